@@ -1,0 +1,50 @@
+# Compiler and linker settings that hold for every target.
+
+option(BRISCA_SANITIZE "Build with the address and undefined-behaviour sanitizers" OFF)
+option(BRISCA_WARNINGS_AS_ERRORS "Fail the build on a warning" OFF)
+option(BRISCA_STRICT_LINK "Refuse a library that uses what its link line does not give it" ON)
+
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_C_STANDARD 11)
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+set(CMAKE_LINK_DEPENDS_NO_SHARED ON)
+
+# Programs, libraries, modules and data lie together, and find each other there.
+set(BRISCA_BIN_DIR ${PROJECT_BINARY_DIR}/bin)
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${BRISCA_BIN_DIR})
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${BRISCA_BIN_DIR})
+set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
+file(MAKE_DIRECTORY ${BRISCA_BIN_DIR})
+
+include_directories(${PROJECT_SOURCE_DIR})
+add_compile_options(-Wall -Wextra -ffp-contract=off -fno-semantic-interposition)
+if(BRISCA_WARNINGS_AS_ERRORS)
+    add_compile_options(-Werror)
+endif()
+
+if(BRISCA_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
+                        -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(BRISCA_STRICT_LINK)
+    add_link_options(LINKER:--no-undefined)
+else()
+    add_link_options(LINKER:--allow-shlib-undefined LINKER:-z,lazy)
+endif()
+
+find_program(BRISCA_MOLD mold)
+if(BRISCA_MOLD)
+    add_link_options(-fuse-ld=mold)
+endif()
+
+# With paths relative to the checkout, several checkouts share one cache.
+find_program(BRISCA_CCACHE ccache)
+if(BRISCA_CCACHE)
+    set(CMAKE_CXX_COMPILER_LAUNCHER
+        env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 ${BRISCA_CCACHE})
+endif()
