@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "database/annotation/dim_style_data.h"
+#include "database/fileio/legacy/legacy_view.h"
+#include "database/include/current_drawing.h"
+#include "database/include/handle.h"
+#include "database/tables/header/header_values.h"
+
+/// The dimension variables as the legacy engine holds them, in its state and in its table entries.
+struct KxDbLegacyDimVars : KxDbDimVars {
+    int32_t textStyleIndex = -1;  ///< DIMTXSTY; -1 for none
+};
+
+/// What the release-12 engine knows of the one drawing that it works on. There is one for the whole
+/// library, and nothing guards it.
+struct KxDbLegacyState {
+    KxDbDatabase* currentDrawing = nullptr;
+    KxDbTableIds tables;
+    KxDbObjectId paperSpaceId;
+    KxDbObjectId modelSpaceId;
+
+    KxDbHeaderValues header;
+    KxDbLegacyDimVars dimVars;
+
+    // The current records, by their index in their table.
+    int32_t layerIndex = 0;
+    int32_t textStyleIndex = 0;
+    int32_t linetypeIndex = 0x7FFF;  ///< by layer
+    int32_t dimStyleIndex = -1;
+    int32_t viewportIndex = 0;  ///< in the VX table, where 0 is none
+
+    KxDbObjectId mlineStyleId;
+    std::string mlineStyleName;  ///< as the DXF header gave it
+
+    short handlesOn = 1;  ///< HANDLING
+    KxDbHandle handseed;  ///< as a release-12 header gave it; the database keeps the live one
+
+    /// When positive, a negative 16-bit variable is stored as its magnitude.
+    short repairSwitch = 0;
+    /// Table scans that ask for it are sorted only up to this many records.
+    short sortLimit = 200;
+    /// When the editing times were last brought up to date.
+    KxDbDate lastTimeUpdate;
+
+    bool fileDamaged = false;
+    std::string damageMessage;
+    bool dxfAborted = false;
+    bool wblockR13Active = false;
+
+    KxDbLegacyView defaultView;
+    KxDbLegacyView paperSpaceView;
+    KxDbLegacyView* currentView = &defaultView;
+};
+
+KxDbLegacyState& kxdbLegacy();
+
+/// True while objects are being decomposed for a release-13 save.
+inline bool kxdbWblockR13Active() {
+    return kxdbLegacy().wblockR13Active;
+}
+
+/// Copy the dimension variables to the legacy engine, and back from it.
+Ozra::ErrorStatus kxdbDimVarsToLegacy(const KxDbDimStyleData& data);
+Ozra::ErrorStatus kxdbDimVarsFromLegacy(KxDbDimStyleData& data);

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "geometry/foundation/point2d.h"
+#include "geometry/foundation/point3d.h"
+#include "geometry/foundation/vector2d.h"
+#include "geometry/foundation/vector3d.h"
+
+/// A view of the legacy engine, with its snap and grid settings.
+struct KxDbLegacyView {
+    enum ViewMode : short {
+        kPerspective = 0x01,
+        kFrontClip = 0x02,
+        kBackClip = 0x04,
+        kUcsFollow = 0x08,
+        kFrontClipNotAtEye = 0x10,
+    };
+
+    int viewportNumber = 0;  ///< 1 is paper space
+    KxGePoint2d lowerLeft{0, 0};
+    KxGePoint2d upperRight{1, 1};
+    double aspectRatio = 0;
+
+    KxGePoint3d target{0, 0, 0};
+    KxGeVector3d direction{0, 0, 1};
+    double twist = 0;
+    double height = 9;
+    KxGePoint2d center{0, 0};
+    double lensLength = 50;
+    double frontClip = 0;
+    double backClip = 0;
+    short viewMode = 0;
+
+    short circleZoomPercent = 100;
+    short fastZoom = 1;
+    short ucsIcon = 1;
+    short snapOn = 0;
+    short gridOn = 0;
+    short snapStyle = 0;
+    short snapIsoPair = 0;
+    double snapAngle = 0;
+    KxGePoint2d snapBase{0, 0};
+    KxGeVector2d snapSpacing{1, 1};
+    KxGeVector2d gridSpacing{0, 0};
+    short hiddenInPlot = 0;
+
+    // Derived by kxdbUpdateViewDerivedValues.
+    double cameraDistance = 0;
+    double lensDistance = 0;
+    double eyeOffset = 0;
+    double frontClipDistance = 0;
+    double backClipDistance = 0;
+};
+
+/// Recomputes the perspective and clipping distances of the current view.
+void kxdbUpdateViewDerivedValues();
