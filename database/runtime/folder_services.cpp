@@ -1,0 +1,53 @@
+#include "database/runtime/folder_services.h"
+
+// core
+
+// tables
+
+// fileio
+
+// entities
+
+// annotation
+
+// vectorize
+
+// solids
+
+void kxdbRegisterFolderClasses() {
+    // core
+
+    // tables
+
+    // entities
+
+    // annotation
+
+    // vectorize
+
+    // solids
+}
+
+void kxdbStartFolderServices() {
+    // The tables of the legacy reader.
+
+    // The font map.
+
+    // The transaction manager and the database service.
+
+    // The graphics-interface service.
+
+    // The names of the dimension variables.
+}
+
+void kxdbStopModeler() {
+    // The modeler binding.
+}
+
+void kxdbStopFolderServices() {
+    // The database service, the core's scratch objects and the transaction manager.
+
+    // The graphics-interface service.
+
+    // The legacy reader's scratch file and caches.
+}
