@@ -1,0 +1,31 @@
+#pragma once
+
+#include <fstream>
+#include <string>
+
+/// A file to which reports are appended, between an "opened" and a "closed" line.
+class VL_Error_Log {
+public:
+    /// A null path makes a log that is not enabled.
+    explicit VL_Error_Log(const char* path);
+    ~VL_Error_Log();
+
+    void write(const std::string& text);
+
+    /// A path was given, whether or not its file could be opened.
+    const bool enabled;
+
+private:
+    std::ofstream m_file;
+};
+
+/// Shows a report to the user. Answers true to go on (OK), false to trap into the debugger.
+using VL_Report_Box = bool (*)(const std::string& title, const std::string& text);
+
+/// Sets the box and answers the one before. With none, a report is written and the program goes on.
+VL_Report_Box VD_Set_Report_Box(VL_Report_Box box);
+
+/// Reports a failed assertion; with no file name or no line, a complaint whose text is
+/// `expression`. The report goes to standard error, and then to the log that the environment
+/// variable VELITH_ERROR_LOG names or else to the report box.
+void VD_Fail_Assertion(const char* expression, const char* file, int line);
