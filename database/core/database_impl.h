@@ -1,0 +1,185 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "database/core/class_dictionary.h"
+#include "database/core/handle_table.h"
+#include "database/include/database.h"
+#include "database/tables/header/header.h"
+
+class KxDbFontTable;
+class KxDbLinkerReactor;
+class KxDbVXTable;
+
+/// What the readers and the writer keep of a drawing's file between their calls: the file header,
+/// the free-space section, the object map and the preview image.
+class KxDbDrawingFileState {
+public:
+    virtual ~KxDbDrawingFileState() = default;
+
+    /// Enters an object record into the free-space section, if there is one.
+    virtual void recordFreeSpaceEntry(KxDbObjectId id, uint32_t size, int64_t position) = 0;
+    virtual void resetFreeSpaceField(uint32_t value) = 0;
+};
+
+/// Everything that one drawing holds.
+class KxDbImpDatabase {
+public:
+    explicit KxDbImpDatabase(KxDbDatabase* database);
+    KxDbImpDatabase(const KxDbImpDatabase&) = delete;
+    KxDbImpDatabase& operator=(const KxDbImpDatabase&) = delete;
+    ~KxDbImpDatabase();
+
+    KxDbDatabase* database() const { return m_database; }
+    KxDbImpHeader& header() { return m_header; }
+    const KxDbImpHeader& header() const { return m_header; }
+
+    // Contents.
+
+    /// Makes the handle table and the tables, dictionaries and records of a new drawing.
+    Ozra::ErrorStatus initContents(bool withActiveViewport);
+    /// For a reader that brings its own tables: makes the handle table and the two internal tables.
+    Ozra::ErrorStatus createEmptyTables();
+    Ozra::ErrorStatus addStandardDimStyle();
+    /// After a DXF read: completes the blocks and dimension styles, and finds the dictionaries.
+    Ozra::ErrorStatus checkStandardObjects();
+    /// After a DXF read: requires the standard tables and records, and adds those that it can.
+    Ozra::ErrorStatus checkStandardRecords();
+    /// Gives each block the indexes that INDEXCTL asks for, and removes the others.
+    Ozra::ErrorStatus updateIndexes();
+    /// Says goodbye to every object and deletes it, while the public database is still whole.
+    void deleteContents();
+
+    Ozra::ErrorStatus getFontTable(KxDbFontTable*& table, KxDb::OpenMode mode) const;
+    Ozra::ErrorStatus getVXTable(KxDbVXTable*& table, KxDb::OpenMode mode) const;
+    KxDbObjectId paperSpaceBlockId() const { return m_header.standardRecords().paperSpace; }
+    KxDbObjectId modelSpaceBlockId() const { return m_header.standardRecords().modelSpace; }
+
+    // Handles.
+
+    /// Null in an empty database.
+    KxDbHandleTable* handleTable() const { return m_handleTable.get(); }
+    /// Makes the handle table if there is none.
+    KxDbHandleTable& makeHandleTable();
+    /// Takes an object of any class.
+    Ozra::ErrorStatus addKxDbObject(KxDbObjectId& id, KxDbObject* object);
+    Ozra::ErrorStatus getKxDbObjectId(KxDbObjectId& id, bool createIfNotFound,
+                                      const KxDbHandle& handle);
+    /// The object stays, and is the caller's again.
+    Ozra::ErrorStatus unbindObjectAtHandle(const KxDbHandle& handle);
+
+    void allocateHandle(KxDbHandle& handle);
+    void handseed(KxDbHandle& handle) const { handle = m_header.handseed(); }
+    void setHandseed(const KxDbHandle& handle) { m_header.setHandseed(handle); }
+    bool handseedUnchanged() const { return m_header.handseed() == m_initialHandseed; }
+    bool isHandleInUse(const KxDbHandle& handle) const;
+    /// A null object only reserves the handle. For relink, see KxDbImpObject::bindStub.
+    Ozra::ErrorStatus addObjectAtHandle(KxDbObjectId* id, KxDbObject* object,
+                                        const KxDbHandle& handle, bool relink = false);
+    KxDbStub* newCloneStub();
+
+    // Classes.
+
+    KxDbClassDictionary& classDictionary() { return m_classes; }
+    KxRxClass* classByNumber(int32_t number) const { return m_classes.classByNumber(number); }
+    KxRxClass* classForDxfName(const char* name) const { return m_classes.classForDxfName(name); }
+    int32_t classNumber(const KxRxClass* rxClass) { return m_classes.classNumber(rxClass); }
+    /// Run after a module was loaded, and before one is unloaded.
+    void reviveProxies();
+    void makeProxies();
+
+    // Reactors.
+
+    void addReactor(KxDbDatabaseReactor* reactor);
+    void removeReactor(KxDbDatabaseReactor* reactor);
+    void disableDbReactors() { m_reactorsDisabled = true; }
+    void enableDbReactors() { m_reactorsDisabled = false; }
+    /// So they are while a clone is in progress; closing an object then notifies nobody.
+    bool areReactorsDisabled() const { return m_reactorsDisabled; }
+    void notifyObjectAppended(const KxDbObject* object);
+    void notifyObjectUnAppended(const KxDbObject* object);
+    void notifyObjectReAppended(const KxDbObject* object);
+    void notifyObjectOpenedForModify(const KxDbObject* object);
+    void notifyObjectModified(const KxDbObject* object);
+    void notifyObjectErased(const KxDbObject* object, bool erased);
+
+    /// Off, unless a host switches it on.
+    bool isUndoRecording() const { return m_undoRecording; }
+    void setUndoRecording(bool on) { m_undoRecording = on; }
+
+    // Cloning.
+
+    Ozra::ErrorStatus deepCloneObjects(const KxDbObjectIdArray& ids, KxDbObjectId ownerId,
+                                       KxDbIdMapping& mapping, bool deferTranslation);
+    Ozra::ErrorStatus beginDeepClone(KxDbIdMapping& mapping, KxDb::DeepCloneType kind,
+                                     KxDbDatabase* source, KxDbDatabase* destination);
+    Ozra::ErrorStatus translateClonedIds(KxDbIdMapping& mapping, bool translateXData);
+    void abortDeepClone(KxDbIdMapping& mapping);
+
+    /// The mapping of a whole-drawing wblock that is written straight to a file, or null.
+    KxDbIdMapping* wblockMapping() const { return m_wblockMapping.get(); }
+    void setWblockMapping(std::unique_ptr<KxDbIdMapping> mapping);
+    bool isWblockCopyForced() const { return m_wblockCopyForced; }
+    void setWblockCopyForced(bool forced) { m_wblockCopyForced = forced; }
+
+    // The current drawing.
+
+    void makeCurrent(bool restore);
+    void releaseCurrent();
+    bool isCurrent() const { return kxdbCurDwg() == m_database; }
+
+    // The file.
+
+    /// The filer from which objects are read as they are opened, or null.
+    KxDbDwgFiler* inputFiler() const { return m_inputFiler.get(); }
+    /// The filer must keep its file open, or its bytes, for as long as it lives. A temporary file
+    /// that the library made is deleted together with the filer.
+    void setInputFiler(std::unique_ptr<KxDbDwgFiler> filer, std::string temporaryFile = {});
+    KxDbDrawingFileState* fileState() const { return m_fileState.get(); }
+    void setFileState(std::unique_ptr<KxDbDrawingFileState> state);
+    void recordFreeSpaceEntry(KxDbObjectId id, uint32_t size, int64_t position);
+    void resetFreeSpaceField(uint32_t value = 0);
+
+    /// Null clears the name.
+    Ozra::ErrorStatus setFilename(const char* name);
+    Ozra::ErrorStatus getFilename(const char*& name) const;
+    KxDb::MeasurementValue measurement() const { return m_measurement; }
+    Ozra::ErrorStatus setMeasurement(KxDb::MeasurementValue measurement);
+
+    /// Whether reading had to invent an application for extended data that named none.
+    bool hasGeneratedRegApps() const { return m_hasGeneratedRegApps; }
+    void setHasGeneratedRegApps() { m_hasGeneratedRegApps = true; }
+    /// The drawing that this one is an external reference of, or null.
+    KxDbDatabase* xDbs() const { return m_xDbs; }
+    void setXDbs(KxDbDatabase* database) { m_xDbs = database; }
+
+private:
+    void createStandardObjects(bool withActiveViewport);
+
+    KxDbDatabase* m_database;
+    KxDbImpHeader m_header;
+    KxDbHandle m_initialHandseed;
+    KxDbClassDictionary m_classes;
+    std::unique_ptr<KxDbHandleTable> m_handleTable;
+    std::unique_ptr<KxDbLinkerReactor> m_linkerReactor;
+
+    std::vector<KxDbDatabaseReactor*> m_reactors;
+    bool m_reactorsDisabled = false;
+    bool m_undoRecording = false;
+
+    std::unique_ptr<KxDbIdMapping> m_wblockMapping;
+    std::unique_ptr<KxDbHandleTable> m_cloneHandleTable;
+    uint64_t m_cloneCounter = 1;
+    bool m_wblockCopyForced = false;
+
+    std::unique_ptr<KxDbDwgFiler> m_inputFiler;
+    std::string m_temporaryInputFile;
+    std::unique_ptr<KxDbDrawingFileState> m_fileState;
+    std::optional<std::string> m_filename;
+    KxDb::MeasurementValue m_measurement = KxDb::kEnglish;
+    bool m_hasGeneratedRegApps = false;
+    KxDbDatabase* m_xDbs = nullptr;
+};

@@ -1,0 +1,167 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "database/core/object_impl.h"
+#include "database/include/entity.h"
+
+/// What every entity has: its properties, its place in its owner's list, and the answers of the
+/// geometry and drawing operations that a class leaves alone.
+class KxDbImpEntity : public KxDbImpObject {
+public:
+    /// The entities that explode makes. They belong to the caller.
+    using EntitySet = std::vector<std::unique_ptr<KxDbEntity>>;
+
+    KxDbImpEntity();
+    ~KxDbImpEntity() override;
+
+    KxDbEntity* entity() const { return static_cast<KxDbEntity*>(object()); }
+    virtual KxDbObjectId blockId() const { return stub() ? ownerId() : KxDbObjectId(); }
+    KxDbObjectId ownerIdRaw() const { return ownerId(); }
+    bool isInPaperSpace() const;
+
+    // Properties.
+
+    KxCmColor color() const;
+    uint16_t colorIndex() const { return m_colorIndex; }
+    KxDbObjectId layerId() const { return m_layerId; }
+    KxDbObjectId linetypeId() const { return m_linetypeId; }
+    double linetypeScale() const { return m_linetypeScale; }
+    KxDb::Visibility visibility() const;
+    std::string layerName() const;
+    std::string linetypeName() const;
+    char* layer() const;
+    char* linetype() const;
+
+    virtual Ozra::ErrorStatus setColor(const KxCmColor& color, bool doSubents);
+    virtual Ozra::ErrorStatus setColorIndex(uint16_t index, bool doSubents);
+    virtual Ozra::ErrorStatus setLayer(KxDbObjectId layerId, bool doSubents);
+    virtual Ozra::ErrorStatus setLayer(const char* name, bool doSubents);
+    virtual Ozra::ErrorStatus setLinetype(KxDbObjectId linetypeId, bool doSubents);
+    virtual Ozra::ErrorStatus setLinetype(const char* name, bool doSubents);
+    virtual Ozra::ErrorStatus setLinetypeScale(double scale, bool doSubents);
+    virtual Ozra::ErrorStatus setVisibility(KxDb::Visibility visibility, bool doSubents);
+    virtual Ozra::ErrorStatus setPropertiesFrom(const KxDbEntity* source, bool doSubents);
+    void setDatabaseDefaults(KxDbDatabase* database, bool withScale);
+    void setDatabaseDefaults(bool withScale) { setDatabaseDefaults(database(), withScale); }
+    virtual void subSetDatabaseDefaults(KxDbDatabase* /*database*/) {}
+
+    // For readers: these store a value with no check, no undo record and no mark.
+    void storeColorIndex(uint16_t index);
+    void storeLayerId(KxDbObjectId id) { m_layerId = id; }
+    void storeLinetypeId(KxDbObjectId id);
+    void storeLinetypeScale(double scale) { m_linetypeScale = scale; }
+    void storeInvisibility(uint16_t bits);
+
+    // The links of a list that is in a database. With markSkipped, erased entities that are
+    // skipped get the sort mark.
+    Ozra::ErrorStatus nextEntityId(KxDbObjectId& id, bool skipErased = false,
+                                   bool markSkipped = false) const;
+    Ozra::ErrorStatus prevEntityId(KxDbObjectId& id, bool skipErased = false,
+                                   bool markSkipped = false) const;
+    void setNextEntityId(KxDbObjectId id);
+    void setPrevEntityId(KxDbObjectId id);
+    void setSpaceOwner(KxDbObjectId ownerId);
+
+    // The links of a list that is in no database yet. Set them to null once it is.
+    KxDbEntity* nextEntity() const;
+    KxDbEntity* prevEntity() const;
+    KxDbObject* ownerObject() const;
+    void setNextEntity(KxDbEntity* entity);
+    void setPrevEntity(KxDbEntity* entity);
+    void setSpaceOwner(KxDbObject* owner);
+
+    /// Null when there is no owner, or it cannot be had.
+    KxDbEntitySpace* ownerEntitySpace() const;
+
+    KxDbGraphicsCache* graphicsCache() const { return m_graphicsCache.get(); }
+    virtual void createGraphicsCache();
+    virtual void deleteGraphicsCache();
+
+    // Geometry and drawing.
+
+    virtual void getEcs(KxGeMatrix3d& ecs) const;
+    virtual Ozra::ErrorStatus getGeomExtents(KxDbExtents& extents) const;
+    virtual Ozra::ErrorStatus transformBy(const KxGeMatrix3d& xform);
+    virtual Ozra::ErrorStatus getTransformedCopy(const KxGeMatrix3d& xform,
+                                                 KxDbEntity*& copy) const;
+    virtual Ozra::ErrorStatus explode(EntitySet& entities) const;
+    virtual bool worldDraw(KxGiWorldDraw* /*draw*/) { return true; }
+    virtual void viewportDraw(KxGiViewportDraw* /*draw*/) {}
+    virtual void saveAs(KxGiWorldDraw* draw, KxDb::SaveType saveType);
+    virtual Ozra::ErrorStatus draw();
+    /// False tells the entity reactors of a pending change now.
+    void recordGraphicsModified(bool modified = true);
+
+    virtual Ozra::ErrorStatus getSubentPathsAtGsMarker(KxDb::SubentType type, int marker,
+                                                       const KxGePoint3d& pickPoint,
+                                                       const KxGeMatrix3d& viewXform, int& numPaths,
+                                                       KxDbFullSubentPath*& paths, int numInserts,
+                                                       KxDbObjectId* insertStack) const;
+    virtual Ozra::ErrorStatus getGsMarkersAtSubentPath(const KxDbFullSubentPath& path,
+                                                       KxDbIntArray& markers) const;
+    virtual KxDbEntity* subentPtr(const KxDbFullSubentPath& path) const;
+
+    // What entities do differently from other objects.
+
+    Ozra::ErrorStatus bindStub(KxDbStub* stub, bool relink = false) override;
+    void initOpenFlags() override;
+    Ozra::ErrorStatus setOwnerId(KxDbObjectId ownerId) override;
+    Ozra::ErrorStatus subOpen(KxDb::OpenMode mode) override;
+    Ozra::ErrorStatus subClose() override;
+    Ozra::ErrorStatus subHandOverTo(KxDbObject* newObject) override;
+    Ozra::ErrorStatus subSwapIdWith(KxDbObjectId otherId, bool swapXData,
+                                    bool swapExtensionDictionary) override;
+    /// A list that only relinks its members calls KxDbImpObject::recordModified instead.
+    void recordModified(bool autoUndo = true,
+                        KxDb::UndoKind undoKind = KxDb::kUndoWholeState) override;
+    Ozra::ErrorStatus applyPartialUndo(KxDbDwgFiler* filer, KxRxClass* recordClass) override;
+    Ozra::ErrorStatus translateIds(KxDbIdMapping& mapping, bool isPrimary, bool translateXData,
+                                   bool isOwnerTranslated) override;
+    Ozra::ErrorStatus dwgInFields(KxDbDwgFiler* filer) override;
+    Ozra::ErrorStatus dwgOutFields(KxDbDwgFiler* filer) const override;
+    Ozra::ErrorStatus dxfInFields(KxDbDxfFiler* filer) override;
+    Ozra::ErrorStatus dxfOutFields(KxDbDxfFiler* filer) const override;
+
+    /// Whether files carry a picture of the entity for readers that do not know its class.
+    bool needsProxyGraphics() const;
+
+private:
+    /// Which of the database's three standard linetypes the entity has. The values are filed.
+    enum LinetypeCode : uint8_t { kByLayer = 0, kByBlock = 1, kContinuous = 2, kOtherLinetype = 3 };
+    using Link = KxDbObjectId KxDbImpEntity::*;
+
+    KxDbObjectId standardLinetypeId(LinetypeCode code) const;
+    void storeLinetypeCode(LinetypeCode code);
+    KxDbDwgFiler* beginPropertyChange(int16_t opcode);
+    void beginLayerChange();
+    void beginLinetypeChange();
+    void markStubChanged();
+    void notifyGraphicsModified();
+
+    Ozra::ErrorStatus followLink(Link link, KxDbObjectId& id, bool skipErased,
+                                 bool markSkipped) const;
+    Ozra::ErrorStatus translateLink(Link link, const KxDbIdMapping& mapping);
+
+    void dwgOutLayerAndLinetype(KxDbDwgFiler* filer) const;
+    void dwgInLayerAndLinetype(KxDbDwgFiler* filer);
+    Ozra::ErrorStatus dwgOutLinks(KxDbDwgFiler* filer) const;
+    void dwgInLinks(KxDbDwgFiler* filer);
+    Ozra::ErrorStatus dxfInProperties(KxDbDxfFiler* filer);
+
+    // The small members come first, to fill the tail of the base class.
+    uint16_t m_colorIndex = KxDb::kColorNotSet;
+    uint8_t m_invisibility = 0;
+    LinetypeCode m_linetypeCode = kOtherLinetype;
+    KxDbObjectId m_layerId;
+    KxDbObjectId m_linetypeId;
+    KxDbObjectId m_prevId;
+    KxDbObjectId m_nextId;
+    double m_linetypeScale = 1.0;
+    std::unique_ptr<KxDbGraphicsCache> m_graphicsCache;
+};
+
+/// Forget what entities remember of each other during one clone operation.
+void kxdbClearCloneGlobals();
+void kxdbClearCloneOwnerCache();

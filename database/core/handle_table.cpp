@@ -1,0 +1,72 @@
+#include "database/core/handle_table.h"
+
+#include <algorithm>
+
+void KxDbHandleTableIterator::start() {
+    m_current = m_table->stubAfter(kNullHandle);
+}
+
+void KxDbHandleTableIterator::next() {
+    if (m_current) m_current = m_table->stubAfter(m_current->ownHandle());
+}
+
+KxDbStub* KxDbHandleTable::findStub(const KxDbHandle& handle) const {
+    const KxDbHandleTableLeaf* leaf = findLeaf(handle.value() / kLeafSize);
+    return leaf ? (*leaf)[handle.value() % kLeafSize] : nullptr;
+}
+
+Ozra::ErrorStatus KxDbHandleTable::addStub(KxDbStub*& stub, const KxDbHandle& handle) {
+    stub = nullptr;
+    if (handle.isNull()) return Ozra::eNullHandle;
+
+    KxDbStub*& slot = allocateGroup(handle.value() / kLeafSize)[handle.value() % kLeafSize];
+    const bool exists = slot != nullptr;
+    if (!exists) slot = &m_stubs.emplace_back(this, handle);
+    stub = slot;
+    return exists ? Ozra::eHandleExists : Ozra::eOk;
+}
+
+Ozra::ErrorStatus KxDbHandleTable::findOrAddStub(KxDbObjectId& id, const KxDbHandle& handle) {
+    KxDbStub* stub = nullptr;
+    const Ozra::ErrorStatus status = addStub(stub, handle);
+    id = stub;
+    return stub ? Ozra::eOk : status;
+}
+
+Ozra::ErrorStatus KxDbHandleTable::newIterator(
+    std::unique_ptr<KxDbHandleTableIterator>& iterator) const {
+    iterator = std::make_unique<KxDbHandleTableIterator>(*this);
+    return Ozra::eOk;
+}
+
+const KxDbHandleTable::KxDbHandleTableLeaf* KxDbHandleTable::findLeaf(uint64_t key) const {
+    if (m_cachedLeaf && m_cachedKey == key) return m_cachedLeaf;
+
+    const auto found = m_leaves.find(key);
+    if (found == m_leaves.end()) return nullptr;
+    m_cachedKey = key;
+    m_cachedLeaf = &found->second;
+    return m_cachedLeaf;
+}
+
+KxDbHandleTable::KxDbHandleTableLeaf& KxDbHandleTable::allocateGroup(uint64_t key) {
+    const auto [position, isNew] = m_leaves.try_emplace(key);
+    if (isNew) m_orderedKeys.insert(m_orderedKeys.end(), key);
+    return position->second;
+}
+
+KxDbStub* KxDbHandleTable::stubAfter(KxDbHandle handle) const {
+    const auto firstStubFrom = [](const KxDbHandleTableLeaf& leaf, uint64_t index) -> KxDbStub* {
+        const auto found =
+            std::find_if(leaf.begin() + index, leaf.end(), [](KxDbStub* stub) { return stub; });
+        return found == leaf.end() ? nullptr : *found;
+    };
+
+    const uint64_t key = handle.value() / kLeafSize;
+    if (const KxDbHandleTableLeaf* leaf = findLeaf(key)) {
+        if (KxDbStub* stub = firstStubFrom(*leaf, handle.value() % kLeafSize + 1)) return stub;
+    }
+    // No leaf is empty, so the next one has the answer.
+    const auto nextKey = m_orderedKeys.upper_bound(key);
+    return nextKey == m_orderedKeys.end() ? nullptr : firstStubFrom(*findLeaf(*nextKey), 0);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+// What the library does at the points where a full editor would take part.
+
+const char* kxrxEmptyMessage();
+/// The runtime's console printer. It prints nothing.
+[[gnu::format(printf, 1, 2)]] int kxrxPrintf(const char* format, ...);
+int kxrxLinkerInitFlagHook();
+void kxrxBeforeAppMessageHook();
+void kxrxModuleUnloadedHook();
+
+// A host that knows its view would clip endless lines here. They answer 0: skip the primitive.
+int kxgiExplodeXlineClipHook();
+int kxgiExplodeXlineClipHook2();
+int kxgiExplodeRayClipHook();
+int kxgiExplodeRayClipHook2();
+int kxgiMetafileClipHook();
+int kxgiMetafileClipHook2();
