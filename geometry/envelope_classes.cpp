@@ -1,0 +1,51 @@
+// Which envelope class each kind of entity gets when the library hands one out.
+
+#include "geometry/foundation/entity_impl.h"
+#include "geometry/foundation/point_entity.h"
+
+namespace {
+
+template <class Base>
+struct EnvelopeClass {
+    KxGe::EntityId kind;
+    Base* (*make)(KxGeBinding);
+};
+
+template <class Envelope, class Base>
+Base* make(KxGeBinding binding) {
+    return new Envelope(binding);
+}
+
+// clang-format off
+constexpr EnvelopeClass<KxGeEntity2d> kClasses2d[] = {
+    {KxGe::kPointEnt2d, make<KxGePointEnt2d>},
+    {KxGe::kPosition2d, make<KxGePosition2d>},
+};
+
+constexpr EnvelopeClass<KxGeEntity3d> kClasses3d[] = {
+    {KxGe::kPointEnt3d, make<KxGePointEnt3d>},
+    {KxGe::kPosition3d, make<KxGePosition3d>},
+};
+// clang-format on
+
+/// A kind with no class of its own gets that of its nearest ancestor.
+template <class Base, std::size_t kCount>
+Base* newEnvelope(const EnvelopeClass<Base> (&classes)[kCount], KxGe::EntityId kind,
+                  KxGeBinding binding) {
+    for (; kind != KxGe::kImpObject; kind = KxGe::parentKind(kind)) {
+        for (const auto& envelopeClass : classes) {
+            if (envelopeClass.kind == kind) return envelopeClass.make(binding);
+        }
+    }
+    return new Base(binding);
+}
+
+}  // namespace
+
+KxGeEntity2d* KxGeEntity2d::newEntity2d(KxGeBinding binding) {
+    return newEnvelope(kClasses2d, KxGe::kindIn2d(binding.imp->type()), binding);
+}
+
+KxGeEntity3d* KxGeEntity3d::newEntity3d(KxGeBinding binding) {
+    return newEnvelope(kClasses3d, KxGe::kindIn3d(binding.imp->type()), binding);
+}
