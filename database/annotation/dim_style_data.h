@@ -20,8 +20,6 @@ struct KxDbDimVars {
     static constexpr std::size_t kMaxSuffixLength = 120;
     static constexpr std::size_t kMaxArrowBlockLength = 256;
 
-    KxDbDimVars();
-
 #define KXDB_INTEGER(field, setter, name, group, initial, Storage, ...) Storage field = initial;
 #define KXDB_REAL(field, setter, name, group, initial, ...) double field = initial;
 #define KXDB_TEXT(field, ...) std::string field;
@@ -69,9 +67,10 @@ public:
     Ozra::ErrorStatus setArrowBlock(std::string KxDbDimVars::*field, const char* name);
 
     Ozra::ErrorStatus dwgInFields(KxDbDwgFiler* filer);
+    /// `database` has the arrowhead blocks, to which purge and wblock get references.
     /// `styleId` names the dimension style record that holds these variables, if one does.
-    Ozra::ErrorStatus dwgOutFields(KxDbDwgFiler* filer, KxDbDatabase* database,
-                                   const KxDbObjectId* styleId = nullptr) const;
+    Ozra::ErrorStatus dwgOutFields(KxDbDwgFiler* filer, KxDbDatabase* database = nullptr,
+ const KxDbObjectId* styleId = nullptr) const;
     Ozra::ErrorStatus dxfOutFields(KxDbDxfFiler* filer) const;
 
     /// Tells the dimensions that use a style that its variables changed.

@@ -12,6 +12,11 @@
 /// The dimension variables as the legacy engine holds them, in its state and in its table entries.
 struct KxDbLegacyDimVars : KxDbDimVars {
     int32_t textStyleIndex = -1;  ///< DIMTXSTY; -1 for none
+
+    /// Answers the failure to find the text style's index, which is then -1.
+    Ozra::ErrorStatus takeFrom(const KxDbDimStyleData& data);
+    /// Cuts the texts to the lengths that the engine holds.
+    void cutTexts();
 };
 
 /// What the release-12 engine knows of the one drawing that it works on. There is one for the whole
@@ -65,3 +70,6 @@ inline bool kxdbWblockR13Active() {
 /// Copy the dimension variables to the legacy engine, and back from it.
 Ozra::ErrorStatus kxdbDimVarsToLegacy(const KxDbDimStyleData& data);
 Ozra::ErrorStatus kxdbDimVarsFromLegacy(KxDbDimStyleData& data);
+
+/// Hands the engine's units to the functions that write numbers. Call it after changing them.
+void kxdbUpdateUnitSettings();

@@ -128,6 +128,8 @@ public:
     // Dimension variables.
 
     KXDB_DECLARE_DIM_ACCESSORS
+    /// All at once: the legacy engine's while the database is current.
+    const KxDbDimVars& dimVarsInForce() const;
     Ozra::ErrorStatus getDimstyleData(KxDbDimStyleTableRecord* record) const;
     Ozra::ErrorStatus setDimstyleData(const KxDbDimStyleTableRecord* record);
     Ozra::ErrorStatus setDimstyleData(KxDbObjectId recordId);
@@ -175,7 +177,7 @@ private:
     KxDbObjectId ucsnameOf(KxDbSpaceVars KxDbHeaderValues::*space) const;
     Ozra::ErrorStatus adopt(KxDbObjectId& field, KxDbObjectId id, KxDbObject* object);
 
-    const KxDbDimVars& dimVarsInForce() const;
+    KxDbObjectId textStyleInForce() const;
     Ozra::ErrorStatus setDimSuffix(std::string KxDbDimVars::*field, const char* name,
                                    const char* text);
     Ozra::ErrorStatus setDimArrowBlock(std::string KxDbDimVars::*field, const char* name,

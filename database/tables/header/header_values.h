@@ -39,8 +39,6 @@ struct KxDbHeaderValues {
     static constexpr std::size_t kMaxMenuLength = 472;
     static constexpr std::size_t kMaxLeadingTextLength = 248;
 
-    KxDbHeaderValues();
-
     // Not filed with the header.
     short unnamedShort1 = 21;  ///< the drawing's version code
     short unnamedShort2 = 0;   ///< its code-page index: DWGCODEPAGE
@@ -75,7 +73,7 @@ struct KxDbHeaderValues {
 
     short textqlty = 50;
     std::string menu = ".";
-    KxCmColor cecolor;
+    KxCmColor cecolor{KxCmColor::kByLayer};
 
     KxDbSpaceVars paper;
     KxDbSpaceVars model;

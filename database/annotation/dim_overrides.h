@@ -1,0 +1,31 @@
+#pragma once
+
+// An entity keeps the dimension variables in which it differs from its style in its extended data:
+// in the list of the application "OZRA", after the text "DSTYLE" and between braces, as pairs of a
+// DXF group and a value.
+//
+// Styles are given by their index in the current drawing. A null cursor means the extended data of
+// the legacy engine's current entity.
+
+#include <cstdint>
+#include <span>
+
+#include "database/annotation/dim_var_descriptors.h"
+
+struct KxDbXdCursor;
+
+struct KxDbDimOverride {
+    int index;  ///< of its descriptor
+    int internalCode;
+    KxDbDimVarValue value;
+};
+
+/// Records how the legacy engine's dimension variables differ from a style.
+void kxdbSetDimOverrideXdata(int32_t styleIndex, KxDbXdCursor* cursor);
+
+/// Loads a style into the legacy engine's dimension variables, then the overrides on top of it.
+/// The index -1 does nothing.
+void kxdbApplyDimOverrides(int32_t styleIndex, KxDbXdCursor* cursor);
+
+/// Replaces the overrides, and leaves all other extended data as it is.
+void kxdbWriteDimOverrides(KxDbXdCursor* cursor, std::span<const KxDbDimOverride> overrides);
