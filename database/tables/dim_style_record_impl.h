@@ -1,0 +1,38 @@
+#pragma once
+
+#include "database/annotation/dim_style_data.h"
+#include "database/include/dim_style_table.h"
+#include "database/tables/symbol_table_record_impl.h"
+
+class KxDbImpDimStyleTableRecord : public KxDbImpSymbolTableRecord {
+public:
+    static constexpr int kAnonymousFlag = 0x01;
+
+    /// Takes the first text style of the current drawing.
+    KxDbImpDimStyleTableRecord();
+
+    /// The release-12 engine shows the name with the table index appended.
+    bool isAnonymous = false;
+    KxDbDimStyleData data;
+
+    bool dimVarsChanged() const { return data.isChanged(); }
+    void setDimVarsChanged(int changed) { data.setChanged(changed); }
+    /// Asserts write access and marks the variables as changed.
+    KxDbDimStyleData& changeData();
+
+    virtual Ozra::ErrorStatus setDimtxsty(KxDbObjectId id);
+    /// Sets the variables that release 12 did not have from the drawing's header.
+    void deriveNewDimVars(const KxDbDatabase* drawing);
+
+    Ozra::ErrorStatus postRead() override;
+    Ozra::ErrorStatus dwgInFields(KxDbDwgFiler* filer) override;
+    Ozra::ErrorStatus dwgOutFields(KxDbDwgFiler* filer) const override;
+    Ozra::ErrorStatus dxfInFields(KxDbDxfFiler* filer) override;
+    Ozra::ErrorStatus dxfOutFields(KxDbDxfFiler* filer) const override;
+
+private:
+    bool isNeededBy(const KxDbDatabase& drawing) const override;
+    void dxfInGroup(KxDbDxfFiler* filer, const resbuf& group);
+
+    KxDbObjectId m_pendingTextStyle;  ///< from DXF, until postRead
+};

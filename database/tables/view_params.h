@@ -1,0 +1,31 @@
+#pragma once
+
+#include "geometry/foundation/point2d.h"
+#include "geometry/foundation/point3d.h"
+#include "geometry/foundation/vector3d.h"
+
+/// From where and how a drawing is looked at.
+struct KxDbViewParams {
+    static constexpr double kDefaultLensLength = 50;
+
+    /// A plan view of the legacy engine's drawing limits.
+    void setDefaultsFromLimits();
+
+    /// The four switches as the bits of KxDbLegacyView::ViewMode.
+    int viewMode() const;
+    void setViewMode(int bits);
+
+    double height = 0;
+    double width = 0;
+    KxGePoint2d centerPoint;
+    KxGePoint3d target;
+    KxGeVector3d viewDirection{0, 0, 1};
+    double viewTwist = 0;
+    double lensLength = kDefaultLensLength;
+    double frontClipDistance = 0;
+    double backClipDistance = 0;
+    bool perspectiveEnabled = false;
+    bool frontClipEnabled = false;
+    bool backClipEnabled = false;
+    bool frontClipAtEye = true;
+};
