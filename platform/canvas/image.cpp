@@ -1,0 +1,52 @@
+#include "platform/canvas/image.h"
+
+#include <cstring>
+#include <new>
+
+namespace canvas {
+
+Color PixelRows::colorAt(int x, int y) const {
+    constexpr int kByteBits = 8;
+    constexpr int kColorBytes = 3;
+    const std::ptrdiff_t firstBit = std::ptrdiff_t(x) * bitsPerPixel;
+    const std::uint8_t* pixel = topRow + y * rowStep + firstBit / kByteBits;
+    if (bitsPerPixel >= kColorBytes * kByteBits) return rgb(pixel[2], pixel[1], pixel[0]);
+    if (bitsPerPixel > kByteBits) return kBlack;
+
+    const int shift = kByteBits - bitsPerPixel - int(firstBit % kByteBits);
+    const std::size_t index = (*pixel >> shift) & ((1u << bitsPerPixel) - 1);
+    return index < colors.size() ? colors[index] | kOpaque : kBlack;
+}
+
+Image::Image(int width, int height, Color fill) {
+    constexpr std::size_t kMaxPixels = std::size_t(1) << 29;
+    const std::size_t count = std::size_t(width) * std::size_t(height);
+    if (width <= 0 || height <= 0 || count > kMaxPixels) return;
+    Color* pixels = new (std::nothrow) Color[count];
+    if (!pixels) return;
+
+    m_pixels.reset(pixels);
+    m_width = width;
+    m_height = height;
+    std::fill_n(pixels, count, fill | kOpaque);
+}
+
+PixelRows Image::rows() const {
+    return {.width = m_width,
+            .height = m_height,
+            .topRow = reinterpret_cast<const std::uint8_t*>(m_pixels.get()),
+            .rowStep = std::ptrdiff_t(m_width * sizeof(Color))};
+}
+
+Image Image::copy(const Rect& area) const {
+    Image result(area.width(), area.height());
+    const Rect shared = area.intersected(bounds());
+    if (result.isEmpty() || shared.isEmpty()) return result;
+    for (int y = shared.top; y < shared.bottom; ++y) {
+        Color* target = result.row(y - area.top) + (shared.left - area.left);
+        std::copy_n(row(y) + shared.left, shared.width(), target);
+    }
+    return result;
+}
+
+}  // namespace canvas

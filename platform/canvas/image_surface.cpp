@@ -1,0 +1,177 @@
+#include "platform/canvas/image_surface.h"
+
+#include <QPainter>
+#include <cstring>
+#include <numeric>
+
+#include "platform/canvas/qt/conversions.h"
+#include "platform/canvas/qt/font_face.h"
+#include "platform/canvas/thin_line.h"
+
+namespace canvas {
+namespace {
+
+template <class Visit>
+void forEachSegment(std::span<const Point> points, bool isClosed, Visit visit) {
+    for (std::size_t i = 1; i < points.size(); ++i) visit(points[i - 1], points[i]);
+    if (isClosed) visit(points.back(), points.front());
+}
+
+bool isInDash(std::span<const int> dashes, std::int64_t distance) {
+    if (dashes.empty()) return true;
+    distance %= std::accumulate(dashes.begin(), dashes.end(), 0);
+    std::size_t i = 0;
+    while (distance >= dashes[i]) distance -= dashes[i++];
+    return i % 2 == 0;
+}
+
+/// The source pixels, along one axis, that fall on each pixel of a stretched picture.
+class Stretch {
+public:
+    Stretch(int targetStart, int targetSize, int sourceStart, int sourceSize)
+        : m_targetStart(targetStart),
+          m_targetSize(targetSize),
+          m_sourceStart(sourceStart),
+          m_sourceSize(sourceSize) {}
+
+    int first(int target) const {
+        return int(m_sourceStart + (target - m_targetStart) * m_sourceSize / m_targetSize);
+    }
+    int end(int target) const { return std::max(first(target) + 1, first(target + 1)); }
+
+private:
+    std::int64_t m_targetStart;
+    std::int64_t m_targetSize;
+    std::int64_t m_sourceStart;
+    std::int64_t m_sourceSize;
+};
+
+Color mixedWithAll(Mix mix, const PixelRows& pixels, const Rect& area, Color there) {
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x)
+            there = mixed(mix, pixels.colorAt(x, y), there);
+    }
+    return there;
+}
+
+void copyRow(Color* target, const std::uint8_t* source, int count) {
+    std::memmove(target, source, std::size_t(count) * sizeof(Color));
+    for (int x = 0; x < count; ++x) target[x] |= kOpaque;
+}
+
+}  // namespace
+
+ImageSurface::ImageSurface(Image image, SurfaceKind kind, int resolution)
+    : m_image(std::move(image)), m_kind(kind), m_resolution(resolution) {}
+
+void ImageSurface::strokeLines(std::span<const Point> points, bool isClosed) {
+    if (devicePenWidth() > 1) {
+        strokeWide(points, isClosed);
+    } else if (state().pen.style == PenStyle::Solid && state().mix == Mix::Copy) {
+        strokeThinSolid(points, isClosed);
+    } else {
+        strokeThinStyled(points, isClosed);
+    }
+}
+
+void ImageSurface::strokeThinSolid(std::span<const Point> points, bool isClosed) {
+    const Rect clip = clipBox();
+    const Color color = state().pen.color | kOpaque;
+    forEachSegment(points, isClosed, [&](Point from, Point to) {
+        walkLine(m_image, clip, from, to, [color](Color& pixel, std::int64_t) { pixel = color; });
+    });
+}
+
+void ImageSurface::strokeThinStyled(std::span<const Point> points, bool isClosed) {
+    const Rect clip = clipBox();
+    const DrawState& style = state();
+    const std::span<const int> dashes = dashesOf(style.pen.style, true);
+    std::int64_t distance = 0;
+    forEachSegment(points, isClosed, [&](Point from, Point to) {
+        walkLine(m_image, clip, from, to, [&](Color& pixel, std::int64_t step) {
+            if (isInDash(dashes, distance + step)) {
+                pixel = mixed(style.mix, style.pen.color, pixel);
+            } else if (style.isBackgroundOpaque) {
+                pixel = mixed(style.mix, style.backgroundColor, pixel);
+            }
+        });
+        distance += stepsBetween(from, to);
+    });
+}
+
+void ImageSurface::strokeWide(std::span<const Point> points, bool isClosed) {
+    QPainterPath line;
+    line.addPolygon(toQt(points));
+    if (isClosed) line.closeSubpath();
+
+    const QPainterPathStroker stroker(toQt(state().pen, devicePenWidth()));
+    for (const QPolygonF& polygon : stroker.createStroke(line).toSubpathPolygons()) {
+        std::vector<PointF> figure;
+        for (const QPointF& point : polygon) figure.push_back({point.x(), point.y()});
+        m_scanner.addFigure(figure);
+    }
+    fillScanned({state().pen.color}, state().mix, FillRule::Winding);
+}
+
+void ImageSurface::fillFigures(std::span<const std::span<const Point>> figures, const Brush& brush,
+                               Mix mix, FillRule rule) {
+    for (const std::span<const Point> figure : figures) m_scanner.addFigure(figure);
+    fillScanned(brush, mix, rule);
+}
+
+void ImageSurface::fillScanned(const Brush& brush, Mix mix, FillRule rule) {
+    const auto fill = [&](int y, int left, int right) { fillSpan(y, left, right, brush, mix); };
+    m_scanner.scan(clipBox(), rule, std::ref(fill));
+}
+
+void ImageSurface::fillArea(const Rect& area, const Brush& brush, Mix mix) {
+    const Rect visible = area.intersected(clipBox());
+    if (visible.isEmpty()) return;
+    for (int y = visible.top; y < visible.bottom; ++y) {
+        fillSpan(y, visible.left, visible.right, brush, mix);
+    }
+}
+
+void ImageSurface::fillSpan(int y, int left, int right, const Brush& brush, Mix mix) {
+    Color* row = m_image.row(y);
+    if (brush.style == BrushStyle::Solid && mix == Mix::Copy) {
+        std::fill(row + left, row + right, brush.color | kOpaque);
+        return;
+    }
+    for (int x = left; x < right; ++x) row[x] = mixed(mix, colorOf(brush, {x, y}), row[x]);
+}
+
+void ImageSurface::putPixels(const Rect& target, const PixelRows& pixels, const Rect& source,
+                             Mix mix) {
+    const Rect visible = target.intersected(clipBox());
+    const Stretch columns(target.left, target.width(), source.left, source.width());
+    const Stretch rows(target.top, target.height(), source.top, source.height());
+    const bool isPlainCopy = mix == Mix::Copy && target.width() == source.width() &&
+                             pixels.bitsPerPixel == PixelRows().bitsPerPixel;
+    const bool mixesAll = mix == Mix::And || mix == Mix::Or;
+
+    for (int y = visible.top; y < visible.bottom; ++y) {
+        Color* row = m_image.row(y);
+        if (isPlainCopy) {
+            const std::uint8_t* from = pixels.topRow + rows.first(y) * pixels.rowStep;
+            from += columns.first(visible.left) * sizeof(Color);
+            copyRow(row + visible.left, from, visible.width());
+            continue;
+        }
+        for (int x = visible.left; x < visible.right; ++x) {
+            const Rect under{columns.first(x), rows.first(y), columns.end(x), rows.end(y)};
+            row[x] = mixesAll ? mixedWithAll(mix, pixels, under, row[x])
+                              : mixed(mix, pixels.colorAt(under.left, under.top), row[x]);
+        }
+    }
+}
+
+void ImageSurface::putText(const TextRun& run) {
+    QImage pixels = sharedQImage(m_image);
+    QPainter painter(&pixels);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setClipRect(toQt(clipBox()));
+    paintText(painter, run, state());
+}
+
+}  // namespace canvas

@@ -1,0 +1,242 @@
+#include "platform/canvas/qt/font_face.h"
+
+#include <QFontInfo>
+#include <QGlyphRun>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QtEndian>
+#include <map>
+
+#include "platform/canvas/qt/conversions.h"
+#include "platform/canvas/surface.h"
+
+namespace canvas {
+namespace {
+
+constexpr int kReadingSize = 13;
+constexpr int kMeasuringSize = 1000;
+constexpr int kMaxSize = 32767;
+constexpr std::size_t kMaxCachedFaces = 256;
+
+/// Above this size in pixels, glyphs are filled as paths and not kept as bitmaps.
+constexpr double kMaxBitmapGlyphSize = 200;
+
+using FaceCache = std::map<FontRequest, std::shared_ptr<const Font::Face>>;
+
+/// It is emptied as the application ends, since a font must not outlive that.
+FaceCache& faceCache() {
+    static auto& cache = *new FaceCache;
+    if (cache.empty()) qAddPostRoutine([] { cache.clear(); });
+    return cache;
+}
+
+QFont qtFontFor(const FontRequest& request) {
+    constexpr int kMinWeight = 1;
+    constexpr int kMaxWeight = 1000;
+    QFont font;
+    if (!request.family.empty()) font.setFamily(QString::fromStdString(request.family));
+    if (request.isFixedPitch) font.setStyleHint(QFont::Monospace);
+    if (request.weight >= kMinWeight) {
+        font.setWeight(QFont::Weight(std::min(request.weight, kMaxWeight)));
+    }
+    font.setItalic(request.isItalic);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::ForceOutline | QFont::NoAntialias));
+    font.setPixelSize(kMeasuringSize);
+    return font;
+}
+
+double emSizeFor(int height, const QRawFont& measured) {
+    if (height == 0) return kReadingSize;
+    if (height < 0) return -double(height);
+    const double cell = measured.ascent() + measured.descent();
+    return cell > 0 ? double(height) * kMeasuringSize / cell : height;
+}
+
+std::shared_ptr<const Font::Face> makeFace(const FontRequest& request) {
+    const QFont font = qtFontFor(request);
+    auto face = std::make_shared<Font::Face>();
+    face->isFixedPitch = QFontInfo(font).fixedPitch();
+    face->glyphs = QRawFont::fromFont(font);
+    const double size = std::round(emSizeFor(request.height, face->glyphs));
+    face->glyphs.setPixelSize(std::clamp<double>(size, 1, kMaxSize));
+    if (request.averageWidth > 0 && face->glyphs.averageCharWidth() > 0) {
+        face->stretch = request.averageWidth / face->glyphs.averageCharWidth();
+    }
+    return face;
+}
+
+/// The angle that the font's own PostScript table gives, in tenths of a degree.
+int italicAngleOf(const QRawFont& glyphs) {
+    constexpr int kAngleOffset = 4;
+    constexpr double kTenthsPerFixedUnit = 10.0 / 65536;
+    const QByteArray table = glyphs.fontTable("post");
+    if (table.size() < kAngleOffset + qsizetype(sizeof(qint32))) return 0;
+    return qRound(qFromBigEndian<qint32>(table.constData() + kAngleOffset) * kTenthsPerFixedUnit);
+}
+
+std::vector<int> advancesOf(const Font::Face& face, std::u16string_view text,
+                            QRawFont::LayoutFlags flags) {
+    QList<quint32> glyphs;
+    for (const char16_t character : text) glyphs.append(face.glyphOf(character));
+    std::vector<int> advances;
+    for (const QPointF& advance : face.glyphs.advancesForGlyphIndexes(glyphs, flags)) {
+        advances.push_back(qRound(advance.x() * face.stretch));
+    }
+    advances.resize(text.size());
+    return advances;
+}
+
+/// The control point of the quadratic curve that is nearest to a cubic one; exact for TrueType.
+PointF quadraticControl(PointF start, PointF first, PointF second, PointF end) {
+    return {(3 * (first.x + second.x) - start.x - end.x) / 4,
+            (3 * (first.y + second.y) - start.y - end.y) / 4};
+}
+
+QGlyphRun glyphRunOf(const TextRun& run, const Font::Face& face) {
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    for (std::size_t i = 0; i < run.text.size(); ++i) {
+        glyphs.append(face.glyphOf(run.text[i]));
+        positions.append({run.offsets[i] / face.stretch, 0});
+    }
+    QGlyphRun result;
+    result.setRawFont(face.glyphs);
+    result.setGlyphIndexes(glyphs);
+    result.setPositions(positions);
+    return result;
+}
+
+}  // namespace
+
+void requireApplication() {
+    if (QCoreApplication::instance()) return;
+    static char arguments[][16] = {"brisca", "-platform", "offscreen"};
+    static char* argv[] = {arguments[0], arguments[1], arguments[2], nullptr};
+    static int argc = 3;
+    new QGuiApplication(argc, argv);
+}
+
+quint32 Font::Face::glyphOf(char16_t character) const {
+    const QChar text(character);
+    quint32 glyph = 0;
+    int count = 1;
+    return glyphs.glyphIndexesForChars(&text, 1, &glyph, &count) ? glyph : 0;
+}
+
+const Font::Face& Font::face() const {
+    if (m_face) return *m_face;
+    requireApplication();
+    FontRequest upright = m_request;
+    upright.escapement = 0;
+
+    FaceCache& cache = faceCache();
+    if (cache.size() >= kMaxCachedFaces && !cache.contains(upright)) cache.erase(cache.begin());
+    std::shared_ptr<const Face>& cached = cache[upright];
+    if (!cached) cached = makeFace(upright);
+    m_face = cached;
+    return *m_face;
+}
+
+std::string Font::family() const {
+    return face().glyphs.familyName().toStdString();
+}
+
+FontMetrics Font::metrics() const {
+    const QRawFont& glyphs = face().glyphs;
+    FontMetrics metrics;
+    metrics.ascent = qRound(glyphs.ascent());
+    metrics.descent = qRound(glyphs.descent());
+    metrics.height = metrics.ascent + metrics.descent;
+    metrics.internalLeading = std::max(0, metrics.height - qRound(glyphs.pixelSize()));
+    metrics.externalLeading = std::max(0, qRound(glyphs.leading()));
+    metrics.averageWidth = qRound(glyphs.averageCharWidth() * face().stretch);
+    metrics.maxWidth = qRound(glyphs.maxCharWidth() * face().stretch);
+    metrics.capitalHeight = qRound(glyphs.capHeight());
+    metrics.emSquare = qRound(glyphs.unitsPerEm());
+    metrics.weight = glyphs.weight();
+    metrics.italicAngle = italicAngleOf(glyphs);
+    metrics.isItalic = glyphs.style() != QFont::StyleNormal;
+    metrics.isFixedPitch = face().isFixedPitch;
+    return metrics;
+}
+
+bool Font::hasGlyph(char16_t character) const {
+    return face().glyphOf(character) != 0;
+}
+
+GlyphMetrics Font::glyphMetrics(char16_t character) const {
+    const QRectF box = face().glyphs.pathForGlyph(face().glyphOf(character)).boundingRect();
+    GlyphMetrics metrics;
+    metrics.left = qRound(box.left() * face().stretch);
+    metrics.top = qRound(-box.top());
+    metrics.width = qRound(box.right() * face().stretch) - metrics.left;
+    metrics.height = metrics.top + qRound(box.bottom());
+    metrics.advance = advances({&character, 1}).front();
+    return metrics;
+}
+
+std::vector<GlyphContour> Font::glyphOutline(char16_t character) const {
+    const QPainterPath path = face().glyphs.pathForGlyph(face().glyphOf(character));
+    const auto pointAt = [&](int i) {
+        return PointF{path.elementAt(i).x * face().stretch, -path.elementAt(i).y};
+    };
+    std::vector<GlyphContour> contours;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element element = path.elementAt(i);
+        if (element.isMoveTo()) {
+            contours.push_back({pointAt(i), {}});
+        } else if (element.isLineTo()) {
+            contours.back().segments.push_back({false, {}, pointAt(i)});
+        } else if (element.isCurveTo()) {
+            const PointF end = pointAt(i + 2);
+            const PointF control =
+                quadraticControl(pointAt(i - 1), pointAt(i), pointAt(i + 1), end);
+            contours.back().segments.push_back({true, control, end});
+        }
+    }
+    std::erase_if(contours, [](const GlyphContour& contour) { return contour.segments.empty(); });
+    return contours;
+}
+
+std::vector<int> Font::advances(std::u16string_view text) const {
+    return advancesOf(face(), text, QRawFont::UseDesignMetrics);
+}
+
+std::vector<int> Font::kernedAdvances(std::u16string_view text) const {
+    return advancesOf(face(), text, QRawFont::KernedAdvances | QRawFont::UseDesignMetrics);
+}
+
+QPainterPath outlinesOf(const TextRun& run, const Font& font) {
+    const Font::Face& face = font.face();
+    QPainterPath outlines;
+    outlines.setFillRule(Qt::WindingFill);
+    for (std::size_t i = 0; i < run.text.size(); ++i) {
+        const QTransform place(face.stretch, 0, 0, 1, run.offsets[i], 0);
+        outlines.addPath(place.map(face.glyphs.pathForGlyph(face.glyphOf(run.text[i]))));
+    }
+    return outlines;
+}
+
+void paintText(QPainter& painter, const TextRun& run, const DrawState& state) {
+    const Font::Face& face = state.font.face();
+    painter.save();
+    painter.setTransform(toQt(run.placement), true);
+    if (state.isBackgroundOpaque) {
+        const FontMetrics metrics = state.font.metrics();
+        const QRectF cell(0, -metrics.ascent, run.offsets.back(), metrics.height);
+        painter.fillRect(cell, QColor(state.backgroundColor));
+    }
+    const double scale = std::sqrt(std::abs(run.placement.determinant()));
+    const bool isRaster = painter.device()->devType() == QInternal::Image;
+    if (isRaster && face.glyphs.pixelSize() * scale > kMaxBitmapGlyphSize) {
+        painter.fillPath(outlinesOf(run, state.font), QColor(state.textColor));
+    } else {
+        painter.scale(face.stretch, 1);
+        painter.setPen(QColor(state.textColor));
+        painter.drawGlyphRun({0, 0}, glyphRunOf(run, face));
+    }
+    painter.restore();
+}
+
+}  // namespace canvas

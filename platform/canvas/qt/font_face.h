@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QPainterPath>
+#include <QRawFont>
+
+#include "platform/canvas/font.h"
+
+class QPainter;
+
+namespace canvas {
+
+struct DrawState;
+struct TextRun;
+
+struct Font::Face {
+    QRawFont glyphs;
+    double stretch = 1;  ///< Applies to all that `glyphs` says of widths.
+    bool isFixedPitch = false;
+
+    quint32 glyphOf(char16_t character) const;
+};
+
+/// Qt knows fonts only within an application. A program that has none gets one with no display.
+void requireApplication();
+
+/// The outlines of a run in its own coordinates, before its `placement`.
+QPainterPath outlinesOf(const TextRun& run, const Font& font);
+
+/// Draws a run in the state's font and text colour. The painter works in device pixels.
+void paintText(QPainter& painter, const TextRun& run, const DrawState& state);
+
+}  // namespace canvas

@@ -1,0 +1,181 @@
+#include <gmock/gmock.h>
+
+#include <climits>
+#include <random>
+
+#include "platform/canvas/image_surface.h"
+#include "platform/canvas/recording.h"
+
+namespace canvas {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+ImageSurface whiteSurface(int width, int height) {
+    return ImageSurface(Image(width, height, kWhite));
+}
+
+/// One text for each row: a dot for white, and # for any other colour.
+std::vector<std::string> pictureOf(const Image& image) {
+    std::vector<std::string> rows(image.height());
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) rows[y] += image.at(x, y) == kWhite ? '.' : '#';
+    }
+    return rows;
+}
+
+Rect inkOf(const Image& image) {
+    Rect ink{INT_MAX, INT_MAX, 0, 0};
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.at(x, y) == kWhite) continue;
+            ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x + 1), y + 1};
+        }
+    }
+    return ink;
+}
+
+TEST(Surface, LinesLeaveOutTheirLastPixel) {
+    ImageSurface surface = whiteSurface(7, 4);
+    surface.polyline(Figure{{0, 0}, {6, 2}});
+    surface.moveTo({3, 3});
+    surface.lineTo({0, 3});
+    EXPECT_THAT(pictureOf(surface.image()),
+                ElementsAre("##.....", "..###..", ".....#.", ".###..."));
+}
+
+TEST(Surface, ClippingDoesNotMoveALinesPixels) {
+    const Rect clip{20, 25, 45, 40};
+    std::mt19937 random(1);
+    const auto anyPoint = [&] { return Point{int(random() % 64), int(random() % 64)}; };
+    for (int round = 0; round < 200; ++round) {
+        const Figure line{anyPoint(), anyPoint()};
+        ImageSurface whole = whiteSurface(64, 64);
+        ImageSurface clipped = whiteSurface(64, 64);
+        clipped.state().clip = clip;
+        whole.polyline(line);
+        clipped.polyline(line);
+        ASSERT_EQ(pictureOf(clipped.readPixels(clip)), pictureOf(whole.readPixels(clip)));
+        const Rect ink = inkOf(clipped.image());
+        ASSERT_TRUE(ink.isEmpty() || ink.intersected(clip) == ink);
+    }
+}
+
+TEST(Surface, TakesAnyCoordinates) {
+    ImageSurface surface = whiteSurface(3, 3);
+    surface.polyline(Figure{{INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}});
+    EXPECT_THAT(pictureOf(surface.image()), ElementsAre("#..", ".#.", "..#"));
+
+    surface.state().brush = {kBlack};
+    surface.polygon(Figure{{INT_MIN, -5}, {INT_MAX, -5}, {0, INT_MAX}});
+    EXPECT_THAT(pictureOf(surface.image()), ElementsAre("###", "###", "###"));
+}
+
+TEST(Surface, ExclusiveOrTwiceRestoresEachPixel) {
+    ImageSurface surface = whiteSurface(40, 40);
+    surface.fillRect({5, 5, 30, 20}, {rgb(10, 200, 30)});
+    const Image before = surface.readPixels(surface.bounds());
+    const auto isAsBefore = [&] {
+        return std::equal(before.row(0), before.row(40), surface.image().row(0));
+    };
+    const auto draw = [&] {
+        surface.state().pen = {rgb(255, 0, 255), 0, PenStyle::Dot};
+        surface.rectangle({2, 3, 33, 30});
+        surface.ellipse({8, 8, 38, 25});
+        surface.state().pen = {rgb(1, 2, 3), 5};
+        surface.polyline(Figure{{-10, 0}, {30, 30}, {35, 2}});
+    };
+    surface.state().mix = Mix::Xor;
+    draw();
+    EXPECT_FALSE(isAsBefore());
+    draw();
+    EXPECT_TRUE(isAsBefore());
+}
+
+TEST(Surface, FiguresThatShareAnEdgeShareNoPixel) {
+    ImageSurface surface = whiteSurface(6, 4);
+    surface.state().pen = Pen::none();
+    surface.state().mix = Mix::Xor;
+    surface.polygon(Figure{{1, 0}, {5, 0}, {1, 3}});
+    surface.polygon(Figure{{5, 0}, {5, 3}, {1, 3}});
+    EXPECT_THAT(pictureOf(surface.image()), ElementsAre(".####.", ".####.", ".####.", "......"));
+}
+
+TEST(Surface, TheFillRuleDecidesAboutHoles) {
+    const Path nested{{{0, 0}, {5, 0}, {5, 1}, {0, 1}}, {{1, 0}, {3, 0}, {3, 1}, {1, 1}}};
+    for (const auto& [rule, row] :
+         {std::pair{FillRule::Alternate, "#..##"}, std::pair{FillRule::Winding, "#####"}}) {
+        ImageSurface surface = whiteSurface(5, 1);
+        surface.state().brush = {kBlack};
+        surface.state().fillRule = rule;
+        surface.fillPath(nested);
+        EXPECT_THAT(pictureOf(surface.image()), ElementsAre(row));
+    }
+}
+
+TEST(Surface, DrawsWideAndDottedPensAndPatterns) {
+    ImageSurface surface = whiteSurface(10, 6);
+    surface.state().pen = {kBlack, 3, PenStyle::Solid, PenCap::Flat};
+    surface.polyline(Figure{{2, 1}, {6, 1}});
+    surface.state().pen = {kBlack, 0, PenStyle::Dot};
+    surface.polyline(Figure{{0, 4}, {2, 4}, {10, 4}});
+    surface.fillRect({0, 5, 10, 6}, Brush::patterned({0, 0, 0, 0, 0, 0x3D, 0, 0}));
+    EXPECT_THAT(pictureOf(surface.image()), ElementsAre("..####....", "..####....", "..####....",
+                                                        "..........", "###...###.", "##....#.##"));
+}
+
+TEST(Surface, StretchesPixelsAndKeepsThinLinesWhenMixing) {
+    const std::uint8_t bottomUp[] = {0b0001'0000, 0b1100'0000};
+    const Color colors[] = {kWhite, kBlack};
+    const PixelRows pixels{1, 4, 2, bottomUp + 1, -1, colors};
+
+    ImageSurface surface = whiteSurface(8, 3);
+    surface.drawPixels({0, 0, 8, 2}, pixels, pixels.bounds());
+    surface.drawPixels({0, 2, 2, 3}, pixels, pixels.bounds(), Mix::And);
+    surface.drawPixels({4, 2, 8, 3}, pixels, {-1, 0, 3, 1});
+    EXPECT_THAT(pictureOf(surface.image()), ElementsAre("####....", "......##", "##...##."));
+}
+
+TEST(Surface, TextLiesWhereItsMeasuresSay) {
+    ImageSurface surface = whiteSurface(200, 200);
+    surface.state().font = Font({.family = "Courier New", .height = -40, .isFixedPitch = true});
+    surface.state().verticalAlign = VerticalAlign::Baseline;
+    const Font& font = surface.state().font;
+    const GlyphMetrics glyph = font.glyphMetrics(u'H');
+    ASSERT_THAT(surface.textExtents(u"Hi"), ElementsAre(glyph.advance, 2 * glyph.advance));
+    EXPECT_EQ(font.glyphOutline(u'O').size(), 2u);
+    EXPECT_FALSE(font.hasGlyph(u'\uFFFE'));
+
+    surface.text({50, 100}, u"HH");
+    const Rect ink = inkOf(surface.image());
+    EXPECT_NEAR(ink.left, 50 + glyph.left, 1);
+    EXPECT_NEAR(ink.right, 50 + 2 * glyph.advance - glyph.rightBearing(), 1);
+    EXPECT_NEAR(ink.top, 100 - glyph.top, 1);
+    EXPECT_NEAR(ink.bottom, 100, 1);
+
+    FontRequest upwards = font.request();
+    upwards.escapement = 900;
+    surface.state().font = Font(upwards);
+    surface.setImage(Image(200, 200, kWhite));
+    surface.state().brush = {kBlack};
+    surface.fillPath(surface.textPath({50, 100}, u"HH"));
+    EXPECT_NEAR(inkOf(surface.image()).left, 50 - glyph.top, 1);
+    EXPECT_NEAR(inkOf(surface.image()).top, 100 - (ink.right - 50), 1);
+}
+
+TEST(Recording, KeepsWhatIsInItsAreaAsVectors) {
+    Recording recording({10, 10, 110, 60});
+    Surface& surface = recording.surface();
+    surface.state().pen = {rgb(255, 0, 0)};
+    surface.polyline(Figure{{20, 20}, {90, 50}});
+    surface.polyline(Figure{{777, 20}, {888, 50}});
+    const std::string document = recording.finish();
+    EXPECT_THAT(document, HasSubstr("viewBox=\"10 10 100 50\""));
+    EXPECT_THAT(document, HasSubstr("#ff0000"));
+    EXPECT_THAT(document, HasSubstr("20.5,20.5 90.5,50.5"));
+    EXPECT_THAT(document, Not(HasSubstr("777")));
+}
+
+}  // namespace
+}  // namespace canvas
