@@ -19,13 +19,8 @@ private:
     std::ofstream m_file;
 };
 
-/// Shows a report to the user. Answers true to go on (OK), false to trap into the debugger.
-using VL_Report_Box = bool (*)(const std::string& title, const std::string& text);
-
-/// Sets the box and answers the one before. With none, a report is written and the program goes on.
-VL_Report_Box VD_Set_Report_Box(VL_Report_Box box);
-
 /// Reports a failed assertion; with no file name or no line, a complaint whose text is
 /// `expression`. The report goes to standard error, and then to the log that the environment
-/// variable VELITH_ERROR_LOG names or else to the report box.
+/// variable VELITH_ERROR_LOG names or else to a message box, whose Cancel traps into the
+/// debugger.
 void VD_Fail_Assertion(const char* expression, const char* file, int line);

@@ -28,8 +28,6 @@ enum class VL_Camera_Projection : int { perspective = 0, orthographic = 1 };
 /// The part of a camera that exists in both precisions.
 template <class T>
 struct VL_Camera_Pose {
-    using Scalar = T;
-
     VL_Basic_Point<T> position{0, 0, -5};
     VL_Basic_Point<T> target{0, 0, 0};
     VL_Basic_Vector<T> up_vector{0, 1, 0};

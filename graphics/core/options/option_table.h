@@ -57,6 +57,7 @@ public:
     void inherit(const VL_Option_Table& source);
 
 private:
+    VL_Option* counterpart(const VL_Option& option) const;
     VL_Option* named(std::string_view name) const;
     VL_Option* at_path(std::string_view path) const;
     VL_Option* at_cursor() const;

@@ -50,8 +50,8 @@ public:
     mutable int depth = 0;             ///< selector routines now running
 
 private:
-    template <const auto& StandardKey, class... Dropped>
-    struct Route;
+    template <const auto& Standard, class... Keys>
+    void route(Keys... keys);
 
     const VL_Routine_Table* m_standard = nullptr;
     mutable std::deque<VL_Selector_Item> m_items;

@@ -1,0 +1,77 @@
+#include "graphics/core/math/value_types.h"
+
+#include <array>
+#include <numbers>
+
+#include "graphics/core/foundation/global.h"
+
+namespace {
+
+constexpr int kRootStepsPerUnit = 128;
+
+/// Entry i holds 1 / sqrt(1 + i / 128), and the change of that from one entry to the next.
+struct Reciprocal_Root_Tables {
+    static constexpr int size = 2 * kRootStepsPerUnit + 1;
+
+    constexpr Reciprocal_Root_Tables() {
+        for (int i = 0; i < size; ++i) {
+            const double square = 1 + i / double{kRootStepsPerUnit};
+            const double value = 1 / std::sqrt(square);
+            rsqrt_value[i] = static_cast<float>(value);
+            rsqrt_slope[i] = static_cast<float>(-value / square / (2 * kRootStepsPerUnit));
+        }
+    }
+
+    std::array<float, size> rsqrt_value{};
+    std::array<float, size> rsqrt_slope{};
+};
+
+constexpr Reciprocal_Root_Tables kRoots;
+
+template <class T>
+T largest_magnitude(const VL_Basic_Vector<T>& v) {
+    return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+}
+
+}  // namespace
+
+template <>
+void VL_Vector::normalize() {
+    const float largest = largest_magnitude(*this);
+    if (largest == 0) return;
+
+    // In double, the reciprocal of the smallest floats is still finite.
+    const VL_Vector scaled = (as<double>() * (1.0 / largest)).as<float>();
+    const float place = (scaled.dot(scaled) - 1) * kRootStepsPerUnit;
+    if (!std::isfinite(place)) return;
+
+    const long entry = std::lrint(place);
+    const float offset = place - static_cast<float>(entry);
+    *this = scaled * (kRoots.rsqrt_value[entry] + kRoots.rsqrt_slope[entry] * offset);
+}
+
+template <>
+void VL_Vector_D::normalize() {
+    constexpr double safe_range = 1e10;
+    const double largest = largest_magnitude(*this);
+    if (largest == 0) return;
+
+    // The squares must neither overflow nor vanish.
+    if (largest > safe_range || largest < 1 / safe_range) {
+        *this = {x / largest, y / largest, z / largest};
+    }
+    *this = *this * (1 / length());
+}
+
+float VD_ACos(float cosine) {
+    constexpr float rounding_limit = -1.0001f;
+    constexpr float steps = Velith_Shared::acos_steps_per_unit;
+    if (cosine < -1 && cosine > rounding_limit) return std::numbers::pi_v<float>;
+    if (!(std::abs(cosine) <= 1)) return 0;
+
+    const float place = steps - steps * cosine;
+    const long entry = std::lrint(place);
+    const float offset = place - static_cast<float>(entry);
+    const float* angle = &SHARED.acos_table[entry];
+    return offset > 0 ? angle[0] + (angle[1] - angle[0]) * offset : angle[0];
+}
