@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <string>
 #include <utility>
 
@@ -20,8 +21,8 @@ public:
     /// Replaces the text as `printf` would write it, and answers the new length. An empty format
     /// answers 0 and changes nothing.
     int Format(const char* format, ...);
-    template <class... Arguments>
-    int Format(const VL_String& format, Arguments... arguments) {
+    template <std::same_as<VL_String> String, class... Arguments>
+    int Format(const String& format, Arguments... arguments) {
         return Format(format.text(), arguments...);
     }
 

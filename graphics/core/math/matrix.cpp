@@ -159,7 +159,8 @@ void VL_Matrix::multiply(const VL_Matrix& other, VL_Matrix& result) const {
     product.kind = first->kind | second->kind;
     product.uniform_scale = first->uniform_scale * second->uniform_scale;
     if (first->double_elements || second->double_elements) {
-        for (VL_Matrix_Data* matrix : {first.data, second.data, &product}) matrix->validate_double();
+        for (VL_Matrix_Data* matrix : {first.data, second.data, &product})
+            matrix->validate_double();
         product.uniform_scale *= store_normalized_product(
             *first->double_elements, *second->double_elements, *product.double_elements);
         product.refresh_single();
@@ -172,9 +173,9 @@ void VL_Matrix::multiply(const VL_Matrix& other, VL_Matrix& result) const {
     product.invalidate_adjoint();
 }
 
-VL_Matrix VL_Matrix::operator*(const VL_Matrix& other) const {
-    VL_Matrix product = *this;
-    multiply(other, product);
+VL_Matrix operator*(const VL_Matrix& first, const VL_Matrix& second) {
+    VL_Matrix product = first;
+    first.multiply(second, product);
     return product;
 }
 

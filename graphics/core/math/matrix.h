@@ -118,7 +118,7 @@ public:
     void reset();
     /// result = this * other
     void multiply(const VL_Matrix& other, VL_Matrix& result) const;
-    VL_Matrix operator*(const VL_Matrix& other) const;
+    friend VL_Matrix operator*(const VL_Matrix& first, const VL_Matrix& second);
     VL_Adjoint_Matrix adjoint() const;
 
     template <class In, class Out>

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include "graphics/core/render/selector.h"
+#include "graphics/core/tests/recording_stack.h"
+
+namespace {
+
+using namespace VL_Action_Index;
+using test::Events;
+
+class Stack : public testing::Test {
+protected:
+    Stack() {
+        device->name = "device";
+        middle->name = "middle";
+        top->name = "top";
+        device->events = &events;
+        middle->events = &events;
+        top->events = &events;
+    }
+
+    Events events;
+    VL_Pointer<test::Recording_Device> device = test::established_device(640, 480);
+    VL_Pointer<test::Recording_Renderer> middle = new test::Recording_Renderer(device.data);
+    VL_Pointer<test::Recording_Renderer> top = new test::Recording_Renderer(middle.data);
+};
+
+void note_polyline(const VL_Renderer_Data* renderer, const VL_Rendition*, int count,
+                   const VL_DCI_Point*) {
+    const auto& owner = static_cast<const test::Recording_Renderer&>(*renderer);
+    owner.events->push_back(std::to_string(count) + " points " + owner.name);
+}
+
+TEST_F(Stack, PictureCycleOrderAndInheritedActions) {
+    middle->set_action(draw_dci_polyline, note_polyline);
+    ASSERT_EQ(top->establish_all(), 0);
+    top->begin_picture_all();
+    top->call(draw_dci_polyline, nullptr, 2, nullptr);
+    top->call(spare_35, nullptr);
+    top->end_picture_all();
+    EXPECT_EQ(events, (Events{"establish device", "establish middle", "establish top",
+                              "begin device", "begin middle", "begin top", "2 points middle",
+                              "end top", "end middle", "end device"}));
+
+    middle->set_action(draw_dci_polyline, nullptr);
+    top->establish_all();
+    EXPECT_EQ(top->actions[draw_dci_polyline].renderer, device.data);
+    EXPECT_EQ(middle->actions[draw_dci_polyline].state, VL_Action_State::inherited);
+}
+
+TEST_F(Stack, FailureBelowStopsTheEstablish) {
+    device->establish_result = 7;
+    EXPECT_EQ(top->establish_all(), 1);
+    EXPECT_EQ(events, Events{"establish device"});
+}
+
+TEST_F(Stack, WindowsAreInheritedClampedAndUpdated) {
+    device->user_device_options.set_window_id(1L << 40);
+    middle->user_renderer_options.set_window_extent({100, 900, 50, 99});
+    top->establish_all();
+    EXPECT_EQ(top->current_renderer_options.window_extent(), (VL_Int_Rectangle{100, 639, 50, 99}));
+    EXPECT_EQ(device->current_device_options.window_id(), 1L << 40);
+    EXPECT_FALSE(top->current_options.find("Window ID"));
+
+    middle->update_all({0, 9, 0, 9});
+    EXPECT_EQ(device->updated, (VL_Int_Rectangle{100, 109, 50, 59}));
+    top->update_all();
+    EXPECT_EQ(top->updated, (VL_Int_Rectangle{0, 539, 0, 49}));
+    EXPECT_EQ(device->updated, (VL_Int_Rectangle{0, 639, 0, 479}));
+}
+
+TEST_F(Stack, PaletteOfTheTopReachesTheDevice) {
+    VL_Palette own;
+    own.set_entry(1, {0, 0, 255});
+    device->user_renderer_options.set_palette(own);
+    VL_Palette wanted;
+    wanted.set_entry(2, {255, 0, 0});
+    top->user_renderer_options.set_palette(wanted);
+    top->establish_all();
+
+    EXPECT_EQ(device->realized.color(2), VL_RGB32(255, 0, 0));
+    EXPECT_EQ(top->current_renderer_options.palette().color(1), VL_RGB32(0, 0, 255));
+    EXPECT_FALSE(top->current_options.find("Palette")->is_set);
+    top->remove_old_options();
+    EXPECT_EQ(middle->current_renderer_options.palette()->entries[2].use_count, 0);
+}
+
+TEST_F(Stack, ComesDownFromTheTop) {
+    EXPECT_EQ(top->bottom, device.data);
+    middle.release();
+    EXPECT_EQ(device->above.size(), 1u);
+    top.release();
+    EXPECT_TRUE(device->above.empty());
+    EXPECT_EQ(device->reference_count, 1);
+}
+
+/// Hits every DC polyline, at the depth of its first point.
+class Line_Selector : public VL_Selector_Data {
+public:
+    Line_Selector() {
+        m_routines.set(draw_2d_polyline, [](auto renderer, auto... arguments) {
+            renderer->call(draw_dc_polyline, arguments...);
+        });
+        m_routines.set(draw_dc_polyline, [](auto renderer, auto, int, const VL_Point* points) {
+            static_cast<const Line_Selector*>(renderer)->add_selection_item(points->z);
+        });
+        set_selector_actions(m_routines);
+    }
+    int establish_renderer() override { return 0; }
+
+private:
+    VL_Routine_Table m_routines;
+};
+
+TEST(Selector, NumbersPrimitivesOnceAndAnswersNearestFirst) {
+    Line_Selector selector;
+    selector.key = std::uintptr_t{1} << 40;
+    const VL_Point points[] = {{0, 0, 0.5f}, {0, 0, 0.2f}};
+    selector.call(draw_2d_polyline, nullptr, 1, &points[0]);
+    selector.call(draw_2di_polyline, nullptr, 0, nullptr);
+    selector.call(draw_2d_gouraud_polyline, nullptr, 1, &points[1], nullptr);
+    selector.call(draw_dc_colorized_polyline, nullptr, 1, &points[0], nullptr, true);
+
+    std::vector<int> order;
+    VL_Selector_Item item;
+    while (selector.show_next_selection_item(&item)) order.push_back(item.primitive_number);
+    EXPECT_EQ(order, (std::vector{2, 1, 3}));
+    EXPECT_EQ(item.key, std::uintptr_t{1} << 40);
+
+    selector.add_selection_item(0);
+    selector.begin_picture_all();
+    EXPECT_FALSE(selector.show_next_selection_item(&item));
+    EXPECT_EQ(selector.item_count, 0);
+}
+
+}  // namespace
