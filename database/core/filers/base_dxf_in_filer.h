@@ -1,0 +1,113 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "database/include/dxf_filer.h"
+
+/// The groups that all entities share, as an input filer has absorbed them.
+struct KxDbCommonDxfGroups {
+    static constexpr int16_t kVisibilityNotSet = -9999;
+
+    KxDbObjectId entityName;
+    KxDbHandle handle;
+    std::optional<std::string> typeName;
+    std::optional<std::string> linetypeName;
+    std::optional<std::string> layerName;
+    int16_t color = KxDb::kColorNotSet;
+    int16_t visibility = kVisibilityNotSet;
+    int16_t paperSpace = 0;
+    double linetypeScale = 0;
+    double elevation = 0;
+    double thickness = 0;
+};
+
+/// What the DXF input filers share: one item of look-ahead, the stops at class boundaries, and
+/// the first error with its message. A concrete filer supplies the raw items.
+class BaseDxfInFiler : public KxDbDxfFiler {
+public:
+    BaseDxfInFiler();
+    ~BaseDxfInFiler() override;
+
+    /// Makes the filer ready for the next object. It answers eNotImplemented, as the position
+    /// does not move.
+    Ozra::ErrorStatus rewindFiler() override;
+    Ozra::ErrorStatus filerStatus() const override;
+    void resetFilerStatus() override { m_status = Ozra::eOk; }
+    const char* errorMessage() const override { return m_message.c_str(); }
+    Ozra::ErrorStatus setErrorV(Ozra::ErrorStatus status, const char* format,
+                                va_list arguments) override;
+
+    Ozra::ErrorStatus readResBuf(resbuf* item) override;
+    Ozra::ErrorStatus pushBackItem() override;
+    bool atEOF() override { return m_status == Ozra::eEndOfFile; }
+    bool atSubclassData(const char* className) override;
+    bool atExtendedData() override;
+    bool atEndOfObject() override;
+    void haltAtClassBoundries(bool halt) override { m_halting = halt; }
+    double elevation() const override { return m_common.elevation; }
+    double thickness() const override { return m_common.thickness; }
+
+    /// Looks ahead, within the current object, for the first item of this code. The caller frees
+    /// the contents of the copy.
+    virtual bool findResBuf(int code, resbuf* item) = 0;
+
+    /// While this is on, the groups of commonGroups() go there and are not delivered.
+    void absorbCommonGroups(bool absorb) { m_absorbing = absorb; }
+    bool isAbsorbing() const { return m_absorbing; }
+    const KxDbCommonDxfGroups& commonGroups() const { return m_common; }
+    KxDbCommonDxfGroups& commonGroups() { return m_common; }
+    int16_t paperSpaceFlag() const { return m_common.paperSpace; }
+
+    /// Takes the item last read, which must be a group 5 or 105, as the object's handle.
+    Ozra::ErrorStatus readHandleItem();
+
+    /// A proxy that has data already calls this before it asks atSubclassData for its marker; the
+    /// end of the object is then no error.
+    static void expectProxyEnd();
+
+    // All of these are fatal.
+    Ozra::ErrorStatus writeObjectId(int, const KxDbObjectId&) override;
+    Ozra::ErrorStatus writeChar(int, char) override;
+    Ozra::ErrorStatus writeString(int, const char*) override;
+    Ozra::ErrorStatus writeBChunk(int, const kds_binary&) override;
+    Ozra::ErrorStatus writeKxDbHandle(int, const KxDbHandle&) override;
+    Ozra::ErrorStatus writeInt32(int, int32_t) override;
+    Ozra::ErrorStatus writeInt16(int, int16_t) override;
+    Ozra::ErrorStatus writeUInt32(int, uint32_t) override;
+    Ozra::ErrorStatus writeUInt16(int, uint16_t) override;
+    Ozra::ErrorStatus writeUInt8(int, uint8_t) override;
+    Ozra::ErrorStatus writeBoolean(int, bool) override;
+    Ozra::ErrorStatus writeDouble(int, double, int) override;
+    Ozra::ErrorStatus writePoint2d(int, const KxGePoint2d&, int) override;
+    Ozra::ErrorStatus writePoint3d(int, const KxGePoint3d&, int) override;
+    Ozra::ErrorStatus writeVector2d(int, const KxGeVector2d&, int) override;
+    Ozra::ErrorStatus writeVector3d(int, const KxGeVector3d&, int) override;
+    Ozra::ErrorStatus writeScale3d(int, const KxGeScale3d&, int) override;
+
+protected:
+    /// Makes the next raw item the current one; when an item is pushed back, only clears that
+    /// flag. Answers false, after recording the reason, when there is none.
+    virtual bool readRawItem() = 0;
+
+    /// Stops the reading with eEndOfFile, which is no failure.
+    Ozra::ErrorStatus stopAtBoundary(const char* message);
+
+    resbuf m_item;  ///< The current item, which owns its text or bytes.
+    bool m_pushedBack = false;
+    Ozra::ErrorStatus m_status = Ozra::eOk;
+
+private:
+    void dropItem();
+    bool fetchItem();
+    bool stopsAtItem();
+    bool absorbItem();
+    bool isAtBoundary();
+    bool isAtProxyData(const char* className);
+    bool rejectSubclass(const char* className);
+
+    bool m_absorbing = false;
+    bool m_halting = false;
+    std::string m_message;
+    KxDbCommonDxfGroups m_common;
+};

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "geometry/foundation/error_status.h"
+#include "platform/system/bytes.h"
+
+class KxDbBitStreamFiler;
+class KxDbDwgFiler;
+
+/// Gives a bit stream its bytes, piece by piece. An empty page ends them.
+class KxDbPageSource {
+public:
+    virtual ~KxDbPageSource() = default;
+    virtual Ozra::ErrorStatus firstPage(platform::ByteView& page) = 0;
+    virtual Ozra::ErrorStatus nextPage(platform::ByteView& page) = 0;
+};
+
+/// A growing run of bits with a position. Bits fill a byte from the most significant down.
+///
+/// The first failure sticks: from then on reads give zero and writes do nothing. A read beyond
+/// the furthest bit ever written fails with eOutOfRange.
+class KxDbBitStream {
+public:
+    static constexpr int kByteBits = 8;
+
+    KxDbBitStream() = default;
+
+    /// Holds the source's bytes, and stands at the first.
+    explicit KxDbBitStream(KxDbPageSource& source);
+
+    Ozra::ErrorStatus status() const { return m_status; }
+
+    /// Never replaces eOutOfMemory.
+    void setStatus(Ozra::ErrorStatus status);
+
+    /// Sets the status unless a failure has, and answers it.
+    Ozra::ErrorStatus fail(Ozra::ErrorStatus status);
+
+    int64_t bitPosition() const { return m_position; }
+    int64_t bitSize() const { return m_size; }
+    int64_t bitsLeft() const { return m_size > m_position ? m_size - m_position : 0; }
+
+    /// In bytes; one that is partly used counts.
+    int64_t tell() const { return bytesFor(m_position); }
+    int64_t byteSize() const { return bytesFor(m_size); }
+    platform::ByteView bytes() const { return {m_bytes.data(), static_cast<size_t>(byteSize())}; }
+
+    /// Goes to a byte; `method` is a KxDb::SeekMethod. A refused seek leaves the status alone.
+    Ozra::ErrorStatus seek(int64_t offset, int method);
+    Ozra::ErrorStatus seekBit(int64_t position);
+
+    /// Empties the stream, but keeps room for a small record.
+    void reset();
+
+    /// Replaces the contents and goes to their start.
+    Ozra::ErrorStatus assign(platform::ByteView bytes);
+
+    /// Gives back unused room and goes to the start.
+    void trimToUsed();
+
+    /// Up to 32 bits, the first of them the most significant.
+    uint32_t readBits(int count) {
+        if (m_status != Ozra::eOk || count > m_size - m_position) return refuseRead();
+        const uint64_t window = windowAt(m_position) << (m_position % kByteBits);
+        m_position += count;
+        return static_cast<uint32_t>(window >> kHalfWindowBits >> (kHalfWindowBits - count));
+    }
+    Ozra::ErrorStatus writeBits(uint32_t bits, int count);
+
+    /// A failed read leaves the bytes as they were.
+    Ozra::ErrorStatus readBytes(void* bytes, size_t count);
+    Ozra::ErrorStatus writeBytes(const void* bytes, size_t count);
+
+    /// A number as its little-endian bytes.
+    template <platform::Field T>
+    T readRaw() {
+        T value{};
+        readBytes(&value, sizeof value);
+        return value;
+    }
+    template <platform::Field T>
+    Ozra::ErrorStatus writeRaw(T value) {
+        return writeBytes(&value, sizeof value);
+    }
+
+    /// Writes the bits from `first` up to `end` into another stream. The position stays.
+    Ozra::ErrorStatus copyBitsTo(KxDbBitStream& target, int64_t first, int64_t end) const;
+
+    /// Writes the whole stream, to the bit, into a filer's.
+    Ozra::ErrorStatus writeToFiler(KxDbBitStreamFiler* target) const;
+
+    /// Writes bytes(). The second form puts their number before them, which must fit 16 bits.
+    Ozra::ErrorStatus dwgOut(KxDbDwgFiler* filer) const;
+    Ozra::ErrorStatus dwgOutWithLength(KxDbDwgFiler* filer) const;
+
+    /// Writes `count` bytes from the filer at the position. The count may be one from a file.
+    Ozra::ErrorStatus dwgIn(KxDbDwgFiler* filer, int64_t count);
+
+private:
+    static constexpr int kHalfWindowBits = 32;
+
+    static int64_t bytesFor(int64_t bits) { return (bits + kByteBits - 1) / kByteBits; }
+
+    /// The eight bytes from the one that holds this bit. There is always slack for them.
+    uint64_t windowAt(int64_t bit) const {
+        if (m_bytes.empty()) return 0;
+        return __builtin_bswap64(platform::loadLittle<uint64_t>(m_bytes.data() + bit / kByteBits));
+    }
+
+    uint32_t refuseRead();
+    bool makeRoom(int64_t bits);
+    void advanceWrite(int64_t bits);
+
+    std::vector<uint8_t> m_bytes;
+    int64_t m_position = 0;
+    int64_t m_size = 0;
+    Ozra::ErrorStatus m_status = Ozra::eOk;
+};
