@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <memory>
 #include <span>
 #include <vector>
@@ -107,7 +106,6 @@ private:
     Ozra::ErrorStatus readCountedBytes(char*& bytes, int32_t& length);
     Ozra::ErrorStatus writeCountedBytes(const char* bytes, size_t length);
     Ozra::ErrorStatus readTriple(double& x, double& y, double& z);
-    Ozra::ErrorStatus writeTriple(double x, double y, double z);
     Ozra::ErrorStatus readPair(double& x, double& y);
     Ozra::ErrorStatus writePair(double x, double y);
 

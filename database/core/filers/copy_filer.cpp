@@ -167,9 +167,7 @@ Ozra::ErrorStatus KxDbDwgCopyFiler::readBChunk(kds_binary* chunk) {
     *chunk = {};
     if (m_status != Ozra::eOk) return m_status;
     if (readSized(chunk->bytes, chunk->length) != Ozra::eOk) *chunk = {};
-    if (m_status == Ozra::eFilerError && filerType() != KxDb::kFilerUndo) {
-        m_status = Ozra::eEndOfFile;
-    }
+    if (m_status == Ozra::eFilerError) m_status = Ozra::eEndOfFile;
     return m_status;
 }
 

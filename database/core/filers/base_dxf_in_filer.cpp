@@ -1,0 +1,284 @@
+#include "database/core/filers/base_dxf_in_filer.h"
+
+#include <cstdio>
+#include <string_view>
+#include <utility>
+
+#include "database/core/filers/filer_strings.h"
+#include "database/include/fatal_error.h"
+#include "database/include/resource_strings.h"
+
+namespace {
+
+constexpr size_t kMessageSize = 200;
+
+/// The marker that older files have for each proxy class.
+constexpr struct {
+    std::string_view className;
+    std::string_view oldMarker;
+} kProxyMarkers[] = {
+    {"KxDbProxyObject", "KxDbZombieObject"},
+    {"KxDbProxyEntity", "KxDbZombieEntity"},
+};
+
+bool gProxyHasData = false;
+
+/// Empty for a class that is no proxy.
+std::string_view oldProxyMarker(std::string_view className) {
+    for (const auto& proxy : kProxyMarkers) {
+        if (proxy.className == className) return proxy.oldMarker;
+    }
+    return {};
+}
+
+bool isMarkerOf(std::string_view marker, std::string_view className) {
+    return marker == className || (!marker.empty() && marker == oldProxyMarker(className));
+}
+
+[[noreturn]] void refuseWrite(const char* operation) {
+    kxrx_abort("Unimplemented function BaseDxfInFiler::%s called", operation);
+}
+
+}  // namespace
+
+BaseDxfInFiler::BaseDxfInFiler() : m_message(kxdbString(kStringBadDxfObject)) {}
+
+BaseDxfInFiler::~BaseDxfInFiler() {
+    dropItem();
+}
+
+void BaseDxfInFiler::expectProxyEnd() {
+    gProxyHasData = true;
+}
+
+Ozra::ErrorStatus BaseDxfInFiler::rewindFiler() {
+    m_status = Ozra::eOk;
+    m_absorbing = false;
+    m_halting = false;
+    m_common = {};
+    return Ozra::eNotImplemented;
+}
+
+Ozra::ErrorStatus BaseDxfInFiler::filerStatus() const {
+    return m_status == Ozra::eEndOfFile ? Ozra::eOk : m_status;
+}
+
+Ozra::ErrorStatus BaseDxfInFiler::setErrorV(Ozra::ErrorStatus status, const char* format,
+                                            va_list arguments) {
+    if (!isOk()) return m_status;
+    if (format) {
+        // An argument may be the present message, or the text of the current item.
+        char message[kMessageSize];
+        std::vsnprintf(message, sizeof message, format, arguments);
+        m_message = message;
+    }
+    m_status = status;
+    if (status != Ozra::eEndOfFile) {
+        dropItem();
+        m_pushedBack = false;
+    }
+    return m_status;
+}
+
+Ozra::ErrorStatus BaseDxfInFiler::stopAtBoundary(const char* message) {
+    if (!isOk()) return m_status;
+    m_message = message;
+    m_status = Ozra::eEndOfFile;
+    return m_status;
+}
+
+void BaseDxfInFiler::dropItem() {
+    kxdbFreeResBufContents(&m_item);
+    m_item.code = KxDb::kDxfNoItem;
+}
+
+bool BaseDxfInFiler::stopsAtItem() {
+    switch (m_item.code) {
+    case KxDb::kDxfObjectType:
+        m_pushedBack = true;
+        stopAtBoundary(kxdbString(kStringNextObject));
+        return true;
+    case KxDb::kDxfSubclass:
+        setError(Ozra::eEndOfFile, kxdbString(kStringNextSubclass), m_item.text());
+        return true;
+    case KxDb::kDxfXDataApplication:
+    case KxDb::kDxfXDataMark:
+        m_pushedBack = m_item.code == KxDb::kDxfXDataApplication;
+        stopAtBoundary(kxdbString(kStringXDataFollows));
+        return true;
+    default: return false;
+    }
+}
+
+bool BaseDxfInFiler::absorbItem() {
+    switch (m_item.code) {
+    case KxDb::kDxfObjectType:
+        if (filerType() == KxDb::kFilerFile) return false;
+        m_common.typeName = m_item.text();
+        break;
+    case KxDb::kDxfEntityName: m_common.entityName = m_item.objectId(); break;
+    case KxDb::kDxfHandle: readHandleItem(); break;
+    case KxDb::kDxfLinetypeName: m_common.linetypeName = m_item.text(); break;
+    case KxDb::kDxfLayerName: m_common.layerName = m_item.text(); break;
+    case KxDb::kDxfElevation: m_common.elevation = m_item.value.real; break;
+    case KxDb::kDxfThickness: m_common.thickness = m_item.value.real; break;
+    case KxDb::kDxfLinetypeScale: m_common.linetypeScale = m_item.value.real; break;
+    case KxDb::kDxfVisibility: m_common.visibility = m_item.value.int16; break;
+    case KxDb::kDxfColor: m_common.color = m_item.value.int16; break;
+    case KxDb::kDxfPaperSpace: m_common.paperSpace = m_item.value.int16; break;
+    default: return false;
+    }
+    return true;
+}
+
+/// Makes the next item that is to be delivered the current one.
+bool BaseDxfInFiler::fetchItem() {
+    while (m_status == Ozra::eOk) {
+        if (!m_pushedBack) dropItem();
+        if (!readRawItem()) return false;
+        if (m_halting && stopsAtItem()) return false;
+        if (m_absorbing && absorbItem()) continue;
+        if (m_item.code != KxDb::kDxfComment) return true;
+    }
+    return false;
+}
+
+Ozra::ErrorStatus BaseDxfInFiler::readResBuf(resbuf* item) {
+    const bool hasItem = fetchItem();
+    if (item) *item = hasItem ? m_item : resbuf();
+    return m_status;
+}
+
+Ozra::ErrorStatus BaseDxfInFiler::pushBackItem() {
+    if (m_status != Ozra::eOk) return m_status;
+    if (m_pushedBack) return Ozra::eFilerError;
+    m_pushedBack = true;
+    return Ozra::eOk;
+}
+
+Ozra::ErrorStatus BaseDxfInFiler::readHandleItem() {
+    if (m_item.code != KxDb::kDxfHandle && m_item.code != KxDb::kDxfDimStyleHandle) {
+        setError(kxdbString(kStringHandleExpected), m_item.code);
+        return filerStatus();
+    }
+    m_common.handle = m_item.text();
+    if (m_common.handle.isNull()) {
+        setError(Ozra::eBrokenHandle, kxdbString(kStringBrokenHandle), m_item.text());
+    }
+    return filerStatus();
+}
+
+/// Looks at the next item without taking it.
+bool BaseDxfInFiler::isAtBoundary() {
+    if (readResBuf(nullptr) == Ozra::eOk) pushBackItem();
+    return m_status == Ozra::eEndOfFile;
+}
+
+bool BaseDxfInFiler::atSubclassData(const char* className) {
+    if (!isAtBoundary()) return false;
+    if (m_item.code == KxDb::kDxfSubclass && isMarkerOf(m_item.text(), className)) {
+        m_status = Ozra::eOk;
+        return true;
+    }
+    return oldProxyMarker(className).empty() ? rejectSubclass(className) : isAtProxyData(className);
+}
+
+/// A proxy keeps the groups of any class, marker and all.
+bool BaseDxfInFiler::isAtProxyData(const char* className) {
+    if (m_item.code == KxDb::kDxfSubclass) {
+        m_status = Ozra::eOk;
+        m_pushedBack = true;
+        return true;
+    }
+    const bool isAtEnd =
+        m_item.code == KxDb::kDxfObjectType || m_item.code == KxDb::kDxfXDataApplication;
+    if (!isAtEnd || !std::exchange(gProxyHasData, false)) return rejectSubclass(className);
+    m_pushedBack = true;
+    return false;
+}
+
+bool BaseDxfInFiler::rejectSubclass(const char* className) {
+    setError(Ozra::eUnexpectedClass, kxdbString(kStringSubclassExpected), className);
+    return false;
+}
+
+bool BaseDxfInFiler::atExtendedData() {
+    if (!isAtBoundary()) return false;
+    if (m_item.code != KxDb::kDxfXDataMark && m_item.code != KxDb::kDxfXDataApplication) return false;
+    m_status = Ozra::eOk;
+    return true;
+}
+
+bool BaseDxfInFiler::atEndOfObject() {
+    if (!isAtBoundary() || m_item.code != KxDb::kDxfObjectType) return false;
+    m_status = Ozra::eOk;
+    return true;
+}
+
+Ozra::ErrorStatus BaseDxfInFiler::writeObjectId(int, const KxDbObjectId&) {
+    refuseWrite(__func__);
+}
+
+Ozra::ErrorStatus BaseDxfInFiler::writeChar(int, char) {
+    refuseWrite(__func__);
+}
+
+Ozra::ErrorStatus BaseDxfInFiler::writeString(int, const char*) {
+    refuseWrite(__func__);
+}
+
+Ozra::ErrorStatus BaseDxfInFiler::writeBChunk(int, const kds_binary&) {
+    refuseWrite(__func__);
+}
+
+Ozra::ErrorStatus BaseDxfInFiler::writeKxDbHandle(int, const KxDbHandle&) {
+    refuseWrite(__func__);
+}
+
+Ozra::ErrorStatus BaseDxfInFiler::writeInt32(int, int32_t) {
+    refuseWrite(__func__);
+}
+
+Ozra::ErrorStatus BaseDxfInFiler::writeInt16(int, int16_t) {
+    refuseWrite(__func__);
+}
+
+Ozra::ErrorStatus BaseDxfInFiler::writeUInt32(int, uint32_t) {
+    refuseWrite(__func__);
+}
+
+Ozra::ErrorStatus BaseDxfInFiler::writeUInt16(int, uint16_t) {
+    refuseWrite(__func__);
+}
+
+Ozra::ErrorStatus BaseDxfInFiler::writeUInt8(int, uint8_t) {
+    refuseWrite(__func__);
+}
+
+Ozra::ErrorStatus BaseDxfInFiler::writeBoolean(int, bool) {
+    refuseWrite(__func__);
+}
+
+Ozra::ErrorStatus BaseDxfInFiler::writeDouble(int, double, int) {
+    refuseWrite(__func__);
+}
+
+Ozra::ErrorStatus BaseDxfInFiler::writePoint2d(int, const KxGePoint2d&, int) {
+    refuseWrite(__func__);
+}
+
+Ozra::ErrorStatus BaseDxfInFiler::writePoint3d(int, const KxGePoint3d&, int) {
+    refuseWrite(__func__);
+}
+
+Ozra::ErrorStatus BaseDxfInFiler::writeVector2d(int, const KxGeVector2d&, int) {
+    refuseWrite(__func__);
+}
+
+Ozra::ErrorStatus BaseDxfInFiler::writeVector3d(int, const KxGeVector3d&, int) {
+    refuseWrite(__func__);
+}
+
+Ozra::ErrorStatus BaseDxfInFiler::writeScale3d(int, const KxGeScale3d&, int) {
+    refuseWrite(__func__);
+}
