@@ -1,0 +1,37 @@
+#pragma once
+
+#include "graphics/driver/gdi/context_state.h"
+#include "platform/canvas/image_surface.h"
+
+/// Draws into a frame buffer, and copies that to the renderer below on update. Nothing is drawn
+/// until a renderer above has asked it to create a frame buffer of direct colour.
+///
+/// A client's own "Context ID" must be the address of a canvas::ImageSurface; with
+/// "Delete Context ID" the renderer deletes it.
+class GDI_Renderer_Data : public VL_Renderer_Data {
+public:
+    explicit GDI_Renderer_Data(const VL_Renderer_Data* below);
+    ~GDI_Renderer_Data() override;
+
+    int establish_renderer() override;
+    void begin_picture() override { gdi.begin_picture(); }
+    void end_picture() override { gdi.end_picture(); }
+    void update_rectangle(const VL_Int_Rectangle& rectangle) override;
+
+    mutable GDI_Context_State gdi;
+
+private:
+    static void VD_GDI_Create_Offscreen_Frame_Buffer(const VL_Renderer_Data* renderer, int width,
+                                                     int height, const VL_Image_Format* format,
+                                                     VL_Shared_Image* image);
+    static void VD_GDI_Display_Offscreen_Frame_Buffer(const VL_Renderer_Data* renderer,
+                                                      const VL_Point* first, const VL_Point* second,
+                                                      const VL_Shared_Image* image, int x, int y);
+
+    void choose_context();
+    void select_frame_buffer() const;
+    canvas::Surface* context_below() const;
+
+    VL_Option* m_handle_option;
+    mutable VL_Shared_Image m_frame_buffer;
+};
