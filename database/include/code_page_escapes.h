@@ -40,6 +40,8 @@ unsigned mbCIFstrlen(const char* text);
 
 /// The code page that the digit of a multibyte escape names, or 0.
 unsigned kxdbMifCodePage(int page);
+/// The digit that names a code page there, or 0.
+int kxdbMifPageDigit(unsigned codePage);
 
 // The conversions answer the number of units written, with the terminator if the input's length
 // included one, and 0 on failure. An output size of 0 asks for that number alone.

@@ -8,6 +8,8 @@ class KxAppRegistration;
 class KxRxDictionaryIterator;
 class KxRxGenHand;
 class KxRxService;
+template <class T>
+class KxGeArray;
 
 namespace KxRx {
 
@@ -103,3 +105,5 @@ bool kxrxLockApplication(void* appId);
 bool kxrxUnlockApplication(void* appId);
 const char* kxrxProductKey();
 std::uint32_t kxrxProductLCID();
+/// The registered names of the loaded applications. The caller deletes the array and frees them.
+KxGeArray<void*>* kxrxLoadedApps();

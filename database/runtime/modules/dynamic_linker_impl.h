@@ -1,0 +1,69 @@
+#pragma once
+
+#include <list>
+#include <string>
+#include <vector>
+
+#include "database/include/dynamic_linker.h"
+#include "database/runtime/containers/dictionary_impl.h"
+#include "database/runtime/containers/reactor_list.h"
+#include "platform/system/module.h"
+
+class KxRxImpDynamicLinker : public KxRxDynamicLinker {
+public:
+    KXRX_DECLARE_CLASS(KxRxImpDynamicLinker);
+
+    static constexpr char kEntryPointSymbol[] = "kxrxEntryPoint";
+
+    KxRxImpDynamicLinker();
+    ~KxRxImpDynamicLinker() override;
+
+    void* serviceSymbolAddress(const char* serviceName, const char* symbol) override;
+    int reservedQuery1(void*) override { return 0; }
+    bool loadModule(const char* moduleName, bool print) override;
+    bool loadApp(const char* appName, std::uint32_t reason, bool print) override;
+    KxRxObject* registerService(const char* name, KxRxService* service) override;
+    bool unloadModule(const char* moduleName) override;
+    bool unloadApp(const char* appName) override;
+    void addReactor(KxRxDLinkerReactor* reactor) override { m_reactors.add(reactor); }
+    void removeReactor(KxRxDLinkerReactor* reactor) override { m_reactors.remove(reactor); }
+    bool isApplicationLocked(const char* moduleName) const override;
+    bool lockApplication(void* appId) override { return setLocked(appId, true); }
+    bool unlockApplication(void* appId) override { return setLocked(appId, false); }
+    const char* productKey() const override;
+    std::uint32_t productLcid() const override { return 0; }
+    KxRxDictionaryIterator* newLoadedModuleIterator() const override;
+    bool loadRegisteredApp(const KxAppRegistration& registration, std::uint32_t reason,
+                           bool print) override;
+    int reservedQuery2(void*) override { return 0; }
+    bool unloadModuleEx(const char* moduleName, bool force) override;
+    KxRxGenHand* findModule(const char* moduleName) const override;
+    bool sendMessage(const char* moduleName, KxRx::AppMsgCode message, void* argument,
+                     KxRxGenHand* module) override;
+    void* moduleSymbol(void* moduleHandle, const char* symbol) override;
+
+    /// Warns every module, then unlocks and unloads them, the newest first.
+    void unloadAll(bool force);
+    void broadcast(KxRx::AppMsgCode message);
+
+private:
+    bool loadPhysically(const char* moduleName, bool print);
+    bool initialize(const char* moduleName);
+    void announceDrawing(const char* moduleName);
+    void discard(const char* moduleName, const KxRxGenHand& module);
+    bool setLocked(const void* appId, bool locked);
+    /// A snapshot, since a module may load and unload others while it has the word.
+    std::vector<std::string> moduleKeys(KxRx::DictIterType order) const;
+
+    /// The handle of the module whose entry point was called last.
+    void* m_currentModule;
+    /// A module's handle is the address of its entry here.
+    std::list<platform::Module> m_libraries;
+    KxRxImpDictionary m_modules;
+    KxReactorList<KxRxDLinkerReactor> m_reactors;
+    /// The keys of the modules whose loading is under way, the innermost last.
+    std::vector<std::string> m_loading;
+};
+
+/// Keeps a module's name until the DXF file at hand has been read; null loads those kept.
+void kxdbDeferAppLoad(const char* moduleName);
