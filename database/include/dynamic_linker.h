@@ -30,7 +30,6 @@ enum AppRetCode { kRetOK = 0, kRetError = 1 };
 enum LoadReason : std::uint32_t {
     kOnProxyDetection = 0x01,
     kOnLoadRequest = 0x08,
-    kLoadDisabled = 0x10,
 };
 
 /// What a module's kxrxGetApiVersion must answer at a modeling level.

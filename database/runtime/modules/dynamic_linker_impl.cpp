@@ -73,15 +73,16 @@ bool KxRxImpDynamicLinker::loadApp(const char* appName, std::uint32_t reason, bo
     const std::string name(appName, std::strcspn(appName, "|"));
     KxAppRegistration registration;
     registration.setAppName(name.c_str());
-    if (registration.read() != 0) return kxrxRefuse(print, kNotRegisteredText, name.c_str());
+    if (registration.read() != KxAppRegistration::kRead) {
+        return kxrxRefuse(print, kNotRegisteredText, name.c_str());
+    }
     return loadRegisteredApp(registration, reason, print);
 }
 
 bool KxRxImpDynamicLinker::loadRegisteredApp(const KxAppRegistration& registration,
                                              std::uint32_t reason, bool print) {
     const std::string appName(registration.appName());
-    const std::uint32_t controls = registration.loadControls();
-    if ((controls & KxRx::kLoadDisabled) || !(controls & reason)) {
+    if (!registration.allowsLoad(reason)) {
         return kxrxRefuse(print, kLoadForbiddenText, appName.c_str());
     }
 
@@ -107,10 +108,11 @@ bool KxRxImpDynamicLinker::unloadModule(const char* moduleName) {
 
 bool KxRxImpDynamicLinker::unloadApp(const char* appName) {
     return appName && std::ranges::any_of(moduleKeys(KxRx::kDictSorted), [&](const auto& key) {
-        const KxRxGenHand* module = findModule(key.c_str());
-        const char* registered = module ? module->registryPathText() : nullptr;
-        return registered && platform::equalNoCase(registered, appName) && unloadModule(key.c_str());
-    });
+               const KxRxGenHand* module = findModule(key.c_str());
+               const char* registered = module ? module->registryPathText() : nullptr;
+               return registered && platform::equalNoCase(registered, appName) &&
+                      unloadModule(key.c_str());
+           });
 }
 
 bool KxRxImpDynamicLinker::isApplicationLocked(const char* moduleName) const {
@@ -165,7 +167,8 @@ bool KxRxImpDynamicLinker::sendMessage(const char* moduleName, KxRx::AppMsgCode 
         argument = module;
     }
     if (message == KxRx::kLoadDwgMsg) kxrxBeforeAppMessageHook();
-    return reinterpret_cast<decltype(&kxrxEntryPoint)>(entryPoint)(message, argument) == KxRx::kRetOK;
+    return reinterpret_cast<decltype(&kxrxEntryPoint)>(entryPoint)(message, argument) ==
+           KxRx::kRetOK;
 }
 
 void* KxRxImpDynamicLinker::moduleSymbol(void* moduleHandle, const char* symbol) {
