@@ -21,6 +21,7 @@ int fmtout(KxFormatOutput output, void* userData, const char* format, va_list ar
 
 /// To standard output.
 int kxdbPrintf(const char* format, ...);
+int kxdbPutChar(int character);
 
 /// Into a buffer that must be large enough. kxdbFormat is safe for texts of any length.
 int kxdbSprintf(char* buffer, const char* format, ...);
@@ -35,3 +36,6 @@ char* kxdbIntToText(int value, char* buffer, int base);
 
 /// Answers the number of assignments, or -1 if the text held nothing but white space.
 int kxdbSscanf(const char* text, const char* format, ...);
+
+/// Reads a real as kxdbSscanf does, and moves the cursor past it. False if there is none.
+bool kxdbScanReal(const char*& cursor, double& value);
