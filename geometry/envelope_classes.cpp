@@ -1,7 +1,9 @@
 // Which envelope class each kind of entity gets when the library hands one out.
 
 #include "geometry/foundation/entity_impl.h"
+#include "geometry/foundation/plane.h"
 #include "geometry/foundation/point_entity.h"
+#include "geometry/surfaces/point_on_surface.h"
 
 namespace {
 
@@ -25,6 +27,11 @@ constexpr EnvelopeClass<KxGeEntity2d> kClasses2d[] = {
 constexpr EnvelopeClass<KxGeEntity3d> kClasses3d[] = {
     {KxGe::kPointEnt3d, make<KxGePointEnt3d>},
     {KxGe::kPosition3d, make<KxGePosition3d>},
+    {KxGe::kPointOnSurface, make<KxGePointOnSurface>},
+    {KxGe::kSurface, make<KxGeSurface>},
+    {KxGe::kPlanarEnt, make<KxGePlanarEnt>},
+    {KxGe::kPlane, make<KxGePlane>},
+    {KxGe::kBoundedPlane, make<KxGeBoundedPlane>},
 };
 // clang-format on
 
