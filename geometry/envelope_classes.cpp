@@ -1,5 +1,6 @@
 // Which envelope class each kind of entity gets when the library hands one out.
 
+#include "geometry/foundation/bound_block.h"
 #include "geometry/foundation/entity_impl.h"
 #include "geometry/foundation/plane.h"
 #include "geometry/foundation/point_entity.h"
@@ -22,11 +23,13 @@ Base* make(KxGeBinding binding) {
 constexpr EnvelopeClass<KxGeEntity2d> kClasses2d[] = {
     {KxGe::kPointEnt2d, make<KxGePointEnt2d>},
     {KxGe::kPosition2d, make<KxGePosition2d>},
+    {KxGe::kBoundBlock2d, make<KxGeBoundBlock2d>},
 };
 
 constexpr EnvelopeClass<KxGeEntity3d> kClasses3d[] = {
     {KxGe::kPointEnt3d, make<KxGePointEnt3d>},
     {KxGe::kPosition3d, make<KxGePosition3d>},
+    {KxGe::kBoundBlock3d, make<KxGeBoundBlock3d>},
     {KxGe::kPointOnSurface, make<KxGePointOnSurface>},
     {KxGe::kSurface, make<KxGeSurface>},
     {KxGe::kPlanarEnt, make<KxGePlanarEnt>},
