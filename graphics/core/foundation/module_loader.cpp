@@ -11,12 +11,6 @@ namespace {
 
 constexpr int kProductVersion = 5;
 
-bool is_of_this_product(const platform::Module& module) {
-    const platform::ModuleVersion* version = module.version();
-    return version && version->productVersion[0] == 0 &&
-           version->productVersion[1] == kProductVersion;
-}
-
 VL_Loaded_Module& record_of(const platform::Module& module, const char* module_name) {
     if (!VELITH.module_list) VELITH.module_list = std::make_unique<VL_Module_List>();
     auto& modules = VELITH.module_list->modules;
@@ -33,6 +27,12 @@ bool is_named(const VL_Loaded_Module& record, const char* module_name) {
 
 }  // namespace
 
+bool VD_Is_Of_This_Product(const platform::Module& module) {
+    const platform::ModuleVersion* version = module.version();
+    return version && version->productVersion[0] == 0 &&
+           version->productVersion[1] == kProductVersion;
+}
+
 VL_Module_List::~VL_Module_List() {
     static auto* const kept_loaded = new std::vector<VL_Loaded_Module>;
     kept_loaded->insert(kept_loaded->end(), modules.begin(), modules.end());
@@ -43,7 +43,7 @@ VL_Dynamic_Routine VD_Load_Dynamic_Routine(const char* module_name, const char* 
 
     const std::lock_guard guard(VELITH);
     const std::optional<platform::Module> module = platform::Module::load(module_name);
-    if (!module || !is_of_this_product(*module)) return nullptr;
+    if (!module || !VD_Is_Of_This_Product(*module)) return nullptr;
 
     const VL_Dynamic_Routine routine = module->function<void()>(routine_name);
     if (routine) ++record_of(*module, module_name).reference_count;

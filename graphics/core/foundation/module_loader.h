@@ -1,5 +1,12 @@
 #pragma once
 
+namespace platform {
+class Module;
+}
+
+/// Whether the module has a version record with the product version 0.5.
+bool VD_Is_Of_This_Product(const platform::Module& module);
+
 /// A routine that a module exports. Cast it to its own type before calling it.
 using VL_Dynamic_Routine = void (*)();
 

@@ -2,15 +2,10 @@
 
 #include "graphics/core/foundation/file.h"
 #include "graphics/core/foundation/linked_list.h"
+#include "graphics/core/math/contour_set.h"
 #include "graphics/core/render/rendition.h"
 #include "graphics/core/text/font.h"
-
-class VL_Contour_Set;
-
-// Records that the engines define; the core only passes them on.
-struct VL_Extent_Metrics;
-struct VL_Font_Metrics;
-struct VL_Glyph_Metrics;
+#include "graphics/core/text/metrics.h"
 
 /// Draws, measures and outlines text through a renderer. Plug-in modules supply the engines.
 class VL_Font_Engine_Data : public VL_Counted {

@@ -1,0 +1,188 @@
+#include "graphics/engine/gdi_font/cad_text.h"
+
+#include "graphics/engine/gdi_font/engine.h"
+#include "graphics/engine/gdi_font/font_rendition.h"
+
+using Block = Ozra_Attribute_Block;
+
+namespace {
+
+unsigned outcode(const VL_Point& point, const VL_Float_Rectangle& area) {
+    return (point.x < area.xmin) | (point.x > area.xmax) << 1 | (point.y < area.ymin) << 2 |
+           (point.y > area.ymax) << 3;
+}
+
+/// How far along the line from `start` to `end` the foot of (x, y) lies, kept within 0 and 1.
+float projected(float x, float y, const VL_Point& start, const VL_Point& end) {
+    const VL_Vector along{end.x - start.x, end.y - start.y, 0};
+    const float square = along.dot(along);
+    if (square == 0) return 0;
+    return std::clamp(VL_Vector{x - start.x, y - start.y, 0}.dot(along) / square, 0.0f, 1.0f);
+}
+
+VL_Float_Rectangle logical_clip(const VL_Rendition& rendition, const canvas::Surface& dc,
+                                int window_height) {
+    const canvas::Rect pixels = GDI_Flipped(rendition.transform().hard_clip, window_height - 1);
+    const canvas::Point first = dc.toLogical({pixels.left, pixels.top});
+    const canvas::Point second = dc.toLogical({pixels.right, pixels.bottom});
+    return {float(first.x), float(second.x), float(first.y), float(second.y)};
+}
+
+}  // namespace
+
+Ozra_Text::Ozra_Text(GDI_Font_Engine_Data& engine, const VL_Point& origin, std::u16string text,
+                     float height, long attributes)
+    : Generic_Text(engine, origin, std::move(text), height) {
+    if (attributes == GDI_Font_Option::default_attributes) return;
+    m_attribute = {*reinterpret_cast<const Block*>(attributes), m_text.size()};
+    m_fractions = m_attribute.cumulative_fractions();
+    if (m_height > engine.max_text_height()) {
+        m_attribute.outline_mode = true;
+        m_height = engine.max_text_height();
+    }
+}
+
+void Ozra_Text::draw(const VL_Rendition& rendition, canvas::Surface& dc, canvas::ImageSurface&) {
+    complete_box(rendition, dc);
+    GDI_Font_Rendition selection(m_engine, dc);
+    selection.set_map_rendition();
+    selection.new_text_rendition(rendition, !m_attribute.outline_mode);
+    selection.new_color_rendition(rendition);
+    selection.set_clip_rendition(rendition);
+
+    m_position = flipped(m_position);
+    for (VL_Point& corner : m_attribute.box) corner = flipped(corner);
+    m_clipped = clip(logical_clip(rendition, dc, m_engine.window_size.y));
+    if (m_count == 0) return;
+
+    // The second box restores the background, and leaves the pattern in the text.
+    const bool is_patterned = rendition.face().face_pattern != VL_Face_Patterns::solid;
+    if (is_patterned) draw_pattern_box(rendition, dc);
+    draw_text(rendition, dc);
+    if (is_patterned) draw_pattern_box(rendition, dc);
+}
+
+bool Ozra_Text::twips_mode() const {
+    return m_engine.is_in_twips();
+}
+
+VL_Point Ozra_Text::flipped(const VL_Point& point) const {
+    return {point.x, float(m_engine.flip_base) - point.y, 0};
+}
+
+void Ozra_Text::complete_box(const VL_Rendition& rendition, canvas::Surface& dc) {
+    if (m_attribute.caller_box) return;
+    m_attribute.set_bbox(extents(rendition, dc, rendition.text().rotation, true, nullptr));
+    m_attribute.caller_box = m_attribute.box;
+}
+
+bool Ozra_Text::clip(const VL_Float_Rectangle& rectangle) {
+    constexpr float least_height = 1e-6f;
+    const Text_Box& box = m_attribute.box;
+    unsigned any = 0;
+    unsigned all = ~0u;
+    for (const VL_Point& corner : box) {
+        any |= outcode(corner, rectangle);
+        all &= outcode(corner, rectangle);
+    }
+    if (any == 0) return false;
+    if (all != 0) {
+        set_text_window(0, 0);
+        return true;
+    }
+
+    const float height = (box[3] - box[0]).length();
+    const bool is_flat = height <= least_height;
+    const VL_Point start = is_flat ? box[0] : m_position;
+    const VL_Point end = between(box[1], box[2], is_flat ? 0 : (start - box[0]).length() / height);
+    const auto [from, to] = std::minmax({projected(rectangle.xmin, rectangle.ymin, start, end),
+                                         projected(rectangle.xmax, rectangle.ymin, start, end),
+                                         projected(rectangle.xmax, rectangle.ymax, start, end),
+                                         projected(rectangle.xmin, rectangle.ymax, start, end)});
+    cut(start, end, from, to);
+    return true;
+}
+
+void Ozra_Text::cut(const VL_Point& start, const VL_Point& end, float from, float to) {
+    if (m_fractions.empty()) return;
+    std::size_t first = 0;
+    while (first + 1 < m_text.size() && m_fractions[first + 1] <= from) ++first;
+    std::size_t after = first + 1;
+    while (after < m_text.size() && m_fractions[after] <= to) ++after;
+
+    m_position = between(start, end, m_fractions[first]);
+    m_attribute.set_bbox(part_of(m_attribute.box, m_fractions[first], m_fractions[after]));
+    set_text_window(first, after - first);
+}
+
+void Ozra_Text::draw_pattern_box(const VL_Rendition& rendition, canvas::Surface& dc) {
+    GDI_Font_Rendition selection(m_engine, dc);
+    selection.set_pattern_box_rendition(rendition);
+    draw_bbox(dc, m_attribute.box, false);
+}
+
+void Ozra_Text::draw_text(const VL_Rendition& rendition, canvas::Surface& dc) {
+    if (m_attribute.has(Block::greeked)) {
+        draw_word_boxes(dc);
+        return;
+    }
+    const bool is_recording = dc.kind() == canvas::SurfaceKind::Recording;
+    if (m_attribute.outline_mode || (is_recording && (m_attribute.is_distorted() || m_clipped))) {
+        draw_outlines(rendition, dc);
+    } else {
+        draw_glyph_run(dc);
+    }
+    if (m_attribute.has(Block::scored)) process_scores(dc);
+}
+
+void Ozra_Text::draw_glyph_run(canvas::Surface& dc) {
+    GDI_Font_Rendition selection(m_engine, dc);
+    const bool is_at_origin = selection.set_text_transform(
+        m_attribute.width_factor, m_attribute.oblique_angle, m_attribute.has(Block::backwards),
+        m_attribute.has(Block::upside_down), m_position);
+
+    const std::vector<int> advances = m_attribute.integer_advances(m_height);
+    const std::span<const int> draw_advances =
+        std::span(advances).subspan(std::min(m_first, advances.size()));
+    dc.text(is_at_origin ? canvas::Point() : truncated(m_position), window(), draw_advances);
+}
+
+void Ozra_Text::draw_word_boxes(canvas::Surface& dc) {
+    constexpr float margin = 0.1f;
+    const Text_Box& box = m_attribute.box;
+    Text_Box band = box;
+    for (std::size_t i = 0; i < box.size(); ++i) {
+        band[i].y = between(box[i], box[box.size() - 1 - i], margin).y;
+    }
+
+    GDI_Font_Rendition selection(m_engine, dc);
+    selection.select_checker_brush();
+    for (std::size_t start = 0; start < m_count;) {
+        const std::size_t end = std::min(window().find(u' ', start), m_count);
+        const Text_Box word = part_of(band, float(start) / m_count, float(end) / m_count);
+        dc.polygon(canvas::Figure{truncated(word[0]), truncated(word[1]), truncated(word[2]),
+                                  truncated(word[3])});
+        start = end + 1;
+    }
+}
+
+void Ozra_Text::process_scores(canvas::Surface& dc) const {
+    if (m_fractions.empty()) return;
+    const Text_Box& box = *m_attribute.caller_box;
+    draw_score(dc, m_attribute.overlines, box[3], box[2]);
+    draw_score(dc, m_attribute.underlines, box[0], box[1]);
+}
+
+void Ozra_Text::draw_score(canvas::Surface& dc, std::span<const int> toggles, const VL_Point& start,
+                           const VL_Point& end) const {
+    const int window_end = int(m_first + m_count);
+    const auto point_at = [&](int index) {
+        const float fraction = m_fractions[std::clamp(index, int(m_first), window_end)];
+        const canvas::Point point = truncated(between(start, end, fraction));
+        return canvas::Point{point.x, m_engine.flip_base - point.y};
+    };
+    for (std::size_t i = 0; i < toggles.size(); i += 2) {
+        dc.moveTo(point_at(toggles[i]));
+        dc.lineTo(point_at(i + 1 < toggles.size() ? toggles[i + 1] : window_end));
+    }
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "graphics/engine/gdi_font/generic_text.h"
+#include "graphics/engine/gdi_font/text_attribute.h"
+
+/// Text as a drawing places it: stretched, slanted, mirrored, scored, and filling a box of four
+/// corners. Drawing uses it up. The outline roads are in cad_text_outlines.cpp.
+class Ozra_Text : public Generic_Text {
+public:
+    /// `attributes` is the value of the engine's attribute option, and not 0.
+    Ozra_Text(GDI_Font_Engine_Data& engine, const VL_Point& origin, std::u16string text,
+              float height, long attributes);
+
+    void draw(const VL_Rendition& rendition, canvas::Surface& dc,
+              canvas::ImageSurface& memory_dc) override;
+    VL_Contour_Set outline(const VL_Rendition& rendition, canvas::Surface& dc, int resolution,
+                           VL_Glyph_Metrics* metrics) override;
+
+private:
+    static constexpr int outline_resolution = 96;
+
+    bool twips_mode() const;
+    VL_Point flipped(const VL_Point& point) const;
+    /// Gives a text that came without a box the one that it measures.
+    void complete_box(const VL_Rendition& rendition, canvas::Surface& dc);
+
+    /// Narrows the window to the characters that reach into the rectangle, whose y runs downwards.
+    /// Answers whether any part of the text lies outside.
+    bool clip(const VL_Float_Rectangle& rectangle);
+    void cut(const VL_Point& start, const VL_Point& end, float from, float to);
+
+    void draw_pattern_box(const VL_Rendition& rendition, canvas::Surface& dc);
+    void draw_text(const VL_Rendition& rendition, canvas::Surface& dc);
+    void draw_glyph_run(canvas::Surface& dc);
+    void draw_word_boxes(canvas::Surface& dc);
+    void process_scores(canvas::Surface& dc) const;
+    void draw_score(canvas::Surface& dc, std::span<const int> toggles, const VL_Point& start,
+                    const VL_Point& end) const;
+
+    VL_Contour_Set cad_outline(const VL_Rendition& rendition, canvas::Surface& dc,
+                               VL_Glyph_Metrics* metrics);
+    VL_Contour_Set plain_outline(const VL_Rendition& rendition, int resolution,
+                                 VL_Glyph_Metrics* metrics);
+    Outline record_path(canvas::Surface& dc) const;
+    VL_Float_Rectangle layout_rectangle(const canvas::Surface& dc) const;
+    VL_Rendition at_design_size(const VL_Rendition& rendition) const;
+    void draw_outlines(const VL_Rendition& rendition, canvas::Surface& dc);
+    void draw_path(const VL_Rendition& rendition, canvas::Surface& dc, const Outline& path) const;
+    void draw_each_character(const VL_Rendition& rendition, canvas::Surface& dc);
+    void draw_character(const VL_Rendition& rendition, canvas::Surface& dc,
+                        const Outline& glyph) const;
+    static void draw_bbox(canvas::Surface& dc, const Text_Box& corners, bool outline_only);
+
+    Ozra_Text_Attribute m_attribute;
+    std::vector<float> m_fractions;
+    bool m_clipped = false;
+};

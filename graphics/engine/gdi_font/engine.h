@@ -1,0 +1,82 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "graphics/core/text/font_engine.h"
+#include "platform/canvas/image_surface.h"
+
+class Generic_Text;
+
+/// Draws, measures and outlines text in the installed outline fonts. 8-bit text is in the system's
+/// code page. See attribute_block.h for the options.
+class GDI_Font_Engine_Data : public VL_Font_Engine_Data {
+public:
+    explicit GDI_Font_Engine_Data(const VL_Renderer& renderer);
+
+    VL_Counted* copy() const override { return new GDI_Font_Engine_Data(*this); }
+
+    VL_Font load_font(VL_Font& font) override;
+    bool font_loaded(const VL_Font& font) const override;
+    bool unload_font(VL_Font& font) override;
+    VL_Font find_font(const VL_Font_Descriptor& descriptor, void*& position) override;
+    VL_Font find_font(const VL_Font_Descriptor& descriptor) override;
+
+    VL_PtrList<VL_Directory>& dir_list() override { return m_lists->directories; }
+    const VL_PtrList<VL_Directory>& dir_list() const override { return m_lists->directories; }
+    VL_HandleList<VL_Font>& font_list() override { return m_lists->fonts; }
+    const VL_HandleList<VL_Font>& font_list() const override { return m_lists->fonts; }
+
+    // This engine draws nothing for the two forms that give their own widths.
+    void draw_2d_text(const VL_Rendition&, const VL_Point&, const char16_t*, int,
+                      const float*) override {}
+    void draw_2d_text(const VL_Rendition&, const VL_Point&, const char*, const float*) override {}
+    void draw_2d_text(const VL_Rendition& rendition, const VL_Point& point, const char16_t* text,
+                      int count) override;
+    void draw_2d_text(const VL_Rendition& rendition, const VL_Point& point,
+                      const char* text) override;
+
+    VL_Contour_Set get_char_outline(const VL_Rendition& rendition, char16_t character,
+                                    int resolution, VL_Glyph_Metrics* metrics) override;
+    void get_font_design_metrics(const VL_Rendition& rendition, VL_Font_Metrics* metrics) override;
+    void get_font_metrics(const VL_Rendition& rendition, VL_Font_Metrics* metrics) override;
+    void get_character_placement(const VL_Rendition& rendition, const char16_t* text, int count,
+                                 float* positions) override;
+    void get_character_widths(const VL_Rendition& rendition, char16_t first, char16_t last,
+                              float* widths) override;
+    void get_text_extent(const VL_Rendition& rendition, const VL_Point& point, const char16_t* text,
+                         int count, VL_Point* box, bool exact, VL_Extent_Metrics* metrics) override;
+    void get_text_extent(const VL_Rendition& rendition, const VL_Point& point, const char* text,
+                         VL_Point* box, bool exact, VL_Extent_Metrics* metrics) override;
+    bool find_glyph(const VL_Rendition& rendition, char16_t character) override;
+
+    /// A taller text of a drawing is drawn as outlines.
+    void set_max_text_height(float height) { m_max_text_height = height; }
+    float max_text_height() const { return m_max_text_height; }
+
+    bool is_in_twips() const;
+
+    // What start_engine found, for the text objects.
+    canvas::ImageSurface memory_context;
+    VL_Int_XY window_size{};
+    int flip_base = 0;
+    bool gdi_compatible = false;
+    bool clipping_off = false;
+
+private:
+    /// All engines that live at one time share these.
+    struct Lists {
+        VL_PtrList<VL_Directory> directories;
+        VL_HandleList<VL_Font> fonts;
+    };
+
+    static std::shared_ptr<Lists> shared_lists();
+
+    /// Reads the renderer's options, as every text operation does anew, and answers the surface.
+    canvas::Surface& start_engine();
+    std::unique_ptr<Generic_Text> make_text(const VL_Rendition& rendition, const VL_Point& point,
+                                            std::u16string text);
+
+    std::shared_ptr<Lists> m_lists = shared_lists();
+    float m_max_text_height = 32767;
+};

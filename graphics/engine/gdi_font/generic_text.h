@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+
+#include "graphics/core/render/rendition.h"
+#include "graphics/engine/gdi_font/outline.h"
+#include "platform/canvas/image_surface.h"
+
+class GDI_Font_Engine_Data;
+
+/// One string, for the length of one request to the engine. The window is the part of it that is
+/// drawn and measured, and the position is where the window's baseline starts.
+class Generic_Text {
+public:
+    Generic_Text(GDI_Font_Engine_Data& engine, const VL_Point& origin, std::u16string text,
+                 float height);
+    virtual ~Generic_Text() = default;
+
+    virtual void draw(const VL_Rendition& rendition, canvas::Surface& dc,
+                      canvas::ImageSurface& memory_dc) = 0;
+    /// The window's first character.
+    virtual VL_Contour_Set outline(const VL_Rendition& rendition, canvas::Surface& dc,
+                                   int resolution, VL_Glyph_Metrics* metrics) = 0;
+
+    /// The window's box in the rendition's font, turned by `angle`. Unless `exact`, it is the
+    /// upright box around that and the position. `metrics` may be null.
+    Text_Box extents(const VL_Rendition& rendition, canvas::Surface& dc, float angle, bool exact,
+                     VL_Extent_Metrics* metrics);
+
+protected:
+    std::u16string_view window() const {
+        return std::u16string_view(m_text).substr(m_first, m_count);
+    }
+    void set_text_window(std::size_t first, std::size_t count);
+    char16_t get_char(std::size_t i) const { return i < m_count ? window()[i] : u'\0'; }
+    char16_t current_char() const { return get_char(0); }
+
+    // These measure in the font that the surface has now.
+    VL_Float_Rectangle extents(const canvas::Surface& dc) const;
+    Text_Box extents(const canvas::Surface& dc, float angle, bool exact) const;
+    void extent_metrics(const canvas::Surface& dc, VL_Extent_Metrics& metrics) const;
+    Outline current_outline(const canvas::Font& font, float advance_offset, int resolution,
+                            double scale, VL_Glyph_Metrics* metrics) const;
+
+    GDI_Font_Engine_Data& m_engine;
+    const std::u16string m_text;
+    std::size_t m_first = 0;
+    std::size_t m_count;
+    VL_Point m_position;
+    float m_height;
+};

@@ -1,0 +1,63 @@
+#include "graphics/engine/gdi_font/text_attribute.h"
+
+#include <numeric>
+
+using Block = Ozra_Attribute_Block;
+
+namespace {
+
+std::span<const int> positions(const int* indices, int count) {
+    return {indices, indices && count > 0 ? std::size_t(count) : 0};
+}
+
+}  // namespace
+
+Ozra_Text_Attribute::Ozra_Text_Attribute(const Block& block, std::size_t character_count)
+    : flags(block.flags),
+      width_factor(block.width_factor ? *block.width_factor : 1),
+      oblique_angle(block.oblique_angle ? *block.oblique_angle : 0),
+      overlines(positions(block.overlines, block.overline_count)),
+      underlines(positions(block.underlines, block.underline_count)),
+      outline_mode(has(Block::outlined) || has(Block::hollow)) {
+    if (block.box) {
+        std::copy_n(block.box, box.size(), box.begin());
+        caller_box = box;
+    }
+    if (block.advances) {
+        m_advances = {block.advances, character_count};
+        m_advance_height = block.advances[character_count];
+    }
+}
+
+bool Ozra_Text_Attribute::is_distorted() const {
+    return width_factor != 1 || oblique_angle != 0 || has(Block::backwards) ||
+           has(Block::upside_down);
+}
+
+std::vector<float> Ozra_Text_Attribute::cumulative_fractions() const {
+    const float sum = advance_sum();
+    if (sum == 0) return {};
+    std::vector<float> fractions{0};
+    for (const float advance : m_advances) fractions.push_back(fractions.back() + advance / sum);
+    return fractions;
+}
+
+std::vector<int> Ozra_Text_Attribute::integer_advances(float text_height) const {
+    if (m_advances.empty() || m_advance_height == 0) return {};
+    const float scale = text_height / m_advance_height;
+    std::vector<int> advances;
+    std::int64_t remainder = truncated(scale * advance_sum());
+    for (const float advance : m_advances) {
+        advances.push_back(truncated(advance * scale));
+        remainder -= advances.back();
+    }
+    remainder = std::min<std::int64_t>(remainder, std::ssize(advances));
+    for (std::int64_t unit = 0; unit < remainder; ++unit) {
+        ++advances[unit * ((std::ssize(advances) - 1) / remainder)];
+    }
+    return advances;
+}
+
+float Ozra_Text_Attribute::advance_sum() const {
+    return std::accumulate(m_advances.begin(), m_advances.end(), 0.0f);
+}
