@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "geometry/foundation/constants.h"
+#include "geometry/foundation/kernel/real_function.h"
 
 namespace {
 
@@ -18,6 +19,22 @@ struct NewtonPoint {
 
 bool areClose(double a, double b, double fraction) {
     return std::abs(a - b) <= fraction * std::max(std::abs(a), std::abs(b)) + kNmTolerance;
+}
+
+bool bisect(const NmPolynomial& polynomial, double a, double b, double& root) {
+    return NmRealFunction([&](double x) { return polynomial.value(x); }, a, b).findRoot(root, 0);
+}
+
+/// Complex roots can turn Newton's method away from real ones. Where the polynomial crosses zero,
+/// it has the other sign than far to the right at a turning point, or far to the left.
+bool findCrossing(const NmPolynomial& polynomial, double& root) {
+    if (polynomial.degree() <= 0) return false;
+    const double beyond = polynomial.rootBound() + 1;
+    NmVector starts;
+    polynomial.derivative().realRoots(starts);
+    starts.append(-beyond);
+    return std::ranges::any_of(
+        starts, [&](double start) { return bisect(polynomial, start, beyond, root); });
 }
 
 }  // namespace
@@ -93,7 +110,8 @@ bool NmPolynomial::newtonFromOutside(double& x) const {
 
         const bool passedRoot = now.value * last.value < 0;
         if (passedRoot || now.slope * last.slope < 0) {
-            if (mode == kOvershot) return passedRoot || std::abs(now.value) < kTouchingRoot;
+            if (mode == kOvershot && passedRoot) return bisect(*this, last.x, now.x, x);
+            if (mode == kOvershot) return std::abs(now.value) < kTouchingRoot;
             mode = kOvershot;
             now = last;
             x = last.x;
@@ -163,13 +181,15 @@ NmVector NmPolynomial::rootsByDeflation() const {
     };
     double lowest = 0;
     double highest = 0;
-    while (const int found = rest.outerRoots(lowest, highest)) {
+    for (;;) {
+        int found = rest.outerRoots(lowest, highest);
+        if (!found && findCrossing(rest, lowest)) found = kFromBelow;
+        if (!found) return roots;
         if (found & kFromBelow) take(lowest);
         // A lone root is reached from both sides. If there are two, the next round has the other.
         const bool repeated = (found & kFromBelow) && areClose(lowest, highest, kPossiblySame);
         if ((found & kFromAbove) && !repeated) take(highest);
     }
-    return roots;
 }
 
 void NmPolynomial::realRoots(NmVector& roots) const {

@@ -1,0 +1,258 @@
+#include <algorithm>
+
+#include "geometry/foundation/kernel/bound_block.h"
+#include "geometry/foundation/kernel/cone.h"
+#include "geometry/foundation/kernel/multi_function.h"
+#include "geometry/foundation/kernel/polynomial.h"
+#include "geometry/foundation/kernel/real_function.h"
+#include "geometry/foundation/kernel/trig_equation.h"
+#include "geometry/foundation/tests/samples.h"
+
+using KxGe::kPi;
+
+namespace {
+
+void expectNear(const NmVector& actual, const NmVector& expected, double tolerance = 1e-9) {
+    ASSERT_EQ(actual.length(), expected.length());
+    for (int i = 0; i < actual.length(); ++i) EXPECT_NEAR(actual[i], expected[i], tolerance) << i;
+}
+
+NmMatrix randomMatrix(RandomGeometry& random, int rows, int cols) {
+    NmMatrix matrix(rows, cols);
+    for (int i = 0; i < rows * cols; ++i) matrix.at(i / cols, i % cols) = random.number();
+    return matrix;
+}
+
+NmPointList circleSamples(double sweep, int intervals) {
+    NmPointList samples;
+    for (int i = 0; i <= intervals; ++i) {
+        const double angle = sweep * i / intervals;
+        samples.append({std::cos(angle), std::sin(angle), -std::sin(angle), std::cos(angle)});
+    }
+    return samples;
+}
+
+double sine(double x) {
+    return std::sin(x);
+}
+
+double cosine(double x) {
+    return std::cos(x);
+}
+
+}  // namespace
+
+TEST(Kernel, SolvesSystemsOfEveryShape) {
+    RandomGeometry random;
+    for (const auto& [rows, cols] : {std::pair{6, 6}, {5, 2}, {2, 5}}) {
+        const NmMatrix matrix = randomMatrix(random, rows, cols);
+        const NmVector side = randomMatrix(random, rows, 1).column(0);
+        NmVector solution = side;
+        ASSERT_TRUE(NmMatrix(matrix).solveNormal(solution, 1e-12));
+        expectNear(nmTransposeTimes(matrix, matrix * solution - side), NmVector(cols));
+    }
+
+    NmMatrix singular(2);
+    singular.addOuterProduct({1, 1});
+    NmVector side{2, 2};
+    singular.solve(side, 1e-12);
+    expectNear(side, {1, 1});
+    NmIntArray pivots;
+    EXPECT_FALSE(NmMatrix(3).luDecompose(pivots));
+}
+
+TEST(Kernel, EigenvectorsAreOrthonormalAndOnlyStretched) {
+    RandomGeometry random;
+    for (int round = 0; round < 60; ++round) {
+        const int order = 1 + round % 6;
+        const NmMatrix factor = randomMatrix(random, 1 + round % 5, order);
+        const NmMatrix symmetric = nmTranspose(factor) * factor;
+        NmMatrix axes = symmetric;
+        NmVector values;
+        ASSERT_TRUE(axes.symmetricEigen(values));
+        for (int i = 0; i < order; ++i) {
+            expectNear(symmetric * axes.column(i), nmScaleVector(values[i], axes.column(i)));
+            for (int j = 0; j < order; ++j)
+                EXPECT_NEAR(axes.column(i).dot(axes.column(j)), i == j, 1e-12);
+        }
+    }
+}
+
+TEST(Kernel, PointListsAreWalkedInChainOrder) {
+    NmPointList list;
+    for (const double x : {0, 1, 2}) list.append({x});
+    list.setCurrent(0);
+    list.insertAfterCurrent({0.5});
+    list.append({3});
+    std::vector<int> nodes;
+    for (list.setCurrent(0); !list.isPast(list.last()); list.next())
+        nodes.push_back(list.current());
+    EXPECT_EQ(nodes, std::vector({0, 3, 1, 2, 4}));
+    EXPECT_EQ(list.middle(0, 4), 1);
+    EXPECT_EQ(list.middle(0, 3), 0);
+}
+
+TEST(Kernel, ASampledBlockHoldsTheWholeCurveOrIsRefused) {
+    NmBoundBlock block;
+    EXPECT_FALSE(nmBoundBlockOfPoints(circleSamples(2, 3), 2, 0, 3, 2.0 / 3, block, 0));
+    ASSERT_TRUE(nmBoundBlockOfPoints(circleSamples(2, 21), 2, 0, 21, 2.0 / 21, block, 0));
+    for (int i = 0; i <= 200; ++i)
+        EXPECT_TRUE(block.contains({cosine(i * 0.01), sine(i * 0.01)}, 1e-12));
+    EXPECT_FALSE(block.contains({0, 0}, 1e-12));
+    EXPECT_TRUE(block.isHitByRay({-5, 0.5}, 1e-12));
+    EXPECT_FALSE(block.isHitByRay({5, 0.5}, 1e-12));
+    EXPECT_FALSE(nmBoundBlockOfPoints(circleSamples(NAN, 3), 2, 0, 3, 1, block, 0));
+}
+
+TEST(Kernel, TangentCones) {
+    const NmPointList circle = circleSamples(2 * kPi, 16);
+    const auto coneOf = [&](int first, int last) {
+        NmCone cone;
+        EXPECT_TRUE(nmTangentCone(circle, 2, first, last, cone));
+        return cone;
+    };
+    const NmCone quarter = coneOf(0, 4);
+    EXPECT_NEAR(quarter.angle(), kPi / 2, 1e-9);
+    const double backwards[] = {1, -2};
+    EXPECT_FALSE(quarter.containsDirection(backwards, 1e-12));
+    EXPECT_TRUE(quarter.containsLine(backwards, 1e-12));
+    EXPECT_FALSE(quarter.isDisjoint(coneOf(3, 6), 1e-12));
+    EXPECT_TRUE(quarter.isSeparated(coneOf(5, 7), 1e-12));
+    EXPECT_TRUE(quarter.isDisjoint(coneOf(9, 11), 1e-12));
+    EXPECT_FALSE(quarter.isSeparated(coneOf(9, 11), 1e-12));
+    NmCone whole;
+    EXPECT_FALSE(nmTangentCone(circle, 2, 0, 16, whole));
+}
+
+TEST(Kernel, BisectionEndsAtLargeParametersAndAtRootEnds) {
+    double root = 0;
+    const NmRealFunction jump([](double x) { return x < 5000.3 ? -1.0 : 1.0; }, 5000, 5001);
+    ASSERT_TRUE(jump.findRoot(root, 1e-10));
+    EXPECT_NEAR(root, 5000.3, 1e-11);
+    ASSERT_TRUE(NmRealFunction(sine, 0, 1).findRoot(root, 1e-10));
+    EXPECT_EQ(root, 0);
+    EXPECT_FALSE(NmRealFunction(cosine, 0, 1).findRoot(root, 1e-10));
+    ASSERT_TRUE(NmDiffRealFunction(sine, cosine, 2.5, 4).findRoot(root, 1e-10));
+    EXPECT_NEAR(root, kPi, 1e-9);
+}
+
+TEST(Kernel, CollectsEachRootOnceAndGivesUpOnNonsense) {
+    NmVector roots;
+    NmDiffRealFunction(sine, cosine, 0, 10).findRoots(10, roots, 1);
+    expectNear(roots, {0, kPi, 2 * kPi, 3 * kPi});
+    NmDiffRealFunction([](double x) { return x * x - 1e-4; }, [](double x) { return 2 * x; }, -1, 2)
+        .findRoots(1, roots, 1);
+    expectNear(roots, {-0.01, 0.01});
+    NmDiffRealFunction([](double x) { return x - 0.5; }, [](double) { return 1.0; }, 0, 1)
+        .findRoots(2, roots, 1);
+    expectNear(roots, {0.5});
+    for (const double slope : {double(NAN), 1e30}) {
+        NmDiffRealFunction([](double) { return 1.0; }, [=](double) { return slope; }, 0, 1)
+            .findRoots(2, roots, 1);
+        EXPECT_EQ(roots.length(), 0);
+    }
+}
+
+TEST(Kernel, MinimaInsideAndAtTheEnds) {
+    for (const double center : {-1.0, 0.05, 0.4, 0.95, 2.0}) {
+        const auto bowl = [=](double x) { return std::cosh(x - center); };
+        double x = 0;
+        double fx = 0;
+        ASSERT_TRUE(NmDiffRealFunction(
+                        bowl, [=](double t) { return std::sinh(t - center); }, 0, 1)
+                        .minimizeInInterval(x, fx, 1e-10));
+        EXPECT_NEAR(x, std::clamp(center, 0.0, 1.0), 1e-6);
+    }
+    double a = 0;
+    double x = 0;
+    double b = 1;
+    double fx = 0;
+    EXPECT_TRUE(NmRealFunction([](double t) { return (t - 0.4) * (t - 0.4); }, a, b)
+                    .minimize(a, x, b, fx, 1e-10));
+    EXPECT_NEAR(x, 0.4, 1e-5);
+}
+
+TEST(Kernel, Integrals) {
+    double result = 0;
+    double error = 0;
+    double trouble = 0;
+    EXPECT_EQ(
+        NmRealFunction([](double) { return 1.0; }, 0, 1).rombergIntegrate(0, 1, result, 20, 1e-6),
+        5);
+    EXPECT_LE(NmRealFunction(sine, 0, kPi).rombergIntegrate(0, kPi, result, 20, 1e-10), 20);
+    EXPECT_NEAR(result, 2, 1e-9);
+
+    const NmRealFunction ellipseSpeed([](double t) { return std::hypot(2 * sine(t), cosine(t)); },
+                                      0, 2 * kPi);
+    ASSERT_TRUE(ellipseSpeed.integrate(0, 2 * kPi, result, 1e-10, error, trouble));
+    EXPECT_NEAR(result, 9.688448220548, 1e-9);
+    EXPECT_FALSE(ellipseSpeed.integrate(0, NAN, result, 1e-10, error, trouble));
+    EXPECT_FALSE(NmRealFunction([](double x) { return 1 / x; }, 0, 1)
+                     .integrate(0, 1, result, 1e-10, error, trouble));
+    EXPECT_NEAR(trouble, 0, 1e-6);
+}
+
+TEST(Kernel, MinimisesSeveralVariablesWithinBounds) {
+    const auto bowl = [](const NmVector& p) {
+        return std::pow(p[0] - 1, 2) + 10 * std::pow(p[1] - p[0], 2);
+    };
+    const auto gradient = [](const NmVector& p) {
+        return NmVector{2 * (p[0] - 1) - 20 * (p[1] - p[0]), 20 * (p[1] - p[0])};
+    };
+    double value = 0;
+    for (const double upper : {3.0, 0.5}) {
+        NmVector point{-9, 0.3};
+        EXPECT_TRUE(NmDiffMultiFunction(bowl, gradient, {-2, -2}, {upper, 3})
+                        .minimize(point, value, 1e-10));
+        expectNear(point, NmVector(2, std::min(upper, 1.0)), 1e-4);
+    }
+
+    const NmMultiFunction plain(bowl, {-2, -2}, {3, 3});
+    NmVector point{0, 0};
+    NmVector direction{1, 1};
+    EXPECT_EQ(plain.lineSearch(point, direction, value, 1e-10), NmMultiFunction::kMovedToMinimum);
+    expectNear(point, {1, 1}, 1e-4);
+    point = {3, 3};
+    EXPECT_EQ(plain.lineSearch(point, direction, value, 1e-10), NmMultiFunction::kBlocked);
+}
+
+TEST(Kernel, PolynomialRootsAreDistinctAndReal) {
+    const std::pair<NmVector, NmVector> cases[] = {
+        {{2, -3, 1}, {1, 2}},     {{1, 0, 1}, {}},
+        {{1, -2, 1}, {1}},        {{-6, 11, -6, 1}, {1, 3, 2}},
+        {{0, 1, 0, 1}, {0}},      {{-1, 1, -1, 1}, {1}},
+        {{-3, 7, -5, 1}, {1, 3}}, {{2, -3, 1, 1e-13}, {1, 2}},
+    };
+    for (const auto& [coefficients, expected] : cases) {
+        NmVector roots;
+        NmPolynomial(coefficients).realRoots(roots);
+        expectNear(roots, expected, 1e-7);
+    }
+}
+
+TEST(Kernel, TrigonometricEquationsHaveASolutionAtEverySignChange) {
+    NmVector angles;
+    NmTrigEquation(1, 0, 1, 1e-12).solve(angles);
+    expectNear(angles, {kPi});
+    NmTrigEquation(1, 0, -1, 0, 0, 0, 1e-12).solve(angles);
+    expectNear(angles, {kPi / 4, -kPi / 4, 1.25 * kPi, 0.75 * kPi});
+
+    RandomGeometry random;
+    for (int round = 0; round < 500; ++round) {
+        const KxGeVector3d square = random.vector();
+        const KxGeVector3d linear = random.vector();
+        const NmTrigEquation equation(square.x, square.y, square.z, linear.x, linear.y, linear.z,
+                                      1e-12);
+        const auto valueAt = [&](double t) {
+            const double c = cosine(t);
+            const double s = sine(t);
+            return square.dotProduct({c * c, c * s, s * s}) + linear.dotProduct({c, s, 1});
+        };
+        int signChanges = 0;
+        for (int i = 0; i < 2000; ++i)
+            signChanges += valueAt(i * kPi / 1000) * valueAt((i + 1) * kPi / 1000) < 0;
+        equation.solve(angles);
+        EXPECT_EQ(angles.length(), signChanges) << round;
+        for (const double angle : angles) EXPECT_NEAR(valueAt(angle), 0, 1e-9);
+    }
+}
