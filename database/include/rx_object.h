@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 class KxRxClass;
@@ -67,10 +68,20 @@ struct KxRxClassOptions {
     int flags = 0;
 };
 
+/// The bytes of one object, with those of its implementation object if it has one.
+template <typename T>
+constexpr std::size_t kxrxObjectSize() {
+    if constexpr (requires(const T& object) { sizeof(*object.imp()); }) {
+        return sizeof(T) + sizeof(*static_cast<const T*>(nullptr)->imp());
+    } else {
+        return sizeof(T);
+    }
+}
+
 /// Registers a class unless `cache` holds its descriptor already. The cache is cleared when the
 /// class goes, so a module can be loaded again.
 void kxrxRegisterClass(KxRxClass*& cache, const char* name, const char* parentName,
-                       const KxRxClassOptions& options);
+                       const KxRxClassOptions& options, std::size_t objectSize = 0);
 
 /// Fills `cache` from the class dictionary and answers it; null for an unregistered class.
 KxRxClass* kxrxLookUpClass(KxRxClass*& cache, const char* name);
@@ -110,6 +121,6 @@ void kxrxRegisterClasses() {
         return desc();                                                             \
     }                                                                              \
     void Class::rxInit() {                                                         \
-        kxrxRegisterClass(gpDesc, #Class, #Parent, KxRxClassOptions{__VA_ARGS__}); \
+        kxrxRegisterClass(gpDesc, #Class, #Parent, KxRxClassOptions{__VA_ARGS__}, kxrxObjectSize<Class>()); \
     }                                                                              \
     KxRxClass* Class::gpDesc = nullptr

@@ -70,13 +70,6 @@ KxAfFile::Mode parseMode(const char* letters) {
     return mode;
 }
 
-bool isLockedDrawing(std::string_view name) {
-    const std::string_view extension = platform::extensionOf(name);
-    if (!platform::equalNoCase(extension, ".dwg")) return false;
-    const std::string lockName = std::string(name.substr(0, name.size() - extension.size())) + ".dwk";
-    return platform::resolveFile(lockName).has_value();
-}
-
 /// A written file is readable too, since its pages may have to be fetched again.
 int openFlags(const KxAfFile::Mode& mode) {
     if (mode.kind == 'w') return O_RDWR | O_CREAT | O_TRUNC;
@@ -135,9 +128,17 @@ int putText(void* target, const char* text, int length) {
 
 }  // namespace
 
+bool afislocked(const char* path) {
+    const std::string_view name = path;
+    const std::string_view extension = platform::extensionOf(name);
+    if (!platform::equalNoCase(extension, ".dwg")) return false;
+    const std::string lockName = std::string(name.substr(0, name.size() - extension.size())) + ".dwk";
+    return platform::resolveFile(lockName).has_value();
+}
+
 KxAfFile* afopen(const char* name, const char* mode, bool lockCheck) {
     if (!name || g_openFileCount == kMaxOpenFiles) return nullptr;
-    if (lockCheck && isLockedDrawing(name)) return nullptr;
+    if (lockCheck && afislocked(name)) return nullptr;
 
     auto file = std::make_unique<KxAfFile>();
     file->mode = parseMode(mode);

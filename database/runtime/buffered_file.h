@@ -13,6 +13,8 @@ struct KxAfFile;
 /// "b" for binary or "t" for a file in memory alone. An unknown letter is fatal. With
 /// `lockCheck`, a ".dwg" is refused while a ".dwk" of its name exists.
 KxAfFile* afopen(const char* name, const char* mode, bool lockCheck = false);
+/// Whether the lock check would refuse this name.
+bool afislocked(const char* path);
 /// An empty binary file in memory, for reading and writing.
 KxAfFile* afopentemp(const char* baseName, bool fatalOnFailure);
 /// Writes what is pending and frees the file. -1 if anything had failed on it, or for null.

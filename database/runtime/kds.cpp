@@ -4,6 +4,7 @@
 #include <new>
 
 #include "database/include/library.h"
+#include "database/include/memory.h"
 #include "database/runtime/start_time.h"
 #include "database/runtime/symbol_name.h"
 #include "database/runtime/units.h"
@@ -23,6 +24,10 @@ resbuf* kxdbNewResBuf(int code) {
 }
 
 void kxdbDeleteResBuf(resbuf* chain) {
+    // The one owned text whose code is no DXF group.
+    for (resbuf* item = chain; item; item = item->next) {
+        if (item->code == Kds::kText) delString(item->value.text);
+    }
     kxdbFreeResBufChain(chain);
 }
 

@@ -70,3 +70,7 @@ char* copyFittingName(char* destination, const char* source, int size) {
     while (!nameFitsLimit(size, destination)) destination[--length] = '\0';
     return destination;
 }
+
+bool kxdbIsStandardName(const char* name) {
+    return name && std::strcmp(name, "STANDARD") == 0;
+}

@@ -15,3 +15,6 @@ bool nameFitsLimit(int size, const char* name);
 
 /// Copies as much of a name as fits that limit into a buffer of `size` bytes.
 char* copyFittingName(char* destination, const char* source, int size);
+
+/// Whether the name is exactly "STANDARD".
+bool kxdbIsStandardName(const char* name);

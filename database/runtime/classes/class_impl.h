@@ -34,6 +34,10 @@ public:
     KxRxCreateFunction constructorFunction() const override { return m_create; }
     void setConstructorFunction(KxRxCreateFunction function) override;
 
+    /// The bytes of one object; 0 for a class that was registered by name alone.
+    std::size_t objectSize() const { return m_objectSize; }
+    void setObjectSize(std::size_t size) { m_objectSize = size; }
+
     /// These print through kxrxPrintf.
     virtual void printHierarchy() const;
     virtual void printAncestors() const;
@@ -66,6 +70,7 @@ private:
     std::optional<std::string> m_appName;
     std::optional<std::string> m_dxfName;
     int m_flags;
+    std::size_t m_objectSize = 0;
     int m_protocolIndex = kNoProtocolIndex;
     std::vector<KxRxObject*> m_extensions;  // by protocol index
     std::vector<KxRxClass**> m_caches;

@@ -100,8 +100,11 @@ KxRxClass* kxrxFindClass(const char* name) {
 }
 
 void kxrxRegisterClass(KxRxClass*& cache, const char* name, const char* parentName,
-                       const KxRxClassOptions& options) {
-    if (!cache) registerClass(name, parentName, options)->bindCache(cache);
+                       const KxRxClassOptions& options, std::size_t objectSize) {
+    if (cache) return;
+    KxRxImpClass* descriptor = registerClass(name, parentName, options);
+    descriptor->bindCache(cache);
+    descriptor->setObjectSize(objectSize);
 }
 
 KxRxClass* kxrxLookUpClass(KxRxClass*& cache, const char* name) {

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include "database/include/fatal_error.h"
+#include "database/include/kds.h"
+#include "database/include/library.h"
+#include "database/include/resource_strings.h"
+#include "database/runtime/message_file.h"
+#include "database/runtime/message_format.h"
+#include "platform/system/bytes.h"
+#include "platform/system/message.h"
+#include "platform/system/paths.h"
+#include "tests/support/scratch_folder.h"
+
+namespace {
+
+std::string g_reports;
+
+class MessageFile : public testing::Test {
+protected:
+    void TearDown() override {
+        kxdbShutDown();
+        kxdbStartUp();
+    }
+
+    int open(const std::string& bytes) {
+        g_reports.clear();
+        return xmfOpen(m_folder.write("test.xmx", bytes).c_str(),
+                       [](const char* text) { g_reports += text; });
+    }
+
+    const std::string compiled = test::contentOf(platform::programFolder() + "/kxdb.xmx");
+
+private:
+    test::ScratchFolder m_folder;
+};
+
+TEST_F(MessageFile, FindsMessagesInDataAppendedToAnotherFile) {
+    ASSERT_EQ(open("a program" + compiled), 0);
+    int length = 0;
+    const char* message = xmfGetMessage(0, 74, &length);
+    EXPECT_EQ(xmfGetMessage(0, 74), message);
+    EXPECT_EQ(std::string(message, length), "A text could not be converted between code pages (%s).\n");
+    EXPECT_EQ(xmfGetMessage(9999, 0), nullptr);
+    EXPECT_STREQ(xmfGetMessage(9999, -1), "");
+    EXPECT_EQ(g_reports, "");
+
+    EXPECT_STREQ(xmfGetMessage(0, 1), "");
+    EXPECT_STREQ(xmfGetMessage(9999, 1), "");
+    EXPECT_EQ(g_reports, "XMFLIB : 7 Invalid message number 0:1\nXMFLIB :18 Invalid module id 9999\n");
+}
+
+TEST_F(MessageFile, SplitsAListOnlyOnce) {
+    ASSERT_EQ(open(compiled), 0);
+    const char* words[12] = {};
+    EXPECT_EQ(xmfGetTokens(0, 74, words, sizeof words[0], 12), 0);
+    EXPECT_STREQ(words[1], "text");
+    EXPECT_TRUE(g_reports.starts_with("XMFLIB : 9 Token count (10)")) << g_reports;
+    EXPECT_EQ(xmfGetTokens(0, 74, words, sizeof words[0], 12), 1);
+}
+
+TEST_F(MessageFile, SurvivesDamage) {
+    EXPECT_EQ(open(compiled + "x"), -1);
+    EXPECT_TRUE(g_reports.starts_with("XMFLIB : 4 "));
+    EXPECT_FALSE(xmfIsOpen());
+
+    for (int offset = Xmf::kVersionOffset; offset < Xmf::kHeaderSize + Xmf::kRecordHeaderSize; ++offset) {
+        std::string damaged = compiled;
+        damaged[offset] = '\xFF';
+        if (open(damaged) == 0) xmfGetMessage(0, 74);
+    }
+}
+
+TEST(ResourceStrings, MissingOnesAreEmptyOrTheDefault) {
+    EXPECT_STREQ(get_rc_str_static(15005), "\xB0");
+    EXPECT_STREQ(get_rc_str_short(-5), "");
+    char buffer[4];
+    EXPECT_EQ(kxdbLoadText(18603, nullptr, buffer, sizeof buffer, kxdbHResourceHandle()), 3);
+    EXPECT_EQ(kxdbLoadText(-5, "Bold", buffer, sizeof buffer, kxdbHResourceHandle()), 4);
+    EXPECT_STREQ(buffer, "Bol");
+}
+
+TEST(FatalErrorDeathTest, LogsPrintsAndFails) {
+    EXPECT_EXIT(kxrx_abort("%s!", std::string(1023, 'x').c_str()),
+                testing::ExitedWithCode(EXIT_FAILURE), "xxx\n");
+    const std::string log = test::contentOf(kxdbErrorLogPath());
+    EXPECT_TRUE(log.starts_with("--------------\n"));
+    EXPECT_TRUE(log.ends_with("\n" + std::string(1023, 'x') + "\n"));
+
+    EXPECT_EXIT(KX_ASSERT(1 > 2), testing::ExitedWithCode(EXIT_FAILURE), "User aborted during ASSERT");
+}
+
+TEST(Boxes, GoToTheProgramsHandlerAndDoNotNest) {
+    std::vector<std::string> texts;
+    const auto previous = platform::setMessageHandler([&](const platform::Message& message) {
+        texts.push_back(message.text);
+        if (texts.size() == 1) badassrt("inner", "b.cpp", 2);
+        return platform::Answer::Ignore;
+    });
+    badassrt("outer", "a.cpp", 1);
+    kxdbVersionDialog();
+    platform::setMessageHandler(previous);
+
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_TRUE(texts[0].starts_with("Failed:  outer.\n"));
+    EXPECT_TRUE(texts[1].starts_with("Tethra drawing database 2.0, build E.0.27e\nWith light"));
+}
+
+TEST(Kds, BuildsListsOfEveryKindOfValue) {
+    const double point[3] = {1, 2, 3};
+    char bytes[] = "ab\0cd";
+    const kds_binary chunk = {5, bytes};
+    resbuf* inner = kds_buildlist(-3, 1071, 70000, 0);
+    resbuf* list = kds_buildlist(Kds::kGroupZero, "LINE", 10, point, Kds::kChain, inner, 1004, &chunk,
+                                 Kds::kAngle, 1.5, Kds::kText, "x", Kds::kNone);
+    std::vector<const resbuf*> items;
+    std::vector<int> codes;
+    for (const resbuf* item = list; item; item = item->next) {
+        items.push_back(item);
+        codes.push_back(item->code);
+    }
+    ASSERT_EQ(codes, (std::vector{0, 10, -3, 1071, 1004, 5001, 5005}));
+    EXPECT_STREQ(items[0]->text(), "LINE");
+    EXPECT_EQ(items[1]->value.point[2], 3);
+    EXPECT_EQ(items[3]->value.int32, 70000);
+    EXPECT_EQ(items[4]->bytes(), std::string_view(bytes, 5));
+    EXPECT_EQ(items[5]->value.real, 1.5);
+    EXPECT_EQ(kds_freelist(list), Kds::kNormal);
+
+    EXPECT_EQ(kds_buildlist(1, "text", 5011, 0), nullptr);
+    EXPECT_EQ(kds_buildlist(110, 1.0, 0), nullptr);
+}
+
+TEST(Kds, EntityNamesCheckOnlyAsMade) {
+    kds_name name = {1234, 0};
+    EXPECT_TRUE(kds_namecheck(kds_namesetcheck(name)));
+    ++name[0];
+    EXPECT_FALSE(kds_namecheck(name));
+    EXPECT_EQ(kxdbKdsErrorNumber, Kds::kBadEntityName);
+}
+
+}  // namespace
