@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 class KxRxClass;
 
@@ -72,7 +73,7 @@ struct KxRxClassOptions {
 template <typename T>
 constexpr std::size_t kxrxObjectSize() {
     if constexpr (requires(const T& object) { sizeof(*object.imp()); }) {
-        return sizeof(T) + sizeof(*static_cast<const T*>(nullptr)->imp());
+        return sizeof(T) + sizeof(*std::declval<const T&>().imp());
     } else {
         return sizeof(T);
     }
@@ -116,11 +117,12 @@ void kxrxRegisterClasses() {
 ///
 ///     KXRX_DEFINE_CLASS(KxDbCurve, KxDbEntity);
 ///     KXRX_DEFINE_CLASS(KxDbLine, KxDbCurve, .create = kxrxNew<KxDbLine>, .dxfName = "LINE");
-#define KXRX_DEFINE_CLASS(Class, Parent, ...)                                      \
-    KxRxClass* Class::isA() const {                                                \
-        return desc();                                                             \
-    }                                                                              \
-    void Class::rxInit() {                                                         \
-        kxrxRegisterClass(gpDesc, #Class, #Parent, KxRxClassOptions{__VA_ARGS__}, kxrxObjectSize<Class>()); \
-    }                                                                              \
+#define KXRX_DEFINE_CLASS(Class, Parent, ...)                                     \
+    KxRxClass* Class::isA() const {                                               \
+        return desc();                                                            \
+    }                                                                             \
+    void Class::rxInit() {                                                        \
+        kxrxRegisterClass(gpDesc, #Class, #Parent, KxRxClassOptions{__VA_ARGS__}, \
+                          kxrxObjectSize<Class>());                               \
+    }                                                                             \
     KxRxClass* Class::gpDesc = nullptr
