@@ -28,8 +28,9 @@ KxRxClass* kxdbClassOfFixedNumber(int number);
 /// Zero for a class that has no fixed number.
 uint16_t kxdbFixedNumberOfClass(const KxRxClass* rxClass);
 
-/// Looks the classes up again. Start-up and shut-down call it.
+/// For start-up and shut-down.
 void kxdbRefreshFixedClasses();
+void kxdbForgetFixedClasses();
 
 /// Whether the class is, or derives from, one of the two that stand in for unknown classes.
 bool kxdbIsZombieClass(const KxRxClass* rxClass);

@@ -3,11 +3,11 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "database/core/class_dictionary.h"
 #include "database/core/handle_table.h"
 #include "database/include/database.h"
+#include "database/runtime/containers/reactor_list.h"
 #include "database/tables/header/header.h"
 
 class KxDbFontTable;
@@ -57,6 +57,11 @@ public:
     Ozra::ErrorStatus getVXTable(KxDbVXTable*& table, KxDb::OpenMode mode) const;
     KxDbObjectId paperSpaceBlockId() const { return m_header.standardRecords().paperSpace; }
     KxDbObjectId modelSpaceBlockId() const { return m_header.standardRecords().modelSpace; }
+
+    // Checking and repairing a drawing is a host's work. These find nothing wrong.
+    Ozra::ErrorStatus audit(KxDbAuditInfo* /*info*/) { return Ozra::eOk; }
+    Ozra::ErrorStatus auditXData(KxDbAuditInfo* /*info*/) { return Ozra::eOk; }
+    Ozra::ErrorStatus salvage(KxDbDwgFiler* /*filer*/) { return Ozra::eOk; }
 
     // Handles.
 
@@ -133,6 +138,8 @@ public:
 
     // The file.
 
+    /// Reads a drawing into this empty database.
+    Ozra::ErrorStatus readDwg(KxDbDwgFiler* filer);
     /// The filer from which objects are read as they are opened, or null.
     KxDbDwgFiler* inputFiler() const { return m_inputFiler.get(); }
     /// The filer must keep its file open, or its bytes, for as long as it lives. A temporary file
@@ -159,6 +166,11 @@ public:
 private:
     void createStandardObjects(bool withActiveViewport);
 
+    template <class Operation, class... Arguments>
+    void notify(Operation operation, Arguments... arguments) const {
+        if (!m_reactorsDisabled) m_reactors.notify(operation, m_database, arguments...);
+    }
+
     KxDbDatabase* m_database;
     KxDbImpHeader m_header;
     KxDbHandle m_initialHandseed;
@@ -166,7 +178,7 @@ private:
     std::unique_ptr<KxDbHandleTable> m_handleTable;
     std::unique_ptr<KxDbLinkerReactor> m_linkerReactor;
 
-    std::vector<KxDbDatabaseReactor*> m_reactors;
+    KxReactorList<KxDbDatabaseReactor> m_reactors;
     bool m_reactorsDisabled = false;
     bool m_undoRecording = false;
 

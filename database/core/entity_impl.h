@@ -26,7 +26,7 @@ public:
     KxCmColor color() const;
     uint16_t colorIndex() const { return m_colorIndex; }
     KxDbObjectId layerId() const { return m_layerId; }
-    KxDbObjectId linetypeId() const { return m_linetypeId; }
+    KxDbObjectId linetypeId() const;
     double linetypeScale() const { return m_linetypeScale; }
     KxDb::Visibility visibility() const;
     std::string layerName() const;
@@ -91,6 +91,8 @@ public:
     virtual void viewportDraw(KxGiViewportDraw* /*draw*/) {}
     virtual void saveAs(KxGiWorldDraw* draw, KxDb::SaveType saveType);
     virtual Ozra::ErrorStatus draw();
+    /// The step of draw in which a dimension recomputes its block.
+    virtual void prepareToDraw() {}
     /// False tells the entity reactors of a pending change now.
     void recordGraphicsModified(bool modified = true);
 
@@ -133,8 +135,8 @@ private:
     using Link = KxDbObjectId KxDbImpEntity::*;
 
     KxDbObjectId standardLinetypeId(LinetypeCode code) const;
-    void storeLinetypeCode(LinetypeCode code);
     KxDbDwgFiler* beginPropertyChange(int16_t opcode);
+    void beginColorChange();
     void beginLayerChange();
     void beginLinetypeChange();
     void markStubChanged();
@@ -142,6 +144,7 @@ private:
 
     Ozra::ErrorStatus followLink(Link link, KxDbObjectId& id, bool skipErased,
                                  bool markSkipped) const;
+    void storeLink(Link link, KxDbObjectId id);
     Ozra::ErrorStatus translateLink(Link link, const KxDbIdMapping& mapping);
 
     void dwgOutLayerAndLinetype(KxDbDwgFiler* filer) const;
@@ -149,6 +152,8 @@ private:
     Ozra::ErrorStatus dwgOutLinks(KxDbDwgFiler* filer) const;
     void dwgInLinks(KxDbDwgFiler* filer);
     Ozra::ErrorStatus dxfInProperties(KxDbDxfFiler* filer);
+    Ozra::ErrorStatus dxfInGraphics(KxDbDxfFiler* filer);
+    Ozra::ErrorStatus dxfOutGraphics(KxDbDxfFiler* filer) const;
 
     // The small members come first, to fill the tail of the base class.
     uint16_t m_colorIndex = KxDb::kColorNotSet;
@@ -161,6 +166,11 @@ private:
     double m_linetypeScale = 1.0;
     std::unique_ptr<KxDbGraphicsCache> m_graphicsCache;
 };
+
+/// A block begin, a block end or a sequence end.
+bool kxdbIsMarkerEntity(const KxDbObject* object);
+/// A vertex, a face record or an attribute.
+bool kxdbIsSubEntity(const KxDbObject* object);
 
 /// Forget what entities remember of each other during one clone operation.
 void kxdbClearCloneGlobals();

@@ -10,9 +10,21 @@ void kxrxBeforeAppMessageHook();
 void kxrxModuleUnloadedHook();
 
 // A host that knows its view would clip endless lines here. They answer 0: skip the primitive.
-int kxgiExplodeXlineClipHook();
-int kxgiExplodeXlineClipHook2();
-int kxgiExplodeRayClipHook();
-int kxgiExplodeRayClipHook2();
-int kxgiMetafileClipHook();
-int kxgiMetafileClipHook2();
+inline int kxgiExplodeXlineClipHook() {
+    return 0;
+}
+inline int kxgiExplodeXlineClipHook2() {
+    return 0;
+}
+inline int kxgiExplodeRayClipHook() {
+    return 0;
+}
+inline int kxgiExplodeRayClipHook2() {
+    return 0;
+}
+inline int kxgiMetafileClipHook() {
+    return 0;
+}
+inline int kxgiMetafileClipHook2() {
+    return 0;
+}

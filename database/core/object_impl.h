@@ -222,6 +222,7 @@ public:
     Ozra::ErrorStatus dxfIn(KxDbDxfFiler* filer);
     Ozra::ErrorStatus dxfOut(KxDbDxfFiler* filer, bool allXdata,
                              const unsigned char* regAppTable) const;
+    Ozra::ErrorStatus dwgInExtendedData(KxDbDwgFiler* filer, KxDbDatabase* database);
     virtual Ozra::ErrorStatus dwgInFields(KxDbDwgFiler* filer);
     virtual Ozra::ErrorStatus dwgOutFields(KxDbDwgFiler* filer) const;
     virtual Ozra::ErrorStatus dxfInFields(KxDbDxfFiler* filer);
@@ -293,13 +294,19 @@ private:
     void notifyClosed();
     bool areNotificationsHeld() const;
 
+    KxDbUndoLog* undoLog() const;
     KxDbUndoLog& makeUndoLog();
+    void releaseUndoLog();
     void startUndoRecord(KxDb::UndoKind kind);
     void finishUndoRecord();
     void rollBack();
     void applyUndoRecord(KxDbDwgFiler* filer);
 
     void addReactorEntry(void* entry);
+    bool removeReactorEntry(void* entry);
+    void* findPersistentEntry(KxDbObjectId reactorId) const;
+    void updateReactorFlag();
+    void deleteReactorList();
     void removePersistentReactors();
     void exchangeReactors(KxDbImpObject& other);
 
@@ -308,6 +315,7 @@ private:
     void dwgOutReactors(KxDbDwgFiler* filer) const;
     void dwgInReactors(KxDbDwgFiler* filer);
     void dwgInExtensionDictionary(KxDbDwgFiler* filer);
+    Ozra::ErrorStatus dxfInGroups(KxDbDxfFiler* filer);
     void dxfOutReactors(KxDbDxfFiler* filer) const;
 
     KxDbObject* m_object = nullptr;
@@ -319,6 +327,7 @@ private:
 
 /// Reads the record at the filer's position into a new object, and binds that to the stub. The
 /// handle is the one in the record. After a failure the object is null and nothing is bound.
+/// A stub that has an object keeps it: the new one is left open, for that object's handOverTo.
 Ozra::ErrorStatus kxdbReadObjectRecord(KxDbObject*& object, KxDbStub* stub, KxDbHandle& handle,
                                        KxDbDatabase* database, KxDbDwgFiler* filer,
                                        int64_t position);

@@ -81,7 +81,7 @@ public:
     bool isForwarded() const { return hasOwn(kForwarded); }
     /// Notes that the object no longer is what the drawing file holds.
     void markChanged() {
-        clear(kFileState);
+        if (has(kResident)) clear(kFileState);
         set(kChanged);
     }
     Ozra::ErrorStatus setOwnsSubEntities(bool owns);

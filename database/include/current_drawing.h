@@ -19,3 +19,9 @@ void kxdbSetDatabaseFromCurrent(KxDbDatabase* database);
 
 /// Writes the whole drawing as a release-13 DWG file.
 Ozra::ErrorStatus kxdbWblockAsR13(KxDbDatabase* database, const char* path);
+
+/// Gives the current drawing a current dimension style, and adds "STANDARD" if it has none.
+void kxdbEnsureCurrentDimStyle();
+
+/// The current drawing's INDEXCTL; 0 when none is current.
+int kxdbCurrentIndexCtl();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdlib>
 #include <memory>
 
 #include "geometry/foundation/error_status.h"
@@ -7,6 +8,19 @@
 // Strings and buffers that cross the library's interface. All of them come from one heap, so any
 // of the freeing functions takes what any of the allocating ones gave. The allocating functions
 // answer eOutOfMemory, and leave a null pointer, when there is no room.
+
+inline void* kxdbAlloc(size_t size) {
+    return std::malloc(size);
+}
+inline void kxdbFree(void* memory) {
+    std::free(memory);
+}
+inline void* kxdbStringAlloc(size_t size) {
+    return kxdbAlloc(size);
+}
+inline void kxdbStringFree(void* memory) {
+    kxdbFree(memory);
+}
 
 Ozra::ErrorStatus newBuffer(char*& buffer, int size);
 Ozra::ErrorStatus newKxDbBuffer(char*& buffer, int size);

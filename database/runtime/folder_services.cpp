@@ -1,6 +1,8 @@
 #include "database/runtime/folder_services.h"
 
 // core
+#include "database/core/services.h"
+#include "database/core/transaction_manager.h"
 
 // tables
 
@@ -16,6 +18,7 @@
 
 void kxdbRegisterFolderClasses() {
     // core
+    kxdbRegisterCoreClasses();
 
     // tables
 
@@ -34,6 +37,8 @@ void kxdbStartFolderServices() {
     // The font map.
 
     // The transaction manager and the database service.
+    kxdbInitEditorAndTransactions();
+    kxdbInitServices();
 
     // The graphics-interface service.
 
@@ -46,6 +51,8 @@ void kxdbStopModeler() {
 
 void kxdbStopFolderServices() {
     // The database service, the core's scratch objects and the transaction manager.
+    kxdbTermServices();
+    kxdbTermEditorAndTransactions();
 
     // The graphics-interface service.
 

@@ -11,30 +11,58 @@
 class KxDbDwgFiler;
 
 // The user, and messages.
-inline bool kxdbUserBreak() { return false; }
-inline bool kxdbMessagesWanted() { return false; }
-inline bool kxdbEchoMessagesHook() { return false; }
+inline bool kxdbUserBreak() {
+    return false;
+}
+inline bool kxdbMessagesWanted() {
+    return false;
+}
+inline bool kxdbEchoMessagesHook() {
+    return false;
+}
 inline void kxdbAlertBox(const char* /*text*/) {}
 inline void kxdbMissingFontHook(bool /*flag*/) {}
 
 // The editor's state.
-inline bool kxdbHostEditFlag() { return false; }
-inline bool kxdbIsPaperSpaceCurrent() { return false; }
-inline int kxdbCurrentTableIndex(int /*tableKind*/) { return 0; }
-inline KxDbObjectId kxdbCurDwgRootBlockId() { return {}; }
-inline const char* kxdbHostCurrentDrawingName() { return nullptr; }
-inline const char* kxdbUserArrowBlockName(int /*arrowKind*/) { return nullptr; }
-inline void* kxdbCodePageHostObject() { return nullptr; }
-inline bool kxrxUnloadQueryHook() { return false; }
-inline int kxdbModelerHostCallback() { return 0; }
+inline bool kxdbHostEditFlag() {
+    return false;
+}
+inline bool kxdbIsPaperSpaceCurrent() {
+    return false;
+}
+inline int kxdbCurrentTableIndex(int /*tableKind*/) {
+    return 0;
+}
+inline KxDbObjectId kxdbCurDwgRootBlockId() {
+    return {};
+}
+inline const char* kxdbHostCurrentDrawingName() {
+    return nullptr;
+}
+inline const char* kxdbUserArrowBlockName(int /*arrowKind*/) {
+    return nullptr;
+}
+inline void* kxdbCodePageHostObject() {
+    return nullptr;
+}
+inline bool kxrxUnloadQueryHook() {
+    return false;
+}
+inline int kxdbModelerHostCallback() {
+    return 0;
+}
 inline bool kxdbPrinterDeviceQuery(const char* /*name*/, char* /*buffer*/, int /*capacity*/,
-                                   int /*value*/) { return true; }
+                                   int /*value*/) {
+    return true;
+}
 
 // Undo.
 inline void kxdbSaveVarForUndo(int /*kind*/, const void* /*value*/, std::size_t /*size*/,
                                int /*count*/) {}
 inline void kxdbUndoRecordHook(const void* /*object*/ = nullptr) {}
-inline KxDbDwgFiler* kxdbHostUndoObject(int /*code*/, bool /*isCurrentDrawing*/) { return nullptr; }
+inline KxDbDwgFiler* kxdbHostUndoObject(int /*code*/, bool /*isCurrentDrawing*/) {
+    return nullptr;
+}
 
 // Changes to the drawing.
 inline void kxdbSetDrawingChanged(bool /*changed*/) {}
@@ -44,7 +72,9 @@ inline void kxdbCurDwgObjectModified(const void* /*object*/) {}
 inline void kxdbR12ReadDoneHook() {}
 inline void kxdbRecomputeDimHook() {}
 inline void kxdbDimBlockRecomputedHook() {}
-inline int kxdbTextTransformHook(double /*size*/) { return 0; }
+inline int kxdbTextTransformHook(double /*size*/) {
+    return 0;
+}
 inline void kxdbFcfModifiedHook(const void* /*frame*/) {}
 inline void kxdbSolidsSetupHook(int /*flag*/) {}
 inline void kxdbSolidsSetupDoneHook() {}
@@ -56,28 +86,28 @@ inline void kxdbRequestRegenAll() {}
 
 inline Ozra::ErrorStatus kxdbLoadLinetypeFromFileHook(const char* /*name*/, const char* /*file*/,
                                                       KxDbObjectId& /*loaded*/, KxDbDatabase*) {
-    return Ozra::eUnsupportedOperation;
+    return Ozra::eNotSupported;
 }
 
 /// The object to record as a hatch loop's source in place of the entity.
-inline KxDbObjectId kxdbHatchBoundaryHook(KxDbObjectId /*entity*/) { return {}; }
+inline KxDbObjectId kxdbHatchBoundaryHook(KxDbObjectId /*entity*/) {
+    return {};
+}
 
 /// The hatch loop around an entity whose outline only a host could compute.
 inline Ozra::ErrorStatus kxdbHatchLoopFromText(const KxDbEntity*, const KxGeVector3d& /*normal*/,
                                                KxGeIntArray& /*edgeTypes*/,
                                                KxGeVoidPointerArray& /*edges*/) {
-    return Ozra::eUnsupportedOperation;
+    return Ozra::eNotSupported;
 }
 inline constexpr auto& kxdbHatchLoopFromShape = kxdbHatchLoopFromText;
 inline constexpr auto& kxdbHatchLoopFromFcf = kxdbHatchLoopFromText;
 
 /// The same for an entity that may give several loops.
-inline Ozra::ErrorStatus kxdbHatchLoopFromBlockRef(const KxDbEntity*, const KxGeVector3d& /*normal*/,
-                                                   KxGeIntArray& /*loopCounts*/,
-                                                   KxGeIntArray& /*loopTypes*/,
-                                                   KxGeIntArray& /*edgeTypes*/,
-                                                   KxGeVoidPointerArray& /*edges*/) {
-    return Ozra::eUnsupportedOperation;
+inline Ozra::ErrorStatus kxdbHatchLoopFromBlockRef(
+    const KxDbEntity*, const KxGeVector3d& /*normal*/, KxGeIntArray& /*loopCounts*/,
+    KxGeIntArray& /*loopTypes*/, KxGeIntArray& /*edgeTypes*/, KxGeVoidPointerArray& /*edges*/) {
+    return Ozra::eNotSupported;
 }
 inline constexpr auto& kxdbHatchLoopFromMline = kxdbHatchLoopFromBlockRef;
 inline constexpr auto& kxdbHatchLoopFromDimension = kxdbHatchLoopFromBlockRef;
@@ -94,19 +124,29 @@ inline void kxgiHostPointHook(const KxGePoint3d& /*point*/) {}
 inline void kxgiHostPointPairHook(const KxGePoint3d& /*first*/, const KxGePoint3d& /*second*/) {}
 inline void kxgiHostLengthHook(double /*length*/) {}
 inline int kxgiHostPolylineHook(const KxGePoint3d* /*points*/, int /*count*/,
-                                const double* /*widths*/, const int* /*colors*/) { return 0; }
+                                const double* /*widths*/, const int* /*colors*/) {
+    return 0;
+}
 
 // The host's views.
 /// The kind of regeneration for a render mode.
-inline int kxgiHostTraitsHook(int /*renderMode*/) { return 0; }
+inline int kxgiHostTraitsHook(int /*renderMode*/) {
+    return 0;
+}
 /// Whether the host has a further viewport.
-inline bool kxgiHostNextViewport() { return false; }
+inline bool kxgiHostNextViewport() {
+    return false;
+}
 /// Whether to keep a segment, whose two points a host may move.
-inline bool kxgiHostClipTest(KxGePoint3d* /*segment*/) { return true; }
+inline bool kxgiHostClipTest(KxGePoint3d* /*segment*/) {
+    return true;
+}
 inline void kxgiHostClipDone() {}
 /// An answer above 1 would say that `normal` holds the normal of the polygon.
 inline int kxgiHostProjectPoint(int /*count*/, const KxGePoint3d* /*vertices*/, int /*flags*/,
-                                double* /*normal*/) { return 1; }
+                                double* /*normal*/) {
+    return 1;
+}
 inline void kxgiHostUnprojectPoint(const KxGePoint3d* /*vertices*/, const double* /*normal*/,
                                    double* /*plane*/) {}
 

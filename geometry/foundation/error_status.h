@@ -164,7 +164,7 @@ enum ErrorStatus : int32_t {
     eUnreadableObject = 301,
     eBadCodePage = 302,
     eForbiddenByProxy = 303,
-    eUnsupportedOperation = 310,
+    eNotSupported = 310,
     eNoExtents = 312,
 };
 

@@ -1,0 +1,119 @@
+// The groups that every entity files through a DXF filer.
+
+#include <algorithm>
+
+#include "database/core/entity_impl.h"
+#include "database/core/filers/base_dxf_in_filer.h"
+#include "database/core/proxy_support.h"
+#include "database/fileio/legacy/layer_services.h"
+#include "database/runtime/message_file.h"
+#include "database/tables/symbol_table_record_impl.h"
+
+namespace {
+
+constexpr char kSubclass[] = "KxDbEntity";
+constexpr int kGraphicsSize = KxDb::kDxfInt32 + 2;
+
+constexpr int kMessageSet = 682;
+enum Message { kBadLayer = 1, kBadColor = 3, kBadLinetype = 4, kBadScale = 5, kBadVisibility = 6 };
+
+template <class Value>
+Ozra::ErrorStatus refuse(KxDbDxfFiler* filer, Ozra::ErrorStatus status, Message message,
+                         Value value) {
+    return filer->setError(status, xmfGetMessage(kMessageSet, message), value);
+}
+
+/// The size comes from the file, so the buffer grows only with what really arrives.
+Ozra::ErrorStatus readChunks(KxDbDxfFiler* filer, size_t size, KxDbProxyGraphics& bytes) {
+    while (bytes.size() < size) {
+        resbuf group;
+        filer->nextGroup(group);
+        if (!filer->isOk()) return filer->filerStatus();
+        if (group.code != KxDb::kDxfBinary || group.bytes().empty()) return Ozra::eBadDxfSequence;
+
+        const std::string_view chunk = group.bytes().substr(0, size - bytes.size());
+        bytes.insert(bytes.end(), chunk.begin(), chunk.end());
+    }
+    return Ozra::eOk;
+}
+
+}  // namespace
+
+Ozra::ErrorStatus KxDbImpEntity::dxfOutFields(KxDbDxfFiler* filer) const {
+    KxDbImpObject::dxfOutFields(filer);
+    filer->writeString(KxDb::kDxfSubclass, kSubclass);
+
+    const bool withDefaults = filer->includesDefaultValues();
+    const bool hasColor = m_colorIndex != KxDb::kColorByLayer;
+    const std::string linetype = linetypeName();
+    if (withDefaults || isInPaperSpace()) filer->writeInt16(KxDb::kDxfPaperSpace, isInPaperSpace());
+    filer->write(KxDb::kDxfLayerName, layerName());
+    if (hasColor && withDefaults) filer->writeInt16(KxDb::kDxfColor, m_colorIndex);
+    if (linetype != KxDb::kByLayerLinetypeName) filer->write(KxDb::kDxfLinetypeName, linetype);
+    if (hasColor && !withDefaults) filer->writeInt16(KxDb::kDxfColor, m_colorIndex);
+    if (m_linetypeScale != 1.0) filer->writeDouble(KxDb::kDxfLinetypeScale, m_linetypeScale);
+    if (visibility() == KxDb::kInvisible) filer->writeBoolean(KxDb::kDxfVisibility, true);
+    return dxfOutGraphics(filer);
+}
+
+Ozra::ErrorStatus KxDbImpEntity::dxfOutGraphics(KxDbDxfFiler* filer) const {
+    KxDbProxyGraphics graphics;
+    if (filer->filerType() == KxDb::kFilerFile && needsProxyGraphics() &&
+        kxdbRecordDxfGraphics(entity(), graphics)) {
+        filer->writeUInt32(kGraphicsSize, static_cast<uint32_t>(graphics.size()));
+        filer->writeChunks(KxDb::kDxfBinary, graphics.data(), graphics.size());
+    }
+    return filer->filerStatus();
+}
+
+Ozra::ErrorStatus KxDbImpEntity::dxfInFields(KxDbDxfFiler* filer) {
+    if (KxDbImpObject::dxfInFields(filer) != Ozra::eOk || !filer->atSubclassData(kSubclass)) {
+        return filer->filerStatus();
+    }
+    // The filer absorbs the properties on its way through the groups of this class.
+    const Ozra::ErrorStatus status = dxfInGraphics(filer);
+    return status == Ozra::eOk ? dxfInProperties(filer) : status;
+}
+
+Ozra::ErrorStatus KxDbImpEntity::dxfInGraphics(KxDbDxfFiler* filer) {
+    for (resbuf group; filer->nextGroup(group);) {
+        if (group.code != kGraphicsSize || group.value.int32 == 0 || !object()->isAProxy())
+            continue;
+
+        KxDbProxyGraphics graphics;
+        Ozra::ErrorStatus status =
+            readChunks(filer, static_cast<uint32_t>(group.value.int32), graphics);
+        if (status == Ozra::eOk)
+            status = kxdbSetProxyGraphics(entity(), graphics, workingDatabase());
+        if (status != Ozra::eOk) return status;
+    }
+    return filer->filerStatus();
+}
+
+Ozra::ErrorStatus KxDbImpEntity::dxfInProperties(KxDbDxfFiler* filer) {
+    const auto* input = dynamic_cast<const BaseDxfInFiler*>(filer);
+    if (!input) return filer->filerStatus();
+    const KxDbCommonDxfGroups& groups = input->commonGroups();
+
+    if (groups.layerName && setLayer(groups.layerName->c_str(), true) != Ozra::eOk) {
+        const char* name = groups.layerName->c_str();
+        smioFindOrAddLayer(name);
+        if (setLayer(name, true) != Ozra::eOk) {
+            return refuse(filer, Ozra::eBadDxfLayer, kBadLayer, name);
+        }
+    }
+    if (groups.color != KxDb::kColorNotSet && setColorIndex(groups.color, true) != Ozra::eOk) {
+        return refuse(filer, Ozra::eBadDxfColor, kBadColor, groups.color);
+    }
+    if (groups.linetypeName && setLinetype(groups.linetypeName->c_str(), true) != Ozra::eOk) {
+        return refuse(filer, Ozra::eBadDxfLinetype, kBadLinetype, groups.linetypeName->c_str());
+    }
+    if (groups.linetypeScale != 0 && setLinetypeScale(groups.linetypeScale, true) != Ozra::eOk) {
+        return refuse(filer, Ozra::eBadDxfLinetypeScale, kBadScale, groups.linetypeScale);
+    }
+    if (groups.visibility != KxDbCommonDxfGroups::kVisibilityNotSet &&
+        setVisibility(static_cast<KxDb::Visibility>(groups.visibility), true) != Ozra::eOk) {
+        return refuse(filer, Ozra::eBadDxfVisibility, kBadVisibility, groups.visibility);
+    }
+    return filer->filerStatus();
+}

@@ -1,0 +1,137 @@
+// An entity's place in its owner's list.
+
+#include "database/core/entity_impl.h"
+#include "database/core/object_extras.h"
+#include "database/include/database.h"
+#include "database/include/id_mapping.h"
+
+namespace {
+
+Ozra::ErrorStatus fetchEntity(KxDbObjectId id, const KxDbImpEntity*& entity) {
+    KxDbObject* object = nullptr;
+    const Ozra::ErrorStatus status = id->fetchObject(object);
+    if (status != Ozra::eOk) return status;
+    if (!object || !object->imp()->isEntity()) return Ozra::eNotAnEntity;
+    entity = static_cast<KxDbEntity*>(object)->imp();
+    return Ozra::eOk;
+}
+
+/// Moves `id` along the links until it is null, or `isWanted(id)`.
+template <class NextOf, class IsWanted>
+Ozra::ErrorStatus skipUntil(KxDbObjectId& id, NextOf nextOf, IsWanted isWanted) {
+    for (int32_t steps = 0; id && !isWanted(id); ++steps) {
+        // More steps than there are objects: a file has linked the entities in a circle.
+        if (!id.database() || steps > id.database()->approxNumObjects()) {
+            return Ozra::eDwgObjectImproperlyRead;
+        }
+        const KxDbImpEntity* skipped = nullptr;
+        const Ozra::ErrorStatus status = fetchEntity(id, skipped);
+        if (status != Ozra::eOk) return status;
+        id = nextOf(*skipped);
+    }
+    return Ozra::eOk;
+}
+
+}  // namespace
+
+Ozra::ErrorStatus KxDbImpEntity::followLink(Link link, KxDbObjectId& id, bool skipErased,
+                                            bool markSkipped) const {
+    id = this->*link;
+    if (!skipErased) return Ozra::eOk;
+
+    const auto nextOf = [&](const KxDbImpEntity& skipped) {
+        if (markSkipped) skipped.stub()->set(KxDbStub::kSortMark);
+        return skipped.*link;
+    };
+    return skipUntil(id, nextOf, [](KxDbObjectId candidate) { return !candidate.isErased(); });
+}
+
+Ozra::ErrorStatus KxDbImpEntity::nextEntityId(KxDbObjectId& id, bool skipErased,
+                                              bool markSkipped) const {
+    return followLink(&KxDbImpEntity::m_nextId, id, skipErased, markSkipped);
+}
+
+Ozra::ErrorStatus KxDbImpEntity::prevEntityId(KxDbObjectId& id, bool skipErased,
+                                              bool markSkipped) const {
+    return followLink(&KxDbImpEntity::m_prevId, id, skipErased, markSkipped);
+}
+
+void KxDbImpEntity::storeLink(Link link, KxDbObjectId id) {
+    this->*link = id;
+    if (!stub()) return;
+    stub()->clear(KxDbStub::kFileState);
+    if (!isErased()) stub()->set(KxDbStub::kChanged);
+}
+
+void KxDbImpEntity::setNextEntityId(KxDbObjectId id) {
+    storeLink(&KxDbImpEntity::m_nextId, id);
+}
+
+void KxDbImpEntity::setPrevEntityId(KxDbObjectId id) {
+    storeLink(&KxDbImpEntity::m_prevId, id);
+}
+
+void KxDbImpEntity::setSpaceOwner(KxDbObjectId ownerId) {
+    storeOwnerId(ownerId);
+    markStubChanged();
+}
+
+KxDbEntity* KxDbImpEntity::nextEntity() const {
+    return extras() ? extras()->nextEntity : nullptr;
+}
+
+KxDbEntity* KxDbImpEntity::prevEntity() const {
+    return extras() ? extras()->prevEntity : nullptr;
+}
+
+KxDbObject* KxDbImpEntity::ownerObject() const {
+    return extras() ? extras()->ownerObject : nullptr;
+}
+
+void KxDbImpEntity::setNextEntity(KxDbEntity* entity) {
+    makeExtras().nextEntity = entity;
+    releaseEmptyExtras();
+}
+
+void KxDbImpEntity::setPrevEntity(KxDbEntity* entity) {
+    makeExtras().prevEntity = entity;
+    releaseEmptyExtras();
+}
+
+void KxDbImpEntity::setSpaceOwner(KxDbObject* owner) {
+    makeExtras().ownerObject = owner;
+    releaseEmptyExtras();
+}
+
+KxDbEntitySpace* KxDbImpEntity::ownerEntitySpace() const {
+    KxDbObject* owner = stub() ? nullptr : ownerObject();
+    if (stub() && ownerId()) ownerId()->fetchObject(owner);
+    return owner ? owner->imp()->entitySpace() : nullptr;
+}
+
+/// A neighbour that was not cloned gives way to the nearest one that was.
+Ozra::ErrorStatus KxDbImpEntity::translateLink(Link link, const KxDbIdMapping& mapping) {
+    KxDbIdPair pair;
+    const auto isMapped = [&](KxDbObjectId candidate) {
+        pair.setKey(candidate);
+        return mapping.compute(pair);
+    };
+    KxDbObjectId id = this->*link;
+    const auto status = skipUntil(
+        id, [&](const KxDbImpEntity& skipped) { return skipped.*link; }, isMapped);
+    if (status == Ozra::eOk) storeLink(link, id ? pair.value() : KxDbObjectId());
+    return status;
+}
+
+Ozra::ErrorStatus KxDbImpEntity::translateIds(KxDbIdMapping& mapping, bool isPrimary,
+                                              bool translateXData, bool isOwnerTranslated) {
+    Ozra::ErrorStatus status =
+        KxDbImpObject::translateIds(mapping, isPrimary, translateXData, isOwnerTranslated);
+    if (status != Ozra::eOk) return status;
+    if (ownerEntitySpace()) deleteGraphicsCache();
+    // A primary clone was appended to its new owner, and so has its links already.
+    if (isPrimary) return Ozra::eOk;
+
+    status = translateLink(&KxDbImpEntity::m_prevId, mapping);
+    return status == Ozra::eOk ? translateLink(&KxDbImpEntity::m_nextId, mapping) : status;
+}

@@ -1,0 +1,16 @@
+#include "database/core/group_reactors.h"
+
+#include "database/core/object_impl.h"
+#include "database/include/group.h"
+
+bool kxdbIsGroupId(KxDbObjectId id) {
+    KxDbObject* object = nullptr;
+    return id && id->fetchObject(object) == Ozra::eOk && KxDbGroup::cast(object);
+}
+
+Ozra::ErrorStatus kxdbRemoveGroupReactors(KxDbObject* object) {
+    for (const KxDbObjectId id : object->imp()->persistentReactors()) {
+        if (kxdbIsGroupId(id)) object->removePersistentReactor(id);
+    }
+    return Ozra::eOk;
+}

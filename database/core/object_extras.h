@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+
+#include "database/core/object_impl.h"
+#include "database/core/reactor_list.h"
+#include "database/core/undo_log.h"
+#include "database/include/xdata.h"
+
+struct KxDbImpObject::Extras {
+    std::unique_ptr<KxDbReactorList> reactors;
+    std::unique_ptr<KxDbXData> xData;
+    KxDbObjectId extensionDictionary;
+    std::unique_ptr<KxDbUndoLog> undoLog;
+
+    // An entity's place in a list that is in no database yet.
+    KxDbObject* ownerObject = nullptr;
+    KxDbEntity* prevEntity = nullptr;
+    KxDbEntity* nextEntity = nullptr;
+
+    bool isEmpty() const {
+        return !reactors && !xData && !extensionDictionary && !undoLog && !ownerObject &&
+               !prevEntity && !nextEntity;
+    }
+};

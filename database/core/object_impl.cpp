@@ -1,0 +1,257 @@
+// An object's binding, its marks, and the data that any object may have.
+
+#include "database/core/object_impl.h"
+
+#include "database/core/class_numbers.h"
+#include "database/core/database_impl.h"
+#include "database/core/fatal.h"
+#include "database/core/object_extras.h"
+#include "database/core/read_mode.h"
+#include "database/core/transaction_manager.h"
+#include "database/include/audit_info.h"
+#include "database/include/dictionary.h"
+#include "database/include/opened.h"
+#include "database/include/reg_app_table.h"
+
+namespace {
+
+constexpr char kModule[] = "dbobji";
+
+/// The bits that say what kind of object this is, rather than what is happening to it.
+constexpr uint32_t kKindBits = KxDbImpObject::kBlockMarker | KxDbImpObject::kEntity;
+
+}  // namespace
+
+KxDbImpObject::KxDbImpObject() = default;
+
+KxDbImpObject::~KxDbImpObject() {
+    if (m_stub && !kxdbHeaderFallbackMark) kxdbFatal(kModule);
+    if (m_stub && m_stub->residentObject() == m_object) m_stub->unbind();
+    kxdbDropFromTransactions(m_object);
+}
+
+KxDbImpDatabase* KxDbImpObject::databaseImp() const {
+    KxDbDatabase* owner = database();
+    return owner ? owner->imp() : nullptr;
+}
+
+KxDbDatabase* KxDbImpObject::workingDatabase() const {
+    return m_stub ? database() : kxdbCurDwg();
+}
+
+KxDbImpObject::Extras& KxDbImpObject::makeExtras() {
+    if (!m_extras) m_extras = std::make_unique<Extras>();
+    return *m_extras;
+}
+
+void KxDbImpObject::releaseEmptyExtras() {
+    if (m_extras && m_extras->isEmpty()) m_extras.reset();
+}
+
+Ozra::ErrorStatus KxDbImpObject::bindStub(KxDbStub* stub, bool /*relink*/) {
+    setStub(stub);
+    stub->bind(m_object);
+    if (reactorList() && !reactorList()->isEmpty()) stub->set(KxDbStub::kHasReactors);
+
+    // A proxy goes by the number of the class that it stands for.
+    KxDbImpDatabase* owner = databaseImp();
+    KxRxClass* rxClass = m_object->isA();
+    if (!owner || !rxClass || fixedClassNumber() != 0 || kxdbIsZombieClass(rxClass)) {
+        return Ozra::eOk;
+    }
+    if (owner->classNumber(rxClass) == 0) owner->classDictionary().addNextClass(rxClass);
+    return Ozra::eOk;
+}
+
+void KxDbImpObject::unbindStub() {
+    if (m_stub) m_stub->unbind();
+    setStub(nullptr);
+}
+
+void KxDbImpObject::initOpenFlags() {
+    m_state = (m_state & kKindBits) | kNewObject | kOpenForWrite;
+}
+
+void KxDbImpObject::finishReading() {
+    m_state &= kKindBits | kUndoSuppressed;
+    tidyExtendedData();
+}
+
+uint16_t KxDbImpObject::fixedClassNumber() const {
+    const uint16_t number = kxdbFixedNumberOfClass(m_object->isA());
+    return number < KxDb::kZombieEntityClassNumber ? number : 0;
+}
+
+int32_t KxDbImpObject::dwgClassNumber() const {
+    if (const uint16_t number = fixedClassNumber()) return number;
+    KxDbDatabase* owner = workingDatabase();
+    return owner ? owner->imp()->classNumber(m_object->isA()) : 0;
+}
+
+void KxDbImpObject::assertWriteEnabled(bool autoUndo, bool recordModified,
+                                       KxDb::UndoKind undoKind) {
+    if (!isWriteEnabled()) kxdbFatal(kModule, Ozra::eNotOpenForWrite);
+    if (!m_stub) return;
+
+    m_stub->markChanged();
+    if (!recordModified) return;
+    setState(kModified);
+    if (autoUndo || undoKind != KxDb::kUndoWholeState) startUndoRecord(undoKind);
+}
+
+void KxDbImpObject::assertNotifyEnabled() const {
+    if (!isOpen()) kxdbFatal(kModule, Ozra::eNotOpenForRead);
+}
+
+void KxDbImpObject::recordModified(bool autoUndo, KxDb::UndoKind undoKind) {
+    assertWriteEnabled(false, false);
+    if (!m_stub) return;
+
+    if (!hasState(kNewObject | kModified)) {
+        notifyReactors([&](KxDbObjectReactor& reactor) { reactor.openedForModify(m_object); });
+        if (KxDbImpDatabase* owner = databaseImp()) owner->notifyObjectOpenedForModify(m_object);
+        setState(kModified);
+    }
+    if (autoUndo) startUndoRecord(undoKind);
+}
+
+void KxDbImpObject::markModified() {
+    setState(kModified);
+    if (m_stub) m_stub->markChanged();
+}
+
+void KxDbImpObject::recvPropagateModify(const KxDbObject* /*subObject*/) {
+    if (!kxdbHeaderFallbackMark) kxdbFatal(kModule);
+}
+
+void KxDbImpObject::xmitPropagateModify() const {
+    KxDbDatabase* owner = workingDatabase();
+    if (!m_ownerId || !owner) return;
+
+    KxDbImpDatabase& database = *owner->imp();
+    if (!m_stub || hasState(kOwnerNewlySet | kNewObject)) database.notifyObjectAppended(m_object);
+    if (!m_stub) return;
+
+    if (hasState(kEraseToggled)) {
+        database.notifyObjectErased(m_object, isErased());
+    } else if (!hasState(kNewObject)) {
+        database.notifyObjectModified(m_object);
+    }
+}
+
+Ozra::ErrorStatus KxDbImpObject::setOwnerId(KxDbObjectId ownerId) {
+    if (!m_ownerId && ownerId) setState(kOwnerNewlySet);
+    m_ownerId = ownerId;
+    return Ozra::eOk;
+}
+
+Ozra::ErrorStatus KxDbImpObject::setBeginMarker(KxDbObjectId /*id*/) {
+    kxdbFatal(kModule);
+}
+
+Ozra::ErrorStatus KxDbImpObject::setEndMarker(KxDbObjectId /*id*/) {
+    kxdbFatal(kModule);
+}
+
+KxDbObjectId KxDbImpObject::extensionDictionary() const {
+    return m_extras ? m_extras->extensionDictionary : KxDbObjectId();
+}
+
+void KxDbImpObject::setExtensionDictionary(KxDbObjectId id) {
+    if (id == extensionDictionary()) return;
+    makeExtras().extensionDictionary = id;
+    releaseEmptyExtras();
+}
+
+Ozra::ErrorStatus KxDbImpObject::createExtensionDictionary() {
+    if (extensionDictionary()) return Ozra::eAlreadyInDb;
+    assertWriteEnabled();
+    if (!database()) return Ozra::eNoDatabase;
+
+    KxDbOpened dictionary(new KxDbDictionary);
+    KxDbObjectId id;
+    const Ozra::ErrorStatus status = database()->addKxDbObject(id, dictionary.get());
+    if (status != Ozra::eOk) return status;
+
+    setExtensionDictionary(id);
+    dictionary->setOwnerId(objectId());
+    dictionary->setTreatElementsAsHard(true);
+    return Ozra::eOk;
+}
+
+Ozra::ErrorStatus KxDbImpObject::releaseExtensionDictionary() {
+    KxDbOpened<KxDbDictionary> dictionary(extensionDictionary(), KxDb::kForWrite);
+    if (!dictionary) return dictionary.status();
+    if (dictionary->numEntries() != 0) return Ozra::eDictionaryNotEmpty;
+
+    kxdbRequire("dbapicls", dictionary->erase());
+    kxdbRequire("dbapicls", dictionary.close());
+    clearExtensionDictionary();
+    if (m_stub) m_stub->markChanged();
+    return Ozra::eOk;
+}
+
+KxDbXData* KxDbImpObject::extendedData() const {
+    return m_extras ? m_extras->xData.get() : nullptr;
+}
+
+KxDbXData& KxDbImpObject::makeExtendedData() {
+    if (!extendedData()) makeExtras().xData = std::make_unique<KxDbXData>();
+    return *extendedData();
+}
+
+std::unique_ptr<KxDbXData> KxDbImpObject::exchangeExtendedData(std::unique_ptr<KxDbXData> data) {
+    if (!data && !extendedData()) return nullptr;
+    makeExtras().xData.swap(data);
+    releaseEmptyExtras();
+    return data;
+}
+
+void KxDbImpObject::tidyExtendedData() {
+    const bool hasData = extendedData() && !extendedData()->isEmpty();
+    if (!hasData && extendedData()) {
+        if (isOpen()) return;
+        exchangeExtendedData(nullptr);
+    }
+    if (m_stub) m_stub->set(KxDbStub::kHasXData, hasData);
+}
+
+resbuf* KxDbImpObject::xData(const char* application) const {
+    const KxDbXData* data = extendedData();
+    if (!data) return nullptr;
+
+    resbuf* chain = nullptr;
+    if (!application) return data->toResBufs(chain) == Ozra::eOk ? chain : nullptr;
+    if (!database()) return nullptr;
+
+    // A notify open also succeeds while the caller has the table open for write.
+    KxDbOpened<KxDbRegAppTable> applications(database()->regAppTableId(), KxDb::kForNotify);
+    KxDbObjectId id;
+    if (!applications || applications->getAt(application, id) != Ozra::eOk) return nullptr;
+    applications.close();
+    return data->toResBufs(id, chain) == Ozra::eOk ? chain : nullptr;
+}
+
+Ozra::ErrorStatus KxDbImpObject::setXData(const resbuf* chain) {
+    if (!chain) return Ozra::eOk;
+    assertWriteEnabled();
+
+    const Ozra::ErrorStatus status =
+        makeExtendedData().setFromResBufs(chain, workingDatabase(), m_object);
+    if (status == Ozra::eOk) setState(kXDataModified);
+    return status;
+}
+
+Ozra::ErrorStatus KxDbImpObject::audit(KxDbAuditInfo* info) {
+    if (info && info->fixErrors()) assertWriteEnabled();
+    return handle().isNull() ? Ozra::eUnrecoverableErrors : Ozra::eOk;
+}
+
+Ozra::ErrorStatus KxDbImpObject::decomposeForSave(KxDbDwgVersion /*version*/,
+                                                  KxDbObject*& replacement,
+                                                  KxDbObjectId& replacementId,
+                                                  bool& /*exchangeXData*/) {
+    replacement = nullptr;
+    replacementId.setNull();
+    return Ozra::eOk;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+// What the object and entity bases ask of proxies, and of the recorder of proxy graphics.
+
+#include <cstdint>
+#include <vector>
+
+#include "database/include/object_id.h"
+
+using KxDbProxyGraphics = std::vector<uint8_t>;
+
+/// Notes that the drawing has, or no longer has, a proxy of a class that is not available.
+void kxdbNoteProxyClass(KxDbDatabase* database, int32_t classNumber, bool isProxy);
+
+/// An object of the class that the proxy stands for, if that class is available now; else null.
+/// It is new and belongs to the caller.
+KxDbObject* kxdbReviveProxy(KxDbObject* proxy);
+
+/// Enters the class that a proxy stands for into the class list of the drawing that it moves to.
+void kxdbCarryProxyClass(KxDbObject* proxy, KxDbDatabase* destination);
+
+/// Gives a proxy entity the picture that a file holds of it.
+Ozra::ErrorStatus kxdbSetProxyGraphics(KxDbEntity* proxy, const KxDbProxyGraphics& graphics,
+                                       KxDbDatabase* database);
+
+/// The picture for a drawing file: the one that a proxy carries, or what any other entity draws.
+Ozra::ErrorStatus kxdbRecordDwgGraphics(KxDbEntity* entity, KxDbProxyGraphics& graphics);
+
+/// The picture for a DXF file, or only a labelled box if PROXYGRAPHICS is off. False for a proxy
+/// that came from DXF, which files none.
+bool kxdbRecordDxfGraphics(KxDbEntity* entity, KxDbProxyGraphics& graphics);
+
+/// Takes the transformation of the entity's "OZRA_PROXY_DATA" entry. A proxy keeps it for its
+/// graphics; any other entity is transformed, and loses the entry.
+Ozra::ErrorStatus kxdbApplyProxyTransform(KxDbEntity* entity);

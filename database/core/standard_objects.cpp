@@ -1,0 +1,295 @@
+// The tables, dictionaries and records that every drawing has: making them, and checking for them.
+
+#include "database/core/database_impl.h"
+#include "database/core/fatal.h"
+#include "database/fileio/legacy/legacy_state.h"
+#include "database/include/dictionary.h"
+#include "database/include/mline_style.h"
+#include "database/include/opened.h"
+#include "database/include/resource_strings.h"
+#include "database/include/symbol_tables.h"
+#include "database/runtime/formatted_output.h"
+#include "database/tables/font_table.h"
+#include "database/tables/symbol_table_record_impl.h"
+#include "database/tables/table_kinds_impl.h"
+#include "database/tables/vx_table.h"
+
+namespace {
+
+constexpr char kModule[] = "dbdbi";
+
+constexpr char kStandardName[] = "STANDARD";
+constexpr char kOwnApplication[] = "OZRA";
+constexpr char kGroupsKey[] = "OZRA_GROUP";
+constexpr char kMlineStylesKey[] = "OZRA_MLINESTYLE";
+constexpr char kSolidLineDescription[] = "Solid line";
+constexpr char kStandardFont[] = "txt";
+constexpr uint16_t kLayerZeroColor = 7;
+constexpr double kStandardMlineOffset = 0.5;
+
+enum Message {
+    kTableMissing = 16172,
+    kRecordMissing = 16173,
+    kNamedObjectsMissing = 16174,
+    kNamedObjectsOfWrongClass = 16175,
+    kGroupsMissing = 16176,
+    kMlineStylesMissing = 16177,
+};
+
+using IdSetter = Ozra::ErrorStatus (KxDbImpHeader::*)(KxDbObjectId, KxDbObject*);
+
+template <class Container>
+void addContainer(KxDbImpHeader& header, IdSetter setId) {
+    const KxDbOpened container(new Container);
+    kxdbRequire(kModule, (header.*setId)({}, container.get()));
+}
+
+/// Leaves the record open. Without an index it is appended.
+template <class Record>
+Ozra::ErrorStatus addRecord(KxDbOpened<Record>& record, KxDbObjectId tableId, const char* name,
+                            int index = KxDb::kUnknownTableIndex) {
+    const KxDbOpened<KxDbSymbolTable> table(tableId, KxDb::kForWrite);
+    if (!table) return table.status();
+
+    record = KxDbOpened(new Record);
+    record->KxDbSymbolTableRecord::imp()->storeName(name);
+    if (index == KxDb::kUnknownTableIndex) return table->add(record.get());
+    return table->imp()->addAt(index, record.get());
+}
+
+template <class Record>
+KxDbOpened<Record> newRecord(KxDbObjectId tableId, const char* name,
+                             int index = KxDb::kUnknownTableIndex) {
+    KxDbOpened<Record> record;
+    kxdbRequire(kModule, addRecord(record, tableId, name, index));
+    return record;
+}
+
+Ozra::ErrorStatus addSolidLinetype(const KxDbImpHeader& header, KxDbObjectId& id) {
+    KxDbOpened<KxDbLinetypeTableRecord> linetype;
+    const auto status =
+        addRecord(linetype, header.linetypeTableId(), KxDb::kContinuousLinetypeName);
+    if (status != Ozra::eOk) return status;
+    id = linetype->objectId();
+    return linetype->setAsciiDescription(kSolidLineDescription);
+}
+
+KxDbObjectId addEntry(KxDbObjectId dictionaryId, const char* key, KxDbObject* object) {
+    const KxDbOpened<KxDbDictionary> dictionary(dictionaryId, KxDb::kForWrite);
+    kxdbRequire(kModule, dictionary.status());
+    KxDbObjectId id;
+    kxdbRequire(kModule, dictionary->setAt(key, object, id));
+    return id;
+}
+
+KxDbObjectId addNamedDictionary(const KxDbImpHeader& header, const char* key) {
+    const KxDbOpened dictionary(new KxDbDictionary);
+    return addEntry(header.namedObjectsDictionaryId(), key, dictionary.get());
+}
+
+void addContainers(KxDbImpHeader& header) {
+    addContainer<KxDbBlockTable>(header, &KxDbImpHeader::setBlockTableId);
+    addContainer<KxDbLayerTable>(header, &KxDbImpHeader::setLayerTableId);
+    addContainer<KxDbTextStyleTable>(header, &KxDbImpHeader::setTextStyleTableId);
+    addContainer<KxDbFontTable>(header, &KxDbImpHeader::setFontTableId);
+    addContainer<KxDbLinetypeTable>(header, &KxDbImpHeader::setLinetypeTableId);
+    addContainer<KxDbViewTable>(header, &KxDbImpHeader::setViewTableId);
+    addContainer<KxDbUCSTable>(header, &KxDbImpHeader::setUCSTableId);
+    addContainer<KxDbViewportTable>(header, &KxDbImpHeader::setViewportTableId);
+    addContainer<KxDbRegAppTable>(header, &KxDbImpHeader::setRegAppTableId);
+    addContainer<KxDbDimStyleTable>(header, &KxDbImpHeader::setDimStyleTableId);
+    addContainer<KxDbVXTable>(header, &KxDbImpHeader::setVXTableId);
+    addContainer<KxDbDictionary>(header, &KxDbImpHeader::setNamedObjectsDictionaryId);
+    kxdbRequire(kModule, header.setGroupDictionaryId(addNamedDictionary(header, kGroupsKey)));
+}
+
+/// Answers the id of the solid one.
+KxDbObjectId addLinetypes(KxDbImpHeader& header) {
+    using Linetype = KxDbLinetypeTableRecord;
+    const KxDbObjectId table = header.linetypeTableId();
+    newRecord<Linetype>(table, KxDb::kByBlockLinetypeName, KxDb::kByBlockLinetypeIndex);
+    header.setCeltype(
+        newRecord<Linetype>(table, KxDb::kByLayerLinetypeName, KxDb::kByLayerLinetypeIndex)
+            ->objectId());
+
+    KxDbObjectId solid;
+    kxdbRequire(kModule, addSolidLinetype(header, solid));
+    return solid;
+}
+
+void addRecords(KxDbImpHeader& header, bool withActiveViewport) {
+    const auto layer = newRecord<KxDbLayerTableRecord>(header.layerTableId(), KxDb::kLayerZeroName);
+    const auto style =
+        newRecord<KxDbTextStyleTableRecord>(header.textStyleTableId(), kStandardName);
+    newRecord<KxDbRegAppTableRecord>(header.regAppTableId(), kOwnApplication);
+    if (withActiveViewport) {
+        newRecord<KxDbViewportTableRecord>(header.viewportTableId(), KxDb::kActiveViewportName);
+    }
+
+    KxCmColor color;
+    color.setColorIndex(kLayerZeroColor);
+    layer->setLinetypeObjectId(addLinetypes(header));
+    layer->setColor(color);
+    header.setClayer(layer->objectId());
+
+    style->setPriorSize(header.textsize());
+    style->setXScale(1.0);
+    style->setFileName(kStandardFont);
+    header.setTextstyle(style->objectId());
+}
+
+void addSpaces(const KxDbImpHeader& header) {
+    using Block = KxDbBlockTableRecord;
+    newRecord<Block>(header.blockTableId(), KxDb::kPaperSpaceName, KxDb::kPaperSpaceIndex);
+    newRecord<Block>(header.blockTableId(), KxDb::kModelSpaceName, KxDb::kModelSpaceIndex);
+}
+
+void addMlineStyles(KxDbImpHeader& header) {
+    const KxDbObjectId styles = addNamedDictionary(header, kMlineStylesKey);
+    kxdbRequire(kModule, header.setMLStyleDictionaryId(styles));
+
+    const KxDbOpened style(new KxDbMlineStyle);
+    style->initMlineStyle();
+    style->setName(kStandardName);
+    header.setCmlstyleID(addEntry(styles, kStandardName, style.get()));
+
+    KxCmColor byLayer;
+    byLayer.setColorIndex(KxDb::kColorByLayer);
+    for (const double offset : {kStandardMlineOffset, -kStandardMlineOffset}) {
+        int index = 0;
+        kxdbRequire(kModule, style->addElement(index, offset, byLayer, header.celtype()));
+    }
+}
+
+template <class... Arguments>
+Ozra::ErrorStatus report(Ozra::ErrorStatus status, Message message, Arguments... arguments) {
+    kxdbPrintf(kxdbString(message), arguments...);
+    return status;
+}
+
+Ozra::ErrorStatus reportMissingDictionary(Message message) {
+    kxdbPrintf("%s", kxdbString(message));
+    return Ozra::eMissingStandardDictionary;
+}
+
+bool hasRecord(KxDbObjectId tableId, const char* name) {
+    const KxDbOpened<KxDbSymbolTable> table(tableId, KxDb::kForRead);
+    return table && table->has(name);
+}
+
+Ozra::ErrorStatus checkTables(const KxDbTableIds& ids) {
+    const struct {
+        KxDbObjectId id;
+        const KxRxClass* tableClass;
+        const char* name;
+    } tables[] = {
+        {ids.view, KxDbViewTable::desc(), "VIEW"},
+        {ids.ucs, KxDbUCSTable::desc(), "UCS"},
+        {ids.block, KxDbBlockTable::desc(), "BLOCK_RECORD"},
+        {ids.linetype, KxDbLinetypeTable::desc(), "LTYPE"},
+        {ids.viewport, KxDbViewportTable::desc(), "VPORT"},
+        {ids.dimStyle, KxDbDimStyleTable::desc(), "DIM"},
+        {ids.regApp, KxDbRegAppTable::desc(), "APPID"},
+        {ids.layer, KxDbLayerTable::desc(), "LAYER"},
+        {ids.textStyle, KxDbTextStyleTable::desc(), "TEXT"},
+        {ids.font, KxDbFontTable::desc(), "FONT"},
+        {ids.vx, KxDbVXTable::desc(), "VX"},
+    };
+    for (const auto& [id, tableClass, name] : tables) {
+        const KxDbOpened<> table(id, KxDb::kForRead);
+        if (!table || !table->isKindOf(tableClass)) {
+            return report(Ozra::eMissingStandardDictionary, kTableMissing, name);
+        }
+    }
+    return Ozra::eOk;
+}
+
+Ozra::ErrorStatus checkRequiredRecords(const KxDbTableIds& ids) {
+    const struct {
+        KxDbObjectId tableId;
+        const char* tableName;
+        const char* name;
+    } records[] = {
+        {ids.regApp, "APPID", kOwnApplication},
+        {ids.layer, "LAYER", KxDb::kLayerZeroName},
+        {ids.linetype, "LTYPE", KxDb::kByLayerLinetypeName},
+        {ids.linetype, "LTYPE", KxDb::kByBlockLinetypeName},
+        {ids.block, "BLOCK_RECORD", KxDb::kModelSpaceName},
+        {ids.block, "BLOCK_RECORD", KxDb::kPaperSpaceName},
+    };
+    for (const auto& [tableId, tableName, name] : records) {
+        if (!hasRecord(tableId, name)) {
+            return report(Ozra::eMissingStandardTableOrRecord, kRecordMissing, name, tableName);
+        }
+    }
+    return Ozra::eOk;
+}
+
+Ozra::ErrorStatus postReadRecords(KxDbObjectId tableId) {
+    const KxDbOpened<KxDbSymbolTable> table(tableId, KxDb::kForRead);
+    return table ? table->imp()->postReadRecords() : Ozra::eMissingStandardTableOrRecord;
+}
+
+}  // namespace
+
+Ozra::ErrorStatus KxDbImpDatabase::initContents(bool withActiveViewport) {
+    makeHandleTable();
+    createStandardObjects(withActiveViewport);
+    return Ozra::eOk;
+}
+
+void KxDbImpDatabase::createStandardObjects(bool withActiveViewport) {
+    addContainers(m_header);
+    addRecords(m_header, withActiveViewport);
+    addSpaces(m_header);
+    addMlineStyles(m_header);
+    m_initialHandseed = m_header.handseed();
+}
+
+Ozra::ErrorStatus KxDbImpDatabase::createEmptyTables() {
+    makeHandleTable();
+    addContainer<KxDbFontTable>(m_header, &KxDbImpHeader::setFontTableId);
+    addContainer<KxDbVXTable>(m_header, &KxDbImpHeader::setVXTableId);
+    return Ozra::eOk;
+}
+
+Ozra::ErrorStatus KxDbImpDatabase::addStandardDimStyle() {
+    KxDbOpened<KxDbDimStyleTableRecord> style;
+    return addRecord(style, m_header.dimStyleTableId(), kStandardName);
+}
+
+Ozra::ErrorStatus KxDbImpDatabase::checkStandardObjects() {
+    Ozra::ErrorStatus status = postReadRecords(m_header.blockTableId());
+    if (status == Ozra::eOk) status = postReadRecords(m_header.dimStyleTableId());
+    if (status != Ozra::eOk) return status;
+
+    const KxDbOpened<KxDbDictionary> named(m_header.namedObjectsDictionaryId(), KxDb::kForRead);
+    if (!named) {
+        const bool isOtherClass = named.status() == Ozra::eNotThatKindOfClass;
+        return reportMissingDictionary(isOtherClass ? kNamedObjectsOfWrongClass
+                                                    : kNamedObjectsMissing);
+    }
+    if (!named->has(kGroupsKey)) return reportMissingDictionary(kGroupsMissing);
+
+    KxDbObjectId stylesId;
+    named->getAt(kMlineStylesKey, stylesId);
+    const KxDbOpened<KxDbDictionary> styles(stylesId, KxDb::kForRead);
+    if (!styles) return reportMissingDictionary(kMlineStylesMissing);
+    styles->getAt(kxdbLegacy().mlineStyleName.c_str(), kxdbLegacy().mlineStyleId);
+    return Ozra::eOk;
+}
+
+Ozra::ErrorStatus KxDbImpDatabase::checkStandardRecords() {
+    const KxDbTableIds& tables = m_header.tableIds();
+    Ozra::ErrorStatus status = checkTables(tables);
+    if (status == Ozra::eOk) status = checkRequiredRecords(tables);
+
+    if (status == Ozra::eOk && !hasRecord(tables.linetype, KxDb::kContinuousLinetypeName)) {
+        status = addSolidLinetype(m_header, m_header.standardRecords().continuousLinetype);
+    }
+    if (status == Ozra::eOk && !hasRecord(tables.textStyle, kStandardName)) {
+        KxDbOpened<KxDbTextStyleTableRecord> style;
+        status = addRecord(style, tables.textStyle, kStandardName);
+    }
+    return status == Ozra::eOk ? postReadRecords(tables.layer) : status;
+}

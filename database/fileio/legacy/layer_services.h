@@ -1,0 +1,7 @@
+#pragma once
+
+#include <cstdint>
+
+/// The index of the current drawing's layer of that name, which is added if it is missing; -1 for
+/// an invalid name.
+int32_t smioFindOrAddLayer(const char* name);
