@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,10 @@ class KxDbDwgFiler;
 class KxDbDxfFiler;
 class KxDbIdMapping;
 class KxDbObject;
+
+namespace platform {
+class ByteReader;
+}
 
 /// The extended data of one application, packed as a drawing file holds it: for each item its
 /// group code less 1000 in a byte, then its value. The bytes always form whole, valid items.
@@ -98,16 +103,20 @@ public:
     Ozra::ErrorStatus dxfOut(KxDbDxfFiler* filer, bool allApplications = true,
                              const uint8_t* applicationBits = nullptr) const;
 
-    /// Appends the lists held by `bytes` in the form of a release 12 drawing, whose texts are in
+    /// Replaces the lists by those that `bytes` holds in the form of a release 12 drawing, whose texts are in
     /// the code page of that index.
     Ozra::ErrorStatus readFromLegacyBytes(std::string_view bytes, int codePage);
 
-    /// The same for the next `count` bytes of a file, in the code page of the drawing.
+    /// The same for the next `count` bytes of a file, in that file's code page. They count
+    /// towards the running checksum.
     Ozra::ErrorStatus readFromLegacyFile(KxAfFile* file, int count);
 
     /// Points the lists and their layer and handle items at the clones. An item whose object has
     /// no clone gets the null handle; an application without one gives eInvalidKey.
     Ozra::ErrorStatus translateIds(const KxDbIdMapping& mapping);
+
+    /// Lets `translate` change the handle of each 1005 item. Answers whether any changed.
+    bool translateHandles(const std::function<KxDbHandle(const KxDbHandle&)>& translate);
 
     /// Hands the layers and objects that the items name to the filer's addReferences.
     Ozra::ErrorStatus addReferencesTo(KxDbDwgFiler* filer) const;
@@ -119,6 +128,8 @@ private:
     Ozra::ErrorStatus replaceLists(const resbuf* chain, KxDbObject* object,
                                    std::vector<KxDbXDataList>& replaced);
     Ozra::ErrorStatus readDxfItem(KxDbDxfFiler* filer, const resbuf& item);
+    Ozra::ErrorStatus readLegacyItem(platform::ByteReader& reader, int codePage);
+    Ozra::ErrorStatus readList(KxDbDwgFiler* filer, KxDbObjectId application, int length);
     void dropUnknownLayers();
 
     KxDbDatabase* m_database;

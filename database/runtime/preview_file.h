@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -20,6 +19,7 @@ public:
     bool isOpen() const { return m_file != nullptr; }
     void close();
 
+    bool isDrawing() const { return m_isDrawing; }
     bool hasBitmap() const { return m_bitmap.size > 0; }
     bool hasMetafile() const { return m_metafile.size > 0; }
 
@@ -50,6 +50,7 @@ private:
 
     int m_options = kReduceToEightBits | kExpandRuns;
     KxAfFilePtr m_file;
+    bool m_isDrawing = false;
     Area m_bitmap;
     Area m_metafile;
     int64_t m_rowsOffset = 0;  ///< In the file; 0 when the rows follow the colour table.

@@ -1,0 +1,187 @@
+#include "database/runtime/dxf_streams.h"
+
+#include <fcntl.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdarg>
+
+#include "database/runtime/formatted_output.h"
+
+namespace {
+
+constexpr mode_t kNewFileMode = 0666;
+
+}  // namespace
+
+KxDxfReadStream::KxDxfReadStream(platform::Descriptor file, int bufferSize)
+    : m_bufferSize(bufferSize) {
+    open(std::move(file));
+}
+
+KxDxfReadStream::KxDxfReadStream(const char* fileName, int bufferSize) : m_bufferSize(bufferSize) {
+    // Without O_NONBLOCK the open of a pipe would wait for a writer.
+    platform::Descriptor file(::open(fileName, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!file) m_error = errno;
+    open(std::move(file));
+}
+
+int KxDxfReadStream::open(platform::Descriptor file) {
+    if (m_file || !file || m_bufferSize < 0) return -1;
+    m_file = std::move(file);
+    m_buffer.resize(std::max(m_bufferSize, 1));
+    m_next = 0;
+    m_end = 0;
+    m_endOffset = 0;
+    m_error = 0;
+    return 0;
+}
+
+void KxDxfReadStream::close() {
+    m_file = platform::Descriptor();
+    m_buffer = {};
+    m_next = 0;
+    m_end = 0;
+}
+
+void KxDxfReadStream::noteError(int error) {
+    if (m_error == 0) m_error = error;
+}
+
+size_t KxDxfReadStream::refill() {
+    m_next = 0;
+    m_end = 0;
+    if (!m_file) {
+        noteError(kDxfStreamMisuse);
+        return 0;
+    }
+    const ssize_t count =
+        TEMP_FAILURE_RETRY(::pread(m_file.number(), m_buffer.data(), m_buffer.size(), m_endOffset));
+    if (count < 0) noteError(errno);
+    m_end = static_cast<size_t>(std::max<ssize_t>(count, 0));
+    m_endOffset += static_cast<int64_t>(m_end);
+    return m_end;
+}
+
+size_t KxDxfReadStream::read(void* destination, size_t count) {
+    size_t done = 0;
+    while (done < count && (m_next < m_end || refill() > 0)) {
+        const size_t length = std::min(count - done, m_end - m_next);
+        std::copy_n(&m_buffer[m_next], length, static_cast<char*>(destination) + done);
+        m_next += length;
+        done += length;
+    }
+    return done;
+}
+
+int KxDxfReadStream::getShort() {
+    const int low = getChar();
+    const int high = getChar();
+    return high == kEnd ? kEnd : high << CHAR_BIT | low;
+}
+
+void KxDxfReadStream::skipIf(char wanted) {
+    if ((m_next < m_end || refill() > 0) && m_buffer[m_next] == wanted) ++m_next;
+}
+
+char* KxDxfReadStream::getLine(char* line, int length) {
+    if (length < 2) return nullptr;
+    int used = 0;
+    while (used < length - 1) {
+        const int character = getChar();
+        if (character == kEnd) {
+            if (m_error != 0 || used == 0) return nullptr;
+            break;
+        }
+        if (character == '\r' || character == '\n') {
+            skipIf(character == '\r' ? '\n' : '\r');
+            line[used++] = '\n';
+            break;
+        }
+        line[used++] = static_cast<char>(character);
+    }
+    line[used] = '\0';
+    return line;
+}
+
+int KxDxfReadStream::seek(int64_t offset) {
+    if (!m_file || offset < 0) {
+        noteError(kDxfStreamMisuse);
+        return -1;
+    }
+    const int64_t startOffset = m_endOffset - static_cast<int64_t>(m_end);
+    if (offset >= startOffset && offset <= m_endOffset) {
+        m_next = static_cast<size_t>(offset - startOffset);
+    } else {
+        m_next = 0;
+        m_end = 0;
+        m_endOffset = offset;
+    }
+    return 0;
+}
+
+KxDxfWriteStream::KxDxfWriteStream(const char* fileName, int bufferSize) : m_bufferSize(bufferSize) {
+    open(fileName);
+}
+
+int KxDxfWriteStream::open(const char* fileName, bool append) {
+    if (m_file || !fileName || m_bufferSize < 0) return kDxfStreamMisuse;
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+    m_file = platform::Descriptor(::open(fileName, flags, kNewFileMode));
+    m_error = m_file ? 0 : errno;
+    m_fileName = fileName;
+    m_pending.clear();
+    return m_error;
+}
+
+void KxDxfWriteStream::close() {
+    if (m_file) flush();
+    m_file = platform::Descriptor();
+    m_fileName.clear();
+}
+
+void KxDxfWriteStream::noteError(int error) {
+    if (m_error == 0) m_error = error;
+}
+
+size_t KxDxfWriteStream::flush() {
+    if (!m_file) noteError(kDxfStreamMisuse);
+    size_t done = 0;
+    while (m_error == 0 && done < m_pending.size()) {
+        const ssize_t count =
+            TEMP_FAILURE_RETRY(::write(m_file.number(), &m_pending[done], m_pending.size() - done));
+        if (count <= 0) noteError(count < 0 ? errno : EIO);
+        done += static_cast<size_t>(count);
+    }
+    m_pending.clear();
+    return m_error == 0 ? done : 0;
+}
+
+size_t KxDxfWriteStream::write(const void* bytes, size_t count) {
+    m_pending.append(static_cast<const char*>(bytes), count);
+    if (std::ssize(m_pending) >= m_bufferSize) flush();
+    return count;
+}
+
+size_t KxDxfWriteStream::putTextChar(char character) {
+    if (character == '\n') putByte('\r');
+    return putByte(static_cast<uint8_t>(character));
+}
+
+size_t KxDxfWriteStream::putText(std::string_view text) {
+    size_t count = 0;
+    for (size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
+        count += write(text.data(), end);
+        count += write("\r\n", 2);
+        text.remove_prefix(end + 1);
+    }
+    return count + write(text.data(), text.size());
+}
+
+size_t KxDxfWriteStream::printf(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    const std::string text = kxdbVformat(format, arguments);
+    va_end(arguments);
+    return putText(text);
+}

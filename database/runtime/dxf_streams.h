@@ -1,0 +1,108 @@
+#pragma once
+
+// The buffered streams through which DXF files are read and written. Neither reports anything:
+// a failure shows as a short result, and error() keeps the first one.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/system/descriptor.h"
+
+inline constexpr int kDxfStreamBufferSize = 1 << 16;
+
+/// As an error: the stream was used while it was not open, or opened twice.
+inline constexpr int kDxfStreamMisuse = -1;
+
+class KxDxfReadStream {
+public:
+    static constexpr int kEnd = -1;
+
+    explicit KxDxfReadStream(platform::Descriptor file, int bufferSize = kDxfStreamBufferSize);
+    explicit KxDxfReadStream(const char* fileName, int bufferSize = kDxfStreamBufferSize);
+
+    /// Reads the file from its start. Answers 0, or -1 when one is open already or it is none.
+    int open(platform::Descriptor file);
+    void close();
+
+    /// 0, an `errno` value or kDxfStreamMisuse.
+    int error() const { return m_error; }
+
+    /// Answers the number of bytes read, which is smaller at the end.
+    size_t read(void* destination, size_t count);
+
+    /// The next byte, or kEnd.
+    int getChar() {
+        if (m_next == m_end && refill() == 0) return kEnd;
+        return static_cast<unsigned char>(m_buffer[m_next++]);
+    }
+
+    /// The next two bytes, the low one first, or kEnd.
+    int getShort();
+
+    /// Reads a line that ends in CR, LF or both in either order, and stores that as one newline.
+    /// What does not fit in `length` with the terminator stays for the next call. Null at the end.
+    char* getLine(char* line, int length);
+
+    /// Answers 0 or -1.
+    int seek(int64_t offset);
+    int64_t tell() const { return m_endOffset - static_cast<int64_t>(m_end - m_next); }
+
+    /// Replaces what the buffer holds by the next bytes of the file, and answers their number.
+    size_t refill();
+
+private:
+    void noteError(int error);
+    void skipIf(char wanted);
+
+    platform::Descriptor m_file;
+    int m_bufferSize;
+    int m_error = kDxfStreamMisuse;
+    std::vector<char> m_buffer;
+    size_t m_next = 0;
+    size_t m_end = 0;
+    int64_t m_endOffset = 0;  ///< Where in the file the buffer's bytes end.
+};
+
+/// Every put answers the number of bytes that it was given. Look at error() after close().
+class KxDxfWriteStream {
+public:
+    /// Creates the file, or empties it. With a null name the stream stays closed.
+    explicit KxDxfWriteStream(const char* fileName, int bufferSize = kDxfStreamBufferSize);
+    ~KxDxfWriteStream() { close(); }
+
+    /// Answers 0 or the error.
+    int open(const char* fileName, bool append = false);
+    void close();
+
+    /// 0, an `errno` value or kDxfStreamMisuse.
+    int error() const { return m_error; }
+    const std::string& fileName() const { return m_fileName; }
+
+    /// Numbers are little-endian.
+    size_t putByte(uint8_t value) { return write(&value, sizeof value); }
+    size_t putShort(int16_t value) { return write(&value, sizeof value); }
+    size_t putLong(int32_t value) { return write(&value, sizeof value); }
+    size_t putDouble(double value) { return write(&value, sizeof value); }
+    size_t write(const void* bytes, size_t count);
+
+    /// These put a CR before each newline, which putText and printf count.
+    size_t putTextChar(char character);
+    size_t putText(std::string_view text);
+
+    /// Formats as fmtout does.
+    size_t printf(const char* format, ...);
+
+    /// Answers the number of bytes written; 0 after a failure.
+    size_t flush();
+
+private:
+    void noteError(int error);
+
+    platform::Descriptor m_file;
+    int m_bufferSize;
+    int m_error = kDxfStreamMisuse;
+    std::string m_pending;
+    std::string m_fileName;
+};
