@@ -24,3 +24,7 @@ bool kxdbDisplayPreviewFromDwg(const char* path, KxDbPreviewWindow* window) {
     window->draw(bitmap, (window->width() - bitmap.width) / 2, top);
     return true;
 }
+
+std::optional<KxPreviewBitmap> kxdbGetPreviewFromDwg(const char* path) {
+    return KxPreviewFile().readDib(path);
+}

@@ -3,6 +3,7 @@
 // The preview image of a drawing file, which is read without loading the drawing. A name without
 // an extension gets ".dwg", and is looked for on the search path.
 
+#include <optional>
 #include <vector>
 
 #include "database/runtime/preview_bitmap.h"
@@ -25,3 +26,6 @@ bool kxdbGetPreviewBitmapFromDwg(const char* path, KxPreviewBitmap* bitmap,
 
 /// Draws the preview in the middle of the window.
 bool kxdbDisplayPreviewFromDwg(const char* path, KxDbPreviewWindow* window);
+
+/// The bitmap of a drawing, or of a bitmap file, at exactly this path.
+std::optional<KxPreviewBitmap> kxdbGetPreviewFromDwg(const char* path);

@@ -33,3 +33,7 @@ const char* kxdbGetMeasurementEnv(const char* suffix) {
     const bool isMetric = drawing && drawing->measurement() == KxDb::kMetric;
     return std::getenv((std::string(isMetric ? "ISO" : "ANSI") + suffix).c_str());
 }
+
+const char* kxdbGetEnv(const char* name) {
+    return std::getenv(name);
+}

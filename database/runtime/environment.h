@@ -17,3 +17,6 @@ void kxdbGetLocalTime(KxDateTime& time);
 /// The environment variable "ISO" + suffix if the current drawing is metric, else "ANSI" + suffix.
 /// Null when it is not set.
 const char* kxdbGetMeasurementEnv(const char* suffix);
+
+/// Null when the variable is not set.
+const char* kxdbGetEnv(const char* name);

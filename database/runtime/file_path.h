@@ -33,7 +33,9 @@ public:
     Kind kind() const { return m_kind; }
     const KxVolume* volume() const { return m_volume; }
     const std::string& pathText() const { return m_text; }
-    bool hasDirectory() const { return m_form != Form::kRelative || m_text.find('/') != std::string::npos; }
+    bool hasDirectory() const {
+        return m_form != Form::kRelative || m_text.find('/') != std::string::npos;
+    }
     bool hasDriveOrUnc() const { return m_form == Form::kDrive || m_form == Form::kServer; }
     bool isRootRelative() const { return m_form == Form::kRooted; }
 
@@ -117,3 +119,7 @@ private:
     KxFilePath m_current;
     KxFilePath m_temporary;
 };
+
+inline KxWorkingDirs& kxdbWorkingDirs() {
+    return KxWorkingDirs::instance();
+}

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "database/runtime/environment.h"
+
 namespace {
 
 /// 64 MiB: the objects of a drawing are read on demand, in any order.
@@ -19,7 +21,7 @@ std::size_t g_poolSize = kDefaultPoolSize;
 }  // namespace
 
 void afReadPageEnv() {
-    const char* pages = std::getenv("OZRALPFPAGES");
+    const char* pages = kxdbGetEnv("OZRALPFPAGES");
     g_poolSize = pages ? std::max(std::strtol(pages, nullptr, 10), 1L) : kDefaultPoolSize;
 }
 
@@ -97,7 +99,8 @@ bool KxAfPageBuffer::load(Page& page) const {
     if (m_descriptor == kNoDisk || start >= m_size) return true;
 
     for (int done = 0; done < kPageSize;) {
-        const ssize_t count = pread(m_descriptor, &page.bytes[done], kPageSize - done, start + done);
+        const ssize_t count =
+            pread(m_descriptor, &page.bytes[done], kPageSize - done, start + done);
         if (count == 0) break;
         if (count < 0 && errno != EINTR) return false;
         done += std::max<ssize_t>(count, 0);

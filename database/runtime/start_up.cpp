@@ -9,6 +9,7 @@
 #include "database/include/resource_strings.h"
 #include "database/runtime/code_page_text.h"
 #include "database/runtime/editor_impl.h"
+#include "database/runtime/file_path.h"
 #include "database/runtime/folder_services.h"
 #include "database/runtime/message_file.h"
 #include "database/runtime/page_buffer.h"
@@ -41,7 +42,8 @@ std::string messageFilePath() {
 }
 
 void failWithMessageError(const char* report) {
-    if (!xmfIsOpen()) kxdb_fatal("%sCan't get messages from %s\n", report, messageFilePath().c_str());
+    if (!xmfIsOpen())
+        kxdb_fatal("%sCan't get messages from %s\n", report, messageFilePath().c_str());
     kxdb_fatal("%s", report);
 }
 
@@ -55,7 +57,7 @@ std::string chooseTempPath() {
     const std::string hostPath = withClosingSlash(answer);
     const std::string systemPath = withClosingSlash(platform::temporaryFolder());
     for (const std::string& path : {hostPath, systemPath}) {
-        if (!path.empty() && platform::isFolder(path)) return path;
+        if (kxdbWorkingDirs().setTempDir(path)) return path;
     }
     kxdb_fatal("Unable to locate the temporary file directory %s or %s\n.", hostPath.c_str(),
                systemPath.c_str());
@@ -81,6 +83,7 @@ bool kxdbStartUp() {
     if (g_library) return true;
     g_library = new Library;
 
+    kxdbWorkingDirs().setToCurrentDirectory();
     xmfOpen(messageFilePath().c_str(), failWithMessageError);
     g_library->tempPath = chooseTempPath();
     g_library->fullCrcCheck = kxdbHostApplicationServices()->doFullCRCCheck();
