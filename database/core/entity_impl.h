@@ -84,6 +84,8 @@ public:
     virtual void getEcs(KxGeMatrix3d& ecs) const;
     virtual Ozra::ErrorStatus getGeomExtents(KxDbExtents& extents) const;
     virtual Ozra::ErrorStatus transformBy(const KxGeMatrix3d& xform);
+    /// A 2D or 3D polyline overrides this to add the vertices that it lacks.
+    virtual Ozra::ErrorStatus ensureTwoVertices() { return Ozra::eOk; }
     virtual Ozra::ErrorStatus getTransformedCopy(const KxGeMatrix3d& xform,
                                                  KxDbEntity*& copy) const;
     virtual Ozra::ErrorStatus explode(EntitySet& entities) const;

@@ -193,6 +193,8 @@ public:
     void removeReactor(KxDbObjectReactor* reactor);
     Ozra::ErrorStatus addPersistentReactor(KxDbObjectId reactorId);
     Ozra::ErrorStatus removePersistentReactor(KxDbObjectId reactorId);
+    /// Adds the entry whatever the open state is, and records nothing.
+    void attachPersistentReactor(KxDbObjectId reactorId);
     /// Removes the entry whatever the open state is.
     Ozra::ErrorStatus dropPersistentReactor(KxDbObjectId reactorId);
     KxDbObjectIdArray persistentReactors() const;

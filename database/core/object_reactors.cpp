@@ -60,6 +60,10 @@ Ozra::ErrorStatus KxDbImpObject::removePersistentReactor(KxDbObjectId reactorId)
     return Ozra::eOk;
 }
 
+void KxDbImpObject::attachPersistentReactor(KxDbObjectId reactorId) {
+    addReactorEntry(KxDbReactorList::persistentEntry(reactorId));
+}
+
 Ozra::ErrorStatus KxDbImpObject::dropPersistentReactor(KxDbObjectId reactorId) {
     if (!reactorList()) return Ozra::eNullIterator;
     removeReactorEntry(findPersistentEntry(reactorId));

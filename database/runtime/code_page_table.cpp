@@ -43,6 +43,10 @@ int currentCodePage() {
     return g_currentCodePage;
 }
 
+void setCurrentCodePage(int index) {
+    g_currentCodePage = index;
+}
+
 int codePageIndexFromName(const char* name) {
     if (!name || !*name) return kAsciiCodePageIndex;
     for (int index = kCodePageCount - 1; index >= 0; --index) {

@@ -16,6 +16,7 @@ inline constexpr int kAsciiCodePageIndex = 1;
 void kxdbInitCodePage();
 /// The index of the code page in which the library keeps its texts.
 int currentCodePage();
+void setCurrentCodePage(int index);
 
 /// The last index whose name begins with `name`, in any case; kAsciiCodePageIndex if none does.
 int codePageIndexFromName(const char* name);

@@ -5,12 +5,14 @@
 #include "database/core/transaction_manager.h"
 
 // tables
+#include "database/tables/dictionary_classes.h"
 
 // fileio
 
 // entities
 
 // annotation
+#include "database/annotation/dim_var_descriptors.h"
 
 // vectorize
 
@@ -21,6 +23,7 @@ void kxdbRegisterFolderClasses() {
     kxdbRegisterCoreClasses();
 
     // tables
+    kxdbRegisterDictionaryClasses();
 
     // entities
 
@@ -43,6 +46,7 @@ void kxdbStartFolderServices() {
     // The graphics-interface service.
 
     // The names of the dimension variables.
+    kxdbLoadDimVarTable();
 }
 
 void kxdbStopModeler() {

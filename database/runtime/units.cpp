@@ -36,24 +36,6 @@ std::string_view withoutStars(std::string_view line) {
     return line.substr(std::min(line.find_first_not_of('*'), line.size()));
 }
 
-/// "f(oot.eet)" is "foot" and "feet"; "inch(es)" is "inch" and "inches".
-std::array<std::string, 2> kxdbExpandUnitName(std::string_view name) {
-    std::array<std::string, 2> spellings;
-    while (!name.empty()) {
-        const size_t open = std::min(name.find('('), name.size());
-        const size_t close = std::min(name.find(')', open), name.size());
-        for (std::string& spelling : spellings) spelling += name.substr(0, open);
-        if (open < close) {
-            const std::string_view group = name.substr(open + 1, close - open - 1);
-            const size_t dot = group.find('.');
-            if (dot != std::string_view::npos) spellings[0] += group.substr(0, dot);
-            spellings[1] += dot == std::string_view::npos ? group : group.substr(dot + 1);
-        }
-        name.remove_prefix(std::min(close + 1, name.size()));
-    }
-    return spellings;
-}
-
 bool kxdbUnitNameMatches(const std::string& upperName, std::string_view nameLine) {
     const std::string upperLine = upperCased(withoutStars(nameLine));
     for (std::string_view rest = upperLine; !rest.empty();) {
@@ -141,6 +123,23 @@ std::optional<std::string> findNameLine(const std::string& upperName) {
 }
 
 }  // namespace
+
+std::array<std::string, 2> kxdbExpandUnitName(std::string_view name) {
+    std::array<std::string, 2> spellings;
+    while (!name.empty()) {
+        const size_t open = std::min(name.find('('), name.size());
+        const size_t close = std::min(name.find(')', open), name.size());
+        for (std::string& spelling : spellings) spelling += name.substr(0, open);
+        if (open < close) {
+            const std::string_view group = name.substr(open + 1, close - open - 1);
+            const size_t dot = group.find('.');
+            if (dot != std::string_view::npos) spellings[0] += group.substr(0, dot);
+            spellings[1] += dot == std::string_view::npos ? group : group.substr(dot + 1);
+        }
+        name.remove_prefix(std::min(close + 1, name.size()));
+    }
+    return spellings;
+}
 
 bool kxdbOpenUnitFile() {
     kxdbCloseUnitFile();

@@ -33,5 +33,8 @@ bool kxdbFindUnit(std::string_view name, KxUnit& unit, bool mayOpen = true);
 bool kxdbParseUnitExpression(std::string_view text, KxUnit& unit, const KxUnit* toMatch = nullptr,
                              bool mayOpen = true);
 
+/// The two spellings of a name: "f(oot.eet)" is "foot" and "feet".
+std::array<std::string, 2> kxdbExpandUnitName(std::string_view name);
+
 bool kxdbSameDimensions(const KxUnit& first, const KxUnit& second);
 double kxdbConvertUnits(double value, const KxUnit& from, const KxUnit& to);

@@ -1,0 +1,206 @@
+#include "database/annotation/dim_overrides.h"
+
+#include <cstring>
+#include <vector>
+
+#include "database/fileio/legacy/legacy_math.h"
+#include "database/fileio/legacy/legacy_services.h"
+#include "database/fileio/legacy/table_index.h"
+#include "database/fileio/legacy/xdata_cursor.h"
+#include "database/include/database.h"
+#include "database/include/dim_style_table.h"
+#include "database/include/opened.h"
+#include "database/include/reg_app_table.h"
+#include "database/include/text_style_table.h"
+
+namespace {
+
+constexpr char kApplication[] = "OZRA";
+constexpr char kBlockName[] = "DSTYLE";
+constexpr int16_t kOpeningBrace = 0;
+constexpr int16_t kClosingBrace = 1;
+
+KxDbXdCursor& cursorOrCurrent(KxDbXdCursor* cursor) {
+    return cursor ? *cursor : kxdbCurrentEntityXdata();
+}
+
+KxDbObjectId applicationId() {
+    KxDbOpened<KxDbRegAppTable> table(kxdbLegacy().tables.regApp, KxDb::kForRead);
+    KxDbObjectId id;
+    return table && table->getAt(kApplication, id) == Ozra::eOk ? id : KxDbObjectId();
+}
+
+/// Leaves the variables as they are when there is no such style.
+void loadStyle(int32_t styleIndex, KxDbLegacyDimVars& variables) {
+    KxDbObjectId id;
+    kxdbLookupIdFromIndex(id, styleIndex, KxDb::kDimStyleIndex, kxdbCurDwg());
+    const KxDbOpened<KxDbDimStyleTableRecord> style(id, KxDb::kForRead, true);
+    if (!style) return;
+
+    const KxDbDimStyleData& data = style->getDimstyleData();
+    variables.takeFrom(data);
+    if (!data.dimtxsty) variables.textStyleIndex = 0;
+}
+
+bool isSameValue(const KxDbDimVarValue& first, const KxDbDimVarValue& second) {
+    if (first == second) return true;
+    const double* firstReal = std::get_if<double>(&first);
+    const double* secondReal = std::get_if<double>(&second);
+    return firstReal && secondReal && kxdbRealsNearlyEqual(*firstReal, *secondReal);
+}
+
+/// The items of all applications in one chain, in the raw form.
+KxDbResBufChain itemsOf(const KxDbXData& data) {
+    KxDbResBufBuilder chain;
+    KxDbXDataIterator walk(data);
+    for (walk.start(); !walk.done(); walk.next()) {
+        resbuf item;
+        if (walk.getItem(item) == Ozra::eOk) chain.appendCopy(item);
+    }
+    return KxDbResBufChain(chain.release());
+}
+
+bool endsList(const resbuf* item) {
+    return !item || item->code == KxDb::kDxfXDataApplication;
+}
+
+bool isBrace(const resbuf* item, int16_t brace) {
+    return item && item->code == KxDb::kDxfXDataBrace && item->value.int16 == brace;
+}
+
+bool startsBlock(const resbuf* item) {
+    return !endsList(item) && item->code == KxDb::kDxfXDataText &&
+           std::strcmp(item->text(), kBlockName) == 0 && isBrace(item->next, kOpeningBrace);
+}
+
+/// Where the block stands in a chain, or would.
+struct BlockPlace {
+    bool hasApplication = false;
+    bool hasBlock = false;
+    /// The block's name, or else the item before which a block belongs; null for the chain's end.
+    const resbuf* item = nullptr;
+
+    const resbuf* contents() const { return item->next->next; }
+};
+
+BlockPlace findBlock(const resbuf* item, KxDbObjectId application) {
+    while (item && !(endsList(item) && item->objectId() == application)) item = item->next;
+    if (!item) return {};
+
+    do {
+        item = item->next;
+    } while (!endsList(item) && !startsBlock(item));
+    return {true, startsBlock(item), item};
+}
+
+const resbuf* itemAfterBlock(const BlockPlace& place) {
+    const resbuf* item = place.contents();
+    for (int depth = 1; depth > 0 && !endsList(item); item = item->next) {
+        if (isBrace(item, kOpeningBrace)) ++depth;
+        if (isBrace(item, kClosingBrace)) --depth;
+    }
+    return item;
+}
+
+int textStyleIndexOf(const KxDbHandle& handle) {
+    KxDbObjectId id;
+    kxdbCurDwg()->getKxDbObjectId(id, false, handle);
+    int32_t index = -1;
+    if (KxDbOpened<KxDbTextStyleTableRecord>(id, KxDb::kForRead)) {
+        kxdbLookupIndexFromId(index, id, KxDb::kTextStyleIndex);
+    }
+    return index;
+}
+
+KxDbDimVarValue valueOf(const resbuf& item) {
+    switch (item.code) {
+    case KxDb::kDxfXDataText: return std::string(item.text());
+    case KxDb::kDxfXDataHandle: return textStyleIndexOf(item.handle());
+    case KxDb::kDxfXDataReal: return item.value.real;
+    case KxDb::kDxfXDataInt16: return int{item.value.int16};
+    default: return {};
+    }
+}
+
+void appendOverride(KxDbResBufBuilder& chain, const KxDbDimOverride& entry) {
+    chain.append(KxDb::kDxfXDataInt16).value.int16 = int16_t(kxdbDimVarGroup(entry.internalCode));
+    if (const auto* text = std::get_if<std::string>(&entry.value)) {
+        chain.append(KxDb::kDxfXDataText).setText(*text);
+    } else if (const auto* real = std::get_if<double>(&entry.value)) {
+        chain.append(KxDb::kDxfXDataReal).value.real = *real;
+    } else if (entry.internalCode == kDimTextStyleGroup) {
+        KxDbObjectId style;
+        kxdbLookupIdFromIndex(style, std::get<int>(entry.value), KxDb::kTextStyleIndex,
+                              kxdbCurDwg());
+        chain.append(KxDb::kDxfXDataHandle).setHandle(style.handle());
+    } else {
+        chain.append(KxDb::kDxfXDataInt16).value.int16 = int16_t(std::get<int>(entry.value));
+    }
+}
+
+void appendBlock(KxDbResBufBuilder& chain, std::span<const KxDbDimOverride> overrides) {
+    chain.append(KxDb::kDxfXDataText).setText(kBlockName);
+    chain.append(KxDb::kDxfXDataBrace).value.int16 = kOpeningBrace;
+    for (const KxDbDimOverride& entry : overrides) appendOverride(chain, entry);
+    chain.append(KxDb::kDxfXDataBrace).value.int16 = kClosingBrace;
+}
+
+void appendRange(KxDbResBufBuilder& chain, const resbuf* first, const resbuf* end) {
+    for (const resbuf* item = first; item != end; item = item->next) chain.appendCopy(*item);
+}
+
+}  // namespace
+
+void kxdbSetDimOverrideXdata(int32_t styleIndex, KxDbXdCursor* cursor) {
+    KxDbLegacyDimVars current = kxdbLegacy().dimVars;
+    if (current.dimscale == 0) current.dimscale = kxdbEffectiveDimScale();
+    KxDbLegacyDimVars style;
+    loadStyle(styleIndex, style);
+
+    std::vector<KxDbDimOverride> overrides;
+    for (int index = kDimVarCount - 1; index >= 0; --index) {
+        const KxDbDimVarDescriptor& variable = *kxdbDimVarDescriptor(index);
+        const KxDbDimVarValue value = kxdbDimVarValue(current, variable);
+        if (!isSameValue(value, kxdbDimVarValue(style, variable))) {
+            overrides.push_back({index, variable.internalCode, value});
+        }
+    }
+    kxdbWriteDimOverrides(cursor, overrides);
+}
+
+void kxdbWriteDimOverrides(KxDbXdCursor* cursor, std::span<const KxDbDimOverride> overrides) {
+    KxDbXdCursor& target = cursorOrCurrent(cursor);
+    const KxDbObjectId application = applicationId();
+    const KxDbResBufChain old = itemsOf(xdList(target));
+    const BlockPlace place = findBlock(old.get(), application);
+    if (!application || (!place.hasBlock && overrides.empty())) return;
+
+    KxDbResBufBuilder chain;
+    appendRange(chain, old.get(), place.item);
+    if (!place.hasApplication) chain.append(KxDb::kDxfXDataApplication).setObjectId(application);
+    appendBlock(chain, overrides);
+    appendRange(chain, place.hasBlock ? itemAfterBlock(place) : place.item, nullptr);
+
+    KxDbXData rebuilt(kxdbCurDwg());
+    for (const resbuf* item = chain.head(); item; item = item->next) {
+        if (rebuilt.appendItem(*item) != Ozra::eOk) return;
+    }
+    xdReplaceList(target, rebuilt);
+}
+
+void kxdbApplyDimOverrides(int32_t styleIndex, KxDbXdCursor* cursor) {
+    if (styleIndex == -1) return;
+
+    KxDbLegacyDimVars& variables = kxdbLegacy().dimVars;
+    loadStyle(styleIndex, variables);
+
+    const KxDbResBufChain items = itemsOf(xdList(cursorOrCurrent(cursor)));
+    const BlockPlace place = findBlock(items.get(), applicationId());
+    const resbuf* group = place.hasBlock ? place.contents() : nullptr;
+    for (; group && group->code == KxDb::kDxfXDataInt16; group = group->next->next) {
+        if (endsList(group->next) || isBrace(group->next, kClosingBrace)) break;
+        kxdbSetDimVarValue(variables, kxdbDimVarInternalCode(group->value.int16),
+                           valueOf(*group->next));
+    }
+    kxdbUpdateUnitSettings();
+}

@@ -1,0 +1,65 @@
+#include "database/include/current_drawing.h"
+
+#include "database/core/database_impl.h"
+#include "database/core/fatal.h"
+#include "database/core/peek.h"
+#include "database/fileio/legacy/legacy_state.h"
+#include "database/fileio/legacy/scanner.h"
+#include "database/fileio/legacy/time_variables.h"
+#include "database/include/block_table.h"
+#include "database/tables/symbol_table_record_impl.h"
+
+namespace {
+
+constexpr char kModule[] = "dbthunk";
+
+KxDbObjectId findSpace(const char* name) {
+    const auto* blocks = kxdbPeek<KxDbBlockTable>(kxdbLegacy().tables.block);
+    KxDbObjectId id;
+    return blocks && blocks->getAt(name, id) == Ozra::eOk ? id : KxDbObjectId();
+}
+
+}  // namespace
+
+// A damaged file may lack a table or name a record that is none. The engine then goes without it,
+// so neither of these looks at how the header's values travelled.
+
+void KxDbImpDatabase::makeCurrent(bool restore) {
+    if (isCurrent()) return;
+    if (kxdbCurDwg()) kxdbCurDwg()->imp()->releaseCurrent();
+    if (kxdbCurDwg()) kxdbFatal(kModule);
+
+    KxDbLegacyState& legacy = kxdbLegacy();
+    legacy.currentDrawing = m_database;
+    legacy.tables = m_header.tableIds();
+    legacy.lastTimeUpdate = kxdbDateNow();
+    if (restore) m_header.restoreLegacyGlobals();
+    kxdbUpdateUnitSettings();
+
+    legacy.paperSpaceId = findSpace(KxDb::kPaperSpaceName);
+    legacy.modelSpaceId = findSpace(KxDb::kModelSpaceName);
+    scandrStart();
+}
+
+void KxDbImpDatabase::releaseCurrent() {
+    if (!isCurrent()) kxdbFatal(kModule);
+    m_header.captureLegacyGlobals();
+
+    // No id may stay behind, since the database may be deleted next.
+    KxDbLegacyState& legacy = kxdbLegacy();
+    legacy.currentDrawing = nullptr;
+    legacy.tables = {};
+    for (KxDbObjectId* id : {&legacy.paperSpaceId, &legacy.modelSpaceId, &legacy.mlineStyleId,
+                             &legacy.header.model.ucsname, &legacy.header.paper.ucsname}) {
+        id->setNull();
+    }
+    kxdbScanner().walk = {};
+}
+
+void kxdbMakeDatabaseCurrent(KxDbDatabase* database) {
+    database->imp()->makeCurrent(true);
+}
+
+void kxdbSetDatabaseFromCurrent(KxDbDatabase* database) {
+    database->imp()->releaseCurrent();
+}

@@ -1,0 +1,110 @@
+#include "database/fileio/legacy/legacy_services.h"
+
+#include <cstring>
+
+#include "database/annotation/dim_var_descriptors.h"
+#include "database/core/database_impl.h"
+#include "database/core/graphics_cache.h"
+#include "database/core/peek.h"
+#include "database/fileio/legacy/scanner.h"
+#include "database/fileio/legacy/table_index.h"
+#include "database/include/mline_style.h"
+#include "database/include/opened.h"
+#include "database/runtime/characters.h"
+#include "database/runtime/plain_text.h"
+#include "database/tables/symbol_table_impl.h"
+
+namespace {
+
+/// The index of the first dimension style that is neither erased nor an external reference's.
+int32_t firstOwnDimStyle() {
+    const auto* table = kxdbPeek<KxDbSymbolTable>(kxdbLegacy().tables.dimStyle);
+    for (int32_t index = 0; table && index < table->imp()->count(); ++index) {
+        const auto* style = kxdbPeek<KxDbSymbolTableRecord>(table->imp()->records()[index]);
+        if (style && !style->isErased() && !style->imp()->isDependent()) return index;
+    }
+    return -1;
+}
+
+bool startsDoubleByte(const char* text) {
+    return kxdbMbcsCharKind(uint16_t(uint8_t(text[0]) << 8 | uint8_t(text[1]))) == kDoubleByteChar;
+}
+
+}  // namespace
+
+void kxdbSetSpaceGraphicsCaching(bool allocate) {
+    kxdbResetGraphicsCacheSerial();
+    for (const KxDbObjectId id : {kxdbLegacy().paperSpaceId, kxdbLegacy().modelSpaceId}) {
+        const KxDbObject* block = kxdbPeek(id);
+        KxDbEntitySpace* space = block ? block->imp()->entitySpace() : nullptr;
+        if (space) space->setGraphicsCached(true, allocate);
+    }
+}
+
+void kxdbHandseedToLegacy(uint8_t bytes[KxDbHandle::kMaxBytes]) {
+    kxdbCurDwg()->handseed().copyToOldType(bytes);
+}
+
+int kxdbCurrentIndexCtl() {
+    int value = 0;
+    if (kxdbCurDwg()) kxdbCurDwg()->imp()->header().indexctl(value);
+    return value;
+}
+
+double kxdbEffectiveDimScale() {
+    const double scale = kxdbLegacy().dimVars.dimscale;
+    return scale == 0 ? 1 : scale;
+}
+
+void kxdbEnsureCurrentDimStyle() {
+    KxDbLegacyState& legacy = kxdbLegacy();
+    if (legacy.dimVars.textStyleIndex == -1) {
+        KxDbObjectId firstStyle;
+        kxdbLookupIdFromIndex(firstStyle, 0, KxDb::kTextStyleIndex, kxdbCurDwg());
+        kxdbCurDwg()->setDimtxsty(firstStyle);
+    }
+    if (legacy.dimStyleIndex < 0) {
+        if (firstOwnDimStyle() < 0) kxdbAddStandardDimStyleOrAbort();
+        legacy.dimStyleIndex = firstOwnDimStyle();
+    }
+    // The header's own field is what a drawing file gets.
+    kxdbCurDwg()->setDimstyle(kxdbCurDwg()->dimstyle());
+}
+
+Ozra::ErrorStatus kxdbTransformCurrentEntity(const KxGeMatrix3d& xform) {
+    KxDbEntity* entity = kxdbScanner().openEntity;
+    return entity ? entity->transformBy(xform) : Ozra::eNullEntityPointer;
+}
+
+bool kxdbCopyMlineStyleName(KxDbObjectId id, char* name) {
+    const KxDbOpened<KxDbMlineStyle> style(id, KxDb::kForRead);
+    if (!style) return false;
+
+    std::strcpy(name, style->name());
+    return true;
+}
+
+Ozra::ErrorStatus kxdbEnsurePolylineVertices(KxDbObjectId id, KxDbObject* openObject) {
+    KxDbOpened<> opened;
+    if (!openObject && opened.open(id, KxDb::kForWrite) != Ozra::eOk) return opened.status();
+
+    const KxDbEntity* entity = KxDbEntity::cast(openObject ? openObject : opened.get());
+    return entity ? entity->imp()->ensureTwoVertices() : Ozra::eOk;
+}
+
+bool kxdbClearDxfPendingFlag() {
+    if (!kxdbLegacy().damageMessage.empty()) return false;
+
+    kxdbLegacy().dxfAborted = false;
+    return true;
+}
+
+size_t kxdbCutAtCharAndTrim(char* text, char character) {
+    size_t length = 0;
+    while (text[length] && text[length] != character) {
+        length += text[length + 1] && startsDoubleByte(text + length) ? 2 : 1;
+    }
+    while (length > 0 && KxChar::isSpace(text[length - 1])) --length;
+    text[length] = '\0';
+    return length;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+// Small services for the code that reads and writes through the legacy engine.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "database/include/object_id.h"
+
+class KxGeMatrix3d;
+
+/// The size of a release 13 or 14 file header with only its five fixed section locators: the least
+/// that such a file can hold.
+constexpr int kxdbEmptyDwgHeaderSize() {
+    constexpr int kFixedPart = 43;
+    constexpr int kLocatorSize = 9;
+    constexpr int kFixedLocators = 5;
+    return kFixedPart + kLocatorSize * kFixedLocators;
+}
+
+/// The name for progress messages, which only a host could give.
+inline const char* kxdbProgressDrawingName() {
+    return nullptr;
+}
+
+// These work on the current drawing.
+
+/// Turns the graphics cache on for paper and model space; with `allocate`, for their members too.
+void kxdbSetSpaceGraphicsCaching(bool allocate);
+void kxdbHandseedToLegacy(uint8_t bytes[KxDbHandle::kMaxBytes]);
+/// DIMSCALE, or 1 where that is zero.
+double kxdbEffectiveDimScale();
+/// Transforms the entity behind the legacy entity record.
+Ozra::ErrorStatus kxdbTransformCurrentEntity(const KxGeMatrix3d& xform);
+
+/// `name` must hold 32 characters. False for an id that is no multiline style.
+bool kxdbCopyMlineStyleName(KxDbObjectId id, char* name);
+
+/// Gives a 2D or 3D polyline at least two vertices. It is opened for write unless it is passed.
+Ozra::ErrorStatus kxdbEnsurePolylineVertices(KxDbObjectId id, KxDbObject* openObject = nullptr);
+
+/// Lets the DXF reader go on after an abort, unless damage has been reported: then false.
+bool kxdbClearDxfPendingFlag();
+
+/// Cuts a line of the system's code page at a character, drops the white space before that, and
+/// answers the length that is left.
+size_t kxdbCutAtCharAndTrim(char* text, char character);

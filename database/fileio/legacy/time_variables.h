@@ -1,0 +1,10 @@
+#pragma once
+
+#include "database/include/date.h"
+
+/// The local clock.
+KxDbDate kxdbDateNow();
+
+/// Adds the time since the last call, or since the drawing became current, to the legacy engine's
+/// TDINDWG and, while USRTIMER is on, to its TDUSRTIMER.
+void kxdbUpdateTimeVariables(bool setUpdateDate);

@@ -1,0 +1,4 @@
+#pragma once
+
+/// Registers dictionaries and what is kept in them: variables, xrecords, groups and multiline styles.
+void kxdbRegisterDictionaryClasses();

@@ -1,0 +1,258 @@
+// The header as a whole, and the ids that it holds.
+
+#include "database/tables/header/header.h"
+
+#include <memory>
+
+#include "database/core/database_impl.h"
+#include "database/fileio/legacy/legacy_fields.h"
+#include "database/include/block_table.h"
+#include "database/include/entity.h"
+#include "database/include/extents.h"
+#include "database/include/opened.h"
+#include "database/runtime/code_page_text.h"
+#include "database/runtime/host_hooks.h"
+
+namespace {
+
+using CurrentRecords = KxDbImpHeader::CurrentRecords;
+
+constexpr int kUndoPlainValue = 0;
+
+std::vector<KxDbLegacyFieldDesc<CurrentRecords>> currentRecordFields() {
+    KxDbLegacyState& legacy = kxdbLegacy();
+    return {
+        kxdbIndexField(&CurrentRecords::layer, legacy.layerIndex, KxDb::kLayerIndex),
+        kxdbIndexField(&CurrentRecords::textStyle, legacy.textStyleIndex, KxDb::kTextStyleIndex),
+        kxdbIndexField(&CurrentRecords::linetype, legacy.linetypeIndex, KxDb::kLinetypeIndex),
+        kxdbIndexField(&CurrentRecords::dimStyle, legacy.dimStyleIndex, KxDb::kDimStyleIndex),
+        kxdbIndexField(&CurrentRecords::viewport, legacy.viewportIndex, KxDb::kVXIndex),
+    };
+}
+
+/// The record at a legacy index of the current drawing, or else `stored`.
+KxDbObjectId recordOrStored(int32_t index, KxDb::LegacyIndexKind kind, KxDbObjectId stored) {
+    KxDbObjectId id;
+    const Ozra::ErrorStatus status = kxdbLookupIdFromIndex(id, index, kind, kxdbCurDwg());
+    return status == Ozra::eOk && id ? id : stored;
+}
+
+Ozra::ErrorStatus checkOpens(KxDbObjectId id) {
+    return KxDbOpened<>(id, KxDb::kForRead).status();
+}
+
+Ozra::ErrorStatus firstFailure(Ozra::ErrorStatus first, Ozra::ErrorStatus second) {
+    return first != Ozra::eOk ? first : second;
+}
+
+void cutTexts(KxDbHeaderValues& values) {
+    values.menu = values.menu.substr(0, KxDbHeaderValues::kMaxMenuLength);
+    for (std::string* text :
+         {&values.leadingText1, &values.leadingText2, &values.leadingText3, &values.leadingText4}) {
+        *text = text->substr(0, KxDbHeaderValues::kMaxLeadingTextLength);
+    }
+}
+
+}  // namespace
+
+KxDbImpHeader::KxDbImpHeader(KxDbDatabase* database) : m_database(database) {
+    m_values.unnamedShort2 = static_cast<short>(currentCodePage());
+}
+
+bool KxDbImpHeader::isCurrent() const {
+    return m_database && m_database == kxdbCurDwg();
+}
+
+const KxDbHeaderValues& KxDbImpHeader::values() const {
+    return isCurrent() ? kxdbLegacy().header : m_values;
+}
+
+Ozra::ErrorStatus KxDbImpHeader::setClayer(KxDbObjectId id) {
+    if (isCurrent()) kxdbLookupIndexFromId(kxdbLegacy().layerIndex, id, KxDb::kLayerIndex);
+    m_current.layer = id;
+    return Ozra::eOk;
+}
+
+Ozra::ErrorStatus KxDbImpHeader::setTextstyle(KxDbObjectId id) {
+    if (isCurrent()) kxdbLookupIndexFromId(kxdbLegacy().textStyleIndex, id, KxDb::kTextStyleIndex);
+    m_current.textStyle = id;
+    return Ozra::eOk;
+}
+
+Ozra::ErrorStatus KxDbImpHeader::setCeltype(KxDbObjectId id) {
+    if (isCurrent()) kxdbLookupIndexFromId(kxdbLegacy().linetypeIndex, id, KxDb::kLinetypeIndex);
+    m_current.linetype = id;
+    return Ozra::eOk;
+}
+
+Ozra::ErrorStatus KxDbImpHeader::setCmlstyleID(KxDbObjectId id) {
+    if (isCurrent()) kxdbLegacy().mlineStyleId = id;
+    m_current.mlineStyle = id;
+    return Ozra::eOk;
+}
+
+KxDbObjectId KxDbImpHeader::textStyleInForce() const {
+    if (!isCurrent()) return m_current.textStyle;
+    return recordOrStored(kxdbLegacy().textStyleIndex, KxDb::kTextStyleIndex, m_current.textStyle);
+}
+
+KxDbObjectId KxDbImpHeader::dimstyle() const {
+    if (!isCurrent()) return m_current.dimStyle;
+    return recordOrStored(kxdbLegacy().dimStyleIndex, KxDb::kDimStyleIndex, m_current.dimStyle);
+}
+
+Ozra::ErrorStatus KxDbImpHeader::setDimstyle(KxDbObjectId id) {
+    if (isCurrent()) {
+        if (const auto status = checkOpens(id); status != Ozra::eOk) return status;
+
+        int32_t& index = kxdbLegacy().dimStyleIndex;
+        kxdbSaveVarForUndo(kUndoPlainValue, &index, sizeof index, 1);
+        kxdbLookupIndexFromId(index, id, KxDb::kDimStyleIndex);
+    }
+    m_current.dimStyle = id;
+    return Ozra::eOk;
+}
+
+KxDbObjectId KxDbImpHeader::currentViewportId() const {
+    if (!isCurrent()) return m_current.viewport;
+    return recordOrStored(kxdbLegacy().viewportIndex, KxDb::kVXIndex, m_current.viewport);
+}
+
+Ozra::ErrorStatus KxDbImpHeader::setCurrentViewportId(KxDbObjectId id) {
+    if (isCurrent()) {
+        if (const auto status = checkOpens(id); status != Ozra::eOk) return status;
+        kxdbLookupIndexFromId(kxdbLegacy().viewportIndex, id, KxDb::kVXIndex);
+    }
+    m_current.viewport = id;
+    return Ozra::eOk;
+}
+
+KxDbObjectId KxDbImpHeader::ucsname() const {
+    return ucsnameOf(&KxDbHeaderValues::model);
+}
+
+KxDbObjectId KxDbImpHeader::pucsname() const {
+    return ucsnameOf(&KxDbHeaderValues::paper);
+}
+
+Ozra::ErrorStatus KxDbImpHeader::setUcsname(KxDbObjectId id) {
+    return setUcsnameOf(&KxDbHeaderValues::model, id);
+}
+
+Ozra::ErrorStatus KxDbImpHeader::setPucsname(KxDbObjectId id) {
+    return setUcsnameOf(&KxDbHeaderValues::paper, id);
+}
+
+KxDbObjectId KxDbImpHeader::ucsnameOf(KxDbSpaceVars KxDbHeaderValues::* space) const {
+    const KxDbObjectId inForce = (values().*space).ucsname;
+    return inForce ? inForce : (m_values.*space).ucsname;
+}
+
+Ozra::ErrorStatus KxDbImpHeader::setUcsnameOf(KxDbSpaceVars KxDbHeaderValues::* space,
+                                              KxDbObjectId id) {
+    if (isCurrent()) {
+        const Ozra::ErrorStatus status = id ? checkOpens(id) : Ozra::eOk;
+        if (status != Ozra::eOk) return status;
+
+        KxDbObjectId& legacy = (kxdbLegacy().header.*space).ucsname;
+        kxdbSaveVarForUndo(kUndoPlainValue, &legacy, sizeof legacy, 1);
+        legacy = id;
+    }
+    (m_values.*space).ucsname = id;
+    return Ozra::eOk;
+}
+
+Ozra::ErrorStatus KxDbImpHeader::adopt(KxDbObjectId& field, KxDbObjectId id, KxDbObject* object) {
+    if (object) id = object->objectId();
+    if (object && !id) {
+        const Ozra::ErrorStatus status = m_database->imp()->addKxDbObject(id, object);
+        if (status != Ozra::eOk) return status;
+    }
+    if (!id) return Ozra::eNullObjectPointer;
+    if (id.database() != m_database) return Ozra::eWrongDatabase;
+
+    field = id;
+    if (isCurrent()) kxdbLegacy().tables = m_tables;
+    return Ozra::eOk;
+}
+
+#define KXDB_TABLE(field, getter, setter)                                         \
+    Ozra::ErrorStatus KxDbImpHeader::setter(KxDbObjectId id, KxDbObject* table) { \
+        return adopt(m_tables.field, id, table);                                  \
+    }
+KXDB_HEADER_TABLES(KXDB_TABLE)
+#undef KXDB_TABLE
+
+Ozra::ErrorStatus KxDbImpHeader::setGroupDictionaryId(KxDbObjectId id, KxDbObject* dictionary) {
+    return adopt(m_groupDictionary, id, dictionary);
+}
+
+Ozra::ErrorStatus KxDbImpHeader::setMLStyleDictionaryId(KxDbObjectId id, KxDbObject* dictionary) {
+    return adopt(m_mlineStyleDictionary, id, dictionary);
+}
+
+Ozra::ErrorStatus KxDbImpHeader::setNamedObjectsDictionaryId(KxDbObjectId id,
+                                                             KxDbObject* dictionary) {
+    return adopt(m_namedObjectsDictionary, id, dictionary);
+}
+
+Ozra::ErrorStatus KxDbImpHeader::updateExt() {
+    KxDbOpened<KxDbBlockTable> blocks(m_tables.block, KxDb::kForRead);
+    if (!blocks) return blocks.status();
+
+    KxDbOpened<KxDbBlockTableRecord> space;
+    space.openWith([&](auto*& found) { return blocks->getAt("*MODEL_SPACE", found, KxDb::kForRead); });
+    blocks.close();
+    if (!space) return space.status();
+
+    KxDbBlockTableRecordIterator* made = nullptr;
+    if (const auto status = space->newIterator(made); status != Ozra::eOk) return status;
+
+    KxDbExtents all;
+    for (const std::unique_ptr<KxDbBlockTableRecordIterator> walk(made); !walk->done(); walk->step()) {
+        KxDbObjectId id;
+        walk->getEntityId(id);
+        const KxDbOpened<KxDbEntity> entity(id, KxDb::kForRead);
+        KxDbExtents extents;
+        if (entity && entity->getGeomExtents(extents) == Ozra::eOk) all.addExt(extents);
+    }
+    setExtmin(all.minPoint());
+    return setExtmax(all.maxPoint());
+}
+
+Ozra::ErrorStatus KxDbImpHeader::restoreLegacyGlobals() const {
+    KxDbLegacyState& legacy = kxdbLegacy();
+    legacy.header = m_values;
+    cutTexts(legacy.header);
+    legacy.mlineStyleId = m_current.mlineStyle;
+
+    Ozra::ErrorStatus status = kxdbDimVarsToLegacy(m_dimVars);
+    // One by one: an id that leads nowhere must not leave another drawing's indexes in place.
+    for (const auto& field : currentRecordFields()) {
+        status = firstFailure(status, kxdbFieldsToLegacy(m_current, {&field, 1}));
+    }
+    return status;
+}
+
+Ozra::ErrorStatus KxDbImpHeader::captureLegacyGlobals() {
+    m_values = kxdbLegacy().header;
+    const Ozra::ErrorStatus status = kxdbDimVarsFromLegacy(m_dimVars);
+    return firstFailure(status, kxdbFieldsFromLegacy(m_current, currentRecordFields()));
+}
+
+Ozra::ErrorStatus KxDbImpHeader::copyFrom(const KxDbImpHeader& other) {
+    m_values = other.values();
+    m_dimVars = other.m_dimVars;
+    static_cast<KxDbDimVars&>(m_dimVars) = other.dimVarsInForce();
+    m_handseed = other.m_handseed;
+    m_current = other.m_current;
+    m_current.dimStyle = other.dimstyle();
+    m_current.viewport = other.currentViewportId();
+    m_tables = other.m_tables;
+    m_groupDictionary = other.m_groupDictionary;
+    m_mlineStyleDictionary = other.m_mlineStyleDictionary;
+    m_namedObjectsDictionary = other.m_namedObjectsDictionary;
+    m_standardRecords = other.m_standardRecords;
+    if (isCurrent()) restoreLegacyGlobals();
+    return Ozra::eOk;
+}
