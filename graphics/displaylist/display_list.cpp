@@ -1,0 +1,90 @@
+#include "graphics/displaylist/display_list.h"
+
+#include <memory>
+
+namespace DL {
+namespace {
+
+constexpr int kGroupSize = 32;
+
+/// How many pixels a drawable may reach beyond its bounds, by rounding and a wide line.
+constexpr double kPixelMargin = 4;
+
+}  // namespace
+
+DisplayList::DisplayList(const VL_Renderer& renderer) : pen(renderer.data), m_renderer(renderer) {}
+
+DisplayList::~DisplayList() {
+    for (Drawable* drawable : m_drawables) std::destroy_at(drawable);
+}
+
+std::span<const Point> DisplayList::keep(std::span<const Point> points) {
+    auto* copy = static_cast<Point*>(m_memory.allocate(points.size_bytes(), alignof(Point)));
+    std::uninitialized_copy(points.begin(), points.end(), copy);
+    return {copy, points.size()};
+}
+
+void DisplayList::add(Drawable* drawable) {
+    Bounds bounds;
+    drawable->add_bounds(bounds);
+    m_drawables.push_back(drawable);
+    m_bounds.push_back(bounds);
+    m_extent.add(bounds);
+}
+
+void DisplayList::set_logical_bounds(const Window& bounds) {
+    m_logical = bounds;
+    recompute_transform();
+}
+
+void DisplayList::set_screen_bounds(const Bounds& bounds) {
+    m_screen = bounds;
+    recompute_transform();
+}
+
+void DisplayList::pick(VL_Selector_Data& selector, const Bounds& pixels) {
+    m_selector = &selector;
+    m_last_tag.reset();
+    pen.renderer = &selector;
+    draw_bounded(pixels);
+    pen.renderer = m_renderer.data;
+    m_selector = nullptr;
+}
+
+void DisplayList::recompute_transform() {
+    m_transform = Mapping::between(m_logical, Window::of(m_screen));
+}
+
+Bounds DisplayList::logical_area_of(const Bounds& pixels) const {
+    const Window area =
+        m_transform.inverse()(Window{pixels.x0 - kPixelMargin, pixels.y0 - kPixelMargin,
+                                     pixels.x1 + kPixelMargin, pixels.y1 + kPixelMargin});
+    const auto [x0, x1] = std::minmax(area.x0, area.x1);
+    const auto [y0, y1] = std::minmax(area.y0, area.y1);
+    return {to_scalar(x0 - 1), to_scalar(y0 - 1), to_scalar(x1 + 1), to_scalar(y1 + 1)};
+}
+
+void DisplayList::draw_bounded(const Bounds& pixels) {
+    const Bounds area = logical_area_of(pixels);
+    // By position, since a drawable may file others while it draws.
+    if (area.contains(m_extent)) {
+        const std::size_t count = m_drawables.size();
+        for (std::size_t position = 0; position < count; ++position)
+            draw_one(*m_drawables[position]);
+        return;
+    }
+    if (m_index.size() != m_bounds.size()) m_index = BoundsIndex(m_bounds, kGroupSize);
+    for (const std::uint32_t position : m_index.overlapping(area)) draw_one(*m_drawables[position]);
+}
+
+void DisplayList::draw_one(const Drawable& drawable) {
+    if (drawable.is_hidden()) return;
+    if (m_selector && drawable.user_tag != m_last_tag) {
+        m_selector->key = reinterpret_cast<std::uintptr_t>(&drawable);
+        m_selector->primitive_number = 0;
+        m_last_tag = drawable.user_tag;
+    }
+    drawable.draw(*this);
+}
+
+}  // namespace DL

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <memory_resource>
+
+#include "graphics/core/render/selector.h"
+#include "graphics/displaylist/bounds_index.h"
+#include "graphics/displaylist/drawable.h"
+#include "graphics/displaylist/pixel_pen.h"
+
+namespace DL {
+
+/// A picture that is kept, to be drawn again at any zoom. It shows its logical bounds on its screen
+/// bounds, and draws what may be visible there in the order of filing.
+class DisplayList {
+public:
+    explicit DisplayList(const VL_Renderer& renderer);
+    ~DisplayList();
+    DisplayList(const DisplayList&) = delete;
+
+    /// A drawable in this list's memory, which must then be given to `add`.
+    template <class Kind, class... Arguments>
+    Kind* make(Arguments&&... arguments) {
+        void* place = m_memory.allocate(sizeof(Kind), alignof(Kind));
+        return new (place) Kind(std::forward<Arguments>(arguments)...);
+    }
+    /// A copy of the points in this list's memory.
+    std::span<const Point> keep(std::span<const Point> points);
+
+    /// Files a drawable under its bounds, and owns it from then on.
+    void add(Drawable* drawable);
+    std::span<Drawable* const> drawables() const { return m_drawables; }
+
+    void set_logical_bounds(const Window& bounds);
+    void set_screen_bounds(const Bounds& bounds);
+    const Bounds& screen_bounds() const { return m_screen; }
+    /// From display-list units to pixels.
+    const Mapping& transform() const { return m_transform; }
+
+    /// Draws what reaches into the screen bounds. The caller has begun a picture.
+    void draw() { draw_bounded(m_screen); }
+
+    /// Draws what reaches into `pixels` through a selector, whose key is then the address of each
+    /// drawable, or of the first in a row of those with one user tag.
+    void pick(VL_Selector_Data& selector, const Bounds& pixels);
+    bool is_picking() const { return m_selector != nullptr; }
+
+    PixelPen pen;
+
+private:
+    void recompute_transform();
+    Bounds logical_area_of(const Bounds& pixels) const;
+    void draw_bounded(const Bounds& pixels);
+    void draw_one(const Drawable& drawable);
+
+    VL_Renderer m_renderer;
+    std::pmr::monotonic_buffer_resource m_memory;
+    std::vector<Drawable*> m_drawables;
+    std::vector<Bounds> m_bounds;
+    Bounds m_extent;
+    BoundsIndex m_index;  ///< made when a part is first asked for
+
+    Window m_logical{scalarMinimum, scalarMinimum, scalarMaximum, scalarMaximum};
+    Bounds m_screen{0, 0, 0, 0};
+    Mapping m_transform;
+    VL_Selector_Data* m_selector = nullptr;
+    std::optional<std::uint32_t> m_last_tag;
+};
+
+}  // namespace DL

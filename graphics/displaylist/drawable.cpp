@@ -1,0 +1,192 @@
+#include "graphics/displaylist/drawable.h"
+
+#include <ostream>
+
+#include "graphics/displaylist/display_list.h"
+
+namespace DL {
+namespace {
+
+/// What a dump counts for each drawable's place in the list.
+constexpr std::size_t kEntrySize = 20;
+
+std::ostream& indented(std::ostream& stream, int level) {
+    for (int i = 0; i < level; ++i) stream << "    ";
+    return stream;
+}
+
+std::ostream& heading(std::ostream& stream, const char* text, int level) {
+    return indented(stream, level) << text << level;
+}
+
+void finish_line(std::ostream& stream, const Drawable* drawable) {
+    stream << ", this = " << drawable << '\n';
+}
+
+void account(DisplayListDebug& debug, std::size_t size) {
+    debug.drawable_memory += size;
+    debug.list_memory += kEntrySize;
+}
+
+template <class Kind>
+void dump_plain(const Kind& drawable, const char* text, std::ostream& stream, int level,
+                DisplayListDebug& debug) {
+    finish_line(heading(stream, text, level), &drawable);
+    account(debug, sizeof drawable);
+}
+
+void dump_points(const Polything& drawable, const char* text, std::ostream& stream, int level,
+                 DisplayListDebug& debug) {
+    finish_line(heading(stream, text, level) << ", points = " << drawable.points().size(),
+                &drawable);
+    account(debug, sizeof drawable + drawable.points().size_bytes());
+}
+
+std::ostream& operator<<(std::ostream& stream, Point point) {
+    return stream << point.x << "," << point.y;
+}
+
+}  // namespace
+
+void Drawable::dump(std::ostream& stream, int level, DisplayListDebug&) const {
+    finish_line(heading(stream, "Drawable: level  ", level), this);
+}
+
+void Drawable::set_hidden(bool hidden) {
+    m_hidden = hidden;
+    user_tag = 0;
+    view_tag = 0;
+}
+
+void Polything::add_bounds(Bounds& bounds) const {
+    for (const Point point : points()) bounds.add(point);
+}
+
+void Polything::dump(std::ostream& stream, int level, DisplayListDebug& debug) const {
+    dump_points(*this, "Polything: level  ", stream, level, debug);
+}
+
+void Polything::give_to_pen(DisplayList& list) const {
+    list.pen.start();
+    for (const Point point : points()) list.pen.add(list.transform()(point));
+}
+
+template <class Kind>
+Drawable* Polything::clone_as(DisplayList& list) const {
+    Polything* copy = list.make<Kind>(static_cast<const Kind&>(*this));
+    copy->m_points = list.keep(points()).data();
+    return copy;
+}
+
+void Polyline::draw(DisplayList& list) const {
+    give_to_pen(list);
+    list.pen.stroke(*rendition);
+}
+
+Drawable* Polyline::clone(DisplayList& list) const {
+    return clone_as<Polyline>(list);
+}
+
+void Polyline::dump(std::ostream& stream, int level, DisplayListDebug& debug) const {
+    indented(stream, level) << "Polyline: rendition = " << rendition;
+    stream << ", points = " << points().size();
+    if (!points().empty()) stream << ", (" << points().front() << ")x(" << points().back() << ")";
+    finish_line(stream, this);
+    account(debug, sizeof *this + points().size_bytes());
+}
+
+void Polygon::draw(DisplayList& list) const {
+    give_to_pen(list);
+    list.pen.fill(*rendition);
+    list.pen.close();
+    list.pen.stroke(*rendition);
+}
+
+Drawable* Polygon::clone(DisplayList& list) const {
+    return clone_as<Polygon>(list);
+}
+
+void Polygon::dump(std::ostream& stream, int level, DisplayListDebug& debug) const {
+    dump_points(*this, "Polygon: level  ", stream, level, debug);
+}
+
+void Dot::draw(DisplayList& list) const {
+    list.pen.dot(*rendition, list.transform()(point));
+}
+
+Drawable* Dot::clone(DisplayList& list) const {
+    return list.make<Dot>(*this);
+}
+
+void Dot::dump(std::ostream& stream, int level, DisplayListDebug& debug) const {
+    dump_plain(*this, "Dot: level  ", stream, level, debug);
+}
+
+void Ellipse::draw(DisplayList& list) const {
+    const Mapping& transform = list.transform();
+    const Place radii{shape.radii.x * transform.scale.x, shape.radii.y * transform.scale.y};
+    list.pen.ellipse(*rendition, transform(shape.centre), radii, shape.start, shape.end,
+                     shape.is_arc);
+}
+
+void Ellipse::add_bounds(Bounds& bounds) const {
+    for (const double sign : {-1.0, 1.0}) {
+        bounds.add(Point{to_scalar(shape.centre.x + sign * shape.radii.x),
+                         to_scalar(shape.centre.y + sign * shape.radii.y)});
+    }
+}
+
+Drawable* Ellipse::clone(DisplayList& list) const {
+    return list.make<Ellipse>(*this);
+}
+
+void Ellipse::dump(std::ostream& stream, int level, DisplayListDebug& debug) const {
+    dump_plain(*this, "Ellipse: level  ", stream, level, debug);
+}
+
+void Text::draw(DisplayList& list) const {
+    if (list.is_picking()) {
+        const auto [x0, y0, x1, y1] = layout.extent;
+        const Point corners[] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+        Polygon(rendition, corners).draw(list);
+        return;
+    }
+    VL_Rendition sized = *rendition;
+    VL_Text_Data& text = sized.modify_text();
+    text.font = layout.font;
+    text.rotation = layout.rotation;
+    text.height = float(layout.height * std::abs(list.transform().scale.y));
+
+    const Place at = list.transform()(layout.insertion);
+    const VL_Point point{float(std::round(at.x)), float(std::round(at.y)), 0};
+    layout.engine->draw_2d_text(sized, point, characters.data(), int(characters.size()));
+}
+
+Drawable* Text::clone(DisplayList& list) const {
+    return list.make<Text>(*this);
+}
+
+Vector Text::get_vector(int) const {
+    return {{{layout.extent.x0, layout.extent.y0}, {layout.extent.x1, layout.extent.y1}}};
+}
+
+void Text::dump(std::ostream& stream, int level, DisplayListDebug& debug) const {
+    dump_plain(*this, "Text: level  ", stream, level, debug);
+}
+
+void DrawableVectorIterator::initialize(const Drawable* drawable) {
+    m_drawable = drawable;
+    m_position = 0;
+}
+
+std::optional<Vector> DrawableVectorIterator::next() {
+    if (!m_drawable || m_position >= m_drawable->vector_count()) return std::nullopt;
+    return m_drawable->get_vector(m_position++);
+}
+
+std::optional<Vector> DrawableVectorIterator::prev() {
+    if (!m_drawable || m_position == 0) return std::nullopt;
+    return m_drawable->get_vector(--m_position);
+}
+
+}  // namespace DL

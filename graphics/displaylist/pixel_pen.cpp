@@ -1,0 +1,128 @@
+#include "graphics/displaylist/pixel_pen.h"
+
+using namespace VL_Action_Index;
+
+namespace DL {
+namespace {
+
+/// One side of the square around the origin.
+struct Side {
+    double Place::*axis;
+    double sign;
+
+    double beyond(const Place& place, double limit) const { return sign * place.*axis - limit; }
+
+    Place crossing(const Place& inner, const Place& outer, double limit) const {
+        const double t = beyond(inner, limit) / (sign * (inner.*axis - outer.*axis));
+        Place place{std::lerp(inner.x, outer.x, t), std::lerp(inner.y, outer.y, t)};
+        place.*axis = sign * limit;
+        return place;
+    }
+};
+
+constexpr Side kSides[] = {{&Place::x, -1}, {&Place::x, 1}, {&Place::y, -1}, {&Place::y, 1}};
+
+bool is_finite(const Place& place) {
+    return std::isfinite(place.x + place.y);
+}
+
+/// For a value within the pen's reach. It is the floor of value + 0.5, without a call.
+std::int32_t nearest(double value) {
+    constexpr std::int64_t bias = std::int64_t(1) << 31;
+    return std::int32_t(std::int64_t(value + (bias + 0.5)) - bias);
+}
+
+}  // namespace
+
+std::vector<Place> polygon_within(std::vector<Place> corners, double limit) {
+    if (!std::ranges::all_of(corners, is_finite)) return {};
+    for (const Side& side : kSides) {
+        std::vector<Place> kept;
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            const Place& from = corners[i];
+            const Place& to = corners[(i + 1) % corners.size()];
+            const bool starts_inside = side.beyond(from, limit) <= 0;
+            const bool ends_inside = side.beyond(to, limit) <= 0;
+            if (starts_inside) kept.push_back(from);
+            if (starts_inside && !ends_inside) kept.push_back(side.crossing(from, to, limit));
+            if (!starts_inside && ends_inside) kept.push_back(side.crossing(to, from, limit));
+        }
+        corners = std::move(kept);
+    }
+    return corners;
+}
+
+bool segment_within(Place& from, Place& to, double limit) {
+    if (!is_finite(from) || !is_finite(to)) return false;
+    for (const Side& side : kSides) {
+        const bool starts_outside = side.beyond(from, limit) > 0;
+        const bool ends_outside = side.beyond(to, limit) > 0;
+        if (starts_outside && ends_outside) return false;
+        if (starts_outside) from = side.crossing(to, from, limit);
+        if (ends_outside) to = side.crossing(from, to, limit);
+    }
+    return true;
+}
+
+void PixelPen::close() {
+    if (m_places.empty()) return;
+    const Place first = m_places.front();
+    if (first.x != m_places.back().x || first.y != m_places.back().y) m_places.push_back(first);
+}
+
+void PixelPen::stroke(const VL_Rendition& rendition) {
+    if (m_is_near) {
+        stroke_near(rendition, m_places);
+        return;
+    }
+    for (std::size_t i = 1; i < m_places.size(); ++i) {
+        Place ends[] = {m_places[i - 1], m_places[i]};
+        if (segment_within(ends[0], ends[1], reach)) stroke_near(rendition, ends);
+    }
+}
+
+void PixelPen::fill(const VL_Rendition& rendition) {
+    constexpr std::size_t least_corners = 3;
+    if (m_is_near) {
+        round_off(m_places);
+    } else {
+        round_off(polygon_within(m_places, reach));
+    }
+    if (m_pixels.size() < least_corners) return;
+    renderer->call(draw_2di_polygon, &rendition, int(m_pixels.size()), m_pixels.data(), nullptr);
+}
+
+void PixelPen::dot(const VL_Rendition& rendition, Place place) {
+    start();
+    add(place);
+    stroke(rendition);
+}
+
+void PixelPen::ellipse(const VL_Rendition& rendition, Place centre, Place radii, double start,
+                       double end, bool is_arc) const {
+    const VL_Point middle{float(centre.x), float(centre.y), 0};
+    const VL_Point size{float(std::abs(radii.x)), float(std::abs(radii.y)), 1};
+    if (!std::isfinite(middle.x + middle.y + size.x + size.y)) return;
+    renderer->call(is_arc ? draw_2d_elliptical_arc : draw_2d_ellipse, &rendition, &middle, &size,
+                   start, end, nullptr);
+}
+
+/// Points that fall on one pixel in a row count once.
+void PixelPen::round_off(std::span<const Place> places) {
+    m_pixels.clear();
+    for (const Place& place : places) {
+        const VL_DCI_Point pixel{nearest(place.x), nearest(place.y), 0};
+        if (m_pixels.empty() || pixel != m_pixels.back()) m_pixels.push_back(pixel);
+    }
+}
+
+void PixelPen::stroke_near(const VL_Rendition& rendition, std::span<const Place> places) {
+    round_off(places);
+    if (m_pixels.size() == 1) {
+        renderer->call(draw_2di_dot, &rendition, m_pixels.data(), nullptr);
+    } else if (!m_pixels.empty()) {
+        renderer->call(draw_2di_polyline, &rendition, int(m_pixels.size()), m_pixels.data());
+    }
+}
+
+}  // namespace DL

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "graphics/core/render/rendition.h"
+#include "graphics/displaylist/bounds.h"
+
+namespace DL {
+
+/// Draws figures whose pixel coordinates may have any size, through a renderer's 2D integer
+/// actions. What lies too far out for an integer is cut off, and what is not a number is dropped.
+/// A line that shrinks into one pixel still shows, as a dot.
+class PixelPen {
+public:
+    explicit PixelPen(const VL_Renderer_Data* renderer) : renderer(renderer) {}
+
+    /// Begins a figure, and gives its points one by one.
+    void start() {
+        m_places.clear();
+        m_is_near = true;
+    }
+    void add(Place place) {
+        m_places.push_back(place);
+        m_is_near = m_is_near && std::abs(place.x) <= reach && std::abs(place.y) <= reach;
+    }
+    /// Adds the first point again, unless the figure ends there.
+    void close();
+
+    // Each draws the figure, which stays.
+    void stroke(const VL_Rendition& rendition);
+    void fill(const VL_Rendition& rendition);
+
+    void dot(const VL_Rendition& rendition, Place place);
+
+    /// The filled ellipse, or its arc between two angles.
+    void ellipse(const VL_Rendition& rendition, Place centre, Place radii, double start, double end,
+                 bool is_arc) const;
+
+    const VL_Renderer_Data* renderer;
+
+private:
+    static constexpr double reach = 1e9;
+
+    void round_off(std::span<const Place> places);
+    void stroke_near(const VL_Rendition& rendition, std::span<const Place> places);
+
+    std::vector<Place> m_places;
+    std::vector<VL_DCI_Point> m_pixels;
+    bool m_is_near = true;
+};
+
+/// What lies within `limit` of the origin along both axes, of a polygon or of a segment.
+std::vector<Place> polygon_within(std::vector<Place> corners, double limit);
+bool segment_within(Place& from, Place& to, double limit);
+
+}  // namespace DL

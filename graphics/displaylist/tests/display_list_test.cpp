@@ -1,0 +1,116 @@
+#include "graphics/displaylist/display_list.h"
+
+#include <gmock/gmock.h>
+
+#include <random>
+#include <sstream>
+
+namespace DL {
+namespace {
+
+using testing::ElementsAre;
+
+/// Notes the polylines and dots that it is given.
+class Notebook : public VL_Device_Data {
+public:
+    Notebook() {
+        set_action(VL_Action_Index::draw_2di_polyline, note);
+        set_action(VL_Action_Index::draw_2di_dot,
+                   [](auto renderer, auto rendition, auto point, auto) -> void {
+                       note(renderer, rendition, 1, point);
+                   });
+    }
+    int establish_renderer() override { return 0; }
+    void begin_picture() override {}
+    void end_picture() override {}
+    void update_rectangle(const VL_Int_Rectangle&) override {}
+    void realize_palette() override {}
+
+    mutable std::vector<std::string> lines;
+
+private:
+    static void note(const VL_Renderer_Data* renderer, const VL_Rendition*, int count,
+                     const VL_DCI_Point* points) {
+        std::string& line = static_cast<const Notebook*>(renderer)->lines.emplace_back();
+        for (const VL_DCI_Point& point : std::span(points, count)) {
+            line += "(" + std::to_string(point.x) + "," + std::to_string(point.y) + ")";
+        }
+    }
+};
+
+class DisplayListTest : public testing::Test {
+protected:
+    Drawable* file(const std::vector<Point>& points) {
+        Drawable* line = list.make<Polyline>(&rendition, list.keep(points));
+        list.add(line);
+        return line;
+    }
+
+    std::vector<std::string> shown(const Window& window) {
+        list.set_screen_bounds({0, 0, 100, 100});
+        list.set_logical_bounds(window);
+        list.draw();
+        return std::exchange(notebook->lines, {});
+    }
+
+    VL_Pointer<Notebook> notebook = new Notebook;
+    VL_Rendition rendition;
+    DisplayList list{notebook};
+};
+
+TEST_F(DisplayListTest, ReplaysWhatIsVisibleInTheOrderOfFiling) {
+    file({{900, 900}, {1000, 1000}});
+    file({{0, 0}, {100, 200}});
+    file({{500, 500}, {502, 501}});
+    file({{0, 0}, {1000, 1000}})->hide();
+    EXPECT_THAT(shown({0, 0, 1000, 1000}),
+                ElementsAre("(90,90)(100,100)", "(0,0)(10,20)", "(50,50)"));
+    EXPECT_THAT(shown({499, 499, 509, 509}), ElementsAre("(10,10)(30,20)"));
+}
+
+TEST_F(DisplayListTest, ALineKeepsItsSlopeAtADeepZoom) {
+    file({{-2'000'000'000, -1'000'000'000}, {2'000'000'000, 1'000'000'000}});
+    EXPECT_THAT(shown({0, 0, 1, 1}), ElementsAre("(-1000000000,-500000000)(1000000000,500000000)"));
+}
+
+TEST_F(DisplayListTest, AHiddenCloneHasPointsOfItsOwn) {
+    Drawable* line = file({{1, 2}, {3, 4}, {5, 6}});
+    line->user_tag = 7;
+    line->hide();
+
+    DisplayList other(notebook);
+    auto* copy = static_cast<Polyline*>(line->clone(other));
+    other.add(copy);
+    EXPECT_TRUE(copy->is_hidden());
+    EXPECT_EQ(copy->user_tag, 0u);
+    EXPECT_NE(copy->points().data(), static_cast<Polyline*>(line)->points().data());
+
+    std::ostringstream text;
+    DisplayListDebug debug;
+    copy->dump(text, 1, debug);
+    EXPECT_THAT(text.str(), testing::HasSubstr(", points = 3, (1,2)x(5,6), this = "));
+}
+
+TEST(BoundsIndex, FindsWhatAPlainSearchFinds) {
+    std::mt19937 random(1);
+    const auto any_bounds = [&] {
+        const Point corner{Scalar(random()), Scalar(random())};
+        const double size = random() >> random() % 16;
+        return Bounds{corner.x, corner.y, to_scalar(corner.x + size), to_scalar(corner.y + size)};
+    };
+    std::vector<Bounds> all(5000);
+    std::generate(all.begin() + 1, all.end(), any_bounds);
+    const BoundsIndex index(all, 8);
+
+    for (int round = 0; round < 100; ++round) {
+        const Bounds area = any_bounds();
+        std::vector<std::uint32_t> expected;
+        for (std::uint32_t i = 0; i < all.size(); ++i) {
+            if (all[i].overlaps(area)) expected.push_back(i);
+        }
+        ASSERT_EQ(index.overlapping(area), expected);
+    }
+}
+
+}  // namespace
+}  // namespace DL
