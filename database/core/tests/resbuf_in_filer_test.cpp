@@ -1,0 +1,76 @@
+#include "database/core/filers/resbuf_in_filer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+/// A chain in which only the groups of text have values.
+KxDbResBufChain chainOf(std::initializer_list<std::pair<int, const char*>> groups) {
+    KxDbResBufBuilder builder;
+    for (const auto& [code, text] : groups) {
+        resbuf& item = builder.append(code);
+        if (text) item.setText(text);
+    }
+    return KxDbResBufChain(builder.release());
+}
+
+std::vector<int> codesUpToBoundary(KxDbDxfFiler& filer) {
+    std::vector<int> codes;
+    for (resbuf group; filer.nextGroup(group);) codes.push_back(group.code);
+    return codes;
+}
+
+TEST(GroupCodes, HaveTheTypeOfTheirRange) {
+    const std::pair<int, KxDb::DwgDataType> cases[] = {
+        {-9999, KxDb::kDwgNull},          {-9998, KxDb::kDwgNotRecognized},
+        {17, KxDb::kDwg3Real},            {18, KxDb::kDwgNotRecognized},
+        {280, KxDb::kDwgInt8},            {1005, KxDb::kDwgText},
+        {1071, KxDb::kDwgInt32},          {1072, KxDb::kDwgNotRecognized},
+    };
+    for (const auto& [code, type] : cases) EXPECT_EQ(kxdbGroupCodeToType(code), type) << code;
+}
+
+TEST(ResBufInFiler, StopsAtEachBoundaryAndAbsorbsCommonGroups) {
+    const KxDbResBufChain chain = chainOf({{100, "A"}, {8, "WALLS"}, {999, "note"}, {40, nullptr},
+                                           {100, "B"}, {5, "1F"}, {70, nullptr}, {-3, nullptr}});
+    KxDbResBufInFiler filer(chain.get());
+    filer.haltAtClassBoundries(true);
+    filer.absorbCommonGroups(true);
+
+    ASSERT_TRUE(filer.atSubclassData("A"));
+    EXPECT_EQ(codesUpToBoundary(filer), std::vector{40});
+    EXPECT_FALSE(filer.atEndOfObject());
+    ASSERT_TRUE(filer.atSubclassData("B"));
+    EXPECT_EQ(codesUpToBoundary(filer), std::vector{70});
+    EXPECT_TRUE(filer.atExtendedData());
+    EXPECT_TRUE(filer.atEndOfObject());
+    EXPECT_TRUE(filer.isOk());
+    EXPECT_STREQ(filer.errorMessage(), "Premature end of object");
+    EXPECT_EQ(filer.commonGroups().layerName, "WALLS");
+    EXPECT_EQ(filer.commonGroups().handle, KxDbHandle(0x1F));
+}
+
+TEST(ResBufInFiler, KeepsTheFirstError) {
+    const KxDbResBufChain chain = chainOf({{100, "Other"}});
+    KxDbResBufInFiler filer(chain.get());
+    filer.haltAtClassBoundries(true);
+    EXPECT_FALSE(filer.atSubclassData("KxDbLine"));
+    EXPECT_EQ(filer.setError("later"), Ozra::eUnexpectedClass);
+    EXPECT_NE(std::string(filer.errorMessage()).find("KxDbLine"), std::string::npos);
+}
+
+TEST(ResBufInFiler, AProxyTakesAnyMarker) {
+    const KxDbResBufChain chain = chainOf({{100, "KxDbZombieEntity"}, {100, "Foreign"}});
+    KxDbResBufInFiler filer(chain.get());
+    filer.haltAtClassBoundries(true);
+    EXPECT_TRUE(filer.atSubclassData("KxDbProxyEntity"));
+    EXPECT_TRUE(filer.atSubclassData("KxDbProxyEntity"));
+    filer.haltAtClassBoundries(false);
+    EXPECT_EQ(codesUpToBoundary(filer), std::vector{100});
+
+    BaseDxfInFiler::expectProxyEnd();
+    EXPECT_FALSE(filer.atSubclassData("KxDbProxyEntity"));
+    EXPECT_TRUE(filer.isOk());
+}
+
+}  // namespace

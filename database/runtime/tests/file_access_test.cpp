@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "database/runtime/dxf_streams.h"
+#include "database/runtime/file_path.h"
+#include "database/runtime/volume.h"
+#include "tests/support/scratch_folder.h"
+
+namespace {
+
+TEST(DxfReadStream, ReadsEveryLineEndWhereverTheBufferEnds) {
+    const test::ScratchFolder folder;
+    const std::string path = folder.write("lines", "a\rb\nc\r\nd\n\rlonger\nend");
+    for (int bufferSize = 1; bufferSize < 12; ++bufferSize) {
+        KxDxfReadStream stream(path.c_str(), bufferSize);
+        std::string pieces;
+        for (char line[5]; stream.getLine(line, sizeof line);) pieces += std::string(line) + '|';
+        EXPECT_EQ(pieces, "a\n|b\n|c\n|d\n|long|er\n|end|") << bufferSize;
+
+        EXPECT_EQ(stream.seek(stream.tell() - 3), 0);
+        EXPECT_EQ(stream.getShort(), 'n' * 256 + 'e');
+        EXPECT_EQ(stream.getShort(), KxDxfReadStream::kEnd);
+        EXPECT_EQ(stream.error(), 0);
+    }
+}
+
+TEST(DxfWriteStream, WritesTextAndNumbersAndKeepsAFailure) {
+    const test::ScratchFolder folder;
+    KxDxfWriteStream stream(folder.file("out").c_str(), 4);
+    EXPECT_EQ(stream.printf("%3d\nx\n", 10), 8u);
+    stream.putShort(0x4241);
+    stream.close();
+    EXPECT_EQ(stream.error(), 0);
+    EXPECT_EQ(test::contentOf(folder.file("out")), " 10\r\nx\r\nAB");
+
+    KxDxfWriteStream full("/dev/full");
+    full.putByte(1);
+    full.close();
+    EXPECT_EQ(full.error(), ENOSPC);
+}
+
+TEST(FilePath, CountsFromItsContext) {
+    const test::ScratchFolder folder;
+    const std::string file = folder.write("sub/aux.dwg", "x");
+    KxFilePath context;
+    ASSERT_EQ(context.set(folder.path().c_str()), KxFilePath::kDone);
+
+    KxFilePath path;
+    EXPECT_EQ(path.parse("aux.dwg", nullptr, true, false), KxFilePath::kRefused);
+    EXPECT_EQ(path.parse("*.dwg", &context, true, false), KxFilePath::kRefused);
+    EXPECT_EQ(path.parse("*.dwg", &context, true, true), KxFilePath::kDone);
+    EXPECT_EQ(path.kind(), KxFilePath::kPattern);
+
+    ASSERT_EQ(path.parse(" \"sub\\aux.dwg\" ", &context, false, false), KxFilePath::kDone);
+    EXPECT_EQ(path.kind(), KxFilePath::kFile);
+    EXPECT_TRUE(path.isSamePath(file));
+    EXPECT_TRUE(path.matchesExtensionList("dxf;DWG"));
+    EXPECT_TRUE(path.parent()->parent()->isSamePath(folder.path().string()));
+    EXPECT_TRUE(path.volume()->hasRoomFor(1));
+
+    EXPECT_EQ(path.append(std::string(300, 'x')), KxFilePath::kRefused);
+    EXPECT_EQ(path.changeExtension("bak"), KxFilePath::kDone);
+    EXPECT_EQ(path.pathText(), "sub/aux.bak");
+    EXPECT_FALSE(path.exists());
+}
+
+TEST(FilePath, SplitsNamesFromOtherSystems) {
+    KxFilePath path;
+    ASSERT_EQ(path.set("c:\\Fonts\\txt.shx"), KxFilePath::kDone);
+    EXPECT_TRUE(path.hasDriveOrUnc());
+    EXPECT_EQ(path.baseName(), "txt");
+    EXPECT_EQ(path.extension(), "shx");
+    EXPECT_EQ(path.parent()->parent()->removeTrailingSeparator(), KxFilePath::kIsRoot);
+}
+
+}  // namespace
