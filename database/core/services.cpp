@@ -8,6 +8,7 @@
 #include "database/core/persistent_reactor.h"
 #include "database/core/transaction_manager.h"
 #include "database/core/undo_log.h"
+#include "database/include/clone_filer.h"
 #include "database/include/complex_color.h"
 #include "database/include/database.h"
 #include "database/include/dxf_filer.h"
@@ -44,6 +45,7 @@ void kxdbRegisterCoreClasses() {
                         KxDbObjectReactor, KxDbPersistentObjectReactor, KxDbServices,
                         KxDbXObject>();
     kxrxRegisterClasses<KxDbDwgFiler, KxDbDwgCopyFiler, KxDbDwgUndoFiler, KxDbDxfFiler>();
+    kxrxRegisterClasses<KxDbDeepCloneFiler, KxDbWblockCloneFiler>();
     kxrxRegisterClasses<KxDbXData, KxCmComplexColor, KxDbIdMapping, KxDbIdMappingIter>();
     kxrxRegisterClasses<KxTransactionManager, KxTransactionReactor, KxImpTransactionManager>();
 }

@@ -112,6 +112,11 @@ inline Ozra::ErrorStatus kxdbHatchLoopFromBlockRef(
 inline constexpr auto& kxdbHatchLoopFromMline = kxdbHatchLoopFromBlockRef;
 inline constexpr auto& kxdbHatchLoopFromDimension = kxdbHatchLoopFromBlockRef;
 
+// Dragging.
+inline void kxedUnZapDrginsert(int /*flag*/) {}
+inline void kxedDrgpreset(...) {}
+inline void kxedXrefDrgpreset(...) {}
+
 // Output to the host's display.
 inline void kxdbDisplayNewEntity(const KxDbEntity* /*entity*/) {}
 inline void kxdbDisplayVector(const KxGePoint3d& /*from*/, const KxGePoint3d& /*to*/) {}
