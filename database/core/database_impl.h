@@ -63,6 +63,10 @@ public:
     Ozra::ErrorStatus auditXData(KxDbAuditInfo* /*info*/) { return Ozra::eOk; }
     Ozra::ErrorStatus salvage(KxDbDwgFiler* /*filer*/) { return Ozra::eOk; }
 
+    enum StandardLinetypeSlot { kByLayerSlot = 0, kByBlockSlot = 1, kContinuousSlot = 2 };
+    /// Answers eInvalidInput when the slot holds another id, unless the drawing is being repaired.
+    Ozra::ErrorStatus setStandardLinetypeId(int slot, KxDbObjectId id);
+
     // Handles.
 
     /// Null in an empty database.

@@ -17,3 +17,24 @@ class KxDbIdBuffer : public KxDbObject {
     /// A buffer in a database refuses the null id and ids of other databases with eWrongDatabase.
     Ozra::ErrorStatus append(KxDbObjectId id);
 };
+
+/// Walks an id buffer, which must stay open. It starts in front of the first id.
+class KxDbIdBufferIterator {
+public:
+    explicit KxDbIdBufferIterator(const KxDbIdBuffer* buffer) : m_buffer(buffer) {}
+
+    int index() const { return m_index; }
+    int numIds() const { return m_buffer->numIds(); }
+    /// Both give the null id outside the list.
+    KxDbObjectId currentId() const { return m_buffer->id(m_index); }
+    KxDbObjectId next();
+
+    /// An absent id gives eKeyNotFound, and the start.
+    Ozra::ErrorStatus seek(KxDbObjectId id);
+    /// Just outside the list gives eEndOfObject; further out gives eInvalidIndex, and no move.
+    Ozra::ErrorStatus seekIndex(int index);
+
+private:
+    const KxDbIdBuffer* m_buffer;
+    int m_index = -1;
+};

@@ -6,6 +6,7 @@
 
 // tables
 #include "database/tables/dictionary_classes.h"
+#include "database/tables/table_classes.h"
 
 // fileio
 
@@ -24,6 +25,7 @@ void kxdbRegisterFolderClasses() {
 
     // tables
     kxdbRegisterDictionaryClasses();
+    kxdbRegisterSymbolTableClasses();
 
     // entities
 

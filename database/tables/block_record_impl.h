@@ -17,6 +17,8 @@ class KxDbXrefGraphNode;
 class KxDbImpBlockTableRecord : public KxDbImpSymbolTableRecord {
 public:
     static constexpr char kAnonymousMark = '*';
+    /// A block with more entities than this is worth an index.
+    static constexpr int kIndexThreshold = 1500;
 
     enum BlockState : uint16_t {
         kOpeningMarker = 0x01,
@@ -139,6 +141,7 @@ private:
         std::unordered_set<KxDbObjectId> members;
     };
 
+    bool hasDxfFlags() const override { return false; }
     Ozra::ErrorStatus checkStarName(std::string& name);
     void noteAttributeDefinition(const KxDbEntity* entity);
     Ozra::ErrorStatus setMarker(Marker& marker, KxDbObjectId id);

@@ -24,6 +24,7 @@ public:
     /// Sets the variables that release 12 did not have from the drawing's header.
     void deriveNewDimVars(const KxDbDatabase* drawing);
 
+    Ozra::ErrorStatus bindStub(KxDbStub* stub, bool relink = false) override;
     Ozra::ErrorStatus postRead() override;
     Ozra::ErrorStatus dwgInFields(KxDbDwgFiler* filer) override;
     Ozra::ErrorStatus dwgOutFields(KxDbDwgFiler* filer) const override;
@@ -33,6 +34,8 @@ public:
 private:
     bool isNeededBy(const KxDbDatabase& drawing) const override;
     void dxfInGroup(KxDbDxfFiler* filer, const resbuf& group);
+    void dxfInStyleName(KxDbDxfFiler* filer, const char* text);
 
+    KxDbObjectId m_defaultTextStyle;  ///< what the constructor chose
     KxDbObjectId m_pendingTextStyle;  ///< from DXF, until postRead
 };

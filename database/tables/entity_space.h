@@ -109,6 +109,7 @@ private:
     void requireResident() const;
     void noteChange(UndoOpcode opcode, KxDbObjectId previous, KxDbObjectId id);
     Ozra::ErrorStatus insertAfter(KxDbObjectId after, KxDbImpEntity& entity);
+    void joinInMemory(KxDbEntity* previous, KxDbEntity* next);
     Ozra::ErrorStatus enterDatabase(KxDbObjectId ownerId);
     void withdrawMembersBefore(const KxDbEntity* end);
     Ozra::ErrorStatus dwgOutMembers(KxDbDwgFiler* filer) const;

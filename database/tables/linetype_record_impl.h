@@ -56,6 +56,7 @@ private:
     Ozra::ErrorStatus checkNewName(const std::string& name) const override;
     bool isNeededBy(const KxDbDatabase& drawing) const override;
     void dwgInTexts(KxDbDwgFiler* filer);
+    void dxfInGroup(KxDbDxfFiler* filer, const resbuf& group, int& announced);
     void dxfInNextDash(KxDbDxfFiler* filer, double length, int announced);
     void dxfOutDashes(KxDbDxfFiler* filer) const;
 };

@@ -107,8 +107,8 @@ protected:
 
     /// Whether adding the record has to check that its name is free.
     virtual bool needsUniqueName(const KxDbSymbolTableRecord& /*record*/) const { return true; }
-    /// The positions whose records report that name, in ascending order.
-    virtual std::vector<int> positionsReporting(const std::string& name) const;
+    /// The positions whose records report that name, in ascending order. They may lie in `scratch`.
+    virtual std::span<const int> positionsReporting(const std::string& name, std::vector<int>& scratch) const;
     /// Whether a record that depends on an external reference is saved with the drawing.
     virtual bool savesDependent(const KxDbSymbolTableRecord& /*record*/) const { return false; }
     /// The records that cloning and purging must keep although nothing may refer to them.
@@ -124,8 +124,8 @@ protected:
 private:
     Ozra::ErrorStatus openId(KxDbObjectId id, KxDb::OpenMode mode, KxDbSymbolTableRecord*& record,
                              bool openErased) const;
-    Ozra::ErrorStatus checkNameIsFree(const KxDbSymbolTableRecord& record, int index) const;
-    Ozra::ErrorStatus place(int index, KxDbObjectId& id, KxDbSymbolTableRecord* record);
+    bool isNameTaken(const KxDbSymbolTableRecord& record, int index) const;
+    void place(int index, KxDbObjectId id);
     void recordListChange(int index);
     void forgetLookups();
     void renumberRecords() const;

@@ -104,10 +104,15 @@ protected:
     /// Whether the id opens, and names an object that this record may point to.
     Ozra::ErrorStatus checkPointerTarget(KxDbObjectId id) const;
 
+    using GroupReader = std::function<void(const resbuf&)>;
+
+    /// Whether the DXF form of the kind has a group 70.
+    virtual bool hasDxfFlags() const { return true; }
     /// Reads the base groups and the marker of the class, hands each further group to `readGroup`,
-    /// and requires the name and the flags among them. False when any of that failed.
-    bool dxfInGroups(KxDbDxfFiler* filer, const char* className,
-                     const std::function<void(const resbuf&)>& readGroup, bool needsFlags = true);
+    /// and requires the name and the flags among them. When all that went well, `checkWhole` runs.
+    /// Both report a failure through the filer.
+    Ozra::ErrorStatus dxfInGroups(KxDbDxfFiler* filer, const char* className,
+                     const GroupReader& readGroup, const std::function<void()>& checkWhole = {});
     /// Stores the name of a group 2, or fails the filer with the message.
     void dxfInName(KxDbDxfFiler* filer, const char* text, bool allowBar, int messageId,
                    std::initializer_list<const char*> alsoAllowed = {});

@@ -21,7 +21,7 @@ protected:
                                    int secondIndex);
 
     bool isSpecial(int index) const;
-    Ozra::ErrorStatus setSpecialRecord(int index, KxDbSymbolTableRecord* record);
+    Ozra::ErrorStatus setSpecialRecord(int index, KxDbObjectId& id, KxDbSymbolTableRecord* record);
 
 private:
     std::array<SpecialRecord, 2> m_special;
@@ -42,7 +42,7 @@ public:
 
 private:
     bool needsUniqueName(const KxDbSymbolTableRecord& record) const override;
-    std::vector<int> positionsReporting(const std::string& name) const override;
+    std::span<const int> positionsReporting(const std::string& name, std::vector<int>& scratch) const override;
     bool savesDependent(const KxDbSymbolTableRecord& record) const override;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "database/include/text_style_table.h"
@@ -40,8 +41,8 @@ public:
 
     int styleFlags() const;
     void setStyleFlags(int flags);
-    /// The face in force, whether or not the font data is pending.
-    KxDbStyleFace currentFace() const;
+    /// Nothing for a style that has no extended data of the application "OZRA".
+    std::optional<KxDbStyleFace> faceInXData() const;
 
     Ozra::ErrorStatus setTextSize(double size);
     Ozra::ErrorStatus setXScale(double scale);

@@ -5,3 +5,6 @@
 /// The index of the current drawing's layer of that name, which is added if it is missing; -1 for
 /// an invalid name.
 int32_t smioFindOrAddLayer(const char* name);
+
+/// Rebuilds the cache of layer colours and visibilities, and clears the layer-change mark.
+void smioRebuildLayerCache();

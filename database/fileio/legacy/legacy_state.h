@@ -19,6 +19,15 @@ struct KxDbLegacyDimVars : KxDbDimVars {
     void cutTexts();
 };
 
+/// What the engine remembers of the fonts that it selected last. -1 is nothing.
+struct KxDbLegacyStyleCache {
+    void forget() { styleIndex = fontIndex = -1; }
+
+    bool isOn = false;
+    int32_t styleIndex = -1;
+    int32_t fontIndex = -1;
+};
+
 /// What the release-12 engine knows of the one drawing that it works on. There is one for the whole
 /// library, and nothing guards it.
 struct KxDbLegacyState {
@@ -49,6 +58,15 @@ struct KxDbLegacyState {
     short sortLimit = 200;
     /// When the editing times were last brought up to date.
     KxDbDate lastTimeUpdate;
+
+    /// How the layers have changed since the layer cache was built.
+    enum LayerChange { kLayersUnchanged = 0, kLayerChanged = 1, kLayerFrozen = 4, kLayerThawed = 8 };
+    LayerChange layerChange = kLayersUnchanged;
+    bool tablesChanged = false;
+    int32_t defpointsLayerIndex = -1;
+    KxDbLegacyStyleCache styleCache;
+    /// The block that owns the next block begin that a reader appends.
+    KxDbObjectId pendingBlockId;
 
     bool fileDamaged = false;
     std::string damageMessage;

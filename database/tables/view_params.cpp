@@ -1,0 +1,30 @@
+#include "database/tables/view_params.h"
+
+#include <algorithm>
+
+#include "database/fileio/legacy/legacy_state.h"
+
+void KxDbViewParams::setDefaultsFromLimits() {
+    const KxDbSpaceVars& space = kxdbLegacy().header.model;
+    const KxDbLegacyView& view = *kxdbLegacy().currentView;
+    const KxGeVector2d size = space.limmax - space.limmin;
+
+    *this = KxDbViewParams();
+    height = std::max(size.y, size.x / (view.aspectRatio == 0 ? 1 : view.aspectRatio));
+    width = height * view.aspectRatio;
+    centerPoint = space.limmin + KxGeVector2d(view.height * view.aspectRatio, view.height) / 2;
+}
+
+int KxDbViewParams::viewMode() const {
+    return (perspectiveEnabled ? KxDbLegacyView::kPerspective : 0) |
+           (frontClipEnabled ? KxDbLegacyView::kFrontClip : 0) |
+           (backClipEnabled ? KxDbLegacyView::kBackClip : 0) |
+           (frontClipAtEye ? 0 : KxDbLegacyView::kFrontClipNotAtEye);
+}
+
+void KxDbViewParams::setViewMode(int bits) {
+    perspectiveEnabled = (bits & KxDbLegacyView::kPerspective) != 0;
+    frontClipEnabled = (bits & KxDbLegacyView::kFrontClip) != 0;
+    backClipEnabled = (bits & KxDbLegacyView::kBackClip) != 0;
+    frontClipAtEye = (bits & KxDbLegacyView::kFrontClipNotAtEye) == 0;
+}
