@@ -16,6 +16,9 @@ void kxdbNoteProxyClass(KxDbDatabase* database, int32_t classNumber, bool isProx
 /// It is new and belongs to the caller.
 KxDbObject* kxdbReviveProxy(KxDbObject* proxy);
 
+/// Whether a proxy keeps its object as DXF groups, rather than as the bits of a drawing file.
+bool kxdbProxyHoldsGroups(const KxDbObject& proxy);
+
 /// Enters the class that a proxy stands for into the class list of the drawing that it moves to.
 void kxdbCarryProxyClass(KxDbObject* proxy, KxDbDatabase* destination);
 

@@ -5,6 +5,7 @@
 #include "database/core/fatal.h"
 #include "database/core/id_mapping_impl.h"
 #include "database/core/object_cloning.h"
+#include "database/core/undo_log.h"
 #include "database/entities/mline_style_cache.h"
 #include "database/include/block_table.h"
 #include "database/include/dictionary.h"
@@ -81,10 +82,23 @@ Ozra::ErrorStatus tellOriginalsReactors(KxDbImpDatabase& database, KxDbObjectId 
     return Ozra::eOk;
 }
 
+/// What the close records goes to the library's undo log, if that is free.
+void closeAsModified(KxDbOpened<> clone) {
+    KxDbImpObject& imp = *clone->imp();
+    KxDbPendingUndo& pending = kxdbPendingUndo();
+    if (!pending.stub) {
+        pending.log.reset();
+        if (!imp.undoFiler()) pending.stub = imp.stub();
+    }
+    imp.markModified();
+    clone.close();
+    if (pending.stub == imp.stub() && !imp.isWriteEnabled()) pending = {};
+}
+
 Ozra::ErrorStatus translateClone(KxDbImpDatabase& database, KxDbImpDatabase& destination,
                                  KxDbIdMapping& mapping, const KxDbIdPair& pair,
                                  bool translateXData) {
-    const KxDbOpened<> clone = openClone(pair.value(), KxDb::kForWrite);
+    KxDbOpened<> clone = openClone(pair.value(), KxDb::kForWrite);
     if (!clone) return clone.status();
     if (auto* entity = KxDbEntity::cast(clone.get())) entity->recordGraphicsModified();
 
@@ -100,7 +114,7 @@ Ozra::ErrorStatus translateClone(KxDbImpDatabase& database, KxDbImpDatabase& des
     if (status != Ozra::eOk) return status;
 
     destination.notifyObjectAppended(clone.get());
-    imp.markModified();
+    closeAsModified(std::move(clone));
     return Ozra::eOk;
 }
 

@@ -6,7 +6,7 @@
 #include "database/core/database_impl.h"
 #include "database/core/filers/bit_stream_filer.h"
 #include "database/core/peek.h"
-#include "database/core/proxy_revival.h"
+#include "database/core/proxy_support.h"
 #include "database/fileio/legacy/scanner.h"
 #include "database/include/opened.h"
 #include "database/include/rx_class.h"
@@ -21,22 +21,16 @@ KxDbObject* reread(KxDbObject& object) {
     record.setNullErasedRefs(false);
     if (object.imp()->writeObjectRecord(&record) != Ozra::eOk) return nullptr;
 
-    KxDbStub* stub = object.imp()->stub();
     KxDbObject* read = nullptr;
     KxDbHandle handle;
     record.seek(0, KxDb::kSeekStart);
-    kxdbReadObjectRecord(read, stub, handle, object.database(), &record, 0);
-    if (read) {
-        read->imp()->unbindStub();
-        read->imp()->initOpenFlags();
-    }
-    // Reading took the stub, which is the old object's until it hands over.
-    stub->bind(&object);
+    kxdbReadObjectRecord(read, object.imp()->stub(), handle, object.database(), &record, 0);
+    if (read) read->imp()->initOpenFlags();
     return read;
 }
 
 KxDbObject* revive(KxDbObject& proxy) {
-    return kxdbProxyHoldsGroups(proxy) ? kxdbReviveFromGroups(proxy) : reread(proxy);
+    return kxdbProxyHoldsGroups(proxy) ? kxdbReviveProxy(&proxy) : reread(proxy);
 }
 
 /// Lets the object that `make` gives take the place of a stub's. Answers whether it did.
@@ -54,6 +48,9 @@ bool replaceObject(KxDbStub* stub, KxDbObject* (*make)(KxDbObject&)) {
     if (old->handOverTo(successor.get()) != Ozra::eObjectToBeDeleted) return false;
     delete old.release();
     successor->imp()->storeOwnerId(owner);
+
+    KxDbEntity* entity = KxDbEntity::cast(successor.get());
+    if (entity && !entity->isAProxy()) kxdbApplyProxyTransform(entity);
     return true;
 }
 

@@ -10,7 +10,9 @@ namespace {
 constexpr int kVersion = 21;
 constexpr int kMaintenanceVersion = 5;
 
-Ozra::ErrorStatus save(KxDbDatabase& database, const char* path) {
+}  // namespace
+
+Ozra::ErrorStatus kxdbReplaceDrawingFile(KxDbDatabase& database, const char* path, int version, int maintenanceVersion) {
     // Objects that have not been read yet must come in before their file is replaced.
     database.closeInput();
     if (!path || afislocked(path)) return Ozra::eFileInternalErr;
@@ -20,16 +22,14 @@ Ozra::ErrorStatus save(KxDbDatabase& database, const char* path) {
     if (!file) return Ozra::eFileInternalErr;
 
     const Ozra::ErrorStatus status =
-        kxdbSaveThroughFileFiler(database, file.get(), kVersion, kMaintenanceVersion);
+        kxdbSaveThroughFileFiler(database, file.get(), version, maintenanceVersion);
     if (status != Ozra::eOk) return status;
     if (afclose(file.release()) != 0 || replacement.commit()) return Ozra::eFileInternalErr;
     return Ozra::eOk;
 }
 
-}  // namespace
-
 Ozra::ErrorStatus kxdbSaveAsFile(KxDbDatabase* database, const char* path) {
-    const Ozra::ErrorStatus status = save(*database, path);
+    const Ozra::ErrorStatus status = kxdbReplaceDrawingFile(*database, path, kVersion, kMaintenanceVersion);
     kxedEditor()->saveComplete(database, path);
     return status;
 }

@@ -10,6 +10,9 @@ struct KxAfFile;
 /// file is locked or cannot be written.
 Ozra::ErrorStatus kxdbSaveAsFile(KxDbDatabase* database, const char* path);
 
+/// The same for any version, without telling the editor.
+Ozra::ErrorStatus kxdbReplaceDrawingFile(KxDbDatabase& database, const char* path, int version, int maintenanceVersion);
+
 /// Runs KxDbDatabase::saveAs with a drawing-file filer on an open file, which stays the caller's.
 Ozra::ErrorStatus kxdbSaveThroughFileFiler(KxDbDatabase& database, KxAfFile* file, int version,
                                            int maintenanceVersion);

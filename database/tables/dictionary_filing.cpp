@@ -6,7 +6,7 @@
 #include "database/include/dxf_filer.h"
 #include "database/include/opened.h"
 #include "database/tables/dictionary_impl.h"
-#include "database/tables/filer_version.h"
+#include "database/core/filing_support.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ Ozra::ErrorStatus KxDbImpDictionary::dwgInFields(KxDbDwgFiler* filer) {
     const int32_t count = filer->readCount<uint32_t>(KxDbDwgFiler::kMinNumberBits);
     if (kxdbFormatVersion(*filer) >= kFirstWithHardFlag) {
         m_hard = filer->next<uint8_t>() != 0;
-    } else if (kxdbIsRelease13(*filer)) {
+    } else if (kxdbFilerVersion(filer) == kDwgVersionR13) {
         takeHardFlagFromXData();
     }
 

@@ -1,8 +1,11 @@
 #include <unordered_set>
 
+#include "database/core/filers/base_dxf_in_filer.h"
+#include "database/include/database.h"
+#include "database/runtime/formatted_output.h"
 #include "database/include/dwg_filer.h"
 #include "database/include/dxf_filer.h"
-#include "database/tables/filer_version.h"
+#include "database/core/filing_support.h"
 #include "database/tables/group_impl.h"
 
 namespace {
@@ -71,8 +74,8 @@ Ozra::ErrorStatus KxDbImpGroup::dwgInFields(KxDbDwgFiler* filer) {
     m_entries->assign(std::move(entries));
 
     // Release 13 does not file a group among its members' reactors.
-    if (filer->isOk() && filer->filerType() == KxDb::kFilerFile && kxdbIsRelease13(*filer)) {
-        attachReactors();
+    if (filer->isOk() && filer->filerType() == KxDb::kFilerFile && kxdbFilerVersion(filer) == kDwgVersionR13) {
+        attachReactors(objectId());
     }
     if (filer->filerType() == KxDb::kFilerIdTranslate) m_flags |= kUnnamed | kSecondMark;
     return filer->filerStatus();
@@ -107,14 +110,16 @@ Ozra::ErrorStatus KxDbImpGroup::dxfInFields(KxDbDxfFiler* filer) {
     if (!readAny && objectId()) return Ozra::eOk;
 
     if (filer->filerType() == KxDb::kFilerFile) {
+        KxDbObjectId filedId;
+        if (const auto status = findFiledId(*filer, filedId); status != Ozra::eOk) return status;
+
         std::vector<Entry> entries;
         for (const KxDbObjectId id : read.members) entries.push_back({id});
         m_entries->assign(std::move(entries));
         m_description = read.description;
         m_flags = read.flags;
         m_selectable = read.selectable;
-        // A group that has no id yet does this when it is first closed.
-        if (kxdbIsRelease13(*filer)) attachReactors();
+        attachReactors(filedId);
     } else if (filer->filerType() == KxDb::kFilerResBuf) {
         if (const auto status = mergeMembers(read.members); status != Ozra::eOk) return status;
         setSelectable(read.selectable);
@@ -123,6 +128,17 @@ Ozra::ErrorStatus KxDbImpGroup::dxfInFields(KxDbDxfFiler* filer) {
         setFlag(kSecondMark, read.flags & kSecondMark);
     }
     return filer->filerStatus();
+}
+
+/// The id that a group of a release-13 file is about to get. Null for a later file, whose entities
+/// list their groups themselves.
+Ozra::ErrorStatus KxDbImpGroup::findFiledId(const KxDbDxfFiler& filer, KxDbObjectId& id) const {
+    const auto* input = dynamic_cast<const BaseDxfInFiler*>(&filer);
+    if (!input || !kxdbCurDwg() || kxdbFilerVersion(input) != kDwgVersionR13) return Ozra::eOk;
+
+    const Ozra::ErrorStatus status = kxdbCurDwg()->getKxDbObjectId(id, false, input->commonGroups().handle);
+    if (status != Ozra::eOk) kxdbPrintf("Group:%s: was not defined in GroupTable", m_description.c_str());
+    return status;
 }
 
 Ozra::ErrorStatus KxDbImpGroup::mergeMembers(Ids ids) {

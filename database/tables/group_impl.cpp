@@ -187,7 +187,7 @@ Ozra::ErrorStatus KxDbImpGroup::subErase(bool erasing) {
 
 Ozra::ErrorStatus KxDbImpGroup::subClose() {
     // The ids of a fresh clone are still those of the original's members.
-    if (hasState(kNewObject) && !hasState(kIdsInFlux)) attachReactors();
+    if (hasState(kNewObject) && !hasState(kIdsInFlux)) attachReactors(objectId());
     return Ozra::eOk;
 }
 
@@ -213,10 +213,12 @@ void KxDbImpGroup::setAllReactors(bool attached) const {
     }
 }
 
-void KxDbImpGroup::attachReactors() const {
+void KxDbImpGroup::attachReactors(KxDbObjectId groupId) const {
+    if (!groupId) return;
+
     for (const Entry& entry : m_entries->all()) {
         const KxDbObject* member = kxdbPeek(entry.id);
-        if (member && objectId()) member->imp()->attachPersistentReactor(objectId());
+        if (member) member->imp()->attachPersistentReactor(groupId);
     }
 }
 

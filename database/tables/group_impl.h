@@ -77,7 +77,7 @@ public:
     void memberErased(KxDbObjectId id, bool erased) { m_entries->setErased(id, erased); }
     void memberGone(KxDbObjectId id) { m_entries->forget(id); }
     /// These reach the members without opening them.
-    void attachReactors() const;
+    void attachReactors(KxDbObjectId groupId) const;
     void detachReactors() const;
 
     void toLegacyRecord(KxDbLegacyGroupRecord& record) const;
@@ -124,6 +124,7 @@ private:
     void setAllReactors(bool attached) const;
     Ozra::ErrorStatus addEntries(std::optional<size_t> position, Ids ids);
     void markRemoved(size_t position, bool removed);
+    Ozra::ErrorStatus findFiledId(const KxDbDxfFiler& filer, KxDbObjectId& id) const;
     Ozra::ErrorStatus mergeMembers(Ids ids);
 
     KxDbDwgFiler* beginUndo(UndoKind kind);

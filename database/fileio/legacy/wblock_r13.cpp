@@ -5,13 +5,12 @@
 
 #include "database/core/database_impl.h"
 #include "database/core/object_impl.h"
-#include "database/fileio/dwg_file_filer.h"
 #include "database/fileio/legacy/legacy_state.h"
 #include "database/include/block_table.h"
 #include "database/include/layer_table.h"
 #include "database/include/opened.h"
 #include "database/include/resource_strings.h"
-#include "database/runtime/buffered_file.h"
+#include "database/runtime/drawing_save.h"
 #include "database/runtime/code_page_text.h"
 #include "database/runtime/formatted_output.h"
 #include "database/tables/symbol_table_impl.h"
@@ -19,7 +18,7 @@
 namespace {
 
 constexpr int kXrefMetString = 16105;
-constexpr auto kRelease13Maintenance = KxDb::MaintenanceReleaseVersion{6};
+constexpr int kRelease13Maintenance = 6;
 
 enum CodePageIndex {
     kDos932 = 22,
@@ -85,21 +84,13 @@ void decompose(KxDbOpened<>& object, KxDbDwgVersion version, bool& exchangeXData
 }
 
 Ozra::ErrorStatus saveAsRelease13(KxDbDatabase& drawing, const char* path) {
-    KxAfFilePtr file(afopen(path, "wb"));
-    if (!file) return Ozra::eFileInternalErr;
-
-    KxDbDwgFileFiler filer;
-    filer.setFile(file.get());
-    filer.setDwgVersion(kDwgVersionR13, kRelease13Maintenance);
     kxdbPrepareWblockForR13(*drawing.imp(), kDwgVersionR13);
 
     const int codePage = currentCodePage();
     setCurrentCodePage(kxdbRelease13CodePage(codePage));
-    const Ozra::ErrorStatus status = drawing.saveAs(&filer);
+    const Ozra::ErrorStatus status = kxdbReplaceDrawingFile(drawing, path, kDwgVersionR13, kRelease13Maintenance);
     setCurrentCodePage(codePage);
-
-    const bool written = afclose(file.release()) == 0;
-    return status == Ozra::eOk && !written ? Ozra::eFileSystemErr : status;
+    return status;
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "database/core/filers/bit_stream_filer.h"
 #include "database/runtime/block_cipher.h"
 #include "database/runtime/real_repair.h"
-#include "database/tables/filer_version.h"
+#include "database/core/filing_support.h"
 #include "database/tables/header/field_transfer.h"
 #include "database/tables/header/header.h"
 
