@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "database/core/filers/bit_stream_filer.h"
+#include "database/core/id_handle_map.h"
 #include "database/core/stub.h"
 #include "database/include/database.h"
 #include "database/include/kds.h"
@@ -82,6 +83,21 @@ TEST_F(FiledReferences, OnlyAnUnknownHandleDoesNotFailTheFiler) {
     EXPECT_EQ(filer.readSoftPointer(id), Ozra::eOk);
     EXPECT_EQ(filer.readSoftPointer(id), Ozra::eBrokenHandle);
     EXPECT_FALSE(filer.isOk());
+}
+
+TEST_F(FiledReferences, AnIdMapIsWalkedByHandle) {
+    KxDbIdHandleMap map;
+    for (const int handle : {0x900, 0x70, 0x300})
+        map.insert({idOf(handle), KxDbHandle(handle + 1)});
+    EXPECT_EQ(map.insert({idOf(0x70), KxDbHandle(5)}), Ozra::eDuplicateKey);
+    EXPECT_TRUE(map.remove(idOf(0x300)));
+
+    std::string handles;
+    map.forEach([&](const KxDbIdHandlePair& pair) {
+        handles += pair.handle.text() + ' ';
+        return Ozra::eOk;
+    });
+    EXPECT_EQ(handles, "71 901 ");
 }
 
 TEST(ObjectFromResBufs, BuildsByTheNameOfTheClass) {

@@ -4,10 +4,13 @@
 
 #include "database/core/filers/bit_stream_filer.h"
 #include "database/core/filers/resbuf_in_filer.h"
+#include "database/core/object_impl.h"
 #include "database/core/xdata/xdata_records.h"
 #include "database/include/database.h"
 #include "database/include/id_mapping.h"
+#include "database/include/opened.h"
 #include "database/runtime/code_page_text.h"
+#include "database/runtime/handle_translation.h"
 
 namespace {
 
@@ -38,8 +41,8 @@ Groups groupsOf(const KxDbXData& data) {
     return groups;
 }
 
-const Groups kSample = {{1001, "OZRA"}, {1002, "{"}, {1000, "abc"}, {1003, "0"},
-                        {1004, "\x01\x02"}, {1005, "C"}, {1070, "-7"}, {1002, "}"}};
+const Groups kSample = {{1001, "OZRA"},     {1002, "{"}, {1000, "abc"}, {1003, "0"},
+                        {1004, "\x01\x02"}, {1005, "C"}, {1070, "-7"},  {1002, "}"}};
 
 class XData : public testing::Test {
 protected:
@@ -136,6 +139,22 @@ TEST_F(XData, AHandleOutsideTheMappingBecomesNull) {
     mapping.setDestDb(&m_database);
     ASSERT_EQ(m_data.translateIds(mapping), Ozra::eOk);
     EXPECT_EQ(groupsOf(m_data), (Groups{{1001, "OZRA"}, {1003, "0"}, {1005, "0"}}));
+}
+
+TEST_F(XData, FollowsEntitiesThatGotNewHandles) {
+    const KxDbObjectId id = kxdbFindXDataObject(&m_database, KxDbHandle(0xC));
+    const KxDbResBufChain chain = chainOf({{1001, "OZRA"}, {1005, "AA"}, {1005, "BB"}});
+    ASSERT_EQ(KxDbOpened<>(id, KxDb::kForWrite)->setXData(chain.get()), Ozra::eOk);
+
+    kxdbXhndOpen();
+    EXPECT_EQ(kxdbXhndInsert(KxDbHandle(0xAA), id.handle(), id), 0);
+    EXPECT_EQ(kxdbXhndInsert(KxDbHandle(0xAA), KxDbHandle(1), id), -1);
+    kxdbDxfFixupXdataHandles();
+    kxdbXhndClose();
+
+    const KxDbOpened<> object(id, KxDb::kForRead);
+    EXPECT_EQ(groupsOf(*object->imp()->extendedData()),
+              (Groups{{1001, "OZRA"}, {1005, "C"}, {1005, "BB"}}));
 }
 
 }  // namespace
