@@ -2,6 +2,7 @@
 
 #include "viewengine/include/basics.h"
 #include "viewengine/include/entity_record.h"
+#include "viewengine/include/line_pattern.h"
 #include "viewengine/include/linear_algebra.h"
 #include "viewengine/include/map.h"
 
@@ -19,7 +20,7 @@ enum DevDriverId {
     DEV_DRIVER_DISPLAY_LIST = 22
 };
 
-enum { DEV_COLOUR_COUNT = 256, DEV_DEFAULT_COLOUR = 255, DEV_MAX_DASHES = 8 };
+enum { DEV_COLOUR_COUNT = 256, DEV_DEFAULT_COLOUR = 255 };
 
 enum DevFill { DEV_FILL_NONE = -1, DEV_FILL_SOLID = 1, DEV_FILL_HATCHED = 3 };
 
@@ -54,13 +55,6 @@ enum DevMarker {
 
 /// The one dash of a pattern that is too fine to be seen.
 #define DEV_CONTINUOUS_DASH 2000000000.0
-
-/// Lengths in pixels: a dash, a gap, a dash and so on. A dash of 0 is a dot. With fewer than two
-/// lengths the line is continuous.
-typedef struct LtypePattern {
-    int16_t count;
-    double dashes[DEV_MAX_DASHES];
-} LtypePattern;
 
 typedef struct DevAttributes {
     int32_t background;
