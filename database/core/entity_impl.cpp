@@ -7,6 +7,7 @@
 #include "database/core/class_numbers.h"
 #include "database/core/database_impl.h"
 #include "database/core/graphics_cache.h"
+#include "database/core/peek.h"
 #include "database/core/persistent_reactor.h"
 #include "database/include/block_begin.h"
 #include "database/include/block_end.h"
@@ -91,9 +92,7 @@ Ozra::ErrorStatus KxDbImpEntity::subOpen(KxDb::OpenMode mode) {
 
     // The layer is only looked at, so it does not matter who has it open. One that is missing
     // locks nothing.
-    KxDbObject* object = nullptr;
-    m_layerId->fetchObject(object);
-    const KxDbLayerTableRecord* layer = KxDbLayerTableRecord::cast(object);
+    const auto* layer = kxdbPeek<KxDbLayerTableRecord>(m_layerId);
     return layer && layer->isLocked() ? Ozra::eOnLockedLayer : Ozra::eOk;
 }
 

@@ -2,6 +2,7 @@
 
 #include "database/core/database_impl.h"
 #include "database/core/entity_impl.h"
+#include "database/core/peek.h"
 #include "database/fileio/legacy/legacy_state.h"
 #include "database/include/dwg_filer.h"
 #include "database/include/layer_table.h"
@@ -27,9 +28,7 @@ constexpr uint8_t kInvisibilityMask = 0x3;
 /// A file can supply any id, so one that names no such record gives the fallback.
 template <class Record>
 std::string nameOf(KxDbObjectId id, const char* fallback) {
-    KxDbObject* object = nullptr;
-    if (id) id->fetchObject(object);
-    const Record* record = Record::cast(object);
+    const Record* record = kxdbPeek<Record>(id);
     const char* name = nullptr;
     return record && record->getName(name) == Ozra::eOk && name ? name : fallback;
 }

@@ -1,11 +1,11 @@
 #include "database/core/group_reactors.h"
 
 #include "database/core/object_impl.h"
+#include "database/core/peek.h"
 #include "database/include/group.h"
 
 bool kxdbIsGroupId(KxDbObjectId id) {
-    KxDbObject* object = nullptr;
-    return id && id->fetchObject(object) == Ozra::eOk && KxDbGroup::cast(object);
+    return kxdbPeek<KxDbGroup>(id) != nullptr;
 }
 
 Ozra::ErrorStatus kxdbRemoveGroupReactors(KxDbObject* object) {

@@ -7,6 +7,7 @@
 #include "database/core/filing_support.h"
 #include "database/core/group_reactors.h"
 #include "database/core/object_extras.h"
+#include "database/core/peek.h"
 #include "database/core/read_mode.h"
 #include "database/include/dim_style_table.h"
 #include "database/include/rx_class.h"
@@ -80,9 +81,7 @@ void KxDbImpObject::dxfOutReactors(KxDbDxfFiler* filer) const {
         kxdbFilerVersion(filer) == kDwgVersionR13 && !filer->includesDefaultValues();
     bool isListOpen = false;
     for (const KxDbObjectId id : persistentReactors()) {
-        KxDbObject* reactor = nullptr;
-        id->fetchObject(reactor);
-        if (!reactor || (withoutGroups && kxdbIsGroupId(id))) continue;
+        if (!kxdbPeek(id) || (withoutGroups && kxdbIsGroupId(id))) continue;
 
         if (!isListOpen) filer->writeString(KxDb::kDxfControlString, kOpenReactors);
         isListOpen = true;

@@ -65,12 +65,12 @@ KxDbOpened<Record> newRecord(KxDbObjectId tableId, const char* name,
     return record;
 }
 
-Ozra::ErrorStatus addSolidLinetype(const KxDbImpHeader& header, KxDbObjectId& id) {
+Ozra::ErrorStatus addSolidLinetype(KxDbImpHeader& header) {
     KxDbOpened<KxDbLinetypeTableRecord> linetype;
     const auto status =
         addRecord(linetype, header.linetypeTableId(), KxDb::kContinuousLinetypeName);
     if (status != Ozra::eOk) return status;
-    id = linetype->objectId();
+    header.standardRecords().continuousLinetype = linetype->objectId();
     return linetype->setAsciiDescription(kSolidLineDescription);
 }
 
@@ -103,18 +103,14 @@ void addContainers(KxDbImpHeader& header) {
     kxdbRequire(kModule, header.setGroupDictionaryId(addNamedDictionary(header, kGroupsKey)));
 }
 
-/// Answers the id of the solid one.
-KxDbObjectId addLinetypes(KxDbImpHeader& header) {
+void addLinetypes(KxDbImpHeader& header) {
     using Linetype = KxDbLinetypeTableRecord;
     const KxDbObjectId table = header.linetypeTableId();
     newRecord<Linetype>(table, KxDb::kByBlockLinetypeName, KxDb::kByBlockLinetypeIndex);
     header.setCeltype(
         newRecord<Linetype>(table, KxDb::kByLayerLinetypeName, KxDb::kByLayerLinetypeIndex)
             ->objectId());
-
-    KxDbObjectId solid;
-    kxdbRequire(kModule, addSolidLinetype(header, solid));
-    return solid;
+    kxdbRequire(kModule, addSolidLinetype(header));
 }
 
 void addRecords(KxDbImpHeader& header, bool withActiveViewport) {
@@ -126,9 +122,11 @@ void addRecords(KxDbImpHeader& header, bool withActiveViewport) {
         newRecord<KxDbViewportTableRecord>(header.viewportTableId(), KxDb::kActiveViewportName);
     }
 
+    addLinetypes(header);
+
     KxCmColor color;
     color.setColorIndex(kLayerZeroColor);
-    layer->setLinetypeObjectId(addLinetypes(header));
+    layer->setLinetypeObjectId(header.standardRecords().continuousLinetype);
     layer->setColor(color);
     header.setClayer(layer->objectId());
 
@@ -285,7 +283,7 @@ Ozra::ErrorStatus KxDbImpDatabase::checkStandardRecords() {
     if (status == Ozra::eOk) status = checkRequiredRecords(tables);
 
     if (status == Ozra::eOk && !hasRecord(tables.linetype, KxDb::kContinuousLinetypeName)) {
-        status = addSolidLinetype(m_header, m_header.standardRecords().continuousLinetype);
+        status = addSolidLinetype(m_header);
     }
     if (status == Ozra::eOk && !hasRecord(tables.textStyle, kStandardName)) {
         KxDbOpened<KxDbTextStyleTableRecord> style;

@@ -99,6 +99,8 @@ bool kxrxLoadModule(const char* moduleName, bool print);
 bool kxrxLoadApp(const char* appName);
 bool kxrxUnloadModule(const char* moduleName);
 bool kxrxUnloadApp(const char* appName);
+/// With `force`, unlocked modules go even if they refuse.
+void kxrxUnloadAllApps(bool force);
 bool kxrxApplicationIsLocked(const char* moduleName);
 bool kxrxLockApplication(void* appId);
 bool kxrxUnlockApplication(void* appId);

@@ -105,7 +105,7 @@ void kxdbShutDown() {
     if (!g_library) return;
 
     kxdbStopModeler();
-    g_library->registry->linker.unloadAll(/*force=*/true);
+    kxrxUnloadAllApps(/*force=*/true);
     kxdbStopFolderServices();
     delete g_library;
     g_library = nullptr;

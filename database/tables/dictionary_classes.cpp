@@ -6,8 +6,12 @@
 #include "database/tables/dictionary_var.h"
 #include "database/tables/group_iterator.h"
 
+void kxdbInitXrecordClasses() {
+    kxrxRegisterClasses<KxDbXrecord, KxDbXrecordIterator>();
+}
+
 void kxdbRegisterDictionaryClasses() {
-    kxrxRegisterClasses<KxDbDictionary, KxDbDictionaryIterator, KxDbDictionaryVar, KxDbXrecord,
-                        KxDbXrecordIterator, KxDbGroup, KxDbGroupIterator, KxDbImpGroupIterator,
-                        KxDbMlineStyle>();
+    kxrxRegisterClasses<KxDbDictionary, KxDbDictionaryIterator, KxDbDictionaryVar, KxDbGroup,
+                        KxDbGroupIterator, KxDbImpGroupIterator, KxDbMlineStyle>();
+    kxdbInitXrecordClasses();
 }

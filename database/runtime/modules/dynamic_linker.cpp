@@ -6,6 +6,7 @@
 #include "database/include/id_arrays.h"
 #include "database/include/rx_dictionary.h"
 #include "database/include/rx_service.h"
+#include "database/runtime/modules/dynamic_linker_impl.h"
 #include "database/runtime/modules/module_record.h"
 
 namespace {
@@ -55,6 +56,10 @@ bool kxrxUnlockApplication(void* appId) {
 
 const char* kxrxProductKey() {
     return askLinker(&KxRxDynamicLinker::productKey);
+}
+
+void kxrxUnloadAllApps(bool force) {
+    if (auto* linker = KxRxImpDynamicLinker::cast(kxrxDynamicLinker())) linker->unloadAll(force);
 }
 
 std::uint32_t kxrxProductLCID() {

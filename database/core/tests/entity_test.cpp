@@ -1,0 +1,91 @@
+#include "database/core/filers/resbuf_in_filer.h"
+#include "database/core/tests/drawing_fixture.h"
+
+namespace {
+
+using Entity = test::Drawing;
+using KxDb::kForRead, KxDb::kForWrite;
+
+TEST_F(Entity, SettersRefuseBadValues) {
+    const KxDbObjectId erasedLayer = addLayer("OLD");
+    KxDbOpened<>(erasedLayer, kForWrite)->erase();
+
+    KxDbEntity entity;
+    EXPECT_EQ(entity.setColorIndex(257), Ozra::eInvalidIndex);
+    EXPECT_EQ(entity.setLinetypeScale(-0.5), Ozra::eNegativeValueNotAllowed);
+    EXPECT_EQ(entity.setVisibility(KxDb::Visibility(2)), Ozra::eOutOfRange);
+    EXPECT_EQ(entity.setLayer("NONE"), Ozra::eKeyNotFound);
+    EXPECT_EQ(entity.setLayer("old"), Ozra::eDeletedEntry);
+    EXPECT_EQ(entity.setLayer(database.celtype()), Ozra::eWrongObjectType);
+    EXPECT_EQ(entity.colorIndex(), KxDb::kColorNotSet);
+    EXPECT_EQ(entity.imp()->layerName(), "0");
+    EXPECT_EQ(entity.imp()->linetypeName(), "BYLAYER");
+}
+
+TEST_F(Entity, DefaultsFillOnlyWhatIsNotSet) {
+    KxDbEntity entity;
+    entity.setColorIndex(3);
+    entity.setLinetype("byblock");
+    database.setCeltscale(2.5);
+    entity.setDatabaseDefaults(&database);
+
+    EXPECT_EQ(entity.colorIndex(), 3);
+    EXPECT_EQ(entity.imp()->linetypeName(), "BYBLOCK");
+    EXPECT_EQ(entity.layerId(), database.clayer());
+    EXPECT_EQ(entity.linetypeScale(), 2.5);
+}
+
+TEST_F(Entity, LinksSkipErasedNeighboursAndSurviveACircle) {
+    const KxDbObjectId ids[] = {addEntity(), addEntity(), addEntity(), addEntity()};
+    KxDbOpened<>(ids[1], kForWrite)->erase();
+    KxDbOpened<>(ids[2], kForWrite)->erase();
+
+    const KxDbOpened<KxDbEntity> last(ids[3], kForRead);
+    KxDbObjectId previous;
+    EXPECT_EQ(last->imp()->prevEntityId(previous, true), Ozra::eOk);
+    EXPECT_EQ(previous, ids[0]);
+
+    KxDbOpened<KxDbEntity>(ids[1], kForWrite, true)->imp()->setPrevEntityId(ids[2]);
+    EXPECT_EQ(last->imp()->prevEntityId(previous, true), Ozra::eDwgObjectImproperlyRead);
+}
+
+TEST_F(Entity, CopyingLeavesItInItsList) {
+    const KxDbObjectId before = addEntity();
+    const KxDbOpened<KxDbEntity> entity(addEntity(), kForWrite);
+    KxDbEntity loose;
+    loose.setColorIndex(5);
+    entity->copyFrom(&loose);
+
+    KxDbObjectId previous;
+    entity->imp()->prevEntityId(previous);
+    EXPECT_EQ(entity->colorIndex(), 5);
+    EXPECT_EQ(entity->blockId(), database.imp()->modelSpaceBlockId());
+    EXPECT_EQ(previous, before);
+}
+
+TEST_F(Entity, ReadsItsGroups) {
+    const KxDbObjectId layer = addLayer("WALLS");
+    const KxDbObjectId reactor = addNote();
+    const auto read = [&](KxDbEntity& entity, int16_t color, const char* afterReactors) {
+        KxDbResBufBuilder chain;
+        chain.append(KxDb::kDxfControlString).setText("{OZRA_REACTORS");
+        chain.append(KxDb::kDxfSoftPointer).setObjectId(reactor);
+        chain.append(KxDb::kDxfControlString).setText(afterReactors);
+        chain.append(KxDb::kDxfSubclass).setText("KxDbEntity");
+        chain.append(KxDb::kDxfLayerName).setText("walls");
+        chain.append(KxDb::kDxfColor).value.int16 = color;
+        KxDbResBufInFiler filer(chain.head());
+        filer.absorbCommonGroups(true);
+        return entity.dxfIn(&filer);
+    };
+
+    KxDbEntity entity;
+    ASSERT_EQ(read(entity, 4, "}"), Ozra::eOk);
+    EXPECT_EQ(entity.layerId(), layer);
+    EXPECT_EQ(entity.colorIndex(), 4);
+    EXPECT_EQ(entity.imp()->persistentReactors(), KxDbObjectIdArray({reactor}));
+    EXPECT_EQ(read(entity, 300, "}"), Ozra::eBadDxfColor);
+    EXPECT_EQ(read(entity, 4, "{OZRA_REACTORS"), Ozra::eBadDxfSequence);
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "database/core/handle_sort_list.h"
+#include "database/core/handle_table.h"
+#include "database/include/extents.h"
+#include "database/include/status_text.h"
+
+TEST(Handle, TextIsHexadecimalOrNothing) {
+    const std::pair<const char*, uint64_t> cases[] = {
+        {"  1F", 31},
+        {"1f", 31},
+        {"1F ", 0},
+        {"G1", 0},
+        {"", 0},
+        {nullptr, 0},
+        {"-1", 0},
+        {"00000000000000001", 0},
+        {"FFFFFFFFFFFFFFFF", UINT64_MAX},
+    };
+    for (const auto& [text, value] : cases) EXPECT_EQ(KxDbHandle(text).value(), value);
+    EXPECT_EQ(KxDbHandle(0xA00000000).text(), "A00000000");
+    EXPECT_EQ(kNullHandle.text(), "0");
+}
+
+TEST(Handle, BytesAreSignificantOnesFirst) {
+    uint8_t count = 0;
+    uint8_t bytes[KxDbHandle::kMaxBytes] = {};
+    KxDbHandle(0x1234).getValueBytes(&count, bytes);
+    EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + count), (std::vector<uint8_t>{0x12, 0x34}));
+
+    KxDbHandle copy;
+    KxDbHandle(0x100000002).copyToOldType(bytes);
+    copy.copyFromOldType(bytes);
+    EXPECT_EQ(bytes[3], 1);
+    EXPECT_EQ(copy.value(), 0x100000002u);
+}
+
+TEST(HandleTable, WalksByHandleWhateverTheOrderOfEntry) {
+    KxDbHandleTable table;
+    KxDbStub* stub = nullptr;
+    for (const uint64_t handle : {0x100000005ul, 7ul, UINT64_MAX, 16ul, 15ul}) {
+        EXPECT_EQ(table.addStub(stub, KxDbHandle(handle)), Ozra::eOk);
+    }
+    EXPECT_EQ(table.addStub(stub, kNullHandle), Ozra::eNullHandle);
+    EXPECT_EQ(table.addStub(stub, KxDbHandle(7)), Ozra::eHandleExists);
+    EXPECT_EQ(stub, table.findStub(KxDbHandle(7)));
+    EXPECT_EQ(table.findStub(KxDbHandle(8)), nullptr);
+
+    std::vector<uint64_t> walked;
+    for (const KxDbStub* each : table) walked.push_back(each->handle().value());
+    EXPECT_EQ(walked, (std::vector<uint64_t>{7, 15, 16, 0x100000005, UINT64_MAX}));
+}
+
+TEST(HandleSortList, SortsAndTakesItsMarksBack) {
+    KxDbHandleTable table;
+    KxDbHandleSortList list;
+    for (const int handle : {256, 1, 255}) {
+        KxDbStub* stub = nullptr;
+        table.addStub(stub, KxDbHandle(handle));
+        stub->set(KxDbStub::kSortMark);
+        list.append({stub, handle});
+    }
+    list.sortByHandle();
+
+    std::vector<int64_t> values;
+    for (const KxDbHandleSortEntry& entry : list.entries()) {
+        values.push_back(entry.value);
+        EXPECT_FALSE(entry.stub->has(KxDbStub::kSortMark));
+    }
+    EXPECT_EQ(values, (std::vector<int64_t>{1, 255, 256}));
+}
+
+TEST(StatusText, OnlyNamedCodesHaveTheirIdentifier) {
+    EXPECT_STREQ(ozraErrorStatusText(Ozra::eFileLockedByOZRA), "eFileLockedByOZRA");
+    EXPECT_STREQ(ozraErrorStatusText(Ozra::eNotSupported), "Unknown error 310\n");
+}
+
+TEST(Extents, EmptyBoxesStayOutOfTheWay) {
+    KxDbExtents box({0, 0, 0}, {1, 1, 1});
+    EXPECT_EQ(box.set({1, 1, 1}, {0, 2, 2}), Ozra::eInvalidInput);
+    box.addExt(KxDbExtents());
+    box.expandBy({1, 0, -1});
+    EXPECT_EQ(box.minPoint(), KxGePoint3d(0, 0, -1));
+    EXPECT_EQ(box.maxPoint(), KxGePoint3d(2, 1, 1));
+}
