@@ -10,24 +10,17 @@
 #include "database/include/database.h"
 #include "database/include/dim_style_table.h"
 #include "database/include/opened.h"
-#include "database/include/reg_app_table.h"
 #include "database/include/text_style_table.h"
 
 namespace {
 
 constexpr char kApplication[] = "OZRA";
 constexpr char kBlockName[] = "DSTYLE";
-constexpr int16_t kOpeningBrace = 0;
-constexpr int16_t kClosingBrace = 1;
+constexpr char kOpeningBrace[] = "{";
+constexpr char kClosingBrace[] = "}";
 
 KxDbXdCursor& cursorOrCurrent(KxDbXdCursor* cursor) {
     return cursor ? *cursor : kxdbCurrentEntityXdata();
-}
-
-KxDbObjectId applicationId() {
-    KxDbOpened<KxDbRegAppTable> table(kxdbLegacy().tables.regApp, KxDb::kForRead);
-    KxDbObjectId id;
-    return table && table->getAt(kApplication, id) == Ozra::eOk ? id : KxDbObjectId();
 }
 
 /// Leaves the variables as they are when there is no such style.
@@ -49,28 +42,28 @@ bool isSameValue(const KxDbDimVarValue& first, const KxDbDimVarValue& second) {
     return firstReal && secondReal && kxdbRealsNearlyEqual(*firstReal, *secondReal);
 }
 
-/// The items of all applications in one chain, in the raw form.
-KxDbResBufChain itemsOf(const KxDbXData& data) {
-    KxDbResBufBuilder chain;
-    KxDbXDataIterator walk(data);
-    for (walk.start(); !walk.done(); walk.next()) {
-        resbuf item;
-        if (walk.getItem(item) == Ozra::eOk) chain.appendCopy(item);
-    }
-    return KxDbResBufChain(chain.release());
+/// The items of all applications in one chain.
+Ozra::ErrorStatus readItems(KxDbXdCursor& cursor, KxDbResBufChain& items) {
+    resbuf* chain = nullptr;
+    const Ozra::ErrorStatus status = xdList(cursor).toResBufs(chain);
+    items.reset(chain);
+    return status;
+}
+
+bool isItem(const resbuf* item, int code, const char* text) {
+    return item && item->code == code && std::strcmp(item->text(), text) == 0;
 }
 
 bool endsList(const resbuf* item) {
     return !item || item->code == KxDb::kDxfXDataApplication;
 }
 
-bool isBrace(const resbuf* item, int16_t brace) {
-    return item && item->code == KxDb::kDxfXDataBrace && item->value.int16 == brace;
+bool isBrace(const resbuf* item, const char* brace) {
+    return isItem(item, KxDb::kDxfXDataBrace, brace);
 }
 
 bool startsBlock(const resbuf* item) {
-    return !endsList(item) && item->code == KxDb::kDxfXDataText &&
-           std::strcmp(item->text(), kBlockName) == 0 && isBrace(item->next, kOpeningBrace);
+    return isItem(item, KxDb::kDxfXDataText, kBlockName) && isBrace(item->next, kOpeningBrace);
 }
 
 /// Where the block stands in a chain, or would.
@@ -83,8 +76,8 @@ struct BlockPlace {
     const resbuf* contents() const { return item->next->next; }
 };
 
-BlockPlace findBlock(const resbuf* item, KxDbObjectId application) {
-    while (item && !(endsList(item) && item->objectId() == application)) item = item->next;
+BlockPlace findBlock(const resbuf* item) {
+    while (item && !isItem(item, KxDb::kDxfXDataApplication, kApplication)) item = item->next;
     if (!item) return {};
 
     do {
@@ -115,7 +108,7 @@ int textStyleIndexOf(const KxDbHandle& handle) {
 KxDbDimVarValue valueOf(const resbuf& item) {
     switch (item.code) {
     case KxDb::kDxfXDataText: return std::string(item.text());
-    case KxDb::kDxfXDataHandle: return textStyleIndexOf(item.handle());
+    case KxDb::kDxfXDataHandle: return textStyleIndexOf(KxDbHandle(item.text()));
     case KxDb::kDxfXDataReal: return item.value.real;
     case KxDb::kDxfXDataInt16: return int{item.value.int16};
     default: return {};
@@ -132,7 +125,7 @@ void appendOverride(KxDbResBufBuilder& chain, const KxDbDimOverride& entry) {
         KxDbObjectId style;
         kxdbLookupIdFromIndex(style, std::get<int>(entry.value), KxDb::kTextStyleIndex,
                               kxdbCurDwg());
-        chain.append(KxDb::kDxfXDataHandle).setHandle(style.handle());
+        chain.append(KxDb::kDxfXDataHandle).setText(style.handle().text());
     } else {
         chain.append(KxDb::kDxfXDataInt16).value.int16 = int16_t(std::get<int>(entry.value));
     }
@@ -140,9 +133,9 @@ void appendOverride(KxDbResBufBuilder& chain, const KxDbDimOverride& entry) {
 
 void appendBlock(KxDbResBufBuilder& chain, std::span<const KxDbDimOverride> overrides) {
     chain.append(KxDb::kDxfXDataText).setText(kBlockName);
-    chain.append(KxDb::kDxfXDataBrace).value.int16 = kOpeningBrace;
+    chain.append(KxDb::kDxfXDataBrace).setText(kOpeningBrace);
     for (const KxDbDimOverride& entry : overrides) appendOverride(chain, entry);
-    chain.append(KxDb::kDxfXDataBrace).value.int16 = kClosingBrace;
+    chain.append(KxDb::kDxfXDataBrace).setText(kClosingBrace);
 }
 
 void appendRange(KxDbResBufBuilder& chain, const resbuf* first, const resbuf* end) {
@@ -170,20 +163,20 @@ void kxdbSetDimOverrideXdata(int32_t styleIndex, KxDbXdCursor* cursor) {
 
 void kxdbWriteDimOverrides(KxDbXdCursor* cursor, std::span<const KxDbDimOverride> overrides) {
     KxDbXdCursor& target = cursorOrCurrent(cursor);
-    const KxDbObjectId application = applicationId();
-    const KxDbResBufChain old = itemsOf(xdList(target));
-    const BlockPlace place = findBlock(old.get(), application);
-    if (!application || (!place.hasBlock && overrides.empty())) return;
+    KxDbResBufChain old;
+    if (readItems(target, old) != Ozra::eOk) return;
+    const BlockPlace place = findBlock(old.get());
+    if (!place.hasBlock && overrides.empty()) return;
 
     KxDbResBufBuilder chain;
     appendRange(chain, old.get(), place.item);
-    if (!place.hasApplication) chain.append(KxDb::kDxfXDataApplication).setObjectId(application);
+    if (!place.hasApplication) chain.append(KxDb::kDxfXDataApplication).setText(kApplication);
     appendBlock(chain, overrides);
     appendRange(chain, place.hasBlock ? itemAfterBlock(place) : place.item, nullptr);
 
     KxDbXData rebuilt(kxdbCurDwg());
     for (const resbuf* item = chain.head(); item; item = item->next) {
-        if (rebuilt.appendItem(*item) != Ozra::eOk) return;
+        if (rebuilt.appendNamedItem(*item) != Ozra::eOk) return;
     }
     xdReplaceList(target, rebuilt);
 }
@@ -194,8 +187,9 @@ void kxdbApplyDimOverrides(int32_t styleIndex, KxDbXdCursor* cursor) {
     KxDbLegacyDimVars& variables = kxdbLegacy().dimVars;
     loadStyle(styleIndex, variables);
 
-    const KxDbResBufChain items = itemsOf(xdList(cursorOrCurrent(cursor)));
-    const BlockPlace place = findBlock(items.get(), applicationId());
+    KxDbResBufChain items;
+    readItems(cursorOrCurrent(cursor), items);
+    const BlockPlace place = findBlock(items.get());
     const resbuf* group = place.hasBlock ? place.contents() : nullptr;
     for (; group && group->code == KxDb::kDxfXDataInt16; group = group->next->next) {
         if (endsList(group->next) || isBrace(group->next, kClosingBrace)) break;

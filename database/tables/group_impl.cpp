@@ -187,7 +187,7 @@ Ozra::ErrorStatus KxDbImpGroup::subErase(bool erasing) {
 
 Ozra::ErrorStatus KxDbImpGroup::subClose() {
     // The ids of a fresh clone are still those of the original's members.
-    if (hasState(kNewObject) && !hasState(kIdsInFlux)) attachReactors(objectId());
+    if (hasState(kNewObject) && !hasState(kIdsInFlux) && isReallyClosing()) attachReactors(objectId());
     return Ozra::eOk;
 }
 

@@ -75,6 +75,7 @@ TEST_F(MlineStyle, TheLastElementOfDxfNeedsNoColourOrLinetype) {
     groups.append(49).value.real = 1;
 
     KxDbResBufInFiler filer(groups.head());
+    filer.haltAtClassBoundries(true);
     EXPECT_EQ(style.dxfInFields(&filer), eOk);
     ASSERT_EQ(style.numElements(), 2);
     EXPECT_EQ(style.imp()->data().elements[1].colorIndex, 4);

@@ -53,6 +53,22 @@ TEST_F(DatabaseServices, ClonesPointAtEachOtherAndAreAnnouncedOnce) {
     EXPECT_EQ(db.imp()->beginDeepClone(mapping, KxDb::kCloneObjects, nullptr, &db), eBadIdMapping);
 }
 
+TEST_F(DatabaseServices, ACloneOwnsClonesOfWhatItsOriginalOwns) {
+    KxDbObjectIdArray ids;
+    KxDbObjectId entry;
+    ids.append(add<KxDbDictionary>());
+    KxDbOpened<KxDbDictionary>(ids[0], KxDb::kForWrite)->setAt("data", addOpen<KxDbXrecord>().get(), entry);
+    KxDbIdMapping mapping;
+    ASSERT_EQ(db.deepCloneObjects(ids, add<KxDbDictionary>(), mapping), eOk);
+
+    KxDbIdPair pair(ids[0]);
+    mapping.compute(pair);
+    KxDbObjectId clonedEntry;
+    ASSERT_EQ(KxDbOpened<KxDbDictionary>(pair.value(), KxDb::kForRead)->getAt("data", clonedEntry), eOk);
+    EXPECT_NE(clonedEntry, entry);
+    EXPECT_EQ(KxDbOpened<>(clonedEntry, KxDb::kForRead)->ownerId(), pair.value());
+}
+
 TEST_F(DatabaseServices, AFailedCloneErasesWhatItMade) {
     KxDbObjectIdArray ids;
     ids.append(add<KxDbXrecord>());

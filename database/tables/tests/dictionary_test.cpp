@@ -134,6 +134,7 @@ TEST_F(Dictionary, GroupsReplaceItsEntries) {
     groups.append(70);
 
     KxDbResBufInFiler filer(groups.head());
+    filer.haltAtClassBoundries(true);
     EXPECT_NE(dictionary->dxfInFields(&filer), eOk);
     EXPECT_STREQ(filer.errorMessage(), "Handle (group code 350 or 360) expected");
     EXPECT_EQ(keysOf(*dictionary), "*A1 ");

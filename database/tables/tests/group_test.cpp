@@ -108,6 +108,7 @@ TEST_F(Group, GroupsAreMergedIntoIt) {
     for (const char letter : {'F', 'B'}) groups.append(340).setObjectId(id[letter]);
 
     KxDbResBufInFiler filer(groups.head());
+    filer.haltAtClassBoundries(true);
     EXPECT_EQ(group->dxfInFields(&filer), eOk);
     EXPECT_EQ(members(), "BF");
     EXPECT_FALSE(group->isSelectable());
