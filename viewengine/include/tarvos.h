@@ -18,6 +18,7 @@
 #include "viewengine/include/handles.h"
 #include "viewengine/include/header_variables.h"
 #include "viewengine/include/hpgl_device.h"
+#include "viewengine/include/line_pattern.h"
 #include "viewengine/include/linear_algebra.h"
 #include "viewengine/include/map.h"
 #include "viewengine/include/memory.h"
