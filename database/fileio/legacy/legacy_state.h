@@ -49,6 +49,8 @@ struct KxDbLegacyState {
     KxDbObjectId mlineStyleId;
     std::string mlineStyleName;  ///< as the DXF header gave it
 
+    std::string hatchPatternName;  ///< the pattern that a new hatch would get
+
     short handlesOn = 1;  ///< HANDLING
     KxDbHandle handseed;  ///< as a release-12 header gave it; the database keeps the live one
 
@@ -60,7 +62,12 @@ struct KxDbLegacyState {
     KxDbDate lastTimeUpdate;
 
     /// How the layers have changed since the layer cache was built.
-    enum LayerChange { kLayersUnchanged = 0, kLayerChanged = 1, kLayerFrozen = 4, kLayerThawed = 8 };
+    enum LayerChange {
+        kLayersUnchanged = 0,
+        kLayerChanged = 1,
+        kLayerFrozen = 4,
+        kLayerThawed = 8
+    };
     LayerChange layerChange = kLayersUnchanged;
     bool tablesChanged = false;
     int32_t defpointsLayerIndex = -1;
