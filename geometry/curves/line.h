@@ -2,28 +2,21 @@
 
 #include "geometry/curves/linear_entity.h"
 
-/// An unbounded line in space; by default the X axis.
-class KxGeLine3d : public KxGeLinearEnt3d {
+/// An unbounded line in space.
+class KxGeLine3d : public KxGeBoundedAs<KxGeSpace3d, KxGeLine3d, false, false> {
 public:
-    using KxGeLinearEnt3d::KxGeLinearEnt3d;
+    using KxGeBoundedAs::KxGeBoundedAs;
 
-    KxGeLine3d();
-    KxGeLine3d(const KxGePoint3d& point, const KxGeVector3d& direction);
-    KxGeLine3d(const KxGePoint3d& first, const KxGePoint3d& second);
-
-    KxGeLine3d& set(const KxGePoint3d& point, const KxGeVector3d& direction);
-    KxGeLine3d& set(const KxGePoint3d& first, const KxGePoint3d& second);
+    static const KxGeLine3d& kXAxis;
+    static const KxGeLine3d& kYAxis;
+    static const KxGeLine3d& kZAxis;
 };
 
-/// An unbounded line in the plane; by default the X axis.
-class KxGeLine2d : public KxGeLinearEnt2d {
+/// An unbounded line in the plane.
+class KxGeLine2d : public KxGeBoundedAs<KxGeSpace2d, KxGeLine2d, false, false> {
 public:
-    using KxGeLinearEnt2d::KxGeLinearEnt2d;
+    using KxGeBoundedAs::KxGeBoundedAs;
 
-    KxGeLine2d();
-    KxGeLine2d(const KxGePoint2d& point, const KxGeVector2d& direction);
-    KxGeLine2d(const KxGePoint2d& first, const KxGePoint2d& second);
-
-    KxGeLine2d& set(const KxGePoint2d& point, const KxGeVector2d& direction);
-    KxGeLine2d& set(const KxGePoint2d& first, const KxGePoint2d& second);
+    static const KxGeLine2d& kXAxis;
+    static const KxGeLine2d& kYAxis;
 };
