@@ -7,6 +7,7 @@
 
 Ozra::ErrorStatus kxdbCreateOwnedObject(KxDbObjectId& slot, KxDbImpObject& owner,
                                         const KxRxClass* entityClass) {
+    if (!owner.database()) return Ozra::eNoDatabase;
     KxDbOpened entity(static_cast<KxDbEntity*>(entityClass->create()));
     const auto status = owner.database()->addKxDbObject(entity.get());
     if (status != Ozra::eOk) return status;

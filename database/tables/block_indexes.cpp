@@ -120,10 +120,9 @@ Ozra::ErrorStatus eraseIndexOfClass(KxDbDictionary& indexes, const KxRxClass* in
         const KxDbObject* entry = kxdbPeek(id);
         if (!entry || !(entry->isKindOf(indexClass) || indexClass->isDerivedFrom(entry->isA()))) continue;
 
+        if (const auto status = indexes.remove(id); status != Ozra::eOk) return status;
         const KxDbOpened<> index(id, KxDb::kForWrite);
-        if (!index) return index.status();
-        const auto status = indexes.remove(id);
-        return status == Ozra::eOk ? index->erase() : status;
+        return index ? index->erase() : index.status();
     }
     return Ozra::eOk;
 }

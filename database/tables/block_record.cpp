@@ -280,7 +280,7 @@ Ozra::ErrorStatus KxDbImpBlockTableRecord::bindStub(KxDbStub* stub, bool relink)
     if (status != Ozra::eOk) return status;
 
     // A block that was taken out of its database comes back under another id.
-    const bool returns = m_entities.ownerDatabase() == database() && m_entities.ownerId() != objectId();
+    const bool returns = m_entities.ownerId() && m_entities.ownerId() != objectId() && m_entities.ownerDatabase() == database();
     return returns ? m_entities.setOwnerOfAll(objectId()) : m_entities.attachToOwner(objectId());
 }
 
@@ -307,7 +307,6 @@ Ozra::ErrorStatus KxDbImpBlockTableRecord::handContentsTo(KxDbObjectId ownerId) 
         marker->storeOwnerId(ownerId);
         id->markChanged();
     }
-    setTableIndex(KxDb::kUnknownTableIndex);
     return m_entities.setOwnerOfAll(ownerId);
 }
 

@@ -247,7 +247,7 @@ Ozra::ErrorStatus KxDbEntitySpace::attachToOwner(KxDbObjectId ownerId) {
 
 Ozra::ErrorStatus KxDbEntitySpace::enterDatabase(KxDbObjectId ownerId) {
     KxDbDatabase* database = ownerId.database();
-    if (!database) return Ozra::eNoDatabase;
+    if (!ownerId || (m_firstEntity && !database)) return Ozra::eNoDatabase;
 
     // All members get their ids before any link changes, so that a failure is easy to take back.
     std::vector<KxDbEntity*> members;

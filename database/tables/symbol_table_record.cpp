@@ -135,6 +135,18 @@ Ozra::ErrorStatus KxDbImpSymbolTableRecord::checkPointerTarget(KxDbObjectId id) 
     return database() && id.database() != database() ? Ozra::eWrongDatabase : Ozra::eOk;
 }
 
+void KxDbImpSymbolTableRecord::setStub(KxDbStub* stub) {
+    KxDbImpObject::setStub(stub);
+    m_tableIndex = KxDb::kUnknownTableIndex;
+    updateTableIndex();
+}
+
+Ozra::ErrorStatus KxDbImpSymbolTableRecord::bindStub(KxDbStub* stub, bool relink) {
+    const auto status = KxDbImpObject::bindStub(stub, relink);
+    updateTableIndex();  // only now does the id lead here
+    return status;
+}
+
 Ozra::ErrorStatus KxDbImpSymbolTableRecord::subErase(bool erasing) {
     if (erasing) {
         const bool isNeeded = !m_isDependent && database() && isNeededBy(*database());

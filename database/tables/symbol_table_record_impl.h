@@ -88,6 +88,9 @@ public:
     /// Completes and checks the record once a whole DXF file has been read.
     virtual Ozra::ErrorStatus postRead() { return Ozra::eOk; }
 
+    /// A record that takes another id takes that id's place in the table.
+    void setStub(KxDbStub* stub) override;
+    Ozra::ErrorStatus bindStub(KxDbStub* stub, bool relink = false) override;
     Ozra::ErrorStatus subErase(bool erasing) override;
     Ozra::ErrorStatus dwgInFields(KxDbDwgFiler* filer) override;
     Ozra::ErrorStatus dwgOutFields(KxDbDwgFiler* filer) const override;

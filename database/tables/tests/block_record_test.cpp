@@ -1,0 +1,228 @@
+#include "database/core/peek.h"
+#include "database/include/block_begin.h"
+#include "database/include/block_end.h"
+#include "database/include/id_buffer.h"
+#include "database/include/index.h"
+#include "database/tables/block_record_impl.h"
+#include "database/tables/tests/dxf_groups.h"
+#include "database/tables/tests/new_drawing.h"
+
+namespace {
+
+using enum Ozra::ErrorStatus;
+using KxDb::kForRead;
+using KxDb::kForWrite;
+using Ids = std::vector<KxDbObjectId>;
+
+struct PlainEntity : KxDbEntity {};
+
+class BlockRecord : public NewDrawing {
+protected:
+    KxDbObjectId addBlock(const char* name) { return addRecord<KxDbBlockTableRecord>(db.blockTableId(), name); }
+
+    static Ids append(KxDbBlockTableRecord& target, int count) {
+        Ids ids(count);
+        for (KxDbObjectId& id : ids) {
+            const KxDbOpened entity(new PlainEntity);
+            EXPECT_EQ(target.appendKxDbEntity(id, entity.get()), eOk);
+        }
+        return ids;
+    }
+
+    static Ids entitiesOf(const KxDbBlockTableRecord& target, bool forward = true, bool skipErased = true) {
+        KxDbBlockTableRecordIterator* made = nullptr;
+        target.newIterator(made, forward, skipErased);
+        Ids ids;
+        for (const std::unique_ptr<KxDbBlockTableRecordIterator> walk(made); !walk->done(); walk->step(forward, skipErased)) {
+            walk->getEntityId(ids.emplace_back());
+        }
+        return ids;
+    }
+
+    KxDbOpened<KxDbBlockTableRecord> block{addBlock("part"), kForWrite};
+};
+
+TEST_F(BlockRecord, WalksItsEntitiesBothWays) {
+    EXPECT_EQ(entitiesOf(*block, false), Ids{});
+    const Ids ids = append(*block, 5);
+    for (const int index : {0, 2, 4}) erase(ids[index]);
+
+    EXPECT_EQ(entitiesOf(*block), (Ids{ids[1], ids[3]}));
+    EXPECT_EQ(entitiesOf(*block, false), (Ids{ids[3], ids[1]}));
+    EXPECT_EQ(entitiesOf(*block, true, false), ids);
+    EXPECT_EQ(KxDbOpened<KxDbEntity>(ids[1], kForRead)->layerId(), db.clayer());
+
+    const KxDbOpened end(new KxDbBlockEnd);
+    EXPECT_EQ(block->appendKxDbEntity(end.get()), eIllegalEntityType);
+    EXPECT_FALSE(end->objectId());
+}
+
+TEST_F(BlockRecord, UnlinkingClosesTheGapAndCancellingOpensIt) {
+    const Ids ids = append(*block, 4);
+    block.close();
+    db.imp()->setUndoRecording(true);
+    block.open(ids[0]->residentObject()->ownerId(), kForWrite);
+
+    for (const int index : {2, 0, 3}) EXPECT_EQ(block->imp()->unlinkEntity(ids[index]), eOk);
+    EXPECT_EQ(entitiesOf(*block), Ids{ids[1]});
+    EXPECT_EQ(entitiesOf(*block, false), Ids{ids[1]});
+    append(*block, 1);
+
+    KxDbBlockTableRecord* cancelled = block.release();
+    EXPECT_EQ(cancelled->cancel(), eOk);
+    EXPECT_EQ(entitiesOf(*cancelled), ids);
+}
+
+TEST_F(BlockRecord, WalkEndsWhereDamagedLinksComeRoundAgain) {
+    const Ids ids = append(*block, 5);
+    for (const KxDbObjectId target : ids) {
+        kxdbPeekEntity(ids.back())->setNextEntityId(target);
+        EXPECT_EQ(entitiesOf(*block), ids);
+    }
+
+    kxdbPeekEntity(ids.back())->setNextEntityId(ids.front());
+    kxdbPeekEntity(ids.front())->setPrevEntityId(ids.back());
+    EXPECT_EQ(entitiesOf(*block), ids);
+    for (const KxDbObjectId id : ids) erase(id);
+    EXPECT_EQ(entitiesOf(*block), Ids{});
+}
+
+TEST_F(BlockRecord, EntitiesAppendedInMemoryEnterTheDatabaseWithIt) {
+    const KxDbOpened loose(new KxDbBlockTableRecord);
+    loose->setName("loose");
+    KxDbEntity* const members[] = {new PlainEntity, new PlainEntity};
+    for (KxDbEntity* member : members) ASSERT_EQ(loose->appendKxDbEntity(member), eOk);
+
+    ASSERT_EQ(KxDbOpened<KxDbBlockTable>(db.blockTableId(), kForWrite)->add(loose.get()), eOk);
+    EXPECT_EQ(entitiesOf(*loose), (Ids{members[0]->objectId(), members[1]->objectId()}));
+    EXPECT_EQ(members[1]->ownerId(), loose->objectId());
+    EXPECT_FALSE(members[1]->isReadEnabled());
+}
+
+TEST_F(BlockRecord, MarkersFrameTheList) {
+    const Ids ids = append(*block, 2);
+    KxDbOpened<KxDbBlockBegin> begin;
+    ASSERT_EQ(begin.openWith([&](auto*& found) { return block->openBlockBegin(found, kForWrite); }), eOk);
+    EXPECT_EQ(begin->erase(), eCannotBeErasedByCaller);
+    EXPECT_EQ(begin->ownerId(), block->objectId());
+
+    KxDbEntitySpaceIterator walk;
+    walk.seek(begin->objectId());
+    EXPECT_EQ(walk.step(), ids.front());
+    walk.seek(block->imp()->endMarkerId());
+    EXPECT_EQ(walk.state(), KxDbEntitySpaceIterator::kOnEndMarker);
+    EXPECT_EQ(walk.step(true), ids.back());
+    walk.seek(block->imp()->endMarkerId());
+    walk.step();
+    EXPECT_TRUE(walk.done());
+}
+
+TEST_F(BlockRecord, SwappingIdsTakesTheContentsAlong) {
+    const Ids ids = append(*block, 2);
+    const KxDbObjectId otherId = addBlock("other");
+    ASSERT_EQ(block->swapIdWith(otherId), eOk);
+
+    EXPECT_EQ(entitiesOf(*block), ids);
+    EXPECT_EQ(kxdbPeek(ids[1])->ownerId(), otherId);
+    EXPECT_EQ(kxdbPeek(block->imp()->endMarkerId())->ownerId(), otherId);
+    KxDbObjectId found;
+    KxDbOpened<KxDbBlockTable>(db.blockTableId(), kForRead)->getAt("part", found);
+    EXPECT_EQ(found, otherId);
+}
+
+TEST_F(BlockRecord, StatusOfAnExternalReferenceFollowsItsReferences) {
+    EXPECT_EQ(block->xrefStatus(), KxDb::kXrfNotAnXref);
+    block->setIsFromExternalReference(true);
+    const Ids references = append(*KxDbOpened<KxDbBlockTableRecord>(addBlock("host"), kForWrite), 2);
+    for (const KxDbObjectId id : references) EXPECT_EQ(block->imp()->addBlockReferenceId(id), eOk);
+    EXPECT_EQ(block->imp()->addBlockReferenceId(references[1]), eDuplicateKey);
+
+    erase(references[0]);
+    EXPECT_EQ(block->xrefStatus(), KxDb::kXrfUnresolved);
+    EXPECT_EQ(block->imp()->removeBlockReferenceId(references[1]), eOk);
+    EXPECT_EQ(block->imp()->removeBlockReferenceId(references[1]), eKeyNotFound);
+    EXPECT_EQ(block->xrefStatus(), KxDb::kXrfUnreferenced);
+
+    EXPECT_EQ(block->setIsUnloaded(true), eOk);
+    EXPECT_EQ(block->xrefStatus(), KxDb::kXrfUnloaded);
+    EXPECT_EQ(block->setIsUnloaded(false), eOk);
+    EXPECT_FALSE(block->isUnloaded());
+    KxDbDatabase another;
+    EXPECT_EQ(block->setIsUnloaded(true), eNotCurrentDatabase);
+}
+
+TEST_F(BlockRecord, BlockBeginCarriesTheBlockThroughDxf) {
+    const auto blockGroups = [](DxfGroups own) {
+        own.insert(own.begin(), {{100, "KxDbEntity"}, {8, "0"}, {100, "KxDbBlockBegin"}});
+        return own;
+    };
+    const DxfGroups plain = blockGroups({{2, "PART"}, {70, 2}, {10, KxGePoint3d(1, 2, 3)}, {3, "PART"}, {1, ""}});
+    const DxfGroups unloaded = blockGroups({{2, "PART"}, {70, 4}, {71, 1}, {10, KxGePoint3d()}, {3, "PART"}, {1, "part.dwg"}});
+    const KxDbObjectId beginId = block->imp()->beginMarkerId();
+    block.close();
+
+    KxDbBlockBegin begin;
+    for (const DxfGroups& groups : {plain, unloaded}) {
+        ASSERT_EQ(readGroups(begin, groups), eOk);
+        ASSERT_EQ(kxdbDxfFixXrefBlocks(), eOk);
+        EXPECT_TRUE(groupsOf(*kxdbPeek(beginId)) == groups);
+    }
+    EXPECT_EQ(readGroups(begin, blockGroups({{70, 0}})), eMissingDxfCode);
+    EXPECT_EQ(readGroups(begin, blockGroups({{2, "UNKNOWN"}})), eInvalidBlockName);
+    EXPECT_EQ(readGroups(begin, blockGroups({{2, "PART"}, {70, 4}, {1, ""}})), eInvalidBlockName);
+}
+
+TEST_F(BlockRecord, ReadFromDxfItAwaitsItsMarkersAndLosesItsNumber) {
+    KxDbOpened read(new KxDbBlockTableRecord);
+    ASSERT_EQ(readGroups(*read, recordGroups("KxDbBlockTableRecord", {{2, "*d12"}})), eOk);
+    KxDbOpened<KxDbBlockTable>(db.blockTableId(), kForWrite)->add(read.get());
+    read->downgradeOpen();
+    EXPECT_FALSE(read->imp()->beginMarkerId());
+
+    read->upgradeOpen();
+    EXPECT_EQ(read->imp()->postRead(), eOk);
+    EXPECT_EQ(read->imp()->name(), "*D1");
+}
+
+TEST_F(BlockRecord, KeepsOneIndexOfAClass) {
+    KxDbObjectId newest;
+    for (int i = 0; i < 2; ++i) {
+        const KxDbOpened index(new KxDbIndex);
+        ASSERT_EQ(block->imp()->addIndex(index.get()), eOk);
+        newest = index->objectId();
+    }
+    EXPECT_EQ(block->imp()->numIndexes(), 1);
+    EXPECT_EQ(KxDbOpened(block->imp()->getIndex(KxDbIndex::desc(), kForRead))->objectId(), newest);
+    EXPECT_EQ(kxdbPeek<KxDbIndex>(newest)->indexedBlockId(), block->objectId());
+
+    EXPECT_EQ(block->imp()->removeIndex(KxDbIndex::desc()), eOk);
+    EXPECT_FALSE(kxdbPeek<KxDbDictionary>(block->extensionDictionary())->has("OZRA_INDEX"));
+}
+
+TEST_F(BlockRecord, IsWorthAnIndexAboveTheThreshold) {
+    for (const auto& [more, isWorthIt] : {std::pair{1500, false}, {1, true}}) {
+        append(*block, more);
+        block->imp()->clearContentFlags();
+        EXPECT_EQ(block->imp()->checkContentsModified(), eOk);
+        EXPECT_EQ(block->imp()->hasBlockState(KxDbImpBlockTableRecord::kWorthAnIndex), isWorthIt);
+        EXPECT_TRUE(block->imp()->hasBlockState(KxDbImpBlockTableRecord::kContentsChanged));
+    }
+}
+
+TEST_F(BlockRecord, IdBufferListsItsNewestChunkFirstAndFilesNoErasedId) {
+    const Ids ids = append(*block, 17);
+    KxDbIdBuffer buffer;
+    for (const KxDbObjectId id : ids) buffer.append(id);
+    EXPECT_EQ(buffer.id(0), ids[16]);
+    EXPECT_EQ(buffer.id(1), ids[0]);
+
+    erase(ids[0]);
+    KxDbIdBuffer copy;
+    ASSERT_EQ(refile(buffer, copy), eOk);
+    KxDbIdBufferIterator walk(&copy);
+    EXPECT_EQ(walk.next(), ids[16]);
+    EXPECT_EQ(walk.next(), ids[1]);
+    EXPECT_EQ(walk.seek(ids[0]), eKeyNotFound);
+}
+
+}  // namespace

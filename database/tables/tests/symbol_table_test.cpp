@@ -1,0 +1,224 @@
+#include "database/core/id_ref_queue.h"
+#include "database/fileio/legacy/legacy_state.h"
+#include "database/tables/block_record_impl.h"
+#include "database/tables/table_kinds_impl.h"
+#include "database/tables/tests/dxf_groups.h"
+#include "database/tables/tests/new_drawing.h"
+
+namespace {
+
+using enum Ozra::ErrorStatus;
+using KxDb::kForRead;
+using KxDb::kForWrite;
+
+/// A memory filer that passes for one of another kind.
+struct FilerOfKind : KxDbDwgCopyFiler {
+    explicit FilerOfKind(KxDb::FilerType kind) : kind(kind) {}
+
+    KxDb::FilerType filerType() const override { return kind; }
+    Ozra::ErrorStatus addReferences(KxDbIdRefQueue& queue) override {
+        for (; !queue.isEmpty(); queue.popFront()) references.push_back(queue.front()->id);
+        return eOk;
+    }
+
+    KxDb::FilerType kind;
+    std::vector<KxDbObjectId> references;
+};
+
+class SymbolTable : public NewDrawing {
+protected:
+    KxDbObjectId addLayer(const char* name) { return addRecord<KxDbLayerTableRecord>(db.layerTableId(), name); }
+    KxDbObjectId addBlock(const char* name) { return addRecord<KxDbBlockTableRecord>(db.blockTableId(), name); }
+
+    template <class Record>
+    static Ozra::ErrorStatus tryAdd(KxDbObjectId tableId, const char* name) {
+        const KxDbOpened record(new Record);
+        record->setName(name);
+        return KxDbOpened<KxDbSymbolTable>(tableId, kForWrite)->add(record.get());
+    }
+
+    static KxDbObjectId find(KxDbObjectId tableId, const char* name, bool getErased = false) {
+        KxDbObjectId id;
+        KxDbOpened<KxDbSymbolTable>(tableId, kForRead)->getAt(name, id, getErased);
+        return id;
+    }
+
+    static Ozra::ErrorStatus rename(KxDbObjectId id, const std::string& name) {
+        return KxDbOpened<KxDbSymbolTableRecord>(id, kForWrite)->setName(name.c_str());
+    }
+
+    static std::string walk(KxDbObjectId tableId, bool forward = true, bool skipErased = true) {
+        const KxDbOpened<KxDbSymbolTable> table(tableId, kForRead);
+        KxDbSymbolTableIterator* made = nullptr;
+        table->newIterator(made, forward, skipErased);
+        std::string names;
+        for (const std::unique_ptr<KxDbSymbolTableIterator> walk(made); !walk->done(); walk->step(forward, skipErased)) {
+            KxDbObjectId id;
+            walk->getRecordId(id);
+            names += KxDbOpened<KxDbSymbolTableRecord>(id, kForRead, true)->imp()->name() + " ";
+        }
+        return names;
+    }
+};
+
+TEST_F(SymbolTable, WalksSpecialRecordsFirstAndPassesOverErasedOnes) {
+    EXPECT_EQ(walk(db.blockTableId(), false), "*PAPER_SPACE *MODEL_SPACE ");
+    EXPECT_EQ(walk(db.linetypeTableId()), "BYBLOCK BYLAYER CONTINUOUS ");
+    EXPECT_EQ(walk(db.viewTableId()), "");
+
+    erase(addBlock("a"));
+    addBlock("b");
+    erase(addBlock("c"));
+    EXPECT_EQ(walk(db.blockTableId()), "*MODEL_SPACE *PAPER_SPACE B ");
+    EXPECT_EQ(walk(db.blockTableId(), false), "B *PAPER_SPACE *MODEL_SPACE ");
+    EXPECT_EQ(walk(db.blockTableId(), false, false), "C B A *PAPER_SPACE *MODEL_SPACE ");
+}
+
+TEST_F(SymbolTable, IteratorHandsOutARecordThatIsOpenElsewhere) {
+    const KxDbOpened<KxDbLayerTableRecord> wall(addLayer("wall"), kForWrite);
+    const KxDbOpened<KxDbLayerTable> layers(db.layerTableId(), kForRead);
+    KxDbLayerTableIterator* made = nullptr;
+    ASSERT_EQ(layers->newIterator(made), eOk);
+    const std::unique_ptr<KxDbLayerTableIterator> walk(made);
+
+    EXPECT_EQ(walk->seek(db.celtype()), eRecordNotInTable);
+    ASSERT_EQ(walk->seek(wall.get()), eOk);
+    KxDbLayerTableRecord* record = nullptr;
+    EXPECT_EQ(walk->getRecord(record, kForRead), eWasOpenForWrite);
+    EXPECT_EQ(record, wall.get());
+    walk->step();
+    EXPECT_EQ(walk->getRecord(record, kForRead), eIteratorDone);
+}
+
+TEST_F(SymbolTable, LookupIgnoresCaseAndFollowsRenamingAndErasing) {
+    const KxDbObjectId layers = db.layerTableId();
+    const KxDbObjectId first = addLayer("Wall");
+    EXPECT_EQ(find(layers, "wALL"), first);
+    EXPECT_EQ(rename(first, "door"), eOk);
+    EXPECT_FALSE(find(layers, "wall"));
+
+    erase(first);
+    EXPECT_FALSE(find(layers, "door"));
+    const KxDbObjectId second = addLayer("door");
+    EXPECT_EQ(find(layers, "door"), second);
+    EXPECT_EQ(find(layers, "door", true), first);
+    EXPECT_EQ(KxDbOpened<>(first, kForWrite, true)->erase(false), eDuplicateKey);
+}
+
+TEST_F(SymbolTable, EachKindHasItsRuleForNames) {
+    EXPECT_EQ(tryAdd<KxDbLayerTableRecord>(db.layerTableId(), "0"), eDuplicateRecordName);
+    EXPECT_EQ(tryAdd<KxDbLinetypeTableRecord>(db.linetypeTableId(), "ByLayer"), eDuplicateRecordName);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(tryAdd<KxDbViewportTableRecord>(db.viewportTableId(), "*Active"), eOk);
+        EXPECT_EQ(tryAdd<KxDbBlockTableRecord>(db.blockTableId(), "*U"), eOk);
+    }
+
+    for (const auto& [file, status] : {std::pair{"a.shx", eOk}, {"b.shx", eOk}, {"A.SHX", eDuplicateRecordName}}) {
+        const KxDbOpened style(new KxDbTextStyleTableRecord);
+        style->setIsShapeFile(true);
+        style->setFileName(file);
+        EXPECT_EQ(KxDbOpened<KxDbTextStyleTable>(db.textStyleTableId(), kForWrite)->add(style.get()), status);
+    }
+
+    const KxDbObjectId layer = addLayer("a");
+    EXPECT_EQ(rename(layer, "0"), eDuplicateRecordName);
+    EXPECT_EQ(rename(layer, "a b"), eInvalidInput);
+    EXPECT_EQ(rename(layer, std::string(249, 'x')), eStringTooLong);
+    EXPECT_EQ(rename(db.clayer(), "other"), eInvalidInput);
+    EXPECT_EQ(rename(find(db.linetypeTableId(), "continuous"), "other"), eDuplicateRecordName);
+}
+
+TEST_F(SymbolTable, StandardRecordsAndTablesCannotBeErased) {
+    for (const KxDbObjectId id : {db.layerTableId(), db.clayer(), db.celtype(), db.textstyle(), db.dimstyle(),
+                                  find(db.linetypeTableId(), "continuous")}) {
+        EXPECT_EQ(KxDbOpened<>(id, kForWrite)->erase(), eCannotBeErasedByCaller);
+    }
+}
+
+TEST_F(SymbolTable, AnonymousBlocksAreNumberedByTheirIndex) {
+    constexpr int kCount = 40'000;  // beyond 16 bits, and too many for a walk per lookup
+    std::vector<KxDbObjectId> ids;
+    for (int i = 0; i < kCount; ++i) ids.push_back(addBlock(i % 2 ? "*U" : ("B" + std::to_string(i)).c_str()));
+    for (int i = 1; i < kCount; i += 2) {
+        ASSERT_EQ(find(db.blockTableId(), ("*u" + std::to_string(i)).c_str()), ids[i]);
+    }
+    for (const char* absent : {"*U", "*U12", "*U013", "*D13", "*U99999999999"}) {
+        EXPECT_FALSE(find(db.blockTableId(), absent)) << absent;
+    }
+
+    EXPECT_EQ(rename(ids[12], "*D13"), eInvalidInput);
+    EXPECT_EQ(rename(ids[12], "*MODEL_SPACE"), eInvalidInput);
+    EXPECT_EQ(rename(ids[12], "*D12"), eOk);
+    const KxDbOpened<KxDbBlockTableRecord> block(ids[12], kForRead);
+    EXPECT_TRUE(block->isAnonymous());
+    EXPECT_EQ(block->imp()->storedName(), "*D");
+    EXPECT_EQ(block->imp()->name(), "*D12");
+}
+
+TEST_F(SymbolTable, AddingAtAnIndexReplacesTheRecordThere) {
+    const KxDbObjectId old = addLayer("a");
+    const KxDbOpened<KxDbLayerTable> layers(db.layerTableId(), kForWrite);
+    const KxDbOpened layer(new KxDbLayerTableRecord);
+    layer->setName("a");
+
+    EXPECT_EQ(layers->imp()->addAt(3, layer.get()), eInvalidIndex);
+    EXPECT_EQ(layers->imp()->addAt(2, layer.get()), eDuplicateRecordName);
+    EXPECT_EQ(layers->imp()->addAt(1, layer.get()), eOk);
+    KxDbObjectId id;
+    layers->getAt("a", id);
+    EXPECT_EQ(id, layer->objectId());
+    int index = 0;
+    EXPECT_EQ(layers->imp()->indexOf(old, index), eRecordNotInTable);
+}
+
+TEST_F(SymbolTable, CancellingTakesBackRecordedAdditions) {
+    db.imp()->setUndoRecording(true);
+    KxDbLayerTable* layers = nullptr;
+    ASSERT_EQ(db.getLayerTable(layers, kForWrite), eOk);
+    for (const char* name : {"a", "b"}) {
+        const KxDbOpened layer(new KxDbLayerTableRecord);
+        layer->setName(name);
+        layers->add(layer.get());
+    }
+    EXPECT_EQ(layers->cancel(), eOk);
+    EXPECT_EQ(walk(db.layerTableId()), "0 ");
+}
+
+TEST_F(SymbolTable, SavingLeavesOutErasedAndDependentLayers) {
+    erase(addLayer("gone"));
+    KxDbOpened<KxDbSymbolTableRecord>(addLayer("x|wall"), kForWrite)->imp()->setXrefFlags(KxDbImpSymbolTableRecord::kDependentFlag);
+    const KxDbOpened<> openWhileSaved(addLayer("last"), kForWrite);
+
+    for (const auto& [visretain, lastIndex] : {std::pair{false, 1}, {true, 2}}) {
+        db.setVisretain(visretain);
+        FilerOfKind filer(KxDb::kFilerFile);
+        KxDbOpened<>(db.layerTableId(), kForRead)->dwgOutFields(&filer);
+        filer.seek(0, KxDb::kSeekStart);
+        KxDbLayerTable read;
+        ASSERT_EQ(read.dwgInFields(&filer), eOk);
+
+        EXPECT_EQ(read.imp()->mapFileIndex(1), -1);
+        EXPECT_EQ(read.imp()->mapFileIndex(3), lastIndex);
+        EXPECT_EQ(read.imp()->mapFileIndex(4), -1);
+        EXPECT_EQ(read.imp()->records()[lastIndex], openWhileSaved->objectId());
+    }
+}
+
+TEST_F(SymbolTable, CloningKeepsTheFirstLayerAndTheActiveViewports) {
+    addRecord<KxDbViewportTableRecord>(db.viewportTableId(), "saved");
+    const KxDbObjectId active = addRecord<KxDbViewportTableRecord>(db.viewportTableId(), "*active");
+    addRecord<KxDbViewportTableRecord>(db.viewportTableId(), "later");
+
+    FilerOfKind filer(KxDb::kFilerWblockClone);
+    KxDbOpened<>(db.layerTableId(), kForRead)->dwgOutFields(&filer);
+    KxDbOpened<>(db.viewportTableId(), kForRead)->dwgOutFields(&filer);
+    EXPECT_EQ(filer.references, (std::vector{db.clayer(), active}));
+}
+
+TEST_F(SymbolTable, RefusesTheGroupsOfAnotherTable) {
+    KxDbLayerTable layers;
+    EXPECT_EQ(readGroups(layers, {{100, "KxDbSymbolTable"}, {2, "LAYER"}, {70, 9}}), eOk);
+    EXPECT_EQ(readGroups(layers, {{100, "KxDbSymbolTable"}, {2, "LTYPE"}}), eInvalidSymbolTableName);
+}
+
+}  // namespace
