@@ -163,6 +163,9 @@ public:
     /// Whether reading had to invent an application for extended data that named none.
     bool hasGeneratedRegApps() const { return m_hasGeneratedRegApps; }
     void setHasGeneratedRegApps() { m_hasGeneratedRegApps = true; }
+    /// Whether reading had to repair an entity, so that the file no longer holds what memory does.
+    bool isRepairedOnLoad() const { return m_isRepairedOnLoad; }
+    void setRepairedOnLoad(bool repaired = true) { m_isRepairedOnLoad = repaired; }
     /// The drawing that this one is an external reference of, or null.
     KxDbDatabase* xDbs() const { return m_xDbs; }
     void setXDbs(KxDbDatabase* database) { m_xDbs = database; }
@@ -197,5 +200,6 @@ private:
     std::optional<std::string> m_filename;
     KxDb::MeasurementValue m_measurement = KxDb::kEnglish;
     bool m_hasGeneratedRegApps = false;
+    bool m_isRepairedOnLoad = false;
     KxDbDatabase* m_xDbs = nullptr;
 };

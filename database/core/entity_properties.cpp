@@ -200,7 +200,7 @@ Ozra::ErrorStatus KxDbImpEntity::setVisibility(KxDb::Visibility visibility, bool
     return Ozra::eOk;
 }
 
-Ozra::ErrorStatus KxDbImpEntity::setPropertiesFrom(const KxDbEntity* source, bool /*doSubents*/) {
+Ozra::ErrorStatus KxDbImpEntity::setPropertiesFrom(const KxDbEntity* source, bool doSubents) {
     assertWriteEnabled(false, false);
     if (!source) return Ozra::eNullEntityPointer;
 
@@ -212,17 +212,18 @@ Ozra::ErrorStatus KxDbImpEntity::setPropertiesFrom(const KxDbEntity* source, boo
     };
     const KxDbDatabase* fallback = kxdbWblockR13Active() ? source->database() : nullptr;
 
-    note(setColor(source->color(), true));
+    note(setColor(source->color(), doSubents));
     if (source->layerId()) {
-        const Ozra::ErrorStatus status = setLayer(source->layerId(), true);
-        note(status != Ozra::eOk && fallback ? setLayer(fallback->clayer(), true) : status);
+        const Ozra::ErrorStatus status = setLayer(source->layerId(), doSubents);
+        note(status != Ozra::eOk && fallback ? setLayer(fallback->clayer(), doSubents) : status);
     }
     if (source->linetypeId()) {
-        const Ozra::ErrorStatus status = setLinetype(source->linetypeId(), true);
-        note(status != Ozra::eOk && fallback ? setLinetype(fallback->celtype(), true) : status);
+        const Ozra::ErrorStatus status = setLinetype(source->linetypeId(), doSubents);
+        note(status != Ozra::eOk && fallback ? setLinetype(fallback->celtype(), doSubents)
+                                             : status);
     }
-    note(setLinetypeScale(source->linetypeScale(), true));
-    note(setVisibility(source->visibility(), true));
+    note(setLinetypeScale(source->linetypeScale(), doSubents));
+    note(setVisibility(source->visibility(), doSubents));
     return first;
 }
 

@@ -142,6 +142,7 @@ enum ErrorStatus : int32_t {
     eBlockNameUsedBySource = 97,
     eMissingStandardDictionary = 98,
     eMissingStandardTableOrRecord = 99,
+    eCannotScaleNonUniformly = 136,
     eNotInDatabase = 137,
     eNotCurrentDatabase = 138,
     eNewObjectIsAnEntity = 139,
