@@ -15,7 +15,11 @@
 
 namespace test {
 
-using Drawing = std::unique_ptr<DwgRecord, decltype([](DwgRecord* dwg) { dwgFree(dwg); })>;
+struct FreeDrawing {
+    void operator()(DwgRecord* dwg) const { dwgFree(dwg); }
+};
+
+using Drawing = std::unique_ptr<DwgRecord, FreeDrawing>;
 
 inline std::string dataFile(const char* name) {
     return platform::joinPath(platform::programFolder(), name);

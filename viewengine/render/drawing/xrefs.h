@@ -1,0 +1,10 @@
+#pragma once
+
+#include "viewengine/include/view.h"
+
+/// Answered for an xref whose block has nothing more to show.
+inline constexpr int kXrefDone = -99;
+
+/// Draws the drawing that an xref block names. After any answer but kXrefDone the block's own
+/// contents stand in for it.
+int viewXrefDraw(ViewRecord* view, int block);

@@ -1,0 +1,117 @@
+#include <sstream>
+
+#include "viewengine/render/devices/hpgl_commands.h"
+#include "viewengine/render/tests/test_view.h"
+
+namespace {
+
+using namespace tarvos;
+using testing::HasSubstr;
+
+std::string path;
+
+template <char letter>
+void note(DevRecord*, Vec2 point) {
+    std::ostringstream text;
+    text << letter << std::lround(point.x) << ',' << std::lround(point.y) << ' ';
+    path += text.str();
+}
+
+struct GenericDevice : testing::Test {
+    GenericDevice() {
+        const devGENLocal local{{0, 0, 99, 99}, MAP_Y_DOWN, 1,       nullptr, nullptr,
+                                note<'M'>,      note<'L'>,  nullptr, nullptr, nullptr};
+        dev = devGENNew(&local);
+        path.clear();
+    }
+    ~GenericDevice() override { devFree(dev); }
+    DevRecord* dev;
+};
+
+TEST_F(GenericDevice, PatternsEachSegmentFromItsMiddle) {
+    const LtypePattern pattern{2, {10, 5}};
+    dev->ops.setLinetype(dev, &pattern);
+    const Vec2 points[] = {{0, 0}, {0, 3}, {40, 3}};
+    dev->ops.polyline(dev, 3, points);
+    EXPECT_EQ(path, "M0,0 L0,3 L10,3 M15,3 L25,3 M30,3 L40,3 ");
+}
+
+TEST_F(GenericDevice, HatchesAFilledQuadInOnePath) {
+    const Vec2 square[] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
+    dev->ops.quadFill(dev, square);
+    EXPECT_EQ(path, "M0,0 L4,0 L4,4 L0,4 L0,0 M4,2 L0,2 L0,4 L4,4 ");
+}
+
+TEST_F(GenericDevice, ArcsRunCounterClockwiseForAtMostOneTurn) {
+    const Rect2 bounds{-100, -100, 100, 100};
+    const struct {
+        double start, end;
+        int lines;
+    } cases[] = {{0, kPi, 36}, {0, 0.01, 1}, {kPi + 0.01, 0.01, 37}, {-0.01, 100, 73}, {NAN, 1, 0}};
+    for (const auto& [start, end, lines] : cases) {
+        path.clear();
+        dev->ops.arc(dev, &bounds, start, end);
+        EXPECT_EQ(std::ranges::count(path, 'L'), lines) << start << ' ' << end;
+    }
+}
+
+using SurfaceDevice = test::ViewTest;
+
+TEST_F(SurfaceDevice, ShowsTheNearPartOfWhatIsHuge) {
+    const LtypePattern pattern{2, {10, 10}};
+    dev->ops.begin(dev);
+    const Vec2 band[] = {{-1e12, 0}, {1e12, 0}, {1e12, 9}, {-1e12, 9}};
+    dev->ops.quadFill(dev, band);
+    EXPECT_EQ(inkedPixels(), 10 * (kLast + 1));
+    dev->ops.setLinetype(dev, &pattern);
+    dev->ops.moveTo(dev, {-1e12, 50});
+    dev->ops.lineTo(dev, {1e12, 50});
+    dev->ops.end(dev);
+    EXPECT_NEAR(inkedPixels() - 10 * (kLast + 1), kLast / 2, 15);
+}
+
+TEST_F(SurfaceDevice, RubberBandsLeaveNoTrace) {
+    rubLineBegin(dev, 10, 10);
+    rubLineUpdate(dev, 90, 40);
+    EXPECT_GT(inkedPixels(), 0);
+    rubLineEnd(dev);
+    mapZoomFactor(map, 1.37);
+    viewRubLineBegin(map, dev, 13, 77);
+    viewRubLineUpdate(map, dev, 91, 43);
+    viewRubLineEnd(map, dev);
+    rubRectBegin(dev, 5, 5);
+    rubRectUpdate(dev, 5, 60);
+    rubRectUpdate(dev, 70, 60);
+    rubRectEnd(dev);
+    rubCircleBegin(dev, 50, 50, 5);
+    rubCircleUpdate(dev, 30);
+    rubCircleEnd(dev);
+    EXPECT_EQ(inkedPixels(), 0);
+}
+
+TEST(PlotDevice, LiftsThePenOutsideTheClipAndReportsAFailedWrite) {
+    const test::ScratchFolder folder;
+    for (const std::string& file : {folder.file("plot.plt"), std::string("/dev/full")}) {
+        devHPGLLocal local;
+        devHPGLLocalDefault(&local, devHPGLStandardPlotter(), 7);
+        local.window = {0, 0, 99, 99};
+        setText(local.fileName, file);
+        DevRecord* dev = devHPGLNew(&local);
+        ASSERT_NE(dev, nullptr);
+        dev->ops.resetClip(dev);
+        devHPGLSetPen(dev, 3, 2, 0, 0);
+        dev->ops.setColor(dev, -3);
+        const Vec2 points[] = {{0, 0}, {200, 40}, {0, 80}};
+        dev->ops.polyline(dev, 3, points);
+        EXPECT_EQ(devHPGLFree(dev), file == "/dev/full" ? DWG_ERR_WRITE : DWG_OK);
+        devHPGLLocalFree(&local);
+    }
+    EXPECT_THAT(test::contentOf(folder.file("plot.plt")),
+                HasSubstr("SP2;FS;VS36;PU;PA0,0;PD;PA100,20;PU;PA100,60;PD;PA0,80;PU;"));
+}
+
+TEST(PlotDevice, FormatsTakeIntegersOnly) {
+    EXPECT_EQ(plotterCommand("A%03ld,%s%n%%%d,%d%", {7, 8}), "A007,%s%n%8,%d%");
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+#include "viewengine/render/tests/test_view.h"
+
+namespace {
+
+using namespace tarvos;
+using namespace test;
+
+constexpr canvas::Color kGreen = canvas::rgb(0, 255, 0);
+
+DwgEntRecord byBlock(DwgEntRecord record) {
+    record.header.colour = DWG_COLOUR_BYBLOCK;
+    return record;
+}
+
+struct DrawingView : ViewTest {
+    std::vector<DwgEntId> pickAt(double x, double y) {
+        std::vector<DwgEntId> ids(10);
+        int32_t viewports[10];
+        const Vec2 pixel{x, kLast - y};
+        ids.resize(viewPickByPoint(view, &pixel, 6, 10, ids.data(), viewports));
+        return ids;
+    }
+
+    int addDashes(const char* name, std::vector<double> dashes) {
+        DwgLtype ltype;
+        dwgLtypeReset(&ltype);
+        double length = 0;
+        for (const double dash : dashes) length += std::abs(dash);
+        dwgLtypeSetup(&ltype, name, "", 'A', int(dashes.size()), length, dashes.data());
+        int index = 0;
+        dwgLtypeAdd(dwg.get(), &ltype, &index);
+        dwgLtypeSetUsed(dwg.get(), index);
+        return index;
+    }
+};
+
+TEST_F(DrawingView, MapsBothWaysFromAnyDirection) {
+    mapSpin(map, 0.3, 0.4, 0.5);
+    const Vec2 pixel{120, 30};
+    Vec3 point;
+    Vec2 back;
+    mapPixTo3D(map, &pixel, &point);
+    map3DToPix(map, &point, &back);
+    EXPECT_LT(lengthOf(back - pixel), 1e-9);
+}
+
+TEST_F(DrawingView, AnArrayOfASelfInsertingBlockIsDrawnAndPickedAsOne) {
+    const int self = dwgBlockCount(dwg.get());
+    DwgEntRecord array =
+        insertOf(addBlock(dwg, "LOOP", {byBlock(line({0, 0, 0}, {10, 0, 0})), insertOf(self)}));
+    array.header.colour = 3;
+    array.insert = {{20, 20, 0}, self, {2, 2, 2}, 0, 3, 2, 50, 100, 0};
+    const DwgEntId id = add(dwg, array);
+    for (const MapKind kind : {MAP_3D, MAP_2D}) {
+        mapSetType(map, kind);
+        devClear(dev);
+        EXPECT_EQ(viewDwgDraw(view), DWG_OK);
+        EXPECT_EQ(inkedPixels(), 6 * 20);
+        EXPECT_EQ(colourAt(130, 120), kGreen);
+        EXPECT_THAT(pickAt(130, 120), testing::ElementsAre(id));
+        EXPECT_THAT(pickAt(130, 70), testing::IsEmpty());
+    }
+}
+
+TEST_F(DrawingView, ADimensionsArrowCountsForTheDimension) {
+    const int arrow = addBlock(dwg, "ARROW", {line({0, 50, 0}, {90, 50, 0})});
+    const int block = addBlock(dwg, "DIM", {insertOf(arrow), line({0, 90, 0}, {90, 90, 0})});
+    const DwgEntId id =
+        add(dwg, entity(DWG_ENT_DIMENSION, [&](DwgEntRecord& e) { e.dimension.block = block; }));
+    EXPECT_THAT(pickAt(40, 50), testing::ElementsAre(id));
+    EXPECT_THAT(pickAt(40, 90), testing::ElementsAre(id));
+}
+
+TEST_F(DrawingView, ListedEntitiesArePickedAndErasedAlone) {
+    add(dwg, line({10, 10, 0}, {30, 10, 0}));
+    const DwgEntId second = add(dwg, line({10, 50, 0}, {90, 50, 0}));
+    DwgEntId ids[2];
+    int32_t viewports[2];
+    const Vec2 pixel{40, kLast - 50};
+    EXPECT_EQ(viewPickEntsByPoint(view, 1, &second, &pixel, 3, 2, ids, viewports), 1);
+    EXPECT_EQ(ids[0], second);
+    viewDwgDraw(view);
+    viewEntErase(view, 1, &second);
+    EXPECT_EQ(inkedPixels(), 20);
+}
+
+TEST_F(DrawingView, TheAbortHandlerStopsTheDraw) {
+    for (int y = 1; y <= 200; ++y) add(dwg, line({10, double(y), 0}, {20, double(y), 0}));
+    viewSetHandler([] { return 5; });
+    EXPECT_EQ(viewDwgDraw(view), 5);
+    viewSetHandler(nullptr);
+    EXPECT_EQ(inkedPixels(), 63 * 10);
+}
+
+TEST_F(DrawingView, AViewportShowsAndClipsModelSpace) {
+    add(dwg, line({-100, 0, 0}, {100, 0, 0}));
+    for (const int16_t number : {1, 2}) {
+        add(dwg, entity(DWG_ENT_VIEWPORT, [&](DwgEntRecord& e) {
+                e.header.paperSpace = 1;
+                e.viewport.number = number;
+                e.viewport.config.corners = {100, 100, 200, 200};
+                e.viewport.config.view = {10, 10, {}, {}, kZAxis, 50, 0, 0, 0, 0};
+            }));
+    }
+    dwgSetFilterOnOff(dwg.get(), 1);
+    viewDwgSetPaperSpace(view, 1);
+    ASSERT_EQ(viewDwgGetPaperSpace(view), 1);
+    EXPECT_EQ(viewDwgDraw(view), DWG_OK);
+    EXPECT_TRUE(isInked(150, 150));
+    EXPECT_TRUE(isInked(150, 200));
+    EXPECT_FALSE(isInked(210, 150));
+    EXPECT_EQ(view->map, map);
+}
+
+TEST_F(DrawingView, MeshesWithBadCountsAndIndicesDrawWhatIsSound) {
+    const auto withFlags = [](DwgEntRecord record, int flags) {
+        record.vertex.flags = static_cast<uint16_t>(flags);
+        return record;
+    };
+    const auto corner = [&](double x, double y) {
+        return withFlags(vertex(x, y), DWG_VERTEX_MESH | DWG_VERTEX_POLYFACE);
+    };
+    const auto face = [&](std::array<int16_t, 4> indices) {
+        DwgEntRecord record = withFlags(entity(DWG_ENT_FACE_RECORD), DWG_VERTEX_POLYFACE);
+        std::ranges::copy(indices, record.vertex.indices);
+        return record;
+    };
+    addPolyline(
+        dwg, {{}, DWG_PLINE_MESH | DWG_PLINE_CLOSED, 0, 0, 2, 0, 0, 0, 0},
+        {withFlags(vertex(5, 5), DWG_VERTEX_MESH), withFlags(vertex(9, 9), DWG_VERTEX_MESH)});
+    addPolyline(
+        dwg, {{}, DWG_PLINE_POLYFACE, 0, 0, 3, 2, 0, 0, 0},
+        {corner(10, 10), corner(50, 10), corner(10, 50), face({1, -2, 3, 0}), face({9, 2, 3, 1})});
+    EXPECT_EQ(viewDwgDraw(view), DWG_OK);
+    EXPECT_TRUE(isInked(30, 10));
+    EXPECT_TRUE(isInked(10, 30));
+    EXPECT_EQ(inkedPixels(), 2 * 40);
+}
+
+TEST_F(DrawingView, ShowsWidthsAndLinetypes) {
+    view->control = {96, VIEW_LINETYPES_ON, 1, VIEW_WIDTHS_ON, VIEW_TEXT_NONE, 0, 0, 0, 1, {}, 0};
+    const auto dashed = [&](DwgEntRecord record, int linetype) {
+        record.header.linetype = static_cast<uint16_t>(linetype);
+        add(dwg, record);
+    };
+    const int dashes = addDashes("DASHED", {20, -10});
+    const int dashDot = addDashes("DASHDOT", {20, -6, 0, -6});
+    dashed(line({20, 20, 0}, {380, 20, 0}), dashes);
+    dashed(line({20, 40, 0}, {380, 60, 0}), dashDot);
+    dashed(entity(DWG_ENT_CIRCLE,
+                  [](DwgEntRecord& e) {
+                      e.circle = {{320, 140, 0}, 55};
+                  }),
+           dashDot);
+    addPolyline(dwg, {{}, 0, 16, 16, 0, 0, 0, 0, 0},
+                {vertex(30, 250), vertex(100, 350), vertex(170, 280, 1), vertex(290, 280),
+                 vertex(370, 370)});
+    addPolyline(dwg, {{}, DWG_PLINE_CLOSED, 0, 0, 0, 0, 0, 0, 0},
+                {vertex(60, 150), vertex(120, 200), vertex(180, 150, -1)});
+
+    EXPECT_EQ(viewDwgDraw(view), DWG_OK);
+    EXPECT_TRUE(isInked(25, 20));
+    EXPECT_FALSE(isInked(35, 20));
+    EXPECT_TRUE(isInked(230, 225));
+    EXPECT_FALSE(isInked(230, 240));
+    EXPECT_TRUE(isInked(120, 90) || isInked(120, 91));
+}
+
+}  // namespace
