@@ -123,6 +123,8 @@ public:
     Ozra::ErrorStatus translateIds(KxDbIdMapping& mapping, bool isPrimary, bool translateXData,
                                    bool isOwnerTranslated) override;
     Ozra::ErrorStatus applyPartialUndo(KxDbDwgFiler* filer, KxRxClass* undoClass) override;
+    void toLegacyEntry(KxDbLegacyTableEntry& entry) override;
+    Ozra::ErrorStatus fromLegacyEntry(const KxDbLegacyTableEntry& entry) override;
     Ozra::ErrorStatus dwgInFields(KxDbDwgFiler* filer) override;
     Ozra::ErrorStatus dwgOutFields(KxDbDwgFiler* filer) const override;
     Ozra::ErrorStatus dxfInFields(KxDbDxfFiler* filer) override;

@@ -26,6 +26,8 @@ public:
 
     Ozra::ErrorStatus bindStub(KxDbStub* stub, bool relink = false) override;
     Ozra::ErrorStatus postRead() override;
+    void toLegacyEntry(KxDbLegacyTableEntry& entry) override;
+    Ozra::ErrorStatus fromLegacyEntry(const KxDbLegacyTableEntry& entry) override;
     Ozra::ErrorStatus dwgInFields(KxDbDwgFiler* filer) override;
     Ozra::ErrorStatus dwgOutFields(KxDbDwgFiler* filer) const override;
     Ozra::ErrorStatus dxfInFields(KxDbDxfFiler* filer) override;

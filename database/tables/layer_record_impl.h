@@ -34,6 +34,8 @@ public:
     Ozra::ErrorStatus setName(const char* name) override;
     Ozra::ErrorStatus postRead() override;
     Ozra::ErrorStatus subClose() override;
+    void toLegacyEntry(KxDbLegacyTableEntry& entry) override;
+    Ozra::ErrorStatus fromLegacyEntry(const KxDbLegacyTableEntry& entry) override;
     Ozra::ErrorStatus dwgInFields(KxDbDwgFiler* filer) override;
     Ozra::ErrorStatus dwgOutFields(KxDbDwgFiler* filer) const override;
     Ozra::ErrorStatus dxfInFields(KxDbDxfFiler* filer) override;

@@ -8,6 +8,7 @@
 #include "database/include/symbol_table_record.h"
 
 class KxDbImpSymbolTable;
+struct KxDbLegacyTableEntry;
 
 namespace KxDb {
 
@@ -21,6 +22,7 @@ inline constexpr int kByLayerLinetypeIndex = 32767;
 inline constexpr char kModelSpaceName[] = "*MODEL_SPACE";
 inline constexpr char kPaperSpaceName[] = "*PAPER_SPACE";
 inline constexpr char kActiveViewportName[] = "*ACTIVE";
+inline constexpr char kOwnApplicationName[] = "OZRA";
 inline constexpr char kLayerZeroName[] = "0";
 inline constexpr char kDefpointsLayerName[] = "DEFPOINTS";
 inline constexpr char kByBlockLinetypeName[] = "BYBLOCK";
@@ -87,6 +89,10 @@ public:
 
     /// Completes and checks the record once a whole DXF file has been read.
     virtual Ozra::ErrorStatus postRead() { return Ozra::eOk; }
+
+    /// The record as the legacy engine holds it. Making the entry mends links to erased records.
+    virtual void toLegacyEntry(KxDbLegacyTableEntry& entry);
+    virtual Ozra::ErrorStatus fromLegacyEntry(const KxDbLegacyTableEntry& entry);
 
     /// A record that takes another id takes that id's place in the table.
     void setStub(KxDbStub* stub) override;

@@ -9,6 +9,8 @@ public:
     KxGeVector3d xAxis{1, 0, 0};
     KxGeVector3d yAxis{0, 1, 0};
 
+    void toLegacyEntry(KxDbLegacyTableEntry& entry) override;
+    Ozra::ErrorStatus fromLegacyEntry(const KxDbLegacyTableEntry& entry) override;
     Ozra::ErrorStatus dwgInFields(KxDbDwgFiler* filer) override;
     Ozra::ErrorStatus dwgOutFields(KxDbDwgFiler* filer) const override;
     Ozra::ErrorStatus dxfInFields(KxDbDxfFiler* filer) override;

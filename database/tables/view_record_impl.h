@@ -25,6 +25,8 @@ public:
     bool isPaperspaceView = false;
 
     Ozra::ErrorStatus subClose() override;
+    void toLegacyEntry(KxDbLegacyTableEntry& entry) override;
+    Ozra::ErrorStatus fromLegacyEntry(const KxDbLegacyTableEntry& entry) override;
     Ozra::ErrorStatus dwgInFields(KxDbDwgFiler* filer) override;
     Ozra::ErrorStatus dwgOutFields(KxDbDwgFiler* filer) const override;
     Ozra::ErrorStatus dxfInFields(KxDbDxfFiler* filer) override;
@@ -60,6 +62,12 @@ public:
     int iconFlags() const;
     void setIconFlags(int flags);
 
+    /// All settings but the corners, to and from the legacy engine's current view.
+    void toLegacyGlobals() const;
+    void fromLegacyGlobals();
+
+    void toLegacyEntry(KxDbLegacyTableEntry& entry) override;
+    Ozra::ErrorStatus fromLegacyEntry(const KxDbLegacyTableEntry& entry) override;
     Ozra::ErrorStatus dwgInFields(KxDbDwgFiler* filer) override;
     Ozra::ErrorStatus dwgOutFields(KxDbDwgFiler* filer) const override;
     Ozra::ErrorStatus dxfInFields(KxDbDxfFiler* filer) override;

@@ -8,3 +8,6 @@ int32_t smioFindOrAddLayer(const char* name);
 
 /// Rebuilds the cache of layer colours and visibilities, and clears the layer-change mark.
 void smioRebuildLayerCache();
+/// Brings the cache up to date after one layer was appended.
+void smioUpdateLayerCache();
+void smioFreeLayerCache();

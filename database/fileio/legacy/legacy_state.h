@@ -75,6 +75,10 @@ struct KxDbLegacyState {
     /// The block that owns the next block begin that a reader appends.
     KxDbObjectId pendingBlockId;
 
+    /// Set while text styles come from a release-12 drawing, which knows no TrueType faces.
+    bool isReadingStyle = false;
+    /// Set while the reader of a release-12 drawing is to step over damage.
+    bool isRecovering = false;
     bool fileDamaged = false;
     std::string damageMessage;
     bool dxfAborted = false;

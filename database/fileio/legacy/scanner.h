@@ -1,21 +1,128 @@
 #pragma once
 
 // The legacy engine works on one entity of the current drawing at a time. The scanner takes it from
-// each to the next.
+// each to the next, and makes new entities from its record.
 
+#include <array>
+#include <memory>
+
+#include "database/core/stub.h"
 #include "database/tables/entity_space_iterator.h"
+
+/// Where new entities go.
+struct KxDbEntityMaker {
+    KxDbObjectId owner;
+    /// The polyline or insert that is taking its vertices or attributes, or null.
+    KxDbObjectId complexEntity;
+};
+
+/// The entities that were last appended to model and paper space.
+struct KxDbLastEntities {
+    static constexpr int kDepth = 5;
+    using Earlier = std::array<KxDbObjectId, kDepth>;
+
+    void note(KxDbObjectId appended, bool toPaperSpace);
+
+    KxDbObjectId id;
+    bool isInPaperSpace = false;
+    /// For each space, the last ones before the other space was appended to; the oldest first.
+    Earlier earlierInModelSpace;
+    Earlier earlierInPaperSpace;
+};
 
 struct KxDbScanner {
     /// Stands on the entity that is read next.
     KxDbEntitySpaceIterator walk;
-    /// The entity behind the legacy entity record, or null.
+    /// The entity behind the legacy entity record, or null. It is open for read unless it is
+    /// temporary.
     KxDbEntity* openEntity = nullptr;
+    KxDbObjectId currentId;
+    KxDbLegacyScanRecord scanRecord;
+    /// The open entity was loaded as it is, and is not closed; one that is owned is deleted.
+    bool isTemporary = false;
+    bool ownsTemporary = false;
+    /// The open entity is a caller's, who closes it if he sets another.
+    bool isSetByCaller = false;
+    /// Whether the walk keeps its filter state while it is among vertices or attributes.
+    bool keepsFilterState = true;
+
+    KxDbEntityMaker spaceMaker;
+    KxDbEntityMaker blockMaker;
+    KxDbLastEntities lastEntities;
+    /// Why the last entity could not be made or added.
+    Ozra::ErrorStatus failure = Ozra::eOk;
 };
 
 KxDbScanner& kxdbScanner();
 
+/// Lets go of everything that the scanner knows of a drawing.
+void scandrReset();
+
+// Walking: model space and then paper space, or else one block up to its end. A polyline or an
+// insert is followed by its vertices or attributes, and then by its sequence end.
+
 /// Goes to the first entity of model space, or else of paper space. False when there is none.
 bool scandrStart();
+/// Reads the next entity that is not erased into the record. Answers 0, or 1 at the end.
+/// The control points of a splined polyline are read only with SPLFRAME on, or when asked for.
+int scandrReadNext(bool withSplineFrames = false);
+/// Reads that entity, erased or not; the walk goes on after it.
+Ozra::ErrorStatus scandrReadEntityById(KxDbObjectId id);
 
+void kxdbSetScanFilterStack(const KxDbFilterStack* stack);
+void kxdbSetScanIteratorFlag(bool keepsFilterState);
+
+struct KxDbScanPosition {
+    enum Tag { kAtEntity, kAfterEntity, kAtStartOfOwner };
+
+    KxDbObjectId id;  ///< null for the start of the drawing
+    Tag tag = kAtEntity;
+};
+
+KxDbScanPosition scandrSavePosition();
+void scandrRestorePosition(const KxDbScanPosition& position);
+
+/// The record, the walk and the current entity, for a caller who interrupts another's work.
+struct KxDbScanState;
+struct KxDbScanStateDeleter {
+    void operator()(KxDbScanState* state) const;
+};
+using KxDbScanStatePtr = std::unique_ptr<KxDbScanState, KxDbScanStateDeleter>;
+
+/// Leaves the scanner without a current entity.
+KxDbScanStatePtr scandrSaveState();
+void scandrRestoreState(KxDbScanStatePtr state);
+
+// The current entity.
+
+KxDbObjectId scandrCurrentId();
 /// Closes the entity behind the legacy entity record.
 void scandrCloseEntity();
+/// Makes an entity that the caller has open the current one, without reading it into the record.
+void scandrSetCurrentEntity(KxDbEntity* entity, const KxDbLegacyScanRecord& scanRecord);
+/// Drops the current entity and does not close it.
+void scandrForgetCurrent();
+/// Reads an entity into the record and makes it the temporary current one. Answers `owns`.
+bool scandrLoadEntity(KxDbEntity* entity, bool owns);
+void scandrReleaseEntity();
+
+/// Writes the record back into the current entity, which may change its class and its space.
+Ozra::ErrorStatus scandrWriteEntity(bool moveAllowed);
+Ozra::ErrorStatus scandrUpgradeCurrent();
+/// Stores the record's extended data first.
+Ozra::ErrorStatus scandrDowngradeCurrent();
+
+/// Fills an entity from the record, whose indexes are those of that database.
+void kxdbFromLegacyInDatabase(KxDbEntity* entity, KxDbDatabase* database);
+void scandrStubExtents(KxDbStub* stub, int32_t extents[6]);
+
+// Making and adding. These answer 0, and the entity is then the current one; or -1, with the reason
+// in kxdbScanner().failure, and the entity is then deleted.
+
+/// Makes an entity from the record, in the space that the record names.
+int scandrMakeInCurrentSpace(bool keepHandle = false, bool display = true);
+/// The same in the block that is being defined. A block begin starts kxdbLegacy().pendingBlockId.
+int scandrMakeInBlock(bool keepHandle);
+/// Take over an entity that is open for write. It gets a new handle unless it has an id.
+int scandrAddEntity(KxDbEntity* entity);
+int scandrAddEntityToSpace(KxDbEntity* entity, bool paperSpace, bool display);

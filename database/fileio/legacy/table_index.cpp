@@ -56,3 +56,25 @@ Ozra::ErrorStatus kxdbLookupIdFromIndex(KxDbObjectId& id, int32_t index, KxDb::L
     const auto* table = kxdbPeek<KxDbSymbolTable>(tableId);
     return table ? table->imp()->getIdAt(index, id) : whyMissing(tableId);
 }
+
+int32_t getIndexFromId(KxDbObjectId id, KxDb::LegacyIndexKind kind) {
+    int32_t index = 0;
+    kxdbLookupIndexFromId(index, id, kind);
+    return index;
+}
+
+KxDbObjectId getIdFromIndex(int32_t index, KxDb::LegacyIndexKind kind, KxDbDatabase* database) {
+    KxDbObjectId id;
+    return kxdbLookupIdFromIndex(id, index, kind, database) == Ozra::eOk ? id : KxDbObjectId();
+}
+
+bool kxdbStubFromLegacyHandle(const uint8_t handleBytes[KxDbHandle::kMaxBytes], KxDbStub*& stub) {
+    KxDbHandle handle;
+    handle.copyFromOldType(handleBytes);
+    KxDbObjectId id;
+    if (kxdbCurDwg()) kxdbCurDwg()->imp()->getKxDbObjectId(id, false, handle);
+
+    const bool isThere = id && !id->hasOwn(KxDbStub::kReaderMark) && kxdbPeek(id);
+    stub = isThere ? id.stub() : nullptr;
+    return isThere;
+}

@@ -30,3 +30,10 @@ Ozra::ErrorStatus kxdbLookupIndexFromId(int32_t& index, KxDbObjectId id,
 /// past the end. The blocks -3 and -2 are model and paper space.
 Ozra::ErrorStatus kxdbLookupIdFromIndex(KxDbObjectId& id, int32_t index, KxDb::LegacyIndexKind kind,
                                         KxDbDatabase* database);
+
+/// The same two for a caller to whom every failure means "none".
+int32_t getIndexFromId(KxDbObjectId id, KxDb::LegacyIndexKind kind);
+KxDbObjectId getIdFromIndex(int32_t index, KxDb::LegacyIndexKind kind, KxDbDatabase* database);
+
+/// The stub of the current drawing's object with that handle. False and null when there is none.
+bool kxdbStubFromLegacyHandle(const uint8_t handleBytes[KxDbHandle::kMaxBytes], KxDbStub*& stub);

@@ -1,0 +1,54 @@
+#include "database/fileio/legacy/layer_services.h"
+
+#include "database/core/peek.h"
+#include "database/fileio/legacy/table_entry.h"
+#include "database/fileio/legacy/table_index.h"
+#include "database/runtime/symbol_name.h"
+#include "database/tables/layer_record_impl.h"
+
+namespace {
+
+bool hasLayerPassRun = false;
+
+void passOverLayers(int32_t first) {
+    for (int32_t index = first; index < smioEntryCount(kxdbLegacy().tables.layer); ++index) {
+        const auto* layer =
+            kxdbPeek<KxDbLayerTableRecord>(getIdFromIndex(index, KxDb::kLayerIndex, kxdbCurDwg()));
+        if (!layer) break;
+        if (!layer->isErased() && layer->imp()->isDefpoints()) kxdbLegacy().defpointsLayerIndex = index;
+    }
+    hasLayerPassRun = true;
+}
+
+}  // namespace
+
+int32_t smioFindOrAddLayer(const char* name) {
+    const std::string key = kxdbUpperCaseName(name);
+    const KxDbObjectId layers = kxdbLegacy().tables.layer;
+    if (!validSymbolName(key.c_str(), true)) return KxDb::kUnknownTableIndex;
+    if (const int32_t index = smioFindIndex(layers, key.c_str()); index >= 0) return index;
+    // A layer of an external reference can be found, but not made.
+    if (!validSymbolName(key.c_str(), false)) return KxDb::kUnknownTableIndex;
+
+    KxDbLegacyTableEntry& entry = kxdbCurrentEntries().layer;
+    entry = {};
+    entry.name = key;
+    const int32_t index = smioEntryCount(layers);
+    if (smioPutEntryNoId(layers, index, entry) != Ozra::eOk) return KxDb::kUnknownTableIndex;
+    smioUpdateLayerCache();
+    return index;
+}
+
+void smioRebuildLayerCache() {
+    kxdbLegacy().defpointsLayerIndex = KxDb::kUnknownTableIndex;
+    passOverLayers(0);
+    kxdbLegacy().layerChange = KxDbLegacyState::kLayersUnchanged;
+}
+
+void smioUpdateLayerCache() {
+    passOverLayers(hasLayerPassRun ? smioEntryCount(kxdbLegacy().tables.layer) - 1 : 0);
+}
+
+void smioFreeLayerCache() {
+    hasLayerPassRun = false;
+}

@@ -1,0 +1,16 @@
+#include "database/fileio/legacy/legacy_object.h"
+
+#include "database/fileio/legacy/entity_record.h"
+#include "database/fileio/legacy/xdata_cursor.h"
+
+void kxdbLegacyBeginObject(int16_t type, KxDbStub* stub, bool hasXData) {
+    kxdbEntityRecord().type = type;
+    kxdbEntityRecord().handle = stub ? stub->handle() : kNullHandle;
+    xdFree(kxdbCurrentEntityXdata());
+    if (hasXData) kxdbCurrentEntityXdata().sourceEntity = stub;
+}
+
+const KxDbXData* kxdbLegacyChangedXData() {
+    const KxDbXdCursor& cursor = kxdbCurrentEntityXdata();
+    return cursor.written ? cursor.list.get() : nullptr;
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+// The header of a release-12 drawing file: a fixed sequence of items, of which an older file holds
+// only the first ones. Most of them are variables of the legacy engine.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <variant>
+
+#include "database/tables/symbol_table_impl.h"
+
+struct KxAfFile;
+struct KxDbLegacyTableEntry;
+
+/// Where the records of one table lie.
+struct KxDbR12TableRef {
+    KxDbImpSymbolTable::Kind kind = KxDbImpSymbolTable::kNoKind;
+    KxAfFile* file = nullptr;
+    int32_t address = 0;
+    int32_t recordSize = 0;  ///< with the checksum, where records have one
+    int32_t count = 0;
+};
+
+/// Where the sections of a file lie. The top three bits of each word are no part of it.
+struct KxDbR12Directory {
+    static constexpr int32_t kAddressMask = 0x1FFFFFFF;
+
+    KxDbR12Directory();
+    KxDbR12TableRef& table(KxDbImpSymbolTable::Kind kind) { return tables[kind]; }
+
+    int32_t entitiesStart = 0;
+    int32_t entitiesEnd = 0;
+    int32_t blocksStart = 0;
+    int32_t blocksSize = 0;
+    int32_t extraStart = 0;
+    int32_t extraSize = 0;
+    std::array<KxDbR12TableRef, KxDbImpSymbolTable::kVxTable + 1> tables;  ///< by their kind
+};
+
+/// Of the file whose header was read last.
+KxDbR12Directory& kxdbR12Directory();
+
+/// Identifies the file and reads its header into the legacy engine. Answers 0; -1 for damage, which
+/// kxdbLegacy().damageMessage describes; or what the identification found wrong.
+int kxdbReadR12Header(KxAfFile* file);
+
+bool kxdbReadR12TableRef(KxAfFile* file, KxDbR12TableRef& table);
+
+/// The place of the drawing's code page among the items.
+inline constexpr int kR12CodePageItem = 142;
+
+/// An integer, a real, a table or a text. Items of the other kinds leave it as it is.
+using KxDbR12HeaderValue = std::variant<int32_t, double, KxDbR12TableRef, std::string>;
+
+/// Reads single items of a file whose version index is known, and leaves the legacy engine and the
+/// file's position as they are. Answers 0, or -2 when the file is short.
+int kxdbReadR12HeaderVars(KxAfFile* file, std::span<const int> items,
+                          std::span<KxDbR12HeaderValue> values);
+
+/// Takes the present values of all items as those that an older file gets for the ones it lacks,
+/// and then gives the dimension variables their defaults.
+void kxdbSaveR12HeaderDefaults();
+
+/// Gives the legacy engine the units of a drawing that states none.
+void kxdbSetOldDrawingUnits();
+
+inline int64_t kxdbTableRecordPosition(const KxDbR12TableRef& table, int32_t index) {
+    return table.address + int64_t{index} * table.recordSize;
+}
+
+/// Answers 1; 0 past the last record; or -1 for damage, which kxdbLegacy().damageMessage describes.
+int kxdbReadR12TableRecord(const KxDbR12TableRef& table, int32_t index, KxDbLegacyTableEntry& entry);

@@ -1,0 +1,132 @@
+#include "database/fileio/legacy/table_entry.h"
+
+#include "database/core/peek.h"
+#include "database/include/rx_class.h"
+#include "database/tables/dim_style_record_impl.h"
+#include "database/tables/symbol_table_impl.h"
+
+namespace {
+
+const KxDbImpSymbolTable* peekTable(KxDbObjectId tableId) {
+    const auto* table = kxdbPeek<KxDbSymbolTable>(tableId);
+    return table ? table->imp() : nullptr;
+}
+
+Ozra::ErrorStatus openOrAppend(KxDbOpened<KxDbSymbolTableRecord>& record, KxDbObjectId tableId,
+                               int32_t index) {
+    const KxDbOpened<KxDbSymbolTable> table = smioOpenTable(tableId, KxDb::kForWrite);
+    if (!table) return table.status();
+    if (index < table->imp()->count()) {
+        return record.openWith(
+            [&](auto*& found) { return table->imp()->openAt(index, KxDb::kForWrite, found, true); });
+    }
+    record = KxDbOpened(static_cast<KxDbSymbolTableRecord*>(table->imp()->recordClass()->create()));
+    return table->add(record.get());
+}
+
+}  // namespace
+
+KxDbCurrentEntries& kxdbCurrentEntries() {
+    static KxDbCurrentEntries entries;
+    return entries;
+}
+
+KxDbOpened<KxDbSymbolTable> smioOpenTable(KxDbObjectId tableId, KxDb::OpenMode mode) {
+    return {tableId, mode};
+}
+
+int32_t smioEntryCount(KxDbObjectId tableId) {
+    const KxDbImpSymbolTable* table = peekTable(tableId);
+    return table ? table->count() : 0;
+}
+
+int smioTableKind(KxDbObjectId tableId) {
+    const KxDbImpSymbolTable* table = peekTable(tableId);
+    return table ? table->legacyTableKind() : KxDbImpSymbolTable::kNoKind;
+}
+
+int smioEntrySize(KxDbObjectId tableId) {
+    const KxDbImpSymbolTable* table = peekTable(tableId);
+    return table ? table->legacyEntrySize() : 0;
+}
+
+bool smioGetEntry(KxDbObjectId tableId, int32_t index, KxDbLegacyTableEntry& entry) {
+    const KxDbImpSymbolTable* table = peekTable(tableId);
+    KxDbObjectId id;
+    if (!table || table->getIdAt(index, id) != Ozra::eOk) return false;
+    const auto* record = kxdbPeek<KxDbSymbolTableRecord>(id);
+    if (!record) return false;
+
+    record->imp()->toLegacyEntry(entry);
+    if (record->isErased()) entry.flags |= KxDbLegacyEntryHead::kErased;
+    return true;
+}
+
+bool smioReadEntryById(KxDbObjectId tableId, int32_t index, KxDbLegacyEntryHead& head) {
+    KxDbLegacyTableEntry entry;
+    if (!smioGetEntry(tableId, index, entry)) return false;
+    head = entry;
+    return true;
+}
+
+Ozra::ErrorStatus smioPutEntry(KxDbObjectId tableId, int32_t index, const KxDbLegacyTableEntry& entry,
+                               KxDbObjectId& id) {
+    KxDbOpened<KxDbSymbolTableRecord> record;
+    Ozra::ErrorStatus status = openOrAppend(record, tableId, index);
+    if (status == Ozra::eOk) status = record->imp()->fromLegacyEntry(entry);
+    if (status != Ozra::eOk) return status;
+
+    id = record->objectId();
+    if (entry.isErased() != record->isErased()) status = record->erase(entry.isErased());
+    return status == Ozra::eOk ? record.close() : status;
+}
+
+Ozra::ErrorStatus smioPutEntryNoId(KxDbObjectId tableId, int32_t index,
+                                   const KxDbLegacyTableEntry& entry) {
+    KxDbObjectId id;
+    return smioPutEntry(tableId, index, entry, id);
+}
+
+int32_t smioFindIndex(KxDbObjectId tableId, const char* name) {
+    const KxDbImpSymbolTable* table = peekTable(tableId);
+    KxDbObjectId id;
+    if (table) table->getIdByName(name, id, true);
+    const auto* record = kxdbPeek<KxDbSymbolTableRecord>(id);
+    return record ? record->imp()->tableIndex() : KxDb::kUnknownTableIndex;
+}
+
+int32_t smioFindEntry(KxDbObjectId tableId, const char* name, KxDbLegacyTableEntry& entry) {
+    const int32_t index = smioFindIndex(tableId, name);
+    return smioGetEntry(tableId, index, entry) ? index : KxDb::kUnknownTableIndex;
+}
+
+bool smioEntryName(int32_t index, std::string& name) {
+    name.clear();
+    KxDbLegacyEntryHead head;
+    if (!smioReadEntryById(kxdbLegacy().tables.dimStyle, index, head) || head.isErased()) return false;
+
+    name = head.name;
+    if (head.flags & KxDbImpDimStyleTableRecord::kAnonymousFlag) name += std::to_string(index);
+    return true;
+}
+
+bool smioGetBlockEntry(int32_t index) {
+    return smioGetEntry(kxdbLegacy().tables.block, index, kxdbCurrentEntries().block);
+}
+
+bool smioGetLayerEntry(int32_t index) {
+    return smioGetEntry(kxdbLegacy().tables.layer, index, kxdbCurrentEntries().layer);
+}
+
+bool smioGetLinetypeEntry(int32_t index) {
+    return smioGetEntry(kxdbLegacy().tables.linetype, index, kxdbCurrentEntries().linetype);
+}
+
+Ozra::ErrorStatus smioPutBlockEntry(int32_t index) {
+    return smioPutEntryNoId(kxdbLegacy().tables.block, index, kxdbCurrentEntries().block);
+}
+
+Ozra::ErrorStatus smioPutStyleEntry(int32_t index) {
+    kxdbLegacy().styleCache.forget();
+    return smioPutEntryNoId(kxdbLegacy().tables.textStyle, index, kxdbCurrentEntries().textStyle);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+// A viewport entity keeps its view in its extended data: in the list of the application "OZRA",
+// after the text "MVIEW" and between braces, as 26 items and a list of frozen layers.
+//
+// A group that is malformed gives eBadPaperspaceView and changes nothing. The number of the check
+// that failed is then in kxdbLegacy().damageMessage.
+
+#include "database/fileio/legacy/legacy_view.h"
+#include "database/fileio/legacy/xdata_cursor.h"
+
+/// Moves the cursor past "MVIEW" and its opening brace. Answers 0, or -1 when they are not there.
+int kxdbFindMviewXdata(KxDbXdCursor& cursor, KxDbLegacyXdataItem& item);
+
+Ozra::ErrorStatus kxdbReadVportXdata(const KxDbXData& data, KxDbLegacyView& view);
+/// Replaces the view, and keeps the frozen layers.
+Ozra::ErrorStatus kxdbWriteVportXdata(KxDbXData& data, const KxDbLegacyView& view);
+
+/// Writes the group anew: the legacy engine's current view, and the layers that are frozen in new
+/// viewports.
+Ozra::ErrorStatus kxdbWriteNewVportXdata(KxDbXdCursor& cursor);
+/// Stores the current view, and its number, in the legacy entity record.
+Ozra::ErrorStatus kxdbStoreHostVportXdata();
