@@ -5,6 +5,7 @@
 #include "database/core/peek.h"
 #include "database/fileio/legacy/table_entry.h"
 #include "database/fileio/legacy/table_index.h"
+#include "database/include/resbuf.h"
 #include "database/runtime/font_catalog.h"
 #include "database/tables/block_record_impl.h"
 #include "database/tables/dim_style_record_impl.h"
@@ -44,7 +45,8 @@ std::optional<KxDbStyleFace> wholeFaceInXData(const KxDbImpTextStyleTableRecord&
         while (item && item->code != code) item = item->next;
         return item != nullptr;
     };
-    return has(KxDb::kDxfXDataText) && has(KxDb::kDxfXDataInt32) ? style.faceInXData() : std::nullopt;
+    return has(KxDb::kDxfXDataText) && has(KxDb::kDxfXDataInt32) ? style.faceInXData()
+                                                                 : std::nullopt;
 }
 
 /// Puts a live style of the same name in the place of an erased one, or else brings that back.
@@ -85,7 +87,8 @@ Ozra::ErrorStatus dashFromEntry(KxDbLinetypeDash& dash, const Entry::Dash& eleme
     dash.shapeOffset = element.offset;
     dash.shapeScale = element.scale;
     dash.shapeRotation = element.rotation;
-    return kxdbLookupIdFromIndex(dash.shapeStyle, element.styleIndex, KxDb::kTextStyleIndex, database);
+    return kxdbLookupIdFromIndex(dash.shapeStyle, element.styleIndex, KxDb::kTextStyleIndex,
+                                 database);
 }
 
 void viewToLegacy(const KxDbViewParams& params, KxDbLegacyView& view) {
@@ -188,7 +191,8 @@ void KxDbImpBlockTableRecord::toLegacyEntry(Entry& entry) {
     KxDbImpSymbolTableRecord::toLegacyEntry(entry);
     entry.flags |= blockFlags();
     if (isFromExternalReference || isFromOverlayReference) {
-        entry.xrefBlockIndex = xrefState() == kXrefUnresolved ? Entry::kUnresolvedXref : tableIndex();
+        entry.xrefBlockIndex =
+            xrefState() == kXrefUnresolved ? Entry::kUnresolvedXref : tableIndex();
     }
     entry.block = {beginMarkerId()};
 }
@@ -317,7 +321,8 @@ void KxDbImpLinetypeTableRecord::toLegacyEntry(Entry& entry) {
 
     for (int i = 0; i < linetype.dashCount; ++i) {
         KxDbLinetypeDash& dash = dashes[i];
-        const auto* style = dash.flags ? kxdbPeek<KxDbTextStyleTableRecord>(dash.shapeStyle) : nullptr;
+        const auto* style =
+            dash.flags ? kxdbPeek<KxDbTextStyleTableRecord>(dash.shapeStyle) : nullptr;
         if (style && style->isErased() && !isErased()) {
             reviveStyle(dash.shapeStyle, *style->imp());
             if (stub()) stub()->markChanged();
