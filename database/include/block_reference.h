@@ -11,4 +11,6 @@ class KxDbBlockReference : public KxDbEntity {
     KxDbBlockReference();
 
     KxDbObjectId blockTableRecord() const;
+    /// From the coordinates of the block to those around the reference.
+    KxGeMatrix3d blockTransform() const;
 };

@@ -6,7 +6,13 @@
 #include "geometry/foundation/matrix2d.h"
 #include "geometry/foundation/point2d.h"
 
-class KxGiOwnerDrawCallback;
+/// Paints an item that the graphics system cannot draw itself.
+class KxGiOwnerDrawCallback {
+public:
+    virtual ~KxGiOwnerDrawCallback() = default;
+
+    virtual void draw(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t value) = 0;
+};
 
 /// The view that is being drawn. Eye coordinates look down the negative z axis.
 class KxGiViewport : public KxRxObject {

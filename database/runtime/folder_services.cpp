@@ -16,6 +16,7 @@
 #include "database/annotation/dim_var_descriptors.h"
 
 // vectorize
+#include "database/vectorize/gi_service.h"
 
 // solids
 
@@ -46,6 +47,7 @@ void kxdbStartFolderServices() {
     kxdbInitServices();
 
     // The graphics-interface service.
+    kxgiInit();
 
     // The names of the dimension variables.
     kxdbLoadDimVarTable();
@@ -61,6 +63,7 @@ void kxdbStopFolderServices() {
     kxdbTermEditorAndTransactions();
 
     // The graphics-interface service.
+    kxgiTerm();
 
     // The legacy reader's scratch file and caches.
 }

@@ -39,7 +39,7 @@ void kxgiTerm() {
 }
 
 KxGiImpService& KxGiImpService::instance() {
-    if (!theService) kxdbFatal(Ozra::eNullObjectPointer);
+    if (!theService) kxdbFatal("gi_service", Ozra::eNullObjectPointer);
     return *theService;
 }
 

@@ -1,11 +1,93 @@
 #pragma once
 
-// The legacy engine's own arithmetic.
+// The legacy engine's own arithmetic. Results come first. A function that can fail answers whether
+// it succeeded.
 
 #include <cmath>
+
+#include "database/fileio/legacy/angles.h"
+#include "geometry/foundation/point2d.h"
+#include "geometry/foundation/point3d.h"
 
 /// Whether two reals agree in their first ten digits.
 inline bool kxdbRealsNearlyEqual(double first, double second) {
     constexpr double kSumPerDifference = 2e10;
     return first == second || std::abs((first + second) / (first - second)) > kSumPerDifference;
 }
+
+/// Within (-pi, pi]; 0 for the zero vector.
+inline double kxdbAtan2(double dy, double dx) {
+    // Adding zero turns a negative zero into a positive one.
+    return std::atan2(dy + 0.0, dx + 0.0);
+}
+
+/// The direction from the first place to the second, within [0, 2 pi).
+inline double kxdbAngleFromCoords(double x1, double y1, double x2, double y2) {
+    return kxdbNormalizeAngle(kxdbAtan2(y2 - y1, x2 - x1));
+}
+
+// These take points of two or three coordinates, and look at x and y only.
+
+template <class Point>
+double kxdbAngle2d(const Point& from, const Point& to) {
+    return kxdbAngleFromCoords(from.x, from.y, to.x, to.y);
+}
+
+template <class Point>
+double kxdbDistance2dSquared(const Point& a, const Point& b) {
+    return KxGeVector2d(a.x - b.x, a.y - b.y).lengthSqrd();
+}
+
+template <class Point>
+double kxdbDistance2d(const Point& a, const Point& b) {
+    return std::sqrt(kxdbDistance2dSquared(a, b));
+}
+
+template <class Point>
+KxGePoint3d kxdbPolarPoint2d(const Point& base, double angle, double distance) {
+    return {base.x + distance * std::cos(angle), base.y + distance * std::sin(angle), 0};
+}
+
+bool kxdbCircleFrom3Points(KxGePoint2d& center, double& radius, const KxGePoint2d& first,
+                           const KxGePoint2d& second, const KxGePoint2d& third);
+
+/// Within 1e-6 in every coordinate.
+bool kxdbPointsEqual3d(const KxGePoint3d& a, const KxGePoint3d& b);
+/// Within 1e-10 of their distance from the origin.
+bool kxdbPointsClose3d(const KxGePoint3d& a, const KxGePoint3d& b);
+bool kxdbInsideCube(const KxGeVector3d& vector, double tolerance);
+
+/// Writes nothing for a vector that is not longer than 1e-10.
+bool kxdbNormalizeVector(KxGeVector3d& unit, const KxGeVector3d& vector);
+bool kxdbDirection(KxGeVector3d& unit, const KxGePoint3d& to, const KxGePoint3d& from);
+
+/// The normal's length is the sine of the angle at the first point. It is the z axis when the
+/// points lie on a line.
+bool kxdbNormalFrom3Points(KxGeVector3d& normal, const KxGePoint3d& first,
+                           const KxGePoint3d& second, const KxGePoint3d& third);
+
+/// The x axis of the entity coordinate system of an extrusion direction.
+KxGeVector3d kxdbArbitraryXAxis(const KxGeVector3d& normal);
+/// Whether two extrusion directions give the same entity coordinate system.
+bool kxdbExtrusionsMatch(const KxGeVector3d& a, const KxGeVector3d& b);
+
+/// The points p with normal . p + offset = 0.
+struct KxDbLegacyPlane {
+    KxGeVector3d normal{0, 0, 1};
+    double offset = 0;
+};
+
+bool kxdbPlaneFromNormal(KxDbLegacyPlane& plane, const KxGePoint3d& point,
+                         const KxGeVector3d& normal);
+bool kxdbPlaneFrom2Vectors(KxDbLegacyPlane& plane, const KxGePoint3d& point, const KxGeVector3d& u,
+                           const KxGeVector3d& v);
+bool kxdbPlaneFrom3Points(KxDbLegacyPlane& plane, const KxGePoint3d& first,
+                          const KxGePoint3d& second, const KxGePoint3d& third);
+
+struct KxDbAxes {
+    KxGeVector3d x;
+    KxGeVector3d y;
+};
+
+/// The world's x and y axes, turned about a unit axis by the angle of that sine and cosine.
+void kxdbRotationRows(KxDbAxes& axes, const KxGeVector3d& axis, double sine, double cosine);

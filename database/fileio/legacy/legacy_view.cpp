@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "database/fileio/legacy/legacy_state.h"
 
@@ -47,4 +48,64 @@ void kxdbUpdateViewDerivedValues() {
 
     view.frontClipDistance = frontClipDistanceOf(view);
     if (view.viewMode & KxDbLegacyView::kBackClip) view.backClipDistance = view.backClip;
+}
+
+KxDbCurrentViewScope::KxDbCurrentViewScope(KxDbLegacyView& view)
+    : m_previous(std::exchange(kxdbLegacy().currentView, &view)) {}
+
+KxDbCurrentViewScope::~KxDbCurrentViewScope() {
+    kxdbLegacy().currentView = m_previous;
+}
+
+void kxdbViewDirMatrix(KxDbXform& xform, const KxGeVector3d& direction) {
+    xform = {};
+    KxGeVector3d towardsEye;
+    if (!kxdbNormalizeVector(towardsEye, direction)) return;
+
+    KxGeVector3d right;
+    if (!kxdbNormalizeVector(right, KxGeVector3d::kZAxis.crossProduct(towardsEye))) {
+        towardsEye = {0, 0, towardsEye.z < 0 ? -1.0 : 1.0};
+        right = {towardsEye.z, 0, 0};
+    }
+    kxdbXformFromRows(xform, right, towardsEye.crossProduct(right).normal(), towardsEye, {});
+    kxdbInvertMatrix(xform, xform);
+}
+
+void kxdbUpdateViewTransform() {
+    KxDbLegacyView& view = *kxdbLegacy().currentView;
+    KxDbXform xform;
+    kxdbViewDirMatrix(xform, view.direction);
+    if (view.twist != 0) {
+        KxDbXform twist;
+        KxDbAxes axes;
+        kxdbRotationRows(axes, KxGeVector3d::kZAxis, std::sin(view.twist), std::cos(view.twist));
+        kxdbXformFromAxes(twist, nullptr, &axes);
+        kxdbMultiplyMatrix(xform, xform, twist);
+    }
+    kxdbSetXformTranslation(xform, -(xform * view.target).asVector());
+    kxdbSetViewTransform(xform);
+
+    constexpr short kNeedsDistances =
+        KxDbLegacyView::kPerspective | KxDbLegacyView::kFrontClip | KxDbLegacyView::kBackClip;
+    if (view.viewMode & kNeedsDistances) kxdbUpdateViewDerivedValues();
+    view.transformApplies = view.isPerspective() || !xform.isIdentity();
+}
+
+void kxdbSetViewTransform(const KxDbXform& worldToView) {
+    KxDbLegacyView& view = *kxdbLegacy().currentView;
+    view.worldToView = worldToView;
+    kxdbInvertMatrix(view.viewToWorld, worldToView);
+    view.transformsValid = true;
+    kxdbUpdateViewPlane();
+}
+
+void kxdbUpdateViewPlane() {
+    KxDbLegacyState& legacy = kxdbLegacy();
+    KxDbLegacyView& view = *legacy.currentView;
+    const bool isPaperSpace = !legacy.header.tilemode && &view == &legacy.paperSpaceView;
+    const KxDbSpaceVars& space = isPaperSpace ? legacy.header.paper : legacy.header.model;
+    const KxGePoint3d origin;
+    kxdbPlaneFrom3Points(view.ucsPlane, view.worldToView * origin,
+                         view.worldToView * (origin + space.ucsxdir),
+                         view.worldToView * (origin + space.ucsydir));
 }

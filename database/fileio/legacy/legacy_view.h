@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/fileio/legacy/legacy_math.h"
+#include "database/fileio/legacy/legacy_xform.h"
 #include "geometry/foundation/point2d.h"
 #include "geometry/foundation/point3d.h"
 #include "geometry/foundation/vector2d.h"
@@ -49,7 +51,54 @@ struct KxDbLegacyView {
     double eyeOffset = 0;
     double frontClipDistance = 0;
     double backClipDistance = 0;
+
+    // Derived by kxdbUpdateViewTransform.
+    KxDbXform worldToView;
+    KxDbXform viewToWorld;
+    bool transformApplies = false;  ///< in perspective, or not the identity
+    bool transformsValid = false;
+    KxDbLegacyPlane ucsPlane;  ///< in view coordinates
+
+    // The device on which a host shows the view.
+    short renderMode = 0;
+    short windowNumber = 0;
+    KxGeVector2d unitsPerPixel{0, 0};
+    double minDeviation = 0;
+    KxGePoint2d deviceLowerLeft{0, 0};
+    KxGePoint2d deviceUpperRight{0, 0};
+    /// The part of the view plane to which drawing is clipped.
+    KxGePoint2d windowMin{0, 0};
+    KxGePoint2d windowMax{0, 0};
+    /// The host's next view.
+    KxDbLegacyView* next = nullptr;
+
+    bool isPerspective() const { return viewMode & kPerspective; }
 };
+
+using KxDbLegacyViewport = KxDbLegacyView;
+
+/// Makes a view the current one for as long as it lives.
+class KxDbCurrentViewScope {
+public:
+    explicit KxDbCurrentViewScope(KxDbLegacyView& view);
+    ~KxDbCurrentViewScope();
+
+    KxDbCurrentViewScope(const KxDbCurrentViewScope&) = delete;
+    KxDbCurrentViewScope& operator=(const KxDbCurrentViewScope&) = delete;
+
+private:
+    KxDbLegacyView* m_previous;
+};
+
+/// The rotation that looks from a direction, with the world's z axis up.
+void kxdbViewDirMatrix(KxDbXform& xform, const KxGeVector3d& direction);
+
+// These work on the current view.
+
+/// Recomputes the transforms from the target, the direction and the twist.
+void kxdbUpdateViewTransform();
+void kxdbSetViewTransform(const KxDbXform& worldToView);
+void kxdbUpdateViewPlane();
 
 /// Recomputes the perspective and clipping distances of the current view.
 void kxdbUpdateViewDerivedValues();

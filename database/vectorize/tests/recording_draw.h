@@ -7,6 +7,7 @@
 //     ASSERT_EQ(draw.kinds(), "polyline");
 //     EXPECT_EQ(draw.primitives[0].points[1], KxGePoint3d(3, 4, 0));
 
+#include <memory>
 #include <string>
 #include <vector>
 

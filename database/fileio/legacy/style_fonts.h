@@ -1,0 +1,58 @@
+#pragma once
+
+// Makes the fonts of a text style of the current drawing those of the shape engine.
+
+#include <cstdint>
+#include <string>
+
+#include "database/include/object_id.h"
+#include "database/include/shape_engine.h"
+
+/// The text style in which the shape engine draws and measures.
+struct KxDbLegacyTextStyle {
+    bool isShapeFile = false;
+    bool isVertical = false;
+    double textSize = 0;
+    double widthFactor = 1;
+    double oblique = 0;
+    int generation = 0;  ///< KxDb::TextGeneration bits
+    std::string fontFile;
+    std::string bigFontFile;
+    KxDbTypeface typeface;
+
+    double tracking = 1;
+    /// While set, smioLoadTextStyle takes these values as they stand, and reads no record.
+    bool isMeasuring = false;
+};
+
+KxDbLegacyTextStyle& kxdbLegacyTextStyle();
+
+/// Reads the style into kxdbLegacyTextStyle and selects its fonts. Answers 1; 0 for a style that is
+/// missing or erased, or whose fonts cannot draw text; -1 for a font that is missing or of the
+/// wrong kind.
+int smioLoadTextStyle(int32_t index);
+/// The same for an id. Null is the first style.
+int getTextStyle(KxDbObjectId styleId);
+
+/// Loads the fonts of every style from `first` on. The host may replace those that are missing.
+void smioLoadTextStyles(int32_t first);
+
+// While caching is on, loading the style that was loaded last costs nothing.
+void smioBeginStyleCaching();
+void smioEndStyleCaching();
+void smioResetStyleCaches();
+void smioResetCurrentStyleCache();
+void smioNoteCurrentStyle(int32_t index);
+bool smioStyleIsCurrent(int32_t index);
+
+bool kxdbBigFontActive();
+bool kxdbUnifontActive();
+/// False for a symbol library, and when no font is current.
+bool kxdbCurrentFontsCoverText();
+/// Also true where a shape file has its '?' stand in.
+bool kxdbCurrentFontsHaveChar(int code);
+
+/// The library draws no TrueType fonts: this answers -1.
+inline int kxdbLoadTrueTypeFont(const char* /*file*/, const KxDbTypeface& /*typeface*/) {
+    return -1;
+}
