@@ -118,6 +118,10 @@ public:
 
     /// May be null.
     virtual KxDbDatabase* database() const = 0;
+
+protected:
+    /// For pushBlockReference.
+    void pushBlockTransform(const KxDbBlockReference& reference);
 };
 
 /// Keeps a model transform pushed for as long as it lives.

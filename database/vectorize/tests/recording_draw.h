@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "database/include/block_reference.h"
 #include "database/include/block_table.h"
 #include "database/include/current_drawing.h"
+#include "database/include/entity.h"
 #include "database/include/gi_text_style.h"
 #include "database/include/mesh_data.h"
 #include "database/include/opened.h"
@@ -92,7 +92,7 @@ public:
 
     void pushBlockReference(const KxDbBlockReference* reference) override {
         m_references.push_back(reference);
-        pushModelTransform(reference->blockTransform());
+        pushBlockTransform(*reference);
     }
     void popBlockReference() override {
         m_references.pop_back();
@@ -241,7 +241,8 @@ public:
     void drawBlockRecord(KxDbBlockTableRecord* record) override {
         KxDbBlockTableRecordIterator* made = nullptr;
         if (record->newIterator(made) != Ozra::eOk) return;
-        for (const std::unique_ptr<KxDbBlockTableRecordIterator> it(made); !it->done(); it->step()) {
+        for (const std::unique_ptr<KxDbBlockTableRecordIterator> it(made); !it->done();
+             it->step()) {
             KxDbObjectId id;
             it->getEntityId(id);
             if (const KxDbOpened<KxDbEntity> entity{id, KxDb::kForRead}) drawEntity(entity.get());
