@@ -1,0 +1,24 @@
+#pragma once
+
+#include "viewer/docview/document.h"
+#include "viewer/shell/framework/document_frame.h"
+
+class CTextDataOptGroup;
+
+/// A file that is no drawing.
+class CQvOIDoc : public CQvBaseDoc {
+public:
+    CQvOIDoc();
+};
+
+class CQvOIFrm : public DocumentFrame {
+public:
+    CQvOIFrm();
+};
+
+class CQvOIView : public DocumentView {
+public:
+    CQvOIView();
+
+    void SetViewerOptions(const CTextDataOptGroup& options);
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+#include "viewer/docview/document.h"
+#include "viewer/shell/framework/document_view.h"
+
+class QComboBox;
+
+/// The window in which a `CQvDoc` is shown.
+class CQvView : public DocumentView {
+public:
+    CQvView();
+
+    CQvSheetVw* GetFirstSheetVw() const;
+
+    bool hasRedlineOverlay() const;
+    /// Lists the layers of the redline overlay. False when they cannot be read.
+    bool FillRedlineLayerCombo(QComboBox& combo);
+
+    void FinishTool();
+    void Redraw();
+    void ZoomStartView();
+    void ZoomDefaultView();
+    void OnViewModelSpace();
+    void OnViewPaperSpace();
+    bool isAlternateShown() const;
+    void ToggleAlternateSheetView();
+
+    /// The commands of other programs. Numbers come as the text that was sent, such as "10 20".
+    void DdeLimits();
+    void DdeZoomFactor(const std::string& factor);
+    void DdePanCenter(const std::string& point);
+    void DdePanFactor(const std::string& factors);
+    void DdeFilePrint();
+
+    /// -1 where there is no paper space, 0 while model space is shown, 1 while paper space is.
+    int m_nPaperSpace = -1;
+};

@@ -1,0 +1,5 @@
+#include "viewer/resources/text.h"
+
+QString res::productVersion() {
+    return BRISCA_VERSION;
+}
