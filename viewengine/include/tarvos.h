@@ -14,6 +14,7 @@
 #include "viewengine/include/extended_data.h"
 #include "viewengine/include/extents.h"
 #include "viewengine/include/filters.h"
+#include "viewengine/include/font_map.h"
 #include "viewengine/include/generic_device.h"
 #include "viewengine/include/handles.h"
 #include "viewengine/include/header_variables.h"
