@@ -1,5 +1,11 @@
 // Which envelope class each kind of entity gets when the library hands one out.
 
+#include "geometry/curves/curve_intersection.h"
+#include "geometry/curves/elliptic_arc.h"
+#include "geometry/curves/line.h"
+#include "geometry/curves/line_segment.h"
+#include "geometry/curves/point_on_curve.h"
+#include "geometry/curves/ray.h"
 #include "geometry/foundation/bound_block.h"
 #include "geometry/foundation/entity_impl.h"
 #include "geometry/foundation/plane.h"
@@ -24,12 +30,30 @@ constexpr EnvelopeClass<KxGeEntity2d> kClasses2d[] = {
     {KxGe::kPointEnt2d, make<KxGePointEnt2d>},
     {KxGe::kPosition2d, make<KxGePosition2d>},
     {KxGe::kBoundBlock2d, make<KxGeBoundBlock2d>},
+    {KxGe::kPointOnCurve2d, make<KxGePointOnCurve2d>},
+    {KxGe::kCurve2d, make<KxGeCurve2d>},
+    {KxGe::kLinearEnt2d, make<KxGeLinearEnt2d>},
+    {KxGe::kLine2d, make<KxGeLine2d>},
+    {KxGe::kLineSeg2d, make<KxGeLineSeg2d>},
+    {KxGe::kRay2d, make<KxGeRay2d>},
+    {KxGe::kCircArc2d, make<KxGeCircArc2d>},
+    {KxGe::kEllipArc2d, make<KxGeEllipArc2d>},
+    {KxGe::kCurveCurveInt2d, make<KxGeCurveCurveInt2d>},
 };
 
 constexpr EnvelopeClass<KxGeEntity3d> kClasses3d[] = {
     {KxGe::kPointEnt3d, make<KxGePointEnt3d>},
     {KxGe::kPosition3d, make<KxGePosition3d>},
     {KxGe::kBoundBlock3d, make<KxGeBoundBlock3d>},
+    {KxGe::kPointOnCurve3d, make<KxGePointOnCurve3d>},
+    {KxGe::kCurve3d, make<KxGeCurve3d>},
+    {KxGe::kLinearEnt3d, make<KxGeLinearEnt3d>},
+    {KxGe::kLine3d, make<KxGeLine3d>},
+    {KxGe::kLineSeg3d, make<KxGeLineSeg3d>},
+    {KxGe::kRay3d, make<KxGeRay3d>},
+    {KxGe::kCircArc3d, make<KxGeCircArc3d>},
+    {KxGe::kEllipArc3d, make<KxGeEllipArc3d>},
+    {KxGe::kCurveCurveInt3d, make<KxGeCurveCurveInt3d>},
     {KxGe::kPointOnSurface, make<KxGePointOnSurface>},
     {KxGe::kSurface, make<KxGeSurface>},
     {KxGe::kPlanarEnt, make<KxGePlanarEnt>},

@@ -5,6 +5,7 @@
 #include "geometry/curves/linear_entity_impl.h"
 #include "geometry/curves/point_on_curve_impl.h"
 #include "geometry/foundation/kernel/real_function.h"
+#include "geometry/foundation/plane_impl.h"
 #include "geometry/surfaces/surface_impl.h"
 
 namespace {
@@ -36,10 +37,12 @@ void returnToInterval(KxGeImpPointOnCurve3d& onCurve) {
 }
 
 /// A linear entity needs no grid: its closest point to each sample stands in.
-GridCell nearestOnGrid(KxGeImpPointOnCurve3d& onThis, const KxGeGrid& rows, KxGeImpPointOnCurve3d& onOther, const KxGeGrid& columns) {
+GridCell nearestOnGrid(KxGeImpPointOnCurve3d& onThis, const KxGeGrid& rows,
+                       KxGeImpPointOnCurve3d& onOther, const KxGeGrid& columns) {
     const auto* line = KxGeImpLinearEnt3d::cast(*onOther.curve());
     std::array<KxGePoint3d, kGridPieces + 1> theirs;
-    for (int column = 0; column <= kGridPieces && !line; ++column) theirs[column] = onOther.point(columns[column]);
+    for (int column = 0; column <= kGridPieces && !line; ++column)
+        theirs[column] = onOther.point(columns[column]);
 
     KxGeNearest<GridCell> best;
     for (int row = 0; row <= kGridPieces; ++row) {
@@ -49,14 +52,17 @@ GridCell nearestOnGrid(KxGeImpPointOnCurve3d& onThis, const KxGeGrid& rows, KxGe
             best.offer({row, 0, onOther.parameter()}, ours.distanceTo(onOther.point()));
             continue;
         }
-        for (int column = 0; column <= kGridPieces; ++column) best.offer({row, column, columns[column]}, ours.distanceTo(theirs[column]));
+        for (int column = 0; column <= kGridPieces; ++column)
+            best.offer({row, column, columns[column]}, ours.distanceTo(theirs[column]));
     }
     return best.value();
 }
 
 }  // namespace
 
-double KxGeImpCurve3d::distanceTo(const KxGePoint3d& point, const KxGeTol& tol) const { return point.distanceTo(closestPointTo(point, tol)); }
+double KxGeImpCurve3d::distanceTo(const KxGePoint3d& point, const KxGeTol& tol) const {
+    return point.distanceTo(closestPointTo(point, tol));
+}
 
 double KxGeImpCurve3d::distanceTo(const KxGeImpCurve3d& other, const KxGeTol& tol) const {
     KxGePoint3d onOther;
@@ -76,7 +82,8 @@ KxGePoint3d KxGeImpCurve3d::closestPointTo(const KxGePoint3d& point, const KxGeT
     return onThis.point();
 }
 
-KxGePoint3d KxGeImpCurve3d::closestPointTo(const KxGeImpCurve3d& other, KxGePoint3d& onOther, const KxGeTol& tol) const {
+KxGePoint3d KxGeImpCurve3d::closestPointTo(const KxGeImpCurve3d& other, KxGePoint3d& onOther,
+                                           const KxGeTol& tol) const {
     KxGeImpPointOnCurve3d ours(*this);
     KxGeImpPointOnCurve3d theirs(other);
     getClosestPointTo(other, ours, theirs, tol);
@@ -84,15 +91,20 @@ KxGePoint3d KxGeImpCurve3d::closestPointTo(const KxGeImpCurve3d& other, KxGePoin
     return ours.point();
 }
 
-KxGePoint3d KxGeImpCurve3d::closestPointTo(const KxGeImpSurface& surface, KxGePoint3d& onSurface, const KxGeTol& tol) const {
+KxGePoint3d KxGeImpCurve3d::closestPointTo(const KxGeImpSurface& surface, KxGePoint3d& onSurface,
+                                           const KxGeTol& tol) const {
     KxGePoint3d onThis;
     onSurface = surface.closestPointTo(*this, onThis, tol);
     return onThis;
 }
 
-void KxGeImpCurve3d::getClosestPointTo(const KxGeImpSurface& surface, KxGeImpPointOnCurve3d& onThis, KxGeImpPointOnSurface& onSurface, const KxGeTol& tol) const { surface.getClosestPointTo(*this, onThis, onSurface, tol); }
+void KxGeImpCurve3d::getClosestPointTo(const KxGeImpSurface& surface, KxGeImpPointOnCurve3d& onThis,
+                                       KxGeImpPointOnSurface& onSurface, const KxGeTol& tol) const {
+    surface.getClosestPointTo(*this, onThis, onSurface, tol);
+}
 
-void KxGeImpCurve3d::getClosestPointTo(const KxGePoint3d& point, KxGeImpPointOnCurve3d& onThis, const KxGeTol& tol) const {
+void KxGeImpCurve3d::getClosestPointTo(const KxGePoint3d& point, KxGeImpPointOnCurve3d& onThis,
+                                       const KxGeTol& tol) const {
     constexpr int kPieces = 18;
     KxGeImpPointOnCurve3d walker(onThis.setCurve(*this));
     const KxGeGrid range(interval(), 1);
@@ -105,26 +117,36 @@ void KxGeImpCurve3d::getClosestPointTo(const KxGePoint3d& point, KxGeImpPointOnC
         return 2 * (walker.deriv(1).lengthSqrd() + (walker.point() - point).dotProduct(second));
     };
     NmVector candidates;
-    NmDiffRealFunction(slope, bend, range.low(), range.high()).findRoots(kPieces, candidates, tol.equalPoint());
+    NmDiffRealFunction(slope, bend, range.low(), range.high())
+        .findRoots(kPieces, candidates, tol.equalPoint());
     candidates.append(range.low());
     candidates.append(range.high());
 
     KxGeNearest<double> best;
-    for (const double param : candidates) best.offer(param, (walker.point(param) - point).lengthSqrd());
+    for (const double param : candidates)
+        best.offer(param, (walker.point(param) - point).lengthSqrd());
     onThis.setParameter(best.value());
 }
 
-void KxGeImpCurve3d::getClosestPointTo(const KxGeImpCurve3d& other, KxGeImpPointOnCurve3d& onThis, KxGeImpPointOnCurve3d& onOther, const KxGeTol& tol) const {
-    if (other.type(KxGe::kOwnView) == KxGe::kCompositeCurve3d && type(KxGe::kOwnView) != KxGe::kCompositeCurve3d) return other.getClosestPointTo(*this, onOther, onThis, tol);
+void KxGeImpCurve3d::getClosestPointTo(const KxGeImpCurve3d& other, KxGeImpPointOnCurve3d& onThis,
+                                       KxGeImpPointOnCurve3d& onOther, const KxGeTol& tol) const {
+    if (other.type(KxGe::kOwnView) == KxGe::kCompositeCurve3d &&
+        type(KxGe::kOwnView) != KxGe::kCompositeCurve3d)
+        return other.getClosestPointTo(*this, onOther, onThis, tol);
 
     const KxGeGrid rows(interval(), kGridPieces);
     const KxGeGrid columns(other.interval(), kGridPieces);
-    const GridCell cell = nearestOnGrid(onThis.setCurve(*this), rows, onOther.setCurve(other), columns);
+    const GridCell cell =
+        nearestOnGrid(onThis.setCurve(*this), rows, onOther.setCurve(other), columns);
     const KxGeInterval ours = neighborhoodOf(*this, rows, cell.row);
-    const KxGeInterval theirs = KxGeImpLinearEnt3d::cast(other) ? other.interval() : neighborhoodOf(other, columns, cell.column);
+    const KxGeInterval theirs = KxGeImpLinearEnt3d::cast(other)
+                                    ? other.interval()
+                                    : neighborhoodOf(other, columns, cell.column);
 
     KxGeNearest<NmVector> best;
-    const auto offer = [&](const NmVector& params) { best.offer(params, onThis.point(params[0]).distanceTo(onOther.point(params[1]))); };
+    const auto offer = [&](const NmVector& params) {
+        best.offer(params, onThis.point(params[0]).distanceTo(onOther.point(params[1])));
+    };
     offer({rows[cell.row], cell.otherParam});
     getLocalClosestPoints(other, onThis, onOther, &ours, &theirs, tol);
     offer({onThis.parameter(), onOther.parameter()});
@@ -139,25 +161,37 @@ void KxGeImpCurve3d::getClosestPointTo(const KxGeImpCurve3d& other, KxGeImpPoint
     returnToInterval(onOther.setParameter(best.value()[1]));
 }
 
-void KxGeImpCurve3d::getLocalClosestPoints(const KxGePoint3d& point, KxGeImpPointOnCurve3d& onThis, const KxGeInterval* neighborhood, const KxGeTol& tol) const {
+void KxGeImpCurve3d::getLocalClosestPoints(const KxGePoint3d& point, KxGeImpPointOnCurve3d& onThis,
+                                           const KxGeInterval* neighborhood,
+                                           const KxGeTol& tol) const {
     constexpr double kFinestTolerance = 1e-16;
     KxGeImpPointOnCurve3d walker(onThis.setCurve(*this));
     const KxGeGrid range(neighborhood ? *neighborhood : interval(), 1);
-    const auto squaredDistance = [&](double param) { return (walker.point(param) - point).lengthSqrd(); };
+    const auto squaredDistance = [&](double param) {
+        return (walker.point(param) - point).lengthSqrd();
+    };
     const auto slope = [&](double param) {
         const KxGeVector3d tangent = walker.deriv(1, param);
         return 2 * (walker.point() - point).dotProduct(tangent);
     };
     double param = onThis.parameter();
     double least = 0;
-    NmDiffRealFunction(squaredDistance, slope, range.low(), range.high()).minimizeInInterval(param, least, std::max(tol.equalPoint() * tol.equalPoint(), kFinestTolerance));
+    NmDiffRealFunction(squaredDistance, slope, range.low(), range.high())
+        .minimizeInInterval(param, least,
+                            std::max(tol.equalPoint() * tol.equalPoint(), kFinestTolerance));
     onThis.setParameter(param);
 }
 
-void KxGeImpCurve3d::getLocalClosestPoints(const KxGeImpCurve3d& other, KxGeImpPointOnCurve3d& onThis, KxGeImpPointOnCurve3d& onOther, const KxGeInterval* neighborhood, const KxGeInterval* otherNeighborhood, const KxGeTol& tol) const {
+void KxGeImpCurve3d::getLocalClosestPoints(const KxGeImpCurve3d& other,
+                                           KxGeImpPointOnCurve3d& onThis,
+                                           KxGeImpPointOnCurve3d& onOther,
+                                           const KxGeInterval* neighborhood,
+                                           const KxGeInterval* otherNeighborhood,
+                                           const KxGeTol& tol) const {
     constexpr int kMostClamps = 4;
     const KxGeInterval ours = kxgeClosedAt(neighborhood ? *neighborhood : interval(), INFINITY);
-    const KxGeInterval theirs = kxgeClosedAt(otherNeighborhood ? *otherNeighborhood : other.interval(), INFINITY);
+    const KxGeInterval theirs =
+        kxgeClosedAt(otherNeighborhood ? *otherNeighborhood : other.interval(), INFINITY);
     onThis.setCurve(*this);
     onOther.setCurve(other);
 
@@ -173,7 +207,8 @@ void KxGeImpCurve3d::getLocalClosestPoints(const KxGeImpCurve3d& other, KxGeImpP
         return 2 * way < tol.equalPoint();
     };
     for (int step = 0; step < KxGe::kNewtonLimit; ++step) {
-        const NmVector change = kxgeResolveAlong(onOther.point() - onThis.point(), onThis.deriv(1), onOther.deriv(1), KxGe::kRoundingNoise);
+        const NmVector change = kxgeResolveAlong(onOther.point() - onThis.point(), onThis.deriv(1),
+                                                 onOther.deriv(1), KxGe::kRoundingNoise);
         const double param = clamped(ours, onThis.parameter() + change[0]);
         const double otherParam = clamped(theirs, onOther.parameter() - change[1]);
         if (clamps > kMostClamps || !std::isfinite(param + otherParam)) return;
@@ -183,7 +218,9 @@ void KxGeImpCurve3d::getLocalClosestPoints(const KxGeImpCurve3d& other, KxGeImpP
     }
 }
 
-bool KxGeImpCurve3d::boundaryClosestPoints(const KxGeImpCurve3d& other, KxGePoint3d& onThis, KxGePoint3d& onOther, double& param, double& otherParam, const KxGeTol& tol) const {
+bool KxGeImpCurve3d::boundaryClosestPoints(const KxGeImpCurve3d& other, KxGePoint3d& onThis,
+                                           KxGePoint3d& onOther, double& param, double& otherParam,
+                                           const KxGeTol& tol) const {
     struct Pair {
         KxGePoint3d points[2];
         double params[2];
@@ -193,12 +230,14 @@ bool KxGeImpCurve3d::boundaryClosestPoints(const KxGeImpCurve3d& other, KxGePoin
     for (const double end : kxgeBoundsOf(interval())) {
         const KxGePoint3d point = evalPoint(end);
         other.getClosestPointTo(point, nearest, tol);
-        best.offer({{point, nearest.point()}, {end, nearest.parameter()}}, point.distanceTo(nearest.point()));
+        best.offer({{point, nearest.point()}, {end, nearest.parameter()}},
+                   point.distanceTo(nearest.point()));
     }
     for (const double end : kxgeBoundsOf(other.interval())) {
         const KxGePoint3d point = other.evalPoint(end);
         getClosestPointTo(point, nearest, tol);
-        best.offer({{nearest.point(), point}, {nearest.parameter(), end}}, point.distanceTo(nearest.point()));
+        best.offer({{nearest.point(), point}, {nearest.parameter(), end}},
+                   point.distanceTo(nearest.point()));
     }
     if (!best.found()) return false;
     onThis = best.value().points[0];
@@ -208,11 +247,15 @@ bool KxGeImpCurve3d::boundaryClosestPoints(const KxGeImpCurve3d& other, KxGePoin
     return true;
 }
 
-bool KxGeImpCurve3d::getNormalPoint(const KxGePoint3d& given, KxGeImpPointOnCurve3d& onThis, const KxGeTol& tol) const {
+bool KxGeImpCurve3d::getNormalPoint(const KxGePoint3d& given, KxGeImpPointOnCurve3d& onThis,
+                                    const KxGeTol& tol) const {
     constexpr double kFlatSlope = 1e-16;
     KxGeImpPlanarEnt plane;
-    const KxGePoint3d point = isPlanar(plane) && plane.isOn(given, tol) ? given : plane.footOf(given);
-    const auto lean = [&](const KxGePoint3d& sample, const KxGeVector3d& tangent) { return (point - sample).dotProduct(tangent); };
+    const KxGePoint3d point =
+        isPlanar(plane) && plane.isOn(given, tol) ? given : plane.footOf(given);
+    const auto lean = [&](const KxGePoint3d& sample, const KxGeVector3d& tangent) {
+        return (point - sample).dotProduct(tangent);
+    };
     double param = kxgeNearestSampledRoot(*this, onThis.parameter(), lean);
     double period = 0;
     const bool periodic = isPeriodic(period);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "geometry/curves/curve_impl.h"
 #include "geometry/foundation/constants.h"
@@ -46,7 +47,9 @@ public:
     double low() const { return m_low; }
     double high() const { return m_high; }
     double step() const { return (m_high - m_low) / m_pieces; }
-    double operator[](int index) const { return index == m_pieces ? m_high : m_low + index * step(); }
+    double operator[](int index) const {
+        return index == m_pieces ? m_high : m_low + index * step();
+    }
 
 private:
     double m_low;
@@ -60,9 +63,12 @@ double kxgeClampedTo(const KxGeInterval& interval, double value);
 /// The interval with its open ends closed at the reach on either side of 0.
 KxGeInterval kxgeClosedAt(const KxGeInterval& interval, double reach);
 /// The two factors with which the axes come nearest to the vector.
-NmVector kxgeResolveAlong(const KxGeVector3d& vector, const KxGeVector3d& axis1, const KxGeVector3d& axis2, double tolerance);
+NmVector kxgeResolveAlong(const KxGeVector3d& vector, const KxGeVector3d& axis1,
+                          const KxGeVector3d& axis2, double tolerance);
 
-using KxGeSampleFunction = std::function<double(const KxGePoint3d& point, const KxGeVector3d& tangent)>;
+using KxGeSampleFunction =
+    std::function<double(const KxGePoint3d& point, const KxGeVector3d& tangent)>;
 /// Of the parameters at which the function vanishes, as far as coarse samples of the curve tell,
 /// the one that is nearest to the start; the start itself when there is none.
-double kxgeNearestSampledRoot(const KxGeImpCurve3d& curve, double start, const KxGeSampleFunction& function);
+double kxgeNearestSampledRoot(const KxGeImpCurve3d& curve, double start,
+                              const KxGeSampleFunction& function);
