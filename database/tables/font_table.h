@@ -7,7 +7,7 @@
 #include "database/tables/symbol_table_record_impl.h"
 
 class KxDbImpFontTable;
-class KxDbUnifont;
+class KxDbShapeFont;
 
 /// The shape-font engine's description of one loaded font. Its name is that of the font's file.
 class KxDbImpFontTableRecord : public KxDbImpSymbolTableRecord {
@@ -18,8 +18,8 @@ public:
     uint16_t firstShape = 0;
     uint16_t lastShape = 0;
     uint32_t offsetTablePosition = 0;
-    std::shared_ptr<KxDbUnifont> unifont;  ///< never filed
-    std::string text;
+    std::shared_ptr<const KxDbShapeFont> font;  ///< never filed
+    std::string text;                           ///< the name that was asked for
     uint32_t trueTypeMarker = 0;
     std::array<double, 3> extraReals = {};
     std::array<uint16_t, 2> extraWords = {};

@@ -287,8 +287,8 @@ void KxDbImpFontTableRecord::toLegacyEntry(Entry& entry) {
 
     entry.flags = static_cast<uint8_t>(bits & kOwnFlags);
     entry.name = storedName().substr(0, kMaxFontNameLength);
-    entry.font = {bits,    above,          belowRatio, firstShape, lastShape, offsetTablePosition,
-                  unifont, trueTypeMarker, extraReals, extraWords};
+    entry.font = {bits, above,          belowRatio, firstShape, lastShape, offsetTablePosition,
+                  font, trueTypeMarker, extraReals, extraWords};
 }
 
 Ozra::ErrorStatus KxDbImpFontTableRecord::fromLegacyEntry(const Entry& entry) {
@@ -301,7 +301,7 @@ Ozra::ErrorStatus KxDbImpFontTableRecord::fromLegacyEntry(const Entry& entry) {
     firstShape = font.firstShape;
     lastShape = font.lastShape;
     offsetTablePosition = font.offsetTablePosition;
-    unifont = font.unifont;
+    this->font = font.font;
     trueTypeMarker = font.trueTypeMarker;
     extraReals = font.extraReals;
     extraWords = font.extraWords;

@@ -12,7 +12,7 @@
 #include "database/include/opened.h"
 #include "database/include/symbol_table.h"
 
-class KxDbUnifont;
+class KxDbShapeFont;
 
 struct KxDbLegacyEntryHead {
     /// The low four bits of `flags` are each kind's own.
@@ -67,7 +67,7 @@ struct KxDbLegacyTableEntry : KxDbLegacyEntryHead {
         uint16_t firstShape = 0;
         uint16_t lastShape = 0;
         uint32_t offsetTablePosition = 0;
-        std::shared_ptr<KxDbUnifont> unifont;
+        std::shared_ptr<KxDbShapeFont> font;
         uint32_t trueTypeMarker = 0;
         std::array<double, 3> extraReals = {};
         std::array<uint16_t, 2> extraWords = {};
@@ -145,8 +145,8 @@ bool smioGetEntry(KxDbObjectId tableId, int32_t index, KxDbLegacyTableEntry& ent
 bool smioReadEntryById(KxDbObjectId tableId, int32_t index, KxDbLegacyEntryHead& head);
 
 /// An index that is not below the count appends a record.
-Ozra::ErrorStatus smioPutEntry(KxDbObjectId tableId, int32_t index, const KxDbLegacyTableEntry& entry,
-                               KxDbObjectId& id);
+Ozra::ErrorStatus smioPutEntry(KxDbObjectId tableId, int32_t index,
+                               const KxDbLegacyTableEntry& entry, KxDbObjectId& id);
 Ozra::ErrorStatus smioPutEntryNoId(KxDbObjectId tableId, int32_t index,
                                    const KxDbLegacyTableEntry& entry);
 
