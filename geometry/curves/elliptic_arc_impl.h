@@ -194,6 +194,7 @@ public:
 private:
     void setParams(double start, double end);
     void setAngleOffset(double offset);
+    void normalizeAngles();
     bool wrapParam(double& param) const {
         return wrapAngleIntoRange(m_startParam, m_endParam, param, 0);
     }
