@@ -1,0 +1,90 @@
+#include "database/vectorize/database_draw.h"
+
+#include <algorithm>
+
+#include "database/fileio/legacy/draw_state.h"
+#include "database/fileio/legacy/legacy_state.h"
+#include "database/runtime/host_hooks.h"
+
+int32_t KxGiImpContext::extentsMode() const {
+    return kxdbLegacyDrawState().extentsMode;
+}
+
+void KxGiImpContext::addToExtents(const KxGePoint3d& point) {
+    kxgiHostPointHook(point);
+}
+
+int32_t KxGiImpContext::stateValue() const {
+    return kxdbLegacyDrawState().stateValue;
+}
+
+int32_t KxGiImpContext::pushModelTransform(const KxGeMatrix3d& xform) {
+    return kxdbPushTransform(KxDbXform(xform));
+}
+
+int32_t KxGiImpContext::pushModelTransform(const KxGeVector3d& normal) {
+    KxDbXform xform;
+    kxdbEcsToWcsMatrix(xform, normal);
+    return kxdbPushTransform(xform);
+}
+
+int32_t KxGiImpContext::popModelTransform() {
+    return kxdbPopTransform();
+}
+
+const KxGeMatrix3d& KxGiImpContext::modelToWorldTransform() const {
+    return m_modelToWorld = kxdbLegacyDrawState().current.xform.asMatrix();
+}
+
+const KxGeMatrix3d& KxGiImpContext::worldToModelTransform() const {
+    return m_worldToModel = kxdbLegacyDrawState().inverse().asMatrix();
+}
+
+void KxGiImpContext::pushBlockReference(const KxDbBlockReference* reference) {
+    pushBlockTransform(*reference);
+}
+
+KxDbDatabase* KxGiImpContext::database() const {
+    return kxdbCurDwg();
+}
+
+bool KxGiImpWorldDraw::regenAbort() const {
+    return kxdbLegacyDrawState().breakFlag;
+}
+
+bool KxGiImpWorldDraw::isQuickDraw() const {
+    return kxdbLegacyDrawState().quickDraw;
+}
+
+double KxGiImpWorldDraw::deviation(KxGiDeviationType kind, const KxGePoint3d& point) const {
+    constexpr double kPercent = 100;
+    const KxDbLegacyView& view = *kxdbLegacy().currentView;
+    double deviation = view.unitsPerPixel.x / 2;
+    if (view.isPerspective()) {
+        deviation *= std::abs((view.eyeOffset - (view.worldToView * point).z) / view.lensDistance);
+    }
+    if (view.circleZoomPercent > 0) deviation *= kPercent / view.circleZoomPercent;
+    deviation = std::max(deviation, view.minDeviation);
+    return kind == kDeviationOfFacet ? deviation / kxdbLegacy().header.facetres : deviation;
+}
+
+int32_t KxGiImpWorldDraw::numberOfIsolines() const {
+    return kxdbLegacy().header.isolines;
+}
+
+void KxGiImpWorldDraw::setupFromDrawing() {
+    constexpr short kFirstFilledMode = 2;
+    const KxDbLegacyState& legacy = kxdbLegacy();
+    const short renderMode = legacy.currentView->renderMode;
+    m_regenType = KxGiRegenType(kxgiHostTraitsHook(renderMode));
+    m_traits->setLayerIndex(static_cast<int16_t>(legacy.layerIndex));
+    m_traits->setColor(legacy.header.cecolor.colorIndex());
+    m_traits->setLinetypeIndex(static_cast<int16_t>(legacy.linetypeIndex));
+    m_traits->setFillType(renderMode < kFirstFilledMode ? kFillOutline : kFillSolid);
+    m_isSetUp = true;
+}
+
+KxGiImpWorldDraw& kxgiDatabaseWorldDraw() {
+    static KxGiImpWorldDraw draw;
+    return draw;
+}
