@@ -67,7 +67,7 @@ struct KxDbLegacyTableEntry : KxDbLegacyEntryHead {
         uint16_t firstShape = 0;
         uint16_t lastShape = 0;
         uint32_t offsetTablePosition = 0;
-        std::shared_ptr<KxDbShapeFont> font;
+        std::shared_ptr<const KxDbShapeFont> font;
         uint32_t trueTypeMarker = 0;
         std::array<double, 3> extraReals = {};
         std::array<uint16_t, 2> extraWords = {};
