@@ -7,6 +7,7 @@
 #include "database/core/class_numbers.h"
 #include "database/core/object_impl.h"
 #include "database/fileio/legacy/legacy_state.h"
+#include "database/fileio/legacy/scanner.h"
 #include "database/include/dwg_filer.h"
 #include "database/include/dynamic_linker.h"
 #include "database/include/editor.h"
@@ -78,6 +79,7 @@ KxDbImpDatabase::~KxDbImpDatabase() = default;
 void KxDbImpDatabase::deleteContents() {
     if (KxEditor* editor = kxedEditor()) editor->databaseToBeDestroyed(m_database);
     m_linkerReactor.reset();
+    scandrForgetDatabase(m_database);
     if (kxdbLegacy().mlineStyleId.database() == m_database) kxdbLegacy().mlineStyleId.setNull();
 
     if (m_handleTable) {

@@ -10,6 +10,7 @@
 #include "database/runtime/containers/reactor_list.h"
 #include "database/tables/header/header.h"
 
+struct KxAfFile;
 class KxDbFontTable;
 class KxDbLinkerReactor;
 class KxDbVXTable;
@@ -144,6 +145,8 @@ public:
 
     /// Reads a drawing into this empty database.
     Ozra::ErrorStatus readDwg(KxDbDwgFiler* filer);
+    /// The same for a file of release 12 or older. With `recover`, damage is stepped over.
+    Ozra::ErrorStatus readR12Dwg(KxAfFile* file, bool recover);
     /// The filer from which objects are read as they are opened, or null.
     KxDbDwgFiler* inputFiler() const { return m_inputFiler.get(); }
     /// The filer must keep its file open, or its bytes, for as long as it lives. A temporary file

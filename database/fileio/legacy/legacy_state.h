@@ -81,6 +81,8 @@ struct KxDbLegacyState {
     bool isRecovering = false;
     bool fileDamaged = false;
     std::string damageMessage;
+    /// Names the check that the extended data of a viewport failed last.
+    std::string viewportFault;
     bool dxfAborted = false;
     bool wblockR13Active = false;
 

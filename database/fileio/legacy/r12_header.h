@@ -36,6 +36,8 @@ struct KxDbR12Directory {
     int32_t blocksSize = 0;
     int32_t extraStart = 0;
     int32_t extraSize = 0;
+    int32_t ucsIndex = -1;  ///< of the current UCS in each space
+    int32_t paperUcsIndex = -1;
     std::array<KxDbR12TableRef, KxDbImpSymbolTable::kVxTable + 1> tables;  ///< by their kind
 };
 
@@ -58,6 +60,12 @@ using KxDbR12HeaderValue = std::variant<int32_t, double, KxDbR12TableRef, std::s
 /// file's position as they are. Answers 0, or -2 when the file is short.
 int kxdbReadR12HeaderVars(KxAfFile* file, std::span<const int> items,
                           std::span<KxDbR12HeaderValue> values);
+
+/// Gives the items that an older file lacks the defaults of a new drawing.
+void kxdbInitHeaderRegion();
+
+/// Gives the legacy engine those defaults for all items.
+void kxdbR12ResetHeader();
 
 /// Takes the present values of all items as those that an older file gets for the ones it lacks,
 /// and then gives the dimension variables their defaults.

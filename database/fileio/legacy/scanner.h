@@ -33,6 +33,8 @@ struct KxDbLastEntities {
 struct KxDbScanner {
     /// Stands on the entity that is read next.
     KxDbEntitySpaceIterator walk;
+    /// Stands on the owner while the walk is among its vertices or attributes.
+    KxDbEntitySpaceIterator outerWalk;
     /// The entity behind the legacy entity record, or null. It is open for read unless it is
     /// temporary.
     KxDbEntity* openEntity = nullptr;
@@ -49,7 +51,9 @@ struct KxDbScanner {
     KxDbEntityMaker spaceMaker;
     KxDbEntityMaker blockMaker;
     KxDbLastEntities lastEntities;
-    /// Why the last entity could not be made or added.
+    /// Whether a broken sequence is damage that stops the maker, or is only printed.
+    bool stopsOnMessage = false;
+    /// Why the last entity could not be read, made or added.
     Ozra::ErrorStatus failure = Ozra::eOk;
 };
 
@@ -57,6 +61,8 @@ KxDbScanner& kxdbScanner();
 
 /// Lets go of everything that the scanner knows of a drawing.
 void scandrReset();
+/// The same for a database that is about to be deleted, whether or not it is current.
+void scandrForgetDatabase(const KxDbDatabase* database);
 
 // Walking: model space and then paper space, or else one block up to its end. A polyline or an
 // insert is followed by its vertices or attributes, and then by its sequence end.

@@ -4,7 +4,7 @@
 // after the text "MVIEW" and between braces, as 26 items and a list of frozen layers.
 //
 // A group that is malformed gives eBadPaperspaceView and changes nothing. The number of the check
-// that failed is then in kxdbLegacy().damageMessage.
+// that failed is then in kxdbLegacy().viewportFault.
 
 #include "database/fileio/legacy/legacy_view.h"
 #include "database/fileio/legacy/xdata_cursor.h"

@@ -29,7 +29,7 @@ KxDb::LegacyIndexKind indexKindOf(const Item& item) {
 }
 
 /// The group borrows the item's text.
-resbuf groupOf(Item& item) {
+resbuf groupOf(Item& item, KxDbDatabase* database) {
     resbuf group;
     group.code = static_cast<int16_t>(Item::kGroupBase + item.code);
     switch (item.code) {
@@ -39,7 +39,7 @@ resbuf groupOf(Item& item) {
         break;
     case Item::kApplication:
     case Item::kLayer:
-        group.setObjectId(getIdFromIndex(item.integer, indexKindOf(item), kxdbCurDwg()));
+        group.setObjectId(getIdFromIndex(item.integer, indexKindOf(item), database));
         break;
     // A list knows only one kind of opening brace.
     case Item::kControl: group.value.int16 = item.integer == Item::kClosingBrace; break;
@@ -127,9 +127,10 @@ void xdBeginWrite(KxDbXdCursor& cursor, Item& item) {
 }
 
 Ozra::ErrorStatus xdAppendItem(KxDbXdCursor& cursor, Item& item) {
-    const resbuf group = groupOf(item);
+    KxDbXData& list = xdList(cursor);
+    const resbuf group = groupOf(item, list.database() ? list.database() : kxdbCurDwg());
     const bool isDropped = item.code == Item::kLayer && !group.objectId();
-    const Ozra::ErrorStatus status = isDropped ? Ozra::eOk : xdList(cursor).appendItem(group);
+    const Ozra::ErrorStatus status = isDropped ? Ozra::eOk : list.appendItem(group);
     cursor.written = true;
     xdFreeItem(item);
     return status;

@@ -1,0 +1,38 @@
+#pragma once
+
+// How the legacy engine speaks of what it finds wrong.
+
+#include <string>
+
+#include "database/fileio/legacy/legacy_state.h"
+#include "database/include/resource_strings.h"
+#include "database/runtime/formatted_output.h"
+
+/// Prints one of the library's numbered texts on the console.
+template <class... Arguments>
+void kxdbPrintMessage(int id, Arguments... arguments) {
+    kxdbPrintf(kxdbString(id), arguments...);
+}
+
+/// Marks the file that is being read as damaged. Answers -1, which is how the readers fail.
+inline int kxdbNoteDamage(std::string description) {
+    kxdbLegacy().fileDamaged = true;
+    kxdbLegacy().damageMessage = std::move(description);
+    return -1;
+}
+
+template <class... Arguments>
+int kxdbNoteDamage(int messageId, Arguments... arguments) {
+    return kxdbNoteDamage(kxdbFormat(kxdbString(messageId), arguments...));
+}
+
+/// Clears the mark, and hands out the description.
+inline std::string kxdbTakeDamage() {
+    kxdbLegacy().fileDamaged = false;
+    return std::exchange(kxdbLegacy().damageMessage, {});
+}
+
+/// Notes an inconsistent table section, by the number of the check that failed.
+inline int kxdbSmioError(int check) {
+    return kxdbNoteDamage(kxdbFormat("SMIO %d", check));
+}

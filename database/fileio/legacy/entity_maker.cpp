@@ -1,0 +1,290 @@
+// How the scanner puts new entities into the current drawing.
+
+#include <algorithm>
+
+#include "database/core/database_impl.h"
+#include "database/core/peek.h"
+#include "database/entities/complex_entity_impl.h"
+#include "database/entities/legacy_entities.h"
+#include "database/fileio/legacy/damage_report.h"
+#include "database/fileio/legacy/entity_record.h"
+#include "database/fileio/legacy/scanner.h"
+#include "database/fileio/legacy/xdata_cursor.h"
+#include "database/include/opened.h"
+#include "database/runtime/host_hooks.h"
+
+namespace {
+
+enum Message {
+    kSequenceNotEnded = 16141,
+    kMisplacedEntity = 16143,
+    kNoNewHandle = 16144,
+    kStopping = 16145,
+};
+
+/// Answers whether the operation goes on.
+bool report(Message message, int type) {
+    if (kxdbLegacy().isRecovering) return true;
+
+    const std::string text = kxdbFormat(kxdbString(message), kxdbLegacyTypeName(type));
+    const bool isOldDrawing = kxdbLegacy().header.unnamedShort1 < KxR12::kFirstWithChecksums;
+    if (isOldDrawing || !kxdbScanner().stopsOnMessage) {
+        kxdbPrintf("%s\n", text.c_str());
+        return true;
+    }
+    kxdbNoteDamage(text + kxdbString(kStopping));
+    return false;
+}
+
+bool isHandleFailure(Ozra::ErrorStatus status) {
+    return status >= Ozra::eHandleExists && status <= Ozra::eBrokenHandle;
+}
+
+/// One entity on its way into the drawing.
+class Arrival {
+public:
+    Arrival(KxDbEntityMaker& maker, KxDbEntity& entity, bool keepHandle)
+        : m_maker(maker),
+          m_entity(entity),
+          m_type(std::abs(entity.imp()->legacyType())),
+          m_keepHandle(keepHandle && !kxdbEntityRecord().handle.isNull()) {}
+
+    Ozra::ErrorStatus place();
+
+private:
+    bool isMarker() const {
+        return m_type == KxR12::kBlock || m_type == KxR12::kEndBlock || m_type == KxR12::kSequenceEnd;
+    }
+    bool isProperlyNested() const;
+    bool fitsTarget() const;
+    bool abandonComplexEntity();
+    Ozra::ErrorStatus append();
+    Ozra::ErrorStatus appendAt(KxDbImpObject& target, const KxDbHandle& handle);
+    Ozra::ErrorStatus appendWithNewHandle(KxDbImpObject& target);
+    Ozra::ErrorStatus setAsMarker(KxDbObjectId targetId) const;
+    void updateMaker();
+
+    KxDbEntityMaker& m_maker;
+    KxDbEntity& m_entity;
+    int m_type;
+    bool m_keepHandle;
+};
+
+bool Arrival::isProperlyNested() const {
+    // A DXF file defines the two spaces as blocks, so only the block maker may end one.
+    if (m_type == KxR12::kEndBlock && &m_maker == &kxdbScanner().spaceMaker) return false;
+    return (m_type == KxR12::kBlock) == m_maker.owner.isNull();
+}
+
+/// The lists check their own members.
+bool Arrival::fitsTarget() const {
+    return !isMarker() || (m_type == KxR12::kSequenceEnd) != m_maker.complexEntity.isNull();
+}
+
+/// Ends a sequence whose end did not come. Answers whether the operation goes on.
+bool Arrival::abandonComplexEntity() {
+    const KxDbObjectId id = std::exchange(m_maker.complexEntity, {});
+    KxDbImpEntity* owner = kxdbPeekEntity(id);
+    const bool isBareInsert =
+        owner->legacyType() == KxR12::kInsert && !owner->entitySpace()->firstEntityId();
+    if (isBareInsert) return true;
+
+    // Closing it gives it a sequence end.
+    KxDbOpened<> writer;
+    writer.openWith([&](KxDbObject*& object) { return id->openObject(object, KxDb::kForWrite, true, true); });
+    if (writer && !owner->endMarkerId()) owner->setEndMarker({});
+    return report(kSequenceNotEnded, m_type);
+}
+
+Ozra::ErrorStatus Arrival::appendAt(KxDbImpObject& target, const KxDbHandle& handle) {
+    if (isMarker()) return target.databaseImp()->addObjectAtHandle(nullptr, &m_entity, handle);
+    KxDbObjectId id;
+    return target.entitySpace()->appendEntityWithHandle(&m_entity, handle, id);
+}
+
+Ozra::ErrorStatus Arrival::appendWithNewHandle(KxDbImpObject& target) {
+    KxDbHandle handle;
+    target.databaseImp()->allocateHandle(handle);
+    const Ozra::ErrorStatus status = appendAt(target, handle);
+    if (status == Ozra::eOk) kxdbEntityRecord().handle = handle;
+
+    const bool triesOwnHandle = isHandleFailure(status) && report(kNoNewHandle, m_type);
+    return triesOwnHandle ? appendAt(target, kxdbEntityRecord().handle) : status;
+}
+
+Ozra::ErrorStatus Arrival::setAsMarker(KxDbObjectId targetId) const {
+    KxDbOpened<> target;
+    target.openWith([&](KxDbObject*& object) { return targetId->openObject(object, KxDb::kForWrite, true, true); });
+    if (!target) return target.status();
+
+    const KxDbObjectId id = m_entity.objectId();
+    return m_type == KxR12::kBlock ? target->imp()->setBeginMarker(id) : target->imp()->setEndMarker(id);
+}
+
+Ozra::ErrorStatus Arrival::append() {
+    const KxDbObjectId targetId = m_maker.complexEntity ? m_maker.complexEntity : m_maker.owner;
+    const KxDbObject* target = kxdbPeek(targetId);
+    KxDbEntitySpace* space = target ? target->imp()->entitySpace() : nullptr;
+    if (!space) return Ozra::eNoInternalSpace;
+    if (!fitsTarget()) return Ozra::eIllegalEntityType;
+
+    Ozra::ErrorStatus status = Ozra::eOk;
+    if (m_entity.objectId()) {
+        if (!isMarker()) status = space->addEntity(&m_entity);
+    } else if (m_keepHandle) {
+        status = appendAt(*target->imp(), kxdbEntityRecord().handle);
+    } else {
+        status = appendWithNewHandle(*target->imp());
+    }
+    return status == Ozra::eOk && isMarker() ? setAsMarker(targetId) : status;
+}
+
+void Arrival::updateMaker() {
+    const KxDbObjectId id = m_entity.objectId();
+    const KxDbLegacyState& legacy = kxdbLegacy();
+    const bool toPaperSpace = m_maker.owner == legacy.paperSpaceId;
+    if (!m_maker.complexEntity && (toPaperSpace || m_maker.owner == legacy.modelSpaceId)) {
+        kxdbScanner().lastEntities.note(id, toPaperSpace);
+    }
+
+    if (m_type == KxR12::kSequenceEnd) m_maker.complexEntity.setNull();
+    if (m_type == KxR12::kEndBlock) m_maker.owner.setNull();
+    if (!m_entity.imp()->entitySpace()) return;
+
+    m_maker.complexEntity = id;
+    auto& owner = static_cast<KxDbImpComplexEntity&>(*m_entity.imp());
+    // Its sequence end is still to come, so closing it must not make one.
+    if (!owner.endMarkerId()) owner.suppressSequenceEnd();
+}
+
+Ozra::ErrorStatus Arrival::place() {
+    if (!isProperlyNested()) {
+        report(kMisplacedEntity, m_type);
+        return Ozra::eIllegalEntityType;
+    }
+    if (m_type == KxR12::kBlock) m_maker = {std::exchange(kxdbLegacy().pendingBlockId, {}), {}};
+
+    Ozra::ErrorStatus status = append();
+    if (status == Ozra::eIllegalEntityType && m_maker.complexEntity) {
+        if (!abandonComplexEntity()) return status;
+        status = append();
+    }
+    if (status == Ozra::eIllegalEntityType) report(kMisplacedEntity, m_type);
+    if (status == Ozra::eOk) updateMaker();
+    return status;
+}
+
+void discard(KxDbEntity* entity) {
+    entity->imp()->notifyGoodbye();
+    if (entity->objectId()) entity->cancel();
+    if (entity->objectId()) entity->imp()->unbindStub();
+    delete entity;
+}
+
+Ozra::ErrorStatus makeCurrentEntity(KxDbEntity* entity) {
+    KxDbScanner& scanner = kxdbScanner();
+    const KxDbObjectId id = entity->objectId();
+    scanner.walk.seek(id);
+    scanner.walk.step();
+
+    entity->recordGraphicsModified(false);
+    const Ozra::ErrorStatus status = entity->downgradeOpen();
+    if (status != Ozra::eOk) return status;
+    scanner.openEntity = entity;
+    scanner.currentId = id;
+    return id->fillLegacyScanRecord(scanner.scanRecord, nullptr, true);
+}
+
+int finish(Ozra::ErrorStatus status) {
+    kxdbScanner().failure = status;
+    return status == Ozra::eOk ? 0 : -1;
+}
+
+int admit(KxDbEntityMaker& maker, KxDbEntity* entity, bool keepHandle) {
+    const Ozra::ErrorStatus status = Arrival(maker, *entity, keepHandle).place();
+    if (status != Ozra::eOk) {
+        discard(entity);
+        return finish(status);
+    }
+    kxdbSetDrawingChanged(true);
+    return finish(makeCurrentEntity(entity));
+}
+
+/// An entity without a release-12 form is the open one, or a copy of that.
+Ozra::ErrorStatus takeOpenEntity(KxDbEntity*& entity) {
+    entity = kxdbScanner().openEntity;
+    if (!entity) return Ozra::eNullEntityPointer;
+    if (!entity->objectId()) {
+        scandrForgetCurrent();
+        return Ozra::eOk;
+    }
+
+    entity = static_cast<KxDbEntity*>(entity->clone());
+    scandrCloseEntity();
+    if (!entity) return Ozra::eOutOfMemory;
+    entity->imp()->fromLegacy();
+    return Ozra::eOk;
+}
+
+int makeFromRecord(KxDbEntityMaker& maker, bool keepHandle) {
+    kxdbEntityRecord().commonWords = {};
+    // The new entity gets the extended data even if that is still another entity's.
+    xdList(kxdbCurrentEntityXdata());
+    kxdbCurrentEntityXdata().written = true;
+
+    KxDbEntity* entity = nullptr;
+    const bool hasOwnForm = kxdbEntityRecord().type != KxR12::kOtherEntity;
+    if (hasOwnForm) scandrCloseEntity();
+    const auto status = hasOwnForm ? kxdbNewEntityForLegacyType(entity) : takeOpenEntity(entity);
+    return status == Ozra::eOk ? admit(maker, entity, keepHandle) : finish(status);
+}
+
+int addMadeEntity(KxDbEntityMaker& maker, KxDbEntity* entity) {
+    if (!entity) return finish(Ozra::eNullEntityPointer);
+    scandrCloseEntity();
+    const int result = admit(maker, entity, false);
+    if (result == 0) kxdbObjectToLegacy(entity);
+    return result;
+}
+
+KxDbEntityMaker& spaceMaker(bool paperSpace) {
+    KxDbEntityMaker& maker = kxdbScanner().spaceMaker;
+    maker.owner = paperSpace ? kxdbLegacy().paperSpaceId : kxdbLegacy().modelSpaceId;
+    // A sequence that an earlier drawing left open is none of this one's.
+    if (maker.complexEntity.database() != kxdbCurDwg()) maker.complexEntity.setNull();
+    return maker;
+}
+
+int displayed(int result, bool display) {
+    if (result == 0 && display) kxdbDisplayNewEntity(kxdbScanner().openEntity);
+    return result;
+}
+
+}  // namespace
+
+void KxDbLastEntities::note(KxDbObjectId appended, bool toPaperSpace) {
+    if (id && toPaperSpace != isInPaperSpace) {
+        Earlier& earlier = isInPaperSpace ? earlierInPaperSpace : earlierInModelSpace;
+        auto place = std::ranges::find(earlier, KxDbObjectId());
+        if (place == earlier.end()) place = std::shift_left(earlier.begin(), earlier.end(), 1);
+        *place = id;
+    }
+    id = appended;
+    isInPaperSpace = toPaperSpace;
+}
+
+int scandrMakeInCurrentSpace(bool keepHandle, bool display) {
+    return displayed(makeFromRecord(spaceMaker(kxdbEntityRecord().paperSpace != 0), keepHandle), display);
+}
+
+int scandrMakeInBlock(bool keepHandle) {
+    return makeFromRecord(kxdbScanner().blockMaker, keepHandle);
+}
+
+int scandrAddEntity(KxDbEntity* entity) {
+    return addMadeEntity(kxdbScanner().blockMaker, entity);
+}
+
+int scandrAddEntityToSpace(KxDbEntity* entity, bool paperSpace, bool display) {
+    return displayed(addMadeEntity(spaceMaker(paperSpace), entity), display);
+}

@@ -1,0 +1,137 @@
+#include <cstring>
+
+#include "database/core/database_impl.h"
+#include "database/core/read_mode.h"
+#include "database/fileio/legacy/damage_report.h"
+#include "database/fileio/legacy/entity_codec.h"
+#include "database/fileio/legacy/r12/read_context.h"
+#include "database/fileio/legacy/r12/recovery.h"
+#include "database/fileio/legacy/scanner.h"
+#include "database/fileio/legacy/table_scanner.h"
+#include "database/runtime/buffered_file.h"
+#include "database/runtime/host_hooks.h"
+#include "database/runtime/real_repair.h"
+#include "database/tables/view_record_impl.h"
+
+namespace {
+
+enum Message {
+    kRecoveryStarts = 16111,
+    kRecoveryAccepted = 16112,
+    kRecoveryFailed = 16113,
+    kDamagedFile = 16137,
+    kProgressCaption = 16138,
+};
+
+constexpr int kBytesPerProgressStep = 40;
+constexpr size_t kLongestShownName = 200;
+constexpr int32_t kUnknownSectionSize = 0xFFFF;
+
+void startProgressMeter(KxAfFile* file) {
+    if (const int64_t steps = afsize(file) / kBytesPerProgressStep; steps > 0) kxdbProgressMeter.limit = steps;
+    const char* name = afname(file);
+    const bool isShown = name && std::strlen(name) <= kLongestShownName;
+    kxdbProgressMeter.start(kxdbFormat(kxdbString(kProgressCaption), isShown ? name : "").c_str());
+}
+
+Ozra::ErrorStatus recoverDirectory(const KxDbR12ReadContext& context) {
+    const std::string damage = kxdbTakeDamage();
+    if (!context.recover) {
+        kxdbPrintMessage(kDamagedFile, damage.c_str());
+        return Ozra::eBadDwgTrailer;
+    }
+    kxdbPrintMessage(kRecoveryStarts);
+    const bool isRecovered = kxdbR12Recover(context.file) == 0;
+    kxdbPrintMessage(isRecovered ? kRecoveryAccepted : kRecoveryFailed);
+    return isRecovered ? Ozra::eOk : Ozra::eDwgNotRecoverable;
+}
+
+KxDbR12Directory withPlainAddresses(KxDbR12Directory directory) {
+    for (int32_t* word : {&directory.entitiesStart, &directory.entitiesEnd, &directory.blocksStart,
+                          &directory.blocksSize, &directory.extraStart, &directory.extraSize}) {
+        *word &= KxDbR12Directory::kAddressMask;
+    }
+    if (directory.blocksSize == kUnknownSectionSize) directory.blocksSize = KxDbR12Directory::kAddressMask;
+    return directory;
+}
+
+Ozra::ErrorStatus makeStandardContents(KxDbImpDatabase& database) {
+    KxDbLegacyState& legacy = kxdbLegacy();
+    if (legacy.handlesOn) database.setHandseed(std::max(legacy.handseed, KxDbHandle(1)));
+    const Ozra::ErrorStatus status = database.initContents(false);
+    if (status != Ozra::eOk) return status;
+
+    legacy.mlineStyleId = database.header().cmlstyleID();
+    database.makeCurrent(false);
+    database.header().captureLegacyGlobals();
+    return Ozra::eOk;
+}
+
+Ozra::ErrorStatus readDrawing(KxDbR12ReadContext& context) {
+    Ozra::ErrorStatus status = kxdbR12ReadHeader(context);
+    if (status == Ozra::eOk) status = makeStandardContents(context.database);
+    if (status == Ozra::eOk) status = kxdbR12ReadTables(context);
+    if (status == Ozra::eOk) status = kxdbR12ReadBlocks(context);
+    if (status == Ozra::eOk) status = kxdbR12ReadEntities(context);
+    if (status == Ozra::eOk) status = kxdbR12EraseUnusedXrefLinetypes(context.database.database());
+    return status;
+}
+
+}  // namespace
+
+KxDbR12ReadContext::KxDbR12ReadContext(KxDbImpDatabase& database, KxAfFile* file, bool recover)
+    : database(database), file(file), recover(recover), recordsLeft(afsize(file) / KxR12::kRecordHeaderSize) {
+    if (recover) kxdbFillEntitySequenceTable(checker);
+}
+
+std::unique_ptr<KxDbR12EntityAdder> KxDbR12ReadContext::newAdder() const {
+    if (recover) return std::make_unique<KxDbR12CheckingAdder>(database, checker);
+    return std::make_unique<KxDbR12PlainAdder>(database);
+}
+
+Ozra::ErrorStatus kxdbR12ReadHeader(KxDbR12ReadContext& context) {
+    // A file that cannot even be identified must not get another drawing's values.
+    kxdbR12ResetHeader();
+    const int result = kxdbReadR12Header(context.file);
+    if (result > 0) return Ozra::eInvalidDwgVersion;
+    if (result < 0) {
+        if (const auto status = recoverDirectory(context); status != Ozra::eOk) return status;
+    }
+
+    kxdbRepairPoint3d(kxdbLegacy().header.paper.insbase);
+    context.activeViewport = std::make_unique<KxDbViewportTableRecord>();
+    context.activeViewport->imp()->storeName(KxDb::kActiveViewportName);
+    context.activeViewport->imp()->fromLegacyGlobals();
+    context.directory = withPlainAddresses(kxdbR12Directory());
+    return Ozra::eOk;
+}
+
+Ozra::ErrorStatus KxDbImpDatabase::readR12Dwg(KxAfFile* file, bool recover) {
+    KxDbLegacyState& legacy = kxdbLegacy();
+    KxDbDatabase* const earlierDrawing = isCurrent() ? nullptr : kxdbCurDwg();
+    const KxDbLegacyView earlierView = *legacy.currentView;
+    scandrReset();
+    if (kxdbCurDwg()) kxdbCurDwg()->imp()->releaseCurrent();
+
+    startProgressMeter(file);
+    kxdbTakeDamage();
+    legacy.isRecovering = recover;
+    KxDbR12ReadContext context(*this, file, recover);
+    const Ozra::ErrorStatus status = readDrawing(context);
+
+    kxdbInitHeaderRegion();
+    scandrReset();
+    kxdbTakeDamage();
+    legacy.isRecovering = false;
+    kxdbHeaderFallbackMark = false;
+    legacy.handlesOn = 1;
+    if (isCurrent()) m_header.captureLegacyGlobals();
+    if (earlierDrawing) {
+        earlierDrawing->imp()->makeCurrent(true);
+        *legacy.currentView = earlierView;
+    }
+    if (isCurrent()) scandrStart();
+    kxdbProgressMeter.stop();
+    kxdbR12ReadDoneHook();
+    return status;
+}
