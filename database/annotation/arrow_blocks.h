@@ -10,3 +10,6 @@ std::string kxdbNormalArrowName(const char* name);
 inline bool kxdbEnsureArrowBlock(const char* /*name*/) {
     return true;
 }
+
+/// Whether the name is exactly that of an arrowhead which needs no block, in either spelling.
+bool kxdbIsBuiltInArrowName(const char* name);

@@ -6,6 +6,12 @@
 #include "database/core/object_impl.h"
 #include "database/include/entity.h"
 
+/// Declares, inside a class, its conversion to the legacy entity record and back. The bodies are in
+/// fileio/legacy/conversion/.
+#define KXDB_DECLARE_LEGACY_FORM()  \
+    void toLegacy() const override; \
+    void fromLegacy() override
+
 /// What every entity has: its properties, its place in its owner's list, and the answers of the
 /// geometry and drawing operations that a class leaves alone.
 class KxDbImpEntity : public KxDbImpObject {
@@ -123,6 +129,7 @@ public:
     Ozra::ErrorStatus applyPartialUndo(KxDbDwgFiler* filer, KxRxClass* recordClass) override;
     Ozra::ErrorStatus translateIds(KxDbIdMapping& mapping, bool isPrimary, bool translateXData,
                                    bool isOwnerTranslated) override;
+    KXDB_DECLARE_LEGACY_FORM();
     Ozra::ErrorStatus dwgInFields(KxDbDwgFiler* filer) override;
     Ozra::ErrorStatus dwgOutFields(KxDbDwgFiler* filer) const override;
     Ozra::ErrorStatus dxfInFields(KxDbDxfFiler* filer) override;

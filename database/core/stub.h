@@ -105,6 +105,10 @@ public:
 
     /// Gives the object without opening it. A stub that never had one gives eOk and null.
     Ozra::ErrorStatus fetchObject(KxDbObject*& object);
+    Ozra::ErrorStatus getObject(KxDbObject*& object) {
+        object = residentObject();
+        return object ? Ozra::eOk : fetchObject(object);
+    }
     Ozra::ErrorStatus readFromFile(int64_t position, KxDbObject*& object);
     /// A nested open is not refused for a locked layer.
     Ozra::ErrorStatus openObject(KxDbObject*& object, KxDb::OpenMode mode, bool openErased = false,

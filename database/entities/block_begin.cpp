@@ -103,7 +103,7 @@ KXRX_DEFINE_CLASS(KxDbBlockBegin, KxDbEntity, .create = kxrxNew<KxDbBlockBegin>,
 KxDbBlockBegin::KxDbBlockBegin() : KxDbEntity(KxDbServices::newImp<KxDbImpBlockBegin>()) {}
 
 int16_t KxDbImpBlockBegin::legacyType() const {
-    return signedLegacyType(kLegacyType);
+    return kLegacyType;
 }
 
 KxDbBlockTableRecord* KxDbImpBlockBegin::blockRecord() const {

@@ -13,7 +13,7 @@ KXRX_DEFINE_CLASS(KxDbBlockEnd, KxDbEntity, .create = kxrxNew<KxDbBlockEnd>, .dx
 KxDbBlockEnd::KxDbBlockEnd() : KxDbEntity(KxDbServices::newImp<KxDbImpBlockEnd>()) {}
 
 int16_t KxDbImpBlockEnd::legacyType() const {
-    return signedLegacyType(kLegacyType);
+    return kLegacyType;
 }
 
 Ozra::ErrorStatus KxDbImpBlockEnd::dxfInFields(KxDbDxfFiler* filer) {

@@ -34,6 +34,7 @@ public:
     KxDbBlockTableRecord* blockRecord() const;
 
     int16_t legacyType() const override;
+    KXDB_DECLARE_LEGACY_FORM();
     Ozra::ErrorStatus setOwnerId(KxDbObjectId ownerId) override;
     Ozra::ErrorStatus dwgInFields(KxDbDwgFiler* filer) override;
     Ozra::ErrorStatus dwgOutFields(KxDbDwgFiler* filer) const override;

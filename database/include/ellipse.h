@@ -13,4 +13,8 @@ class KxDbEllipse : public KxDbCurve {
     KxDbEllipse(const KxGePoint3d& center, const KxGeVector3d& normal,
                 const KxGeVector3d& majorAxis, double radiusRatio, double startAngle = 0,
                 double endAngle = KxGe::kTwoPi);
+
+    Ozra::ErrorStatus set(const KxGePoint3d& center, const KxGeVector3d& normal,
+                          const KxGeVector3d& majorAxis, double radiusRatio, double startAngle = 0,
+                          double endAngle = KxGe::kTwoPi);
 };

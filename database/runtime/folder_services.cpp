@@ -9,6 +9,8 @@
 #include "database/tables/table_classes.h"
 
 // fileio
+#include "database/fileio/legacy/r12_header.h"
+#include "database/fileio/legacy/scratch_ellipse.h"
 
 // entities
 
@@ -39,6 +41,7 @@ void kxdbRegisterFolderClasses() {
 
 void kxdbStartFolderServices() {
     // The tables of the legacy reader.
+    kxdbInitHeaderRegion();
 
     // The font map.
 
@@ -65,5 +68,6 @@ void kxdbStopFolderServices() {
     // The graphics-interface service.
     kxgiTerm();
 
-    // The legacy reader's scratch file and caches.
+    // The legacy engine's caches.
+    kxdbFreeCachedEllipse();
 }

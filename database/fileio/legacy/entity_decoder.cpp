@@ -2,7 +2,7 @@
 
 #include "database/fileio/legacy/damage_report.h"
 #include "database/fileio/legacy/entity_codec.h"
-#include "database/include/host_services.h"
+#include "database/include/library.h"
 #include "database/runtime/buffered_file.h"
 #include "database/runtime/code_page_text.h"
 #include "database/runtime/crc16.h"
@@ -309,7 +309,7 @@ int kxdbReadEntityRecord(KxAfFile* file) {
     if (type != kJump && length < least) return fail(kBadLength, type);
     if (!fillTo(bytes, type == kJump ? least : length, file)) return fail(kShortRead);
 
-    const bool checks = checksumSizeOf(buffer.version) > 0 && kxdbFullCrcCheck();
+    const bool checks = checksumSizeOf(buffer.version) > 0 && kxdbCrcCheckOption();
     if (checks && !isChecksumRight(bytes)) return fail(kBadChecksum);
     if (length > std::ssize(bytes)) afseek(file, length - std::ssize(bytes), SEEK_CUR);
     return 0;

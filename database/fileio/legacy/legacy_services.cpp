@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "database/annotation/dim_overrides.h"
+#include "database/fileio/legacy/entity_record.h"
 #include "database/annotation/dim_var_descriptors.h"
 #include "database/core/database_impl.h"
 #include "database/core/graphics_cache.h"
@@ -49,6 +51,17 @@ int kxdbCurrentIndexCtl() {
     int value = 0;
     if (kxdbCurDwg()) kxdbCurDwg()->imp()->header().indexctl(value);
     return value;
+}
+
+Ozra::ErrorStatus kxdbCheckCurrentStandardObjects() {
+    return kxdbCurDwg() ? kxdbCurDwg()->imp()->checkStandardObjects() : Ozra::eNoDatabase;
+}
+
+void kxdbSyncDimStyleOverrides() {
+    int32_t& styleIndex = kxdbEntityRecord().dimStyleIndex;
+    if (styleIndex != KxDb::kUnknownTableIndex) return;
+    styleIndex = kxdbLegacy().dimStyleIndex;
+    kxdbSetDimOverrideXdata(styleIndex, nullptr);
 }
 
 double kxdbEffectiveDimScale() {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "database/fileio/legacy/legacy_state.h"
 #include "database/include/object_id.h"
 
 class KxGeMatrix3d;
@@ -28,6 +29,14 @@ inline const char* kxdbProgressDrawingName() {
 /// Turns the graphics cache on for paper and model space; with `allocate`, for their members too.
 void kxdbSetSpaceGraphicsCaching(bool allocate);
 void kxdbHandseedToLegacy(uint8_t bytes[KxDbHandle::kMaxBytes]);
+/// After a DXF read: see KxDbImpDatabase::checkStandardObjects.
+Ozra::ErrorStatus kxdbCheckCurrentStandardObjects();
+inline KxDbObjectId kxdbLegacyPaperSpaceBlockId() {
+    return kxdbLegacy().paperSpaceId;
+}
+/// Gives a dimension in the legacy entity record that has no style the current one, and the
+/// overrides by which the engine's variables differ from that.
+void kxdbSyncDimStyleOverrides();
 /// DIMSCALE, or 1 where that is zero.
 double kxdbEffectiveDimScale();
 /// Transforms the entity behind the legacy entity record.

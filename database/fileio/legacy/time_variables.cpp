@@ -3,14 +3,22 @@
 #include "database/fileio/legacy/legacy_state.h"
 #include "database/runtime/environment.h"
 
+KxDbDate kxdbDateFromCalendar(const KxDateTime& dateTime) {
+    KxDbDate date;
+    date.setDate(dateTime.month, dateTime.day, dateTime.year);
+    return date;
+}
+
+KxDbDate kxdbDateTimeToJulian(const KxDateTime& dateTime) {
+    KxDbDate date = kxdbDateFromCalendar(dateTime);
+    date.setTime(dateTime.hour, dateTime.minute, dateTime.second, dateTime.milliseconds);
+    return date;
+}
+
 KxDbDate kxdbDateNow() {
     KxDateTime clock;
     kxdbGetLocalTime(clock);
-
-    KxDbDate now;
-    now.setDate(clock.month, clock.day, clock.year);
-    now.setTime(clock.hour, clock.minute, clock.second, clock.milliseconds);
-    return now;
+    return kxdbDateTimeToJulian(clock);
 }
 
 void kxdbUpdateTimeVariables(bool setUpdateDate) {

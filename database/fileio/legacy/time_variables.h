@@ -2,6 +2,12 @@
 
 #include "database/include/date.h"
 
+struct KxDateTime;
+
+/// The day of a date and time, and the whole of it.
+KxDbDate kxdbDateFromCalendar(const KxDateTime& dateTime);
+KxDbDate kxdbDateTimeToJulian(const KxDateTime& dateTime);
+
 /// The local clock.
 KxDbDate kxdbDateNow();
 

@@ -129,6 +129,7 @@ Ozra::ErrorStatus KxDbImpDatabase::readR12Dwg(KxAfFile* file, bool recover) {
     if (earlierDrawing) {
         earlierDrawing->imp()->makeCurrent(true);
         *legacy.currentView = earlierView;
+        kxdbUpdateViewTransform();
     }
     if (isCurrent()) scandrStart();
     kxdbProgressMeter.stop();

@@ -1,13 +1,14 @@
 #include <algorithm>
 
 #include "database/annotation/dim_var_descriptors.h"
-#include "database/fileio/dwg/file_version.h"
 #include "database/fileio/legacy/damage_report.h"
 #include "database/fileio/legacy/r12/field_reader.h"
 #include "database/fileio/legacy/r12/header_items.h"
 #include "database/fileio/legacy/r12/sentinels.h"
 #include "database/runtime/locale_info.h"
 #include "database/runtime/units.h"
+
+int kxdbReadDwgFileHeader(KxAfFile* file);
 
 namespace {
 

@@ -1,0 +1,21 @@
+#pragma once
+
+// Between objects and the legacy engine's entity record.
+
+#include "geometry/foundation/error_status.h"
+
+class KxDbEntity;
+class KxDbObject;
+class KxRxClass;
+
+/// The class that the record's type and flags call for, or null.
+KxRxClass* kxdbClassForLegacyType();
+
+/// The new entity is the caller's. A record without a class gives eIllegalEntityType.
+Ozra::ErrorStatus kxdbNewEntityForLegacyType(KxDbEntity*& entity);
+
+/// Fills an object that is open for write. When the record calls for another class, a new object
+/// takes the place of the old one, which is deleted.
+Ozra::ErrorStatus kxdbUpdateEntityFromLegacy(KxDbObject*& object);
+
+void kxdbObjectToLegacy(const KxDbObject* object);
