@@ -17,6 +17,7 @@
 #include "database/tables/layer_record_impl.h"
 #include "database/tables/linetype_record_impl.h"
 #include "database/tables/vx_table.h"
+#include "database/vectorize/table_kind_name.h"
 
 namespace {
 
@@ -25,7 +26,6 @@ using Entry = KxDbLegacyTableEntry;
 using Table = KxDbImpSymbolTable;
 
 enum Message {
-    kFirstTableName = 15505,
     kRecordUnreadable = 16114,
     kWrongChecksum = 16115,
     kRecordReplaced = 16116,
@@ -35,11 +35,6 @@ enum Message {
 constexpr char kXrefSeparator = '|';
 constexpr char kStandardStyleName[] = "STANDARD";
 constexpr double kStandardTextSize = 0.2;
-
-const char* kxdbR12TableName(Table::Kind kind) {
-    if (kind == Table::kVxTable) return "";
-    return kxdbString(kFirstTableName + kind - (kind > Table::kFontTable ? 2 : 1));
-}
 
 /// Reads one record, and says what is wrong with one that is damaged.
 bool readSoundRecord(const KxDbR12TableRef& table, int32_t index, Entry& entry) {
