@@ -3,6 +3,7 @@
 // How the legacy engine speaks of what it finds wrong.
 
 #include <string>
+#include <utility>
 
 #include "database/fileio/legacy/legacy_state.h"
 #include "database/include/resource_strings.h"

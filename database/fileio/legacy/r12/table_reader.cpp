@@ -36,6 +36,11 @@ constexpr char kXrefSeparator = '|';
 constexpr char kStandardStyleName[] = "STANDARD";
 constexpr double kStandardTextSize = 0.2;
 
+/// The names are numbered without the font table, which no file has.
+const char* kxdbR12TableName(Table::Kind kind) {
+    return kxdbLegacyTableKindName(kind > Table::kFontTable ? kind - 1 : kind);
+}
+
 /// Reads one record, and says what is wrong with one that is damaged.
 bool readSoundRecord(const KxDbR12TableRef& table, int32_t index, Entry& entry) {
     const bool isThere = table.recordSize > KxR12::kChecksumSize &&
@@ -74,14 +79,17 @@ void mendFlags(Table::Kind kind, Entry& entry) {
 void prepareBlock(Context& context, Entry& entry) {
     const int32_t address = entry.block.definitionAddress;
     const bool isDefined = address != Entry::Block::kNoDefinition;
-    context.blockAddresses.push_back(isDefined ? address & KxDbR12Directory::kAddressMask : address);
-    if (entry.flags & KxDbImpBlockTableRecord::kExternalReferenceFlag) entry.flags &= ~Entry::kResolved;
+    context.blockAddresses.push_back(isDefined ? address & KxDbR12Directory::kAddressMask
+                                               : address);
+    if (entry.flags & KxDbImpBlockTableRecord::kExternalReferenceFlag)
+        entry.flags &= ~Entry::kResolved;
 }
 
 void prepareLayer(Entry& entry) {
     int32_t& index = entry.layer.linetypeIndex;
     KxDbObjectId id;
-    if (kxdbLookupIdFromIndex(id, index, KxDb::kLinetypeIndex, kxdbCurDwg()) != Ozra::eOk || !id) index = 0;
+    if (kxdbLookupIdFromIndex(id, index, KxDb::kLinetypeIndex, kxdbCurDwg()) != Ozra::eOk || !id)
+        index = 0;
     if (entry.isErased()) index = KxDb::kUnknownTableIndex;
 }
 
@@ -93,7 +101,8 @@ void prepare(Context& context, Table::Kind kind, Entry& entry) {
     if (kind == Table::kVxTable) context.vxLinks.push_back(std::exchange(entry.vx.linkedIndex, 0));
 }
 
-Ozra::ErrorStatus storeRecord(Table::Kind kind, KxDbObjectId tableId, int32_t index, const Entry& entry) {
+Ozra::ErrorStatus storeRecord(Table::Kind kind, KxDbObjectId tableId, int32_t index,
+                              const Entry& entry) {
     KxDbObjectId id;
     kxdbLegacy().isReadingStyle = kind == Table::kTextStyleTable;
     const Ozra::ErrorStatus status = smioPutEntry(tableId, index, entry, id);
@@ -105,7 +114,8 @@ Ozra::ErrorStatus storeRecord(Table::Kind kind, KxDbObjectId tableId, int32_t in
     return style.status();
 }
 
-Ozra::ErrorStatus kxdbR12ReadTableSection(Context& context, Table::Kind kind, KxDbObjectId tableId) {
+Ozra::ErrorStatus kxdbR12ReadTableSection(Context& context, Table::Kind kind,
+                                          KxDbObjectId tableId) {
     const KxDbR12TableRef& table = context.directory.table(kind);
     Ozra::ErrorStatus status = Ozra::eOk;
     int damaged = 0;
@@ -133,14 +143,20 @@ Ozra::ErrorStatus readSections(Context& context) {
     const KxDbTableIds& ids = kxdbLegacy().tables;
     // Layers come last, since they name linetypes.
     const std::pair<Table::Kind, KxDbObjectId> tables[] = {
-        {Table::kBlockTable, ids.block},       {Table::kTextStyleTable, ids.textStyle},
-        {Table::kLinetypeTable, ids.linetype}, {Table::kViewTable, ids.view},
-        {Table::kUcsTable, ids.ucs},           {Table::kViewportTable, ids.viewport},
-        {Table::kRegAppTable, ids.regApp},     {Table::kDimStyleTable, ids.dimStyle},
-        {Table::kVxTable, ids.vx},             {Table::kLayerTable, ids.layer},
+        {Table::kBlockTable, ids.block},
+        {Table::kTextStyleTable, ids.textStyle},
+        {Table::kLinetypeTable, ids.linetype},
+        {Table::kViewTable, ids.view},
+        {Table::kUcsTable, ids.ucs},
+        {Table::kViewportTable, ids.viewport},
+        {Table::kRegAppTable, ids.regApp},
+        {Table::kDimStyleTable, ids.dimStyle},
+        {Table::kVxTable, ids.vx},
+        {Table::kLayerTable, ids.layer},
     };
     for (const auto& [kind, id] : tables) {
-        if (const auto status = kxdbR12ReadTableSection(context, kind, id); status != Ozra::eOk) return status;
+        if (const auto status = kxdbR12ReadTableSection(context, kind, id); status != Ozra::eOk)
+            return status;
         // The header's current records can be found only once their tables are there.
         context.database.header().captureLegacyGlobals();
     }
@@ -194,16 +210,19 @@ Ozra::ErrorStatus mendCurrentRecords(Context& context, const StandardIndexes& st
     mend(legacy.dimStyleIndex, KxDb::kDimStyleIndex, KxDb::kUnknownTableIndex);
     mend(legacy.viewportIndex, KxDb::kVXIndex, 0);
     const bool isSpecial = legacy.linetypeIndex >= KxDb::kByBlockLinetypeIndex;
-    if (!isSpecial && legacy.linetypeIndex >= smioEntryCount(legacy.tables.linetype)) legacy.linetypeIndex = 0;
+    if (!isSpecial && legacy.linetypeIndex >= smioEntryCount(legacy.tables.linetype))
+        legacy.linetypeIndex = 0;
     mend(legacy.linetypeIndex, KxDb::kLinetypeIndex, KxDb::kByLayerLinetypeIndex);
     legacy.header.model.ucsname = liveRecord(context.directory.ucsIndex, KxDb::kUcsIndex);
     legacy.header.paper.ucsname = liveRecord(context.directory.paperUcsIndex, KxDb::kUcsIndex);
     context.database.header().captureLegacyGlobals();
 
-    const KxDbOpened<KxDbLayerTableRecord> layer(context.database.header().clayer(), KxDb::kForWrite);
+    const KxDbOpened<KxDbLayerTableRecord> layer(context.database.header().clayer(),
+                                                 KxDb::kForWrite);
     if (!layer) return layer.status();
     KxDbObjectId& linetype = layer->imp()->linetypeId;
-    if (!linetype || linetype.isErased()) linetype = liveRecord(standard.linetype, KxDb::kLinetypeIndex);
+    if (!linetype || linetype.isErased())
+        linetype = liveRecord(standard.linetype, KxDb::kLinetypeIndex);
     return Ozra::eOk;
 }
 
@@ -211,13 +230,15 @@ void linkVxRecords(const Context& context) {
     const KxDbOpened<KxDbSymbolTable> table = smioOpenTable(kxdbLegacy().tables.vx, KxDb::kForRead);
     for (size_t index = 0; index < context.vxLinks.size(); ++index) {
         auto* record = kxdbPeek<KxDbVXTableRecord>(table->imp()->records()[index]);
-        record->imp()->linkedRecordId = getIdFromIndex(context.vxLinks[index], KxDb::kVXIndex, kxdbCurDwg());
+        record->imp()->linkedRecordId =
+            getIdFromIndex(context.vxLinks[index], KxDb::kVXIndex, kxdbCurDwg());
     }
 }
 
 Ozra::ErrorStatus ensureActiveViewport(Context& context) {
     const KxDbOpened viewport(context.activeViewport.release());
-    const KxDbOpened<KxDbSymbolTable> table = smioOpenTable(kxdbLegacy().tables.viewport, KxDb::kForWrite);
+    const KxDbOpened<KxDbSymbolTable> table =
+        smioOpenTable(kxdbLegacy().tables.viewport, KxDb::kForWrite);
     if (!table) return table.status();
     return table->has(KxDb::kActiveViewportName) ? Ozra::eOk : table->add(viewport.get());
 }
