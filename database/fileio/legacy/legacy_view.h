@@ -53,11 +53,11 @@ struct KxDbLegacyView {
     double backClipDistance = 0;
 
     // Derived by kxdbUpdateViewTransform.
-    KxDbXform worldToView;
-    KxDbXform viewToWorld;
+    KxDbXform worldToView = {};
+    KxDbXform viewToWorld = {};
     bool transformApplies = false;  ///< in perspective, or not the identity
     bool transformsValid = false;
-    KxDbLegacyPlane ucsPlane;  ///< in view coordinates
+    KxDbLegacyPlane ucsPlane = {};  ///< in view coordinates
 
     // The device on which a host shows the view.
     short renderMode = 0;

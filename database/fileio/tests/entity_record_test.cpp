@@ -26,13 +26,15 @@ protected:
 
 TEST_F(EntityRecord, CommonValuesComeInTheirOrder) {
     const std::string xdata = byte(1) + word(0) + byte(70) + word(5);
-    const std::string common = byte(0x1E) + word(xdata.size()) + xdata + word(7) + word(8) + byte(3) + word(2) +
-                               bytes(0.5, 9.0, 4.0) + "\3\1\2\3" + word(1);
+    const std::string common = byte(0x1E) + word(xdata.size()) + xdata + word(7) + word(8) +
+                               byte(3) + word(2) + bytes(0.5, 9.0, 4.0) + "\3\1\2\3" + word(1);
     ASSERT_EQ(decode(entity(3, common + bytes(1.0, 2.0, 6.0), 0xFF, 0, 5)), "");
 
     EXPECT_EQ(std::tie(record.layerIndex, record.color, record.linetypeIndex), std::tuple(5, 3, 2));
-    EXPECT_EQ(std::tie(record.linetypeScale, record.elevation, record.thickness), std::tuple(0.5, 9, 4));
-    EXPECT_EQ(std::tie(record.paperSpace, record.invisible, record.entitiesFollow), std::tuple(1, 1, false));
+    EXPECT_EQ(std::tie(record.linetypeScale, record.elevation, record.thickness),
+              std::tuple(0.5, 9, 4));
+    EXPECT_EQ(std::tie(record.paperSpace, record.invisible, record.entitiesFollow),
+              std::tuple(1, 1, false));
     EXPECT_EQ(record.handle, KxDbHandle(0x010203));
     EXPECT_EQ(record.radius, 6);
     EXPECT_EQ(xdByteSize(kxdbCurrentEntityXdata()), 6);
@@ -76,10 +78,14 @@ TEST_F(EntityRecord, DamageIsNamedAndNothingIsReadBeyondTheRecord) {
 
 TEST_F(EntityRecord, EncodingGivesTheBytesOfAFile) {
     // The byte of the generation flags holds the high bits of the style index.
-    const std::string attribute = entity(16, byte(1) + bytes(1.0, 2.0, 3.0) + text("value") + text("TAG") + byte(8) +
-                                                 bytes(0.5) + byte(1) + byte(0x0B) + byte(2), 0x01, 0b100110010);
+    const std::string attribute =
+        entity(16,
+               byte(1) + bytes(1.0, 2.0, 3.0) + text("value") + text("TAG") + byte(8) + bytes(0.5) +
+                   byte(1) + byte(0x0B) + byte(2),
+               0x01, 0b1000110010);
     ASSERT_EQ(decode(attribute), "");
-    EXPECT_EQ(std::tie(record.textStyleIndex, record.generationFlags, record.verticalMode), std::tuple(0x2101, 2, 2));
+    EXPECT_EQ(std::tie(record.textStyleIndex, record.generationFlags, record.verticalMode),
+              std::tuple(0x2101, 2, 2));
     kxdbEncodeEntityRecord();
     EXPECT_EQ(platform::asText(kxdbRecordBuffer().bytes), attribute);
 
@@ -106,8 +112,10 @@ TEST_F(EntityRecord, AnInsertionMovesPlaneAndWorldEntitiesAlike) {
     const KxDbAxes quarterTurn = {{0, 1, 0}, {-1, 0, 0}};
     e3xformBegin(&base, &origin, &scale, &quarterTurn);
 
-    const std::string xdata = byte(1) + word(0) + byte(42) + bytes(2.0) + byte(13) + bytes(1.0, 0.0, 0.0);
-    decode(entity(1, byte(2) + word(xdata.size()) + xdata + bytes(2.0, 0.0, 1.0, 0.0, 0.0, 0.0), 0x40));
+    const std::string xdata =
+        byte(1) + word(0) + byte(42) + bytes(2.0) + byte(13) + bytes(1.0, 0.0, 0.0);
+    decode(entity(1, byte(2) + word(xdata.size()) + xdata + bytes(2.0, 0.0, 1.0, 0.0, 0.0, 0.0),
+                  0x40));
     e3xformEntity();
     const KxGePoint3d moved = record.points[0];
     KxDbLegacyXdataItem items[3];
