@@ -1,12 +1,21 @@
-#include "graphics/core/render/actions.h"
+#include "graphics/pipeline/standard_routines.h"
 
 namespace {
 
-/// Every standard routine is entered here, under the key of its action:
-/// `table.set(VL_Action_Index::draw_2d_dot, VD_Standard_Draw_2D_Dot)`.
-/// The spare actions and the two DCI read-backs have none.
+/// The spare actions and the two DCI read-backs have no routine.
 VL_Routine_Table make_standard_routines() {
     VL_Routine_Table table;
+    VD_Enter_3D_Line_Routines(table);
+    VD_Enter_3D_Triangle_Routines(table);
+    VD_Enter_2D_Line_Routines(table);
+    VD_Enter_2D_Triangle_Routines(table);
+    VD_Enter_Shape_Routines(table);
+    VD_Enter_Marker_Routines(table);
+    VD_Enter_Polyline_Routines(table);
+    VD_Enter_Polytriangle_Routines(table);
+    VD_Enter_Textured_Routines(table);
+    VD_Enter_Image_Routines(table);
+    VD_Enter_Frame_Buffer_Routines(table);
     return table;
 }
 

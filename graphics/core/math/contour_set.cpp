@@ -1,6 +1,58 @@
 #include "graphics/core/math/contour_set.h"
 
+#include <map>
 #include <numeric>
+
+#include "graphics/core/math/polygon_rank.h"
+#include "graphics/core/math/sweep/monotone_pieces.h"
+
+namespace {
+
+constexpr std::size_t least_corners = 3;
+
+/// From each vertex, to where the boundary goes on.
+using Boundary = std::multimap<int, int>;
+
+/// The edges that have no winding on just one side, each with the filled side on its left.
+Boundary nonzero_boundary(const Sweep_Graph& graph) {
+    Boundary boundary;
+    std::vector<int> winding_on_right(graph.edges.size());
+    const auto right_of = [&](const Sweep_Graph::Edge* edge) -> int& {
+        return winding_on_right[edge - graph.edges.data()];
+    };
+    graph.sweep(
+        [&](const Sweep_Graph::Sweep_Event& event, const Sweep_Graph::Active_Edges& active) {
+            for (std::size_t i = event.position; i < event.position + event.started; ++i) {
+                const Sweep_Graph::Edge* edge = active[i];
+                const int left = i > 0 ? right_of(active[i - 1]) : 0;
+                right_of(edge) = left - edge->winding;
+                if (right_of(edge) == 0) boundary.emplace(edge->lower, edge->upper);
+                if (left == 0) boundary.emplace(edge->upper, edge->lower);
+            }
+        });
+    return boundary;
+}
+
+/// Empty where rounding has left a boundary that does not close.
+VL_Contour_Set traced(const Sweep_Graph& graph, Boundary boundary) {
+    std::vector<int> counts;
+    std::vector<VL_Point> points;
+    while (!boundary.empty()) {
+        const int start = boundary.begin()->first;
+        int vertex = start;
+        counts.push_back(0);
+        do {
+            const auto step = boundary.find(vertex);
+            if (step == boundary.end()) return {};
+            points.push_back(graph.vertices[vertex].point);
+            ++counts.back();
+            vertex = boundary.extract(step).mapped();
+        } while (vertex != start);
+    }
+    return {int(counts.size()), counts.data(), points.data(), true};
+}
+
+}  // namespace
 
 VL_Contour_Set::VL_Contour_Set(int contour_count, const int* counts, const VL_Point* points,
                                bool copy)
@@ -22,6 +74,7 @@ void VL_Contour_Set::set_mode(VL_Contour_Mode mode) {
 VL_Contour_Set_Data::VL_Contour_Set_Data(const VL_Contour_Set_Data& other)
     : VL_Contour_Set_Data(other.contour_count, other.counts, other.points) {
     mode = other.mode;
+    unwound = other.unwound;
     force_allocation();
 }
 
@@ -33,4 +86,101 @@ void VL_Contour_Set_Data::force_allocation() {
     counts = m_owned_counts.data();
     points = m_owned_points.data();
     owns_arrays = true;
+}
+
+void VL_Contour_Set_Data::triangulate(Triangle_Callback callback, void* user_data) {
+    if (is_one_convex_contour()) {
+        VD_Zig_Zag_Triangles(counts[0], [&](int a, int b, int c) {
+            callback(points + a, points + b, points + c, user_data);
+        });
+    } else if (mode == Contour_Mode_Unwind) {
+        unwind();
+        unwound->triangulate(callback, user_data);
+    } else if (mode == Contour_Mode_Oriented && all_wind_alike()) {
+        for (const Contour contour : contours()) {
+            VL_Contour_Set(int(contour.size()), contour.data(), false)
+                ->triangulate(callback, user_data);
+        }
+    } else {
+        const Sweep_Graph graph = untangled_graph();
+        const auto point = [&](int vertex) { return &graph.vertices[vertex].point; };
+        VD_For_Each_Triangle(
+            graph, [&](int a, int b, int c) { callback(point(a), point(b), point(c), user_data); });
+    }
+}
+
+void VL_Contour_Set_Data::polygonize(Piece_Callback callback, void* user_data) {
+    if (is_one_convex_contour() || (mode == Contour_Mode_Oriented && all_wind_alike())) {
+        for (const Contour contour : contours())
+            callback(int(contour.size()), contour.data(), user_data);
+    } else if (mode == Contour_Mode_Unwind) {
+        unwind();
+        unwound->polygonize(callback, user_data);
+    } else {
+        const Sweep_Graph graph = untangled_graph();
+        VD_For_Each_Piece(graph, [&](std::span<const int> corners) {
+            std::vector<VL_Point> piece;
+            for (const int vertex : corners) piece.push_back(graph.vertices[vertex].point);
+            callback(int(piece.size()), piece.data(), user_data);
+        });
+    }
+}
+
+void VL_Contour_Set_Data::unwind() {
+    if (unwound) return;
+    const Sweep_Graph graph = untangled_graph();
+    Boundary boundary = nonzero_boundary(graph);
+    const bool keeps_every_edge = boundary.size() == graph.edges.size() && !graph.has_merged_edges;
+    if (!keeps_every_edge) unwound = traced(graph, std::move(boundary));
+    if (unwound) return;
+    unwound = {contour_count, counts, points, true};
+    if (!keeps_every_edge) unwound.set_mode(Contour_Mode_Oriented);
+}
+
+bool VL_Contour_Set_Data::point_inside(const VL_Point& point) const {
+    const VL_Point_D p = point.as<double>();
+    bool is_inside = false;
+    for (const Contour contour : contours()) {
+        for (std::size_t i = 0; i < contour.size(); ++i) {
+            const VL_Point_D a = contour[i > 0 ? i - 1 : contour.size() - 1].as<double>();
+            const VL_Point_D b = contour[i].as<double>();
+            const bool ends_above = b.y >= p.y;
+            if ((a.y >= p.y) == ends_above) continue;
+            if (((a - b).cross(b - p).z >= 0) == ends_above) is_inside = !is_inside;
+        }
+    }
+    return is_inside;
+}
+
+std::vector<VL_Contour_Set_Data::Contour> VL_Contour_Set_Data::contours() const {
+    std::vector<Contour> contours;
+    const VL_Point* first = points;
+    for (int i = 0; i < contour_count; ++i) {
+        first += contours.emplace_back(first, std::max(counts[i], 0)).size();
+    }
+    return contours;
+}
+
+bool VL_Contour_Set_Data::is_one_convex_contour() const {
+    return contour_count == 1 && VD_Rank_Polygon(counts[0], points).is_convex();
+}
+
+bool VL_Contour_Set_Data::all_wind_alike() const {
+    std::vector<VL_Vector_D> normals;
+    for (const Contour contour : contours()) {
+        if (contour.size() >= least_corners) normals.push_back(VD_Newell_Normal(contour));
+    }
+    if (normals.empty()) return false;
+    const auto agrees = [&](const VL_Vector_D& normal) { return normal.dot(normals.front()) > 0; };
+    return std::all_of(normals.begin() + 1, normals.end(), agrees);
+}
+
+Sweep_Graph VL_Contour_Set_Data::untangled_graph() const {
+    std::size_t total = 0;
+    for (const Contour contour : contours()) total += contour.size();
+    const Contour all(points, total);
+    Sweep_Graph graph(Sweep_Context::choose_axes(all),
+                      {counts, std::size_t(std::max(contour_count, 0))}, all);
+    graph.split_crossings();
+    return graph;
 }

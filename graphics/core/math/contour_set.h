@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "graphics/core/foundation/counted.h"
@@ -13,6 +14,7 @@ enum VL_Contour_Mode : int {
 };
 
 class VL_Contour_Set_Data;
+struct Sweep_Graph;
 
 /// Closed, planar contours: each one's last point joins its first. Without `copy`, the caller keeps
 /// the arrays alive.
@@ -27,6 +29,8 @@ public:
 
 class VL_Contour_Set_Data : public VL_Copyable<VL_Contour_Set_Data> {
 public:
+    using Triangle_Callback = void (*)(const VL_Point*, const VL_Point*, const VL_Point*,
+                                       void* user_data);
     using Piece_Callback = void (*)(int count, const VL_Point* points, void* user_data);
 
     VL_Contour_Set_Data(int contour_count, const int* counts, const VL_Point* points)
@@ -36,8 +40,16 @@ public:
     /// Takes copies of the arrays.
     void force_allocation();
 
-    /// Cuts the area into simple polygons without holes. Their points live during the call only.
+    /// These cut the area into triangles, and into simple polygons without holes. The points live
+    /// during the callback only.
+    void triangulate(Triangle_Callback callback, void* user_data);
     void polygonize(Piece_Callback callback, void* user_data);
+
+    /// Makes `unwound`, unless it exists: the boundary of the area by the non-zero winding rule.
+    void unwind();
+
+    /// By the even-odd rule, in x and y.
+    bool point_inside(const VL_Point& point) const;
 
     int contour_count;
     int single_count = 0;  ///< what `counts` refers to in a set that was made from one contour
@@ -45,8 +57,16 @@ public:
     const VL_Point* points;
     VL_Contour_Mode mode = Contour_Mode_Plain;
     bool owns_arrays = false;
+    VL_Contour_Set unwound;
 
 private:
+    using Contour = std::span<const VL_Point>;
+
+    std::vector<Contour> contours() const;
+    bool is_one_convex_contour() const;
+    bool all_wind_alike() const;
+    Sweep_Graph untangled_graph() const;
+
     std::vector<int> m_owned_counts;
     std::vector<VL_Point> m_owned_points;
 };

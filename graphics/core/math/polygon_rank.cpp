@@ -1,0 +1,122 @@
+#include "graphics/core/math/polygon_rank.h"
+
+#include "graphics/core/math/sweep/monotone_pieces.h"
+
+namespace {
+
+constexpr int triangle_corners = 3;
+
+/// Follows a polygon edge by edge.
+class Ranker {
+public:
+    explicit Ranker(const VL_Vector_D& first) : m_direction(first), m_signs(signs_of(first, {})) {}
+
+    void follow(const VL_Vector_D& direction) {
+        constexpr int most_reversals = 6;
+        if (direction == VL_Vector_D{}) return;
+        const Signs signs = signs_of(direction, m_signs);
+        for (std::size_t axis = 0; axis < signs.size(); ++axis)
+            m_reversals += signs[axis] != m_signs[axis];
+        if (m_reversals > most_reversals) rank.flags |= VL_Polygon_Rank::complex;
+
+        const VL_Vector_D turn = m_direction.cross(direction);
+        if (turn == VL_Vector_D{}) return;
+        if (turn.dot(m_turn) < 0) rank.flags |= VL_Polygon_Rank::concave;
+        m_direction = direction;
+        m_signs = signs;
+        m_turn = turn;
+    }
+
+    VL_Polygon_Rank rank;
+
+private:
+    using Signs = std::array<int, 3>;
+
+    static Signs signs_of(const VL_Vector_D& v, const Signs& for_zero) {
+        const auto sign = [](double value, int zero) {
+            return value == 0 ? zero : value > 0 ? 1 : -1;
+        };
+        return {sign(v.x, for_zero[0]), sign(v.y, for_zero[1]), sign(v.z, for_zero[2])};
+    }
+
+    VL_Vector_D m_direction;
+    Signs m_signs;
+    VL_Vector_D m_turn{};
+    int m_reversals = 0;
+};
+
+template <class Point_At>
+VL_Polygon_Rank rank_of(int count, Point_At point_at) {
+    if (count == triangle_corners) return {};
+    // Edge 0 runs from the second-last point to the last.
+    const auto edge = [&](int i) {
+        const VL_Point to = point_at((i + count - 1) % count);
+        const VL_Point from = point_at((i + count - 2) % count);
+        return to.as<double>() - from.as<double>();
+    };
+    int first = 0;
+    while (count >= 2 && first < count && edge(first) == VL_Vector_D{}) ++first;
+    if (count < 2 || first == count) return {VL_Polygon_Rank::complex};
+
+    Ranker ranker(edge(first));
+    for (int i = 1; i <= count; ++i) ranker.follow(edge(first + i));
+    return ranker.rank;
+}
+
+/// The loops of an indexed face as contours, and the index of each of their points.
+struct Face_Contours {
+    Face_Contours(const VL_Point* all_points, const int* face, const int* face_end) {
+        while (face < face_end) {
+            const auto count = std::min(std::abs(long(*face)), face_end - face - 1);
+            counts.push_back(int(count));
+            indices.insert(indices.end(), face + 1, face + 1 + count);
+            face += count + 1;
+        }
+        for (const int index : indices) points.push_back(all_points[index]);
+    }
+
+    std::vector<int> counts;
+    std::vector<int> indices;
+    std::vector<VL_Point> points;
+};
+
+void sweep_face(const Face_Contours& face, const VL_Vector* normal, VL_Face_Callback callback,
+                void* user_data) {
+    const std::span outer = std::span(face.points).first(face.counts.front());
+    const bool has_normal = normal && *normal != VL_Vector{};
+    const Sweep_Context context = has_normal ? Sweep_Context::across(normal->as<double>())
+                                             : Sweep_Context::choose_axes(outer);
+    const bool is_clockwise = context.signed_area(outer) < 0;
+
+    const Sweep_Graph graph(context, face.counts, face.points);
+    const auto index_of = [&](int vertex) { return face.indices[graph.vertices[vertex].source]; };
+    VD_For_Each_Triangle(graph, [&](int a, int b, int c) {
+        if (is_clockwise) std::swap(b, c);
+        callback(user_data, 0, index_of(a), index_of(b), index_of(c));
+    });
+}
+
+}  // namespace
+
+VL_Polygon_Rank VD_Rank_Polygon(int count, const VL_Point* points) {
+    return rank_of(count, [&](int i) { return points[i]; });
+}
+
+VL_Polygon_Rank VD_Rank_Polygon(const VL_Point* points, const int* face, const int* face_end) {
+    return rank_of(int(face_end - face - 1), [&](int i) { return points[face[i + 1]]; });
+}
+
+void VD_Triangulate_Face(const VL_Point* points, const VL_Vector* normal, const int* face,
+                         const int* face_end, VL_Face_Callback callback, void* user_data) {
+    if (face >= face_end || *face < triangle_corners) return;
+    const int count = *face;
+    const bool is_one_loop = face_end - face - 1 == count;
+    if (is_one_loop &&
+        !(VD_Rank_Polygon(points, face, face_end).flags & VL_Polygon_Rank::concave)) {
+        VD_Zig_Zag_Triangles(count, [&](int a, int b, int c) {
+            callback(user_data, count > triangle_corners, face[a + 1], face[b + 1], face[c + 1]);
+        });
+    } else {
+        sweep_face(Face_Contours(points, face, face_end), normal, callback, user_data);
+    }
+}

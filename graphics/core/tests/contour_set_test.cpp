@@ -1,0 +1,175 @@
+#include "graphics/core/math/contour_set.h"
+
+#include <gmock/gmock.h>
+
+#include <numbers>
+#include <random>
+
+#include "graphics/core/math/polygon_rank.h"
+#include "graphics/core/math/sweep/sweep_graph.h"
+
+namespace {
+
+using Polygon = std::vector<VL_Point>;
+using Polygons = std::vector<Polygon>;
+
+Polygon square(float low, float high) {
+    return {{low, low, 0}, {high, low, 0}, {high, high, 0}, {low, high, 0}};
+}
+
+VL_Contour_Set set_of(const Polygons& contours, VL_Contour_Mode mode = Contour_Mode_Plain) {
+    std::vector<int> counts;
+    Polygon points;
+    for (const Polygon& contour : contours) {
+        counts.push_back(int(contour.size()));
+        points.insert(points.end(), contour.begin(), contour.end());
+    }
+    VL_Contour_Set set(int(counts.size()), counts.data(), points.data(), true);
+    set.set_mode(mode);
+    return set;
+}
+
+Polygons triangles_of(const VL_Contour_Set& set) {
+    Polygons triangles;
+    const auto keep = [](const VL_Point* a, const VL_Point* b, const VL_Point* c, void* list) {
+        static_cast<Polygons*>(list)->push_back({*a, *b, *c});
+    };
+    set->triangulate(keep, &triangles);
+    return triangles;
+}
+
+Polygons pieces_of(const VL_Contour_Set& set) {
+    Polygons pieces;
+    const auto keep = [](int count, const VL_Point* points, void* list) {
+        static_cast<Polygons*>(list)->emplace_back(points, points + count);
+    };
+    set->polygonize(keep, &pieces);
+    return pieces;
+}
+
+double area_of(const Polygons& polygons) {
+    double area = 0;
+    for (const Polygon& polygon : polygons) area += VD_Newell_Normal(polygon).length() / 2;
+    return area;
+}
+
+int winding_at(const Polygon& polygon, double x, double y) {
+    double angle = 0;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const VL_Vector_D a = polygon[i].as<double>() - VL_Point_D{x, y, 0};
+        const VL_Vector_D b = polygon[(i + 1) % polygon.size()].as<double>() - VL_Point_D{x, y, 0};
+        angle += std::atan2(a.cross(b).z, a.dot(b));
+    }
+    return int(std::lround(angle / (2 * std::numbers::pi)));
+}
+
+int cover_at(const Polygons& polygons, double x, double y) {
+    int cover = 0;
+    for (const Polygon& polygon : polygons) cover += std::abs(winding_at(polygon, x, y));
+    return cover;
+}
+
+TEST(ContourSet, CoversTheAreaOfItsMode) {
+    const Polygon upright_l{{0, 0, 0}, {9, 9, 0}, {9, 9, 1}, {3, 3, 1}, {3, 3, 2}, {0, 0, 2}};
+    const struct {
+        Polygons contours;
+        VL_Contour_Mode mode;
+        double area;
+    } cases[] = {
+        {{square(0, 10), square(3, 7)}, Contour_Mode_Plain, 84},
+        {{square(0, 2), square(1, 3)}, Contour_Mode_Plain, 6},
+        {{square(0, 2), square(1, 3)}, Contour_Mode_Unwind, 7},
+        {{square(0, 2), square(1, 3)}, Contour_Mode_Oriented, 8},
+        {{square(0, 2), square(0, 2)}, Contour_Mode_Unwind, 4},
+        {{{{0, 0, 0}, {1, 1, 0}}, square(0, 1), {{0, 0, 0}, {NAN, 0, 0}, {5, 5, 0}}},
+         Contour_Mode_Plain,
+         1},
+        {{upright_l}, Contour_Mode_Plain, 12 * std::numbers::sqrt2},
+    };
+    for (const auto& [contours, mode, area] : cases) {
+        EXPECT_NEAR(area_of(triangles_of(set_of(contours, mode))), area, 1e-5);
+        EXPECT_NEAR(area_of(pieces_of(set_of(contours, mode))), area, 1e-5);
+    }
+}
+
+TEST(ContourSet, TangledContoursAgreeWithTheirWindingNumbers) {
+    std::mt19937 random(1);
+    std::uniform_real_distribution<double> anywhere(0, 6);
+    for (int round = 0; round < 300; ++round) {
+        // On a grid, contours also touch, overlap and cross three at a point.
+        const auto coordinate = [&] { return float(round % 2 ? anywhere(random) : random() % 7); };
+        Polygons contours(2, Polygon(7));
+        for (Polygon& contour : contours) {
+            for (VL_Point& point : contour) point = {coordinate(), coordinate(), 0};
+        }
+        const VL_Contour_Set set = set_of(contours);
+        const Polygons triangles = triangles_of(set);
+        const Polygons pieces = pieces_of(set);
+        const Polygons unwound = triangles_of(set_of(contours, Contour_Mode_Unwind));
+        for (int sample = 0; sample < 30; ++sample) {
+            const float x = float(anywhere(random));
+            const float y = float(anywhere(random));
+            const int winding = winding_at(contours[0], x, y) + winding_at(contours[1], x, y);
+            ASSERT_EQ(set->point_inside({x, y, 0}), winding % 2 != 0) << round;
+            ASSERT_EQ(cover_at(triangles, x, y), winding % 2 != 0) << round;
+            ASSERT_EQ(cover_at(pieces, x, y), winding % 2 != 0) << round;
+            ASSERT_EQ(cover_at(unwound, x, y), winding != 0) << round;
+        }
+    }
+}
+
+TEST(ContourSet, ALongOutlineNeedsNoPointsButItsOwn) {
+    Polygon wavy;
+    for (int i = 0; i < 100'000; ++i) {
+        const double angle = 2 * std::numbers::pi * i / 100'000;
+        const double radius = 1000 + 100 * std::sin(angle * 500);
+        wavy.push_back({float(radius * std::cos(angle)), float(radius * std::sin(angle)), 0});
+    }
+    const Polygons triangles = triangles_of(set_of({wavy}));
+    EXPECT_LE(triangles.size(), wavy.size() - 2);
+    EXPECT_NEAR(area_of(triangles), area_of({wavy}), 1e-3);
+}
+
+TEST(PolygonRank, TellsConvexFromConcaveAndWound) {
+    Polygon pentagram;
+    for (int i = 0; i < 5; ++i)
+        pentagram.push_back({std::cos(i * 2.513f), std::sin(i * 2.513f), 0});
+    const std::pair<Polygon, int> cases[] = {
+        {square(0, 1), 0},
+        {{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 2, 0}, {2, 2, 0}}, 0},
+        {{{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}},
+         VL_Polygon_Rank::concave},
+        {pentagram, VL_Polygon_Rank::complex},
+        {Polygon(4, {1, 1, 1}), VL_Polygon_Rank::complex},
+        {{}, VL_Polygon_Rank::complex},
+    };
+    for (const auto& [polygon, flags] : cases) {
+        EXPECT_EQ(VD_Rank_Polygon(int(polygon.size()), polygon.data()).flags, flags)
+            << polygon.size();
+    }
+}
+
+TEST(Face, IsCutIntoTrianglesThatWindAsItDoes) {
+    using Triangles = std::vector<std::array<long, 4>>;
+    const Polygon points{{0, 0, 0}, {0, 2, 0}, {1, 2, 0}, {1, 1, 0}, {2, 1, 0}, {2, 0, 0}};
+    const auto cut = [&](const std::vector<int>& face) {
+        Triangles triangles;
+        const auto keep = [](void* list, long flag, long a, long b, long c) {
+            static_cast<Triangles*>(list)->push_back({flag, a, b, c});
+        };
+        VD_Triangulate_Face(points.data(), nullptr, face.data(), face.data() + face.size(), keep,
+                            &triangles);
+        return triangles;
+    };
+    EXPECT_EQ(cut({5, 0, 1, 2, 4, 5}), (Triangles{{1, 0, 1, 5}, {1, 1, 2, 5}, {1, 5, 2, 4}}));
+
+    double signed_area = 0;
+    const Triangles clockwise_l = cut({6, 0, 1, 2, 3, 4, 5});
+    for (const auto& [flag, a, b, c] : clockwise_l) {
+        signed_area += (points[b] - points[a]).cross(points[c] - points[a]).z / 2;
+    }
+    EXPECT_EQ(clockwise_l.size(), 4u);
+    EXPECT_EQ(signed_area, -3);
+}
+
+}  // namespace

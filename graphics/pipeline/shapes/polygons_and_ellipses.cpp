@@ -1,0 +1,174 @@
+// Polygons as triangles, and ellipses as polygons and polylines, at either level.
+
+#include <numbers>
+
+#include "graphics/core/math/contour_set.h"
+#include "graphics/core/math/polygon_rank.h"
+#include "graphics/pipeline/points.h"
+#include "graphics/pipeline/shapes/levels.h"
+#include "graphics/pipeline/standard_routines.h"
+
+using namespace VL_Action_Index;
+
+namespace {
+
+constexpr int triangle_corners = 3;
+constexpr int most_strip_corners = 64;
+constexpr float full_turn = 2 * std::numbers::pi_v<float>;
+
+struct Face_Target {
+    void fill_strip(int count, const VL_Point* points) const {
+        if (color) {
+            renderer->call(level.colorized_polytriangle, rendition, count, points, color, true);
+        } else {
+            renderer->call(level.polytriangle, rendition, count, points);
+        }
+    }
+
+    void fill_strip(int count, const VL_DCI_Point* points) const {
+        if (color) {
+            renderer->call(level.integer_colorized_polytriangle, rendition, count, points, color,
+                           true);
+        } else {
+            renderer->call(level.integer_polytriangle, rendition, count, points);
+        }
+    }
+
+    void fill_convex(int count, const VL_Point* points) const {
+        VL_Point strip[most_strip_corners];
+        for (int i = 0; i < count; ++i) strip[i] = points[VD_Zig_Zag_Index(i, count)];
+        fill_strip(count, strip);
+    }
+
+    void fill_any(int count, const VL_Point* points) {
+        const auto fill = [](const VL_Point* a, const VL_Point* b, const VL_Point* c, void* self) {
+            const VL_Point corners[] = {*a, *b, *c};
+            static_cast<const Face_Target*>(self)->fill_strip(triangle_corners, corners);
+        };
+        VL_Contour_Set(count, points, false)->triangulate(fill, this);
+    }
+
+    const VL_Level& level;
+    const VL_Renderer_Data* renderer;
+    const VL_Rendition* rendition;
+    const VL_RGB32* color;
+};
+
+template <const VL_Level& Level, class Point>
+void draw_polygon(const VL_Renderer_Data* renderer, const VL_Rendition* rendition, int count,
+                  const Point* points, const VL_RGB32* color) {
+    Face_Target target{Level, renderer, rendition, color};
+    if (count < triangle_corners) return;
+    if (count == triangle_corners) {
+        target.fill_strip(count, points);
+    } else if constexpr (std::is_same_v<Point, VL_DCI_Point>) {
+        target.fill_any(count, VL_Float_Points(count, points).data());
+    } else if (count <= most_strip_corners && VD_Rank_Polygon(count, points).is_convex()) {
+        target.fill_convex(count, points);
+    } else {
+        target.fill_any(count, points);
+    }
+}
+
+struct Ellipse_Outline {
+    Ellipse_Outline(const VL_Point& centre, const VL_Point& radii, double start, double end)
+        : centre(centre), radii(radii), start(start), end(end) {
+        constexpr double nearly_full = 6.273185482248664;
+        if (end - start > nearly_full) {
+            this->start = 0;
+            this->end = full_turn;
+        }
+    }
+
+    bool is_dot() const { return std::max(radii.x, radii.y) <= 1; }
+    bool is_full() const { return start == 0 && end == full_turn; }
+
+    /// Also false for what is not finite, or too large for any device's coordinates.
+    bool may_show(const VL_Rendition& rendition) const {
+        constexpr float largest_radius = 1e10f;
+        const VL_Int_Rectangle& clip = rendition.transform().hard_clip;
+        const double margin = rendition.line().weight + 2.0;
+        const double x_reach = std::abs(radii.x) + margin;
+        const double y_reach = std::abs(radii.y) + margin;
+        return std::max(x_reach, y_reach) < largest_radius && std::isfinite(end - start) &&
+               centre.x + x_reach >= clip.left && centre.x - x_reach <= clip.right &&
+               centre.y + y_reach >= clip.bottom && centre.y - y_reach <= clip.top;
+    }
+
+    VL_Point at(double angle) const {
+        return {float(centre.x + radii.x * std::cos(angle)),
+                float(centre.y + radii.y * std::sin(angle)), centre.z};
+    }
+
+    /// From the start, and without the end.
+    std::vector<VL_Point> points() const {
+        constexpr double turns_per_radian = 0.15915493866300567;
+        const float per_turn = 4 * std::sqrt(std::max(radii.x, radii.y));
+        const float step = full_turn / per_turn;
+        const int count = std::max(VD_To_Int((end - start) * per_turn * turns_per_radian), 1);
+        std::vector<VL_Point> points;
+        for (float angle = float(start); std::ssize(points) < count; angle += step) {
+            points.push_back(at(angle));
+        }
+        return points;
+    }
+
+    VL_Point centre;
+    VL_Point radii;
+    double start;
+    double end;
+};
+
+void fill_ellipse(const VL_Level& level, const VL_Renderer_Data* renderer,
+                  const VL_Rendition* rendition, const Ellipse_Outline& outline,
+                  const VL_RGB32* color) {
+    std::vector<VL_Point> points = outline.points();
+    if (!outline.is_full()) points.insert(points.end(), {outline.at(outline.end), outline.centre});
+    renderer->call(level.polygon, rendition, int(points.size()), points.data(), color);
+}
+
+void stroke_arc(const VL_Level& level, const VL_Renderer_Data* renderer,
+                const VL_Rendition* rendition, const Ellipse_Outline& outline,
+                const VL_RGB32* color) {
+    std::vector<VL_Point> points = outline.points();
+    points.push_back(outline.at(outline.end));
+
+    // A dash pattern runs on along the arc, and does not start again at each short segment.
+    VL_Rendition smooth = *rendition;
+    if (smooth.line().fit_pattern || smooth.line().join != VL_Line_Join::bevel) {
+        VL_Line_Data& line = smooth.modify_line();
+        line.fit_pattern = false;
+        line.join = VL_Line_Join::bevel;
+    }
+    level.polyline(renderer, &smooth, int(points.size()), points.data(), color);
+}
+
+template <const VL_Level& Level, const auto& Dot_Action, auto Draw, class Point>
+void draw_ellipse(const VL_Renderer_Data* renderer, const VL_Rendition* rendition,
+                  const Point* centre, const Point* radii, double start, double end,
+                  const VL_RGB32* color) {
+    const Ellipse_Outline outline(centre->template as<float>(), radii->template as<float>(), start,
+                                  end);
+    if (outline.is_dot()) {
+        renderer->call(Dot_Action, rendition, centre, color);
+    } else if (outline.may_show(*rendition)) {
+        Draw(Level, renderer, rendition, outline, color);
+    }
+}
+
+}  // namespace
+
+void VD_Enter_Shape_Routines(VL_Routine_Table& table) {
+    table.set(draw_2d_polygon, draw_polygon<level_2d>);
+    table.set(draw_2di_polygon, draw_polygon<level_2d>);
+    table.set(draw_dc_polygon, draw_polygon<level_dc>);
+    table.set(draw_dci_polygon, draw_polygon<level_dc>);
+    table.set(draw_2d_ellipse, draw_ellipse<level_2d, draw_2d_dot, fill_ellipse>);
+    table.set(draw_2di_ellipse, draw_ellipse<level_2d, draw_2di_dot, fill_ellipse>);
+    table.set(draw_dc_ellipse, draw_ellipse<level_dc, draw_dc_dot, fill_ellipse>);
+    table.set(draw_dci_ellipse, draw_ellipse<level_dc, draw_dci_dot, fill_ellipse>);
+    table.set(draw_2d_elliptical_arc, draw_ellipse<level_2d, draw_2d_dot, stroke_arc>);
+    table.set(draw_2di_elliptical_arc, draw_ellipse<level_2d, draw_2di_dot, stroke_arc>);
+    table.set(draw_dc_elliptical_arc, draw_ellipse<level_dc, draw_dc_dot, stroke_arc>);
+    table.set(draw_dci_elliptical_arc, draw_ellipse<level_dc, draw_dci_dot, stroke_arc>);
+}

@@ -1,0 +1,241 @@
+#include <gmock/gmock.h>
+
+#include <random>
+
+#include "graphics/pipeline/tests/memory_device.h"
+
+using namespace VL_Action_Index;
+using testing::Each;
+using testing::ElementsAre;
+
+namespace {
+
+TEST(Lines, LeaveOutOneEnd) {
+    Sheet sheet(12, 7);
+    sheet.draw(draw_dci_polyline, Pixels{{0, 0, 0}, {10, 2, 0}});
+    sheet.draw(draw_dci_polyline, Pixels{{6, 4, 0}, {2, 4, 0}});
+    sheet.draw(draw_dci_polyline, Pixels{{11, 6, 0}, {11, 3, 0}});
+    EXPECT_THAT(sheet.device->picture(),
+                ElementsAre("............", "...........1", "...1111....1", "...........1",
+                            "........11..", "...11111....", "111........."));
+}
+
+TEST(Lines, DashesRunOnAcrossVertices) {
+    Sheet sheet(50, 1);
+    sheet.rendition.modify_line().line_pattern = 1;
+    const VL_Serial serial = sheet.rendition.line().serial;
+    sheet.draw(draw_dci_polyline, Pixels{{0, 0, 0}, {9, 0, 0}, {30, 0, 0}, {48, 0, 0}});
+    EXPECT_EQ(sheet.device->picture()[0], "111111111111111..........111111111111111..........");
+    EXPECT_EQ(sheet.rendition.line().serial, serial);
+
+    const std::int16_t nothing[] = {0, 0};
+    sheet.rendition.modify_line().line_pattern = VL_Line_Patterns::user;
+    sheet.rendition.modify_line().dash_pattern = VL_Dash_Pattern(2, nothing, 0);
+    sheet.draw(draw_dci_polyline, Pixels{{0, 0, 0}, {50, 0, 0}});
+    EXPECT_EQ(sheet.device->written(), 50);
+}
+
+TEST(Lines, WideOnesHaveCapsAndJoins) {
+    const Pixels corner{{10, 50, 0}, {50, 50, 0}, {50, 90, 0}};
+    const struct {
+        VL_Line_Cap cap;
+        VL_Line_Join join;
+        int area;
+    } cases[] = {
+        {VL_Line_Cap::butt, VL_Line_Join::miter, 800},
+        {VL_Line_Cap::butt, VL_Line_Join::none, 775},
+        {VL_Line_Cap::square, VL_Line_Join::bevel, 888},
+        {VL_Line_Cap::round, VL_Line_Join::round, 873},
+    };
+    for (const auto& [cap, join, area] : cases) {
+        Sheet sheet(100, 100);
+        VL_Line_Data& line = sheet.rendition.modify_line();
+        line.weight = 10;
+        line.cap = cap;
+        line.join = join;
+        sheet.draw(draw_2di_polyline, corner);
+        EXPECT_NEAR(sheet.device->written(), area, cap == VL_Line_Cap::round ? 15 : 4);
+    }
+}
+
+TEST(Lines, ComeFromFarAwayOnTheirTrueCourse) {
+    Sheet sheet(4, 6);
+    sheet.draw(draw_2di_polyline,
+               Pixels{{-1'000'000'000, -999'999'998, 0}, {1'000'000'000, 1'000'000'002, 0}});
+    sheet.draw(draw_2d_polyline, std::vector<VL_Point>{{1, 1, 0}, {NAN, 2, 0}, {INFINITY, 1, 0}});
+    EXPECT_THAT(sheet.device->picture(),
+                ElementsAre("....", "..1.", ".1..", "1...", "....", "...."));
+}
+
+TEST(Triangles, AClippedMeshWritesEachPixelOnce) {
+    std::mt19937 random(1);
+    for (int round = 0; round < 50; ++round) {
+        Sheet sheet(30, 30);
+        const VL_DCI_Point hub{int(random() % 30), int(random() % 30), 0};
+        const Pixels rim{{0, 0, 0}, {30, 0, 0}, {30, 30, 0}, {0, 30, 0}, {0, 0, 0}};
+        for (int i = 0; i < 4; ++i)
+            sheet.draw(draw_2di_polytriangle, Pixels{hub, rim[i], rim[i + 1]});
+        ASSERT_THAT(sheet.device->writes, Each(1)) << round;
+        ASSERT_EQ(sheet.device->strays, 0);
+    }
+}
+
+TEST(Triangles, ClippingMovesNoEdgeByMoreThanAPixel) {
+    std::mt19937 random(2);
+    for (int round = 0; round < 300; ++round) {
+        Pixels corners(3);
+        for (VL_DCI_Point& corner : corners) corner = {int(random() % 100), int(random() % 100), 0};
+        Sheet whole(100, 100);
+        Sheet clipped(100, 100);
+        clipped.rendition.set_hard_clip({40, 59, 45, 64});
+        whole.draw(draw_dci_polytriangle, corners);
+        clipped.draw(draw_2di_polytriangle, corners);
+
+        int differences = 0;
+        for (int i = 0; i < 100 * 100; ++i) {
+            const bool is_inside = i % 100 >= 40 && i % 100 < 60 && i / 100 >= 45 && i / 100 < 65;
+            if (!is_inside) {
+                ASSERT_EQ(clipped.device->writes[i], 0) << round;
+            }
+            differences += is_inside && whole.device->writes[i] != clipped.device->writes[i];
+        }
+        ASSERT_LE(differences, 40) << round;
+    }
+}
+
+TEST(Triangles, InterpolateColoursAndTakePatterns) {
+    Sheet sheet(4, 1);
+    const VL_RGB32 colors[] = {{0, 0, 0}, {255, 0, 0}, {0, 0, 0}};
+    sheet.draw(draw_dci_gouraud_polytriangle, Pixels{{0, 0, 0}, {4, 0, 0}, {0, 9, 0}}, colors);
+    EXPECT_THAT(sheet.device->pixels, ElementsAre(VL_RGB32(0, 0, 0), VL_RGB32(64, 0, 0),
+                                                  VL_RGB32(128, 0, 0), VL_RGB32(191, 0, 0)));
+
+    const unsigned char bits[] = {0b010};
+    sheet.rendition.modify_face().face_pattern = VL_Face_Patterns::user;
+    sheet.rendition.modify_face().fill_pattern = VL_Fill_Pattern(3, 1, bits, true);
+    sheet.device->call(clear_drawing_buffer, &sheet.rendition);
+    EXPECT_EQ(sheet.device->picture()[0], "2122");
+}
+
+TEST(Shapes, ConcavePolygonsAndEllipsesGetTheirArea) {
+    Sheet sheet(100, 100);
+    const Pixels l_shape{{-20, 0, 0}, {20, 0, 0},  {20, 10, 0},
+                         {10, 10, 0}, {10, 20, 0}, {-20, 20, 0}};
+    sheet.draw(draw_2di_polygon, l_shape, nullptr);
+    EXPECT_NEAR(sheet.device->written(), 300, 4);
+
+    const VL_Point centre{60, 60, 0};
+    const VL_Point radii{30, 20, 0};
+    sheet.device->call(draw_2d_ellipse, &sheet.rendition, &centre, &radii, 0, 7, nullptr);
+    EXPECT_NEAR(sheet.device->written() - 300, 1850, 40);
+}
+
+TEST(Shapes, NoMarkerLeavesTheWindow) {
+    for (int symbol = 0; symbol < 38; ++symbol) {
+        Sheet sheet(40, 40);
+        sheet.rendition.modify_marker().symbol = symbol;
+        sheet.draw(draw_2di_polymarker, Pixels{{11, 11, 0}, {28, 28, 0}, {-12, 20, 0}, {39, 0, 0}});
+        EXPECT_GE(sheet.device->written(), 3) << symbol;
+        EXPECT_EQ(sheet.device->strays, 0) << symbol;
+    }
+}
+
+TEST(Images, ABitonalOneIsCutAtAnyBit) {
+    Sheet sheet(4, 1);
+    const unsigned char bits[16] = {0xFF, 0, 0, 0, 0, 0, 0, 0, 0b1010'0000, 0b1};
+    const VL_Shared_Image image(9, 2, VL_Image_Format::bitonal, 8, bits);
+    const VL_DCI_Point corner{-5, 1, 0};
+    sheet.device->call(draw_2di_image, &sheet.rendition, &corner, &image);
+    const VL_RGB32 black = VL_Color_Data::black;
+    const VL_RGB32 white = VL_Color_Data::white;
+    EXPECT_THAT(sheet.device->pixels, ElementsAre(white, black, white, white));
+    EXPECT_EQ(sheet.device->strays, 0);
+}
+
+TEST(Images, MidGreyIsHalfWhiteOnABitonalDevice) {
+    static int white_pixels;
+    white_pixels = 0;
+    Sheet sheet(8, 8);
+    sheet.device->user_renderer_options.set_color_system(VL_Color_System::bitonal);
+    sheet.device->set_action(draw_dci_bitonal_image,
+                             [](auto, auto, auto, auto, int, auto bits) -> void {
+                                 white_pixels += std::popcount(*bits);
+                             });
+    sheet.device->actions[draw_dci_rgb32_image].routine =
+        VD_Standard_Routines()[draw_dci_rgb32_image];
+    sheet.device->establish();
+    sheet.rendition.set_color({128, 128, 128});
+    sheet.draw(draw_dci_polytriangle, Pixels{{0, 0, 0}, {8, 0, 0}, {0, 8, 0}, {8, 8, 0}});
+    EXPECT_EQ(white_pixels, 32);
+}
+
+/// Black where u is below a half, and red from there on.
+class Two_Tone : public VL_Copyable<Two_Tone, VL_Shader_Data> {
+public:
+    VL_RGBA shade(const VL_Rendition*, const VL_Vector*, const VL_Point*, const VL_RGB*,
+                  const VL_Parameter* parameter) const override {
+        return {parameter->u < 0.5f ? 0.0f : 1.0f, 0, 0, 1};
+    }
+    VL_Texture texture() const override { return {}; }
+};
+
+TEST(Textures, FollowThePerspectiveAlsoWhenClipped) {
+    for (const int width : {101, 90}) {
+        Sheet sheet(width, 20);
+        sheet.rendition.modify_color().front_shader = new Two_Tone;
+        sheet.rendition.modify_misc().perspective_textures = VL_Misc_Data::perspective_parameters;
+        const VL_Parameter parameters[] = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}};
+        const float w[] = {1, 1, 3, 3};
+        sheet.draw(draw_2di_textured_polytriangle,
+                   Pixels{{0, 0, 0}, {0, 19, 0}, {100, 0, 0}, {100, 19, 0}}, nullptr, parameters, w,
+                   nullptr);
+        for (const int y : {2, 9, 17}) {
+            EXPECT_EQ(sheet.device->at(73, y).red, 0) << y;
+            EXPECT_EQ(sheet.device->at(77, y).red, 255) << y;
+        }
+    }
+}
+
+TEST(Space, WhatReachesBehindTheEyeIsCutThere) {
+    Sheet sheet(64, 48);
+    const VL_Point floor[] = {{-1, -0.5f, 0}, {1, -0.5f, 0}, {0, -0.5f, -50}};
+    const VL_Polygon polygon(3, floor, false);
+    sheet.device->call(draw_3d_polygon, &sheet.rendition, &polygon);
+    EXPECT_NE(sheet.device->at(32, 0), Memory_Device::blank);
+    EXPECT_EQ(sheet.device->at(32, 14), Memory_Device::blank);
+
+    Sheet lines(64, 48);
+    const VL_Point there_and_back[] = {floor[0], floor[2], floor[1]};
+    const VL_Polyline polyline(3, there_and_back, false);
+    lines.device->call(draw_3d_polyline, &lines.rendition, &polyline);
+    EXPECT_GT(lines.device->written(), 10);
+    EXPECT_EQ(lines.device->picture()[20], std::string(64, '.'));
+    EXPECT_EQ(sheet.device->strays + lines.device->strays, 0);
+}
+
+class Dim_Light : public VL_Copyable<Dim_Light, VL_Light_Data> {
+public:
+    VL_Illumination illuminate(const VL_Rendition*, const VL_Vector*, const VL_Point*,
+                               const VL_Parameter*) const override {
+        return {.color = {0.5f, 0.5f, 0.5f}};
+    }
+};
+
+TEST(Space, ATristripTakesItsFaceColoursUnderTheLights) {
+    Sheet sheet(40, 40);
+    const VL_Point points[] = {{-2, -2, 0}, {-2, 2, 0}, {2, -2, 0}, {2, 2, 0}};
+    const VL_RGB32 colors[] = {{255, 128, 0}, {0, 0, 255}};
+    const VL_Vector normal{0, 0, -1};
+    VL_Tristrip strip(4, points, false);
+    strip->set_segment_colors(2, colors, false);
+    strip->set_segment_normals(1, &normal, false);
+    sheet.device->call(draw_3d_tristrip, &sheet.rendition, &strip);
+    EXPECT_EQ(sheet.device->at(5, 5), colors[0]);
+    EXPECT_EQ(sheet.device->at(35, 35), colors[1]);
+
+    sheet.rendition.modify_color().lights = VL_Light_Set(new Dim_Light);
+    sheet.device->call(draw_3d_tristrip, &sheet.rendition, &strip);
+    EXPECT_EQ(sheet.device->at(5, 5), VL_RGB32(127, 64, 0));
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+#include <gmock/gmock.h>
+
+#include "graphics/utilities/appkit/tests/window_stack.h"
+
+using namespace VL_Action_Index;
+using testing::Each;
+using testing::ElementsAre;
+
+namespace {
+
+void draw_line(Window_Stack& stack, VL_DCI_Point from, VL_DCI_Point to) {
+    const VL_DCI_Point ends[] = {from, to};
+    stack.top->call(draw_2di_polyline, &stack.rendition, 2, ends);
+}
+
+TEST(Driver, ShowsTheFrameBufferOnlyOnUpdateWithYUpwards) {
+    Window_Stack stack(6, 3);
+    draw_line(stack, {0, 0, 0}, {5, 0, 0});
+    const VL_DCI_Point dot{4, 2, 0};
+    stack.top->call(draw_dci_dot, &stack.rendition, &dot, nullptr);
+    EXPECT_EQ(stack.window.image().at(0, 2), canvas::kWhite);
+
+    VelithUpdate(stack.top, {0, 1, 0, 0});
+    EXPECT_EQ(stack.window.image().at(1, 2), canvas::kBlack);
+    EXPECT_EQ(stack.window.image().at(2, 2), canvas::kWhite);
+    EXPECT_THAT(stack.picture(), ElementsAre("....#.", "......", "#####."));
+}
+
+TEST(Driver, ClipsExactlyAlsoWhatComesFromFarAway) {
+    for (const auto& modules : {Window_Stack::buffered(), {"gdidrv5.vpk"}}) {
+        Window_Stack stack(7, 5, modules);
+        stack.rendition.set_hard_clip({1, 5, 0, 3});
+        draw_line(stack, {-1'000'000'000, -1'000'000'001, 0}, {1'000'000'000, 999'999'999, 0});
+        const VL_DCI_Point strip[] = {{4, -9, 0}, {7, -9, 0}, {4, 1, 0}, {7, 1, 0}};
+        stack.top->call(draw_2di_polytriangle, &stack.rendition, 4, strip);
+        EXPECT_THAT(stack.picture(),
+                    ElementsAre(".......", "....#..", "...#...", "..#.##.", ".#..##."));
+    }
+}
+
+TEST(Driver, ExclusiveOrShowsTheColourAndUndoesItself) {
+    Window_Stack stack(8, 2);
+    stack.rendition.set_color({255, 0, 0});
+    stack.rendition.modify_misc().drawing_mode = VL_Drawing_Mode::exclusive_or;
+    draw_line(stack, {0, 0, 0}, {8, 0, 0});
+    stack.picture();
+    EXPECT_EQ(stack.window.image().at(3, 1), canvas::rgb(255, 0, 0));
+    draw_line(stack, {0, 0, 0}, {8, 0, 0});
+    EXPECT_THAT(stack.picture(), Each("........"));
+}
+
+TEST(Driver, ReadsBackTheRowsThatItWasGiven) {
+    Window_Stack stack(6, 4);
+    const VL_RGB32 pixels[] = {{1, 2, 3}, {4, 5, 6}, {}, {7, 8, 9}, {10, 11, 12}, {}};
+    const VL_DCI_Point start{2, 3, 0};
+    const VL_DCI_Point end{3, 2, 0};
+    stack.top->call(draw_dci_rgb32_image, &stack.rendition, &start, &end, 12, pixels);
+
+    VL_Shared_Image image;
+    VL_Image_Format format = VL_Image_Format::native;
+    stack.top->call(read_dci_color_image, &stack.rendition, &start, &end, &format, &image);
+    EXPECT_EQ(image->row<VL_RGB32>(1)[1], pixels[4]);
+    EXPECT_THAT(stack.picture(), ElementsAre("..##..", "..##..", "......", "......"));
+
+    format = VL_Image_Format::bitonal;
+    stack.top->call(read_dci_color_image, &stack.rendition, &start, &end, &format, &image);
+    EXPECT_FALSE(image);
+}
+
+TEST(Driver, FollowsTheWindowsSize) {
+    Window_Stack stack(2, 2);
+    stack.window.setImage(canvas::Image(4, 1));
+    VelithConnect(stack.top, &stack.window, &stack.window);
+    VelithEstablish(stack.top);
+    stack.rendition = VL_Rendition(stack.top);
+    stack.top->call(clear_drawing_buffer, &stack.rendition);
+    draw_line(stack, {3, 0, 0}, {9, 0, 0});
+    EXPECT_THAT(stack.picture(), ElementsAre("...#"));
+}
+
+TEST(Selector, ReportsWhatTouchesItsArea) {
+    const VL_Pointer<VL_Selector_Data> selector =
+        VD_Create_Selector(Window_Stack::module("pickmere5.vpk").data);
+    selector->user_options.find("Selection Area")->set({10, 20, 30, 40});
+    selector->establish();
+    const VL_Rendition rendition(selector.data);
+
+    const struct {
+        bool is_filled;
+        std::vector<VL_DCI_Point> points;
+        bool is_hit;
+    } cases[] = {
+        {false, {{-2'000'000'000, 35, 0}, {2'000'000'000, 36, 0}}, true},
+        {false, {{0, 35, 0}, {15, 50, 0}}, false},
+        {false, {{0, 0, 0}, {99, 0, 0}, {0, 99, 0}, {0, 0, 0}}, false},
+        {true, {{0, 0, 0}, {99, 0, 0}, {0, 99, 0}}, true},
+        {true, {{99, 99, 0}, {99, 0, 0}, {0, 99, 0}}, false},
+    };
+    for (const auto& [is_filled, points, is_hit] : cases) {
+        selector->begin_picture();
+        const int count = int(points.size());
+        if (is_filled) {
+            selector->call(draw_2di_polygon, &rendition, count, points.data(), nullptr);
+        } else {
+            selector->call(draw_2di_polyline, &rendition, count, points.data());
+        }
+        EXPECT_EQ(selector->item_count, is_hit) << points[0].x << " " << count;
+    }
+}
+
+}  // namespace

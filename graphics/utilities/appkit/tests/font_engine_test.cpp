@@ -1,0 +1,110 @@
+#include <gmock/gmock.h>
+
+#include "graphics/engine/gdi_font/attribute_block.h"
+#include "graphics/utilities/appkit/tests/window_stack.h"
+
+namespace {
+
+class FontEngine : public testing::Test {
+protected:
+    FontEngine() {
+        VL_Font_Descriptor wanted;
+        wanted.name = "Courier New";
+        wanted.set_fields = VL_Font_Descriptor::name_field;
+        stack.rendition.modify_text().font = engine->find_font(wanted);
+        stack.rendition.modify_text().height = 40;
+    }
+
+    void clear() { stack.top->call(VL_Action_Index::clear_drawing_buffer, &stack.rendition); }
+
+    void draw_with(const Ozra_Attribute_Block& block, const char* text) {
+        clear();
+        engine->options.find(GDI_Font_Option::attributes)->set(reinterpret_cast<long>(&block));
+        engine->draw_2d_text(stack.rendition, {20, 60, 0}, text);
+    }
+
+    Window_Stack stack{200, 150};
+    VL_Font_Engine engine = VD_Create_Font_Engine(stack.module("fontwin5.vpk").data, stack.top);
+};
+
+TEST_F(FontEngine, InkLiesWithinTheExtentAtAnyRotation) {
+    for (const float rotation : {0.0f, 0.6f, 2.0f, 4.0f}) {
+        stack.rendition.modify_text().rotation = rotation;
+        VL_Point box[4];
+        engine->get_text_extent(stack.rendition, {100, 75, 0}, "Hg", box, false, nullptr);
+        clear();
+        engine->draw_2d_text(stack.rendition, {100, 75, 0}, "Hg");
+
+        const VL_Int_Rectangle ink = stack.ink();
+        EXPECT_GT(ink.right - ink.left, 20) << rotation;
+        EXPECT_GE(ink.left, box[0].x - 1) << rotation;
+        EXPECT_LE(ink.right, box[2].x + 1) << rotation;
+        EXPECT_GE(ink.bottom, box[0].y - 1) << rotation;
+        EXPECT_LE(ink.top, box[2].y + 1) << rotation;
+    }
+}
+
+TEST_F(FontEngine, ARendererWithNoSurfaceGetsTheSameTextAsDots) {
+    engine->draw_2d_text(stack.rendition, {30, 50, 0}, "Hg");
+    const VL_Int_Rectangle direct = stack.ink();
+
+    clear();
+    stack.top->current_options.find("GDI Compatible")->set(false);
+    engine->draw_2d_text(stack.rendition, {30, 50, 0}, "Hg");
+    EXPECT_NEAR(stack.ink().left, direct.left, 1);
+    EXPECT_NEAR(stack.ink().top, direct.top, 2);
+    EXPECT_NEAR(stack.ink().bottom, direct.bottom, 2);
+}
+
+TEST_F(FontEngine, MeasuresAndOutlinesGlyphs) {
+    VL_Glyph_Metrics glyph;
+    const VL_Contour_Set outline = engine->get_char_outline(stack.rendition, u'O', 96, &glyph);
+    EXPECT_EQ(outline->contour_count, 2);
+    EXPECT_EQ(glyph.advance_x, 24);
+    EXPECT_FALSE(engine->get_char_outline(stack.rendition, u' ', 96, &glyph));
+    EXPECT_FALSE(engine->find_glyph(stack.rendition, u'\uFFFE'));
+
+    float advances[2];
+    VL_Extent_Metrics metrics{.advances = advances};
+    VL_Point box[4];
+    stack.rendition.modify_text().spacing = 2;
+    engine->get_text_extent(stack.rendition, {}, "ig", box, true, &metrics);
+    EXPECT_THAT(advances, testing::Each(48));
+    EXPECT_GT(metrics.greatest_depth, 3);
+}
+
+TEST_F(FontEngine, ADrawingsTextFillsItsBox) {
+    const VL_Point box[] = {{20, 50, 0}, {180, 50, 0}, {180, 140, 0}, {20, 140, 0}};
+    draw_with({.flags = Ozra_Attribute_Block::outlined, .box = box}, "HH");
+    EXPECT_NEAR(stack.ink().left, 28, 6);
+    EXPECT_NEAR(stack.ink().right, 172, 6);
+    EXPECT_GT(stack.ink().top - stack.ink().bottom, 45);
+
+    draw_with({.flags = Ozra_Attribute_Block::greeked, .box = box}, "ab c");
+    EXPECT_EQ(stack.ink(), (VL_Int_Rectangle{20, 180, 59, 131}));
+    EXPECT_EQ(stack.picture()[50].substr(101, 39), std::string(39, '.'));
+}
+
+TEST_F(FontEngine, ScoresFollowTheAdvancesAndTheClip) {
+    const VL_Point box[] = {{20, 50, 0}, {180, 50, 0}, {180, 90, 0}, {20, 90, 0}};
+    const float advances[] = {1, 1, 1, 1, 1};
+    const int toggles[] = {1, 3};
+    Ozra_Attribute_Block block{.flags = Ozra_Attribute_Block::scored,
+                               .underline_count = 2,
+                               .underlines = toggles,
+                               .advances = advances,
+                               .box = box};
+    draw_with(block, "    ");
+    EXPECT_EQ(stack.ink(), (VL_Int_Rectangle{60, 139, 50, 50}));
+
+    block.underline_count = 1;
+    draw_with(block, "    ");
+    EXPECT_EQ(stack.ink(), (VL_Int_Rectangle{60, 179, 50, 50}));
+
+    clear();
+    stack.rendition.set_hard_clip({110, 150, 0, 149});
+    draw_with(block, "    ");
+    EXPECT_EQ(stack.ink(), (VL_Int_Rectangle{110, 150, 50, 50}));
+}
+
+}  // namespace
