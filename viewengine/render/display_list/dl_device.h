@@ -1,0 +1,74 @@
+#pragma once
+
+#include <span>
+
+#include "viewengine/include/display_list.h"
+#include "viewengine/render/display_list/manager.h"
+#include "viewengine/render/display_list/url_collector.h"
+
+/// What a display-list device holds from its first open on. Each figure is drawn at once and, while
+/// the manager populates, filed in the current space under the device's two handles.
+struct DLDevice {
+    /// Null for any other device.
+    static DLDevice* of(DevRecord* dev);
+
+    DLDevice(DevRecord& dev, DevContext* window, DevContext* output)
+        : dev(dev), manager(window, output), m_pen(manager.renderer().data) {}
+
+    /// False with no view.
+    bool updateMaps();
+    void selectViewport(int number);
+
+    // Moves and lines gather in a buffer, which is drawn as one polyline.
+    void moveTo(Vec2 point);
+    void lineTo(Vec2 point);
+    void flushLines();
+
+    void polyline(std::span<const Vec2> points);
+    void polygon(std::span<const Vec2> points, int fill);
+    void dot(Vec2 point);
+    /// It is filed so long that it crosses every window that the list can show.
+    void endlessLine(Vec2 from, Vec2 through, bool bothWays);
+    void ellipse(Vec2 centre, Vec2 radii, double end, bool isArc);
+    void marker(Vec2 point);
+    void text(const char* characters);
+    void image(const DevImage& image);
+
+    DevRecord& dev;
+    DLManager manager;
+    UrlCollector links;
+    ViewRecord* view = nullptr;
+    std::optional<Mat2> pixelToEye;  ///< of the view's map, when the viewport was selected
+
+    std::int32_t resolution = 0x20000000;
+    bool mapsValid = false;
+    DL::Window eyeExtents{0, 0, 0, 0};
+    DL::Mapping eyeToDL;
+
+    int markerStyle = 0;
+    int markerWidth = 0;
+    int markerHeight = 0;
+    VL_Font font;  ///< empty for the manager's own
+    float fontHeight = 10;
+
+private:
+    static constexpr std::size_t kLineBufferSize = 10;
+
+    /// Begins a picture, and answers the rendition of the current colour.
+    const VL_Rendition& beginDrawing();
+    /// The space to file in; null when nothing is filed.
+    DLSpace* filingSpace() const;
+    Vec2 toEye(Vec2 pixel) const;
+    DL::Place toDL(Vec2 pixel) const;
+    void givePen(std::span<const Vec2> points);
+    void path(std::initializer_list<Vec2> points);
+
+    template <class Kind, class... Arguments>
+    void file(DLSpace& space, Arguments&&... arguments);
+    template <class Kind>
+    void filePoints(DLSpace& space, std::span<const Vec2> pixels, bool closing);
+
+    DL::PixelPen m_pen;
+    std::vector<Vec2> m_lineBuffer;
+    std::vector<DL::Point> m_filedPoints;
+};

@@ -1,0 +1,297 @@
+// What the display-list device draws and files.
+
+#include <climits>
+#include <numbers>
+
+#include "platform/system/code_page.h"
+#include "viewengine/render/display_list/dl_device.h"
+#include "viewengine/render/display_list/image_drawable.h"
+
+namespace {
+
+constexpr int kDiagonalCrossMarker = 0;
+constexpr int kCrossHatchedFill = 4;
+
+bool isSame(Vec2 a, Vec2 b) {
+    return a.x == b.x && a.y == b.y;
+}
+
+DL::Point whole(DL::Place place) {
+    return {DL::to_scalar(place.x), DL::to_scalar(place.y)};
+}
+
+bool isInRange(DL::Place place) {
+    return std::abs(place.x) <= DL::scalarMaximum && std::abs(place.y) <= DL::scalarMaximum;
+}
+
+int facePatternFor(int fill) {
+    constexpr int kHatched = 68;
+    constexpr int kCrossHatched = 66;
+    if (fill == DEV_FILL_HATCHED) return kHatched;
+    return fill == kCrossHatchedFill ? kCrossHatched : VL_Face_Patterns::solid;
+}
+
+std::optional<VL_Image_Format> formatOf(int bitCount) {
+    if (bitCount == 1) return VL_Image_Format::bitonal;
+    if (bitCount == CHAR_BIT) return VL_Image_Format::index8;
+    if (bitCount == CHAR_BIT * sizeof(VL_RGB32)) return VL_Image_Format::rgb32;
+    return std::nullopt;
+}
+
+/// The graphics system has a byte's leftmost pixel in its low bit.
+void reverseBits(const VL_Image_Data& image) {
+    for (unsigned char& byte :
+         std::span(image.pixels, std::size_t(image.row_bytes) * image.height)) {
+        unsigned reversed = 0;
+        for (int bit = 0; bit < CHAR_BIT; ++bit) reversed = reversed << 1 | (byte >> bit & 1);
+        byte = static_cast<unsigned char>(reversed);
+    }
+}
+
+}  // namespace
+
+const VL_Rendition& DLDevice::beginDrawing() {
+    manager.beginPicture();
+    return manager.rendition(dev.attributes.colour);
+}
+
+DLSpace* DLDevice::filingSpace() const {
+    return manager.isPopulating() && pixelToEye ? manager.currentSpace() : nullptr;
+}
+
+Vec2 DLDevice::toEye(Vec2 pixel) const {
+    Vec2 eye = pixel;
+    if (pixelToEye) mat2XformPoint(&eye, &pixel, &*pixelToEye);
+    return eye;
+}
+
+DL::Place DLDevice::toDL(Vec2 pixel) const {
+    const Vec2 eye = toEye(pixel);
+    return manager.currentSpace()->eyeToDL()(DL::Place{eye.x, eye.y});
+}
+
+void DLDevice::givePen(std::span<const Vec2> points) {
+    m_pen.start();
+    for (const Vec2 point : points) m_pen.add({point.x, point.y});
+}
+
+template <class Kind, class... Arguments>
+void DLDevice::file(DLSpace& space, Arguments&&... arguments) {
+    DL::DisplayList& list = space.displayList();
+    Kind* drawable = list.make<Kind>(space.rendition(dev.attributes.colour),
+                                     std::forward<Arguments>(arguments)...);
+    drawable->user_tag = std::uint32_t(dev.userHandle);
+    drawable->view_tag = dev.viewHandle;
+    list.add(drawable);
+}
+
+template <class Kind>
+void DLDevice::filePoints(DLSpace& space, std::span<const Vec2> pixels, bool closing) {
+    const auto fileFiledPoints = [&] {
+        file<Kind>(space, space.displayList().keep(m_filedPoints));
+    };
+    m_filedPoints.clear();
+    for (const Vec2 pixel : pixels) {
+        const DL::Place place = toDL(pixel);
+        if (!isInRange(place)) break;
+        m_filedPoints.push_back(whole(place));
+    }
+    if (m_filedPoints.size() == pixels.size()) {
+        if (closing) m_filedPoints.push_back(m_filedPoints.front());
+        fileFiledPoints();
+        return;
+    }
+
+    // The figure leaves the range of the list, and is cut off there.
+    std::vector<DL::Place> places;
+    for (const Vec2 pixel : pixels) places.push_back(toDL(pixel));
+    if (closing) places.push_back(places.front());
+    if constexpr (std::is_same_v<Kind, DL::Polygon>) {
+        m_filedPoints.clear();
+        for (const DL::Place place : DL::polygon_within(places, DL::scalarMaximum)) {
+            m_filedPoints.push_back(whole(place));
+        }
+        if (!m_filedPoints.empty()) fileFiledPoints();
+    } else {
+        for (std::size_t i = 1; i < places.size(); ++i) {
+            DL::Place from = places[i - 1];
+            DL::Place to = places[i];
+            if (!DL::segment_within(from, to, DL::scalarMaximum)) continue;
+            m_filedPoints = {whole(from), whole(to)};
+            fileFiledPoints();
+        }
+    }
+}
+
+void DLDevice::moveTo(Vec2 point) {
+    dev.attributes.position = point;
+    if (!m_lineBuffer.empty() && isSame(point, m_lineBuffer.back())) return;
+    flushLines();
+    m_lineBuffer.assign(1, point);
+}
+
+void DLDevice::lineTo(Vec2 point) {
+    if (m_lineBuffer.empty()) m_lineBuffer.push_back(dev.attributes.position);
+    dev.attributes.position = point;
+    if (isSame(point, m_lineBuffer.back())) return;
+    if (m_lineBuffer.size() == kLineBufferSize) flushLines();
+    m_lineBuffer.push_back(point);
+}
+
+void DLDevice::flushLines() {
+    if (m_lineBuffer.size() < 2) return;
+    const Vec2 last = m_lineBuffer.back();
+    polyline(m_lineBuffer);
+    m_lineBuffer.assign(1, last);
+}
+
+void DLDevice::polyline(std::span<const Vec2> points) {
+    if (points.size() < 2) return;
+    givePen(points);
+    m_pen.stroke(beginDrawing());
+
+    if (DLSpace* space = filingSpace()) filePoints<DL::Polyline>(*space, points, false);
+    if (!links.isActive()) return;
+    for (const Vec2 point : points) links.addPoint(toEye(point));
+}
+
+void DLDevice::polygon(std::span<const Vec2> points, int fill) {
+    if (points.empty()) return;
+    flushLines();
+    const VL_Rendition& rendition = beginDrawing();
+    givePen(points);
+    if (fill != DEV_FILL_NONE) m_pen.fill(rendition);
+    m_pen.close();
+    m_pen.stroke(rendition);
+
+    DLSpace* space = filingSpace();
+    if (!space) return;
+    VL_Rendition& filed = *space->rendition(dev.attributes.colour);
+    if (filed.face().face_pattern != facePatternFor(fill)) {
+        filed.modify_face().face_pattern = facePatternFor(fill);
+    }
+    if (fill == DEV_FILL_NONE) {
+        filePoints<DL::Polyline>(*space, points, !isSame(points.front(), points.back()));
+    } else {
+        filePoints<DL::Polygon>(*space, points, false);
+    }
+}
+
+void DLDevice::dot(Vec2 point) {
+    moveTo(point);
+    m_pen.dot(beginDrawing(), {point.x, point.y});
+    DLSpace* space = filingSpace();
+    if (space && isInRange(toDL(point))) file<DL::Dot>(*space, whole(toDL(point)));
+}
+
+void DLDevice::endlessLine(Vec2 from, Vec2 through, bool bothWays) {
+    if (isSame(from, through)) return;
+    moveTo(through);
+    givePen(std::array{from, through});
+    m_pen.stroke(beginDrawing());
+
+    DLSpace* space = filingSpace();
+    if (!space) return;
+    constexpr double kLength = 4.0 * DL::scalarMaximum;
+    const DL::Place base = toDL(from);
+    const DL::Place along{toDL(through).x - base.x, toDL(through).y - base.y};
+    const double reach = 1 + kLength / std::hypot(along.x, along.y);
+    const auto at = [&](double t) { return DL::Place{base.x + t * along.x, base.y + t * along.y}; };
+
+    DL::Place start = at(bothWays ? -reach : 0);
+    DL::Place end = at(reach);
+    if (!DL::segment_within(start, end, DL::scalarMaximum)) return;
+    file<DL::Polyline>(*space, space->displayList().keep(std::array{whole(start), whole(end)}));
+}
+
+void DLDevice::ellipse(Vec2 centre, Vec2 radii, double end, bool isArc) {
+    m_pen.ellipse(beginDrawing(), {centre.x, centre.y}, {radii.x, radii.y}, 0, end, isArc);
+
+    DLSpace* space = filingSpace();
+    if (!space || !isInRange(toDL(centre))) return;
+    const DL::Place origin = toDL({0, 0});
+    const DL::Place size{toDL(radii).x - origin.x, toDL(radii).y - origin.y};
+    file<DL::Ellipse>(*space,
+                      DL::Ellipse::Shape{whole(toDL(centre)), whole(size), 0, float(end), isArc});
+}
+
+void DLDevice::path(std::initializer_list<Vec2> points) {
+    moveTo(*points.begin());
+    for (const Vec2 point : points) lineTo(point);
+}
+
+void DLDevice::marker(Vec2 point) {
+    const double x = point.x;
+    const double left = x - markerWidth / 2;
+    const double right = x + markerWidth / 2;
+    const double bottom = point.y;
+    const double middle = bottom + markerHeight / 2;
+    const double top = bottom + markerHeight;
+
+    if (markerStyle == DEV_MARKER_PLUS || markerStyle == DEV_MARKER_STAR) {
+        path({{x, bottom}, {x, top}});
+        path({{left, middle}, {right, middle}});
+    }
+    if (markerStyle == kDiagonalCrossMarker || markerStyle == DEV_MARKER_STAR) {
+        path({{left, top}, {right, bottom}});
+        path({{right, top}, {left, bottom}});
+    } else if (markerStyle == DEV_MARKER_DISC) {
+        ellipse({right, middle}, {double(markerWidth), double(markerHeight)}, 1, false);
+    } else if (markerStyle == DEV_MARKER_SQUARE) {
+        const Vec2 corners[] = {{left, bottom}, {right, bottom}, {right, top}, {left, top}};
+        polygon(corners, DEV_FILL_SOLID);
+    } else if (markerStyle == DEV_MARKER_DIAMOND) {
+        path({{x, top}, {left, middle}, {x, bottom}, {right, middle}, {x, top}});
+    } else if (markerStyle == DEV_MARKER_TRIANGLE) {
+        path({{left, top}, {right, top}, {x, bottom}, {left, top}});
+    }
+}
+
+void DLDevice::text(const char* characters) {
+    if (!characters || !*characters) return;
+    flushLines();
+    VL_Rendition rendition = beginDrawing();
+    VL_Text_Data& style = rendition.modify_text();
+    style.font = font ? font : manager.findFont(nullptr);
+    style.height = fontHeight;
+    style.rotation =
+        dev.text.angle < 0 ? dev.text.angle + 2 * std::numbers::pi_v<float> : dev.text.angle;
+
+    const Vec2 position = dev.attributes.position;
+    const VL_Point at{float(std::round(position.x)), float(std::round(position.y)), 0};
+    const VL_Font_Engine& engine = manager.fontEngine();
+    engine->draw_2d_text(rendition, at, characters);
+
+    DLSpace* space = filingSpace();
+    if (!space || !isInRange(toDL(position))) return;
+    VL_Point box[4];
+    engine->get_text_extent(rendition, at, characters, box, false, nullptr);
+    DL::Bounds extent;
+    for (const VL_Point& corner : box) extent.add(whole(toDL({corner.x, corner.y})));
+
+    const double pixelLength = std::abs(toDL({0, 1}).y - toDL({0, 0}).y);
+    file<DL::Text>(*space, platform::CodePage::system().toWide(characters),
+                   DL::Text::Layout{whole(toDL(position)), extent, fontHeight * pixelLength,
+                                    style.rotation, style.font, engine});
+}
+
+void DLDevice::image(const DevImage& image) {
+    const std::optional<VL_Image_Format> format = formatOf(image.bitCount);
+    if (!format || !image.bits) return;
+    flushLines();
+    const VL_Shared_Image pixels(std::abs(image.x1 - image.x0), std::abs(image.y1 - image.y0),
+                                 *format, image.rowBytes, image.bits, false);
+    if (format == VL_Image_Format::bitonal) reverseBits(*pixels);
+    const VL_DCI_Point corner{image.x0, image.y0, 0};
+    manager.renderer()->call(VL_Action_Index::draw_dci_image, &beginDrawing(), &corner, &pixels);
+
+    DLSpace* space = filingSpace();
+    if (!space || !image.owner || image.owner->drawingFromDisplayList) return;
+    DL::Bounds bounds;
+    for (const Vec2 eye : image.owner->corners) {
+        bounds.add(whole(space->eyeToDL()(DL::Place{eye.x, eye.y})));
+    }
+    DL::DisplayList& list = space->displayList();
+    list.add(
+        list.make<ImageDrawable>(space->rendition(dev.attributes.colour), *image.owner, bounds));
+}

@@ -1,0 +1,146 @@
+#include "viewengine/render/tests/test_view.h"
+
+namespace test {
+namespace {
+
+/// The same picture, through the display-list device.
+class DisplayList : public ViewTest {
+protected:
+    DisplayList() {
+        const VelithDevLocal local{&surface, &surface, &surface, {0, 0, kLast, kLast},
+                                   0,        0,        nullptr};
+        DevRecord* screen = devVelithNew(&local);
+        viewSetDev(view, screen);
+        viewBindDevMap(view);
+        devFree(std::exchange(dev, screen));
+    }
+
+    /// `draw` gives the device figures, as a walk over a drawing would.
+    template <class Draw>
+    void populate(Draw draw) {
+        VelithDLSetPopulate(view, 1);
+        devClear(dev);
+        devSetViewHandle(dev, view);
+        draw(dev->ops);
+        dev->ops.end(dev);
+        VelithDLSetValid(view, 1);
+        VelithDLSetPopulate(view, 0);
+    }
+
+    void populate() {
+        populate([&](const DevOps&) { viewDwgDraw(view); });
+    }
+
+    void show(const Rect2& window) {
+        VelithDLZoomWindow(view, &window);
+        VelithDLDraw(view);
+    }
+
+    std::vector<std::pair<DwgEntId, int>> pick(int x, int y) {
+        const Rect2 around{x - 2.0, kLast - y - 2.0, x + 2.0, kLast - y + 2.0};
+        DwgEntId ids[4];
+        int32_t viewports[4];
+        std::vector<std::pair<DwgEntId, int>> hits;
+        const int count = devVelithPickRectFromDL(dev, &around, 4, ids, viewports);
+        for (int i = 0; i < count; ++i) hits.emplace_back(ids[i], viewports[i]);
+        return hits;
+    }
+};
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::Pair;
+
+TEST_F(DisplayList, ReplaysThePictureAtAnyZoomWithoutTheDrawing) {
+    add(dwg, line({10, 20, 0}, {300, 100, 0}));
+    add(dwg, entity(DWG_ENT_CIRCLE, [](DwgEntRecord& e) {
+            e.header.colour = 1;
+            e.circle.centre = {200, 300, 0};
+            e.circle.radius = 50;
+        }));
+    populate();
+    ASSERT_TRUE(VelithDLIsValid(view));
+    EXPECT_TRUE(isInked(10, 20));
+    EXPECT_EQ(colourAt(250, 300), canvas::rgb(255, 0, 0));
+    const canvas::Image first = surface.readPixels(surface.bounds());
+
+    add(dwg, line({0, 0, 0}, {400, 400, 0}));
+    show({200, 250, 300, 350});
+    EXPECT_EQ(colourAt(200, 200), canvas::rgb(255, 0, 0));
+    EXPECT_EQ(map->window.x0, 200);
+
+    show({0, 0, kLast, kLast});
+    EXPECT_TRUE(std::equal(first.row(0), first.row(kLast + 1), surface.image().row(0)));
+
+    show({-1e6, -1e6, 1e6, 1e6});
+    EXPECT_EQ(map->window.x1, kLast);
+    VelithDLSetValid(view, 0);
+    EXPECT_EQ(VelithDLDrawableCount(view), 0);
+}
+
+TEST_F(DisplayList, AReplayTakesThePaletteOfTheMoment) {
+    add(dwg, line({0, 50, 0}, {400, 50, 0}));
+    populate();
+    devSetPalette(dev, 0, 0xFFFFFF);
+    devSetPalette(dev, 7, 0x0000FF);
+    VelithDLDraw(view);
+    EXPECT_EQ(colourAt(5, 5), canvas::kWhite);
+    EXPECT_EQ(colourAt(5, 50), canvas::rgb(255, 0, 0));
+}
+
+TEST_F(DisplayList, PicksLinesFillsAndTexts) {
+    populate([&](const DevOps& ops) {
+        ops.setViewHandle(dev, 0);
+        ops.setUserHandle(dev, 11);
+        ops.xline(dev, {0, 50}, {10, 50});
+        ops.setUserHandle(dev, 12);
+        const Rect2 block{100, 20, 200, 120};
+        ops.fillRect(dev, &block);
+        ops.setUserHandle(dev, 13);
+        ops.setFont(dev, nullptr, nullptr, 30, 1, 0, 0);
+        ops.moveTo(dev, {50, 300});
+        ops.deviceText(dev, "Text");
+    });
+    EXPECT_THAT(pick(150, 50), ElementsAre(Pair(11, 0), Pair(12, 0)));
+    EXPECT_THAT(pick(150, 100), ElementsAre(Pair(12, 0)));
+    EXPECT_THAT(pick(70, 310), ElementsAre(Pair(13, 0)));
+    EXPECT_THAT(pick(300, 300), IsEmpty());
+
+    show({400, 0, 800, 400});
+    EXPECT_THAT(pick(390, 50), ElementsAre(Pair(11, 0)));
+}
+
+TEST_F(DisplayList, AViewportFollowsThePaperAndClipsItsModel) {
+    MapRecord* model = mapNew3D(nullptr, map);
+    const Rect2 port{100, 100, 200, 200};
+    const Rect2 window{-5, -5, 5, 5};
+    mapSetPort(model, &port);
+    mapSetWindow(model, &window);
+    populate([&](const DevOps& ops) {
+        ops.setViewHandle(dev, 1);
+        view->map = model;
+        ops.setViewHandle(dev, 2);
+        ops.setUserHandle(dev, 21);
+        ops.moveTo(dev, {0, 150});
+        ops.lineTo(dev, {400, 150});
+        view->map = map;
+        ops.setViewHandle(dev, 1);
+    });
+    mapFree(model);
+
+    show({150, 100, 350, 300});
+    EXPECT_TRUE(isInked(0, 100) && isInked(99, 100));
+    EXPECT_FALSE(isInked(103, 100));
+    EXPECT_THAT(pick(50, 100), ElementsAre(Pair(21, 2)));
+
+    show({250, 100, 450, 300});
+    EXPECT_EQ(inkedPixels(), 0);
+    show({0, 0, kLast, kLast});
+    EXPECT_EQ(inkedPixels(), 101);
+
+    VelithDLSetTilemode(view, 1);
+    EXPECT_FALSE(VelithDLIsValid(view));
+}
+
+}  // namespace
+}  // namespace test
