@@ -118,8 +118,7 @@ protected:
     bool lacksVertices() const { return m_vertices.firstEntityId() == m_vertices.lastEntityId(); }
 
 private:
-    Ozra::ErrorStatus setProperty(bool doSubents, const std::function<Ozra::ErrorStatus()>& setOwn,
-                                  const Visitor& setMember);
+    Ozra::ErrorStatus handDownAfter(Ozra::ErrorStatus status, bool doSubents, const Visitor& setMember);
 
     KxDbVertexSpace m_vertices{*this};
 };

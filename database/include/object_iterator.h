@@ -30,3 +30,8 @@ private:
     const KxDbObject* m_owner;
     std::unique_ptr<KxDbEntitySpaceIterator> m_iterator;
 };
+
+/// The caller deletes the iterator.
+inline KxDbObjectIterator* kxdbNewObjectIterator(const KxDbObject* owner) {
+    return new KxDbObjectIterator(owner);
+}

@@ -13,6 +13,7 @@
 #include "database/fileio/legacy/scratch_ellipse.h"
 
 // entities
+#include "database/entities/curve_classes.h"
 
 // annotation
 #include "database/annotation/dim_var_descriptors.h"
@@ -31,6 +32,7 @@ void kxdbRegisterFolderClasses() {
     kxdbRegisterSymbolTableClasses();
 
     // entities
+    kxdbRegisterCurveClasses();
 
     // annotation
 

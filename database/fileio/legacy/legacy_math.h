@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "geometry/foundation/point2d.h"
+
 #include "database/fileio/legacy/angles.h"
 #include "geometry/foundation/point2d.h"
 #include "geometry/foundation/point3d.h"
@@ -91,3 +93,21 @@ struct KxDbAxes {
 
 /// The world's x and y axes, turned about a unit axis by the angle of that sine and cosine.
 void kxdbRotationRows(KxDbAxes& axes, const KxGeVector3d& axis, double sine, double cosine);
+
+/// The bulge of the arc of that radius between two points, whose centre lies on the side of the
+/// third. A radius that is too small gives a half circle.
+inline double kxdbBulgeFromRadius(const KxGePoint2d& start, const KxGePoint2d& end, double radius,
+                                  const KxGePoint2d& side, bool positive) {
+    constexpr double kRounding = 0x1p-49;
+    const double halfChordSqrd = (end - start).lengthSqrd() / 4;
+    if (halfChordSqrd == 0) return 0;
+
+    const double sign = positive ? 1 : -1;
+    const double apothemSqrd = radius * radius - halfChordSqrd;
+    if (radius * kRounding > apothemSqrd) return sign;
+
+    const double ofLargeArc = (radius + std::sqrt(apothemSqrd)) / std::sqrt(halfChordSqrd);
+    if (ofLargeArc == 0) return 0;
+    const bool isSmall = sign * (end - start).perpVector().dotProduct(side - start) > 0;
+    return isSmall ? sign / ofLargeArc : sign * ofLargeArc;
+}

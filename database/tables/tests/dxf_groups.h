@@ -63,7 +63,7 @@ inline DxfGroups groupsOf(const KxDbObject& object) {
 }
 
 /// Lets the object read the groups as if they stood in a file.
-inline Ozra::ErrorStatus readGroups(KxDbObject& object, const DxfGroups& groups) {
+inline Ozra::ErrorStatus readGroups(KxDbObject& object, const DxfGroups& groups, bool absorbCommonGroups = false) {
     struct FileFiler : KxDbResBufInFiler {
         using KxDbResBufInFiler::KxDbResBufInFiler;
         KxDb::FilerType filerType() const override { return KxDb::kFilerFile; }
@@ -82,6 +82,7 @@ inline Ozra::ErrorStatus readGroups(KxDbObject& object, const DxfGroups& groups)
     chain.append(KxDb::kDxfObjectType).setText("EOF");
     FileFiler filer(chain.head());
     filer.haltAtClassBoundries(true);
+    filer.absorbCommonGroups(absorbCommonGroups);
     return object.dxfInFields(&filer);
 }
 

@@ -1,0 +1,4 @@
+#pragma once
+
+/// Registers the curves, the point, the vertices and the sequence end.
+void kxdbRegisterCurveClasses();

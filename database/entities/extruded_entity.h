@@ -1,0 +1,25 @@
+#pragma once
+
+#include "database/core/entity_impl.h"
+#include "database/entities/entity_filing.h"
+
+/// Adds a thickness and a normal to an entity's implementation.
+template <class Base = KxDbImpEntity>
+class KxDbImpExtruded : public Base {
+public:
+    const KxDbExtrusion& extrusion() const { return m_extrusion; }
+    double thickness() const { return m_extrusion.thickness(); }
+    KxGeVector3d normal() const { return m_extrusion.normal(); }
+
+    void setThickness(double thickness) {
+        this->recordModified();
+        m_extrusion.storeThickness(thickness);
+    }
+    virtual void setNormal(const KxGeVector3d& normal) {
+        this->recordModified();
+        m_extrusion.storeNormal(normal);
+    }
+
+protected:
+    KxDbExtrusion m_extrusion;
+};

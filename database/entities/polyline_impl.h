@@ -1,0 +1,115 @@
+#pragma once
+
+#include "database/core/entity_impl.h"
+#include "database/entities/entity_filing.h"
+#include "database/entities/planar_arc.h"
+#include "database/include/polyline.h"
+#include "database/include/polyline_buffer.h"
+
+class KxDbImp2dPolyline;
+
+class KxDbImpPolyline : public KxDbImpEntity {
+public:
+    /// Within this, points, distances and parameters are the same.
+    static constexpr double kTolerance = 1e-6;
+
+    struct Widths {
+        double start = 0;
+        double end = 0;
+    };
+
+    const KxDbPolylineBuffer& buffer() const { return m_buffer; }
+
+    // The getters of a vertex take an index that has one.
+
+    unsigned numVerts() const { return m_buffer.numVerts(); }
+    const KxGePoint2d& pointAt(unsigned index) const { return m_buffer.points()[index]; }
+    double bulgeAt(unsigned index) const;
+    Widths widthsAt(unsigned index) const;
+    bool isClosed() const { return (m_buffer.ownerFlags() & kClosed) != 0; }
+    bool hasPlinegen() const { return (m_buffer.ownerFlags() & kPlinegen) != 0; }
+    double elevation() const;
+    double thickness() const;
+    KxGeVector3d normal() const;
+
+    void setClosed(bool closed);
+    void setPlinegen(bool on);
+    void setElevation(double elevation);
+    void setThickness(double thickness);
+    Ozra::ErrorStatus setNormal(const KxGeVector3d& normal);
+    Ozra::ErrorStatus setConstantWidth(double width);
+    Ozra::ErrorStatus addVertexAt(unsigned index, const KxGePoint2d& point, double bulge, Widths widths);
+    Ozra::ErrorStatus removeVertexAt(unsigned index);
+    Ozra::ErrorStatus setPointAt(unsigned index, const KxGePoint2d& point);
+    Ozra::ErrorStatus setBulgeAt(unsigned index, double bulge);
+    Ozra::ErrorStatus setWidthsAt(unsigned index, Widths widths);
+    void reset(bool reuse, unsigned vertexCapacity);
+    Ozra::ErrorStatus minimizeMemory();
+
+    // Segments. Their points are in the polyline's coordinate system, at its elevation.
+
+    KxGeMatrix3d toWorld() const { return KxGeMatrix3d::planeToWorld(normal()); }
+    KxGePoint3d inPlane(const KxGePoint2d& point) const { return {point.x, point.y, elevation()}; }
+    /// The shadow of a world point on the polyline's plane.
+    KxGePoint2d toPlane(const KxGePoint3d& point) const;
+    unsigned segmentCount() const { return isClosed() || numVerts() == 0 ? numVerts() : numVerts() - 1; }
+    KxDbPolyline::SegType segType(unsigned index) const;
+    bool isLineOrArc(unsigned index) const;
+    /// The index must have a vertex.
+    KxDbBulgeSegment segment(unsigned index) const;
+    double segmentLength(unsigned index) const;
+    bool onSegAt(unsigned index, const KxGePoint2d& point, double& param) const;
+    /// Every parameter at which the polyline passes through the point.
+    std::vector<double> getParamsAtPoint(const KxGePoint2d& point) const;
+    Ozra::ErrorStatus checkParam(double param) const;
+
+    Ozra::ErrorStatus split(std::vector<double> params, KxDbVoidPtrArray& pieces) const;
+    Ozra::ErrorStatus extend(double fraction);
+    Ozra::ErrorStatus extend(bool atStart, const KxGePoint3d& toPoint);
+
+    /// Takes the geometry of a 2D polyline of any type, without its control points.
+    Ozra::ErrorStatus takeShapeOf(const KxDbImp2dPolyline& source);
+    Ozra::ErrorStatus convertFrom(KxDbEntity*& entity, bool transferId);
+    Ozra::ErrorStatus convertTo(KxDb2dPolyline*& polyline, bool transferId);
+
+    KXDB_DECLARE_FILING();
+    Ozra::ErrorStatus applyPartialUndo(KxDbDwgFiler* filer, KxRxClass* recordClass) override;
+    Ozra::ErrorStatus decomposeForSave(KxDbDwgVersion version, KxDbObject*& replacement,
+                                       KxDbObjectId& replacementId, bool& exchangeXData) override;
+    void recvPropagateModify(const KxDbObject* /*subObject*/) override {}
+
+    void getEcs(KxGeMatrix3d& ecs) const override { ecs = toWorld(); }
+    Ozra::ErrorStatus getGeomExtents(KxDbExtents& extents) const override;
+    Ozra::ErrorStatus transformBy(const KxGeMatrix3d& xform) override;
+    Ozra::ErrorStatus explode(EntitySet& entities) const override;
+    bool worldDraw(KxGiWorldDraw* draw) override;
+    void viewportDraw(KxGiViewportDraw* draw) override;
+    void saveAs(KxGiWorldDraw* draw, KxDb::SaveType saveType) override;
+    Ozra::ErrorStatus getSubentPathsAtGsMarker(KxDb::SubentType type, int marker, const KxGePoint3d& pickPoint,
+                                               const KxGeMatrix3d& viewXform, int& numPaths,
+                                               KxDbFullSubentPath*& paths, int numInserts,
+                                               KxDbObjectId* insertStack) const override;
+    KxDbEntity* subentPtr(const KxDbFullSubentPath& path) const override;
+
+private:
+    /// Beside the buffer's flags, in the same filed word.
+    enum Flag : uint32_t { kPlinegen = 0x100, kClosed = 0x200 };
+
+    const KxDbPolyline& polyline() const { return *static_cast<const KxDbPolyline*>(object()); }
+    void storeFlag(Flag flag, bool on);
+    KxDbDwgFiler* beginChange(int16_t opcode);
+    void undoVertexChange(int16_t opcode, KxDbDwgFiler* filer);
+    /// Answers whether there were fewer than two.
+    bool addMissingVertices();
+    void dwgInProperties(KxDbDwgFiler* filer, uint16_t flags);
+    void dwgInVertices(KxDbDwgFiler* filer, uint16_t flags);
+    void dxfOutVertices(KxDbDxfFiler* filer, bool withWidths) const;
+
+    std::unique_ptr<KxDbEntity> makeSegmentEntity(unsigned index) const;
+    void appendStretch(KxDbPolylineBuffer& target, double from, double to) const;
+    KxDbPolyline* makePiece(const KxDbPolylineBuffer& vertices) const;
+    Ozra::ErrorStatus extendArcTo(bool atStart, const KxGePoint3d& toPoint);
+    void appendVerticesTo(KxDb2dPolyline& target) const;
+
+    KxDbPolylineBuffer m_buffer;
+};

@@ -1,0 +1,166 @@
+#include "database/entities/tests/entity_fixture.h"
+#include "database/include/arc.h"
+#include "database/include/circle.h"
+#include "database/include/entity_helpers.h"
+#include "database/include/line.h"
+#include "database/include/point.h"
+#include "database/include/polyline.h"
+#include "database/include/polyline_2d.h"
+#include "database/include/ray.h"
+#include "database/include/xline.h"
+#include "database/vectorize/tests/recording_draw.h"
+#include "geometry/foundation/scale.h"
+
+namespace {
+
+using namespace Ozra;
+using KxGe::kHalfPi;
+using KxGe::kPi;
+using Curves = EntityTest;
+
+const KxGeVector3d kTilted = KxGeVector3d(1, -2, 2) / 3;
+
+KxGePoint3d pointAt(const KxDbCurve& curve, double share) {
+    double start = 0;
+    double end = 0;
+    curve.getStartParam(start);
+    curve.getEndParam(end);
+    KxGePoint3d point;
+    EXPECT_EQ(curve.getPointAtParam(start + share * (end - start), point), eOk);
+    return point;
+}
+
+std::vector<std::unique_ptr<KxDbCurve>> sampleCurves() {
+    const KxGePoint3dArray points{{0, 0, 0}, {10, 0, 0}, {10, 5, 0}, {-3, 8, 0}};
+    const KxGeDoubleArray bulges{1.7, 0, -0.4, 0.2};
+    auto heavy = std::make_unique<KxDb2dPolyline>(KxDb::k2dSimplePoly, points, 2, true, 0, 0, &bulges);
+    heavy->setNormal(kTilted);
+    auto light = std::make_unique<KxDbPolyline>();
+    KxDbEntity* source = heavy.get();
+    EXPECT_EQ(light->convertFrom(source, false), eOk);
+
+    std::vector<std::unique_ptr<KxDbCurve>> curves;
+    curves.push_back(std::move(heavy));
+    curves.push_back(std::move(light));
+    curves.emplace_back(new KxDbLine({1, 2, 3}, {4, -6, 8}));
+    curves.emplace_back(new KxDbCircle({1, 2, 3}, kTilted, 4));
+    curves.emplace_back(new KxDbArc({1, 2, 3}, kTilted, 4, 5, 2));
+    return curves;
+}
+
+TEST_F(Curves, SurviveFiling) {
+    auto* line = new KxDbLine({1, 2, 3}, {4, 5, 6});
+    line->setThickness(-2);
+    line->setNormal(kTilted);
+    roundTrip(line, [](const KxDbLine& read) {
+        EXPECT_EQ(read.endPoint(), KxGePoint3d(4, 5, 6));
+        EXPECT_EQ(read.thickness(), -2);
+        EXPECT_EQ(read.normal(), kTilted);
+    });
+    roundTrip(new KxDbArc({1, 2, 3}, kTilted, 4, -kHalfPi, 1), [](const KxDbArc& read) {
+        EXPECT_EQ(read.center(), KxGePoint3d(1, 2, 3));
+        EXPECT_DOUBLE_EQ(read.startAngle(), 3 * kHalfPi);
+    });
+    roundTrip(new KxDbCircle({1, 2, 3}, {0, 0, -1}, 4), [](const KxDbCircle& read) {
+        EXPECT_EQ(groupsOf(read)[3], (DxfGroup{10, KxGePoint3d(-1, 2, -3)}));
+    });
+    auto* point = new KxDbPoint({1, 2, 3});
+    point->setThickness(4);
+    roundTrip(point, [](const KxDbPoint& read) { EXPECT_EQ(read.thickness(), 4); });
+    auto* ray = new KxDbRay;
+    ray->setUnitDir({0, 3, 4});
+    roundTrip(ray, [](const KxDbRay& read) { EXPECT_EQ(read.unitDir(), KxGeVector3d(0, 0.6, 0.8)); });
+}
+
+TEST_F(Curves, BadGroupsChangeNothing) {
+    const DxfGroup start{10, KxGePoint3d(7, 7, 7)};
+    KxDbLine line({1, 0, 0}, {2, 0, 0});
+    EXPECT_EQ(readEntity(line, {{100, "KxDbLine"}, start}), eMissingDxfCode);
+    EXPECT_EQ(readEntity(line, {{100, "KxDbLine"}, start, {40, 1.0}}), eInvalidDxfCode);
+    EXPECT_EQ(line.startPoint(), KxGePoint3d(1, 0, 0));
+    KxDbXline xline;
+    EXPECT_EQ(readEntity(xline, {{100, "KxDbXline"}, start, {40, 1.0}}), eInvalidResBuf);
+}
+
+TEST_F(Curves, QueriesAgreeWithEachOther) {
+    for (const auto& curve : sampleCurves()) {
+        SCOPED_TRACE(curve->isA()->name());
+        KxDbExtents sampled;
+        for (int i = 0; i <= 4000; ++i) sampled.addPoint(pointAt(*curve, i / 4000.0));
+        KxDbExtents extents;
+        ASSERT_EQ(curve->getGeomExtents(extents), eOk);
+        EXPECT_LT(extents.minPoint().distanceTo(sampled.minPoint()), 1e-3);
+        EXPECT_LT(extents.maxPoint().distanceTo(sampled.maxPoint()), 1e-3);
+
+        for (const double share : {0.0, 0.1, 0.4, 0.6, 0.9}) {
+            const KxGePoint3d point = pointAt(*curve, share);
+            double distance = 0;
+            KxGePoint3d found;
+            KxGeVector3d tangent;
+            ASSERT_EQ(curve->getDistAtPoint(point, distance), eOk);
+            ASSERT_EQ(curve->getPointAtDist(distance, found), eOk);
+            EXPECT_SAME_PLACE(found, point);
+            ASSERT_EQ(curve->getFirstDeriv(point, tangent), eOk);
+            EXPECT_LT(tangent.angleTo(pointAt(*curve, share + 1e-5) - point), 1e-3);
+        }
+    }
+}
+
+TEST_F(Curves, FollowAMirroringSimilarity) {
+    const KxGeMatrix3d xform = KxGeMatrix3d::rotation(0.7, kTilted, {1, 1, 1}) * KxGeMatrix3d(KxGeScale3d(-2, 2, 2));
+    for (const auto& curve : sampleCurves()) {
+        SCOPED_TRACE(curve->isA()->name());
+        const KxGePoint3d samples[] = {pointAt(*curve, 0.1), pointAt(*curve, 0.6)};
+        EXPECT_EQ(curve->transformBy(KxGeScale3d(1, 2, 1)), eCannotScaleNonUniformly);
+        ASSERT_EQ(curve->transformBy(xform), eOk);
+        double param = 0;
+        for (const KxGePoint3d& point : samples) EXPECT_EQ(curve->getParamAtPoint(xform * point, param), eOk);
+    }
+}
+
+TEST_F(Curves, LineKeepsToItsSegment) {
+    KxDbLine line({0, 0, 0}, {3, 4, 0});
+    KxGePoint3d point;
+    double param = 0;
+    EXPECT_EQ(line.getPointAtParam(5.0000001, point), eInvalidInput);
+    EXPECT_EQ(line.getParamAtPoint({1.5, 2, 1e-9}, param), eInvalidInput);
+    EXPECT_EQ(param, 2.5);
+
+    line.setThickness(-2);
+    KxDbVoidPtrArray copies;
+    ASSERT_EQ(kxdbGetTransformedEntities(&line, KxGeScale3d(1, 2, 3), copies), eOk);
+    const std::unique_ptr<KxDbLine> copy(static_cast<KxDbLine*>(copies.first()));
+    EXPECT_EQ(copy->endPoint(), KxGePoint3d(3, 8, 0));
+    EXPECT_EQ(copy->thickness(), 6);
+}
+
+TEST_F(Curves, ArcOfEqualAnglesHasNoLengthButDrawsAFullTurn) {
+    KxDbArc arc({}, 2, 1, 1);
+    double end = 0;
+    arc.getEndParam(end);
+    EXPECT_EQ(end, 1);
+    test::RecordingDraw draw;
+    arc.worldDraw(&draw);
+    ASSERT_EQ(draw.kinds(), "arc");
+    EXPECT_EQ(draw.primitives[0].numbers[1], 2 * kPi);
+}
+
+TEST_F(Curves, OnlyAConstructionLineRunsBackward) {
+    KxDbRay ray;
+    KxDbXline xline;
+    double param = 0;
+    EXPECT_EQ(ray.getParamAtPoint({0, 0, -2}, param), eInvalidInput);
+    EXPECT_EQ(xline.getParamAtPoint({0, 0, -2}, param), eOk);
+    EXPECT_EQ(param, -2);
+}
+
+TEST_F(Curves, PointIsADotOnlyOnTheDefinitionLayer) {
+    const KxDbOpened<KxDbPoint> point(append(new KxDbPoint({1, 2, 3})), KxDb::kForWrite);
+    test::RecordingDraw draw;
+    EXPECT_FALSE(point->worldDraw(&draw));
+    point->setLayer(addRecord<KxDbLayerTableRecord>(db.layerTableId(), "DEFPOINTS"));
+    EXPECT_TRUE(point->worldDraw(&draw));
+    EXPECT_EQ(draw.kinds(), "polyline");
+}
+
+}  // namespace

@@ -1,0 +1,222 @@
+#include "database/include/polyline.h"
+
+#include "database/entities/tests/entity_fixture.h"
+#include "database/include/entity_helpers.h"
+#include "database/include/id_mapping.h"
+#include "database/include/polyline_2d.h"
+#include "database/include/polyline_3d.h"
+#include "database/include/polyline_buffer.h"
+#include "database/include/reactors.h"
+#include "database/vectorize/tests/recording_draw.h"
+
+namespace {
+
+using namespace Ozra;
+using KxDb::kForRead;
+using KxDb::kForWrite;
+using KxGe::kPi;
+using Polylines = EntityTest;
+
+const KxGePoint3dArray kSquare{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+
+std::unique_ptr<KxDbPolyline> lightweight(const KxGePoint3dArray& points, double firstBulge = 0) {
+    auto polyline = std::make_unique<KxDbPolyline>();
+    for (const KxGePoint3d& point : points) polyline->addVertexAt(polyline->numVerts(), {point.x, point.y});
+    polyline->setBulgeAt(0, firstBulge);
+    return polyline;
+}
+
+std::vector<KxDbObjectId> verticesOf(KxDbObjectId owner) {
+    std::vector<KxDbObjectId> ids;
+    const KxDbOpened<> polyline(owner, kForRead);
+    for (KxDbObjectIterator it(polyline.get()); !it.done(); it.step()) ids.push_back(it.objectId());
+    return ids;
+}
+
+TEST_F(Polylines, SurviveFiling) {
+    auto light = lightweight(kSquare, 0.5);
+    light->setWidthsAt(1, 1, 2);
+    light->setClosed(true);
+    light->setElevation(3);
+    light->setThickness(4);
+    roundTrip(light.release(), [](const KxDbPolyline& read) {
+        double start = 0;
+        double end = 0;
+        read.getWidthsAt(1, start, end);
+        EXPECT_EQ(std::pair(start, end), std::pair(1.0, 2.0));
+        EXPECT_TRUE(read.isClosed());
+        EXPECT_EQ(read.elevation(), 3);
+    });
+    roundTrip(new KxDb3dPolyline(KxDb::k3dCubicSplinePoly, kSquare, true), [](const KxDb3dPolyline& read) {
+        EXPECT_EQ(read.polyType(), KxDb::k3dCubicSplinePoly);
+    });
+
+    const KxDbObjectId id = append(new KxDb2dPolyline(KxDb::k2dQuadSplinePoly, kSquare, 0, true, 1.5, 1.5));
+    roundTrip<KxDb2dPolyline>(id, [](const KxDb2dPolyline& read) { EXPECT_EQ(read.polyType(), KxDb::k2dQuadSplinePoly); });
+    const std::vector<KxDbObjectId> vertices = verticesOf(id);
+    ASSERT_EQ(vertices.size(), 4u);
+    pageOut(vertices[1]);
+    EXPECT_EQ(KxDbOpened<KxDb2dVertex>(vertices[1], kForRead)->endWidth(), 1.5);
+}
+
+TEST_F(Polylines, ShortOnesAreRepairedWhenRead) {
+    const KxDbObjectId id = append(new KxDb3dPolyline(KxDb::k3dSimplePoly, {{1, 2, 3}}));
+    pageOut(id);
+    KxGePoint3dArray points;
+    kxdbScanPline(KxDbOpened<KxDb3dPolyline>(id, kForRead).get(), points);
+    EXPECT_EQ(points, KxGePoint3dArray({{1, 2, 3}, {1, 2, 3}}));
+    EXPECT_TRUE(db.imp()->isRepairedOnLoad());
+
+    KxDbPolyline light;
+    EXPECT_EQ(readEntity(light, {{100, "KxDbPolyline"}, {90, INT32_MAX}, {42, 1.0}, {10, KxGePoint3d(2, 3, 0)}}), eOk);
+    EXPECT_EQ(light.numVerts(), 2u);
+}
+
+TEST_F(Polylines, OwnerLooksAfterItsMembers) {
+    struct Listener : KxDbObjectReactor {
+        void subObjModified(const KxDbObject*, const KxDbObject*) override { ++calls; }
+        int calls = 0;
+    } listener;
+    const KxDbObjectId id = append(new KxDb2dPolyline(KxDb::k2dSimplePoly, kSquare));
+    const KxDbObjectId vertex = verticesOf(id)[2];
+    KxDbOpened<>(id, kForRead)->addReactor(&listener);
+    KxDbOpened<KxDb2dVertex>(vertex, kForWrite)->setBulge(1);
+    KxDbOpened<>(id, kForRead)->removeReactor(&listener);
+    EXPECT_EQ(listener.calls, 1);
+
+    KxDbOpened<KxDb2dPolyline> polyline(id, kForWrite);
+    EXPECT_EQ(polyline->setColorIndex(3), eOk);
+    KxDbOpened<KxDbSequenceEnd> end;
+    ASSERT_EQ(end.openWith([&](auto*& opened) { return polyline->openSequenceEnd(opened, kForWrite); }), eOk);
+    EXPECT_EQ(end->colorIndex(), 3);
+    EXPECT_EQ(end->erase(), eCannotBeErasedByCaller);
+    end.close();
+    polyline->erase();
+    EXPECT_EQ(polyline.close(), eOk);
+    const KxDbOpened<KxDb2dVertex> member(vertex, kForRead);
+    EXPECT_EQ(member->colorIndex(), 3);
+    EXPECT_EQ(member->blockId(), db.imp()->modelSpaceBlockId());
+}
+
+TEST_F(Polylines, CopiesAndSwapsKeepVerticesApart) {
+    const KxDbObjectId first = append(new KxDb2dPolyline(KxDb::k2dSimplePoly, kSquare));
+    const KxDbObjectId shallow = append(KxDbEntity::cast(KxDbOpened<>(first, kForRead)->clone()));
+    EXPECT_TRUE(verticesOf(shallow).empty());
+
+    KxDbIdMapping mapping;
+    KxDbObjectId space = db.imp()->modelSpaceBlockId();
+    KxDbObjectIdArray originals{first};
+    ASSERT_EQ(db.deepCloneObjects(originals, space, mapping), eOk);
+    KxDbIdPair pair(first);
+    ASSERT_TRUE(mapping.compute(pair));
+    const std::vector<KxDbObjectId> cloned = verticesOf(pair.value());
+    ASSERT_EQ(cloned.size(), 4u);
+    EXPECT_NE(cloned, verticesOf(first));
+
+    ASSERT_EQ(KxDbOpened<>(first, kForWrite)->swapIdWith(pair.value()), eOk);
+    EXPECT_EQ(verticesOf(first), cloned);
+    EXPECT_EQ(KxDbOpened<>(cloned[0], kForRead)->ownerId(), first);
+}
+
+TEST_F(Polylines, ConversionsHandOverTheId) {
+    const KxDbObjectId id = append(lightweight(kSquare, 1).release());
+    KxDbPolyline* light = KxDbOpened<KxDbPolyline>(id, kForWrite).release();
+    KxDb2dPolyline* heavy = nullptr;
+    ASSERT_EQ(light->convertTo(heavy), eObjectToBeDeleted);
+    delete light;
+    heavy->close();
+    EXPECT_EQ(verticesOf(id).size(), 4u);
+
+    KxDbEntity* source = KxDbOpened<KxDbEntity>(id, kForWrite).release();
+    const KxDbOpened back(new KxDbPolyline);
+    ASSERT_EQ(back->convertFrom(source), eOk);
+    EXPECT_EQ(back->objectId(), id);
+    double area = 0;
+    back->getArea(area);
+    EXPECT_NEAR(area, 100 + 12.5 * kPi, 1e-9);
+}
+
+TEST_F(Polylines, HalfCircleBendsByItsSign) {
+    for (const double bulge : {1.0, -1.0}) {
+        const auto polyline = lightweight({{0, 0, 0}, {10, 0, 0}}, bulge);
+        KxGePoint3d point;
+        polyline->getPointAtParam(0.5, point);
+        EXPECT_SAME_PLACE(point, KxGePoint3d(5, -5 * bulge, 0));
+        polyline->getClosestPointTo({5, -9 * bulge, 1}, point);
+        EXPECT_SAME_PLACE(point, KxGePoint3d(5, -5 * bulge, 0));
+        KxGeVector3d inward;
+        polyline->getSecondDeriv(0.5, inward);
+        EXPECT_SAME_PLACE(inward, KxGeVector3d(0, 5 * bulge, 0));
+
+        ASSERT_EQ(polyline->extend(true, {5, 5 * bulge, 0}), eOk);
+        ASSERT_EQ(polyline->extend(1 / 6.0), eOk);
+        double length = 0;
+        polyline->getDistAtParam(1, length);
+        EXPECT_NEAR(length, 8.75 * kPi, 1e-9);
+    }
+}
+
+TEST_F(Polylines, SplitOfAClosedOneRunsThroughItsStart) {
+    const auto polyline = lightweight(kSquare, 1);
+    polyline->setClosed(true);
+    KxDbVoidPtrArray pieces;
+    ASSERT_EQ(polyline->getSplitCurves(KxGeDoubleArray{0.5, 2.5}, pieces), eOk);
+    ASSERT_EQ(pieces.length(), 2);
+    for (void* address : pieces) {
+        const std::unique_ptr<KxDbPolyline> piece(static_cast<KxDbPolyline*>(address));
+        double length = 0;
+        EXPECT_EQ(piece->getDistAtParam(3, length), eOk);
+        EXPECT_NEAR(length, 15 + 2.5 * kPi, 1e-9);
+    }
+}
+
+TEST_F(Polylines, CancelTakesBackEveryEdit) {
+    auto polyline = lightweight(kSquare, 1);
+    polyline->setConstantWidth(0.3);
+    const KxDbObjectId id = append(polyline.release());
+    db.imp()->setUndoRecording(true);
+    KxDbPolyline* edited = KxDbOpened<KxDbPolyline>(id, kForWrite).release();
+    const DxfGroups before = groupsOf(*edited);
+    edited->addVertexAt(1, {5, 5}, 0.2, 0.3, 0.4);
+    edited->setWidthsAt(0, 1, 2);
+    edited->removeVertexAt(0);
+    edited->setConstantWidth(7);
+    edited->setPointAt(2, {8, 8});
+    edited->setClosed(true);
+    edited->cancel();
+    EXPECT_EQ(groupsOf(*KxDbOpened<>(id, kForRead)), before);
+}
+
+TEST_F(Polylines, DrawTheirSegments) {
+    test::RecordingDraw draw;
+    KxDb3dPolyline(KxDb::k3dSimplePoly, {{0, 0, 0}, {1, 0, 0}, {1, 1, 1}}, true).worldDraw(&draw);
+    KxDb2dPolyline(KxDb::k2dFitCurvePoly, kSquare).worldDraw(&draw);
+    EXPECT_EQ(draw.kinds(), "polyline polyline polyline pline");
+}
+
+TEST_F(Polylines, SpatialAreaNeedsAPlane) {
+    double area = 0;
+    EXPECT_EQ(KxDb3dPolyline(KxDb::k3dSimplePoly, kSquare).getArea(area), eOk);
+    EXPECT_NEAR(area, 100, 1e-9);
+    EXPECT_EQ(KxDb3dPolyline(KxDb::k3dSimplePoly, {{0, 0, 0}, {1, 1, 1}, {3, 3, 3}}).getArea(area), eInvalidInput);
+}
+
+TEST(PolylineBuffer, SparseListsFollowTheirVertices) {
+    KxDbPolylineBuffer buffer(4, 1, 1, true, true);
+    buffer.addVertexAt(0, {}, 0);
+    buffer.addVertexWithVariableWidth(1, {}, 0.5, 2, 2);
+    buffer.addVertexAt(0, {}, 0);
+    EXPECT_FALSE(buffer.hasConstantWidth());
+    buffer.removeVertexAt(0);
+    buffer.removeVertexAt(0);
+
+    double value = 0;
+    buffer.getBulgeAt(0, value);
+    EXPECT_EQ(value, 0.5);
+    EXPECT_EQ(buffer.getConstantWidth(value), eInvalidInput);
+    EXPECT_TRUE(buffer.hasConstantWidth());
+    EXPECT_EQ(buffer.getConstantWidth(value), eOk);
+    EXPECT_EQ(value, 2);
+}
+
+}  // namespace
