@@ -13,10 +13,12 @@ public:
 
     KxDbPlanarArc planarArc() const override;
 
+    KXDB_DECLARE_LEGACY_FORM();
     int16_t legacyType() const override { return signedLegacyType(kLegacyType); }
     KXDB_DECLARE_FILING();
     Ozra::ErrorStatus transformBy(const KxGeMatrix3d& xform) override;
-    Ozra::ErrorStatus getTransformedCopy(const KxGeMatrix3d& xform, KxDbEntity*& copy) const override;
+    Ozra::ErrorStatus getTransformedCopy(const KxGeMatrix3d& xform,
+                                         KxDbEntity*& copy) const override;
     bool worldDraw(KxGiWorldDraw* draw) override;
 
 private:

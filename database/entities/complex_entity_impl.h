@@ -100,6 +100,7 @@ public:
 
     KxDbEntitySpace* entitySpace() override { return &m_vertices; }
     int16_t legacyType() const override { return signedLegacyType(kLegacyType); }
+    void toLegacy() const override;
 
     Ozra::ErrorStatus setColor(const KxCmColor& color, bool doSubents) override;
     Ozra::ErrorStatus setColorIndex(uint16_t index, bool doSubents) override;
@@ -118,7 +119,8 @@ protected:
     bool lacksVertices() const { return m_vertices.firstEntityId() == m_vertices.lastEntityId(); }
 
 private:
-    Ozra::ErrorStatus handDownAfter(Ozra::ErrorStatus status, bool doSubents, const Visitor& setMember);
+    Ozra::ErrorStatus handDownAfter(Ozra::ErrorStatus status, bool doSubents,
+                                    const Visitor& setMember);
 
     KxDbVertexSpace m_vertices{*this};
 };

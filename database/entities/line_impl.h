@@ -13,11 +13,13 @@ public:
     void setEndPoint(const KxGePoint3d& point);
     KxGeVector3d chord() const { return m_end - m_start; }
 
+    KXDB_DECLARE_LEGACY_FORM();
     int16_t legacyType() const override { return signedLegacyType(kLegacyType); }
     KXDB_DECLARE_FILING();
     Ozra::ErrorStatus getGeomExtents(KxDbExtents& extents) const override;
     Ozra::ErrorStatus transformBy(const KxGeMatrix3d& xform) override;
-    Ozra::ErrorStatus getTransformedCopy(const KxGeMatrix3d& xform, KxDbEntity*& copy) const override;
+    Ozra::ErrorStatus getTransformedCopy(const KxGeMatrix3d& xform,
+                                         KxDbEntity*& copy) const override;
     bool worldDraw(KxGiWorldDraw* draw) override;
 
 private:

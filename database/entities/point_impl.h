@@ -11,6 +11,7 @@ public:
     double ecsRotation() const { return m_ecsRotation; }
     void setEcsRotation(double angle);
 
+    KXDB_DECLARE_LEGACY_FORM();
     int16_t legacyType() const override { return signedLegacyType(kLegacyType); }
     KXDB_DECLARE_FILING();
     Ozra::ErrorStatus getGeomExtents(KxDbExtents& extents) const override;

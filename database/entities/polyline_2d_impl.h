@@ -7,8 +7,9 @@
 
 class KxDbImp2dPolyline : public KxDbImpExtruded<KxDbImpVertexOwner> {
 public:
-    void construct(KxDb::Poly2dType type, const KxGePoint3dArray& points, double elevation, bool closed,
-                   double defaultStartWidth, double defaultEndWidth, const KxGeDoubleArray* bulges);
+    void construct(KxDb::Poly2dType type, const KxGePoint3dArray& points, double elevation,
+                   bool closed, double defaultStartWidth, double defaultEndWidth,
+                   const KxGeDoubleArray* bulges);
 
     KxDb::Poly2dType polyType() const;
     void setPolyType(KxDb::Poly2dType type);
@@ -25,6 +26,7 @@ public:
     void setElevation(double elevation);
     KxGePoint3d vertexPosition(const KxDb2dVertex& vertex) const;
 
+    KXDB_DECLARE_LEGACY_FORM();
     KXDB_DECLARE_FILING();
     Ozra::ErrorStatus ensureTwoVertices() override;
     Ozra::ErrorStatus decomposeForSave(KxDbDwgVersion version, KxDbObject*& replacement,

@@ -15,6 +15,7 @@ public:
     bool isClosed() const { return m_isClosed; }
     void setClosed(bool closed);
 
+    KXDB_DECLARE_LEGACY_FORM();
     KXDB_DECLARE_FILING();
     Ozra::ErrorStatus ensureTwoVertices() override;
     Ozra::ErrorStatus getGeomExtents(KxDbExtents& extents) const override;
@@ -22,7 +23,9 @@ public:
     bool worldDraw(KxGiWorldDraw* draw) override;
 
 private:
-    bool isSpline() const { return m_type == KxDb::k3dQuadSplinePoly || m_type == KxDb::k3dCubicSplinePoly; }
+    bool isSpline() const {
+        return m_type == KxDb::k3dQuadSplinePoly || m_type == KxDb::k3dCubicSplinePoly;
+    }
     /// Joins the vertices of one type, or all.
     void drawChain(KxGiWorldDraw& draw, std::optional<KxDb::Vertex3dType> type) const;
 

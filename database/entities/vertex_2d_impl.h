@@ -5,7 +5,8 @@
 
 class KxDbImp2dVertex : public KxDbImpPlacedVertex {
 public:
-    void construct(const KxGePoint3d& position, double bulge, double startWidth, double endWidth, double tangent);
+    void construct(const KxGePoint3d& position, double bulge, double startWidth, double endWidth,
+                   double tangent);
 
     KxDb::Vertex2dType vertexType() const;
     void setVertexType(KxDb::Vertex2dType type);
@@ -26,6 +27,7 @@ public:
     Ozra::ErrorStatus transformInPolyline(const KxGeMatrix3d& xform, const KxGeVector3d& oldNormal,
                                           const KxGeVector3d& newNormal, double elevation);
 
+    KXDB_DECLARE_LEGACY_FORM();
     KXDB_DECLARE_FILING();
 
 private:

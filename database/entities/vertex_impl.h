@@ -48,6 +48,7 @@ public:
     void setPosition(const KxGePoint3d& position) override;
     uint8_t vertexFlags() const override { return m_flags; }
     void setVertexFlags(uint8_t flags) override { m_flags = flags & kStoredFlags; }
+    KXDB_DECLARE_LEGACY_FORM();
 
 protected:
     KxGePoint3d m_position;
@@ -60,7 +61,8 @@ class KxDbImpSequenceEnd : public KxDbImpSubEntity {
 public:
     static constexpr int16_t kLegacyType = 17;
 
-    int16_t legacyType() const override { return signedLegacyType(kLegacyType); }
+    int16_t legacyType() const override { return kLegacyType; }
+    void toLegacy() const override;
     Ozra::ErrorStatus subErase(bool /*erasing*/) override { return Ozra::eCannotBeErasedByCaller; }
     /// It has no graphics to mark.
     void recordModified(bool autoUndo = true,

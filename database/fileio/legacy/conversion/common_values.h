@@ -26,3 +26,8 @@ template <class Extrusion>
 void kxdbExtrusionFromLegacy(Extrusion& extrusion) {
     extrusion.store(kxdbEntityRecord().thickness, kxdbEntityRecord().extrusion);
 }
+
+/// Gives the record a vertex that has none of the values of any kind.
+inline void kxdbResetLegacyVertex() {
+    for (const KxDbEntityField& field : kxdbEntityFields(KxR12::kVertex)) field.setDefault();
+}

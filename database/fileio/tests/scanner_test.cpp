@@ -1,0 +1,133 @@
+#include <gmock/gmock.h>
+
+#include "database/core/peek.h"
+#include "database/fileio/legacy/entity_codec.h"
+#include "database/fileio/legacy/scanner.h"
+#include "database/fileio/legacy/table_entry.h"
+#include "database/include/line.h"
+#include "database/tables/tests/new_drawing.h"
+
+using namespace KxR12;
+using testing::ElementsAre;
+
+namespace {
+
+class Scanner : public NewDrawing {
+protected:
+    ~Scanner() override { scandrReset(); }
+
+    /// Gives the record a type with its defaults.
+    void start(int type, int paperSpace = 0) {
+        record.resetCommonValues();
+        record.type = static_cast<int16_t>(type);
+        record.paperSpace = static_cast<int16_t>(paperSpace);
+        record.entitiesFollow = type == kPolyline;
+        for (const KxDbEntityField& field : kxdbEntityFields(type)) field.setDefault();
+        xdReset(kxdbCurrentEntityXdata());
+    }
+
+    KxDbObjectId make(int type, int paperSpace = 0) {
+        start(type, paperSpace);
+        EXPECT_EQ(scandrMakeInCurrentSpace(), 0) << type;
+        return scandrCurrentId();
+    }
+
+    std::vector<int> rest() {
+        std::vector<int> types;
+        while (scandrReadNext() == 0) types.push_back(record.type);
+        return types;
+    }
+
+    std::vector<int> all() {
+        scandrStart();
+        return rest();
+    }
+
+    KxDbEntityRecord& record = kxdbEntityRecord();
+};
+
+}  // namespace
+
+TEST_F(Scanner, WalksModelSpaceThenPaperSpaceWithoutTheErased) {
+    const KxDbObjectId erased[] = {make(kArc, 1), make(kPolyline)};
+    make(kVertex);
+    make(kSequenceEnd);
+    for (const int type : {kPolyline, kVertex, kVertex, kSequenceEnd, kLine}) make(type);
+    make(kCircle, 1);
+    scandrCloseEntity();
+    for (const KxDbObjectId id : erased) erase(id);
+
+    EXPECT_THAT(all(), ElementsAre(kPolyline, kVertex, kVertex, kSequenceEnd, kLine, kCircle));
+    ASSERT_EQ(scandrReadEntityById(erased[0]), Ozra::eOk);
+    EXPECT_EQ(record.type, -kArc);
+}
+
+TEST_F(Scanner, ASequenceWithoutItsEndIsClosedByTheNextEntity) {
+    for (const int type : {kPolyline, kVertex, kVertex, kLine}) make(type);
+    EXPECT_THAT(all(), ElementsAre(kPolyline, kVertex, kVertex, kSequenceEnd, kLine));
+
+    for (const int misplaced : {kVertex, kSequenceEnd, kBlock, kEndBlock}) {
+        start(misplaced);
+        EXPECT_EQ(scandrMakeInCurrentSpace(), -1);
+        EXPECT_EQ(kxdbScanner().failure, Ozra::eIllegalEntityType);
+    }
+}
+
+TEST_F(Scanner, ABlockRunsFromItsBeginToItsEnd) {
+    KxDbLegacyTableEntry& entry = kxdbCurrentEntries().block = {};
+    entry.name = "DOOR";
+    ASSERT_EQ(smioPutBlockEntry(0), Ozra::eOk);
+    const std::pair<int, int> steps[] = {{kLine, -1}, {kBlock, 0},    {kBlock, -1},
+                                         {kLine, 0},  {kEndBlock, 0}, {kLine, -1}};
+    for (const auto& [type, result] : steps) {
+        start(type);
+        EXPECT_EQ(scandrMakeInBlock(false), result) << type;
+    }
+    smioGetBlockEntry(0);
+    scandrRestorePosition({entry.block.beginId});
+    EXPECT_THAT(rest(), ElementsAre(kBlock, kLine, kEndBlock));
+}
+
+TEST_F(Scanner, AHandleIsKeptOnlyOnce) {
+    for (const Ozra::ErrorStatus expected : {Ozra::eOk, Ozra::eHandleInUse}) {
+        start(kLine);
+        record.handle = KxDbHandle(0x500);
+        scandrMakeInCurrentSpace(true);
+        EXPECT_EQ(kxdbScanner().failure, expected);
+    }
+    ASSERT_EQ(scandrAddEntityToSpace(new KxDbLine({}, {1, 2, 3}), true, false), 0);
+    EXPECT_EQ(record.points[1], KxGePoint3d(1, 2, 3));
+    EXPECT_THAT(all(), ElementsAre(kLine, kLine));
+}
+
+TEST_F(Scanner, AWalkCanBeInterrupted) {
+    for (const int type : {kPolyline, kVertex, kVertex, kSequenceEnd, kLine}) make(type);
+    scandrStart();
+    for (int i = 0; i < 3; ++i) scandrReadNext();
+    const KxDbObjectId lastVertex = scandrCurrentId();
+
+    KxDbScanStatePtr state = scandrSaveState();
+    all();
+    scandrRestoreState(std::move(state));
+    EXPECT_EQ(record.type, kVertex);
+    EXPECT_EQ(scandrCurrentId(), lastVertex);
+    EXPECT_THAT(rest(), ElementsAre(kSequenceEnd, kLine));
+}
+
+TEST_F(Scanner, LinksThatLeadInACircleEndTheWalk) {
+    const KxDbObjectId first = make(kPolyline);
+    make(kSequenceEnd);
+    kxdbPeekEntity(make(kLine))->setNextEntityId(first);
+    EXPECT_LT(all().size(), 100u);
+    EXPECT_NE(kxdbScanner().failure, Ozra::eOk);
+}
+
+TEST_F(Scanner, WritingBackMayChangeTheClassAndTheSpace) {
+    const KxDbObjectId id = make(kLine);
+    make(kPoint);
+    ASSERT_EQ(scandrReadEntityById(id), Ozra::eOk);
+    start(kCircle, 1);
+    ASSERT_EQ(scandrWriteEntity(true), Ozra::eOk);
+    EXPECT_EQ(scandrCurrentId(), id);
+    EXPECT_THAT(all(), ElementsAre(kPoint, kCircle));
+}
