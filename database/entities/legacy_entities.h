@@ -2,11 +2,9 @@
 
 // Between objects and the legacy engine's entity record.
 
-#include "geometry/foundation/error_status.h"
+#include "database/include/object.h"
 
 class KxDbEntity;
-class KxDbObject;
-class KxRxClass;
 
 /// The class that the record's type and flags call for, or null.
 KxRxClass* kxdbClassForLegacyType();
@@ -19,3 +17,7 @@ Ozra::ErrorStatus kxdbNewEntityForLegacyType(KxDbEntity*& entity);
 Ozra::ErrorStatus kxdbUpdateEntityFromLegacy(KxDbObject*& object);
 
 void kxdbObjectToLegacy(const KxDbObject* object);
+
+inline void kxdbDeleteObject(KxDbObject* object) {
+    delete object;
+}

@@ -76,6 +76,7 @@ class KxDbGroup : public KxDbObject {
     Ozra::ErrorStatus setLinetype(KxDbObjectId id);
     Ozra::ErrorStatus setLinetypeScale(double scale);
     Ozra::ErrorStatus setVisibility(KxDb::Visibility visibility);
+    Ozra::ErrorStatus setHighlight(bool /*on*/) { return Ozra::eNotSupported; }
 
     void erased(const KxDbObject* source, bool erasing) override;
     void goodbye(const KxDbObject* source) override;

@@ -1,4 +1,5 @@
 #include "database/entities/tests/entity_fixture.h"
+#include "database/entities/unbounded_line_impl.h"
 #include "database/include/arc.h"
 #include "database/include/circle.h"
 #include "database/include/entity_helpers.h"
@@ -9,6 +10,8 @@
 #include "database/include/ray.h"
 #include "database/include/xline.h"
 #include "database/vectorize/tests/recording_draw.h"
+#include "geometry/curves/circular_arc.h"
+#include "geometry/foundation/plane.h"
 #include "geometry/foundation/scale.h"
 
 namespace {
@@ -152,6 +155,29 @@ TEST_F(Curves, OnlyAConstructionLineRunsBackward) {
     EXPECT_EQ(ray.getParamAtPoint({0, 0, -2}, param), eInvalidInput);
     EXPECT_EQ(xline.getParamAtPoint({0, 0, -2}, param), eOk);
     EXPECT_EQ(param, -2);
+}
+
+TEST_F(Curves, RayMeetsAnArcWithinWhatIsNotExtended) {
+    const KxDbArc leftHalf({}, 2, kHalfPi, 3 * kHalfPi);
+    KxDbRay ray;
+    ray.setUnitDir({1, 0, 0});
+    const std::pair<KxDb::Intersect, int> cases[] = {
+        {KxDb::kOnBothOperands, 0}, {KxDb::kExtendThis, 1}, {KxDb::kExtendArg, 1}, {KxDb::kExtendBoth, 2}};
+    for (const auto& [kind, count] : cases) {
+        KxGePoint3dArray points;
+        EXPECT_TRUE(ray.imp()->intersectWith(leftHalf, kind, points));
+        EXPECT_EQ(points.length(), count) << kind;
+    }
+}
+
+TEST_F(Curves, ArcOfAHeightRunsFromStartToEnd) {
+    for (const double height : {2.0, -7.0}) {
+        KxGeCircArc3d arc;
+        ASSERT_EQ(kxdbMakeArc({0, 0, 0}, {10, 0, 0}, height, KxGeVector3d::kZAxis, arc), eOk);
+        EXPECT_SAME_PLACE(arc.startPoint(), KxGePoint3d(0, 0, 0));
+        EXPECT_SAME_PLACE(arc.endPoint(), KxGePoint3d(10, 0, 0));
+        EXPECT_TRUE(arc.isOn(KxGePoint3d(5, -height, 0)));
+    }
 }
 
 TEST_F(Curves, PointIsADotOnlyOnTheDefinitionLayer) {
