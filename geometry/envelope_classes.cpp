@@ -6,6 +6,7 @@
 #include "geometry/curves/line_segment.h"
 #include "geometry/curves/point_on_curve.h"
 #include "geometry/curves/ray.h"
+#include "geometry/curves/clip_boundary.h"
 #include "geometry/foundation/bound_block.h"
 #include "geometry/foundation/entity_impl.h"
 #include "geometry/foundation/plane.h"
@@ -30,6 +31,7 @@ constexpr EnvelopeClass<KxGeEntity2d> kClasses2d[] = {
     {KxGe::kPointEnt2d, make<KxGePointEnt2d>},
     {KxGe::kPosition2d, make<KxGePosition2d>},
     {KxGe::kBoundBlock2d, make<KxGeBoundBlock2d>},
+    {KxGe::kClipBoundary2d, make<KxGeClipBoundary2d>},
     {KxGe::kPointOnCurve2d, make<KxGePointOnCurve2d>},
     {KxGe::kCurve2d, make<KxGeCurve2d>},
     {KxGe::kLinearEnt2d, make<KxGeLinearEnt2d>},
