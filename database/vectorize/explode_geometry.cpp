@@ -12,7 +12,6 @@
 #include "database/include/database.h"
 #include "database/include/face.h"
 #include "database/include/gi_text_style.h"
-#include "database/include/kds.h"
 #include "database/include/line.h"
 #include "database/include/mesh_vertex.h"
 #include "database/include/polygon_mesh.h"
@@ -184,10 +183,7 @@ bool KxGiExplodeGeometry::pline(const KxDbPolyline& source, uint32_t /*firstSegm
     polyline->setThickness(source.thickness());
     if (source.isClosed()) polyline->makeClosed();
     if (source.hasPlinegen()) polyline->setLinetypeGenerationOn();
-    if (resbuf* xdata = source.xData()) {
-        polyline->setXData(xdata);
-        kds_relrb(xdata);
-    }
+    if (const KxDbResBufChain xdata{source.xData()}) polyline->setXData(xdata.get());
     emit(polyline);
 
     for (unsigned i = 0; i < source.numVerts(); ++i) {
