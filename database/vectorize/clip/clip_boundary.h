@@ -46,12 +46,17 @@ public:
 
     /// The clip transform leads from the world to clip coordinates. Answers eDegenerateGeometry, or
     /// eInvalidInput for a polygon that meets itself; the transforms then stay as they were.
-    Ozra::ErrorStatus set(const KxGePoint2dArray& points, const KxGeVector3d& normal, const KxGePoint3d& origin, const KxDbXform& clipTransform, const KxDbXform* inverseBlockTransform);
+    Ozra::ErrorStatus set(const KxGePoint2dArray& points, const KxGeVector3d& normal,
+                          const KxGePoint3d& origin, const KxDbXform& clipTransform,
+                          const KxDbXform* inverseBlockTransform);
     /// Both answer eOutOfRange unless the front lies at least 1e-6 before the back.
     Ozra::ErrorStatus setFrontClip(double distance);
     Ozra::ErrorStatus setBackClip(double distance);
     /// Drops the points that repeat their neighbour.
     virtual bool rebuild() { return true; }
+    /// For a host's own kinds of boundary.
+    virtual int reservedQuery() const { return 0; }
+    virtual void reservedHook() {}
 
     const KxGePoint2dArray& points() const { return m_points; }
     KxGeVector3d normal() const { return m_view.direction; }
@@ -74,7 +79,8 @@ public:
     void setViewTransforms(KxDbXform xform, const KxDbXform* inverse);
 
     static void planeZ(const Plane& plane, std::span<KxGePoint3d> points);
-    static std::vector<KxGePoint3d> liftToPlane(const Plane& plane, std::span<const KxGePoint2d> points);
+    static std::vector<KxGePoint3d> liftToPlane(const Plane& plane,
+                                                std::span<const KxGePoint2d> points);
 
     /// In clip coordinates.
     virtual bool isPointInside(const KxGePoint3d& point) const = 0;
@@ -97,7 +103,8 @@ protected:
 
     /// Takes the points and their extents, and answers whether they make a boundary.
     virtual Ozra::ErrorStatus takePoints(const KxGePoint2dArray& points) = 0;
-    /// The inside pieces of a segment in clip coordinates that is no point; their z is not yet right.
+    /// The inside pieces of a segment in clip coordinates that is no point; their z is not yet
+    /// right.
     virtual std::vector<KxDbClipSegment> cut(const KxDbClipSegment& segment) const = 0;
 
     void validateExtents(const KxGePoint2d& corner, const KxGePoint2d& opposite);
@@ -160,9 +167,12 @@ private:
 
     const KxGePoint2d& vertex(int index) const;
     /// The ends of a segment and where it meets the boundary, by x and then y.
-    std::vector<Meeting> meetings(const KxGePoint2d& a, const KxGePoint2d& b, bool withTouches) const;
-    void addOverlap(const KxGePoint2d& a, const KxGePoint2d& b, int edge, std::vector<Meeting>& list) const;
-    void addCrossing(const KxGePoint2d& a, const KxGePoint2d& b, int edge, bool withTouches, std::vector<Meeting>& list) const;
+    std::vector<Meeting> meetings(const KxGePoint2d& a, const KxGePoint2d& b,
+                                  bool withTouches) const;
+    void addOverlap(const KxGePoint2d& a, const KxGePoint2d& b, int edge,
+                    std::vector<Meeting>& list) const;
+    void addCrossing(const KxGePoint2d& a, const KxGePoint2d& b, int edge, bool withTouches,
+                     std::vector<Meeting>& list) const;
     bool isOnBoundary(const KxGePoint2d& point) const;
     bool hasOddCrossings(const KxGePoint2d& point) const;
     bool startsInside(const KxGePoint2d& a, const KxGePoint2d& b, size_t start) const;
