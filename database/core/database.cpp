@@ -20,6 +20,7 @@ KxDbDatabase::KxDbDatabase(bool buildDefaultDrawing)
     kxdbRequire("dbdbi", m_imp->initContents(true));
     m_imp->makeCurrent(true);
     kxdbEnsureCurrentDimStyle();
+    m_imp->noteInitialHandseed();
 }
 
 KxDbDatabase::~KxDbDatabase() {

@@ -91,6 +91,25 @@ void KxDbImpDatabase::deleteContents() {
     if (m_handleTable) deleteObjects(*m_handleTable);
 }
 
+void KxDbImpDatabase::discardContents() {
+    if (!m_handleTable) return;
+    if (isCurrent()) releaseCurrent();
+    if (!m_inputFiler) kxdbDetachGroupReactors(m_database);
+    sayGoodbye(*m_handleTable);
+    setInputFiler(nullptr);
+    deleteObjects(*m_handleTable);
+    for (KxDbStub* stub : *m_handleTable) stub->unbind();
+    m_discardedHandleTables.push_back(std::move(m_handleTable));
+    m_header.forEachId([](KxDbObjectId& id) { id.setNull(); });
+    m_header.setHandseed(KxDbHandle(1));
+}
+
+void KxDbImpDatabase::endWblockMapping() {
+    m_wblockMapping.reset();
+    m_cloneHandleTable.reset();
+    m_cloneCounter = 1;
+}
+
 Ozra::ErrorStatus KxDbImpDatabase::getFontTable(KxDbFontTable*& table, KxDb::OpenMode mode) const {
     return kxdbOpenObject(table, m_header.fontTableId(), mode);
 }

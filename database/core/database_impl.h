@@ -54,6 +54,9 @@ public:
     /// Says goodbye to every object and deletes it, while the public database is still whole.
     void deleteContents();
 
+    /// Makes the database empty again, for a reader. Its old ids stay valid, but lead to nothing.
+    void discardContents();
+
     Ozra::ErrorStatus getFontTable(KxDbFontTable*& table, KxDb::OpenMode mode) const;
     Ozra::ErrorStatus getVXTable(KxDbVXTable*& table, KxDb::OpenMode mode) const;
     KxDbObjectId paperSpaceBlockId() const { return m_header.standardRecords().paperSpace; }
@@ -84,6 +87,7 @@ public:
     void allocateHandle(KxDbHandle& handle);
     void handseed(KxDbHandle& handle) const { handle = m_header.handseed(); }
     void setHandseed(const KxDbHandle& handle) { m_header.setHandseed(handle); }
+    void noteInitialHandseed() { m_initialHandseed = m_header.handseed(); }
     bool handseedUnchanged() const { return m_header.handseed() == m_initialHandseed; }
     bool isHandleInUse(const KxDbHandle& handle) const;
     /// A null object only reserves the handle. For relink, see KxDbImpObject::bindStub.
@@ -132,6 +136,8 @@ public:
     /// The mapping of a whole-drawing wblock that is written straight to a file, or null.
     KxDbIdMapping* wblockMapping() const { return m_wblockMapping.get(); }
     void setWblockMapping(std::unique_ptr<KxDbIdMapping> mapping);
+    /// Drops the mapping together with the stubs of its clones.
+    void endWblockMapping();
     bool isWblockCopyForced() const { return m_wblockCopyForced; }
     void setWblockCopyForced(bool forced) { m_wblockCopyForced = forced; }
 
@@ -147,6 +153,8 @@ public:
     Ozra::ErrorStatus readDwg(KxDbDwgFiler* filer);
     /// The same for a file of release 12 or older. With `recover`, damage is stepped over.
     Ozra::ErrorStatus readR12Dwg(KxAfFile* file, bool recover);
+    /// The same for a file of release 13 or 14. On success the filer becomes the input filer.
+    Ozra::ErrorStatus readR13Dwg(std::unique_ptr<KxDbDwgFiler> filer);
     /// The filer from which objects are read as they are opened, or null.
     KxDbDwgFiler* inputFiler() const { return m_inputFiler.get(); }
     /// The filer must keep its file open, or its bytes, for as long as it lives. A temporary file
@@ -186,6 +194,7 @@ private:
     KxDbHandle m_initialHandseed;
     KxDbClassDictionary m_classes;
     std::unique_ptr<KxDbHandleTable> m_handleTable;
+    std::vector<std::unique_ptr<KxDbHandleTable>> m_discardedHandleTables;
     std::unique_ptr<KxDbLinkerReactor> m_linkerReactor;
 
     KxReactorList<KxDbDatabaseReactor> m_reactors;

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "database/core/handle_sort_list.h"
-#include "database/fileio/object_map_section.h"
+#include "database/fileio/dwg/object_map_section.h"
 
 /// An empty section, from a cache of those that were released.
 std::unique_ptr<KxDbObjectMapSection> kxdbNewObjectMapSection();

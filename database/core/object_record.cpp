@@ -15,6 +15,7 @@
 #include "database/core/proxy_support.h"
 #include "database/core/read_mode.h"
 #include "database/entities/old_vertex_layout.h"
+#include "database/include/id_mapping.h"
 #include "database/include/dictionary.h"
 #include "database/include/library.h"
 #include "database/include/opened.h"
@@ -374,12 +375,14 @@ Ozra::ErrorStatus readRecordData(KxDbObject*& object, KxDbStub* stub, KxDbHandle
 
 Ozra::ErrorStatus KxDbImpObject::writeObjectRecord(KxDbDwgFiler* filer,
                                                    const KxDbIdMapping* mapping) const {
-    const RecordFiler lent(filer, workingDatabase(), m_stub);
+    const KxDbObjectId filedId = mapping ? kxdbMappedId(*mapping, objectId()) : objectId();
+    const RecordFiler lent(filer, workingDatabase(), filedId.stub());
     KxDbBitStreamFiler& bits = *lent;
+    bits.setIdMapping(mapping);
     // A record that stays in memory is read back into this very database, erased objects and all.
     bits.setNullErasedRefs(!dynamic_cast<KxDbBitStreamFiler*>(filer));
 
-    bits.write(static_cast<uint16_t>(filedClassNumber(*this, kxdbFilerVersion(filer))), handle());
+    bits.write(static_cast<uint16_t>(filedClassNumber(*this, kxdbFilerVersion(filer))), filedId.handle());
     Ozra::ErrorStatus status = writeExtendedData(extendedData(), mapping, bits);
     if (status == Ozra::eOk && isEntity()) {
         status = writeGraphics(static_cast<const KxDbImpEntity&>(*this), bits);

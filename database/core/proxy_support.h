@@ -36,3 +36,9 @@ bool kxdbRecordDxfGraphics(KxDbEntity* entity, KxDbProxyGraphics& graphics);
 /// Takes the transformation of the entity's "OZRA_PROXY_DATA" entry. A proxy keeps it for its
 /// graphics; any other entity is transformed, and loses the entry.
 Ozra::ErrorStatus kxdbApplyProxyTransform(KxDbEntity* entity);
+
+/// Gives a new proxy an empty data record for the DXF groups of the class with that number.
+void kxdbAttachProxyGroups(KxDbObject& proxy, int32_t classNumber);
+
+/// Counts a proxy that the DXF reader could not revive, by its kind, with kxdbNoteProxyClass.
+void kxdbNoteProxy(const KxDbObject& proxy);

@@ -241,7 +241,6 @@ void KxDbImpDatabase::createStandardObjects(bool withActiveViewport) {
     addRecords(m_header, withActiveViewport);
     addSpaces(m_header);
     addMlineStyles(m_header);
-    m_initialHandseed = m_header.handseed();
 }
 
 Ozra::ErrorStatus KxDbImpDatabase::createEmptyTables() {

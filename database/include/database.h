@@ -87,7 +87,10 @@ public:
     /// Makes a database, which belongs to the caller, and reads a drawing into it.
     static Ozra::ErrorStatus open(KxDbDatabase*& database, KxDbDwgFiler* filer);
     static Ozra::ErrorStatus salvage(KxDbDatabase*& database, KxDbDwgFiler* filer);
-    Ozra::ErrorStatus readDwgFile(const char* path, int shareMode = 0);
+    /// With kShareAll every object is read at once, and the file is closed. The other modes refuse
+    /// a file that has a lock file beside it.
+    enum ShareMode { kExclusive = 16, kShareReading = 32, kShareAll = 64 };
+    Ozra::ErrorStatus readDwgFile(const char* path, int shareMode = kShareReading);
     KxDbDwgFiler* inputFiler() const;
     Ozra::ErrorStatus closeInput();
     /// Writes over the input file. Answers eNoInputFiler when there is none.

@@ -92,3 +92,9 @@ public:
 private:
     std::unique_ptr<KxDbImpIdMappingIter> m_imp;
 };
+
+/// What stands for an object after the operation; null for one that was not cloned.
+inline KxDbObjectId kxdbMappedId(const KxDbIdMapping& mapping, KxDbObjectId id) {
+    KxDbIdPair pair(id);
+    return mapping.compute(pair) ? pair.value() : KxDbObjectId();
+}

@@ -3,6 +3,7 @@
 // The buffered streams through which DXF files are read and written. Neither reports anything:
 // a failure shows as a short result, and error() keeps the first one.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -45,6 +46,19 @@ public:
     /// What does not fit in `length` with the terminator stays for the next call. Null at the end.
     char* getLine(char* line, int length);
 
+    /// The quick way to a line that lies whole in the buffer and is shorter than `limit`: without
+    /// its end, and valid until the next read. For any other line, false, and nothing is read.
+    bool takeBufferedLine(std::string_view& line, size_t limit) {
+        const char* const first = m_buffer.data() + m_next;
+        const size_t room = std::min(m_end - m_next, limit);
+        size_t length = 0;
+        while (length < room && first[length] != '\r' && first[length] != '\n') ++length;
+        if (length + 1 >= room) return false;
+        const bool endsInPair = first[length + 1] == (first[length] == '\r' ? '\n' : '\r');
+        m_next += length + (endsInPair ? 2 : 1);
+        line = {first, length};
+        return true;
+    }
     /// Answers 0 or -1.
     int seek(int64_t offset);
     int64_t tell() const { return m_endOffset - static_cast<int64_t>(m_end - m_next); }

@@ -63,6 +63,7 @@ void KxDbBitStreamFiler::reset() {
     m_stream.reset();
     m_database = nullptr;
     m_referringStub = nullptr;
+    m_mapping = nullptr;
     m_recordClass = 0;
     m_nullErasedRefs = true;
     m_collecting = false;

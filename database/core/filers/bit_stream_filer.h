@@ -7,6 +7,8 @@
 #include "database/core/filers/bit_stream.h"
 #include "database/include/dwg_filer.h"
 
+class KxDbIdMapping;
+
 /// The filer of the bit-coded data in drawings of releases 13 and 14: object records, the header
 /// section and the classes section. Small and common values take few bits, and ids are handles.
 ///
@@ -51,6 +53,9 @@ public:
 
     /// Whether a reference to an erased object is written as null, as it is at first.
     void setNullErasedRefs(bool on) { m_nullErasedRefs = on; }
+
+    /// Has each id written as the one that it maps to. Null, as at first, for none.
+    void setIdMapping(const KxDbIdMapping* mapping) { m_mapping = mapping; }
 
     /// Keeps the ids written from now on, for writeReferences and passReferences.
     void collectReferences() { m_collecting = true; }
@@ -113,6 +118,7 @@ private:
     KxDbDatabase* m_database;
     const KxDbDwgFiler* m_versionSource = nullptr;
     const KxDbStub* m_referringStub = nullptr;
+    const KxDbIdMapping* m_mapping = nullptr;
     int m_recordClass = 0;
 
     bool m_nullErasedRefs = true;

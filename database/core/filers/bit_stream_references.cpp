@@ -1,5 +1,6 @@
 // How the bit-stream filer codes object ids, and what it does with those it has collected.
 
+#include "database/include/id_mapping.h"
 #include "database/core/database_impl.h"
 #include "database/core/filers/bit_stream_filer.h"
 #include "database/core/id_ref_queue.h"
@@ -57,6 +58,7 @@ Ozra::ErrorStatus handOver(KxDbIdRefQueue& references, KxDbDwgFiler* target) {
 Ozra::ErrorStatus KxDbBitStreamFiler::writeId(KxDbObjectId id, KxDb::ReferenceKind kind) {
     if (!isOk()) return filerStatus();
     if (m_nullErasedRefs && id.isErased()) id.setNull();
+    if (m_mapping) id = kxdbMappedId(*m_mapping, id);
     if (m_collecting) m_collected.push_back({id, kind});
     if (!m_separateReferences) return writeReference({id, kind});
     return m_collecting ? Ozra::eOk : fail(Ozra::eNullObjectPointer);

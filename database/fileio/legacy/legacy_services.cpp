@@ -77,7 +77,8 @@ void kxdbEnsureCurrentDimStyle() {
         kxdbCurDwg()->setDimtxsty(firstStyle);
     }
     if (legacy.dimStyleIndex < 0) {
-        if (firstOwnDimStyle() < 0) kxdbAddStandardDimStyleOrAbort();
+        // A damaged drawing may refuse the style, and then goes without.
+        if (firstOwnDimStyle() < 0) kxdbCurDwg()->imp()->addStandardDimStyle();
         legacy.dimStyleIndex = firstOwnDimStyle();
     }
     // The header's own field is what a drawing file gets.

@@ -1,0 +1,23 @@
+#pragma once
+
+// The DXF reader's dealings with the legacy engine, through which every entity is appended.
+
+#include "database/fileio/dxf/header_reader.h"
+
+/// Makes the drawing the current one afresh, so that the engine sees its tables and variables.
+void kxdbDxfAttachEngine(KxDbImpDatabase& database);
+/// Leaves no drawing current.
+void kxdbDxfDetachEngine();
+/// Has the engine take in the layers and the fonts of the current drawing.
+void kxdbDxfReloadEngineCaches();
+
+/// Makes the layer, the text style and the linetype that the header names current, and adds those
+/// that are missing.
+KxDxfHeaderStatus kxdbDxfLegacySettle(KxDbDxfReadState& state);
+
+/// If the name is one of the old spellings of BYLAYER or BYBLOCK, takes it as the file's own.
+bool kxdbDxfSetByNames(KxDbDxfReadState& state, const std::string& name);
+/// The special index of BYLAYER or BYBLOCK, or -1 for any other linetype name.
+int32_t kxdbDxfSpecialLinetypeIndex(KxDbDxfReadState& state, const std::string& name);
+
+bool kxdbDxfUcsIsOrthonormal(const KxGeVector3d& xAxis, const KxGeVector3d& yAxis);

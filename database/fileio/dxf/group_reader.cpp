@@ -1,0 +1,315 @@
+#include "database/fileio/dxf/group_reader.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+
+#include "database/fileio/dxf/messages.h"
+#include "database/runtime/angles.h"
+#include "database/runtime/code_page_text.h"
+#include "database/runtime/escape_conversion.h"
+#include "database/runtime/host_hooks.h"
+#include "database/runtime/plain_text.h"
+
+namespace {
+
+constexpr std::string_view kBinaryMark = "Tessary Binary DXF";
+constexpr int kLongCodeEscape = 255;
+constexpr int kMaxChunkLength = 127;
+constexpr int kCodesPerClass = 10;
+constexpr int kHexadecimal = 16;
+constexpr char kEscape = '^';
+constexpr char kControlOffset = 64;
+/// An object with more groups than this is parsed again after a look ahead.
+constexpr size_t kMaxWindow = 1 << 16;
+
+bool isChunkCode(int code) {
+    return code / kCodesPerClass == KxDb::kDxfBinary / kCodesPerClass ||
+           code == KxDb::kDxfXDataBinary;
+}
+
+/// Reads the number with which a line starts. What follows it is ignored.
+template <class Number>
+bool parseNumber(std::string_view line, Number& value) {
+    const char* first = line.data();
+    const char* const last = first + line.size();
+    while (first != last && (*first == ' ' || *first == '\t')) ++first;
+    if (first != last && *first == '+') ++first;
+    return std::from_chars(first, last, value).ec == std::errc();
+}
+
+bool parseInteger(std::string_view line, int32_t& value) {
+    // Flags are sometimes written unsigned.
+    int64_t wide = 0;
+    if (!parseNumber(line, wide)) return false;
+    value = static_cast<int32_t>(wide);
+    return true;
+}
+
+bool parseReal(std::string_view line, double& value) {
+    if (parseNumber(line, value)) return std::isfinite(value);
+    long double wide = 0;
+    value = 0;
+    return parseNumber(line, wide) && std::abs(wide) < 1;  // too small for a double
+}
+
+bool isLeadByteOfPage(unsigned char byte, unsigned codePage) {
+    constexpr struct {
+        unsigned codePage;
+        unsigned char first;
+        unsigned char last;
+    } kRanges[] = {{932, 0x81, 0x9F}, {932, 0xE0, 0xFC}, {936, 0xA1, 0xFE},
+                   {950, 0xA1, 0xFE}, {949, 0xA1, 0xFD}, {1361, 0x84, 0xD3}};
+    return std::ranges::any_of(kRanges, [&](const auto& range) {
+        return range.codePage == codePage && byte >= range.first && byte <= range.last;
+    });
+}
+
+template <class Value>
+bool readRaw(KxDxfReadStream& stream, Value& value) {
+    return stream.read(&value, sizeof value) == sizeof value;
+}
+
+}  // namespace
+
+bool kxdbDxfIsBinary(KxDxfReadStream& stream, bool& hasTwoByteCodes) {
+    char mark[kBinaryMark.size()] = {};
+    if (!readRaw(stream, mark) || std::string_view(mark, sizeof mark) != kBinaryMark) {
+        stream.seek(0);
+        return false;
+    }
+    stream.seek(kBinaryDxfSentinel.size());
+    hasTwoByteCodes = stream.getShort() == 0;
+    stream.seek(kBinaryDxfSentinel.size());
+    return true;
+}
+
+void kxdbAsciiUpper(std::string& text) {
+    for (char& character : text) {
+        if (character >= 'a' && character <= 'z') character += 'A' - 'a';
+    }
+}
+
+KxDbDxfReaderOps::KxDbDxfReaderOps(KxDxfReadStream& stream)
+    : codePage(currentCodePage()), m_stream(stream) {
+    m_isBinary = kxdbDxfIsBinary(stream, m_hasTwoByteCodes);
+    m_windowStart.offset = stream.tell();
+}
+
+KxDbDxfReaderOps::Slot KxDbDxfReaderOps::slotOf(int code) {
+    switch (code / kCodesPerClass) {
+    case 0:
+    case 10:
+    case 30 ... 36:
+    case 100: return Slot::kText;
+    case 1:
+    case 21: return Slot::kX;
+    case 2:
+    case 22: return Slot::kY;
+    case 3:
+    case 4:
+    case 14:
+    case 23:
+    case 101 ... 104: return Slot::kZ;
+    case 5: return Slot::kAngle;
+    case 6:
+    case 7:
+    case 17:
+    case 27:
+    case 28: return Slot::kShort;
+    case 9: return Slot::kLong;
+    case 107: return code == KxDb::kDxfXDataInt32 ? Slot::kLong : Slot::kShort;
+    default: return Slot::kRefused;
+    }
+}
+
+bool KxDbDxfReaderOps::readGroup() {
+    if (m_next == m_used && !parseNext()) return false;
+    deliver(m_window[m_next++]);
+    return true;
+}
+
+bool KxDbDxfReaderOps::parseNext() {
+    if (m_hasFailed) return false;
+    const bool startsObject = m_used > 0 && m_window[m_used - 1].code == KxDb::kDxfObjectType;
+    if (startsObject || m_used == kMaxWindow) restartWindow(tell());
+    if (m_used == m_window.size()) m_window.emplace_back();
+
+    Token& token = m_window[m_used];
+    m_hasFailed = !(m_isBinary ? parseBinary(token) : parseText(token));
+    if (m_hasFailed) return false;
+    token.end = {m_stream.tell(), m_counter};
+    ++m_used;
+    return true;
+}
+
+void KxDbDxfReaderOps::restartWindow(const Position& start) {
+    m_windowStart = start;
+    m_used = 0;
+    m_next = 0;
+}
+
+void KxDbDxfReaderOps::deliver(const Token& token) {
+    group.code = token.code;
+    switch (token.slot) {
+    case Slot::kText: group.text = token.text; break;
+    case Slot::kX: group.x = token.real; break;
+    case Slot::kY: group.y = token.real; break;
+    case Slot::kZ: group.z = token.real; break;
+    case Slot::kAngle: group.angle = token.real * KxAngles::kRadiansPerDegree; break;
+    case Slot::kShort: group.shortValue = token.integer; break;
+    case Slot::kLong: group.longValue = token.integer; break;
+    case Slot::kRefused: break;
+    }
+}
+
+void KxDbDxfReaderOps::seek(const Position& position) {
+    m_next = 0;
+    if (position.offset == m_windowStart.offset) return;
+    while (m_next < m_used) {
+        if (m_window[m_next++].end.offset == position.offset) return;
+    }
+    m_stream.seek(position.offset);
+    m_counter = position.counter;
+    m_hasFailed = false;
+    restartWindow(position);
+}
+
+KxDbDxfReaderOps::PeekResult KxDbDxfReaderOps::peekGroupCode(int code) {
+    const Position start = tell();
+    PeekResult result = kPeekFailed;
+    while (result == kPeekFailed && readGroup()) {
+        if (group.code == code) {
+            result = kPresent;
+        } else if (group.code == KxDb::kDxfObjectType || group.code >= KxDb::kDxfComment) {
+            result = kAbsent;
+        }
+    }
+    seek(start);
+    return result;
+}
+
+KxDbDxfReaderOps::Position KxDbDxfReaderOps::reportedPosition() const {
+    return m_hasFailed && m_next == m_used ? Position{m_stream.tell(), m_counter} : tell();
+}
+
+void KxDbDxfReaderOps::reportPosition() const {
+    const auto [offset, counter] = reportedPosition();
+    kxdbDxfReport(m_isBinary ? KxDxf::kErrorAtOffset : KxDxf::kErrorAtLine,
+                  static_cast<long long>(m_isBinary ? offset : counter));
+}
+
+void KxDbDxfReaderOps::reportWarningPosition() const {
+    const auto [offset, counter] = reportedPosition();
+    kxdbDxfReport(m_isBinary ? KxDxf::kWarningAtOffset : KxDxf::kWarningAtLine,
+                  static_cast<long long>(m_isBinary ? offset : counter));
+}
+
+bool KxDbDxfReaderOps::chunkBytes(std::string& bytes) const {
+    bytes = m_isBinary ? group.text : "";
+    for (size_t at = 0; !m_isBinary && at < group.text.size(); at += 2) {
+        const char digits[] = {group.text[at], at + 1 < group.text.size() ? group.text[at + 1] : '0'};
+        uint8_t byte = 0;
+        const char* const end = std::end(digits);
+        if (std::from_chars(digits, end, byte, kHexadecimal).ptr != end) return false;
+        bytes += static_cast<char>(byte);
+    }
+    return true;
+}
+
+// Text files ------------------------------------------------------------------------------------
+
+bool KxDbDxfReaderOps::readLine(std::string_view& line) {
+    ++m_counter;
+    if (m_stream.takeBufferedLine(line, kMaxTextLength)) return true;
+    if (!m_stream.getLine(m_line, sizeof m_line)) return false;
+    line = m_line;
+    if (line.ends_with('\n')) line.remove_suffix(1);
+    return true;
+}
+
+bool KxDbDxfReaderOps::parseText(Token& token) {
+    std::string_view line;
+    do {
+        if (!readLine(line) || !parseNumber(line, token.code)) return false;
+        token.slot = slotOf(token.code);
+        if (token.slot == Slot::kRefused && token.code != KxDb::kDxfComment) return false;
+        if (!readLine(line)) return false;
+    } while (token.code == KxDb::kDxfComment);
+
+    switch (token.slot) {
+    case Slot::kText: return decodeText(line, token.text);
+    case Slot::kShort:
+    case Slot::kLong: return parseInteger(line, token.integer);
+    default: return parseReal(line, token.real);
+    }
+}
+
+bool KxDbDxfReaderOps::decodeText(std::string_view line, std::string& text) const {
+    const auto isPlain = [](unsigned char byte) { return byte <= INT8_MAX && byte != kEscape && byte != '\\'; };
+    if (std::ranges::all_of(line, isPlain)) {
+        text = line;
+        return true;
+    }
+
+    text.clear();
+    for (size_t at = 0; at < line.size(); ++at) {
+        const bool isLast = at + 1 == line.size();
+        const bool followsLeadByte = at > 0 && isLeadByteOfPage(line[at - 1], codePageNumber(codePage));
+        if (!isLast && kxdbMbcsCharKind(static_cast<uint8_t>(line[at])) != kSingleByteChar) {
+            text += line.substr(at++, 2);
+        } else if (line[at] != kEscape || followsLeadByte) {
+            text += line[at];
+        } else if (isLast || line[++at] == '\0') {
+            return false;
+        } else {
+            text += line[at] == ' ' ? kEscape : static_cast<char>(line[at] - kControlOffset);
+        }
+    }
+    convertStringCodePage(currentCodePage(), text, codePage);
+    return true;
+}
+
+// Binary files ----------------------------------------------------------------------------------
+
+bool KxDbDxfReaderOps::parseBinary(Token& token) {
+    m_counter += 2;
+    token.code = m_hasTwoByteCodes ? m_stream.getShort() : m_stream.getChar();
+    if (!m_hasTwoByteCodes && token.code == kLongCodeEscape) token.code = m_stream.getShort();
+    if (token.code == KxDxfReadStream::kEnd) return false;
+
+    token.slot = slotOf(token.code);
+    switch (token.slot) {
+    case Slot::kRefused: return false;
+    case Slot::kText: return readBinaryText(token);
+    case Slot::kShort:
+        token.integer = m_stream.getShort();
+        return token.integer != KxDxfReadStream::kEnd;
+    case Slot::kLong: return readRaw(m_stream, token.integer);
+    default: return readRaw(m_stream, token.real) && std::isfinite(token.real);
+    }
+}
+
+bool KxDbDxfReaderOps::readBinaryText(Token& token) {
+    if (isChunkCode(token.code)) {
+        const int length = m_stream.getChar();
+        if (length > kMaxChunkLength && kxdbMessagesWanted()) {
+            kxdbDxfReport(KxDxf::kChunkTooLong, kMaxChunkLength);
+        }
+        if (length == KxDxfReadStream::kEnd || length > kMaxChunkLength) return false;
+        token.text.resize(length);
+        return m_stream.read(token.text.data(), length) == token.text.size();
+    }
+
+    constexpr int kMaxLength = kMaxTextLength - 1;
+    token.text.clear();
+    bool isCut = false;
+    for (int byte = m_stream.getChar(); byte != 0; byte = m_stream.getChar()) {
+        if (byte == KxDxfReadStream::kEnd) return false;
+        isCut = token.text.size() == kMaxLength;
+        if (!isCut) token.text += static_cast<char>(byte);
+    }
+    if (isCut && kxdbMessagesWanted()) kxdbDxfReport(KxDxf::kTextTooLong, kMaxLength);
+    return true;
+}

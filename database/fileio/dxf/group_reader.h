@@ -1,0 +1,108 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "database/include/dxf_codes.h"
+#include "database/runtime/dxf_streams.h"
+
+/// What a binary DXF file starts with.
+inline constexpr std::string_view kBinaryDxfSentinel{"Tessary Binary DXF\r\n\x1A\0", 22};
+
+/// The group that was read last. A read fills the one slot that the code stands for.
+struct KxDbDxfGroup {
+    bool is(int otherCode, std::string_view otherText) const {
+        return code == otherCode && text == otherText;
+    }
+    /// Whether this is the group 0 of that text, such as "ENDSEC".
+    bool begins(std::string_view type) const { return is(KxDb::kDxfObjectType, type); }
+
+    int32_t code = KxDb::kDxfNoItem;
+    std::string text;  ///< Also the bytes of a chunk in a binary file.
+    double x = 0;
+    double y = 0;
+    double z = 0;      ///< Also every other real.
+    double angle = 0;  ///< In radians.
+    int32_t shortValue = 0;
+    int32_t longValue = 0;
+};
+
+/// Cuts a DXF file, text or binary, into groups. It keeps the groups of the object at hand, so
+/// that looking ahead and coming back costs no second parse.
+class KxDbDxfReaderOps {
+public:
+    struct Position {
+        int64_t offset = 0;
+        int64_t counter = 0;  ///< Two for each group: in a text file, the line.
+    };
+    enum PeekResult { kPeekFailed = -1, kAbsent = 0, kPresent = 1 };
+
+    /// The stream must stand at its start.
+    explicit KxDbDxfReaderOps(KxDxfReadStream& stream);
+
+    /// False at the end of the file, and for a group that is not valid.
+    bool readGroup();
+    /// Has the next read deliver the last group again.
+    void unreadGroup() { --m_next; }
+    /// Looks for a code among the groups before the next object or extended data. The group, if
+    /// found, becomes the current one, but the position stays.
+    PeekResult peekGroupCode(int code);
+
+    Position tell() const { return m_next == 0 ? m_windowStart : m_window[m_next - 1].end; }
+    void seek(const Position& position);
+
+    /// Tell the host where the reader stands, after an error and after a warning.
+    void reportPosition() const;
+    void reportWarningPosition() const;
+
+    bool isBinary() const { return m_isBinary; }
+    /// The bytes of the current group, which is a chunk. False for a bad hexadecimal digit.
+    bool chunkBytes(std::string& bytes) const;
+
+    KxDbDxfGroup group;
+    int codePage;  ///< Of the file's texts.
+
+private:
+    enum class Slot : uint8_t { kRefused, kText, kX, kY, kZ, kAngle, kShort, kLong };
+    struct Token {
+        int32_t code = 0;
+        Slot slot = Slot::kRefused;
+        int32_t integer = 0;
+        double real = 0;
+        std::string text;
+        Position end;
+    };
+    static constexpr int kMaxTextLength = 2050;
+
+    static Slot slotOf(int code);
+    bool parseNext();
+    void deliver(const Token& token);
+    void restartWindow(const Position& start);
+    Position reportedPosition() const;
+
+    bool readLine(std::string_view& line);
+    bool parseText(Token& token);
+    bool decodeText(std::string_view line, std::string& text) const;
+    bool parseBinary(Token& token);
+    bool readBinaryText(Token& token);
+
+    KxDxfReadStream& m_stream;
+    bool m_isBinary = false;
+    bool m_hasTwoByteCodes = false;
+    int64_t m_counter = 0;
+    bool m_hasFailed = false;  ///< The stream stands behind a group that could not be read.
+
+    std::vector<Token> m_window;  ///< Only the first m_used count; the rest keep their memory.
+    size_t m_used = 0;
+    size_t m_next = 0;
+    Position m_windowStart;
+    char m_line[kMaxTextLength + 1];
+};
+
+/// Whether the stream holds a binary DXF file. Leaves it at the first group.
+bool kxdbDxfIsBinary(KxDxfReadStream& stream, bool& hasTwoByteCodes);
+
+/// Turns a to z into capitals, and nothing else.
+void kxdbAsciiUpper(std::string& text);

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "database/fileio/dxf/read_state.h"
+#include "database/fileio/legacy/entity_record.h"
+
+/// Reads the entities of one section in the form of release 12: it gathers the groups of each into
+/// the legacy engine's record, checks them, and has the scanner make the entity.
+class KxDbDxfLegacyEntityReader {
+public:
+    explicit KxDbDxfLegacyEntityReader(KxDbDxfReadState& state) : m_state(state) {}
+
+    /// Reads the entity that the current group begins, up to the next group 0.
+    bool read(int16_t type);
+    /// For the end of the section.
+    bool finish();
+
+private:
+    static constexpr size_t kMaxFields = 24;
+    enum Axis { kX, kY, kZ, kAxes };
+    /// How often a field was given. One that is no point counts as its x.
+    using Counts = std::array<int, kAxes>;
+
+    /// What the groups of the entity at hand have said beyond the record.
+    struct Groups {
+        std::array<Counts, kMaxFields> counts = {};
+        bool hasLayer = false;
+        bool hasHandle = false;
+        bool hasElevation = false;
+        bool hasExplicitZ = false;
+        bool hasFollowFlag = false;
+        std::optional<double> z;  ///< The coordinate that stands for the elevation.
+        KxDbHandle oldHandle;
+        std::optional<std::string> blockName;
+        std::optional<int> blockFlags;
+        int stackingNumber = 0;
+        bool inDictionaryList = false;
+        bool inReactorList = false;
+        KxDbObjectId extensionDictionary;
+        std::vector<KxDbObjectId> reactors;
+    };
+
+    /// The polyline or insert that has not had its sequence end yet.
+    struct Sequence {
+        int16_t type = KxR12::kNoEntity;
+        KxDbObjectId id;
+        int32_t layerIndex = 0;
+        std::optional<int32_t> color;  ///< That its members take.
+        std::optional<double> z;
+        int vertexCount = 0;
+    };
+
+    bool is(int16_t type) const { return m_record.type == type; }
+
+    // legacy_entity_groups.cpp
+    bool takeGroup();
+    bool takeLayer();
+    bool takeLinetype();
+    bool takeHandle();
+    void takeListControl();
+    bool takeFollowFlag();
+    bool takeName();
+    bool takeBlockReference();
+    bool takeDimStyle();
+    int32_t currentDimStyle() const;
+    bool takeShapeName();
+    bool takeIndex(int fieldGroup, int32_t index);
+    bool takeField();
+    void takeCoordinate(const KxDbEntityField& field, Axis axis);
+    double realOf(const KxDbEntityField& field) const;
+
+    // legacy_entities.cpp
+    bool checkNesting();
+    bool readGroups();
+    bool settleLayerAndHandle();
+    bool settleFields();
+    bool settleField(const KxDbEntityField& field, const Counts& counts);
+    void settleExtrusion();
+    bool hasExplicitZ() const;
+    void settleElevation();
+    void settleByType();
+    bool settleSequence();
+    bool store();
+    bool storeBlock();
+    bool skipSpaceBlock();
+    bool storeViewport();
+    bool make();
+
+    KxDbDxfReadState& m_state;
+    const KxDbDxfGroup& m_group = m_state.group;
+    KxDbEntityRecord& m_record = kxdbEntityRecord();
+    std::span<const KxDbEntityField> m_fields;
+    Groups m_given;
+    Sequence m_sequence;
+    bool m_inBlock = false;
+    bool m_inDimensionBlock = false;
+    std::unordered_map<std::string, int32_t> m_layerIndexes;
+    std::vector<std::pair<KxDbObjectId, std::vector<KxDbObjectId>>> m_reactors;
+};
+
+/// The id that a hexadecimal handle has or will have in the drawing; null for the handle 0.
+KxDbObjectId kxdbDxfIdFromHandleText(KxDbImpDatabase& database, const std::string& text);
+
+/// Reports a name that no block can have. A star may stand for its first letter.
+bool kxdbDxfValidBlockName(const std::string& name);

@@ -1,0 +1,210 @@
+#include "database/fileio/dxf/object_reader.h"
+
+#include "database/core/entity_impl.h"
+#include "database/core/proxy_support.h"
+#include "database/include/dictionary.h"
+#include "database/include/rx_dictionary.h"
+#include "database/tables/symbol_table_impl.h"
+#include "database/tables/symbol_table_record_impl.h"
+#include "database/core/peek.h"
+
+namespace {
+
+constexpr char kProxyEntityClass[] = "KxDbZombieEntity";
+constexpr char kProxyObjectClass[] = "KxDbZombieObject";
+
+KxDbObjectId layerZero(const KxDbImpHeader& header) {
+    const auto* layers = kxdbPeek<KxDbSymbolTable>(header.layerTableId());
+    KxDbObjectId id;
+    if (layers) layers->imp()->getIdByName(KxDb::kLayerZeroName, id);
+    return id;
+}
+
+/// Null for a class that makes no database objects.
+KxDbOpened<> create(const KxRxClass* rxClass, KxDbDxfReadState& state) {
+    if (!rxClass || !rxClass->isDerivedFrom(KxDbObject::desc())) return {};
+    KxDbOpened<> object(static_cast<KxDbObject*>(rxClass->create()));
+    if (!object || !object->imp()->isEntity()) return object;
+
+    if (!state.layerZeroId) state.layerZeroId = layerZero(state.header);
+    KxDbImpEntity& entity = *static_cast<KxDbEntity*>(object.get())->imp();
+    entity.storeLayerId(state.layerZeroId);
+    entity.storeColorIndex(KxDb::kColorByLayer);
+    entity.storeLinetypeId(state.header.standardRecords().byLayerLinetype);
+    entity.storeLinetypeScale(1.0);
+    entity.storeInvisibility(0);
+    return object;
+}
+
+KxDbOpened<> createProxy(bool isEntity, int32_t classNumber, KxDbDxfReadState& state) {
+    KxDbOpened<> proxy = create(kxrxFindClass(isEntity ? kProxyEntityClass : kProxyObjectClass), state);
+    if (proxy) kxdbAttachProxyGroups(*proxy, classNumber);
+    return proxy;
+}
+
+Ozra::ErrorStatus skipObject(const std::string& dxfName, KxDbDxfInFileFiler& filer) {
+    kxdbDxfReport(KxDxf::kUnknownClass, dxfName.c_str());
+    resbuf group;
+    while (filer.nextGroup(group) && group.code != KxDb::kDxfObjectType) continue;
+    filer.pushBackItem();
+    return filer.filerStatus();
+}
+
+/// A class may answer a failure without telling the filer.
+Ozra::ErrorStatus readFields(KxDbOpened<>& object, const std::string& dxfName,
+                             KxDbDxfInFileFiler& filer) {
+    if (!object) return filer.fail(Ozra::eBadDxfSequence, KxDxf::kObjectNotCreated, dxfName.c_str());
+    const Ozra::ErrorStatus status = object->dxfIn(&filer);
+    if (status != Ozra::eOk) filer.fail(status, KxDxf::kObjectNotCreated, dxfName.c_str());
+    return status;
+}
+
+bool readGroupZero(KxDbDxfInFileFiler& filer, std::string& type) {
+    resbuf group;
+    if (!filer.nextGroup(group) || group.code != KxDb::kDxfObjectType) return false;
+    type = group.text();
+    return true;
+}
+
+Ozra::ErrorStatus report(Ozra::ErrorStatus status, KxDxf::Message message) {
+    kxdbDxfReport(message);
+    return status;
+}
+
+Ozra::ErrorStatus adoptNamedObjects(KxDbImpHeader& header, KxDbObject* object) {
+    if (!KxDbDictionary::cast(object)) return report(Ozra::eBadDxfSequence, KxDxf::kFirstObjectNoDictionary);
+    if (header.setNamedObjectsDictionaryId(object->objectId()) == Ozra::eOk) return Ozra::eOk;
+    return report(Ozra::eDxfReadAborted, KxDxf::kNamedObjectsRefused);
+}
+
+Ozra::ErrorStatus adoptStandardDictionary(KxDbImpHeader& header, const KxDbObject& object) {
+    static constexpr struct {
+        const char* key;
+        Ozra::ErrorStatus (KxDbImpHeader::*adopt)(KxDbObjectId, KxDbObject*);
+        KxDxf::Message refusal;
+    } kDictionaries[] = {
+        {"OZRA_GROUP", &KxDbImpHeader::setGroupDictionaryId, KxDxf::kGroupDictionaryRefused},
+        {"OZRA_MLINESTYLE", &KxDbImpHeader::setMLStyleDictionaryId, KxDxf::kMlineStylesRefused},
+    };
+    const auto* named = kxdbPeek<KxDbDictionary>(header.namedObjectsDictionaryId());
+    for (const auto& [key, adopt, refusal] : kDictionaries) {
+        KxDbObjectId id;
+        if (!named || named->getAt(key, id) != Ozra::eOk || id != object.objectId()) continue;
+        if (!KxDbDictionary::cast(&object) || (header.*adopt)(id, nullptr) != Ozra::eOk) {
+            return report(Ozra::eDxfReadAborted, refusal);
+        }
+    }
+    return Ozra::eOk;
+}
+
+}  // namespace
+
+KxRxClass* kxdbDxfClassForName(const KxDbImpDatabase& database, const std::string& dxfName) {
+    if (KxRxClass* listed = database.classForDxfName(dxfName.c_str())) return listed;
+    const auto* classes = KxRxDictionary::cast(kxrxSysRegistry()->at("ClassDictionary"));
+    for (const std::unique_ptr<KxRxDictionaryIterator> walk(classes->makeIterator());
+         !walk->done(); walk->next()) {
+        KxRxClass* candidate = KxRxClass::cast(walk->object());
+        if (candidate && candidate->dxfName() && candidate->dxfName() == dxfName) return candidate;
+    }
+    return nullptr;
+}
+
+Ozra::ErrorStatus kxdbDxfReadObject(KxRxClass* rxClass, const std::string& dxfName,
+                                    KxDbDxfInFileFiler& filer, bool claimHandle,
+                                    KxDbOpened<>& object, bool* isFallback) {
+    KxDbDxfReadState& state = filer.state();
+    const KxDbClassDictionaryEntry* entry =
+        rxClass ? nullptr : state.database.classDictionary().entryByDxfName(dxfName.c_str());
+    object.close();
+    if (!rxClass && !entry) return skipObject(dxfName, filer);
+
+    object = rxClass ? create(rxClass, state) : createProxy(entry->isEntity, entry->number, state);
+    const KxDbDxfReaderOps::Position start = state.reader.tell();
+    filer.commonGroups().handle = kNullHandle;
+    Ozra::ErrorStatus status = readFields(object, dxfName, filer);
+    const bool fallsBack = status == Ozra::eUnreadableObject;
+    if (fallsBack) {
+        const int32_t number = entry ? entry->number : state.database.classNumber(rxClass);
+        object = createProxy(object->imp()->isEntity(), number, state);
+        state.reader.seek(start);
+        filer.resume();
+        status = readFields(object, dxfName, filer);
+    }
+    if (isFallback) *isFallback = fallsBack;
+
+    const KxDbHandle handle = filer.commonGroups().handle;
+    if (status == Ozra::eOk && handle.isNull()) status = filer.fail(Ozra::eBadDxfSequence, KxDxf::kObjectLacksHandle);
+    if (status == Ozra::eOk && claimHandle) status = kxdbDxfClaimHandle(handle, object, filer);
+    if (status != Ozra::eOk) {
+        object.close();
+    } else if (claimHandle && object->isAProxy()) {
+        kxdbDxfReviveProxy(object);
+    }
+    return status;
+}
+
+Ozra::ErrorStatus kxdbDxfClaimHandle(const KxDbHandle& handle, KxDbOpened<>& object,
+                                     KxDbDxfInFileFiler& filer) {
+    const Ozra::ErrorStatus status = filer.state().database.addObjectAtHandle(nullptr, object.get(), handle);
+    if (status == Ozra::eOk) return status;
+    object.close();
+    return status == Ozra::eHandleInUse
+               ? filer.fail(status, KxDxf::kHandleRefused, handle.text().c_str())
+               : filer.fail(Ozra::eBadDxfSequence, KxDxf::kObjectNotAdded);
+}
+
+void kxdbDxfReviveProxy(KxDbOpened<>& object) {
+    KxDbOpened<> revived(kxdbReviveProxy(object.get()));
+    if (!revived) {
+        if (kxdbProxyHoldsGroups(*object)) kxdbNoteProxy(*object);
+        return;
+    }
+    const KxDbObjectId owner = object->ownerId();
+    if (object->handOverTo(revived.get()) != Ozra::eObjectToBeDeleted) return;
+    revived->imp()->storeOwnerId(owner);
+    object = std::move(revived);
+}
+
+std::string kxdbDxfSubclassName(KxDbDxfReaderOps& reader) {
+    const KxDbDxfReaderOps::Position start = reader.tell();
+    std::string name;
+    while (reader.readGroup()) {
+        const int code = reader.group.code;
+        if (code == KxDb::kDxfObjectType || code == KxDb::kDxfXDataApplication || code == KxDb::kDxfXDataMark) break;
+        if (code == KxDb::kDxfSubclass) name = reader.group.text;
+    }
+    reader.seek(start);
+    return name;
+}
+
+Ozra::ErrorStatus kxdbDxfReadClasses(KxDbDxfReadState& state) {
+    KxDbDxfInFileFiler filer(state);
+    if (state.database.classDictionary().dxfIn(&filer) != Ozra::eOk) {
+        filer.fail(Ozra::eBadDxfSequence, KxDxf::kBadClasses);
+        return filer.reportError();
+    }
+    std::string type;
+    if (readGroupZero(filer, type) && type == "ENDSEC") return Ozra::eOk;
+    return filer.isOk() ? report(Ozra::eBadDxfSequence, KxDxf::kClassesNotEnded) : filer.filerStatus();
+}
+
+Ozra::ErrorStatus kxdbDxfReadObjects(KxDbDxfReadState& state) {
+    KxDbDxfInFileFiler filer(state);
+    std::string type;
+    for (bool isFirst = true; readGroupZero(filer, type) && type != "ENDSEC"; isFirst = false) {
+        if (type == "OZRA_ZOMBIE_OBJECT") type = "OZRA_PROXY_OBJECT";
+        KxDbOpened<> object;
+        Ozra::ErrorStatus status =
+            kxdbDxfReadObject(kxdbDxfClassForName(state.database, type), type, filer, true, object);
+        if (status != Ozra::eOk) return filer.reportError();
+
+        if (isFirst) {
+            status = adoptNamedObjects(state.header, object.get());
+        } else if (object) {
+            status = adoptStandardDictionary(state.header, *object);
+        }
+        if (status != Ozra::eOk) return status;
+    }
+    return filer.isOk() ? Ozra::eOk : filer.reportError();
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+// Objects of DXF files from release 13 on, which their classes make and which read themselves.
+
+#include <string>
+#include <unordered_map>
+
+#include "database/fileio/dxf/in_filer.h"
+#include "database/include/opened.h"
+#include "database/include/rx_class.h"
+
+/// The class that has this DXF name in the drawing or else in the library; null when none has.
+KxRxClass* kxdbDxfClassForName(const KxDbImpDatabase& database, const std::string& dxfName);
+
+/// Makes and reads the object whose group 0 was just read. Without a class it becomes a proxy if
+/// the drawing lists the name, and else is skipped: then the object is null and the status eOk.
+/// `isFallback` tells that the object's class refused the groups, so that it is a proxy too.
+Ozra::ErrorStatus kxdbDxfReadObject(KxRxClass* rxClass, const std::string& dxfName,
+                                    KxDbDxfInFileFiler& filer, bool claimHandle,
+                                    KxDbOpened<>& object, bool* isFallback = nullptr);
+
+/// Adds a new object to the database under that handle. On failure it is deleted.
+Ozra::ErrorStatus kxdbDxfClaimHandle(const KxDbHandle& handle, KxDbOpened<>& object,
+                                     KxDbDxfInFileFiler& filer);
+
+/// Replaces a proxy that has its handle by an object of the class that it stands for, if that
+/// class is available.
+void kxdbDxfReviveProxy(KxDbOpened<>& object);
+
+/// The last subclass marker of the object at hand; empty when it has none.
+std::string kxdbDxfSubclassName(KxDbDxfReaderOps& reader);
+
+/// These read the section whose name was just read.
+Ozra::ErrorStatus kxdbDxfReadClasses(KxDbDxfReadState& state);
+Ozra::ErrorStatus kxdbDxfReadObjects(KxDbDxfReadState& state);
+
+/// Reads the entities of one section by their classes.
+class KxDbDxfClassEntityReader {
+public:
+    explicit KxDbDxfClassEntityReader(KxDbDxfReadState& state) : m_state(state), m_filer(state) {}
+
+    /// Reads the entity that the current group begins, up to the next group 0, and appends it.
+    bool kxdbDxfReadClassEntity();
+
+private:
+    struct VertexWidths {
+        double start = 0;
+        double end = 0;
+    };
+
+    bool findClass(const std::string& name, KxRxClass*& rxClass);
+    bool giveHandle(KxDbOpened<>& entity);
+    /// The polyline's widths that the vertex at hand does not state itself; else 0.
+    VertexWidths widthsToInherit();
+    void followWidths(KxDbObject& entity, const std::string& name, const VertexWidths& inherited);
+    bool append(KxDbOpened<>& entity, const std::string& name);
+
+    KxDbDxfReadState& m_state;
+    KxDbDxfInFileFiler m_filer;
+    std::unordered_map<std::string, KxRxClass*> m_classByName;
+    VertexWidths m_defaultWidths;  ///< Of the 2D polyline whose vertices are being read.
+};

@@ -1,0 +1,279 @@
+#include "database/fileio/dxf/reader.h"
+
+#include <utility>
+
+#include "database/fileio/dwg/find_file.h"
+#include "database/fileio/dxf/class_tables.h"
+#include "database/fileio/dxf/engine_link.h"
+#include "database/fileio/dxf/legacy_entities.h"
+#include "database/fileio/dxf/legacy_tables.h"
+#include "database/fileio/dxf/object_reader.h"
+#include "database/fileio/dxf/settling.h"
+#include "database/fileio/legacy/layer_services.h"
+#include "database/fileio/legacy/legacy_services.h"
+#include "database/fileio/legacy/legacy_state.h"
+#include "database/fileio/legacy/legacy_texts.h"
+#include "database/fileio/legacy/scanner.h"
+#include "database/include/editor.h"
+#include "database/runtime/handle_translation.h"
+#include "database/runtime/host_hooks.h"
+#include "database/runtime/modules/dynamic_linker_impl.h"
+#include "database/runtime/number_text.h"
+
+namespace {
+
+constexpr int kStreamBufferSize = 32768;
+
+bool gEntitiesOnly = false;
+
+bool takesLegacyRoad(const KxDbDxfReadState& state, int16_t type) {
+    return state.isRelease12() ? type != KxR12::kNoEntity
+                               : type == KxR12::kDimension || type == KxR12::kRepeat || type == KxR12::kEndRepeat;
+}
+
+/// The BLOCKS or the ENTITIES section.
+bool kxdbDxfReadEntities(KxDbDxfReadState& state) {
+    KxDbDxfGroup& group = state.group;
+    KxDbDxfLegacyEntityReader legacyRoad(state);
+    KxDbDxfClassEntityReader classRoad(state);
+    if (!state.reader.readGroup()) return kxdbDxfFail(KxDxf::kEntitiesUnreadable);
+    while (!kxdbUserBreak()) {
+        if (group.code != KxDb::kDxfObjectType) return kxdbDxfFail(KxDxf::kEntityExpected);
+        kxdbAsciiUpper(group.text);
+        scandrCloseEntity();
+        if (group.text == "ENDSEC") return legacyRoad.finish();
+        const int16_t type = kxdbLegacyTypeFromName(group.text);
+        if (!(takesLegacyRoad(state, type) ? legacyRoad.read(type) : classRoad.kxdbDxfReadClassEntity())) return false;
+    }
+    return false;
+}
+
+bool checkHeader(KxDxfHeaderStatus status) {
+    return status == KxDxfHeaderStatus::kOk || kxdbDxfFail(KxDxf::kBadHeader, static_cast<int>(status));
+}
+
+/// Walks the sections of one file.
+class DrawingReader {
+public:
+    explicit DrawingReader(KxDbDxfReadState& state) : m_state(state) {}
+
+    bool read(bool entitiesOnly) {
+        if (entitiesOnly) enterEntitiesOnly();
+        if (!readSections()) {
+            m_state.reader.reportPosition();
+            return false;
+        }
+        return ensureTables() && kxdbDxfSettleDrawing(m_state);
+    }
+
+private:
+    bool readSections() {
+        KxDbDxfGroup& group = m_state.group;
+        while (!kxdbUserBreak()) {
+            if (!m_state.reader.readGroup()) return kxdbDxfFail(KxDxf::kSectionExpected);
+            kxdbAsciiUpper(group.text);
+            if (group.begins("EOF")) return true;
+            if (!group.begins("SECTION")) continue;
+            if (!m_state.reader.readGroup()) return kxdbDxfFail(KxDxf::kSectionUnreadable);
+            if (group.code != KxDb::kDxfName) return kxdbDxfFail(KxDxf::kSectionLacksName);
+            kxdbAsciiUpper(group.text);
+            if (!readSection(std::string(group.text))) return false;
+        }
+        return false;
+    }
+
+    /// The groups of a section that is not read are passed over by the caller.
+    bool readSection(const std::string& name) {
+        const bool isSkipped = m_state.entitiesOnly;
+        if (name == "HEADER") return isSkipped || readHeader();
+        if (name == "CLASSES") return isSkipped || (begin() && kxdbDxfReadClasses(m_state) == Ozra::eOk);
+        if (name == "TABLES") return isSkipped || (begin() && readTables());
+        if (name == "BLOCKS") return isSkipped || readEntities(true);
+        if (name == "OBJECTS") return isSkipped || (ensureTables() && kxdbDxfReadObjects(m_state) == Ozra::eOk);
+        if (name != "ENTITIES") return kxdbDxfFail(KxDxf::kUnknownSection, name.c_str());
+        if (!m_hasBegun) enterEntitiesOnly();
+        return readEntities(false);
+    }
+
+    bool readHeader() {
+        // A header that comes late no longer decides how the file is read.
+        const bool isFirst = !m_hasBegun;
+        if (isFirst && !(checkHeader(kxdbDxfHeaderPrescan(m_state)) && makeContents())) return false;
+        kxdbDxfDetachEngine();
+        if (!checkHeader(kxdbDxfReadHeaderVars(m_state))) return false;
+        settleHeader();
+        kxdbDxfAttachEngine(m_state.database);
+        if (isFirst) announce();
+        return !m_hasTables || settleEngine();
+    }
+
+    /// A file without a header is read as if it had an empty one.
+    bool begin() {
+        if (m_hasBegun) return true;
+        m_state.hasWarnedOfSeed = true;
+        makeContents();
+        kxdbDxfAttachEngine(m_state.database);
+        announce();
+        return settleEngine();
+    }
+
+    void enterEntitiesOnly() {
+        m_state.entitiesOnly = gEntitiesOnly = true;
+        kxdbXhndOpen();
+        begin();
+        kxdbEnsureCurrentDimStyle();
+        m_state.names.dimStyle = "STANDARD";
+        kxdbDxfResolveHeaderNames(m_state);
+    }
+
+    /// From release 13 on, a file brings its own tables.
+    bool makeContents() {
+        KxDbHandle seed(1);
+        if (m_state.handlesOn && !kxdbHexToHandle(m_state.handleSeed.c_str(), seed)) {
+            return kxdbDxfFail(KxDxf::kBadHandleSeed, m_state.handleSeed.c_str());
+        }
+        m_state.database.discardContents();
+        m_state.database.setHandseed(seed);
+        m_hasBegun = true;
+        m_hasTables = m_state.isRelease12();
+        return (m_hasTables ? m_state.database.initContents(true) : m_state.database.createEmptyTables()) == Ozra::eOk;
+    }
+
+    void announce() {
+        kxedEditor()->setFlag(KxEditor::kReadingDxf, true);
+        kxdbLegacy().handlesOn = 1;
+        kxedEditor()->dxfInBegin(m_state.database.database());
+    }
+
+    void settleHeader() {
+        KxDbImpHeader& header = m_state.header;
+        KxGePoint3d low = header.extmin();
+        KxGePoint3d high = header.extmax();
+        if (low.x <= high.x && low.y <= high.y && low.z > high.z) {
+            low.z = high.z = 0;
+            header.setExtmin(low);
+            header.setExtmax(high);
+        }
+        header.setUnitmode(static_cast<short>(header.unitmode() & ~KxUnits::kScaleDistances));
+        kxdbLegacy().mlineStyleName = m_state.names.mlineStyle;
+    }
+
+    bool settleEngine() {
+        if (!m_state.database.modelSpaceBlockId()) return kxdbDxfFail(KxDxf::kNoModelSpace);
+        if (!m_state.database.paperSpaceBlockId()) return kxdbDxfFail(KxDxf::kNoPaperSpace);
+        kxdbSetSpaceGraphicsCaching(true);
+        return checkHeader(kxdbDxfLegacySettle(m_state));
+    }
+
+    bool readTables() {
+        if (m_state.isRelease12()) return kxdbDxfReadLegacyTables(m_state);
+        m_hasTables = true;
+        return kxdbDxfReadTables(m_state) == Ozra::eOk && kxdbDxfCheckTables(m_state) == Ozra::eOk && settleEngine();
+    }
+
+    /// A file that has brought no tables gets those of a new drawing.
+    bool ensureTables() {
+        if (!begin()) return false;
+        if (std::exchange(m_hasTables, true)) return true;
+        kxdbDxfDetachEngine();
+        m_state.database.initContents(true);
+        kxdbDxfAttachEngine(m_state.database);
+        kxdbDxfReloadEngineCaches();
+        return settleEngine();
+    }
+
+    bool readEntities(bool inBlocks) {
+        m_state.inBlocks = inBlocks;
+        return ensureTables() && kxdbDxfReadEntities(m_state);
+    }
+
+    KxDbDxfReadState& m_state;
+    bool m_hasBegun = false;
+    bool m_hasTables = false;
+};
+
+/// Gives the legacy engine back to the drawing that had it, as that left it.
+class EngineLoan {
+public:
+    explicit EngineLoan(KxDbDatabase* borrower) : m_lender(kxdbCurDwg()), m_mlineStyleName(kxdbLegacy().mlineStyleName) {
+        if (m_lender && m_lender != borrower) m_scanState = scandrSaveState();
+        kxdbDxfDetachEngine();
+    }
+
+    ~EngineLoan() {
+        kxdbDxfDetachEngine();
+        smioFreeLayerCache();
+        if (m_lender) kxdbMakeDatabaseCurrent(m_lender);
+        if (m_scanState) scandrRestoreState(std::move(m_scanState));
+        kxdbLegacy().mlineStyleName = m_mlineStyleName;
+    }
+
+private:
+    KxDbDatabase* m_lender;
+    std::string m_mlineStyleName;
+    KxDbScanStatePtr m_scanState;
+};
+
+bool readWithEngine(KxDbDxfReadState& state, bool entitiesOnly) {
+    KxDbDatabase* database = state.database.database();
+    const bool wasCurrent = state.database.isCurrent();
+    const EngineLoan loan(database);
+    const bool isRead = DrawingReader(state).read(entitiesOnly);
+    scandrReset();
+    kxdbLegacy().dxfAborted = !isRead;
+    if (isRead) {
+        kxedEditor()->dxfInEnded(database);
+        if (state.entitiesOnly) kxdbDxfFixupXdataHandles();
+    } else {
+        if (wasCurrent && !state.entitiesOnly) kxdbLegacy().fileDamaged = true;
+        kxedEditor()->dxfInAborted(database);
+    }
+    if (std::exchange(gEntitiesOnly, false)) kxdbXhndClose();
+    return isRead;
+}
+
+}  // namespace
+
+void KxDbDxfReadState::warnHandleSeed() {
+    if (!std::exchange(hasWarnedOfSeed, true) && kxdbMessagesWanted()) kxdbDxfReport(KxDxf::kHandlesWithoutSeed);
+}
+
+bool kxdbDxfEntitiesOnly() {
+    return gEntitiesOnly;
+}
+
+void kxdbDeferAppLoad(const char* moduleName) {
+    static std::vector<std::string> pending;
+    if (moduleName) {
+        pending.emplace_back(moduleName);
+        return;
+    }
+    for (const std::string& name : std::exchange(pending, {})) {
+        kxrxDynamicLinker()->sendMessage(name.c_str(), KxRx::kLoadDwgMsg, nullptr, nullptr);
+    }
+}
+
+int kxdbDxfReadDrawing(KxDxfReadStream& stream, bool entitiesOnly, KxDbObjectId* firstEntity,
+                       KxDbDatabase* database) {
+    if (firstEntity) firstEntity->setNull();
+    if (!database) return -1;
+    KxDbDxfReadState state(stream, *database);
+    const bool isRead = readWithEngine(state, entitiesOnly);
+    if (firstEntity) *firstEntity = state.firstEntity;
+    kxedEditor()->setFlag(KxEditor::kReadingDxf, false);
+    kxdbDeferAppLoad(nullptr);
+    return isRead;
+}
+
+Ozra::ErrorStatus KxDbDatabase::dxfIn(const char* path) {
+    if (!path || !imp()->handseedUnchanged()) return Ozra::eInvalidInput;
+    imp()->setFilename(path);
+    platform::Descriptor file;
+    if (kxdbOpenFileDescriptor(KxOpenFile::kQuiet, nullptr, path, nullptr, false, file) != KxOpenFile::kOpened) {
+        return Ozra::eInvalidInput;
+    }
+    KxDxfReadStream stream(std::move(file), kStreamBufferSize);
+    if (kxdbDxfReadDrawing(stream, false, nullptr, this) != 1) return Ozra::eFilerError;
+    kxdbMakeDatabaseCurrent(this);
+    return Ozra::eOk;
+}

@@ -1,0 +1,124 @@
+#include <random>
+
+#include "database/fileio/dwg/object_map_section.h"
+#include "database/fileio/tests/file_fixture.h"
+#include "database/include/memory.h"
+#include "database/runtime/drawing_save.h"
+#include "database/runtime/preview_file.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+class Dwg : public FileTest {
+protected:
+    void SetUp() override { ASSERT_EQ(readDxf(dxfText(release12Groups(kSampleEntities))), Ozra::eOk) << messages; }
+};
+
+uint32_t numberAt(const std::string& bytes, size_t offset, int size = 4) {
+    uint32_t value = 0;
+    while (size-- > 0) value = value << 8 | static_cast<uint8_t>(bytes.at(offset + size));
+    return value;
+}
+
+uint32_t bitwiseCrc(std::string_view bytes) {
+    uint32_t crc = 0xC0C1;
+    for (const uint8_t byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit) crc = crc & 1 ? crc >> 1 ^ 0xA001 : crc >> 1;
+    }
+    return crc;
+}
+
+TEST_F(Dwg, HasTheLayoutOfTheFormat) {
+    db->setMeasurement(KxDb::kMetric);
+    const std::string file = savedDwg();
+    const auto section = [&](int number) { return file.substr(numberAt(file, 26 + 9 * number), numberAt(file, 30 + 9 * number)); };
+    EXPECT_EQ(file.substr(0, 13), "KX1014\0\0\0\0\0\x05\x01"s);
+    EXPECT_EQ(file.substr(17, 13), "\0\0\x1E\0\x05\0\0\0\0\x58\0\0\0"s);
+    EXPECT_EQ(numberAt(file, 70, 2), bitwiseCrc(file.substr(0, 70)));
+    EXPECT_EQ(file.substr(72, 4), "\x95\xA0\x4E\x28");
+    EXPECT_TRUE(section(2).ends_with("\0\x02\x01\xD0"s));
+    EXPECT_EQ(section(3).size(), 53u);
+    EXPECT_EQ(section(4), "\0\0\x01\0"s);
+    EXPECT_EQ(file.size() - numberAt(file, 13), 16 + 4 + 1 + 9 + 80 + 16u);
+
+    const size_t second = numberAt(file, 26 + 9 * 3) + 53;
+    const uint32_t size = numberAt(file, second + 16);
+    EXPECT_EQ(file.substr(second, 2), "\xD4\x7B");
+    EXPECT_EQ(numberAt(file, second + 16 + size - 10, 2), bitwiseCrc(file.substr(second + 16, size - 10)));
+    EXPECT_EQ(file.substr(second + 16 + size, 2), "\x2B\x84");
+}
+
+TEST(ObjectMapSection, CodesDifferences) {
+    KxDbObjectMapSection section;
+    section.appendEntry(KxDbHandle(200), 100);
+    section.appendEntry(KxDbHandle(201), 0);
+    section.appendEntry(KxDbHandle(202), 5);
+    EXPECT_TRUE(std::ranges::equal(section.finishForWrite(), std::vector{0, 11, 0xC8, 1, 0xE4, 0, 1, 0xE4, 0x40, 1, 5}));
+}
+
+TEST_F(Dwg, KeepsALargeDrawingInEveryModeAndRelease) {
+    std::string entities = kSampleEntities;
+    for (int index = 0; index < 3000; ++index) entities += " 0=POINT 8=0 10=1 20=" + std::to_string(index);
+    ASSERT_EQ(readDxf(dxfText(release12Groups(entities))), Ozra::eOk);
+    const std::string original = contents();
+    ASSERT_EQ(kxdbReplaceDrawingFile(*db, pathOf("13.dwg").c_str(), kDwgVersionR13, 6), Ozra::eOk);
+    for (const std::string& file : {savedDwg(), bytesOf("13.dwg")}) {
+        for (const int mode : {16, 32, 64}) {
+            ASSERT_EQ(readDwg(file, mode), Ozra::eOk);
+            EXPECT_EQ(db->inputFiler() != nullptr, mode != 64);
+            EXPECT_EQ(db->save(), mode == 64 ? Ozra::eNoInputFiler : Ozra::eOk);
+            EXPECT_TRUE(contents() == original) << mode;
+            EXPECT_EQ(db->limmax(), KxGePoint2d(42, 30));
+        }
+    }
+}
+
+TEST_F(Dwg, RefusesWhatItCannotRead) {
+    const std::string file = savedDwg();
+    const auto changed = [&](size_t offset, const std::string& bytes) { return std::string(file).replace(offset, bytes.size(), bytes); };
+    EXPECT_EQ(readDwg(file, 48), Ozra::eInvalidInput);
+    EXPECT_EQ(readDwg(std::string(500, 'x')), Ozra::eBadDwgTrailer);
+    EXPECT_EQ(readDwg(file.substr(0, 88)), Ozra::eInvalidDwgVersion);
+    EXPECT_EQ(readDwg(changed(5, "3\0\0\0\0\0\x03"s)), Ozra::eInvalidDwgVersion);
+    EXPECT_EQ(readDwg(changed(19, "\x2D")), Ozra::eBadCodePage);
+    EXPECT_EQ(readDwg(changed(72, "x")), Ozra::eDwgSentinelDoesNotMatch);
+    writeFile("in.dwk", "");
+    EXPECT_EQ(readDwg(file, 32), Ozra::eFileInternalErr);
+    EXPECT_EQ(readDwg(file, 64), Ozra::eOk);
+}
+
+TEST_F(Dwg, AFailedSaveLeavesTheOldFile) {
+    const std::string drawing = savedDwg();
+    const std::string text = savedDxf();
+    const KxDbOpened<> inTheWay(modelSpace().front(), KxDb::kForWrite);
+    EXPECT_NE(db->saveAs(pathOf("out.dwg").c_str()), Ozra::eOk);
+    EXPECT_NE(db->dxfOut(pathOf("out.dxf").c_str(), 6), Ozra::eOk);
+    EXPECT_TRUE(bytesOf("out.dwg") == drawing && bytesOf("out.dxf") == text);
+}
+
+TEST_F(Dwg, SavesThePreview) {
+    KxPreviewBitmap bitmap;
+    bitmap.width = bitmap.height = 10;
+    bitmap.bitCount = 8;
+    bitmap.colors.resize(256);
+    bitmap.rows.assign(120, 7);
+    ASSERT_EQ(db->setThumbnailBitmap(bitmap.packed().data()), Ozra::eOk);
+    EXPECT_TRUE(KxDbOwnedText(static_cast<char*>(db->getThumbnailBitmap())));
+    savedDwg();
+    EXPECT_EQ(KxPreviewFile().readDib(pathOf("out.dwg").c_str()).value().rows, bitmap.rows);
+}
+
+TEST_F(Dwg, AnswersForAnyDamagedFile) {
+    std::mt19937 random(1);
+    const std::string whole = savedDwg();
+    for (int round = 0; round < 1000; ++round) {
+        std::string damaged = whole;
+        damaged[random() % whole.size()] ^= static_cast<char>(1 << random() % 8);
+        if (readDwg(damaged) == Ozra::eOk) db->dxfOut(pathOf("out.dxf").c_str(), 6);
+        readDwg(whole.substr(0, random() % whole.size()));
+    }
+}
+
+}  // namespace

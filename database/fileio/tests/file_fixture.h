@@ -1,0 +1,112 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+
+#include "database/core/database_impl.h"
+#include "database/core/peek.h"
+#include "database/include/database.h"
+#include "database/include/host_services.h"
+#include "database/include/opened.h"
+#include "database/include/symbol_tables.h"
+#include "database/tables/entity_space_iterator.h"
+#include "database/tables/entity_space.h"
+#include "tests/support/scratch_folder.h"
+
+/// A text DXF file from groups written as `code=value`, with blanks between them.
+inline std::string dxfText(const std::string& groups, const char* lineEnd = "\n") {
+    std::istringstream words(groups);
+    std::string text;
+    for (std::string word; words >> word;) text += word.replace(word.find('='), 1, lineEnd) + lineEnd;
+    return text;
+}
+
+/// A release-12 drawing with a dashed layer, a block, and these entities.
+inline std::string release12Groups(const std::string& entities) {
+    return "0=SECTION 2=HEADER 9=$OZRAVER 1=KX1009 9=$LIMMAX 10=42 20=30 9=$CLAYER 8=wall 0=ENDSEC "
+           "0=SECTION 2=TABLES 0=TABLE 2=LTYPE "
+           "0=LTYPE 2=DASHED 70=0 3=dash 72=65 73=2 40=0.75 49=0.5 49=-0.25 0=ENDTAB "
+           "0=TABLE 2=LAYER 0=LAYER 2=WALL 70=0 62=-5 6=DASHED 0=ENDTAB "
+           "0=TABLE 2=APPID 0=APPID 2=MINE 70=0 0=ENDTAB 0=ENDSEC "
+           "0=SECTION 2=BLOCKS 0=BLOCK 2=B1 70=0 10=0 20=0 0=LINE 8=0 10=0 20=0 11=1 21=1 0=ENDBLK 0=ENDSEC "
+           "0=SECTION 2=ENTITIES " + entities + " 0=ENDSEC 0=EOF";
+}
+
+/// A test with a folder for its files, which hears what the DXF reader says.
+class FileTest : public testing::Test, KxDbHostApplicationServices {
+protected:
+    FileTest() { kxdbSetHostApplicationServices(this); }
+    ~FileTest() override {
+        db.reset();
+        kxdbSetHostApplicationServices(nullptr);
+    }
+
+    std::string pathOf(const char* name) const { return m_folder.file(name); }
+
+    std::string writeFile(const char* name, const std::string& bytes) const {
+        return m_folder.write(name, bytes);
+    }
+
+    std::string bytesOf(const char* name) const {
+        return test::contentOf(pathOf(name));
+    }
+
+    Ozra::ErrorStatus readDxf(const std::string& bytes) {
+        messages.clear();
+        db = std::make_unique<KxDbDatabase>(false);
+        return db->dxfIn(writeFile("in.dxf", bytes).c_str());
+    }
+
+    Ozra::ErrorStatus readDwg(const std::string& bytes, int mode = KxDbDatabase::kShareAll) {
+        db = std::make_unique<KxDbDatabase>(false);
+        return db->readDwgFile(writeFile("in.dwg", bytes).c_str(), mode);
+    }
+
+    std::string savedDxf(int precision = 16) {
+        EXPECT_EQ(db->dxfOut(pathOf("out.dxf").c_str(), precision), Ozra::eOk);
+        return bytesOf("out.dxf");
+    }
+
+    std::string savedDwg() {
+        EXPECT_EQ(db->saveAs(pathOf("out.dwg").c_str()), Ozra::eOk);
+        return bytesOf("out.dwg");
+    }
+
+    /// All of the drawing but its header, as DXF.
+    std::string contents() {
+        const std::string text = savedDxf();
+        return text.substr(std::min(text.find("TABLES"), text.size()));
+    }
+
+    std::vector<KxDbObjectId> membersOf(KxDbObjectId owner) const {
+        std::vector<KxDbObjectId> ids;
+        for (KxDbEntitySpaceIterator walk(*kxdbPeek(owner)->imp()->entitySpace()); !walk.done(); walk.step()) {
+            ids.push_back(walk.current());
+        }
+        return ids;
+    }
+
+    std::vector<KxDbObjectId> modelSpace() const { return membersOf(db->imp()->modelSpaceBlockId()); }
+
+    std::unique_ptr<KxDbDatabase> db;
+    std::string messages;
+
+private:
+    void dxfinMessage(const char* format, va_list arguments) override {
+        char text[512];
+        std::vsnprintf(text, sizeof text, format, arguments);
+        messages += text;
+    }
+
+    test::ScratchFolder m_folder;
+};
+
+/// Entities with most of what a file has to keep.
+inline constexpr char kSampleEntities[] =
+    "0=LINE 8=WALL 62=3 6=DASHED 10=1 20=2 30=3 11=4.125 21=5 31=6 "
+    "1001=MINE 1000=a^Ib 1002={ 1010=1 1020=2 1030=3 1004=01AB 1002=} "
+    "0=ARC 8=NEW 67=1 10=0 20=0 40=2 50=0 51=90 "
+    "0=POLYLINE 8=0 66=1 40=0.5 41=0.5 0=VERTEX 8=0 10=0 20=0 40=0 "
+    "0=VERTEX 8=0 10=1 20=0 70=16 0=VERTEX 8=0 10=2 20=1 42=1 0=SEQEND";
