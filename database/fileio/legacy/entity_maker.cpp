@@ -85,10 +85,6 @@ bool Arrival::fitsTarget() const {
 bool Arrival::abandonComplexEntity() {
     const KxDbObjectId id = std::exchange(m_maker.complexEntity, {});
     KxDbImpEntity* owner = kxdbPeekEntity(id);
-    const bool isBareInsert =
-        owner->legacyType() == KxR12::kInsert && !owner->entitySpace()->firstEntityId();
-    if (isBareInsert) return true;
-
     // Closing it gives it a sequence end.
     KxDbOpened<> writer;
     writer.openWith([&](KxDbObject*& object) { return id->openObject(object, KxDb::kForWrite, true, true); });
