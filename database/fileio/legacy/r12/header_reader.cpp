@@ -1,14 +1,13 @@
 #include <algorithm>
 
 #include "database/annotation/dim_var_descriptors.h"
+#include "database/fileio/dwg/dwg_identification.h"
 #include "database/fileio/legacy/damage_report.h"
 #include "database/fileio/legacy/r12/field_reader.h"
 #include "database/fileio/legacy/r12/header_items.h"
 #include "database/fileio/legacy/r12/sentinels.h"
 #include "database/runtime/locale_info.h"
 #include "database/runtime/units.h"
-
-int kxdbReadDwgFileHeader(KxAfFile* file);
 
 namespace {
 
@@ -102,7 +101,8 @@ struct ItemReader {
 };
 
 /// Reads the first `fromFile` items of a run. The others keep their defaults.
-void kxdbReadR12HeaderItems(Reader& reader, KxAfFile* file, int fromFile, std::span<const Item> run) {
+void kxdbReadR12HeaderItems(Reader& reader, KxAfFile* file, int fromFile,
+                            std::span<const Item> run) {
     for (const Item& item : run.first(std::clamp<int>(fromFile, 0, run.size()))) {
         std::visit(ItemReader{reader, file, item}, item.variable);
     }
@@ -115,7 +115,8 @@ void readItems(Reader& reader, KxAfFile* file, Image& image, int last = kR12Head
     uint8_t spare;
     reader.read(addressPairs, tables, variables, spare);
     const bool hasShortRun = kxdbLocaleInfo().primaryLanguage == kJapanese &&
-                             afdwgversion(file) == kShortRunVersion && variables == kShortRunAnnounced;
+                             afdwgversion(file) == kShortRunVersion &&
+                             variables == kShortRunAnnounced;
 
     const std::vector<Item> items = kxdbR12HeaderItems(image);
     std::span<const Item> rest = std::span(items).subspan(1, last);
@@ -134,8 +135,10 @@ void readItems(Reader& reader, KxAfFile* file, Image& image, int last = kR12Head
 int checkEnd(Reader& reader, size_t size, KxAfFile* file, const KxDbR12Directory& directory) {
     if (afdwgversion(file) >= KxR12::kFirstWithChecksums) {
         const uint16_t computed = reader.checksum();
-        if (reader.next<uint16_t>() != computed) return kxdbNoteDamage(kWrongChecksum, afname(file));
-        if (!std::ranges::equal(reader.take(KxR12::kSentinelSize), KxR12::kSentinels[KxR12::kEntitySection])) {
+        if (reader.next<uint16_t>() != computed)
+            return kxdbNoteDamage(kWrongChecksum, afname(file));
+        if (!std::ranges::equal(reader.take(KxR12::kSentinelSize),
+                                KxR12::kSentinels[KxR12::kEntitySection])) {
             return kxdbNoteDamage(kWrongSentinel, afname(file));
         }
     }
@@ -170,8 +173,10 @@ void bringUpToDate(Image& image, int version) {
     }
     header.maxactvp = std::min(header.maxactvp, kMaxActiveViewports);
     if (version < KxR12::kFirstWithWideLinetypeIndex) {
-        if (image.linetypeIndex == kOldByBlockLinetype) image.linetypeIndex = KxDb::kByBlockLinetypeIndex;
-        if (image.linetypeIndex == kOldByLayerLinetype) image.linetypeIndex = KxDb::kByLayerLinetypeIndex;
+        if (image.linetypeIndex == kOldByBlockLinetype)
+            image.linetypeIndex = KxDb::kByBlockLinetypeIndex;
+        if (image.linetypeIndex == kOldByLayerLinetype)
+            image.linetypeIndex = KxDb::kByLayerLinetypeIndex;
     }
     if (version < KxR12::kFirstWithTaggedNames) header.menu = image.menuStart + image.menuEnd;
 
