@@ -10,6 +10,7 @@ TARVOS_BEGIN_C
 // such a drawing to their twins here.
 
 typedef struct MlineStyle MlineStyle;
+typedef struct ViewRecord ViewRecord;
 
 DwgRecord* dwg13Load(const char* path, uint16_t shareCode);
 DwgRecord* dwg13DxfLoad(const char* path);
@@ -66,5 +67,21 @@ int dwg13LtypeFind(const DwgRecord* dwg, const char* name, int* index);
 int dwg13MlineStyleGet(DwgRecord* dwg, int index, MlineStyle** style);
 int dwg13MlineStyleWidth(MlineStyle** style, double* width);
 int dwg13MlineStyleDelete(MlineStyle** style);
+
+/// Notes whether paper space holds more than its own viewport.
+int dwg13FixupHasPspace(DwgRecord* dwg);
+
+/// These three answer -1 for a drawing without external references.
+int dwgAddXrefLayersToBase(DwgRecord* base);
+int dwgSetupXrefsFromBase(DwgRecord* base);
+int viewSetupXrefsLayersVisibilityFromBase(ViewRecord* view);
+
+/// A view's list of blocks, sorted by name. `name` holds DWG_MAX_PATH characters, and any result
+/// may be null. -1 for a null view, or an index outside the list.
+int viewDwg13BlockListSetup(ViewRecord* view);
+int viewDwg13BlockListCount(const ViewRecord* view);
+int viewDwg13BlockListGet(const ViewRecord* view, int index, char* name, uint16_t* visibility,
+                          uint32_t* spare);
+int viewDwg13SetBlockVisibilityFromIndex(ViewRecord* view, int index, int visibility);
 
 TARVOS_END_C

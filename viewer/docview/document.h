@@ -1,41 +1,126 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <vector>
 
+#include "viewer/docview/file_identification.h"
 #include "viewer/docview/sheet.h"
 #include "viewer/shell/framework/document.h"
+#include "viewer/shell/options/option_groups.h"
 
 class CFilePropertySheet;
+class CQvItem;
+
+/// A file to be mailed or copied, and the name under which it goes.
+struct Attachment {
+    std::string path;
+    std::string fileName;
+};
 
 /// What drawings and the document viewer's files have in common.
 class CQvBaseDoc : public Document {
 public:
+    CQvBaseDoc();
+
     virtual bool AddPropertyPages(CFilePropertySheet&) { return true; }
+
+    /// The address under which a container shows the document. There are no containers.
+    std::optional<std::string> GetSourceURL() const { return std::nullopt; }
+
+    void OnFileProperties();
+    void OnOpenInAssociatedProgram();
+    void OnFileSendMail();
+    void OnSendToFolder();
 
     /// Set for the document that the directory tree previews.
     bool m_bPreview = false;
+
+protected:
+    /// Asks which files go. False when the user cancels.
+    virtual bool PrepareSendFiles(std::vector<Attachment>& attachments) = 0;
+    /// The section of the profile that remembers where files were copied to.
+    virtual const char* sendFolderSection() const = 0;
 };
 
 /// A drawing, plot, slide or image: the sheet of its file, and after it those laid over it.
 class CQvDoc : public CQvBaseDoc {
 public:
     CQvDoc();
+    ~CQvDoc() override;
 
-    /// Takes a redline sheet and tells the views.
+    /// The document of the active window, if it is a `CQvDoc`.
+    static CQvDoc* GetActive();
+
+    /// Each takes a sheet and tells the views, the first that it is a redline. -1 for null.
     int AttachSheet(std::unique_ptr<CQvSheet> sheet);
+    int AddSheet(std::unique_ptr<CQvSheet> sheet);
+    /// Its sheet views must be gone. True also for an empty list.
+    bool DeleteSheet(int index);
 
     /// An index with no sheet gives null or an empty text, and sets nothing.
+    int GetSheetCount() const { return static_cast<int>(m_sheets.size()); }
     CQvSheet* GetSheet(int index) const;
-    CQvSheet* GetFirstSheet() const;
+    CQvSheet* GetFirstSheet() const { return GetSheet(0); }
+    std::string GetSheetPathName(int index) const;
+    std::string GetSheetName(int index) const;
     std::string GetSheetTitle(int index) const;
     void SetSheetPathName(int index, const std::string& path);
     void SetSheetName(int index, const std::string& name);
     void SetSheetTitle(int index, const std::string& title);
+    /// -1 and 0 for an index with no sheet.
+    brisio::OpenParam GetSheetIOParam(int index) const;
+    brisio::OpenParam GetSheetIOParam2(int index) const;
     void SetSheetIOParam(int index, brisio::OpenParam value);
     void SetSheetIOParam2(int index, brisio::OpenParam value);
 
+    bool OnNewDocument() override;
+    bool OnOpenDocument(const std::string& path) override;
+    /// Lays a further file over the first. A failure has been reported.
+    int AddFileSheet(const std::string& path);
+
+    /// These two answer 0 when a redline was attached, else -1. The first looks for the drawing's
+    /// own.
     int OpenRedline();
     int OpenRedlineFile(const std::string& path);
+    /// The name that the redline options give this drawing's redline, without a folder.
+    std::string proposedRedlineName() const;
 
+    /// False when the user cancels.
+    bool SaveSheets(bool prompt);
+    bool SaveModified() override;
+    bool CanCloseFrame(DocumentFrame* frame) override;
+    /// Each sheet saves to its own file.
+    bool OnSaveDocument();
+    void DeleteContents() override;
+
+    bool AddPropertyPages(CFilePropertySheet& properties) override;
+    std::unique_ptr<CQvItem> OnGetEmbeddedItem();
+
+    /// The preview picture of a drawing of release 13 or 14.
+    std::unique_ptr<CQvSheet> m_pThumbnail;
     bool m_bReadOnly = false;
+    CRedOptGroup m_redOptions;  ///< with the text size and height that suit this file
+    double m_drawingWidth = 1.0;
+    double m_drawingHeight = 1.0;
+    int m_nUnits = kPlainUnits;
+    int m_nUnitsPrecision = 0;
+
+protected:
+    bool PrepareSendFiles(std::vector<Attachment>& attachments) override;
+    const char* sendFolderSection() const override { return "General Options"; }
+
+private:
+    /// A redline sheet of this document; null when its file cannot be read.
+    std::unique_ptr<CQvSheet> loadRedlineSheet(const std::string& path);
+    bool attachProposedRedline(const std::string& folder);
+    void OnFileSaveAs();
+
+    int appendSheet(std::unique_ptr<CQvSheet> sheet, UpdateHint hint);
+    std::unique_ptr<CQvSheet> loadSheet(FileKind kind, const std::string& path);
+    void takeSizes(FileKind kind, CQvSheet& sheet);
+    void takeDrawingSize(DwgRecord* drawing);
+    void takeDrawingTextSizes(DwgRecord* drawing);
+
+    std::vector<std::unique_ptr<CQvSheet>> m_sheets;
 };

@@ -3,6 +3,8 @@
 #include <QString>
 #include <string>
 
+#include "viewer/docview/abort_handlers.h"
+
 enum FileKind {
     kFileUnknown = -1,
     kFileOldDwg = 0,  ///< before release 13
@@ -21,5 +23,8 @@ FileKind QvIdentifyFile(const std::string& path);
 
 void QvErrorBox(const QString& text);
 
-/// Asked by the engine during a redraw, which stops unless the answer is 0.
-int QvViewAbortHandler();
+/// "plan.dwg" and "plan" both become "plan.".
+void QvCutExtension(std::string& text);
+/// Leaves the folder. A text without a dot is taken for a folder already.
+void QvPathOnly(std::string& text, bool dropSeparator);
+void QvFileNameOnly(std::string& text);

@@ -18,6 +18,20 @@ public:
     /// Lists the layers of the redline overlay. False when they cannot be read.
     bool FillRedlineLayerCombo(QComboBox& combo);
 
+    /// The file's own sheet view, also while the thumbnail is shown in its place.
+    CQvSheetVw* mainSheetVw() const;
+
+    /// What the window shows, and its two devices.
+    canvas::Surface* windowSurface();
+    const CQvDevice& screenDevice() const;
+    const CQvDevice& displayListDevice() const;
+
+    /// A `Background`.
+    int GetBackgroundMode() const;
+    void SetPrompt(int pane, const QString& text, bool inputMode);
+    void InvalidateView(bool clearDevice);
+    void ResetToPlanView();
+
     void FinishTool();
     void Redraw();
     void ZoomStartView();
@@ -36,4 +50,13 @@ public:
 
     /// -1 where there is no paper space, 0 while model space is shown, 1 while paper space is.
     int m_nPaperSpace = -1;
+    bool m_bReadOnly = false;
+
+    /// The view's own copies of the application's options.
+    CDwgOptGroup m_dwgOptions;
+    C3DSolidOptGroup m_solidOptions;
+    CDLOptGroup m_displayListOptions;
+    CHpglOptGroup m_hpglOptions;
+    CSettingsOptGroup m_snapOptions;
+    CSettings2OptGroup m_markerOptions;
 };

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "viewer/docview/sheet.h"
+
+/// The sheet of anything that the engine holds as a drawing.
+class CQvOzra : public CQvSheet {
+public:
+    explicit CQvOzra(CQvDoc* document = nullptr);
+    ~CQvOzra() override;
+
+    /// Completes the drawing that was attached, once: its references, fonts, units and spaces. The
+    /// drawing is gone when the user stops at a missing file.
+    virtual void Load(const std::string& path);
+
+    std::unique_ptr<CQvSheetVw> CreateSheetVw(const CQvDevice& device) override;
+    std::unique_ptr<CQvSheetVw> NewView(MapRecord* map, const CQvDevice& device) override;
+
+    DwgRecord* drawing() const override { return m_drawing.handle(); }
+    bool IsConvertible() const override { return true; }
+
+    /// The sheet closes whatever is attached to it.
+    CQvEngDwg m_drawing;
+
+protected:
+    /// Reports a drawing that is null, and answers whether it is not.
+    bool attachLoaded(DwgRecord* loaded, const std::string& path);
+    /// Measures the drawing if its header has no extents.
+    void checkExtents();
+
+private:
+    int loadXrefs(const std::string& path);
+    int loadFonts();
+    void readUnits();
+
+    bool m_wasLoadCalled = false;
+};
+
+/// These two load in their constructors. After a failure, which is reported, they have no drawing.
+class CQvDwg : public CQvOzra {
+public:
+    explicit CQvDwg(CQvDoc* document = nullptr) : CQvOzra(document) {}
+    CQvDwg(CQvDoc* document, const std::string& path);
+
+    bool AddPropertyPages(CFilePropertySheet& properties) override;
+};
+
+class CQvDxf : public CQvOzra {
+public:
+    CQvDxf(CQvDoc* document, const std::string& path);
+};

@@ -1,0 +1,65 @@
+#pragma once
+
+// The wording of documents and sheets.
+
+#include "viewer/resources/text/shell.h"
+
+namespace text {
+
+// Opening
+inline constexpr res::Text kFileNotLoaded{14167,
+                                          "%1 cannot be shown: it is damaged or incomplete."};
+inline constexpr res::Text kFileTypeUnsupported{14168,
+                                                "%1 is not a drawing, plot, slide or image."};
+inline constexpr res::Text kDrawingNotLoaded{
+    14172, "The drawing %1 cannot be read: it is damaged, or of a release later than 14."};
+inline constexpr res::Text kOnlyPreviewShown{
+    14587, "%1 is of a release later than 14. Only its preview picture can be shown."};
+inline constexpr res::Text kNewerWithoutPreview{
+    14588, "%1 is of a release later than 14, and has no preview picture."};
+
+// Sending
+inline constexpr res::Text kMailFailed{61842, "The mail program could not be started: %1."};
+inline constexpr res::Text kCopyFailed{14635, "%1 could not be copied to %2: %3."};
+inline constexpr res::Text kAskCopyRest{14636, "Copy the remaining files?"};
+
+// Drawing
+inline constexpr res::Text kRegenerating{14204, "Drawing... Press Esc to stop."};
+inline constexpr res::Text kDrawingChangedOnDisk{
+    14235, "%1 has changed since it was opened. Close it and open it again."};
+inline constexpr res::Text kDrawingGone{14236, "%1 can no longer be read."};
+inline constexpr res::Text kPlotInstructionsSkipped{
+    14609, "This plot uses instructions that are not carried out, so parts of it may be missing."};
+
+// Lists
+inline constexpr res::Text kNoXrefs{14033, "(No external references)"};
+inline constexpr res::Text kNoNamedViews{14133, "(No named views)"};
+inline constexpr res::Text kNoViewports{14288, "(No viewports)"};
+inline constexpr res::Text kLayerListFailed{14174, "The layers cannot be listed."};
+inline constexpr res::Text kNamedListFailed{14175, "The drawing has no named views."};
+inline constexpr res::Text kXrefListFailed{14176, "The external references cannot be listed."};
+inline constexpr res::Text kBadFilter{
+    14286,
+    "A filter needs a wildcard: * for any text, ? for one character, or [A-C] for one of "
+    "a range. WALL* lists all names that begin with WALL."};
+
+// Missing files
+inline constexpr res::Text kShapeFontMissing{111, "This shape font was not found:"};
+inline constexpr res::Text kShapeFontAdvice{112, "If you skip it, its texts use the default font."};
+inline constexpr res::Text kOtherFontMissing{113, "This font was not found:"};
+inline constexpr res::Text kOtherFontAdvice{
+    114, "Only shape fonts can be used. If you skip it, its texts use the default font."};
+
+// Other dialogs
+inline constexpr res::Text kNoProgramAssociated{
+    14579, "No program is set up to open this file. Choose OK to pick one."};
+inline constexpr res::Text kViewerIsAssociated{
+    14580, "This file is set up to open in Brisca. Choose OK to pick another program."};
+inline constexpr res::Text kViewPointTitle{14104, "View Point"};
+inline constexpr res::Text kZeroDirection{14108, "The direction needs a value other than zero."};
+inline constexpr res::Text kPageOfPages{14625, "Page %1 of %2 is shown."};
+inline constexpr res::Text kSnapModesPage{14589, "Snap Modes"};
+inline constexpr res::Text kSnapMarkerPage{14590, "Marker"};
+inline constexpr res::Text kSnapSettingsTitle{14591, "Snap Settings"};
+
+}  // namespace text
