@@ -1,0 +1,4 @@
+#pragma once
+
+/// Registers block references, viewports, frames, faces, meshes and multilines.
+void kxdbRegisterBlockAndSurfaceClasses();
