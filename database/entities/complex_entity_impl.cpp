@@ -35,12 +35,12 @@ KxDbOpened<KxDbEntity> openOwned(KxDbObjectId id, KxDb::OpenMode mode, bool open
 Ozra::ErrorStatus KxDbImpComplexEntity::appendSubEntity(KxDbEntity* member) {
     assertWriteEnabled(false, false);
     KxDbObjectId id;
-    return entitySpace()->appendEntity(member, id);
+    return memberList().appendEntity(member, id);
 }
 
 Ozra::ErrorStatus KxDbImpComplexEntity::appendSubEntity(KxDbObjectId& id, KxDbEntity* member) {
     assertWriteEnabled(false, false);
-    return stub() ? entitySpace()->appendEntity(member, id) : Ozra::eNoDatabase;
+    return stub() ? memberList().appendEntity(member, id) : Ozra::eNoDatabase;
 }
 
 Ozra::ErrorStatus KxDbImpComplexEntity::openMember(KxDbEntity*& member, const KxRxClass* memberClass, KxDbObjectId id,
@@ -60,12 +60,12 @@ Ozra::ErrorStatus KxDbImpComplexEntity::openMember(KxDbEntity*& member, const Kx
 
 Ozra::ErrorStatus KxDbImpComplexEntity::unlinkMemorySubEntity(KxDbEntity* member) {
     assertWriteEnabled(false, false);
-    return entitySpace()->unlinkMemoryEntity(member);
+    return memberList().unlinkMemoryEntity(member);
 }
 
 Ozra::ErrorStatus KxDbImpComplexEntity::unlinkSubEntity(KxDbObjectId id) {
     assertWriteEnabled(false, false);
-    return entitySpace()->unlinkEntity(id);
+    return memberList().unlinkEntity(id);
 }
 
 Ozra::ErrorStatus KxDbImpComplexEntity::forEachSubEntity(Walk walk, const Visitor& visit) const {
@@ -146,7 +146,7 @@ void KxDbImpComplexEntity::suppressSequenceEnd() {
 Ozra::ErrorStatus KxDbImpComplexEntity::bindStub(KxDbStub* stub, bool relink) {
     if (const auto status = KxDbImpEntity::bindStub(stub, relink); status != Ozra::eOk) return status;
     stub->setOwnsSubEntities(true);
-    return entitySpace()->attachToOwner(stub);
+    return memberList().attachToOwner(stub);
 }
 
 Ozra::ErrorStatus KxDbImpComplexEntity::subClose() {
@@ -181,7 +181,7 @@ Ozra::ErrorStatus KxDbImpComplexEntity::subSwapIdWith(KxDbObjectId otherId, bool
 }
 
 Ozra::ErrorStatus KxDbImpComplexEntity::passMembersTo(KxDbObjectId ownerId) {
-    const Ozra::ErrorStatus status = entitySpace()->setOwnerOfAll(ownerId);
+    const Ozra::ErrorStatus status = memberList().setOwnerOfAll(ownerId);
     if (status != Ozra::eOk || !m_sequenceEndId) return status;
 
     const KxDbOpened<KxDbEntity> sequenceEnd = openOwned(m_sequenceEndId, KxDb::kForWrite, true);
@@ -195,8 +195,8 @@ Ozra::ErrorStatus KxDbImpComplexEntity::applyPartialUndo(KxDbDwgFiler* filer, Kx
 
     switch (const auto opcode = filer->next<int16_t>()) {
     case kUndoSequenceEnd: return setEndMarker(filer->next<KxDbSoftPointerId>());
-    case kUndoUnlinkAll: return entitySpace()->unlinkAll();
-    default: return entitySpace()->applyUndo(opcode, filer);
+    case kUndoUnlinkAll: return memberList().unlinkAll();
+    default: return memberList().applyUndo(opcode, filer);
     }
 }
 
@@ -206,7 +206,7 @@ void KxDbImpComplexEntity::recvPropagateModify(const KxDbObject* subObject) {
 
 void KxDbImpComplexEntity::createGraphicsCache() {
     KxDbImpEntity::createGraphicsCache();
-    if (subEntities().isDatabaseResident()) entitySpace()->setGraphicsCached(true, true);
+    if (subEntities().isDatabaseResident()) memberList().setGraphicsCached(true, true);
     KxDbImpEntity* sequenceEnd = kxdbPeekEntity(m_sequenceEndId);
     if (sequenceEnd && sequenceEnd->ownerId() == objectId() && kxdbIsMarkerEntity(sequenceEnd->object())) {
         sequenceEnd->createGraphicsCache();
@@ -215,7 +215,7 @@ void KxDbImpComplexEntity::createGraphicsCache() {
 
 void KxDbImpComplexEntity::deleteGraphicsCache() {
     KxDbImpEntity::deleteGraphicsCache();
-    entitySpace()->setGraphicsCached(false, true);
+    memberList().setGraphicsCached(false, true);
     if (auto* sequenceEnd = kxdbPeek<KxDbSequenceEnd>(m_sequenceEndId)) {
         sequenceEnd->KxDbEntity::imp()->deleteGraphicsCache();
     }
@@ -227,7 +227,7 @@ void KxDbImpComplexEntity::copyFrom(const KxRxObject* other) {
     const KxDbEntitySpace::State members = subEntities().state();
     const KxDbObjectId sequenceEndId = m_sequenceEndId;
     KxDbImpEntity::copyFrom(other);
-    entitySpace()->setState(members);
+    memberList().setState(members);
     m_sequenceEndId = sequenceEndId;
 }
 
@@ -252,7 +252,7 @@ void KxDbImpComplexEntity::dwgOutSequenceEndId(KxDbDwgFiler* filer) const {
 }
 
 Ozra::ErrorStatus KxDbImpComplexEntity::dwgInSubEntities(KxDbDwgFiler* filer) {
-    entitySpace()->dwgInFields(filer);
+    memberList().dwgInFields(filer);
     dwgInSequenceEndId(filer);
     return filer->filerStatus();
 }

@@ -20,7 +20,7 @@ public:
     /// The list is a member of the derived class.
     KxDbEntitySpace* entitySpace() override = 0;
     const KxDbEntitySpace& subEntities() const {
-        return *const_cast<KxDbImpComplexEntity*>(this)->entitySpace();
+        return const_cast<KxDbImpComplexEntity*>(this)->memberList();
     }
 
     /// Outside a database the entity owns the new member from now on. In one, the caller closes it.
@@ -72,6 +72,9 @@ public:
     void copyFrom(const KxRxObject* other) override;
 
 protected:
+    /// The list, also while entitySpace answers that there is none.
+    virtual KxDbEntitySpace& memberList() { return *entitySpace(); }
+
     void dwgInSequenceEndId(KxDbDwgFiler* filer);
     void dwgOutSequenceEndId(KxDbDwgFiler* filer) const;
     /// The list, then the sequence end. They answer the filer's status.

@@ -18,6 +18,10 @@ public:
     static bool isUsableNormal(const KxGeVector3d& normal) {
         return normal.lengthSqrd() >= kNegligible;
     }
+    /// For a normal that a file has given.
+    static KxGeVector3d unitOrZAxis(const KxGeVector3d& normal) {
+        return normal.isZeroLength() ? KxGeVector3d::kZAxis : normal.normal();
+    }
     /// A thickness or a width after the transform.
     static double scaled(const KxGeMatrix3d& xform, double length);
 

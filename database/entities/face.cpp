@@ -71,9 +71,9 @@ Ozra::ErrorStatus KxDbImpFace::transformBy(const KxGeMatrix3d& xform) {
 }
 
 bool KxDbImpFace::worldDraw(KxGiWorldDraw* draw) {
-    kxdbSetSurfaceFillType(draw);
-    const KxDbDatabase* drawing = kxdbDrawnDatabase(draw, *this);
-    if (drawing) draw->subEntityTraits().setLineType(kxdbContinuousLinetype(drawing));
+    kxdbSetFillForRegen(*draw);
+    const KxDbDatabase* drawing = kxdbDrawnDatabase(draw->context(), *this);
+    kxdbSetContinuous(draw->subEntityTraits(), drawing);
 
     const bool showsAllEdges = drawing && drawing->splframe();
     const auto shown = [&](int edge) { return showsAllEdges || isEdgeVisible(edge) ? kGiShown : kGiHidden; };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "database/entities/block_reference_impl.h"
 #include "database/core/entity_impl.h"
 #include "database/fileio/legacy/entity_record.h"
 #include "database/include/rx_class.h"
@@ -99,6 +100,10 @@ Ozra::ErrorStatus kxdbUpdateEntityFromLegacy(KxDbObject*& object) {
         std::unique_ptr<KxDbObject> successor(static_cast<KxDbObject*>(entityClass->create()));
         const Ozra::ErrorStatus status = object->handOverTo(successor.get(), true, true);
         if (status != Ozra::eObjectToBeDeleted) return status;
+        const auto* reference = KxDbBlockReference::cast(object);
+        if (auto* heir = KxDbBlockReference::cast(successor.get()); heir && reference) {
+            heir->imp()->takeAttributesFrom(*reference->imp());
+        }
         delete std::exchange(object, successor.release());
     }
     object->imp()->fromLegacy();

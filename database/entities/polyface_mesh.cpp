@@ -144,9 +144,9 @@ Ozra::ErrorStatus KxDbImpPolyFaceMesh::appendCounted(KxDbObjectId* id, KxDbEntit
 }
 
 bool KxDbImpPolyFaceMesh::worldDraw(KxGiWorldDraw* draw) {
-    const KxDbDatabase* drawing = database() ? database() : kxdbDrawnDatabase(draw, *this);
+    const KxDbDatabase* drawing = database() ? database() : kxdbDrawnDatabase(draw->context(), *this);
     if (!drawing) return true;
-    draw->subEntityTraits().setLineType(kxdbContinuousLinetype(drawing));
+    kxdbSetContinuous(draw->subEntityTraits(), drawing);
 
     std::vector<KxGePoint3d> points;
     std::vector<Face> faces;
@@ -171,7 +171,7 @@ bool KxDbImpPolyFaceMesh::worldDraw(KxGiWorldDraw* draw) {
             drawAsPolyline(draw, face, points);
         }
     }
-    kxdbSetSurfaceFillType(draw);
+    kxdbSetFillForRegen(*draw);
     shell.draw(draw->geometry(), points);
     return true;
 }

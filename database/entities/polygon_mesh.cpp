@@ -132,7 +132,7 @@ KxDbObjectIterator* KxDbPolygonMesh::vertexIterator() const {
 }
 
 bool KxDbImpPolygonMesh::worldDraw(KxGiWorldDraw* draw) {
-    const KxDbDatabase* drawing = kxdbDrawnDatabase(draw, *this);
+    const KxDbDatabase* drawing = kxdbDrawnDatabase(draw->context(), *this);
     if (!drawing) return true;
     const bool showsControlNet = grid.has(Grid::kSmoothed) && drawing->splframe();
     const bool showsSurface = grid.has(Grid::kSmoothed) && !showsControlNet;
@@ -144,8 +144,8 @@ bool KxDbImpPolygonMesh::worldDraw(KxGiWorldDraw* draw) {
     });
     if (status != Ozra::eOk) return true;
 
-    kxdbSetSurfaceFillType(draw);
-    draw->subEntityTraits().setLineType(kxdbContinuousLinetype(drawing));
+    kxdbSetFillForRegen(*draw);
+    kxdbSetContinuous(draw->subEntityTraits(), drawing);
     const int rows = showsSurface ? grid.mDensity : grid.mSize;
     const int columns = showsSurface ? grid.nDensity : grid.nSize;
     drawGrid(draw->geometry(), grid, rows, columns, std::move(points));

@@ -78,11 +78,11 @@ Ozra::ErrorStatus KxDbImpSolid::getTransformedCopy(const KxGeMatrix3d& xform, Kx
 }
 
 void KxDbImpTrace::viewportDraw(KxGiViewportDraw* draw) {
-    const KxDbDatabase* drawing = kxdbDrawnDatabase(draw, *this);
+    const KxDbDatabase* drawing = kxdbDrawnDatabase(draw->context(), *this);
     if (!drawing) return;
     KxGiSubEntityTraits& traits = draw->subEntityTraits();
     KxGiViewportGeometry& geometry = draw->geometry();
-    traits.setLineType(kxdbContinuousLinetype(drawing));
+    kxdbSetContinuous(traits, drawing);
 
     const WorldCorners points = worldCorners();
     const KxGePoint3d outline[] = {points[0], points[2], points[3], points[1], points[0]};

@@ -10,7 +10,7 @@
 #include "database/include/world_draw.h"
 #include "database/runtime/host_hooks.h"
 #include "database/tables/vx_table.h"
-#include "database/vectorize/clip/viewport_index.h"
+#include "database/vectorize/clip/clip_boundary.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "database/fileio/legacy/scratch_ellipse.h"
 
 // entities
+#include "database/entities/block_and_surface_classes.h"
 #include "database/entities/curve_classes.h"
 
 // annotation
@@ -33,6 +34,7 @@ void kxdbRegisterFolderClasses() {
 
     // entities
     kxdbRegisterCurveClasses();
+    kxdbRegisterBlockAndSurfaceClasses();
 
     // annotation
 
