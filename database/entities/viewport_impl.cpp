@@ -5,12 +5,12 @@
 #include "database/entities/overall_viewport.h"
 #include "database/fileio/legacy/legacy_state.h"
 #include "database/fileio/legacy/table_index.h"
+#include "database/fileio/legacy/viewport_index.h"
 #include "database/fileio/legacy/viewport_xdata.h"
 #include "database/include/opened.h"
 #include "database/include/world_draw.h"
 #include "database/runtime/host_hooks.h"
 #include "database/tables/vx_table.h"
-#include "database/vectorize/clip/clip_boundary.h"
 
 namespace {
 
@@ -25,7 +25,9 @@ constexpr int kOverallNumber = 1;
 /// Makes a drawing the current one for as long as it lives.
 class CurrentDrawing {
 public:
-    explicit CurrentDrawing(KxDbDatabase* database) : m_database(database) { kxdbMakeDatabaseCurrent(database); }
+    explicit CurrentDrawing(KxDbDatabase* database) : m_database(database) {
+        kxdbMakeDatabaseCurrent(database);
+    }
     ~CurrentDrawing() {
         if (m_previous) {
             kxdbMakeDatabaseCurrent(m_previous);
@@ -90,14 +92,16 @@ bool KxDbImpViewport::isInOwnPaperSpace() const {
 
 Ozra::ErrorStatus KxDbImpViewport::makeVXRecord() {
     KxDbOpened<KxDbVXTable> table;
-    table.openWith([&](KxDbVXTable*& opened) { return databaseImp()->getVXTable(opened, KxDb::kForWrite); });
+    table.openWith(
+        [&](KxDbVXTable*& opened) { return databaseImp()->getVXTable(opened, KxDb::kForWrite); });
     if (!table) return table.status();
 
     // Index 0 stands for no viewport, and index 1 for the overall one.
     const bool wasEmpty = isEmpty(*table);
     if (wasEmpty) kxdbAddVXRecord(*table, {}, false);
     if (pending & kIsOverall) {
-        return kxdbMakeOverallViewport(database(), static_cast<KxDbViewport*>(entity()), table.get(), pending);
+        return kxdbMakeOverallViewport(database(), static_cast<KxDbViewport*>(entity()),
+                                       table.get(), pending);
     }
     if (wasEmpty) kxdbMakeOverallViewport(database(), nullptr, table.get(), pending);
 
@@ -108,10 +112,12 @@ Ozra::ErrorStatus KxDbImpViewport::makeVXRecord() {
 // The view --------------------------------------------------------------------------------------
 
 const KxDbImpViewport::View* KxDbImpViewport::liveView() const {
-    if (!m_vxRecordId || database() != kxdbCurDwg() || !database() || database()->tilemode()) return nullptr;
+    if (!m_vxRecordId || database() != kxdbCurDwg() || !database() || database()->tilemode())
+        return nullptr;
 
     const int32_t ownNumber = vxIndex();
-    for (const View* active = &kxdbLegacy().defaultView; active && ownNumber > 0; active = active->next) {
+    for (const View* active = &kxdbLegacy().defaultView; active && ownNumber > 0;
+         active = active->next) {
         if (active->viewportNumber == ownNumber) return active;
     }
     return nullptr;
@@ -155,7 +161,8 @@ void KxDbImpViewport::subSetDatabaseDefaults(KxDbDatabase* owner) {
 
     KxDbXdCursor cursor;
     resbuf* group = nullptr;
-    if (kxdbWriteNewVportXdata(cursor) != Ozra::eOk || xdList(cursor).toResBufs(group) != Ozra::eOk) return;
+    if (kxdbWriteNewVportXdata(cursor) != Ozra::eOk || xdList(cursor).toResBufs(group) != Ozra::eOk)
+        return;
     makeExtendedData().setFromResBufs(KxDbResBufChain(group).get(), owner, nullptr, false);
 }
 
@@ -169,7 +176,8 @@ void KxDbImpViewport::storeView() {
 
 Ozra::ErrorStatus KxDbImpViewport::subClose() {
     if (isErasing() || isUnerasing()) {
-        if (const KxDbOpened<KxDbVXTableRecord> record{m_vxRecordId, KxDb::kForWrite, true}) record->erase(isErasing());
+        if (const KxDbOpened<KxDbVXTableRecord> record{m_vxRecordId, KxDb::kForWrite, true})
+            record->erase(isErasing());
     } else if (isWriteEnabled() && hasState(kNewObject) && isInOwnPaperSpace()) {
         finishFirstClose();
     }
@@ -215,7 +223,8 @@ bool KxDbImpViewport::worldDraw(KxGiWorldDraw* draw) {
     const double right = centerPoint.x + width / 2;
     const double bottom = centerPoint.y - height / 2;
     const double top = centerPoint.y + height / 2;
-    const KxGePoint3d frame[] = {{left, bottom, 0}, {right, bottom, 0}, {right, top, 0}, {left, top, 0}};
+    const KxGePoint3d frame[] = {
+        {left, bottom, 0}, {right, bottom, 0}, {right, top, 0}, {left, top, 0}};
     draw->geometry().polygon(std::size(frame), frame);
     return true;
 }
@@ -246,20 +255,28 @@ Ozra::ErrorStatus KxDbImpViewport::dxfInFields(KxDbDxfFiler* filer) {
     KxDbClassGroups groups(filer, KxDbImpEntity::dxfInFields(filer), kSubclass);
     while (groups.next()) {
         switch (groups->code) {
-        case KxDb::kDxfPoint: center = groups->point3d(); break;
-        case kWidth: size.x = groups->value.real; break;
-        case kHeight: size.y = groups->value.real; break;
-        case KxDb::kDxfViewportStatus:
-            if (groups->value.int16 != 0) tasks |= kTurnOn;
-            if (groups->value.int16 == kCurrentStatus) tasks |= kMakeCurrent;
-            break;
-        case KxDb::kDxfViewportNumber:
-            if (groups->value.int16 == kOverallNumber) tasks |= kIsOverall;
-            break;
-        default: return groups.reject(Ozra::eInvalidResBuf);
+            case KxDb::kDxfPoint:
+                center = groups->point3d();
+                break;
+            case kWidth:
+                size.x = groups->value.real;
+                break;
+            case kHeight:
+                size.y = groups->value.real;
+                break;
+            case KxDb::kDxfViewportStatus:
+                if (groups->value.int16 != 0) tasks |= kTurnOn;
+                if (groups->value.int16 == kCurrentStatus) tasks |= kMakeCurrent;
+                break;
+            case KxDb::kDxfViewportNumber:
+                if (groups->value.int16 == kOverallNumber) tasks |= kIsOverall;
+                break;
+            default:
+                return groups.reject(Ozra::eInvalidResBuf);
         }
     }
-    if (!groups.isComplete({KxDb::kDxfPoint, kWidth, kHeight, KxDb::kDxfViewportNumber})) return groups.status();
+    if (!groups.isComplete({KxDb::kDxfPoint, kWidth, kHeight, KxDb::kDxfViewportNumber}))
+        return groups.status();
 
     centerPoint = center;
     width = size.x;
@@ -276,9 +293,11 @@ Ozra::ErrorStatus KxDbImpViewport::dxfOutFields(KxDbDxfFiler* filer) const {
     filer->write(kWidth, width);
     filer->write(kHeight, height);
 
-    const bool isShown = stub() ? database() == kxdbCurDwg() && isInOwnPaperSpace() : kxdbIsPaperSpaceCurrent();
+    const bool isShown =
+        stub() ? database() == kxdbCurDwg() && isInOwnPaperSpace() : kxdbIsPaperSpaceCurrent();
     if (isShown || filer->includesDefaultValues()) {
-        filer->write(KxDb::kDxfViewportStatus, int32_t{kxdbViewportIndexByNumber(static_cast<int16_t>(vxIndex()))});
+        filer->write(KxDb::kDxfViewportStatus,
+                     int32_t{kxdbViewportIndexByNumber(static_cast<int16_t>(vxIndex()))});
     }
     filer->write(KxDb::kDxfViewportNumber, vxIndex());
     return filer->filerStatus();
