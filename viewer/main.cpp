@@ -1,10 +1,15 @@
 #include <QApplication>
-#include <QMainWindow>
+
+#include "platform/desktop/boxes.h"
+#include "viewer/shell/application.h"
 
 int main(int argc, char** argv) {
-    const QApplication application(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle("Brisca");
-    window.show();
-    return QApplication::exec();
+    // Qt would take switches of its own out of the list.
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const QApplication toolkit(argc, argv);
+    platform::setMessageHandler(desktop::showMessageBox);
+
+    CQvApp viewer;
+    if (viewer.InitInstance(arguments)) QApplication::exec();
+    return viewer.ExitInstance();
 }

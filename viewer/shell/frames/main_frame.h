@@ -60,7 +60,6 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
     void createActions();
@@ -75,14 +74,12 @@ private:
     void OnInitMenuPopup();
     void OnPrintArea();
     void OnFileTypes();
-    void showPrompt(const QString& text);
 
     QMdiArea* m_area;
     CToolBarSet m_toolBars;
     std::map<cmd::Id, QAction*> m_actions;
     std::vector<QLabel*> m_panes;
     QLineEdit* m_promptOverlay = nullptr;
-    QString m_prompt;
     std::deque<cmd::Id> m_postedCommands;
     int m_menuTracking = 0;
 };

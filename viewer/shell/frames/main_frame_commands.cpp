@@ -1,0 +1,223 @@
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include "platform/system/paths.h"
+#include "viewer/docview/main_view.h"
+#include "viewer/docview/print_area_dialog.h"
+#include "viewer/resources/commands.h"
+#include "viewer/resources/icons.h"
+#include "viewer/shell/application.h"
+#include "viewer/shell/dialogs/tip_dialog.h"
+#include "viewer/shell/frames/main_frame.h"
+#include "viewer/shell/registration/file_types_page.h"
+
+namespace {
+
+constexpr int kRetryMilliseconds = 50;
+constexpr char kListedWindow[] = "listed window";
+constexpr std::pair<StatusPane, cmd::Id> kCoordinatePanes[] = {
+    {kXPane, cmd::kPaneX}, {kYPane, cmd::kPaneY}, {kZPane, cmd::kPaneZ}};
+
+int busyDepth = 0;
+
+QString numberedLabel(int number, QString name) {
+    return QString("&%1 %2").arg(number).arg(name.replace('&', "&&"));
+}
+
+}  // namespace
+
+CMainFrame::BusyScope::BusyScope() {
+    ++busyDepth;
+}
+
+CMainFrame::BusyScope::~BusyScope() {
+    --busyDepth;
+}
+
+void CMainFrame::createActions() {
+    for (const res::Command& command : res::commands()) {
+        auto* action = new QAction(res::icon(command.icon), command.label, this);
+        action->setStatusTip(command.prompt);
+        action->setWhatsThis(command.prompt);
+        if (*command.shortcuts) {
+            action->setShortcuts(QKeySequence::listFromString(command.shortcuts));
+            const QString keys = action->shortcut().toString(QKeySequence::NativeText);
+            action->setToolTip(action->iconText() + " (" + keys + ')');
+        }
+        connect(action, &QAction::triggered, [this, id = command.id] {
+            // A context menu runs within an event of the view, which the command may destroy.
+            if (m_menuTracking) return PostCommand(id);
+            SendCommand(id);
+        });
+        m_actions[command.id] = action;
+    }
+}
+
+void CMainFrame::createMenus() {
+    for (const res::MenuItem& item : res::menuBar()) {
+        QMenu* menu = menuBar()->addMenu(item.title);
+        fillMenu(*menu, item.items);
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::OnInitMenuPopup);
+        if (menu->title() == res::kWindowMenuTitle) {
+            connect(menu, &QMenu::aboutToShow, [this, menu] { listWindows(*menu); });
+        }
+    }
+}
+
+void CMainFrame::fillMenu(QMenu& menu, const res::Menu& items) {
+    for (const res::MenuItem& item : items) {
+        if (item.title) {
+            fillMenu(*menu.addMenu(item.title), item.items);
+        } else if (item.id == res::kSeparator) {
+            menu.addSeparator();
+        } else if (item.id == cmd::kFirstRecentFile) {
+            connect(&menu, &QMenu::aboutToShow, [this, &menu] { fillRecentFiles(menu); });
+        } else {
+            menu.addAction(action(item.id));
+        }
+    }
+}
+
+void CMainFrame::fillRecentFiles(QMenu& menu) {
+    menu.clear();
+    int number = 0;
+    for (const std::string& path : QvApp().m_recentFiles.paths()) {
+        const std::string name(platform::fileNameOf(path));
+        QAction* entry = menu.addAction(numberedLabel(++number, QString::fromStdString(name)),
+                                        [path] { QvApp().OpenDocumentFile(path); });
+        entry->setStatusTip(QString::fromStdString(path));
+    }
+    if (number == 0) menu.addAction("No Recent Files")->setEnabled(false);
+}
+
+void CMainFrame::listWindows(QMenu& menu) {
+    qDeleteAll(menu.findChildren<QAction*>(kListedWindow));
+    menu.addSeparator()->setObjectName(kListedWindow);
+    int number = 0;
+    for (DocumentFrame* frame : frames()) {
+        QAction* entry = menu.addAction(numberedLabel(++number, frame->windowTitle()), frame,
+                                        [frame] { frame->ActivateFrame(); });
+        entry->setObjectName(kListedWindow);
+        entry->setCheckable(true);
+        entry->setChecked(frame == MDIGetActive());
+    }
+}
+
+void CMainFrame::OnInitMenuPopup() {
+    if (auto* view = dynamic_cast<CQvView*>(GetActiveView())) view->FinishTool();
+    updateCommands();
+    for (CQvDoc* document : QvApp().drawingDocuments()) {
+        document->UpdateAllViews(nullptr, kHintEndTool);
+    }
+}
+
+CommandRoute CMainFrame::commandRoute() {
+    DocumentFrame* frame = MDIGetActive();
+    CommandRoute route = frame ? frame->commandRoute() : CommandRoute();
+    route.insert(route.end(), {this, &QvApp()});
+    return route;
+}
+
+bool CMainFrame::SendCommand(cmd::Id id) {
+    const bool hasRun = [&] {
+        const BusyScope busy;
+        return runCommand(commandRoute(), id);
+    }();
+    updateCommands();
+    return hasRun;
+}
+
+void CMainFrame::PostCommand(cmd::Id id) {
+    m_postedCommands.push_back(id);
+    QTimer::singleShot(0, this, &CMainFrame::runPostedCommands);
+}
+
+bool CMainFrame::mayRunPostedCommands() const {
+    // The tips may be left open for hours while another program drives the viewer.
+    QWidget* dialog = QApplication::activeModalWidget();
+    return busyDepth == 0 && !m_menuTracking && (!dialog || dynamic_cast<CQvTipDlg*>(dialog));
+}
+
+void CMainFrame::runPostedCommands() {
+    while (!m_postedCommands.empty()) {
+        if (!mayRunPostedCommands()) {
+            return QTimer::singleShot(kRetryMilliseconds, this, &CMainFrame::runPostedCommands);
+        }
+        const cmd::Id id = m_postedCommands.front();
+        m_postedCommands.pop_front();
+        SendCommand(id);
+    }
+}
+
+void CMainFrame::updateCommands() {
+    // A document may be half loaded behind a dialog.
+    if (busyDepth > 0 || QApplication::activeModalWidget()) return;
+    const CommandRoute route = commandRoute();
+    for (const auto& [id, action] : m_actions) {
+        const CommandHandler* handler = findHandler(route, id);
+        const std::optional<bool> isChecked = handler ? handler->isChecked() : std::nullopt;
+        action->setEnabled(handler && handler->isEnabled());
+        action->setCheckable(isChecked.has_value());
+        action->setChecked(isChecked.value_or(false));
+    }
+    for (const auto& [pane, id] : kCoordinatePanes) {
+        if (!findHandler(route, id)->isEnabled()) m_panes[pane]->clear();
+    }
+}
+
+void CMainFrame::bindCommands() {
+    for (const auto& [pane, id] : kCoordinatePanes) on(id).enabledIf(QvUpdateDisable);
+    on(cmd::kPaneSpare).enabledIf(QvUpdateEnable);
+    on(cmd::kPrintArea, [this] { OnPrintArea(); });
+    on(cmd::kFileTypes, [this] { OnFileTypes(); });
+
+    on(cmd::kStatusBar, [this] {
+        QvApp().m_screenOptions.m_nStatusBar = statusBar()->isHidden();
+        statusBar()->setVisible(statusBar()->isHidden());
+    }).checkedIf([this] { return !statusBar()->isHidden(); });
+    for (int position = 1; QToolBar* bar = m_toolBars.GetNextBar(position);) {
+        on(CToolBarSet::idOf(*bar), [bar] { bar->setVisible(bar->isHidden()); })
+            .checkedIf([bar] { return !bar->isHidden(); });
+    }
+}
+
+void CMainFrame::bindWindowCommands() {
+    const auto hasWindow = [this] { return MDIGetActive() != nullptr; };
+    const auto hasSeveral = [this] { return frames().size() > 1; };
+    const auto hasFile = [this] {
+        const auto* document = dynamic_cast<CQvBaseDoc*>(GetActiveDocument());
+        return document && !document->m_bPreview;
+    };
+    on(cmd::kNewWindow, [this] {
+        GetActiveDocument()->GetDocTemplate()->CreateNewFrame(*GetActiveDocument());
+    }).enabledIf(hasFile);
+    on(cmd::kCascadeWindows, [this] { m_area->cascadeSubWindows(); }).enabledIf(hasWindow);
+    on(cmd::kTileWindows, [this] { m_area->tileSubWindows(); }).enabledIf(hasWindow);
+    on(cmd::kNextWindow, [this] { m_area->activateNextSubWindow(); }).enabledIf(hasSeveral);
+    on(cmd::kPreviousWindow, [this] { m_area->activatePreviousSubWindow(); }).enabledIf(hasSeveral);
+}
+
+void CMainFrame::OnPrintArea() {
+    CPrintOptGroup& options = QvApp().m_printOptions;
+    CListComboDlg dialog(nullptr);
+    dialog.m_nArea = options.m_nArea;
+    dialog.m_fScaleNumerator = options.m_fScaleNumerator;
+    dialog.m_fScaleDenominator = options.m_fScaleDenominator;
+    if (!dialog.DoModal()) return;
+    options.m_nArea = dialog.m_nArea;
+    options.m_fScaleNumerator = dialog.m_fScaleNumerator;
+    options.m_fScaleDenominator = dialog.m_fScaleDenominator;
+    update();
+}
+
+void CMainFrame::OnFileTypes() {
+    FormDialog dialog("File Types", this);
+    auto* page = new CPageRegistry;
+    dialog.body().addWidget(page, 1);
+    if (dialog.DoModal()) page->OnOK();
+}

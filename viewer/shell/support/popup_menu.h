@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QMenu>
+#include <functional>
+
+#include "viewer/resources/menus.h"
+
+/// A context menu, whose commands go the way of all commands.
+class CQvPopupMenu {
+public:
+    /// May change the menu; false cancels it.
+    using Adjust = std::function<bool(QMenu&)>;
+
+    /// True when the menu was shown. Where nobody can answer it, it is left open for a test.
+    static bool TrackAt(const QPoint& screenPoint, res::ContextMenu which, const Adjust& adjust = {});
+};
+
+/// Takes out the separators at both ends, and all but one of each run.
+bool QvRemoveRedundantSeparators(QMenu& menu);
