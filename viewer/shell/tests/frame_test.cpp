@@ -1,0 +1,141 @@
+#include <QStatusBar>
+#include <set>
+
+#include "tests/widgets/program.h"
+#include "viewer/resources/commands.h"
+#include "viewer/resources/icons.h"
+#include "viewer/shell/browser/tree_control.h"
+#include "viewer/shell/dde/topics.h"
+#include "viewer/shell/frames/window_placement.h"
+#include "viewer/shell/support/popup_menu.h"
+#include "viewer/shell/tests/viewer_fixture.h"
+
+namespace {
+
+using Frame = test::ShellTest;
+using Dde = test::ShellTest;
+
+void collect(const res::Menu& menu, std::set<cmd::Id>& ids) {
+    for (const res::MenuItem& item : menu) {
+        ids.insert(item.id);
+        collect(item.items, ids);
+    }
+}
+
+TEST_F(Frame, EveryCommandHasAMenuItemItsIconAndKeysOfItsOwn) {
+    std::set<cmd::Id> inMenus{cmd::kFileNew, cmd::kPaste, cmd::kInPlaceBar};
+    collect(res::menuBar(), inMenus);
+    collect(res::contextMenu(res::kTreeMenu), inMenus);
+    std::set<QKeySequence> keys;
+    for (const res::Command& command : res::commands()) {
+        EXPECT_TRUE(inMenus.contains(command.id)) << command.label;
+        EXPECT_EQ(res::icon(command.icon).isNull(), !*command.icon) << command.label;
+        for (const QKeySequence& key : frame().action(command.id)->shortcuts()) {
+            EXPECT_TRUE(!key.toString().isEmpty() && keys.insert(key).second) << command.label;
+        }
+    }
+}
+
+struct NotesDocument : Document {
+    static inline bool mayClose = true;
+    bool SaveModified() override { return mayClose; }
+};
+
+TEST_F(Frame, CommandsGoToTheActiveViewFirstAndADocumentGoesWithItsLastView) {
+    const auto notes = DocumentTemplate::make<NotesDocument, CQvFrame, DocumentView>();
+    Document* document = notes->OpenDocumentFile(folder.write("a.txt", "a"));
+    DocumentFrame* first = frame().MDIGetActive();
+    EXPECT_TRUE(first->isMaximized());
+    EXPECT_FALSE(frame().action(cmd::kPan)->isEnabled());
+
+    std::string log;
+    document->on(cmd::kPan, [&] { log += "document "; });
+    document->firstView()->on(cmd::kPan, [&] { log += "view "; }).checkedIf([] { return true; });
+    run(cmd::kPan);
+    EXPECT_TRUE(frame().action(cmd::kPan)->isChecked());
+    DocumentFrame* second = notes->CreateNewFrame(*document);
+    run(cmd::kPan);
+    EXPECT_EQ(log, "view document ");
+    EXPECT_EQ(second->windowTitle(), "a.txt:2");
+
+    NotesDocument::mayClose = false;
+    EXPECT_TRUE(second->close());
+    EXPECT_FALSE(first->close());
+    NotesDocument::mayClose = true;
+    run(cmd::kFileClose);
+    EXPECT_TRUE(notes->documents().empty());
+    EXPECT_EQ(frame().MDIGetActive(), nullptr);
+}
+
+TEST_F(Frame, AMissingFileGetsOneMessageThatNamesIt) {
+    EXPECT_EQ(app->OpenDocumentFile(folder.file("gone.dwg")), nullptr);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("gone.dwg cannot be opened: No such file"), std::string::npos);
+}
+
+TEST_F(Frame, BarsPlacementAndTreeSurviveARestart) {
+    frame().setGeometry(20, 30, 700, 500);
+    run(cmd::kMarkupBar);
+    run(cmd::kStatusBar);
+    run(cmd::kDirectoryTree);
+    restart();
+    EXPECT_EQ(frame().size(), QSize(700, 500));
+    EXPECT_TRUE(frame().action(cmd::kMarkupBar)->isChecked());
+    EXPECT_FALSE(frame().action(cmd::kSnapBar)->isChecked());
+    EXPECT_TRUE(frame().statusBar()->isHidden());
+    EXPECT_TRUE(app->m_bTreeView);
+
+    EXPECT_FALSE(WindowPlacement::parse("0,1,0,0,0,0,1,2,3"));
+    EXPECT_EQ(WindowPlacement::parse("0,2,0,0,0,0,1,2,3,4")->showCommand, kShowNormal);
+}
+
+TEST_F(Frame, TheTreeListsFoldersAndThenMatchingFilesAndRemembersItsPlace) {
+    for (const char* name : {"b.dwg", "A.DXF", "c.doc", "zoo/x.dwg"}) folder.write(name, "");
+    app->m_profile.WriteString(kApplicationSection, "TVPath", folder.path().string());
+    run(cmd::kDirectoryTree);
+    auto* tree = frame().findChild<QTreeWidget*>();
+    QStringList names;
+    for (int i = 0; i < tree->currentItem()->childCount(); ++i) {
+        names << tree->currentItem()->child(i)->text(0);
+    }
+    EXPECT_EQ(names.join(' ').toStdString(), "zoo A.DXF b.dwg");
+
+    QTest::keyClick(tree, Qt::Key_Down);
+    QTest::keyClick(tree, Qt::Key_Return);
+    EXPECT_EQ(tree->currentItem()->childCount(), 1);
+    run(cmd::kDirectoryTree);
+    EXPECT_EQ(app->GetDirTreeDocument(), nullptr);
+    EXPECT_EQ(app->m_profile.GetString(kApplicationSection, "TVPath"), folder.file("zoo"));
+}
+
+TEST_F(Frame, AContextMenuLosesItsRedundantSeparators) {
+    QMenu menu;
+    for (const QString text : {"", "A", "", "", "B", ""}) menu.addAction(text)->setSeparator(text.isEmpty());
+    QvRemoveRedundantSeparators(menu);
+    ASSERT_EQ(menu.actions().size(), 3);
+    EXPECT_TRUE(menu.actions()[1]->isSeparator());
+}
+
+TEST_F(Dde, OnlyAKnownKeywordWithItsArgumentsIsAcknowledged) {
+    const std::pair<const char*, bool> cases[] = {
+        {"[EXTENTS", true},    {"extents", false},      {"\"ZOOMFACT 2\"", true},
+        {"[ZOOMFACT]", false}, {"[PANCENT 1]", false},  {"[PANCENT 1 2]", true},
+        {"[VIEWMAX]", false},  {"[REDRAWON]", true},    {"", false},
+        {"[FILEOPEN \"no such.dwg\"]", true},
+    };
+    for (const auto& [command, isAcknowledged] : cases) {
+        EXPECT_EQ(CQvControlConv().OnExecute(command), isAcknowledged) << command;
+    }
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("/no such.dwg cannot"), std::string::npos);
+}
+
+TEST_F(Dde, TheClientProgramDrivesTheViewer) {
+    EXPECT_EQ(test::runProgram("brisca-dde", {"execute", "[SETTITLE Plans]x]"}).exitCode, 0);
+    EXPECT_EQ(frame().windowTitle(), "Plans");
+    EXPECT_EQ(test::runProgram("brisca-dde", {"request", "System", "Status"}).output,
+              "Server is READY\n");
+    EXPECT_EQ(test::runProgram("brisca-dde", {"request", "Control", "EntCount"}).exitCode, 1);
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSpinBox>
+
+#include "platform/system/paths.h"
+#include "viewengine/include/font_map.h"
+#include "viewer/shell/command_line.h"
+#include "viewer/shell/dialogs/font_map_dialogs.h"
+#include "viewer/shell/options/tree_options_dialog.h"
+#include "viewer/shell/registration/file_types.h"
+#include "viewer/shell/support/registry.h"
+#include "viewer/shell/tests/viewer_fixture.h"
+
+namespace {
+
+using Settings = test::ShellTest;
+using test::click;
+using test::control;
+
+void showPage(QDialog& dialog, const char* caption) {
+    static_cast<CTreeOptionsDlg&>(dialog).showPage(caption);
+}
+
+desktop::DialogDriver editSeveralPages(const char* lastButton) {
+    return [lastButton](QDialog& dialog) {
+        control<QSpinBox>(dialog, "Segments of a circle:").setValue(12);
+        showPage(dialog, "Tool Bars");
+        click(dialog, "Markup");
+        showPage(dialog, "Units");
+        click(dialog, "Use the drawing's own units");
+        click(dialog, "Fractional (15 1/2)");
+        showPage(dialog, "Screen");
+        click(dialog, "White");
+        click(dialog, lastButton);
+    };
+}
+
+TEST_F(Settings, OptionsOfEveryVisitedPageSurviveOkAndARestartButNotCancel) {
+    run(cmd::kOptions, editSeveralPages("Cancel"));
+    EXPECT_EQ(app->m_dwgOptions.m_nViewControl0, 96);
+    EXPECT_FALSE(frame().action(cmd::kMarkupBar)->isChecked());
+
+    run(cmd::kOptions, editSeveralPages("OK"));
+    restart();
+    EXPECT_EQ(app->m_dwgOptions.m_nViewControl0, 12);
+    EXPECT_EQ(app->m_dwgOptions.m_nDwgControl1, 2);
+    EXPECT_EQ(app->m_dwgOptions.m_nUnitsMode, 5);
+    EXPECT_EQ(app->m_screenOptions.m_nBackground, kBackgroundWhite);
+    EXPECT_TRUE(frame().action(cmd::kMarkupBar)->isChecked());
+}
+
+TEST_F(Settings, ABadNumberKeepsTheDialogOpen) {
+    run(cmd::kOptions, [](QDialog& dialog) {
+        showPage(dialog, "Redlines");
+        auto& size = control<QLineEdit>(dialog, "Text size (0 is automatic):");
+        for (const char* text : {"2x", ".0", "-1", " .5 "}) {
+            ASSERT_TRUE(dialog.isVisible()) << text;
+            size.setText(text);
+            click(dialog, "OK");
+        }
+    });
+    EXPECT_EQ(messages.size(), 3u);
+    EXPECT_EQ(app->m_redOptions.m_dTextSize, 0.5);
+}
+
+TEST_F(Settings, StoredValuesAreDecodedAndLimited) {
+    Profile& profile = app->m_profile;
+    profile.WriteInt("EntityPick", "Aperture", 30);
+    profile.WriteInt("EntityPick", "Highlight", -1);
+    profile.WriteString("Pen Assignments", "Pen3", "7,2,0.25");
+    profile.WriteString("Redline Options", "TextHeight", "10%");
+    profile.WriteString("File Open Filters", "Type0", "A=*.a");
+    profile.WriteString("File Open Filters", "Type1", "broken");
+    profile.WriteString("File Open Filters", "Type2", "B=*.b");
+    app->LoadSettings();
+    EXPECT_EQ(app->m_nPickAperture, 25);
+    EXPECT_EQ(app->m_nPickHighlight, 7);
+    EXPECT_EQ(app->m_pens.m_entries[3].m_fWidth, 0.25f);
+    EXPECT_EQ(app->m_redOptions.m_dTextHeight, 10);
+    EXPECT_EQ(app->m_redOptions.m_nTextHeightUnit, kHeightPercent);
+    EXPECT_EQ(app->GetFileFilter(), "A|*.a|B|*.b||");
+}
+
+TEST_F(Settings, SwitchesHoldForOneRun) {
+    const CQvCommandLineInfo info({"-RPATH", "-model", "/marks", "-nosplash", "/a.dwg", "-named"});
+    EXPECT_FALSE(info.model);
+    EXPECT_FALSE(info.showsSplash());
+    EXPECT_EQ(info.fileName, "/a.dwg");
+    app->ApplyCommandLine(info);
+    app->LoadSettings();
+    EXPECT_EQ(app->m_redOptions.m_strFolder, "/marks");
+    restart();
+    EXPECT_EQ(app->m_redOptions.m_strFolder, "");
+}
+
+TEST_F(Settings, AFontIsReplacedByItsWholeNameAndAnEmptiedMapStaysEmpty) {
+    dwgFontMapReset();
+    dwgFontMapAdd("ROMANS", "a.shx");
+    CFontMapDlg dialog;
+    dialog.show();
+    desktop::setDialogDriver([](QDialog& entry) {
+        control<QLineEdit>(entry, "Font in the drawing:").setText("ROMAN");
+        QTest::keyClicks(&control<QWidget>(entry, "Replace with:"), "b.shx");
+        click(entry, "OK");
+    });
+    click(dialog, "Add...");
+    click(dialog, "OK");
+    EXPECT_EQ(dwgFontMapGetSize(), 2);
+
+    dwgFontMapReset();
+    app->m_fontMapOptions.Save();
+    app->m_fontMapOptions.Load();
+    EXPECT_EQ(dwgFontMapGetSize(), 0);
+}
+
+TEST_F(Settings, AnotherOwnerKeepsItsExtensionExceptOnTheFirstRun) {
+    EXPECT_FALSE(RegisterFileTypes(false));
+    RegisterTemplateVerbs();
+    QvRegSetString(RegistryRoot::Classes, ".dwg", "", "Other.dwg");
+    RegisterFileTypes(false);
+    EXPECT_FALSE(IsAssociated(".dwg"));
+    EXPECT_EQ(QvProgramOfExtension(".dxf"), "brisca");
+    RegisterFileTypes(true);
+    EXPECT_TRUE(IsAssociated(".dwg"));
+
+    run(cmd::kFileTypes, [](QDialog& dialog) {
+        auto& others = control<QListWidget>(dialog, "Other types:");
+        others.findItems(".png", Qt::MatchExactly).first()->setSelected(true);
+        click(dialog, "< Add");
+        click(dialog, "OK");
+    });
+    const std::string entry =
+        test::contentOf(platform::sharedDataFolder() + "/applications/brisca.desktop");
+    EXPECT_NE(entry.find("image/png;"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+#include "viewer/shell/dialogs/file_properties.h"
+#include "viewer/shell/dialogs/send_dialogs.h"
+#include "viewer/shell/dialogs/tip_dialog.h"
+#include "viewer/shell/support/wildcards.h"
+#include "viewer/shell/tests/viewer_fixture.h"
+
+namespace {
+
+using Dialogs = test::ShellTest;
+
+TEST(Wildcards, MatchTheWholeTextExactly) {
+    const std::tuple<const char*, const char*, bool> cases[] = {
+        {"*.dwg", "A.DWG", false}, {"[!a-c]x", "dx", true}, {"[c-a]?", "bz", true},
+        {"a*", "a", true},         {"", "a", false},        {"\\*", "a", false},
+        {"*a*a*b", "aaaab", true}, {"[\\]]", "]", true},
+    };
+    for (const auto& [pattern, text, matches] : cases) {
+        EXPECT_EQ(QvWildMatch(pattern, text), matches) << pattern;
+    }
+    const std::pair<const char*, int> malformed[] = {{"[]", -4}, {"[a-", -2}, {"[ab", -3}, {"a\\", -1}};
+    for (const auto& [pattern, expected] : malformed) {
+        WildPatternError error = kWildValid;
+        EXPECT_FALSE(QvIsValidWildPattern(pattern, &error));
+        EXPECT_EQ(error, expected) << pattern;
+    }
+}
+
+TEST(Palette, HuesRunThroughBrightnessAndSaturation) {
+    CQvPalette palette;
+    palette.CreateColorIndexPalette();
+    EXPECT_EQ(palette[21], qRgb(255, 191, 170));
+    EXPECT_EQ(palette[22], qRgb(189, 46, 0));
+    EXPECT_EQ(palette[170], qRgb(0, 0, 255));
+    EXPECT_EQ(palette[250], qRgb(51, 51, 51));
+}
+
+TEST(FileSize, ChangesItsUnitAtEachPowerOf1024) {
+    EXPECT_EQ(QvFormatFileSize(1023), "1023 bytes");
+    EXPECT_EQ(QvFormatFileSize(1024), "1.0 KB (1,024 bytes)");
+    EXPECT_EQ(QvFormatFileSize(5'368'709'120), "5120.0 MB (5,368,709,120 bytes)");
+}
+
+TEST_F(Dialogs, AllChecksOnlyWhatThereIsToSend) {
+    CSendFilesDlg dialog;
+    dialog.EnableXrefs(true);
+    dialog.show();
+    EXPECT_FALSE(test::control(dialog, "OK").isEnabled());
+    test::click(dialog, "All of these");
+    test::click(dialog, "The document");
+    EXPECT_TRUE(dialog.sendsXrefs() && !dialog.sendsRedlines() && !dialog.sendsDrawing());
+    EXPECT_FALSE(test::control(dialog, "All of these").isChecked());
+    EXPECT_TRUE(test::control(dialog, "OK").isEnabled());
+}
+
+TEST_F(Dialogs, TipsGoOnWhereTheyStoppedAndSkipComments) {
+    app->m_szModuleDir = folder.path().string() + '/';
+    const auto shows = [](const char* tip) {
+        const CQvTipDlg dialog;
+        return std::ranges::count(dialog.findChildren<QLabel*>(), tip, &QLabel::text) == 1;
+    };
+    folder.write("tips.txt", "; no\nOne\n no\nTwo");
+    for (const char* tip : {"One", "Two", "One"}) EXPECT_TRUE(shows(tip)) << tip;
+    folder.write("tips.txt", "; no\n");
+    EXPECT_FALSE(shows("; no"));
+}
+
+}  // namespace
