@@ -76,6 +76,9 @@ int dwgSetUserCount1(DwgRecord* dwg, int32_t value);
 /// Answers the previous handler.
 DwgTextHandler dwgSetTextHandler(DwgRecord* dwg, DwgTextHandler handler);
 
+/// The folder, ending in a separator, of the template drawing. No drawing is loaded before this.
+void dwgSetModuleFileDir(const char* folder);
+
 /// Search paths are lists of folders, separated by ';'.
 int dwgSetShxPathAndHandler(const char* path, FileMissingHandler handler);
 /// Answers the path's length plus one.

@@ -11,6 +11,8 @@ int dwgShxLoad(DwgRecord* dwg, const char* searchPath, FileMissingHandler handle
 /// Gives back the fonts of the styles that are marked DWG_TSTYLE_FONT_BOUND.
 int dwgTstyleFreeFonts(DwgRecord* dwg);
 int dwgShxCacheFree(void);
+/// Loads the font that stands in for those that are missing.
+int dwgShxDefaultLoad(const char* path);
 /// Writes the name of a SHAPE's shape into DWG_TEXT_SIZE characters, and answers 0 when it has one.
 int dwgShapeName(DwgRecord* dwg, const DwgEntRecord* shape, char* name);
 

@@ -9,6 +9,10 @@ class CTextDataOptGroup;
 class CQvOIDoc : public CQvBaseDoc {
 public:
     CQvOIDoc();
+
+protected:
+    bool PrepareSendFiles(std::vector<Attachment>& attachments) override;
+    const char* sendFolderSection() const override;
 };
 
 class CQvOIFrm : public DocumentFrame {
