@@ -26,7 +26,8 @@ constexpr int kPaddingSize = 512;
 /// mapping of a wblock, the objects of that mapping under the handles of their clones.
 class DrawingWriter {
 public:
-    DrawingWriter(KxDbImpDatabase& database, KxDbDwgFiler* file) : m_database(database), m_filer(file) {
+    DrawingWriter(KxDbImpDatabase& database, KxDbDwgFiler* file)
+        : m_database(database), m_filer(file) {
         kxdbSaveInProgress = true;
         kxdbEnableRefQueueChunkCache(true);
         kxdbStartProgress(kSaving, database.makeHandleTable().count());
@@ -41,12 +42,14 @@ public:
     }
 
     Ozra::ErrorStatus write() {
-        for (const auto step : {&DrawingWriter::begin, &DrawingWriter::writeVariables, &DrawingWriter::writeClasses,
-                                &DrawingWriter::writeObjects, &DrawingWriter::writeObjectMap,
-                                &DrawingWriter::writeFreeSpace, &DrawingWriter::writeExtraSections,
-                                &DrawingWriter::writeSecondHeader, &DrawingWriter::writeSectionFour,
-                                &DrawingWriter::writePreview, &DrawingWriter::writeFileHeader}) {
-            if (const Ozra::ErrorStatus status = (this->*step)(); status != Ozra::eOk) return status;
+        for (const auto step :
+             {&DrawingWriter::begin, &DrawingWriter::writeVariables, &DrawingWriter::writeClasses,
+              &DrawingWriter::writeObjects, &DrawingWriter::writeObjectMap,
+              &DrawingWriter::writeFreeSpace, &DrawingWriter::writeExtraSections,
+              &DrawingWriter::writeSecondHeader, &DrawingWriter::writeSectionFour,
+              &DrawingWriter::writePreview, &DrawingWriter::writeFileHeader}) {
+            if (const Ozra::ErrorStatus status = (this->*step)(); status != Ozra::eOk)
+                return status;
         }
         return Ozra::eOk;
     }
@@ -61,7 +64,9 @@ private:
         return status;
     }
 
-    const KxDbImpHeader& variables() const { return m_mapping ? *m_mappedVariables : m_database.header(); }
+    const KxDbImpHeader& variables() const {
+        return m_mapping ? *m_mappedVariables : m_database.header();
+    }
 
     Ozra::ErrorStatus begin() {
         if (m_database.isCurrent()) {
@@ -71,7 +76,8 @@ private:
         if (m_mapping) {
             m_mappedVariables.emplace(m_database.database());
             m_mappedVariables->copyFrom(m_database.header());
-            m_mappedVariables->forEachId([this](KxDbObjectId& id) { id = kxdbMappedId(*m_mapping, id); });
+            m_mappedVariables->forEachId(
+                [this](KxDbObjectId& id) { id = kxdbMappedId(*m_mapping, id); });
         }
         m_state.largeRecords.clear();
         m_filer.controller().setCodePage(currentCodePage());
@@ -83,11 +89,13 @@ private:
     }
 
     Ozra::ErrorStatus writeVariables() {
-        return writeSection(KxDbDwgFileHeader::kVariables, [this] { return variables().dwgOutFields(&m_filer); });
+        return writeSection(KxDbDwgFileHeader::kVariables,
+                            [this] { return variables().dwgOutFields(&m_filer); });
     }
 
     Ozra::ErrorStatus writeClasses() {
-        return writeSection(KxDbDwgFileHeader::kClasses, [this] { return m_database.classDictionary().dwgOut(&m_filer); });
+        return writeSection(KxDbDwgFileHeader::kClasses,
+                            [this] { return m_database.classDictionary().dwgOut(&m_filer); });
     }
 
     Ozra::ErrorStatus writeObjects() {
@@ -115,7 +123,8 @@ private:
         KxDbIdPair pair;
         for (walk.start(); !walk.done() && walk.getMap(pair); walk.next()) {
             if (!pair.value() || pair.key().isErased()) continue;
-            if (const auto status = writeObject(pair.key(), pair.value()); status != Ozra::eOk) return status;
+            if (const auto status = writeObject(pair.key(), pair.value()); status != Ozra::eOk)
+                return status;
         }
         return Ozra::eOk;
     }
@@ -123,7 +132,8 @@ private:
     Ozra::ErrorStatus writeObject(KxDbObjectId id, KxDbObjectId filedId) {
         KxDbObject* object = nullptr;
         Ozra::ErrorStatus status = id->fetchObject(object);
-        if (status == Ozra::ePermanentlyErased || (status == Ozra::eOk && !object)) return Ozra::eOk;
+        if (status == Ozra::ePermanentlyErased || (status == Ozra::eOk && !object))
+            return Ozra::eOk;
         if (status == Ozra::eOk) status = object->imp()->openForRead();
         if (status != Ozra::eOk) return status;
 
@@ -144,7 +154,9 @@ private:
         m_written.sortByHandle();
         m_directory.mapSections.clear();
         m_directory.mapSections.bind(m_database.database(), false);
-        return writeSection(KxDbDwgFileHeader::kObjectMap, [this] { return kxdbWriteObjectMap(&m_filer, m_written, m_directory.mapSections); });
+        return writeSection(KxDbDwgFileHeader::kObjectMap, [this] {
+            return kxdbWriteObjectMap(&m_filer, m_written, m_directory.mapSections);
+        });
     }
 
     Ozra::ErrorStatus writeFreeSpace() {
@@ -156,7 +168,8 @@ private:
         freeSpace.firstObjectOffset = static_cast<uint32_t>(m_firstObjectOffset);
         int64_t position = 0;
         int64_t size = 0;
-        return writeSection(KxDbDwgFileHeader::kFreeSpace, [&] { return freeSpace.dwgOut(position, size); });
+        return writeSection(KxDbDwgFileHeader::kFreeSpace,
+                            [&] { return freeSpace.dwgOut(position, size); });
     }
 
     Ozra::ErrorStatus writeExtraSections() {
@@ -167,7 +180,9 @@ private:
         return m_filer.filerStatus();
     }
 
-    Ozra::ErrorStatus writeSecondHeader() { return kxdbWriteSecondHeader(&m_filer, m_header, variables()); }
+    Ozra::ErrorStatus writeSecondHeader() {
+        return kxdbWriteSecondHeader(&m_filer, m_header, variables());
+    }
 
     Ozra::ErrorStatus writeSectionFour() {
         const std::string text = m_state.sectionFourText.substr(0, INT16_MAX);
@@ -212,7 +227,8 @@ void preparePreview(KxDbDatabase& database) {
         database.setExtmin(empty.extmin);
         database.setExtmax(empty.extmax);
     } else if (thumbnail.regenerate() && database.getFilename(oldFile) == Ozra::eOk) {
-        if (const auto bitmap = KxPreviewFile().readDib(oldFile)) thumbnail.setBitmap(bitmap->packed().data());
+        if (const auto bitmap = KxPreviewFile().readDib(oldFile))
+            thumbnail.setBitmap(bitmap->packed().data());
         thumbnail.setRegenerate(true);
     }
 }
@@ -222,6 +238,7 @@ void preparePreview(KxDbDatabase& database) {
 Ozra::ErrorStatus KxDbDatabase::saveAs(KxDbDwgFiler* filer) {
     if (!filer) return Ozra::eNullObjectPointer;
     const Ozra::ErrorStatus status = DrawingWriter(*imp(), filer).write();
+    if (status == Ozra::eOk) imp()->setRepairedOnLoad(false);
     if (imp()->wblockMapping()) imp()->endWblockMapping();
     return status;
 }
