@@ -69,6 +69,11 @@ int viewTextDraw(ViewRecord* view, DwgEntRecord* record);
 void viewShapeDraw(ViewRecord* view, const DwgEntRecord* record);
 int viewMTextDraw(ViewRecord* view, DwgEntRecord* record);
 
+/// How far the frames of "%%t" and "%%v" stand off above and below a text, in drawing units.
+extern double viewTextFrameGap;
+/// The outline through four pixels. Answers 1.
+int viewQuadLines(ViewRecord* view, Vec2 first, Vec2 second, Vec2 third, Vec2 fourth);
+
 // The bridge's renderers.
 
 int viewDwg13Draw(ViewRecord* view);
