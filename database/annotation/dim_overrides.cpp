@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "database/core/peek.h"
 #include "database/fileio/legacy/legacy_math.h"
-#include "database/fileio/legacy/legacy_services.h"
 #include "database/fileio/legacy/table_index.h"
 #include "database/fileio/legacy/xdata_cursor.h"
 #include "database/include/database.h"
@@ -23,16 +23,15 @@ KxDbXdCursor& cursorOrCurrent(KxDbXdCursor* cursor) {
     return cursor ? *cursor : kxdbCurrentEntityXdata();
 }
 
-/// Leaves the variables as they are when there is no such style.
-void loadStyle(int32_t styleIndex, KxDbLegacyDimVars& variables) {
+KxDbObjectId styleOfIndex(int32_t styleIndex) {
     KxDbObjectId id;
     kxdbLookupIdFromIndex(id, styleIndex, KxDb::kDimStyleIndex, kxdbCurDwg());
-    const KxDbOpened<KxDbDimStyleTableRecord> style(id, KxDb::kForRead, true);
-    if (!style) return;
+    return id;
+}
 
-    const KxDbDimStyleData& data = style->getDimstyleData();
-    variables.takeFrom(data);
-    if (!data.dimtxsty) variables.textStyleIndex = 0;
+/// Leaves the variables as they are when there is no such style.
+void loadStyle(KxDbObjectId id, KxDbLegacyDimVars& variables) {
+    if (const auto* style = kxdbPeek<KxDbDimStyleTableRecord>(id)) variables = kxdbDimVarsOf(*style);
 }
 
 bool isSameValue(const KxDbDimVarValue& first, const KxDbDimVarValue& second) {
@@ -43,9 +42,9 @@ bool isSameValue(const KxDbDimVarValue& first, const KxDbDimVarValue& second) {
 }
 
 /// The items of all applications in one chain.
-Ozra::ErrorStatus readItems(KxDbXdCursor& cursor, KxDbResBufChain& items) {
+Ozra::ErrorStatus readItems(const KxDbXData& data, KxDbResBufChain& items) {
     resbuf* chain = nullptr;
-    const Ozra::ErrorStatus status = xdList(cursor).toResBufs(chain);
+    const Ozra::ErrorStatus status = data.toResBufs(chain);
     items.reset(chain);
     return status;
 }
@@ -95,9 +94,9 @@ const resbuf* itemAfterBlock(const BlockPlace& place) {
     return item;
 }
 
-int textStyleIndexOf(const KxDbHandle& handle) {
+int textStyleIndexOf(const KxDbHandle& handle, KxDbDatabase* database) {
     KxDbObjectId id;
-    kxdbCurDwg()->getKxDbObjectId(id, false, handle);
+    if (database) database->getKxDbObjectId(id, false, handle);
     int32_t index = -1;
     if (KxDbOpened<KxDbTextStyleTableRecord>(id, KxDb::kForRead)) {
         kxdbLookupIndexFromId(index, id, KxDb::kTextStyleIndex);
@@ -105,17 +104,17 @@ int textStyleIndexOf(const KxDbHandle& handle) {
     return index;
 }
 
-KxDbDimVarValue valueOf(const resbuf& item) {
+KxDbDimVarValue valueOf(const resbuf& item, KxDbDatabase* database) {
     switch (item.code) {
     case KxDb::kDxfXDataText: return std::string(item.text());
-    case KxDb::kDxfXDataHandle: return textStyleIndexOf(KxDbHandle(item.text()));
+    case KxDb::kDxfXDataHandle: return textStyleIndexOf(KxDbHandle(item.text()), database);
     case KxDb::kDxfXDataReal: return item.value.real;
     case KxDb::kDxfXDataInt16: return int{item.value.int16};
     default: return {};
     }
 }
 
-void appendOverride(KxDbResBufBuilder& chain, const KxDbDimOverride& entry) {
+void appendOverride(KxDbResBufBuilder& chain, const KxDbDimOverride& entry, KxDbDatabase* database) {
     chain.append(KxDb::kDxfXDataInt16).value.int16 = int16_t(kxdbDimVarGroup(entry.internalCode));
     if (const auto* text = std::get_if<std::string>(&entry.value)) {
         chain.append(KxDb::kDxfXDataText).setText(*text);
@@ -123,18 +122,17 @@ void appendOverride(KxDbResBufBuilder& chain, const KxDbDimOverride& entry) {
         chain.append(KxDb::kDxfXDataReal).value.real = *real;
     } else if (entry.internalCode == kDimTextStyleGroup) {
         KxDbObjectId style;
-        kxdbLookupIdFromIndex(style, std::get<int>(entry.value), KxDb::kTextStyleIndex,
-                              kxdbCurDwg());
+        kxdbLookupIdFromIndex(style, std::get<int>(entry.value), KxDb::kTextStyleIndex, database);
         chain.append(KxDb::kDxfXDataHandle).setText(style.handle().text());
     } else {
         chain.append(KxDb::kDxfXDataInt16).value.int16 = int16_t(std::get<int>(entry.value));
     }
 }
 
-void appendBlock(KxDbResBufBuilder& chain, std::span<const KxDbDimOverride> overrides) {
+void appendBlock(KxDbResBufBuilder& chain, std::span<const KxDbDimOverride> overrides, KxDbDatabase* database) {
     chain.append(KxDb::kDxfXDataText).setText(kBlockName);
     chain.append(KxDb::kDxfXDataBrace).setText(kOpeningBrace);
-    for (const KxDbDimOverride& entry : overrides) appendOverride(chain, entry);
+    for (const KxDbDimOverride& entry : overrides) appendOverride(chain, entry, database);
     chain.append(KxDb::kDxfXDataBrace).setText(kClosingBrace);
 }
 
@@ -142,59 +140,93 @@ void appendRange(KxDbResBufBuilder& chain, const resbuf* first, const resbuf* en
     for (const resbuf* item = first; item != end; item = item->next) chain.appendCopy(*item);
 }
 
-}  // namespace
-
-void kxdbSetDimOverrideXdata(int32_t styleIndex, KxDbXdCursor* cursor) {
-    KxDbLegacyDimVars current = kxdbLegacy().dimVars;
-    if (current.dimscale == 0) current.dimscale = kxdbEffectiveDimScale();
+std::vector<KxDbDimOverride> differences(KxDbLegacyDimVars variables, KxDbObjectId styleId) {
+    if (variables.dimscale == 0) variables.dimscale = 1;
     KxDbLegacyDimVars style;
-    loadStyle(styleIndex, style);
+    loadStyle(styleId, style);
 
     std::vector<KxDbDimOverride> overrides;
     for (int index = kDimVarCount - 1; index >= 0; --index) {
         const KxDbDimVarDescriptor& variable = *kxdbDimVarDescriptor(index);
-        const KxDbDimVarValue value = kxdbDimVarValue(current, variable);
+        const KxDbDimVarValue value = kxdbDimVarValue(variables, variable);
         if (!isSameValue(value, kxdbDimVarValue(style, variable))) {
             overrides.push_back({index, variable.internalCode, value});
         }
     }
-    kxdbWriteDimOverrides(cursor, overrides);
+    return overrides;
 }
 
-void kxdbWriteDimOverrides(KxDbXdCursor* cursor, std::span<const KxDbDimOverride> overrides) {
-    KxDbXdCursor& target = cursorOrCurrent(cursor);
+/// The data with these overrides in place of its own. Null when it is to stay as it is.
+std::unique_ptr<KxDbXData> withOverrides(const KxDbXData& data, std::span<const KxDbDimOverride> overrides, KxDbDatabase* database) {
     KxDbResBufChain old;
-    if (readItems(target, old) != Ozra::eOk) return;
+    if (readItems(data, old) != Ozra::eOk) return nullptr;
     const BlockPlace place = findBlock(old.get());
-    if (!place.hasBlock && overrides.empty()) return;
+    if (!place.hasBlock && overrides.empty()) return nullptr;
 
     KxDbResBufBuilder chain;
     appendRange(chain, old.get(), place.item);
     if (!place.hasApplication) chain.append(KxDb::kDxfXDataApplication).setText(kApplication);
-    appendBlock(chain, overrides);
+    appendBlock(chain, overrides, database);
     appendRange(chain, place.hasBlock ? itemAfterBlock(place) : place.item, nullptr);
 
-    KxDbXData rebuilt(kxdbCurDwg());
+    auto rebuilt = std::make_unique<KxDbXData>(database);
     for (const resbuf* item = chain.head(); item; item = item->next) {
-        if (rebuilt.appendNamedItem(*item) != Ozra::eOk) return;
+        if (rebuilt->appendNamedItem(*item) != Ozra::eOk) return nullptr;
     }
-    xdReplaceList(target, rebuilt);
+    return rebuilt;
 }
 
-void kxdbApplyDimOverrides(int32_t styleIndex, KxDbXdCursor* cursor) {
-    if (styleIndex == -1) return;
-
-    KxDbLegacyDimVars& variables = kxdbLegacy().dimVars;
-    loadStyle(styleIndex, variables);
-
+void applyOverrides(const KxDbXData& data, KxDbDatabase* database, KxDbLegacyDimVars& variables) {
     KxDbResBufChain items;
-    readItems(cursorOrCurrent(cursor), items);
+    readItems(data, items);
     const BlockPlace place = findBlock(items.get());
     const resbuf* group = place.hasBlock ? place.contents() : nullptr;
     for (; group && group->code == KxDb::kDxfXDataInt16; group = group->next->next) {
         if (endsList(group->next) || isBrace(group->next, kClosingBrace)) break;
         kxdbSetDimVarValue(variables, kxdbDimVarInternalCode(group->value.int16),
-                           valueOf(*group->next));
+                           valueOf(*group->next, database));
     }
+}
+
+}  // namespace
+
+void kxdbSetDimOverrideXdata(int32_t styleIndex, KxDbXdCursor* cursor) {
+    kxdbWriteDimOverrides(cursor, differences(kxdbLegacy().dimVars, styleOfIndex(styleIndex)));
+}
+
+void kxdbWriteDimOverrides(KxDbXdCursor* cursor, std::span<const KxDbDimOverride> overrides) {
+    KxDbXdCursor& target = cursorOrCurrent(cursor);
+    if (const auto rebuilt = withOverrides(xdList(target), overrides, kxdbCurDwg())) xdReplaceList(target, *rebuilt);
+}
+
+void kxdbApplyDimOverrides(int32_t styleIndex, KxDbXdCursor* cursor) {
+    if (styleIndex == -1) return;
+
+    loadStyle(styleOfIndex(styleIndex), kxdbLegacy().dimVars);
+    applyOverrides(xdList(cursorOrCurrent(cursor)), kxdbCurDwg(), kxdbLegacy().dimVars);
     kxdbUpdateUnitSettings();
+}
+
+KxDbLegacyDimVars kxdbDimVarsOf(const KxDbDimStyleTableRecord& style) {
+    KxDbLegacyDimVars variables;
+    variables.takeFrom(style.getDimstyleData());
+    if (!style.dimtxsty()) variables.textStyleIndex = 0;
+    return variables;
+}
+
+KxDbLegacyDimVars kxdbEffectiveDimVars(const KxDbImpObject& entity, KxDbObjectId style) {
+    KxDbLegacyDimVars variables = kxdbLegacy().dimVars;
+    loadStyle(style, variables);
+    if (const KxDbXData* data = entity.extendedData()) applyOverrides(*data, entity.workingDatabase(), variables);
+    return variables;
+}
+
+void kxdbStoreDimOverrides(KxDbImpObject& entity, KxDbObjectId style, const KxDbLegacyDimVars& variables) {
+    entity.assertWriteEnabled();
+    KxDbDatabase* database = entity.workingDatabase();
+    if (!database) return;
+
+    const KxDbXData none(database);
+    const KxDbXData& old = entity.extendedData() ? *entity.extendedData() : none;
+    if (auto rebuilt = withOverrides(old, differences(variables, style), database)) entity.exchangeExtendedData(std::move(rebuilt));
 }

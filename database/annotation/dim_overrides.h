@@ -12,6 +12,8 @@
 
 #include "database/annotation/dim_var_descriptors.h"
 
+class KxDbDimStyleTableRecord;
+class KxDbImpObject;
 struct KxDbXdCursor;
 
 struct KxDbDimOverride {
@@ -29,3 +31,14 @@ void kxdbApplyDimOverrides(int32_t styleIndex, KxDbXdCursor* cursor);
 
 /// Replaces the overrides, and leaves all other extended data as it is.
 void kxdbWriteDimOverrides(KxDbXdCursor* cursor, std::span<const KxDbDimOverride> overrides);
+
+// These leave the legacy engine alone, and so serve the entities of any drawing.
+
+KxDbLegacyDimVars kxdbDimVarsOf(const KxDbDimStyleTableRecord& style);
+
+/// The variables of the style, or without one the current ones, under the entity's overrides.
+KxDbLegacyDimVars kxdbEffectiveDimVars(const KxDbImpObject& entity, KxDbObjectId style);
+
+/// Replaces the overrides of an entity that is open for write by how the variables differ from the
+/// style.
+void kxdbStoreDimOverrides(KxDbImpObject& entity, KxDbObjectId style, const KxDbLegacyDimVars& variables);

@@ -17,6 +17,7 @@
 #include "database/entities/curve_classes.h"
 
 // annotation
+#include "database/annotation/annotation_classes.h"
 #include "database/annotation/dim_var_descriptors.h"
 
 // vectorize
@@ -37,6 +38,7 @@ void kxdbRegisterFolderClasses() {
     kxdbRegisterBlockAndSurfaceClasses();
 
     // annotation
+    kxdbRegisterAnnotationClasses();
 
     // vectorize
 

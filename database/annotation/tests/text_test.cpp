@@ -1,0 +1,133 @@
+#include "database/annotation/tests/annotation_fixture.h"
+#include "database/include/attribute.h"
+#include "database/include/shape.h"
+
+namespace {
+
+using namespace Ozra;
+using KxGe::kPi;
+
+class Text : public AnnotationTest {
+protected:
+    static std::vector<KxGePoint3d> strokesOf(KxDbEntity& entity) {
+        test::RecordingDraw recorder;
+        entity.worldDraw(&recorder);
+        EXPECT_EQ(recorder.sink.transforms.depth(), 0u);
+        std::vector<KxGePoint3d> points;
+        for (const auto& primitive : recorder.primitives) points.insert(points.end(), primitive.points.begin(), primitive.points.end());
+        return points;
+    }
+
+    static void expectImage(KxDbEntity& image, std::vector<KxGePoint3d> original, const KxGeMatrix3d& xform) {
+        const std::vector<KxGePoint3d> strokes = strokesOf(image);
+        ASSERT_EQ(strokes.size(), original.size());
+        ASSERT_FALSE(strokes.empty());
+        for (size_t i = 0; i < strokes.size(); ++i) EXPECT_SAME_PLACE(strokes[i], xform * original[i]);
+    }
+
+    void addShapeFile(const char* file) {
+        const KxDbOpened record(new KxDbTextStyleTableRecord);
+        record->setIsShapeFile(true);
+        record->setFileName(file);
+        ASSERT_EQ(KxDbOpened<KxDbTextStyleTable>(db.textStyleTableId(), KxDb::kForWrite)->add(record.get()), eOk);
+    }
+};
+
+TEST_F(Text, AnAttributeDefinitionKeepsItsFieldsInFiles) {
+    auto* made = new KxDbAttributeDefinition({}, "value", "TAG", "Which?");
+    made->setNormal({0, 0, -1});
+    made->setPosition({1, 2, 3});
+    made->setVerticalMode(KxDb::kTextTop);
+    made->setAlignmentPoint({4, 5, 3});
+    made->setThickness(2);
+    made->setOblique(-0.5);
+    made->setPreset(true);
+    made->setHeight(3);
+    made->setTextStyle(db.textstyle());
+    roundTrip(made, [](const KxDbAttributeDefinition& read) {
+        EXPECT_EQ(read.position(), KxGePoint3d(1, 2, 3));
+        EXPECT_EQ(read.alignmentPoint(), KxGePoint3d(4, 5, 3));
+        EXPECT_EQ(read.verticalMode(), KxDb::kTextTop);
+        EXPECT_EQ(read.thickness(), 2);
+        EXPECT_EQ(owned(read.textString()) + owned(read.tag()) + owned(read.prompt()), "valueTAGWhich?");
+        EXPECT_TRUE(read.isPreset());
+    });
+}
+
+TEST_F(Text, RefusesValuesOutOfRange) {
+    KxDbText text;
+    EXPECT_EQ(text.setOblique(86 * kPi / 180), eInvalidInput);
+    EXPECT_EQ(text.setOblique(-80 * kPi / 180), eOk);
+    EXPECT_EQ(text.setHeight(0), eInvalidInput);
+    EXPECT_EQ(text.setNormal({0, 0, 1e-6}), eDegenerateGeometry);
+    EXPECT_EQ(text.setAlignmentPoint({1, 1, 0}), eNotApplicable);
+}
+
+TEST_F(Text, DxfNeedsItsGroupsAndNoOthers) {
+    const DxfGroup marker{100, "KxDbText"};
+    const DxfGroup position{10, KxGePoint3d()};
+    const std::pair<DxfGroups, ErrorStatus> cases[] = {
+        {{marker, position, {1, "a"}, marker}, eMissingDxfCode},
+        {{marker, position, {40, 1.0}, {1, "a"}, {90, 1}, marker}, eInvalidDxfCode},
+        {{marker, position, {40, 1.0}, {1, "a"}, {7, "UNKNOWN"}, marker, {73, 2}}, eOk},
+    };
+    for (const auto& [groups, status] : cases) EXPECT_EQ(readEntity(*addOpen<KxDbText>(), groups), status);
+}
+
+TEST_F(Text, StrokesFollowATransformThatMirrors) {
+    KxDbText text({1, 2, 0}, "ab", db.textstyle(), 2, 0.3);
+    const auto before = strokesOf(text);
+    const KxGeMatrix3d xform = KxGeMatrix3d::rotation(1, {1, 2, 3}) * KxGeMatrix3d::scaling(3) * mirrorInX();
+    ASSERT_EQ(text.transformBy(xform), eOk);
+    EXPECT_TRUE(text.isMirroredInX());
+    expectImage(text, before, xform);
+
+    db.setMirrtext(false);
+    text.transformBy(mirrorInX());
+    EXPECT_TRUE(text.isMirroredInX());
+}
+
+TEST_F(Text, ACopyTakesAnyMatrix) {
+    KxDbText text({1, 2, 0}, "a", db.textstyle(), 2, 0.3);
+    text.setOblique(0.4);
+    for (const KxGeMatrix3d& xform : {KxGeMatrix3d(), KxGeMatrix3d().setColumn(0, {2, 0.5, 0}), mirrorInX()}) {
+        KxDbEntity* copy = nullptr;
+        ASSERT_EQ(text.getTransformedCopy(xform, copy), eOk);
+        expectImage(*std::unique_ptr<KxDbEntity>(copy), strokesOf(text), xform);
+    }
+}
+
+TEST_F(Text, AttributesObeyAttmodeAndDefinitionsShowTheirTag) {
+    KxDbAttribute attribute({}, "v", "TAG", db.textstyle());
+    attribute.setHeight(1);
+    attribute.setInvisible(true);
+    EXPECT_TRUE(strokesOf(attribute).empty());
+    db.setAttmode(2);
+    EXPECT_EQ(strokesOf(attribute).size(), 2u);
+
+    KxDbAttributeDefinition definition({}, "v", "TAG", "", db.textstyle());
+    definition.setHeight(1);
+    EXPECT_EQ(strokesOf(definition).size(), 6u);
+}
+
+TEST_F(Text, AShapeIsFoundBehindAFileThatIsMissing) {
+    fonts.add("symbols.shx", test::shapeFile({{5, {0x14, 0x10, 0}, "HOOK"}}));
+    addShapeFile("missing.shx");
+    addShapeFile("symbols.shx");
+    const KxDbObjectId id = append(new KxDbShape({1, 2, 0}, 3, nullptr));
+    {
+        const KxDbOpened<KxDbShape> shape(id, KxDb::kForWrite);
+        EXPECT_EQ(shape->setName("other"), eRecordNotInTable);
+        ASSERT_EQ(shape->setName("hook"), eOk);
+        const auto before = strokesOf(*shape);
+        shape->transformBy(mirrorInX());
+        expectImage(*shape, before, mirrorInX());
+    }
+    roundTrip<KxDbShape>(id, [](const KxDbShape& shape) {
+        EXPECT_EQ(shape.shapeNumber(), 5);
+        EXPECT_EQ(owned(shape.name()), "HOOK");
+        EXPECT_EQ(shape.widthFactor(), -1);
+    });
+}
+
+}  // namespace

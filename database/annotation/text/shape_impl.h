@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+
+#include "database/annotation/text/placed_symbols.h"
+#include "database/include/shape.h"
+
+/// The height is the shape's size, and the style that of its shape file.
+class KxDbImpShape : public KxDbImpPlacedSymbols {
+public:
+    static constexpr int16_t kLegacyType = 4;
+
+    int16_t shapeNumber = 0;
+
+    /// Empty when it cannot be had.
+    std::string name() const;
+    Ozra::ErrorStatus setName(const char* name);
+    /// By its index in the current drawing.
+    Ozra::ErrorStatus setStyleIndex(int32_t index);
+
+    int16_t legacyType() const override { return signedLegacyType(kLegacyType); }
+    bool worldDraw(KxGiWorldDraw* draw) override;
+    Ozra::ErrorStatus transformBy(const KxGeMatrix3d& xform) override;
+    KXDB_DECLARE_FILING();
+
+private:
+    /// What a walk through the drawing's shape files came to.
+    enum class Search { kFound, kNotFound, kFileMissing };
+
+    /// Takes the first shape file in whose font `numberOf` gives a number other than 0.
+    Search findShape(const std::function<int()>& numberOf);
+    Search findName(const char* name);
+    Search findNumber(int16_t number);
+};
