@@ -2,6 +2,7 @@
 
 #include "database/include/face.h"
 #include "database/include/minsert_block.h"
+#include "database/include/mline.h"
 #include "database/include/ole_frame.h"
 #include "database/include/polyface_mesh.h"
 #include "database/include/polygon_mesh.h"
@@ -14,5 +15,5 @@ void kxdbRegisterBlockAndSurfaceClasses() {
     kxrxRegisterClasses<KxDbFrame, KxDbOleFrame, KxDbOle2Frame>();
     kxrxRegisterClasses<KxDbTrace, KxDbSolid, KxDbFace>();
     kxrxRegisterClasses<KxDbPolyFaceMesh, KxDbPolyFaceMeshVertex, KxDbFaceRecord>();
-    kxrxRegisterClasses<KxDbPolygonMesh, KxDbPolygonMeshVertex>();
+    kxrxRegisterClasses<KxDbPolygonMesh, KxDbPolygonMeshVertex, KxDbMline>();
 }

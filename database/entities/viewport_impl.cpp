@@ -5,12 +5,12 @@
 #include "database/entities/overall_viewport.h"
 #include "database/fileio/legacy/legacy_state.h"
 #include "database/fileio/legacy/table_index.h"
-#include "database/fileio/legacy/viewport_index.h"
 #include "database/fileio/legacy/viewport_xdata.h"
 #include "database/include/opened.h"
 #include "database/include/world_draw.h"
 #include "database/runtime/host_hooks.h"
 #include "database/tables/vx_table.h"
+#include "database/vectorize/clip/clip_boundary.h"
 
 namespace {
 
