@@ -43,6 +43,7 @@ public:
 
     /// Null unless attributes follow.
     KxDbEntitySpace* entitySpace() override { return attributesFollow ? &m_attributes : nullptr; }
+    KXDB_DECLARE_LEGACY_FORM();
     int16_t legacyType() const override { return signedLegacyType(kLegacyType); }
     Ozra::ErrorStatus subClose() override;
     void copyFrom(const KxRxObject* other) override;
@@ -51,10 +52,13 @@ public:
     Ozra::ErrorStatus transformBy(const KxGeMatrix3d& xform) override;
     bool worldDraw(KxGiWorldDraw* draw) override;
 
-    Ozra::ErrorStatus getSubentPathsAtGsMarker(KxDb::SubentType type, int marker, const KxGePoint3d& pickPoint,
-                                               const KxGeMatrix3d& viewXform, int& numPaths, KxDbFullSubentPath*& paths,
-                                               int numInserts, KxDbObjectId* insertStack) const override;
-    Ozra::ErrorStatus getGsMarkersAtSubentPath(const KxDbFullSubentPath& path, KxDbIntArray& markers) const override;
+    Ozra::ErrorStatus getSubentPathsAtGsMarker(KxDb::SubentType type, int marker,
+                                               const KxGePoint3d& pickPoint,
+                                               const KxGeMatrix3d& viewXform, int& numPaths,
+                                               KxDbFullSubentPath*& paths, int numInserts,
+                                               KxDbObjectId* insertStack) const override;
+    Ozra::ErrorStatus getGsMarkersAtSubentPath(const KxDbFullSubentPath& path,
+                                               KxDbIntArray& markers) const override;
     KxDbEntity* subentPtr(const KxDbFullSubentPath& path) const override;
 
     KXDB_DECLARE_FILING();
@@ -63,11 +67,16 @@ protected:
     KxDbEntitySpace& memberList() override { return m_attributes; }
 
     /// Draws the block and the attributes, moved by the offset.
-    void drawCell(KxGiWorldDraw* draw, KxDbBlockTableRecord& block, const KxGeVector3d& offset) const;
-    virtual void drawCells(KxGiWorldDraw* draw, KxDbBlockTableRecord& block) const { drawCell(draw, block, {}); }
+    void drawCell(KxGiWorldDraw* draw, KxDbBlockTableRecord& block,
+                  const KxGeVector3d& offset) const;
+    virtual void drawCells(KxGiWorldDraw* draw, KxDbBlockTableRecord& block) const {
+        drawCell(draw, block, {});
+    }
 
-    Ozra::ErrorStatus dxfInInsertFields(KxDbDxfFiler* filer, const char* className, KxDbInsertArray& array);
-    Ozra::ErrorStatus dxfOutInsertFields(KxDbDxfFiler* filer, const char* className, const KxDbInsertArray& array) const;
+    Ozra::ErrorStatus dxfInInsertFields(KxDbDxfFiler* filer, const char* className,
+                                        KxDbInsertArray& array);
+    Ozra::ErrorStatus dxfOutInsertFields(KxDbDxfFiler* filer, const char* className,
+                                         const KxDbInsertArray& array) const;
 
 private:
     Ozra::ErrorStatus updateXrefRefList(KxDbObjectId blockId, bool add) const;
@@ -86,6 +95,7 @@ public:
 
     Ozra::ErrorStatus getGeomExtents(KxDbExtents& extents) const override;
     Ozra::ErrorStatus transformBy(const KxGeMatrix3d& xform) override;
+    KXDB_DECLARE_LEGACY_FORM();
     KXDB_DECLARE_FILING();
 
 private:

@@ -18,6 +18,7 @@ public:
     bool isEdgeVisible(int edge) const { return (invisibleEdges & (1 << edge)) == 0; }
     Ozra::ErrorStatus showEdge(uint16_t edge, bool isVisible);
 
+    KXDB_DECLARE_LEGACY_FORM();
     int16_t legacyType() const override { return signedLegacyType(kLegacyType); }
     Ozra::ErrorStatus getGeomExtents(KxDbExtents& extents) const override;
     Ozra::ErrorStatus transformBy(const KxGeMatrix3d& xform) override;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "database/entities/block_reference_impl.h"
 #include "database/core/entity_impl.h"
+#include "database/entities/block_reference_impl.h"
 #include "database/fileio/legacy/entity_record.h"
 #include "database/include/rx_class.h"
 #include "database/tables/named_class.h"
@@ -35,22 +35,32 @@ KxRxClass* polylineClass(int flags) {
 
 KxRxClass* vertexClass(int flags) {
     if (flags & kPolyFaceVertex) {
-        return flags & kMeshVertex ? classNamed<"KxDbPolyFaceMeshVertex">() : classNamed<"KxDbFaceRecord">();
+        return flags & kMeshVertex ? classNamed<"KxDbPolyFaceMeshVertex">()
+                                   : classNamed<"KxDbFaceRecord">();
     }
     if (flags & kMeshVertex) return classNamed<"KxDbPolygonMeshVertex">();
-    return flags & k3dPolylineVertex ? classNamed<"KxDb3dPolylineVertex">() : classNamed<"KxDb2dVertex">();
+    return flags & k3dPolylineVertex ? classNamed<"KxDb3dPolylineVertex">()
+                                     : classNamed<"KxDb2dVertex">();
 }
 
 KxRxClass* dimensionClass(int type) {
     switch (type & ~kDimensionFlags) {
-    case kRotatedDimension: return classNamed<"KxDbRotatedDimension">();
-    case kAlignedDimension: return classNamed<"KxDbAlignedDimension">();
-    case k2LineAngularDimension: return classNamed<"KxDb2LineAngularDimension">();
-    case kDiametricDimension: return classNamed<"KxDbDiametricDimension">();
-    case kRadialDimension: return classNamed<"KxDbRadialDimension">();
-    case k3PointAngularDimension: return classNamed<"KxDb3PointAngularDimension">();
-    case kOrdinateDimension: return classNamed<"KxDbOrdinateDimension">();
-    default: return nullptr;
+        case kRotatedDimension:
+            return classNamed<"KxDbRotatedDimension">();
+        case kAlignedDimension:
+            return classNamed<"KxDbAlignedDimension">();
+        case k2LineAngularDimension:
+            return classNamed<"KxDb2LineAngularDimension">();
+        case kDiametricDimension:
+            return classNamed<"KxDbDiametricDimension">();
+        case kRadialDimension:
+            return classNamed<"KxDbRadialDimension">();
+        case k3PointAngularDimension:
+            return classNamed<"KxDb3PointAngularDimension">();
+        case kOrdinateDimension:
+            return classNamed<"KxDbOrdinateDimension">();
+        default:
+            return nullptr;
     }
 }
 
@@ -59,28 +69,47 @@ KxRxClass* dimensionClass(int type) {
 KxRxClass* kxdbClassForLegacyType() {
     const KxDbEntityRecord& record = kxdbEntityRecord();
     switch (record.type) {
-    case kLine: return classNamed<"KxDbLine">();
-    case kPoint: return classNamed<"KxDbPoint">();
-    case kCircle: return classNamed<"KxDbCircle">();
-    case kShape: return classNamed<"KxDbShape">();
-    case kText: return classNamed<"KxDbText">();
-    case kArc: return classNamed<"KxDbArc">();
-    case kTrace: return classNamed<"KxDbTrace">();
-    case kSolid: return classNamed<"KxDbSolid">();
-    case kBlock: return classNamed<"KxDbBlockBegin">();
-    case kEndBlock: return classNamed<"KxDbBlockEnd">();
-    case kInsert:
-        if (record.columns > 0 || record.rows > 0) return classNamed<"KxDbMInsertBlock">();
-        return classNamed<"KxDbBlockReference">();
-    case kAttributeDefinition: return classNamed<"KxDbAttributeDefinition">();
-    case kAttribute: return classNamed<"KxDbAttribute">();
-    case kSequenceEnd: return classNamed<"KxDbSequenceEnd">();
-    case kPolyline: return polylineClass(record.polylineFlags);
-    case kVertex: return vertexClass(record.vertexFlags);
-    case k3dFace: return classNamed<"KxDbFace">();
-    case kDimension: return dimensionClass(record.dimensionType);
-    case kViewport: return classNamed<"KxDbViewport">();
-    default: return nullptr;
+        case kLine:
+            return classNamed<"KxDbLine">();
+        case kPoint:
+            return classNamed<"KxDbPoint">();
+        case kCircle:
+            return classNamed<"KxDbCircle">();
+        case kShape:
+            return classNamed<"KxDbShape">();
+        case kText:
+            return classNamed<"KxDbText">();
+        case kArc:
+            return classNamed<"KxDbArc">();
+        case kTrace:
+            return classNamed<"KxDbTrace">();
+        case kSolid:
+            return classNamed<"KxDbSolid">();
+        case kBlock:
+            return classNamed<"KxDbBlockBegin">();
+        case kEndBlock:
+            return classNamed<"KxDbBlockEnd">();
+        case kInsert:
+            if (record.columns > 0 || record.rows > 0) return classNamed<"KxDbMInsertBlock">();
+            return classNamed<"KxDbBlockReference">();
+        case kAttributeDefinition:
+            return classNamed<"KxDbAttributeDefinition">();
+        case kAttribute:
+            return classNamed<"KxDbAttribute">();
+        case kSequenceEnd:
+            return classNamed<"KxDbSequenceEnd">();
+        case kPolyline:
+            return polylineClass(record.polylineFlags);
+        case kVertex:
+            return vertexClass(record.vertexFlags);
+        case k3dFace:
+            return classNamed<"KxDbFace">();
+        case kDimension:
+            return dimensionClass(record.dimensionType);
+        case kViewport:
+            return classNamed<"KxDbViewport">();
+        default:
+            return nullptr;
     }
 }
 
@@ -104,6 +133,10 @@ Ozra::ErrorStatus kxdbUpdateEntityFromLegacy(KxDbObject*& object) {
         if (auto* heir = KxDbBlockReference::cast(successor.get()); heir && reference) {
             heir->imp()->takeAttributesFrom(*reference->imp());
         }
+
+        const auto* oldInsert = KxDbBlockReference::cast(object);
+        const auto* newInsert = KxDbBlockReference::cast(successor.get());
+        if (oldInsert && newInsert) newInsert->imp()->takeAttributesFrom(*oldInsert->imp());
         delete std::exchange(object, successor.release());
     }
     object->imp()->fromLegacy();

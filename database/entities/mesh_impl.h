@@ -10,8 +10,11 @@
 /// What both kinds of mesh do alike.
 class KxDbImpMesh : public KxDbImpVertexOwner {
 public:
+    void fromLegacy() override;
     Ozra::ErrorStatus getGeomExtents(KxDbExtents& extents) const override;
-    Ozra::ErrorStatus transformBy(const KxGeMatrix3d& xform) override { return transformVertices(xform); }
+    Ozra::ErrorStatus transformBy(const KxGeMatrix3d& xform) override {
+        return transformVertices(xform);
+    }
 
 protected:
     /// The DXF groups 70 to 75.
@@ -19,7 +22,8 @@ protected:
 
     /// The numbers given are the defaults. A whole read ends in takeNumbers.
     Ozra::ErrorStatus dxfInNumbers(KxDbDxfFiler* filer, const char* className, Numbers numbers);
-    Ozra::ErrorStatus dxfOutNumbers(KxDbDxfFiler* filer, const char* className, const Numbers& numbers) const;
+    Ozra::ErrorStatus dxfOutNumbers(KxDbDxfFiler* filer, const char* className,
+                                    const Numbers& numbers) const;
 
 private:
     virtual void takeNumbers(const Numbers& numbers) = 0;
@@ -36,6 +40,7 @@ public:
     Ozra::ErrorStatus appendFaceRecord(KxDbObjectId* id, KxDbFaceRecord* face);
 
     bool worldDraw(KxGiWorldDraw* draw) override;
+    void toLegacy() const override;
     KXDB_DECLARE_FILING();
 
 private:
@@ -62,6 +67,7 @@ public:
     Grid grid;
 
     bool worldDraw(KxGiWorldDraw* draw) override;
+    void toLegacy() const override;
     KXDB_DECLARE_FILING();
 
 private:

@@ -25,7 +25,9 @@ private:
 
 class KxDbImpPolyFaceMeshVertex : public KxDbImpMeshVertex {
 public:
-    uint8_t vertexFlags() const override { return KxDbImpMeshVertex::vertexFlags() | kOfMesh | kOfPolyFaceMesh; }
+    uint8_t vertexFlags() const override {
+        return KxDbImpMeshVertex::vertexFlags() | kOfMesh | kOfPolyFaceMesh;
+    }
 
 private:
     const char* subclassName() const override { return "KxDbPolyFaceMeshVertex"; }
@@ -47,6 +49,7 @@ public:
     bool fitsVertexCount(size_t count) const;
     Ozra::ErrorStatus makeEdgeVisibleAt(uint16_t corner, bool isVisible);
 
+    KXDB_DECLARE_LEGACY_FORM();
     int16_t legacyType() const override { return signedLegacyType(KxDbImpVertex::kLegacyType); }
     KXDB_DECLARE_FILING();
 };

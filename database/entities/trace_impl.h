@@ -22,8 +22,11 @@ public:
     WorldCorners worldCorners() const;
     void setWorldCorners(const WorldCorners& points);
     void setElevation(double value);
-    void setNormal(const KxGeVector3d& normal) override { KxDbImpExtruded::setNormal(normal.normal()); }
+    void setNormal(const KxGeVector3d& normal) override {
+        KxDbImpExtruded::setNormal(normal.normal());
+    }
 
+    KXDB_DECLARE_LEGACY_FORM();
     int16_t legacyType() const override { return signedLegacyType(kLegacyType); }
     Ozra::ErrorStatus getGeomExtents(KxDbExtents& extents) const override;
     Ozra::ErrorStatus transformBy(const KxGeMatrix3d& xform) override;
@@ -43,5 +46,6 @@ public:
 
     int16_t legacyType() const override { return signedLegacyType(kLegacyType); }
     Ozra::ErrorStatus transformBy(const KxGeMatrix3d& xform) override;
-    Ozra::ErrorStatus getTransformedCopy(const KxGeMatrix3d& xform, KxDbEntity*& copy) const override;
+    Ozra::ErrorStatus getTransformedCopy(const KxGeMatrix3d& xform,
+                                         KxDbEntity*& copy) const override;
 };

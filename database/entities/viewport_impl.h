@@ -50,8 +50,11 @@ public:
     }
     Ozra::ErrorStatus setViewBits(short View::*field, short bits, bool on);
     Ozra::ErrorStatus setViewHeight(double value) { return setViewValue(&View::height, value); }
-    Ozra::ErrorStatus setViewCenter(const KxGePoint2d& center) { return setViewValue(&View::center, center); }
+    Ozra::ErrorStatus setViewCenter(const KxGePoint2d& center) {
+        return setViewValue(&View::center, center);
+    }
 
+    KXDB_DECLARE_LEGACY_FORM();
     int16_t legacyType() const override { return signedLegacyType(kLegacyType); }
     Ozra::ErrorStatus subClose() override;
     Ozra::ErrorStatus subCancel() override;

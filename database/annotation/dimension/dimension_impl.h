@@ -72,6 +72,7 @@ public:
     void erased(const KxDbObject* style, bool erasing);
     void objectClosed(KxDbObjectId id);
 
+    KXDB_DECLARE_LEGACY_FORM();
     int16_t legacyType() const override { return signedLegacyType(kLegacyType); }
     Ozra::ErrorStatus subClose() override;
     Ozra::ErrorStatus subErase(bool erasing) override;
@@ -90,10 +91,13 @@ protected:
     virtual void transformDefinition(const KxGeMatrix3d& /*xform*/) {}
 
     /// The groups of the entity and of the dimension, and the marker of the kind.
-    Ozra::ErrorStatus dxfOutCommon(KxDbDxfFiler* filer, const char* className, const KxGePoint3d& definitionPoint, int type, double oblique = 0) const;
+    Ozra::ErrorStatus dxfOutCommon(KxDbDxfFiler* filer, const char* className,
+                                   const KxGePoint3d& definitionPoint, int type,
+                                   double oblique = 0) const;
 
 private:
-    Ozra::ErrorStatus dxfOutDimensionFields(KxDbDxfFiler* filer, const KxGePoint3d& definitionPoint, int type) const;
+    Ozra::ErrorStatus dxfOutDimensionFields(KxDbDxfFiler* filer, const KxGePoint3d& definitionPoint,
+                                            int type) const;
     Ozra::ErrorStatus dxfOutDimensionTail(KxDbDxfFiler* filer, double oblique) const;
     Ozra::ErrorStatus getTextStyle(KxDbObjectId& textStyle) const;
     void attachToStyle();

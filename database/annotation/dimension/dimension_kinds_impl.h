@@ -6,12 +6,12 @@
 #include "database/include/dimension_kinds.h"
 
 /// Closes the public section of a kind.
-#define KXDB_DECLARE_DIMENSION_KIND() \
+#define KXDB_DECLARE_DIMENSION_KIND()                                   \
     Ozra::ErrorStatus dxfOutFields(KxDbDxfFiler* filer) const override; \
-    \
-protected: \
-    void dwgInDefinition(KxDbDwgFiler* filer) override; \
-    void dwgOutDefinition(KxDbDwgFiler* filer) const override; \
+                                                                        \
+protected:                                                              \
+    void dwgInDefinition(KxDbDwgFiler* filer) override;                 \
+    void dwgOutDefinition(KxDbDwgFiler* filer) const override;          \
     void transformDefinition(const KxGeMatrix3d& xform) override
 
 class KxDbImpAlignedDimension : public KxDbImpDimension {
@@ -21,6 +21,7 @@ public:
     KxGePoint3d dimLinePoint;
     double oblique = 0;
 
+    KXDB_DECLARE_LEGACY_FORM();
     KXDB_DECLARE_DIMENSION_KIND();
 
     Ozra::ErrorStatus dxfOutLinear(KxDbDxfFiler* filer, double rotation, int type) const;
@@ -32,6 +33,7 @@ public:
 
     Ozra::ErrorStatus transformBy(const KxGeMatrix3d& xform) override;
     Ozra::ErrorStatus dxfOutFields(KxDbDxfFiler* filer) const override;
+    KXDB_DECLARE_LEGACY_FORM();
 
 protected:
     void dwgInDefinition(KxDbDwgFiler* filer) override;
@@ -47,6 +49,7 @@ public:
     KxGePoint3d xLine2End;
 
     Ozra::ErrorStatus transformBy(const KxGeMatrix3d& xform) override;
+    KXDB_DECLARE_LEGACY_FORM();
     KXDB_DECLARE_DIMENSION_KIND();
 };
 
@@ -57,6 +60,7 @@ public:
     KxGePoint3d xLine2Point;
     KxGePoint3d centerPoint;
 
+    KXDB_DECLARE_LEGACY_FORM();
     KXDB_DECLARE_DIMENSION_KIND();
 };
 
@@ -66,6 +70,7 @@ public:
     KxGePoint3d chordPoint;
     double leaderLength = 0;
 
+    KXDB_DECLARE_LEGACY_FORM();
     KXDB_DECLARE_DIMENSION_KIND();
 };
 
@@ -75,6 +80,7 @@ public:
     KxGePoint3d farChordPoint;
     double leaderLength = 0;
 
+    KXDB_DECLARE_LEGACY_FORM();
     KXDB_DECLARE_DIMENSION_KIND();
 };
 
@@ -88,5 +94,6 @@ public:
     KxGePoint3d leaderEndPoint;
     uint8_t usingXAxis = kAlongX;  ///< a file may hold any value
 
+    KXDB_DECLARE_LEGACY_FORM();
     KXDB_DECLARE_DIMENSION_KIND();
 };

@@ -67,17 +67,22 @@ public:
     double actualWidth() const;
     double actualHeight(KxGiWorldDraw* draw) const;
     Box boundingBox() const;
-    void explodeFragments(KxDbMText::FragmentCallback callback, void* context, KxGiWorldDraw* draw) const;
+    void explodeFragments(KxDbMText::FragmentCallback callback, void* context,
+                          KxGiWorldDraw* draw) const;
 
     void subSetDatabaseDefaults(KxDbDatabase* database) override;
     bool worldDraw(KxGiWorldDraw* draw) override;
     Ozra::ErrorStatus getGeomExtents(KxDbExtents& extents) const override;
     Ozra::ErrorStatus explode(EntitySet& entities) const override;
     Ozra::ErrorStatus transformBy(const KxGeMatrix3d& xform) override;
-    Ozra::ErrorStatus getTransformedCopy(const KxGeMatrix3d&, KxDbEntity*&) const override { return Ozra::eExplodeBeforeTransform; }
+    Ozra::ErrorStatus getTransformedCopy(const KxGeMatrix3d&, KxDbEntity*&) const override {
+        return Ozra::eExplodeBeforeTransform;
+    }
     Ozra::ErrorStatus applyPartialUndo(KxDbDwgFiler* filer, KxRxClass* recordClass) override;
     Ozra::ErrorStatus audit(KxDbAuditInfo* info) override;
-    Ozra::ErrorStatus decomposeForSave(KxDbDwgVersion version, KxDbObject*& replacement, KxDbObjectId& replacementId, bool& exchangeXData) override;
+    Ozra::ErrorStatus decomposeForSave(KxDbDwgVersion version, KxDbObject*& replacement,
+                                       KxDbObjectId& replacementId, bool& exchangeXData) override;
+    KXDB_DECLARE_LEGACY_FORM();
     KXDB_DECLARE_FILING();
 
 private:
@@ -89,8 +94,12 @@ private:
     static bool isUsable(const KxGeVector3d& vector);
     static bool isUsableWidth(double value) { return std::isfinite(value) && value >= 0; }
     static bool isUsableHeight(double value) { return std::isfinite(value) && value > 0; }
-    static bool isAttachment(int value) { return value >= KxDbMText::kTopLeft && value <= KxDbMText::kBottomRight; }
-    static bool isFlow(int value) { return value >= KxDbMText::kLeftToRight && value <= KxDbMText::kByStyle; }
+    static bool isAttachment(int value) {
+        return value >= KxDbMText::kTopLeft && value <= KxDbMText::kBottomRight;
+    }
+    static bool isFlow(int value) {
+        return value >= KxDbMText::kLeftToRight && value <= KxDbMText::kByStyle;
+    }
 
     void forgetSizes() { m_actualWidth = m_actualHeight = kStale; }
     void storeContents(std::string text);

@@ -14,10 +14,13 @@ public:
     uint8_t attributeFlags = 0;
 
     bool has(Flag flag) const { return (attributeFlags & flag) != 0; }
-    Ozra::ErrorStatus setFlag(Flag flag, bool on) { return change(attributeFlags, on ? attributeFlags | flag : attributeFlags & ~flag); }
+    Ozra::ErrorStatus setFlag(Flag flag, bool on) {
+        return change(attributeFlags, on ? attributeFlags | flag : attributeFlags & ~flag);
+    }
     /// Null when the owner cannot be had, or is no entity.
     virtual KxDbImpEntity* ownerEntityImp() const;
 
+    KXDB_DECLARE_LEGACY_FORM();
     int16_t legacyType() const override { return signedLegacyType(kLegacyType); }
     /// The block that holds the block reference.
     KxDbObjectId blockId() const override;
@@ -38,6 +41,7 @@ public:
 
     std::string prompt;
 
+    KXDB_DECLARE_LEGACY_FORM();
     int16_t legacyType() const override { return signedLegacyType(kLegacyType); }
     /// Fatal: a definition belongs to a block.
     KxDbImpEntity* ownerEntityImp() const override;

@@ -16,10 +16,13 @@ public:
     KxDbExtrusion extrusion;
 
     KxGePoint3d position() const { return extrusion.toWorld(planePosition); }
-    Ozra::ErrorStatus setPosition(const KxGePoint3d& point) { return change(planePosition, extrusion.toPlane(point)); }
+    Ozra::ErrorStatus setPosition(const KxGePoint3d& point) {
+        return change(planePosition, extrusion.toPlane(point));
+    }
     Ozra::ErrorStatus setRotation(double angle);
     Ozra::ErrorStatus setNormal(const KxGeVector3d& normal);
     Ozra::ErrorStatus setThickness(double thickness);
+    KXDB_DECLARE_LEGACY_FORM();
 
 protected:
     static constexpr int kPositionGroup = KxDb::kDxfPoint;

@@ -18,6 +18,7 @@ public:
     /// By its index in the current drawing.
     Ozra::ErrorStatus setStyleIndex(int32_t index);
 
+    KXDB_DECLARE_LEGACY_FORM();
     int16_t legacyType() const override { return signedLegacyType(kLegacyType); }
     bool worldDraw(KxGiWorldDraw* draw) override;
     Ozra::ErrorStatus transformBy(const KxGeMatrix3d& xform) override;

@@ -14,19 +14,31 @@ public:
     int16_t horizontalMode = KxDb::kTextLeft;
     int16_t verticalMode = KxDb::kTextBase;
 
-    bool hasAlignmentPoint() const { return horizontalMode != KxDb::kTextLeft || verticalMode != KxDb::kTextBase; }
-    bool isDefaultAlignment() const { return horizontalMode == KxDb::kTextMid || !hasAlignmentPoint(); }
+    bool hasAlignmentPoint() const {
+        return horizontalMode != KxDb::kTextLeft || verticalMode != KxDb::kTextBase;
+    }
+    bool isDefaultAlignment() const {
+        return horizontalMode == KxDb::kTextMid || !hasAlignmentPoint();
+    }
     KxGePoint3d alignmentPoint() const { return extrusion.toWorld(rawAlignmentPoint()); }
-    KxGePoint3d rawAlignmentPoint() const { return {planeAlignment.x, planeAlignment.y, planePosition.z}; }
-    Ozra::ErrorStatus setAlignmentPoint(const KxGePoint3d& point) { return setRawAlignmentPoint(extrusion.toPlane(point)); }
+    KxGePoint3d rawAlignmentPoint() const {
+        return {planeAlignment.x, planeAlignment.y, planePosition.z};
+    }
+    Ozra::ErrorStatus setAlignmentPoint(const KxGePoint3d& point) {
+        return setRawAlignmentPoint(extrusion.toPlane(point));
+    }
     Ozra::ErrorStatus setRawAlignmentPoint(const KxGePoint3d& point);
-    Ozra::ErrorStatus setGeneration(int bit, bool on) { return change(generation, on ? generation | bit : generation & ~bit); }
+    Ozra::ErrorStatus setGeneration(int bit, bool on) {
+        return change(generation, on ? generation | bit : generation & ~bit);
+    }
 
+    KXDB_DECLARE_LEGACY_FORM();
     int16_t legacyType() const override { return signedLegacyType(kLegacyType); }
     void subSetDatabaseDefaults(KxDbDatabase* database) override;
     bool worldDraw(KxGiWorldDraw* draw) override;
     Ozra::ErrorStatus transformBy(const KxGeMatrix3d& xform) override;
-    Ozra::ErrorStatus getTransformedCopy(const KxGeMatrix3d& xform, KxDbEntity*& copy) const override;
+    Ozra::ErrorStatus getTransformedCopy(const KxGeMatrix3d& xform,
+                                         KxDbEntity*& copy) const override;
     KXDB_DECLARE_FILING();
 
 protected:
