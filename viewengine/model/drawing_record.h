@@ -19,7 +19,8 @@
 #include "viewengine/model/records.h"
 
 class KxDbDatabase;
-struct DrawOrderSet;
+struct DrawOrderListSet;
+struct DwgBridgeData;
 struct DwgXref;
 struct Ltype13Table;
 struct MlineStyleTable;
@@ -31,7 +32,7 @@ struct DwgBlockEntry : DwgBlock {
     /// On file, the offset from the block section's start. In memory, its chain in the entity
     /// store, 0 while it has none. In a drawing with a database, the id of its block table record.
     std::uint32_t definition = 0;
-    DrawOrderSet* drawOrder = nullptr;  ///< the bridge's
+    DrawOrderListSet* drawOrder = nullptr;  ///< the bridge's
 };
 
 struct DwgHandleEntry {
@@ -123,6 +124,7 @@ struct DwgRecord {
     KxDbDatabase* database = nullptr;
     Ltype13Table* ltypes13 = nullptr;
     MlineStyleTable* mlineStyles = nullptr;
+    DwgBridgeData* bridgeData = nullptr;
     DwgBridgeArea bridgeArea;
     std::string menuName;
 

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "database/include/handle.h"
+#include "viewengine/include/basics.h"
+
+namespace tarvos {
+
+/// What all drawings with a database share.
+struct BridgeState {
+    std::string templatePath;
+    /// Those of the last search for a referenced file. Raster images use them too.
+    FileMissingHandler missingHandler = nullptr;
+    std::optional<std::string> handlerContext;
+    /// Of the entity that was read last. A SEQEND takes the next one.
+    KxDbHandle lastHandle;
+    bool isDrawingPaperSpace = false;
+    /// Whoever loads a module for the bridge leaves here how to stop and unload it at dwg13Term.
+    std::vector<std::function<void()>> moduleUnloaders;
+};
+
+BridgeState& bridgeState();
+
+}  // namespace tarvos

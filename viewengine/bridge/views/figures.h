@@ -1,0 +1,19 @@
+#pragma once
+
+#include "viewengine/include/entity_record.h"
+#include "viewengine/include/view.h"
+
+// The figures that converters put on a view's device. A thickness runs along Z.
+
+enum { DWG13_ALL_EDGES = 15 };
+
+/// Without `startNew` a thin segment goes on from the pen's position.
+int dwg13CaptureLine(ViewRecord* view, Vec3 start, Vec3 end, double thickness, bool startNew);
+/// Bit k of `edges` shows the side that starts at corner k. Only a whole one is filled.
+void dwg13CaptureQuad(ViewRecord* view, Vec3 c0, Vec3 c1, Vec3 c2, Vec3 c3, double thickness,
+                      int edges, bool fill);
+void dwg13CapturePolygon(ViewRecord* view, int count, const Vec3* points, bool fill);
+/// Counter-clockwise.
+int dwg13CaptureArc(ViewRecord* view, Vec3 centre, Vec3 start, Vec3 end);
+/// Fills the centre, radius and angles of an ARC. The bulge is not 0.
+int dwg13BulgeArc(Vec3 start, Vec3 end, double bulge, DwgEntRecord* arc);
