@@ -1,15 +1,17 @@
 #include "database/core/fatal.h"
 #include "database/entities/block_reference_impl.h"
-#include "database/fileio/legacy/angles.h"
 #include "database/entities/set_field.h"
+#include "database/fileio/legacy/angles.h"
 #include "database/include/attribute.h"
-#include "database/tables/named_class.h"
 
-KXRX_DEFINE_CLASS(KxDbBlockReference, KxDbEntity, .create = kxrxNew<KxDbBlockReference>, .dxfName = "INSERT", .appName = KxDb::kAppNone);
+KXRX_DEFINE_CLASS(KxDbBlockReference, KxDbEntity, .create = kxrxNew<KxDbBlockReference>,
+                  .dxfName = "INSERT", .appName = KxDb::kAppNone);
 
-KxDbBlockReference::KxDbBlockReference() : KxDbEntity(KxDbServices::newImp<KxDbImpBlockReference>()) {}
+KxDbBlockReference::KxDbBlockReference()
+    : KxDbEntity(KxDbServices::newImp<KxDbImpBlockReference>()) {}
 
-KxDbBlockReference::KxDbBlockReference(const KxGePoint3d& position, KxDbObjectId block) : KxDbBlockReference() {
+KxDbBlockReference::KxDbBlockReference(const KxGePoint3d& position, KxDbObjectId block)
+    : KxDbBlockReference() {
     setPosition(position);
     kxdbRequire("block_reference", setBlockTableRecord(block));
 }
@@ -73,11 +75,13 @@ Ozra::ErrorStatus KxDbBlockReference::appendAttribute(KxDbObjectId& id, KxDbAttr
     return imp()->appendAttribute(id, attribute);
 }
 
-Ozra::ErrorStatus KxDbBlockReference::openAttribute(KxDbAttribute*& attribute, KxDbObjectId id, KxDb::OpenMode mode, bool openErased) const {
+Ozra::ErrorStatus KxDbBlockReference::openAttribute(KxDbAttribute*& attribute, KxDbObjectId id,
+                                                    KxDb::OpenMode mode, bool openErased) const {
     KxDbEntity* opened = nullptr;
     attribute = nullptr;
-    if (const auto status = imp()->openSubEntity(opened, id, mode, openErased); status != Ozra::eOk) return status;
-    if (!KxDbMemberClass::attribute.includes(opened)) {
+    if (const auto status = imp()->openSubEntity(opened, id, mode, openErased); status != Ozra::eOk)
+        return status;
+    if (!KxDbAttribute::cast(opened)) {
         opened->close();
         return Ozra::eNotThatKindOfClass;
     }
@@ -85,7 +89,8 @@ Ozra::ErrorStatus KxDbBlockReference::openAttribute(KxDbAttribute*& attribute, K
     return Ozra::eOk;
 }
 
-Ozra::ErrorStatus KxDbBlockReference::openSequenceEnd(KxDbSequenceEnd*& sequenceEnd, KxDb::OpenMode mode) {
+Ozra::ErrorStatus KxDbBlockReference::openSequenceEnd(KxDbSequenceEnd*& sequenceEnd,
+                                                      KxDb::OpenMode mode) {
     sequenceEnd = nullptr;
     return imp()->endMarkerId() ? imp()->openSequenceEnd(sequenceEnd, mode) : Ozra::eNullObjectId;
 }

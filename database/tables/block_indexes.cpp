@@ -8,7 +8,6 @@
 #include "database/include/index.h"
 #include "database/include/rx_class.h"
 #include "database/tables/block_record_impl.h"
-#include "database/tables/named_class.h"
 
 namespace {
 
@@ -73,16 +72,19 @@ private:
         if (!nested) return true;
         if (enter(*nested)) return false;
 
-        level.block.setBlockState(Block::kContentsChanged, nested->hasBlockState(Block::kContentsChanged));
-        level.hasNestedXref = nested->isFromExternalReference || nested->hasBlockState(Block::kHasNestedXref);
+        level.block.setBlockState(Block::kContentsChanged,
+                                  nested->hasBlockState(Block::kContentsChanged));
+        level.hasNestedXref =
+            nested->isFromExternalReference || nested->hasBlockState(Block::kHasNestedXref);
         return true;
     }
 
     Block* insertedBlock(KxDbObjectId entityId) {
         const KxDbObject* entity = kxdbPeek(entityId);
-        if (!KxDbMemberClass::blockReference.includes(entity)) return nullptr;
+        if (!KxDbBlockReference::cast(entity)) return nullptr;
 
-        const KxDbObjectId blockId = static_cast<const KxDbBlockReference*>(entity)->blockTableRecord();
+        const KxDbObjectId blockId =
+            static_cast<const KxDbBlockReference*>(entity)->blockTableRecord();
         const auto* block = kxdbPeek<KxDbBlockTableRecord>(blockId);
         if (block) return block->imp();
         m_status = KxDbOpened<KxDbBlockTableRecord>(blockId, KxDb::kForRead).status();
@@ -118,7 +120,8 @@ std::vector<KxDbObjectId> entriesOf(const KxDbDictionary& dictionary) {
 Ozra::ErrorStatus eraseIndexOfClass(KxDbDictionary& indexes, const KxRxClass* indexClass) {
     for (const KxDbObjectId id : entriesOf(indexes)) {
         const KxDbObject* entry = kxdbPeek(id);
-        if (!entry || !(entry->isKindOf(indexClass) || indexClass->isDerivedFrom(entry->isA()))) continue;
+        if (!entry || !(entry->isKindOf(indexClass) || indexClass->isDerivedFrom(entry->isA())))
+            continue;
 
         if (const auto status = indexes.remove(id); status != Ozra::eOk) return status;
         const KxDbOpened<> index(id, KxDb::kForWrite);
@@ -144,8 +147,8 @@ KxDbOpened<KxDbDictionary> KxDbImpBlockTableRecord::openIndexDictionary(KxDb::Op
     const KxDbObject* holder = sourceId ? kxdbPeek(sourceId) : object();
     if (!holder) return {};
 
-    const auto extension =
-        openOwned<KxDbDictionary>(holder->extensionDictionary(), holder->objectId(), KxDb::kForRead);
+    const auto extension = openOwned<KxDbDictionary>(holder->extensionDictionary(),
+                                                     holder->objectId(), KxDb::kForRead);
     KxDbObjectId id;
     if (!extension || extension->getAt(kIndexDictionaryKey, id) != Ozra::eOk) return {};
     return openOwned<KxDbDictionary>(id, extension->objectId(), mode);
@@ -165,7 +168,8 @@ KxDbIndex* KxDbImpBlockTableRecord::indexAt(int position, KxDb::OpenMode mode) c
     return openOwned<KxDbIndex>(ids[position], indexes->objectId(), mode).release();
 }
 
-KxDbIndex* KxDbImpBlockTableRecord::getIndex(const KxRxClass* indexClass, KxDb::OpenMode mode) const {
+KxDbIndex* KxDbImpBlockTableRecord::getIndex(const KxRxClass* indexClass,
+                                             KxDb::OpenMode mode) const {
     const int count = numIndexes();
     for (int position = 0; position < count; ++position) {
         KxDbOpened index(indexAt(position, mode));
@@ -184,7 +188,8 @@ Ozra::ErrorStatus KxDbImpBlockTableRecord::addIndex(KxDbIndex* index) {
     return status == Ozra::eOk ? indexes->setAt(kIndexKey, index, id) : status;
 }
 
-Ozra::ErrorStatus KxDbImpBlockTableRecord::makeIndexDictionary(KxDbOpened<KxDbDictionary>& indexes) {
+Ozra::ErrorStatus KxDbImpBlockTableRecord::makeIndexDictionary(
+    KxDbOpened<KxDbDictionary>& indexes) {
     const auto status = createExtensionDictionary();
     if (status != Ozra::eOk && status != Ozra::eAlreadyInDb) return status;
     const KxDbOpened<KxDbDictionary> extension(extensionDictionary(), KxDb::kForWrite);

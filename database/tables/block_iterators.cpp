@@ -2,14 +2,14 @@
 #include "database/include/block_reference.h"
 #include "database/include/id_buffer.h"
 #include "database/tables/block_record_impl.h"
-#include "database/tables/named_class.h"
 
 // The entities of a block -----------------------------------------------------------------------
 
 // Entities that are in no database yet have no ids to hand out, so their block looks empty.
 void KxDbImpBlockTableRecordIterator::start(bool atBeginning, bool skipErased) {
     const KxDbEntitySpace& entities = m_block.imp()->entities();
-    m_walk.startOnMember(entities.isDatabaseResident() ? &entities : nullptr, !atBeginning, skipErased);
+    m_walk.startOnMember(entities.isDatabaseResident() ? &entities : nullptr, !atBeginning,
+                         skipErased);
 }
 
 void KxDbImpBlockTableRecordIterator::step(bool forward, bool skipErased) {
@@ -21,10 +21,12 @@ Ozra::ErrorStatus KxDbImpBlockTableRecordIterator::getEntityId(KxDbObjectId& id)
     return done() ? Ozra::eIteratorDone : Ozra::eOk;
 }
 
-Ozra::ErrorStatus KxDbImpBlockTableRecordIterator::getEntity(KxDbEntity*& entity, KxDb::OpenMode mode,
+Ozra::ErrorStatus KxDbImpBlockTableRecordIterator::getEntity(KxDbEntity*& entity,
+                                                             KxDb::OpenMode mode,
                                                              bool openErased) const {
     entity = nullptr;
-    return done() ? Ozra::eIteratorDone : kxdbOpenObject(entity, m_walk.current(), mode, openErased);
+    return done() ? Ozra::eIteratorDone
+                  : kxdbOpenObject(entity, m_walk.current(), mode, openErased);
 }
 
 Ozra::ErrorStatus KxDbImpBlockTableRecordIterator::seek(KxDbObjectId id) {
@@ -112,8 +114,10 @@ bool KxDbBlockReferenceIdIterator::done() const {
 
 Ozra::ErrorStatus KxDbBlockReferenceIdIterator::getBlockReferenceId(KxDbObjectId& id) const {
     const KxDbObjectIdArray* own = m_block.imp()->blockReferenceIds();
-    for (const int end = m_bufferCount + (own ? own->length() : 0); m_position < end; ++m_position) {
-        id = m_position < m_bufferCount ? m_buffer->id(m_position) : own->at(m_position - m_bufferCount);
+    for (const int end = m_bufferCount + (own ? own->length() : 0); m_position < end;
+         ++m_position) {
+        id = m_position < m_bufferCount ? m_buffer->id(m_position)
+                                        : own->at(m_position - m_bufferCount);
         if (id && !id.isErased()) return Ozra::eOk;
     }
     id.setNull();
@@ -134,7 +138,7 @@ Ozra::ErrorStatus KxDbBlockReferenceIdIterator::getBlockReference(KxDbBlockRefer
     KxDbObject* opened = nullptr;
     auto status = getBlockReferenceId(id);
     if (status == Ozra::eOk) {
-        status = kxdbOpenObjectOfClass(opened, KxDbMemberClass::blockReference.desc(), id, mode, openErased);
+        status = kxdbOpenObjectOfClass(opened, KxDbBlockReference::desc(), id, mode, openErased);
     }
     reference = static_cast<KxDbBlockReference*>(opened);
     return status;

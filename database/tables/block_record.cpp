@@ -1,10 +1,10 @@
 #include "database/core/owned_object.h"
 #include "database/core/peek.h"
+#include "database/include/attribute.h"
 #include "database/include/block_begin.h"
 #include "database/include/block_end.h"
 #include "database/runtime/formatted_output.h"
 #include "database/tables/block_record_impl.h"
-#include "database/tables/named_class.h"
 #include "database/tables/record_definition.h"
 
 namespace {
@@ -57,7 +57,8 @@ Ozra::ErrorStatus KxDbBlockTableRecord::appendKxDbEntity(KxDbObjectId& id, KxDbE
     return imp()->appendEntity(id, entity);
 }
 
-Ozra::ErrorStatus KxDbBlockTableRecord::openBlockBegin(KxDbBlockBegin*& begin, KxDb::OpenMode mode) {
+Ozra::ErrorStatus KxDbBlockTableRecord::openBlockBegin(KxDbBlockBegin*& begin,
+                                                       KxDb::OpenMode mode) {
     return imp()->openBlockBegin(begin, mode);
 }
 
@@ -135,7 +136,8 @@ Ozra::ErrorStatus KxDbImpBlockTableRecord::setName(const char* name) {
 
     const int index = tableIndex();
     if (index == KxDb::kModelSpaceIndex || index == KxDb::kPaperSpaceIndex) {
-        const char* ownName = index == KxDb::kModelSpaceIndex ? KxDb::kModelSpaceName : KxDb::kPaperSpaceName;
+        const char* ownName =
+            index == KxDb::kModelSpaceIndex ? KxDb::kModelSpaceName : KxDb::kPaperSpaceName;
         if (newName != ownName) return Ozra::eInvalidInput;
     } else {
         const auto status =
@@ -150,7 +152,8 @@ Ozra::ErrorStatus KxDbImpBlockTableRecord::setName(const char* name) {
 Ozra::ErrorStatus KxDbImpBlockTableRecord::checkStarName(std::string& name) {
     if (hasStarLetter(name, kSpaceLetters)) {
         const bool isSpace = name == KxDb::kModelSpaceName || name == KxDb::kPaperSpaceName;
-        return isSpace && tableIndex() == KxDb::kUnknownTableIndex ? Ozra::eOk : Ozra::eInvalidInput;
+        return isSpace && tableIndex() == KxDb::kUnknownTableIndex ? Ozra::eOk
+                                                                   : Ozra::eInvalidInput;
     }
 
     const std::string prefix = anonymousPrefix(name);
@@ -164,7 +167,8 @@ Ozra::ErrorStatus KxDbImpBlockTableRecord::checkStarName(std::string& name) {
 
 Ozra::ErrorStatus KxDbImpBlockTableRecord::postRead() {
     assertWriteEnabled(false, false);
-    const bool isOwnDefinition = !isFromExternalReference && !isFromOverlayReference && !isDependent();
+    const bool isOwnDefinition =
+        !isFromExternalReference && !isFromOverlayReference && !isDependent();
     if (isOwnDefinition && (m_begin.isMissing() || m_end.isMissing())) {
         kxdbPrintf(kxdbString(KxDbTableMessage::kBlockWithoutMarkers), name().c_str());
         return Ozra::eInvalidBlockName;
@@ -180,7 +184,7 @@ Ozra::ErrorStatus KxDbImpBlockTableRecord::postRead() {
 
 void KxDbImpBlockTableRecord::noteAttributeDefinition(const KxDbEntity* entity) {
     assertWriteEnabled(false, false);
-    if (KxDbMemberClass::attributeDefinition.includes(entity)) change(hasAttributeDefinitions, true);
+    if (KxDbAttributeDefinition::cast(entity)) change(hasAttributeDefinitions, true);
 }
 
 Ozra::ErrorStatus KxDbImpBlockTableRecord::appendEntity(KxDbObjectId& id, KxDbEntity* entity) {
@@ -248,7 +252,8 @@ Ozra::ErrorStatus KxDbImpBlockTableRecord::openMarker(KxDbEntity*& entity, Marke
     return status;
 }
 
-Ozra::ErrorStatus KxDbImpBlockTableRecord::openBlockBegin(KxDbBlockBegin*& begin, KxDb::OpenMode mode) {
+Ozra::ErrorStatus KxDbImpBlockTableRecord::openBlockBegin(KxDbBlockBegin*& begin,
+                                                          KxDb::OpenMode mode) {
     KxDbEntity* entity = nullptr;
     const auto status = openMarker(entity, m_begin, KxDbBlockBegin::desc(), mode);
     begin = static_cast<KxDbBlockBegin*>(entity);
@@ -280,7 +285,8 @@ Ozra::ErrorStatus KxDbImpBlockTableRecord::bindStub(KxDbStub* stub, bool relink)
     if (status != Ozra::eOk) return status;
 
     // A block that was taken out of its database comes back under another id.
-    const bool returns = m_entities.ownerId() && m_entities.ownerId() != objectId() && m_entities.ownerDatabase() == database();
+    const bool returns = m_entities.ownerId() && m_entities.ownerId() != objectId() &&
+                         m_entities.ownerDatabase() == database();
     return returns ? m_entities.setOwnerOfAll(objectId()) : m_entities.attachToOwner(objectId());
 }
 
@@ -294,7 +300,8 @@ Ozra::ErrorStatus KxDbImpBlockTableRecord::subSwapIdWith(KxDbObjectId otherId, b
     const auto* other = kxdbPeek<KxDbBlockTableRecord>(otherId);
     if (!other) return Ozra::eNotThatKindOfClass;
 
-    auto status = KxDbImpSymbolTableRecord::subSwapIdWith(otherId, swapXData, swapExtensionDictionary);
+    auto status =
+        KxDbImpSymbolTableRecord::subSwapIdWith(otherId, swapXData, swapExtensionDictionary);
     if (status == Ozra::eOk) status = handContentsTo(otherId);
     if (status == Ozra::eOk) status = other->imp()->handContentsTo(objectId());
     return status;
@@ -316,22 +323,29 @@ void KxDbImpBlockTableRecord::recvPropagateModify(const KxDbObject* /*subObject*
 }
 
 Ozra::ErrorStatus KxDbImpBlockTableRecord::translateIds(KxDbIdMapping& mapping, bool isPrimary,
-                                                        bool translateXData, bool isOwnerTranslated) {
+                                                        bool translateXData,
+                                                        bool isOwnerTranslated) {
     m_entities.restrictToMapping(mapping);
-    return KxDbImpSymbolTableRecord::translateIds(mapping, isPrimary, translateXData, isOwnerTranslated);
+    return KxDbImpSymbolTableRecord::translateIds(mapping, isPrimary, translateXData,
+                                                  isOwnerTranslated);
 }
 
-Ozra::ErrorStatus KxDbImpBlockTableRecord::applyPartialUndo(KxDbDwgFiler* filer, KxRxClass* undoClass) {
+Ozra::ErrorStatus KxDbImpBlockTableRecord::applyPartialUndo(KxDbDwgFiler* filer,
+                                                            KxRxClass* undoClass) {
     if (undoClass != KxDbBlockTableRecord::desc()) {
         return KxDbImpSymbolTableRecord::applyPartialUndo(filer, undoClass);
     }
 
     const auto opcode = filer->next<int16_t>();
     switch (opcode) {
-    case kUndoBeginMarker: return setBeginMarker(filer->next<KxDbSoftPointerId>());
-    case kUndoEndMarker: return setEndMarker(filer->next<KxDbSoftPointerId>());
-    case kUndoAllEntities: return m_entities.unlinkAll();
-    default: return m_entities.applyUndo(opcode, filer);
+        case kUndoBeginMarker:
+            return setBeginMarker(filer->next<KxDbSoftPointerId>());
+        case kUndoEndMarker:
+            return setEndMarker(filer->next<KxDbSoftPointerId>());
+        case kUndoAllEntities:
+            return m_entities.unlinkAll();
+        default:
+            return m_entities.applyUndo(opcode, filer);
     }
 }
 
@@ -342,10 +356,12 @@ bool KxDbImpBlockTableRecord::filesEntities(const KxDbDwgFiler* filer) const {
 }
 
 Ozra::ErrorStatus KxDbImpBlockTableRecord::dwgInFields(KxDbDwgFiler* filer) {
-    if (const auto status = KxDbImpSymbolTableRecord::dwgInFields(filer); status != Ozra::eOk) return status;
+    if (const auto status = KxDbImpSymbolTableRecord::dwgInFields(filer); status != Ozra::eOk)
+        return status;
 
     m_begin = m_end = {};
-    filer->read(isAnonymous, hasAttributeDefinitions, isFromExternalReference, isFromOverlayReference);
+    filer->read(isAnonymous, hasAttributeDefinitions, isFromExternalReference,
+                isFromOverlayReference);
     filer->readHardOwner(m_begin.id);
     if (filesEntities(filer)) {
         m_entities.dwgInFields(filer);
@@ -368,7 +384,8 @@ void KxDbImpBlockTableRecord::dwgInMemoryFields(KxDbDwgFiler* filer) {
 }
 
 Ozra::ErrorStatus KxDbImpBlockTableRecord::dwgOutFields(KxDbDwgFiler* filer) const {
-    if (const auto status = KxDbImpSymbolTableRecord::dwgOutFields(filer); status != Ozra::eOk) return status;
+    if (const auto status = KxDbImpSymbolTableRecord::dwgOutFields(filer); status != Ozra::eOk)
+        return status;
 
     if (filer->filerType() == KxDb::kFilerPurge) {
         m_entities.dwgOutFields(filer);
@@ -377,7 +394,8 @@ Ozra::ErrorStatus KxDbImpBlockTableRecord::dwgOutFields(KxDbDwgFiler* filer) con
         return filer->filerStatus();
     }
 
-    filer->write(isAnonymous, hasAttributeDefinitions, isFromExternalReference, isFromOverlayReference);
+    filer->write(isAnonymous, hasAttributeDefinitions, isFromExternalReference,
+                 isFromOverlayReference);
     filer->writeHardOwner(m_begin.id);
     if (filesEntities(filer)) m_entities.dwgOutFields(filer);
     filer->writeHardOwner(m_end.id);

@@ -5,11 +5,14 @@
 #include "database/core/filer_traits.h"
 #include "database/core/id_ref_queue.h"
 #include "database/core/peek.h"
+#include "database/include/attribute.h"
 #include "database/include/dwg_filer.h"
+#include "database/include/face_record.h"
 #include "database/include/id_mapping.h"
 #include "database/include/opened.h"
+#include "database/include/sequence_end.h"
+#include "database/include/vertex.h"
 #include "database/tables/entity_space_iterator.h"
-#include "database/tables/named_class.h"
 
 namespace {
 
@@ -51,7 +54,8 @@ KxDbEntitySpace::~KxDbEntitySpace() {
 }
 
 KxDbEntity* KxDbEntitySpace::ownerEntity() const {
-    return !m_isResident && m_owner.isEntity() ? static_cast<KxDbEntity*>(m_owner.object()) : nullptr;
+    return !m_isResident && m_owner.isEntity() ? static_cast<KxDbEntity*>(m_owner.object())
+                                               : nullptr;
 }
 
 void KxDbEntitySpace::clear() {
@@ -98,7 +102,8 @@ Ozra::ErrorStatus KxDbEntitySpace::addEntity(KxDbEntity* entity, KxDbStub* stub)
     if (!entity) return Ozra::eNullEntityPointer;
     if (!accepts(*entity)) return Ozra::eIllegalEntityType;
     if (m_isResident && stub) {
-        if (const auto status = entity->imp()->bindStub(stub, true); status != Ozra::eOk) return status;
+        if (const auto status = entity->imp()->bindStub(stub, true); status != Ozra::eOk)
+            return status;
     }
     return linkLast(entity);
 }
@@ -159,7 +164,8 @@ Ozra::ErrorStatus KxDbEntitySpace::appendIds(std::span<const KxDbObjectId> ids) 
     for (const KxDbObjectId id : ids) {
         KxDbImpEntity* entity = kxdbPeekEntity(id);
         if (!entity) return Ozra::eNotAnEntity;
-        if (const auto status = insertAfter(m_state.last, *entity); status != Ozra::eOk) return status;
+        if (const auto status = insertAfter(m_state.last, *entity); status != Ozra::eOk)
+            return status;
         entity->setSpaceOwner(m_ownerId);
         noteChange(kUndoInserted, {}, id);
     }
@@ -275,7 +281,8 @@ Ozra::ErrorStatus KxDbEntitySpace::enterDatabase(KxDbObjectId ownerId) {
 }
 
 void KxDbEntitySpace::withdrawMembersBefore(const KxDbEntity* end) {
-    for (KxDbEntity* member = end->imp()->prevEntity(); member; member = member->imp()->prevEntity()) {
+    for (KxDbEntity* member = end->imp()->prevEntity(); member;
+         member = member->imp()->prevEntity()) {
         member->imp()->notifyGoodbye();
         member->imp()->unbindStub();
     }
@@ -364,10 +371,9 @@ Ozra::ErrorStatus KxDbEntitySpace::dwgInFields(KxDbDwgFiler* filer) {
 // The kinds of list -----------------------------------------------------------------------------
 
 bool KxDbBlockEntitySpace::accepts(const KxDbEntity& entity) const {
-    using namespace KxDbMemberClass;
-    return !entity.imp()->hasState(KxDbImpObject::kBlockMarker) && !vertex.includes(&entity) &&
-           !faceRecord.includes(&entity) && !attribute.includes(&entity) &&
-           !sequenceEnd.includes(&entity);
+    return !entity.imp()->hasState(KxDbImpObject::kBlockMarker) && !KxDbVertex::cast(&entity) &&
+           !KxDbFaceRecord::cast(&entity) && !KxDbAttribute::cast(&entity) &&
+           !KxDbSequenceEnd::cast(&entity);
 }
 
 Ozra::ErrorStatus KxDbBlockEntitySpace::attachToOwner(KxDbObjectId newOwnerId) {
@@ -389,10 +395,9 @@ Ozra::ErrorStatus KxDbBlockEntitySpace::dwgInFields(KxDbDwgFiler* filer) {
 }
 
 bool KxDbVertexSpace::accepts(const KxDbEntity& entity) const {
-    return KxDbMemberClass::vertex.includes(&entity) ||
-           entity.isA() == KxDbMemberClass::faceRecord.desc();
+    return KxDbVertex::cast(&entity) || entity.isA() == KxDbFaceRecord::desc();
 }
 
 bool KxDbAttributeSpace::accepts(const KxDbEntity& entity) const {
-    return KxDbMemberClass::attribute.includes(&entity);
+    return KxDbAttribute::cast(&entity);
 }

@@ -5,9 +5,9 @@
 #include "database/fileio/legacy/scanner.h"
 #include "database/include/block_begin.h"
 #include "database/include/dictionary.h"
+#include "database/include/sequence_end.h"
 #include "database/tables/block_record_impl.h"
 #include "database/tables/filter_index_set.h"
-#include "database/tables/named_class.h"
 
 namespace {
 
@@ -19,8 +19,8 @@ KxDbEntitySpace* spaceOf(const KxDbObject* owner) {
 
 KxDbEntitySpaceIterator::State stateOn(const KxDbEntity& entity) {
     if (KxDbBlockBegin::cast(&entity)) return KxDbEntitySpaceIterator::kOnBeginMarker;
-    const bool isEnd = entity.imp()->hasState(KxDbImpObject::kBlockMarker) ||
-                       KxDbMemberClass::sequenceEnd.includes(&entity);
+    const bool isEnd =
+        entity.imp()->hasState(KxDbImpObject::kBlockMarker) || KxDbSequenceEnd::cast(&entity);
     return isEnd ? KxDbEntitySpaceIterator::kOnEndMarker : KxDbEntitySpaceIterator::kOnMember;
 }
 
@@ -72,7 +72,7 @@ void KxDbEntitySpaceIterator::startOnMember(const KxDbEntitySpace* space, bool f
 }
 
 void KxDbEntitySpaceIterator::startMemory(KxDbEntity* entity) {
-    if (!entity || KxDbMemberClass::sequenceEnd.includes(entity)) kxdbFatal(kModule);
+    if (!entity || KxDbSequenceEnd::cast(entity)) kxdbFatal(kModule);
 
     standOn(entity->objectId());
     m_isResident = !m_currentId.isNull();

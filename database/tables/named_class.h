@@ -15,15 +15,3 @@ private:
     const char* m_name;
     KxRxClass* m_class = nullptr;
 };
-
-/// The entity classes that the lists and blocks have to tell apart.
-namespace KxDbMemberClass {
-
-inline constinit KxDbNamedClass vertex{"KxDbVertex"};
-inline constinit KxDbNamedClass faceRecord{"KxDbFaceRecord"};
-inline constinit KxDbNamedClass attribute{"KxDbAttribute"};
-inline constinit KxDbNamedClass attributeDefinition{"KxDbAttributeDefinition"};
-inline constinit KxDbNamedClass sequenceEnd{"KxDbSequenceEnd"};
-inline constinit KxDbNamedClass blockReference{"KxDbBlockReference"};
-
-}  // namespace KxDbMemberClass

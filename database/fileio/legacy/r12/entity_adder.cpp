@@ -10,6 +10,7 @@
 #include "database/include/block_begin.h"
 #include "database/include/block_end.h"
 #include "database/include/rx_class.h"
+#include "database/include/sequence_end.h"
 #include "database/tables/entity_space.h"
 #include "database/tables/named_class.h"
 
@@ -36,7 +37,7 @@ constinit PolylineKind polylineKinds[] = {
 const KxRxClass* fillInClass(int type, const KxDbEntity* complex, const KxDbEntity* arriving) {
     if (type == KxR12::kBlock) return KxDbBlockBegin::desc();
     if (type == KxR12::kEndBlock) return KxDbBlockEnd::desc();
-    if (type == KxR12::kSequenceEnd) return KxDbMemberClass::sequenceEnd.desc();
+    if (type == KxR12::kSequenceEnd) return KxDbSequenceEnd::desc();
 
     for (PolylineKind& kind : polylineKinds) {
         if (type == KxR12::kVertex && kind.owner.includes(complex)) return kind.vertex.desc();
@@ -49,17 +50,28 @@ const KxRxClass* fillInClass(int type, const KxDbEntity* complex, const KxDbEnti
 std::vector<int> typesMadeBy(Repair::Action action) {
     using namespace KxR12;
     switch (action) {
-    case Repair::kTwoVerticesAndEnd: return {kVertex, kVertex, kSequenceEnd};
-    case Repair::kVertexAndEnd: return {kVertex, kSequenceEnd};
-    case Repair::kEnd: return {kSequenceEnd};
-    case Repair::kBeginBlock: return {kBlock};
-    case Repair::kEndBlock: return {kEndBlock};
-    case Repair::kBeginAndEndBlock: return {kBlock, kEndBlock};
-    case Repair::kTwoVertices: return {kVertex, kVertex};
-    case Repair::kOneVertex: return {kVertex};
-    case Repair::kBeginPolyline: return {kPolyline};
-    case Repair::kEndAndBeginPolyline: return {kSequenceEnd, kPolyline};
-    case Repair::kDrop: break;
+        case Repair::kTwoVerticesAndEnd:
+            return {kVertex, kVertex, kSequenceEnd};
+        case Repair::kVertexAndEnd:
+            return {kVertex, kSequenceEnd};
+        case Repair::kEnd:
+            return {kSequenceEnd};
+        case Repair::kBeginBlock:
+            return {kBlock};
+        case Repair::kEndBlock:
+            return {kEndBlock};
+        case Repair::kBeginAndEndBlock:
+            return {kBlock, kEndBlock};
+        case Repair::kTwoVertices:
+            return {kVertex, kVertex};
+        case Repair::kOneVertex:
+            return {kVertex};
+        case Repair::kBeginPolyline:
+            return {kPolyline};
+        case Repair::kEndAndBeginPolyline:
+            return {kSequenceEnd, kPolyline};
+        case Repair::kDrop:
+            break;
     }
     return {};
 }
@@ -84,7 +96,8 @@ Ozra::ErrorStatus KxDbR12EntityAdder::place(Entity entity, const KxDbHandle& han
     if (!fits(type)) return Ozra::eIllegalEntityType;
 
     Ozra::ErrorStatus status = m_database.addObjectAtHandle(&id, entity.get(), handle);
-    if (status == Ozra::eHandleInUse) status = m_database.addObjectAtHandle(&id, entity.get(), newHandle());
+    if (status == Ozra::eHandleInUse)
+        status = m_database.addObjectAtHandle(&id, entity.get(), newHandle());
     if (status != Ozra::eOk) return status;
     return m_complex ? addToComplex(std::move(entity), type) : addToOwner(std::move(entity), type);
 }
@@ -107,7 +120,8 @@ Ozra::ErrorStatus KxDbR12EntityAdder::addToOwner(Entity entity, int type) {
 }
 
 Ozra::ErrorStatus KxDbR12EntityAdder::addToComplex(Entity entity, int type) {
-    if (type != KxR12::kSequenceEnd) return m_complex->imp()->entitySpace()->addEntity(entity.get());
+    if (type != KxR12::kSequenceEnd)
+        return m_complex->imp()->entitySpace()->addEntity(entity.get());
 
     const Ozra::ErrorStatus status = m_complex->imp()->setEndMarker(entity->objectId());
     entity.close();
@@ -124,7 +138,8 @@ Ozra::ErrorStatus KxDbR12PlainAdder::begin(KxDbObjectId owner, bool isBlockDefin
 
 Ozra::ErrorStatus KxDbR12PlainAdder::add(Entity entity, const KxDbHandle& fileHandle, int type,
                                          KxDbObjectId& id) {
-    if (!kxdbLegacy().handlesOn || fileHandle.isNull()) return place(std::move(entity), newHandle(), type, id);
+    if (!kxdbLegacy().handlesOn || fileHandle.isNull())
+        return place(std::move(entity), newHandle(), type, id);
 
     if (m_database.header().handseed() <= fileHandle) m_database.setHandseed(fileHandle + 1);
     return place(std::move(entity), fileHandle, type, id);
@@ -191,7 +206,8 @@ Ozra::ErrorStatus KxDbR12CheckingAdder::add(Entity entity, const KxDbHandle& fil
                                             KxDbObjectId& id) {
     id.setNull();
     if (!entity) return Ozra::eNullObjectPointer;
-    const auto status = check(Checker::columnFor(type, kxdbEntityRecord().entitiesFollow), entity, type);
+    const auto status =
+        check(Checker::columnFor(type, kxdbEntityRecord().entitiesFollow), entity, type);
     if (status != Ozra::eOk || !entity) return status;
     return place(std::move(entity), assignHandle(fileHandle), type, id);
 }
