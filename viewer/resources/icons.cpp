@@ -18,9 +18,9 @@ constexpr char kDocument[] =
     R"(<path d="%5" fill="%2" fill-opacity="0.28"/>)"
     R"(<path d="%3" stroke="%1"/><path d="%4" stroke="%2"/></g></svg>)";
 
-QString accentColor(const IconShape& shape, bool isDarkTheme) {
-    if (shape.isMarkup) return isDarkTheme ? "#ff7b72" : "#d62f2f";
-    return isDarkTheme ? "#6cb6ff" : "#1769c9";
+QString accentColor(const IconShape& shape, bool isOnDark) {
+    if (shape.isMarkup) return isOnDark ? "#ff7b72" : "#d62f2f";
+    return isOnDark ? "#6cb6ff" : "#1769c9";
 }
 
 class ShapeIconEngine : public QIconEngine {
@@ -30,10 +30,11 @@ public:
     QIconEngine* clone() const override { return new ShapeIconEngine(m_shape); }
 
     void paint(QPainter* painter, const QRect& area, QIcon::Mode mode, QIcon::State) override {
-        const QColor ink = QGuiApplication::palette().color(QPalette::WindowText).lighter();
+        const QColor ink = QGuiApplication::palette().color(QPalette::WindowText);
+        const bool isOnDark = mode == QIcon::Selected || ink.lightnessF() > 0.5;
         const bool isDisabled = mode == QIcon::Disabled;
-        const QString outline = ink.lightnessF() > 0.5 ? "#e4e7eb" : "#343a42";
-        const QString accent = isDisabled ? outline : accentColor(m_shape, ink.lightnessF() > 0.5);
+        const QString outline = isOnDark ? "#e4e7eb" : "#343a42";
+        const QString accent = isDisabled ? outline : accentColor(m_shape, isOnDark);
         const QString document =
             QString(kDocument).arg(outline, accent, m_shape.outline, m_shape.accent, m_shape.tint);
         painter->save();

@@ -145,13 +145,14 @@ bool CQvApp::printAndEnd(const CQvCommandLineInfo& info) {
     // The view needs a size, since what it shows may be what is printed.
     m_mainFrame->setAttribute(Qt::WA_DontShowOnScreen);
     m_mainFrame->show();
-    if (!info.printerName.empty()) printer().setPrinterName(QString::fromStdString(info.printerName));
+    if (!info.printerName.empty())
+        printer().setPrinterName(QString::fromStdString(info.printerName));
     if (!ProcessShellCommand(info)) return false;
 
     DocumentView* view = m_mainFrame->GetActiveView();
     if (view && view->PrintDirect()) return true;
-    const QString name = view ? QString::fromStdString(info.fileName) : "A file was not named, and";
-    std::fprintf(stderr, "Brisca: %s\n", qUtf8Printable(text::kNotPrinted(name)));
+    const QString failure = view ? text::kNotPrinted(info.fileName) : text::kNothingToPrint();
+    std::fprintf(stderr, "Brisca: %s\n", qUtf8Printable(failure));
     return false;
 }
 
@@ -187,10 +188,10 @@ int CQvApp::ExitInstance() {
 }
 
 std::vector<COptionGroup*> CQvApp::storedGroups() {
-    return {&m_screenOptions, &m_snapOptions,  &m_markerOptions,      &m_compareOptions,
-            &m_dwgOptions,    &m_solidOptions, &m_printOptions,       &m_redOptions,
-            &m_notifyOptions, &m_noteOptions,  &m_linkOptions,        &m_hpglOptions,
-            &m_displayListOptions, &m_textOptions, &m_fontMapOptions, &m_pens};
+    return {&m_screenOptions,      &m_snapOptions,  &m_markerOptions,  &m_compareOptions,
+            &m_dwgOptions,         &m_solidOptions, &m_printOptions,   &m_redOptions,
+            &m_notifyOptions,      &m_noteOptions,  &m_linkOptions,    &m_hpglOptions,
+            &m_displayListOptions, &m_textOptions,  &m_fontMapOptions, &m_pens};
 }
 
 void CQvApp::LoadSettings() {

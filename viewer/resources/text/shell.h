@@ -10,29 +10,41 @@ namespace text {
 inline constexpr res::Text kProgramName{57344, "Brisca"};
 inline constexpr res::Text kReady{57345, "Ready"};
 inline constexpr res::Text kDrawingTypeName{103, "Brisca Drawing Viewer"};
-inline constexpr res::Text kAboutPurpose{106, "Views, marks up, measures and prints engineering drawings."};
-inline constexpr res::Text kAboutFormats{105, "DWG, DXF, DWF, HPGL plots, slides, images and text."};
+inline constexpr res::Text kAboutPurpose{
+    106, "Views, marks up, measures and prints engineering drawings."};
+inline constexpr res::Text kAboutFormats{105,
+                                         "DWG, DXF, DWF, HPGL plots, slides, images and text."};
 inline constexpr res::Text kAboutToolkit{107, "Built with Qt %1."};
-inline constexpr res::Text kAboutFonts{115, "The stroke fonts derive from the Hershey Fonts, created by Dr. A. V. Hershey at the U.S. National Bureau of Standards, in the format of James Hurt, Cognition, Inc."};
+inline constexpr res::Text kAboutFonts{
+    115,
+    "The stroke fonts derive from the Hershey Fonts, created by Dr. A. V. Hershey at the U.S. "
+    "National Bureau of Standards, in the format of James Hurt, Cognition, Inc."};
 inline constexpr res::Text kEngineFailed{14158, "The drawing engine could not be started."};
-inline constexpr res::Text kPaperAndModel{238, "The switches -paper and -model exclude each other."};
+inline constexpr res::Text kPaperAndModel{238,
+                                          "The switches -paper and -model exclude each other."};
 inline constexpr res::Text kAskImport{14605, "Replace your settings with those in %1?"};
 inline constexpr res::Text kImportUnreadable{14606, "The settings file %1 cannot be read."};
-inline constexpr res::Text kImportDone{14607, "The settings were imported. They hold from the next start."};
+inline constexpr res::Text kImportDone{
+    14607, "The settings were imported. They hold from the next start."};
 inline constexpr res::Text kSettingsNotSaved{14700, "The settings could not be saved: %1."};
 
 // Opening
 inline constexpr res::Text kFileUnreadable{14701, "%1 cannot be opened: %2."};
 inline constexpr res::Text kRedlineUnreadable{14160, "%1 could not be loaded."};
-inline constexpr res::Text kRequestedFileNotOpened{14171, "%1 could not be opened for the program that asked for it."};
+inline constexpr res::Text kRequestedFileNotOpened{
+    14171, "%1 could not be opened for the program that asked for it."};
 inline constexpr res::Text kNotPrinted{14702, "%1 was not printed."};
+inline constexpr res::Text kNothingToPrint{14705, "No file was named to print."};
 inline constexpr res::Text kAllFilesFilter{14273, "All files (*)"};
 inline constexpr res::Text kChooseProgram{14582, "Choose a Program"};
 inline constexpr res::Text kUntitled{91, "Untitled"};
 
 /// What File Open offers until the profile says otherwise.
 inline constexpr res::Text kDefaultFileFilters[] = {
-    {14310, "All drawings and images=*.dwg;*.dxf;*.dwf;*.plt;*.hpg;*.hgl;*.hpgl;*.sld;*.bmp;*.png;*.jpg;*.jpeg;*.tif;*.tiff;*.gif"},
+    {14310,
+     "All drawings and "
+     "images=*.dwg;*.dxf;*.dwf;*.plt;*.hpg;*.hgl;*.hpgl;*.sld;*.bmp;*.png;*.jpg;*.jpeg;*.tif;*."
+     "tiff;*.gif"},
     {14311, "Drawings (*.dwg)=*.dwg"},
     {14312, "Drawing interchange (*.dxf)=*.dxf"},
     {14313, "Web drawings (*.dwf)=*.dwf"},
@@ -54,7 +66,8 @@ inline constexpr res::Text kRemovableDrive{14154, "Removable disk"};
 inline constexpr res::Text kNetworkDrive{14155, "Network folder"};
 inline constexpr res::Text kPropertiesOf{14156, "Properties of %1"};
 inline constexpr res::Text kFolderUnreadable{14561, "The folder %1 cannot be listed: %2."};
-inline constexpr res::Text kDriveHasNoProperties{14571, "Select a file or a folder to see its properties."};
+inline constexpr res::Text kDriveHasNoProperties{
+    14571, "Select a file or a folder to see its properties."};
 inline constexpr res::Text kStatusUnreadable{14572, "The properties of %1 cannot be read."};
 inline constexpr res::Text kMainEntities{14030, "(Entities outside blocks)"};
 inline constexpr res::Text kYes{14131, "Yes"};
