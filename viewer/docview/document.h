@@ -111,8 +111,6 @@ protected:
     const char* sendFolderSection() const override { return "General Options"; }
 
 private:
-    /// A redline sheet of this document; null when its file cannot be read.
-    std::unique_ptr<CQvSheet> loadRedlineSheet(const std::string& path);
     bool attachProposedRedline(const std::string& folder);
     void OnFileSaveAs();
 

@@ -72,6 +72,7 @@ public:
     bool m_bCanSnap = false;
 
 protected:
+    bool ownsMap() const { return m_ownMap != nullptr; }
     int backgroundMode() const;
     bool usesDisplayList() const;
     void showPrompt(const QString& prompt) const;

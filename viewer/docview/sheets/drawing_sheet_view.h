@@ -41,6 +41,7 @@ public:
     int ApplyBlockList(const NameList& list) override;
     int FillXrefList(NameList& list, const std::string& filter) override;
     int ApplyXrefList(const NameList& list) override;
+    void hideFrozenLayers(bool hide);
     /// Adds the layers that markup may be put on.
     int FillLayerCombo(QComboBox& combo);
 
@@ -62,6 +63,7 @@ private:
     bool hasDatabase() const;
     void applyPalette();
     int drawDirectly(bool isPrinting);
+    int drawThroughList(bool isPrinting);
     int populateDisplayList(bool isPrinting);
     void replayDisplayList();
     void collectHyperlinks();
@@ -69,7 +71,7 @@ private:
 
     void applyBlockVisibility();
     void resetBlockVisibility();
-    int fillDatabaseBlocks(NameList& list, const std::string& filter);
+    void fillDatabaseBlocks(NameList& list, const std::string& filter);
     void fillEngineBlocks(NameList& list, const std::string& filter);
 
     bool m_areMainEntitiesShown = true;

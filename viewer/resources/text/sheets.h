@@ -51,10 +51,7 @@ inline constexpr res::Text kOtherFontAdvice{
     114, "Only shape fonts can be used. If you skip it, its texts use the default font."};
 
 // Other dialogs
-inline constexpr res::Text kNoProgramAssociated{
-    14579, "No program is set up to open this file. Choose OK to pick one."};
-inline constexpr res::Text kViewerIsAssociated{
-    14580, "This file is set up to open in Brisca. Choose OK to pick another program."};
+inline constexpr res::Text kNumberNeeded{14720, "Please enter a number."};
 inline constexpr res::Text kViewPointTitle{14104, "View Point"};
 inline constexpr res::Text kZeroDirection{14108, "The direction needs a value other than zero."};
 inline constexpr res::Text kPageOfPages{14625, "Page %1 of %2 is shown."};

@@ -1,0 +1,217 @@
+// How a document turns files into sheets.
+
+#include <algorithm>
+
+#include "platform/system/paths.h"
+#include "viewengine/include/tarvos.h"
+#include "viewer/docview/main_view.h"
+#include "viewer/docview/sheets/drawing_sheet.h"
+#include "viewer/docview/sheets/image_sheet.h"
+#include "viewer/docview/sheets/plot_sheet.h"
+#include "viewer/docview/sheets/slide_sheet.h"
+#include "viewer/docview/sheets/thumbnail_sheet.h"
+#include "viewer/markup/redline_loading.h"
+#include "viewer/resources/text/sheets.h"
+#include "viewer/shell/application.h"
+#include "viewer/shell/support/messages.h"
+
+namespace {
+
+constexpr double kDefaultTextSize = 0.2;
+constexpr double kPlotWidth = 10.5;
+constexpr double kPlotHeight = 8.0;
+constexpr double kPlotTextSize = 300.0;
+constexpr double kTextSizePerSlideHeight = 0.04;
+
+/// A drawing sheet reports its own failure.
+template <class Sheet>
+std::unique_ptr<CQvSheet> loadDrawing(CQvDoc* document, const std::string& path) {
+    auto sheet = std::make_unique<Sheet>(document, path);
+    if (!sheet->drawing()) return nullptr;
+    return sheet;
+}
+
+template <class Sheet>
+std::unique_ptr<CQvSheet> loadPicture(const std::string& path) {
+    auto sheet = std::make_unique<Sheet>(path);
+    if (sheet->m_bLoaded) return sheet;
+    QvErrorBox(text::kFileNotLoaded(path));
+    return nullptr;
+}
+
+std::unique_ptr<CQvSheet> loadPreviewOfNewerDrawing(const std::string& path) {
+    if (!QvLoadThumbnail(path)) {
+        QvErrorBox(text::kNewerWithoutPreview(path));
+        return nullptr;
+    }
+    QvMessageBox(platform::Severity::Information, text::kOnlyPreviewShown(path));
+    return std::make_unique<CQvD13>(path);
+}
+
+struct StartOfDrawing {
+    DwgViewBlock view{};
+    Box3 extents{};  ///< of the space in which the drawing was saved
+
+    explicit StartOfDrawing(DwgRecord* drawing) {
+        const ReopenedDrawing reopened(drawing);
+        int space = DWG_MODEL_SPACE;
+        dwgGetStartView(drawing, &space, &view);
+        dwgGetExtents(drawing, space, &extents.min, &extents.max);
+    }
+
+    double width() const { return extents.max.x - extents.min.x; }
+    double height() const { return extents.max.y - extents.min.y; }
+    bool hasExtents() const {
+        return width() >= 0 && height() >= 0 && extents.min.z <= extents.max.z;
+    }
+};
+
+void setIfAutomatic(double& textSize, double value) {
+    if (textSize == 0) textSize = value;
+}
+
+}  // namespace
+
+bool CQvDoc::OnOpenDocument(const std::string& path) {
+    if (!Document::OnOpenDocument(path)) return false;
+    m_redOptions = QvApp().m_redOptions;
+
+    const FileKind kind = QvIdentifyFile(path);
+    const bool isNewer = kind == kFileDwg && dwgFileVersion(path.c_str()) > DWG_VERSION_14;
+    std::unique_ptr<CQvSheet> sheet =
+        isNewer ? loadPreviewOfNewerDrawing(path) : loadSheet(kind, path);
+    if (!sheet) return false;
+    if (kind == kFileDwg && !isNewer) m_pThumbnail = std::make_unique<CQvD13>(path);
+
+    takeSizes(kind, *sheet);
+    m_nUnits = sheet->m_nUnits;
+    m_nUnitsPrecision = sheet->m_nUnitsPrecision;
+    sheet->m_strPathName = path;
+    sheet->m_strTitle = platform::fileNameOf(path);
+    m_sheets.push_back(std::move(sheet));
+
+    SetPathName(path, !m_bPreview);
+    const std::string& fullPath = GetPathName();
+    QvApp().m_szWorkDir = fullPath.substr(0, fullPath.rfind('/') + 1);
+    return true;
+}
+
+int CQvDoc::AddFileSheet(const std::string& path) {
+    if (checkReadable(path)) AddSheet(loadSheet(QvIdentifyFile(path), path));
+    return 0;
+}
+
+std::unique_ptr<CQvSheet> CQvDoc::loadSheet(FileKind kind, const std::string& path) {
+    const CWaitCursor waiting;
+    switch (kind) {
+        case kFileOldDwg:
+        case kFileDwg:
+            return loadDrawing<CQvDwg>(this, path);
+        case kFileDxf:
+            return loadDrawing<CQvDxf>(this, path);
+        case kFileHpgl:
+            return loadPicture<CQvHpgl>(path);
+        case kFileSlide:
+            return loadPicture<CQvSld>(path);
+        case kFileImage:
+            return loadPicture<CQvImgAcc>(path);
+        default:
+            QvErrorBox(text::kFileTypeUnsupported(path));
+            return nullptr;
+    }
+}
+
+void CQvDoc::takeSizes(FileKind kind, CQvSheet& sheet) {
+    double& textSize = m_redOptions.m_dTextSize;
+    if (DwgRecord* drawing = sheet.drawing()) {
+        takeDrawingSize(drawing);
+        if (kind != kFileDxf) takeDrawingTextSizes(drawing);
+    } else if (kind == kFileHpgl) {
+        m_drawingWidth = kPlotWidth;
+        m_drawingHeight = kPlotHeight;
+        setIfAutomatic(textSize, kPlotTextSize);
+    } else if (kind == kFileSlide) {
+        Vec3 minimum{};
+        Vec3 maximum{};
+        static_cast<CQvSld&>(sheet).m_slide.GetExtents(minimum, maximum);
+        m_drawingWidth = maximum.x - minimum.x;
+        m_drawingHeight = maximum.y - minimum.y;
+        setIfAutomatic(textSize, kTextSizePerSlideHeight * m_drawingHeight);
+    }
+    setIfAutomatic(textSize, kDefaultTextSize);
+}
+
+void CQvDoc::takeDrawingSize(DwgRecord* drawing) {
+    const StartOfDrawing start(drawing);
+    const int initialView = QvApp().m_dwgOptions.m_nInitialView;
+    if (initialView == kInitialViewSaved) {
+        m_drawingWidth = start.view.width;
+        m_drawingHeight = start.view.height;
+    } else if (initialView == kInitialViewExtents) {
+        m_drawingWidth = start.width();
+        m_drawingHeight = start.height();
+    }
+}
+
+void CQvDoc::takeDrawingTextSizes(DwgRecord* drawing) {
+    double& size = m_redOptions.m_dTextSize;
+    if (size == 0) dwgGetHeaderVar(drawing, "TEXTSIZE", &size);
+    setIfAutomatic(size, kDefaultTextSize);
+
+    double& height = m_redOptions.m_dTextHeight;
+    if (m_redOptions.m_nTextHeightUnit == kHeightPercent) {
+        const StartOfDrawing start(drawing);
+        height = start.hasExtents() ? height * 0.01 * std::min(start.width(), start.height()) : 1.0;
+    } else if (m_redOptions.m_nTextHeightUnit == kHeightTimesTextSize) {
+        height *= size;
+    }
+}
+
+std::string CQvDoc::proposedRedlineName() const {
+    const std::string path = GetSheetPathName(0);
+    constexpr std::string_view kPlaceholder = "%s";
+    std::string name = m_redOptions.m_strNamePattern;
+    if (const std::size_t place = name.find(kPlaceholder); place != std::string::npos) {
+        name.replace(place, kPlaceholder.size(), platform::stemOf(path));
+    }
+    return name + '.' + m_redOptions.m_strExtension;
+}
+
+int CQvDoc::OpenRedline() {
+    const std::string base(platform::folderOf(GetSheetPathName(0)));
+    std::string folder = base + '/';
+    m_redOptions.ResolveFolder(folder);
+    if (!attachProposedRedline(folder) && !attachProposedRedline(base)) return -1;
+
+    // Markup lies in the plane of the drawing.
+    auto* view = dynamic_cast<CQvView*>(firstView());
+    if (!view || view->m_nPaperSpace == kPaperSpaceShown || view->isAlternateShown()) return 0;
+    CQvSheetVw* shown = view->GetFirstSheetVw();
+    if (shown && mapGetType(shown->GetEngView()->viewMap) == MAP_3D) view->ResetToPlanView();
+    return 0;
+}
+
+bool CQvDoc::attachProposedRedline(const std::string& folder) {
+    brisio::DialogRecord dialog{.owner = firstView(),
+                                .folder = folder,
+                                .fileName = proposedRedlineName(),
+                                .defaultExtension = m_redOptions.m_strExtension};
+    if (!brisio::findProposedRedline(dialog)) return false;
+    const brisio::ChosenFile& file = dialog.file();
+    std::unique_ptr<CQvSheet> sheet = QvLoadRedline(*this, file.path);
+    if (!sheet) return false;
+    sheet->m_ioParam1 = file.params.first;
+    sheet->m_strTitle = file.title;
+    sheet->m_strName = file.title;
+    sheet->m_strPathName = file.path;
+    return AttachSheet(std::move(sheet)) == 0;
+}
+
+int CQvDoc::OpenRedlineFile(const std::string& path) {
+    std::unique_ptr<CQvSheet> sheet = QvLoadRedline(*this, path);
+    if (!sheet) return -1;
+    sheet->m_strPathName = path;
+    sheet->m_strName = path;
+    sheet->m_strTitle = path;
+    return AttachSheet(std::move(sheet));
+}

@@ -1,0 +1,52 @@
+#include "viewer/docview/file_identification.h"
+
+#include "platform/system/ascii.h"
+#include "platform/system/paths.h"
+#include "viewengine/include/tarvos.h"
+#include "viewer/docview/sheets/image_functions.h"
+#include "viewer/shell/application.h"
+#include "viewer/shell/support/messages.h"
+
+namespace {
+
+bool isImage(const std::string& path) {
+    return QvImgBind(platform::programFolder()) && QvImgIdentify(path) > 0;
+}
+
+}  // namespace
+
+FileKind QvIdentifyFile(const std::string& path) {
+    // Reading from a pipe or a device might never end.
+    if (platform::isRegularFile(path)) {
+        const int drawingClass = dwgFileIdentify(path.c_str());
+        if (drawingClass >= DWG_FILE_R13) return kFileDwg;
+        if (drawingClass == DWG_FILE_R12) return kFileOldDwg;
+        if (dxfFileIdentify(path.c_str()) > 0) return kFileDxf;
+        if (sldFileIdentify(path.c_str()) > 0) return kFileSlide;
+        if (hpglFileIdentify(path.c_str()) > 0) return kFileHpgl;
+        if (isImage(path)) return kFileImage;
+    }
+    const bool isReference = platform::equalNoCase(platform::extensionOf(path), ".REF");
+    return isReference && QvApp().m_hybridOptions.m_nEnable ? kFileReference : kFileUnknown;
+}
+
+void QvErrorBox(const QString& text) {
+    QvMessageBox(platform::Severity::Error, text);
+}
+
+void QvCutExtension(std::string& text) {
+    // A dot in the name of a folder starts no extension.
+    text.resize(text.size() - platform::extensionOf(text).size());
+    text += '.';
+}
+
+void QvPathOnly(std::string& text, bool dropSeparator) {
+    if (text.find('.') == std::string::npos) return;
+    const std::size_t separator = text.find_last_of("\\/");
+    if (separator == std::string::npos) return text.clear();
+    text.resize(dropSeparator ? separator : separator + 1);
+}
+
+void QvFileNameOnly(std::string& text) {
+    text = std::string(platform::fileNameOf(text));
+}

@@ -1,0 +1,161 @@
+#include "viewer/docview/sheets/drawing_sheet.h"
+
+#include "platform/system/paths.h"
+#include "viewengine/include/tarvos.h"
+#include "viewer/docview/document.h"
+#include "viewer/docview/missing_files.h"
+#include "viewer/docview/sheets/drawing_sheet_view.h"
+#include "viewer/resources/text/sheets.h"
+#include "viewer/shell/application.h"
+#include "viewer/shell/dialogs/file_properties.h"
+#include "viewer/shell/support/messages.h"
+
+namespace {
+
+constexpr char kTemplateName[] = "didedi32.eng";
+constexpr int kDxfLoadFlags = 0x1001;
+constexpr int kArchitecturalUnits = 4;
+constexpr int kFractionalUnits = 5;
+constexpr int kFinestFraction = 8;
+
+int shortVariable(DwgRecord* drawing, const char* name) {
+    std::int16_t value = 0;
+    dwgGetHeaderVar(drawing, name, &value);
+    return value;
+}
+
+bool hasExtents(const DwgRecord* drawing, DwgSpace space) {
+    Vec3 low{};
+    Vec3 high{};
+    dwgGetExtents(drawing, space, &low, &high);
+    return low.x <= high.x && low.y <= high.y && low.z <= high.z;
+}
+
+}  // namespace
+
+CQvOzra::CQvOzra(CQvDoc* document) : CQvSheet(document) {
+    dwgSetShxPathAndHandler(QvApp().m_dwgOptions.m_strFontPath.c_str(), ShxHandler);
+}
+
+CQvOzra::~CQvOzra() {
+    if (m_drawing.handle()) brisio::releaseIOData(dwgGetIOData(m_drawing.handle()));
+    m_drawing.Close();
+}
+
+void CQvOzra::Load(const std::string& path) {
+    if (std::exchange(m_wasLoadCalled, true) || !drawing()) return;
+    if (dwgGetType(drawing()) == DWG_TYPE_BRIDGE) dwg13FixupHasPspace(drawing());
+    dwgSetIOData(drawing(), 0);
+    brisio::drawingBound(drawing(), QvApp().m_openParam1);
+    brisio::drawingLoaded(drawing());
+
+    const bool isStopped = loadXrefs(path) == DWG_STOPPED || loadFonts() == DWG_STOPPED;
+    QvResumeAsking();
+    if (isStopped) {
+        m_drawing.Close();
+        return;
+    }
+    dwgSetLayerFilter(drawing(), DWG_FILTER_OFF_LAYERS | DWG_FILTER_FROZEN_LAYERS);
+    dwgSetFilterOnOff(drawing(), 1);
+    readUnits();
+
+    markLoaded(path);
+    m_bHasLayers = true;
+    m_bHasNamedViews = true;
+    m_bHasBlocks = true;
+    m_bHasXrefs = true;
+    m_bHas3D = true;
+    m_bModified = false;
+    m_bComplete = true;
+    m_bAnyPaperSpace = dwgAnyPaperSpace(drawing()) != 0;
+    m_bDrawingSheet = true;
+    dwgClose(drawing());
+}
+
+int CQvOzra::loadXrefs(const std::string& path) {
+    QvResumeAsking();
+    std::string searchPath(platform::folderOf(platform::absolutePath(path)));
+    if (const std::string& more = QvApp().m_dwgOptions.m_strXrefPath; !more.empty()) {
+        searchPath += ';' + more;
+    }
+    const FileMissingHandler handler = m_nOpenFilter != 0 ? xrefs_handler : XrefLookupHandler;
+    const int status = dwgXrefsLoadSearch(m_pDocument, drawing(), searchPath.c_str(), 1, handler);
+    if (dwgXrefCount(drawing()) < 1) return status;
+    if (shortVariable(drawing(), "VISRETAIN") == 0) {
+        dwgAddXrefLayersToBase(drawing());
+    } else {
+        dwgSetupXrefsFromBase(drawing());
+    }
+    return status;
+}
+
+int CQvOzra::loadFonts() {
+    QvResumeAsking();
+    const CDwgOptGroup& options = QvApp().m_dwgOptions;
+    if (options.m_nFontSearch != VIEW_TEXT_BY_STROKES) return DWG_OK;
+    return dwgShxLoad(drawing(), options.m_strFontPath.c_str(), ShxHandler);
+}
+
+void CQvOzra::readUnits() {
+    m_nUnits = shortVariable(drawing(), "$LUNITS");
+    const int precision = shortVariable(drawing(), "$LUPREC");
+    if (m_nUnits != kArchitecturalUnits && m_nUnits != kFractionalUnits) {
+        m_nUnitsPrecision = precision;
+    } else {
+        m_nUnitsPrecision = precision >= 0 && precision <= kFinestFraction ? 1 << precision : 1;
+    }
+}
+
+bool CQvOzra::attachLoaded(DwgRecord* loaded, const std::string& path) {
+    m_drawing.Attach(loaded);
+    if (!loaded) QvMessageBox(platform::Severity::Warning, text::kDrawingNotLoaded(path));
+    return loaded != nullptr;
+}
+
+void CQvOzra::checkExtents() {
+    if (!drawing()) return;
+    const bool isPaperValid = !m_bAnyPaperSpace || hasExtents(drawing(), DWG_PAPER_SPACE);
+    if (hasExtents(drawing(), DWG_MODEL_SPACE) && isPaperValid) return;
+    const ReopenedDrawing reopened(drawing());
+    dwgDrawingExtents(drawing());
+}
+
+std::unique_ptr<CQvSheetVw> CQvOzra::CreateSheetVw(const CQvDevice& device) {
+    std::unique_ptr<CQvSheetVw> view = newViewWithOwnMap(device);
+    if (!view) return nullptr;
+    CQvEngView& binding = *view->GetEngView();
+    const int space = m_bAnyPaperSpace ? binding.GetPaperSpace() : kModelSpaceShown;
+    binding.SetPaperSpace(space);
+    view->m_nPaperSpace = m_bAnyPaperSpace ? space : kNoPaperSpace;
+    return view;
+}
+
+std::unique_ptr<CQvSheetVw> CQvOzra::NewView(MapRecord* map, const CQvDevice& device) {
+    return makeView<CQvOzraVw>(m_drawing, device, map);
+}
+
+CQvDwg::CQvDwg(CQvDoc* document, const std::string& path) : CQvOzra(document) {
+    const int mode = QvApp().m_dwgOptions.m_nSharedOpen ? DWG_LOAD_IN_MEMORY : DWG_LOAD_BLOCKS;
+    if (!attachLoaded(dwgLoad(path.c_str(), mode), path)) return;
+    dwgSetEEDFilter(drawing(), DWG_KEEP_ALL_EED);
+    dwgSetControllingUnknown(drawing(), document);
+    Load(path);
+    checkExtents();
+}
+
+CQvDxf::CQvDxf(CQvDoc* document, const std::string& path) : CQvOzra(document) {
+    const std::string templatePath = QvApp().m_szModuleDir + kTemplateName;
+    const bool isDxf = dxfFileIdentify(path.c_str()) > 0;
+    DwgRecord* loaded = isDxf ? dxfLoad(path.c_str(), templatePath.c_str(), kDxfLoadFlags) : nullptr;
+    if (!attachLoaded(loaded, path)) return;
+    Load(path);
+    m_bDrawingSheet = false;
+    checkExtents();
+}
+
+bool CQvDwg::AddPropertyPages(CFilePropertySheet& properties) {
+    auto page = std::make_unique<CPageDWGProperties>();
+    if (!page->FillFromDrawing(drawing())) return false;
+    properties.AddPage(page.release());
+    return true;
+}

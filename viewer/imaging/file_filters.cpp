@@ -1,0 +1,90 @@
+// Reads whatever Qt has an image plug-in for.
+
+#include <QImageReader>
+#include <algorithm>
+#include <cmath>
+
+#include "viewer/imaging/imaging.h"
+
+using namespace imaging;
+
+namespace {
+
+/// A scan of the largest sheets fits, and a damaged header does not take all memory.
+constexpr int kMemoryLimitMegabytes = 2048;
+constexpr double kMetresPerInch = 0.0254;
+
+PageOptions currentOptions;
+
+class PageReader : public QImageReader {
+public:
+    explicit PageReader(const char* path) : QImageReader(QString::fromUtf8(path)) {
+        setAllocationLimit(kMemoryLimitMegabytes);
+        setDecideFormatFromContent(true);
+        setAutoTransform(true);
+        if (canRead()) return;
+        // Some formats have no signature.
+        setDecideFormatFromContent(false);
+        setFileName(QString::fromUtf8(path));
+    }
+
+    /// The frames of an animation are no pages.
+    int pageCount() const { return supportsAnimation() ? 1 : std::max(1, imageCount()); }
+
+    bool goToChosenPage() {
+        if (!canRead()) return false;
+        const int page = currentOptions.page;
+        if (page <= 1 || page == kCountPages) return true;
+        return page <= pageCount() && jumpToImage(page - 1);
+    }
+};
+
+/// Qt gives an image without a resolution that of the screen.
+int resolutionOf(int dotsPerMetre, int defaultDotsPerMetre) {
+    return dotsPerMetre == defaultDotsPerMetre ? 0 : std::lround(dotsPerMetre * kMetresPerInch);
+}
+
+}  // namespace
+
+int L_SetExtFileOption(const PageOptions* options) {
+    if (!options) return kBadArgument;
+    currentOptions = *options;
+    return kSuccess;
+}
+
+int L_FileInfo(const char* path, FileInfo* info) {
+    if (!path || !info) return kBadArgument;
+    PageReader reader(path);
+    if (!reader.goToChosenPage()) return kUnreadable;
+    const QSize size = reader.size();
+    if (size.isEmpty()) return kUnreadable;
+
+    const QImage::Format format = reader.imageFormat();
+    const bool isFormatKnown = format != QImage::Format_Invalid;
+    info->width = size.width();
+    info->height = size.height();
+    info->bitsPerPixel =
+        QImage::toPixelFormat(isFormatKnown ? format : QImage::Format_RGB32).bitsPerPixel();
+    const qint64 rowSize = (qint64(info->width) * info->bitsPerPixel + 7) / 8;
+    info->memorySize = std::min<qint64>(rowSize, INT_MAX) * info->height;
+    info->formatName = reader.format();
+    info->pageCount = currentOptions.page == kCountPages ? reader.pageCount() : 0;
+    return kSuccess;
+}
+
+int L_LoadBitmap(const char* path, Bitmap* bitmap) {
+    if (!path || !bitmap) return kBadArgument;
+    PageReader reader(path);
+    const QImage pixels = reader.goToChosenPage() ? reader.read() : QImage();
+    if (pixels.isNull()) return kUnreadable;
+
+    const QImage blank(1, 1, QImage::Format_Mono);
+    *bitmap = {.width = pixels.width(),
+               .height = pixels.height(),
+               .bitsPerPixel = pixels.depth(),
+               .xResolution = resolutionOf(pixels.dotsPerMeterX(), blank.dotsPerMeterX()),
+               .yResolution = resolutionOf(pixels.dotsPerMeterY(), blank.dotsPerMeterY()),
+               .pixels = pixels,
+               .reductions = {}};
+    return kSuccess;
+}
