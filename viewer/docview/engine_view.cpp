@@ -10,7 +10,7 @@ MapRecord* CQvEngView::SetView(ViewRecord* newView) {
 }
 
 int CQvEngDwgView::FreeView() {
-    return freeViewWith(viewDwgFree);
+    return unbind(viewDwgFree(view));
 }
 
 int CQvEngDwgView::StartView() {

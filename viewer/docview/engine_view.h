@@ -56,8 +56,8 @@ public:
     Wrapper document;
 
 protected:
-    int freeViewWith(int (*release)(ViewRecord*)) {
-        const int status = release(view);
+    /// Forgets the view that was freed with this status.
+    int unbind(int status) {
         bind(nullptr);
         return status;
     }

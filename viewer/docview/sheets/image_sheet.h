@@ -15,7 +15,7 @@ public:
 
 class CQvEngImgView : public CQvEngViewOf<CQvEngImg> {
 public:
-    int FreeView() override { return freeViewWith(QvImgViewFree); }
+    int FreeView() override { return unbind(QvImgViewFree(view)); }
     /// One pixel of the image for each pixel of the device, centred.
     int StartView() override;
     int Extents() override;

@@ -42,7 +42,7 @@ struct FirstPen {
     int color = 0;
     int width = 0;
     int flag = 0;
-    int mark = 0;
+    std::uint8_t mark = 0;
 };
 
 class CQvHpglNoticeDlg : public FormDialog {
@@ -54,6 +54,12 @@ public:
 
     QCheckBox* m_turnOff = new QCheckBox("&Do not show this notice again");
 };
+
+std::optional<LongRect> plotterLimits(int device) {
+    if (device < 0 || device >= std::ssize(QvPlotDevices())) return std::nullopt;
+    const auto [x0, y0, x1, y1] = QvPlotDevices()[device].limits;
+    return LongRect{x0, y0, x1, y1};
+}
 
 void runNotice() {
     const CMainFrame::BusyScope busy;
@@ -74,7 +80,7 @@ int CQvEngHpgl::GetFileName(std::string& name) const {
 }
 
 int CQvEngHpglView::FreeView() {
-    return freeViewWith(viewHpglFree);
+    return unbind(viewHpglFree(view));
 }
 
 int CQvEngHpglView::Extents() {
@@ -119,11 +125,9 @@ int CQvHpglVw::GetExtents(Vec3& minimum, Vec3&) {
 
 int CQvHpglVw::ApplyDisplaySettings() {
     const CHpglOptGroup& options = m_pView ? m_pView->m_hpglOptions : QvApp().m_hpglOptions;
-    const std::vector<QvPlotDevice>& plotters = QvPlotDevices();
-    const bool isKnown = options.m_nDevice >= 0 && options.m_nDevice < std::ssize(plotters);
     const int penCount = options.m_settings.penCount;
-    viewHpglSetDevice(penCount, options.m_nDevice,
-                      isKnown ? plotters[options.m_nDevice].limits.data() : nullptr);
+    const std::optional<LongRect> limits = plotterLimits(options.m_nDevice);
+    viewHpglSetDevice(penCount, options.m_nDevice, limits ? &*limits : nullptr);
 
     ViewRecord* renewed =
         viewHpglNew(m_binding.document.handle(), m_binding.device.device, m_binding.viewMap);

@@ -18,7 +18,7 @@ int CQvEngSld::GetExtents(Vec3& minimum, Vec3& maximum) const {
 }
 
 int CQvEngSldView::FreeView() {
-    return freeViewWith(viewSldFree);
+    return unbind(viewSldFree(view));
 }
 
 int CQvEngSldView::Extents() {

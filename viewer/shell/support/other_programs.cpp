@@ -9,6 +9,7 @@
 #include "platform/desktop/opener.h"
 #include "platform/system/paths.h"
 #include "platform/system/process.h"
+#include "viewer/docview/dialogs/file_dialog_help.h"
 #include "viewer/docview/text_prompt_dialog.h"
 #include "viewer/resources/text/shell.h"
 #include "viewer/shell/application.h"
@@ -32,6 +33,7 @@ QString associatedEntry(const QString& path) {
 bool openWithChosenProgram(const std::string& path) {
     QFileDialog dialog(&QvMainFrame(), text::kChooseProgram, "/usr/bin", text::kAllFilesFilter);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    QvFileDlgHelpHook(dialog);
     if (desktop::runDialog(dialog) != QDialog::Accepted) return false;
     return !platform::startProgram(dialog.selectedFiles().value(0).toStdString(), {path});
 }

@@ -1,0 +1,17 @@
+#include "viewer/docview/dialogs/file_dialog_help.h"
+
+#include <QDialogButtonBox>
+#include <QFileDialog>
+
+#include "viewer/shell/application.h"
+#include "viewer/shell/support/help.h"
+
+void QvFileDlgHelpHook(QFileDialog& dialog) {
+    // The desktop's own dialog takes no further button.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    if (!buttons) return;
+    buttons->addButton(QDialogButtonBox::Help);
+    QObject::connect(buttons, &QDialogButtonBox::helpRequested,
+                     [] { QvApp().WinHelp(kHelpOtherPrograms); });
+}

@@ -1,0 +1,211 @@
+#include "viewer/docview/sheets/drawing_sheet.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+
+#include "platform/desktop/pending_input.h"
+#include "viewer/docview/dialogs/list_dialogs.h"
+#include "viewer/docview/sheets/drawing_sheet_view.h"
+#include "viewer/docview/tests/sheet_fixture.h"
+
+namespace test {
+namespace {
+
+class DrawingSheet : public SheetTest {
+protected:
+    /// A red line on WALL, a green one in the block DOOR, and a blue one on the frozen ICE.
+    void SetUp() override {
+        SheetTest::SetUp();
+        app->m_dwgOptions.m_nFontSearch = VIEW_TEXT_NONE;
+        dwg = newDrawing();
+        addLine("WALL", 1, 0, {0, 0, 0}, {100, 50, 0});
+        addLine("ICE", 5, DWG_LAYER_FROZEN, {0, 20, 0}, {100, 20, 0});
+        DwgEntRecord leaf = line({0, 40, 0}, {20, 40, 0});
+        leaf.header.colour = 3;
+        add(dwg, insertOf(addBlock(dwg, "DOOR", {leaf})));
+        dwgDrawingExtents(dwg.get());
+    }
+
+    void TearDown() override {
+        desktop::setInputProbe({});
+        SheetTest::TearDown();
+    }
+
+    void addLine(const char* layerName, int color, int flags, Vec3 start, Vec3 end) {
+        DwgLayer layer{};
+        dwgLayerReset(&layer);
+        dwgLayerSetup(&layer, layerName, color, 0, flags);
+        int index = 0;
+        dwgLayerAdd(dwg.get(), &layer, &index);
+        DwgEntRecord record = line(start, end);
+        record.header.layer = index;
+        record.header.colour = DWG_COLOUR_BYLAYER;
+        add(dwg, record);
+    }
+
+    CQvOzra& load() {
+        auto sheet = std::make_unique<CQvOzra>(document.get());
+        sheet->m_drawing.Attach(dwg.release());
+        sheet->Load(folder.file("plan.dwg"));
+        document->AddSheet(std::move(sheet));
+        return static_cast<CQvOzra&>(*document->GetSheet(document->GetSheetCount() - 1));
+    }
+
+    template <class Dialog>
+    bool work(const desktop::DialogDriver& user) {
+        desktop::setDialogDriver(user);
+        const bool isOk = Dialog(*view, app->m_dwgOptions).DoModal();
+        VelithDLSetValid(view->GetEngView()->view, 0);
+        draw();
+        return isOk;
+    }
+
+    Drawing dwg;
+};
+
+QStringList namesIn(const QDialog& dialog) {
+    QStringList names;
+    for (auto* item : dialog.findChild<QListWidget*>()->findItems("", Qt::MatchContains)) {
+        names.append(item->text());
+    }
+    return names;
+}
+
+void toggle(const QDialog& dialog, const QString& name) {
+    auto* list = dialog.findChild<QListWidget*>();
+    list->setCurrentRow(namesIn(dialog).indexOf(name));
+    QTest::keyClick(list, Qt::Key_Space);
+}
+
+TEST_F(DrawingSheet, FractionsBecomeDenominators) {
+    const struct {
+        std::int16_t units, stored;
+        int precision;
+    } cases[] = {{5, 3, 8}, {4, 9, 1}, {5, -1, 1}, {2, 4, 4}};
+    for (const auto& [units, stored, precision] : cases) {
+        dwg = newDrawing();
+        dwgSetHeaderVar(dwg.get(), "LUNITS", &units);
+        dwgSetHeaderVar(dwg.get(), "LUPREC", &stored);
+        EXPECT_EQ(load().m_nUnitsPrecision, precision) << units << ' ' << stored;
+    }
+}
+
+TEST_F(DrawingSheet, ASecondDrawReplaysTheList) {
+    show(load());
+    EXPECT_EQ(view->m_nPaperSpace, kNoPaperSpace);
+    ASSERT_EQ(draw(), 0);
+    const int drawn = pixelsOf(kRed);
+    EXPECT_GT(drawn, 150);
+    EXPECT_EQ(pixelsOf(kBlue), 0);
+    ASSERT_TRUE(view->IsDisplayListValid());
+
+    DwgRecord* drawing = document->GetFirstSheet()->drawing();
+    dwgEntDelete(drawing, DWG_ENTITY_SECTION, dwgEntFirst(drawing, DWG_ENTITY_SECTION));
+    EXPECT_EQ(draw(), 0);
+    EXPECT_NEAR(pixelsOf(kRed), drawn, 3);
+}
+
+TEST_F(DrawingSheet, EscapeStopsADrawAndLeavesNoList) {
+    for (int i = 0; i < 2000; ++i) add(dwg, line({0, 0, 0}, {1, 1, 0}));
+    show(load());
+    desktop::setInputProbe([] { return desktop::PendingInput{.escape = true}; });
+    EXPECT_EQ(draw(), kDrawStopped);
+    EXPECT_FALSE(view->IsDisplayListValid());
+}
+
+TEST_F(DrawingSheet, LayerDialogFiltersAndSwitchesOff) {
+    show(load());
+    EXPECT_TRUE(work<CLayerDlg>([](QDialog& dialog) {
+        EXPECT_EQ(namesIn(dialog), QStringList({"0", "WALL"}));
+        auto& filter = control<QLineEdit>(dialog, "Filter:");
+        filter.setText("wa");
+        QTest::keyClick(&filter, Qt::Key_Return);
+        QTest::keyClicks(&filter, "*");
+        QTest::keyClick(&filter, Qt::Key_Return);
+        EXPECT_EQ(namesIn(dialog), QStringList{"WALL"});
+        toggle(dialog, "WALL");
+        click(dialog, "OK");
+    }));
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(app->m_dwgOptions.m_strLayerFilter, "WA*");
+    EXPECT_EQ(pixelsOf(kRed), 0);
+    EXPECT_GT(pixelsOf(kGreen), 0);
+}
+
+TEST_F(DrawingSheet, CancelTakesFrozenLayersAwayAgain) {
+    show(load());
+    work<CLayerDlg>([](QDialog& dialog) {
+        click(dialog, "Leave out frozen layers");
+        EXPECT_TRUE(namesIn(dialog).contains("ICE"));
+        click(dialog, "Cancel");
+    });
+    EXPECT_EQ(pixelsOf(kBlue), 0);
+}
+
+TEST_F(DrawingSheet, BlockDialogHidesBlocksOrAllElse) {
+    show(load());
+    work<CBlockDlg>([](QDialog& dialog) {
+        click(dialog, "Hide All");
+        click(dialog, "OK");
+    });
+    EXPECT_GT(pixelsOf(kRed), 0);
+    EXPECT_EQ(pixelsOf(kGreen), 0);
+    work<CBlockDlg>([](QDialog& dialog) {
+        click(dialog, "Invert");
+        click(dialog, "OK");
+    });
+    EXPECT_EQ(pixelsOf(kRed), 0);
+    EXPECT_GT(pixelsOf(kGreen), 0);
+}
+
+TEST_F(DrawingSheet, MissingReferencesAreSkippedOrStopTheLoad) {
+    const struct {
+        const char* button;
+        int questions;
+        bool isLoaded;
+    } cases[] = {{"Skip", 2, true}, {"Skip All", 1, true}, {"Stop Loading", 1, false}};
+    for (const auto& expected : cases) {
+        dwg = newDrawing();
+        addBlock(dwg, "A", {}, DWG_BLOCK_XREF, "first");
+        addBlock(dwg, "B", {}, DWG_BLOCK_XREF, "second");
+        int questions = 0;
+        desktop::setDialogDriver([&](QDialog& dialog) {
+            ++questions;
+            click(dialog, expected.button);
+        });
+        EXPECT_EQ(load().drawing() != nullptr, expected.isLoaded) << expected.button;
+        EXPECT_EQ(questions, expected.questions) << expected.button;
+    }
+}
+
+TEST_F(DrawingSheet, DescribesBlockReferencesOnly) {
+    const std::int16_t handling = 0;
+    dwgSetHeaderVar(dwg.get(), "HANDLING", &handling);
+    show(load());
+    const auto textAt = [this](Vec3 point) {
+        Vec2 pixel{};
+        map3DToPix(view->GetEngView()->viewMap, &point, &pixel);
+        std::string text = "old";
+        static_cast<CQvOzraVw&>(*view).InfoAtPoint(pixel, 8, text, {});
+        return text;
+    };
+    EXPECT_EQ(textAt({10, 40, 0}), ":ENTITY:INSERT:BLOCKNAME:DOOR:");
+    EXPECT_EQ(textAt({50, 25, 0}), "");
+}
+
+TEST_F(DrawingSheet, WritesExtendedDataAndStopsWhereItIsCut) {
+    platform::Bytes data{1, 0, 0, 0, 2, 'h', 'i', 2, 0, 3, 1, 0, 70, 0xFF, 0xFF, 10};
+    for (const double value : {1.0, 2.5, 1 / 3.0}) platform::appendLittle(data, value);
+    data.insert(data.end(), {0, 200, 'x'});
+    DwgEntRecord record{};
+    record.header.eed = data.data();
+    record.header.eedSize = data.size();
+    std::string text;
+    QvEedText(dwg.get(), record, text);
+    EXPECT_EQ(text,
+              ":XDATA:[1001|OZRA][1000|hi][1002|{][1003|WALL][1070|-1]"
+              "[1010|1][1020|2.5][1030|0.33333333]");
+}
+
+}  // namespace
+}  // namespace test

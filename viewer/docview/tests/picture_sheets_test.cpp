@@ -1,0 +1,130 @@
+#include <QImage>
+
+#include "viewer/docview/sheets/image_sheet.h"
+#include "viewer/docview/sheets/thumbnail_picture.h"
+#include "viewer/docview/tests/sheet_fixture.h"
+
+namespace test {
+namespace {
+
+using platform::Bytes;
+
+template <class Field>
+void append(Bytes& bytes, std::initializer_list<int> values) {
+    for (const int value : values) platform::appendLittle(bytes, Field(value));
+}
+
+/// Pages of one grey pixel each.
+std::string tiffOf(const std::vector<int>& greys) {
+    constexpr int kPageSize = 2 + 2 + 6 * 12 + 4;
+    Bytes file{'I', 'I', 42, 0, 10, 0, 0, 0};
+    for (const int& grey : greys) {
+        const int start = file.size();
+        append<std::int16_t>(file, {grey, 6});
+        const std::pair<int, int> tags[] = {{256, 1}, {257, 1},     {258, 8},
+                                            {262, 1}, {273, start}, {279, 1}};
+        for (const auto& [tag, value] : tags) append<std::int16_t>(file, {tag, 3, 1, 0, value, 0});
+        append<std::int32_t>(file, {&grey == &greys.back() ? 0 : start + kPageSize + 2});
+    }
+    return std::string(platform::asText(file));
+}
+
+class PictureSheet : public SheetTest {
+protected:
+    void open(const QImage& image) {
+        const std::string path = folder.file("picture.dat");
+        ASSERT_TRUE(image.save(QString::fromStdString(path), "png"));
+        ASSERT_TRUE(document->OnOpenDocument(path));
+        show(*document->GetFirstSheet());
+    }
+
+    canvas::Color drawnAt(int x, int y) {
+        draw();
+        return screen.image().at(x, y);
+    }
+};
+
+TEST_F(PictureSheet, AnImageIsUprightAndTurnsClockwise) {
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(kBlue);
+    for (int x = 0; x < 40; ++x) image.setPixel(x, 0, kRed);
+    open(image);
+    EXPECT_EQ(drawnAt(100, 52), kRed);
+    EXPECT_EQ(QvImgInvert(view->GetEngView()->view), -1);
+
+    QvImgRotate(view->GetEngView()->view, 90);
+    view->GetEngView()->Extents();
+    EXPECT_EQ(drawnAt(147, 100), kRed);
+
+    view->GetEngView()->StartView();
+    draw();
+    EXPECT_EQ(pixelsOf(kRed), 40);
+    EXPECT_EQ(pixelsOf(kBlue), 760);
+}
+
+TEST_F(PictureSheet, ALargeBitonalScanStaysBitonalAndInverts) {
+    QImage scan(3001, 2001, QImage::Format_Mono);
+    scan.setColorTable({canvas::kBlack, canvas::kWhite});
+    scan.fill(1);
+    for (int y = 0; y < 1000; ++y) std::fill_n(scan.scanLine(y), scan.bytesPerLine(), 0);
+    open(scan);
+    EXPECT_EQ(drawnAt(100, 130), canvas::kWhite);
+    QvImgRotate(view->GetEngView()->view, 180);
+    EXPECT_EQ(drawnAt(100, 70), canvas::kWhite);
+    EXPECT_EQ(QvImgInvert(view->GetEngView()->view), 0);
+    EXPECT_EQ(drawnAt(100, 70), canvas::kBlack);
+    EXPECT_EQ(drawnAt(100, 130), canvas::kWhite);
+}
+
+TEST_F(PictureSheet, APageThatCannotBeLoadedLeavesTheOldOne) {
+    const std::string path = folder.write("pages.tif", tiffOf({10, 20, 30}));
+    ASSERT_TRUE(document->OnOpenDocument(path));
+    CQvSheet& sheet = *document->GetFirstSheet();
+    show(sheet);
+    EXPECT_EQ(sheet.GetPageCount(), 3);
+    EXPECT_TRUE(sheet.SetPage(2));
+    EXPECT_FALSE(sheet.SetPage(4));
+    std::filesystem::remove(path);
+    EXPECT_FALSE(sheet.SetPage(3));
+    EXPECT_EQ(sheet.GetCurrentPage(), 2);
+    EXPECT_EQ(drawnAt(100, 100), canvas::rgb(20, 20, 20));
+}
+
+TEST_F(PictureSheet, APlotAndItsSizes) {
+    const std::string path = folder.write("a.plt", "IN;SP2;PU500,500;PD8000,6000;PU;");
+    ASSERT_TRUE(document->OnOpenDocument(path));
+    EXPECT_EQ(document->m_drawingWidth, 10.5);
+    EXPECT_EQ(document->m_redOptions.m_dTextSize, 300);
+    show(*document->GetFirstSheet());
+    draw();
+    const int drawn = kSide * kSide - pixelsOf(canvas::kBlack);
+    EXPECT_GT(drawn, 10);
+    EXPECT_TRUE(view->IsDisplayListValid());
+    draw();
+    EXPECT_NEAR(kSide * kSide - pixelsOf(canvas::kBlack), drawn, 3);
+}
+
+TEST_F(PictureSheet, PreviewsAreCheckedAgainstTheirSize) {
+    Bytes bitmap;
+    append<std::int32_t>(bitmap, {40, 2, 1, 1 | 8 << 16, 0, 0, 0, 0, 2, 0});
+    append<std::int32_t>(bitmap, {0xFF0000, 0x0000FF, 0x0100});
+    CQvThumbDib(bitmap).Draw(screen, {0, 0, 20, 10});
+    EXPECT_EQ(screen.image().at(2, 2), kRed);
+    EXPECT_EQ(pixelsOf(kBlue), 100);
+    bitmap.pop_back();
+    EXPECT_FALSE(CQvThumbDib(bitmap).IsValid());
+
+    Bytes metafile;
+    append<std::int16_t>(metafile, {0, 0, 0, 0, 0, 100, 100, 0, 0, 0, 0});
+    append<std::int16_t>(metafile, {1, 9, 0x300, 9 + 8 + 4 + 8, 0, 1, 0, 0, 0});
+    append<std::int16_t>(metafile, {8, 0, 0x2FA, 0, 0, 0, 0, 0x200});  // a black pen
+    append<std::int16_t>(metafile, {4, 0, 0x12D, 0});
+    append<std::int16_t>(metafile, {8, 0, 0x325, 2, 0, 50, 50, 50});
+    CQvThumbMetafile(metafile).Draw(screen, screen.bounds());
+    EXPECT_EQ(pixelsOf(canvas::kWhite), 100);
+    metafile.pop_back();
+    EXPECT_FALSE(CQvThumbMetafile(metafile).IsValid());
+}
+
+}  // namespace
+}  // namespace test
