@@ -68,7 +68,8 @@ int L_FileInfo(const char* path, FileInfo* info) {
     const qint64 rowSize = (qint64(info->width) * info->bitsPerPixel + 7) / 8;
     info->memorySize = std::min<qint64>(rowSize, INT_MAX) * info->height;
     info->formatName = reader.format();
-    info->pageCount = currentOptions.page == kCountPages ? reader.pageCount() : 0;
+    // A reader that has begun on a page cannot count any more.
+    info->pageCount = currentOptions.page == kCountPages ? PageReader(path).pageCount() : 0;
     return kSuccess;
 }
 

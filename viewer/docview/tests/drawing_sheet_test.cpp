@@ -185,6 +185,7 @@ TEST_F(DrawingSheet, DescribesBlockReferencesOnly) {
     const auto textAt = [this](Vec3 point) {
         Vec2 pixel{};
         map3DToPix(view->GetEngView()->viewMap, &point, &pixel);
+        pixel.y = kSide - 1 - pixel.y;  // the display-list device counts upwards
         std::string text = "old";
         static_cast<CQvOzraVw&>(*view).InfoAtPoint(pixel, 8, text, {});
         return text;
