@@ -11,6 +11,8 @@
 namespace test {
 namespace {
 
+constexpr int kUsedXref = int{DWG_BLOCK_XREF} | DWG_SYMBOL_USED;
+
 class DrawingSheet : public SheetTest {
 protected:
     /// A red line on WALL, a green one in the block DOOR, and a blue one on the frozen ICE.
@@ -166,8 +168,8 @@ TEST_F(DrawingSheet, MissingReferencesAreSkippedOrStopTheLoad) {
     } cases[] = {{"Skip", 2, true}, {"Skip All", 1, true}, {"Stop Loading", 1, false}};
     for (const auto& expected : cases) {
         dwg = newDrawing();
-        addBlock(dwg, "A", {}, DWG_BLOCK_XREF, "first");
-        addBlock(dwg, "B", {}, DWG_BLOCK_XREF, "second");
+        addBlock(dwg, "A", {}, kUsedXref, "first");
+        addBlock(dwg, "B", {}, kUsedXref, "second");
         int questions = 0;
         desktop::setDialogDriver([&](QDialog& dialog) {
             ++questions;
@@ -176,6 +178,14 @@ TEST_F(DrawingSheet, MissingReferencesAreSkippedOrStopTheLoad) {
         EXPECT_EQ(load().drawing() != nullptr, expected.isLoaded) << expected.button;
         EXPECT_EQ(questions, expected.questions) << expected.button;
     }
+}
+
+TEST_F(DrawingSheet, AFreshProfileFindsAReferenceBesideTheDrawing) {
+    dwgSave(dwg.get(), folder.file("Site.dwg").c_str());
+    dwg = newDrawing();
+    addBlock(dwg, "SITE", {}, kUsedXref, "C:\\OLD\\SITE.DWG");
+    desktop::setDialogDriver([](QDialog&) { ADD_FAILURE() << "the user was asked"; });
+    EXPECT_EQ(dwgXrefCount(load().drawing()), 1);
 }
 
 TEST_F(DrawingSheet, DescribesBlockReferencesOnly) {
