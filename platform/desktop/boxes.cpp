@@ -7,6 +7,15 @@
 namespace desktop {
 namespace {
 
+/// A question may come up in the middle of work that shows the wait cursor.
+int runWithPointer(QDialog& dialog) {
+    const bool isWaiting = QGuiApplication::overrideCursor() != nullptr;
+    if (isWaiting) QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    const int result = dialog.exec();
+    if (isWaiting) QGuiApplication::restoreOverrideCursor();
+    return result;
+}
+
 using platform::Answer;
 using platform::Buttons;
 using platform::Severity;
@@ -68,7 +77,7 @@ Answer showMessageBox(const platform::Message& message) {
                     buttonsFor(message.buttons), QApplication::activeWindow());
     // A text may quote a file, whose content must not be taken for markup.
     box.setTextFormat(Qt::PlainText);
-    const int pressed = box.exec();
+    const int pressed = runWithPointer(box);
     for (const auto& [answer, button] : kButtonOfAnswer) {
         if (button == pressed) return answer;
     }
@@ -83,7 +92,7 @@ int runDialog(QDialog& dialog) {
         if (dialog.isVisible()) dialog.reject();
         return dialog.result();
     }
-    if (!isUnattended()) return dialog.exec();
+    if (!isUnattended()) return runWithPointer(dialog);
     std::fprintf(stderr, "Brisca: nobody can answer the dialog \"%s\", so it is cancelled.\n",
                  qUtf8Printable(dialog.windowTitle()));
     return QDialog::Rejected;
