@@ -1,16 +1,20 @@
 // Which envelope class each kind of entity gets when the library hands one out.
 
+#include "geometry/curves/clip_boundary.h"
 #include "geometry/curves/curve_intersection.h"
 #include "geometry/curves/elliptic_arc.h"
 #include "geometry/curves/line.h"
 #include "geometry/curves/line_segment.h"
 #include "geometry/curves/point_on_curve.h"
 #include "geometry/curves/ray.h"
-#include "geometry/curves/clip_boundary.h"
 #include "geometry/foundation/bound_block.h"
 #include "geometry/foundation/entity_impl.h"
 #include "geometry/foundation/plane.h"
 #include "geometry/foundation/point_entity.h"
+#include "geometry/splines/cubic_spline.h"
+#include "geometry/splines/discrete_spline.h"
+#include "geometry/splines/nurb_curve.h"
+#include "geometry/splines/polyline.h"
 #include "geometry/surfaces/point_on_surface.h"
 
 namespace {
@@ -40,6 +44,10 @@ constexpr EnvelopeClass<KxGeEntity2d> kClasses2d[] = {
     {KxGe::kRay2d, make<KxGeRay2d>},
     {KxGe::kCircArc2d, make<KxGeCircArc2d>},
     {KxGe::kEllipArc2d, make<KxGeEllipArc2d>},
+    {KxGe::kSplineEnt2d, make<KxGeSplineEnt2d>},
+    {KxGe::kPolyline2d, make<KxGePolyline2d>},
+    {KxGe::kNurbCurve2d, make<KxGeNurbCurve2d>},
+    {KxGe::kCubicSplineCurve2d, make<KxGeCubicSplineCurve2d>},
     {KxGe::kCurveCurveInt2d, make<KxGeCurveCurveInt2d>},
 };
 
@@ -55,6 +63,12 @@ constexpr EnvelopeClass<KxGeEntity3d> kClasses3d[] = {
     {KxGe::kRay3d, make<KxGeRay3d>},
     {KxGe::kCircArc3d, make<KxGeCircArc3d>},
     {KxGe::kEllipArc3d, make<KxGeEllipArc3d>},
+    {KxGe::kSplineEnt3d, make<KxGeSplineEnt3d>},
+    {KxGe::kPolyline3d, make<KxGePolyline3d>},
+    {KxGe::kNurbCurve3d, make<KxGeNurbCurve3d>},
+    {KxGe::kCubicSplineCurve3d, make<KxGeCubicSplineCurve3d>},
+    {KxGe::kAugPolyline3d, make<KxGeAugPolyline3d>},
+    {KxGe::kDiscreteSpline3d, make<KxGeDiscreteSpline3d>},
     {KxGe::kCurveCurveInt3d, make<KxGeCurveCurveInt3d>},
     {KxGe::kPointOnSurface, make<KxGePointOnSurface>},
     {KxGe::kSurface, make<KxGeSurface>},

@@ -221,3 +221,6 @@ protected:
 
 /// The curve that an offset curve is the offset of.
 const KxGeImpCurve3d& kxgeOffsetBase(const KxGeImpCurve3d& offsetCurve);
+
+/// A composite of these new curves, which go with it.
+std::unique_ptr<KxGeImpCurve3d> kxgeNewComposite(const KxGeVoidPointerArray& curves, bool in2d);

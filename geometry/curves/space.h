@@ -17,12 +17,20 @@ class KxGeLinearEnt2d;
 class KxGeLinearEnt3d;
 class KxGeLineSeg2d;
 class KxGeLineSeg3d;
+class KxGeCubicSplineCurve2d;
+class KxGeCubicSplineCurve3d;
+class KxGeNurbCurve2d;
+class KxGeNurbCurve3d;
 class KxGePointEnt2d;
 class KxGePointEnt3d;
 class KxGePointOnCurve2d;
 class KxGePointOnCurve3d;
+class KxGePolyline2d;
+class KxGePolyline3d;
 class KxGeRay2d;
 class KxGeRay3d;
+class KxGeSplineEnt2d;
+class KxGeSplineEnt3d;
 
 // What a 2D curve class and its 3D twin have in common is written once, as a template over one of
 // these. `lift` carries a value to the implementation, which is always 3D, and `lower` back.
@@ -43,6 +51,10 @@ struct KxGeSpace3d {
     using Ray = KxGeRay3d;
     using CircArc = KxGeCircArc3d;
     using EllipArc = KxGeEllipArc3d;
+    using SplineEnt = KxGeSplineEnt3d;
+    using Polyline = KxGePolyline3d;
+    using NurbCurve = KxGeNurbCurve3d;
+    using CubicSplineCurve = KxGeCubicSplineCurve3d;
 
     template <class T>
     static T lift(T value) {
@@ -77,6 +89,10 @@ struct KxGeSpace2d {
     using Ray = KxGeRay2d;
     using CircArc = KxGeCircArc2d;
     using EllipArc = KxGeEllipArc2d;
+    using SplineEnt = KxGeSplineEnt2d;
+    using Polyline = KxGePolyline2d;
+    using NurbCurve = KxGeNurbCurve2d;
+    using CubicSplineCurve = KxGeCubicSplineCurve2d;
 
     template <class T>
     static auto lift(const T& value) {

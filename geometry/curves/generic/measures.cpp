@@ -5,6 +5,7 @@
 #include "geometry/curves/point_on_curve_impl.h"
 #include "geometry/foundation/kernel/real_function.h"
 #include "geometry/foundation/plane_impl.h"
+#include "geometry/splines/aug_polyline_impl.h"
 
 namespace {
 
@@ -192,8 +193,12 @@ void KxGeImpCurve3d::getSamplePoints(double from, double to, double approxEps, K
 }
 
 void KxGeImpCurve3d::getSamplePoints(double from, double to, double approxEps, KxGePoint3dArray& points, KxGeDoubleArray& params, KxGeVector3dArray* firstDerivs, KxGeVector3dArray* secondDerivs) const {
-    KxGeImpPointOnCurve3d walker(*this);
-    getSamplePoints(from, to, approxEps, walker, points, params, firstDerivs, secondDerivs);
+    const int level = secondDerivs ? 2 : firstDerivs ? 1 : 0;
+    const auto& samples = KxGeImpAugPolyline3d::samplesOf(*this, from, to, approxEps, level);
+    samples.getPoints(points);
+    params = samples.knots().values();
+    if (secondDerivs) samples.getD2Vectors(*secondDerivs);
+    if (firstDerivs) samples.getD1Vectors(*firstDerivs);
 }
 
 KxGeImpBoundBlock3d KxGeImpCurve3d::boundBlock(int dimension, bool oriented) const { return boundBlock(dimension, interval(), oriented); }

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "geometry/splines/nurb_curve_impl.h"
+
+/// The knots are the distinct knots of a B-spline, and the control points its points there.
+class KxGeImpDiscreteSpline3d : public KxGeImpSplineEnt3d {
+public:
+    using KxGeImpSplineEnt3d::evalPoint;
+
+    /// Leaves the curve evaluating in the power basis.
+    KxGeImpDiscreteSpline3d(KxGeImpNurbCurve3d& curve, double deviation);
+    KxGeImpDiscreteSpline3d(int degree, const KxGeKnotVector& knots, const KxGePoint3dArray& points,
+                            bool isPeriodic, double deviation);
+    KxGeImpDiscreteSpline3d(int degree, const KxGeKnotVector& knots, const KxGePoint3dArray& points,
+                            const KxGeDoubleArray& weights, bool isPeriodic, double deviation);
+    KxGeImpDiscreteSpline3d(const KxGeImpDiscreteSpline3d&) = default;
+    KxGeImpDiscreteSpline3d& operator=(const KxGeImpDiscreteSpline3d& other);
+    KxGeImpDiscreteSpline3d* copy() const override { return new KxGeImpDiscreteSpline3d(*this); }
+
+    double deviation() const { return m_deviation; }
+    /// A grid that is at most twice too fine stays.
+    void setDeviation(double deviation);
+    int numFitPoints() const { return numControlPoints(); }
+    KxGePoint3d fitPointAt(int index) const { return controlPointAt(index); }
+    int numIntervals() const { return static_cast<int>(m_intervals.size()); }
+    int numGridPointsAt(int interval) const { return numGridPointsAt(interval, interval); }
+    int numGridPointsAt(int first, int last) const;
+    int numGridPoints() const { return numGridPointsAt(0, numIntervals() - 1); }
+    int evalPointArray(KxGePoint3d* points) const {
+        return evalPointArray(0, numIntervals() - 1, points);
+    }
+    int evalPointArray(int first, int last, KxGePoint3d* points) const;
+
+    int degree() const override { return m_splineDegree; }
+    bool hasFitData() const override { return true; }
+    double startDomain() const override { return isEmpty() ? 0 : m_splineKnots.startParam(); }
+    double endDomain() const override { return isEmpty() ? 0 : m_splineKnots.endParam(); }
+    KxGePoint3d startPoint() const override {
+        return isEmpty() ? KxGePoint3d() : m_controlPoints.first();
+    }
+    KxGePoint3d endPoint() const override {
+        return isEmpty() ? KxGePoint3d() : m_controlPoints.last();
+    }
+
+    // There are only the grid points: nothing can be evaluated or split at a parameter.
+    KxGePoint3d evalPoint(double) const override { return KxGePoint3d::kOrigin; }
+    void evaluate(int, KxGePointOnCurve3dData&, bool) const override {}
+    void getSplitCurves(double, KxGeImpCurve3d*&, KxGeImpCurve3d*&) const override {}
+
+protected:
+    void transformDefinition(const KxGeMatrix3d& matrix) override;
+
+private:
+    struct Interval {
+        KxGeList<KxGeWeighted> polynomial;
+        KxGeList<KxGeWeighted> differences;
+        double secondDerivBound = 0;
+        int steps = 1;
+    };
+
+    void set(KxGeImpNurbCurve3d& curve, double deviation);
+    void setGridOnInterval(int interval, double deviation);
+    void evalForwardDiffValues(int interval);
+
+    int m_splineDegree = 0;
+    bool m_hasWeights = false;
+    double m_deviation = 0;
+    KxGeList<Interval> m_intervals;
+};
