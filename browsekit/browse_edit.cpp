@@ -85,7 +85,8 @@ FileBrowseEdit::FileBrowseEdit() {
 
 void FileBrowseEdit::browse() {
     const QFileInfo start(initialFileName.isEmpty() ? text() : initialFileName);
-    QFileDialog dialog(this, title, start.exists() ? start.absoluteFilePath() : QDir::currentPath());
+    QFileDialog dialog(this, title,
+                       start.exists() ? start.absoluteFilePath() : QDir::currentPath());
     dialog.setNameFilters(nameFilters(filter));
     dialog.setDefaultSuffix(defaultExtension);
     dialog.setFileMode(m_flags & kFileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);

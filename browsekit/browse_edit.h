@@ -69,7 +69,9 @@ public:
     FileBrowseEdit();
 
     /// Answers the new flags.
-    unsigned changeFlags(unsigned remove, unsigned add) { return m_flags = (m_flags & ~remove) | add; }
+    unsigned changeFlags(unsigned remove, unsigned add) {
+        return m_flags = (m_flags & ~remove) | add;
+    }
 
     void browse() override;
 

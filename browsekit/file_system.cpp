@@ -44,7 +44,8 @@ FileSystem::List matchingPaths(const std::string& pattern) {
     const std::string name = FileSystem::fileName(pattern);
     const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
     FileSystem::List paths;
-    for (const QString& entry : QDir(qt(directory)).entryList({name == kEveryName ? "*" : qt(name)}, all)) {
+    for (const QString& entry :
+         QDir(qt(directory)).entryList({name == kEveryName ? "*" : qt(name)}, all)) {
         paths.push_back(directory + entry.toStdString());
     }
     return paths;
@@ -61,7 +62,8 @@ FileSystem::List relativeNames(const std::string& pattern, unsigned mask, bool r
 }  // namespace
 
 std::string FileSystem::joinPath(Path directory, Path name) {
-    return directory.empty() || directory.ends_with('/') ? directory + name : directory + '/' + name;
+    return directory.empty() || directory.ends_with('/') ? directory + name
+                                                         : directory + '/' + name;
 }
 
 std::string FileSystem::fileName(Path path) {
@@ -116,8 +118,9 @@ bool FileSystem::changeDirectory(Path path) {
 
 std::string FileSystem::currentDirectoryOf(Path path) {
     const QFileInfo directory(path.empty() ? "." : qt(path));
-    return directory.isDir() && directory.isExecutable() ? directory.canonicalFilePath().toStdString()
-                                                         : "";
+    return directory.isDir() && directory.isExecutable()
+               ? directory.canonicalFilePath().toStdString()
+               : "";
 }
 
 std::string FileSystem::currentDriveRoot() {
@@ -288,7 +291,8 @@ bool FileSystem::compareDirectories(Path firstPattern, Path secondPattern, bool 
     if (names != relativeNames(secondPattern, mask, recurse)) return false;
     return !compareContents || std::ranges::all_of(names, [&](Path name) {
         const std::string first = directoryPart(firstPattern) + name;
-        return platform::isFolder(first) || compareFiles(first, directoryPart(secondPattern) + name);
+        return platform::isFolder(first) ||
+               compareFiles(first, directoryPart(secondPattern) + name);
     });
 }
 

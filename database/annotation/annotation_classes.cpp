@@ -10,5 +10,7 @@
 void kxdbRegisterAnnotationClasses() {
     kxrxRegisterClasses<KxDbText, KxDbAttribute, KxDbAttributeDefinition, KxDbShape>();
     kxrxRegisterClasses<KxDbMText, KxDbFcf, KxDbLeader>();
-    kxrxRegisterClasses<KxDbDimension, KxDbAlignedDimension, KxDbRotatedDimension, KxDb2LineAngularDimension, KxDb3PointAngularDimension, KxDbRadialDimension, KxDbDiametricDimension, KxDbOrdinateDimension>();
+    kxrxRegisterClasses<KxDbDimension, KxDbAlignedDimension, KxDbRotatedDimension,
+                        KxDb2LineAngularDimension, KxDb3PointAngularDimension, KxDbRadialDimension,
+                        KxDbDiametricDimension, KxDbOrdinateDimension>();
 }

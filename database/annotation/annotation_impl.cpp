@@ -26,7 +26,8 @@ Ozra::ErrorStatus KxDbImpAnnotation::changeText(std::string& field, const char* 
     return change(field, stored);
 }
 
-Ozra::ErrorStatus KxDbImpAnnotation::dxfOutRecordName(KxDbDxfFiler* filer, int code, KxDbObjectId id) {
+Ozra::ErrorStatus KxDbImpAnnotation::dxfOutRecordName(KxDbDxfFiler* filer, int code,
+                                                      KxDbObjectId id) {
     const KxDbOpened<KxDbSymbolTableRecord> record(id, KxDb::kForRead);
     if (!record) return record.status();
 
@@ -35,7 +36,8 @@ Ozra::ErrorStatus KxDbImpAnnotation::dxfOutRecordName(KxDbDxfFiler* filer, int c
     return status == Ozra::eOk ? filer->write(code, name) : status;
 }
 
-Ozra::ErrorStatus KxDbImpAnnotation::dxfOutTextStyle(KxDbDxfFiler* filer, KxDbObjectId style, bool always) {
+Ozra::ErrorStatus KxDbImpAnnotation::dxfOutTextStyle(KxDbDxfFiler* filer, KxDbObjectId style,
+                                                     bool always) {
     if (!style || (!always && getIndexFromId(style, KxDb::kTextStyleIndex) == 0)) return Ozra::eOk;
     return dxfOutRecordName(filer, KxDb::kDxfTextStyleName, style);
 }
@@ -47,7 +49,8 @@ bool KxDbImpAnnotation::isOldFormat(const Filer* filer) {
 template bool KxDbImpAnnotation::isOldFormat(const KxDbDwgFiler*);
 template bool KxDbImpAnnotation::isOldFormat(const KxDbDxfFiler*);
 
-KxDbObjectId KxDbImpAnnotation::findRecord(KxDbObjectId (KxDbDatabase::*tableId)() const, const char* name) const {
+KxDbObjectId KxDbImpAnnotation::findRecord(KxDbObjectId (KxDbDatabase::*tableId)() const,
+                                           const char* name) const {
     const KxDbDatabase* drawing = workingDatabase();
     const auto* table = drawing ? kxdbPeek<KxDbSymbolTable>((drawing->*tableId)()) : nullptr;
     KxDbObjectId id;

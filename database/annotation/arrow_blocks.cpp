@@ -18,10 +18,12 @@ std::string kxdbNormalArrowName(const char* name) {
 
 bool kxdbIsBuiltInArrowName(const char* name) {
     constexpr std::pair<int, std::string_view> kArrows[] = {
-        {15191, "_NONE"}, {15193, "_OBLIQUE"}, {15203, "_ARCHTICK"}, {15201, "_DOTSMALL"}, {15202, "_INTEGRAL"},
+        {15191, "_NONE"},     {15193, "_OBLIQUE"},  {15203, "_ARCHTICK"},
+        {15201, "_DOTSMALL"}, {15202, "_INTEGRAL"},
     };
     for (const auto& [localName, globalName] : kArrows) {
-        if (name && (globalName == name || std::string_view(kxdbString(localName)) == name)) return true;
+        if (name && (globalName == name || std::string_view(kxdbString(localName)) == name))
+            return true;
     }
     return false;
 }

@@ -31,7 +31,8 @@ KxDbObjectId styleOfIndex(int32_t styleIndex) {
 
 /// Leaves the variables as they are when there is no such style.
 void loadStyle(KxDbObjectId id, KxDbLegacyDimVars& variables) {
-    if (const auto* style = kxdbPeek<KxDbDimStyleTableRecord>(id)) variables = kxdbDimVarsOf(*style);
+    if (const auto* style = kxdbPeek<KxDbDimStyleTableRecord>(id))
+        variables = kxdbDimVarsOf(*style);
 }
 
 bool isSameValue(const KxDbDimVarValue& first, const KxDbDimVarValue& second) {
@@ -106,15 +107,21 @@ int textStyleIndexOf(const KxDbHandle& handle, KxDbDatabase* database) {
 
 KxDbDimVarValue valueOf(const resbuf& item, KxDbDatabase* database) {
     switch (item.code) {
-    case KxDb::kDxfXDataText: return std::string(item.text());
-    case KxDb::kDxfXDataHandle: return textStyleIndexOf(KxDbHandle(item.text()), database);
-    case KxDb::kDxfXDataReal: return item.value.real;
-    case KxDb::kDxfXDataInt16: return int{item.value.int16};
-    default: return {};
+        case KxDb::kDxfXDataText:
+            return std::string(item.text());
+        case KxDb::kDxfXDataHandle:
+            return textStyleIndexOf(KxDbHandle(item.text()), database);
+        case KxDb::kDxfXDataReal:
+            return item.value.real;
+        case KxDb::kDxfXDataInt16:
+            return int{item.value.int16};
+        default:
+            return {};
     }
 }
 
-void appendOverride(KxDbResBufBuilder& chain, const KxDbDimOverride& entry, KxDbDatabase* database) {
+void appendOverride(KxDbResBufBuilder& chain, const KxDbDimOverride& entry,
+                    KxDbDatabase* database) {
     chain.append(KxDb::kDxfXDataInt16).value.int16 = int16_t(kxdbDimVarGroup(entry.internalCode));
     if (const auto* text = std::get_if<std::string>(&entry.value)) {
         chain.append(KxDb::kDxfXDataText).setText(*text);
@@ -129,7 +136,8 @@ void appendOverride(KxDbResBufBuilder& chain, const KxDbDimOverride& entry, KxDb
     }
 }
 
-void appendBlock(KxDbResBufBuilder& chain, std::span<const KxDbDimOverride> overrides, KxDbDatabase* database) {
+void appendBlock(KxDbResBufBuilder& chain, std::span<const KxDbDimOverride> overrides,
+                 KxDbDatabase* database) {
     chain.append(KxDb::kDxfXDataText).setText(kBlockName);
     chain.append(KxDb::kDxfXDataBrace).setText(kOpeningBrace);
     for (const KxDbDimOverride& entry : overrides) appendOverride(chain, entry, database);
@@ -157,7 +165,9 @@ std::vector<KxDbDimOverride> differences(KxDbLegacyDimVars variables, KxDbObject
 }
 
 /// The data with these overrides in place of its own. Null when it is to stay as it is.
-std::unique_ptr<KxDbXData> withOverrides(const KxDbXData& data, std::span<const KxDbDimOverride> overrides, KxDbDatabase* database) {
+std::unique_ptr<KxDbXData> withOverrides(const KxDbXData& data,
+                                         std::span<const KxDbDimOverride> overrides,
+                                         KxDbDatabase* database) {
     KxDbResBufChain old;
     if (readItems(data, old) != Ozra::eOk) return nullptr;
     const BlockPlace place = findBlock(old.get());
@@ -196,7 +206,8 @@ void kxdbSetDimOverrideXdata(int32_t styleIndex, KxDbXdCursor* cursor) {
 
 void kxdbWriteDimOverrides(KxDbXdCursor* cursor, std::span<const KxDbDimOverride> overrides) {
     KxDbXdCursor& target = cursorOrCurrent(cursor);
-    if (const auto rebuilt = withOverrides(xdList(target), overrides, kxdbCurDwg())) xdReplaceList(target, *rebuilt);
+    if (const auto rebuilt = withOverrides(xdList(target), overrides, kxdbCurDwg()))
+        xdReplaceList(target, *rebuilt);
 }
 
 void kxdbApplyDimOverrides(int32_t styleIndex, KxDbXdCursor* cursor) {
@@ -217,16 +228,19 @@ KxDbLegacyDimVars kxdbDimVarsOf(const KxDbDimStyleTableRecord& style) {
 KxDbLegacyDimVars kxdbEffectiveDimVars(const KxDbImpObject& entity, KxDbObjectId style) {
     KxDbLegacyDimVars variables = kxdbLegacy().dimVars;
     loadStyle(style, variables);
-    if (const KxDbXData* data = entity.extendedData()) applyOverrides(*data, entity.workingDatabase(), variables);
+    if (const KxDbXData* data = entity.extendedData())
+        applyOverrides(*data, entity.workingDatabase(), variables);
     return variables;
 }
 
-void kxdbStoreDimOverrides(KxDbImpObject& entity, KxDbObjectId style, const KxDbLegacyDimVars& variables) {
+void kxdbStoreDimOverrides(KxDbImpObject& entity, KxDbObjectId style,
+                           const KxDbLegacyDimVars& variables) {
     entity.assertWriteEnabled();
     KxDbDatabase* database = entity.workingDatabase();
     if (!database) return;
 
     const KxDbXData none(database);
     const KxDbXData& old = entity.extendedData() ? *entity.extendedData() : none;
-    if (auto rebuilt = withOverrides(old, differences(variables, style), database)) entity.exchangeExtendedData(std::move(rebuilt));
+    if (auto rebuilt = withOverrides(old, differences(variables, style), database))
+        entity.exchangeExtendedData(std::move(rebuilt));
 }

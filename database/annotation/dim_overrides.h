@@ -41,4 +41,5 @@ KxDbLegacyDimVars kxdbEffectiveDimVars(const KxDbImpObject& entity, KxDbObjectId
 
 /// Replaces the overrides of an entity that is open for write by how the variables differ from the
 /// style.
-void kxdbStoreDimOverrides(KxDbImpObject& entity, KxDbObjectId style, const KxDbLegacyDimVars& variables);
+void kxdbStoreDimOverrides(KxDbImpObject& entity, KxDbObjectId style,
+                           const KxDbLegacyDimVars& variables);

@@ -14,7 +14,8 @@
 namespace {
 
 #define KXDB_FIELD(field, setter, name, group, ...) {name, group, &KxDbDimVars::field},
-#define KXDB_TEXT_FIELD(field, getter, setter, name, group, kind) {name, group, &KxDbDimVars::field},
+#define KXDB_TEXT_FIELD(field, getter, setter, name, group, kind) \
+    {name, group, &KxDbDimVars::field},
 // clang-format off
 constexpr KxDbDimVarField kFields[] = {
     KXDB_DIM_INTEGERS(KXDB_FIELD)
@@ -118,12 +119,13 @@ Ozra::ErrorStatus KxDbDimStyleData::setDimblk2(const char* name) {
     return setArrowBlock(&KxDbDimVars::dimblk2, name);
 }
 
-Ozra::ErrorStatus KxDbDimStyleData::setArrowBlock(std::string KxDbDimVars::* field,
+Ozra::ErrorStatus KxDbDimStyleData::setArrowBlock(std::string KxDbDimVars::*field,
                                                   const char* name) {
     if (name && this->*field == name) return Ozra::eOk;
 
     const std::string block = kxdbNormalArrowName(name);
-    const bool usable = validSymbolName(block.c_str(), false) && kxdbEnsureArrowBlock(block.c_str());
+    const bool usable =
+        validSymbolName(block.c_str(), false) && kxdbEnsureArrowBlock(block.c_str());
     if (!block.empty() && !usable) return Ozra::eInvalidInput;
 
     this->*field = block.substr(0, kMaxArrowBlockLength);

@@ -70,7 +70,7 @@ public:
     /// `database` has the arrowhead blocks, to which purge and wblock get references.
     /// `styleId` names the dimension style record that holds these variables, if one does.
     Ozra::ErrorStatus dwgOutFields(KxDbDwgFiler* filer, KxDbDatabase* database = nullptr,
- const KxDbObjectId* styleId = nullptr) const;
+                                   const KxDbObjectId* styleId = nullptr) const;
     Ozra::ErrorStatus dxfOutFields(KxDbDxfFiler* filer) const;
 
     /// Tells the dimensions that use a style that its variables changed.

@@ -21,6 +21,7 @@ void KxDbImpDimStyledEntity::setDimVars() {
 
 KxDbObjectId KxDbImpDimStyledEntity::textStyleOf(const KxDbLegacyDimVars& variables) const {
     if (!workingDatabase()) return {};
-    const KxDbObjectId style = getIdFromIndex(variables.textStyleIndex, KxDb::kTextStyleIndex, workingDatabase());
+    const KxDbObjectId style =
+        getIdFromIndex(variables.textStyleIndex, KxDb::kTextStyleIndex, workingDatabase());
     return style ? style : firstTextStyle();
 }

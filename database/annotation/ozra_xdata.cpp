@@ -63,7 +63,8 @@ bool mayHoldMark(const KxDbXData& data, const char* mark) {
 
 }  // namespace
 
-KxDbResBufChain kxdbTakeMarkedItems(KxDbImpObject& object, const char* mark, std::initializer_list<int> codes) {
+KxDbResBufChain kxdbTakeMarkedItems(KxDbImpObject& object, const char* mark,
+                                    std::initializer_list<int> codes) {
     const KxDbXData* data = object.extendedData();
     if (!data || !mayHoldMark(*data, mark)) return nullptr;
 
@@ -86,7 +87,8 @@ KxDbResBufChain kxdbTakeMarkedItems(KxDbImpObject& object, const char* mark, std
     return KxDbResBufChain(taken.release());
 }
 
-void kxdbAppendMarkedItem(KxDbImpObject& object, KxDbDatabase* database, const char* mark, const resbuf& item) {
+void kxdbAppendMarkedItem(KxDbImpObject& object, KxDbDatabase* database, const char* mark,
+                          const resbuf& item) {
     KxDbResBufBuilder added;
     Items items(object.extendedData());
     if (items.application() == items.row.end()) {

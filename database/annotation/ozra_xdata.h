@@ -12,7 +12,9 @@ class KxDbImpObject;
 
 /// Takes out the first such mark and its items, if they have these codes, and answers the items.
 /// For readers: it records nothing.
-KxDbResBufChain kxdbTakeMarkedItems(KxDbImpObject& object, const char* mark, std::initializer_list<int> codes);
+KxDbResBufChain kxdbTakeMarkedItems(KxDbImpObject& object, const char* mark,
+                                    std::initializer_list<int> codes);
 
 /// Adds a mark and one item at the end of the application's list.
-void kxdbAppendMarkedItem(KxDbImpObject& object, KxDbDatabase* database, const char* mark, const resbuf& item);
+void kxdbAppendMarkedItem(KxDbImpObject& object, KxDbDatabase* database, const char* mark,
+                          const resbuf& item);

@@ -17,6 +17,8 @@ inline double kxdbPlaneAngle(const KxGeVector3d& direction, const KxGeVector3d& 
     return kxdbAngle2d(KxGePoint3d::kOrigin, kxdbPointWcs2Ecs(normal, point));
 }
 
-inline double kxdbTransformPlaneAngle(const KxGeMatrix3d& xform, double angle, const KxGeVector3d& oldNormal, const KxGeVector3d& newNormal) {
+inline double kxdbTransformPlaneAngle(const KxGeMatrix3d& xform, double angle,
+                                      const KxGeVector3d& oldNormal,
+                                      const KxGeVector3d& newNormal) {
     return kxdbPlaneAngle(xform * kxdbPlaneDirection(angle, oldNormal), newNormal);
 }

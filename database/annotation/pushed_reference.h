@@ -7,7 +7,8 @@
 /// properties from it.
 class KxDbPushedReference {
 public:
-    KxDbPushedReference(KxGiWorldDraw* draw, const KxDbBlockReference& reference) : m_context(draw->context()) {
+    KxDbPushedReference(KxGiWorldDraw* draw, const KxDbBlockReference& reference)
+        : m_context(draw->context()) {
         m_context->pushBlockReference(&reference);
     }
     ~KxDbPushedReference() { m_context->popBlockReference(); }

@@ -6,6 +6,7 @@
 
 KxDbObjectId kxdbGetCurVportId(KxDbDatabase* database) {
     if (!database) return {};
-    const KxDbOpened<KxDbVXTableRecord> record(database->imp()->header().currentViewportId(), KxDb::kForRead);
+    const KxDbOpened<KxDbVXTableRecord> record(database->imp()->header().currentViewportId(),
+                                               KxDb::kForRead);
     return record ? record->imp()->viewportId : KxDbObjectId();
 }

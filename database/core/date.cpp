@@ -70,10 +70,9 @@ void KxDbImpDate::setDate(int16_t month, int16_t day, int16_t year) {
     const bool isYearBefore = month < kMarch;
     const int64_t months = month - kMarch + (isYearBefore ? kMonthsPerYear : 0);
     const int64_t years = year - isYearBefore;
-    m_day = static_cast<int32_t>((kDaysInFiveMonths * months + 2) / 5 +
-                                 years % kYearsPerCentury * kDaysInFourYears / 4 +
-                                 years / kYearsPerCentury * kDaysInFourCenturies / 4 + day +
-                                 kDayBeforeYearZero);
+    m_day = static_cast<int32_t>(
+        (kDaysInFiveMonths * months + 2) / 5 + years % kYearsPerCentury * kDaysInFourYears / 4 +
+        years / kYearsPerCentury * kDaysInFourCenturies / 4 + day + kDayBeforeYearZero);
 }
 
 void KxDbImpDate::getTime(int16_t& hour, int16_t& minute, int16_t& second,
@@ -85,7 +84,8 @@ void KxDbImpDate::getTime(int16_t& hour, int16_t& minute, int16_t& second,
 }
 
 void KxDbImpDate::setTime(int16_t hour, int16_t minute, int16_t second, int16_t millisecond) {
-    store(m_day, hour * kMsecsPerHour + minute * kMsecsPerMinute + second * kMsecsPerSecond + millisecond);
+    store(m_day,
+          hour * kMsecsPerHour + minute * kMsecsPerMinute + second * kMsecsPerSecond + millisecond);
 }
 
 int16_t KxDbImpDate::month() const {

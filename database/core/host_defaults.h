@@ -26,10 +26,14 @@ inline int kxgiExplodeRayClipHook2(KxGePoint3d* /*ends*/) {
     return 0;
 }
 
-// A host could find the circle, or the arc, through three points here. They answer 0: there is none.
-inline int kxgiMetafileClipHook(const KxGePoint3d* /*points*/, KxGePoint3d& /*center*/, KxGeVector3d& /*normal*/, double& /*radius*/) {
+// A host could find the circle, or the arc, through three points here. They answer 0: there is
+// none.
+inline int kxgiMetafileClipHook(const KxGePoint3d* /*points*/, KxGePoint3d& /*center*/,
+                                KxGeVector3d& /*normal*/, double& /*radius*/) {
     return 0;
 }
-inline int kxgiMetafileClipHook2(const KxGePoint3d* /*points*/, KxGePoint3d& /*center*/, KxGeVector3d& /*normal*/, double& /*radius*/, double& /*startAngle*/, double& /*sweep*/) {
+inline int kxgiMetafileClipHook2(const KxGePoint3d* /*points*/, KxGePoint3d& /*center*/,
+                                 KxGeVector3d& /*normal*/, double& /*radius*/,
+                                 double& /*startAngle*/, double& /*sweep*/) {
     return 0;
 }

@@ -15,8 +15,8 @@
 #include "database/core/proxy_support.h"
 #include "database/core/read_mode.h"
 #include "database/entities/old_vertex_layout.h"
-#include "database/include/id_mapping.h"
 #include "database/include/dictionary.h"
+#include "database/include/id_mapping.h"
 #include "database/include/library.h"
 #include "database/include/opened.h"
 #include "database/include/rx_class.h"
@@ -382,7 +382,8 @@ Ozra::ErrorStatus KxDbImpObject::writeObjectRecord(KxDbDwgFiler* filer,
     // A record that stays in memory is read back into this very database, erased objects and all.
     bits.setNullErasedRefs(!dynamic_cast<KxDbBitStreamFiler*>(filer));
 
-    bits.write(static_cast<uint16_t>(filedClassNumber(*this, kxdbFilerVersion(filer))), filedId.handle());
+    bits.write(static_cast<uint16_t>(filedClassNumber(*this, kxdbFilerVersion(filer))),
+               filedId.handle());
     Ozra::ErrorStatus status = writeExtendedData(extendedData(), mapping, bits);
     if (status == Ozra::eOk && isEntity()) {
         status = writeGraphics(static_cast<const KxDbImpEntity&>(*this), bits);

@@ -40,7 +40,8 @@ Ozra::ErrorStatus kxdbOpenOrCreateOwnedObject(KxDbEntity*& entity, KxDbObjectId&
     }
 
     KxDbEntity* opened = nullptr;
-    if (const auto status = slot->openEntity(opened, mode, true, true); status != Ozra::eOk) return status;
+    if (const auto status = slot->openEntity(opened, mode, true, true); status != Ozra::eOk)
+        return status;
     if (!opened->isKindOf(entityClass)) {
         opened->close();
         return Ozra::eNotThatKindOfClass;

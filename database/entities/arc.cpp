@@ -2,14 +2,16 @@
 
 #include "database/entities/arc_impl.h"
 
-KXRX_DEFINE_CLASS(KxDbArc, KxDbCurve, .create = kxrxNew<KxDbArc>, .dxfName = "ARC", .appName = KxDb::kAppNone);
+KXRX_DEFINE_CLASS(KxDbArc, KxDbCurve, .create = kxrxNew<KxDbArc>, .dxfName = "ARC",
+                  .appName = KxDb::kAppNone);
 
 KxDbArc::KxDbArc() : KxDbCircularCurve(KxDbServices::newImp<KxDbImpArc>()) {}
 
 KxDbArc::KxDbArc(const KxGePoint3d& center, double radius, double startAngle, double endAngle)
     : KxDbArc(center, KxGeVector3d::kZAxis, radius, startAngle, endAngle) {}
 
-KxDbArc::KxDbArc(const KxGePoint3d& center, const KxGeVector3d& normal, double radius, double startAngle, double endAngle)
+KxDbArc::KxDbArc(const KxGePoint3d& center, const KxGeVector3d& normal, double radius,
+                 double startAngle, double endAngle)
     : KxDbArc() {
     imp()->setNormal(normal);
     imp()->setCenter(center);

@@ -44,7 +44,8 @@ Ozra::ErrorStatus KxDbImpArc::transformBy(const KxGeMatrix3d& xform) {
     return Ozra::eOk;
 }
 
-Ozra::ErrorStatus KxDbImpArc::getTransformedCopy(const KxGeMatrix3d& xform, KxDbEntity*& copy) const {
+Ozra::ErrorStatus KxDbImpArc::getTransformedCopy(const KxGeMatrix3d& xform,
+                                                 KxDbEntity*& copy) const {
     copy = nullptr;
     // It would take the transformed copy of an ellipse, which gives none.
     if (!xform.isUniScaledOrtho()) return Ozra::eNotSupported;
@@ -53,7 +54,8 @@ Ozra::ErrorStatus KxDbImpArc::getTransformedCopy(const KxGeMatrix3d& xform, KxDb
 
 bool KxDbImpArc::worldDraw(KxGiWorldDraw* draw) {
     const KxDbPlanarArc arc = planarArc();
-    const KxGeVector3d startVector = KxGeMatrix3d::planeToWorld(normal()) * arc.derivativeAt(0, m_startAngle);
+    const KxGeVector3d startVector =
+        KxGeMatrix3d::planeToWorld(normal()) * arc.derivativeAt(0, m_startAngle);
     const double sweep = arc.sweep == 0 ? KxGe::kTwoPi : arc.sweep;
 
     kxdbSetFillAndThickness(*draw, thickness());
@@ -79,9 +81,14 @@ Ozra::ErrorStatus KxDbImpArc::dxfInFields(KxDbDxfFiler* filer) {
     KxDbClassGroups groups(filer, KxDbImpCircle::dxfInFields(filer), kSubclass);
     while (groups.next()) {
         switch (groups->code) {
-        case kStartAngle: startAngle = groups->value.real; break;
-        case kEndAngle: endAngle = groups->value.real; break;
-        default: return groups.reject();
+            case kStartAngle:
+                startAngle = groups->value.real;
+                break;
+            case kEndAngle:
+                endAngle = groups->value.real;
+                break;
+            default:
+                return groups.reject();
         }
     }
     if (!groups.isComplete({kStartAngle, kEndAngle})) return groups.status();

@@ -29,24 +29,29 @@ void dxfInFlags(KxDbDxfFiler* filer, KxDbImpBlockTableRecord& block, int flags) 
 
 void dxfInFileGroup(KxDbDxfFiler* filer, KxDbBlockTableRecord& block, const resbuf& group) {
     switch (group.code) {
-    case kBasePoint: block.setOrigin(group.point3d()); break;
-    case KxDb::kDxfFlags: dxfInFlags(filer, *block.imp(), group.value.int16); break;
-    case kPathName:
-        // Every block is written with this group, but only an external reference needs a path.
-        if (group.text()[0] != '\0') {
-            block.setPathName(group.text());
-        } else if (block.isFromExternalReference()) {
-            filer->setError(Ozra::eInvalidBlockName, "Invalid <blank> Path name for Block");
-        }
-        break;
-    case KxDb::kDxfName:
-        if (kxdbUpperCaseName(group.text()) == block.imp()->storedName()) break;
-        filer->setError("Extra blockName:%s for block %s", block.imp()->name().c_str(), group.text());
-        break;
-    case kLoadFlags:
-        // kxdbDxfFixXrefBlocks turns the null reference into the unloaded state.
-        if (group.value.int16 & kUnloadedFlag) block.imp()->addBlockReferenceId({});
-        break;
+        case kBasePoint:
+            block.setOrigin(group.point3d());
+            break;
+        case KxDb::kDxfFlags:
+            dxfInFlags(filer, *block.imp(), group.value.int16);
+            break;
+        case kPathName:
+            // Every block is written with this group, but only an external reference needs a path.
+            if (group.text()[0] != '\0') {
+                block.setPathName(group.text());
+            } else if (block.isFromExternalReference()) {
+                filer->setError(Ozra::eInvalidBlockName, "Invalid <blank> Path name for Block");
+            }
+            break;
+        case KxDb::kDxfName:
+            if (kxdbUpperCaseName(group.text()) == block.imp()->storedName()) break;
+            filer->setError("Extra blockName:%s for block %s", block.imp()->name().c_str(),
+                            group.text());
+            break;
+        case kLoadFlags:
+            // kxdbDxfFixXrefBlocks turns the null reference into the unloaded state.
+            if (group.value.int16 & kUnloadedFlag) block.imp()->addBlockReferenceId({});
+            break;
     }
 }
 
@@ -57,11 +62,13 @@ Ozra::ErrorStatus dxfInNamedBlock(KxDbDxfFiler* filer) {
         if (filer->isOk()) filer->setError(Ozra::eMissingDxfCode, "Missing Block Name");
         return filer->filerStatus();
     }
-    const auto* blocks = kxdbCurDwg() ? kxdbPeek<KxDbBlockTable>(kxdbCurDwg()->blockTableId()) : nullptr;
+    const auto* blocks =
+        kxdbCurDwg() ? kxdbPeek<KxDbBlockTable>(kxdbCurDwg()->blockTableId()) : nullptr;
     if (!blocks) return Ozra::eNoDatabase;
 
     KxDbOpened<KxDbBlockTableRecord> block;
-    block.openWith([&](auto*& found) { return blocks->imp()->getAt(group.text(), KxDb::kForWrite, found); });
+    block.openWith(
+        [&](auto*& found) { return blocks->imp()->getAt(group.text(), KxDb::kForWrite, found); });
     if (block.status() == Ozra::eKeyNotFound) {
         filer->setError(Ozra::eInvalidBlockName, kInvalidName, group.text());
         return filer->filerStatus();
@@ -75,18 +82,21 @@ Ozra::ErrorStatus dxfInNamedBlock(KxDbDxfFiler* filer) {
 
 void dxfInOwnGroup(KxDbDxfFiler* filer, KxDbBlockTableRecord& block, const resbuf& group) {
     switch (group.code) {
-    case kBasePoint: block.setOrigin(group.point3d()); break;
-    case KxDb::kDxfName:
-        if (group.text() == block.imp()->name() || block.setName(group.text()) == Ozra::eOk) break;
-        filer->setError(Ozra::eInvalidBlockName, kInvalidName, group.text());
-        break;
-    case kSecondText:
-        if (group.value.text) {
-            block.setPathName(group.text());
-        } else {
-            filer->setError(Ozra::eInvalidBlockName, "Invalid Path name for Block");
-        }
-        break;
+        case kBasePoint:
+            block.setOrigin(group.point3d());
+            break;
+        case KxDb::kDxfName:
+            if (group.text() == block.imp()->name() || block.setName(group.text()) == Ozra::eOk)
+                break;
+            filer->setError(Ozra::eInvalidBlockName, kInvalidName, group.text());
+            break;
+        case kSecondText:
+            if (group.value.text) {
+                block.setPathName(group.text());
+            } else {
+                filer->setError(Ozra::eInvalidBlockName, "Invalid Path name for Block");
+            }
+            break;
     }
 }
 
@@ -128,13 +138,16 @@ Ozra::ErrorStatus KxDbImpBlockBegin::setOwnerId(KxDbObjectId ownerId) {
 }
 
 Ozra::ErrorStatus KxDbImpBlockBegin::dwgInFields(KxDbDwgFiler* filer) {
-    if (const auto status = KxDbImpBlockMarker::dwgInFields(filer); status != Ozra::eOk) return status;
-    if (filer->filerType() == KxDb::kFilerFile) filer->next<std::string>();  // the block has its name
+    if (const auto status = KxDbImpBlockMarker::dwgInFields(filer); status != Ozra::eOk)
+        return status;
+    if (filer->filerType() == KxDb::kFilerFile)
+        filer->next<std::string>();  // the block has its name
     return filer->filerStatus();
 }
 
 Ozra::ErrorStatus KxDbImpBlockBegin::dwgOutFields(KxDbDwgFiler* filer) const {
-    if (const auto status = KxDbImpBlockMarker::dwgOutFields(filer); status != Ozra::eOk) return status;
+    if (const auto status = KxDbImpBlockMarker::dwgOutFields(filer); status != Ozra::eOk)
+        return status;
     if (filer->filerType() == KxDb::kFilerFile) {
         const auto* block = kxdbPeek<KxDbBlockTableRecord>(ownerId());
         filer->write(block ? block->imp()->name().c_str() : "");
@@ -156,7 +169,8 @@ Ozra::ErrorStatus KxDbImpBlockBegin::dxfInOwnBlock(KxDbDxfFiler* filer) {
         return writer.status();
     }
 
-    for (resbuf group; filer->isOk() && filer->nextGroup(group);) dxfInOwnGroup(filer, *block, group);
+    for (resbuf group; filer->isOk() && filer->nextGroup(group);)
+        dxfInOwnGroup(filer, *block, group);
     return filer->filerStatus();
 }
 
@@ -168,7 +182,8 @@ Ozra::ErrorStatus KxDbImpBlockBegin::dxfOutFields(KxDbDxfFiler* filer) const {
     const KxDbImpBlockTableRecord& block = *record->imp();
     const bool isFileForm = !filer->includesDefaultValues();
     if (isFileForm) filer->write(KxDb::kDxfName, block.name());
-    filer->write(KxDb::kDxfFlags, block.blockFlags() | block.xrefFlags() | (block.isErased() ? kErasedFlag : 0));
+    filer->write(KxDb::kDxfFlags,
+                 block.blockFlags() | block.xrefFlags() | (block.isErased() ? kErasedFlag : 0));
     if (block.isUnloaded()) filer->write(kLoadFlags, kUnloadedFlag);
     filer->write(kBasePoint, block.origin);
     if (isFileForm) {

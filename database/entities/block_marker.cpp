@@ -16,7 +16,8 @@ void KxDbImpBlockMarker::xmitPropagateModify() const {
     auto* block = kxdbPeek<KxDbBlockTableRecord>(ownerId());
     if (!block) return;
     KxDbOpened<> listener;
-    if (!block->isNotifyEnabled() && listener.open(ownerId(), KxDb::kForNotify, true) != Ozra::eOk) return;
+    if (!block->isNotifyEnabled() && listener.open(ownerId(), KxDb::kForNotify, true) != Ozra::eOk)
+        return;
     block->recvPropagateModify(object());
 }
 

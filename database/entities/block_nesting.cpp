@@ -23,7 +23,8 @@ std::vector<KxDbObjectId> visitedBlocks;
 std::unordered_map<KxDbObjectId, Measurement> measurements;
 
 bool mayEnter(KxDbObjectId block) {
-    return visitedBlocks.size() < kMaxDepth && std::ranges::find(visitedBlocks, block) == visitedBlocks.end();
+    return visitedBlocks.size() < kMaxDepth &&
+           std::ranges::find(visitedBlocks, block) == visitedBlocks.end();
 }
 
 Measurement measure(KxDbObjectId id) {

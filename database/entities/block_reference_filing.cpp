@@ -19,23 +19,45 @@ constexpr int kRows = KxDb::kDxfInt16 + 1;
 
 bool takeGroup(const resbuf& group, KxDbInsertPlacement& placement) {
     switch (group.code) {
-    case KxDb::kDxfPoint: placement.position = group.point3d(); return true;
-    case kScaleX: placement.scale.sx = group.value.real; return true;
-    case kScaleY: placement.scale.sy = group.value.real; return true;
-    case kScaleZ: placement.scale.sz = group.value.real; return true;
-    case KxDb::kDxfAngle: placement.rotation = kxdbNormalizeAngle(group.value.real); return true;
-    case KxDb::kDxfNormal: placement.normal = KxDbExtrusion::unitOrZAxis(group.vector3d()); return true;
-    default: return false;
+        case KxDb::kDxfPoint:
+            placement.position = group.point3d();
+            return true;
+        case kScaleX:
+            placement.scale.sx = group.value.real;
+            return true;
+        case kScaleY:
+            placement.scale.sy = group.value.real;
+            return true;
+        case kScaleZ:
+            placement.scale.sz = group.value.real;
+            return true;
+        case KxDb::kDxfAngle:
+            placement.rotation = kxdbNormalizeAngle(group.value.real);
+            return true;
+        case KxDb::kDxfNormal:
+            placement.normal = KxDbExtrusion::unitOrZAxis(group.vector3d());
+            return true;
+        default:
+            return false;
     }
 }
 
 bool takeGroup(const resbuf& group, KxDbInsertArray& array) {
     switch (group.code) {
-    case kColumns: array.columns = static_cast<uint16_t>(group.value.int16); return true;
-    case kRows: array.rows = static_cast<uint16_t>(group.value.int16); return true;
-    case kColumnSpacing: array.columnSpacing = group.value.real; return true;
-    case kRowSpacing: array.rowSpacing = group.value.real; return true;
-    default: return false;
+        case kColumns:
+            array.columns = static_cast<uint16_t>(group.value.int16);
+            return true;
+        case kRows:
+            array.rows = static_cast<uint16_t>(group.value.int16);
+            return true;
+        case kColumnSpacing:
+            array.columnSpacing = group.value.real;
+            return true;
+        case kRowSpacing:
+            array.rowSpacing = group.value.real;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -82,7 +104,9 @@ KxDbObjectId KxDbImpBlockReference::findBlock(const char* name) const {
     return blocks && blocks->getAt(name, id) == Ozra::eOk ? id : KxDbObjectId();
 }
 
-Ozra::ErrorStatus KxDbImpBlockReference::dxfInInsertFields(KxDbDxfFiler* filer, const char* className, KxDbInsertArray& array) {
+Ozra::ErrorStatus KxDbImpBlockReference::dxfInInsertFields(KxDbDxfFiler* filer,
+                                                           const char* className,
+                                                           KxDbInsertArray& array) {
     recordModified();
     KxDbObjectId blockId;
     KxDbInsertPlacement newPlacement;
@@ -93,7 +117,9 @@ Ozra::ErrorStatus KxDbImpBlockReference::dxfInInsertFields(KxDbDxfFiler* filer, 
     while (groups.next()) {
         if (groups->code == KxDb::kDxfName) {
             blockId = findBlock(groups->text());
-            if (!blockId) return filer->setError(Ozra::eMissingDxfCode, "\nMissing DXF group code: %d", KxDb::kDxfName);
+            if (!blockId)
+                return filer->setError(Ozra::eMissingDxfCode, "\nMissing DXF group code: %d",
+                                       KxDb::kDxfName);
         } else if (groups->code == KxDb::kDxfEntitiesFollow) {
             hasAttributes = groups->value.int16 != 0;
         } else if (!takeGroup(*groups, newPlacement) && !takeGroup(*groups, newArray)) {
@@ -109,7 +135,9 @@ Ozra::ErrorStatus KxDbImpBlockReference::dxfInInsertFields(KxDbDxfFiler* filer, 
     return Ozra::eOk;
 }
 
-Ozra::ErrorStatus KxDbImpBlockReference::dxfOutInsertFields(KxDbDxfFiler* filer, const char* className, const KxDbInsertArray& array) const {
+Ozra::ErrorStatus KxDbImpBlockReference::dxfOutInsertFields(KxDbDxfFiler* filer,
+                                                            const char* className,
+                                                            const KxDbInsertArray& array) const {
     KxDbImpEntity::dxfOutFields(filer);
     filer->write(KxDb::kDxfSubclass, className);
     if (attributesFollow) filer->write(KxDb::kDxfEntitiesFollow, 1);

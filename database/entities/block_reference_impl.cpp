@@ -24,7 +24,8 @@ Ozra::ErrorStatus noteInTransaction(KxDbBlockTableRecord& block, KxDbObjectId re
     if (!transaction) return Ozra::eNoTransaction;
 
     KxDbObject* opened = nullptr;
-    Ozra::ErrorStatus status = transaction->getObject(opened, block.objectId(), KxDb::kForWrite, true);
+    Ozra::ErrorStatus status =
+        transaction->getObject(opened, block.objectId(), KxDb::kForWrite, true);
     if (status == Ozra::eOk && !block.isWriteEnabled()) status = Ozra::eHadMultipleReaders;
     if (status == Ozra::eOk) noteReference(block, reference, add);
     kxdbTransactionManager()->endTransaction();
@@ -49,7 +50,8 @@ double angleInPlane(const KxGeVector3d& direction, const KxGeVector3d& normal) {
 }
 
 KxGeMatrix3d turnedAxes(const KxDbInsertPlacement& placement) {
-    return KxGeMatrix3d::planeToWorld(placement.normal) * KxGeMatrix3d::rotation(placement.rotation, KxGeVector3d::kZAxis);
+    return KxGeMatrix3d::planeToWorld(placement.normal) *
+           KxGeMatrix3d::rotation(placement.rotation, KxGeVector3d::kZAxis);
 }
 
 }  // namespace
@@ -75,7 +77,8 @@ Ozra::ErrorStatus KxDbImpBlockReference::updateXrefRefList(KxDbObjectId blockId,
 }
 
 Ozra::ErrorStatus KxDbImpBlockReference::subClose() {
-    const auto status = attributesFollow ? KxDbImpComplexEntity::subClose() : KxDbImpEntity::subClose();
+    const auto status =
+        attributesFollow ? KxDbImpComplexEntity::subClose() : KxDbImpEntity::subClose();
     if (status != Ozra::eOk || !m_blockId || !stub()) return status;
 
     const bool isNew = hasState(kNewObject);
@@ -92,7 +95,8 @@ Ozra::ErrorStatus KxDbImpBlockReference::appendAttribute(KxDbObjectId& id, KxDbE
 
     if (!attributesFollow) {
         KxDbOpened<KxDbSequenceEnd> end;
-        end.openWith([&](KxDbSequenceEnd*& opened) { return openSequenceEnd(opened, KxDb::kForWrite); });
+        end.openWith(
+            [&](KxDbSequenceEnd*& opened) { return openSequenceEnd(opened, KxDb::kForWrite); });
         if (!end) return end.status();
         attributesFollow = true;
     }
@@ -126,7 +130,8 @@ void KxDbImpBlockReference::setPosition(const KxGePoint3d& position) {
 
 KxGeMatrix3d KxDbImpBlockReference::blockTransform() const {
     KxGeMatrix3d xform = turnedAxes(placement);
-    for (unsigned axis = 0; axis < 3; ++axis) xform.setColumn(axis, xform.column(axis) * placement.scale[axis]);
+    for (unsigned axis = 0; axis < 3; ++axis)
+        xform.setColumn(axis, xform.column(axis) * placement.scale[axis]);
     return xform.setTranslation(position().asVector());
 }
 
@@ -157,7 +162,8 @@ Ozra::ErrorStatus KxDbImpBlockReference::transformBy(const KxGeMatrix3d& xform) 
     placement.normal = kxdbTransformNormal(xform, placement.normal);
     placement.rotation = angleInPlane(xAxis * xSign, placement.normal);
     setPosition(moved);
-    return forEachSubEntity(Walk::kWrite, [&](KxDbEntity& attribute) { return attribute.transformBy(xform); });
+    return forEachSubEntity(Walk::kWrite,
+                            [&](KxDbEntity& attribute) { return attribute.transformBy(xform); });
 }
 
 Ozra::ErrorStatus KxDbImpBlockReference::getGeomExtents(KxDbExtents& extents) const {
@@ -196,7 +202,8 @@ bool KxDbImpBlockReference::worldDraw(KxGiWorldDraw* draw) {
     return true;
 }
 
-void KxDbImpBlockReference::drawCell(KxGiWorldDraw* draw, KxDbBlockTableRecord& block, const KxGeVector3d& offset) const {
+void KxDbImpBlockReference::drawCell(KxGiWorldDraw* draw, KxDbBlockTableRecord& block,
+                                     const KxGeVector3d& offset) const {
     const KxGiModelTransform cell(draw->context(), KxGeMatrix3d::translation(offset));
     {
         const KxGeMatrix3d fromBasePoint = KxGeMatrix3d::translation(-block.origin().asVector());
@@ -224,7 +231,8 @@ Ozra::ErrorStatus kxdbBlockRefXform(const KxDbBlockReference* reference, KxDbXfo
     const KxDbAxes axes{xAxis, KxGeVector3d::kZAxis.crossProduct(xAxis)};
 
     KxDbXform insertion;
-    kxdbBlockInsertXform(insertion, block->imp()->origin, placement.position, isScaled ? &factors : nullptr, &axes, nullptr);
+    kxdbBlockInsertXform(insertion, block->imp()->origin, placement.position,
+                         isScaled ? &factors : nullptr, &axes, nullptr);
     KxDbXform toWorld;
     kxdbEcsToWcsMatrix(toWorld, placement.normal);
     kxdbMultiplyMatrix(xform, insertion, toWorld);

@@ -13,9 +13,9 @@ KxDbOpened<KxDbEntity> openInnermost(const KxDbFullSubentPath& path) {
 
 }  // namespace
 
-Ozra::ErrorStatus KxDbImpBlockReference::getSubentPathsAtGsMarker(KxDb::SubentType type, int marker, const KxGePoint3d& pickPoint,
-                                               const KxGeMatrix3d& viewXform, int& numPaths, KxDbFullSubentPath*& paths,
-                                               int numInserts, KxDbObjectId* insertStack) const {
+Ozra::ErrorStatus KxDbImpBlockReference::getSubentPathsAtGsMarker(
+    KxDb::SubentType type, int marker, const KxGePoint3d& pickPoint, const KxGeMatrix3d& viewXform,
+    int& numPaths, KxDbFullSubentPath*& paths, int numInserts, KxDbObjectId* insertStack) const {
     if (numInserts == 0 || !insertStack) return Ozra::eInvalidInput;
     const KxDbOpened<KxDbEntity> picked(insertStack[0], KxDb::kForRead);
     if (!picked) return picked.status();
@@ -24,17 +24,20 @@ Ozra::ErrorStatus KxDbImpBlockReference::getSubentPathsAtGsMarker(KxDb::SubentTy
         paths = new KxDbFullSubentPath[1]{{insertStack[0], KxDbSubentId()}};
         numPaths = 1;
     } else {
-        const auto status = picked->getSubentPathsAtGsMarker(type, marker, pickPoint, viewXform, numPaths, paths);
+        const auto status =
+            picked->getSubentPathsAtGsMarker(type, marker, pickPoint, viewXform, numPaths, paths);
         if (status != Ozra::eOk) return status;
     }
 
     for (KxDbFullSubentPath& path : std::span(paths, numPaths)) {
-        for (int level = 1; level <= numInserts; ++level) path.objectIds().insertAt(0, insertStack[level]);
+        for (int level = 1; level <= numInserts; ++level)
+            path.objectIds().insertAt(0, insertStack[level]);
     }
     return Ozra::eOk;
 }
 
-Ozra::ErrorStatus KxDbImpBlockReference::getGsMarkersAtSubentPath(const KxDbFullSubentPath& path, KxDbIntArray& markers) const {
+Ozra::ErrorStatus KxDbImpBlockReference::getGsMarkersAtSubentPath(const KxDbFullSubentPath& path,
+                                                                  KxDbIntArray& markers) const {
     if (path.subentId().type() == KxDb::kNullSubentType) return Ozra::eOk;
     const KxDbOpened<KxDbEntity> picked = openInnermost(path);
     if (!picked) return picked.status();

@@ -3,11 +3,13 @@
 #include "database/entities/circle_impl.h"
 #include "database/fileio/legacy/angles.h"
 
-KXRX_DEFINE_CLASS(KxDbCircle, KxDbCurve, .create = kxrxNew<KxDbCircle>, .dxfName = "CIRCLE", .appName = KxDb::kAppNone);
+KXRX_DEFINE_CLASS(KxDbCircle, KxDbCurve, .create = kxrxNew<KxDbCircle>, .dxfName = "CIRCLE",
+                  .appName = KxDb::kAppNone);
 
 KxDbCircle::KxDbCircle() : KxDbCircularCurve(KxDbServices::newImp<KxDbImpCircle>()) {}
 
-KxDbCircle::KxDbCircle(const KxGePoint3d& center, const KxGeVector3d& normal, double radius) : KxDbCircle() {
+KxDbCircle::KxDbCircle(const KxGePoint3d& center, const KxGeVector3d& normal, double radius)
+    : KxDbCircle() {
     imp()->setNormal(normal);
     imp()->setCenter(center);
     imp()->setRadius(radius);

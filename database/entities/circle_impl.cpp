@@ -55,14 +55,16 @@ Ozra::ErrorStatus KxDbImpCircle::transformBy(const KxGeMatrix3d& xform) {
     return Ozra::eOk;
 }
 
-Ozra::ErrorStatus KxDbImpCircle::getTransformedCopy(const KxGeMatrix3d& xform, KxDbEntity*& copy) const {
+Ozra::ErrorStatus KxDbImpCircle::getTransformedCopy(const KxGeMatrix3d& xform,
+                                                    KxDbEntity*& copy) const {
     copy = nullptr;
     std::unique_ptr<KxDbEntity> made;
     if (xform.isUniScaledOrtho()) {
         made.reset(KxDbEntity::cast(object()->clone()));
         if (!made) return Ozra::eOutOfMemory;
     } else {
-        made = std::make_unique<KxDbEllipse>(center(), normal(), normal().perpVector() * m_radius, 1.0);
+        made = std::make_unique<KxDbEllipse>(center(), normal(), normal().perpVector() * m_radius,
+                                             1.0);
         made->setPropertiesFrom(entity());
     }
 
@@ -102,10 +104,14 @@ Ozra::ErrorStatus KxDbImpCircle::dxfInFields(KxDbDxfFiler* filer) {
     KxDbClassGroups groups(filer, KxDbImpEntity::dxfInFields(filer), kSubclass);
     while (groups.next()) {
         switch (groups->code) {
-        case kCenter: center = groups->point3d(); break;
-        case kRadius: radius = groups->value.real; break;
-        default:
-            if (!groups.takeExtrusion()) return groups.reject();
+            case kCenter:
+                center = groups->point3d();
+                break;
+            case kRadius:
+                radius = groups->value.real;
+                break;
+            default:
+                if (!groups.takeExtrusion()) return groups.reject();
         }
     }
     if (!groups.isComplete({kCenter, kRadius})) return groups.status();

@@ -47,7 +47,8 @@ Ozra::ErrorStatus KxDbCircularCurve::setNormal(const KxGeVector3d& normal) {
     return Ozra::eOk;
 }
 
-Ozra::ErrorStatus KxDbCircularCurve::getTransformedCopy(const KxGeMatrix3d& xform, KxDbEntity*& copy) const {
+Ozra::ErrorStatus KxDbCircularCurve::getTransformedCopy(const KxGeMatrix3d& xform,
+                                                        KxDbEntity*& copy) const {
     return circle().getTransformedCopy(xform, copy);
 }
 
@@ -82,7 +83,8 @@ Ozra::ErrorStatus KxDbCircularCurve::getPointAtParam(double param, KxGePoint3d& 
     return status;
 }
 
-Ozra::ErrorStatus KxDbCircularCurve::getParamAtPoint(const KxGePoint3d& point, double& param) const {
+Ozra::ErrorStatus KxDbCircularCurve::getParamAtPoint(const KxGePoint3d& point,
+                                                     double& param) const {
     const KxGePoint3d inPlane = circle().extrusion().toPlane(point);
     const auto angle = circle().planarArc().angleOf(inPlane, KxGeContext::gTol.equalPoint());
     if (!angle) return Ozra::eInvalidInput;
@@ -109,9 +111,11 @@ Ozra::ErrorStatus KxDbCircularCurve::getSecondDeriv(double param, KxGeVector3d& 
     return getDerivative(2, param, derivative);
 }
 
-Ozra::ErrorStatus KxDbCircularCurve::getDerivative(int order, double param, KxGeVector3d& derivative) const {
+Ozra::ErrorStatus KxDbCircularCurve::getDerivative(int order, double param,
+                                                   KxGeVector3d& derivative) const {
     const KxDbPlanarArc arc = circle().planarArc();
-    if (!isPeriodic() && !arc.covers(param, KxGeContext::gTol.equalPoint())) return Ozra::eInvalidInput;
+    if (!isPeriodic() && !arc.covers(param, KxGeContext::gTol.equalPoint()))
+        return Ozra::eInvalidInput;
 
     derivative = KxGeMatrix3d::planeToWorld(normal()) * arc.derivativeAt(order, param);
     return Ozra::eOk;

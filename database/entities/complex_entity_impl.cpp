@@ -13,9 +13,11 @@ namespace {
 /// Beside the opcodes of the list.
 enum UndoOpcode : int16_t { kUndoSequenceEnd = 4, kUndoUnlinkAll = 5 };
 
-Ozra::ErrorStatus setThrough(KxTransaction& transaction, KxDbObjectId id, const KxDbImpComplexEntity::Visitor& set) {
+Ozra::ErrorStatus setThrough(KxTransaction& transaction, KxDbObjectId id,
+                             const KxDbImpComplexEntity::Visitor& set) {
     KxDbObject* object = nullptr;
-    if (const auto status = transaction.getObject(object, id, KxDb::kForWrite); status != Ozra::eOk) return status;
+    if (const auto status = transaction.getObject(object, id, KxDb::kForWrite); status != Ozra::eOk)
+        return status;
     KxDbEntity* entity = KxDbEntity::cast(object);
     if (!entity) return Ozra::eNotAnEntity;
     return entity->isWriteEnabled() ? set(*entity) : Ozra::eWasOpenForRead;
@@ -24,7 +26,8 @@ Ozra::ErrorStatus setThrough(KxTransaction& transaction, KxDbObjectId id, const 
 /// The layer of an owner decides whether it may change, not the layers of its members.
 KxDbOpened<KxDbEntity> openOwned(KxDbObjectId id, KxDb::OpenMode mode, bool openErased) {
     KxDbOpened<KxDbEntity> member;
-    member.openWith([&](KxDbEntity*& entity) { return id->openEntity(entity, mode, openErased, true); });
+    member.openWith(
+        [&](KxDbEntity*& entity) { return id->openEntity(entity, mode, openErased, true); });
     return member;
 }
 
@@ -43,7 +46,8 @@ Ozra::ErrorStatus KxDbImpComplexEntity::appendSubEntity(KxDbObjectId& id, KxDbEn
     return stub() ? memberList().appendEntity(member, id) : Ozra::eNoDatabase;
 }
 
-Ozra::ErrorStatus KxDbImpComplexEntity::openMember(KxDbEntity*& member, const KxRxClass* memberClass, KxDbObjectId id,
+Ozra::ErrorStatus KxDbImpComplexEntity::openMember(KxDbEntity*& member,
+                                                   const KxRxClass* memberClass, KxDbObjectId id,
                                                    KxDb::OpenMode mode, bool openErased) const {
     if (!id) return Ozra::eNullObjectId;
 
@@ -71,14 +75,16 @@ Ozra::ErrorStatus KxDbImpComplexEntity::unlinkSubEntity(KxDbObjectId id) {
 Ozra::ErrorStatus KxDbImpComplexEntity::forEachSubEntity(Walk walk, const Visitor& visit) const {
     const KxDbEntitySpace& list = subEntities();
     if (!list.isDatabaseResident()) {
-        for (KxDbEntity* member = list.firstEntity(); member; member = member->imp()->nextEntity()) {
+        for (KxDbEntity* member = list.firstEntity(); member;
+             member = member->imp()->nextEntity()) {
             if (const auto status = visit(*member); status != Ozra::eOk) return status;
         }
         return Ozra::eOk;
     }
 
     const bool withErased = walk == Walk::kWriteAll;
-    const KxDb::OpenMode mode = withErased || walk == Walk::kWrite ? KxDb::kForWrite : KxDb::kForRead;
+    const KxDb::OpenMode mode =
+        withErased || walk == Walk::kWrite ? KxDb::kForWrite : KxDb::kForRead;
     KxDbEntitySpaceIterator position(list, !withErased);
     for (; !position.done(); position.step(false, !withErased)) {
         const KxDbOpened<KxDbEntity> member = openOwned(position.current(), mode, withErased);
@@ -103,7 +109,8 @@ Ozra::ErrorStatus KxDbImpComplexEntity::handDown(const Visitor& set) {
         status = setThrough(*transaction, position.current(), set);
     }
     if (status == Ozra::eOk) status = position.status();
-    if (status == Ozra::eOk && m_sequenceEndId) status = setThrough(*transaction, m_sequenceEndId, set);
+    if (status == Ozra::eOk && m_sequenceEndId)
+        status = setThrough(*transaction, m_sequenceEndId, set);
 
     const Ozra::ErrorStatus ended = kxdbTransactionManager()->endTransaction();
     return status == Ozra::eOk ? ended : status;
@@ -111,13 +118,15 @@ Ozra::ErrorStatus KxDbImpComplexEntity::handDown(const Visitor& set) {
 
 // The sequence end ------------------------------------------------------------------------------
 
-Ozra::ErrorStatus KxDbImpComplexEntity::openSequenceEnd(KxDbSequenceEnd*& sequenceEnd, KxDb::OpenMode mode) {
+Ozra::ErrorStatus KxDbImpComplexEntity::openSequenceEnd(KxDbSequenceEnd*& sequenceEnd,
+                                                        KxDb::OpenMode mode) {
     sequenceEnd = nullptr;
     if (stub() && m_isSequenceEndSuppressed) return Ozra::eNullObjectPointer;
 
     KxDbEntity* opened = nullptr;
     m_isOpeningMember = true;
-    const auto status = kxdbOpenOrCreateOwnedObject(opened, m_sequenceEndId, *this, KxDbSequenceEnd::desc(), mode);
+    const auto status =
+        kxdbOpenOrCreateOwnedObject(opened, m_sequenceEndId, *this, KxDbSequenceEnd::desc(), mode);
     m_isOpeningMember = false;
     sequenceEnd = static_cast<KxDbSequenceEnd*>(opened);
     return status;
@@ -144,7 +153,8 @@ void KxDbImpComplexEntity::suppressSequenceEnd() {
 // Hooks -----------------------------------------------------------------------------------------
 
 Ozra::ErrorStatus KxDbImpComplexEntity::bindStub(KxDbStub* stub, bool relink) {
-    if (const auto status = KxDbImpEntity::bindStub(stub, relink); status != Ozra::eOk) return status;
+    if (const auto status = KxDbImpEntity::bindStub(stub, relink); status != Ozra::eOk)
+        return status;
     stub->setOwnsSubEntities(true);
     return memberList().attachToOwner(stub);
 }
@@ -152,7 +162,8 @@ Ozra::ErrorStatus KxDbImpComplexEntity::bindStub(KxDbStub* stub, bool relink) {
 Ozra::ErrorStatus KxDbImpComplexEntity::subClose() {
     if (stub() && isWriteEnabled() && isReallyClosing()) {
         if (!m_sequenceEndId && !m_isSequenceEndSuppressed) {
-            const auto status = kxdbCreateOwnedObject(m_sequenceEndId, *this, KxDbSequenceEnd::desc());
+            const auto status =
+                kxdbCreateOwnedObject(m_sequenceEndId, *this, KxDbSequenceEnd::desc());
             if (status != Ozra::eOk) return status;
         }
         if (hasState(kEraseToggled)) {
@@ -172,7 +183,8 @@ Ozra::ErrorStatus KxDbImpComplexEntity::loadMembers() const {
     return openOwned(m_sequenceEndId, KxDb::kForRead, true) ? Ozra::eOk : Ozra::eOtherObjectsBusy;
 }
 
-Ozra::ErrorStatus KxDbImpComplexEntity::subSwapIdWith(KxDbObjectId otherId, bool swapXData, bool swapExtensionDictionary) {
+Ozra::ErrorStatus KxDbImpComplexEntity::subSwapIdWith(KxDbObjectId otherId, bool swapXData,
+                                                      bool swapExtensionDictionary) {
     auto status = KxDbImpEntity::subSwapIdWith(otherId, swapXData, swapExtensionDictionary);
     if (status == Ozra::eOk) status = passMembersTo(otherId);
 
@@ -189,26 +201,32 @@ Ozra::ErrorStatus KxDbImpComplexEntity::passMembersTo(KxDbObjectId ownerId) {
     return sequenceEnd ? sequenceEnd->setOwnerId(ownerId) : sequenceEnd.status();
 }
 
-Ozra::ErrorStatus KxDbImpComplexEntity::applyPartialUndo(KxDbDwgFiler* filer, KxRxClass* recordClass) {
+Ozra::ErrorStatus KxDbImpComplexEntity::applyPartialUndo(KxDbDwgFiler* filer,
+                                                         KxRxClass* recordClass) {
     const bool isOfList = recordClass == object()->isA();
     if (!isOfList) return KxDbImpEntity::applyPartialUndo(filer, recordClass);
 
     switch (const auto opcode = filer->next<int16_t>()) {
-    case kUndoSequenceEnd: return setEndMarker(filer->next<KxDbSoftPointerId>());
-    case kUndoUnlinkAll: return memberList().unlinkAll();
-    default: return memberList().applyUndo(opcode, filer);
+        case kUndoSequenceEnd:
+            return setEndMarker(filer->next<KxDbSoftPointerId>());
+        case kUndoUnlinkAll:
+            return memberList().unlinkAll();
+        default:
+            return memberList().applyUndo(opcode, filer);
     }
 }
 
 void KxDbImpComplexEntity::recvPropagateModify(const KxDbObject* subObject) {
-    notifyReactors([&](KxDbObjectReactor& reactor) { reactor.subObjModified(object(), subObject); });
+    notifyReactors(
+        [&](KxDbObjectReactor& reactor) { reactor.subObjModified(object(), subObject); });
 }
 
 void KxDbImpComplexEntity::createGraphicsCache() {
     KxDbImpEntity::createGraphicsCache();
     if (subEntities().isDatabaseResident()) memberList().setGraphicsCached(true, true);
     KxDbImpEntity* sequenceEnd = kxdbPeekEntity(m_sequenceEndId);
-    if (sequenceEnd && sequenceEnd->ownerId() == objectId() && kxdbIsMarkerEntity(sequenceEnd->object())) {
+    if (sequenceEnd && sequenceEnd->ownerId() == objectId() &&
+        kxdbIsMarkerEntity(sequenceEnd->object())) {
         sequenceEnd->createGraphicsCache();
     }
 }

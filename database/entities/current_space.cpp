@@ -9,7 +9,8 @@
 Ozra::ErrorStatus kxdbAppendToCurrentSpace(KxDbEntity* entity, KxDbObjectId& id) {
     if (!kxdbCurDwg()) return Ozra::eNoDatabase;
     const KxDbImpDatabase& drawing = *kxdbCurDwg()->imp();
-    const KxDbObjectId spaceId = kxdbIsPaperSpaceCurrent() ? drawing.paperSpaceBlockId() : drawing.modelSpaceBlockId();
+    const KxDbObjectId spaceId =
+        kxdbIsPaperSpaceCurrent() ? drawing.paperSpaceBlockId() : drawing.modelSpaceBlockId();
 
     KxDbOpened<KxDbBlockTableRecord> space(spaceId, KxDb::kForWrite);
     if (!space) return space.status();

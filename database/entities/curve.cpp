@@ -14,13 +14,15 @@ Ozra::ErrorStatus KxDbCurve::getPointAtDist(double distance, KxGePoint3d& point)
     return status == Ozra::eOk ? getPointAtParam(param, point) : status;
 }
 
-Ozra::ErrorStatus KxDbCurve::getFirstDeriv(const KxGePoint3d& point, KxGeVector3d& derivative) const {
+Ozra::ErrorStatus KxDbCurve::getFirstDeriv(const KxGePoint3d& point,
+                                           KxGeVector3d& derivative) const {
     double param = 0;
     const auto status = getParamAtPoint(point, param);
     return status == Ozra::eOk ? getFirstDeriv(param, derivative) : status;
 }
 
-Ozra::ErrorStatus KxDbCurve::getSecondDeriv(const KxGePoint3d& point, KxGeVector3d& derivative) const {
+Ozra::ErrorStatus KxDbCurve::getSecondDeriv(const KxGePoint3d& point,
+                                            KxGeVector3d& derivative) const {
     double param = 0;
     const auto status = getParamAtPoint(point, param);
     return status == Ozra::eOk ? getSecondDeriv(param, derivative) : status;
@@ -74,7 +76,8 @@ Ozra::ErrorStatus KxDbCurve::getArea(double&) const {
     return Ozra::eNotImplemented;
 }
 
-Ozra::ErrorStatus KxDbCurve::getClosestPointTo(const KxGePoint3d&, const KxGeVector3d&, KxGePoint3d&, bool) const {
+Ozra::ErrorStatus KxDbCurve::getClosestPointTo(const KxGePoint3d&, const KxGeVector3d&,
+                                               KxGePoint3d&, bool) const {
     return Ozra::eNotSupported;
 }
 
@@ -86,7 +89,8 @@ Ozra::ErrorStatus KxDbCurve::getOrthoProjectedCurve(const KxGePlane&, KxDbCurve*
     return Ozra::eNotSupported;
 }
 
-Ozra::ErrorStatus KxDbCurve::getProjectedCurve(const KxGePlane&, const KxGeVector3d&, KxDbCurve*&) const {
+Ozra::ErrorStatus KxDbCurve::getProjectedCurve(const KxGePlane&, const KxGeVector3d&,
+                                               KxDbCurve*&) const {
     return Ozra::eNotSupported;
 }
 

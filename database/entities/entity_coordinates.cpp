@@ -6,7 +6,8 @@ namespace {
 
 using Conversion = KxGePoint3d& (*)(const KxGeVector3d&, KxGePoint3d&);
 
-bool convert(Conversion conversion, const double point[3], double result[3], const double normal[3]) {
+bool convert(Conversion conversion, const double point[3], double result[3],
+             const double normal[3]) {
     KxGePoint3d converted(point[0], point[1], point[2]);
     conversion({normal[0], normal[1], normal[2]}, converted);
     for (unsigned axis = 0; axis < 3; ++axis) result[axis] = converted[axis];
@@ -15,11 +16,13 @@ bool convert(Conversion conversion, const double point[3], double result[3], con
 
 }  // namespace
 
-bool kxdbWcs2Ecs(const double point[3], double result[3], const double normal[3], bool /*isVector*/) {
+bool kxdbWcs2Ecs(const double point[3], double result[3], const double normal[3],
+                 bool /*isVector*/) {
     return convert(kxdbPointWcs2Ecs, point, result, normal);
 }
 
-bool kxdbEcs2Wcs(const double point[3], double result[3], const double normal[3], bool /*isVector*/) {
+bool kxdbEcs2Wcs(const double point[3], double result[3], const double normal[3],
+                 bool /*isVector*/) {
     return convert(kxdbPointEcs2Wcs, point, result, normal);
 }
 

@@ -5,12 +5,17 @@
 
 void kxdbSetFillForRegen(KxGiDrawPass& draw) {
     switch (draw.regenType()) {
-    case kRegenHideOrShade:
-    case kRegenRender: draw.subEntityTraits().setFillType(kFillSolid); break;
-    case kRegenDisplay:
-    case kRegenForExplode:
-    case kRegenForProxyGraphics: draw.subEntityTraits().setFillType(kFillOutline); break;
-    default: break;
+        case kRegenHideOrShade:
+        case kRegenRender:
+            draw.subEntityTraits().setFillType(kFillSolid);
+            break;
+        case kRegenDisplay:
+        case kRegenForExplode:
+        case kRegenForProxyGraphics:
+            draw.subEntityTraits().setFillType(kFillOutline);
+            break;
+        default:
+            break;
     }
 }
 
@@ -24,5 +29,6 @@ KxDbDatabase* kxdbDrawnDatabase(const KxGiContext* context, const KxDbImpEntity&
 }
 
 void kxdbSetContinuous(KxGiSubEntityTraits& traits, const KxDbDatabase* database) {
-    if (database) traits.setLineType(database->imp()->header().standardRecords().continuousLinetype);
+    if (database)
+        traits.setLineType(database->imp()->header().standardRecords().continuousLinetype);
 }

@@ -1,6 +1,7 @@
 #include "database/entities/entity_filing.h"
 
-KxDbClassGroups::KxDbClassGroups(KxDbDxfFiler* filer, Ozra::ErrorStatus parentStatus, const char* className)
+KxDbClassGroups::KxDbClassGroups(KxDbDxfFiler* filer, Ozra::ErrorStatus parentStatus,
+                                 const char* className)
     : m_filer(filer), m_status(parentStatus) {
     if (m_status != Ozra::eOk) return;
     m_isAtClass = filer->atSubclassData(className);
@@ -18,9 +19,14 @@ bool KxDbClassGroups::next() {
 
 bool KxDbClassGroups::takeExtrusion() {
     switch (m_group.code) {
-    case KxDb::kDxfThickness: m_thickness = m_group.value.real; return true;
-    case KxDb::kDxfNormal: m_normal = m_group.vector3d(); return true;
-    default: return false;
+        case KxDb::kDxfThickness:
+            m_thickness = m_group.value.real;
+            return true;
+        case KxDb::kDxfNormal:
+            m_normal = m_group.vector3d();
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -10,7 +10,8 @@
 
 using Walk = KxDbImpComplexEntity::Walk;
 
-Ozra::ErrorStatus kxdbScanPline(const KxDb2dPolyline* polyline, KxGePoint3dArray& points, KxGeDoubleArray& bulges) {
+Ozra::ErrorStatus kxdbScanPline(const KxDb2dPolyline* polyline, KxGePoint3dArray& points,
+                                KxGeDoubleArray& bulges) {
     const bool isSimple = polyline->polyType() == KxDb::k2dSimplePoly;
     return polyline->imp()->forEach<KxDb2dVertex>(Walk::kRead, [&](const KxDb2dVertex& vertex) {
         points.append(vertex.position());
@@ -21,26 +22,30 @@ Ozra::ErrorStatus kxdbScanPline(const KxDb2dPolyline* polyline, KxGePoint3dArray
 }
 
 Ozra::ErrorStatus kxdbScanPline(const KxDb3dPolyline* polyline, KxGePoint3dArray& points) {
-    return polyline->imp()->forEach<KxDb3dPolylineVertex>(Walk::kRead, [&](const KxDb3dPolylineVertex& vertex) {
-        points.append(vertex.position());
-        return Ozra::eOk;
-    });
+    return polyline->imp()->forEach<KxDb3dPolylineVertex>(Walk::kRead,
+                                                          [&](const KxDb3dPolylineVertex& vertex) {
+                                                              points.append(vertex.position());
+                                                              return Ozra::eOk;
+                                                          });
 }
 
 Ozra::ErrorStatus kxdbMakePline(const KxGePoint3dArray& points, KxDb2dPolyline*& polyline) {
     return kxdbMakePline(points, KxGeDoubleArray(), polyline);
 }
 
-Ozra::ErrorStatus kxdbMakePline(const KxGePoint3dArray& points, const KxGeDoubleArray& bulges, KxDb2dPolyline*& polyline) {
+Ozra::ErrorStatus kxdbMakePline(const KxGePoint3dArray& points, const KxGeDoubleArray& bulges,
+                                KxDb2dPolyline*& polyline) {
     polyline = new KxDb2dPolyline(KxDb::k2dSimplePoly, points, 0, false, 0, 0, &bulges);
     return Ozra::eOk;
 }
 
-Ozra::ErrorStatus kxdbMakePline(const KxGePoint3dArray& points, const KxGeMatrix3d& planeToWorld, KxDb2dPolyline*& polyline) {
+Ozra::ErrorStatus kxdbMakePline(const KxGePoint3dArray& points, const KxGeMatrix3d& planeToWorld,
+                                KxDb2dPolyline*& polyline) {
     return kxdbMakePline(points, KxGeDoubleArray(), planeToWorld, polyline);
 }
 
-Ozra::ErrorStatus kxdbMakePline(const KxGePoint3dArray& points, const KxGeDoubleArray& bulges, const KxGeMatrix3d& planeToWorld, KxDb2dPolyline*& polyline) {
+Ozra::ErrorStatus kxdbMakePline(const KxGePoint3dArray& points, const KxGeDoubleArray& bulges,
+                                const KxGeMatrix3d& planeToWorld, KxDb2dPolyline*& polyline) {
     const KxGeMatrix3d toPlane = planeToWorld.inverse();
     KxGePoint3dArray inPlane = points;
     for (KxGePoint3d& point : inPlane) point.transformBy(toPlane);
@@ -60,7 +65,8 @@ Ozra::ErrorStatus kxdbMakeArc(const KxGePoint3d& start, const KxGePoint3d& end, 
     const double halfChord = std::hypot(end.x - start.x, end.y - start.y) / 2;
     if (height == 0 || halfChord == 0) return Ozra::eDegenerateGeometry;
 
-    const KxDbPlanarArc planar = KxDbBulgeSegment(start, {end.x, end.y, start.z}, height / halfChord).arc();
+    const KxDbPlanarArc planar =
+        KxDbBulgeSegment(start, {end.x, end.y, start.z}, height / halfChord).arc();
     const KxGeMatrix3d toWorld = KxGeMatrix3d::planeToWorld(normal);
     const KxGePoint3d center = toWorld * planar.center;
     const KxGeVector3d axis = toWorld * KxGeVector3d(0, 0, height > 0 ? 1 : -1);
@@ -72,7 +78,8 @@ Ozra::ErrorStatus kxdbMakeArc(const KxGePoint3d& start, const KxGePoint3d& end, 
 
 namespace {
 
-Ozra::ErrorStatus collectTransformed(const KxDbEntity& entity, const KxGeMatrix3d& xform, KxDbImpEntity::EntitySet& copies) {
+Ozra::ErrorStatus collectTransformed(const KxDbEntity& entity, const KxGeMatrix3d& xform,
+                                     KxDbImpEntity::EntitySet& copies) {
     KxDbEntity* copy = nullptr;
     Ozra::ErrorStatus status = entity.getTransformedCopy(xform, copy);
     if (status == Ozra::eOk) copies.emplace_back(copy);
@@ -89,14 +96,17 @@ Ozra::ErrorStatus collectTransformed(const KxDbEntity& entity, const KxGeMatrix3
 
 }  // namespace
 
-Ozra::ErrorStatus kxdbGetTransformedEntities(const KxDbEntity* entity, const KxGeMatrix3d& xform, KxDbVoidPtrArray& entities) {
+Ozra::ErrorStatus kxdbGetTransformedEntities(const KxDbEntity* entity, const KxGeMatrix3d& xform,
+                                             KxDbVoidPtrArray& entities) {
     KxDbImpEntity::EntitySet copies;
-    if (const auto status = collectTransformed(*entity, xform, copies); status != Ozra::eOk) return status;
+    if (const auto status = collectTransformed(*entity, xform, copies); status != Ozra::eOk)
+        return status;
     for (auto& copy : copies) entities.append(copy.release());
     return Ozra::eOk;
 }
 
 bool kxdbIsCustomObject(const KxDbObjectId& id) {
     const KxDbObject* object = kxdbPeek(id);
-    return object && id.database() && id.database()->imp()->classNumber(object->isA()) >= KxDb::kFirstCustomClassNumber;
+    return object && id.database() &&
+           id.database()->imp()->classNumber(object->isA()) >= KxDb::kFirstCustomClassNumber;
 }

@@ -13,17 +13,23 @@ constexpr int kCornerCount = KxDbImpFace::kCornerCount;
 
 }  // namespace
 
-KXRX_DEFINE_CLASS(KxDbFace, KxDbEntity, .create = kxrxNew<KxDbFace>, .dxfName = "3DFACE", .appName = KxDb::kAppNone);
+KXRX_DEFINE_CLASS(KxDbFace, KxDbEntity, .create = kxrxNew<KxDbFace>, .dxfName = "3DFACE",
+                  .appName = KxDb::kAppNone);
 
 KxDbFace::KxDbFace() : KxDbEntity(KxDbServices::newImp<KxDbImpFace>()) {}
 
-KxDbFace::KxDbFace(const KxGePoint3d& first, const KxGePoint3d& second, const KxGePoint3d& third, bool showEdge0, bool showEdge1, bool showEdge2, bool showEdge3)
+KxDbFace::KxDbFace(const KxGePoint3d& first, const KxGePoint3d& second, const KxGePoint3d& third,
+                   bool showEdge0, bool showEdge1, bool showEdge2, bool showEdge3)
     : KxDbFace(first, second, third, third, showEdge0, showEdge1, showEdge2, showEdge3) {}
 
-KxDbFace::KxDbFace(const KxGePoint3d& first, const KxGePoint3d& second, const KxGePoint3d& third, const KxGePoint3d& fourth, bool showEdge0, bool showEdge1, bool showEdge2, bool showEdge3) : KxDbFace() {
+KxDbFace::KxDbFace(const KxGePoint3d& first, const KxGePoint3d& second, const KxGePoint3d& third,
+                   const KxGePoint3d& fourth, bool showEdge0, bool showEdge1, bool showEdge2,
+                   bool showEdge3)
+    : KxDbFace() {
     imp()->corners = {first, second, third, fourth};
     uint16_t edge = 0;
-    for (const bool isVisible : {showEdge0, showEdge1, showEdge2, showEdge3}) imp()->showEdge(edge++, isVisible);
+    for (const bool isVisible : {showEdge0, showEdge1, showEdge2, showEdge3})
+        imp()->showEdge(edge++, isVisible);
 }
 
 Ozra::ErrorStatus KxDbFace::getVertexAt(uint16_t index, KxGePoint3d& point) const {
@@ -55,7 +61,8 @@ Ozra::ErrorStatus KxDbFace::makeEdgeInvisibleAt(uint16_t index) {
 
 Ozra::ErrorStatus KxDbImpFace::showEdge(uint16_t edge, bool isVisible) {
     recordModified();
-    return edge < kCornerCount ? kxdbSetBits(this, invisibleEdges, 1 << edge, !isVisible) : Ozra::eInvalidIndex;
+    return edge < kCornerCount ? kxdbSetBits(this, invisibleEdges, 1 << edge, !isVisible)
+                               : Ozra::eInvalidIndex;
 }
 
 Ozra::ErrorStatus KxDbImpFace::getGeomExtents(KxDbExtents& extents) const {
@@ -76,7 +83,9 @@ bool KxDbImpFace::worldDraw(KxGiWorldDraw* draw) {
     kxdbSetContinuous(draw->subEntityTraits(), drawing);
 
     const bool showsAllEdges = drawing && drawing->splframe();
-    const auto shown = [&](int edge) { return showsAllEdges || isEdgeVisible(edge) ? kGiShown : kGiHidden; };
+    const auto shown = [&](int edge) {
+        return showsAllEdges || isEdgeVisible(edge) ? kGiShown : kGiHidden;
+    };
     // A mesh has the edges along its rows first, then those along its columns.
     const uint8_t edgeVisibility[] = {shown(0), shown(2), shown(3), shown(1)};
     const KxGePoint3d grid[] = {corners[0], corners[1], corners[3], corners[2]};
@@ -88,13 +97,15 @@ bool KxDbImpFace::worldDraw(KxGiWorldDraw* draw) {
 
 Ozra::ErrorStatus KxDbImpFace::dwgInFields(KxDbDwgFiler* filer) {
     KxDbImpEntity::dwgInFields(filer);
-    if (kxdbReadsValues(filer)) filer->read(corners[0], corners[1], corners[2], corners[3], invisibleEdges);
+    if (kxdbReadsValues(filer))
+        filer->read(corners[0], corners[1], corners[2], corners[3], invisibleEdges);
     return filer->filerStatus();
 }
 
 Ozra::ErrorStatus KxDbImpFace::dwgOutFields(KxDbDwgFiler* filer) const {
     KxDbImpEntity::dwgOutFields(filer);
-    if (kxdbWritesValues(filer)) filer->write(corners[0], corners[1], corners[2], corners[3], invisibleEdges);
+    if (kxdbWritesValues(filer))
+        filer->write(corners[0], corners[1], corners[2], corners[3], invisibleEdges);
     return filer->filerStatus();
 }
 

@@ -12,11 +12,13 @@ constexpr int kMaxCorners = KxDbImpFaceRecord::kMaxCorners;
 
 }  // namespace
 
-KXRX_DEFINE_CLASS(KxDbFaceRecord, KxDbEntity, .create = kxrxNew<KxDbFaceRecord>, .dxfName = "VERTEX", .appName = KxDb::kAppNone);
+KXRX_DEFINE_CLASS(KxDbFaceRecord, KxDbEntity, .create = kxrxNew<KxDbFaceRecord>,
+                  .dxfName = "VERTEX", .appName = KxDb::kAppNone);
 
 KxDbFaceRecord::KxDbFaceRecord() : KxDbVertex(KxDbServices::newImp<KxDbImpFaceRecord>()) {}
 
-KxDbFaceRecord::KxDbFaceRecord(int16_t first, int16_t second, int16_t third, int16_t fourth) : KxDbFaceRecord() {
+KxDbFaceRecord::KxDbFaceRecord(int16_t first, int16_t second, int16_t third, int16_t fourth)
+    : KxDbFaceRecord() {
     imp()->indexes = {first, second, third, fourth};
 }
 
@@ -57,7 +59,8 @@ void KxDbImpFaceRecord::storeIndexes(const Indexes& values) {
 }
 
 bool KxDbImpFaceRecord::fitsVertexCount(size_t count) const {
-    return std::all_of(indexes.begin(), indexes.begin() + cornerCount(), [&](int index) { return static_cast<size_t>(std::abs(index)) <= count; });
+    return std::all_of(indexes.begin(), indexes.begin() + cornerCount(),
+                       [&](int index) { return static_cast<size_t>(std::abs(index)) <= count; });
 }
 
 Ozra::ErrorStatus KxDbImpFaceRecord::makeEdgeVisibleAt(uint16_t corner, bool isVisible) {
@@ -91,15 +94,16 @@ Ozra::ErrorStatus KxDbImpFaceRecord::dxfInFields(KxDbDxfFiler* filer) {
     KxDbClassGroups groups(filer, KxDbImpEntity::dxfInFields(filer), kSubclass);
     while (groups.next()) {
         switch (groups->code) {
-        case KxDb::kDxfPoint:
-        case KxDb::kDxfFlags:
-        case Group::kStartWidth:
-        case Group::kEndWidth:
-        case Group::kBulge:
-        case Group::kTangent: break;
-        default:
-            if (!Group::isMeshValue(groups->code)) return groups.reject();
-            values[groups->code - Group::kFirstMeshValue] = groups->value.int16;
+            case KxDb::kDxfPoint:
+            case KxDb::kDxfFlags:
+            case Group::kStartWidth:
+            case Group::kEndWidth:
+            case Group::kBulge:
+            case Group::kTangent:
+                break;
+            default:
+                if (!Group::isMeshValue(groups->code)) return groups.reject();
+                values[groups->code - Group::kFirstMeshValue] = groups->value.int16;
         }
     }
     if (!groups.isComplete()) return groups.status();
@@ -112,9 +116,11 @@ Ozra::ErrorStatus KxDbImpFaceRecord::dxfOutFields(KxDbDxfFiler* filer) const {
     KxDbImpEntity::dxfOutFields(filer);
     filer->write(KxDb::kDxfSubclass, kSubclass);
     filer->write(KxDb::kDxfPoint, KxGePoint3d::kOrigin);
-    for (const int code : {Group::kStartWidth, Group::kEndWidth, Group::kBulge}) filer->writeOptional(code, 0.0, 0.0);
+    for (const int code : {Group::kStartWidth, Group::kEndWidth, Group::kBulge})
+        filer->writeOptional(code, 0.0, 0.0);
     filer->write(KxDb::kDxfFlags, int32_t{KxDbImpMeshVertex::kOfPolyFaceMesh});
     filer->writeOptional(Group::kTangent, 0.0, 0.0);
-    for (int i = 0; i < kMaxCorners; ++i) filer->writeOptional(Group::kFirstMeshValue + i, int32_t{indexes[i]}, 0);
+    for (int i = 0; i < kMaxCorners; ++i)
+        filer->writeOptional(Group::kFirstMeshValue + i, int32_t{indexes[i]}, 0);
     return filer->filerStatus();
 }

@@ -1,7 +1,8 @@
 #include "database/entities/line_impl.h"
 #include "geometry/foundation/plane.h"
 
-KXRX_DEFINE_CLASS(KxDbLine, KxDbCurve, .create = kxrxNew<KxDbLine>, .dxfName = "LINE", .appName = KxDb::kAppNone);
+KXRX_DEFINE_CLASS(KxDbLine, KxDbCurve, .create = kxrxNew<KxDbLine>, .dxfName = "LINE",
+                  .appName = KxDb::kAppNone);
 
 KxDbLine::KxDbLine() : KxDbCurve(KxDbServices::newImp<KxDbImpLine>()) {}
 

@@ -39,7 +39,8 @@ Ozra::ErrorStatus KxDbImpLine::transformBy(const KxGeMatrix3d& xform) {
     return Ozra::eOk;
 }
 
-Ozra::ErrorStatus KxDbImpLine::getTransformedCopy(const KxGeMatrix3d& xform, KxDbEntity*& copy) const {
+Ozra::ErrorStatus KxDbImpLine::getTransformedCopy(const KxGeMatrix3d& xform,
+                                                  KxDbEntity*& copy) const {
     KxDbLine* line = KxDbLine::cast(object()->clone());
     copy = line;
     if (!line) return Ozra::eOutOfMemory;
@@ -83,10 +84,14 @@ Ozra::ErrorStatus KxDbImpLine::dxfInFields(KxDbDxfFiler* filer) {
     KxDbClassGroups groups(filer, KxDbImpEntity::dxfInFields(filer), kSubclass);
     while (groups.next()) {
         switch (groups->code) {
-        case kStart: start = groups->point3d(); break;
-        case kEnd: end = groups->point3d(); break;
-        default:
-            if (!groups.takeExtrusion()) return groups.reject();
+            case kStart:
+                start = groups->point3d();
+                break;
+            case kEnd:
+                end = groups->point3d();
+                break;
+            default:
+                if (!groups.takeExtrusion()) return groups.reject();
         }
     }
     if (!groups.isComplete({kStart, kEnd})) return groups.status();

@@ -12,25 +12,29 @@ Ozra::ErrorStatus KxDbImpMesh::getGeomExtents(KxDbExtents& extents) const {
     });
 }
 
-Ozra::ErrorStatus KxDbImpMesh::dxfInNumbers(KxDbDxfFiler* filer, const char* className, Numbers numbers) {
+Ozra::ErrorStatus KxDbImpMesh::dxfInNumbers(KxDbDxfFiler* filer, const char* className,
+                                            Numbers numbers) {
     KxDbClassGroups groups(filer, KxDbImpEntity::dxfInFields(filer), className);
     while (groups.next()) {
         switch (groups->code) {
-        case KxDb::kDxfPoint:
-        case KxDb::kDxfEntitiesFollow:
-        case KxDb::kDxfNormal:
-        case Group::kStartWidth:
-        case Group::kEndWidth: break;
-        default:
-            if (groups->code < KxDb::kDxfFlags || groups->code > Group::kCurveType) return groups.reject();
-            numbers[groups->code - KxDb::kDxfFlags] = groups->value.int16;
+            case KxDb::kDxfPoint:
+            case KxDb::kDxfEntitiesFollow:
+            case KxDb::kDxfNormal:
+            case Group::kStartWidth:
+            case Group::kEndWidth:
+                break;
+            default:
+                if (groups->code < KxDb::kDxfFlags || groups->code > Group::kCurveType)
+                    return groups.reject();
+                numbers[groups->code - KxDb::kDxfFlags] = groups->value.int16;
         }
     }
     if (groups.isComplete()) takeNumbers(numbers);
     return groups.status();
 }
 
-Ozra::ErrorStatus KxDbImpMesh::dxfOutNumbers(KxDbDxfFiler* filer, const char* className, const Numbers& numbers) const {
+Ozra::ErrorStatus KxDbImpMesh::dxfOutNumbers(KxDbDxfFiler* filer, const char* className,
+                                             const Numbers& numbers) const {
     KxDbImpEntity::dxfOutFields(filer);
     filer->write(KxDb::kDxfSubclass, className);
     filer->write(KxDb::kDxfEntitiesFollow, 1);

@@ -1,17 +1,23 @@
 #include "database/entities/mesh_vertex_impl.h"
 
-KXRX_DEFINE_CLASS(KxDbPolyFaceMeshVertex, KxDbVertex, .create = kxrxNew<KxDbPolyFaceMeshVertex>, .dxfName = "VERTEX", .appName = KxDb::kAppNone);
-KXRX_DEFINE_CLASS(KxDbPolygonMeshVertex, KxDbVertex, .create = kxrxNew<KxDbPolygonMeshVertex>, .dxfName = "VERTEX", .appName = KxDb::kAppNone);
+KXRX_DEFINE_CLASS(KxDbPolyFaceMeshVertex, KxDbVertex, .create = kxrxNew<KxDbPolyFaceMeshVertex>,
+                  .dxfName = "VERTEX", .appName = KxDb::kAppNone);
+KXRX_DEFINE_CLASS(KxDbPolygonMeshVertex, KxDbVertex, .create = kxrxNew<KxDbPolygonMeshVertex>,
+                  .dxfName = "VERTEX", .appName = KxDb::kAppNone);
 
-KxDbPolyFaceMeshVertex::KxDbPolyFaceMeshVertex() : KxDbMeshVertex(KxDbServices::newImp<KxDbImpPolyFaceMeshVertex>()) {}
+KxDbPolyFaceMeshVertex::KxDbPolyFaceMeshVertex()
+    : KxDbMeshVertex(KxDbServices::newImp<KxDbImpPolyFaceMeshVertex>()) {}
 
-KxDbPolyFaceMeshVertex::KxDbPolyFaceMeshVertex(const KxGePoint3d& position) : KxDbPolyFaceMeshVertex() {
+KxDbPolyFaceMeshVertex::KxDbPolyFaceMeshVertex(const KxGePoint3d& position)
+    : KxDbPolyFaceMeshVertex() {
     setPosition(position);
 }
 
-KxDbPolygonMeshVertex::KxDbPolygonMeshVertex() : KxDbMeshVertex(KxDbServices::newImp<KxDbImpPolygonMeshVertex>()) {}
+KxDbPolygonMeshVertex::KxDbPolygonMeshVertex()
+    : KxDbMeshVertex(KxDbServices::newImp<KxDbImpPolygonMeshVertex>()) {}
 
-KxDbPolygonMeshVertex::KxDbPolygonMeshVertex(const KxGePoint3d& position) : KxDbPolygonMeshVertex() {
+KxDbPolygonMeshVertex::KxDbPolygonMeshVertex(const KxGePoint3d& position)
+    : KxDbPolygonMeshVertex() {
     setPosition(position);
 }
 

@@ -8,11 +8,16 @@ constexpr char kSubclass[] = "KxDbMInsertBlock";
 
 }  // namespace
 
-KXRX_DEFINE_CLASS(KxDbMInsertBlock, KxDbBlockReference, .create = kxrxNew<KxDbMInsertBlock>, .dxfName = "INSERT", .appName = KxDb::kAppNone);
+KXRX_DEFINE_CLASS(KxDbMInsertBlock, KxDbBlockReference, .create = kxrxNew<KxDbMInsertBlock>,
+                  .dxfName = "INSERT", .appName = KxDb::kAppNone);
 
-KxDbMInsertBlock::KxDbMInsertBlock() : KxDbBlockReference(KxDbServices::newImp<KxDbImpMInsertBlock>()) {}
+KxDbMInsertBlock::KxDbMInsertBlock()
+    : KxDbBlockReference(KxDbServices::newImp<KxDbImpMInsertBlock>()) {}
 
-KxDbMInsertBlock::KxDbMInsertBlock(const KxGePoint3d& position, KxDbObjectId block, uint16_t columns, uint16_t rows, double columnSpacing, double rowSpacing) : KxDbMInsertBlock() {
+KxDbMInsertBlock::KxDbMInsertBlock(const KxGePoint3d& position, KxDbObjectId block,
+                                   uint16_t columns, uint16_t rows, double columnSpacing,
+                                   double rowSpacing)
+    : KxDbMInsertBlock() {
     setPosition(position);
     setBlockTableRecord(block);
     imp()->array = {columns, rows, columnSpacing, rowSpacing};
@@ -64,7 +69,8 @@ Ozra::ErrorStatus KxDbImpMInsertBlock::getGeomExtents(KxDbExtents& extents) cons
 }
 
 Ozra::ErrorStatus KxDbImpMInsertBlock::transformBy(const KxGeMatrix3d& xform) {
-    if (const auto status = KxDbImpBlockReference::transformBy(xform); status != Ozra::eOk) return status;
+    if (const auto status = KxDbImpBlockReference::transformBy(xform); status != Ozra::eOk)
+        return status;
     array.columnSpacing = kxdbScaleByMatrix(xform, array.columnSpacing);
     array.rowSpacing = kxdbScaleByMatrix(xform, array.rowSpacing);
     // A mirror has turned the reference's x axis round.

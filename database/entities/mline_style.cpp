@@ -4,7 +4,8 @@
 
 using Imp = KxDbImpMlineStyle;
 
-KXRX_DEFINE_CLASS(KxDbMlineStyle, KxDbObject, .create = kxrxNew<KxDbMlineStyle>, .dxfName = "MLINESTYLE", .appName = KxDb::kAppNone);
+KXRX_DEFINE_CLASS(KxDbMlineStyle, KxDbObject, .create = kxrxNew<KxDbMlineStyle>,
+                  .dxfName = "MLINESTYLE", .appName = KxDb::kAppNone);
 
 KxDbMlineStyle::KxDbMlineStyle() : KxDbObject(KxDbServices::newImp<Imp>()) {}
 
@@ -18,7 +19,9 @@ void KxDbMlineStyle::set(const KxDbMlineStyle& other) {
     for (const Imp::Element& element : source.elements) imp()->addElement(element);
     setDescription(source.description.c_str());
     setName(source.name.c_str());
-    for (const Imp::Flag flag : {Imp::kShowMiters, Imp::kFilled, Imp::kStartSquareCap, Imp::kStartRoundCap, Imp::kStartInnerArcs, Imp::kEndSquareCap, Imp::kEndRoundCap, Imp::kEndInnerArcs}) {
+    for (const Imp::Flag flag :
+         {Imp::kShowMiters, Imp::kFilled, Imp::kStartSquareCap, Imp::kStartRoundCap,
+          Imp::kStartInnerArcs, Imp::kEndSquareCap, Imp::kEndRoundCap, Imp::kEndInnerArcs}) {
         imp()->setFlag(flag, source.flags & flag);
     }
     setFillColor(source.fillColor);
@@ -137,16 +140,19 @@ int KxDbMlineStyle::numElements() const {
     return static_cast<int>(imp()->data().elements.size());
 }
 
-Ozra::ErrorStatus KxDbMlineStyle::addElement(int& index, double offset, const KxCmColor& color, KxDbObjectId linetype) {
+Ozra::ErrorStatus KxDbMlineStyle::addElement(int& index, double offset, const KxCmColor& color,
+                                             KxDbObjectId linetype) {
     index = imp()->addElement({offset, color.colorIndex(), linetype});
     return Ozra::eOk;
 }
 
-Ozra::ErrorStatus KxDbMlineStyle::setElement(int& index, double offset, const KxCmColor& color, KxDbObjectId linetype) {
+Ozra::ErrorStatus KxDbMlineStyle::setElement(int& index, double offset, const KxCmColor& color,
+                                             KxDbObjectId linetype) {
     return imp()->setElement(index, {offset, color.colorIndex(), linetype});
 }
 
-Ozra::ErrorStatus KxDbMlineStyle::getElementAt(int index, double& offset, KxCmColor& color, KxDbObjectId& linetype) const {
+Ozra::ErrorStatus KxDbMlineStyle::getElementAt(int index, double& offset, KxCmColor& color,
+                                               KxDbObjectId& linetype) const {
     if (!imp()->hasElement(index)) return Ozra::eInvalidInput;
 
     const Imp::Element& element = imp()->data().elements[index];

@@ -30,7 +30,8 @@ Number leadingNumber(std::string_view text) {
 std::string fixedText(double value) {
     constexpr int kPlaces = 16;
     char text[kMaxLineLength];
-    return {text, std::to_chars(text, std::end(text), value, std::chars_format::fixed, kPlaces).ptr};
+    return {text,
+            std::to_chars(text, std::end(text), value, std::chars_format::fixed, kPlaces).ptr};
 }
 
 }  // namespace
@@ -64,10 +65,17 @@ Ozra::ErrorStatus KxDbMlineStyleGroups::readFromFiler() {
 
     m_last.code = item.code;
     switch (kxdbGroupCodeToType(item.code)) {
-    case KxDb::kDwgText: m_last.text = item.text(); break;
-    case KxDb::kDwgReal: m_last.real = item.value.real; break;
-    case KxDb::kDwgInt16: m_last.integer = item.value.int16; break;
-    default: break;
+        case KxDb::kDwgText:
+            m_last.text = item.text();
+            break;
+        case KxDb::kDwgReal:
+            m_last.real = item.value.real;
+            break;
+        case KxDb::kDwgInt16:
+            m_last.integer = item.value.int16;
+            break;
+        default:
+            break;
     }
     return Ozra::eOk;
 }

@@ -79,7 +79,7 @@ void KxDbImpMlineStyle::setFillColor(int colorIndex) {
     m_data.fillColor = static_cast<int16_t>(colorIndex);
 }
 
-Ozra::ErrorStatus KxDbImpMlineStyle::setAngle(double Data::* angle, double value) {
+Ozra::ErrorStatus KxDbImpMlineStyle::setAngle(double Data::*angle, double value) {
     assertWriteEnabled();
     if (!(value >= kMinAngle && value <= kMaxAngle)) return Ozra::eInvalidInput;
 

@@ -49,7 +49,9 @@ public:
 
     const Data& data() const { return m_data; }
     bool hasFlag(Flag flag) const { return (m_data.flags & flag) != 0; }
-    bool hasElement(int index) const { return index >= 0 && size_t(index) < m_data.elements.size(); }
+    bool hasElement(int index) const {
+        return index >= 0 && size_t(index) < m_data.elements.size();
+    }
     /// For the legacy engine: an element with its linetype's index, which is -1 for none.
     Ozra::ErrorStatus getElementLinetypeIndex(int index, double& offset, int& colorIndex,
                                               int32_t& linetypeIndex) const;
@@ -59,7 +61,7 @@ public:
     void setDescription(const char* description);
     void setFlag(Flag flag, bool on);
     void setFillColor(int colorIndex);
-    Ozra::ErrorStatus setAngle(double Data::* angle, double value);
+    Ozra::ErrorStatus setAngle(double Data::*angle, double value);
     /// Answers where it went.
     int addElement(const Element& element);
     Ozra::ErrorStatus setElement(int& index, const Element& element);

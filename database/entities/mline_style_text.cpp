@@ -67,21 +67,31 @@ public:
 private:
     Ozra::ErrorStatus apply(const Group& group) {
         switch (group.code) {
-        case Group::kName: m_style.setName(group.text.c_str()); break;
-        case Group::kDescription: m_style.setDescription(group.text.c_str()); break;
-        case Group::kColor: m_style.setFillColor(group.integer); break;
-        case Group::kFlags:
-            for (const auto [flag, bit] : kTextFlags) m_style.setFlag(flag, group.integer & bit);
-            break;
-        case Group::kStartAngle:
-            return report(m_style.setAngle(&Data::startAngle, group.real), "Bad mlstyle start angle");
-        case Group::kEndAngle:
-            return report(m_style.setAngle(&Data::endAngle, group.real), "Bad mlstyle end angle");
-        case Group::kElementCount: return readElements(group.integer);
-        default:
-            if (!m_filer) break;
-            m_groups.pushBack();
-            return Ozra::eEndOfFile;
+            case Group::kName:
+                m_style.setName(group.text.c_str());
+                break;
+            case Group::kDescription:
+                m_style.setDescription(group.text.c_str());
+                break;
+            case Group::kColor:
+                m_style.setFillColor(group.integer);
+                break;
+            case Group::kFlags:
+                for (const auto [flag, bit] : kTextFlags)
+                    m_style.setFlag(flag, group.integer & bit);
+                break;
+            case Group::kStartAngle:
+                return report(m_style.setAngle(&Data::startAngle, group.real),
+                              "Bad mlstyle start angle");
+            case Group::kEndAngle:
+                return report(m_style.setAngle(&Data::endAngle, group.real),
+                              "Bad mlstyle end angle");
+            case Group::kElementCount:
+                return readElements(group.integer);
+            default:
+                if (!m_filer) break;
+                m_groups.pushBack();
+                return Ozra::eEndOfFile;
         }
         return Ozra::eOk;
     }
@@ -106,19 +116,22 @@ private:
     /// False for the group that ends the list.
     bool takeElementGroup(const Group& group, std::vector<Element>& elements, size_t count) {
         switch (group.code) {
-        case Group::kOffset:
-            if (elements.size() == count) return false;
-            elements.emplace_back().offset = group.real;
-            return true;
-        case Group::kColor:
-            if (!elements.empty()) elements.back().colorIndex = static_cast<uint16_t>(group.integer);
-            return true;
-        case Group::kLinetype:
-            if (!elements.empty()) {
-                elements.back().linetype = findOrLoadLinetype(m_style.workingDatabase(), group.text);
-            }
-            return true;
-        default: return !m_filer && elements.size() < count;
+            case Group::kOffset:
+                if (elements.size() == count) return false;
+                elements.emplace_back().offset = group.real;
+                return true;
+            case Group::kColor:
+                if (!elements.empty())
+                    elements.back().colorIndex = static_cast<uint16_t>(group.integer);
+                return true;
+            case Group::kLinetype:
+                if (!elements.empty()) {
+                    elements.back().linetype =
+                        findOrLoadLinetype(m_style.workingDatabase(), group.text);
+                }
+                return true;
+            default:
+                return !m_filer && elements.size() < count;
         }
     }
 
@@ -137,7 +150,8 @@ Ozra::ErrorStatus KxDbImpMlineStyle::readStyle(KxDbDxfFiler* filer, KxAfFile* fi
     KxDbMlineStyleGroups groups(filer, file);
     if (!filer) {
         if (!groups.seekStyle()) return Ozra::eEndOfFile;
-    } else if (KxDbImpObject::dxfInFields(filer) != Ozra::eOk || !filer->atSubclassData(kSubclass)) {
+    } else if (KxDbImpObject::dxfInFields(filer) != Ozra::eOk ||
+               !filer->atSubclassData(kSubclass)) {
         return filer->filerStatus();
     } else if (!database()) {
         initMlineStyle();

@@ -19,9 +19,12 @@ class KxDbOleDrawCallback : public KxGiOwnerDrawCallback {
 public:
     explicit KxDbOleDrawCallback(KxDbObjectId frame) : m_frame(frame) {}
 
-    std::unique_ptr<KxDbOleDrawCallback> clone() const { return std::make_unique<KxDbOleDrawCallback>(m_frame); }
+    std::unique_ptr<KxDbOleDrawCallback> clone() const {
+        return std::make_unique<KxDbOleDrawCallback>(m_frame);
+    }
     void draw(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t value) override {
-        kxdbHostApplicationServices()->drawOleOwnerDrawItem(m_frame, left, top, right, bottom, value);
+        kxdbHostApplicationServices()->drawOleOwnerDrawItem(m_frame, left, top, right, bottom,
+                                                            value);
     }
 
 private:
@@ -51,14 +54,19 @@ private:
 };
 
 int32_t toDeviceUnits(double value) {
-    return std::isnan(value) ? 0 : static_cast<int32_t>(std::clamp<double>(value, INT32_MIN, INT32_MAX));
+    return std::isnan(value)
+               ? 0
+               : static_cast<int32_t>(std::clamp<double>(value, INT32_MIN, INT32_MAX));
 }
 
 }  // namespace
 
-KXRX_DEFINE_CLASS(KxDbFrame, KxDbEntity, .create = kxrxNew<KxDbFrame>, .dxfName = "FRAME", .appName = KxDb::kAppNone);
-KXRX_DEFINE_CLASS(KxDbOleFrame, KxDbFrame, .create = kxrxNew<KxDbOleFrame>, .dxfName = "OLEFRAME", .appName = KxDb::kAppNone);
-KXRX_DEFINE_CLASS(KxDbOle2Frame, KxDbOleFrame, .create = kxrxNew<KxDbOle2Frame>, .dxfName = "OLE2FRAME", .appName = KxDb::kAppNone);
+KXRX_DEFINE_CLASS(KxDbFrame, KxDbEntity, .create = kxrxNew<KxDbFrame>, .dxfName = "FRAME",
+                  .appName = KxDb::kAppNone);
+KXRX_DEFINE_CLASS(KxDbOleFrame, KxDbFrame, .create = kxrxNew<KxDbOleFrame>, .dxfName = "OLEFRAME",
+                  .appName = KxDb::kAppNone);
+KXRX_DEFINE_CLASS(KxDbOle2Frame, KxDbOleFrame, .create = kxrxNew<KxDbOle2Frame>,
+                  .dxfName = "OLE2FRAME", .appName = KxDb::kAppNone);
 
 KxDbFrame::KxDbFrame() : KxDbEntity(KxDbServices::newImp<KxDbImpFrame>()) {}
 
@@ -88,15 +96,18 @@ void KxDbImpOleFrame::setOleData(const KxDbOleData* data) {
 void KxDbImpOleFrame::viewportDraw(KxGiViewportDraw* draw) {
     KxGePoint3d first;
     KxGePoint3d second;
-    if (!kxdbHostApplicationServices()->getOleItemRect(objectId(), oleData(), first.x, first.y, second.x, second.y)) return;
+    if (!kxdbHostApplicationServices()->getOleItemRect(objectId(), oleData(), first.x, first.y,
+                                                       second.x, second.y))
+        return;
 
     KxGeMatrix3d toEye;
     draw->viewport().modelToEyeTransform(toEye);
     first.transformBy(toEye);
     second.transformBy(toEye);
     KxDbOleDrawCallback callback(objectId());
-    draw->geometry().ownerDraw(draw->viewport().windowId(), toDeviceUnits(first.x), toDeviceUnits(first.y),
-                               toDeviceUnits(second.x), toDeviceUnits(second.y), &callback);
+    draw->geometry().ownerDraw(draw->viewport().windowId(), toDeviceUnits(first.x),
+                               toDeviceUnits(first.y), toDeviceUnits(second.x),
+                               toDeviceUnits(second.y), &callback);
 }
 
 Ozra::ErrorStatus KxDbImpOleFrame::dwgInFields(KxDbDwgFiler* filer) {
@@ -134,13 +145,20 @@ Ozra::ErrorStatus KxDbImpOleFrame::dxfInFields(KxDbDxfFiler* filer) {
     KxDbClassGroups groups(filer, KxDbImpEntity::dxfInFields(filer), subclassName());
     while (groups.next()) {
         switch (groups->code) {
-        case kVersion: m_version = static_cast<uint16_t>(groups->value.int16); break;
-        case kSize: chunks = ChunkCollector(static_cast<uint32_t>(groups->value.int32)); break;
-        case KxDb::kDxfBinary: chunks.add(groups->bytes()); break;
-        case KxDb::kDxfText:
-            if (!chunks.isNearlyFull()) return filer->setError(Ozra::eOutOfRange, "\nIncomplete OLE data");
-            if (chunks.expectsData()) m_data = KxDbOleData{objectId(), chunks.take()};
-            break;
+            case kVersion:
+                m_version = static_cast<uint16_t>(groups->value.int16);
+                break;
+            case kSize:
+                chunks = ChunkCollector(static_cast<uint32_t>(groups->value.int32));
+                break;
+            case KxDb::kDxfBinary:
+                chunks.add(groups->bytes());
+                break;
+            case KxDb::kDxfText:
+                if (!chunks.isNearlyFull())
+                    return filer->setError(Ozra::eOutOfRange, "\nIncomplete OLE data");
+                if (chunks.expectsData()) m_data = KxDbOleData{objectId(), chunks.take()};
+                break;
         }
     }
     return filer->filerStatus();
@@ -155,7 +173,8 @@ Ozra::ErrorStatus KxDbImpOleFrame::dxfOutFields(KxDbDxfFiler* filer) const {
     const std::vector<char>& bytes = m_data->bytes;
     filer->write(kSize, static_cast<uint32_t>(bytes.size()));
     for (size_t offset = 0; offset < bytes.size(); offset += kChunkSize) {
-        filer->writeChunks(KxDb::kDxfBinary, &bytes[offset], std::min(kChunkSize, bytes.size() - offset));
+        filer->writeChunks(KxDb::kDxfBinary, &bytes[offset],
+                           std::min(kChunkSize, bytes.size() - offset));
     }
     if (!bytes.empty()) filer->write(KxDb::kDxfText, kEndOfData);
     return filer->filerStatus();

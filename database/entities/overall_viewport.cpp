@@ -24,7 +24,8 @@ PendingRecord pendingRecord;
 
 KxDbObjectId takePendingRecord(KxDbDatabase* database) {
     if (!database || database != pendingRecord.database) return {};
-    const KxDbObjectId id = getIdFromIndex(std::exchange(pendingRecord, {}).index, KxDb::kVXIndex, database);
+    const KxDbObjectId id =
+        getIdFromIndex(std::exchange(pendingRecord, {}).index, KxDb::kVXIndex, database);
     const auto* record = kxdbPeek<KxDbVXTableRecord>(id);
     return record && !record->imp()->viewportId ? id : KxDbObjectId();
 }
@@ -82,7 +83,8 @@ KxDbObjectId kxdbAddVXRecord(KxDbVXTable& table, KxDbObjectId viewport, bool isO
     return table.add(record.get()) == Ozra::eOk ? record->objectId() : KxDbObjectId();
 }
 
-Ozra::ErrorStatus kxdbMakeOverallViewport(KxDbDatabase* database, KxDbViewport* viewport, KxDbVXTable* table, uint32_t flags) {
+Ozra::ErrorStatus kxdbMakeOverallViewport(KxDbDatabase* database, KxDbViewport* viewport,
+                                          KxDbVXTable* table, uint32_t flags) {
     if (flags & KxDb::kForgetOverallViewport) {
         pendingRecord = {};
         return Ozra::eOk;
@@ -105,7 +107,8 @@ Ozra::ErrorStatus kxdbMakeOverallViewport(KxDbDatabase* database, KxDbViewport* 
     if (!viewport) {
         made = KxDbOpened(new KxDbViewport);
         viewport = made.get();
-        if (const auto status = appendToPaperSpace(*database, viewport); status != Ozra::eOk) return status;
+        if (const auto status = appendToPaperSpace(*database, viewport); status != Ozra::eOk)
+            return status;
         showLimits(*viewport);
         viewport->setLayer("0");
     }

@@ -21,7 +21,8 @@ enum OverallViewportFlag : uint32_t {
 /// Gives paper space its overall viewport: the one given, or else a new one that shows the limits.
 /// The viewport gets the pending VX record, or a new one in the table, which is open for write.
 /// With nulls for all three, this makes the viewport for a record that is still pending, if any.
-Ozra::ErrorStatus kxdbMakeOverallViewport(KxDbDatabase* database, KxDbViewport* viewport, KxDbVXTable* table, uint32_t flags);
+Ozra::ErrorStatus kxdbMakeOverallViewport(KxDbDatabase* database, KxDbViewport* viewport,
+                                          KxDbVXTable* table, uint32_t flags);
 
 /// Answers the new record's id; null after a failure.
 KxDbObjectId kxdbAddVXRecord(KxDbVXTable& table, KxDbObjectId viewport, bool isOn);

@@ -37,7 +37,8 @@ void KxDbPlanarArc::addTurningPoints(KxDbExtents& extents, const KxGeMatrix3d& t
 
         const KxGeVector3d outward = KxGeVector3d(alongX, alongY, 0).normal();
         for (const KxGeVector3d& direction : {outward, -outward}) {
-            const double turn = kxdbNormalizeAngle(std::atan2(direction.y, direction.x) - startAngle);
+            const double turn =
+                kxdbNormalizeAngle(std::atan2(direction.y, direction.x) - startAngle);
             if (turn <= sweep) extents.addPoint(toWorld * (center + direction * radius));
         }
     }
@@ -88,7 +89,8 @@ double KxDbBulgeSegment::nearestFraction(const KxGePoint3d& point) const {
     return std::clamp((point - m_start).dotProduct(chord) / chord.lengthSqrd(), 0.0, 1.0);
 }
 
-std::optional<double> KxDbBulgeSegment::fractionOf(const KxGePoint3d& point, double tolerance) const {
+std::optional<double> KxDbBulgeSegment::fractionOf(const KxGePoint3d& point,
+                                                   double tolerance) const {
     for (const double fraction : {0.0, 1.0, nearestFraction(point)}) {
         if (point.distanceTo(pointAt(fraction)) <= tolerance) return fraction;
     }

@@ -10,7 +10,8 @@ constexpr int kRotation = KxDb::kDxfAngle;
 
 }  // namespace
 
-KXRX_DEFINE_CLASS(KxDbPoint, KxDbEntity, .create = kxrxNew<KxDbPoint>, .dxfName = "POINT", .appName = KxDb::kAppNone);
+KXRX_DEFINE_CLASS(KxDbPoint, KxDbEntity, .create = kxrxNew<KxDbPoint>, .dxfName = "POINT",
+                  .appName = KxDb::kAppNone);
 
 KxDbPoint::KxDbPoint() : KxDbEntity(KxDbServices::newImp<KxDbImpPoint>()) {}
 
@@ -107,10 +108,14 @@ Ozra::ErrorStatus KxDbImpPoint::dxfInFields(KxDbDxfFiler* filer) {
     KxDbClassGroups groups(filer, KxDbImpEntity::dxfInFields(filer), kSubclass);
     while (groups.next()) {
         switch (groups->code) {
-        case kPosition: position = groups->point3d(); break;
-        case kRotation: rotation = groups->value.real; break;
-        default:
-            if (!groups.takeExtrusion()) return groups.reject();
+            case kPosition:
+                position = groups->point3d();
+                break;
+            case kRotation:
+                rotation = groups->value.real;
+                break;
+            default:
+                if (!groups.takeExtrusion()) return groups.reject();
         }
     }
     if (!groups.isComplete({kPosition})) return groups.status();

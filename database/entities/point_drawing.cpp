@@ -10,7 +10,15 @@
 namespace {
 
 /// The parts of PDMODE.
-enum Symbol { kNothing = 1, kPlus = 2, kCross = 3, kTick = 4, kFigureMask = 7, kCircle = 0x20, kSquare = 0x40 };
+enum Symbol {
+    kNothing = 1,
+    kPlus = 2,
+    kCross = 3,
+    kTick = 4,
+    kFigureMask = 7,
+    kCircle = 0x20,
+    kSquare = 0x40
+};
 
 /// A PDSIZE that is not positive asks for a share of the viewport's height.
 double symbolSize(double pdsize, KxGiViewportDraw& draw) {
@@ -29,9 +37,11 @@ double symbolSize(double pdsize, KxGiViewportDraw& draw) {
     return (toModel * KxGeVector3d(0, height * share / 2, 0)).length();
 }
 
-void drawStroke(KxGiPrimitiveSink& sink, const KxGePoint3d& center, std::initializer_list<KxGeVector2d> offsets) {
+void drawStroke(KxGiPrimitiveSink& sink, const KxGePoint3d& center,
+                std::initializer_list<KxGeVector2d> offsets) {
     std::vector<KxGePoint3d> points;
-    for (const KxGeVector2d& offset : offsets) points.push_back(center + KxGeVector3d(offset.x, offset.y, 0));
+    for (const KxGeVector2d& offset : offsets)
+        points.push_back(center + KxGeVector3d(offset.x, offset.y, 0));
     sink.polyline(points.size(), points.data(), &KxGeVector3d::kZAxis);
 }
 
@@ -42,20 +52,25 @@ void drawSymbol(KxGiPrimitiveSink& sink, const KxGePoint3d& center, int mode, do
 
     if (mode & kCircle) sink.circle(center, half, KxGeVector3d::kZAxis);
     if (mode & kSquare) {
-        drawStroke(sink, center, {{-half, -half}, {-half, half}, {half, half}, {half, -half}, {-half, -half}});
+        drawStroke(sink, center,
+                   {{-half, -half}, {-half, half}, {half, half}, {half, -half}, {-half, -half}});
     }
     switch (mode & kFigureMask) {
-    case kNothing: break;
-    case kPlus:
-        drawStroke(sink, center, {{-size, 0}, {size, 0}});
-        drawStroke(sink, center, {{0, -size}, {0, size}});
-        break;
-    case kCross:
-        drawStroke(sink, center, {{-reach, -reach}, {reach, reach}});
-        drawStroke(sink, center, {{-reach, reach}, {reach, -reach}});
-        break;
-    case kTick: drawStroke(sink, center, {{0, 0}, {0, half}}); break;
-    default: drawStroke(sink, center, {{0, 0}, {0, 0}});
+        case kNothing:
+            break;
+        case kPlus:
+            drawStroke(sink, center, {{-size, 0}, {size, 0}});
+            drawStroke(sink, center, {{0, -size}, {0, size}});
+            break;
+        case kCross:
+            drawStroke(sink, center, {{-reach, -reach}, {reach, reach}});
+            drawStroke(sink, center, {{-reach, reach}, {reach, -reach}});
+            break;
+        case kTick:
+            drawStroke(sink, center, {{0, 0}, {0, half}});
+            break;
+        default:
+            drawStroke(sink, center, {{0, 0}, {0, 0}});
     }
 }
 
@@ -77,7 +92,8 @@ void KxDbImpPoint::viewportDraw(KxGiViewportDraw* draw) {
     const KxGePoint3d center = m_extrusion.toPlane(m_position);
     std::optional<KxGiModelTransform> inPlane;
     if (normal() != KxGeVector3d::kZAxis) {
-        const KxGeMatrix3d turn = KxGeMatrix3d::rotation(-m_ecsRotation, KxGeVector3d::kZAxis, center);
+        const KxGeMatrix3d turn =
+            KxGeMatrix3d::rotation(-m_ecsRotation, KxGeVector3d::kZAxis, center);
         inPlane.emplace(draw->context(), KxGeMatrix3d::planeToWorld(normal()) * turn);
     }
     kxdbSetContinuous(draw->subEntityTraits(), drawing);

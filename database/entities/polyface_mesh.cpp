@@ -20,7 +20,8 @@ struct Face {
     std::span<const int16_t> corners() const { return std::span(indexes).first(cornerCount); }
     static size_t pointNumber(int index) { return std::abs(index) - 1; }
     bool fits(size_t pointCount) const {
-        return std::ranges::all_of(corners(), [&](int index) { return pointNumber(index) < pointCount; });
+        return std::ranges::all_of(corners(),
+                                   [&](int index) { return pointNumber(index) < pointCount; });
     }
 };
 
@@ -49,7 +50,8 @@ public:
         KxGiFaceData faces;
         faces.setColors(m_faceColors.data());
         faces.setLayerIds(m_faceLayers.data());
-        geometry.shell(points.size(), points.data(), m_faceList.size(), m_faceList.data(), &edges, &faces);
+        geometry.shell(points.size(), points.data(), m_faceList.size(), m_faceList.data(), &edges,
+                       &faces);
     }
 
 private:
@@ -77,7 +79,8 @@ int16_t clampedCount(size_t count) {
 
 }  // namespace
 
-KXRX_DEFINE_CLASS(KxDbPolyFaceMesh, KxDbEntity, .create = kxrxNew<KxDbPolyFaceMesh>, .dxfName = "POLYLINE", .appName = KxDb::kAppNone);
+KXRX_DEFINE_CLASS(KxDbPolyFaceMesh, KxDbEntity, .create = kxrxNew<KxDbPolyFaceMesh>,
+                  .dxfName = "POLYLINE", .appName = KxDb::kAppNone);
 
 KxDbPolyFaceMesh::KxDbPolyFaceMesh() : KxDbEntity(KxDbServices::newImp<KxDbImpPolyFaceMesh>()) {}
 
@@ -105,7 +108,8 @@ Ozra::ErrorStatus KxDbPolyFaceMesh::appendFaceRecord(KxDbObjectId& id, KxDbFaceR
     return imp()->appendFaceRecord(&id, face);
 }
 
-Ozra::ErrorStatus KxDbPolyFaceMesh::openVertex(KxDbVertex*& vertex, KxDbObjectId id, KxDb::OpenMode mode, bool openErased) const {
+Ozra::ErrorStatus KxDbPolyFaceMesh::openVertex(KxDbVertex*& vertex, KxDbObjectId id,
+                                               KxDb::OpenMode mode, bool openErased) const {
     KxDbFaceRecord* face = nullptr;
     auto status = imp()->openSubEntity(vertex, id, mode, openErased);
     if (status != Ozra::eNotThatKindOfClass) return status;
@@ -115,7 +119,8 @@ Ozra::ErrorStatus KxDbPolyFaceMesh::openVertex(KxDbVertex*& vertex, KxDbObjectId
     return status;
 }
 
-Ozra::ErrorStatus KxDbPolyFaceMesh::openSequenceEnd(KxDbSequenceEnd*& sequenceEnd, KxDb::OpenMode mode) {
+Ozra::ErrorStatus KxDbPolyFaceMesh::openSequenceEnd(KxDbSequenceEnd*& sequenceEnd,
+                                                    KxDb::OpenMode mode) {
     return imp()->openSequenceEnd(sequenceEnd, mode);
 }
 
@@ -123,7 +128,8 @@ KxDbObjectIterator* KxDbPolyFaceMesh::vertexIterator() const {
     return new KxDbObjectIterator(this);
 }
 
-Ozra::ErrorStatus KxDbImpPolyFaceMesh::appendVertex(KxDbObjectId* id, KxDbPolyFaceMeshVertex* vertex) {
+Ozra::ErrorStatus KxDbImpPolyFaceMesh::appendVertex(KxDbObjectId* id,
+                                                    KxDbPolyFaceMeshVertex* vertex) {
     assertWriteEnabled(false, false);
     if (id && !stub()) return Ozra::eNoDatabase;
     return numFaces > 0 ? Ozra::eVertexAfterFace : appendCounted(id, vertex, numVertices);
@@ -132,11 +138,13 @@ Ozra::ErrorStatus KxDbImpPolyFaceMesh::appendVertex(KxDbObjectId* id, KxDbPolyFa
 Ozra::ErrorStatus KxDbImpPolyFaceMesh::appendFaceRecord(KxDbObjectId* id, KxDbFaceRecord* face) {
     assertWriteEnabled(false, false);
     if (id && !stub()) return Ozra::eNoDatabase;
-    if (face && !face->imp()->fitsVertexCount(std::max<int>(numVertices, 0))) return Ozra::eInvalidMeshVertexIndex;
+    if (face && !face->imp()->fitsVertexCount(std::max<int>(numVertices, 0)))
+        return Ozra::eInvalidMeshVertexIndex;
     return appendCounted(id, face, numFaces);
 }
 
-Ozra::ErrorStatus KxDbImpPolyFaceMesh::appendCounted(KxDbObjectId* id, KxDbEntity* member, int16_t& count) {
+Ozra::ErrorStatus KxDbImpPolyFaceMesh::appendCounted(KxDbObjectId* id, KxDbEntity* member,
+                                                     int16_t& count) {
     if (count == INT16_MAX) return Ozra::eOutOfRange;
     const Ozra::ErrorStatus status = id ? appendSubEntity(*id, member) : appendSubEntity(member);
     if (status == Ozra::eOk) ++count;
@@ -144,7 +152,8 @@ Ozra::ErrorStatus KxDbImpPolyFaceMesh::appendCounted(KxDbObjectId* id, KxDbEntit
 }
 
 bool KxDbImpPolyFaceMesh::worldDraw(KxGiWorldDraw* draw) {
-    const KxDbDatabase* drawing = database() ? database() : kxdbDrawnDatabase(draw->context(), *this);
+    const KxDbDatabase* drawing =
+        database() ? database() : kxdbDrawnDatabase(draw->context(), *this);
     if (!drawing) return true;
     kxdbSetContinuous(draw->subEntityTraits(), drawing);
 
@@ -155,7 +164,8 @@ bool KxDbImpPolyFaceMesh::worldDraw(KxGiWorldDraw* draw) {
             points.push_back(static_cast<KxDbPolyFaceMeshVertex&>(member).position());
         } else if (member.isA() == KxDbFaceRecord::desc()) {
             const KxDbImpFaceRecord& face = *static_cast<KxDbFaceRecord&>(member).imp();
-            faces.push_back({face.indexes, face.cornerCount(), static_cast<int16_t>(face.colorIndex()), face.layerId()});
+            faces.push_back({face.indexes, face.cornerCount(),
+                             static_cast<int16_t>(face.colorIndex()), face.layerId()});
         }
         return Ozra::eOk;
     });
@@ -198,5 +208,6 @@ Ozra::ErrorStatus KxDbImpPolyFaceMesh::dxfInFields(KxDbDxfFiler* filer) {
 }
 
 Ozra::ErrorStatus KxDbImpPolyFaceMesh::dxfOutFields(KxDbDxfFiler* filer) const {
-    return dxfOutNumbers(filer, kSubclass, {KxDbPolylineGroup::kPolyFaceMesh, numVertices, numFaces});
+    return dxfOutNumbers(filer, kSubclass,
+                         {KxDbPolylineGroup::kPolyFaceMesh, numVertices, numFaces});
 }

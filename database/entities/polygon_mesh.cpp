@@ -15,7 +15,8 @@ constexpr size_t kMaxMissingPoints = 1024;
 
 /// Lays the points out in rows, with the first column and row repeated where the mesh is closed.
 /// What is missing stands at the origin.
-void drawGrid(KxGiWorldGeometry& geometry, const Grid& grid, int rows, int columns, std::vector<KxGePoint3d> points) {
+void drawGrid(KxGiWorldGeometry& geometry, const Grid& grid, int rows, int columns,
+              std::vector<KxGePoint3d> points) {
     if (rows < 1 || columns < 1) return;
     const size_t needed = static_cast<size_t>(rows) * columns;
     if (needed > points.size() + std::max(points.size(), kMaxMissingPoints)) return;
@@ -26,18 +27,22 @@ void drawGrid(KxGiWorldGeometry& geometry, const Grid& grid, int rows, int colum
     std::vector<KxGePoint3d> closed;
     closed.reserve(static_cast<size_t>(drawnRows) * drawnColumns);
     for (int row = 0; row < drawnRows; ++row) {
-        for (int column = 0; column < drawnColumns; ++column) closed.push_back(points[(row % rows) * columns + column % columns]);
+        for (int column = 0; column < drawnColumns; ++column)
+            closed.push_back(points[(row % rows) * columns + column % columns]);
     }
     geometry.mesh(drawnRows, drawnColumns, closed.data());
 }
 
 }  // namespace
 
-KXRX_DEFINE_CLASS(KxDbPolygonMesh, KxDbEntity, .create = kxrxNew<KxDbPolygonMesh>, .dxfName = "POLYLINE", .appName = KxDb::kAppNone);
+KXRX_DEFINE_CLASS(KxDbPolygonMesh, KxDbEntity, .create = kxrxNew<KxDbPolygonMesh>,
+                  .dxfName = "POLYLINE", .appName = KxDb::kAppNone);
 
 KxDbPolygonMesh::KxDbPolygonMesh() : KxDbEntity(KxDbServices::newImp<KxDbImpPolygonMesh>()) {}
 
-KxDbPolygonMesh::KxDbPolygonMesh(KxDb::PolyMeshType type, int16_t mSize, int16_t nSize, const KxGePoint3dArray& points, bool isMClosed, bool isNClosed) : KxDbPolygonMesh() {
+KxDbPolygonMesh::KxDbPolygonMesh(KxDb::PolyMeshType type, int16_t mSize, int16_t nSize,
+                                 const KxGePoint3dArray& points, bool isMClosed, bool isNClosed)
+    : KxDbPolygonMesh() {
     if (points.length() != mSize * nSize) kxdbFatal("dbpmesh", Ozra::eInvalidInput);
     setPolyMeshType(type);
     setMSize(mSize);
@@ -119,11 +124,13 @@ Ozra::ErrorStatus KxDbPolygonMesh::appendVertex(KxDbObjectId& id, KxDbPolygonMes
     return imp()->appendSubEntity(id, vertex);
 }
 
-Ozra::ErrorStatus KxDbPolygonMesh::openVertex(KxDbPolygonMeshVertex*& vertex, KxDbObjectId id, KxDb::OpenMode mode, bool openErased) const {
+Ozra::ErrorStatus KxDbPolygonMesh::openVertex(KxDbPolygonMeshVertex*& vertex, KxDbObjectId id,
+                                              KxDb::OpenMode mode, bool openErased) const {
     return imp()->openSubEntity(vertex, id, mode, openErased);
 }
 
-Ozra::ErrorStatus KxDbPolygonMesh::openSequenceEnd(KxDbSequenceEnd*& sequenceEnd, KxDb::OpenMode mode) {
+Ozra::ErrorStatus KxDbPolygonMesh::openSequenceEnd(KxDbSequenceEnd*& sequenceEnd,
+                                                   KxDb::OpenMode mode) {
     return imp()->openSequenceEnd(sequenceEnd, mode);
 }
 
@@ -138,10 +145,12 @@ bool KxDbImpPolygonMesh::worldDraw(KxGiWorldDraw* draw) {
     const bool showsSurface = grid.has(Grid::kSmoothed) && !showsControlNet;
 
     std::vector<KxGePoint3d> points;
-    const auto status = forEach<KxDbPolygonMeshVertex>(Walk::kRead, [&](const KxDbPolygonMeshVertex& vertex) {
-        if ((vertex.vertexType() == KxDb::k3dControlVertex) == showsControlNet) points.push_back(vertex.position());
-        return Ozra::eOk;
-    });
+    const auto status =
+        forEach<KxDbPolygonMeshVertex>(Walk::kRead, [&](const KxDbPolygonMeshVertex& vertex) {
+            if ((vertex.vertexType() == KxDb::k3dControlVertex) == showsControlNet)
+                points.push_back(vertex.position());
+            return Ozra::eOk;
+        });
     if (status != Ozra::eOk) return true;
 
     kxdbSetFillForRegen(*draw);
@@ -160,7 +169,8 @@ Ozra::ErrorStatus KxDbImpPolygonMesh::dwgInFields(KxDbDwgFiler* filer) {
 
 Ozra::ErrorStatus KxDbImpPolygonMesh::dwgOutFields(KxDbDwgFiler* filer) const {
     KxDbImpEntity::dwgOutFields(filer);
-    filer->write(grid.flags, grid.surfaceType, grid.mSize, grid.nSize, grid.mDensity, grid.nDensity);
+    filer->write(grid.flags, grid.surfaceType, grid.mSize, grid.nSize, grid.mDensity,
+                 grid.nDensity);
     return dwgOutSubEntities(filer);
 }
 
@@ -174,5 +184,7 @@ Ozra::ErrorStatus KxDbImpPolygonMesh::dxfInFields(KxDbDxfFiler* filer) {
 }
 
 Ozra::ErrorStatus KxDbImpPolygonMesh::dxfOutFields(KxDbDxfFiler* filer) const {
-    return dxfOutNumbers(filer, kSubclass, {grid.flags, grid.mSize, grid.nSize, grid.mDensity, grid.nDensity, grid.surfaceType});
+    return dxfOutNumbers(
+        filer, kSubclass,
+        {grid.flags, grid.mSize, grid.nSize, grid.mDensity, grid.nDensity, grid.surfaceType});
 }

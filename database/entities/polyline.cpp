@@ -1,6 +1,7 @@
 #include "database/entities/polyline_impl.h"
 
-KXRX_DEFINE_CLASS(KxDbPolyline, KxDbCurve, .create = kxrxNew<KxDbPolyline>, .dxfName = "LWPOLYLINE", .appName = KxDb::kAppTessary);
+KXRX_DEFINE_CLASS(KxDbPolyline, KxDbCurve, .create = kxrxNew<KxDbPolyline>, .dxfName = "LWPOLYLINE",
+                  .appName = KxDb::kAppTessary);
 
 KxDbPolyline::KxDbPolyline() : KxDbCurve(KxDbServices::newImp<KxDbImpPolyline>()) {}
 
@@ -72,7 +73,8 @@ unsigned KxDbPolyline::numVerts() const {
     return imp()->numVerts();
 }
 
-Ozra::ErrorStatus KxDbPolyline::addVertexAt(unsigned index, const KxGePoint2d& point, double bulge, double startWidth, double endWidth) {
+Ozra::ErrorStatus KxDbPolyline::addVertexAt(unsigned index, const KxGePoint2d& point, double bulge,
+                                            double startWidth, double endWidth) {
     return imp()->addVertexAt(index, point, bulge, {startWidth, endWidth});
 }
 
@@ -102,7 +104,8 @@ Ozra::ErrorStatus KxDbPolyline::setBulgeAt(unsigned index, double bulge) {
     return imp()->setBulgeAt(index, bulge);
 }
 
-Ozra::ErrorStatus KxDbPolyline::getWidthsAt(unsigned index, double& startWidth, double& endWidth) const {
+Ozra::ErrorStatus KxDbPolyline::getWidthsAt(unsigned index, double& startWidth,
+                                            double& endWidth) const {
     return imp()->buffer().getVariableWidth(index, startWidth, endWidth);
 }
 
@@ -142,7 +145,8 @@ Ozra::ErrorStatus KxDbPolyline::getOrthoProjectedCurve(const KxGePlane&, KxDbCur
     return Ozra::eNotApplicable;
 }
 
-Ozra::ErrorStatus KxDbPolyline::getProjectedCurve(const KxGePlane&, const KxGeVector3d&, KxDbCurve*&) const {
+Ozra::ErrorStatus KxDbPolyline::getProjectedCurve(const KxGePlane&, const KxGeVector3d&,
+                                                  KxDbCurve*&) const {
     return Ozra::eNotApplicable;
 }
 

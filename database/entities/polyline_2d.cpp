@@ -2,11 +2,15 @@
 
 namespace Group = KxDbPolylineGroup;
 
-KXRX_DEFINE_CLASS(KxDb2dPolyline, KxDbCurve, .create = kxrxNew<KxDb2dPolyline>, .dxfName = "POLYLINE", .appName = KxDb::kAppNone);
+KXRX_DEFINE_CLASS(KxDb2dPolyline, KxDbCurve, .create = kxrxNew<KxDb2dPolyline>,
+                  .dxfName = "POLYLINE", .appName = KxDb::kAppNone);
 
 KxDb2dPolyline::KxDb2dPolyline() : KxDbCurve(KxDbServices::newImp<KxDbImp2dPolyline>()) {}
 
-KxDb2dPolyline::KxDb2dPolyline(KxDb::Poly2dType type, const KxGePoint3dArray& points, double elevation, bool closed, double defaultStartWidth, double defaultEndWidth, const KxGeDoubleArray* bulges) : KxDb2dPolyline() {
+KxDb2dPolyline::KxDb2dPolyline(KxDb::Poly2dType type, const KxGePoint3dArray& points,
+                               double elevation, bool closed, double defaultStartWidth,
+                               double defaultEndWidth, const KxGeDoubleArray* bulges)
+    : KxDb2dPolyline() {
     imp()->construct(type, points, elevation, closed, defaultStartWidth, defaultEndWidth, bulges);
 }
 
@@ -101,11 +105,13 @@ Ozra::ErrorStatus KxDb2dPolyline::appendVertex(KxDbObjectId& id, KxDb2dVertex* v
     return imp()->appendSubEntity(id, vertex);
 }
 
-Ozra::ErrorStatus KxDb2dPolyline::openVertex(KxDb2dVertex*& vertex, KxDbObjectId id, KxDb::OpenMode mode, bool openErased) const {
+Ozra::ErrorStatus KxDb2dPolyline::openVertex(KxDb2dVertex*& vertex, KxDbObjectId id,
+                                             KxDb::OpenMode mode, bool openErased) const {
     return imp()->openSubEntity(vertex, id, mode, openErased);
 }
 
-Ozra::ErrorStatus KxDb2dPolyline::openSequenceEnd(KxDbSequenceEnd*& sequenceEnd, KxDb::OpenMode mode) {
+Ozra::ErrorStatus KxDb2dPolyline::openSequenceEnd(KxDbSequenceEnd*& sequenceEnd,
+                                                  KxDb::OpenMode mode) {
     return imp()->openSequenceEnd(sequenceEnd, mode);
 }
 

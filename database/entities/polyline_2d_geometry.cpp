@@ -11,7 +11,8 @@ namespace {
 class Path {
 public:
     explicit Path(const KxDb2dPolyline& polyline)
-        : m_isClosed(polyline.isClosed()), m_toWorld(KxGeMatrix3d::planeToWorld(polyline.normal())) {
+        : m_isClosed(polyline.isClosed()),
+          m_toWorld(KxGeMatrix3d::planeToWorld(polyline.normal())) {
         m_status = kxdbScanPline(&polyline, m_points, m_bulges);
         if (m_status == Ozra::eOk && m_points.isEmpty()) m_status = Ozra::eDegenerateGeometry;
     }
@@ -30,7 +31,8 @@ public:
 
     /// Splits a parameter; the end parameter falls on the last segment. False after a failure.
     bool locate(double param, int& index, double& fraction) {
-        if (*this && !(param >= -kSlack && param <= segmentCount() + kSlack)) m_status = Ozra::eInvalidInput;
+        if (*this && !(param >= -kSlack && param <= segmentCount() + kSlack))
+            m_status = Ozra::eInvalidInput;
         if (!*this) return false;
 
         index = std::max(std::min(static_cast<int>(param), segmentCount() - 1), 0);
@@ -49,11 +51,13 @@ private:
     Ozra::ErrorStatus m_status;
 };
 
-Ozra::ErrorStatus getDerivative(const KxDb2dPolyline& polyline, int order, double param, KxGeVector3d& derivative) {
+Ozra::ErrorStatus getDerivative(const KxDb2dPolyline& polyline, int order, double param,
+                                KxGeVector3d& derivative) {
     Path path(polyline);
     int index = 0;
     double fraction = 0;
-    if (path.locate(param, index, fraction)) derivative = path.toWorld() * path.segment(index).derivativeAt(order, fraction);
+    if (path.locate(param, index, fraction))
+        derivative = path.toWorld() * path.segment(index).derivativeAt(order, fraction);
     return path.status();
 }
 
@@ -94,7 +98,8 @@ Ozra::ErrorStatus KxDb2dPolyline::getPointAtParam(double param, KxGePoint3d& poi
     Path path(*this);
     int index = 0;
     double fraction = 0;
-    if (path.locate(param, index, fraction)) point = path.toWorld() * path.segment(index).pointAt(fraction);
+    if (path.locate(param, index, fraction))
+        point = path.toWorld() * path.segment(index).pointAt(fraction);
     return path.status();
 }
 
@@ -104,7 +109,8 @@ Ozra::ErrorStatus KxDb2dPolyline::getParamAtPoint(const KxGePoint3d& point, doub
 
     const KxGePoint3d inPlane = imp()->extrusion().toPlane(point);
     for (int i = 0; i < path.segmentCount(); ++i) {
-        if (const auto fraction = path.segment(i).fractionOf(inPlane, KxGeContext::gTol.equalPoint())) {
+        if (const auto fraction =
+                path.segment(i).fractionOf(inPlane, KxGeContext::gTol.equalPoint())) {
             param = i + *fraction;
             return Ozra::eOk;
         }

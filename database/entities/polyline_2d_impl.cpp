@@ -17,8 +17,9 @@ constexpr int kCubicBit = 2;
 
 }  // namespace
 
-void KxDbImp2dPolyline::construct(KxDb::Poly2dType type, const KxGePoint3dArray& points, double elevation, bool closed,
-                                  double defaultStartWidth, double defaultEndWidth, const KxGeDoubleArray* bulges) {
+void KxDbImp2dPolyline::construct(KxDb::Poly2dType type, const KxGePoint3dArray& points,
+                                  double elevation, bool closed, double defaultStartWidth,
+                                  double defaultEndWidth, const KxGeDoubleArray* bulges) {
     setPolyType(type);
     for (int i = 0; i < points.length(); ++i) {
         const double bulge = bulges && i < bulges->length() ? (*bulges)[i] : 0;
@@ -35,17 +36,22 @@ KxDb::Poly2dType KxDbImp2dPolyline::polyType() const {
     if (!hasFlag(Group::kSplineFit)) return KxDb::k2dSimplePoly;
     if (m_curveType & kQuadraticBit) return KxDb::k2dQuadSplinePoly;
 
-    const bool isCubic = (m_curveType & kCubicBit) || !database() || database()->splinetype() == Group::kCubic;
+    const bool isCubic =
+        (m_curveType & kCubicBit) || !database() || database()->splinetype() == Group::kCubic;
     return isCubic ? KxDb::k2dCubicSplinePoly : KxDb::k2dQuadSplinePoly;
 }
 
 void KxDbImp2dPolyline::setPolyType(KxDb::Poly2dType type) {
     const int16_t kept = m_flags & (Group::kClosed | Group::kLinetypeGeneration);
     switch (type) {
-    case KxDb::k2dFitCurvePoly: return setFlags(kept | Group::kCurveFit, Group::kNoCurve);
-    case KxDb::k2dQuadSplinePoly: return setFlags(kept | Group::kSplineFit, Group::kQuadratic);
-    case KxDb::k2dCubicSplinePoly: return setFlags(kept | Group::kSplineFit, Group::kCubic);
-    default: return setFlags(kept, Group::kNoCurve);
+        case KxDb::k2dFitCurvePoly:
+            return setFlags(kept | Group::kCurveFit, Group::kNoCurve);
+        case KxDb::k2dQuadSplinePoly:
+            return setFlags(kept | Group::kSplineFit, Group::kQuadratic);
+        case KxDb::k2dCubicSplinePoly:
+            return setFlags(kept | Group::kSplineFit, Group::kCubic);
+        default:
+            return setFlags(kept, Group::kNoCurve);
     }
 }
 
@@ -83,7 +89,8 @@ Ozra::ErrorStatus KxDbImp2dPolyline::transformBy(const KxGeMatrix3d& xform) {
     recordModified();
     if (!xform.isUniScaledOrtho()) return Ozra::eCannotScaleNonUniformly;
     // A vertex that refused half way would leave the polyline in two coordinate systems.
-    const auto writable = forEach<KxDb2dVertex>(Walk::kWriteAll, [](KxDb2dVertex&) { return Ozra::eOk; });
+    const auto writable =
+        forEach<KxDb2dVertex>(Walk::kWriteAll, [](KxDb2dVertex&) { return Ozra::eOk; });
     if (writable != Ozra::eOk) return writable;
 
     const KxGeVector3d oldNormal = normal();
@@ -101,7 +108,8 @@ Ozra::ErrorStatus KxDbImp2dPolyline::transformBy(const KxGeMatrix3d& xform) {
 bool KxDbImp2dPolyline::worldDraw(KxGiWorldDraw* draw) {
     kxdbSetFillAndThickness(*draw, thickness());
     KxDbPolyline lightweight;
-    if (lightweight.imp()->takeShapeOf(*this) == Ozra::eOk) draw->geometry().pline(lightweight, 0, 0);
+    if (lightweight.imp()->takeShapeOf(*this) == Ozra::eOk)
+        draw->geometry().pline(lightweight, 0, 0);
 
     const KxDb::Poly2dType type = polyType();
     if (type == KxDb::k2dQuadSplinePoly || type == KxDb::k2dCubicSplinePoly) drawSplineFrame(*draw);
@@ -115,19 +123,23 @@ void KxDbImp2dPolyline::drawSplineFrame(KxGiWorldDraw& draw) const {
 
     std::vector<KxGePoint3d> frame;
     const auto status = forEach<KxDb2dVertex>(Walk::kRead, [&](const KxDb2dVertex& vertex) {
-        if (vertex.vertexType() == KxDb::k2dSplineCtlVertex) frame.push_back(vertexPosition(vertex));
+        if (vertex.vertexType() == KxDb::k2dSplineCtlVertex)
+            frame.push_back(vertexPosition(vertex));
         return Ozra::eOk;
     });
     const KxGeVector3d direction = normal();
-    if (status == Ozra::eOk && !frame.empty()) draw.geometry().polyline(frame.size(), frame.data(), &direction);
+    if (status == Ozra::eOk && !frame.empty())
+        draw.geometry().polyline(frame.size(), frame.data(), &direction);
 }
 
 Ozra::ErrorStatus KxDbImp2dPolyline::ensureTwoVertices() {
     return addMissingVertices(KxDb2dVertex::desc(), true);
 }
 
-Ozra::ErrorStatus KxDbImp2dPolyline::decomposeForSave(KxDbDwgVersion version, KxDbObject*& replacement,
-                                                      KxDbObjectId& replacementId, bool& exchangeXData) {
+Ozra::ErrorStatus KxDbImp2dPolyline::decomposeForSave(KxDbDwgVersion version,
+                                                      KxDbObject*& replacement,
+                                                      KxDbObjectId& replacementId,
+                                                      bool& exchangeXData) {
     KxDbImpEntity::decomposeForSave(version, replacement, replacementId, exchangeXData);
     if (!lacksVertices()) return Ozra::eOk;
     if (isWriteEnabled()) return ensureTwoVertices();
@@ -147,7 +159,8 @@ Ozra::ErrorStatus KxDbImp2dPolyline::dwgInFields(KxDbDwgFiler* filer) {
         filer->read(thickness, m_elevation, normal);
         m_extrusion.store(thickness, normal);
     }
-    if (dwgInSubEntities(filer) == Ozra::eOk && filer->filerType() == KxDb::kFilerFile) ensureTwoVertices();
+    if (dwgInSubEntities(filer) == Ozra::eOk && filer->filerType() == KxDb::kFilerFile)
+        ensureTwoVertices();
     return filer->filerStatus();
 }
 
@@ -169,14 +182,26 @@ Ozra::ErrorStatus KxDbImp2dPolyline::dxfInFields(KxDbDxfFiler* filer) {
     KxDbClassGroups groups(filer, KxDbImpEntity::dxfInFields(filer), kSubclass);
     while (groups.next()) {
         switch (groups->code) {
-        case KxDb::kDxfPoint: elevation = groups->point3d().z; break;
-        case Group::kStartWidth: startWidth = groups->value.real; break;
-        case Group::kEndWidth: endWidth = groups->value.real; break;
-        case KxDb::kDxfFlags: flags = groups->value.int16; break;
-        case Group::kCurveType: curveType = groups->value.int16; break;
-        case KxDb::kDxfEntitiesFollow: break;
-        default:
-            if (!groups.takeExtrusion() && !Group::isMeshValue(groups->code)) return groups.reject();
+            case KxDb::kDxfPoint:
+                elevation = groups->point3d().z;
+                break;
+            case Group::kStartWidth:
+                startWidth = groups->value.real;
+                break;
+            case Group::kEndWidth:
+                endWidth = groups->value.real;
+                break;
+            case KxDb::kDxfFlags:
+                flags = groups->value.int16;
+                break;
+            case Group::kCurveType:
+                curveType = groups->value.int16;
+                break;
+            case KxDb::kDxfEntitiesFollow:
+                break;
+            default:
+                if (!groups.takeExtrusion() && !Group::isMeshValue(groups->code))
+                    return groups.reject();
         }
     }
     if (!groups.isComplete()) return groups.status();

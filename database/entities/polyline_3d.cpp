@@ -10,9 +10,12 @@ constexpr double kFlatness = 1e-10;
 bool areCollinear(const KxGePoint3dArray& points) {
     if (points.isEmpty()) return true;
     const auto offset = [&](const KxGePoint3d& point) { return point - points.first(); };
-    const auto farthest = std::ranges::max(points, {}, [&](const auto& point) { return offset(point).lengthSqrd(); });
+    const auto farthest =
+        std::ranges::max(points, {}, [&](const auto& point) { return offset(point).lengthSqrd(); });
     const KxGeVector3d direction = offset(farthest).normal();
-    return std::ranges::all_of(points, [&](const auto& point) { return offset(point).crossProduct(direction).length() <= kFlatness; });
+    return std::ranges::all_of(points, [&](const auto& point) {
+        return offset(point).crossProduct(direction).length() <= kFlatness;
+    });
 }
 
 bool findPlane(const KxGePoint3dArray& points, KxGePlane& plane) {
@@ -21,11 +24,13 @@ bool findPlane(const KxGePoint3dArray& points, KxGePlane& plane) {
 
 }  // namespace
 
-KXRX_DEFINE_CLASS(KxDb3dPolyline, KxDbCurve, .create = kxrxNew<KxDb3dPolyline>, .dxfName = "POLYLINE", .appName = KxDb::kAppNone);
+KXRX_DEFINE_CLASS(KxDb3dPolyline, KxDbCurve, .create = kxrxNew<KxDb3dPolyline>,
+                  .dxfName = "POLYLINE", .appName = KxDb::kAppNone);
 
 KxDb3dPolyline::KxDb3dPolyline() : KxDbCurve(KxDbServices::newImp<KxDbImp3dPolyline>()) {}
 
-KxDb3dPolyline::KxDb3dPolyline(KxDb::Poly3dType type, const KxGePoint3dArray& points, bool closed) : KxDb3dPolyline() {
+KxDb3dPolyline::KxDb3dPolyline(KxDb::Poly3dType type, const KxGePoint3dArray& points, bool closed)
+    : KxDb3dPolyline() {
     imp()->construct(type, points, closed);
 }
 
@@ -60,11 +65,13 @@ Ozra::ErrorStatus KxDb3dPolyline::appendVertex(KxDbObjectId& id, KxDb3dPolylineV
     return imp()->appendSubEntity(id, vertex);
 }
 
-Ozra::ErrorStatus KxDb3dPolyline::openVertex(KxDb3dPolylineVertex*& vertex, KxDbObjectId id, KxDb::OpenMode mode, bool openErased) const {
+Ozra::ErrorStatus KxDb3dPolyline::openVertex(KxDb3dPolylineVertex*& vertex, KxDbObjectId id,
+                                             KxDb::OpenMode mode, bool openErased) const {
     return imp()->openSubEntity(vertex, id, mode, openErased);
 }
 
-Ozra::ErrorStatus KxDb3dPolyline::openSequenceEnd(KxDbSequenceEnd*& sequenceEnd, KxDb::OpenMode mode) {
+Ozra::ErrorStatus KxDb3dPolyline::openSequenceEnd(KxDbSequenceEnd*& sequenceEnd,
+                                                  KxDb::OpenMode mode) {
     return imp()->openSequenceEnd(sequenceEnd, mode);
 }
 
@@ -92,7 +99,8 @@ Ozra::ErrorStatus KxDb3dPolyline::getArea(double& area) const {
     if (!findPlane(points, plane)) return Ozra::eInvalidInput;
 
     KxGeVector3d sum;
-    for (int i = 2; i < points.length(); ++i) sum += (points[i - 1] - points[0]).crossProduct(points[i] - points[0]);
+    for (int i = 2; i < points.length(); ++i)
+        sum += (points[i - 1] - points[0]).crossProduct(points[i] - points[0]);
     area = std::abs(plane.normal().dotProduct(sum)) / 2;
     return Ozra::eOk;
 }

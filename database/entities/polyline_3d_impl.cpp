@@ -12,7 +12,8 @@ constexpr char kSubclass[] = "KxDb3dPolyline";
 
 }  // namespace
 
-void KxDbImp3dPolyline::construct(KxDb::Poly3dType type, const KxGePoint3dArray& points, bool closed) {
+void KxDbImp3dPolyline::construct(KxDb::Poly3dType type, const KxGePoint3dArray& points,
+                                  bool closed) {
     setPolyType(type);
     setClosed(closed);
     for (const KxGePoint3d& point : points) appendSubEntity(new KxDb3dPolylineVertex(point));
@@ -33,10 +34,11 @@ Ozra::ErrorStatus KxDbImp3dPolyline::ensureTwoVertices() {
 }
 
 Ozra::ErrorStatus KxDbImp3dPolyline::getGeomExtents(KxDbExtents& extents) const {
-    return forEach<KxDb3dPolylineVertex>(Walk::kReadWhatOpens, [&](const KxDb3dPolylineVertex& vertex) {
-        extents.addPoint(vertex.position());
-        return Ozra::eOk;
-    });
+    return forEach<KxDb3dPolylineVertex>(Walk::kReadWhatOpens,
+                                         [&](const KxDb3dPolylineVertex& vertex) {
+                                             extents.addPoint(vertex.position());
+                                             return Ozra::eOk;
+                                         });
 }
 
 Ozra::ErrorStatus KxDbImp3dPolyline::transformBy(const KxGeMatrix3d& xform) {
@@ -55,12 +57,14 @@ bool KxDbImp3dPolyline::worldDraw(KxGiWorldDraw* draw) {
     return true;
 }
 
-void KxDbImp3dPolyline::drawChain(KxGiWorldDraw& draw, std::optional<KxDb::Vertex3dType> type) const {
+void KxDbImp3dPolyline::drawChain(KxGiWorldDraw& draw,
+                                  std::optional<KxDb::Vertex3dType> type) const {
     std::vector<KxGePoint3d> points;
-    const auto status = forEach<KxDb3dPolylineVertex>(Walk::kRead, [&](const KxDb3dPolylineVertex& vertex) {
-        if (!type || vertex.vertexType() == *type) points.push_back(vertex.position());
-        return Ozra::eOk;
-    });
+    const auto status =
+        forEach<KxDb3dPolylineVertex>(Walk::kRead, [&](const KxDb3dPolylineVertex& vertex) {
+            if (!type || vertex.vertexType() == *type) points.push_back(vertex.position());
+            return Ozra::eOk;
+        });
     if (m_isClosed && status == Ozra::eOk && !points.empty()) points.push_back(points.front());
     for (size_t i = 1; i < points.size(); ++i) draw.geometry().polyline(2, &points[i - 1], nullptr);
 }
@@ -69,7 +73,8 @@ Ozra::ErrorStatus KxDbImp3dPolyline::dwgInFields(KxDbDwgFiler* filer) {
     KxDbImpEntity::dwgInFields(filer);
     m_type = static_cast<KxDb::Poly3dType>(filer->next<uint8_t>());
     m_isClosed = filer->next<uint8_t>() != 0;
-    if (dwgInSubEntities(filer) == Ozra::eOk && filer->filerType() == KxDb::kFilerFile) ensureTwoVertices();
+    if (dwgInSubEntities(filer) == Ozra::eOk && filer->filerType() == KxDb::kFilerFile)
+        ensureTwoVertices();
     return filer->filerStatus();
 }
 
@@ -85,15 +90,20 @@ Ozra::ErrorStatus KxDbImp3dPolyline::dxfInFields(KxDbDxfFiler* filer) {
     KxDbClassGroups groups(filer, KxDbImpEntity::dxfInFields(filer), kSubclass);
     while (groups.next()) {
         switch (groups->code) {
-        case KxDb::kDxfFlags: flags = groups->value.int16; break;
-        case Group::kCurveType: curveType = groups->value.int16; break;
-        case KxDb::kDxfPoint:
-        case Group::kStartWidth:
-        case Group::kEndWidth:
-        case KxDb::kDxfEntitiesFollow:
-        case KxDb::kDxfNormal: break;
-        default:
-            if (!Group::isMeshValue(groups->code)) return groups.reject();
+            case KxDb::kDxfFlags:
+                flags = groups->value.int16;
+                break;
+            case Group::kCurveType:
+                curveType = groups->value.int16;
+                break;
+            case KxDb::kDxfPoint:
+            case Group::kStartWidth:
+            case Group::kEndWidth:
+            case KxDb::kDxfEntitiesFollow:
+            case KxDb::kDxfNormal:
+                break;
+            default:
+                if (!Group::isMeshValue(groups->code)) return groups.reject();
         }
     }
     if (!groups.isComplete()) return groups.status();
@@ -111,7 +121,8 @@ Ozra::ErrorStatus KxDbImp3dPolyline::dxfOutFields(KxDbDxfFiler* filer) const {
     if (isSpline()) flags |= Group::kSplineFit;
     if (m_isClosed) flags |= Group::kClosed;
     int32_t curveType = Group::kNoCurve;
-    if (isSpline()) curveType = m_type == KxDb::k3dQuadSplinePoly ? Group::kQuadratic : Group::kCubic;
+    if (isSpline())
+        curveType = m_type == KxDb::k3dQuadSplinePoly ? Group::kQuadratic : Group::kCubic;
 
     KxDbImpEntity::dxfOutFields(filer);
     filer->write(KxDb::kDxfSubclass, kSubclass);

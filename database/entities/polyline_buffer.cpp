@@ -94,7 +94,8 @@ public:
 private:
     /// The entry of the vertex, or else the first of a later one.
     size_t search(unsigned vertex) const {
-        return m_isSparse ? std::ranges::lower_bound(m_vertices, vertex) - m_vertices.begin() : vertex;
+        return m_isSparse ? std::ranges::lower_bound(m_vertices, vertex) - m_vertices.begin()
+                          : vertex;
     }
     bool holds(size_t entry, unsigned vertex) const {
         return !m_isSparse || (entry < m_vertices.size() && m_vertices[entry] == vertex);
@@ -114,7 +115,9 @@ private:
     bool m_isSparse = false;
 };
 
-KxDbPolylineBuffer::KxDbPolylineBuffer(unsigned vertexCapacity, unsigned bulgeCapacity, unsigned widthCapacity, bool sparseBulges, bool sparseWidths) {
+KxDbPolylineBuffer::KxDbPolylineBuffer(unsigned vertexCapacity, unsigned bulgeCapacity,
+                                       unsigned widthCapacity, bool sparseBulges,
+                                       bool sparseWidths) {
     resizeArrays(false, vertexCapacity, bulgeCapacity, widthCapacity, sparseBulges, sparseWidths);
 }
 
@@ -236,7 +239,8 @@ bool KxDbPolylineBuffer::hasConstantWidth() const {
 
 // Vertices --------------------------------------------------------------------------------------
 
-Ozra::ErrorStatus KxDbPolylineBuffer::addVertexAt(unsigned index, const KxGePoint2d& point, double bulge) {
+Ozra::ErrorStatus KxDbPolylineBuffer::addVertexAt(unsigned index, const KxGePoint2d& point,
+                                                  double bulge) {
     if (index > numVerts()) return Ozra::eInvalidIndex;
 
     m_points.insert(m_points.begin() + index, point);
@@ -245,7 +249,10 @@ Ozra::ErrorStatus KxDbPolylineBuffer::addVertexAt(unsigned index, const KxGePoin
     return setBulgeAt(index, bulge);
 }
 
-Ozra::ErrorStatus KxDbPolylineBuffer::addVertexWithVariableWidth(unsigned index, const KxGePoint2d& point, double bulge, double startWidth, double endWidth) {
+Ozra::ErrorStatus KxDbPolylineBuffer::addVertexWithVariableWidth(unsigned index,
+                                                                 const KxGePoint2d& point,
+                                                                 double bulge, double startWidth,
+                                                                 double endWidth) {
     const Ozra::ErrorStatus status = addVertexAt(index, point, bulge);
     return status == Ozra::eOk ? setVariableWidth(index, startWidth, endWidth) : status;
 }
@@ -286,7 +293,8 @@ Ozra::ErrorStatus KxDbPolylineBuffer::setBulgeAt(unsigned index, double bulge) {
     return Ozra::eOk;
 }
 
-Ozra::ErrorStatus KxDbPolylineBuffer::getVariableWidth(unsigned index, double& startWidth, double& endWidth) const {
+Ozra::ErrorStatus KxDbPolylineBuffer::getVariableWidth(unsigned index, double& startWidth,
+                                                       double& endWidth) const {
     if (m_widths && index >= numVerts()) return Ozra::eInvalidIndex;
 
     const double constant = properties().constantWidth;
@@ -296,7 +304,8 @@ Ozra::ErrorStatus KxDbPolylineBuffer::getVariableWidth(unsigned index, double& s
     return Ozra::eOk;
 }
 
-Ozra::ErrorStatus KxDbPolylineBuffer::setVariableWidth(unsigned index, double startWidth, double endWidth) {
+Ozra::ErrorStatus KxDbPolylineBuffer::setVariableWidth(unsigned index, double startWidth,
+                                                       double endWidth) {
     if (index >= numVerts()) return Ozra::eInvalidIndex;
 
     const Widths widths{startWidth, endWidth};
@@ -312,7 +321,9 @@ Ozra::ErrorStatus KxDbPolylineBuffer::setVariableWidth(unsigned index, double st
 
 // Storage ---------------------------------------------------------------------------------------
 
-Ozra::ErrorStatus KxDbPolylineBuffer::resizeArrays(bool keepProperties, unsigned vertexCapacity, unsigned bulgeCapacity, unsigned widthCapacity, bool sparseBulges, bool sparseWidths) {
+Ozra::ErrorStatus KxDbPolylineBuffer::resizeArrays(bool keepProperties, unsigned vertexCapacity,
+                                                   unsigned bulgeCapacity, unsigned widthCapacity,
+                                                   bool sparseBulges, bool sparseWidths) {
     if (!keepProperties) {
         makeDefaultProperties();
         m_ownerFlags = 0;

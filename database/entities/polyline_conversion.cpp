@@ -18,16 +18,18 @@ std::unique_ptr<KxDbXData> copyOfXData(const KxDbImpObject& object) {
 
 /// A lightweight polyline has no place for the extended data of a vertex.
 Ozra::ErrorStatus checkVertices(const KxDbImp2dPolyline& source, bool transferId) {
-    return source.forEach<KxDb2dVertex>(transferId ? Walk::kWrite : Walk::kRead, [](const KxDbObject& vertex) {
-        return copyOfXData(*vertex.imp()) ? Ozra::eNotApplicable : Ozra::eOk;
-    });
+    return source.forEach<KxDb2dVertex>(
+        transferId ? Walk::kWrite : Walk::kRead, [](const KxDbObject& vertex) {
+            return copyOfXData(*vertex.imp()) ? Ozra::eNotApplicable : Ozra::eOk;
+        });
 }
 
 /// Puts the heir in the place of the polyline, whose members then belong to nothing.
 Ozra::ErrorStatus replace(KxDb2dPolyline& source, KxDbObject* heir) {
     if (!source.objectId()) return Ozra::eIllegalReplacement;
     KxDbImp2dPolyline& old = *source.imp();
-    auto status = old.forEachSubEntity(Walk::kWrite, [](KxDbEntity& vertex) { return vertex.erase(); });
+    auto status =
+        old.forEachSubEntity(Walk::kWrite, [](KxDbEntity& vertex) { return vertex.erase(); });
     if (status != Ozra::eOk) return status;
     if (KxDbImpEntity* sequenceEnd = kxdbPeekEntity(old.endMarkerId())) sequenceEnd->setOwnerId({});
 
@@ -52,7 +54,9 @@ Ozra::ErrorStatus KxDbImpPolyline::takeShapeOf(const KxDbImp2dPolyline& source) 
     return source.forEach<KxDb2dVertex>(Walk::kRead, [&](const KxDb2dVertex& vertex) {
         if (vertex.vertexType() == KxDb::k2dSplineCtlVertex) return Ozra::eOk;
         const KxGePoint3d position = vertex.position();
-        return m_buffer.addVertexWithVariableWidth(numVerts(), {position.x, position.y}, vertex.bulge(), vertex.startWidth(), vertex.endWidth());
+        return m_buffer.addVertexWithVariableWidth(numVerts(), {position.x, position.y},
+                                                   vertex.bulge(), vertex.startWidth(),
+                                                   vertex.endWidth());
     });
 }
 
@@ -105,12 +109,15 @@ void KxDbImpPolyline::appendVerticesTo(KxDb2dPolyline& target) const {
         if (target.appendVertex(vertex.get()) == Ozra::eOk && !target.objectId()) vertex.release();
     };
     for (unsigned i = 0; i < numVerts(); ++i) append(pointAt(i), bulgeAt(i), widthsAt(i));
-    for (unsigned i = numVerts(); i < 2; ++i) append(numVerts() == 0 ? KxGePoint2d::kOrigin : pointAt(0), 0, {});
+    for (unsigned i = numVerts(); i < 2; ++i)
+        append(numVerts() == 0 ? KxGePoint2d::kOrigin : pointAt(0), 0, {});
     if (numVerts() < 2) kxdbReportAddedVertices(true, 2 - numVerts());
 }
 
-Ozra::ErrorStatus KxDbImpPolyline::decomposeForSave(KxDbDwgVersion /*version*/, KxDbObject*& replacement,
-                                                    KxDbObjectId& replacementId, bool& /*exchangeXData*/) {
+Ozra::ErrorStatus KxDbImpPolyline::decomposeForSave(KxDbDwgVersion /*version*/,
+                                                    KxDbObject*& replacement,
+                                                    KxDbObjectId& replacementId,
+                                                    bool& /*exchangeXData*/) {
     replacement = nullptr;
     replacementId.setNull();
     if (numVerts() < 2) return Ozra::eOk;

@@ -17,7 +17,8 @@ unsigned segmentOf(const KxDbImpPolyline& polyline, double param) {
     return std::min(static_cast<unsigned>(std::max(param, 0.0)), last);
 }
 
-Ozra::ErrorStatus getDerivative(const KxDbImpPolyline& polyline, int order, double param, KxGeVector3d& derivative) {
+Ozra::ErrorStatus getDerivative(const KxDbImpPolyline& polyline, int order, double param,
+                                KxGeVector3d& derivative) {
     if (const auto status = polyline.checkParam(param); status != Ozra::eOk) return status;
     const unsigned index = segmentOf(polyline, param);
     if (!polyline.isLineOrArc(index)) return Ozra::eInvalidInput;
@@ -138,12 +139,14 @@ Ozra::ErrorStatus KxDbPolyline::getSecondDeriv(double param, KxGeVector3d& deriv
     return getDerivative(*imp(), 2, param, derivative);
 }
 
-Ozra::ErrorStatus KxDbPolyline::getFirstDeriv(const KxGePoint3d& point, KxGeVector3d& derivative) const {
+Ozra::ErrorStatus KxDbPolyline::getFirstDeriv(const KxGePoint3d& point,
+                                              KxGeVector3d& derivative) const {
     derivative = {};
     return KxDbCurve::getFirstDeriv(point, derivative);
 }
 
-Ozra::ErrorStatus KxDbPolyline::getSecondDeriv(const KxGePoint3d& point, KxGeVector3d& derivative) const {
+Ozra::ErrorStatus KxDbPolyline::getSecondDeriv(const KxGePoint3d& point,
+                                               KxGeVector3d& derivative) const {
     derivative = {};
     return KxDbCurve::getSecondDeriv(point, derivative);
 }
@@ -153,24 +156,30 @@ Ozra::ErrorStatus KxDbPolyline::getArea(double& area) const {
     for (unsigned i = 0; i < numVerts(); ++i) {
         // An open polyline is closed by a straight line.
         const KxDbBulgeSegment side = imp()->segment(i);
-        sum += (i < imp()->segmentCount() ? side : KxDbBulgeSegment(side.start(), side.end(), 0)).signedArea();
+        sum += (i < imp()->segmentCount() ? side : KxDbBulgeSegment(side.start(), side.end(), 0))
+                   .signedArea();
     }
     area = std::abs(sum);
     return Ozra::eOk;
 }
 
-Ozra::ErrorStatus KxDbPolyline::getClosestPointTo(const KxGePoint3d& point, KxGePoint3d& closest, bool /*extend*/) const {
+Ozra::ErrorStatus KxDbPolyline::getClosestPointTo(const KxGePoint3d& point, KxGePoint3d& closest,
+                                                  bool /*extend*/) const {
     const KxGeMatrix3d world = imp()->toWorld();
     const KxGePoint3d inPlane = imp()->inPlane(imp()->toPlane(point));
     const auto closestOn = [&](unsigned index) {
         const KxDbBulgeSegment segment = imp()->segment(index);
         return world * segment.pointAt(segment.nearestFraction(inPlane));
     };
-    closest = closestOfSegments(*imp(), closestOn, [&](const KxGePoint3d& candidate) { return candidate.distanceTo(point); });
+    closest = closestOfSegments(*imp(), closestOn, [&](const KxGePoint3d& candidate) {
+        return candidate.distanceTo(point);
+    });
     return Ozra::eOk;
 }
 
-Ozra::ErrorStatus KxDbPolyline::getClosestPointTo(const KxGePoint3d& point, const KxGeVector3d& direction, KxGePoint3d& closest, bool /*extend*/) const {
+Ozra::ErrorStatus KxDbPolyline::getClosestPointTo(const KxGePoint3d& point,
+                                                  const KxGeVector3d& direction,
+                                                  KxGePoint3d& closest, bool /*extend*/) const {
     const auto closestOn = [&](unsigned index) {
         if (segType(index) == kArc) {
             KxGeCircArc3d arc;
@@ -179,7 +188,8 @@ Ozra::ErrorStatus KxDbPolyline::getClosestPointTo(const KxGePoint3d& point, cons
         }
         KxGeLineSeg3d line;
         getLineSegAt(index, line);
-        return segType(index) == kLine ? line.projClosestPointTo(point, direction) : line.startPoint();
+        return segType(index) == kLine ? line.projClosestPointTo(point, direction)
+                                       : line.startPoint();
     };
     const auto distanceAsSeen = [&](const KxGePoint3d& candidate) {
         return (candidate - point).crossProduct(direction).length();
@@ -217,7 +227,8 @@ Ozra::ErrorStatus KxDbPolyline::getArcSegAt(unsigned index, KxGeCircArc3d& arc) 
     return Ozra::eOk;
 }
 
-Ozra::ErrorStatus KxDbPolyline::getSplitCurves(const KxGeDoubleArray& params, KxDbVoidPtrArray& curves) const {
+Ozra::ErrorStatus KxDbPolyline::getSplitCurves(const KxGeDoubleArray& params,
+                                               KxDbVoidPtrArray& curves) const {
     for (const double param : params) {
         KxGePoint3d point;
         if (const auto status = getPointAtParam(param, point); status != Ozra::eOk) return status;
@@ -225,7 +236,8 @@ Ozra::ErrorStatus KxDbPolyline::getSplitCurves(const KxGeDoubleArray& params, Kx
     return imp()->split({params.begin(), params.end()}, curves);
 }
 
-Ozra::ErrorStatus KxDbPolyline::getSplitCurves(const KxGePoint3dArray& points, KxDbVoidPtrArray& curves) const {
+Ozra::ErrorStatus KxDbPolyline::getSplitCurves(const KxGePoint3dArray& points,
+                                               KxDbVoidPtrArray& curves) const {
     std::vector<double> params;
     for (const KxGePoint3d& point : points) {
         const std::vector<double> found = imp()->getParamsAtPoint(imp()->toPlane(point));

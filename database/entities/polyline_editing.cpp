@@ -15,7 +15,8 @@ double widthAt(const Widths& widths, double fraction) {
 double toleranceNear(const KxGePoint3d& first, const KxGePoint3d& second) {
     constexpr double kLargestFactor = 1e7;
     double largest = 1;
-    for (unsigned axis = 0; axis < 3; ++axis) largest = std::max({largest, std::abs(first[axis]), std::abs(second[axis])});
+    for (unsigned axis = 0; axis < 3; ++axis)
+        largest = std::max({largest, std::abs(first[axis]), std::abs(second[axis])});
     return KxGeContext::gTol.equalPoint() * std::min(largest, kLargestFactor);
 }
 
@@ -27,14 +28,18 @@ void KxDbImpPolyline::appendStretch(KxDbPolylineBuffer& target, double from, dou
     if (target.numVerts() > 0) target.removeVertexAt(target.numVerts() - 1);
 
     const auto append = [&](const KxGePoint3d& point, double bulge, Widths widths) {
-        target.addVertexWithVariableWidth(target.numVerts(), {point.x, point.y}, bulge, widths.start, widths.end);
+        target.addVertexWithVariableWidth(target.numVerts(), {point.x, point.y}, bulge,
+                                          widths.start, widths.end);
     };
     for (auto i = static_cast<unsigned>(from); i < to; ++i) {
         const double first = std::max(from - i, 0.0);
         const double last = std::min(to - i, 1.0);
         const KxDbBulgeSegment shape = segment(i);
-        append(shape.pointAt(first), shape.partialBulge(last - first), {widthAt(widthsAt(i), first), widthAt(widthsAt(i), last)});
-        if (i + 1 >= to) append(shape.pointAt(last), 0, {widthAt(widthsAt(i), last), widthAt(widthsAt(i), last)});
+        append(shape.pointAt(first), shape.partialBulge(last - first),
+               {widthAt(widthsAt(i), first), widthAt(widthsAt(i), last)});
+        if (i + 1 >= to)
+            append(shape.pointAt(last), 0,
+                   {widthAt(widthsAt(i), last), widthAt(widthsAt(i), last)});
     }
 }
 
@@ -51,7 +56,8 @@ KxDbPolyline* KxDbImpPolyline::makePiece(const KxDbPolylineBuffer& vertices) con
     return piece;
 }
 
-Ozra::ErrorStatus KxDbImpPolyline::split(std::vector<double> params, KxDbVoidPtrArray& pieces) const {
+Ozra::ErrorStatus KxDbImpPolyline::split(std::vector<double> params,
+                                         KxDbVoidPtrArray& pieces) const {
     if (params.empty()) return Ozra::eInvalidInput;
     if (numVerts() < 2) return Ozra::eDegenerateGeometry;
 
@@ -100,7 +106,8 @@ Ozra::ErrorStatus KxDbImpPolyline::extend(bool atStart, const KxGePoint3d& toPoi
     const KxGePoint3d end = toWorld() * segment(index).end();
     const KxGeVector3d chord = end - start;
     const double along = (toPoint - start).dotProduct(chord) / chord.lengthSqrd();
-    if (toPoint.distanceTo(start + chord * along) > toleranceNear(start, end)) return Ozra::eInvalidInput;
+    if (toPoint.distanceTo(start + chord * along) > toleranceNear(start, end))
+        return Ozra::eInvalidInput;
     if (atStart) return along <= 0 ? extend(along) : Ozra::eInvalidInput;
     return along >= 1 ? extend(along - 1) : Ozra::eInvalidInput;
 }
@@ -113,10 +120,13 @@ Ozra::ErrorStatus KxDbImpPolyline::extendArcTo(bool atStart, const KxGePoint3d& 
     const KxGePoint3d worldCenter = toWorld() * circle.center;
     const KxGeVector3d corner(circle.radius, circle.radius, circle.radius);
     const KxGePoint3d point = KxGeMatrix3d::worldToPlane(normal()) * toPoint;
-    if (!circle.angleOf(point, toleranceNear(worldCenter - corner, worldCenter + corner))) return Ozra::eInvalidInput;
+    if (!circle.angleOf(point, toleranceNear(worldCenter - corner, worldCenter + corner)))
+        return Ozra::eInvalidInput;
     if (shape.fractionOf(point, kTolerance)) return Ozra::eInvalidInput;
 
     m_buffer.setPointAt(atStart ? index : index + 1, {point.x, point.y});
     const KxGePoint2d center(circle.center.x, circle.center.y);
-    return m_buffer.setBulgeAt(index, kxdbBulgeFromRadius(pointAt(index), pointAt(index + 1), circle.radius, center, !shape.isClockwise()));
+    return m_buffer.setBulgeAt(
+        index, kxdbBulgeFromRadius(pointAt(index), pointAt(index + 1), circle.radius, center,
+                                   !shape.isClockwise()));
 }

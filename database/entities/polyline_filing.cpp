@@ -37,7 +37,8 @@ public:
 
         const unsigned index = m_buffer.numVerts() - 1;
         if (group.code == Group::kStartWidth) m_startWidth = group.value.real;
-        if (group.code == Group::kEndWidth) m_buffer.setVariableWidth(index, m_startWidth, group.value.real);
+        if (group.code == Group::kEndWidth)
+            m_buffer.setVariableWidth(index, m_startWidth, group.value.real);
         if (group.code == Group::kBulge) m_buffer.setBulgeAt(index, group.value.real);
     }
 
@@ -61,7 +62,8 @@ bool KxDbImpPolyline::addMissingVertices() {
 
 Ozra::ErrorStatus KxDbImpPolyline::dwgInFields(KxDbDwgFiler* filer) {
     assertWriteEnabled();
-    if (KxDbImpEntity::dwgInFields(filer) != Ozra::eOk || !kxdbReadsValues(filer)) return filer->filerStatus();
+    if (KxDbImpEntity::dwgInFields(filer) != Ozra::eOk || !kxdbReadsValues(filer))
+        return filer->filerStatus();
 
     const auto flags = filer->next<uint16_t>();
     dwgInProperties(filer, flags);
@@ -85,13 +87,17 @@ void KxDbImpPolyline::dwgInProperties(KxDbDwgFiler* filer, uint16_t flags) {
 void KxDbImpPolyline::dwgInVertices(KxDbDwgFiler* filer, uint16_t flags) {
     constexpr int kNumberBits = KxDbDwgFiler::kMinNumberBits;
     const int32_t points = filer->readCount<uint32_t>(KxDbDwgFiler::kMinPoint2dBits);
-    const int32_t bulges = flags & Buffer::kHasBulgeList ? filer->readCount<uint32_t>(kNumberBits) : 0;
-    const int32_t widths = flags & Buffer::kHasWidthList ? filer->readCount<uint32_t>(2 * kNumberBits) : 0;
+    const int32_t bulges =
+        flags & Buffer::kHasBulgeList ? filer->readCount<uint32_t>(kNumberBits) : 0;
+    const int32_t widths =
+        flags & Buffer::kHasWidthList ? filer->readCount<uint32_t>(2 * kNumberBits) : 0;
     m_buffer.resizeArrays(true, points, std::min(bulges, points), std::min(widths, points));
 
     // Values beyond the last vertex are read, and the buffer refuses them.
-    for (int32_t i = 0; i < points && filer->isOk(); ++i) m_buffer.addVertexAt(i, filer->next<KxGePoint2d>(), 0);
-    for (int32_t i = 0; i < bulges && filer->isOk(); ++i) m_buffer.setBulgeAt(i, filer->next<double>());
+    for (int32_t i = 0; i < points && filer->isOk(); ++i)
+        m_buffer.addVertexAt(i, filer->next<KxGePoint2d>(), 0);
+    for (int32_t i = 0; i < bulges && filer->isOk(); ++i)
+        m_buffer.setBulgeAt(i, filer->next<double>());
     for (int32_t i = 0; i < widths && filer->isOk(); ++i) {
         Widths pair;
         filer->read(pair.start, pair.end);
@@ -100,7 +106,8 @@ void KxDbImpPolyline::dwgInVertices(KxDbDwgFiler* filer, uint16_t flags) {
 }
 
 Ozra::ErrorStatus KxDbImpPolyline::dwgOutFields(KxDbDwgFiler* filer) const {
-    if (KxDbImpEntity::dwgOutFields(filer) != Ozra::eOk || !kxdbReadsValues(filer)) return filer->filerStatus();
+    if (KxDbImpEntity::dwgOutFields(filer) != Ozra::eOk || !kxdbReadsValues(filer))
+        return filer->filerStatus();
 
     const auto flags = static_cast<uint16_t>(m_buffer.flags());
     filer->write(flags);
@@ -122,20 +129,28 @@ Ozra::ErrorStatus KxDbImpPolyline::dwgOutFields(KxDbDwgFiler* filer) const {
 
 Ozra::ErrorStatus KxDbImpPolyline::dxfInFields(KxDbDxfFiler* filer) {
     assertWriteEnabled();
-    if (KxDbImpEntity::dxfInFields(filer) != Ozra::eOk || !filer->atSubclassData(kSubclass)) return filer->filerStatus();
+    if (KxDbImpEntity::dxfInFields(filer) != Ozra::eOk || !filer->atSubclassData(kSubclass))
+        return filer->filerStatus();
 
     VertexGroups vertices(m_buffer);
     std::optional<double> constantWidth;
     for (resbuf group; filer->nextGroup(group);) {
         switch (group.code) {
-        case kVertexCount: vertices.restart(group.value.int32); break;
-        case kConstantWidth: constantWidth = group.value.real; break;
-        case KxDb::kDxfNormal: m_buffer.setNormal(group.vector3d()); break;
-        case KxDb::kDxfFlags:
-            storeFlag(kClosed, group.value.int16 & Group::kClosed);
-            storeFlag(kPlinegen, group.value.int16 & Group::kLinetypeGeneration);
-            break;
-        default: vertices.take(group);
+            case kVertexCount:
+                vertices.restart(group.value.int32);
+                break;
+            case kConstantWidth:
+                constantWidth = group.value.real;
+                break;
+            case KxDb::kDxfNormal:
+                m_buffer.setNormal(group.vector3d());
+                break;
+            case KxDb::kDxfFlags:
+                storeFlag(kClosed, group.value.int16 & Group::kClosed);
+                storeFlag(kPlinegen, group.value.int16 & Group::kLinetypeGeneration);
+                break;
+            default:
+                vertices.take(group);
         }
     }
     addMissingVertices();

@@ -34,7 +34,8 @@ inline bool isMeshValue(int code) {
 
 /// Writes them as zeros, to a filer that wants default values.
 inline void writeUnusedMeshValues(KxDbDxfFiler* filer) {
-    for (int code = kFirstMeshValue; code <= kLastMeshValue; ++code) filer->writeOptional(code, 0, 0);
+    for (int code = kFirstMeshValue; code <= kLastMeshValue; ++code)
+        filer->writeOptional(code, 0, 0);
 }
 
 }  // namespace KxDbPolylineGroup

@@ -108,10 +108,12 @@ Ozra::ErrorStatus KxDbImpPolyline::setConstantWidth(double width) {
     return m_buffer.setConstantWidth(width);
 }
 
-Ozra::ErrorStatus KxDbImpPolyline::addVertexAt(unsigned index, const KxGePoint2d& point, double bulge, Widths widths) {
+Ozra::ErrorStatus KxDbImpPolyline::addVertexAt(unsigned index, const KxGePoint2d& point,
+                                               double bulge, Widths widths) {
     if (index > numVerts()) return Ozra::eInvalidIndex;
 
-    const bool hasWidths = widths.start != KxDbPolyline::kNoWidth || widths.end != KxDbPolyline::kNoWidth;
+    const bool hasWidths =
+        widths.start != KxDbPolyline::kNoWidth || widths.end != KxDbPolyline::kNoWidth;
     double constant = 0;
     const bool endsConstantWidth = hasWidths && m_buffer.getConstantWidth(constant) == Ozra::eOk &&
                                    (widths.start != constant || widths.end != constant);
@@ -137,7 +139,8 @@ Ozra::ErrorStatus KxDbImpPolyline::removeVertexAt(unsigned index) {
 
 Ozra::ErrorStatus KxDbImpPolyline::setPointAt(unsigned index, const KxGePoint2d& point) {
     if (index >= numVerts()) return Ozra::eInvalidIndex;
-    if (KxDbDwgFiler* undo = beginChange(kUndoPoint)) undo->write(index, pointAt(index).x, pointAt(index).y);
+    if (KxDbDwgFiler* undo = beginChange(kUndoPoint))
+        undo->write(index, pointAt(index).x, pointAt(index).y);
     return m_buffer.setPointAt(index, point);
 }
 
@@ -170,26 +173,50 @@ Ozra::ErrorStatus KxDbImpPolyline::minimizeMemory() {
 }
 
 Ozra::ErrorStatus KxDbImpPolyline::applyPartialUndo(KxDbDwgFiler* filer, KxRxClass* recordClass) {
-    if (recordClass != KxDbPolyline::desc()) return KxDbImpEntity::applyPartialUndo(filer, recordClass);
+    if (recordClass != KxDbPolyline::desc())
+        return KxDbImpEntity::applyPartialUndo(filer, recordClass);
 
     switch (const auto opcode = filer->next<int16_t>()) {
-    case kUndoToOpen: setClosed(false); break;
-    case kUndoToClosed: setClosed(true); break;
-    case kUndoToPlinegenOn: setPlinegen(true); break;
-    case kUndoToPlinegenOff: setPlinegen(false); break;
-    case kUndoElevation: setElevation(filer->next<double>()); break;
-    case kUndoThickness: setThickness(filer->next<double>()); break;
-    case kUndoConstantWidth: setConstantWidth(filer->next<double>()); break;
-    case kUndoNormal: setNormal(filer->next<KxGeVector3d>()); break;
-    case kUndoAllWidths:
-        for (unsigned i = 0, count = filer->next<uint32_t>(); i < count; ++i) setWidthsAt(i, nextWidths(filer));
-        break;
-    case kUndoAddWideVertex: setConstantWidth(filer->next<double>()); [[fallthrough]];
-    case kUndoAddVertex: removeVertexAt(filer->next<uint32_t>()); break;
-    case kUndoWidths:
-    case kUndoRemoveVertex:
-    case kUndoPoint:
-    case kUndoBulge: undoVertexChange(opcode, filer); break;
+        case kUndoToOpen:
+            setClosed(false);
+            break;
+        case kUndoToClosed:
+            setClosed(true);
+            break;
+        case kUndoToPlinegenOn:
+            setPlinegen(true);
+            break;
+        case kUndoToPlinegenOff:
+            setPlinegen(false);
+            break;
+        case kUndoElevation:
+            setElevation(filer->next<double>());
+            break;
+        case kUndoThickness:
+            setThickness(filer->next<double>());
+            break;
+        case kUndoConstantWidth:
+            setConstantWidth(filer->next<double>());
+            break;
+        case kUndoNormal:
+            setNormal(filer->next<KxGeVector3d>());
+            break;
+        case kUndoAllWidths:
+            for (unsigned i = 0, count = filer->next<uint32_t>(); i < count; ++i)
+                setWidthsAt(i, nextWidths(filer));
+            break;
+        case kUndoAddWideVertex:
+            setConstantWidth(filer->next<double>());
+            [[fallthrough]];
+        case kUndoAddVertex:
+            removeVertexAt(filer->next<uint32_t>());
+            break;
+        case kUndoWidths:
+        case kUndoRemoveVertex:
+        case kUndoPoint:
+        case kUndoBulge:
+            undoVertexChange(opcode, filer);
+            break;
     }
     return Ozra::eOk;
 }

@@ -38,7 +38,8 @@ public:
     void setThickness(double thickness);
     Ozra::ErrorStatus setNormal(const KxGeVector3d& normal);
     Ozra::ErrorStatus setConstantWidth(double width);
-    Ozra::ErrorStatus addVertexAt(unsigned index, const KxGePoint2d& point, double bulge, Widths widths);
+    Ozra::ErrorStatus addVertexAt(unsigned index, const KxGePoint2d& point, double bulge,
+                                  Widths widths);
     Ozra::ErrorStatus removeVertexAt(unsigned index);
     Ozra::ErrorStatus setPointAt(unsigned index, const KxGePoint2d& point);
     Ozra::ErrorStatus setBulgeAt(unsigned index, double bulge);
@@ -52,7 +53,9 @@ public:
     KxGePoint3d inPlane(const KxGePoint2d& point) const { return {point.x, point.y, elevation()}; }
     /// The shadow of a world point on the polyline's plane.
     KxGePoint2d toPlane(const KxGePoint3d& point) const;
-    unsigned segmentCount() const { return isClosed() || numVerts() == 0 ? numVerts() : numVerts() - 1; }
+    unsigned segmentCount() const {
+        return isClosed() || numVerts() == 0 ? numVerts() : numVerts() - 1;
+    }
     KxDbPolyline::SegType segType(unsigned index) const;
     bool isLineOrArc(unsigned index) const;
     /// The index must have a vertex.
@@ -85,7 +88,8 @@ public:
     bool worldDraw(KxGiWorldDraw* draw) override;
     void viewportDraw(KxGiViewportDraw* draw) override;
     void saveAs(KxGiWorldDraw* draw, KxDb::SaveType saveType) override;
-    Ozra::ErrorStatus getSubentPathsAtGsMarker(KxDb::SubentType type, int marker, const KxGePoint3d& pickPoint,
+    Ozra::ErrorStatus getSubentPathsAtGsMarker(KxDb::SubentType type, int marker,
+                                               const KxGePoint3d& pickPoint,
                                                const KxGeMatrix3d& viewXform, int& numPaths,
                                                KxDbFullSubentPath*& paths, int numInserts,
                                                KxDbObjectId* insertStack) const override;

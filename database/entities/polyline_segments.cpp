@@ -18,9 +18,11 @@ KxDbPolyline::SegType KxDbImpPolyline::segType(unsigned index) const {
 
     if (index < segmentCount()) {
         const KxGeVector2d chord = pointAt((index + 1) % numVerts()) - pointAt(index);
-        if (std::abs(chord.x) < kTolerance && std::abs(chord.y) < kTolerance) return KxDbPolyline::kCoincident;
+        if (std::abs(chord.x) < kTolerance && std::abs(chord.y) < kTolerance)
+            return KxDbPolyline::kCoincident;
     }
-    return std::abs(bulgeAt(index)) >= KxDbPolylineBuffer::kZeroBulge ? KxDbPolyline::kArc : KxDbPolyline::kLine;
+    return std::abs(bulgeAt(index)) >= KxDbPolylineBuffer::kZeroBulge ? KxDbPolyline::kArc
+                                                                      : KxDbPolyline::kLine;
 }
 
 bool KxDbImpPolyline::isLineOrArc(unsigned index) const {
@@ -39,7 +41,8 @@ double KxDbImpPolyline::segmentLength(unsigned index) const {
 
 bool KxDbImpPolyline::onSegAt(unsigned index, const KxGePoint2d& point, double& param) const {
     param = 0;
-    const auto fraction = isLineOrArc(index) ? segment(index).fractionOf(inPlane(point), kTolerance) : std::nullopt;
+    const auto fraction =
+        isLineOrArc(index) ? segment(index).fractionOf(inPlane(point), kTolerance) : std::nullopt;
     if (fraction) param = index + *fraction;
     return fraction.has_value();
 }
@@ -48,14 +51,16 @@ std::vector<double> KxDbImpPolyline::getParamsAtPoint(const KxGePoint2d& point) 
     std::vector<double> params;
     for (unsigned i = 0; i < segmentCount(); ++i) {
         double param = 0;
-        if (onSegAt(i, point, param) && (params.empty() || param - params.back() >= kTolerance)) params.push_back(param);
+        if (onSegAt(i, point, param) && (params.empty() || param - params.back() >= kTolerance))
+            params.push_back(param);
     }
     return params;
 }
 
 Ozra::ErrorStatus KxDbImpPolyline::checkParam(double param) const {
     if (numVerts() == 0) return Ozra::eDegenerateGeometry;
-    return param > -kTolerance && param < segmentCount() + kTolerance ? Ozra::eOk : Ozra::eInvalidInput;
+    return param > -kTolerance && param < segmentCount() + kTolerance ? Ozra::eOk
+                                                                      : Ozra::eInvalidInput;
 }
 
 Ozra::ErrorStatus KxDbImpPolyline::getGeomExtents(KxDbExtents& extents) const {
@@ -65,7 +70,8 @@ Ozra::ErrorStatus KxDbImpPolyline::getGeomExtents(KxDbExtents& extents) const {
     extents = {};
     for (unsigned i = 0; i < numVerts(); ++i) {
         extents.addPoint(world * inPlane(pointAt(i)));
-        if (i < segmentCount() && segType(i) == KxDbPolyline::kArc) segment(i).addTo(extents, world);
+        if (i < segmentCount() && segType(i) == KxDbPolyline::kArc)
+            segment(i).addTo(extents, world);
     }
     extents.expandBy(normal().normal() * thickness());
     return Ozra::eOk;
@@ -84,7 +90,8 @@ Ozra::ErrorStatus KxDbImpPolyline::transformBy(const KxGeMatrix3d& xform) {
         const KxGePoint3d point = toNewPlane * inPlane(pointAt(i));
         m_buffer.setPointAt(i, {point.x, point.y});
         if (mirrors && bulgeAt(i) != 0) m_buffer.setBulgeAt(i, -bulgeAt(i));
-        if (!hasConstantWidth) m_buffer.setVariableWidth(i, widthsAt(i).start * scale, widthsAt(i).end * scale);
+        if (!hasConstantWidth)
+            m_buffer.setVariableWidth(i, widthsAt(i).start * scale, widthsAt(i).end * scale);
     }
     if (hasConstantWidth) m_buffer.setConstantWidth(widthsAt(0).start * scale);
     m_buffer.setThickness(thickness() * scale);
@@ -102,10 +109,12 @@ std::unique_ptr<KxDbEntity> KxDbImpPolyline::makeSegmentEntity(unsigned index) c
     };
     const KxDbBulgeSegment shape = segment(index);
     const KxGeMatrix3d world = toWorld();
-    if (!shape.isArc()) return finish(std::make_unique<KxDbLine>(world * shape.start(), world * shape.end()));
+    if (!shape.isArc())
+        return finish(std::make_unique<KxDbLine>(world * shape.start(), world * shape.end()));
 
     const KxDbPlanarArc& arc = shape.arc();
-    return finish(std::make_unique<KxDbArc>(world * arc.center, normal(), arc.radius, arc.startAngle, arc.endAngle()));
+    return finish(std::make_unique<KxDbArc>(world * arc.center, normal(), arc.radius,
+                                            arc.startAngle, arc.endAngle()));
 }
 
 Ozra::ErrorStatus KxDbImpPolyline::explode(EntitySet& entities) const {
@@ -119,8 +128,11 @@ Ozra::ErrorStatus KxDbImpPolyline::explode(EntitySet& entities) const {
 
 // The marker of a segment is its index plus one.
 
-Ozra::ErrorStatus KxDbImpPolyline::getSubentPathsAtGsMarker(KxDb::SubentType, int marker, const KxGePoint3d&, const KxGeMatrix3d&,
-                                                            int& numPaths, KxDbFullSubentPath*& paths, int, KxDbObjectId*) const {
+Ozra::ErrorStatus KxDbImpPolyline::getSubentPathsAtGsMarker(KxDb::SubentType, int marker,
+                                                            const KxGePoint3d&, const KxGeMatrix3d&,
+                                                            int& numPaths,
+                                                            KxDbFullSubentPath*& paths, int,
+                                                            KxDbObjectId*) const {
     numPaths = 0;
     paths = nullptr;
     if (marker < 1 || static_cast<unsigned>(marker) > segmentCount()) return Ozra::eInvalidInput;
@@ -132,7 +144,8 @@ Ozra::ErrorStatus KxDbImpPolyline::getSubentPathsAtGsMarker(KxDb::SubentType, in
 
 KxDbEntity* KxDbImpPolyline::subentPtr(const KxDbFullSubentPath& path) const {
     const KxDbSubentId id = path.subentId();
-    if (id.type() != KxDb::kEdgeSubentType || id.index() < 1 || !isLineOrArc(id.index() - 1)) return nullptr;
+    if (id.type() != KxDb::kEdgeSubentType || id.index() < 1 || !isLineOrArc(id.index() - 1))
+        return nullptr;
     return makeSegmentEntity(id.index() - 1).release();
 }
 

@@ -6,7 +6,8 @@
 
 /// The whole of a setter that accepts any value for a field of the entity.
 template <class Field>
-Ozra::ErrorStatus kxdbSetField(KxDbImpEntity* entity, Field& field, const std::type_identity_t<Field>& value) {
+Ozra::ErrorStatus kxdbSetField(KxDbImpEntity* entity, Field& field,
+                               const std::type_identity_t<Field>& value) {
     entity->recordModified();
     field = value;
     return Ozra::eOk;

@@ -1,19 +1,26 @@
 #include "database/entities/trace_impl.h"
 
-KXRX_DEFINE_CLASS(KxDbTrace, KxDbEntity, .create = kxrxNew<KxDbTrace>, .dxfName = "TRACE", .appName = KxDb::kAppNone);
-KXRX_DEFINE_CLASS(KxDbSolid, KxDbEntity, .create = kxrxNew<KxDbSolid>, .dxfName = "SOLID", .appName = KxDb::kAppNone);
+KXRX_DEFINE_CLASS(KxDbTrace, KxDbEntity, .create = kxrxNew<KxDbTrace>, .dxfName = "TRACE",
+                  .appName = KxDb::kAppNone);
+KXRX_DEFINE_CLASS(KxDbSolid, KxDbEntity, .create = kxrxNew<KxDbSolid>, .dxfName = "SOLID",
+                  .appName = KxDb::kAppNone);
 
 KxDbTrace::KxDbTrace() : KxDbFlatQuadrilateral(KxDbServices::newImp<KxDbImpTrace>()) {}
 
-KxDbTrace::KxDbTrace(const KxGePoint3d& first, const KxGePoint3d& second, const KxGePoint3d& third, const KxGePoint3d& fourth) : KxDbTrace() {
+KxDbTrace::KxDbTrace(const KxGePoint3d& first, const KxGePoint3d& second, const KxGePoint3d& third,
+                     const KxGePoint3d& fourth)
+    : KxDbTrace() {
     imp()->setWorldCorners({first, second, third, fourth});
 }
 
 KxDbSolid::KxDbSolid() : KxDbFlatQuadrilateral(KxDbServices::newImp<KxDbImpSolid>()) {}
 
-KxDbSolid::KxDbSolid(const KxGePoint3d& first, const KxGePoint3d& second, const KxGePoint3d& third) : KxDbSolid(first, second, third, third) {}
+KxDbSolid::KxDbSolid(const KxGePoint3d& first, const KxGePoint3d& second, const KxGePoint3d& third)
+    : KxDbSolid(first, second, third, third) {}
 
-KxDbSolid::KxDbSolid(const KxGePoint3d& first, const KxGePoint3d& second, const KxGePoint3d& third, const KxGePoint3d& fourth) : KxDbSolid() {
+KxDbSolid::KxDbSolid(const KxGePoint3d& first, const KxGePoint3d& second, const KxGePoint3d& third,
+                     const KxGePoint3d& fourth)
+    : KxDbSolid() {
     imp()->setWorldCorners({first, second, third, fourth});
 }
 

@@ -71,7 +71,8 @@ Ozra::ErrorStatus KxDbImpSolid::transformBy(const KxGeMatrix3d& xform) {
     return Ozra::eOk;
 }
 
-Ozra::ErrorStatus KxDbImpSolid::getTransformedCopy(const KxGeMatrix3d& xform, KxDbEntity*& copy) const {
+Ozra::ErrorStatus KxDbImpSolid::getTransformedCopy(const KxGeMatrix3d& xform,
+                                                   KxDbEntity*& copy) const {
     copy = static_cast<KxDbEntity*>(clone());
     copy->setPropertiesFrom(entity());
     return copy->transformBy(xform);
@@ -101,7 +102,8 @@ void KxDbImpTrace::viewportDraw(KxGiViewportDraw* draw) {
 
     traits.setFillType(kFillOutline);
     geometry.polygon(kCornerCount, outline);
-    const KxGiModelTransform top(draw->context(), KxGeMatrix3d::translation(direction * thickness()));
+    const KxGiModelTransform top(draw->context(),
+                                 KxGeMatrix3d::translation(direction * thickness()));
     geometry.polygon(kCornerCount, outline);
 }
 
@@ -154,7 +156,8 @@ Ozra::ErrorStatus KxDbImpTrace::dxfOutFields(KxDbDxfFiler* filer) const {
     KxDbImpEntity::dxfOutFields(filer);
     filer->write(KxDb::kDxfSubclass, kSubclass);
     for (int i = 0; i < kCornerCount; ++i) {
-        filer->write(KxDbCornerGroup::kFirst + i, KxGePoint3d(corners[i].x, corners[i].y, elevation));
+        filer->write(KxDbCornerGroup::kFirst + i,
+                     KxGePoint3d(corners[i].x, corners[i].y, elevation));
     }
     filer->writeOptional(KxDb::kDxfThickness, thickness(), 0.0);
     m_extrusion.dxfOutNormal(filer);

@@ -3,9 +3,11 @@
 #include "database/include/xline.h"
 #include "geometry/foundation/plane.h"
 
-KXRX_DEFINE_CLASS(KxDbRay, KxDbCurve, .create = kxrxNew<KxDbRay>, .dxfName = "RAY", .appName = KxDb::kAppNone);
+KXRX_DEFINE_CLASS(KxDbRay, KxDbCurve, .create = kxrxNew<KxDbRay>, .dxfName = "RAY",
+                  .appName = KxDb::kAppNone);
 
-KXRX_DEFINE_CLASS(KxDbXline, KxDbCurve, .create = kxrxNew<KxDbXline>, .dxfName = "XLINE", .appName = KxDb::kAppNone);
+KXRX_DEFINE_CLASS(KxDbXline, KxDbCurve, .create = kxrxNew<KxDbXline>, .dxfName = "XLINE",
+                  .appName = KxDb::kAppNone);
 
 KxDbRay::KxDbRay() : KxDbUnboundedLine(KxDbServices::newImp<KxDbImpRay>()) {}
 
@@ -54,7 +56,8 @@ Ozra::ErrorStatus KxDbUnboundedLine::getPointAtParam(double param, KxGePoint3d& 
     return Ozra::eOk;
 }
 
-Ozra::ErrorStatus KxDbUnboundedLine::getParamAtPoint(const KxGePoint3d& point, double& param) const {
+Ozra::ErrorStatus KxDbUnboundedLine::getParamAtPoint(const KxGePoint3d& point,
+                                                     double& param) const {
     if (!line().isOnCurve(point)) return Ozra::eInvalidInput;
     const KxGeVector3d offset = point - basePoint();
     param = line().isRay() ? offset.length() : offset.dotProduct(unitDir());
@@ -71,21 +74,25 @@ Ozra::ErrorStatus KxDbUnboundedLine::getParamAtDist(double distance, double& par
     return Ozra::eOk;
 }
 
-Ozra::ErrorStatus KxDbUnboundedLine::getFirstDeriv(double /*param*/, KxGeVector3d& derivative) const {
+Ozra::ErrorStatus KxDbUnboundedLine::getFirstDeriv(double /*param*/,
+                                                   KxGeVector3d& derivative) const {
     derivative = unitDir();
     return Ozra::eOk;
 }
 
-Ozra::ErrorStatus KxDbUnboundedLine::getFirstDeriv(const KxGePoint3d& /*point*/, KxGeVector3d& derivative) const {
+Ozra::ErrorStatus KxDbUnboundedLine::getFirstDeriv(const KxGePoint3d& /*point*/,
+                                                   KxGeVector3d& derivative) const {
     return getFirstDeriv(0.0, derivative);
 }
 
-Ozra::ErrorStatus KxDbUnboundedLine::getSecondDeriv(double /*param*/, KxGeVector3d& derivative) const {
+Ozra::ErrorStatus KxDbUnboundedLine::getSecondDeriv(double /*param*/,
+                                                    KxGeVector3d& derivative) const {
     derivative = {};
     return Ozra::eOk;
 }
 
-Ozra::ErrorStatus KxDbUnboundedLine::getSecondDeriv(const KxGePoint3d& /*point*/, KxGeVector3d& derivative) const {
+Ozra::ErrorStatus KxDbUnboundedLine::getSecondDeriv(const KxGePoint3d& /*point*/,
+                                                    KxGeVector3d& derivative) const {
     return getSecondDeriv(0.0, derivative);
 }
 

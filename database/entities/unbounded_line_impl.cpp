@@ -24,17 +24,21 @@ void KxDbImpUnboundedLine::setUnitDir(const KxGeVector3d& direction) {
 bool KxDbImpUnboundedLine::isOnCurve(const KxGePoint3d& point) const {
     if (point == m_base) return true;
     const KxGeVector3d toward = (point - m_base).normal();
-    return toward.crossProduct(m_direction).isZeroLength() && (!isRay() || toward.dotProduct(m_direction) >= 0);
+    return toward.crossProduct(m_direction).isZeroLength() &&
+           (!isRay() || toward.dotProduct(m_direction) >= 0);
 }
 
-bool KxDbImpUnboundedLine::getPointAlong(const KxGePoint3d& from, double distance, KxGePoint3d& point, KxGeVector3d& direction) const {
+bool KxDbImpUnboundedLine::getPointAlong(const KxGePoint3d& from, double distance,
+                                         KxGePoint3d& point, KxGeVector3d& direction) const {
     if (!isOnCurve(from)) return false;
     point = from + m_direction * distance;
     direction = m_direction;
     return true;
 }
 
-Ozra::ErrorStatus KxDbImpUnboundedLine::getClosestPointAndParam(const KxGePoint3d& point, KxGePoint3d& closest, double& param) const {
+Ozra::ErrorStatus KxDbImpUnboundedLine::getClosestPointAndParam(const KxGePoint3d& point,
+                                                                KxGePoint3d& closest,
+                                                                double& param) const {
     if (m_direction.isZeroLength()) return Ozra::eInvalidInput;
 
     const KxGeVector3d direction = m_direction.normal();
@@ -48,7 +52,8 @@ Ozra::ErrorStatus KxDbImpUnboundedLine::audit(KxDbAuditInfo* info) {
     if (info->fixErrors()) recordModified();
     KxDbImpEntity::audit(info);
 
-    const KxGeVector3d sound = m_direction.isZeroLength() ? KxGeVector3d::kZAxis : m_direction.normal();
+    const KxGeVector3d sound =
+        m_direction.isZeroLength() ? KxGeVector3d::kZAxis : m_direction.normal();
     if (m_direction == sound) return Ozra::eOk;
     if (!info->fixErrors()) return Ozra::eLeftErrorsUnfixed;
     m_direction = sound;
@@ -72,12 +77,14 @@ bool KxDbImpUnboundedLine::worldDraw(KxGiWorldDraw* draw) {
 }
 
 Ozra::ErrorStatus KxDbImpUnboundedLine::dwgInFields(KxDbDwgFiler* filer) {
-    if (KxDbImpEntity::dwgInFields(filer) == Ozra::eOk && kxdbReadsValues(filer)) filer->read(m_base, m_direction);
+    if (KxDbImpEntity::dwgInFields(filer) == Ozra::eOk && kxdbReadsValues(filer))
+        filer->read(m_base, m_direction);
     return filer->filerStatus();
 }
 
 Ozra::ErrorStatus KxDbImpUnboundedLine::dwgOutFields(KxDbDwgFiler* filer) const {
-    if (KxDbImpEntity::dwgOutFields(filer) == Ozra::eOk && kxdbWritesValues(filer)) filer->write(m_base, m_direction);
+    if (KxDbImpEntity::dwgOutFields(filer) == Ozra::eOk && kxdbWritesValues(filer))
+        filer->write(m_base, m_direction);
     return filer->filerStatus();
 }
 

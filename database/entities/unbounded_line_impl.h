@@ -19,19 +19,25 @@ public:
 
     bool isOnCurve(const KxGePoint3d& point) const;
     /// Writes nothing unless `from` is on the curve.
-    bool getPointAlong(const KxGePoint3d& from, double distance, KxGePoint3d& point, KxGeVector3d& direction) const;
+    bool getPointAlong(const KxGePoint3d& from, double distance, KxGePoint3d& point,
+                       KxGeVector3d& direction) const;
     /// Answers eInvalidInput when the direction is zero.
-    Ozra::ErrorStatus getClosestPointAndParam(const KxGePoint3d& point, KxGePoint3d& closest, double& param) const;
+    Ozra::ErrorStatus getClosestPointAndParam(const KxGePoint3d& point, KxGePoint3d& closest,
+                                              double& param) const;
 
     // These append points of this curve. With a plane, the two curves are seen along its normal.
 
     /// Answers whether the full line meets the full circle, whatever the kind then leaves out.
-    bool intersectWith(const KxDbArc& arc, KxDb::Intersect kind, KxGePoint3dArray& points, const KxGePlane* plane = nullptr) const;
-    bool intersectWith(const KxDbCircle& circle, KxDb::Intersect kind, KxGePoint3dArray& points, const KxGePlane* plane = nullptr) const;
+    bool intersectWith(const KxDbArc& arc, KxDb::Intersect kind, KxGePoint3dArray& points,
+                       const KxGePlane* plane = nullptr) const;
+    bool intersectWith(const KxDbCircle& circle, KxDb::Intersect kind, KxGePoint3dArray& points,
+                       const KxGePlane* plane = nullptr) const;
     /// These ask the other entity, which sees the kind from its own side, and answer whether it
     /// found a point.
-    bool intersectThrough(const KxDbEntity& other, KxDb::Intersect kind, KxGePoint3dArray& points, const KxGePlane* plane = nullptr) const;
-    bool intersectThroughExtended(const KxDbEntity& other, KxDb::Intersect kind, KxGePoint3dArray& points, const KxGePlane* plane = nullptr) const;
+    bool intersectThrough(const KxDbEntity& other, KxDb::Intersect kind, KxGePoint3dArray& points,
+                          const KxGePlane* plane = nullptr) const;
+    bool intersectThroughExtended(const KxDbEntity& other, KxDb::Intersect kind,
+                                  KxGePoint3dArray& points, const KxGePlane* plane = nullptr) const;
 
     KXDB_DECLARE_FILING();
     Ozra::ErrorStatus audit(KxDbAuditInfo* info) override;
@@ -40,7 +46,8 @@ public:
 
 private:
     const char* subclassName() const { return isRay() ? "KxDbRay" : "KxDbXline"; }
-    bool askOther(const KxDbEntity& other, KxDb::Intersect kind, KxGePoint3dArray& points, const KxGePlane* plane) const;
+    bool askOther(const KxDbEntity& other, KxDb::Intersect kind, KxGePoint3dArray& points,
+                  const KxGePlane* plane) const;
     bool isSeenEndOn(const KxGePlane& plane) const;
     KxGePoint3d backProject(const KxGePoint3d& point, const KxGePlane& plane) const;
 

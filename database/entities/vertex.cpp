@@ -13,7 +13,8 @@ constexpr char kSubclass[] = "KxDbVertex";
 
 KXRX_DEFINE_CLASS(KxDbVertex, KxDbEntity, .create = kxrxNew<KxDbVertex>);
 
-KXRX_DEFINE_CLASS(KxDbSequenceEnd, KxDbEntity, .create = kxrxNew<KxDbSequenceEnd>, .dxfName = "SEQEND", .appName = KxDb::kAppNone);
+KXRX_DEFINE_CLASS(KxDbSequenceEnd, KxDbEntity, .create = kxrxNew<KxDbSequenceEnd>,
+                  .dxfName = "SEQEND", .appName = KxDb::kAppNone);
 
 KxDbVertex::KxDbVertex() : KxDbEntity(KxDbServices::newImp<KxDbImpVertex>()) {}
 
@@ -43,7 +44,9 @@ void KxDbImpSubEntity::notifyOwner() const {
     if (!owner || !owner->reactorList()) return;
 
     KxDbOpened<> listener;
-    if (!owner->hasState(kOpenForNotify) && listener.open(ownerId(), KxDb::kForNotify, true) != Ozra::eOk) return;
+    if (!owner->hasState(kOpenForNotify) &&
+        listener.open(ownerId(), KxDb::kForNotify, true) != Ozra::eOk)
+        return;
     owner->recvPropagateModify(object());
 }
 

@@ -1,10 +1,13 @@
 #include "database/entities/vertex_2d_impl.h"
 
-KXRX_DEFINE_CLASS(KxDb2dVertex, KxDbVertex, .create = kxrxNew<KxDb2dVertex>, .dxfName = "VERTEX", .appName = KxDb::kAppNone);
+KXRX_DEFINE_CLASS(KxDb2dVertex, KxDbVertex, .create = kxrxNew<KxDb2dVertex>, .dxfName = "VERTEX",
+                  .appName = KxDb::kAppNone);
 
 KxDb2dVertex::KxDb2dVertex() : KxDbVertex(KxDbServices::newImp<KxDbImp2dVertex>()) {}
 
-KxDb2dVertex::KxDb2dVertex(const KxGePoint3d& position, double bulge, double startWidth, double endWidth, double tangent) : KxDb2dVertex() {
+KxDb2dVertex::KxDb2dVertex(const KxGePoint3d& position, double bulge, double startWidth,
+                           double endWidth, double tangent)
+    : KxDb2dVertex() {
     imp()->construct(position, bulge, startWidth, endWidth, tangent);
 }
 

@@ -15,7 +15,8 @@ enum Presence : uint8_t { kHasStartWidth = 1, kHasEndWidth = 2, kHasBulge = 4, k
 
 }  // namespace
 
-void KxDbImp2dVertex::construct(const KxGePoint3d& position, double bulge, double startWidth, double endWidth, double tangent) {
+void KxDbImp2dVertex::construct(const KxGePoint3d& position, double bulge, double startWidth,
+                                double endWidth, double tangent) {
     setPosition(position);
     m_bulge = bulge;
     m_startWidth = startWidth;
@@ -47,8 +48,10 @@ void KxDbImp2dVertex::setVertexFlags(uint8_t flags) {
     KxDbImpPlacedVertex::setVertexFlags(flags);
 }
 
-Ozra::ErrorStatus KxDbImp2dVertex::transformInPolyline(const KxGeMatrix3d& xform, const KxGeVector3d& oldNormal,
-                                                       const KxGeVector3d& newNormal, double elevation) {
+Ozra::ErrorStatus KxDbImp2dVertex::transformInPolyline(const KxGeMatrix3d& xform,
+                                                       const KxGeVector3d& oldNormal,
+                                                       const KxGeVector3d& newNormal,
+                                                       double elevation) {
     recordModified();
     if (!xform.isUniScaledOrtho()) return Ozra::eCannotScaleNonUniformly;
 
@@ -140,13 +143,26 @@ Ozra::ErrorStatus KxDbImp2dVertex::dxfInFields(KxDbDxfFiler* filer) {
     KxDbClassGroups groups(filer, KxDbImpVertex::dxfInFields(filer), kSubclass);
     while (groups.next()) {
         switch (groups->code) {
-        case KxDb::kDxfPoint: position = groups->point3d(); break;
-        case Group::kStartWidth: startWidth = groups->value.real; break;
-        case Group::kEndWidth: endWidth = groups->value.real; break;
-        case Group::kBulge: bulge = groups->value.real; break;
-        case Group::kTangent: tangent = groups->value.real; break;
-        case KxDb::kDxfFlags: flags = static_cast<uint8_t>(groups->value.int16); break;
-        default: return groups.reject();
+            case KxDb::kDxfPoint:
+                position = groups->point3d();
+                break;
+            case Group::kStartWidth:
+                startWidth = groups->value.real;
+                break;
+            case Group::kEndWidth:
+                endWidth = groups->value.real;
+                break;
+            case Group::kBulge:
+                bulge = groups->value.real;
+                break;
+            case Group::kTangent:
+                tangent = groups->value.real;
+                break;
+            case KxDb::kDxfFlags:
+                flags = static_cast<uint8_t>(groups->value.int16);
+                break;
+            default:
+                return groups.reject();
         }
     }
     if (!groups.isComplete({KxDb::kDxfPoint})) return groups.status();
@@ -162,7 +178,8 @@ Ozra::ErrorStatus KxDbImp2dVertex::dxfOutFields(KxDbDxfFiler* filer) const {
     if (owner && owner->isErased()) owner = nullptr;
 
     filer->write(KxDb::kDxfSubclass, kSubclass);
-    filer->write(KxDb::kDxfPoint, KxGePoint3d(m_position.x, m_position.y, owner ? owner->elevation() : 0));
+    filer->write(KxDb::kDxfPoint,
+                 KxGePoint3d(m_position.x, m_position.y, owner ? owner->elevation() : 0));
     filer->writeOptional(Group::kStartWidth, m_startWidth, owner ? owner->defaultStartWidth() : 0);
     filer->writeOptional(Group::kEndWidth, m_endWidth, owner ? owner->defaultEndWidth() : 0);
     filer->writeOptional(Group::kBulge, m_bulge, 0.0);

@@ -3,9 +3,11 @@
 
 namespace Group = KxDbPolylineGroup;
 
-KXRX_DEFINE_CLASS(KxDb3dPolylineVertex, KxDbVertex, .create = kxrxNew<KxDb3dPolylineVertex>, .dxfName = "VERTEX", .appName = KxDb::kAppNone);
+KXRX_DEFINE_CLASS(KxDb3dPolylineVertex, KxDbVertex, .create = kxrxNew<KxDb3dPolylineVertex>,
+                  .dxfName = "VERTEX", .appName = KxDb::kAppNone);
 
-KxDb3dPolylineVertex::KxDb3dPolylineVertex() : KxDbVertex(KxDbServices::newImp<KxDbImp3dPolylineVertex>()) {}
+KxDb3dPolylineVertex::KxDb3dPolylineVertex()
+    : KxDbVertex(KxDbServices::newImp<KxDbImp3dPolylineVertex>()) {}
 
 KxDb3dPolylineVertex::KxDb3dPolylineVertex(const KxGePoint3d& position) : KxDb3dPolylineVertex() {
     setPosition(position);
@@ -65,14 +67,19 @@ Ozra::ErrorStatus KxDbImpSpatialVertex::dxfInFields(KxDbDxfFiler* filer) {
     KxDbClassGroups groups(filer, KxDbImpVertex::dxfInFields(filer), subclassName());
     while (groups.next()) {
         switch (groups->code) {
-        case KxDb::kDxfPoint: position = groups->point3d(); break;
-        case KxDb::kDxfFlags: flags = static_cast<uint8_t>(groups->value.int16); break;
-        case Group::kStartWidth:
-        case Group::kEndWidth:
-        case Group::kBulge:
-        case Group::kTangent: break;
-        default:
-            if (!Group::isMeshValue(groups->code)) return groups.reject();
+            case KxDb::kDxfPoint:
+                position = groups->point3d();
+                break;
+            case KxDb::kDxfFlags:
+                flags = static_cast<uint8_t>(groups->value.int16);
+                break;
+            case Group::kStartWidth:
+            case Group::kEndWidth:
+            case Group::kBulge:
+            case Group::kTangent:
+                break;
+            default:
+                if (!Group::isMeshValue(groups->code)) return groups.reject();
         }
     }
     if (!groups.isComplete({KxDb::kDxfPoint})) return groups.status();
@@ -86,7 +93,8 @@ Ozra::ErrorStatus KxDbImpSpatialVertex::dxfOutFields(KxDbDxfFiler* filer) const 
     KxDbImpVertex::dxfOutFields(filer);
     filer->write(KxDb::kDxfSubclass, subclassName());
     filer->write(KxDb::kDxfPoint, m_position);
-    for (const int code : {Group::kStartWidth, Group::kEndWidth, Group::kBulge}) filer->writeOptional(code, 0.0, 0.0);
+    for (const int code : {Group::kStartWidth, Group::kEndWidth, Group::kBulge})
+        filer->writeOptional(code, 0.0, 0.0);
     filer->write(KxDb::kDxfFlags, int32_t{vertexFlags()});
     filer->writeOptional(Group::kTangent, 0.0, 0.0);
     Group::writeUnusedMeshValues(filer);

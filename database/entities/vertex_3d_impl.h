@@ -18,7 +18,9 @@ private:
 
 class KxDbImp3dPolylineVertex : public KxDbImpSpatialVertex {
 public:
-    uint8_t vertexFlags() const override { return KxDbImpSpatialVertex::vertexFlags() | kOf3dPolyline; }
+    uint8_t vertexFlags() const override {
+        return KxDbImpSpatialVertex::vertexFlags() | kOf3dPolyline;
+    }
 
 private:
     const char* subclassName() const override { return "KxDb3dPolylineVertex"; }

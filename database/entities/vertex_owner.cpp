@@ -8,40 +8,50 @@
 #include "database/include/rx_class.h"
 #include "database/include/vertex.h"
 
-Ozra::ErrorStatus KxDbImpVertexOwner::handDownAfter(Ozra::ErrorStatus status, bool doSubents, const Visitor& setMember) {
+Ozra::ErrorStatus KxDbImpVertexOwner::handDownAfter(Ozra::ErrorStatus status, bool doSubents,
+                                                    const Visitor& setMember) {
     return status == Ozra::eOk && doSubents ? handDown(setMember) : status;
 }
 
 Ozra::ErrorStatus KxDbImpVertexOwner::setColor(const KxCmColor& color, bool doSubents) {
-    return handDownAfter(KxDbImpEntity::setColor(color, false), doSubents, [&](KxDbEntity& vertex) { return vertex.setColor(color, false); });
+    return handDownAfter(KxDbImpEntity::setColor(color, false), doSubents,
+                         [&](KxDbEntity& vertex) { return vertex.setColor(color, false); });
 }
 
 Ozra::ErrorStatus KxDbImpVertexOwner::setColorIndex(uint16_t index, bool doSubents) {
-    return handDownAfter(KxDbImpEntity::setColorIndex(index, false), doSubents, [&](KxDbEntity& vertex) { return vertex.setColorIndex(index, false); });
+    return handDownAfter(KxDbImpEntity::setColorIndex(index, false), doSubents,
+                         [&](KxDbEntity& vertex) { return vertex.setColorIndex(index, false); });
 }
 
 Ozra::ErrorStatus KxDbImpVertexOwner::setLayer(KxDbObjectId layerId, bool doSubents) {
-    return handDownAfter(KxDbImpEntity::setLayer(layerId, false), doSubents, [&](KxDbEntity& vertex) { return vertex.setLayer(layerId, false); });
+    return handDownAfter(KxDbImpEntity::setLayer(layerId, false), doSubents,
+                         [&](KxDbEntity& vertex) { return vertex.setLayer(layerId, false); });
 }
 
 Ozra::ErrorStatus KxDbImpVertexOwner::setLayer(const char* name, bool doSubents) {
-    return handDownAfter(KxDbImpEntity::setLayer(name, false), doSubents, [&](KxDbEntity& vertex) { return vertex.setLayer(name, false); });
+    return handDownAfter(KxDbImpEntity::setLayer(name, false), doSubents,
+                         [&](KxDbEntity& vertex) { return vertex.setLayer(name, false); });
 }
 
 Ozra::ErrorStatus KxDbImpVertexOwner::setLinetype(KxDbObjectId linetypeId, bool doSubents) {
-    return handDownAfter(KxDbImpEntity::setLinetype(linetypeId, false), doSubents, [&](KxDbEntity& vertex) { return vertex.setLinetype(linetypeId, false); });
+    return handDownAfter(KxDbImpEntity::setLinetype(linetypeId, false), doSubents,
+                         [&](KxDbEntity& vertex) { return vertex.setLinetype(linetypeId, false); });
 }
 
 Ozra::ErrorStatus KxDbImpVertexOwner::setLinetype(const char* name, bool doSubents) {
-    return handDownAfter(KxDbImpEntity::setLinetype(name, false), doSubents, [&](KxDbEntity& vertex) { return vertex.setLinetype(name, false); });
+    return handDownAfter(KxDbImpEntity::setLinetype(name, false), doSubents,
+                         [&](KxDbEntity& vertex) { return vertex.setLinetype(name, false); });
 }
 
 Ozra::ErrorStatus KxDbImpVertexOwner::setLinetypeScale(double scale, bool doSubents) {
-    return handDownAfter(KxDbImpEntity::setLinetypeScale(scale, false), doSubents, [&](KxDbEntity& vertex) { return vertex.setLinetypeScale(scale, false); });
+    return handDownAfter(KxDbImpEntity::setLinetypeScale(scale, false), doSubents,
+                         [&](KxDbEntity& vertex) { return vertex.setLinetypeScale(scale, false); });
 }
 
 Ozra::ErrorStatus KxDbImpVertexOwner::setVisibility(KxDb::Visibility visibility, bool doSubents) {
-    return handDownAfter(KxDbImpEntity::setVisibility(visibility, false), doSubents, [&](KxDbEntity& vertex) { return vertex.setVisibility(visibility, false); });
+    return handDownAfter(
+        KxDbImpEntity::setVisibility(visibility, false), doSubents,
+        [&](KxDbEntity& vertex) { return vertex.setVisibility(visibility, false); });
 }
 
 Ozra::ErrorStatus KxDbImpVertexOwner::transformVertices(const KxGeMatrix3d& xform) {

@@ -10,7 +10,8 @@ constexpr short kIconAtOrigin = 2;
 
 }  // namespace
 
-KXRX_DEFINE_CLASS(KxDbViewport, KxDbEntity, .create = kxrxNew<KxDbViewport>, .dxfName = "VIEWPORT", .appName = KxDb::kAppNone);
+KXRX_DEFINE_CLASS(KxDbViewport, KxDbEntity, .create = kxrxNew<KxDbViewport>, .dxfName = "VIEWPORT",
+                  .appName = KxDb::kAppNone);
 
 KxDbViewport::KxDbViewport() : KxDbEntity(KxDbServices::newImp<KxDbImpViewport>()) {}
 

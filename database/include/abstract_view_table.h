@@ -56,7 +56,8 @@ public:
 };
 
 /// The base of the view and viewport tables.
-class KxDbAbstractViewTable : public KxDbTypedSymbolTable<KxDbAbstractViewTableRecord, KxDbAbstractViewTableIterator> {
+class KxDbAbstractViewTable
+    : public KxDbTypedSymbolTable<KxDbAbstractViewTableRecord, KxDbAbstractViewTableIterator> {
     KXDB_DECLARE_MEMBERS(KxDbAbstractViewTable, KxDbImpAbstractViewTable);
 
     KxDbAbstractViewTable();

@@ -29,7 +29,8 @@ public:
 };
 
 /// Neither its first record nor the current style can be erased.
-class KxDbDimStyleTable : public KxDbTypedSymbolTable<KxDbDimStyleTableRecord, KxDbDimStyleTableIterator> {
+class KxDbDimStyleTable
+    : public KxDbTypedSymbolTable<KxDbDimStyleTableRecord, KxDbDimStyleTableIterator> {
     KXDB_DECLARE_MEMBERS(KxDbDimStyleTable, KxDbImpDimStyleTable);
 
     KxDbDimStyleTable();

@@ -245,52 +245,52 @@ private:
 
 /// Stands in the public section of a concrete filer, and declares its overrides of the status
 /// operations, of every typed read and write but those of addresses, and of `seek` and `tell`.
-#define KXDB_DECLARE_DWG_FILER_OPERATIONS() \
-    Ozra::ErrorStatus filerStatus() const override; \
-    KxDb::FilerType filerType() const override; \
-    void setFilerStatus(Ozra::ErrorStatus status) override; \
-    void resetFilerStatus() override; \
-    Ozra::ErrorStatus readHardOwnershipId(KxDbHardOwnershipId* id) override; \
+#define KXDB_DECLARE_DWG_FILER_OPERATIONS()                                         \
+    Ozra::ErrorStatus filerStatus() const override;                                 \
+    KxDb::FilerType filerType() const override;                                     \
+    void setFilerStatus(Ozra::ErrorStatus status) override;                         \
+    void resetFilerStatus() override;                                               \
+    Ozra::ErrorStatus readHardOwnershipId(KxDbHardOwnershipId* id) override;        \
     Ozra::ErrorStatus writeHardOwnershipId(const KxDbHardOwnershipId& id) override; \
-    Ozra::ErrorStatus readSoftOwnershipId(KxDbSoftOwnershipId* id) override; \
+    Ozra::ErrorStatus readSoftOwnershipId(KxDbSoftOwnershipId* id) override;        \
     Ozra::ErrorStatus writeSoftOwnershipId(const KxDbSoftOwnershipId& id) override; \
-    Ozra::ErrorStatus readHardPointerId(KxDbHardPointerId* id) override; \
-    Ozra::ErrorStatus writeHardPointerId(const KxDbHardPointerId& id) override; \
-    Ozra::ErrorStatus readSoftPointerId(KxDbSoftPointerId* id) override; \
-    Ozra::ErrorStatus writeSoftPointerId(const KxDbSoftPointerId& id) override; \
-    Ozra::ErrorStatus readChar(char* value) override; \
-    Ozra::ErrorStatus writeChar(char value) override; \
-    Ozra::ErrorStatus readString(char** text) override; \
-    Ozra::ErrorStatus writeString(const char* text) override; \
-    Ozra::ErrorStatus readBChunk(kds_binary* chunk) override; \
-    Ozra::ErrorStatus writeBChunk(const kds_binary& chunk) override; \
-    Ozra::ErrorStatus readKxDbHandle(KxDbHandle* handle) override; \
-    Ozra::ErrorStatus writeKxDbHandle(const KxDbHandle& handle) override; \
-    Ozra::ErrorStatus readInt32(int32_t* value) override; \
-    Ozra::ErrorStatus writeInt32(int32_t value) override; \
-    Ozra::ErrorStatus readInt16(int16_t* value) override; \
-    Ozra::ErrorStatus writeInt16(int16_t value) override; \
-    Ozra::ErrorStatus readUInt32(uint32_t* value) override; \
-    Ozra::ErrorStatus writeUInt32(uint32_t value) override; \
-    Ozra::ErrorStatus readUInt16(uint16_t* value) override; \
-    Ozra::ErrorStatus writeUInt16(uint16_t value) override; \
-    Ozra::ErrorStatus readUInt8(uint8_t* value) override; \
-    Ozra::ErrorStatus writeUInt8(uint8_t value) override; \
-    Ozra::ErrorStatus readBoolean(bool* value) override; \
-    Ozra::ErrorStatus writeBoolean(bool value) override; \
-    Ozra::ErrorStatus readDouble(double* value) override; \
-    Ozra::ErrorStatus writeDouble(double value) override; \
-    Ozra::ErrorStatus readPoint2d(KxGePoint2d* point) override; \
-    Ozra::ErrorStatus writePoint2d(const KxGePoint2d& point) override; \
-    Ozra::ErrorStatus readPoint3d(KxGePoint3d* point) override; \
-    Ozra::ErrorStatus writePoint3d(const KxGePoint3d& point) override; \
-    Ozra::ErrorStatus readVector2d(KxGeVector2d* vector) override; \
-    Ozra::ErrorStatus writeVector2d(const KxGeVector2d& vector) override; \
-    Ozra::ErrorStatus readVector3d(KxGeVector3d* vector) override; \
-    Ozra::ErrorStatus writeVector3d(const KxGeVector3d& vector) override; \
-    Ozra::ErrorStatus readScale3d(KxGeScale3d* scale) override; \
-    Ozra::ErrorStatus writeScale3d(const KxGeScale3d& scale) override; \
-    Ozra::ErrorStatus readBytes(void* bytes, size_t count) override; \
-    Ozra::ErrorStatus writeBytes(const void* bytes, size_t count) override; \
-    Ozra::ErrorStatus seek(int64_t offset, int method) override; \
+    Ozra::ErrorStatus readHardPointerId(KxDbHardPointerId* id) override;            \
+    Ozra::ErrorStatus writeHardPointerId(const KxDbHardPointerId& id) override;     \
+    Ozra::ErrorStatus readSoftPointerId(KxDbSoftPointerId* id) override;            \
+    Ozra::ErrorStatus writeSoftPointerId(const KxDbSoftPointerId& id) override;     \
+    Ozra::ErrorStatus readChar(char* value) override;                               \
+    Ozra::ErrorStatus writeChar(char value) override;                               \
+    Ozra::ErrorStatus readString(char** text) override;                             \
+    Ozra::ErrorStatus writeString(const char* text) override;                       \
+    Ozra::ErrorStatus readBChunk(kds_binary* chunk) override;                       \
+    Ozra::ErrorStatus writeBChunk(const kds_binary& chunk) override;                \
+    Ozra::ErrorStatus readKxDbHandle(KxDbHandle* handle) override;                  \
+    Ozra::ErrorStatus writeKxDbHandle(const KxDbHandle& handle) override;           \
+    Ozra::ErrorStatus readInt32(int32_t* value) override;                           \
+    Ozra::ErrorStatus writeInt32(int32_t value) override;                           \
+    Ozra::ErrorStatus readInt16(int16_t* value) override;                           \
+    Ozra::ErrorStatus writeInt16(int16_t value) override;                           \
+    Ozra::ErrorStatus readUInt32(uint32_t* value) override;                         \
+    Ozra::ErrorStatus writeUInt32(uint32_t value) override;                         \
+    Ozra::ErrorStatus readUInt16(uint16_t* value) override;                         \
+    Ozra::ErrorStatus writeUInt16(uint16_t value) override;                         \
+    Ozra::ErrorStatus readUInt8(uint8_t* value) override;                           \
+    Ozra::ErrorStatus writeUInt8(uint8_t value) override;                           \
+    Ozra::ErrorStatus readBoolean(bool* value) override;                            \
+    Ozra::ErrorStatus writeBoolean(bool value) override;                            \
+    Ozra::ErrorStatus readDouble(double* value) override;                           \
+    Ozra::ErrorStatus writeDouble(double value) override;                           \
+    Ozra::ErrorStatus readPoint2d(KxGePoint2d* point) override;                     \
+    Ozra::ErrorStatus writePoint2d(const KxGePoint2d& point) override;              \
+    Ozra::ErrorStatus readPoint3d(KxGePoint3d* point) override;                     \
+    Ozra::ErrorStatus writePoint3d(const KxGePoint3d& point) override;              \
+    Ozra::ErrorStatus readVector2d(KxGeVector2d* vector) override;                  \
+    Ozra::ErrorStatus writeVector2d(const KxGeVector2d& vector) override;           \
+    Ozra::ErrorStatus readVector3d(KxGeVector3d* vector) override;                  \
+    Ozra::ErrorStatus writeVector3d(const KxGeVector3d& vector) override;           \
+    Ozra::ErrorStatus readScale3d(KxGeScale3d* scale) override;                     \
+    Ozra::ErrorStatus writeScale3d(const KxGeScale3d& scale) override;              \
+    Ozra::ErrorStatus readBytes(void* bytes, size_t count) override;                \
+    Ozra::ErrorStatus writeBytes(const void* bytes, size_t count) override;         \
+    Ozra::ErrorStatus seek(int64_t offset, int method) override;                    \
     int64_t tell() const override

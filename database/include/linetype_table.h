@@ -63,7 +63,8 @@ public:
 };
 
 /// Holds BYBLOCK and BYLAYER apart from its list, whose first record is CONTINUOUS.
-class KxDbLinetypeTable : public KxDbTypedSymbolTable<KxDbLinetypeTableRecord, KxDbLinetypeTableIterator> {
+class KxDbLinetypeTable
+    : public KxDbTypedSymbolTable<KxDbLinetypeTableRecord, KxDbLinetypeTableIterator> {
     KXDB_DECLARE_MEMBERS(KxDbLinetypeTable, KxDbImpLinetypeTable);
 
     KxDbLinetypeTable();

@@ -22,7 +22,8 @@ public:
 };
 
 /// Its first record is the application "OZRA".
-class KxDbRegAppTable : public KxDbTypedSymbolTable<KxDbRegAppTableRecord, KxDbRegAppTableIterator> {
+class KxDbRegAppTable
+    : public KxDbTypedSymbolTable<KxDbRegAppTableRecord, KxDbRegAppTableIterator> {
     KXDB_DECLARE_MEMBERS(KxDbRegAppTable, KxDbImpRegAppTable);
 
     KxDbRegAppTable();

@@ -9,5 +9,6 @@ class KxDbSpline : public KxDbCurve {
     KXDB_DECLARE_MEMBERS(KxDbSpline, KxDbImpSpline);
 
     KxDbSpline();
-    KxDbSpline(const KxGePoint3dArray& fitPoints, const KxGeVector3d& startTangent, const KxGeVector3d& endTangent, int order = 4, double fitTolerance = 0);
+    KxDbSpline(const KxGePoint3dArray& fitPoints, const KxGeVector3d& startTangent,
+               const KxGeVector3d& endTangent, int order = 4, double fitTolerance = 0);
 };

@@ -60,7 +60,8 @@ class KxDbSymbolTable : public KxDbObject {
 protected:
     explicit KxDbSymbolTable(KxDbSystemInternals* internals);
 
-    using IteratorMaker = KxDbSymbolTableIterator* (*)(std::unique_ptr<KxDbImpSymbolTableIterator>&&);
+    using IteratorMaker =
+        KxDbSymbolTableIterator* (*)(std::unique_ptr<KxDbImpSymbolTableIterator>&&);
 
     template <class Iterator>
     static KxDbSymbolTableIterator* wrap(std::unique_ptr<KxDbImpSymbolTableIterator>&& walk) {

@@ -61,7 +61,8 @@ public:
 };
 
 /// Shape files are told apart by their file names, other styles by their names.
-class KxDbTextStyleTable : public KxDbTypedSymbolTable<KxDbTextStyleTableRecord, KxDbTextStyleTableIterator> {
+class KxDbTextStyleTable
+    : public KxDbTypedSymbolTable<KxDbTextStyleTableRecord, KxDbTextStyleTableIterator> {
     KXDB_DECLARE_MEMBERS(KxDbTextStyleTable, KxDbImpTextStyleTable);
 
     KxDbTextStyleTable();

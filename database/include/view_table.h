@@ -16,13 +16,15 @@ class KxDbViewTableRecord : public KxDbAbstractViewTableRecord {
     void setIsPaperspaceView(bool isPaperspace);
 };
 
-class KxDbViewTableIterator : public KxDbTypedTableIterator<KxDbViewTableRecord, KxDbAbstractViewTableIterator> {
+class KxDbViewTableIterator
+    : public KxDbTypedTableIterator<KxDbViewTableRecord, KxDbAbstractViewTableIterator> {
 public:
     using KxDbTypedTableIterator::KxDbTypedTableIterator;
 };
 
 /// The named views.
-class KxDbViewTable : public KxDbTypedSymbolTable<KxDbViewTableRecord, KxDbViewTableIterator, KxDbAbstractViewTable> {
+class KxDbViewTable : public KxDbTypedSymbolTable<KxDbViewTableRecord, KxDbViewTableIterator,
+                                                  KxDbAbstractViewTable> {
     KXDB_DECLARE_MEMBERS(KxDbViewTable, KxDbImpViewTable);
 
     KxDbViewTable();

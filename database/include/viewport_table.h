@@ -51,13 +51,16 @@ class KxDbViewportTableRecord : public KxDbAbstractViewTableRecord {
     void setSnapIncrements(const KxGePoint2d& increments);
 };
 
-class KxDbViewportTableIterator : public KxDbTypedTableIterator<KxDbViewportTableRecord, KxDbAbstractViewTableIterator> {
+class KxDbViewportTableIterator
+    : public KxDbTypedTableIterator<KxDbViewportTableRecord, KxDbAbstractViewTableIterator> {
 public:
     using KxDbTypedTableIterator::KxDbTypedTableIterator;
 };
 
 /// Its records may share names.
-class KxDbViewportTable : public KxDbTypedSymbolTable<KxDbViewportTableRecord, KxDbViewportTableIterator, KxDbAbstractViewTable> {
+class KxDbViewportTable
+    : public KxDbTypedSymbolTable<KxDbViewportTableRecord, KxDbViewportTableIterator,
+                                  KxDbAbstractViewTable> {
     KXDB_DECLARE_MEMBERS(KxDbViewportTable, KxDbImpViewportTable);
 
     KxDbViewportTable();

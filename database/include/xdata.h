@@ -103,8 +103,8 @@ public:
     Ozra::ErrorStatus dxfOut(KxDbDxfFiler* filer, bool allApplications = true,
                              const uint8_t* applicationBits = nullptr) const;
 
-    /// Replaces the lists by those that `bytes` holds in the form of a release 12 drawing, whose texts are in
-    /// the code page of that index.
+    /// Replaces the lists by those that `bytes` holds in the form of a release 12 drawing, whose
+    /// texts are in the code page of that index.
     Ozra::ErrorStatus readFromLegacyBytes(std::string_view bytes, int codePage);
 
     /// The same for the next `count` bytes of a file, in that file's code page. They count

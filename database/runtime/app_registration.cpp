@@ -44,7 +44,8 @@ Registration::Result readApplicationKey(const platform::KeyStore& store, const s
     for (const std::string& name : names) {
         if (name.size() > kMaxValueNameLength || platform::equalNoCase(name, "LOADCTRLS")) continue;
         const auto path = store.text(key, name);
-        if (!path || !platform::equalNoCase(name, "REGPATH")) return Registration::kUnexpectedValues;
+        if (!path || !platform::equalNoCase(name, "REGPATH"))
+            return Registration::kUnexpectedValues;
         return parseRegistrationPath(*path, values);
     }
     return Registration::kOk;

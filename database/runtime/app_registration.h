@@ -17,7 +17,13 @@ const std::string& kxdbApplicationsKey();
 class KxAppRegistration {
 public:
     enum Status { kRead = 0, kNotRead = 1, kReadingFailed = 3 };
-    enum Result { kOk = 0, kEmptyKey = 1, kNoApplication = 3, kBadValue = 5, kUnexpectedValues = 6 };
+    enum Result {
+        kOk = 0,
+        kEmptyKey = 1,
+        kNoApplication = 3,
+        kBadValue = 5,
+        kUnexpectedValues = 6
+    };
     enum Root { kClassesRoot = 0, kCurrentUser = 1, kLocalMachine = 2, kUsers = 3 };
 
     /// The load control that forbids loading on demand for any reason.

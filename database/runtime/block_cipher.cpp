@@ -93,7 +93,8 @@ void transformBlock(const KxBlowfishState& state, Keys keys, uint8_t* block) {
     const Halves input = {static_cast<uint32_t>(value >> kWordBits), static_cast<uint32_t>(value)};
     const Halves output = runRounds(state, keys, input);
     value = uint64_t{output.left} << kWordBits | output.right;
-    for (int i = kCipherBlockSize; i-- > 0; value >>= kByteBits) block[i] = static_cast<uint8_t>(value);
+    for (int i = kCipherBlockSize; i-- > 0; value >>= kByteBits)
+        block[i] = static_cast<uint8_t>(value);
 }
 
 const KxBlowfishState& stampState() {
@@ -114,7 +115,8 @@ void kxdbBlowfishSetKey(KxBlowfishState& state, const uint8_t* key, int keyLengt
     int keyIndex = 0;
     for (uint32_t& roundKey : state.p) {
         uint32_t word = 0;
-        for (size_t i = 0; i < sizeof word; ++i) word = word << kByteBits | key[keyIndex++ % keyLength];
+        for (size_t i = 0; i < sizeof word; ++i)
+            word = word << kByteBits | key[keyIndex++ % keyLength];
         roundKey ^= word;
     }
 

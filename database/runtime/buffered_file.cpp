@@ -132,7 +132,8 @@ bool afislocked(const char* path) {
     const std::string_view name = path;
     const std::string_view extension = platform::extensionOf(name);
     if (!platform::equalNoCase(extension, ".dwg")) return false;
-    const std::string lockName = std::string(name.substr(0, name.size() - extension.size())) + ".dwk";
+    const std::string lockName =
+        std::string(name.substr(0, name.size() - extension.size())) + ".dwk";
     return platform::resolveFile(lockName).has_value();
 }
 

@@ -12,7 +12,8 @@ constexpr int kMaintenanceVersion = 5;
 
 }  // namespace
 
-Ozra::ErrorStatus kxdbReplaceDrawingFile(KxDbDatabase& database, const char* path, int version, int maintenanceVersion) {
+Ozra::ErrorStatus kxdbReplaceDrawingFile(KxDbDatabase& database, const char* path, int version,
+                                         int maintenanceVersion) {
     // Objects that have not been read yet must come in before their file is replaced.
     database.closeInput();
     if (!path || afislocked(path)) return Ozra::eFileInternalErr;
@@ -29,7 +30,8 @@ Ozra::ErrorStatus kxdbReplaceDrawingFile(KxDbDatabase& database, const char* pat
 }
 
 Ozra::ErrorStatus kxdbSaveAsFile(KxDbDatabase* database, const char* path) {
-    const Ozra::ErrorStatus status = kxdbReplaceDrawingFile(*database, path, kVersion, kMaintenanceVersion);
+    const Ozra::ErrorStatus status =
+        kxdbReplaceDrawingFile(*database, path, kVersion, kMaintenanceVersion);
     kxedEditor()->saveComplete(database, path);
     return status;
 }

@@ -11,7 +11,8 @@ struct KxAfFile;
 Ozra::ErrorStatus kxdbSaveAsFile(KxDbDatabase* database, const char* path);
 
 /// The same for any version, without telling the editor.
-Ozra::ErrorStatus kxdbReplaceDrawingFile(KxDbDatabase& database, const char* path, int version, int maintenanceVersion);
+Ozra::ErrorStatus kxdbReplaceDrawingFile(KxDbDatabase& database, const char* path, int version,
+                                         int maintenanceVersion);
 
 /// Runs KxDbDatabase::saveAs with a drawing-file filer on an open file, which stays the caller's.
 Ozra::ErrorStatus kxdbSaveThroughFileFiler(KxDbDatabase& database, KxAfFile* file, int version,

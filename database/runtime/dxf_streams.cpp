@@ -120,7 +120,8 @@ int KxDxfReadStream::seek(int64_t offset) {
     return 0;
 }
 
-KxDxfWriteStream::KxDxfWriteStream(const char* fileName, int bufferSize) : m_bufferSize(bufferSize) {
+KxDxfWriteStream::KxDxfWriteStream(const char* fileName, int bufferSize)
+    : m_bufferSize(bufferSize) {
     open(fileName);
 }
 

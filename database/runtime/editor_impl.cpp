@@ -15,7 +15,9 @@ KXRX_DEFINE_CLASS(KxEditorReactor, KxRxObject);
 KXRX_DEFINE_CLASS(KxEditor, KxRxObject);
 
 #define KX_EVENT(name, parameters, ...)                                       \
-    void KxEditorReactor::name parameters { ignore(__VA_ARGS__); }            \
+    void KxEditorReactor::name parameters {                                   \
+        ignore(__VA_ARGS__);                                                  \
+    }                                                                         \
     void KxEditorImp::name parameters {                                       \
         m_reactors.notify(&KxEditorReactor::name __VA_OPT__(, ) __VA_ARGS__); \
     }

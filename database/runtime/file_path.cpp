@@ -69,7 +69,8 @@ KxFilePath::Result KxFilePath::parse(std::string_view text, const KxFilePath* co
 }
 
 KxFilePath::Result KxFilePath::set(const char* text, bool wildcardsAllowed) {
-    return parse(text ? text : "", &KxWorkingDirs::instance().currentDirectory(), true, wildcardsAllowed);
+    return parse(text ? text : "", &KxWorkingDirs::instance().currentDirectory(), true,
+                 wildcardsAllowed);
 }
 
 std::string KxFilePath::newFullPath() const {
@@ -101,10 +102,12 @@ bool KxFilePath::isRoot() const {
     // "//server/share/" is the longest root.
     constexpr int kServerRootSeparators = 4;
     switch (m_form) {
-    case Form::kDrive: return m_text.size() == kDriveLength || m_text.substr(kDriveLength) == "/";
-    case Form::kServer:
-        return std::ranges::count(withSeparator(m_text), kSeparator) <= kServerRootSeparators;
-    default: return m_text == "/";
+        case Form::kDrive:
+            return m_text.size() == kDriveLength || m_text.substr(kDriveLength) == "/";
+        case Form::kServer:
+            return std::ranges::count(withSeparator(m_text), kSeparator) <= kServerRootSeparators;
+        default:
+            return m_text == "/";
     }
 }
 

@@ -27,7 +27,8 @@ struct Alias {
     std::string_view found;
     std::string_view face;
 };
-constexpr Alias kTaiwanAliases[] = {{"MingLi", "MingLiU"}, {"PMingLi", "PMingLiU"}, {"Kai", "DFKai-SB"}};
+constexpr Alias kTaiwanAliases[] = {
+    {"MingLi", "MingLiU"}, {"PMingLi", "PMingLiU"}, {"Kai", "DFKai-SB"}};
 constexpr Alias kCommonAliases[] = {{"DFKaiShu-SB", "DFKai-SB"}};
 
 constexpr struct {
@@ -38,7 +39,8 @@ constexpr struct {
 };
 
 bool isSameName(const std::string& name, std::string_view other) {
-    return name.size() == other.size() && kxdbStrICmp(name.c_str(), std::string(other).c_str()) == 0;
+    return name.size() == other.size() &&
+           kxdbStrICmp(name.c_str(), std::string(other).c_str()) == 0;
 }
 
 bool hasFace(const Entry& entry, std::string_view face) {
@@ -122,7 +124,8 @@ void KxFontCatalog::build(std::span<const platform::InstalledFont> fonts, int lo
     m_localToEnglish.clear();
     m_seenStyles.clear();
     for (const platform::InstalledFont& font : fonts) {
-        if (font.isTrueType && !platform::equalNoCase(font.family, "Marlett")) addTrueTypeStyle(font, locale);
+        if (font.isTrueType && !platform::equalNoCase(font.family, "Marlett"))
+            addTrueTypeStyle(font, locale);
     }
 }
 
@@ -132,7 +135,8 @@ void KxFontCatalog::addTrueTypeStyle(const platform::InstalledFont& font, int lo
     if (!m_seenStyles.insert(key).second) return;
 
     // The styles of a family share its name, so only one of their files is read.
-    if (const auto known = m_localToEnglish.find(entry.localFace); known != m_localToEnglish.end()) {
+    if (const auto known = m_localToEnglish.find(entry.localFace);
+        known != m_localToEnglish.end()) {
         entry.englishFace = known->second;
     } else {
         englishFaceFromFile(entry.path, entry.englishFace, locale);
@@ -187,7 +191,8 @@ bool KxFontCatalog::lookupFontFileEx(std::string_view file, std::string& face, b
                                      bool& italic, int& charSet, int& pitchAndFamily) {
     const std::string_view name = platform::fileNameOf(file);
     if (name.empty()) return false;
-    const Entry* found = findEntry([&](const Entry& entry) { return isSameName(entry.fileName, name); });
+    const Entry* found =
+        findEntry([&](const Entry& entry) { return isSameName(entry.fileName, name); });
     if (!found) return false;
     face = found->localFace;
     bold = found->isBold();
@@ -199,7 +204,8 @@ bool KxFontCatalog::lookupFontFileEx(std::string_view file, std::string& face, b
 
 bool KxFontCatalog::findByFullName(std::string_view name, const KxFontCatalogEntry*& entry) {
     if (name.empty()) return false;
-    const Entry* found = findEntry([&](const Entry& each) { return isSameName(each.fullName, name); });
+    const Entry* found =
+        findEntry([&](const Entry& each) { return isSameName(each.fullName, name); });
     if (found) entry = found;
     return found != nullptr;
 }

@@ -50,7 +50,8 @@ std::optional<size_t> findNamingTable(ByteReader reader, int fontIndex) {
 std::string decodeName(platform::ByteView bytes, uint16_t encoding) {
     if (encoding == kNativeEncoding) return std::string(platform::asText(bytes)).c_str();
     std::u16string wide;
-    for (ByteReader reader(bytes); reader.remaining() >= sizeof(char16_t);) wide += readBig16(reader);
+    for (ByteReader reader(bytes); reader.remaining() >= sizeof(char16_t);)
+        wide += readBig16(reader);
     return kxdbLocaleInfo().page().fromWide(wide).c_str();
 }
 
@@ -70,7 +71,8 @@ int findInCollection(platform::ByteView file, const std::string& face, uint16_t 
 
 bool readFamilyName(platform::ByteView file, int fontIndex, int language, std::string& name) {
     ByteReader reader(file);
-    const std::optional<size_t> table = fontIndex < 0 ? std::nullopt : findNamingTable(reader, fontIndex);
+    const std::optional<size_t> table =
+        fontIndex < 0 ? std::nullopt : findNamingTable(reader, fontIndex);
     if (!table) return false;
     reader.seek(*table + sizeof(uint16_t));
     const int recordCount = readBig16(reader);
@@ -80,9 +82,10 @@ bool readFamilyName(platform::ByteView file, int fontIndex, int language, std::s
             uint16_t platform, encoding, language, id, length, offset;
         } record = {readBig16(reader), readBig16(reader), readBig16(reader),
                     readBig16(reader), readBig16(reader), readBig16(reader)};
-        const bool isWanted = record.platform == kNamePlatform && record.language == language &&
-                              record.id == kFamilyNameId &&
-                              (record.encoding == kWideEncoding || record.encoding == kNativeEncoding);
+        const bool isWanted =
+            record.platform == kNamePlatform && record.language == language &&
+            record.id == kFamilyNameId &&
+            (record.encoding == kWideEncoding || record.encoding == kNativeEncoding);
         if (!isWanted) continue;
         reader.seek(storage + record.offset);
         const platform::ByteView bytes = reader.take(record.length);
@@ -100,7 +103,8 @@ bool englishFaceFromFile(const std::string& path, std::string& face, int locale)
     const std::string verticalMark = face.starts_with('@') ? "@" : "";
     int index = 0;
     if (platform::asText(*file).starts_with("ttcf")) {
-        index = findInCollection(*file, face.substr(verticalMark.size()), static_cast<uint16_t>(locale));
+        index = findInCollection(*file, face.substr(verticalMark.size()),
+                                 static_cast<uint16_t>(locale));
     }
     std::string english;
     if (!readFamilyName(*file, index, kEnglish, english)) return false;

@@ -131,7 +131,8 @@ private:
         std::map<int, ArgumentType> types;
         while ((format = std::strchr(format, '%'))) {
             const Conversion conversion = readConversion(++format);
-            for (const Count& count : {conversion.width, conversion.precision, conversion.unitMode}) {
+            for (const Count& count :
+                 {conversion.width, conversion.precision, conversion.unitMode}) {
                 if (count.isArgument) types[count.argument] = ArgumentType::Int;
             }
             if (conversion.type != ArgumentType::None) types[conversion.argument] = conversion.type;
@@ -207,7 +208,8 @@ std::string realText(const Conversion& conversion, double value) {
 
 std::string convertedText(const Conversion& conversion, Arguments& arguments) {
     const ArgumentType type = conversion.type;
-    if (type == ArgumentType::None) return std::string(conversion.letter ? 1 : 0, conversion.letter);
+    if (type == ArgumentType::None)
+        return std::string(conversion.letter ? 1 : 0, conversion.letter);
     if (type == ArgumentType::Real) {
         return realText(conversion, arguments.take<double>(conversion.argument, type));
     }
@@ -241,8 +243,8 @@ public:
         }
         if (!conversion.padWithZeros) return pad(' ', missing) && write(text);
 
-        const bool hasSign =
-            conversion.type != ArgumentType::Text && (text.starts_with('-') || text.starts_with('+'));
+        const bool hasSign = conversion.type != ArgumentType::Text &&
+                             (text.starts_with('-') || text.starts_with('+'));
         return write(text.substr(0, hasSign)) && pad('0', missing) && write(text.substr(hasSign));
     }
 

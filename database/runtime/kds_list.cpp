@@ -65,9 +65,11 @@ Argument argumentOfGroup(int code) {
         {370, Argument::Invalid},
     };
     constexpr unsigned kCodePeriod = 512;
-    const long magnitude = code >= KxDb::kDxfXDataText ? code - KxDb::kDxfXDataText : std::labs(code);
+    const long magnitude =
+        code >= KxDb::kDxfXDataText ? code - KxDb::kDxfXDataText : std::labs(code);
     const int reduced = magnitude % kCodePeriod;
-    const auto next = std::ranges::find_if(kRanges, [&](auto row) { return row.firstCode > reduced; });
+    const auto next =
+        std::ranges::find_if(kRanges, [&](auto row) { return row.firstCode > reduced; });
     return std::prev(next)->argument;
 }
 

@@ -171,8 +171,10 @@ bool MessageFile::readIndex(platform::ByteReader& reader) {
         if (reader.failed()) return xmfError(kShortModuleTable);
     }
     while (std::ssize(m_blocks) < blockCount) {
-        m_blocks.push_back({reader.read<std::uint16_t>(), reader.read<std::uint16_t>(),
-                            reader.read<std::uint32_t>(), {}});
+        m_blocks.push_back({reader.read<std::uint16_t>(),
+                            reader.read<std::uint16_t>(),
+                            reader.read<std::uint32_t>(),
+                            {}});
         if (reader.failed()) return xmfError(kShortBlockTable);
     }
     return true;

@@ -216,10 +216,12 @@ private:
     /// Applies the zero-suppression flags to the decimals in a text, which a unit mark may follow.
     std::string withoutZeros(std::string text) const {
         const std::size_t point = text.find('.');
-        if (point == std::string::npos || text.find_first_of("{E") != std::string::npos) return text;
+        if (point == std::string::npos || text.find_first_of("{E") != std::string::npos)
+            return text;
 
         if (has(kSuppressTrailingZeros)) {
-            const std::size_t end = std::min(text.find_first_not_of("0123456789", point + 1), text.size());
+            const std::size_t end =
+                std::min(text.find_first_not_of("0123456789", point + 1), text.size());
             const std::size_t last = text.find_last_not_of('0', end - 1);
             const std::size_t kept = last == point ? point : last + 1;
             text.erase(kept, end - kept);
@@ -246,7 +248,8 @@ KxUnitSettings& kxdbUnitSettings() {
 void selectUnitFormat(int valueKind, int flags, double* value, int* units, int* precision,
                       const KxUnitSettings& settings) {
     const bool isAlternate = flags & kAlternateUnits;
-    if (isAlternate || (flags & kExplicitFormat) || (valueKind != kDistance && !isAngle(valueKind))) {
+    if (isAlternate || (flags & kExplicitFormat) ||
+        (valueKind != kDistance && !isAngle(valueKind))) {
         *units = settings.explicitUnits;
         *precision = settings.explicitPrecision;
     } else {
@@ -284,6 +287,7 @@ std::string kxdbFormatReal(int modeWord, double value, int width, const KxUnitSe
 }
 
 void kxdbFormatReal(int modeWord, char* output, double value, int width) {
-    const std::size_t length = kxdbFormatReal(modeWord, value, width).copy(output, std::max(width, 0));
+    const std::size_t length =
+        kxdbFormatReal(modeWord, value, width).copy(output, std::max(width, 0));
     output[length] = '\0';
 }

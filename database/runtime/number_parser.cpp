@@ -117,7 +117,8 @@ private:
             return std::nullopt;
         }
 
-        const std::optional<double> angle = parseNumber(platform::trimmed(text), /*inBearing=*/true);
+        const std::optional<double> angle =
+            parseNumber(platform::trimmed(text), /*inBearing=*/true);
         if (!angle || *angle > KxGe::kHalfPi) return std::nullopt;
         const bool clockwise = (from == kNorth) == (towards == kEast);
         return directionOf(from) + (clockwise ? -*angle : *angle);

@@ -69,7 +69,8 @@ char* kxdbAssignText(const char* text, char** holder) {
     if (text && *holder) {
         const size_t length = std::strlen(text);
         const size_t room = std::strlen(*holder);
-        if (room >= length && room <= length + kMaxSlack) return kxdbStrNCopy(*holder, text, length);
+        if (room >= length && room <= length + kMaxSlack)
+            return kxdbStrNCopy(*holder, text, length);
     }
     char* const copy = text ? strdup(text) : nullptr;
     kxdbFreeText(holder);

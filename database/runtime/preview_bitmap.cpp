@@ -126,7 +126,8 @@ private:
         const int64_t column = m_column++;
         if (column >= m_target.width) return;
         const int bits = m_target.bitCount;
-        m_target.rows[m_row * m_target.rowBytes() + column * bits / kByteBits] |= index << shiftOf(column, bits);
+        m_target.rows[m_row * m_target.rowBytes() + column * bits / kByteBits] |=
+            index << shiftOf(column, bits);
     }
 
     void putRun(int count, uint8_t value) {
@@ -138,7 +139,8 @@ private:
         constexpr int kPaddingBits = 16;
         const int words = (count * m_sourceBits + kPaddingBits - 1) / kPaddingBits;
         const platform::ByteView bytes = m_runs.take(words * sizeof(uint16_t));
-        for (int i = 0; i < count && !bytes.empty(); ++i) put(pixelOf(bytes.data(), i, m_sourceBits));
+        for (int i = 0; i < count && !bytes.empty(); ++i)
+            put(pixelOf(bytes.data(), i, m_sourceBits));
     }
 
     platform::ByteReader m_runs;
@@ -167,7 +169,8 @@ std::optional<KxPreviewBitmap> KxPreviewFile::expandRle(const KxPreviewBitmap& b
     const int bitCount = m_options & kReduceToEightBits ? kByteBits : bitmap.bitCount;
     std::optional<Bitmap> expanded = blankLike(bitmap, bitmap.width, bitCount);
     if (!expanded || !RunDecoder(bitmap, *expanded).decode()) return std::nullopt;
-    if (bitCount != bitmap.bitCount) expanded->colorsUsed = static_cast<uint32_t>(bitmap.colors.size());
+    if (bitCount != bitmap.bitCount)
+        expanded->colorsUsed = static_cast<uint32_t>(bitmap.colors.size());
     return expanded;
 }
 
@@ -179,14 +182,16 @@ std::optional<KxPreviewBitmap> KxPreviewFile::toEightBit(const KxPreviewBitmap& 
     int64_t width = bitmap.width;
     if (bits == 1) width = (width + kByteBits - 1) / kByteBits * kByteBits;
     std::optional<Bitmap> reduced = blankLike(bitmap, width, kByteBits);
-    if (!reduced || bitmap.rowCount() * bitmap.rowBytes() > std::ssize(bitmap.rows)) return std::nullopt;
+    if (!reduced || bitmap.rowCount() * bitmap.rowBytes() > std::ssize(bitmap.rows))
+        return std::nullopt;
 
     if (bits != kNibbleBits) reduced->colors = fixedPalette();
     reduced->colors.resize(kPaletteSize);
     reduced->colorsUsed = kPaletteSize;
     for (int64_t row = 0; row < bitmap.rowCount(); ++row) {
         uint8_t* const pixels = reduced->rows.data() + row * reduced->rowBytes();
-        for (int64_t column = 0; column < width; ++column) pixels[column] = reducedPixel(bitmap, row, column);
+        for (int64_t column = 0; column < width; ++column)
+            pixels[column] = reducedPixel(bitmap, row, column);
     }
     return reduced;
 }

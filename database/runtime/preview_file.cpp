@@ -156,7 +156,8 @@ bool KxPreviewFile::findDrawingPreview() {
     const Area content = {address + std::ssize(head), reader.read<uint32_t>()};
     const Bytes end = readArea({content.start + content.size, kSentinelSize});
     if (!std::ranges::equal(end, kStartSentinel, {}, std::bit_not<uint8_t>())) return false;
-    return readPreviewEntries(readArea({content.start, std::min<int64_t>(content.size, kMaxEntryTableSize)}));
+    return readPreviewEntries(
+        readArea({content.start, std::min<int64_t>(content.size, kMaxEntryTableSize)}));
 }
 
 bool KxPreviewFile::readPreviewEntries(const Bytes& section) {

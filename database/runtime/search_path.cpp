@@ -83,7 +83,8 @@ bool KxSearchPath::prepare(const char* name) {
 }
 
 bool KxSearchPath::search(std::string& result) {
-    std::optional<std::string> found = m_cache.fileExists(platform::absolutePath("."), m_resultText);
+    std::optional<std::string> found =
+        m_cache.fileExists(platform::absolutePath("."), m_resultText);
     if (!found && isRelative(m_resultText)) found = searchDirectories(m_resultText);
     m_status = found ? kFound : kNotFound;
     if (!found) return false;

@@ -27,8 +27,10 @@ public:
         : m_text(platform::trimmed(text)), m_rest(m_text), m_mayOpen(mayOpen) {}
 
     std::optional<KxUnit> parse() {
-        if (!m_text.empty() && beginsName(m_text[0]) && std::ranges::all_of(m_text, belongsToTerm)) {
-            return kxdbFindUnit(m_text, m_product, m_mayOpen) ? std::optional(m_product) : std::nullopt;
+        if (!m_text.empty() && beginsName(m_text[0]) &&
+            std::ranges::all_of(m_text, belongsToTerm)) {
+            return kxdbFindUnit(m_text, m_product, m_mayOpen) ? std::optional(m_product)
+                                                              : std::nullopt;
         }
         while (!m_rest.empty()) {
             if (!readTerm() || !readOperator()) return std::nullopt;
@@ -75,7 +77,8 @@ private:
 
     bool readPower() {
         int power = 0;
-        if (kxdbSscanf(takeTerm().c_str(), "%d", &power) != 1 || power != int8_t(power)) return false;
+        if (kxdbSscanf(takeTerm().c_str(), "%d", &power) != 1 || power != int8_t(power))
+            return false;
         addPower(power);
         return true;
     }
@@ -88,7 +91,8 @@ private:
         m_product.scale = m_isDividing ? m_product.scale / scale : m_product.scale * scale;
         m_product.offset += factor.offset;
         for (int i = 0; i < KxUnit::kDimensionCount; ++i) {
-            const int sum = m_product.exponents[i] + factor.exponents[i] * (m_isDividing ? -power : power);
+            const int sum =
+                m_product.exponents[i] + factor.exponents[i] * (m_isDividing ? -power : power);
             if (sum != int8_t(sum)) return false;
             m_product.exponents[i] = static_cast<int8_t>(sum);
         }

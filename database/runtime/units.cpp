@@ -65,7 +65,8 @@ const KxUnit* kxdbFindCachedUnit(const std::string& upperName) {
 }
 
 void kxdbCacheUnit(const KxUnit& unit) {
-    if (unit.isPowerPrefix() || kxdbFindCachedUnit(upperCased(kxdbExpandUnitName(unit.name)[0]))) return;
+    if (unit.isPowerPrefix() || kxdbFindCachedUnit(upperCased(kxdbExpandUnitName(unit.name)[0])))
+        return;
     if (gCache.size() == kCacheSize) gCache.pop_front();
     gCache.push_back(unit);
 }
@@ -109,8 +110,8 @@ bool kxdbReadUnitDefinition(const std::string& nameLine, KxUnit& unit) {
     if (!line) return false;
     const std::string_view rest = std::string_view(*line).substr(1);
     if (line->starts_with('^')) return readPowerPrefix(rest, unit);
-    const bool wasRead =
-        line->starts_with('=') ? readDerivedDefinition(rest, unit) : readBaseDefinition(*line, unit);
+    const bool wasRead = line->starts_with('=') ? readDerivedDefinition(rest, unit)
+                                                : readBaseDefinition(*line, unit);
     return wasRead && (unit.isPowerPrefix() || kxdbSetUnitNames(unit, nameLine));
 }
 

@@ -27,7 +27,8 @@ std::optional<dev_t> deviceOf(const std::filesystem::path& path) {
 
 }  // namespace
 
-KxVolume::KxVolume(std::string rootText) : m_rootText(std::move(rootText)), m_maxNameLength(NAME_MAX) {
+KxVolume::KxVolume(std::string rootText)
+    : m_rootText(std::move(rootText)), m_maxNameLength(NAME_MAX) {
     const auto facts = fileSystemOf(m_rootText);
     if (!facts) return;
     if (facts->f_namemax > 0) m_maxNameLength = facts->f_namemax;

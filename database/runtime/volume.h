@@ -16,7 +16,9 @@ public:
     bool validatePath(std::string_view path, bool wildcardsAllowed) const;
     bool validateName(std::string_view name, bool wildcardsAllowed) const;
 
-    bool isSameText(std::string_view first, std::string_view second) const { return first == second; }
+    bool isSameText(std::string_view first, std::string_view second) const {
+        return first == second;
+    }
 
     bool isReadOnly() const;
 

@@ -63,16 +63,24 @@ bool matchesElement(std::string_view& text, std::string_view& pattern) {
     const uint16_t code = takeCharacter(text);
     const uint16_t element = takeCharacter(pattern);
     switch (element) {
-    case '?': return true;
-    case '#': return isDigit(code);
-    case '@': return isLetter(code);
-    case '.': return !isDigit(code) && !isLetter(code);
-    case '[': return matchesSet(code, pattern);
-    case kQuote: return !pattern.empty() && takeCharacter(pattern) == code;
-    case ' ':
-        while (!pattern.starts_with(' ') && takeIf(text, ' ')) {}
-        return code == ' ';
-    default: return element == code;
+        case '?':
+            return true;
+        case '#':
+            return isDigit(code);
+        case '@':
+            return isLetter(code);
+        case '.':
+            return !isDigit(code) && !isLetter(code);
+        case '[':
+            return matchesSet(code, pattern);
+        case kQuote:
+            return !pattern.empty() && takeCharacter(pattern) == code;
+        case ' ':
+            while (!pattern.starts_with(' ') && takeIf(text, ' ')) {
+            }
+            return code == ' ';
+        default:
+            return element == code;
     }
 }
 

@@ -36,27 +36,33 @@ KXDB_DEFINE_FIELD(KxDbAbstractViewTableRecord, bool, backClipEnabled, setBackCli
 KXDB_DEFINE_FIELD(KxDbAbstractViewTableRecord, double, backClipDistance, setBackClipDistance)
 
 Ozra::ErrorStatus KxDbImpAbstractViewTableRecord::dwgInFields(KxDbDwgFiler* filer) {
-    if (const auto status = KxDbImpSymbolTableRecord::dwgInFields(filer); status != Ozra::eOk) return status;
+    if (const auto status = KxDbImpSymbolTableRecord::dwgInFields(filer); status != Ozra::eOk)
+        return status;
     return fileViewParams(*this, [&](auto&... fields) { return filer->read(fields...); });
 }
 
 Ozra::ErrorStatus KxDbImpAbstractViewTableRecord::dwgOutFields(KxDbDwgFiler* filer) const {
-    if (const auto status = KxDbImpSymbolTableRecord::dwgOutFields(filer); status != Ozra::eOk) return status;
+    if (const auto status = KxDbImpSymbolTableRecord::dwgOutFields(filer); status != Ozra::eOk)
+        return status;
     return fileViewParams(*this, [&](const auto&... fields) { return filer->write(fields...); });
 }
 
 void KxDbImpAbstractViewTableRecord::dxfInLensGroup(KxDbDxfFiler* filer, const resbuf& group) {
     const double value = group.value.real;
     switch (group.code) {
-    case kFrontClipDistance: frontClipDistance = value; break;
-    case kBackClipDistance: backClipDistance = value; break;
-    case kLensLength:
-        if (value < 0) {
-            filer->setError("Bad lens length:%f", value);
-        } else {
-            lensLength = value == 0 ? kDefaultLensLength : value;
-        }
-        break;
+        case kFrontClipDistance:
+            frontClipDistance = value;
+            break;
+        case kBackClipDistance:
+            backClipDistance = value;
+            break;
+        case kLensLength:
+            if (value < 0) {
+                filer->setError("Bad lens length:%f", value);
+            } else {
+                lensLength = value == 0 ? kDefaultLensLength : value;
+            }
+            break;
     }
 }
 

@@ -24,7 +24,8 @@ Ozra::ErrorStatus makeWritable(KxDbObject& object) {
     return object.isWriteEnabled() ? Ozra::eOk : object.upgradeOpen();
 }
 
-KxDbOpened<KxDbIdBuffer> openBuffer(KxDbImpBlockTableRecord& block, bool ghosts, KxDb::OpenMode mode) {
+KxDbOpened<KxDbIdBuffer> openBuffer(KxDbImpBlockTableRecord& block, bool ghosts,
+                                    KxDb::OpenMode mode) {
     KxDbOpened<KxDbIdBuffer> buffer;
     buffer.openWith([&](auto*& found) { return block.openReferenceBuffer(found, ghosts, mode); });
     return buffer;
@@ -213,10 +214,12 @@ Ozra::ErrorStatus KxDbImpBlockTableRecord::setIsUnloaded(bool unloaded) {
     if (!dictionary) return dictionary.status();
 
     KxDbOpened<KxDbIdBuffer> mark;
-    return unloaded ? addEntry(mark, *dictionary, kUnloadedKey, 0) : eraseEntry(*dictionary, kUnloadedKey);
+    return unloaded ? addEntry(mark, *dictionary, kUnloadedKey, 0)
+                    : eraseEntry(*dictionary, kUnloadedKey);
 }
 
-Ozra::ErrorStatus KxDbImpBlockTableRecord::addXrefEdges(KxDbXrefGraphNode* node, bool createMissing) {
+Ozra::ErrorStatus KxDbImpBlockTableRecord::addXrefEdges(KxDbXrefGraphNode* node,
+                                                        bool createMissing) {
     assertWriteEnabled();
     auto* graph = static_cast<KxDbXrefGraph*>(node->owner());
     if (!graph) return Ozra::eNodeNotInGraph;

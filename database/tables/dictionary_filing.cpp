@@ -1,12 +1,12 @@
 #include <cstring>
 
 #include "database/core/fatal.h"
+#include "database/core/filing_support.h"
 #include "database/include/database.h"
 #include "database/include/dwg_filer.h"
 #include "database/include/dxf_filer.h"
 #include "database/include/opened.h"
 #include "database/tables/dictionary_impl.h"
-#include "database/core/filing_support.h"
 
 namespace {
 
@@ -34,7 +34,8 @@ Ozra::ErrorStatus KxDbImpDictionary::dwgOutFields(KxDbDwgFiler* filer) const {
     // Purge must never take the standard multiline style.
     if (filer->filerType() == KxDb::kFilerPurge && database() &&
         objectId() == database()->mLStyleDictionaryId()) {
-        if (const Entry* standard = m_entries->find("STANDARD")) filer->writeHardPointer(standard->id);
+        if (const Entry* standard = m_entries->find("STANDARD"))
+            filer->writeHardPointer(standard->id);
     }
     if (KxDbImpObject::dwgOutFields(filer) != Ozra::eOk) return filer->filerStatus();
 

@@ -175,18 +175,22 @@ Ozra::ErrorStatus KxDbImpDictionary::applyPartialUndo(KxDbDwgFiler* filer, KxRxC
         return KxDbImpObject::applyPartialUndo(filer, recordClass);
     }
     switch (filer->next<int16_t>()) {
-    case kUndoRemoved: undoRemoval(*filer); break;
-    case kUndoAdded:
-        if (const Entry* entry = m_entries->find(filer->next<std::string>())) {
-            kxdbRequire(kModule, removeEntry(entry));
+        case kUndoRemoved:
+            undoRemoval(*filer);
+            break;
+        case kUndoAdded:
+            if (const Entry* entry = m_entries->find(filer->next<std::string>())) {
+                kxdbRequire(kModule, removeEntry(entry));
+            }
+            break;
+        case kUndoRenamed: {
+            const auto oldKey = filer->next<std::string>();
+            rename(m_entries->find(filer->next<std::string>()), oldKey.c_str());
+            break;
         }
-        break;
-    case kUndoRenamed: {
-        const auto oldKey = filer->next<std::string>();
-        rename(m_entries->find(filer->next<std::string>()), oldKey.c_str());
-        break;
-    }
-    case kUndoHardChanged: setHard(filer->next<int16_t>() != 0); break;
+        case kUndoHardChanged:
+            setHard(filer->next<int16_t>() != 0);
+            break;
     }
     return Ozra::eOk;
 }

@@ -16,7 +16,8 @@ public:
     /// Answers eInvalidKey or eKeyNotFound, with null.
     Ozra::ErrorStatus find(const char* key, const Entry*& entry) const;
     /// Answers eKeyNotFound for null, and for an entry without an object.
-    static Ozra::ErrorStatus openEntry(const Entry* entry, KxDbObject*& object, KxDb::OpenMode mode);
+    static Ozra::ErrorStatus openEntry(const Entry* entry, KxDbObject*& object,
+                                       KxDb::OpenMode mode);
     KxDbDictionaryIterator* newIterator(KxRx::DictIterType order) const;
 
     Ozra::ErrorStatus setAtKey(const char* key, KxDbObject* object, uint32_t& number);

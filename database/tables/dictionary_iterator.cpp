@@ -47,7 +47,8 @@ private:
         if (!entries || entries->byKey().empty()) {
             moveTo(nullptr);
         } else {
-            moveTo(m_byKey ? entries->byKey().begin()->second : &entries->byNumber().begin()->second);
+            moveTo(m_byKey ? entries->byKey().begin()->second
+                           : &entries->byNumber().begin()->second);
         }
     }
 

@@ -24,7 +24,8 @@ KxDbOpened<T> openEntry(const KxDbOpened<KxDbDictionary>& dictionary, const char
 
 /// Opens an entry for write, making it first if the key is absent.
 template <class T>
-Ozra::ErrorStatus openOrAddEntry(KxDbDictionary& dictionary, const char* key, KxDbOpened<T>& entry) {
+Ozra::ErrorStatus openOrAddEntry(KxDbDictionary& dictionary, const char* key,
+                                 KxDbOpened<T>& entry) {
     KxDbObjectId id;
     const Ozra::ErrorStatus status = dictionary.getAt(key, id);
     if (status == Ozra::eOk) return entry.open(id, KxDb::kForWrite);
@@ -60,7 +61,8 @@ public:
 
     Ozra::ErrorStatus dxfInFields(KxDbDxfFiler* filer) override {
         assertWriteEnabled();
-        if (const auto status = KxDbImpObject::dxfInFields(filer); status != Ozra::eOk) return status;
+        if (const auto status = KxDbImpObject::dxfInFields(filer); status != Ozra::eOk)
+            return status;
         if (!filer->atSubclassData(kSubclass)) return Ozra::eOk;
 
         for (resbuf group; filer->nextGroup(group);) {
@@ -77,7 +79,8 @@ public:
     }
 
     Ozra::ErrorStatus dxfOutFields(KxDbDxfFiler* filer) const override {
-        if (const auto status = KxDbImpObject::dxfOutFields(filer); status != Ozra::eOk) return status;
+        if (const auto status = KxDbImpObject::dxfOutFields(filer); status != Ozra::eOk)
+            return status;
 
         filer->write(KxDb::kDxfSubclass, kSubclass);
         filer->writeUInt8(kSchemaGroup, m_schema);
@@ -117,7 +120,8 @@ bool kxdbReadDictionaryVar(KxDbDatabase* database, const char* name, std::string
 bool kxdbGetDictionaryVar(KxDbDatabase* database, const char* name, char*& value) {
     value = nullptr;
     std::string text;
-    return kxdbReadDictionaryVar(database, name, text) && newString(text.c_str(), value) == Ozra::eOk;
+    return kxdbReadDictionaryVar(database, name, text) &&
+           newString(text.c_str(), value) == Ozra::eOk;
 }
 
 Ozra::ErrorStatus kxdbStoreDictionaryVar(KxDbDatabase* database, const char* name,

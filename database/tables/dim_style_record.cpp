@@ -45,7 +45,9 @@ struct GroupStorer {
         return Ozra::eOk;
     }
 
-    Ozra::ErrorStatus operator()(TextField field) const { return setText(data, field, group.text()); }
+    Ozra::ErrorStatus operator()(TextField field) const {
+        return setText(data, field, group.text());
+    }
 };
 
 }  // namespace
@@ -159,16 +161,19 @@ bool KxDbImpDimStyleTableRecord::isNeededBy(const KxDbDatabase& drawing) const {
 // Filing ----------------------------------------------------------------------------------------
 
 Ozra::ErrorStatus KxDbImpDimStyleTableRecord::dwgInFields(KxDbDwgFiler* filer) {
-    if (const auto status = KxDbImpSymbolTableRecord::dwgInFields(filer); status != Ozra::eOk) return status;
+    if (const auto status = KxDbImpSymbolTableRecord::dwgInFields(filer); status != Ozra::eOk)
+        return status;
     m_defaultTextStyle.setNull();
     if (const auto status = data.dwgInFields(filer); status != Ozra::eOk) return status;
     return filer->read(isAnonymous);
 }
 
 Ozra::ErrorStatus KxDbImpDimStyleTableRecord::dwgOutFields(KxDbDwgFiler* filer) const {
-    if (const auto status = KxDbImpSymbolTableRecord::dwgOutFields(filer); status != Ozra::eOk) return status;
+    if (const auto status = KxDbImpSymbolTableRecord::dwgOutFields(filer); status != Ozra::eOk)
+        return status;
     const KxDbObjectId id = objectId();
-    if (const auto status = data.dwgOutFields(filer, database(), &id); status != Ozra::eOk) return status;
+    if (const auto status = data.dwgOutFields(filer, database(), &id); status != Ozra::eOk)
+        return status;
     return filer->write(isAnonymous);
 }
 
@@ -186,7 +191,8 @@ void KxDbImpDimStyleTableRecord::dxfInGroup(KxDbDxfFiler* filer, const resbuf& g
         m_pendingTextStyle = group.objectId();
     } else if (const KxDbDimVarField* field = kxdbDimVarFieldOfGroup(group.code)) {
         const auto status = std::visit(GroupStorer{changeData(), group}, field->member);
-        if (status != Ozra::eOk) filer->setError(status, kxdbString(KxDbTableMessage::kBadDimStyleText));
+        if (status != Ozra::eOk)
+            filer->setError(status, kxdbString(KxDbTableMessage::kBadDimStyleText));
     }
 }
 

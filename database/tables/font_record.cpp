@@ -24,13 +24,15 @@ void KxDbImpFontTableRecord::fileFields(Record& record, Transfer transfer) {
 }
 
 Ozra::ErrorStatus KxDbImpFontTableRecord::dwgInFields(KxDbDwgFiler* filer) {
-    if (const auto status = KxDbImpSymbolTableRecord::dwgInFields(filer); status != Ozra::eOk) return status;
+    if (const auto status = KxDbImpSymbolTableRecord::dwgInFields(filer); status != Ozra::eOk)
+        return status;
     fileFields(*this, [&](auto&... fields) { filer->read(fields...); });
     return filer->filerStatus();
 }
 
 Ozra::ErrorStatus KxDbImpFontTableRecord::dwgOutFields(KxDbDwgFiler* filer) const {
-    if (const auto status = KxDbImpSymbolTableRecord::dwgOutFields(filer); status != Ozra::eOk) return status;
+    if (const auto status = KxDbImpSymbolTableRecord::dwgOutFields(filer); status != Ozra::eOk)
+        return status;
     fileFields(*this, [&](const auto&... fields) { filer->write(fields...); });
     return filer->filerStatus();
 }

@@ -28,7 +28,9 @@ public:
     const std::vector<Entry>& all() const;
     size_t size() const { return all().size(); }
     std::vector<KxDbObjectId> liveIds() const;
-    bool holds(size_t position, KxDbObjectId id) const { return position < size() && all()[position].id == id; }
+    bool holds(size_t position, KxDbObjectId id) const {
+        return position < size() && all()[position].id == id;
+    }
 
     /// The position of an object's first entry, and of its first live one.
     std::optional<size_t> find(KxDbObjectId id) const;

@@ -1,11 +1,11 @@
 #include <unordered_set>
 
 #include "database/core/filers/base_dxf_in_filer.h"
+#include "database/core/filing_support.h"
 #include "database/include/database.h"
-#include "database/runtime/formatted_output.h"
 #include "database/include/dwg_filer.h"
 #include "database/include/dxf_filer.h"
-#include "database/core/filing_support.h"
+#include "database/runtime/formatted_output.h"
 #include "database/tables/group_impl.h"
 
 namespace {
@@ -29,13 +29,20 @@ struct DxfGroup {
     /// False for a group of another kind.
     bool take(const resbuf& group) {
         switch (group.code) {
-        case kDescriptionGroup: description = group.text(); return true;
-        case KxDb::kDxfFlags: flags = group.value.int16; return true;
-        case kSelectableGroup: selectable = group.value.int16; return true;
-        case kMemberGroup:
-            if (group.objectId()) members.push_back(group.objectId());
-            return true;
-        default: return false;
+            case kDescriptionGroup:
+                description = group.text();
+                return true;
+            case KxDb::kDxfFlags:
+                flags = group.value.int16;
+                return true;
+            case kSelectableGroup:
+                selectable = group.value.int16;
+                return true;
+            case kMemberGroup:
+                if (group.objectId()) members.push_back(group.objectId());
+                return true;
+            default:
+                return false;
         }
     }
 };
@@ -74,7 +81,8 @@ Ozra::ErrorStatus KxDbImpGroup::dwgInFields(KxDbDwgFiler* filer) {
     m_entries->assign(std::move(entries));
 
     // Release 13 does not file a group among its members' reactors.
-    if (filer->isOk() && filer->filerType() == KxDb::kFilerFile && kxdbFilerVersion(filer) == kDwgVersionR13) {
+    if (filer->isOk() && filer->filerType() == KxDb::kFilerFile &&
+        kxdbFilerVersion(filer) == kDwgVersionR13) {
         attachReactors(objectId());
     }
     if (filer->filerType() == KxDb::kFilerIdTranslate) m_flags |= kUnnamed | kSecondMark;
@@ -136,8 +144,10 @@ Ozra::ErrorStatus KxDbImpGroup::findFiledId(const KxDbDxfFiler& filer, KxDbObjec
     const auto* input = dynamic_cast<const BaseDxfInFiler*>(&filer);
     if (!input || !kxdbCurDwg() || kxdbFilerVersion(input) != kDwgVersionR13) return Ozra::eOk;
 
-    const Ozra::ErrorStatus status = kxdbCurDwg()->getKxDbObjectId(id, false, input->commonGroups().handle);
-    if (status != Ozra::eOk) kxdbPrintf("Group:%s: was not defined in GroupTable", m_description.c_str());
+    const Ozra::ErrorStatus status =
+        kxdbCurDwg()->getKxDbObjectId(id, false, input->commonGroups().handle);
+    if (status != Ozra::eOk)
+        kxdbPrintf("Group:%s: was not defined in GroupTable", m_description.c_str());
     return status;
 }
 

@@ -111,7 +111,8 @@ Ozra::ErrorStatus KxDbImpGroup::remove(Ids ids, std::optional<uint32_t> firstInd
 }
 
 void KxDbImpGroup::markRemoved(size_t position, bool removed) {
-    recordEntry(removed ? kUndoRemoveOne : kUndoRestoreOne, m_entries->all()[position].id, position);
+    recordEntry(removed ? kUndoRemoveOne : kUndoRestoreOne, m_entries->all()[position].id,
+                position);
     m_entries->setRemoved(position, removed);
 }
 
@@ -166,7 +167,8 @@ void KxDbImpGroup::clear() {
     m_entries->assign({});
 }
 
-Ozra::ErrorStatus KxDbImpGroup::changeMembers(const std::function<void(KxDbEntity&)>& change) const {
+Ozra::ErrorStatus KxDbImpGroup::changeMembers(
+    const std::function<void(KxDbEntity&)>& change) const {
     for (const KxDbObjectId id : m_entries->liveIds()) {
         if (!kxdbPeek(id)) continue;
 
@@ -187,7 +189,8 @@ Ozra::ErrorStatus KxDbImpGroup::subErase(bool erasing) {
 
 Ozra::ErrorStatus KxDbImpGroup::subClose() {
     // The ids of a fresh clone are still those of the original's members.
-    if (hasState(kNewObject) && !hasState(kIdsInFlux) && isReallyClosing()) attachReactors(objectId());
+    if (hasState(kNewObject) && !hasState(kIdsInFlux) && isReallyClosing())
+        attachReactors(objectId());
     return Ozra::eOk;
 }
 
@@ -203,7 +206,8 @@ void KxDbImpGroup::setReactor(KxDbObjectId memberId, bool attached) const {
     const KxDbOpened<> member = openMember(memberId);
     if (!member || !objectId()) return;
 
-    attached ? member->addPersistentReactor(objectId()) : member->removePersistentReactor(objectId());
+    attached ? member->addPersistentReactor(objectId())
+             : member->removePersistentReactor(objectId());
 }
 
 void KxDbImpGroup::setAllReactors(bool attached) const {

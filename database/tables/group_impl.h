@@ -81,7 +81,8 @@ public:
     void detachReactors() const;
 
     void toLegacyRecord(KxDbLegacyGroupRecord& record) const;
-    void fromLegacyRecord(const KxDbLegacyGroupRecord& record, KxDbLegacyGroupRecord::Change change);
+    void fromLegacyRecord(const KxDbLegacyGroupRecord& record,
+                          KxDbLegacyGroupRecord::Change change);
 
     Ozra::ErrorStatus subErase(bool erasing) override;
     Ozra::ErrorStatus subClose() override;
@@ -131,7 +132,8 @@ private:
     void recordEntry(UndoKind kind, KxDbObjectId id, size_t position);
     void recordIds(UndoKind kind, Ids ids, std::optional<size_t> place = {});
     void recordAllEntries();
-    void recordLegacyChange(const KxDbLegacyGroupRecord& record, KxDbLegacyGroupRecord::Change change);
+    void recordLegacyChange(const KxDbLegacyGroupRecord& record,
+                            KxDbLegacyGroupRecord::Change change);
     Ozra::ErrorStatus playBack(UndoKind kind, KxDbDwgFiler& filer);
     Ozra::ErrorStatus playBackEntry(UndoKind kind, KxDbDwgFiler& filer);
     Ozra::ErrorStatus playBackIds(UndoKind kind, KxDbDwgFiler& filer);

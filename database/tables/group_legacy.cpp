@@ -87,20 +87,29 @@ void KxDbImpGroup::fromLegacyRecord(const Record& record, Record::Change change)
 void KxDbImpGroup::recordLegacyChange(const Record& record, Record::Change change) {
     const int changedFlags = record.flags ^ m_flags;
     switch (change) {
-    case Record::kMembersAdded:
-        recordIds(kUndoRestoreSeveral, without(liveIdsOf(database(), record), m_entries->liveIds()));
-        break;
-    case Record::kMembersRemoved:
-        recordIds(kUndoRemoveSeveral, without(m_entries->liveIds(), liveIdsOf(database(), record)));
-        break;
-    case Record::kListReplaced: recordAllEntries(); break;
-    case Record::kDescriptionChanged: setDescription(record.description.c_str()); break;
-    case Record::kSelectableChanged: setSelectable(record.selectable); break;
-    case Record::kFlagsChanged:
-        for (const Flag flag : {kUnnamed, kSecondMark}) {
-            if (changedFlags & flag) setFlag(flag, record.flags & flag);
-        }
-        break;
-    default: break;
+        case Record::kMembersAdded:
+            recordIds(kUndoRestoreSeveral,
+                      without(liveIdsOf(database(), record), m_entries->liveIds()));
+            break;
+        case Record::kMembersRemoved:
+            recordIds(kUndoRemoveSeveral,
+                      without(m_entries->liveIds(), liveIdsOf(database(), record)));
+            break;
+        case Record::kListReplaced:
+            recordAllEntries();
+            break;
+        case Record::kDescriptionChanged:
+            setDescription(record.description.c_str());
+            break;
+        case Record::kSelectableChanged:
+            setSelectable(record.selectable);
+            break;
+        case Record::kFlagsChanged:
+            for (const Flag flag : {kUnnamed, kSecondMark}) {
+                if (changedFlags & flag) setFlag(flag, record.flags & flag);
+            }
+            break;
+        default:
+            break;
     }
 }

@@ -18,7 +18,8 @@ KxDbDwgFiler* KxDbImpGroup::beginUndo(UndoKind kind) {
 }
 
 void KxDbImpGroup::recordEntry(UndoKind kind, KxDbObjectId id, size_t position) {
-    if (KxDbDwgFiler* undo = beginUndo(kind)) undo->write(KxDbHardPointerId(id), uint32_t(position));
+    if (KxDbDwgFiler* undo = beginUndo(kind))
+        undo->write(KxDbHardPointerId(id), uint32_t(position));
 }
 
 void KxDbImpGroup::recordIds(UndoKind kind, Ids ids, std::optional<size_t> place) {
@@ -40,7 +41,8 @@ void KxDbImpGroup::recordAllEntries() {
 }
 
 Ozra::ErrorStatus KxDbImpGroup::applyPartialUndo(KxDbDwgFiler* filer, KxRxClass* recordClass) {
-    if (recordClass != KxDbGroup::desc()) return KxDbImpObject::applyPartialUndo(filer, recordClass);
+    if (recordClass != KxDbGroup::desc())
+        return KxDbImpObject::applyPartialUndo(filer, recordClass);
 
     kxdbRequire(kModule, playBack(UndoKind(filer->next<int16_t>()), *filer));
     return Ozra::eOk;
@@ -48,33 +50,49 @@ Ozra::ErrorStatus KxDbImpGroup::applyPartialUndo(KxDbDwgFiler* filer, KxRxClass*
 
 Ozra::ErrorStatus KxDbImpGroup::playBack(UndoKind kind, KxDbDwgFiler& filer) {
     switch (kind) {
-    case kUndoName: return setName(filer.next<std::string>().c_str());
-    case kUndoDescription: setDescription(filer.next<std::string>().c_str()); break;
-    case kUndoSelectable: setSelectable(filer.next<int16_t>()); break;
-    case kUndoUnnamed: setFlag(kUnnamed, filer.next<uint16_t>() != 0); break;
-    case kUndoSecondMark: setFlag(kSecondMark, filer.next<uint16_t>() != 0); break;
-    case kUndoReverse: reverse(); break;
-    case kUndoAllEntries: playBackAllEntries(filer); break;
-    case kUndoTransfer: {
-        const auto from = filer.next<uint32_t>();
-        const auto to = filer.next<uint32_t>();
-        return transfer(from, to, filer.next<uint32_t>());
-    }
-    case kUndoReplace: {
-        const auto current = filer.next<KxDbHardPointerId>();
-        return replace(current, filer.next<KxDbHardPointerId>());
-    }
-    case kUndoRestoreOne:
-    case kUndoRemoveOne:
-    case kUndoInsertOne:
-    case kUndoTakeOutOne: return playBackEntry(kind, filer);
-    case kUndoRestoreSeveral:
-    case kUndoRemoveSeveral:
-    case kUndoRestoreSeveralAt:
-    case kUndoRemoveSeveralAt:
-    case kUndoInsertSeveral:
-    case kUndoTakeOutSeveral: return playBackIds(kind, filer);
-    default: kxdbFatal(kModule);
+        case kUndoName:
+            return setName(filer.next<std::string>().c_str());
+        case kUndoDescription:
+            setDescription(filer.next<std::string>().c_str());
+            break;
+        case kUndoSelectable:
+            setSelectable(filer.next<int16_t>());
+            break;
+        case kUndoUnnamed:
+            setFlag(kUnnamed, filer.next<uint16_t>() != 0);
+            break;
+        case kUndoSecondMark:
+            setFlag(kSecondMark, filer.next<uint16_t>() != 0);
+            break;
+        case kUndoReverse:
+            reverse();
+            break;
+        case kUndoAllEntries:
+            playBackAllEntries(filer);
+            break;
+        case kUndoTransfer: {
+            const auto from = filer.next<uint32_t>();
+            const auto to = filer.next<uint32_t>();
+            return transfer(from, to, filer.next<uint32_t>());
+        }
+        case kUndoReplace: {
+            const auto current = filer.next<KxDbHardPointerId>();
+            return replace(current, filer.next<KxDbHardPointerId>());
+        }
+        case kUndoRestoreOne:
+        case kUndoRemoveOne:
+        case kUndoInsertOne:
+        case kUndoTakeOutOne:
+            return playBackEntry(kind, filer);
+        case kUndoRestoreSeveral:
+        case kUndoRemoveSeveral:
+        case kUndoRestoreSeveralAt:
+        case kUndoRemoveSeveralAt:
+        case kUndoInsertSeveral:
+        case kUndoTakeOutSeveral:
+            return playBackIds(kind, filer);
+        default:
+            kxdbFatal(kModule);
     }
     return Ozra::eOk;
 }

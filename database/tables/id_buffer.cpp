@@ -132,7 +132,8 @@ Ozra::ErrorStatus KxDbImpIdBuffer::dwgOutFields(KxDbDwgFiler* filer) const {
     if (const auto status = KxDbImpObject::dwgOutFields(filer); status != Ozra::eOk) return status;
 
     filer->write(kFiledVersion, numIds());
-    for (int i = 0; i < numIds(); ++i) filer->writeSoftPointer(id(i).isErased() ? KxDbObjectId() : id(i));
+    for (int i = 0; i < numIds(); ++i)
+        filer->writeSoftPointer(id(i).isErased() ? KxDbObjectId() : id(i));
     return filer->filerStatus();
 }
 

@@ -179,7 +179,8 @@ bool KxDbImpLayerTableRecord::isNeededBy(const KxDbDatabase& drawing) const {
 // Filing ----------------------------------------------------------------------------------------
 
 Ozra::ErrorStatus KxDbImpLayerTableRecord::dwgInFields(KxDbDwgFiler* filer) {
-    if (const auto status = KxDbImpSymbolTableRecord::dwgInFields(filer); status != Ozra::eOk) return status;
+    if (const auto status = KxDbImpSymbolTableRecord::dwgInFields(filer); status != Ozra::eOk)
+        return status;
 
     const bool wasFrozen = isFrozen;
     filer->read(isFrozen, isOff, isFrozenInNewViewports, isLocked, color);
@@ -190,14 +191,16 @@ Ozra::ErrorStatus KxDbImpLayerTableRecord::dwgInFields(KxDbDwgFiler* filer) {
     filer->readHardPointer(linetypeId);
 
     if (filer->filerType() == KxDb::kFilerUndo && isInCurrentDrawing()) {
-        const auto toggle = isFrozen ? KxDbLegacyState::kLayerFrozen : KxDbLegacyState::kLayerThawed;
+        const auto toggle =
+            isFrozen ? KxDbLegacyState::kLayerFrozen : KxDbLegacyState::kLayerThawed;
         kxdbLegacy().layerChange = isFrozen == wasFrozen ? KxDbLegacyState::kLayerChanged : toggle;
     }
     return filer->filerStatus();
 }
 
 Ozra::ErrorStatus KxDbImpLayerTableRecord::dwgOutFields(KxDbDwgFiler* filer) const {
-    if (const auto status = KxDbImpSymbolTableRecord::dwgOutFields(filer); status != Ozra::eOk) return status;
+    if (const auto status = KxDbImpSymbolTableRecord::dwgOutFields(filer); status != Ozra::eOk)
+        return status;
 
     filer->write(isFrozen, isOff, isFrozenInNewViewports, isLocked, color);
     if (filer->filerType() == KxDb::kFilerAddress) filer->write(m_pendingLinetypeName.value_or(""));
@@ -211,27 +214,28 @@ Ozra::ErrorStatus KxDbImpLayerTableRecord::dxfInFields(KxDbDxfFiler* filer) {
 
 void KxDbImpLayerTableRecord::dxfInGroup(KxDbDxfFiler* filer, const resbuf& group) {
     switch (group.code) {
-    case KxDb::kDxfName:
-        dxfInName(filer, group.text(), true, KxDbTableMessage::kBadLayerName);
-        break;
-    case KxDb::kDxfLinetypeName:
-        m_pendingLinetypeName = kxdbUpperCaseName(group.text());
-        linetypeId.setNull();
-        break;
-    case KxDb::kDxfColor:
-        if (setSignedColorIndex(group.value.int16) == Ozra::eOk) break;
-        filer->setError(Ozra::eBadDxfColor, kxdbString(KxDbTableMessage::kBadLayerColor),
-                        group.value.int16);
-        break;
-    case KxDb::kDxfFlags:
-        dxfInLastingXrefFlags(filer, group.value.int16, KxDbTableMessage::kBadLayerFlags);
-        setLayerFlags(group.value.int16);
-        break;
+        case KxDb::kDxfName:
+            dxfInName(filer, group.text(), true, KxDbTableMessage::kBadLayerName);
+            break;
+        case KxDb::kDxfLinetypeName:
+            m_pendingLinetypeName = kxdbUpperCaseName(group.text());
+            linetypeId.setNull();
+            break;
+        case KxDb::kDxfColor:
+            if (setSignedColorIndex(group.value.int16) == Ozra::eOk) break;
+            filer->setError(Ozra::eBadDxfColor, kxdbString(KxDbTableMessage::kBadLayerColor),
+                            group.value.int16);
+            break;
+        case KxDb::kDxfFlags:
+            dxfInLastingXrefFlags(filer, group.value.int16, KxDbTableMessage::kBadLayerFlags);
+            setLayerFlags(group.value.int16);
+            break;
     }
 }
 
 Ozra::ErrorStatus KxDbImpLayerTableRecord::dxfOutFields(KxDbDxfFiler* filer) const {
-    if (const auto status = dxfOutHead(filer, kClassName, layerFlags()); status != Ozra::eOk) return status;
+    if (const auto status = dxfOutHead(filer, kClassName, layerFlags()); status != Ozra::eOk)
+        return status;
 
     filer->write(KxDb::kDxfColor, signedColorIndex());
     filer->write(KxDb::kDxfLinetypeName, kxdbCutForDxf(linetypeNameForDxf(filer)));

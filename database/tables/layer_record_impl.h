@@ -10,7 +10,11 @@ public:
     static constexpr uint16_t kDefaultColorIndex = 7;
 
     /// The bits of DXF group 70, and of a release-12 entry.
-    enum LayerFlag : int { kFrozenFlag = 0x01, kFrozenInNewViewportsFlag = 0x02, kLockedFlag = 0x04 };
+    enum LayerFlag : int {
+        kFrozenFlag = 0x01,
+        kFrozenInNewViewportsFlag = 0x02,
+        kLockedFlag = 0x04
+    };
 
     bool isFrozen = false;
     bool isOff = false;

@@ -239,7 +239,8 @@ bool KxDbImpLinetypeTableRecord::isNeededBy(const KxDbDatabase& drawing) const {
 // Drawing files ---------------------------------------------------------------------------------
 
 Ozra::ErrorStatus KxDbImpLinetypeTableRecord::dwgInFields(KxDbDwgFiler* filer) {
-    if (const auto status = KxDbImpSymbolTableRecord::dwgInFields(filer); status != Ozra::eOk) return status;
+    if (const auto status = KxDbImpSymbolTableRecord::dwgInFields(filer); status != Ozra::eOk)
+        return status;
 
     filer->read(description, patternLength);
     isScaledToFit = filer->next<uint8_t>() == kScaledAlignment;
@@ -273,7 +274,8 @@ void KxDbImpLinetypeTableRecord::dwgInTexts(KxDbDwgFiler* filer) {
 }
 
 Ozra::ErrorStatus KxDbImpLinetypeTableRecord::dwgOutFields(KxDbDwgFiler* filer) const {
-    if (const auto status = KxDbImpSymbolTableRecord::dwgOutFields(filer); status != Ozra::eOk) return status;
+    if (const auto status = KxDbImpSymbolTableRecord::dwgOutFields(filer); status != Ozra::eOk)
+        return status;
 
     filer->write(description, patternLength, static_cast<uint8_t>(alignment()),
                  static_cast<int8_t>(numDashes()));
@@ -305,22 +307,30 @@ Ozra::ErrorStatus KxDbImpLinetypeTableRecord::dxfInFields(KxDbDxfFiler* filer) {
 void KxDbImpLinetypeTableRecord::dxfInGroup(KxDbDxfFiler* filer, const resbuf& group,
                                             int& announced) {
     switch (group.code) {
-    case KxDb::kDxfName:
-        dxfInName(filer, group.text(), true, KxDbTableMessage::kBadLinetypeName, {""});
-        break;
-    case KxDb::kDxfFlags:
-        dxfInLastingXrefFlags(filer, group.value.int16, KxDbTableMessage::kBadLinetypeFlags);
-        break;
-    case kDescription: description = group.text(); break;
-    case kPatternLength: patternLength = group.value.real; break;
-    case kAlignment: isScaledToFit = group.value.int16 == kScaledAlignment; break;
-    case kDashLength: dxfInNextDash(filer, group.value.real, announced); break;
-    case kDashCount:
-        announced = group.value.int16;
-        dashes.clear();
-        if (announced >= 0 && announced <= kMaxLegacyDashes) break;
-        filer->setError(Ozra::eExcessiveItemCount, kxdbString(KxDbTableMessage::kBadDashCount));
-        break;
+        case KxDb::kDxfName:
+            dxfInName(filer, group.text(), true, KxDbTableMessage::kBadLinetypeName, {""});
+            break;
+        case KxDb::kDxfFlags:
+            dxfInLastingXrefFlags(filer, group.value.int16, KxDbTableMessage::kBadLinetypeFlags);
+            break;
+        case kDescription:
+            description = group.text();
+            break;
+        case kPatternLength:
+            patternLength = group.value.real;
+            break;
+        case kAlignment:
+            isScaledToFit = group.value.int16 == kScaledAlignment;
+            break;
+        case kDashLength:
+            dxfInNextDash(filer, group.value.real, announced);
+            break;
+        case kDashCount:
+            announced = group.value.int16;
+            dashes.clear();
+            if (announced >= 0 && announced <= kMaxLegacyDashes) break;
+            filer->setError(Ozra::eExcessiveItemCount, kxdbString(KxDbTableMessage::kBadDashCount));
+            break;
     }
 }
 
@@ -328,7 +338,8 @@ void KxDbImpLinetypeTableRecord::dxfInNextDash(KxDbDxfFiler* filer, double lengt
     if (announced == kNotAnnounced) {
         filer->setError(kxdbString(KxDbTableMessage::kDashBeforeCount));
     } else if (numDashes() == announced) {
-        filer->setError(Ozra::eTooManyLineTypeElements, kxdbString(KxDbTableMessage::kTooManyDashes));
+        filer->setError(Ozra::eTooManyLineTypeElements,
+                        kxdbString(KxDbTableMessage::kTooManyDashes));
     } else {
         dashes.emplace_back().length = length;
         dxfInDashFlags(filer, dashes.back());

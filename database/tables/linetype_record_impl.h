@@ -7,7 +7,12 @@
 
 /// One element of a linetype's pattern.
 struct KxDbLinetypeDash {
-    enum Flag : int16_t { kUcsOriented = 0x01, kHasText = 0x02, kHasShape = 0x04, kAllFlags = 0x07 };
+    enum Flag : int16_t {
+        kUcsOriented = 0x01,
+        kHasText = 0x02,
+        kHasShape = 0x04,
+        kAllFlags = 0x07
+    };
 
     bool has(int bits) const { return (flags & bits) != 0; }
     void set(int bits, bool on) { flags = static_cast<int16_t>(on ? flags | bits : flags & ~bits); }

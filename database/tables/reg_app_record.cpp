@@ -19,7 +19,8 @@ void KxDbRegAppTableRecord::setExcludeFromSaveAsR12(bool exclude) {
 }
 
 void KxDbImpRegAppTableRecord::setExcludeFromSaveAsR12(bool exclude) {
-    m_flags = static_cast<uint8_t>(exclude ? m_flags | kExcludeFromR12 : m_flags & ~kExcludeFromR12);
+    m_flags =
+        static_cast<uint8_t>(exclude ? m_flags | kExcludeFromR12 : m_flags & ~kExcludeFromR12);
     if (stub()) stub()->clear(KxDbStub::kFileState);
 }
 
@@ -39,11 +40,15 @@ Ozra::ErrorStatus KxDbImpRegAppTableRecord::dxfInFields(KxDbDxfFiler* filer) {
 
 void KxDbImpRegAppTableRecord::dxfInGroup(KxDbDxfFiler* filer, const resbuf& group) {
     switch (group.code) {
-    case KxDb::kDxfName:
-        dxfInName(filer, group.text(), false, KxDbTableMessage::kBadApplicationName);
-        break;
-    case KxDb::kDxfFlags: dxfInXrefFlags(group.value.int16); break;
-    case kOwnFlagsGroup: m_flags = static_cast<uint8_t>(group.value.int16); break;
+        case KxDb::kDxfName:
+            dxfInName(filer, group.text(), false, KxDbTableMessage::kBadApplicationName);
+            break;
+        case KxDb::kDxfFlags:
+            dxfInXrefFlags(group.value.int16);
+            break;
+        case kOwnFlagsGroup:
+            m_flags = static_cast<uint8_t>(group.value.int16);
+            break;
     }
 }
 

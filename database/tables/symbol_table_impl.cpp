@@ -23,8 +23,8 @@ struct KindFacts {
 
 KindFacts factsOf(KxDbImpSymbolTable::Kind kind) {
     static constexpr KindFacts kFromKindOne[] = {
-        {"BLOCK_RECORD", 260}, {"LAYER", 256}, {"STYLE", 1392}, {"FONT", 144},
-        {"LTYPE", 1448},       {"VIEW", 384},  {"UCS", 328},    {"VPORT", 472},
+        {"BLOCK_RECORD", 260}, {"LAYER", 256},     {"STYLE", 1392}, {"FONT", 144},
+        {"LTYPE", 1448},       {"VIEW", 384},      {"UCS", 328},    {"VPORT", 472},
         {"APPID", 252},        {"DIMSTYLE", 1456}, {"VX", 260},
     };
     return kind == KxDbImpSymbolTable::kNoKind ? KindFacts{nullptr, 0} : kFromKindOne[kind - 1];
@@ -119,7 +119,8 @@ Ozra::ErrorStatus KxDbImpSymbolTable::getIdByName(const char* name, KxDbObjectId
     }
 
     std::vector<int> scratch;
-    const auto positions = byStoredName ? nameIndex().search(key) : positionsReporting(key, scratch);
+    const auto positions =
+        byStoredName ? nameIndex().search(key) : positionsReporting(key, scratch);
     for (const int position : positions) {
         if (!getErased && m_records[position].isErased()) continue;
         id = m_records[position];
@@ -150,8 +151,8 @@ int KxDbImpSymbolTable::mapFilePosition(int position) const {
     return m_filePositions[position];
 }
 
-std::unique_ptr<KxDbImpSymbolTableIterator> KxDbImpSymbolTable::newIterator(bool atBeginning,
-                                                                            bool skipDeleted) const {
+std::unique_ptr<KxDbImpSymbolTableIterator> KxDbImpSymbolTable::newIterator(
+    bool atBeginning, bool skipDeleted) const {
     auto walk = std::make_unique<KxDbImpSymbolTableIterator>(*this);
     walk->start(atBeginning, skipDeleted);
     return walk;
@@ -160,7 +161,8 @@ std::unique_ptr<KxDbImpSymbolTableIterator> KxDbImpSymbolTable::newIterator(bool
 // Opening ---------------------------------------------------------------------------------------
 
 Ozra::ErrorStatus KxDbImpSymbolTable::openId(KxDbObjectId id, KxDb::OpenMode mode,
-                                             KxDbSymbolTableRecord*& record, bool openErased) const {
+                                             KxDbSymbolTableRecord*& record,
+                                             bool openErased) const {
     KxDbObject* opened = nullptr;
     const auto status = kxdbOpenObjectOfClass(opened, m_recordClass, id, mode, openErased);
     record = static_cast<KxDbSymbolTableRecord*>(opened);
@@ -168,7 +170,8 @@ Ozra::ErrorStatus KxDbImpSymbolTable::openId(KxDbObjectId id, KxDb::OpenMode mod
 }
 
 Ozra::ErrorStatus KxDbImpSymbolTable::openAt(int index, KxDb::OpenMode mode,
-                                             KxDbSymbolTableRecord*& record, bool openErased) const {
+                                             KxDbSymbolTableRecord*& record,
+                                             bool openErased) const {
     record = nullptr;
     KxDbObjectId id;
     const auto status = getIdAt(index, id);
@@ -251,7 +254,8 @@ bool KxDbImpSymbolTable::isNameTaken(const KxDbSymbolTableRecord& record, int in
 Ozra::ErrorStatus KxDbImpSymbolTable::adopt(KxDbSymbolTableRecord* record, int index) {
     if (!database()) return Ozra::eNoDatabase;
     if (!record->objectId()) {
-        if (const auto status = database()->addKxDbObject(record); status != Ozra::eOk) return status;
+        if (const auto status = database()->addKxDbObject(record); status != Ozra::eOk)
+            return status;
     }
     record->setOwnerId(objectId());
     record->imp()->setTableIndex(index);
@@ -280,7 +284,8 @@ void KxDbImpSymbolTable::recordListChange(int index) {
 }
 
 Ozra::ErrorStatus KxDbImpSymbolTable::applyPartialUndo(KxDbDwgFiler* filer, KxRxClass* undoClass) {
-    if (undoClass != KxDbSymbolTable::desc()) return KxDbImpObject::applyPartialUndo(filer, undoClass);
+    if (undoClass != KxDbSymbolTable::desc())
+        return KxDbImpObject::applyPartialUndo(filer, undoClass);
     if (filer->next<int16_t>() != kUndoListChange) return Ozra::eOk;
 
     const auto newCount = filer->next<int32_t>();
@@ -321,7 +326,8 @@ Ozra::ErrorStatus KxDbImpSymbolTable::subErase(bool /*erasing*/) {
 Ozra::ErrorStatus KxDbImpSymbolTable::postReadRecords() {
     for (const auto walk = newIterator(); !walk->done(); walk->step()) {
         KxDbOpened<KxDbSymbolTableRecord> record;
-        record.openWith([&](auto*& found) { return walk->getRecord(found, KxDb::kForWrite, true); });
+        record.openWith(
+            [&](auto*& found) { return walk->getRecord(found, KxDb::kForWrite, true); });
         if (!record) return record.status();
         if (const auto status = record->imp()->postRead(); status != Ozra::eOk) return status;
     }
@@ -394,8 +400,9 @@ Ozra::ErrorStatus KxDbImpSymbolTable::dxfInFields(KxDbDxfFiler* filer) {
     const std::string ownName = dxfTableName() ? dxfTableName() : "";
     for (resbuf group; filer->nextGroup(group);) {
         if (group.code != KxDb::kDxfName || group.text() == ownName) continue;
-        filer->setError(Ozra::eInvalidSymbolTableName, kxdbString(KxDbTableMessage::kWrongTableName),
-                        group.text(), ownName.c_str());
+        filer->setError(Ozra::eInvalidSymbolTableName,
+                        kxdbString(KxDbTableMessage::kWrongTableName), group.text(),
+                        ownName.c_str());
         break;
     }
     return filer->filerStatus();
@@ -404,6 +411,7 @@ Ozra::ErrorStatus KxDbImpSymbolTable::dxfInFields(KxDbDxfFiler* filer) {
 Ozra::ErrorStatus KxDbImpSymbolTable::dxfOutFields(KxDbDxfFiler* filer) const {
     if (const auto status = KxDbImpObject::dxfOutFields(filer); status != Ozra::eOk) return status;
     filer->write(KxDb::kDxfSubclass, kClassName);
-    filer->write(KxDb::kDxfInt16, std::min<int32_t>(count(), INT16_MAX));  // only a hint for readers
+    filer->write(KxDb::kDxfInt16,
+                 std::min<int32_t>(count(), INT16_MAX));  // only a hint for readers
     return filer->filerStatus();
 }

@@ -108,7 +108,8 @@ protected:
     /// Whether adding the record has to check that its name is free.
     virtual bool needsUniqueName(const KxDbSymbolTableRecord& /*record*/) const { return true; }
     /// The positions whose records report that name, in ascending order. They may lie in `scratch`.
-    virtual std::span<const int> positionsReporting(const std::string& name, std::vector<int>& scratch) const;
+    virtual std::span<const int> positionsReporting(const std::string& name,
+                                                    std::vector<int>& scratch) const;
     /// Whether a record that depends on an external reference is saved with the drawing.
     virtual bool savesDependent(const KxDbSymbolTableRecord& /*record*/) const { return false; }
     /// The records that cloning and purging must keep although nothing may refer to them.

@@ -62,8 +62,8 @@ Ozra::ErrorStatus KxDbImpSymbolTableIterator::seek(const KxDbSymbolTableRecord* 
 
     const auto special = m_table.specialRecords();
     const auto found = std::ranges::find(special, index, &KxDbImpSymbolTable::SpecialRecord::index);
-    m_ordinal = found != special.end() ? static_cast<int>(found - special.begin())
-                                       : index + specialCount();
+    m_ordinal =
+        found != special.end() ? static_cast<int>(found - special.begin()) : index + specialCount();
     return Ozra::eOk;
 }
 

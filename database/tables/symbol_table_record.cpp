@@ -121,7 +121,8 @@ Ozra::ErrorStatus KxDbImpSymbolTableRecord::setXrefBlockId(KxDbObjectId id) {
 }
 
 int KxDbImpSymbolTableRecord::xrefFlags() const {
-    return (m_isDependent ? kDependentFlag : 0) | (m_xrefState == kXrefResolved ? kResolvedFlag : 0);
+    return (m_isDependent ? kDependentFlag : 0) |
+           (m_xrefState == kXrefResolved ? kResolvedFlag : 0);
 }
 
 void KxDbImpSymbolTableRecord::setXrefFlags(int flags) {
@@ -234,7 +235,8 @@ void KxDbImpSymbolTableRecord::dxfInName(KxDbDxfFiler* filer, const char* text, 
     }
 }
 
-void KxDbImpSymbolTableRecord::dxfInLastingXrefFlags(KxDbDxfFiler* filer, int flags, int messageId) {
+void KxDbImpSymbolTableRecord::dxfInLastingXrefFlags(KxDbDxfFiler* filer, int flags,
+                                                     int messageId) {
     if (filer->filerType() == KxDb::kFilerResBuf && m_isDependent && !(flags & kDependentFlag)) {
         filer->setError(Ozra::eInvalidSymTableFlag, kxdbString(messageId));
     } else {

@@ -121,7 +121,8 @@ protected:
     /// and requires the name and the flags among them. When all that went well, `checkWhole` runs.
     /// Both report a failure through the filer.
     Ozra::ErrorStatus dxfInGroups(KxDbDxfFiler* filer, const char* className,
-                     const GroupReader& readGroup, const std::function<void()>& checkWhole = {});
+                                  const GroupReader& readGroup,
+                                  const std::function<void()>& checkWhole = {});
     /// Stores the name of a group 2, or fails the filer with the message.
     void dxfInName(KxDbDxfFiler* filer, const char* text, bool allowBar, int messageId,
                    std::initializer_list<const char*> alsoAllowed = {});

@@ -59,13 +59,15 @@ Ozra::ErrorStatus KxDbImpTableWithSpecialRecords::setSpecialRecord(int index, Kx
 }
 
 Ozra::ErrorStatus KxDbImpTableWithSpecialRecords::dwgInFields(KxDbDwgFiler* filer) {
-    if (const auto status = KxDbImpSymbolTable::dwgInFields(filer); status != Ozra::eOk) return status;
+    if (const auto status = KxDbImpSymbolTable::dwgInFields(filer); status != Ozra::eOk)
+        return status;
     for (SpecialRecord& special : m_special) filer->readHardOwner(special.id);
     return filer->filerStatus();
 }
 
 Ozra::ErrorStatus KxDbImpTableWithSpecialRecords::dwgOutFields(KxDbDwgFiler* filer) const {
-    if (const auto status = KxDbImpSymbolTable::dwgOutFields(filer); status != Ozra::eOk) return status;
+    if (const auto status = KxDbImpSymbolTable::dwgOutFields(filer); status != Ozra::eOk)
+        return status;
     for (const SpecialRecord& special : m_special) filer->writeHardOwner(special.id);
     return filer->filerStatus();
 }
@@ -165,12 +167,14 @@ Ozra::ErrorStatus KxDbImpLinetypeTable::addAt(int index, KxDbObjectId& id,
     if (status != Ozra::eOk) return status;
 
     switch (index) {
-    case KxDb::kByLayerLinetypeIndex:
-        return databaseImp()->setStandardLinetypeId(KxDbImpDatabase::kByLayerSlot, id);
-    case KxDb::kByBlockLinetypeIndex:
-        return databaseImp()->setStandardLinetypeId(KxDbImpDatabase::kByBlockSlot, id);
-    case 0: return databaseImp()->setStandardLinetypeId(KxDbImpDatabase::kContinuousSlot, id);
-    default: return Ozra::eOk;
+        case KxDb::kByLayerLinetypeIndex:
+            return databaseImp()->setStandardLinetypeId(KxDbImpDatabase::kByLayerSlot, id);
+        case KxDb::kByBlockLinetypeIndex:
+            return databaseImp()->setStandardLinetypeId(KxDbImpDatabase::kByBlockSlot, id);
+        case 0:
+            return databaseImp()->setStandardLinetypeId(KxDbImpDatabase::kContinuousSlot, id);
+        default:
+            return Ozra::eOk;
     }
 }
 
@@ -254,7 +258,8 @@ std::vector<KxDbObjectId> KxDbImpViewportTable::standardRecords() const {
 
 // The others ------------------------------------------------------------------------------------
 
-KxDbImpFontTable::KxDbImpFontTable() : KxDbImpSymbolTable(kFontTable, KxDbFontTableRecord::desc()) {}
+KxDbImpFontTable::KxDbImpFontTable()
+    : KxDbImpSymbolTable(kFontTable, KxDbFontTableRecord::desc()) {}
 
 KxDbImpUCSTable::KxDbImpUCSTable() : KxDbImpSymbolTable(kUcsTable, KxDbUCSTableRecord::desc()) {}
 

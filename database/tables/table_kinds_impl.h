@@ -42,7 +42,8 @@ public:
 
 private:
     bool needsUniqueName(const KxDbSymbolTableRecord& record) const override;
-    std::span<const int> positionsReporting(const std::string& name, std::vector<int>& scratch) const override;
+    std::span<const int> positionsReporting(const std::string& name,
+                                            std::vector<int>& scratch) const override;
     bool savesDependent(const KxDbSymbolTableRecord& record) const override;
 };
 

@@ -249,7 +249,8 @@ Ozra::ErrorStatus KxDbImpTextStyleTableRecord::subClose() {
 // Drawing files ---------------------------------------------------------------------------------
 
 Ozra::ErrorStatus KxDbImpTextStyleTableRecord::dwgInFields(KxDbDwgFiler* filer) {
-    if (const auto status = KxDbImpSymbolTableRecord::dwgInFields(filer); status != Ozra::eOk) return status;
+    if (const auto status = KxDbImpSymbolTableRecord::dwgInFields(filer); status != Ozra::eOk)
+        return status;
 
     filer->read(isShapeFile, isVertical, textSize, xScale, obliquingAngle, flagBits, priorSize,
                 fileName, bigFontFileName);
@@ -271,7 +272,8 @@ void KxDbImpTextStyleTableRecord::dwgInDependencies(KxDbDwgFiler* filer) {
 }
 
 Ozra::ErrorStatus KxDbImpTextStyleTableRecord::dwgOutFields(KxDbDwgFiler* filer) const {
-    if (const auto status = KxDbImpSymbolTableRecord::dwgOutFields(filer); status != Ozra::eOk) return status;
+    if (const auto status = KxDbImpSymbolTableRecord::dwgOutFields(filer); status != Ozra::eOk)
+        return status;
     if (filer->filerType() == KxDb::kFilerPurge) {
         dwgOutLoadedFonts(filer);
         return filer->filerStatus();
@@ -325,18 +327,34 @@ Ozra::ErrorStatus KxDbImpTextStyleTableRecord::dxfInFields(KxDbDxfFiler* filer) 
 
 void KxDbImpTextStyleTableRecord::dxfInGroup(const resbuf& group) {
     switch (group.code) {
-    case KxDb::kDxfName: storeName(kxdbUpperCaseName(group.text())); break;
-    case kFileName: fileName = group.text(); break;
-    case kBigFontFileName: bigFontFileName = group.text(); break;
-    case kTextSize: textSize = group.value.real; break;
-    case kXScale: xScale = group.value.real; break;
-    case kPriorSize: priorSize = group.value.real; break;
-    case kObliquingAngle: obliquingAngle = kxdbNormalizeAngle(group.value.real); break;
-    case kFlagBits: flagBits = static_cast<uint8_t>(group.value.int16); break;
-    case KxDb::kDxfFlags:
-        dxfInXrefFlags(group.value.int16);
-        setStyleFlags(group.value.int16);
-        break;
+        case KxDb::kDxfName:
+            storeName(kxdbUpperCaseName(group.text()));
+            break;
+        case kFileName:
+            fileName = group.text();
+            break;
+        case kBigFontFileName:
+            bigFontFileName = group.text();
+            break;
+        case kTextSize:
+            textSize = group.value.real;
+            break;
+        case kXScale:
+            xScale = group.value.real;
+            break;
+        case kPriorSize:
+            priorSize = group.value.real;
+            break;
+        case kObliquingAngle:
+            obliquingAngle = kxdbNormalizeAngle(group.value.real);
+            break;
+        case kFlagBits:
+            flagBits = static_cast<uint8_t>(group.value.int16);
+            break;
+        case KxDb::kDxfFlags:
+            dxfInXrefFlags(group.value.int16);
+            setStyleFlags(group.value.int16);
+            break;
     }
 }
 

@@ -44,11 +44,21 @@ Ozra::ErrorStatus KxDbImpUCSTableRecord::dxfInFields(KxDbDxfFiler* filer) {
 
 void KxDbImpUCSTableRecord::dxfInGroup(KxDbDxfFiler* filer, const resbuf& group) {
     switch (group.code) {
-    case KxDb::kDxfName: dxfInName(filer, group.text(), false, KxDbTableMessage::kBadUcsName); break;
-    case KxDb::kDxfFlags: dxfInXrefFlags(group.value.int16); break;
-    case kOrigin: origin = group.point3d(); break;
-    case kXAxis: xAxis = group.vector3d(); break;
-    case kYAxis: yAxis = group.vector3d(); break;
+        case KxDb::kDxfName:
+            dxfInName(filer, group.text(), false, KxDbTableMessage::kBadUcsName);
+            break;
+        case KxDb::kDxfFlags:
+            dxfInXrefFlags(group.value.int16);
+            break;
+        case kOrigin:
+            origin = group.point3d();
+            break;
+        case kXAxis:
+            xAxis = group.vector3d();
+            break;
+        case kYAxis:
+            yAxis = group.vector3d();
+            break;
     }
 }
 

@@ -29,14 +29,15 @@ KxGeVector3d usableDirection(KxGeVector3d direction) {
 
 }  // namespace
 
-KXDB_DEFINE_RECORD(KxDbViewTableRecord, KxDbImpViewTableRecord, KxDbAbstractViewTableRecord, "VIEW");
+KXDB_DEFINE_RECORD(KxDbViewTableRecord, KxDbImpViewTableRecord, KxDbAbstractViewTableRecord,
+                   "VIEW");
 
 KXDB_DEFINE_FIELD(KxDbViewTableRecord, bool, isPaperspaceView, setIsPaperspaceView)
 
 bool KxDbImpViewTableRecord::isPlainPlanView() const {
-    return viewDirection.isEqualTo(KxGeVector3d::kZAxis) && target.isEqualTo(KxGePoint3d::kOrigin) &&
-           viewTwist == 0 && lensLength == kDefaultLensLength && frontClipDistance == 0 &&
-           backClipDistance == 0;
+    return viewDirection.isEqualTo(KxGeVector3d::kZAxis) &&
+           target.isEqualTo(KxGePoint3d::kOrigin) && viewTwist == 0 &&
+           lensLength == kDefaultLensLength && frontClipDistance == 0 && backClipDistance == 0;
 }
 
 Ozra::ErrorStatus KxDbImpViewTableRecord::subClose() {
@@ -62,25 +63,38 @@ Ozra::ErrorStatus KxDbImpViewTableRecord::dxfInFields(KxDbDxfFiler* filer) {
 
 void KxDbImpViewTableRecord::dxfInGroup(KxDbDxfFiler* filer, const resbuf& group) {
     switch (group.code) {
-    case KxDb::kDxfName: dxfInName(filer, group.text(), false, KxDbTableMessage::kBadViewName); break;
-    case KxDb::kDxfFlags:
-        dxfInXrefFlags(group.value.int16);
-        isPaperspaceView = (group.value.int16 & kPaperspaceFlag) != 0;
-        break;
-    case kCenter: centerPoint = group.point2d(); break;
-    case kDirection: viewDirection = usableDirection(group.vector3d()); break;
-    case kTarget: target = group.point3d(); break;
-    case kHeight:
-        height = group.value.real;
-        if (height < 0) filer->setError("Bad height:%f", height);
-        break;
-    case kWidth:
-        width = group.value.real;
-        if (width < 0) filer->setError("Bad width:%f", width);
-        break;
-    case kTwist: viewTwist = kxdbNormalizeAngle(group.value.real); break;
-    case kViewMode: setViewMode(group.value.int16); break;
-    default: dxfInLensGroup(filer, group);
+        case KxDb::kDxfName:
+            dxfInName(filer, group.text(), false, KxDbTableMessage::kBadViewName);
+            break;
+        case KxDb::kDxfFlags:
+            dxfInXrefFlags(group.value.int16);
+            isPaperspaceView = (group.value.int16 & kPaperspaceFlag) != 0;
+            break;
+        case kCenter:
+            centerPoint = group.point2d();
+            break;
+        case kDirection:
+            viewDirection = usableDirection(group.vector3d());
+            break;
+        case kTarget:
+            target = group.point3d();
+            break;
+        case kHeight:
+            height = group.value.real;
+            if (height < 0) filer->setError("Bad height:%f", height);
+            break;
+        case kWidth:
+            width = group.value.real;
+            if (width < 0) filer->setError("Bad width:%f", width);
+            break;
+        case kTwist:
+            viewTwist = kxdbNormalizeAngle(group.value.real);
+            break;
+        case kViewMode:
+            setViewMode(group.value.int16);
+            break;
+        default:
+            dxfInLensGroup(filer, group);
     }
 }
 

@@ -72,13 +72,16 @@ void KxDbImpViewportTableRecord::fileFields(Record& record, Transfer transfer) {
 }
 
 Ozra::ErrorStatus KxDbImpViewportTableRecord::dwgInFields(KxDbDwgFiler* filer) {
-    if (const auto status = KxDbImpAbstractViewTableRecord::dwgInFields(filer); status != Ozra::eOk) return status;
+    if (const auto status = KxDbImpAbstractViewTableRecord::dwgInFields(filer); status != Ozra::eOk)
+        return status;
     fileFields(*this, [&](auto&... fields) { filer->read(fields...); });
     return filer->filerStatus();
 }
 
 Ozra::ErrorStatus KxDbImpViewportTableRecord::dwgOutFields(KxDbDwgFiler* filer) const {
-    if (const auto status = KxDbImpAbstractViewTableRecord::dwgOutFields(filer); status != Ozra::eOk) return status;
+    if (const auto status = KxDbImpAbstractViewTableRecord::dwgOutFields(filer);
+        status != Ozra::eOk)
+        return status;
     fileFields(*this, [&](const auto&... fields) { filer->write(fields...); });
     return filer->filerStatus();
 }
@@ -89,50 +92,90 @@ Ozra::ErrorStatus KxDbImpViewportTableRecord::dxfInFields(KxDbDxfFiler* filer) {
     return dxfInGroups(filer, kClassName, readGroup, [&] { width = height * aspect; });
 }
 
-void KxDbImpViewportTableRecord::dxfInGroup(KxDbDxfFiler* filer, const resbuf& group, double& aspect) {
+void KxDbImpViewportTableRecord::dxfInGroup(KxDbDxfFiler* filer, const resbuf& group,
+                                            double& aspect) {
     switch (group.code) {
-    case KxDb::kDxfName:
-        dxfInName(filer, group.text(), false, KxDbTableMessage::kBadRecordName,
-                  {"", KxDb::kActiveViewportName});
-        break;
-    case KxDb::kDxfFlags: dxfInXrefFlags(group.value.int16); break;
-    case kLowerLeft: lowerLeftCorner = group.point2d(); break;
-    case kUpperRight: upperRightCorner = group.point2d(); break;
-    case kCenter: centerPoint = group.point2d(); break;
-    case kDirection: viewDirection = group.vector3d(); break;
-    case kTarget: target = group.point3d(); break;
-    case kTwist: viewTwist = group.value.real; break;
-    case kViewMode: setViewMode(group.value.int16); break;
-    case kHeight:
-        height = group.value.real;
-        if (!(height > 0)) filer->setError("Bad height:%f", height);
-        break;
-    case kAspectRatio:
-        aspect = group.value.real;
-        if (!(aspect > 0)) filer->setError("Bad aspect ratio:%f", aspect);
-        break;
-    default: dxfInSettingGroup(filer, group);
+        case KxDb::kDxfName:
+            dxfInName(filer, group.text(), false, KxDbTableMessage::kBadRecordName,
+                      {"", KxDb::kActiveViewportName});
+            break;
+        case KxDb::kDxfFlags:
+            dxfInXrefFlags(group.value.int16);
+            break;
+        case kLowerLeft:
+            lowerLeftCorner = group.point2d();
+            break;
+        case kUpperRight:
+            upperRightCorner = group.point2d();
+            break;
+        case kCenter:
+            centerPoint = group.point2d();
+            break;
+        case kDirection:
+            viewDirection = group.vector3d();
+            break;
+        case kTarget:
+            target = group.point3d();
+            break;
+        case kTwist:
+            viewTwist = group.value.real;
+            break;
+        case kViewMode:
+            setViewMode(group.value.int16);
+            break;
+        case kHeight:
+            height = group.value.real;
+            if (!(height > 0)) filer->setError("Bad height:%f", height);
+            break;
+        case kAspectRatio:
+            aspect = group.value.real;
+            if (!(aspect > 0)) filer->setError("Bad aspect ratio:%f", aspect);
+            break;
+        default:
+            dxfInSettingGroup(filer, group);
     }
 }
 
 void KxDbImpViewportTableRecord::dxfInSettingGroup(KxDbDxfFiler* filer, const resbuf& group) {
     const int16_t setting = group.value.int16;
     switch (group.code) {
-    case kSnapBase: snapBase = group.point2d(); break;
-    case kSnapIncrements: snapIncrements = group.point2d(); break;
-    case kGridIncrements: gridIncrements = group.point2d(); break;
-    case kSnapAngle: snapAngle = group.value.real; break;
-    case kCircleSides: circleSides = static_cast<uint16_t>(setting); break;
-    case kFastZooms: fastZoomsEnabled = setting != 0; break;
-    case kIcon: setIconFlags(setting); break;
-    case kGridOn: gridEnabled = setting != 0; break;
-    case kIsometricSnap: isometricSnapEnabled = setting != 0; break;
-    case kSnapPair: snapPair = setting; break;
-    case kSnapOn:
-        snapEnabled = setting == 1;
-        if (setting != 0 && setting != 1) filer->setError(Ozra::eInvalidInput, "Bad snap mode:%d", setting);
-        break;
-    default: dxfInLensGroup(filer, group);
+        case kSnapBase:
+            snapBase = group.point2d();
+            break;
+        case kSnapIncrements:
+            snapIncrements = group.point2d();
+            break;
+        case kGridIncrements:
+            gridIncrements = group.point2d();
+            break;
+        case kSnapAngle:
+            snapAngle = group.value.real;
+            break;
+        case kCircleSides:
+            circleSides = static_cast<uint16_t>(setting);
+            break;
+        case kFastZooms:
+            fastZoomsEnabled = setting != 0;
+            break;
+        case kIcon:
+            setIconFlags(setting);
+            break;
+        case kGridOn:
+            gridEnabled = setting != 0;
+            break;
+        case kIsometricSnap:
+            isometricSnapEnabled = setting != 0;
+            break;
+        case kSnapPair:
+            snapPair = setting;
+            break;
+        case kSnapOn:
+            snapEnabled = setting == 1;
+            if (setting != 0 && setting != 1)
+                filer->setError(Ozra::eInvalidInput, "Bad snap mode:%d", setting);
+            break;
+        default:
+            dxfInLensGroup(filer, group);
     }
 }
 

@@ -1,7 +1,8 @@
 #include "database/tables/record_definition.h"
 #include "database/tables/vx_table.h"
 
-KXDB_DEFINE_RECORD(KxDbVXTableRecord, KxDbImpVXTableRecord, KxDbSymbolTableRecord, "VX_TABLE_RECORD");
+KXDB_DEFINE_RECORD(KxDbVXTableRecord, KxDbImpVXTableRecord, KxDbSymbolTableRecord,
+                   "VX_TABLE_RECORD");
 
 Ozra::ErrorStatus KxDbImpVXTableRecord::checkNewName(const std::string& name) const {
     return validateName(name.c_str(), false, true);
@@ -13,7 +14,8 @@ Ozra::ErrorStatus KxDbImpVXTableRecord::subErase(bool erasing) {
 }
 
 Ozra::ErrorStatus KxDbImpVXTableRecord::dwgInFields(KxDbDwgFiler* filer) {
-    if (const auto status = KxDbImpSymbolTableRecord::dwgInFields(filer); status != Ozra::eOk) return status;
+    if (const auto status = KxDbImpSymbolTableRecord::dwgInFields(filer); status != Ozra::eOk)
+        return status;
 
     filer->read(flag);
     if (filer->filerType() == KxDb::kFilerAddress) {
@@ -28,7 +30,8 @@ Ozra::ErrorStatus KxDbImpVXTableRecord::dwgInFields(KxDbDwgFiler* filer) {
 }
 
 Ozra::ErrorStatus KxDbImpVXTableRecord::dwgOutFields(KxDbDwgFiler* filer) const {
-    if (const auto status = KxDbImpSymbolTableRecord::dwgOutFields(filer); status != Ozra::eOk) return status;
+    if (const auto status = KxDbImpSymbolTableRecord::dwgOutFields(filer); status != Ozra::eOk)
+        return status;
 
     filer->write(flag);
     if (filer->filerType() == KxDb::kFilerAddress) {

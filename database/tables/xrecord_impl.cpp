@@ -15,10 +15,14 @@ constexpr char kSubclass[] = "KxDbXrecord";
 
 KxDb::ReferenceKind referenceKind(KxDb::DwgDataType type) {
     switch (type) {
-    case KxDb::kDwgHardOwnershipId: return KxDb::kHardOwnershipRef;
-    case KxDb::kDwgSoftOwnershipId: return KxDb::kSoftOwnershipRef;
-    case KxDb::kDwgHardPointerId: return KxDb::kHardPointerRef;
-    default: return KxDb::kSoftPointerRef;
+        case KxDb::kDwgHardOwnershipId:
+            return KxDb::kHardOwnershipRef;
+        case KxDb::kDwgSoftOwnershipId:
+            return KxDb::kSoftOwnershipRef;
+        case KxDb::kDwgHardPointerId:
+            return KxDb::kHardPointerRef;
+        default:
+            return KxDb::kSoftPointerRef;
     }
 }
 

@@ -31,13 +31,20 @@ void append(std::string& bytes, Value value) {
 /// For the types whose packed form is the start of a buffer's value as it stands.
 std::optional<size_t> plainSize(KxDb::DwgDataType type) {
     switch (type) {
-    case KxDb::kDwgNull: return 0;
-    case KxDb::kDwgInt8: return sizeof(uint8_t);
-    case KxDb::kDwgInt16: return sizeof(int16_t);
-    case KxDb::kDwgInt32: return sizeof(int32_t);
-    case KxDb::kDwgReal: return sizeof(double);
-    case KxDb::kDwg3Real: return 3 * sizeof(double);
-    default: return {};
+        case KxDb::kDwgNull:
+            return 0;
+        case KxDb::kDwgInt8:
+            return sizeof(uint8_t);
+        case KxDb::kDwgInt16:
+            return sizeof(int16_t);
+        case KxDb::kDwgInt32:
+            return sizeof(int32_t);
+        case KxDb::kDwgReal:
+            return sizeof(double);
+        case KxDb::kDwg3Real:
+            return 3 * sizeof(double);
+        default:
+            return {};
     }
 }
 

@@ -34,7 +34,8 @@ struct Circle {
 };
 
 /// Its normal makes the points run counter-clockwise.
-std::optional<Circle> circleThrough(const KxGePoint3d& first, const KxGePoint3d& second, const KxGePoint3d& third) {
+std::optional<Circle> circleThrough(const KxGePoint3d& first, const KxGePoint3d& second,
+                                    const KxGePoint3d& third) {
     KxGeVector3d normal;
     if (!kxdbNormalFrom3Points(normal, first, second, third)) return std::nullopt;
     normal.normalize();
@@ -45,7 +46,8 @@ std::optional<Circle> circleThrough(const KxGePoint3d& first, const KxGePoint3d&
     };
     KxGePoint2d center;
     double radius = 0;
-    if (!kxdbCircleFrom3Points(center, radius, flat(first), flat(second), flat(third))) return std::nullopt;
+    if (!kxdbCircleFrom3Points(center, radius, flat(first), flat(second), flat(third)))
+        return std::nullopt;
     const KxGePoint3d inPlane(center.x, center.y, (toPlane * first).z);
     return Circle{toPlane.transpose() * inPlane, radius, normal};
 }
@@ -65,8 +67,12 @@ int32_t textStyleIndexFor(const KxGiTextStyle& style) {
 
 }  // namespace
 
-KxGiExplodeGeometry::KxGiExplodeGeometry(KxGiWorldDraw* draw, KxGiExplodeTraits* traits, KxRxSet* output)
-    : KxGiNullWorldGeometry(draw), m_traits(traits), m_output(output), m_plainSet(KxRxImpSet::cast(output)) {}
+KxGiExplodeGeometry::KxGiExplodeGeometry(KxGiWorldDraw* draw, KxGiExplodeTraits* traits,
+                                         KxRxSet* output)
+    : KxGiNullWorldGeometry(draw),
+      m_traits(traits),
+      m_output(output),
+      m_plainSet(KxRxImpSet::cast(output)) {}
 
 void KxGiExplodeGeometry::addEntity(KxDbEntity* entity) {
     if (m_plainSet) {
@@ -84,8 +90,10 @@ KxGiExplodeGeometry::Attributes KxGiExplodeGeometry::curveAttributes() const {
 }
 
 template <class Data>
-KxGiExplodeGeometry::Attributes KxGiExplodeGeometry::surfaceAttributes(const Data* data, size_t index) const {
-    Attributes attributes{m_traits->color(), m_traits->layerId(), tableIdFromIndex(0, KxDb::kLinetypeIndex, kxdbCurDwg())};
+KxGiExplodeGeometry::Attributes KxGiExplodeGeometry::surfaceAttributes(const Data* data,
+                                                                       size_t index) const {
+    Attributes attributes{m_traits->color(), m_traits->layerId(),
+                          tableIdFromIndex(0, KxDb::kLinetypeIndex, kxdbCurDwg())};
     if (!data) return attributes;
     if (data->colors()) attributes.color = data->colors()[index];
     if (data->layerIds()) attributes.layer = data->layerIds()[index];
@@ -104,22 +112,26 @@ void KxGiExplodeGeometry::emit(KxDbEntity* entity, const Attributes& attributes)
     addEntity(entity);
 }
 
-bool KxGiExplodeGeometry::circle(const KxGePoint3d& first, const KxGePoint3d& second, const KxGePoint3d& third) {
+bool KxGiExplodeGeometry::circle(const KxGePoint3d& first, const KxGePoint3d& second,
+                                 const KxGePoint3d& third) {
     const std::optional<Circle> found = circleThrough(first, second, third);
     return found && circle(found->center, found->radius, found->normal);
 }
 
-bool KxGiExplodeGeometry::circle(const KxGePoint3d& center, double radius, const KxGeVector3d& normal) {
+bool KxGiExplodeGeometry::circle(const KxGePoint3d& center, double radius,
+                                 const KxGeVector3d& normal) {
     emit(new KxDbCircle(center, normal.normal(), radius));
     return false;
 }
 
-bool KxGiExplodeGeometry::arc(const KxGePoint3d& start, const KxGePoint3d& onArc, const KxGePoint3d& end, KxGiArcType type) {
+bool KxGiExplodeGeometry::arc(const KxGePoint3d& start, const KxGePoint3d& onArc,
+                              const KxGePoint3d& end, KxGiArcType type) {
     const std::optional<Circle> found = circleThrough(start, onArc, end);
     if (!found) return false;
 
     const auto& [center, radius, normal] = *found;
-    emit(new KxDbArc(center, normal, radius, kxgiAngleInPlane(start - center, normal), kxgiAngleInPlane(end - center, normal)));
+    emit(new KxDbArc(center, normal, radius, kxgiAngleInPlane(start - center, normal),
+                     kxgiAngleInPlane(end - center, normal)));
     if (type == kArcChord) emit(new KxDbLine(start, end));
     if (type == kArcSector) {
         emit(new KxDbLine(start, center));
@@ -128,7 +140,8 @@ bool KxGiExplodeGeometry::arc(const KxGePoint3d& start, const KxGePoint3d& onArc
     return false;
 }
 
-bool KxGiExplodeGeometry::arc(const KxGePoint3d& center, double radius, const KxGeVector3d& normal, const KxGeVector3d& startVector, double sweep, KxGiArcType type) {
+bool KxGiExplodeGeometry::arc(const KxGePoint3d& center, double radius, const KxGeVector3d& normal,
+                              const KxGeVector3d& startVector, double sweep, KxGiArcType type) {
     const KxGeVector3d axis = normal.normal();
     const double startAngle = kxgiAngleInPlane(startVector, axis);
     emit(new KxDbArc(center, axis, radius, startAngle, startAngle + sweep));
@@ -143,7 +156,8 @@ bool KxGiExplodeGeometry::arc(const KxGePoint3d& center, double radius, const Kx
     return false;
 }
 
-bool KxGiExplodeGeometry::polyline(uint32_t count, const KxGePoint3d* points, const KxGeVector3d* normal) {
+bool KxGiExplodeGeometry::polyline(uint32_t count, const KxGePoint3d* points,
+                                   const KxGeVector3d* normal) {
     if (count == 2) emit(new KxDbLine(points[0], points[1]));
     if (count <= 2) return false;
 
@@ -153,12 +167,15 @@ bool KxGiExplodeGeometry::polyline(uint32_t count, const KxGePoint3d* points, co
     if (!kxgiPlanarNormal({points, count}, planeNormal)) {
         spatialPolyline(vertices, closed);
     } else {
-        planarPolyline(vertices, normal && normal->isParallelTo(planeNormal) ? normal->normal() : planeNormal, closed);
+        planarPolyline(vertices,
+                       normal && normal->isParallelTo(planeNormal) ? normal->normal() : planeNormal,
+                       closed);
     }
     return false;
 }
 
-void KxGiExplodeGeometry::planarPolyline(KxGiPoints points, const KxGeVector3d& normal, bool closed) {
+void KxGiExplodeGeometry::planarPolyline(KxGiPoints points, const KxGeVector3d& normal,
+                                         bool closed) {
     const KxGeMatrix3d toPlane = KxGeMatrix3d::worldToPlane(normal);
     auto* polyline = new KxDb2dPolyline;
     polyline->setNormal(normal);
@@ -176,7 +193,8 @@ void KxGiExplodeGeometry::spatialPolyline(KxGiPoints points, bool closed) {
     for (const KxGePoint3d& point : points) emit(new KxDb3dPolylineVertex(point));
 }
 
-bool KxGiExplodeGeometry::pline(const KxDbPolyline& source, uint32_t /*firstSegment*/, uint32_t /*segmentCount*/) {
+bool KxGiExplodeGeometry::pline(const KxDbPolyline& source, uint32_t /*firstSegment*/,
+                                uint32_t /*segmentCount*/) {
     auto* polyline = new KxDb2dPolyline;
     polyline->setNormal(source.normal());
     polyline->setElevation(source.elevation());
@@ -194,7 +212,8 @@ bool KxGiExplodeGeometry::pline(const KxDbPolyline& source, uint32_t /*firstSegm
         source.getPointAt(i, point);
         source.getBulgeAt(i, bulge);
         source.getWidthsAt(i, startWidth, endWidth);
-        auto* vertex = new KxDb2dVertex({point.x, point.y, source.elevation()}, bulge, startWidth, endWidth);
+        auto* vertex =
+            new KxDb2dVertex({point.x, point.y, source.elevation()}, bulge, startWidth, endWidth);
         vertex->ignoreTangent();
         emit(vertex);
     }
@@ -213,16 +232,20 @@ bool KxGiExplodeGeometry::polygon(uint32_t count, const KxGePoint3d* points) {
     return false;
 }
 
-void KxGiExplodeGeometry::fillFace(const KxGePoint3d* points, KxGiFaceList face, const Attributes& attributes) {
+void KxGiExplodeGeometry::fillFace(const KxGePoint3d* points, KxGiFaceList face,
+                                   const Attributes& attributes) {
     if (face[0] < 3) return;
     KxGeVector3d normal;
-    const bool isKnown = kxdbNormalFrom3Points(normal, points[face[1]], points[face[2]], points[face[3]]);
-    kxgiTessellateFace(points, isKnown ? &normal : nullptr, face, [&](int32_t a, int32_t b, int32_t c) {
-        makeExplodeSolid(points[a], points[b], points[c], attributes);
-    });
+    const bool isKnown =
+        kxdbNormalFrom3Points(normal, points[face[1]], points[face[2]], points[face[3]]);
+    kxgiTessellateFace(points, isKnown ? &normal : nullptr, face,
+                       [&](int32_t a, int32_t b, int32_t c) {
+                           makeExplodeSolid(points[a], points[b], points[c], attributes);
+                       });
 }
 
-void KxGiExplodeGeometry::makeExplodeSolid(const KxGePoint3d& a, const KxGePoint3d& b, const KxGePoint3d& c, const Attributes& attributes) {
+void KxGiExplodeGeometry::makeExplodeSolid(const KxGePoint3d& a, const KxGePoint3d& b,
+                                           const KxGePoint3d& c, const Attributes& attributes) {
     const KxGePoint3d corners[] = {a, b, c, c};
     auto* solid = new KxDbSolid(a, b, c, c);
     KxGeVector3d normal;
@@ -235,7 +258,9 @@ void KxGiExplodeGeometry::makeExplodeSolid(const KxGePoint3d& a, const KxGePoint
     emit(solid, attributes);
 }
 
-bool KxGiExplodeGeometry::mesh(uint32_t rows, uint32_t columns, const KxGePoint3d* points, const KxGiEdgeData* edges, const KxGiFaceData* faces, const KxGiVertexData* /*vertices*/) {
+bool KxGiExplodeGeometry::mesh(uint32_t rows, uint32_t columns, const KxGePoint3d* points,
+                               const KxGiEdgeData* edges, const KxGiFaceData* faces,
+                               const KxGiVertexData* /*vertices*/) {
     if (!edges && !faces) polygonMesh(rows, columns, {points, size_t{rows} * columns});
     if (faces && m_traits->fillType() != kFillOutline) meshFaces(rows, columns, points, *faces);
     if (edges) meshEdges(rows, columns, points, *edges);
@@ -253,21 +278,25 @@ void KxGiExplodeGeometry::polygonMesh(uint32_t rows, uint32_t columns, KxGiPoint
     for (const KxGePoint3d& point : points) emit(new KxDbPolygonMeshVertex(point), attributes);
 }
 
-void KxGiExplodeGeometry::meshFaces(uint32_t rows, uint32_t columns, const KxGePoint3d* points, const KxGiFaceData& faces) {
+void KxGiExplodeGeometry::meshFaces(uint32_t rows, uint32_t columns, const KxGePoint3d* points,
+                                    const KxGiFaceData& faces) {
     size_t face = 0;
     for (size_t row = 0; row + 1 < rows; ++row) {
         for (size_t column = 0; column + 1 < columns; ++column, ++face) {
             if (!kxgiIsVisible(&faces, face)) continue;
             const KxGePoint3d* corner = points + row * columns + column;
-            emit(new KxDbFace(corner[0], corner[1], corner[columns + 1], corner[columns]), surfaceAttributes(&faces, face));
+            emit(new KxDbFace(corner[0], corner[1], corner[columns + 1], corner[columns]),
+                 surfaceAttributes(&faces, face));
         }
     }
 }
 
-void KxGiExplodeGeometry::meshEdges(uint32_t rows, uint32_t columns, const KxGePoint3d* points, const KxGiEdgeData& edges) {
+void KxGiExplodeGeometry::meshEdges(uint32_t rows, uint32_t columns, const KxGePoint3d* points,
+                                    const KxGiEdgeData& edges) {
     size_t edge = 0;
     const auto emitEdge = [&](size_t from, size_t step) {
-        if (kxgiIsVisible(&edges, edge)) emit(new KxDbLine(points[from], points[from + step]), surfaceAttributes(&edges, edge));
+        if (kxgiIsVisible(&edges, edge))
+            emit(new KxDbLine(points[from], points[from + step]), surfaceAttributes(&edges, edge));
         ++edge;
     };
     for (size_t row = 0; row < rows; ++row) {
@@ -278,14 +307,18 @@ void KxGiExplodeGeometry::meshEdges(uint32_t rows, uint32_t columns, const KxGeP
     }
 }
 
-bool KxGiExplodeGeometry::shell(uint32_t pointCount, const KxGePoint3d* points, uint32_t faceListLength, const int32_t* faceList, const KxGiEdgeData* edges, const KxGiFaceData* faces, const KxGiVertexData* /*vertices*/, const resbuf* xdata) {
+bool KxGiExplodeGeometry::shell(uint32_t pointCount, const KxGePoint3d* points,
+                                uint32_t faceListLength, const int32_t* faceList,
+                                const KxGiEdgeData* edges, const KxGiFaceData* faces,
+                                const KxGiVertexData* /*vertices*/, const resbuf* xdata) {
     const KxGiShell shell{{points, pointCount}, {faceList, faceListLength}, edges, faces};
     const bool fills = m_traits->fillType() != kFillOutline;
     if (fills) {
         m_pendingXData = xdata;
         const std::vector<KxGiFaceList> all = kxgiFacesOf(shell.faceList);
         for (size_t face = 0; face < all.size() && all[face][0] >= 3; ++face) {
-            if (kxgiIsVisible(faces, face)) fillFace(points, all[face], surfaceAttributes(faces, face));
+            if (kxgiIsVisible(faces, face))
+                fillFace(points, all[face], surfaceAttributes(faces, face));
         }
         m_pendingXData = nullptr;
     }
@@ -297,21 +330,29 @@ bool KxGiExplodeGeometry::shell(uint32_t pointCount, const KxGePoint3d* points, 
     return false;
 }
 
-bool KxGiExplodeGeometry::text(const KxGePoint3d& position, const KxGeVector3d& normal, const KxGeVector3d& direction, const char* text, int32_t length, bool /*raw*/, const KxGiTextStyle& style) {
+bool KxGiExplodeGeometry::text(const KxGePoint3d& position, const KxGeVector3d& normal,
+                               const KxGeVector3d& direction, const char* text, int32_t length,
+                               bool /*raw*/, const KxGiTextStyle& style) {
     std::string string;
     if (style.isUnderlined()) string += "%%u";
     if (style.isOverlined()) string += "%%o";
     if (text) string.append(text, length < 0 ? std::strlen(text) : strnlen(text, length));
 
-    auto entity = kxgiNewText(position, normal, direction, style.textSize(), style.xScale(), style.obliquingAngle(), string.c_str(), textStyleAt(textStyleIndexFor(style)));
+    auto entity =
+        kxgiNewText(position, normal, direction, style.textSize(), style.xScale(),
+                    style.obliquingAngle(), string.c_str(), textStyleAt(textStyleIndexFor(style)));
     entity->mirrorInX(style.isBackward());
     entity->mirrorInY(style.isUpsideDown());
     emit(entity.release());
     return false;
 }
 
-bool KxGiExplodeGeometry::text(const KxGePoint3d& position, const KxGeVector3d& normal, const KxGeVector3d& direction, double height, double widthFactor, double oblique, const char* text) {
-    emit(kxgiNewText(position, normal, direction, height, widthFactor, oblique, text, textStyleAt(0)).release());
+bool KxGiExplodeGeometry::text(const KxGePoint3d& position, const KxGeVector3d& normal,
+                               const KxGeVector3d& direction, double height, double widthFactor,
+                               double oblique, const char* text) {
+    emit(
+        kxgiNewText(position, normal, direction, height, widthFactor, oblique, text, textStyleAt(0))
+            .release());
     return false;
 }
 
@@ -325,7 +366,8 @@ bool KxGiExplodeGeometry::ray(const KxGePoint3d& start, const KxGePoint3d& throu
     return false;
 }
 
-void KxGiExplodeGeometry::endlessLine(const KxGePoint3d& first, const KxGePoint3d& second, bool isRay) {
+void KxGiExplodeGeometry::endlessLine(const KxGePoint3d& first, const KxGePoint3d& second,
+                                      bool isRay) {
     KxDbLegacyDrawState& state = kxdbLegacyDrawState();
     const KxDbLegacyView& view = *kxdbLegacy().currentView;
     KxGePoint3d ends[] = {state.current.xform * first, state.current.xform * second};

@@ -9,9 +9,9 @@ class KxRxImpSet;
 class KxRxSet;
 
 /// A sink that turns each primitive into new entities, with the attributes of its traits and of the
-/// current drawing. They go to a set, whose owner then owns them; the vertices of a polyline or mesh
-/// follow it there as entities of their own. Endless lines give nothing, since only a host could
-/// clip them.
+/// current drawing. They go to a set, whose owner then owns them; the vertices of a polyline or
+/// mesh follow it there as entities of their own. Endless lines give nothing, since only a host
+/// could clip them.
 class KxGiExplodeGeometry : public KxGiNullWorldGeometry {
 public:
     KxGiExplodeGeometry(KxGiWorldDraw* draw, KxGiExplodeTraits* traits, KxRxSet* output);
@@ -40,10 +40,13 @@ private:
     void planarPolyline(KxGiPoints points, const KxGeVector3d& normal, bool closed);
     void spatialPolyline(KxGiPoints points, bool closed);
     void polygonMesh(uint32_t rows, uint32_t columns, KxGiPoints points);
-    void meshFaces(uint32_t rows, uint32_t columns, const KxGePoint3d* points, const KxGiFaceData& faces);
-    void meshEdges(uint32_t rows, uint32_t columns, const KxGePoint3d* points, const KxGiEdgeData& edges);
+    void meshFaces(uint32_t rows, uint32_t columns, const KxGePoint3d* points,
+                   const KxGiFaceData& faces);
+    void meshEdges(uint32_t rows, uint32_t columns, const KxGePoint3d* points,
+                   const KxGiEdgeData& edges);
     void fillFace(const KxGePoint3d* points, KxGiFaceList face, const Attributes& attributes);
-    void makeExplodeSolid(const KxGePoint3d& a, const KxGePoint3d& b, const KxGePoint3d& c, const Attributes& attributes);
+    void makeExplodeSolid(const KxGePoint3d& a, const KxGePoint3d& b, const KxGePoint3d& c,
+                          const Attributes& attributes);
     void endlessLine(const KxGePoint3d& first, const KxGePoint3d& second, bool isRay);
 
     KxGiExplodeTraits* m_traits;

@@ -46,7 +46,8 @@ size_t kxgiEdgeCount(KxGiFaceList faceList) {
 bool kxgiIsSoundFaceList(KxGiFaceList faceList, size_t pointCount) {
     const auto exists = [&](int32_t index) { return index >= 0 && size_t(index) < pointCount; };
     bool allExist = true;
-    const bool isWhole = forEachLoop(
-        faceList, [&](const KxGiLoop& loop) { allExist &= std::ranges::all_of(loop.indexes, exists); });
+    const bool isWhole = forEachLoop(faceList, [&](const KxGiLoop& loop) {
+        allExist &= std::ranges::all_of(loop.indexes, exists);
+    });
     return isWhole && allExist;
 }

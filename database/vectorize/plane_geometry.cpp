@@ -46,10 +46,12 @@ bool kxgiIsNonZeroVector(const KxGeVector3d& vector) {
     return vector.lengthSqrd() > kTiny;
 }
 
-bool kxgiZOnLine(const KxGePoint3d& first, const KxGePoint3d& second, double x, double y, double& z) {
+bool kxgiZOnLine(const KxGePoint3d& first, const KxGePoint3d& second, double x, double y,
+                 double& z) {
     const KxGeVector3d span = second - first;
     const double run = std::max(std::abs(span.x), std::abs(span.y));
-    const double size = std::max({std::abs(first.x), std::abs(first.y), std::abs(second.x), std::abs(second.y)});
+    const double size =
+        std::max({std::abs(first.x), std::abs(first.y), std::abs(second.x), std::abs(second.y)});
     if (run == 0 || run < kTiny * size) return false;
 
     const double part = std::abs(span.x) == run ? (x - first.x) / span.x : (y - first.y) / span.y;

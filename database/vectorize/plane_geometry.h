@@ -16,6 +16,7 @@ bool kxgiFirstPolygonNormal(KxGiPoints points, KxGeVector3d& normal);
 bool kxgiHasCorner(KxGiPoints points, KxGeVector3d& normal);
 bool kxgiIsNonZeroVector(const KxGeVector3d& vector);
 /// The height of the line through two points above a place. False for a line along z.
-bool kxgiZOnLine(const KxGePoint3d& first, const KxGePoint3d& second, double x, double y, double& z);
+bool kxgiZOnLine(const KxGePoint3d& first, const KxGePoint3d& second, double x, double y,
+                 double& z);
 /// The angle of a vector in the entity coordinate system of a normal, within [0, 2 pi).
 double kxgiAngleInPlane(const KxGeVector3d& vector, const KxGeVector3d& normal);

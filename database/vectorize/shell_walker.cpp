@@ -38,7 +38,8 @@ void takeAttributes(KxGiSubEntityTraits& traits, const Data* data, size_t index)
     if (colors && colors[index] != traits.color()) traits.setColor(colors[index]);
     if constexpr (std::is_same_v<Data, KxGiEdgeData>) {
         const KxDbObjectId* linetypes = data->linetypeIds();
-        if (linetypes && linetypes[index] != traits.lineTypeId()) traits.setLineType(linetypes[index]);
+        if (linetypes && linetypes[index] != traits.lineTypeId())
+            traits.setLineType(linetypes[index]);
     }
     if (data->selectionMarkers()) traits.setMarker(data->selectionMarkers()[index]);
 }
@@ -50,7 +51,9 @@ void displayInEveryView(const Corners& corners) {
         for (KxGePoint3d& point : inEye) {
             point = view->worldToView * (kxdbLegacyDrawState().current.xform * point);
         }
-        const auto isSeen = [&](const KxGePoint3d& point) { return kxgiIsBeforeCamera(*view, point); };
+        const auto isSeen = [&](const KxGePoint3d& point) {
+            return kxgiIsBeforeCamera(*view, point);
+        };
         if (!view->isPerspective() || std::ranges::all_of(inEye, isSeen)) {
             kxdbDisplayPolygon(inEye.data(), inEye.size(), nullptr);
         }
@@ -91,7 +94,8 @@ void kxgiWalkShellFaces(const KxGiShell& shell, KxGiShellMode mode, KxGiSubEntit
         if (traits) takeAttributes(*traits, shell.faces, number);
 
         Corners corners;
-        for (size_t i = 0; i < corners.size(); ++i) corners[i] = shell.points[face[std::min(i + 1, count)]];
+        for (size_t i = 0; i < corners.size(); ++i)
+            corners[i] = shell.points[face[std::min(i + 1, count)]];
         if (count > kMaxSmallFace || face.size() > count + 1) {
             KxGeVector3d normal;
             const bool isKnown = kxdbNormalFrom3Points(normal, corners[0], corners[1], corners[2]);

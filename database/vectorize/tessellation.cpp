@@ -237,7 +237,8 @@ void kxgiTessellateFace(const KxGePoint3d* points, const KxGeVector3d* normal, K
     const KxGiFaceList outer = outerLoop(face);
     if (outer.size() < 3 || isBrokenOff()) return;
     const bool hasHoles = face.size() > outer.size() + 1;
-    if (!hasHoles && !(kxgiClassifyLoop(points, face) & kLoopConcave)) return emitStrip(outer, sink);
+    if (!hasHoles && !(kxgiClassifyLoop(points, face) & kLoopConcave))
+        return emitStrip(outer, sink);
 
     const unsigned dropped = droppedAxis(points, normal, outer);
     Sweep sweep(sink);

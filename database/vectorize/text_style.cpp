@@ -15,10 +15,13 @@ const char* textOf(const std::optional<std::string>& name) {
 
 KxGiTextStyle::KxGiTextStyle() : m_imp(KxGiImpService::instance().newTextStyle()) {}
 
-KxGiTextStyle::KxGiTextStyle(const char* fileName, const char* bigFontFileName, double textSize, double xScale,
-                  double obliquingAngle, double trackingPercent, bool backward, bool upsideDown,
-                  bool vertical, bool overlined, bool underlined, const char* styleName)
-    : m_imp(KxGiImpService::instance().newTextStyle(fileName, bigFontFileName, textSize, xScale, obliquingAngle, trackingPercent, backward, upsideDown, vertical, overlined, underlined, styleName)) {}
+KxGiTextStyle::KxGiTextStyle(const char* fileName, const char* bigFontFileName, double textSize,
+                             double xScale, double obliquingAngle, double trackingPercent,
+                             bool backward, bool upsideDown, bool vertical, bool overlined,
+                             bool underlined, const char* styleName)
+    : m_imp(KxGiImpService::instance().newTextStyle(
+          fileName, bigFontFileName, textSize, xScale, obliquingAngle, trackingPercent, backward,
+          upsideDown, vertical, overlined, underlined, styleName)) {}
 
 KxGiTextStyle::~KxGiTextStyle() {
     KxGiImpService::instance().deleteTextStyle(m_imp);
@@ -124,21 +127,26 @@ const char* KxGiTextStyle::styleName() const {
     return textOf(m_imp->styleName);
 }
 
-Ozra::ErrorStatus KxGiTextStyle::setFont(const char* typeface, bool bold, bool italic, int32_t charSet, int32_t pitchAndFamily) {
+Ozra::ErrorStatus KxGiTextStyle::setFont(const char* typeface, bool bold, bool italic,
+                                         int32_t charSet, int32_t pitchAndFamily) {
     m_imp->setFont(typeface, bold, italic, charSet, pitchAndFamily);
     return Ozra::eOk;
 }
 
-Ozra::ErrorStatus KxGiTextStyle::font(char*& typeface, bool& bold, bool& italic, int32_t& charSet, int32_t& pitchAndFamily) const {
+Ozra::ErrorStatus KxGiTextStyle::font(char*& typeface, bool& bold, bool& italic, int32_t& charSet,
+                                      int32_t& pitchAndFamily) const {
     return m_imp->font(typeface, bold, italic, charSet, pitchAndFamily);
 }
 
-KxGePoint2d KxGiTextStyle::extents(const char* text, bool measureSpaces, int32_t length, bool raw, KxGiWorldDraw* draw) const {
+KxGePoint2d KxGiTextStyle::extents(const char* text, bool measureSpaces, int32_t length, bool raw,
+                                   KxGiWorldDraw* draw) const {
     const KxDbTextExtents box = m_imp->measure(text, measureSpaces, length, raw, draw);
     return {box.maximum.x - box.minimum.x, box.maximum.y - box.minimum.y};
 }
 
-Ozra::ErrorStatus KxGiTextStyle::textBox(const char* text, bool measureSpaces, int32_t length, bool raw, KxGePoint2d& minimum, KxGePoint2d& maximum, KxGiWorldDraw* draw) const {
+Ozra::ErrorStatus KxGiTextStyle::textBox(const char* text, bool measureSpaces, int32_t length,
+                                         bool raw, KxGePoint2d& minimum, KxGePoint2d& maximum,
+                                         KxGiWorldDraw* draw) const {
     const KxDbTextExtents box = m_imp->measure(text, measureSpaces, length, raw, draw);
     minimum = box.minimum;
     maximum = box.maximum;

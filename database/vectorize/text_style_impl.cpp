@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr double kMaxOblique = 1.4835298641951802;          // 85 degrees
+constexpr double kMaxOblique = 1.4835298641951802;         // 85 degrees
 constexpr double kMinBackwardOblique = 4.799655442984406;  // 275 degrees
 constexpr double kMinTracking = 0.75;
 constexpr double kMaxTracking = 4;
@@ -92,7 +92,8 @@ void KxGiImpTextStyle::setFont(const char* typeface, bool bold, bool italic, int
                                int32_t pitchAndFamily) {
     m_hasTypeface = typeface != nullptr;
     m_typeface = {"", bold, italic, charSet, pitchAndFamily};
-    if (typeface && *typeface) m_typeface.name = KxFontCatalog::instance().englishFaceName(typeface);
+    if (typeface && *typeface)
+        m_typeface.name = KxFontCatalog::instance().englishFaceName(typeface);
 }
 
 Ozra::ErrorStatus KxGiImpTextStyle::font(char*& typeface, bool& bold, bool& italic,

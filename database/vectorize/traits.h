@@ -6,8 +6,8 @@
 /// The record at a legacy index of a table; a negative index counts as 0.
 KxDbObjectId tableIdFromIndex(int16_t index, KxDb::LegacyIndexKind kind, KxDbDatabase* database);
 
-/// The database's own holder of attributes. It keeps colour and linetype, but reports neither, nor a
-/// fill type: so what is exploded through it is filled, and takes its colour from its block.
+/// The database's own holder of attributes. It keeps colour and linetype, but reports neither, nor
+/// a fill type: so what is exploded through it is filled, and takes its colour from its block.
 class KxGiImpSubEntityTraits : public KxGiSubEntityTraits {
 public:
     void setColor(int16_t color) override { m_color = color; }

@@ -66,12 +66,15 @@ KxGe::ClipCondition classify(const KxGeIntArray& indices) {
 
 /// By the first corner. Points on one line count as counter-clockwise.
 bool isClockwise(const KxGePoint2dArray& vertices) {
-    const auto differs = [&](const KxGePoint2d& point) { return !(point - vertices[0]).isZeroLength(); };
+    const auto differs = [&](const KxGePoint2d& point) {
+        return !(point - vertices[0]).isZeroLength();
+    };
     const KxGePoint2d* second = std::ranges::find_if(vertices, differs);
     for (const KxGePoint2d* third = second; third != vertices.end(); ++third) {
         const KxGeVector2d edge = *second - vertices[0];
         const KxGeVector2d next = *third - *second;
-        if (!next.isZeroLength() && !next.isParallelTo(edge)) return edge.perpVector().dotProduct(next) <= 0;
+        if (!next.isZeroLength() && !next.isParallelTo(edge))
+            return edge.perpVector().dotProduct(next) <= 0;
     }
     return false;
 }
@@ -87,13 +90,18 @@ public:
     bool isEqualTo(const KxGeImpEntity3d& other, const KxGeTol& tol) const override {
         if (other.type() != KxGe::kClipBoundary2d) return false;
         const auto& boundary = static_cast<const KxGeImpClipBoundary2d&>(other);
-        const auto isEqual = [&](const KxGePoint2d& a, const KxGePoint2d& b) { return a.isEqualTo(b, tol); };
-        return m_isPolygon == boundary.m_isPolygon && std::ranges::equal(m_outline, boundary.m_outline, isEqual);
+        const auto isEqual = [&](const KxGePoint2d& a, const KxGePoint2d& b) {
+            return a.isEqualTo(b, tol);
+        };
+        return m_isPolygon == boundary.m_isPolygon &&
+               std::ranges::equal(m_outline, boundary.m_outline, isEqual);
     }
 
     bool isOn(const KxGePoint3d& point, const KxGeTol& tol) const override {
         for (int i = 1; i < m_outline.length(); ++i) {
-            if (KxGeLineSeg3d(KxGe::to3d(m_outline[i - 1]), KxGe::to3d(m_outline[i])).isOn(point, tol)) return true;
+            if (KxGeLineSeg3d(KxGe::to3d(m_outline[i - 1]), KxGe::to3d(m_outline[i]))
+                    .isOn(point, tol))
+                return true;
         }
         return false;
     }
@@ -133,13 +141,15 @@ public:
             const int end = reverses ? last - step : step;
             const KxGeVector2d along = vertices[end] - m_outline.last();
             if (along.isZeroLength()) continue;
-            m_edges.push_back({m_outline.last(), along.normal().perpVector(), -(reverses ? end + 1 : end)});
+            m_edges.push_back(
+                {m_outline.last(), along.normal().perpVector(), -(reverses ? end + 1 : end)});
             m_outline.append(vertices[end]);
         }
         return m_edges.empty() ? KxGe::kClipBoundaryCollapsed : KxGe::kClipSucceeded;
     }
 
-    KxGe::ClipError clip(const KxGePoint2dArray& input, bool closes, KxGePoint2dArray& output, KxGe::ClipCondition& condition, KxGeIntArray* indices) const {
+    KxGe::ClipError clip(const KxGePoint2dArray& input, bool closes, KxGePoint2dArray& output,
+                         KxGe::ClipCondition& condition, KxGeIntArray* indices) const {
         condition = KxGe::kClipUnclassified;
         if (m_edges.empty()) return KxGe::kClipBoundaryMissing;
 
@@ -169,11 +179,13 @@ private:
 
 KxGeClipBoundary2d::KxGeClipBoundary2d() : KxGeClipBoundary2d({0, 0}, {1, 1}) {}
 
-KxGeClipBoundary2d::KxGeClipBoundary2d(const KxGePoint2d& corner, const KxGePoint2d& opposite) : KxGeEntity2d(KxGeBinding::owning(new Imp)) {
+KxGeClipBoundary2d::KxGeClipBoundary2d(const KxGePoint2d& corner, const KxGePoint2d& opposite)
+    : KxGeEntity2d(KxGeBinding::owning(new Imp)) {
     set(corner, opposite);
 }
 
-KxGeClipBoundary2d::KxGeClipBoundary2d(const KxGePoint2dArray& vertices) : KxGeEntity2d(KxGeBinding::owning(new Imp)) {
+KxGeClipBoundary2d::KxGeClipBoundary2d(const KxGePoint2dArray& vertices)
+    : KxGeEntity2d(KxGeBinding::owning(new Imp)) {
     set(vertices);
 }
 
@@ -185,10 +197,16 @@ KxGe::ClipError KxGeClipBoundary2d::set(const KxGePoint2dArray& vertices) {
     return impOf(*this).setVertices(vertices);
 }
 
-KxGe::ClipError KxGeClipBoundary2d::clipPolygon(const KxGePoint2dArray& input, KxGePoint2dArray& output, KxGe::ClipCondition& condition, KxGeIntArray* indices) const {
+KxGe::ClipError KxGeClipBoundary2d::clipPolygon(const KxGePoint2dArray& input,
+                                                KxGePoint2dArray& output,
+                                                KxGe::ClipCondition& condition,
+                                                KxGeIntArray* indices) const {
     return impOf(*this).clip(input, true, output, condition, indices);
 }
 
-KxGe::ClipError KxGeClipBoundary2d::clipPolyline(const KxGePoint2dArray& input, KxGePoint2dArray& output, KxGe::ClipCondition& condition, KxGeIntArray* indices) const {
+KxGe::ClipError KxGeClipBoundary2d::clipPolyline(const KxGePoint2dArray& input,
+                                                 KxGePoint2dArray& output,
+                                                 KxGe::ClipCondition& condition,
+                                                 KxGeIntArray* indices) const {
     return impOf(*this).clip(input, false, output, condition, indices);
 }

@@ -36,8 +36,13 @@ public:
     KxGe::ClipError set(const KxGePoint2d& corner, const KxGePoint2d& opposite);
     KxGe::ClipError set(const KxGePoint2dArray& vertices);
 
-    /// `indices` gets, for each point of the output, the index of the input point that it is or leads
-    /// to, or -k where the input enters over edge k. A window counts its edges from the bottom.
-    KxGe::ClipError clipPolygon(const KxGePoint2dArray& input, KxGePoint2dArray& output, KxGe::ClipCondition& condition, KxGeIntArray* indices = nullptr) const;
-    KxGe::ClipError clipPolyline(const KxGePoint2dArray& input, KxGePoint2dArray& output, KxGe::ClipCondition& condition, KxGeIntArray* indices = nullptr) const;
+    /// `indices` gets, for each point of the output, the index of the input point that it is or
+    /// leads to, or -k where the input enters over edge k. A window counts its edges from the
+    /// bottom.
+    KxGe::ClipError clipPolygon(const KxGePoint2dArray& input, KxGePoint2dArray& output,
+                                KxGe::ClipCondition& condition,
+                                KxGeIntArray* indices = nullptr) const;
+    KxGe::ClipError clipPolyline(const KxGePoint2dArray& input, KxGePoint2dArray& output,
+                                 KxGe::ClipCondition& condition,
+                                 KxGeIntArray* indices = nullptr) const;
 };

@@ -8,10 +8,14 @@
 #include "geometry/foundation/plane_impl.h"
 
 template <class Space>
-typename Space::Curve& KxGeCurveIn<Space>::self() { return static_cast<Curve&>(*this); }
+typename Space::Curve& KxGeCurveIn<Space>::self() {
+    return static_cast<Curve&>(*this);
+}
 
 template <class Space>
-void KxGeCurveIn<Space>::getInterval(KxGeInterval& interval) const { impOf(*this).getInterval(interval); }
+void KxGeCurveIn<Space>::getInterval(KxGeInterval& interval) const {
+    impOf(*this).getInterval(interval);
+}
 
 template <class Space>
 void KxGeCurveIn<Space>::getInterval(KxGeInterval& interval, Point& start, Point& end) const {
@@ -61,10 +65,13 @@ bool KxGeCurveIn<Space>::hasEndPoint(Point& end) const {
 }
 
 template <class Space>
-typename Space::Point KxGeCurveIn<Space>::evalPoint(double param) const { return Space::lower(impOf(*this).evalPoint(param)); }
+typename Space::Point KxGeCurveIn<Space>::evalPoint(double param) const {
+    return Space::lower(impOf(*this).evalPoint(param));
+}
 
 template <class Space>
-typename Space::Point KxGeCurveIn<Space>::evalPoint(double param, int count, KxGeArray<Vector>& derivatives) const {
+typename Space::Point KxGeCurveIn<Space>::evalPoint(double param, int count,
+                                                    KxGeArray<Vector>& derivatives) const {
     KxGeVector3dArray spatial;
     const KxGePoint3d point = impOf(*this).evalPoint(param, count, spatial);
     derivatives = Space::lower(std::move(spatial));
@@ -72,7 +79,8 @@ typename Space::Point KxGeCurveIn<Space>::evalPoint(double param, int count, KxG
 }
 
 template <class Space>
-void KxGeCurveIn<Space>::getSamplePoints(double from, double to, double approxEps, KxGeArray<Point>& points, KxGeDoubleArray& params) const {
+void KxGeCurveIn<Space>::getSamplePoints(double from, double to, double approxEps,
+                                         KxGeArray<Point>& points, KxGeDoubleArray& params) const {
     KxGePoint3dArray spatial;
     impOf(*this).getSamplePoints(from, to, approxEps, spatial, params);
     points = Space::lower(std::move(spatial));
@@ -86,28 +94,44 @@ void KxGeCurveIn<Space>::getSamplePoints(int count, KxGeArray<Point>& points) co
 }
 
 template <class Space>
-bool KxGeCurveIn<Space>::isOn(const Point& point, const KxGeTol& tol) const { return impOf(*this).isOn(Space::lift(point), tol); }
+bool KxGeCurveIn<Space>::isOn(const Point& point, const KxGeTol& tol) const {
+    return impOf(*this).isOn(Space::lift(point), tol);
+}
 
 template <class Space>
-bool KxGeCurveIn<Space>::isOn(const Point& point, double& param, const KxGeTol& tol) const { return impOf(*this).isOn(Space::lift(point), param, tol); }
+bool KxGeCurveIn<Space>::isOn(const Point& point, double& param, const KxGeTol& tol) const {
+    return impOf(*this).isOn(Space::lift(point), param, tol);
+}
 
 template <class Space>
-bool KxGeCurveIn<Space>::isOn(double param, const KxGeTol& tol) const { return impOf(*this).isOn(param, tol); }
+bool KxGeCurveIn<Space>::isOn(double param, const KxGeTol& tol) const {
+    return impOf(*this).isOn(param, tol);
+}
 
 template <class Space>
-double KxGeCurveIn<Space>::paramOf(const Point& point, const KxGeTol& tol) const { return impOf(*this).paramOf(Space::lift(point), tol); }
+double KxGeCurveIn<Space>::paramOf(const Point& point, const KxGeTol& tol) const {
+    return impOf(*this).paramOf(Space::lift(point), tol);
+}
 
 template <class Space>
-double KxGeCurveIn<Space>::distanceTo(const Point& point, const KxGeTol& tol) const { return impOf(*this).distanceTo(Space::lift(point), tol); }
+double KxGeCurveIn<Space>::distanceTo(const Point& point, const KxGeTol& tol) const {
+    return impOf(*this).distanceTo(Space::lift(point), tol);
+}
 
 template <class Space>
-double KxGeCurveIn<Space>::distanceTo(const Curve& other, const KxGeTol& tol) const { return impOf(*this).distanceTo(impOf(other), tol); }
+double KxGeCurveIn<Space>::distanceTo(const Curve& other, const KxGeTol& tol) const {
+    return impOf(*this).distanceTo(impOf(other), tol);
+}
 
 template <class Space>
-typename Space::Point KxGeCurveIn<Space>::closestPointTo(const Point& point, const KxGeTol& tol) const { return Space::lower(impOf(*this).closestPointTo(Space::lift(point), tol)); }
+typename Space::Point KxGeCurveIn<Space>::closestPointTo(const Point& point,
+                                                         const KxGeTol& tol) const {
+    return Space::lower(impOf(*this).closestPointTo(Space::lift(point), tol));
+}
 
 template <class Space>
-typename Space::Point KxGeCurveIn<Space>::closestPointTo(const Curve& other, Point& onOther, const KxGeTol& tol) const {
+typename Space::Point KxGeCurveIn<Space>::closestPointTo(const Curve& other, Point& onOther,
+                                                         const KxGeTol& tol) const {
     KxGePoint3d theirs;
     const KxGePoint3d ours = impOf(*this).closestPointTo(impOf(other), theirs, tol);
     onOther = Space::lower(theirs);
@@ -115,50 +139,86 @@ typename Space::Point KxGeCurveIn<Space>::closestPointTo(const Curve& other, Poi
 }
 
 template <class Space>
-void KxGeCurveIn<Space>::getClosestPointTo(const Point& point, PointOnCurve& onThis, const KxGeTol& tol) const { impOf(*this).getClosestPointTo(Space::lift(point), impOf(onThis), tol); }
-
-template <class Space>
-void KxGeCurveIn<Space>::getClosestPointTo(const Curve& other, PointOnCurve& onThis, PointOnCurve& onOther, const KxGeTol& tol) const { impOf(*this).getClosestPointTo(impOf(other), impOf(onThis), impOf(onOther), tol); }
-
-template <class Space>
-void KxGeCurveIn<Space>::getLocalClosestPoints(const Point& point, PointOnCurve& onThis, const KxGeInterval* neighborhood, const KxGeTol& tol) const { impOf(*this).getLocalClosestPoints(Space::lift(point), impOf(onThis), neighborhood, tol); }
-
-template <class Space>
-void KxGeCurveIn<Space>::getLocalClosestPoints(const Curve& other, PointOnCurve& onThis, PointOnCurve& onOther, const KxGeInterval* neighborhood, const KxGeInterval* otherNeighborhood, const KxGeTol& tol) const {
-    impOf(*this).getLocalClosestPoints(impOf(other), impOf(onThis), impOf(onOther), neighborhood, otherNeighborhood, tol);
+void KxGeCurveIn<Space>::getClosestPointTo(const Point& point, PointOnCurve& onThis,
+                                           const KxGeTol& tol) const {
+    impOf(*this).getClosestPointTo(Space::lift(point), impOf(onThis), tol);
 }
 
 template <class Space>
-bool KxGeCurveIn<Space>::getNormalPoint(const Point& point, PointOnCurve& onThis, const KxGeTol& tol) const { return impOf(*this).getNormalPoint(Space::lift(point), impOf(onThis), tol); }
-
-template <class Space>
-typename Space::BoundBlock KxGeCurveIn<Space>::blockOver(const KxGeInterval& range, bool oriented) const {
-    return BoundBlock(KxGeBinding::owning(impOf(*this).boundBlock(Space::kDimension, range, oriented).copy()));
+void KxGeCurveIn<Space>::getClosestPointTo(const Curve& other, PointOnCurve& onThis,
+                                           PointOnCurve& onOther, const KxGeTol& tol) const {
+    impOf(*this).getClosestPointTo(impOf(other), impOf(onThis), impOf(onOther), tol);
 }
 
 template <class Space>
-typename Space::BoundBlock KxGeCurveIn<Space>::boundBlock() const { return blockOver(impOf(*this).interval(), true); }
+void KxGeCurveIn<Space>::getLocalClosestPoints(const Point& point, PointOnCurve& onThis,
+                                               const KxGeInterval* neighborhood,
+                                               const KxGeTol& tol) const {
+    impOf(*this).getLocalClosestPoints(Space::lift(point), impOf(onThis), neighborhood, tol);
+}
 
 template <class Space>
-typename Space::BoundBlock KxGeCurveIn<Space>::boundBlock(const KxGeInterval& range) const { return blockOver(range, true); }
+void KxGeCurveIn<Space>::getLocalClosestPoints(const Curve& other, PointOnCurve& onThis,
+                                               PointOnCurve& onOther,
+                                               const KxGeInterval* neighborhood,
+                                               const KxGeInterval* otherNeighborhood,
+                                               const KxGeTol& tol) const {
+    impOf(*this).getLocalClosestPoints(impOf(other), impOf(onThis), impOf(onOther), neighborhood,
+                                       otherNeighborhood, tol);
+}
 
 template <class Space>
-typename Space::BoundBlock KxGeCurveIn<Space>::orthoBoundBlock() const { return blockOver(impOf(*this).interval(), false); }
+bool KxGeCurveIn<Space>::getNormalPoint(const Point& point, PointOnCurve& onThis,
+                                        const KxGeTol& tol) const {
+    return impOf(*this).getNormalPoint(Space::lift(point), impOf(onThis), tol);
+}
 
 template <class Space>
-typename Space::BoundBlock KxGeCurveIn<Space>::orthoBoundBlock(const KxGeInterval& range) const { return blockOver(range, false); }
+typename Space::BoundBlock KxGeCurveIn<Space>::blockOver(const KxGeInterval& range,
+                                                         bool oriented) const {
+    return BoundBlock(
+        KxGeBinding::owning(impOf(*this).boundBlock(Space::kDimension, range, oriented).copy()));
+}
 
 template <class Space>
-bool KxGeCurveIn<Space>::isClosed(const KxGeTol& tol) const { return impOf(*this).isClosed(tol); }
+typename Space::BoundBlock KxGeCurveIn<Space>::boundBlock() const {
+    return blockOver(impOf(*this).interval(), true);
+}
 
 template <class Space>
-bool KxGeCurveIn<Space>::isPeriodic(double& period) const { return impOf(*this).isPeriodic(period); }
+typename Space::BoundBlock KxGeCurveIn<Space>::boundBlock(const KxGeInterval& range) const {
+    return blockOver(range, true);
+}
 
 template <class Space>
-bool KxGeCurveIn<Space>::isLinear(typename Space::Line& line, const KxGeTol& tol) const { return impOf(*this).isLinear(impOf(line), tol); }
+typename Space::BoundBlock KxGeCurveIn<Space>::orthoBoundBlock() const {
+    return blockOver(impOf(*this).interval(), false);
+}
 
 template <class Space>
-bool KxGeCurveIn<Space>::isDegenerate(KxGe::EntityId& kind, const KxGeTol& tol) const { return impOf(*this).isDegenerate(kind, tol); }
+typename Space::BoundBlock KxGeCurveIn<Space>::orthoBoundBlock(const KxGeInterval& range) const {
+    return blockOver(range, false);
+}
+
+template <class Space>
+bool KxGeCurveIn<Space>::isClosed(const KxGeTol& tol) const {
+    return impOf(*this).isClosed(tol);
+}
+
+template <class Space>
+bool KxGeCurveIn<Space>::isPeriodic(double& period) const {
+    return impOf(*this).isPeriodic(period);
+}
+
+template <class Space>
+bool KxGeCurveIn<Space>::isLinear(typename Space::Line& line, const KxGeTol& tol) const {
+    return impOf(*this).isLinear(impOf(line), tol);
+}
+
+template <class Space>
+bool KxGeCurveIn<Space>::isDegenerate(KxGe::EntityId& kind, const KxGeTol& tol) const {
+    return impOf(*this).isDegenerate(kind, tol);
+}
 
 template <class Space>
 bool KxGeCurveIn<Space>::isDegenerate(Entity*& simpler, const KxGeTol& tol) const {
@@ -169,13 +229,20 @@ bool KxGeCurveIn<Space>::isDegenerate(Entity*& simpler, const KxGeTol& tol) cons
 }
 
 template <class Space>
-double KxGeCurveIn<Space>::length(double from, double to, double tol) const { return impOf(*this).length(from, to, tol); }
+double KxGeCurveIn<Space>::length(double from, double to, double tol) const {
+    return impOf(*this).length(from, to, tol);
+}
 
 template <class Space>
-double KxGeCurveIn<Space>::paramAtLength(double datum, double length, bool forward, double tol) const { return impOf(*this).paramAtLength(datum, length, forward, tol); }
+double KxGeCurveIn<Space>::paramAtLength(double datum, double length, bool forward,
+                                         double tol) const {
+    return impOf(*this).paramAtLength(datum, length, forward, tol);
+}
 
 template <class Space>
-bool KxGeCurveIn<Space>::area(double from, double to, double& value, const KxGeTol& tol) const { return impOf(*this).area(from, to, value, tol); }
+bool KxGeCurveIn<Space>::area(double from, double to, double& value, const KxGeTol& tol) const {
+    return impOf(*this).area(from, to, value, tol);
+}
 
 template <class Space>
 void KxGeCurveIn<Space>::getSplitCurves(double param, Curve*& first, Curve*& second) const {
@@ -187,7 +254,8 @@ void KxGeCurveIn<Space>::getSplitCurves(double param, Curve*& first, Curve*& sec
 }
 
 template <class Space>
-bool KxGeCurveIn<Space>::explode(KxGeVoidPointerArray& pieces, KxGeIntArray& isNew, const KxGeInterval* range) const {
+bool KxGeCurveIn<Space>::explode(KxGeVoidPointerArray& pieces, KxGeIntArray& isNew,
+                                 const KxGeInterval* range) const {
     const bool exploded = impOf(*this).explode(pieces, isNew, range);
     for (int i = 0; i < pieces.length(); ++i) {
         auto* piece = static_cast<Imp*>(pieces[i]);
@@ -197,7 +265,9 @@ bool KxGeCurveIn<Space>::explode(KxGeVoidPointerArray& pieces, KxGeIntArray& isN
 }
 
 template <class Space>
-void KxGeCurveIn<Space>::trimmedOffset(double distance, const KxGeVector3d& normal, KxGeVoidPointerArray& curves, KxGe::OffsetCrvExtType extType, const KxGeTol& tol) const {
+void KxGeCurveIn<Space>::trimmedOffset(double distance, const KxGeVector3d& normal,
+                                       KxGeVoidPointerArray& curves, KxGe::OffsetCrvExtType extType,
+                                       const KxGeTol& tol) const {
     impOf(*this).getTrimmedOffset(distance, normal, curves, extType, tol);
     for (void*& curve : curves) curve = Space::handOver(static_cast<Imp*>(curve));
 }
@@ -205,18 +275,41 @@ void KxGeCurveIn<Space>::trimmedOffset(double distance, const KxGeVector3d& norm
 template class KxGeCurveIn<KxGeSpace2d>;
 template class KxGeCurveIn<KxGeSpace3d>;
 
-KxGePoint3d KxGeCurve3d::projClosestPointTo(const KxGePoint3d& point, const KxGeVector3d& direction, const KxGeTol& tol) const { return impOf(*this).projClosestPointTo(point, direction, tol); }
+KxGePoint3d KxGeCurve3d::projClosestPointTo(const KxGePoint3d& point, const KxGeVector3d& direction,
+                                            const KxGeTol& tol) const {
+    return impOf(*this).projClosestPointTo(point, direction, tol);
+}
 
-KxGePoint3d KxGeCurve3d::projClosestPointTo(const KxGeCurve3d& other, const KxGeVector3d& direction, KxGePoint3d& onOther, const KxGeTol& tol) const { return impOf(*this).projClosestPointTo(impOf(other), direction, onOther, tol); }
+KxGePoint3d KxGeCurve3d::projClosestPointTo(const KxGeCurve3d& other, const KxGeVector3d& direction,
+                                            KxGePoint3d& onOther, const KxGeTol& tol) const {
+    return impOf(*this).projClosestPointTo(impOf(other), direction, onOther, tol);
+}
 
-void KxGeCurve3d::getProjClosestPointTo(const KxGePoint3d& point, const KxGeVector3d& direction, KxGePointOnCurve3d& onThis, const KxGeTol& tol) const { impOf(*this).getProjClosestPointTo(point, direction, impOf(onThis), tol); }
+void KxGeCurve3d::getProjClosestPointTo(const KxGePoint3d& point, const KxGeVector3d& direction,
+                                        KxGePointOnCurve3d& onThis, const KxGeTol& tol) const {
+    impOf(*this).getProjClosestPointTo(point, direction, impOf(onThis), tol);
+}
 
-void KxGeCurve3d::getProjClosestPointTo(const KxGeCurve3d& other, const KxGeVector3d& direction, KxGePointOnCurve3d& onThis, KxGePointOnCurve3d& onOther, const KxGeTol& tol) const { impOf(*this).getProjClosestPointTo(impOf(other), direction, impOf(onThis), impOf(onOther), tol); }
+void KxGeCurve3d::getProjClosestPointTo(const KxGeCurve3d& other, const KxGeVector3d& direction,
+                                        KxGePointOnCurve3d& onThis, KxGePointOnCurve3d& onOther,
+                                        const KxGeTol& tol) const {
+    impOf(*this).getProjClosestPointTo(impOf(other), direction, impOf(onThis), impOf(onOther), tol);
+}
 
-KxGeEntity3d* KxGeCurve3d::project(const KxGePlane& plane, const KxGeVector3d& direction, const KxGeTol& tol) const { return newEntity3d(impOf(*this).project(impOf(plane), direction, tol)); }
+KxGeEntity3d* KxGeCurve3d::project(const KxGePlane& plane, const KxGeVector3d& direction,
+                                   const KxGeTol& tol) const {
+    return newEntity3d(impOf(*this).project(impOf(plane), direction, tol));
+}
 
-KxGeEntity3d* KxGeCurve3d::orthoProject(const KxGePlane& plane, const KxGeTol& tol) const { return newEntity3d(impOf(*this).orthoProject(impOf(plane), tol)); }
+KxGeEntity3d* KxGeCurve3d::orthoProject(const KxGePlane& plane, const KxGeTol& tol) const {
+    return newEntity3d(impOf(*this).orthoProject(impOf(plane), tol));
+}
 
-bool KxGeCurve3d::isPlanar(KxGePlane& plane, const KxGeTol& tol) const { return impOf(*this).isPlanar(impOf(plane), tol); }
+bool KxGeCurve3d::isPlanar(KxGePlane& plane, const KxGeTol& tol) const {
+    return impOf(*this).isPlanar(impOf(plane), tol);
+}
 
-bool KxGeCurve3d::isCoplanarWith(const KxGeCurve3d& other, KxGePlane& plane, const KxGeTol& tol) const { return impOf(*this).isCoplanarWith(impOf(other), impOf(plane), tol); }
+bool KxGeCurve3d::isCoplanarWith(const KxGeCurve3d& other, KxGePlane& plane,
+                                 const KxGeTol& tol) const {
+    return impOf(*this).isCoplanarWith(impOf(other), impOf(plane), tol);
+}

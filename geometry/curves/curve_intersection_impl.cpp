@@ -9,7 +9,10 @@ namespace {
 /// Confines a curve to a range for as long as this lives.
 class TemporaryInterval {
 public:
-    TemporaryInterval(const KxGeImpCurve3d& curve, const KxGeInterval& range) : m_curve(const_cast<KxGeImpCurve3d&>(curve)), m_own(curve.interval()), m_differs(m_own != range) {
+    TemporaryInterval(const KxGeImpCurve3d& curve, const KxGeInterval& range)
+        : m_curve(const_cast<KxGeImpCurve3d&>(curve)),
+          m_own(curve.interval()),
+          m_differs(m_own != range) {
         if (m_differs) m_curve.setInterval(range);
     }
     TemporaryInterval(const TemporaryInterval&) = delete;
@@ -23,17 +26,35 @@ private:
     bool m_differs;
 };
 
-bool areEqual(const KxGeImpCurve3d* first, const KxGeImpCurve3d* second) { return first == second || (first && second && first->isEqualTo(*second)); }
+bool areEqual(const KxGeImpCurve3d* first, const KxGeImpCurve3d* second) {
+    return first == second || (first && second && first->isEqualTo(*second));
+}
 
 }  // namespace
 
-KxGeImpCurveCurveInt3d::KxGeImpCurveCurveInt3d() : KxGeImpCurveCurveInt3d(KxGeImpLinearEnt3d::kXAxis, KxGeImpLinearEnt3d::kYAxis, KxGeVector3d::kIdentity) {}
+KxGeImpCurveCurveInt3d::KxGeImpCurveCurveInt3d()
+    : KxGeImpCurveCurveInt3d(KxGeImpLinearEnt3d::kXAxis, KxGeImpLinearEnt3d::kYAxis,
+                             KxGeVector3d::kIdentity) {}
 
-KxGeImpCurveCurveInt3d::KxGeImpCurveCurveInt3d(const KxGeImpCurve3d& curve1, const KxGeImpCurve3d& curve2, const KxGeVector3d& planeNormal, const KxGeTol& tol) : KxGeImpCurveCurveInt3d(curve1, curve2, curve1.interval(), curve2.interval(), planeNormal, tol) {}
+KxGeImpCurveCurveInt3d::KxGeImpCurveCurveInt3d(const KxGeImpCurve3d& curve1,
+                                               const KxGeImpCurve3d& curve2,
+                                               const KxGeVector3d& planeNormal, const KxGeTol& tol)
+    : KxGeImpCurveCurveInt3d(curve1, curve2, curve1.interval(), curve2.interval(), planeNormal,
+                             tol) {}
 
-KxGeImpCurveCurveInt3d::KxGeImpCurveCurveInt3d(const KxGeImpCurve3d& curve1, const KxGeImpCurve3d& curve2, const KxGeInterval& range1, const KxGeInterval& range2, const KxGeVector3d& planeNormal, const KxGeTol& tol) : KxGeImpEntity3d(KxGe::kCurveCurveInt3d) { set(curve1, curve2, range1, range2, planeNormal, tol); }
+KxGeImpCurveCurveInt3d::KxGeImpCurveCurveInt3d(const KxGeImpCurve3d& curve1,
+                                               const KxGeImpCurve3d& curve2,
+                                               const KxGeInterval& range1,
+                                               const KxGeInterval& range2,
+                                               const KxGeVector3d& planeNormal, const KxGeTol& tol)
+    : KxGeImpEntity3d(KxGe::kCurveCurveInt3d) {
+    set(curve1, curve2, range1, range2, planeNormal, tol);
+}
 
-KxGeImpCurveCurveInt3d::KxGeImpCurveCurveInt3d(const KxGeImpCurveCurveInt3d& other) : KxGeImpEntity3d(other) { *this = other; }
+KxGeImpCurveCurveInt3d::KxGeImpCurveCurveInt3d(const KxGeImpCurveCurveInt3d& other)
+    : KxGeImpEntity3d(other) {
+    *this = other;
+}
 
 KxGeImpCurveCurveInt3d& KxGeImpCurveCurveInt3d::operator=(const KxGeImpCurveCurveInt3d& other) {
     if (this == &other) return *this;
@@ -47,11 +68,20 @@ KxGeImpCurveCurveInt3d& KxGeImpCurveCurveInt3d::operator=(const KxGeImpCurveCurv
     return *this;
 }
 
-KxGeImpCurveCurveInt3d* KxGeImpCurveCurveInt3d::copy() const { return new KxGeImpCurveCurveInt3d(*this); }
+KxGeImpCurveCurveInt3d* KxGeImpCurveCurveInt3d::copy() const {
+    return new KxGeImpCurveCurveInt3d(*this);
+}
 
-KxGeImpCurveCurveInt3d& KxGeImpCurveCurveInt3d::set(const KxGeImpCurve3d& curve1, const KxGeImpCurve3d& curve2, const KxGeVector3d& planeNormal, const KxGeTol& tol) { return set(curve1, curve2, curve1.interval(), curve2.interval(), planeNormal, tol); }
+KxGeImpCurveCurveInt3d& KxGeImpCurveCurveInt3d::set(const KxGeImpCurve3d& curve1,
+                                                    const KxGeImpCurve3d& curve2,
+                                                    const KxGeVector3d& planeNormal,
+                                                    const KxGeTol& tol) {
+    return set(curve1, curve2, curve1.interval(), curve2.interval(), planeNormal, tol);
+}
 
-KxGeImpCurveCurveInt3d& KxGeImpCurveCurveInt3d::set(const KxGeImpCurve3d& curve1, const KxGeImpCurve3d& curve2, const KxGeInterval& range1, const KxGeInterval& range2, const KxGeVector3d& planeNormal, const KxGeTol& tol) {
+KxGeImpCurveCurveInt3d& KxGeImpCurveCurveInt3d::set(
+    const KxGeImpCurve3d& curve1, const KxGeImpCurve3d& curve2, const KxGeInterval& range1,
+    const KxGeInterval& range2, const KxGeVector3d& planeNormal, const KxGeTol& tol) {
     m_range1 = range1;
     m_range2 = range2;
     m_tolerance = tol;
@@ -60,7 +90,8 @@ KxGeImpCurveCurveInt3d& KxGeImpCurveCurveInt3d::set(const KxGeImpCurve3d& curve1
 }
 
 // The new links come first: a curve may live only as long as it is linked.
-void KxGeImpCurveCurveInt3d::setCurves(const KxGeImpCurve3d* curve1, const KxGeImpCurve3d* curve2, const KxGeVector3d& planeNormal) {
+void KxGeImpCurveCurveInt3d::setCurves(const KxGeImpCurve3d* curve1, const KxGeImpCurve3d* curve2,
+                                       const KxGeVector3d& planeNormal) {
     constexpr std::string_view kName = KxGeLinkName::kCurveCurveInt;
     const KxGeImpCurve3d* old1 = std::exchange(m_curve1, curve1);
     const KxGeImpCurve3d* old2 = std::exchange(m_curve2, curve2);
@@ -82,7 +113,9 @@ void KxGeImpCurveCurveInt3d::reset(const KxGeVector3d& newNormal) {
 
 KxGeVector3d KxGeImpCurveCurveInt3d::planeNormal() const {
     KxGeImpPlanarEnt plane;
-    if (m_planeNormal.isZeroLength() && m_curve1 && m_curve1->isCoplanarWith(*m_curve2, plane, m_tolerance)) m_planeNormal = plane.normal();
+    if (m_planeNormal.isZeroLength() && m_curve1 &&
+        m_curve1->isCoplanarWith(*m_curve2, plane, m_tolerance))
+        m_planeNormal = plane.normal();
     return m_planeNormal;
 }
 
@@ -163,6 +196,10 @@ void KxGeImpCurveCurveInt3d::eventModified(const KxGeLink&) {
     if (!m_busy) reset(KxGeVector3d::kIdentity);
 }
 
-void KxGeImpCurveCurveInt3d::eventDeleted(const KxGeLink&) { setCurves(nullptr, nullptr, KxGeVector3d::kIdentity); }
+void KxGeImpCurveCurveInt3d::eventDeleted(const KxGeLink&) {
+    setCurves(nullptr, nullptr, KxGeVector3d::kIdentity);
+}
 
-void KxGeImpCurveCurveInt3d::eventTransformed(const KxGeLink&, const KxGeMatrix3d& matrix) { reset(matrix * m_planeNormal); }
+void KxGeImpCurveCurveInt3d::eventTransformed(const KxGeLink&, const KxGeMatrix3d& matrix) {
+    reset(matrix * m_planeNormal);
+}

@@ -2,14 +2,19 @@
 
 #include "geometry/curves/linear_entity_impl.h"
 
-KxGeImpPointOnCurve3d::KxGeImpPointOnCurve3d() : KxGeImpPointOnCurve3d(KxGeImpLinearEnt3d::kXAxis) {}
+KxGeImpPointOnCurve3d::KxGeImpPointOnCurve3d()
+    : KxGeImpPointOnCurve3d(KxGeImpLinearEnt3d::kXAxis) {}
 
-KxGeImpPointOnCurve3d::KxGeImpPointOnCurve3d(const KxGeImpCurve3d& curve, double param) : KxGeImpPointEnt3d(KxGe::kPointOnCurve3d) {
+KxGeImpPointOnCurve3d::KxGeImpPointOnCurve3d(const KxGeImpCurve3d& curve, double param)
+    : KxGeImpPointEnt3d(KxGe::kPointOnCurve3d) {
     linkTo(&curve);
     m_data.setParameter(param);
 }
 
-KxGeImpPointOnCurve3d::KxGeImpPointOnCurve3d(const KxGeImpPointOnCurve3d& other) : KxGeImpPointEnt3d(other), m_data(other.m_data) { linkTo(other.m_curve); }
+KxGeImpPointOnCurve3d::KxGeImpPointOnCurve3d(const KxGeImpPointOnCurve3d& other)
+    : KxGeImpPointEnt3d(other), m_data(other.m_data) {
+    linkTo(other.m_curve);
+}
 
 KxGeImpPointOnCurve3d& KxGeImpPointOnCurve3d::operator=(const KxGeImpPointOnCurve3d& other) {
     if (this == &other) return *this;
@@ -22,7 +27,9 @@ KxGeImpPointOnCurve3d& KxGeImpPointOnCurve3d::operator=(const KxGeImpPointOnCurv
 
 KxGeImpPointOnCurve3d::~KxGeImpPointOnCurve3d() = default;
 
-KxGeImpPointOnCurve3d* KxGeImpPointOnCurve3d::copy() const { return new KxGeImpPointOnCurve3d(*this); }
+KxGeImpPointOnCurve3d* KxGeImpPointOnCurve3d::copy() const {
+    return new KxGeImpPointOnCurve3d(*this);
+}
 
 // The new link comes first: the old curve may go with its last link, and take the new one along.
 void KxGeImpPointOnCurve3d::linkTo(const KxGeImpCurve3d* curve) {
@@ -72,7 +79,9 @@ bool KxGeImpPointOnCurve3d::curvature(double& result) const {
 bool KxGeImpPointOnCurve3d::isEqualTo(const KxGeImpEntity3d& entity, const KxGeTol& tol) const {
     if (entity.type() != type()) return false;
     const auto& other = static_cast<const KxGeImpPointOnCurve3d&>(entity);
-    if (m_curve != other.m_curve && !(m_curve && other.m_curve && m_curve->isEqualTo(*other.m_curve, tol))) return false;
+    if (m_curve != other.m_curve &&
+        !(m_curve && other.m_curve && m_curve->isEqualTo(*other.m_curve, tol)))
+        return false;
     const KxGeMatrix3d* ours = m_data.transform();
     const KxGeMatrix3d* theirs = other.m_data.transform();
     if (ours != theirs && !(ours && theirs && *ours == *theirs)) return false;
@@ -86,7 +95,9 @@ KxGeImpEntity3d& KxGeImpPointOnCurve3d::transformBy(const KxGeMatrix3d& matrix) 
     return *this;
 }
 
-void KxGeImpPointOnCurve3d::eventModified(const KxGeLink&) { m_data.deleteEvalData(); }
+void KxGeImpPointOnCurve3d::eventModified(const KxGeLink&) {
+    m_data.deleteEvalData();
+}
 
 void KxGeImpPointOnCurve3d::eventDeleted(const KxGeLink&) {
     m_curve = nullptr;

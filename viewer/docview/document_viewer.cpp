@@ -116,13 +116,12 @@ CQvOIView::CQvOIView() {
     for (const cmd::Id id : {cmd::kPrintPreview, cmd::kPrintArea, cmd::kZoomLimits}) {
         on(id).enabledIf(QvUpdateDisable);
     }
-    on(cmd::kToggleSpace,
-       [this] {
-           m_viewer.m_wrapMode = m_viewer.m_wrapMode == kUnwrapped ? kWrapped : kUnwrapped;
-           m_viewer.SetOptionValue(kWrapMode, m_viewer.m_wrapMode);
-       })
-        .enabledIf([this] { return m_viewer.m_displayType == kTextDisplay; })
-        .checkedIf([this] { return m_viewer.m_wrapMode != kUnwrapped; });
+    on(cmd::kToggleSpace, [this] {
+        m_viewer.m_wrapMode = m_viewer.m_wrapMode == kUnwrapped ? kWrapped : kUnwrapped;
+        m_viewer.SetOptionValue(kWrapMode, m_viewer.m_wrapMode);
+    }).enabledIf([this] {
+          return m_viewer.m_displayType == kTextDisplay;
+      }).checkedIf([this] { return m_viewer.m_wrapMode != kUnwrapped; });
     bindZoomCommands();
     bindScrollCommands();
 }
@@ -135,7 +134,8 @@ CQvOIView::~CQvOIView() {
 void CQvOIView::bindZoomCommands() {
     const auto bind = [this](cmd::Id id, OptionId ofBitmap, OptionId ofVectors, int value) {
         const auto setOption = [=, this] {
-            m_viewer.SetOptionValue(m_viewer.m_displayType == kBitmap ? ofBitmap : ofVectors, value);
+            m_viewer.SetOptionValue(m_viewer.m_displayType == kBitmap ? ofBitmap : ofVectors,
+                                    value);
         };
         on(id, setOption).enabledIf([this, id] {
             return showsPicture() && (id != cmd::kZoomWindow || hasSelection());

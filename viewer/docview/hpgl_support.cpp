@@ -25,7 +25,8 @@ std::optional<QvPlotDevice> parseDevice(const std::string& line) {
 
     std::ranges::replace(device.description, '|', ' ');
     const auto known = std::ranges::find(kPlotPaperNames, paper);
-    if (known != std::end(kPlotPaperNames)) device.paper = static_cast<int>(known - kPlotPaperNames);
+    if (known != std::end(kPlotPaperNames))
+        device.paper = static_cast<int>(known - kPlotPaperNames);
     return device;
 }
 

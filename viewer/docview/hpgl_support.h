@@ -13,7 +13,7 @@ inline constexpr int kDefaultPlotDevice = 30;
 
 struct QvPlotDevice {
     std::string description;
-    int paper = 0;                        ///< an index of kPlotPaperNames
+    int paper = 0;                         ///< an index of kPlotPaperNames
     std::array<std::int32_t, 4> limits{};  ///< x0, y0, x1, y1 in plotter units
 };
 

@@ -159,17 +159,24 @@ Menu otherFormatMenu() {
 
 const Menu& menuBar() {
     static const Menu bar = {
-        {"&File", fileMenu()},   {"&Edit", editMenu()},
-        {"&View", viewMenu()},   {"&Zoom", zoomMenu()},
-        {"&Markup", markupMenu()}, {"&Tools", toolsMenu()},
-        {kWindowMenuTitle, windowMenu()}, {"&Help", helpMenu()},
+        {"&File", fileMenu()},
+        {"&Edit", editMenu()},
+        {"&View", viewMenu()},
+        {"&Zoom", zoomMenu()},
+        {"&Markup", markupMenu()},
+        {"&Tools", toolsMenu()},
+        {kWindowMenuTitle, windowMenu()},
+        {"&Help", helpMenu()},
     };
     return bar;
 }
 
 const Menu& contextMenu(ContextMenu which) {
     static const Menu menus[] = {
-        treeMenu(), barMenu(), drawingMenu(), otherFormatMenu(),
+        treeMenu(),
+        barMenu(),
+        drawingMenu(),
+        otherFormatMenu(),
         {kCopy, kPrint, kSeparator, kOpenInOwnProgram, kFileProperties},
     };
     return menus[which];

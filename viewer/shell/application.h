@@ -77,8 +77,8 @@ public:
 
     Profile m_profile;
     RecentFiles m_recentFiles;
-    std::string m_szModuleDir;  ///< ends in '/'
-    std::string m_szWorkDir;    ///< where File Open starts; ends in '/'
+    std::string m_szModuleDir;             ///< ends in '/'
+    std::string m_szWorkDir;               ///< where File Open starts; ends in '/'
     std::vector<std::string> m_tempFiles;  ///< deleted at the end
 
     /// Of the file that is being opened.

@@ -44,11 +44,11 @@ void CQvApp::bindHelpCommands() {
     on(cmd::kContextHelp, QWhatsThis::enterWhatsThisMode).checkedIf(QWhatsThis::inWhatsThisMode);
 
     constexpr std::pair<cmd::Id, HelpContext> kTopics[] = {
-        {cmd::kHelpIndex, kHelpContents},     {cmd::kDefaultHelp, kHelpContents},
-        {cmd::kHelpTopics, kHelpContents},    {cmd::kHelp, kHelpContents},
-        {cmd::kHelpButton, kHelpContents},    {cmd::kHelpUsing, kHelpOnHelp},
-        {cmd::kHelpOnOpening, kHelpOpening},  {cmd::kHelpOnZooming, kHelpZooming},
-        {cmd::kHelpOnMarkup, kHelpMarkup},    {cmd::kHelpOnPrinting, kHelpPrinting},
+        {cmd::kHelpIndex, kHelpContents},    {cmd::kDefaultHelp, kHelpContents},
+        {cmd::kHelpTopics, kHelpContents},   {cmd::kHelp, kHelpContents},
+        {cmd::kHelpButton, kHelpContents},   {cmd::kHelpUsing, kHelpOnHelp},
+        {cmd::kHelpOnOpening, kHelpOpening}, {cmd::kHelpOnZooming, kHelpZooming},
+        {cmd::kHelpOnMarkup, kHelpMarkup},   {cmd::kHelpOnPrinting, kHelpPrinting},
     };
     for (const auto& topic : kTopics) on(topic.first, [this, topic] { WinHelp(topic.second); });
 }
@@ -83,7 +83,8 @@ void CQvApp::OnToggleDirTree() {
 bool CQvApp::canCompare() const {
     const auto isComparable = [](const CQvDoc* document) {
         const CQvSheet* sheet = document->GetFirstSheet();
-        return !document->GetPathName().empty() && !document->m_bPreview && sheet && sheet->m_bLoaded;
+        return !document->GetPathName().empty() && !document->m_bPreview && sheet &&
+               sheet->m_bLoaded;
     };
     return std::ranges::count_if(drawingDocuments(), isComparable) >= 2;
 }

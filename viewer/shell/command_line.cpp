@@ -15,16 +15,24 @@ namespace {
 using Info = CQvCommandLineInfo;
 
 constexpr std::pair<const char*, bool Info::*> kPlainSwitches[] = {
-    {"paper", &Info::paper},           {"model", &Info::model},
-    {"autored", &Info::autored},       {"ignore", &Info::ignore},
-    {"nosplash", &Info::nosplash},     {"embedding", &Info::runEmbedded},
+    {"paper", &Info::paper},
+    {"model", &Info::model},
+    {"autored", &Info::autored},
+    {"ignore", &Info::ignore},
+    {"nosplash", &Info::nosplash},
+    {"embedding", &Info::runEmbedded},
     {"automation", &Info::runAutomated},
 };
 constexpr std::pair<const char*, std::string Info::*> kValuedSwitches[] = {
-    {"ini", &Info::ini}, {"named", &Info::named}, {"rpath", &Info::rpath}, {"red", &Info::red},
+    {"ini", &Info::ini},
+    {"named", &Info::named},
+    {"rpath", &Info::rpath},
+    {"red", &Info::red},
 };
 constexpr std::pair<const char*, Info::ShellCommand> kCommandSwitches[] = {
-    {"print", Info::FilePrint}, {"p", Info::FilePrint}, {"pt", Info::FilePrintTo},
+    {"print", Info::FilePrint},
+    {"p", Info::FilePrint},
+    {"pt", Info::FilePrintTo},
     {"dde", Info::FileDde},
 };
 
@@ -36,7 +44,8 @@ void showSpace(CQvSheetVw& sheetView, bool isPaper) {
 void showNamedView(const CQvSheet& sheet, const std::string& name) {
     const std::string storedName = platform::CodePage::system().fromUtf8(name);
     int index = 0;
-    if (!sheet.drawing() || dwgViewFind(sheet.drawing(), storedName.c_str(), &index) != DWG_OK) return;
+    if (!sheet.drawing() || dwgViewFind(sheet.drawing(), storedName.c_str(), &index) != DWG_OK)
+        return;
     sheet.m_pSheetVw->ApplyNamedItem(sheet.m_pSheetVw->m_pView, kNamedViews, index);
 }
 

@@ -16,7 +16,8 @@ constexpr int kTextRotationGroup = KxDb::kDxfAngle + 3;
 constexpr int kBlockRotationGroup = KxDb::kDxfAngle + 4;
 
 bool makesCopies(KxDb::FilerType type) {
-    return type == KxDb::kFilerCopy || type == KxDb::kFilerDeepClone || type == KxDb::kFilerWblockClone;
+    return type == KxDb::kFilerCopy || type == KxDb::kFilerDeepClone ||
+           type == KxDb::kFilerWblockClone;
 }
 
 }  // namespace
@@ -75,21 +76,27 @@ Ozra::ErrorStatus KxDbImpDimension::dxfOutFields(KxDbDxfFiler* /*filer*/) const 
     kxrx_abort("dbdim 1");
 }
 
-Ozra::ErrorStatus KxDbImpDimension::dxfOutCommon(KxDbDxfFiler* filer, const char* className, const KxGePoint3d& definitionPoint, int type, double oblique) const {
+Ozra::ErrorStatus KxDbImpDimension::dxfOutCommon(KxDbDxfFiler* filer, const char* className,
+                                                 const KxGePoint3d& definitionPoint, int type,
+                                                 double oblique) const {
     KxDbImpEntity::dxfOutFields(filer);
     Ozra::ErrorStatus status = dxfOutDimensionFields(filer, definitionPoint, type);
     if (status == Ozra::eOk) status = dxfOutDimensionTail(filer, oblique);
     return status == Ozra::eOk ? filer->write(KxDb::kDxfSubclass, className) : status;
 }
 
-Ozra::ErrorStatus KxDbImpDimension::dxfOutDimensionFields(KxDbDxfFiler* filer, const KxGePoint3d& definitionPoint, int type) const {
+Ozra::ErrorStatus KxDbImpDimension::dxfOutDimensionFields(KxDbDxfFiler* filer,
+                                                          const KxGePoint3d& definitionPoint,
+                                                          int type) const {
     filer->write(KxDb::kDxfSubclass, "KxDbDimension");
     const Ozra::ErrorStatus status = dxfOutRecordName(filer, kBlockNameGroup, dimBlock);
     if (status != Ozra::eOk) return status;
 
     filer->write(kDefinitionPointGroup, definitionPoint);
-    filer->write(kTextPositionGroup, KxGePoint3d(planeTextPosition.x, planeTextPosition.y, elevation));
-    if (filer->includesDefaultValues() || blockPosition != KxGePoint2d()) filer->write(kBlockPositionGroup, toWorld(blockPosition));
+    filer->write(kTextPositionGroup,
+                 KxGePoint3d(planeTextPosition.x, planeTextPosition.y, elevation));
+    if (filer->includesDefaultValues() || blockPosition != KxGePoint2d())
+        filer->write(kBlockPositionGroup, toWorld(blockPosition));
 
     if (!has(kDefaultTextPosition)) type |= kOwnTextPositionBit;
     if (has(kBlockIsExclusive)) type |= kExclusiveBlockBit;
@@ -105,5 +112,6 @@ Ozra::ErrorStatus KxDbImpDimension::dxfOutDimensionTail(KxDbDxfFiler* filer, dou
     filer->writeOptional(kBlockRotationGroup, blockRotation, 0.0);
     filer->writeOptional(kHorizontalRotationGroup, horizontalRotation, 0.0);
     filer->writeOptional(KxDb::kDxfNormal, normal, KxGeVector3d::kZAxis);
-    return dimensionStyle ? dxfOutRecordName(filer, kStyleNameGroup, dimensionStyle) : filer->filerStatus();
+    return dimensionStyle ? dxfOutRecordName(filer, kStyleNameGroup, dimensionStyle)
+                          : filer->filerStatus();
 }

@@ -3,9 +3,9 @@
 #include "database/annotation/dimension/dimension_impl.h"
 #include "database/annotation/plane_angle.h"
 #include "database/annotation/pushed_reference.h"
-#include "database/fileio/legacy/scanner.h"
-#include "database/fileio/legacy/legacy_services.h"
 #include "database/entities/block_nesting.h"
+#include "database/fileio/legacy/legacy_services.h"
+#include "database/fileio/legacy/scanner.h"
 #include "database/include/block_table.h"
 #include "database/include/opened.h"
 #include "database/runtime/host_hooks.h"
@@ -81,7 +81,8 @@ bool KxDbImpDimension::worldDraw(KxGiWorldDraw* draw) {
 Ozra::ErrorStatus KxDbImpDimension::getGeomExtents(KxDbExtents& extents) const {
     const Ozra::ErrorStatus status = kxdbGetBlockExtents(dimBlock, extents);
     const KxGeVector3d zAxis = normal.normal();
-    KxGeMatrix3d placement = KxGeMatrix3d::rotation(blockRotation, zAxis) * KxGeMatrix3d::planeToWorld(zAxis) * KxGeMatrix3d(blockScale);
+    KxGeMatrix3d placement = KxGeMatrix3d::rotation(blockRotation, zAxis) *
+                             KxGeMatrix3d::planeToWorld(zAxis) * KxGeMatrix3d(blockScale);
     placement.setTranslation(toWorld(blockPosition).asVector());
     if (!extents.isEmpty()) extents.transformBy(placement);
     return status;
@@ -103,7 +104,8 @@ Ozra::ErrorStatus KxDbImpDimension::transformBy(const KxGeMatrix3d& xform) {
     return Ozra::eOk;
 }
 
-void KxDbImpDimension::transformBlockPlacement(const KxGeMatrix3d& xform, const KxGeVector3d& newNormal) {
+void KxDbImpDimension::transformBlockPlacement(const KxGeMatrix3d& xform,
+                                               const KxGeVector3d& newNormal) {
     double angle = kxdbTransformPlaneAngle(xform, blockRotation, normal, newNormal);
     blockScale *= kxdbScaleByMatrix(xform, 1);
     if (xform.det() < 0) {

@@ -17,7 +17,8 @@ struct DefinitionGroups {
     double rotation = 0;
 };
 
-Ozra::ErrorStatus dxfOutDefinition(KxDbDxfFiler* filer, Ozra::ErrorStatus commonStatus, const DefinitionGroups& groups) {
+Ozra::ErrorStatus dxfOutDefinition(KxDbDxfFiler* filer, Ozra::ErrorStatus commonStatus,
+                                   const DefinitionGroups& groups) {
     if (commonStatus != Ozra::eOk) return commonStatus;
 
     constexpr int kFirstPointGroup = KxDb::kDxfPoint + 3;
@@ -27,7 +28,8 @@ Ozra::ErrorStatus dxfOutDefinition(KxDbDxfFiler* filer, Ozra::ErrorStatus common
         if (point || wantsAll) filer->write(code, point.value_or(KxGePoint3d::kOrigin));
         ++code;
     }
-    if (groups.leaderLength || wantsAll) filer->write(KxDb::kDxfReal, groups.leaderLength.value_or(0));
+    if (groups.leaderLength || wantsAll)
+        filer->write(KxDb::kDxfReal, groups.leaderLength.value_or(0));
     filer->writeOptional(KxDb::kDxfAngle, groups.rotation, 0.0);
     return filer->filerStatus();
 }
@@ -41,18 +43,28 @@ void transformPoints(const KxGeMatrix3d& xform, Points&... points) {
 
 // Aligned.
 
-void KxDbImpAlignedDimension::dwgInDefinition(KxDbDwgFiler* filer) { filer->read(xLine1Point, xLine2Point, dimLinePoint, oblique); }
-
-void KxDbImpAlignedDimension::dwgOutDefinition(KxDbDwgFiler* filer) const { filer->write(xLine1Point, xLine2Point, dimLinePoint, oblique); }
-
-Ozra::ErrorStatus KxDbImpAlignedDimension::dxfOutFields(KxDbDxfFiler* filer) const { return dxfOutLinear(filer, 0, kAligned); }
-
-Ozra::ErrorStatus KxDbImpAlignedDimension::dxfOutLinear(KxDbDxfFiler* filer, double rotation, int type) const {
-    const auto status = dxfOutCommon(filer, "KxDbAlignedDimension", dimLinePoint, type, oblique);
-    return dxfOutDefinition(filer, status, {.first = xLine1Point, .second = xLine2Point, .rotation = rotation});
+void KxDbImpAlignedDimension::dwgInDefinition(KxDbDwgFiler* filer) {
+    filer->read(xLine1Point, xLine2Point, dimLinePoint, oblique);
 }
 
-void KxDbImpAlignedDimension::transformDefinition(const KxGeMatrix3d& xform) { transformPoints(xform, xLine1Point, xLine2Point, dimLinePoint); }
+void KxDbImpAlignedDimension::dwgOutDefinition(KxDbDwgFiler* filer) const {
+    filer->write(xLine1Point, xLine2Point, dimLinePoint, oblique);
+}
+
+Ozra::ErrorStatus KxDbImpAlignedDimension::dxfOutFields(KxDbDxfFiler* filer) const {
+    return dxfOutLinear(filer, 0, kAligned);
+}
+
+Ozra::ErrorStatus KxDbImpAlignedDimension::dxfOutLinear(KxDbDxfFiler* filer, double rotation,
+                                                        int type) const {
+    const auto status = dxfOutCommon(filer, "KxDbAlignedDimension", dimLinePoint, type, oblique);
+    return dxfOutDefinition(filer, status,
+                            {.first = xLine1Point, .second = xLine2Point, .rotation = rotation});
+}
+
+void KxDbImpAlignedDimension::transformDefinition(const KxGeMatrix3d& xform) {
+    transformPoints(xform, xLine1Point, xLine2Point, dimLinePoint);
+}
 
 // Rotated.
 
@@ -80,9 +92,13 @@ Ozra::ErrorStatus KxDbImpRotatedDimension::transformBy(const KxGeMatrix3d& xform
 
 // Angular, by two lines.
 
-void KxDbImp2LineAngularDimension::dwgInDefinition(KxDbDwgFiler* filer) { filer->read(planeArcPoint, xLine1Start, xLine1End, xLine2Start, xLine2End); }
+void KxDbImp2LineAngularDimension::dwgInDefinition(KxDbDwgFiler* filer) {
+    filer->read(planeArcPoint, xLine1Start, xLine1End, xLine2Start, xLine2End);
+}
 
-void KxDbImp2LineAngularDimension::dwgOutDefinition(KxDbDwgFiler* filer) const { filer->write(planeArcPoint, xLine1Start, xLine1End, xLine2Start, xLine2End); }
+void KxDbImp2LineAngularDimension::dwgOutDefinition(KxDbDwgFiler* filer) const {
+    filer->write(planeArcPoint, xLine1Start, xLine1End, xLine2Start, xLine2End);
+}
 
 Ozra::ErrorStatus KxDbImp2LineAngularDimension::dxfOutFields(KxDbDxfFiler* filer) const {
     const auto status = dxfOutCommon(filer, "KxDb2LineAngularDimension", xLine2End, k2LineAngular);
@@ -96,26 +112,38 @@ Ozra::ErrorStatus KxDbImp2LineAngularDimension::transformBy(const KxGeMatrix3d& 
     return status == Ozra::eOk ? place(planeArcPoint, newArcPoint) : status;
 }
 
-void KxDbImp2LineAngularDimension::transformDefinition(const KxGeMatrix3d& xform) { transformPoints(xform, xLine1Start, xLine1End, xLine2Start, xLine2End); }
+void KxDbImp2LineAngularDimension::transformDefinition(const KxGeMatrix3d& xform) {
+    transformPoints(xform, xLine1Start, xLine1End, xLine2Start, xLine2End);
+}
 
 // Angular, by three points.
 
-void KxDbImp3PointAngularDimension::dwgInDefinition(KxDbDwgFiler* filer) { filer->read(arcPoint, xLine1Point, xLine2Point, centerPoint); }
+void KxDbImp3PointAngularDimension::dwgInDefinition(KxDbDwgFiler* filer) {
+    filer->read(arcPoint, xLine1Point, xLine2Point, centerPoint);
+}
 
-void KxDbImp3PointAngularDimension::dwgOutDefinition(KxDbDwgFiler* filer) const { filer->write(arcPoint, xLine1Point, xLine2Point, centerPoint); }
+void KxDbImp3PointAngularDimension::dwgOutDefinition(KxDbDwgFiler* filer) const {
+    filer->write(arcPoint, xLine1Point, xLine2Point, centerPoint);
+}
 
 Ozra::ErrorStatus KxDbImp3PointAngularDimension::dxfOutFields(KxDbDxfFiler* filer) const {
     const auto status = dxfOutCommon(filer, "KxDb3PointAngularDimension", arcPoint, k3PointAngular);
     return dxfOutDefinition(filer, status, {xLine1Point, xLine2Point, centerPoint});
 }
 
-void KxDbImp3PointAngularDimension::transformDefinition(const KxGeMatrix3d& xform) { transformPoints(xform, arcPoint, xLine1Point, xLine2Point, centerPoint); }
+void KxDbImp3PointAngularDimension::transformDefinition(const KxGeMatrix3d& xform) {
+    transformPoints(xform, arcPoint, xLine1Point, xLine2Point, centerPoint);
+}
 
 // Radial.
 
-void KxDbImpRadialDimension::dwgInDefinition(KxDbDwgFiler* filer) { filer->read(center, chordPoint, leaderLength); }
+void KxDbImpRadialDimension::dwgInDefinition(KxDbDwgFiler* filer) {
+    filer->read(center, chordPoint, leaderLength);
+}
 
-void KxDbImpRadialDimension::dwgOutDefinition(KxDbDwgFiler* filer) const { filer->write(center, chordPoint, leaderLength); }
+void KxDbImpRadialDimension::dwgOutDefinition(KxDbDwgFiler* filer) const {
+    filer->write(center, chordPoint, leaderLength);
+}
 
 Ozra::ErrorStatus KxDbImpRadialDimension::dxfOutFields(KxDbDxfFiler* filer) const {
     const auto status = dxfOutCommon(filer, "KxDbRadialDimension", center, kRadial);
@@ -129,9 +157,13 @@ void KxDbImpRadialDimension::transformDefinition(const KxGeMatrix3d& xform) {
 
 // Diametric.
 
-void KxDbImpDiametricDimension::dwgInDefinition(KxDbDwgFiler* filer) { filer->read(chordPoint, farChordPoint, leaderLength); }
+void KxDbImpDiametricDimension::dwgInDefinition(KxDbDwgFiler* filer) {
+    filer->read(chordPoint, farChordPoint, leaderLength);
+}
 
-void KxDbImpDiametricDimension::dwgOutDefinition(KxDbDwgFiler* filer) const { filer->write(chordPoint, farChordPoint, leaderLength); }
+void KxDbImpDiametricDimension::dwgOutDefinition(KxDbDwgFiler* filer) const {
+    filer->write(chordPoint, farChordPoint, leaderLength);
+}
 
 Ozra::ErrorStatus KxDbImpDiametricDimension::dxfOutFields(KxDbDxfFiler* filer) const {
     const auto status = dxfOutCommon(filer, "KxDbDiametricDimension", farChordPoint, kDiametric);
@@ -145,9 +177,13 @@ void KxDbImpDiametricDimension::transformDefinition(const KxGeMatrix3d& xform) {
 
 // Ordinate.
 
-void KxDbImpOrdinateDimension::dwgInDefinition(KxDbDwgFiler* filer) { filer->read(origin, definingPoint, leaderEndPoint, usingXAxis); }
+void KxDbImpOrdinateDimension::dwgInDefinition(KxDbDwgFiler* filer) {
+    filer->read(origin, definingPoint, leaderEndPoint, usingXAxis);
+}
 
-void KxDbImpOrdinateDimension::dwgOutDefinition(KxDbDwgFiler* filer) const { filer->write(origin, definingPoint, leaderEndPoint, usingXAxis); }
+void KxDbImpOrdinateDimension::dwgOutDefinition(KxDbDwgFiler* filer) const {
+    filer->write(origin, definingPoint, leaderEndPoint, usingXAxis);
+}
 
 Ozra::ErrorStatus KxDbImpOrdinateDimension::dxfOutFields(KxDbDxfFiler* filer) const {
     const int type = usingXAxis == kAlongY ? kOrdinate : kOrdinate | kOrdinateXBit;
@@ -155,4 +191,6 @@ Ozra::ErrorStatus KxDbImpOrdinateDimension::dxfOutFields(KxDbDxfFiler* filer) co
     return dxfOutDefinition(filer, status, {definingPoint, leaderEndPoint});
 }
 
-void KxDbImpOrdinateDimension::transformDefinition(const KxGeMatrix3d& xform) { transformPoints(xform, definingPoint, leaderEndPoint); }
+void KxDbImpOrdinateDimension::transformDefinition(const KxGeMatrix3d& xform) {
+    transformPoints(xform, definingPoint, leaderEndPoint);
+}

@@ -24,7 +24,8 @@ Ozra::ErrorStatus KxDbImpDimension::setDimensionStyle(KxDbObjectId style, bool d
     if (style && style == dimensionStyle) return Ozra::eOk;
 
     setBlockStale(true);
-    const auto* old = detachOld && stub() ? kxdbPeek<KxDbDimStyleTableRecord>(dimensionStyle) : nullptr;
+    const auto* old =
+        detachOld && stub() ? kxdbPeek<KxDbDimStyleTableRecord>(dimensionStyle) : nullptr;
     if (old) {
         old->imp()->dropPersistentReactor(objectId());
         dimensionStyle->markChanged();
@@ -59,8 +60,10 @@ Ozra::ErrorStatus KxDbImpDimension::subErase(bool erasing) {
 }
 
 void KxDbImpDimension::erased(const KxDbObject* style, bool erasing) {
-    if (isErased() || !dimensionStyle || !style || style->database() != dimensionStyle.database()) return;
-    if (!KxDbDimStyleTableRecord::cast(style) || erasing != (style->objectId() == dimensionStyle)) return;
+    if (isErased() || !dimensionStyle || !style || style->database() != dimensionStyle.database())
+        return;
+    if (!KxDbDimStyleTableRecord::cast(style) || erasing != (style->objectId() == dimensionStyle))
+        return;
 
     KxDbObjectId next = erasing ? style->database()->dimstyle() : style->objectId();
     if (erasing && next.isErased() && kxdbCurDwg()) next = kxdbCurDwg()->dimstyle();
@@ -94,7 +97,8 @@ Ozra::ErrorStatus KxDbImpDimension::getDimstyleData(KxDbDimStyleTableRecord* rec
     const KxDbLegacyDimVars variables = kxdbEffectiveDimVars(*this, dimensionStyle);
     KxDbDimStyleData data;
     static_cast<KxDbDimVars&>(data) = variables;
-    data.dimtxsty = getIdFromIndex(variables.textStyleIndex, KxDb::kTextStyleIndex, workingDatabase());
+    data.dimtxsty =
+        getIdFromIndex(variables.textStyleIndex, KxDb::kTextStyleIndex, workingDatabase());
     record->setDimstyleData(data);
     return Ozra::eOk;
 }

@@ -18,7 +18,9 @@ constexpr size_t kSymbolLength = kSymbolStart.size() + 2;  // the symbol and the
 
 Texts split(std::string_view text, std::string_view separator) {
     Texts parts;
-    for (size_t end; (end = text.find(separator)) != text.npos; text.remove_prefix(end + separator.size())) parts.push_back(text.substr(0, end));
+    for (size_t end; (end = text.find(separator)) != text.npos;
+         text.remove_prefix(end + separator.size()))
+        parts.push_back(text.substr(0, end));
     parts.push_back(text);
     return parts;
 }
@@ -37,7 +39,11 @@ int16_t shownColor(const KxCmColor& color) {
 class FrameLayout {
 public:
     FrameLayout(const KxDbImpFcf& frame, KxGiWorldDraw* draw)
-        : m_frame(frame), m_draw(draw), m_sizes(frame.sizes()), m_lines(frame.lines()), m_up(frame.normal.crossProduct(frame.direction).normal()) {
+        : m_frame(frame),
+          m_draw(draw),
+          m_sizes(frame.sizes()),
+          m_lines(frame.lines()),
+          m_up(frame.normal.crossProduct(frame.direction).normal()) {
         m_lines.erase(std::ranges::find(m_lines, ""), m_lines.end());
     }
 
@@ -70,7 +76,8 @@ private:
     KxGeVector3d along(double distance) const { return m_frame.direction * distance; }
 
     /// A box's text, with the middle of its left edge one gap after a point.
-    std::unique_ptr<KxDbMText> boxText(std::string_view contents, const KxGePoint3d& edge = {}) const {
+    std::unique_ptr<KxDbMText> boxText(std::string_view contents,
+                                       const KxGePoint3d& edge = {}) const {
         const auto* style = kxdbPeek<KxDbTextStyleTableRecord>(m_sizes.textStyle);
         auto text = std::make_unique<KxDbMText>();
         text->setNormal(m_frame.normal);
@@ -78,7 +85,8 @@ private:
         text->setLocation(edge + along(m_sizes.gap));
         text->setAttachment(KxDbMText::kMiddleLeft);
         text->setTextStyle(m_sizes.textStyle);
-        text->setTextHeight(style && style->textSize() > 0 ? style->textSize() : m_sizes.textHeight);
+        text->setTextHeight(style && style->textSize() > 0 ? style->textSize()
+                                                           : m_sizes.textHeight);
         text->setContents(std::string(contents).c_str());
         return text;
     }

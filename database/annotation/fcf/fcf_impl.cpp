@@ -16,7 +16,8 @@ const KxDbImpFcf::Sizes& KxDbImpFcf::sizes() const {
     if (!m_isStyleApplied) {
         const KxDbLegacyDimVars variables = dimVars();
         const double scale = scaleOf(variables);
-        m_sizes = {scale * std::abs(variables.dimtxt), scale * std::abs(variables.dimgap), textStyleOf(variables)};
+        m_sizes = {scale * std::abs(variables.dimtxt), scale * std::abs(variables.dimgap),
+                   textStyleOf(variables)};
         m_isStyleApplied = true;
     }
     if (!m_sizes.textStyle) m_sizes.textStyle = firstTextStyle();
@@ -66,7 +67,8 @@ Ozra::ErrorStatus KxDbImpFcf::transformBy(const KxGeMatrix3d& xform) {
 
     // A rotation has a scale that is only nearly 1, and a frame that has no sizes yet keeps none.
     const double scale = xform.column(0).length();
-    if (std::abs(scale - 1) <= KxDbExtrusion::kNegligible || sizes().textHeight == 0) return Ozra::eOk;
+    if (std::abs(scale - 1) <= KxDbExtrusion::kNegligible || sizes().textHeight == 0)
+        return Ozra::eOk;
 
     m_sizes.textHeight *= scale;
     m_sizes.gap *= scale;
@@ -78,7 +80,8 @@ Ozra::ErrorStatus KxDbImpFcf::dwgInFields(KxDbDwgFiler* filer) {
     KxDbImpEntity::dwgInFields(filer);
     if (!kxdbReadsValues(filer)) filer->readHardPointer(m_dimStyle);
     // The text style was filed only to be cloned along.
-    if (!kxdbReadsValues(filer) || filer->filerType() == KxDb::kFilerWblockClone) filer->next<KxDbHardPointerId>();
+    if (!kxdbReadsValues(filer) || filer->filerType() == KxDb::kFilerWblockClone)
+        filer->next<KxDbHardPointerId>();
 
     if (kxdbReadsValues(filer)) {
         filer->next<int16_t>();
@@ -94,7 +97,8 @@ Ozra::ErrorStatus KxDbImpFcf::dwgInFields(KxDbDwgFiler* filer) {
 Ozra::ErrorStatus KxDbImpFcf::dwgOutFields(KxDbDwgFiler* filer) const {
     KxDbImpEntity::dwgOutFields(filer);
     if (!kxdbWritesValues(filer)) filer->writeHardPointer(m_dimStyle);
-    if (!kxdbWritesValues(filer) || filer->filerType() == KxDb::kFilerWblockClone) filer->writeHardPointer(textStyleOf(dimVars()));
+    if (!kxdbWritesValues(filer) || filer->filerType() == KxDb::kFilerWblockClone)
+        filer->writeHardPointer(textStyleOf(dimVars()));
 
     if (kxdbWritesValues(filer)) {
         filer->write(kReservedWord);
@@ -108,14 +112,22 @@ Ozra::ErrorStatus KxDbImpFcf::dxfInFields(KxDbDxfFiler* filer) {
     KxDbClassGroups groups(filer, KxDbImpEntity::dxfInFields(filer), kClassName);
     while (groups.next()) {
         switch (groups->code) {
-        case KxDb::kDxfText: text = groups->text(); break;
-        case kStyleNameGroup:
-            m_dimStyle = findRecord(&KxDbDatabase::dimStyleTableId, groups->text());
-            if (!m_dimStyle) m_dimStyle = firstDimStyle();
-            break;
-        case kLocationGroup: location = groups->point3d(); break;
-        case kDirectionGroup: direction = groups->vector3d().normal(); break;
-        case KxDb::kDxfNormal: normal = groups->vector3d().normal(); break;
+            case KxDb::kDxfText:
+                text = groups->text();
+                break;
+            case kStyleNameGroup:
+                m_dimStyle = findRecord(&KxDbDatabase::dimStyleTableId, groups->text());
+                if (!m_dimStyle) m_dimStyle = firstDimStyle();
+                break;
+            case kLocationGroup:
+                location = groups->point3d();
+                break;
+            case kDirectionGroup:
+                direction = groups->vector3d().normal();
+                break;
+            case KxDb::kDxfNormal:
+                normal = groups->vector3d().normal();
+                break;
         }
     }
     if (!groups.isComplete()) return groups.status();
@@ -129,7 +141,9 @@ Ozra::ErrorStatus KxDbImpFcf::dxfInFields(KxDbDxfFiler* filer) {
 Ozra::ErrorStatus KxDbImpFcf::squareAxes(bool keepsNormal) {
     // A text file rounds the axes, and that must not turn the frame.
     constexpr double kRoundingError = 1e-5;
-    if (std::abs(normal.dotProduct(direction)) < kRoundingError && !normal.crossProduct(direction).isZeroLength()) return Ozra::eOk;
+    if (std::abs(normal.dotProduct(direction)) < kRoundingError &&
+        !normal.crossProduct(direction).isZeroLength())
+        return Ozra::eOk;
 
     if (keepsNormal) {
         direction = normal.perpVector();
@@ -143,7 +157,8 @@ Ozra::ErrorStatus KxDbImpFcf::squareAxes(bool keepsNormal) {
 Ozra::ErrorStatus KxDbImpFcf::dxfOutFields(KxDbDxfFiler* filer) const {
     KxDbImpEntity::dxfOutFields(filer);
     filer->write(KxDb::kDxfSubclass, kClassName);
-    const Ozra::ErrorStatus status = dxfOutRecordName(filer, kStyleNameGroup, m_needsStyle ? firstDimStyle() : m_dimStyle);
+    const Ozra::ErrorStatus status =
+        dxfOutRecordName(filer, kStyleNameGroup, m_needsStyle ? firstDimStyle() : m_dimStyle);
     if (status != Ozra::eOk) return status;
 
     filer->write(kLocationGroup, location);

@@ -31,7 +31,9 @@ public:
     Ozra::ErrorStatus subClose() override;
     bool worldDraw(KxGiWorldDraw* draw) override;
     Ozra::ErrorStatus getGeomExtents(KxDbExtents& /*extents*/) const override { return Ozra::eOk; }
-    Ozra::ErrorStatus explode(EntitySet& /*entities*/) const override { return Ozra::eNotApplicable; }
+    Ozra::ErrorStatus explode(EntitySet& /*entities*/) const override {
+        return Ozra::eNotApplicable;
+    }
     Ozra::ErrorStatus transformBy(const KxGeMatrix3d& xform) override;
     KXDB_DECLARE_FILING();
 

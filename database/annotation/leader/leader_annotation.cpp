@@ -39,7 +39,9 @@ Ozra::ErrorStatus cloneAlong(const KxDbObject& object, KxRxObject* owner, KxDbId
 
 KxDbOpened<> kxdbOpenDespiteLock(KxDbObjectId id) {
     KxDbOpened<> opened;
-    opened.openWith([&](KxDbObject*& object) { return kxdbOpenKxDbObjectIgnoreLock(object, id, KxDb::kForWrite); });
+    opened.openWith([&](KxDbObject*& object) {
+        return kxdbOpenKxDbObjectIgnoreLock(object, id, KxDb::kForWrite);
+    });
     return opened;
 }
 
@@ -55,7 +57,8 @@ Ozra::ErrorStatus KxDbImpLeader::attachAnnotation(KxDbObjectId id) {
     if (!annotation) return annotation.status();
 
     annotationType = annotationTypeOf(annotation.get());
-    if (const auto* reference = KxDbBlockReference::cast(annotation.get())) blockOffset = vertices.last() - reference->position();
+    if (const auto* reference = KxDbBlockReference::cast(annotation.get()))
+        blockOffset = vertices.last() - reference->position();
     if (annotationType != KxDbLeader::kNoAnno) updateFromDimVars(true);
     if (!placeAt(annotation)) {
         annotationType = KxDbLeader::kNoAnno;
@@ -78,7 +81,8 @@ Ozra::ErrorStatus KxDbImpLeader::detachAnnotation() {
 
 void KxDbImpLeader::leaveAnnotationReactors() const {
     if (!annotationId || !objectId()) return;
-    if (const KxDbOpened<> annotation = kxdbOpenDespiteLock(annotationId)) annotation->removePersistentReactor(objectId());
+    if (const KxDbOpened<> annotation = kxdbOpenDespiteLock(annotationId))
+        annotation->removePersistentReactor(objectId());
 }
 
 void KxDbImpLeader::forgetAnnotation() {
@@ -108,13 +112,25 @@ std::optional<KxDbImpLeader::Anchor> KxDbImpLeader::anchorOf(const KxDbEntity* a
         const KxDbImpMText::Box box = text->imp()->boundingBox();
         const KxGeVector3d up = box[KxDbImpMText::kTopLeft] - box[KxDbImpMText::kBottomLeft];
         const KxGeVector3d rise = settings.isTextAbove ? KxGeVector3d() : up / 2;
-        return Anchor{text->location(), text->normal(), text->direction(), box[KxDbImpMText::kBottomLeft] + rise, box[KxDbImpMText::kBottomRight] + rise, text->actualWidth(), text->actualHeight()};
+        return Anchor{text->location(),
+                      text->normal(),
+                      text->direction(),
+                      box[KxDbImpMText::kBottomLeft] + rise,
+                      box[KxDbImpMText::kBottomRight] + rise,
+                      text->actualWidth(),
+                      text->actualHeight()};
     }
     if (const auto* frame = KxDbFcf::cast(annotation)) {
         KxGePoint3dArray corners;
         frame->getBoundingPoints(corners);
         const KxGeVector3d across = corners[1] - corners.first();
-        return Anchor{frame->location(), frame->normal(), frame->direction(), frame->location(), frame->location() + across, across.length(), corners.first().distanceTo(corners.last())};
+        return Anchor{frame->location(),
+                      frame->normal(),
+                      frame->direction(),
+                      frame->location(),
+                      frame->location() + across,
+                      across.length(),
+                      corners.first().distanceTo(corners.last())};
     }
     if (const auto* reference = KxDbBlockReference::cast(annotation)) {
         const KxGePoint3d end = reference->position() + blockOffset;
@@ -138,7 +154,10 @@ bool KxDbImpLeader::placeAt(KxDbOpened<>& annotation) {
     annotationWidth = anchor->width;
 
     const KxGePoint3d from = vertices[vertices.length() - 2];
-    const bool comesFromRight = anchor->left == anchor->right ? (from - anchor->right).dotProduct(horizontal) >= 0 : from.distanceTo(anchor->left) > from.distanceTo(anchor->right);
+    const bool comesFromRight =
+        anchor->left == anchor->right
+            ? (from - anchor->right).dotProduct(horizontal) >= 0
+            : from.distanceTo(anchor->left) > from.distanceTo(anchor->right);
     const bool changesSide = comesFromRight != isAnnotationBehind && !m_isFirstEvaluation;
     isAnnotationBehind = comesFromRight;
     m_isFirstEvaluation = false;
@@ -147,12 +166,14 @@ bool KxDbImpLeader::placeAt(KxDbOpened<>& annotation) {
     KxGePoint3d end = comesFromRight ? anchor->right : anchor->left;
     if (const auto* text = KxDbMText::cast(annotation.get())) {
         const KxDbImpMText::Box box = text->imp()->boundingBox();
-        const KxGeVector3d halfUp = (box[KxDbImpMText::kTopRight] - box[KxDbImpMText::kBottomRight]) / 2;
+        const KxGeVector3d halfUp =
+            (box[KxDbImpMText::kTopRight] - box[KxDbImpMText::kBottomRight]) / 2;
         if (!settings.isTextAbove) end = anchor->location;
         if (changesSide) turnText(annotation, settings.isTextAbove ? end + halfUp : end);
 
         end -= towardsAnnotation() * settings.textGap;
-        if (settings.isTextAbove) end -= normal.crossProduct(horizontal).normal() * settings.textGap;
+        if (settings.isTextAbove)
+            end -= normal.crossProduct(horizontal).normal() * settings.textGap;
     }
     vertices.last() = end + annotationOffset;
     return true;
@@ -207,11 +228,13 @@ void KxDbImpLeader::clearAnnotationFlags() {
     m_isAnnotationErased = false;
 }
 
-Ozra::ErrorStatus KxDbImpLeader::wblockClone(KxRxObject* owner, KxDbObject*& clone, KxDbIdMapping& mapping, bool isPrimary) {
+Ozra::ErrorStatus KxDbImpLeader::wblockClone(KxRxObject* owner, KxDbObject*& clone,
+                                             KxDbIdMapping& mapping, bool isPrimary) {
     clone = nullptr;
     const KxDb::DeepCloneType kind = mapping.deepCloneContext();
     const bool isForXref = kind == KxDb::kCloneXrefBind || kind == KxDb::kCloneXrefInsert;
-    if (isForXref && database() && ownerId() == databaseImp()->paperSpaceBlockId()) return Ozra::eOk;
+    if (isForXref && database() && ownerId() == databaseImp()->paperSpaceBlockId())
+        return Ozra::eOk;
 
     KxDbIdPair pair(objectId());
     if (mapping.compute(pair) && pair.value()) return Ozra::eOk;
@@ -227,5 +250,6 @@ Ozra::ErrorStatus KxDbImpLeader::wblockClone(KxRxObject* owner, KxDbObject*& clo
         const KxDbOpened<KxDbBlockReference> head(arrow.blockId, KxDb::kForRead);
         if (head) status = cloneAlong(*head, owner, mapping);
     }
-    return status == Ozra::eOk ? KxDbImpEntity::wblockClone(owner, clone, mapping, isPrimary) : status;
+    return status == Ozra::eOk ? KxDbImpEntity::wblockClone(owner, clone, mapping, isPrimary)
+                               : status;
 }

@@ -45,7 +45,8 @@ Ozra::ErrorStatus pointAtParam(const Points& points, double param, KxGePoint3d& 
 
 Ozra::ErrorStatus paramAtPoint(const Points& points, const KxGePoint3d& point, double& param) {
     for (int index = 0; index < segmentCount(points); ++index) {
-        const auto closest = KxDbImpLeader::closestSegment({points[index], points[index + 1]}, point);
+        const auto closest =
+            KxDbImpLeader::closestSegment({points[index], points[index + 1]}, point);
         if (!closest || closest->point != point) continue;
 
         const double length = segmentAt(points, index).length();
@@ -56,7 +57,8 @@ Ozra::ErrorStatus paramAtPoint(const Points& points, const KxGePoint3d& point, d
 
 double distanceAtParam(const Points& points, double param) {
     double distance = 0;
-    for (int index = 0; index < segmentCount(points) && index < param; ++index) distance += segmentAt(points, index).length() * std::min(param - index, 1.0);
+    for (int index = 0; index < segmentCount(points) && index < param; ++index)
+        distance += segmentAt(points, index).length() * std::min(param - index, 1.0);
     return distance;
 }
 
@@ -86,22 +88,29 @@ bool KxDbLeader::isClosed() const {
 }
 
 bool KxDbLeader::isPeriodic() const {
-    return isSplined() && !imp()->isDegenerate() && imp()->makeSpline(imp()->vertices)->isPeriodic();
+    return isSplined() && !imp()->isDegenerate() &&
+           imp()->makeSpline(imp()->vertices)->isPeriodic();
 }
 
 Ozra::ErrorStatus KxDbLeader::getPlane(KxGePlane& plane, KxDb::Planarity& planarity) const {
-    return ask(imp(), [&](const KxDbCurve& spline) { return spline.getPlane(plane, planarity); }, [&](const Points&) {
-        plane = imp()->plane();
-        return answer(planarity, KxDb::kPlanar);
-    });
+    return ask(
+        imp(), [&](const KxDbCurve& spline) { return spline.getPlane(plane, planarity); },
+        [&](const Points&) {
+            plane = imp()->plane();
+            return answer(planarity, KxDb::kPlanar);
+        });
 }
 
 Ozra::ErrorStatus KxDbLeader::getStartParam(double& param) const {
-    return ask(imp(), [&](const KxDbCurve& spline) { return spline.getStartParam(param); }, [&](const Points&) { return answer(param, 0.0); });
+    return ask(
+        imp(), [&](const KxDbCurve& spline) { return spline.getStartParam(param); },
+        [&](const Points&) { return answer(param, 0.0); });
 }
 
 Ozra::ErrorStatus KxDbLeader::getEndParam(double& param) const {
-    return ask(imp(), [&](const KxDbCurve& spline) { return spline.getEndParam(param); }, [&](const Points& points) { return answer(param, double(segmentCount(points))); });
+    return ask(
+        imp(), [&](const KxDbCurve& spline) { return spline.getEndParam(param); },
+        [&](const Points& points) { return answer(param, double(segmentCount(points))); });
 }
 
 Ozra::ErrorStatus KxDbLeader::getStartPoint(KxGePoint3d& point) const {
@@ -113,19 +122,27 @@ Ozra::ErrorStatus KxDbLeader::getEndPoint(KxGePoint3d& point) const {
 }
 
 Ozra::ErrorStatus KxDbLeader::getPointAtParam(double param, KxGePoint3d& point) const {
-    return ask(imp(), [&](const KxDbCurve& spline) { return spline.getPointAtParam(param, point); }, [&](const Points& points) { return pointAtParam(points, param, point); });
+    return ask(
+        imp(), [&](const KxDbCurve& spline) { return spline.getPointAtParam(param, point); },
+        [&](const Points& points) { return pointAtParam(points, param, point); });
 }
 
 Ozra::ErrorStatus KxDbLeader::getParamAtPoint(const KxGePoint3d& point, double& param) const {
-    return ask(imp(), [&](const KxDbCurve& spline) { return spline.getParamAtPoint(point, param); }, [&](const Points& points) { return paramAtPoint(points, point, param); });
+    return ask(
+        imp(), [&](const KxDbCurve& spline) { return spline.getParamAtPoint(point, param); },
+        [&](const Points& points) { return paramAtPoint(points, point, param); });
 }
 
 Ozra::ErrorStatus KxDbLeader::getDistAtParam(double param, double& distance) const {
-    return ask(imp(), [&](const KxDbCurve& spline) { return spline.getDistAtParam(param, distance); }, [&](const Points& points) { return answer(distance, distanceAtParam(points, param)); });
+    return ask(
+        imp(), [&](const KxDbCurve& spline) { return spline.getDistAtParam(param, distance); },
+        [&](const Points& points) { return answer(distance, distanceAtParam(points, param)); });
 }
 
 Ozra::ErrorStatus KxDbLeader::getParamAtDist(double distance, double& param) const {
-    return ask(imp(), [&](const KxDbCurve& spline) { return spline.getParamAtDist(distance, param); }, [&](const Points& points) { return paramAtDistance(points, distance, param); });
+    return ask(
+        imp(), [&](const KxDbCurve& spline) { return spline.getParamAtDist(distance, param); },
+        [&](const Points& points) { return paramAtDistance(points, distance, param); });
 }
 
 Ozra::ErrorStatus KxDbLeader::getPointAtDist(double distance, KxGePoint3d& point) const {
@@ -134,19 +151,28 @@ Ozra::ErrorStatus KxDbLeader::getPointAtDist(double distance, KxGePoint3d& point
 }
 
 Ozra::ErrorStatus KxDbLeader::getFirstDeriv(double param, KxGeVector3d& derivative) const {
-    return ask(imp(), [&](const KxDbCurve& spline) { return spline.getFirstDeriv(param, derivative); }, [&](const Points& points) { return answer(derivative, derivativeAt(points, param)); });
+    return ask(
+        imp(), [&](const KxDbCurve& spline) { return spline.getFirstDeriv(param, derivative); },
+        [&](const Points& points) { return answer(derivative, derivativeAt(points, param)); });
 }
 
 Ozra::ErrorStatus KxDbLeader::getSecondDeriv(double param, KxGeVector3d& derivative) const {
-    return ask(imp(), [&](const KxDbCurve& spline) { return spline.getSecondDeriv(param, derivative); }, [](const Points&) { return Ozra::eNotImplemented; });
+    return ask(
+        imp(), [&](const KxDbCurve& spline) { return spline.getSecondDeriv(param, derivative); },
+        [](const Points&) { return Ozra::eNotImplemented; });
 }
 
-Ozra::ErrorStatus KxDbLeader::getSecondDeriv(const KxGePoint3d& point, KxGeVector3d& derivative) const {
-    return ask(imp(), [&](const KxDbCurve& spline) { return spline.getSecondDeriv(point, derivative); }, [](const Points&) { return Ozra::eNotImplemented; });
+Ozra::ErrorStatus KxDbLeader::getSecondDeriv(const KxGePoint3d& point,
+                                             KxGeVector3d& derivative) const {
+    return ask(
+        imp(), [&](const KxDbCurve& spline) { return spline.getSecondDeriv(point, derivative); },
+        [](const Points&) { return Ozra::eNotImplemented; });
 }
 
 Ozra::ErrorStatus KxDbLeader::getArea(double& area) const {
-    return ask(imp(), [&](const KxDbCurve& spline) { return spline.getArea(area); }, [](const Points&) { return Ozra::eNotApplicable; });
+    return ask(
+        imp(), [&](const KxDbCurve& spline) { return spline.getArea(area); },
+        [](const Points&) { return Ozra::eNotApplicable; });
 }
 
 Ozra::ErrorStatus KxDbLeader::getSpline(KxDbSpline*& spline) const {

@@ -17,7 +17,8 @@ constexpr int32_t kArrowMarker = 3;  ///< the segments follow
 constexpr double kArrowHalfWidth = 1.0 / 6;
 constexpr char kTickName[] = "_OBLIQUE";
 
-void drawChain(KxGiWorldDraw* draw, const KxGePoint3dArray& points, const KxGeVector3d* normal, int32_t& marker) {
+void drawChain(KxGiWorldDraw* draw, const KxGePoint3dArray& points, const KxGeVector3d* normal,
+               int32_t& marker) {
     if (points.length() < 2) return;
     if (draw->regenType() == kRegenForExplode) {
         draw->geometry().polyline(points.length(), points.begin(), normal);
@@ -29,7 +30,8 @@ void drawChain(KxGiWorldDraw* draw, const KxGePoint3dArray& points, const KxGeVe
     }
 }
 
-std::unique_ptr<KxDbEntity> polylineThrough(const KxGePoint3dArray& points, const KxGeVector3d& normal) {
+std::unique_ptr<KxDbEntity> polylineThrough(const KxGePoint3dArray& points,
+                                            const KxGeVector3d& normal) {
     auto polyline = std::make_unique<KxDbPolyline>();
     polyline->setNormal(normal);
     for (KxGePoint3d point : points) {
@@ -45,7 +47,9 @@ KxGePoint3dArray frameAround(const KxDbImpMText::Box& box, double gap) {
     const KxGeVector3d right = (drawing ? drawing->ucsxdir() : KxGeVector3d::kXAxis) * gap;
     const KxGeVector3d up = (drawing ? drawing->ucsydir() : KxGeVector3d::kYAxis) * gap;
     const KxGePoint3d first = box[KxDbImpMText::kTopLeft] - right + up;
-    return {first, box[KxDbImpMText::kTopRight] + right + up, box[KxDbImpMText::kBottomRight] + right - up, box[KxDbImpMText::kBottomLeft] - right - up, first};
+    return {first, box[KxDbImpMText::kTopRight] + right + up,
+            box[KxDbImpMText::kBottomRight] + right - up,
+            box[KxDbImpMText::kBottomLeft] - right - up, first};
 }
 
 }  // namespace
@@ -58,7 +62,9 @@ std::array<KxGePoint3d, 3> KxDbImpLeader::takeFilledArrow(KxGePoint3dArray& path
     return {path[0] + side, tip, path[0] - side};
 }
 
-std::unique_ptr<KxDbEntity> KxDbImpLeader::takeBlockArrow(KxGePoint3dArray& path, KxDbObjectId block, bool endsAtTip) const {
+std::unique_ptr<KxDbEntity> KxDbImpLeader::takeBlockArrow(KxGePoint3dArray& path,
+                                                          KxDbObjectId block,
+                                                          bool endsAtTip) const {
     const KxGeVector3d pointing = (path[0] - path[1]).normal();
     auto reference = std::make_unique<KxDbBlockReference>();
     reference->setPropertiesFrom(entity());
@@ -72,7 +78,8 @@ std::unique_ptr<KxDbEntity> KxDbImpLeader::takeBlockArrow(KxGePoint3dArray& path
 }
 
 void KxDbImpLeader::extendUnderText(KxGePoint3dArray& path) const {
-    if (annotationType != KxDbLeader::kMText || !settings.isTextAbove || settings.isTextFramed) return;
+    if (annotationType != KxDbLeader::kMText || !settings.isTextAbove || settings.isTextFramed)
+        return;
 
     if (hasHookLine()) path.removeLast();
     if (isSplined()) path.append(vertices.last());
@@ -86,7 +93,8 @@ KxGePoint3dArray KxDbImpLeader::textFrame() const {
     if (text) return frameAround(text->imp()->boundingBox(), settings.textGap);
 
     const KxGeVector3d along = towardsAnnotation() * (annotationWidth + 2 * settings.textGap);
-    const KxGeVector3d up = normal.crossProduct(horizontal) * (annotationHeight + 2 * settings.textGap);
+    const KxGeVector3d up =
+        normal.crossProduct(horizontal) * (annotationHeight + 2 * settings.textGap);
     const KxGePoint3d first = settings.isTextAbove ? vertices.last() : vertices.last() - up / 2;
     return {first, first + along, first + along + up, first + up, first};
 }
@@ -98,7 +106,8 @@ void KxDbImpLeader::drawArrow(KxGiWorldDraw* draw, KxGePoint3dArray& path) {
     if (arrow.kind == kNoArrow) return;
     draw->subEntityTraits().setMarker(kArrowMarker);
     if (arrow.blockId) {
-        takeBlockArrow(path, arrow.blockId, kxdbIsBuiltInArrowName(arrow.blockName.c_str()))->worldDraw(draw);
+        takeBlockArrow(path, arrow.blockId, kxdbIsBuiltInArrowName(arrow.blockName.c_str()))
+            ->worldDraw(draw);
         return;
     }
 
@@ -161,7 +170,8 @@ Ozra::ErrorStatus KxDbImpLeader::explode(EntitySet& entities) const {
         if (chain.length() >= 2) entities.push_back(polylineThrough(chain, normal));
     }
 
-    for (size_t index = first; index < entities.size(); ++index) entities[index]->setPropertiesFrom(entity());
+    for (size_t index = first; index < entities.size(); ++index)
+        entities[index]->setPropertiesFrom(entity());
     leaveAnnotationReactors();
     return Ozra::eOk;
 }

@@ -65,9 +65,11 @@ Ozra::ErrorStatus KxDbImpLeader::dwgInFields(KxDbDwgFiler* filer) {
 
     filer->read(planeOrigin, normal, horizontal, blockOffset);
     if (!isOldFormat(filer)) filer->read(annotationOffset);
-    filer->read(settings.textGap, annotationHeight, annotationWidth, isAnnotationBehind, isArrowEnabled);
+    filer->read(settings.textGap, annotationHeight, annotationWidth, isAnnotationBehind,
+                isArrowEnabled);
     arrow = {filer->next<uint16_t>()};
-    filer->read(settings.arrowSize, settings.isTextFramed, settings.isTextAbove, settings.lineColor);
+    filer->read(settings.arrowSize, settings.isTextFramed, settings.isTextAbove,
+                settings.lineColor);
     filer->read(blockColor, m_isAnnotationChanged, m_isAnnotationErased);
     finishDwgIn(filer);
     return filer->filerStatus();
@@ -86,7 +88,8 @@ void KxDbImpLeader::finishDwgIn(const KxDbDwgFiler* filer) {
 
     const char* name = standardArrowName(arrow.kind);
     if (*name && arrow.kind != kNoArrow) arrow = {kBlockArrow, name};
-    if (const auto offset = kxdbTakeMarkedItems(*this, kOffsetMark, {KxDb::kDxfXDataPoint})) annotationOffset = offset->vector3d();
+    if (const auto offset = kxdbTakeMarkedItems(*this, kOffsetMark, {KxDb::kDxfXDataPoint}))
+        annotationOffset = offset->vector3d();
 }
 
 Ozra::ErrorStatus KxDbImpLeader::dwgOutFields(KxDbDwgFiler* filer) const {
@@ -95,7 +98,8 @@ Ozra::ErrorStatus KxDbImpLeader::dwgOutFields(KxDbDwgFiler* filer) const {
         filer->writeHardPointer(annotationId);
         filer->writeHardPointer(m_dimStyle);
     }
-    if (!kxdbWritesValues(filer) || filer->filerType() == KxDb::kFilerWblockClone) dwgOutClonedAlong(filer);
+    if (!kxdbWritesValues(filer) || filer->filerType() == KxDb::kFilerWblockClone)
+        dwgOutClonedAlong(filer);
     if (!kxdbWritesValues(filer)) return filer->filerStatus();
 
     filer->writeHardPointer(annotationId);
@@ -106,9 +110,11 @@ Ozra::ErrorStatus KxDbImpLeader::dwgOutFields(KxDbDwgFiler* filer) const {
 
     filer->write(planeOrigin, normal, horizontal, blockOffset);
     if (!isOldFormat(filer)) filer->write(annotationOffset);
-    filer->write(settings.textGap, annotationHeight, annotationWidth, isAnnotationBehind, isArrowEnabled);
+    filer->write(settings.textGap, annotationHeight, annotationWidth, isAnnotationBehind,
+                 isArrowEnabled);
     filer->write(isOldFormat(filer) ? oldArrowKind() : arrow.kind);
-    filer->write(settings.arrowSize, settings.isTextFramed, settings.isTextAbove, settings.lineColor);
+    filer->write(settings.arrowSize, settings.isTextFramed, settings.isTextAbove,
+                 settings.lineColor);
     filer->write(blockColor, m_isAnnotationChanged, m_isAnnotationErased);
     return filer->filerStatus();
 }
@@ -128,7 +134,9 @@ uint16_t KxDbImpLeader::oldArrowKind() const {
     return kFilledArrow;
 }
 
-Ozra::ErrorStatus KxDbImpLeader::decomposeForSave(KxDbDwgVersion version, KxDbObject*& replacement, KxDbObjectId& replacementId, bool& exchangeXData) {
+Ozra::ErrorStatus KxDbImpLeader::decomposeForSave(KxDbDwgVersion version, KxDbObject*& replacement,
+                                                  KxDbObjectId& replacementId,
+                                                  bool& exchangeXData) {
     replacementId.setNull();
     replacement = version == kDwgVersionR13 ? KxDbObject::cast(clone()) : nullptr;
     if (!replacement) return Ozra::eOk;
@@ -146,7 +154,9 @@ Ozra::ErrorStatus KxDbImpLeader::dxfInFields(KxDbDxfFiler* filer) {
     while (groups.next()) dxfInGroup(*groups, path);
     if (!groups.isComplete()) return groups.status();
 
-    if (path.points.isEmpty() && vertices.isEmpty()) return filer->setError(Ozra::eInvalidInput, "%s", xmfGetMessage(kEntityMessages, kNoVerticesMessage));
+    if (path.points.isEmpty() && vertices.isEmpty())
+        return filer->setError(Ozra::eInvalidInput, "%s",
+                               xmfGetMessage(kEntityMessages, kNoVerticesMessage));
     takeDxfPath(path);
 
     if (path.annotation != annotationId) leaveAnnotationReactors();
@@ -157,24 +167,52 @@ Ozra::ErrorStatus KxDbImpLeader::dxfInFields(KxDbDxfFiler* filer) {
 void KxDbImpLeader::dxfInGroup(const resbuf& group, DxfPath& path) {
     const resbuf::Value& value = group.value;
     switch (group.code) {
-    case kStyleNameGroup:
-        m_dimStyle = findRecord(&KxDbDatabase::dimStyleTableId, group.text());
-        if (!m_dimStyle && workingDatabase()) m_dimStyle = workingDatabase()->dimstyle();
-        break;
-    case kVertexGroup: path.points.append(group.point3d()); break;
-    case kHeightGroup: annotationHeight = value.real; break;
-    case kWidthGroup: annotationWidth = value.real; break;
-    case kArrowEnabledGroup: isArrowEnabled = value.int16 != 0; break;
-    case kPathTypeGroup: pathType = value.int16; break;
-    case kAnnotationTypeGroup: annotationType = value.int16; break;
-    case kHookDirectionGroup: isAnnotationBehind = value.int16 != 0; break;
-    case kHasHookGroup: path.includesHook = value.int16 != 0; break;
-    case kBlockColorGroup: blockColor = value.int16; break;
-    case kNormalGroup: path.normal = orAxis(group.vector3d(), KxGeVector3d::kZAxis); break;
-    case kHorizontalGroup: horizontal = orAxis(group.vector3d(), KxGeVector3d::kXAxis); break;
-    case kBlockOffsetGroup: blockOffset = group.vector3d(); break;
-    case kAnnotationOffsetGroup: annotationOffset = group.vector3d(); break;
-    case kAnnotationGroup: path.annotation = group.objectId(); break;
+        case kStyleNameGroup:
+            m_dimStyle = findRecord(&KxDbDatabase::dimStyleTableId, group.text());
+            if (!m_dimStyle && workingDatabase()) m_dimStyle = workingDatabase()->dimstyle();
+            break;
+        case kVertexGroup:
+            path.points.append(group.point3d());
+            break;
+        case kHeightGroup:
+            annotationHeight = value.real;
+            break;
+        case kWidthGroup:
+            annotationWidth = value.real;
+            break;
+        case kArrowEnabledGroup:
+            isArrowEnabled = value.int16 != 0;
+            break;
+        case kPathTypeGroup:
+            pathType = value.int16;
+            break;
+        case kAnnotationTypeGroup:
+            annotationType = value.int16;
+            break;
+        case kHookDirectionGroup:
+            isAnnotationBehind = value.int16 != 0;
+            break;
+        case kHasHookGroup:
+            path.includesHook = value.int16 != 0;
+            break;
+        case kBlockColorGroup:
+            blockColor = value.int16;
+            break;
+        case kNormalGroup:
+            path.normal = orAxis(group.vector3d(), KxGeVector3d::kZAxis);
+            break;
+        case kHorizontalGroup:
+            horizontal = orAxis(group.vector3d(), KxGeVector3d::kXAxis);
+            break;
+        case kBlockOffsetGroup:
+            blockOffset = group.vector3d();
+            break;
+        case kAnnotationOffsetGroup:
+            annotationOffset = group.vector3d();
+            break;
+        case kAnnotationGroup:
+            path.annotation = group.objectId();
+            break;
     }
 }
 
@@ -196,7 +234,8 @@ void KxDbImpLeader::takeDxfPath(const DxfPath& path) {
 Ozra::ErrorStatus KxDbImpLeader::dxfOutFields(KxDbDxfFiler* filer) const {
     KxDbImpEntity::dxfOutFields(filer);
     filer->write(KxDb::kDxfSubclass, kClassName);
-    const Ozra::ErrorStatus status = m_dimStyle ? dxfOutRecordName(filer, kStyleNameGroup, m_dimStyle) : Ozra::eOk;
+    const Ozra::ErrorStatus status =
+        m_dimStyle ? dxfOutRecordName(filer, kStyleNameGroup, m_dimStyle) : Ozra::eOk;
     if (status != Ozra::eOk) return status;
 
     const bool wantsAll = filer->filerType() == KxDb::kFilerResBuf;
@@ -204,7 +243,8 @@ Ozra::ErrorStatus KxDbImpLeader::dxfOutFields(KxDbDxfFiler* filer) const {
         if (isNeeded || wantsAll) filer->write(code, value);
     };
     const bool hasHook = hasHookLine();
-    const bool showsSide = hasHook || settings.isTextFramed || settings.isTextAbove || (isSplined() && hasTextAnnotation());
+    const bool showsSide = hasHook || settings.isTextFramed || settings.isTextAbove ||
+                           (isSplined() && hasTextAnnotation());
     writeIf(!isArrowEnabled, kArrowEnabledGroup, isArrowEnabled);
     writeIf(pathType != kStraight, kPathTypeGroup, pathType);
     writeIf(annotationType != KxDbLeader::kNoAnno, kAnnotationTypeGroup, annotationType);

@@ -78,7 +78,9 @@ public:
     /// For a path of two points at least.
     std::unique_ptr<KxDbCurve> makeSpline(const KxGePoint3dArray& path) const;
     /// The first of the nearest segments; with a direction, as seen along it.
-    static std::optional<ClosestSegment> closestSegment(const KxGePoint3dArray& path, const KxGePoint3d& point, const KxGeVector3d& direction = {});
+    static std::optional<ClosestSegment> closestSegment(const KxGePoint3dArray& path,
+                                                        const KxGePoint3d& point,
+                                                        const KxGeVector3d& direction = {});
 
     // The dimension style.
 
@@ -106,18 +108,25 @@ public:
     Ozra::ErrorStatus explode(EntitySet& entities) const override;
     Ozra::ErrorStatus getGeomExtents(KxDbExtents& extents) const override;
     Ozra::ErrorStatus transformBy(const KxGeMatrix3d& xform) override;
-    Ozra::ErrorStatus getTransformedCopy(const KxGeMatrix3d& xform, KxDbEntity*& copy) const override;
-    Ozra::ErrorStatus wblockClone(KxRxObject* owner, KxDbObject*& clone, KxDbIdMapping& mapping, bool isPrimary) override;
-    Ozra::ErrorStatus decomposeForSave(KxDbDwgVersion version, KxDbObject*& replacement, KxDbObjectId& replacementId, bool& exchangeXData) override;
+    Ozra::ErrorStatus getTransformedCopy(const KxGeMatrix3d& xform,
+                                         KxDbEntity*& copy) const override;
+    Ozra::ErrorStatus wblockClone(KxRxObject* owner, KxDbObject*& clone, KxDbIdMapping& mapping,
+                                  bool isPrimary) override;
+    Ozra::ErrorStatus decomposeForSave(KxDbDwgVersion version, KxDbObject*& replacement,
+                                       KxDbObjectId& replacementId, bool& exchangeXData) override;
     KXDB_DECLARE_FILING();
 
 private:
     struct Anchor;
     struct DxfPath;
 
-    bool hasTextAnnotation() const { return annotationType == KxDbLeader::kMText || annotationType == KxDbLeader::kFcf; }
+    bool hasTextAnnotation() const {
+        return annotationType == KxDbLeader::kMText || annotationType == KxDbLeader::kFcf;
+    }
     KxGeVector3d towardsAnnotation() const { return isAnnotationBehind ? -horizontal : horizontal; }
-    KxGePoint3d projected(const KxGePoint3d& point) const { return point - normal * normal.dotProduct(point - planeOrigin); }
+    KxGePoint3d projected(const KxGePoint3d& point) const {
+        return point - normal * normal.dotProduct(point - planeOrigin);
+    }
     uint16_t drawingColor() const { return settings.lineColor ? settings.lineColor : blockColor; }
 
     Arrow arrowOf(const KxDbDimVars& variables) const;
@@ -135,7 +144,8 @@ private:
 
     // These move the start of the path to where the arrowhead ends.
     std::array<KxGePoint3d, 3> takeFilledArrow(KxGePoint3dArray& path) const;
-    std::unique_ptr<KxDbEntity> takeBlockArrow(KxGePoint3dArray& path, KxDbObjectId block, bool endsAtTip) const;
+    std::unique_ptr<KxDbEntity> takeBlockArrow(KxGePoint3dArray& path, KxDbObjectId block,
+                                               bool endsAtTip) const;
     void drawArrow(KxGiWorldDraw* draw, KxGePoint3dArray& path);
     void explodeArrow(KxGePoint3dArray& path, EntitySet& entities) const;
     void extendUnderText(KxGePoint3dArray& path) const;

@@ -53,7 +53,8 @@ bool KxDbImpLeader::setVertexAt(int index, const KxGePoint3d& point) {
 }
 
 bool KxDbImpLeader::hasHookLine() const {
-    if (isSplined() || !hasTextAnnotation() || settings.arrowSize == 0 || isDegenerate()) return false;
+    if (isSplined() || !hasTextAnnotation() || settings.arrowSize == 0 || isDegenerate())
+        return false;
 
     const KxGeVector3d lastSegment = vertices.last() - vertices[vertices.length() - 2];
     const double angle = lastSegment.angleTo(horizontal);
@@ -61,7 +62,8 @@ bool KxDbImpLeader::hasHookLine() const {
 }
 
 bool KxDbImpLeader::hasArrowHead() const {
-    if (!isArrowEnabled || arrow.kind == kNoArrow || settings.arrowSize == 0 || isDegenerate()) return false;
+    if (!isArrowEnabled || arrow.kind == kNoArrow || settings.arrowSize == 0 || isDegenerate())
+        return false;
 
     const KxGePoint3dArray path = drawnVertices();
     return path[0].distanceTo(path[1]) >= kShortestSegmentInArrows * settings.arrowSize;
@@ -69,21 +71,26 @@ bool KxDbImpLeader::hasArrowHead() const {
 
 KxGePoint3dArray KxDbImpLeader::drawnVertices() const {
     KxGePoint3dArray path = vertices;
-    if (hasHookLine()) path.insertAt(path.length() - 1, path.last() - towardsAnnotation() * settings.arrowSize);
+    if (hasHookLine())
+        path.insertAt(path.length() - 1, path.last() - towardsAnnotation() * settings.arrowSize);
     return path;
 }
 
 std::unique_ptr<KxDbCurve> KxDbImpLeader::makeSpline(const KxGePoint3dArray& path) const {
     const KxGeVector3d start = path[1] - path[0];
-    const KxGeVector3d end = hasTextAnnotation() ? towardsAnnotation() : path.last() - path[path.length() - 2];
+    const KxGeVector3d end =
+        hasTextAnnotation() ? towardsAnnotation() : path.last() - path[path.length() - 2];
     std::unique_ptr<KxDbCurve> spline(new KxDbSpline(path, start.normal(), end.normal()));
     if (kxdbCurDwg()) spline->setDatabaseDefaults(kxdbCurDwg());
     return spline;
 }
 
-std::optional<KxDbImpLeader::ClosestSegment> KxDbImpLeader::closestSegment(const KxGePoint3dArray& path, const KxGePoint3d& point, const KxGeVector3d& direction) {
+std::optional<KxDbImpLeader::ClosestSegment> KxDbImpLeader::closestSegment(
+    const KxGePoint3dArray& path, const KxGePoint3d& point, const KxGeVector3d& direction) {
     const KxGeVector3d sight = direction.normal();
-    const auto seen = [&](const KxGeVector3d& vector) { return vector - sight * sight.dotProduct(vector); };
+    const auto seen = [&](const KxGeVector3d& vector) {
+        return vector - sight * sight.dotProduct(vector);
+    };
 
     std::optional<ClosestSegment> closest;
     double least = std::numeric_limits<double>::infinity();
@@ -123,7 +130,8 @@ Ozra::ErrorStatus KxDbImpLeader::transformBy(const KxGeMatrix3d& xform) {
     return Ozra::eOk;
 }
 
-Ozra::ErrorStatus KxDbImpLeader::getTransformedCopy(const KxGeMatrix3d& xform, KxDbEntity*& copy) const {
+Ozra::ErrorStatus KxDbImpLeader::getTransformedCopy(const KxGeMatrix3d& xform,
+                                                    KxDbEntity*& copy) const {
     if (!xform.isUniScaledOrtho()) return Ozra::eExplodeBeforeTransform;
     if (isDegenerate()) return Ozra::eDegenerateGeometry;
 

@@ -6,7 +6,8 @@
 #include "database/runtime/host_hooks.h"
 
 const char* KxDbImpLeader::standardArrowName(uint16_t kind) {
-    constexpr const char* kNames[] = {"", "_CLOSED", "_OPEN", "_DOT", "_ORIGIN", "_OPEN90", "_NONE", "_OBLIQUE"};
+    constexpr const char* kNames[] = {"",        "_CLOSED", "_OPEN", "_DOT",
+                                      "_ORIGIN", "_OPEN90", "_NONE", "_OBLIQUE"};
     return kind < std::size(kNames) ? kNames[kind] : "";
 }
 
@@ -44,7 +45,8 @@ KxDbImpLeader::Arrow KxDbImpLeader::arrowOf(const KxDbDimVars& variables) const 
 KxDbImpLeader::Arrow KxDbImpLeader::resolvedArrow() const {
     if (arrow.kind != kBlockArrow || arrow.blockId) return arrow;
     if (arrow.blockName.empty()) return arrowOf(dimVars());
-    return {kBlockArrow, arrow.blockName, findRecord(&KxDbDatabase::blockTableId, arrow.blockName.c_str())};
+    return {kBlockArrow, arrow.blockName,
+            findRecord(&KxDbDatabase::blockTableId, arrow.blockName.c_str())};
 }
 
 bool KxDbImpLeader::updateFromDimVars(bool withSizes) {
@@ -86,7 +88,8 @@ void KxDbImpLeader::storeSettingsAsOverrides() {
     variables.dimtad = settings.isTextAbove;
     variables.dimclrd.setColorIndex(settings.lineColor);
 
-    const char* name = arrow.kind == kBlockArrow ? kxdbUserArrowBlockName(arrow.kind) : standardArrowName(arrow.kind);
+    const char* name = arrow.kind == kBlockArrow ? kxdbUserArrowBlockName(arrow.kind)
+                                                 : standardArrowName(arrow.kind);
     (variables.dimsah ? variables.dimblk1 : variables.dimblk) = name ? name : arrow.blockName;
     kxdbStoreDimOverrides(*this, m_dimStyle, variables);
 }

@@ -32,13 +32,15 @@ void KxDbLeaderUpdateReactor::commandEnded(const char* command) {
         scandrCloseEntity();
         object = kxdbOpenDespiteLock(m_leader);
     }
-    if (const KxDbLeader* leader = KxDbLeader::cast(object.get())) leader->imp()->updateAfterCommand();
+    if (const KxDbLeader* leader = KxDbLeader::cast(object.get()))
+        leader->imp()->updateAfterCommand();
     object.close();
     stopListening();
 }
 
 void KxDbLeaderUpdateReactor::commandCancelled(const char* /*command*/) {
     const KxDbOpened<> object = kxdbOpenDespiteLock(m_leader);
-    if (const KxDbLeader* leader = KxDbLeader::cast(object.get())) leader->imp()->clearAnnotationFlags();
+    if (const KxDbLeader* leader = KxDbLeader::cast(object.get()))
+        leader->imp()->clearAnnotationFlags();
     stopListening();
 }

@@ -32,13 +32,17 @@ size_t escapeLength(char letter) {
 
 const char* symbolOfPercentCode(char letter) {
     switch (letter) {
-    case 'c':
-    case 'C': return "\\U+2205";
-    case 'd':
-    case 'D': return "\\U+00B0";
-    case 'p':
-    case 'P': return "\\U+00B1";
-    default: return nullptr;
+        case 'c':
+        case 'C':
+            return "\\U+2205";
+        case 'd':
+        case 'D':
+            return "\\U+00B0";
+        case 'p':
+        case 'P':
+            return "\\U+00B1";
+        default:
+            return nullptr;
     }
 }
 
@@ -50,8 +54,13 @@ size_t kxdbCharacterLength(std::string_view text) {
     return text[0] == '\\' ? std::clamp<size_t>(escapeLength(text[1]), 1, text.size()) : 1;
 }
 
-MTextFragmentParser::MTextFragmentParser(std::string& contents, const MTextFormatState& base, Mode mode, MTextFragmentCallback receive)
-    : m_text(contents), m_mode(mode), m_receive(std::move(receive)), m_states{base}, m_styleTypeface(base.typeface.name) {}
+MTextFragmentParser::MTextFragmentParser(std::string& contents, const MTextFormatState& base,
+                                         Mode mode, MTextFragmentCallback receive)
+    : m_text(contents),
+      m_mode(mode),
+      m_receive(std::move(receive)),
+      m_states{base},
+      m_styleTypeface(base.typeface.name) {}
 
 bool MTextFragmentParser::parseFragments() {
     if (m_text.empty()) return true;
@@ -74,16 +83,20 @@ void MTextFragmentParser::advance(size_t count) {
 
 bool MTextFragmentParser::step() {
     switch (peek()) {
-    case '\n':
-        if (!flush(false)) return false;
-        m_start = ++m_at;
-        ++m_line;
-        return true;
-    case ' ': return parseBlank();
-    case '%': return parsePercent();
-    case '{':
-    case '}': return parseBrace();
-    case '\\': return parseBackslash();
+        case '\n':
+            if (!flush(false)) return false;
+            m_start = ++m_at;
+            ++m_line;
+            return true;
+        case ' ':
+            return parseBlank();
+        case '%':
+            return parsePercent();
+        case '{':
+        case '}':
+            return parseBrace();
+        case '\\':
+            return parseBackslash();
     }
 
     const bool isDoubleByte = isLeadByte(peek()) && peek(1);
@@ -139,16 +152,19 @@ bool MTextFragmentParser::parseBackslash() {
 
 bool MTextFragmentParser::parseCode(char letter) {
     switch (letter) {
-    case '\\':
-    case '{':
-    case '}': return emitCode({&letter, 1});
-    case '~': return emitCode(" ");
-    case 'S': return parseStack();
-    case 'P': {
-        m_start = m_at;
-        MTextRun run{MTextRun::kParagraphBreak, {}, {}, state(), ++m_line};
-        return m_receive(run) != MTextReply::kStop;
-    }
+        case '\\':
+        case '{':
+        case '}':
+            return emitCode({&letter, 1});
+        case '~':
+            return emitCode(" ");
+        case 'S':
+            return parseStack();
+        case 'P': {
+            m_start = m_at;
+            MTextRun run{MTextRun::kParagraphBreak, {}, {}, state(), ++m_line};
+            return m_receive(run) != MTextReply::kStop;
+        }
     }
 
     if (parseFormatChange(letter)) {
@@ -162,23 +178,44 @@ bool MTextFragmentParser::parseCode(char letter) {
 
 bool MTextFragmentParser::parseFormatChange(char letter) {
     switch (letter) {
-    case 'L':
-    case 'l': state().isUnderlined = letter == 'L'; return true;
-    case 'O':
-    case 'o': state().isOverlined = letter == 'O'; return true;
-    case 'A': {
-        const int alignment = readInteger();
-        if (alignment >= MTextFormatState::kBottom && alignment <= MTextFormatState::kTop) state().alignment = MTextFormatState::Alignment(alignment);
-        break;
-    }
-    case 'C': state().colorIndex = uint16_t(readInteger()); break;
-    case 'F': readFontFiles(); break;
-    case 'f': readTypeface(); break;
-    case 'H': readFactor(state().height, std::numeric_limits<double>::min(), std::numeric_limits<double>::max()); break;
-    case 'T': readFactor(state().tracking, kLeastTracking, kGreatestTracking); break;
-    case 'W': readFactor(state().widthFactor, kLeastWidthFactor, kGreatestWidthFactor); break;
-    case 'Q': readOblique(); break;
-    default: return false;
+        case 'L':
+        case 'l':
+            state().isUnderlined = letter == 'L';
+            return true;
+        case 'O':
+        case 'o':
+            state().isOverlined = letter == 'O';
+            return true;
+        case 'A': {
+            const int alignment = readInteger();
+            if (alignment >= MTextFormatState::kBottom && alignment <= MTextFormatState::kTop)
+                state().alignment = MTextFormatState::Alignment(alignment);
+            break;
+        }
+        case 'C':
+            state().colorIndex = uint16_t(readInteger());
+            break;
+        case 'F':
+            readFontFiles();
+            break;
+        case 'f':
+            readTypeface();
+            break;
+        case 'H':
+            readFactor(state().height, std::numeric_limits<double>::min(),
+                       std::numeric_limits<double>::max());
+            break;
+        case 'T':
+            readFactor(state().tracking, kLeastTracking, kGreatestTracking);
+            break;
+        case 'W':
+            readFactor(state().widthFactor, kLeastWidthFactor, kGreatestWidthFactor);
+            break;
+        case 'Q':
+            readOblique();
+            break;
+        default:
+            return false;
     }
     skip(';');
     return true;
@@ -261,12 +298,14 @@ void MTextFragmentParser::readFactor(double& value, double least, double greates
 
 void MTextFragmentParser::readOblique() {
     double angle = 0;
-    if (kxdbParseAngle(readUntil(";").c_str(), 0, &angle, nullptr) && angle >= 0) state().obliqueAngle = angle;
+    if (kxdbParseAngle(readUntil(";").c_str(), 0, &angle, nullptr) && angle >= 0)
+        state().obliqueAngle = angle;
 }
 
 bool MTextFragmentParser::flush(bool mayBreak) {
     const size_t length = m_at - m_start;
-    MTextRun run{MTextRun::kPlain, std::string_view(m_text).substr(m_start, length), {}, state(), m_line};
+    MTextRun run{
+        MTextRun::kPlain, std::string_view(m_text).substr(m_start, length), {}, state(), m_line};
     const MTextReply reply = m_receive(run);
     if (reply == MTextReply::kBreakBefore && mayBreak) {
         insertLineBreak();
@@ -280,7 +319,8 @@ bool MTextFragmentParser::flush(bool mayBreak) {
     return reply != MTextReply::kStop;
 }
 
-bool MTextFragmentParser::emitCode(std::string_view text, MTextRun::Kind kind, std::string_view lower) {
+bool MTextFragmentParser::emitCode(std::string_view text, MTextRun::Kind kind,
+                                   std::string_view lower) {
     MTextRun run{kind, text, lower, state(), m_line};
     MTextReply reply = m_receive(run);
     if (reply == MTextReply::kBreakBefore) {

@@ -57,7 +57,8 @@ public:
     /// In word mode each word is a run of its own, with the blanks after it.
     enum Mode { kRuns, kWords };
 
-    MTextFragmentParser(std::string& contents, const MTextFormatState& base, Mode mode, MTextFragmentCallback receive);
+    MTextFragmentParser(std::string& contents, const MTextFormatState& base, Mode mode,
+                        MTextFragmentCallback receive);
 
     /// False when the receiver stopped it, or a stack has no separator.
     bool parseFragments();
@@ -67,7 +68,9 @@ public:
 private:
     MTextFormatState& state() { return m_states.back(); }
     /// Zero past the end.
-    char peek(size_t ahead = 0) const { return m_at + ahead < m_text.size() ? m_text[m_at + ahead] : '\0'; }
+    char peek(size_t ahead = 0) const {
+        return m_at + ahead < m_text.size() ? m_text[m_at + ahead] : '\0';
+    }
     bool skip(char expected);
     void advance(size_t count);
 
@@ -89,7 +92,8 @@ private:
     void readOblique();
 
     bool flush(bool mayBreak = true);
-    bool emitCode(std::string_view text, MTextRun::Kind kind = MTextRun::kPlain, std::string_view lower = {});
+    bool emitCode(std::string_view text, MTextRun::Kind kind = MTextRun::kPlain,
+                  std::string_view lower = {});
     void insertLineBreak();
 
     std::string& m_text;

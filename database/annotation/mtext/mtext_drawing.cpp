@@ -81,7 +81,8 @@ bool KxDbImpMText::worldDraw(KxGiWorldDraw* draw) {
     KxGiWorldGeometry& geometry = draw->geometry();
     if (wraps() && draw->isQuickDraw()) {
         const Box box = boundingBox();
-        const KxGePoint3d outline[] = {box[kTopLeft], box[kTopRight], box[kBottomRight], box[kBottomLeft], box[kTopLeft]};
+        const KxGePoint3d outline[] = {box[kTopLeft], box[kTopRight], box[kBottomRight],
+                                       box[kBottomLeft], box[kTopLeft]};
         geometry.polyline(std::size(outline), outline);
         return true;
     }
@@ -90,7 +91,9 @@ bool KxDbImpMText::worldDraw(KxGiWorldDraw* draw) {
         if (!piece) return true;
         draw->subEntityTraits().setColor(int16_t(piece->format.colorIndex));
         const std::string text(piece->text);
-        if (!text.empty() && geometry.text(piece->position, normal, direction, text.c_str(), int32_t(text.size()), true, piece->style)) return false;
+        if (!text.empty() && geometry.text(piece->position, normal, direction, text.c_str(),
+                                           int32_t(text.size()), true, piece->style))
+            return false;
 
         // The style draws the lines over and under plain text.
         const bool hasBar = piece->kind == MTextPiece::kUpper && piece->underline;
@@ -117,7 +120,8 @@ Ozra::ErrorStatus KxDbImpMText::explode(EntitySet& entities) const {
     return Ozra::eOk;
 }
 
-void KxDbImpMText::explodeFragments(KxDbMText::FragmentCallback callback, void* context, KxGiWorldDraw* draw) const {
+void KxDbImpMText::explodeFragments(KxDbMText::FragmentCallback callback, void* context,
+                                    KxGiWorldDraw* draw) const {
     if (!callback) return;
 
     const auto report = [&](const MTextPiece* piece) {

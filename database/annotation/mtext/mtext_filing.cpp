@@ -28,7 +28,8 @@ constexpr int kFlowGroup = KxDb::kDxfInt16 + 2;
 
 void dxfOutPieces(KxDbDxfFiler* filer, const std::string& text) {
     size_t at = 0;
-    for (; text.size() - at > kDxfPieceLength; at += kDxfPieceLength) filer->write(kPieceGroup, text.substr(at, kDxfPieceLength));
+    for (; text.size() - at > kDxfPieceLength; at += kDxfPieceLength)
+        filer->write(kPieceGroup, text.substr(at, kDxfPieceLength));
     filer->write(kLastPieceGroup, text.substr(at));
 }
 
@@ -70,7 +71,8 @@ Ozra::ErrorStatus KxDbImpMText::dwgInFields(KxDbDwgFiler* filer) {
     storeContents(filer->next<std::string>());
 
     if (isOldFormat(filer) && flowDirection == flowOfStyle()) flowDirection = KxDbMText::kByStyle;
-    if (filer->filerType() == KxDb::kFilerFile) kxdbTakeMarkedItems(*this, kRoundTripMark, {KxDb::kDxfXDataInt32, KxDb::kDxfXDataText});
+    if (filer->filerType() == KxDb::kFilerFile)
+        kxdbTakeMarkedItems(*this, kRoundTripMark, {KxDb::kDxfXDataInt32, KxDb::kDxfXDataText});
     if (width < 0) width = 0;
     return filer->filerStatus();
 }
@@ -105,26 +107,48 @@ Ozra::ErrorStatus KxDbImpMText::dxfInFields(KxDbDxfFiler* filer) {
 }
 
 bool KxDbImpMText::dxfInGroup(const resbuf& group, std::string& text) {
-    const auto unitOr = [&](const KxGeVector3d& axis) { return isUsable(group.vector3d()) ? group.vector3d().normal() : axis; };
+    const auto unitOr = [&](const KxGeVector3d& axis) {
+        return isUsable(group.vector3d()) ? group.vector3d().normal() : axis;
+    };
     const resbuf::Value& value = group.value;
     switch (group.code) {
-    case kPieceGroup:
-    case kLastPieceGroup: text += group.text(); break;
-    case KxDb::kDxfTextStyleName: style = usableStyle(group.text()); break;
-    case kLocationGroup: location = isUsable(group.point3d()) ? group.point3d() : KxGePoint3d::kOrigin; break;
-    case kDirectionGroup: direction = unitOr(KxGeVector3d::kXAxis); break;
-    case kHeightGroup: height = isUsableHeight(value.real) ? value.real : defaultHeight(); break;
-    case kWidthGroup: width = isUsableWidth(value.real) ? value.real : 0; break;
-    case kActualWidthGroup:
-    case kActualHeightGroup: break;
-    case kRotationGroup: storeRotation(std::isfinite(value.real) ? value.real : 0); break;
-    case kAttachmentGroup: attachment = isAttachment(value.int16) ? value.int16 : int{KxDbMText::kTopLeft}; break;
-    case kFlowGroup: flowDirection = isFlow(value.int16) ? value.int16 : int{KxDbMText::kByStyle}; break;
-    case KxDb::kDxfNormal:
-        normal = unitOr(KxGeVector3d::kZAxis);
-        storeRotation(0);
-        break;
-    default: return false;
+        case kPieceGroup:
+        case kLastPieceGroup:
+            text += group.text();
+            break;
+        case KxDb::kDxfTextStyleName:
+            style = usableStyle(group.text());
+            break;
+        case kLocationGroup:
+            location = isUsable(group.point3d()) ? group.point3d() : KxGePoint3d::kOrigin;
+            break;
+        case kDirectionGroup:
+            direction = unitOr(KxGeVector3d::kXAxis);
+            break;
+        case kHeightGroup:
+            height = isUsableHeight(value.real) ? value.real : defaultHeight();
+            break;
+        case kWidthGroup:
+            width = isUsableWidth(value.real) ? value.real : 0;
+            break;
+        case kActualWidthGroup:
+        case kActualHeightGroup:
+            break;
+        case kRotationGroup:
+            storeRotation(std::isfinite(value.real) ? value.real : 0);
+            break;
+        case kAttachmentGroup:
+            attachment = isAttachment(value.int16) ? value.int16 : int{KxDbMText::kTopLeft};
+            break;
+        case kFlowGroup:
+            flowDirection = isFlow(value.int16) ? value.int16 : int{KxDbMText::kByStyle};
+            break;
+        case KxDb::kDxfNormal:
+            normal = unitOr(KxGeVector3d::kZAxis);
+            storeRotation(0);
+            break;
+        default:
+            return false;
     }
     return true;
 }
@@ -138,7 +162,8 @@ KxDbObjectId KxDbImpMText::usableStyle(const char* name) const {
     upperCaseDwgString(upper);
     const KxDbObjectId id = findRecord(&KxDbDatabase::textStyleTableId, upper.c_str());
     const auto* record = kxdbPeek<KxDbTextStyleTableRecord>(id);
-    if (!validSymbolName(upper.c_str(), false) || !record || record->isShapeFile()) return drawing->textstyle();
+    if (!validSymbolName(upper.c_str(), false) || !record || record->isShapeFile())
+        return drawing->textstyle();
     return drawing != kxdbCurDwg() || getTextStyle(id) > 0 ? id : drawing->textstyle();
 }
 
@@ -168,7 +193,9 @@ Ozra::ErrorStatus KxDbImpMText::dxfOutFields(KxDbDxfFiler* filer) const {
     return filer->filerStatus();
 }
 
-Ozra::ErrorStatus KxDbImpMText::decomposeForSave(KxDbDwgVersion version, KxDbObject*& replacement, KxDbObjectId& replacementId, bool& /*exchangeXData*/) {
+Ozra::ErrorStatus KxDbImpMText::decomposeForSave(KxDbDwgVersion version, KxDbObject*& replacement,
+                                                 KxDbObjectId& replacementId,
+                                                 bool& /*exchangeXData*/) {
     replacementId.setNull();
     KxDbMText* copy = version == kDwgVersionR13 ? KxDbMText::cast(clone()) : nullptr;
     if (copy) copy->imp()->m_contents = withFontFiles(m_contents);

@@ -26,7 +26,8 @@ std::string withEscapesResolved(std::string_view text) {
         const bool isCode = text[0] == '\\' && length == 1;
         std::string piece(text.substr(0, isCode ? 2 : length));
         text.remove_prefix(piece.size());
-        if (piece.size() > 2 && piece[2] == '+') convertStringCodePage(currentCodePage(), piece, currentCodePage());
+        if (piece.size() > 2 && piece[2] == '+')
+            convertStringCodePage(currentCodePage(), piece, currentCodePage());
         result += piece;
     }
     return result;
@@ -75,12 +76,16 @@ bool KxDbImpMText::correctSpelling() {
         if (run.isStacked() || run.text.empty()) return MTextReply::kGoOn;
         run.replacement = run.text;
         switch (spellingService->check(run.replacement)) {
-        case KxDbSpellingService::kStop: return MTextReply::kStop;
-        case KxDbSpellingService::kCorrected: return MTextReply::kReplace;
-        default: return MTextReply::kGoOn;
+            case KxDbSpellingService::kStop:
+                return MTextReply::kStop;
+            case KxDbSpellingService::kCorrected:
+                return MTextReply::kReplace;
+            default:
+                return MTextReply::kGoOn;
         }
     };
-    return MTextFragmentParser(m_contents, *base, MTextFragmentParser::kRuns, check).parseFragments();
+    return MTextFragmentParser(m_contents, *base, MTextFragmentParser::kRuns, check)
+        .parseFragments();
 }
 
 double KxDbImpMText::rotation() const {
@@ -172,7 +177,8 @@ void KxDbImpMText::recordTransform(const KxGeMatrix3d& xform) {
     if (!isReversible) return;
 
     if (KxDbDwgFiler* undo = beginPartialUndo(KxDbMText::desc(), kUndoTransform)) {
-        undo->write(KxGePoint3d::kOrigin + xform.translation(), xform.column(0), xform.column(1), xform.column(2));
+        undo->write(KxGePoint3d::kOrigin + xform.translation(), xform.column(0), xform.column(1),
+                    xform.column(2));
     }
 }
 
@@ -190,7 +196,8 @@ void KxDbImpMText::keepReadable() {
 }
 
 Ozra::ErrorStatus KxDbImpMText::applyPartialUndo(KxDbDwgFiler* filer, KxRxClass* recordClass) {
-    if (recordClass != KxDbMText::desc()) return KxDbImpEntity::applyPartialUndo(filer, recordClass);
+    if (recordClass != KxDbMText::desc())
+        return KxDbImpEntity::applyPartialUndo(filer, recordClass);
     if (filer->next<int16_t>() != kUndoTransform) return Ozra::eOk;
 
     KxGePoint3d origin;

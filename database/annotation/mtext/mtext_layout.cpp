@@ -18,17 +18,20 @@ constexpr double kOverlineRise = 1.2;
 constexpr double kLeastDescent = 0.05;
 
 Size stacked(const Size& upper, const Size& lower, double textHeight) {
-    return {.width = std::max(upper.width, lower.width), .height = kStackGap * textHeight + upper.height + lower.height};
+    return {.width = std::max(upper.width, lower.width),
+            .height = kStackGap * textHeight + upper.height + lower.height};
 }
 
 Size tightSize(const MTextRunGauge& gauge, const MTextRun& run) {
     if (!run.isStacked()) return gauge.measure(run.text, kInkOnly);
-    return stacked(gauge.measureStackPart(run.text), gauge.measureStackPart(run.lower), run.format.height);
+    return stacked(gauge.measureStackPart(run.text), gauge.measureStackPart(run.lower),
+                   run.format.height);
 }
 
 Size fullSize(const MTextRunGauge& gauge, const MTextRun& run) {
     const Size size = gauge.measure(run.text, kWithBlanks);
-    return run.isStacked() ? stacked(size, gauge.measure(run.lower, kWithBlanks), run.format.height) : size;
+    return run.isStacked() ? stacked(size, gauge.measure(run.lower, kWithBlanks), run.format.height)
+                           : size;
 }
 
 /// The blanks at the end of a text that is not empty, or else its last character.
@@ -41,14 +44,19 @@ std::string_view tailOf(std::string_view text) {
 }  // namespace
 
 KxDbImpMText::Layout::Layout(const KxDbImpMText& text, KxGiWorldDraw* draw)
-    : m_text(text), m_contents(text.m_contents), m_base(text.baseFormat()), m_isVertical(text.isVertical()), m_up(text.upDirection()) {
+    : m_text(text),
+      m_contents(text.m_contents),
+      m_base(text.baseFormat()),
+      m_isVertical(text.isVertical()),
+      m_up(text.upDirection()) {
     if (m_base) m_gauge.emplace(*m_base, draw);
     computeLayout();
 }
 
 void KxDbImpMText::Layout::computeLayout() {
     if (m_text.wraps()) {
-        parse(MTextFragmentParser::kWords, [&](const MTextRun& run, MTextLineMetrics& line) { return wrap(run, line); });
+        parse(MTextFragmentParser::kWords,
+              [&](const MTextRun& run, MTextLineMetrics& line) { return wrap(run, line); });
     }
 
     m_lines.assign(1, {});
@@ -92,7 +100,8 @@ MTextReply KxDbImpMText::Layout::wrap(const MTextRun& run, MTextLineMetrics& lin
 
     const Size tight = tightSize(*m_gauge, run);
     double& used = m_isVertical ? line.pitch : line.width;
-    if (used > 0 && used + (m_isVertical ? tight.height : tight.width) > m_text.width) return MTextReply::kBreakBefore;
+    if (used > 0 && used + (m_isVertical ? tight.height : tight.width) > m_text.width)
+        return MTextReply::kBreakBefore;
 
     const Size full = fullSize(*m_gauge, run);
     const double height = run.isStacked() ? tight.height : full.height;
@@ -131,7 +140,8 @@ void KxDbImpMText::Layout::measureInLine(const MTextRun& run, MTextLineMetrics& 
 
 /// A line is as wide as its ink, and its leading blanks: the room after a run becomes the pending
 /// gap, which counts only when more text follows.
-double KxDbImpMText::Layout::widthInLine(std::string_view text, double fullWidth, MTextLineMetrics& line) {
+double KxDbImpMText::Layout::widthInLine(std::string_view text, double fullWidth,
+                                         MTextLineMetrics& line) {
     double width = fullWidth;
     const size_t leadingBlanks = text.find_first_not_of(' ');
     if (line.width == 0 && leadingBlanks != text.npos) {
@@ -161,7 +171,8 @@ void KxDbImpMText::Layout::stackLines() {
 
     double top = m_text.shareAbove() * height;
     for (MTextLineMetrics& line : m_lines) {
-        line.origin = m_up * (top - line.height) - m_text.direction * (m_text.shareBefore() * line.width);
+        line.origin =
+            m_up * (top - line.height) - m_text.direction * (m_text.shareBefore() * line.width);
         top -= line.pitch + gap;
     }
 }
@@ -190,29 +201,37 @@ void KxDbImpMText::Layout::forEachPiece(const Receiver& receive, bool alongLines
         if (run.kind == MTextRun::kPlain && run.text.empty()) return MTextReply::kGoOn;
 
         const auto place = run.isStacked() ? &Layout::placeStack : &Layout::placePlain;
-        const bool goesOn = run.kind == MTextRun::kParagraphBreak ? receive(nullptr) : (this->*place)(run, line, receive);
+        const bool goesOn = run.kind == MTextRun::kParagraphBreak
+                                ? receive(nullptr)
+                                : (this->*place)(run, line, receive);
         m_gauge->forgetStyle();
         return goesOn ? MTextReply::kGoOn : MTextReply::kStop;
     });
 }
 
-bool KxDbImpMText::Layout::placePlain(const MTextRun& run, const MTextLineMetrics& line, const Receiver& receive) {
+bool KxDbImpMText::Layout::placePlain(const MTextRun& run, const MTextLineMetrics& line,
+                                      const Receiver& receive) {
     const MTextFormatState& format = run.format;
     const Size size = m_gauge->measure(run.text, kWithBlanks);
     const std::string_view first = run.text.substr(0, kxdbCharacterLength(run.text));
-    const double bearing = m_penOffset.isZeroLength() ? m_gauge->measure(first, kInkOnly).leftBearing : 0;
+    const double bearing =
+        m_penOffset.isZeroLength() ? m_gauge->measure(first, kInkOnly).leftBearing : 0;
 
     KxGePoint3d position = m_text.location + line.origin + m_penOffset - m_text.direction * bearing;
-    if (!m_isPenVertical) position += m_up * ((line.height - format.height) * int{format.alignment} / 2);
+    if (!m_isPenVertical)
+        position += m_up * ((line.height - format.height) * int{format.alignment} / 2);
 
     MTextPiece piece{MTextPiece::kPlain, run.text, format, *m_style, position, size};
-    if (format.isUnderlined) piece.underline = stroke(position, kUnderlineRise * format.height, size.width);
-    if (format.isOverlined) piece.overline = stroke(position, kOverlineRise * format.height, size.width);
+    if (format.isUnderlined)
+        piece.underline = stroke(position, kUnderlineRise * format.height, size.width);
+    if (format.isOverlined)
+        piece.overline = stroke(position, kOverlineRise * format.height, size.width);
     advancePen(size.width - bearing, size.height);
     return receive(&piece);
 }
 
-bool KxDbImpMText::Layout::placeStack(const MTextRun& run, const MTextLineMetrics& line, const Receiver& receive) {
+bool KxDbImpMText::Layout::placeStack(const MTextRun& run, const MTextLineMetrics& line,
+                                      const Receiver& receive) {
     const MTextFormatState& format = run.format;
     const Size upper = m_gauge->measureStackPart(run.text);
     const Size lower = m_gauge->measureStackPart(run.lower);
@@ -220,7 +239,8 @@ bool KxDbImpMText::Layout::placeStack(const MTextRun& run, const MTextLineMetric
     const double gap = kStackGap * format.height;
 
     // The pen stands on the baseline of the upper part.
-    const double rises[] = {gap + lower.height, (line.height + gap) / 2, line.height - format.height};
+    const double rises[] = {gap + lower.height, (line.height + gap) / 2,
+                            line.height - format.height};
     const double rise = m_isPenVertical ? -upper.height : rises[format.alignment];
     const KxGePoint3d pen = m_text.location + line.origin + m_penOffset + m_up * rise;
 
@@ -229,15 +249,22 @@ bool KxDbImpMText::Layout::placeStack(const MTextRun& run, const MTextLineMetric
         const double indent = hasBar ? (whole.width - part.width) / 2 : 0;
         return pen + m_text.direction * (indent - part.leftBearing);
     };
-    MTextPiece top{MTextPiece::kUpper, run.text, format, *m_style, startOf(upper), m_gauge->measure(run.text, kWithBlanks)};
-    const MTextPiece bottom{MTextPiece::kLower, run.lower, format, *m_style, startOf(lower) - m_up * (gap + lower.height), m_gauge->measure(run.lower, kWithBlanks)};
+    MTextPiece top{MTextPiece::kUpper, run.text,       format,
+                   *m_style,           startOf(upper), m_gauge->measure(run.text, kWithBlanks)};
+    const MTextPiece bottom{MTextPiece::kLower,
+                            run.lower,
+                            format,
+                            *m_style,
+                            startOf(lower) - m_up * (gap + lower.height),
+                            m_gauge->measure(run.lower, kWithBlanks)};
     if (hasBar) top.underline = stroke(pen, -gap / 2, whole.width);
 
     advancePen(whole.width + m_gauge->blankMargin(), whole.height + kGapInColumn * format.height);
     return receive(&top) && receive(&bottom);
 }
 
-MTextPiece::Stroke KxDbImpMText::Layout::stroke(const KxGePoint3d& from, double rise, double length) const {
+MTextPiece::Stroke KxDbImpMText::Layout::stroke(const KxGePoint3d& from, double rise,
+                                                double length) const {
     const KxGePoint3d start = from + m_up * rise;
     return {start, start + m_text.direction * length};
 }

@@ -7,7 +7,9 @@ namespace {
 /// All that has a bearing on the glyphs.
 auto appearanceOf(const MTextFormatState& format) {
     const KxDbTypeface& face = format.typeface;
-    return std::tie(format.fontFile, format.bigFontFile, face.name, face.bold, face.italic, face.charSet, face.pitchAndFamily, format.height, format.widthFactor, format.obliqueAngle, format.tracking, format.isUnderlined, format.isOverlined);
+    return std::tie(format.fontFile, format.bigFontFile, face.name, face.bold, face.italic,
+                    face.charSet, face.pitchAndFamily, format.height, format.widthFactor,
+                    format.obliqueAngle, format.tracking, format.isUnderlined, format.isOverlined);
 }
 
 std::unique_ptr<KxGiTextStyle> makeStyle(const MTextFormatState& format, bool isVertical) {
@@ -16,7 +18,8 @@ std::unique_ptr<KxGiTextStyle> makeStyle(const MTextFormatState& format, bool is
     if (face.name.empty()) {
         style->setFileName(format.fontFile.c_str());
     } else {
-        style->setFont(face.name.c_str(), face.bold, face.italic, face.charSet, face.pitchAndFamily);
+        style->setFont(face.name.c_str(), face.bold, face.italic, face.charSet,
+                       face.pitchAndFamily);
     }
     style->setBigFontFileName(format.bigFontFile.c_str());
     style->setTextSize(format.height);
@@ -35,8 +38,11 @@ bool loads(const KxGiTextStyle& style) {
 
 }  // namespace
 
-const KxGiTextStyle* MTextRunGauge::fragmentTextStyle(const MTextFormatState& format, bool isVertical) {
-    if (m_style && m_style->isVertical() == isVertical && appearanceOf(format) == appearanceOf(m_format)) return m_style.get();
+const KxGiTextStyle* MTextRunGauge::fragmentTextStyle(const MTextFormatState& format,
+                                                      bool isVertical) {
+    if (m_style && m_style->isVertical() == isVertical &&
+        appearanceOf(format) == appearanceOf(m_format))
+        return m_style.get();
 
     m_format = format;
     m_style = makeStyle(format, isVertical);
@@ -53,7 +59,8 @@ MTextRunGauge::Size MTextRunGauge::measure(std::string_view text, Blanks blanks)
 
     KxGePoint2d low;
     KxGePoint2d high;
-    m_style->textBox(text.data(), blanks == kWithBlanks, int32_t(text.size()), true, low, high, m_draw);
+    m_style->textBox(text.data(), blanks == kWithBlanks, int32_t(text.size()), true, low, high,
+                     m_draw);
     return {high.x - low.x, high.y - low.y, low.x, high.y, -low.y};
 }
 

@@ -10,7 +10,8 @@ class AnnotationTest : public EntityTest {
 protected:
     AnnotationTest() {
         fonts.add("squares.shx", test::shapeFile(test::squareGlyphs()));
-        KxDbOpened<KxDbTextStyleTableRecord>(db.textstyle(), KxDb::kForWrite)->setFileName("squares.shx");
+        KxDbOpened<KxDbTextStyleTableRecord>(db.textstyle(), KxDb::kForWrite)
+            ->setFileName("squares.shx");
     }
 
     /// Takes over a text that a getter handed out.

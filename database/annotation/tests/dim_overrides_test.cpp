@@ -44,8 +44,9 @@ TEST_F(DimOverrides, DifferencesAreWrittenBackwardsAndAppliedAgain) {
 
     kxdbInitDimVars();
     kxdbApplyDimOverrides(0, &cursor);
-    EXPECT_EQ(std::tuple(variables.dimasz, variables.dimtad, variables.dimpost, variables.textStyleIndex),
-              std::tuple(0.25, 1, "mm", 1));
+    EXPECT_EQ(
+        std::tuple(variables.dimasz, variables.dimtad, variables.dimpost, variables.textStyleIndex),
+        std::tuple(0.25, 1, "mm", 1));
 }
 
 TEST_F(DimOverrides, OtherDataStaysAndAnOldBlockIsEmptied) {
@@ -67,7 +68,8 @@ TEST_F(DimOverrides, OtherDataStaysAndAnOldBlockIsEmptied) {
 }
 
 TEST_F(DimOverrides, AValueThatDoesNotFitIsCutOrIgnored) {
-    const KxDbDimOverride overrides[] = {{0, 3, std::string(200, 'x')}, {0, 41, "text"}, {0, 99, 1}};
+    const KxDbDimOverride overrides[] = {
+        {0, 3, std::string(200, 'x')}, {0, 41, "text"}, {0, 99, 1}};
     kxdbWriteDimOverrides(&cursor, overrides);
     kxdbApplyDimOverrides(0, &cursor);
     EXPECT_EQ(variables.dimpost.size(), 120u);

@@ -43,14 +43,17 @@ TEST_F(Dimension, EveryKindKeepsItsGroupsThroughDwgAndATransformAndBack) {
         EXPECT_EQ(std::ranges::count(groups, DxfGroup{70, type + 128}), 1);
 
         pageOut(id);
-        for (const double factor : {2.0, 0.5}) KxDbOpened<KxDbEntity>(id, KxDb::kForWrite)->transformBy(KxGeMatrix3d::scaling(factor));
+        for (const double factor : {2.0, 0.5})
+            KxDbOpened<KxDbEntity>(id, KxDb::kForWrite)->transformBy(KxGeMatrix3d::scaling(factor));
         EXPECT_EQ(groupsOf(*KxDbOpened<>(id, KxDb::kForRead)), groups);
     }
 }
 
 TEST_F(Dimension, ItsBlockFollowsTransforms) {
     const std::unique_ptr<KxDbDimension> dimension(withBlock(new KxDbAlignedDimension(a, b, c)));
-    const KxGeMatrix3d step = KxGeMatrix3d::translation({1, 2, 3}) * KxGeMatrix3d::rotation(1, {1, 1, 1}) * KxGeMatrix3d::scaling(2) * mirrorInX();
+    const KxGeMatrix3d step = KxGeMatrix3d::translation({1, 2, 3}) *
+                              KxGeMatrix3d::rotation(1, {1, 1, 1}) * KxGeMatrix3d::scaling(2) *
+                              mirrorInX();
     KxGeMatrix3d total;
     for (int round = 0; round < 2; ++round) {
         ASSERT_EQ(dimension->transformBy(step), eOk);
@@ -64,11 +67,13 @@ TEST_F(Dimension, ItsBlockFollowsTransforms) {
         ASSERT_EQ(dimension->getGeomExtents(extents), eOk);
         EXPECT_SAME_PLACE(extents.maxPoint(), expected.maxPoint());
     }
-    EXPECT_EQ(dimension->transformBy(KxGeMatrix3d().setColumn(0, {2, 0, 0})), eCannotScaleNonUniformly);
+    EXPECT_EQ(dimension->transformBy(KxGeMatrix3d().setColumn(0, {2, 0, 0})),
+              eCannotScaleNonUniformly);
 }
 
 TEST_F(Dimension, ABlockThatHoldsItsDimensionIsDrawnOnce) {
-    const KxDbOpened<KxDbEntity> dimension(addToBlock(withBlock(new KxDbAlignedDimension)), KxDb::kForRead);
+    const KxDbOpened<KxDbEntity> dimension(addToBlock(withBlock(new KxDbAlignedDimension)),
+                                           KxDb::kForRead);
     dimension->worldDraw(&draw);
     EXPECT_EQ(draw.kinds(), "polyline");
     KxDbExtents extents;
@@ -79,7 +84,9 @@ TEST_F(Dimension, ABlockThatHoldsItsDimensionIsDrawnOnce) {
 TEST_F(Dimension, LeavesAnErasedStyleAndReturnsToIt) {
     const KxDbObjectId style = addRecord<KxDbDimStyleTableRecord>(db.dimStyleTableId(), "OTHER");
     const KxDbObjectId id = append(new KxDbAlignedDimension(a, b, c, nullptr, style));
-    const auto styleNow = [&] { return KxDbOpened<KxDbDimension>(id, KxDb::kForRead)->dimensionStyle(); };
+    const auto styleNow = [&] {
+        return KxDbOpened<KxDbDimension>(id, KxDb::kForRead)->dimensionStyle();
+    };
     erase(style);
     EXPECT_EQ(styleNow(), db.dimstyle());
     erase(style, false);
@@ -88,7 +95,8 @@ TEST_F(Dimension, LeavesAnErasedStyleAndReturnsToIt) {
 }
 
 TEST_F(Dimension, OverridesNeedNoCurrentDrawingAndLeaveTheHeaderAlone) {
-    const KxDbOpened<KxDbDimension> dimension(append(new KxDbAlignedDimension(a, b, c)), KxDb::kForWrite);
+    const KxDbOpened<KxDbDimension> dimension(append(new KxDbAlignedDimension(a, b, c)),
+                                              KxDb::kForWrite);
     const KxDbDatabase other;
     KxDbDimStyleTableRecord wanted;
     wanted.setDimtad(1);

@@ -1,6 +1,6 @@
+#include "database/include/leader.h"
 #include "database/annotation/tests/annotation_fixture.h"
 #include "database/include/editor.h"
-#include "database/include/leader.h"
 #include "database/include/line.h"
 #include "database/include/mtext.h"
 #include "database/include/polyline.h"
@@ -16,7 +16,8 @@ protected:
         style()->setDimasz(1);
         style()->setDimgap(0.5);
         auto* made = new KxDbLeader;
-        for (const KxGePoint3d& point : {KxGePoint3d(), {4, 0, 0}, {4, 0, 7}, {7, 4, 0}}) made->appendVertex(point);
+        for (const KxGePoint3d& point : {KxGePoint3d(), {4, 0, 0}, {4, 0, 7}, {7, 4, 0}})
+            made->appendVertex(point);
         made->setDimensionStyle(db.dimstyle());
         id = append(made);
     }
@@ -100,7 +101,8 @@ TEST_F(Leader, ExplodesToItsArrowAndThePathAfterIt) {
 
 TEST_F(Leader, DrawsTheArrowBlockOfItsStyleAndAFrame) {
     const KxDbObjectId block = addRecord<KxDbBlockTableRecord>(db.blockTableId(), "_DOT");
-    KxDbOpened<KxDbBlockTableRecord>(block, KxDb::kForWrite)->appendKxDbEntity(KxDbOpened(new KxDbLine({}, {-1, 0, 0})).get());
+    KxDbOpened<KxDbBlockTableRecord>(block, KxDb::kForWrite)
+        ->appendKxDbEntity(KxDbOpened(new KxDbLine({}, {-1, 0, 0})).get());
     style()->setDimblk("DOT");
     style()->setDimgap(-0.5);
     attachText();
@@ -116,7 +118,8 @@ TEST_F(Leader, TakesItsOffsetToRelease13AsExtendedData) {
     KxDbObject* replacement = nullptr;
     KxDbObjectId replacementId;
     bool exchange = true;
-    ASSERT_EQ(leader()->decomposeForSave(kDwgVersionR13, replacement, replacementId, exchange), eOk);
+    ASSERT_EQ(leader()->decomposeForSave(kDwgVersionR13, replacement, replacementId, exchange),
+              eOk);
     const KxDbResBufChain items(KxDbOpened<>(replacement)->xData());
     ASSERT_TRUE(items);
     EXPECT_STREQ(items->next->text(), "LEANOF");

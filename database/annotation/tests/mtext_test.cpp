@@ -160,7 +160,8 @@ TEST_F(Frame, TwoLinesShareTheirSymbol) {
     KxDbOpened<KxDbFcf>(id, KxDb::kForRead)->worldDraw(&draw);
     ASSERT_EQ(draw.kinds(), "styledText polyline styledText polyline polyline styledText polyline");
     EXPECT_SAME_PLACE(draw.primitives[3].points.back(), KxGePoint3d(2, -1, 0));
-    roundTrip<KxDbFcf>(id, [&](const KxDbFcf& read) { EXPECT_EQ(read.dimensionStyle(), db.dimstyle()); });
+    roundTrip<KxDbFcf>(
+        id, [&](const KxDbFcf& read) { EXPECT_EQ(read.dimensionStyle(), db.dimstyle()); });
 }
 
 }  // namespace

@@ -14,22 +14,27 @@ protected:
         entity.worldDraw(&recorder);
         EXPECT_EQ(recorder.sink.transforms.depth(), 0u);
         std::vector<KxGePoint3d> points;
-        for (const auto& primitive : recorder.primitives) points.insert(points.end(), primitive.points.begin(), primitive.points.end());
+        for (const auto& primitive : recorder.primitives)
+            points.insert(points.end(), primitive.points.begin(), primitive.points.end());
         return points;
     }
 
-    static void expectImage(KxDbEntity& image, std::vector<KxGePoint3d> original, const KxGeMatrix3d& xform) {
+    static void expectImage(KxDbEntity& image, std::vector<KxGePoint3d> original,
+                            const KxGeMatrix3d& xform) {
         const std::vector<KxGePoint3d> strokes = strokesOf(image);
         ASSERT_EQ(strokes.size(), original.size());
         ASSERT_FALSE(strokes.empty());
-        for (size_t i = 0; i < strokes.size(); ++i) EXPECT_SAME_PLACE(strokes[i], xform * original[i]);
+        for (size_t i = 0; i < strokes.size(); ++i)
+            EXPECT_SAME_PLACE(strokes[i], xform * original[i]);
     }
 
     void addShapeFile(const char* file) {
         const KxDbOpened record(new KxDbTextStyleTableRecord);
         record->setIsShapeFile(true);
         record->setFileName(file);
-        ASSERT_EQ(KxDbOpened<KxDbTextStyleTable>(db.textStyleTableId(), KxDb::kForWrite)->add(record.get()), eOk);
+        ASSERT_EQ(KxDbOpened<KxDbTextStyleTable>(db.textStyleTableId(), KxDb::kForWrite)
+                      ->add(record.get()),
+                  eOk);
     }
 };
 
@@ -49,7 +54,8 @@ TEST_F(Text, AnAttributeDefinitionKeepsItsFieldsInFiles) {
         EXPECT_EQ(read.alignmentPoint(), KxGePoint3d(4, 5, 3));
         EXPECT_EQ(read.verticalMode(), KxDb::kTextTop);
         EXPECT_EQ(read.thickness(), 2);
-        EXPECT_EQ(owned(read.textString()) + owned(read.tag()) + owned(read.prompt()), "valueTAGWhich?");
+        EXPECT_EQ(owned(read.textString()) + owned(read.tag()) + owned(read.prompt()),
+                  "valueTAGWhich?");
         EXPECT_TRUE(read.isPreset());
     });
 }
@@ -71,13 +77,15 @@ TEST_F(Text, DxfNeedsItsGroupsAndNoOthers) {
         {{marker, position, {40, 1.0}, {1, "a"}, {90, 1}, marker}, eInvalidDxfCode},
         {{marker, position, {40, 1.0}, {1, "a"}, {7, "UNKNOWN"}, marker, {73, 2}}, eOk},
     };
-    for (const auto& [groups, status] : cases) EXPECT_EQ(readEntity(*addOpen<KxDbText>(), groups), status);
+    for (const auto& [groups, status] : cases)
+        EXPECT_EQ(readEntity(*addOpen<KxDbText>(), groups), status);
 }
 
 TEST_F(Text, StrokesFollowATransformThatMirrors) {
     KxDbText text({1, 2, 0}, "ab", db.textstyle(), 2, 0.3);
     const auto before = strokesOf(text);
-    const KxGeMatrix3d xform = KxGeMatrix3d::rotation(1, {1, 2, 3}) * KxGeMatrix3d::scaling(3) * mirrorInX();
+    const KxGeMatrix3d xform =
+        KxGeMatrix3d::rotation(1, {1, 2, 3}) * KxGeMatrix3d::scaling(3) * mirrorInX();
     ASSERT_EQ(text.transformBy(xform), eOk);
     EXPECT_TRUE(text.isMirroredInX());
     expectImage(text, before, xform);
@@ -90,7 +98,8 @@ TEST_F(Text, StrokesFollowATransformThatMirrors) {
 TEST_F(Text, ACopyTakesAnyMatrix) {
     KxDbText text({1, 2, 0}, "a", db.textstyle(), 2, 0.3);
     text.setOblique(0.4);
-    for (const KxGeMatrix3d& xform : {KxGeMatrix3d(), KxGeMatrix3d().setColumn(0, {2, 0.5, 0}), mirrorInX()}) {
+    for (const KxGeMatrix3d& xform :
+         {KxGeMatrix3d(), KxGeMatrix3d().setColumn(0, {2, 0.5, 0}), mirrorInX()}) {
         KxDbEntity* copy = nullptr;
         ASSERT_EQ(text.getTransformedCopy(xform, copy), eOk);
         expectImage(*std::unique_ptr<KxDbEntity>(copy), strokesOf(text), xform);

@@ -69,11 +69,20 @@ Ozra::ErrorStatus KxDbImpAttribute::dxfInFields(KxDbDxfFiler* filer) {
 
 bool KxDbImpAttribute::dxfInAttributeGroup(const resbuf& group) {
     switch (group.code) {
-    case kTagGroup: changeText(tag, group.text()); return true;
-    case KxDb::kDxfFlags: attributeFlags = uint8_t(group.value.int16); return true;
-    case kFieldLengthGroup: fieldLength = group.value.int16; return true;
-    case kVerticalModeGroup: verticalMode = group.value.int16; return true;
-    default: return false;
+        case kTagGroup:
+            changeText(tag, group.text());
+            return true;
+        case KxDb::kDxfFlags:
+            attributeFlags = uint8_t(group.value.int16);
+            return true;
+        case kFieldLengthGroup:
+            fieldLength = group.value.int16;
+            return true;
+        case kVerticalModeGroup:
+            verticalMode = group.value.int16;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -99,7 +108,8 @@ KxDbImpEntity* KxDbImpAttributeDefinition::ownerEntityImp() const {
 
 bool KxDbImpAttributeDefinition::worldDraw(KxGiWorldDraw* draw) {
     const bool isInserted = draw->context()->currentBlockReference() != nullptr;
-    if (!isInserted || (has(kConstant) && isShownIn(draw))) drawText(draw, has(kConstant) ? text : tag);
+    if (!isInserted || (has(kConstant) && isShownIn(draw)))
+        drawText(draw, has(kConstant) ? text : tag);
     return true;
 }
 

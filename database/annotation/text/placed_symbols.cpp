@@ -41,17 +41,31 @@ void KxDbImpPlacedSymbols::turnHalfway() {
 void KxDbImpPlacedSymbols::beginDrawing(KxGiWorldDraw* draw, int generation) const {
     kxdbSetContinuous(draw->subEntityTraits(), kxdbDrawnDatabase(draw->context(), *this));
     const KxGeVector3d normal = extrusion.normal();
-    shpset(rotation, height, planePosition, widthFactor, oblique, generation, &normal, planePosition.z, draw);
+    shpset(rotation, height, planePosition, widthFactor, oblique, generation, &normal,
+           planePosition.z, draw);
 }
 
 bool KxDbImpPlacedSymbols::dxfInPlacement(const resbuf& group) {
     switch (group.code) {
-    case kPositionGroup: planePosition = group.point3d(); return true;
-    case kHeightGroup: height = group.value.real; return true;
-    case kWidthFactorGroup: widthFactor = group.value.real; return true;
-    case kRotationGroup: rotation = group.value.real; return true;
-    case kObliqueGroup: oblique = group.value.real; return true;
-    case KxDb::kDxfNormal: extrusion.storeNormal(group.vector3d().normal()); return true;
-    default: return false;
+        case kPositionGroup:
+            planePosition = group.point3d();
+            return true;
+        case kHeightGroup:
+            height = group.value.real;
+            return true;
+        case kWidthFactorGroup:
+            widthFactor = group.value.real;
+            return true;
+        case kRotationGroup:
+            rotation = group.value.real;
+            return true;
+        case kObliqueGroup:
+            oblique = group.value.real;
+            return true;
+        case KxDb::kDxfNormal:
+            extrusion.storeNormal(group.vector3d().normal());
+            return true;
+        default:
+            return false;
     }
 }

@@ -19,7 +19,8 @@ constexpr int kNumberGroup = KxDb::kDxfInt16;
 
 std::string KxDbImpShape::name() const {
     std::string found;
-    if (style && style.database() == kxdbCurDwg() && getTextStyle(style) > 0) shname(shapeNumber, found);
+    if (style && style.database() == kxdbCurDwg() && getTextStyle(style) > 0)
+        shname(shapeNumber, found);
     return found;
 }
 
@@ -109,7 +110,8 @@ Ozra::ErrorStatus KxDbImpShape::dwgOutFields(KxDbDwgFiler* filer) const {
     KxDbImpEntity::dwgOutFields(filer);
     if (!kxdbWritesValues(filer)) return filer->writeHardPointer(style);
 
-    filer->write(planePosition, height, rotation, widthFactor, oblique, extrusion.thickness(), shapeNumber);
+    filer->write(planePosition, height, rotation, widthFactor, oblique, extrusion.thickness(),
+                 shapeNumber);
     filer->writeHardPointer(style);
     filer->write(extrusion.normal());
     return filer->filerStatus();
@@ -122,10 +124,12 @@ Ozra::ErrorStatus KxDbImpShape::dxfInFields(KxDbDxfFiler* filer) {
     while (groups.next()) {
         if (groups->code == KxDb::kDxfName) {
             search = findName(groups->text());
-            if (search == Search::kFileMissing) return filer->setError(kUndefined, "\nUndefined shape %s", groups->text());
+            if (search == Search::kFileMissing)
+                return filer->setError(kUndefined, "\nUndefined shape %s", groups->text());
         } else if (groups->code == kNumberGroup) {
             search = findNumber(groups->value.int16);
-            if (search == Search::kFileMissing) return filer->setError(kUndefined, "\nUndefined index shape %d", shapeNumber);
+            if (search == Search::kFileMissing)
+                return filer->setError(kUndefined, "\nUndefined index shape %d", shapeNumber);
         } else if (!dxfInPlacement(*groups) && !groups.takeExtrusion()) {
             return groups.reject(Ozra::eInvalidResBuf);
         }

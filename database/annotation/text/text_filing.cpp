@@ -55,7 +55,8 @@ Ozra::ErrorStatus KxDbImpText::dxfInFields(KxDbDxfFiler* filer) {
 Ozra::ErrorStatus KxDbImpText::dxfInFirstPart(KxDbDxfFiler* filer) {
     KxDbClassGroups groups(filer, KxDbImpEntity::dxfInFields(filer), kClassName);
     while (groups.next()) {
-        if (!dxfInPlacement(*groups) && !dxfInTextGroup(*groups) && !groups.takeExtrusion()) return groups.reject(Ozra::eInvalidResBuf);
+        if (!dxfInPlacement(*groups) && !dxfInTextGroup(*groups) && !groups.takeExtrusion())
+            return groups.reject(Ozra::eInvalidResBuf);
     }
     if (!groups.isComplete({kPositionGroup, kHeightGroup, KxDb::kDxfText})) return groups.status();
 
@@ -67,15 +68,24 @@ Ozra::ErrorStatus KxDbImpText::dxfInFirstPart(KxDbDxfFiler* filer) {
 
 bool KxDbImpText::dxfInTextGroup(const resbuf& group) {
     switch (group.code) {
-    case KxDb::kDxfText: changeText(text, group.text()); return true;
-    case KxDb::kDxfTextStyleName: style = findRecord(&KxDbDatabase::textStyleTableId, group.text()); return true;
-    case kAlignmentGroup:
-        planeAlignment = group.point2d();
-        planePosition.z = group.point3d().z;
-        return true;
-    case kGenerationGroup: generation = group.value.int16; return true;
-    case kHorizontalModeGroup: horizontalMode = group.value.int16; return true;
-    default: return false;
+        case KxDb::kDxfText:
+            changeText(text, group.text());
+            return true;
+        case KxDb::kDxfTextStyleName:
+            style = findRecord(&KxDbDatabase::textStyleTableId, group.text());
+            return true;
+        case kAlignmentGroup:
+            planeAlignment = group.point2d();
+            planePosition.z = group.point3d().z;
+            return true;
+        case kGenerationGroup:
+            generation = group.value.int16;
+            return true;
+        case kHorizontalModeGroup:
+            horizontalMode = group.value.int16;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -97,7 +107,8 @@ Ozra::ErrorStatus KxDbImpText::dxfOutFirstPart(KxDbDxfFiler* filer) const {
     filer->write(kHeightGroup, height);
     filer->write(KxDb::kDxfText, text);
     filer->writeOptional(kRotationGroup, rotation, 0.0);
-    if (wantsAll || std::abs(widthFactor - 1) >= kWidthFactorTolerance) filer->write(kWidthFactorGroup, widthFactor);
+    if (wantsAll || std::abs(widthFactor - 1) >= kWidthFactorTolerance)
+        filer->write(kWidthFactorGroup, widthFactor);
     filer->writeOptional(kObliqueGroup, oblique, 0.0);
 
     const Ozra::ErrorStatus status = dxfOutTextStyle(filer, style, wantsAll);

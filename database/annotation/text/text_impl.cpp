@@ -11,10 +11,12 @@ constexpr int kMirrorBits = KxDb::kTextBackward | KxDb::kTextUpsideDown;
 
 /// The normal of a plane after a transform that may shear it.
 struct TransformedPlane {
-    TransformedPlane(const KxGeMatrix3d& xform, const KxGeVector3d& oldNormal) : normal(kxdbTransformNormal(xform, oldNormal)) {
+    TransformedPlane(const KxGeMatrix3d& xform, const KxGeVector3d& oldNormal)
+        : normal(kxdbTransformNormal(xform, oldNormal)) {
         const KxGeVector3d xAxis = xform * kxdbPlaneDirection(0, oldNormal);
         const KxGeVector3d yAxis = xform * kxdbPlaneDirection(KxGe::kHalfPi, oldNormal);
-        isSheared = !xform.isUniScaledOrtho() && !(normal.isPerpendicularTo(xAxis) && normal.isPerpendicularTo(yAxis));
+        isSheared = !xform.isUniScaledOrtho() &&
+                    !(normal.isPerpendicularTo(xAxis) && normal.isPerpendicularTo(yAxis));
         if (isSheared) normal = xAxis.crossProduct(yAxis).normal();
     }
 
@@ -71,16 +73,19 @@ Ozra::ErrorStatus KxDbImpText::transformBy(const KxGeMatrix3d& xform) {
 }
 
 void KxDbImpText::mirrorReadably(const KxGeMatrix3d& xform) {
-    const double distance = kxdbScaleByMatrix(xform, kxdbDistance2d(planePosition, rawAlignmentPoint()));
+    const double distance =
+        kxdbScaleByMatrix(xform, kxdbDistance2d(planePosition, rawAlignmentPoint()));
     const double angleToBaseline = kxdbAngle2d(planePosition, rawAlignmentPoint()) - rotation;
     transformFrame(xform);
 
-    const KxGePoint3d moved = kxdbPolarPoint2d(planePosition, rotation - KxGe::kHalfPi, sumOfTopAndBottom());
+    const KxGePoint3d moved =
+        kxdbPolarPoint2d(planePosition, rotation - KxGe::kHalfPi, sumOfTopAndBottom());
     planePosition.set(moved.x, moved.y, planePosition.z);
     turnHalfway();
     if (!hasAlignmentPoint()) return;
 
-    const KxGePoint3d aligned = kxdbPolarPoint2d(planePosition, rotation + angleToBaseline, distance);
+    const KxGePoint3d aligned =
+        kxdbPolarPoint2d(planePosition, rotation + angleToBaseline, distance);
     planeAlignment.set(aligned.x, aligned.y);
 }
 
@@ -98,7 +103,8 @@ double KxDbImpText::sumOfTopAndBottom() const {
     return kxdbTextExtents().maximum.y + kxdbTextExtents().minimum.y;
 }
 
-Ozra::ErrorStatus KxDbImpText::getTransformedCopy(const KxGeMatrix3d& xform, KxDbEntity*& copy) const {
+Ozra::ErrorStatus KxDbImpText::getTransformedCopy(const KxGeMatrix3d& xform,
+                                                  KxDbEntity*& copy) const {
     const KxGeVector3d normal = extrusion.normal();
     const TransformedPlane plane(xform, normal);
     double thickness = extrusion.thickness();
@@ -109,7 +115,9 @@ Ozra::ErrorStatus KxDbImpText::getTransformedCopy(const KxGeMatrix3d& xform, KxD
 
     // The images of the baseline and of an upright stroke, for a text of height 1.
     const KxGeVector3d along = xform * kxdbPlaneDirection(rotation, normal) * widthFactor;
-    const KxGeVector3d stroke = xform * kxdbPlaneDirection(rotation - oblique + KxGe::kHalfPi, normal) / std::abs(std::cos(oblique));
+    const KxGeVector3d stroke = xform *
+                                kxdbPlaneDirection(rotation - oblique + KxGe::kHalfPi, normal) /
+                                std::abs(std::cos(oblique));
     const double rise = stroke.dotProduct(plane.normal.crossProduct(along.normal()));
     const double lean = stroke.dotProduct(along.normal());
     if (!(std::abs(rise) > 0)) return Ozra::eDegenerateGeometry;

@@ -94,39 +94,61 @@ void BaseDxfInFiler::dropItem() {
 
 bool BaseDxfInFiler::stopsAtItem() {
     switch (m_item.code) {
-    case KxDb::kDxfObjectType:
-        m_pushedBack = true;
-        stopAtBoundary(kxdbString(kStringNextObject));
-        return true;
-    case KxDb::kDxfSubclass:
-        setError(Ozra::eEndOfFile, kxdbString(kStringNextSubclass), m_item.text());
-        return true;
-    case KxDb::kDxfXDataApplication:
-    case KxDb::kDxfXDataMark:
-        m_pushedBack = m_item.code == KxDb::kDxfXDataApplication;
-        stopAtBoundary(kxdbString(kStringXDataFollows));
-        return true;
-    default: return false;
+        case KxDb::kDxfObjectType:
+            m_pushedBack = true;
+            stopAtBoundary(kxdbString(kStringNextObject));
+            return true;
+        case KxDb::kDxfSubclass:
+            setError(Ozra::eEndOfFile, kxdbString(kStringNextSubclass), m_item.text());
+            return true;
+        case KxDb::kDxfXDataApplication:
+        case KxDb::kDxfXDataMark:
+            m_pushedBack = m_item.code == KxDb::kDxfXDataApplication;
+            stopAtBoundary(kxdbString(kStringXDataFollows));
+            return true;
+        default:
+            return false;
     }
 }
 
 bool BaseDxfInFiler::absorbItem() {
     switch (m_item.code) {
-    case KxDb::kDxfObjectType:
-        if (filerType() == KxDb::kFilerFile) return false;
-        m_common.typeName = m_item.text();
-        break;
-    case KxDb::kDxfEntityName: m_common.entityName = m_item.objectId(); break;
-    case KxDb::kDxfHandle: readHandleItem(); break;
-    case KxDb::kDxfLinetypeName: m_common.linetypeName = m_item.text(); break;
-    case KxDb::kDxfLayerName: m_common.layerName = m_item.text(); break;
-    case KxDb::kDxfElevation: m_common.elevation = m_item.value.real; break;
-    case KxDb::kDxfThickness: m_common.thickness = m_item.value.real; break;
-    case KxDb::kDxfLinetypeScale: m_common.linetypeScale = m_item.value.real; break;
-    case KxDb::kDxfVisibility: m_common.visibility = m_item.value.int16; break;
-    case KxDb::kDxfColor: m_common.color = m_item.value.int16; break;
-    case KxDb::kDxfPaperSpace: m_common.paperSpace = m_item.value.int16; break;
-    default: return false;
+        case KxDb::kDxfObjectType:
+            if (filerType() == KxDb::kFilerFile) return false;
+            m_common.typeName = m_item.text();
+            break;
+        case KxDb::kDxfEntityName:
+            m_common.entityName = m_item.objectId();
+            break;
+        case KxDb::kDxfHandle:
+            readHandleItem();
+            break;
+        case KxDb::kDxfLinetypeName:
+            m_common.linetypeName = m_item.text();
+            break;
+        case KxDb::kDxfLayerName:
+            m_common.layerName = m_item.text();
+            break;
+        case KxDb::kDxfElevation:
+            m_common.elevation = m_item.value.real;
+            break;
+        case KxDb::kDxfThickness:
+            m_common.thickness = m_item.value.real;
+            break;
+        case KxDb::kDxfLinetypeScale:
+            m_common.linetypeScale = m_item.value.real;
+            break;
+        case KxDb::kDxfVisibility:
+            m_common.visibility = m_item.value.int16;
+            break;
+        case KxDb::kDxfColor:
+            m_common.color = m_item.value.int16;
+            break;
+        case KxDb::kDxfPaperSpace:
+            m_common.paperSpace = m_item.value.int16;
+            break;
+        default:
+            return false;
     }
     return true;
 }
@@ -204,7 +226,8 @@ bool BaseDxfInFiler::rejectSubclass(const char* className) {
 
 bool BaseDxfInFiler::atExtendedData() {
     if (!isAtBoundary()) return false;
-    if (m_item.code != KxDb::kDxfXDataMark && m_item.code != KxDb::kDxfXDataApplication) return false;
+    if (m_item.code != KxDb::kDxfXDataMark && m_item.code != KxDb::kDxfXDataApplication)
+        return false;
     m_status = Ozra::eOk;
     return true;
 }

@@ -46,10 +46,16 @@ Ozra::ErrorStatus KxDbBitStream::seek(int64_t offset, int method) {
     if (m_status != Ozra::eOk) return m_status;
     int64_t origin = 0;
     switch (method) {
-    case KxDb::kSeekStart: break;
-    case KxDb::kSeekCurrent: origin = m_position / kByteBits; break;
-    case KxDb::kSeekEnd: origin = byteSize(); break;
-    default: return Ozra::eInvalidInput;
+        case KxDb::kSeekStart:
+            break;
+        case KxDb::kSeekCurrent:
+            origin = m_position / kByteBits;
+            break;
+        case KxDb::kSeekEnd:
+            origin = byteSize();
+            break;
+        default:
+            return Ozra::eInvalidInput;
     }
     if (offset < -origin || offset > byteSize() - origin) return Ozra::eOutOfRange;
     m_position = (origin + offset) * kByteBits;
@@ -123,7 +129,8 @@ Ozra::ErrorStatus KxDbBitStream::readBytes(void* bytes, size_t count) {
         std::memcpy(target, source, count);
     } else {
         for (size_t i = 0; i < count; ++i) {
-            target[i] = static_cast<uint8_t>(source[i] << used | source[i + 1] >> (kByteBits - used));
+            target[i] =
+                static_cast<uint8_t>(source[i] << used | source[i + 1] >> (kByteBits - used));
         }
     }
     m_position += static_cast<int64_t>(count) * kByteBits;

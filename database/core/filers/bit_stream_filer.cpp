@@ -23,9 +23,15 @@ template <class Unsigned>
 Ozra::ErrorStatus readInteger(KxDbBitStream& stream, Unsigned* result) {
     Unsigned value = 0;
     switch (stream.readBits(kFormBits)) {
-    case kFullInteger: value = stream.readRaw<Unsigned>(); break;
-    case kOneByte: value = static_cast<Unsigned>(stream.readBits(kByteBits)); break;
-    case kShort256: value = sizeof value == sizeof(uint16_t) ? kByteValues : 0; break;
+        case kFullInteger:
+            value = stream.readRaw<Unsigned>();
+            break;
+        case kOneByte:
+            value = static_cast<Unsigned>(stream.readBits(kByteBits));
+            break;
+        case kShort256:
+            value = sizeof value == sizeof(uint16_t) ? kByteValues : 0;
+            break;
     }
     *result = value;
     return stream.status();
@@ -46,9 +52,12 @@ Ozra::ErrorStatus writeInteger(KxDbBitStream& stream, Unsigned value) {
 
 double readReal(KxDbBitStream& stream) {
     switch (stream.readBits(kFormBits)) {
-    case kFullReal: return stream.readRaw<double>();
-    case kRealOne: return 1.0;
-    default: return 0.0;
+        case kFullReal:
+            return stream.readRaw<double>();
+        case kRealOne:
+            return 1.0;
+        default:
+            return 0.0;
     }
 }
 
@@ -268,7 +277,8 @@ Ozra::ErrorStatus KxDbBitStreamFiler::readString(char** text) {
 
     const char* converted = *text;
     length = static_cast<int32_t>(std::strlen(*text));
-    convertCodePageText(currentCodePage(), &length, &converted, controller().codePage(), length, *text);
+    convertCodePageText(currentCodePage(), &length, &converted, controller().codePage(), length,
+                        *text);
     if (converted == *text) return Ozra::eOk;
     return fail(updString(std::string(converted, length).c_str(), *text));
 }
@@ -278,7 +288,8 @@ Ozra::ErrorStatus KxDbBitStreamFiler::writeString(const char* text) {
     int length = static_cast<int>(std::strlen(text));
     const char* converted = text;
     if (controller().codePage() != currentCodePage()) {
-        convertCodePageText(controller().codePage(), &length, &converted, currentCodePage(), length, text);
+        convertCodePageText(controller().codePage(), &length, &converted, currentCodePage(), length,
+                            text);
     }
     return writeCountedBytes(converted, static_cast<size_t>(length));
 }

@@ -1,9 +1,9 @@
 // How the bit-stream filer codes object ids, and what it does with those it has collected.
 
-#include "database/include/id_mapping.h"
 #include "database/core/database_impl.h"
 #include "database/core/filers/bit_stream_filer.h"
 #include "database/core/id_ref_queue.h"
+#include "database/include/id_mapping.h"
 #include "database/runtime/global_mode.h"
 
 namespace {
@@ -26,10 +26,14 @@ constexpr size_t kSiftedReferences = 6;
 
 KxDbHandle relativeHandle(const KxDbHandle& origin, uint8_t code, const KxDbHandle& distance) {
     switch (code & ~kOddCode) {
-    case kNextHandle: return origin + 1;
-    case kPreviousHandle: return origin - 1;
-    case kAbove: return origin + distance.value();
-    default: return origin - distance.value();
+        case kNextHandle:
+            return origin + 1;
+        case kPreviousHandle:
+            return origin - 1;
+        case kAbove:
+            return origin + distance.value();
+        default:
+            return origin - distance.value();
     }
 }
 

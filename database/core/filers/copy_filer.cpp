@@ -89,10 +89,16 @@ Ozra::ErrorStatus KxDbDwgCopyFiler::seek(int64_t offset, int method) {
     if (m_status != Ozra::eOk) return m_status;
     size_t origin = 0;
     switch (method) {
-    case KxDb::kSeekStart: break;
-    case KxDb::kSeekCurrent: origin = m_position; break;
-    case KxDb::kSeekEnd: origin = m_writeMark; break;
-    default: return Ozra::eInvalidInput;
+        case KxDb::kSeekStart:
+            break;
+        case KxDb::kSeekCurrent:
+            origin = m_position;
+            break;
+        case KxDb::kSeekEnd:
+            origin = m_writeMark;
+            break;
+        default:
+            return Ozra::eInvalidInput;
     }
     if (offset < -static_cast<int64_t>(origin)) return Ozra::eOutOfRange;
     const size_t target = origin + static_cast<size_t>(offset);

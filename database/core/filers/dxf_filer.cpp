@@ -44,19 +44,28 @@ void KxDbDxfFiler::setPrecision(int) {}
 
 Ozra::ErrorStatus KxDbDxfFiler::writeResBuf(const resbuf& item) {
     switch (kxdbGroupCodeToType(item.code)) {
-    case KxDb::kDwgReal: return writeDouble(item.code, item.value.real);
-    case KxDb::kDwgInt32: return writeInt32(item.code, item.value.int32);
-    case KxDb::kDwgInt16:
-    case KxDb::kDwgInt8: return writeInt16(item.code, item.value.int16);
-    case KxDb::kDwgText: return writeString(item.code, item.text());
-    case KxDb::kDwgBinaryChunk: return writeBChunk(item.code, item.value.binary);
-    case KxDb::kDwgHandle: return writeKxDbHandle(item.code, item.handle());
-    case KxDb::kDwgHardOwnershipId:
-    case KxDb::kDwgSoftOwnershipId:
-    case KxDb::kDwgHardPointerId:
-    case KxDb::kDwgSoftPointerId: return writeObjectId(item.code, item.objectId());
-    case KxDb::kDwg3Real: return writePoint3d(item.code, item.point3d());
-    default: kxrx_abort("dbfiler: Unknown code type");
+        case KxDb::kDwgReal:
+            return writeDouble(item.code, item.value.real);
+        case KxDb::kDwgInt32:
+            return writeInt32(item.code, item.value.int32);
+        case KxDb::kDwgInt16:
+        case KxDb::kDwgInt8:
+            return writeInt16(item.code, item.value.int16);
+        case KxDb::kDwgText:
+            return writeString(item.code, item.text());
+        case KxDb::kDwgBinaryChunk:
+            return writeBChunk(item.code, item.value.binary);
+        case KxDb::kDwgHandle:
+            return writeKxDbHandle(item.code, item.handle());
+        case KxDb::kDwgHardOwnershipId:
+        case KxDb::kDwgSoftOwnershipId:
+        case KxDb::kDwgHardPointerId:
+        case KxDb::kDwgSoftPointerId:
+            return writeObjectId(item.code, item.objectId());
+        case KxDb::kDwg3Real:
+            return writePoint3d(item.code, item.point3d());
+        default:
+            kxrx_abort("dbfiler: Unknown code type");
     }
 }
 
@@ -123,9 +132,12 @@ Ozra::ErrorStatus KxDbDxfFiler::rejectGroup(const resbuf& group, Ozra::ErrorStat
 
 Ozra::ErrorStatus KxDbDxfFiler::write(int code, int32_t value) {
     switch (kxdbGroupCodeToType(code)) {
-    case KxDb::kDwgInt32: return writeInt32(code, value);
-    case KxDb::kDwgReal: return writeDouble(code, value);
-    default: return writeInt16(code, static_cast<int16_t>(value));
+        case KxDb::kDwgInt32:
+            return writeInt32(code, value);
+        case KxDb::kDwgReal:
+            return writeDouble(code, value);
+        default:
+            return writeInt16(code, static_cast<int16_t>(value));
     }
 }
 

@@ -67,7 +67,8 @@ KxDbObject* readObject(const KxRxClass& rxClass, KxDbResBufInFiler& filer) {
     if (KxDbEntity* entity = KxDbEntity::cast(object)) setEntityDefaults(*entity);
 
     const Ozra::ErrorStatus status = object->dxfIn(&filer);
-    if (status != Ozra::eOk) return refuse(kStatusBase + int{filer.isOk() ? status : filer.filerStatus()});
+    if (status != Ozra::eOk)
+        return refuse(kStatusBase + int{filer.isOk() ? status : filer.filerStatus()});
     created.release();
     return object;
 }

@@ -44,7 +44,8 @@ void KxDbResBufInFiler::prescanCommonGroups() {
     const resbuf* const start = m_next;
     const bool wasAbsorbing = isAbsorbing();
     absorbCommonGroups(true);
-    while (readResBuf(nullptr) == Ozra::eOk) {}
+    while (readResBuf(nullptr) == Ozra::eOk) {
+    }
     absorbCommonGroups(wasAbsorbing);
     m_next = start;
     m_pushedBack = false;

@@ -28,7 +28,8 @@ void KxDbDwgUndoFiler::reuse(int32_t owner) {
 Ozra::ErrorStatus KxDbDwgUndoFiler::passContentsOn() {
     if (!isOk()) return filerStatus();
     const KxDbDatabase* database = KxDbObjectId(m_stub).database();
-    KxDbDwgFiler* stream = kxdbHostUndoObject(kUndoStreamCode, database && database == kxdbCurDwg());
+    KxDbDwgFiler* stream =
+        kxdbHostUndoObject(kUndoStreamCode, database && database == kxdbCurDwg());
     if (!stream) return Ozra::eOk;
 
     const auto length = static_cast<uint32_t>(tell());

@@ -76,7 +76,8 @@ TEST(BitStreamFiler, RefusesWhatTheDataCannotHold) {
     using Filer = KxDbBitStreamFiler&;
     EXPECT_EQ(statusAfter({0x00, 0x00}, [](Filer f) { f.next<double>(); }), Ozra::eOutOfRange);
     EXPECT_EQ(statusAfter({0x7F, 0xC0}, [](Filer f) { f.next<std::string>(); }), Ozra::eOutOfRange);
-    EXPECT_EQ(statusAfter(Bytes(12, 9), [](Filer f) { f.next<KxDbHandle>(); }), Ozra::eBrokenHandle);
+    EXPECT_EQ(statusAfter(Bytes(12, 9), [](Filer f) { f.next<KxDbHandle>(); }),
+              Ozra::eBrokenHandle);
     EXPECT_EQ(statusAfter(Bytes(8), [](Filer f) { f.checkCount(8, 8); }), Ozra::eOk);
     EXPECT_EQ(statusAfter(Bytes(8), [](Filer f) { f.checkCount(9, 8); }), Ozra::eOutOfRange);
     EXPECT_EQ(statusAfter(Bytes(8), [](Filer f) { f.checkCount(-1); }), Ozra::eOutOfRange);

@@ -22,17 +22,23 @@ std::vector<int> codesUpToBoundary(KxDbDxfFiler& filer) {
 
 TEST(GroupCodes, HaveTheTypeOfTheirRange) {
     const std::pair<int, KxDb::DwgDataType> cases[] = {
-        {-9999, KxDb::kDwgNull},          {-9998, KxDb::kDwgNotRecognized},
-        {17, KxDb::kDwg3Real},            {18, KxDb::kDwgNotRecognized},
-        {280, KxDb::kDwgInt8},            {1005, KxDb::kDwgText},
-        {1071, KxDb::kDwgInt32},          {1072, KxDb::kDwgNotRecognized},
+        {-9999, KxDb::kDwgNull}, {-9998, KxDb::kDwgNotRecognized},
+        {17, KxDb::kDwg3Real},   {18, KxDb::kDwgNotRecognized},
+        {280, KxDb::kDwgInt8},   {1005, KxDb::kDwgText},
+        {1071, KxDb::kDwgInt32}, {1072, KxDb::kDwgNotRecognized},
     };
     for (const auto& [code, type] : cases) EXPECT_EQ(kxdbGroupCodeToType(code), type) << code;
 }
 
 TEST(ResBufInFiler, StopsAtEachBoundaryAndAbsorbsCommonGroups) {
-    const KxDbResBufChain chain = chainOf({{100, "A"}, {8, "WALLS"}, {999, "note"}, {40, nullptr},
-                                           {100, "B"}, {5, "1F"}, {70, nullptr}, {-3, nullptr}});
+    const KxDbResBufChain chain = chainOf({{100, "A"},
+                                           {8, "WALLS"},
+                                           {999, "note"},
+                                           {40, nullptr},
+                                           {100, "B"},
+                                           {5, "1F"},
+                                           {70, nullptr},
+                                           {-3, nullptr}});
     KxDbResBufInFiler filer(chain.get());
     filer.haltAtClassBoundries(true);
     filer.absorbCommonGroups(true);

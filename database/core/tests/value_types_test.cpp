@@ -69,7 +69,8 @@ TEST(ChunkList, KeepsItsOrderAcrossChunksAndLists) {
 
     int expected = 1;
     KxDbChunkListIterator walk(list);
-    for (walk.start(); !walk.done(); walk.next()) EXPECT_EQ(*static_cast<int*>(walk.current()), expected++);
+    for (walk.start(); !walk.done(); walk.next())
+        EXPECT_EQ(*static_cast<int*>(walk.current()), expected++);
     EXPECT_EQ(expected, 12);
     EXPECT_EQ(KxDbChunkList(sizeof(int), 1).append(&expected), Ozra::eBufferTooSmall);
 }

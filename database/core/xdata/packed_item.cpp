@@ -27,19 +27,26 @@ size_t headSize(int code) {
 
 size_t KxDbPackedItem::fixedValueSize(int code) {
     switch (code) {
-    case KxDb::kDxfXDataBrace: return 1;
-    case KxDb::kDxfXDataLayer:
-    case KxDb::kDxfXDataHandle: return KxDbHandle::kMaxBytes;
-    case KxDb::kDxfXDataPoint:
-    case KxDb::kDxfXDataPosition:
-    case KxDb::kDxfXDataDisplacement:
-    case KxDb::kDxfXDataDirection: return sizeof(resbuf::Value::point);
-    case KxDb::kDxfXDataReal:
-    case KxDb::kDxfXDataDistance:
-    case KxDb::kDxfXDataScale: return sizeof(double);
-    case KxDb::kDxfXDataInt16: return sizeof(int16_t);
-    case KxDb::kDxfXDataInt32: return sizeof(int32_t);
-    default: return 0;
+        case KxDb::kDxfXDataBrace:
+            return 1;
+        case KxDb::kDxfXDataLayer:
+        case KxDb::kDxfXDataHandle:
+            return KxDbHandle::kMaxBytes;
+        case KxDb::kDxfXDataPoint:
+        case KxDb::kDxfXDataPosition:
+        case KxDb::kDxfXDataDisplacement:
+        case KxDb::kDxfXDataDirection:
+            return sizeof(resbuf::Value::point);
+        case KxDb::kDxfXDataReal:
+        case KxDb::kDxfXDataDistance:
+        case KxDb::kDxfXDataScale:
+            return sizeof(double);
+        case KxDb::kDxfXDataInt16:
+            return sizeof(int16_t);
+        case KxDb::kDxfXDataInt32:
+            return sizeof(int32_t);
+        default:
+            return 0;
     }
 }
 
@@ -68,7 +75,8 @@ std::string KxDbPackedItem::packText(std::string_view text, int codePage) {
 
 std::string KxDbPackedItem::packChunk(std::string_view bytes) {
     if (bytes.size() > std::numeric_limits<uint8_t>::max()) return {};
-    return std::string{typeByte(KxDb::kDxfXDataBinary), static_cast<char>(bytes.size())}.append(bytes);
+    return std::string{typeByte(KxDb::kDxfXDataBinary), static_cast<char>(bytes.size())}.append(
+        bytes);
 }
 
 std::string KxDbPackedItem::packHandle(int code, const KxDbHandle& handle) {
@@ -104,7 +112,8 @@ KxDbHandle KxDbPackedItem::handle() const {
 }
 
 int32_t KxDbPackedItem::legacySize() const {
-    if (code() == KxDb::kDxfXDataText) return kLegacyTextHeadSize + static_cast<int32_t>(text().size());
+    if (code() == KxDb::kDxfXDataText)
+        return kLegacyTextHeadSize + static_cast<int32_t>(text().size());
     if (code() == KxDb::kDxfXDataLayer) return kLegacyLayerSize;
     return static_cast<int32_t>(m_bytes.size());
 }

@@ -43,7 +43,8 @@ bool rewriteHandles(KxDbXDataList& list, Translate translate) {
 
 int32_t KxDbXDataList::legacySize() const {
     int32_t size = kLegacyApplicationSize;
-    kxdbForEachPackedItem(data, [&](const KxDbPackedItem& item, size_t) { size += item.legacySize(); });
+    kxdbForEachPackedItem(data,
+                          [&](const KxDbPackedItem& item, size_t) { size += item.legacySize(); });
     return size;
 }
 
@@ -117,13 +118,16 @@ Ozra::ErrorStatus KxDbXData::appendPacked(std::string_view item) {
 
 Ozra::ErrorStatus KxDbXData::appendItem(const resbuf& item) {
     switch (item.code) {
-    case KxDb::kDxfXDataApplication: return addApplication(item.objectId());
-    case KxDb::kDxfXDataText:
-        return appendPacked(KxDbPackedItem::packText(item.text(), currentCodePage()));
-    case KxDb::kDxfXDataBinary: return appendPacked(KxDbPackedItem::packChunk(item.bytes()));
-    case KxDb::kDxfXDataLayer:
-        return appendPacked(KxDbPackedItem::packHandle(item.code, item.objectId().handle()));
-    default: return appendPacked(KxDbPackedItem::packFixed(item.code, &item.value));
+        case KxDb::kDxfXDataApplication:
+            return addApplication(item.objectId());
+        case KxDb::kDxfXDataText:
+            return appendPacked(KxDbPackedItem::packText(item.text(), currentCodePage()));
+        case KxDb::kDxfXDataBinary:
+            return appendPacked(KxDbPackedItem::packChunk(item.bytes()));
+        case KxDb::kDxfXDataLayer:
+            return appendPacked(KxDbPackedItem::packHandle(item.code, item.objectId().handle()));
+        default:
+            return appendPacked(KxDbPackedItem::packFixed(item.code, &item.value));
     }
 }
 

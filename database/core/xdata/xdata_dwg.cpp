@@ -66,7 +66,8 @@ Ozra::ErrorStatus KxDbXData::dwgOut(KxDbDwgFiler* filer) const {
         if (list.data.empty()) continue;
         filer->writeUInt16(static_cast<uint16_t>(list.data.size()));
         filer->writeHardPointer(list.application);
-        filer->writeBytes(isOldFormat ? withOldCodePages(list.data).data() : list.data.data(), list.data.size());
+        filer->writeBytes(isOldFormat ? withOldCodePages(list.data).data() : list.data.data(),
+                          list.data.size());
     }
     dwgOutEmpty(filer);
     if (followsReferences(filer->filerType())) filer->fail(addReferencesTo(filer));
@@ -133,7 +134,8 @@ Ozra::ErrorStatus KxDbXData::readLegacyItem(platform::ByteReader& reader, int co
         const Ozra::ErrorStatus status = kxdbLookupIdFromIndex(
             id, index, isLayer ? KxDb::kLayerIndex : KxDb::kRegAppIndex, m_database);
         if (status != Ozra::eOk) return status;
-        return isLayer ? appendPacked(KxDbPackedItem::packHandle(code, id.handle())) : addApplication(id);
+        return isLayer ? appendPacked(KxDbPackedItem::packHandle(code, id.handle()))
+                       : addApplication(id);
     }
 
     const bool hasLength = code == KxDb::kDxfXDataText || code == KxDb::kDxfXDataBinary;
@@ -158,6 +160,7 @@ Ozra::ErrorStatus KxDbXData::readFromLegacyFile(KxAfFile* file, int count) {
     m_lists.clear();
     if (count < 0 || count > afsize(file) - aftell(file)) return Ozra::eFilerError;
     std::string bytes(count, '\0');
-    if (kxdbCrc16Read(bytes.data(), 1, bytes.size(), file) != bytes.size()) return Ozra::eFilerError;
+    if (kxdbCrc16Read(bytes.data(), 1, bytes.size(), file) != bytes.size())
+        return Ozra::eFilerError;
     return readFromLegacyBytes(bytes, afcodepage(file));
 }

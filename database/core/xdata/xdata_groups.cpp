@@ -28,12 +28,17 @@ Ozra::ErrorStatus appendRecordName(KxDbResBufBuilder& chain, const resbuf& rawIt
 
 Ozra::ErrorStatus appendNamed(KxDbResBufBuilder& chain, const resbuf& rawItem) {
     switch (rawItem.code) {
-    case KxDb::kDxfXDataApplication:
-    case KxDb::kDxfXDataLayer: return appendRecordName(chain, rawItem);
-    case KxDb::kDxfXDataHandle: return appendText(chain, rawItem.code, rawItem.handle().text());
-    case KxDb::kDxfXDataBrace:
-        return appendText(chain, rawItem.code, rawItem.value.int16 == kOpeningBrace ? "{" : "}");
-    default: chain.appendCopy(rawItem); return Ozra::eOk;
+        case KxDb::kDxfXDataApplication:
+        case KxDb::kDxfXDataLayer:
+            return appendRecordName(chain, rawItem);
+        case KxDb::kDxfXDataHandle:
+            return appendText(chain, rawItem.code, rawItem.handle().text());
+        case KxDb::kDxfXDataBrace:
+            return appendText(chain, rawItem.code,
+                              rawItem.value.int16 == kOpeningBrace ? "{" : "}");
+        default:
+            chain.appendCopy(rawItem);
+            return Ozra::eOk;
     }
 }
 
@@ -68,26 +73,27 @@ bool isSelected(KxDbObjectId application, const uint8_t* applicationBits) {
 
 Ozra::ErrorStatus KxDbXData::appendNamedItem(const resbuf& item) {
     switch (item.code) {
-    case KxDb::kDxfXDataApplication: {
-        const KxDbObjectId application = kxdbFindXDataApplication(m_database, item.text());
-        if (!application) return m_database ? Ozra::eRegappIdNotFound : Ozra::eNoDatabase;
-        dropLastListIfEmpty();
-        return addApplication(application);
-    }
-    case KxDb::kDxfXDataBrace: {
-        const char text = item.text()[0];
-        if (text != '{' && text != '}') return Ozra::eInvalidInput;
-        const Brace brace = text == '{' ? kOpeningBrace : kClosingBrace;
-        return appendPacked(KxDbPackedItem::packFixed(item.code, &brace));
-    }
-    case KxDb::kDxfXDataLayer: {
-        const KxDbObjectId layer = kxdbFindXDataLayer(m_database, item.text());
-        if (!layer) return Ozra::eInvalidInput;
-        return appendPacked(KxDbPackedItem::packHandle(item.code, layer.handle()));
-    }
-    case KxDb::kDxfXDataHandle:
-        return appendPacked(KxDbPackedItem::packHandle(item.code, KxDbHandle(item.text())));
-    default: return appendItem(item);
+        case KxDb::kDxfXDataApplication: {
+            const KxDbObjectId application = kxdbFindXDataApplication(m_database, item.text());
+            if (!application) return m_database ? Ozra::eRegappIdNotFound : Ozra::eNoDatabase;
+            dropLastListIfEmpty();
+            return addApplication(application);
+        }
+        case KxDb::kDxfXDataBrace: {
+            const char text = item.text()[0];
+            if (text != '{' && text != '}') return Ozra::eInvalidInput;
+            const Brace brace = text == '{' ? kOpeningBrace : kClosingBrace;
+            return appendPacked(KxDbPackedItem::packFixed(item.code, &brace));
+        }
+        case KxDb::kDxfXDataLayer: {
+            const KxDbObjectId layer = kxdbFindXDataLayer(m_database, item.text());
+            if (!layer) return Ozra::eInvalidInput;
+            return appendPacked(KxDbPackedItem::packHandle(item.code, layer.handle()));
+        }
+        case KxDb::kDxfXDataHandle:
+            return appendPacked(KxDbPackedItem::packHandle(item.code, KxDbHandle(item.text())));
+        default:
+            return appendItem(item);
     }
 }
 
@@ -168,7 +174,8 @@ Ozra::ErrorStatus KxDbXData::readDxfItem(KxDbDxfFiler* filer, const resbuf& item
     if (item.code == KxDb::kDxfXDataApplication) {
         const KxDbObjectId application = kxdbFindXDataApplication(m_database, item.text());
         if (!application) {
-            return filer->setError(Ozra::eRegappIdNotFound, kxdbString(kStringUnknownApplication), item.text());
+            return filer->setError(Ozra::eRegappIdNotFound, kxdbString(kStringUnknownApplication),
+                                   item.text());
         }
         removeApplication(application);
     }
@@ -177,7 +184,8 @@ Ozra::ErrorStatus KxDbXData::readDxfItem(KxDbDxfFiler* filer, const resbuf& item
     return filer->setError(status, kxdbString(kStringBadXDataItem), item.code);
 }
 
-Ozra::ErrorStatus KxDbXData::dxfIn(KxDbDxfFiler* filer, KxDbDatabase* database, KxDbObject* object) {
+Ozra::ErrorStatus KxDbXData::dxfIn(KxDbDxfFiler* filer, KxDbDatabase* database,
+                                   KxDbObject* object) {
     if (!filer->atExtendedData()) return filer->filerStatus();
     const Ozra::ErrorStatus status = setDatabase(database);
     if (status != Ozra::eOk) {

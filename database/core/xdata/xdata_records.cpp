@@ -24,7 +24,8 @@ KxDbObjectId findRecord(KxDbObjectId tableId, const char* name) {
     return status == Ozra::eOk ? id : KxDbObjectId();
 }
 
-Ozra::ErrorStatus addApplication(KxDbRegAppTable& table, const std::string& name, KxDbObjectId& id) {
+Ozra::ErrorStatus addApplication(KxDbRegAppTable& table, const std::string& name,
+                                 KxDbObjectId& id) {
     const KxDbOpened record(new KxDbRegAppTableRecord);
     Ozra::ErrorStatus status = record->setName(name.c_str());
     if (status == Ozra::eOk) status = table.add(id, record.get());
@@ -37,7 +38,8 @@ Ozra::ErrorStatus addApplication(KxDbRegAppTable& table, const std::string& name
 }  // namespace
 
 KxDbObjectId kxdbFindXDataApplication(const KxDbDatabase* database, const char* name) {
-    return database ? findRecord(database->imp()->header().tableIds().regApp, name) : KxDbObjectId();
+    return database ? findRecord(database->imp()->header().tableIds().regApp, name)
+                    : KxDbObjectId();
 }
 
 KxDbObjectId kxdbFindXDataLayer(const KxDbDatabase* database, const char* name) {
@@ -62,11 +64,13 @@ Ozra::ErrorStatus kxdbGetXDataRecordName(KxDbObjectId id, std::string& name) {
 Ozra::ErrorStatus kxdbGenerateXDataApplication(KxDbDatabase* database, int& counter,
                                                KxDbObjectId& id) {
     if (!database) return Ozra::eNoDatabase;
-    const KxDbOpened<KxDbRegAppTable> table(database->imp()->header().tableIds().regApp, KxDb::kForWrite);
+    const KxDbOpened<KxDbRegAppTable> table(database->imp()->header().tableIds().regApp,
+                                            KxDb::kForWrite);
     if (!table) return table.status();
     while (true) {
         const std::string name = "_APP" + std::to_string(counter++);
-        if (table->getAt(name.c_str(), id, true) != Ozra::eOk) return addApplication(*table, name, id);
+        if (table->getAt(name.c_str(), id, true) != Ozra::eOk)
+            return addApplication(*table, name, id);
         if (!id.isErased() && id->has(KxDbStub::kGeneratedRegApp)) return Ozra::eOk;
     }
 }

@@ -36,7 +36,8 @@ KxGePoint3d pointAt(const KxDbCurve& curve, double share) {
 std::vector<std::unique_ptr<KxDbCurve>> sampleCurves() {
     const KxGePoint3dArray points{{0, 0, 0}, {10, 0, 0}, {10, 5, 0}, {-3, 8, 0}};
     const KxGeDoubleArray bulges{1.7, 0, -0.4, 0.2};
-    auto heavy = std::make_unique<KxDb2dPolyline>(KxDb::k2dSimplePoly, points, 2, true, 0, 0, &bulges);
+    auto heavy =
+        std::make_unique<KxDb2dPolyline>(KxDb::k2dSimplePoly, points, 2, true, 0, 0, &bulges);
     heavy->setNormal(kTilted);
     auto light = std::make_unique<KxDbPolyline>();
     KxDbEntity* source = heavy.get();
@@ -72,7 +73,8 @@ TEST_F(Curves, SurviveFiling) {
     roundTrip(point, [](const KxDbPoint& read) { EXPECT_EQ(read.thickness(), 4); });
     auto* ray = new KxDbRay;
     ray->setUnitDir({0, 3, 4});
-    roundTrip(ray, [](const KxDbRay& read) { EXPECT_EQ(read.unitDir(), KxGeVector3d(0, 0.6, 0.8)); });
+    roundTrip(ray,
+              [](const KxDbRay& read) { EXPECT_EQ(read.unitDir(), KxGeVector3d(0, 0.6, 0.8)); });
 }
 
 TEST_F(Curves, BadGroupsChangeNothing) {
@@ -110,14 +112,16 @@ TEST_F(Curves, QueriesAgreeWithEachOther) {
 }
 
 TEST_F(Curves, FollowAMirroringSimilarity) {
-    const KxGeMatrix3d xform = KxGeMatrix3d::rotation(0.7, kTilted, {1, 1, 1}) * KxGeMatrix3d(KxGeScale3d(-2, 2, 2));
+    const KxGeMatrix3d xform =
+        KxGeMatrix3d::rotation(0.7, kTilted, {1, 1, 1}) * KxGeMatrix3d(KxGeScale3d(-2, 2, 2));
     for (const auto& curve : sampleCurves()) {
         SCOPED_TRACE(curve->isA()->name());
         const KxGePoint3d samples[] = {pointAt(*curve, 0.1), pointAt(*curve, 0.6)};
         EXPECT_EQ(curve->transformBy(KxGeScale3d(1, 2, 1)), eCannotScaleNonUniformly);
         ASSERT_EQ(curve->transformBy(xform), eOk);
         double param = 0;
-        for (const KxGePoint3d& point : samples) EXPECT_EQ(curve->getParamAtPoint(xform * point, param), eOk);
+        for (const KxGePoint3d& point : samples)
+            EXPECT_EQ(curve->getParamAtPoint(xform * point, param), eOk);
     }
 }
 
@@ -161,8 +165,10 @@ TEST_F(Curves, RayMeetsAnArcWithinWhatIsNotExtended) {
     const KxDbArc leftHalf({}, 2, kHalfPi, 3 * kHalfPi);
     KxDbRay ray;
     ray.setUnitDir({1, 0, 0});
-    const std::pair<KxDb::Intersect, int> cases[] = {
-        {KxDb::kOnBothOperands, 0}, {KxDb::kExtendThis, 1}, {KxDb::kExtendArg, 1}, {KxDb::kExtendBoth, 2}};
+    const std::pair<KxDb::Intersect, int> cases[] = {{KxDb::kOnBothOperands, 0},
+                                                     {KxDb::kExtendThis, 1},
+                                                     {KxDb::kExtendArg, 1},
+                                                     {KxDb::kExtendBoth, 2}};
     for (const auto& [kind, count] : cases) {
         KxGePoint3dArray points;
         EXPECT_TRUE(ray.imp()->intersectWith(leftHalf, kind, points));

@@ -22,7 +22,8 @@ protected:
     /// Adds a new entity to model space, and closes it.
     KxDbObjectId append(KxDbEntity* entity) {
         const KxDbOpened added(entity);
-        const KxDbOpened<KxDbBlockTableRecord> space(db.imp()->modelSpaceBlockId(), KxDb::kForWrite);
+        const KxDbOpened<KxDbBlockTableRecord> space(db.imp()->modelSpaceBlockId(),
+                                                     KxDb::kForWrite);
         EXPECT_EQ(space->appendKxDbEntity(entity), Ozra::eOk);
         return entity->objectId();
     }

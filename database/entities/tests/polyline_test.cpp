@@ -21,7 +21,8 @@ const KxGePoint3dArray kSquare{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
 
 std::unique_ptr<KxDbPolyline> lightweight(const KxGePoint3dArray& points, double firstBulge = 0) {
     auto polyline = std::make_unique<KxDbPolyline>();
-    for (const KxGePoint3d& point : points) polyline->addVertexAt(polyline->numVerts(), {point.x, point.y});
+    for (const KxGePoint3d& point : points)
+        polyline->addVertexAt(polyline->numVerts(), {point.x, point.y});
     polyline->setBulgeAt(0, firstBulge);
     return polyline;
 }
@@ -47,12 +48,15 @@ TEST_F(Polylines, SurviveFiling) {
         EXPECT_TRUE(read.isClosed());
         EXPECT_EQ(read.elevation(), 3);
     });
-    roundTrip(new KxDb3dPolyline(KxDb::k3dCubicSplinePoly, kSquare, true), [](const KxDb3dPolyline& read) {
-        EXPECT_EQ(read.polyType(), KxDb::k3dCubicSplinePoly);
-    });
+    roundTrip(
+        new KxDb3dPolyline(KxDb::k3dCubicSplinePoly, kSquare, true),
+        [](const KxDb3dPolyline& read) { EXPECT_EQ(read.polyType(), KxDb::k3dCubicSplinePoly); });
 
-    const KxDbObjectId id = append(new KxDb2dPolyline(KxDb::k2dQuadSplinePoly, kSquare, 0, true, 1.5, 1.5));
-    roundTrip<KxDb2dPolyline>(id, [](const KxDb2dPolyline& read) { EXPECT_EQ(read.polyType(), KxDb::k2dQuadSplinePoly); });
+    const KxDbObjectId id =
+        append(new KxDb2dPolyline(KxDb::k2dQuadSplinePoly, kSquare, 0, true, 1.5, 1.5));
+    roundTrip<KxDb2dPolyline>(id, [](const KxDb2dPolyline& read) {
+        EXPECT_EQ(read.polyType(), KxDb::k2dQuadSplinePoly);
+    });
     const std::vector<KxDbObjectId> vertices = verticesOf(id);
     ASSERT_EQ(vertices.size(), 4u);
     pageOut(vertices[1]);
@@ -68,7 +72,10 @@ TEST_F(Polylines, ShortOnesAreRepairedWhenRead) {
     EXPECT_TRUE(db.imp()->isRepairedOnLoad());
 
     KxDbPolyline light;
-    EXPECT_EQ(readEntity(light, {{100, "KxDbPolyline"}, {90, INT32_MAX}, {42, 1.0}, {10, KxGePoint3d(2, 3, 0)}}), eOk);
+    EXPECT_EQ(
+        readEntity(light,
+                   {{100, "KxDbPolyline"}, {90, INT32_MAX}, {42, 1.0}, {10, KxGePoint3d(2, 3, 0)}}),
+        eOk);
     EXPECT_EQ(light.numVerts(), 2u);
 }
 
@@ -87,7 +94,9 @@ TEST_F(Polylines, OwnerLooksAfterItsMembers) {
     KxDbOpened<KxDb2dPolyline> polyline(id, kForWrite);
     EXPECT_EQ(polyline->setColorIndex(3), eOk);
     KxDbOpened<KxDbSequenceEnd> end;
-    ASSERT_EQ(end.openWith([&](auto*& opened) { return polyline->openSequenceEnd(opened, kForWrite); }), eOk);
+    ASSERT_EQ(
+        end.openWith([&](auto*& opened) { return polyline->openSequenceEnd(opened, kForWrite); }),
+        eOk);
     EXPECT_EQ(end->colorIndex(), 3);
     EXPECT_EQ(end->erase(), eCannotBeErasedByCaller);
     end.close();
@@ -198,7 +207,8 @@ TEST_F(Polylines, SpatialAreaNeedsAPlane) {
     double area = 0;
     EXPECT_EQ(KxDb3dPolyline(KxDb::k3dSimplePoly, kSquare).getArea(area), eOk);
     EXPECT_NEAR(area, 100, 1e-9);
-    EXPECT_EQ(KxDb3dPolyline(KxDb::k3dSimplePoly, {{0, 0, 0}, {1, 1, 1}, {3, 3, 3}}).getArea(area), eInvalidInput);
+    EXPECT_EQ(KxDb3dPolyline(KxDb::k3dSimplePoly, {{0, 0, 0}, {1, 1, 1}, {3, 3, 3}}).getArea(area),
+              eInvalidInput);
 }
 
 TEST(PolylineBuffer, SparseListsFollowTheirVertices) {

@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "database/core/filing_support.h"
 #include "database/core/peek.h"
 #include "database/fileio/dwg/file_filer.h"
 #include "database/fileio/dwg/file_state.h"
@@ -11,7 +12,6 @@
 #include "database/runtime/formatted_output.h"
 #include "database/tables/block_record_impl.h"
 #include "database/tables/symbol_table_impl.h"
-#include "database/core/filing_support.h"
 
 namespace {
 
@@ -27,7 +27,8 @@ void readRemainingSections(KxDbDwgFileState& state, KxDbDwgFiler* filer) {
     KxDbDwgFileHeader& header = state.directory.header;
     filer->resetFilerStatus();
     // An image that the host has set in the meantime stays.
-    if (!state.thumbnail.bitmap() && filer->seek(header.imageSeeker(), KxDb::kSeekStart) == Ozra::eOk) {
+    if (!state.thumbnail.bitmap() &&
+        filer->seek(header.imageSeeker(), KxDb::kSeekStart) == Ozra::eOk) {
         kxdbReadThumbnailSection(state.thumbnail, filer);
     }
     for (int index = 0; index < header.extraLocatorCount(); ++index) {
@@ -41,7 +42,8 @@ KxDbObjectIdArray blocksOf(const KxDbImpDatabase& database) {
     KxDbObjectIdArray ids;
     const auto* table = kxdbPeek<KxDbBlockTable>(database.header().blockTableId());
     if (!table) return ids;
-    for (const auto walk = table->KxDbSymbolTable::imp()->newIterator(); !walk->done(); walk->step()) {
+    for (const auto walk = table->KxDbSymbolTable::imp()->newIterator(); !walk->done();
+         walk->step()) {
         KxDbObjectId id;
         walk->getRecordId(id);
         ids.append(id);
@@ -49,7 +51,8 @@ KxDbObjectIdArray blocksOf(const KxDbImpDatabase& database) {
     return ids;
 }
 
-void kxdbEraseUnreferencedBlocks(const KxDbImpDatabase& database, const KxDbHandle& firstNewHandle) {
+void kxdbEraseUnreferencedBlocks(const KxDbImpDatabase& database,
+                                 const KxDbHandle& firstNewHandle) {
     for (const KxDbObjectId id : blocksOf(database)) {
         // Only reading marks the references to a block.
         if (id.handle() >= firstNewHandle) continue;
@@ -58,7 +61,9 @@ void kxdbEraseUnreferencedBlocks(const KxDbImpDatabase& database, const KxDbHand
         KxDbImpBlockTableRecord& block = *opened->imp();
         const bool isXref = block.isFromExternalReference || block.isFromOverlayReference;
         if (isXref) block.setXrefState(KxDbImpSymbolTableRecord::kXrefNone);
-        if ((isXref || (block.isAnonymous && !block.isDependent())) && !id->has(KxDbStub::kReferenced)) opened->erase();
+        if ((isXref || (block.isAnonymous && !block.isDependent())) &&
+            !id->has(KxDbStub::kReferenced))
+            opened->erase();
     }
 }
 
@@ -94,7 +99,8 @@ bool kxdbRepairEntityList(KxDbImpBlockTableRecord& block) {
 bool kxdbRepairEntityLists(const KxDbImpDatabase& database) {
     bool isRepaired = false;
     for (const KxDbObjectId id : blocksOf(database)) {
-        if (const auto* block = kxdbPeek<KxDbBlockTableRecord>(id)) isRepaired |= kxdbRepairEntityList(*block->imp());
+        if (const auto* block = kxdbPeek<KxDbBlockTableRecord>(id))
+            isRepaired |= kxdbRepairEntityList(*block->imp());
     }
     return isRepaired;
 }

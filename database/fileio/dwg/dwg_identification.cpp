@@ -26,9 +26,13 @@ struct Prefix {
     static constexpr int kMaintenanceByte = 11;
     static constexpr int kKindByte = 12;
 
-    bool read(KxAfFile* file) { return afseek(file, 0, SEEK_SET) == 0 && afread(text, kSize, 1, file) == 1; }
+    bool read(KxAfFile* file) {
+        return afseek(file, 0, SEEK_SET) == 0 && afread(text, kSize, 1, file) == 1;
+    }
     int maintenance() const { return static_cast<signed char>(text[kMaintenanceByte]); }
-    bool isOfKnownKind() const { return text[kKindByte] == 1 || (text[kKindByte] == 0 && text[kKindByte + 1] != 0); }
+    bool isOfKnownKind() const {
+        return text[kKindByte] == 1 || (text[kKindByte] == 0 && text[kKindByte + 1] != 0);
+    }
 
     /// The place of its release in the table, or -1.
     int versionIndex() const {
@@ -45,15 +49,20 @@ struct Prefix {
 int identify(KxAfFile* file, Prefix& prefix) {
     if (!prefix.read(file)) return KxDwgFile::kUnreadable;
     const int index = prefix.versionIndex();
-    if (index < 0) return std::string_view(prefix.text).starts_with("KX") ? KxDwgFile::kUnknownRelease : KxDwgFile::kNoDrawing;
+    if (index < 0)
+        return std::string_view(prefix.text).starts_with("KX") ? KxDwgFile::kUnknownRelease
+                                                               : KxDwgFile::kNoDrawing;
 
     const KxDbDwgVersionEntry& release = kxdbDwgVersions()[index];
-    if (release.support != KxDbDwgVersionEntry::kTooOld && !prefix.isOfKnownKind()) return KxDwgFile::kUnknownRelease;
-    if (release.code == KxDwgVersion::kEarlyRelease14 && prefix.maintenance() < kFirstReadableEarlyMaintenance) {
+    if (release.support != KxDbDwgVersionEntry::kTooOld && !prefix.isOfKnownKind())
+        return KxDwgFile::kUnknownRelease;
+    if (release.code == KxDwgVersion::kEarlyRelease14 &&
+        prefix.maintenance() < kFirstReadableEarlyMaintenance) {
         return KxDwgFile::kUnknownRelease;
     }
     if (release.code < kDwgVersionR14) afsetdwgversion(file, index);
-    if (release.code >= kDwgVersionR13) return release.support;  // its file header has the code page
+    if (release.code >= kDwgVersionR13)
+        return release.support;  // its file header has the code page
 
     const int items[] = {kR12CodePageItem};
     KxDbR12HeaderValue values[] = {int32_t{0}};
@@ -78,25 +87,31 @@ bool kxdbGetDwgFileVersion(KxAfFile* file, int* version, int* maintenanceVersion
     const bool isReadable = identity == KxDwgFile::kReadable;
     *version = isReadable ? kxdbDwgVersionFromTag(prefix.text) : KxDwgVersion::kUnknown;
     *maintenanceVersion = isReadable && *version >= kDwgVersionR13 ? prefix.maintenance() : 0;
-    return afseek(file, position, SEEK_SET) == 0 && (isReadable || identity == KxDwgFile::kUnknownRelease);
+    return afseek(file, position, SEEK_SET) == 0 &&
+           (isReadable || identity == KxDwgFile::kUnknownRelease);
 }
 
 bool kxdbIsR13DwgFile(KxAfFile* file) {
     int version = 0;
     int maintenance = 0;
-    return kxdbGetDwgFileVersion(file, &version, &maintenance) && version >= kDwgVersionR13 && version != KxDwgVersion::kUnknown;
+    return kxdbGetDwgFileVersion(file, &version, &maintenance) && version >= kDwgVersionR13 &&
+           version != KxDwgVersion::kUnknown;
 }
 
 bool kxdbDwgFileIncomplete(KxAfFile* file) {
     if (afsize(file) <= kIncompleteMarkSize || kxdbEndsWithIncompleteMark(file)) return true;
     if (kxdbIsR13DwgFile(file)) return false;
-    if (kxdbReadDwgFileHeader(file) >= 0 && afdwgversion(file) < KxDwgVersion::kFirstWithTrailer) return false;
-    return afsize(file) <= kTrailerSize || afseek(file, -kTrailerSize, SEEK_END) != 0 || !kxdbCheckR12Trailer(file);
+    if (kxdbReadDwgFileHeader(file) >= 0 && afdwgversion(file) < KxDwgVersion::kFirstWithTrailer)
+        return false;
+    return afsize(file) <= kTrailerSize || afseek(file, -kTrailerSize, SEEK_END) != 0 ||
+           !kxdbCheckR12Trailer(file);
 }
 
 bool kxdbEndsWithIncompleteMark(KxAfFile* file) {
     KxDbSentinel found[2];
-    if (afseek(file, -kIncompleteMarkSize, SEEK_END) != 0 || afread(found, sizeof found, 1, file) != 1) return true;
+    if (afseek(file, -kIncompleteMarkSize, SEEK_END) != 0 ||
+        afread(found, sizeof found, 1, file) != 1)
+        return true;
     return found[0] == kIncompleteMark && found[1] == kxdbComplementOf(kIncompleteMark);
 }
 
@@ -112,11 +127,15 @@ bool kxdbCheckR12Trailer(KxAfFile* file) {
     const size_t size = afread(bytes, 1, sizeof bytes, file);
     const auto version = platform::loadLittle<int16_t>(bytes);
     const auto count = platform::loadLittle<int16_t>(bytes + kCountOffset);
-    if (version < KxDwgVersion::kFirstWithTrailer || version > kDwgVersionR14 || count < kFewestEntries || count > kMostEntries) return false;
+    if (version < KxDwgVersion::kFirstWithTrailer || version > kDwgVersionR14 ||
+        count < kFewestEntries || count > kMostEntries)
+        return false;
 
     const size_t backPointerOffset = kEntriesOffset + kEntrySize * count;
     const size_t crcOffset = backPointerOffset + sizeof(int32_t);
     return crcOffset + sizeof(uint16_t) <= size &&
-           platform::loadLittle<int32_t>(bytes + backPointerOffset) == start - std::ssize(kIncompleteMark) &&
-           platform::loadLittle<uint16_t>(bytes + crcOffset) == kxdbCrc16(kCrc16Seed, bytes, crcOffset);
+           platform::loadLittle<int32_t>(bytes + backPointerOffset) ==
+               start - std::ssize(kIncompleteMark) &&
+           platform::loadLittle<uint16_t>(bytes + crcOffset) ==
+               kxdbCrc16(kCrc16Seed, bytes, crcOffset);
 }

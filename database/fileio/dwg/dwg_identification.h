@@ -5,7 +5,13 @@
 struct KxAfFile;
 
 namespace KxDwgFile {
-enum Identity { kNoDrawing = -3, kUnreadable = -2, kReadable = 0, kTooOld = 1, kUnknownRelease = 2 };
+enum Identity {
+    kNoDrawing = -3,
+    kUnreadable = -2,
+    kReadable = 0,
+    kTooOld = 1,
+    kUnknownRelease = 2
+};
 }
 
 /// Answers a KxDwgFile::Identity, and notes the release and the code page on the file.

@@ -30,15 +30,18 @@ bool isOneOf(int index, std::initializer_list<int> indexes) {
 
 int kxdbRelease13FileCodePage(int stated) {
     const int system = currentCodePage();
-    const bool isNewSystem = (system >= kAnsi1254 && system <= kAnsi874) || isOneOf(system, {kAnsi1200, kAnsi1258});
-    const bool isWestern = isOneOf(stated, {kUndefinedCodePageIndex, kAsciiCodePageIndex, kIso8859_1, kDos850, kAnsi1252});
+    const bool isNewSystem =
+        (system >= kAnsi1254 && system <= kAnsi874) || isOneOf(system, {kAnsi1200, kAnsi1258});
+    const bool isWestern = isOneOf(
+        stated, {kUndefinedCodePageIndex, kAsciiCodePageIndex, kIso8859_1, kDos850, kAnsi1252});
     return isNewSystem && isWestern ? system : stated;
 }
 
 int kxdbDxfFileCodePage(int stated) {
     const int system = currentCodePage();
-    const bool isMisnamed = (stated == kDos850 && isOneOf(system, {kDos932, kBig5, kKsc5601, kJohab})) ||
-                            (stated == kBig5 && system == kDos866);
+    const bool isMisnamed =
+        (stated == kDos850 && isOneOf(system, {kDos932, kBig5, kKsc5601, kJohab})) ||
+        (stated == kBig5 && system == kDos866);
     return isMisnamed || stated == kAsciiCodePageIndex ? system : kxdbRelease13FileCodePage(stated);
 }
 

@@ -17,25 +17,40 @@ void KxDbDwgFileFiler::setVersion(int version, int maintenanceVersion) {
     m_maintenanceVersion = maintenanceVersion;
 }
 
-Ozra::ErrorStatus KxDbDwgFileFiler::dwgVersion(KxDbDwgVersion& version, KxDb::MaintenanceReleaseVersion& maintenance) const {
+Ozra::ErrorStatus KxDbDwgFileFiler::dwgVersion(KxDbDwgVersion& version,
+                                               KxDb::MaintenanceReleaseVersion& maintenance) const {
     version = static_cast<KxDbDwgVersion>(m_version);
     maintenance = static_cast<KxDb::MaintenanceReleaseVersion>(m_maintenanceVersion);
     return Ozra::eOk;
 }
 
-Ozra::ErrorStatus KxDbDwgFileFiler::filerStatus() const { return m_status; }
+Ozra::ErrorStatus KxDbDwgFileFiler::filerStatus() const {
+    return m_status;
+}
 
-KxDb::FilerType KxDbDwgFileFiler::filerType() const { return KxDb::kFilerFile; }
+KxDb::FilerType KxDbDwgFileFiler::filerType() const {
+    return KxDb::kFilerFile;
+}
 
-void KxDbDwgFileFiler::setFilerStatus(Ozra::ErrorStatus status) { m_status = status; }
+void KxDbDwgFileFiler::setFilerStatus(Ozra::ErrorStatus status) {
+    m_status = status;
+}
 
-void KxDbDwgFileFiler::resetFilerStatus() { setFilerStatus(Ozra::eOk); }
+void KxDbDwgFileFiler::resetFilerStatus() {
+    setFilerStatus(Ozra::eOk);
+}
 
-Ozra::ErrorStatus KxDbDwgFileFiler::seek(int64_t offset, int method) { return afseek(m_file, offset, method) == 0 ? Ozra::eOk : Ozra::eFilerError; }
+Ozra::ErrorStatus KxDbDwgFileFiler::seek(int64_t offset, int method) {
+    return afseek(m_file, offset, method) == 0 ? Ozra::eOk : Ozra::eFilerError;
+}
 
-int64_t KxDbDwgFileFiler::tell() const { return aftell(m_file); }
+int64_t KxDbDwgFileFiler::tell() const {
+    return aftell(m_file);
+}
 
-int64_t KxDbDwgFileFiler::bitsLeft() const { return std::max<int64_t>(afsize(m_file) - tell(), 0) * CHAR_BIT; }
+int64_t KxDbDwgFileFiler::bitsLeft() const {
+    return std::max<int64_t>(afsize(m_file) - tell(), 0) * CHAR_BIT;
+}
 
 // Bytes -----------------------------------------------------------------------------------------
 
@@ -71,7 +86,8 @@ Ozra::ErrorStatus KxDbDwgFileFiler::readCounted(char*& bytes, int32_t& length) {
 
 Ozra::ErrorStatus KxDbDwgFileFiler::writeCounted(const char* bytes, size_t length) {
     if (length > INT16_MAX) return fail(Ozra::eOutOfRange);
-    return writeInt16(static_cast<int16_t>(length)) == Ozra::eOk ? writeBytes(bytes, length) : m_status;
+    return writeInt16(static_cast<int16_t>(length)) == Ozra::eOk ? writeBytes(bytes, length)
+                                                                 : m_status;
 }
 
 Ozra::ErrorStatus KxDbDwgFileFiler::readString(char** text) {
@@ -79,11 +95,17 @@ Ozra::ErrorStatus KxDbDwgFileFiler::readString(char** text) {
     return readCounted(*text, length);
 }
 
-Ozra::ErrorStatus KxDbDwgFileFiler::writeString(const char* text) { return text ? writeCounted(text, std::strlen(text) + 1) : writeString(""); }
+Ozra::ErrorStatus KxDbDwgFileFiler::writeString(const char* text) {
+    return text ? writeCounted(text, std::strlen(text) + 1) : writeString("");
+}
 
-Ozra::ErrorStatus KxDbDwgFileFiler::readBChunk(kds_binary* chunk) { return readCounted(chunk->bytes, chunk->length); }
+Ozra::ErrorStatus KxDbDwgFileFiler::readBChunk(kds_binary* chunk) {
+    return readCounted(chunk->bytes, chunk->length);
+}
 
-Ozra::ErrorStatus KxDbDwgFileFiler::writeBChunk(const kds_binary& chunk) { return writeCounted(chunk.bytes, chunk.length); }
+Ozra::ErrorStatus KxDbDwgFileFiler::writeBChunk(const kds_binary& chunk) {
+    return writeCounted(chunk.bytes, chunk.length);
+}
 
 // Handles and ids -------------------------------------------------------------------------------
 
@@ -109,75 +131,141 @@ Ozra::ErrorStatus KxDbDwgFileFiler::readId(KxDbObjectId* id, bool isHard) {
     return m_status;
 }
 
-Ozra::ErrorStatus KxDbDwgFileFiler::readHardOwnershipId(KxDbHardOwnershipId* id) { return readId(id, true); }
+Ozra::ErrorStatus KxDbDwgFileFiler::readHardOwnershipId(KxDbHardOwnershipId* id) {
+    return readId(id, true);
+}
 
-Ozra::ErrorStatus KxDbDwgFileFiler::writeHardOwnershipId(const KxDbHardOwnershipId& id) { return writeRaw(id.asOldId()); }
+Ozra::ErrorStatus KxDbDwgFileFiler::writeHardOwnershipId(const KxDbHardOwnershipId& id) {
+    return writeRaw(id.asOldId());
+}
 
-Ozra::ErrorStatus KxDbDwgFileFiler::readSoftOwnershipId(KxDbSoftOwnershipId* id) { return readId(id, false); }
+Ozra::ErrorStatus KxDbDwgFileFiler::readSoftOwnershipId(KxDbSoftOwnershipId* id) {
+    return readId(id, false);
+}
 
-Ozra::ErrorStatus KxDbDwgFileFiler::writeSoftOwnershipId(const KxDbSoftOwnershipId& id) { return writeRaw(id.asOldId()); }
+Ozra::ErrorStatus KxDbDwgFileFiler::writeSoftOwnershipId(const KxDbSoftOwnershipId& id) {
+    return writeRaw(id.asOldId());
+}
 
-Ozra::ErrorStatus KxDbDwgFileFiler::readHardPointerId(KxDbHardPointerId* id) { return readId(id, true); }
+Ozra::ErrorStatus KxDbDwgFileFiler::readHardPointerId(KxDbHardPointerId* id) {
+    return readId(id, true);
+}
 
-Ozra::ErrorStatus KxDbDwgFileFiler::writeHardPointerId(const KxDbHardPointerId& id) { return writeRaw(id.asOldId()); }
+Ozra::ErrorStatus KxDbDwgFileFiler::writeHardPointerId(const KxDbHardPointerId& id) {
+    return writeRaw(id.asOldId());
+}
 
-Ozra::ErrorStatus KxDbDwgFileFiler::readSoftPointerId(KxDbSoftPointerId* id) { return readId(id, false); }
+Ozra::ErrorStatus KxDbDwgFileFiler::readSoftPointerId(KxDbSoftPointerId* id) {
+    return readId(id, false);
+}
 
-Ozra::ErrorStatus KxDbDwgFileFiler::writeSoftPointerId(const KxDbSoftPointerId& id) { return writeRaw(id.asOldId()); }
+Ozra::ErrorStatus KxDbDwgFileFiler::writeSoftPointerId(const KxDbSoftPointerId& id) {
+    return writeRaw(id.asOldId());
+}
 
 // Numbers ---------------------------------------------------------------------------------------
 
-Ozra::ErrorStatus KxDbDwgFileFiler::readChar(char* value) { return readRaw(value); }
-
-Ozra::ErrorStatus KxDbDwgFileFiler::writeChar(char value) { return writeRaw(value); }
-
-Ozra::ErrorStatus KxDbDwgFileFiler::readInt32(int32_t* value) { return readRaw(value); }
-
-Ozra::ErrorStatus KxDbDwgFileFiler::writeInt32(int32_t value) { return writeRaw(value); }
-
-Ozra::ErrorStatus KxDbDwgFileFiler::readInt16(int16_t* value) { return readRaw(value); }
-
-Ozra::ErrorStatus KxDbDwgFileFiler::writeInt16(int16_t value) { return writeRaw(value); }
-
-Ozra::ErrorStatus KxDbDwgFileFiler::readUInt32(uint32_t* value) { return readRaw(value); }
-
-Ozra::ErrorStatus KxDbDwgFileFiler::writeUInt32(uint32_t value) { return writeRaw(value); }
-
-Ozra::ErrorStatus KxDbDwgFileFiler::readUInt16(uint16_t* value) { return readRaw(value); }
-
-Ozra::ErrorStatus KxDbDwgFileFiler::writeUInt16(uint16_t value) { return writeRaw(value); }
-
-Ozra::ErrorStatus KxDbDwgFileFiler::readUInt8(uint8_t* value) { return readRaw(value); }
-
-Ozra::ErrorStatus KxDbDwgFileFiler::writeUInt8(uint8_t value) { return writeRaw(value); }
-
-Ozra::ErrorStatus KxDbDwgFileFiler::readDouble(double* value) { return readRaw(value); }
-
-Ozra::ErrorStatus KxDbDwgFileFiler::writeDouble(double value) { return writeRaw(value); }
-
-Ozra::ErrorStatus KxDbDwgFileFiler::readBoolean(bool* value) {
-*value = next<int32_t>() != 0;
-return m_status;
+Ozra::ErrorStatus KxDbDwgFileFiler::readChar(char* value) {
+    return readRaw(value);
 }
 
-Ozra::ErrorStatus KxDbDwgFileFiler::writeBoolean(bool value) { return writeInt32(value); }
+Ozra::ErrorStatus KxDbDwgFileFiler::writeChar(char value) {
+    return writeRaw(value);
+}
 
-Ozra::ErrorStatus KxDbDwgFileFiler::readPoint2d(KxGePoint2d* point) { return read(point->x, point->y); }
+Ozra::ErrorStatus KxDbDwgFileFiler::readInt32(int32_t* value) {
+    return readRaw(value);
+}
 
-Ozra::ErrorStatus KxDbDwgFileFiler::writePoint2d(const KxGePoint2d& point) { return write(point.x, point.y); }
+Ozra::ErrorStatus KxDbDwgFileFiler::writeInt32(int32_t value) {
+    return writeRaw(value);
+}
 
-Ozra::ErrorStatus KxDbDwgFileFiler::readPoint3d(KxGePoint3d* point) { return read(point->x, point->y, point->z); }
+Ozra::ErrorStatus KxDbDwgFileFiler::readInt16(int16_t* value) {
+    return readRaw(value);
+}
 
-Ozra::ErrorStatus KxDbDwgFileFiler::writePoint3d(const KxGePoint3d& point) { return write(point.x, point.y, point.z); }
+Ozra::ErrorStatus KxDbDwgFileFiler::writeInt16(int16_t value) {
+    return writeRaw(value);
+}
 
-Ozra::ErrorStatus KxDbDwgFileFiler::readVector2d(KxGeVector2d* vector) { return read(vector->x, vector->y); }
+Ozra::ErrorStatus KxDbDwgFileFiler::readUInt32(uint32_t* value) {
+    return readRaw(value);
+}
 
-Ozra::ErrorStatus KxDbDwgFileFiler::writeVector2d(const KxGeVector2d& vector) { return write(vector.x, vector.y); }
+Ozra::ErrorStatus KxDbDwgFileFiler::writeUInt32(uint32_t value) {
+    return writeRaw(value);
+}
 
-Ozra::ErrorStatus KxDbDwgFileFiler::readVector3d(KxGeVector3d* vector) { return read(vector->x, vector->y, vector->z); }
+Ozra::ErrorStatus KxDbDwgFileFiler::readUInt16(uint16_t* value) {
+    return readRaw(value);
+}
 
-Ozra::ErrorStatus KxDbDwgFileFiler::writeVector3d(const KxGeVector3d& vector) { return write(vector.x, vector.y, vector.z); }
+Ozra::ErrorStatus KxDbDwgFileFiler::writeUInt16(uint16_t value) {
+    return writeRaw(value);
+}
 
-Ozra::ErrorStatus KxDbDwgFileFiler::readScale3d(KxGeScale3d* scale) { return read(scale->sx, scale->sy, scale->sz); }
+Ozra::ErrorStatus KxDbDwgFileFiler::readUInt8(uint8_t* value) {
+    return readRaw(value);
+}
 
-Ozra::ErrorStatus KxDbDwgFileFiler::writeScale3d(const KxGeScale3d& scale) { return write(scale.sx, scale.sy, scale.sz); }
+Ozra::ErrorStatus KxDbDwgFileFiler::writeUInt8(uint8_t value) {
+    return writeRaw(value);
+}
+
+Ozra::ErrorStatus KxDbDwgFileFiler::readDouble(double* value) {
+    return readRaw(value);
+}
+
+Ozra::ErrorStatus KxDbDwgFileFiler::writeDouble(double value) {
+    return writeRaw(value);
+}
+
+Ozra::ErrorStatus KxDbDwgFileFiler::readBoolean(bool* value) {
+    *value = next<int32_t>() != 0;
+    return m_status;
+}
+
+Ozra::ErrorStatus KxDbDwgFileFiler::writeBoolean(bool value) {
+    return writeInt32(value);
+}
+
+Ozra::ErrorStatus KxDbDwgFileFiler::readPoint2d(KxGePoint2d* point) {
+    return read(point->x, point->y);
+}
+
+Ozra::ErrorStatus KxDbDwgFileFiler::writePoint2d(const KxGePoint2d& point) {
+    return write(point.x, point.y);
+}
+
+Ozra::ErrorStatus KxDbDwgFileFiler::readPoint3d(KxGePoint3d* point) {
+    return read(point->x, point->y, point->z);
+}
+
+Ozra::ErrorStatus KxDbDwgFileFiler::writePoint3d(const KxGePoint3d& point) {
+    return write(point.x, point.y, point.z);
+}
+
+Ozra::ErrorStatus KxDbDwgFileFiler::readVector2d(KxGeVector2d* vector) {
+    return read(vector->x, vector->y);
+}
+
+Ozra::ErrorStatus KxDbDwgFileFiler::writeVector2d(const KxGeVector2d& vector) {
+    return write(vector.x, vector.y);
+}
+
+Ozra::ErrorStatus KxDbDwgFileFiler::readVector3d(KxGeVector3d* vector) {
+    return read(vector->x, vector->y, vector->z);
+}
+
+Ozra::ErrorStatus KxDbDwgFileFiler::writeVector3d(const KxGeVector3d& vector) {
+    return write(vector.x, vector.y, vector.z);
+}
+
+Ozra::ErrorStatus KxDbDwgFileFiler::readScale3d(KxGeScale3d* scale) {
+    return read(scale->sx, scale->sy, scale->sz);
+}
+
+Ozra::ErrorStatus KxDbDwgFileFiler::writeScale3d(const KxGeScale3d& scale) {
+    return write(scale.sx, scale.sy, scale.sz);
+}

@@ -20,7 +20,8 @@ constexpr KxDbSentinel kSentinel = {0x95, 0xA0, 0x4E, 0x28, 0x99, 0x82, 0x1A, 0x
 }  // namespace
 
 KxDbDwgFileHeader::KxDbDwgFileHeader() : m_locators(fixedLocatorCount()) {
-    for (uint8_t number = 0; number < fixedLocatorCount(); ++number) m_locators[number].number = number;
+    for (uint8_t number = 0; number < fixedLocatorCount(); ++number)
+        m_locators[number].number = number;
 }
 
 int KxDbDwgFileHeader::fileSize() const {
@@ -33,7 +34,8 @@ Ozra::ErrorStatus KxDbDwgFileHeader::dwgIn(KxDbDwgFiler* filer) {
     filer->controller().stopCrc();
     if (status != Ozra::eOk) return status;
     const auto stored = filer->next<uint16_t>();
-    if (filer->isOk() && kxdbCrcCheckOption() && stored != filer->controller().crc()) return Ozra::eDwgCRCDoesNotMatch;
+    if (filer->isOk() && kxdbCrcCheckOption() && stored != filer->controller().crc())
+        return Ozra::eDwgCRCDoesNotMatch;
     return kxdbReadSentinel(filer, kSentinel);
 }
 
@@ -45,15 +47,19 @@ Ozra::ErrorStatus KxDbDwgFileHeader::dwgInFields(KxDbDwgFiler* filer, bool skipI
     filer->readBytes(tag, kTagSize);
     filer->read(maintenance, kind);
     if (!skipImageSeeker) filer->read(m_imageSeeker);
-    if (filer->read(m_keptWord, m_codePage, m_keptByte, count) != Ozra::eOk) return filer->filerStatus();
+    if (filer->read(m_keptWord, m_codePage, m_keptByte, count) != Ozra::eOk)
+        return filer->filerStatus();
 
-    if (count > fixedLocatorCount() && filer->bitsLeft() / CHAR_BIT / kLocatorSize < count) return Ozra::eDwgObjectImproperlyRead;
+    if (count > fixedLocatorCount() && filer->bitsLeft() / CHAR_BIT / kLocatorSize < count)
+        return Ozra::eDwgObjectImproperlyRead;
     m_locators.resize(std::max<uint32_t>(count, fixedLocatorCount()));
-    for (Locator& locator : std::span(m_locators).first(count)) filer->read(locator.number, locator.offset, locator.size);
+    for (Locator& locator : std::span(m_locators).first(count))
+        filer->read(locator.number, locator.offset, locator.size);
     if (!filer->isOk()) return filer->filerStatus();
 
     if (!kxdbIsListedDwgTag(tag)) return Ozra::eInvalidDwgVersion;
-    if (kxdbDwgCodeForTag(tag) < KxDwgVersion::kEarlyRelease14) setCodePage(kxdbRelease13FileCodePage(m_codePage));
+    if (kxdbDwgCodeForTag(tag) < KxDwgVersion::kEarlyRelease14)
+        setCodePage(kxdbRelease13FileCodePage(m_codePage));
     return Ozra::eOk;
 }
 
@@ -69,7 +75,8 @@ Ozra::ErrorStatus KxDbDwgFileHeader::dwgOut(KxDbDwgFiler* filer, bool omitImageS
     filer->write(static_cast<char>(maintenance), kFileKind);
     if (!omitImageSeeker) filer->write(m_imageSeeker);
     filer->write(m_keptWord, m_codePage, m_keptByte, static_cast<uint32_t>(m_locators.size()));
-    for (const Locator& locator : m_locators) filer->write(locator.number, locator.offset, locator.size);
+    for (const Locator& locator : m_locators)
+        filer->write(locator.number, locator.offset, locator.size);
     return filer->filerStatus();
 }
 
@@ -87,7 +94,8 @@ Ozra::ErrorStatus KxDbDwgFileHeader::readExtraSection(int index, KxDbDwgFiler* f
     const int64_t position = filer->tell();
     filer->seek(0, KxDb::kSeekEnd);
     Ozra::ErrorStatus status = Ozra::eDwgObjectImproperlyRead;
-    if (m_extraBytesRead + locator.size <= filer->tell()) status = filer->seek(locator.offset, KxDb::kSeekStart);
+    if (m_extraBytesRead + locator.size <= filer->tell())
+        status = filer->seek(locator.offset, KxDb::kSeekStart);
     if (status == Ozra::eOk) status = filer->readByteArray(locator.bytes, locator.size);
     m_extraBytesRead += std::ssize(locator.bytes);
     filer->seek(position, KxDb::kSeekStart);

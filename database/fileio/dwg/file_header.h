@@ -22,12 +22,18 @@ public:
 
     int fileSize() const;
     static constexpr int fixedLocatorCount() { return kMeasurement + 1; }
-    int extraLocatorCount() const { return static_cast<int>(m_locators.size()) - fixedLocatorCount(); }
+    int extraLocatorCount() const {
+        return static_cast<int>(m_locators.size()) - fixedLocatorCount();
+    }
 
     uint32_t sectionOffset(Section section) const { return m_locators[section].offset; }
     uint32_t sectionSize(Section section) const { return m_locators[section].size; }
-    void setSectionOffset(Section section, int64_t offset) { m_locators[section].offset = static_cast<uint32_t>(offset); }
-    void setSectionSize(Section section, int64_t size) { m_locators[section].size = static_cast<uint32_t>(size); }
+    void setSectionOffset(Section section, int64_t offset) {
+        m_locators[section].offset = static_cast<uint32_t>(offset);
+    }
+    void setSectionSize(Section section, int64_t size) {
+        m_locators[section].size = static_cast<uint32_t>(size);
+    }
 
     /// Where the preview image lies.
     uint32_t imageSeeker() const { return m_imageSeeker; }
@@ -36,7 +42,9 @@ public:
     void setCodePage(int index) { m_codePage = static_cast<uint8_t>(index); }
 
     // Sections that this library does not know are carried through unchanged.
-    void setExtraSectionOffset(int index, int64_t offset) { extra(index).offset = static_cast<uint32_t>(offset); }
+    void setExtraSectionOffset(int index, int64_t offset) {
+        extra(index).offset = static_cast<uint32_t>(offset);
+    }
     /// The filer's position stays.
     Ozra::ErrorStatus readExtraSection(int index, KxDbDwgFiler* filer);
     Ozra::ErrorStatus writeExtraSection(int index, KxDbDwgFiler* filer);

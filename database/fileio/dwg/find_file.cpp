@@ -24,20 +24,30 @@ std::string_view firstExtensions(std::string_view list, int count) {
 bool applyExtensions(KxFilePath& path, int flags, const char* extensions) {
     if (path.kind() == KxFilePath::kDevice) return true;
     if (extensions && *extensions) {
-        const bool isForced = (flags & KxOpenFile::kForceExtension) && !path.matchesExtensionList(firstExtensions(extensions, kMaxExtensions));
-        if ((isForced || !path.extension()) && path.changeExtension(firstExtensions(extensions, 1)) != KxFilePath::kDone) return false;
+        const bool isForced =
+            (flags & KxOpenFile::kForceExtension) &&
+            !path.matchesExtensionList(firstExtensions(extensions, kMaxExtensions));
+        if ((isForced || !path.extension()) &&
+            path.changeExtension(firstExtensions(extensions, 1)) != KxFilePath::kDone)
+            return false;
     }
     return !path.baseName().empty();
 }
 
-std::optional<KxFilePath> resolve(int flags, const char* directory, const char* name, const char* extensions) {
+std::optional<KxFilePath> resolve(int flags, const char* directory, const char* name,
+                                  const char* extensions) {
     const bool searches = directory == kxdbSearchPathObject();
     KxFilePath folder = kxdbWorkingDirs().currentDirectory();
-    if (!name || (!searches && directory && *directory && folder.set(directory) != KxFilePath::kDone)) return {};
+    if (!name ||
+        (!searches && directory && *directory && folder.set(directory) != KxFilePath::kDone))
+        return {};
 
     KxFilePath path;
-    if (path.parse(name, &folder, true, false) != KxFilePath::kDone || !applyExtensions(path, flags, extensions)) return {};
-    if (std::string found; searches && kxdbFindFile(path.pathText().c_str(), found)) path.set(found.c_str());
+    if (path.parse(name, &folder, true, false) != KxFilePath::kDone ||
+        !applyExtensions(path, flags, extensions))
+        return {};
+    if (std::string found; searches && kxdbFindFile(path.pathText().c_str(), found))
+        path.set(found.c_str());
     return path;
 }
 
@@ -67,20 +77,23 @@ KxOpenFile::Result kxdbFindAndOpenFile(int flags, const char* directory, const c
                                        const char* extensions, const char* mode, KxAfFile*& file,
                                        std::string* resolvedName) {
     file = nullptr;
-    return findAndOpen(flags, directory, name, extensions, resolvedName, [&](const KxFilePath& path) {
-        file = path.openStream(mode);
-        if (!file) return kCannotOpen;
-        if ((flags & KxOpenFile::kAllowDevice) || !afischardev(file)) return kNoFailure;
-        afcloseHolder(&file);
-        return kIsDevice;
-    });
+    return findAndOpen(flags, directory, name, extensions, resolvedName,
+                       [&](const KxFilePath& path) {
+                           file = path.openStream(mode);
+                           if (!file) return kCannotOpen;
+                           if ((flags & KxOpenFile::kAllowDevice) || !afischardev(file))
+                               return kNoFailure;
+                           afcloseHolder(&file);
+                           return kIsDevice;
+                       });
 }
 
 KxOpenFile::Result kxdbOpenFileDescriptor(int flags, const char* directory, const char* name,
                                           const char* extensions, bool forWriting,
                                           platform::Descriptor& file, std::string* resolvedName) {
-    return findAndOpen(flags, directory, name, extensions, resolvedName, [&](const KxFilePath& path) {
-        file = forWriting ? path.openWrite() : path.openRead();
-        return file ? kNoFailure : kCannotOpen;
-    });
+    return findAndOpen(flags, directory, name, extensions, resolvedName,
+                       [&](const KxFilePath& path) {
+                           file = forWriting ? path.openWrite() : path.openRead();
+                           return file ? kNoFailure : kCannotOpen;
+                       });
 }

@@ -27,4 +27,5 @@ KxOpenFile::Result kxdbFindAndOpenFile(int flags, const char* directory, const c
                                        std::string* resolvedName = nullptr);
 KxOpenFile::Result kxdbOpenFileDescriptor(int flags, const char* directory, const char* name,
                                           const char* extensions, bool forWriting,
-                                          platform::Descriptor& file, std::string* resolvedName = nullptr);
+                                          platform::Descriptor& file,
+                                          std::string* resolvedName = nullptr);

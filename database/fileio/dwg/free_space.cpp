@@ -8,7 +8,8 @@ constexpr int kBlockTailSize = 2 * sizeof(uint32_t);
 
 }  // namespace
 
-KxDbDwgFreeSpaceSection::KxDbDwgFreeSpaceSection(KxDbDwgFiler* filer, const KxDbDwgFileHeader* header) {
+KxDbDwgFreeSpaceSection::KxDbDwgFreeSpaceSection(KxDbDwgFiler* filer,
+                                                 const KxDbDwgFileHeader* header) {
     initialize();
     dwgIn(filer, header);
 }
@@ -24,7 +25,8 @@ void KxDbDwgFreeSpaceSection::initialize() {
     for (const uint32_t limit : kClassLimits) sizeClasses.push_back({limit});
 }
 
-Ozra::ErrorStatus KxDbDwgFreeSpaceSection::dwgIn(KxDbDwgFiler* filer, const KxDbDwgFileHeader* header) {
+Ozra::ErrorStatus KxDbDwgFreeSpaceSection::dwgIn(KxDbDwgFiler* filer,
+                                                 const KxDbDwgFileHeader* header) {
     if (!filer || !header) return Ozra::eNullObjectPointer;
     initialize();
     m_filer = filer;
@@ -40,7 +42,8 @@ Ozra::ErrorStatus KxDbDwgFreeSpaceSection::dwgInFields() {
     sizeClasses.assign(m_filer->next<uint8_t>(), {});
     for (auto& [limit, block] : sizeClasses) m_filer->read(limit, block.position);
     for (auto& [limit, block] : sizeClasses) {
-        if (block.position == 0 || m_filer->seek(block.position, KxDb::kSeekStart) != Ozra::eOk) continue;
+        if (block.position == 0 || m_filer->seek(block.position, KxDb::kSeekStart) != Ozra::eOk)
+            continue;
         m_filer->next<uint32_t>();
         m_filer->read(block.links[0], block.links[1], block.size);
     }
@@ -51,7 +54,8 @@ Ozra::ErrorStatus KxDbDwgFreeSpaceSection::dwgInFields() {
 Ozra::ErrorStatus KxDbDwgFreeSpaceSection::dwgOut(int64_t& position, int64_t& size) const {
     if (!m_filer) return Ozra::eFilerError;
     position = m_filer->tell();
-    m_filer->write(firstCount, handleCount, updateDate, firstObjectOffset, static_cast<uint8_t>(sizeClasses.size()));
+    m_filer->write(firstCount, handleCount, updateDate, firstObjectOffset,
+                   static_cast<uint8_t>(sizeClasses.size()));
     for (const auto& [limit, block] : sizeClasses) m_filer->write(limit, block.position);
     size = m_filer->tell() - position;
 
@@ -62,7 +66,8 @@ Ozra::ErrorStatus KxDbDwgFreeSpaceSection::dwgOut(int64_t& position, int64_t& si
         m_filer->seek(int64_t{block.position} + block.size - kBlockTailSize, KxDb::kSeekStart);
         m_filer->write(block.position, kZero);
     }
-    return m_filer->isOk() ? m_filer->seek(position + size, KxDb::kSeekStart) : m_filer->filerStatus();
+    return m_filer->isOk() ? m_filer->seek(position + size, KxDb::kSeekStart)
+                           : m_filer->filerStatus();
 }
 
 int64_t KxDbDwgFreeSpaceSection::fileSize() {

@@ -22,7 +22,8 @@ public:
     };
 
     /// Reads the section if both are given.
-    explicit KxDbDwgFreeSpaceSection(KxDbDwgFiler* filer = nullptr, const KxDbDwgFileHeader* header = nullptr);
+    explicit KxDbDwgFreeSpaceSection(KxDbDwgFiler* filer = nullptr,
+                                     const KxDbDwgFileHeader* header = nullptr);
 
     void initialize();
     /// Binds the filer, which stays the caller's, and reads the section if the header locates one.

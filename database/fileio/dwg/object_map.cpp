@@ -16,7 +16,8 @@ Ozra::ErrorStatus kxdbWriteObjectMap(KxDbDwgFiler* filer, const KxDbHandleSortLi
         }
         const int64_t position = filer->tell();
         Ozra::ErrorStatus status = section.write(filer);
-        if (status == Ozra::eOk) status = sections.append(first, last, section.storedBytes(), position);
+        if (status == Ozra::eOk)
+            status = sections.append(first, last, section.storedBytes(), position);
         if (status != Ozra::eOk) return status;
         section.resetForWrite();
     }

@@ -52,7 +52,8 @@ bool KxDbObjectMapSection::appendEntry(const KxDbHandle& handle, uint32_t offset
     if (m_usedLength > m_capacity - kEntryRoom) return false;
     const bool goesBack = offset < m_lastOffset;
     appendNumber((handle - m_lastHandle).value(), kGroupBits, 0);
-    appendNumber(goesBack ? m_lastOffset - offset : offset - m_lastOffset, kGroupBits - 1, goesBack ? kSignBit : 0);
+    appendNumber(goesBack ? m_lastOffset - offset : offset - m_lastOffset, kGroupBits - 1,
+                 goesBack ? kSignBit : 0);
     m_lastHandle = handle;
     m_lastOffset = offset;
     return true;
@@ -80,7 +81,9 @@ Ozra::ErrorStatus KxDbObjectMapSection::read(KxDbDwgFiler* filer) {
     if (length < kLengthSize || length > m_capacity) return Ozra::eDwgObjectImproperlyRead;
     if (filer->readBytes(m_bytes + kLengthSize, length) != Ozra::eOk) return filer->filerStatus();
     m_usedLength = length;
-    return kxdbCrcCheckOption() && loadBig(m_bytes + length) != checksum() ? Ozra::eDwgCRCDoesNotMatch : Ozra::eOk;
+    return kxdbCrcCheckOption() && loadBig(m_bytes + length) != checksum()
+               ? Ozra::eDwgCRCDoesNotMatch
+               : Ozra::eOk;
 }
 
 void KxDbObjectMapSection::loadSection(const uint8_t* bytes, int count) {
@@ -112,7 +115,8 @@ Ozra::ErrorStatus KxDbObjectMapSection::readEntry(KxDbHandle& handle, uint32_t& 
     uint64_t handleStep = 0;
     uint64_t offsetStep = 0;
     bool goesBack = false;
-    if (!readNumber(kMaxHandleBytes, handleStep, nullptr) || !readNumber(kMaxOffsetBytes, offsetStep, &goesBack)) {
+    if (!readNumber(kMaxHandleBytes, handleStep, nullptr) ||
+        !readNumber(kMaxOffsetBytes, offsetStep, &goesBack)) {
         return Ozra::eDwgObjectImproperlyRead;
     }
     handle = m_lastHandle = m_lastHandle + handleStep;

@@ -18,7 +18,8 @@ public:
 
     KxDbObjectMapSection() = default;
     /// Works in the caller's buffer, which must have kChecksumSize bytes beyond `capacity`.
-    KxDbObjectMapSection(char* buffer, int capacity) : m_bytes(reinterpret_cast<uint8_t*>(buffer)), m_capacity(capacity) {}
+    KxDbObjectMapSection(char* buffer, int capacity)
+        : m_bytes(reinterpret_cast<uint8_t*>(buffer)), m_capacity(capacity) {}
     KxDbObjectMapSection(const KxDbObjectMapSection&) = delete;
     KxDbObjectMapSection& operator=(const KxDbObjectMapSection&) = delete;
 
@@ -33,7 +34,9 @@ public:
     /// Takes a section as a file holds it: its length, its entries and its checksum.
     void loadSection(const uint8_t* bytes, int count);
     /// The same after a read or a write.
-    std::span<const uint8_t> storedBytes() const { return {m_bytes, static_cast<size_t>(m_usedLength + kChecksumSize)}; }
+    std::span<const uint8_t> storedBytes() const {
+        return {m_bytes, static_cast<size_t>(m_usedLength + kChecksumSize)};
+    }
 
     /// Goes to the first entry.
     void rewind();

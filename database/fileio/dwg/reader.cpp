@@ -30,24 +30,29 @@ enum Message { kOpening = 16179, kCheckAdvised = 16186, kDuplicateHandles = 1618
 class BorrowedFiler : public KxDbForwardingFiler {
 public:
     explicit BorrowedFiler(KxDbDwgFiler* target) : KxDbForwardingFiler(target) {}
-    Ozra::ErrorStatus dwgVersion(KxDbDwgVersion& version, KxDb::MaintenanceReleaseVersion& maintenance) const override {
+    Ozra::ErrorStatus dwgVersion(KxDbDwgVersion& version,
+                                 KxDb::MaintenanceReleaseVersion& maintenance) const override {
         return target()->dwgVersion(version, maintenance);
     }
 };
 
 bool isUsableCodePage(int index) {
-    return index < kCodePageCount && (codePageNumber(index) == 0 || platform::CodePage::find(codePageNumber(index)));
+    return index < kCodePageCount &&
+           (codePageNumber(index) == 0 || platform::CodePage::find(codePageNumber(index)));
 }
 
 class DirectoryReader {
 public:
-    DirectoryReader(KxDbImpDatabase& database, KxDbDwgFiler* filer) : m_database(database), m_filer(filer) {}
+    DirectoryReader(KxDbImpDatabase& database, KxDbDwgFiler* filer)
+        : m_database(database), m_filer(filer) {}
 
     Ozra::ErrorStatus read() {
-        for (const auto step : {&DirectoryReader::readFileHeader, &DirectoryReader::readObjectMap,
-                                &DirectoryReader::readVariables, &DirectoryReader::readClasses,
-                                &DirectoryReader::readSectionFour, &DirectoryReader::addFontTable}) {
-            if (const Ozra::ErrorStatus status = (this->*step)(); status != Ozra::eOk) return status;
+        for (const auto step :
+             {&DirectoryReader::readFileHeader, &DirectoryReader::readObjectMap,
+              &DirectoryReader::readVariables, &DirectoryReader::readClasses,
+              &DirectoryReader::readSectionFour, &DirectoryReader::addFontTable}) {
+            if (const Ozra::ErrorStatus status = (this->*step)(); status != Ozra::eOk)
+                return status;
         }
         m_header.setCodePage(currentCodePage());
         m_filer->controller().stopCrc();
@@ -76,9 +81,11 @@ private:
         sections.bind(m_database.database(), false);
         bool hasDuplicates = false;
         Ozra::ErrorStatus status = goTo(KxDbDwgFileHeader::kObjectMap);
-        if (status == Ozra::eOk) status = kxdbReadObjectMap(handles, m_filer, sections, hasDuplicates);
+        if (status == Ozra::eOk)
+            status = kxdbReadObjectMap(handles, m_filer, sections, hasDuplicates);
         if (status != Ozra::eOk) return status;
-        if (hasDuplicates) kxdbPrintf("%s%s", kxdbString(kDuplicateHandles), kxdbString(kCheckAdvised));
+        if (hasDuplicates)
+            kxdbPrintf("%s%s", kxdbString(kDuplicateHandles), kxdbString(kCheckAdvised));
         kxdbStartProgress(kOpening, handles.count());
         return Ozra::eOk;
     }
@@ -103,13 +110,15 @@ private:
 
     Ozra::ErrorStatus readSectionFour() {
         constexpr auto kSection = KxDbDwgFileHeader::kMeasurement;
-        if (m_header.sectionOffset(kSection) == 0 || m_header.sectionSize(kSection) == 0) return Ozra::eOk;
+        if (m_header.sectionOffset(kSection) == 0 || m_header.sectionSize(kSection) == 0)
+            return Ozra::eOk;
         if (const Ozra::ErrorStatus status = goTo(kSection); status != Ozra::eOk) return status;
         if (const auto length = m_filer->next<int16_t>(); length > 0) {
             m_filer->readByteArray(m_state.sectionFourText, length);
             convertStringCodePage(currentCodePage(), m_state.sectionFourText, m_header.codePage());
         }
-        m_database.setMeasurement(m_filer->next<int16_t>() == KxDb::kMetric ? KxDb::kMetric : KxDb::kEnglish);
+        m_database.setMeasurement(m_filer->next<int16_t>() == KxDb::kMetric ? KxDb::kMetric
+                                                                            : KxDb::kEnglish);
         return m_filer->filerStatus();
     }
 
@@ -127,14 +136,19 @@ private:
 /// Null for a mode that is none.
 const char* openTextOf(int shareMode) {
     switch (shareMode) {
-    case KxDbDatabase::kExclusive: return "0r+b";
-    case KxDbDatabase::kShareReading: return "2rlb";
-    case KxDbDatabase::kShareAll: return "3rlb";
-    default: return nullptr;
+        case KxDbDatabase::kExclusive:
+            return "0r+b";
+        case KxDbDatabase::kShareReading:
+            return "2rlb";
+        case KxDbDatabase::kShareAll:
+            return "3rlb";
+        default:
+            return nullptr;
     }
 }
 
-Ozra::ErrorStatus readContents(KxDbImpDatabase& database, KxAfFilePtr file, int version, int maintenance) {
+Ozra::ErrorStatus readContents(KxDbImpDatabase& database, KxAfFilePtr file, int version,
+                               int maintenance) {
     if (version < kDwgVersionR13) {
         database.discardContents();
         const Ozra::ErrorStatus status = database.readR12Dwg(file.get(), false);
@@ -155,11 +169,13 @@ Ozra::ErrorStatus readFile(KxDbDatabase& database, const char* path, int shareMo
     if (kxdbDwgFileIncomplete(file.get())) return Ozra::eBadDwgTrailer;
     int version = 0;
     int maintenance = 0;
-    if (!kxdbGetDwgFileVersion(file.get(), &version, &maintenance) || version == KxDwgVersion::kUnknown) {
+    if (!kxdbGetDwgFileVersion(file.get(), &version, &maintenance) ||
+        version == KxDwgVersion::kUnknown) {
         return Ozra::eInvalidDwgVersion;
     }
 
-    const Ozra::ErrorStatus status = readContents(*database.imp(), std::move(file), version, maintenance);
+    const Ozra::ErrorStatus status =
+        readContents(*database.imp(), std::move(file), version, maintenance);
     if (status != Ozra::eOk) return status;
     kxdbMakeDatabaseCurrent(&database);
     if (readsAll) database.closeInput();

@@ -18,16 +18,17 @@ bool hasCheckBlock(const KxDbDwgFiler& filer) {
     KxDbDwgVersion version{};
     KxDb::MaintenanceReleaseVersion maintenance{};
     filer.dwgVersion(version, maintenance);
-    return std::pair<int, int>(version, maintenance) >= std::pair<int, int>(KxDwgVersion::kEarlyRelease14, kFirstMaintenanceWithCheckBlock);
+    return std::pair<int, int>(version, maintenance) >=
+           std::pair<int, int>(KxDwgVersion::kEarlyRelease14, kFirstMaintenanceWithCheckBlock);
 }
 
 void kxdbWriteHandleRecords(KxDbDwgFiler& block, const KxDbImpHeader& variables) {
     const KxDbTableIds& tables = variables.tableIds();
     std::vector<KxDbHandle> handles = {variables.handseed()};
-    for (const KxDbObjectId id : {tables.block, tables.layer, tables.textStyle, tables.linetype, tables.view,
-                                  tables.ucs, tables.viewport, tables.regApp, tables.dimStyle, tables.vx,
-                                  variables.namedObjectsDictionaryId(), variables.mLStyleDictionaryId(),
-                                  variables.groupDictionaryId()}) {
+    for (const KxDbObjectId id : {tables.block, tables.layer, tables.textStyle, tables.linetype,
+                                  tables.view, tables.ucs, tables.viewport, tables.regApp,
+                                  tables.dimStyle, tables.vx, variables.namedObjectsDictionaryId(),
+                                  variables.mLStyleDictionaryId(), variables.groupDictionaryId()}) {
         handles.push_back(id.handle());
     }
 
@@ -64,7 +65,8 @@ Ozra::ErrorStatus kxdbWriteSecondHeader(KxDbDwgFiler* filer, const KxDbDwgFileHe
     if (const auto status = fileHeader.dwgOut(&block, true); status != Ozra::eOk) return status;
     kxdbWriteHandleRecords(block, variables);
 
-    const int64_t size = block.stream().byteSize() + sizeof(uint16_t) + (hasCheckBlock(*filer) ? kCipherBlockSize : 0);
+    const int64_t size = block.stream().byteSize() + sizeof(uint16_t) +
+                         (hasCheckBlock(*filer) ? kCipherBlockSize : 0);
     block.seek(0, KxDb::kSeekStart);
     if (block.writeRawUInt32(static_cast<uint32_t>(size)) != Ozra::eOk) return block.filerStatus();
 

@@ -29,8 +29,12 @@ double packedSize(const uint8_t* dib) {
     shape.bitCount = platform::loadLittle<uint16_t>(dib + kBitCount);
     const auto imageSize = platform::loadLittle<uint32_t>(dib + kImageSize);
     const auto colorsUsed = platform::loadLittle<uint32_t>(dib + kColorsUsed);
-    const uint32_t colors = shape.bitCount > kMostIndexedBits ? 0 : colorsUsed != 0 ? colorsUsed : 1u << shape.bitCount;
-    const double rows = imageSize != 0 ? imageSize : static_cast<double>(shape.rowBytes()) * static_cast<double>(shape.rowCount());
+    const uint32_t colors = shape.bitCount > kMostIndexedBits ? 0
+                            : colorsUsed != 0                 ? colorsUsed
+                                                              : 1u << shape.bitCount;
+    const double rows = imageSize != 0 ? imageSize
+                                       : static_cast<double>(shape.rowBytes()) *
+                                             static_cast<double>(shape.rowCount());
     return KxPreviewBitmap::kHeaderSize + kColorSize * colors + rows;
 }
 

@@ -23,7 +23,8 @@ bool needsModeler(const KxRxClass& rxClass) {
 }  // namespace
 
 bool KxDbDxfClassEntityReader::kxdbDxfReadClassEntity() {
-    const std::string name = m_state.group.text == "OZRA_ZOMBIE_ENTITY" ? "OZRA_PROXY_ENTITY" : m_state.group.text;
+    const std::string name =
+        m_state.group.text == "OZRA_ZOMBIE_ENTITY" ? "OZRA_PROXY_ENTITY" : m_state.group.text;
     KxRxClass* rxClass = nullptr;
     if (!findClass(name, rxClass)) return false;
     const VertexWidths widths = name == "VERTEX" ? widthsToInherit() : VertexWidths();
@@ -68,7 +69,8 @@ bool KxDbDxfClassEntityReader::findClass(const std::string& name, KxRxClass*& rx
 
 KxDbDxfClassEntityReader::VertexWidths KxDbDxfClassEntityReader::widthsToInherit() {
     const auto inherit = [this](double width, int code) {
-        return width != 0 && m_state.reader.peekGroupCode(code) == KxDbDxfReaderOps::kAbsent ? width : 0;
+        return width != 0 && m_state.reader.peekGroupCode(code) == KxDbDxfReaderOps::kAbsent ? width
+                                                                                             : 0;
     };
     return {inherit(m_defaultWidths.start, kStartWidth), inherit(m_defaultWidths.end, kEndWidth)};
 }
@@ -77,7 +79,8 @@ void KxDbDxfClassEntityReader::followWidths(KxDbObject& entity, const std::strin
                                             const VertexWidths& inherited) {
     if (name == "SEQEND") {
         m_defaultWidths = {};
-    } else if (const auto* polyline = name == "POLYLINE" ? KxDb2dPolyline::cast(&entity) : nullptr) {
+    } else if (const auto* polyline =
+                   name == "POLYLINE" ? KxDb2dPolyline::cast(&entity) : nullptr) {
         m_defaultWidths = {polyline->defaultStartWidth(), polyline->defaultEndWidth()};
     } else if (auto* vertex = name == "VERTEX" ? KxDb2dVertex::cast(&entity) : nullptr) {
         if (inherited.start != 0) vertex->setStartWidth(inherited.start);
@@ -102,8 +105,9 @@ bool KxDbDxfClassEntityReader::giveHandle(KxDbOpened<>& entity) {
 bool KxDbDxfClassEntityReader::append(KxDbOpened<>& entity, const std::string& name) {
     const KxDbObjectId id = entity->objectId();
     auto* const added = static_cast<KxDbEntity*>(entity.release());
-    const int result = m_state.inBlocks ? scandrAddEntity(added)
-                                        : scandrAddEntityToSpace(added, m_filer.paperSpaceFlag() != 0, false);
+    const int result = m_state.inBlocks
+                           ? scandrAddEntity(added)
+                           : scandrAddEntityToSpace(added, m_filer.paperSpaceFlag() != 0, false);
     if (result != 0) return kxdbDxfFail(KxDxf::kEntityNotAppended, name.c_str());
     m_state.noteStored(id);
     return true;

@@ -38,7 +38,8 @@ bool nextRecord(KxDbDxfInFileFiler& filer, const char* recordType) {
     }
     const std::string_view type = group.text();
     if (type == recordType) return true;
-    if (type != "ENDTAB") filer.fail(Ozra::eBadDxfSequence, KxDxf::kWrongRecordName, recordType, group.text());
+    if (type != "ENDTAB")
+        filer.fail(Ozra::eBadDxfSequence, KxDxf::kWrongRecordName, recordType, group.text());
     return false;
 }
 
@@ -70,7 +71,8 @@ bool findApplicationTable(KxDbDxfInFileFiler& filer) {
         if (type == "ENDSEC") return false;
         if (type != "TABLE" || !filer.nextGroup(group)) continue;
         if (group.code != KxDb::kDxfName) {
-            filer.fail(Ozra::eBadDxfSequence, KxDxf::kOtherGroupExpected, KxDb::kDxfName, group.code);
+            filer.fail(Ozra::eBadDxfSequence, KxDxf::kOtherGroupExpected, KxDb::kDxfName,
+                       group.code);
         } else if (group.text() == std::string_view(kApplications)) {
             return true;
         }
@@ -102,7 +104,8 @@ Ozra::ErrorStatus kxdbDxfFillAppIds(KxDbDxfInFileFiler& filer, const KxDbSymbolT
     resbuf name;
     while (nextRecord(filer, kApplications) && filer.findGroupAhead(KxDb::kDxfName, &name)) {
         KxDbOpened<KxDbSymbolTableRecord> record;
-        record.openWith([&](auto*& found) { return table.getAt(name.text(), found, KxDb::kForWrite); });
+        record.openWith(
+            [&](auto*& found) { return table.getAt(name.text(), found, KxDb::kForWrite); });
         kxdbFreeResBufContents(&name);
         const Ozra::ErrorStatus status = record ? record->dxfIn(&filer) : record.status();
         if (status != Ozra::eOk) return filer.fail(status, KxDxf::kObjectNotCreated, kApplications);
@@ -122,13 +125,15 @@ Ozra::ErrorStatus readApplications(KxDbDxfInFileFiler& filer) {
 /// The solid linetype has the index 0, whether or not the file lists it first.
 Ozra::ErrorStatus addLinetype(KxDbImpSymbolTable& table, KxDbLinetypeTableRecord* record) {
     const std::string& name = record->imp()->storedName();
-    for (const auto& [specialName, index] : {std::pair(KxDb::kByBlockLinetypeName, KxDb::kByBlockLinetypeIndex),
-                                             std::pair(KxDb::kByLayerLinetypeName, KxDb::kByLayerLinetypeIndex)}) {
+    for (const auto& [specialName, index] :
+         {std::pair(KxDb::kByBlockLinetypeName, KxDb::kByBlockLinetypeIndex),
+          std::pair(KxDb::kByLayerLinetypeName, KxDb::kByLayerLinetypeIndex)}) {
         if (name != specialName) continue;
         return table.has(specialName) ? Ozra::eDuplicateRecordName : table.addAt(index, record);
     }
     if (table.count() > 0) return table.addExisting(record);
-    if (name == KxDb::kContinuousLinetypeName && record->imp()->dashes.empty()) return table.addAt(0, record);
+    if (name == KxDb::kContinuousLinetypeName && record->imp()->dashes.empty())
+        return table.addAt(0, record);
 
     const KxDbOpened solid(new KxDbLinetypeTableRecord);
     solid->imp()->storeName(KxDb::kContinuousLinetypeName);
@@ -170,7 +175,8 @@ Ozra::ErrorStatus readTable(KxDbDxfInFileFiler& filer, const TableKind& kind) {
     Ozra::ErrorStatus status = kxdbDxfReadObject(kind.tableClass(), kind.name, filer, true, object);
     if (status != Ozra::eOk) return status;
     KxDbSymbolTable* table = KxDbSymbolTable::cast(object.get());
-    status = table ? (filer.state().header.*kind.adopt)(table->objectId(), nullptr) : Ozra::eWrongObjectType;
+    status = table ? (filer.state().header.*kind.adopt)(table->objectId(), nullptr)
+                   : Ozra::eWrongObjectType;
     if (status != Ozra::eOk) return filer.fail(status, KxDxf::kObjectNotAdded);
     return kxdbDxfReadTableRecords(filer, *table->imp(), kind.name);
 }
@@ -189,7 +195,8 @@ Ozra::ErrorStatus readNamedTable(KxDbDxfInFileFiler& filer, const std::string& n
     const auto* kind = std::ranges::find(kTableKinds, name, &TableKind::name);
     const bool isApplications = name == kApplications;
     if (!isApplications && kind == std::end(kTableKinds)) return skipToNextTable(filer, name);
-    if ((isApplications ? readApplications(filer) : readTable(filer, *kind)) == Ozra::eOk) return Ozra::eOk;
+    if ((isApplications ? readApplications(filer) : readTable(filer, *kind)) == Ozra::eOk)
+        return Ozra::eOk;
     kxdbDxfReport(KxDxf::kBadTable, name.c_str());
     return filer.reportError();
 }
@@ -213,13 +220,16 @@ Ozra::ErrorStatus kxdbDxfReadTables(KxDbDxfReadState& state) {
     filer.resume();
 
     for (resbuf group; filer.nextGroup(group);) {
-        if (group.code != KxDb::kDxfObjectType) return badSequence(KxDxf::kTableStartExpected, group.code);
+        if (group.code != KxDb::kDxfObjectType)
+            return badSequence(KxDxf::kTableStartExpected, group.code);
         const std::string_view type = group.text();
         if (type == "ENDSEC") return Ozra::eOk;
         if (type != "TABLE") return badSequence(KxDxf::kTableExpected, group.text());
         if (!filer.nextGroup(group)) break;
-        if (group.code != KxDb::kDxfName) return badSequence(KxDxf::kOtherGroupExpected, KxDb::kDxfName, group.code);
-        if (const auto status = readNamedTable(filer, group.text()); status != Ozra::eOk) return status;
+        if (group.code != KxDb::kDxfName)
+            return badSequence(KxDxf::kOtherGroupExpected, KxDb::kDxfName, group.code);
+        if (const auto status = readNamedTable(filer, group.text()); status != Ozra::eOk)
+            return status;
     }
     return filer.reportError();
 }

@@ -8,8 +8,8 @@
 #include "database/fileio/legacy/legacy_state.h"
 #include "database/fileio/legacy/r12_header.h"
 #include "database/fileio/legacy/scanner.h"
-#include "database/fileio/legacy/table_entry.h"
 #include "database/fileio/legacy/style_fonts.h"
+#include "database/fileio/legacy/table_entry.h"
 #include "database/runtime/symbol_name.h"
 
 namespace {
@@ -70,7 +70,8 @@ int32_t kxdbDxfSpecialLinetypeIndex(KxDbDxfReadState& state, const std::string& 
 }
 
 bool kxdbDxfUcsIsOrthonormal(const KxGeVector3d& xAxis, const KxGeVector3d& yAxis) {
-    return std::abs(xAxis.length() - 1) < kAxisTolerance && std::abs(yAxis.length() - 1) < kAxisTolerance &&
+    return std::abs(xAxis.length() - 1) < kAxisTolerance &&
+           std::abs(yAxis.length() - 1) < kAxisTolerance &&
            std::abs(xAxis.dotProduct(yAxis)) < kAxisTolerance;
 }
 
@@ -96,7 +97,8 @@ KxDxfHeaderStatus kxdbDxfLegacySettle(KxDbDxfReadState& state) {
 
     if (legacy.header.leadingReal1 == 0) kxdbSetOldDrawingUnits();
     for (const KxDbSpaceVars* space : {&legacy.header.model, &legacy.header.paper}) {
-        if (!kxdbDxfUcsIsOrthonormal(space->ucsxdir, space->ucsydir)) return KxDxfHeaderStatus::kBadPoint3d;
+        if (!kxdbDxfUcsIsOrthonormal(space->ucsxdir, space->ucsydir))
+            return KxDxfHeaderStatus::kBadPoint3d;
     }
     return KxDxfHeaderStatus::kOk;
 }

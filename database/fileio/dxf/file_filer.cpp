@@ -73,7 +73,10 @@ std::string caretEscaped(std::string_view text) {
 
 KxDbDxfFileFiler::KxDbDxfFileFiler(KxDxfWriteStream& output, int precision, KxDbDwgVersion version,
                                    KxDb::MaintenanceReleaseVersion maintenance)
-    : m_output(output), m_precision(precision), m_defaultPrecision(precision), m_version(version),
+    : m_output(output),
+      m_precision(precision),
+      m_defaultPrecision(precision),
+      m_version(version),
       m_maintenance(maintenance) {}
 
 Ozra::ErrorStatus KxDbDxfFileFiler::dwgVersion(KxDbDwgVersion& version,
@@ -182,7 +185,8 @@ Ozra::ErrorStatus KxDbDxfFileFiler::writePoint3d(int code, const KxGePoint3d& po
 // Values ----------------------------------------------------------------------------------------
 
 void KxDbDxfFileFiler::writeIntByCode(int code, int32_t value) {
-    const bool standsForByte = std::ranges::any_of(kByteCodes, [&](int first) { return isInRange(code, first); });
+    const bool standsForByte =
+        std::ranges::any_of(kByteCodes, [&](int first) { return isInRange(code, first); });
     writeGroupCode(standsForByte ? code - kCodesPerRange : code);
     if (standsForByte || isInRange(code, KxDb::kDxfInt8)) {
         writeInt8Value(static_cast<int8_t>(value));
@@ -238,7 +242,8 @@ void KxDbDxfFileFiler::writeDoubleValue(double value) {
     char room[kNumberRoom];
     if (isBinary()) {
         m_output.putDouble(value);
-    } else if (const std::string_view text = shortRealText(value, m_precision, room); !text.empty()) {
+    } else if (const std::string_view text = shortRealText(value, m_precision, room);
+               !text.empty()) {
         writeLine(text);
     } else {
         writeLine(roundedRealText(value, m_precision));
@@ -248,14 +253,17 @@ void KxDbDxfFileFiler::writeDoubleValue(double value) {
 void KxDbDxfFileFiler::writeDate(const KxDbDate& date) {
     if (isBinary()) return writeDoubleValue(date.julianFraction());
     char room[kNumberRoom];
-    writeLine({room, std::to_chars(room, std::end(room), date.julianFraction(), std::chars_format::fixed, kDatePlaces).ptr});
+    writeLine({room, std::to_chars(room, std::end(room), date.julianFraction(),
+                                   std::chars_format::fixed, kDatePlaces)
+                         .ptr});
 }
 
 void KxDbDxfFileFiler::writeStringValue(std::string_view text) {
     if (isBinary()) {
         m_output.write(text.data(), text.size());
         m_output.putByte(0);
-    } else if (std::ranges::all_of(text, [](signed char byte) { return byte >= ' ' && byte != kEscape; })) {
+    } else if (std::ranges::all_of(
+                   text, [](signed char byte) { return byte >= ' ' && byte != kEscape; })) {
         writeLine(text);
     } else {
         writeLine(caretEscaped(text));

@@ -32,7 +32,8 @@ public:
                                  KxDb::MaintenanceReleaseVersion& maintenance) const override;
     bool includesDefaultValues() const override { return false; }
     /// Keeps the status, for an object that cannot write itself.
-    Ozra::ErrorStatus setErrorV(Ozra::ErrorStatus status, const char* format, va_list arguments) override;
+    Ozra::ErrorStatus setErrorV(Ozra::ErrorStatus status, const char* format,
+                                va_list arguments) override;
     /// Both are fatal.
     Ozra::ErrorStatus rewindFiler() override;
     Ozra::ErrorStatus readResBuf(resbuf* item) override;

@@ -99,28 +99,37 @@ KxDbDxfReaderOps::KxDbDxfReaderOps(KxDxfReadStream& stream)
 
 KxDbDxfReaderOps::Slot KxDbDxfReaderOps::slotOf(int code) {
     switch (code / kCodesPerClass) {
-    case 0:
-    case 10:
-    case 30 ... 36:
-    case 100: return Slot::kText;
-    case 1:
-    case 21: return Slot::kX;
-    case 2:
-    case 22: return Slot::kY;
-    case 3:
-    case 4:
-    case 14:
-    case 23:
-    case 101 ... 104: return Slot::kZ;
-    case 5: return Slot::kAngle;
-    case 6:
-    case 7:
-    case 17:
-    case 27:
-    case 28: return Slot::kShort;
-    case 9: return Slot::kLong;
-    case 107: return code == KxDb::kDxfXDataInt32 ? Slot::kLong : Slot::kShort;
-    default: return Slot::kRefused;
+        case 0:
+        case 10:
+        case 30 ... 36:
+        case 100:
+            return Slot::kText;
+        case 1:
+        case 21:
+            return Slot::kX;
+        case 2:
+        case 22:
+            return Slot::kY;
+        case 3:
+        case 4:
+        case 14:
+        case 23:
+        case 101 ... 104:
+            return Slot::kZ;
+        case 5:
+            return Slot::kAngle;
+        case 6:
+        case 7:
+        case 17:
+        case 27:
+        case 28:
+            return Slot::kShort;
+        case 9:
+            return Slot::kLong;
+        case 107:
+            return code == KxDb::kDxfXDataInt32 ? Slot::kLong : Slot::kShort;
+        default:
+            return Slot::kRefused;
     }
 }
 
@@ -153,14 +162,29 @@ void KxDbDxfReaderOps::restartWindow(const Position& start) {
 void KxDbDxfReaderOps::deliver(const Token& token) {
     group.code = token.code;
     switch (token.slot) {
-    case Slot::kText: group.text = token.text; break;
-    case Slot::kX: group.x = token.real; break;
-    case Slot::kY: group.y = token.real; break;
-    case Slot::kZ: group.z = token.real; break;
-    case Slot::kAngle: group.angle = token.real * KxAngles::kRadiansPerDegree; break;
-    case Slot::kShort: group.shortValue = token.integer; break;
-    case Slot::kLong: group.longValue = token.integer; break;
-    case Slot::kRefused: break;
+        case Slot::kText:
+            group.text = token.text;
+            break;
+        case Slot::kX:
+            group.x = token.real;
+            break;
+        case Slot::kY:
+            group.y = token.real;
+            break;
+        case Slot::kZ:
+            group.z = token.real;
+            break;
+        case Slot::kAngle:
+            group.angle = token.real * KxAngles::kRadiansPerDegree;
+            break;
+        case Slot::kShort:
+            group.shortValue = token.integer;
+            break;
+        case Slot::kLong:
+            group.longValue = token.integer;
+            break;
+        case Slot::kRefused:
+            break;
     }
 }
 
@@ -209,7 +233,8 @@ void KxDbDxfReaderOps::reportWarningPosition() const {
 bool KxDbDxfReaderOps::chunkBytes(std::string& bytes) const {
     bytes = m_isBinary ? group.text : "";
     for (size_t at = 0; !m_isBinary && at < group.text.size(); at += 2) {
-        const char digits[] = {group.text[at], at + 1 < group.text.size() ? group.text[at + 1] : '0'};
+        const char digits[] = {group.text[at],
+                               at + 1 < group.text.size() ? group.text[at + 1] : '0'};
         uint8_t byte = 0;
         const char* const end = std::end(digits);
         if (std::from_chars(digits, end, byte, kHexadecimal).ptr != end) return false;
@@ -239,15 +264,20 @@ bool KxDbDxfReaderOps::parseText(Token& token) {
     } while (token.code == KxDb::kDxfComment);
 
     switch (token.slot) {
-    case Slot::kText: return decodeText(line, token.text);
-    case Slot::kShort:
-    case Slot::kLong: return parseInteger(line, token.integer);
-    default: return parseReal(line, token.real);
+        case Slot::kText:
+            return decodeText(line, token.text);
+        case Slot::kShort:
+        case Slot::kLong:
+            return parseInteger(line, token.integer);
+        default:
+            return parseReal(line, token.real);
     }
 }
 
 bool KxDbDxfReaderOps::decodeText(std::string_view line, std::string& text) const {
-    const auto isPlain = [](unsigned char byte) { return byte <= INT8_MAX && byte != kEscape && byte != '\\'; };
+    const auto isPlain = [](unsigned char byte) {
+        return byte <= INT8_MAX && byte != kEscape && byte != '\\';
+    };
     if (std::ranges::all_of(line, isPlain)) {
         text = line;
         return true;
@@ -256,7 +286,8 @@ bool KxDbDxfReaderOps::decodeText(std::string_view line, std::string& text) cons
     text.clear();
     for (size_t at = 0; at < line.size(); ++at) {
         const bool isLast = at + 1 == line.size();
-        const bool followsLeadByte = at > 0 && isLeadByteOfPage(line[at - 1], codePageNumber(codePage));
+        const bool followsLeadByte =
+            at > 0 && isLeadByteOfPage(line[at - 1], codePageNumber(codePage));
         if (!isLast && kxdbMbcsCharKind(static_cast<uint8_t>(line[at])) != kSingleByteChar) {
             text += line.substr(at++, 2);
         } else if (line[at] != kEscape || followsLeadByte) {
@@ -281,13 +312,17 @@ bool KxDbDxfReaderOps::parseBinary(Token& token) {
 
     token.slot = slotOf(token.code);
     switch (token.slot) {
-    case Slot::kRefused: return false;
-    case Slot::kText: return readBinaryText(token);
-    case Slot::kShort:
-        token.integer = m_stream.getShort();
-        return token.integer != KxDxfReadStream::kEnd;
-    case Slot::kLong: return readRaw(m_stream, token.integer);
-    default: return readRaw(m_stream, token.real) && std::isfinite(token.real);
+        case Slot::kRefused:
+            return false;
+        case Slot::kText:
+            return readBinaryText(token);
+        case Slot::kShort:
+            token.integer = m_stream.getShort();
+            return token.integer != KxDxfReadStream::kEnd;
+        case Slot::kLong:
+            return readRaw(m_stream, token.integer);
+        default:
+            return readRaw(m_stream, token.real) && std::isfinite(token.real);
     }
 }
 

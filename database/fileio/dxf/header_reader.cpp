@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <optional>
 
+#include "database/fileio/dwg/file_code_page.h"
 #include "database/fileio/dxf/header_variables.h"
 #include "database/fileio/dxf/messages.h"
 #include "database/fileio/legacy/angles.h"
 #include "database/runtime/code_page_text.h"
 #include "database/runtime/host_hooks.h"
 #include "database/runtime/symbol_name.h"
-#include "database/fileio/dwg/file_code_page.h"
 
 namespace {
 
@@ -130,25 +130,42 @@ private:
 
     bool startsValueOf(const Entry& entry) const {
         switch (entry.code) {
-        case Entry::kByte: return m_group.code == KxDb::kDxfInt16;
-        case Entry::kDate: return m_group.code == KxDb::kDxfReal;
-        case Entry::kPoint3d: return m_group.code == KxDb::kDxfPoint;
-        default: return m_group.code == entry.code;
+            case Entry::kByte:
+                return m_group.code == KxDb::kDxfInt16;
+            case Entry::kDate:
+                return m_group.code == KxDb::kDxfReal;
+            case Entry::kPoint3d:
+                return m_group.code == KxDb::kDxfPoint;
+            default:
+                return m_group.code == entry.code;
         }
     }
 
     Status readValue(const Entry& entry, KxDbHeaderVarValue& value) {
         switch (entry.code) {
-        case KxDb::kDxfText ... KxDb::kDxfVariableName: value.text = m_group.text; break;
-        case Entry::kPoint2d:
-        case Entry::kPoint3d: return readPoint(entry, value.point);
-        case KxDb::kDxfReal: value.real = m_group.z; break;
-        case KxDb::kDxfAngle: value.real = kxdbNormalizeAngle(m_group.angle); break;
-        case KxDb::kDxfColor:
-        case KxDb::kDxfInt16:
-        case Entry::kByte: value.integer = static_cast<int16_t>(m_group.shortValue); break;
-        case Entry::kDate: value.date = dateOf(m_group.z + kHalfMillisecond); break;
-        default: kxdbDxfReport(KxDxf::kBadVariableCode, entry.code); return Status::kBadValueClass;
+            case KxDb::kDxfText... KxDb::kDxfVariableName:
+                value.text = m_group.text;
+                break;
+            case Entry::kPoint2d:
+            case Entry::kPoint3d:
+                return readPoint(entry, value.point);
+            case KxDb::kDxfReal:
+                value.real = m_group.z;
+                break;
+            case KxDb::kDxfAngle:
+                value.real = kxdbNormalizeAngle(m_group.angle);
+                break;
+            case KxDb::kDxfColor:
+            case KxDb::kDxfInt16:
+            case Entry::kByte:
+                value.integer = static_cast<int16_t>(m_group.shortValue);
+                break;
+            case Entry::kDate:
+                value.date = dateOf(m_group.z + kHalfMillisecond);
+                break;
+            default:
+                kxdbDxfReport(KxDxf::kBadVariableCode, entry.code);
+                return Status::kBadValueClass;
         }
         return Status::kOk;
     }
@@ -184,9 +201,11 @@ private:
             entry.set(m_state.header, value);
         } else if (entry.recordName) {
             char name[kSymbolNameBufferSize];
-            m_state.names.*entry.recordName = copyFittingName(name, value.text.c_str(), sizeof name);
+            m_state.names.*entry.recordName =
+                copyFittingName(name, value.text.c_str(), sizeof name);
         } else if (entry.name == "MEASUREMENT") {
-            m_state.database.setMeasurement(value.integer == KxDb::kMetric ? KxDb::kMetric : KxDb::kEnglish);
+            m_state.database.setMeasurement(value.integer == KxDb::kMetric ? KxDb::kMetric
+                                                                           : KxDb::kEnglish);
         }
     }
 

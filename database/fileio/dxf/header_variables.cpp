@@ -14,22 +14,52 @@ using Value = KxDbHeaderVarValue;
 
 // From the type of a header field to a value, and back.
 
-void put(Value& value, int field) { value.integer = field; }
-void put(Value& value, double field) { value.real = field; }
-void put(Value& value, const KxGePoint2d& field) { value.point = KxGePoint3d(field.x, field.y, 0); }
-void put(Value& value, const KxGePoint3d& field) { value.point = field; }
-void put(Value& value, const KxGeVector3d& field) { value.point = KxGePoint3d(field.x, field.y, field.z); }
-void put(Value& value, const KxCmColor& field) { value.integer = field.colorIndex(); }
-void put(Value& value, const KxDbDate& field) { value.date = field; }
+void put(Value& value, int field) {
+    value.integer = field;
+}
+void put(Value& value, double field) {
+    value.real = field;
+}
+void put(Value& value, const KxGePoint2d& field) {
+    value.point = KxGePoint3d(field.x, field.y, 0);
+}
+void put(Value& value, const KxGePoint3d& field) {
+    value.point = field;
+}
+void put(Value& value, const KxGeVector3d& field) {
+    value.point = KxGePoint3d(field.x, field.y, field.z);
+}
+void put(Value& value, const KxCmColor& field) {
+    value.integer = field.colorIndex();
+}
+void put(Value& value, const KxDbDate& field) {
+    value.date = field;
+}
 
-void take(const Value& value, int& field) { field = value.integer; }
-void take(const Value& value, short& field) { field = static_cast<short>(value.integer); }
-void take(const Value& value, double& field) { field = value.real; }
-void take(const Value& value, KxGePoint2d& field) { field = KxGePoint2d(value.point.x, value.point.y); }
-void take(const Value& value, KxGePoint3d& field) { field = value.point; }
-void take(const Value& value, KxGeVector3d& field) { field = value.point.asVector(); }
-void take(const Value& value, KxCmColor& field) { field.setColorIndex(static_cast<uint16_t>(value.integer)); }
-void take(const Value& value, KxDbDate& field) { field = value.date; }
+void take(const Value& value, int& field) {
+    field = value.integer;
+}
+void take(const Value& value, short& field) {
+    field = static_cast<short>(value.integer);
+}
+void take(const Value& value, double& field) {
+    field = value.real;
+}
+void take(const Value& value, KxGePoint2d& field) {
+    field = KxGePoint2d(value.point.x, value.point.y);
+}
+void take(const Value& value, KxGePoint3d& field) {
+    field = value.point;
+}
+void take(const Value& value, KxGeVector3d& field) {
+    field = value.point.asVector();
+}
+void take(const Value& value, KxCmColor& field) {
+    field.setColorIndex(static_cast<uint16_t>(value.integer));
+}
+void take(const Value& value, KxDbDate& field) {
+    field = value.date;
+}
 
 std::string nameOf(KxDbObjectId id) {
     if (const auto* style = kxdbPeek<KxDbMlineStyle>(id)) return style->name();
@@ -37,7 +67,9 @@ std::string nameOf(KxDbObjectId id) {
     if (!record) return {};
     const std::string& name = record->imp()->name();
     const auto* dimStyle = KxDbDimStyleTableRecord::cast(record);
-    return dimStyle && dimStyle->imp()->isAnonymous ? name + std::to_string(record->imp()->tableIndex()) : name;
+    return dimStyle && dimStyle->imp()->isAnonymous
+               ? name + std::to_string(record->imp()->tableIndex())
+               : name;
 }
 
 template <auto getter, auto setter>
@@ -70,7 +102,8 @@ constexpr KxDbHeaderVarEntry text(std::string_view name, int code) {
 }
 
 template <auto getter>
-constexpr KxDbHeaderVarEntry record(std::string_view name, int code, std::string Names::*recordName) {
+constexpr KxDbHeaderVarEntry record(std::string_view name, int code,
+                                    std::string Names::*recordName) {
     const auto get = [](const H& header) {
         Value value;
         value.text = nameOf((header.*getter)());

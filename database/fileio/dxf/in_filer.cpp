@@ -11,16 +11,18 @@ constexpr int kNextCoordinate = KxDb::kDxfPointY - KxDb::kDxfPoint;
 
 bool isCommonGroup(int code) {
     switch (code) {
-    case KxDb::kDxfHandle:
-    case KxDb::kDxfLinetypeName:
-    case KxDb::kDxfLayerName:
-    case KxDb::kDxfElevation:
-    case KxDb::kDxfThickness:
-    case KxDb::kDxfLinetypeScale:
-    case KxDb::kDxfVisibility:
-    case KxDb::kDxfColor:
-    case KxDb::kDxfPaperSpace: return true;
-    default: return false;
+        case KxDb::kDxfHandle:
+        case KxDb::kDxfLinetypeName:
+        case KxDb::kDxfLayerName:
+        case KxDb::kDxfElevation:
+        case KxDb::kDxfThickness:
+        case KxDb::kDxfLinetypeScale:
+        case KxDb::kDxfVisibility:
+        case KxDb::kDxfColor:
+        case KxDb::kDxfPaperSpace:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -30,8 +32,8 @@ bool endsOwnGroups(int code) {
 
 }  // namespace
 
-Ozra::ErrorStatus KxDbDxfInFileFiler::dwgVersion(KxDbDwgVersion& version,
-                                                 KxDb::MaintenanceReleaseVersion& maintenance) const {
+Ozra::ErrorStatus KxDbDxfInFileFiler::dwgVersion(
+    KxDbDwgVersion& version, KxDb::MaintenanceReleaseVersion& maintenance) const {
     version = static_cast<KxDbDwgVersion>(m_state.version);
     maintenance = static_cast<KxDb::MaintenanceReleaseVersion>(m_state.maintenanceVersion);
     return Ozra::eOk;
@@ -97,34 +99,45 @@ bool KxDbDxfInFileFiler::readItem() {
     if (!KxDb::isIdType(type)) return convertPlain(m_item, type, KxDxf::kBadHexDigit);
 
     const Ozra::ErrorStatus status = convertId(m_item);
-    if (status != Ozra::eOk) setError(status, "Invalid database handle %s", m_reader.group.text.c_str());
+    if (status != Ozra::eOk)
+        setError(status, "Invalid database handle %s", m_reader.group.text.c_str());
     return status == Ozra::eOk;
 }
 
-bool KxDbDxfInFileFiler::convertPlain(resbuf& item, KxDb::DwgDataType type, KxDxf::Message badDigit) {
+bool KxDbDxfInFileFiler::convertPlain(resbuf& item, KxDb::DwgDataType type,
+                                      KxDxf::Message badDigit) {
     const KxDbDxfGroup& group = m_reader.group;
     switch (type) {
-    case KxDb::kDwgNull: return true;
-    case KxDb::kDwgReal: {
-        const bool isAngle = group.code >= KxDb::kDxfAngle && group.code < KxDb::kDxfAngle + kAngleCodes;
-        item.value.real = isAngle ? group.angle : group.z;
-        return true;
-    }
-    case KxDb::kDwgInt32: item.value.int32 = group.longValue; return true;
-    case KxDb::kDwgInt16:
-    case KxDb::kDwgInt8: item.value.int16 = static_cast<int16_t>(group.shortValue); return true;
-    case KxDb::kDwgHandle: item.setHandle(KxDbHandle(group.text.c_str())); return true;
-    case KxDb::kDwgText:
-        if (!item.setText(group.text)) fail(Ozra::eOutOfMemory, KxDxf::kGroupUnreadable);
-        break;
-    case KxDb::kDwgBinaryChunk:
-        if (std::string bytes; !m_reader.chunkBytes(bytes)) {
-            fail(Ozra::eBadDxfSequence, badDigit, group.code);
-        } else if (!item.setBytes(bytes)) {
-            fail(Ozra::eOutOfMemory, KxDxf::kGroupUnreadable);
+        case KxDb::kDwgNull:
+            return true;
+        case KxDb::kDwgReal: {
+            const bool isAngle =
+                group.code >= KxDb::kDxfAngle && group.code < KxDb::kDxfAngle + kAngleCodes;
+            item.value.real = isAngle ? group.angle : group.z;
+            return true;
         }
-        break;
-    default: fail(Ozra::eInvalidDxfCode, KxDxf::kGroupWithoutType, group.code);
+        case KxDb::kDwgInt32:
+            item.value.int32 = group.longValue;
+            return true;
+        case KxDb::kDwgInt16:
+        case KxDb::kDwgInt8:
+            item.value.int16 = static_cast<int16_t>(group.shortValue);
+            return true;
+        case KxDb::kDwgHandle:
+            item.setHandle(KxDbHandle(group.text.c_str()));
+            return true;
+        case KxDb::kDwgText:
+            if (!item.setText(group.text)) fail(Ozra::eOutOfMemory, KxDxf::kGroupUnreadable);
+            break;
+        case KxDb::kDwgBinaryChunk:
+            if (std::string bytes; !m_reader.chunkBytes(bytes)) {
+                fail(Ozra::eBadDxfSequence, badDigit, group.code);
+            } else if (!item.setBytes(bytes)) {
+                fail(Ozra::eOutOfMemory, KxDxf::kGroupUnreadable);
+            }
+            break;
+        default:
+            fail(Ozra::eInvalidDxfCode, KxDxf::kGroupWithoutType, group.code);
     }
     return isOk();
 }

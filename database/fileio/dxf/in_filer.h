@@ -25,7 +25,8 @@ public:
     KxDbDxfReadState& state() const { return m_state; }
     /// Records a failure with a numbered message, and answers the filer's status.
     template <class... Arguments>
-    Ozra::ErrorStatus fail(Ozra::ErrorStatus status, KxDxf::Message message, Arguments... arguments) {
+    Ozra::ErrorStatus fail(Ozra::ErrorStatus status, KxDxf::Message message,
+                           Arguments... arguments) {
         setError(status, kxdbString(message), arguments...);
         return filerStatus();
     }

@@ -37,7 +37,9 @@ int groupInFile(int type, int field) {
 
 bool addMissingVertices(KxDbObjectId polylineId) {
     KxDbOpened<> polyline;
-    polyline.openWith([&](auto*& found) { return kxdbOpenKxDbObjectIgnoreLock(found, polylineId, KxDb::kForWrite); });
+    polyline.openWith([&](auto*& found) {
+        return kxdbOpenKxDbObjectIgnoreLock(found, polylineId, KxDb::kForWrite);
+    });
     return polyline && kxdbEnsurePolylineVertices(polylineId, polyline.get()) == Ozra::eOk;
 }
 
@@ -73,7 +75,8 @@ bool KxDbDxfLegacyEntityReader::read(int16_t type) {
     xdReset(kxdbCurrentEntityXdata());
     m_fields = kxdbEntityFields(type);
     m_given = {};
-    if (!checkNesting() || !readGroups() || !settleLayerAndHandle() || !settleFields()) return false;
+    if (!checkNesting() || !readGroups() || !settleLayerAndHandle() || !settleFields())
+        return false;
     settleExtrusion();
     settleElevation();
     settleByType();
@@ -107,7 +110,8 @@ bool KxDbDxfLegacyEntityReader::checkNesting() {
 bool KxDbDxfLegacyEntityReader::readGroups() {
     while (m_state.reader.readGroup()) {
         if (m_group.code == KxDb::kDxfObjectType) return true;
-        if (m_group.code == KxDb::kDxfXDataApplication) return kxdbDxfReadLegacyXdata(m_state.reader);
+        if (m_group.code == KxDb::kDxfXDataApplication)
+            return kxdbDxfReadLegacyXdata(m_state.reader);
         if (!takeGroup()) return false;
     }
     return kxdbDxfFail(KxDxf::kEntityUnreadable);
@@ -117,7 +121,8 @@ bool KxDbDxfLegacyEntityReader::settleLayerAndHandle() {
     if (!m_given.hasLayer && is(kSequenceEnd)) {
         m_record.layerIndex = m_sequence.layerIndex;
     } else if (!m_given.hasLayer) {
-        if (!is(kBlock) && !is(kEndBlock) && !is(kRepeat) && !is(kEndRepeat)) return kxdbDxfFail(KxDxf::kEntityLacksLayer);
+        if (!is(kBlock) && !is(kEndBlock) && !is(kRepeat) && !is(kEndRepeat))
+            return kxdbDxfFail(KxDxf::kEntityLacksLayer);
         m_record.layerIndex = smioFindOrAddLayer(KxDb::kLayerZeroName);
         if (m_record.layerIndex < 0) return kxdbDxfFail(KxDxf::kNoLayerZero);
     }
@@ -167,12 +172,17 @@ void KxDbDxfLegacyEntityReader::settleExtrusion() {
 bool KxDbDxfLegacyEntityReader::hasExplicitZ() const {
     if (m_given.hasExplicitZ) return true;
     switch (m_record.type) {
-    case kPolyline:
-    case kPoint: return m_given.z.has_value();
-    case kVertex: return m_given.z || m_record.vertexFlags >= k3dPolylineVertex;
-    case kLine: return m_given.counts[0][kZ] > 0 && m_given.counts[1][kZ] > 0;
-    case kBlock: return m_given.z && !m_given.hasElevation;
-    default: return false;
+        case kPolyline:
+        case kPoint:
+            return m_given.z.has_value();
+        case kVertex:
+            return m_given.z || m_record.vertexFlags >= k3dPolylineVertex;
+        case kLine:
+            return m_given.counts[0][kZ] > 0 && m_given.counts[1][kZ] > 0;
+        case kBlock:
+            return m_given.z && !m_given.hasElevation;
+        default:
+            return false;
     }
 }
 
@@ -200,37 +210,46 @@ void KxDbDxfLegacyEntityReader::settleByType() {
         m_record.linetypeIndex = 0;
     }
     switch (m_record.type) {
-    case kCircle:
-    case kArc:
-        kxdbCheckRadius(m_record.radius, is(kArc) ? KxRadiusOwner::kArc : KxRadiusOwner::kCircle, kxdbMessagesWanted());
-        break;
-    case kText:
-        if (m_state.hasOldTexts() && m_inDimensionBlock) kxdbConvertOldPercentCodes(m_record.text);
-        break;
-    case kDimension:
-        if (m_state.hasOldTexts()) kxdbConvertOldPercentCodes(m_record.dimensionText);
-        if (m_record.dimStyleIndex < 0) m_record.dimStyleIndex = kxdbLegacy().dimStyleIndex;
-        break;
-    case k3dLine:
-        m_record.type = kLine;
-        if (kxdbMessagesWanted()) kxdbDxfReport(KxDxf::k3dLineConverted);
-        break;
-    case k3dFace: m_record.thickness = 0; break;
+        case kCircle:
+        case kArc:
+            kxdbCheckRadius(m_record.radius,
+                            is(kArc) ? KxRadiusOwner::kArc : KxRadiusOwner::kCircle,
+                            kxdbMessagesWanted());
+            break;
+        case kText:
+            if (m_state.hasOldTexts() && m_inDimensionBlock)
+                kxdbConvertOldPercentCodes(m_record.text);
+            break;
+        case kDimension:
+            if (m_state.hasOldTexts()) kxdbConvertOldPercentCodes(m_record.dimensionText);
+            if (m_record.dimStyleIndex < 0) m_record.dimStyleIndex = kxdbLegacy().dimStyleIndex;
+            break;
+        case k3dLine:
+            m_record.type = kLine;
+            if (kxdbMessagesWanted()) kxdbDxfReport(KxDxf::k3dLineConverted);
+            break;
+        case k3dFace:
+            m_record.thickness = 0;
+            break;
     }
     const bool isSpatialVertex = is(kVertex) && m_record.vertexFlags >= k3dPolylineVertex;
     if (is(kLine) || is(kPoint) || is(k3dFace) || isSpatialVertex) m_record.elevation = 0;
 }
 
 bool KxDbDxfLegacyEntityReader::settleSequence() {
-    if (is(kPolyline) && !m_given.hasFollowFlag) return kxdbDxfFail(KxDxf::kPolylineLacksFollowFlag);
-    if (is(kVertex) && m_sequence.type != kPolyline) return kxdbDxfFail(KxDxf::kVertexOutsidePolyline);
-    if ((is(kAttribute) || is(kSequenceEnd)) && m_sequence.type == kNoEntity) return kxdbDxfFail(KxDxf::kOutsideSequence);
+    if (is(kPolyline) && !m_given.hasFollowFlag)
+        return kxdbDxfFail(KxDxf::kPolylineLacksFollowFlag);
+    if (is(kVertex) && m_sequence.type != kPolyline)
+        return kxdbDxfFail(KxDxf::kVertexOutsidePolyline);
+    if ((is(kAttribute) || is(kSequenceEnd)) && m_sequence.type == kNoEntity)
+        return kxdbDxfFail(KxDxf::kOutsideSequence);
 
     if (is(kVertex) || is(kSequenceEnd)) m_record.color = m_sequence.color.value_or(m_record.color);
     if (is(kVertex)) ++m_sequence.vertexCount;
     if (is(kSequenceEnd)) {
         const Sequence ended = std::exchange(m_sequence, {});
-        if (ended.type == kPolyline && ended.vertexCount < kFewestVertices && !addMissingVertices(ended.id)) {
+        if (ended.type == kPolyline && ended.vertexCount < kFewestVertices &&
+            !addMissingVertices(ended.id)) {
             return kxdbDxfFail(KxDxf::kPolylineLacksVertices);
         }
     } else if (m_record.entitiesFollow) {
@@ -238,7 +257,8 @@ bool KxDbDxfLegacyEntityReader::settleSequence() {
         m_sequence.type = m_record.type;
         m_sequence.layerIndex = m_record.layerIndex;
         m_sequence.z = m_given.z;
-        if (is(kPolyline) && !(m_record.polylineFlags & kPolyFaceMesh)) m_sequence.color = m_record.color;
+        if (is(kPolyline) && !(m_record.polylineFlags & kPolyFaceMesh))
+            m_sequence.color = m_record.color;
     }
     return true;
 }
@@ -262,9 +282,11 @@ bool KxDbDxfLegacyEntityReader::storeBlock() {
     const KxDbObjectId blocks = kxdbLegacy().tables.block;
     Entry entry;
     const int32_t found = smioFindEntry(blocks, name.c_str(), entry);
-    if (found >= 0 && entry.block.beginId) return kxdbDxfFail(KxDxf::kBlockDefinedTwice, name.c_str());
+    if (found >= 0 && entry.block.beginId)
+        return kxdbDxfFail(KxDxf::kBlockDefinedTwice, name.c_str());
     entry.name = name;
-    entry.flags = static_cast<uint8_t>(*m_given.blockFlags & ~(Entry::kDependent | Entry::kResolved | Entry::kErased));
+    entry.flags = static_cast<uint8_t>(*m_given.blockFlags &
+                                       ~(Entry::kDependent | Entry::kResolved | Entry::kErased));
     if (smioPutEntryNoId(blocks, found >= 0 ? found : smioEntryCount(blocks), entry) != Ozra::eOk) {
         return kxdbDxfFail(KxDxf::kEntryNotStored, name.c_str());
     }
@@ -294,7 +316,8 @@ bool KxDbDxfLegacyEntityReader::storeViewport() {
     Entry entry;
     const int32_t index = chooseVxEntry(table, number, entry);
     m_record.viewportIndex = index;
-    if (smioPutEntryNoId(table, index, entry) != Ozra::eOk) return kxdbDxfFail(KxDxf::kEntryNotStored, "VX");
+    if (smioPutEntryNoId(table, index, entry) != Ozra::eOk)
+        return kxdbDxfFail(KxDxf::kEntryNotStored, "VX");
     if (!make()) return false;
 
     const int place = m_given.stackingNumber;
@@ -302,14 +325,16 @@ bool KxDbDxfLegacyEntityReader::storeViewport() {
     entry.vx = {scandrCurrentId(), 0};
     if (place >= std::ssize(m_state.viewportStack)) m_state.viewportStack.resize(place + 1);
     if (place > 0) m_state.viewportStack[place] = index;
-    return smioPutEntryNoId(table, index, entry) == Ozra::eOk || kxdbDxfFail(KxDxf::kEntryNotStored, "VX");
+    return smioPutEntryNoId(table, index, entry) == Ozra::eOk ||
+           kxdbDxfFail(KxDxf::kEntryNotStored, "VX");
 }
 
 bool KxDbDxfLegacyEntityReader::make() {
     const int16_t type = m_record.type;
     const bool opensSequence = m_record.entitiesFollow;
     const bool keepsHandle = !m_record.handle.isNull();
-    if ((m_state.inBlocks ? scandrMakeInBlock(keepsHandle) : scandrMakeInCurrentSpace(keepsHandle, false)) != 0) {
+    if ((m_state.inBlocks ? scandrMakeInBlock(keepsHandle)
+                          : scandrMakeInCurrentSpace(keepsHandle, false)) != 0) {
         return kxdbDxfFail(KxDxf::kEntityNotAppended, kxdbLegacyTypeName(type));
     }
 

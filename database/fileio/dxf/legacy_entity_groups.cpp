@@ -20,7 +20,13 @@ namespace {
 using Field = KxDbEntityField;
 
 /// The fields that hold what a file gives as a name.
-enum IndexField { kDimStyleField = 63, kTextStyleField = 64, kBlockField = 65, kShapeField = 70, kShapeStyleField = 71 };
+enum IndexField {
+    kDimStyleField = 63,
+    kTextStyleField = 64,
+    kBlockField = 65,
+    kShapeField = 70,
+    kShapeStyleField = 71
+};
 
 constexpr int kCodesPerAxis = KxDb::kDxfPointY - KxDb::kDxfPoint;
 constexpr int kAxisCodes = 3 * kCodesPerAxis;
@@ -37,7 +43,8 @@ int axisOf(int code) {
 }
 
 bool isValidNameWithStar(std::string name) {
-    if (name.size() > 1 && name.front() == KxDbImpBlockTableRecord::kAnonymousMark) name.front() = 'A';
+    if (name.size() > 1 && name.front() == KxDbImpBlockTableRecord::kAnonymousMark)
+        name.front() = 'A';
     return validSymbolName(name.c_str(), false);
 }
 
@@ -57,44 +64,67 @@ bool kxdbDxfValidBlockName(const std::string& name) {
 bool KxDbDxfLegacyEntityReader::takeGroup() {
     const auto integer = static_cast<int16_t>(m_group.shortValue);
     switch (m_group.code) {
-    case KxDb::kDxfLayerName: return takeLayer();
-    case KxDb::kDxfLinetypeName: return takeLinetype();
-    case KxDb::kDxfHandle: return takeHandle();
-    case KxDb::kDxfEntitiesFollow: return takeFollowFlag();
-    case KxDb::kDxfName: return takeName();
-    case KxDb::kDxfText2: return is(KxR12::kDimension) ? takeDimStyle() : takeField();
-    case KxDb::kDxfTextStyleName: {
-        const std::string name = kxdbUpperCaseName(m_group.text.c_str());
-        return takeIndex(kTextStyleField, std::max(0, smioFindIndex(kxdbLegacy().tables.textStyle, name.c_str())));
-    }
-    case KxDb::kDxfColor:
-        m_record.color = integer;
-        return (integer >= 0 && integer <= KxDb::kColorByLayer) || kxdbDxfFail(KxDxf::kBadColor, integer);
-    case KxDb::kDxfElevation:
-        m_record.elevation = m_group.z;
-        m_given.hasElevation = true;
-        return true;
-    case KxDb::kDxfThickness: m_record.thickness = m_group.z; return true;
-    case KxDb::kDxfPaperSpace: m_record.paperSpace = integer; return true;
-    case KxDb::kDxfVisibility: m_record.invisible = integer; return true;
-    case KxDb::kDxfLinetypeScale:
-        if (m_group.z > 0) m_record.linetypeScale = m_group.z;
-        return true;
-    case KxDb::kDxfSubclass: return true;
-    case KxDb::kDxfControlString: takeListControl(); return true;
-    case KxDb::kDxfHardOwner:
-        if (m_given.inDictionaryList) m_given.extensionDictionary = kxdbDxfIdFromHandleText(m_state.database, m_group.text);
-        return true;
-    case KxDb::kDxfSoftPointer:
-        if (m_given.inReactorList) m_given.reactors.push_back(kxdbDxfIdFromHandleText(m_state.database, m_group.text));
-        return true;
-    case KxDb::kDxfFlags:
-        if (!is(KxR12::kBlock)) return takeField();
-        return !std::exchange(m_given.blockFlags, integer) || kxdbDxfFail(KxDxf::kSecondBlockFlags);
-    case KxDb::kDxfViewportStatus:
-        m_given.stackingNumber = integer > m_state.header.maxactvp() ? -1 : integer;
-        return is(KxR12::kViewport) || takeField();
-    default: return takeField();
+        case KxDb::kDxfLayerName:
+            return takeLayer();
+        case KxDb::kDxfLinetypeName:
+            return takeLinetype();
+        case KxDb::kDxfHandle:
+            return takeHandle();
+        case KxDb::kDxfEntitiesFollow:
+            return takeFollowFlag();
+        case KxDb::kDxfName:
+            return takeName();
+        case KxDb::kDxfText2:
+            return is(KxR12::kDimension) ? takeDimStyle() : takeField();
+        case KxDb::kDxfTextStyleName: {
+            const std::string name = kxdbUpperCaseName(m_group.text.c_str());
+            return takeIndex(
+                kTextStyleField,
+                std::max(0, smioFindIndex(kxdbLegacy().tables.textStyle, name.c_str())));
+        }
+        case KxDb::kDxfColor:
+            m_record.color = integer;
+            return (integer >= 0 && integer <= KxDb::kColorByLayer) ||
+                   kxdbDxfFail(KxDxf::kBadColor, integer);
+        case KxDb::kDxfElevation:
+            m_record.elevation = m_group.z;
+            m_given.hasElevation = true;
+            return true;
+        case KxDb::kDxfThickness:
+            m_record.thickness = m_group.z;
+            return true;
+        case KxDb::kDxfPaperSpace:
+            m_record.paperSpace = integer;
+            return true;
+        case KxDb::kDxfVisibility:
+            m_record.invisible = integer;
+            return true;
+        case KxDb::kDxfLinetypeScale:
+            if (m_group.z > 0) m_record.linetypeScale = m_group.z;
+            return true;
+        case KxDb::kDxfSubclass:
+            return true;
+        case KxDb::kDxfControlString:
+            takeListControl();
+            return true;
+        case KxDb::kDxfHardOwner:
+            if (m_given.inDictionaryList)
+                m_given.extensionDictionary =
+                    kxdbDxfIdFromHandleText(m_state.database, m_group.text);
+            return true;
+        case KxDb::kDxfSoftPointer:
+            if (m_given.inReactorList)
+                m_given.reactors.push_back(kxdbDxfIdFromHandleText(m_state.database, m_group.text));
+            return true;
+        case KxDb::kDxfFlags:
+            if (!is(KxR12::kBlock)) return takeField();
+            return !std::exchange(m_given.blockFlags, integer) ||
+                   kxdbDxfFail(KxDxf::kSecondBlockFlags);
+        case KxDb::kDxfViewportStatus:
+            m_given.stackingNumber = integer > m_state.header.maxactvp() ? -1 : integer;
+            return is(KxR12::kViewport) || takeField();
+        default:
+            return takeField();
     }
 }
 
@@ -109,7 +139,8 @@ bool KxDbDxfLegacyEntityReader::takeLayer() {
 bool KxDbDxfLegacyEntityReader::takeLinetype() {
     const std::string name = kxdbUpperCaseName(m_group.text.c_str());
     int32_t index = kxdbDxfSpecialLinetypeIndex(m_state, name);
-    if (index < 0 && !validSymbolName(name.c_str(), false)) return kxdbDxfFail(KxDxf::kBadLinetypeName);
+    if (index < 0 && !validSymbolName(name.c_str(), false))
+        return kxdbDxfFail(KxDxf::kBadLinetypeName);
     if (index < 0) index = smioFindIndex(kxdbLegacy().tables.linetype, name.c_str());
     m_record.linetypeIndex = index < 0 ? KxDb::kByLayerLinetypeIndex : index;
     return true;
@@ -118,7 +149,8 @@ bool KxDbDxfLegacyEntityReader::takeLinetype() {
 bool KxDbDxfLegacyEntityReader::takeHandle() {
     if (std::exchange(m_given.hasHandle, true)) return kxdbDxfFail(KxDxf::kSecondHandle);
     KxDbHandle handle;
-    if (!kxdbHexToHandle(m_group.text.c_str(), handle)) return kxdbDxfFail(KxDxf::kBadHandle, m_group.text.c_str());
+    if (!kxdbHexToHandle(m_group.text.c_str(), handle))
+        return kxdbDxfFail(KxDxf::kBadHandle, m_group.text.c_str());
 
     if (m_state.entitiesOnly) {
         m_given.oldHandle = handle;
@@ -126,7 +158,8 @@ bool KxDbDxfLegacyEntityReader::takeHandle() {
         m_state.warnHandleSeed();
     } else {
         const KxDbStub* stub = m_state.database.makeHandleTable().findStub(handle);
-        if (stub && stub->hasObject()) return kxdbDxfFail(KxDxf::kHandleTaken, m_group.text.c_str());
+        if (stub && stub->hasObject())
+            return kxdbDxfFail(KxDxf::kHandleTaken, m_group.text.c_str());
         m_record.handle = handle;
     }
     return true;
@@ -135,27 +168,33 @@ bool KxDbDxfLegacyEntityReader::takeHandle() {
 void KxDbDxfLegacyEntityReader::takeListControl() {
     if (m_group.text == "{OZRA_XDICTIONARY") m_given.inDictionaryList = true;
     if (m_group.text == "{OZRA_REACTORS") m_given.inReactorList = true;
-    if (m_group.text == "}") (m_given.inDictionaryList ? m_given.inDictionaryList : m_given.inReactorList) = false;
+    if (m_group.text == "}")
+        (m_given.inDictionaryList ? m_given.inDictionaryList : m_given.inReactorList) = false;
 }
 
 bool KxDbDxfLegacyEntityReader::takeFollowFlag() {
     if (is(KxR12::kVertex)) return true;
     m_given.hasFollowFlag = true;
     m_record.entitiesFollow = m_group.shortValue != 0;
-    if (is(KxR12::kPolyline)) return m_record.entitiesFollow || kxdbDxfFail(KxDxf::kVerticesMustFollow);
+    if (is(KxR12::kPolyline))
+        return m_record.entitiesFollow || kxdbDxfFail(KxDxf::kVerticesMustFollow);
     return is(KxR12::kInsert) || !m_record.entitiesFollow || kxdbDxfFail(KxDxf::kNothingMayFollow);
 }
 
 bool KxDbDxfLegacyEntityReader::takeName() {
     switch (m_record.type) {
-    case KxR12::kBlock:
-        if (m_given.blockName) return kxdbDxfFail(KxDxf::kSecondBlockName);
-        m_given.blockName = kxdbUpperCaseName(m_group.text.c_str());
-        return kxdbDxfValidBlockName(*m_given.blockName);
-    case KxR12::kDimension: return m_state.entitiesOnly ? takeIndex(kBlockField, -1) : takeBlockReference();
-    case KxR12::kInsert: return takeBlockReference();
-    case KxR12::kShape: return takeShapeName();
-    default: return takeField();
+        case KxR12::kBlock:
+            if (m_given.blockName) return kxdbDxfFail(KxDxf::kSecondBlockName);
+            m_given.blockName = kxdbUpperCaseName(m_group.text.c_str());
+            return kxdbDxfValidBlockName(*m_given.blockName);
+        case KxR12::kDimension:
+            return m_state.entitiesOnly ? takeIndex(kBlockField, -1) : takeBlockReference();
+        case KxR12::kInsert:
+            return takeBlockReference();
+        case KxR12::kShape:
+            return takeShapeName();
+        default:
+            return takeField();
     }
 }
 
@@ -169,9 +208,11 @@ bool KxDbDxfLegacyEntityReader::takeBlockReference() {
 
     KxDbLegacyTableEntry entry;
     entry.name = name;
-    if (name.front() == KxDbImpBlockTableRecord::kAnonymousMark) entry.flags = KxDbImpBlockTableRecord::kAnonymousFlag;
+    if (name.front() == KxDbImpBlockTableRecord::kAnonymousMark)
+        entry.flags = KxDbImpBlockTableRecord::kAnonymousFlag;
     index = smioEntryCount(blocks);
-    if (smioPutEntryNoId(blocks, index, entry) != Ozra::eOk) return kxdbDxfFail(KxDxf::kEntryNotStored, name.c_str());
+    if (smioPutEntryNoId(blocks, index, entry) != Ozra::eOk)
+        return kxdbDxfFail(KxDxf::kEntryNotStored, name.c_str());
     return takeIndex(kBlockField, index);
 }
 
@@ -185,8 +226,10 @@ bool KxDbDxfLegacyEntityReader::takeDimStyle() {
 bool KxDbDxfLegacyEntityReader::takeShapeName() {
     const std::string name = kxdbUpperCaseName(m_group.text.c_str());
     KxDbLegacyEntryHead style;
-    for (int32_t index = 0; smioReadEntryById(kxdbLegacy().tables.textStyle, index, style); ++index) {
-        if (style.isErased() || !(style.flags & kShapeFileFlag) || smioLoadTextStyle(index) <= 0) continue;
+    for (int32_t index = 0; smioReadEntryById(kxdbLegacy().tables.textStyle, index, style);
+         ++index) {
+        if (style.isErased() || !(style.flags & kShapeFileFlag) || smioLoadTextStyle(index) <= 0)
+            continue;
         if (const int number = kxdbShapeNumber(name.c_str())) {
             return takeIndex(kShapeField, number) && takeIndex(kShapeStyleField, index);
         }
@@ -204,11 +247,15 @@ bool KxDbDxfLegacyEntityReader::takeIndex(int fieldGroup, int32_t index) {
 
 bool KxDbDxfLegacyEntityReader::takeField() {
     const int code = m_group.code;
-    if (code == (is(KxR12::kDimension) ? kDimensionTextZ : KxDb::kDxfPointZ) && !m_given.z) m_given.z = m_group.z;
+    if (code == (is(KxR12::kDimension) ? kDimensionTextZ : KxDb::kDxfPointZ) && !m_given.z)
+        m_given.z = m_group.z;
     // The place of a polyline is there only for its z.
-    if (is(KxR12::kPolyline) && (code == KxDb::kDxfPoint || code == KxDb::kDxfPointY || code == KxDb::kDxfPointZ)) return true;
+    if (is(KxR12::kPolyline) &&
+        (code == KxDb::kDxfPoint || code == KxDb::kDxfPointY || code == KxDb::kDxfPointZ))
+        return true;
 
-    const auto axis = static_cast<Axis>(is(KxR12::kBlock) && code == KxDb::kDxfPointZ ? kX : axisOf(code));
+    const auto axis =
+        static_cast<Axis>(is(KxR12::kBlock) && code == KxDb::kDxfPointZ ? kX : axisOf(code));
     const auto field = std::ranges::find(m_fields, code - axis * kCodesPerAxis, &Field::group);
     if (field == m_fields.end()) return kxdbDxfFail(KxDxf::kUnknownEntityGroup, code);
     ++m_given.counts[field - m_fields.begin()][axis];
@@ -217,7 +264,8 @@ bool KxDbDxfLegacyEntityReader::takeField() {
         **real = realOf(*field);
     } else if (auto* const* integer = std::get_if<int32_t*>(&field->slot)) {
         const bool isByte = field->kind == Field::kByte || field->kind == Field::kFlagByte;
-        **integer = isByte ? static_cast<uint8_t>(m_group.shortValue) : static_cast<int16_t>(m_group.shortValue);
+        **integer = isByte ? static_cast<uint8_t>(m_group.shortValue)
+                           : static_cast<int16_t>(m_group.shortValue);
     } else if (auto* const* text = std::get_if<std::string*>(&field->slot)) {
         **text = m_group.text;
     } else {
@@ -233,19 +281,22 @@ void KxDbDxfLegacyEntityReader::takeCoordinate(const Field& field, Axis axis) {
     } else {
         field.value<KxGePoint3d>()[axis] = value;
     }
-    m_given.hasExplicitZ |= field.kind == Field::kVector || (field.kind == Field::kPoint2d && axis == kZ);
+    m_given.hasExplicitZ |=
+        field.kind == Field::kVector || (field.kind == Field::kPoint2d && axis == kZ);
 }
 
 double KxDbDxfLegacyEntityReader::realOf(const Field& field) const {
     switch (field.kind) {
-    case Field::kAngle:
-    case Field::kPlainReal:
-    case Field::kAxisAngle: return kxdbNormalizeAngle(m_group.angle);
-    case Field::kScaleFactor:
-        if (std::abs(m_group.z) >= kSmallestScale) return m_group.z;
-        kxdbDxfReport(KxDxf::kZeroScale);
-        return 1;
-    default: return m_group.z;
+        case Field::kAngle:
+        case Field::kPlainReal:
+        case Field::kAxisAngle:
+            return kxdbNormalizeAngle(m_group.angle);
+        case Field::kScaleFactor:
+            if (std::abs(m_group.z) >= kSmallestScale) return m_group.z;
+            kxdbDxfReport(KxDxf::kZeroScale);
+            return 1;
+        default:
+            return m_group.z;
     }
 }
 

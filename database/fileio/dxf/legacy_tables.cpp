@@ -32,7 +32,8 @@ constexpr double kFlatTolerance = 1e-10;
 
 /// One group that an entry has, and its place in the entry.
 struct Field {
-    using Slot = std::variant<double*, int32_t*, int16_t*, int8_t*, uint8_t*, char*, std::string*, KxCmColor*>;
+    using Slot = std::variant<double*, int32_t*, int16_t*, int8_t*, uint8_t*, char*, std::string*,
+                              KxCmColor*>;
     enum Presence { kRequired, kOptional };
 
     int code;
@@ -50,15 +51,21 @@ Fields layerFields(Entry& entry) {
 
 Fields styleFields(Entry& entry) {
     Entry::TextStyle& style = entry.textStyle;
-    return {{40, &style.height}, {41, &style.widthFactor}, {50, &style.obliqueAngle},
-            {71, &style.generationFlags}, {42, &style.lastHeight}, {3, &style.fontFile},
+    return {{40, &style.height},
+            {41, &style.widthFactor},
+            {50, &style.obliqueAngle},
+            {71, &style.generationFlags},
+            {42, &style.lastHeight},
+            {3, &style.fontFile},
             {4, &style.bigFontFile, Field::kOptional}};
 }
 
 Fields linetypeFields(Entry& entry) {
     Entry::Linetype& linetype = entry.linetype;
-    return {{3, &linetype.description}, {72, &linetype.alignment},
-            {kDashCountGroup, &linetype.dashCount}, {40, &linetype.patternLength}};
+    return {{3, &linetype.description},
+            {72, &linetype.alignment},
+            {kDashCountGroup, &linetype.dashCount},
+            {40, &linetype.patternLength}};
 }
 
 template <class Point>
@@ -74,8 +81,10 @@ void addXYZ(Fields& fields, int code, Point& point, Field::Presence presence = F
 }
 
 void addCamera(Fields& fields, KxDbLegacyView& view, int twistCode, Field::Presence presence) {
-    fields.insert(fields.end(), {{42, &view.lensLength, presence}, {43, &view.frontClip, presence},
-                                 {44, &view.backClip, presence}, {twistCode, &view.twist, presence},
+    fields.insert(fields.end(), {{42, &view.lensLength, presence},
+                                 {43, &view.frontClip, presence},
+                                 {44, &view.backClip, presence},
+                                 {twistCode, &view.twist, presence},
                                  {71, &view.viewMode, presence}});
 }
 
@@ -110,9 +119,15 @@ Fields viewportFields(Entry& entry) {
     addXYZ(fields, 16, view.direction);
     addXYZ(fields, 17, view.target);
     addCamera(fields, view, 51, Field::kRequired);
-    fields.insert(fields.end(), {{40, &view.height}, {41, &view.aspectRatio}, {50, &view.snapAngle},
-                                 {72, &view.circleZoomPercent}, {73, &view.fastZoom}, {74, &view.ucsIcon},
-                                 {75, &view.snapOn}, {76, &view.gridOn}, {77, &view.snapStyle},
+    fields.insert(fields.end(), {{40, &view.height},
+                                 {41, &view.aspectRatio},
+                                 {50, &view.snapAngle},
+                                 {72, &view.circleZoomPercent},
+                                 {73, &view.fastZoom},
+                                 {74, &view.ucsIcon},
+                                 {75, &view.snapOn},
+                                 {76, &view.gridOn},
+                                 {77, &view.snapStyle},
                                  {78, &view.snapIsoPair}});
     return fields;
 }
@@ -126,7 +141,8 @@ Fields dimStyleFields(Entry& entry) {
     for (const KxDbDimVarField& variable : kxdbDimVarFields()) {
         const bool isNew = variable.group == kDimGapGroup || variable.group >= KxDb::kDxfInt16C;
         const auto slotOf = [&](auto member) { return Field::Slot(&(entry.dimStyle.*member)); };
-        fields.push_back({variable.group, std::visit(slotOf, variable.member), isNew ? Field::kOptional : Field::kRequired});
+        fields.push_back({variable.group, std::visit(slotOf, variable.member),
+                          isNew ? Field::kOptional : Field::kRequired});
     }
     return fields;
 }
@@ -147,15 +163,23 @@ constexpr Table kTables[] = {
     {"VIEW", kViewTable, &KxDbTableIds::view, viewFields, KxDxf::kViewLacksGroup},
     {"UCS", kUcsTable, &KxDbTableIds::ucs, ucsFields, KxDxf::kUcsOrDimStyleLacksGroup},
     {"APPID", kRegAppTable, &KxDbTableIds::regApp, applicationFields},
-    {"DIMSTYLE", kDimStyleTable, &KxDbTableIds::dimStyle, dimStyleFields, KxDxf::kUcsOrDimStyleLacksGroup},
+    {"DIMSTYLE", kDimStyleTable, &KxDbTableIds::dimStyle, dimStyleFields,
+     KxDxf::kUcsOrDimStyleLacksGroup},
 };
 
 void take(const KxDbDxfGroup& group, double& real) {
     switch (group.code) {
-    case KxDb::kDxfPoint ... KxDb::kDxfPointY - 1: real = group.x; break;
-    case KxDb::kDxfPointY ... KxDb::kDxfPointZ - 1: real = group.y; break;
-    case KxDb::kDxfAngle ... KxDb::kDxfVisibility - 1: real = kxdbNormalizeAngle(group.angle); break;
-    default: real = group.z;
+        case KxDb::kDxfPoint... KxDb::kDxfPointY - 1:
+            real = group.x;
+            break;
+        case KxDb::kDxfPointY... KxDb::kDxfPointZ - 1:
+            real = group.y;
+            break;
+        case KxDb::kDxfAngle... KxDb::kDxfVisibility - 1:
+            real = kxdbNormalizeAngle(group.angle);
+            break;
+        default:
+            real = group.z;
     }
 }
 
@@ -228,18 +252,23 @@ private:
         if (is(kLayerTable) && code == KxDb::kDxfLinetypeName) return takeLinetype();
         std::visit([this](auto* place) { take(m_group, *place); }, field->slot);
         const int dashCount = m_entry.linetype.dashCount;
-        return (dashCount >= 0 && dashCount <= Entry::Linetype::kMaxDashes) || kxdbDxfFail(KxDxf::kBadDashCount, dashCount);
+        return (dashCount >= 0 && dashCount <= Entry::Linetype::kMaxDashes) ||
+               kxdbDxfFail(KxDxf::kBadDashCount, dashCount);
     }
 
     bool isIgnored(int code) const {
         switch (code) {
-        case KxDb::kDxfHandle:
-        case KxDb::kDxfSubclass:
-        case KxDb::kDxfDimStyleHandle: return true;
-        case KxDb::kDxfViewportStatus:
-        case KxDb::kDxfViewportNumber: return is(kViewportTable);
-        case kDimTextStyleGroup: return is(kDimStyleTable);
-        default: return false;
+            case KxDb::kDxfHandle:
+            case KxDb::kDxfSubclass:
+            case KxDb::kDxfDimStyleHandle:
+                return true;
+            case KxDb::kDxfViewportStatus:
+            case KxDb::kDxfViewportNumber:
+                return is(kViewportTable);
+            case kDimTextStyleGroup:
+                return is(kDimStyleTable);
+            default:
+                return false;
         }
     }
 
@@ -248,7 +277,8 @@ private:
         name = kxdbUpperCaseName(m_group.text.c_str());
         ++m_names;
         return (is(kViewportTable) && name == KxDb::kActiveViewportName) ||
-               (is(kTextStyleTable) && name.empty()) || validSymbolName(name.c_str(), mayDependOnXref()) ||
+               (is(kTextStyleTable) && name.empty()) ||
+               validSymbolName(name.c_str(), mayDependOnXref()) ||
                kxdbDxfFail(KxDxf::kBadEntryName, name.c_str());
     }
 
@@ -263,7 +293,8 @@ private:
         const std::string name = kxdbUpperCaseName(m_group.text.c_str());
         if (name.find('|') != std::string::npos && !m_state.header.visretain()) return true;
         m_entry.layer.linetypeIndex = smioFindIndex(kxdbLegacy().tables.linetype, name.c_str());
-        return m_entry.layer.linetypeIndex >= 0 || kxdbDxfFail(KxDxf::kUnknownLayerLinetype, name.c_str());
+        return m_entry.layer.linetypeIndex >= 0 ||
+               kxdbDxfFail(KxDxf::kUnknownLayerLinetype, name.c_str());
     }
 
     bool takeDash() {
@@ -274,14 +305,19 @@ private:
     }
 
     bool checkCounts() {
-        if (m_names != 1) return kxdbDxfFail(m_names == 0 ? KxDxf::kEntryLacksName : KxDxf::kEntryNamedTwice);
-        if (m_flagGroups != 1) return kxdbDxfFail(m_flagGroups == 0 ? KxDxf::kEntryLacksFlags : KxDxf::kEntryFlaggedTwice);
-        if (m_entry.name.empty() && !(m_entry.flags & kShapeFileFlag)) return kxdbDxfFail(KxDxf::kStyleLacksName);
+        if (m_names != 1)
+            return kxdbDxfFail(m_names == 0 ? KxDxf::kEntryLacksName : KxDxf::kEntryNamedTwice);
+        if (m_flagGroups != 1)
+            return kxdbDxfFail(m_flagGroups == 0 ? KxDxf::kEntryLacksFlags
+                                                 : KxDxf::kEntryFlaggedTwice);
+        if (m_entry.name.empty() && !(m_entry.flags & kShapeFileFlag))
+            return kxdbDxfFail(KxDxf::kStyleLacksName);
         if (m_entry.name.find('|') != std::string::npos && !(m_entry.flags & Entry::kDependent)) {
             return kxdbDxfFail(KxDxf::kBarWithoutDependency);
         }
         for (const Field& field : m_fields) {
-            if (field.count == 0 && field.presence == Field::kRequired) return kxdbDxfFail(m_table.missingGroup, field.code);
+            if (field.count == 0 && field.presence == Field::kRequired)
+                return kxdbDxfFail(m_table.missingGroup, field.code);
             if (field.count > 1) return kxdbDxfFail(KxDxf::kEntryRepeatsGroup, field.code);
         }
         return true;
@@ -289,34 +325,43 @@ private:
 
     bool checkValues() {
         switch (m_table.kind) {
-        case kUcsTable:
-            return kxdbDxfUcsIsOrthonormal(m_entry.ucs.xAxis, m_entry.ucs.yAxis) || kxdbDxfFail(KxDxf::kBadUcsAxes);
-        case kViewTable: return checkView();
-        case kDimStyleTable:
-            if (fieldOf(kDimGapGroup)->count == 0) m_entry.dimStyle.dimgap = m_entry.dimStyle.dimtxt / 2;
-            m_entry.dimStyle.cutTexts();
-            return true;
-        default: return true;
+            case kUcsTable:
+                return kxdbDxfUcsIsOrthonormal(m_entry.ucs.xAxis, m_entry.ucs.yAxis) ||
+                       kxdbDxfFail(KxDxf::kBadUcsAxes);
+            case kViewTable:
+                return checkView();
+            case kDimStyleTable:
+                if (fieldOf(kDimGapGroup)->count == 0)
+                    m_entry.dimStyle.dimgap = m_entry.dimStyle.dimtxt / 2;
+                m_entry.dimStyle.cutTexts();
+                return true;
+            default:
+                return true;
         }
     }
 
     bool checkView() {
         KxGeVector3d& direction = m_entry.view.direction;
-        const bool looksDown = std::abs(direction.x) < kFlatTolerance && std::abs(direction.y) < kFlatTolerance && direction.z >= 0;
+        const bool looksDown = std::abs(direction.x) < kFlatTolerance &&
+                               std::abs(direction.y) < kFlatTolerance && direction.z >= 0;
         if (looksDown && direction.z < kFlatTolerance) direction = KxGeVector3d(0, 0, 1);
-        return !(m_entry.flags & kPaperSpaceViewFlag) || isPlanView(m_entry.view) || kxdbDxfFail(KxDxf::kBadPaperSpaceView);
+        return !(m_entry.flags & kPaperSpaceViewFlag) || isPlanView(m_entry.view) ||
+               kxdbDxfFail(KxDxf::kBadPaperSpaceView);
     }
 
     int32_t indexToReplace(KxDbObjectId table, bool isFirstOfTable) const {
         if (is(kTextStyleTable) && (m_entry.flags & kShapeFileFlag)) {
-            return kxdbPeek<KxDbTextStyleTable>(table)->imp()->findShapeFile(m_entry.textStyle.fontFile.c_str());
+            return kxdbPeek<KxDbTextStyleTable>(table)->imp()->findShapeFile(
+                m_entry.textStyle.fontFile.c_str());
         }
-        return is(kViewportTable) && !isFirstOfTable ? -1 : smioFindIndex(table, m_entry.name.c_str());
+        return is(kViewportTable) && !isFirstOfTable ? -1
+                                                     : smioFindIndex(table, m_entry.name.c_str());
     }
 
     /// The first linetype stays solid, and the two special ones stay as they are.
     bool isFixedLinetype(int32_t index) const {
-        return (index == 0 && m_entry.linetype.dashCount > 0) || m_entry.name == KxDb::kByLayerLinetypeName ||
+        return (index == 0 && m_entry.linetype.dashCount > 0) ||
+               m_entry.name == KxDb::kByLayerLinetypeName ||
                m_entry.name == KxDb::kByBlockLinetypeName;
     }
 
@@ -334,7 +379,8 @@ bool readEntries(KxDbDxfReadState& state, const Table& table) {
     for (bool isFirst = true;; isFirst = false) {
         kxdbAsciiUpper(state.group.text);
         if (state.group.text == "ENDTAB") return true;
-        if (state.group.text != table.name) return kxdbDxfFail(KxDxf::kWrongEntryType, state.group.text.c_str());
+        if (state.group.text != table.name)
+            return kxdbDxfFail(KxDxf::kWrongEntryType, state.group.text.c_str());
         EntryReader entry(state, table);
         if (!entry.read() || !entry.store(isFirst)) return false;
     }
@@ -358,17 +404,20 @@ bool readTable(KxDbDxfReadState& state) {
     const Table* table = nullptr;
     do {
         switch (group.code) {
-        case KxDb::kDxfObjectType: return table ? readEntries(state, *table) : kxdbDxfFail(KxDxf::kTableLacksName);
-        case KxDb::kDxfName:
-            kxdbAsciiUpper(group.text);
-            table = std::ranges::find(kTables, group.text, &Table::name);
-            if (table == std::end(kTables)) return skipTable(state);
-            break;
-        case KxDb::kDxfHandle:
-        case KxDb::kDxfInt16:
-        case KxDb::kDxfSubclass:
-        case KxDb::kDxfDimStyleHandle: break;
-        default: return kxdbDxfFail(KxDxf::kBadTableGroup, group.code);
+            case KxDb::kDxfObjectType:
+                return table ? readEntries(state, *table) : kxdbDxfFail(KxDxf::kTableLacksName);
+            case KxDb::kDxfName:
+                kxdbAsciiUpper(group.text);
+                table = std::ranges::find(kTables, group.text, &Table::name);
+                if (table == std::end(kTables)) return skipTable(state);
+                break;
+            case KxDb::kDxfHandle:
+            case KxDb::kDxfInt16:
+            case KxDb::kDxfSubclass:
+            case KxDb::kDxfDimStyleHandle:
+                break;
+            default:
+                return kxdbDxfFail(KxDxf::kBadTableGroup, group.code);
         }
     } while (state.reader.readGroup());
     return kxdbDxfFail(KxDxf::kTableHeadUnreadable);

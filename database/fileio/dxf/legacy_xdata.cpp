@@ -20,7 +20,8 @@ public:
 
     bool read() {
         xdBeginWrite(m_cursor, m_item);
-        if (!findRecord(kxdbLegacy().tables.regApp)) return kxdbDxfFail(KxDxf::kUnknownFirstApplication, m_group.code);
+        if (!findRecord(kxdbLegacy().tables.regApp))
+            return kxdbDxfFail(KxDxf::kUnknownFirstApplication, m_group.code);
         m_item.code = Item::kApplication;
         while (m_reader.readGroup()) {
             if (takeCoordinate()) continue;
@@ -72,19 +73,37 @@ private:
         const int code = m_group.code - Item::kGroupBase;
         m_item = {.code = static_cast<uint8_t>(code)};
         switch (code) {
-        case Item::kText: m_item.text = m_group.text; return true;
-        case Item::kApplication:
-            if (m_depth != 0) return kxdbDxfFail(KxDxf::kUnbalancedBraces);
-            return findRecord(kxdbLegacy().tables.regApp) || kxdbDxfFail(KxDxf::kUnknownApplication);
-        case Item::kControl: return takeControl();
-        case Item::kLayer: return findRecord(kxdbLegacy().tables.layer) || kxdbDxfFail(KxDxf::kUnknownXDataLayer);
-        case Item::kBinary: return m_reader.chunkBytes(m_item.text) || kxdbDxfFail(KxDxf::kBadXDataBinary);
-        case Item::kHandle: return kxdbHexToHandle(m_group.text.c_str(), m_item.handle) || kxdbDxfFail(KxDxf::kBadXDataHandle);
-        case Item::kPoint ... Item::kDirection: m_item.point.x = m_group.z; return true;
-        case Item::kReal ... Item::kScale: m_item.real = m_group.z; return true;
-        case Item::kInt16: m_item.integer = static_cast<int16_t>(m_group.shortValue); return true;
-        case Item::kInt32: m_item.integer = m_group.longValue; return true;
-        default: return kxdbDxfFail(KxDxf::kUnknownXDataGroup, m_group.code);
+            case Item::kText:
+                m_item.text = m_group.text;
+                return true;
+            case Item::kApplication:
+                if (m_depth != 0) return kxdbDxfFail(KxDxf::kUnbalancedBraces);
+                return findRecord(kxdbLegacy().tables.regApp) ||
+                       kxdbDxfFail(KxDxf::kUnknownApplication);
+            case Item::kControl:
+                return takeControl();
+            case Item::kLayer:
+                return findRecord(kxdbLegacy().tables.layer) ||
+                       kxdbDxfFail(KxDxf::kUnknownXDataLayer);
+            case Item::kBinary:
+                return m_reader.chunkBytes(m_item.text) || kxdbDxfFail(KxDxf::kBadXDataBinary);
+            case Item::kHandle:
+                return kxdbHexToHandle(m_group.text.c_str(), m_item.handle) ||
+                       kxdbDxfFail(KxDxf::kBadXDataHandle);
+            case Item::kPoint... Item::kDirection:
+                m_item.point.x = m_group.z;
+                return true;
+            case Item::kReal... Item::kScale:
+                m_item.real = m_group.z;
+                return true;
+            case Item::kInt16:
+                m_item.integer = static_cast<int16_t>(m_group.shortValue);
+                return true;
+            case Item::kInt32:
+                m_item.integer = m_group.longValue;
+                return true;
+            default:
+                return kxdbDxfFail(KxDxf::kUnknownXDataGroup, m_group.code);
         }
     }
 

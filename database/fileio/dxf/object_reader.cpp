@@ -1,12 +1,12 @@
 #include "database/fileio/dxf/object_reader.h"
 
 #include "database/core/entity_impl.h"
+#include "database/core/peek.h"
 #include "database/core/proxy_support.h"
 #include "database/include/dictionary.h"
 #include "database/include/rx_dictionary.h"
 #include "database/tables/symbol_table_impl.h"
 #include "database/tables/symbol_table_record_impl.h"
-#include "database/core/peek.h"
 
 namespace {
 
@@ -37,7 +37,8 @@ KxDbOpened<> create(const KxRxClass* rxClass, KxDbDxfReadState& state) {
 }
 
 KxDbOpened<> createProxy(bool isEntity, int32_t classNumber, KxDbDxfReadState& state) {
-    KxDbOpened<> proxy = create(kxrxFindClass(isEntity ? kProxyEntityClass : kProxyObjectClass), state);
+    KxDbOpened<> proxy =
+        create(kxrxFindClass(isEntity ? kProxyEntityClass : kProxyObjectClass), state);
     if (proxy) kxdbAttachProxyGroups(*proxy, classNumber);
     return proxy;
 }
@@ -53,7 +54,8 @@ Ozra::ErrorStatus skipObject(const std::string& dxfName, KxDbDxfInFileFiler& fil
 /// A class may answer a failure without telling the filer.
 Ozra::ErrorStatus readFields(KxDbOpened<>& object, const std::string& dxfName,
                              KxDbDxfInFileFiler& filer) {
-    if (!object) return filer.fail(Ozra::eBadDxfSequence, KxDxf::kObjectNotCreated, dxfName.c_str());
+    if (!object)
+        return filer.fail(Ozra::eBadDxfSequence, KxDxf::kObjectNotCreated, dxfName.c_str());
     const Ozra::ErrorStatus status = object->dxfIn(&filer);
     if (status != Ozra::eOk) filer.fail(status, KxDxf::kObjectNotCreated, dxfName.c_str());
     return status;
@@ -72,7 +74,8 @@ Ozra::ErrorStatus report(Ozra::ErrorStatus status, KxDxf::Message message) {
 }
 
 Ozra::ErrorStatus adoptNamedObjects(KxDbImpHeader& header, KxDbObject* object) {
-    if (!KxDbDictionary::cast(object)) return report(Ozra::eBadDxfSequence, KxDxf::kFirstObjectNoDictionary);
+    if (!KxDbDictionary::cast(object))
+        return report(Ozra::eBadDxfSequence, KxDxf::kFirstObjectNoDictionary);
     if (header.setNamedObjectsDictionaryId(object->objectId()) == Ozra::eOk) return Ozra::eOk;
     return report(Ozra::eDxfReadAborted, KxDxf::kNamedObjectsRefused);
 }
@@ -102,8 +105,8 @@ Ozra::ErrorStatus adoptStandardDictionary(KxDbImpHeader& header, const KxDbObjec
 KxRxClass* kxdbDxfClassForName(const KxDbImpDatabase& database, const std::string& dxfName) {
     if (KxRxClass* listed = database.classForDxfName(dxfName.c_str())) return listed;
     const auto* classes = KxRxDictionary::cast(kxrxSysRegistry()->at("ClassDictionary"));
-    for (const std::unique_ptr<KxRxDictionaryIterator> walk(classes->makeIterator());
-         !walk->done(); walk->next()) {
+    for (const std::unique_ptr<KxRxDictionaryIterator> walk(classes->makeIterator()); !walk->done();
+         walk->next()) {
         KxRxClass* candidate = KxRxClass::cast(walk->object());
         if (candidate && candidate->dxfName() && candidate->dxfName() == dxfName) return candidate;
     }
@@ -134,7 +137,8 @@ Ozra::ErrorStatus kxdbDxfReadObject(KxRxClass* rxClass, const std::string& dxfNa
     if (isFallback) *isFallback = fallsBack;
 
     const KxDbHandle handle = filer.commonGroups().handle;
-    if (status == Ozra::eOk && handle.isNull()) status = filer.fail(Ozra::eBadDxfSequence, KxDxf::kObjectLacksHandle);
+    if (status == Ozra::eOk && handle.isNull())
+        status = filer.fail(Ozra::eBadDxfSequence, KxDxf::kObjectLacksHandle);
     if (status == Ozra::eOk && claimHandle) status = kxdbDxfClaimHandle(handle, object, filer);
     if (status != Ozra::eOk) {
         object.close();
@@ -146,7 +150,8 @@ Ozra::ErrorStatus kxdbDxfReadObject(KxRxClass* rxClass, const std::string& dxfNa
 
 Ozra::ErrorStatus kxdbDxfClaimHandle(const KxDbHandle& handle, KxDbOpened<>& object,
                                      KxDbDxfInFileFiler& filer) {
-    const Ozra::ErrorStatus status = filer.state().database.addObjectAtHandle(nullptr, object.get(), handle);
+    const Ozra::ErrorStatus status =
+        filer.state().database.addObjectAtHandle(nullptr, object.get(), handle);
     if (status == Ozra::eOk) return status;
     object.close();
     return status == Ozra::eHandleInUse
@@ -171,7 +176,9 @@ std::string kxdbDxfSubclassName(KxDbDxfReaderOps& reader) {
     std::string name;
     while (reader.readGroup()) {
         const int code = reader.group.code;
-        if (code == KxDb::kDxfObjectType || code == KxDb::kDxfXDataApplication || code == KxDb::kDxfXDataMark) break;
+        if (code == KxDb::kDxfObjectType || code == KxDb::kDxfXDataApplication ||
+            code == KxDb::kDxfXDataMark)
+            break;
         if (code == KxDb::kDxfSubclass) name = reader.group.text;
     }
     reader.seek(start);
@@ -186,7 +193,8 @@ Ozra::ErrorStatus kxdbDxfReadClasses(KxDbDxfReadState& state) {
     }
     std::string type;
     if (readGroupZero(filer, type) && type == "ENDSEC") return Ozra::eOk;
-    return filer.isOk() ? report(Ozra::eBadDxfSequence, KxDxf::kClassesNotEnded) : filer.filerStatus();
+    return filer.isOk() ? report(Ozra::eBadDxfSequence, KxDxf::kClassesNotEnded)
+                        : filer.filerStatus();
 }
 
 Ozra::ErrorStatus kxdbDxfReadObjects(KxDbDxfReadState& state) {

@@ -27,8 +27,9 @@ constexpr int kStreamBufferSize = 32768;
 bool gEntitiesOnly = false;
 
 bool takesLegacyRoad(const KxDbDxfReadState& state, int16_t type) {
-    return state.isRelease12() ? type != KxR12::kNoEntity
-                               : type == KxR12::kDimension || type == KxR12::kRepeat || type == KxR12::kEndRepeat;
+    return state.isRelease12()
+               ? type != KxR12::kNoEntity
+               : type == KxR12::kDimension || type == KxR12::kRepeat || type == KxR12::kEndRepeat;
 }
 
 /// The BLOCKS or the ENTITIES section.
@@ -43,13 +44,16 @@ bool kxdbDxfReadEntities(KxDbDxfReadState& state) {
         scandrCloseEntity();
         if (group.text == "ENDSEC") return legacyRoad.finish();
         const int16_t type = kxdbLegacyTypeFromName(group.text);
-        if (!(takesLegacyRoad(state, type) ? legacyRoad.read(type) : classRoad.kxdbDxfReadClassEntity())) return false;
+        if (!(takesLegacyRoad(state, type) ? legacyRoad.read(type)
+                                           : classRoad.kxdbDxfReadClassEntity()))
+            return false;
     }
     return false;
 }
 
 bool checkHeader(KxDxfHeaderStatus status) {
-    return status == KxDxfHeaderStatus::kOk || kxdbDxfFail(KxDxf::kBadHeader, static_cast<int>(status));
+    return status == KxDxfHeaderStatus::kOk ||
+           kxdbDxfFail(KxDxf::kBadHeader, static_cast<int>(status));
 }
 
 /// Walks the sections of one file.
@@ -86,10 +90,12 @@ private:
     bool readSection(const std::string& name) {
         const bool isSkipped = m_state.entitiesOnly;
         if (name == "HEADER") return isSkipped || readHeader();
-        if (name == "CLASSES") return isSkipped || (begin() && kxdbDxfReadClasses(m_state) == Ozra::eOk);
+        if (name == "CLASSES")
+            return isSkipped || (begin() && kxdbDxfReadClasses(m_state) == Ozra::eOk);
         if (name == "TABLES") return isSkipped || (begin() && readTables());
         if (name == "BLOCKS") return isSkipped || readEntities(true);
-        if (name == "OBJECTS") return isSkipped || (ensureTables() && kxdbDxfReadObjects(m_state) == Ozra::eOk);
+        if (name == "OBJECTS")
+            return isSkipped || (ensureTables() && kxdbDxfReadObjects(m_state) == Ozra::eOk);
         if (name != "ENTITIES") return kxdbDxfFail(KxDxf::kUnknownSection, name.c_str());
         if (!m_hasBegun) enterEntitiesOnly();
         return readEntities(false);
@@ -98,7 +104,8 @@ private:
     bool readHeader() {
         // A header that comes late no longer decides how the file is read.
         const bool isFirst = !m_hasBegun;
-        if (isFirst && !(checkHeader(kxdbDxfHeaderPrescan(m_state)) && makeContents())) return false;
+        if (isFirst && !(checkHeader(kxdbDxfHeaderPrescan(m_state)) && makeContents()))
+            return false;
         kxdbDxfDetachEngine();
         if (!checkHeader(kxdbDxfReadHeaderVars(m_state))) return false;
         settleHeader();
@@ -136,7 +143,8 @@ private:
         m_state.database.setHandseed(seed);
         m_hasBegun = true;
         m_hasTables = m_state.isRelease12();
-        return (m_hasTables ? m_state.database.initContents(true) : m_state.database.createEmptyTables()) == Ozra::eOk;
+        return (m_hasTables ? m_state.database.initContents(true)
+                            : m_state.database.createEmptyTables()) == Ozra::eOk;
     }
 
     void announce() {
@@ -168,7 +176,8 @@ private:
     bool readTables() {
         if (m_state.isRelease12()) return kxdbDxfReadLegacyTables(m_state);
         m_hasTables = true;
-        return kxdbDxfReadTables(m_state) == Ozra::eOk && kxdbDxfCheckTables(m_state) == Ozra::eOk && settleEngine();
+        return kxdbDxfReadTables(m_state) == Ozra::eOk &&
+               kxdbDxfCheckTables(m_state) == Ozra::eOk && settleEngine();
     }
 
     /// A file that has brought no tables gets those of a new drawing.
@@ -195,7 +204,8 @@ private:
 /// Gives the legacy engine back to the drawing that had it, as that left it.
 class EngineLoan {
 public:
-    explicit EngineLoan(KxDbDatabase* borrower) : m_lender(kxdbCurDwg()), m_mlineStyleName(kxdbLegacy().mlineStyleName) {
+    explicit EngineLoan(KxDbDatabase* borrower)
+        : m_lender(kxdbCurDwg()), m_mlineStyleName(kxdbLegacy().mlineStyleName) {
         if (m_lender && m_lender != borrower) m_scanState = scandrSaveState();
         kxdbDxfDetachEngine();
     }
@@ -235,7 +245,8 @@ bool readWithEngine(KxDbDxfReadState& state, bool entitiesOnly) {
 }  // namespace
 
 void KxDbDxfReadState::warnHandleSeed() {
-    if (!std::exchange(hasWarnedOfSeed, true) && kxdbMessagesWanted()) kxdbDxfReport(KxDxf::kHandlesWithoutSeed);
+    if (!std::exchange(hasWarnedOfSeed, true) && kxdbMessagesWanted())
+        kxdbDxfReport(KxDxf::kHandlesWithoutSeed);
 }
 
 bool kxdbDxfEntitiesOnly() {
@@ -269,7 +280,8 @@ Ozra::ErrorStatus KxDbDatabase::dxfIn(const char* path) {
     if (!path || !imp()->handseedUnchanged()) return Ozra::eInvalidInput;
     imp()->setFilename(path);
     platform::Descriptor file;
-    if (kxdbOpenFileDescriptor(KxOpenFile::kQuiet, nullptr, path, nullptr, false, file) != KxOpenFile::kOpened) {
+    if (kxdbOpenFileDescriptor(KxOpenFile::kQuiet, nullptr, path, nullptr, false, file) !=
+        KxOpenFile::kOpened) {
         return Ozra::eInvalidInput;
     }
     KxDxfReadStream stream(std::move(file), kStreamBufferSize);

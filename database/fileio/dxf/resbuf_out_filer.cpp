@@ -7,9 +7,9 @@
 
 namespace {
 
-constexpr int kHeadOrder[] = {KxDb::kDxfLayerName, KxDb::kDxfColor, KxDb::kDxfLinetypeName,
+constexpr int kHeadOrder[] = {KxDb::kDxfLayerName,      KxDb::kDxfColor,     KxDb::kDxfLinetypeName,
                               KxDb::kDxfEntitiesFollow, KxDb::kDxfElevation, KxDb::kDxfHandle,
-                              KxDb::kDxfThickness, KxDb::kDxfPaperSpace};
+                              KxDb::kDxfThickness,      KxDb::kDxfPaperSpace};
 constexpr int kHeadGroups = std::size(kHeadOrder);
 
 }  // namespace
@@ -42,7 +42,8 @@ void KxDbResBufOutFiler::passHeadGroupsBefore(int code) {
             passed = KxDb::kDxfHandle;
         }
         if (passed == KxDb::kDxfHandle) checkStored(append(passed).setText(m_heldHandle.text()));
-        if (passed == KxDb::kDxfPaperSpace && m_heldSpace) append(passed).value.int16 = *m_heldSpace;
+        if (passed == KxDb::kDxfPaperSpace && m_heldSpace)
+            append(passed).value.int16 = *m_heldSpace;
     }
 }
 
@@ -71,7 +72,8 @@ Ozra::ErrorStatus KxDbResBufOutFiler::writeString(int code, const char* text) {
 }
 
 Ozra::ErrorStatus KxDbResBufOutFiler::writeBChunk(int code, const kds_binary& chunk) {
-    return checkStored(appendInOrder(code).setBytes({chunk.bytes, static_cast<size_t>(chunk.length)}));
+    return checkStored(
+        appendInOrder(code).setBytes({chunk.bytes, static_cast<size_t>(chunk.length)}));
 }
 
 Ozra::ErrorStatus KxDbResBufOutFiler::writeKxDbHandle(int code, const KxDbHandle& handle) {
@@ -80,7 +82,8 @@ Ozra::ErrorStatus KxDbResBufOutFiler::writeKxDbHandle(int code, const KxDbHandle
         m_position = 0;
         return m_status;
     }
-    if (kxdbGroupCodeToType(code) != KxDb::kDwgHandle) return writeString(code, handle.text().c_str());
+    if (kxdbGroupCodeToType(code) != KxDb::kDwgHandle)
+        return writeString(code, handle.text().c_str());
     appendInOrder(code).setHandle(handle);
     return m_status;
 }
@@ -112,7 +115,8 @@ Ozra::ErrorStatus KxDbResBufOutFiler::writePoint2d(int code, const KxGePoint2d& 
     return writePoint3d(code, KxGePoint3d(point.x, point.y, 0), places);
 }
 
-Ozra::ErrorStatus KxDbResBufOutFiler::writePoint3d(int code, const KxGePoint3d& point, int /*places*/) {
+Ozra::ErrorStatus KxDbResBufOutFiler::writePoint3d(int code, const KxGePoint3d& point,
+                                                   int /*places*/) {
     appendInOrder(code).setPoint(point);
     return m_status;
 }

@@ -28,7 +28,8 @@ std::span<const KxDbObjectId> recordsOf(KxDbObjectId tableId) {
 KxDbObjectId findRecord(KxDbObjectId tableId, const std::string& name) {
     KxDbObjectId id;
     const auto* table = kxdbPeek<KxDbSymbolTable>(tableId);
-    return table && !name.empty() && table->getAt(name.c_str(), id) == Ozra::eOk ? id : KxDbObjectId();
+    return table && !name.empty() && table->getAt(name.c_str(), id) == Ozra::eOk ? id
+                                                                                 : KxDbObjectId();
 }
 
 /// Requires every block to be defined, and takes the numbers off the anonymous ones.
@@ -55,7 +56,8 @@ void settleDimStyles(const KxDbDxfReadState& state) {
         KxDbImpDimStyleTableRecord& style = *opened->imp();
         // The drawing falls back on this one, so it has to be its own.
         if (style.storedName() == "STANDARD") style.setXrefFlags(0);
-        if (state.isRelease12() && style.isAnonymous) style.storeName(style.storedName().substr(0, kAnonymousPrefixLength));
+        if (state.isRelease12() && style.isAnonymous)
+            style.storeName(style.storedName().substr(0, kAnonymousPrefixLength));
     }
 }
 
@@ -71,7 +73,8 @@ void settleViewports(const KxDbDxfReadState& state) {
 
     const std::vector<int>& stack = state.viewportStack;
     const auto entryAt = [&](size_t place) { return place < stack.size() ? stack[place] : 0; };
-    for (size_t place = 1; entryAt(place) != 0 && smioGetEntry(table, entryAt(place), entry); ++place) {
+    for (size_t place = 1; entryAt(place) != 0 && smioGetEntry(table, entryAt(place), entry);
+         ++place) {
         entry.vx.linkedIndex = entryAt(place + 1);
         smioPutEntryNoId(table, entryAt(place), entry);
     }
@@ -82,7 +85,9 @@ void applyProxyTransforms(const std::vector<KxDbObjectId>& ids) {
     for (const KxDbObjectId id : ids) {
         const KxDbOpened<KxDbEntity> entity(id, KxDb::kForRead);
         KxDbOpened<> data;
-        const auto openData = [&](auto*& found) { return kxdbOpenProxyDataEntry(entity.get(), found, KxDb::kForRead, false); };
+        const auto openData = [&](auto*& found) {
+            return kxdbOpenProxyDataEntry(entity.get(), found, KxDb::kForRead, false);
+        };
         if (!entity || data.openWith(openData) != Ozra::eOk) continue;
         data.close();
         if (entity->imp()->upgradeOpen(true) == Ozra::eOk) kxdbApplyProxyTransform(entity.get());
@@ -113,7 +118,8 @@ void kxdbDxfResolveHeaderNames(KxDbDxfReadState& state) {
 }
 
 bool kxdbDxfSettleDrawing(KxDbDxfReadState& state) {
-    const bool isSound = state.isRelease12() ? settleBlocks(state.header) : state.database.checkStandardObjects() == Ozra::eOk;
+    const bool isSound = state.isRelease12() ? settleBlocks(state.header)
+                                             : state.database.checkStandardObjects() == Ozra::eOk;
     if (!isSound) return false;
     kxdbDxfResolveHeaderNames(state);
     settleDimStyles(state);

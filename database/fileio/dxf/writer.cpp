@@ -45,11 +45,13 @@ KxDbHeaderVarValue valueOf(const KxDbHeaderVarEntry& entry, const KxDbImpDatabas
 }
 
 bool isWrittenBlock(const KxDbBlockTableRecord& block) {
-    return !block.isErased() && !(block.imp()->isDependent() && block.imp()->storedName().find('|') != std::string::npos);
+    return !block.isErased() && !(block.imp()->isDependent() &&
+                                  block.imp()->storedName().find('|') != std::string::npos);
 }
 
 bool hasSectionOfItsOwn(const KxDbObject& object) {
-    return object.imp()->isEntity() || KxDbSymbolTable::cast(&object) || KxDbSymbolTableRecord::cast(&object);
+    return object.imp()->isEntity() || KxDbSymbolTable::cast(&object) ||
+           KxDbSymbolTableRecord::cast(&object);
 }
 
 Ozra::ErrorStatus writeFile(KxDbImpDatabase& database, const char* path, int precision) {
@@ -65,7 +67,8 @@ Ozra::ErrorStatus writeFile(KxDbImpDatabase& database, const char* path, int pre
     KxDbDxfFileFiler filer(stream, precision, kDwgVersionCurrent, KxDb::kMaintenanceCurrent);
     Ozra::ErrorStatus status = filer.writeDrawing(database);
     stream.close();
-    if (status == Ozra::eOk && (stream.error() != 0 || replacement.commit())) status = Ozra::eFilerError;
+    if (status == Ozra::eOk && (stream.error() != 0 || replacement.commit()))
+        status = Ozra::eFilerError;
     if (status == Ozra::eOk) {
         kxedEditor()->dxfOutEnded(database.database());
     } else {
@@ -77,7 +80,8 @@ Ozra::ErrorStatus writeFile(KxDbImpDatabase& database, const char* path, int pre
 }  // namespace
 
 Ozra::ErrorStatus KxDbDatabase::dxfOut(const char* path, int precision) {
-    if (!path || precision < KxDbDxfFileFiler::kBinaryPrecision || precision > KxDbDxfFileFiler::kMaxPrecision) {
+    if (!path || precision < KxDbDxfFileFiler::kBinaryPrecision ||
+        precision > KxDbDxfFileFiler::kMaxPrecision) {
         return Ozra::eInvalidInput;
     }
     KxDbDatabase* currentAtEnd = kxdbCurDwg() ? kxdbCurDwg() : this;
@@ -128,24 +132,32 @@ Ozra::ErrorStatus KxDbDxfFileFiler::writeHeaderSection(KxDbImpDatabase& database
     return endObject();
 }
 
-void KxDbDxfFileFiler::writeVariable(const KxDbHeaderVarEntry& entry, const KxDbImpDatabase& database) {
+void KxDbDxfFileFiler::writeVariable(const KxDbHeaderVarEntry& entry,
+                                     const KxDbImpDatabase& database) {
     const KxDbHeaderVarValue value = valueOf(entry, database, m_version, m_maintenance);
     switch (entry.code) {
-    case KxDb::kDxfText ... KxDb::kDxfVariableName: write(entry.code, value.text); break;
-    case KxDbHeaderVarEntry::kPoint2d: writeXY(KxDb::kDxfPoint, value.point.x, value.point.y); break;
-    case KxDbHeaderVarEntry::kPoint3d: {
-        // A reader requires the axes of a coordinate system to be orthonormal.
-        const bool isOfUcs = entry.name.starts_with("UCS") || entry.name.starts_with("PUCS");
-        writePoint3d(KxDb::kDxfPoint, value.point, isOfUcs ? kMaxPrecision : kOwnPrecision);
-        break;
-    }
-    case KxDb::kDxfReal:
-    case KxDb::kDxfAngle: writeDouble(entry.code, value.real); break;
-    case KxDbHeaderVarEntry::kDate:
-        writeGroupCode(KxDb::kDxfReal);
-        writeDate(value.date);
-        break;
-    default: writeIntByCode(entry.code, value.integer);
+        case KxDb::kDxfText... KxDb::kDxfVariableName:
+            write(entry.code, value.text);
+            break;
+        case KxDbHeaderVarEntry::kPoint2d:
+            writeXY(KxDb::kDxfPoint, value.point.x, value.point.y);
+            break;
+        case KxDbHeaderVarEntry::kPoint3d: {
+            // A reader requires the axes of a coordinate system to be orthonormal.
+            const bool isOfUcs = entry.name.starts_with("UCS") || entry.name.starts_with("PUCS");
+            writePoint3d(KxDb::kDxfPoint, value.point, isOfUcs ? kMaxPrecision : kOwnPrecision);
+            break;
+        }
+        case KxDb::kDxfReal:
+        case KxDb::kDxfAngle:
+            writeDouble(entry.code, value.real);
+            break;
+        case KxDbHeaderVarEntry::kDate:
+            writeGroupCode(KxDb::kDxfReal);
+            writeDate(value.date);
+            break;
+        default:
+            writeIntByCode(entry.code, value.integer);
     }
 }
 
@@ -175,7 +187,8 @@ Ozra::ErrorStatus KxDbDxfFileFiler::writeTable(KxDbObjectId tableId) {
         KxDbObjectId id;
         walk->getRecordId(id);
         status = writeObject(id);
-        if (status != Ozra::eOk && status != Ozra::eWasErased && status != Ozra::eXRefDependent) return status;
+        if (status != Ozra::eOk && status != Ozra::eWasErased && status != Ozra::eXRefDependent)
+            return status;
     }
     return writeMarker("ENDTAB");
 }
@@ -219,7 +232,8 @@ Ozra::ErrorStatus KxDbDxfFileFiler::writeMembers(KxDbObjectId ownerId) {
     const KxDbEntitySpace& members = *kxdbPeek(ownerId)->imp()->entitySpace();
     KxDbEntitySpaceIterator walk(members, true);
     for (; !walk.done(); walk.step(false, true)) {
-        const Ozra::ErrorStatus status = members.isBlockSpace() ? writeEntity(walk.current()) : writeObject(walk.current());
+        const Ozra::ErrorStatus status =
+            members.isBlockSpace() ? writeEntity(walk.current()) : writeObject(walk.current());
         if (status != Ozra::eOk) return status;
     }
     return walk.status();
@@ -231,9 +245,11 @@ Ozra::ErrorStatus KxDbDxfFileFiler::writeEntity(KxDbObjectId id) {
     KxDbImpEntity* entity = kxdbPeekEntity(id);
     const KxDbEntitySpace* members = entity ? entity->entitySpace() : nullptr;
     if (status != Ozra::eOk || !members) return status;
-    if (members->spaceKind() == KxDbEntitySpace::kAttributeSpace && !members->firstEntityId()) return status;
+    if (members->spaceKind() == KxDbEntitySpace::kAttributeSpace && !members->firstEntityId())
+        return status;
     status = writeMembers(id);
-    return status == Ozra::eOk && entity->endMarkerId() ? writeObject(entity->endMarkerId()) : status;
+    return status == Ozra::eOk && entity->endMarkerId() ? writeObject(entity->endMarkerId())
+                                                        : status;
 }
 
 Ozra::ErrorStatus KxDbDxfFileFiler::writeObjectsSection(KxDbImpDatabase& database) {
@@ -248,7 +264,8 @@ Ozra::ErrorStatus KxDbDxfFileFiler::writeObjectsSection(KxDbImpDatabase& databas
         const KxDbObjectId id = owned.front()->id;
         owned.popFront();
         const KxDbOpened<> object(id, KxDb::kForRead);
-        if (object && !hasSectionOfItsOwn(*object) && written.insert(id).second) status = writeObject(id);
+        if (object && !hasSectionOfItsOwn(*object) && written.insert(id).second)
+            status = writeObject(id);
     }
     return status;
 }

@@ -54,7 +54,8 @@ bool fillTo(platform::Bytes& bytes, int64_t size, KxAfFile* file) {
 }
 
 size_t headerSizeOf(const platform::Bytes& bytes) {
-    const bool isExtended = platform::loadLittle<uint16_t>(&bytes[kLengthOffset]) & kLengthExtension;
+    const bool isExtended =
+        platform::loadLittle<uint16_t>(&bytes[kLengthOffset]) & kLengthExtension;
     return kRecordHeaderSize + (isExtended ? sizeof(int16_t) : 0);
 }
 
@@ -71,7 +72,8 @@ int checksumSizeOf(int version) {
 
 bool isChecksumRight(const platform::Bytes& bytes) {
     const size_t covered = bytes.size() - kChecksumSize;
-    return kxdbCrc16(kCrc16Seed, bytes.data(), covered) == platform::loadLittle<uint16_t>(&bytes[covered]);
+    return kxdbCrc16(kCrc16Seed, bytes.data(), covered) ==
+           platform::loadLittle<uint16_t>(&bytes[covered]);
 }
 
 void takeHeader(const platform::Bytes& bytes, KxDbEntityRecord& record) {
@@ -87,7 +89,8 @@ public:
     Decoder(const KxDbRecordBuffer& buffer, KxDbEntityRecord& record)
         : m_buffer(buffer),
           m_record(record),
-          m_reader(platform::ByteView(buffer.bytes).first(buffer.bytes.size() - checksumSizeOf(buffer.version))),
+          m_reader(platform::ByteView(buffer.bytes)
+                       .first(buffer.bytes.size() - checksumSizeOf(buffer.version))),
           m_type(std::abs(record.type)),
           m_flags(buffer.bytes[1]),
           m_options(platform::loadLittle<uint16_t>(&buffer.bytes[kOptionsOffset])),
@@ -162,7 +165,8 @@ void Decoder::readHandle() {
 }
 
 void Decoder::readElevation() {
-    const bool isSpatial = m_type == kLine || m_type == k3dLine || m_type == kPoint || m_type == k3dFace;
+    const bool isSpatial =
+        m_type == kLine || m_type == k3dLine || m_type == kPoint || m_type == k3dFace;
     if (isSpatial && !m_isOld) {
         m_hasHeights = false;
     } else {
@@ -193,24 +197,39 @@ void Decoder::readCommonValues() {
 
 void Decoder::readValue(const Field& field) {
     switch (field.kind) {
-    case Field::kPoint2d: field.value<KxGePoint3d>() = {readReal(), readReal(), 0}; break;
-    case Field::kPoint3d:
-        field.value<KxGePoint3d>() = {readReal(), readReal(), m_hasHeights ? readReal() : 0};
-        break;
-    case Field::kVector: field.value<KxGeVector3d>() = {readReal(), readReal(), readReal()}; break;
-    case Field::kText: field.value<std::string>() = readText(); break;
-    case Field::kByte:
-    case Field::kFlagByte: field.value<int32_t>() = m_reader.read<uint8_t>(); break;
-    case Field::kShort:
-    case Field::kIndexOrNone: field.value<int32_t>() = m_reader.read<int16_t>(); break;
-    case Field::kLong: field.value<int32_t>() = m_reader.read<int32_t>(); break;
-    default: field.value<double>() = readReal(); break;
+        case Field::kPoint2d:
+            field.value<KxGePoint3d>() = {readReal(), readReal(), 0};
+            break;
+        case Field::kPoint3d:
+            field.value<KxGePoint3d>() = {readReal(), readReal(), m_hasHeights ? readReal() : 0};
+            break;
+        case Field::kVector:
+            field.value<KxGeVector3d>() = {readReal(), readReal(), readReal()};
+            break;
+        case Field::kText:
+            field.value<std::string>() = readText();
+            break;
+        case Field::kByte:
+        case Field::kFlagByte:
+            field.value<int32_t>() = m_reader.read<uint8_t>();
+            break;
+        case Field::kShort:
+        case Field::kIndexOrNone:
+            field.value<int32_t>() = m_reader.read<int16_t>();
+            break;
+        case Field::kLong:
+            field.value<int32_t>() = m_reader.read<int32_t>();
+            break;
+        default:
+            field.value<double>() = readReal();
+            break;
     }
 }
 
 void Decoder::readFields(std::span<const Field> fields) {
     for (const Field& field : fields) {
-        if (field.presence == Field::kRequired || (field.presence == Field::kOptional && takeOption())) {
+        if (field.presence == Field::kRequired ||
+            (field.presence == Field::kOptional && takeOption())) {
             readValue(field);
         } else {
             field.setDefault();
@@ -235,17 +254,29 @@ bool Decoder::readOldLayout() {
     m_hasHeights = false;
 
     switch (m_type) {
-    case kPoint: readOldCorners(1, false); break;
-    case kLine: readOldCorners(2, false); break;
-    case k3dLine: readOldCorners(2, true); break;
-    case k3dFace: readOldCorners(4, true); break;
-    case kVertex: readFields(fields.first(kOldVertexFieldCount)); break;
-    case kDimension:
-        readFields(fields);
-        m_record.definitionPoint.z = m_record.elevation;
-        for (KxGePoint3d& point : m_record.dimensionPoints) point.z = m_record.elevation;
-        break;
-    default: m_hasHeights = true; return false;
+        case kPoint:
+            readOldCorners(1, false);
+            break;
+        case kLine:
+            readOldCorners(2, false);
+            break;
+        case k3dLine:
+            readOldCorners(2, true);
+            break;
+        case k3dFace:
+            readOldCorners(4, true);
+            break;
+        case kVertex:
+            readFields(fields.first(kOldVertexFieldCount));
+            break;
+        case kDimension:
+            readFields(fields);
+            m_record.definitionPoint.z = m_record.elevation;
+            for (KxGePoint3d& point : m_record.dimensionPoints) point.z = m_record.elevation;
+            break;
+        default:
+            m_hasHeights = true;
+            return false;
     }
     m_record.elevation = 0;
     return true;

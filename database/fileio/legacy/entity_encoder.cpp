@@ -13,7 +13,8 @@ constexpr int kJumpEncoded = 2;
 /// Builds the body of a record, and the flags that tell what is in it.
 class Encoder {
 public:
-    explicit Encoder(const KxDbEntityRecord& record) : m_record(record), m_type(std::abs(record.type)) {}
+    explicit Encoder(const KxDbEntityRecord& record)
+        : m_record(record), m_type(std::abs(record.type)) {}
 
     platform::Bytes run();
 
@@ -58,7 +59,8 @@ void Encoder::putCommonValues() {
     if (mark(m_flags, kHasLinetype, record.linetypeIndex != KxDb::kByLayerLinetypeIndex)) {
         put<int16_t>(record.linetypeIndex);
     }
-    if (mark(m_extraFlags, kHasLinetypeScale, record.linetypeScale != 1)) put<double>(record.linetypeScale);
+    if (mark(m_extraFlags, kHasLinetypeScale, record.linetypeScale != 1))
+        put<double>(record.linetypeScale);
     if (mark(m_flags, kHasElevation, elevation() != 0)) put<double>(elevation());
     if (mark(m_flags, kHasThickness, record.thickness != 0)) put<double>(record.thickness);
     if (mark(m_flags, kHasHandle, !record.handle.isNull())) {
@@ -85,31 +87,39 @@ int32_t Encoder::byteOf(const Field& field) const {
 
 void Encoder::putValue(const Field& field) {
     switch (field.kind) {
-    case Field::kPoint2d:
-    case Field::kPoint3d: {
-        const KxGePoint3d& point = field.value<KxGePoint3d>();
-        put<double>(point.x);
-        put<double>(point.y);
-        if (field.kind == Field::kPoint3d && m_type != kVertex) put<double>(point.z);
-        break;
-    }
-    case Field::kVector: {
-        const KxGeVector3d& vector = field.value<KxGeVector3d>();
-        for (const double component : {vector.x, vector.y, vector.z}) put<double>(component);
-        break;
-    }
-    case Field::kText: {
-        const std::string text = field.value<std::string>().substr(0, INT16_MAX);
-        put<int16_t>(text.size());
-        m_body.insert(m_body.end(), text.begin(), text.end());
-        break;
-    }
-    case Field::kByte:
-    case Field::kFlagByte: put<uint8_t>(byteOf(field)); break;
-    case Field::kShort:
-    case Field::kIndexOrNone: put<int16_t>(field.value<int32_t>()); break;
-    case Field::kLong: put<int32_t>(field.value<int32_t>()); break;
-    default: put<double>(field.value<double>()); break;
+        case Field::kPoint2d:
+        case Field::kPoint3d: {
+            const KxGePoint3d& point = field.value<KxGePoint3d>();
+            put<double>(point.x);
+            put<double>(point.y);
+            if (field.kind == Field::kPoint3d && m_type != kVertex) put<double>(point.z);
+            break;
+        }
+        case Field::kVector: {
+            const KxGeVector3d& vector = field.value<KxGeVector3d>();
+            for (const double component : {vector.x, vector.y, vector.z}) put<double>(component);
+            break;
+        }
+        case Field::kText: {
+            const std::string text = field.value<std::string>().substr(0, INT16_MAX);
+            put<int16_t>(text.size());
+            m_body.insert(m_body.end(), text.begin(), text.end());
+            break;
+        }
+        case Field::kByte:
+        case Field::kFlagByte:
+            put<uint8_t>(byteOf(field));
+            break;
+        case Field::kShort:
+        case Field::kIndexOrNone:
+            put<int16_t>(field.value<int32_t>());
+            break;
+        case Field::kLong:
+            put<int32_t>(field.value<int32_t>());
+            break;
+        default:
+            put<double>(field.value<double>());
+            break;
     }
 }
 
@@ -121,7 +131,8 @@ void Encoder::putFields() {
         if (field.presence == Field::kRequired) putValue(field);
         if (field.presence != Field::kOptional) continue;
 
-        const bool isAbsent = field.kind == Field::kFlagByte ? byteOf(field) == 0 : field.isDefault();
+        const bool isAbsent =
+            field.kind == Field::kFlagByte ? byteOf(field) == 0 : field.isDefault();
         if (mark(m_options, option, !isAbsent)) putValue(field);
         option <<= 1;
     }
@@ -132,9 +143,11 @@ platform::Bytes Encoder::frame() const {
     const bool isExtended = m_type == kOtherEntity || length >= kLengthExtension;
     if (isExtended) length += sizeof(int16_t);
 
-    platform::Bytes bytes = {static_cast<uint8_t>(m_type | (m_record.type < 0 ? kErasedTypeBit : 0)),
-                             static_cast<uint8_t>(m_flags)};
-    platform::appendLittle<uint16_t>(bytes, length % kLengthExtension | (isExtended ? kLengthExtension : 0));
+    platform::Bytes bytes = {
+        static_cast<uint8_t>(m_type | (m_record.type < 0 ? kErasedTypeBit : 0)),
+        static_cast<uint8_t>(m_flags)};
+    platform::appendLittle<uint16_t>(
+        bytes, length % kLengthExtension | (isExtended ? kLengthExtension : 0));
     platform::appendLittle<int16_t>(bytes, m_record.layerIndex);
     platform::appendLittle<uint16_t>(bytes, m_options);
     if (isExtended) platform::appendLittle<int16_t>(bytes, length / kLengthExtension);

@@ -53,7 +53,8 @@ public:
 
 private:
     bool isMarker() const {
-        return m_type == KxR12::kBlock || m_type == KxR12::kEndBlock || m_type == KxR12::kSequenceEnd;
+        return m_type == KxR12::kBlock || m_type == KxR12::kEndBlock ||
+               m_type == KxR12::kSequenceEnd;
     }
     bool isProperlyNested() const;
     bool fitsTarget() const;
@@ -87,7 +88,8 @@ bool Arrival::abandonComplexEntity() {
     KxDbImpEntity* owner = kxdbPeekEntity(id);
     // Closing it gives it a sequence end.
     KxDbOpened<> writer;
-    writer.openWith([&](KxDbObject*& object) { return id->openObject(object, KxDb::kForWrite, true, true); });
+    writer.openWith(
+        [&](KxDbObject*& object) { return id->openObject(object, KxDb::kForWrite, true, true); });
     if (writer && !owner->endMarkerId()) owner->setEndMarker({});
     return report(kSequenceNotEnded, m_type);
 }
@@ -110,11 +112,14 @@ Ozra::ErrorStatus Arrival::appendWithNewHandle(KxDbImpObject& target) {
 
 Ozra::ErrorStatus Arrival::setAsMarker(KxDbObjectId targetId) const {
     KxDbOpened<> target;
-    target.openWith([&](KxDbObject*& object) { return targetId->openObject(object, KxDb::kForWrite, true, true); });
+    target.openWith([&](KxDbObject*& object) {
+        return targetId->openObject(object, KxDb::kForWrite, true, true);
+    });
     if (!target) return target.status();
 
     const KxDbObjectId id = m_entity.objectId();
-    return m_type == KxR12::kBlock ? target->imp()->setBeginMarker(id) : target->imp()->setEndMarker(id);
+    return m_type == KxR12::kBlock ? target->imp()->setBeginMarker(id)
+                                   : target->imp()->setEndMarker(id);
 }
 
 Ozra::ErrorStatus Arrival::append() {
@@ -270,7 +275,8 @@ void KxDbLastEntities::note(KxDbObjectId appended, bool toPaperSpace) {
 }
 
 int scandrMakeInCurrentSpace(bool keepHandle, bool display) {
-    return displayed(makeFromRecord(spaceMaker(kxdbEntityRecord().paperSpace != 0), keepHandle), display);
+    return displayed(makeFromRecord(spaceMaker(kxdbEntityRecord().paperSpace != 0), keepHandle),
+                     display);
 }
 
 int scandrMakeInBlock(bool keepHandle) {

@@ -12,10 +12,9 @@ using enum Field::Presence;
 
 constexpr char kInvalidName[] = "Invalid";
 constexpr std::array<std::string_view, KxR12::kViewport + 1> kTypeNames = {
-    "",       "LINE",   "POINT",  "CIRCLE",    "SHAPE",    "REPEAT", "ENDREP",
-    "TEXT",   "ARC",    "TRACE",  "",          "SOLID",    "BLOCK",  "ENDBLK",
-    "INSERT", "ATTDEF", "ATTRIB", "SEQEND",    "",         "POLYLINE", "VERTEX",
-    "3DLINE", "3DFACE", "DIMENSION", "VIEWPORT",
+    "",      "LINE",     "POINT",  "CIRCLE", "SHAPE",  "REPEAT",    "ENDREP",   "TEXT",   "ARC",
+    "TRACE", "",         "SOLID",  "BLOCK",  "ENDBLK", "INSERT",    "ATTDEF",   "ATTRIB", "SEQEND",
+    "",      "POLYLINE", "VERTEX", "3DLINE", "3DFACE", "DIMENSION", "VIEWPORT",
 };
 
 FieldList operator+(FieldList first, const FieldList& second) {
@@ -182,7 +181,8 @@ void addDimensionsAndViewports(FieldTable& table, KxDbEntityRecord& record) {
 
 FieldTable makeFieldTable() {
     FieldTable table;
-    for (const auto add : {addCurves, addTexts, addBlocks, addPolylines, addDimensionsAndViewports}) {
+    for (const auto add :
+         {addCurves, addTexts, addBlocks, addPolylines, addDimensionsAndViewports}) {
         add(table, kxdbEntityRecord());
     }
     return table;
@@ -251,7 +251,8 @@ void KxDbEntityField::setDefault() const {
 }
 
 bool KxDbEntityField::isDefault() const {
-    return std::visit([this](auto* place) { return isExactly(*place, defaultOf(*this, place)); }, slot);
+    return std::visit([this](auto* place) { return isExactly(*place, defaultOf(*this, place)); },
+                      slot);
 }
 
 std::span<const KxDbEntityField> kxdbEntityFields(int type) {

@@ -77,7 +77,8 @@ bool isLength(Field::Kind kind) {
 
 bool liesInWorld(const KxDbEntityRecord& record) {
     if (record.type == kVertex) return (record.vertexFlags & kSpatialVertex) != 0;
-    return record.type == kLine || record.type == k3dLine || record.type == k3dFace || record.type == kViewport;
+    return record.type == kLine || record.type == k3dLine || record.type == k3dFace ||
+           record.type == kViewport;
 }
 
 void turn(double& angle, double by) {
@@ -99,7 +100,8 @@ KxGeMatrix3d KxDbE3xformContext::objectMatrix() const {
 
 void KxDbE3xformContext::changePlane(const KxGeVector3d& extrusion) {
     plane.extrusion = xform * extrusion;
-    plane.isExtrusionChanged = !kxdbPointsClose3d(KxGePoint3d() + extrusion, KxGePoint3d() + plane.extrusion);
+    plane.isExtrusionChanged =
+        !kxdbPointsClose3d(KxGePoint3d() + extrusion, KxGePoint3d() + plane.extrusion);
     kxdbWcsToEcsMatrix(plane.worldToPlane, plane.extrusion);
     plane.offset = plane.worldToPlane * (xform * KxGePoint3d()).asVector();
     plane.center = plane.worldToPlane * (xform * basePoint);
@@ -117,29 +119,37 @@ void KxDbE3xformContext::transformInWorld(KxDbEntityRecord& record) const {
     for (const Field& field : kxdbEntityFields(record.type)) {
         if (isLength(field.kind)) field.value<double>() *= scale;
         if (field.kind == Field::kVector) record.extrusion = xform * record.extrusion;
-        if (field.kind == Field::kPoint3d) field.value<KxGePoint3d>() = worldPoint(field.value<KxGePoint3d>());
+        if (field.kind == Field::kPoint3d)
+            field.value<KxGePoint3d>() = worldPoint(field.value<KxGePoint3d>());
     }
     record.thickness *= scale;
 }
 
-void KxDbE3xformContext::transformPlaneField(const Field& field, const KxDbEntityRecord& record) const {
+void KxDbE3xformContext::transformPlaneField(const Field& field,
+                                             const KxDbEntityRecord& record) const {
     const bool isVertex = record.type == kVertex;
     if (isLength(field.kind)) field.value<double>() *= scale;
 
     switch (field.kind) {
-    case Field::kPoint2d: moveInPlane(field.value<KxGePoint3d>()); break;
-    case Field::kPoint3d:
-        if (isVertex) return moveInPlane(field.value<KxGePoint3d>());
-        field.value<KxGePoint3d>() = worldPoint(field.value<KxGePoint3d>());
-        break;
-    case Field::kAngle:
-        if (!isVertex || (record.vertexFlags & kHasTangent)) turn(field.value<double>(), plane.angle);
-        break;
-    case Field::kAxisAngle:
-        if (plane.isExtrusionChanged) turn(field.value<double>(), -plane.angle);
-        break;
-    case Field::kElevation: field.value<double>() = height(field.value<double>()); break;
-    default: break;
+        case Field::kPoint2d:
+            moveInPlane(field.value<KxGePoint3d>());
+            break;
+        case Field::kPoint3d:
+            if (isVertex) return moveInPlane(field.value<KxGePoint3d>());
+            field.value<KxGePoint3d>() = worldPoint(field.value<KxGePoint3d>());
+            break;
+        case Field::kAngle:
+            if (!isVertex || (record.vertexFlags & kHasTangent))
+                turn(field.value<double>(), plane.angle);
+            break;
+        case Field::kAxisAngle:
+            if (plane.isExtrusionChanged) turn(field.value<double>(), -plane.angle);
+            break;
+        case Field::kElevation:
+            field.value<double>() = height(field.value<double>());
+            break;
+        default:
+            break;
     }
 }
 
@@ -179,7 +189,8 @@ void e3xformBegin(const KxGePoint3d* basePoint, const KxGePoint3d* origin, const
     const PolylineDefaults defaults = PolylineDefaults::of(kxdbEntityRecord());
     active = {defaults, defaults, scale ? *scale : 1};
     if (basePoint) active->basePoint = *basePoint;
-    kxdbBlockInsertXform(active->xform, active->basePoint, origin ? *origin : KxGePoint3d(), nullptr, axes, nullptr);
+    kxdbBlockInsertXform(active->xform, active->basePoint, origin ? *origin : KxGePoint3d(),
+                         nullptr, axes, nullptr);
 }
 
 Ozra::ErrorStatus e3xformEntity() {

@@ -15,7 +15,8 @@ void passOverLayers(int32_t first) {
         const auto* layer =
             kxdbPeek<KxDbLayerTableRecord>(getIdFromIndex(index, KxDb::kLayerIndex, kxdbCurDwg()));
         if (!layer) break;
-        if (!layer->isErased() && layer->imp()->isDefpoints()) kxdbLegacy().defpointsLayerIndex = index;
+        if (!layer->isErased() && layer->imp()->isDefpoints())
+            kxdbLegacy().defpointsLayerIndex = index;
     }
     hasLayerPassRun = true;
 }

@@ -23,7 +23,7 @@ using KxDbLegacyFieldTable = std::span<const KxDbLegacyFieldDesc<std::type_ident
 
 /// A number, point, date, colour or handle. An integer is cut to the width of its variable.
 template <class Object, class Member, class Variable>
-KxDbLegacyFieldDesc<Object> kxdbPlainField(Member Object::* member, Variable& variable) {
+KxDbLegacyFieldDesc<Object> kxdbPlainField(Member Object::*member, Variable& variable) {
     const auto toLegacy = [member, &variable](const Object& object) {
         variable = static_cast<Variable>(object.*member);
         return Ozra::eOk;
@@ -37,7 +37,7 @@ KxDbLegacyFieldDesc<Object> kxdbPlainField(Member Object::* member, Variable& va
 
 /// A text, of which the engine holds at most `maxLength` characters.
 template <class Object>
-KxDbLegacyFieldDesc<Object> kxdbTextField(std::string Object::* member, std::string& variable,
+KxDbLegacyFieldDesc<Object> kxdbTextField(std::string Object::*member, std::string& variable,
                                           size_t maxLength) {
     KxDbLegacyFieldDesc<Object> field = kxdbPlainField(member, variable);
     field.toLegacy = [member, &variable, maxLength](const Object& object) {
@@ -47,9 +47,10 @@ KxDbLegacyFieldDesc<Object> kxdbTextField(std::string Object::* member, std::str
     return field;
 }
 
-/// A table record, which the engine knows by its index. An index without a record gives the null id.
+/// A table record, which the engine knows by its index. An index without a record gives the null
+/// id.
 template <class Object>
-KxDbLegacyFieldDesc<Object> kxdbIndexField(KxDbObjectId Object::* member, int32_t& index,
+KxDbLegacyFieldDesc<Object> kxdbIndexField(KxDbObjectId Object::*member, int32_t& index,
                                            KxDb::LegacyIndexKind kind) {
     const auto toLegacy = [member, &index, kind](const Object& object) {
         return kxdbLookupIndexFromId(index, object.*member, kind);

@@ -66,7 +66,8 @@ bool kxdbNormalFrom3Points(KxGeVector3d& normal, const KxGePoint3d& first,
 }
 
 KxGeVector3d kxdbArbitraryXAxis(const KxGeVector3d& normal) {
-    const KxGeVector3d& auxiliary = isNearZAxis(normal) ? KxGeVector3d::kYAxis : KxGeVector3d::kZAxis;
+    const KxGeVector3d& auxiliary =
+        isNearZAxis(normal) ? KxGeVector3d::kYAxis : KxGeVector3d::kZAxis;
     KxGeVector3d axis = KxGeVector3d::kXAxis;
     kxdbNormalizeVector(axis, auxiliary.crossProduct(normal));
     return axis;
@@ -96,7 +97,8 @@ bool kxdbPlaneFrom3Points(KxDbLegacyPlane& plane, const KxGePoint3d& first,
 
 void kxdbRotationRows(KxDbAxes& axes, const KxGeVector3d& axis, double sine, double cosine) {
     const auto turned = [&](const KxGeVector3d& v) {
-        return v * cosine + axis.crossProduct(v) * sine + axis * (axis.dotProduct(v) * (1 - cosine));
+        return v * cosine + axis.crossProduct(v) * sine +
+               axis * (axis.dotProduct(v) * (1 - cosine));
     };
     axes = {turned(KxGeVector3d::kXAxis), turned(KxGeVector3d::kYAxis)};
 }

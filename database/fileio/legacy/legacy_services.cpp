@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "database/annotation/dim_overrides.h"
-#include "database/fileio/legacy/entity_record.h"
 #include "database/annotation/dim_var_descriptors.h"
 #include "database/core/database_impl.h"
 #include "database/core/graphics_cache.h"
 #include "database/core/peek.h"
+#include "database/fileio/legacy/entity_record.h"
 #include "database/fileio/legacy/scanner.h"
 #include "database/fileio/legacy/table_index.h"
 #include "database/include/mline_style.h"

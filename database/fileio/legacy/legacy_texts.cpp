@@ -82,7 +82,8 @@ bool kxdbHexToHandle(const char* text, KxDbHandle8 handle) {
 
 bool kxdbIsUserHatchPattern(const char* name) {
     const std::string_view pattern(name, std::strcspn(name, ","));
-    return pattern == "_U" || (pattern.size() == 1 && pattern[0] == kxdbMessageChar(kUserPatternLetter));
+    return pattern == "_U" ||
+           (pattern.size() == 1 && pattern[0] == kxdbMessageChar(kUserPatternLetter));
 }
 
 int kxdbMatchKeyword(const char* text, std::span<const char* const> keywords, bool allowPrefix) {
@@ -91,9 +92,11 @@ int kxdbMatchKeyword(const char* text, std::span<const char* const> keywords, bo
     int match = 0;
     for (const char* entry : keywords) {
         ++place;
-        const std::string keyword = comparable(entry + std::strspn(entry, "abcdefghijklmnopqrstuvwxyz"));
+        const std::string keyword =
+            comparable(entry + std::strspn(entry, "abcdefghijklmnopqrstuvwxyz"));
         if (keyword == wanted) return place;
-        if (allowPrefix && keyword.starts_with(wanted)) match = match == 0 ? place : -std::abs(match);
+        if (allowPrefix && keyword.starts_with(wanted))
+            match = match == 0 ? place : -std::abs(match);
     }
     return match;
 }

@@ -59,7 +59,8 @@ KxGeVector3d KxDbXform::operator*(const KxGeVector3d& vector) const {
 }
 
 KxGePoint3d KxDbXform::operator*(const KxGePoint3d& point) const {
-    const KxGePoint3d origin(m[0][kTranslationColumn], m[1][kTranslationColumn], m[2][kTranslationColumn]);
+    const KxGePoint3d origin(m[0][kTranslationColumn], m[1][kTranslationColumn],
+                             m[2][kTranslationColumn]);
     return origin + *this * point.asVector();
 }
 

@@ -79,4 +79,5 @@ inline int64_t kxdbTableRecordPosition(const KxDbR12TableRef& table, int32_t ind
 }
 
 /// Answers 1; 0 past the last record; or -1 for damage, which kxdbLegacy().damageMessage describes.
-int kxdbReadR12TableRecord(const KxDbR12TableRef& table, int32_t index, KxDbLegacyTableEntry& entry);
+int kxdbReadR12TableRecord(const KxDbR12TableRef& table, int32_t index,
+                           KxDbLegacyTableEntry& entry);

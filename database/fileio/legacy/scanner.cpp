@@ -149,7 +149,8 @@ void scandrForgetDatabase(const KxDbDatabase* database) {
     forget(kxdbLegacy().pendingBlockId);
 
     KxDbXdCursor& xdata = kxdbCurrentEntityXdata();
-    if (isOfIt(xdata.sourceEntity) || (xdata.list && xdata.list->database() == database)) xdFree(xdata);
+    if (isOfIt(xdata.sourceEntity) || (xdata.list && xdata.list->database() == database))
+        xdFree(xdata);
 }
 
 // Walking ---------------------------------------------------------------------------------------
@@ -206,7 +207,8 @@ KxDbScanPosition scandrSavePosition() {
     if (!walk.done()) return {walk.current()};
 
     Walk backward = walk;
-    if (const KxDbObjectId last = backward.step(true)) return {last, KxDbScanPosition::kAfterEntity};
+    if (const KxDbObjectId last = backward.step(true))
+        return {last, KxDbScanPosition::kAfterEntity};
     return {walk.ownerId(), KxDbScanPosition::kAtStartOfOwner};
 }
 
@@ -230,10 +232,9 @@ void KxDbScanStateDeleter::operator()(KxDbScanState* state) const {
 
 KxDbScanStatePtr scandrSaveState() {
     KxDbScanner& scanner = kxdbScanner();
-    KxDbScanStatePtr state(new KxDbScanState{kxdbSaveEntityRecord(), scanner.scanRecord,
-                                             scandrSavePosition(), scanner.currentId,
-                                             scanner.openEntity, scanner.isTemporary,
-                                             scanner.ownsTemporary});
+    KxDbScanStatePtr state(new KxDbScanState{
+        kxdbSaveEntityRecord(), scanner.scanRecord, scandrSavePosition(), scanner.currentId,
+        scanner.openEntity, scanner.isTemporary, scanner.ownsTemporary});
     scandrForgetCurrent();
     kxdbEntityRecord().type = KxR12::kNoEntity;
     return state;

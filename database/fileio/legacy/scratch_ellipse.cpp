@@ -12,7 +12,8 @@ bool isInUse = false;
 KxDbEllipse* kxdbAcquireScratchEllipse(const KxGePoint3d& center, const KxGeVector3d& normal,
                                        const KxGeVector3d& majorAxis, double radiusRatio,
                                        double startAngle, double endAngle) {
-    if (isInUse) return new KxDbEllipse(center, normal, majorAxis, radiusRatio, startAngle, endAngle);
+    if (isInUse)
+        return new KxDbEllipse(center, normal, majorAxis, radiusRatio, startAngle, endAngle);
 
     if (cached) {
         cached->set(center, normal, majorAxis, radiusRatio, startAngle, endAngle);

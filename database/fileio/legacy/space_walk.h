@@ -18,7 +18,8 @@ public:
 
         KxDbObject* object = nullptr;
         Ozra::ErrorStatus status = current()->getObject(object);
-        if (status == Ozra::eOk) status = object ? object->imp()->openForRead() : Ozra::ePermanentlyErased;
+        if (status == Ozra::eOk)
+            status = object ? object->imp()->openForRead() : Ozra::ePermanentlyErased;
         if (status == Ozra::eOk) m_opened = object->imp();
         return status;
     }

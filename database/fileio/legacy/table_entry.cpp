@@ -17,8 +17,9 @@ Ozra::ErrorStatus openOrAppend(KxDbOpened<KxDbSymbolTableRecord>& record, KxDbOb
     const KxDbOpened<KxDbSymbolTable> table = smioOpenTable(tableId, KxDb::kForWrite);
     if (!table) return table.status();
     if (index < table->imp()->count()) {
-        return record.openWith(
-            [&](auto*& found) { return table->imp()->openAt(index, KxDb::kForWrite, found, true); });
+        return record.openWith([&](auto*& found) {
+            return table->imp()->openAt(index, KxDb::kForWrite, found, true);
+        });
     }
     record = KxDbOpened(static_cast<KxDbSymbolTableRecord*>(table->imp()->recordClass()->create()));
     return table->add(record.get());
@@ -69,8 +70,8 @@ bool smioReadEntryById(KxDbObjectId tableId, int32_t index, KxDbLegacyEntryHead&
     return true;
 }
 
-Ozra::ErrorStatus smioPutEntry(KxDbObjectId tableId, int32_t index, const KxDbLegacyTableEntry& entry,
-                               KxDbObjectId& id) {
+Ozra::ErrorStatus smioPutEntry(KxDbObjectId tableId, int32_t index,
+                               const KxDbLegacyTableEntry& entry, KxDbObjectId& id) {
     KxDbOpened<KxDbSymbolTableRecord> record;
     Ozra::ErrorStatus status = openOrAppend(record, tableId, index);
     if (status == Ozra::eOk) status = record->imp()->fromLegacyEntry(entry);
@@ -103,7 +104,8 @@ int32_t smioFindEntry(KxDbObjectId tableId, const char* name, KxDbLegacyTableEnt
 bool smioEntryName(int32_t index, std::string& name) {
     name.clear();
     KxDbLegacyEntryHead head;
-    if (!smioReadEntryById(kxdbLegacy().tables.dimStyle, index, head) || head.isErased()) return false;
+    if (!smioReadEntryById(kxdbLegacy().tables.dimStyle, index, head) || head.isErased())
+        return false;
 
     name = head.name;
     if (head.flags & KxDbImpDimStyleTableRecord::kAnonymousFlag) name += std::to_string(index);

@@ -12,14 +12,22 @@ int32_t indexOfNone(KxDb::LegacyIndexKind kind) {
 
 KxDbObjectId tableOf(const KxDbTableIds& tables, KxDb::LegacyIndexKind kind) {
     switch (kind) {
-    case KxDb::kLayerIndex: return tables.layer;
-    case KxDb::kLinetypeIndex: return tables.linetype;
-    case KxDb::kTextStyleIndex: return tables.textStyle;
-    case KxDb::kUcsIndex: return tables.ucs;
-    case KxDb::kDimStyleIndex: return tables.dimStyle;
-    case KxDb::kVXIndex: return tables.vx;
-    case KxDb::kBlockIndex: return tables.block;
-    case KxDb::kRegAppIndex: return tables.regApp;
+        case KxDb::kLayerIndex:
+            return tables.layer;
+        case KxDb::kLinetypeIndex:
+            return tables.linetype;
+        case KxDb::kTextStyleIndex:
+            return tables.textStyle;
+        case KxDb::kUcsIndex:
+            return tables.ucs;
+        case KxDb::kDimStyleIndex:
+            return tables.dimStyle;
+        case KxDb::kVXIndex:
+            return tables.vx;
+        case KxDb::kBlockIndex:
+            return tables.block;
+        case KxDb::kRegAppIndex:
+            return tables.regApp;
     }
     return {};
 }

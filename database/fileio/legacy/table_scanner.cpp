@@ -36,7 +36,8 @@ Ozra::ErrorStatus findRecord(Scanner::Kind kind, const char* name, KxDbObjectId&
     }
 
     KxDbOpened<KxDbSymbolTable> table;
-    table.openWith([&](auto*& found) { return kxdbGetTableByKind(kind, found, database, KxDb::kForRead); });
+    table.openWith(
+        [&](auto*& found) { return kxdbGetTableByKind(kind, found, database, KxDb::kForRead); });
     if (!table) return table.status();
     const Ozra::ErrorStatus status = table->getAt(name, id, (flags & Scanner::kWithErased) != 0);
     if (status != Ozra::eOk || !styleKinds) return status;
@@ -83,7 +84,8 @@ bool KxDbTableScanner::matchesName(const std::string& name) const {
     if (!m_pattern) return true;
     if (name.empty()) return false;
     if (has(kWildcards)) return kxdbWcMatch(name, *m_pattern);
-    return has(kExactName) ? name == *m_pattern : kxdbStrICmp(name.c_str(), m_pattern->c_str()) == 0;
+    return has(kExactName) ? name == *m_pattern
+                           : kxdbStrICmp(name.c_str(), m_pattern->c_str()) == 0;
 }
 
 bool KxDbTableScanner::currentPasses() const {

@@ -78,7 +78,8 @@ Ozra::ErrorStatus kxdbGetTableByKind(KxDbTableScanner::Kind kind, KxDbSymbolTabl
 /// The flags that count are kWithErased and, for text styles, kOnlyShapeFiles or kOnlyFonts.
 /// The id is null after any failure.
 Ozra::ErrorStatus kxdbGetTableRecordId(KxDbTableScanner::Kind kind, const char* name,
-                                       KxDbObjectId& id, KxDbDatabase* database, unsigned flags = 0);
+                                       KxDbObjectId& id, KxDbDatabase* database,
+                                       unsigned flags = 0);
 
 /// The name is cut to the buffer's size with its terminator.
 Ozra::ErrorStatus kxdbRecordName(const KxDbSymbolTableRecord* record, char* buffer, size_t size);

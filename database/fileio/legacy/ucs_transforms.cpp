@@ -14,7 +14,8 @@ const KxDbUcsTransforms& kxdbUcsTransforms() {
 
 void kxdbUpdateUcsTransforms() {
     const KxDbLegacyState& legacy = kxdbLegacy();
-    const bool isInPaperSpace = !legacy.header.tilemode && legacy.currentView == &legacy.paperSpaceView;
+    const bool isInPaperSpace =
+        !legacy.header.tilemode && legacy.currentView == &legacy.paperSpaceView;
     const KxDbSpaceVars& ucs = isInPaperSpace ? legacy.header.paper : legacy.header.model;
 
     const KxGeVector3d normal = ucs.ucsxdir.crossProduct(ucs.ucsydir);
@@ -23,7 +24,8 @@ void kxdbUpdateUcsTransforms() {
 
     const KxGeVector3d planeX = kxdbArbitraryXAxis(normal);
     KxDbAxes axes;
-    kxdbRotationRows(axes, KxGeVector3d::kZAxis, -planeX.dotProduct(ucs.ucsydir), planeX.dotProduct(ucs.ucsxdir));
+    kxdbRotationRows(axes, KxGeVector3d::kZAxis, -planeX.dotProduct(ucs.ucsydir),
+                     planeX.dotProduct(ucs.ucsxdir));
     const KxGePoint3d origin = transforms.worldToPlane * ucs.ucsorg;
     kxdbXformFromAxes(transforms.ucsToPlane, &origin, &axes);
     kxdbInvertMatrix(transforms.planeToUcs, transforms.ucsToPlane);

@@ -54,7 +54,8 @@ struct RewriteChecks {
     Check end;
 };
 
-constexpr RewriteChecks kNewChecks = {kNewStart, kReplacedVersion, kNewEnd, kNewEnd, kNewEnd, kNewEnd};
+constexpr RewriteChecks kNewChecks = {kNewStart, kReplacedVersion, kNewEnd,
+                                      kNewEnd,   kNewEnd,          kNewEnd};
 constexpr RewriteChecks kStoreChecks = {kStoredStart,  kRewrittenVersion, kOldRowMissing,
                                         kStoredLayers, kNoLastBrace,      kStoredEnd};
 constexpr RewriteChecks kRewriteChecks = {kRewrittenStart,  kRewrittenVersion, kOldRowMissing,
@@ -66,12 +67,30 @@ Ozra::ErrorStatus kxdbVportXdataError(Check check) {
 }
 
 std::array<Row, kRowCount> rowsOf(KxDbLegacyView& view) {
-    return {&view.target,        &view.direction,     &view.twist,         &view.height,
-            &view.center.x,      &view.center.y,      &view.lensLength,    &view.frontClip,
-            &view.backClip,      &view.viewMode,      &view.circleZoomPercent, &view.fastZoom,
-            &view.ucsIcon,       &view.snapOn,        &view.gridOn,        &view.snapStyle,
-            &view.snapIsoPair,   &view.snapAngle,     &view.snapBase.x,    &view.snapBase.y,
-            &view.snapSpacing.x, &view.snapSpacing.y, &view.gridSpacing.x, &view.gridSpacing.y,
+    return {&view.target,
+            &view.direction,
+            &view.twist,
+            &view.height,
+            &view.center.x,
+            &view.center.y,
+            &view.lensLength,
+            &view.frontClip,
+            &view.backClip,
+            &view.viewMode,
+            &view.circleZoomPercent,
+            &view.fastZoom,
+            &view.ucsIcon,
+            &view.snapOn,
+            &view.gridOn,
+            &view.snapStyle,
+            &view.snapIsoPair,
+            &view.snapAngle,
+            &view.snapBase.x,
+            &view.snapBase.y,
+            &view.snapSpacing.x,
+            &view.snapSpacing.y,
+            &view.gridSpacing.x,
+            &view.gridSpacing.y,
             &view.hiddenInPlot};
 }
 
@@ -162,7 +181,9 @@ bool Rewrite::kxdbMviewGroupStart() {
     if (!id) return false;
     const int32_t application = getIndexFromId(id, KxDb::kRegAppIndex);
 
-    const auto startsOwnList = [&] { return m_item.code == Item::kApplication && m_item.integer == application; };
+    const auto startsOwnList = [&] {
+        return m_item.code == Item::kApplication && m_item.integer == application;
+    };
     while (m_item.code != Item::kNoItem && !startsOwnList()) copy();
     skip();
     m_items.push_back({.code = Item::kApplication, .integer = application});

@@ -10,8 +10,8 @@
 #include "database/include/layer_table.h"
 #include "database/include/opened.h"
 #include "database/include/resource_strings.h"
-#include "database/runtime/drawing_save.h"
 #include "database/runtime/code_page_text.h"
+#include "database/runtime/drawing_save.h"
 #include "database/runtime/formatted_output.h"
 #include "database/tables/symbol_table_impl.h"
 
@@ -88,7 +88,8 @@ Ozra::ErrorStatus saveAsRelease13(KxDbDatabase& drawing, const char* path) {
 
     const int codePage = currentCodePage();
     setCurrentCodePage(kxdbRelease13CodePage(codePage));
-    const Ozra::ErrorStatus status = kxdbReplaceDrawingFile(drawing, path, kDwgVersionR13, kRelease13Maintenance);
+    const Ozra::ErrorStatus status =
+        kxdbReplaceDrawingFile(drawing, path, kDwgVersionR13, kRelease13Maintenance);
     setCurrentCodePage(codePage);
     return status;
 }
@@ -97,12 +98,18 @@ Ozra::ErrorStatus saveAsRelease13(KxDbDatabase& drawing, const char* path) {
 
 int kxdbRelease13CodePage(int index) {
     switch (index) {
-    case kAnsi932: return kDos932;
-    case kAnsi936: return kGb2312;
-    case kAnsi949: return kKsc5601;
-    case kAnsi950: return kBig5;
-    case kAnsi1361: return kJohab;
-    default: return index >= kAnsi1254 && index < kCodePageCount ? kAnsi1252 : index;
+        case kAnsi932:
+            return kDos932;
+        case kAnsi936:
+            return kGb2312;
+        case kAnsi949:
+            return kKsc5601;
+        case kAnsi950:
+            return kBig5;
+        case kAnsi1361:
+            return kJohab;
+        default:
+            return index >= kAnsi1254 && index < kCodePageCount ? kAnsi1252 : index;
     }
 }
 

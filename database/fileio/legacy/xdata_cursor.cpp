@@ -33,23 +33,37 @@ resbuf groupOf(Item& item, KxDbDatabase* database) {
     resbuf group;
     group.code = static_cast<int16_t>(Item::kGroupBase + item.code);
     switch (item.code) {
-    case Item::kText: group.value.text = item.text.data(); break;
-    case Item::kBinary:
-        group.value.binary = {static_cast<int32_t>(item.text.size()), item.text.data()};
-        break;
-    case Item::kApplication:
-    case Item::kLayer:
-        group.setObjectId(getIdFromIndex(item.integer, indexKindOf(item), database));
-        break;
-    // A list knows only one kind of opening brace.
-    case Item::kControl: group.value.int16 = item.integer == Item::kClosingBrace; break;
-    case Item::kHandle: group.setHandle(item.handle); break;
-    case Item::kReal:
-    case Item::kDistance:
-    case Item::kScale: group.value.real = item.real; break;
-    case Item::kInt16: group.value.int16 = static_cast<int16_t>(item.integer); break;
-    case Item::kInt32: group.value.int32 = item.integer; break;
-    default: group.setPoint(item.point); break;
+        case Item::kText:
+            group.value.text = item.text.data();
+            break;
+        case Item::kBinary:
+            group.value.binary = {static_cast<int32_t>(item.text.size()), item.text.data()};
+            break;
+        case Item::kApplication:
+        case Item::kLayer:
+            group.setObjectId(getIdFromIndex(item.integer, indexKindOf(item), database));
+            break;
+        // A list knows only one kind of opening brace.
+        case Item::kControl:
+            group.value.int16 = item.integer == Item::kClosingBrace;
+            break;
+        case Item::kHandle:
+            group.setHandle(item.handle);
+            break;
+        case Item::kReal:
+        case Item::kDistance:
+        case Item::kScale:
+            group.value.real = item.real;
+            break;
+        case Item::kInt16:
+            group.value.int16 = static_cast<int16_t>(item.integer);
+            break;
+        case Item::kInt32:
+            group.value.int32 = item.integer;
+            break;
+        default:
+            group.setPoint(item.point);
+            break;
     }
     return group;
 }
@@ -57,18 +71,34 @@ resbuf groupOf(Item& item, KxDbDatabase* database) {
 void takeGroup(Item& item, const resbuf& group) {
     item.code = static_cast<uint8_t>(group.code - Item::kGroupBase);
     switch (item.code) {
-    case Item::kText: item.text = group.text(); break;
-    case Item::kBinary: item.text = group.bytes(); break;
-    case Item::kApplication:
-    case Item::kLayer: item.integer = getIndexFromId(group.objectId(), indexKindOf(item)); break;
-    case Item::kHandle: item.handle = group.handle(); break;
-    case Item::kReal:
-    case Item::kDistance:
-    case Item::kScale: item.real = group.value.real; break;
-    case Item::kControl:
-    case Item::kInt16: item.integer = group.value.int16; break;
-    case Item::kInt32: item.integer = group.value.int32; break;
-    default: item.point = group.point3d(); break;
+        case Item::kText:
+            item.text = group.text();
+            break;
+        case Item::kBinary:
+            item.text = group.bytes();
+            break;
+        case Item::kApplication:
+        case Item::kLayer:
+            item.integer = getIndexFromId(group.objectId(), indexKindOf(item));
+            break;
+        case Item::kHandle:
+            item.handle = group.handle();
+            break;
+        case Item::kReal:
+        case Item::kDistance:
+        case Item::kScale:
+            item.real = group.value.real;
+            break;
+        case Item::kControl:
+        case Item::kInt16:
+            item.integer = group.value.int16;
+            break;
+        case Item::kInt32:
+            item.integer = group.value.int32;
+            break;
+        default:
+            item.point = group.point3d();
+            break;
     }
 }
 

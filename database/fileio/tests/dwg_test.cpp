@@ -12,7 +12,9 @@ using namespace std::string_literals;
 
 class Dwg : public FileTest {
 protected:
-    void SetUp() override { ASSERT_EQ(readDxf(dxfText(release12Groups(kSampleEntities))), Ozra::eOk) << messages; }
+    void SetUp() override {
+        ASSERT_EQ(readDxf(dxfText(release12Groups(kSampleEntities))), Ozra::eOk) << messages;
+    }
 };
 
 uint32_t numberAt(const std::string& bytes, size_t offset, int size = 4) {
@@ -33,7 +35,9 @@ uint32_t bitwiseCrc(std::string_view bytes) {
 TEST_F(Dwg, HasTheLayoutOfTheFormat) {
     db->setMeasurement(KxDb::kMetric);
     const std::string file = savedDwg();
-    const auto section = [&](int number) { return file.substr(numberAt(file, 26 + 9 * number), numberAt(file, 30 + 9 * number)); };
+    const auto section = [&](int number) {
+        return file.substr(numberAt(file, 26 + 9 * number), numberAt(file, 30 + 9 * number));
+    };
     EXPECT_EQ(file.substr(0, 13), "KX1014\0\0\0\0\0\x05\x01"s);
     EXPECT_EQ(file.substr(17, 13), "\0\0\x1E\0\x05\0\0\0\0\x58\0\0\0"s);
     EXPECT_EQ(numberAt(file, 70, 2), bitwiseCrc(file.substr(0, 70)));
@@ -46,7 +50,8 @@ TEST_F(Dwg, HasTheLayoutOfTheFormat) {
     const size_t second = numberAt(file, 26 + 9 * 3) + 53;
     const uint32_t size = numberAt(file, second + 16);
     EXPECT_EQ(file.substr(second, 2), "\xD4\x7B");
-    EXPECT_EQ(numberAt(file, second + 16 + size - 10, 2), bitwiseCrc(file.substr(second + 16, size - 10)));
+    EXPECT_EQ(numberAt(file, second + 16 + size - 10, 2),
+              bitwiseCrc(file.substr(second + 16, size - 10)));
     EXPECT_EQ(file.substr(second + 16 + size, 2), "\x2B\x84");
 }
 
@@ -55,12 +60,14 @@ TEST(ObjectMapSection, CodesDifferences) {
     section.appendEntry(KxDbHandle(200), 100);
     section.appendEntry(KxDbHandle(201), 0);
     section.appendEntry(KxDbHandle(202), 5);
-    EXPECT_TRUE(std::ranges::equal(section.finishForWrite(), std::vector{0, 11, 0xC8, 1, 0xE4, 0, 1, 0xE4, 0x40, 1, 5}));
+    EXPECT_TRUE(std::ranges::equal(section.finishForWrite(),
+                                   std::vector{0, 11, 0xC8, 1, 0xE4, 0, 1, 0xE4, 0x40, 1, 5}));
 }
 
 TEST_F(Dwg, KeepsALargeDrawingInEveryModeAndRelease) {
     std::string entities = kSampleEntities;
-    for (int index = 0; index < 3000; ++index) entities += " 0=POINT 8=0 10=1 20=" + std::to_string(index);
+    for (int index = 0; index < 3000; ++index)
+        entities += " 0=POINT 8=0 10=1 20=" + std::to_string(index);
     ASSERT_EQ(readDxf(dxfText(release12Groups(entities))), Ozra::eOk);
     const std::string original = contents();
     ASSERT_EQ(kxdbReplaceDrawingFile(*db, pathOf("13.dwg").c_str(), kDwgVersionR13, 6), Ozra::eOk);
@@ -77,7 +84,9 @@ TEST_F(Dwg, KeepsALargeDrawingInEveryModeAndRelease) {
 
 TEST_F(Dwg, RefusesWhatItCannotRead) {
     const std::string file = savedDwg();
-    const auto changed = [&](size_t offset, const std::string& bytes) { return std::string(file).replace(offset, bytes.size(), bytes); };
+    const auto changed = [&](size_t offset, const std::string& bytes) {
+        return std::string(file).replace(offset, bytes.size(), bytes);
+    };
     EXPECT_EQ(readDwg(file, 48), Ozra::eInvalidInput);
     EXPECT_EQ(readDwg(std::string(500, 'x')), Ozra::eBadDwgTrailer);
     EXPECT_EQ(readDwg(file.substr(0, 88)), Ozra::eInvalidDwgVersion);

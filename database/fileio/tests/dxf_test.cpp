@@ -18,28 +18,43 @@ std::string table(const std::string& name, const char* handle, const std::string
     return "0=TABLE 2=" + name + " 5=" + handle + " 100=KxDbSymbolTable " + records + " 0=ENDTAB ";
 }
 
-std::string record(const std::string& type, const char* handle, const char* kind, const char* groups) {
-    return "0=" + type + " 5=" + handle + " 100=KxDbSymbolTableRecord 100=KxDb" + kind + "TableRecord " + groups + " ";
+std::string record(const std::string& type, const char* handle, const char* kind,
+                   const char* groups) {
+    return "0=" + type + " 5=" + handle + " 100=KxDbSymbolTableRecord 100=KxDb" + kind +
+           "TableRecord " + groups + " ";
 }
 
-std::string entity(const std::string& type, const char* handle, const char* kind, const char* groups = "") {
-    return "0=" + type + " 5=" + handle + " 100=KxDbEntity 8=WALL 100=KxDb" + kind + " " + groups + " ";
+std::string entity(const std::string& type, const char* handle, const char* kind,
+                   const char* groups = "") {
+    return "0=" + type + " 5=" + handle + " 100=KxDbEntity 8=WALL 100=KxDb" + kind + " " + groups +
+           " ";
 }
 
 std::string release14Groups(const std::string& entities) {
-    return "0=SECTION 2=HEADER 9=$OZRAVER 1=KX1014 9=$EXTMIN 10=0 20=0 9=$HANDSEED 5=100 0=ENDSEC 0=SECTION 2=TABLES " +
+    return "0=SECTION 2=HEADER 9=$OZRAVER 1=KX1014 9=$EXTMIN 10=0 20=0 9=$HANDSEED 5=100 0=ENDSEC "
+           "0=SECTION 2=TABLES " +
            table("VPORT", "1") +
-           table("LTYPE", "2", record("LTYPE", "10", "Linetype", "2=BYBLOCK 70=0") + record("LTYPE", "11", "Linetype", "2=BYLAYER 70=0") +
-                 record("LTYPE", "12", "Linetype", "2=DASHED 70=0 73=2 40=0.75 49=0.5 74=0 49=-0.25 74=0")) +
-           table("LAYER", "3", record("LAYER", "13", "Layer", "2=0 70=0") + record("LAYER", "14", "Layer", "2=WALL 70=0 62=1 6=DASHED") +
-                 record("LAYER", "19", "Layer", "2=WALL 70=0")) +
+           table("LTYPE", "2",
+                 record("LTYPE", "10", "Linetype", "2=BYBLOCK 70=0") +
+                     record("LTYPE", "11", "Linetype", "2=BYLAYER 70=0") +
+                     record("LTYPE", "12", "Linetype",
+                            "2=DASHED 70=0 73=2 40=0.75 49=0.5 74=0 49=-0.25 74=0")) +
+           table("LAYER", "3",
+                 record("LAYER", "13", "Layer", "2=0 70=0") +
+                     record("LAYER", "14", "Layer", "2=WALL 70=0 62=1 6=DASHED") +
+                     record("LAYER", "19", "Layer", "2=WALL 70=0")) +
            table("STYLE", "4") + table("VIEW", "5") + table("UCS", "6") +
-           table("APPID", "7", record("APPID", "15", "RegApp", "2=OZRA 70=0")) + table("DIMSTYLE", "8") +
-           table("BLOCK_RECORD", "9", record("BLOCK_RECORD", "16", "Block", "2=*MODEL_SPACE") + record("BLOCK_RECORD", "17", "Block", "2=*PAPER_SPACE")) +
-           "0=ENDSEC 0=SECTION 2=BLOCKS " + entity("BLOCK", "20", "BlockBegin", "2=*MODEL_SPACE") + entity("ENDBLK", "21", "BlockEnd") +
-           entity("BLOCK", "22", "BlockBegin", "2=*PAPER_SPACE") + entity("ENDBLK", "23", "BlockEnd") +
-           "0=ENDSEC 0=SECTION 2=ENTITIES " + entities +
-           "0=ENDSEC 0=SECTION 2=OBJECTS 0=DICTIONARY 5=A 100=KxDbDictionary 3=OZRA_GROUP 350=B 3=OZRA_MLINESTYLE 350=C "
+           table("APPID", "7", record("APPID", "15", "RegApp", "2=OZRA 70=0")) +
+           table("DIMSTYLE", "8") +
+           table("BLOCK_RECORD", "9",
+                 record("BLOCK_RECORD", "16", "Block", "2=*MODEL_SPACE") +
+                     record("BLOCK_RECORD", "17", "Block", "2=*PAPER_SPACE")) +
+           "0=ENDSEC 0=SECTION 2=BLOCKS " + entity("BLOCK", "20", "BlockBegin", "2=*MODEL_SPACE") +
+           entity("ENDBLK", "21", "BlockEnd") +
+           entity("BLOCK", "22", "BlockBegin", "2=*PAPER_SPACE") +
+           entity("ENDBLK", "23", "BlockEnd") + "0=ENDSEC 0=SECTION 2=ENTITIES " + entities +
+           "0=ENDSEC 0=SECTION 2=OBJECTS 0=DICTIONARY 5=A 100=KxDbDictionary 3=OZRA_GROUP 350=B "
+           "3=OZRA_MLINESTYLE 350=C "
            "0=DICTIONARY 5=B 100=KxDbDictionary 0=DICTIONARY 5=C 100=KxDbDictionary 0=ENDSEC 0=EOF";
 }
 
@@ -47,12 +62,13 @@ const std::string kLine = entity("LINE", "30", "Line", "10=0 20=0 11=1 21=2");
 
 TEST_F(Dxf, ReadsTheSmallestFileOfEachKind) {
     const std::string oldLine = "0=LINE 8=WALL 10=0 20=0 11=1 21=2 ";
-    for (const std::string& groups : {
-             release14Groups("0=WIDGET 5=31 10=1 20=1 " + kLine),
-             "0=SECTION 2=HEADER 9=$OZRAVER 1=KX1014 9=$HANDSEED 5=100 0=ENDSEC 0=SECTION 2=ENTITIES " + kLine + "0=ENDSEC 0=EOF",
-             release12Groups(oldLine),
-             "999=note 0=SECTION 2=ENTITIES " + oldLine + "0=ENDSEC 0=EOF",
-             "0=SECTION 2=TABLES 0=ENDSEC 0=SECTION 2=ENTITIES " + oldLine + "0=ENDSEC 0=EOF"}) {
+    for (const std::string& groups :
+         {release14Groups("0=WIDGET 5=31 10=1 20=1 " + kLine),
+          "0=SECTION 2=HEADER 9=$OZRAVER 1=KX1014 9=$HANDSEED 5=100 0=ENDSEC 0=SECTION "
+          "2=ENTITIES " +
+              kLine + "0=ENDSEC 0=EOF",
+          release12Groups(oldLine), "999=note 0=SECTION 2=ENTITIES " + oldLine + "0=ENDSEC 0=EOF",
+          "0=SECTION 2=TABLES 0=ENDSEC 0=SECTION 2=ENTITIES " + oldLine + "0=ENDSEC 0=EOF"}) {
         for (const char* lineEnd : {"\n", "\r\n"}) {
             ASSERT_EQ(readDxf(dxfText(groups, lineEnd)), Ozra::eOk) << messages;
             ASSERT_EQ(modelSpace().size(), 1u);
@@ -66,8 +82,14 @@ TEST_F(Dxf, ReadsTheSmallestFileOfEachKind) {
 TEST_F(Dxf, ReadsBinaryGroupsLaidOutByHand) {
     const std::string zero(8, '\0');
     const std::string two = "\0\0\0\0\0\0\0\x40"s;
-    ASSERT_EQ(readDxf(std::string(kBinaryDxfSentinel) + "\0SECTION\0\x02" "ENTITIES\0\0CIRCLE\0\x08" "0\0"s + "\x0A" + zero +
-                      "\x14" + two + "\xFF\x28\0"s + two + "\x3E\x05\0\0ENDSEC\0\0EOF\0"s), Ozra::eOk) << messages;
+    ASSERT_EQ(readDxf(std::string(kBinaryDxfSentinel) +
+                      "\0SECTION\0\x02"
+                      "ENTITIES\0\0CIRCLE\0\x08"
+                      "0\0"s +
+                      "\x0A" + zero + "\x14" + two + "\xFF\x28\0"s + two +
+                      "\x3E\x05\0\0ENDSEC\0\0EOF\0"s),
+              Ozra::eOk)
+        << messages;
     const auto* circle = kxdbPeek<KxDbCircle>(modelSpace().at(0));
     EXPECT_EQ(circle->center(), KxGePoint3d(0, 2, 0));
     EXPECT_EQ(circle->radius(), 2);
@@ -75,8 +97,11 @@ TEST_F(Dxf, ReadsBinaryGroupsLaidOutByHand) {
 }
 
 TEST_F(Dxf, MendsWhatRelease12Allows) {
-    ASSERT_EQ(readDxf(dxfText(release12Groups("0=ARC 8=0 38=7 10=0 20=0 40=-2 50=90 51=-90 "
-                                              "0=POLYLINE 8=0 66=1 0=VERTEX 8=0 10=1 20=1 0=SEQEND"))), Ozra::eOk) << messages;
+    ASSERT_EQ(
+        readDxf(dxfText(release12Groups("0=ARC 8=0 38=7 10=0 20=0 40=-2 50=90 51=-90 "
+                                        "0=POLYLINE 8=0 66=1 0=VERTEX 8=0 10=1 20=1 0=SEQEND"))),
+        Ozra::eOk)
+        << messages;
     const auto* arc = kxdbPeek<KxDbArc>(modelSpace().at(0));
     EXPECT_EQ(arc->radius(), 1);
     EXPECT_EQ(arc->center().z, 7);
@@ -159,9 +184,16 @@ TEST_F(Dxf, WritesGroupsToTheByte) {
         stream.close();
         return bytesOf("groups");
     };
-    EXPECT_EQ(written(6), "  1\r\na^I^ \r\n 50\r\n90.0\r\n 40\r\n0.666667\r\n 70\r\n    -1\r\n1071\r\n    70000\r\n310\r\n01AB\r\n");
-    EXPECT_EQ(written(-1), "\x01\0a\t^\0" "\x32\0\0\0\0\0\0\x80\x56\x40" "\x28\0\x55\x55\x55\x55\x55\x55\xE5\x3F"
-                           "\x46\0\xFF\xFF" "\x2F\x04\x70\x11\x01\0" "\x36\x01\x02\x01\xAB"s);
+    EXPECT_EQ(written(6),
+              "  1\r\na^I^ \r\n 50\r\n90.0\r\n 40\r\n0.666667\r\n 70\r\n    -1\r\n1071\r\n    "
+              "70000\r\n310\r\n01AB\r\n");
+    EXPECT_EQ(written(-1),
+              "\x01\0a\t^\0"
+              "\x32\0\0\0\0\0\0\x80\x56\x40"
+              "\x28\0\x55\x55\x55\x55\x55\x55\xE5\x3F"
+              "\x46\0\xFF\xFF"
+              "\x2F\x04\x70\x11\x01\0"
+              "\x36\x01\x02\x01\xAB"s);
 }
 
 TEST(ResBufOutFiler, PutsTheHeadOfAnEntityInOrder) {

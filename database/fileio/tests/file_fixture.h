@@ -11,15 +11,16 @@
 #include "database/include/host_services.h"
 #include "database/include/opened.h"
 #include "database/include/symbol_tables.h"
-#include "database/tables/entity_space_iterator.h"
 #include "database/tables/entity_space.h"
+#include "database/tables/entity_space_iterator.h"
 #include "tests/support/scratch_folder.h"
 
 /// A text DXF file from groups written as `code=value`, with blanks between them.
 inline std::string dxfText(const std::string& groups, const char* lineEnd = "\n") {
     std::istringstream words(groups);
     std::string text;
-    for (std::string word; words >> word;) text += word.replace(word.find('='), 1, lineEnd) + lineEnd;
+    for (std::string word; words >> word;)
+        text += word.replace(word.find('='), 1, lineEnd) + lineEnd;
     return text;
 }
 
@@ -30,8 +31,10 @@ inline std::string release12Groups(const std::string& entities) {
            "0=LTYPE 2=DASHED 70=0 3=dash 72=65 73=2 40=0.75 49=0.5 49=-0.25 0=ENDTAB "
            "0=TABLE 2=LAYER 0=LAYER 2=WALL 70=0 62=-5 6=DASHED 0=ENDTAB "
            "0=TABLE 2=APPID 0=APPID 2=MINE 70=0 0=ENDTAB 0=ENDSEC "
-           "0=SECTION 2=BLOCKS 0=BLOCK 2=B1 70=0 10=0 20=0 0=LINE 8=0 10=0 20=0 11=1 21=1 0=ENDBLK 0=ENDSEC "
-           "0=SECTION 2=ENTITIES " + entities + " 0=ENDSEC 0=EOF";
+           "0=SECTION 2=BLOCKS 0=BLOCK 2=B1 70=0 10=0 20=0 0=LINE 8=0 10=0 20=0 11=1 21=1 0=ENDBLK "
+           "0=ENDSEC "
+           "0=SECTION 2=ENTITIES " +
+           entities + " 0=ENDSEC 0=EOF";
 }
 
 /// A test with a folder for its files, which hears what the DXF reader says.
@@ -49,9 +52,7 @@ protected:
         return m_folder.write(name, bytes);
     }
 
-    std::string bytesOf(const char* name) const {
-        return test::contentOf(pathOf(name));
-    }
+    std::string bytesOf(const char* name) const { return test::contentOf(pathOf(name)); }
 
     Ozra::ErrorStatus readDxf(const std::string& bytes) {
         messages.clear();
@@ -82,13 +83,16 @@ protected:
 
     std::vector<KxDbObjectId> membersOf(KxDbObjectId owner) const {
         std::vector<KxDbObjectId> ids;
-        for (KxDbEntitySpaceIterator walk(*kxdbPeek(owner)->imp()->entitySpace()); !walk.done(); walk.step()) {
+        for (KxDbEntitySpaceIterator walk(*kxdbPeek(owner)->imp()->entitySpace()); !walk.done();
+             walk.step()) {
             ids.push_back(walk.current());
         }
         return ids;
     }
 
-    std::vector<KxDbObjectId> modelSpace() const { return membersOf(db->imp()->modelSpaceBlockId()); }
+    std::vector<KxDbObjectId> modelSpace() const {
+        return membersOf(db->imp()->modelSpaceBlockId());
+    }
 
     std::unique_ptr<KxDbDatabase> db;
     std::string messages;

@@ -132,16 +132,21 @@ TEST_F(LegacyTables, TheScannerFiltersAndSorts) {
     append(tables.layer, "A");
 
     EXPECT_THAT(layerNames(Scanner::kSorted), ElementsAre("0", "A", "b", "X|A"));
-    EXPECT_THAT(layerNames(Scanner::kWithErased | Scanner::kWildcards, "G*,@"), ElementsAre("b", "GONE", "A"));
+    EXPECT_THAT(layerNames(Scanner::kWithErased | Scanner::kWildcards, "G*,@"),
+                ElementsAre("b", "GONE", "A"));
     EXPECT_THAT(layerNames(Scanner::kOnlyDependent), ElementsAre("X|A"));
     EXPECT_THAT(layerNames(0, "B"), ElementsAre("b"));
     EXPECT_THAT(layerNames(Scanner::kExactName, "B"), ElementsAre());
     EXPECT_EQ(Scanner(Scanner::kLayers, &db, Scanner::kWildcards).status(), Ozra::eInvalidInput);
 
     KxDbObjectId id;
-    EXPECT_EQ(kxdbGetTableRecordId(Scanner::kLayers, "0", id, &db, Scanner::kOnlyFonts), Ozra::eInvalidInput);
-    EXPECT_EQ(kxdbGetTableRecordId(Scanner::kTextStyles, "STANDARD", id, &db, Scanner::kOnlyShapeFiles), Ozra::eKeyNotFound);
-    EXPECT_EQ(kxdbGetTableRecordId(Scanner::kTextStyles, "STANDARD", id, &db, Scanner::kOnlyFonts), Ozra::eOk);
+    EXPECT_EQ(kxdbGetTableRecordId(Scanner::kLayers, "0", id, &db, Scanner::kOnlyFonts),
+              Ozra::eInvalidInput);
+    EXPECT_EQ(
+        kxdbGetTableRecordId(Scanner::kTextStyles, "STANDARD", id, &db, Scanner::kOnlyShapeFiles),
+        Ozra::eKeyNotFound);
+    EXPECT_EQ(kxdbGetTableRecordId(Scanner::kTextStyles, "STANDARD", id, &db, Scanner::kOnlyFonts),
+              Ozra::eOk);
     char name[4];
     kxdbRecordNameById(id, name, sizeof name);
     EXPECT_STREQ(name, "STA");
@@ -150,8 +155,11 @@ TEST_F(LegacyTables, TheScannerFiltersAndSorts) {
 TEST_F(LegacyTables, ExtendedDataNamesRecordsByIndex) {
     const int32_t other = append(tables.regApp, "OTHER");
     KxDbXdCursor cursor;
-    write(cursor, {{Item::kApplication, 0}, {Item::kLayer, 0}, {Item::kLayer, 7},
-                   {Item::kApplication, other}, {Item::kInt32, 70000}});
+    write(cursor, {{Item::kApplication, 0},
+                   {Item::kLayer, 0},
+                   {Item::kLayer, 7},
+                   {Item::kApplication, other},
+                   {Item::kInt32, 70000}});
     EXPECT_THAT(integersOf(cursor, Item::kLayer), ElementsAre(0));
 
     KxDbXdCursor copy;
@@ -181,15 +189,19 @@ TEST_F(LegacyTables, AViewportsViewIsRewrittenAndAllElseKept) {
     ASSERT_EQ(kxdbWriteVportXdata(data, view), Ozra::eOk);
     KxDbLegacyView back;
     ASSERT_EQ(kxdbReadVportXdata(data, back), Ozra::eOk);
-    EXPECT_EQ(std::tie(back.height, back.target, back.hiddenInPlot), std::tie(view.height, view.target, view.hiddenInPlot));
+    EXPECT_EQ(std::tie(back.height, back.target, back.hiddenInPlot),
+              std::tie(view.height, view.target, view.hiddenInPlot));
 
     xdReplaceList(cursor, data);
     EXPECT_THAT(integersOf(cursor, Item::kLayer), ElementsAre(frozen));
     EXPECT_THAT(integersOf(cursor, Item::kInt32), ElementsAre(7));
     EXPECT_THAT(integersOf(cursor, Item::kControl), ElementsAre(0, 0, 1, 1));
 
-    write(cursor, {{Item::kApplication, 0}, {.code = Item::kText, .text = "MVIEW"}, {Item::kControl, 0},
-                   {Item::kInt16, 16}, {Item::kControl, 1}});
+    write(cursor, {{Item::kApplication, 0},
+                   {.code = Item::kText, .text = "MVIEW"},
+                   {Item::kControl, 0},
+                   {Item::kInt16, 16},
+                   {Item::kControl, 1}});
     EXPECT_NE(kxdbReadVportXdata(*cursor.list, back), Ozra::eOk);
     EXPECT_NE(kxdbWriteVportXdata(*cursor.list, back), Ozra::eOk);
     EXPECT_EQ(kxdbLegacy().viewportFault, "!VPORT 16");
@@ -208,7 +220,8 @@ TEST(LegacyTexts, HandlesAndKeywords) {
     KxDbHandle8 handle;
     ASSERT_TRUE(kxdbHexToHandle("  10a", handle));
     EXPECT_THAT(handle, ElementsAre(0, 0, 0, 0, 0, 0, 1, 10));
-    for (const char* bad : {"12345678901234567", "1G", "-1", "1 "}) EXPECT_FALSE(kxdbHexToHandle(bad, handle)) << bad;
+    for (const char* bad : {"12345678901234567", "1G", "-1", "1 "})
+        EXPECT_FALSE(kxdbHexToHandle(bad, handle)) << bad;
 
     const char* const keywords[] = {"CLOSE", "CENTER", "eXIT", "C"};
     EXPECT_EQ(kxdbMatchKeyword("C", keywords, true), 4);

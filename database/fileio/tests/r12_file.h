@@ -51,15 +51,18 @@ inline std::string sentinel(int section, int complement = 0) {
     return result;
 }
 
-inline std::string entity(int type, const std::string& body, int flags = 0, int options = 0, int layer = 0) {
-    return withCrc(byte(type) + byte(flags) + word(body.size() + 10) + word(layer) + word(options) + body);
+inline std::string entity(int type, const std::string& body, int flags = 0, int options = 0,
+                          int layer = 0) {
+    return withCrc(byte(type) + byte(flags) + word(body.size() + 10) + word(layer) + word(options) +
+                   body);
 }
 
 inline std::string jump(uint32_t target) {
     return withCrc(byte(18) + byte(0) + word(10) + address(target));
 }
 
-inline std::string tableRecord(const std::string& name, const std::string& fields = {}, int flags = 0) {
+inline std::string tableRecord(const std::string& name, const std::string& fields = {},
+                               int flags = 0) {
     return withCrc(byte(flags) + padded(name, 32) + word(0xFFFF) + fields);
 }
 
@@ -76,10 +79,22 @@ inline KxAfFilePtr opened(const std::string& content, int version = 16) {
 /// The parts of a "KX1009" drawing.
 struct Drawing {
     static constexpr size_t kEntitiesStart = 1743;
-    enum Table { kBlocks, kLayers, kStyles, kLinetypes, kViews, kUcss, kViewports, kApps, kDimStyles, kVx };
+    enum Table {
+        kBlocks,
+        kLayers,
+        kStyles,
+        kLinetypes,
+        kViews,
+        kUcss,
+        kViewports,
+        kApps,
+        kDimStyles,
+        kVx
+    };
 
     void addBlock(const std::string& name, const std::string& definition, int flags = 0) {
-        tables[kBlocks].push_back(tableRecord(name, address(blocks.size() | 0x40000000) + address(0), flags));
+        tables[kBlocks].push_back(
+            tableRecord(name, address(blocks.size() | 0x40000000) + address(0), flags));
         blocks += definition;
     }
 
@@ -95,8 +110,11 @@ struct Drawing {
 
 inline std::string Drawing::content() const {
     constexpr size_t kDescriptorOffsets[] = {44, 54, 64, 74, 84, 1007, 1280, 1298, 1314, 1695};
-    std::string header = padded(padded("KX1009", 12) + byte(1) + word(3) + word(5) + word(205), 1725);
-    const auto put = [&](size_t offset, const std::string& value) { header.replace(offset, value.size(), value); };
+    std::string header =
+        padded(padded("KX1009", 12) + byte(1) + word(3) + word(5) + word(205), 1725);
+    const auto put = [&](size_t offset, const std::string& value) {
+        header.replace(offset, value.size(), value);
+    };
     for (const auto& [offset, value] : variables) put(offset, value);
 
     std::string body = entities + sentinel(0, 0xFF);
@@ -118,10 +136,11 @@ inline std::string Drawing::content() const {
     const std::string blocksStart = address(addSection(11, blocks));
     const std::string extraStart = address(addSection(12, extra));
     const std::string section = address(kEntitiesStart) + address(kEntitiesStart + entities.size());
-    put(20, section + blocksStart + address(blocks.size() | 0x40000000) + extraStart + address(extra.size() | 0x80000000));
+    put(20, section + blocksStart + address(blocks.size() | 0x40000000) + extraStart +
+                address(extra.size() | 0x80000000));
     const std::string trailerStart = address(kEntitiesStart + body.size());
-    addSection(13, withCrc(word(16) + word(138) + section + blocksStart + extraStart + header.substr(1260, 10) +
-                           word(10) + directory + trailerStart));
+    addSection(13, withCrc(word(16) + word(138) + section + blocksStart + extraStart +
+                           header.substr(1260, 10) + word(10) + directory + trailerStart));
     return withCrc(header) + sentinel(0) + body;
 }
 

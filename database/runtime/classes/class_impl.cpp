@@ -4,10 +4,10 @@
 
 #include <utility>
 
+#include "database/core/host_defaults.h"
 #include "database/include/fatal_error.h"
 #include "database/runtime/classes/class_system.h"
 #include "database/runtime/classes/ordering.h"
-#include "database/core/host_defaults.h"
 
 namespace {
 

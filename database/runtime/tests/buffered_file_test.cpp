@@ -26,7 +26,8 @@ std::string exercise(KxAfFile* file) {
             model.resize(std::max(model.size(), position + bytes.size()));
             model.replace(position, bytes.size(), bytes);
         } else {
-            const std::string expected = model.substr(std::min(position, model.size()), bytes.size());
+            const std::string expected =
+                model.substr(std::min(position, model.size()), bytes.size());
             bytes.resize(afread(bytes.data(), 1, bytes.size(), file));
             EXPECT_TRUE(bytes == expected) << step;
         }
@@ -51,8 +52,13 @@ TEST(BufferedFile, RandomAccessMatchesAModelWithAnyPool) {
 
 TEST(BufferedFile, TextModeFoldsAndWritesLineEnds) {
     const test::ScratchFolder folder;
-    const struct { const char* stored; const char* read; } cases[] = {
-        {"a\r\nb\n\rc\rd\n", "a\nb\nc\nd\n"}, {"a\n\nb\x1Az", "a\n\nb"}, {"\r", "\n"},
+    const struct {
+        const char* stored;
+        const char* read;
+    } cases[] = {
+        {"a\r\nb\n\rc\rd\n", "a\nb\nc\nd\n"},
+        {"a\n\nb\x1Az", "a\n\nb"},
+        {"\r", "\n"},
     };
     for (const auto& [stored, read] : cases) {
         const KxAfFilePtr file(afopen(folder.write("t", stored).c_str(), "r"));
@@ -113,7 +119,8 @@ TEST(SearchPath, FindsStoredNamesBesideTheDrawingAndOnThePath) {
     Services& host = *kxdbHostApplicationServices();
     std::string found(font.size() + 1, '\0');
     for (const char* name : {"C:\\X\\TXT.SHX", "txt", "txt.old"}) {
-        EXPECT_EQ(host.findFile(found.data(), found.size(), name, nullptr, Services::kFontFile), Ozra::eOk);
+        EXPECT_EQ(host.findFile(found.data(), found.size(), name, nullptr, Services::kFontFile),
+                  Ozra::eOk);
         EXPECT_STREQ(found.c_str(), font.c_str());
     }
     EXPECT_EQ(host.findFile(found.data(), font.size(), "txt.shx"), Ozra::eBufferTooSmall);

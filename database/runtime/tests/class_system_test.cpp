@@ -105,7 +105,8 @@ TEST(Dictionary, IteratorsSurviveRemovalsAndTheDictionary) {
     for (const bool sorted : {false, true}) {
         auto dictionary = std::make_unique<KxRxImpDictionary>(0, false, sorted);
         for (const char* key : {"a", "b", "c"}) dictionary->atPut(key, &object);
-        const std::unique_ptr<KxRxDictionaryIterator> it(dictionary->makeIterator(KxRx::kDictSorted));
+        const std::unique_ptr<KxRxDictionaryIterator> it(
+            dictionary->makeIterator(KxRx::kDictSorted));
         EXPECT_EQ(dictionary->remove(it->key()), &object);
         EXPECT_TRUE(it->next());
         EXPECT_STREQ(it->key(), "b");
@@ -161,7 +162,9 @@ TEST(TextString, EdgesOfEmptinessAndSign) {
     EXPECT_EQ(text.getChar(1), 0xFFFFFFE9);
     EXPECT_FALSE(text.setChar(1, 300));
     text.cat(&text);
-    EXPECT_STREQ(text.getAsciiPtr(), "a\xE9" "a\xE9");
+    EXPECT_STREQ(text.getAsciiPtr(),
+                 "a\xE9"
+                 "a\xE9");
     EXPECT_EQ(text.cmp(&neverFilled), KxRx::kGreaterThan);
     text = "";
     EXPECT_STREQ(text.getAsciiPtr(), "");

@@ -17,7 +17,12 @@ TEST(CodePages, AreFoundByPrefixFromTheEnd) {
 }
 
 TEST(CodePages, ConvertWithEscapesForWhatDoesNotFit) {
-    const struct { const char* from; const char* to; const char* text; const char* result; } cases[] = {
+    const struct {
+        const char* from;
+        const char* to;
+        const char* text;
+        const char* result;
+    } cases[] = {
         {"ANSI_1252", "dos437", "caf\xE9", "caf\x82"},
         {"ANSI_1252", "dos866", "\xE9", "\\U+00E9"},
         {"dos866", "ANSI_1252", "\\U+00e9\x80\\P", "\xE9\\U+0410\\P"},
@@ -66,7 +71,11 @@ TEST(CodePageText, EditsKnowEscapes) {
 
 TEST(CodePageText, ReadsNameFields) {
     const KxAfFilePtr file(afopentemp("names", true));
-    afwrite("\x0B" "a\x82!" "\xB0\xB0\xB0", 1, 7, file.get());
+    afwrite(
+        "\x0B"
+        "a\x82!"
+        "\xB0\xB0\xB0",
+        1, 7, file.get());
     afrewind(file.get());
     char name[17];
     EXPECT_EQ(readTaggedCodePageName(file.get(), name, sizeof name), 3);
@@ -81,7 +90,8 @@ TEST(SymbolNames, ValidityAndLength) {
     for (const char* name : {"LAYER_1", "A$B-C", "A|B", "\\U+0416", "\\M+182A0", "T\xDCR"}) {
         EXPECT_TRUE(validSymbolName(name, /*allowBar=*/true)) << name;
     }
-    for (const char* name : {"", "A B", "|A", "A|", "A\\U+007C", "\\U+0020", "\\U+004", "\\M+12020"}) {
+    for (const char* name :
+         {"", "A B", "|A", "A|", "A\\U+007C", "\\U+0020", "\\U+004", "\\M+12020"}) {
         EXPECT_FALSE(validSymbolName(name, /*allowBar=*/true)) << name;
     }
     EXPECT_FALSE(validSymbolName("A|B", /*allowBar=*/false));
@@ -94,8 +104,13 @@ TEST(SymbolNames, ValidityAndLength) {
 }
 
 TEST(Locale, FrenchCapitalsLoseTheirAccentsExceptInCanada) {
-    const struct { const char* locale; const char* capital; } cases[] = {
-        {"fr_FR.UTF-8", "E"}, {"fr_CA.UTF-8", "\xC9"}, {"de_DE.UTF-8", "\xC9"},
+    const struct {
+        const char* locale;
+        const char* capital;
+    } cases[] = {
+        {"fr_FR.UTF-8", "E"},
+        {"fr_CA.UTF-8", "\xC9"},
+        {"de_DE.UTF-8", "\xC9"},
     };
     for (const auto& [locale, capital] : cases) {
         char text[] = "\xE9";

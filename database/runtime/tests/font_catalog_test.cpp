@@ -7,7 +7,8 @@
 
 namespace {
 
-platform::InstalledFont fontOf(std::string family, std::string style, std::string path, int weight) {
+platform::InstalledFont fontOf(std::string family, std::string style, std::string path,
+                               int weight) {
     return {family, style, family + ' ' + style, std::move(path), 0, weight, false, false, true};
 }
 

@@ -39,14 +39,16 @@ TEST_F(MessageFile, FindsMessagesInDataAppendedToAnotherFile) {
     int length = 0;
     const char* message = xmfGetMessage(0, 74, &length);
     EXPECT_EQ(xmfGetMessage(0, 74), message);
-    EXPECT_EQ(std::string(message, length), "A text could not be converted between code pages (%s).\n");
+    EXPECT_EQ(std::string(message, length),
+              "A text could not be converted between code pages (%s).\n");
     EXPECT_EQ(xmfGetMessage(9999, 0), nullptr);
     EXPECT_STREQ(xmfGetMessage(9999, -1), "");
     EXPECT_EQ(g_reports, "");
 
     EXPECT_STREQ(xmfGetMessage(0, 1), "");
     EXPECT_STREQ(xmfGetMessage(9999, 1), "");
-    EXPECT_EQ(g_reports, "XMFLIB : 7 Invalid message number 0:1\nXMFLIB :18 Invalid module id 9999\n");
+    EXPECT_EQ(g_reports,
+              "XMFLIB : 7 Invalid message number 0:1\nXMFLIB :18 Invalid module id 9999\n");
 }
 
 TEST_F(MessageFile, SplitsAListOnlyOnce) {
@@ -63,7 +65,8 @@ TEST_F(MessageFile, SurvivesDamage) {
     EXPECT_TRUE(g_reports.starts_with("XMFLIB : 4 "));
     EXPECT_FALSE(xmfIsOpen());
 
-    for (int offset = Xmf::kVersionOffset; offset < Xmf::kHeaderSize + Xmf::kRecordHeaderSize; ++offset) {
+    for (int offset = Xmf::kVersionOffset; offset < Xmf::kHeaderSize + Xmf::kRecordHeaderSize;
+         ++offset) {
         std::string damaged = compiled;
         damaged[offset] = '\xFF';
         if (open(damaged) == 0) xmfGetMessage(0, 74);
@@ -86,7 +89,8 @@ TEST(FatalErrorDeathTest, LogsPrintsAndFails) {
     EXPECT_TRUE(log.starts_with("--------------\n"));
     EXPECT_TRUE(log.ends_with("\n" + std::string(1023, 'x') + "\n"));
 
-    EXPECT_EXIT(KX_ASSERT(1 > 2), testing::ExitedWithCode(EXIT_FAILURE), "User aborted during ASSERT");
+    EXPECT_EXIT(KX_ASSERT(1 > 2), testing::ExitedWithCode(EXIT_FAILURE),
+                "User aborted during ASSERT");
 }
 
 TEST(Boxes, GoToTheProgramsHandlerAndDoNotNest) {
@@ -110,8 +114,8 @@ TEST(Kds, BuildsListsOfEveryKindOfValue) {
     char bytes[] = "ab\0cd";
     const kds_binary chunk = {5, bytes};
     resbuf* inner = kds_buildlist(-3, 1071, 70000, 0);
-    resbuf* list = kds_buildlist(Kds::kGroupZero, "LINE", 10, point, Kds::kChain, inner, 1004, &chunk,
-                                 Kds::kAngle, 1.5, Kds::kText, "x", Kds::kNone);
+    resbuf* list = kds_buildlist(Kds::kGroupZero, "LINE", 10, point, Kds::kChain, inner, 1004,
+                                 &chunk, Kds::kAngle, 1.5, Kds::kText, "x", Kds::kNone);
     std::vector<const resbuf*> items;
     std::vector<int> codes;
     for (const resbuf* item = list; item; item = item->next) {

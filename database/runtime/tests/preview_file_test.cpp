@@ -50,7 +50,8 @@ TEST(PreviewFile, GivesOneByteForEachPixel) {
         {bitmapOf(4, 1, 4, Bitmap::kRuns4, {3, 0x12, 0, 1}), {1, 2, 1, 0}},
         {bitmapOf(3, 1, 4, Bitmap::kUncoded, {0x9A, 0xB0, 0, 0}), {9, 10, 11, 0}},
         {bitmapOf(2, 1, 1, Bitmap::kUncoded, {0x81, 0, 0, 0}), {255, 0, 0, 0, 0, 0, 0, 255}},
-        {bitmapOf(2, 1, 24, Bitmap::kUncoded, {120, 120, 120, 120, 120, 120, 0, 0}), {136, 97, 0, 0}},
+        {bitmapOf(2, 1, 24, Bitmap::kUncoded, {120, 120, 120, 120, 120, 120, 0, 0}),
+         {136, 97, 0, 0}},
     };
     for (const auto& [source, pixels] : cases) {
         const std::optional<Bitmap> bitmap = readAsFile(source);

@@ -37,12 +37,24 @@ TEST(Wildcard, MatchesEachKindOfElement) {
         const char* patterns;
         bool matches;
     } cases[] = {
-        {"a.dxf", "*.dwg,*.dxf", true}, {"a,b", "a`,b", true},  {"a`", "a``,b", true},
-        {"A1-", "@#.", true},           {"a", "A", false},      {"abc", "~a*", false},
-        {"xbc", "~a*", true},           {"5", "[~a-z]", true},  {"]", "[]x]", true},
-        {"-", "[a-]", true},            {"a", "[a", false},     {"a   b", "a  b", true},
-        {"a b", "a  b", false},         {"a  b", "a ?b", false}, {"", "**", true},
-        {"", "?", false},               {"abcb", "*b", true},   {"\xE9", "@", true},
+        {"a.dxf", "*.dwg,*.dxf", true},
+        {"a,b", "a`,b", true},
+        {"a`", "a``,b", true},
+        {"A1-", "@#.", true},
+        {"a", "A", false},
+        {"abc", "~a*", false},
+        {"xbc", "~a*", true},
+        {"5", "[~a-z]", true},
+        {"]", "[]x]", true},
+        {"-", "[a-]", true},
+        {"a", "[a", false},
+        {"a   b", "a  b", true},
+        {"a b", "a  b", false},
+        {"a  b", "a ?b", false},
+        {"", "**", true},
+        {"", "?", false},
+        {"abcb", "*b", true},
+        {"\xE9", "@", true},
     };
     for (const auto& [text, patterns, matches] : cases) {
         EXPECT_EQ(kxdbWcMatch(text, patterns), matches) << text << " against " << patterns;
@@ -68,7 +80,8 @@ TEST(RealRepair, MendsEveryCoordinate) {
 std::optional<double> converted(double value, const char* from, const char* to) {
     KxUnit source;
     KxUnit target;
-    if (!kxdbParseUnitExpression(from, source) || !kxdbParseUnitExpression(to, target, &source)) return {};
+    if (!kxdbParseUnitExpression(from, source) || !kxdbParseUnitExpression(to, target, &source))
+        return {};
     return kxdbConvertUnits(value, source, target);
 }
 
@@ -79,18 +92,12 @@ TEST(Units, ConvertByNameAndByExpression) {
         const char* to;
         std::optional<double> result;
     } cases[] = {
-        {1, "FEET", "inches", 12},
-        {1, "mile", "kilometer", 1.609344},
-        {100, "celsius", "fahrenheit", 212},
-        {1, "acre", "square yard", 4840},
-        {1, "liter", "cm^3", 1000},
-        {1, "psi", "kg/m s^2", 6894.757293168},
-        {36, "km / hour", "m * s^-1", 10},
-        {180, "degrees", "radian", M_PI},
-        {1, "meter", "second", {}},
-        {1, "m/s/s", "m/s^2", {}},
-        {1, "meter square", "meter", {}},
-        {1, "cubit", "meter", {}},
+        {1, "FEET", "inches", 12},           {1, "mile", "kilometer", 1.609344},
+        {100, "celsius", "fahrenheit", 212}, {1, "acre", "square yard", 4840},
+        {1, "liter", "cm^3", 1000},          {1, "psi", "kg/m s^2", 6894.757293168},
+        {36, "km / hour", "m * s^-1", 10},   {180, "degrees", "radian", M_PI},
+        {1, "meter", "second", {}},          {1, "m/s/s", "m/s^2", {}},
+        {1, "meter square", "meter", {}},    {1, "cubit", "meter", {}},
     };
     for (const auto& [value, from, to, expected] : cases) {
         const std::optional<double> result = converted(value, from, to);
@@ -116,9 +123,11 @@ TEST(AppRegistration, FollowsItsPathAndRefusesOtherKeys) {
 
     KxAppRegistration::Values values;
     store.setNumber(key + "\\Below", "LOADCTRLS", 1);
-    EXPECT_EQ(KxAppRegistration::readRegistry("Sample\\Below", values), KxAppRegistration::kNoApplication);
+    EXPECT_EQ(KxAppRegistration::readRegistry("Sample\\Below", values),
+              KxAppRegistration::kNoApplication);
     store.setText(key, "Third", "value");
-    EXPECT_EQ(KxAppRegistration::readRegistry("Sample", values), KxAppRegistration::kUnexpectedValues);
+    EXPECT_EQ(KxAppRegistration::readRegistry("Sample", values),
+              KxAppRegistration::kUnexpectedValues);
     store.removeKey(key);
 }
 

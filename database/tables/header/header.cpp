@@ -143,12 +143,12 @@ Ozra::ErrorStatus KxDbImpHeader::setPucsname(KxDbObjectId id) {
     return setUcsnameOf(&KxDbHeaderValues::paper, id);
 }
 
-KxDbObjectId KxDbImpHeader::ucsnameOf(KxDbSpaceVars KxDbHeaderValues::* space) const {
+KxDbObjectId KxDbImpHeader::ucsnameOf(KxDbSpaceVars KxDbHeaderValues::*space) const {
     const KxDbObjectId inForce = (values().*space).ucsname;
     return inForce ? inForce : (m_values.*space).ucsname;
 }
 
-Ozra::ErrorStatus KxDbImpHeader::setUcsnameOf(KxDbSpaceVars KxDbHeaderValues::* space,
+Ozra::ErrorStatus KxDbImpHeader::setUcsnameOf(KxDbSpaceVars KxDbHeaderValues::*space,
                                               KxDbObjectId id) {
     if (isCurrent()) {
         const Ozra::ErrorStatus status = id ? checkOpens(id) : Ozra::eOk;
@@ -201,7 +201,8 @@ Ozra::ErrorStatus KxDbImpHeader::updateExt() {
     if (!blocks) return blocks.status();
 
     KxDbOpened<KxDbBlockTableRecord> space;
-    space.openWith([&](auto*& found) { return blocks->getAt("*MODEL_SPACE", found, KxDb::kForRead); });
+    space.openWith(
+        [&](auto*& found) { return blocks->getAt("*MODEL_SPACE", found, KxDb::kForRead); });
     blocks.close();
     if (!space) return space.status();
 
@@ -209,7 +210,8 @@ Ozra::ErrorStatus KxDbImpHeader::updateExt() {
     if (const auto status = space->newIterator(made); status != Ozra::eOk) return status;
 
     KxDbExtents all;
-    for (const std::unique_ptr<KxDbBlockTableRecordIterator> walk(made); !walk->done(); walk->step()) {
+    for (const std::unique_ptr<KxDbBlockTableRecordIterator> walk(made); !walk->done();
+         walk->step()) {
         KxDbObjectId id;
         walk->getEntityId(id);
         const KxDbOpened<KxDbEntity> entity(id, KxDb::kForRead);

@@ -7,20 +7,28 @@ KxDbImpHeader& KxDbHeaderAccess::impHeader() const {
     return static_cast<const KxDbDatabase*>(this)->imp()->header();
 }
 
-#define KXDB_GETTER(Type, getter) \
-    Type KxDbHeaderAccess::getter() const { return impHeader().getter(); }
-#define KXDB_OUT_GETTER(Type, getter) \
-    Ozra::ErrorStatus KxDbHeaderAccess::getter(Type value) const { return impHeader().getter(value); }
-#define KXDB_SETTER(Type, setter) \
-    Ozra::ErrorStatus KxDbHeaderAccess::setter(Type value) { return impHeader().setter(value); }
+#define KXDB_GETTER(Type, getter)           \
+    Type KxDbHeaderAccess::getter() const { \
+        return impHeader().getter();        \
+    }
+#define KXDB_OUT_GETTER(Type, getter)                              \
+    Ozra::ErrorStatus KxDbHeaderAccess::getter(Type value) const { \
+        return impHeader().getter(value);                          \
+    }
+#define KXDB_SETTER(Type, setter)                            \
+    Ozra::ErrorStatus KxDbHeaderAccess::setter(Type value) { \
+        return impHeader().setter(value);                    \
+    }
 
 #define KXDB_INT(getter, setter, ...) KXDB_GETTER(int, getter) KXDB_SETTER(int, setter)
 #define KXDB_SHORT(getter, setter, ...) KXDB_GETTER(short, getter) KXDB_SETTER(short, setter)
 #define KXDB_REAL(getter, setter, ...) KXDB_GETTER(double, getter) KXDB_SETTER(double, setter)
 #define KXDB_ID(getter, setter) KXDB_GETTER(KxDbObjectId, getter) KXDB_SETTER(KxDbObjectId, setter)
-#define KXDB_VALUE(Type, getter, setter, ...) KXDB_GETTER(Type, getter) KXDB_SETTER(const Type&, setter)
+#define KXDB_VALUE(Type, getter, setter, ...) \
+    KXDB_GETTER(Type, getter) KXDB_SETTER(const Type&, setter)
 #define KXDB_COLOR(getter, setter, ...) KXDB_VALUE(KxCmColor, getter, setter)
-#define KXDB_TEXT(field, getter, setter, ...) KXDB_OUT_GETTER(char*&, getter) KXDB_SETTER(const char*, setter)
+#define KXDB_TEXT(field, getter, setter, ...) \
+    KXDB_OUT_GETTER(char*&, getter) KXDB_SETTER(const char*, setter)
 #define KXDB_UCS(Type, getter, ...) KXDB_GETTER(Type, getter)
 #define KXDB_DATE(getter, setter) KXDB_GETTER(KxDbDate, getter)
 
@@ -61,6 +69,7 @@ Ozra::ErrorStatus KxDbHeaderAccess::updateExt() {
     return impHeader().updateExt();
 }
 
-Ozra::ErrorStatus KxDbHeaderAccess::loadLineTypeFile(const char* /*fileName*/, const char* /*linetypeName*/) {
+Ozra::ErrorStatus KxDbHeaderAccess::loadLineTypeFile(const char* /*fileName*/,
+                                                     const char* /*linetypeName*/) {
     return Ozra::eNotSupported;
 }

@@ -58,21 +58,23 @@ const KxDbDimVars& KxDbImpHeader::dimVarsInForce() const {
     return m_dimVars;
 }
 
-#define KXDB_INTEGER(field, setter, name, group, initial, Storage, coupling)                  \
-    KXDB_UNLESS_CUSTOM(                                                                       \
-        coupling,                                                                             \
-        int KxDbImpHeader::field() const {                                                    \
-            const bool stored = KxDbCoupling::coupling == KxDbCoupling::Stored;               \
-            return stored ? m_dimVars.field : dimVarsInForce().field;                         \
-        } Ozra::ErrorStatus KxDbImpHeader::setter(int value) {                                \
-            if (isCurrent()) {                                                                \
+#define KXDB_INTEGER(field, setter, name, group, initial, Storage, coupling)                      \
+    KXDB_UNLESS_CUSTOM(                                                                           \
+        coupling,                                                                                 \
+        int KxDbImpHeader::field() const {                                                        \
+            const bool stored = KxDbCoupling::coupling == KxDbCoupling::Stored;                   \
+            return stored ? m_dimVars.field : dimVarsInForce().field;                             \
+        } Ozra::ErrorStatus KxDbImpHeader::setter(int value) {                                    \
+            if (isCurrent()) {                                                                    \
                 kxdbStoreLegacy(KxDbCoupling::coupling, name, kxdbLegacy().dimVars.field, value); \
-            }                                                                                 \
-            m_dimVars.field = static_cast<Storage>(value);                                    \
-            return Ozra::eOk;                                                                 \
+            }                                                                                     \
+            m_dimVars.field = static_cast<Storage>(value);                                        \
+            return Ozra::eOk;                                                                     \
         })
 #define KXDB_REAL(field, setter, name, group, initial, rule)                  \
-    double KxDbImpHeader::field() const { return dimVarsInForce().field; }    \
+    double KxDbImpHeader::field() const {                                     \
+        return dimVarsInForce().field;                                        \
+    }                                                                         \
     Ozra::ErrorStatus KxDbImpHeader::setter(double value) {                   \
         double* legacy = isCurrent() ? &kxdbLegacy().dimVars.field : nullptr; \
         return setReal(name, rule, value, m_dimVars.field, legacy);           \
@@ -85,7 +87,9 @@ const KxDbDimVars& KxDbImpHeader::dimVarsInForce() const {
         return setDim##kind(&KxDbDimVars::field, name, text);    \
     }
 #define KXDB_COLOR(field, setter, name, group)                                   \
-    KxCmColor KxDbImpHeader::field() const { return dimVarsInForce().field; }    \
+    KxCmColor KxDbImpHeader::field() const {                                     \
+        return dimVarsInForce().field;                                           \
+    }                                                                            \
     Ozra::ErrorStatus KxDbImpHeader::setter(const KxCmColor& color) {            \
         KxCmColor* legacy = isCurrent() ? &kxdbLegacy().dimVars.field : nullptr; \
         return setColor(name, color, m_dimVars.field, legacy);                   \
@@ -128,13 +132,14 @@ KxDbObjectId KxDbImpHeader::dimtxsty() const {
 
 Ozra::ErrorStatus KxDbImpHeader::setDimtxsty(KxDbObjectId textStyle) {
     if (isCurrent()) {
-        kxdbLookupIndexFromId(kxdbLegacy().dimVars.textStyleIndex, textStyle, KxDb::kTextStyleIndex);
+        kxdbLookupIndexFromId(kxdbLegacy().dimVars.textStyleIndex, textStyle,
+                              KxDb::kTextStyleIndex);
     }
     m_dimVars.dimtxsty = textStyle;
     return Ozra::eOk;
 }
 
-Ozra::ErrorStatus KxDbImpHeader::setDimSuffix(std::string KxDbDimVars::* field, const char* name,
+Ozra::ErrorStatus KxDbImpHeader::setDimSuffix(std::string KxDbDimVars::*field, const char* name,
                                               const char* text) {
     const std::string suffix = text ? text : "";
     if (isCurrent()) {
@@ -145,8 +150,8 @@ Ozra::ErrorStatus KxDbImpHeader::setDimSuffix(std::string KxDbDimVars::* field, 
     return Ozra::eOk;
 }
 
-Ozra::ErrorStatus KxDbImpHeader::setDimArrowBlock(std::string KxDbDimVars::* field,
-                                                  const char* name, const char* text) {
+Ozra::ErrorStatus KxDbImpHeader::setDimArrowBlock(std::string KxDbDimVars::*field, const char* name,
+                                                  const char* text) {
     const std::string block = kxdbNormalArrowName(text);
     std::string& legacy = kxdbLegacy().dimVars.*field;
     if (isCurrent() && block == legacy) return Ozra::eOk;

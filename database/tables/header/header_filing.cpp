@@ -3,9 +3,9 @@
 #include <array>
 
 #include "database/core/filers/bit_stream_filer.h"
+#include "database/core/filing_support.h"
 #include "database/runtime/block_cipher.h"
 #include "database/runtime/real_repair.h"
-#include "database/core/filing_support.h"
 #include "database/tables/header/field_transfer.h"
 #include "database/tables/header/header.h"
 
@@ -105,8 +105,9 @@ Ozra::ErrorStatus KxDbImpHeader::fileBody(Transfer& transfer, Header& header) {
     if (status == Ozra::eOk) status = transfer.part(header.m_dimVars);
     if (status != Ozra::eOk) return status;
 
-    for (auto* id : {&tables.block, &tables.layer, &tables.textStyle, &tables.linetype, &tables.view,
-                     &tables.ucs, &tables.viewport, &tables.regApp, &tables.dimStyle, &tables.vx}) {
+    for (auto* id :
+         {&tables.block, &tables.layer, &tables.textStyle, &tables.linetype, &tables.view,
+          &tables.ucs, &tables.viewport, &tables.regApp, &tables.dimStyle, &tables.vx}) {
         transfer.hardOwner(*id);
     }
     transfer.hardPointer(header.m_groupDictionary);

@@ -105,18 +105,18 @@ KxDbOpened<KxDbTextStyleTableRecord> openLegacyTextStyle(KxDb::OpenMode mode) {
 
 }  // namespace
 
-#define KXDB_ACCESSORS(Type, Argument, getter, setter, name, place, coupling, rule)           \
-    KXDB_UNLESS_CUSTOM(                                                                       \
-        coupling,                                                                             \
-        Type KxDbImpHeader::getter() const {                                                  \
+#define KXDB_ACCESSORS(Type, Argument, getter, setter, name, place, coupling, rule)              \
+    KXDB_UNLESS_CUSTOM(                                                                          \
+        coupling,                                                                                \
+        Type KxDbImpHeader::getter() const {                                                     \
             return (KxDbCoupling::coupling == KxDbCoupling::Stored ? m_values : values()).place; \
-        } Ozra::ErrorStatus KxDbImpHeader::setter(Argument value) {                           \
-            if (const auto status = rule(value); status != Ozra::eOk) return status;          \
-            if (isCurrent()) {                                                                \
+        } Ozra::ErrorStatus KxDbImpHeader::setter(Argument value) {                              \
+            if (const auto status = rule(value); status != Ozra::eOk) return status;             \
+            if (isCurrent()) {                                                                   \
                 kxdbStoreLegacy(KxDbCoupling::coupling, name, kxdbLegacy().header.place, value); \
-            }                                                                                 \
-            m_values.place = value;                                                           \
-            return Ozra::eOk;                                                                 \
+            }                                                                                    \
+            m_values.place = value;                                                              \
+            return Ozra::eOk;                                                                    \
         })
 #define KXDB_FLAG(getter, setter, name, initial, coupling, rule) \
     KXDB_ACCESSORS(int, int, getter, setter, name, getter, coupling, rule)
@@ -258,7 +258,7 @@ Ozra::ErrorStatus KxDbImpHeader::setMenu(const char* text) {
     return Ozra::eOk;
 }
 
-Ozra::ErrorStatus KxDbImpHeader::setLeadingText(std::string KxDbHeaderValues::* field,
+Ozra::ErrorStatus KxDbImpHeader::setLeadingText(std::string KxDbHeaderValues::*field,
                                                 const char* text) {
     const std::string value = text ? text : "";
     if (isCurrent()) {

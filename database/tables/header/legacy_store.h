@@ -56,8 +56,6 @@ enum class KxDbCoupling { Stored, Shared, Mirrored };
 #define KXDB_KEEP_Mirrored(...) __VA_ARGS__
 #define KXDB_KEEP_Custom(...)
 
-
-
 /// Stores into the legacy copy as the coupling asks. Even a variable whose getter never looks at
 /// the copy must keep it in step, since the copy comes back when the drawing is released.
 template <class Variable, class Value>

@@ -18,7 +18,9 @@ struct PlainEntity : KxDbEntity {};
 
 class BlockRecord : public NewDrawing {
 protected:
-    KxDbObjectId addBlock(const char* name) { return addRecord<KxDbBlockTableRecord>(db.blockTableId(), name); }
+    KxDbObjectId addBlock(const char* name) {
+        return addRecord<KxDbBlockTableRecord>(db.blockTableId(), name);
+    }
 
     static Ids append(KxDbBlockTableRecord& target, int count) {
         Ids ids(count);
@@ -29,11 +31,13 @@ protected:
         return ids;
     }
 
-    static Ids entitiesOf(const KxDbBlockTableRecord& target, bool forward = true, bool skipErased = true) {
+    static Ids entitiesOf(const KxDbBlockTableRecord& target, bool forward = true,
+                          bool skipErased = true) {
         KxDbBlockTableRecordIterator* made = nullptr;
         target.newIterator(made, forward, skipErased);
         Ids ids;
-        for (const std::unique_ptr<KxDbBlockTableRecordIterator> walk(made); !walk->done(); walk->step(forward, skipErased)) {
+        for (const std::unique_ptr<KxDbBlockTableRecordIterator> walk(made); !walk->done();
+             walk->step(forward, skipErased)) {
             walk->getEntityId(ids.emplace_back());
         }
         return ids;
@@ -102,7 +106,8 @@ TEST_F(BlockRecord, EntitiesAppendedInMemoryEnterTheDatabaseWithIt) {
 TEST_F(BlockRecord, MarkersFrameTheList) {
     const Ids ids = append(*block, 2);
     KxDbOpened<KxDbBlockBegin> begin;
-    ASSERT_EQ(begin.openWith([&](auto*& found) { return block->openBlockBegin(found, kForWrite); }), eOk);
+    ASSERT_EQ(begin.openWith([&](auto*& found) { return block->openBlockBegin(found, kForWrite); }),
+              eOk);
     EXPECT_EQ(begin->erase(), eCannotBeErasedByCaller);
     EXPECT_EQ(begin->ownerId(), block->objectId());
 
@@ -133,7 +138,8 @@ TEST_F(BlockRecord, SwappingIdsTakesTheContentsAlong) {
 TEST_F(BlockRecord, StatusOfAnExternalReferenceFollowsItsReferences) {
     EXPECT_EQ(block->xrefStatus(), KxDb::kXrfNotAnXref);
     block->setIsFromExternalReference(true);
-    const Ids references = append(*KxDbOpened<KxDbBlockTableRecord>(addBlock("host"), kForWrite), 2);
+    const Ids references =
+        append(*KxDbOpened<KxDbBlockTableRecord>(addBlock("host"), kForWrite), 2);
     for (const KxDbObjectId id : references) EXPECT_EQ(block->imp()->addBlockReferenceId(id), eOk);
     EXPECT_EQ(block->imp()->addBlockReferenceId(references[1]), eDuplicateKey);
 
@@ -156,8 +162,10 @@ TEST_F(BlockRecord, BlockBeginCarriesTheBlockThroughDxf) {
         own.insert(own.begin(), {{100, "KxDbEntity"}, {8, "0"}, {100, "KxDbBlockBegin"}});
         return own;
     };
-    const DxfGroups plain = blockGroups({{2, "PART"}, {70, 2}, {10, KxGePoint3d(1, 2, 3)}, {3, "PART"}, {1, ""}});
-    const DxfGroups unloaded = blockGroups({{2, "PART"}, {70, 4}, {71, 1}, {10, KxGePoint3d()}, {3, "PART"}, {1, "part.dwg"}});
+    const DxfGroups plain =
+        blockGroups({{2, "PART"}, {70, 2}, {10, KxGePoint3d(1, 2, 3)}, {3, "PART"}, {1, ""}});
+    const DxfGroups unloaded = blockGroups(
+        {{2, "PART"}, {70, 4}, {71, 1}, {10, KxGePoint3d()}, {3, "PART"}, {1, "part.dwg"}});
     const KxDbObjectId beginId = block->imp()->beginMarkerId();
     block.close();
 

@@ -18,9 +18,11 @@ protected:
         return id;
     }
 
-    static std::string keysOf(const KxDbDictionary& from, KxRx::DictIterType order = KxRx::kDictSorted) {
+    static std::string keysOf(const KxDbDictionary& from,
+                              KxRx::DictIterType order = KxRx::kDictSorted) {
         std::string keys;
-        for (std::unique_ptr<KxDbDictionaryIterator> walk(from.newIterator(order)); !walk->done(); walk->next()) {
+        for (std::unique_ptr<KxDbDictionaryIterator> walk(from.newIterator(order)); !walk->done();
+             walk->next()) {
             keys += walk->name() + std::string(" ");
         }
         return keys;
@@ -34,7 +36,8 @@ TEST_F(Dictionary, KeysAreSymbolNamesInAnyCase) {
     put("Apple");
     put("*");
     put("*whatever");
-    for (const char* key : {"a b", "a|b", "", "x2345678901234567890123456789012"}) put(key, eInvalidKey);
+    for (const char* key : {"a b", "a|b", "", "x2345678901234567890123456789012"})
+        put(key, eInvalidKey);
 
     EXPECT_TRUE(dictionary->has("aPPLE"));
     EXPECT_EQ(keysOf(*dictionary), "*A3 *A4 APPLE PEAR ");
@@ -105,7 +108,8 @@ TEST_F(Dictionary, ACopyKeepsItsAnonymousKeysApartFromNewOnes) {
 
 TEST_F(Dictionary, Release13KeepsTheHardFlagInExtendedData) {
     struct Release13Filer : KxDbDwgCopyFiler {
-        ErrorStatus dwgVersion(KxDbDwgVersion& version, KxDb::MaintenanceReleaseVersion&) const override {
+        ErrorStatus dwgVersion(KxDbDwgVersion& version,
+                               KxDb::MaintenanceReleaseVersion&) const override {
             version = kDwgVersionR13;
             return eOk;
         }
@@ -114,7 +118,8 @@ TEST_F(Dictionary, Release13KeepsTheHardFlagInExtendedData) {
     KxDbObject* replacement = nullptr;
     KxDbObjectId replacementId;
     bool exchange = true;
-    ASSERT_EQ(dictionary->decomposeForSave(kDwgVersionR13, replacement, replacementId, exchange), eOk);
+    ASSERT_EQ(dictionary->decomposeForSave(kDwgVersionR13, replacement, replacementId, exchange),
+              eOk);
     dictionary->dwgOutFields(&filer);
     dictionary->setTreatElementsAsHard(false);
 

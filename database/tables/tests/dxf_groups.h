@@ -44,9 +44,15 @@ public:
     Status writeBoolean(int code, bool value) override { return add({code, int(value)}); }
     Status writeDouble(int code, double value, int) override { return add({code, value}); }
     Status writePoint3d(int code, const KxGePoint3d& p, int) override { return add({code, p}); }
-    Status writePoint2d(int code, const KxGePoint2d& p, int) override { return add({code, KxGePoint3d(p.x, p.y, 0)}); }
-    Status writeVector2d(int code, const KxGeVector2d& v, int) override { return add({code, KxGePoint3d(v.x, v.y, 0)}); }
-    Status writeVector3d(int code, const KxGeVector3d& v, int) override { return add({code, KxGePoint3d(v.x, v.y, v.z)}); }
+    Status writePoint2d(int code, const KxGePoint2d& p, int) override {
+        return add({code, KxGePoint3d(p.x, p.y, 0)});
+    }
+    Status writeVector2d(int code, const KxGeVector2d& v, int) override {
+        return add({code, KxGePoint3d(v.x, v.y, 0)});
+    }
+    Status writeVector3d(int code, const KxGeVector3d& v, int) override {
+        return add({code, KxGePoint3d(v.x, v.y, v.z)});
+    }
     Status writeScale3d(int, const KxGeScale3d&, int) override { return Ozra::eNotImplemented; }
 
 private:
@@ -63,7 +69,8 @@ inline DxfGroups groupsOf(const KxDbObject& object) {
 }
 
 /// Lets the object read the groups as if they stood in a file.
-inline Ozra::ErrorStatus readGroups(KxDbObject& object, const DxfGroups& groups, bool absorbCommonGroups = false) {
+inline Ozra::ErrorStatus readGroups(KxDbObject& object, const DxfGroups& groups,
+                                    bool absorbCommonGroups = false) {
     struct FileFiler : KxDbResBufInFiler {
         using KxDbResBufInFiler::KxDbResBufInFiler;
         KxDb::FilerType filerType() const override { return KxDb::kFilerFile; }

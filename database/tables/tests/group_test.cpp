@@ -28,8 +28,10 @@ protected:
 
     std::string members() {
         std::string letters;
-        for (std::unique_ptr<KxDbGroupIterator> walk(group->newIterator()); !walk->done(); walk->next()) {
-            for (const auto& [letter, entity] : id) letters += entity == walk->objectId() ? std::string{letter} : "";
+        for (std::unique_ptr<KxDbGroupIterator> walk(group->newIterator()); !walk->done();
+             walk->next()) {
+            for (const auto& [letter, entity] : id)
+                letters += entity == walk->objectId() ? std::string{letter} : "";
         }
         return letters;
     }
@@ -116,14 +118,10 @@ TEST_F(Group, GroupsAreMergedIntoIt) {
 
 TEST_F(Group, EveryChangeCanBeUndone) {
     const std::function<void()> changes[] = {
-        [&] { group->remove(id['B']); },
-        [&] { group->remove(ids("DA")); },
-        [&] { group->removeAt(1, ids("CE")); },
-        [&] { group->insertAt(1, id['F']); },
-        [&] { group->prepend(ids("F")); },
-        [&] { group->replace(id['C'], id['F']); },
-        [&] { group->transfer(0, 2, 2); },
-        [&] { group->reverse(); },
+        [&] { group->remove(id['B']); },        [&] { group->remove(ids("DA")); },
+        [&] { group->removeAt(1, ids("CE")); }, [&] { group->insertAt(1, id['F']); },
+        [&] { group->prepend(ids("F")); },      [&] { group->replace(id['C'], id['F']); },
+        [&] { group->transfer(0, 2, 2); },      [&] { group->reverse(); },
     };
     const KxDbObjectId groupId = group->objectId();
     group.close();
@@ -143,7 +141,8 @@ TEST_F(Group, TheLegacyRecordKeepsTheMarks) {
     erase(id['B']);
     KxDbLegacyGroupRecord record;
     group->imp()->toLegacyRecord(record);
-    EXPECT_EQ(std::tuple(record.entries[0].mark, record.entries[1].mark, record.liveCount), std::tuple(4, 12, 3));
+    EXPECT_EQ(std::tuple(record.entries[0].mark, record.entries[1].mark, record.liveCount),
+              std::tuple(4, 12, 3));
 
     record.entries[0].mark = 0;
     group->imp()->fromLegacyRecord(record, KxDbLegacyGroupRecord::kListReplaced);

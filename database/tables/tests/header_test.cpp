@@ -66,7 +66,8 @@ TEST_F(Header, TheCurrentDrawingAnswersFromTheLegacyEngine) {
               std::tuple(2.5, 25.4, -1.0, 0, 1));
     EXPECT_EQ(std::tuple(other.textsize(), other.dimaltf(), other.dimtfac(), other.dimlim()),
               std::tuple(-2.5, -25.4, 1.0, 1));
-    EXPECT_EQ(KxDbOpened<KxDbTextStyleTableRecord>(db.textstyle(), KxDb::kForRead)->priorSize(), 2.5);
+    EXPECT_EQ(KxDbOpened<KxDbTextStyleTableRecord>(db.textstyle(), KxDb::kForRead)->priorSize(),
+              2.5);
 }
 
 TEST_F(Header, NoChangeIsLostWhenAnotherDrawingBecomesCurrent) {
@@ -176,7 +177,8 @@ TEST_F(Header, TheExtentsOfAnEmptyDrawingAreEmpty) {
 }
 
 struct SectionFiler : KxDbDwgCopyFiler {
-    ErrorStatus dwgVersion(KxDbDwgVersion& version, KxDb::MaintenanceReleaseVersion& maintenance) const override {
+    ErrorStatus dwgVersion(KxDbDwgVersion& version,
+                           KxDb::MaintenanceReleaseVersion& maintenance) const override {
         version = format;
         maintenance = KxDb::kMaintenanceCurrent;
         return eOk;
@@ -223,7 +225,8 @@ TEST_F(Header, TheSectionHoldsEveryVariable) {
         EXPECT_SAME(dimstyle)
         EXPECT_SAME(vxTableId)
         EXPECT_EQ(read.dimVarsInForce().dimblk2, "DOT");
-        EXPECT_EQ(read.standardRecords().continuousLinetype, header().standardRecords().continuousLinetype);
+        EXPECT_EQ(read.standardRecords().continuousLinetype,
+                  header().standardRecords().continuousLinetype);
     }
     EXPECT_GE(sizes[1] - sizes[0], 8) << "only release 14 has the check block";
 }

@@ -35,7 +35,8 @@ protected:
     KxDbObjectId addRecord(KxDbObjectId tableId, const char* name) {
         const KxDbOpened<Record> record(new Record);
         record->setName(name);
-        EXPECT_EQ(KxDbOpened<KxDbSymbolTable>(tableId, KxDb::kForWrite)->add(record.get()), Ozra::eOk);
+        EXPECT_EQ(KxDbOpened<KxDbSymbolTable>(tableId, KxDb::kForWrite)->add(record.get()),
+                  Ozra::eOk);
         return record->objectId();
     }
 

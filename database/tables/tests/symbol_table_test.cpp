@@ -27,8 +27,12 @@ struct FilerOfKind : KxDbDwgCopyFiler {
 
 class SymbolTable : public NewDrawing {
 protected:
-    KxDbObjectId addLayer(const char* name) { return addRecord<KxDbLayerTableRecord>(db.layerTableId(), name); }
-    KxDbObjectId addBlock(const char* name) { return addRecord<KxDbBlockTableRecord>(db.blockTableId(), name); }
+    KxDbObjectId addLayer(const char* name) {
+        return addRecord<KxDbLayerTableRecord>(db.layerTableId(), name);
+    }
+    KxDbObjectId addBlock(const char* name) {
+        return addRecord<KxDbBlockTableRecord>(db.blockTableId(), name);
+    }
 
     template <class Record>
     static Ozra::ErrorStatus tryAdd(KxDbObjectId tableId, const char* name) {
@@ -52,7 +56,8 @@ protected:
         KxDbSymbolTableIterator* made = nullptr;
         table->newIterator(made, forward, skipErased);
         std::string names;
-        for (const std::unique_ptr<KxDbSymbolTableIterator> walk(made); !walk->done(); walk->step(forward, skipErased)) {
+        for (const std::unique_ptr<KxDbSymbolTableIterator> walk(made); !walk->done();
+             walk->step(forward, skipErased)) {
             KxDbObjectId id;
             walk->getRecordId(id);
             names += KxDbOpened<KxDbSymbolTableRecord>(id, kForRead, true)->imp()->name() + " ";
@@ -107,17 +112,21 @@ TEST_F(SymbolTable, LookupIgnoresCaseAndFollowsRenamingAndErasing) {
 
 TEST_F(SymbolTable, EachKindHasItsRuleForNames) {
     EXPECT_EQ(tryAdd<KxDbLayerTableRecord>(db.layerTableId(), "0"), eDuplicateRecordName);
-    EXPECT_EQ(tryAdd<KxDbLinetypeTableRecord>(db.linetypeTableId(), "ByLayer"), eDuplicateRecordName);
+    EXPECT_EQ(tryAdd<KxDbLinetypeTableRecord>(db.linetypeTableId(), "ByLayer"),
+              eDuplicateRecordName);
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(tryAdd<KxDbViewportTableRecord>(db.viewportTableId(), "*Active"), eOk);
         EXPECT_EQ(tryAdd<KxDbBlockTableRecord>(db.blockTableId(), "*U"), eOk);
     }
 
-    for (const auto& [file, status] : {std::pair{"a.shx", eOk}, {"b.shx", eOk}, {"A.SHX", eDuplicateRecordName}}) {
+    for (const auto& [file, status] :
+         {std::pair{"a.shx", eOk}, {"b.shx", eOk}, {"A.SHX", eDuplicateRecordName}}) {
         const KxDbOpened style(new KxDbTextStyleTableRecord);
         style->setIsShapeFile(true);
         style->setFileName(file);
-        EXPECT_EQ(KxDbOpened<KxDbTextStyleTable>(db.textStyleTableId(), kForWrite)->add(style.get()), status);
+        EXPECT_EQ(
+            KxDbOpened<KxDbTextStyleTable>(db.textStyleTableId(), kForWrite)->add(style.get()),
+            status);
     }
 
     const KxDbObjectId layer = addLayer("a");
@@ -129,8 +138,8 @@ TEST_F(SymbolTable, EachKindHasItsRuleForNames) {
 }
 
 TEST_F(SymbolTable, StandardRecordsAndTablesCannotBeErased) {
-    for (const KxDbObjectId id : {db.layerTableId(), db.clayer(), db.celtype(), db.textstyle(), db.dimstyle(),
-                                  find(db.linetypeTableId(), "continuous")}) {
+    for (const KxDbObjectId id : {db.layerTableId(), db.clayer(), db.celtype(), db.textstyle(),
+                                  db.dimstyle(), find(db.linetypeTableId(), "continuous")}) {
         EXPECT_EQ(KxDbOpened<>(id, kForWrite)->erase(), eCannotBeErasedByCaller);
     }
 }
@@ -138,7 +147,8 @@ TEST_F(SymbolTable, StandardRecordsAndTablesCannotBeErased) {
 TEST_F(SymbolTable, AnonymousBlocksAreNumberedByTheirIndex) {
     constexpr int kCount = 40'000;  // beyond 16 bits, and too many for a walk per lookup
     std::vector<KxDbObjectId> ids;
-    for (int i = 0; i < kCount; ++i) ids.push_back(addBlock(i % 2 ? "*U" : ("B" + std::to_string(i)).c_str()));
+    for (int i = 0; i < kCount; ++i)
+        ids.push_back(addBlock(i % 2 ? "*U" : ("B" + std::to_string(i)).c_str()));
     for (int i = 1; i < kCount; i += 2) {
         ASSERT_EQ(find(db.blockTableId(), ("*u" + std::to_string(i)).c_str()), ids[i]);
     }
@@ -186,7 +196,9 @@ TEST_F(SymbolTable, CancellingTakesBackRecordedAdditions) {
 
 TEST_F(SymbolTable, SavingLeavesOutErasedAndDependentLayers) {
     erase(addLayer("gone"));
-    KxDbOpened<KxDbSymbolTableRecord>(addLayer("x|wall"), kForWrite)->imp()->setXrefFlags(KxDbImpSymbolTableRecord::kDependentFlag);
+    KxDbOpened<KxDbSymbolTableRecord>(addLayer("x|wall"), kForWrite)
+        ->imp()
+        ->setXrefFlags(KxDbImpSymbolTableRecord::kDependentFlag);
     const KxDbOpened<> openWhileSaved(addLayer("last"), kForWrite);
 
     for (const auto& [visretain, lastIndex] : {std::pair{false, 1}, {true, 2}}) {
@@ -218,7 +230,8 @@ TEST_F(SymbolTable, CloningKeepsTheFirstLayerAndTheActiveViewports) {
 TEST_F(SymbolTable, RefusesTheGroupsOfAnotherTable) {
     KxDbLayerTable layers;
     EXPECT_EQ(readGroups(layers, {{100, "KxDbSymbolTable"}, {2, "LAYER"}, {70, 9}}), eOk);
-    EXPECT_EQ(readGroups(layers, {{100, "KxDbSymbolTable"}, {2, "LTYPE"}}), eInvalidSymbolTableName);
+    EXPECT_EQ(readGroups(layers, {{100, "KxDbSymbolTable"}, {2, "LTYPE"}}),
+              eInvalidSymbolTableName);
 }
 
 }  // namespace

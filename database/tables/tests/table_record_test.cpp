@@ -25,22 +25,91 @@ TEST_F(TableRecord, EveryGroupSurvivesReadingDrawingFilingAndWriting) {
     const std::pair<const char*, DxfGroups> records[] = {
         {"KxDbLayerTableRecord", {{2, "WALL"}, {70, 5}, {62, -5}, {6, "CONTINUOUS"}}},
         {"KxDbLinetypeTableRecord",
-         {{2, "GAS"}, {70, 0}, {3, "Gas main"}, {72, 'S'}, {73, 4}, {40, 1.5},
-          {49, 0.5}, {74, 0},
-          {49, -0.25}, {74, 2}, {75, 0}, {340, db.textstyle()}, {46, 0.1}, {50, 0.2}, {44, 0.3}, {45, 0.4}, {9, "GAS"},
-          {49, -0.5}, {74, 5}, {75, 132}, {340, db.textstyle()}, {46, 2.0}, {50, 0.0}, {44, 0.0}, {45, 1.0},
-          {49, 0.25}, {74, 3}, {75, 0}, {340, db.textstyle()}, {46, 1.0}, {50, 0.0}, {44, 0.0}, {45, 0.0}, {9, "HP"}}},
+         {{2, "GAS"},
+          {70, 0},
+          {3, "Gas main"},
+          {72, 'S'},
+          {73, 4},
+          {40, 1.5},
+          {49, 0.5},
+          {74, 0},
+          {49, -0.25},
+          {74, 2},
+          {75, 0},
+          {340, db.textstyle()},
+          {46, 0.1},
+          {50, 0.2},
+          {44, 0.3},
+          {45, 0.4},
+          {9, "GAS"},
+          {49, -0.5},
+          {74, 5},
+          {75, 132},
+          {340, db.textstyle()},
+          {46, 2.0},
+          {50, 0.0},
+          {44, 0.0},
+          {45, 1.0},
+          {49, 0.25},
+          {74, 3},
+          {75, 0},
+          {340, db.textstyle()},
+          {46, 1.0},
+          {50, 0.0},
+          {44, 0.0},
+          {45, 0.0},
+          {9, "HP"}}},
         {"KxDbTextStyleTableRecord",
-         {{2, "NOTES"}, {70, 4}, {40, 2.5}, {41, 0.8}, {50, 0.25}, {71, 6}, {42, 3.0}, {3, "a.shx"}, {4, "big.shx"}}},
+         {{2, "NOTES"},
+          {70, 4},
+          {40, 2.5},
+          {41, 0.8},
+          {50, 0.25},
+          {71, 6},
+          {42, 3.0},
+          {3, "a.shx"},
+          {4, "big.shx"}}},
         {"KxDbViewTableRecord",
-         {{2, "TOP"}, {70, 0}, {40, 2.0}, {10, P(1, 2, 0)}, {41, 3.0}, {11, P(1, 1, 1)}, {12, P(4, 5, 6)},
-          {42, 35.0}, {43, 7.0}, {44, -7.0}, {50, 0.5}, {71, 19}}},
+         {{2, "TOP"},
+          {70, 0},
+          {40, 2.0},
+          {10, P(1, 2, 0)},
+          {41, 3.0},
+          {11, P(1, 1, 1)},
+          {12, P(4, 5, 6)},
+          {42, 35.0},
+          {43, 7.0},
+          {44, -7.0},
+          {50, 0.5},
+          {71, 19}}},
         {"KxDbViewportTableRecord",
-         {{2, "*ACTIVE"}, {70, 0}, {10, P(0.5, 0, 0)}, {11, P(1, 0.5, 0)}, {12, P(1, 2, 0)}, {13, P(3, 4, 0)},
-          {14, P(5, 6, 0)}, {15, P(7, 8, 0)}, {16, P(1, 2, 3)}, {17, P(4, 5, 6)}, {40, 2.0}, {41, 1.5},
-          {42, 35.0}, {43, 7.0}, {44, -7.0}, {50, 0.1}, {51, 0.2}, {71, 4}, {72, 500}, {73, 0}, {74, 2},
-          {75, 1}, {76, 0}, {77, 1}, {78, 2}}},
-        {"KxDbUCSTableRecord", {{2, "SIDE"}, {70, 0}, {10, P(1, 2, 3)}, {11, P(0, 1, 0)}, {12, P(0, 0, 1)}}},
+         {{2, "*ACTIVE"},
+          {70, 0},
+          {10, P(0.5, 0, 0)},
+          {11, P(1, 0.5, 0)},
+          {12, P(1, 2, 0)},
+          {13, P(3, 4, 0)},
+          {14, P(5, 6, 0)},
+          {15, P(7, 8, 0)},
+          {16, P(1, 2, 3)},
+          {17, P(4, 5, 6)},
+          {40, 2.0},
+          {41, 1.5},
+          {42, 35.0},
+          {43, 7.0},
+          {44, -7.0},
+          {50, 0.1},
+          {51, 0.2},
+          {71, 4},
+          {72, 500},
+          {73, 0},
+          {74, 2},
+          {75, 1},
+          {76, 0},
+          {77, 1},
+          {78, 2}}},
+        {"KxDbUCSTableRecord",
+         {{2, "SIDE"}, {70, 0}, {10, P(1, 2, 3)}, {11, P(0, 1, 0)}, {12, P(0, 0, 1)}}},
         {"KxDbRegAppTableRecord", {{2, "APP"}, {70, 0}, {71, 1}}},
     };
     for (const auto& [className, own] : records) {
@@ -58,7 +127,11 @@ TEST_F(TableRecord, BadGroupsGiveAStatus) {
         own.insert(own.begin(), {{2, "A"}, {70, 0}});
         return own;
     };
-    const struct { const char* className; DxfGroups own; Ozra::ErrorStatus status; } cases[] = {
+    const struct {
+        const char* className;
+        DxfGroups own;
+        Ozra::ErrorStatus status;
+    } cases[] = {
         {"KxDbLayerTableRecord", {{2, "a b"}, {70, 0}}, eInvalidSymbolTableName},
         {"KxDbLayerTableRecord", {{2, "A"}}, eBadDxfSequence},
         {"KxDbLayerTableRecord", named({{62, -32768}}), eBadDxfColor},
@@ -77,7 +150,8 @@ TEST_F(TableRecord, BadGroupsGiveAStatus) {
         {"KxDbDimStyleTableRecord", named({{6, "a b"}}), eInvalidInput},
     };
     for (const auto& test : cases) {
-        EXPECT_EQ(readGroups(*make(test.className), recordGroups(test.className, test.own)), test.status)
+        EXPECT_EQ(readGroups(*make(test.className), recordGroups(test.className, test.own)),
+                  test.status)
             << "case " << &test - cases;
     }
 }
@@ -86,7 +160,8 @@ TEST_F(TableRecord, LayerFindsItsLinetypeAfterReading) {
     const KxDbObjectId dashed = addRecord<KxDbLinetypeTableRecord>(db.linetypeTableId(), "dashed");
     const auto layer = addOpen<KxDbLayerTableRecord>();
     const auto settle = [&](const char* linetype) {
-        readGroups(*layer, recordGroups("KxDbLayerTableRecord", {{2, "A"}, {70, 0}, {6, linetype}}));
+        readGroups(*layer,
+                   recordGroups("KxDbLayerTableRecord", {{2, "A"}, {70, 0}, {6, linetype}}));
         return layer->KxDbSymbolTableRecord::imp()->postRead();
     };
     EXPECT_EQ(settle("missing"), eLayerOrLinetypeRefused);
@@ -95,11 +170,13 @@ TEST_F(TableRecord, LayerFindsItsLinetypeAfterReading) {
 }
 
 TEST_F(TableRecord, OnlyAnotherLayerThanTheCurrentCanBeFrozen) {
-    const KxDbOpened<KxDbLayerTableRecord> other(addRecord<KxDbLayerTableRecord>(db.layerTableId(), "a"), kForWrite);
+    const KxDbOpened<KxDbLayerTableRecord> other(
+        addRecord<KxDbLayerTableRecord>(db.layerTableId(), "a"), kForWrite);
     EXPECT_EQ(other->linetypeObjectId(), header().standardRecords().continuousLinetype);
 
     kxdbLegacy().layerChange = KxDbLegacyState::kLayersUnchanged;
-    EXPECT_EQ(KxDbOpened<KxDbLayerTableRecord>(db.clayer(), kForWrite)->setIsFrozen(true), eLayerOrLinetypeRefused);
+    EXPECT_EQ(KxDbOpened<KxDbLayerTableRecord>(db.clayer(), kForWrite)->setIsFrozen(true),
+              eLayerOrLinetypeRefused);
     EXPECT_EQ(other->setIsFrozen(true), eOk);
     EXPECT_EQ(kxdbLegacy().layerChange, KxDbLegacyState::kLayerChanged);
 }
@@ -122,7 +199,11 @@ TEST_F(TableRecord, LinetypeTextsShareOneArea) {
 
 TEST_F(TableRecord, TextStyleRefusesValuesOutsideTheirRanges) {
     using Style = KxDbTextStyleTableRecord;
-    const struct { Ozra::ErrorStatus (Style::*set)(double); double good; double bad; } cases[] = {
+    const struct {
+        Ozra::ErrorStatus (Style::*set)(double);
+        double good;
+        double bad;
+    } cases[] = {
         {&Style::setTextSize, 0, 1e-60},
         {&Style::setXScale, 0.01, 0.009},
         {&Style::setXScale, 100, NAN},
@@ -164,7 +245,8 @@ TEST_F(TableRecord, DimStyleIsCompletedAfterReading) {
     const auto style = addOpen<KxDbDimStyleTableRecord>();
     EXPECT_EQ(style->dimtxsty(), db.textstyle());
 
-    const DxfGroups own = {{2, "*DIMX1"}, {70, 1}, {41, 0.25}, {78, 8}, {176, 3}, {6, "dot"}, {340, notes}};
+    const DxfGroups own = {{2, "*DIMX1"}, {70, 1},    {41, 0.25},  {78, 8},
+                           {176, 3},      {6, "dot"}, {340, notes}};
     ASSERT_EQ(readGroups(*style, recordGroups("KxDbDimStyleTableRecord", own)), eOk);
     ASSERT_EQ(style->imp()->postRead(), eOk);
     KxDbDimStyleTableRecord copy;

@@ -37,7 +37,9 @@ bool clipDepth(KxDbClipSegment& segment, std::optional<double> plane, double sig
 
 }  // namespace
 
-Ozra::ErrorStatus KxDbClipBoundary::set(const KxGePoint2dArray& points, const KxGeVector3d& normal, const KxGePoint3d& origin, const KxDbXform& clipTransform, const KxDbXform* inverseBlockTransform) {
+Ozra::ErrorStatus KxDbClipBoundary::set(const KxGePoint2dArray& points, const KxGeVector3d& normal,
+                                        const KxGePoint3d& origin, const KxDbXform& clipTransform,
+                                        const KxDbXform* inverseBlockTransform) {
     if (const auto status = takePoints(points); status != Ozra::eOk) return status;
     m_view.direction = normal;
     m_view.target = origin;
@@ -68,7 +70,8 @@ void KxDbClipBoundary::validateExtents(const KxGePoint2d& corner, const KxGePoin
     m_view.windowMax = {std::max(corner.x, opposite.x), std::max(corner.y, opposite.y)};
 }
 
-void KxDbClipBoundary::queryBounds(KxDbExtents& extents, const KxDbBlockReference& reference) const {
+void KxDbClipBoundary::queryBounds(KxDbExtents& extents,
+                                   const KxDbBlockReference& reference) const {
     queryBounds(extents, KxDbXform(reference.blockTransform()));
 }
 
@@ -76,7 +79,8 @@ void KxDbClipBoundary::queryBounds(KxDbExtents& extents, const KxDbXform& blockT
     constexpr double kFar = 1e10;
     extents.set({m_view.windowMin.x, m_view.windowMin.y, m_backClip.value_or(-kFar)},
                 {m_view.windowMax.x, m_view.windowMax.y, m_frontClip.value_or(kFar)});
-    extents.transformBy(blockToWorld.asMatrix() * m_inverseBlockTransform.asMatrix() * m_inverseClipTransform.asMatrix());
+    extents.transformBy(blockToWorld.asMatrix() * m_inverseBlockTransform.asMatrix() *
+                        m_inverseClipTransform.asMatrix());
 }
 
 void KxDbClipBoundary::appendWorldPoints(KxGePoint3dArray& points) const {
@@ -121,12 +125,15 @@ void KxDbClipBoundary::popTransform() {
 }
 
 void KxDbClipBoundary::planeZ(const Plane& plane, std::span<KxGePoint3d> points) {
-    for (KxGePoint3d& point : points) point.z = -(plane[0] * point.x + plane[1] * point.y + plane[2]);
+    for (KxGePoint3d& point : points)
+        point.z = -(plane[0] * point.x + plane[1] * point.y + plane[2]);
 }
 
-std::vector<KxGePoint3d> KxDbClipBoundary::liftToPlane(const Plane& plane, std::span<const KxGePoint2d> points) {
+std::vector<KxGePoint3d> KxDbClipBoundary::liftToPlane(const Plane& plane,
+                                                       std::span<const KxGePoint2d> points) {
     std::vector<KxGePoint3d> lifted;
-    for (const auto& [x, y] : points) lifted.emplace_back(x, y, plane[0] * x + plane[1] * y + plane[2]);
+    for (const auto& [x, y] : points)
+        lifted.emplace_back(x, y, plane[0] * x + plane[1] * y + plane[2]);
     return lifted;
 }
 
@@ -142,13 +149,17 @@ void KxDbClipBoundary::updateClipTransforms() {
 bool KxDbClipBoundary::rejectsBox(const KxDbExtents& box) const {
     const KxGePoint3d& low = box.minPoint();
     const KxGePoint3d& high = box.maxPoint();
-    return high.x < m_view.windowMin.x || low.x > m_view.windowMax.x || high.y < m_view.windowMin.y || low.y > m_view.windowMax.y || (m_backClip && high.z < *m_backClip) || (m_frontClip && low.z > *m_frontClip);
+    return high.x < m_view.windowMin.x || low.x > m_view.windowMax.x ||
+           high.y < m_view.windowMin.y || low.y > m_view.windowMax.y ||
+           (m_backClip && high.z < *m_backClip) || (m_frontClip && low.z > *m_frontClip);
 }
 
 std::vector<KxDbClipSegment> KxDbClipBoundary::insidePieces(KxDbClipSegment segment) const {
     KxDbExtents box;
     for (const KxGePoint3d& end : segment) box.addPoint(end);
-    if (rejectsBox(box) || !clipDepth(segment, m_backClip, 1) || !clipDepth(segment, m_frontClip, -1)) return {};
+    if (rejectsBox(box) || !clipDepth(segment, m_backClip, 1) ||
+        !clipDepth(segment, m_frontClip, -1))
+        return {};
 
     const KxGeVector3d span = segment[1] - segment[0];
     if (std::abs(span.x) < kEqual && std::abs(span.y) < kEqual) {
@@ -157,7 +168,8 @@ std::vector<KxDbClipSegment> KxDbClipBoundary::insidePieces(KxDbClipSegment segm
     const unsigned axis = std::abs(span.y) >= kEqual ? 1 : 0;
     std::vector<KxDbClipSegment> pieces = cut(segment);
     for (KxDbClipSegment& piece : pieces) {
-        for (KxGePoint3d& end : piece) end.z = segment[0].z + span.z * (end[axis] - segment[0][axis]) / span[axis];
+        for (KxGePoint3d& end : piece)
+            end.z = segment[0].z + span.z * (end[axis] - segment[0][axis]) / span[axis];
     }
     return pieces;
 }

@@ -16,9 +16,11 @@ double slopeOf(const KxGeVector2d& edge) {
 bool isDegenerate(const KxGePoint2dArray& points) {
     if (points.length() < 2) return true;
     const KxGeVector2d first = points[1] - points[0];
-    if (points.length() == 2) return std::abs(first.x) < kTolerance || std::abs(first.y) < kTolerance;
+    if (points.length() == 2)
+        return std::abs(first.x) < kTolerance || std::abs(first.y) < kTolerance;
     for (int i = 2; i < points.length(); ++i) {
-        if (std::abs(slopeOf(points[i] - points[i - 1]) - slopeOf(first)) >= kTolerance) return false;
+        if (std::abs(slopeOf(points[i] - points[i - 1]) - slopeOf(first)) >= kTolerance)
+            return false;
     }
     return true;
 }
@@ -26,7 +28,8 @@ bool isDegenerate(const KxGePoint2dArray& points) {
 KxGePoint2dArray withoutRepeats(const KxGePoint2dArray& points) {
     KxGePoint2dArray kept;
     for (int i = 0; i < points.length(); ++i) {
-        if (!kxdbPointsEqual2d(points[i], points[(i + 1) % points.length()])) kept.append(points[i]);
+        if (!kxdbPointsEqual2d(points[i], points[(i + 1) % points.length()]))
+            kept.append(points[i]);
     }
     return kept;
 }
@@ -46,7 +49,8 @@ bool intersectsItself(const KxGePoint2dArray& points) {
 }
 
 /// 1 when both points lie on one side of the line from a to b, -1 on either, 0 when one is on it.
-int sides(const KxGePoint2d& a, const KxGePoint2d& b, const KxGePoint2d& first, const KxGePoint2d& second) {
+int sides(const KxGePoint2d& a, const KxGePoint2d& b, const KxGePoint2d& first,
+          const KxGePoint2d& second) {
     const double firstSide = kxdbCross2d(b - a, first - a);
     const double secondSide = kxdbCross2d(b - a, second - b);
     if (std::abs(firstSide) < kTolerance || std::abs(secondSide) < kTolerance) return 0;
@@ -78,15 +82,18 @@ const KxGePoint2d& KxDbClipPolygon::vertex(int index) const {
     return m_points[(index + m_points.length()) % m_points.length()];
 }
 
-void KxDbClipPolygon::addOverlap(const KxGePoint2d& a, const KxGePoint2d& b, int edge, std::vector<Meeting>& list) const {
+void KxDbClipPolygon::addOverlap(const KxGePoint2d& a, const KxGePoint2d& b, int edge,
+                                 std::vector<Meeting>& list) const {
     if (sides(a, b, vertex(edge - 1), vertex(edge + 2)) > 0) return;
     const unsigned axis = std::abs(a.x - b.x) < kEqual ? 1 : 0;
-    const auto [low, high] = std::ranges::minmax(vertex(edge), vertex(edge + 1), {}, [&](const KxGePoint2d& point) { return point[axis]; });
+    const auto [low, high] = std::ranges::minmax(
+        vertex(edge), vertex(edge + 1), {}, [&](const KxGePoint2d& point) { return point[axis]; });
     if (std::min(a[axis], b[axis]) < low[axis]) list.push_back({low, kEndOfOverlap});
     if (std::max(a[axis], b[axis]) > high[axis]) list.push_back({high, kEndOfOverlap});
 }
 
-void KxDbClipPolygon::addCrossing(const KxGePoint2d& a, const KxGePoint2d& b, int edge, bool withTouches, std::vector<Meeting>& list) const {
+void KxDbClipPolygon::addCrossing(const KxGePoint2d& a, const KxGePoint2d& b, int edge,
+                                  bool withTouches, std::vector<Meeting>& list) const {
     const KxGeVector2d along = vertex(edge + 1) - vertex(edge);
     const KxGeVector2d offset = vertex(edge) - a;
     const double signedWhole = kxdbCross2d(b - a, along);
@@ -98,9 +105,12 @@ void KxDbClipPolygon::addCrossing(const KxGePoint2d& a, const KxGePoint2d& b, in
         if (std::abs(onEdge) < kEqual && !along.isZeroLength()) addOverlap(a, b, edge, list);
         return;
     }
-    if (onEdge < -kEqual || onEdge > whole + kEqual || onSegment < kEqual || onSegment > whole - kEqual) return;
+    if (onEdge < -kEqual || onEdge > whole + kEqual || onSegment < kEqual ||
+        onSegment > whole - kEqual)
+        return;
 
-    const bool isTouch = onEdge > whole - kEqual || (onEdge < kEqual && sides(a, b, vertex(edge - 1), vertex(edge + 1)) >= 0);
+    const bool isTouch = onEdge > whole - kEqual ||
+                         (onEdge < kEqual && sides(a, b, vertex(edge - 1), vertex(edge + 1)) >= 0);
     if (isTouch && !withTouches) return;
     KxGePoint2d point = vertex(edge) + along * (onEdge / whole);
     if (std::abs(a.x - b.x) < kEqual) point.x = a.x;
@@ -108,10 +118,13 @@ void KxDbClipPolygon::addCrossing(const KxGePoint2d& a, const KxGePoint2d& b, in
     list.push_back({point, isTouch ? kTouch : kCrossing});
 }
 
-std::vector<KxDbClipPolygon::Meeting> KxDbClipPolygon::meetings(const KxGePoint2d& a, const KxGePoint2d& b, bool withTouches) const {
+std::vector<KxDbClipPolygon::Meeting> KxDbClipPolygon::meetings(const KxGePoint2d& a,
+                                                                const KxGePoint2d& b,
+                                                                bool withTouches) const {
     std::vector<Meeting> list = {{a, kCrossing}, {b, kCrossing}};
     for (int edge = 0; edge < m_points.length(); ++edge) {
-        if (kxdbSegmentBoxesMeet(a, b, vertex(edge), vertex(edge + 1))) addCrossing(a, b, edge, withTouches, list);
+        if (kxdbSegmentBoxesMeet(a, b, vertex(edge), vertex(edge + 1)))
+            addCrossing(a, b, edge, withTouches, list);
     }
     const unsigned axis = std::abs(a.x - b.x) < kEqual ? 1 : 0;
     std::ranges::stable_sort(list, {}, [&](const Meeting& meeting) { return meeting.point[axis]; });
@@ -122,7 +135,9 @@ bool KxDbClipPolygon::isOnBoundary(const KxGePoint2d& point) const {
     for (int edge = 0; edge < m_points.length(); ++edge) {
         const KxGePoint2d& from = vertex(edge);
         const KxGePoint2d& to = vertex(edge + 1);
-        if (kxdbSegmentBoxesMeet(point, point, from, to) && std::abs(kxdbCross2d(point - from, to - point)) < kEqual) return true;
+        if (kxdbSegmentBoxesMeet(point, point, from, to) &&
+            std::abs(kxdbCross2d(point - from, to - point)) < kEqual)
+            return true;
     }
     return false;
 }
@@ -157,7 +172,8 @@ std::vector<KxDbClipSegment> KxDbClipPolygon::cut(const KxDbClipSegment& segment
     if (list.size() == 2 && isPointInside(pointAt(0))) return {{pointAt(1), pointAt(0)}};
 
     const bool startsOnBoundary = isOnBoundary(list[0].point);
-    const size_t start = startsOnBoundary && kxdbPointsEqual2d(list[0].point, list[1].point) ? 2 : 1;
+    const size_t start =
+        startsOnBoundary && kxdbPointsEqual2d(list[0].point, list[1].point) ? 2 : 1;
     bool isInside = startsOnBoundary ? startsInside(a, b, start) : hasOddCrossings(list[0].point);
     bool isInOverlap = false;
     std::vector<KxDbClipSegment> pieces;

@@ -13,15 +13,20 @@ inline bool kxdbPointsEqual2d(const KxGePoint2d& a, const KxGePoint2d& b) {
 }
 
 /// Whether the boxes of the segments from a to b and from c to d touch.
-inline bool kxdbSegmentBoxesMeet(const KxGePoint2d& a, const KxGePoint2d& b, const KxGePoint2d& c, const KxGePoint2d& d) {
+inline bool kxdbSegmentBoxesMeet(const KxGePoint2d& a, const KxGePoint2d& b, const KxGePoint2d& c,
+                                 const KxGePoint2d& d) {
     constexpr double kMargin = 1e-10;
     const auto meetAlong = [&](unsigned axis) {
-        return std::min(a[axis], b[axis]) <= std::max(c[axis], d[axis]) + kMargin && std::min(c[axis], d[axis]) <= std::max(a[axis], b[axis]) + kMargin;
+        return std::min(a[axis], b[axis]) <= std::max(c[axis], d[axis]) + kMargin &&
+               std::min(c[axis], d[axis]) <= std::max(a[axis], b[axis]) + kMargin;
     };
     return meetAlong(0) && meetAlong(1);
 }
 
 /// A segment without length crosses nothing.
-inline bool kxdbSegmentsCross(const KxGePoint2d& a, const KxGePoint2d& b, const KxGePoint2d& c, const KxGePoint2d& d, KxGePoint2d& crossing) {
-    return kxdbSegmentBoxesMeet(a, b, c, d) && !kxdbPointsEqual2d(a, b) && !kxdbPointsEqual2d(c, d) && KxGeLineSeg2d(a, b).intersectWith(KxGeLineSeg2d(c, d), crossing);
+inline bool kxdbSegmentsCross(const KxGePoint2d& a, const KxGePoint2d& b, const KxGePoint2d& c,
+                              const KxGePoint2d& d, KxGePoint2d& crossing) {
+    return kxdbSegmentBoxesMeet(a, b, c, d) && !kxdbPointsEqual2d(a, b) &&
+           !kxdbPointsEqual2d(c, d) &&
+           KxGeLineSeg2d(a, b).intersectWith(KxGeLineSeg2d(c, d), crossing);
 }

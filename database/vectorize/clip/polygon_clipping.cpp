@@ -12,14 +12,17 @@ const KxDbClipVertex& after(const Vertices& vertices, size_t index) {
     return vertices[(index + 1) % vertices.size()];
 }
 
-KxDbClipVertex between(const KxDbClipVertex& from, const KxDbClipVertex& to, double part, int flag) {
-    return {from.point + (to.point - from.point) * part, flag, from.normal + (to.normal - from.normal) * part};
+KxDbClipVertex between(const KxDbClipVertex& from, const KxDbClipVertex& to, double part,
+                       int flag) {
+    return {from.point + (to.point - from.point) * part, flag,
+            from.normal + (to.normal - from.normal) * part};
 }
 
 Vertices withoutDuplicates(const Vertices& vertices) {
     Vertices kept;
     for (size_t i = 0; i < vertices.size(); ++i) {
-        if (!kxdbPointsEqual3d(vertices[i].point, after(vertices, i).point)) kept.push_back(vertices[i]);
+        if (!kxdbPointsEqual3d(vertices[i].point, after(vertices, i).point))
+            kept.push_back(vertices[i]);
     }
     return kept;
 }
@@ -36,7 +39,8 @@ bool clipDepth(Vertices& vertices, std::optional<double> plane, double sign) {
         const double nextHeight = sign * (next.point.z - *plane);
         if (height >= 0) kept.push_back(vertex);
         if (height >= 0 ? nextHeight >= 0 : nextHeight <= 0) continue;
-        kept.push_back(between(vertex, next, height / (height - nextHeight), (height >= 0 ? next : vertex).edgeFlag));
+        kept.push_back(between(vertex, next, height / (height - nextHeight),
+                               (height >= 0 ? next : vertex).edgeFlag));
         kept.back().point.z = *plane;
         cuts = true;
     }
@@ -60,7 +64,9 @@ std::vector<KxDbClipTriangle> trianglesOf(const Vertices& vertices) {
         const auto flat = [&](size_t step) { return KxGe::to2d(at(step).point); };
         KxGePoint2d crossing;
         if (!kxdbSegmentsCross(flat(0), flat(1), flat(2), flat(3), crossing)) continue;
-        const auto apex = [&](size_t step) { return KxDbClipVertex{KxGe::to3d(crossing), at(step).edgeFlag, at(step).normal}; };
+        const auto apex = [&](size_t step) {
+            return KxDbClipVertex{KxGe::to3d(crossing), at(step).edgeFlag, at(step).normal};
+        };
         return {{at(1), at(2), apex(3)}, {at(3), at(0), apex(1)}};
     }
     return kxdbClipTrianglesOf(vertices);
@@ -71,9 +77,12 @@ unsigned dominantAxis(const KxGeVector3d& span) {
 }
 
 /// Adds a piece of an edge to an outline, over a joining edge if there is a gap.
-void appendPiece(Vertices& outline, const KxDbClipVertex& from, const KxDbClipVertex& to, const KxDbClipSegment& piece) {
+void appendPiece(Vertices& outline, const KxDbClipVertex& from, const KxDbClipVertex& to,
+                 const KxDbClipSegment& piece) {
     const double length = from.point.distanceTo(to.point);
-    const auto vertexAt = [&](const KxGePoint3d& point, int flag) { return between(from, to, from.point.distanceTo(point) / length, flag); };
+    const auto vertexAt = [&](const KxGePoint3d& point, int flag) {
+        return between(from, to, from.point.distanceTo(point) / length, flag);
+    };
     if (!outline.empty() && kxdbPointsEqual3d(outline.back().point, piece[0])) outline.pop_back();
     outline.push_back(vertexAt(piece[0], from.edgeFlag));
     outline.push_back(vertexAt(piece[1], KxDbClipVertex::kAlongBoundary));
@@ -92,7 +101,10 @@ bool KxDbClipPolygon::holdsWhole(const KxDbClipVertexList& polygon) const {
         if (!isPointInside(vertices[i].point)) return false;
         for (int edge = 0; edge < m_points.length(); ++edge) {
             KxGePoint2d crossing;
-            if (kxdbSegmentsCross(KxGe::to2d(vertices[i].point), KxGe::to2d(after(vertices, i).point), vertex(edge), vertex(edge + 1), crossing)) return false;
+            if (kxdbSegmentsCross(KxGe::to2d(vertices[i].point),
+                                  KxGe::to2d(after(vertices, i).point), vertex(edge),
+                                  vertex(edge + 1), crossing))
+                return false;
         }
     }
     return true;
@@ -123,7 +135,8 @@ KxDbClipBoundary::PolygonResult KxDbClipPolygon::cutPolygon(KxDbClipVertexList p
     std::vector<KxGePoint3d> points;
     for (const KxDbClipVertex& vertex : polygon.vertices) points.push_back(vertex.point);
     std::array<double, 3> normal = {};
-    if (kxgiHostProjectPoint(points.size(), points.data(), 0, normal.data()) < kHasPlane) return kNothingInside;
+    if (kxgiHostProjectPoint(points.size(), points.data(), 0, normal.data()) < kHasPlane)
+        return kNothingInside;
     if (std::abs(normal[2]) < kEqual) return clipEdgeOn(polygon);
 
     Plane plane = {};
@@ -141,7 +154,8 @@ KxDbClipBoundary::PolygonResult KxDbClipPolygon::cutPolygon(KxDbClipVertexList p
     for (const KxDbClipTriangle& triangle : trianglesOf(polygon.vertices)) {
         const auto& [a, b, c] = triangle;
         if (std::abs((b.point - a.point).crossProduct(c.point - a.point).z) >= kEqual) {
-            for (const KxDbClipTriangle& piece : kxdbClipTriangle(triangle, m_points)) output(listOf(piece));
+            for (const KxDbClipTriangle& piece : kxdbClipTriangle(triangle, m_points))
+                output(listOf(piece));
         } else if (clipEdgeOn(listOf(triangle)) == kKeptWhole) {
             output(listOf(triangle));
         }
@@ -155,25 +169,31 @@ KxDbClipBoundary::PolygonResult KxDbClipPolygon::clipEdgeOn(const KxDbClipVertex
     const KxDbExtents box = boxOf(vertices);
     const unsigned axis = dominantAxis(box.maxPoint() - box.minPoint());
     const auto along = [&](const KxGePoint3d& point) { return point[axis]; };
-    const auto [low, high] = std::ranges::minmax(vertices, {}, [&](const KxDbClipVertex& vertex) { return along(vertex.point); });
+    const auto [low, high] = std::ranges::minmax(
+        vertices, {}, [&](const KxDbClipVertex& vertex) { return along(vertex.point); });
     std::vector<KxDbClipSegment> ranges = insidePieces({low.point, high.point});
     for (KxDbClipSegment& range : ranges) std::ranges::sort(range, {}, along);
     if (ranges.empty()) return kNothingInside;
-    if (kxdbPointsEqual3d(ranges[0][0], low.point) && kxdbPointsEqual3d(ranges[0][1], high.point)) return kKeptWhole;
+    if (kxdbPointsEqual3d(ranges[0][0], low.point) && kxdbPointsEqual3d(ranges[0][1], high.point))
+        return kKeptWhole;
 
     std::vector<Vertices> outlines(ranges.size());
     for (size_t i = 0; i < vertices.size(); ++i) {
         const KxDbClipVertex& from = vertices[i];
-        const auto fromStart = [&](const KxGePoint3d& point) { return point.distanceTo(from.point); };
+        const auto fromStart = [&](const KxGePoint3d& point) {
+            return point.distanceTo(from.point);
+        };
         std::vector<KxDbClipSegment> pieces = insidePieces({from.point, after(vertices, i).point});
         for (KxDbClipSegment& piece : pieces) std::ranges::sort(piece, {}, fromStart);
-        std::ranges::sort(pieces, {}, [&](const KxDbClipSegment& piece) { return fromStart(piece[0]); });
+        std::ranges::sort(pieces, {},
+                          [&](const KxDbClipSegment& piece) { return fromStart(piece[0]); });
         for (const KxDbClipSegment& piece : pieces) {
             const double middle = (along(piece[0]) + along(piece[1])) / 2;
             const auto range = std::ranges::find_if(ranges, [&](const KxDbClipSegment& ends) {
                 return middle > along(ends[0]) - kEqual && middle < along(ends[1]) + kEqual;
             });
-            if (range != ranges.end()) appendPiece(outlines[range - ranges.begin()], from, after(vertices, i), piece);
+            if (range != ranges.end())
+                appendPiece(outlines[range - ranges.begin()], from, after(vertices, i), piece);
         }
     }
     for (Vertices& outline : outlines) {

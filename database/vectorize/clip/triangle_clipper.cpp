@@ -14,13 +14,16 @@ using Ring = std::vector<KxGePoint2d>;
 
 double doubleArea(const Ring& ring) {
     double area = 0;
-    for (size_t i = 2; i < ring.size(); ++i) area += kxdbCross2d(ring[i - 1] - ring[0], ring[i] - ring[0]);
+    for (size_t i = 2; i < ring.size(); ++i)
+        area += kxdbCross2d(ring[i - 1] - ring[0], ring[i] - ring[0]);
     return area;
 }
 
 bool liesOn(const KxGePoint2d& point, const KxGePoint2d& from, const KxGePoint2d& to) {
     const KxGeVector2d edge = to - from;
-    return kxdbSegmentBoxesMeet(point, point, from, to) && std::abs(kxdbCross2d(edge, point - from)) < kTiny * std::max(std::abs(edge.x), std::abs(edge.y));
+    return kxdbSegmentBoxesMeet(point, point, from, to) &&
+           std::abs(kxdbCross2d(edge, point - from)) <
+               kTiny * std::max(std::abs(edge.x), std::abs(edge.y));
 }
 
 /// The direction of the edge on which the point lies, if there is one.
@@ -47,7 +50,8 @@ bool encloses(const Ring& ring, const KxGePoint2d& point) {
 /// shape, and joins those into loops. Both shapes wind alike.
 class Intersection {
 public:
-    Intersection(const KxDbClipTriangle& triangle, Ring polygon) : m_triangle(triangle), m_polygon(std::move(polygon)) {
+    Intersection(const KxDbClipTriangle& triangle, Ring polygon)
+        : m_triangle(triangle), m_polygon(std::move(polygon)) {
         for (const KxDbClipVertex& corner : triangle) m_corners.push_back(KxGe::to2d(corner.point));
         if (doubleArea(m_corners) * doubleArea(m_polygon) < 0) std::ranges::reverse(m_polygon);
     }
@@ -78,7 +82,9 @@ private:
             if (encloses(m_corners, from) || edgeUnder(m_corners, from)) addNode(from);
             for (size_t k = 0; k < m_corners.size(); ++k) {
                 KxGePoint2d crossing;
-                if (kxdbSegmentsCross(m_corners[k], m_corners[(k + 1) % m_corners.size()], from, m_polygon[(i + 1) % m_polygon.size()], crossing)) addNode(crossing);
+                if (kxdbSegmentsCross(m_corners[k], m_corners[(k + 1) % m_corners.size()], from,
+                                      m_polygon[(i + 1) % m_polygon.size()], crossing))
+                    addNode(crossing);
             }
         }
     }
@@ -99,7 +105,8 @@ private:
             const KxGePoint2d& start = m_nodes[nodes[i - 1]];
             const KxGePoint2d middle = start + (m_nodes[nodes[i]] - start) / 2;
             const auto shared = edgeUnder(other, middle);
-            const bool counts = shared ? isOfTriangle && shared->dotProduct(to - from) > 0 : encloses(other, middle);
+            const bool counts = shared ? isOfTriangle && shared->dotProduct(to - from) > 0
+                                       : encloses(other, middle);
             if (counts) m_stretches.insert({nodes[i - 1], {nodes[i], flag}});
         }
     }
@@ -110,21 +117,25 @@ private:
         const double v = kxdbCross2d(m_corners[1] - m_corners[0], offset) / doubleArea(m_corners);
         const auto& [a, b, c] = m_triangle;
         const double w = 1 - u - v;
-        return {{m_nodes[node].x, m_nodes[node].y, a.point.z * w + b.point.z * u + c.point.z * v}, flag, a.normal * w + b.normal * u + c.normal * v};
+        return {{m_nodes[node].x, m_nodes[node].y, a.point.z * w + b.point.z * u + c.point.z * v},
+                flag,
+                a.normal * w + b.normal * u + c.normal * v};
     }
 
     /// Whenever the path comes back to one of its nodes, the part from there on is a loop.
     void traceFrom(size_t node) {
         std::vector<size_t> path;
         std::vector<KxDbClipVertex> vertices;
-        for (auto next = m_stretches.find(node); next != m_stretches.end(); next = m_stretches.find(node)) {
+        for (auto next = m_stretches.find(node); next != m_stretches.end();
+             next = m_stretches.find(node)) {
             path.push_back(node);
             vertices.push_back(vertexAt(node, next->second.flag));
             node = next->second.end;
             m_stretches.erase(next);
 
             const size_t loopStart = std::ranges::find(path, node) - path.begin();
-            std::ranges::copy(kxdbClipTrianglesOf(std::span(vertices).subspan(loopStart)), std::back_inserter(m_result));
+            std::ranges::copy(kxdbClipTrianglesOf(std::span(vertices).subspan(loopStart)),
+                              std::back_inserter(m_result));
             path.resize(loopStart);
             vertices.resize(loopStart);
         }
@@ -153,12 +164,14 @@ std::vector<KxDbClipTriangle> kxdbClipTrianglesOf(std::span<const KxDbClipVertex
         return vertex;
     };
     std::vector<KxDbClipTriangle> triangles;
-    kxgiTessellateFace(points.data(), &KxGeVector3d::kZAxis, face, [&](int32_t a, int32_t b, int32_t c) {
-        triangles.push_back({corner(a, b), corner(b, c), corner(c, a)});
-    });
+    kxgiTessellateFace(points.data(), &KxGeVector3d::kZAxis, face,
+                       [&](int32_t a, int32_t b, int32_t c) {
+                           triangles.push_back({corner(a, b), corner(b, c), corner(c, a)});
+                       });
     return triangles;
 }
 
-std::vector<KxDbClipTriangle> kxdbClipTriangle(const KxDbClipTriangle& triangle, const KxGePoint2dArray& polygon) {
+std::vector<KxDbClipTriangle> kxdbClipTriangle(const KxDbClipTriangle& triangle,
+                                               const KxGePoint2dArray& polygon) {
     return Intersection(triangle, {polygon.begin(), polygon.end()}).triangles();
 }

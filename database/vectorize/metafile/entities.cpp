@@ -37,7 +37,8 @@ Entity newPolyline(KxGiPoints points, bool repeatFirst) {
 
 Entity makePolyfaceFace(KxGiPoints corners) {
     auto mesh = std::make_unique<KxDbPolyFaceMesh>();
-    for (const KxGePoint3d& corner : corners) mesh->appendVertex(new KxDbPolyFaceMeshVertex(corner));
+    for (const KxGePoint3d& corner : corners)
+        mesh->appendVertex(new KxDbPolyFaceMeshVertex(corner));
     mesh->appendFaceRecord(new KxDbFaceRecord(1, 2, 3, static_cast<int16_t>(corners.size())));
     return mesh;
 }
@@ -45,7 +46,8 @@ Entity makePolyfaceFace(KxGiPoints corners) {
 Entity newMesh(const Record& record) {
     const KxGiRecordedSurface& mesh = *record.surface;
     if (mesh.rows > INT16_MAX || mesh.columns > INT16_MAX) return nullptr;
-    return std::make_unique<KxDbPolygonMesh>(KxDb::kSimpleMesh, mesh.rows, mesh.columns, arrayOf(record.points), false, false);
+    return std::make_unique<KxDbPolygonMesh>(KxDb::kSimpleMesh, mesh.rows, mesh.columns,
+                                             arrayOf(record.points), false, false);
 }
 
 Entity newThreePointCurve(const Record& record) {
@@ -58,12 +60,15 @@ Entity newThreePointCurve(const Record& record) {
     }
     double start = 0;
     double sweep = 0;
-    if (!kxgiMetafileClipHook2(record.points.data(), center, normal, radius, start, sweep)) return nullptr;
+    if (!kxgiMetafileClipHook2(record.points.data(), center, normal, radius, start, sweep))
+        return nullptr;
     return std::make_unique<KxDbArc>(center, normal, radius, start, start + sweep);
 }
 
 Entity newText(const Record& record, KxDbObjectId style) {
-    return kxgiNewText(record.points[0], record.normal, record.direction, record.size, record.text->widthFactor, record.text->oblique, record.text->string.c_str(), style);
+    return kxgiNewText(record.points[0], record.normal, record.direction, record.size,
+                       record.text->widthFactor, record.text->oblique, record.text->string.c_str(),
+                       style);
 }
 
 template <class Line>
@@ -78,10 +83,12 @@ Entity newEndlessLine(const Record& record) {
 Entity entityOf(const Record& record) {
     switch (record.opcode) {
         case Record::kCircle:
-            return std::make_unique<KxDbCircle>(record.points[0], record.normal.normal(), record.size);
+            return std::make_unique<KxDbCircle>(record.points[0], record.normal.normal(),
+                                                record.size);
         case Record::kArc: {
             const double start = kxgiAngleInPlane(record.direction, record.normal);
-            return std::make_unique<KxDbArc>(record.points[0], record.normal.normal(), record.size, start, start + record.sweep);
+            return std::make_unique<KxDbArc>(record.points[0], record.normal.normal(), record.size,
+                                             start, start + record.sweep);
         }
         case Record::kCircle3P:
         case Record::kArc3P:
@@ -114,7 +121,8 @@ KxDbExtents styledTextBox(const Record& record) {
     KxDbExtents box({-margin, -margin, 0}, {size.x + margin, size.y + margin, 0});
     box.transformBy(KxGeMatrix3d::translation(record.points[0].asVector()) *
                     KxGeMatrix3d::planeToWorld(record.normal.normal()) *
-                    KxGeMatrix3d::rotation(kxgiAngleInPlane(record.direction, record.normal), KxGeVector3d::kZAxis));
+                    KxGeMatrix3d::rotation(kxgiAngleInPlane(record.direction, record.normal),
+                                           KxGeVector3d::kZAxis));
     return box;
 }
 
@@ -138,8 +146,9 @@ void explodeShell(const Record& record, KxDbVoidPtrArray& entities) {
         const KxGePoint3d corners[] = {record.points[a], record.points[b], record.points[c]};
         entities.append(newPolyline(corners, true).release());
     };
-    kxgiWalkShellFaces(KxGiSurfaceArguments(record).shell(), kShellPolygons, nullptr, makeTrianglePolyline,
-                       [&](KxGiPoints corners) { entities.append(makePolyfaceFace(corners).release()); });
+    kxgiWalkShellFaces(
+        KxGiSurfaceArguments(record).shell(), kShellPolygons, nullptr, makeTrianglePolyline,
+        [&](KxGiPoints corners) { entities.append(makePolyfaceFace(corners).release()); });
 }
 
 }  // namespace

@@ -48,7 +48,9 @@ public:
     static constexpr bool kIsBlock = true;
 
     template <platform::Field T>
-    void field(T value) { platform::appendLittle(bytes, value); }
+    void field(T value) {
+        platform::appendLittle(bytes, value);
+    }
     template <class Triple>
     requires std::is_class_v<Triple>
     void field(const Triple& value) {
@@ -79,7 +81,9 @@ public:
         : m_data(data), m_reader(data), m_database(database) {}
 
     template <platform::Field T>
-    void field(T& value) { value = m_reader.read<T>(); }
+    void field(T& value) {
+        value = m_reader.read<T>();
+    }
     template <class Triple>
     requires std::is_class_v<Triple>
     void field(Triple& value) {
@@ -96,7 +100,9 @@ public:
         const int index = static_cast<int16_t>(m_reader.read<Index>());
         record = tableIdFromIndex(static_cast<int16_t>(remapped(index, kind)), kind, m_database);
     }
-    void align() { m_reader.skip(std::min(paddingAfter(m_reader.position()), m_reader.remaining())); }
+    void align() {
+        m_reader.skip(std::min(paddingAfter(m_reader.position()), m_reader.remaining()));
+    }
 
     bool admits(uint64_t count) {
         if (count > m_reader.remaining()) fail();
@@ -110,7 +116,8 @@ private:
     int remapped(int index, LegacyIndexKind kind) const {
         if (!m_database) return index;
         const KxDbImpHeader& header = m_database->imp()->header();
-        if (kind == KxDb::kLayerIndex) return remapped<KxDbLayerTable>(index, header.layerTableId());
+        if (kind == KxDb::kLayerIndex)
+            return remapped<KxDbLayerTable>(index, header.layerTableId());
         return remapped<KxDbLinetypeTable>(index, header.linetypeTableId());
     }
 
@@ -130,9 +137,13 @@ struct FilerWriter {
     static constexpr bool kIsBlock = false;
 
     template <class T>
-    void field(const T& value) { filer.write(value); }
+    void field(const T& value) {
+        filer.write(value);
+    }
     template <class Index>
-    void id(KxDbObjectId record, LegacyIndexKind) { filer.writeHardPointer(record); }
+    void id(KxDbObjectId record, LegacyIndexKind) {
+        filer.writeHardPointer(record);
+    }
     void align() {}
 
     KxDbDwgFiler& filer;
@@ -143,9 +154,13 @@ struct FilerReader {
     static constexpr bool kIsBlock = false;
 
     template <class T>
-    void field(T& value) { filer.read(value); }
+    void field(T& value) {
+        filer.read(value);
+    }
     template <class Index>
-    void id(KxDbObjectId& record, LegacyIndexKind) { filer.readHardPointer(record); }
+    void id(KxDbObjectId& record, LegacyIndexKind) {
+        filer.readHardPointer(record);
+    }
     void align() {}
     bool admits(uint64_t count) {
         if (count > recordSize) fail();
@@ -216,7 +231,9 @@ public:
 
 private:
     template <class... Values>
-    void fields(Values&... values) { (m_stream.field(values), ...); }
+    void fields(Values&... values) {
+        (m_stream.field(values), ...);
+    }
 
     template <class Filed, class T>
     void as(T& value) {
@@ -307,9 +324,10 @@ private:
 
     static uint32_t flagsOf(const KxGiAttributeArea& area) {
         const auto flag = [](const auto& part, uint32_t bit) { return part ? bit : 0; };
-        return flag(area.colors, kColors) | flag(area.layers, kLayers) | flag(area.linetypes, kLinetypes) |
-               flag(area.markers, kMarkers) | flag(area.normals, kNormals) |
-               flag(area.visibility, kVisibility) | flag(area.orientation, kOrientation);
+        return flag(area.colors, kColors) | flag(area.layers, kLayers) |
+               flag(area.linetypes, kLinetypes) | flag(area.markers, kMarkers) |
+               flag(area.normals, kNormals) | flag(area.visibility, kVisibility) |
+               flag(area.orientation, kOrientation);
     }
 
     void area(KxGiAttributeArea& area, size_t size, uint32_t possibleParts) {

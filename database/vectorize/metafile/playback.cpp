@@ -18,7 +18,8 @@ KxDbObjectId findRecord(KxDbObjectId tableId, const std::string& name) {
 
 class Player : KxGiMetafileOpcodes {
 public:
-    explicit Player(KxGiWorldDraw& draw) : m_sink(draw.geometry()), m_traits(draw.subEntityTraits()) {}
+    explicit Player(KxGiWorldDraw& draw)
+        : m_sink(draw.geometry()), m_traits(draw.subEntityTraits()) {}
 
     /// Answers true when drawing is to stop.
     bool play(const KxGiMetafileRecord& record) {
@@ -38,7 +39,8 @@ private:
             case kCircle3P:
                 return m_sink.circle(points[0], points[1], points[2]);
             case kArc:
-                return m_sink.arc(points[0], record.size, record.normal, record.direction, record.sweep);
+                return m_sink.arc(points[0], record.size, record.normal, record.direction,
+                                  record.sweep);
             case kArc3P:
                 return m_sink.arc(points[0], points[1], points[2]);
             case kPolyline:
@@ -68,9 +70,11 @@ private:
         const KxGiSurfaceArguments arguments(record);
         const auto& [points, faceList, edges, faces, vertices] = arguments.shell();
         if (record.opcode == kMesh) {
-            return m_sink.mesh(record.surface->rows, record.surface->columns, points.data(), edges, faces, vertices);
+            return m_sink.mesh(record.surface->rows, record.surface->columns, points.data(), edges,
+                               faces, vertices);
         }
-        return m_sink.shell(points.size(), points.data(), faceList.size(), faceList.data(), edges, faces, vertices);
+        return m_sink.shell(points.size(), points.data(), faceList.size(), faceList.data(), edges,
+                            faces, vertices);
     }
 
     void setAttribute(const KxGiMetafileRecord& record) {

@@ -41,9 +41,17 @@ void KxGiMetafileRecord::transformBy(const KxGeMatrix3d& xform) {
 }
 
 KxGiTextStyle KxGiMetafileRecord::style() const {
-    return {text->font.c_str(), text->bigFont.empty() ? nullptr : text->bigFont.c_str(), size,
-            text->widthFactor, text->oblique, text->tracking, text->backward != 0,
-            text->upsideDown != 0, text->vertical != 0, text->overlined != 0, text->underlined != 0};
+    return {text->font.c_str(),
+            text->bigFont.empty() ? nullptr : text->bigFont.c_str(),
+            size,
+            text->widthFactor,
+            text->oblique,
+            text->tracking,
+            text->backward != 0,
+            text->upsideDown != 0,
+            text->vertical != 0,
+            text->overlined != 0,
+            text->underlined != 0};
 }
 
 KxGiSurfaceArguments::KxGiSurfaceArguments(const KxGiMetafileRecord& record) {
@@ -53,7 +61,8 @@ KxGiSurfaceArguments::KxGiSurfaceArguments(const KxGiMetafileRecord& record) {
     setCommonParts(m_faces, surface.faces);
     m_faces.setNormals(dataOf(surface.faces.normals));
     m_vertices.setNormals(dataOf(surface.vertices.normals));
-    m_vertices.setOrientationFlag(surface.vertices.orientation.value_or(KxGiVertexData::kNoOrientation));
+    m_vertices.setOrientationFlag(
+        surface.vertices.orientation.value_or(KxGiVertexData::kNoOrientation));
 
     m_shell = {record.points, surface.faceList, isEmpty(surface.edges) ? nullptr : &m_edges,
                isEmpty(surface.faces) ? nullptr : &m_faces,

@@ -20,7 +20,8 @@ void copyCommonParts(KxGiAttributeArea& area, const Data& data, size_t count) {
     area.visibility = copyOf(data.visibility(), count);
 }
 
-Record surfaceRecord(Record::Opcode opcode, const KxGiShell& shell, uint32_t rows, uint32_t columns) {
+Record surfaceRecord(Record::Opcode opcode, const KxGiShell& shell, uint32_t rows,
+                     uint32_t columns) {
     Record record(opcode, {shell.points.begin(), shell.points.end()});
     record.surface = std::make_unique<KxGiRecordedSurface>();
     KxGiRecordedSurface& surface = *record.surface;
@@ -38,7 +39,8 @@ Record surfaceRecord(Record::Opcode opcode, const KxGiShell& shell, uint32_t row
     if (shell.vertices) {
         surface.vertices.normals = copyOf(shell.vertices->normals(), shell.points.size());
         const int32_t orientation = shell.vertices->orientationFlag();
-        if (orientation != KxGiVertexData::kNoOrientation) surface.vertices.orientation = orientation;
+        if (orientation != KxGiVertexData::kNoOrientation)
+            surface.vertices.orientation = orientation;
     }
     return record;
 }
@@ -71,28 +73,34 @@ void KxGiMetafileWorldGeometry::setExtents(const KxGePoint3d* corners) {
     append(Record(kExtents, {corners[0], corners[1]}));
 }
 
-bool KxGiMetafileWorldGeometry::circle(const KxGePoint3d& first, const KxGePoint3d& second, const KxGePoint3d& third) {
+bool KxGiMetafileWorldGeometry::circle(const KxGePoint3d& first, const KxGePoint3d& second,
+                                       const KxGePoint3d& third) {
     return append(Record(kCircle3P, {first, second, third}));
 }
 
-bool KxGiMetafileWorldGeometry::circle(const KxGePoint3d& center, double radius, const KxGeVector3d& normal) {
+bool KxGiMetafileWorldGeometry::circle(const KxGePoint3d& center, double radius,
+                                       const KxGeVector3d& normal) {
     return append(placedRecord(kCircle, center, radius, normal));
 }
 
-bool KxGiMetafileWorldGeometry::arc(const KxGePoint3d& start, const KxGePoint3d& onArc, const KxGePoint3d& end, KxGiArcType type) {
+bool KxGiMetafileWorldGeometry::arc(const KxGePoint3d& start, const KxGePoint3d& onArc,
+                                    const KxGePoint3d& end, KxGiArcType type) {
     Record record(kArc3P, {start, onArc, end});
     record.value = type;
     return append(std::move(record));
 }
 
-bool KxGiMetafileWorldGeometry::arc(const KxGePoint3d& center, double radius, const KxGeVector3d& normal, const KxGeVector3d& startVector, double sweep, KxGiArcType type) {
+bool KxGiMetafileWorldGeometry::arc(const KxGePoint3d& center, double radius,
+                                    const KxGeVector3d& normal, const KxGeVector3d& startVector,
+                                    double sweep, KxGiArcType type) {
     Record record = placedRecord(kArc, center, radius, normal, startVector);
     record.sweep = sweep;
     record.value = type;
     return append(std::move(record));
 }
 
-bool KxGiMetafileWorldGeometry::polyline(uint32_t count, const KxGePoint3d* points, const KxGeVector3d* /*normal*/) {
+bool KxGiMetafileWorldGeometry::polyline(uint32_t count, const KxGePoint3d* points,
+                                         const KxGeVector3d* /*normal*/) {
     return append(Record(kPolyline, {points, points + count}));
 }
 
@@ -100,17 +108,24 @@ bool KxGiMetafileWorldGeometry::polygon(uint32_t count, const KxGePoint3d* point
     return append(Record(kPolygon, {points, points + count}));
 }
 
-bool KxGiMetafileWorldGeometry::mesh(uint32_t rows, uint32_t columns, const KxGePoint3d* points, const KxGiEdgeData* edges, const KxGiFaceData* faces, const KxGiVertexData* vertices) {
+bool KxGiMetafileWorldGeometry::mesh(uint32_t rows, uint32_t columns, const KxGePoint3d* points,
+                                     const KxGiEdgeData* edges, const KxGiFaceData* faces,
+                                     const KxGiVertexData* vertices) {
     const KxGiShell mesh{{points, size_t{rows} * columns}, {}, edges, faces, vertices};
     return append(surfaceRecord(kMesh, mesh, rows, columns));
 }
 
-bool KxGiMetafileWorldGeometry::shell(uint32_t pointCount, const KxGePoint3d* points, uint32_t faceListLength, const int32_t* faceList, const KxGiEdgeData* edges, const KxGiFaceData* faces, const KxGiVertexData* vertices, const resbuf* /*xdata*/) {
+bool KxGiMetafileWorldGeometry::shell(uint32_t pointCount, const KxGePoint3d* points,
+                                      uint32_t faceListLength, const int32_t* faceList,
+                                      const KxGiEdgeData* edges, const KxGiFaceData* faces,
+                                      const KxGiVertexData* vertices, const resbuf* /*xdata*/) {
     const KxGiShell shell{{points, pointCount}, {faceList, faceListLength}, edges, faces, vertices};
     return append(surfaceRecord(kShell, shell, 0, 0));
 }
 
-bool KxGiMetafileWorldGeometry::text(const KxGePoint3d& position, const KxGeVector3d& normal, const KxGeVector3d& direction, const char* text, int32_t length, bool raw, const KxGiTextStyle& style) {
+bool KxGiMetafileWorldGeometry::text(const KxGePoint3d& position, const KxGeVector3d& normal,
+                                     const KxGeVector3d& direction, const char* text,
+                                     int32_t length, bool raw, const KxGiTextStyle& style) {
     text = orEmpty(text);
     const std::string string(text, length < 0 ? std::strlen(text) : strnlen(text, length));
     Record record = placedRecord(kStyledText, position, style.textSize(), normal, direction);
@@ -122,9 +137,12 @@ bool KxGiMetafileWorldGeometry::text(const KxGePoint3d& position, const KxGeVect
     return append(std::move(record));
 }
 
-bool KxGiMetafileWorldGeometry::text(const KxGePoint3d& position, const KxGeVector3d& normal, const KxGeVector3d& direction, double height, double widthFactor, double oblique, const char* text) {
+bool KxGiMetafileWorldGeometry::text(const KxGePoint3d& position, const KxGeVector3d& normal,
+                                     const KxGeVector3d& direction, double height,
+                                     double widthFactor, double oblique, const char* text) {
     Record record = placedRecord(kText, position, height, normal, direction);
-    record.text = std::make_unique<KxGiRecordedText>(KxGiRecordedText{orEmpty(text), widthFactor, oblique});
+    record.text =
+        std::make_unique<KxGiRecordedText>(KxGiRecordedText{orEmpty(text), widthFactor, oblique});
     return append(std::move(record));
 }
 

@@ -38,11 +38,13 @@ TEST(ClipBoundary, APolygonFollowsItsReference) {
     boundary.set(kLetterU, KxGeVector3d::kZAxis, {}, {}, nullptr);
     boundary.pushTransform(KxDbXform(KxGeMatrix3d::translation({10, 0, 0})));
     EXPECT_EQ(boundary.clipSegment({{{9, 4, 0}, {17, 4, 8}}}), 2);
-    EXPECT_EQ(boundary.outputPoints(), (KxGePoint3dArray{{10, 4, 1}, {12, 4, 3}, {14, 4, 5}, {16, 4, 7}}));
+    EXPECT_EQ(boundary.outputPoints(),
+              (KxGePoint3dArray{{10, 4, 1}, {12, 4, 3}, {14, 4, 5}, {16, 4, 7}}));
     boundary.popTransform();
     EXPECT_TRUE(boundary.isPointInside({5, 2, 0}));
     EXPECT_FALSE(boundary.isPointInside({3, 2, 0}));
-    EXPECT_EQ(boundary.clipPolygon({{{{1, 1, 0}}, {{5, 1, 0}}, {{3, 1.5, 0}}}}), KxDbClipBoundary::kKeptWhole);
+    EXPECT_EQ(boundary.clipPolygon({{{{1, 1, 0}}, {{5, 1, 0}}, {{3, 1.5, 0}}}}),
+              KxDbClipBoundary::kKeptWhole);
 }
 
 TEST(TriangleClipper, CoversThePartInside) {

@@ -53,8 +53,9 @@ protected:
         copy.draw(&played);
         ASSERT_EQ(played.kinds(), expected.kinds());
         const auto values = [](const test::Primitive& p) {
-            return std::tie(p.points, p.vectors, p.numbers, p.text, p.font, p.faceList, p.edgeColors,
-                            p.edgeLayers, p.edgeVisibility, p.faceColors, p.traits.layer, p.traits.color);
+            return std::tie(p.points, p.vectors, p.numbers, p.text, p.font, p.faceList,
+                            p.edgeColors, p.edgeLayers, p.edgeVisibility, p.faceColors,
+                            p.traits.layer, p.traits.color);
         };
         for (size_t i = 0; i < played.primitives.size(); ++i) {
             EXPECT_TRUE(values(played.primitives[i]) == values(expected.primitives[i])) << i;

@@ -14,8 +14,9 @@ using Triangles = std::vector<std::array<int32_t, 3>>;
 
 Triangles tessellate(const Points& points, const std::vector<int32_t>& face) {
     Triangles triangles;
-    kxgiTessellateFace(points.data(), nullptr, face,
-                       [&](int32_t a, int32_t b, int32_t c) { triangles.push_back({a, b, c}); });
+    kxgiTessellateFace(points.data(), nullptr, face, [&](int32_t a, int32_t b, int32_t c) {
+        triangles.push_back({a, b, c});
+    });
     return triangles;
 }
 

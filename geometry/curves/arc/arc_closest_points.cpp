@@ -13,10 +13,12 @@ namespace {
 /// cos = a x / (u + a^2 - b^2) and sin = b y / u, where u makes the squares of those add up to 1.
 class EllipseFeet {
 public:
-    EllipseFeet(double a, double b, double x, double y) : m_ax(a * x), m_by(b * y), m_spread(a * a - b * b) {}
+    EllipseFeet(double a, double b, double x, double y)
+        : m_ax(a * x), m_by(b * y), m_spread(a * a - b * b) {}
 
     double nearest() const {
-        const double beyondRoot = std::max(std::numbers::sqrt2 * std::abs(m_ax) - m_spread, std::numbers::sqrt2 * std::abs(m_by));
+        const double beyondRoot = std::max(std::numbers::sqrt2 * std::abs(m_ax) - m_spread,
+                                           std::numbers::sqrt2 * std::abs(m_by));
         return angleOfRoot(beyondRoot);
     }
 
@@ -37,7 +39,8 @@ private:
         while (excess(u) < 0) u /= 2;
         for (int step = 0; step < KxGe::kNewtonLimit; ++step) {
             const double value = excess(u);
-            const double slope = -2 * (cosine(u) * cosine(u) / (u + m_spread) + sine(u) * sine(u) / u);
+            const double slope =
+                -2 * (cosine(u) * cosine(u) / (u + m_spread) + sine(u) * sine(u) / u);
             const double previous = std::exchange(u, u - value / slope);
             if (std::abs(value) < KxGe::kRoundingNoise || u == previous) break;
         }
@@ -73,7 +76,12 @@ struct ArcAndLine {
 /// The search for the closest points of an arc and a linear entity.
 class ArcLineSearch {
 public:
-    ArcLineSearch(const KxGeImpEllipArc3d& arc, const KxGeImpLinearEnt3d& line, const KxGeTol& tol) : m_arc(arc), m_line(line), m_tol(tol), m_arcRange(arc.interval()), m_lineRange(line.interval()) {}
+    ArcLineSearch(const KxGeImpEllipArc3d& arc, const KxGeImpLinearEnt3d& line, const KxGeTol& tol)
+        : m_arc(arc),
+          m_line(line),
+          m_tol(tol),
+          m_arcRange(arc.interval()),
+          m_lineRange(line.interval()) {}
 
     ArcAndLine run() {
         if (std::abs(m_arc.normal().dotProduct(m_line.velocity())) >= m_tol.equalPoint()) {
@@ -86,7 +94,9 @@ public:
     }
 
 private:
-    void offer(double onArc, double onLine) { m_best.offer({onArc, onLine}, m_arc.evalPoint(onArc).distanceTo(m_line.evalPoint(onLine))); }
+    void offer(double onArc, double onLine) {
+        m_best.offer({onArc, onLine}, m_arc.evalPoint(onArc).distanceTo(m_line.evalPoint(onLine)));
+    }
 
     bool offerWithFoot(double onArc) {
         const double foot = m_line.paramOf(m_arc.evalPoint(onArc));
@@ -98,7 +108,9 @@ private:
     void offerNearestOfEachPiece() {
         constexpr int kPieces = 9;
         const KxGeGrid grid(m_arcRange, kPieces);
-        for (int i = 0; i < kPieces; ++i) offerWithFoot(m_arc.minimalPoint(m_line.pointOnLine(), grid[i], grid[i + 1], m_line.velocity(), m_tol.equalPoint()));
+        for (int i = 0; i < kPieces; ++i)
+            offerWithFoot(m_arc.minimalPoint(m_line.pointOnLine(), grid[i], grid[i + 1],
+                                             m_line.velocity(), m_tol.equalPoint()));
     }
 
     // Seen along the normal, the line crosses the ellipse or comes nearest where the two run
@@ -107,11 +119,17 @@ private:
         const KxGeVector3d along = m_line.velocity();
         const KxGeVector3d sideways = m_arc.normal().crossProduct(along);
         const KxGeVector3d extreme = m_arc.extremeVector(sideways);
-        const double share = (m_line.pointOnLine() - m_arc.center()).dotProduct(sideways) / extreme.dotProduct(sideways);
-        const auto offerAt = [&](const KxGeVector3d& radial) { return offerWithFoot(m_arc.paramOf(m_arc.center() + radial)); };
-        if (std::abs(share) > 1 - m_tol.equalPoint()) return offerAt(share > 0 ? extreme : -extreme);
+        const double share = (m_line.pointOnLine() - m_arc.center()).dotProduct(sideways) /
+                             extreme.dotProduct(sideways);
+        const auto offerAt = [&](const KxGeVector3d& radial) {
+            return offerWithFoot(m_arc.paramOf(m_arc.center() + radial));
+        };
+        if (std::abs(share) > 1 - m_tol.equalPoint())
+            return offerAt(share > 0 ? extreme : -extreme);
 
-        const double stretch = std::hypot(along.dotProduct(m_arc.majorAxis()) / m_arc.majorRadius(), along.dotProduct(m_arc.minorAxis()) / m_arc.minorRadius());
+        const double stretch =
+            std::hypot(along.dotProduct(m_arc.majorAxis()) / m_arc.majorRadius(),
+                       along.dotProduct(m_arc.minorAxis()) / m_arc.minorRadius());
         const KxGeVector3d halfChord = along * (std::sqrt(1 - share * share) / stretch);
         return offerAt(extreme * share - halfChord) || offerAt(extreme * share + halfChord);
     }
@@ -144,9 +162,11 @@ KxGeImpEllipArc3d fullEllipseOf(const KxGeImpEllipArc3d& arc) {
 
 /// The point of the circle that faces another one, which it does not meet and whose centre lies in
 /// the unit direction.
-KxGePoint3d facingPoint(const KxGeImpEllipArc3d& circle, const KxGeImpEllipArc3d& other, const KxGeVector3d& direction, const KxGeTol& tol) {
+KxGePoint3d facingPoint(const KxGeImpEllipArc3d& circle, const KxGeImpEllipArc3d& other,
+                        const KxGeVector3d& direction, const KxGeTol& tol) {
     const KxGeVector3d radial = direction * circle.majorRadius();
-    return other.isInside(circle.center() + radial, tol) ? circle.center() - radial : circle.center() + radial;
+    return other.isInside(circle.center() + radial, tol) ? circle.center() - radial
+                                                         : circle.center() + radial;
 }
 
 }  // namespace
@@ -156,7 +176,8 @@ double KxGeImpEllipArc3d::closestParamTo(const KxGePoint3d& point, const KxGeTol
     double y = (point - m_center).dotProduct(m_minorAxis);
     const KxGePoint3d inPlane = m_center + m_majorAxis * x + m_minorAxis * y;
     KxGeNearest<double> best;
-    for (const double end : {m_startParam, m_endParam}) best.offer(end, evalPoint(end).distanceTo(inPlane));
+    for (const double end : {m_startParam, m_endParam})
+        best.offer(end, evalPoint(end).distanceTo(inPlane));
 
     double a = m_majorRadius;
     double b = m_minorRadius;
@@ -181,25 +202,41 @@ double KxGeImpEllipArc3d::closestParamTo(const KxGePoint3d& point, const KxGeTol
     return best.value();
 }
 
-KxGePoint3d KxGeImpEllipArc3d::closestPointTo(const KxGePoint3d& point, const KxGeTol& tol) const { return evalPoint(closestParamTo(point, tol)); }
+KxGePoint3d KxGeImpEllipArc3d::closestPointTo(const KxGePoint3d& point, const KxGeTol& tol) const {
+    return evalPoint(closestParamTo(point, tol));
+}
 
-void KxGeImpEllipArc3d::getClosestPointTo(const KxGePoint3d& point, KxGeImpPointOnCurve3d& onThis, const KxGeTol& tol) const { onThis.setCurve(*this).setParameter(closestParamTo(point, tol)); }
+void KxGeImpEllipArc3d::getClosestPointTo(const KxGePoint3d& point, KxGeImpPointOnCurve3d& onThis,
+                                          const KxGeTol& tol) const {
+    onThis.setCurve(*this).setParameter(closestParamTo(point, tol));
+}
 
-void KxGeImpEllipArc3d::getClosestPointTo(const KxGeImpCurve3d& other, KxGeImpPointOnCurve3d& onThis, KxGeImpPointOnCurve3d& onOther, const KxGeTol& tol) const {
-    if (const auto* line = KxGeImpLinearEnt3d::cast(other)) return getClosestPointToLine(*line, onThis, onOther, tol);
+void KxGeImpEllipArc3d::getClosestPointTo(const KxGeImpCurve3d& other,
+                                          KxGeImpPointOnCurve3d& onThis,
+                                          KxGeImpPointOnCurve3d& onOther,
+                                          const KxGeTol& tol) const {
+    if (const auto* line = KxGeImpLinearEnt3d::cast(other))
+        return getClosestPointToLine(*line, onThis, onOther, tol);
     if (const auto* arc = cast(other)) return getClosestPointToArc(*arc, onThis, onOther, tol);
     other.getClosestPointTo(*this, onOther, onThis, tol);
 }
 
-void KxGeImpEllipArc3d::getClosestPointToLine(const KxGeImpLinearEnt3d& line, KxGeImpPointOnCurve3d& onThis, KxGeImpPointOnCurve3d& onLine, const KxGeTol& tol) const {
+void KxGeImpEllipArc3d::getClosestPointToLine(const KxGeImpLinearEnt3d& line,
+                                              KxGeImpPointOnCurve3d& onThis,
+                                              KxGeImpPointOnCurve3d& onLine,
+                                              const KxGeTol& tol) const {
     const ArcAndLine nearest = ArcLineSearch(*this, line, tol).run();
     onThis.setCurve(*this).setParameter(nearest.onArc);
     onLine.setCurve(line).setParameter(nearest.onLine);
 }
 
-void KxGeImpEllipArc3d::getClosestPointToArc(const KxGeImpEllipArc3d& other, KxGeImpPointOnCurve3d& onThis, KxGeImpPointOnCurve3d& onOther, const KxGeTol& tol) const {
+void KxGeImpEllipArc3d::getClosestPointToArc(const KxGeImpEllipArc3d& other,
+                                             KxGeImpPointOnCurve3d& onThis,
+                                             KxGeImpPointOnCurve3d& onOther,
+                                             const KxGeTol& tol) const {
     KxGeImpPlanarEnt plane;
-    if (!isCircular(tol) || !other.isCircular(tol) || !isCoplanarWith(other, plane, tol)) return KxGeImpCurve3d::getClosestPointTo(other, onThis, onOther, tol);
+    if (!isCircular(tol) || !other.isCircular(tol) || !isCoplanarWith(other, plane, tol))
+        return KxGeImpCurve3d::getClosestPointTo(other, onThis, onOther, tol);
 
     int count = 0;
     KxGePoint3d ours[2];
@@ -207,7 +244,8 @@ void KxGeImpEllipArc3d::getClosestPointToArc(const KxGeImpEllipArc3d& other, KxG
     bool touches = false;
     if (m_center.isEqualTo(other.m_center, tol)) {
         count = 0;
-    } else if (fullEllipseOf(*this).intersectWithArc(fullEllipseOf(other), count, ours[0], ours[1], touches, tol)) {
+    } else if (fullEllipseOf(*this).intersectWithArc(fullEllipseOf(other), count, ours[0], ours[1],
+                                                     touches, tol)) {
         testIntPoints(other, count, ours, tol);
         theirs = ours[0];
     } else {
@@ -225,7 +263,8 @@ void KxGeImpEllipArc3d::getClosestPointToArc(const KxGeImpEllipArc3d& other, KxG
     onOther.setCurve(other).setPoint(otherParam, theirs);
 }
 
-bool KxGeImpEllipArc3d::getNormalPoint(const KxGePoint3d& point, KxGeImpPointOnCurve3d& onThis, const KxGeTol& tol) const {
+bool KxGeImpEllipArc3d::getNormalPoint(const KxGePoint3d& point, KxGeImpPointOnCurve3d& onThis,
+                                       const KxGeTol& tol) const {
     if (!isCircular(tol)) return KxGeImpCurve3d::getNormalPoint(point, onThis, tol);
     if (!isInPlane(point, tol) || point.isEqualTo(m_center, tol)) return false;
 

@@ -8,11 +8,14 @@ using KxGe::kTwoPi;
 
 namespace {
 
-bool liesInXyPlane(const KxGeImpEllipArc3d& arc) { return arc.center().z == 0 && arc.majorAxis().z == 0 && arc.minorAxis().z == 0; }
+bool liesInXyPlane(const KxGeImpEllipArc3d& arc) {
+    return arc.center().z == 0 && arc.majorAxis().z == 0 && arc.minorAxis().z == 0;
+}
 
 /// Writes those of the first `available` candidates that pass the test.
 template <class Test>
-bool keepPoints(const KxGePoint3d (&candidates)[2], int available, int& count, KxGePoint3d& first, KxGePoint3d& second, Test passes) {
+bool keepPoints(const KxGePoint3d (&candidates)[2], int available, int& count, KxGePoint3d& first,
+                KxGePoint3d& second, Test passes) {
     count = 0;
     for (int i = 0; i < available; ++i) {
         if (!passes(candidates[i])) continue;
@@ -22,11 +25,16 @@ bool keepPoints(const KxGePoint3d (&candidates)[2], int available, int& count, K
     return count > 0;
 }
 
-KxGe::KxGeXConfig touchConfig(bool onLeft) { return onLeft ? KxGe::kXConfigTouchOnLeft : KxGe::kXConfigTouchOnRight; }
+KxGe::KxGeXConfig touchConfig(bool onLeft) {
+    return onLeft ? KxGe::kXConfigTouchOnLeft : KxGe::kXConfigTouchOnRight;
+}
 
-bool turnsLeft(const KxGeImpEllipArc3d& arc, const KxGeVector3d& normal) { return normal.dotProduct(arc.normal()) > 0; }
+bool turnsLeft(const KxGeImpEllipArc3d& arc, const KxGeVector3d& normal) {
+    return normal.dotProduct(arc.normal()) > 0;
+}
 
-bool recordLine(const KxGeImpEllipArc3d& arc, const KxGeImpLinearEnt3d& line, const KxGeVector3d& normal, KxGeCurveIntData& record, const KxGeTol& tol) {
+bool recordLine(const KxGeImpEllipArc3d& arc, const KxGeImpLinearEnt3d& line,
+                const KxGeVector3d& normal, KxGeCurveIntData& record, const KxGeTol& tol) {
     int count = 0;
     KxGePoint3d points[2];
     bool touches = false;
@@ -38,7 +46,8 @@ bool recordLine(const KxGeImpEllipArc3d& arc, const KxGeImpLinearEnt3d& line, co
         if (touches) {
             const bool sameWay = line.velocity().dotProduct(tangent) > 0;
             const bool left = turnsLeft(arc, normal);
-            record.addIntPoint(points[i], onArc, onLine, touchConfig(sameWay == left), touchConfig(!left), tol.equalPoint());
+            record.addIntPoint(points[i], onArc, onLine, touchConfig(sameWay == left),
+                               touchConfig(!left), tol.equalPoint());
         } else {
             const double turn = normal.dotProduct(tangent.crossProduct(line.velocity()));
             record.addCrossing(points[i], onArc, onLine, turn, tol.equalPoint());
@@ -48,12 +57,15 @@ bool recordLine(const KxGeImpEllipArc3d& arc, const KxGeImpLinearEnt3d& line, co
 }
 
 /// How a circle lies relative to another that it touches.
-KxGe::KxGeXConfig touchConfig(const KxGeImpEllipArc3d& circle, const KxGeImpEllipArc3d& other, const KxGeVector3d& normal, const KxGeTol& tol) {
-    const bool inside = circle.majorRadius() < other.majorRadius() && other.isInside(circle.center(), tol);
+KxGe::KxGeXConfig touchConfig(const KxGeImpEllipArc3d& circle, const KxGeImpEllipArc3d& other,
+                              const KxGeVector3d& normal, const KxGeTol& tol) {
+    const bool inside =
+        circle.majorRadius() < other.majorRadius() && other.isInside(circle.center(), tol);
     return touchConfig(inside == turnsLeft(other, normal));
 }
 
-bool recordCircle(const KxGeImpEllipArc3d& arc, const KxGeImpEllipArc3d& other, const KxGeVector3d& normal, KxGeCurveIntData& record, const KxGeTol& tol) {
+bool recordCircle(const KxGeImpEllipArc3d& arc, const KxGeImpEllipArc3d& other,
+                  const KxGeVector3d& normal, KxGeCurveIntData& record, const KxGeTol& tol) {
     int count = 0;
     KxGePoint3d points[2];
     bool touches = false;
@@ -62,9 +74,11 @@ bool recordCircle(const KxGeImpEllipArc3d& arc, const KxGeImpEllipArc3d& other, 
         const double ours = arc.paramOf(points[i]);
         const double theirs = other.paramOf(points[i]);
         if (touches) {
-            record.addIntPoint(points[i], ours, theirs, touchConfig(arc, other, normal, tol), touchConfig(other, arc, normal, tol), tol.equalPoint());
+            record.addIntPoint(points[i], ours, theirs, touchConfig(arc, other, normal, tol),
+                               touchConfig(other, arc, normal, tol), tol.equalPoint());
         } else {
-            const double turn = normal.dotProduct(arc.tangentAt(ours).crossProduct(other.tangentAt(theirs)));
+            const double turn =
+                normal.dotProduct(arc.tangentAt(ours).crossProduct(other.tangentAt(theirs)));
             record.addCrossing(points[i], ours, theirs, turn, tol.equalPoint());
         }
     }
@@ -98,7 +112,9 @@ KxGeList<AnglePair> offsetMeetings(double a, double b, double distance, const Kx
 
 }  // namespace
 
-bool KxGeImpEllipArc3d::intersectWithPlane(const KxGeImpPlanarEnt& plane, int& count, KxGePoint3d& first, KxGePoint3d& second, bool& touches, const KxGeTol& tol) const {
+bool KxGeImpEllipArc3d::intersectWithPlane(const KxGeImpPlanarEnt& plane, int& count,
+                                           KxGePoint3d& first, KxGePoint3d& second, bool& touches,
+                                           const KxGeTol& tol) const {
     constexpr double kParallel = 1e-15;
     constexpr double kNearContact = 0.99;
     count = 0;
@@ -117,25 +133,31 @@ bool KxGeImpEllipArc3d::intersectWithPlane(const KxGeImpPlanarEnt& plane, int& c
 
     const KxGeVector3d nearest = -(majorVector() * alpha + minorVector() * beta);
     KxGePoint3d solutions[2] = {m_center + nearest, m_center + nearest};
-    if (gap <= 1 && !(gap > kNearContact && solutions[0].isEqualTo(plane.footOf(solutions[0]), tol))) {
-        const KxGeVector3d aside = (majorVector() * beta - minorVector() * alpha) * std::sqrt(1 - gap * gap);
+    if (gap <= 1 &&
+        !(gap > kNearContact && solutions[0].isEqualTo(plane.footOf(solutions[0]), tol))) {
+        const KxGeVector3d aside =
+            (majorVector() * beta - minorVector() * alpha) * std::sqrt(1 - gap * gap);
         solutions[0] = m_center + (nearest * gap + aside);
         solutions[1] = m_center + (nearest * gap - aside);
     }
     keepPoints(solutions, 2, count, first, second, [&](const KxGePoint3d& point) {
-        return isWithinBounds(point, tol) && (gap <= 1 ? plane.isWithinBounds(point, tol) : plane.isOn(point, tol));
+        return isWithinBounds(point, tol) &&
+               (gap <= 1 ? plane.isWithinBounds(point, tol) : plane.isOn(point, tol));
     });
     touches = count > 0 && solutions[0].isEqualTo(solutions[1], tol);
     if (touches) count = 1;
     return count > 0;
 }
 
-bool KxGeImpEllipArc3d::intersectWithLine(const KxGeImpLinearEnt3d& line, int& count, KxGePoint3d& first, KxGePoint3d& second, bool& touches, const KxGeTol& tol) const {
+bool KxGeImpEllipArc3d::intersectWithLine(const KxGeImpLinearEnt3d& line, int& count,
+                                          KxGePoint3d& first, KxGePoint3d& second, bool& touches,
+                                          const KxGeTol& tol) const {
     count = 0;
     const KxGePoint3d origin = line.pointOnLine();
     const KxGeVector3d along = line.direction();
     const bool planar = origin.z == 0 && along.z == 0 && liesInXyPlane(*this);
-    KxGeVector3d cutNormal = planar ? KxGeVector3d(-along.y, along.x, 0) : along.crossProduct(normal());
+    KxGeVector3d cutNormal =
+        planar ? KxGeVector3d(-along.y, along.x, 0) : along.crossProduct(normal());
     if (!planar && normal().isParallelTo(along, tol)) {
         if (KxGeImpLinearEnt3d::openLine(origin, along).isOn(m_center, tol)) return false;
         cutNormal = along.crossProduct(origin - m_center);
@@ -143,13 +165,16 @@ bool KxGeImpEllipArc3d::intersectWithLine(const KxGeImpLinearEnt3d& line, int& c
 
     int found = 0;
     KxGePoint3d points[2];
-    intersectWithPlane(KxGeImpPlanarEnt(origin, cutNormal), found, points[0], points[1], touches, tol);
+    intersectWithPlane(KxGeImpPlanarEnt(origin, cutNormal), found, points[0], points[1], touches,
+                       tol);
     return keepPoints(points, found, count, first, second, [&](const KxGePoint3d& point) {
         return planar ? line.isWithinBounds(point, tol) : line.isOn(point, tol);
     });
 }
 
-bool KxGeImpEllipArc3d::intersectConcentric(const KxGeImpEllipArc3d& other, int& count, KxGePoint3d& first, KxGePoint3d& second, const KxGeTol& tol) const {
+bool KxGeImpEllipArc3d::intersectConcentric(const KxGeImpEllipArc3d& other, int& count,
+                                            KxGePoint3d& first, KxGePoint3d& second,
+                                            const KxGeTol& tol) const {
     if (!(std::abs(m_majorRadius - other.m_majorRadius) <= tol.equalPoint())) return false;
     KxGeCurveIntData record;
     if (overlap(other, record, tol)) {
@@ -160,20 +185,26 @@ bool KxGeImpEllipArc3d::intersectConcentric(const KxGeImpEllipArc3d& other, int&
     }
     if (normal().isParallelTo(other.normal(), tol)) return false;
     const KxGeVector3d radial = normal().crossProduct(other.normal()).normal() * m_majorRadius;
-    return keepPoints({m_center + radial, m_center - radial}, 2, count, first, second, [&](const KxGePoint3d& point) {
-        return isWithinBounds(point, tol) && other.isOn(point, tol);
-    });
+    return keepPoints({m_center + radial, m_center - radial}, 2, count, first, second,
+                      [&](const KxGePoint3d& point) {
+                          return isWithinBounds(point, tol) && other.isOn(point, tol);
+                      });
 }
 
-bool KxGeImpEllipArc3d::intersectWithArc(const KxGeImpEllipArc3d& other, int& count, KxGePoint3d& first, KxGePoint3d& second, bool& touches, const KxGeTol& tol) const {
+bool KxGeImpEllipArc3d::intersectWithArc(const KxGeImpEllipArc3d& other, int& count,
+                                         KxGePoint3d& first, KxGePoint3d& second, bool& touches,
+                                         const KxGeTol& tol) const {
     count = 0;
     touches = false;
-    if (m_center.isEqualTo(other.m_center, tol)) return intersectConcentric(other, count, first, second, tol);
+    if (m_center.isEqualTo(other.m_center, tol))
+        return intersectConcentric(other, count, first, second, tol);
 
     // The spheres through the two circles meet in this plane.
     const KxGeVector3d between = other.m_center - m_center;
-    const double radiusTerm = (m_majorRadius - other.m_majorRadius) * (m_majorRadius + other.m_majorRadius);
-    const KxGeImpPlanarEnt radical(m_center + between * ((1 + radiusTerm / between.lengthSqrd()) / 2), between);
+    const double radiusTerm =
+        (m_majorRadius - other.m_majorRadius) * (m_majorRadius + other.m_majorRadius);
+    const KxGeImpPlanarEnt radical(
+        m_center + between * ((1 + radiusTerm / between.lengthSqrd()) / 2), between);
     const bool planar = liesInXyPlane(*this) && liesInXyPlane(other);
     int found = 0;
     KxGePoint3d points[2];
@@ -183,7 +214,11 @@ bool KxGeImpEllipArc3d::intersectWithArc(const KxGeImpEllipArc3d& other, int& co
     });
 }
 
-bool KxGeImpEllipArc3d::projIntersectWith(const KxGeImpLinearEnt3d& line, const KxGeVector3d& direction, int& count, KxGePoint3d& onArc1, KxGePoint3d& onArc2, KxGePoint3d& onLine1, KxGePoint3d& onLine2, const KxGeTol& tol) const {
+bool KxGeImpEllipArc3d::projIntersectWith(const KxGeImpLinearEnt3d& line,
+                                          const KxGeVector3d& direction, int& count,
+                                          KxGePoint3d& onArc1, KxGePoint3d& onArc2,
+                                          KxGePoint3d& onLine1, KxGePoint3d& onLine2,
+                                          const KxGeTol& tol) const {
     count = 0;
     bool touches = false;
     KxGeImpLinearEnt3d cut;
@@ -197,31 +232,40 @@ bool KxGeImpEllipArc3d::projIntersectWith(const KxGeImpLinearEnt3d& line, const 
 
     KxGeImpPlanarEnt plane;
     getPlane(plane);
-    const KxGeImpPlanarEnt sweptByLine(line.pointOnLine(), line.direction().crossProduct(direction));
+    const KxGeImpPlanarEnt sweptByLine(line.pointOnLine(),
+                                       line.direction().crossProduct(direction));
     if (!sweptByLine.intersectWith(plane, cut, tol)) return false;
     int found = 0;
     KxGePoint3d points[2];
     intersectWithLine(cut, found, points[0], points[1], touches, tol);
     return keepPoints(points, found, count, onArc1, onArc2, [&](const KxGePoint3d& point) {
-        return KxGeImpLinearEnt3d::openLine(point, direction).intersectWithLine(line, count == 0 ? onLine1 : onLine2, tol);
+        return KxGeImpLinearEnt3d::openLine(point, direction)
+            .intersectWithLine(line, count == 0 ? onLine1 : onLine2, tol);
     });
 }
 
-bool KxGeImpEllipArc3d::intersectWith(const KxGeImpCurve3d& other, const KxGeVector3d& normal, KxGeCurveIntData& record, const KxGeTol& tol) const {
+bool KxGeImpEllipArc3d::intersectWith(const KxGeImpCurve3d& other, const KxGeVector3d& normal,
+                                      KxGeCurveIntData& record, const KxGeTol& tol) const {
     record.reset();
-    if (const auto* line = KxGeImpLinearEnt3d::cast(other)) return recordLine(*this, *line, normal, record, tol);
+    if (const auto* line = KxGeImpLinearEnt3d::cast(other))
+        return recordLine(*this, *line, normal, record, tol);
     const KxGeImpEllipArc3d* arc = cast(other);
-    if (!arc || !isCircular(tol) || !arc->isCircular(tol)) return KxGeImpCurve3d::intersectWith(other, normal, record, tol);
-    const bool sharesAxis = m_center.isEqualTo(arc->m_center, tol) && this->normal().isParallelTo(arc->normal(), tol);
-    return sharesAxis ? overlap(other, record, tol) : recordCircle(*this, *arc, normal, record, tol);
+    if (!arc || !isCircular(tol) || !arc->isCircular(tol))
+        return KxGeImpCurve3d::intersectWith(other, normal, record, tol);
+    const bool sharesAxis =
+        m_center.isEqualTo(arc->m_center, tol) && this->normal().isParallelTo(arc->normal(), tol);
+    return sharesAxis ? overlap(other, record, tol)
+                      : recordCircle(*this, *arc, normal, record, tol);
 }
 
-bool KxGeImpEllipArc3d::intersectWith(const KxGeInterval&, const KxGeInterval&, const KxGeVector3d&, KxGeCurveIntData& record, const KxGeTol&) const {
+bool KxGeImpEllipArc3d::intersectWith(const KxGeInterval&, const KxGeInterval&, const KxGeVector3d&,
+                                      KxGeCurveIntData& record, const KxGeTol&) const {
     record.reset();
     return false;
 }
 
-bool KxGeImpEllipArc3d::intersectSelf(KxGeCurveIntData& record, const KxGeVector3d& normal, double offset, const KxGeTol& tol) const {
+bool KxGeImpEllipArc3d::intersectSelf(KxGeCurveIntData& record, const KxGeVector3d& normal,
+                                      double offset, const KxGeTol& tol) const {
     record.reset();
     const bool inwards = normal.crossProduct(m_minorAxis).dotProduct(m_majorAxis) * offset < 0;
     if (isCircular(tol) || !inwards) return false;
@@ -235,23 +279,30 @@ bool KxGeImpEllipArc3d::intersectSelf(KxGeCurveIntData& record, const KxGeVector
         normalizeParam(param1);
         normalizeParam(param2);
         const KxGePoint3d point = evalPoint(param1);
-        if (!isOn(param1, tol) || !isOn(param2, tol) || point.isEqualTo(evalPoint(param2), tol)) continue;
+        if (!isOn(param1, tol) || !isOn(param2, tol) || point.isEqualTo(evalPoint(param2), tol))
+            continue;
         const KxGeVector3d inward = this->normal().crossProduct(tangentAt(param1)).normal();
-        record.addIntPoint(point + inward * distance, param1, param2, touches ? KxGe::kXConfigTouchOnRight : KxGe::kXConfigCrossLeftToRight, touches ? KxGe::kXConfigTouchOnRight : KxGe::kXConfigCrossRightToLeft, tol.equalPoint());
+        record.addIntPoint(point + inward * distance, param1, param2,
+                           touches ? KxGe::kXConfigTouchOnRight : KxGe::kXConfigCrossLeftToRight,
+                           touches ? KxGe::kXConfigTouchOnRight : KxGe::kXConfigCrossRightToLeft,
+                           tol.equalPoint());
     }
     return record.numIntPoints() > 0;
 }
 
-bool KxGeImpEllipArc3d::unboundedOverlap(const KxGeImpCurve3d& curve, bool& sameDirection, const KxGeTol& tol) const {
+bool KxGeImpEllipArc3d::unboundedOverlap(const KxGeImpCurve3d& curve, bool& sameDirection,
+                                         const KxGeTol& tol) const {
     const KxGeImpEllipArc3d* other = cast(curve);
     if (!other || !m_center.isEqualTo(other->m_center, tol)) return false;
     const auto sameAxis = [&](const KxGeVector3d& ours, const KxGeVector3d& theirs) {
-        return (m_center + ours).isEqualTo(other->m_center + (ours.dotProduct(theirs) < 0 ? -theirs : theirs), tol);
+        return (m_center + ours)
+            .isEqualTo(other->m_center + (ours.dotProduct(theirs) < 0 ? -theirs : theirs), tol);
     };
     if (isCircular(tol)) {
         if (!other->isCircular(tol) || !normal().isParallelTo(other->normal(), tol)) return false;
         if (!(std::abs(m_majorRadius - other->m_majorRadius) <= tol.equalPoint())) return false;
-    } else if (!sameAxis(majorVector(), other->majorVector()) || !sameAxis(minorVector(), other->minorVector())) {
+    } else if (!sameAxis(majorVector(), other->majorVector()) ||
+               !sameAxis(minorVector(), other->minorVector())) {
         return false;
     }
     sameDirection = normal().dotProduct(other->normal()) > 0;

@@ -10,14 +10,18 @@ namespace {
 
 /// Whether the arc holds the point of its ellipse that lies farthest along the direction.
 bool reachesExtreme(const KxGeImpEllipArc3d& arc, const KxGeVector3d& direction) {
-    const double angle = std::atan2(arc.minorVector().dotProduct(direction), arc.majorVector().dotProduct(direction));
+    const double angle = std::atan2(arc.minorVector().dotProduct(direction),
+                                    arc.majorVector().dotProduct(direction));
     return arc.isOn(angle - arc.angleOffset());
 }
 
 /// How far the arc extends along the direction, counted from the point.
-double reachFrom(const KxGePoint3d& origin, const KxGeImpEllipArc3d& arc, const KxGeVector3d& direction) {
-    if (reachesExtreme(arc, direction)) return (arc.center() - origin + arc.extremeVector(direction)).dotProduct(direction);
-    return std::max((arc.startPoint() - origin).dotProduct(direction), (arc.endPoint() - origin).dotProduct(direction));
+double reachFrom(const KxGePoint3d& origin, const KxGeImpEllipArc3d& arc,
+                 const KxGeVector3d& direction) {
+    if (reachesExtreme(arc, direction))
+        return (arc.center() - origin + arc.extremeVector(direction)).dotProduct(direction);
+    return std::max((arc.startPoint() - origin).dotProduct(direction),
+                    (arc.endPoint() - origin).dotProduct(direction));
 }
 
 KxGeImpBoundBlock3d alignedBlock(const KxGeImpEllipArc3d& arc) {
@@ -44,7 +48,8 @@ KxGeImpBoundBlock3d orientedBlock(const KxGeImpEllipArc3d& arc) {
     const KxGeVector3d along = (arc.endPoint() - start).normal();
     const KxGeVector3d right = along.crossProduct(arc.normal()).normal();
     const double behind = reachFrom(start, arc, -along);
-    return {start - along * behind, along * (behind + reachFrom(start, arc, along)), right * reachFrom(start, arc, right), KxGeVector3d::kIdentity};
+    return {start - along * behind, along * (behind + reachFrom(start, arc, along)),
+            right * reachFrom(start, arc, right), KxGeVector3d::kIdentity};
 }
 
 int sampleIntervals(double sweep, double radius, double approxEps) {
@@ -66,7 +71,8 @@ double KxGeImpEllipArc3d::length(double from, double to, double tol) const {
     return m_majorRadius * sweep;
 }
 
-double KxGeImpEllipArc3d::paramAtLength(double datum, double length, bool forward, double tol) const {
+double KxGeImpEllipArc3d::paramAtLength(double datum, double length, bool forward,
+                                        double tol) const {
     if (!isCircular()) return KxGeImpCurve3d::paramAtLength(datum, length, forward, tol);
     double param = datum + (forward ? length : -length) / m_majorRadius;
     normalizeParam(param);
@@ -80,7 +86,10 @@ bool KxGeImpEllipArc3d::area(double from, double to, double& value, const KxGeTo
     return true;
 }
 
-void KxGeImpEllipArc3d::getSamplePoints(double from, double to, double approxEps, KxGeImpPointOnCurve3d&, KxGePoint3dArray& points, KxGeDoubleArray& params, KxGeVector3dArray* firstDerivs, KxGeVector3dArray* secondDerivs) const {
+void KxGeImpEllipArc3d::getSamplePoints(double from, double to, double approxEps,
+                                        KxGeImpPointOnCurve3d&, KxGePoint3dArray& points,
+                                        KxGeDoubleArray& params, KxGeVector3dArray* firstDerivs,
+                                        KxGeVector3dArray* secondDerivs) const {
     const int intervals = sampleIntervals(to - from, m_majorRadius, approxEps);
     points.setLogicalLength(intervals + 1);
     params.setLogicalLength(intervals + 1);
@@ -107,13 +116,15 @@ void KxGeImpEllipArc3d::getSamplePoints(double from, double to, double approxEps
     params.last() = to;
 }
 
-KxGeImpBoundBlock3d KxGeImpEllipArc3d::boundBlock(int, const KxGeInterval& range, bool oriented) const {
+KxGeImpBoundBlock3d KxGeImpEllipArc3d::boundBlock(int, const KxGeInterval& range,
+                                                  bool oriented) const {
     KxGeImpEllipArc3d piece(*this);
     if (range.isBounded()) piece.setInterval(range);
     return (oriented ? orientedBlock(piece) : alignedBlock(piece)).swell(kBlockMargin);
 }
 
-void KxGeImpEllipArc3d::getSplitCurves(double param, KxGeImpCurve3d*& first, KxGeImpCurve3d*& second) const {
+void KxGeImpEllipArc3d::getSplitCurves(double param, KxGeImpCurve3d*& first,
+                                       KxGeImpCurve3d*& second) const {
     first = nullptr;
     second = nullptr;
     if (!wrapParam(param) || isEndPoint(evalPoint(param), KxGeContext::gTol)) return;
@@ -125,7 +136,8 @@ bool KxGeImpEllipArc3d::isDegenerate(KxGe::EntityId& kind, const KxGeTol& tol) c
     constexpr double kShortSweep = kPi / 4;
     const bool noMajor = m_center.isEqualTo(m_center + majorVector(), tol);
     const bool noMinor = m_center.isEqualTo(m_center + minorVector(), tol);
-    const bool noSweep = m_endParam - m_startParam < kShortSweep && startPoint().isEqualTo(endPoint(), tol);
+    const bool noSweep =
+        m_endParam - m_startParam < kShortSweep && startPoint().isEqualTo(endPoint(), tol);
     if (!noMajor && !noMinor && !noSweep) return false;
     kind = (noMajor && noMinor) || noSweep ? KxGe::kPosition3d : KxGe::kLineSeg3d;
     if (is2d()) kind = KxGe::kindIn2d(kind);
@@ -141,7 +153,9 @@ bool KxGeImpEllipArc3d::isDegenerate(KxGeImpEntity3d*& simpler, const KxGeTol& t
         return true;
     }
     const KxGeVector3d axis = m_majorRadius < m_minorRadius ? m_minorAxis : m_majorAxis;
-    simpler = new KxGeImpLinearEnt3d(m_center - axis * reachFrom(m_center, *this, -axis), m_center + axis * reachFrom(m_center, *this, axis), true, true);
+    simpler =
+        new KxGeImpLinearEnt3d(m_center - axis * reachFrom(m_center, *this, -axis),
+                               m_center + axis * reachFrom(m_center, *this, axis), true, true);
     simpler->setKind(kind);
     return true;
 }

@@ -13,7 +13,8 @@ namespace {
 
 /// The ellipse as one point on it sees it.
 struct KxGeEvalDataEllipArc : KxGeEvaluatorDataCurve {
-    KxGeEvalDataEllipArc(const KxGeImpEllipArc3d& arc, const KxGeMatrix3d* transform) : center(arc.center()), major(arc.majorVector()), minor(arc.minorVector()) {
+    KxGeEvalDataEllipArc(const KxGeImpEllipArc3d& arc, const KxGeMatrix3d* transform)
+        : center(arc.center()), major(arc.majorVector()), minor(arc.minorVector()) {
         if (!transform) return;
         center.transformBy(*transform);
         major.transformBy(*transform);
@@ -29,9 +30,16 @@ struct KxGeEvalDataEllipArc : KxGeEvaluatorDataCurve {
 
 KxGeImpEllipArc3d::KxGeImpEllipArc3d() : KxGeImpCurve3d(KxGe::kEllipArc3d) {}
 
-KxGeImpEllipArc3d::KxGeImpEllipArc3d(const KxGePoint3d& center, const KxGeVector3d& normal, double radius) : KxGeImpEllipArc3d() { set(center, normal, radius); }
+KxGeImpEllipArc3d::KxGeImpEllipArc3d(const KxGePoint3d& center, const KxGeVector3d& normal,
+                                     double radius)
+    : KxGeImpEllipArc3d() {
+    set(center, normal, radius);
+}
 
-KxGeImpEllipArc3d::KxGeImpEllipArc3d(const KxGePoint3d& center, const KxGeVector3d& majorAxis, const KxGeVector3d& minorAxis, double majorRadius, double minorRadius, double startAngle, double endAngle) : KxGeImpEllipArc3d() {
+KxGeImpEllipArc3d::KxGeImpEllipArc3d(const KxGePoint3d& center, const KxGeVector3d& majorAxis,
+                                     const KxGeVector3d& minorAxis, double majorRadius,
+                                     double minorRadius, double startAngle, double endAngle)
+    : KxGeImpEllipArc3d() {
     set(center, majorAxis, minorAxis, majorRadius, minorRadius, startAngle, endAngle);
 }
 
@@ -53,14 +61,19 @@ KxGeImpEllipArc3d& KxGeImpEllipArc3d::operator=(const KxGeImpEllipArc3d& other) 
     return *this;
 }
 
-KxGeImpEllipArc3d* KxGeImpEllipArc3d::copy() const { return new KxGeImpEllipArc3d(*this); }
+KxGeImpEllipArc3d* KxGeImpEllipArc3d::copy() const {
+    return new KxGeImpEllipArc3d(*this);
+}
 
-KxGeImpEllipArc3d& KxGeImpEllipArc3d::set(const KxGePoint3d& center, const KxGeVector3d& normal, double radius) {
+KxGeImpEllipArc3d& KxGeImpEllipArc3d::set(const KxGePoint3d& center, const KxGeVector3d& normal,
+                                          double radius) {
     const KxGeVector3d major = normal.perpVector();
     return set(center, major, normal.crossProduct(major), std::abs(radius), std::abs(radius));
 }
 
-KxGeImpEllipArc3d& KxGeImpEllipArc3d::set(const KxGePoint3d& center, const KxGeVector3d& majorAxis, const KxGeVector3d& minorAxis, double majorRadius, double minorRadius, double startAngle, double endAngle) {
+KxGeImpEllipArc3d& KxGeImpEllipArc3d::set(const KxGePoint3d& center, const KxGeVector3d& majorAxis,
+                                          const KxGeVector3d& minorAxis, double majorRadius,
+                                          double minorRadius, double startAngle, double endAngle) {
     m_center = center;
     m_majorAxis = majorAxis.normal();
     m_minorAxis = minorAxis.normal();
@@ -84,7 +97,8 @@ KxGeImpEllipArc3d& KxGeImpEllipArc3d::setRadii(double majorRadius, double minorR
     return *this;
 }
 
-KxGeImpEllipArc3d& KxGeImpEllipArc3d::setAxes(const KxGeVector3d& majorAxis, const KxGeVector3d& minorAxis) {
+KxGeImpEllipArc3d& KxGeImpEllipArc3d::setAxes(const KxGeVector3d& majorAxis,
+                                              const KxGeVector3d& minorAxis) {
     m_majorAxis = majorAxis.normal();
     m_minorAxis = minorAxis.normal();
     notifyModified();
@@ -107,7 +121,9 @@ KxGeImpEllipArc3d& KxGeImpEllipArc3d::setAngles(double startAngle, double endAng
     return *this;
 }
 
-KxGeImpCurve3d& KxGeImpEllipArc3d::setInterval() { return setInterval({0, kTwoPi}); }
+KxGeImpCurve3d& KxGeImpEllipArc3d::setInterval() {
+    return setInterval({0, kTwoPi});
+}
 
 KxGeImpCurve3d& KxGeImpEllipArc3d::setInterval(const KxGeInterval& interval) {
     setParams(interval.lowerBound(), interval.upperBound());
@@ -115,9 +131,12 @@ KxGeImpCurve3d& KxGeImpEllipArc3d::setInterval(const KxGeInterval& interval) {
     return *this;
 }
 
-void KxGeImpEllipArc3d::getInterval(KxGeInterval& interval) const { interval.set(m_startParam, m_endParam); }
+void KxGeImpEllipArc3d::getInterval(KxGeInterval& interval) const {
+    interval.set(m_startParam, m_endParam);
+}
 
-void KxGeImpEllipArc3d::getInterval(KxGeInterval& interval, KxGePoint3d& start, KxGePoint3d& end) const {
+void KxGeImpEllipArc3d::getInterval(KxGeInterval& interval, KxGePoint3d& start,
+                                    KxGePoint3d& end) const {
     getInterval(interval);
     start = startPoint();
     end = endPoint();
@@ -162,7 +181,10 @@ KxGeImpEntity3d& KxGeImpEllipArc3d::scaleBy(double factor, const KxGePoint3d& ce
     return *this;
 }
 
-bool KxGeImpEllipArc3d::wrapAngleIntoRange(double low, double high, double& value, double tolerance) { return KxGeInterval(low, high, tolerance).isPeriodicallyOn(kTwoPi, value); }
+bool KxGeImpEllipArc3d::wrapAngleIntoRange(double low, double high, double& value,
+                                           double tolerance) {
+    return KxGeInterval(low, high, tolerance).isPeriodicallyOn(kTwoPi, value);
+}
 
 void KxGeImpEllipArc3d::normalizeParam(double& param) const {
     const double given = param;
@@ -183,7 +205,8 @@ KxGeVector3d KxGeImpEllipArc3d::tangentAt(double param) const {
 }
 
 // Each derivative is the one before it, a quarter turn on.
-KxGePoint3d KxGeImpEllipArc3d::evalPoint(double param, int count, KxGeVector3dArray& derivatives) const {
+KxGePoint3d KxGeImpEllipArc3d::evalPoint(double param, int count,
+                                         KxGeVector3dArray& derivatives) const {
     const double angle = param + m_angleOffset;
     KxGeVector3d previous = majorVector() * std::cos(angle) + minorVector() * std::sin(angle);
     const KxGePoint3d point = m_center + previous;
@@ -225,24 +248,36 @@ bool KxGeImpEllipArc3d::isPlanar(KxGeImpPlanarEnt& plane, const KxGeTol&) const 
     return true;
 }
 
-bool KxGeImpEllipArc3d::isClosed(const KxGeTol& tol) const { return m_endParam - m_startParam > 3 * KxGe::kHalfPi && startPoint().isEqualTo(endPoint(), tol); }
+bool KxGeImpEllipArc3d::isClosed(const KxGeTol& tol) const {
+    return m_endParam - m_startParam > 3 * KxGe::kHalfPi && startPoint().isEqualTo(endPoint(), tol);
+}
 
 bool KxGeImpEllipArc3d::isPeriodic(double& period) const {
     period = kTwoPi;
     return isClosed();
 }
 
-bool KxGeImpEllipArc3d::isCircular(const KxGeTol& tol) const { return KxGe::kindIn3d(type()) == KxGe::kCircArc3d || std::abs(m_majorRadius - m_minorRadius) <= tol.equalPoint(); }
+bool KxGeImpEllipArc3d::isCircular(const KxGeTol& tol) const {
+    return KxGe::kindIn3d(type()) == KxGe::kCircArc3d ||
+           std::abs(m_majorRadius - m_minorRadius) <= tol.equalPoint();
+}
 
-bool KxGeImpEllipArc3d::isEndPoint(const KxGePoint3d& point, const KxGeTol& tol) const { return point.isEqualTo(startPoint(), tol) || point.isEqualTo(endPoint(), tol); }
+bool KxGeImpEllipArc3d::isEndPoint(const KxGePoint3d& point, const KxGeTol& tol) const {
+    return point.isEqualTo(startPoint(), tol) || point.isEqualTo(endPoint(), tol);
+}
 
-bool KxGeImpEllipArc3d::isInPlane(const KxGePoint3d& point, const KxGeTol& tol) const { return std::abs((point - m_center).dotProduct(normal().normal())) <= tol.equalPoint(); }
+bool KxGeImpEllipArc3d::isInPlane(const KxGePoint3d& point, const KxGeTol& tol) const {
+    return std::abs((point - m_center).dotProduct(normal().normal())) <= tol.equalPoint();
+}
 
-bool KxGeImpEllipArc3d::isOnAxis(const KxGePoint3d& point, const KxGeTol& tol) const { return (point - m_center).crossProduct(normal().normal()).length() <= tol.equalPoint(); }
+bool KxGeImpEllipArc3d::isOnAxis(const KxGePoint3d& point, const KxGeTol& tol) const {
+    return (point - m_center).crossProduct(normal().normal()).length() <= tol.equalPoint();
+}
 
 double KxGeImpEllipArc3d::angleOf(const KxGePoint3d& point) const {
     const KxGeVector3d radial = point - m_center;
-    return std::atan2(radial.dotProduct(m_minorAxis) / m_minorRadius, radial.dotProduct(m_majorAxis) / m_majorRadius);
+    return std::atan2(radial.dotProduct(m_minorAxis) / m_minorRadius,
+                      radial.dotProduct(m_majorAxis) / m_majorRadius);
 }
 
 double KxGeImpEllipArc3d::paramOf(const KxGePoint3d& point, const KxGeTol& tol) const {
@@ -266,7 +301,9 @@ bool KxGeImpEllipArc3d::isOn(const KxGePoint3d& point, double& param, const KxGe
     return (param >= m_startParam && param <= m_endParam) || isEndPoint(point, tol);
 }
 
-bool KxGeImpEllipArc3d::isOn(double param, const KxGeTol& tol) const { return wrapParam(param) || isEndPoint(evalPoint(param), tol); }
+bool KxGeImpEllipArc3d::isOn(double param, const KxGeTol& tol) const {
+    return wrapParam(param) || isEndPoint(evalPoint(param), tol);
+}
 
 bool KxGeImpEllipArc3d::isWithinBounds(const KxGePoint3d& point, const KxGeTol& tol) const {
     double param = paramOf(point);
@@ -280,11 +317,13 @@ bool KxGeImpEllipArc3d::isInside(const KxGePoint3d& point, const KxGeTol& tol) c
     return !point.isEqualTo(evalPoint(angleOf(point) - m_angleOffset), tol);
 }
 
-bool KxGeImpEllipArc3d::tangent(const KxGePoint3d& point, KxGeImpLinearEnt3d& line, const KxGeTol& tol) const {
+bool KxGeImpEllipArc3d::tangent(const KxGePoint3d& point, KxGeImpLinearEnt3d& line,
+                                const KxGeTol& tol) const {
     if (isOnAxis(point, tol) || !isInPlane(point, tol)) return false;
     const double x = (point - m_center).dotProduct(m_majorAxis);
     const double y = (point - m_center).dotProduct(m_minorAxis);
-    const KxGeVector3d gradient = m_majorAxis * (m_minorRadius * m_minorRadius * x) + m_minorAxis * (m_majorRadius * m_majorRadius * y);
+    const KxGeVector3d gradient = m_majorAxis * (m_minorRadius * m_minorRadius * x) +
+                                  m_minorAxis * (m_majorRadius * m_majorRadius * y);
     line.set(point, gradient.crossProduct(normal()), false, false);
     return true;
 }
@@ -297,7 +336,8 @@ bool KxGeImpEllipArc3d::isEqualTo(const KxGeImpEntity3d& entity, const KxGeTol& 
     if (!endPoint().isEqualTo(other.endPoint(), tol)) return false;
     if (isCircular(tol)) return other.isCircular(tol) && normal().isEqualTo(other.normal(), tol);
     const auto axesAgree = [&](double sign) {
-        return majorVector().isEqualTo(other.majorVector() * sign, tol) && minorVector().isEqualTo(other.minorVector() * sign, tol);
+        return majorVector().isEqualTo(other.majorVector() * sign, tol) &&
+               minorVector().isEqualTo(other.minorVector() * sign, tol);
     };
     return axesAgree(1) || axesAgree(-1);
 }

@@ -13,7 +13,11 @@ constexpr int kOneCrossing = 2;
 
 class RayCrossings {
 public:
-    RayCrossings(const KxGeImpCurve3d& curve, const KxGePoint3d& origin, double tol) : m_walker(curve), m_whole(curve.interval()), m_origin(nmVectorOf(origin, kDimension)), m_tol(tol) {}
+    RayCrossings(const KxGeImpCurve3d& curve, const KxGePoint3d& origin, double tol)
+        : m_walker(curve),
+          m_whole(curve.interval()),
+          m_origin(nmVectorOf(origin, kDimension)),
+          m_tol(tol) {}
 
     /// Nothing when the ray starts too near the curve to tell.
     std::optional<int> over(double low, double high) {
@@ -27,15 +31,18 @@ private:
     static constexpr int kDimension = 2;
 
     std::optional<int> kxgeRayCrossingCount(KxGeSampleNode& piece) {
-        if (!kxgeBoundSamples(m_walker, kDimension, m_samples, piece, m_tol, piece.block)) return std::nullopt;
+        if (!kxgeBoundSamples(m_walker, kDimension, m_samples, piece, m_tol, piece.block))
+            return std::nullopt;
         if (piece.block.contains(m_origin, m_tol)) return countHalves(piece);
         if (!piece.block.isHitByRay(m_origin, m_tol)) return 0;
-        return sideOf(piece.first, piece.low() == m_whole.lowerBound()) - sideOf(piece.last, piece.high() == m_whole.upperBound());
+        return sideOf(piece.first, piece.low() == m_whole.lowerBound()) -
+               sideOf(piece.last, piece.high() == m_whole.upperBound());
     }
 
     std::optional<int> countHalves(KxGeSampleNode& piece) {
         const auto isWide = [&](const NmVector& edge) { return edge.dot(edge) >= m_tol * m_tol; };
-        if (std::ranges::count_if(piece.block.dirs(), isWide) < kDimension || !piece.canSplit()) return std::nullopt;
+        if (std::ranges::count_if(piece.block.dirs(), isWide) < kDimension || !piece.canSplit())
+            return std::nullopt;
         int total = 0;
         for (KxGeSampleNode* half : piece.halves()) {
             const std::optional<int> count = kxgeRayCrossingCount(*half);
@@ -60,7 +67,9 @@ private:
     NmPointList m_samples{2 * kDimension};
 };
 
-bool isOdd(int halfCrossings) { return halfCrossings % (2 * kOneCrossing) != 0; }
+bool isOdd(int halfCrossings) {
+    return halfCrossings % (2 * kOneCrossing) != 0;
+}
 
 /// Moves the walker from the middle of the grid to where the curve is not horizontal.
 void findSlope(KxGeImpPointOnCurve3d& walker, const KxGeGrid& grid) {
@@ -76,9 +85,11 @@ void findSlope(KxGeImpPointOnCurve3d& walker, const KxGeGrid& grid) {
 
 }  // namespace
 
-KxGe::PointContainment KxGeImpCurve3d::contains(const KxGePoint3d& point, bool& counterClockwise, const KxGeTol& tol) const {
+KxGe::PointContainment KxGeImpCurve3d::contains(const KxGePoint3d& point, bool& counterClockwise,
+                                                const KxGeTol& tol) const {
     const KxGeGrid range(interval(), 1);
-    const std::optional<int> count = RayCrossings(*this, point, tol.equalPoint()).over(range.low(), range.high());
+    const std::optional<int> count =
+        RayCrossings(*this, point, tol.equalPoint()).over(range.low(), range.high());
     if (!count) return KxGe::kPointOnCurve;
     if (!isOdd(*count)) return KxGe::kPointNotEnclosed;
     counterClockwise = *count > 0;

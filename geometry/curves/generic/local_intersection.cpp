@@ -55,10 +55,13 @@ bool secondStandsStill(const NmVector& first, const NmVector& second, double eps
 /// One parameter of the iteration, which remembers the bounds that it ran into.
 class BoundedParam {
 public:
-    BoundedParam(double& value, const KxGeInterval& range) : m_value(value), m_low(range.lowerBound()), m_high(range.upperBound()) {}
+    BoundedParam(double& value, const KxGeInterval& range)
+        : m_value(value), m_low(range.lowerBound()), m_high(range.upperBound()) {}
 
     bool isInside() const { return m_value >= m_low && m_value <= m_high; }
-    bool blocks(double step) const { return (m_value == m_low && step < 0) || (m_value == m_high && step > 0); }
+    bool blocks(double step) const {
+        return (m_value == m_low && step < 0) || (m_value == m_high && step > 0);
+    }
     bool hitBothBounds() const { return m_hitLow && m_hitHigh; }
     void move(double step) {
         m_value += step;
@@ -98,7 +101,8 @@ bool kxgeLocalIntersect(const KxGeStretchPair& pair, int order, NmVector& params
         if (!std::isfinite(between.dot(between))) return false;
         const double gap = between.maxAbs();
         const double speed = std::max(first[1].maxAbs(), second[1].maxAbs());
-        if (gap < eps && (order == 1 || speed < eps || secondStandsStill(first[1], second[1], eps))) return true;
+        if (gap < eps && (order == 1 || speed < eps || secondStandsStill(first[1], second[1], eps)))
+            return true;
 
         NmVector step = kxgeLocalIntersectStep(order, first, second);
         for (double& part : step) {
@@ -108,12 +112,15 @@ bool kxgeLocalIntersect(const KxGeStretchPair& pair, int order, NmVector& params
         if (leadsOutside(param1, param2, step)) return false;
         param1.move(step[0]);
         param2.move(step[1]);
-        if (param1.hitBothBounds() || param2.hitBothBounds()) return kxgeMinimizeCurveGap(pair, params, eps);
+        if (param1.hitBothBounds() || param2.hitBothBounds())
+            return kxgeMinimizeCurveGap(pair, params, eps);
     }
     return false;
 }
 
-bool kxgeRefineIntersection(const KxGeStretchPair& pair, NmVector& params, double eps) { return kxgeLocalIntersect(pair, 1, params, eps); }
+bool kxgeRefineIntersection(const KxGeStretchPair& pair, NmVector& params, double eps) {
+    return kxgeLocalIntersect(pair, 1, params, eps);
+}
 
 bool kxgeRefineTangentIntersection(const KxGeStretchPair& pair, NmVector& params, double eps) {
     if (!kxgeLocalIntersect(pair, 1, params, eps)) return false;
@@ -124,15 +131,20 @@ bool kxgeRefineTangentIntersection(const KxGeStretchPair& pair, NmVector& params
 
 bool kxgeMinimizeCurveGap(const KxGeStretchPair& pair, NmVector& params, double eps) {
     constexpr double kOpenReach = 1e10;
-    const auto between = [&](const NmVector& at) { return pair.first.point(at[0]) - pair.second.point(at[1]); };
+    const auto between = [&](const NmVector& at) {
+        return pair.first.point(at[0]) - pair.second.point(at[1]);
+    };
     const auto squaredGap = [&](const NmVector& at) { return between(at).lengthSqrd(); };
     const auto gradient = [&](const NmVector& at) {
         const KxGeVector3d gap = between(at);
-        return NmVector{2 * gap.dotProduct(pair.first.deriv(1)), -2 * gap.dotProduct(pair.second.deriv(1))};
+        return NmVector{2 * gap.dotProduct(pair.first.deriv(1)),
+                        -2 * gap.dotProduct(pair.second.deriv(1))};
     };
     const KxGeInterval range1 = kxgeClosedAt(pair.range1, kOpenReach);
     const KxGeInterval range2 = kxgeClosedAt(pair.range2, kOpenReach);
-    const NmDiffMultiFunction function(squaredGap, gradient, {range1.lowerBound(), range2.lowerBound()}, {range1.upperBound(), range2.upperBound()});
+    const NmDiffMultiFunction function(squaredGap, gradient,
+                                       {range1.lowerBound(), range2.lowerBound()},
+                                       {range1.upperBound(), range2.upperBound()});
     double least = 0;
     function.minimize(params, least, eps);
     return between(params).length() < eps;

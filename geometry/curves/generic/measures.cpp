@@ -9,16 +9,19 @@
 
 namespace {
 
-bool integrate(const NmRealFunction::Callback& integrand, double from, double to, double tol, double& result) {
+bool integrate(const NmRealFunction::Callback& integrand, double from, double to, double tol,
+               double& result) {
     double error = 0;
     double troublePoint = 0;
-    return NmRealFunction(integrand, from, to).integrate(from, to, result, tol, error, troublePoint);
+    return NmRealFunction(integrand, from, to)
+        .integrate(from, to, result, tol, error, troublePoint);
 }
 
 /// Moves a parameter along a curve until it has covered a given signed length.
 class LengthSearch {
 public:
-    LengthSearch(const KxGeImpCurve3d& curve, const KxGeInterval& range, double tol) : m_walker(curve), m_low(range.lowerBound()), m_high(range.upperBound()), m_tol(tol) {}
+    LengthSearch(const KxGeImpCurve3d& curve, const KxGeInterval& range, double tol)
+        : m_walker(curve), m_low(range.lowerBound()), m_high(range.upperBound()), m_tol(tol) {}
 
     std::optional<double> run(double datum, double length) {
         // Enough halvings to bring the widest range down to any tolerance.
@@ -41,7 +44,8 @@ private:
 
     bool moveTo(double param) {
         double way = 0;
-        if (!integrate([this](double each) { return speedAt(each); }, m_param, param, m_tol, way)) return false;
+        if (!integrate([this](double each) { return speedAt(each); }, m_param, param, m_tol, way))
+            return false;
         m_excess += way;
         m_param = param;
         return true;
@@ -77,7 +81,8 @@ KxGeInterval lengthSearchRange(const KxGeImpCurve3d& curve, double datum, bool f
     constexpr double kRayReach = 1e21;
     constexpr double kLineReach = 1e11;
     double period = 0;
-    if (curve.isPeriodic(period)) return forward ? KxGeInterval(datum, datum + period) : KxGeInterval(datum - period, datum);
+    if (curve.isPeriodic(period))
+        return forward ? KxGeInterval(datum, datum + period) : KxGeInterval(datum - period, datum);
     const KxGeInterval range = curve.interval();
     return kxgeClosedAt(range, range.isUnBounded() ? kLineReach : kRayReach);
 }
@@ -102,19 +107,24 @@ struct ChordSampler {
     }
 
     /// No halving brings a point nearer that is not finite, so that counts as near.
-    bool isNear(const KxGePoint3d& point, const Sample& from, const Sample& to, double share) const {
+    bool isNear(const KxGePoint3d& point, const Sample& from, const Sample& to,
+                double share) const {
         const double distance = point.distanceTo(from.point + (to.point - from.point) * share);
         return distance < approxEps || !std::isfinite(distance);
     }
 
-    bool keepsNearAt(const Sample& from, const Sample& to, double share) { return isNear(walker.point(std::lerp(from.param, to.param, share)), from, to, share); }
+    bool keepsNearAt(const Sample& from, const Sample& to, double share) {
+        return isNear(walker.point(std::lerp(from.param, to.param, share)), from, to, share);
+    }
 
     void appendBetween(const Sample& from, const Sample& to, int depth) {
         // Not a simple fraction, so that no symmetry of the curve hides a bulge.
         constexpr double kProbe = 0.31026371807130004;
         if (depth > kMaxDepth) return;
         const Sample middle = sampleAt((from.param + to.param) / 2);
-        if (isNear(middle.point, from, to, 0.5) && keepsNearAt(from, to, kProbe) && keepsNearAt(from, to, 1 - kProbe)) return;
+        if (isNear(middle.point, from, to, 0.5) && keepsNearAt(from, to, kProbe) &&
+            keepsNearAt(from, to, 1 - kProbe))
+            return;
         appendBetween(from, middle, depth + 1);
         append(middle);
         appendBetween(middle, to, depth + 1);
@@ -139,12 +149,15 @@ KxGeImpBoundBlock3d boxOfFiniteSamples(const NmPointList& samples, int dimension
     return box.value_or(KxGeImpBoundBlock3d());
 }
 
-KxGeImpBoundBlock3d sampledBlock(const KxGeImpCurve3d& curve, const KxGeInterval& range, int dimension) {
+KxGeImpBoundBlock3d sampledBlock(const KxGeImpCurve3d& curve, const KxGeInterval& range,
+                                 int dimension) {
     KxGeImpPointOnCurve3d walker(curve);
-    const KxGeSampleDataPtr data = kxgeCurveSampleData(walker, range, dimension, KxGeMatrix3d::kIdentity, 0);
+    const KxGeSampleDataPtr data =
+        kxgeCurveSampleData(walker, range, dimension, KxGeMatrix3d::kIdentity, 0);
     KxGeSampleNode& root = data->root();
     NmBoundBlock block = root.block;
-    if (root.hasBlock || kxgeBoundSamples(walker, dimension, data->samples(), root, 0, block)) return KxGeImpBoundBlock3d(block);
+    if (root.hasBlock || kxgeBoundSamples(walker, dimension, data->samples(), root, 0, block))
+        return KxGeImpBoundBlock3d(block);
     return boxOfFiniteSamples(data->samples(), dimension);
 }
 
@@ -165,7 +178,9 @@ double KxGeImpCurve3d::paramAtLength(double datum, double length, bool forward, 
 bool KxGeImpCurve3d::area(double from, double to, double& value, const KxGeTol& tol) const {
     KxGeImpPlanarEnt plane;
     const KxGeInterval range = interval();
-    if (!isPlanar(plane, tol) || kxgeClampedTo(range, from) != from || kxgeClampedTo(range, to) != to) return false;
+    if (!isPlanar(plane, tol) || kxgeClampedTo(range, from) != from ||
+        kxgeClampedTo(range, to) != to)
+        return false;
 
     // The chord passes through the pivot, and so sweeps nothing.
     const KxGeVector3d normal = plane.normal();
@@ -178,13 +193,17 @@ bool KxGeImpCurve3d::area(double from, double to, double& value, const KxGeTol& 
     return integrate(sweepRate, std::min(from, to), std::max(from, to), tol.equalPoint(), value);
 }
 
-void KxGeImpCurve3d::getSamplePoints(double from, double to, double approxEps, KxGeImpPointOnCurve3d& walker, KxGePoint3dArray& points, KxGeDoubleArray& params, KxGeVector3dArray* firstDerivs, KxGeVector3dArray* secondDerivs) const {
+void KxGeImpCurve3d::getSamplePoints(double from, double to, double approxEps,
+                                     KxGeImpPointOnCurve3d& walker, KxGePoint3dArray& points,
+                                     KxGeDoubleArray& params, KxGeVector3dArray* firstDerivs,
+                                     KxGeVector3dArray* secondDerivs) const {
     points.setLogicalLength(0);
     params.setLogicalLength(0);
     if (firstDerivs) firstDerivs->setLogicalLength(0);
     if (secondDerivs) secondDerivs->setLogicalLength(0);
 
-    ChordSampler sampler{walker.setCurve(*this), approxEps, points, params, firstDerivs, secondDerivs};
+    ChordSampler sampler{
+        walker.setCurve(*this), approxEps, points, params, firstDerivs, secondDerivs};
     const ChordSampler::Sample first = sampler.sampleAt(from);
     const ChordSampler::Sample last = sampler.sampleAt(to);
     sampler.append(first);
@@ -192,7 +211,10 @@ void KxGeImpCurve3d::getSamplePoints(double from, double to, double approxEps, K
     sampler.append(last);
 }
 
-void KxGeImpCurve3d::getSamplePoints(double from, double to, double approxEps, KxGePoint3dArray& points, KxGeDoubleArray& params, KxGeVector3dArray* firstDerivs, KxGeVector3dArray* secondDerivs) const {
+void KxGeImpCurve3d::getSamplePoints(double from, double to, double approxEps,
+                                     KxGePoint3dArray& points, KxGeDoubleArray& params,
+                                     KxGeVector3dArray* firstDerivs,
+                                     KxGeVector3dArray* secondDerivs) const {
     const int level = secondDerivs ? 2 : firstDerivs ? 1 : 0;
     const auto& samples = KxGeImpAugPolyline3d::samplesOf(*this, from, to, approxEps, level);
     samples.getPoints(points);
@@ -201,9 +223,12 @@ void KxGeImpCurve3d::getSamplePoints(double from, double to, double approxEps, K
     if (firstDerivs) samples.getD1Vectors(*firstDerivs);
 }
 
-KxGeImpBoundBlock3d KxGeImpCurve3d::boundBlock(int dimension, bool oriented) const { return boundBlock(dimension, interval(), oriented); }
+KxGeImpBoundBlock3d KxGeImpCurve3d::boundBlock(int dimension, bool oriented) const {
+    return boundBlock(dimension, interval(), oriented);
+}
 
-KxGeImpBoundBlock3d KxGeImpCurve3d::boundBlock(int dimension, const KxGeInterval& range, bool oriented) const {
+KxGeImpBoundBlock3d KxGeImpCurve3d::boundBlock(int dimension, const KxGeInterval& range,
+                                               bool oriented) const {
     KxGeImpBoundBlock3d block;
     if (!linkedBoundBlock(range, block)) {
         block = sampledBlock(*this, range, dimension);
@@ -229,7 +254,8 @@ bool KxGeImpCurve3d::linkedBoundBlock(const KxGeInterval& range, KxGeImpBoundBlo
     return false;
 }
 
-void KxGeImpCurve3d::linkBoundBlock(const KxGeImpBoundBlock3d& block, const KxGeInterval& range) const {
+void KxGeImpCurve3d::linkBoundBlock(const KxGeImpBoundBlock3d& block,
+                                    const KxGeInterval& range) const {
     auto* kept = new KxGeImpIntervalBoundBlock(block, range);
     createLink(*kept, KxGeLinkName::kIntervalBoundBlock);
     kept->deleteIfNotUsed();

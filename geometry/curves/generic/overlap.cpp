@@ -43,8 +43,17 @@ struct Side {
 /// may leave ours at one end and come back at the other.
 class OverlapCases {
 public:
-    OverlapCases(const Side& ours, const Side& theirs, bool same, KxGeCurveIntData& record, const KxGeTol& tol)
-        : m_ours(ours), m_theirs(theirs), m_same(same), m_record(record), m_tol(tol), m_low(ours.span.low), m_high(ours.span.high), m_ourStart(theirs.ofOtherStart), m_ourEnd(theirs.ofOtherEnd) {}
+    OverlapCases(const Side& ours, const Side& theirs, bool same, KxGeCurveIntData& record,
+                 const KxGeTol& tol)
+        : m_ours(ours),
+          m_theirs(theirs),
+          m_same(same),
+          m_record(record),
+          m_tol(tol),
+          m_low(ours.span.low),
+          m_high(ours.span.high),
+          m_ourStart(theirs.ofOtherStart),
+          m_ourEnd(theirs.ofOtherEnd) {}
 
     void classify() {
         double first = m_ours.ofOtherStart;
@@ -57,7 +66,8 @@ public:
         if (first == m_low && second == m_high) return withCommonEnds();
         if (first == m_low) return withEndsAtOurStartAnd(second);
         if (second == m_high) return withEndsAtOurEndAnd(first);
-        if (!m_theirs.span.holds(m_ourEnd)) return add({first, second}, m_theirs.span, theirFirst(), theirLast());
+        if (!m_theirs.span.holds(m_ourEnd))
+            return add({first, second}, m_theirs.span, theirFirst(), theirLast());
         addHead(first);
         addTail(second);
     }
@@ -67,47 +77,62 @@ private:
     KxGePoint3d theirFirst() const { return m_same ? m_theirs.start : m_theirs.end; }
     KxGePoint3d theirLast() const { return m_same ? m_theirs.end : m_theirs.start; }
     // The other's stretches after our start and before our end.
-    Span afterOurStart() const { return m_same ? Span{m_ourStart, m_theirs.span.high} : Span{m_theirs.span.low, m_ourStart}; }
-    Span beforeOurEnd() const { return m_same ? Span{m_theirs.span.low, m_ourEnd} : Span{m_ourEnd, m_theirs.span.high}; }
+    Span afterOurStart() const {
+        return m_same ? Span{m_ourStart, m_theirs.span.high} : Span{m_theirs.span.low, m_ourStart};
+    }
+    Span beforeOurEnd() const {
+        return m_same ? Span{m_theirs.span.low, m_ourEnd} : Span{m_ourEnd, m_theirs.span.high};
+    }
 
     void add(Span ours, Span theirs, const KxGePoint3d& start, const KxGePoint3d& end) {
         const KxGeInterval range = ours.interval();
-        m_record.addOverlap(range, theirs.interval(), range.isBoundedBelow() ? start : KxGePoint3d::kOrigin, range.isBoundedAbove() ? end : KxGePoint3d::kOrigin, m_same);
+        m_record.addOverlap(range, theirs.interval(),
+                            range.isBoundedBelow() ? start : KxGePoint3d::kOrigin,
+                            range.isBoundedAbove() ? end : KxGePoint3d::kOrigin, m_same);
     }
     void addHead(double upTo) { add({m_low, upTo}, afterOurStart(), m_ours.start, theirLast()); }
     void addTail(double from) { add({from, m_high}, beforeOurEnd(), theirFirst(), m_ours.end); }
     void addAllOfOurs(Span theirs) { add(m_ours.span, theirs, m_ours.start, m_ours.end); }
 
     void touch(double param, double otherParam) {
-        m_record.addIntPoint(m_ours.curve.evalPoint(param), param, otherParam, KxGe::kXConfigInsideCommon, KxGe::kXConfigInsideCommon, m_tol.equalPoint());
+        m_record.addIntPoint(m_ours.curve.evalPoint(param), param, otherParam,
+                             KxGe::kXConfigInsideCommon, KxGe::kXConfigInsideCommon,
+                             m_tol.equalPoint());
     }
 
     void withNoEndInside() {
-        if (m_theirs.span.holds(m_ourStart)) addAllOfOurs(m_same ? Span{m_ourStart, m_ourEnd} : Span{m_ourEnd, m_ourStart});
+        if (m_theirs.span.holds(m_ourStart))
+            addAllOfOurs(m_same ? Span{m_ourStart, m_ourEnd} : Span{m_ourEnd, m_ourStart});
     }
 
     void withOneEndAt(double param) {
         const bool holdsOurStart = m_theirs.span.holds(m_ourStart);
-        if (param == m_low) return m_theirs.span.holds(m_ourEnd) ? addAllOfOurs(beforeOurEnd()) : touch(m_low, m_ourStart);
-        if (param == m_high) return holdsOurStart ? addAllOfOurs(afterOurStart()) : touch(m_high, m_ourEnd);
+        if (param == m_low)
+            return m_theirs.span.holds(m_ourEnd) ? addAllOfOurs(beforeOurEnd())
+                                                 : touch(m_low, m_ourStart);
+        if (param == m_high)
+            return holdsOurStart ? addAllOfOurs(afterOurStart()) : touch(m_high, m_ourEnd);
         return holdsOurStart ? addHead(param) : addTail(param);
     }
 
     void withCommonEnds() {
         const bool bounded = m_ours.span.interval().isBounded();
-        if (!bounded || m_theirs.curve.isOn(m_ours.curve.evalPoint((m_low + m_high) / 2), m_tol)) return addAllOfOurs(m_theirs.span);
+        if (!bounded || m_theirs.curve.isOn(m_ours.curve.evalPoint((m_low + m_high) / 2), m_tol))
+            return addAllOfOurs(m_theirs.span);
         touch(m_low, m_ourStart);
         touch(m_high, m_ourEnd);
     }
 
     void withEndsAtOurStartAnd(double param) {
-        if (!m_theirs.span.holdsStrictly(m_ourEnd)) return add({m_low, param}, m_theirs.span, m_ours.start, theirLast());
+        if (!m_theirs.span.holdsStrictly(m_ourEnd))
+            return add({m_low, param}, m_theirs.span, m_ours.start, theirLast());
         addTail(param);
         if (!m_theirs.curve.isClosed(m_tol)) touch(m_low, m_ourStart);
     }
 
     void withEndsAtOurEndAnd(double param) {
-        if (!m_theirs.span.holdsStrictly(m_ourStart)) return add({param, m_high}, m_theirs.span, theirFirst(), m_ours.end);
+        if (!m_theirs.span.holdsStrictly(m_ourStart))
+            return add({param, m_high}, m_theirs.span, theirFirst(), m_ours.end);
         addHead(param);
         if (!m_theirs.curve.isClosed(m_tol)) touch(m_high, m_ourEnd);
     }
@@ -125,18 +150,24 @@ private:
 };
 
 bool areSeparateOffsetsOfOneCurve(const KxGeImpCurve3d& first, const KxGeImpCurve3d& second) {
-    const auto isOffset = [](const KxGeImpCurve3d& curve) { return curve.type(KxGe::kOwnView) == KxGe::kOffsetCurve3d; };
-    return isOffset(first) && isOffset(second) && &kxgeOffsetBase(first) == &kxgeOffsetBase(second) && !first.interval().intersectWith(second.interval());
+    const auto isOffset = [](const KxGeImpCurve3d& curve) {
+        return curve.type(KxGe::kOwnView) == KxGe::kOffsetCurve3d;
+    };
+    return isOffset(first) && isOffset(second) &&
+           &kxgeOffsetBase(first) == &kxgeOffsetBase(second) &&
+           !first.interval().intersectWith(second.interval());
 }
 
 }  // namespace
 
-bool KxGeImpCurve3d::unboundedOverlap(const KxGeImpCurve3d& other, bool& sameDirection, const KxGeTol& tol) const {
+bool KxGeImpCurve3d::unboundedOverlap(const KxGeImpCurve3d& other, bool& sameDirection,
+                                      const KxGeTol& tol) const {
     sameDirection = true;
     return isEqualTo(other, tol);
 }
 
-void KxGeImpCurve3d::snapOverlapParam(const KxGeImpCurve3d& other, double& param, double otherParam, bool atStart, const KxGeTol& tol) const {
+void KxGeImpCurve3d::snapOverlapParam(const KxGeImpCurve3d& other, double& param, double otherParam,
+                                      bool atStart, const KxGeTol& tol) const {
     KxGeInterval range;
     KxGePoint3d start;
     KxGePoint3d end;
@@ -145,14 +176,17 @@ void KxGeImpCurve3d::snapOverlapParam(const KxGeImpCurve3d& other, double& param
     const bool closed = isClosed();
     if (range.isBoundedBelow() && onThis.point().isEqualTo(start, tol)) {
         // At a seam, the end counts on the side to which the other curve extends.
-        const double agreement = onThis.deriv(1).dotProduct(KxGeImpPointOnCurve3d(other, otherParam).deriv(1));
+        const double agreement =
+            onThis.deriv(1).dotProduct(KxGeImpPointOnCurve3d(other, otherParam).deriv(1));
         const bool extendsForwards = (atStart ? agreement : -agreement) > 0;
         param = !closed || extendsForwards ? range.lowerBound() : range.upperBound();
     }
-    if (range.isBoundedAbove() && !closed && onThis.point().isEqualTo(end, tol)) param = range.upperBound();
+    if (range.isBoundedAbove() && !closed && onThis.point().isEqualTo(end, tol))
+        param = range.upperBound();
 }
 
-void KxGeImpCurve3d::getOverlapParams(const KxGeImpCurve3d& other, bool sameDirection, double& ofStart, double& ofEnd, const KxGeTol& tol) const {
+void KxGeImpCurve3d::getOverlapParams(const KxGeImpCurve3d& other, bool sameDirection,
+                                      double& ofStart, double& ofEnd, const KxGeTol& tol) const {
     KxGeInterval range;
     KxGePoint3d start;
     KxGePoint3d end;
@@ -169,10 +203,12 @@ void KxGeImpCurve3d::getOverlapParams(const KxGeImpCurve3d& other, bool sameDire
     }
 }
 
-bool KxGeImpCurve3d::overlap(const KxGeImpCurve3d& other, KxGeCurveIntData& record, const KxGeTol& tol) const {
+bool KxGeImpCurve3d::overlap(const KxGeImpCurve3d& other, KxGeCurveIntData& record,
+                             const KxGeTol& tol) const {
     record.reset();
     bool same = false;
-    if (!unboundedOverlap(other, same, tol) || areSeparateOffsetsOfOneCurve(*this, other)) return false;
+    if (!unboundedOverlap(other, same, tol) || areSeparateOffsetsOfOneCurve(*this, other))
+        return false;
     Side ours(*this);
     Side theirs(other);
     getOverlapParams(other, same, ours.ofOtherStart, ours.ofOtherEnd, tol);

@@ -11,19 +11,24 @@ namespace {
 /// The distance from a point to a curve, as it looks along a direction.
 class ApparentDistance {
 public:
-    ApparentDistance(const KxGeImpCurve3d& curve, const KxGePoint3d& point, const KxGeVector3d& direction) : m_walker(curve), m_point(point), m_direction(direction.normal()) {}
+    ApparentDistance(const KxGeImpCurve3d& curve, const KxGePoint3d& point,
+                     const KxGeVector3d& direction)
+        : m_walker(curve), m_point(point), m_direction(direction.normal()) {}
 
     double at(double param) { return flattened(m_walker.point(param) - m_point).length(); }
 
     double minimum(double low, double high, double tol) {
         const double width = high - low;
-        if (!(slope(low) * width <= -tol && slope(high) * width >= tol)) return at(low) > at(high) ? high : low;
+        if (!(slope(low) * width <= -tol && slope(high) * width >= tol))
+            return at(low) > at(high) ? high : low;
         double param = (low + high) / 2;
         return newton(param, low, high, tol) ? param : narrow(param, low, high, tol);
     }
 
 private:
-    KxGeVector3d flattened(const KxGeVector3d& v) const { return v - m_direction * v.dotProduct(m_direction); }
+    KxGeVector3d flattened(const KxGeVector3d& v) const {
+        return v - m_direction * v.dotProduct(m_direction);
+    }
     KxGeVector3d away() const { return flattened(m_walker.point() - m_point); }
 
     /// Half the derivative of the squared distance.
@@ -38,7 +43,8 @@ private:
         double previous = INFINITY;
         for (int step = 0, clamps = 0; step < kMostSteps && clamps <= kMostClamps; ++step) {
             const double value = slope(param);
-            const double change = flattened(m_walker.deriv(1)).lengthSqrd() + away().dotProduct(m_walker.deriv(2));
+            const double change =
+                flattened(m_walker.deriv(1)).lengthSqrd() + away().dotProduct(m_walker.deriv(2));
             if (std::abs(change) < tol) return false;
             const double trial = param - value / change;
             param = kxgeClampedTo({low, high}, trial);
@@ -64,7 +70,8 @@ private:
                 high = param;
                 rise = value;
             }
-            param = fall >= rise ? std::lerp(low, high, kGoldenShare) : std::lerp(high, low, kGoldenShare);
+            param = fall >= rise ? std::lerp(low, high, kGoldenShare)
+                                 : std::lerp(high, low, kGoldenShare);
         }
         return param;
     }
@@ -75,8 +82,10 @@ private:
 };
 
 /// For a curve that looks like one point: takes a point of it, and the other's nearest to that.
-void closestToEndOn(KxGeImpPointOnCurve3d& onEndOn, KxGeImpPointOnCurve3d& onOther, bool otherIsEndOn, const KxGeVector3d& direction, const KxGeTol& tol) {
-    const KxGeImpLinearEnt3d sight = KxGeImpLinearEnt3d::openLine(onEndOn.point(onEndOn.curve()->interval().element()), direction);
+void closestToEndOn(KxGeImpPointOnCurve3d& onEndOn, KxGeImpPointOnCurve3d& onOther,
+                    bool otherIsEndOn, const KxGeVector3d& direction, const KxGeTol& tol) {
+    const KxGeImpLinearEnt3d sight = KxGeImpLinearEnt3d::openLine(
+        onEndOn.point(onEndOn.curve()->interval().element()), direction);
     if (otherIsEndOn) {
         onOther.setParameter(onOther.curve()->interval().element());
         return;
@@ -87,15 +96,22 @@ void closestToEndOn(KxGeImpPointOnCurve3d& onEndOn, KxGeImpPointOnCurve3d& onOth
 
 }  // namespace
 
-double KxGeImpCurve3d::minimalPoint(const KxGePoint3d& point, double low, double high, const KxGeVector3d& direction, double tol) const { return ApparentDistance(*this, point, direction).minimum(low, high, tol); }
+double KxGeImpCurve3d::minimalPoint(const KxGePoint3d& point, double low, double high,
+                                    const KxGeVector3d& direction, double tol) const {
+    return ApparentDistance(*this, point, direction).minimum(low, high, tol);
+}
 
-KxGePoint3d KxGeImpCurve3d::projClosestPointTo(const KxGePoint3d& point, const KxGeVector3d& direction, const KxGeTol& tol) const {
+KxGePoint3d KxGeImpCurve3d::projClosestPointTo(const KxGePoint3d& point,
+                                               const KxGeVector3d& direction,
+                                               const KxGeTol& tol) const {
     KxGeImpPointOnCurve3d onThis(*this);
     getProjClosestPointTo(point, direction, onThis, tol);
     return onThis.point();
 }
 
-KxGePoint3d KxGeImpCurve3d::projClosestPointTo(const KxGeImpCurve3d& other, const KxGeVector3d& direction, KxGePoint3d& onOther, const KxGeTol& tol) const {
+KxGePoint3d KxGeImpCurve3d::projClosestPointTo(const KxGeImpCurve3d& other,
+                                               const KxGeVector3d& direction, KxGePoint3d& onOther,
+                                               const KxGeTol& tol) const {
     KxGeImpPointOnCurve3d ours(*this);
     KxGeImpPointOnCurve3d theirs(other);
     getProjClosestPointTo(other, direction, ours, theirs, tol);
@@ -103,7 +119,9 @@ KxGePoint3d KxGeImpCurve3d::projClosestPointTo(const KxGeImpCurve3d& other, cons
     return ours.point();
 }
 
-void KxGeImpCurve3d::getProjClosestPointTo(const KxGePoint3d& point, const KxGeVector3d& direction, KxGeImpPointOnCurve3d& onThis, const KxGeTol& tol) const {
+void KxGeImpCurve3d::getProjClosestPointTo(const KxGePoint3d& point, const KxGeVector3d& direction,
+                                           KxGeImpPointOnCurve3d& onThis,
+                                           const KxGeTol& tol) const {
     constexpr int kPieces = 21;
     const KxGeGrid grid(interval(), kPieces);
     ApparentDistance distance(*this, point, direction);
@@ -116,7 +134,11 @@ void KxGeImpCurve3d::getProjClosestPointTo(const KxGePoint3d& point, const KxGeV
     onThis.setCurve(*this).setParameter(best.value());
 }
 
-void KxGeImpCurve3d::getProjClosestPointTo(const KxGeImpCurve3d& other, const KxGeVector3d& direction, KxGeImpPointOnCurve3d& onThis, KxGeImpPointOnCurve3d& onOther, const KxGeTol& tol) const {
+void KxGeImpCurve3d::getProjClosestPointTo(const KxGeImpCurve3d& other,
+                                           const KxGeVector3d& direction,
+                                           KxGeImpPointOnCurve3d& onThis,
+                                           KxGeImpPointOnCurve3d& onOther,
+                                           const KxGeTol& tol) const {
     if (direction.isZeroLength()) return getClosestPointTo(other, onThis, onOther, tol);
     const KxGeImpPlanarEnt screen(KxGePoint3d::kOrigin, direction);
     const std::unique_ptr<KxGeImpEntity3d> ours(orthoProject(screen, tol));
@@ -137,13 +159,22 @@ void KxGeImpCurve3d::getProjClosestPointTo(const KxGeImpCurve3d& other, const Kx
     other.reverseProject(onTheirs, screen, direction, onOther, tol);
 }
 
-KxGeImpEntity3d* KxGeImpCurve3d::project(const KxGeImpPlanarEnt&, const KxGeVector3d&, const KxGeTol&) const { return nullptr; }
+KxGeImpEntity3d* KxGeImpCurve3d::project(const KxGeImpPlanarEnt&, const KxGeVector3d&,
+                                         const KxGeTol&) const {
+    return nullptr;
+}
 
-KxGeImpEntity3d* KxGeImpCurve3d::orthoProject(const KxGeImpPlanarEnt& plane, const KxGeTol& tol) const { return project(plane, plane.normal(), tol); }
+KxGeImpEntity3d* KxGeImpCurve3d::orthoProject(const KxGeImpPlanarEnt& plane,
+                                              const KxGeTol& tol) const {
+    return project(plane, plane.normal(), tol);
+}
 
-void KxGeImpCurve3d::reverseProject(const KxGeImpPointOnCurve3d& onProjection, const KxGeImpPlanarEnt&, const KxGeVector3d& direction, KxGeImpPointOnCurve3d& onThis, const KxGeTol& tol) const {
+void KxGeImpCurve3d::reverseProject(const KxGeImpPointOnCurve3d& onProjection,
+                                    const KxGeImpPlanarEnt&, const KxGeVector3d& direction,
+                                    KxGeImpPointOnCurve3d& onThis, const KxGeTol& tol) const {
     KxGeCurveIntData record;
-    intersectWith(KxGeImpLinearEnt3d::openLine(onProjection.point(), direction), KxGeVector3d::kIdentity, record, tol);
+    intersectWith(KxGeImpLinearEnt3d::openLine(onProjection.point(), direction),
+                  KxGeVector3d::kIdentity, record, tol);
     onThis.setCurve(*this);
     if (record.numIntPoints() == 0) {
         onThis.setParameter(interval().element());

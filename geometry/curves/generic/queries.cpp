@@ -18,7 +18,8 @@ double nudged(double param, double sign) {
     return param + step;
 }
 
-bool commonPlaneOfLines(const KxGeImpLinearEnt3d& first, const KxGeImpLinearEnt3d& second, KxGeImpPlanarEnt& plane, const KxGeTol& tol) {
+bool commonPlaneOfLines(const KxGeImpLinearEnt3d& first, const KxGeImpLinearEnt3d& second,
+                        KxGeImpPlanarEnt& plane, const KxGeTol& tol) {
     const KxGeVector3d along = first.direction();
     const KxGeVector3d between = second.pointOnLine() - first.pointOnLine();
     KxGeVector3d normal = along.crossProduct(second.direction());
@@ -37,9 +38,14 @@ bool commonPlaneOfLines(const KxGeImpLinearEnt3d& first, const KxGeImpLinearEnt3
 
 KxGeImpCurve3d::~KxGeImpCurve3d() = default;
 
-void KxGeImpCurve3d::setPoint(KxGeImpPointOnCurve3d& onCurve, double param, const KxGePoint3d& point) { onCurve.setPoint(param, point); }
+void KxGeImpCurve3d::setPoint(KxGeImpPointOnCurve3d& onCurve, double param,
+                              const KxGePoint3d& point) {
+    onCurve.setPoint(param, point);
+}
 
-KxGeEvaluatorDataCurve* KxGeImpCurve3d::curveEvalData(const KxGeImpPointOnCurve3d& onCurve) { return onCurve.data().evalData(); }
+KxGeEvaluatorDataCurve* KxGeImpCurve3d::curveEvalData(const KxGeImpPointOnCurve3d& onCurve) {
+    return onCurve.data().evalData();
+}
 
 KxGeImpEntity3d* KxGeImpCurve3d::newPosition(const KxGePoint3d& point) const {
     auto* position = new KxGeImpPosition3d(point);
@@ -53,7 +59,8 @@ KxGeInterval KxGeImpCurve3d::interval() const {
     return result;
 }
 
-void KxGeImpCurve3d::getInterval(KxGeInterval& interval, KxGePoint3d& start, KxGePoint3d& end) const {
+void KxGeImpCurve3d::getInterval(KxGeInterval& interval, KxGePoint3d& start,
+                                 KxGePoint3d& end) const {
     getInterval(interval);
     const NmVector bounds = kxgeBoundsOf(interval);
     if (bounds.length() == 0) return;
@@ -80,16 +87,23 @@ KxGePoint3d KxGeImpCurve3d::evalPoint(double param) const {
     return evalPoint(param, 0, none);
 }
 
-KxGePoint3d KxGeImpCurve3d::evalPoint(double param, int count, KxGeVector3dArray& derivatives) const {
+KxGePoint3d KxGeImpCurve3d::evalPoint(double param, int count,
+                                      KxGeVector3dArray& derivatives) const {
     const KxGeImpPointOnCurve3d onCurve(*this, param);
     derivatives.setLogicalLength(0);
     for (int order = 1; order <= count; ++order) derivatives.append(onCurve.deriv(order));
     return onCurve.point();
 }
 
-KxGePoint3d KxGeImpCurve3d::evalPointOnLeft(double param, int count, KxGeVector3dArray& derivatives) const { return evalPoint(nudged(param, -1), count, derivatives); }
+KxGePoint3d KxGeImpCurve3d::evalPointOnLeft(double param, int count,
+                                            KxGeVector3dArray& derivatives) const {
+    return evalPoint(nudged(param, -1), count, derivatives);
+}
 
-KxGePoint3d KxGeImpCurve3d::evalPointOnRight(double param, int count, KxGeVector3dArray& derivatives) const { return evalPoint(nudged(param, 1), count, derivatives); }
+KxGePoint3d KxGeImpCurve3d::evalPointOnRight(double param, int count,
+                                             KxGeVector3dArray& derivatives) const {
+    return evalPoint(nudged(param, 1), count, derivatives);
+}
 
 bool KxGeImpCurve3d::isOn(const KxGePoint3d& point, const KxGeTol& tol) const {
     double param = 0;
@@ -113,7 +127,9 @@ bool KxGeImpCurve3d::isOn(double param, const KxGeTol& tol) const {
     return point.isEqualTo(start, tol) || point.isEqualTo(end, tol);
 }
 
-bool KxGeImpCurve3d::isWithinBounds(const KxGePoint3d& point, const KxGeTol& tol) const { return isOn(point, tol); }
+bool KxGeImpCurve3d::isWithinBounds(const KxGePoint3d& point, const KxGeTol& tol) const {
+    return isOn(point, tol);
+}
 
 double KxGeImpCurve3d::paramOf(const KxGePoint3d& point, const KxGeTol& tol) const {
     KxGeImpPointOnCurve3d closest(*this);
@@ -123,7 +139,8 @@ double KxGeImpCurve3d::paramOf(const KxGePoint3d& point, const KxGeTol& tol) con
 
 bool KxGeImpCurve3d::isClosed(const KxGeTol& tol) const {
     const KxGeInterval range = interval();
-    return range.isBounded() && evalPoint(range.upperBound()).isEqualTo(evalPoint(range.lowerBound()), tol);
+    return range.isBounded() &&
+           evalPoint(range.upperBound()).isEqualTo(evalPoint(range.lowerBound()), tol);
 }
 
 void KxGeImpCurve3d::getSamplePoints(int count, KxGePoint3dArray& points) const {
@@ -152,7 +169,8 @@ bool KxGeImpCurve3d::isLinear(KxGeImpLinearEnt3d& line, const KxGeTol& tol) cons
     return KxGeUtil::getLineDefinedBy(samples, view, tol.equalPoint());
 }
 
-bool KxGeImpCurve3d::isCoplanarWith(const KxGeImpCurve3d& other, KxGeImpPlanarEnt& plane, const KxGeTol& tol) const {
+bool KxGeImpCurve3d::isCoplanarWith(const KxGeImpCurve3d& other, KxGeImpPlanarEnt& plane,
+                                    const KxGeTol& tol) const {
     if (is2d() && other.is2d()) {
         plane.set(KxGePoint3d::kOrigin, KxGeVector3d::kZAxis);
         return true;
@@ -169,12 +187,15 @@ bool KxGeImpCurve3d::isCoplanarWith(const KxGeImpCurve3d& other, KxGeImpPlanarEn
     return other.isPlanar(otherPlane, tol) && plane.isCoplanarTo(otherPlane, tol);
 }
 
-bool KxGeImpCurve3d::explode(KxGeVoidPointerArray& pieces, KxGeIntArray& isNew, const KxGeInterval*) const {
+bool KxGeImpCurve3d::explode(KxGeVoidPointerArray& pieces, KxGeIntArray& isNew,
+                             const KxGeInterval*) const {
     pieces.setLogicalLength(0);
     isNew.setLogicalLength(0);
     return false;
 }
 
-KxGeImpEntity3d* KxGeImpCurve3d::exactOffset(double distance, const KxGeVector3d& normal, KxGeDoubleArray* starts, KxGeDoubleArray* ends, KxGe::OffsetCrvExtType, const KxGeTol& tol) const {
+KxGeImpEntity3d* KxGeImpCurve3d::exactOffset(double distance, const KxGeVector3d& normal,
+                                             KxGeDoubleArray* starts, KxGeDoubleArray* ends,
+                                             KxGe::OffsetCrvExtType, const KxGeTol& tol) const {
     return genericExactOffset(distance, normal, starts, ends, tol);
 }

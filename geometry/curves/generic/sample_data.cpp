@@ -66,11 +66,13 @@ std::array<KxGeSampleNode*, 2> KxGeSampleNode::halves() {
     return {left.get(), right.get()};
 }
 
-void kxgeSampleCurve(KxGeImpPointOnCurve3d& walker, int dimension, NmPointList& samples, KxGeSampleNode& node) {
+void kxgeSampleCurve(KxGeImpPointOnCurve3d& walker, int dimension, NmPointList& samples,
+                     KxGeSampleNode& node) {
     constexpr int kFirstPieces = 8;
     if (samples.count() == 0) {
         const KxGeGrid grid(node.range, kFirstPieces);
-        for (int i = 0; i <= kFirstPieces; ++i) samples.append(sampleAt(walker, grid[i], dimension));
+        for (int i = 0; i <= kFirstPieces; ++i)
+            samples.append(sampleAt(walker, grid[i], dimension));
         node.first = 0;
         node.last = samples.last();
     } else {
@@ -85,13 +87,15 @@ void kxgeSampleCurve(KxGeImpPointOnCurve3d& walker, int dimension, NmPointList& 
     node.mid = samples.middle(node.first, node.last);
 }
 
-bool kxgeBoundSamples(KxGeImpPointOnCurve3d& walker, int dimension, NmPointList& samples, KxGeSampleNode& node, double margin, NmBoundBlock& block) {
+bool kxgeBoundSamples(KxGeImpPointOnCurve3d& walker, int dimension, NmPointList& samples,
+                      KxGeSampleNode& node, double margin, NmBoundBlock& block) {
     constexpr int kFewestSamples = 5;
     constexpr int kMostSamples = 1 << 17;
     while (samplesAreFinite(samples, node, dimension)) {
         const int count = samples.countBetween(node.first, node.last);
         const double step = (node.high() - node.low()) / (count - 1);
-        if (count >= kFewestSamples && nmBoundBlockOfPoints(samples, dimension, node.first, node.last, step, block, margin)) {
+        if (count >= kFewestSamples &&
+            nmBoundBlockOfPoints(samples, dimension, node.first, node.last, step, block, margin)) {
             node.mid = samples.middle(node.first, node.last);
             return true;
         }
@@ -108,8 +112,15 @@ void KxGeImpCurveCache::eventModified(const KxGeLink&) {
     delete this;
 }
 
-KxGeImpCurveSampleData::KxGeImpCurveSampleData(KxGeImpPointOnCurve3d& walker, const KxGeInterval& range, int dimension, const KxGeMatrix3d& frame, double zLevel)
-    : m_range(range), m_frame(frame), m_samples(2 * dimension), m_root(rootOver(range)), m_zLevel(zLevel), m_dimension(dimension) {
+KxGeImpCurveSampleData::KxGeImpCurveSampleData(KxGeImpPointOnCurve3d& walker,
+                                               const KxGeInterval& range, int dimension,
+                                               const KxGeMatrix3d& frame, double zLevel)
+    : m_range(range),
+      m_frame(frame),
+      m_samples(2 * dimension),
+      m_root(rootOver(range)),
+      m_zLevel(zLevel),
+      m_dimension(dimension) {
     kxgeSampleCurve(walker, dimension, m_samples, m_root);
 }
 
@@ -140,11 +151,13 @@ bool KxGeImpCurveSampleData::prepare(KxGeImpPointOnCurve3d& walker, KxGeSampleNo
     constexpr double kMargin = 1e-7;
     if (piece.hasBlock) return true;
     piece.hasBlock = kxgeBoundSamples(walker, m_dimension, m_samples, piece, kMargin, piece.block);
-    piece.hasCone = piece.hasBlock && nmTangentCone(m_samples, m_dimension, piece.first, piece.last, piece.cone);
+    piece.hasCone = piece.hasBlock &&
+                    nmTangentCone(m_samples, m_dimension, piece.first, piece.last, piece.cone);
     return piece.hasBlock;
 }
 
-KxGeSampleDataPtr kxgeCurveSampleData(KxGeImpPointOnCurve3d& walker, const KxGeInterval& range, int dimension, const KxGeMatrix3d& frame, double zLevel) {
+KxGeSampleDataPtr kxgeCurveSampleData(KxGeImpPointOnCurve3d& walker, const KxGeInterval& range,
+                                      int dimension, const KxGeMatrix3d& frame, double zLevel) {
     constexpr std::string_view kName = KxGeLinkName::kSampleData;
     const KxGeImpCurve3d& curve = *walker.curve();
     KxGeTol exactly;
@@ -152,7 +165,8 @@ KxGeSampleDataPtr kxgeCurveSampleData(KxGeImpPointOnCurve3d& walker, const KxGeI
     for (const KxGeLink* link = curve.firstLink(kName); link; link = curve.nextLink(link, kName)) {
         auto* kept = static_cast<KxGeImpCurveSampleData*>(link->member());
         if (kept->range() != range) continue;
-        if (kept->dim() != dimension || !kept->frame().isEqualTo(frame, exactly)) kept->reframe(frame, zLevel, dimension);
+        if (kept->dim() != dimension || !kept->frame().isEqualTo(frame, exactly))
+            kept->reframe(frame, zLevel, dimension);
         return KxGeSampleDataPtr(kept);
     }
     KxGeSampleDataPtr data(new KxGeImpCurveSampleData(walker, range, dimension, frame, zLevel));

@@ -37,10 +37,12 @@ struct KxGeSampleNode : KxGeAllocated {
 
 /// Fills an empty list with nine samples over the node's range, or else doubles the node's samples.
 /// A sample is the point and the tangent, of `dimension` coordinates each.
-void kxgeSampleCurve(KxGeImpPointOnCurve3d& walker, int dimension, NmPointList& samples, KxGeSampleNode& node);
+void kxgeSampleCurve(KxGeImpPointOnCurve3d& walker, int dimension, NmPointList& samples,
+                     KxGeSampleNode& node);
 /// Refines the node's samples until they give a block. False for a curve that is not finite, or too
 /// wild for any number of samples.
-bool kxgeBoundSamples(KxGeImpPointOnCurve3d& walker, int dimension, NmPointList& samples, KxGeSampleNode& node, double margin, NmBoundBlock& block);
+bool kxgeBoundSamples(KxGeImpPointOnCurve3d& walker, int dimension, NmPointList& samples,
+                      KxGeSampleNode& node, double margin, NmBoundBlock& block);
 
 /// Base of what is kept with a curve until the curve changes.
 class KxGeImpCurveCache : public KxGeImpObject {
@@ -52,7 +54,8 @@ public:
 class KxGeImpCurveSampleData : public KxGeImpCurveCache {
 public:
     /// The walker evaluates in the frame. In two dimensions, the samples lie at `zLevel` in it.
-    KxGeImpCurveSampleData(KxGeImpPointOnCurve3d& walker, const KxGeInterval& range, int dimension, const KxGeMatrix3d& frame, double zLevel);
+    KxGeImpCurveSampleData(KxGeImpPointOnCurve3d& walker, const KxGeInterval& range, int dimension,
+                           const KxGeMatrix3d& frame, double zLevel);
 
     KxGe::EntityId type(bool = KxGe::kPublicView) const override { return KxGe::kSampleData; }
     /// Sample data are not copied.
@@ -86,16 +89,22 @@ using KxGeSampleDataPtr = std::unique_ptr<KxGeImpCurveSampleData, KxGeRelease>;
 
 /// The sample data of the walker's curve. They stay with the curve while KxGeUtil::exactOffset is
 /// set.
-KxGeSampleDataPtr kxgeCurveSampleData(KxGeImpPointOnCurve3d& walker, const KxGeInterval& range, int dimension, const KxGeMatrix3d& frame, double zLevel);
+KxGeSampleDataPtr kxgeCurveSampleData(KxGeImpPointOnCurve3d& walker, const KxGeInterval& range,
+                                      int dimension, const KxGeMatrix3d& frame, double zLevel);
 
 /// The bounding block of a stretch of a curve. It follows the curve's transformations.
 class KxGeImpIntervalBoundBlock : public KxGeImpCurveCache {
 public:
-    KxGeImpIntervalBoundBlock(const KxGeImpBoundBlock3d& block, const KxGeInterval& range) : m_block(block), m_range(range) {}
+    KxGeImpIntervalBoundBlock(const KxGeImpBoundBlock3d& block, const KxGeInterval& range)
+        : m_block(block), m_range(range) {}
 
-    KxGe::EntityId type(bool = KxGe::kPublicView) const override { return KxGe::kIntervalBoundBlock; }
+    KxGe::EntityId type(bool = KxGe::kPublicView) const override {
+        return KxGe::kIntervalBoundBlock;
+    }
     KxGeImpObject* copy() const override { return new KxGeImpIntervalBoundBlock(*this); }
-    void eventTransformed(const KxGeLink&, const KxGeMatrix3d& matrix) override { m_block.transformBy(matrix); }
+    void eventTransformed(const KxGeLink&, const KxGeMatrix3d& matrix) override {
+        m_block.transformBy(matrix);
+    }
 
     const KxGeImpBoundBlock3d& block() const { return m_block; }
     const KxGeInterval& range() const { return m_range; }

@@ -2,7 +2,8 @@
 
 #include "geometry/foundation/kernel/matrix.h"
 
-KxGeGrid::KxGeGrid(const KxGeInterval& interval, int pieces) : m_low(interval.lowerBound()), m_high(interval.upperBound()), m_pieces(pieces) {
+KxGeGrid::KxGeGrid(const KxGeInterval& interval, int pieces)
+    : m_low(interval.lowerBound()), m_high(interval.upperBound()), m_pieces(pieces) {
     constexpr double kOpenReach = 1000;
     if (!interval.isBoundedBelow()) m_low = interval.element() - kOpenReach;
     if (!interval.isBoundedAbove()) m_high = interval.element() + kOpenReach;
@@ -22,10 +23,12 @@ double kxgeClampedTo(const KxGeInterval& interval, double value) {
 }
 
 KxGeInterval kxgeClosedAt(const KxGeInterval& interval, double reach) {
-    return {interval.isBoundedBelow() ? interval.lowerBound() : -reach, interval.isBoundedAbove() ? interval.upperBound() : reach};
+    return {interval.isBoundedBelow() ? interval.lowerBound() : -reach,
+            interval.isBoundedAbove() ? interval.upperBound() : reach};
 }
 
-NmVector kxgeResolveAlong(const KxGeVector3d& vector, const KxGeVector3d& axis1, const KxGeVector3d& axis2, double tolerance) {
+NmVector kxgeResolveAlong(const KxGeVector3d& vector, const KxGeVector3d& axis1,
+                          const KxGeVector3d& axis2, double tolerance) {
     NmMatrix products(2);
     products.at(0, 0) = axis1.lengthSqrd();
     products.at(0, 1) = axis1.dotProduct(axis2);
@@ -36,7 +39,8 @@ NmVector kxgeResolveAlong(const KxGeVector3d& vector, const KxGeVector3d& axis1,
     return factors;
 }
 
-double kxgeNearestSampledRoot(const KxGeImpCurve3d& curve, double start, const KxGeSampleFunction& function) {
+double kxgeNearestSampledRoot(const KxGeImpCurve3d& curve, double start,
+                              const KxGeSampleFunction& function) {
     constexpr double kShareOfSize = 0.001;
     const KxGeGrid range(curve.interval(), 1);
     KxGePoint3d lowest;
@@ -45,7 +49,8 @@ double kxgeNearestSampledRoot(const KxGeImpCurve3d& curve, double start, const K
     KxGePoint3dArray points;
     KxGeDoubleArray params;
     KxGeVector3dArray tangents;
-    curve.getSamplePoints(range.low(), range.high(), kShareOfSize * lowest.distanceTo(highest), points, params, &tangents);
+    curve.getSamplePoints(range.low(), range.high(), kShareOfSize * lowest.distanceTo(highest),
+                          points, params, &tangents);
 
     KxGeNearest<double> best;
     best.offer(start, range.step() + 1);
@@ -53,7 +58,8 @@ double kxgeNearestSampledRoot(const KxGeImpCurve3d& curve, double start, const K
         const double before = function(points[i - 1], tangents[i - 1]);
         const double after = function(points[i], tangents[i]);
         if (!(before * after <= 0)) continue;
-        const double root = std::lerp(params[i - 1], params[i], before == 0 ? 0 : before / (before - after));
+        const double root =
+            std::lerp(params[i - 1], params[i], before == 0 ? 0 : before / (before - after));
         const double distance = std::abs(root - start);
         const bool closed = points.first() == points.last();
         best.offer(root, closed ? std::min(distance, range.step() - distance) : distance);

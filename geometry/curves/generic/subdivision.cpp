@@ -17,17 +17,22 @@ constexpr double kNearlyStraight = 0.1;
 constexpr double kGentle = 0.2;
 constexpr double kMayLoop = 1.0;
 
-double angleOf(const Piece& piece) { return piece.cone.isEmpty() ? KxGe::kPi : piece.cone.angle(); }
+double angleOf(const Piece& piece) {
+    return piece.cone.isEmpty() ? KxGe::kPi : piece.cone.angle();
+}
 
 /// The coordinates that the search works in: those of the curves' plane when they have one.
 struct WorkingFrame {
-    WorkingFrame(const KxGeImpPlanarEnt* plane, const KxGeVector3d& givenNormal, const KxGeTol& tol) : normal(givenNormal) {
+    WorkingFrame(const KxGeImpPlanarEnt* plane, const KxGeVector3d& givenNormal, const KxGeTol& tol)
+        : normal(givenNormal) {
         if (!plane) return;
         dimension = 2;
         const KxGePoint3d origin = plane->pointOnPlane();
-        const KxGeVector3d up = normal.dotProduct(plane->normal()) < 0 ? -plane->normal() : plane->normal();
+        const KxGeVector3d up =
+            normal.dotProduct(plane->normal()) < 0 ? -plane->normal() : plane->normal();
         isWorld = up.isEqualTo(KxGeVector3d::kZAxis, tol);
-        if (!isWorld) matrix = KxGeMatrix3d::worldToPlane(up) * KxGeMatrix3d::translation(-origin.asVector());
+        if (!isWorld)
+            matrix = KxGeMatrix3d::worldToPlane(up) * KxGeMatrix3d::translation(-origin.asVector());
         zLevel = (matrix * origin).z;
         normal.transformBy(matrix);
     }
@@ -42,7 +47,9 @@ struct WorkingFrame {
 /// One search for the parameter pairs at which two curves meet, or one curve meets itself.
 class Subdivision {
 public:
-    Subdivision(const KxGeImpCurve3d& curve1, const KxGeImpCurve3d& curve2, const WorkingFrame& frame, const KxGeTol& tol) : m_first(curve1), m_second(curve2), m_frame(frame), m_tol(tol), m_eps(tol.equalPoint()) {
+    Subdivision(const KxGeImpCurve3d& curve1, const KxGeImpCurve3d& curve2,
+                const WorkingFrame& frame, const KxGeTol& tol)
+        : m_first(curve1), m_second(curve2), m_frame(frame), m_tol(tol), m_eps(tol.equalPoint()) {
         if (frame.isWorld) return;
         m_first.transformBy(frame.matrix);
         m_second.transformBy(frame.matrix);
@@ -59,7 +66,8 @@ public:
         if (!m_data1->prepare(m_first, m_data1->root())) return;
         if (!lineRange.intersectWith(lineRangeBeside(m_data1->root().block), m_segment)) return;
         m_segment.setUpper(std::max(m_segment.lowerBound(), m_segment.upperBound()));
-        const NmVector start = nmVectorOf(m_second.point(m_segment.lowerBound()), m_frame.dimension);
+        const NmVector start =
+            nmVectorOf(m_second.point(m_segment.lowerBound()), m_frame.dimension);
         const NmVector end = nmVectorOf(m_second.point(m_segment.upperBound()), m_frame.dimension);
         m_segmentBlock.setParallelepiped(start, {end - start});
         kxgeSubdivideCurveSegment(m_data1->root());
@@ -80,7 +88,8 @@ public:
             if (kxgeIntDataHasPoint(point, params[0], params[1], record, m_tol)) continue;
             m_first.setParameter(params[0]);
             m_second.setParameter(params[1]);
-            record.addIntPoint(point, params[0], params[1], configOf(m_first, m_second), configOf(m_second, m_first), m_eps);
+            record.addIntPoint(point, params[0], params[1], configOf(m_first, m_second),
+                               configOf(m_second, m_first), m_eps);
         }
         return !m_found.empty();
     }
@@ -89,9 +98,13 @@ private:
     /// No pair of real curves comes near this; it ends the search on absurd ones.
     static constexpr int kMostVisits = 250'000;
 
-    KxGeSampleDataPtr sampleData(KxGeImpPointOnCurve3d& walker, const KxGeInterval& range) const { return kxgeCurveSampleData(walker, range, m_frame.dimension, m_frame.matrix, m_frame.zLevel); }
+    KxGeSampleDataPtr sampleData(KxGeImpPointOnCurve3d& walker, const KxGeInterval& range) const {
+        return kxgeCurveSampleData(walker, range, m_frame.dimension, m_frame.matrix,
+                                   m_frame.zLevel);
+    }
 
-    KxGe::KxGeXConfig configOf(const KxGeImpPointOnCurve3d& curve, const KxGeImpPointOnCurve3d& relativeTo) const {
+    KxGe::KxGeXConfig configOf(const KxGeImpPointOnCurve3d& curve,
+                               const KxGeImpPointOnCurve3d& relativeTo) const {
         if (m_frame.dimension == 3) return KxGe::kXConfigSideUnset;
         return kxgeIntersectionConfig(relativeTo, curve, m_frame.normal, m_tol);
     }
@@ -109,26 +122,37 @@ private:
 
     double greatestSpeed() const {
         double speed = 0;
-        for (int node = 0; node < m_data1->samples().count(); ++node) speed = std::max(speed, nmToVector3d(m_data1->samples().tangent(node, m_frame.dimension)).length());
+        for (int node = 0; node < m_data1->samples().count(); ++node)
+            speed = std::max(
+                speed, nmToVector3d(m_data1->samples().tangent(node, m_frame.dimension)).length());
         return speed;
     }
 
     void dropSeam(const KxGeInterval& range) {
         constexpr double kAtEnd = 1e-7;
         double period = 0;
-        if (!m_first.curve()->isPeriodic(period) || !(std::abs(range.length() - period) < KxGe::kRoundingNoise)) return;
+        if (!m_first.curve()->isPeriodic(period) ||
+            !(std::abs(range.length() - period) < KxGe::kRoundingNoise))
+            return;
         std::erase_if(m_found, [&](const NmVector& params) {
-            return std::abs(params[0] - range.lowerBound()) < kAtEnd && std::abs(params[1] - range.upperBound()) < kAtEnd;
+            return std::abs(params[0] - range.lowerBound()) < kAtEnd &&
+                   std::abs(params[1] - range.upperBound()) < kAtEnd;
         });
     }
 
-    bool prepare(Piece& piece) { return ++m_visits < kMostVisits && m_data1->prepare(m_first, piece); }
-    bool prepare(Piece& a, Piece& b) { return prepare(a) && (m_data2 ? m_data2 : m_data1)->prepare(m_second, b); }
+    bool prepare(Piece& piece) {
+        return ++m_visits < kMostVisits && m_data1->prepare(m_first, piece);
+    }
+    bool prepare(Piece& a, Piece& b) {
+        return prepare(a) && (m_data2 ? m_data2 : m_data1)->prepare(m_second, b);
+    }
 
     /// Curves that cannot run parallel cross; any others may touch.
-    void solve(const KxGeInterval& range1, const KxGeInterval& range2, NmVector params, bool crosses) {
+    void solve(const KxGeInterval& range1, const KxGeInterval& range2, NmVector params,
+               bool crosses) {
         const KxGeStretchPair pair{m_first, m_second, range1, range2, m_frame.dimension};
-        const bool meet = crosses ? kxgeRefineIntersection(pair, params, m_eps) : kxgeRefineTangentIntersection(pair, params, m_eps);
+        const bool meet = crosses ? kxgeRefineIntersection(pair, params, m_eps)
+                                  : kxgeRefineTangentIntersection(pair, params, m_eps);
         if (meet) m_found.push_back(params);
     }
 
@@ -142,13 +166,17 @@ private:
     }
 
     /// A straight piece without a cone runs back on itself, so it is searched from both ends.
-    static NmVector startsOn(const Piece& piece) { return piece.hasCone ? NmVector{piece.middle()} : NmVector{piece.low(), piece.high()}; }
+    static NmVector startsOn(const Piece& piece) {
+        return piece.hasCone ? NmVector{piece.middle()} : NmVector{piece.low(), piece.high()};
+    }
 
     /// Splits the piece with the wider cone. False when neither is worth it or can be.
     template <class Search>
     static bool splitWider(Piece& a, Piece& b, Search search) {
-        const bool splitA = a.canSplit() && (angleOf(a) >= angleOf(b) || (!b.canSplit() && angleOf(a) >= kNearlyStraight));
-        const bool splitB = b.canSplit() && (angleOf(b) > angleOf(a) || angleOf(b) >= kNearlyStraight);
+        const bool splitA = a.canSplit() && (angleOf(a) >= angleOf(b) ||
+                                             (!b.canSplit() && angleOf(a) >= kNearlyStraight));
+        const bool splitB =
+            b.canSplit() && (angleOf(b) > angleOf(a) || angleOf(b) >= kNearlyStraight);
         if (splitA) {
             for (Piece* half : a.halves()) search(*half, b);
         } else if (splitB) {
@@ -160,27 +188,33 @@ private:
     void kxgeSubdivideCurveCurve(Piece& a, Piece& b) {
         if (!prepare(a, b) || a.block.isDisjoint(b.block, m_eps) || solveFromMiddles(a, b)) return;
         const bool straight = angleOf(a) < kNearlyStraight && angleOf(b) < kNearlyStraight;
-        if (!straight && splitWider(a, b, [this](Piece& x, Piece& y) { kxgeSubdivideCurveCurve(x, y); })) return;
+        if (!straight &&
+            splitWider(a, b, [this](Piece& x, Piece& y) { kxgeSubdivideCurveCurve(x, y); }))
+            return;
         const bool crosses = a.cone.isSeparated(b.cone, m_eps);
         for (const double param2 : startsOn(b)) {
-            for (const double param1 : startsOn(a)) solve(a.range, b.range, {param1, param2}, crosses);
+            for (const double param1 : startsOn(a))
+                solve(a.range, b.range, {param1, param2}, crosses);
         }
     }
 
     void kxgeSubdivideCurveSegment(Piece& piece) {
         if (!prepare(piece) || piece.block.isDisjoint(m_segmentBlock, m_eps)) return;
-        const bool crosses = !piece.cone.isEmpty() && !piece.cone.containsLine(m_segmentBlock.dirs().front().data(), m_eps);
+        const bool crosses = !piece.cone.isEmpty() &&
+                             !piece.cone.containsLine(m_segmentBlock.dirs().front().data(), m_eps);
         if (!(piece.hasCone && crosses) && angleOf(piece) >= kGentle && piece.canSplit()) {
             for (Piece* half : piece.halves()) kxgeSubdivideCurveSegment(*half);
             return;
         }
         const double onSegment = (m_segment.lowerBound() + m_segment.upperBound()) / 2;
-        for (const double param : startsOn(piece)) solve(piece.range, m_segment, {param, onSegment}, crosses);
+        for (const double param : startsOn(piece))
+            solve(piece.range, m_segment, {param, onSegment}, crosses);
     }
 
     void searchWithin(Piece& piece) {
         const double angle = angleOf(piece);
-        if ((piece.hasCone && angle < kMayLoop) || angle < kNearlyStraight || !piece.canSplit()) return;
+        if ((piece.hasCone && angle < kMayLoop) || angle < kNearlyStraight || !piece.canSplit())
+            return;
         const auto [left, right] = piece.halves();
         kxgeSubdivideCurveSelf(*left, *left);
         kxgeSubdivideCurveSelf(*left, *right);
@@ -219,7 +253,9 @@ private:
 
 }  // namespace
 
-bool kxgeIntersectCurves(const KxGeImpCurve3d& curve1, const KxGeImpCurve3d& curve2, const KxGeInterval& range1, const KxGeInterval& range2, const KxGeVector3d& normal, KxGeCurveIntData& record, const KxGeTol& tol) {
+bool kxgeIntersectCurves(const KxGeImpCurve3d& curve1, const KxGeImpCurve3d& curve2,
+                         const KxGeInterval& range1, const KxGeInterval& range2,
+                         const KxGeVector3d& normal, KxGeCurveIntData& record, const KxGeTol& tol) {
     const bool secondIsLinear = KxGeImpLinearEnt3d::cast(curve2);
     // A line may have no ends, and so cannot be sampled.
     if (KxGeImpLinearEnt3d::cast(curve1) && !secondIsLinear) {
@@ -240,7 +276,9 @@ bool kxgeIntersectCurves(const KxGeImpCurve3d& curve1, const KxGeImpCurve3d& cur
     return search.enterInto(record);
 }
 
-bool kxgeIntersectCurveSelf(const KxGeImpCurve3d& curve, const KxGeInterval& range, const KxGeVector3d& normal, KxGeCurveIntData& record, const KxGeTol& tol) {
+bool kxgeIntersectCurveSelf(const KxGeImpCurve3d& curve, const KxGeInterval& range,
+                            const KxGeVector3d& normal, KxGeCurveIntData& record,
+                            const KxGeTol& tol) {
     record.reset();
     KxGeImpPlanarEnt plane;
     const bool planar = curve.isPlanar(plane, tol);

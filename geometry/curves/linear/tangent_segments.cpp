@@ -1,14 +1,16 @@
 // Segments that are constructed to touch curves.
 
+#include "geometry/curves/generic/search.h"
 #include "geometry/curves/linear_entity_impl.h"
 #include "geometry/curves/point_on_curve_impl.h"
-#include "geometry/curves/generic/search.h"
 #include "geometry/foundation/kernel/matrix.h"
 #include "geometry/foundation/plane_impl.h"
 
 namespace {
 
-double turnAboutZ(const KxGeVector3d& from, const KxGeVector3d& to) { return from.crossProduct(to).z; }
+double turnAboutZ(const KxGeVector3d& from, const KxGeVector3d& to) {
+    return from.crossProduct(to).z;
+}
 
 /// Moves the point along its curve until the tangent there passes through the target.
 bool findTangentThrough(const KxGePoint3d& target, KxGeImpPointOnCurve3d& onCurve) {
@@ -32,14 +34,22 @@ bool findTangentThrough(const KxGePoint3d& target, KxGeImpPointOnCurve3d& onCurv
 
 }  // namespace
 
-KxGeImpLinearEnt3d::KxGeImpLinearEnt3d(const KxGeImpCurve3d& curve1, const KxGeImpCurve3d& curve2, double& param1, double& param2) : KxGeImpLinearEnt3d(KxGePoint3d::kOrigin, KxGeVector3d::kIdentity, true, true) {
+KxGeImpLinearEnt3d::KxGeImpLinearEnt3d(const KxGeImpCurve3d& curve1, const KxGeImpCurve3d& curve2,
+                                       double& param1, double& param2)
+    : KxGeImpLinearEnt3d(KxGePoint3d::kOrigin, KxGeVector3d::kIdentity, true, true) {
     bool success = false;
     set(curve1, curve2, param1, param2, success);
 }
 
-KxGeImpLinearEnt3d::KxGeImpLinearEnt3d(const KxGeImpCurve3d& curve, const KxGePoint3d& point, double& param, bool& success) : KxGeImpLinearEnt3d(KxGePoint3d::kOrigin, KxGeVector3d::kIdentity, true, true) { set(curve, point, param, success); }
+KxGeImpLinearEnt3d::KxGeImpLinearEnt3d(const KxGeImpCurve3d& curve, const KxGePoint3d& point,
+                                       double& param, bool& success)
+    : KxGeImpLinearEnt3d(KxGePoint3d::kOrigin, KxGeVector3d::kIdentity, true, true) {
+    set(curve, point, param, success);
+}
 
-KxGeImpLinearEnt3d& KxGeImpLinearEnt3d::set(const KxGeImpCurve3d& curve1, const KxGeImpCurve3d& curve2, double& param1, double& param2, bool& success) {
+KxGeImpLinearEnt3d& KxGeImpLinearEnt3d::set(const KxGeImpCurve3d& curve1,
+                                            const KxGeImpCurve3d& curve2, double& param1,
+                                            double& param2, bool& success) {
     constexpr double kTolerance = 1e-14;
     KxGeImpPointOnCurve3d first(curve1);
     KxGeImpPointOnCurve3d second(curve2);
@@ -63,17 +73,22 @@ KxGeImpLinearEnt3d& KxGeImpLinearEnt3d::set(const KxGeImpCurve3d& curve1, const 
     return set(first.point(), second.point(), true, true);
 }
 
-KxGeImpLinearEnt3d& KxGeImpLinearEnt3d::set(const KxGeImpCurve3d& curve, const KxGePoint3d& point, double& param, bool& success) {
+KxGeImpLinearEnt3d& KxGeImpLinearEnt3d::set(const KxGeImpCurve3d& curve, const KxGePoint3d& point,
+                                            double& param, bool& success) {
     KxGeImpPlanarEnt plane;
-    success = curve.isPlanar(plane) && std::abs(plane.signedDistanceTo(point)) <= KxGeContext::gTol.equalPoint();
+    success = curve.isPlanar(plane) &&
+              std::abs(plane.signedDistanceTo(point)) <= KxGeContext::gTol.equalPoint();
     if (!success) return set(m_point, m_direction, true, true);
 
     const KxGeVector3d normal = plane.normal();
-    const auto miss = [&](const KxGePoint3d& sample, const KxGeVector3d& tangent) { return tangent.crossProduct(sample - point).dotProduct(normal); };
+    const auto miss = [&](const KxGePoint3d& sample, const KxGeVector3d& tangent) {
+        return tangent.crossProduct(sample - point).dotProduct(normal);
+    };
     KxGeImpPointOnCurve3d onCurve(curve, kxgeNearestSampledRoot(curve, param, miss));
     success = findTangentThrough(point, onCurve);
     param = onCurve.parameter();
     const KxGePoint3d touch = onCurve.point();
     if (!success) return set(touch, point, true, true);
-    return touch == point ? set(touch, KxGeVector3d::kIdentity, true, true) : set(point, touch, true, true);
+    return touch == point ? set(touch, KxGeVector3d::kIdentity, true, true)
+                          : set(point, touch, true, true);
 }

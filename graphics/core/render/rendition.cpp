@@ -4,8 +4,9 @@
 
 namespace {
 
-constexpr VL_Driver_Color VL_Color_Data::*kColors[] = {
-    &VL_Color_Data::front, &VL_Color_Data::back, &VL_Color_Data::contrast, &VL_Color_Data::background};
+constexpr VL_Driver_Color VL_Color_Data::*kColors[] = {&VL_Color_Data::front, &VL_Color_Data::back,
+                                                       &VL_Color_Data::contrast,
+                                                       &VL_Color_Data::background};
 
 /// The colour was set by index while there was no renderer to look it up in.
 bool awaits_palette(const VL_Driver_Color& color) {

@@ -35,7 +35,8 @@ void invoke_with_leading(VL_Action_Key<Taken...> key, VL_Any_Routine routine,
                          const VL_Renderer_Data* renderer, const std::tuple<Offered...>& offered) {
     [&]<std::size_t... I>(std::index_sequence<I...>) {
         key.invoke(routine, renderer, std::get<I>(offered)...);
-    }(std::index_sequence_for<Taken...>());
+    }
+    (std::index_sequence_for<Taken...>());
 }
 
 /// A depth that is not a number sorts last.

@@ -11,8 +11,7 @@ struct Axis_Mapping {
 };
 
 Axis_Mapping filling(double low, double high) {
-    return {static_cast<float>((high - low) / 2),
-            static_cast<float>((high + low) / 2)};
+    return {static_cast<float>((high - low) / 2), static_cast<float>((high + low) / 2)};
 }
 
 /// Shrinks the axis that would overflow, so that the field keeps its shape on the display.

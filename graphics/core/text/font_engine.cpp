@@ -66,5 +66,6 @@ void VL_Font_Engine_Data::draw_3d_text(const VL_Rendition& rendition, const VL_P
 
 void VL_Font_Engine_Data::draw_3d_text(const VL_Rendition& rendition, const VL_Point& point,
                                        const char* text) {
-    if (const auto anchor = visible_anchor(rendition, point)) draw_2d_text(rendition, *anchor, text);
+    if (const auto anchor = visible_anchor(rendition, point))
+        draw_2d_text(rendition, *anchor, text);
 }

@@ -34,8 +34,8 @@ constexpr std::pair<const char*, SnapMode> kModes[] = {
 };
 
 constexpr std::pair<const char*, QRgb> kMarkerColors[] = {
-    {"Black", 0x000000}, {"Red", 0xFF0000},     {"Yellow", 0xFFFF00},
-    {"Green", 0x00FF00}, {"Cyan", 0x00FFFF},    {"Blue", 0x0000FF},
+    {"Black", 0x000000},   {"Red", 0xFF0000},   {"Yellow", 0xFFFF00},
+    {"Green", 0x00FF00},   {"Cyan", 0x00FFFF},  {"Blue", 0x0000FF},
     {"Magenta", 0xFF00FF}, {"White", 0xFFFFFF}, {"Grey", 0x808080},
 };
 

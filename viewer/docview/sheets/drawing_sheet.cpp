@@ -146,7 +146,8 @@ CQvDwg::CQvDwg(CQvDoc* document, const std::string& path) : CQvOzra(document) {
 CQvDxf::CQvDxf(CQvDoc* document, const std::string& path) : CQvOzra(document) {
     const std::string templatePath = QvApp().m_szModuleDir + kTemplateName;
     const bool isDxf = dxfFileIdentify(path.c_str()) > 0;
-    DwgRecord* loaded = isDxf ? dxfLoad(path.c_str(), templatePath.c_str(), kDxfLoadFlags) : nullptr;
+    DwgRecord* loaded =
+        isDxf ? dxfLoad(path.c_str(), templatePath.c_str(), kDxfLoadFlags) : nullptr;
     if (!attachLoaded(loaded, path)) return;
     Load(path);
     m_bDrawingSheet = false;

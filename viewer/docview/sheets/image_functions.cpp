@@ -242,9 +242,8 @@ imaging::Palette QvImgCreatePalette(const QvImgView* view) {
 }
 
 int QvImgRotate(QvImgView* view, int angle, int flags) {
-    return changeBitmap(view, [=](auto* bitmap) {
-        return library->L_RotateBitmap(bitmap, angle, flags);
-    });
+    return changeBitmap(
+        view, [=](auto* bitmap) { return library->L_RotateBitmap(bitmap, angle, flags); });
 }
 
 int QvImgReverse(QvImgView* view) {

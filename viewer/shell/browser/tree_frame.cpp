@@ -69,7 +69,8 @@ QWidget* CDirTreeFrame::OnCreateClient(DocumentView* tree) {
 void CDirTreeFrame::ActivateFrame(ShowCommand command) {
     if (!isHidden()) return DocumentFrame::ActivateFrame(command);
     const Profile& profile = QvApp().m_profile;
-    const auto stored = WindowPlacement::parse(profile.GetString(kApplicationSection, kPlacementKey));
+    const auto stored =
+        WindowPlacement::parse(profile.GetString(kApplicationSection, kPlacementKey));
     if (stored && mdiArea()->rect().contains(stored->normalArea.topLeft())) {
         setGeometry(stored->normalArea);
     }

@@ -69,7 +69,9 @@ void CDirTreeView::bindCommands() {
     on(cmd::kTreeOpen, [this] {
         if (!openSelectedFile()) m_tree->currentItem()->setExpanded(true);
     }).enabledIf(hasItem);
-    on(cmd::kTreeCollapse, [this] { m_tree->currentItem()->setExpanded(false); }).enabledIf(hasItem);
+    on(cmd::kTreeCollapse, [this] {
+        m_tree->currentItem()->setExpanded(false);
+    }).enabledIf(hasItem);
     on(cmd::kTreeExplore, [this] { std::ignore = desktop::openDocument(selectedPath()); });
     on(cmd::kConvert, [this] {
         if (openSelectedFile()) QvMainFrame().SendCommand(cmd::kConvert);

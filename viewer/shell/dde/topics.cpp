@@ -34,7 +34,8 @@ DwgRecord* activeDrawing() {
 
 int countEntities(DwgRecord* drawing) {
     int count = 0;
-    for (DwgEntId id = dwgEntFirst(drawing, DWG_ENTITY_SECTION); id; id = dwgEntNext(drawing)) ++count;
+    for (DwgEntId id = dwgEntFirst(drawing, DWG_ENTITY_SECTION); id; id = dwgEntNext(drawing))
+        ++count;
     return count;
 }
 

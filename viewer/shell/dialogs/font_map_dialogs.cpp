@@ -21,7 +21,8 @@ std::vector<std::pair<QString, QString>> engineFontMap() {
     std::vector<std::pair<QString, QString>> entries;
     char name[DWG_MAX_PATH];
     char replacement[DWG_MAX_PATH];
-    for (int i = 0; dwgFontMapGet(i, name, replacement); ++i) entries.emplace_back(name, replacement);
+    for (int i = 0; dwgFontMapGet(i, name, replacement); ++i)
+        entries.emplace_back(name, replacement);
     return entries;
 }
 
@@ -58,7 +59,8 @@ CFontMapDlg::CFontMapDlg(QWidget* parent)
 
     connect(m_list, &QListWidget::itemSelectionChanged, this, &CFontMapDlg::updateButtons);
     connect(m_add, &QPushButton::clicked, [this] { editEntry({}); });
-    connect(m_edit, &QPushButton::clicked, [this] { editEntry(m_list->selectedItems()[0]->text()); });
+    connect(m_edit, &QPushButton::clicked,
+            [this] { editEntry(m_list->selectedItems()[0]->text()); });
     connect(m_delete, &QPushButton::clicked, [this] { qDeleteAll(m_list->selectedItems()); });
     updateButtons();
 }

@@ -27,7 +27,8 @@ bool isTip(std::string_view line) {
 
 }  // namespace
 
-CQvTipDlg::CQvTipDlg(QWidget* parent) : FormDialog("Tip of the Day", parent, QDialogButtonBox::Close) {
+CQvTipDlg::CQvTipDlg(QWidget* parent)
+    : FormDialog("Tip of the Day", parent, QDialogButtonBox::Close) {
     const bool hasFile = readTipsFile();
     body().addLayout(QvMakeHeading("tip", text::kTipHeading));
     QLabel* tip = addParagraph(nextTip());
@@ -80,7 +81,8 @@ bool CQvTipDlg::readTipsFile() {
 QString CQvTipDlg::nextTip() {
     for (std::size_t passed = 0; passed <= m_tips.size();) {
         if (m_position >= m_tips.size()) m_position = 0;
-        const std::string line = m_tips.substr(m_position, m_tips.find('\n', m_position) - m_position);
+        const std::string line =
+            m_tips.substr(m_position, m_tips.find('\n', m_position) - m_position);
         m_position += line.size() + 1;
         passed += line.size() + 1;
         if (isTip(line)) return QString::fromStdString(line).trimmed();

@@ -132,8 +132,8 @@ void CMainFrame::ActivateFrame(ShowCommand command) {
 }
 
 void CMainFrame::RestoreWindowPlacement(ShowCommand command) {
-    const auto stored = WindowPlacement::parse(
-        QvApp().m_profile.GetString(kApplicationSection, kMainPlacementKey));
+    const auto stored =
+        WindowPlacement::parse(QvApp().m_profile.GetString(kApplicationSection, kMainPlacementKey));
     if (stored) {
         // The screen that the window lay on may be gone.
         if (QGuiApplication::screenAt(stored->normalArea.center())) setGeometry(stored->normalArea);

@@ -181,8 +181,9 @@ void CMainFrame::bindCommands() {
         statusBar()->setVisible(statusBar()->isHidden());
     }).checkedIf([this] { return !statusBar()->isHidden(); });
     for (int position = 1; QToolBar* bar = m_toolBars.GetNextBar(position);) {
-        on(CToolBarSet::idOf(*bar), [bar] { bar->setVisible(bar->isHidden()); })
-            .checkedIf([bar] { return !bar->isHidden(); });
+        on(CToolBarSet::idOf(*bar), [bar] { bar->setVisible(bar->isHidden()); }).checkedIf([bar] {
+            return !bar->isHidden();
+        });
     }
 }
 

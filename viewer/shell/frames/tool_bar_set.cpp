@@ -33,7 +33,8 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        return !showsTips && (event->type() == QEvent::ToolTip || event->type() == QEvent::StatusTip);
+        return !showsTips &&
+               (event->type() == QEvent::ToolTip || event->type() == QEvent::StatusTip);
     }
 };
 
@@ -48,8 +49,8 @@ bool CToolBarSet::CreateToolBars(QMainWindow& frame, CMainFrame& owner) {
         bar->setVisible(layout.id == cmd::kStandardBar || layout.id == cmd::kViewBar);
     }
     const Profile& profile = QvApp().m_profile;
-    frame.restoreState(
-        QByteArray::fromBase64(QByteArray::fromStdString(profile.GetString(kStateSection, kStateKey))));
+    frame.restoreState(QByteArray::fromBase64(
+        QByteArray::fromStdString(profile.GetString(kStateSection, kStateKey))));
     SetToolTips(QvApp().m_screenOptions.m_nToolTips &&
                 profile.GetInt(kApplicationSection, "ToolTips", 1));
     return true;

@@ -31,7 +31,7 @@ WindowPlacement WindowPlacement::of(const QWidget& window, const QRect& normalAr
 std::string WindowPlacement::text() const {
     const int flags = showCommand == kShowMaximized ? kRestoreToMaximized : 0;
     const QRect& area = normalArea;
-    return QString::asprintf("%d,%d,-1,-1,-1,-1,%d,%d,%d,%d", flags, showCommand, area.x(), area.y(),
-                             area.x() + area.width(), area.y() + area.height())
+    return QString::asprintf("%d,%d,-1,-1,-1,-1,%d,%d,%d,%d", flags, showCommand, area.x(),
+                             area.y(), area.x() + area.width(), area.y() + area.height())
         .toStdString();
 }

@@ -31,7 +31,8 @@ const CommandHandler* CommandTarget::handlerOf(cmd::Id id) const {
 
 const CommandHandler* findHandler(const CommandRoute& route, cmd::Id id) {
     for (const CommandTarget* target : route) {
-        if (const CommandHandler* handler = target ? target->handlerOf(id) : nullptr) return handler;
+        if (const CommandHandler* handler = target ? target->handlerOf(id) : nullptr)
+            return handler;
     }
     return nullptr;
 }

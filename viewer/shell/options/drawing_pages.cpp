@@ -59,8 +59,8 @@ bool CDwgOptPage::changesPicture(const CDwgOptGroup& before) const {
 
 C3DSolidOptPage::C3DSolidOptPage(const C3DSolidOptGroup& group)
     : GroupPage("3D Solids", group),
-      m_resolution(static_cast<int>(
-          std::clamp<float>(group.m_fSolidResolution, 1, kMaxSolidResolution))) {
+      m_resolution(
+          static_cast<int>(std::clamp<float>(group.m_fSolidResolution, 1, kMaxSolidResolution))) {
     QButtonGroup* modes = addRadios("Draw solids and bodies as", m_group.m_nSolidMode,
                                     {{"&Isolines", kIsolines}, {"&Facets", kFacets}});
     QSpinBox* isolines = addNumber("&Number of isolines:", m_group.m_nIsolines, 1, kMaxIsolines);
@@ -113,7 +113,8 @@ void CUnitsOptPage::showUnits(int format, int decimalPlaces, int denominator) {
 void CUnitsOptPage::updateControls() {
     const bool isChosen = !m_drawingUnitsBox->isChecked();
     if (!isChosen) {
-        showUnits(m_group.m_nDrawingUnits, m_group.m_nDrawingPrecision, m_group.m_nDrawingPrecision);
+        showUnits(m_group.m_nDrawingUnits, m_group.m_nDrawingPrecision,
+                  m_group.m_nDrawingPrecision);
     }
     const bool hasFractions = m_formats->checkedId() >= kArchitectural;
     for (QAbstractButton* button : m_formats->buttons()) button->setEnabled(isChosen);

@@ -64,7 +64,8 @@ void CRedOptPage::addLayer(CQvView* view) {
     }
     layers->setCurrentText(current);
     form().addRow("&Layer:", layers);
-    onLeaving([this, layers] { m_group.m_strLayer = layers->currentText().toUpper().toStdString(); });
+    onLeaving(
+        [this, layers] { m_group.m_strLayer = layers->currentText().toUpper().toStdString(); });
 }
 
 QLineEdit* CRedOptPage::addSize(const QString& label, double& value) {

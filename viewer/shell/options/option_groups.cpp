@@ -147,7 +147,8 @@ bool CRedOptGroup::Load() {
     if (m_strNamePattern.empty()) m_strNamePattern = defaults.m_strNamePattern;
 
     Profile& profile = QvApp().m_profile;
-    const std::string height = profile.GetString(kRedlineSection, kTextHeightKey, kDefaultTextHeight);
+    const std::string height =
+        profile.GetString(kRedlineSection, kTextHeightKey, kDefaultTextHeight);
     // No page edits the height, so the key is left where the user can find it.
     if (height == kDefaultTextHeight) profile.WriteString(kRedlineSection, kTextHeightKey, height);
     m_dTextHeight = QvLeadingNumber(height);

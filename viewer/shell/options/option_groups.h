@@ -102,8 +102,8 @@ public:
     /// A folder that is a bare name is appended to `path`; any other replaces it.
     void ResolveFolder(std::string& path) const;
 
-    int m_nColor1 = 1;  ///< of markup
-    int m_nColor2 = 3;  ///< of selected markup
+    int m_nColor1 = 1;         ///< of markup
+    int m_nColor2 = 3;         ///< of selected markup
     double m_dTextSize = 0.0;  ///< 0 for automatic
     double m_dFactor = 1.0;    ///< an arrow's head over the text height
     std::string m_strFolder;

@@ -71,7 +71,8 @@ QButtonGroup* OptionPage::addRadios(const QString& title, int& value,
     return group;
 }
 
-QComboBox* OptionPage::addList(const QString& label, int& value, const std::vector<Choice>& choices) {
+QComboBox* OptionPage::addList(const QString& label, int& value,
+                               const std::vector<Choice>& choices) {
     auto* list = new QComboBox;
     keepSmall(*list);
     for (const Choice& choice : choices) list->addItem(choice.label, choice.value);

@@ -34,7 +34,8 @@ void copyBack(const DrawingOptionPages& pages, CQvApp& app) {
     app.m_redOptions = pages.redline.m_group;
     app.m_noteOptions = pages.note.m_group;
     app.m_linkOptions = pages.link.m_group;
-    if (pages.text.m_group.m_nMakeDefault != kMakeDefaultOff) app.m_textOptions = pages.text.m_group;
+    if (pages.text.m_group.m_nMakeDefault != kMakeDefaultOff)
+        app.m_textOptions = pages.text.m_group;
 }
 
 }  // namespace

@@ -170,7 +170,8 @@ std::string QvProgramOfExtension(const std::string& extension) {
     if (verb.empty()) verb = "Open";
     if (verb != "Open" && verb != kViewerVerb) return {};
 
-    const std::string command = classValue(*owner + R"(\shell\)" + verb + R"(\command)").value_or("");
+    const std::string command =
+        classValue(*owner + R"(\shell\)" + verb + R"(\command)").value_or("");
     const std::string program = command.starts_with('"')
                                     ? command.substr(1, command.find('"', 1) - 1)
                                     : command.substr(0, command.find(' '));

@@ -86,7 +86,8 @@ void CPageRegistry::moveSelection(QListWidget& from, QListWidget& to) {
 void CPageRegistry::showSelection() {
     m_add->setEnabled(m_others->count() > 0);
     m_remove->setEnabled(m_associated->count() > 0);
-    const QList<QListWidgetItem*> selected = m_associated->selectedItems() + m_others->selectedItems();
+    const QList<QListWidgetItem*> selected =
+        m_associated->selectedItems() + m_others->selectedItems();
     m_description->clear();
     m_program->clear();
     if (selected.size() != 1) return;

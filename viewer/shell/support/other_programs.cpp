@@ -77,7 +77,8 @@ bool QvHasBrowser() {
 void QvOpenWebPage() {
     const BrowserKind kind = QvDetectBrowser();
     if (kind == kNoBrowser) return;
-    const QStringList words = kind == kAddressBrowser ? registeredCommand("http") : pageFileCommand();
+    const QStringList words =
+        kind == kAddressBrowser ? registeredCommand("http") : pageFileCommand();
     if (words.isEmpty()) {
         std::ignore = desktop::openDocument(QvManualPath());
         return;

@@ -4,7 +4,8 @@
 #include "viewer/shell/application.h"
 #include "viewer/shell/frames/main_frame.h"
 
-bool CQvPopupMenu::TrackAt(const QPoint& screenPoint, res::ContextMenu which, const Adjust& adjust) {
+bool CQvPopupMenu::TrackAt(const QPoint& screenPoint, res::ContextMenu which,
+                           const Adjust& adjust) {
     CMainFrame& frame = QvMainFrame();
     auto menu = std::make_unique<QMenu>(&frame);
     frame.fillMenu(*menu, res::contextMenu(which));

@@ -12,7 +12,8 @@ public:
     using Adjust = std::function<bool(QMenu&)>;
 
     /// True when the menu was shown. Where nobody can answer it, it is left open for a test.
-    static bool TrackAt(const QPoint& screenPoint, res::ContextMenu which, const Adjust& adjust = {});
+    static bool TrackAt(const QPoint& screenPoint, res::ContextMenu which,
+                        const Adjust& adjust = {});
 };
 
 /// Takes out the separators at both ends, and all but one of each run.

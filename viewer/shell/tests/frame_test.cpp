@@ -110,7 +110,8 @@ TEST_F(Frame, TheTreeListsFoldersAndThenMatchingFilesAndRemembersItsPlace) {
 
 TEST_F(Frame, AContextMenuLosesItsRedundantSeparators) {
     QMenu menu;
-    for (const QString text : {"", "A", "", "", "B", ""}) menu.addAction(text)->setSeparator(text.isEmpty());
+    for (const QString text : {"", "A", "", "", "B", ""})
+        menu.addAction(text)->setSeparator(text.isEmpty());
     QvRemoveRedundantSeparators(menu);
     ASSERT_EQ(menu.actions().size(), 3);
     EXPECT_TRUE(menu.actions()[1]->isSeparator());
@@ -118,9 +119,15 @@ TEST_F(Frame, AContextMenuLosesItsRedundantSeparators) {
 
 TEST_F(Dde, OnlyAKnownKeywordWithItsArgumentsIsAcknowledged) {
     const std::pair<const char*, bool> cases[] = {
-        {"[EXTENTS", true},    {"extents", false},      {"\"ZOOMFACT 2\"", true},
-        {"[ZOOMFACT]", false}, {"[PANCENT 1]", false},  {"[PANCENT 1 2]", true},
-        {"[VIEWMAX]", false},  {"[REDRAWON]", true},    {"", false},
+        {"[EXTENTS", true},
+        {"extents", false},
+        {"\"ZOOMFACT 2\"", true},
+        {"[ZOOMFACT]", false},
+        {"[PANCENT 1]", false},
+        {"[PANCENT 1 2]", true},
+        {"[VIEWMAX]", false},
+        {"[REDRAWON]", true},
+        {"", false},
         {"[FILEOPEN \"no such.dwg\"]", true},
     };
     for (const auto& [command, isAcknowledged] : cases) {

@@ -17,7 +17,8 @@ TEST(Wildcards, MatchTheWholeTextExactly) {
     for (const auto& [pattern, text, matches] : cases) {
         EXPECT_EQ(QvWildMatch(pattern, text), matches) << pattern;
     }
-    const std::pair<const char*, int> malformed[] = {{"[]", -4}, {"[a-", -2}, {"[ab", -3}, {"a\\", -1}};
+    const std::pair<const char*, int> malformed[] = {
+        {"[]", -4}, {"[a-", -2}, {"[ab", -3}, {"a\\", -1}};
     for (const auto& [pattern, expected] : malformed) {
         WildPatternError error = kWildValid;
         EXPECT_FALSE(QvIsValidWildPattern(pattern, &error));

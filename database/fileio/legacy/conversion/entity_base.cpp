@@ -48,7 +48,9 @@ void KxDbImpBlockBegin::fromLegacy() {
     KxDbImpBlockMarker::fromLegacy();
     const KxDbBlockTableRecord* block = blockRecord();
     KxDbOpened<> writer;
-    if (!block || (!block->isWriteEnabled() && writer.open(ownerId(), KxDb::kForWrite) != Ozra::eOk)) return;
+    if (!block ||
+        (!block->isWriteEnabled() && writer.open(ownerId(), KxDb::kForWrite) != Ozra::eOk))
+        return;
 
     const KxDbEntityRecord& record = kxdbEntityRecord();
     block->imp()->change(block->imp()->origin, record.basePoint);

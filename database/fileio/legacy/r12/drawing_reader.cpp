@@ -28,7 +28,8 @@ constexpr size_t kLongestShownName = 200;
 constexpr int32_t kUnknownSectionSize = 0xFFFF;
 
 void startProgressMeter(KxAfFile* file) {
-    if (const int64_t steps = afsize(file) / kBytesPerProgressStep; steps > 0) kxdbProgressMeter.limit = steps;
+    if (const int64_t steps = afsize(file) / kBytesPerProgressStep; steps > 0)
+        kxdbProgressMeter.limit = steps;
     const char* name = afname(file);
     const bool isShown = name && std::strlen(name) <= kLongestShownName;
     kxdbProgressMeter.start(kxdbFormat(kxdbString(kProgressCaption), isShown ? name : "").c_str());
@@ -51,7 +52,8 @@ KxDbR12Directory withPlainAddresses(KxDbR12Directory directory) {
                           &directory.blocksSize, &directory.extraStart, &directory.extraSize}) {
         *word &= KxDbR12Directory::kAddressMask;
     }
-    if (directory.blocksSize == kUnknownSectionSize) directory.blocksSize = KxDbR12Directory::kAddressMask;
+    if (directory.blocksSize == kUnknownSectionSize)
+        directory.blocksSize = KxDbR12Directory::kAddressMask;
     return directory;
 }
 
@@ -80,7 +82,10 @@ Ozra::ErrorStatus readDrawing(KxDbR12ReadContext& context) {
 }  // namespace
 
 KxDbR12ReadContext::KxDbR12ReadContext(KxDbImpDatabase& database, KxAfFile* file, bool recover)
-    : database(database), file(file), recover(recover), recordsLeft(afsize(file) / KxR12::kRecordHeaderSize) {
+    : database(database),
+      file(file),
+      recover(recover),
+      recordsLeft(afsize(file) / KxR12::kRecordHeaderSize) {
     if (recover) kxdbFillEntitySequenceTable(checker);
 }
 

@@ -47,7 +47,8 @@ public:
     using KxDbR12EntityAdder::KxDbR12EntityAdder;
 
     Ozra::ErrorStatus begin(KxDbObjectId owner, bool isBlockDefinition) override;
-    Ozra::ErrorStatus add(Entity entity, const KxDbHandle& fileHandle, int type, KxDbObjectId& id) override;
+    Ozra::ErrorStatus add(Entity entity, const KxDbHandle& fileHandle, int type,
+                          KxDbObjectId& id) override;
     Ozra::ErrorStatus end() override;
 };
 
@@ -58,14 +59,16 @@ public:
         : KxDbR12EntityAdder(database), m_checker(checker) {}
 
     Ozra::ErrorStatus begin(KxDbObjectId owner, bool isBlockDefinition) override;
-    Ozra::ErrorStatus add(Entity entity, const KxDbHandle& fileHandle, int type, KxDbObjectId& id) override;
+    Ozra::ErrorStatus add(Entity entity, const KxDbHandle& fileHandle, int type,
+                          KxDbObjectId& id) override;
     Ozra::ErrorStatus end() override;
 
 private:
     KxDbHandle assignHandle(const KxDbHandle& fileHandle) const;
     Ozra::ErrorStatus check(int column, Entity& arriving, int& type);
     /// May replace the arriving entity, and leaves none when that is to be dropped.
-    Ozra::ErrorStatus repairEntitySequence(int column, int32_t arrivalState, Entity& arriving, int& type);
+    Ozra::ErrorStatus repairEntitySequence(int column, int32_t arrivalState, Entity& arriving,
+                                           int& type);
     Ozra::ErrorStatus fillIn(int type, const KxDbEntity* arriving);
 
     KxDbEntitySequenceChecker m_checker;

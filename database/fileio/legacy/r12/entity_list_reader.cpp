@@ -101,7 +101,8 @@ bool ListReader::jumpTo(int64_t address) {
 
 bool ListReader::skipDamage(int64_t from, int64_t end, Message skipped, Message left) {
     int64_t found = 0;
-    const bool isFound = kxdbR12FindEntity(m_context.file, from + 1, end, found) == 0 && seek(found);
+    const bool isFound =
+        kxdbR12FindEntity(m_context.file, from + 1, end, found) == 0 && seek(found);
     const int64_t distance = std::max<int64_t>((isFound ? found : end) - from, 0);
     m_skippedBytes += distance;
     kxdbPrintMessage(isFound ? skipped : left, static_cast<long>(distance));
@@ -110,31 +111,35 @@ bool ListReader::skipDamage(int64_t from, int64_t end, Message skipped, Message 
 
 Ozra::ErrorStatus ListReader::prepare() {
     switch (m_record.type) {
-    case kRepeat:
-    case kEndRepeat: return Ozra::eRepeatEntity;
-    case kPolyline: m_polyline = Polyline{(m_record.polylineFlags & k3dPolyline) == 0}; break;
-    case kVertex:
-        if (m_polyline) ++m_polyline->vertices;
-        if (m_polyline && m_polyline->isFlat) m_record.vertexFlags &= ~k3dPolylineVertex;
-        break;
-    case kSequenceEnd:
-        if (m_polyline && m_polyline->vertices == 0 && !m_context.recover) {
-            kxdbPrintMessage(kNoVertices);
-            ++m_errors;
-            return Ozra::eBadDwgTrailer;
-        }
-        m_polyline.reset();
-        break;
-    case kDimension:
-        if (hasOldPercentCodes()) kxdbConvertOldPercentCodes(m_record.dimensionText);
-        break;
+        case kRepeat:
+        case kEndRepeat:
+            return Ozra::eRepeatEntity;
+        case kPolyline:
+            m_polyline = Polyline{(m_record.polylineFlags & k3dPolyline) == 0};
+            break;
+        case kVertex:
+            if (m_polyline) ++m_polyline->vertices;
+            if (m_polyline && m_polyline->isFlat) m_record.vertexFlags &= ~k3dPolylineVertex;
+            break;
+        case kSequenceEnd:
+            if (m_polyline && m_polyline->vertices == 0 && !m_context.recover) {
+                kxdbPrintMessage(kNoVertices);
+                ++m_errors;
+                return Ozra::eBadDwgTrailer;
+            }
+            m_polyline.reset();
+            break;
+        case kDimension:
+            if (hasOldPercentCodes()) kxdbConvertOldPercentCodes(m_record.dimensionText);
+            break;
     }
     return Ozra::eOk;
 }
 
 Ozra::ErrorStatus ListReader::addTo(KxDbR12EntityAdder& adder, KxDbObjectId& id) {
     KxDbR12EntityAdder::Entity entity;
-    entity.openWith([&](KxDbEntity*& made) { return kxdbR12MakeEntity(made, m_context.database.database()); });
+    entity.openWith(
+        [&](KxDbEntity*& made) { return kxdbR12MakeEntity(made, m_context.database.database()); });
     if (!entity) return entity.status();
     entity->recordGraphicsModified(false);
     return adder.add(std::move(entity), KxDbHandle(m_record.handle), m_record.type, id);
@@ -195,7 +200,8 @@ Ozra::ErrorStatus BlockReader::readEntities() {
 
         bool isSound = readRecord();
         if (isSound && m_record.type == kJump) {
-            isSound = jumpTo(directory.blocksStart + int64_t{kxdbRecordBuffer().jumpAddress & KxDbR12Directory::kAddressMask});
+            isSound = jumpTo(directory.blocksStart + int64_t{kxdbRecordBuffer().jumpAddress &
+                                                             KxDbR12Directory::kAddressMask});
         }
         if (!isSound) {
             kxdbPrintMessage(kDamageInBlock, kxdbTakeDamage().c_str());
@@ -226,13 +232,15 @@ Ozra::ErrorStatus BlockReader::run(int32_t address) {
     return status == Ozra::eOk ? endStatus : status;
 }
 
-Ozra::ErrorStatus kxdbR12ReadBlockDefinition(Context& context, KxDbObjectId blockId, int32_t address) {
+Ozra::ErrorStatus kxdbR12ReadBlockDefinition(Context& context, KxDbObjectId blockId,
+                                             int32_t address) {
     return BlockReader(context, *kxdbPeek<KxDbBlockTableRecord>(blockId)->imp()).run(address);
 }
 
 Ozra::ErrorStatus fillUndefinedBlock(KxDbBlockTableRecord& block) {
     static constinit KxDbNamedClass textClass("KxDbText");
-    block.imp()->storeName(kxdbFormat(kxdbString(kUndefinedBlockName), block.imp()->storedName().c_str()));
+    block.imp()->storeName(
+        kxdbFormat(kxdbString(kUndefinedBlockName), block.imp()->storedName().c_str()));
     if (!textClass.desc()) return Ozra::eOk;
 
     const KxDbOpened text(static_cast<KxDbEntity*>(textClass.desc()->create()));
@@ -354,8 +362,8 @@ Ozra::ErrorStatus SectionReader::run() {
     if (m_errors > 0) {
         kxdbPrintMessage(kErrorsInSection, m_errors);
         const int64_t percent = m_skippedBytes * 100 / std::max<int64_t>(size(), 1);
-        kxdbPrintMessage(kSkippedInAll, static_cast<long>(m_skippedBytes), static_cast<long>(percent),
-                         static_cast<long>(size()));
+        kxdbPrintMessage(kSkippedInAll, static_cast<long>(m_skippedBytes),
+                         static_cast<long>(percent), static_cast<long>(size()));
     }
     return status;
 }
@@ -373,7 +381,8 @@ Ozra::ErrorStatus kxdbR12MakeEntity(KxDbEntity*& entity, KxDbDatabase* database)
 
 Ozra::ErrorStatus kxdbR12ReadBlocks(Context& context) {
     for (int32_t index = 0; index < std::ssize(context.blockAddresses); ++index) {
-        const KxDbObjectId id = getIdFromIndex(index, KxDb::kBlockIndex, context.database.database());
+        const KxDbObjectId id =
+            getIdFromIndex(index, KxDb::kBlockIndex, context.database.database());
         if (id.isErased()) continue;
 
         const int32_t address = context.blockAddresses[index];

@@ -141,44 +141,25 @@ Items editingItems(KxDbR12HeaderImage& image) {
     KxDbLegacyDimVars& dim = image.dimVars;
     KxDbLegacyView& view = image.view;
     return {
-        {kJulianDate, &header.tdcreate},
-        {kJulianDate, &header.tdupdate},
-        {kJulianDate, &header.tdindwg},
-        {kJulianDate, &header.tdusrtimer},
-        {kShort, &header.usrtimer},
-        {kShort, &view.fastZoom},
-        {kShort, &header.skpoly},
-        {kCalendarDate, &header.leadingDate},
-        {kReal, &header.angbase},
-        {kShort, &header.angdir},
-        {kShort, &header.pdmode},
-        {kReal, &header.pdsize},
-        {kReal, &header.plinewid},
-        {kShort, &header.useri1},
-        {kShort, &header.useri2},
-        {kShort, &header.useri3},
-        {kShort, &header.useri4},
-        {kShort, &header.useri5},
-        {kReal, &header.userr1},
-        {kReal, &header.userr2},
-        {kReal, &header.userr3},
-        {kReal, &header.userr4},
-        {kReal, &header.userr5},
-        {kByte, &dim.dimalt},
-        {kByte, &dim.dimaltd},
-        {kByte, &header.dimaso},
-        {kByte, &header.dimsho},
-        {kText, &dim.dimpost, 16},
-        {kText, &dim.dimapost, 16},
-        {kReal, &dim.dimaltf},
-        {kReal, &dim.dimlfac},
-        {kShort, &header.splinesegs},
-        {kShort, &header.splframe},
-        {kShort, &header.attreq},
-        {kShort, &header.attdia},
-        {kReal, &header.chamfera},
-        {kReal, &header.chamferb},
-        {kShort, &header.mirrtext},
+        {kJulianDate, &header.tdcreate}, {kJulianDate, &header.tdupdate},
+        {kJulianDate, &header.tdindwg},  {kJulianDate, &header.tdusrtimer},
+        {kShort, &header.usrtimer},      {kShort, &view.fastZoom},
+        {kShort, &header.skpoly},        {kCalendarDate, &header.leadingDate},
+        {kReal, &header.angbase},        {kShort, &header.angdir},
+        {kShort, &header.pdmode},        {kReal, &header.pdsize},
+        {kReal, &header.plinewid},       {kShort, &header.useri1},
+        {kShort, &header.useri2},        {kShort, &header.useri3},
+        {kShort, &header.useri4},        {kShort, &header.useri5},
+        {kReal, &header.userr1},         {kReal, &header.userr2},
+        {kReal, &header.userr3},         {kReal, &header.userr4},
+        {kReal, &header.userr5},         {kByte, &dim.dimalt},
+        {kByte, &dim.dimaltd},           {kByte, &header.dimaso},
+        {kByte, &header.dimsho},         {kText, &dim.dimpost, 16},
+        {kText, &dim.dimapost, 16},      {kReal, &dim.dimaltf},
+        {kReal, &dim.dimlfac},           {kShort, &header.splinesegs},
+        {kShort, &header.splframe},      {kShort, &header.attreq},
+        {kShort, &header.attdia},        {kReal, &header.chamfera},
+        {kReal, &header.chamferb},       {kShort, &header.mirrtext},
     };
 }
 
@@ -282,29 +263,14 @@ Items laterItems(KxDbR12HeaderImage& image) {
     KxDbHeaderValues& header = image.header;
     KxDbLegacyDimVars& dim = image.dimVars;
     return {
-        {kReal, &header.celtscale},
-        {kShort, &header.pickstyle},
-        {kByte, &dim.dimjust},
-        {kByte, &dim.dimsd1},
-        {kByte, &dim.dimsd2},
-        {kByte, &dim.dimtolj},
-        {kByte, &dim.dimtzin},
-        {kByte, &dim.dimaltz},
-        {kByte, &dim.dimalttz},
-        {kShort, &dim.dimunit},
-        {kShort, &dim.dimdec},
-        {kShort, &dim.dimtdec},
-        {kShort, &dim.dimaltu},
-        {kShort, &dim.dimalttd},
-        {kShort, &dim.textStyleIndex},
-        {kShort, &dim.dimaunit},
-        {kByte, &dim.dimfit},
-        {kByte, &dim.dimupt},
-        {kReal, &header.cmlscale},
-        {kShort, &header.cmljust},
-        {kLong},
-        {kReal, &header.chamferc},
-        {kReal, &header.chamferd},
+        {kReal, &header.celtscale}, {kShort, &header.pickstyle}, {kByte, &dim.dimjust},
+        {kByte, &dim.dimsd1},       {kByte, &dim.dimsd2},        {kByte, &dim.dimtolj},
+        {kByte, &dim.dimtzin},      {kByte, &dim.dimaltz},       {kByte, &dim.dimalttz},
+        {kShort, &dim.dimunit},     {kShort, &dim.dimdec},       {kShort, &dim.dimtdec},
+        {kShort, &dim.dimaltu},     {kShort, &dim.dimalttd},     {kShort, &dim.textStyleIndex},
+        {kShort, &dim.dimaunit},    {kByte, &dim.dimfit},        {kByte, &dim.dimupt},
+        {kReal, &header.cmlscale},  {kShort, &header.cmljust},   {kLong},
+        {kReal, &header.chamferc},  {kReal, &header.chamferd},
     };
 }
 
@@ -320,7 +286,8 @@ int KxDbR12HeaderItem::width(int version) const {
 
 Items kxdbR12HeaderItems(KxDbR12HeaderImage& image) {
     Items items;
-    for (const auto run : {directoryItems, drawingItems, dimensioningItems, editingItems, spatialItems, paperSpaceItems, laterItems}) {
+    for (const auto run : {directoryItems, drawingItems, dimensioningItems, editingItems,
+                           spatialItems, paperSpaceItems, laterItems}) {
         const Items more = run(image);
         items.insert(items.end(), more.begin(), more.end());
     }
@@ -329,9 +296,19 @@ Items kxdbR12HeaderItems(KxDbR12HeaderImage& image) {
 
 KxDbR12HeaderImage KxDbR12HeaderImage::ofLegacyEngine() {
     const KxDbLegacyState& legacy = kxdbLegacy();
-    return {kxdbR12Directory(), legacy.header, legacy.dimVars, *legacy.currentView, legacy.layerIndex,
-            legacy.textStyleIndex, legacy.linetypeIndex, legacy.dimStyleIndex, legacy.viewportIndex,
-            legacy.handlesOn, legacy.handseed, {}, {}};
+    return {kxdbR12Directory(),
+            legacy.header,
+            legacy.dimVars,
+            *legacy.currentView,
+            legacy.layerIndex,
+            legacy.textStyleIndex,
+            legacy.linetypeIndex,
+            legacy.dimStyleIndex,
+            legacy.viewportIndex,
+            legacy.handlesOn,
+            legacy.handseed,
+            {},
+            {}};
 }
 
 void KxDbR12HeaderImage::giveToLegacyEngine() const {

@@ -86,12 +86,14 @@ struct RecoveryHeader {
     int64_t shift = 0;
 };
 
-void scanBlock(Frames& frames, const std::bitset<256>& firstBytes, platform::ByteView block, int64_t position) {
+void scanBlock(Frames& frames, const std::bitset<256>& firstBytes, platform::ByteView block,
+               int64_t position) {
     for (size_t offset = 0; offset + kSentinelSize <= block.size(); ++offset) {
         if (!firstBytes[block[offset]]) continue;
         for (Frame& frame : frames) {
             for (Occurrences* sentinel : {&frame.start, &frame.end}) {
-                if (!std::ranges::equal(block.subspan(offset, kSentinelSize), sentinel->bytes)) continue;
+                if (!std::ranges::equal(block.subspan(offset, kSentinelSize), sentinel->bytes))
+                    continue;
                 sentinel->all.push_back(position + offset);
                 sentinel->position = sentinel->all.front();
             }
@@ -119,7 +121,8 @@ bool kxdbR12ScanSentinels(KxAfFile* file, Frames& frames) {
         position += block.size() - (kSentinelSize - 1);
 
         const int percent = static_cast<int>(position * 100 / afsize(file));
-        if (std::exchange(shownPercent, percent) != percent) kxdbPrintMessage(kScanProgress, percent);
+        if (std::exchange(shownPercent, percent) != percent)
+            kxdbPrintMessage(kScanProgress, percent);
         if (blocks % kBlocksPerBreakTest == 0 && kxdbUserBreak()) return false;
     }
     kxdbPrintMessage(kScanFinished);
@@ -140,15 +143,18 @@ void kxdbR12PairSentinels(Frames& frames) {
     }
 }
 
-std::optional<RecoveryHeader> kxdbR12ReadRecoveryHeader(KxAfFile* file, const Occurrences& sentinel) {
-    if (!sentinel.isFound() || afseek(file, sentinel.all.back() + kSentinelSize, SEEK_SET) != 0) return {};
+std::optional<RecoveryHeader> kxdbR12ReadRecoveryHeader(KxAfFile* file,
+                                                        const Occurrences& sentinel) {
+    if (!sentinel.isFound() || afseek(file, sentinel.all.back() + kSentinelSize, SEEK_SET) != 0)
+        return {};
 
     Reader reader(file, kMaxRecoveryHeaderSize);
     RecoveryHeader header;
     KxDbR12Directory& directory = header.directory;
     uint8_t seed[KxDbHandle::kMaxBytes];
-    reader.read(header.version, header.secondVersion, directory.entitiesStart, directory.entitiesEnd,
-                directory.blocksStart, directory.extraStart, header.handlesOn);
+    reader.read(header.version, header.secondVersion, directory.entitiesStart,
+                directory.entitiesEnd, directory.blocksStart, directory.extraStart,
+                header.handlesOn);
     for (uint8_t& byte : seed) reader.read(byte);
     header.handseed.copyFromOldType(seed);
 
@@ -171,7 +177,9 @@ std::optional<RecoveryHeader> kxdbR12ReadRecoveryHeader(KxAfFile* file, const Oc
 }
 
 void kxdbR12ShiftDirectory(RecoveryHeader& header) {
-    const auto shift = [&](int32_t& address) { address = static_cast<int32_t>(address - header.shift); };
+    const auto shift = [&](int32_t& address) {
+        address = static_cast<int32_t>(address - header.shift);
+    };
     shift(header.directory.entitiesStart);
     shift(header.directory.entitiesEnd);
     shift(header.directory.blocksStart);
@@ -225,7 +233,8 @@ void adoptHeader(Frames& frames, RecoveryHeader& header) {
     kxdbR12CheckSentinels(frames, header);
 
     for (const KxDbR12TableRef& table : header.tables) {
-        const bool isKnown = std::ranges::count(kTables, table.kind, &std::pair<Table::Kind, int>::first) > 0;
+        const bool isKnown =
+            std::ranges::count(kTables, table.kind, &std::pair<Table::Kind, int>::first) > 0;
         if (isKnown) kxdbR12Directory().table(table.kind) = table;
     }
 }
@@ -238,7 +247,9 @@ bool adoptSentinels(KxAfFile* file, const Frames& frames) {
     const Frame& entities = frames[kEntitySection];
     const Occurrences& blocks = frames[kBlockSection].start;
     const Occurrences& extra = frames[kExtraSection].start;
-    if (!entities.start.isFound() || !entities.end.isFound() || !blocks.isFound() || !extra.isFound()) return false;
+    if (!entities.start.isFound() || !entities.end.isFound() || !blocks.isFound() ||
+        !extra.isFound())
+        return false;
 
     KxDbR12Directory found;
     found.entitiesStart = addressAfter(entities.start);
@@ -281,7 +292,8 @@ int64_t plausibleLength(KxAfFile* file) {
     const bool isExtended = (lengthWord & kLengthExtension) != 0;
     const int64_t length = (lengthWord & ~kLengthExtension) +
                            (isExtended ? int64_t{reader.next<int16_t>()} * kLengthExtension : 0);
-    const bool hasXdata = type != kJump && (flags & kHasExtraFlags) && (reader.next<uint8_t>() & kHasXdata);
+    const bool hasXdata =
+        type != kJump && (flags & kHasExtraFlags) && (reader.next<uint8_t>() & kHasXdata);
     const int xdataSize = hasXdata ? reader.next<int16_t>() : 0;
 
     if (reader.failed() || xdataSize < 0 || xdataSize > KxDbXData::kMaxByteSize) return 0;
@@ -318,30 +330,41 @@ std::string kxdbR12RecoveryName() {
     static KxDateTime time;
     static int count = 0;
     if (count == 0) kxdbGetLocalTime(time);
-    return kxdbFormat("$RECOVER_%02d%02d%02d%02d%02d%02d-%d", time.year % kCentury, time.month, time.day,
-                      time.hour, time.minute, time.second, ++count);
+    return kxdbFormat("$RECOVER_%02d%02d%02d%02d%02d%02d-%d", time.year % kCentury, time.month,
+                      time.day, time.hour, time.minute, time.second, ++count);
 }
 
 void kxdbR12DefaultEntry(const KxDbR12TableRef& table, KxDbLegacyTableEntry& entry, int32_t index) {
-    const auto name = [&](const char* ofFirst) { return index == 0 ? ofFirst : kxdbR12RecoveryName(); };
+    const auto name = [&](const char* ofFirst) {
+        return index == 0 ? ofFirst : kxdbR12RecoveryName();
+    };
     entry = {};
     switch (table.kind) {
-    case Table::kBlockTable: entry.name = kxdbR12RecoveryName(); break;
-    case Table::kLayerTable: entry.name = name(KxDb::kLayerZeroName); break;
-    case Table::kTextStyleTable:
-        entry.name = name("STANDARD");
-        entry.textStyle.lastHeight = kxdbLegacy().header.textsize;
-        entry.textStyle.fontFile = "txt";
-        break;
-    case Table::kLinetypeTable:
-        entry.name = name(KxDb::kContinuousLinetypeName);
-        entry.linetype.description = index == 0 ? "Solid line" : kxdbString(kRecoveredLinetype);
-        break;
-    case Table::kViewTable:
-    case Table::kUcsTable:
-    case Table::kViewportTable: entry.flags = KxDbLegacyTableEntry::kErased; break;
-    case Table::kRegAppTable: entry.name = index == 0 ? "kxdb" : ""; break;
-    default: break;
+        case Table::kBlockTable:
+            entry.name = kxdbR12RecoveryName();
+            break;
+        case Table::kLayerTable:
+            entry.name = name(KxDb::kLayerZeroName);
+            break;
+        case Table::kTextStyleTable:
+            entry.name = name("STANDARD");
+            entry.textStyle.lastHeight = kxdbLegacy().header.textsize;
+            entry.textStyle.fontFile = "txt";
+            break;
+        case Table::kLinetypeTable:
+            entry.name = name(KxDb::kContinuousLinetypeName);
+            entry.linetype.description = index == 0 ? "Solid line" : kxdbString(kRecoveredLinetype);
+            break;
+        case Table::kViewTable:
+        case Table::kUcsTable:
+        case Table::kViewportTable:
+            entry.flags = KxDbLegacyTableEntry::kErased;
+            break;
+        case Table::kRegAppTable:
+            entry.name = index == 0 ? "kxdb" : "";
+            break;
+        default:
+            break;
     }
 }
 

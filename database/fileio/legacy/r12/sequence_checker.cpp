@@ -27,7 +27,8 @@ struct Level {
     Table::State attributes;
 };
 
-constexpr Level kTop = {kTopLevel, kPolylineStart, kOneVertex, kVertices, kInsertStart, kAttributes};
+constexpr Level kTop = {kTopLevel, kPolylineStart, kOneVertex,
+                        kVertices, kInsertStart,   kAttributes};
 constexpr Level kBlock = {kInBlock,       kBlockPolylineStart, kBlockOneVertex,
                           kBlockVertices, kBlockInsertStart,   kBlockAttributes};
 
@@ -89,7 +90,8 @@ std::optional<Repair> forSequenceEnd(int32_t state) {
 std::optional<Repair> forVertex(int32_t state) {
     const Level& level = levelOf(state);
     if (isInInsert(state)) return Repair{level.oneVertex, Repair::kEndAndBeginPolyline};
-    if (state == level.plain || state == kBlockExpected) return Repair{level.oneVertex, Repair::kBeginPolyline};
+    if (state == level.plain || state == kBlockExpected)
+        return Repair{level.oneVertex, Repair::kBeginPolyline};
     return std::nullopt;
 }
 
@@ -131,7 +133,8 @@ void kxdbFillEntitySequenceTable(KxDbEntitySequenceTable& table) {
     table.setCell(kEnded, kEndOfList, kEnded);
 }
 
-KxDbEntitySequenceChecker& KxDbEntitySequenceChecker::operator=(const KxDbEntitySequenceChecker& other) {
+KxDbEntitySequenceChecker& KxDbEntitySequenceChecker::operator=(
+    const KxDbEntitySequenceChecker& other) {
     KxDbEntitySequenceTable::operator=(other);
     m_state = kUnset;
     return *this;
@@ -160,17 +163,28 @@ std::optional<Repair> KxDbSequenceRepair::find(int column, int32_t state) {
 
     const Level& level = levelOf(state);
     switch (column) {
-    case KxR12::kRepeat:
-    case KxR12::kEndRepeat: return std::nullopt;
-    case kInsertWithAttributes: return completion(state, level.insertStart);
-    case kPolyline: return completion(state, level.polylineStart);
-    case kBlockBegin: return state == kBlockExpected ? std::nullopt : std::optional(Repair{state, kDrop});
-    case kBlockEnd: return forBlockEnd(state);
-    case kAttribute:
-        return isInPolyline(state) || state == kBlockExpected ? completion(state, level.plain) : std::nullopt;
-    case kSequenceEnd: return forSequenceEnd(state);
-    case kVertex: return forVertex(state);
-    case kEndOfList: return forEndOfList(state);
-    default: return column > 0 && standsAlone(column) ? completion(state, level.plain) : std::nullopt;
+        case KxR12::kRepeat:
+        case KxR12::kEndRepeat:
+            return std::nullopt;
+        case kInsertWithAttributes:
+            return completion(state, level.insertStart);
+        case kPolyline:
+            return completion(state, level.polylineStart);
+        case kBlockBegin:
+            return state == kBlockExpected ? std::nullopt : std::optional(Repair{state, kDrop});
+        case kBlockEnd:
+            return forBlockEnd(state);
+        case kAttribute:
+            return isInPolyline(state) || state == kBlockExpected ? completion(state, level.plain)
+                                                                  : std::nullopt;
+        case kSequenceEnd:
+            return forSequenceEnd(state);
+        case kVertex:
+            return forVertex(state);
+        case kEndOfList:
+            return forEndOfList(state);
+        default:
+            return column > 0 && standsAlone(column) ? completion(state, level.plain)
+                                                     : std::nullopt;
     }
 }

@@ -64,7 +64,8 @@ public:
 
     KxDbEntitySequenceChecker() = default;
     /// A copy has the table, but no state yet.
-    KxDbEntitySequenceChecker(const KxDbEntitySequenceChecker& other) : KxDbEntitySequenceTable(other) {}
+    KxDbEntitySequenceChecker(const KxDbEntitySequenceChecker& other)
+        : KxDbEntitySequenceTable(other) {}
     KxDbEntitySequenceChecker& operator=(const KxDbEntitySequenceChecker& other);
 
     static int columnFor(int type, bool entitiesFollow);

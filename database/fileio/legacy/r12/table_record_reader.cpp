@@ -70,7 +70,8 @@ void readView(Reader& reader, int version, Entry& entry) {
     reader.next<int16_t>();
     view.lensLength = 1;
     if (version < KxR12::kFirstWith3dPoints) return;
-    reader.read(view.target, view.lensLength, view.twist, view.frontClip, view.backClip, view.viewMode);
+    reader.read(view.target, view.lensLength, view.twist, view.frontClip, view.backClip,
+                view.viewMode);
 }
 
 void readViewport(Reader& reader, KxDbLegacyView& view) {
@@ -80,7 +81,8 @@ void readViewport(Reader& reader, KxDbLegacyView& view) {
             kxdbRepairReal(*value);
         }
     };
-    const auto corners = {&view.lowerLeft.x, &view.lowerLeft.y, &view.upperRight.x, &view.upperRight.y};
+    const auto corners = {&view.lowerLeft.x, &view.lowerLeft.y, &view.upperRight.x,
+                          &view.upperRight.y};
     readReals(corners);
     readReals({&view.target.x, &view.target.y, &view.target.z, &view.direction.x, &view.direction.y,
                &view.direction.z, &view.twist, &view.height, &view.center.x, &view.center.y,
@@ -95,13 +97,14 @@ void readViewport(Reader& reader, KxDbLegacyView& view) {
 }
 
 void readDimStyle(Reader& reader, KxDbLegacyDimVars& style) {
-    reader.read(style.dimscale, style.dimasz, style.dimexo, style.dimdli, style.dimexe, style.dimrnd,
-                style.dimdle, style.dimtp, style.dimtm, style.dimtxt, style.dimcen, style.dimtsz,
-                style.dimaltf, style.dimlfac, style.dimtvp);
+    reader.read(style.dimscale, style.dimasz, style.dimexo, style.dimdli, style.dimexe,
+                style.dimrnd, style.dimdle, style.dimtp, style.dimtm, style.dimtxt, style.dimcen,
+                style.dimtsz, style.dimaltf, style.dimlfac, style.dimtvp);
     reader.readBytes(style.dimtol, style.dimlim, style.dimtih, style.dimtoh, style.dimse1,
                      style.dimse2, style.dimtad, style.dimzin, style.dimalt, style.dimaltd,
                      style.dimtofl, style.dimsah, style.dimtix, style.dimsoxd);
-    for (std::string* suffix : {&style.dimpost, &style.dimapost}) *suffix = reader.name(kSuffixWidth);
+    for (std::string* suffix : {&style.dimpost, &style.dimapost})
+        *suffix = reader.name(kSuffixWidth);
     for (std::string* block : {&style.dimblk, &style.dimblk1, &style.dimblk2}) {
         *block = reader.name(kArrowBlockWidth);
     }
@@ -110,26 +113,37 @@ void readDimStyle(Reader& reader, KxDbLegacyDimVars& style) {
 
     reader.readBytes(style.dimjust, style.dimfit, style.dimsd1, style.dimsd2, style.dimtolj,
                      style.dimtzin, style.dimaltz, style.dimalttz);
-    reader.read(style.dimunit, style.dimaunit, style.dimdec, style.dimtdec, style.dimaltu, style.dimalttd);
+    reader.read(style.dimunit, style.dimaunit, style.dimdec, style.dimtdec, style.dimaltu,
+                style.dimalttd);
     style.textStyleIndex = reader.next<int16_t>();
 }
 
 void readOwnFields(Reader& reader, const KxDbR12TableRef& table, Entry& entry) {
     switch (table.kind) {
-    case Table::kBlockTable: return readBlock(reader, entry.block);
-    case Table::kLayerTable: return readLayer(reader, entry.layer);
-    case Table::kTextStyleTable: return readTextStyle(reader, table.recordSize, entry.textStyle);
-    case Table::kFontTable: return readFont(reader, entry);
-    case Table::kLinetypeTable: return readLinetype(reader, entry.linetype);
-    case Table::kViewTable: return readView(reader, afdwgversion(table.file), entry);
-    case Table::kUcsTable: return reader.read(entry.ucs.origin, entry.ucs.xAxis, entry.ucs.yAxis);
-    case Table::kViewportTable: return readViewport(reader, entry.view);
-    case Table::kDimStyleTable: return readDimStyle(reader, entry.dimStyle);
-    case Table::kVxTable:
-        reader.next<int32_t>();  // where the viewport lies in the file
-        entry.vx.linkedIndex = reader.next<int16_t>();
-        return;
-    default: return;
+        case Table::kBlockTable:
+            return readBlock(reader, entry.block);
+        case Table::kLayerTable:
+            return readLayer(reader, entry.layer);
+        case Table::kTextStyleTable:
+            return readTextStyle(reader, table.recordSize, entry.textStyle);
+        case Table::kFontTable:
+            return readFont(reader, entry);
+        case Table::kLinetypeTable:
+            return readLinetype(reader, entry.linetype);
+        case Table::kViewTable:
+            return readView(reader, afdwgversion(table.file), entry);
+        case Table::kUcsTable:
+            return reader.read(entry.ucs.origin, entry.ucs.xAxis, entry.ucs.yAxis);
+        case Table::kViewportTable:
+            return readViewport(reader, entry.view);
+        case Table::kDimStyleTable:
+            return readDimStyle(reader, entry.dimStyle);
+        case Table::kVxTable:
+            reader.next<int32_t>();  // where the viewport lies in the file
+            entry.vx.linkedIndex = reader.next<int16_t>();
+            return;
+        default:
+            return;
     }
 }
 
@@ -153,7 +167,8 @@ int kxdbReadR12TableRecord(const KxDbR12TableRef& table, int32_t index, Entry& e
 
     entry = {};
     Reader reader(table.file, table.recordSize);
-    if (table.kind != Table::kFontTable && readHead(reader, afdwgversion(table.file), entry) != 0) return -1;
+    if (table.kind != Table::kFontTable && readHead(reader, afdwgversion(table.file), entry) != 0)
+        return -1;
     readOwnFields(reader, table, entry);
     return reader.failed() ? kxdbSmioError(kShortFieldsOfKind[table.kind]) : 1;
 }
