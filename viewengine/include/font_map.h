@@ -12,6 +12,7 @@ int dwgFontMapAdd(const char* fontName, const char* replacement);
 /// These three answer 0, and change nothing, when there is no such entry.
 int dwgFontMapDelete(const char* fontName);
 int dwgFontMapGet(int position, char* fontName, char* replacement);
+/// A name without an extension is looked up with ".shx".
 int dwgFontMapGetReplacement(const char* fontName, char* replacement);
 int dwgFontMapGetSize(void);
 int dwgFontMapReset(void);

@@ -55,6 +55,11 @@ enum ViewBlockDisplay {
     VIEW_BLOCKS_ONLY = 2  ///< the visible ones, and nothing else of the entity section
 };
 
+enum ViewDeviceTextOptions {
+    VIEW_DEVICE_TEXT_UNCONVERTED = 0x01,  ///< the device gets the "%%" sequences as they are
+    VIEW_DEVICE_TEXT_IN_ANY_VIEW = 0x02   ///< and not only in a plan view
+};
+
 /// Eight bytes.
 typedef struct ViewDwgControl {
     uint8_t splineDisplay;     ///< ViewSplineDisplay
@@ -63,7 +68,7 @@ typedef struct ViewDwgControl {
     uint8_t reserved;
     uint8_t blockDisplay;  ///< ViewBlockDisplay
     uint8_t spare[2];
-    uint8_t deviceTextOptions;
+    uint8_t deviceTextOptions;  ///< ViewDeviceTextOptions
 } ViewDwgControl;
 
 enum ViewLayerSwitch { VIEW_LAYER_AS_DRAWN = 0, VIEW_LAYER_ON = 1, VIEW_LAYER_OFF = 2 };

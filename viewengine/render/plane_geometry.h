@@ -39,6 +39,8 @@ inline Mat2 operator*(const Mat2& a, const Mat2& b) {
 namespace tarvos {
 
 inline constexpr Mat2 kIdentity2d{1, 0, 0, 1, 0, 0};
+/// A device takes the angles of its font in these.
+inline constexpr double kTenthDegreesPerRadian = 3600 / kFullTurn;
 
 constexpr Vec2 xyOf(const Vec3& point) {
     return {point.x, point.y};

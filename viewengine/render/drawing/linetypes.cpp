@@ -29,12 +29,6 @@ LtypePattern patternInPixels(const DwgLtype& ltype, double pixelsPerUnit) {
     return largestGap < kSmallestGap ? kContinuous : pattern;
 }
 
-void usePattern(ViewRecord& view, int index) {
-    if (index == view.state.devicePattern) return;
-    view.dev->ops.setLinetype(view.dev, &patternOf(view, index));
-    view.state.devicePattern = index;
-}
-
 }  // namespace
 
 int viewLtypePatterns(ViewRecord* view) {
@@ -63,6 +57,12 @@ int tarvos::resolvedLinetype(const ViewRecord& view, int linetype) {
 const LtypePattern& tarvos::patternOf(const ViewRecord& view, int index) {
     const std::vector<LtypePattern>& table = drawingOf(view)->ltypeCache;
     return size_t(index) < table.size() ? table[index] : kContinuous;
+}
+
+void tarvos::usePattern(ViewRecord& view, int index) {
+    if (index == view.state.devicePattern) return;
+    view.dev->ops.setLinetype(view.dev, &patternOf(view, index));
+    view.state.devicePattern = index;
 }
 
 void tarvos::useLinetype(ViewRecord& view, int linetype) {

@@ -33,6 +33,10 @@ public:
         return isEmpty() ? m_status : viewVecPlay(&m_view, m_items, m_count, fill);
     }
 
+    int playLocal(int fill) const {
+        return isEmpty() ? m_status : viewVecPlayLocal(&m_view, m_items, m_count, fill);
+    }
+
 private:
     struct Free {
         void operator()(void* block) const { globalMemFree(block); }

@@ -55,7 +55,11 @@ int dwgFontMapGet(int position, char* fontName, char* replacement) {
 }
 
 int dwgFontMapGetReplacement(const char* fontName, char* replacement) {
-    const auto entry = findEntry(fontName);
+    if (fontMap().empty()) return 0;
+    const bool hasExtension = platform::extensionOf(fontName).size() > 1;
+    const std::string key =
+        hasExtension ? fontName : std::string(platform::stemOf(fontName)) + ".shx";
+    const auto entry = findEntry(key.c_str());
     if (entry == fontMap().end()) return 0;
     copyOut(entry->replacement, replacement);
     return 1;

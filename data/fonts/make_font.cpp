@@ -1,0 +1,128 @@
+// make_font FONT HERSHEY-FONT GLYPH-SOURCE...: writes a Unicode shape font.
+
+#include <cstdio>
+
+#include "data/fonts/glyph_source.h"
+#include "platform/system/files.h"
+#include "viewengine/render/text/shape_commands.h"
+
+using namespace tarvos::shape;
+using platform::Bytes;
+
+namespace {
+
+constexpr std::string_view kSignature = "Tessary-86 unifont 1.0\r\n\x1A";
+constexpr std::string_view kFontName = "Brisca, from the fonts of Dr. A. V. Hershey";
+/// The font's units for each of the sources', so that curves stay round.
+constexpr int kScale = 4;
+constexpr int kDualOrientation = 2;
+/// Between two characters of a column.
+constexpr double kVerticalGap = 14;
+
+/// The commands of one character.
+class ShapeWriter {
+public:
+    explicit ShapeWriter(const Glyph& glyph) {
+        // A vertical text hangs each character from the middle of its top.
+        m_bytes.push_back(kPenUp);
+        moveIfVertical({-glyph.width / 2, -GlyphSource::kCapitalHeight});
+        for (const Stroke& stroke : glyph.strokes) addStroke(stroke);
+        goThrough({{glyph.width, 0}});
+        moveIfVertical({-glyph.width / 2, -kVerticalGap});
+        m_bytes.push_back(kEnd);
+    }
+
+    const Bytes& bytes() const { return m_bytes; }
+
+private:
+    static Point rounded(Point point) {
+        return {std::round(point.real()), std::round(point.imag())};
+    }
+
+    /// A step of whole units, in as many pieces as it takes to fit each into two bytes.
+    static std::vector<Point> piecesOf(Point step) {
+        const double longest = std::max(std::abs(step.real()), std::abs(step.imag()));
+        std::vector<Point> pieces;
+        for (double left = std::ceil(longest / INT8_MAX); left > 0; --left) {
+            pieces.push_back(rounded(step / left));
+            step -= pieces.back();
+        }
+        return pieces;
+    }
+
+    void addPair(Point step) {
+        platform::appendLittle(m_bytes, static_cast<int8_t>(step.real()));
+        platform::appendLittle(m_bytes, static_cast<int8_t>(step.imag()));
+    }
+
+    void moveIfVertical(Point step) {
+        for (const Point piece : piecesOf(rounded(step * double(kScale)))) {
+            m_bytes.push_back(kIfVertical);
+            m_bytes.push_back(kDisplacement);
+            addPair(piece);
+        }
+    }
+
+    void goThrough(const Stroke& points) {
+        m_bytes.push_back(kDisplacements);
+        for (const Point point : points) {
+            const Point target = rounded(point * double(kScale));
+            for (const Point piece : piecesOf(target - m_pen)) addPair(piece);
+            m_pen = target;
+        }
+        addPair({});
+    }
+
+    void addStroke(const Stroke& stroke) {
+        if (stroke.empty()) return;
+        goThrough({stroke.front()});
+        m_bytes.push_back(kPenDown);
+        goThrough(stroke);
+        m_bytes.push_back(kPenUp);
+    }
+
+    Bytes m_bytes;
+    Point m_pen;
+};
+
+void addRecord(Bytes& file, int number, std::string_view name, const Bytes& commands) {
+    platform::appendLittle(file, static_cast<uint16_t>(number));
+    platform::appendLittle(file, static_cast<uint16_t>(name.size() + 1 + commands.size()));
+    file.insert(file.end(), name.begin(), name.end());
+    file.push_back('\0');
+    file.insert(file.end(), commands.begin(), commands.end());
+}
+
+Bytes fontFile(const std::map<int, Glyph>& characters) {
+    constexpr int kUnicodeEncoding = 0;
+    constexpr int kMayBeEmbedded = 0;
+    Bytes file(kSignature.begin(), kSignature.end());
+    platform::appendLittle(file, static_cast<uint16_t>(characters.size() + 1));
+    addRecord(file, 0, kFontName,
+              {GlyphSource::kCapitalHeight * kScale, GlyphSource::kDescent * kScale,
+               kDualOrientation, kUnicodeEncoding, kMayBeEmbedded, kEnd});
+    for (const auto& [code, glyph] : characters)
+        addRecord(file, code, "", ShapeWriter(glyph).bytes());
+    return file;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    constexpr int kFirstSource = 3;
+    try {
+        if (argc < kFirstSource)
+            throw std::runtime_error("give a font, a Hershey font and glyph sources");
+        GlyphSource source;
+        source.readHershey(argv[2]);
+        for (int i = kFirstSource; i < argc; ++i) source.readGlyphs(argv[i]);
+        if (const std::error_code error =
+                platform::replaceFile(argv[1], fontFile(source.characters()))) {
+            throw std::system_error(error, argv[1]);
+        }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "make_font: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

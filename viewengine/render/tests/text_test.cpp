@@ -1,0 +1,258 @@
+#include "database/vectorize/tests/font_files.h"
+#include "viewengine/model/tests/test_drawing.h"
+#include "viewengine/render/tests/recorder.h"
+#include "viewengine/render/text/mtext_layout.h"
+#include "viewengine/render/text/text_measure.h"
+
+using namespace tarvos;
+using namespace test;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+/// Fonts in a scratch folder. Those of `squareGlyphs` advance by one text height.
+class Text : public testing::Test {
+protected:
+    Text() { useFont(shapeFile(squareGlyphs())); }
+
+    ~Text() override {
+        dwgShxCacheFree();
+        dwgFontMapReset();
+        dwgSetShxPathAndHandler(nullptr, nullptr);
+    }
+
+    void setStyle(const char* font, const char* big = "", int flags = DWG_SYMBOL_USED) {
+        DwgTstyle style;
+        dwgTstyleReset(&style);
+        dwgTstyleSetup(&style, nullptr, font, big, flags, 0, 1, 1, 0);
+        if (dwgTstyleReplace(dwg.get(), 0, &style) != DWG_OK)
+            dwgTstyleAdd(dwg.get(), &style, nullptr);
+    }
+
+    void useFont(const std::string& font, const std::string& big = "",
+                 int flags = DWG_SYMBOL_USED) {
+        dwgShxCacheFree();
+        folder.write("main.shx", font);
+        folder.write("big.shx", big);
+        setStyle("Main", big.empty() ? "" : "big", flags);
+        dwgShxLoad(dwg.get(), folder.path().c_str(), nullptr);
+    }
+
+    /// A font in which a unit is a text height, with these commands for 'A'.
+    void useShape(const std::vector<int>& commands, int flags = 0) {
+        useFont(shapeFile({{0, {1, 0, 2, 0}}, {'A', commands}, {'B', {0x10, 0}}}), "", flags);
+    }
+
+    std::vector<std::string> strokesOf(DwgEntRecord record) {
+        Recorder recorder;
+        ViewRecord* view = viewDwgNew(dwg.get(), recorder.dev, recorder.map);
+        view->control.textOutline = outline;
+        recorder.dev->ops.setClip(recorder.dev, &recorder.map->window);
+        viewEntRender(view, &record);
+        viewDwgFree(view);
+        return recorder.lines;
+    }
+
+    std::vector<std::string> strokesOf(const std::string& text) {
+        return strokesOf(
+            entity(DWG_ENT_TEXT, [&](DwgEntRecord& e) { setText(e.text.text, text); }));
+    }
+
+    /// The fragments that hold text, as "text x y".
+    std::vector<std::string> laidOut(std::string text, int attachment = kTopLeft,
+                                     double width = 0) {
+        DwgEntRecord record = entity(DWG_ENT_MTEXT);
+        record.mtext.text = text.data();
+        record.mtext.attachment = uint16_t(attachment);
+        record.mtext.width = width;
+        record.mtext.cellGap = 0.5;
+        MTextLayout layout(record);
+        mtextParse(layout, *dwg);
+        mtextAlign(layout);
+        std::vector<std::string> placed;
+        for (const MTextFragment& fragment : layout.fragments) {
+            if (!fragment.text.empty())
+                placed.push_back(fragment.text + ' ' + textOf(fragment.insertion));
+        }
+        return placed;
+    }
+
+    ScratchFolder folder;
+    Drawing dwg = newDrawing();
+    uint8_t outline = 0;
+};
+
+TEST_F(Text, ShapeCommands) {
+    const struct {
+        std::vector<int> commands;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {{0x34, 0}, {"0,0 0,3"}},
+        {{2, 8, 2, 0xFF, 1, 3, 2, 9, 2, 0, 0, 4, 0, 0, 0}, {"2,-1 3,-1", "3,-1 3,1"}},
+        {{5, 0x10, 6, 0x14, 0}, {"0,0 1,0", "0,0 0,1"}},
+        {{4, 2, 7, 'B', 12, 0, 1, 0, 0}, {"0,0 2,0", "2,0 2,2"}},
+        {{14, 8, 5, 5, 14, 13, 1, 1, 0, 0, 0, 0x10, 0}, {"0,0 1,0"}},
+        // Damage ends the character, and a call of itself is passed over.
+        {{0x10, 3, 0, 0x10, 0}, {"0,0 1,0"}},
+        {{6, 0x10, 0}, {}},
+        {{10, 1, 0x09, 0x10, 0}, {}},
+        {{8, 1}, {}},
+        {{7, 'A', 0x10, 0}, {"0,0 1,0"}},
+    };
+    for (const auto& [commands, lines] : cases) {
+        useShape(commands);
+        EXPECT_EQ(strokesOf("A"), lines) << testing::PrintToString(commands);
+    }
+    useShape({14, 8, 5, 5, 0}, DWG_TSTYLE_VERTICAL);
+    EXPECT_THAT(strokesOf("A"), ElementsAre("0,0 5,5"));
+}
+
+TEST_F(Text, ArcsLeaveThePenAtTheirEnd) {
+    const std::pair<std::vector<int>, std::string> cases[] = {
+        {{10, 1, 0x00, 0x10, 0}, "0,0 1,0"},
+        {{10, 1, 0x12, 0x10, 0}, "-1.41,0 -0.41,0"},
+        {{10, 1, 0x92, 0x10, 0}, "0,-1.41 1,-1.41"},
+        {{11, 0, 170, 0, 2, 0x01, 0x10, 0}, "-0.27,1 0.73,1"},
+        {{12, 2, 0, 127, 0x10, 0}, "2,0 3,0"},
+    };
+    for (const auto& [commands, lastLine] : cases) {
+        useShape(commands);
+        const std::vector<std::string> lines = strokesOf("A");
+        ASSERT_GT(lines.size(), 2u);
+        EXPECT_EQ(lines.back(), lastLine);
+    }
+}
+
+TEST_F(Text, SequencesChooseCodesByTheKindOfFont) {
+    Glyphs glyphs = {{0, {1, 0, 0, 0}}};
+    const uint16_t codes[] = {'?', 0x7F, 0x81, 0xB0, 0x100, 0x20AC, 0x2205};
+    for (const uint16_t code : codes) glyphs.push_back({code, {8, int(glyphs.size()), 0, 0}});
+    const struct {
+        std::string font;
+        std::string text;
+        int place;
+    } cases[] = {
+        {shapeFile(glyphs, "1.0"), "%%d", 2}, {shapeFile(glyphs), "%%D", 5},
+        {shapeFile(glyphs), "\xB0", 5},       {shapeFile(glyphs, "1.0"), "\\U+2205", 3},
+        {unifont(glyphs), "%%d", 4},          {unifont(glyphs), "%%c", 7},
+        {unifont(glyphs), "\x80", 6},         {unifont(glyphs), "%%127", 2},
+        {unifont(glyphs), "\\M+100B0", 4},    {unifont(glyphs), "x%%w", 1},
+    };
+    for (const auto& [font, text, place] : cases) {
+        useFont(font);
+        EXPECT_THAT(strokesOf(text), ElementsAre("0,0 " + std::to_string(place) + ",0")) << text;
+    }
+}
+
+TEST_F(Text, BigFontPlacesItsSubshapes) {
+    const Glyphs big = {
+        {0, {1, 0, 0, 1}}, {0x8240, {0x10, 0}}, {0x8241, {7, 0, 0x82, 0x40, 2, 3, 4, 0, 0x14, 0}}};
+    useFont(shapeFile(squareGlyphs()), bigFont(big));
+    EXPECT_THAT(strokesOf("\x82\x41"), ElementsAre("2,3 6,3", "0,0 0,1"));
+    EXPECT_THAT(strokesOf("\x82"), ElementsAre("0,0 1,1"));
+}
+
+TEST_F(Text, IsTransformedUnderlinedAndReplacedByABar) {
+    DwgEntRecord record = entity(DWG_ENT_TEXT);
+    record.text.insertion = {10, 20, 0};
+    record.text.height = 2;
+    record.text.rotation = kPi / 2;
+    setText(record.text.text, "%%uA");
+    EXPECT_THAT(strokesOf(record), ElementsAre("10,20 8,22", "10.4,19.7 10.4,21.7"));
+    outline = 1;
+    EXPECT_THAT(strokesOf("ABCDE"), ElementsAre("0,0.5 4,0.5"));
+}
+
+TEST_F(Text, MissingAndDamagedFontsGiveTheDefaultFont) {
+    const std::string font = shapeFile(squareGlyphs());
+    for (const size_t size : {size_t(0), size_t(29), size_t(100), font.size() - 4}) {
+        useFont(font.substr(0, size));
+        EXPECT_EQ(dwgShxGet("main"), nullptr) << size;
+    }
+    EXPECT_THAT(strokesOf("A"), IsEmpty());
+    EXPECT_EQ(dwgShxDefaultLoad(dataFile("txt.shx").c_str()), DWG_OK);
+    EXPECT_EQ(dwgShxDefaultLoad("absent.shx"), DWG_ERR_OPEN);
+    EXPECT_EQ(strokesOf("A").size(), 3u);
+}
+
+TEST_F(Text, HandlerFindsAFontOrStops) {
+    static std::string asked;
+    static std::string replacement;
+    replacement = folder.file("main.shx");
+    setStyle("c:\\fonts\\absent");
+    EXPECT_EQ(dwgShxLoad(dwg.get(), "", [](char*, char**) -> int { return FILE_MISSING_STOP; }),
+              DWG_STOPPED);
+    dwgShxLoad(dwg.get(), "", [](char* name, char**) -> int {
+        asked = name;
+        dwgFontMapAdd(name, replacement.c_str());
+        copyText(name, DWG_MAX_PATH, replacement);
+        return FILE_MISSING_RETRY;
+    });
+    EXPECT_EQ(asked, "ABSENT.SHX");
+    EXPECT_EQ(dwgShxGet("absent"), dwgShxGet(replacement.c_str()));
+    EXPECT_THAT(strokesOf("A"), ElementsAre("0,0 1,1"));
+}
+
+TEST_F(Text, ShapesAreFoundByNameAndIdleFontsFreed) {
+    useFont(shapeFile({{7, {0x10, 0}, "BOLT"}}), "", DWG_TSTYLE_SHAPE_FILE);
+    DwgEntRecord shape = entity(DWG_ENT_SHAPE);
+    shape.shape.style = 9;
+    shape.shape.size = 2;
+    EXPECT_EQ(dwgShapeFind(dwg.get(), &shape, "nut"), DWG_ERR_NOT_FOUND);
+    ASSERT_EQ(dwgShapeFind(dwg.get(), &shape, "bolt"), DWG_OK);
+    char name[DWG_TEXT_SIZE];
+    ASSERT_EQ(dwgShapeName(dwg.get(), &shape, name), DWG_OK);
+    EXPECT_STREQ(name, "BOLT");
+    EXPECT_THAT(strokesOf(shape), ElementsAre("0,0 2,0"));
+
+    dwgShxFree();
+    EXPECT_NE(dwgShxGet("main"), nullptr);
+    dwg.reset();
+    dwgShxFree();
+    EXPECT_EQ(dwgShxGet("main"), nullptr);
+}
+
+TEST_F(Text, MeasuresAdvanceAndBearings) {
+    useFont(shapeFile({{0, {1, 0, 0, 0}}, {' ', {2, 0x10, 0}}, {'A', {1, 0x10, 0}}}));
+    EXPECT_DOUBLE_EQ(viewTextMeasure(textMeasureContext(), "main", "", " AA", kMeasureAdvance), 3);
+    EXPECT_DOUBLE_EQ(viewTextMeasureLeftBearing(), 1);
+    EXPECT_DOUBLE_EQ(viewTextMeasure(textMeasureContext(), "main", "", " A ", kMeasureInk), 1);
+    // With no font at all there is only the estimate.
+    EXPECT_DOUBLE_EQ(viewTextMeasure(textMeasureContext(), "absent", "", "%%c12", 0), 2.9);
+}
+
+TEST_F(Text, MultiLineLayout) {
+    const struct {
+        std::string text;
+        int attachment;
+        double width;
+        std::vector<std::string> fragments;
+    } cases[] = {
+        {"abcd\\Pabcdef", 9, 0, {"abcd -4,1.67", "abcdef -6,0"}},
+        {" ab  ", 2, 0, {"ab -1,-1"}},
+        {"abcd efghi", 1, 10, {"abcd efghi 0,-1"}},
+        {"abcd efghij", 1, 10, {"abcd 0,-1", "efghij 0,-2.67"}},
+        {"abcdefghij kl", 3, 10, {"abcdefghij -10,-1", "kl -2,-2.67"}},
+        {"{\\H2x;a}b", 1, 0, {"a 0,-1.33", "b 2,-1.33"}},
+        {"a\\S1/12;b", 1, 0, {"a 0,-1.9", "1 1.5,-0.57", "12 1,-1.9", "b 3,-1.9"}},
+        {"\\Fmain|b0|i0|c0|p34;%%065\\\\", 1, 0, {"A\\ 0,-1"}},
+        {"\\U+0041", 1, 0, {"%%w0041 0,-1"}},
+        {"%%tAB%%vC%%v", 1, 0, {"%%t 0,-1", "AB 0.5,-1", "%%v 3,-1", "C 3.5,-1", "%%v 5,-1"}},
+    };
+    for (const auto& [text, attachment, width, fragments] : cases) {
+        EXPECT_EQ(laidOut(text, attachment, width), fragments) << text;
+    }
+}
+
+TEST_F(Text, MultiLineTextDrawsALongRunWhole) {
+    std::string text = std::string(600, 'a') + "\\M+";
+    DwgEntRecord record = entity(DWG_ENT_MTEXT);
+    record.mtext.text = text.data();
+    useFont(shapeFile({{0, {1, 0, 0, 0}}, {'a', {1, 0x10, 0}}}));
+    const std::vector<std::string> lines = strokesOf(record);
+    ASSERT_EQ(lines.size(), 600u);
+    EXPECT_EQ(lines.back(), "599,-1 600,-1");
+}
+
+}  // namespace

@@ -1,0 +1,296 @@
+#include "viewengine/render/text/shape_interpreter.h"
+
+#include "platform/system/code_page.h"
+#include "viewengine/render/drawing/projection.h"
+#include "viewengine/render/scoped_value.h"
+#include "viewengine/render/text/shape_commands.h"
+
+using namespace tarvos::shape;
+using platform::ByteReader;
+
+namespace tarvos {
+namespace {
+
+constexpr int kMissingCharacter = '?';
+constexpr size_t kStackSize = 16;
+constexpr size_t kMaxDepth = 32;
+/// Subshapes that call each other many times over would otherwise never end.
+constexpr size_t kMaxBytesPerCharacter = 65536;
+
+constexpr Vec2 kDirections[] = {{1, 0},  {1, 0.5},  {1, 1},  {0.5, 1},   {0, 1},   {-0.5, 1},
+                                {-1, 1}, {-1, 0.5}, {-1, 0}, {-1, -0.5}, {-1, -1}, {-0.5, -1},
+                                {0, -1}, {0.5, -1}, {1, -1}, {1, -0.5}};
+
+constexpr int kOctantCount = 8;
+constexpr double kDiagonal = 0.70710681;
+constexpr Vec2 kOctants[kOctantCount] = {
+    {1, 0},  {kDiagonal, kDiagonal},   {0, 1},  {-kDiagonal, kDiagonal},
+    {-1, 0}, {-kDiagonal, -kDiagonal}, {0, -1}, {kDiagonal, -kDiagonal}};
+constexpr double kOctantAngle = kFullTurn / kOctantCount;
+constexpr double kOffsetUnit = kOctantAngle / 255;
+constexpr double kBulgeUnit = 1.0 / 127;
+
+/// The last operand of an arc.
+struct OctantByte {
+    explicit OctantByte(int byte)
+        : sense((byte & 0x80) ? -1 : 1), start(byte >> 4 & 0x07), count(byte & 0x0F) {}
+
+    int sense;
+    int start;
+    int count;
+};
+
+int wrappedOctant(int octant) {
+    return (octant + kOctantCount) % kOctantCount;
+}
+
+Vec2 unitVector(double angle) {
+    return {std::cos(angle), std::sin(angle)};
+}
+
+int readHighByteFirst(ByteReader& bytes) {
+    const int high = bytes.read<uint8_t>();
+    return high << 8 | bytes.read<uint8_t>();
+}
+
+Vec2 readDisplacement(ByteReader& bytes) {
+    const double x = bytes.read<int8_t>();
+    return {x, double(bytes.read<int8_t>())};
+}
+
+double readFactor(ByteReader& bytes, int unit) {
+    const double size = bytes.read<int8_t>();
+    return size == 0 ? 1 : size / unit;
+}
+
+bool selectsBigFont(const EscapeRange& range, int code) {
+    constexpr int kLastCodeOfEmptyRange = 0x81;
+    const int high = code >> 8;
+    if (range.first == 0 && range.last == 0 && code <= kLastCodeOfEmptyRange) return false;
+    return (range.first <= high && high <= range.last) || code > range.last;
+}
+
+/// For the bytes in which the system's code page differs from Unicode; else '?'.
+int viewShxAnsiToUnicode(int code) {
+    constexpr int kFirst = 0x80;
+    constexpr int kLast = 0x9F;
+    if (code < kFirst || code > kLast) return kMissingCharacter;
+    return platform::CodePage::system().characterOf(uint16_t(code)).value_or(kMissingCharacter);
+}
+
+}  // namespace
+
+ShapeInterpreter::ShapeInterpreter(ViewRecord& view, const DwgEntHeader& text, TextFonts fonts,
+                                   bool isVertical)
+    : m_view(view),
+      m_fonts(fonts),
+      m_isVertical(isVertical && fonts.main->information.allowsVertical &&
+                   (!fonts.big || fonts.big->information.allowsVertical)),
+      m_pen(view, text) {
+    m_pen.moveTo({});
+}
+
+void ShapeInterpreter::drawCharacter(int code) {
+    m_baseScale = 1;
+    m_bytesLeft = kMaxBytesPerCharacter;
+    interpret(code);
+}
+
+const ShxFont& ShapeInterpreter::fontOf(int code) const {
+    const auto selects = [code](const EscapeRange& range) { return selectsBigFont(range, code); };
+    const bool isBig = m_fonts.big && std::ranges::any_of(m_fonts.big->escapeRanges, selects);
+    return isBig ? *m_fonts.big : *m_fonts.main;
+}
+
+double ShapeInterpreter::scaleOf(const Frame& frame) const {
+    return m_baseScale / frame.font.information.above;
+}
+
+bool ShapeInterpreter::interpret(int code) {
+    const ShxFont& font = fontOf(code);
+    const ShapeDefinition* definition = viewShxGetDef(font, code);
+    if (!definition && !font.isBig) definition = viewShxGetDef(font, viewShxAnsiToUnicode(code));
+    if (definition) return run(font, *definition);
+    return code == kMissingCharacter || interpret(kMissingCharacter);
+}
+
+bool ShapeInterpreter::run(const ShxFont& font, const ShapeDefinition& definition) {
+    if (std::ranges::count(m_running, &definition) > 0) return true;
+    if (m_running.size() == kMaxDepth || definition.commands.size() > m_bytesLeft) return false;
+    m_bytesLeft -= definition.commands.size();
+
+    m_running.push_back(&definition);
+    m_pen.beginCharacter();
+    Frame frame{font, ByteReader(definition.commands)};
+    bool goesOn = true;
+    while (goesOn) {
+        const int command = frame.bytes.read<uint8_t>();
+        if (command == kEnd) break;
+        goesOn = execute(command, frame);
+    }
+    m_running.pop_back();
+    return goesOn;
+}
+
+bool ShapeInterpreter::execute(int command, Frame& frame) {
+    switch (command) {
+        case kPenDown:
+        case kPenUp:
+            m_pen.isDown = command == kPenDown;
+            return true;
+        case kDivideScale:
+            return divideScale(frame.bytes.read<uint8_t>());
+        case kMultiplyScale:
+            m_baseScale *= frame.bytes.read<uint8_t>();
+            return true;
+        case kPush:
+            return push();
+        case kPop:
+            return pop();
+        case kSubshape:
+            return drawSubshape(frame);
+        case kDisplacement:
+        case kDisplacements:
+            return drawSegments(frame, false, command == kDisplacements);
+        case kOctantArc:
+        case kFractionalArc:
+            return drawArc(frame, command == kFractionalArc);
+        case kBulgeArc:
+        case kBulgeArcs:
+            return drawSegments(frame, true, command == kBulgeArcs);
+        case kIfVertical:
+            if (!m_isVertical) skipCommand(frame);
+            return true;
+        case kReserved:
+            return true;
+        default:
+            const double length = (command >> 4) * scaleOf(frame);
+            m_pen.goTo(m_pen.position() + kDirections[command & 0x0F] * length);
+            return true;
+    }
+}
+
+bool ShapeInterpreter::divideScale(int divisor) {
+    if (divisor == 0) return false;
+    m_baseScale /= divisor;
+    return true;
+}
+
+bool ShapeInterpreter::push() {
+    if (m_positions.size() == kStackSize) return false;
+    m_positions.push_back(m_pen.position());
+    return true;
+}
+
+bool ShapeInterpreter::pop() {
+    if (m_positions.empty()) return false;
+    m_pen.moveTo(m_positions.back());
+    m_positions.pop_back();
+    return true;
+}
+
+bool ShapeInterpreter::drawSegments(Frame& frame, bool hasBulges, bool isList) {
+    do {
+        const Vec2 step = readDisplacement(frame.bytes);
+        if (isList && step == Vec2{}) return true;
+        const double bulge = hasBulges ? frame.bytes.read<int8_t>() * kBulgeUnit : 0;
+        if (frame.bytes.failed()) return false;
+
+        const Vec2 end = m_pen.position() + step * scaleOf(frame);
+        if (bulge == 0 || step == Vec2{}) {
+            m_pen.goTo(end);
+        } else if (!m_pen.bulgeTo(end, bulge)) {
+            return false;
+        }
+    } while (isList);
+    return true;
+}
+
+bool ShapeInterpreter::drawArc(Frame& frame, bool isFractional) {
+    ByteReader& bytes = frame.bytes;
+    const double startOffset = isFractional ? bytes.read<uint8_t>() * kOffsetUnit : 0;
+    const double endOffset = isFractional ? bytes.read<uint8_t>() * kOffsetUnit : 0;
+    const int size = isFractional ? readHighByteFirst(bytes) : bytes.read<uint8_t>();
+    const OctantByte octants(bytes.read<uint8_t>());
+    if (bytes.failed() || octants.count > kOctantCount) return false;
+
+    // An end offset lies within the last octant that is counted.
+    const int wholeOctants = octants.count - (endOffset != 0 ? 1 : 0);
+    const int endOctant = wrappedOctant(octants.start + octants.sense * wholeOctants);
+    const double from = octants.start * kOctantAngle + octants.sense * startOffset;
+    const double to = endOctant * kOctantAngle + octants.sense * endOffset;
+    const Vec2 toPen = isFractional ? unitVector(from) : kOctants[octants.start];
+    const Vec2 toEnd = isFractional ? unitVector(to) : kOctants[endOctant];
+
+    const double radius = size * scaleOf(frame);
+    const Vec2 centre = m_pen.position() - toPen * radius;
+    DwgArc arc{{centre.x, centre.y, 0}, radius, from, to};
+    if (octants.sense < 0) std::swap(arc.startAngle, arc.endAngle);
+    return m_pen.arcTo(arc, centre + toEnd * radius);
+}
+
+ShapeInterpreter::Subshape ShapeInterpreter::readSubshape(Frame& frame) {
+    ByteReader& bytes = frame.bytes;
+    if (frame.font.kind == FontKind::Unicode) return {readHighByteFirst(bytes)};
+    if (const int number = bytes.read<uint8_t>()) return {number};
+    if (!frame.font.isBig) return {bytes.read<uint8_t>()};
+
+    Subshape subshape{.code = readHighByteFirst(bytes), .isPlaced = true};
+    subshape.origin = readDisplacement(bytes);
+    subshape.factors.x = readFactor(bytes, frame.font.information.above);
+    subshape.factors.y = readFactor(bytes, frame.font.information.width);
+    return subshape;
+}
+
+bool ShapeInterpreter::drawSubshape(Frame& frame) {
+    const Subshape subshape = readSubshape(frame);
+    if (frame.bytes.failed()) return false;
+    if (!subshape.isPlaced) return interpret(subshape.code);
+
+    const Vec2 caller = m_pen.position();
+    const Vec2 origin = caller + subshape.origin * scaleOf(frame);
+    const Mat2 placement{subshape.factors.x, 0, 0, subshape.factors.y, origin.x, origin.y};
+    Mat4 placementInSpace;
+    mat4FromMat2(&placementInSpace, &placement);
+
+    bool goesOn = true;
+    {
+        MapRecord& map = *m_view.map;
+        const ScopedValue inPlane(map.windowToPixel, placement * map.windowToPixel);
+        const ScopedValue inSpace(map.entityToPixel, placementInSpace * map.entityToPixel);
+        m_pen.moveTo({});
+        goesOn = interpret(subshape.code);
+    }
+    m_pen.moveTo(caller);
+    return goesOn;
+}
+
+void ShapeInterpreter::skipCommand(Frame& frame) {
+    ByteReader& bytes = frame.bytes;
+    switch (const int command = bytes.read<uint8_t>()) {
+        case kDivideScale:
+        case kMultiplyScale:
+        case kIfVertical:
+            bytes.skip(1);
+            break;
+        case kDisplacement:
+        case kOctantArc:
+            bytes.skip(2);
+            break;
+        case kBulgeArc:
+            bytes.skip(3);
+            break;
+        case kFractionalArc:
+            bytes.skip(5);
+            break;
+        case kSubshape:
+            readSubshape(frame);
+            break;
+        case kDisplacements:
+        case kBulgeArcs:
+            while (readDisplacement(bytes) != Vec2{}) bytes.skip(command == kBulgeArcs ? 1 : 0);
+            break;
+    }
+}
+
+}  // namespace tarvos

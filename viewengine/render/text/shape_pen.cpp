@@ -1,0 +1,78 @@
+#include "viewengine/render/text/shape_pen.h"
+
+#include <utility>
+
+#include "viewengine/render/drawing/projection.h"
+#include "viewengine/render/drawing/vector_list.h"
+
+namespace tarvos {
+
+ShapePen::ShapePen(ViewRecord& view, const DwgEntHeader& text)
+    : m_view(view), m_dev(view.dev), m_header(text) {
+    // The map already holds the text's own extrusion.
+    m_header.extrusion = kZAxis;
+    if (isFlat(view)) m_header.thickness = 0;
+}
+
+Vec2 ShapePen::pixelOf(Vec2 point, double height) const {
+    return localPixel(m_view, {point.x, point.y, height});
+}
+
+void ShapePen::moveTo(Vec2 point) {
+    m_position = point;
+    m_dev->ops.moveTo(m_dev, pixelOf(point, 0));
+}
+
+void ShapePen::goTo(Vec2 point) {
+    const Vec2 previous = std::exchange(m_position, point);
+    const Vec2 bottom = pixelOf(point, 0);
+    (isDown ? m_dev->ops.lineTo : m_dev->ops.moveTo)(m_dev, bottom);
+    if (m_header.thickness == 0) return;
+
+    m_dev->ops.lineTo(m_dev, pixelOf(point, m_header.thickness));
+    if (isDown) m_dev->ops.lineTo(m_dev, pixelOf(previous, m_header.thickness));
+    m_dev->ops.moveTo(m_dev, bottom);
+}
+
+void ShapePen::beginCharacter() {
+    if (m_header.thickness == 0) return;
+    m_dev->ops.lineTo(m_dev, pixelOf(m_position, m_header.thickness));
+    moveTo(m_position);
+}
+
+bool ShapePen::arcTo(const DwgArc& arc, Vec2 end) {
+    return playArc(arc, 1, end);
+}
+
+bool ShapePen::bulgeTo(Vec2 end, double bulge) {
+    DwgEntRecord from;
+    dwgEntDefault(&from, DWG_ENT_VERTEX);
+    DwgEntRecord to = from;
+    from.vertex.point = {m_position.x, m_position.y, 0};
+    from.vertex.bulge = bulge;
+    to.vertex.point = {end.x, end.y, 0};
+
+    DwgEntRecord arc;
+    dwgCalcBulgeArc(&from, &to, &arc);
+    return playArc(arc.arc, bulge, end);
+}
+
+bool ShapePen::playArc(const DwgArc& arc, double direction, Vec2 end) {
+    DwgEntRecord record{};
+    record.header = m_header;
+    const bool isCircle = arc.startAngle == arc.endAngle;
+    if (isCircle) {
+        record.circle = {arc.centre, arc.radius};
+    } else {
+        record.arc = arc;
+    }
+    const VectorList vectors(m_view, [&](VecItem* items, int* count) {
+        return isCircle ? dwgCircleVec(&record, items, count, nullptr)
+                        : dwgArcVec(&record, items, count, direction, nullptr);
+    });
+    vectors.playLocal(DEV_FILL_NONE);
+    moveTo(end);
+    return vectors.status() != DWG_ERR_MEMORY;
+}
+
+}  // namespace tarvos
