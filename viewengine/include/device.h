@@ -181,7 +181,7 @@ struct DevRecord {
     float penWidths[DEV_COLOUR_COUNT];   ///< in inches; 0 leaves it to the line width
     uint8_t penStyles[DEV_COLOUR_COUNT];
     int32_t hatchSpacing;
-    int32_t hatchParameter;
+    float hatchParameter;  ///< the angle that a plot file asks for
     uint8_t lastEntityType;
     int32_t lineTypeUse;
     DevOps ops;

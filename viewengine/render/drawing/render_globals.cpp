@@ -19,9 +19,12 @@ int pollAbortHandler(DevRecord* dev) {
     RenderGlobals& globals = renderGlobals();
     if (!globals.abortHandler) return DWG_OK;
     globals.entityCounter = (globals.entityCounter + 1) % kEntitiesPerPoll;
-    if (globals.entityCounter != 0) return DWG_OK;
+    return globals.entityCounter == 0 ? askAbortHandler(dev) : DWG_OK;
+}
+
+int askAbortHandler(DevRecord* dev) {
     dev->ops.end(dev);
-    const int answer = globals.abortHandler();
+    const int answer = renderGlobals().abortHandler();
     dev->ops.begin(dev);
     return answer;
 }

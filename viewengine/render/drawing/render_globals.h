@@ -25,6 +25,8 @@ RenderGlobals& renderGlobals();
 
 /// Counts an entity, and at every 64th lets go of the device and asks the abort handler.
 int pollAbortHandler(DevRecord* dev);
+/// The same at once. There must be a handler.
+int askAbortHandler(DevRecord* dev);
 
 /// Notes that a block's contents are being drawn.
 class OpenBlock {
