@@ -19,6 +19,8 @@ struct BridgeState {
     /// Of the entity that was read last. A SEQEND takes the next one.
     KxDbHandle lastHandle;
     bool isDrawingPaperSpace = false;
+    /// Counts what is drawn, for polling the abort handler.
+    unsigned entityCounter = 0;
     /// Whoever loads a module for the bridge leaves here how to stop and unload it at dwg13Term.
     std::vector<std::function<void()>> moduleUnloaders;
 };

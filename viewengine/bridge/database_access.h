@@ -10,6 +10,7 @@
 #include "database/include/entity.h"
 #include "database/include/memory.h"
 #include "database/include/opened.h"
+#include "database/include/rx_class.h"
 #include "viewengine/model/drawing_record.h"
 #include "viewengine/model/fixed_text.h"
 
@@ -22,13 +23,29 @@ inline constexpr const char* kPaperSpaceName = "*PAPER_SPACE";
 /// The application whose extended data the database itself writes.
 inline constexpr const char* kOwnApplication = "OZRA";
 
+/// A record's text field as the database takes it.
+template <size_t N>
+std::string terminated(const char (&field)[N]) {
+    return std::string(textOf(field));
+}
+
+/// Frees a copy that the database handed out, and answers its text.
+inline std::string takeText(char* copy) {
+    const KxDbOwnedText owned(copy);
+    return std::string(orEmpty(copy));
+}
+
+/// Whether an object is of exactly that class, which need not be loaded.
+inline bool hasClassName(const KxRxObject& object, std::string_view name) {
+    return object.isA()->name() == name;
+}
+
 /// The text that a getter hands out as a copy; empty when it fails.
 template <class Getter>
 std::string copiedText(Getter get) {
     char* text = nullptr;
     get(text);
-    const KxDbOwnedText owned(text);
-    return std::string(orEmpty(text));
+    return takeText(text);
 }
 
 std::string nameOf(const KxDbSymbolTableRecord& record);
@@ -40,6 +57,8 @@ std::string pathOf(const KxDbBlockTableRecord& block);
 KxDbObjectId findInTable(KxDbObjectId table, std::string_view name, bool includeErased = false);
 KxDbOpened<KxDbBlockTableRecord> openBlock(const DwgRecord& dwg, std::string_view name,
                                            KxDb::OpenMode mode = KxDb::kForRead);
+/// The block of an index of the engine's table.
+KxDbOpened<KxDbBlockTableRecord> openBlockAt(const DwgRecord& dwg, int index);
 /// Null when none can be made.
 std::unique_ptr<KxDbBlockTableRecordIterator> newEntityIterator(const KxDbBlockTableRecord& block);
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/system/text.h"
+#include "platform/system/ascii.h"
 
 /// Block names without repeats, compared in any case.
 class DwgXrefNameList {

@@ -1,0 +1,241 @@
+// The walk that draws a drawing with a database: from a view to its blocks, to their entities, to
+// the converter of each.
+
+#include "viewengine/bridge/views/block_drawing.h"
+
+#include "database/include/block_reference.h"
+#include "database/include/minsert_block.h"
+#include "database/include/viewport.h"
+#include "viewengine/bridge/bridge_data.h"
+#include "viewengine/bridge/bridge_state.h"
+#include "viewengine/bridge/converters/converter.h"
+#include "viewengine/bridge/database_access.h"
+#include "viewengine/bridge/entity_ids.h"
+#include "viewengine/bridge/tables/table_indexes.h"
+#include "viewengine/bridge/views/draw_order.h"
+#include "viewengine/include/bridge.h"
+#include "viewengine/include/header_variables.h"
+#include "viewengine/model/allocation.h"
+#include "viewengine/model/entities/guards.h"
+#include "viewengine/render/drawing/render_globals.h"
+#include "viewengine/render/scoped_value.h"
+#include "viewengine/render/views/drawing_view.h"
+
+using namespace tarvos;
+
+namespace {
+
+constexpr unsigned kEntitiesPerPoll = 64;
+constexpr unsigned kEntitiesPerFlush = 2048;
+constexpr int16_t kNoColourYet = -8888;
+
+/// The classes that the walk treats in a way of their own.
+enum class EntityKind { Ordinary, Viewport, BlockReference, Hatch, Modelled };
+
+EntityKind kindOf(const KxDbEntity& entity) {
+    const KxRxClass* type = entity.isA();
+    if (type == KxDbViewport::desc()) return EntityKind::Viewport;
+    if (type == KxDbBlockReference::desc() || type == KxDbMInsertBlock::desc()) return EntityKind::BlockReference;
+
+    const std::string_view name = type->name();
+    if (name == "KxDbHatch") return EntityKind::Hatch;
+    const bool isModelled = name == "KxDb3dSolid" || name == "KxDbRegion" || name == "KxDbBody";
+    return isModelled ? EntityKind::Modelled : EntityKind::Ordinary;
+}
+
+bool isAtLayoutLevel(const ViewRecord& view) {
+    return drawingOf(view)->curBlock == DWG_ENTITY_SECTION;
+}
+
+void useLayer(ViewRecord& view, int index) {
+    if (index == view.state.layerIndex) return;
+    view.state.layerIndex = index;
+    const auto& layers = drawingOf(view)->layers;
+    if (layers.has(index)) view.state.layer = layers[index];
+}
+
+/// Negative for the colour of a layer that is off.
+int resolvedColour(const ViewRecord& view, int colour) {
+    if (colour == DWG_COLOUR_BYLAYER) return view.state.layer.colour;
+    if (colour != DWG_COLOUR_BYBLOCK) return std::abs(colour);
+    return isAtLayoutLevel(view) ? int{DWG_COLOUR_WHITE} : view.state.byBlockColour;
+}
+
+void useColour(ViewRecord& view, int colour) {
+    if (colour == view.state.colour) return;
+    view.dev->ops.setColor(view.dev, colour);
+    view.state.colour = static_cast<int16_t>(colour);
+}
+
+void useLinetype(ViewRecord& view, int linetype) {
+    ViewRenderState& state = view.state;
+    if (linetype == DWG_LTYPE_BYLAYER) {
+        state.devicePattern = state.layer.linetype;
+    } else {
+        state.devicePattern = linetype == DWG_LTYPE_BYBLOCK ? state.byBlockLinetype : linetype;
+    }
+}
+
+bool isHidden(const ViewRecord& view, const KxDbEntity& entity, EntityKind kind) {
+    if (kind == EntityKind::Viewport) return false;
+    if (entity.visibility() == KxDb::kInvisible) return true;
+    return kind != EntityKind::BlockReference && isAtLayoutLevel(view) &&
+           viewDwg13GetBlockVisibilityFromName(&view, kModelSpaceName) == 0;
+}
+
+bool isFilteredOut(DwgRecord& dwg, EntityKind kind, int layer, bool paperSpace) {
+    if (kind == EntityKind::Viewport || kind == EntityKind::BlockReference) return false;
+    return !(paperSpace ? passesSheetLayerFilter(dwg, layer) : passesLayerFilter(dwg, layer));
+}
+
+void prepareToDraw(ViewRecord& view, const DwgEntConverter& converter) {
+    const DwgEntHeader& header = converter.record().header;
+    useLayer(view, header.layer);
+    const int colour = std::abs(resolvedColour(view, header.colour));
+    if (converter.engineKind() == DWG_ENT_INSERT) view.state.byBlockColour = static_cast<int16_t>(colour);
+    useColour(view, colour);
+    useLinetype(view, header.linetype);
+
+    DevRecord* dev = view.dev;
+    if (dev->lastEntityType != DWG_ENT_INSERT) dev->lastEntityType = header.type;
+    dev->map.entityToWorld = view.map->entityToWorld;
+    dev->ops.setUserHandle(dev, drawingOf(view)->bridgeArea.topLevelEntity);
+}
+
+/// Drawing a solid takes so long that the user is heard after each.
+int askAfterSolid(DevRecord* dev, ViewAbortHandler handler) {
+    dev->ops.end(dev);
+    const int answer = handler();
+    dev->ops.begin(dev);
+    return answer;
+}
+
+int drawEntity(ViewRecord& view, KxDbObjectId id, bool paperSpace) {
+    if (const int answer = pollBridgeAbortHandler(view.dev)) return answer;
+    const KxDbOpened<KxDbEntity> entity(id, KxDb::kForRead);
+    if (!entity) return DWG_OK;
+    const EntityKind kind = kindOf(*entity);
+    if (isHidden(view, *entity, kind)) return DWG_OK;
+
+    DwgRecord& dwg = *drawingOf(view);
+    const ScopedValue block(dwg.curBlock);
+    // The primitives of a hatch or a proxy must not colour the entities after it.
+    const ScopedValue byBlockColour(view.state.byBlockColour);
+    const ScopedValue solidMode(view.solidControl.thirdMode);
+    if (kind == EntityKind::Hatch && view.control.fill) view.solidControl.thirdMode = 1;
+
+    const std::unique_ptr<DwgEntConverter> converter(dwg13EntConverterNew(&view, entity.get()));
+    if (!converter || isFilteredOut(dwg, kind, converter->record().header.layer, paperSpace)) return DWG_OK;
+    prepareToDraw(view, *converter);
+    const int status = converter->draw();
+
+    const ViewAbortHandler handler = renderGlobals().abortHandler;
+    return kind == EntityKind::Modelled && handler ? askAfterSolid(view.dev, handler) : status;
+}
+
+/// All that an entity of a layout draws is filed under that entity's id.
+int drawLayoutEntity(ViewRecord& view, KxDbObjectId id, bool paperSpace) {
+    DwgRecord& dwg = *drawingOf(view);
+    DwgBridgeArea& area = dwg.bridgeArea;
+    const ScopedValue topLevel(area.topLevelEntity);
+    if (area.insertDepth == 0) area.topLevelEntity = entityIdOf(dwg, id);
+    const ScopedValue depth(area.insertDepth, area.insertDepth + 1);
+    return drawEntity(view, id, paperSpace);
+}
+
+int drawLayout(ViewRecord* view) {
+    DwgRecord* dwg = drawingOf(*view);
+    if (dwg->bridgeData) dwg->bridgeData->sheetFrozenLayers.reset();
+    view->state.layerIndex = -1;
+    view->state.colour = kNoColourYet;
+    view->state.byBlockColour = DWG_COLOUR_WHITE;
+    bridgeState().isDrawingPaperSpace = view->paperSpace;
+    return viewDwg13BlockDrawByName(view, view->paperSpace ? kPaperSpaceName : kModelSpaceName);
+}
+
+}  // namespace
+
+int tarvos::pollBridgeAbortHandler(DevRecord* dev) {
+    const ViewAbortHandler handler = renderGlobals().abortHandler;
+    if (!handler) return DWG_OK;
+
+    const unsigned count = ++bridgeState().entityCounter;
+    const int answer = count % kEntitiesPerPoll == 0 ? handler() : DWG_OK;
+    const bool showsProgress = answer != DWG_OK || count % kEntitiesPerFlush == 0;
+    if (showsProgress && dev->driverId != DEV_DRIVER_PICK) dev->ops.flush(dev);
+    return answer;
+}
+
+int viewDwg13Draw(ViewRecord* view) {
+    if (!view || (view->type != VIEW_TYPE_DRAWING && view->type != DWG_TYPE_BRIDGE)) return DWG_ERR_ARGUMENT;
+
+    DevRecord* dev = view->dev;
+    const FilterGuard filters(drawingOf(*view));
+    std::vector<uint8_t> savedSwitches(view->layerSwitchCount);
+    dev->ops.setViewHandle(dev, view->paperSpace ? DWG_PAPER_SPACE : DWG_MODEL_SPACE);
+    dev->ops.begin(dev);
+    viewDwg13HatchLayersSet(view, view->paperSpace ? DWG13_HATCH_LAYERS_SHOWN : DWG13_HATCH_LAYERS_HIDDEN);
+    viewDrawSetup(view, savedSwitches.data());
+    viewDrawBegin(view);
+
+    const int status = unlessOutOfMemory(DWG_ERR_MEMORY, [&] { return drawLayout(view); });
+
+    viewDrawEnd(view);
+    viewDrawRestore(view, savedSwitches.data());
+    dev->ops.end(dev);
+    return status;
+}
+
+int viewDwg13BlockDrawByName(ViewRecord* view, const char* blockName) {
+    DwgRecord& dwg = *drawingOf(*view);
+    const std::string_view name = orEmpty(blockName);
+    const bool isLayout = name == kPaperSpaceName || name == kModelSpaceName;
+    const int index = isLayout ? DWG_ENTITY_SECTION : dwg.blocks.find(name);
+    if (index >= 0 && viewDwg13GetBlockVisibilityFromName(view, blockName) == 0) return DWG_OK;
+
+    const auto block = index >= 0 ? openBlockAt(dwg, index) : openBlock(dwg, name);
+    if (!block) return DWG_FAILED;
+    const ScopedValue current(dwg.curBlock, index);
+    return viewDwg13BlockRecordDraw(view, block.get(), name == kPaperSpaceName);
+}
+
+int viewDwg13BlockDrawById(ViewRecord* view, KxDbObjectId id) {
+    DwgRecord* dwg = drawingOf(*view);
+    const KxDbOpened<KxDbBlockTableRecord> block(id, KxDb::kForRead);
+    if (!dwg->database || !block) return DWG_FAILED;
+
+    const ScopedValue current(dwg->curBlock);
+    if (int index = -1; dwg13BlockIndexById(dwg, id, &index) == DWG_OK) dwg->curBlock = index;
+    return viewDwg13BlockRecordDraw(view, block.get(), false);
+}
+
+int viewDwg13BlockRecordDraw(ViewRecord* view, const KxDbBlockTableRecord* block, int paperSpace) {
+    DwgRecord* dwg = drawingOf(*view);
+    const OpenBlock open(dwg, static_cast<int>(entityIdOf(*dwg, block->objectId())));
+    if (!open) return DWG_OK;
+
+    drawOrderBuild(dwg, block);
+    const auto draw = isAtLayoutLevel(*view) ? drawLayoutEntity : drawEntity;
+    for (DrawOrderIterator order(dwg, block); !order.done(); order.step()) {
+        const KxDbObjectId id = order.entityId();
+        if (!id) continue;
+        if (const int status = draw(*view, id, paperSpace)) return status;
+    }
+    return DWG_OK;
+}
+
+int viewDwg13EntDraw(ViewRecord* view, DwgEntId id, int paperSpace) {
+    DwgRecord& dwg = *drawingOf(*view);
+    if (dwg.bridgeArea.insertDepth == 0) dwg.bridgeArea.topLevelEntity = id;
+    const ScopedValue drawsDatabase(renderGlobals().isDrawingR13, true);
+    return drawEntity(*view, objectIdOf(dwg, id), paperSpace);
+}
+
+int viewDwg13SetEntityState(ViewRecord* view, int, int layer, int linetype, int colour) {
+    useLayer(*view, layer);
+    const int resolved = resolvedColour(*view, colour);
+    view->state.byBlockColour = static_cast<int16_t>(resolved);
+    useColour(*view, resolved);
+    useLinetype(*view, linetype);
+    return DWG_OK;
+}

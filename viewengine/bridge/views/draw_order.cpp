@@ -1,0 +1,100 @@
+#include "viewengine/bridge/views/draw_order.h"
+
+#include "database/include/dictionary.h"
+#include "database/include/sortents_table.h"
+#include "viewengine/bridge/database_access.h"
+#include "viewengine/bridge/tables/table_indexes.h"
+
+using namespace tarvos;
+
+namespace {
+
+DwgBlockEntry* entryOf(DwgRecord* dwg, const KxDbBlockTableRecord& block) {
+    int index = -1;
+    if (dwg13BlockIndexById(dwg, block.objectId(), &index) != DWG_OK) index = dwg->blocks.find(nameOf(block));
+    return index < 0 ? nullptr : &dwg->blocks[index];
+}
+
+KxDbObjectId sortTableOf(const KxDbBlockTableRecord& block) {
+    const KxDbOpened<KxDbDictionary> dictionary(block.extensionDictionary(), KxDb::kForRead);
+    KxDbObjectId id;
+    return dictionary && dictionary->getAt("OZRA_SORTENTS", id) == Ozra::eOk ? id : KxDbObjectId();
+}
+
+void sortEntities(const KxDbBlockTableRecord& block, KxDbSortentsTable& table, DrawOrderListSet& set) {
+    forEachEntityId(block, [&](KxDbObjectId id) {
+        KxDbHandle key;
+        if (!table.sortAs(id, key)) key = id.handle();
+        if (set.lists.empty()) set.add();
+        set.lists.front().add(key.value(), id.handle().value());
+        return DWG_OK;
+    });
+    if (!set.lists.empty()) set.lists.front().sort();
+}
+
+}  // namespace
+
+int drawOrderKeyCompare(const DrawOrderKey* first, const DrawOrderKey* second) {
+    if (!first || !second || first->key == second->key) return 0;
+    return first->key < second->key ? -1 : 1;
+}
+
+int DrawOrderKeyList::get(int index, DrawOrderKey* entry) const {
+    if (index < 0 || index >= count()) return DWG_FAILED;
+    *entry = m_entries[index];
+    return DWG_OK;
+}
+
+void DrawOrderKeyList::sort() {
+    std::ranges::stable_sort(m_entries, [](const DrawOrderKey& first, const DrawOrderKey& second) {
+        return drawOrderKeyCompare(&first, &second) < 0;
+    });
+}
+
+int drawOrderBuild(DwgRecord* dwg, const KxDbBlockTableRecord* block) {
+    DwgBlockEntry* entry = entryOf(dwg, *block);
+    if (!entry) return DWG_FAILED;
+    if (entry->drawOrder) return DWG_OK;
+    entry->drawOrder = new DrawOrderListSet;
+
+    const KxDbOpened<KxDbObject> table(sortTableOf(*block), KxDb::kForRead);
+    if (!table) return DWG_OK;
+    if (!hasClassName(*table, "KxDbSortentsTable")) return DWG_FAILED;
+    sortEntities(*block, static_cast<KxDbSortentsTable&>(*table), *entry->drawOrder);
+    return DWG_OK;
+}
+
+int drawOrderFree(DwgRecord* dwg) {
+    for (DwgBlockEntry& block : dwg->blocks) delete std::exchange(block.drawOrder, nullptr);
+    return DWG_OK;
+}
+
+DrawOrderIterator::DrawOrderIterator(DwgRecord* dwg, const KxDbBlockTableRecord* block) : m_dwg(dwg) {
+    const DwgBlockEntry* entry = entryOf(dwg, *block);
+    if (entry && entry->drawOrder) m_list = entry->drawOrder->get(0);
+    if (!m_list) m_databaseOrder = newEntityIterator(*block);
+}
+
+bool DrawOrderIterator::done() const {
+    if (m_list) return m_position >= m_list->count();
+    return !m_databaseOrder || m_databaseOrder->done();
+}
+
+KxDbObjectId DrawOrderIterator::entityId() const {
+    KxDbObjectId id;
+    if (DrawOrderKey entry; m_list && m_list->get(m_position, &entry) == DWG_OK) {
+        m_dwg->database->getKxDbObjectId(id, false, KxDbHandle(entry.handle));
+    } else if (m_databaseOrder) {
+        m_databaseOrder->getEntityId(id);
+    }
+    return id;
+}
+
+void DrawOrderIterator::step() {
+    if (done()) return;
+    if (m_list) {
+        ++m_position;
+    } else {
+        m_databaseOrder->step();
+    }
+}

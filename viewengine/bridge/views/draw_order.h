@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "database/include/block_table.h"
+#include "viewengine/include/basics.h"
+
+// The order in which a block's entities are drawn: that of its sort table, or else of the
+// database. A block's table is read when the block is first drawn, and never again.
+
+struct DrawOrderKey {
+    uint64_t key;
+    uint64_t handle;
+};
+
+/// -1, 0 or 1. Null is equal to anything.
+int drawOrderKeyCompare(const DrawOrderKey* first, const DrawOrderKey* second);
+
+class DrawOrderKeyList {
+public:
+    void add(uint64_t key, uint64_t handle) { m_entries.push_back({key, handle}); }
+    /// -1 for an index outside the list.
+    int get(int index, DrawOrderKey* entry) const;
+    int count() const { return static_cast<int>(m_entries.size()); }
+    void sort();
+
+private:
+    std::vector<DrawOrderKey> m_entries;
+};
+
+/// Empty for a block without a sort table. Only the first list is walked.
+struct DrawOrderListSet {
+    std::vector<DrawOrderKeyList> lists;
+
+    DrawOrderKeyList& add() { return lists.emplace_back(); }
+    const DrawOrderKeyList* get(size_t index) const { return index < lists.size() ? &lists[index] : nullptr; }
+};
+
+/// -1 for a block that the engine does not know, or whose sort table is none.
+int drawOrderBuild(DwgRecord* dwg, const KxDbBlockTableRecord* block);
+int drawOrderFree(DwgRecord* dwg);
+
+class DrawOrderIterator {
+public:
+    /// The block stays open while it is walked.
+    DrawOrderIterator(DwgRecord* dwg, const KxDbBlockTableRecord* block);
+
+    bool done() const;
+    /// The null id where the entity is gone.
+    KxDbObjectId entityId() const;
+    void step();
+
+private:
+    DwgRecord* m_dwg;
+    const DrawOrderKeyList* m_list = nullptr;
+    int m_position = 0;
+    std::unique_ptr<KxDbBlockTableRecordIterator> m_databaseOrder;
+};

@@ -1,0 +1,100 @@
+#include "viewengine/bridge/views/figures.h"
+
+#include <cmath>
+#include <vector>
+
+#include "viewengine/include/renderers.h"
+#include "viewengine/model/vector_operators.h"
+
+using namespace tarvos;
+
+namespace {
+
+constexpr int kCornerCount = 4;
+
+bool isThick(double thickness) {
+    return std::abs(thickness) > kNegligible;
+}
+
+Vec2 capturedPixel(const ViewRecord& view, const Vec3& point) {
+    Vec2 pixel;
+    mapWorldToPix(view.map, &point, &pixel);
+    devSnapCapturePoint(view.dev, &point);
+    return pixel;
+}
+
+void drawFace(const ViewRecord& view, const Vec3 (&corners)[kCornerCount], bool fill) {
+    Vec2 pixels[kCornerCount];
+    for (int i = 0; i < kCornerCount; ++i) mapLocalToPix(view.map, &corners[i], &pixels[i]);
+    devSnapCaptureQuad(view.dev, &corners[0], &corners[1], &corners[2], &corners[3]);
+    (fill ? view.dev->ops.quadFill : view.dev->ops.quadOutline)(view.dev, pixels);
+}
+
+/// From the centre of a bulged segment's arc to the middle of that arc.
+double directionOfBulge(const Vec3& chord, double bulge) {
+    if (std::abs(chord.y) < kNegligible && std::abs(chord.x) >= kNegligible) {
+        const bool pointsDown = (chord.x > 0) == (bulge > 0);
+        return pointsDown ? 3 * kPi / 2 : kPi / 2;
+    }
+    return std::atan2(chord.y, chord.x) + kPi / 2 + (bulge > 0 ? kPi : 0);
+}
+
+}  // namespace
+
+int dwg13CaptureLine(ViewRecord* view, Vec3 start, Vec3 end, double thickness, bool startNew) {
+    if (isThick(thickness)) {
+        const Vec3 rise{0, 0, thickness};
+        drawFace(*view, {start, start + rise, end + rise, end}, false);
+        return DWG_OK;
+    }
+
+    DevRecord* dev = view->dev;
+    if (startNew) dev->ops.moveTo(dev, capturedPixel(*view, start));
+    const Vec2 pixel = capturedPixel(*view, end);
+    (start == end ? dev->ops.point : dev->ops.lineTo)(dev, pixel);
+    return DWG_OK;
+}
+
+void dwg13CaptureQuad(ViewRecord* view, Vec3 c0, Vec3 c1, Vec3 c2, Vec3 c3, double thickness, int edges, bool fill) {
+    const Vec3 corners[kCornerCount] = {c0, c1, c2, c3};
+    if (edges == DWG13_ALL_EDGES) {
+        drawFace(*view, corners, fill);
+        if (!isThick(thickness)) return;
+    }
+    for (int i = 0; i < kCornerCount; ++i) {
+        if (edges & (1 << i)) dwg13CaptureLine(view, corners[i], corners[(i + 1) % kCornerCount], thickness, true);
+    }
+}
+
+void dwg13CapturePolygon(ViewRecord* view, int count, const Vec3* points, bool fill) {
+    if (count <= 0) return;
+    std::vector<Vec2> pixels(count);
+    for (int i = 0; i < count; ++i) mapLocalToPix(view->map, &points[i], &pixels[i]);
+    view->dev->ops.polygon(view->dev, count, pixels.data(), fill ? DEV_FILL_SOLID : DEV_FILL_NONE);
+}
+
+int dwg13CaptureArc(ViewRecord* view, Vec3 centre, Vec3 start, Vec3 end) {
+    const Vec3 toStart = start - centre;
+    const Vec3 toEnd = end - centre;
+    DwgEntRecord record;
+    dwgEntDefault(&record, DWG_ENT_ARC);
+    record.arc = {centre, std::hypot(toStart.x, toStart.y), std::atan2(toStart.y, toStart.x), std::atan2(toEnd.y, toEnd.x)};
+    viewArcDraw(view, &record);
+    return DWG_OK;
+}
+
+int dwg13BulgeArc(Vec3 start, Vec3 end, double bulge, DwgEntRecord* record) {
+    const double halfAngle = 2 * std::atan(std::abs(bulge));
+    const Vec3 chord = end - start;
+    const double halfChord = std::hypot(chord.x, chord.y) / 2;
+    const double toChord = halfChord / std::tan(halfAngle);
+    const double direction = directionOfBulge(chord, bulge);
+
+    DwgArc& arc = record->arc;
+    arc.radius = halfChord / std::sin(halfAngle);
+    arc.centre = {(start.x + end.x) / 2 - toChord * std::cos(direction),
+                  (start.y + end.y) / 2 - toChord * std::sin(direction), start.z};
+    arc.startAngle = direction - halfAngle;
+    arc.endAngle = direction + halfAngle;
+    return DWG_OK;
+}
