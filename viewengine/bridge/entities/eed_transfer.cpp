@@ -99,7 +99,8 @@ void load(T& field, const uint8_t* value) {
 
 }  // namespace
 
-int eedFromXData(DwgRecord* dwg, const KxDbEntity* entity, DwgEntRecord* record, const char* application) {
+int eedFromXData(DwgRecord* dwg, const KxDbEntity* entity, DwgEntRecord* record,
+                 const char* application) {
     const KxDbResBufChain items(entity->xData(application));
     if (!items) return DWG_OK;
 

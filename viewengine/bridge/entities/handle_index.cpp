@@ -44,7 +44,8 @@ int dwg13HIXAddBlock(DwgRecord* dwg, const char* blockName) {
 
     const auto isFull = [&](KxDbObjectId id) {
         const KxDbOpened<KxDbEntity> entity(id, KxDb::kForRead);
-        return entity && isIndexed(*dwg, *entity, sheet) && dwg13HIXAddEntity(dwg, entity.get()) == 0;
+        return entity && isIndexed(*dwg, *entity, sheet) &&
+               dwg13HIXAddEntity(dwg, entity.get()) == 0;
     };
     return forEachEntityId(*block, isFull) < 0 ? DWG_FAILED : DWG_OK;
 }

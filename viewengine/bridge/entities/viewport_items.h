@@ -25,7 +25,8 @@ void forEachViewField(Config& config, Visit visit) {
     each(config.circleZoom, config.fastZoom, config.ucsIcon);
     each(config.snap.on, config.grid.on, config.snap.style, config.snap.isopair);
     each(config.snap.rotation, config.snap.base.x, config.snap.base.y);
-    each(config.snap.spacing.x, config.snap.spacing.y, config.grid.spacing.x, config.grid.spacing.y);
+    each(config.snap.spacing.x, config.snap.spacing.y, config.grid.spacing.x,
+         config.grid.spacing.y);
 }
 
 /// Whether an item is of the kind that a field of that type takes.
@@ -33,7 +34,8 @@ template <class Field>
 bool fitsField(const resbuf* item) {
     if (!item) return false;
     if (std::is_same_v<Field, Vec3>) return item->code == KxDb::kDxfXDataPoint;
-    return item->code == (std::is_same_v<Field, double> ? KxDb::kDxfXDataReal : KxDb::kDxfXDataInt16);
+    return item->code ==
+           (std::is_same_v<Field, double> ? KxDb::kDxfXDataReal : KxDb::kDxfXDataInt16);
 }
 
 }  // namespace tarvos

@@ -86,7 +86,8 @@ Dwg13Sequence sequenceOf(const KxDbEntity& entity) {
 
 /// Moves to the part of the sequence's parent that follows `previous`, or for null to its first.
 DwgEntId stepToPart(DwgRecord& dwg, KxDbObjectId previous) {
-    const KxDbOpened<KxDbEntity> parent(objectIdOf(dwg, dwg.bridgeArea.sequenceParent), KxDb::kForRead);
+    const KxDbOpened<KxDbEntity> parent(objectIdOf(dwg, dwg.bridgeArea.sequenceParent),
+                                        KxDb::kForRead);
     if (!parent || sequenceOf(*parent) == DWG13_SEQUENCE_NONE) return 0;
 
     KxDbObjectIterator parts(parent.get());
@@ -141,7 +142,8 @@ DwgEntId inEitherLayout(DwgRecord& dwg, Try attempt) {
 }
 
 bool belongsToSequence(int type) {
-    return type == DWG_ENT_ATTRIB || type == DWG_ENT_POLYLINE || type == DWG_ENT_VERTEX || type == DWG_ENT_FACE_RECORD;
+    return type == DWG_ENT_ATTRIB || type == DWG_ENT_POLYLINE || type == DWG_ENT_VERTEX ||
+           type == DWG_ENT_FACE_RECORD;
 }
 
 bool isPseudoId(DwgEntId id) {
@@ -164,7 +166,8 @@ DwgEntId dwg13BlockFirst(DwgRecord* dwg, int block) {
 }
 
 DwgEntId dwg13EntFirst(DwgRecord* dwg, int block) {
-    if (block == DWG_ENTITY_SECTION) return inEitherLayout(*dwg, [&] { return dwg13BlockFirst(dwg, block); });
+    if (block == DWG_ENTITY_SECTION)
+        return inEitherLayout(*dwg, [&] { return dwg13BlockFirst(dwg, block); });
     if (block == kModelBlock || block == kPaperBlock) return dwg13BlockFirst(dwg, block);
     return standAtBlockLevel(*dwg, block, DWG13_BLOCK_ID);
 }

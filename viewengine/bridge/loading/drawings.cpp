@@ -50,7 +50,8 @@ std::unique_ptr<KxDbDatabase> readDatabase(Read read, Ozra::ErrorStatus& status)
 std::unique_ptr<KxDbDatabase> readDrawingFile(const char* path, uint16_t shareCode) {
     Ozra::ErrorStatus status = Ozra::eOk;
     const auto readAs = [&](KxDbDatabase::ShareMode mode) {
-        return readDatabase([&](KxDbDatabase& into) { return into.readDwgFile(path, mode); }, status);
+        return readDatabase([&](KxDbDatabase& into) { return into.readDwgFile(path, mode); },
+                            status);
     };
     if (shareCode == kReadWhole) return readAs(KxDbDatabase::kShareAll);
 
@@ -158,7 +159,8 @@ int dwg13FixupHasPspace(DwgRecord* dwg) {
 
 int dwg13Reopen(DwgRecord* dwg) {
     if (!dwg->database) return DWG_ERR_OPEN;
-    if (dwg->fileName.empty() || platform::equalNoCase(dwg->fileName, "didedi32.eng")) return DWG_OK;
+    if (dwg->fileName.empty() || platform::equalNoCase(dwg->fileName, "didedi32.eng"))
+        return DWG_OK;
 
     const std::optional<int64_t> time = modificationTime(dwg->fileName);
     if (!time || *time == dwg->fileTime) return DWG_OK;

@@ -141,7 +141,7 @@ int dwg13DrawingExtents(DwgRecord* dwg) {
     for (const DwgSpace space : {DWG_MODEL_SPACE, DWG_PAPER_SPACE}) {
         Box3 box = extentsOf(dwg, space);
         const Box3 measured = extentsOf(*dwg->database, space);
-        for (double Vec3::* axis : {&Vec3::x, &Vec3::y, &Vec3::z}) {
+        for (double Vec3::*axis : {&Vec3::x, &Vec3::y, &Vec3::z}) {
             box.min.*axis = std::min(box.min.*axis, measured.min.*axis);
             box.max.*axis = std::max(box.max.*axis, measured.max.*axis);
         }

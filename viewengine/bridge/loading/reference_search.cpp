@@ -109,8 +109,8 @@ private:
     int open(std::string_view name, const std::string& folders, const char* extension) const {
         char found[DWG_MAX_PATH];
         setText(found, name);
-        const int file =
-            dwgOpenFileOnPath(m_controllingUnknown, folders.c_str(), found, extension, DWG_OPEN_READ);
+        const int file = dwgOpenFileOnPath(m_controllingUnknown, folders.c_str(), found, extension,
+                                           DWG_OPEN_READ);
         if (file >= 0) copyText(m_path, DWG_MAX_PATH, found);
         return file;
     }
@@ -129,7 +129,8 @@ void dwg13RefSearchPaths(const char* project, char paths[DWG13_SEARCH_PATHS_SIZE
 }
 
 int dwg13FindRefFile(void* controllingUnknown, const DwgRecord* dwg, const char* searchPath,
-                     const char* extension, char* path, int searchFlag, FileMissingHandler handler) {
+                     const char* extension, char* path, int searchFlag,
+                     FileMissingHandler handler) {
     bridgeState().handlerContext = dwg->userPath;
     const ReferenceSearch search(controllingUnknown, extension, path);
     int file = searchFlag ? search.asStored() : DWG_FAILED;

@@ -61,9 +61,8 @@ int dwg13XrefLayersAdd(DwgRecord* base, const DwgRecord* xref, const char* name)
 }
 
 int dwgAddXrefLayersToBase(DwgRecord* base) {
-    return forEachXref(*base, [&](DwgRecord* xref, const char* name) {
-        dwg13XrefLayersAdd(base, xref, name);
-    });
+    return forEachXref(
+        *base, [&](DwgRecord* xref, const char* name) { dwg13XrefLayersAdd(base, xref, name); });
 }
 
 int dwg13XrefLayersSetup(const DwgRecord* base, DwgRecord* xref, const char* name) {
@@ -74,9 +73,8 @@ int dwg13XrefLayersSetup(const DwgRecord* base, DwgRecord* xref, const char* nam
 }
 
 int dwgSetupXrefsFromBase(DwgRecord* base) {
-    return forEachXref(*base, [&](DwgRecord* xref, const char* name) {
-        dwg13XrefLayersSetup(base, xref, name);
-    });
+    return forEachXref(
+        *base, [&](DwgRecord* xref, const char* name) { dwg13XrefLayersSetup(base, xref, name); });
 }
 
 int viewSetupXrefsLayersVisibilityFromBase(ViewRecord* view) {

@@ -90,7 +90,8 @@ int loadXrefs(DwgRecord& base, const XrefRequest& request) {
         if (file < 0) continue;
         ::close(file);
 
-        if (admitXref(base, path) && dwg13XrefOpen(&xref->drawing, path, DWG_LOAD_NO_VIEWPORT_FIXUP)) {
+        if (admitXref(base, path) &&
+            dwg13XrefOpen(&xref->drawing, path, DWG_LOAD_NO_VIEWPORT_FIXUP)) {
             status = adopt(base, std::move(xref), request);
         }
     }

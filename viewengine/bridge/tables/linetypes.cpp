@@ -107,7 +107,8 @@ void ltype13TableInit(Ltype13Table* table, DwgRecord* owner) {
 int ltype13TableAppend(Ltype13Table* table, const Ltype13* linetype) {
     if (inheritedIndex(textOf(linetype->name)) >= 0) return DWG_OK;
     Ltype13 copy;
-    if (ltype13InitCopy(&copy, linetype) == DWG_OK && table->entries.append(copy) >= 0) return DWG_OK;
+    if (ltype13InitCopy(&copy, linetype) == DWG_OK && table->entries.append(copy) >= 0)
+        return DWG_OK;
     ltype13Release(&copy);
     return DWG_ERR_MEMORY;
 }

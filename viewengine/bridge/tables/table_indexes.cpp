@@ -15,7 +15,7 @@ using FindByName = int (*)(const DwgRecord*, const char*, int*);
 
 /// Only what is found is remembered, since the engine's table may yet gain the name.
 template <class Record>
-int indexById(DwgRecord* dwg, DwgBridgeData::IndexCache DwgBridgeData::* cacheMember,
+int indexById(DwgRecord* dwg, DwgBridgeData::IndexCache DwgBridgeData::*cacheMember,
               FindByName find, KxDbObjectId id, int* index) {
     if (!dwg->bridgeData) return DWG_FAILED;
     DwgBridgeData::IndexCache& cache = dwg->bridgeData->*cacheMember;
@@ -39,15 +39,18 @@ int dwg13LayerIndexById(DwgRecord* dwg, KxDbObjectId id, int* index) {
 }
 
 int dwg13LtypeIndexById(DwgRecord* dwg, KxDbObjectId id, int* index) {
-    return indexById<KxDbLinetypeTableRecord>(dwg, &DwgBridgeData::linetypes, dwgLtypeFind, id, index);
+    return indexById<KxDbLinetypeTableRecord>(dwg, &DwgBridgeData::linetypes, dwgLtypeFind, id,
+                                              index);
 }
 
 int dwg13TstyleIndexById(DwgRecord* dwg, KxDbObjectId id, int* index) {
-    return indexById<KxDbTextStyleTableRecord>(dwg, &DwgBridgeData::textStyles, dwgTstyleFind, id, index);
+    return indexById<KxDbTextStyleTableRecord>(dwg, &DwgBridgeData::textStyles, dwgTstyleFind, id,
+                                               index);
 }
 
 int dwg13DimstyleIndexById(DwgRecord* dwg, KxDbObjectId id, int* index) {
-    return indexById<KxDbDimStyleTableRecord>(dwg, &DwgBridgeData::dimStyles, dwgDimstyleFind, id, index);
+    return indexById<KxDbDimStyleTableRecord>(dwg, &DwgBridgeData::dimStyles, dwgDimstyleFind, id,
+                                              index);
 }
 
 int dwg13BlockIndexById(DwgRecord* dwg, KxDbObjectId id, int* index) {
@@ -56,7 +59,8 @@ int dwg13BlockIndexById(DwgRecord* dwg, KxDbObjectId id, int* index) {
     // Not by name: an anonymous block has another in the database than the one it was added with.
     DwgBridgeData& data = *dwg->bridgeData;
     for (; data.indexedBlocks < dwg->blocks.size(); ++data.indexedBlocks) {
-        data.blocks[objectIdOf(*dwg, dwg->blocks[data.indexedBlocks].definition)] = data.indexedBlocks;
+        data.blocks[objectIdOf(*dwg, dwg->blocks[data.indexedBlocks].definition)] =
+            data.indexedBlocks;
     }
     const auto known = data.blocks.find(id);
     if (known == data.blocks.end()) return answerIndex(index, -1, DWG_FAILED);

@@ -81,7 +81,8 @@ Ltype13Dash readDash(const DwgRecord& dwg, const KxDbLinetypeTableRecord& record
 
 int loadLinetype(DwgRecord& dwg, const KxDbLinetypeTableRecord& record) {
     const std::string name = nameOf(record);
-    if (platform::equalNoCase(name, "BYBLOCK") || platform::equalNoCase(name, "BYLAYER")) return DWG_OK;
+    if (platform::equalNoCase(name, "BYBLOCK") || platform::equalNoCase(name, "BYLAYER"))
+        return DWG_OK;
 
     DwgLtype plain;
     dwgLtypeReset(&plain);
@@ -187,7 +188,8 @@ int loadDimstyle(DwgRecord& dwg, const KxDbDimStyleTableRecord& record) {
     DwgDimstyle style{};
     setText(style.name, nameOf(record));
 #define LOAD_NUMBER(field, ...) style.field = static_cast<decltype(style.field)>(record.field());
-#define LOAD_TEXT(field, getter, ...) setText(style.field, copiedText([&](char*& text) { record.getter(text); }));
+#define LOAD_TEXT(field, getter, ...) \
+    setText(style.field, copiedText([&](char*& text) { record.getter(text); }));
 #define LOAD_COLOUR(field, ...) style.field = record.field().colorIndex();
     KXDB_DIM_REALS(LOAD_NUMBER)
     TARVOS_DIMSTYLE_BYTES(LOAD_NUMBER)
@@ -220,7 +222,8 @@ int loadMlineStyle(DwgRecord& dwg, const KxDbMlineStyle& source) {
         source.getElementAt(i, offset, colour, linetypeId);
         int linetype = 0;
         dwg13LtypeIndexById(&dwg, linetypeId, &linetype);
-        if (const int status = mlineStyleElementAddValues(&style, offset, colour.colorIndex(), linetype)) {
+        if (const int status =
+                mlineStyleElementAddValues(&style, offset, colour.colorIndex(), linetype)) {
             return status;
         }
     }
@@ -240,7 +243,8 @@ int loadTextStyle(DwgRecord& dwg, const KxDbTextStyleTableRecord& record) {
     DwgTstyle style;
     dwgTstyleReset(&style);
     setText(style.name, nameOf(record));
-    if (const char* file = nullptr; record.fileName(file) == Ozra::eOk && file) setText(style.font, file);
+    if (const char* file = nullptr; record.fileName(file) == Ozra::eOk && file)
+        setText(style.font, file);
     if (const char* file = nullptr; record.bigFontFileName(file) == Ozra::eOk && file) {
         setText(style.bigFont, file);
     }
@@ -253,17 +257,18 @@ int loadTextStyle(DwgRecord& dwg, const KxDbTextStyleTableRecord& record) {
     style.lastHeight = record.priorSize();
 
     const int twin = findTwin(dwg.textStyles, style);
-    return twin >= 0 ? dwgTstyleReplace(&dwg, twin, &style) : appendRecord(dwg.textStyles, style, nullptr);
+    return twin >= 0 ? dwgTstyleReplace(&dwg, twin, &style)
+                     : appendRecord(dwg.textStyles, style, nullptr);
 }
 
 }  // namespace
 
 int dwg13TablesLoad(DwgRecord* dwg) {
     // Layers and multiline styles name linetypes, which therefore come before them.
-    for (const auto load : {dwg13BlockTableLoad, dwg13LtypeTableLoad, dwg13LayerTableLoad,
-                            dwg13ViewTableLoad, dwg13UcsTableLoad, dwg13VPortTableLoad,
-                            dwg13PSpaceVPortLoad, dwg13AppidTableLoad, dwg13MlineStyleTableLoad,
-                            dwg13DimstyleTableLoad}) {
+    for (const auto load :
+         {dwg13BlockTableLoad, dwg13LtypeTableLoad, dwg13LayerTableLoad, dwg13ViewTableLoad,
+          dwg13UcsTableLoad, dwg13VPortTableLoad, dwg13PSpaceVPortLoad, dwg13AppidTableLoad,
+          dwg13MlineStyleTableLoad, dwg13DimstyleTableLoad}) {
         if (const int status = load(dwg)) return status;
     }
     return DWG_OK;
@@ -321,7 +326,8 @@ int dwg13PSpaceVPortLoad(DwgRecord* dwg) {
         record.entity = entityIdOf(*dwg, id);
         return table.append(record) < 0 ? DWG_ERR_MEMORY : DWG_OK;
     });
-    for (int i = first; i + 1 < table.size(); ++i) table[i].link = static_cast<uint16_t>(i - first + 1);
+    for (int i = first; i + 1 < table.size(); ++i)
+        table[i].link = static_cast<uint16_t>(i - first + 1);
     return status != DWG_OK ? status : dwg13FixupHasPspace(dwg);
 }
 
@@ -332,7 +338,8 @@ int dwg13MlineStyleTableLoad(DwgRecord* dwg) {
 
     const KxDbOpened<KxDbDictionary> styles(dwg->database->mLStyleDictionaryId(), KxDb::kForRead);
     if (!styles) return DWG_FAILED;
-    for (const std::unique_ptr<KxDbDictionaryIterator> walk(styles->newIterator()); !walk->done(); walk->next()) {
+    for (const std::unique_ptr<KxDbDictionaryIterator> walk(styles->newIterator()); !walk->done();
+         walk->next()) {
         const KxDbOpened<KxDbMlineStyle> style(walk->objectId(), KxDb::kForRead);
         if (!style) continue;
         if (const int status = loadMlineStyle(*dwg, *style)) return status;
@@ -343,6 +350,7 @@ int dwg13MlineStyleTableLoad(DwgRecord* dwg) {
 int dwg13ShxLoad(DwgRecord* dwg, const char* searchPath, FileMissingHandler handler) {
     // A style that is replaced would forget the font that it holds.
     dwgTstyleFreeFonts(dwg);
-    if (const int status = loadTable(dwg, &KxDbDatabase::textStyleTableId, loadTextStyle)) return status;
+    if (const int status = loadTable(dwg, &KxDbDatabase::textStyleTableId, loadTextStyle))
+        return status;
     return dwgTstyleLoadFonts(dwg, searchPath, handler);
 }

@@ -38,7 +38,8 @@ int addNew(DwgRecord* dwg, KxDbObjectId tableId, const std::string& name, DwgEnt
 
 /// The same, but a record of that name is filled anew, and answers DWG_ERR_EXISTS with its id.
 template <class Record, class Fill>
-int addOrUpdate(DwgRecord* dwg, KxDbObjectId tableId, const std::string& name, DwgEntId* id, Fill fill) {
+int addOrUpdate(DwgRecord* dwg, KxDbObjectId tableId, const std::string& name, DwgEntId* id,
+                Fill fill) {
     const KxDbOpened<Record> existing(findInTable(tableId, name), KxDb::kForWrite);
     if (!existing) return addNew<Record>(dwg, tableId, name, id, fill);
     fill(*existing);
@@ -92,9 +93,11 @@ int addLinetype(DwgRecord* dwg, const Ltype13& linetype, DwgEntId* id) {
         record.setNumDashes(std::min(linetype.dashCount, kMaxDashes));
         record.setPatternLength(linetype.patternLength);
         record.setAsciiDescription(terminated(linetype.description).c_str());
-        for (int i = 0; i < record.numDashes(); ++i) writeDash(*dwg->database, linetype.dashes[i], i, record);
+        for (int i = 0; i < record.numDashes(); ++i)
+            writeDash(*dwg->database, linetype.dashes[i], i, record);
     };
-    return addNew<KxDbLinetypeTableRecord>(dwg, dwg->database->linetypeTableId(), terminated(linetype.name), id, fill);
+    return addNew<KxDbLinetypeTableRecord>(dwg, dwg->database->linetypeTableId(),
+                                           terminated(linetype.name), id, fill);
 }
 
 void writeView(const DwgViewBlock& view, KxDbAbstractViewTableRecord& record) {
@@ -223,7 +226,8 @@ int dwg13TstyleAdd(DwgRecord* dwg, const DwgTstyle* style, DwgEntId* id) {
         record.setIsVertical(style->flags & DWG_TSTYLE_VERTICAL);
         record.setIsShapeFile(style->flags & DWG_TSTYLE_SHAPE_FILE);
     };
-    return addOrUpdate<KxDbTextStyleTableRecord>(dwg, dwg->database->textStyleTableId(), terminated(style->name), id, fill);
+    return addOrUpdate<KxDbTextStyleTableRecord>(dwg, dwg->database->textStyleTableId(),
+                                                 terminated(style->name), id, fill);
 }
 
 int dwg13ViewAdd(DwgRecord* dwg, const DwgView* view, DwgEntId* id) {
@@ -231,7 +235,8 @@ int dwg13ViewAdd(DwgRecord* dwg, const DwgView* view, DwgEntId* id) {
         writeView(view->view, record);
         record.setIsPaperspaceView(view->flags & DWG_VIEW_PAPER_SPACE);
     };
-    return addNew<KxDbViewTableRecord>(dwg, dwg->database->viewTableId(), terminated(view->name), id, fill);
+    return addNew<KxDbViewTableRecord>(dwg, dwg->database->viewTableId(), terminated(view->name),
+                                       id, fill);
 }
 
 int dwg13UcsAdd(DwgRecord* dwg, const DwgUcs* ucs, DwgEntId* id) {
@@ -240,7 +245,8 @@ int dwg13UcsAdd(DwgRecord* dwg, const DwgUcs* ucs, DwgEntId* id) {
         record.setXAxis(toVector(ucs->xAxis));
         record.setYAxis(toVector(ucs->yAxis));
     };
-    return addNew<KxDbUCSTableRecord>(dwg, dwg->database->ucsTableId(), terminated(ucs->name), id, fill);
+    return addNew<KxDbUCSTableRecord>(dwg, dwg->database->ucsTableId(), terminated(ucs->name), id,
+                                      fill);
 }
 
 int dwg13VPortAdd(DwgRecord* dwg, const DwgVPort* port, DwgEntId* id) {
@@ -251,7 +257,8 @@ int dwg13VPortAdd(DwgRecord* dwg, const DwgVPort* port, DwgEntId* id) {
     if (dwg->vports.size() > 0) return addNew<KxDbViewportTableRecord>(dwg, table, name, id, fill);
 
     // The first takes the place of the one that every new database has.
-    const KxDbOpened<KxDbViewportTableRecord> active(findInTable(table, "*ACTIVE"), KxDb::kForWrite);
+    const KxDbOpened<KxDbViewportTableRecord> active(findInTable(table, "*ACTIVE"),
+                                                     KxDb::kForWrite);
     if (!active) return DWG_ERR_MEMORY;
     active->setName(name.c_str());
     fill(*active);
@@ -266,12 +273,15 @@ int dwg13DimstyleAdd(DwgRecord* dwg, const DwgDimstyle* style, DwgEntId* id) {
         writeDimstyle(*style, record);
         record.setDimtxsty(textStyle);
     };
-    const int status = addOrUpdate<KxDbDimStyleTableRecord>(dwg, dwg->database->dimStyleTableId(), terminated(style->name), id, fill);
+    const int status = addOrUpdate<KxDbDimStyleTableRecord>(dwg, dwg->database->dimStyleTableId(),
+                                                            terminated(style->name), id, fill);
     return status == DWG_ERR_EXISTS ? DWG_OK : status;
 }
 
 int dwg13AppidAdd(DwgRecord* dwg, const DwgAppid* application, DwgEntId* id) {
-    return addNew<KxDbRegAppTableRecord>(dwg, dwg->database->regAppTableId(), terminated(application->name), id, [](KxDbRegAppTableRecord&) {});
+    return addNew<KxDbRegAppTableRecord>(dwg, dwg->database->regAppTableId(),
+                                         terminated(application->name), id,
+                                         [](KxDbRegAppTableRecord&) {});
 }
 
 int dwg13MlineStyleAdd(DwgRecord* dwg, MlineStyle** style, int* index) {
@@ -293,20 +303,23 @@ int dwg13MlineStyleAdd(DwgRecord* dwg, MlineStyle** style, int* index) {
 
 int32_t dwg13BlockAdd(DwgRecord* dwg, const DwgEntRecord* blockEntity) {
     const std::string name = blockNameOf(blockEntity->block);
-    if (platform::equalNoCase(name, kModelSpaceName) || platform::equalNoCase(name, kPaperSpaceName)) {
+    if (platform::equalNoCase(name, kModelSpaceName) ||
+        platform::equalNoCase(name, kPaperSpaceName)) {
         return DWG_FAILED;
     }
 
     DwgEntId id = 0;
     const auto fill = [&](KxDbBlockTableRecord& record) { writeBlock(blockEntity->block, record); };
-    const int status = addNew<KxDbBlockTableRecord>(dwg, dwg->database->blockTableId(), name, &id, fill);
+    const int status =
+        addNew<KxDbBlockTableRecord>(dwg, dwg->database->blockTableId(), name, &id, fill);
     if (status == DWG_OK) return static_cast<int32_t>(id);
     return status == DWG_ERR_EXISTS ? DWG_ERR_EXISTS : DWG_FAILED;
 }
 
 int dwg13BlockCreate(DwgRecord* dwg, int block, const DwgEntRecord* blockEntity) {
     if (!dwg->blocks.has(block)) return DWG_FAILED;
-    const KxDbOpened<KxDbBlockTableRecord> record(objectIdOf(*dwg, dwg->blocks[block].definition), KxDb::kForWrite);
+    const KxDbOpened<KxDbBlockTableRecord> record(objectIdOf(*dwg, dwg->blocks[block].definition),
+                                                  KxDb::kForWrite);
     if (!record) return DWG_FAILED;
     record->setName(blockNameOf(blockEntity->block).c_str());
     writeBlock(blockEntity->block, *record);

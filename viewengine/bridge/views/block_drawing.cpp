@@ -35,7 +35,8 @@ enum class EntityKind { Ordinary, Viewport, BlockReference, Hatch, Modelled };
 EntityKind kindOf(const KxDbEntity& entity) {
     const KxRxClass* type = entity.isA();
     if (type == KxDbViewport::desc()) return EntityKind::Viewport;
-    if (type == KxDbBlockReference::desc() || type == KxDbMInsertBlock::desc()) return EntityKind::BlockReference;
+    if (type == KxDbBlockReference::desc() || type == KxDbMInsertBlock::desc())
+        return EntityKind::BlockReference;
 
     const std::string_view name = type->name();
     if (name == "KxDbHatch") return EntityKind::Hatch;
@@ -92,7 +93,8 @@ void prepareToDraw(ViewRecord& view, const DwgEntConverter& converter) {
     const DwgEntHeader& header = converter.record().header;
     useLayer(view, header.layer);
     const int colour = std::abs(resolvedColour(view, header.colour));
-    if (converter.engineKind() == DWG_ENT_INSERT) view.state.byBlockColour = static_cast<int16_t>(colour);
+    if (converter.engineKind() == DWG_ENT_INSERT)
+        view.state.byBlockColour = static_cast<int16_t>(colour);
     useColour(view, colour);
     useLinetype(view, header.linetype);
 
@@ -125,7 +127,8 @@ int drawEntity(ViewRecord& view, KxDbObjectId id, bool paperSpace) {
     if (kind == EntityKind::Hatch && view.control.fill) view.solidControl.thirdMode = 1;
 
     const std::unique_ptr<DwgEntConverter> converter(dwg13EntConverterNew(&view, entity.get()));
-    if (!converter || isFilteredOut(dwg, kind, converter->record().header.layer, paperSpace)) return DWG_OK;
+    if (!converter || isFilteredOut(dwg, kind, converter->record().header.layer, paperSpace))
+        return DWG_OK;
     prepareToDraw(view, *converter);
     const int status = converter->draw();
 
@@ -167,14 +170,16 @@ int tarvos::pollBridgeAbortHandler(DevRecord* dev) {
 }
 
 int viewDwg13Draw(ViewRecord* view) {
-    if (!view || (view->type != VIEW_TYPE_DRAWING && view->type != DWG_TYPE_BRIDGE)) return DWG_ERR_ARGUMENT;
+    if (!view || (view->type != VIEW_TYPE_DRAWING && view->type != DWG_TYPE_BRIDGE))
+        return DWG_ERR_ARGUMENT;
 
     DevRecord* dev = view->dev;
     const FilterGuard filters(drawingOf(*view));
     std::vector<uint8_t> savedSwitches(view->layerSwitchCount);
     dev->ops.setViewHandle(dev, view->paperSpace ? DWG_PAPER_SPACE : DWG_MODEL_SPACE);
     dev->ops.begin(dev);
-    viewDwg13HatchLayersSet(view, view->paperSpace ? DWG13_HATCH_LAYERS_SHOWN : DWG13_HATCH_LAYERS_HIDDEN);
+    viewDwg13HatchLayersSet(
+        view, view->paperSpace ? DWG13_HATCH_LAYERS_SHOWN : DWG13_HATCH_LAYERS_HIDDEN);
     viewDrawSetup(view, savedSwitches.data());
     viewDrawBegin(view);
 

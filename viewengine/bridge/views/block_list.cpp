@@ -31,7 +31,8 @@ BlockListEntry* entryAt(const ViewRecord* view, int index) {
 BlockListEntry* entryNamed(const ViewRecord* view, const char* name) {
     if (!view || !name) return nullptr;
     const auto list = listOf(*view);
-    const auto found = std::ranges::lower_bound(list, std::string_view(name), platform::LessNoCase(), &BlockListEntry::key);
+    const auto found = std::ranges::lower_bound(list, std::string_view(name),
+                                                platform::LessNoCase(), &BlockListEntry::key);
     return found != list.end() && platform::equalNoCase(found->key(), name) ? &*found : nullptr;
 }
 
@@ -54,7 +55,8 @@ int viewDwg13BlockListSetup(ViewRecord* view) {
         if (block.isFromExternalReference()) entry.name[0] = '*';
         return entries.append(entry) < 0 ? DWG_FAILED : DWG_OK;
     };
-    if (forEachRecord<KxDbBlockTableRecord>(drawingOf(*view)->database->blockTableId(), add)) return DWG_FAILED;
+    if (forEachRecord<KxDbBlockTableRecord>(drawingOf(*view)->database->blockTableId(), add))
+        return DWG_FAILED;
 
     std::ranges::sort(entries, platform::LessNoCase(), &BlockListEntry::key);
     view->blockListCount = entries.size();
@@ -66,7 +68,8 @@ int viewDwg13BlockListCount(const ViewRecord* view) {
     return view ? view->blockListCount : DWG_FAILED;
 }
 
-int viewDwg13BlockListGet(const ViewRecord* view, int index, char* name, uint16_t* visibility, uint32_t* spare) {
+int viewDwg13BlockListGet(const ViewRecord* view, int index, char* name, uint16_t* visibility,
+                          uint32_t* spare) {
     const BlockListEntry* entry = entryAt(view, index);
     if (!entry) return DWG_FAILED;
     if (name) copyText(name, sizeof entry->name, entry->key());

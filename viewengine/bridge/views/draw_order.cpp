@@ -11,7 +11,8 @@ namespace {
 
 DwgBlockEntry* entryOf(DwgRecord* dwg, const KxDbBlockTableRecord& block) {
     int index = -1;
-    if (dwg13BlockIndexById(dwg, block.objectId(), &index) != DWG_OK) index = dwg->blocks.find(nameOf(block));
+    if (dwg13BlockIndexById(dwg, block.objectId(), &index) != DWG_OK)
+        index = dwg->blocks.find(nameOf(block));
     return index < 0 ? nullptr : &dwg->blocks[index];
 }
 
@@ -21,7 +22,8 @@ KxDbObjectId sortTableOf(const KxDbBlockTableRecord& block) {
     return dictionary && dictionary->getAt("OZRA_SORTENTS", id) == Ozra::eOk ? id : KxDbObjectId();
 }
 
-void sortEntities(const KxDbBlockTableRecord& block, KxDbSortentsTable& table, DrawOrderListSet& set) {
+void sortEntities(const KxDbBlockTableRecord& block, KxDbSortentsTable& table,
+                  DrawOrderListSet& set) {
     forEachEntityId(block, [&](KxDbObjectId id) {
         KxDbHandle key;
         if (!table.sortAs(id, key)) key = id.handle();
@@ -69,7 +71,8 @@ int drawOrderFree(DwgRecord* dwg) {
     return DWG_OK;
 }
 
-DrawOrderIterator::DrawOrderIterator(DwgRecord* dwg, const KxDbBlockTableRecord* block) : m_dwg(dwg) {
+DrawOrderIterator::DrawOrderIterator(DwgRecord* dwg, const KxDbBlockTableRecord* block)
+    : m_dwg(dwg) {
     const DwgBlockEntry* entry = entryOf(dwg, *block);
     if (entry && entry->drawOrder) m_list = entry->drawOrder->get(0);
     if (!m_list) m_databaseOrder = newEntityIterator(*block);

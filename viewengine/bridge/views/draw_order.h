@@ -35,7 +35,9 @@ struct DrawOrderListSet {
     std::vector<DrawOrderKeyList> lists;
 
     DrawOrderKeyList& add() { return lists.emplace_back(); }
-    const DrawOrderKeyList* get(size_t index) const { return index < lists.size() ? &lists[index] : nullptr; }
+    const DrawOrderKeyList* get(size_t index) const {
+        return index < lists.size() ? &lists[index] : nullptr;
+    }
 };
 
 /// -1 for a block that the engine does not know, or whose sort table is none.

@@ -55,14 +55,16 @@ int dwg13CaptureLine(ViewRecord* view, Vec3 start, Vec3 end, double thickness, b
     return DWG_OK;
 }
 
-void dwg13CaptureQuad(ViewRecord* view, Vec3 c0, Vec3 c1, Vec3 c2, Vec3 c3, double thickness, int edges, bool fill) {
+void dwg13CaptureQuad(ViewRecord* view, Vec3 c0, Vec3 c1, Vec3 c2, Vec3 c3, double thickness,
+                      int edges, bool fill) {
     const Vec3 corners[kCornerCount] = {c0, c1, c2, c3};
     if (edges == DWG13_ALL_EDGES) {
         drawFace(*view, corners, fill);
         if (!isThick(thickness)) return;
     }
     for (int i = 0; i < kCornerCount; ++i) {
-        if (edges & (1 << i)) dwg13CaptureLine(view, corners[i], corners[(i + 1) % kCornerCount], thickness, true);
+        if (edges & (1 << i))
+            dwg13CaptureLine(view, corners[i], corners[(i + 1) % kCornerCount], thickness, true);
     }
 }
 
@@ -78,7 +80,8 @@ int dwg13CaptureArc(ViewRecord* view, Vec3 centre, Vec3 start, Vec3 end) {
     const Vec3 toEnd = end - centre;
     DwgEntRecord record;
     dwgEntDefault(&record, DWG_ENT_ARC);
-    record.arc = {centre, std::hypot(toStart.x, toStart.y), std::atan2(toStart.y, toStart.x), std::atan2(toEnd.y, toEnd.x)};
+    record.arc = {centre, std::hypot(toStart.x, toStart.y), std::atan2(toStart.y, toStart.x),
+                  std::atan2(toEnd.y, toEnd.x)};
     viewArcDraw(view, &record);
     return DWG_OK;
 }

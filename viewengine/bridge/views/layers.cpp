@@ -26,7 +26,8 @@ bool passes(const DwgRecord& dwg, int index, bool isFrozenHere) {
 
 std::vector<uint16_t> readSheetFrozenLayers(DwgRecord& dwg) {
     if (!dwg.paperVports.has(kSheetViewport)) return {};
-    const KxDbOpened<KxDbViewport> sheet(objectIdOf(dwg, dwg.paperVports[kSheetViewport].entity), KxDb::kForRead);
+    const KxDbOpened<KxDbViewport> sheet(objectIdOf(dwg, dwg.paperVports[kSheetViewport].entity),
+                                         KxDb::kForRead);
     if (!sheet) return {};
 
     ScopedEntity record(DWG_ENT_VIEWPORT);
@@ -38,7 +39,8 @@ std::vector<uint16_t> readSheetFrozenLayers(DwgRecord& dwg) {
 }
 
 bool isHatchLayer(std::string_view name) {
-    return platform::startsWithNoCase(name, "QZR_") && platform::upperCased(name).find("_HATCH") != std::string::npos;
+    return platform::startsWithNoCase(name, "QZR_") &&
+           platform::upperCased(name).find("_HATCH") != std::string::npos;
 }
 
 }  // namespace
@@ -59,6 +61,7 @@ void viewDwg13HatchLayersSet(ViewRecord* view, int mode) {
         if (!isHatchLayer(layers.nameAt(i))) continue;
         layers[i].flags &= ~DWG_LAYER_FROZEN;
         if (mode == DWG13_HATCH_LAYERS_HIDDEN) layers[i].flags |= DWG_LAYER_FROZEN;
-        viewDwgSetLayer(view, i, mode == DWG13_HATCH_LAYERS_HIDDEN ? VIEW_LAYER_OFF : VIEW_LAYER_ON);
+        viewDwgSetLayer(view, i,
+                        mode == DWG13_HATCH_LAYERS_HIDDEN ? VIEW_LAYER_OFF : VIEW_LAYER_ON);
     }
 }

@@ -17,12 +17,14 @@ KxGePlane planeThrough(const Vec3* points, int i, int j, int k) {
 }
 
 /// The first point from the third on that lies off the line through two others, or -1.
-int firstOffLine(std::span<const Vec3> points, const KxGePoint3d& first, const KxGePoint3d& second) {
+int firstOffLine(std::span<const Vec3> points, const KxGePoint3d& first,
+                 const KxGePoint3d& second) {
     if (first.isEqualTo(second)) return -1;
     const KxGeLine3d line(first, second);
     for (size_t k = 2; k < points.size(); ++k) {
         const KxGePoint3d point = toPoint(points[k]);
-        if (!point.isEqualTo(first) && !point.isEqualTo(second) && !line.isOn(point)) return static_cast<int>(k);
+        if (!point.isEqualTo(first) && !point.isEqualTo(second) && !line.isOn(point))
+            return static_cast<int>(k);
     }
     return -1;
 }
@@ -36,7 +38,8 @@ double snappedToZero(double value) {
 int isColinear(const Vec3* points, int count, int* i, int* j, int* k) {
     for (int first = 0; first < count; ++first) {
         for (int second = 1; second < count; ++second) {
-            const int third = firstOffLine(std::span(points, count), toPoint(points[first]), toPoint(points[second]));
+            const int third = firstOffLine(std::span(points, count), toPoint(points[first]),
+                                           toPoint(points[second]));
             if (third < 0) continue;
             *i = first;
             *j = second;

@@ -28,7 +28,8 @@ uint16_t dimStyleIndexOf(DwgRecord& dwg, KxDbObjectId style) {
 }
 
 char* newText(const std::string& text) {
-    return newFilledArray(static_cast<int>(text.size()) + 1, [&](int i) { return text.c_str()[i]; });
+    return newFilledArray(static_cast<int>(text.size()) + 1,
+                          [&](int i) { return text.c_str()[i]; });
 }
 
 /// Leaves the insertion point in world coordinates.
@@ -116,7 +117,9 @@ void readKind(const KxDbOrdinateDimension& source, DwgDimension& dimension) {
 
 template <class... Kinds>
 void readAnyKind(const KxDbDimension& source, DwgDimension& dimension) {
-    ((source.isA() == Kinds::desc() ? readKind(static_cast<const Kinds&>(source), dimension) : void()), ...);
+    ((source.isA() == Kinds::desc() ? readKind(static_cast<const Kinds&>(source), dimension)
+                                    : void()),
+     ...);
 }
 
 }  // namespace
@@ -162,15 +165,17 @@ void readFields(DwgRecord& dwg, const KxDbDimension& source, DwgEntRecord& recor
     dimension.textRotation = source.textRotation();
     dimension.block = blockIndexOf(dwg, source.dimBlockId());
 
-    readAnyKind<KxDbRotatedDimension, KxDbAlignedDimension, KxDb2LineAngularDimension, KxDbDiametricDimension,
-                KxDbRadialDimension, KxDb3PointAngularDimension, KxDbOrdinateDimension>(source, dimension);
+    readAnyKind<KxDbRotatedDimension, KxDbAlignedDimension, KxDb2LineAngularDimension,
+                KxDbDiametricDimension, KxDbRadialDimension, KxDb3PointAngularDimension,
+                KxDbOrdinateDimension>(source, dimension);
     if (!source.isUsingDefaultTextPosition()) dimension.kind |= DWG_DIM_TEXT_MOVED;
 }
 
 void readFields(DwgRecord&, const KxDbLeader& source, DwgEntRecord& record) {
     DwgLeader& leader = record.leader;
     record.header.extrusion = toVec(source.normal());
-    leader.vertices = newFilledArray(source.numVertices(), [&](int i) { return toVec(source.vertexAt(i)); });
+    leader.vertices =
+        newFilledArray(source.numVertices(), [&](int i) { return toVec(source.vertexAt(i)); });
     leader.vertexCount = leader.vertices ? source.numVertices() : 0;
     leader.hookLine = source.hasHookLine();
     leader.arrowhead = source.hasArrowHead();

@@ -60,7 +60,9 @@ bool readFitData(const KxDbSpline& source, DwgSpline& spline) {
     bool hasTangents = false;
     KxGeVector3d start;
     KxGeVector3d end;
-    if (source.getFitData(points, degree, spline.fitTolerance, hasTangents, start, end) != Ozra::eOk) return false;
+    if (source.getFitData(points, degree, spline.fitTolerance, hasTangents, start, end) !=
+        Ozra::eOk)
+        return false;
 
     spline.fitPointCount = copyArray(points, spline.fitPoints);
     spline.startTangent = toVec(start);
@@ -96,7 +98,8 @@ bool readNurbsData(const KxDbSpline& source, DwgSpline& spline) {
 uint16_t mlineStyleIndexOf(const DwgRecord& dwg, KxDbObjectId id) {
     const KxDbOpened<KxDbMlineStyle> style(id, KxDb::kForRead);
     int index = 0;
-    if (style && dwg13MlineStyleFind(&dwg, style->name(), &index) != DWG_OK) dwg13MlineStyleFind(&dwg, "STANDARD", &index);
+    if (style && dwg13MlineStyleFind(&dwg, style->name(), &index) != DWG_OK)
+        dwg13MlineStyleFind(&dwg, "STANDARD", &index);
     return static_cast<uint16_t>(std::max(index, 0));
 }
 
@@ -145,7 +148,8 @@ void readFields(DwgRecord&, const KxDb2dPolyline& source, DwgEntRecord& record) 
 
     const KxDb::Poly2dType type = source.polyType();
     if (type == KxDb::k2dFitCurvePoly) polyline.flags |= DWG_PLINE_CURVE_FIT;
-    if (type == KxDb::k2dQuadSplinePoly || type == KxDb::k2dCubicSplinePoly) polyline.flags |= DWG_PLINE_SPLINE_FIT;
+    if (type == KxDb::k2dQuadSplinePoly || type == KxDb::k2dCubicSplinePoly)
+        polyline.flags |= DWG_PLINE_SPLINE_FIT;
     if (source.isClosed()) polyline.flags |= DWG_PLINE_CLOSED;
 }
 
@@ -212,7 +216,8 @@ void readFields(DwgRecord&, const KxDbPolygonMeshVertex& vertex, DwgEntRecord& r
 }
 
 bool readSpline(const KxDbSpline& spline, DwgEntRecord& record) {
-    if (spline.hasFitData() && spline.numFitPoints() != 0 && !readFitData(spline, record.spline)) return false;
+    if (spline.hasFitData() && spline.numFitPoints() != 0 && !readFitData(spline, record.spline))
+        return false;
     return spline.numControlPoints() == 0 || readNurbsData(spline, record.spline);
 }
 
@@ -223,9 +228,11 @@ void readFields(DwgRecord& dwg, const KxDbMline& source, DwgEntRecord& record) {
     if (source.closedMline()) mline.flags |= DWG_MLINE_CLOSED;
     mline.style = mlineStyleIndexOf(dwg, source.style());
 
-    mline.vertices = newFilledArray(source.numVertices(), [&](int i) { return toVec(source.vertexAt(i)); });
+    mline.vertices =
+        newFilledArray(source.numVertices(), [&](int i) { return toVec(source.vertexAt(i)); });
     mline.vertexCount = mline.vertices ? source.numVertices() : 0;
-    mline.directions = newFilledArray(mline.vertexCount, [&](int i) { return directionAt(mline, i); });
+    mline.directions =
+        newFilledArray(mline.vertexCount, [&](int i) { return directionAt(mline, i); });
     mline.mitres = newFilledArray(mline.vertexCount, [&](int i) { return mitreAt(mline, i); });
 }
 

@@ -85,7 +85,8 @@ using DwgEllipseReader = ClassReader<KxDbEllipse, DWG_ENT_ELLIPSE>;
 
 class DwgSplineReader final : public DwgEntReader {
 public:
-    DwgSplineReader(DwgRecord* dwg, const KxDbEntity* entity) : DwgEntReader(dwg, entity, DWG_ENT_SPLINE) {
+    DwgSplineReader(DwgRecord* dwg, const KxDbEntity* entity)
+        : DwgEntReader(dwg, entity, DWG_ENT_SPLINE) {
         if (readSpline(static_cast<const KxDbSpline&>(*entity), m_record)) readCommonProperties();
     }
 };
@@ -143,7 +144,8 @@ ReaderMaker makerFor(std::string_view className) {
 }
 
 /// A record that the engine's table lacks gives the index -1, and one that is gone the default.
-uint16_t indexOr(uint16_t byDefault, int (*indexById)(DwgRecord*, KxDbObjectId, int*), DwgRecord* dwg, KxDbObjectId id) {
+uint16_t indexOr(uint16_t byDefault, int (*indexById)(DwgRecord*, KxDbObjectId, int*),
+                 DwgRecord* dwg, KxDbObjectId id) {
     int index = -1;
     if (indexById(dwg, id, &index) == DWG_OK) return static_cast<uint16_t>(index);
     return index < 0 ? byDefault : static_cast<uint16_t>(-1);
@@ -153,7 +155,8 @@ uint16_t indexOr(uint16_t byDefault, int (*indexById)(DwgRecord*, KxDbObjectId, 
 
 void DwgEntReader::readCommonProperties() {
     DwgEntHeader& header = m_record.header;
-    if (platform::equalNoCase(nameOfRecord(m_entity->blockId()), kPaperSpaceName)) header.paperSpace = 1;
+    if (platform::equalNoCase(nameOfRecord(m_entity->blockId()), kPaperSpaceName))
+        header.paperSpace = 1;
     header.layer = indexOr(header.layer, dwg13LayerIndexById, m_dwg, m_entity->layerId());
     header.linetype = indexOr(header.linetype, dwg13LtypeIndexById, m_dwg, m_entity->linetypeId());
     header.colour = static_cast<int16_t>(m_entity->colorIndex());

@@ -35,12 +35,14 @@ void readFields(DwgRecord&, const KxDbPoint& point, DwgEntRecord& record) {
 
 void readFields(DwgRecord&, const KxDbCircle& circle, DwgEntRecord& record) {
     readExtrusion(circle, record);
-    record.circle = {inEntitySpace(toVec(circle.center()), record.header.extrusion), circle.radius()};
+    record.circle = {inEntitySpace(toVec(circle.center()), record.header.extrusion),
+                     circle.radius()};
 }
 
 void readFields(DwgRecord&, const KxDbArc& arc, DwgEntRecord& record) {
     readExtrusion(arc, record);
-    record.arc = {inEntitySpace(toVec(arc.center()), record.header.extrusion), arc.radius(), arc.startAngle(), arc.endAngle()};
+    record.arc = {inEntitySpace(toVec(arc.center()), record.header.extrusion), arc.radius(),
+                  arc.startAngle(), arc.endAngle()};
 }
 
 void readFields(DwgRecord&, const KxDbUnboundedLine& line, DwgEntRecord& record) {
@@ -49,7 +51,8 @@ void readFields(DwgRecord&, const KxDbUnboundedLine& line, DwgEntRecord& record)
 
 void readFields(DwgRecord&, const KxDbEllipse& ellipse, DwgEntRecord& record) {
     record.header.extrusion = toVec(ellipse.normal());
-    record.ellipse = {toVec(ellipse.center()), toVec(ellipse.majorAxis()), ellipse.radiusRatio(), ellipse.startAngle(), ellipse.endAngle()};
+    record.ellipse = {toVec(ellipse.center()), toVec(ellipse.majorAxis()), ellipse.radiusRatio(),
+                      ellipse.startAngle(), ellipse.endAngle()};
 }
 
 void readFields(DwgRecord&, const KxDbFace& face, DwgEntRecord& record) {
@@ -83,7 +86,8 @@ void readFields(DwgRecord& dwg, const KxDbBlockReference& reference, DwgEntRecor
     record.header.extrusion = toVec(reference.normal());
     insert.insertion = inEntitySpace(toVec(reference.position()), record.header.extrusion);
     // The walk hands attributes out whether or not the block defines any.
-    insert.attributesFollow = !std::unique_ptr<KxDbObjectIterator>(reference.attributeIterator())->done();
+    insert.attributesFollow =
+        !std::unique_ptr<KxDbObjectIterator>(reference.attributeIterator())->done();
 }
 
 void readFields(DwgRecord& dwg, const KxDbMInsertBlock& array, DwgEntRecord& record) {
@@ -96,7 +100,8 @@ void readFields(DwgRecord& dwg, const KxDbMInsertBlock& array, DwgEntRecord& rec
 
 int32_t blockIndexOf(DwgRecord& dwg, KxDbObjectId block) {
     int index = -1;
-    if (dwg13BlockIndexById(&dwg, block, &index) != DWG_OK) index = dwg.blocks.find(nameOfRecord(block));
+    if (dwg13BlockIndexById(&dwg, block, &index) != DWG_OK)
+        index = dwg.blocks.find(nameOfRecord(block));
     return index < 0 ? kUnknownBlock : index;
 }
 

@@ -57,13 +57,15 @@ void readFields(DwgRecord& dwg, const KxDbViewport& source, DwgEntRecord& record
     const double width = source.width();
     const double height = source.height();
     config = {};
-    config.corners = {centre.x - width / 2, centre.y - height / 2, centre.x + width / 2, centre.y + height / 2};
+    config.corners = {centre.x - width / 2, centre.y - height / 2, centre.x + width / 2,
+                      centre.y + height / 2};
 
     const KxDbResBufChain items(source.xData(kOwnApplication));
     readFrozenLayers(dwg, readView(items.get(), config), viewport);
     if (height != 0) config.view.width = width / height * config.view.height;
 
-    const auto entry = std::ranges::find(dwg.paperVports, entityIdOf(dwg, source.objectId()), &DwgPSpaceVPort::entity);
+    const auto entry = std::ranges::find(dwg.paperVports, entityIdOf(dwg, source.objectId()),
+                                         &DwgPSpaceVPort::entity);
     if (entry == dwg.paperVports.end()) return;
     viewport.id = static_cast<uint16_t>(entry - dwg.paperVports.begin());
     viewport.number = static_cast<int16_t>(source.isOn() ? viewport.id : -viewport.id);

@@ -7,7 +7,8 @@ namespace {
 
 /// `setPoints(entity, fields)` sets what the kind adds.
 template <class Kind, class SetPoints>
-DwgEntId writeDimension(DwgRecord* dwg, KxDbBlockTableRecord* block, const DwgEntRecord* record, SetPoints setPoints) {
+DwgEntId writeDimension(DwgRecord* dwg, KxDbBlockTableRecord* block, const DwgEntRecord* record,
+                        SetPoints setPoints) {
     const KxDbOpened dimension(new Kind);
     dwg13DimSetCommon(dwg, dimension.get(), record);
     setPoints(*dimension, record->dimension);
@@ -16,7 +17,9 @@ DwgEntId writeDimension(DwgRecord* dwg, KxDbBlockTableRecord* block, const DwgEn
     } else {
         dimension->useDefaultTextPosition();
     }
-    return block->appendKxDbEntity(dimension.get()) == Ozra::eOk ? entityIdOf(*dwg, dimension->objectId()) : 0;
+    return block->appendKxDbEntity(dimension.get()) == Ozra::eOk
+               ? entityIdOf(*dwg, dimension->objectId())
+               : 0;
 }
 
 template <class Linear>
@@ -70,7 +73,8 @@ void setOrdinate(KxDbOrdinateDimension& dimension, const DwgDimension& source) {
 
 KxGePoint3d dwg13DimPointToWorld(const DwgEntRecord* record, Dwg13DimPoint which) {
     const DwgDimension& source = record->dimension;
-    return toPoint(inWorld(which == DWG13_CLONE_POINT ? source.clonePoint : source.textMidpoint, record->header.extrusion));
+    return toPoint(inWorld(which == DWG13_CLONE_POINT ? source.clonePoint : source.textMidpoint,
+                           record->header.extrusion));
 }
 
 void dwg13DimSetCommon(DwgRecord* dwg, KxDbDimension* dimension, const DwgEntRecord* record) {
@@ -85,42 +89,52 @@ void dwg13DimSetCommon(DwgRecord* dwg, KxDbDimension* dimension, const DwgEntRec
     dimension->setTextPosition(dwg13DimPointToWorld(record, DWG13_TEXT_MIDPOINT));
 
     const int styleIndex = dwg->dimStyles.has(source.style) ? source.style : 0;
-    if (const KxDbObjectId style = dimStyleIdAt(*dwg, styleIndex)) dimension->setDimensionStyle(style);
+    if (const KxDbObjectId style = dimStyleIdAt(*dwg, styleIndex))
+        dimension->setDimensionStyle(style);
 }
 
-DwgEntId dwg13RotatedDimWrite(DwgRecord* dwg, KxDbBlockTableRecord* block, const DwgEntRecord* record) {
+DwgEntId dwg13RotatedDimWrite(DwgRecord* dwg, KxDbBlockTableRecord* block,
+                              const DwgEntRecord* record) {
     return writeDimension<KxDbRotatedDimension>(dwg, block, record, setRotated);
 }
 
-DwgEntId dwg13AlignedDimWrite(DwgRecord* dwg, KxDbBlockTableRecord* block, const DwgEntRecord* record) {
-    return writeDimension<KxDbAlignedDimension>(dwg, block, record, setLinear<KxDbAlignedDimension>);
+DwgEntId dwg13AlignedDimWrite(DwgRecord* dwg, KxDbBlockTableRecord* block,
+                              const DwgEntRecord* record) {
+    return writeDimension<KxDbAlignedDimension>(dwg, block, record,
+                                                setLinear<KxDbAlignedDimension>);
 }
 
-DwgEntId dwg13Angular2LineDimWrite(DwgRecord* dwg, KxDbBlockTableRecord* block, const DwgEntRecord* record) {
+DwgEntId dwg13Angular2LineDimWrite(DwgRecord* dwg, KxDbBlockTableRecord* block,
+                                   const DwgEntRecord* record) {
     return writeDimension<KxDb2LineAngularDimension>(dwg, block, record, setAngular2Line);
 }
 
-DwgEntId dwg13DiametricDimWrite(DwgRecord* dwg, KxDbBlockTableRecord* block, const DwgEntRecord* record) {
+DwgEntId dwg13DiametricDimWrite(DwgRecord* dwg, KxDbBlockTableRecord* block,
+                                const DwgEntRecord* record) {
     return writeDimension<KxDbDiametricDimension>(dwg, block, record, setDiametric);
 }
 
-DwgEntId dwg13RadialDimWrite(DwgRecord* dwg, KxDbBlockTableRecord* block, const DwgEntRecord* record) {
+DwgEntId dwg13RadialDimWrite(DwgRecord* dwg, KxDbBlockTableRecord* block,
+                             const DwgEntRecord* record) {
     return writeDimension<KxDbRadialDimension>(dwg, block, record, setRadial);
 }
 
-DwgEntId dwg13Angular3PointDimWrite(DwgRecord* dwg, KxDbBlockTableRecord* block, const DwgEntRecord* record) {
+DwgEntId dwg13Angular3PointDimWrite(DwgRecord* dwg, KxDbBlockTableRecord* block,
+                                    const DwgEntRecord* record) {
     return writeDimension<KxDb3PointAngularDimension>(dwg, block, record, setAngular3Point);
 }
 
-DwgEntId dwg13OrdinateDimWrite(DwgRecord* dwg, KxDbBlockTableRecord* block, const DwgEntRecord* record) {
+DwgEntId dwg13OrdinateDimWrite(DwgRecord* dwg, KxDbBlockTableRecord* block,
+                               const DwgEntRecord* record) {
     return writeDimension<KxDbOrdinateDimension>(dwg, block, record, setOrdinate);
 }
 
 DwgEntId dwg13DimWrite(DwgRecord* dwg, KxDbBlockTableRecord* block, const DwgEntRecord* record) {
     /// By DwgDimensionKind.
-    constexpr Dwg13Writer* kWriters[] = {
-        dwg13RotatedDimWrite, dwg13AlignedDimWrite, dwg13Angular2LineDimWrite, dwg13DiametricDimWrite,
-        dwg13RadialDimWrite, dwg13Angular3PointDimWrite, dwg13OrdinateDimWrite};
+    constexpr Dwg13Writer* kWriters[] = {dwg13RotatedDimWrite,      dwg13AlignedDimWrite,
+                                         dwg13Angular2LineDimWrite, dwg13DiametricDimWrite,
+                                         dwg13RadialDimWrite,       dwg13Angular3PointDimWrite,
+                                         dwg13OrdinateDimWrite};
 
     const DwgDimension& source = record->dimension;
     const int kind = source.kind & DWG_DIM_KIND_MASK;

@@ -8,9 +8,9 @@
 #include "database/include/polyline_3d.h"
 #include "database/include/vertex_2d.h"
 #include "database/include/vertex_3d.h"
-#include "viewengine/bridge/entities/writing/writers.h"
 #include "viewengine/bridge/bridge_data.h"
 #include "viewengine/bridge/entities/record_flags.h"
+#include "viewengine/bridge/entities/writing/writers.h"
 
 using namespace tarvos;
 
@@ -22,7 +22,8 @@ using Pending = DwgBridgeData::PendingSequence;
 constexpr double kDefaultWidth = -1;
 
 template <class Owner>
-DwgEntId startSequence(DwgRecord* dwg, KxDbBlockTableRecord* block, const NewEntity<Owner>& owner, Pending::Kind kind) {
+DwgEntId startSequence(DwgRecord* dwg, KxDbBlockTableRecord* block, const NewEntity<Owner>& owner,
+                       Pending::Kind kind) {
     const DwgEntId id = owner.appendTo(block);
     Pending& pending = dwg->bridgeData->pendingSequence;
     pending.kind = kind;
@@ -40,15 +41,18 @@ template <class Owner, class Vertex>
 DwgEntId writeSpatialVertex(DwgRecord* dwg, Pending::Kind kind, const DwgEntRecord* record) {
     const NewEntity<Vertex> vertex(dwg, record);
     vertex->setPosition(toPoint(record->vertex.point));
-    if (record->vertex.flags & DWG_VERTEX_SPLINE_FRAME) vertex->setVertexType(KxDb::k3dControlVertex);
+    if (record->vertex.flags & DWG_VERTEX_SPLINE_FRAME)
+        vertex->setVertexType(KxDb::k3dControlVertex);
     if (record->vertex.flags & kVertexOfSplineFit) vertex->setVertexType(KxDb::k3dFitVertex);
     return appendVertex<Owner>(dwg, kind, vertex);
 }
 
 DwgEntId writeFaceRecord(DwgRecord* dwg, const DwgEntRecord* record) {
     const auto& corners = record->vertex.indices;
-    const NewEntity<KxDbFaceRecord> face(dwg, record, corners[0], corners[1], corners[2], corners[3]);
-    const auto mesh = openToExtend<KxDbPolyFaceMesh>(dwg->bridgeData->pendingSequence.owners[Pending::kPolyFace]);
+    const NewEntity<KxDbFaceRecord> face(dwg, record, corners[0], corners[1], corners[2],
+                                         corners[3]);
+    const auto mesh =
+        openToExtend<KxDbPolyFaceMesh>(dwg->bridgeData->pendingSequence.owners[Pending::kPolyFace]);
     return mesh && mesh->appendFaceRecord(face.get()) == Ozra::eOk ? face.id() : 0;
 }
 
@@ -64,7 +68,8 @@ KxDb::Poly3dType spatialTypeOf(int flags) {
 
 }  // namespace
 
-DwgEntId dwg13Polyline2dWrite(DwgRecord* dwg, KxDbBlockTableRecord* block, const DwgEntRecord* record) {
+DwgEntId dwg13Polyline2dWrite(DwgRecord* dwg, KxDbBlockTableRecord* block,
+                              const DwgEntRecord* record) {
     const DwgPolyline& source = record->polyline;
     Pending& pending = dwg->bridgeData->pendingSequence;
     pending.startWidth = source.startWidth;
@@ -85,7 +90,8 @@ DwgEntId dwg13Vertex2dWrite(DwgRecord* dwg, KxDbBlockTableRecord*, const DwgEntR
     const Pending& pending = dwg->bridgeData->pendingSequence;
     const NewEntity<KxDb2dVertex> vertex(dwg, record);
     vertex->setPosition(toPoint(source.point));
-    vertex->setStartWidth(source.startWidth == kDefaultWidth ? pending.startWidth : source.startWidth);
+    vertex->setStartWidth(source.startWidth == kDefaultWidth ? pending.startWidth
+                                                             : source.startWidth);
     vertex->setEndWidth(source.endWidth == kDefaultWidth ? pending.endWidth : source.endWidth);
     vertex->setBulge(source.bulge);
     if (source.flags & kVertexHasTangent) {
@@ -98,7 +104,8 @@ DwgEntId dwg13Vertex2dWrite(DwgRecord* dwg, KxDbBlockTableRecord*, const DwgEntR
     return appendVertex<KxDb2dPolyline>(dwg, Pending::kPolyline2d, vertex);
 }
 
-DwgEntId dwg13Polyline3dWrite(DwgRecord* dwg, KxDbBlockTableRecord* block, const DwgEntRecord* record) {
+DwgEntId dwg13Polyline3dWrite(DwgRecord* dwg, KxDbBlockTableRecord* block,
+                              const DwgEntRecord* record) {
     const NewEntity<KxDb3dPolyline> polyline(dwg, record);
     polyline->setPolyType(spatialTypeOf(record->polyline.flags));
     if (record->polyline.flags & DWG_PLINE_CLOSED) polyline->makeClosed();
@@ -106,14 +113,17 @@ DwgEntId dwg13Polyline3dWrite(DwgRecord* dwg, KxDbBlockTableRecord* block, const
 }
 
 DwgEntId dwg13Vertex3dWrite(DwgRecord* dwg, KxDbBlockTableRecord*, const DwgEntRecord* record) {
-    return writeSpatialVertex<KxDb3dPolyline, KxDb3dPolylineVertex>(dwg, Pending::kPolyline3d, record);
+    return writeSpatialVertex<KxDb3dPolyline, KxDb3dPolylineVertex>(dwg, Pending::kPolyline3d,
+                                                                    record);
 }
 
-DwgEntId dwg13PolyFaceMeshWrite(DwgRecord* dwg, KxDbBlockTableRecord* block, const DwgEntRecord* record) {
+DwgEntId dwg13PolyFaceMeshWrite(DwgRecord* dwg, KxDbBlockTableRecord* block,
+                                const DwgEntRecord* record) {
     return startSequence(dwg, block, NewEntity<KxDbPolyFaceMesh>(dwg, record), Pending::kPolyFace);
 }
 
-DwgEntId dwg13PolyFaceVertexWrite(DwgRecord* dwg, KxDbBlockTableRecord*, const DwgEntRecord* record) {
+DwgEntId dwg13PolyFaceVertexWrite(DwgRecord* dwg, KxDbBlockTableRecord*,
+                                  const DwgEntRecord* record) {
     const int kind = record->vertex.flags & (DWG_VERTEX_POLYFACE | DWG_VERTEX_MESH);
     if (kind == DWG_VERTEX_POLYFACE) return writeFaceRecord(dwg, record);
 
@@ -122,10 +132,12 @@ DwgEntId dwg13PolyFaceVertexWrite(DwgRecord* dwg, KxDbBlockTableRecord*, const D
     return appendVertex<KxDbPolyFaceMesh>(dwg, Pending::kPolyFace, vertex);
 }
 
-DwgEntId dwg13PolygonMeshWrite(DwgRecord* dwg, KxDbBlockTableRecord* block, const DwgEntRecord* record) {
+DwgEntId dwg13PolygonMeshWrite(DwgRecord* dwg, KxDbBlockTableRecord* block,
+                               const DwgEntRecord* record) {
     const DwgPolyline& source = record->polyline;
     const NewEntity<KxDbPolygonMesh> mesh(dwg, record);
-    if (isSmoothSurface(source.surfaceType)) mesh->setPolyMeshType(static_cast<KxDb::PolyMeshType>(source.surfaceType));
+    if (isSmoothSurface(source.surfaceType))
+        mesh->setPolyMeshType(static_cast<KxDb::PolyMeshType>(source.surfaceType));
     mesh->setMSize(static_cast<int16_t>(source.mCount));
     mesh->setNSize(static_cast<int16_t>(source.nCount));
     mesh->setMSurfaceDensity(static_cast<int16_t>(source.mDensity));

@@ -17,8 +17,8 @@
 #include "database/include/text.h"
 #include "database/include/trace.h"
 #include "database/include/xline.h"
-#include "viewengine/bridge/entities/writing/writers.h"
 #include "viewengine/bridge/bridge_data.h"
+#include "viewengine/bridge/entities/writing/writers.h"
 #include "viewengine/bridge/tables/mline_styles.h"
 #include "viewengine/include/shape_fonts.h"
 
@@ -29,10 +29,12 @@ namespace {
 constexpr uint16_t kCornerCount = 4;
 
 template <class Quadrilateral>
-DwgEntId writeQuadrilateral(DwgRecord* dwg, KxDbBlockTableRecord* block, const DwgEntRecord* record) {
+DwgEntId writeQuadrilateral(DwgRecord* dwg, KxDbBlockTableRecord* block,
+                            const DwgEntRecord* record) {
     const NewEntity<Quadrilateral> entity(dwg, record);
     entity.setExtrusion();
-    for (uint16_t i = 0; i < kCornerCount; ++i) entity->setPointAt(i, entity.toWorld(record->trace.corners[i]));
+    for (uint16_t i = 0; i < kCornerCount; ++i)
+        entity->setPointAt(i, entity.toWorld(record->trace.corners[i]));
     return entity.appendTo(block);
 }
 
@@ -52,7 +54,8 @@ void setCircle(const NewEntity<Curve>& curve, const Vec3& centre, double radius)
 }
 
 template <class Reference>
-DwgEntId appendReference(DwgRecord* dwg, KxDbBlockTableRecord* block, const NewEntity<Reference>& reference, const DwgInsert& insert) {
+DwgEntId appendReference(DwgRecord* dwg, KxDbBlockTableRecord* block,
+                         const NewEntity<Reference>& reference, const DwgInsert& insert) {
     if (reference->setBlockTableRecord(blockIdAt(*dwg, insert.block)) != Ozra::eOk) return 0;
     reference->setScaleFactors(KxGeScale3d(insert.scale.x, insert.scale.y, insert.scale.z));
     reference->setRotation(insert.rotation);
@@ -80,7 +83,9 @@ KxDbObjectId mlineStyleIdAt(const DwgRecord& dwg, int index) {
     char name[DWG13_TEXT_SIZE];
     const KxDbOpened<KxDbDictionary> styles(dwg.database->mLStyleDictionaryId(), KxDb::kForRead);
     KxDbObjectId id;
-    if (styles && mlineTableGetName(dwg.mlineStyles, index, name) == DWG_OK && styles->getAt(name, id) == Ozra::eOk) return id;
+    if (styles && mlineTableGetName(dwg.mlineStyles, index, name) == DWG_OK &&
+        styles->getAt(name, id) == Ozra::eOk)
+        return id;
     // A multiline without a style takes no vertices.
     return dwg.database->cmlstyleID();
 }
@@ -96,7 +101,8 @@ DwgEntId writeImageFrame(DwgRecord* dwg, KxDbBlockTableRecord* block, const DwgE
 }  // namespace
 
 DwgEntId dwg13LineWrite(DwgRecord* dwg, KxDbBlockTableRecord* block, const DwgEntRecord* record) {
-    const NewEntity<KxDbLine> line(dwg, record, toPoint(record->line.start), toPoint(record->line.end));
+    const NewEntity<KxDbLine> line(dwg, record, toPoint(record->line.start),
+                                   toPoint(record->line.end));
     line.setExtrusion();
     return line.appendTo(block);
 }
@@ -164,10 +170,12 @@ DwgEntId dwg13ShapeWrite(DwgRecord* dwg, KxDbBlockTableRecord* block, const DwgE
     return shape.appendTo(block);
 }
 
-DwgEntId dwg13EllipseWrite(DwgRecord* dwg, KxDbBlockTableRecord* block, const DwgEntRecord* record) {
+DwgEntId dwg13EllipseWrite(DwgRecord* dwg, KxDbBlockTableRecord* block,
+                           const DwgEntRecord* record) {
     const DwgEllipse& source = record->ellipse;
-    const NewEntity<KxDbEllipse> ellipse(dwg, record, toPoint(source.centre), toVector(record->header.extrusion),
-                                         toVector(source.majorAxis), source.ratio, source.startAngle, source.endAngle);
+    const NewEntity<KxDbEllipse> ellipse(
+        dwg, record, toPoint(source.centre), toVector(record->header.extrusion),
+        toVector(source.majorAxis), source.ratio, source.startAngle, source.endAngle);
     return ellipse.appendTo(block);
 }
 
@@ -175,13 +183,16 @@ DwgEntId dwg13SplineWrite(DwgRecord* dwg, KxDbBlockTableRecord* block, const Dwg
     const DwgSpline& source = record->spline;
     const auto has = [&](int flag) { return (source.flags & flag) != 0; };
     const NewEntity<KxDbSpline> spline(
-        dwg, record, source.degree, has(DWG_SPLINE_RATIONAL), has(DWG_SPLINE_CLOSED), has(DWG_SPLINE_PERIODIC),
+        dwg, record, source.degree, has(DWG_SPLINE_RATIONAL), has(DWG_SPLINE_CLOSED),
+        has(DWG_SPLINE_PERIODIC),
         pointArray(itemsOf(source.controlPoints, source.controlPointCount)),
-        numberArray(itemsOf(source.knots, source.knotCount)), numberArray(itemsOf(source.weights, source.weightCount)),
-        source.controlPointTolerance, source.knotTolerance);
+        numberArray(itemsOf(source.knots, source.knotCount)),
+        numberArray(itemsOf(source.weights, source.weightCount)), source.controlPointTolerance,
+        source.knotTolerance);
 
     int index = 0;
-    for (const Vec3& point : itemsOf(source.fitPoints, source.fitPointCount)) spline->insertFitPointAt(index++, toPoint(point));
+    for (const Vec3& point : itemsOf(source.fitPoints, source.fitPointCount))
+        spline->insertFitPointAt(index++, toPoint(point));
     return spline.appendTo(block);
 }
 
@@ -192,14 +203,16 @@ DwgEntId dwg13MlineWrite(DwgRecord* dwg, KxDbBlockTableRecord* block, const DwgE
     mline->setJustification(static_cast<char>(source.justification));
     mline->setScale(source.scale);
     mline->setNormal(mline.normal());
-    for (const Vec3& vertex : itemsOf(source.vertices, source.vertexCount)) mline->appendSeg(toPoint(vertex));
+    for (const Vec3& vertex : itemsOf(source.vertices, source.vertexCount))
+        mline->appendSeg(toPoint(vertex));
 
     const DwgEntId id = mline.appendTo(block);
     if (id != 0 && (source.flags & DWG_MLINE_CLOSED)) mline->setClosedMline(true);
     return id;
 }
 
-DwgEntId dwg13LwplineWrite(DwgRecord* dwg, KxDbBlockTableRecord* block, const DwgEntRecord* record) {
+DwgEntId dwg13LwplineWrite(DwgRecord* dwg, KxDbBlockTableRecord* block,
+                           const DwgEntRecord* record) {
     const DwgLwPolyline& source = record->lwpline;
     const bool hasConstantWidth = source.flags & DWG_LWPLINE_CONSTANT_WIDTH;
     const NewEntity<KxDbPolyline> polyline(dwg, record);

@@ -5,9 +5,9 @@
 #include "database/include/fcf.h"
 #include "database/include/leader.h"
 #include "database/include/mtext.h"
-#include "viewengine/bridge/entities/writing/writers.h"
 #include "viewengine/bridge/bridge_data.h"
 #include "viewengine/bridge/entities/record_flags.h"
+#include "viewengine/bridge/entities/writing/writers.h"
 
 using namespace tarvos;
 
@@ -28,7 +28,8 @@ void setTextFields(const NewEntity<Text>& text, const DwgText& source, KxDbObjec
 }
 
 template <class Attribute>
-void setAttributeFields(const DwgRecord& dwg, const NewEntity<Attribute>& attribute, const DwgAttribute& source) {
+void setAttributeFields(const DwgRecord& dwg, const NewEntity<Attribute>& attribute,
+                        const DwgAttribute& source) {
     setTextFields(attribute, source.value, textStyleIdAt(dwg, source.value.style));
     attribute->setTag(terminated(source.tag).c_str());
     attribute->setInvisible(source.flags & DWG_ATTRIBUTE_INVISIBLE);
@@ -39,7 +40,8 @@ void setAttributeFields(const DwgRecord& dwg, const NewEntity<Attribute>& attrib
 DwgEntId dwg13TextWrite(DwgRecord* dwg, KxDbBlockTableRecord* block, const DwgEntRecord* record) {
     const DwgText& source = record->text;
     const NewEntity<KxDbText> text(dwg, record);
-    setTextFields(text, source, textStyleIdAt(*dwg, dwg->textStyles.has(source.style) ? source.style : 0));
+    setTextFields(text, source,
+                  textStyleIdAt(*dwg, dwg->textStyles.has(source.style) ? source.style : 0));
     text->setHorizontalMode(static_cast<KxDb::TextHorzMode>(source.horizontalAlignment));
     text->setVerticalMode(static_cast<KxDb::TextVertMode>(source.verticalAlignment));
     // A text refuses this point until it has a mode that needs one.
@@ -86,13 +88,17 @@ DwgEntId dwg13MtextWrite(DwgRecord* dwg, KxDbBlockTableRecord* block, const DwgE
     return text.appendTo(block);
 }
 
-DwgEntId dwg13ToleranceWrite(DwgRecord* dwg, KxDbBlockTableRecord* block, const DwgEntRecord* record) {
+DwgEntId dwg13ToleranceWrite(DwgRecord* dwg, KxDbBlockTableRecord* block,
+                             const DwgEntRecord* record) {
     const DwgTolerance& source = record->tolerance;
     const NewEntity<KxDbFcf> frame(dwg, record);
     frame->setText(source.text ? source.text : "");
     frame->setLocation(toPoint(source.insertion));
-    frame->setOrientation(frame.normal(), toVector(source.xDirection == Vec3{} ? source.direction : source.xDirection));
-    if (const KxDbObjectId style = dimStyleIdAt(*dwg, source.style)) frame->setDimensionStyle(style);
+    frame->setOrientation(
+        frame.normal(),
+        toVector(source.xDirection == Vec3{} ? source.direction : source.xDirection));
+    if (const KxDbObjectId style = dimStyleIdAt(*dwg, source.style))
+        frame->setDimensionStyle(style);
     return frame.appendTo(block);
 }
 
@@ -100,10 +106,13 @@ DwgEntId dwg13LeaderWrite(DwgRecord* dwg, KxDbBlockTableRecord* block, const Dwg
     const DwgLeader& source = record->leader;
     const CurrentDatabase current(dwg->database);
     const NewEntity<KxDbLeader> leader(dwg, record);
-    for (const Vec3& vertex : itemsOf(source.vertices, source.vertexCount)) leader->appendVertex(toPoint(vertex));
+    for (const Vec3& vertex : itemsOf(source.vertices, source.vertexCount))
+        leader->appendVertex(toPoint(vertex));
     source.arrowhead ? leader->enableArrowHead() : leader->disableArrowHead();
-    source.pathType == DWG_LEADER_SPLINE_PATH ? leader->setToSplineLeader() : leader->setToStraightLeader();
-    if (const KxDbObjectId style = dimStyleIdAt(*dwg, source.style)) leader->setDimensionStyle(style);
+    source.pathType == DWG_LEADER_SPLINE_PATH ? leader->setToSplineLeader()
+                                              : leader->setToStraightLeader();
+    if (const KxDbObjectId style = dimStyleIdAt(*dwg, source.style))
+        leader->setDimensionStyle(style);
 
     // Only a leader that is in a database takes an annotation.
     const DwgEntId id = leader.appendTo(block);

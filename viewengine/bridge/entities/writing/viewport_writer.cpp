@@ -1,6 +1,6 @@
 #include "database/include/viewport.h"
-#include "viewengine/bridge/entities/writing/writers.h"
 #include "viewengine/bridge/entities/viewport_items.h"
+#include "viewengine/bridge/entities/writing/writers.h"
 #include "viewengine/include/tables.h"
 
 using namespace tarvos;
@@ -49,7 +49,8 @@ DwgEntId appendViewport(DwgRecord* dwg, KxDbBlockTableRecord* block, const DwgEn
 
 }  // namespace
 
-DwgEntId dwg13ViewportWrite(DwgRecord* dwg, KxDbBlockTableRecord* block, const DwgEntRecord* record) {
+DwgEntId dwg13ViewportWrite(DwgRecord* dwg, KxDbBlockTableRecord* block,
+                            const DwgEntRecord* record) {
     const CurrentDatabase current(dwg->database);
     DwgPSpaceVPort entry;
     dwgPSpaceVPortReset(&entry);

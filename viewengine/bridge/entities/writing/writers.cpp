@@ -142,10 +142,12 @@ void dwg13EntSetCommon(DwgRecord* dwg, KxDbEntity* entity, const DwgEntRecord* r
     entity->setColor(colour);
 
     const KxDbDatabase& database = *dwg->database;
-    if (const auto layer = findInTable(database.layerTableId(), dwg->layers.nameAt(header.layer), true)) {
+    if (const auto layer =
+            findInTable(database.layerTableId(), dwg->layers.nameAt(header.layer), true)) {
         entity->setLayer(layer);
     }
-    if (const auto linetype = findInTable(database.linetypeTableId(), linetypeNameAt(*dwg, header.linetype), true)) {
+    if (const auto linetype =
+            findInTable(database.linetypeTableId(), linetypeNameAt(*dwg, header.linetype), true)) {
         entity->setLinetype(linetype);
     }
     entity->setLinetypeScale(1);
@@ -160,7 +162,8 @@ DwgEntId dwg13EntWrite(DwgRecord* dwg, KxDbBlockTableRecord* block, const DwgEnt
     Dwg13Writer* write = writerFor(*dwg, *record);
     const DwgEntId id = write ? write(dwg, block, record) : 0;
     if (id == 0 || type == DWG_ENT_VIEWPORT || record->header.eedSize == 0) return id;
-    if (const auto entity = openToExtend<KxDbEntity>(objectIdOf(*dwg, id))) dwg13EntXDataWrite(dwg, record, entity.get());
+    if (const auto entity = openToExtend<KxDbEntity>(objectIdOf(*dwg, id)))
+        dwg13EntXDataWrite(dwg, record, entity.get());
     return id;
 }
 

@@ -11,18 +11,25 @@ class KxDbDimension;
 
 /// Makes the entity that a record describes, in a block that is open for write, and answers its id
 /// or 0. Parts of a sequence go to the entity that the sequence began with.
-using Dwg13Writer = DwgEntId(DwgRecord* dwg, KxDbBlockTableRecord* block, const DwgEntRecord* record);
+using Dwg13Writer = DwgEntId(DwgRecord* dwg, KxDbBlockTableRecord* block,
+                             const DwgEntRecord* record);
 
 /// Chooses the writer, and carries the extended data over.
 Dwg13Writer dwg13EntWrite;
 
-Dwg13Writer dwg13LineWrite, dwg13PointWrite, dwg13CircleWrite, dwg13ArcWrite, dwg13SolidWrite, dwg13TraceWrite, dwg13FaceWrite, dwg13RayWrite, dwg13XlineWrite, dwg13ShapeWrite, dwg13EllipseWrite, dwg13SplineWrite, dwg13MlineWrite, dwg13LwplineWrite, dwg13ImageWrite;
+Dwg13Writer dwg13LineWrite, dwg13PointWrite, dwg13CircleWrite, dwg13ArcWrite, dwg13SolidWrite,
+    dwg13TraceWrite, dwg13FaceWrite, dwg13RayWrite, dwg13XlineWrite, dwg13ShapeWrite,
+    dwg13EllipseWrite, dwg13SplineWrite, dwg13MlineWrite, dwg13LwplineWrite, dwg13ImageWrite;
 
-Dwg13Writer dwg13TextWrite, dwg13AttdefWrite, dwg13AttribWrite, dwg13MtextWrite, dwg13ToleranceWrite, dwg13LeaderWrite;
+Dwg13Writer dwg13TextWrite, dwg13AttdefWrite, dwg13AttribWrite, dwg13MtextWrite,
+    dwg13ToleranceWrite, dwg13LeaderWrite;
 
-Dwg13Writer dwg13RotatedDimWrite, dwg13AlignedDimWrite, dwg13Angular2LineDimWrite, dwg13DiametricDimWrite, dwg13RadialDimWrite, dwg13Angular3PointDimWrite, dwg13OrdinateDimWrite, dwg13DimWrite;
+Dwg13Writer dwg13RotatedDimWrite, dwg13AlignedDimWrite, dwg13Angular2LineDimWrite,
+    dwg13DiametricDimWrite, dwg13RadialDimWrite, dwg13Angular3PointDimWrite, dwg13OrdinateDimWrite,
+    dwg13DimWrite;
 
-Dwg13Writer dwg13Polyline2dWrite, dwg13Vertex2dWrite, dwg13Polyline3dWrite, dwg13Vertex3dWrite, dwg13PolyFaceMeshWrite, dwg13PolyFaceVertexWrite, dwg13PolygonMeshWrite, dwg13MeshVertexWrite;
+Dwg13Writer dwg13Polyline2dWrite, dwg13Vertex2dWrite, dwg13Polyline3dWrite, dwg13Vertex3dWrite,
+    dwg13PolyFaceMeshWrite, dwg13PolyFaceVertexWrite, dwg13PolygonMeshWrite, dwg13MeshVertexWrite;
 
 Dwg13Writer dwg13InsertWrite, dwg13ViewportWrite;
 
@@ -52,7 +59,9 @@ public:
 
     KxGeVector3d normal() const { return toVector(m_header.extrusion); }
     /// A point of the record's own coordinate system.
-    KxGePoint3d toWorld(const Vec3& point) const { return toPoint(inWorld(point, m_header.extrusion)); }
+    KxGePoint3d toWorld(const Vec3& point) const {
+        return toPoint(inWorld(point, m_header.extrusion));
+    }
 
     /// 0 until it is in the database.
     DwgEntId id() const { return entityIdOf(*m_dwg, this->get()->objectId()); }

@@ -1,0 +1,155 @@
+#include "viewengine/bridge/tests/bridge_fixture.h"
+
+using namespace test;
+using tarvos::ScopedEntity;
+using testing::ElementsAre;
+
+namespace {
+
+using Records = BridgeTest;
+
+constexpr char kPolyline[] =
+    "0=POLYLINE 8=0 66=1 0=VERTEX 8=0 10=0 20=0 0=VERTEX 8=0 10=2 20=1 0=SEQEND ";
+
+TEST_F(Records, TablesAndHeaderComeFromTheDatabase) {
+    const Drawing dwg = loadDxf("");
+    ASSERT_TRUE(dwg);
+    int wall = -1;
+    int dashed = -1;
+    ASSERT_EQ(dwgLayerFind(dwg.get(), "wall", &wall), DWG_OK);
+    ASSERT_EQ(dwgLtypeFind(dwg.get(), "DASHED", &dashed), DWG_OK);
+
+    DwgLayer layer;
+    dwgLayerGet(dwg.get(), wall, &layer);
+    EXPECT_EQ(layer.colour, -5);
+    EXPECT_EQ(layer.linetype, dashed);
+    Ltype13* linetype = nullptr;
+    dwg13LtypeGet(dwg.get(), dashed, &linetype);
+    ASSERT_EQ(linetype->dashCount, 2);
+    EXPECT_EQ(linetype->dashes[1].length, -0.25);
+    dwg13LtypeDelete(&linetype);
+
+    Vec2 limit{};
+    dwgGetHeaderVar(dwg.get(), "LIMMAX", &limit);
+    EXPECT_EQ(limit.x, 42);
+}
+
+TEST_F(Records, TheWalkEntersSequencesAndFramesBlocks) {
+    const Drawing dwg =
+        loadDxf(std::string(kPolyline) + "0=INSERT 8=0 2=B1 10=0 20=0 0=POINT 8=0 10=1 20=1");
+    ASSERT_TRUE(dwg);
+    EXPECT_THAT(typesIn(dwg, 0), ElementsAre(DWG_ENT_POLYLINE, DWG_ENT_VERTEX, DWG_ENT_VERTEX,
+                                             DWG_ENT_SEQEND, DWG_ENT_INSERT, DWG_ENT_POINT));
+    int block = -1;
+    dwgBlockFind(dwg.get(), "B1", &block);
+    EXPECT_THAT(typesIn(dwg, block), ElementsAre(DWG_ENT_BLOCK, DWG_ENT_LINE, DWG_ENT_ENDBLK));
+
+    dwgSetFilterOnOff(dwg.get(), 1);
+    dwgSetSequenceFilter(dwg.get(), 1);
+    EXPECT_THAT(typesIn(dwg, 0), ElementsAre(DWG_ENT_POLYLINE, DWG_ENT_INSERT, DWG_ENT_POINT));
+}
+
+TEST_F(Records, AnEntityIsReadInItsOwnPlaneAndFoundByItsHandle) {
+    const Drawing dwg =
+        loadDxf("0=CIRCLE 8=WALL 10=-1 20=2 30=-3 40=4 210=0 220=0 230=-1 1001=MINE 1000=note");
+    ASSERT_TRUE(dwg);
+    const DwgEntId id = dwgEntFirst(dwg.get(), DWG_ENTITY_SECTION);
+    const ScopedEntity circle(dwg.get(), id);
+    EXPECT_THAT(circle.circle.centre, isAt({-1, 2, -3}));
+    EXPECT_NE(dwgEEDIndex(dwg.get(), &circle, "MINE"), nullptr);
+
+    char handle[DWG_HANDLE_TEXT_SIZE];
+    dwgHandleUnpack(circle.header.handle, handle);
+    DwgEntId found = 0;
+    dwgHIXCreate(dwg.get());
+    dwgEntFindByHandle(dwg.get(), handle, &found);
+    EXPECT_EQ(found, id);
+
+    dwgSetLayerFilter(dwg.get(), DWG_FILTER_OFF_LAYERS);
+    dwgHIXCreate(dwg.get());
+    EXPECT_EQ(dwgHIXCount(dwg.get()), 0);
+}
+
+TEST_F(Records, WhatIsAddedSurvivesASave) {
+    const Drawing made = newDrawing(DWG_VERSION_13);
+    ASSERT_TRUE(made);
+    const DwgLayer hidden{"HIDDEN", 0, -3, 0};
+    int layer = -1;
+    dwgLayerAdd(made.get(), &hidden, &layer);
+    const int block = addBlock(made, "MARK", {line({0, 0, 0}, {1, 1, 0})});
+
+    add(made, entity(DWG_ENT_TEXT, [&](DwgEntRecord& e) {
+            e.header.layer = static_cast<uint16_t>(layer);
+            tarvos::setText(e.text.text, "hello");
+        }));
+    add(made, entity(DWG_ENT_INSERT, [&](DwgEntRecord& e) {
+            e.insert.block = block;
+            e.insert.attributesFollow = 1;
+        }));
+    add(made, entity(DWG_ENT_ATTRIB, [](DwgEntRecord& e) {
+            e.attribute.value.height = 1;
+            tarvos::setText(e.attribute.tag, "TAG");
+        }));
+    add(made, entity(DWG_ENT_SEQEND));
+    addPolyline(made, {}, {vertex(0, 0, 1), vertex(2, 0)});
+    add(made, entity(DWG_ENT_DIMENSION, [&](DwgEntRecord& e) { e.dimension.block = block; }));
+
+    const Drawing dwg = savedAndLoaded(made);
+    ASSERT_TRUE(dwg);
+    EXPECT_THAT(typesIn(dwg, 0), ElementsAre(DWG_ENT_TEXT, DWG_ENT_INSERT, DWG_ENT_ATTRIB,
+                                             DWG_ENT_SEQEND, DWG_ENT_POLYLINE, DWG_ENT_VERTEX,
+                                             DWG_ENT_VERTEX, DWG_ENT_SEQEND, DWG_ENT_DIMENSION));
+    const ScopedEntity text(dwg.get(), dwgEntFirst(dwg.get(), 0));
+    EXPECT_STREQ(text.text.text, "hello");
+    DwgLayer loaded{};
+    dwgLayerGet(dwg.get(), text.header.layer, &loaded);
+    EXPECT_EQ(loaded.colour, -3);
+}
+
+TEST_F(Records, ANewSheetKeepsOneOverallViewportAndEveryEntity) {
+    const Drawing made = newDrawing(DWG_VERSION_13);
+    const DwgEntRecord viewport = entity(DWG_ENT_VIEWPORT, [](DwgEntRecord& e) {
+        e.viewport.config.corners = {3, 4, 7, 6};
+        e.viewport.config.view.height = 10;
+        e.viewport.number = 2;
+    });
+    add(made, viewport);
+    add(made, entity(DWG_ENT_LINE, [](DwgEntRecord& e) { e.header.paperSpace = 1; }));
+    add(made, viewport);
+
+    const Drawing dwg = savedAndLoaded(made);
+    ASSERT_TRUE(dwg);
+    EXPECT_THAT(typesIn(dwg, 1), ElementsAre(DWG_ENT_VIEWPORT, DWG_ENT_LINE, DWG_ENT_VIEWPORT));
+    DwgEntId second = 0;
+    dwgPSpaceVPortGetEntid(dwg.get(), 2, &second);
+    const ScopedEntity read(dwg.get(), second);
+    EXPECT_EQ(read.viewport.number, 2);
+    EXPECT_EQ(read.viewport.config.view.width, 20);
+}
+
+TEST_F(Records, ReferencesThatReferToEachOtherAreLoadedOnce) {
+    for (const auto& [name, other] :
+         {std::pair("a.dwg", R"(C:\GONE\B.DWG)"), std::pair("b.dwg", "a")}) {
+        const Drawing made = newDrawing(DWG_VERSION_13);
+        const DwgLayer layer{"W", 0, 1, 0};
+        dwgLayerAdd(made.get(), &layer, nullptr);
+        add(made, insertOf(addBlock(made, "P", {}, DWG_BLOCK_XREF, other)));
+        ASSERT_TRUE(savedAndLoaded(made, name));
+    }
+    const Drawing dwg(dwgLoad(folder.file("a.dwg").c_str(), 0));
+    ASSERT_EQ(dwgXrefsLoad(nullptr, dwg.get(), "", nullptr), DWG_OK);
+    DwgRecord* xref = nullptr;
+    ASSERT_EQ(dwgXrefGetAll(dwg.get(), 0, nullptr, nullptr, nullptr, nullptr, &xref), DWG_OK);
+    EXPECT_EQ(dwgXrefCount(xref), 0);
+
+    dwgAddXrefLayersToBase(dwg.get());
+    int index = -1;
+    ASSERT_EQ(dwgLayerFind(dwg.get(), "P|W", &index), DWG_OK);
+    DwgLayer layer{"P|W", DWG_LAYER_FROZEN, 1, 0};
+    dwgLayerReplace(dwg.get(), index, &layer);
+    dwgSetupXrefsFromBase(dwg.get());
+    dwgLayerGet(xref, 1, &layer);
+    EXPECT_EQ(layer.flags, DWG_LAYER_FROZEN);
+}
+
+}  // namespace
