@@ -39,7 +39,8 @@ void HpglInterpreter::escapeSequence() {
 
 void HpglInterpreter::switchLanguage() {
     if (m_reader.peek() == '-') {
-        const std::string word = m_reader.readLabel(m_modes.labelTerminator, kUniversalExit.size());
+        const std::string word =
+            m_reader.hpglReadLabel(m_modes.labelTerminator, kUniversalExit.size());
         if (word.size() < kUniversalExit.size()) m_result = DWG_FAILED;
         if (word == kUniversalExit) setDefaults();
         return;

@@ -108,12 +108,12 @@ int HpglInterpreter::run() {
 
     while (!m_reader.isAtEnd()) {
         if (const int answer = isAbortPollDue() ? askAbortHandler(m_dev) : 0) return answer;
-        execute(m_reader.readMnemonic());
+        hpglExecute(m_reader.hpglReadMnemonic());
     }
     return m_result;
 }
 
-void HpglInterpreter::execute(std::string_view mnemonic) {
+void HpglInterpreter::hpglExecute(std::string_view mnemonic) {
     const auto command = commands().find(mnemonic);
     if (command == commands().end()) return;
     m_result = DWG_OK;
@@ -243,7 +243,7 @@ void HpglInterpreter::setPenColour() {
     for (uint8_t& part : rgb) part = static_cast<uint8_t>(m_reader.readInteger());
     HpglPen& pen = m_view.pens[number];
     pen.colour = HPGL_OWN_COLOUR;
-    if (paletteValueOf(rgb) != m_dev->ops.getPaletteEntry(m_dev, 0)) {
+    if (paletteValueOf(rgb) != m_view.background()) {
         for (size_t i = 0; i < rgb.size(); ++i) {
             pen.rgb[i] = std::clamp(rgb[i], m_view.darkest[i], m_view.brightest[i]);
         }

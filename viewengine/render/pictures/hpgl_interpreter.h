@@ -41,7 +41,7 @@ private:
 
     // hpgl_interpreter.cpp: the run, the set-up and the pens
     static const CommandTable& commands();
-    void execute(std::string_view mnemonic);
+    void hpglExecute(std::string_view mnemonic);
     void makePlotterMap();
     void ignore() {}
     void noteUnsupported();
@@ -89,8 +89,8 @@ private:
 
     // hpgl_polygons.cpp
     bool isInPolygon() const { return m_modes.polygonState != PolygonState::Off; }
-    void addToPolygon(Vec2 point, bool isPenDown);
-    void addArcToPolygon(const Rect2& box, double startAngle, double sweep, double chordDegrees);
+    void hpglPolyAdd(Vec2 point, bool isPenDown);
+    void hpglArcToPolygon(const Rect2& box, double startAngle, double sweep, double chordDegrees);
     void noteFirstPolygonPoint();
     void closeSubpolygon(bool isPenDown);
     void polygonMode();

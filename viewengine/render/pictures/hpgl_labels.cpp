@@ -28,7 +28,7 @@ void HpglInterpreter::setCharacterSize(Vec2 size) {
 }
 
 void HpglInterpreter::label() {
-    const std::string text = m_reader.readLabel(m_modes.labelTerminator, kMaxLabelLength);
+    const std::string text = m_reader.hpglReadLabel(m_modes.labelTerminator, kMaxLabelLength);
     const Vec2 size = characterSizeOnDevice();
     if (text.empty() || size.y == 0) return;
 

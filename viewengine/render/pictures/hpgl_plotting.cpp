@@ -68,7 +68,7 @@ void HpglInterpreter::plotTo(Vec2 point) {
     const Vec2 previous = m_view.position;
     m_view.position = point;
     if (isInPolygon()) {
-        addToPolygon(point, m_view.isPenDown);
+        hpglPolyAdd(point, m_view.isPenDown);
         noteFirstPolygonPoint();
     } else if (m_view.isPenDown && isInking()) {
         m_dev->ops.lineTo(m_dev, toDevice(point));
@@ -115,7 +115,7 @@ void HpglInterpreter::arc(Coordinates kind) {
     m_modes.carriageReturn = m_view.position;
 
     const double drawnSweep = std::clamp(sweep, -kFullTurn, kFullTurn);
-    if (isInPolygon()) return addArcToPolygon(box, start, drawnSweep, chordDegrees);
+    if (isInPolygon()) return hpglArcToPolygon(box, start, drawnSweep, chordDegrees);
     if (isInking()) {
         const Rect2 bounds = toDevice(box);
         const double from = std::fmod(start + std::min(drawnSweep, 0.0) + 2 * kFullTurn, kFullTurn);
@@ -132,7 +132,7 @@ void HpglInterpreter::circle() {
     m_view.growExtents(box);
     if (isInPolygon()) {
         closeSubpolygon(true);
-        addArcToPolygon(box, 0, kFullTurn, chordDegrees);
+        hpglArcToPolygon(box, 0, kFullTurn, chordDegrees);
     } else if (isInking()) {
         const Rect2 bounds = ordered(toDevice(box));
         m_dev->ops.circle(m_dev, &bounds);

@@ -21,14 +21,14 @@ Vec2 onEllipse(const Rect2& box, double angle) {
 
 }  // namespace
 
-void HpglInterpreter::addToPolygon(Vec2 point, bool isPenDown) {
+void HpglInterpreter::hpglPolyAdd(Vec2 point, bool isPenDown) {
     std::vector<PolygonPoint>& polygon = m_modes.polygon;
     const bool isRepeat = !polygon.empty() && polygon.back().point == point;
     if (!isRepeat && polygon.size() < kMaxPolygonPoints) polygon.push_back({point, isPenDown});
 }
 
-void HpglInterpreter::addArcToPolygon(const Rect2& box, double startAngle, double sweep,
-                                      double chordDegrees) {
+void HpglInterpreter::hpglArcToPolygon(const Rect2& box, double startAngle, double sweep,
+                                       double chordDegrees) {
     const int chords =
         int(kDegreesPerTurn / std::clamp(chordDegrees, kLeastChordDegrees, kDegreesPerTurn));
     const double step = kFullTurn / chords;
@@ -42,7 +42,7 @@ void HpglInterpreter::addArcToPolygon(const Rect2& box, double startAngle, doubl
     }
     angles.push_back(to);
     if (sweep < 0) std::ranges::reverse(angles);
-    for (size_t i = 0; i < angles.size(); ++i) addToPolygon(onEllipse(box, angles[i]), i > 0);
+    for (size_t i = 0; i < angles.size(); ++i) hpglPolyAdd(onEllipse(box, angles[i]), i > 0);
     noteFirstPolygonPoint();
 }
 
@@ -53,7 +53,7 @@ void HpglInterpreter::noteFirstPolygonPoint() {
 }
 
 void HpglInterpreter::closeSubpolygon(bool isPenDown) {
-    if (!m_modes.polygon.empty()) addToPolygon(m_view.firstPolygonPoint, isPenDown);
+    if (!m_modes.polygon.empty()) hpglPolyAdd(m_view.firstPolygonPoint, isPenDown);
 }
 
 void HpglInterpreter::polygonMode() {
@@ -108,7 +108,7 @@ void HpglInterpreter::drawRectangle(Coordinates kind, bool isFilled) {
     const Vec2 corner = toPlotterPoint({m_reader.readReal(), m_reader.readReal()}, kind);
     m_modes.polygon = {{pen, false}};
     for (const Vec2 point : {Vec2{pen.x, corner.y}, corner, Vec2{corner.x, pen.y}, pen}) {
-        addToPolygon(point, true);
+        hpglPolyAdd(point, true);
     }
     m_view.growExtents(rectOf(pen, corner));
 

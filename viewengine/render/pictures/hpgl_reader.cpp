@@ -11,7 +11,7 @@ constexpr size_t kMaxTokenLength = 35;
 
 }  // namespace
 
-std::string HpglReader::readMnemonic() {
+std::string HpglReader::hpglReadMnemonic() {
     while (!isAtEnd() && !startsCommand(peek())) next();
     if (isAtEnd()) return {};
     std::string mnemonic(1, static_cast<char>(next()));
@@ -48,7 +48,7 @@ double HpglReader::readReal() {
     return leadingNumber<double>(token);
 }
 
-std::string HpglReader::readLabel(int terminator, size_t limit) {
+std::string HpglReader::hpglReadLabel(int terminator, size_t limit) {
     std::string label;
     while (label.size() < limit && peek() != terminator && peek() != ';') {
         label += static_cast<char>(take());

@@ -30,7 +30,7 @@ public:
     explicit HpglReader(FileWindow& file) : ByteSupply(file, 0) {}
 
     /// Two capitals, kEscape or kJobLine. Empty at the end of the file.
-    std::string readMnemonic();
+    std::string hpglReadMnemonic();
 
     bool numberFollows();
     /// The next number, wherever it is. The second drops its fraction.
@@ -42,7 +42,7 @@ public:
     double realOr(double absent) { return numberFollows() ? readReal() : absent; }
 
     /// Up to the terminator or a semicolon, which stay.
-    std::string readLabel(int terminator, size_t limit);
+    std::string hpglReadLabel(int terminator, size_t limit);
 
     int take();
     bool takeIf(char c);

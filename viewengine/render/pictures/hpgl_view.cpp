@@ -84,7 +84,7 @@ void HpglView::giveDefaultColour(int number) {
     pen.colour = HPGL_OWN_COLOUR;
     pen.rgb = kDefaultColours[number];
 
-    const bool isOnBlack = dev && dev->ops.getPaletteEntry(dev, 0) == 0;
+    const bool isOnBlack = dev && background() == 0;
     if (isOnBlack && number <= 1) {
         pen.rgb = kDefaultColours[1 - number];
         pen.flag = number == 0;

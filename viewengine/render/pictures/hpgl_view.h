@@ -63,6 +63,8 @@ struct HpglView : ViewRecord {
     void initialise();
 
     void giveDefaultColour(int pen);
+    /// Red in the low byte, and without the flags that a surface's palette has above the blue.
+    uint32_t background() const { return dev->ops.getPaletteEntry(dev, 0) & 0xFFFFFF; }
     void growExtents(const Rect2& box) { extents = extents ? united(*extents, box) : box; }
     Vec2 span() const { return p2 - p1; }
 

@@ -1,7 +1,7 @@
 #include <random>
 
-#include "viewengine/model/tests/test_drawing.h"
 #include "viewengine/render/tests/recorder.h"
+#include "viewengine/render/tests/test_view.h"
 
 using namespace std::string_literals;
 using namespace test;
@@ -112,6 +112,18 @@ TEST(Plot, ReportsWhatItCouldNotDrawAndGrowsItsRange) {
     EXPECT_EQ(plotted("PD1,1;PG;").status, DWG_FAILED);
     EXPECT_EQ(plotted("PD1,").status, DWG_FAILED);
     EXPECT_EQ(plotted("PD30000,5;").range.x1, 30000);
+}
+
+using PlotOnSurface = ViewTest;
+
+TEST_F(PlotOnSurface, FirstPenShowsOnABlackBackground) {
+    const ScratchFolder folder;
+    HpglRecord* plot = hpglLoad(folder.write("a.plt", "IN;SP1;PA0,50;PD300,50;").c_str(), 0);
+    ViewRecord* plotView = viewHpglNew(plot, dev, map);
+    EXPECT_EQ(viewHpglDraw(plotView), DWG_OK);
+    EXPECT_TRUE(isInked(100, 50));
+    viewHpglFree(plotView);
+    hpglFree(plot);
 }
 
 TEST(Plot, ReadsBackWhatThePlotterDeviceWrote) {

@@ -79,9 +79,9 @@ public:
           m_dwg(dwg),
           m_rest(orEmpty(m_mtext.text)),
           m_pen{0, -m_mtext.height} {
-        useStyleFonts();
+        mtextStyleFonts();
         m_styleFont = m_font;
-        m_layout.fragments = {defaultFragment()};
+        m_layout.fragments = {mtextFragmentInit()};
     }
 
     void parse() {
@@ -129,7 +129,7 @@ private:
         return mtextLine(all.first(std::max<size_t>(all.size() - 1, 1)), current().line);
     }
 
-    MTextFragment defaultFragment() const {
+    MTextFragment mtextFragmentInit() const {
         MTextFragment fragment;
         fragment.height = m_mtext.height;
         fragment.widthFactor = m_mtext.widthFactor;
@@ -141,8 +141,8 @@ private:
         return fragment;
     }
 
-    void flush() {
-        MTextFragment next = defaultFragment();
+    void mtextFlush() {
+        MTextFragment next = mtextFragmentInit();
         next.offset = {m_pen.x, current().offset.y};
         next.line = current().line;
         next.fontName = m_styleFont;
@@ -150,11 +150,11 @@ private:
     }
 
     void flushPendingText() {
-        if (m_hasPendingText) flush();
+        if (m_hasPendingText) mtextFlush();
     }
 
     void flushUnlessEmpty() {
-        if (!current().text.empty()) flush();
+        if (!current().text.empty()) mtextFlush();
     }
 
     /// Goes on in a fragment that looks the same, since a TEXT holds only so many characters.
@@ -184,7 +184,7 @@ private:
     /// The fragment keeps the remembered height and width factor.
     void startLine() {
         m_pen.x = 0;
-        flush();
+        mtextFlush();
         MTextFragment& fragment = current();
         if (m_remembered.height > 0) fragment.height = m_remembered.height;
         if (m_remembered.widthFactor > 0) fragment.widthFactor = m_remembered.widthFactor;
@@ -195,7 +195,7 @@ private:
 
     // Measuring
 
-    void useStyleFonts() {
+    void mtextStyleFonts() {
         DwgTstyle style;
         const bool hasStyle = dwgTstyleGet(&m_dwg, m_mtext.style, &style) == DWG_OK;
         m_font = styleNameOf(hasStyle ? textOf(style.font) : "TXT.SHX");
@@ -289,7 +289,7 @@ private:
         append(kFrameStart, m_mtext.cellGap);
         m_measureKind = kMeasureWithoutLeftBearing;
         m_layout.hasFrames = true;
-        flush();
+        mtextFlush();
     }
 
     void endFrameCell() {
@@ -300,7 +300,7 @@ private:
         current().offset.x = m_pen.x;
         current().colour = m_mtext.frameColour;
         if (current().text.starts_with(kFrameCell)) m_pen.x += m_mtext.cellGap;
-        flush();
+        mtextFlush();
     }
 
     // Format codes
@@ -436,7 +436,7 @@ private:
     void closeGroup() {
         m_hasPendingText = false;
         MTextFragment& fragment = current();
-        if (m_pendingFont.empty()) useStyleFonts();
+        if (m_pendingFont.empty()) mtextStyleFonts();
         fragment.fontName = std::exchange(m_pendingFont, {});
 
         const Remembered remembered = std::exchange(m_remembered, {});
@@ -457,8 +457,8 @@ private:
         const bool hasBar = stack.find('^') == stack.npos;
         const size_t separator = stack.find(hasBar ? '/' : '^');
         if (separator != stack.npos) {
-            addStack(stackPart(stack.substr(0, separator)), stackPart(stack.substr(separator + 1)),
-                     hasBar);
+            mtextStack(stackPart(stack.substr(0, separator)),
+                       stackPart(stack.substr(separator + 1)), hasBar);
         }
         m_pen.x = mtextLineWidth(mtextLine(m_layout.fragments, current().line));
         current().offset.x = m_pen.x;
@@ -481,7 +481,7 @@ private:
         return part;
     }
 
-    void addStack(MTextFragment numerator, MTextFragment denominator, bool hasBar) {
+    void mtextStack(MTextFragment numerator, MTextFragment denominator, bool hasBar) {
         const bool isWiderAbove = numerator.advance > denominator.advance;
         if (hasBar) {
             (isWiderAbove ? numerator.isUnderlined : denominator.isOverlined) = true;
@@ -505,7 +505,7 @@ private:
             denominator.offset = numerator.offset - Vec2{apart.y, apart.x};
         }
 
-        MTextFragment next = defaultFragment();
+        MTextFragment next = mtextFragmentInit();
         next.line = current().line;
         next.offset.y = current().offset.y;
         m_layout.fragments.insert(m_layout.fragments.end(), {numerator, denominator, next});

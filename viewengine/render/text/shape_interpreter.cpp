@@ -90,10 +90,10 @@ ShapeInterpreter::ShapeInterpreter(ViewRecord& view, const DwgEntHeader& text, T
     m_pen.moveTo({});
 }
 
-void ShapeInterpreter::drawCharacter(int code) {
+void ShapeInterpreter::viewShapeChar(int code) {
     m_baseScale = 1;
     m_bytesLeft = kMaxBytesPerCharacter;
-    interpret(code);
+    viewShapeInterpret(code);
 }
 
 const ShxFont& ShapeInterpreter::fontOf(int code) const {
@@ -106,12 +106,12 @@ double ShapeInterpreter::scaleOf(const Frame& frame) const {
     return m_baseScale / frame.font.information.above;
 }
 
-bool ShapeInterpreter::interpret(int code) {
+bool ShapeInterpreter::viewShapeInterpret(int code) {
     const ShxFont& font = fontOf(code);
     const ShapeDefinition* definition = viewShxGetDef(font, code);
     if (!definition && !font.isBig) definition = viewShxGetDef(font, viewShxAnsiToUnicode(code));
     if (definition) return run(font, *definition);
-    return code == kMissingCharacter || interpret(kMissingCharacter);
+    return code == kMissingCharacter || viewShapeInterpret(kMissingCharacter);
 }
 
 bool ShapeInterpreter::run(const ShxFont& font, const ShapeDefinition& definition) {
@@ -245,7 +245,7 @@ ShapeInterpreter::Subshape ShapeInterpreter::readSubshape(Frame& frame) {
 bool ShapeInterpreter::drawSubshape(Frame& frame) {
     const Subshape subshape = readSubshape(frame);
     if (frame.bytes.failed()) return false;
-    if (!subshape.isPlaced) return interpret(subshape.code);
+    if (!subshape.isPlaced) return viewShapeInterpret(subshape.code);
 
     const Vec2 caller = m_pen.position();
     const Vec2 origin = caller + subshape.origin * scaleOf(frame);
@@ -259,7 +259,7 @@ bool ShapeInterpreter::drawSubshape(Frame& frame) {
         const ScopedValue inPlane(map.windowToPixel, placement * map.windowToPixel);
         const ScopedValue inSpace(map.entityToPixel, placementInSpace * map.entityToPixel);
         m_pen.moveTo({});
-        goesOn = interpret(subshape.code);
+        goesOn = viewShapeInterpret(subshape.code);
     }
     m_pen.moveTo(caller);
     return goesOn;

@@ -14,7 +14,7 @@ public:
     ShapeInterpreter(ViewRecord& view, const DwgEntHeader& text, TextFonts fonts, bool isVertical);
 
     /// A character that the fonts lack is drawn as '?'. A damaged one ends where the damage is.
-    void drawCharacter(int code);
+    void viewShapeChar(int code);
 
     ShapePen& pen() { return m_pen; }
 
@@ -37,7 +37,7 @@ private:
     double scaleOf(const Frame& frame) const;
 
     // These answer false to end the character.
-    bool interpret(int code);
+    bool viewShapeInterpret(int code);
     bool run(const ShxFont& font, const ShapeDefinition& definition);
     bool execute(int command, Frame& frame);
     bool divideScale(int divisor);

@@ -129,7 +129,7 @@ private:
 
     void drawCode(int code) {
         if (code == 0) return;
-        m_shapes.drawCharacter(code);
+        m_shapes.viewShapeChar(code);
         const double spacing = m_text.heightScale;
         if (spacing != 1 && spacing >= kLeastSpacing && spacing <= kGreatestSpacing) {
             m_shapes.pen().moveTo(m_shapes.pen().position() + Vec2{spacing - 1, 0});
