@@ -47,8 +47,10 @@ static int holdsDiagonal(const char* fileName) {
 
 int main(int argc, char** argv) {
     if (argc != 3) return 2;
+    dwgInit();
     DwgRecord* dwg = newDiagonal(argv[1]);
     const int succeeded = dwg && plot(dwg, argv[2]) && holdsDiagonal(argv[2]);
     dwgFree(dwg);
+    dwgTerm();
     return succeeded ? 0 : 1;
 }

@@ -6,7 +6,6 @@
 #include "viewengine/bridge/entities/eed_transfer.h"
 #include "viewengine/bridge/tables/linetypes.h"
 #include "viewengine/model/allocation.h"
-#include "viewengine/model/tables/table_defaults.h"
 
 using namespace tarvos;
 
@@ -87,27 +86,18 @@ KxDbOpened<KxDbBlockTableRecord> openTarget(const DwgRecord& dwg, int block, boo
     return openBlock(dwg, inPaperSpace ? kPaperSpaceName : kModelSpaceName, KxDb::kForWrite);
 }
 
-KxDbObjectId firstPaperViewport(const DwgRecord& dwg) {
-    KxDbObjectId first;
-    const auto isViewport = [&](KxDbObjectId id) {
-        if (KxDbOpened<KxDbViewport>(id, KxDb::kForRead)) first = id;
-        return !first.isNull();
-    };
-    if (const auto paper = openBlock(dwg, kPaperSpaceName)) forEachEntityId(*paper, isViewport);
-    return first;
-}
-
-/// The first VIEWPORT of a new drawing stands for the sheet. Where the database has made a viewport
-/// for that itself, there would be two. Answers the id of the one that stays.
-DwgEntId keepOneSheetViewport(DwgRecord& dwg, DwgEntId written) {
-    const DwgEntId sheet = entityIdOf(dwg, firstPaperViewport(dwg));
-    if (sheet == 0 || sheet == written) return written;
-
+/// The first VIEWPORT of a new drawing stands for the sheet. The database, which does not know
+/// that, makes one more for the purpose.
+void eraseDuplicateSheetViewport(DwgRecord& dwg, KxDbObjectId sheet) {
     const CurrentDatabase current(dwg.database);
-    const KxDbOpened<KxDbViewport> duplicate(objectIdOf(dwg, written), KxDb::kForWrite);
-    if (!duplicate || duplicate->erase() != Ozra::eOk) return written;
-    if (dwg.paperVports.has(kSheetViewport)) dwg.paperVports[kSheetViewport].entity = sheet;
-    return sheet;
+    const auto paper = openBlock(dwg, kPaperSpaceName);
+    if (!paper) return;
+
+    forEachEntityId(*paper, [&](KxDbObjectId id) {
+        KxDbOpened<KxDbViewport> viewport(id, KxDb::kForRead);
+        if (!viewport || id == sheet) return false;
+        return viewport->upgradeOpen() == Ozra::eOk && viewport->erase() == Ozra::eOk;
+    });
 }
 
 DwgEntId addRecord(DwgRecord& dwg, int block, const DwgEntRecord& record) {
@@ -118,7 +108,10 @@ DwgEntId addRecord(DwgRecord& dwg, int block, const DwgEntRecord& record) {
     if (record.header.type != DWG_ENT_VIEWPORT) return id;
 
     const bool isSheet = dwg.bridgeArea.viewportsWritten++ == 0 && dwg.bridgeData->isNew;
-    return id != 0 && isSheet && record.header.paperSpace ? keepOneSheetViewport(dwg, id) : id;
+    if (id != 0 && isSheet && record.header.paperSpace) {
+        eraseDuplicateSheetViewport(dwg, objectIdOf(dwg, id));
+    }
+    return id;
 }
 
 }  // namespace
