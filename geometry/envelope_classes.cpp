@@ -16,6 +16,10 @@
 #include "geometry/splines/nurb_curve.h"
 #include "geometry/splines/polyline.h"
 #include "geometry/surfaces/point_on_surface.h"
+#include "geometry/surfaces/cone.h"
+#include "geometry/surfaces/cylinder.h"
+#include "geometry/surfaces/sphere.h"
+#include "geometry/surfaces/torus.h"
 
 namespace {
 
@@ -72,6 +76,10 @@ constexpr EnvelopeClass<KxGeEntity3d> kClasses3d[] = {
     {KxGe::kCurveCurveInt3d, make<KxGeCurveCurveInt3d>},
     {KxGe::kPointOnSurface, make<KxGePointOnSurface>},
     {KxGe::kSurface, make<KxGeSurface>},
+    {KxGe::kCone, make<KxGeCone>},
+    {KxGe::kCylinder, make<KxGeCylinder>},
+    {KxGe::kSphere, make<KxGeSphere>},
+    {KxGe::kTorus, make<KxGeTorus>},
     {KxGe::kPlanarEnt, make<KxGePlanarEnt>},
     {KxGe::kPlane, make<KxGePlane>},
     {KxGe::kBoundedPlane, make<KxGeBoundedPlane>},

@@ -1,0 +1,216 @@
+// Writes the floor plan of a small house, in millimetres.
+
+#include <cstdio>
+#include <numbers>
+#include <stdexcept>
+
+#include "database/include/arc.h"
+#include "database/include/block_reference.h"
+#include "database/include/circle.h"
+#include "database/include/database.h"
+#include "database/include/dimension_kinds.h"
+#include "database/include/library.h"
+#include "database/include/line.h"
+#include "database/include/mtext.h"
+#include "database/include/opened.h"
+#include "database/include/polyline.h"
+#include "database/include/symbol_tables.h"
+#include "database/include/text.h"
+
+namespace {
+
+constexpr double kQuarterTurn = std::numbers::pi / 2;
+constexpr double kWidth = 12000;
+constexpr double kDepth = 8000;
+constexpr double kOuterWall = 240;
+constexpr double kInnerWall = 100;
+constexpr double kDoorWidth = 900;
+constexpr double kWindowWidth = 1500;
+constexpr double kLetterHeight = 260;
+
+enum Color : uint16_t { kRed = 1, kYellow, kGreen, kCyan, kBlue, kMagenta, kInk };
+
+void check(Ozra::ErrorStatus status) {
+    if (status != Ozra::eOk) throw std::runtime_error("database status " + std::to_string(status));
+}
+
+class Plan {
+public:
+    Plan() {
+        addLayers();
+        const KxDbObjectId door = defineDoor();
+        const KxDbObjectId window = defineWindow();
+        check(KxDbOpened<KxDbBlockTable>(m_db.blockTableId(), KxDb::kForRead)->getAt("*MODEL_SPACE", m_block));
+        drawWalls();
+        placeOpenings(door, window);
+        drawFurniture();
+        drawAxes();
+        writeTexts();
+        drawDimensions();
+        frameView();
+    }
+
+    void save(const char* path) {
+        constexpr int kDecimals = 6;
+        check(m_db.dxfOut(path, kDecimals));
+    }
+
+private:
+    template <class Record>
+    KxDbOpened<Record> addRecord(KxDbObjectId table, const char* name) {
+        KxDbOpened<Record> record(new Record);
+        check(record->setName(name));
+        check(KxDbOpened<KxDbSymbolTable>(table, KxDb::kForWrite)->add(record.get()));
+        return record;
+    }
+
+    template <class Entity, class... Arguments>
+    KxDbOpened<Entity> add(Arguments... arguments) {
+        KxDbOpened<Entity> entity(new Entity(arguments...));
+        check(KxDbOpened<KxDbBlockTableRecord>(m_block, KxDb::kForWrite)->appendKxDbEntity(entity.get()));
+        check(entity->setLayer(m_layer));
+        return entity;
+    }
+
+    static KxGePoint3d at(double x, double y) { return {x, y, 0}; }
+
+    KxDbOpened<KxDbPolyline> polyline(std::initializer_list<KxGePoint2d> points, double width) {
+        KxDbOpened<KxDbPolyline> line = add<KxDbPolyline>();
+        for (const KxGePoint2d& point : points) check(line->addVertexAt(line->numVerts(), point));
+        check(line->setConstantWidth(width));
+        return line;
+    }
+
+    void rectangle(double x, double y, double width, double depth) {
+        polyline({{x, y}, {x + width, y}, {x + width, y + depth}, {x, y + depth}}, 0)->setClosed(true);
+    }
+
+    void addLayers() {
+        const std::pair<const char*, Color> layers[] = {{"WALLS", kInk}, {"OPENINGS", kBlue}, {"FURNITURE", kGreen}, {"TEXT", kInk}, {"DIMENSIONS", kRed}, {"AXES", kMagenta}};
+        for (const auto& [name, index] : layers) {
+            KxCmColor color;
+            check(color.setColorIndex(index));
+            addRecord<KxDbLayerTableRecord>(m_db.layerTableId(), name)->setColor(color);
+        }
+    }
+
+    KxDbObjectId defineDoor() {
+        m_block = addRecord<KxDbBlockTableRecord>(m_db.blockTableId(), "DOOR")->objectId();
+        add<KxDbLine>(at(0, 0), at(0, kDoorWidth));
+        add<KxDbArc>(at(0, 0), kDoorWidth, 0.0, kQuarterTurn);
+        return m_block;
+    }
+
+    KxDbObjectId defineWindow() {
+        m_block = addRecord<KxDbBlockTableRecord>(m_db.blockTableId(), "WINDOW")->objectId();
+        rectangle(0, -kOuterWall / 2, kWindowWidth, kOuterWall);
+        add<KxDbLine>(at(0, 0), at(kWindowWidth, 0));
+        return m_block;
+    }
+
+    void drawWalls() {
+        m_layer = "WALLS";
+        polyline({{1500, 0}, {0, 0}, {0, kDepth}, {2500, kDepth}}, kOuterWall);
+        polyline({{4000, kDepth}, {9000, kDepth}}, kOuterWall);
+        polyline({{10500, kDepth}, {kWidth, kDepth}, {kWidth, 0}, {10500, 0}}, kOuterWall);
+        polyline({{9000, 0}, {5900, 0}}, kOuterWall);
+        polyline({{5000, 0}, {3000, 0}}, kOuterWall);
+        polyline({{7500, 0}, {7500, 1800}}, kInnerWall);
+        polyline({{7500, 2700}, {7500, 4000}}, kInnerWall);
+        polyline({{7500, 4900}, {7500, kDepth}}, kInnerWall);
+        polyline({{7500, 3400}, {kWidth, 3400}}, kInnerWall);
+    }
+
+    void placeOpenings(KxDbObjectId door, KxDbObjectId window) {
+        m_layer = "OPENINGS";
+        add<KxDbBlockReference>(at(5000, 0), door);
+        for (const double y : {2700, 4900}) check(add<KxDbBlockReference>(at(7500, y), door)->setRotation(-kQuarterTurn));
+        for (const KxGePoint3d& place : {at(1500, 0), at(9000, 0), at(2500, kDepth), at(9000, kDepth)}) add<KxDbBlockReference>(place, window);
+    }
+
+    void drawFurniture() {
+        constexpr int kChairs = 6;
+        m_layer = "FURNITURE";
+        const KxGePoint3d table = at(2400, 5600);
+        add<KxDbCircle>(table, KxGeVector3d::kZAxis, 700.0);
+        for (int i = 0; i < kChairs; ++i) {
+            const KxGeVector3d out = KxGeVector3d(1050, 0, 0).rotateBy(4 * kQuarterTurn * i / kChairs, KxGeVector3d::kZAxis);
+            add<KxDbCircle>(table + out, KxGeVector3d::kZAxis, 220.0);
+        }
+        rectangle(300, 1000, 900, 2200);
+        rectangle(9700, 5300, 2100, 1800);
+        rectangle(11000, 1300, 800, 1900);
+    }
+
+    void drawAxes() {
+        constexpr double kOverrun = 700;
+        const auto dashed = addRecord<KxDbLinetypeTableRecord>(m_db.linetypeTableId(), "DASHED");
+        dashed->setNumDashes(2);
+        dashed->setDashLengthAt(0, 300);
+        dashed->setDashLengthAt(1, -150);
+        dashed->setPatternLength(450);
+        m_layer = "AXES";
+        check(add<KxDbLine>(at(kWidth / 2, -kOverrun), at(kWidth / 2, kDepth + kOverrun))->setLinetype(dashed->objectId()));
+    }
+
+    void writeTexts() {
+        m_layer = "TEXT";
+        add<KxDbText>(at(2600, 3000), "LIVING ROOM", KxDbObjectId(), kLetterHeight);
+        add<KxDbText>(at(9200, 4200), "BEDROOM", KxDbObjectId(), kLetterHeight);
+        add<KxDbText>(at(9000, 1200), "BATH", KxDbObjectId(), kLetterHeight);
+        const auto title = add<KxDbMText>();
+        check(title->setLocation(at(0, kDepth + 1500)));
+        check(title->setTextHeight(kLetterHeight));
+        title->setContents("{\\LGarden house, ground floor}\\PAll dimensions in millimetres");
+    }
+
+    void drawDimensions() {
+        constexpr double kScale = 1200;
+        m_layer = "DIMENSIONS";
+        auto style = addRecord<KxDbDimStyleTableRecord>(m_db.dimStyleTableId(), "PLAN");
+        style->setDimscale(kScale);
+        style->setDimdec(0);
+        const KxDbObjectId styleId = style->objectId();
+        style.close();
+        const auto dimension = [&](double rotation, KxGePoint3d from, KxGePoint3d to, KxGePoint3d line) {
+            check(add<KxDbRotatedDimension>(rotation, from, to, line, nullptr, styleId)->recomputeDimBlock());
+        };
+        dimension(0, at(0, 0), at(7500, 0), at(0, -1000));
+        dimension(0, at(7500, 0), at(kWidth, 0), at(0, -1000));
+        dimension(0, at(0, 0), at(kWidth, 0), at(0, -1700));
+        dimension(kQuarterTurn, at(0, 0), at(0, kDepth), at(-1200, 0));
+    }
+
+    void frameView() {
+        constexpr double kMargin = 2200;
+        check(m_db.setExtmin(at(-kMargin, -kMargin)));
+        check(m_db.setExtmax(at(kWidth + kMargin, kDepth + kMargin)));
+        const auto view = addRecord<KxDbViewportTableRecord>(m_db.viewportTableId(), "*ACTIVE");
+        view->setCenterPoint({kWidth / 2, kDepth / 2});
+        view->setHeight(kDepth + 2 * kMargin);
+        view->setWidth(kWidth + 2 * kMargin);
+    }
+
+    KxDbDatabase m_db;
+    KxDbObjectId m_block;
+    const char* m_layer = "0";
+};
+
+}  // namespace
+
+int main(int count, char** arguments) {
+    if (count != 2) {
+        std::fputs("usage: make_plan FILE\n", stderr);
+        return 2;
+    }
+    int exitCode = 0;
+    kxdbStartUp();
+    try {
+        Plan().save(arguments[1]);
+    } catch (const std::runtime_error& error) {
+        std::fprintf(stderr, "make_plan: %s\n", error.what());
+        exitCode = 1;
+    }
+    kxdbShutDown();
+    return exitCode;
+}
