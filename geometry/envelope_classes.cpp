@@ -15,9 +15,9 @@
 #include "geometry/splines/discrete_spline.h"
 #include "geometry/splines/nurb_curve.h"
 #include "geometry/splines/polyline.h"
-#include "geometry/surfaces/point_on_surface.h"
 #include "geometry/surfaces/cone.h"
 #include "geometry/surfaces/cylinder.h"
+#include "geometry/surfaces/point_on_surface.h"
 #include "geometry/surfaces/sphere.h"
 #include "geometry/surfaces/torus.h"
 

@@ -40,7 +40,8 @@ public:
         addLayers();
         const KxDbObjectId door = defineDoor();
         const KxDbObjectId window = defineWindow();
-        check(KxDbOpened<KxDbBlockTable>(m_db.blockTableId(), KxDb::kForRead)->getAt("*MODEL_SPACE", m_block));
+        check(KxDbOpened<KxDbBlockTable>(m_db.blockTableId(), KxDb::kForRead)
+                  ->getAt("*MODEL_SPACE", m_block));
         drawWalls();
         placeOpenings(door, window);
         drawFurniture();
@@ -67,7 +68,8 @@ private:
     template <class Entity, class... Arguments>
     KxDbOpened<Entity> add(Arguments... arguments) {
         KxDbOpened<Entity> entity(new Entity(arguments...));
-        check(KxDbOpened<KxDbBlockTableRecord>(m_block, KxDb::kForWrite)->appendKxDbEntity(entity.get()));
+        check(KxDbOpened<KxDbBlockTableRecord>(m_block, KxDb::kForWrite)
+                  ->appendKxDbEntity(entity.get()));
         check(entity->setLayer(m_layer));
         return entity;
     }
@@ -82,11 +84,14 @@ private:
     }
 
     void rectangle(double x, double y, double width, double depth) {
-        polyline({{x, y}, {x + width, y}, {x + width, y + depth}, {x, y + depth}}, 0)->setClosed(true);
+        polyline({{x, y}, {x + width, y}, {x + width, y + depth}, {x, y + depth}}, 0)
+            ->setClosed(true);
     }
 
     void addLayers() {
-        const std::pair<const char*, Color> layers[] = {{"WALLS", kInk}, {"OPENINGS", kBlue}, {"FURNITURE", kGreen}, {"TEXT", kInk}, {"DIMENSIONS", kRed}, {"AXES", kMagenta}};
+        const std::pair<const char*, Color> layers[] = {{"WALLS", kInk},       {"OPENINGS", kBlue},
+                                                        {"FURNITURE", kGreen}, {"TEXT", kInk},
+                                                        {"DIMENSIONS", kRed},  {"AXES", kMagenta}};
         for (const auto& [name, index] : layers) {
             KxCmColor color;
             check(color.setColorIndex(index));
@@ -124,8 +129,11 @@ private:
     void placeOpenings(KxDbObjectId door, KxDbObjectId window) {
         m_layer = "OPENINGS";
         add<KxDbBlockReference>(at(5000, 0), door);
-        for (const double y : {2700, 4900}) check(add<KxDbBlockReference>(at(7500, y), door)->setRotation(-kQuarterTurn));
-        for (const KxGePoint3d& place : {at(1500, 0), at(9000, 0), at(2500, kDepth), at(9000, kDepth)}) add<KxDbBlockReference>(place, window);
+        for (const double y : {2700, 4900})
+            check(add<KxDbBlockReference>(at(7500, y), door)->setRotation(-kQuarterTurn));
+        for (const KxGePoint3d& place :
+             {at(1500, 0), at(9000, 0), at(2500, kDepth), at(9000, kDepth)})
+            add<KxDbBlockReference>(place, window);
     }
 
     void drawFurniture() {
@@ -134,7 +142,9 @@ private:
         const KxGePoint3d table = at(2400, 5600);
         add<KxDbCircle>(table, KxGeVector3d::kZAxis, 700.0);
         for (int i = 0; i < kChairs; ++i) {
-            const KxGeVector3d out = KxGeVector3d(1050, 0, 0).rotateBy(4 * kQuarterTurn * i / kChairs, KxGeVector3d::kZAxis);
+            const KxGeVector3d out =
+                KxGeVector3d(1050, 0, 0)
+                    .rotateBy(4 * kQuarterTurn * i / kChairs, KxGeVector3d::kZAxis);
             add<KxDbCircle>(table + out, KxGeVector3d::kZAxis, 220.0);
         }
         rectangle(300, 1000, 900, 2200);
@@ -144,13 +154,16 @@ private:
 
     void drawAxes() {
         constexpr double kOverrun = 700;
-        const auto dashed = addRecord<KxDbLinetypeTableRecord>(m_db.linetypeTableId(), "DASHED");
+        auto dashed = addRecord<KxDbLinetypeTableRecord>(m_db.linetypeTableId(), "DASHED");
         dashed->setNumDashes(2);
         dashed->setDashLengthAt(0, 300);
         dashed->setDashLengthAt(1, -150);
         dashed->setPatternLength(450);
+        const KxDbObjectId linetype = dashed->objectId();
+        dashed.close();
         m_layer = "AXES";
-        check(add<KxDbLine>(at(kWidth / 2, -kOverrun), at(kWidth / 2, kDepth + kOverrun))->setLinetype(dashed->objectId()));
+        check(add<KxDbLine>(at(kWidth / 2, -kOverrun), at(kWidth / 2, kDepth + kOverrun))
+                  ->setLinetype(linetype));
     }
 
     void writeTexts() {
@@ -172,8 +185,10 @@ private:
         style->setDimdec(0);
         const KxDbObjectId styleId = style->objectId();
         style.close();
-        const auto dimension = [&](double rotation, KxGePoint3d from, KxGePoint3d to, KxGePoint3d line) {
-            check(add<KxDbRotatedDimension>(rotation, from, to, line, nullptr, styleId)->recomputeDimBlock());
+        const auto dimension = [&](double rotation, KxGePoint3d from, KxGePoint3d to,
+                                   KxGePoint3d line) {
+            check(add<KxDbRotatedDimension>(rotation, from, to, line, nullptr, styleId)
+                      ->recomputeDimBlock());
         };
         dimension(0, at(0, 0), at(7500, 0), at(0, -1000));
         dimension(0, at(7500, 0), at(kWidth, 0), at(0, -1000));

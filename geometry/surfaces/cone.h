@@ -13,8 +13,11 @@ public:
     using KxGeSurface::KxGeSurface;
 
     KxGeCone();
-    KxGeCone(double cosine, double sine, const KxGePoint3d& baseCenter, double baseRadius, const KxGeVector3d& axis);
-    KxGeCone(double cosine, double sine, const KxGePoint3d& baseCenter, double baseRadius, const KxGeVector3d& axis, const KxGeVector3d& refAxis, const KxGeInterval& height, double startAngle, double endAngle);
+    KxGeCone(double cosine, double sine, const KxGePoint3d& baseCenter, double baseRadius,
+             const KxGeVector3d& axis);
+    KxGeCone(double cosine, double sine, const KxGePoint3d& baseCenter, double baseRadius,
+             const KxGeVector3d& axis, const KxGeVector3d& refAxis, const KxGeInterval& height,
+             double startAngle, double endAngle);
 
     double baseRadius() const;
     KxGePoint3d baseCenter() const;
@@ -28,11 +31,15 @@ public:
     KxGeVector3d refAxis() const;
     bool isOuterNormal() const;
     bool isClosedInU(const KxGeTol& tol = KxGeContext::gTol) const;
-    bool intersectWith(const KxGeLinearEnt3d& line, int& count, KxGePoint3d& first, KxGePoint3d& second, const KxGeTol& tol = KxGeContext::gTol) const;
+    bool intersectWith(const KxGeLinearEnt3d& line, int& count, KxGePoint3d& first,
+                       KxGePoint3d& second, const KxGeTol& tol = KxGeContext::gTol) const;
 
     KxGeCone& setBaseRadius(double radius);
     KxGeCone& setAngles(double start, double end);
     KxGeCone& setHeight(const KxGeInterval& height);
-    KxGeCone& set(double cosine, double sine, const KxGePoint3d& baseCenter, double baseRadius, const KxGeVector3d& axis);
-    KxGeCone& set(double cosine, double sine, const KxGePoint3d& baseCenter, double baseRadius, const KxGeVector3d& axis, const KxGeVector3d& refAxis, const KxGeInterval& height, double startAngle, double endAngle);
+    KxGeCone& set(double cosine, double sine, const KxGePoint3d& baseCenter, double baseRadius,
+                  const KxGeVector3d& axis);
+    KxGeCone& set(double cosine, double sine, const KxGePoint3d& baseCenter, double baseRadius,
+                  const KxGeVector3d& axis, const KxGeVector3d& refAxis, const KxGeInterval& height,
+                  double startAngle, double endAngle);
 };

@@ -13,7 +13,9 @@ public:
 
     KxGeCylinder();
     KxGeCylinder(double radius, const KxGePoint3d& origin, const KxGeVector3d& axis);
-    KxGeCylinder(double radius, const KxGePoint3d& origin, const KxGeVector3d& axis, const KxGeVector3d& refAxis, const KxGeInterval& height, double startAngle, double endAngle);
+    KxGeCylinder(double radius, const KxGePoint3d& origin, const KxGeVector3d& axis,
+                 const KxGeVector3d& refAxis, const KxGeInterval& height, double startAngle,
+                 double endAngle);
 
     double radius() const;
     KxGePoint3d origin() const;
@@ -24,11 +26,14 @@ public:
     KxGeVector3d refAxis() const;
     bool isOuterNormal() const;
     bool isClosedInU(const KxGeTol& tol = KxGeContext::gTol) const;
-    bool intersectWith(const KxGeLinearEnt3d& line, int& count, KxGePoint3d& first, KxGePoint3d& second, const KxGeTol& tol = KxGeContext::gTol) const;
+    bool intersectWith(const KxGeLinearEnt3d& line, int& count, KxGePoint3d& first,
+                       KxGePoint3d& second, const KxGeTol& tol = KxGeContext::gTol) const;
 
     KxGeCylinder& setRadius(double radius);
     KxGeCylinder& setAngles(double start, double end);
     KxGeCylinder& setHeight(const KxGeInterval& height);
     KxGeCylinder& set(double radius, const KxGePoint3d& origin, const KxGeVector3d& axis);
-    KxGeCylinder& set(double radius, const KxGePoint3d& origin, const KxGeVector3d& axis, const KxGeVector3d& refAxis, const KxGeInterval& height, double startAngle, double endAngle);
+    KxGeCylinder& set(double radius, const KxGePoint3d& origin, const KxGeVector3d& axis,
+                      const KxGeVector3d& refAxis, const KxGeInterval& height, double startAngle,
+                      double endAngle);
 };

@@ -13,7 +13,8 @@ public:
 
     KxGeSphere();
     KxGeSphere(double radius, const KxGePoint3d& center);
-    KxGeSphere(double radius, const KxGePoint3d& center, const KxGeVector3d& northAxis, const KxGeVector3d& refAxis, double startU, double endU, double startV, double endV);
+    KxGeSphere(double radius, const KxGePoint3d& center, const KxGeVector3d& northAxis,
+               const KxGeVector3d& refAxis, double startU, double endU, double startV, double endV);
 
     double radius() const;
     KxGeVector3d northAxis() const;
@@ -25,11 +26,14 @@ public:
     KxGeVector3d refAxis() const;
     bool isOuterNormal() const;
     bool isClosedInU(const KxGeTol& tol = KxGeContext::gTol) const;
-    bool intersectWith(const KxGeLinearEnt3d& line, int& count, KxGePoint3d& first, KxGePoint3d& second, const KxGeTol& tol = KxGeContext::gTol) const;
+    bool intersectWith(const KxGeLinearEnt3d& line, int& count, KxGePoint3d& first,
+                       KxGePoint3d& second, const KxGeTol& tol = KxGeContext::gTol) const;
 
     KxGeSphere& setRadius(double radius);
     KxGeSphere& setAnglesInU(double start, double end);
     KxGeSphere& setAnglesInV(double start, double end);
     KxGeSphere& set(double radius, const KxGePoint3d& center);
-    KxGeSphere& set(double radius, const KxGePoint3d& center, const KxGeVector3d& northAxis, const KxGeVector3d& refAxis, double startU, double endU, double startV, double endV);
+    KxGeSphere& set(double radius, const KxGePoint3d& center, const KxGeVector3d& northAxis,
+                    const KxGeVector3d& refAxis, double startU, double endU, double startV,
+                    double endV);
 };

@@ -12,8 +12,11 @@ public:
     using KxGeSurface::KxGeSurface;
 
     KxGeTorus();
-    KxGeTorus(double majorRadius, double minorRadius, const KxGePoint3d& center, const KxGeVector3d& axis);
-    KxGeTorus(double majorRadius, double minorRadius, const KxGePoint3d& center, const KxGeVector3d& axis, const KxGeVector3d& refAxis, double startU, double endU, double startV, double endV);
+    KxGeTorus(double majorRadius, double minorRadius, const KxGePoint3d& center,
+              const KxGeVector3d& axis);
+    KxGeTorus(double majorRadius, double minorRadius, const KxGePoint3d& center,
+              const KxGeVector3d& axis, const KxGeVector3d& refAxis, double startU, double endU,
+              double startV, double endV);
 
     double majorRadius() const;
     double minorRadius() const;
@@ -25,12 +28,17 @@ public:
     bool isOuterNormal() const;
     bool isClosedInU(const KxGeTol& tol = KxGeContext::gTol) const;
     bool isClosedInV(const KxGeTol& tol = KxGeContext::gTol) const;
-    bool intersectWith(const KxGeLinearEnt3d& line, int& count, KxGePoint3d& first, KxGePoint3d& second, KxGePoint3d& third, KxGePoint3d& fourth, const KxGeTol& tol = KxGeContext::gTol) const;
+    bool intersectWith(const KxGeLinearEnt3d& line, int& count, KxGePoint3d& first,
+                       KxGePoint3d& second, KxGePoint3d& third, KxGePoint3d& fourth,
+                       const KxGeTol& tol = KxGeContext::gTol) const;
 
     KxGeTorus& setMajorRadius(double radius);
     KxGeTorus& setMinorRadius(double radius);
     KxGeTorus& setAnglesInU(double start, double end);
     KxGeTorus& setAnglesInV(double start, double end);
-    KxGeTorus& set(double majorRadius, double minorRadius, const KxGePoint3d& center, const KxGeVector3d& axis);
-    KxGeTorus& set(double majorRadius, double minorRadius, const KxGePoint3d& center, const KxGeVector3d& axis, const KxGeVector3d& refAxis, double startU, double endU, double startV, double endV);
+    KxGeTorus& set(double majorRadius, double minorRadius, const KxGePoint3d& center,
+                   const KxGeVector3d& axis);
+    KxGeTorus& set(double majorRadius, double minorRadius, const KxGePoint3d& center,
+                   const KxGeVector3d& axis, const KxGeVector3d& refAxis, double startU,
+                   double endU, double startV, double endV);
 };

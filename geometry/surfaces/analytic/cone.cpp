@@ -6,11 +6,16 @@
 
 KxGeCone::KxGeCone() : KxGeSurface(KxGeBinding::owning(new Imp)) {}
 
-KxGeCone::KxGeCone(double cosine, double sine, const KxGePoint3d& baseCenter, double baseRadius, const KxGeVector3d& axis) : KxGeCone() {
+KxGeCone::KxGeCone(double cosine, double sine, const KxGePoint3d& baseCenter, double baseRadius,
+                   const KxGeVector3d& axis)
+    : KxGeCone() {
     set(cosine, sine, baseCenter, baseRadius, axis);
 }
 
-KxGeCone::KxGeCone(double cosine, double sine, const KxGePoint3d& baseCenter, double baseRadius, const KxGeVector3d& axis, const KxGeVector3d& refAxis, const KxGeInterval& height, double startAngle, double endAngle) : KxGeCone() {
+KxGeCone::KxGeCone(double cosine, double sine, const KxGePoint3d& baseCenter, double baseRadius,
+                   const KxGeVector3d& axis, const KxGeVector3d& refAxis,
+                   const KxGeInterval& height, double startAngle, double endAngle)
+    : KxGeCone() {
     set(cosine, sine, baseCenter, baseRadius, axis, refAxis, height, startAngle, endAngle);
 }
 
@@ -62,7 +67,8 @@ bool KxGeCone::isClosedInU(const KxGeTol& tol) const {
     return impOf(*this).isClosedInU(tol);
 }
 
-bool KxGeCone::intersectWith(const KxGeLinearEnt3d& line, int& count, KxGePoint3d& first, KxGePoint3d& second, const KxGeTol& tol) const {
+bool KxGeCone::intersectWith(const KxGeLinearEnt3d& line, int& count, KxGePoint3d& first,
+                             KxGePoint3d& second, const KxGeTol& tol) const {
     return impOf(*this).intersectWith(impOf(line), count, first, second, tol);
 }
 
@@ -81,13 +87,16 @@ KxGeCone& KxGeCone::setHeight(const KxGeInterval& height) {
     return *this;
 }
 
-KxGeCone& KxGeCone::set(double cosine, double sine, const KxGePoint3d& baseCenter, double baseRadius, const KxGeVector3d& axis) {
+KxGeCone& KxGeCone::set(double cosine, double sine, const KxGePoint3d& baseCenter,
+                        double baseRadius, const KxGeVector3d& axis) {
     impOf(*this).set(cosine, sine, baseCenter, baseRadius, axis);
     return *this;
 }
 
-KxGeCone& KxGeCone::set(double cosine, double sine, const KxGePoint3d& baseCenter, double baseRadius, const KxGeVector3d& axis, const KxGeVector3d& refAxis, const KxGeInterval& height, double startAngle, double endAngle) {
-    impOf(*this).set(cosine, sine, baseCenter, baseRadius, axis, refAxis, height, startAngle, endAngle);
+KxGeCone& KxGeCone::set(double cosine, double sine, const KxGePoint3d& baseCenter,
+                        double baseRadius, const KxGeVector3d& axis, const KxGeVector3d& refAxis,
+                        const KxGeInterval& height, double startAngle, double endAngle) {
+    impOf(*this).set(cosine, sine, baseCenter, baseRadius, axis, refAxis, height, startAngle,
+                     endAngle);
     return *this;
 }
-

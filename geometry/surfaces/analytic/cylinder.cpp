@@ -6,11 +6,15 @@
 
 KxGeCylinder::KxGeCylinder() : KxGeSurface(KxGeBinding::owning(new Imp)) {}
 
-KxGeCylinder::KxGeCylinder(double radius, const KxGePoint3d& origin, const KxGeVector3d& axis) : KxGeCylinder() {
+KxGeCylinder::KxGeCylinder(double radius, const KxGePoint3d& origin, const KxGeVector3d& axis)
+    : KxGeCylinder() {
     set(radius, origin, axis);
 }
 
-KxGeCylinder::KxGeCylinder(double radius, const KxGePoint3d& origin, const KxGeVector3d& axis, const KxGeVector3d& refAxis, const KxGeInterval& height, double startAngle, double endAngle) : KxGeCylinder() {
+KxGeCylinder::KxGeCylinder(double radius, const KxGePoint3d& origin, const KxGeVector3d& axis,
+                           const KxGeVector3d& refAxis, const KxGeInterval& height,
+                           double startAngle, double endAngle)
+    : KxGeCylinder() {
     set(radius, origin, axis, refAxis, height, startAngle, endAngle);
 }
 
@@ -50,7 +54,8 @@ bool KxGeCylinder::isClosedInU(const KxGeTol& tol) const {
     return impOf(*this).isClosedInU(tol);
 }
 
-bool KxGeCylinder::intersectWith(const KxGeLinearEnt3d& line, int& count, KxGePoint3d& first, KxGePoint3d& second, const KxGeTol& tol) const {
+bool KxGeCylinder::intersectWith(const KxGeLinearEnt3d& line, int& count, KxGePoint3d& first,
+                                 KxGePoint3d& second, const KxGeTol& tol) const {
     return impOf(*this).intersectWith(impOf(line), count, first, second, tol);
 }
 
@@ -69,13 +74,15 @@ KxGeCylinder& KxGeCylinder::setHeight(const KxGeInterval& height) {
     return *this;
 }
 
-KxGeCylinder& KxGeCylinder::set(double radius, const KxGePoint3d& origin, const KxGeVector3d& axis) {
+KxGeCylinder& KxGeCylinder::set(double radius, const KxGePoint3d& origin,
+                                const KxGeVector3d& axis) {
     impOf(*this).set(radius, origin, axis);
     return *this;
 }
 
-KxGeCylinder& KxGeCylinder::set(double radius, const KxGePoint3d& origin, const KxGeVector3d& axis, const KxGeVector3d& refAxis, const KxGeInterval& height, double startAngle, double endAngle) {
+KxGeCylinder& KxGeCylinder::set(double radius, const KxGePoint3d& origin, const KxGeVector3d& axis,
+                                const KxGeVector3d& refAxis, const KxGeInterval& height,
+                                double startAngle, double endAngle) {
     impOf(*this).set(radius, origin, axis, refAxis, height, startAngle, endAngle);
     return *this;
 }
-

@@ -11,7 +11,8 @@ struct TransformedSurface : KxGeEvaluatorDataSurface {
 
 }  // namespace
 
-void KxGeImpRevolution::setFrame(bool wasOuter, const KxGePoint3d& center, const KxGeVector3d& axis, const KxGeVector3d& refAxis, double startAngle, double endAngle) {
+void KxGeImpRevolution::setFrame(bool wasOuter, const KxGePoint3d& center, const KxGeVector3d& axis,
+                                 const KxGeVector3d& refAxis, double startAngle, double endAngle) {
     m_center = center;
     m_axis = axis;
     m_refAxis = refAxis;
@@ -35,22 +36,34 @@ bool KxGeImpRevolution::isClosedInU(const KxGeTol& tol) const {
 }
 
 KxGeImpEllipArc3d KxGeImpRevolution::circleAt(const Profile& profile) const {
-    return {m_center + m_axis * profile.y, m_refAxis, m_thirdAxis, profile.x, profile.x, m_uRange.lowerBound(), m_uRange.upperBound()};
+    return {m_center + m_axis * profile.y,
+            m_refAxis,
+            m_thirdAxis,
+            profile.x,
+            profile.x,
+            m_uRange.lowerBound(),
+            m_uRange.upperBound()};
 }
 
-bool KxGeImpRevolution::isSameRange(const KxGeInterval& first, const KxGeInterval& second, const KxGeTol& tol) {
-    return std::abs(first.lowerBound() - second.lowerBound()) < tol.equalPoint() && std::abs(first.upperBound() - second.upperBound()) < tol.equalPoint();
+bool KxGeImpRevolution::isSameRange(const KxGeInterval& first, const KxGeInterval& second,
+                                    const KxGeTol& tol) {
+    return std::abs(first.lowerBound() - second.lowerBound()) < tol.equalPoint() &&
+           std::abs(first.upperBound() - second.upperBound()) < tol.equalPoint();
 }
 
 bool KxGeImpRevolution::isEqualTo(const KxGeImpEntity3d& other, const KxGeTol& tol) const {
     if (other.type() != type()) return false;
     const auto& surface = static_cast<const KxGeImpRevolution&>(other);
-    return m_center == surface.m_center && m_axis.isEqualTo(surface.m_axis, tol) && inSpace(0, profileAt(0, 0)).isEqualTo(surface.inSpace(0, surface.profileAt(0, 0)), tol) && isSameRange(m_uRange, surface.m_uRange, tol);
+    return m_center == surface.m_center && m_axis.isEqualTo(surface.m_axis, tol) &&
+           inSpace(0, profileAt(0, 0))
+               .isEqualTo(surface.inSpace(0, surface.profileAt(0, 0)), tol) &&
+           isSameRange(m_uRange, surface.m_uRange, tol);
 }
 
 KxGeImpEntity3d& KxGeImpRevolution::transformBy(const KxGeMatrix3d& matrix) {
     m_center.transformBy(matrix);
-    for (KxGeVector3d* axis : {&m_axis, &m_refAxis, &m_thirdAxis}) axis->transformBy(matrix).normalize();
+    for (KxGeVector3d* axis : {&m_axis, &m_refAxis, &m_thirdAxis})
+        axis->transformBy(matrix).normalize();
     const KxGeVector3d unit = matrix * KxGeVector3d::kXAxis;
     if (!unit.isUnitLength()) scaleRadii(unit.length());
     if (matrix.det() < 0) m_normalReversed = !m_normalReversed;
@@ -63,7 +76,9 @@ void KxGeImpRevolution::getEnvelope(KxGeInterval& uRange, KxGeInterval& vRange) 
     vRange = m_vRange;
 }
 
-KxGePoint3d KxGeImpRevolution::evalPoint(double u, double v) const { return m_center + inSpace(u, profileAt(v, 0)); }
+KxGePoint3d KxGeImpRevolution::evalPoint(double u, double v) const {
+    return m_center + inSpace(u, profileAt(v, 0));
+}
 
 const KxGeImpRevolution& KxGeImpRevolution::asSeenBy(KxGePointOnSurfaceData& data) const {
     if (!data.transform) return *this;
@@ -101,8 +116,10 @@ KxGeImpRevolution::Profile KxGeImpRevolution::profileNormal(double v) const {
 void KxGeImpRevolution::evalNormal(KxGePointOnSurfaceData& data) const {
     // From the profile alone, so that it is there also where Du vanishes, on the axis.
     const KxGeImpRevolution& surface = asSeenBy(data);
-    const KxGeVector3d normal = surface.inSpace(data.param.x, surface.profileNormal(data.param.y)).normal();
-    const bool isLeftHanded = surface.m_refAxis.crossProduct(surface.m_thirdAxis).dotProduct(surface.m_axis) < 0;
+    const KxGeVector3d normal =
+        surface.inSpace(data.param.x, surface.profileNormal(data.param.y)).normal();
+    const bool isLeftHanded =
+        surface.m_refAxis.crossProduct(surface.m_thirdAxis).dotProduct(surface.m_axis) < 0;
     data.setNormal(isLeftHanded != surface.m_normalReversed ? -normal : normal);
 }
 
@@ -124,7 +141,8 @@ double KxGeImpRevolution::angleOf(const KxGePoint3d& point, const KxGeTol& tol) 
     return wrapped(std::atan2(m_thirdAxis.dotProduct(away), m_refAxis.dotProduct(away)), m_uRange);
 }
 
-void KxGeImpRevolution::getClosestPointTo(const KxGePoint3d& point, KxGeImpPointOnSurface& onThis, const KxGeTol& tol) const {
+void KxGeImpRevolution::getClosestPointTo(const KxGePoint3d& point, KxGeImpPointOnSurface& onThis,
+                                          const KxGeTol& tol) const {
     const KxGePoint3d projection = projectionOf(point, tol);
     KxGeNearest<KxGePoint3d> nearest;
     if (!isOn(projection, tol)) {
@@ -133,13 +151,17 @@ void KxGeImpRevolution::getClosestPointTo(const KxGePoint3d& point, KxGeImpPoint
             nearest.offer(onEdge, onEdge.distanceTo(point));
         }
     }
-    onThis.setSurface(*this).setParameter(paramOf(nearest.found() ? nearest.value() : projection, tol));
+    onThis.setSurface(*this).setParameter(
+        paramOf(nearest.found() ? nearest.value() : projection, tol));
 }
 
-bool KxGeImpRevolution::keepThoseOn(std::span<const std::optional<KxGePoint3d>> candidates, int& count, std::span<KxGePoint3d* const> points, const KxGeTol& tol) const {
+bool KxGeImpRevolution::keepThoseOn(std::span<const std::optional<KxGePoint3d>> candidates,
+                                    int& count, std::span<KxGePoint3d* const> points,
+                                    const KxGeTol& tol) const {
     count = 0;
     for (const std::optional<KxGePoint3d>& candidate : candidates) {
-        if (count < std::ssize(points) && candidate && isOn(*candidate, tol)) *points[count++] = *candidate;
+        if (count < std::ssize(points) && candidate && isOn(*candidate, tol))
+            *points[count++] = *candidate;
     }
     return count > 0;
 }

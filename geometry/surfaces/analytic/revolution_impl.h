@@ -24,10 +24,12 @@ public:
     bool isClosedInU(const KxGeTol& tol = KxGeContext::gTol) const;
 
     /// Compares neither the normal's sense nor the profile.
-    bool isEqualTo(const KxGeImpEntity3d& other, const KxGeTol& tol = KxGeContext::gTol) const override;
+    bool isEqualTo(const KxGeImpEntity3d& other,
+                   const KxGeTol& tol = KxGeContext::gTol) const override;
     /// Any matrix acts on the radii as the uniform scale that it gives the X axis.
     KxGeImpEntity3d& transformBy(const KxGeMatrix3d& matrix) override;
-    void getClosestPointTo(const KxGePoint3d& point, KxGeImpPointOnSurface& onThis, const KxGeTol& tol = KxGeContext::gTol) const override;
+    void getClosestPointTo(const KxGePoint3d& point, KxGeImpPointOnSurface& onThis,
+                           const KxGeTol& tol = KxGeContext::gTol) const override;
     void getEnvelope(KxGeInterval& uRange, KxGeInterval& vRange) const override;
     KxGePoint3d evalPoint(double u, double v) const override;
     void evaluate(int numDeriv, KxGePointOnSurfaceData& data, bool allOrders) const override;
@@ -49,18 +51,27 @@ protected:
     virtual KxGePoint3d projectionOf(const KxGePoint3d& point, const KxGeTol& tol) const = 0;
 
     /// The normal keeps the side that it had, as isOuterNormal told before the change.
-    void setFrame(bool wasOuter, const KxGePoint3d& center, const KxGeVector3d& axis, const KxGeVector3d& refAxis, double startAngle, double endAngle);
-    KxGeVector3d radial(double u) const { return m_refAxis * std::cos(u) + m_thirdAxis * std::sin(u); }
-    KxGeVector3d inSpace(double u, const Profile& profile) const { return radial(u) * profile.x + m_axis * profile.y; }
-    double heightOf(const KxGePoint3d& point) const { return m_axis.normal().dotProduct(point - m_center); }
+    void setFrame(bool wasOuter, const KxGePoint3d& center, const KxGeVector3d& axis,
+                  const KxGeVector3d& refAxis, double startAngle, double endAngle);
+    KxGeVector3d radial(double u) const {
+        return m_refAxis * std::cos(u) + m_thirdAxis * std::sin(u);
+    }
+    KxGeVector3d inSpace(double u, const Profile& profile) const {
+        return radial(u) * profile.x + m_axis * profile.y;
+    }
+    double heightOf(const KxGePoint3d& point) const {
+        return m_axis.normal().dotProduct(point - m_center);
+    }
     /// Towards the point, square to the axis; zero for a point on the axis.
     KxGeVector3d awayFromAxis(const KxGePoint3d& point, const KxGeTol& tol) const;
     /// The start angle for a point on the axis or on the seam.
     double angleOf(const KxGePoint3d& point, const KxGeTol& tol) const;
     KxGeImpEllipArc3d circleAt(const Profile& profile) const;
     /// Keeps the candidates that are on the surface, at the front.
-    bool keepThoseOn(std::span<const std::optional<KxGePoint3d>> candidates, int& count, std::span<KxGePoint3d* const> points, const KxGeTol& tol) const;
-    static bool isSameRange(const KxGeInterval& first, const KxGeInterval& second, const KxGeTol& tol);
+    bool keepThoseOn(std::span<const std::optional<KxGePoint3d>> candidates, int& count,
+                     std::span<KxGePoint3d* const> points, const KxGeTol& tol) const;
+    static bool isSameRange(const KxGeInterval& first, const KxGeInterval& second,
+                            const KxGeTol& tol);
     /// Into the range by whole turns, where that can be done; its end counts as its start.
     static double wrapped(double angle, const KxGeInterval& range);
 

@@ -8,7 +8,9 @@
 using KxGe::kHalfPi;
 using KxGe::kPi;
 
-KxGeImpRoundRevolution::KxGeImpRoundRevolution(KxGe::EntityId kind, double majorRadius, double minorRadius, double lastV) : KxGeImpRevolution(kind), m_majorRadius(majorRadius), m_minorRadius(minorRadius) {
+KxGeImpRoundRevolution::KxGeImpRoundRevolution(KxGe::EntityId kind, double majorRadius,
+                                               double minorRadius, double lastV)
+    : KxGeImpRevolution(kind), m_majorRadius(majorRadius), m_minorRadius(minorRadius) {
     m_vRange.set(-lastV, lastV);
 }
 
@@ -34,7 +36,13 @@ KxGeImpRevolution::Profile KxGeImpRoundRevolution::profileAt(double v, int order
 }
 
 KxGeImpEllipArc3d KxGeImpRoundRevolution::meridianAt(double u) const {
-    return {m_center + radial(u) * m_majorRadius, radial(u), m_axis, m_minorRadius, m_minorRadius, m_vRange.lowerBound(), m_vRange.upperBound()};
+    return {m_center + radial(u) * m_majorRadius,
+            radial(u),
+            m_axis,
+            m_minorRadius,
+            m_minorRadius,
+            m_vRange.lowerBound(),
+            m_vRange.upperBound()};
 }
 
 bool KxGeImpRoundRevolution::getXSectionAtU(double u, KxGeImpEllipArc3d& arc) const {
@@ -52,13 +60,15 @@ bool KxGeImpRoundRevolution::getXSectionAtV(double v, KxGeImpEllipArc3d& arc) co
 bool KxGeImpRoundRevolution::isEqualTo(const KxGeImpEntity3d& other, const KxGeTol& tol) const {
     if (!KxGeImpRevolution::isEqualTo(other, tol)) return false;
     const auto& surface = static_cast<const KxGeImpRoundRevolution&>(other);
-    return std::abs(m_minorRadius - surface.m_minorRadius) <= tol.equalVector() && isSameRange(m_vRange, surface.m_vRange, tol);
+    return std::abs(m_minorRadius - surface.m_minorRadius) <= tol.equalVector() &&
+           isSameRange(m_vRange, surface.m_vRange, tol);
 }
 
 KxGeImpRevolution::Curves KxGeImpRoundRevolution::boundary(const KxGeTol& tol) const {
     Curves edges;
     if (!isClosedInU(tol)) {
-        for (const double u : {m_uRange.lowerBound(), m_uRange.upperBound()}) edges.emplace_back(meridianAt(u).copy());
+        for (const double u : {m_uRange.lowerBound(), m_uRange.upperBound()})
+            edges.emplace_back(meridianAt(u).copy());
     }
     if (isClosedInV(tol)) return edges;
     KxGeImpEllipArc3d latitude;
@@ -72,14 +82,17 @@ void KxGeImpSphere::set(double radius, const KxGePoint3d& center) {
     set(radius, center, KxGeVector3d::kYAxis, KxGeVector3d::kXAxis, -kPi, kPi, -kHalfPi, kHalfPi);
 }
 
-void KxGeImpSphere::set(double radius, const KxGePoint3d& center, const KxGeVector3d& northAxis, const KxGeVector3d& refAxis, double startU, double endU, double startV, double endV) {
+void KxGeImpSphere::set(double radius, const KxGePoint3d& center, const KxGeVector3d& northAxis,
+                        const KxGeVector3d& refAxis, double startU, double endU, double startV,
+                        double endV) {
     setFrame(isOuterNormal(), center, northAxis.normal(), refAxis.normal(), startU, endU);
     m_minorRadius = radius;
     setAnglesInV(startV, endV);
 }
 
 bool KxGeImpSphere::isSubset(const KxGeTol& tol) const {
-    return !isClosedInU(tol) || !evalPoint(0, m_vRange.lowerBound()).isEqualTo(southPole(), tol) || !evalPoint(0, m_vRange.upperBound()).isEqualTo(northPole(), tol);
+    return !isClosedInU(tol) || !evalPoint(0, m_vRange.lowerBound()).isEqualTo(southPole(), tol) ||
+           !evalPoint(0, m_vRange.upperBound()).isEqualTo(northPole(), tol);
 }
 
 KxGePoint2d KxGeImpSphere::paramOf(const KxGePoint3d& point, const KxGeTol& tol) const {
@@ -87,38 +100,47 @@ KxGePoint2d KxGeImpSphere::paramOf(const KxGePoint3d& point, const KxGeTol& tol)
     return {angleOf(point, tol), std::atan2(heightOf(point), awayFromAxis(point, tol).length())};
 }
 
-bool KxGeImpSphere::intersectWith(const KxGeImpLinearEnt3d& line, int& count, KxGePoint3d& first, KxGePoint3d& second, const KxGeTol& tol) const {
+bool KxGeImpSphere::intersectWith(const KxGeImpLinearEnt3d& line, int& count, KxGePoint3d& first,
+                                  KxGePoint3d& second, const KxGeTol& tol) const {
     const KxGeVector3d across = line.direction().crossProduct(m_center - line.pointOnLine());
-    const KxGeVector3d normal = across.isZeroLength(tol) ? line.direction().perpVector() : across.normal();
+    const KxGeVector3d normal =
+        across.isZeroLength(tol) ? line.direction().perpVector() : across.normal();
     KxGePoint3d onCircle[2];
     int numOnCircle = 0;
     bool touches = false;
-    KxGeImpEllipArc3d(m_center, normal, m_minorRadius).intersectWithLine(line, numOnCircle, onCircle[0], onCircle[1], touches);
+    KxGeImpEllipArc3d(m_center, normal, m_minorRadius)
+        .intersectWithLine(line, numOnCircle, onCircle[0], onCircle[1], touches);
     std::optional<KxGePoint3d> candidates[2];
     std::copy_n(onCircle, numOnCircle, candidates);
     return keepThoseOn(candidates, count, std::array{&first, &second}, tol);
 }
 
-bool KxGeImpSphere::intersectWith(const KxGeImpPlanarEnt& plane, int& count, KxGePoint3d& point, KxGeImpEllipArc3d& circle, const KxGeTol& tol) const {
+bool KxGeImpSphere::intersectWith(const KxGeImpPlanarEnt& plane, int& count, KxGePoint3d& point,
+                                  KxGeImpEllipArc3d& circle, const KxGeTol& tol) const {
     const double distance = plane.signedDistanceTo(m_center);
     point = m_center - plane.normal() * distance;
     count = std::abs(std::abs(distance) - m_minorRadius) <= tol.equalPoint() ? 1 : 0;
     if (count == 1) return isOn(point, tol);
     if (std::abs(distance) > m_minorRadius) return false;
-    circle.set(point, plane.normal(), std::sqrt(m_minorRadius * m_minorRadius - distance * distance));
+    circle.set(point, plane.normal(),
+               std::sqrt(m_minorRadius * m_minorRadius - distance * distance));
     return true;
 }
 
 KxGePoint3d KxGeImpSphere::projectionOf(const KxGePoint3d& point, const KxGeTol& tol) const {
-    const KxGeVector3d direction = point.isEqualTo(m_center, tol) ? KxGeVector3d::kXAxis : (point - m_center).normal();
+    const KxGeVector3d direction =
+        point.isEqualTo(m_center, tol) ? KxGeVector3d::kXAxis : (point - m_center).normal();
     return m_center + direction * m_minorRadius;
 }
 
-void KxGeImpTorus::set(double majorRadius, double minorRadius, const KxGePoint3d& center, const KxGeVector3d& axis) {
+void KxGeImpTorus::set(double majorRadius, double minorRadius, const KxGePoint3d& center,
+                       const KxGeVector3d& axis) {
     set(majorRadius, minorRadius, center, axis, axis.perpVector(), -kPi, kPi, -kPi, kPi);
 }
 
-void KxGeImpTorus::set(double majorRadius, double minorRadius, const KxGePoint3d& center, const KxGeVector3d& axis, const KxGeVector3d& refAxis, double startU, double endU, double startV, double endV) {
+void KxGeImpTorus::set(double majorRadius, double minorRadius, const KxGePoint3d& center,
+                       const KxGeVector3d& axis, const KxGeVector3d& refAxis, double startU,
+                       double endU, double startV, double endV) {
     setFrame(isOuterNormal(), center, axis, refAxis, startU, endU);
     m_majorRadius = majorRadius;
     m_minorRadius = minorRadius;
@@ -148,12 +170,15 @@ KxGePoint2d KxGeImpTorus::paramOf(const KxGePoint3d& point, const KxGeTol& tol) 
     }
     const double height = heightOf(point);
     double away = awayFromAxis(point, tol).length();
-    const auto offTube = [&](double side) { return std::abs(std::hypot(side - m_majorRadius, height) - m_minorRadius); };
+    const auto offTube = [&](double side) {
+        return std::abs(std::hypot(side - m_majorRadius, height) - m_minorRadius);
+    };
     if (m_minorRadius > m_majorRadius && offTube(-away) < offTube(away)) away = -away;
     return {angleOf(point, tol), wrapped(std::atan2(height, away - m_majorRadius), m_vRange)};
 }
 
-NmVector KxGeImpTorus::distancesToSurface(const KxGePoint3d& from, const KxGeVector3d& direction) const {
+NmVector KxGeImpTorus::distancesToSurface(const KxGePoint3d& from,
+                                          const KxGeVector3d& direction) const {
     constexpr double kNegligible = 1e-10;
     const double major = m_majorRadius;
     const double minor = m_minorRadius;
@@ -168,25 +193,36 @@ NmVector KxGeImpTorus::distancesToSurface(const KxGePoint3d& from, const KxGeVec
     NmVector distances;
     if (std::abs(rise) >= kNegligible) {
         NmVector angles;
-        NmTrigEquation(rise * rise * minor * minor, 0, -run * minor * minor, 2 * rise * rise * minor * major, 2 * minor * (run * height - approach * rise), height * (2 * approach * rise - run * height) + rise * rise * (major * major - flatOffset.lengthSqrd()), kNegligible).solve(angles);
-        for (const double angle : angles) distances.append((minor * std::sin(angle) - height) / rise);
+        NmTrigEquation(rise * rise * minor * minor, 0, -run * minor * minor,
+                       2 * rise * rise * minor * major,
+                       2 * minor * (run * height - approach * rise),
+                       height * (2 * approach * rise - run * height) +
+                           rise * rise * (major * major - flatOffset.lengthSqrd()),
+                       kNegligible)
+            .solve(angles);
+        for (const double angle : angles)
+            distances.append((minor * std::sin(angle) - height) / rise);
         return distances;
     }
     if (std::abs(height) > minor + kNegligible) return distances;
     const double halfWidth = std::sqrt(std::max(minor * minor - height * height, 0.0));
     for (const double radius : {major + halfWidth, major - halfWidth}) {
         NmVector roots;
-        NmPolynomial(NmVector{flatOffset.lengthSqrd() - radius * radius, 2 * approach, run}).realRoots(roots);
+        NmPolynomial(NmVector{flatOffset.lengthSqrd() - radius * radius, 2 * approach, run})
+            .realRoots(roots);
         for (const double root : roots) distances.append(root);
     }
     return distances;
 }
 
-bool KxGeImpTorus::intersectWith(const KxGeImpLinearEnt3d& line, int& count, KxGePoint3d& first, KxGePoint3d& second, KxGePoint3d& third, KxGePoint3d& fourth, const KxGeTol& tol) const {
+bool KxGeImpTorus::intersectWith(const KxGeImpLinearEnt3d& line, int& count, KxGePoint3d& first,
+                                 KxGePoint3d& second, KxGePoint3d& third, KxGePoint3d& fourth,
+                                 const KxGeTol& tol) const {
     KxGeList<std::optional<KxGePoint3d>> candidates;
     for (const double distance : distancesToSurface(line.pointOnLine(), line.direction())) {
         const KxGePoint3d point = line.pointOnLine() + line.direction() * distance;
-        if (line.isOn(point, tol) && std::ranges::count(candidates, std::optional(point)) == 0) candidates.push_back(point);
+        if (line.isOn(point, tol) && std::ranges::count(candidates, std::optional(point)) == 0)
+            candidates.push_back(point);
     }
     return keepThoseOn(candidates, count, std::array{&first, &second, &third, &fourth}, tol);
 }

@@ -10,16 +10,20 @@ public:
     void setAnglesInV(double start, double end);
     double minorRadius() const { return m_minorRadius; }
     void setMinorRadius(double radius);
-    bool isClosedInV(const KxGeTol& tol = KxGeContext::gTol) const { return meridianAt(0).isClosed(tol); }
+    bool isClosedInV(const KxGeTol& tol = KxGeContext::gTol) const {
+        return meridianAt(0).isClosed(tol);
+    }
     bool getXSectionAtU(double u, KxGeImpEllipArc3d& arc) const;
     /// False, with the arc as it was, on the axis.
     bool getXSectionAtV(double v, KxGeImpEllipArc3d& arc) const;
 
-    bool isEqualTo(const KxGeImpEntity3d& other, const KxGeTol& tol = KxGeContext::gTol) const override;
+    bool isEqualTo(const KxGeImpEntity3d& other,
+                   const KxGeTol& tol = KxGeContext::gTol) const override;
     Curves boundary(const KxGeTol& tol = KxGeContext::gTol) const override;
 
 protected:
-    KxGeImpRoundRevolution(KxGe::EntityId kind, double majorRadius, double minorRadius, double lastV);
+    KxGeImpRoundRevolution(KxGe::EntityId kind, double majorRadius, double minorRadius,
+                           double lastV);
 
     Profile profileAt(double v, int order) const override;
     void scaleRadii(double factor) override;
@@ -36,16 +40,20 @@ public:
     KxGeImpSphere* copy() const override { return new KxGeImpSphere(*this); }
 
     void set(double radius, const KxGePoint3d& center);
-    void set(double radius, const KxGePoint3d& center, const KxGeVector3d& northAxis, const KxGeVector3d& refAxis, double startU, double endU, double startV, double endV);
+    void set(double radius, const KxGePoint3d& center, const KxGeVector3d& northAxis,
+             const KxGeVector3d& refAxis, double startU, double endU, double startV, double endV);
     KxGePoint3d northPole() const { return m_center + m_axis * m_minorRadius; }
     KxGePoint3d southPole() const { return m_center - m_axis * m_minorRadius; }
     /// Whether it is less than the whole sphere.
     bool isSubset(const KxGeTol& tol = KxGeContext::gTol) const;
 
-    KxGePoint2d paramOf(const KxGePoint3d& point, const KxGeTol& tol = KxGeContext::gTol) const override;
-    bool intersectWith(const KxGeImpLinearEnt3d& line, int& count, KxGePoint3d& first, KxGePoint3d& second, const KxGeTol& tol = KxGeContext::gTol) const;
+    KxGePoint2d paramOf(const KxGePoint3d& point,
+                        const KxGeTol& tol = KxGeContext::gTol) const override;
+    bool intersectWith(const KxGeImpLinearEnt3d& line, int& count, KxGePoint3d& first,
+                       KxGePoint3d& second, const KxGeTol& tol = KxGeContext::gTol) const;
     /// The count is 1 for a plane that touches at the point, and 0 for one that cuts in the circle.
-    bool intersectWith(const KxGeImpPlanarEnt& plane, int& count, KxGePoint3d& point, KxGeImpEllipArc3d& circle, const KxGeTol& tol = KxGeContext::gTol) const;
+    bool intersectWith(const KxGeImpPlanarEnt& plane, int& count, KxGePoint3d& point,
+                       KxGeImpEllipArc3d& circle, const KxGeTol& tol = KxGeContext::gTol) const;
 
 protected:
     KxGePoint3d projectionOf(const KxGePoint3d& point, const KxGeTol& tol) const override;
@@ -58,14 +66,20 @@ public:
     KxGeImpTorus() : KxGeImpRoundRevolution(KxGe::kTorus, 2, 0.5, KxGe::kPi) {}
     KxGeImpTorus* copy() const override { return new KxGeImpTorus(*this); }
 
-    void set(double majorRadius, double minorRadius, const KxGePoint3d& center, const KxGeVector3d& axis);
-    void set(double majorRadius, double minorRadius, const KxGePoint3d& center, const KxGeVector3d& axis, const KxGeVector3d& refAxis, double startU, double endU, double startV, double endV);
+    void set(double majorRadius, double minorRadius, const KxGePoint3d& center,
+             const KxGeVector3d& axis);
+    void set(double majorRadius, double minorRadius, const KxGePoint3d& center,
+             const KxGeVector3d& axis, const KxGeVector3d& refAxis, double startU, double endU,
+             double startV, double endV);
     double majorRadius() const { return m_majorRadius; }
     void setMajorRadius(double radius);
 
     KxGePoint3d evalPoint(double u, double v) const override;
-    KxGePoint2d paramOf(const KxGePoint3d& point, const KxGeTol& tol = KxGeContext::gTol) const override;
-    bool intersectWith(const KxGeImpLinearEnt3d& line, int& count, KxGePoint3d& first, KxGePoint3d& second, KxGePoint3d& third, KxGePoint3d& fourth, const KxGeTol& tol = KxGeContext::gTol) const;
+    KxGePoint2d paramOf(const KxGePoint3d& point,
+                        const KxGeTol& tol = KxGeContext::gTol) const override;
+    bool intersectWith(const KxGeImpLinearEnt3d& line, int& count, KxGePoint3d& first,
+                       KxGePoint3d& second, KxGePoint3d& third, KxGePoint3d& fourth,
+                       const KxGeTol& tol = KxGeContext::gTol) const;
 
 protected:
     Profile profileNormal(double v) const override;

@@ -16,7 +16,8 @@ KxGeInterval scaled(const KxGeInterval& range, double factor) {
     return result;
 }
 
-std::unique_ptr<Line> generatorAt(const KxGeImpSurface& surface, double u, const KxGeInterval& range) {
+std::unique_ptr<Line> generatorAt(const KxGeImpSurface& surface, double u,
+                                  const KxGeInterval& range) {
     double from = 0;
     double to = 1;
     if (range.isBoundedBelow()) {
@@ -26,7 +27,8 @@ std::unique_ptr<Line> generatorAt(const KxGeImpSurface& surface, double u, const
         from = range.upperBound();
         to = from - 1;
     }
-    return std::make_unique<Line>(surface.evalPoint(u, from), surface.evalPoint(u, to), !range.isUnBounded(), range.isBounded());
+    return std::make_unique<Line>(surface.evalPoint(u, from), surface.evalPoint(u, to),
+                                  !range.isUnBounded(), range.isBounded());
 }
 
 }  // namespace
@@ -54,7 +56,9 @@ KxGeImpRevolution::Profile KxGeImpRuledRevolution::profileAt(double v, int order
     return order == 1 ? step : Profile();
 }
 
-void KxGeImpRuledRevolution::getHeight(KxGeInterval& height) const { height = scaled(m_vRange, heightAt(1)); }
+void KxGeImpRuledRevolution::getHeight(KxGeInterval& height) const {
+    height = scaled(m_vRange, heightAt(1));
+}
 
 void KxGeImpRuledRevolution::setHeight(const KxGeInterval& height) {
     m_vRange = scaled(height, 1 / heightAt(1));
@@ -63,7 +67,8 @@ void KxGeImpRuledRevolution::setHeight(const KxGeInterval& height) {
 
 bool KxGeImpRuledRevolution::getXSection(double height, KxGeImpEllipArc3d& arc) const {
     const double radius = m_radius + height * m_sine / m_cosine;
-    if (m_sine != 0 && std::abs(radius * m_cosine / m_sine) <= KxGeContext::gTol.equalPoint()) return false;
+    if (m_sine != 0 && std::abs(radius * m_cosine / m_sine) <= KxGeContext::gTol.equalPoint())
+        return false;
     arc = circleAt({radius, height});
     return true;
 }
@@ -79,13 +84,18 @@ KxGeImpRevolution::Curves KxGeImpRuledRevolution::boundary(const KxGeTol& tol) c
         edges.push_back(generatorAt(*this, m_uRange.upperBound(), m_vRange));
     }
     KxGeImpEllipArc3d section;
-    if (m_vRange.isBoundedBelow() && getXSection(heightAt(m_vRange.lowerBound()), section)) edges.emplace_back(section.copy());
-    if (m_vRange.isBoundedAbove() && getXSection(heightAt(m_vRange.upperBound()), section)) edges.emplace_back(section.copy());
+    if (m_vRange.isBoundedBelow() && getXSection(heightAt(m_vRange.lowerBound()), section))
+        edges.emplace_back(section.copy());
+    if (m_vRange.isBoundedAbove() && getXSection(heightAt(m_vRange.upperBound()), section))
+        edges.emplace_back(section.copy());
     return edges;
 }
 
 template <class GeneratorThrough>
-bool KxGeImpRuledRevolution::meetGenerators(const KxGeImpPlanarEnt& plane, GeneratorThrough generatorThrough, const Line& line, int& count, KxGePoint3d& first, KxGePoint3d& second, const KxGeTol& tol) const {
+bool KxGeImpRuledRevolution::meetGenerators(const KxGeImpPlanarEnt& plane,
+                                            GeneratorThrough generatorThrough, const Line& line,
+                                            int& count, KxGePoint3d& first, KxGePoint3d& second,
+                                            const KxGeTol& tol) const {
     KxGePoint3d onBase[2];
     int numOnBase = 0;
     plane.intersectWith(circleAt(profileAt(0, 0)), numOnBase, onBase[0], onBase[1], tol);
@@ -103,12 +113,16 @@ KxGeImpCone::KxGeImpCone() : KxGeImpRuledRevolution(KxGe::kCone) {
     m_vRange.setUpper(-1 / m_sine);
 }
 
-void KxGeImpCone::set(double cosine, double sine, const KxGePoint3d& baseCenter, double baseRadius, const KxGeVector3d& axis) {
+void KxGeImpCone::set(double cosine, double sine, const KxGePoint3d& baseCenter, double baseRadius,
+                      const KxGeVector3d& axis) {
     set(cosine, sine, baseCenter, baseRadius, axis, axis.perpVector(), {}, -KxGe::kPi, KxGe::kPi);
-    m_vRange.set(sine > 0 ? KxGeInterval::Bounded::kBelow : KxGeInterval::Bounded::kAbove, -1 / sine);
+    m_vRange.set(sine > 0 ? KxGeInterval::Bounded::kBelow : KxGeInterval::Bounded::kAbove,
+                 -1 / sine);
 }
 
-void KxGeImpCone::set(double cosine, double sine, const KxGePoint3d& baseCenter, double baseRadius, const KxGeVector3d& axis, const KxGeVector3d& refAxis, const KxGeInterval& height, double startAngle, double endAngle) {
+void KxGeImpCone::set(double cosine, double sine, const KxGePoint3d& baseCenter, double baseRadius,
+                      const KxGeVector3d& axis, const KxGeVector3d& refAxis,
+                      const KxGeInterval& height, double startAngle, double endAngle) {
     setFrame(isOuterNormal(), baseCenter, axis, refAxis, startAngle, endAngle);
     setProfile(cosine, sine, baseRadius);
     setHeight(height);
@@ -122,14 +136,19 @@ void KxGeImpCone::getHalfAngle(double& cosine, double& sine) const {
 bool KxGeImpCone::isEqualTo(const KxGeImpEntity3d& other, const KxGeTol& tol) const {
     if (!KxGeImpRevolution::isEqualTo(other, tol)) return false;
     const auto& cone = static_cast<const KxGeImpCone&>(other);
-    return std::abs(m_sine - cone.m_sine) < tol.equalPoint() && std::abs(m_cosine - cone.m_cosine) < tol.equalPoint();
+    return std::abs(m_sine - cone.m_sine) < tol.equalPoint() &&
+           std::abs(m_cosine - cone.m_cosine) < tol.equalPoint();
 }
 
-bool KxGeImpCone::intersectWith(const Line& line, int& count, KxGePoint3d& first, KxGePoint3d& second, const KxGeTol& tol) const {
+bool KxGeImpCone::intersectWith(const Line& line, int& count, KxGePoint3d& first,
+                                KxGePoint3d& second, const KxGeTol& tol) const {
     const KxGeVector3d along = line.direction();
     const bool passesApex = Line::openLine(line.pointOnLine(), along).isOn(apex(), tol);
-    const KxGeVector3d normal = passesApex ? along.perpVector() : along.crossProduct(apex() - line.pointOnLine());
-    const auto generatorThrough = [this](const KxGePoint3d& point) { return Line(apex(), point, true, false); };
+    const KxGeVector3d normal =
+        passesApex ? along.perpVector() : along.crossProduct(apex() - line.pointOnLine());
+    const auto generatorThrough = [this](const KxGePoint3d& point) {
+        return Line(apex(), point, true, false);
+    };
     return meetGenerators({apex(), normal}, generatorThrough, line, count, first, second, tol);
 }
 
@@ -141,7 +160,9 @@ void KxGeImpCylinder::set(double radius, const KxGePoint3d& origin, const KxGeVe
     set(radius, origin, axis, axis.perpVector(), {}, -KxGe::kPi, KxGe::kPi);
 }
 
-void KxGeImpCylinder::set(double radius, const KxGePoint3d& origin, const KxGeVector3d& axis, const KxGeVector3d& refAxis, const KxGeInterval& height, double startAngle, double endAngle) {
+void KxGeImpCylinder::set(double radius, const KxGePoint3d& origin, const KxGeVector3d& axis,
+                          const KxGeVector3d& refAxis, const KxGeInterval& height,
+                          double startAngle, double endAngle) {
     setFrame(isOuterNormal(), origin, axis.normal(), refAxis.normal(), startAngle, endAngle);
     setProfile(1, 0, radius);
     setHeight(height);
@@ -150,17 +171,23 @@ void KxGeImpCylinder::set(double radius, const KxGePoint3d& origin, const KxGeVe
 bool KxGeImpCylinder::isEqualTo(const KxGeImpEntity3d& other, const KxGeTol& tol) const {
     if (!KxGeImpRevolution::isEqualTo(other, tol)) return false;
     const auto& cylinder = static_cast<const KxGeImpCylinder&>(other);
-    return m_vRange == cylinder.m_vRange && std::abs(m_paramRadius - cylinder.m_paramRadius) <= tol.equalVector();
+    return m_vRange == cylinder.m_vRange &&
+           std::abs(m_paramRadius - cylinder.m_paramRadius) <= tol.equalVector();
 }
 
-bool KxGeImpCylinder::intersectWith(const Line& line, int& count, KxGePoint3d& first, KxGePoint3d& second, const KxGeTol& tol) const {
+bool KxGeImpCylinder::intersectWith(const Line& line, int& count, KxGePoint3d& first,
+                                    KxGePoint3d& second, const KxGeTol& tol) const {
     count = 0;
     if (m_axis.isParallelTo(line.direction(), tol)) return false;
-    const auto generatorThrough = [this](const KxGePoint3d& point) { return Line::openLine(point, m_axis); };
-    return meetGenerators({line.pointOnLine(), m_axis.crossProduct(line.direction())}, generatorThrough, line, count, first, second, tol);
+    const auto generatorThrough = [this](const KxGePoint3d& point) {
+        return Line::openLine(point, m_axis);
+    };
+    return meetGenerators({line.pointOnLine(), m_axis.crossProduct(line.direction())},
+                          generatorThrough, line, count, first, second, tol);
 }
 
-bool KxGeImpCylinder::intersectWith(const KxGeImpPlanarEnt& plane, KxGeImpCurve3d*& first, KxGeImpCurve3d*& second, const KxGeTol& tol) const {
+bool KxGeImpCylinder::intersectWith(const KxGeImpPlanarEnt& plane, KxGeImpCurve3d*& first,
+                                    KxGeImpCurve3d*& second, const KxGeTol& tol) const {
     first = nullptr;
     second = nullptr;
     const KxGeVector3d normal = plane.normal();
@@ -171,11 +198,14 @@ bool KxGeImpCylinder::intersectWith(const KxGeImpPlanarEnt& plane, KxGeImpCurve3
     } else if (!normal.isPerpendicularTo(m_axis, tol)) {
         const double slope = m_axis.dotProduct(normal);
         const KxGeVector3d major = (m_axis - normal * slope).normal();
-        first = new KxGeImpEllipArc3d(m_center - m_axis * (distance / slope), major, normal.crossProduct(major), m_radius / std::abs(slope), m_radius);
+        first =
+            new KxGeImpEllipArc3d(m_center - m_axis * (distance / slope), major,
+                                  normal.crossProduct(major), m_radius / std::abs(slope), m_radius);
     } else if (std::abs(m_radius - std::abs(distance)) <= tol.equalVector()) {
         first = Line::openLine(foot, m_axis).copy();
     } else if (m_radius >= std::abs(distance)) {
-        const KxGeVector3d aside = m_axis.crossProduct(normal) * std::sqrt(m_radius * m_radius - distance * distance);
+        const KxGeVector3d aside =
+            m_axis.crossProduct(normal) * std::sqrt(m_radius * m_radius - distance * distance);
         first = Line::openLine(foot + aside, m_axis).copy();
         second = Line::openLine(foot - aside, m_axis).copy();
     }

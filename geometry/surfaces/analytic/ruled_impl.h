@@ -15,7 +15,8 @@ public:
     /// False, with the arc as it was, at a cone's apex.
     bool getXSection(double height, KxGeImpEllipArc3d& arc) const;
 
-    KxGePoint2d paramOf(const KxGePoint3d& point, const KxGeTol& tol = KxGeContext::gTol) const override;
+    KxGePoint2d paramOf(const KxGePoint3d& point,
+                        const KxGeTol& tol = KxGeContext::gTol) const override;
     Curves boundary(const KxGeTol& tol = KxGeContext::gTol) const override;
 
 protected:
@@ -26,7 +27,9 @@ protected:
     void setProfile(double cosine, double sine, double radius);
     /// Where the line meets the generators that lie in a plane with it.
     template <class GeneratorThrough>
-    bool meetGenerators(const KxGeImpPlanarEnt& plane, GeneratorThrough generatorThrough, const KxGeImpLinearEnt3d& line, int& count, KxGePoint3d& first, KxGePoint3d& second, const KxGeTol& tol) const;
+    bool meetGenerators(const KxGeImpPlanarEnt& plane, GeneratorThrough generatorThrough,
+                        const KxGeImpLinearEnt3d& line, int& count, KxGePoint3d& first,
+                        KxGePoint3d& second, const KxGeTol& tol) const;
 
     double m_cosine = 1;
     double m_sine = 0;
@@ -41,16 +44,21 @@ public:
     KxGeImpCone* copy() const override { return new KxGeImpCone(*this); }
 
     /// From the apex on, without end.
-    void set(double cosine, double sine, const KxGePoint3d& baseCenter, double baseRadius, const KxGeVector3d& axis);
-    void set(double cosine, double sine, const KxGePoint3d& baseCenter, double baseRadius, const KxGeVector3d& axis, const KxGeVector3d& refAxis, const KxGeInterval& height, double startAngle, double endAngle);
+    void set(double cosine, double sine, const KxGePoint3d& baseCenter, double baseRadius,
+             const KxGeVector3d& axis);
+    void set(double cosine, double sine, const KxGePoint3d& baseCenter, double baseRadius,
+             const KxGeVector3d& axis, const KxGeVector3d& refAxis, const KxGeInterval& height,
+             double startAngle, double endAngle);
     double halfAngle() const { return std::asin(m_sine); }
     void getHalfAngle(double& cosine, double& sine) const;
     KxGePoint3d apex() const { return m_center - m_axis * (m_cosine * m_radius / m_sine); }
 
     /// The height is not compared.
-    bool isEqualTo(const KxGeImpEntity3d& other, const KxGeTol& tol = KxGeContext::gTol) const override;
+    bool isEqualTo(const KxGeImpEntity3d& other,
+                   const KxGeTol& tol = KxGeContext::gTol) const override;
     /// With the half of the double cone that holds the base.
-    bool intersectWith(const KxGeImpLinearEnt3d& line, int& count, KxGePoint3d& first, KxGePoint3d& second, const KxGeTol& tol = KxGeContext::gTol) const;
+    bool intersectWith(const KxGeImpLinearEnt3d& line, int& count, KxGePoint3d& first,
+                       KxGePoint3d& second, const KxGeTol& tol = KxGeContext::gTol) const;
 
 protected:
     KxGePoint3d projectionOf(const KxGePoint3d& point, const KxGeTol& tol) const override;
@@ -63,13 +71,18 @@ public:
     KxGeImpCylinder* copy() const override { return new KxGeImpCylinder(*this); }
 
     void set(double radius, const KxGePoint3d& origin, const KxGeVector3d& axis);
-    void set(double radius, const KxGePoint3d& origin, const KxGeVector3d& axis, const KxGeVector3d& refAxis, const KxGeInterval& height, double startAngle, double endAngle);
+    void set(double radius, const KxGePoint3d& origin, const KxGeVector3d& axis,
+             const KxGeVector3d& refAxis, const KxGeInterval& height, double startAngle,
+             double endAngle);
 
-    bool isEqualTo(const KxGeImpEntity3d& other, const KxGeTol& tol = KxGeContext::gTol) const override;
+    bool isEqualTo(const KxGeImpEntity3d& other,
+                   const KxGeTol& tol = KxGeContext::gTol) const override;
     /// A line along the axis meets nothing.
-    bool intersectWith(const KxGeImpLinearEnt3d& line, int& count, KxGePoint3d& first, KxGePoint3d& second, const KxGeTol& tol = KxGeContext::gTol) const;
+    bool intersectWith(const KxGeImpLinearEnt3d& line, int& count, KxGePoint3d& first,
+                       KxGePoint3d& second, const KxGeTol& tol = KxGeContext::gTol) const;
     /// Of the cylinder without its limits: an ellipse, or one or two lines, for the caller to own.
-    bool intersectWith(const KxGeImpPlanarEnt& plane, KxGeImpCurve3d*& first, KxGeImpCurve3d*& second, const KxGeTol& tol = KxGeContext::gTol) const;
+    bool intersectWith(const KxGeImpPlanarEnt& plane, KxGeImpCurve3d*& first,
+                       KxGeImpCurve3d*& second, const KxGeTol& tol = KxGeContext::gTol) const;
 
 protected:
     KxGePoint3d projectionOf(const KxGePoint3d& point, const KxGeTol& tol) const override;

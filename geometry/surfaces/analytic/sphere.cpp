@@ -10,7 +10,10 @@ KxGeSphere::KxGeSphere(double radius, const KxGePoint3d& center) : KxGeSphere() 
     set(radius, center);
 }
 
-KxGeSphere::KxGeSphere(double radius, const KxGePoint3d& center, const KxGeVector3d& northAxis, const KxGeVector3d& refAxis, double startU, double endU, double startV, double endV) : KxGeSphere() {
+KxGeSphere::KxGeSphere(double radius, const KxGePoint3d& center, const KxGeVector3d& northAxis,
+                       const KxGeVector3d& refAxis, double startU, double endU, double startV,
+                       double endV)
+    : KxGeSphere() {
     set(radius, center, northAxis, refAxis, startU, endU, startV, endV);
 }
 
@@ -54,7 +57,8 @@ bool KxGeSphere::isClosedInU(const KxGeTol& tol) const {
     return impOf(*this).isClosedInU(tol);
 }
 
-bool KxGeSphere::intersectWith(const KxGeLinearEnt3d& line, int& count, KxGePoint3d& first, KxGePoint3d& second, const KxGeTol& tol) const {
+bool KxGeSphere::intersectWith(const KxGeLinearEnt3d& line, int& count, KxGePoint3d& first,
+                               KxGePoint3d& second, const KxGeTol& tol) const {
     return impOf(*this).intersectWith(impOf(line), count, first, second, tol);
 }
 
@@ -78,8 +82,9 @@ KxGeSphere& KxGeSphere::set(double radius, const KxGePoint3d& center) {
     return *this;
 }
 
-KxGeSphere& KxGeSphere::set(double radius, const KxGePoint3d& center, const KxGeVector3d& northAxis, const KxGeVector3d& refAxis, double startU, double endU, double startV, double endV) {
+KxGeSphere& KxGeSphere::set(double radius, const KxGePoint3d& center, const KxGeVector3d& northAxis,
+                            const KxGeVector3d& refAxis, double startU, double endU, double startV,
+                            double endV) {
     impOf(*this).set(radius, center, northAxis, refAxis, startU, endU, startV, endV);
     return *this;
 }
-

@@ -6,11 +6,16 @@
 
 KxGeTorus::KxGeTorus() : KxGeSurface(KxGeBinding::owning(new Imp)) {}
 
-KxGeTorus::KxGeTorus(double majorRadius, double minorRadius, const KxGePoint3d& center, const KxGeVector3d& axis) : KxGeTorus() {
+KxGeTorus::KxGeTorus(double majorRadius, double minorRadius, const KxGePoint3d& center,
+                     const KxGeVector3d& axis)
+    : KxGeTorus() {
     set(majorRadius, minorRadius, center, axis);
 }
 
-KxGeTorus::KxGeTorus(double majorRadius, double minorRadius, const KxGePoint3d& center, const KxGeVector3d& axis, const KxGeVector3d& refAxis, double startU, double endU, double startV, double endV) : KxGeTorus() {
+KxGeTorus::KxGeTorus(double majorRadius, double minorRadius, const KxGePoint3d& center,
+                     const KxGeVector3d& axis, const KxGeVector3d& refAxis, double startU,
+                     double endU, double startV, double endV)
+    : KxGeTorus() {
     set(majorRadius, minorRadius, center, axis, refAxis, startU, endU, startV, endV);
 }
 
@@ -54,7 +59,9 @@ bool KxGeTorus::isClosedInV(const KxGeTol& tol) const {
     return impOf(*this).isClosedInV(tol);
 }
 
-bool KxGeTorus::intersectWith(const KxGeLinearEnt3d& line, int& count, KxGePoint3d& first, KxGePoint3d& second, KxGePoint3d& third, KxGePoint3d& fourth, const KxGeTol& tol) const {
+bool KxGeTorus::intersectWith(const KxGeLinearEnt3d& line, int& count, KxGePoint3d& first,
+                              KxGePoint3d& second, KxGePoint3d& third, KxGePoint3d& fourth,
+                              const KxGeTol& tol) const {
     return impOf(*this).intersectWith(impOf(line), count, first, second, third, fourth, tol);
 }
 
@@ -78,13 +85,15 @@ KxGeTorus& KxGeTorus::setAnglesInV(double start, double end) {
     return *this;
 }
 
-KxGeTorus& KxGeTorus::set(double majorRadius, double minorRadius, const KxGePoint3d& center, const KxGeVector3d& axis) {
+KxGeTorus& KxGeTorus::set(double majorRadius, double minorRadius, const KxGePoint3d& center,
+                          const KxGeVector3d& axis) {
     impOf(*this).set(majorRadius, minorRadius, center, axis);
     return *this;
 }
 
-KxGeTorus& KxGeTorus::set(double majorRadius, double minorRadius, const KxGePoint3d& center, const KxGeVector3d& axis, const KxGeVector3d& refAxis, double startU, double endU, double startV, double endV) {
+KxGeTorus& KxGeTorus::set(double majorRadius, double minorRadius, const KxGePoint3d& center,
+                          const KxGeVector3d& axis, const KxGeVector3d& refAxis, double startU,
+                          double endU, double startV, double endV) {
     impOf(*this).set(majorRadius, minorRadius, center, axis, refAxis, startU, endU, startV, endV);
     return *this;
 }
-

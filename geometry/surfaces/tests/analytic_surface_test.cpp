@@ -25,7 +25,9 @@ TYPED_TEST_SUITE(AnalyticSurface, Surfaces);
 TYPED_TEST(AnalyticSurface, AgreesWithItselfAfterAMirroringAndAScaling) {
     constexpr double kStep = 1e-6;
     const KxGePoint2d param(0.7, 0.4);
-    const KxGeMatrix3d matrix = KxGeMatrix3d::mirroring(KxGePlane(Point(1, 0, 0), Vector(1, 2, 3))) * KxGeMatrix3d::scaling(3);
+    const KxGeMatrix3d matrix =
+        KxGeMatrix3d::mirroring(KxGePlane(Point(1, 0, 0), Vector(1, 2, 3))) *
+        KxGeMatrix3d::scaling(3);
     TypeParam surface;
     const Point expected = matrix * surface.evalPoint(param);
     surface.transformBy(matrix);
@@ -66,7 +68,10 @@ TEST(AnalyticSurfaces, MeetLines) {
     expectPair(KxGeCylinder().intersectWith(level, count, p[0], p[1]), 2);
     expectPair(KxGeSphere().intersectWith(level, count, p[0], p[1]), std::sqrt(0.91));
 
-    const std::pair<KxGeLine3d, int> cases[] = {{level, 4}, {{Point(2, 0, 0), Vector::kYAxis}, 2}, {{Point(0, 0, 0.1), Vector(1, 0.1, 0)}, 4}, {{Point(0, 3, 0), Vector::kXAxis}, 0}};
+    const std::pair<KxGeLine3d, int> cases[] = {{level, 4},
+                                                {{Point(2, 0, 0), Vector::kYAxis}, 2},
+                                                {{Point(0, 0, 0.1), Vector(1, 0.1, 0)}, 4},
+                                                {{Point(0, 3, 0), Vector::kXAxis}, 0}};
     for (const auto& [line, expected] : cases) {
         KxGeTorus().intersectWith(line, count, p[0], p[1], p[2], p[3]);
         EXPECT_EQ(count, expected);
