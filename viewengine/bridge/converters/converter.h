@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/include/object_id.h"
 #include "viewengine/include/entity_record.h"
 #include "viewengine/include/view.h"
 
@@ -12,6 +13,8 @@ public:
     DwgEntConverter& operator=(const DwgEntConverter&) = delete;
     virtual ~DwgEntConverter();
 
+    /// Gives the record the entity's layer, linetype, colour and hyperlink, and makes the entity
+    /// the drawing's current one.
     virtual void setCommonProperties();
     /// An answer other than 0 ends the walk.
     virtual int draw() = 0;
@@ -20,8 +23,31 @@ public:
     /// DWG_ENT_INSERT for a block reference, else -1.
     int engineKind() const { return m_engineKind; }
 
+    /// What BYLAYER and BYBLOCK stand for at this moment.
+    int effectiveColor(int colour) const;
+    int effectiveLinetype() const;
+
 protected:
-    DwgEntConverter(ViewRecord* view, KxDbEntity* entity);
+    /// The record starts as a default one of the type. The entity is borrowed, and may be null.
+    DwgEntConverter(ViewRecord* view, KxDbEntity* entity, int type);
+
+    /// The dispatch has made sure of the class.
+    template <class Entity>
+    const Entity& source() const {
+        return *static_cast<const Entity*>(m_entity);
+    }
+
+    DwgRecord& drawing() const { return *static_cast<DwgRecord*>(m_view->data); }
+    /// 0 for a style that the engine does not know.
+    uint16_t textStyleIndex(KxDbObjectId style) const;
+
+    /// Takes the normal and the thickness of an entity that has both.
+    template <class Entity>
+    void copyExtrusion(const Entity& entity) {
+        const auto normal = entity.normal();
+        m_record.header.extrusion = {normal.x, normal.y, normal.z};
+        m_record.header.thickness = entity.thickness();
+    }
 
     KxDbEntity* m_entity;
     ViewRecord* m_view;

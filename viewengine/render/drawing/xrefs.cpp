@@ -55,10 +55,13 @@ int drawModelSpace(ViewRecord* view, DwgRecord& xref) {
 int viewXrefDraw(ViewRecord* view, int block) {
     if (!view->dwgControl.xrefs) return kXrefDone;
     DwgXref* entry = xrefOfBlock(*drawingOf(*view), block);
-    if (!entry) return DWG_OK;
-    DwgRecord* xref = &entry->drawing;
+    return entry ? viewXrefEntryDraw(view, *entry) : DWG_OK;
+}
+
+int viewXrefEntryDraw(ViewRecord* view, DwgXref& entry) {
+    DwgRecord* xref = &entry.drawing;
     const OpenBlock open(xref, DWG_ENTITY_SECTION);
-    if (entry->state == 0 || !open) return kXrefDone;
+    if (entry.state == 0 || !open) return kXrefDone;
 
     const Placement atBase(*view, translationBy(headerValue<Vec3>(xref, "INSBASE") * -1));
     if (!reachesClip(*view, xref)) return DWG_OK;

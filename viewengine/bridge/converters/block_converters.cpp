@@ -1,0 +1,194 @@
+#include "viewengine/bridge/converters/block_converters.h"
+
+#include "database/include/attribute.h"
+#include "database/include/dimension.h"
+#include "database/include/minsert_block.h"
+#include "viewengine/bridge/converters/draw_state.h"
+#include "viewengine/bridge/converters/sub_entities.h"
+#include "viewengine/bridge/converters/text_converters.h"
+#include "viewengine/bridge/database_access.h"
+#include "viewengine/bridge/views/block_drawing.h"
+#include "viewengine/include/bridge.h"
+#include "viewengine/render/drawing/xrefs.h"
+
+using namespace tarvos;
+
+namespace {
+
+/// The whole transform of a block reference, in all the matrices of a map.
+class BlockTransform {
+public:
+    BlockTransform(const ViewRecord& view, const Mat4& turned, const Vec3& insertion)
+        : BlockTransform(view, turned, turned * translationBy(insertion)) {}
+
+private:
+    BlockTransform(const ViewRecord& view, const Mat4& turned, const Mat4& placed)
+        : m_pixels(view, placed),
+          m_entityView(view.map->entityViewMatrix, turned * view.map->entityViewMatrix),
+          m_view(view.map->viewMatrix, placed * view.map->viewMatrix),
+          m_world(view.map->entityToWorld, placed * view.map->entityToWorld) {}
+
+    PixelTransform m_pixels;
+    ScopedValue<Mat4> m_entityView;
+    ScopedValue<Mat4> m_view;
+    ScopedValue<Mat4> m_world;
+};
+
+/// All of a reference's transform but the move to its insertion point.
+Mat4 turnedBy(const DwgEntRecord& record, const KxDbBlockTableRecord& block) {
+    const DwgInsert& insert = record.insert;
+    const Vec3 base = block.isFromExternalReference() ? Vec3{} : toVec(block.origin());
+    Mat4 matrix = translationBy(base * -1);
+    mat4Scale(insert.scale.x, insert.scale.y, insert.scale.z, &matrix);
+    mat4RotateZ(insert.rotation, &matrix);
+    return matrix * objectToWorld(record.header.extrusion);
+}
+
+bool isHidden(const ViewRecord* view, const std::string& blockName) {
+    return viewDwg13GetBlockVisibilityFromName(view, blockName.c_str()) == 0;
+}
+
+int drawUnlessHidden(ViewRecord* view, const std::string& name, KxDbObjectId id) {
+    if (isHidden(view, name)) return DWG_OK;
+    const int status = viewDwg13BlockDrawById(view, id);
+    return status == DWG_FAILED ? DWG_OK : status;
+}
+
+DwgXref* xrefWithPath(const DwgRecord& dwg, std::string_view path) {
+    for (const auto& xref : dwg.xrefs) {
+        if (xref && platform::equalNoCase(xref->storedPath, path)) return xref.get();
+    }
+    return nullptr;
+}
+
+double inBlockUnits(double spacing, double scale) {
+    return scale == 0 ? 0 : spacing / scale;
+}
+
+}  // namespace
+
+DwgInsertConverter::DwgInsertConverter(ViewRecord* view, KxDbEntity* entity)
+    : DwgEntConverter(view, entity, DWG_ENT_INSERT),
+      m_savedByBlockColour(view->state.byBlockColour) {
+    const auto& reference = source<KxDbBlockReference>();
+    const KxGeScale3d scale = reference.scaleFactors();
+    m_engineKind = DWG_ENT_INSERT;
+    m_record.insert.insertion = toVec(reference.position());
+    m_record.insert.scale = {scale.sx, scale.sy, scale.sz};
+    m_record.insert.rotation = reference.rotation();
+    m_record.header.extrusion = toVec(reference.normal());
+    setCommonProperties();
+}
+
+DwgInsertConverter::~DwgInsertConverter() {
+    m_view->state.byBlockColour = m_savedByBlockColour;
+}
+
+int DwgInsertConverter::draw() {
+    const KxDbObjectId id = source<KxDbBlockReference>().blockTableRecord();
+    const KxDbOpened<KxDbBlockTableRecord> block(id, KxDb::kForRead);
+    const EntityBracket bracket(*m_view, m_record);
+    if (!block) return DWG_OK;
+
+    const std::string name = nameOf(*block);
+    const ScopedValue sequence(m_view->state.sequence, VIEW_SEQUENCE_ATTRIBUTES);
+    const InheritedProperties inherited(*m_view);
+    const int status = drawContents(*block, name);
+    if (status == DWG_OK) drawAttributes(name);
+    return status;
+}
+
+int DwgInsertConverter::drawContents(const KxDbBlockTableRecord& block, const std::string& name) {
+    const BlockTransform transform(*m_view, turnedBy(m_record, block), m_record.insert.insertion);
+    if (!block.isFromExternalReference() || !m_view->dwgControl.xrefs) {
+        return drawBlock(name, block.objectId());
+    }
+    // An overlay shows only in the drawing that names it.
+    if (block.isFromOverlayReference() && drawing().xrefParent) return DWG_OK;
+    return drawXref(m_view, block);
+}
+
+int DwgInsertConverter::drawBlock(const std::string& name, KxDbObjectId id) {
+    return drawUnlessHidden(m_view, name, id);
+}
+
+int DwgInsertConverter::drawXref(ViewRecord* view, const KxDbBlockTableRecord& block) {
+    const DwgRecord& host = *drawingOf(*view);
+    DwgXref* xref = xrefWithPath(host, pathOf(block));
+    if (!xref || !view->dwgControl.xrefs) return DWG_OK;
+
+    // What is drawn inside belongs to the entity that the host is drawing.
+    DwgBridgeArea& area = xref->drawing.bridgeArea;
+    const ScopedValue depth(area.insertDepth, host.bridgeArea.insertDepth + 1);
+    const ScopedValue owner(area.topLevelEntity, host.bridgeArea.topLevelEntity);
+    const ScopedValue colour(view->state.byBlockColour);
+    const ScopedValue linetype(view->state.byBlockLinetype);
+    const int status = viewXrefEntryDraw(view, *xref);
+    const bool isAbort = status != kXrefDone && status != DWG_ERR_OPEN && status != DWG_FAILED;
+    return isAbort ? status : DWG_OK;
+}
+
+void DwgInsertConverter::drawAttributes(const std::string& blockName) const {
+    if (isHidden(m_view, blockName) || !passesLayerFilter(drawing(), m_record.header.layer)) return;
+    forEachSubEntity<KxDbAttribute>(source<KxDbBlockReference>().attributeIterator(),
+                                    [&](KxDbAttribute& attribute) {
+                                        drawAttribute(attribute);
+                                        return DWG_OK;
+                                    });
+}
+
+void DwgInsertConverter::drawAttribute(KxDbAttribute& attribute) const {
+    const ScopedValue reference(drawing().curEntity);
+    DwgAttribConverter converter(m_view, &attribute);
+    const DwgEntHeader& header = converter.record().header;
+    if (!passesLayerFilter(drawing(), header.layer)) return;
+
+    ViewRenderState& state = m_view->state;
+    state.layerIndex = header.layer;
+    state.layer = drawing().layers[header.layer];
+    const bool isByBlock = header.colour == DWG_COLOUR_BYBLOCK;
+    useDeviceColour(*m_view, isByBlock ? state.byBlockColour : effectiveColor(header.colour));
+    converter.draw();
+}
+
+int DwgMInsertConverter::drawArray(const std::string& name, KxDbObjectId id) {
+    const auto& array = source<KxDbMInsertBlock>();
+    DwgInsert& insert = m_record.insert;
+    insert.columns = std::max<uint16_t>(array.columns(), 1);
+    insert.rows = std::max<uint16_t>(array.rows(), 1);
+    insert.columnSpacing = array.columnSpacing();
+    insert.rowSpacing = array.rowSpacing();
+
+    const double columnStep = inBlockUnits(insert.columnSpacing, insert.scale.x);
+    const double rowStep = inBlockUnits(insert.rowSpacing, insert.scale.y);
+    for (int column = 0; column < insert.columns; ++column) {
+        for (int row = 0; row < insert.rows; ++row) {
+            if (const int answer = pollBridgeAbortHandler(m_view->dev)) return answer;
+            const Mat4 offset = translationBy({column * columnStep, row * rowStep, 0});
+            const PixelTransform cell(*m_view, offset);
+            if (const int status = drawUnlessHidden(m_view, name, id)) return status;
+        }
+    }
+    return DWG_OK;
+}
+
+DwgDimensionConverter::DwgDimensionConverter(ViewRecord* view, KxDbEntity* entity)
+    : DwgEntConverter(view, entity, DWG_ENT_DIMENSION) {
+    m_record.header.extrusion = toVec(source<KxDbDimension>().normal());
+    setCommonProperties();
+}
+
+int DwgDimensionConverter::draw() {
+    const auto& dimension = source<KxDbDimension>();
+    const EntityBracket bracket(*m_view, m_record);
+    const KxDbOpened<KxDbBlockTableRecord> block(dimension.dimBlockId(), KxDb::kForRead);
+    if (!block) return DWG_OK;
+
+    const Vec3& extrusion = m_record.header.extrusion;
+    const Vec3 position = inEntitySpace(toVec(dimension.dimBlockPosition()), extrusion);
+    const Mat4 moved = translationBy(position - toVec(block->origin()));
+    const PixelTransform placement(*m_view, moved * objectToWorld(extrusion));
+    const InheritedProperties inherited(*m_view);
+    drawUnlessHidden(m_view, nameOf(*block), block->objectId());
+    return DWG_OK;
+}

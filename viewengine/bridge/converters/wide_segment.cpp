@@ -1,0 +1,214 @@
+#include "viewengine/bridge/converters/wide_segment.h"
+
+#include <cmath>
+
+#include "viewengine/bridge/converters/draw_state.h"
+#include "viewengine/bridge/views/figures.h"
+
+using namespace tarvos;
+
+namespace {
+
+constexpr double kSharpestMitre = kPi / 6;
+/// No sound mitre moves a corner by more than this many widths.
+constexpr double kMitreReach = 4;
+constexpr int kDefaultCircleSegments = 24;
+
+double levelDistance(const Vec3& from, const Vec3& to) {
+    const Vec3 span{to.x - from.x, to.y - from.y, 0};
+    return vec3Length(&span);
+}
+
+/// Counter-clockwise, and at most a full turn.
+double sweepOf(const DwgArc& arc) {
+    const double sweep = arc.endAngle - arc.startAngle;
+    if (sweep >= 0 && sweep <= kFullTurn + kNegligible) return sweep;
+    return sweep - kFullTurn * std::floor(sweep / kFullTurn);
+}
+
+Vec3 pointOnArc(const DwgArc& arc, double turned) {
+    const double angle = arc.startAngle + turned;
+    return arc.centre + Vec3{std::cos(angle), std::sin(angle), 0} * arc.radius;
+}
+
+void cutCorner(Vec3& corner, const DwgLine2d& edge, const DwgLine2d& cut) {
+    if (!edge.isParallelTo(cut)) corner = edge.intersect(cut);
+}
+
+}  // namespace
+
+DwgWideSegment::DwgWideSegment(ViewRecord* view, const Vec3& start, const Vec3& end,
+                               double startWidth, double endWidth, double thickness, double bulge)
+    : m_view(view),
+      m_start(start),
+      m_end{end.x, end.y, start.z},
+      m_startWidth(startWidth),
+      m_endWidth(endWidth),
+      m_thickness(thickness),
+      m_bulge(bulge),
+      m_length(levelDistance(start, end)),
+      m_left{m_start, m_end},
+      m_right(m_left) {
+    if (!hasWidth()) return;
+    const Vec3 along = m_length == 0 ? kXAxis : (m_end - m_start) * (1 / m_length);
+    const Vec3 halfLeft{-along.y / 2, along.x / 2, 0};
+    m_left = {m_start + halfLeft * startWidth, m_end + halfLeft * endWidth};
+    m_right = {m_start - halfLeft * startWidth, m_end - halfLeft * endWidth};
+}
+
+Vec3 DwgWideSegment::pointAt(double distance) const {
+    return m_start + (m_end - m_start) * (distance / m_length);
+}
+
+double DwgWideSegment::widthAt(double distance) const {
+    return std::lerp(m_startWidth, m_endWidth, distance / m_length);
+}
+
+void DwgWideSegment::join(DwgWideSegment& next) {
+    if (!hasWidth() || !next.hasWidth() || m_length == 0 || next.m_length == 0) return;
+    if (m_bulge != 0 || next.m_bulge != 0) return;
+    const DwgLine2d back = DwgLine2d::fromPoints(m_end, m_start);
+    const DwgLine2d ahead = DwgLine2d::fromPoints(next.m_start, next.m_end);
+    // Without a turn there is no corner, and a step in width, as of an arrow, must stay a step.
+    if (back.isParallelTo(ahead)) return;
+    const double opening = std::abs(std::remainder(ahead.angle() - back.angle(), kFullTurn));
+    if (opening < kSharpestMitre && !m_onArc) return;
+
+    const double reach = kMitreReach * std::max(m_endWidth, next.m_startWidth);
+    mitre(m_left, next.m_left, reach);
+    mitre(m_right, next.m_right, reach);
+}
+
+void DwgWideSegment::mitre(Edge& edge, Edge& nextEdge, double reach) const {
+    const DwgLine2d line = edge.line();
+    const DwgLine2d nextLine = nextEdge.line();
+    if (line.isParallelTo(nextLine)) return;
+    const Vec3 corner = line.intersect(nextLine);
+    if (!(levelDistance(corner, m_end) <= reach)) return;
+    edge.end = corner;
+    nextEdge.start = corner;
+}
+
+void DwgWideSegment::squareStart(const Vec3& centre) {
+    if (!hasWidth()) return;
+    const DwgLine2d radius = DwgLine2d::fromPoints(centre, m_start);
+    for (Edge* edge : {&m_left, &m_right}) cutCorner(edge->start, edge->line(), radius);
+}
+
+void DwgWideSegment::squareEnd(const Vec3& centre) {
+    if (!hasWidth()) return;
+    const DwgLine2d radius = DwgLine2d::fromPoints(centre, m_end);
+    for (Edge* edge : {&m_left, &m_right}) cutCorner(edge->end, edge->line(), radius);
+}
+
+int DwgWideSegment::draw() const {
+    if (!m_view) return DWG_FAILED;
+    if (m_bulge != 0) {
+        drawBulge();
+    } else if (m_pattern.suits(m_length) && m_length >= m_pattern.period()) {
+        m_pattern.drawCentred(m_length, *this);
+    } else {
+        drawPlain();
+    }
+    return DWG_OK;
+}
+
+void DwgWideSegment::drawPlain() const {
+    if (hasWidth() && m_view->control.polylineWidths) {
+        dwg13CaptureQuad(m_view, m_left.start, m_right.start, m_right.end, m_left.end, m_thickness,
+                         DWG13_ALL_EDGES, m_view->control.fill);
+    } else {
+        dwg13CaptureLine(m_view, m_start, m_end, m_thickness, true);
+    }
+}
+
+void DwgWideSegment::drawBulge() const {
+    // So flat an arc has a centre too far off to compute its ends from.
+    if (std::abs(m_bulge) < kNegligible) {
+        DwgWideSegment straight = *this;
+        straight.m_bulge = 0;
+        straight.draw();
+        return;
+    }
+    DwgEntRecord record;
+    dwgEntDefault(&record, DWG_ENT_ARC);
+    dwg13BulgeArc(m_start, m_end, m_bulge, &record);
+    if (!(record.arc.radius > kNegligible)) return;
+    if (m_bulge > 0) {
+        drawArc(record.arc, m_startWidth, m_endWidth);
+    } else {
+        drawArc(record.arc, m_endWidth, m_startWidth);
+    }
+}
+
+int DwgWideSegment::drawArcRecord(const DwgEntRecord& arc) const {
+    if (!m_view) return DWG_FAILED;
+    drawArc(arc.arc, m_startWidth, m_endWidth);
+    return DWG_OK;
+}
+
+void DwgWideSegment::drawArc(const DwgArc& arc, double startWidth, double endWidth) const {
+    const double sweep = sweepOf(arc);
+    if (!(sweep >= 0 && sweep < 2 * kFullTurn)) return;
+    const int resolution = m_view->control.circleSegments;
+    const double step = kFullTurn / (resolution == 0 ? kDefaultCircleSegments : resolution);
+    const int count = std::max(static_cast<int>(sweep / step + kNegligible), 1);
+
+    // The last chord also takes what whole steps leave over.
+    const auto chordFrom = [&](const Vec3& start, double width, int index) {
+        const bool isLast = index + 1 == count;
+        const double turned = isLast ? sweep : (index + 1) * step;
+        const double widthAtEnd = isLast ? endWidth : std::lerp(startWidth, endWidth, turned / sweep);
+        DwgWideSegment chord(m_view, start, pointOnArc(arc, turned), width, widthAtEnd, m_thickness);
+        chord.m_onArc = true;
+        chord.m_pattern = m_pattern;
+        return chord;
+    };
+    const bool isDashed = m_pattern.suits(sweep * arc.radius);
+    DashPhase phase = isDashed ? m_pattern.startPhase() : DashPhase{};
+    const auto drawChord = [&](const DwgWideSegment& chord) {
+        if (isDashed && chord.m_length > 0 && m_pattern.suits(chord.m_length)) {
+            m_pattern.drawContinued(chord.m_length, phase, chord);
+        } else {
+            chord.drawPlain();
+        }
+    };
+
+    DwgWideSegment chord = chordFrom(pointOnArc(arc, 0), startWidth, 0);
+    chord.squareStart(arc.centre);
+    for (int i = 1; i < count; ++i) {
+        DwgWideSegment next = chordFrom(chord.m_end, chord.m_endWidth, i);
+        chord.join(next);
+        drawChord(chord);
+        chord = next;
+    }
+    chord.squareEnd(arc.centre);
+    drawChord(chord);
+}
+
+void DwgWideSegment::drawDash(double from, double to) const {
+    DwgWideSegment dash(m_view, pointAt(from), pointAt(to), widthAt(from), widthAt(to), m_thickness);
+    if (from == to) {
+        // A dot has no direction of its own to lay its width across.
+        const Vec3 half = Vec3{m_start.y - m_end.y, m_end.x - m_start.x, 0} *
+                          (dash.m_startWidth / m_length / 2);
+        dash.m_left = {dash.m_start + half, dash.m_start + half};
+        dash.m_right = {dash.m_start - half, dash.m_start - half};
+    }
+    // A dash that reaches an end of the segment shares its mitre there.
+    if (from == 0 && to > 0) {
+        dash.m_left.start = m_left.start;
+        dash.m_right.start = m_right.start;
+    }
+    if (to == m_length && from < to) {
+        dash.m_left.end = m_left.end;
+        dash.m_right.end = m_right.end;
+    }
+    dash.drawPlain();
+}
+
+void DwgWideSegment::drawSymbol(const Ltype13Dash& element, double at) const {
+    const double angle = DwgLine2d::fromPoints(m_start, m_end).angle();
+    DwgEntRecord symbol = m_pattern.symbolRecord(*m_view, element, pointAt(at), angle);
+    viewTextDraw(m_view, &symbol);
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "viewengine/bridge/converters/dash_pattern.h"
+#include "viewengine/bridge/converters/line_2d.h"
+
+/// A level segment of a polyline, straight or bulged, whose width may change along it.
+class DwgWideSegment final : private tarvos::DashPen {
+public:
+    /// The whole segment lies at the height of its start.
+    DwgWideSegment(ViewRecord* view, const Vec3& start, const Vec3& end, double startWidth = 0,
+                   double endWidth = 0, double thickness = 0, double bulge = 0);
+
+    void setLinetypeAndScale(int linetype, double scale) { m_pattern = {*m_view, linetype, scale}; }
+    void setPattern(const tarvos::DashPattern& pattern) { m_pattern = pattern; }
+
+    /// Mitres the corners that two straight segments have at their common vertex. A hairpin turn
+    /// keeps its square ends.
+    void join(DwgWideSegment& next);
+
+    /// -1 without a view.
+    int draw() const;
+    /// Draws an ARC with this segment's widths, thickness and pattern.
+    int drawArcRecord(const DwgEntRecord& arc) const;
+
+private:
+    /// One of the two long sides.
+    struct Edge {
+        Vec3 start;
+        Vec3 end;
+        DwgLine2d line() const { return DwgLine2d::fromPoints(start, end); }
+    };
+
+    bool hasWidth() const { return m_startWidth != 0 || m_endWidth != 0; }
+    Vec3 pointAt(double distance) const;
+    double widthAt(double distance) const;
+    void mitre(Edge& edge, Edge& nextEdge, double reach) const;
+    void squareStart(const Vec3& centre);
+    void squareEnd(const Vec3& centre);
+
+    void drawPlain() const;
+    void drawBulge() const;
+    void drawArc(const DwgArc& arc, double startWidth, double endWidth) const;
+    void drawDash(double from, double to) const override;
+    void drawSymbol(const Ltype13Dash& element, double at) const override;
+
+    ViewRecord* m_view;
+    tarvos::DashPattern m_pattern;
+    Vec3 m_start;
+    Vec3 m_end;
+    double m_startWidth;
+    double m_endWidth;
+    double m_thickness;
+    double m_bulge;
+    double m_length;
+    Edge m_left;
+    Edge m_right;
+    bool m_onArc = false;
+};
