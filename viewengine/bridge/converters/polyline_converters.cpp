@@ -14,15 +14,11 @@
 #include "database/include/vertex_3d.h"
 #include "viewengine/bridge/converters/sub_entities.h"
 #include "viewengine/bridge/database_values.h"
+#include "viewengine/bridge/entities/record_flags.h"
 
 using namespace tarvos;
 
 namespace {
-
-constexpr uint16_t kVertexHasTangent = 0x02;
-constexpr int kQuadraticSurface = 5;
-constexpr int kCubicSurface = 6;
-constexpr int kBezierSurface = 8;
 
 /// The kinds of 2D and 3D polylines are read as one scale.
 int fitFlagsOf(int polyType) {
@@ -192,8 +188,7 @@ DwgPolygonMeshConverter::DwgPolygonMeshConverter(ViewRecord* view, KxDbEntity* e
     : DwgPolylineConverter(view, entity, Kind::Mesh) {
     const auto& mesh = source<KxDbPolygonMesh>();
     const int type = mesh.polyMeshType();
-    const bool isSmoothed =
-        type == kQuadraticSurface || type == kCubicSurface || type == kBezierSurface;
+    const bool isSmoothed = isSmoothSurface(type);
     m_polyline.flags = DWG_PLINE_MESH;
     addFlags(mesh.isMClosed(), DWG_PLINE_CLOSED);
     addFlags(mesh.isNClosed(), DWG_PLINE_CLOSED_N);

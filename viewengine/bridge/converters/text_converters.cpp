@@ -9,14 +9,13 @@
 #include "viewengine/bridge/converters/line_2d.h"
 #include "viewengine/bridge/converters/record_arrays.h"
 #include "viewengine/bridge/entities/eed_transfer.h"
+#include "viewengine/bridge/entities/record_flags.h"
 
 using namespace tarvos;
 
 namespace {
 
 constexpr const char* kProfileLinkApplication = "BRMKPROFILELINK";
-constexpr uint8_t kAttributeVerifiable = 0x04;
-constexpr uint8_t kAttributePreset = 0x08;
 
 /// For an attribute and for its definition.
 template <class Attribute>

@@ -5,7 +5,7 @@
 #include "database/include/viewport.h"
 #include "viewengine/bridge/converters/draw_state.h"
 #include "viewengine/bridge/database_access.h"
-#include "viewengine/bridge/entity_ids.h"
+#include "viewengine/bridge/entities/reading/class_readers.h"
 #include "viewengine/bridge/views/block_drawing.h"
 #include "viewengine/bridge/views/figures.h"
 #include "viewengine/include/bridge.h"
@@ -17,14 +17,6 @@ using namespace tarvos;
 
 namespace {
 
-/// 0 for an entity that no paper-space viewport record names.
-int viewportIdOf(const DwgRecord& dwg, DwgEntId entity) {
-    for (int i = kSheetViewport; i < dwg.paperVports.size(); ++i) {
-        if (dwg.paperVports[i].entity == entity) return i;
-    }
-    return 0;
-}
-
 void tellPickDevice(DevRecord* dev, int viewport) {
     if (dev->driverId == DEV_DRIVER_PICK) localOf<PickDevLocal>(dev).viewport = viewport;
 }
@@ -33,13 +25,7 @@ void tellPickDevice(DevRecord* dev, int viewport) {
 
 DwgViewportConverter::DwgViewportConverter(ViewRecord* view, KxDbEntity* entity)
     : DwgEntConverter(view, entity, DWG_ENT_VIEWPORT) {
-    DwgRecord& dwg = drawing();
-    const DwgEntId entityId = entityIdOf(dwg, entity->objectId());
-    const ScopedValue noExtendedData(dwg.filters.eedFilter, 0);
-    const bool isRead = dwg13EntGet(&dwg, entityId, &m_record) == DWG_OK;
-    const int id = isRead ? viewportIdOf(dwg, entityId) : 0;
-    m_record.viewport.id = static_cast<uint16_t>(id);
-    m_record.viewport.number = static_cast<int16_t>(source<KxDbViewport>().isOn() ? id : -id);
+    readFields(drawing(), source<KxDbViewport>(), m_record);
     setCommonProperties();
 }
 

@@ -1,0 +1,219 @@
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/canvas/image_surface.h"
+#include "viewengine/bridge/converters/line_2d.h"
+#include "viewengine/bridge/converters/tolerance_converter.h"
+#include "viewengine/bridge/tests/bridge_fixture.h"
+#include "viewengine/include/shape_fonts.h"
+#include "viewengine/render/plane_geometry.h"
+
+namespace {
+
+using tarvos::kPi;
+
+constexpr int kPixelsPerUnit = 8;
+constexpr int kUnits = 100;
+constexpr int kLast = kUnits * kPixelsPerUnit;
+
+const std::string kTables =
+    "0=SECTION 2=TABLES 0=TABLE 2=LTYPE "
+    "0=LTYPE 2=DASHED 70=0 3=dash 72=65 73=2 40=1.5 49=1 49=-0.5 "
+    "0=LTYPE 2=STUCK 70=0 3=stuck 72=65 73=2 40=1 49=0 49=0 0=ENDTAB "
+    "0=TABLE 2=LAYER 0=LAYER 2=0 70=0 62=7 6=CONTINUOUS 0=LAYER 2=RED 70=0 62=1 6=CONTINUOUS "
+    "0=LAYER 2=ICE 70=1 62=5 6=CONTINUOUS 0=ENDTAB 0=ENDSEC ";
+
+const std::string kBlocks =
+    "0=SECTION 2=BLOCKS "
+    "0=BLOCK 2=TICK 70=0 10=1 20=1 0=LINE 8=0 62=0 6=BYBLOCK 10=1 20=1 11=2 21=1 0=ENDBLK "
+    "0=BLOCK 2=LOOP 70=0 10=0 20=0 0=INSERT 8=0 2=LOOP 10=1 20=1 0=ENDBLK "
+    "0=BLOCK 2=FLAG 70=0 10=0 20=0 0=LINE 8=0 10=0 20=0 11=0 21=6 "
+    "0=ARC 8=0 62=0 10=0 20=4.5 40=1.5 50=270 51=90 0=ENDBLK "
+    "0=BLOCK 2=*D1 70=1 10=0 20=0 0=LINE 8=0 62=0 10=60 20=40 11=80 21=40 "
+    "0=TEXT 8=0 10=68 20=41 40=2 1=20 0=ENDBLK 0=ENDSEC ";
+
+std::string vertex(double x, double y, const std::string& more = "") {
+    return "0=VERTEX 8=0 10=" + std::to_string(x) + " 20=" + std::to_string(y) + " " + more + " ";
+}
+
+struct Stroke {
+    Vec2 from, to;  ///< in drawing units
+    int colour;
+};
+
+/// Shows the square from the origin to (kUnits, kUnits).
+class Converters : public test::BridgeTest {
+protected:
+    Converters() { dwgShxDefaultLoad((platform::programFolder() + "/txt.shx").c_str()); }
+
+    test::Drawing load(const std::string& entities) const {
+        const std::string groups = "0=SECTION 2=HEADER 9=$OZRAVER 1=KX1009 0=ENDSEC " + kTables +
+                                   kBlocks + "0=SECTION 2=ENTITIES " + entities + " 0=ENDSEC 0=EOF";
+        return test::Drawing(dxfLoad(folder.write("all.dxf", dxfText(groups)).c_str(), nullptr, 0));
+    }
+
+    static void draw(DwgRecord* dwg, DevRecord* dev, bool paperSpace = false) {
+        ASSERT_TRUE(dwg);
+        dwgShxLoad(dwg, (platform::programFolder() + "/").c_str(), nullptr);
+        dwgSetLayerFilter(dwg, DWG_FILTER_OFF_LAYERS | DWG_FILTER_FROZEN_LAYERS);
+        MapRecord* map = mapNew3D(nullptr, devGetMap(dev));
+        const Rect2 window{0, 0, kUnits, kUnits};
+        mapSetWindow(map, &window);
+        ViewRecord* view = viewDwgNew(dwg, dev, map);
+        view->control.circleSegments = 24;
+        view->control.linetypes = VIEW_LINETYPES_ON;
+        view->control.fill = 1;
+        view->control.polylineWidths = VIEW_WIDTHS_ON;
+        view->control.textOutline = 0;
+        viewDwgSetPaperSpace(view, paperSpace);
+        EXPECT_EQ(viewDwgDraw(view), DWG_OK);
+        viewDwgFree(view);
+        mapFree(map);
+        devFree(dev);
+    }
+
+    DevRecord* newDevice() {
+        const devWINLocal local{&surface, {0, 0, kLast, kLast}};
+        return devWINNew(&local);
+    }
+
+    std::vector<Stroke> strokesOf(DwgRecord* dwg) {
+        static std::vector<Stroke> strokes;
+        static Vec2 pen;
+        static const auto inUnits = [](Vec2 pixel) {
+            return Vec2{pixel.x / kPixelsPerUnit, (kLast - pixel.y) / kPixelsPerUnit};
+        };
+        DevRecord* dev = newDevice();
+        dev->ops.moveTo = [](DevRecord*, Vec2 pixel) { pen = inUnits(pixel); };
+        dev->ops.lineTo = [](DevRecord* device, Vec2 pixel) {
+            strokes.push_back({pen, inUnits(pixel), device->attributes.colour});
+            pen = inUnits(pixel);
+        };
+        draw(dwg, dev);
+        return std::exchange(strokes, {});
+    }
+
+    std::vector<Stroke> strokesOf(const std::string& entities) {
+        return strokesOf(load(entities).get());
+    }
+
+    bool isInked(double x, double y) const {
+        const auto colour = surface.image().at(int(std::lround(x * kPixelsPerUnit)),
+                                               kLast - int(std::lround(y * kPixelsPerUnit)));
+        return colour != canvas::kBlack;
+    }
+
+    /// Keeps the picture for a person to look at, where BRISCA_PICTURES names a folder.
+    void keepPicture(const std::string& name) const {
+        const char* place = std::getenv("BRISCA_PICTURES");
+        if (!place) return;
+        std::ofstream file(std::string(place) + "/" + name + ".ppm", std::ios::binary);
+        file << "P6 " << kLast + 1 << ' ' << kLast + 1 << " 255\n";
+        for (const auto colour : std::span(surface.image().row(0), (kLast + 1) * (kLast + 1))) {
+            file << char(colour >> 16) << char(colour >> 8) << char(colour);
+        }
+    }
+
+    canvas::ImageSurface surface{canvas::Image(kLast + 1, kLast + 1)};
+};
+
+void expectAt(Vec2 point, double x, double y) {
+    EXPECT_NEAR(point.x, x, 1e-6);
+    EXPECT_NEAR(point.y, y, 1e-6);
+}
+
+TEST(Line2d, OffsetsAndIntersects) {
+    const Vec3 corner = DwgLine2d::fromPoints({0, 0, 5}, {10, 0, 7})
+                            .offset(2)
+                            .intersect(DwgLine2d::fromPointAngle({3, 0, 0}, kPi / 2).offset(2));
+    expectAt({corner.x, corner.y}, 1, 2);
+    EXPECT_EQ(corner.z, 5);
+}
+
+TEST(Tolerance, EveryCellIsClosedOnce) {
+    EXPECT_EQ(DwgToleranceConverter::framedRow("%%va%%v%%vb"), "%%ta%%vb%%v");
+    EXPECT_EQ(DwgToleranceConverter::framedRow("{\\Fgdt;j}%%v1%%v"), "%%t{\\Fgdt;j}%%v1%%v");
+}
+
+TEST_F(Converters, AReferencePlacesAndColoursItsBlockAndABadOneHidesNothing) {
+    const auto strokes = strokesOf(
+        "0=INSERT 8=0 2=LOOP 10=0 20=0 0=INSERT 8=ICE 2=TICK 10=0 20=0 "
+        "0=INSERT 8=0 62=3 2=TICK 10=10 20=0 41=2 42=3 50=90 "
+        "0=INSERT 8=RED 2=TICK 10=20 20=5 41=2 70=2 44=10");
+    ASSERT_EQ(strokes.size(), 3u);
+    expectAt(strokes[0].to, 10, 2);
+    EXPECT_EQ(strokes[0].colour, 3);
+    expectAt(strokes[2].from, 30, 5);
+    EXPECT_EQ(strokes[2].colour, 1);
+}
+
+TEST_F(Converters, APatternIsCentredAndOneThatCannotAdvanceIsPlain) {
+    const auto dashes = strokesOf("0=LINE 8=0 6=DASHED 10=0 20=5 11=10 21=5");
+    ASSERT_EQ(dashes.size(), 7u);
+    expectAt(dashes.front().to, 1, 5);
+    expectAt(dashes.back().from, 9, 5);
+    EXPECT_EQ(strokesOf("0=LINE 8=0 6=STUCK 10=0 20=5 11=10 21=5").size(), 1u);
+}
+
+TEST_F(Converters, TheLastChordOfAnArcTakesTheRest) {
+    const auto chords = strokesOf("0=ARC 8=0 10=50 20=50 40=10 50=0 51=100");
+    ASSERT_EQ(chords.size(), 6u);
+    expectAt(chords.back().from, 50 + 10 * std::cos(kPi * 5 / 12), 50 + 10 * std::sin(kPi * 5 / 12));
+}
+
+TEST_F(Converters, EveryOlderKindShowsFromDxfAndFromDwg) {
+    const std::string polyline = "0=POLYLINE 8=0 66=1 10=0 20=0 ";
+    const test::Drawing dwg = load(
+        "0=LINE 8=RED 10=5 20=95 11=30 21=95 0=LINE 8=0 6=DASHED 10=5 20=92 11=30 21=92 "
+        "0=CIRCLE 8=0 62=2 10=42 20=90 40=6 0=CIRCLE 8=0 6=DASHED 10=42 20=90 40=4 "
+        "0=ARC 8=0 62=3 10=-60 20=88 40=6 50=0 51=120 210=0 220=0 230=-1 0=POINT 8=0 10=70 20=90 "
+        "0=SOLID 8=0 62=4 10=75 20=85 11=85 21=85 12=75 22=95 13=82 23=95 "
+        "0=3DFACE 8=0 10=88 20=85 11=98 21=85 12=98 22=95 13=88 23=95 70=2 " +
+        polyline + "62=5 70=1 40=2 41=2 " + vertex(5, 65) + vertex(20, 65, "42=0.6") +
+        vertex(20, 80) + vertex(5, 80) + "0=SEQEND " + polyline + "62=6 " +
+        vertex(32, 72, "40=1 41=1") + vertex(42, 72, "40=6 41=0") + vertex(52, 72) + "0=SEQEND " +
+        polyline + "70=16 71=2 72=3 " + vertex(60, 65, "70=64") + vertex(66, 66, "70=64") +
+        vertex(72, 65, "70=64") + vertex(60, 78, "70=64") + vertex(66, 80, "70=64") +
+        vertex(72, 78, "70=64") + "0=SEQEND " + polyline + "70=64 71=3 72=2 " +
+        vertex(80, 65, "70=192") + vertex(95, 65, "70=192") + vertex(88, 80, "70=192") +
+        vertex(0, 0, "70=128 71=1 72=2 73=3") + vertex(0, 0, "70=128 71=1 72=2 73=9") +
+        "0=SEQEND 0=TEXT 8=0 10=5 20=52 40=5 1=Brisca 0=TEXT 8=RED 10=40 20=48 40=3 50=30 1=Turned "
+        "0=INSERT 8=0 62=3 66=1 2=FLAG 10=5 20=35 0=ATTRIB 8=0 62=0 10=9 20=37 40=2 1=Value 2=TAG "
+        "70=0 0=SEQEND 0=INSERT 8=RED 2=FLAG 10=30 20=35 41=-1 "
+        "0=INSERT 8=0 62=4 2=FLAG 10=5 20=10 70=4 71=2 44=5 45=9 "
+        "0=DIMENSION 8=0 62=2 2=*D1 10=80 20=40 11=70 21=42 70=0 13=60 23=35 14=80 24=35");
+    ASSERT_TRUE(dwg);
+    draw(dwg.get(), newDevice());
+    keepPicture("older_kinds");
+
+    const Vec2 inked[] = {{10, 95}, {48, 90}, {54, 88}, {78, 90}, {4.2, 64.2}, {43, 74},
+                          {60, 70}, {85, 65}, {20, 22}, {30, 37}, {62, 40}};
+    for (const Vec2 point : inked) EXPECT_TRUE(isInked(point.x, point.y)) << point.x << ' ' << point.y;
+    EXPECT_FALSE(isInked(98, 90));
+    EXPECT_FALSE(isInked(41, 74));
+    EXPECT_EQ(strokesOf(savedAndLoaded(dwg).get()).size(), strokesOf(dwg.get()).size());
+}
+
+TEST_F(Converters, AViewportShowsModelSpaceInsideItsBorderOnly) {
+    const auto viewport = [](const std::string& place, const std::string& frozen) {
+        return "0=VIEWPORT 8=0 67=1 " + place +
+               " 1001=OZRA 1000=MVIEW 1002={ 1070=16 1010=0 1020=0 1030=0 1010=0 1020=0 1030=1 "
+               "1040=0 1040=10 1040=0 1040=0 1040=50 1040=0 1040=0 1070=0 1070=100 1070=1 1070=1 "
+               "1070=0 1070=0 1070=0 1070=0 1040=0 1040=0 1040=0 1040=1 1040=1 1040=0 1040=0 "
+               "1070=0 1002={ " + frozen + " 1002=} 1002=} ";
+    };
+    const test::Drawing dwg = load("0=LINE 8=RED 10=-50 20=0 11=50 21=0 0=CIRCLE 8=0 10=0 20=0 40=3 " +
+                                   viewport("10=50 20=50 40=100 41=100 68=1 69=1", "") +
+                                   viewport("10=25 20=50 40=30 41=20 68=2 69=2", "") +
+                                   viewport("10=75 20=50 40=30 41=20 68=3 69=3", "1003=RED"));
+    draw(dwg.get(), newDevice(), true);
+    keepPicture("sheet");
+    EXPECT_TRUE(isInked(15, 50));
+    EXPECT_TRUE(isInked(25, 40));
+    EXPECT_TRUE(isInked(81, 50));
+    EXPECT_FALSE(isInked(50, 50));
+    EXPECT_FALSE(isInked(65, 50));
+}
+
+}  // namespace
