@@ -23,7 +23,8 @@ enum DimVariableCode {
 
 const resbuf* xdataDimOverride(const resbuf* xdata, int code) {
     const resbuf* item = xdata;
-    for (const int opening : {KxDb::kDxfXDataApplication, KxDb::kDxfXDataText, KxDb::kDxfXDataBrace}) {
+    for (const int opening :
+         {KxDb::kDxfXDataApplication, KxDb::kDxfXDataText, KxDb::kDxfXDataBrace}) {
         if (!item || item->code != opening) return nullptr;
         item = item->next;
     }

@@ -64,7 +64,8 @@ private:
 
         // Where two sides are parallel, the later one gives the point at which it starts.
         Path path(count);
-        for (std::size_t k = 0; k < count; ++k) path[k] = side(k).intersect(side((k + count - 1) % count));
+        for (std::size_t k = 0; k < count; ++k)
+            path[k] = side(k).intersect(side((k + count - 1) % count));
         if (isClosed()) {
             path.push_back(path.front());
             return path;
@@ -114,8 +115,10 @@ private:
         const Vec3& first = m_paths.front()[vertex];
         const Vec3& last = m_paths.back()[vertex];
         const Vec3 middle = midpoint(first, last);
-        drawPart(m_elements.front().colour, [&] { dwg13CaptureLine(m_view, first, middle, 0, true); });
-        drawPart(m_elements.back().colour, [&] { dwg13CaptureLine(m_view, middle, last, 0, true); });
+        drawPart(m_elements.front().colour,
+                 [&] { dwg13CaptureLine(m_view, first, middle, 0, true); });
+        drawPart(m_elements.back().colour,
+                 [&] { dwg13CaptureLine(m_view, middle, last, 0, true); });
     }
 
     void drawCaps() const {
@@ -156,8 +159,8 @@ private:
         const Vec3 apex = mlineCapApex(end, centre, radius);
         if (isFilled()) {
             // A half circle as wide as the radius covers the half disc.
-            const DwgWideSegment disc(m_view, midpoint(centre, first), midpoint(centre, last), radius,
-                                      radius, 0, 1);
+            const DwgWideSegment disc(m_view, midpoint(centre, first), midpoint(centre, last),
+                                      radius, radius, 0, 1);
             const ScopedValue widths(m_view->control.polylineWidths, VIEW_WIDTHS_ON);
             drawPart(m_style.fillColour, [&] { disc.draw(); });
         }

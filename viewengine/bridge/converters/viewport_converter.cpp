@@ -49,7 +49,8 @@ int DwgViewportConverter::draw() {
 
 int DwgViewportConverter::drawThroughOwnMap() {
     const DwgVPort& config = m_record.viewport.config;
-    const std::unique_ptr<MapRecord, decltype(&mapFree)> map(mapNew3D(nullptr, m_view->map), mapFree);
+    const std::unique_ptr<MapRecord, decltype(&mapFree)> map(mapNew3D(nullptr, m_view->map),
+                                                             mapFree);
     if (!map) return DWG_FAILED;
     mapSetPort(map.get(), &config.corners);
     mapSet3D(map.get(), &config.view);

@@ -158,8 +158,10 @@ void DwgWideSegment::drawArc(const DwgArc& arc, double startWidth, double endWid
     const auto chordFrom = [&](const Vec3& start, double width, int index) {
         const bool isLast = index + 1 == count;
         const double turned = isLast ? sweep : (index + 1) * step;
-        const double widthAtEnd = isLast ? endWidth : std::lerp(startWidth, endWidth, turned / sweep);
-        DwgWideSegment chord(m_view, start, pointOnArc(arc, turned), width, widthAtEnd, m_thickness);
+        const double widthAtEnd =
+            isLast ? endWidth : std::lerp(startWidth, endWidth, turned / sweep);
+        DwgWideSegment chord(m_view, start, pointOnArc(arc, turned), width, widthAtEnd,
+                             m_thickness);
         chord.m_onArc = true;
         chord.m_pattern = m_pattern;
         return chord;
@@ -187,11 +189,12 @@ void DwgWideSegment::drawArc(const DwgArc& arc, double startWidth, double endWid
 }
 
 void DwgWideSegment::drawDash(double from, double to) const {
-    DwgWideSegment dash(m_view, pointAt(from), pointAt(to), widthAt(from), widthAt(to), m_thickness);
+    DwgWideSegment dash(m_view, pointAt(from), pointAt(to), widthAt(from), widthAt(to),
+                        m_thickness);
     if (from == to) {
         // A dot has no direction of its own to lay its width across.
-        const Vec3 half = Vec3{m_start.y - m_end.y, m_end.x - m_start.x, 0} *
-                          (dash.m_startWidth / m_length / 2);
+        const Vec3 half =
+            Vec3{m_start.y - m_end.y, m_end.x - m_start.x, 0} * (dash.m_startWidth / m_length / 2);
         dash.m_left = {dash.m_start + half, dash.m_start + half};
         dash.m_right = {dash.m_start - half, dash.m_start - half};
     }

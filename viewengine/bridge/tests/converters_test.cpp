@@ -159,7 +159,8 @@ TEST_F(Converters, APatternIsCentredAndOneThatCannotAdvanceIsPlain) {
 TEST_F(Converters, TheLastChordOfAnArcTakesTheRest) {
     const auto chords = strokesOf("0=ARC 8=0 10=50 20=50 40=10 50=0 51=100");
     ASSERT_EQ(chords.size(), 6u);
-    expectAt(chords.back().from, 50 + 10 * std::cos(kPi * 5 / 12), 50 + 10 * std::sin(kPi * 5 / 12));
+    expectAt(chords.back().from, 50 + 10 * std::cos(kPi * 5 / 12),
+             50 + 10 * std::sin(kPi * 5 / 12));
 }
 
 TEST_F(Converters, EveryOlderKindShowsFromDxfAndFromDwg) {
@@ -189,7 +190,8 @@ TEST_F(Converters, EveryOlderKindShowsFromDxfAndFromDwg) {
 
     const Vec2 inked[] = {{10, 95}, {48, 90}, {54, 88}, {78, 90}, {4.2, 64.2}, {43, 74},
                           {60, 70}, {85, 65}, {20, 22}, {30, 37}, {62, 40}};
-    for (const Vec2 point : inked) EXPECT_TRUE(isInked(point.x, point.y)) << point.x << ' ' << point.y;
+    for (const Vec2 point : inked)
+        EXPECT_TRUE(isInked(point.x, point.y)) << point.x << ' ' << point.y;
     EXPECT_FALSE(isInked(98, 90));
     EXPECT_FALSE(isInked(41, 74));
     EXPECT_EQ(strokesOf(savedAndLoaded(dwg).get()).size(), strokesOf(dwg.get()).size());
@@ -201,12 +203,14 @@ TEST_F(Converters, AViewportShowsModelSpaceInsideItsBorderOnly) {
                " 1001=OZRA 1000=MVIEW 1002={ 1070=16 1010=0 1020=0 1030=0 1010=0 1020=0 1030=1 "
                "1040=0 1040=10 1040=0 1040=0 1040=50 1040=0 1040=0 1070=0 1070=100 1070=1 1070=1 "
                "1070=0 1070=0 1070=0 1070=0 1040=0 1040=0 1040=0 1040=1 1040=1 1040=0 1040=0 "
-               "1070=0 1002={ " + frozen + " 1002=} 1002=} ";
+               "1070=0 1002={ " +
+               frozen + " 1002=} 1002=} ";
     };
-    const test::Drawing dwg = load("0=LINE 8=RED 10=-50 20=0 11=50 21=0 0=CIRCLE 8=0 10=0 20=0 40=3 " +
-                                   viewport("10=50 20=50 40=100 41=100 68=1 69=1", "") +
-                                   viewport("10=25 20=50 40=30 41=20 68=2 69=2", "") +
-                                   viewport("10=75 20=50 40=30 41=20 68=3 69=3", "1003=RED"));
+    const test::Drawing dwg =
+        load("0=LINE 8=RED 10=-50 20=0 11=50 21=0 0=CIRCLE 8=0 10=0 20=0 40=3 " +
+             viewport("10=50 20=50 40=100 41=100 68=1 69=1", "") +
+             viewport("10=25 20=50 40=30 41=20 68=2 69=2", "") +
+             viewport("10=75 20=50 40=30 41=20 68=3 69=3", "1003=RED"));
     draw(dwg.get(), newDevice(), true);
     keepPicture("sheet");
     EXPECT_TRUE(isInked(15, 50));

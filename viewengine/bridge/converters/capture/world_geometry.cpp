@@ -100,7 +100,8 @@ bool DwgWorldGeometry::circle(const KxGePoint3d& first, const KxGePoint3d& secon
     return circle(through.center(), through.radius(), through.normal());
 }
 
-bool DwgWorldGeometry::circle(const KxGePoint3d& center, double radius, const KxGeVector3d& normal) {
+bool DwgWorldGeometry::circle(const KxGePoint3d& center, double radius,
+                              const KxGeVector3d& normal) {
     startRecord(DWG_ENT_CIRCLE);
     m_record.circle = {toVec(center), radius};
     m_record.header.extrusion = toVec(normal);
@@ -207,9 +208,9 @@ bool DwgWorldGeometry::text(const KxGePoint3d& position, const KxGeVector3d& nor
     // A text with a length need not have a terminator.
     const std::string counted = length < 0 ? text : std::string(text, strnlen(text, length));
     startText(position, normal, direction, counted.c_str());
-    const int index = dwgTstyleFindOrAddEx(drawingOf(*m_view), orEmpty(style.fileName()).data(),
-                                           style.bigFontFileName(), DWG_KEEP, DWG_KEEP, DWG_KEEP,
-                                           DWG_KEEP, 0);
+    const int index =
+        dwgTstyleFindOrAddEx(drawingOf(*m_view), orEmpty(style.fileName()).data(),
+                             style.bigFontFileName(), DWG_KEEP, DWG_KEEP, DWG_KEEP, DWG_KEEP, 0);
     DwgText& record = m_record.text;
     record.style = static_cast<uint16_t>(std::max(index, 0));
     record.height = style.textSize();
