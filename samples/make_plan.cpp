@@ -177,23 +177,38 @@ private:
         title->setContents("{\\LGarden house, ground floor}\\PAll dimensions in millimetres");
     }
 
+    /// The database does not draw dimensions: each brings its picture along, as a block.
+    void dimension(const KxGePoint3d& from, const KxGePoint3d& to, double offset) {
+        constexpr double kTick = 100;
+        const KxGeVector3d along = (to - from).normal();
+        const KxGeVector3d left = KxGeVector3d::kZAxis.crossProduct(along);
+        const double angle = std::atan2(along.y, along.x);
+        const KxGePoint3d middle = from + (to - from) / 2 + left * (offset + kTick);
+        const std::string label = std::to_string(std::lround(from.distanceTo(to)));
+        const KxDbObjectId space = m_block;
+        m_block = addRecord<KxDbBlockTableRecord>(m_db.blockTableId(), "*D")->objectId();
+        add<KxDbLine>(from + left * offset, to + left * offset);
+        for (const KxGePoint3d& end : {from, to}) {
+            const KxGePoint3d foot = end + left * offset;
+            add<KxDbLine>(end + left * std::copysign(kOuterWall, offset),
+                          foot + left * std::copysign(kTick, offset));
+            add<KxDbLine>(foot - (along + left) * kTick, foot + (along + left) * kTick);
+        }
+        add<KxDbText>(middle - along * 2 * kLetterHeight, label.c_str(), KxDbObjectId(),
+                      kLetterHeight, angle);
+
+        const KxDbObjectId picture = std::exchange(m_block, space);
+        const auto entity = add<KxDbRotatedDimension>(angle, from, to, to + left * offset);
+        check(entity->setTextPosition(middle));
+        check(entity->setDimBlockId(picture));
+    }
+
     void drawDimensions() {
-        constexpr double kScale = 1200;
         m_layer = "DIMENSIONS";
-        auto style = addRecord<KxDbDimStyleTableRecord>(m_db.dimStyleTableId(), "PLAN");
-        style->setDimscale(kScale);
-        style->setDimdec(0);
-        const KxDbObjectId styleId = style->objectId();
-        style.close();
-        const auto dimension = [&](double rotation, KxGePoint3d from, KxGePoint3d to,
-                                   KxGePoint3d line) {
-            check(add<KxDbRotatedDimension>(rotation, from, to, line, nullptr, styleId)
-                      ->recomputeDimBlock());
-        };
-        dimension(0, at(0, 0), at(7500, 0), at(0, -1000));
-        dimension(0, at(7500, 0), at(kWidth, 0), at(0, -1000));
-        dimension(0, at(0, 0), at(kWidth, 0), at(0, -1700));
-        dimension(kQuarterTurn, at(0, 0), at(0, kDepth), at(-1200, 0));
+        dimension(at(0, 0), at(7500, 0), -1000);
+        dimension(at(7500, 0), at(kWidth, 0), -1000);
+        dimension(at(0, 0), at(kWidth, 0), -1700);
+        dimension(at(0, 0), at(0, kDepth), 1200);
     }
 
     void frameView() {
