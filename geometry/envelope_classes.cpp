@@ -1,7 +1,10 @@
 // Which envelope class each kind of entity gets when the library hands one out.
 
 #include "geometry/curves/clip_boundary.h"
+#include "geometry/curves/composite_curve.h"
 #include "geometry/curves/curve_intersection.h"
+#include "geometry/curves/hatch_lines.h"
+#include "geometry/curves/offset_curve.h"
 #include "geometry/curves/elliptic_arc.h"
 #include "geometry/curves/line.h"
 #include "geometry/curves/line_segment.h"
@@ -52,6 +55,9 @@ constexpr EnvelopeClass<KxGeEntity2d> kClasses2d[] = {
     {KxGe::kPolyline2d, make<KxGePolyline2d>},
     {KxGe::kNurbCurve2d, make<KxGeNurbCurve2d>},
     {KxGe::kCubicSplineCurve2d, make<KxGeCubicSplineCurve2d>},
+    {KxGe::kCompositeCurve2d, make<KxGeCompositeCurve2d>},
+    {KxGe::kOffsetCurve2d, make<KxGeOffsetCurve2d>},
+    {KxGe::kHatch, make<KxGeHatch>},
     {KxGe::kCurveCurveInt2d, make<KxGeCurveCurveInt2d>},
 };
 
@@ -73,6 +79,8 @@ constexpr EnvelopeClass<KxGeEntity3d> kClasses3d[] = {
     {KxGe::kCubicSplineCurve3d, make<KxGeCubicSplineCurve3d>},
     {KxGe::kAugPolyline3d, make<KxGeAugPolyline3d>},
     {KxGe::kDiscreteSpline3d, make<KxGeDiscreteSpline3d>},
+    {KxGe::kCompositeCurve3d, make<KxGeCompositeCurve3d>},
+    {KxGe::kOffsetCurve3d, make<KxGeOffsetCurve3d>},
     {KxGe::kCurveCurveInt3d, make<KxGeCurveCurveInt3d>},
     {KxGe::kPointOnSurface, make<KxGePointOnSurface>},
     {KxGe::kSurface, make<KxGeSurface>},

@@ -7,6 +7,7 @@
 class KxGeCurveIntData;
 class KxGeEvaluatorDataCurve;
 class KxGeImpLinearEnt3d;
+class KxGeImpOffsetCurve3d;
 class KxGeImpPointOnCurve3d;
 class KxGeImpPointOnSurface;
 class KxGeImpSurface;
@@ -199,6 +200,9 @@ protected:
     KxGeImpEntity3d* genericExactOffset(double distance, const KxGeVector3d& normal,
                                         KxGeDoubleArray* starts, KxGeDoubleArray* ends,
                                         const KxGeTol& tol) const;
+    /// Takes over an offset of this curve, and closes the gap that a corner at the seam leaves.
+    KxGeImpEntity3d* closeOffset(KxGeImpOffsetCurve3d* offset, KxGeDoubleArray* starts,
+                                 KxGeDoubleArray* ends, const KxGeTol& tol) const;
 
     /// The nearest pair in which one is an end. False when neither curve has one.
     bool boundaryClosestPoints(const KxGeImpCurve3d& other, KxGePoint3d& onThis,
@@ -219,8 +223,15 @@ protected:
     void linkBoundBlock(const KxGeImpBoundBlock3d& block, const KxGeInterval& range) const;
 };
 
+/// A new curve that lives on for as long as something links it.
+using KxGeCurvePtr = std::unique_ptr<KxGeImpCurve3d, KxGeRelease>;
+
 /// The curve that an offset curve is the offset of.
 const KxGeImpCurve3d& kxgeOffsetBase(const KxGeImpCurve3d& offsetCurve);
 
 /// A composite of these new curves, which go with it.
 std::unique_ptr<KxGeImpCurve3d> kxgeNewComposite(const KxGeVoidPointerArray& curves, bool in2d);
+
+/// Two copies of the curve whose intervals meet at the parameter; null when it lies outside.
+void kxgeSplitByInterval(const KxGeImpCurve3d& curve, double param, KxGeImpCurve3d*& first,
+                         KxGeImpCurve3d*& second);

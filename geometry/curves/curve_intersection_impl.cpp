@@ -2,29 +2,10 @@
 
 #include "geometry/curves/linear_entity_impl.h"
 #include "geometry/curves/point_on_curve_impl.h"
+#include "geometry/curves/temporary_interval.h"
 #include "geometry/foundation/plane_impl.h"
 
 namespace {
-
-/// Confines a curve to a range for as long as this lives.
-class TemporaryInterval {
-public:
-    TemporaryInterval(const KxGeImpCurve3d& curve, const KxGeInterval& range)
-        : m_curve(const_cast<KxGeImpCurve3d&>(curve)),
-          m_own(curve.interval()),
-          m_differs(m_own != range) {
-        if (m_differs) m_curve.setInterval(range);
-    }
-    TemporaryInterval(const TemporaryInterval&) = delete;
-    ~TemporaryInterval() {
-        if (m_differs) m_curve.setInterval(m_own);
-    }
-
-private:
-    KxGeImpCurve3d& m_curve;
-    KxGeInterval m_own;
-    bool m_differs;
-};
 
 bool areEqual(const KxGeImpCurve3d* first, const KxGeImpCurve3d* second) {
     return first == second || (first && second && first->isEqualTo(*second));
@@ -135,11 +116,11 @@ const KxGeCurveIntData& KxGeImpCurveCurveInt3d::result() const {
 
 void KxGeImpCurveCurveInt3d::intersectCurves() const {
     if (m_curve1 != m_curve2) {
-        const TemporaryInterval first(*m_curve1, m_range1);
-        const TemporaryInterval second(*m_curve2, m_range2);
+        const KxGeTemporaryInterval first(*m_curve1, m_range1);
+        const KxGeTemporaryInterval second(*m_curve2, m_range2);
         m_curve1->intersectWith(*m_curve2, m_planeNormal, m_result, m_tolerance);
     } else if (m_range1 == m_range2) {
-        const TemporaryInterval only(*m_curve1, m_range1);
+        const KxGeTemporaryInterval only(*m_curve1, m_range1);
         m_curve1->intersectSelf(m_result, m_planeNormal, 0, m_tolerance);
     } else {
         m_curve1->intersectWith(m_range1, m_range2, m_planeNormal, m_result, m_tolerance);

@@ -25,6 +25,20 @@ enum KxGeXConfig : int32_t {
     kXConfigInsideCommon = 16384,
 };
 
+// Sets of configurations, as masks.
+inline constexpr int32_t kArrivesFromLeft =
+    kXConfigCrossLeftToRight | kXConfigTouchOnLeft | kXConfigLeftIntoCommon;
+inline constexpr int32_t kArrivesFromRight =
+    kXConfigCrossRightToLeft | kXConfigTouchOnRight | kXConfigRightIntoCommon;
+inline constexpr int32_t kArrivesInCommon =
+    kXConfigCommonOutLeft | kXConfigCommonOutRight | kXConfigInsideCommon;
+inline constexpr int32_t kLeavesToLeft =
+    kXConfigCrossRightToLeft | kXConfigTouchOnLeft | kXConfigCommonOutLeft;
+inline constexpr int32_t kLeavesToRight =
+    kXConfigCrossLeftToRight | kXConfigTouchOnRight | kXConfigCommonOutRight;
+inline constexpr int32_t kLeavesInCommon =
+    kXConfigLeftIntoCommon | kXConfigRightIntoCommon | kXConfigInsideCommon;
+
 enum PointContainment : int32_t { kPointEnclosed = 0, kPointNotEnclosed = 1, kPointOnCurve = 2 };
 
 /// How the gap is closed that an offset leaves at a corner.

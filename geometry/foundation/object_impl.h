@@ -72,3 +72,8 @@ private:
 
     mutable KxGeLink* m_firstLink = nullptr;
 };
+
+/// The deleter of an object that others may have linked in the meantime.
+struct KxGeRelease {
+    void operator()(const KxGeImpObject* object) const { object->deleteIfNotUsed(); }
+};

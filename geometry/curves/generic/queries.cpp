@@ -199,3 +199,12 @@ KxGeImpEntity3d* KxGeImpCurve3d::exactOffset(double distance, const KxGeVector3d
                                              KxGe::OffsetCrvExtType, const KxGeTol& tol) const {
     return genericExactOffset(distance, normal, starts, ends, tol);
 }
+
+void kxgeSplitByInterval(const KxGeImpCurve3d& curve, double param, KxGeImpCurve3d*& first,
+                         KxGeImpCurve3d*& second) {
+    first = nullptr;
+    second = nullptr;
+    if (!curve.interval().contains(param)) return;
+    first = &curve.copy()->setInterval(curve.interval().setUpper(param));
+    second = &curve.copy()->setInterval(curve.interval().setLower(param));
+}

@@ -82,9 +82,6 @@ private:
     int m_dimension;
 };
 
-struct KxGeRelease {
-    void operator()(const KxGeImpObject* object) const { object->deleteIfNotUsed(); }
-};
 using KxGeSampleDataPtr = std::unique_ptr<KxGeImpCurveSampleData, KxGeRelease>;
 
 /// The sample data of the walker's curve. They stay with the curve while KxGeUtil::exactOffset is
