@@ -223,7 +223,7 @@ bool KxGeImpPolyline3d::intersectWith(const KxGeImpCurve3d& other, const KxGeVec
 bool KxGeImpPolyline3d::intersectSelf(KxGeCurveIntData& record, const KxGeVector3d& normal,
                                       double offset, const KxGeTol& tol) const {
     if (offset != 0) return KxGeImpCurve3d::intersectSelf(record, normal, offset, tol);
-    return intersectWith(*this, normal, record, tol);
+    return hasSegments() && compositeCurve()->intersectSelf(record, normal, 0, tol);
 }
 
 bool KxGeImpPolyline3d::explode(KxGeVoidPointerArray& pieces, KxGeIntArray& isNew,

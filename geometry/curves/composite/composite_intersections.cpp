@@ -113,8 +113,10 @@ private:
 /// How the other chain lies, given how this one does, for all but a touch.
 KxGeXConfig counterpartOf(KxGeXConfig config, bool sameDirection) {
     switch (config) {
-        case kXConfigCrossLeftToRight: return kXConfigCrossRightToLeft;
-        case kXConfigCrossRightToLeft: return kXConfigCrossLeftToRight;
+        case kXConfigCrossLeftToRight:
+            return kXConfigCrossRightToLeft;
+        case kXConfigCrossRightToLeft:
+            return kXConfigCrossLeftToRight;
         case kXConfigCommonOutLeft:
             return sameDirection ? kXConfigCommonOutRight : kXConfigLeftIntoCommon;
         case kXConfigCommonOutRight:
@@ -123,7 +125,8 @@ KxGeXConfig counterpartOf(KxGeXConfig config, bool sameDirection) {
             return sameDirection ? kXConfigRightIntoCommon : kXConfigCommonOutLeft;
         case kXConfigRightIntoCommon:
             return sameDirection ? kXConfigLeftIntoCommon : kXConfigCommonOutRight;
-        default: return config;
+        default:
+            return config;
     }
 }
 
@@ -318,9 +321,9 @@ private:
             }
         }
         if (config == kXConfigSideUnknown) {
-            config = kxgeIntersectionConfig(KxGeImpPointOnCurve3d(*reference.curve, reference.param),
-                                            KxGeImpPointOnCurve3d(*side.curve, side.param),
-                                            m_normal, m_tol);
+            config = kxgeIntersectionConfig(
+                KxGeImpPointOnCurve3d(*reference.curve, reference.param),
+                KxGeImpPointOnCurve3d(*side.curve, side.param), m_normal, m_tol);
         }
         return config & (incoming ? kArrivesFromLeft : kLeavesToLeft);
     }

@@ -102,7 +102,8 @@ std::size_t KxGeOffsetTrimmer::firstIndexFrom(double param) const {
 KxGeOffsetTrimVertex* KxGeOffsetTrimmer::findVertex(const KxGePoint3d& point, double param) const {
     constexpr double kNearShare = 0.001;
     constexpr double kSlack = 10;
-    const std::size_t index = std::clamp<std::size_t>(firstIndexFrom(param), 1, m_vertices.size() - 1);
+    const std::size_t index =
+        std::clamp<std::size_t>(firstIndexFrom(param), 1, m_vertices.size() - 1);
     Vertex* nearest = m_vertices[index].get();
     if (param - nearest->prev->param <= nearest->param - param) nearest = nearest->prev;
     if (!(std::abs(param - nearest->param) <= kNearShare * m_interval.length()) ||
