@@ -117,3 +117,16 @@ TEST(Arc, AbsurdNumbersEndEveryOperation) {
         }
     }
 }
+
+TEST(CircularArc, AFilletTouchesBothLines) {
+    const KxGeLineSeg3d first = segment({4, 0, 0}, {0, 0, 0});
+    const KxGeLineSeg3d second = segment({0, 0, 0}, {0, 4, 0});
+    double params[] = {0.5, 0.5};
+    bool success = false;
+    KxGeCircArc3d fillet;
+    fillet.set(first, second, 1, params[0], params[1], success);
+    ASSERT_TRUE(success);
+    EXPECT_EQ(fillet.center(), KxGePoint3d(1, 1, 0));
+    EXPECT_NEAR(params[0], 0.75, 1e-9);
+    EXPECT_NEAR(params[1], 0.25, 1e-9);
+}
