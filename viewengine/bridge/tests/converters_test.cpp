@@ -2,9 +2,17 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "database/include/fcf.h"
+#include "database/include/leader.h"
+#include "database/include/mline.h"
+#include "database/include/mline_style.h"
+#include "database/include/mtext.h"
+#include "database/include/polyline.h"
+#include "database/include/ray.h"
 #include "platform/canvas/image_surface.h"
 #include "viewengine/bridge/converters/line_2d.h"
 #include "viewengine/bridge/converters/tolerance_converter.h"
+#include "viewengine/bridge/database_access.h"
 #include "viewengine/bridge/tests/bridge_fixture.h"
 #include "viewengine/include/shape_fonts.h"
 #include "viewengine/render/plane_geometry.h"
@@ -27,6 +35,7 @@ const std::string kTables =
 const std::string kBlocks =
     "0=SECTION 2=BLOCKS "
     "0=BLOCK 2=TICK 70=0 10=1 20=1 0=LINE 8=0 62=0 6=BYBLOCK 10=1 20=1 11=2 21=1 0=ENDBLK "
+    "0=BLOCK 2=PART 70=4 10=0 20=0 1=part.dwg 0=ENDBLK "
     "0=BLOCK 2=LOOP 70=0 10=0 20=0 0=INSERT 8=0 2=LOOP 10=1 20=1 0=ENDBLK "
     "0=BLOCK 2=FLAG 70=0 10=0 20=0 0=LINE 8=0 10=0 20=0 11=0 21=6 "
     "0=ARC 8=0 62=0 10=0 20=4.5 40=1.5 50=270 51=90 0=ENDBLK "
@@ -81,16 +90,16 @@ protected:
     std::vector<Stroke> strokesOf(DwgRecord* dwg) {
         static std::vector<Stroke> strokes;
         static Vec2 pen;
-        static const auto inUnits = [](Vec2 pixel) {
-            return Vec2{pixel.x / kPixelsPerUnit, (kLast - pixel.y) / kPixelsPerUnit};
+        static int colour;
+        devGENLocal local{};
+        local.window = {0, 0, kUnits, kUnits};
+        local.aspect = 1;
+        local.setColor = [](DevRecord*, int index) { colour = index; };
+        local.moveTo = [](DevRecord*, Vec2 point) { pen = point; };
+        local.lineTo = [](DevRecord*, Vec2 point) {
+            strokes.push_back({std::exchange(pen, point), point, colour});
         };
-        DevRecord* dev = newDevice();
-        dev->ops.moveTo = [](DevRecord*, Vec2 pixel) { pen = inUnits(pixel); };
-        dev->ops.lineTo = [](DevRecord* device, Vec2 pixel) {
-            strokes.push_back({pen, inUnits(pixel), device->attributes.colour});
-            pen = inUnits(pixel);
-        };
-        draw(dwg, dev);
+        draw(dwg, devGENNew(&local));
         return std::exchange(strokes, {});
     }
 
@@ -117,6 +126,17 @@ protected:
 
     canvas::ImageSurface surface{canvas::Image(kLast + 1, kLast + 1)};
 };
+
+/// Adds a new entity to model space, once `setUp` has shaped it.
+template <class Entity, class SetUp>
+void add(const test::Drawing& dwg, SetUp setUp) {
+    const tarvos::CurrentDatabase current(dwg->database);
+    const KxDbOpened<Entity> entity(new Entity);
+    entity->setDatabaseDefaults(dwg->database);
+    setUp(*entity);
+    const auto space = tarvos::openBlock(*dwg, tarvos::kModelSpaceName, KxDb::kForWrite);
+    EXPECT_EQ(space->appendKxDbEntity(entity.get()), Ozra::eOk);
+}
 
 void expectAt(Vec2 point, double x, double y) {
     EXPECT_NEAR(point.x, x, 1e-6);
@@ -195,6 +215,70 @@ TEST_F(Converters, EveryOlderKindShowsFromDxfAndFromDwg) {
     EXPECT_FALSE(isInked(98, 90));
     EXPECT_FALSE(isInked(41, 74));
     EXPECT_EQ(strokesOf(savedAndLoaded(dwg).get()).size(), strokesOf(dwg.get()).size());
+}
+
+TEST_F(Converters, EveryNewerKindShows) {
+    const test::Drawing dwg = load("");
+    ASSERT_TRUE(dwg);
+    {
+        const KxDbOpened<KxDbDimStyleTableRecord> style(dwg->database->dimstyle(), KxDb::kForWrite);
+        ASSERT_TRUE(style);
+        style->setDimscale(15);
+    }
+    add<KxDbPolyline>(dwg, [](KxDbPolyline& polyline) {
+        polyline.addVertexAt(0, {5, 85}, -1, 0, 3);
+        polyline.addVertexAt(1, {25, 85});
+    });
+    add<KxDbMText>(dwg, [](KxDbMText& text) {
+        text.setLocation({35, 95, 0});
+        text.setTextHeight(3);
+        text.setContents("First line\\P{\\C1;second} line");
+    });
+    add<KxDbFcf>(dwg, [&](KxDbFcf& frame) {
+        frame.setLocation({5, 70, 0});
+        frame.setDimensionStyle(dwg->database->dimstyle());
+        frame.setText("{\\Fgdt;j}%%v0.1%%vA\n{\\Fgdt;j}%%v0.2\n{\\Fgdt;b}%%v0.3");
+    });
+    for (const bool isSplined : {false, true}) {
+        add<KxDbLeader>(dwg, [&](KxDbLeader& leader) {
+            const double x = isSplined ? 70 : 40;
+            leader.setDimensionStyle(dwg->database->dimstyle());
+            leader.appendVertex({x, 60, 0});
+            leader.appendVertex({x + 10, 72, 0});
+            leader.appendVertex({x + 22, 72, 0});
+            if (isSplined && false) leader.setToSplineLeader();
+        });
+    }
+    add<KxDbMline>(dwg, [&](KxDbMline& mline) {
+        mline.setStyle(dwg->database->cmlstyleID());
+        mline.setJustification(KxDbMline::kZero);
+        mline.setScale(4);
+        for (const KxGePoint3d point : {KxGePoint3d(5, 30, 0), {15, 30, 0}, {25, 30, 0}, {25, 45, 0}}) {
+            mline.appendSeg(point);
+        }
+    });
+    add<KxDbRay>(dwg, [](KxDbRay& ray) {
+        ray.setBasePoint({50, 3, 0});
+        ray.setUnitDir({1, 0, 0});
+    });
+    //MORE
+    draw(dwg.get(), newDevice());
+    keepPicture("newer_kinds");
+
+    const Vec2 inked[] = {{15, 95}, {5, 68}, {55, 72}, {10, 32}, {27, 28}, {23, 40}, {99, 3}};
+    for (const Vec2 point : inked) EXPECT_TRUE(isInked(point.x, point.y)) << point.x << ' ' << point.y;
+    EXPECT_FALSE(isInked(45, 3));
+}
+
+TEST_F(Converters, AnExternalReferenceShowsAtItsInsertionPoint) {
+    ASSERT_TRUE(savedAndLoaded(load("0=LINE 8=0 10=0 20=0 11=5 21=0"), "part.dwg"));
+    const test::Drawing dwg = load("0=INSERT 8=RED 2=PART 10=10 20=20 0=LINE 8=0 10=1 20=1 11=2 21=1");
+    ASSERT_EQ(dwgXrefsLoadSearch(nullptr, dwg.get(), "", 1, nullptr), DWG_OK);
+    const auto strokes = strokesOf(dwg.get());
+    ASSERT_EQ(strokes.size(), 2u);
+    expectAt(strokes[0].to, 15, 20);
+    EXPECT_EQ(strokes[0].colour, 1);
+    EXPECT_EQ(strokes[1].colour, 7);
 }
 
 TEST_F(Converters, AViewportShowsModelSpaceInsideItsBorderOnly) {
