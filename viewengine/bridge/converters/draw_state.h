@@ -6,6 +6,7 @@
 
 #include "viewengine/bridge/database_values.h"
 #include "viewengine/model/drawing_record.h"
+#include "viewengine/render/drawing/linetypes.h"
 #include "viewengine/render/drawing/placement.h"
 #include "viewengine/render/views/drawing_view.h"
 
@@ -16,11 +17,6 @@ inline int resolvedColour(const ViewRecord& view, int colour) {
     if (colour != DWG_COLOUR_BYBLOCK) return std::abs(colour);
     const bool isTopLevel = drawingOf(view)->curBlock == DWG_ENTITY_SECTION;
     return isTopLevel ? int{DWG_COLOUR_WHITE} : view.state.byBlockColour;
-}
-
-inline int resolvedLinetype(const ViewRecord& view, int linetype) {
-    if (linetype == DWG_LTYPE_BYLAYER) return view.state.layer.linetype;
-    return linetype == DWG_LTYPE_BYBLOCK ? view.state.byBlockLinetype : linetype;
 }
 
 /// Gives the device a resolved colour, unless it has it already.

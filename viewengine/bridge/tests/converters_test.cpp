@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
 #include "database/include/fcf.h"
 #include "database/include/leader.h"
@@ -10,7 +11,9 @@
 #include "database/include/polyline.h"
 #include "database/include/ray.h"
 #include "platform/canvas/image_surface.h"
+#include "viewengine/bridge/converters/capture/world_draw.h"
 #include "viewengine/bridge/converters/line_2d.h"
+#include "viewengine/bridge/tables/mline_styles.h"
 #include "viewengine/bridge/converters/tolerance_converter.h"
 #include "viewengine/bridge/database_access.h"
 #include "viewengine/bridge/tests/bridge_fixture.h"
@@ -62,7 +65,9 @@ protected:
         return test::Drawing(dxfLoad(folder.write("all.dxf", dxfText(groups)).c_str(), nullptr, 0));
     }
 
-    static void draw(DwgRecord* dwg, DevRecord* dev, bool paperSpace = false) {
+    using Drawer = std::function<int(ViewRecord*)>;
+
+    static void draw(DwgRecord* dwg, DevRecord* dev, const Drawer& drawer = viewDwgDraw) {
         ASSERT_TRUE(dwg);
         dwgShxLoad(dwg, (platform::programFolder() + "/").c_str(), nullptr);
         dwgSetLayerFilter(dwg, DWG_FILTER_OFF_LAYERS | DWG_FILTER_FROZEN_LAYERS);
@@ -75,8 +80,7 @@ protected:
         view->control.fill = 1;
         view->control.polylineWidths = VIEW_WIDTHS_ON;
         view->control.textOutline = 0;
-        viewDwgSetPaperSpace(view, paperSpace);
-        EXPECT_EQ(viewDwgDraw(view), DWG_OK);
+        EXPECT_EQ(drawer(view), DWG_OK);
         viewDwgFree(view);
         mapFree(map);
         devFree(dev);
@@ -87,7 +91,7 @@ protected:
         return devWINNew(&local);
     }
 
-    std::vector<Stroke> strokesOf(DwgRecord* dwg) {
+    std::vector<Stroke> strokesOf(DwgRecord* dwg, const Drawer& drawer = viewDwgDraw) {
         static std::vector<Stroke> strokes;
         static Vec2 pen;
         static int colour;
@@ -99,7 +103,7 @@ protected:
         local.lineTo = [](DevRecord*, Vec2 point) {
             strokes.push_back({std::exchange(pen, point), point, colour});
         };
-        draw(dwg, devGENNew(&local));
+        draw(dwg, devGENNew(&local), drawer);
         return std::exchange(strokes, {});
     }
 
@@ -246,28 +250,95 @@ TEST_F(Converters, EveryNewerKindShows) {
             leader.appendVertex({x, 60, 0});
             leader.appendVertex({x + 10, 72, 0});
             leader.appendVertex({x + 22, 72, 0});
-            if (isSplined && false) leader.setToSplineLeader();
+            if (isSplined) leader.setToSplineLeader();
         });
     }
+    MlineStyle& wall = dwg->mlineStyles->entries[0];
+    wall.startCaps = MLINE_CAP_ROUND;
+    wall.endCaps = MLINE_CAP_SQUARE;
+    wall.showMiters = true;
     add<KxDbMline>(dwg, [&](KxDbMline& mline) {
-        mline.setStyle(dwg->database->cmlstyleID());
+        EXPECT_EQ(mline.setStyle(dwg->database->cmlstyleID()), Ozra::eOk);
+        mline.setNormal({0, 0, 1});
         mline.setJustification(KxDbMline::kZero);
         mline.setScale(4);
         for (const KxGePoint3d point : {KxGePoint3d(5, 30, 0), {15, 30, 0}, {25, 30, 0}, {25, 45, 0}}) {
-            mline.appendSeg(point);
+            EXPECT_EQ(mline.appendSeg(point), Ozra::eOk);
         }
     });
     add<KxDbRay>(dwg, [](KxDbRay& ray) {
         ray.setBasePoint({50, 3, 0});
         ray.setUnitDir({1, 0, 0});
     });
-    //MORE
     draw(dwg.get(), newDevice());
     keepPicture("newer_kinds");
 
-    const Vec2 inked[] = {{15, 95}, {5, 68}, {55, 72}, {10, 32}, {27, 28}, {23, 40}, {99, 3}};
+    const Vec2 inked[] = {{15, 95}, {5, 68}, {55, 72}, {10, 32}, {27, 28}, {23, 40}, {3, 30}, {25, 45}, {99, 3}};
     for (const Vec2 point : inked) EXPECT_TRUE(isInked(point.x, point.y)) << point.x << ' ' << point.y;
     EXPECT_FALSE(isInked(45, 3));
+}
+
+TEST_F(Converters, CurvesKeepCloseToTheirShapeAndClose) {
+    DwgEntRecord ellipse;
+    dwgEntDefault(&ellipse, DWG_ENT_ELLIPSE);
+    ellipse.ellipse = {{50, 50, 0}, {20, 0, 0}, 0.5, 0, 0};
+    const test::Drawing dwg = load("");
+    const auto chords =
+        strokesOf(dwg.get(), [&](ViewRecord* view) { return viewEllipseDraw(view, &ellipse); });
+    ASSERT_GT(chords.size(), 100u);
+    expectAt(chords.front().from, 70, 50);
+    expectAt(chords.back().to, 70, 50);
+    for (const auto& [from, to, colour] : chords) {
+        const double radius = std::hypot((from.x + to.x) / 2 - 50, from.y + to.y - 100);
+        ASSERT_NEAR(radius, 20, 0.0021);
+    }
+
+    Vec3 fitPoints[] = {{10, 10, 0}, {30, 10, 0}, {20, 30, 0}};
+    DwgEntRecord spline;
+    dwgEntDefault(&spline, DWG_ENT_SPLINE);
+    spline.spline.flags = DWG_SPLINE_CLOSED;
+    spline.spline.fitPoints = fitPoints;
+    spline.spline.fitPointCount = std::size(fitPoints);
+    const auto loop =
+        strokesOf(dwg.get(), [&](ViewRecord* view) { return viewSplineDraw(view, &spline); });
+    ASSERT_GT(loop.size(), 20u);
+    expectAt(loop.front().from, 10, 10);
+    expectAt(loop.back().to, 10, 10);
+}
+
+TEST_F(Converters, ACaptureLeavesHolesOpenAndClosesPolygons) {
+    const KxGePoint3d points[] = {{10, 10, 0}, {50, 10, 0}, {50, 50, 0}, {10, 50, 0}, {20, 20, 0},
+                                  {20, 40, 0}, {40, 40, 0}, {40, 20, 0}, {60, 10, 0}, {90, 10, 0},
+                                  {60, 40, 0}};
+    const int32_t faces[] = {4, 0, 1, 2, 3, -4, 4, 5, 6, 7, 3, 0, 1, 99};
+    draw(load("").get(), newDevice(), [&](ViewRecord* view) {
+        viewDwgDraw(view);
+        view->dev->ops.begin(view->dev);
+        view->solidControl.thirdMode = tarvos::kSolidsFilled;
+        DwgWorldDraw capture(view);
+        capture.subEntityTraits().setColor(2);
+        EXPECT_FALSE(capture.geometry().shell(8, points, std::size(faces), faces));
+        EXPECT_FALSE(capture.geometry().polygon(3, points + 8));
+        return view->dev->ops.end(view->dev);
+    });
+    EXPECT_TRUE(isInked(15, 30));
+    EXPECT_FALSE(isInked(30, 30));
+    EXPECT_TRUE(isInked(60, 25));
+}
+
+TEST_F(Converters, APickInsideABlockFindsTheReferenceOnce) {
+    const test::Drawing dwg =
+        load("0=LINE 8=0 10=0 20=90 11=9 21=90 0=INSERT 8=0 2=FLAG 10=50 20=48");
+    dwgEntFirst(dwg.get(), DWG_ENTITY_SECTION);
+    const DwgEntId reference = dwgEntNext(dwg.get());
+    draw(dwg.get(), newDevice(), [&](ViewRecord* view) {
+        const Vec2 middle{kLast / 2, kLast / 2};
+        DwgEntId ids[4] = {};
+        int32_t viewports[4] = {};
+        EXPECT_EQ(viewPickByPoint(view, &middle, 6, std::size(ids), ids, viewports), 1);
+        EXPECT_EQ(ids[0], reference);
+        return DWG_OK;
+    });
 }
 
 TEST_F(Converters, AnExternalReferenceShowsAtItsInsertionPoint) {
@@ -295,7 +366,10 @@ TEST_F(Converters, AViewportShowsModelSpaceInsideItsBorderOnly) {
              viewport("10=50 20=50 40=100 41=100 68=1 69=1", "") +
              viewport("10=25 20=50 40=30 41=20 68=2 69=2", "") +
              viewport("10=75 20=50 40=30 41=20 68=3 69=3", "1003=RED"));
-    draw(dwg.get(), newDevice(), true);
+    draw(dwg.get(), newDevice(), [](ViewRecord* view) {
+        viewDwgSetPaperSpace(view, true);
+        return viewDwgDraw(view);
+    });
     keepPicture("sheet");
     EXPECT_TRUE(isInked(15, 50));
     EXPECT_TRUE(isInked(25, 40));

@@ -216,7 +216,8 @@ bool DwgWorldGeometry::text(const KxGePoint3d& position, const KxGeVector3d& nor
     record.height = style.textSize();
     record.widthFactor = style.xScale();
     record.oblique = style.obliquingAngle();
-    record.heightScale = style.trackingPercent() * style.xScale() * style.textSize();
+    // The renderer applies the spacing in the units of the font, before any scaling.
+    record.heightScale = style.trackingPercent();
     viewTextDraw(m_view, &m_record);
     return kGoOn;
 }
