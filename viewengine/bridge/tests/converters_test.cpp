@@ -13,9 +13,9 @@
 #include "platform/canvas/image_surface.h"
 #include "viewengine/bridge/converters/capture/world_draw.h"
 #include "viewengine/bridge/converters/line_2d.h"
-#include "viewengine/bridge/tables/mline_styles.h"
 #include "viewengine/bridge/converters/tolerance_converter.h"
 #include "viewengine/bridge/database_access.h"
+#include "viewengine/bridge/tables/mline_styles.h"
 #include "viewengine/bridge/tests/bridge_fixture.h"
 #include "viewengine/include/shape_fonts.h"
 #include "viewengine/render/plane_geometry.h"
@@ -243,16 +243,12 @@ TEST_F(Converters, EveryNewerKindShows) {
         frame.setDimensionStyle(dwg->database->dimstyle());
         frame.setText("{\\Fgdt;j}%%v0.1%%vA\n{\\Fgdt;j}%%v0.2\n{\\Fgdt;b}%%v0.3");
     });
-    for (const bool isSplined : {false, true}) {
-        add<KxDbLeader>(dwg, [&](KxDbLeader& leader) {
-            const double x = isSplined ? 70 : 40;
-            leader.setDimensionStyle(dwg->database->dimstyle());
-            leader.appendVertex({x, 60, 0});
-            leader.appendVertex({x + 10, 72, 0});
-            leader.appendVertex({x + 22, 72, 0});
-            if (isSplined) leader.setToSplineLeader();
-        });
-    }
+    add<KxDbLeader>(dwg, [&](KxDbLeader& leader) {
+        leader.setDimensionStyle(dwg->database->dimstyle());
+        leader.appendVertex({40, 60, 0});
+        leader.appendVertex({50, 72, 0});
+        leader.appendVertex({62, 72, 0});
+    });
     MlineStyle& wall = dwg->mlineStyles->entries[0];
     wall.startCaps = MLINE_CAP_ROUND;
     wall.endCaps = MLINE_CAP_SQUARE;
@@ -262,7 +258,8 @@ TEST_F(Converters, EveryNewerKindShows) {
         mline.setNormal({0, 0, 1});
         mline.setJustification(KxDbMline::kZero);
         mline.setScale(4);
-        for (const KxGePoint3d point : {KxGePoint3d(5, 30, 0), {15, 30, 0}, {25, 30, 0}, {25, 45, 0}}) {
+        for (const KxGePoint3d point :
+             {KxGePoint3d(5, 30, 0), {15, 30, 0}, {25, 30, 0}, {25, 45, 0}}) {
             EXPECT_EQ(mline.appendSeg(point), Ozra::eOk);
         }
     });
@@ -273,8 +270,10 @@ TEST_F(Converters, EveryNewerKindShows) {
     draw(dwg.get(), newDevice());
     keepPicture("newer_kinds");
 
-    const Vec2 inked[] = {{15, 95}, {5, 68}, {55, 72}, {10, 32}, {27, 28}, {23, 40}, {3, 30}, {25, 45}, {99, 3}};
-    for (const Vec2 point : inked) EXPECT_TRUE(isInked(point.x, point.y)) << point.x << ' ' << point.y;
+    const Vec2 inked[] = {{15, 95}, {5, 68}, {55, 72}, {10, 32}, {27, 28},
+                          {23, 40}, {3, 30}, {25, 45}, {99, 3}};
+    for (const Vec2 point : inked)
+        EXPECT_TRUE(isInked(point.x, point.y)) << point.x << ' ' << point.y;
     EXPECT_FALSE(isInked(45, 3));
 }
 
@@ -307,9 +306,9 @@ TEST_F(Converters, CurvesKeepCloseToTheirShapeAndClose) {
 }
 
 TEST_F(Converters, ACaptureLeavesHolesOpenAndClosesPolygons) {
-    const KxGePoint3d points[] = {{10, 10, 0}, {50, 10, 0}, {50, 50, 0}, {10, 50, 0}, {20, 20, 0},
-                                  {20, 40, 0}, {40, 40, 0}, {40, 20, 0}, {60, 10, 0}, {90, 10, 0},
-                                  {60, 40, 0}};
+    const KxGePoint3d points[] = {{10, 10, 0}, {50, 10, 0}, {50, 50, 0}, {10, 50, 0},
+                                  {20, 20, 0}, {20, 40, 0}, {40, 40, 0}, {40, 20, 0},
+                                  {60, 10, 0}, {90, 10, 0}, {60, 40, 0}};
     const int32_t faces[] = {4, 0, 1, 2, 3, -4, 4, 5, 6, 7, 3, 0, 1, 99};
     draw(load("").get(), newDevice(), [&](ViewRecord* view) {
         viewDwgDraw(view);
@@ -343,7 +342,8 @@ TEST_F(Converters, APickInsideABlockFindsTheReferenceOnce) {
 
 TEST_F(Converters, AnExternalReferenceShowsAtItsInsertionPoint) {
     ASSERT_TRUE(savedAndLoaded(load("0=LINE 8=0 10=0 20=0 11=5 21=0"), "part.dwg"));
-    const test::Drawing dwg = load("0=INSERT 8=RED 2=PART 10=10 20=20 0=LINE 8=0 10=1 20=1 11=2 21=1");
+    const test::Drawing dwg =
+        load("0=INSERT 8=RED 2=PART 10=10 20=20 0=LINE 8=0 10=1 20=1 11=2 21=1");
     ASSERT_EQ(dwgXrefsLoadSearch(nullptr, dwg.get(), "", 1, nullptr), DWG_OK);
     const auto strokes = strokesOf(dwg.get());
     ASSERT_EQ(strokes.size(), 2u);

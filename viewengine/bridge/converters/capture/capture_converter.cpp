@@ -18,7 +18,7 @@ int DwgCaptureConverter::draw() {
     m_entity->getGeomExtents(extents);
     const double size = extents.minPoint().distanceTo(extents.maxPoint());
 
-    // The view's value says into how many parts of the entity's size a chord may deviate by one.
+    // The view's value is a divisor: the deviation is that fraction of the entity's own size.
     double& deviation = m_view->solidControl.chordDeviation;
     if (deviation == 0) deviation = 1;
     const ScopedValue forThisEntity(deviation, size / deviation);
