@@ -80,14 +80,17 @@ Ozra::ErrorStatus KxDbImpEntity::dxfInGraphics(KxDbDxfFiler* filer) {
         if (group.code != kGraphicsSize || group.value.int32 == 0 || !object()->isAProxy())
             continue;
 
-        KxDbProxyGraphics graphics;
-        Ozra::ErrorStatus status =
-            readChunks(filer, static_cast<uint32_t>(group.value.int32), graphics);
-        if (status == Ozra::eOk)
-            status = kxdbSetProxyGraphics(entity(), graphics, workingDatabase());
+        const Ozra::ErrorStatus status = dxfInProxyGraphics(filer, group.value.int32);
         if (status != Ozra::eOk) return status;
     }
     return filer->filerStatus();
+}
+
+Ozra::ErrorStatus KxDbImpEntity::dxfInProxyGraphics(KxDbDxfFiler* filer, uint32_t size) {
+    KxDbProxyGraphics graphics;
+    const Ozra::ErrorStatus status = readChunks(filer, size, graphics);
+    if (status != Ozra::eOk) return status;
+    return kxdbSetProxyGraphics(entity(), graphics, workingDatabase());
 }
 
 Ozra::ErrorStatus KxDbImpEntity::dxfInProperties(KxDbDxfFiler* filer) {

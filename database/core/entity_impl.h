@@ -138,6 +138,10 @@ public:
     /// Whether files carry a picture of the entity for readers that do not know its class.
     bool needsProxyGraphics() const;
 
+protected:
+    /// Reads the chunks of a proxy's picture.
+    Ozra::ErrorStatus dxfInProxyGraphics(KxDbDxfFiler* filer, uint32_t size);
+
 private:
     /// Which of the database's three standard linetypes the entity has. The values are filed.
     enum LinetypeCode : uint8_t { kByLayer = 0, kByBlock = 1, kContinuous = 2, kOtherLinetype = 3 };

@@ -106,7 +106,7 @@ Ozra::ErrorStatus CloneStep::enterPair(KxDbObjectId cloneId) const {
 Ozra::ErrorStatus CloneStep::move(KxDbObject*& clone) const {
     Ozra::ErrorStatus status = writeSource();
     if (status != Ozra::eOk) return status;
-    if (source.object()->isAProxy()) kxdbCarryProxyClass(source.object(), destination());
+    if (source.object()->isAProxy()) kxdbTranslateProxyClass(source.object(), destination(), filer);
 
     const KxDbObjectId oldId = source.objectId();
     source.unbindStub();

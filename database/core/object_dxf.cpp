@@ -8,6 +8,7 @@
 #include "database/core/group_reactors.h"
 #include "database/core/object_extras.h"
 #include "database/core/peek.h"
+#include "database/core/proxy_support.h"
 #include "database/core/read_mode.h"
 #include "database/include/dim_style_table.h"
 #include "database/include/rx_class.h"
@@ -33,6 +34,7 @@ const char* dxfNameOf(const KxDbImpObject& object, KxDbDwgVersion version) {
         database ? database->imp()->classDictionary().entryByNumber(object.dwgClassNumber())
                  : nullptr;
     const char* name = entry ? entry->dxfName.c_str() : rxClass->dxfName();
+    if (object.object()->isAProxy()) name = kxdbProxyDxfName(*object.object());
     if (!name) return "";
 
     if (version <= kDwgVersionR13) {

@@ -202,6 +202,7 @@ public:
         if (status != Ozra::eOk) return status;
 
         reviveProxy();
+        if (m_object->isAProxy() && !m_stub->isErased()) kxdbNoteProxy(*m_object);
         applyProxyTransform();
         return Ozra::eOk;
     }
@@ -249,7 +250,6 @@ private:
         m_object = createProxy(classes().isEntityClass(m_classNumber));
         if (!m_object) return Ozra::eOutOfMemory;
         m_isClassMissing = true;
-        if (!m_stub->isErased()) kxdbNoteProxyClass(m_database, m_classNumber, true);
         return Ozra::eOk;
     }
 
@@ -324,9 +324,7 @@ private:
         if (m_classNumber < KxDb::kZombieEntityClassNumber || m_isClassMissing) return;
         if (!m_object->isAProxy()) return;
 
-        const int32_t standsFor = m_object->imp()->dwgClassNumber();
-        const bool isRevived = replaceBy(Object(kxdbReviveProxy(m_object.get())));
-        kxdbNoteProxyClass(m_database, standsFor, !isRevived);
+        replaceBy(Object(kxdbReviveProxy(m_object.get())));
     }
 
     void applyProxyTransform() {

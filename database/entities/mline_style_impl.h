@@ -72,6 +72,8 @@ public:
     virtual Ozra::ErrorStatus readStyle(KxDbDxfFiler* filer, KxAfFile* file);
     virtual Ozra::ErrorStatus writeStyle(KxDbDxfFiler* filer, KxAfFile* file) const;
 
+    Ozra::ErrorStatus wblockClone(KxRxObject* owner, KxDbObject*& clone, KxDbIdMapping& mapping,
+                                  bool isPrimary) override;
     Ozra::ErrorStatus dwgInFields(KxDbDwgFiler* filer) override;
     Ozra::ErrorStatus dwgOutFields(KxDbDwgFiler* filer) const override;
     Ozra::ErrorStatus dxfInFields(KxDbDxfFiler* filer) override;

@@ -8,29 +8,15 @@
 #include "database/core/peek.h"
 #include "database/core/proxy_support.h"
 #include "database/fileio/legacy/scanner.h"
+#include "database/include/object_queries.h"
 #include "database/include/opened.h"
 #include "database/include/rx_class.h"
 #include "database/runtime/host_hooks.h"
 
 namespace {
 
-/// Writes an object's record and reads it back as whatever its class number stands for by now.
-/// The result is new, and in no database.
-KxDbObject* reread(KxDbObject& object) {
-    KxDbBitStreamFiler record(object.database());
-    record.setNullErasedRefs(false);
-    if (object.imp()->writeObjectRecord(&record) != Ozra::eOk) return nullptr;
-
-    KxDbObject* read = nullptr;
-    KxDbHandle handle;
-    record.seek(0, KxDb::kSeekStart);
-    kxdbReadObjectRecord(read, object.imp()->stub(), handle, object.database(), &record, 0);
-    if (read) read->imp()->initOpenFlags();
-    return read;
-}
-
 KxDbObject* revive(KxDbObject& proxy) {
-    return kxdbProxyHoldsGroups(proxy) ? kxdbReviveProxy(&proxy) : reread(proxy);
+    return kxdbReviveProxy(&proxy);
 }
 
 /// Lets the object that `make` gives take the place of a stub's. Answers whether it did.
@@ -90,7 +76,8 @@ void KxDbImpDatabase::reviveProxies() {
     if (!anyListed) return;
 
     const auto hasClassNow = [this](const KxDbObject& object) {
-        return object.isAProxy() && classByNumber(object.imp()->dwgClassNumber());
+        int32_t number = 0;
+        return kxdbProxyClassNumber(object, number) && classByNumber(number);
     };
     replaceObjects(*this, hasClassNow, revive);
 }
@@ -112,5 +99,5 @@ void KxDbImpDatabase::makeProxies() {
     const auto isLeaving = [&](const KxDbObject& object) {
         return !object.isAProxy() && leaving.contains(object.isA());
     };
-    replaceObjects(*this, isLeaving, reread);
+    replaceObjects(*this, isLeaving, kxdbRereadObject);
 }

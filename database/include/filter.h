@@ -12,4 +12,7 @@ class KxDbFilter : public KxDbObject {
 
     /// The class of the index that serves this kind of filter. Fatal unless it is overridden.
     virtual KxRxClass* indexClass() const;
+
+protected:
+    explicit KxDbFilter(KxDbSystemInternals* internals) : KxDbObject(internals) {}
 };

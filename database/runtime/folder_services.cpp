@@ -1,6 +1,7 @@
 #include "database/runtime/folder_services.h"
 
 // core
+#include "database/core/proxy_support.h"
 #include "database/core/services.h"
 #include "database/core/transaction_manager.h"
 
@@ -28,6 +29,7 @@
 void kxdbRegisterFolderClasses() {
     // core
     kxdbRegisterCoreClasses();
+    kxdbRegisterProxyClasses();
 
     // tables
     kxdbRegisterDictionaryClasses();

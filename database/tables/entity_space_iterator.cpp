@@ -196,7 +196,6 @@ void KxDbEntitySpaceIterator::checkFilteredPosition() {
 
 void KxDbEntitySpaceIterator::abandonFiltering() {
     kxdbResetScanStack();
-    kxdbClearQueryBoxStack();
     setFilterStack(nullptr);
     m_isBlockSpace = false;
 }

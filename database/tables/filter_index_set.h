@@ -28,6 +28,3 @@ private:
 
     std::vector<Slot> m_slots;
 };
-
-/// Empties the stack of query boxes that the spatial index iterators share.
-void kxdbClearQueryBoxStack();

@@ -98,6 +98,8 @@ public:
     void setStub(KxDbStub* stub) override;
     Ozra::ErrorStatus bindStub(KxDbStub* stub, bool relink = false) override;
     Ozra::ErrorStatus subErase(bool erasing) override;
+    Ozra::ErrorStatus wblockClone(KxRxObject* owner, KxDbObject*& clone, KxDbIdMapping& mapping,
+                                  bool isPrimary) override;
     Ozra::ErrorStatus dwgInFields(KxDbDwgFiler* filer) override;
     Ozra::ErrorStatus dwgOutFields(KxDbDwgFiler* filer) const override;
     Ozra::ErrorStatus dxfInFields(KxDbDxfFiler* filer) override;

@@ -2,8 +2,10 @@
 
 #include "database/include/block_begin.h"
 #include "database/include/block_end.h"
+#include "database/include/filter.h"
 #include "database/include/id_buffer.h"
 #include "database/include/index.h"
+#include "database/include/sortents_table.h"
 #include "database/include/symbol_tables.h"
 #include "database/tables/font_table.h"
 #include "database/tables/table_kinds_impl.h"
@@ -33,6 +35,7 @@ KxDbAbstractViewTable::KxDbAbstractViewTable(KxDbSystemInternals* internals)
 
 void kxdbRegisterSymbolTableClasses() {
     kxrxRegisterClasses<KxDbBlockBegin, KxDbBlockEnd, KxDbIndex, KxDbIdBuffer>();
+    kxrxRegisterClasses<KxDbFilter, KxDbSortentsTable>();
     kxrxRegisterClasses<KxDbSymbolTable, KxDbBlockTable, KxDbLayerTable, KxDbTextStyleTable,
                         KxDbFontTable, KxDbLinetypeTable, KxDbAbstractViewTable, KxDbViewTable,
                         KxDbUCSTable, KxDbViewportTable, KxDbRegAppTable, KxDbDimStyleTable,

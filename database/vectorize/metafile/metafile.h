@@ -42,9 +42,9 @@ public:
     /// The next of those three applies it to the records, and resets it.
     KxGeMatrix3d pendingTransform;
 
-private:
     void applyPendingTransform();
 
+private:
     std::vector<Record> m_records;
     bool m_hasEndMarker = false;
 };

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "database/core/object_impl.h"
+#include "database/include/filter.h"
+
+class KxDbImpFilter : public KxDbImpObject {
+public:
+    /// The block reference whose extension dictionary holds the filter's dictionary, or null.
+    KxDbObjectId hostBlockReferenceId() const;
+
+    Ozra::ErrorStatus dwgInFields(KxDbDwgFiler* filer) override;
+    /// Without the filter's marker it answers eWrongObjectType, and the filer can go on.
+    Ozra::ErrorStatus dxfInFields(KxDbDxfFiler* filer) override;
+    Ozra::ErrorStatus dxfOutFields(KxDbDxfFiler* filer) const override;
+};
