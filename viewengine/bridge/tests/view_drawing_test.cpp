@@ -1,0 +1,80 @@
+#include "viewengine/bridge/tests/bridge_fixture.h"
+
+using namespace test;
+using testing::ElementsAre;
+
+namespace {
+
+struct Stroke {
+    int colour;
+    Vec2 from;
+    Vec2 to;
+};
+
+Stroke g_pen;
+std::vector<Stroke> g_strokes;
+
+void onColour(DevRecord*, int colour) {
+    g_pen.colour = colour;
+}
+
+void onMove(DevRecord*, Vec2 point) {
+    g_pen.from = point;
+}
+
+void onLine(DevRecord*, Vec2 point) {
+    g_strokes.push_back({g_pen.colour, std::exchange(g_pen.from, point), point});
+}
+
+/// What a device of 1000 by 1000 pixels is given for the drawing's extents.
+std::vector<Stroke> strokesOf(const Drawing& dwg) {
+    dwgSetLayerFilter(dwg.get(), DWG_FILTER_OFF_LAYERS | DWG_FILTER_FROZEN_LAYERS);
+    dwgDrawingExtents(dwg.get());
+    const devGENLocal local{{0, 0, 999, 999}, MAP_Y_DOWN, 1, nullptr, onColour, onMove, onLine, nullptr, nullptr, nullptr};
+    DevRecord* dev = devGENNew(&local);
+    MapRecord* map = mapNew3D(nullptr, devGetMap(dev));
+    ViewRecord* view = viewDwgNew(dwg.get(), dev, map);
+
+    EXPECT_EQ(viewDwgExtents(view), DWG_OK);
+    EXPECT_EQ(viewDwgDraw(view), DWG_OK);
+    viewDwgFree(view);
+    mapFree(map);
+    devFree(dev);
+    return std::exchange(g_strokes, {});
+}
+
+using ViewDrawing = BridgeTest;
+
+TEST_F(ViewDrawing, ALineIsDrawnAlikeFromDxfAndFromDwg) {
+    const Drawing dxf = loadDxf("0=LINE 8=0 62=3 10=0 20=0 11=100 21=50 0=LINE 8=WALL 10=5 20=5 11=6 21=6");
+    ASSERT_TRUE(dxf);
+    const Drawing dwg = savedAndLoaded(dxf);
+    ASSERT_TRUE(dwg);
+
+    for (const Drawing* drawing : {&dxf, &dwg}) {
+        const std::vector<Stroke> strokes = strokesOf(*drawing);
+        ASSERT_EQ(strokes.size(), 1u);
+        const auto& [colour, from, to] = strokes.front();
+        EXPECT_EQ(colour, 3);
+        EXPECT_THAT((Vec3{from.x, from.y, 0}), isAt({0, 749.25, 0}));
+        EXPECT_THAT((Vec3{to.x, to.y, 0}), isAt({999, 249.75, 0}));
+    }
+}
+
+TEST_F(ViewDrawing, ABlockThatInsertsItselfIsDrawnOnceInItsReferencesColour) {
+    const Drawing dwg = newDrawing(DWG_VERSION_13);
+    DwgEntRecord stroke = line({0, 0, 0}, {1, 1, 0});
+    stroke.header.colour = DWG_COLOUR_BYBLOCK;
+    const int block = addBlock(dwg, "LOOP", {stroke});
+    DwgEntRecord reference = insertOf(block);
+    add(dwg, reference, block);
+    reference.header.colour = 5;
+    add(dwg, reference);
+    add(dwg, stroke);
+
+    std::vector<int> colours;
+    for (const Stroke& drawn : strokesOf(dwg)) colours.push_back(drawn.colour);
+    EXPECT_THAT(colours, ElementsAre(5, DWG_COLOUR_WHITE));
+}
+
+}  // namespace
