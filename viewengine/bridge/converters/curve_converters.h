@@ -14,10 +14,6 @@ class DwgSplineConverter : public DwgEntConverter {
 public:
     DwgSplineConverter(ViewRecord* view, KxDbEntity* entity);
     int draw() override;
-
-private:
-    void copyFitData();
-    void copyNurbsData();
 };
 
 /// Draws a bounded curve as chords, under one pattern of the view's current linetype. They keep

@@ -11,12 +11,13 @@
 #include "database/include/unbounded_line.h"
 #include "viewengine/bridge/converters/draw_state.h"
 #include "viewengine/bridge/converters/wide_segment.h"
+#include "viewengine/bridge/entities/reading/class_readers.h"
 
 using namespace tarvos;
 
 namespace {
 
-constexpr uint16_t kCornerCount = 4;
+constexpr uint16_t kTraceCorners = 4;
 constexpr uint8_t kNoShape = 255;
 
 template <class Renderer>
@@ -35,10 +36,6 @@ uint16_t shapeStyleIndex(const DwgRecord& dwg, KxDbObjectId id) {
         if (platform::equalNoCase(textOf(dwg.textStyles[i].font), file)) return i;
     }
     return 0;
-}
-
-DwgRay rayOf(const KxDbUnboundedLine& line) {
-    return {toVec(line.basePoint()), toVec(line.unitDir())};
 }
 
 }  // namespace
@@ -118,15 +115,7 @@ int DwgShapeConverter::draw() {
 
 DwgFaceConverter::DwgFaceConverter(ViewRecord* view, KxDbEntity* entity)
     : DwgEntConverter(view, entity, DWG_ENT_3DFACE) {
-    const auto& face = source<KxDbFace>();
-    for (uint16_t i = 0; i < kCornerCount; ++i) {
-        KxGePoint3d corner;
-        face.getVertexAt(i, corner);
-        m_record.face.corners[i] = toVec(corner);
-        bool isVisible = false;
-        face.isEdgeVisibleAt(i, isVisible);
-        if (!isVisible) m_record.face.invisibleEdges |= 1 << i;
-    }
+    readFields(drawing(), source<KxDbFace>(), m_record);
     setCommonProperties();
 }
 
@@ -137,7 +126,7 @@ int DwgFaceConverter::draw() {
 DwgTraceConverter::DwgTraceConverter(ViewRecord* view, KxDbEntity* entity)
     : DwgEntConverter(view, entity, DWG_ENT_TRACE) {
     const auto& trace = source<KxDbFlatQuadrilateral>();
-    for (uint16_t i = 0; i < kCornerCount; ++i) {
+    for (uint16_t i = 0; i < kTraceCorners; ++i) {
         KxGePoint3d corner;
         trace.getPointAt(i, corner);
         m_record.trace.corners[i] = toVec(corner);
@@ -152,7 +141,7 @@ int DwgTraceConverter::draw() {
 
 DwgRayConverter::DwgRayConverter(ViewRecord* view, KxDbEntity* entity)
     : DwgEntConverter(view, entity, DWG_ENT_RAY) {
-    m_record.ray = rayOf(source<KxDbUnboundedLine>());
+    readFields(drawing(), source<KxDbUnboundedLine>(), m_record);
     setCommonProperties();
 }
 
@@ -162,7 +151,7 @@ int DwgRayConverter::draw() {
 
 DwgXlineConverter::DwgXlineConverter(ViewRecord* view, KxDbEntity* entity)
     : DwgEntConverter(view, entity, DWG_ENT_XLINE) {
-    m_record.ray = rayOf(source<KxDbUnboundedLine>());
+    readFields(drawing(), source<KxDbUnboundedLine>(), m_record);
     setCommonProperties();
 }
 
