@@ -30,7 +30,8 @@ void onLine(DevRecord*, Vec2 point) {
 std::vector<Stroke> strokesOf(const Drawing& dwg) {
     dwgSetLayerFilter(dwg.get(), DWG_FILTER_OFF_LAYERS | DWG_FILTER_FROZEN_LAYERS);
     dwgDrawingExtents(dwg.get());
-    const devGENLocal local{{0, 0, 999, 999}, MAP_Y_DOWN, 1, nullptr, onColour, onMove, onLine, nullptr, nullptr, nullptr};
+    const devGENLocal local{{0, 0, 999, 999}, MAP_Y_DOWN, 1,       nullptr, onColour,
+                            onMove,           onLine,     nullptr, nullptr, nullptr};
     DevRecord* dev = devGENNew(&local);
     MapRecord* map = mapNew3D(nullptr, devGetMap(dev));
     ViewRecord* view = viewDwgNew(dwg.get(), dev, map);
@@ -46,7 +47,8 @@ std::vector<Stroke> strokesOf(const Drawing& dwg) {
 using ViewDrawing = BridgeTest;
 
 TEST_F(ViewDrawing, ALineIsDrawnAlikeFromDxfAndFromDwg) {
-    const Drawing dxf = loadDxf("0=LINE 8=0 62=3 10=0 20=0 11=100 21=50 0=LINE 8=WALL 10=5 20=5 11=6 21=6");
+    const Drawing dxf =
+        loadDxf("0=LINE 8=0 62=3 10=0 20=0 11=100 21=50 0=LINE 8=WALL 10=5 20=5 11=6 21=6");
     ASSERT_TRUE(dxf);
     const Drawing dwg = savedAndLoaded(dxf);
     ASSERT_TRUE(dwg);
