@@ -25,6 +25,8 @@
 #include "database/vectorize/gi_service.h"
 
 // solids
+#include "database/solids/modeler/binding.h"
+#include "database/solids/solid_classes.h"
 
 void kxdbRegisterFolderClasses() {
     // core
@@ -45,6 +47,7 @@ void kxdbRegisterFolderClasses() {
     // vectorize
 
     // solids
+    kxdbRegisterSolidClasses();
 }
 
 void kxdbStartFolderServices() {
@@ -65,7 +68,8 @@ void kxdbStartFolderServices() {
 }
 
 void kxdbStopModeler() {
-    // The modeler binding.
+    kxdbRemoveModelerSaveReactor();
+    kxdbModelerShutdown(true);
 }
 
 void kxdbStopFolderServices() {

@@ -17,7 +17,8 @@ public:
     }
 };
 
-KXRX_DEFINE_CLASS(KxDbBody, KxDbEntity, .create = kxrxNew<KxDbBody>, .dxfName = "BODY", .appName = kModelerAppName);
+KXRX_DEFINE_CLASS(KxDbBody, KxDbEntity, .create = kxrxNew<KxDbBody>, .dxfName = "BODY",
+                  .appName = kModelerAppName);
 KXDB_DEFINE_MODELER_ENTITY(KxDbBody)
 
 KxDbBody::KxDbBody() : KxDbEntity(KxDbServices::newImp<KxDbImpBody>()) {}

@@ -77,7 +77,8 @@ Ozra::ErrorStatus KxDbImpEllipse::setEndParam(double param) {
 }
 
 double KxDbImpEllipse::paramAtAngle(double angle) const {
-    return normalized(turnedTowards(std::atan2(std::sin(angle), data().ratio * std::cos(angle)), angle));
+    return normalized(
+        turnedTowards(std::atan2(std::sin(angle), data().ratio * std::cos(angle)), angle));
 }
 
 double KxDbImpEllipse::angleAtParam(double param) const {
@@ -95,7 +96,8 @@ KxDb::Planarity KxDbImpEllipse::planeData(KxGePoint3d& origin, KxGeVector3d& nor
     return KxDb::kPlanar;
 }
 
-Ozra::ErrorStatus KxDbImpEllipse::breakAt(double from, double to, std::unique_ptr<KxDbCurve>& second) {
+Ozra::ErrorStatus KxDbImpEllipse::breakAt(double from, double to,
+                                          std::unique_ptr<KxDbCurve>& second) {
     second.reset();
     if (isNull()) return Ozra::eDegenerateGeometry;
     if (isClosed()) {
@@ -124,14 +126,16 @@ Ozra::ErrorStatus KxDbImpEllipse::extendEnd(bool atStart, double param) {
 std::unique_ptr<KxDbSpline> KxDbImpEllipse::splineCopy() const {
     if (isNull()) return nullptr;
     const KxDbEllipseData own = data();
-    auto spline = std::make_unique<KxDbSpline>(own.center, own.normal, own.majorAxis, own.ratio, own.start, own.end);
+    auto spline = std::make_unique<KxDbSpline>(own.center, own.normal, own.majorAxis, own.ratio,
+                                               own.start, own.end);
     return spline->isNull() ? nullptr : std::move(spline);
 }
 
 Ozra::ErrorStatus KxDbImpEllipse::transformBy(const KxGeMatrix3d& xform) {
     const Ozra::ErrorStatus status = KxDbImpModelerCurve::transformBy(xform);
     // An uneven stretch can make the minor axis the longer, which no file could hold.
-    if (status == Ozra::eOk && !isNull() && data().ratio > 1 + kCurveResolution) modelerNormalizeRadiusRatio(curve(), usesModeler());
+    if (status == Ozra::eOk && !isNull() && data().ratio > 1 + kCurveResolution)
+        modelerNormalizeRadiusRatio(curve(), usesModeler());
     return status;
 }
 
@@ -146,7 +150,8 @@ Ozra::ErrorStatus KxDbImpEllipse::dwgInFields(KxDbDwgFiler* filer) {
     Ozra::ErrorStatus status = KxDbImpEntity::dwgInFields(filer);
     if (status != Ozra::eOk || !carriesShape(filer)) return status;
     KxDbEllipseData read;
-    status = filer->read(read.center, read.majorAxis, read.normal, read.ratio, read.start, read.end);
+    status =
+        filer->read(read.center, read.majorAxis, read.normal, read.ratio, read.start, read.end);
     return status == Ozra::eOk ? set(read) : status;
 }
 
@@ -171,12 +176,24 @@ Ozra::ErrorStatus KxDbImpEllipse::dxfInFields(KxDbDxfFiler* filer) {
     KxDbClassGroups groups(filer, KxDbImpEntity::dxfInFields(filer), kSubclass);
     for (bool isOwn = true; isOwn && groups.next();) {
         switch (groups->code) {
-            case kCenter: read.center = groups->point3d(); break;
-            case kMajorAxis: read.majorAxis = groups->vector3d(); break;
-            case KxDb::kDxfNormal: read.normal = groups->vector3d(); break;
-            case kRatio: read.ratio = groups->value.real; break;
-            case kStart: read.start = groups->value.real; break;
-            case kEnd: read.end = groups->value.real; break;
+            case kCenter:
+                read.center = groups->point3d();
+                break;
+            case kMajorAxis:
+                read.majorAxis = groups->vector3d();
+                break;
+            case KxDb::kDxfNormal:
+                read.normal = groups->vector3d();
+                break;
+            case kRatio:
+                read.ratio = groups->value.real;
+                break;
+            case kStart:
+                read.start = groups->value.real;
+                break;
+            case kEnd:
+                read.end = groups->value.real;
+                break;
             default:
                 filer->pushBackItem();
                 isOwn = false;
@@ -189,5 +206,6 @@ Ozra::ErrorStatus KxDbImpEllipse::dxfInFields(KxDbDxfFiler* filer) {
         if (!groups.hasSeen(kRatio)) return filer->setError(kxdbString(kEllipseLacksRatio));
     }
     const Ozra::ErrorStatus status = set(read);
-    return status == Ozra::eOk ? Ozra::eOk : filer->setError(kxdbString(kBadEllipse), static_cast<int>(status));
+    return status == Ozra::eOk ? Ozra::eOk
+                               : filer->setError(kxdbString(kBadEllipse), static_cast<int>(status));
 }

@@ -19,7 +19,9 @@ using Piece = std::unique_ptr<KxDbCurve>;
 constexpr double kEndTolerance = 1e-6;
 
 /// A copy of the curve without what lies between the parameters.
-Ozra::ErrorStatus appendBroken(const KxDbImpModelerCurve& whole, std::initializer_list<std::pair<double, double>> gaps, KxDbVoidPtrArray& curves) {
+Ozra::ErrorStatus appendBroken(const KxDbImpModelerCurve& whole,
+                               std::initializer_list<std::pair<double, double>> gaps,
+                               KxDbVoidPtrArray& curves) {
     Piece piece(KxDbCurve::cast(whole.object()->clone()));
     if (!piece) return Ozra::eOutOfMemory;
     for (const auto& [from, to] : gaps) {
@@ -32,25 +34,30 @@ Ozra::ErrorStatus appendBroken(const KxDbImpModelerCurve& whole, std::initialize
 }
 
 /// The ends, and between them those parameters that make a piece.
-bool findBoundaries(double start, double end, std::span<const double> params, KxGeDoubleArray& boundaries) {
+bool findBoundaries(double start, double end, std::span<const double> params,
+                    KxGeDoubleArray& boundaries) {
     boundaries = {start};
     double previous = start;
     for (const double param : params) {
         if (!(param >= previous && param <= end)) return false;
         previous = param;
-        if (param - boundaries.last() > kCurveResolution && end - param > kCurveResolution) boundaries.append(param);
+        if (param - boundaries.last() > kCurveResolution && end - param > kCurveResolution)
+            boundaries.append(param);
     }
     boundaries.append(end);
     return true;
 }
 
-Ozra::ErrorStatus splitOpen(const KxDbImpModelerCurve& whole, std::span<const double> params, KxDbVoidPtrArray& curves) {
+Ozra::ErrorStatus splitOpen(const KxDbImpModelerCurve& whole, std::span<const double> params,
+                            KxDbVoidPtrArray& curves) {
     constexpr double kUnbounded = KxDbImpModelerCurve::kUnbounded;
     if (std::abs(params.front() - whole.startParam()) <= kEndTolerance) params = params.subspan(1);
-    if (!params.empty() && std::abs(params.back() - whole.endParam()) <= kEndTolerance) params = params.first(params.size() - 1);
+    if (!params.empty() && std::abs(params.back() - whole.endParam()) <= kEndTolerance)
+        params = params.first(params.size() - 1);
 
     KxGeDoubleArray cuts;
-    if (!findBoundaries(whole.startParam(), whole.endParam(), params, cuts)) return Ozra::eGeneralModelingFailure;
+    if (!findBoundaries(whole.startParam(), whole.endParam(), params, cuts))
+        return Ozra::eGeneralModelingFailure;
     Ozra::ErrorStatus status = Ozra::eOk;
     for (int index = 1; index < cuts.length() && status == Ozra::eOk; ++index) {
         const double end = index + 1 < cuts.length() ? cuts[index] : -kUnbounded;
@@ -60,13 +67,16 @@ Ozra::ErrorStatus splitOpen(const KxDbImpModelerCurve& whole, std::span<const do
     return status;
 }
 
-Ozra::ErrorStatus splitClosed(const KxDbImpModelerCurve& whole, std::span<const double> params, KxDbVoidPtrArray& curves) {
-    const bool spansAll = std::abs(params.front() - whole.startParam()) <= kEndTolerance && std::abs(params.back() - whole.endParam()) <= kEndTolerance;
+Ozra::ErrorStatus splitClosed(const KxDbImpModelerCurve& whole, std::span<const double> params,
+                              KxDbVoidPtrArray& curves) {
+    const bool spansAll = std::abs(params.front() - whole.startParam()) <= kEndTolerance &&
+                          std::abs(params.back() - whole.endParam()) <= kEndTolerance;
     if (spansAll) params = params.subspan(1);
     const double first = params.front();
     const double last = params.back();
     KxGeDoubleArray cuts;
-    if (last - first <= kCurveResolution || !findBoundaries(first, last, params, cuts)) return Ozra::eGeneralModelingFailure;
+    if (last - first <= kCurveResolution || !findBoundaries(first, last, params, cuts))
+        return Ozra::eGeneralModelingFailure;
 
     // The piece across the seam comes first, unless there are only two.
     const bool seamLeads = params.size() > 2;
@@ -86,19 +96,23 @@ bool KxDbImpModelerCurve::findOffsetNormal(KxGeVector3d& normal) const {
 
     // A straight curve is offset sideways, as it is seen.
     const KxDbXform& view = kxdbLegacy().currentView->worldToView;
-    const KxGeVector3d towardsEye((view * KxGeVector3d::kXAxis).z, (view * KxGeVector3d::kYAxis).z, (view * KxGeVector3d::kZAxis).z);
+    const KxGeVector3d towardsEye((view * KxGeVector3d::kXAxis).z, (view * KxGeVector3d::kYAxis).z,
+                                  (view * KxGeVector3d::kZAxis).z);
     const KxGeVector3d direction = (endPoint() - startPoint()).normal();
     const KxGeVector3d sideways = direction.crossProduct(towardsEye);
     normal = sideways.crossProduct(direction);
     return !sideways.isZeroLength();
 }
 
-Ozra::ErrorStatus KxDbImpModelerCurve::appendPiecesOf(void* offset, KxDbVoidPtrArray& curves) const {
+Ozra::ErrorStatus KxDbImpModelerCurve::appendPiecesOf(void* offset,
+                                                      KxDbVoidPtrArray& curves) const {
     KxDbInlinePtrArray pieces;
-    if (modelerExplodeCurve(offset, pieces, usesModeler()) != Ozra::eOk) return Ozra::eGeneralModelingFailure;
+    if (modelerExplodeCurve(offset, pieces, usesModeler()) != Ozra::eOk)
+        return Ozra::eGeneralModelingFailure;
     Ozra::ErrorStatus status = Ozra::eOk;
     for (void* piece : pieces) {
-        KxDbEntity* made = modelerMakeEntityFromCurve(usesModeler(), piece, true, false, nullptr, false);
+        KxDbEntity* made =
+            modelerMakeEntityFromCurve(usesModeler(), piece, true, false, nullptr, false);
         if (!made) {
             status = Ozra::eGeneralModelingFailure;
             continue;
@@ -109,7 +123,8 @@ Ozra::ErrorStatus KxDbImpModelerCurve::appendPiecesOf(void* offset, KxDbVoidPtrA
     return status;
 }
 
-Ozra::ErrorStatus KxDbImpModelerCurve::getOffsetCurves(double distance, KxDbVoidPtrArray& curves) const {
+Ozra::ErrorStatus KxDbImpModelerCurve::getOffsetCurves(double distance,
+                                                       KxDbVoidPtrArray& curves) const {
     if (isNull()) return Ozra::eDegenerateGeometry;
     if (std::abs(distance) <= KxGeContext::gTol.equalVector()) return Ozra::eInvalidInput;
     KxGeVector3d normal;
@@ -127,14 +142,16 @@ Ozra::ErrorStatus KxDbImpModelerCurve::getOffsetCurves(double distance, KxDbVoid
     return status;
 }
 
-Ozra::ErrorStatus KxDbImpModelerCurve::getSplitCurves(const KxGeDoubleArray& params, KxDbVoidPtrArray& curves) const {
+Ozra::ErrorStatus KxDbImpModelerCurve::getSplitCurves(const KxGeDoubleArray& params,
+                                                      KxDbVoidPtrArray& curves) const {
     if (isNull()) return Ozra::eDegenerateGeometry;
     const bool isLoop = isPeriodic() && isClosed();
     if (params.length() < (isLoop ? 2 : 1)) return Ozra::eGeneralModelingFailure;
     return isLoop ? splitClosed(*this, params, curves) : splitOpen(*this, params, curves);
 }
 
-Ozra::ErrorStatus KxDbImpModelerCurve::getSplitCurves(const KxGePoint3dArray& points, KxDbVoidPtrArray& curves) const {
+Ozra::ErrorStatus KxDbImpModelerCurve::getSplitCurves(const KxGePoint3dArray& points,
+                                                      KxDbVoidPtrArray& curves) const {
     if (isNull()) return Ozra::eDegenerateGeometry;
     if (points.isEmpty()) return Ozra::eGeneralModelingFailure;
     KxGeDoubleArray params;

@@ -25,15 +25,20 @@ constexpr double kEllipseRefinement = 1e-3;
 
 }  // namespace
 
-KxDbImpModelerCurve::Extension::Extension(const KxDbImpModelerCurve& curve, bool isWanted, bool backwards)
-    : m_curve(curve), m_start(curve.startParam()), m_end(curve.endParam()), m_isExtended(isWanted && modelerIsEllipse(curve.body(), curve.usesModeler())) {
+KxDbImpModelerCurve::Extension::Extension(const KxDbImpModelerCurve& curve, bool isWanted,
+                                          bool backwards)
+    : m_curve(curve),
+      m_start(curve.startParam()),
+      m_end(curve.endParam()),
+      m_isExtended(isWanted && modelerIsEllipse(curve.body(), curve.usesModeler())) {
     if (!m_isExtended) return;
     const double start = backwards ? m_end - KxGe::kTwoPi : m_start;
     modelerSetEllipseParam(curve.curve(), start, start + KxGe::kTwoPi, curve.usesModeler());
 }
 
 KxDbImpModelerCurve::Extension::~Extension() {
-    if (m_isExtended) modelerSetEllipseParam(m_curve.curve(), m_start, m_end, m_curve.usesModeler());
+    if (m_isExtended)
+        modelerSetEllipseParam(m_curve.curve(), m_start, m_end, m_curve.usesModeler());
 }
 
 void*& KxDbImpModelerCurve::curve() const {
@@ -76,8 +81,11 @@ KxGePoint3d KxDbImpModelerCurve::pointAt(double param) const {
 }
 
 double KxDbImpModelerCurve::lengthBetween(double first, double second) const {
-    const auto within = [this](double param) { return std::min(std::max(param, startParam()), endParam()); };
-    return modelerCurveLength(curve(), within(std::min(first, second)), within(std::max(first, second)), usesModeler());
+    const auto within = [this](double param) {
+        return std::min(std::max(param, startParam()), endParam());
+    };
+    return modelerCurveLength(curve(), within(std::min(first, second)),
+                              within(std::max(first, second)), usesModeler());
 }
 
 double KxDbImpModelerCurve::closestParam(const KxGePoint3d& point, KxGePoint3d& foot) const {
@@ -85,12 +93,14 @@ double KxDbImpModelerCurve::closestParam(const KxGePoint3d& point, KxGePoint3d& 
     modelerClosestPtToCurve(usesModeler(), curve(), point, foot, param, false);
     if (param >= startParam() && param <= endParam()) return param;
 
-    param = point.distanceTo(startPoint()) < point.distanceTo(endPoint()) ? startParam() : endParam();
+    param =
+        point.distanceTo(startPoint()) < point.distanceTo(endPoint()) ? startParam() : endParam();
     foot = pointAt(param);
     return param;
 }
 
-Ozra::ErrorStatus KxDbImpModelerCurve::getPlane(KxGePlane& plane, KxDb::Planarity& planarity) const {
+Ozra::ErrorStatus KxDbImpModelerCurve::getPlane(KxGePlane& plane,
+                                                KxDb::Planarity& planarity) const {
     if (isNull()) return Ozra::eDegenerateGeometry;
     KxGePoint3d origin;
     KxGeVector3d normal;
@@ -119,13 +129,15 @@ Ozra::ErrorStatus KxDbImpModelerCurve::getEndPoint(KxGePoint3d& point) const {
     return isNull() ? Ozra::eDegenerateGeometry : evaluate(endParam(), point);
 }
 
-Ozra::ErrorStatus KxDbImpModelerCurve::evaluate(double param, KxGePoint3d& point, KxGeVector3d* first, KxGeVector3d* second) const {
+Ozra::ErrorStatus KxDbImpModelerCurve::evaluate(double param, KxGePoint3d& point,
+                                                KxGeVector3d* first, KxGeVector3d* second) const {
     if (isNull()) return Ozra::eDegenerateGeometry;
     modelerEvalCurve(usesModeler(), body(), param, point, first, second);
     return Ozra::eOk;
 }
 
-Ozra::ErrorStatus KxDbImpModelerCurve::getParamAtPoint(const KxGePoint3d& point, double& param) const {
+Ozra::ErrorStatus KxDbImpModelerCurve::getParamAtPoint(const KxGePoint3d& point,
+                                                       double& param) const {
     if (isNull()) return Ozra::eDegenerateGeometry;
     KxGePoint3d foot;
     param = closestParam(point, foot);
@@ -142,10 +154,13 @@ Ozra::ErrorStatus KxDbImpModelerCurve::getParamAtDist(double distance, double& p
     return isNull() ? Ozra::eDegenerateGeometry : getParamAtDistFrom(startParam(), distance, param);
 }
 
-Ozra::ErrorStatus KxDbImpModelerCurve::getParamAtDistFrom(double datum, double distance, double& param) const {
+Ozra::ErrorStatus KxDbImpModelerCurve::getParamAtDistFrom(double datum, double distance,
+                                                          double& param) const {
     if (isNull()) return Ozra::eDegenerateGeometry;
     const Extension wholeTurn(*this, true, distance < 0);
-    return modelerCurveParamAtDist(body(), datum, distance, param, usesModeler()) > 0 ? Ozra::eOk : Ozra::eGeneralModelingFailure;
+    return modelerCurveParamAtDist(body(), datum, distance, param, usesModeler()) > 0
+               ? Ozra::eOk
+               : Ozra::eGeneralModelingFailure;
 }
 
 Ozra::ErrorStatus KxDbImpModelerCurve::getFirstDeriv(double param, KxGeVector3d& derivative) const {
@@ -153,7 +168,8 @@ Ozra::ErrorStatus KxDbImpModelerCurve::getFirstDeriv(double param, KxGeVector3d&
     return evaluate(param, point, &derivative);
 }
 
-Ozra::ErrorStatus KxDbImpModelerCurve::getSecondDeriv(double param, KxGeVector3d& derivative) const {
+Ozra::ErrorStatus KxDbImpModelerCurve::getSecondDeriv(double param,
+                                                      KxGeVector3d& derivative) const {
     KxGePoint3d point;
     KxGeVector3d first;
     return evaluate(param, point, &first, &derivative);
@@ -172,14 +188,16 @@ Ozra::ErrorStatus KxDbImpModelerCurve::getSpline(KxDbSpline*& spline) const {
     return spline ? Ozra::eOk : Ozra::eGeneralModelingFailure;
 }
 
-void KxDbImpModelerCurve::drawSamples(const KxGiDrawPass& draw, KxGiPrimitiveSink& sink, double share) const {
+void KxDbImpModelerCurve::drawSamples(const KxGiDrawPass& draw, KxGiPrimitiveSink& sink,
+                                      double share) const {
     KxGePoint3d minimum;
     KxGePoint3d maximum;
     modelerGetCurveBounds(body(), startParam(), endParam(), minimum, maximum, false);
     const KxGeVector3d size = maximum - minimum;
     double extent = std::max({size.x, size.y, size.z});
     if (modelerIsEllipse(body(), false)) extent *= kEllipseRefinement;
-    const double tolerance = std::max(draw.deviation(kDeviationOfCurve, minimum + size / 2), extent * share);
+    const double tolerance =
+        std::max(draw.deviation(kDeviationOfCurve, minimum + size / 2), extent * share);
 
     KxGePoint3dArray points;
     KxGeDoubleArray params;

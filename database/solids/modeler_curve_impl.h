@@ -31,7 +31,8 @@ public:
     virtual KxDb::Planarity planeData(KxGePoint3d& origin, KxGeVector3d& normal) const = 0;
     /// Removes what lies between the parameters. Where that leaves two pieces, this keeps the
     /// first, and `second` gets the other.
-    virtual Ozra::ErrorStatus breakAt(double from, double to, std::unique_ptr<KxDbCurve>& second) = 0;
+    virtual Ozra::ErrorStatus breakAt(double from, double to,
+                                      std::unique_ptr<KxDbCurve>& second) = 0;
     virtual Ozra::ErrorStatus extendEnd(bool atStart, double param) = 0;
     virtual std::unique_ptr<KxDbSpline> splineCopy() const = 0;
 
@@ -49,7 +50,8 @@ public:
     Ozra::ErrorStatus getEndParam(double& param) const;
     Ozra::ErrorStatus getStartPoint(KxGePoint3d& point) const;
     Ozra::ErrorStatus getEndPoint(KxGePoint3d& point) const;
-    Ozra::ErrorStatus evaluate(double param, KxGePoint3d& point, KxGeVector3d* first = nullptr, KxGeVector3d* second = nullptr) const;
+    Ozra::ErrorStatus evaluate(double param, KxGePoint3d& point, KxGeVector3d* first = nullptr,
+                               KxGeVector3d* second = nullptr) const;
     Ozra::ErrorStatus getParamAtPoint(const KxGePoint3d& point, double& param) const;
     Ozra::ErrorStatus getDistAtParam(double param, double& distance) const;
     Ozra::ErrorStatus getParamAtDist(double distance, double& param) const;
@@ -60,22 +62,36 @@ public:
 
     Ozra::ErrorStatus getOffsetCurves(double distance, KxDbVoidPtrArray& curves) const;
     Ozra::ErrorStatus getSpline(KxDbSpline*& spline) const;
-    Ozra::ErrorStatus getSplitCurves(const KxGePoint3dArray& points, KxDbVoidPtrArray& curves) const;
+    Ozra::ErrorStatus getSplitCurves(const KxGePoint3dArray& points,
+                                     KxDbVoidPtrArray& curves) const;
     Ozra::ErrorStatus getSplitCurves(const KxGeDoubleArray& params, KxDbVoidPtrArray& curves) const;
 
     /// Measures inwards from the end that is nearer to `near`.
-    Ozra::ErrorStatus getPointAtDistFromNearerEnd(const KxGePoint3d& near, double distance, KxGePoint3d& point, KxGeVector3d& derivative) const;
+    Ozra::ErrorStatus getPointAtDistFromNearerEnd(const KxGePoint3d& near, double distance,
+                                                  KxGePoint3d& point,
+                                                  KxGeVector3d& derivative) const;
     // These three append records in which this curve is the first, and count them.
-    Ozra::ErrorStatus intersectWithLine(KxGePoint3d from, KxGePoint3d to, KxDbCurveIntersectionList& list, int& count, bool extendThis, bool extendLine, const KxGeVector3d* normal) const;
-    Ozra::ErrorStatus intersectWithArc(const KxDbArcDescription& arc, KxDbCurveIntersectionList& list, int& count, bool extendThis, bool fullCircle) const;
+    Ozra::ErrorStatus intersectWithLine(KxGePoint3d from, KxGePoint3d to,
+                                        KxDbCurveIntersectionList& list, int& count,
+                                        bool extendThis, bool extendLine,
+                                        const KxGeVector3d* normal) const;
+    Ozra::ErrorStatus intersectWithArc(const KxDbArcDescription& arc,
+                                       KxDbCurveIntersectionList& list, int& count, bool extendThis,
+                                       bool fullCircle) const;
     /// With `reversed` it is the other curve that is extended.
-    Ozra::ErrorStatus intersectWithCurve(const KxDbImpModelerCurve& other, KxDbCurveIntersectionList& list, int& count, bool extendThis, bool reversed) const;
-    Ozra::ErrorStatus getPerpendicularFoot(const KxGePoint3d& point, KxGePoint3d& foot, double& param, bool keepGuess) const;
-    Ozra::ErrorStatus getClosestPointInPlane(const KxGePoint3d& point, KxGePoint3d& foot, double& param, bool keepGuess) const;
+    Ozra::ErrorStatus intersectWithCurve(const KxDbImpModelerCurve& other,
+                                         KxDbCurveIntersectionList& list, int& count,
+                                         bool extendThis, bool reversed) const;
+    Ozra::ErrorStatus getPerpendicularFoot(const KxGePoint3d& point, KxGePoint3d& foot,
+                                           double& param, bool keepGuess) const;
+    Ozra::ErrorStatus getClosestPointInPlane(const KxGePoint3d& point, KxGePoint3d& foot,
+                                             double& param, bool keepGuess) const;
 
     bool worldDraw(KxGiWorldDraw* draw) override;
     void viewportDraw(KxGiViewportDraw* draw) override;
-    Ozra::ErrorStatus getTransformedCopy(const KxGeMatrix3d&, KxDbEntity*&) const override { return Ozra::eNotSupported; }
+    Ozra::ErrorStatus getTransformedCopy(const KxGeMatrix3d&, KxDbEntity*&) const override {
+        return Ozra::eNotSupported;
+    }
 
 protected:
     /// While it lives, a curve that can be extended has its whole length.
@@ -104,7 +120,8 @@ private:
     bool findOffsetNormal(KxGeVector3d& normal) const;
     Ozra::ErrorStatus appendPiecesOf(void* offset, KxDbVoidPtrArray& curves) const;
     int intersectWithPoint(const KxGePoint3d& point, KxDbCurveIntersectionList& list) const;
-    bool sharesPlane(const KxGePoint3d& from, const KxGePoint3d& to, const KxGeVector3d& normal) const;
+    bool sharesPlane(const KxGePoint3d& from, const KxGePoint3d& to,
+                     const KxGeVector3d& normal) const;
     void drawSamples(const KxGiDrawPass& draw, KxGiPrimitiveSink& sink, double share) const;
     bool showsFrame() const;
     void drawFrame(KxGiPrimitiveSink& sink) const;

@@ -9,16 +9,21 @@
 #include "database/solids/kernel/queries.h"
 #include "database/solids/modeler_curve_impl.h"
 
-Ozra::ErrorStatus KxDbImpModelerCurve::getPointAtDistFromNearerEnd(const KxGePoint3d& near, double distance, KxGePoint3d& point, KxGeVector3d& derivative) const {
+Ozra::ErrorStatus KxDbImpModelerCurve::getPointAtDistFromNearerEnd(const KxGePoint3d& near,
+                                                                   double distance,
+                                                                   KxGePoint3d& point,
+                                                                   KxGeVector3d& derivative) const {
     if (isNull()) return Ozra::eDegenerateGeometry;
     double param = closestParam(near, point);
     const bool fromStart = std::abs(startParam() - param) <= std::abs(endParam() - param);
-    const Ozra::ErrorStatus status = getParamAtDistFrom(fromStart ? startParam() : endParam(), fromStart ? distance : -distance, param);
+    const Ozra::ErrorStatus status = getParamAtDistFrom(fromStart ? startParam() : endParam(),
+                                                        fromStart ? distance : -distance, param);
     evaluate(param, point, &derivative);
     return status;
 }
 
-int KxDbImpModelerCurve::intersectWithPoint(const KxGePoint3d& point, KxDbCurveIntersectionList& list) const {
+int KxDbImpModelerCurve::intersectWithPoint(const KxGePoint3d& point,
+                                            KxDbCurveIntersectionList& list) const {
     KxDbCurveIntersection record;
     record.firstParam = closestParam(point, record.point);
     if (!kxdbPointsEqual3d(record.point, point)) return 0;
@@ -26,7 +31,8 @@ int KxDbImpModelerCurve::intersectWithPoint(const KxGePoint3d& point, KxDbCurveI
     return 1;
 }
 
-bool KxDbImpModelerCurve::sharesPlane(const KxGePoint3d& from, const KxGePoint3d& to, const KxGeVector3d& normal) const {
+bool KxDbImpModelerCurve::sharesPlane(const KxGePoint3d& from, const KxGePoint3d& to,
+                                      const KxGeVector3d& normal) const {
     KxGePoint3d origin;
     KxGeVector3d ownNormal;
     KxDb::Planarity planarity = planeData(origin, ownNormal);
@@ -38,7 +44,11 @@ bool KxDbImpModelerCurve::sharesPlane(const KxGePoint3d& from, const KxGePoint3d
     return std::abs(std::abs(ownNormal.normal().dotProduct(normal)) - 1) <= kCurveResolution;
 }
 
-Ozra::ErrorStatus KxDbImpModelerCurve::intersectWithLine(KxGePoint3d from, KxGePoint3d to, KxDbCurveIntersectionList& list, int& count, bool extendThis, bool extendLine, const KxGeVector3d* normal) const {
+Ozra::ErrorStatus KxDbImpModelerCurve::intersectWithLine(KxGePoint3d from, KxGePoint3d to,
+                                                         KxDbCurveIntersectionList& list,
+                                                         int& count, bool extendThis,
+                                                         bool extendLine,
+                                                         const KxGeVector3d* normal) const {
     count = 0;
     if (isNull()) return Ozra::eDegenerateGeometry;
     const Extension extension(*this, extendThis);
@@ -48,18 +58,24 @@ Ozra::ErrorStatus KxDbImpModelerCurve::intersectWithLine(KxGePoint3d from, KxGeP
     }
     if (extendLine) {
         constexpr double kMarginInResolutions = 10;
-        const KxGeVector3d margin = KxGeVector3d(1, 1, 1) * (kMarginInResolutions * modelerGetKernelResolution(usesModeler()));
+        const KxGeVector3d margin =
+            KxGeVector3d(1, 1, 1) *
+            (kMarginInResolutions * modelerGetKernelResolution(usesModeler()));
         KxGePoint3d minimum;
         KxGePoint3d maximum;
         modelerGetCurveBounds(body(), startParam(), endParam(), minimum, maximum, usesModeler());
-        if (!clipLineToBox(KxGePoint3d(from), KxGePoint3d(to), minimum - margin, maximum + margin, from, to, KxDbLineKind::kLine)) return Ozra::eOk;
+        if (!clipLineToBox(KxGePoint3d(from), KxGePoint3d(to), minimum - margin, maximum + margin,
+                           from, to, KxDbLineKind::kLine))
+            return Ozra::eOk;
     }
     if (normal && !sharesPlane(from, to, *normal)) return Ozra::eOk;
     count = modelerIntersectCurveLine(usesModeler(), body(), from, to, list, normal);
     return Ozra::eOk;
 }
 
-Ozra::ErrorStatus KxDbImpModelerCurve::intersectWithArc(const KxDbArcDescription& arc, KxDbCurveIntersectionList& list, int& count, bool extendThis, bool fullCircle) const {
+Ozra::ErrorStatus KxDbImpModelerCurve::intersectWithArc(const KxDbArcDescription& arc,
+                                                        KxDbCurveIntersectionList& list, int& count,
+                                                        bool extendThis, bool fullCircle) const {
     count = 0;
     if (isNull()) return Ozra::eDegenerateGeometry;
     const Extension extension(*this, extendThis);
@@ -68,11 +84,15 @@ Ozra::ErrorStatus KxDbImpModelerCurve::intersectWithArc(const KxDbArcDescription
         return Ozra::eOk;
     }
     const double end = fullCircle ? arc.startAngle + KxGe::kTwoPi : arc.endAngle;
-    count = modelerIntersectCurveArc(body(), arc.center, arc.normal, arc.reference, arc.radius, arc.startAngle, end, list, usesModeler());
+    count = modelerIntersectCurveArc(body(), arc.center, arc.normal, arc.reference, arc.radius,
+                                     arc.startAngle, end, list, usesModeler());
     return Ozra::eOk;
 }
 
-Ozra::ErrorStatus KxDbImpModelerCurve::intersectWithCurve(const KxDbImpModelerCurve& other, KxDbCurveIntersectionList& list, int& count, bool extendThis, bool reversed) const {
+Ozra::ErrorStatus KxDbImpModelerCurve::intersectWithCurve(const KxDbImpModelerCurve& other,
+                                                          KxDbCurveIntersectionList& list,
+                                                          int& count, bool extendThis,
+                                                          bool reversed) const {
     count = 0;
     if (isNull() || other.isNull()) return Ozra::eDegenerateGeometry;
     const Extension extension(*this, extendThis);
@@ -88,12 +108,15 @@ Ozra::ErrorStatus KxDbImpModelerCurve::intersectWithCurve(const KxDbImpModelerCu
     }
     void* converted = modelerCurveToKernel(usesModeler() ? other.body() : body());
     if (!converted) return Ozra::eGeneralModelingFailure;
-    count = modelerIntersectCurves(usesModeler() ? body() : converted, usesModeler() ? converted : other.body(), list, true);
+    count = modelerIntersectCurves(usesModeler() ? body() : converted,
+                                   usesModeler() ? converted : other.body(), list, true);
     modelerDeleteGeometry(converted, true);
     return Ozra::eOk;
 }
 
-Ozra::ErrorStatus KxDbImpModelerCurve::getPerpendicularFoot(const KxGePoint3d& point, KxGePoint3d& foot, double& param, bool keepGuess) const {
+Ozra::ErrorStatus KxDbImpModelerCurve::getPerpendicularFoot(const KxGePoint3d& point,
+                                                            KxGePoint3d& foot, double& param,
+                                                            bool keepGuess) const {
     if (isNull()) return Ozra::eDegenerateGeometry;
     if (!keepGuess) {
         param = startParam();
@@ -103,17 +126,22 @@ Ozra::ErrorStatus KxDbImpModelerCurve::getPerpendicularFoot(const KxGePoint3d& p
     KxGeVector3d tangent;
     getFirstDeriv(param, tangent);
     if (tangent.isZeroLength()) return Ozra::eGeneralModelingFailure;
-    return std::abs((point - foot).normal().dotProduct(tangent.normal())) <= kCurveResolution ? Ozra::eOk : Ozra::eGeneralModelingFailure;
+    return std::abs((point - foot).normal().dotProduct(tangent.normal())) <= kCurveResolution
+               ? Ozra::eOk
+               : Ozra::eGeneralModelingFailure;
 }
 
-Ozra::ErrorStatus KxDbImpModelerCurve::getClosestPointInPlane(const KxGePoint3d& point, KxGePoint3d& foot, double& param, bool keepGuess) const {
+Ozra::ErrorStatus KxDbImpModelerCurve::getClosestPointInPlane(const KxGePoint3d& point,
+                                                              KxGePoint3d& foot, double& param,
+                                                              bool keepGuess) const {
     if (isNull()) return Ozra::eDegenerateGeometry;
     KxGePoint3d origin;
     KxGeVector3d normal;
     const KxDb::Planarity planarity = planeData(origin, normal);
     if (planarity == KxDb::kNonPlanar) return Ozra::eGeneralModelingFailure;
     if (planarity == KxDb::kLinear) {
-        const KxGeVector3d across = (startPoint() - point).normal().crossProduct((endPoint() - point).normal());
+        const KxGeVector3d across =
+            (startPoint() - point).normal().crossProduct((endPoint() - point).normal());
         if (across.length() > kCurveResolution) return Ozra::eGeneralModelingFailure;
         foot = startPoint();
         param = startParam();
@@ -127,7 +155,8 @@ Ozra::ErrorStatus KxDbImpModelerCurve::getClosestPointInPlane(const KxGePoint3d&
     const KxDbImpModelerCurve& target = copy ? *copy->imp<KxDbImpModelerCurve>() : *this;
 
     double unused = 0;
-    const Ozra::ErrorStatus status = modelerClosestApproach(nullptr, unused, projected, target.body(), param, foot, normal, target.usesModeler());
+    const Ozra::ErrorStatus status = modelerClosestApproach(
+        nullptr, unused, projected, target.body(), param, foot, normal, target.usesModeler());
     if (status == Ozra::eOk) param = closestParam(KxGePoint3d(foot), foot);
     return status;
 }

@@ -8,6 +8,7 @@
 #include "database/include/body.h"
 #include "database/include/color.h"
 #include "database/include/ellipse.h"
+#include "database/include/opened.h"
 #include "database/include/region.h"
 #include "database/include/solid_3d.h"
 #include "database/include/spline.h"
@@ -27,11 +28,14 @@ bool g_isCopying = false;
 
 bool isCloning(const KxDbDwgFiler* filer) {
     const KxDb::FilerType type = filer->filerType();
-    return type == KxDb::kFilerCopy || type == KxDb::kFilerDeepClone || type == KxDb::kFilerWblockClone;
+    return type == KxDb::kFilerCopy || type == KxDb::kFilerDeepClone ||
+           type == KxDb::kFilerWblockClone;
 }
 
 bool isModelerClass(const KxRxClass* candidate) {
-    return candidate == KxDbEllipse::desc() || candidate == KxDbSpline::desc() || candidate == KxDbRegion::desc() || candidate == KxDb3dSolid::desc() || candidate == KxDbBody::desc();
+    return candidate == KxDbEllipse::desc() || candidate == KxDbSpline::desc() ||
+           candidate == KxDbRegion::desc() || candidate == KxDb3dSolid::desc() ||
+           candidate == KxDbBody::desc();
 }
 
 }  // namespace
@@ -102,7 +106,8 @@ Ozra::ErrorStatus KxDbImpModelerGeometry::getArea(double& area) const {
 
 double KxDbImpModelerGeometry::perimeter() const {
     double length = 0;
-    return !isNull() && modelerGetPerimeter(body(), length, m_usesModeler) == Ozra::eOk ? length : 0;
+    return !isNull() && modelerGetPerimeter(body(), length, m_usesModeler) == Ozra::eOk ? length
+                                                                                        : 0;
 }
 
 // Subentities.
@@ -135,7 +140,9 @@ Ozra::ErrorStatus KxDbImpModelerGeometry::getSubentColor(const KxDbSubentId& id,
 }
 
 // The marker of an edge is its index, that of a face its index negated.
-Ozra::ErrorStatus KxDbImpModelerGeometry::getSubentPathsAtGsMarker(KxDb::SubentType type, int marker, const KxGePoint3d&, const KxGeMatrix3d&, int& numPaths, KxDbFullSubentPath*& paths, int, KxDbObjectId*) const {
+Ozra::ErrorStatus KxDbImpModelerGeometry::getSubentPathsAtGsMarker(
+    KxDb::SubentType type, int marker, const KxGePoint3d&, const KxGeMatrix3d&, int& numPaths,
+    KxDbFullSubentPath*& paths, int, KxDbObjectId*) const {
     numPaths = 0;
     paths = nullptr;
     if (marker == 0) return Ozra::eGeneralModelingFailure;
@@ -149,7 +156,8 @@ Ozra::ErrorStatus KxDbImpModelerGeometry::getSubentPathsAtGsMarker(KxDb::SubentT
     } else {
         void* edge = m_usesModeler ? internalSubentPtr({KxDb::kEdgeSubentType, marker}) : nullptr;
         KxModeler::List faces;
-        if (!edge || KxModeler::facesOfEdge(edge, faces, false) != Ozra::eOk) return Ozra::eGeneralModelingFailure;
+        if (!edge || KxModeler::facesOfEdge(edge, faces, false) != Ozra::eOk)
+            return Ozra::eGeneralModelingFailure;
         for (void* face : faces) ids.push_back(internalSubentId(face));
     }
 
@@ -158,7 +166,8 @@ Ozra::ErrorStatus KxDbImpModelerGeometry::getSubentPathsAtGsMarker(KxDb::SubentT
     return Ozra::eOk;
 }
 
-Ozra::ErrorStatus KxDbImpModelerGeometry::getGsMarkersAtSubentPath(const KxDbFullSubentPath& path, KxDbIntArray& markers) const {
+Ozra::ErrorStatus KxDbImpModelerGeometry::getGsMarkersAtSubentPath(const KxDbFullSubentPath& path,
+                                                                   KxDbIntArray& markers) const {
     const KxDbSubentId id = path.subentId();
     if (id.type() == KxDb::kEdgeSubentType) {
         markers.append(id.index());
@@ -169,7 +178,8 @@ Ozra::ErrorStatus KxDbImpModelerGeometry::getGsMarkersAtSubentPath(const KxDbFul
     markers.append(id.index() > 0 ? -id.index() : id.index());
     void* face = m_usesModeler ? internalSubentPtr(id) : nullptr;
     KxModeler::List edges;
-    if (!face || KxModeler::edgesOfFace(face, edges, false) != Ozra::eOk) return Ozra::eGeneralModelingFailure;
+    if (!face || KxModeler::edgesOfFace(face, edges, false) != Ozra::eOk)
+        return Ozra::eGeneralModelingFailure;
     for (void* edge : edges) markers.append(internalSubentId(edge).index());
     return Ozra::eOk;
 }
@@ -228,7 +238,8 @@ Ozra::ErrorStatus KxDbImpModelerGeometry::transformBy(const KxGeMatrix3d& xform)
         undo->write(origin, x, y, z);
     }
     invalidateGraphics(false);
-    const Ozra::ErrorStatus status = isNull() ? Ozra::eOk : modelerTransformGeometry(body(), xform, m_usesModeler);
+    const Ozra::ErrorStatus status =
+        isNull() ? Ozra::eOk : modelerTransformGeometry(body(), xform, m_usesModeler);
     if (status != Ozra::eOk) return status;
 
     if (m_cache) modelerTransformAttributes(m_cache, xform, 0, m_usesModeler);
@@ -236,7 +247,8 @@ Ozra::ErrorStatus KxDbImpModelerGeometry::transformBy(const KxGeMatrix3d& xform)
     return Ozra::eOk;
 }
 
-Ozra::ErrorStatus KxDbImpModelerGeometry::applyPartialUndo(KxDbDwgFiler* filer, KxRxClass* recordClass) {
+Ozra::ErrorStatus KxDbImpModelerGeometry::applyPartialUndo(KxDbDwgFiler* filer,
+                                                           KxRxClass* recordClass) {
     if (!isModelerClass(recordClass)) return KxDbImpEntity::applyPartialUndo(filer, recordClass);
     if (filer->next<int16_t>() != kUndoTransform) return Ozra::eOk;
 
@@ -251,12 +263,14 @@ Ozra::ErrorStatus KxDbImpModelerGeometry::applyPartialUndo(KxDbDwgFiler* filer, 
 Ozra::ErrorStatus KxDbImpModelerGeometry::explode(EntitySet& entities) const {
     if (isNull()) return Ozra::eNotApplicable;
     KxModeler::List pieces;
-    if (modelerExplodeCurve(body(), pieces, m_usesModeler) != Ozra::eOk) return Ozra::eGeneralModelingFailure;
+    if (modelerExplodeCurve(body(), pieces, m_usesModeler) != Ozra::eOk)
+        return Ozra::eGeneralModelingFailure;
     if (pieces.usedLength() == 0) return Ozra::eNotApplicable;
 
     const std::optional<KxGeVector3d> normal = facing();
     for (void* piece : pieces) {
-        KxDbEntity* made = modelerMakeEntityFromCurve(m_usesModeler, piece, true, true, normal ? &*normal : nullptr, true);
+        KxDbEntity* made = modelerMakeEntityFromCurve(m_usesModeler, piece, true, true,
+                                                      normal ? &*normal : nullptr, true);
         if (made) entities.emplace_back(made);
     }
     return Ozra::eOk;
@@ -347,7 +361,7 @@ Ozra::ErrorStatus KxDbImpModelerGeometry::dwgInFields(KxDbDwgFiler* filer) {
 Ozra::ErrorStatus KxDbImpModelerGeometry::readShape(KxDbDwgFiler* filer) {
     invalidateGraphics();
     KxDbModelerShape shape;
-    Ozra::ErrorStatus status = filer->filerType() == KxDb::kFilerFile ? kxdbModelerReadRoundTrip(*this, filer, shape) : kxdbAcisRestoreEntityFromDwgFiler(filer, shape);
+    Ozra::ErrorStatus status = kxdbAcisRestoreEntityFromDwgFiler(filer, shape);
     replaceShape(std::move(shape));
     if (status != Ozra::eOk) return status;
 

@@ -35,8 +35,13 @@ public:
     Ozra::ErrorStatus subentIdOfMarker(int marker, KxDbSubentId& id) const;
     Ozra::ErrorStatus setSubentColor(const KxDbSubentId& id, int color);
     Ozra::ErrorStatus getSubentColor(const KxDbSubentId& id, int& color) const;
-    Ozra::ErrorStatus getSubentPathsAtGsMarker(KxDb::SubentType type, int marker, const KxGePoint3d& pickPoint, const KxGeMatrix3d& viewXform, int& numPaths, KxDbFullSubentPath*& paths, int numInserts, KxDbObjectId* insertStack) const override;
-    Ozra::ErrorStatus getGsMarkersAtSubentPath(const KxDbFullSubentPath& path, KxDbIntArray& markers) const override;
+    Ozra::ErrorStatus getSubentPathsAtGsMarker(KxDb::SubentType type, int marker,
+                                               const KxGePoint3d& pickPoint,
+                                               const KxGeMatrix3d& viewXform, int& numPaths,
+                                               KxDbFullSubentPath*& paths, int numInserts,
+                                               KxDbObjectId* insertStack) const override;
+    Ozra::ErrorStatus getGsMarkersAtSubentPath(const KxDbFullSubentPath& path,
+                                               KxDbIntArray& markers) const override;
     KxDbEntity* subentPtr(const KxDbFullSubentPath& path) const override;
 
     Ozra::ErrorStatus setColor(const KxCmColor& color, bool doSubents) override;

@@ -32,7 +32,9 @@ Ozra::ErrorStatus KxDbImpRegion::getPlane(KxGePoint3d& origin, KxGeVector3d& nor
     normal = KxGeVector3d::kZAxis;
     if (isNull()) return Ozra::eOk;
     if (!KxModeler::isRegion(body())) return Ozra::eInvalidInput;
-    return KxModeler::regionPlane(body(), origin, normal) == Ozra::eOk ? Ozra::eOk : Ozra::eGeneralModelingFailure;
+    return KxModeler::regionPlane(body(), origin, normal) == Ozra::eOk
+               ? Ozra::eOk
+               : Ozra::eGeneralModelingFailure;
 }
 
 std::optional<KxGeVector3d> KxDbImpRegion::facing() const {
@@ -42,7 +44,9 @@ std::optional<KxGeVector3d> KxDbImpRegion::facing() const {
     return normal;
 }
 
-Ozra::ErrorStatus KxDbImpRegion::boundaryCurves(KxDbIntArray& loopSizes, KxDbIntArray& isOuter, KxDbIntArray& isReversed, KxDbVoidPtrArray& curves) const {
+Ozra::ErrorStatus KxDbImpRegion::boundaryCurves(KxDbIntArray& loopSizes, KxDbIntArray& isOuter,
+                                                KxDbIntArray& isReversed,
+                                                KxDbVoidPtrArray& curves) const {
     const std::optional<KxGeVector3d> normal = facing();
     if (isNull() || !normal) return Ozra::eInvalidInput;
 
@@ -56,14 +60,19 @@ Ozra::ErrorStatus KxDbImpRegion::boundaryCurves(KxDbIntArray& loopSizes, KxDbInt
     return edges.usedLength() > 0 ? Ozra::eOk : Ozra::eInvalidInput;
 }
 
-KXRX_DEFINE_CLASS(KxDbRegion, KxDbEntity, .create = kxrxNew<KxDbRegion>, .dxfName = "REGION", .appName = kModelerAppName);
+KXRX_DEFINE_CLASS(KxDbRegion, KxDbEntity, .create = kxrxNew<KxDbRegion>, .dxfName = "REGION",
+                  .appName = kModelerAppName);
 KXDB_DEFINE_MODELER_ENTITY(KxDbRegion)
 
 KxDbRegion::KxDbRegion() : KxDbEntity(KxDbServices::newImp<KxDbImpRegion>()) {}
 
-Ozra::ErrorStatus KxDbRegion::getArea(double& area) const { return imp()->getArea(area); }
+Ozra::ErrorStatus KxDbRegion::getArea(double& area) const {
+    return imp()->getArea(area);
+}
 
-Ozra::ErrorStatus KxDbRegion::getPerimeter(double& perimeter) const { return imp()->getPerimeter(perimeter); }
+Ozra::ErrorStatus KxDbRegion::getPerimeter(double& perimeter) const {
+    return imp()->getPerimeter(perimeter);
+}
 
 Ozra::ErrorStatus KxDbRegion::getPlane(KxGePlane& plane) const {
     KxGePoint3d origin;

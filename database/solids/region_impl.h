@@ -11,7 +11,8 @@ public:
     Ozra::ErrorStatus getPerimeter(double& perimeter) const;
     Ozra::ErrorStatus getPlane(KxGePoint3d& origin, KxGeVector3d& normal) const;
     /// The edges of every loop as new entities, which belong to the caller.
-    Ozra::ErrorStatus boundaryCurves(KxDbIntArray& loopSizes, KxDbIntArray& isOuter, KxDbIntArray& isReversed, KxDbVoidPtrArray& curves) const;
+    Ozra::ErrorStatus boundaryCurves(KxDbIntArray& loopSizes, KxDbIntArray& isOuter,
+                                     KxDbIntArray& isReversed, KxDbVoidPtrArray& curves) const;
 
 protected:
     std::optional<KxGeVector3d> facing() const override;

@@ -22,9 +22,12 @@ public:
     }
 };
 
-KXRX_DEFINE_CLASS(KxDb3dSolid, KxDbEntity, .create = kxrxNew<KxDb3dSolid>, .dxfName = "3DSOLID", .appName = kModelerAppName);
+KXRX_DEFINE_CLASS(KxDb3dSolid, KxDbEntity, .create = kxrxNew<KxDb3dSolid>, .dxfName = "3DSOLID",
+                  .appName = kModelerAppName);
 KXDB_DEFINE_MODELER_ENTITY(KxDb3dSolid)
 
 KxDb3dSolid::KxDb3dSolid() : KxDbEntity(KxDbServices::newImp<KxDbImp3dSolid>()) {}
 
-Ozra::ErrorStatus KxDb3dSolid::getArea(double& area) const { return imp()->getArea(area); }
+Ozra::ErrorStatus KxDb3dSolid::getArea(double& area) const {
+    return imp()->getArea(area);
+}

@@ -11,13 +11,25 @@ constexpr int kHighestDegree = 100000;
 enum Form : int32_t { kControlForm = 1, kFitForm = 2 };
 enum Flag { kClosed = 1, kPeriodic = 2, kRational = 4, kPlanar = 8, kLinear = 16 };
 enum Group {
-    kControlPoint = 10, kFitPoint = 11, kStartTangent = 12, kEndTangent = 13, kKnot = 40, kWeight = 41,
-    kKnotTolerance = 42, kPointTolerance = 43, kFitTolerance = 44, kFlags = 70, kDegree = 71,
-    kKnotCount = 72, kControlCount = 73, kFitCount = 74,
+    kControlPoint = 10,
+    kFitPoint = 11,
+    kStartTangent = 12,
+    kEndTangent = 13,
+    kKnot = 40,
+    kWeight = 41,
+    kKnotTolerance = 42,
+    kPointTolerance = 43,
+    kFitTolerance = 44,
+    kFlags = 70,
+    kDegree = 71,
+    kKnotCount = 72,
+    kControlCount = 73,
+    kFitCount = 74,
 };
 
 void writeFitForm(KxDbDwgFiler* filer, const KxDbFitData& fit) {
-    filer->write(int32_t{kFitForm}, fit.degree, fit.tolerance, fit.startTangent, fit.endTangent, fit.points.length());
+    filer->write(int32_t{kFitForm}, fit.degree, fit.tolerance, fit.startTangent, fit.endTangent,
+                 fit.points.length());
     for (const KxGePoint3d& point : fit.points) filer->write(point);
 }
 
@@ -69,16 +81,36 @@ int32_t flagsOf(const KxDbNurbsData& nurbs, KxDb::Planarity planarity) {
 /// False for a group that is not a spline's.
 bool takeGroup(const resbuf& group, KxDbNurbsData& nurbs, KxDbFitData& fit) {
     switch (group.code) {
-        case kControlPoint: nurbs.points.append(group.point3d()); break;
-        case kFitPoint: fit.points.append(group.point3d()); break;
-        case kStartTangent: fit.startTangent = group.vector3d(); break;
-        case kEndTangent: fit.endTangent = group.vector3d(); break;
-        case kKnot: nurbs.knots.append(group.value.real); break;
-        case kWeight: nurbs.weights.append(group.value.real); break;
-        case kKnotTolerance: nurbs.knotTolerance = group.value.real; break;
-        case kPointTolerance: nurbs.pointTolerance = group.value.real; break;
-        case kFitTolerance: fit.tolerance = group.value.real; break;
-        case kDegree: nurbs.degree = fit.degree = group.value.int16; break;
+        case kControlPoint:
+            nurbs.points.append(group.point3d());
+            break;
+        case kFitPoint:
+            fit.points.append(group.point3d());
+            break;
+        case kStartTangent:
+            fit.startTangent = group.vector3d();
+            break;
+        case kEndTangent:
+            fit.endTangent = group.vector3d();
+            break;
+        case kKnot:
+            nurbs.knots.append(group.value.real);
+            break;
+        case kWeight:
+            nurbs.weights.append(group.value.real);
+            break;
+        case kKnotTolerance:
+            nurbs.knotTolerance = group.value.real;
+            break;
+        case kPointTolerance:
+            nurbs.pointTolerance = group.value.real;
+            break;
+        case kFitTolerance:
+            fit.tolerance = group.value.real;
+            break;
+        case kDegree:
+            nurbs.degree = fit.degree = group.value.int16;
+            break;
         case kFlags:
             nurbs.closed = group.value.int16 & kClosed;
             nurbs.periodic = group.value.int16 & kPeriodic;
@@ -87,8 +119,10 @@ bool takeGroup(const resbuf& group, KxDbNurbsData& nurbs, KxDbFitData& fit) {
         case kKnotCount:
         case kControlCount:
         case kFitCount:
-        case KxDb::kDxfNormal: break;
-        default: return false;
+        case KxDb::kDxfNormal:
+            break;
+        default:
+            return false;
     }
     return true;
 }
@@ -139,15 +173,19 @@ Ozra::ErrorStatus KxDbImpSpline::dxfOutFields(KxDbDxfFiler* filer) const {
     filer->writeDouble(kKnotTolerance, nurbs.knotTolerance, kFullPrecision);
     filer->writeDouble(kPointTolerance, nurbs.pointTolerance, kFullPrecision);
     if (!fit.points.isEmpty()) filer->writeDouble(kFitTolerance, fit.tolerance, kFullPrecision);
-    if (!fit.startTangent.isZeroLength()) filer->writeVector3d(kStartTangent, fit.startTangent, kFullPrecision);
-    if (!fit.endTangent.isZeroLength()) filer->writeVector3d(kEndTangent, fit.endTangent, kFullPrecision);
+    if (!fit.startTangent.isZeroLength())
+        filer->writeVector3d(kStartTangent, fit.startTangent, kFullPrecision);
+    if (!fit.endTangent.isZeroLength())
+        filer->writeVector3d(kEndTangent, fit.endTangent, kFullPrecision);
 
     for (const double knot : nurbs.knots) filer->writeDouble(kKnot, knot, kFullPrecision);
     for (int index = 0; index < nurbs.points.length(); ++index) {
         filer->writePoint3d(kControlPoint, nurbs.points[index], kFullPrecision);
-        if (!nurbs.weights.isEmpty()) filer->writeDouble(kWeight, nurbs.weights[index], kFullPrecision);
+        if (!nurbs.weights.isEmpty())
+            filer->writeDouble(kWeight, nurbs.weights[index], kFullPrecision);
     }
-    for (const KxGePoint3d& point : fit.points) filer->writePoint3d(kFitPoint, point, kFullPrecision);
+    for (const KxGePoint3d& point : fit.points)
+        filer->writePoint3d(kFitPoint, point, kFullPrecision);
     return filer->filerStatus();
 }
 
@@ -170,16 +208,20 @@ Ozra::ErrorStatus KxDbImpSpline::dxfInFields(KxDbDxfFiler* filer) {
     return !hasGroups && stub() ? Ozra::eOk : setFromGroups(filer, nurbs, fit);
 }
 
-Ozra::ErrorStatus KxDbImpSpline::setFromGroups(KxDbDxfFiler* filer, KxDbNurbsData& nurbs, KxDbFitData& fit) {
+Ozra::ErrorStatus KxDbImpSpline::setFromGroups(KxDbDxfFiler* filer, KxDbNurbsData& nurbs,
+                                               KxDbFitData& fit) {
     const auto reported = [filer](Ozra::ErrorStatus status, KxDbSolidsMessage message) {
-        return status == Ozra::eOk ? Ozra::eOk : filer->setError(kxdbString(message), static_cast<int>(status));
+        return status == Ozra::eOk ? Ozra::eOk
+                                   : filer->setError(kxdbString(message), static_cast<int>(status));
     };
     if (nurbs.degree == 0) return reported(Ozra::eGeneralModelingFailure, kSplineLacksDegree);
     if (!fit.points.isEmpty()) return reported(setFitData(fit), kBadSplineFitData);
 
-    if (nurbs.points.isEmpty()) return reported(Ozra::eGeneralModelingFailure, kSplineLacksControlPoints);
+    if (nurbs.points.isEmpty())
+        return reported(Ozra::eGeneralModelingFailure, kSplineLacksControlPoints);
     if (nurbs.knots.isEmpty()) return reported(Ozra::eGeneralModelingFailure, kSplineLacksKnots);
     if (nurbs.weights.isEmpty()) nurbs.weights.setLogicalLength(nurbs.points.length()).setAll(1);
-    if (nurbs.weights.length() != nurbs.points.length()) return reported(Ozra::eGeneralModelingFailure, kBadSplineWeightCount);
+    if (nurbs.weights.length() != nurbs.points.length())
+        return reported(Ozra::eGeneralModelingFailure, kBadSplineWeightCount);
     return reported(setNurbsData(nurbs), kBadSplineControlData);
 }

@@ -6,7 +6,8 @@
 
 void* KxDbImpSpline::newDefaultCurve() const {
     constexpr int kOrder = 2;
-    return modelerCreateSplineFromFitPts({{0, 0, 0}, {1, 0, 0}}, kOrder, 0, KxGeVector3d::kXAxis, KxGeVector3d::kXAxis, usesModeler());
+    return modelerCreateSplineFromFitPts({{0, 0, 0}, {1, 0, 0}}, kOrder, 0, KxGeVector3d::kXAxis,
+                                         KxGeVector3d::kXAxis, usesModeler());
 }
 
 void*& KxDbImpSpline::curveToChange() {
@@ -14,15 +15,22 @@ void*& KxDbImpSpline::curveToChange() {
     return curve();
 }
 
-int KxDbImpSpline::degree() const { return modelerGetOrder(curve(), usesModeler()) - 1; }
+int KxDbImpSpline::degree() const {
+    return modelerGetOrder(curve(), usesModeler()) - 1;
+}
 
-bool KxDbImpSpline::hasFitData() const { return modelerHasFitData(curve(), usesModeler()); }
+bool KxDbImpSpline::hasFitData() const {
+    return modelerHasFitData(curve(), usesModeler());
+}
 
-bool KxDbImpSpline::isPeriodic() const { return modelerSplineCurveIsPeriodic(curve(), usesModeler()); }
+bool KxDbImpSpline::isPeriodic() const {
+    return modelerSplineCurveIsPeriodic(curve(), usesModeler());
+}
 
 KxDbNurbsData KxDbImpSpline::nurbsData() const {
     KxDbNurbsData data;
-    modelerGetSplineDefnData(curve(), data.degree, data.rational, data.periodic, data.points, data.knots, data.weights, usesModeler());
+    modelerGetSplineDefnData(curve(), data.degree, data.rational, data.periodic, data.points,
+                             data.knots, data.weights, usesModeler());
     data.closed = isClosed();
     return data;
 }
@@ -30,21 +38,29 @@ KxDbNurbsData KxDbImpSpline::nurbsData() const {
 KxDbFitData KxDbImpSpline::fitData() const {
     KxDbFitData data;
     if (!hasFitData()) return data;
-    modelerGetAllFitData(curve(), data.points, data.tolerance, data.hasTangents, data.startTangent, data.endTangent, usesModeler());
+    modelerGetAllFitData(curve(), data.points, data.tolerance, data.hasTangents, data.startTangent,
+                         data.endTangent, usesModeler());
     data.degree = degree();
     if (!data.hasTangents) data.startTangent = data.endTangent = KxGeVector3d();
     return data;
 }
 
 Ozra::ErrorStatus KxDbImpSpline::setNurbsData(const KxDbNurbsData& data) {
-    const auto usable = [](double tolerance) { return tolerance > 0 ? tolerance : kCurveResolution; };
-    void* made = modelerCreateSplineFromControlPts(data.degree, data.rational, data.closed, data.closed || data.periodic, data.points, data.knots, data.weights, usable(data.pointTolerance), usable(data.knotTolerance), usesModeler());
+    const auto usable = [](double tolerance) {
+        return tolerance > 0 ? tolerance : kCurveResolution;
+    };
+    void* made = modelerCreateSplineFromControlPts(
+        data.degree, data.rational, data.closed, data.closed || data.periodic, data.points,
+        data.knots, data.weights, usable(data.pointTolerance), usable(data.knotTolerance),
+        usesModeler());
     return made ? setBody(made) : Ozra::eGeneralModelingFailure;
 }
 
 Ozra::ErrorStatus KxDbImpSpline::setFitData(const KxDbFitData& data) {
-    if (data.points.length() < 2 || data.degree < 1 || data.degree == INT32_MAX) return Ozra::eGeneralModelingFailure;
-    void* made = modelerCreateSplineFromFitPts(data.points, data.degree + 1, data.tolerance, data.startTangent, data.endTangent, usesModeler());
+    if (data.points.length() < 2 || data.degree < 1 || data.degree == INT32_MAX)
+        return Ozra::eGeneralModelingFailure;
+    void* made = modelerCreateSplineFromFitPts(data.points, data.degree + 1, data.tolerance,
+                                               data.startTangent, data.endTangent, usesModeler());
     return made ? setBody(made) : Ozra::eGeneralModelingFailure;
 }
 
@@ -77,7 +93,8 @@ void KxDbImpSpline::trim(bool atEnd, double param) {
     modelerTrimSplineCurveAtParam(curveToChange(), atEnd, param, usesModeler());
 }
 
-Ozra::ErrorStatus KxDbImpSpline::breakAt(double from, double to, std::unique_ptr<KxDbCurve>& second) {
+Ozra::ErrorStatus KxDbImpSpline::breakAt(double from, double to,
+                                         std::unique_ptr<KxDbCurve>& second) {
     second.reset();
     if (isNull()) return Ozra::eDegenerateGeometry;
     const bool cutsAtFrom = !keepsStart(from);

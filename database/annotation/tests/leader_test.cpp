@@ -53,6 +53,17 @@ TEST_F(Leader, IsACurveByVertexIndex) {
     EXPECT_EQ(KxDbLeader().getEndParam(value), eDegenerateGeometry);
 }
 
+TEST_F(Leader, ASplinedOneRunsThroughItsVertices) {
+    const auto curve = leader();
+    curve->setToSplineLeader();
+    double param = 0;
+    EXPECT_EQ(curve->getParamAtPoint({4, 0, 0}, param), eOk);
+    KxDbVoidPtrArray pieces;
+    ASSERT_EQ(curve->explode(pieces), eOk);
+    EXPECT_STREQ(static_cast<KxDbEntity*>(pieces.last())->isA()->name(), "KxDbSpline");
+    for (void* piece : pieces) delete static_cast<KxDbEntity*>(piece);
+}
+
 TEST_F(Leader, FollowsItsTextToTheOtherSideAndLetsGoOfIt) {
     EXPECT_EQ(leader()->attachAnnotation(append(new KxDbLine)), eNotApplicable);
     const KxDbObjectId text = attachText();

@@ -6,17 +6,22 @@
 #include "database/solids/modeler/entries.h"
 #include "geometry/curves/elliptic_arc.h"
 
-void* modelerCreateEllipse(bool useModeler, const KxGePoint3d& center, const KxGeVector3d& normal, const KxGeVector3d& majorAxis, double ratio, double start, double end, int option) {
-    if (useModeler) return KxModeler::newEllipse(center, normal, majorAxis, ratio, start, end, option);
+void* modelerCreateEllipse(bool useModeler, const KxGePoint3d& center, const KxGeVector3d& normal,
+                           const KxGeVector3d& majorAxis, double ratio, double start, double end,
+                           int option) {
+    if (useModeler)
+        return KxModeler::newEllipse(center, normal, majorAxis, ratio, start, end, option);
     modelerTrace(__func__);
 
     const double radius = majorAxis.length();
     if (!std::isfinite(radius + normal.length() + ratio + start + end)) return nullptr;
     if (normal.length() <= kCurveResolution || radius <= kCurveResolution) return nullptr;
     if (std::abs(start - end) <= kCurveResolution) return nullptr;
-    if (std::abs(normal.normal().dotProduct(majorAxis)) / radius >= kCurveResolution) return nullptr;
+    if (std::abs(normal.normal().dotProduct(majorAxis)) / radius >= kCurveResolution)
+        return nullptr;
 
-    return new KxGeEllipArc3d(center, majorAxis, normal.crossProduct(majorAxis), radius, radius * ratio, start, std::min(end, start + KxGe::kTwoPi));
+    return new KxGeEllipArc3d(center, majorAxis, normal.crossProduct(majorAxis), radius,
+                              radius * ratio, start, std::min(end, start + KxGe::kTwoPi));
 }
 
 void modelerSetRadiusRatio(void*& arc, double ratio, bool useModeler) {
@@ -33,7 +38,9 @@ void modelerNormalizeRadiusRatio(void*& arc, bool useModeler) {
     if (!arc || !(modelerGetEllipseRadiusRatio(arc, false) > 1)) return;
 
     auto& ellipse = nativeCurve<KxGeEllipArc3d>(arc);
-    ellipse.set(ellipse.center(), ellipse.minorAxis(), -ellipse.majorAxis(), ellipse.minorRadius(), ellipse.majorRadius(), ellipse.startAng() - KxGe::kHalfPi, ellipse.endAng() - KxGe::kHalfPi);
+    ellipse.set(ellipse.center(), ellipse.minorAxis(), -ellipse.majorAxis(), ellipse.minorRadius(),
+                ellipse.majorRadius(), ellipse.startAng() - KxGe::kHalfPi,
+                ellipse.endAng() - KxGe::kHalfPi);
 }
 
 Ozra::ErrorStatus modelerSetEllipseParam(void*& arc, double start, double end, bool useModeler) {
@@ -43,8 +50,11 @@ Ozra::ErrorStatus modelerSetEllipseParam(void*& arc, double start, double end, b
     return Ozra::eOk;
 }
 
-void modelerGetEllipseDefnData(void* arc, KxGePoint3d& center, KxGeVector3d& normal, KxGeVector3d& majorAxis, double& ratio, double& start, double& end, bool useModeler) {
-    if (useModeler) return KxModeler::ellipseDefinition(arc, center, normal, majorAxis, ratio, start, end);
+void modelerGetEllipseDefnData(void* arc, KxGePoint3d& center, KxGeVector3d& normal,
+                               KxGeVector3d& majorAxis, double& ratio, double& start, double& end,
+                               bool useModeler) {
+    if (useModeler)
+        return KxModeler::ellipseDefinition(arc, center, normal, majorAxis, ratio, start, end);
     modelerTrace(__func__);
     const auto& ellipse = nativeCurve<KxGeEllipArc3d>(arc);
     center = ellipse.center();
@@ -71,6 +81,7 @@ double modelerGetEllipseRadiusRatio(void* arc, bool useModeler) {
 
 KxDbEllipseData KxDbEllipseData::of(void* arc, bool useModeler) {
     KxDbEllipseData data;
-    modelerGetEllipseDefnData(arc, data.center, data.normal, data.majorAxis, data.ratio, data.start, data.end, useModeler);
+    modelerGetEllipseDefnData(arc, data.center, data.normal, data.majorAxis, data.ratio, data.start,
+                              data.end, useModeler);
     return data;
 }

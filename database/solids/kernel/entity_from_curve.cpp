@@ -51,7 +51,8 @@ NewEntity makeArc(bool isModeler, void* curve, const KxGeVector3d* facing) {
     double radius = 0;
     double start = 0;
     double end = 0;
-    if (modelerGetArcData(isModeler, curve, center, normal, radius, start, end) != Ozra::eOk) return nullptr;
+    if (modelerGetArcData(isModeler, curve, center, normal, radius, start, end) != Ozra::eOk)
+        return nullptr;
     if (turnToFace(normal, facing)) {
         const double sweep = end - start;
         start = normalizeAngle(KxGe::kPi - end);
@@ -63,7 +64,9 @@ NewEntity makeArc(bool isModeler, void* curve, const KxGeVector3d* facing) {
 NewEntity makeEllipse(bool isModeler, void* curve, const KxGeVector3d* facing) {
     if (!isModeler) modelerNormalizeRadiusRatio(curve, false);
     KxDbEllipseData data;
-    if (modelerGetEllipseCurveData(isModeler, curve, data.center, data.normal, data.majorAxis, data.ratio, data.start, data.end) != Ozra::eOk) return nullptr;
+    if (modelerGetEllipseCurveData(isModeler, curve, data.center, data.normal, data.majorAxis,
+                                   data.ratio, data.start, data.end) != Ozra::eOk)
+        return nullptr;
     if (turnToFace(data.normal, facing)) {
         const double end = KxGe::kTwoPi - data.start;
         data.start = KxGe::kTwoPi - data.end;
@@ -119,14 +122,18 @@ NewEntity entityAround(void* source, bool consume) {
 
 NewEntity makeModelerEntity(void* source, bool consume, bool allowSolid) {
     if (KxModeler::isRegion(source)) return entityAround<KxDbRegion>(source, consume);
-    if (allowSolid && KxModeler::isSolid(source, true)) return entityAround<KxDb3dSolid>(source, consume);
-    if (KxModeler::isBody(source) || KxModeler::isFace(source)) return entityAround<KxDbBody>(source, consume);
+    if (allowSolid && KxModeler::isSolid(source, true))
+        return entityAround<KxDb3dSolid>(source, consume);
+    if (KxModeler::isBody(source) || KxModeler::isFace(source))
+        return entityAround<KxDbBody>(source, consume);
     return nullptr;
 }
 
 }  // namespace
 
-KxDbEntity* modelerMakeEntityFromCurve(bool isModeler, void* curve, bool consumeCurve, bool allowSolid, const KxGeVector3d* normal, bool makeNative) {
+KxDbEntity* modelerMakeEntityFromCurve(bool isModeler, void* curve, bool consumeCurve,
+                                       bool allowSolid, const KxGeVector3d* normal,
+                                       bool makeNative) {
     if (!curve) return nullptr;
 
     NewEntity entity;

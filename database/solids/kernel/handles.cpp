@@ -34,7 +34,8 @@ Ozra::ErrorStatus modelerCopyGeometry(void* geometry, void*& copy, bool useModel
     return copy ? Ozra::eOk : Ozra::eGeneralModelingFailure;
 }
 
-Ozra::ErrorStatus modelerTransformGeometry(void* geometry, const KxGeMatrix3d& xform, bool useModeler) {
+Ozra::ErrorStatus modelerTransformGeometry(void* geometry, const KxGeMatrix3d& xform,
+                                           bool useModeler) {
     if (useModeler) return KxModeler::transform(geometry, xform);
     if (geometry) nativeCurve(geometry).transformBy(xform);
     return Ozra::eOk;
@@ -52,8 +53,10 @@ double modelerGetKernelResolution(bool useModeler) {
     return useModeler ? KxModeler::resolution() : kNativeResolution;
 }
 
-Ozra::ErrorStatus modelerTransformAttributes(void* cache, const KxGeMatrix3d& xform, int option, bool useModeler) {
-    return useModeler ? KxModeler::transformCache(cache, xform, option) : Ozra::eGeneralModelingFailure;
+Ozra::ErrorStatus modelerTransformAttributes(void* cache, const KxGeMatrix3d& xform, int option,
+                                             bool useModeler) {
+    return useModeler ? KxModeler::transformCache(cache, xform, option)
+                      : Ozra::eGeneralModelingFailure;
 }
 
 Ozra::ErrorStatus modelerGetArea(void* geometry, double& area, bool useModeler) {
@@ -61,7 +64,8 @@ Ozra::ErrorStatus modelerGetArea(void* geometry, double& area, bool useModeler) 
 }
 
 Ozra::ErrorStatus modelerGetPerimeter(void* geometry, double& perimeter, bool useModeler) {
-    return useModeler ? KxModeler::regionPerimeter(geometry, perimeter) : Ozra::eGeneralModelingFailure;
+    return useModeler ? KxModeler::regionPerimeter(geometry, perimeter)
+                      : Ozra::eGeneralModelingFailure;
 }
 
 bool modelerIsEllipse(void* geometry, bool useModeler) {
@@ -83,10 +87,12 @@ bool modelerIsCircularArc(void* geometry, bool useModeler) {
 bool modelerIsCircle(void* geometry, bool useModeler) {
     if (useModeler) return KxModeler::isCircle(geometry);
     constexpr double kEqualVector = 1e-10;
-    return modelerIsCircularArc(geometry, false) && nativeCurve(geometry).isClosed(curveTolerance(kCurveResolution, kEqualVector));
+    return modelerIsCircularArc(geometry, false) &&
+           nativeCurve(geometry).isClosed(curveTolerance(kCurveResolution, kEqualVector));
 }
 
-Ozra::ErrorStatus modelerGetLineData(bool useModeler, void* geometry, KxGePoint3d& start, KxGePoint3d& end) {
+Ozra::ErrorStatus modelerGetLineData(bool useModeler, void* geometry, KxGePoint3d& start,
+                                     KxGePoint3d& end) {
     if (useModeler) return KxModeler::lineData(geometry, start, end);
     if (!modelerIsLinear(geometry, false)) return Ozra::eGeneralModelingFailure;
     const KxGeCurve3d& line = nativeCurve(geometry);
@@ -95,7 +101,8 @@ Ozra::ErrorStatus modelerGetLineData(bool useModeler, void* geometry, KxGePoint3
     return Ozra::eOk;
 }
 
-Ozra::ErrorStatus modelerGetCircleData(bool useModeler, void* geometry, KxGePoint3d& center, KxGeVector3d& normal, double& radius) {
+Ozra::ErrorStatus modelerGetCircleData(bool useModeler, void* geometry, KxGePoint3d& center,
+                                       KxGeVector3d& normal, double& radius) {
     if (useModeler) return KxModeler::circleData(geometry, center, normal, radius);
     if (!modelerIsCircle(geometry, false)) return Ozra::eGeneralModelingFailure;
     double start = 0;
@@ -103,7 +110,9 @@ Ozra::ErrorStatus modelerGetCircleData(bool useModeler, void* geometry, KxGePoin
     return modelerGetArcData(false, geometry, center, normal, radius, start, end);
 }
 
-Ozra::ErrorStatus modelerGetArcData(bool useModeler, void* geometry, KxGePoint3d& center, KxGeVector3d& normal, double& radius, double& start, double& end) {
+Ozra::ErrorStatus modelerGetArcData(bool useModeler, void* geometry, KxGePoint3d& center,
+                                    KxGeVector3d& normal, double& radius, double& start,
+                                    double& end) {
     if (useModeler) return KxModeler::arcData(geometry, center, normal, radius, start, end);
     if (!modelerIsCircularArc(geometry, false)) return Ozra::eGeneralModelingFailure;
 
@@ -117,8 +126,11 @@ Ozra::ErrorStatus modelerGetArcData(bool useModeler, void* geometry, KxGePoint3d
     return Ozra::eOk;
 }
 
-Ozra::ErrorStatus modelerGetEllipseCurveData(bool useModeler, void* geometry, KxGePoint3d& center, KxGeVector3d& normal, KxGeVector3d& majorAxis, double& ratio, double& start, double& end) {
-    if (useModeler) return KxModeler::ellipseData(geometry, center, normal, majorAxis, ratio, start, end);
+Ozra::ErrorStatus modelerGetEllipseCurveData(bool useModeler, void* geometry, KxGePoint3d& center,
+                                             KxGeVector3d& normal, KxGeVector3d& majorAxis,
+                                             double& ratio, double& start, double& end) {
+    if (useModeler)
+        return KxModeler::ellipseData(geometry, center, normal, majorAxis, ratio, start, end);
     if (!modelerIsEllipse(geometry, false)) return Ozra::eGeneralModelingFailure;
     modelerGetEllipseDefnData(geometry, center, normal, majorAxis, ratio, start, end, false);
     return Ozra::eOk;
@@ -150,5 +162,7 @@ void* modelerCurveToKernel(void* curve) {
     KxGeDoubleArray knots;
     KxGeDoubleArray weights;
     modelerGetSplineDefnData(curve, degree, rational, periodic, points, knots, weights, false);
-    return modelerCreateSplineFromControlPts(degree, rational, nativeCurve(curve).isClosed(), periodic, points, knots, weights, kCurveResolution, kCurveResolution, true);
+    return modelerCreateSplineFromControlPts(degree, rational, nativeCurve(curve).isClosed(),
+                                             periodic, points, knots, weights, kCurveResolution,
+                                             kCurveResolution, true);
 }

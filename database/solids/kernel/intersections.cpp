@@ -23,7 +23,9 @@ void KxDbCurveIntersectionList::swapOperands(int first, int last) {
     }
 }
 
-KxDbCurveSide classifyCurveSegment(KxDbSegment segment, const KxGeCurve3d& curve, double param, double probe, bool useCurvature, bool isTangent, const KxGeVector3d& reference) {
+KxDbCurveSide classifyCurveSegment(KxDbSegment segment, const KxGeCurve3d& curve, double param,
+                                   double probe, bool useCurvature, bool isTangent,
+                                   const KxGeVector3d& reference) {
     modelerTrace(__func__);
     KxGePointOnCurve3d onCurve(curve);
     KxGeVector3d heading = useCurvature ? onCurve.deriv(2, probe) : onCurve.deriv(1, param);
@@ -35,7 +37,10 @@ KxDbCurveSide classifyCurveSegment(KxDbSegment segment, const KxGeCurve3d& curve
     return isTangent ? kSideTangent : kSideAlong;
 }
 
-KxDbCurveSides classifyCurveSegments(const KxGeCurve3d& curve, double param, double start, double end, std::array<bool, 2> useCurvature, std::array<bool, 2> isTangent, const KxGeVector3d& reference, const KxGeTol& tolerance) {
+KxDbCurveSides classifyCurveSegments(const KxGeCurve3d& curve, double param, double start,
+                                     double end, std::array<bool, 2> useCurvature,
+                                     std::array<bool, 2> isTangent, const KxGeVector3d& reference,
+                                     const KxGeTol& tolerance) {
     modelerTrace(__func__);
     KxDbCurveSides sides{kSideAbsent, kSideAbsent};
     const bool isClosed = curve.isClosed(tolerance);
@@ -43,16 +48,19 @@ KxDbCurveSides classifyCurveSegments(const KxGeCurve3d& curve, double param, dou
     const bool isAtEnd = end - kClassifyStep <= param;
     if (!isAtStart || isClosed) {
         const double probe = (isAtStart ? end : param) - kClassifyStep;
-        sides[0] = classifyCurveSegment(KxDbSegment::kBefore, curve, param, probe, useCurvature[0], isTangent[0], reference);
+        sides[0] = classifyCurveSegment(KxDbSegment::kBefore, curve, param, probe, useCurvature[0],
+                                        isTangent[0], reference);
     }
     if (!isAtEnd || isClosed) {
         const double probe = (isAtEnd ? start : param) + kClassifyStep;
-        sides[1] = classifyCurveSegment(KxDbSegment::kAfter, curve, param, probe, useCurvature[1], isTangent[1], reference);
+        sides[1] = classifyCurveSegment(KxDbSegment::kAfter, curve, param, probe, useCurvature[1],
+                                        isTangent[1], reference);
     }
     return sides;
 }
 
-int modelerIntersectCurveCurve(const KxGeCurve3d& first, const KxGeCurve3d& second, KxDbCurveIntersectionList& list, const KxGeVector3d* reference) {
+int modelerIntersectCurveCurve(const KxGeCurve3d& first, const KxGeCurve3d& second,
+                               KxDbCurveIntersectionList& list, const KxGeVector3d* reference) {
     modelerTrace(__func__);
     const KxGeTol tolerance;
     const KxGeCurveCurveInt3d crossings(first, second, KxGeVector3d::kIdentity, tolerance);
@@ -64,20 +72,25 @@ int modelerIntersectCurveCurve(const KxGeCurve3d& first, const KxGeCurve3d& seco
         crossings.getIntParams(index, record.firstParam, record.secondParam);
         if (reference) {
             const bool touches = crossings.isTangential(index);
-            record.firstSides = classifyCurveSegments(first, record.firstParam, range.lowerBound(), range.upperBound(), {touches, touches}, {}, *reference, tolerance);
+            record.firstSides = classifyCurveSegments(first, record.firstParam, range.lowerBound(),
+                                                      range.upperBound(), {touches, touches}, {},
+                                                      *reference, tolerance);
         }
         list.append(record);
     }
     return crossings.numIntPoints();
 }
 
-int modelerIntersectCurves(void* first, void* second, KxDbCurveIntersectionList& list, bool useModeler) {
+int modelerIntersectCurves(void* first, void* second, KxDbCurveIntersectionList& list,
+                           bool useModeler) {
     if (useModeler) return KxModeler::intersectCurves(first, second, list);
     if (first != second && nativeCurve(first).isEqualTo(nativeCurve(second))) return 0;
     return modelerIntersectCurveCurve(nativeCurve(first), nativeCurve(second), list, nullptr);
 }
 
-int modelerIntersectCurveLine(bool useModeler, void* curve, const KxGePoint3d& from, const KxGePoint3d& to, KxDbCurveIntersectionList& list, const KxGeVector3d* normal) {
+int modelerIntersectCurveLine(bool useModeler, void* curve, const KxGePoint3d& from,
+                              const KxGePoint3d& to, KxDbCurveIntersectionList& list,
+                              const KxGeVector3d* normal) {
     if (useModeler) return KxModeler::intersectLine(curve, from, to, list, normal);
     modelerTrace(__func__);
     const KxGeLineSeg3d line(from, to);
@@ -86,15 +99,19 @@ int modelerIntersectCurveLine(bool useModeler, void* curve, const KxGePoint3d& f
     const KxGeVector3d across = normal ? normal->crossProduct(to - from) : KxGeVector3d();
     const KxGeVector3d reference = across.normal();
     const int before = list.count();
-    modelerIntersectCurveCurve(nativeCurve(curve), line, list, across.isZeroLength() ? nullptr : &reference);
+    modelerIntersectCurveCurve(nativeCurve(curve), line, list,
+                               across.isZeroLength() ? nullptr : &reference);
     for (int index = before; index < list.count(); ++index) {
         list.at(index).point = line.evalPoint(list.at(index).secondParam);
     }
     return list.count() - before;
 }
 
-int modelerIntersectCurveArc(void* curve, const KxGePoint3d& center, const KxGeVector3d& normal, const KxGeVector3d& reference, double radius, double start, double end, KxDbCurveIntersectionList& list, bool useModeler) {
-    if (useModeler) return KxModeler::intersectArc(curve, center, normal, reference, radius, start, end, list);
+int modelerIntersectCurveArc(void* curve, const KxGePoint3d& center, const KxGeVector3d& normal,
+                             const KxGeVector3d& reference, double radius, double start, double end,
+                             KxDbCurveIntersectionList& list, bool useModeler) {
+    if (useModeler)
+        return KxModeler::intersectArc(curve, center, normal, reference, radius, start, end, list);
     modelerTrace(__func__);
     KxGeCircArc3d arc(center, normal, reference, radius, start, end);
     return modelerIntersectCurves(curve, &arc, list, false);

@@ -44,11 +44,22 @@ private:
 
 enum class KxDbSegment { kBefore = 1, kAfter = 2 };
 
-KxDbCurveSide classifyCurveSegment(KxDbSegment segment, const KxGeCurve3d& curve, double param, double probe, bool useCurvature, bool isTangent, const KxGeVector3d& reference);
-KxDbCurveSides classifyCurveSegments(const KxGeCurve3d& curve, double param, double start, double end, std::array<bool, 2> useCurvature, std::array<bool, 2> isTangent, const KxGeVector3d& reference, const KxGeTol& tolerance);
+KxDbCurveSide classifyCurveSegment(KxDbSegment segment, const KxGeCurve3d& curve, double param,
+                                   double probe, bool useCurvature, bool isTangent,
+                                   const KxGeVector3d& reference);
+KxDbCurveSides classifyCurveSegments(const KxGeCurve3d& curve, double param, double start,
+                                     double end, std::array<bool, 2> useCurvature,
+                                     std::array<bool, 2> isTangent, const KxGeVector3d& reference,
+                                     const KxGeTol& tolerance);
 
 // These answer the number of records that they append.
-int modelerIntersectCurveCurve(const KxGeCurve3d& first, const KxGeCurve3d& second, KxDbCurveIntersectionList& list, const KxGeVector3d* reference);
-int modelerIntersectCurves(void* first, void* second, KxDbCurveIntersectionList& list, bool useModeler);
-int modelerIntersectCurveLine(bool useModeler, void* curve, const KxGePoint3d& from, const KxGePoint3d& to, KxDbCurveIntersectionList& list, const KxGeVector3d* normal);
-int modelerIntersectCurveArc(void* curve, const KxGePoint3d& center, const KxGeVector3d& normal, const KxGeVector3d& reference, double radius, double start, double end, KxDbCurveIntersectionList& list, bool useModeler);
+int modelerIntersectCurveCurve(const KxGeCurve3d& first, const KxGeCurve3d& second,
+                               KxDbCurveIntersectionList& list, const KxGeVector3d* reference);
+int modelerIntersectCurves(void* first, void* second, KxDbCurveIntersectionList& list,
+                           bool useModeler);
+int modelerIntersectCurveLine(bool useModeler, void* curve, const KxGePoint3d& from,
+                              const KxGePoint3d& to, KxDbCurveIntersectionList& list,
+                              const KxGeVector3d* normal);
+int modelerIntersectCurveArc(void* curve, const KxGePoint3d& center, const KxGeVector3d& normal,
+                             const KxGeVector3d& reference, double radius, double start, double end,
+                             KxDbCurveIntersectionList& list, bool useModeler);

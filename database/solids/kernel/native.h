@@ -16,7 +16,9 @@ inline constexpr double kCurveResolution = 1e-7;
 inline void modelerTrace(const char* /*routine*/) {}
 
 template <class Curve = KxGeCurve3d>
-Curve& nativeCurve(void* curve) { return *static_cast<Curve*>(curve); }
+Curve& nativeCurve(void* curve) {
+    return *static_cast<Curve*>(curve);
+}
 
 inline KxGeTol curveTolerance(double equalPoint, double equalVector) {
     KxGeTol tolerance;

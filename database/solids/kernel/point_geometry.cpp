@@ -16,7 +16,8 @@ KxGePoint3d extremePoint(std::span<const KxGePoint3d> points, int axis, double s
     const int third = (axis + 2) % kAxisCount;
     KxGePoint3d best = points.front();
     for (const KxGePoint3d& point : points) {
-        const bool winsTie = point[axis] == best[axis] && point[second] < best[second] && point[third] < best[third];
+        const bool winsTie =
+            point[axis] == best[axis] && point[second] < best[second] && point[third] < best[third];
         if (sense * point[axis] > sense * best[axis] || winsTie) best = point;
     }
     return best;
@@ -24,7 +25,8 @@ KxGePoint3d extremePoint(std::span<const KxGePoint3d> points, int axis, double s
 
 }  // namespace
 
-KxDb::Planarity pointSetPlanarity(std::span<const KxGePoint3d> points, KxGePoint3d& base, KxGeVector3d& normal) {
+KxDb::Planarity pointSetPlanarity(std::span<const KxGePoint3d> points, KxGePoint3d& base,
+                                  KxGeVector3d& normal) {
     if (points.size() < 3) return KxDb::kLinear;
 
     enum Axis { kX, kY, kZ };
@@ -51,11 +53,15 @@ KxDb::Planarity pointSetPlanarity(std::span<const KxGePoint3d> points, KxGePoint
     }
 
     normal = longest.normal();
-    const auto isOffPlane = [&](const KxGePoint3d& point) { return std::abs((point - base).dotProduct(normal)) > kCurveResolution; };
+    const auto isOffPlane = [&](const KxGePoint3d& point) {
+        return std::abs((point - base).dotProduct(normal)) > kCurveResolution;
+    };
     return std::ranges::any_of(points, isOffPlane) ? KxDb::kNonPlanar : KxDb::kPlanar;
 }
 
-bool clipLineToBox(const KxGePoint3d& from, const KxGePoint3d& to, const KxGePoint3d& minimum, const KxGePoint3d& maximum, KxGePoint3d& start, KxGePoint3d& end, KxDbLineKind kind) {
+bool clipLineToBox(const KxGePoint3d& from, const KxGePoint3d& to, const KxGePoint3d& minimum,
+                   const KxGePoint3d& maximum, KxGePoint3d& start, KxGePoint3d& end,
+                   KxDbLineKind kind) {
     constexpr double kUnbounded = std::numeric_limits<double>::infinity();
     const KxGeVector3d direction = to - from;
     double lower = kind == KxDbLineKind::kLine ? -kUnbounded : -kCurveResolution;
@@ -74,8 +80,10 @@ bool clipLineToBox(const KxGePoint3d& from, const KxGePoint3d& to, const KxGePoi
     return true;
 }
 
-double signedAngleAbout(const KxGeVector3d& axis, const KxGeVector3d& from, const KxGeVector3d& to) {
-    const double angle = clampedAcos(from.crossProduct(axis).normal().dotProduct(to.crossProduct(axis).normal()));
+double signedAngleAbout(const KxGeVector3d& axis, const KxGeVector3d& from,
+                        const KxGeVector3d& to) {
+    const double angle =
+        clampedAcos(from.crossProduct(axis).normal().dotProduct(to.crossProduct(axis).normal()));
     const bool isClockwise = axis.dotProduct(from.crossProduct(to)) < 0;
     return isClockwise && angle > 0 ? KxGe::kTwoPi - angle : angle;
 }
@@ -85,4 +93,6 @@ double normalizeAngle(double angle) {
     return remainder < 0 ? remainder + KxGe::kTwoPi : remainder;
 }
 
-double clampedAcos(double cosine) { return std::acos(std::clamp(cosine, -1.0, 1.0)); }
+double clampedAcos(double cosine) {
+    return std::acos(std::clamp(cosine, -1.0, 1.0));
+}

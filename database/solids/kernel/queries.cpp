@@ -18,7 +18,8 @@ KxGeTol measuringTolerance(const KxGeCurve3d& curve) {
 
 }  // namespace
 
-void modelerClosestPtToCurve(bool useModeler, void* curve, const KxGePoint3d& point, KxGePoint3d& foot, double& param, bool normalOnly) {
+void modelerClosestPtToCurve(bool useModeler, void* curve, const KxGePoint3d& point,
+                             KxGePoint3d& foot, double& param, bool normalOnly) {
     if (useModeler) return KxModeler::closestPoint(curve, point, foot, param, normalOnly);
     modelerTrace(__func__);
     const KxGeCurve3d& native = nativeCurve(curve);
@@ -40,7 +41,8 @@ void modelerClosestPtToCurve(bool useModeler, void* curve, const KxGePoint3d& po
     if (whole->setInterval().isPeriodic(period)) range.isPeriodicallyOn(period, param);
 }
 
-void modelerEvalCurve(bool useModeler, void* curve, double param, KxGePoint3d& point, KxGeVector3d* first, KxGeVector3d* second) {
+void modelerEvalCurve(bool useModeler, void* curve, double param, KxGePoint3d& point,
+                      KxGeVector3d* first, KxGeVector3d* second) {
     if (useModeler) return KxModeler::evaluate(curve, param, point, first, second);
     modelerTrace(__func__);
     if (!first) {
@@ -53,11 +55,13 @@ void modelerEvalCurve(bool useModeler, void* curve, double param, KxGePoint3d& p
     if (second) *second = derivatives[1];
 }
 
-int modelerCurveParamAtDist(void* curve, double datum, double length, double& param, bool useModeler) {
+int modelerCurveParamAtDist(void* curve, double datum, double length, double& param,
+                            bool useModeler) {
     if (useModeler) return KxModeler::paramAtDistance(curve, datum, length, param);
     modelerTrace(__func__);
     const KxGeCurve3d& native = nativeCurve(curve);
-    param = native.paramAtLength(datum, std::abs(length), length >= 0, measuringTolerance(native).equalPoint());
+    param = native.paramAtLength(datum, std::abs(length), length >= 0,
+                                 measuringTolerance(native).equalPoint());
     return 1;
 }
 
@@ -74,11 +78,13 @@ double modelerCurveArea(void* curve, bool closed, bool useModeler) {
     const KxGeCurve3d& native = nativeCurve(curve);
     const KxGeInterval range = intervalOf(native);
     double area = 0;
-    if (!native.area(range.lowerBound(), range.upperBound(), area, measuringTolerance(native))) return -1;
+    if (!native.area(range.lowerBound(), range.upperBound(), area, measuringTolerance(native)))
+        return -1;
     return std::abs(area);
 }
 
-void modelerGetCurveBounds(void* curve, double from, double to, KxGePoint3d& minimum, KxGePoint3d& maximum, bool useModeler) {
+void modelerGetCurveBounds(void* curve, double from, double to, KxGePoint3d& minimum,
+                           KxGePoint3d& maximum, bool useModeler) {
     if (useModeler) return KxModeler::curveBounds(curve, from, to, minimum, maximum);
     modelerTrace(__func__);
     nativeCurve(curve).orthoBoundBlock({from, to}).getMinMaxPoints(minimum, maximum);
@@ -90,7 +96,8 @@ void modelerGetCurveParams(void* curve, double& start, double& end, bool useMode
     intervalOf(nativeCurve(curve)).getBounds(start, end);
 }
 
-Ozra::ErrorStatus modelerOffsetCurve(void* curve, double distance, const KxGeVector3d& normal, KxGeVoidPointerArray& curves, bool useModeler) {
+Ozra::ErrorStatus modelerOffsetCurve(void* curve, double distance, const KxGeVector3d& normal,
+                                     KxGeVoidPointerArray& curves, bool useModeler) {
     if (useModeler) {
         void* offset = nullptr;
         const Ozra::ErrorStatus status = KxModeler::offsetCurve(curve, distance, normal, offset);
@@ -103,8 +110,11 @@ Ozra::ErrorStatus modelerOffsetCurve(void* curve, double distance, const KxGeVec
     return Ozra::eOk;
 }
 
-Ozra::ErrorStatus modelerClosestApproach(void* curve1, double& param1, KxGePoint3d& point1, void* curve2, double& param2, KxGePoint3d& point2, const KxGeVector3d& normal, bool useModeler) {
-    if (useModeler) return KxModeler::closestApproach(curve1, param1, point1, curve2, param2, point2, normal);
+Ozra::ErrorStatus modelerClosestApproach(void* curve1, double& param1, KxGePoint3d& point1,
+                                         void* curve2, double& param2, KxGePoint3d& point2,
+                                         const KxGeVector3d& normal, bool useModeler) {
+    if (useModeler)
+        return KxModeler::closestApproach(curve1, param1, point1, curve2, param2, point2, normal);
     if (!curve1 && !curve2) return Ozra::eOk;
 
     KxGeLineSeg3d segment;

@@ -19,7 +19,9 @@ constexpr double kFarthestFit = 1e15;
 
 using NewSpline = std::unique_ptr<KxGeNurbCurve3d>;
 
-KxGeNurbCurve3d& nurbs(void* curve) { return nativeCurve<KxGeNurbCurve3d>(curve); }
+KxGeNurbCurve3d& nurbs(void* curve) {
+    return nativeCurve<KxGeNurbCurve3d>(curve);
+}
 
 KxGeTol makeFitTolerance(double tolerance) {
     constexpr double kVectorShare = 0.001;
@@ -30,7 +32,8 @@ bool canBeFitted(const KxGePoint3dArray& points) {
     const KxGePoint3d centroid = KxGeUtil::centroidOf(points);
     return !points.isEmpty() && std::ranges::all_of(points, [&](const KxGePoint3d& point) {
         const KxGeVector3d offset = point - centroid;
-        return std::abs(offset.x) <= kFarthestFit && std::abs(offset.y) <= kFarthestFit && std::abs(offset.z) <= kFarthestFit;
+        return std::abs(offset.x) <= kFarthestFit && std::abs(offset.y) <= kFarthestFit &&
+               std::abs(offset.z) <= kFarthestFit;
     });
 }
 
@@ -44,8 +47,11 @@ bool isControlIndex(void* curve, int index) {
 
 }  // namespace
 
-void* modelerCreateSplineFromFitPts(const KxGePoint3dArray& points, int order, double tolerance, const KxGeVector3d& startTangent, const KxGeVector3d& endTangent, bool useModeler) {
-    if (useModeler) return KxModeler::newFittedSpline(points, order, tolerance, startTangent, endTangent);
+void* modelerCreateSplineFromFitPts(const KxGePoint3dArray& points, int order, double tolerance,
+                                    const KxGeVector3d& startTangent,
+                                    const KxGeVector3d& endTangent, bool useModeler) {
+    if (useModeler)
+        return KxModeler::newFittedSpline(points, order, tolerance, startTangent, endTangent);
     modelerTrace(__func__);
     if (!canBeFitted(points)) return nullptr;
     if (!std::isfinite(tolerance + startTangent.length() + endTangent.length())) return nullptr;
@@ -54,13 +60,21 @@ void* modelerCreateSplineFromFitPts(const KxGePoint3dArray& points, int order, d
     const bool hasEnd = !endTangent.isZeroLength();
     const KxGeVector3d start = hasStart ? startTangent.normal() : KxGeVector3d();
     const KxGeVector3d end = hasEnd ? endTangent.normal() : KxGeVector3d();
-    auto spline = std::make_unique<KxGeNurbCurve3d>(points, start, end, hasStart, hasEnd, tolerance == 0 ? KxGeContext::gTol : makeFitTolerance(tolerance));
+    auto spline = std::make_unique<KxGeNurbCurve3d>(
+        points, start, end, hasStart, hasEnd,
+        tolerance == 0 ? KxGeContext::gTol : makeFitTolerance(tolerance));
     if (points.first() == points.last() && start == end) spline->makePeriodic();
     return releaseUnlessEmpty(std::move(spline));
 }
 
-void* modelerCreateSplineFromControlPts(int degree, bool rational, bool closed, bool periodic, const KxGePoint3dArray& points, const KxGeDoubleArray& knots, const KxGeDoubleArray& weights, double pointTolerance, double knotTolerance, bool useModeler) {
-    if (useModeler) return KxModeler::newSpline(degree, rational, closed, periodic, points, knots, weights, pointTolerance, knotTolerance);
+void* modelerCreateSplineFromControlPts(int degree, bool rational, bool closed, bool periodic,
+                                        const KxGePoint3dArray& points,
+                                        const KxGeDoubleArray& knots,
+                                        const KxGeDoubleArray& weights, double pointTolerance,
+                                        double knotTolerance, bool useModeler) {
+    if (useModeler)
+        return KxModeler::newSpline(degree, rational, closed, periodic, points, knots, weights,
+                                    pointTolerance, knotTolerance);
     modelerTrace(__func__);
     if (degree < 1 || points.isEmpty()) return nullptr;
 
@@ -68,20 +82,27 @@ void* modelerCreateSplineFromControlPts(int degree, bool rational, bool closed, 
     const bool isWrapped = periodic && surplus == 0 && points.first() == points.last();
     if (surplus - 1 != degree && !isWrapped) return nullptr;
     if (rational && weights.length() != points.length()) return nullptr;
-    if (!std::ranges::all_of(knots, [](double knot) { return std::isfinite(knot); })) return nullptr;
+    if (!std::ranges::all_of(knots, [](double knot) { return std::isfinite(knot); }))
+        return nullptr;
 
     const KxGeKnotVector knotVector(knots, knotTolerance);
-    return releaseUnlessEmpty(rational ? std::make_unique<KxGeNurbCurve3d>(degree, knotVector, points, weights, periodic) : std::make_unique<KxGeNurbCurve3d>(degree, knotVector, points, periodic));
+    return releaseUnlessEmpty(
+        rational ? std::make_unique<KxGeNurbCurve3d>(degree, knotVector, points, weights, periodic)
+                 : std::make_unique<KxGeNurbCurve3d>(degree, knotVector, points, periodic));
 }
 
-void* modelerCreateSplineEllipse(const KxGePoint3d& center, const KxGeVector3d& normal, const KxGeVector3d& majorAxis, double ratio, double start, double end, bool useModeler) {
-    if (useModeler) return KxModeler::newEllipticSpline(center, normal, majorAxis, ratio, start, end);
+void* modelerCreateSplineEllipse(const KxGePoint3d& center, const KxGeVector3d& normal,
+                                 const KxGeVector3d& majorAxis, double ratio, double start,
+                                 double end, bool useModeler) {
+    if (useModeler)
+        return KxModeler::newEllipticSpline(center, normal, majorAxis, ratio, start, end);
     modelerTrace(__func__);
     const double radius = majorAxis.length();
     if (radius == 0 || !std::isfinite(radius + ratio + start + end)) return nullptr;
 
     const KxGeVector3d direction = majorAxis / radius;
-    const KxGeEllipArc3d arc(center, direction, normal.crossProduct(direction), radius, radius * ratio, start, end);
+    const KxGeEllipArc3d arc(center, direction, normal.crossProduct(direction), radius,
+                             radius * ratio, start, end);
     return releaseUnlessEmpty(std::make_unique<KxGeNurbCurve3d>(arc));
 }
 
@@ -140,8 +161,12 @@ bool modelerSplineCurveIsPeriodic(void* curve, bool useModeler) {
     return useModeler ? KxModeler::isPeriodic(curve) : nurbs(curve).isPeriodic(period);
 }
 
-void modelerGetSplineDefnData(void* curve, int& degree, bool& rational, bool& periodic, KxGePoint3dArray& points, KxGeDoubleArray& knots, KxGeDoubleArray& weights, bool useModeler) {
-    if (useModeler) return KxModeler::splineDefinition(curve, degree, rational, periodic, points, knots, weights);
+void modelerGetSplineDefnData(void* curve, int& degree, bool& rational, bool& periodic,
+                              KxGePoint3dArray& points, KxGeDoubleArray& knots,
+                              KxGeDoubleArray& weights, bool useModeler) {
+    if (useModeler)
+        return KxModeler::splineDefinition(curve, degree, rational, periodic, points, knots,
+                                           weights);
     KxGeKnotVector knotVector;
     nurbs(curve).getDefinitionData(degree, rational, periodic, knotVector, points, weights);
     knots = knotVector.values();
@@ -151,7 +176,8 @@ void modelerTrimSplineCurveAtParam(void*& curve, bool atEnd, double param, bool 
     if (useModeler) return KxModeler::trimSpline(curve, atEnd, param);
     modelerTrace(__func__);
     const KxGeInterval range = intervalOf(nurbs(curve));
-    nurbs(curve).hardTrimByParams(atEnd ? range.lowerBound() : param, atEnd ? param : range.upperBound());
+    nurbs(curve).hardTrimByParams(atEnd ? range.lowerBound() : param,
+                                  atEnd ? param : range.upperBound());
 }
 
 int modelerFuseSplines(void* first, void* second, void*& joined, bool useModeler) {
@@ -209,12 +235,15 @@ int modelerGetFitTangents(void* curve, KxGeVector3d& start, KxGeVector3d& end, b
     return nurbs(curve).getFitTangents(start, end);
 }
 
-int modelerSetFitTangents(void* curve, const KxGeVector3d& start, const KxGeVector3d& end, bool useModeler) {
+int modelerSetFitTangents(void* curve, const KxGeVector3d& start, const KxGeVector3d& end,
+                          bool useModeler) {
     if (useModeler) return KxModeler::setFitTangents(curve, start, end);
     return nurbs(curve).setFitTangents(start, end);
 }
 
-int modelerGetAllFitData(void* curve, KxGePoint3dArray& points, double& tolerance, bool& hasTangents, KxGeVector3d& start, KxGeVector3d& end, bool useModeler) {
+int modelerGetAllFitData(void* curve, KxGePoint3dArray& points, double& tolerance,
+                         bool& hasTangents, KxGeVector3d& start, KxGeVector3d& end,
+                         bool useModeler) {
     if (useModeler) return KxModeler::fitData(curve, points, tolerance, hasTangents, start, end);
     KxGeTol fit;
     if (!nurbs(curve).getFitData(points, fit, hasTangents, start, end)) return 0;
@@ -229,7 +258,8 @@ int modelerUpdateSplineDefnData(void* curve, bool useModeler) {
     if (!spline.hasFitData() || spline.order() == kCubicOrder) return 0;
 
     KxGeKnotVector params = spline.knots();
-    if (!modelerSplineCurveIsPeriodic(curve, false)) params.setLogicalLength(params.length() - spline.order());
+    if (!modelerSplineCurveIsPeriodic(curve, false))
+        params.setLogicalLength(params.length() - spline.order());
     KxGePoint3dArray points;
     for (const double param : params.values()) points.append(spline.evalPoint(param));
 
@@ -259,7 +289,10 @@ int modelerReInterpSplineCurve(void*& curve, bool useModeler) {
     KxGeVector3d end;
     if (!nurbs(curve).getFitData(points, tolerance, hasTangents, start, end)) return 0;
 
-    NewSpline spline = hasTangents ? std::make_unique<KxGeNurbCurve3d>(points, start, end, !start.isZeroLength(), !end.isZeroLength(), tolerance) : std::make_unique<KxGeNurbCurve3d>(points, tolerance);
+    NewSpline spline =
+        hasTangents ? std::make_unique<KxGeNurbCurve3d>(points, start, end, !start.isZeroLength(),
+                                                        !end.isZeroLength(), tolerance)
+                    : std::make_unique<KxGeNurbCurve3d>(points, tolerance);
     if (points.first() == points.last() && (!hasTangents || start == end)) spline->makePeriodic();
     delete &nurbs(curve);
     curve = spline.release();

@@ -74,13 +74,18 @@ void* lookUp(const char* name) {
 std::string moduleFileName() {
     if (!binding().fileName.empty()) return binding().fileName;
     switch (kxdbIsFullAcis()) {
-        case kLightModeling: return "modelerL.so";
-        case kFullModeling: return "modeler.so";
-        default: return {};
+        case kLightModeling:
+            return "modelerL.so";
+        case kFullModeling:
+            return "modeler.so";
+        default:
+            return {};
     }
 }
 
-int userBreak() { return 0; }
+int userBreak() {
+    return 0;
+}
 
 Ozra::ErrorStatus saveBodies(KxDbDwgFiler* filer, const KxModeler::List& bodies) {
     const int flags = filer->filerType() == KxDb::kFilerFile ? kModelerAsText : 0;
@@ -96,9 +101,13 @@ bool registerHost() {
     Binding& state = binding();
     const KxDbHeaderValues& header = kxdbLegacy().header;
     return registerPrint(kxdbPrintf) == Ozra::eOk && registerFatal(kxdb_fatal) == Ozra::eOk &&
-           registerUserBreak(userBreak) == Ozra::eOk && registerTempName(kxdbModelerTempName) == Ozra::eOk &&
-           registerSaveBodies(saveBodies) == Ozra::eOk && registerRestoreBodies(restoreBodies) == Ozra::eOk &&
-           registerVariables(&header.splframe, &header.facetres, &state.suppressMessages, &state.quitting, &state.interruptReported, &header.dispSilh) == Ozra::eOk;
+           registerUserBreak(userBreak) == Ozra::eOk &&
+           registerTempName(kxdbModelerTempName) == Ozra::eOk &&
+           registerSaveBodies(saveBodies) == Ozra::eOk &&
+           registerRestoreBodies(restoreBodies) == Ozra::eOk &&
+           registerVariables(&header.splframe, &header.facetres, &state.suppressMessages,
+                             &state.quitting, &state.interruptReported,
+                             &header.dispSilh) == Ozra::eOk;
 }
 
 bool loadModule() {
@@ -174,17 +183,29 @@ int kxdbModelerEnd() {
     return state.startCount;
 }
 
-bool kxdbIsModelerStarted() { return binding().module.has_value(); }
+bool kxdbIsModelerStarted() {
+    return binding().module.has_value();
+}
 
-void kxdbSetModelerFileName(std::string name) { binding().fileName = std::move(name); }
+void kxdbSetModelerFileName(std::string name) {
+    binding().fileName = std::move(name);
+}
 
-int kxdbAcisGetDeleteBulletins() { return KxModeler::getDeleteBulletins(); }
+int kxdbAcisGetDeleteBulletins() {
+    return KxModeler::getDeleteBulletins();
+}
 
-int kxdbAcisSetDeleteBulletins(int flag) { return KxModeler::setDeleteBulletins(flag); }
+int kxdbAcisSetDeleteBulletins(int flag) {
+    return KxModeler::setDeleteBulletins(flag);
+}
 
-int kxdbModelerDeleteBulletins() { return kxdbIsModelerStarted() ? KxModeler::deleteBulletins() : 0; }
+int kxdbModelerDeleteBulletins() {
+    return kxdbIsModelerStarted() ? KxModeler::deleteBulletins() : 0;
+}
 
-int kxdbAcisDeleteModelerBulletins() { return kxdbModelerDeleteBulletins(); }
+int kxdbAcisDeleteModelerBulletins() {
+    return kxdbModelerDeleteBulletins();
+}
 
 bool kxdbSetAcisDwgVer(int version) {
     if (!KxModeler::acceptsSaveVersion(version)) return false;
@@ -192,7 +213,9 @@ bool kxdbSetAcisDwgVer(int version) {
     return true;
 }
 
-int kxdbModelerSaveVersion() { return binding().saveVersion; }
+int kxdbModelerSaveVersion() {
+    return binding().saveVersion;
+}
 
 void kxdbAddModelerSaveReactor() {
     Binding& state = binding();

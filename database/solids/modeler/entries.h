@@ -80,7 +80,10 @@ inline constexpr Entry<189, Status(UserBreak*)> registerUserBreak;
 inline constexpr Entry<190, Status(TempName*)> registerTempName;
 inline constexpr Entry<191, Status(SaveBodies*)> registerSaveBodies;
 inline constexpr Entry<192, Status(RestoreBodies*)> registerRestoreBodies;
-inline constexpr Entry<193, Status(const short* splframe, const double* facetres, int32_t* suppressMessages, int32_t* quitting, int32_t* interruptReported, const short* dispSilh)> registerVariables;
+inline constexpr Entry<193, Status(const int* splframe, const double* facetres,
+                                   int32_t* suppressMessages, int32_t* quitting,
+                                   int32_t* interruptReported, const int* dispSilh)>
+    registerVariables;
 
 // Saving.
 inline constexpr Entry<32, Status(const char* path, bool asText, const List&)> saveFile;
@@ -108,13 +111,17 @@ inline constexpr Entry<94, bool(Handle)> isUnowned;
 inline constexpr Entry<97, bool(Handle)> hasColors;
 inline constexpr Entry<98, Status(Handle, KxDbExtents&)> extents;
 inline constexpr Entry<99, Status(Handle, int& color)> getColor;
-inline constexpr Entry<100, Status(Handle, KxGiWorldDraw*, int color, Handle cache, Handle map)> draw;
-inline constexpr Entry<101, Status(Handle, KxGiViewportDraw*, int color, Handle cache)> drawSilhouette;
+inline constexpr Entry<100, Status(Handle, KxGiWorldDraw*, int color, Handle cache, Handle map)>
+    draw;
+inline constexpr Entry<101, Status(Handle, KxGiViewportDraw*, int color, Handle cache)>
+    drawSilhouette;
 inline constexpr Entry<102, Status(Handle edge, List&, bool append)> facesOfEdge;
 inline constexpr Entry<103, Status(Handle face, List&, bool append)> edgesOfFace;
 inline constexpr Entry<127, Status(Handle face, Handle& body)> bodyFromFace;
 inline constexpr Entry<128, bool(Handle)> isFace;
-inline constexpr Entry<202, Status(Handle, KxDbIntArray& loopSizes, KxDbIntArray& isOuter, KxDbIntArray& isReversed, List& edges)> regionBoundary;
+inline constexpr Entry<202, Status(Handle, KxDbIntArray& loopSizes, KxDbIntArray& isOuter,
+                                   KxDbIntArray& isReversed, List& edges)>
+    regionBoundary;
 
 // Display caches and subentity maps.
 inline constexpr Entry<73, Handle(Handle source)> newCache;
@@ -132,18 +139,29 @@ inline constexpr Entry<84, Status(Handle)> emptyMap;
 inline constexpr Entry<85, Status(Handle map, Handle body, Handle, KxDbSubentId&)> subentIdOf;
 inline constexpr Entry<86, Handle(Handle map, Handle body, const KxDbSubentId&)> subentOf;
 inline constexpr Entry<87, Status(Handle map, Handle body, int marker)> updateMarker;
-inline constexpr Entry<88, Status(Handle map, Handle body, int marker, KxDbSubentId&)> subentIdOfMarker;
+inline constexpr Entry<88, Status(Handle map, Handle body, int marker, KxDbSubentId&)>
+    subentIdOfMarker;
 
 // Curves of any kind.
-inline constexpr Entry<43, int(Handle, const Point&, const Point&, KxDbCurveIntersectionList&, const Vector* normal)> intersectLine;
+inline constexpr Entry<43, int(Handle, const Point&, const Point&, KxDbCurveIntersectionList&,
+                               const Vector* normal)>
+    intersectLine;
 inline constexpr Entry<92, Status(Handle, Handle& composite, bool consume)> toComposite;
-inline constexpr Entry<95, void(Handle, const Point&, Point& foot, double& param, bool normalOnly)> closestPoint;
+inline constexpr Entry<95, void(Handle, const Point&, Point& foot, double& param, bool normalOnly)>
+    closestPoint;
 inline constexpr Entry<143, void(Handle, double& start, double& end)> curveParams;
-inline constexpr Entry<158, int(Handle, const Point& center, const Vector& normal, const Vector& reference, double radius, double start, double end, KxDbCurveIntersectionList&)> intersectArc;
-inline constexpr Entry<161, Status(Handle, double&, Point&, Handle, double&, Point&, const Vector& normal)> closestApproach;
+inline constexpr Entry<158, int(Handle, const Point& center, const Vector& normal,
+                                const Vector& reference, double radius, double start, double end,
+                                KxDbCurveIntersectionList&)>
+    intersectArc;
+inline constexpr Entry<161, Status(Handle, double&, Point&, Handle, double&, Point&,
+                                   const Vector& normal)>
+    closestApproach;
 inline constexpr Entry<162, void(Handle, double from, double to, Point&, Point&)> curveBounds;
 inline constexpr Entry<164, int(Handle, Handle, KxDbCurveIntersectionList&)> intersectCurves;
-inline constexpr Entry<168, Status(Handle, Point&, Vector&, double& radius, double& start, double& end)> arcData;
+inline constexpr Entry<168,
+                       Status(Handle, Point&, Vector&, double& radius, double& start, double& end)>
+    arcData;
 inline constexpr Entry<170, void(Handle, double, Point&, Vector* first, Vector* second)> evaluate;
 inline constexpr Entry<174, bool(Handle)> isCircularArc;
 inline constexpr Entry<175, bool(Handle)> isSpline;
@@ -152,20 +170,27 @@ inline constexpr Entry<177, bool(Handle)> isLinear;
 inline constexpr Entry<178, Status(Handle, Point&, Vector&, double& radius)> circleData;
 inline constexpr Entry<179, bool(Handle)> isCircle;
 inline constexpr Entry<180, Status(Handle, Point& start, Point& end)> lineData;
-inline constexpr Entry<181, Status(Handle, double, const Vector& normal, Handle& offset)> offsetCurve;
+inline constexpr Entry<181, Status(Handle, double, const Vector& normal, Handle& offset)>
+    offsetCurve;
 inline constexpr Entry<182, int(Handle, double datum, double length, double&)> paramAtDistance;
 inline constexpr Entry<183, double(Handle, double from, double to), -1> curveLength;
 inline constexpr Entry<184, double(Handle, bool closed)> curveArea;
 inline constexpr Entry<201, int(Handle, int option, bool& several, Handle&)> makeComposite;
 
 // Ellipses.
-inline constexpr Entry<135, void(Handle, Point&, Vector& normal, Vector& majorAxis, double& ratio, double& start, double& end)> ellipseDefinition;
+inline constexpr Entry<135, void(Handle, Point&, Vector& normal, Vector& majorAxis, double& ratio,
+                                 double& start, double& end)>
+    ellipseDefinition;
 inline constexpr Entry<137, double(Handle)> radiusRatio;
 inline constexpr Entry<138, void(Handle&, double)> setRadiusRatio;
 inline constexpr Entry<139, Status(Handle&, double start, double end)> setEllipseParams;
-inline constexpr Entry<167, Status(Handle, Point&, Vector& normal, Vector& majorAxis, double& ratio, double& start, double& end)> ellipseData;
+inline constexpr Entry<167, Status(Handle, Point&, Vector& normal, Vector& majorAxis, double& ratio,
+                                   double& start, double& end)>
+    ellipseData;
 inline constexpr Entry<171, void(Handle, Vector&)> minorAxis;
-inline constexpr Entry<172, Handle(const Point&, const Vector& normal, const Vector& majorAxis, double ratio, double start, double end, int option)> newEllipse;
+inline constexpr Entry<172, Handle(const Point&, const Vector& normal, const Vector& majorAxis,
+                                   double ratio, double start, double end, int option)>
+    newEllipse;
 inline constexpr Entry<194, void(Handle&)> normalizeRadiusRatio;
 
 // Splines. An `int` is positive after success.
@@ -181,14 +206,27 @@ inline constexpr Entry<63, int(Handle, double)> setFitTolerance;
 inline constexpr Entry<64, int(Handle, Vector&, Vector&)> fitTangents;
 inline constexpr Entry<65, int(Handle, const Vector&, const Vector&)> setFitTangents;
 inline constexpr Entry<66, bool(Handle)> hasFitData;
-inline constexpr Entry<67, int(Handle, KxGePoint3dArray&, double& tolerance, bool& hasTangents, Vector&, Vector&)> fitData;
-inline constexpr Entry<140, Handle(const KxGePoint3dArray&, int order, double tolerance, const Vector&, const Vector&)> newFittedSpline;
+inline constexpr Entry<67, int(Handle, KxGePoint3dArray&, double& tolerance, bool& hasTangents,
+                               Vector&, Vector&)>
+    fitData;
+inline constexpr Entry<140, Handle(const KxGePoint3dArray&, int order, double tolerance,
+                                   const Vector&, const Vector&)>
+    newFittedSpline;
 inline constexpr Entry<141, int(Handle)> purgeFitData;
 inline constexpr Entry<142, int(Handle)> updateFitData;
 inline constexpr Entry<144, void(Handle&, bool atEnd, double param)> trimSpline;
-inline constexpr Entry<146, void(Handle, int& degree, bool& rational, bool& periodic, KxGePoint3dArray&, KxGeDoubleArray& knots, KxGeDoubleArray& weights)> splineDefinition;
-inline constexpr Entry<147, Handle(int degree, bool rational, bool closed, bool periodic, const KxGePoint3dArray&, const KxGeDoubleArray& knots, const KxGeDoubleArray& weights, double pointTolerance, double knotTolerance)> newSpline;
-inline constexpr Entry<148, Handle(const Point&, const Vector& normal, const Vector& majorAxis, double ratio, double start, double end)> newEllipticSpline;
+inline constexpr Entry<146,
+                       void(Handle, int& degree, bool& rational, bool& periodic, KxGePoint3dArray&,
+                            KxGeDoubleArray& knots, KxGeDoubleArray& weights)>
+    splineDefinition;
+inline constexpr Entry<147, Handle(int degree, bool rational, bool closed, bool periodic,
+                                   const KxGePoint3dArray&, const KxGeDoubleArray& knots,
+                                   const KxGeDoubleArray& weights, double pointTolerance,
+                                   double knotTolerance)>
+    newSpline;
+inline constexpr Entry<148, Handle(const Point&, const Vector& normal, const Vector& majorAxis,
+                                   double ratio, double start, double end)>
+    newEllipticSpline;
 inline constexpr Entry<149, int(Handle&, int index, double)> setWeight;
 inline constexpr Entry<150, int(Handle&, double param)> insertKnot;
 inline constexpr Entry<151, int(Handle, Handle, Handle& joined)> joinSplines;

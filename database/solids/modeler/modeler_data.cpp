@@ -130,12 +130,14 @@ Ozra::ErrorStatus readBlock(KxDbDwgFiler* filer, Block& block) {
     if (filer->next<bool>()) return Ozra::eOk;
     block.form = filer->next<bool>() ? Block::kText : Block::kBinary;
     const int16_t version = filer->next<int16_t>();
-    if (!filer->isOk() || (version != kPlain && version != kScrambled)) return Ozra::eGeneralModelingFailure;
+    if (!filer->isOk() || (version != kPlain && version != kScrambled))
+        return Ozra::eGeneralModelingFailure;
     if (block.form == Block::kBinary) return Ozra::eOk;
 
     std::string chunk;
     while (const uint32_t length = filer->next<uint32_t>()) {
-        if (length > kChunkSize || filer->readByteArray(chunk, length) != Ozra::eOk) return Ozra::eGeneralModelingFailure;
+        if (length > kChunkSize || filer->readByteArray(chunk, length) != Ozra::eOk)
+            return Ozra::eGeneralModelingFailure;
         if (version == kScrambled) {
             scramble(chunk);
             block.checksum ^= checksumOf(chunk);
@@ -212,7 +214,8 @@ Ozra::ErrorStatus takeOnlyBody(KxDbDxfFiler* filer, KxModeler::List& bodies, voi
 
 }  // namespace
 
-Ozra::ErrorStatus kxdbModelerSaveBodies(int flags, uint32_t* checksum, KxDbDwgFiler* filer, const KxDbInlinePtrArray& bodies) {
+Ozra::ErrorStatus kxdbModelerSaveBodies(int flags, uint32_t* checksum, KxDbDwgFiler* filer,
+                                        const KxDbInlinePtrArray& bodies) {
     if (bodies.usedLength() == 0) return filer->write(true);
     if (filer->filerType() == KxDb::kFilerUndo) KxModeler::setSaveVersion(kUndoSaveVersion);
 
@@ -231,7 +234,8 @@ Ozra::ErrorStatus kxdbModelerSaveBodies(int flags, uint32_t* checksum, KxDbDwgFi
     return filer->isOk() ? status : Ozra::eGeneralModelingFailure;
 }
 
-Ozra::ErrorStatus kxdbModelerRestoreBodies(int flags, uint32_t* checksum, KxDbDwgFiler* filer, KxDbInlinePtrArray& bodies) {
+Ozra::ErrorStatus kxdbModelerRestoreBodies(int flags, uint32_t* checksum, KxDbDwgFiler* filer,
+                                           KxDbInlinePtrArray& bodies) {
     bodies.reset(0);
     Block block;
     const Ozra::ErrorStatus status = readBlock(filer, block);
@@ -298,7 +302,8 @@ Ozra::ErrorStatus kxdbModelerDxfIn(KxDbDxfFiler* filer, KxDbModelerShape& shape)
     }
 
     if (!kxdbModelerTempName()) return filer->setError(kxdbString(kCannotOpenModelerFile));
-    if (storeInTempFile(text) != Ozra::eOk) return filer->setError(kxdbString(kCannotWriteModelerFile));
+    if (storeInTempFile(text) != Ozra::eOk)
+        return filer->setError(kxdbString(kCannotWriteModelerFile));
     KxModeler::List bodies;
     if (restoreTempFile(bodies) != Ozra::eOk) {
         kxdbPrintf("\n%s\n", kxdbString(kModelerTextRefused));
@@ -312,4 +317,6 @@ const char* kxdbModelerTempName() {
     return g_tempFile ? g_tempFile->path().c_str() : nullptr;
 }
 
-void kxdbModelerRemoveTempFile() { g_tempFile.reset(); }
+void kxdbModelerRemoveTempFile() {
+    g_tempFile.reset();
+}

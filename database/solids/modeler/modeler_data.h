@@ -22,14 +22,17 @@ struct KxDbModelerShape {
 enum KxDbModelerFlag { kModelerRestore = 1, kModelerChecksum = 2, kModelerAsText = 4 };
 
 /// A block of any number of bodies in a DWG filer.
-Ozra::ErrorStatus kxdbModelerSaveBodies(int flags, uint32_t* checksum, KxDbDwgFiler* filer, const KxDbInlinePtrArray& bodies);
-Ozra::ErrorStatus kxdbModelerRestoreBodies(int flags, uint32_t* checksum, KxDbDwgFiler* filer, KxDbInlinePtrArray& bodies);
+Ozra::ErrorStatus kxdbModelerSaveBodies(int flags, uint32_t* checksum, KxDbDwgFiler* filer,
+                                        const KxDbInlinePtrArray& bodies);
+Ozra::ErrorStatus kxdbModelerRestoreBodies(int flags, uint32_t* checksum, KxDbDwgFiler* filer,
+                                           KxDbInlinePtrArray& bodies);
 
 /// A block of one shape at most. A restored body belongs to the caller.
 Ozra::ErrorStatus kxdbAcisSaveEntityToDwgFiler(KxDbDwgFiler* filer, const KxDbModelerShape& shape);
 Ozra::ErrorStatus kxdbAcisRestoreEntityFromDwgFiler(KxDbDwgFiler* filer, KxDbModelerShape& shape);
 /// The same from a file, where the entity's "acis30" entry may hold a better copy.
-Ozra::ErrorStatus kxdbModelerReadRoundTrip(KxDbImpEntity& entity, KxDbDwgFiler* filer, KxDbModelerShape& shape);
+Ozra::ErrorStatus kxdbModelerReadRoundTrip(KxDbImpEntity& entity, KxDbDwgFiler* filer,
+                                           KxDbModelerShape& shape);
 
 Ozra::ErrorStatus kxdbModelerDxfOut(KxDbDxfFiler* filer, const KxDbModelerShape& shape);
 /// Answers eModelerTextRefused when the kernel cannot read the text.

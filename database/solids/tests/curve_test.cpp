@@ -1,0 +1,120 @@
+#include "database/entities/tests/entity_fixture.h"
+#include "database/include/ellipse.h"
+#include "database/include/extents.h"
+#include "database/include/spline.h"
+#include "database/solids/modeler/binding.h"
+#include "database/solids/modeler_curve_impl.h"
+
+namespace {
+
+using namespace Ozra;
+using KxGe::kPi;
+using Pieces = std::vector<std::unique_ptr<KxDbCurve>>;
+
+class Curves : public EntityTest {
+protected:
+    void TearDown() override { EXPECT_FALSE(kxdbIsModelerStarted()); }
+
+    static Pieces owned(const KxDbVoidPtrArray& curves) {
+        Pieces pieces;
+        for (void* curve : curves) pieces.emplace_back(static_cast<KxDbCurve*>(curve));
+        return pieces;
+    }
+
+    static double lengthOf(const KxDbCurve& curve) {
+        double value = 0;
+        curve.getEndParam(value);
+        curve.getDistAtParam(value, value);
+        return value;
+    }
+
+    const KxGePoint3dArray points{{0, 0, 0}, {1, 2, 0}, {3, 1, 0}, {5, 4, 0}};
+    const KxDbEllipse ellipse{{1, 1, 0}, KxGeVector3d::kZAxis, {2, 0, 0}, 0.5};
+};
+
+TEST_F(Curves, AnEllipseAndItsSplineMeasureAlike) {
+    KxDbSpline* made = nullptr;
+    ASSERT_EQ(ellipse.getSpline(made), eOk);
+    const std::unique_ptr<KxDbCurve> spline(made);
+    for (const KxDbCurve* curve : std::initializer_list<const KxDbCurve*>{&ellipse, made}) {
+        double area = 0;
+        EXPECT_EQ(curve->getArea(area), eOk);
+        EXPECT_NEAR(area, 2 * kPi, 1e-5);
+        EXPECT_NEAR(lengthOf(*curve), 9.688448, 1e-5);
+        EXPECT_TRUE(curve->isClosed());
+    }
+    KxDbExtents extents;
+    ASSERT_EQ(ellipse.getGeomExtents(extents), eOk);
+    EXPECT_LT(extents.maxPoint().distanceTo({3, 2, 0}), 1e-7);
+}
+
+TEST_F(Curves, AnEllipseRefusesWhatIsNone) {
+    KxDbEllipse arc;
+    for (const double ratio : {0.0, 1.1, double(NAN)}) {
+        EXPECT_EQ(arc.set({}, KxGeVector3d::kZAxis, KxGeVector3d::kXAxis, ratio),
+                  eGeneralModelingFailure);
+    }
+    EXPECT_TRUE(arc.isNull());
+    ASSERT_EQ(arc.set({}, KxGeVector3d::kZAxis, KxGeVector3d::kXAxis, 0.5, 1, 1), eOk);
+    EXPECT_TRUE(arc.isClosed());
+    ASSERT_EQ(arc.setRadiusRatio(2), eOk);
+    EXPECT_SAME_PLACE(arc.majorAxis(), KxGeVector3d(0, 2, 0));
+    EXPECT_DOUBLE_EQ(arc.radiusRatio(), 0.5);
+}
+
+TEST_F(Curves, ComeBackFromFiles) {
+    roundTrip(new KxDbEllipse({1, 2, 3}, KxGeVector3d::kYAxis, {2, 0, 0}, 0.5, 5, 1),
+              [](const KxDbEllipse& arc) {
+                  EXPECT_NEAR(arc.startAngle(), 5 - 2 * kPi * (arc.startAngle() < 0), 1e-9);
+                  EXPECT_FALSE(arc.isClosed());
+              });
+    roundTrip(new KxDbSpline(points), [&](const KxDbSpline& spline) {
+        double param = 0;
+        for (const KxGePoint3d& point : points)
+            EXPECT_EQ(spline.getParamAtPoint(point, param), eOk);
+    });
+    roundTrip(new KxDbSpline(2, true, false, false, points, {0, 0, 0, 1, 2, 2, 2}, {1, 2, 1, 1}),
+              [](const KxDbSpline& spline) { EXPECT_EQ(spline.weightAt(1), 2); });
+}
+
+TEST_F(Curves, ASplineReversesItsKnotsAndChecksIndexes) {
+    KxDbSpline spline(1, false, false, false, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {0, 0, 1, 3, 3},
+                      {});
+    ASSERT_EQ(spline.reverseCurve(), eOk);
+    KxGePoint3d point;
+    spline.getPointAtParam(2, point);
+    EXPECT_SAME_PLACE(point, KxGePoint3d(1, 0, 0));
+    EXPECT_EQ(spline.getControlPointAt(3, point), eGeneralModelingFailure);
+    EXPECT_EQ(KxDbSpline(points).setFitPointAt(4, point), eGeneralModelingFailure);
+    EXPECT_TRUE(KxDbSpline(3, false, false, false, points, {0, 1}, {}).isNull());
+}
+
+TEST_F(Curves, SplitIntoPiecesThatAddUp) {
+    const KxDbSpline open(points);
+    const KxDbSpline loop({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {0, 0, 0}});
+    for (const KxDbCurve* curve : std::initializer_list<const KxDbCurve*>{&ellipse, &open, &loop}) {
+        KxDbVoidPtrArray made;
+        EXPECT_EQ(curve->getSplitCurves(KxGeDoubleArray{2, 1}, made), eGeneralModelingFailure);
+        ASSERT_EQ(curve->getSplitCurves(KxGeDoubleArray{1, 2, 3}, made), eOk);
+        EXPECT_EQ(made.length(), curve->isClosed() ? 3 : 4);
+        double total = 0;
+        for (const auto& piece : owned(made)) total += lengthOf(*piece);
+        EXPECT_NEAR(total, lengthOf(*curve), 1e-5);
+    }
+}
+
+TEST_F(Curves, AnEllipseIsOffsetAndCrossed) {
+    KxDbVoidPtrArray made;
+    ASSERT_EQ(ellipse.getOffsetCurves(0.25, made), eOk);
+    double total = 0;
+    for (const auto& piece : owned(made)) total += lengthOf(*piece);
+    EXPECT_NEAR(total, lengthOf(ellipse) + kPi / 2, 0.02);
+
+    KxDbCurveIntersectionList list;
+    int count = 0;
+    ellipse.imp<KxDbImpModelerCurve>()->intersectWithLine({1, 1, 0}, {1.5, 1, 0}, list, count,
+                                                          false, true, &KxGeVector3d::kZAxis);
+    EXPECT_EQ(count, 2);
+}
+
+}  // namespace
