@@ -23,6 +23,12 @@ include_directories(${PROJECT_SOURCE_DIR})
 add_compile_options(-Wall -Wextra -ffp-contract=off -fno-semantic-interposition)
 if(BRISCA_WARNINGS_AS_ERRORS)
     add_compile_options(-Werror)
+    # At -O2 this compiler warns of uninitialised or overlapping bytes inside std::variant and
+    # std::string copies that cannot happen; those stay warnings.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        add_compile_options(-Wno-error=maybe-uninitialized -Wno-error=restrict
+                            -Wno-error=stringop-overflow -Wno-error=array-bounds)
+    endif()
 endif()
 
 if(BRISCA_SANITIZE)
