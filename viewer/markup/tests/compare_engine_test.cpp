@@ -1,0 +1,262 @@
+#include <gmock/gmock.h>
+
+#include "platform/desktop/pending_input.h"
+#include "viewer/markup/tests/compare_fixture.h"
+
+namespace test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::UnorderedElementsAre;
+
+/// Line 1 stays, line 2 moves, line 3 is only in A and line 4 only in B. The two drawings list
+/// their linetypes in different orders.
+class FourLines : public CompareTest {
+protected:
+    void SetUp() override {
+        a = handledDrawing();
+        b = handledDrawing();
+        const int dashedA = addLinetype(a, "DASHED");
+        addLinetype(a, "CENTER");
+        addLinetype(b, "CENTER");
+        const int dashedB = addLinetype(b, "DASHED");
+        const int wallA = addLayer(a, "WALL", dashedA);
+        const int wallB = addLayer(b, "WALL", dashedB);
+        add(a, handled(line({0, 0, 0}, {10, 0, 0}), 0x21, wallA));
+        add(b, handled(line({0, 0, 0}, {10, 0, 0}), 0x21, wallB));
+        add(a, handled(line({0, 5, 0}, {10, 5, 0}), 0x22, wallA));
+        add(b, handled(line({0, 6, 0}, {10, 6, 0}), 0x22, wallB));
+        add(a, handled(line({0, 9, 0}, {10, 9, 0}), 0x23));
+        add(b, handled(line({0, 12, 0}, {10, 12, 0}), 0x24));
+    }
+};
+
+TEST_F(FourLines, EachEntityGoesToTheLayerOfItsCategory) {
+    QvCompareJob job = prepare();
+    EXPECT_EQ(run(job), kCompareCompleted);
+    EXPECT_EQ(job.totalCount, 4u);
+    EXPECT_EQ(job.differenceCount, 3u);
+    EXPECT_EQ(job.unchangedCount, 1u);
+    EXPECT_EQ(job.unreadableCount, 0u);
+    EXPECT_EQ(job.cancelled, 0);
+    EXPECT_THAT(resultEntities(),
+                UnorderedElementsAre("LINE on UNCHANGED DASHED", "LINE on CHANGED_A DASHED",
+                                     "LINE on CHANGED_B DASHED", "LINE on ONLY_IN_A CONTINUOUS",
+                                     "LINE on ONLY_IN_B CONTINUOUS"));
+}
+
+TEST_F(FourLines, TheLimitStopsTheRunAtTheFirstDifference) {
+    QvCompareJob job = prepare();
+    job.differenceLimit = 1;
+    EXPECT_EQ(run(job), kCompareLimitReached);
+    EXPECT_EQ(job.differenceCount, 1u);
+    EXPECT_EQ(job.cancelled, 0);
+}
+
+TEST_F(FourLines, ACategorySwitchedOffIsNeitherCopiedNorCounted) {
+    QvCompareJob job = prepare();
+    job.categories[kCategoryOnlyInB].layer = -1;
+    job.categories[kCategoryUnchanged].layer = -1;
+    EXPECT_EQ(run(job), kCompareCompleted);
+    EXPECT_EQ(job.differenceCount, 2u);
+    EXPECT_EQ(job.unchangedCount, 0u);
+    EXPECT_EQ(job.totalCount, 3u);
+    EXPECT_THAT(resultEntities(),
+                UnorderedElementsAre("LINE on CHANGED_A DASHED", "LINE on CHANGED_B DASHED",
+                                     "LINE on ONLY_IN_A CONTINUOUS"));
+}
+
+TEST_F(FourLines, EscapeCancelsALongRun) {
+    for (int handle = 0x100; handle < 0x140; ++handle) {
+        add(a, handled(line({0, 0, 0}, {1, double(handle), 0}), handle));
+    }
+    // Only the merge over both indexes looks for a cancel.
+    add(b, handled(line({0, 0, 0}, {2, 2, 0}), 0x200));
+    QvCompareJob job = prepare();
+    job.limitEnabled = 0;
+    const auto previous =
+        desktop::setInputProbe([] { return desktop::PendingInput{.escape = true}; });
+    const int status = run(job);
+    desktop::setInputProbe(previous);
+    EXPECT_EQ(status, kCompareCancelled);
+    EXPECT_EQ(job.cancelled, 1);
+    EXPECT_LT(job.differenceCount, 64u);
+}
+
+class Pairs : public CompareTest {
+protected:
+    void SetUp() override {
+        a = handledDrawing();
+        b = handledDrawing();
+    }
+
+    /// The judgement of one pair of entities with the same handle.
+    bool same(DwgEntRecord recordA, DwgEntRecord recordB, bool geometryOnly = false) {
+        add(a, handled(recordA, 0x30));
+        add(b, handled(recordB, 0x30));
+        QvCompareJob job = prepare(geometryOnly);
+        EXPECT_EQ(run(job), kCompareCompleted);
+        return job.differenceCount == 0 && job.unchangedCount == 1;
+    }
+};
+
+TEST_F(Pairs, TheCommonHeaderCountsUnlessGeometryOnly) {
+    DwgEntRecord other = line({0, 0, 0}, {1, 1, 0});
+    other.header.colour = 3;
+    EXPECT_FALSE(same(line({0, 0, 0}, {1, 1, 0}), other));
+}
+
+TEST_F(Pairs, GeometryOnlyLeavesTheHeaderOut) {
+    DwgEntRecord other = line({0, 0, 0}, {1, 1, 0});
+    other.header.colour = 3;
+    EXPECT_TRUE(same(line({0, 0, 0}, {1, 1, 0}), other, true));
+}
+
+TEST_F(Pairs, DoublesCompareBitForBit) {
+    EXPECT_FALSE(same(line({0, 0, 0}, {1, 1, 0}), line({0, 0, 0}, {1, 1, -0.0})));
+}
+
+TEST_F(Pairs, TextsCompareUpToTheirTerminators) {
+    auto text = [](const char* characters, char trailing) {
+        return entity(DWG_ENT_TEXT, [&](DwgEntRecord& e) {
+            std::strcpy(e.text.text, characters);
+            e.text.text[100] = trailing;
+            e.text.height = 1;
+        });
+    };
+    EXPECT_TRUE(same(text("ROOM", 'x'), text("ROOM", 'y')));
+}
+
+class Complex : public Pairs {};
+
+TEST_F(Complex, VerticesWithoutWidthsTakeThePolylines) {
+    DwgPolyline polyline{};
+    polyline.startWidth = 2;
+    polyline.endWidth = 3;
+    auto widened = [](DwgEntRecord vertex, double start, double end) {
+        vertex.vertex.startWidth = start;
+        vertex.vertex.endWidth = end;
+        return vertex;
+    };
+    const auto addTo = [&](const Drawing& dwg, double start, double end) {
+        DwgEntRecord head =
+            entity(DWG_ENT_POLYLINE, [&](DwgEntRecord& e) { e.polyline = polyline; });
+        add(dwg, handled(head, 0x40));
+        add(dwg, handled(widened(vertex(0, 0), start, end), 0x41));
+        add(dwg, handled(widened(vertex(5, 0), start, end), 0x42));
+        add(dwg, handled(entity(DWG_ENT_SEQEND), 0x43));
+    };
+    addTo(a, 2, 3);
+    addTo(b, -1, -1);
+    QvCompareJob job = prepare();
+    EXPECT_EQ(run(job), kCompareCompleted);
+    EXPECT_EQ(job.differenceCount, 0u);
+    EXPECT_EQ(job.unchangedCount, 1u);
+    EXPECT_THAT(resultEntities(), ElementsAre("POLYLINE on UNCHANGED CONTINUOUS"));
+}
+
+TEST_F(Complex, AChangedAttributeTagIsADifference) {
+    const auto addTo = [&](const Drawing& dwg, const char* tag) {
+        const int block = addBlock(dwg, "TAG", {line({0, 0, 0}, {1, 0, 0})});
+        DwgEntRecord insert = insertOf(block);
+        insert.insert.attributesFollow = 1;
+        add(dwg, handled(insert, 0x50));
+        DwgEntRecord attribute = entity(DWG_ENT_ATTRIB, [&](DwgEntRecord& e) {
+            std::strcpy(e.attribute.tag, tag);
+            std::strcpy(e.attribute.value.text, "7");
+        });
+        add(dwg, handled(attribute, 0x51));
+        add(dwg, handled(entity(DWG_ENT_SEQEND), 0x52));
+    };
+    addTo(a, "ROOM");
+    addTo(b, "DOOR");
+    QvCompareJob job = prepare();
+    EXPECT_EQ(run(job), kCompareCompleted);
+    EXPECT_EQ(job.differenceCount, 1u);
+    EXPECT_THAT(resultEntities(), UnorderedElementsAre("INSERT on CHANGED_A CONTINUOUS",
+                                                       "INSERT on CHANGED_B CONTINUOUS"));
+}
+
+TEST_F(Complex, NamedBlocksCompareByNameAndAnonymousOnesByContents) {
+    const int namedA = addBlock(a, "DOOR", {line({0, 0, 0}, {1, 0, 0})});
+    const int namedB = addBlock(b, "DOOR", {line({0, 0, 0}, {2, 0, 0})});
+    const int anonymousA = addBlock(a, "*U1", {line({0, 0, 0}, {1, 0, 0})}, DWG_BLOCK_ANONYMOUS);
+    const int anonymousB = addBlock(b, "*U1", {line({0, 0, 0}, {2, 0, 0})}, DWG_BLOCK_ANONYMOUS);
+    add(a, handled(insertOf(namedA), 0x60));
+    add(b, handled(insertOf(namedB), 0x60));
+    add(a, handled(insertOf(anonymousA), 0x61));
+    add(b, handled(insertOf(anonymousB), 0x61));
+    QvCompareJob job = prepare();
+    EXPECT_EQ(run(job), kCompareCompleted);
+    EXPECT_EQ(job.unchangedCount, 1u);
+    EXPECT_EQ(job.differenceCount, 1u);
+    // Each anonymous copy has a block of its own.
+    EXPECT_EQ(dwgBlockCount(result.get()), 3);
+}
+
+TEST_F(Complex, ABlockThatHoldsItselfIsWalkedOnce) {
+    for (const Drawing* dwg : {&a, &b}) {
+        DwgEntRecord begin = entity(DWG_ENT_BLOCK);
+        std::strcpy(begin.block.name, "*U7");
+        begin.block.flags = DWG_BLOCK_ANONYMOUS;
+        const int block = dwgBlockCreate(dwg->get(), &begin);
+        add(*dwg, line({0, 0, 0}, {1, 0, 0}), block);
+        add(*dwg, insertOf(block), block);
+        add(*dwg, entity(DWG_ENT_ENDBLK), block);
+        add(*dwg, handled(insertOf(block), 0x70));
+    }
+    QvCompareJob job = prepare();
+    EXPECT_EQ(run(job), kCompareCompleted);
+    EXPECT_EQ(job.unchangedCount, 1u);
+    EXPECT_THAT(resultEntities(), ElementsAre("INSERT on UNCHANGED CONTINUOUS"));
+}
+
+TEST_F(Complex, TwoIdenticalDrawingsAreUnchangedThroughout) {
+    for (const Drawing* dwg : {&a, &b}) {
+        add(*dwg, handled(line({0, 0, 0}, {1, 0, 0}), 0x80));
+        add(*dwg,
+            handled(entity(DWG_ENT_CIRCLE, [](DwgEntRecord& e) { e.circle.radius = 2; }), 0x81));
+    }
+    QvCompareJob job = prepare();
+    job.categories[kCategoryUnchanged].layer = -1;
+    EXPECT_EQ(run(job), kCompareCompleted);
+    EXPECT_EQ(job.differenceCount, 0u);
+    EXPECT_EQ(job.unchangedCount, 0u);
+    EXPECT_EQ(job.totalCount, 2u);
+    EXPECT_THAT(resultEntities(), IsEmpty());
+}
+
+TEST_F(Complex, AnEmptyDrawingMakesEveryEntityOfTheOtherADifference) {
+    for (int handle = 0x90; handle < 0x95; ++handle)
+        add(b, handled(line({0, 0, 0}, {1, 2, 3}), handle));
+    QvCompareJob job = prepare();
+    EXPECT_EQ(run(job), kCompareCompleted);
+    EXPECT_EQ(job.differenceCount, 5u);
+    EXPECT_EQ(resultEntities().size(), 5u);
+}
+
+TEST_F(Complex, ADrawingWithoutHandlesIsRefused) {
+    const std::int16_t off = 0;
+    dwgSetHeaderVar(b.get(), "HANDLING", &off);
+    QvCompareJob job = prepare();
+    EXPECT_EQ(QvCompareLoadIndexes(job), kCompareNoHandles);
+}
+
+TEST_F(Complex, ComputingAnIndexLeavesTheFiltersAsTheyWere) {
+    dwgSetLayerFilter(a.get(), DWG_FILTER_OFF_LAYERS | DWG_FILTER_FROZEN_LAYERS);
+    const DwgFilters before = dwgSetFilters(a.get(), nullptr);
+    EXPECT_EQ(QvPrepareDrawingIndex(a.get(), folder.file("a.dwg"), false, false, nullptr), 0);
+    const DwgFilters after = dwgSetFilters(a.get(), nullptr);
+    EXPECT_EQ(after.layerFilter, before.layerFilter);
+    EXPECT_EQ(after.filtersOn, before.filtersOn);
+    EXPECT_EQ(after.sequenceFilter, before.sequenceFilter);
+}
+
+TEST(DrawingIndexPath, ReplacesTheExtension) {
+    EXPECT_EQ(QvDrawingIndexPath("/plans/house.v2.dwg"), "/plans/house.v2.hix");
+    EXPECT_EQ(QvDrawingIndexPath("/plans/house"), "/plans/house.hix");
+}
+
+}  // namespace
+}  // namespace test
