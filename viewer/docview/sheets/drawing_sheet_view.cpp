@@ -1,6 +1,7 @@
 #include "viewer/docview/sheets/drawing_sheet_view.h"
 
 #include <array>
+#include <cstring>
 
 #include "platform/canvas/surface.h"
 #include "platform/system/code_page.h"
@@ -210,6 +211,17 @@ void CQvOzraVw::replayDisplayList() {
 }
 
 void CQvOzraVw::collectHyperlinks() {
+    const UrlArea* areas = nullptr;
+    const int count = VelithDLGetUrls(m_binding.view, &areas);
+    std::vector<HyperlinkRecord> records;
+    for (int i = 0; areas && i < count; ++i) {
+        const UrlArea& area = areas[i];
+        HyperlinkRecord& record = records.emplace_back();
+        record.target.assign(area.text, strnlen(area.text, sizeof area.text));
+        if (area.points) record.outline.assign(area.points, area.points + area.pointCount);
+    }
+    // Only a population finds them; a replay leaves the links as they were.
+    if (count > 0 || areas) m_links.LoadFromRecords(records);
     VelithDLClearUrls(m_binding.view);
 }
 

@@ -4,6 +4,7 @@
 
 #include "viewengine/include/picking.h"
 #include "viewer/docview/sheet_view.h"
+#include "viewer/markup/redline/notes_links.h"
 
 class QComboBox;
 
@@ -52,6 +53,9 @@ public:
     int InfoAtPoint(const Vec2& pixel, double side, std::string& text, const Highlight& highlight);
     int InfoInRect(const Rect2& pixels, int pickMode, std::string& text,
                    const Highlight& highlight);
+
+    /// The hyperlinks of the drawing, as its last population of the display list found them.
+    CQvLinkStore m_links;
 
 protected:
     /// The sheet view of a raster shows it whatever the options say.

@@ -1,0 +1,528 @@
+#include "viewer/markup/redline/items.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include "platform/canvas/surface.h"
+#include "viewengine/include/extended_data.h"
+#include "viewengine/include/map.h"
+#include "viewer/docview/engine_view.h"
+#include "viewer/markup/redline/entity_guard.h"
+#include "viewer/shell/application.h"
+
+namespace {
+
+constexpr int kBasicColorCount = 16;
+constexpr canvas::Color kOutlineOnLight = canvas::rgb(1, 1, 1);
+
+canvas::Point wholePixel(const Vec2& pixel) {
+    return {static_cast<int>(pixel.x), static_cast<int>(pixel.y)};
+}
+
+canvas::Point shifted(canvas::Point point, canvas::Point shift) {
+    return {point.x + shift.x, point.y + shift.y};
+}
+
+/// Draws a figure in white exclusive-or.
+class XorPen {
+public:
+    explicit XorPen(canvas::Surface& surface) : m_guard(surface) {
+        surface.state().pen = {.color = canvas::kWhite, .width = 0};
+        surface.state().brush = canvas::Brush::none();
+        surface.state().mix = canvas::Mix::Xor;
+    }
+
+private:
+    canvas::StateGuard m_guard;
+};
+
+}  // namespace
+
+// Records
+
+COzraItem::COzraItem(std::int32_t entityOffset, int kind)
+    : m_nEntity(entityOffset), m_nKind(kind) {}
+
+DwgEntId COzraItem::entityId(const DwgRecord* drawing) const {
+    return dwgOffsetToEntid(drawing, m_nEntity);
+}
+
+void COzraItem::setEntityId(const DwgRecord* drawing, DwgEntId id) {
+    m_nEntity = dwgEntidToOffset(drawing, id);
+}
+
+const Vec3& COzraItem::SetMoveOffset(const Vec3& offset) {
+    m_moveOffset = offset;
+    return m_moveOffset;
+}
+
+void COzraItem::Draw(CQvEngDwgView* binding, canvas::Surface& surface,
+                     const DragPositions& positions) {
+    if (!binding) return;
+    DwgRecord* drawing = binding->document.handle();
+    const DwgEntId id = entityId(drawing);
+    const EntityReading entity(drawing, id);
+    if (!entity.isRead()) return;
+
+    const bool hasEnded = positions.anchor.x == kDragEnded.x && positions.anchor.y == kDragEnded.y;
+    if (hasEnded) {
+        m_outline.clear();
+        return;
+    }
+    if (entity->header.type == DWG_ENT_POLYLINE && m_outline.empty() &&
+        !cacheOutline(*binding, id, entity->polyline.flags & DWG_PLINE_CLOSED)) {
+        return;
+    }
+
+    const XorPen pen(surface);
+    const bool hasMoved =
+        positions.previous.x != positions.anchor.x || positions.previous.y != positions.anchor.y;
+    if (hasMoved) {
+        drawOutline(*binding, surface, *entity,
+                    wholePixel({positions.previous.x - positions.anchor.x,
+                                positions.previous.y - positions.anchor.y}));
+    }
+    drawOutline(*binding, surface, *entity,
+                wholePixel({positions.current.x - positions.anchor.x,
+                            positions.current.y - positions.anchor.y}));
+}
+
+bool COzraItem::cacheOutline(CQvEngDwgView& binding, DwgEntId id, bool isClosed) {
+    DwgRecord* drawing = binding.document.handle();
+    const PolylineVertices vertices(drawing, id);
+    if (!vertices.isRead()) return false;
+    const bool is3D = QvIs3DMap(binding);
+    for (const Vec3& point : vertices.points()) {
+        Vec2 pixel{};
+        QvToPixel(&binding, is3D, point, pixel);
+        m_outline.push_back(wholePixel(pixel));
+    }
+    if (isClosed && !m_outline.empty()) m_outline.push_back(m_outline.front());
+    return !m_outline.empty();
+}
+
+void COzraItem::drawOutline(CQvEngDwgView& binding, canvas::Surface& surface,
+                            const DwgEntRecord& entity, canvas::Point shift) {
+    const bool is3D = QvIs3DMap(binding);
+    auto pixelOf = [&](const Vec3& world) {
+        Vec2 pixel{};
+        QvToPixel(&binding, is3D, world, pixel);
+        return shifted(wholePixel(pixel), shift);
+    };
+    auto closedFigure = [&](std::initializer_list<Vec3> corners) {
+        std::vector<canvas::Point> figure;
+        for (const Vec3& corner : corners) figure.push_back(pixelOf(corner));
+        figure.push_back(figure.front());
+        surface.polyline(figure);
+    };
+
+    switch (entity.header.type) {
+        case DWG_ENT_LINE: {
+            const std::array<canvas::Point, 2> segment{pixelOf(entity.line.start),
+                                                       pixelOf(entity.line.end)};
+            surface.polyline(segment);
+            break;
+        }
+        case DWG_ENT_CIRCLE: {
+            const Vec3& centre = entity.circle.centre;
+            const double radius = entity.circle.radius;
+            const canvas::Point low = pixelOf({centre.x - radius, centre.y - radius, centre.z});
+            const canvas::Point high = pixelOf({centre.x + radius, centre.y + radius, centre.z});
+            surface.ellipse(canvas::Rect{low.x, low.y, high.x, high.y}.normalized());
+            break;
+        }
+        case DWG_ENT_TEXT: {
+            const Vec3& at = entity.text.insertion;
+            const double width = std::strlen(entity.text.text) * entity.text.height;
+            closedFigure({at,
+                          {at.x + width, at.y, at.z},
+                          {at.x + width, at.y + entity.text.height, at.z},
+                          {at.x, at.y + entity.text.height, at.z}});
+            break;
+        }
+        case DWG_ENT_TRACE:
+        case DWG_ENT_SOLID:
+        case DWG_ENT_3DFACE: {
+            const Vec3* corners = entity.face.corners;
+            closedFigure({corners[0], corners[3], corners[2], corners[1]});
+            break;
+        }
+        case DWG_ENT_POLYLINE: {
+            std::vector<canvas::Point> figure;
+            for (canvas::Point point : m_outline) figure.push_back(shifted(point, shift));
+            surface.polyline(figure);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+// Lists
+
+CQvItemList::~CQvItemList() {
+    for (COzraItem* item : m_items) {
+        if (item && item->IsOwned()) delete item;
+    }
+}
+
+void CQvItemList::DeleteAll() {
+    for (COzraItem* item : m_items) delete item;
+    m_items.clear();
+}
+
+COzraItem* CQvItemList::RemoveHead() {
+    if (m_items.empty()) return nullptr;
+    COzraItem* item = m_items.front();
+    m_items.pop_front();
+    return item;
+}
+
+COzraItem* CQvItemList::RemoveTail() {
+    if (m_items.empty()) return nullptr;
+    COzraItem* item = m_items.back();
+    m_items.pop_back();
+    return item;
+}
+
+bool CQvItemList::Remove(const COzraItem* item) {
+    const auto found = std::ranges::find(m_items, item);
+    if (found == m_items.end()) return false;
+    m_items.erase(found);
+    return true;
+}
+
+bool CQvItemList::Contains(const COzraItem* item) const {
+    return std::ranges::find(m_items, item) != m_items.end();
+}
+
+COzraItem* CQvItemList::GetAt(int index) const {
+    if (index < 0 || index >= GetCount()) return nullptr;
+    return *std::next(m_items.begin(), index);
+}
+
+bool CQvItemList::InsertAt(int index, COzraItem* item) {
+    if (index < 0 || index > GetCount()) return false;
+    m_items.insert(std::next(m_items.begin(), index), item);
+    return true;
+}
+
+// Stores
+
+CQvItemStore::~CQvItemStore() {
+    m_selection.RemoveAll();
+    m_items.DeleteAll();
+}
+
+double CQvItemStore::tolerance() const {
+    return QvApp().m_noteOptions.m_nNoteWidth;
+}
+
+bool CQvItemStore::isSelected(const CQvQuery* item) const {
+    for (const COzraItem* selected : m_selection) {
+        if (selected && selected->GetEntity() == item->GetEntity()) return true;
+    }
+    return false;
+}
+
+void CQvItemStore::ClearSelection() {
+    for (COzraItem* item : m_selection) {
+        if (item) static_cast<CQvQuery*>(item)->SetSelected(false);
+    }
+    m_selection.RemoveAll();
+}
+
+CQvQuery* CQvItemStore::findHit(CQvEngDwgView& binding, const Rect2& pixels,
+                                bool newestFirst) const {
+    const bool isPoint = pixels.x0 == pixels.x1 && pixels.y0 == pixels.y1;
+    auto hits = [&](COzraItem* entry) {
+        auto* item = static_cast<CQvQuery*>(entry);
+        return isPoint ? item->HitTest(binding, pixels.x0, pixels.y0, tolerance())
+                       : item->InRect(binding, pixels);
+    };
+    if (newestFirst) {
+        for (auto entry = m_items.end(); entry != m_items.begin();) {
+            --entry;
+            if (!*entry) break;
+            if (hits(*entry)) return static_cast<CQvQuery*>(*entry);
+        }
+        return nullptr;
+    }
+    for (COzraItem* entry : m_items) {
+        if (!entry) break;
+        if (hits(entry)) return static_cast<CQvQuery*>(entry);
+    }
+    return nullptr;
+}
+
+int CQvItemStore::SelectAt(CQvEngDwgView& binding, const Rect2& pixels, unsigned flags) {
+    const bool isPoint = pixels.x0 == pixels.x1 && pixels.y0 == pixels.y1;
+    CQvQuery* hit = findHit(binding, pixels, flags & kSelectNewestFirst);
+    if (!hit) {
+        const bool keeps = isPoint ? flags & kSelectAddOnly : flags & kSelectKeep;
+        if (!keeps) ClearSelection();
+        return 0;
+    }
+    if (flags & kSelectAddOnly) {
+        if (isSelected(hit)) return 1;
+        if (!(flags & kSelectKeep)) ClearSelection();
+    } else if (isPoint && !(flags & kSelectKeep)) {
+        ClearSelection();
+    }
+    hit->SetSelected(true);
+    m_selection.AddTail(hit);
+    return 1;
+}
+
+int CQvItemStore::SelectNext(int /*ignored*/) {
+    if (m_items.IsEmpty()) return 0;
+    if (m_selection.IsEmpty()) {
+        auto* first = static_cast<CQvQuery*>(m_items.GetHead());
+        first->SetSelected(true);
+        m_selection.AddHead(first);
+        return 1;
+    }
+    for (auto entry = m_items.begin(); entry != m_items.end(); ++entry) {
+        if (!static_cast<CQvQuery*>(*entry)->IsSelected()) continue;
+        const auto next = std::next(entry);
+        ClearSelection();
+        if (next != m_items.end()) {
+            auto* item = static_cast<CQvQuery*>(*next);
+            item->SetSelected(true);
+            m_selection.AddTail(item);
+        }
+        return 1;
+    }
+    return 0;
+}
+
+void CQvItemStore::Renumber() {
+    int number = 1;
+    for (COzraItem* item : m_items) static_cast<CQvQuery*>(item)->SetNumber(number++);
+}
+
+CQvQuery* CQvItemStore::itemNumbered(int number) const {
+    for (COzraItem* item : m_items) {
+        if (static_cast<CQvQuery*>(item)->GetNumber() == number) {
+            return static_cast<CQvQuery*>(item);
+        }
+    }
+    return nullptr;
+}
+
+void CQvItemStore::append(CQvQuery* item) {
+    m_items.AddTail(item);
+    item->SetNumber(m_items.GetCount());
+}
+
+CQvQuery* CQvItemStore::RemoveAt(DwgRecord* drawing, int index) {
+    auto* item = static_cast<CQvQuery*>(m_items.GetAt(index));
+    if (!item) return nullptr;
+    m_items.Remove(item);
+    item->EraseEntity(drawing);
+    Renumber();
+    return item;
+}
+
+CQvQuery* CQvItemStore::RemoveSelected(DwgRecord* drawing, int limit) {
+    if (m_selection.IsEmpty() || limit >= m_selection.GetCount()) return nullptr;
+    auto* item = static_cast<CQvQuery*>(m_selection.RemoveHead());
+    // The same item may be listed twice in the selection.
+    while (m_selection.Remove(item)) {
+    }
+    return RemoveAt(drawing, item->GetNumber() - 1);
+}
+
+bool CQvItemStore::Reinsert(CQvQuery* item) {
+    if (!m_items.InsertAt(item->GetNumber() - 1, item)) return false;
+    Renumber();
+    return true;
+}
+
+int CQvItemStore::DrawSelectedMoved(CQvEngDwgView& binding, canvas::Surface& surface,
+                                    const DragPositions& positions) {
+    CQvQuery* first = firstSelected();
+    if (!first) return -1;
+    first->DrawMoved(binding, surface, positions);
+    return 0;
+}
+
+// Extended data
+
+namespace {
+
+enum : std::uint8_t { kLengthByteSize = 1, kCodeSize = 1 };
+
+/// The size of an item's value, or -1 for a code whose size is not known.
+int valueSize(const std::uint8_t* item, int bytesLeft) {
+    switch (item[0]) {
+        case DWG_EED_TEXT:
+        case DWG_EED_BINARY:
+            return bytesLeft > kCodeSize ? kLengthByteSize + item[1] : -1;
+        case DWG_EED_APPLICATION:
+        case DWG_EED_LAYER:
+        case DWG_EED_INT16:
+            return sizeof(std::int16_t);
+        case DWG_EED_BRACE:
+            return sizeof(std::uint8_t);
+        case DWG_EED_INT32:
+            return sizeof(std::int32_t);
+        case DWG_EED_HANDLE:
+        case DWG_EED_REAL:
+        case DWG_EED_DISTANCE:
+        case DWG_EED_SCALE:
+            return sizeof(double);
+        case DWG_EED_POINT:
+        case DWG_EED_POSITION:
+        case DWG_EED_DISPLACEMENT:
+        case DWG_EED_DIRECTION:
+            return sizeof(Vec3);
+        default:
+            return -1;
+    }
+}
+
+/// The item after `item`, or null when it would lie at or past the end.
+std::uint8_t* stepOver(std::uint8_t* item, int& bytesLeft) {
+    if (bytesLeft <= 0) return nullptr;
+    const int size = valueSize(item, bytesLeft);
+    if (size < 0) return nullptr;
+    bytesLeft -= kCodeSize + size;
+    return bytesLeft > 0 ? item + kCodeSize + size : nullptr;
+}
+
+}  // namespace
+
+std::uint8_t* QvNextEedItem(std::uint8_t* item, int& bytesLeft) {
+    if (!item || bytesLeft <= 0) return nullptr;
+    if (item[0] == DWG_EED_APPLICATION) {
+        item = stepOver(item, bytesLeft);
+        if (!item) return nullptr;
+    }
+    return stepOver(item, bytesLeft);
+}
+
+int QvClassifyItemText(const std::uint8_t* item, int size) {
+    if (!item || size <= 0) return kNoItem;
+    constexpr std::string_view kNotePrefix = "NOTE=";
+    constexpr std::string_view kLinkPrefix = "LINK=";
+    constexpr int kTextStart = kCodeSize + kLengthByteSize;
+    if (item[0] != DWG_EED_TEXT || size < kTextStart) return kOtherItem;
+    const int length = std::min<int>(item[1], size - kTextStart);
+    if (length < static_cast<int>(kNotePrefix.size())) return kOtherItem;
+    const std::string_view text(reinterpret_cast<const char*>(item + kTextStart), length);
+    if (text.starts_with(kNotePrefix)) return kNoteItem;
+    if (text.starts_with(kLinkPrefix)) return kLinkItem;
+    return kOtherItem;
+}
+
+void QvSetItemText(std::uint8_t* item, std::string_view text, int length) {
+    constexpr int kTextStart = kCodeSize + kLengthByteSize;
+    const std::size_t copied = std::min<std::size_t>(text.size(), std::max(length - 1, 0));
+    std::memcpy(item + kTextStart, text.data(), copied);
+    item[kTextStart + copied] = 0;
+    item[1] = static_cast<std::uint8_t>(length);
+}
+
+// Drawing
+
+bool QvIs3DMap(const CQvEngDwgView& binding) {
+    return mapGetType(binding.viewMap) == MAP_3D;
+}
+
+int QvToPixel(const CQvEngDwgView* binding, bool is3D, const Vec3& world, Vec2& pixel) {
+    if (!binding) return -1;
+    if (is3D) {
+        map3DToPix(binding->viewMap, &world, &pixel);
+    } else {
+        const Vec2 plan{world.x, world.y};
+        mapWinToPix(binding->viewMap, &plan, &pixel);
+    }
+    return 0;
+}
+
+int QvRectToPixel(const CQvEngDwgView* binding, bool is3D, const Rect2& world, Rect2& pixels) {
+    if (!binding) return -1;
+    if (is3D) {
+        Vec2 low{};
+        Vec2 high{};
+        const Vec3 first{world.x0, world.y0, 0};
+        const Vec3 second{world.x1, world.y1, 0};
+        map3DToPix(binding->viewMap, &first, &low);
+        map3DToPix(binding->viewMap, &second, &high);
+        drect_set(&pixels, low.x, low.y, high.x, high.y);
+    } else {
+        mapRectToPix(binding->viewMap, &world, &pixels);
+    }
+    return 0;
+}
+
+canvas::Color QvBasicColor(int index) {
+    static constexpr std::array<canvas::Color, kBasicColorCount> kColors = {
+        canvas::rgb(0, 0, 0),       canvas::rgb(255, 0, 0),     canvas::rgb(255, 255, 0),
+        canvas::rgb(0, 255, 0),     canvas::rgb(0, 255, 255),   canvas::rgb(0, 0, 255),
+        canvas::rgb(255, 0, 255),   canvas::rgb(255, 255, 255), canvas::rgb(128, 128, 128),
+        canvas::rgb(128, 0, 0),     canvas::rgb(128, 128, 0),   canvas::rgb(0, 128, 0),
+        canvas::rgb(0, 128, 128),   canvas::rgb(0, 0, 128),     canvas::rgb(128, 0, 128),
+        canvas::rgb(192, 192, 192),
+    };
+    return kColors[std::clamp(index, 0, kBasicColorCount - 1)];
+}
+
+void QvDrawNoteSymbol(canvas::Surface& surface, canvas::Point centre, int halfSize, int colorIndex,
+                      int number) {
+    const canvas::StateGuard guard(surface);
+    const int x = centre.x;
+    const int y = centre.y;
+    const int s = halfSize;
+    const int t = s / 3;
+    canvas::DrawState& state = surface.state();
+
+    state.pen = {.color = canvas::kBlack, .width = 0};
+    state.brush = {.color = canvas::kBlack};
+    surface.rectangle({x - s + t, y - s + t, x + s + t, y + s + t});
+
+    state.brush = {.color = QvBasicColor(colorIndex)};
+    state.fillRule = canvas::FillRule::Alternate;
+    const std::array<canvas::Point, 5> body{
+        {{x - s, y - s}, {x + s / 2, y - s}, {x + s, y - s / 2}, {x + s, y + s}, {x - s, y + s}}};
+    surface.polygon(body);
+
+    state.textColor = canvas::kBlack;
+    state.isBackgroundOpaque = false;
+    state.horizontalAlign = canvas::HorizontalAlign::Left;
+    state.verticalAlign = canvas::VerticalAlign::Top;
+    const std::string label = std::to_string(number);
+    surface.text({x - s, y - s}, std::u16string(label.begin(), label.end()));
+}
+
+namespace {
+
+canvas::Color outlineColor(const canvas::Surface& surface) {
+    if (surface.kind() == canvas::SurfaceKind::Printer) {
+        return QvApp().m_printOptions.m_nBlackBackground ? canvas::kWhite : kOutlineOnLight;
+    }
+    return QvApp().m_screenOptions.m_nBackground == kBackgroundWhite ? kOutlineOnLight
+                                                                     : canvas::kWhite;
+}
+
+}  // namespace
+
+void QvDrawOutline(canvas::Surface& surface, std::span<const canvas::Point> points, int width,
+                   bool highlight) {
+    const canvas::StateGuard guard(surface);
+    canvas::DrawState& state = surface.state();
+    state.pen = {.color = outlineColor(surface), .width = highlight ? width : 0};
+    state.brush = canvas::Brush::none();
+    if (highlight) state.mix = canvas::Mix::Xor;
+    if (highlight && width == 0 && points.size() > 1) {
+        state.pen = canvas::Pen::none();
+        state.brush = {.color = outlineColor(surface)};
+        surface.polygon(points.first(points.size() - 1));
+        state.pen = {.color = outlineColor(surface), .width = 0};
+        state.brush = canvas::Brush::none();
+    }
+    surface.polyline(points);
+}

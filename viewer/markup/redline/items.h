@@ -1,0 +1,237 @@
+#pragma once
+
+// The records by which the viewer keeps track of markup entities, the lists that hold them and the
+// stores of notes and links. A record names its entity by the entity's offset in the drawing's
+// entity store, which stays valid while records are added, and turns it into an id only around
+// each engine call.
+
+#include <cstdint>
+#include <list>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "platform/canvas/color.h"
+#include "platform/canvas/geometry.h"
+#include "viewengine/include/entities.h"
+
+class CQvEngDwgView;
+
+namespace canvas {
+class Surface;
+}
+
+/// What a record stands for.
+enum ItemKind { kItemData = -1, kItemAdded = 1, kItemDeleted = 2, kItemMoved = 3 };
+
+/// The offset of no entity.
+inline constexpr std::int32_t kNoEntityOffset = -1;
+
+/// Where a drag began, and the previous and current pointer positions, in device pixels. An anchor
+/// of (-1, -1) ends the drag.
+struct DragPositions {
+    Vec2 anchor;
+    Vec2 previous;
+    Vec2 current;
+};
+
+inline constexpr Vec2 kDragEnded{-1.0, -1.0};
+
+/// One markup entity, and what happened to it.
+class COzraItem {
+public:
+    COzraItem(std::int32_t entityOffset, int kind);
+    COzraItem(const COzraItem&) = delete;
+    COzraItem& operator=(const COzraItem&) = delete;
+    virtual ~COzraItem() = default;
+
+    /// The outline of the entity in white exclusive-or, erased at the previous position and drawn
+    /// at the current one. Draws nothing for an entity that cannot be read.
+    virtual void Draw(CQvEngDwgView* binding, canvas::Surface& surface,
+                      const DragPositions& positions);
+
+    std::int32_t GetEntity() const { return m_nEntity; }
+    void SetEntity(std::int32_t offset) { m_nEntity = offset; }
+    /// The id of the entity in `drawing` now; 0 for none.
+    DwgEntId entityId(const DwgRecord* drawing) const;
+    /// Keeps the offset of an id.
+    void setEntityId(const DwgRecord* drawing, DwgEntId id);
+
+    int GetKind() const { return m_nKind; }
+    void SetKind(int kind) { m_nKind = kind; }
+    bool IsOwned() const { return m_bOwned; }
+    void SetOwned(bool owned) { m_bOwned = owned; }
+    const Vec3& SetMoveOffset(const Vec3& offset);
+    const Vec3& GetMoveOffset() const { return m_moveOffset; }
+
+private:
+    /// The outline of a polyline in pixels, closed; read at a drag's first call.
+    bool cacheOutline(CQvEngDwgView& binding, DwgEntId id, bool isClosed);
+    void drawOutline(CQvEngDwgView& binding, canvas::Surface& surface, const DwgEntRecord& entity,
+                     canvas::Point shift);
+
+    std::vector<canvas::Point> m_outline;
+    std::int32_t m_nEntity;
+    int m_nKind;
+    bool m_bOwned = true;
+    Vec3 m_moveOffset{};
+};
+
+/// A record that carries data of its own: a note or a link.
+class CQvQuery : public COzraItem {
+public:
+    CQvQuery() : COzraItem(0, kItemData) {}
+
+    virtual bool InRect(CQvEngDwgView& /*binding*/, const Rect2& /*pixels*/) { return false; }
+    virtual bool HitTest(CQvEngDwgView& /*binding*/, double /*x*/, double /*y*/,
+                         double /*tolerance*/) {
+        return false;
+    }
+    virtual void SetSelected(bool selected) { m_bSelected = selected; }
+    /// Erases the entity, or brings it back.
+    virtual int EraseEntity(DwgRecord* /*drawing*/) { return 0; }
+    /// The feedback while the item is dragged.
+    virtual void DrawMoved(CQvEngDwgView& /*binding*/, canvas::Surface& /*surface*/,
+                           const DragPositions& /*positions*/) {}
+
+    bool IsSelected() const { return m_bSelected; }
+    int GetNumber() const { return m_nNumber; }
+    void SetNumber(int number) { m_nNumber = number; }
+
+protected:
+    bool m_bSelected = false;
+    int m_nNumber = 0;
+};
+
+/// Records in order. Records whose owned flag is set die with the list.
+class CQvItemList {
+public:
+    using Items = std::list<COzraItem*>;
+
+    CQvItemList() = default;
+    CQvItemList(const CQvItemList&) = delete;
+    CQvItemList& operator=(const CQvItemList&) = delete;
+    ~CQvItemList();
+
+    /// Removes and deletes every record, owned or not.
+    void DeleteAll();
+    /// Forgets every record and deletes none.
+    void RemoveAll() { m_items.clear(); }
+
+    bool IsEmpty() const { return m_items.empty(); }
+    int GetCount() const { return static_cast<int>(m_items.size()); }
+    COzraItem* GetHead() const { return m_items.empty() ? nullptr : m_items.front(); }
+    COzraItem* GetTail() const { return m_items.empty() ? nullptr : m_items.back(); }
+    void AddHead(COzraItem* item) { m_items.push_front(item); }
+    void AddTail(COzraItem* item) { m_items.push_back(item); }
+    COzraItem* RemoveHead();
+    COzraItem* RemoveTail();
+    /// Forgets the first entry of this record; false when it is not listed.
+    bool Remove(const COzraItem* item);
+    bool Contains(const COzraItem* item) const;
+    /// The record at a 0-based position, or null.
+    COzraItem* GetAt(int index) const;
+    /// Puts the record at a 0-based position, which may be the count.
+    bool InsertAt(int index, COzraItem* item);
+
+    Items::iterator begin() { return m_items.begin(); }
+    Items::iterator end() { return m_items.end(); }
+    Items::const_iterator begin() const { return m_items.begin(); }
+    Items::const_iterator end() const { return m_items.end(); }
+    Items::iterator erase(Items::iterator position) { return m_items.erase(position); }
+
+private:
+    Items m_items;
+};
+
+/// How `SelectAt` treats the selection.
+enum SelectFlags : unsigned {
+    kSelectKeep = 0x01,     ///< keep what was selected
+    kSelectAddOnly = 0x04,  ///< a hit on a selected item changes nothing
+    kSelectNewestFirst = 0x08
+};
+
+/// The notes or links of a sheet: the items it owns, in the order of their numbers, and those of
+/// them that are selected.
+class CQvItemStore {
+public:
+    CQvItemStore() = default;
+    CQvItemStore(const CQvItemStore&) = delete;
+    CQvItemStore& operator=(const CQvItemStore&) = delete;
+    virtual ~CQvItemStore();
+
+    virtual int Draw(CQvEngDwgView& /*binding*/, canvas::Surface& /*surface*/) { return 0; }
+    virtual int Load(DwgRecord* /*drawing*/) { return 0; }
+    /// Selects the item after the selected one; past the last, nothing. 0 for an empty store.
+    virtual int SelectNext(int ignored = 0);
+    virtual void Renumber();
+    virtual int EditSelected(DwgRecord* /*drawing*/, int /*mode*/) { return 0; }
+    /// The drag feedback of the first selected item; -1 when none is selected.
+    virtual int DrawSelectedMoved(CQvEngDwgView& binding, canvas::Surface& surface,
+                                  const DragPositions& positions);
+
+    /// Answers 1 when an item was hit, else 0. A rectangle without size is a point.
+    int SelectAt(CQvEngDwgView& binding, const Rect2& pixels, unsigned flags);
+    /// Takes the item at a 0-based position out of the store and erases its entity; the caller
+    /// owns it then. Null for a bad index.
+    CQvQuery* RemoveAt(DwgRecord* drawing, int index);
+    /// The same for the first selected item, while `limit` is below the selection's count.
+    CQvQuery* RemoveSelected(DwgRecord* drawing, int limit);
+
+    /// Puts an item back at the position its number names, and renumbers. False when that
+    /// position does not exist.
+    bool Reinsert(CQvQuery* item);
+    /// Empties the selection, each item deselected.
+    void ClearSelection();
+
+    bool IsEmpty() const { return m_items.IsEmpty(); }
+    int GetCount() const { return m_items.GetCount(); }
+    bool HasSelection() const { return !m_selection.IsEmpty(); }
+    CQvQuery* firstSelected() const { return static_cast<CQvQuery*>(m_selection.GetHead()); }
+    CQvQuery* itemNumbered(int number) const;
+
+    CQvItemList m_selection;  ///< refers to items
+    CQvItemList m_items;      ///< owns them
+
+protected:
+    /// Appends an item that the store owns from now on, numbered with the new count.
+    void append(CQvQuery* item);
+    /// The hit size of items, in pixels.
+    virtual double tolerance() const;
+
+private:
+    CQvQuery* findHit(CQvEngDwgView& binding, const Rect2& pixels, bool newestFirst) const;
+    bool isSelected(const CQvQuery* item) const;
+};
+
+// Extended data. Each item is a code byte, the DXF group code less 1000, and its value.
+
+/// How `QvClassifyItemText` sees a string item.
+enum ItemText { kNoItem = -1, kOtherItem = 1, kNoteItem = 2, kLinkItem = 3 };
+
+/// The item after `item`, or null at the end of the block; `bytesLeft` counts what is left from
+/// `item` on, and drops by the distance walked. An application item at `item` is passed first.
+std::uint8_t* QvNextEedItem(std::uint8_t* item, int& bytesLeft);
+/// An `ItemText`. `size` bounds what may be read from `item`.
+int QvClassifyItemText(const std::uint8_t* item, int size);
+/// Writes a string item's text and length byte, cut to what the item holds. The code byte is the
+/// caller's.
+void QvSetItemText(std::uint8_t* item, std::string_view text, int length);
+
+// Drawing. Points are in device pixels.
+
+/// 0, or -1 without a binding.
+int QvToPixel(const CQvEngDwgView* binding, bool is3D, const Vec3& world, Vec2& pixel);
+int QvRectToPixel(const CQvEngDwgView* binding, bool is3D, const Rect2& world, Rect2& pixels);
+/// Whether the binding's map is a 3D one.
+bool QvIs3DMap(const CQvEngDwgView& binding);
+
+/// The numbered note symbol at a centre, in a colour of the 16 basic ones.
+void QvDrawNoteSymbol(canvas::Surface& surface, canvas::Point centre, int halfSize, int colorIndex,
+                      int number);
+/// A link's outline through points whose last repeats the first: plain, or highlighted in
+/// exclusive-or with a wide pen or, with `width` 0, filled.
+void QvDrawOutline(canvas::Surface& surface, std::span<const canvas::Point> points, int width,
+                   bool highlight);
+/// The colour of a basic colour index, clamped to 0 to 15.
+canvas::Color QvBasicColor(int index);
