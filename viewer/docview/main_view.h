@@ -3,12 +3,13 @@
 #include <string>
 
 #include "viewer/docview/document.h"
+#include "viewer/markup/redline/redline_tools.h"
 #include "viewer/shell/framework/document_view.h"
 
 class QComboBox;
 
 /// The window in which a `CQvDoc` is shown.
-class CQvView : public DocumentView {
+class CQvView : public DocumentView, public CQvRedlineTools {
 public:
     CQvView();
 
