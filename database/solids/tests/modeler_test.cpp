@@ -35,7 +35,9 @@ protected:
         kxdbSetModelerFileName(name);
     }
 
-    void TearDown() override { useModule(""); }
+    // Stopping the modeler while a drawing still holds its bodies would leave them unfreed, so
+    // it stops only once every test's drawing has gone.
+    static void TearDownTestSuite() { useModule(""); }
 };
 
 TEST_F(Modeler, WithoutTheModuleASolidKeepsItsData) {
