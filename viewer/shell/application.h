@@ -89,6 +89,8 @@ public:
     QPointer<QWidget> m_pMissingFileDialog;  ///< the one that opened last
     int m_nFileOpenFilter = 0;
     int m_nInfoMode = 0;
+    /// The service that the entity information talks to; empty while there is no conversation.
+    std::string m_hDdeClientConv;
     int m_nPickAperture = 16;
     int m_nPickHighlight = 0;
     int m_nDialogValue = 0;

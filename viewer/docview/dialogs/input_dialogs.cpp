@@ -94,7 +94,7 @@ CViewPointDlg::CViewPointDlg(QWidget* parent)
       m_fields{new QLineEdit, new QLineEdit, new QLineEdit},
       m_angleField(new QSpinBox) {
     addParagraph("The direction from the drawing to your eye:");
-    m_angleField->setRange(0, kFullTurn);
+    m_angleField->setRange(-kFullTurn, kFullTurn);
     m_angleField->setSuffix("°");
     QFormLayout& form = addForm(*this);
     form.addRow("&X:", m_fields[0]);

@@ -57,7 +57,7 @@ public:
     void accept() override;
 
     Vec3 m_direction{};  ///< comes back in single precision
-    int m_nAngle = 0;    ///< the twist, from 0 to 360 degrees
+    int m_nAngle = 0;    ///< the twist, from -360 to 360 degrees
 
 protected:
     void showEvent(QShowEvent* event) override;
