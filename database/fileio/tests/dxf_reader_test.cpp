@@ -1,0 +1,187 @@
+#include <clocale>
+
+#include "database/fileio/tests/file_fixture.h"
+#include "database/include/block_reference.h"
+#include "database/include/layer_table.h"
+#include "database/include/line.h"
+#include "database/include/linetype_table.h"
+#include "database/include/memory.h"
+#include "database/include/text.h"
+#include "database/tables/symbol_table_record_impl.h"
+
+namespace {
+
+using namespace std::string_literals;
+using DxfReader = FileTest;
+
+/// The least that a release-12 file must hold to show a block on a dashed layer.
+const std::string kSmallestRelease12 =
+    "0=SECTION 2=HEADER 9=$OZRAVER 1=KX1009 "
+    "9=$EXTMIN 10=0 20=0 30=0 9=$EXTMAX 10=10 20=10 30=0 0=ENDSEC "
+    "0=SECTION 2=TABLES "
+    "0=TABLE 2=LTYPE 0=LTYPE 2=DASHED 70=0 3=dash 72=65 73=2 40=0.75 49=0.5 49=-0.25 0=ENDTAB "
+    "0=TABLE 2=LAYER 0=LAYER 2=WALL 70=0 62=1 6=DASHED 0=ENDTAB 0=ENDSEC "
+    "0=SECTION 2=BLOCKS 0=BLOCK 2=B1 70=0 10=0 20=0 "
+    "0=LINE 8=0 10=0 20=0 11=1 21=1 0=ENDBLK 0=ENDSEC "
+    "0=SECTION 2=ENTITIES 0=INSERT 8=WALL 2=B1 10=5 20=5 0=ENDSEC 0=EOF";
+
+std::string table(const char* name, const char* handle, const std::string& records = "") {
+    return "0=TABLE 2="s + name + " 5=" + handle + " 100=KxDbSymbolTable " + records + " 0=ENDTAB ";
+}
+
+std::string record(const char* type, const char* handle, const char* kind, const char* groups) {
+    return "0="s + type + " 5=" + handle + " 100=KxDbSymbolTableRecord 100=KxDb" + kind +
+           "TableRecord " + groups + " ";
+}
+
+std::string entity(const char* type, const char* handle, const char* layer, const char* kind,
+                   const char* groups = "") {
+    return "0="s + type + " 5=" + handle + " 100=KxDbEntity 8=" + layer + " 100=KxDb" + kind + " " +
+           groups + " ";
+}
+
+/// The least that a release-14 file must hold for the same picture.
+std::string smallestRelease14(const std::string& entities) {
+    return "0=SECTION 2=HEADER 9=$OZRAVER 1=KX1014 "
+           "9=$EXTMIN 10=0 20=0 30=0 9=$EXTMAX 10=10 20=10 30=0 9=$HANDSEED 5=100 0=ENDSEC "
+           "0=SECTION 2=TABLES " +
+           table("VPORT", "1") +
+           table("LTYPE", "2",
+                 record("LTYPE", "10", "Linetype", "2=BYBLOCK 70=0") +
+                     record("LTYPE", "11", "Linetype", "2=BYLAYER 70=0") +
+                     record("LTYPE", "12", "Linetype",
+                            "2=DASHED 70=0 73=2 40=0.75 49=0.5 74=0 49=-0.25 74=0")) +
+           table("LAYER", "3",
+                 record("LAYER", "13", "Layer", "2=0 70=0") +
+                     record("LAYER", "14", "Layer", "2=WALL 70=0 62=1 6=DASHED")) +
+           table("STYLE", "4") + table("VIEW", "5") + table("UCS", "6") +
+           table("APPID", "7", record("APPID", "15", "RegApp", "2=OZRA 70=0")) +
+           table("DIMSTYLE", "8") +
+           table("BLOCK_RECORD", "9",
+                 record("BLOCK_RECORD", "16", "Block", "2=*MODEL_SPACE") +
+                     record("BLOCK_RECORD", "17", "Block", "2=*PAPER_SPACE") +
+                     record("BLOCK_RECORD", "18", "Block", "2=B1")) +
+           "0=ENDSEC 0=SECTION 2=BLOCKS " +
+           entity("BLOCK", "20", "0", "BlockBegin", "2=*MODEL_SPACE") +
+           entity("ENDBLK", "21", "0", "BlockEnd") +
+           entity("BLOCK", "22", "0", "BlockBegin", "2=*PAPER_SPACE") +
+           entity("ENDBLK", "23", "0", "BlockEnd") +
+           entity("BLOCK", "24", "0", "BlockBegin", "2=B1") +
+           entity("LINE", "25", "0", "Line", "10=0 20=0 11=1 21=1") +
+           entity("ENDBLK", "26", "0", "BlockEnd") + "0=ENDSEC 0=SECTION 2=ENTITIES " + entities +
+           "0=ENDSEC 0=SECTION 2=OBJECTS 0=DICTIONARY 5=A 100=KxDbDictionary 3=OZRA_GROUP 350=B "
+           "3=OZRA_MLINESTYLE 350=C 0=DICTIONARY 5=B 100=KxDbDictionary "
+           "0=DICTIONARY 5=C 100=KxDbDictionary 0=ENDSEC 0=EOF";
+}
+
+const std::string kInsert = entity("INSERT", "30", "WALL", "BlockReference", "2=B1 10=5 20=5");
+
+/// Sets the numbers of the C library to a decimal comma while it lives, where the system has one.
+class DecimalCommaLocale {
+public:
+    DecimalCommaLocale() : m_old(std::setlocale(LC_ALL, nullptr)) {
+        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "C.UTF-8"}) {
+            if (std::setlocale(LC_ALL, name)) break;
+        }
+    }
+    ~DecimalCommaLocale() { std::setlocale(LC_ALL, m_old.c_str()); }
+
+private:
+    std::string m_old;
+};
+
+TEST_F(DxfReader, TheSmallestFilesShowABlockOnARedDashedLayer) {
+    const DecimalCommaLocale locale;
+    for (const std::string& groups : {kSmallestRelease12, smallestRelease14(kInsert)}) {
+        for (const char* lineEnd : {"\n", "\r\n"}) {
+            ASSERT_EQ(readDxf(dxfText(groups, lineEnd)), Ozra::eOk) << messages;
+            ASSERT_EQ(modelSpace().size(), 1u);
+            const auto* insert = kxdbPeek<KxDbBlockReference>(modelSpace().front());
+            ASSERT_TRUE(insert);
+            EXPECT_EQ(insert->position(), KxGePoint3d(5, 5, 0));
+            const std::vector<KxDbObjectId> lines = membersOf(insert->blockTableRecord());
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_EQ(kxdbPeek<KxDbLine>(lines[0])->endPoint(), KxGePoint3d(1, 1, 0));
+            const auto* layer = kxdbPeek<KxDbLayerTableRecord>(insert->layerId());
+            EXPECT_EQ(layer->color().colorIndex(), 1);
+            const auto* linetype = kxdbPeek<KxDbLinetypeTableRecord>(layer->linetypeObjectId());
+            EXPECT_EQ(static_cast<const KxDbSymbolTableRecord*>(linetype)->imp()->name(), "DASHED");
+            EXPECT_EQ(linetype->numDashes(), 2);
+        }
+    }
+}
+
+TEST_F(DxfReader, AFileWithoutHeaderReadsAsIfItHadAnEmptyOne) {
+    const std::string line = "0=LINE 8=0 10=0 20=0 11=1 21=1 ";
+    const struct {
+        std::string groups;
+        size_t entities;
+    } cases[] = {
+        {"0=SECTION 2=ENTITIES " + line + "0=ENDSEC 0=EOF", 1},
+        {"0=EOF", 0},
+        {"0=SECTION 2=TABLES 0=TABLE 2=LAYER 0=LAYER 2=WALL 70=0 62=1 6=CONTINUOUS 0=ENDTAB "
+         "0=ENDSEC 0=SECTION 2=ENTITIES 0=LINE 8=WALL 10=0 20=0 11=1 21=1 0=ENDSEC 0=EOF",
+         1},
+        {"0=SECTION 2=BLOCKS 0=BLOCK 8=0 2=B1 70=0 10=0 20=0 " + line +
+             "0=ENDBLK 0=ENDSEC 0=SECTION 2=ENTITIES 0=INSERT 8=0 2=B1 10=5 20=5 0=ENDSEC 0=EOF",
+         1},
+    };
+    for (const auto& [groups, entities] : cases) {
+        ASSERT_EQ(readDxf(dxfText(groups)), Ozra::eOk) << groups << messages;
+        EXPECT_EQ(modelSpace().size(), entities) << groups;
+        EXPECT_TRUE(db->imp()->header().tableIds().layer) << groups;
+    }
+}
+
+TEST_F(DxfReader, WhatItDoesNotKnowIsSkippedOrRefused) {
+    const std::string entities = "0=SECTION 2=ENTITIES ";
+    const std::string line = "0=LINE 8=0 10=0 20=0 11=1 21=1 ";
+    const auto withHeader = [&](const std::string& header, const std::string& rest) {
+        return "0=SECTION 2=HEADER " + header + " 0=ENDSEC " + entities + rest + " 0=ENDSEC 0=EOF";
+    };
+    const struct {
+        std::string groups;
+        Ozra::ErrorStatus status;
+        size_t entities;
+        const char* message;
+    } cases[] = {
+        {withHeader("9=$NOSUCHVAR 70=1 40=2 9=$LTSCALE 40=2", line), Ozra::eOk, 1, "NOSUCHVAR"},
+        {withHeader("9=$AXISMODE 70=1", line), Ozra::eOk, 1, ""},
+        {withHeader("9=$NOSUCHVAR 80=1", line), Ozra::eFilerError, 0, ""},
+        {withHeader("9=$LTSCALE 70=2", line), Ozra::eFilerError, 0, "(error 4)"},
+        {withHeader("9=$OZRAVER 1=KX9999", line), Ozra::eFilerError, 0, "KX9999"},
+        {withHeader("9=$OZRAVER 1=KX1010", line), Ozra::eFilerError, 0, "(error 4)"},
+        {withHeader("9=$LTSCALE 40=2", "0=WIDGET 8=0 40=1 " + line), Ozra::eOk, 1, "WIDGET"},
+        {withHeader("9=$LTSCALE 40=2", "0=LINE 8=0 10=0 20=0 11=1 21=1 71=3"), Ozra::eFilerError, 0,
+         "71"},
+        {entities + "0=INSERT 8=0 2=NONE 10=0 20=0 0=ENDSEC 0=EOF", Ozra::eFilerError, 0, "NONE"},
+        {entities + line + "0=ENDSEC", Ozra::eFilerError, 1, ""},
+        {smallestRelease14(kInsert + entity("LINE", "31", "0", "Line", "10=0 20=0 11=1 21=1 71=3")),
+         Ozra::eFilerError, 1, ""},
+    };
+    for (const auto& [groups, status, count, message] : cases) {
+        EXPECT_EQ(readDxf(dxfText(groups)), status) << groups << "\n" << messages;
+        EXPECT_NE(messages.find(message), std::string::npos) << groups << "\n" << messages;
+        if (status == Ozra::eOk) {
+            EXPECT_EQ(modelSpace().size(), count) << groups;
+        }
+    }
+}
+
+TEST_F(DxfReader, Release12ValuesAreReadAsTheFormatMeansThem) {
+    std::string file = dxfText(
+        "0=SECTION 2=HEADER 9=$OZRAVER 1=KX1009 0=ENDSEC "
+        "0=SECTION 2=ENTITIES 0=TEXT 8=0 10=0 20=0 40=1 1=a^Ib^_c 50=90 "
+        "0=INSERT 8=0 2=LATER 10=0 20=0 0=ENDSEC "
+        "0=SECTION 2=BLOCKS 0=BLOCK 8=0 2=LATER 70=0 10=0 20=0 0=ENDBLK "
+        "0=ENDSEC 0=EOF");
+    file.replace(file.find("^_"), 2, "^ ");
+    ASSERT_EQ(readDxf(file), Ozra::eOk) << messages;
+    const auto* text = kxdbPeek<KxDbText>(modelSpace().at(0));
+    EXPECT_STREQ(KxDbOwnedText(text->textString()).get(), "a\tb^c");
+    EXPECT_EQ(text->rotation(), 1.5707963267948966);
+    const auto* insert = kxdbPeek<KxDbBlockReference>(modelSpace().at(1));
+    EXPECT_TRUE(kxdbPeek<KxDbBlockTableRecord>(insert->blockTableRecord()));
+}
+
+}  // namespace
