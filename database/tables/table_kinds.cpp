@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 
 #include "database/core/database_impl.h"
@@ -9,6 +10,8 @@
 #include "database/tables/block_record_impl.h"
 #include "database/tables/font_table.h"
 #include "database/tables/table_kinds_impl.h"
+
+#include <cctype>
 #include "database/tables/text_style_record_impl.h"
 #include "database/tables/vx_table.h"
 #include "platform/system/ascii.h"
@@ -115,10 +118,15 @@ bool KxDbImpBlockTable::needsUniqueName(const KxDbSymbolTableRecord& record) con
 }
 
 // A name with a star is a stored name and an index. Until a DXF read is complete the stored name
-// may end in digits itself, so each way to split the digits is tried, the lowest index first.
+// is the whole name of the file, which its references use; then each way to split the digits is
+// tried, the lowest index first.
 std::span<const int> KxDbImpBlockTable::positionsReporting(const std::string& name,
                                                            std::vector<int>& scratch) const {
     if (!isStarName(name)) return nameIndex().search(name);
+    const std::span<const int> whole = std::isdigit(static_cast<unsigned char>(name.back()))
+                                           ? nameIndex().search(name)
+                                           : std::span<const int>();
+    if (!whole.empty()) return whole;
 
     const std::string_view text = name;
     const size_t firstDigit = text.find_last_not_of("0123456789") + 1;

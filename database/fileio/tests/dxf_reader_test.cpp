@@ -184,4 +184,48 @@ TEST_F(DxfReader, Release12ValuesAreReadAsTheFormatMeansThem) {
     EXPECT_TRUE(kxdbPeek<KxDbBlockTableRecord>(insert->blockTableRecord()));
 }
 
+/// Blocks within blocks, an anonymous block, attributes, polylines of every width and fit, paper
+/// space and extended data.
+const std::string kRicherRelease12 =
+    "0=SECTION 2=HEADER 9=$OZRAVER 1=KX1009 9=$HANDLING 70=1 9=$HANDSEED 5=400 "
+    "9=$SPLFRAME 70=0 0=ENDSEC "
+    "0=SECTION 2=TABLES 0=TABLE 2=LTYPE 0=LTYPE 2=DASHED 70=0 3=dash 72=65 73=2 40=0.75 49=0.5 "
+    "49=-0.25 0=ENDTAB 0=TABLE 2=LAYER 0=LAYER 2=OFF 70=0 62=-5 6=DASHED 0=ENDTAB "
+    "0=TABLE 2=APPID 0=APPID 2=MINE 70=0 0=ENDTAB 0=ENDSEC "
+    "0=SECTION 2=BLOCKS "
+    "0=BLOCK 8=0 2=INNER 70=2 10=0 20=0 0=CIRCLE 8=0 10=0 20=0 40=1 "
+    "0=ATTDEF 8=0 10=0 20=0 40=1 1=v 3=prompt 2=TAG 70=0 0=ENDBLK "
+    "0=BLOCK 8=0 2=OUTER 70=0 10=0 20=0 0=INSERT 8=0 2=INNER 10=1 20=1 0=ENDBLK "
+    "0=BLOCK 8=0 2=*U7 70=1 10=0 20=0 0=LINE 8=0 10=0 20=0 11=1 21=1 0=ENDBLK 0=ENDSEC "
+    "0=SECTION 2=ENTITIES "
+    "0=INSERT 5=10 8=OFF 2=OUTER 10=5 20=5 "
+    "0=INSERT 5=11 8=0 66=1 2=INNER 10=0 20=0 "
+    "0=ATTRIB 5=12 8=0 10=0 20=0 40=1 1=value 2=TAG 70=0 0=SEQEND 5=13 8=0 "
+    "0=INSERT 5=14 8=0 2=*U7 10=0 20=0 "
+    "0=POLYLINE 5=15 8=0 66=1 40=0.5 41=1.5 0=VERTEX 5=16 8=0 10=0 20=0 40=0 41=2 "
+    "0=VERTEX 5=17 8=0 10=3 20=0 0=SEQEND 5=18 8=0 "
+    "0=POLYLINE 5=19 8=0 66=1 70=4 75=6 0=VERTEX 5=1A 8=0 10=0 20=0 70=16 "
+    "0=VERTEX 5=1B 8=0 10=1 20=2 70=16 0=VERTEX 5=1C 8=0 10=2 20=0 70=8 "
+    "0=VERTEX 5=1D 8=0 10=1 20=1 70=8 0=SEQEND 5=1E 8=0 "
+    "0=LINE 5=1F 8=0 67=1 10=0 20=0 11=2 21=2 1001=MINE 1000=x 1070=7 1040=0.5 "
+    "0=ENDSEC 0=EOF";
+
+TEST_F(DxfReader, EveryKindOfFileKeepsARicherDrawing) {
+    ASSERT_EQ(readDxf(dxfText(kRicherRelease12)), Ozra::eOk) << messages;
+    const std::string original = contents();
+    for (const std::string_view expected :
+         {"\r\n  5\r\n1F\r\n", "\r\nOUTER\r\n", "\r\n*U", "\r\nvalue\r\n", "\r\n    -5\r\n"}) {
+        EXPECT_NE(original.find(expected), std::string::npos) << expected;
+    }
+    for (const int precision : {16, -1}) {
+        ASSERT_EQ(readDxf(savedDxf(precision)), Ozra::eOk) << messages;
+        EXPECT_EQ(contents(), original) << precision;
+    }
+    const std::string drawing = savedDwg();
+    for (const int mode : {KxDbDatabase::kShareReading, KxDbDatabase::kShareAll}) {
+        ASSERT_EQ(readDwg(drawing, mode), Ozra::eOk);
+        EXPECT_EQ(contents(), original) << mode;
+    }
+}
+
 }  // namespace
