@@ -1,45 +1,151 @@
 #pragma once
 
+#include <QBasicTimer>
+#include <QPoint>
+#include <array>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/canvas/image_surface.h"
+#include "viewengine/include/rubber_band.h"
 #include "viewer/docview/document.h"
 #include "viewer/markup/redline/redline_tools.h"
 #include "viewer/shell/framework/document_view.h"
 
 class QComboBox;
 
-/// The window in which a `CQvDoc` is shown.
+/// The keys that a mouse step is told about.
+enum MouseKeys : unsigned {
+    kNoKeys = 0,
+    kLeftButtonHeld = 0x01,
+    kShiftHeld = 0x04,
+    kControlHeld = 0x08
+};
+
+/// What Zoom Previous can restore.
+enum PreviousView {
+    kNoPreviousView = 0,
+    kPreviousModelView = 1,
+    kPreviousPaperView = 2,
+    // 3 to 7 name the last image orientation command.
+};
+
+/// The window in which a `CQvDoc` is shown. It draws into an image of its own, which its paint
+/// event shows; rubber bands are drawn into that image in exclusive-or, between paints.
+///
+/// The view owns its sheet views and its devices. Its first sheet view is drawn first, and its
+/// engine view is the current one: every drawing, zoom and pick goes through it.
+///
+/// The mouse works through tools, each a command id (`SetTool`). A press, the moves and a release
+/// or a second click go to the current tool's case in `OnLButtonDown`, `OnMouseMove`,
+/// `OnLButtonUp`, `OnLButtonDblClk` and `FinishTool`.
 class CQvView : public DocumentView, public CQvRedlineTools {
 public:
     CQvView();
+    ~CQvView() override;
 
+    CQvDoc* GetDocument() const;
+
+    // The framework's calls.
+    void OnInitialUpdate() override;
+    void OnUpdate(DocumentView* sender, UpdateHint hint, CQvSheet* sheet) override;
+    void OnActivateView(bool isActive) override;
+
+    // The sheet views.
+    /// Appends; answers 1.
+    int AddSheetView(std::unique_ptr<CQvSheetVw> view);
+    /// 1 also for an empty list; 0 for an index that is not in it.
+    int RemoveSheetView(int index);
     CQvSheetVw* GetFirstSheetVw() const;
+    int GetSheetVwCount() const { return static_cast<int>(m_sheetViews.size()); }
+    CQvSheetVw* GetSheetVw(int index) const;
+    /// The file's own sheet view, also while the thumbnail is shown in its place.
+    CQvSheetVw* mainSheetVw() const { return m_pMainSheetVw; }
+    CQvEngView* GetEngView() const { return m_pEngView; }
 
-    bool hasRedlineOverlay() const;
+    bool hasRedlineOverlay() const { return m_nRedlineOverlay != -1; }
+    CQvSheetVw* redlineOverlay() const;
     /// Lists the layers of the redline overlay. False when they cannot be read.
     bool FillRedlineLayerCombo(QComboBox& combo);
 
-    /// The file's own sheet view, also while the thumbnail is shown in its place.
-    CQvSheetVw* mainSheetVw() const;
-
     /// What the window shows, and its two devices.
-    canvas::Surface* windowSurface();
-    const CQvDevice& screenDevice() const;
+    canvas::Surface* windowSurface() { return &m_window; }
+    const canvas::ImageSurface& windowImage() const { return m_window; }
+    const CQvDevice& screenDevice() const { return m_screenDevice; }
     const CQvDevice& displayListDevice() const;
 
+    // Tools.
+    /// Answers the tool that was current.
+    int SetTool(int tool);
+    int GetTool() const { return m_nTool; }
+    int GetDefaultTool() const { return m_nDefaultTool; }
+    /// Cancels a running rubber band.
+    void FinishTool();
+    static bool ToolNeedsRedline(const CQvView& view, int tool);
+    bool isTracking() const { return m_bTracking; }
+    void SetPrompt(int pane, const QString& text, bool inputMode);
+    /// Keeps the zoom window at the proportions of the window.
+    void ConstrainZoomWindow(Vec2& end) const;
+    /// Copy a part of the window, in its pixels, to the clipboard.
+    void CopyWindowBitmap(const Rect2& area);
+    void CopyWindowMetafile(const Rect2& area);
+
+    // Drawing.
+    void OnDraw(canvas::Surface& surface);
+    void Redraw();
+    void OnRebuildDisplayList();
+    bool NeedsRedraw() const;
+    void OnSize(int width, int height);
+    /// Asks for a paint; with `clearDevice`, of a picture that starts blank.
+    void InvalidateView(bool clearDevice);
+
+    // Palette and background.
     /// A `Background`.
     int GetBackgroundMode() const;
-    void SetPrompt(int pane, const QString& text, bool inputMode);
-    void InvalidateView(bool clearDevice);
-    void ResetToPlanView();
+    int GetPrintColorMode() const;
+    int GetPrintBlackBackground() const;
+    int OnQueryNewPalette();
+    void OnToggleForcedBackground();
+    bool isBackgroundForced() const { return m_bForcedBackground; }
+    void OnToggleInvert();
+    bool canInvert() const;
+    void OnImageStartView();
+    bool canShowImageStartView() const;
+    void ClearRedlineSelection();
 
-    void FinishTool();
-    void Redraw();
+    // Scrolling, zoom and pan.
+    void UpdateScrollBars();
+    int PanFactor(double fx, double fy, bool redraw);
+    /// Mode 0 zoom in, 1 zoom out, 2 zoom window. True when refused.
+    bool ZoomLimitReached(int mode);
+    /// Answers -1 without an engine view.
+    int SavePreviousView();
+    int GetPreviousViewKind() const { return m_nPreviousView; }
+    void ZoomExtents();
+    void OnZoomRecalcExtents();
+    void OnViewLimits();
+    void OnZoomIn();
+    void OnZoomOut();
+    void OnZoomPrevious();
+    void OnViewStartView();
     void ZoomStartView();
     void ZoomDefaultView();
+
+    // Real-time pan and wheel zoom.
+    void DrawRealtimeFrame(double centreX, double centreY, bool drawMarker);
+    /// Answers 1, or 0 when the bitmap cannot be drawn.
+    int DrawBitmapAt(int anchor, int x, int y, int bitmap, bool transparent);
+
+    // Of other Parts of the view.
+    void ResetToPlanView();
+    void RefreshPlanFlag();
+    /// Switches to the other space when `leaving` names the space that is shown.
+    void SetPaperSpace(int leaving);
+    void OnToggleSpace();
     void OnViewModelSpace();
     void OnViewPaperSpace();
-    bool isAlternateShown() const;
+    bool isAlternateShown() const { return m_bAlternateShown; }
     void ToggleAlternateSheetView();
 
     /// The commands of other programs. Numbers come as the text that was sent, such as "10 20".
@@ -50,14 +156,181 @@ public:
     void DdeFilePrint();
 
     /// -1 where there is no paper space, 0 while model space is shown, 1 while paper space is.
-    int m_nPaperSpace = -1;
+    int m_nPaperSpace = kNoPaperSpace;
     bool m_bReadOnly = false;
+    /// 1 when the current map is 2D or looks straight down.
+    bool m_bPlanView = false;
+    /// The next paint rebuilds the display list.
+    bool m_bViewChanged = true;
 
     /// The view's own copies of the application's options.
     CDwgOptGroup m_dwgOptions;
     C3DSolidOptGroup m_solidOptions;
+    CRastOptGroup m_rasterOptions;
     CDLOptGroup m_displayListOptions;
     CHpglOptGroup m_hpglOptions;
     CSettingsOptGroup m_snapOptions;
     CSettings2OptGroup m_markerOptions;
+
+    /// The last results of the measuring tools, for the clipboard.
+    std::string m_strDistance;
+    std::string m_strPolylineLength;
+    std::string m_strPerimeter;
+    std::string m_strArea;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    // Set-up, and the list.
+    void bindViewCommands();
+    void bindNavigationCommands();
+    void bindToolCommands();
+    bool createDevices();
+    void createSheetViews();
+    void applyInitialView();
+    void appendSheetView(std::unique_ptr<CQvSheetVw> view);
+    void addFirstSheetView(CQvSheet& sheet);
+    void addRedlineSheetView(CQvSheet& sheet);
+    bool isDrawingSheetView(const CQvSheetVw* view) const;
+    bool isRedlineSheetView(const CQvSheetVw* view) const;
+    bool isImageSheetView(const CQvSheetVw* view) const;
+    bool showsImage() const;
+
+    // Drawing.
+    enum class DrawOutcome { Drawn, Failed, NoticeShown };
+    bool isDisplayListPaint() const;
+    DrawOutcome drawSheetViews(canvas::Surface& surface, bool isPrinting);
+    DrawOutcome finishDrawing(canvas::Surface& surface, bool isPrinting);
+    DrawOutcome replaySheetViews(canvas::Surface& surface);
+    bool showUndrawnNotice();
+    void eraseBackground(canvas::Surface& surface);
+    void resetDevices(int width, int height);
+    void keepScaleAndCentre(const Rect2& oldWindow, int width, int height);
+    void askForRepopulation();
+    void applyDisplaySettingsToAll();
+    /// Draws every sheet view straight into the window, with raster images left out.
+    void drawQuickly();
+    void bindWindowDevice();
+    void showWindowPixels() { viewport()->update(); }
+
+    // Scrolling.
+    void onScrollAction(Qt::Orientation orientation, int action);
+    void onScrollThumbReleased(Qt::Orientation orientation);
+    void endScroll(Qt::Orientation orientation);
+    bool extentsAndCentreInPixels(Rect2& extents, Vec2& centre, Rect2& window);
+    void setScrollBar(Qt::Orientation orientation, double minimum, double maximum, double value);
+    void setSpaceOfOverlay(int state);
+    void restorePreviousMap();
+    void markChanged();
+
+    // Real-time pan and wheel zoom.
+    void OnMButtonDown(const QPoint& point);
+    void OnMButtonUp();
+    int RealtimePanTrack(const QPoint& point);
+    void RealtimePanStep();
+    int OnMouseWheel(int delta, const QPoint& point);
+    bool hasValidDisplayList() const;
+
+    // Mouse and tools.
+    void OnLButtonDown(unsigned keys, Vec2 point);
+    void OnLButtonUp(unsigned keys, Vec2 point);
+    void OnMouseMove(unsigned keys, Vec2 point);
+    void OnLButtonDblClk(unsigned keys, Vec2 point);
+    void OnRButtonDown(unsigned keys, Vec2 point);
+    void OnKillFocus();
+    void startTool(unsigned keys, Vec2 point);
+    void completeTool(unsigned keys, bool isRelease);
+    void cancelRubberBand();
+    void updateBandOf(int tool);
+    void endBandOf(int tool);
+    void updateRubberBand(unsigned keys, Vec2 previous);
+    void applyShiftConstraint(unsigned keys, Vec2& point) const;
+    bool followPointerOutside(Vec2 point);
+    void completeZoomWindow();
+    void completeCopyWindow();
+    void completePan(bool isRelease, bool remember);
+    void panWithPointer(Vec2 previous);
+    void zoomWithPointer();
+    void endTracking();
+    void setCapture();
+    void releaseCapture();
+    void setToolCursor(const QCursor& cursor);
+    void restoreSavedCursor();
+
+    bool m_bWindowInvalid = true;
+    bool m_bEraseAsked = true;
+    canvas::ImageSurface m_window{canvas::Image(), canvas::SurfaceKind::Window};
+
+    CQvDevice m_screenDevice;
+    std::unique_ptr<CQvDevice> m_pDisplayListDevice;
+    std::unique_ptr<CQvDevice> m_pPrinterDevice;
+    CQvEngView* m_pEngView = nullptr;
+
+    int m_nPreviousView = kNoPreviousView;
+    MapView3D m_savedModelView;
+    MapView3D m_savedPaperView;
+
+    bool m_bAlternateShown = false;
+    CQvSheetVw* m_pAlternateSheetVw = nullptr;
+    CQvSheetVw* m_pMainSheetVw = nullptr;
+    /// The one of the main and alternate sheet views that is not in the list.
+    std::unique_ptr<CQvSheetVw> m_pOffListSheetVw;
+
+    int m_nDefaultTool;
+    int m_nTool;
+    int m_nPendingFirstStep = 0;
+    bool m_bForcedBackground = false;
+    bool m_bInverted = false;
+    int m_nRedlineOverlay = -1;
+
+    bool m_bTracking = false;
+    bool m_bMoved = false;
+    bool m_bCaptured = false;
+    Vec2 m_rubberStart{};
+    Vec2 m_rubberEnd{};
+    Vec2 m_dragStart{};
+    Rect2 m_lastZoomWindow{};
+    RubPolyline m_polyline{};
+    std::vector<std::uint8_t> m_toolWorkBuffer;
+    QCursor m_savedCursor;
+    QCursor m_outsideCursor;
+
+    /// The pointer position that tool tracking drew at last; -1, -1 for none.
+    Vec2 m_lastTracked{-1.0, -1.0};
+    bool m_bMarkerShown = false;
+
+    bool m_bPainted = false;
+    bool m_bPainting = false;
+    bool m_bPrinting = false;
+    Rect2 m_printWindow{};
+
+    std::vector<std::unique_ptr<CQvSheetVw>> m_sheetViews;
+
+    bool m_bContextMenuAllowed = true;
+    bool m_bContextMenuOpen = false;
+
+    QPoint m_panPress;
+    bool m_bPanActive = false;
+    bool m_bPanTimerRunning = false;
+    double m_dPanSpeed = 0.0;
+    double m_dPanDirection = 0.0;
+    unsigned m_nLastFrameTime = 50;
+    QBasicTimer m_glideTimer;
+    QBasicTimer m_wheelTimer;
+
+    const CQvPalette* m_pPalette = nullptr;
 };
+
+/// The active view of the main window, if it is a `CQvView`.
+CQvView* QvGetActiveView();

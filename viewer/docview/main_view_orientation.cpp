@@ -1,0 +1,43 @@
+// The direction from which the main view looks at a drawing.
+
+#include "viewengine/include/display_list.h"
+#include "viewer/docview/main_view.h"
+
+namespace {
+
+/// A camera of the unit square that looks straight down.
+MapView3D planView() {
+    MapView3D view{};
+    view.height = 1.0;
+    view.width = 1.0;
+    view.centre = {0.5, 0.5};
+    view.direction = {0, 0, 1};
+    view.lensLength = 50.0;
+    return view;
+}
+
+}  // namespace
+
+void CQvView::RefreshPlanFlag() {
+    if (!m_pEngView) return;
+    if (mapGetType(m_pEngView->viewMap) == MAP_2D) {
+        m_bPlanView = true;
+        return;
+    }
+    MapView3D view = planView();
+    mapGet3D(m_pEngView->viewMap, &view);
+    m_bPlanView = view.direction.x == 0 && view.direction.y == 0 && view.direction.z == 1;
+}
+
+void CQvView::ResetToPlanView() {
+    if (m_nPaperSpace == kPaperSpaceShown) OnToggleSpace();
+    if (!m_pEngView) return;
+    SavePreviousView();
+    if (mapGetType(m_pEngView->viewMap) != MAP_3D) return;
+    const MapView3D plan = planView();
+    mapSet3D(m_pEngView->viewMap, &plan);
+    RefreshPlanFlag();
+    m_pEngView->Extents();
+    askForRepopulation();
+    markChanged();
+}

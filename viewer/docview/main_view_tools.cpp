@@ -1,0 +1,604 @@
+// The mouse in the main view: each press, move and release goes to the current tool. A tool
+// starts a rubber band at the press and completes at the release, or at a second click when the
+// pointer did not move while the button was held.
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QMouseEvent>
+
+#include "platform/canvas/recording.h"
+#include "platform/desktop/clipboard.h"
+#include "viewengine/include/surface_device.h"
+#include "viewer/docview/main_view.h"
+#include "viewer/resources/text/main_view.h"
+#include "viewer/shell/application.h"
+#include "viewer/shell/frames/main_frame.h"
+
+namespace {
+
+/// A pointer that has moved this far in x or in y has dragged.
+constexpr double kDragDistance = 16.0;
+
+// Real-time zoom: the factor of each pixel up or down, and its bound.
+constexpr double kZoomPerPixel = 0.02;
+constexpr double kLargestZoomStep = 5.0;
+constexpr double kZoomStepIn = 1.1;
+constexpr double kZoomStepOut = 0.9;
+
+enum class Band { None, Line, Rectangle, Circle, Polyline };
+
+/// The rubber band that a tool draws.
+Band bandOf(int tool) {
+    switch (tool) {
+        case cmd::kCopyWindow:
+        case cmd::kZoomWindow:
+        case cmd::kMarkRectangle:
+        case cmd::kMarkText:
+        case cmd::kMarkTextHeight:
+        case cmd::kSelectMarkup:
+            return Band::Rectangle;
+        case cmd::kPan:
+        case cmd::kMarkLine:
+        case cmd::kMarkArrow:
+        case cmd::kCalibrate:
+            return Band::Line;
+        case cmd::kMarkCircle:
+            return Band::Circle;
+        case cmd::kMarkCloud:
+        case cmd::kMarkSketch:
+        case cmd::kMarkLink:
+            return Band::Polyline;
+        default:
+            return Band::None;
+    }
+}
+
+/// The tools that collect corners until they are finished.
+bool isMultiVertex(int tool) {
+    return tool == cmd::kMarkCloud || tool == cmd::kMarkLink || tool == cmd::kMeasurePerimeter ||
+           tool == cmd::kMeasureArea || tool == cmd::kMeasurePolyline;
+}
+
+/// The tools whose points Shift keeps horizontal or vertical.
+bool isLineLike(int tool) {
+    return tool == cmd::kMarkLine || tool == cmd::kMarkLink || tool == cmd::kMeasureDistance ||
+           tool == cmd::kMeasurePerimeter || tool == cmd::kMeasureArea ||
+           tool == cmd::kMeasurePolyline;
+}
+
+bool isItemDrag(int tool) {
+    return tool == cmd::kDragNoteTool || tool == cmd::kDragLinkTool ||
+           tool == cmd::kDragSelectionTool;
+}
+
+unsigned keysOf(const QMouseEvent& event) {
+    unsigned keys = kNoKeys;
+    if (event.modifiers() & Qt::ShiftModifier) keys |= kShiftHeld;
+    if (event.modifiers() & Qt::ControlModifier) keys |= kControlHeld;
+    if (event.buttons() & Qt::LeftButton) keys |= kLeftButtonHeld;
+    return keys;
+}
+
+Vec2 pointOf(const QMouseEvent& event) {
+    const QPoint point = event.position().toPoint();
+    return {double(point.x()), double(point.y())};
+}
+
+Rect2 normalisedRect(Vec2 first, Vec2 second) {
+    Rect2 rect{};
+    drect_set(&rect, first.x, first.y, second.x, second.y);
+    return rect;
+}
+
+Vec2 worldOf(const MapRecord* map, Vec2 pixel) {
+    Vec2 point{};
+    mapPixToWin(map, &pixel, &point);
+    return point;
+}
+
+Vec2 centreOf(const MapRecord* map) {
+    Rect2 window{};
+    mapGetWindow(map, &window);
+    return {(window.x0 + window.x1) / 2, (window.y0 + window.y1) / 2};
+}
+
+/// Moves the window so that what lay at `from` comes to lie at `to`.
+void moveWindow(MapRecord* map, Vec2 from, Vec2 to) {
+    const Vec2 fromWorld = worldOf(map, from);
+    const Vec2 toWorld = worldOf(map, to);
+    const Vec2 centre = centreOf(map);
+    const Vec2 moved{centre.x + fromWorld.x - toWorld.x, centre.y + fromWorld.y - toWorld.y};
+    mapPanCenter(map, &moved);
+}
+
+int sign(int value) {
+    return value < 0 ? -1 : 1;
+}
+
+}  // namespace
+
+bool CQvView::ToolNeedsRedline(const CQvView& view, int tool) {
+    switch (tool) {
+        case cmd::kMarkLine:
+        case cmd::kMarkCircle:
+        case cmd::kMarkRectangle:
+        case cmd::kMarkCloud:
+        case cmd::kMarkArrow:
+        case cmd::kMarkText:
+        case cmd::kMarkTextHeight:
+        case cmd::kMarkSketch:
+        case cmd::kMarkNote:
+        case cmd::kMarkLink:
+        case cmd::kSelectMarkup:
+        case cmd::kPlaceItemTool:
+            return true;
+        case cmd::kMeasureDistance:
+        case cmd::kMeasurePerimeter:
+        case cmd::kMeasureArea:
+        case cmd::kMeasurePolyline:
+            return view.m_snapOptions.m_nSnapFlag1 != 0;
+        default:
+            return false;
+    }
+}
+
+// Qt's events
+
+void CQvView::mousePressEvent(QMouseEvent* event) {
+    switch (event->button()) {
+        case Qt::LeftButton:
+            OnLButtonDown(keysOf(*event), pointOf(*event));
+            break;
+        case Qt::MiddleButton:
+            OnMButtonDown(event->position().toPoint());
+            break;
+        case Qt::RightButton:
+            OnRButtonDown(keysOf(*event), pointOf(*event));
+            break;
+        default:
+            break;
+    }
+    DocumentView::mousePressEvent(event);
+}
+
+void CQvView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) OnLButtonUp(keysOf(*event), pointOf(*event));
+    if (event->button() == Qt::MiddleButton) OnMButtonUp();
+    DocumentView::mouseReleaseEvent(event);
+}
+
+void CQvView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) OnLButtonDblClk(keysOf(*event), pointOf(*event));
+}
+
+void CQvView::mouseMoveEvent(QMouseEvent* event) {
+    OnMouseMove(keysOf(*event), pointOf(*event));
+    DocumentView::mouseMoveEvent(event);
+}
+
+void CQvView::focusOutEvent(QFocusEvent* event) {
+    OnKillFocus();
+    DocumentView::focusOutEvent(event);
+}
+
+// Capture and cursors
+
+void CQvView::setCapture() {
+    m_bCaptured = true;
+}
+
+void CQvView::releaseCapture() {
+    m_bCaptured = false;
+}
+
+void CQvView::setToolCursor(const QCursor& cursor) {
+    m_savedCursor = viewport()->cursor();
+    viewport()->setCursor(cursor);
+}
+
+void CQvView::restoreSavedCursor() {
+    viewport()->setCursor(m_savedCursor);
+}
+
+void CQvView::applyShiftConstraint(unsigned keys, Vec2& point) const {
+    if (!(keys & kShiftHeld) || !isLineLike(m_nTool)) return;
+    const double dx = point.x - m_rubberStart.x;
+    const double dy = point.y - m_rubberStart.y;
+    if (std::abs(dy) < std::abs(dx)) {
+        point.y = m_rubberStart.y;
+    } else {
+        point.x = m_rubberStart.x;
+    }
+}
+
+void CQvView::ConstrainZoomWindow(Vec2& end) const {
+    const int width = std::max(viewport()->width(), 1);
+    const int height = std::max(viewport()->height(), 1);
+    const int dx = int(end.x) - int(m_rubberStart.x);
+    const int dy = int(end.y) - int(m_rubberStart.y);
+    const int heightOfWidth = std::abs(dx) * height / width;
+    if (heightOfWidth >= std::abs(dy)) {
+        end.y = m_rubberStart.y + sign(dy) * heightOfWidth;
+    } else {
+        end.x = m_rubberStart.x + sign(dx) * (std::abs(dy) * width / height);
+    }
+}
+
+// The left button
+
+void CQvView::OnLButtonDown(unsigned keys, Vec2 point) {
+    bindWindowDevice();
+    if (!m_bTracking) {
+        startTool(keys, point);
+        showWindowPixels();
+        return;
+    }
+    // The second click of click, move, click.
+    applyShiftConstraint(keys, point);
+    m_rubberEnd = point;
+    if (!m_bMoved) return;
+    if (!isMultiVertex(m_nTool)) {
+        m_bTracking = false;
+        m_bMoved = false;
+        if (!m_bCaptured) return;
+        releaseCapture();
+        restoreSavedCursor();
+    }
+    completeTool(keys, false);
+    showWindowPixels();
+}
+
+void CQvView::startTool(unsigned, Vec2 point) {
+    // The markup and measuring tools add their cases here.
+    if (m_nTool != cmd::kCopyWindow && m_nTool != cmd::kZoomWindow && m_nTool != cmd::kPan &&
+        m_nTool != cmd::kZoomRealTime) {
+        return;
+    }
+    m_bTracking = true;
+    m_bMoved = false;
+    m_rubberStart = point;
+    m_rubberEnd = point;
+    setCapture();
+    setToolCursor(Qt::CrossCursor);
+    DevRecord* device = m_screenDevice.device;
+    const int x = int(point.x);
+    const int y = int(point.y);
+    switch (m_nTool) {
+        case cmd::kCopyWindow:
+        case cmd::kZoomWindow:
+            SetPrompt(kPromptPane, text::kPromptOtherCorner, false);
+            rubRectBegin(device, x, y);
+            break;
+        case cmd::kPan:
+            viewport()->setCursor(Qt::ClosedHandCursor);
+            rubLineBegin(device, x, y);
+            SetPrompt(kPromptPane, text::kPromptPanTo, false);
+            break;
+        case cmd::kZoomRealTime:
+            viewport()->setCursor(Qt::SizeVerCursor);
+            SetPrompt(kPromptPane, text::kPromptRealTimeZoom, false);
+            break;
+        default:
+            break;
+    }
+}
+
+void CQvView::OnLButtonUp(unsigned keys, Vec2 point) {
+    bindWindowDevice();
+    applyShiftConstraint(keys, point);
+    m_rubberEnd = point;
+    if (m_nTool == cmd::kZoomWindow && QvApp().m_screenOptions.m_nMouseOption) {
+        ConstrainZoomWindow(m_rubberEnd);
+    }
+    if (!m_pEngView || !GetDocument() || !m_bCaptured || !m_bTracking) return;
+    if (!m_bMoved && m_nTool != cmd::kZoomRealTime) {
+        if (m_nTool == cmd::kZoomWindow || m_nTool == cmd::kMarkSketch) {
+            FinishTool();
+            return;
+        }
+        // Anything else waits for a second click, but selections and drags end here.
+        if (m_nTool != cmd::kSelectMarkup && !isItemDrag(m_nTool)) return;
+    }
+    completeTool(keys, true);
+    if (!isMultiVertex(m_nTool)) endTracking();
+    showWindowPixels();
+}
+
+void CQvView::endTracking() {
+    releaseCapture();
+    restoreSavedCursor();
+    m_bTracking = false;
+    m_bMoved = false;
+}
+
+void CQvView::completeTool(unsigned, bool isRelease) {
+    switch (m_nTool) {
+        case cmd::kZoomWindow:
+            completeZoomWindow();
+            break;
+        case cmd::kCopyWindow:
+            completeCopyWindow();
+            break;
+        case cmd::kPan:
+            completePan(isRelease, true);
+            break;
+        case cmd::kZoomRealTime:
+            if (isRelease) completePan(true, false);
+            break;
+        default:
+            // The markup and measuring tools add their completions here.
+            break;
+    }
+}
+
+void CQvView::completeZoomWindow() {
+    rubRectEnd(m_screenDevice.device);
+    const Rect2 pixels = normalisedRect(m_rubberStart, m_rubberEnd);
+    Rect2 world{};
+    mapRectToWin(m_pEngView->viewMap, &pixels, &world);
+    if (!ZoomLimitReached(2)) {
+        SavePreviousView();
+        m_lastZoomWindow = world;
+        mapSetWindow(m_pEngView->viewMap, &world);
+        markChanged();
+    }
+    SetPrompt(kPromptPane, text::kPromptZoomWindow, false);
+    UpdateScrollBars();
+}
+
+void CQvView::completeCopyWindow() {
+    SetPrompt(kPromptPane, {}, false);
+    // The band must not be in the copy.
+    rubRectEnd(m_screenDevice.device);
+    const Rect2 area = normalisedRect(m_rubberStart, m_rubberEnd);
+    if (QvApp().m_screenOptions.m_nClipOption) {
+        CopyWindowBitmap(area);
+    } else {
+        CopyWindowMetafile(area);
+    }
+    SetTool(cmd::kDefaultTool);
+}
+
+void CQvView::completePan(bool isRelease, bool remember) {
+    if (isRelease && hasValidDisplayList()) {
+        // The moves have already carried the drawing along.
+        GetFirstSheetVw()->Draw({&m_window, &m_window, false});
+        InvalidateView(false);
+        SetPrompt(kPromptPane, text::kPromptPanDone, false);
+        return;
+    }
+    if (!isRelease) SetPrompt(kPromptPane, text::kPromptPan, false);
+    rubLineEnd(m_screenDevice.device);
+    if (remember) SavePreviousView();
+    moveWindow(m_pEngView->viewMap, m_rubberStart, m_rubberEnd);
+    markChanged();
+    UpdateScrollBars();
+}
+
+void CQvView::CopyWindowBitmap(const Rect2& area) {
+    const canvas::Rect pixels{int(area.x0), int(area.y0), int(area.x1) + 1, int(area.y1) + 1};
+    desktop::copyBitmap(m_window.image().copy(pixels.intersected(m_window.bounds())));
+}
+
+void CQvView::CopyWindowMetafile(const Rect2& area) {
+    if (!m_pEngView) return;
+    const canvas::Rect pixels{int(area.x0), int(area.y0), int(area.x1) + 1, int(area.y1) + 1};
+    canvas::Recording recording(pixels);
+    for (const auto& view : m_sheetViews) {
+        view->Draw({&recording.surface(), &recording.surface(), false});
+        mapSetSubmap(view->GetEngView()->viewMap, m_screenDevice.map);
+    }
+    desktop::copyVectorPicture(recording.finish());
+    // The views drew on the recording; the window is drawn again.
+    devWIN2SetDC(m_screenDevice.device, &m_window, &m_window);
+    Redraw();
+}
+
+// Moves
+
+void CQvView::OnMouseMove(unsigned keys, Vec2 point) {
+    if (!m_pEngView) return;
+    if (m_bPanActive && m_bCaptured) {
+        RealtimePanTrack({int(point.x), int(point.y)});
+        return;
+    }
+    bindWindowDevice();
+    applyShiftConstraint(keys, point);
+    // The measuring tools track their snap marker and show the coordinates here.
+    const Vec2 previous = m_rubberEnd;
+    m_rubberEnd = point;
+    if (m_nTool == cmd::kZoomWindow && QvApp().m_screenOptions.m_nMouseOption) {
+        ConstrainZoomWindow(m_rubberEnd);
+    }
+    if (!m_bTracking) return;
+    const bool hasDragged = std::abs(m_rubberEnd.x - m_rubberStart.x) >= kDragDistance ||
+                            std::abs(m_rubberEnd.y - m_rubberStart.y) >= kDragDistance;
+    if (hasDragged || m_nTool == cmd::kMarkSketch) m_bMoved = true;
+    if (m_nTool != cmd::kZoomRealTime && followPointerOutside(point)) return;
+    if (!m_bCaptured) return;
+    updateRubberBand(keys, previous);
+    showWindowPixels();
+}
+
+/// Lets go of the pointer while it is outside the window, and takes it again when it is back.
+bool CQvView::followPointerOutside(Vec2 point) {
+    const bool isInside = viewport()->rect().contains(int(point.x), int(point.y));
+    if (!isInside) {
+        if (m_bCaptured) {
+            m_outsideCursor = viewport()->cursor();
+            viewport()->setCursor(Qt::ArrowCursor);
+            releaseCapture();
+        }
+        return true;
+    }
+    if (!m_bCaptured) {
+        setCapture();
+        viewport()->setCursor(m_outsideCursor);
+    }
+    return false;
+}
+
+void CQvView::updateRubberBand(unsigned keys, Vec2 previous) {
+    DevRecord* device = m_screenDevice.device;
+    const int x = int(m_rubberEnd.x);
+    const int y = int(m_rubberEnd.y);
+    const bool isLeftHeld = keys & kLeftButtonHeld;
+    switch (m_nTool) {
+        case cmd::kCopyWindow:
+        case cmd::kZoomWindow:
+            rubRectUpdate(device, x, y);
+            break;
+        case cmd::kPan:
+            if (hasValidDisplayList() && isLeftHeld) {
+                panWithPointer(previous);
+            } else {
+                rubLineUpdate(device, x, y);
+            }
+            break;
+        case cmd::kZoomRealTime:
+            if (isLeftHeld) zoomWithPointer();
+            break;
+        default:
+            updateBandOf(m_nTool);
+            break;
+    }
+}
+
+/// The moves of the bands that follow the pointer alone.
+void CQvView::updateBandOf(int tool) {
+    DevRecord* device = m_screenDevice.device;
+    const int x = int(m_rubberEnd.x);
+    const int y = int(m_rubberEnd.y);
+    switch (bandOf(tool)) {
+        case Band::Rectangle:
+            rubRectUpdate(device, x, y);
+            break;
+        case Band::Line:
+            rubLineUpdate(device, x, y);
+            break;
+        case Band::Circle:
+            rubCircleUpdate(device, int(std::hypot(m_rubberEnd.x - m_rubberStart.x,
+                                                   m_rubberEnd.y - m_rubberStart.y)));
+            break;
+        case Band::Polyline:
+        case Band::None:
+            break;
+    }
+}
+
+void CQvView::panWithPointer(Vec2 previous) {
+    moveWindow(m_pEngView->viewMap, previous, m_rubberEnd);
+    drawQuickly();
+}
+
+void CQvView::zoomWithPointer() {
+    const double upwards = m_rubberStart.y - m_rubberEnd.y;
+    if (upwards == 0) return;
+    double factor = 1.0;
+    if (upwards > 0) {
+        factor = upwards >= kLargestZoomStep ? kZoomStepIn : 1 + kZoomPerPixel * upwards;
+    } else {
+        factor = -upwards >= kLargestZoomStep ? kZoomStepOut : 1 + kZoomPerPixel * upwards;
+    }
+    mapZoomFactor(m_pEngView->viewMap, factor);
+    m_rubberStart = m_rubberEnd;
+    drawQuickly();
+}
+
+void CQvView::OnLButtonDblClk(unsigned keys, Vec2 point) {
+    applyShiftConstraint(keys, point);
+    if (!m_bTracking && m_nTool != cmd::kMarkSketch) {
+        m_rubberStart = point;
+        m_rubberEnd = point;
+        // Opening the note or link under the pointer is the markup's.
+    }
+    // The markup and measuring tools finish their polylines here.
+}
+
+// Cancelling
+
+void CQvView::FinishTool() {
+    if (isItemDrag(m_nTool)) return;
+    if (m_pEngView && m_bTracking) {
+        bindWindowDevice();
+        if (m_bCaptured) releaseCapture();
+        restoreSavedCursor();
+        m_bTracking = false;
+        m_bMoved = false;
+        cancelRubberBand();
+        showWindowPixels();
+    }
+    m_polyline = {};
+}
+
+void CQvView::cancelRubberBand() {
+    DevRecord* device = m_screenDevice.device;
+    switch (m_nTool) {
+        case cmd::kCopyWindow:
+            SetPrompt(kPromptPane, text::kPromptCopyWindow, false);
+            rubRectEnd(device);
+            break;
+        case cmd::kZoomWindow:
+            SetPrompt(kPromptPane, text::kPromptZoomWindow, false);
+            rubRectEnd(device);
+            break;
+        case cmd::kPan:
+            SetPrompt(kPromptPane, text::kPromptPan, false);
+            rubLineEnd(device);
+            break;
+        default:
+            endBandOf(m_nTool);
+            break;
+    }
+}
+
+void CQvView::endBandOf(int tool) {
+    DevRecord* device = m_screenDevice.device;
+    switch (bandOf(tool)) {
+        case Band::Rectangle:
+            rubRectEnd(device);
+            break;
+        case Band::Line:
+            rubLineEnd(device);
+            break;
+        case Band::Circle:
+            rubCircleEnd(device);
+            break;
+        case Band::Polyline:
+            if (m_polyline.points) {
+                rubPolylineAdd(device, &m_polyline, int(m_rubberEnd.x), int(m_rubberEnd.y));
+                rubPolylineEnd(device, &m_polyline, 1);
+            }
+            break;
+        case Band::None:
+            break;
+    }
+}
+
+// The right button and the focus
+
+void CQvView::OnRButtonDown(unsigned, Vec2) {
+    if (m_bCaptured) {
+        SetPrompt(kPromptPane, {}, false);
+        FinishTool();
+        m_bContextMenuAllowed = false;
+    }
+}
+
+void CQvView::OnKillFocus() {
+    // The selection tool clears the highlight of the link under the pointer here.
+    FinishTool();
+}
+
+void CQvView::bindToolCommands() {
+    const auto hasView = [this] { return m_pEngView != nullptr; };
+    const auto toolCommand = [this, hasView](cmd::Id tool) {
+        on(tool, [this, tool] { SetTool(tool); }).enabledIf(hasView).checkedIf([this, tool] {
+            return m_nTool == tool;
+        });
+    };
+    toolCommand(cmd::kZoomWindow);
+    toolCommand(cmd::kPan);
+    toolCommand(cmd::kZoomRealTime);
+    toolCommand(cmd::kCopyWindow);
+}
