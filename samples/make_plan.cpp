@@ -215,7 +215,11 @@ private:
         constexpr double kMargin = 2200;
         check(m_db.setExtmin(at(-kMargin, -kMargin)));
         check(m_db.setExtmax(at(kWidth + kMargin, kDepth + kMargin)));
-        const auto view = addRecord<KxDbViewportTableRecord>(m_db.viewportTableId(), "*ACTIVE");
+        // The database has its active viewport already; a second one would be a further tile.
+        KxDbObjectId active;
+        check(KxDbOpened<KxDbSymbolTable>(m_db.viewportTableId(), KxDb::kForRead)
+                  ->getAt("*ACTIVE", active));
+        KxDbOpened<KxDbViewportTableRecord> view(active, KxDb::kForWrite);
         view->setCenterPoint({kWidth / 2, kDepth / 2});
         view->setHeight(kDepth + 2 * kMargin);
         view->setWidth(kWidth + 2 * kMargin);
