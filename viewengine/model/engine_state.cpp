@@ -47,6 +47,8 @@ EngineState& tarvos::engine() {
 
 int eng_init() {
     ++engine().engineUseCount;
+    // A fresh start has no error of an earlier one.
+    engine().dwgErrno = DWG_OK;
     return DWG_OK;
 }
 
