@@ -10,6 +10,7 @@
 #include "platform/desktop/clipboard.h"
 #include "viewengine/include/surface_device.h"
 #include "viewer/docview/main_view.h"
+#include "viewer/resources/cursors.h"
 #include "viewer/resources/text/main_view.h"
 #include "viewer/shell/application.h"
 #include "viewer/shell/frames/main_frame.h"
@@ -259,7 +260,7 @@ void CQvView::startTool(unsigned, Vec2 point) {
     m_rubberStart = point;
     m_rubberEnd = point;
     setCapture();
-    setToolCursor(Qt::CrossCursor);
+    setToolCursor(res::cursor(res::kTrackingCursor));
     DevRecord* device = m_screenDevice.device;
     const int x = int(point.x);
     const int y = int(point.y);
@@ -270,12 +271,12 @@ void CQvView::startTool(unsigned, Vec2 point) {
             rubRectBegin(device, x, y);
             break;
         case cmd::kPan:
-            viewport()->setCursor(Qt::ClosedHandCursor);
+            viewport()->setCursor(res::cursor(res::kPanCursor));
             rubLineBegin(device, x, y);
             SetPrompt(kPromptPane, text::kPromptPanTo, false);
             break;
         case cmd::kZoomRealTime:
-            viewport()->setCursor(Qt::SizeVerCursor);
+            viewport()->setCursor(res::cursor(res::kRealTimeZoomCursor));
             SetPrompt(kPromptPane, text::kPromptRealTimeZoom, false);
             break;
         default:
