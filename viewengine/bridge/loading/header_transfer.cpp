@@ -137,15 +137,20 @@ void dwg13SetKxDbExtentsFromTarvos(DwgRecord* dwg) {
 
 int dwg13DrawingExtents(DwgRecord* dwg) {
     if (!dwg->database) return DWG_OK;
-    dwg->database->updateExt();
+    KxDbDatabase& database = *dwg->database;
+    database.updateExt();
     for (const DwgSpace space : {DWG_MODEL_SPACE, DWG_PAPER_SPACE}) {
         Box3 box = extentsOf(dwg, space);
-        const Box3 measured = extentsOf(*dwg->database, space);
+        const Box3 measured = extentsOf(database, space);
         for (double Vec3::*axis : {&Vec3::x, &Vec3::y, &Vec3::z}) {
             box.min.*axis = std::min(box.min.*axis, measured.min.*axis);
             box.max.*axis = std::max(box.max.*axis, measured.max.*axis);
         }
         setExtents(dwg, space, box);
     }
+    // The measure only widens what is shown, and a save must keep what is shown.
+    const Box3 model = extentsOf(dwg, DWG_MODEL_SPACE);
+    database.setExtmin(toPoint(model.min));
+    database.setExtmax(toPoint(model.max));
     return DWG_OK;
 }

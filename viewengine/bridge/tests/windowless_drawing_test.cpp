@@ -1,0 +1,242 @@
+// A program without a window draws a file with these calls, in this order. The sample floor plan
+// goes through them as DXF, as DWG, and as an xref of a sheet.
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <set>
+
+#include "viewengine/bridge/tests/bridge_fixture.h"
+
+using namespace test;
+
+namespace {
+
+constexpr double kWindowEdge = 999;
+constexpr double kTolerance = 1e-6;
+
+struct Stroke {
+    int colour;
+    Vec2 from;
+    Vec2 to;
+};
+
+Stroke g_pen;
+std::vector<Stroke> g_strokes;
+
+void onColour(DevRecord*, int colour) {
+    g_pen.colour = colour;
+}
+
+void onMove(DevRecord*, Vec2 point) {
+    g_pen.from = point;
+}
+
+void onLine(DevRecord*, Vec2 point) {
+    g_strokes.push_back({g_pen.colour, std::exchange(g_pen.from, point), point});
+}
+
+bool isInWindow(const Vec2& point) {
+    const auto inside = [](double value) {
+        return value >= -kTolerance && value <= kWindowEdge + kTolerance;
+    };
+    return inside(point.x) && inside(point.y);
+}
+
+bool isSame(const Vec2& first, const Vec2& second) {
+    return std::abs(first.x - second.x) < kTolerance && std::abs(first.y - second.y) < kTolerance;
+}
+
+class WindowlessDrawing : public testing::Test {
+protected:
+    WindowlessDrawing() {
+        dwgSetModuleFileDir(m_folder.c_str());
+        dwgInit();
+        dwgShxDefaultLoad((m_folder + "txt.shx").c_str());
+    }
+    ~WindowlessDrawing() override { dwgTerm(); }
+
+    /// Opens a file as the viewer does, with its xrefs, fonts and layer filter.
+    Drawing open(const std::string& name) const {
+        char path[DWG_MAX_PATH] = {};
+        tarvos::setText(path, name);
+        DwgRecord* dwg = nullptr;
+        if (dwgFileIdentify(path) > 0) {
+            dwg = dwgLoad(path, DWG_LOAD_IN_MEMORY);
+        } else if (dxfFileIdentify(path) > 0) {
+            dwg = dxfLoad(path, nullptr, 0);
+        }
+        if (!dwg) return Drawing();
+        dwgXrefsLoadSearch(nullptr, dwg, "", 1, nullptr);
+        dwgShxLoad(dwg, m_folder.c_str(), nullptr);
+        dwgSetLayerFilter(dwg, DWG_FILTER_OFF_LAYERS | DWG_FILTER_FROZEN_LAYERS);
+        dwgSetFilterOnOff(dwg, 1);
+        dwgDrawingExtents(dwg);
+        return Drawing(dwg);
+    }
+
+    /// What the generic device of 1000 by 1000 pixels is given for the extents of a space.
+    static std::vector<Stroke> strokesOf(const Drawing& dwg, int paperSpace = 0) {
+        const devGENLocal local{{0, 0, kWindowEdge, kWindowEdge},
+                                MAP_Y_DOWN,
+                                1.0,
+                                nullptr,
+                                onColour,
+                                onMove,
+                                onLine,
+                                nullptr,
+                                nullptr,
+                                nullptr};
+        DevRecord* dev = devGENNew(&local);
+        MapRecord* map = mapNew3D(nullptr, devGetMap(dev));
+        ViewRecord* view = viewDwgNew(dwg.get(), dev, map);
+        ViewControl control{};
+        viewGetViewControl(view, &control);
+        control.circleSegments = 96;
+        control.linetypes = 1;
+        control.fill = 1;
+        control.polylineWidths = 2;
+        control.textOutline = 0;
+        viewSetViewControl(view, &control);
+        viewDwgSetPaperSpace(view, paperSpace);
+
+        g_strokes.clear();
+        EXPECT_EQ(viewDwgExtents(view), DWG_OK);
+        EXPECT_EQ(viewDwgDraw(view), DWG_OK);
+        viewDwgFree(view);
+        mapFree(map);
+        devFree(dev);
+        return std::exchange(g_strokes, {});
+    }
+
+    /// The sample, copied into the test's folder.
+    std::string plan(const char* name = "plan.dxf") const {
+        const std::string path = m_files.file(name);
+        std::filesystem::copy_file(BRISCA_SAMPLES_FOLDER "/plan.dxf", path);
+        return path;
+    }
+
+    /// Saved without a preview, a drawing would forget its extents, and be seen at another scale.
+    std::string savedAsDwg(const std::string& from, const char* name) const {
+        const Drawing dwg = open(from);
+        const std::string path = m_files.file(name);
+        dwg13GetKxdbDatabasePtr(dwg.get())->setThumbnailClearOnSave(false);
+        EXPECT_EQ(dwgSave(dwg.get(), path.c_str()), DWG_OK);
+        return path;
+    }
+
+    const std::string m_folder = platform::programFolder() + "/";
+    ScratchFolder m_files;
+};
+
+TEST_F(WindowlessDrawing, ThePlanDrawsAlikeFromDxfAndFromDwg) {
+    const std::string dxfPath = plan();
+    const std::vector<Stroke> fromDxf = strokesOf(open(dxfPath));
+    const std::vector<Stroke> fromDwg = strokesOf(open(savedAsDwg(dxfPath, "plan.dwg")));
+
+    ASSERT_GT(fromDxf.size(), 500u);
+    ASSERT_EQ(fromDwg.size(), fromDxf.size());
+    for (size_t i = 0; i < fromDxf.size(); ++i) {
+        EXPECT_EQ(fromDwg[i].colour, fromDxf[i].colour) << i;
+        EXPECT_TRUE(isSame(fromDwg[i].from, fromDxf[i].from) &&
+                    isSame(fromDwg[i].to, fromDxf[i].to))
+            << i;
+        EXPECT_TRUE(isInWindow(fromDxf[i].from) && isInWindow(fromDxf[i].to)) << i;
+    }
+    // Every layer of the plan has its own colour.
+    std::set<int> colours;
+    for (const Stroke& stroke : fromDxf) colours.insert(stroke.colour);
+    EXPECT_THAT(colours, testing::IsSupersetOf({1, 3, 5, 6, 7}));
+}
+
+/// A sheet of 420 by 297 whose model space holds the plan as an xref, stored under a folder that
+/// is gone, and whose paper space shows it through a viewport inside a frame.
+Drawing sheetOverPlan() {
+    Drawing sheet = newDrawing(DWG_VERSION_13);
+    const DwgEntRecord overall = entity(DWG_ENT_VIEWPORT, [](DwgEntRecord& e) {
+        e.viewport.config.corners = {0, 0, 420, 297};
+        e.viewport.config.view.centre = {210, 148.5};
+        e.viewport.config.view.height = 297;
+        e.viewport.number = 1;
+    });
+    add(sheet, overall);
+    add(sheet, entity(DWG_ENT_VIEWPORT, [](DwgEntRecord& e) {
+            e.viewport.config.corners = {20, 20, 400, 277};
+            e.viewport.config.view.centre = {6000, 4000};
+            e.viewport.config.view.height = 9000;
+            e.viewport.number = 2;
+        }));
+    DwgEntRecord frame = line({0, 0, 0}, {420, 297, 0});
+    frame.header.paperSpace = 1;
+    frame.header.colour = 4;
+    add(sheet, frame);
+    add(sheet, insertOf(addBlock(sheet, "PLAN", {}, DWG_BLOCK_XREF, R"(C:\GONE\PLAN.DWG)")));
+
+    // As the program that drew the sheet would have measured it, with the plan.
+    const Vec3 modelCorners[] = {{-2200, -2200, 0}, {14200, 10200, 0}};
+    const Vec3 paperCorners[] = {{0, 0, 0}, {420, 297, 0}};
+    dwgSetExtents(sheet.get(), DWG_MODEL_SPACE, &modelCorners[0], &modelCorners[1]);
+    dwgSetExtents(sheet.get(), DWG_PAPER_SPACE, &paperCorners[0], &paperCorners[1]);
+    dwg13SetKxDbExtentsFromTarvos(sheet.get());
+    dwg13GetKxdbDatabasePtr(sheet.get())->setThumbnailClearOnSave(false);
+    return sheet;
+}
+
+TEST_F(WindowlessDrawing, ASheetFindsThePlanBesideItAndShowsItInBothSpaces) {
+    const std::vector<Stroke> planStrokes = strokesOf(open(savedAsDwg(plan(), "plan.dwg")));
+    const std::string sheetPath = m_files.file("sheet.dwg");
+    ASSERT_EQ(dwgSave(sheetOverPlan().get(), sheetPath.c_str()), DWG_OK);
+
+    const Drawing sheet = open(sheetPath);
+    ASSERT_TRUE(sheet);
+    ASSERT_EQ(dwgXrefCount(sheet.get()), 1);
+    char found[DWG_MAX_PATH] = {};
+    dwgXrefGetAll(sheet.get(), 0, nullptr, found, nullptr, nullptr, nullptr);
+    EXPECT_EQ(std::filesystem::path(found), std::filesystem::path(m_files.file("plan.dwg")));
+
+    const std::vector<Stroke> model = strokesOf(sheet);
+    EXPECT_EQ(model.size(), planStrokes.size());
+
+    const std::vector<Stroke> paper = strokesOf(sheet, 1);
+    const auto isFrame = [](const Stroke& stroke) { return stroke.colour == 4; };
+    EXPECT_EQ(std::ranges::count_if(paper, isFrame), 1);
+    EXPECT_GT(paper.size(), planStrokes.size() / 2);
+    for (const Stroke& stroke : paper) {
+        EXPECT_TRUE(isInWindow(stroke.from) && isInWindow(stroke.to));
+    }
+}
+
+/// The seconds that a walk over every entity of a drawing with `count` lines takes.
+double walkTime(const Drawing& dwg) {
+    const auto start = std::chrono::steady_clock::now();
+    int walked = 0;
+    for (DwgEntId id = dwgEntFirst(dwg.get(), DWG_ENTITY_SECTION); id; id = dwgEntNext(dwg.get()))
+        ++walked;
+    const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
+    EXPECT_GT(walked, 0);
+    return taken.count();
+}
+
+TEST_F(WindowlessDrawing, WalkingTheEntitiesTakesLinearTime) {
+    constexpr int kFewer = 4000;
+    constexpr int kFactor = 8;
+    std::vector<double> times;
+    for (const int count : {kFewer, kFewer * kFactor}) {
+        std::string groups;
+        for (int i = 0; i < count; ++i) {
+            groups +=
+                "0=LINE 8=0 10=" + std::to_string(i) + " 20=0 11=" + std::to_string(i) + " 21=1 ";
+        }
+        const std::string path = m_files.write(("lines" + std::to_string(count) + ".dxf").c_str(),
+                                               dxfText(release12Groups(groups)));
+        const Drawing dwg = open(path);
+        ASSERT_TRUE(dwg);
+        double fastest = walkTime(dwg);
+        for (int run = 0; run < 2; ++run) fastest = std::min(fastest, walkTime(dwg));
+        times.push_back(fastest);
+    }
+    // A walk that seeks from the start at every step would take kFactor times as long again.
+    EXPECT_LT(times[1], times[0] * kFactor * 3);
+}
+
+}  // namespace
