@@ -1,3 +1,5 @@
+#include "viewengine/bridge/tables/linetypes.h"
+#include "viewengine/bridge/tables/table_indexes.h"
 #include "viewengine/bridge/tests/bridge_fixture.h"
 
 using namespace test;
@@ -150,6 +152,71 @@ TEST_F(Records, ReferencesThatReferToEachOtherAreLoadedOnce) {
     dwgSetupXrefsFromBase(dwg.get());
     dwgLayerGet(xref, 1, &layer);
     EXPECT_EQ(layer.flags, DWG_LAYER_FROZEN);
+}
+
+TEST_F(Records, ALongPatternKeepsEveryDashWhereTheEngineRecordHasRoomForTwelve) {
+    constexpr int kDashes = 14;
+    constexpr double kDash = 0.5;
+    const Drawing made = newDrawing(DWG_VERSION_13);
+    Ltype13* pattern = nullptr;
+    dwg13LtypeNew(&pattern, "LONG", "long", kDashes * kDash);
+    for (int i = 0; i < kDashes; ++i) {
+        Ltype13Dash dash{};
+        dwg13DashReset(&dash);
+        dash.length = i % 2 ? -kDash : kDash;
+        dwg13LtypeDashAdd(&pattern, &dash);
+    }
+    DwgEntId id = 0;
+    ASSERT_EQ(dwg13Ltype13Add(made.get(), &pattern, &id), DWG_OK);
+    dwg13LtypeDelete(&pattern);
+    const Drawing dwg = savedAndLoaded(made);
+    ASSERT_TRUE(dwg);
+
+    int index = -1;
+    ASSERT_EQ(dwgLtypeFind(dwg.get(), "LONG", &index), DWG_OK);
+    Ltype13* full = nullptr;
+    dwg13LtypeGet(dwg.get(), index, &full);
+    EXPECT_EQ(full->dashCount, kDashes);
+    dwg13LtypeDelete(&full);
+    DwgLtype plain{};
+    ASSERT_EQ(dwgLtypeGet(dwg.get(), dwg->linetypes.find("LONG"), &plain), DWG_OK);
+    EXPECT_EQ(plain.dashCount, DWG_MAX_DASHES);
+}
+
+TEST_F(Records, ARecordOfAnotherTableHasNoIndex) {
+    const Drawing dwg = loadDxf("");
+    ASSERT_TRUE(dwg);
+    const KxDbDatabase& database = *dwg13GetKxdbDatabasePtr(dwg.get());
+    KxDbObjectId linetype;
+    KxDbOpened<KxDbLinetypeTable>(database.linetypeTableId(), KxDb::kForRead)
+        ->getAt("DASHED", linetype);
+    ASSERT_TRUE(linetype);
+
+    int index = 7;
+    EXPECT_EQ(dwg13LayerIndexById(dwg.get(), linetype, &index), DWG_FAILED);
+    EXPECT_EQ(dwg13LayerIndexById(dwg.get(), KxDbObjectId(), &index), DWG_FAILED);
+    EXPECT_EQ(index, 7);
+    int dashed = -1;
+    dwgLtypeFind(dwg.get(), "DASHED", &dashed);
+    EXPECT_EQ(dwg13LtypeIndexById(dwg.get(), linetype, &index), DWG_OK);
+    EXPECT_EQ(index, dashed);
+}
+
+TEST_F(Records, TwoDrawingsWriteTheirPolylinesApart) {
+    const Drawing first = newDrawing(DWG_VERSION_13);
+    const Drawing second = newDrawing(DWG_VERSION_13);
+    const DwgEntRecord polyline = entity(DWG_ENT_POLYLINE);
+    add(first, polyline);
+    add(second, polyline);
+    add(first, vertex(0, 0));
+    add(first, vertex(1, 0));
+    add(second, vertex(5, 5));
+    add(first, entity(DWG_ENT_SEQEND));
+    add(second, entity(DWG_ENT_SEQEND));
+
+    EXPECT_THAT(typesIn(first, 0),
+                ElementsAre(DWG_ENT_POLYLINE, DWG_ENT_VERTEX, DWG_ENT_VERTEX, DWG_ENT_SEQEND));
+    EXPECT_THAT(typesIn(second, 0), ElementsAre(DWG_ENT_POLYLINE, DWG_ENT_VERTEX, DWG_ENT_SEQEND));
 }
 
 }  // namespace

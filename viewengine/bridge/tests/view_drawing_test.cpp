@@ -1,3 +1,6 @@
+#include "database/include/dictionary.h"
+#include "database/include/sortents_table.h"
+#include "viewengine/bridge/entity_ids.h"
 #include "viewengine/bridge/tests/bridge_fixture.h"
 
 using namespace test;
@@ -77,6 +80,52 @@ TEST_F(ViewDrawing, ABlockThatInsertsItselfIsDrawnOnceInItsReferencesColour) {
     std::vector<int> colours;
     for (const Stroke& drawn : strokesOf(dwg)) colours.push_back(drawn.colour);
     EXPECT_THAT(colours, ElementsAre(5, DWG_COLOUR_WHITE));
+}
+
+std::vector<int> coloursOf(const std::vector<Stroke>& strokes) {
+    std::vector<int> colours;
+    for (const Stroke& drawn : strokes) colours.push_back(drawn.colour);
+    return colours;
+}
+
+KxDbObjectId sortTableOf(KxDbBlockTableRecord& space) {
+    if (!space.extensionDictionary()) space.createExtensionDictionary();
+    const KxDbOpened<KxDbDictionary> dictionary(space.extensionDictionary(), KxDb::kForWrite);
+    KxDbObjectId id;
+    if (dictionary->getAt("OZRA_SORTENTS", id) == Ozra::eOk) return id;
+    const KxDbOpened table(new KxDbSortentsTable);
+    table->setBlockId(space.objectId());
+    dictionary->setAt("OZRA_SORTENTS", table.get(), id);
+    return id;
+}
+
+/// Swaps the places of model space's first two entities in its sort table.
+void swapFirstTwo(const Drawing& dwg) {
+    DwgRecord& drawing = *dwg.get();
+    const KxDbObjectId first = tarvos::objectIdOf(drawing, dwgEntFirst(&drawing, 0));
+    const KxDbObjectId second = tarvos::objectIdOf(drawing, dwgEntNext(&drawing));
+    const KxDbObjectId owner = KxDbOpened<KxDbEntity>(first, KxDb::kForRead)->ownerId();
+    KxDbOpened<KxDbBlockTableRecord> space(owner, KxDb::kForWrite);
+    const KxDbOpened<KxDbSortentsTable> table(sortTableOf(*space), KxDb::kForWrite);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->swapOrder(first, second), Ozra::eOk);
+}
+
+TEST_F(ViewDrawing, ASortTableOrdersTheDrawingAndIsReadOnce) {
+    const Drawing dwg = loadDxf(
+        "0=LINE 8=0 62=1 10=0 20=0 11=1 21=1 0=LINE 8=0 62=2 10=0 20=1 "
+        "11=1 21=0 0=LINE 8=0 62=3 10=0 20=0 11=1 21=0");
+    ASSERT_TRUE(dwg);
+    EXPECT_THAT(coloursOf(strokesOf(dwg)), ElementsAre(1, 2, 3));
+
+    const Drawing sorted = loadDxf(
+        "0=LINE 8=0 62=1 10=0 20=0 11=1 21=1 0=LINE 8=0 62=2 10=0 "
+        "20=1 11=1 21=0 0=LINE 8=0 62=3 10=0 20=0 11=1 21=0");
+    swapFirstTwo(sorted);
+    EXPECT_THAT(coloursOf(strokesOf(sorted)), ElementsAre(2, 1, 3));
+    // The order was taken when the block was first drawn.
+    swapFirstTwo(sorted);
+    EXPECT_THAT(coloursOf(strokesOf(sorted)), ElementsAre(2, 1, 3));
 }
 
 }  // namespace
