@@ -141,6 +141,7 @@ int dwgTstyleLoadFonts(DwgRecord* dwg, const char* searchPath, FileMissingHandle
 }
 
 int dwgTstyleFreeFonts(DwgRecord* dwg) {
+    if (!dwg) return DWG_ERR_ARGUMENT;
     for (const DwgTstyle& style : dwg->textStyles) {
         if (!(style.flags & DWG_TSTYLE_FONT_BOUND)) continue;
         ShxFont* font = shxCache().find(textOf(style.font));
