@@ -26,7 +26,9 @@ int dwgShxCacheFree(void);
 /// These two answer null when there is no such font.
 const ShxFont* dwgShxGet(const char* name);
 const ShxFont* dwgShxDefault(void);
-/// An empty name removes the default font. After DWG_ERR_OPEN the previous one is still there.
+/// An empty name removes the default font. After DWG_ERR_OPEN, for a file that is missing or
+/// damaged, the previous one is still there. Without a default font, text is drawn in the program's
+/// txt.shx.
 int dwgShxDefaultLoad(const char* fileName);
 /// `name` holds DWG_MAX_PATH characters.
 int dwgShxGetDefault(char* name);

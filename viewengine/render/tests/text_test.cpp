@@ -170,9 +170,14 @@ TEST_F(Text, MissingAndDamagedFontsGiveTheDefaultFont) {
         useFont(font.substr(0, size));
         EXPECT_EQ(dwgShxGet("main"), nullptr) << size;
     }
-    EXPECT_THAT(strokesOf("A"), IsEmpty());
+    // Without a default font the program's own draws the text.
+    EXPECT_EQ(dwgShxDefault(), nullptr);
+    EXPECT_EQ(strokesOf("A").size(), 3u);
+    folder.write("damaged.shx", font.substr(0, 100));
+    EXPECT_EQ(dwgShxDefaultLoad(folder.file("damaged.shx").c_str()), DWG_ERR_OPEN);
     EXPECT_EQ(dwgShxDefaultLoad(dataFile("txt.shx").c_str()), DWG_OK);
     EXPECT_EQ(dwgShxDefaultLoad("absent.shx"), DWG_ERR_OPEN);
+    EXPECT_NE(dwgShxDefault(), nullptr);
     EXPECT_EQ(strokesOf("A").size(), 3u);
 }
 
@@ -218,8 +223,11 @@ TEST_F(Text, MeasuresAdvanceAndBearings) {
     EXPECT_DOUBLE_EQ(viewTextMeasure(textMeasureContext(), "main", "", " AA", kMeasureAdvance), 3);
     EXPECT_DOUBLE_EQ(viewTextMeasureLeftBearing(), 1);
     EXPECT_DOUBLE_EQ(viewTextMeasure(textMeasureContext(), "main", "", " A ", kMeasureInk), 1);
-    // With no font at all there is only the estimate.
-    EXPECT_DOUBLE_EQ(viewTextMeasure(textMeasureContext(), "absent", "", "%%c12", 0), 2.9);
+    // A missing font is measured in the program's own, and not merely estimated.
+    const double estimate = 2.9;
+    const double inOwnFont = viewTextMeasure(textMeasureContext(), "absent", "", "%%c12", 0);
+    EXPECT_GT(inOwnFont, 0);
+    EXPECT_NE(inOwnFont, estimate);
 }
 
 TEST_F(Text, MultiLineLayout) {

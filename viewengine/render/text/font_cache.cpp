@@ -1,10 +1,14 @@
 #include "viewengine/render/text/font_cache.h"
 
+#include <utility>
+
+#include "platform/system/paths.h"
 #include "viewengine/include/bridge.h"
 #include "viewengine/include/tables.h"
 #include "viewengine/model/allocation.h"
 #include "viewengine/model/drawing_record.h"
 #include "viewengine/model/engine_state.h"
+#include "viewengine/model/files/file_search.h"
 #include "viewengine/model/fixed_text.h"
 #include "viewengine/render/text/font_search.h"
 #include "viewengine/render/text/text_measure.h"
@@ -14,9 +18,14 @@ using namespace tarvos;
 namespace {
 
 constexpr uint64_t kMaxFontFileSize = 64 << 20;
+/// Comes with the program, in its folder.
+constexpr std::string_view kBuiltInFont = "txt.shx";
 
 struct FontCache {
     std::unique_ptr<ShxFont> defaultFont;
+    /// Draws what no other font can, and is known by no name.
+    std::unique_ptr<ShxFont> builtInFont;
+    bool hasLookedForBuiltInFont = false;
     std::vector<std::unique_ptr<ShxFont>> fonts;
 
     bool isEmpty() const { return !defaultFont && fonts.empty(); }
@@ -47,6 +56,17 @@ std::unique_ptr<ShxFont> readFont(FileWindow& file, FontReader read, std::string
     std::unique_ptr<ShxFont> font = read({content.begin(), content.end()});
     if (font) font->name = key;
     return font;
+}
+
+/// The text of a drawing whose fonts are missing is still shown, also without a default font.
+const ShxFont* builtInFont() {
+    FontCache& cache = shxCache();
+    if (!std::exchange(cache.hasLookedForBuiltInFont, true)) {
+        const std::string path = platform::joinPath(platform::programFolder(), kBuiltInFont);
+        FileWindow file = openForReading(path);
+        cache.builtInFont = readFont(file, dwgShxReadFile, kBuiltInFont);
+    }
+    return cache.builtInFont.get();
 }
 
 bool useCachedFont(std::string_view name) {
@@ -115,7 +135,9 @@ bool findShapeInStyle(const DwgTstyle& style, DwgShape& shape, std::string_view 
 
 TextFonts tarvos::cachedFonts(std::string_view font, std::string_view bigFont) {
     const ShxFont* main = findSubstituted(font);
-    return {main ? main : dwgShxDefault(), bigFont.empty() ? nullptr : findSubstituted(bigFont)};
+    if (!main) main = dwgShxDefault();
+    if (!main) main = builtInFont();
+    return {main, bigFont.empty() ? nullptr : findSubstituted(bigFont)};
 }
 
 int dwgShxLoad(DwgRecord* dwg, const char* searchPath, FileMissingHandler handler) {

@@ -10,7 +10,8 @@ struct TextFonts {
     const ShxFont* big = nullptr;
 };
 
-/// The cached fonts of those names, with the default font for a main font that is missing.
+/// The cached fonts of those names. A main font that is missing is the default font, or without
+/// one the program's own txt.shx: null only when that is missing too.
 TextFonts cachedFonts(std::string_view font, std::string_view bigFont);
 
 }  // namespace tarvos
