@@ -166,4 +166,23 @@ TEST_F(DrawingView, ShowsWidthsAndLinetypes) {
     EXPECT_TRUE(isInked(120, 90) || isInked(120, 91));
 }
 
+TEST_F(DrawingView, ALineAfterATextKeepsItsDashes) {
+    view->control.linetypes = VIEW_LINETYPES_ON;
+    DwgEntRecord first = line({20, 20, 0}, {380, 20, 0});
+    first.header.linetype = static_cast<uint16_t>(addDashes("DASHED", {20, -10}));
+    DwgEntRecord second = first;
+    second.line = {{20, 300, 0}, {380, 300, 0}};
+    add(dwg, first);
+    add(dwg, entity(DWG_ENT_TEXT, [](DwgEntRecord& e) {
+            e.text.insertion = {20, 100, 0};
+            e.text.height = 20;
+            setText(e.text.text, "TEXT");
+        }));
+    add(dwg, second);
+
+    EXPECT_EQ(viewDwgDraw(view), DWG_OK);
+    EXPECT_TRUE(isInked(25, 300));
+    EXPECT_FALSE(isInked(35, 300));
+}
+
 }  // namespace
