@@ -100,6 +100,7 @@ CQvView::CQvView()
     bindViewCommands();
     bindNavigationCommands();
     bindToolCommands();
+    bindMeasureCommands();
 }
 
 CQvView::~CQvView() {

@@ -10,6 +10,7 @@
 #include "platform/canvas/image_surface.h"
 #include "viewengine/include/rubber_band.h"
 #include "viewer/docview/document.h"
+#include "viewer/markup/measure/measuring_tools.h"
 #include "viewer/markup/redline/redline_tools.h"
 #include "viewer/shell/framework/document_view.h"
 
@@ -40,7 +41,7 @@ enum PreviousView {
 /// The mouse works through tools, each a command id (`SetTool`). A press, the moves and a release
 /// or a second click go to the current tool's case in `OnLButtonDown`, `OnMouseMove`,
 /// `OnLButtonUp`, `OnLButtonDblClk` and `FinishTool`.
-class CQvView : public DocumentView, public CQvRedlineTools {
+class CQvView : public DocumentView, public CQvRedlineTools, public CQvMeasuring {
 public:
     CQvView();
     ~CQvView() override;
@@ -172,11 +173,6 @@ public:
     CSettingsOptGroup m_snapOptions;
     CSettings2OptGroup m_markerOptions;
 
-    /// The last results of the measuring tools, for the clipboard.
-    std::string m_strDistance;
-    std::string m_strPolylineLength;
-    std::string m_strPerimeter;
-    std::string m_strArea;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -229,6 +229,11 @@ void CQvView::ConstrainZoomWindow(Vec2& end) const {
 
 void CQvView::OnLButtonDown(unsigned keys, Vec2 point) {
     bindWindowDevice();
+    if (IsMeasureTool(m_nTool)) {
+        MeasureLButtonDown(m_nTool, keys, point);
+        showWindowPixels();
+        return;
+    }
     if (!m_bTracking) {
         startTool(keys, point);
         showWindowPixels();
@@ -404,8 +409,12 @@ void CQvView::OnMouseMove(unsigned keys, Vec2 point) {
         return;
     }
     bindWindowDevice();
+    if (IsMeasureTool(m_nTool)) {
+        MeasureMouseMove(m_nTool, keys, point);
+        showWindowPixels();
+        return;
+    }
     applyShiftConstraint(keys, point);
-    // The measuring tools track their snap marker and show the coordinates here.
     const Vec2 previous = m_rubberEnd;
     m_rubberEnd = point;
     if (m_nTool == cmd::kZoomWindow && QvApp().m_screenOptions.m_nMouseOption) {
@@ -507,6 +516,12 @@ void CQvView::zoomWithPointer() {
 }
 
 void CQvView::OnLButtonDblClk(unsigned keys, Vec2 point) {
+    if (IsMeasureTool(m_nTool)) {
+        bindWindowDevice();
+        MeasureLButtonDblClk(m_nTool, keys, point);
+        showWindowPixels();
+        return;
+    }
     applyShiftConstraint(keys, point);
     if (!m_bTracking && m_nTool != cmd::kMarkSketch) {
         m_rubberStart = point;
@@ -520,6 +535,11 @@ void CQvView::OnLButtonDblClk(unsigned keys, Vec2 point) {
 
 void CQvView::FinishTool() {
     if (isItemDrag(m_nTool)) return;
+    if (IsMeasureTool(m_nTool) && m_bToolActive) {
+        bindWindowDevice();
+        MeasureAbandon(m_nTool);
+        showWindowPixels();
+    }
     if (m_pEngView && m_bTracking) {
         bindWindowDevice();
         if (m_bCaptured) releaseCapture();
@@ -602,4 +622,8 @@ void CQvView::bindToolCommands() {
     toolCommand(cmd::kPan);
     toolCommand(cmd::kZoomRealTime);
     toolCommand(cmd::kCopyWindow);
+    for (const cmd::Id tool : {cmd::kMeasureDistance, cmd::kMeasurePolyline,
+                               cmd::kMeasurePerimeter, cmd::kMeasureArea}) {
+        toolCommand(tool);
+    }
 }
