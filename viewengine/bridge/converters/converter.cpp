@@ -11,6 +11,10 @@ using namespace tarvos;
 namespace {
 
 constexpr const char* kHyperlinkApplication = "PE_URL";
+/// Stands for an index that no lookup has given, since the record could not be opened.
+constexpr int kNotLookedUp = -2;
+/// What the walk takes for a layer that the engine's table lacks.
+constexpr uint16_t kUnknownLayer = 0xFFFF;
 
 }  // namespace
 
@@ -28,14 +32,19 @@ void DwgEntConverter::setCommonProperties() {
     DwgEntHeader& header = m_record.header;
     dwg.curEntity = entityIdOf(dwg, m_entity->objectId());
 
-    int layer = 0;
+    int layer = kNotLookedUp;
     if (dwg13LayerIndexById(&dwg, m_entity->layerId(), &layer) == DWG_OK) {
         header.layer = layer == 0 ? dwg.inheritLayer : layer;
+    } else if (layer != kNotLookedUp) {
+        header.layer = kUnknownLayer;
     }
 
-    int linetype = header.linetype;
-    dwg13LtypeIndexById(&dwg, m_entity->linetypeId(), &linetype);
-    header.linetype = linetype == DWG_LTYPE_BYBLOCK ? m_view->state.byBlockLinetype : linetype;
+    int linetype = kNotLookedUp;
+    if (dwg13LtypeIndexById(&dwg, m_entity->linetypeId(), &linetype) == DWG_OK) {
+        header.linetype = linetype == DWG_LTYPE_BYBLOCK ? m_view->state.byBlockLinetype : linetype;
+    } else if (linetype != kNotLookedUp) {
+        header.linetype = DWG_LTYPE_BYLAYER;
+    }
     m_linetypeScale = m_entity->linetypeScale() * dwg.header.get(place::kLtScale);
 
     header.colour = static_cast<int16_t>(m_entity->colorIndex());

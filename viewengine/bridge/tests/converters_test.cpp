@@ -3,13 +3,19 @@
 #include <fstream>
 #include <functional>
 
+#include "database/include/ellipse.h"
 #include "database/include/fcf.h"
+#include "database/include/layer_table.h"
 #include "database/include/leader.h"
+#include "database/include/line.h"
+#include "database/include/linetype_table.h"
 #include "database/include/mline.h"
 #include "database/include/mline_style.h"
 #include "database/include/mtext.h"
 #include "database/include/polyline.h"
 #include "database/include/ray.h"
+#include "database/include/spline.h"
+#include "database/include/xline.h"
 #include "platform/canvas/image_surface.h"
 #include "viewengine/bridge/converters/capture/world_draw.h"
 #include "viewengine/bridge/converters/line_2d.h"
@@ -43,7 +49,9 @@ const std::string kBlocks =
     "0=BLOCK 2=FLAG 70=0 10=0 20=0 0=LINE 8=0 10=0 20=0 11=0 21=6 "
     "0=ARC 8=0 62=0 10=0 20=4.5 40=1.5 50=270 51=90 0=ENDBLK "
     "0=BLOCK 2=*D1 70=1 10=0 20=0 0=LINE 8=0 62=0 10=60 20=40 11=80 21=40 "
-    "0=TEXT 8=0 10=68 20=41 40=2 1=20 0=ENDBLK 0=ENDSEC ";
+    "0=TEXT 8=0 10=68 20=41 40=2 1=20 0=ENDBLK "
+    "0=BLOCK 2=NEST 70=0 10=0 20=0 0=INSERT 8=0 2=FLAG 10=2 20=0 50=30 "
+    "0=INSERT 8=0 62=0 2=FLAG 10=10 20=0 41=0.5 42=0.5 0=ENDBLK 0=ENDSEC ";
 
 std::string vertex(double x, double y, const std::string& more = "") {
     return "0=VERTEX 8=0 10=" + std::to_string(x) + " 20=" + std::to_string(y) + " " + more + " ";
@@ -133,13 +141,26 @@ protected:
 
 /// Adds a new entity to model space, once `setUp` has shaped it.
 template <class Entity, class SetUp>
-void add(const test::Drawing& dwg, SetUp setUp) {
+KxDbObjectId add(const test::Drawing& dwg, SetUp setUp) {
     const tarvos::CurrentDatabase current(dwg->database);
     const KxDbOpened<Entity> entity(new Entity);
     entity->setDatabaseDefaults(dwg->database);
     setUp(*entity);
     const auto space = tarvos::openBlock(*dwg, tarvos::kModelSpaceName, KxDb::kForWrite);
     EXPECT_EQ(space->appendKxDbEntity(entity.get()), Ozra::eOk);
+    return entity->objectId();
+}
+
+/// Adds a record that the engine's copy of the table, made at loading, does not have.
+template <class Table, class Record>
+KxDbObjectId addLate(KxDbObjectId tableId, const char* name) {
+    const KxDbOpened<Table> table(tableId, KxDb::kForWrite);
+    auto* record = new Record;
+    record->setName(name);
+    KxDbObjectId id;
+    EXPECT_EQ(table->add(id, record), Ozra::eOk);
+    record->close();
+    return id;
 }
 
 void expectAt(Vec2 point, double x, double y) {
@@ -170,6 +191,75 @@ TEST_F(Converters, AReferencePlacesAndColoursItsBlockAndABadOneHidesNothing) {
     EXPECT_EQ(strokes[0].colour, 3);
     expectAt(strokes[2].from, 30, 5);
     EXPECT_EQ(strokes[2].colour, 1);
+}
+
+TEST_F(Converters, ATableRecordThatTheEngineLacksHidesTheLayerAndLeavesTheLinetypeByLayer) {
+    const test::Drawing dwg = load("0=LINE 8=0 10=0 20=0 11=10 21=0");
+    const KxDbDatabase& database = *dwg->database;
+    const KxDbObjectId layer =
+        addLate<KxDbLayerTable, KxDbLayerTableRecord>(database.layerTableId(), "LATE");
+    const KxDbObjectId linetype =
+        addLate<KxDbLinetypeTable, KxDbLinetypeTableRecord>(database.linetypeTableId(), "LATE");
+    const KxDbObjectId late = add<KxDbLine>(dwg, [&](KxDbLine& line) {
+        line.setEndPoint({10, 10, 0});
+        line.setLayer(layer);
+        line.setLinetype(linetype);
+    });
+    EXPECT_EQ(strokesOf(dwg.get()).size(), 1u);
+
+    draw(dwg.get(), newDevice(), [&](ViewRecord* view) {
+        const KxDbOpened<KxDbLine> line(late, KxDb::kForRead);
+        const std::unique_ptr<DwgEntConverter> converter(dwg13EntConverterNew(view, line.get()));
+        EXPECT_EQ(converter->record().header.layer, 0xFFFF);
+        EXPECT_EQ(converter->record().header.linetype, DWG_LTYPE_BYLAYER);
+        return DWG_OK;
+    });
+}
+
+TEST_F(Converters, TheArrowOfAHookedLeaderPointsAlongItsFirstSegment) {
+    const test::Drawing dwg = load("");
+    {
+        const KxDbOpened<KxDbDimStyleTableRecord> style(dwg->database->dimstyle(), KxDb::kForWrite);
+        style->setDimscale(20);
+    }
+    const KxDbObjectId note = add<KxDbMText>(dwg, [](KxDbMText& text) {
+        text.setLocation({22, 20, 0});
+        text.setTextHeight(2);
+        text.setContents("Note");
+    });
+    const KxDbObjectId hooked = add<KxDbLeader>(dwg, [&](KxDbLeader& leader) {
+        leader.setDimensionStyle(dwg->database->dimstyle());
+        leader.appendVertex({10, 10, 0});
+        leader.appendVertex({20, 20, 0});
+    });
+    {
+        const tarvos::CurrentDatabase current(dwg->database);
+        const KxDbOpened<KxDbLeader> leader(hooked, KxDb::kForWrite);
+        ASSERT_EQ(leader->attachAnnotation(note), Ozra::eOk);
+        ASSERT_TRUE(leader->hasHookLine());
+    }
+    // The hook starts where the first drawn segment ends, and the arrow lies along that segment.
+    const auto strokes = strokesOf(dwg.get());
+    ASSERT_FALSE(strokes.empty());
+    const Vec2 tip{10, 10};
+    const auto leader = std::ranges::find_if(
+        strokes, [&](const Stroke& stroke) { return stroke.from == tip && !(stroke.to == tip); });
+    ASSERT_NE(leader, strokes.end());
+    const Vec2 hook = leader->to;
+    EXPECT_LT(hook.x, 20);
+    const double arrowWidth = 0.18 * 20 / 4;
+    // The device fills in whole pixels.
+    const double pixel = 0.5;
+    for (const auto& [from, to, colour] : strokes) {
+        for (const Vec2 point : {from, to}) {
+            if (std::hypot(point.x - tip.x, point.y - tip.y) > 4) continue;
+            const double across =
+                (hook.x - tip.x) * (point.y - tip.y) - (hook.y - tip.y) * (point.x - tip.x);
+            const double length = std::hypot(hook.x - tip.x, hook.y - tip.y);
+            EXPECT_LE(std::abs(across / length), arrowWidth / 2 + pixel)
+                << point.x << ' ' << point.y;
+        }
+    }
 }
 
 TEST_F(Converters, APatternIsCentredAndOneThatCannotAdvanceIsPlain) {
@@ -275,6 +365,82 @@ TEST_F(Converters, EveryNewerKindShows) {
     for (const Vec2 point : inked)
         EXPECT_TRUE(isInked(point.x, point.y)) << point.x << ' ' << point.y;
     EXPECT_FALSE(isInked(45, 3));
+}
+
+TEST_F(Converters, EveryKindShowsAlikeFromDxfAndFromDwg) {
+    const test::Drawing dwg = load(
+        "0=POLYLINE 8=0 62=2 66=1 70=4 10=0 20=0 " + vertex(35, 60, "70=16") +
+        vertex(45, 78, "70=16") + vertex(55, 60, "70=16") + vertex(35, 60, "70=8") +
+        vertex(45, 68, "70=8") + vertex(55, 60, "70=8") +
+        "0=SEQEND 0=INSERT 8=0 62=3 2=NEST 10=70 20=60 0=INSERT 8=0 62=5 2=NEST 10=95 20=60 41=-1 "
+        "0=TEXT 8=0 10=5 20=40 40=3 1=Text 0=LINE 8=0 6=DASHED 10=5 20=20 11=45 21=28");
+    ASSERT_TRUE(dwg);
+    add<KxDbEllipse>(dwg, [](KxDbEllipse& ellipse) {
+        EXPECT_EQ(ellipse.set({15, 90, 0}, {0, 0, 1}, {10, 0, 0}, 0.5), Ozra::eOk);
+    });
+    add<KxDbEllipse>(dwg, [](KxDbEllipse& ellipse) {
+        EXPECT_EQ(ellipse.set({40, 90, 0}, {0, 0, 1}, {0, 8, 0}, 0.5, 0, kPi), Ozra::eOk);
+    });
+    add<KxDbSpline>(dwg, [](KxDbSpline& spline) {
+        KxGePoint3dArray points;
+        for (const KxGePoint3d point :
+             {KxGePoint3d(55, 85, 0), {60, 98, 0}, {70, 80, 0}, {75, 95, 0}})
+            points.append(point);
+        KxGeDoubleArray knots;
+        for (const double knot : {0, 0, 0, 0, 1, 1, 1, 1}) knots.append(knot);
+        EXPECT_EQ(spline.setNurbsData(3, false, false, false, points, knots, {}, 0, 0), Ozra::eOk);
+    });
+    add<KxDbSpline>(dwg, [](KxDbSpline& spline) {
+        KxGePoint3dArray points;
+        for (const KxGePoint3d point :
+             {KxGePoint3d(80, 85, 0), {95, 85, 0}, {95, 97, 0}, {82, 95, 0}, {80, 85, 0}})
+            points.append(point);
+        EXPECT_EQ(spline.setFitData(points, 3, 0, {}, {}), Ozra::eOk);
+    });
+    add<KxDbXline>(dwg, [](KxDbXline& xline) {
+        xline.setBasePoint({50, 5, 0});
+        xline.setUnitDir(KxGeVector3d(1, 1, 0).normal());
+    });
+    add<KxDbPolyline>(dwg, [](KxDbPolyline& polyline) {
+        polyline.addVertexAt(0, {5, 60}, 0, 1, 1);
+        polyline.addVertexAt(1, {25, 60}, 0.5, 1, 1);
+        polyline.addVertexAt(2, {25, 75}, 0, 1, 1);
+        polyline.addVertexAt(3, {5, 75}, 0, 1, 1);
+        polyline.setClosed(true);
+    });
+    add<KxDbMText>(dwg, [](KxDbMText& text) {
+        text.setLocation({5, 52, 0});
+        text.setTextHeight(3);
+        text.setContents("Multiline\\Ptext");
+    });
+    add<KxDbLeader>(dwg, [&](KxDbLeader& leader) {
+        leader.setDimensionStyle(dwg->database->dimstyle());
+        leader.appendVertex({50, 40, 0});
+        leader.appendVertex({60, 48, 0});
+        leader.appendVertex({70, 48, 0});
+    });
+    add<KxDbFcf>(dwg, [&](KxDbFcf& frame) {
+        frame.setLocation({75, 45, 0});
+        frame.setDimensionStyle(dwg->database->dimstyle());
+        frame.setText("{\\Fgdt;j}%%v0.5%%vA");
+    });
+    draw(dwg.get(), newDevice());
+    keepPicture("every_kind");
+
+    const std::string dxfPath = folder.file("every_kind.dxf");
+    ASSERT_EQ(dwg13DxfSave(dwg.get(), dxfPath.c_str(), 16), DWG_OK);
+    const test::Drawing fromDxf(dxfLoad(dxfPath.c_str(), nullptr, 0));
+    ASSERT_TRUE(fromDxf);
+    draw(fromDxf.get(), newDevice());
+    keepPicture("every_kind_dxf");
+    const test::Drawing fromDwg = savedAndLoaded(dwg);
+    ASSERT_TRUE(fromDwg);
+    draw(fromDwg.get(), newDevice());
+    keepPicture("every_kind_dwg");
+
+    const std::size_t strokeCount = strokesOf(dwg.get()).size();
+    EXPECT_EQ(strokesOf(fromDxf.get()).size(), strokeCount);
+    EXPECT_EQ(strokesOf(fromDwg.get()).size(), strokeCount);
 }
 
 TEST_F(Converters, CurvesKeepCloseToTheirShapeAndClose) {
