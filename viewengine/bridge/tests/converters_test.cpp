@@ -50,6 +50,7 @@ const std::string kBlocks =
     "0=ARC 8=0 62=0 10=0 20=4.5 40=1.5 50=270 51=90 0=ENDBLK "
     "0=BLOCK 2=*D1 70=1 10=0 20=0 0=LINE 8=0 62=0 10=60 20=40 11=80 21=40 "
     "0=TEXT 8=0 10=68 20=41 40=2 1=20 0=ENDBLK "
+    "0=BLOCK 2=LONG 70=0 10=0 20=0 0=LINE 8=0 6=BYBLOCK 10=0 20=0 11=10 21=0 0=ENDBLK "
     "0=BLOCK 2=NEST 70=0 10=0 20=0 0=INSERT 8=0 2=FLAG 10=2 20=0 50=30 "
     "0=INSERT 8=0 62=0 2=FLAG 10=10 20=0 41=0.5 42=0.5 0=ENDBLK 0=ENDSEC ";
 
@@ -260,6 +261,19 @@ TEST_F(Converters, TheArrowOfAHookedLeaderPointsAlongItsFirstSegment) {
                 << point.x << ' ' << point.y;
         }
     }
+}
+
+TEST_F(Converters, ABlockTakesTheLinetypeOfItsReferenceOnlyWhileItIsDrawn) {
+    const auto strokes = strokesOf(
+        "0=INSERT 8=0 6=DASHED 2=LONG 10=0 20=5 0=INSERT 8=0 2=LONG 10=0 20=10 "
+        "0=LINE 8=0 6=BYBLOCK 10=0 20=15 11=10 21=15");
+    const auto onRow = [&](double y) {
+        return std::ranges::count_if(
+            strokes, [&](const Stroke& stroke) { return std::abs(stroke.from.y - y) < 1e-9; });
+    };
+    EXPECT_EQ(onRow(5), 7);
+    EXPECT_EQ(onRow(10), 1);
+    EXPECT_EQ(onRow(15), 1);
 }
 
 TEST_F(Converters, APatternIsCentredAndOneThatCannotAdvanceIsPlain) {
@@ -489,6 +503,26 @@ TEST_F(Converters, ACaptureLeavesHolesOpenAndClosesPolygons) {
     EXPECT_TRUE(isInked(15, 30));
     EXPECT_FALSE(isInked(30, 30));
     EXPECT_TRUE(isInked(60, 25));
+}
+
+TEST_F(Converters, ACaptureTurnsTextToItsDirectionAndCountsAProxyThatAsksForGeometry) {
+    const test::Drawing dwg = load("");
+    const auto strokes = strokesOf(dwg.get(), [&](ViewRecord* view) {
+        viewDwgDraw(view);
+        view->dev->ops.begin(view->dev);
+        dwg->userData = 3;
+        DwgWorldDraw capture(view);
+        EXPECT_FALSE(capture.geometry().text({50, 50, 0}, {0, 0, 1}, {0, 1, 0}, 5, 1, 0, "I"));
+        capture.geometry();
+        EXPECT_EQ(dwg->userData, dwg_isUsingAcis() ? 3 : 2);
+        return view->dev->ops.end(view->dev);
+    });
+    ASSERT_FALSE(strokes.empty());
+    // Upright, the letter is one vertical stroke.
+    for (const auto& [from, to, colour] : strokes) {
+        EXPECT_NEAR(from.y, to.y, 1e-6);
+        EXPECT_GT(std::abs(to.x - from.x), 2);
+    }
 }
 
 TEST_F(Converters, APickInsideABlockFindsTheReferenceOnce) {
