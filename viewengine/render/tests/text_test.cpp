@@ -164,6 +164,31 @@ TEST_F(Text, IsTransformedUnderlinedAndReplacedByABar) {
     EXPECT_THAT(strokesOf("ABCDE"), ElementsAre("0,0.5 4,0.5"));
 }
 
+TEST_F(Text, DeviceTextTurnsAndScalesWithTheMap) {
+    static double height;
+    static double angle;
+    Recorder recorder;
+    recorder.dev->ops.setFont = [](DevRecord*, const char*, const char*, double fontHeight, double,
+                                   double fontAngle, double) -> int {
+        height = fontHeight;
+        angle = fontAngle;
+        return DWG_OK;
+    };
+    ViewRecord* view = viewDwgNew(dwg.get(), recorder.dev, recorder.map);
+    view->control.textMode = VIEW_TEXT_BY_DEVICE;
+    DwgEntRecord record = entity(DWG_ENT_TEXT);
+    record.text.height = 2;
+    record.text.rotation = kPi / 6;
+    setText(record.text.text, "A");
+    // As inside a block that is turned by a right angle and scaled by 3.
+    recorder.map->windowToPixel = Mat2{0, 3, -3, 0, 0, 0} * recorder.map->windowToPixel;
+    viewEntRender(view, &record);
+    viewDwgFree(view);
+    EXPECT_DOUBLE_EQ(height, 6);
+    EXPECT_NEAR(angle, 1200, 1e-9);
+    EXPECT_THAT(recorder.lines, IsEmpty());
+}
+
 TEST_F(Text, MissingAndDamagedFontsGiveTheDefaultFont) {
     const std::string font = shapeFile(squareGlyphs());
     for (const size_t size : {size_t(0), size_t(29), size_t(100), font.size() - 4}) {

@@ -47,18 +47,37 @@ std::string fontFileName(std::string_view font) {
     return font.empty() ? "" : completePath(font, ".shx");
 }
 
+/// How high and at what angle a text stands on the device, in pixels and radians.
+struct DeviceTextPlacement {
+    double height;
+    double angle;
+};
+
+/// The map may turn and scale the text, as it does inside a block.
+DeviceTextPlacement placementOf(const ViewRecord& view, const DwgText& text) {
+    const Vec2 origin = worldPixel(view, text.insertion);
+    const Vec3 along{std::cos(text.rotation), std::sin(text.rotation), 0};
+    const Vec3 up = Vec3{-along.y, along.x, 0} * text.height;
+    const Vec2 alongInPixels = worldPixel(view, text.insertion + along) - origin;
+    const Vec2 upInPixels = worldPixel(view, text.insertion + up) - origin;
+    // Pixels that count downwards turn the other way round.
+    const Mat2& toPixel = view.map->windowToPixel;
+    const double sense = toPixel.a * toPixel.d - toPixel.b * toPixel.c < 0 ? -1 : 1;
+    return {lengthOf(upInPixels), std::atan2(sense * alongInPixels.y, alongInPixels.x)};
+}
+
 }  // namespace
 
 int viewTextDrawByDevice(ViewRecord& view, DwgText& text, const DwgTstyle& style) {
     if (!mayDrawText(view)) return DWG_FAILED;
     DevRecord* dev = view.dev;
     const bool isVertical = style.flags & DWG_TSTYLE_VERTICAL;
-    const double pixelHeight = std::abs(text.height * view.map->windowToPixel.d);
-    const double angle = text.rotation - (isVertical ? kPi / 2 : 0);
-    const int refusal =
-        dev->ops.setFont(dev, fontFileName(textOf(style.font)).c_str(),
-                         fontFileName(textOf(style.bigFont)).c_str(), pixelHeight, text.widthFactor,
-                         angle * kTenthDegreesPerRadian, text.oblique * kTenthDegreesPerRadian);
+    const DeviceTextPlacement placement = placementOf(view, text);
+    const double angle = placement.angle - (isVertical ? kPi / 2 : 0);
+    const int refusal = dev->ops.setFont(
+        dev, fontFileName(textOf(style.font)).c_str(), fontFileName(textOf(style.bigFont)).c_str(),
+        placement.height, text.widthFactor, angle * kTenthDegreesPerRadian,
+        text.oblique * kTenthDegreesPerRadian);
     if (refusal != DWG_OK) return DWG_FAILED;
 
     if (!(view.dwgControl.deviceTextOptions & VIEW_DEVICE_TEXT_UNCONVERTED)) {
