@@ -189,6 +189,32 @@ TEST_F(Text, DeviceTextTurnsAndScalesWithTheMap) {
     EXPECT_THAT(recorder.lines, IsEmpty());
 }
 
+TEST(FontMap, KeysAreFileNamesAndLookupsCarryAnExtension) {
+    dwgFontMapReset();
+    dwgFontMapAdd("txt", "plain.shx");
+    dwgFontMapAdd("C:\\fonts\\romans.shx", "/fonts/simplex.shx");
+    dwgFontMapAdd("/old/ROMANS.SHX", "/fonts/romand.shx");
+    EXPECT_EQ(dwgFontMapGetSize(), 2);
+
+    char name[DWG_MAX_PATH];
+    char replacement[DWG_MAX_PATH] = "untouched";
+    EXPECT_EQ(dwgFontMapGetReplacement("txt", replacement), 0);
+    EXPECT_STREQ(replacement, "untouched");
+    EXPECT_EQ(dwgFontMapGetReplacement("Romans", replacement), 1);
+    EXPECT_STREQ(replacement, "/fonts/romand.shx");
+    EXPECT_EQ(dwgFontMapGet(-1, name, replacement), 1);
+    EXPECT_STREQ(name, "txt");
+    EXPECT_EQ(dwgFontMapGet(1, name, replacement), 1);
+    EXPECT_STREQ(name, "ROMANS.SHX");
+    EXPECT_EQ(dwgFontMapGet(2, name, replacement), 0);
+
+    EXPECT_EQ(dwgFontMapDelete("romans"), 0);
+    EXPECT_EQ(dwgFontMapDelete("romans.shx"), 1);
+    EXPECT_EQ(dwgFontMapReset(), 1);
+    EXPECT_EQ(dwgFontMapReset(), 1);
+    EXPECT_EQ(dwgFontMapGetSize(), 0);
+}
+
 TEST_F(Text, MissingAndDamagedFontsGiveTheDefaultFont) {
     const std::string font = shapeFile(squareGlyphs());
     for (const size_t size : {size_t(0), size_t(29), size_t(100), font.size() - 4}) {
