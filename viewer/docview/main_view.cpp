@@ -101,6 +101,7 @@ CQvView::CQvView()
     bindNavigationCommands();
     bindToolCommands();
     bindMeasureCommands();
+    bindRedlineCommands();
 }
 
 CQvView::~CQvView() {
@@ -140,6 +141,11 @@ int CQvView::RemoveSheetView(int index) {
     if (index < 0 || index >= GetSheetVwCount()) return 0;
     const bool wasThere = m_sheetViews[index] != nullptr;
     m_sheetViews.erase(m_sheetViews.begin() + index);
+    if (m_nRedlineOverlay == index) {
+        m_nRedlineOverlay = -1;
+    } else if (m_nRedlineOverlay > index) {
+        --m_nRedlineOverlay;
+    }
     return wasThere ? 1 : 0;
 }
 
@@ -405,7 +411,10 @@ int CQvView::SetTool(int tool) {
     m_nTool = tool == m_nTool ? m_nDefaultTool : tool;
 
     const ToolPrompt* entry = promptOf(m_nTool);
-    // The markup tools check that a redline is ready when their own steps are in place.
+    if (entry && entry->needsRedlineCheck && CheckRedlineReady() == kRedlineNotReady) {
+        m_nTool = m_nDefaultTool;
+        return previous;
+    }
     if (m_nTool >= kFirstPromptedTool && m_nTool <= kLastPromptedTool && entry && entry->prompt) {
         SetPrompt(kPromptPane, *entry->prompt, false);
     }

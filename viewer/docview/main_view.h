@@ -188,6 +188,17 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    // The markup tools' share of the mouse.
+    bool startMarkupTool(unsigned keys, Vec2 point);
+    bool updateMarkupBand(Vec2 previous);
+    void completeMarkupTool(unsigned keys, bool isRelease);
+    void completeMarkupDrag(unsigned keys);
+    void addLinkCorner(Vec2 point);
+    bool finishMarkupPolyline(bool closed, float bulge);
+    void markupDoubleClick(Vec2 point);
+    void trackMarkupHover(Vec2 point);
+    void clearMarkupHover();
+
     // Set-up, and the list.
     void bindViewCommands();
     void bindNavigationCommands();

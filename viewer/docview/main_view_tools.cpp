@@ -254,8 +254,9 @@ void CQvView::OnLButtonDown(unsigned keys, Vec2 point) {
     showWindowPixels();
 }
 
-void CQvView::startTool(unsigned, Vec2 point) {
-    // The markup and measuring tools add their cases here.
+void CQvView::startTool(unsigned keys, Vec2 point) {
+    // The measuring tools add their cases here.
+    if (startMarkupTool(keys, point)) return;
     if (m_nTool != cmd::kCopyWindow && m_nTool != cmd::kZoomWindow && m_nTool != cmd::kPan &&
         m_nTool != cmd::kZoomRealTime) {
         return;
@@ -317,7 +318,7 @@ void CQvView::endTracking() {
     m_bMoved = false;
 }
 
-void CQvView::completeTool(unsigned, bool isRelease) {
+void CQvView::completeTool(unsigned keys, bool isRelease) {
     switch (m_nTool) {
         case cmd::kZoomWindow:
             completeZoomWindow();
@@ -332,7 +333,8 @@ void CQvView::completeTool(unsigned, bool isRelease) {
             if (isRelease) completePan(true, false);
             break;
         default:
-            // The markup and measuring tools add their completions here.
+            // The measuring tools add their completions here.
+            completeMarkupTool(keys, isRelease);
             break;
     }
 }
@@ -420,7 +422,10 @@ void CQvView::OnMouseMove(unsigned keys, Vec2 point) {
     if (m_nTool == cmd::kZoomWindow && QvApp().m_screenOptions.m_nMouseOption) {
         ConstrainZoomWindow(m_rubberEnd);
     }
-    if (!m_bTracking) return;
+    if (!m_bTracking) {
+        trackMarkupHover(point);
+        return;
+    }
     const bool hasDragged = std::abs(m_rubberEnd.x - m_rubberStart.x) >= kDragDistance ||
                             std::abs(m_rubberEnd.y - m_rubberStart.y) >= kDragDistance;
     if (hasDragged || m_nTool == cmd::kMarkSketch) m_bMoved = true;
@@ -469,7 +474,7 @@ void CQvView::updateRubberBand(unsigned keys, Vec2 previous) {
             if (isLeftHeld) zoomWithPointer();
             break;
         default:
-            updateBandOf(m_nTool);
+            if (!updateMarkupBand(previous)) updateBandOf(m_nTool);
             break;
     }
 }
@@ -526,8 +531,8 @@ void CQvView::OnLButtonDblClk(unsigned keys, Vec2 point) {
     if (!m_bTracking && m_nTool != cmd::kMarkSketch) {
         m_rubberStart = point;
         m_rubberEnd = point;
-        // Opening the note or link under the pointer is the markup's.
     }
+    markupDoubleClick(point);
     // The markup and measuring tools finish their polylines here.
 }
 
@@ -607,7 +612,7 @@ void CQvView::OnRButtonDown(unsigned, Vec2) {
 }
 
 void CQvView::OnKillFocus() {
-    // The selection tool clears the highlight of the link under the pointer here.
+    clearMarkupHover();
     FinishTool();
 }
 
