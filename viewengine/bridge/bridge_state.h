@@ -21,6 +21,9 @@ struct BridgeState {
     bool isDrawingPaperSpace = false;
     /// Counts what is drawn, for polling the abort handler.
     unsigned entityCounter = 0;
+    /// What the abort handler answered when it asked for a draw to end; 0 while it has not. Only
+    /// that ends a walk: an entity that fails to draw leaves the others to be drawn.
+    int abortAnswer = 0;
     /// Whoever loads a module for the bridge leaves here how to stop and unload it at dwg13Term.
     std::vector<std::function<void()>> moduleUnloaders;
 };

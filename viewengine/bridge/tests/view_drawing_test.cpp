@@ -30,7 +30,7 @@ void onLine(DevRecord*, Vec2 point) {
 }
 
 /// What a device of 1000 by 1000 pixels is given for the drawing's extents.
-std::vector<Stroke> strokesOf(const Drawing& dwg) {
+std::vector<Stroke> strokesOf(const Drawing& dwg, int drawStatus = DWG_OK) {
     dwgSetLayerFilter(dwg.get(), DWG_FILTER_OFF_LAYERS | DWG_FILTER_FROZEN_LAYERS);
     dwgDrawingExtents(dwg.get());
     const devGENLocal local{{0, 0, 999, 999}, MAP_Y_DOWN, 1,       nullptr, onColour,
@@ -40,7 +40,7 @@ std::vector<Stroke> strokesOf(const Drawing& dwg) {
     ViewRecord* view = viewDwgNew(dwg.get(), dev, map);
 
     EXPECT_EQ(viewDwgExtents(view), DWG_OK);
-    EXPECT_EQ(viewDwgDraw(view), DWG_OK);
+    EXPECT_EQ(viewDwgDraw(view), drawStatus);
     viewDwgFree(view);
     mapFree(map);
     devFree(dev);
@@ -126,6 +126,32 @@ TEST_F(ViewDrawing, ASortTableOrdersTheDrawingAndIsReadOnce) {
     // The order was taken when the block was first drawn.
     swapFirstTwo(sorted);
     EXPECT_THAT(coloursOf(strokesOf(sorted)), ElementsAre(2, 1, 3));
+}
+
+constexpr int kUserAbort = 1010;
+int g_abortAnswer = 0;
+
+int answerAbort() {
+    return g_abortAnswer;
+}
+
+TEST_F(ViewDrawing, OnlyTheUserEndsADrawAndThenAtOnce) {
+    constexpr int kLines = 200;
+    std::string groups;
+    for (int i = 0; i < kLines; ++i)
+        groups += "0=LINE 8=0 10=0 20=0 11=" + std::to_string(i + 1) + " 21=1 ";
+    const Drawing dwg = loadDxf(groups);
+    ASSERT_TRUE(dwg);
+
+    const ViewAbortHandler before = viewSetHandler(answerAbort);
+    g_abortAnswer = 0;
+    EXPECT_EQ(strokesOf(dwg).size(), size_t{kLines});
+    g_abortAnswer = kUserAbort;
+    // The handler is asked once in 64 entities.
+    EXPECT_LT(strokesOf(dwg, kUserAbort).size(), 64u);
+    g_abortAnswer = 0;
+    EXPECT_EQ(strokesOf(dwg).size(), size_t{kLines});
+    viewSetHandler(before);
 }
 
 }  // namespace

@@ -104,12 +104,17 @@ void prepareToDraw(ViewRecord& view, const DwgEntConverter& converter) {
     dev->ops.setUserHandle(dev, drawingOf(view)->bridgeArea.topLevelEntity);
 }
 
+int noteAbort(int answer) {
+    if (answer != DWG_OK) bridgeState().abortAnswer = answer;
+    return answer;
+}
+
 /// Drawing a solid takes so long that the user is heard after each.
 int askAfterSolid(DevRecord* dev, ViewAbortHandler handler) {
     dev->ops.end(dev);
     const int answer = handler();
     dev->ops.begin(dev);
-    return answer;
+    return noteAbort(answer);
 }
 
 int drawEntity(ViewRecord& view, KxDbObjectId id, bool paperSpace) {
@@ -149,6 +154,7 @@ int drawLayoutEntity(ViewRecord& view, KxDbObjectId id, bool paperSpace) {
 int drawLayout(ViewRecord* view) {
     DwgRecord* dwg = drawingOf(*view);
     if (dwg->bridgeData) dwg->bridgeData->sheetFrozenLayers.reset();
+    bridgeState().abortAnswer = DWG_OK;
     view->state.layerIndex = -1;
     view->state.colour = kNoColourYet;
     view->state.byBlockColour = DWG_COLOUR_WHITE;
@@ -163,7 +169,7 @@ int tarvos::pollBridgeAbortHandler(DevRecord* dev) {
     if (!handler) return DWG_OK;
 
     const unsigned count = ++bridgeState().entityCounter;
-    const int answer = count % kEntitiesPerPoll == 0 ? handler() : DWG_OK;
+    const int answer = count % kEntitiesPerPoll == 0 ? noteAbort(handler()) : DWG_OK;
     const bool showsProgress = answer != DWG_OK || count % kEntitiesPerFlush == 0;
     if (showsProgress && dev->driverId != DEV_DRIVER_PICK) dev->ops.flush(dev);
     return answer;
@@ -224,14 +230,18 @@ int viewDwg13BlockRecordDraw(ViewRecord* view, const KxDbBlockTableRecord* block
     for (DrawOrderIterator order(dwg, block); !order.done(); order.step()) {
         const KxDbObjectId id = order.entityId();
         if (!id) continue;
-        if (const int status = draw(*view, id, paperSpace)) return status;
+        draw(*view, id, paperSpace);
+        if (const int answer = bridgeState().abortAnswer) return answer;
     }
     return DWG_OK;
 }
 
 int viewDwg13EntDraw(ViewRecord* view, DwgEntId id, int paperSpace) {
     DwgRecord& dwg = *drawingOf(*view);
-    if (dwg.bridgeArea.insertDepth == 0) dwg.bridgeArea.topLevelEntity = id;
+    if (dwg.bridgeArea.insertDepth == 0) {
+        dwg.bridgeArea.topLevelEntity = id;
+        bridgeState().abortAnswer = DWG_OK;
+    }
     const ScopedValue drawsDatabase(renderGlobals().isDrawingR13, true);
     return drawEntity(*view, objectIdOf(dwg, id), paperSpace);
 }

@@ -7,7 +7,8 @@ class KxDbBlockTableRecord;
 
 // What converters call back. viewDwg13BlockDrawByName and viewDwg13EntDraw are in renderers.h.
 // A block that is being drawn already is passed over, and answers 0. The drawing's current block
-// is put back afterwards.
+// is put back afterwards. A walk goes on past an entity that fails to draw, and ends only with the
+// abort handler's answer, which it passes up.
 
 /// -1 for a block that cannot be opened.
 int viewDwg13BlockDrawById(ViewRecord* view, KxDbObjectId id);
