@@ -1,5 +1,6 @@
 #include <clocale>
 
+#include "database/fileio/dxf/group_reader.h"
 #include "database/fileio/tests/file_fixture.h"
 #include "database/include/block_reference.h"
 #include "database/include/layer_table.h"
@@ -226,6 +227,51 @@ TEST_F(DxfReader, EveryKindOfFileKeepsARicherDrawing) {
         ASSERT_EQ(readDwg(drawing, mode), Ozra::eOk);
         EXPECT_EQ(contents(), original) << mode;
     }
+}
+
+TEST_F(DxfReader, TheWriterLaysOutTheHeaderAsTheFormatSays) {
+    ASSERT_EQ(readDxf(dxfText(kSmallestRelease12)), Ozra::eOk) << messages;
+    db->imp()->header().setUcsorg({0.5, 0, 0});
+    const std::string text = savedDxf(6);
+    EXPECT_TRUE(
+        text.starts_with("  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$OZRAVER\r\n  1\r\n"
+                         "KX1014\r\n  9\r\n$OZRAMAINTVER\r\n 70\r\n     5\r\n"
+                         "  9\r\n$DWGCODEPAGE\r\n  3\r\nANSI_1252\r\n  9\r\n$INSBASE\r\n"
+                         " 10\r\n0.0\r\n 20\r\n0.0\r\n 30\r\n0.0\r\n"))
+        << text.substr(0, 300);
+    const std::string header = text.substr(0, text.find("ENDSEC"));
+    EXPECT_TRUE(header.ends_with("$MEASUREMENT\r\n 70\r\n     0\r\n  0\r\n"));
+    EXPECT_NE(header.find("$DIMTOL\r\n 70\r\n     0\r\n"), std::string::npos);
+    EXPECT_NE(header.find("$HANDLING\r\n 70\r\n     1\r\n"), std::string::npos);
+    EXPECT_NE(header.find("$UCSORG\r\n 10\r\n0.5\r\n"), std::string::npos);
+    const size_t created = header.find("$TDCREATE\r\n 40\r\n") + 17;
+    EXPECT_EQ(header.find_first_of('\r', created) - header.find('.', created), 11u);
+
+    const std::string binary = savedDxf(-1);
+    EXPECT_TRUE(
+        binary.starts_with("Tessary Binary DXF\r\n\x1A\0\0\0SECTION\0\x02\0HEADER\0"
+                           "\x09\0$OZRAVER\0\x01\0KX1014\0\x09\0$OZRAMAINTVER\0"
+                           "\x46\0\x05\0"s));
+}
+
+TEST_F(DxfReader, ReadsBinaryGroupsOfTwoBytesLaidOutByHand) {
+    const std::string one = "\0\0\0\0\0\0\xF0\x3F"s;
+    const std::string groups =
+        "\0\0SECTION\0\x02\0ENTITIES\0"
+        "\0\0LINE\0\x08\0WALL\0\x3E\0\x05\0"
+        "\x0A\0"s +
+        one + "\x14\0"s + one + "\x0B\0"s + one + "\x15\0"s + one +
+        "\xE9\x03note\0\0\0ENDSEC\0\0\0EOF\0"s;
+    ASSERT_EQ(readDxf(std::string(kBinaryDxfSentinel) + groups), Ozra::eFilerError)
+        << "999 is no comment in a binary file";
+    const std::string sound = std::string(groups).replace(groups.find("\xE9\x03note\0"s), 7, "");
+    ASSERT_EQ(readDxf(std::string(kBinaryDxfSentinel) + sound), Ozra::eOk) << messages;
+    // Only the words of the sentinel are compared.
+    ASSERT_EQ(readDxf("Tessary Binary DXF...."s + sound), Ozra::eOk) << messages;
+    const auto* line = kxdbPeek<KxDbLine>(modelSpace().at(0));
+    EXPECT_EQ(line->startPoint(), KxGePoint3d(1, 1, 0));
+    EXPECT_EQ(line->endPoint(), KxGePoint3d(1, 1, 0));
+    EXPECT_EQ(line->colorIndex(), 5);
 }
 
 }  // namespace
