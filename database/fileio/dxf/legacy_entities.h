@@ -99,6 +99,8 @@ private:
     bool m_inBlock = false;
     bool m_inDimensionBlock = false;
     std::unordered_map<std::string, int32_t> m_layerIndexes;
+    std::unordered_map<std::string, int32_t> m_blockIndexes;
+    std::unordered_map<std::string, int32_t> m_linetypeIndexes;
     std::vector<std::pair<KxDbObjectId, std::vector<KxDbObjectId>>> m_reactors;
 };
 

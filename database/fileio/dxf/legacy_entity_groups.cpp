@@ -139,10 +139,20 @@ bool KxDbDxfLegacyEntityReader::takeLayer() {
 bool KxDbDxfLegacyEntityReader::takeLinetype() {
     const std::string name = kxdbUpperCaseName(m_group.text.c_str());
     int32_t index = kxdbDxfSpecialLinetypeIndex(m_state, name);
-    if (index < 0 && !validSymbolName(name.c_str(), false))
-        return kxdbDxfFail(KxDxf::kBadLinetypeName);
-    if (index < 0) index = smioFindIndex(kxdbLegacy().tables.linetype, name.c_str());
+    if (index >= 0) {
+        m_record.linetypeIndex = index;
+        return true;
+    }
+    // No section adds linetypes, so a name stands for the same one throughout.
+    const auto known = m_linetypeIndexes.find(name);
+    if (known != m_linetypeIndexes.end()) {
+        m_record.linetypeIndex = known->second;
+        return true;
+    }
+    if (!validSymbolName(name.c_str(), false)) return kxdbDxfFail(KxDxf::kBadLinetypeName);
+    index = smioFindIndex(kxdbLegacy().tables.linetype, name.c_str());
     m_record.linetypeIndex = index < 0 ? KxDb::kByLayerLinetypeIndex : index;
+    m_linetypeIndexes.emplace(name, m_record.linetypeIndex);
     return true;
 }
 
@@ -201,10 +211,16 @@ bool KxDbDxfLegacyEntityReader::takeName() {
 /// A block may be defined after its first use: until then an empty entry holds its place.
 bool KxDbDxfLegacyEntityReader::takeBlockReference() {
     const std::string name = kxdbUpperCaseName(m_group.text.c_str());
+    // An entry keeps its place, so a name that was found once stands for the same entry.
+    if (const auto known = m_blockIndexes.find(name); known != m_blockIndexes.end())
+        return takeIndex(kBlockField, known->second);
     if (!kxdbDxfValidBlockName(name)) return false;
     const KxDbObjectId blocks = kxdbLegacy().tables.block;
     int32_t index = smioFindIndex(blocks, name.c_str());
-    if (index >= 0) return takeIndex(kBlockField, index);
+    if (index >= 0) {
+        m_blockIndexes.emplace(name, index);
+        return takeIndex(kBlockField, index);
+    }
 
     KxDbLegacyTableEntry entry;
     entry.name = name;
@@ -213,6 +229,7 @@ bool KxDbDxfLegacyEntityReader::takeBlockReference() {
     index = smioEntryCount(blocks);
     if (smioPutEntryNoId(blocks, index, entry) != Ozra::eOk)
         return kxdbDxfFail(KxDxf::kEntryNotStored, name.c_str());
+    m_blockIndexes.emplace(name, index);
     return takeIndex(kBlockField, index);
 }
 
