@@ -1,3 +1,5 @@
+#include <set>
+
 #include "database/include/dictionary.h"
 #include "database/include/sortents_table.h"
 #include "viewengine/bridge/entity_ids.h"
@@ -29,8 +31,9 @@ void onLine(DevRecord*, Vec2 point) {
     g_strokes.push_back({g_pen.colour, std::exchange(g_pen.from, point), point});
 }
 
-/// What a device of 1000 by 1000 pixels is given for the drawing's extents.
-std::vector<Stroke> strokesOf(const Drawing& dwg, int drawStatus = DWG_OK) {
+/// What a device of 1000 by 1000 pixels is given for the drawing's extents, after `prepare(view)`.
+template <class Prepare>
+std::vector<Stroke> strokesOf(const Drawing& dwg, int drawStatus, Prepare prepare) {
     dwgSetLayerFilter(dwg.get(), DWG_FILTER_OFF_LAYERS | DWG_FILTER_FROZEN_LAYERS);
     dwgDrawingExtents(dwg.get());
     const devGENLocal local{{0, 0, 999, 999}, MAP_Y_DOWN, 1,       nullptr, onColour,
@@ -40,6 +43,7 @@ std::vector<Stroke> strokesOf(const Drawing& dwg, int drawStatus = DWG_OK) {
     ViewRecord* view = viewDwgNew(dwg.get(), dev, map);
 
     EXPECT_EQ(viewDwgExtents(view), DWG_OK);
+    prepare(view);
     EXPECT_EQ(viewDwgDraw(view), drawStatus);
     viewDwgFree(view);
     mapFree(map);
@@ -47,7 +51,13 @@ std::vector<Stroke> strokesOf(const Drawing& dwg, int drawStatus = DWG_OK) {
     return std::exchange(g_strokes, {});
 }
 
+std::vector<Stroke> strokesOf(const Drawing& dwg, int drawStatus = DWG_OK) {
+    return strokesOf(dwg, drawStatus, [](ViewRecord*) {});
+}
+
 using ViewDrawing = BridgeTest;
+
+constexpr char kModelSpace[] = "*MODEL_SPACE";
 
 TEST_F(ViewDrawing, ALineIsDrawnAlikeFromDxfAndFromDwg) {
     const Drawing dxf =
@@ -152,6 +162,35 @@ TEST_F(ViewDrawing, OnlyTheUserEndsADrawAndThenAtOnce) {
     g_abortAnswer = 0;
     EXPECT_EQ(strokesOf(dwg).size(), size_t{kLines});
     viewSetHandler(before);
+}
+
+TEST_F(ViewDrawing, HatchLayersHideInModelSpaceAndTheBlockListHidesBlocks) {
+    const Drawing dwg = loadDxf(
+        "0=LINE 8=qzr_floor_hatch 62=1 10=0 20=0 11=1 21=1 0=LINE 8=QZR_FLOOR 62=2 10=0 20=1 "
+        "11=1 21=0 0=LINE 8=0 62=3 10=0 20=0 11=1 21=0 0=INSERT 8=0 2=B1 10=0 20=0");
+    ASSERT_TRUE(dwg);
+    const auto colours = [&](const char* hiddenBlock) {
+        std::set<int> drawn;
+        const auto hide = [&](ViewRecord* view) {
+            EXPECT_EQ(viewDwg13GetBlockVisibilityFromName(view, kModelSpace), 1);
+            if (!hiddenBlock) return;
+            viewDwg13BlockListSetup(view);
+            viewDwg13SetBlockVisibilityFromName(view, hiddenBlock, 0);
+        };
+        for (const Stroke& stroke : strokesOf(dwg, DWG_OK, hide)) drawn.insert(stroke.colour);
+        return drawn;
+    };
+
+    EXPECT_THAT(colours(nullptr), ElementsAre(2, 3, DWG_COLOUR_WHITE));
+    int hatch = -1;
+    dwgLayerFind(dwg.get(), "QZR_FLOOR_HATCH", &hatch);
+    DwgLayer layer{};
+    dwgLayerGet(dwg.get(), hatch, &layer);
+    EXPECT_TRUE(layer.flags & DWG_LAYER_FROZEN);
+
+    // Hidden, model space shows only what its references bring.
+    EXPECT_THAT(colours(kModelSpace), ElementsAre(DWG_COLOUR_WHITE));
+    EXPECT_THAT(colours("b1"), ElementsAre(2, 3));
 }
 
 }  // namespace
