@@ -284,6 +284,56 @@ TEST_F(Converters, APatternIsCentredAndOneThatCannotAdvanceIsPlain) {
     EXPECT_EQ(strokesOf("0=LINE 8=0 6=STUCK 10=0 20=5 11=10 21=5").size(), 1u);
 }
 
+TEST_F(Converters, ALinetypeCarriesItsTextAlongTheLine) {
+    const test::Drawing dwg = load("");
+    const KxDbObjectId linetype = addLate<KxDbLinetypeTable, KxDbLinetypeTableRecord>(
+        dwg->database->linetypeTableId(), "GAS");
+    {
+        const KxDbOpened<KxDbLinetypeTableRecord> record(linetype, KxDb::kForWrite);
+        // The text stands where its element ends, here inside the gap that the two make.
+        record->setNumDashes(3);
+        record->setDashLengthAt(0, 4);
+        record->setDashLengthAt(1, -1);
+        record->setDashLengthAt(2, -2);
+        record->setShapeStyleAt(1, dwg->database->textstyle());
+        record->setTextAt(1, "G");
+        record->setShapeScaleAt(1, 2);
+        record->setShapeOffsetAt(1, {0, -1});
+        record->setPatternLength(7);
+    }
+    for (const auto& [from, to] : {std::pair(KxGePoint3d(5, 50, 0), KxGePoint3d(95, 50, 0)),
+                                   std::pair(KxGePoint3d(5, 10, 0), KxGePoint3d(60, 40, 0))}) {
+        add<KxDbLine>(dwg, [&](KxDbLine& line) {
+            line.setStartPoint(from);
+            line.setEndPoint(to);
+            line.setLinetype(linetype);
+        });
+    }
+    // The engine takes the linetypes of a drawing as it loads it.
+    const test::Drawing loaded = savedAndLoaded(dwg);
+    ASSERT_TRUE(loaded);
+    draw(loaded.get(), newDevice());
+    keepPicture("linetype_text");
+
+    const auto strokes = strokesOf(loaded.get());
+    std::vector<Stroke> dashes;
+    std::vector<Stroke> letters;
+    for (const Stroke& stroke : strokes) {
+        const bool isOnLine = stroke.from.y == 50 && stroke.to.y == 50;
+        if (isOnLine && stroke.to.x - stroke.from.x > 1) dashes.push_back(stroke);
+        if (!isOnLine && std::abs(stroke.from.y - 50) <= 1) letters.push_back(stroke);
+    }
+    ASSERT_EQ(dashes.size(), 13u);
+    EXPECT_GE(letters.size(), 12u);
+    // No letter touches a dash.
+    for (const Stroke& letter : letters) {
+        for (const Stroke& dash : dashes) {
+            EXPECT_FALSE(letter.from.x > dash.from.x && letter.from.x < dash.to.x)
+                << letter.from.x << " in " << dash.from.x << ' ' << dash.to.x;
+        }
+    }
+}
+
 TEST_F(Converters, TheLastChordOfAnArcTakesTheRest) {
     const auto chords = strokesOf("0=ARC 8=0 10=50 20=50 40=10 50=0 51=100");
     ASSERT_EQ(chords.size(), 6u);
