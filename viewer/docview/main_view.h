@@ -2,6 +2,7 @@
 
 #include <QBasicTimer>
 #include <QPoint>
+#include <QSize>
 #include <array>
 #include <memory>
 #include <string>
@@ -134,6 +135,8 @@ public:
     void ZoomDefaultView();
 
     // Real-time pan and wheel zoom.
+    /// Whether a burst of wheel steps waits for its full repaint.
+    bool isWheelZooming() const { return m_wheelTimer.isActive(); }
     void DrawRealtimeFrame(double centreX, double centreY, bool drawMarker);
     /// Answers 1, or 0 when the bitmap cannot be drawn.
     int DrawBitmapAt(int anchor, int x, int y, int bitmap, bool transparent);
@@ -275,6 +278,7 @@ private:
     void setToolCursor(const QCursor& cursor);
     void restoreSavedCursor();
 
+    QSize m_clientSize;
     bool m_bWindowInvalid = true;
     bool m_bEraseAsked = true;
     canvas::ImageSurface m_window{canvas::Image(), canvas::SurfaceKind::Window};

@@ -200,9 +200,13 @@ void CQvView::InvalidateView(bool clearDevice) {
 
 // A new size
 
+// Both the view and its viewport tell of a new size; the viewport's is the one that counts.
 void CQvView::resizeEvent(QResizeEvent* event) {
     DocumentView::resizeEvent(event);
-    OnSize(viewport()->width(), viewport()->height());
+    const QSize client = viewport()->size();
+    if (client == m_clientSize) return;
+    m_clientSize = client;
+    OnSize(client.width(), client.height());
 }
 
 void CQvView::OnSize(int width, int height) {

@@ -8,6 +8,7 @@
 
 #include "viewengine/include/display_list.h"
 #include "viewer/docview/tests/sheet_fixture.h"
+#include "viewer/resources/text/main_view.h"
 
 namespace test {
 namespace {
@@ -45,13 +46,19 @@ protected:
         EXPECT_TRUE(view);
         frame().resize(kWidth + 200, kHeight + 200);
         frame().show();
-        view->viewport()->resize(kWidth, kHeight);
+        resize(*view, {kWidth, kHeight});
         QCoreApplication::processEvents();
         paint(*view);
         return *view;
     }
 
     static void paint(CQvView& view) { view.viewport()->repaint(); }
+
+    /// Gives the view's client area that size.
+    static void resize(CQvView& view, QSize client) {
+        const QSize bars = view.size() - view.viewport()->size();
+        view.resize(client + bars);
+    }
 
     static const canvas::Image& pixels(const CQvView& view) { return view.windowImage().image(); }
 
@@ -76,14 +83,400 @@ protected:
         mapWinToPix(view.GetEngView()->viewMap, &point, &pixel);
         return pixel;
     }
+
+    static Vec2 worldOf(const CQvView& view, Vec2 pixel) {
+        Vec2 point{};
+        mapPixToWin(view.GetEngView()->viewMap, &pixel, &point);
+        return point;
+    }
+
+    static double widthOf(const Rect2& rect) { return rect.x1 - rect.x0; }
+    static double heightOf(const Rect2& rect) { return rect.y1 - rect.y0; }
+    static Vec2 centreOf(const Rect2& rect) {
+        return {(rect.x0 + rect.x1) / 2, (rect.y0 + rect.y1) / 2};
+    }
+
+    /// A move with the buttons that are held, as the window system reports it.
+    static void move(CQvView& view, QPoint point, Qt::MouseButtons held = Qt::LeftButton,
+                     Qt::KeyboardModifiers keys = {}) {
+        QMouseEvent event(QEvent::MouseMove, point, view.viewport()->mapToGlobal(point),
+                          Qt::NoButton, held, keys);
+        QCoreApplication::sendEvent(view.viewport(), &event);
+    }
+
+    static void drag(CQvView& view, QPoint from, QPoint to,
+                     Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mousePress(view.viewport(), button, {}, from);
+        const QPoint halfway = (from + to) / 2;
+        move(view, halfway, button);
+        move(view, to, button);
+        QTest::mouseRelease(view.viewport(), button, {}, to);
+    }
+
+    static void wheel(CQvView& view, QPoint point, int delta) {
+        QWheelEvent event(point, view.viewport()->mapToGlobal(point), {}, {0, delta}, Qt::NoButton,
+                          {}, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(view.viewport(), &event);
+    }
+
+    /// Whether a pixel, or one beside it, has the colour.
+    static bool hasColorAt(const CQvView& view, Vec2 pixel, canvas::Color color) {
+        const canvas::Image& image = pixels(view);
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int x = int(pixel.x) + dx;
+                const int y = int(pixel.y) + dy;
+                if (x >= 0 && y >= 0 && x < image.width() && y < image.height() &&
+                    image.at(x, y) == color) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    /// Where the centre of the window goes when the engine pans it by these factors.
+    static Vec2 pannedCentre(const CQvView& view, double fx, double fy) {
+        MapRecord* copy = mapDuplicate(view.GetEngView()->viewMap);
+        mapPanFactor(copy, fx, fy);
+        Rect2 moved{};
+        mapGetWindow(copy, &moved);
+        mapFree(copy);
+        return centreOf(moved);
+    }
+
+    static bool samePixels(const canvas::Image& a, const canvas::Image& b) {
+        if (a.width() != b.width() || a.height() != b.height()) return false;
+        return std::equal(a.row(0), a.row(0) + std::ptrdiff_t(a.width()) * a.height(), b.row(0));
+    }
+
+    static bool isListValid(const CQvView& view) {
+        return VelithDLIsValid(view.GetEngView()->view) != 0;
+    }
+
+    static void expectNear(const Rect2& actual, const Rect2& expected, double tolerance) {
+        EXPECT_NEAR(actual.x0, expected.x0, tolerance);
+        EXPECT_NEAR(actual.y0, expected.y0, tolerance);
+        EXPECT_NEAR(actual.x1, expected.x1, tolerance);
+        EXPECT_NEAR(actual.y1, expected.y1, tolerance);
+    }
 };
 
 TEST_F(MainView, ShowsTheDrawingThroughTheDisplayList) {
     CQvView& view = open();
     ASSERT_TRUE(view.GetEngView());
     EXPECT_EQ(devGetDriverID(view.GetEngView()->device.device), DEV_DRIVER_DISPLAY_LIST);
-    EXPECT_TRUE(view.GetFirstSheetVw()->IsDisplayListValid());
+    EXPECT_TRUE(isListValid(view));
     EXPECT_GT(inked(view), 400);
+    // The whole drawing, in its middle.
+    const Rect2 shown = window(view);
+    EXPECT_LE(shown.x0, 0);
+    EXPECT_GE(shown.x1, 100);
+    EXPECT_NEAR(centreOf(shown).x, 50, 1e-6);
+    EXPECT_NEAR(centreOf(shown).y, 25, 1e-6);
+    EXPECT_TRUE(hasColorAt(view, pixelOf(view, {50, 25}), kGreen));
+}
+
+TEST_F(MainView, AZoomWindowShowsWhatWasDraggedAndOnlyReplays) {
+    CQvView& view = open();
+    const Rect2 before = window(view);
+    const Vec2 corner = worldOf(view, {100, 75});
+    const Vec2 opposite = worldOf(view, {300, 225});
+
+    // A click, or a drag of less than 16 pixels, changes nothing.
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, {100, 75});
+    drag(view, {100, 75}, {110, 85});
+    expectNear(window(view), before, 1e-9);
+    EXPECT_FALSE(view.isTracking());
+
+    const double pixelSide = widthOf(before) / kWidth;
+    drag(view, {100, 75}, {300, 225});
+    EXPECT_TRUE(isListValid(view));
+    expectNear(window(view), {corner.x, opposite.y, opposite.x, corner.y}, pixelSide / 2);
+    paint(view);
+    EXPECT_TRUE(hasColorAt(view, pixelOf(view, {50, 25}), kGreen));
+
+    run(cmd::kZoomPrevious);
+    expectNear(window(view), before, 1e-6);
+}
+
+TEST_F(MainView, TheZoomWindowKeepsTheProportionsOfTheView) {
+    CQvView& view = open();
+    const double pixelSide = widthOf(window(view)) / kWidth;
+    const Vec2 corner = worldOf(view, {100, 100});
+    const Vec2 opposite = worldOf(view, {300, 250});
+    // 200 wide and 60 high grows to 200 by 150.
+    drag(view, {100, 100}, {300, 160});
+    Rect2 expected{};
+    drect_set(&expected, corner.x, corner.y, opposite.x, opposite.y);
+    expectNear(window(view), expected, pixelSide / 2);
+}
+
+TEST_F(MainView, ZoomInAndOutHalveAndDoubleTheWindowUpToTheirLimits) {
+    CQvView& view = open();
+    const Rect2 before = window(view);
+    run(cmd::kZoomIn);
+    EXPECT_NEAR(widthOf(window(view)), widthOf(before) / 2, 1e-9);
+    EXPECT_NEAR(centreOf(window(view)).x, centreOf(before).x, 1e-9);
+    EXPECT_TRUE(isListValid(view));
+    run(cmd::kZoomOut);
+    expectNear(window(view), before, 1e-9);
+
+    for (int step = 0; step < 20; ++step) run(cmd::kZoomIn);
+    const double inward = 100 / widthOf(window(view));
+    EXPECT_GT(inward, 1000);
+    EXPECT_LE(inward, 2000 * 1.5);
+    for (int step = 0; step < 40; ++step) run(cmd::kZoomOut);
+    const double outward = 100 / widthOf(window(view));
+    EXPECT_LT(outward, 0.008 * 1.5);
+    EXPECT_GE(outward, 0.004 / 1.5);
+}
+
+TEST_F(MainView, ZoomPreviousTwiceComesBackToExtents) {
+    CQvView& view = open();
+    const Rect2 whole = window(view);
+    drag(view, {100, 75}, {300, 225});
+    const Rect2 zoomed = window(view);
+    run(cmd::kZoomExtents);
+    expectNear(window(view), whole, 1e-6);
+    run(cmd::kZoomPrevious);
+    expectNear(window(view), zoomed, 1e-6);
+    run(cmd::kZoomPrevious);
+    expectNear(window(view), whole, 1e-6);
+}
+
+TEST_F(MainView, ExtentsOfATiltedViewHoldAllEightCorners) {
+    std::string drawing = plan();
+    drawing.insert(drawing.find("0\nENDSEC"),
+                   "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n100\n21\n50\n31\n80\n");
+    CQvView& view = open(drawing);
+    MapRecord* map = view.GetEngView()->viewMap;
+    MapView3D tilted{};
+    mapGet3D(map, &tilted);
+    tilted.direction = {1, -1, 1};
+    mapSet3D(map, &tilted);
+    view.ZoomExtents();
+
+    Vec3 minimum{};
+    Vec3 maximum{};
+    view.GetFirstSheetVw()->GetExtents(minimum, maximum);
+    ASSERT_GT(maximum.z, minimum.z);
+    for (const double x : {minimum.x, maximum.x}) {
+        for (const double y : {minimum.y, maximum.y}) {
+            for (const double z : {minimum.z, maximum.z}) {
+                const Vec3 corner{x, y, z};
+                Vec2 pixel{};
+                map3DToPix(map, &corner, &pixel);
+                EXPECT_GE(pixel.x, -0.5) << x << " " << y << " " << z;
+                EXPECT_LE(pixel.x, kWidth - 0.5) << x << " " << y << " " << z;
+                EXPECT_GE(pixel.y, -0.5) << x << " " << y << " " << z;
+                EXPECT_LE(pixel.y, kHeight - 0.5) << x << " " << y << " " << z;
+            }
+        }
+    }
+}
+
+TEST_F(MainView, ZoomPreviousToAnotherDirectionRebuildsTheList) {
+    CQvView& view = open();
+    const canvas::Image fromAbove = pixels(view).copy(pixels(view).bounds());
+    view.SavePreviousView();
+    MapView3D tilted{};
+    mapGet3D(view.GetEngView()->viewMap, &tilted);
+    tilted.direction = {1, -1, 1};
+    mapSet3D(view.GetEngView()->viewMap, &tilted);
+    view.OnRebuildDisplayList();
+    paint(view);
+    ASSERT_FALSE(samePixels(pixels(view), fromAbove));
+
+    run(cmd::kZoomPrevious);
+    EXPECT_FALSE(isListValid(view));
+    paint(view);
+    EXPECT_TRUE(isListValid(view));
+    EXPECT_TRUE(samePixels(pixels(view), fromAbove));
+}
+
+TEST_F(MainView, ThePanToolCarriesTheDrawingWithThePointer) {
+    CQvView& view = open();
+    run(cmd::kPan);
+    EXPECT_EQ(view.GetTool(), cmd::kPan);
+    const Vec2 grabbed = worldOf(view, {200, 150});
+    drag(view, {200, 150}, {250, 170});
+    const Vec2 landed = worldOf(view, {250, 170});
+    EXPECT_NEAR(landed.x, grabbed.x, 1e-6);
+    EXPECT_NEAR(landed.y, grabbed.y, 1e-6);
+    EXPECT_FALSE(view.isTracking());
+
+    // Click, move and click moves the first point to the second.
+    const Vec2 first = worldOf(view, {100, 100});
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, {100, 100});
+    EXPECT_TRUE(view.isTracking());
+    move(view, {150, 130}, Qt::NoButton);
+    move(view, {180, 140}, Qt::NoButton);
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, {180, 140});
+    EXPECT_FALSE(view.isTracking());
+    const Vec2 second = worldOf(view, {180, 140});
+    EXPECT_NEAR(second.x, first.x, 1e-6);
+    EXPECT_NEAR(second.y, first.y, 1e-6);
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, {180, 140});
+}
+
+TEST_F(MainView, TheWheelZoomsAboutThePointerAndRepaintsFullyAfterASecond) {
+    CQvView& view = open();
+    const double width = widthOf(window(view));
+    const Vec2 under = worldOf(view, {100, 80});
+    wheel(view, {100, 80}, 120);
+    wheel(view, {100, 80}, 120);
+    EXPECT_NEAR(width / widthOf(window(view)), 1.5625, 1e-6);
+    const Vec2 still = worldOf(view, {100, 80});
+    EXPECT_NEAR(still.x, under.x, 1e-6);
+    EXPECT_NEAR(still.y, under.y, 1e-6);
+    EXPECT_TRUE(isListValid(view));
+    EXPECT_TRUE(view.isWheelZooming());
+    QTest::qWait(1200);
+    EXPECT_FALSE(view.isWheelZooming());
+
+    wheel(view, {300, 200}, -120);
+    EXPECT_NEAR(width / widthOf(window(view)), 1.25, 1e-6);
+}
+
+TEST_F(MainView, TheMiddleButtonGlidesTowardThePointer) {
+    CQvView& view = open();
+    const Vec2 start = centreOf(window(view));
+    QTest::mousePress(view.viewport(), Qt::MiddleButton, {}, {200, 150});
+    move(view, {203, 148}, Qt::MiddleButton);
+    QTest::qWait(100);
+    EXPECT_NEAR(centreOf(window(view)).x, start.x, 1e-9);
+    EXPECT_NEAR(centreOf(window(view)).y, start.y, 1e-9);
+
+    move(view, {260, 90}, Qt::MiddleButton);
+    QTest::qWait(150);
+    const Vec2 glided = centreOf(window(view));
+    EXPECT_GT(glided.x, start.x);
+    EXPECT_GT(glided.y, start.y);
+    EXPECT_NEAR(glided.x - start.x, glided.y - start.y, 1e-6);
+    QTest::mouseRelease(view.viewport(), Qt::MiddleButton, {}, {260, 90});
+    EXPECT_TRUE(view.NeedsRedraw());
+    const Vec2 stopped = centreOf(window(view));
+    QTest::qWait(100);
+    EXPECT_EQ(centreOf(window(view)).x, stopped.x);
+}
+
+TEST_F(MainView, EscapeCancelsARubberBand) {
+    CQvView& view = open();
+    const Rect2 before = window(view);
+    const canvas::Image picture = pixels(view).copy(pixels(view).bounds());
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, {100, 100});
+    move(view, {200, 200});
+    EXPECT_TRUE(view.isTracking());
+    EXPECT_FALSE(samePixels(pixels(view), picture));
+    QTest::keyClick(&view, Qt::Key_Escape);
+    EXPECT_FALSE(view.isTracking());
+    EXPECT_TRUE(samePixels(pixels(view), picture));
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, {200, 200});
+    expectNear(window(view), before, 1e-9);
+}
+
+TEST_F(MainView, AResizeKeepsTheWindowOrWithoutTheListItsScale) {
+    CQvView& view = open();
+    const Rect2 before = window(view);
+    // A minimised window changes nothing.
+    view.OnSize(0, 0);
+    expectNear(window(view), before, 1e-9);
+    EXPECT_EQ(pixels(view).width(), kWidth);
+
+    view.m_displayListOptions.m_nDL4 = 0;
+    const double scale = widthOf(before) / kWidth;
+    for (const QSize size : {QSize(kWidth / 2, kHeight), QSize(kWidth, kHeight)}) {
+        resize(view, size);
+        EXPECT_NEAR(widthOf(window(view)) / size.width(), scale, 1e-6);
+        EXPECT_NEAR(centreOf(window(view)).x, centreOf(before).x, 1e-6);
+        paint(view);
+        EXPECT_TRUE(hasColorAt(view, pixelOf(view, {50, 25}), kGreen));
+    }
+
+    view.m_displayListOptions.m_nDL4 = 1;
+    resize(view, {kWidth / 2, kHeight});
+    const Rect2 fitted = window(view);
+    EXPECT_NEAR(fitted.x0, before.x0, 1e-6);
+    EXPECT_NEAR(fitted.x1, before.x1, 1e-6);
+    EXPECT_NEAR(centreOf(fitted).y, centreOf(before).y, 1e-6);
+    paint(view);
+    EXPECT_TRUE(hasColorAt(view, pixelOf(view, {50, 25}), kGreen));
+}
+
+TEST_F(MainView, TheScrollBarsMoveTheMap) {
+    CQvView& view = open();
+    const Vec2 right = pannedCentre(view, 0.66, 0);
+    view.horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_NEAR(centreOf(window(view)).x, right.x, 1e-6);
+    // Down the bar is down the drawing.
+    const Vec2 down = pannedCentre(view, 0, -1.0);
+    view.verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_NEAR(centreOf(window(view)).y, down.y, 1e-6);
+    run(cmd::kZoomPrevious);
+    EXPECT_NEAR(centreOf(window(view)).x, right.x, 1e-6);
+    EXPECT_NEAR(centreOf(window(view)).y, right.y, 1e-6);
+
+    // At the end of its range a bar does not move the map.
+    QScrollBar& bar = *view.horizontalScrollBar();
+    bar.setValue(bar.maximum());
+    const Rect2 atEnd = window(view);
+    bar.triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_NEAR(centreOf(window(view)).x, centreOf(atEnd).x, 1e-9);
+
+    app->m_screenOptions.m_nScrollBars = 0;
+    view.UpdateScrollBars();
+    EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(view.verticalScrollBar()->minimum(), 0);
+}
+
+TEST_F(MainView, OtherProgramsPanAndZoomWithWholeFiniteNumbers) {
+    CQvView& view = open();
+    const Rect2 before = window(view);
+    for (const char* refused : {"abc", "inf", "nan", "2 3", "", "2x"}) view.DdeZoomFactor(refused);
+    expectNear(window(view), before, 1e-9);
+    view.DdeZoomFactor("2");
+    EXPECT_NEAR(widthOf(window(view)), widthOf(before) / 2, 1e-9);
+    view.DdePanCenter("10");
+    view.DdePanCenter("10 20");
+    EXPECT_NEAR(centreOf(window(view)).x, 10, 1e-9);
+    EXPECT_NEAR(centreOf(window(view)).y, 20, 1e-9);
+    view.DdePanFactor("0.5 -0.5");
+    EXPECT_NEAR(centreOf(window(view)).x, 10 + widthOf(window(view)) / 4, 1e-9);
+    EXPECT_EQ(view.GetPreviousViewKind(), kPreviousModelView);
+}
+
+TEST_F(MainView, ChoosingAToolAgainGoesBackToTheDefault) {
+    CQvView& view = open();
+    const struct {
+        cmd::Id chosen;
+        int tool;
+    } steps[] = {{cmd::kPan, cmd::kPan},
+                 {cmd::kPan, cmd::kZoomWindow},
+                 {cmd::kZoomRealTime, cmd::kZoomRealTime},
+                 {cmd::kPan, cmd::kPan},
+                 {cmd::kDefaultTool, cmd::kZoomWindow}};
+    for (const auto& [chosen, tool] : steps) {
+        view.SetTool(chosen);
+        EXPECT_EQ(view.GetTool(), tool) << chosen;
+    }
+    EXPECT_EQ(frame().statusText(kPromptPane), QString(text::kPromptZoomWindow));
+}
+
+TEST_F(MainView, TheWhiteBackgroundIsForcedUntilItIsToggledAgain) {
+    CQvView& view = open();
+    EXPECT_EQ(pixels(view).at(0, 0), canvas::kBlack);
+    run(cmd::kWhiteBackground);
+    EXPECT_EQ(view.GetBackgroundMode(), kBackgroundWhite);
+    EXPECT_EQ(view.GetPrintColorMode(), kPrintOneColor);
+    EXPECT_TRUE(frame().action(cmd::kWhiteBackground)->isChecked());
+    paint(view);
+    EXPECT_EQ(pixels(view).at(0, 0), canvas::kWhite);
+    run(cmd::kWhiteBackground);
+    frame().updateCommands();
+    EXPECT_FALSE(frame().action(cmd::kWhiteBackground)->isChecked());
+    paint(view);
+    EXPECT_EQ(pixels(view).at(0, 0), canvas::kBlack);
 }
 
 }  // namespace
