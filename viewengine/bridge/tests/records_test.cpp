@@ -219,4 +219,111 @@ TEST_F(Records, TwoDrawingsWriteTheirPolylinesApart) {
     EXPECT_THAT(typesIn(second, 0), ElementsAre(DWG_ENT_POLYLINE, DWG_ENT_VERTEX, DWG_ENT_SEQEND));
 }
 
+/// Written into a new drawing, saved as DWG and read back, each record keeps its fields.
+TEST_F(Records, RecordsOfEveryKindComeBackAsTheyWereWritten) {
+    constexpr Vec3 kDown{0, 0, -1};
+    const auto flipped = [&](DwgEntRecord& e) { e.header.extrusion = kDown; };
+    const std::vector<DwgEntRecord> written = {
+        line({1, 2, 3}, {4, 5, 6}),
+        entity(DWG_ENT_POINT,
+               [](DwgEntRecord& e) {
+                   e.point.position = {7, 8, 9};
+               }),
+        entity(DWG_ENT_CIRCLE,
+               [&](DwgEntRecord& e) {
+                   flipped(e);
+                   e.circle = {{1, 2, 3}, 4};
+               }),
+        entity(DWG_ENT_ARC,
+               [&](DwgEntRecord& e) {
+                   flipped(e);
+                   e.arc = {{1, 2, 3}, 4, 0.5, 2};
+               }),
+        entity(DWG_ENT_3DFACE,
+               [](DwgEntRecord& e) {
+                   e.face = {{{0, 0, 0}, {1, 0, 1}, {1, 1, 2}, {0, 1, 3}}, 5};
+               }),
+        entity(DWG_ENT_SOLID,
+               [&](DwgEntRecord& e) {
+                   flipped(e);
+                   e.trace = {{{0, 0, 2}, {1, 0, 2}, {0, 1, 2}, {1, 1, 2}}};
+               }),
+        entity(DWG_ENT_RAY,
+               [](DwgEntRecord& e) {
+                   e.ray = {{1, 1, 0}, {0, 1, 0}};
+               }),
+        entity(DWG_ENT_TEXT,
+               [](DwgEntRecord& e) {
+                   e.text.insertion = {3, 4, 0};
+                   e.text.height = 2.5;
+                   e.text.rotation = 0.25;
+                   tarvos::setText(e.text.text, "label");
+               }),
+        entity(DWG_ENT_ELLIPSE,
+               [](DwgEntRecord& e) {
+                   e.ellipse = {{1, 1, 0}, {2, 0, 0}, 0.5, 0, 3};
+               }),
+    };
+    const Drawing made = newDrawing(DWG_VERSION_13);
+    for (const DwgEntRecord& record : written) ASSERT_NE(add(made, record), 0u);
+    const Drawing dwg = savedAndLoaded(made);
+    ASSERT_TRUE(dwg);
+
+    size_t index = 0;
+    for (DwgEntId id = dwgEntFirst(dwg.get(), 0); id; id = dwgEntNext(dwg.get()), ++index) {
+        ASSERT_LT(index, written.size());
+        const DwgEntRecord& expected = written[index];
+        const ScopedEntity read(dwg.get(), id);
+        // Solids are read back as traces.
+        const int type =
+            expected.header.type == DWG_ENT_SOLID ? int{DWG_ENT_TRACE} : expected.header.type;
+        ASSERT_EQ(read.header.type, type) << index;
+        EXPECT_THAT(read.header.extrusion, isAt(expected.header.extrusion)) << index;
+        switch (type) {
+            case DWG_ENT_LINE:
+                EXPECT_THAT(read.line.start, isAt(expected.line.start));
+                EXPECT_THAT(read.line.end, isAt(expected.line.end));
+                break;
+            case DWG_ENT_POINT:
+                EXPECT_THAT(read.point.position, isAt(expected.point.position));
+                break;
+            case DWG_ENT_CIRCLE:
+                EXPECT_THAT(read.circle.centre, isAt(expected.circle.centre));
+                EXPECT_DOUBLE_EQ(read.circle.radius, expected.circle.radius);
+                break;
+            case DWG_ENT_ARC:
+                EXPECT_THAT(read.arc.centre, isAt(expected.arc.centre));
+                EXPECT_DOUBLE_EQ(read.arc.startAngle, expected.arc.startAngle);
+                EXPECT_DOUBLE_EQ(read.arc.endAngle, expected.arc.endAngle);
+                break;
+            case DWG_ENT_3DFACE:
+                for (int i = 0; i < 4; ++i)
+                    EXPECT_THAT(read.face.corners[i], isAt(expected.face.corners[i])) << i;
+                EXPECT_EQ(read.face.invisibleEdges, expected.face.invisibleEdges);
+                break;
+            case DWG_ENT_TRACE:
+                for (int i = 0; i < 4; ++i)
+                    EXPECT_THAT(read.trace.corners[i], isAt(expected.trace.corners[i])) << i;
+                break;
+            case DWG_ENT_RAY:
+                EXPECT_THAT(read.ray.base, isAt(expected.ray.base));
+                EXPECT_THAT(read.ray.direction, isAt(expected.ray.direction));
+                break;
+            case DWG_ENT_TEXT:
+                EXPECT_THAT(read.text.insertion, isAt(expected.text.insertion));
+                EXPECT_DOUBLE_EQ(read.text.height, expected.text.height);
+                EXPECT_DOUBLE_EQ(read.text.rotation, expected.text.rotation);
+                EXPECT_STREQ(read.text.text, expected.text.text);
+                break;
+            case DWG_ENT_ELLIPSE:
+                EXPECT_THAT(read.ellipse.centre, isAt(expected.ellipse.centre));
+                EXPECT_THAT(read.ellipse.majorAxis, isAt(expected.ellipse.majorAxis));
+                EXPECT_DOUBLE_EQ(read.ellipse.ratio, expected.ellipse.ratio);
+                EXPECT_NEAR(read.ellipse.endAngle, expected.ellipse.endAngle, 1e-9);
+                break;
+        }
+    }
+    EXPECT_EQ(index, written.size());
+}
+
 }  // namespace
