@@ -111,7 +111,8 @@ PendingInput pendingInput() {
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     const QWindow* window = QGuiApplication::focusWindow();
     PendingInput input;
-    if (!x11 || !window) return input;
+    // The offscreen platform may answer an interface without a connection.
+    if (!x11 || !x11->connection() || !window) return input;
     probeKeys(x11->connection(), input);
     probeWindow(x11->connection(), *window, input);
     return input;

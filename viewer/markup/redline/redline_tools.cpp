@@ -501,6 +501,7 @@ int CQvRedlineTools::RedlinePlaceNote(const Vec2& point) {
     CQvNote* note = sheet->m_notes.AddNote(sheet->drawing(), at.x, at.y, paperSpaceFlag(),
                                            document()->m_redOptions.m_dTextSize);
     if (!note) return kStepRefused;
+    note->SetKind(kItemAdded);
     note->SetOwned(false);
     COzraItem* record = note;
     finishChange(std::span(&record, 1));
@@ -522,6 +523,7 @@ int CQvRedlineTools::RedlineAddLink(std::span<const Vec2> points) {
         view().InvalidateView(true);
         return kStepRefused;
     }
+    link->SetKind(kItemAdded);
     link->SetOwned(false);
     COzraItem* record = link;
     finishChange(std::span(&record, 1));

@@ -1,0 +1,351 @@
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <cmath>
+#include <random>
+
+#include "platform/desktop/boxes.h"
+#include "viewer/markup/redline/entity_writer.h"
+#include "viewer/markup/tests/redline_fixture.h"
+
+namespace test {
+namespace {
+
+/// A user who types a text into a dialog's first line and confirms it.
+desktop::DialogDriver typing(const QString& text) {
+    return [text](QDialog& dialog) {
+        if (auto* edit = dialog.findChild<QLineEdit*>()) edit->setText(text);
+        dialog.accept();
+    };
+}
+
+/// A user who chooses a file in a file dialog.
+desktop::DialogDriver choosing(const std::string& path) {
+    return [path](QDialog& dialog) {
+        if (auto* files = dynamic_cast<QFileDialog*>(&dialog)) {
+            files->selectFile(QString::fromStdString(path));
+        }
+        dialog.accept();
+    };
+}
+
+class RedlineTools : public RedlineTest {
+protected:
+    void SetUp() override {
+        RedlineTest::SetUp();
+        view = &open();
+    }
+
+    void TearDown() override {
+        desktop::setDialogDriver({});
+        RedlineTest::TearDown();
+    }
+
+    void send(QEvent::Type type, Vec2 point, Qt::MouseButtons held,
+              Qt::KeyboardModifiers keys = {}) {
+        const QPoint at = RedlineTest::at(*view, point);
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(at), view->viewport()->mapToGlobal(QPointF(at)), button,
+                          held, keys);
+        QApplication::sendEvent(view->viewport(), &event);
+    }
+
+    /// Presses at one point of the drawing, moves to the other and lets go.
+    void drag(Vec2 from, Vec2 to, Qt::KeyboardModifiers keys = {}) {
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, keys);
+        send(QEvent::MouseMove, {(from.x + to.x) / 2, (from.y + to.y) / 2}, Qt::LeftButton, keys);
+        send(QEvent::MouseMove, to, Qt::LeftButton, keys);
+        send(QEvent::MouseButtonRelease, to, Qt::NoButton, keys);
+    }
+
+    void click(Vec2 point, Qt::KeyboardModifiers keys = {}) {
+        send(QEvent::MouseMove, point, Qt::NoButton, keys);
+        send(QEvent::MouseButtonPress, point, Qt::LeftButton, keys);
+        send(QEvent::MouseButtonRelease, point, Qt::NoButton, keys);
+    }
+
+    void doubleClick(Vec2 point) {
+        click(point);
+        send(QEvent::MouseButtonDblClick, point, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, point, Qt::NoButton);
+    }
+
+    void choose(cmd::Id tool) { ASSERT_TRUE(run(tool)) << tool; }
+
+    /// The entities of the redline that are not erased, by type.
+    int countOf(int type) const {
+        const std::vector<int> types = entityTypes(redlineDrawing(*view));
+        return static_cast<int>(std::count(types.begin(), types.end(), type));
+    }
+
+    /// The last entity of a type in the redline.
+    EntityReading last(int type) const {
+        DwgRecord* drawing = redlineDrawing(*view);
+        DwgEntId found = 0;
+        const int filtering = dwgSetFilterOnOff(drawing, 0);
+        for (DwgEntId id = dwgEntFirst(drawing, -1); id; id = dwgEntNext(drawing)) {
+            const EntityReading entity(drawing, id);
+            if (entity.isRead() && entity->header.type == type) found = id;
+        }
+        dwgSetFilterOnOff(drawing, filtering);
+        return EntityReading(drawing, found);
+    }
+
+    /// The vertices of the last polyline.
+    std::vector<DwgVertex> lastVertices() const {
+        DwgRecord* drawing = redlineDrawing(*view);
+        DwgEntId found = 0;
+        const int filtering = dwgSetFilterOnOff(drawing, 0);
+        for (DwgEntId id = dwgEntFirst(drawing, -1); id; id = dwgEntNext(drawing)) {
+            const EntityReading entity(drawing, id);
+            if (entity.isRead() && entity->header.type == DWG_ENT_POLYLINE) found = id;
+        }
+        dwgSetFilterOnOff(drawing, filtering);
+        return PolylineVertices(drawing, found).vertices();
+    }
+
+    /// One pixel of the view, in drawing units.
+    double pixelSize() const {
+        return std::abs(pixelOf(*view, {1, 0}).x - pixelOf(*view, {0, 0}).x) > 0
+                   ? 1.0 / std::abs(pixelOf(*view, {1, 0}).x - pixelOf(*view, {0, 0}).x)
+                   : 1.0;
+    }
+
+    CQvView* view = nullptr;
+};
+
+TEST_F(RedlineTools, WithoutARedlineTheFileCommandsAreGreyed) {
+    EXPECT_FALSE(view->currentRedline());
+    for (cmd::Id id :
+         {cmd::kRedlineNew, cmd::kRedlineSave, cmd::kRedlineSaveAs, cmd::kRedlineClose}) {
+        EXPECT_FALSE(view->handlerOf(id)->isEnabled()) << id;
+    }
+    EXPECT_TRUE(view->handlerOf(cmd::kRedlineOpen)->isEnabled());
+    EXPECT_FALSE(view->handlerOf(cmd::kCut)->isEnabled());
+    EXPECT_FALSE(view->handlerOf(cmd::kPaste)->isEnabled());
+}
+
+TEST_F(RedlineTools, EachMarkupKindIsDrawnWithTheMouse) {
+    const double tolerance = 2 * pixelSize();
+    choose(cmd::kMarkLine);
+    ASSERT_TRUE(view->currentRedline()) << "choosing a tool starts a redline";
+    drag({10, 10}, {40, 20});
+    EntityReading line = last(DWG_ENT_LINE);
+    ASSERT_TRUE(line.isRead());
+    EXPECT_NEAR(line->line.start.x, 10, tolerance);
+    EXPECT_NEAR(line->line.end.y, 20, tolerance);
+    EXPECT_EQ(line->header.colour, DWG_COLOUR_BYLAYER);
+    EXPECT_EQ(line->header.layer, QvRedlineLayer().index);
+
+    choose(cmd::kMarkCircle);
+    drag({50, 25}, {56, 33});
+    EXPECT_NEAR(last(DWG_ENT_CIRCLE)->circle.radius, 10, tolerance);
+
+    choose(cmd::kMarkRectangle);
+    drag({60, 5}, {80, 15});
+    EXPECT_NEAR(last(DWG_ENT_3DFACE)->face.corners[2].x, 80, tolerance);
+
+    choose(cmd::kMarkArrow);
+    drag({20, 40}, {40, 40});
+    const std::vector<DwgVertex> arrow = lastVertices();
+    ASSERT_EQ(arrow.size(), 3u);
+    EXPECT_NEAR(arrow.front().point.x, 20, tolerance) << "the head is where the drag began";
+    EXPECT_NEAR(arrow.back().point.x, 40, tolerance);
+
+    view->GetDocument()->m_redOptions.m_dTextHeight = 2;
+    choose(cmd::kMarkText);
+    desktop::setDialogDriver(typing("abc def ghi"));
+    drag({10, 48}, {26, 30});
+    EXPECT_EQ(countOf(DWG_ENT_TEXT), 2) << "eight text heights wide";
+
+    choose(cmd::kMarkCloud);
+    click({70, 30});
+    click({90, 30});
+    click({90, 45});
+    doubleClick({70, 45});
+    EntityReading cloud = last(DWG_ENT_POLYLINE);
+    EXPECT_TRUE(cloud->polyline.flags & DWG_PLINE_CLOSED);
+    const std::vector<DwgVertex> corners = lastVertices();
+    ASSERT_EQ(corners.size(), 4u);
+    EXPECT_DOUBLE_EQ(std::abs(corners[0].bulge), 0.75);
+    EXPECT_EQ(countOf(DWG_ENT_POLYLINE), 2);
+
+    choose(cmd::kMarkSketch);
+    send(QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton);
+    for (double x = 6; x < 30; x += 3) send(QEvent::MouseMove, {x, 5 + x / 4}, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, {30, 12}, Qt::NoButton);
+    EXPECT_EQ(countOf(DWG_ENT_POLYLINE), 3);
+    EXPECT_TRUE(view->currentRedline()->m_bModified);
+    EXPECT_EQ(view->currentRedlineView()->m_undo.GetCount(), 8);
+}
+
+TEST_F(RedlineTools, NoteAndLinkAreMadeAndFollowed) {
+    choose(cmd::kMarkNote);
+    const QString text(249, 'z');
+    desktop::setDialogDriver(typing(text + "beyond"));
+    click({30, 30});
+    CQvRed* redline = view->currentRedline();
+    ASSERT_EQ(redline->m_notes.GetCount(), 1);
+    auto* note = static_cast<CQvNote*>(redline->m_notes.m_items.GetHead());
+    EXPECT_EQ(note->ReadText(redline->drawing()), 249);
+    note->m_strText.clear();
+
+    desktop::setDialogDriver([](QDialog& dialog) { dialog.reject(); });
+    click({60, 30});
+    EXPECT_EQ(redline->m_notes.GetCount(), 1) << "a cancelled note leaves nothing";
+
+    const std::string target = folder.write("detail.dxf", framedPlan());
+    choose(cmd::kMarkLink);
+    desktop::setDialogDriver(choosing(target));
+    click({10, 10});
+    click({30, 10});
+    click({30, 25});
+    click({10, 10});
+    ASSERT_EQ(redline->m_links.GetCount(), 1);
+    auto* link = static_cast<CQvLink*>(redline->m_links.m_items.GetHead());
+    EXPECT_EQ(link->ReadTarget(redline->drawing()), static_cast<int>(target.size()));
+    link->m_strTarget.clear();
+
+    // A double click on the link opens its drawing, after a question.
+    desktop::setDialogDriver({});
+    choose(cmd::kSelectMarkup);
+    answer = platform::Answer::Yes;
+    const std::size_t before = app->drawingDocuments().size();
+    doubleClick({20, 13});
+    EXPECT_EQ(app->drawingDocuments().size(), before + 1);
+}
+
+TEST_F(RedlineTools, SelectedGeometryIsDraggedAndTheMoveUndone) {
+    choose(cmd::kMarkLine);
+    drag({10, 10}, {40, 10});
+    const double startX = last(DWG_ENT_LINE)->line.start.x;
+    choose(cmd::kSelectMarkup);
+    click({25, 10});
+    ASSERT_EQ(view->currentRedlineView()->m_selection.GetCount(), 1);
+
+    drag({25, 10}, {25, 30});
+    EXPECT_NEAR(last(DWG_ENT_LINE)->line.start.y, 30, 2 * pixelSize());
+    EXPECT_EQ(view->GetTool(), cmd::kSelectMarkup) << "back to the select tool";
+
+    view->currentRedline()->SetModifiedFlag(false);
+    ASSERT_TRUE(run(cmd::kUndo));
+    EntityReading back = last(DWG_ENT_LINE);
+    EXPECT_NEAR(back->line.start.y, 10, 2 * pixelSize());
+    EXPECT_DOUBLE_EQ(back->line.start.x, startX);
+    EXPECT_TRUE(view->currentRedline()->m_bModified) << "an undo is a change too";
+
+    click({25, 10});
+    ASSERT_TRUE(run(cmd::kDelete));
+    EXPECT_EQ(countOf(DWG_ENT_LINE), 0);
+    ASSERT_TRUE(run(cmd::kUndo));
+    EXPECT_EQ(countOf(DWG_ENT_LINE), 1);
+}
+
+TEST_F(RedlineTools, ClosingANewRedlineAsksForANameAndCancelKeepsIt) {
+    choose(cmd::kMarkLine);
+    drag({10, 10}, {40, 10});
+    ASSERT_TRUE(run(cmd::kRedlineClose, [](QDialog& dialog) { dialog.reject(); }));
+    EXPECT_TRUE(view->currentRedline()) << "the markup stays open";
+
+    const std::string path = folder.file("plan.red");
+    ASSERT_TRUE(run(cmd::kRedlineClose, choosing(path)));
+    EXPECT_FALSE(view->currentRedline());
+    EXPECT_TRUE(std::filesystem::exists(path));
+
+    // Opening it again brings the line back.
+    ASSERT_TRUE(run(cmd::kRedlineOpen, choosing(path)));
+    ASSERT_TRUE(view->currentRedline());
+    EXPECT_EQ(countOf(DWG_ENT_LINE), 1);
+}
+
+/// Random edits of geometry, notes and links, then as many undos: the start again.
+TEST_F(RedlineTools, UndoingRandomEditsReturnsToTheStart) {
+    view->OnRedlineNew();
+    CQvRed* redline = view->currentRedline();
+    CQvRedVw* overlay = view->currentRedlineView();
+    ASSERT_TRUE(redline && overlay);
+    desktop::setDialogDriver(typing("n"));
+    const std::vector<int> start = entityTypes(redline->drawing());
+
+    std::mt19937 random(13);
+    const auto pixel = [&](double x, double y) { return pixelOf(*view, {x, y}); };
+    int edits = 0;
+    for (int step = 0; step < 60; ++step) {
+        const double x = 5 + random() % 80;
+        const double y = 5 + random() % 40;
+        const int undoBefore = overlay->m_undo.GetCount();
+        switch (random() % 7) {
+            case 0:
+                view->RedlineAddLine(pixel(x, y), pixel(x + 5, y + 3));
+                break;
+            case 1:
+                view->RedlinePlaceNote(pixel(x, y));
+                break;
+            case 2: {
+                const Vec2 corners[] = {pixel(x, y), pixel(x + 6, y), pixel(x + 6, y + 4)};
+                desktop::setDialogDriver(choosing(folder.write("t.dxf", framedPlan())));
+                view->RedlineAddLink(corners);
+                desktop::setDialogDriver(typing("n"));
+                break;
+            }
+            case 3:
+                view->RedlineSelectAt(
+                    {pixel(0, 0).x, pixel(0, 50).y, pixel(100, 0).x, pixel(100, 50).y}, false);
+                view->RedlineMoveItems(pixel(0, 0), pixel(2, 1));
+                break;
+            case 4:
+                view->RedlineSelectAt({pixel(x, y).x, pixel(x, y).y, pixel(x, y).x, pixel(x, y).y},
+                                      false);
+                view->RedlineDeleteSelection();
+                break;
+            case 5:
+                view->RedlineSelectAt(
+                    {pixel(0, 0).x, pixel(0, 50).y, pixel(100, 0).x, pixel(100, 50).y}, false);
+                view->CopyRedlineSelection();
+                break;
+            default:
+                view->RedlineSelectAt({pixel(x, y).x, pixel(x, y).y, pixel(x, y).x, pixel(x, y).y},
+                                      false);
+                view->RedlineMoveNote(pixel(x + 3, y + 3));
+                view->RedlineMoveLink(pixel(x, y), pixel(x + 1, y + 1));
+                break;
+        }
+        edits += overlay->m_undo.GetCount() - undoBefore;
+    }
+    ASSERT_GT(edits, 20);
+    while (!overlay->m_undo.IsEmpty()) view->UndoRedlineEdit();
+
+    EXPECT_EQ(entityTypes(redline->drawing()), start);
+    EXPECT_TRUE(redline->m_notes.IsEmpty());
+    EXPECT_TRUE(redline->m_links.IsEmpty());
+    EXPECT_TRUE(redline->m_bModified);
+}
+
+TEST_F(RedlineTools, RestoredNotesAreNumberedInOrder) {
+    view->OnRedlineNew();
+    CQvRed* redline = view->currentRedline();
+    desktop::setDialogDriver(typing("n"));
+    for (double x : {10.0, 30.0, 50.0}) view->RedlinePlaceNote(pixelOf(*view, {x, 20}));
+    ASSERT_EQ(redline->m_notes.GetCount(), 3);
+    // The second is deleted, brought back, and then the undo of the third's making must take the
+    // third.
+    view->RedlineSelectAt({pixelOf(*view, {30, 20}).x, pixelOf(*view, {30, 20}).y,
+                           pixelOf(*view, {30, 20}).x, pixelOf(*view, {30, 20}).y},
+                          false);
+    view->RedlineDeleteSelection();
+    EXPECT_EQ(redline->m_notes.GetCount(), 2);
+    view->UndoRedlineEdit();
+    int number = 1;
+    for (COzraItem* item : redline->m_notes.m_items) {
+        EXPECT_EQ(static_cast<CQvNote*>(item)->GetNumber(), number++);
+    }
+    view->UndoRedlineEdit();
+    ASSERT_EQ(redline->m_notes.GetCount(), 2);
+    EXPECT_LT(
+        std::abs(static_cast<CQvNote*>(redline->m_notes.m_items.GetTail())->m_position.x - 30),
+        1.0);
+}
+
+}  // namespace
+}  // namespace test
