@@ -627,8 +627,8 @@ void CQvView::bindToolCommands() {
     toolCommand(cmd::kPan);
     toolCommand(cmd::kZoomRealTime);
     toolCommand(cmd::kCopyWindow);
-    for (const cmd::Id tool : {cmd::kMeasureDistance, cmd::kMeasurePolyline,
-                               cmd::kMeasurePerimeter, cmd::kMeasureArea}) {
+    for (const cmd::Id tool : {cmd::kMeasureDistance, cmd::kMeasurePolyline, cmd::kMeasurePerimeter,
+                               cmd::kMeasureArea}) {
         toolCommand(tool);
     }
 }

@@ -71,9 +71,9 @@ public:
     /// Shows the manual at the topic of a help context, or at its contents.
     void WinHelp(int context = 0);
 
-    void OnCompare();
-    void OnCompareDialog();
-    void OnConvert();
+    void OnFileCompare();
+    void OnCompareSettings();
+    void OnFileConvert();
 
     Profile m_profile;
     RecentFiles m_recentFiles;

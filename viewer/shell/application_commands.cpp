@@ -15,9 +15,9 @@
 void CQvApp::bindFileCommands() {
     on(cmd::kFileNew, [this] { GetTemplate(kDrawingTemplate).OpenDocumentFile({}); });
     on(cmd::kFileOpen, [this] { OnFileOpen(); });
-    on(cmd::kCompare, [this] { OnCompare(); }).enabledIf([this] { return canCompare(); });
-    on(cmd::kCompareSettings, [this] { OnCompareDialog(); });
-    on(cmd::kConvert, [this] { OnConvert(); }).enabledIf([this] { return canConvert(); });
+    on(cmd::kCompare, [this] { OnFileCompare(); }).enabledIf([this] { return canCompare(); });
+    on(cmd::kCompareSettings, [this] { OnCompareSettings(); });
+    on(cmd::kConvert, [this] { OnFileConvert(); }).enabledIf([this] { return canConvert(); });
     on(cmd::kPrintSetup, [this] { OnPrintSetup(); });
     on(cmd::kOptions, [this] { OnOptions(); });
     on(cmd::kExit, [this] { m_mainFrame->close(); });

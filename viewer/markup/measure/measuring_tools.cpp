@@ -546,7 +546,6 @@ void CQvMeasuring::measureRedlineText(const Rect2& rectangle, const std::string&
     viewOf(*this).RedlineAddText({rectangle.x0, rectangle.y0}, {rectangle.x1, rectangle.y1}, &text);
 }
 
-
 double QvDistance3d(const Vec3& a, const Vec3& b) {
     return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z);
 }

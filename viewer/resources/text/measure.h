@@ -33,3 +33,75 @@ inline constexpr res::Text kNotInOnePlane{14624,
 inline constexpr res::Text kClipboardBusy{14180, "The clipboard is in use by another program."};
 
 }  // namespace text
+
+namespace text {
+
+// Comparison.
+inline constexpr res::Text kCompareTitle{14021, "Compare Drawings"};
+inline constexpr res::Text kCompareSettingsTitle{14022, "Compare Settings"};
+inline constexpr res::Text kCompareResultTitle{14051, "Comparison Result"};
+inline constexpr res::Text kCompareSheetFailed{14169, "The comparison drawing could not be made."};
+inline constexpr res::Text kDrawingNotWritten{14170, "%1 could not be written."};
+inline constexpr res::Text kAskSaveBefore{14196, "Save the changes to"};
+inline constexpr res::Text kAskSaveAfter{14213, "before closing?"};
+inline constexpr res::Text kCompareNoHandles{
+    14197, "A drawing has no handles, so its objects cannot be paired with the other's."};
+inline constexpr res::Text kCompareIndexFailed{14198, "The drawing index could not be made."};
+inline constexpr res::Text kCompareSameDrawing{14199, "Choose two different drawings."};
+inline constexpr res::Text kCompareNotLoaded{14200,
+                                             "A chosen drawing is not loaded from its file."};
+inline constexpr res::Text kCompareTooFew{14201, "Open two drawings to compare them."};
+inline constexpr res::Text kComparisonTitle{14244, "%1 compared with %2"};
+inline constexpr res::Text kDrawingFileChanged{
+    14245, "%1 has changed on disk since it was opened, and is closed."};
+inline constexpr res::Text kDrawingNotReopened{14246, "%1 cannot be read again, and is closed."};
+inline constexpr res::Text kDwgFilterName{14258, "Drawings (*.dwg)"};
+inline constexpr res::Text kDwgFilterPattern{14272, "*.dwg"};
+inline constexpr res::Text kComparisonNotSavable{14284, "This comparison cannot be saved."};
+inline constexpr res::Text kSaveNotCompleted{14285, "The saved file could not be registered."};
+inline constexpr res::Text kPreparingIndexes{14474, "Preparing the drawing indexes..."};
+inline constexpr res::Text kComparing{14475, "Comparing... Press Esc to stop."};
+
+// The compare dialogs.
+inline constexpr res::Text kFirstDrawing{28342, "Drawing &A:"};
+inline constexpr res::Text kSecondDrawing{28343, "Drawing &B:"};
+inline constexpr res::Text kGeometryOnly{28348, "&Geometry only"};
+inline constexpr res::Text kUseIndexFiles{28346, "&Use stored index files"};
+inline constexpr res::Text kSaveIndexFiles{28347, "&Save index files"};
+inline constexpr res::Text kSpareSwitch{28349, "&Keep the drawings open"};
+inline constexpr res::Text kStopAtLimit{28498, "S&top after"};
+inline constexpr res::Text kDifferences{28351, "differences"};
+inline constexpr res::Text kSettingsButton{28350, "Se&ttings..."};
+inline constexpr res::Text kOnlyInA{28367, "Only in &A"};
+inline constexpr res::Text kOnlyInB{28369, "Only in &B"};
+inline constexpr res::Text kChangedA{28371, "Changed, A's &version"};
+inline constexpr res::Text kChangedB{28372, "Changed, B's v&ersion"};
+inline constexpr res::Text kUnchanged{28373, "&Unchanged"};
+inline constexpr res::Text kCountedObjects{28501, "Objects compared: "};
+inline constexpr res::Text kCountedDifferences{28502, "Differences: "};
+inline constexpr res::Text kCountedUnchanged{28503, "Unchanged: "};
+inline constexpr res::Text kCountedUnreadable{28504, "Unreadable: "};
+inline constexpr res::Text kSomeUnreadable{28505, "Some objects could not be read."};
+inline constexpr res::Text kLimitReached{
+    28506, "The comparison stopped at the difference limit: the result is incomplete."};
+inline constexpr res::Text kCompareComplete{28507, "The comparison is complete."};
+
+// Conversion.
+inline constexpr res::Text kConvertTitle{14109, "Convert Drawing"};
+inline constexpr res::Text kConvertDrawing{14110, "&Drawing:"};
+inline constexpr res::Text kConvertToDwg{14111, "D&WG"};
+inline constexpr res::Text kConvertToDxf{14112, "D&XF"};
+inline constexpr res::Text kConvertDecimals{14113, "&Decimal places:"};
+inline constexpr res::Text kConvertBinary{14115, "&Binary"};
+inline constexpr res::Text kConvertFormat{14117, "Format"};
+inline constexpr res::Text kConvertedDxfName{14118, "%1 as DXF"};
+inline constexpr res::Text kConvertedDwgName{14119, "%1 as DWG"};
+inline constexpr res::Text kConvertNothing{
+    14229, "No open drawing can be converted: it needs a file of its own."};
+inline constexpr res::Text kConverted{14230, "The drawing was converted."};
+inline constexpr res::Text kConvertNotLoaded{14290, "The drawing could not be read from its file."};
+inline constexpr res::Text kConvertNotWritten{14291, "The converted drawing could not be written."};
+inline constexpr res::Text kConvertNotCompleted{14292,
+                                                "The converted file could not be registered."};
+
+}  // namespace text

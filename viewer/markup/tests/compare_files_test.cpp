@@ -1,0 +1,226 @@
+// Comparing and converting drawing files that the viewer has open.
+
+#include <gmock/gmock.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+
+#include "database/fileio/tests/file_fixture.h"
+#include "platform/desktop/boxes.h"
+#include "viewengine/include/tarvos.h"
+#include "viewer/docview/document.h"
+#include "viewer/markup/compare/compare_command.h"
+#include "viewer/markup/compare/compare_dialogs.h"
+#include "viewer/markup/compare/comparison_sheet.h"
+#include "viewer/markup/compare/drawing_conversion.h"
+#include "viewer/resources/command_ids.h"
+#include "viewer/shell/tests/viewer_fixture.h"
+
+namespace test {
+namespace {
+
+using testing::UnorderedElementsAre;
+
+/// Line 21 stays, line 22 moves, line 23 is only in A and line 24 only in B. The drawings list
+/// their linetypes in different orders.
+std::string drawingGroups(const char* linetypes, const char* entities) {
+    return std::string(
+               "0=SECTION 2=HEADER 9=$HANDLING 70=1 9=$HANDSEED 5=FFFF 0=ENDSEC "
+               "0=SECTION 2=TABLES 0=TABLE 2=LTYPE ") +
+           linetypes +
+           " 0=ENDTAB 0=TABLE 2=LAYER 0=LAYER 2=WALL 70=0 62=3 6=DASHED 0=ENDTAB 0=ENDSEC "
+           "0=SECTION 2=ENTITIES " +
+           entities + " 0=ENDSEC 0=EOF";
+}
+
+constexpr char kDashed[] = "0=LTYPE 2=DASHED 70=0 3=dash 72=65 73=2 40=0.75 49=0.5 49=-0.25 ";
+constexpr char kCenter[] = "0=LTYPE 2=CENTER 70=0 3=centre 72=65 73=2 40=2 49=1.5 49=-0.5 ";
+
+constexpr char kEntitiesA[] =
+    "0=LINE 5=21 8=WALL 10=0 20=0 11=10 21=0 "
+    "0=LINE 5=22 8=WALL 10=0 20=5 11=10 21=5 "
+    "0=LINE 5=23 8=0 10=0 20=9 11=10 21=9";
+constexpr char kEntitiesB[] =
+    "0=LINE 5=21 8=WALL 10=0 20=0 11=10 21=0 "
+    "0=LINE 5=22 8=WALL 10=0 20=6 11=10 21=6 "
+    "0=LINE 5=24 8=0 10=0 20=12 11=10 21=12";
+
+class DrawingFiles : public ViewerTest {
+protected:
+    void SetUp() override {
+        ViewerTest::SetUp();
+        pathA = folder.write(
+            "first.dxf",
+            dxfText(drawingGroups((std::string(kDashed) + kCenter).c_str(), kEntitiesA)));
+        pathB = folder.write(
+            "second.dxf",
+            dxfText(drawingGroups((std::string(kCenter) + kDashed).c_str(), kEntitiesB)));
+    }
+
+    CQvDoc* open(const std::string& path) {
+        return dynamic_cast<CQvDoc*>(app->OpenDocumentFile(path));
+    }
+
+    /// The job of the compare options' defaults, for the first sheets of two documents.
+    QvCompareJob jobFor(CQvDoc& a, CQvDoc& b) {
+        CCompareDlg dialog(app->m_compareOptions, {});
+        QvCompareJob job = dialog.m_job;
+        job.drawingA = a.GetFirstSheet()->drawing();
+        job.drawingB = b.GetFirstSheet()->drawing();
+        job.geometryOnly = 1;
+        job.limitEnabled = 1;
+        job.differenceLimit = 1000;
+        return job;
+    }
+
+    /// Each main entity of the result as "LAYER LINETYPE".
+    static std::vector<std::string> entitiesOf(DwgRecord* drawing) {
+        std::vector<std::string> entities;
+        dwgSetFilterOnOff(drawing, 1);
+        dwgSetSequenceFilter(drawing, 1);
+        for (DwgEntId id = dwgEntFirst(drawing, DWG_ENTITY_SECTION); id; id = dwgEntNext(drawing)) {
+            DwgEntRecord record{};
+            dwgEntGet(drawing, id, &record);
+            DwgLayer layer{};
+            dwgLayerGet(drawing, record.header.layer, &layer);
+            Ltype13* linetype = nullptr;
+            char name[DWG13_TEXT_SIZE] = {};
+            dwg13LtypeGet(drawing, record.header.linetype, &linetype);
+            dwg13LtypeGetName(drawing, &linetype, name);
+            dwg13LtypeDelete(&linetype);
+            entities.push_back(std::string(layer.name) + " " + name);
+            dwgEntFree(&record);
+        }
+        return entities;
+    }
+
+    /// Compares the first sheets of two documents into a sheet of a third.
+    ComparisonOutcome compare(QvCompareJob& job) {
+        resultDocument = std::make_unique<CQvDoc>();
+        comparison = std::make_unique<CQvComp>(resultDocument.get(), job.drawingA, job.drawingB);
+        EXPECT_TRUE(comparison->drawing());
+        job.result = comparison->drawing();
+        dwgReopen(job.drawingA);
+        dwgReopen(job.drawingB);
+        const ComparisonOutcome outcome = QvRunComparison(job);
+        dwgClose(job.drawingA);
+        dwgClose(job.drawingB);
+        return outcome;
+    }
+
+    std::string pathA;
+    std::string pathB;
+    void TearDown() override {
+        comparison.reset();
+        resultDocument.reset();
+        ViewerTest::TearDown();
+    }
+
+    std::unique_ptr<CQvDoc> resultDocument;
+    std::unique_ptr<CQvComp> comparison;
+};
+
+TEST_F(DrawingFiles, AComparisonPutsEachEntityOnTheLayerOfItsCategory) {
+    CQvDoc* a = open(pathA);
+    CQvDoc* b = open(pathB);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(QvCompareList().size(), 2u);
+    QvCompareJob job = jobFor(*a, *b);
+    const ComparisonOutcome outcome = compare(job);
+    EXPECT_EQ(outcome.indexStatus, 0);
+    EXPECT_EQ(outcome.result, kCompareCompleted);
+    EXPECT_EQ(job.totalCount, 4u);
+    EXPECT_EQ(job.differenceCount, 3u);
+    EXPECT_EQ(job.unchangedCount, 1u);
+    EXPECT_THAT(entitiesOf(comparison->drawing()),
+                UnorderedElementsAre("UNCHANGED DASHED", "CHANGED_A DASHED", "CHANGED_B DASHED",
+                                     "ONLY_IN_A CONTINUOUS", "ONLY_IN_B CONTINUOUS"));
+}
+
+TEST_F(DrawingFiles, TheLimitStopsAtTheFirstDifference) {
+    CQvDoc* a = open(pathA);
+    CQvDoc* b = open(pathB);
+    ASSERT_TRUE(a && b);
+    QvCompareJob job = jobFor(*a, *b);
+    job.differenceLimit = 1;
+    EXPECT_EQ(compare(job).result, kCompareLimitReached);
+    EXPECT_EQ(job.differenceCount, 1u);
+}
+
+TEST_F(DrawingFiles, ADrawingConvertedToDwgAndBackToBinaryDxfIsUnchanged) {
+    CQvDoc* a = open(pathA);
+    ASSERT_TRUE(a);
+    const std::string dwgPath = folder.file("first.dwg");
+    EXPECT_EQ(QvConvertSheet(*a->GetFirstSheet(), dwgPath, {kConvertToDwg}), kConvertWritten);
+    CQvDoc* asDwg = open(dwgPath);
+    ASSERT_TRUE(asDwg);
+    const std::string dxfPath = folder.file("again.dxf");
+    const ConvertSettings binary{kConvertToDxf, 6, true};
+    EXPECT_EQ(QvConvertSheet(*asDwg->GetFirstSheet(), dxfPath, binary), kConvertWritten);
+    EXPECT_EQ(dxfFileIdentify(dxfPath.c_str()), DXF_FILE_BINARY);
+    CQvDoc* again = open(dxfPath);
+    ASSERT_TRUE(again);
+    QvCompareJob job = jobFor(*a, *again);
+    job.geometryOnly = 0;
+    EXPECT_EQ(compare(job).result, kCompareCompleted);
+    EXPECT_EQ(job.differenceCount, 0u);
+    EXPECT_EQ(job.unchangedCount, 3u);
+}
+
+TEST_F(DrawingFiles, ASheetWithoutItsFileCannotBeConverted) {
+    CQvDoc* a = open(pathA);
+    ASSERT_TRUE(a);
+    std::filesystem::remove(pathA);
+    EXPECT_EQ(QvConvertSheet(*a->GetFirstSheet(), folder.file("x.dwg"), {kConvertToDwg}),
+              kConvertNoDrawing);
+}
+
+TEST_F(DrawingFiles, TheCompareCommandOpensTheDifferencesAsANewDocument) {
+    ASSERT_TRUE(open(pathA) && open(pathB));
+    std::vector<QString> shown;
+    run(cmd::kCompare, [&](QDialog& dialog) {
+        shown.push_back(dialog.windowTitle());
+        dialog.accept();
+    });
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1], "Comparison Result");
+    const std::vector<CQvDoc*> documents = app->drawingDocuments();
+    ASSERT_EQ(documents.size(), 3u);
+    const CQvSheet* result = documents.back()->GetFirstSheet();
+    ASSERT_TRUE(dynamic_cast<const CQvComp*>(result));
+    EXPECT_EQ(documents.back()->GetSheetTitle(0), "first.dxf compared with second.dxf");
+    EXPECT_TRUE(result->m_bModified);
+    EXPECT_FALSE(result->m_bLoaded);
+}
+
+TEST_F(DrawingFiles, TheSameDrawingTwiceIsRefused) {
+    ASSERT_TRUE(open(pathA) && open(pathB));
+    run(cmd::kCompare, [&](QDialog& dialog) {
+        control<QComboBox>(dialog, "Drawing B:").setCurrentIndex(0);
+        dialog.accept();
+    });
+    EXPECT_THAT(messages, testing::Contains("Choose two different drawings."));
+    EXPECT_EQ(app->drawingDocuments().size(), 2u);
+}
+
+TEST_F(DrawingFiles, ACategorySwitchedOffInTheSettingsStaysOffNextTime) {
+    ASSERT_TRUE(open(pathA) && open(pathB));
+    run(cmd::kCompare, [&](QDialog& dialog) {
+        if (dynamic_cast<CCompareSetDlg*>(&dialog)) {
+            control<QCheckBox>(dialog, "Unchanged").click();
+            dialog.accept();
+            return;
+        }
+        if (auto* compare = dynamic_cast<CCompareDlg*>(&dialog)) {
+            compare->OnSettings();
+            dialog.reject();
+        }
+    });
+    EXPECT_EQ(app->m_compareOptions.m_strNoChgName, "");
+    EXPECT_EQ(app->m_compareOptions.m_strInAName, "ONLY_IN_A");
+}
+
+}  // namespace
+}  // namespace test
