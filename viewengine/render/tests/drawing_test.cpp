@@ -1,3 +1,4 @@
+#include "viewengine/render/tests/recorder.h"
 #include "viewengine/render/tests/test_view.h"
 
 namespace {
@@ -183,6 +184,34 @@ TEST_F(DrawingView, ALineAfterATextKeepsItsDashes) {
     EXPECT_EQ(viewDwgDraw(view), DWG_OK);
     EXPECT_TRUE(isInked(25, 300));
     EXPECT_FALSE(isInked(35, 300));
+}
+
+TEST(Polyline, ClosesWithItsLastBulgeAndStandsOnItsThickness) {
+    const Drawing dwg = newDrawing();
+    Recorder recorder;
+    ViewRecord* view = viewDwgNew(dwg.get(), recorder.dev, recorder.map);
+    const DwgEntId closed = addPolyline(dwg, {{}, DWG_PLINE_CLOSED, 0, 0, 0, 0, 0, 0, 0},
+                                        {vertex(0, 0), vertex(10, 0), vertex(10, 10, 1)});
+    EXPECT_EQ(viewEntDraw(view, 1, &closed), DWG_OK);
+    // Two straight sides, and a half circle of many segments back to the start.
+    ASSERT_GT(recorder.lines.size(), 6u);
+    EXPECT_EQ(recorder.lines[0], "0,0 10,0");
+    EXPECT_EQ(recorder.lines[1], "10,0 10,10");
+    EXPECT_THAT(recorder.lines.back(), testing::EndsWith(" 0,0"));
+
+    recorder.lines.clear();
+    mapSetType(recorder.map, MAP_3D);
+    DwgEntRecord thick = entity(DWG_ENT_POLYLINE);
+    thick.header.thickness = 5;
+    const DwgEntId id = add(dwg, thick);
+    add(dwg, vertex(0, 0));
+    add(dwg, vertex(10, 0));
+    add(dwg, entity(DWG_ENT_SEQEND));
+    EXPECT_EQ(viewEntDraw(view, 1, &id), DWG_OK);
+    // Seen from above, the edges that stand up are points.
+    EXPECT_THAT(recorder.lines,
+                testing::ElementsAre("0,0 0,0", "0,0 10,0", "10,0 10,0", "10,0 0,0"));
+    viewDwgFree(view);
 }
 
 }  // namespace

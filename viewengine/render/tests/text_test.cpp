@@ -189,6 +189,45 @@ TEST_F(Text, DeviceTextTurnsAndScalesWithTheMap) {
     EXPECT_THAT(recorder.lines, IsEmpty());
 }
 
+TEST_F(Text, AnInsertShowsItsAttributesAndConstantDefinitions) {
+    const auto attribute = [](int type, double x, int flags) {
+        return entity(type, [&](DwgEntRecord& e) {
+            e.attribute.value.insertion = {x, 0, 0};
+            e.attribute.value.height = 1;
+            e.attribute.value.widthFactor = 1;
+            setText(e.attribute.value.text, "V");
+            setText(e.attribute.tag, "TAG");
+            e.attribute.flags = static_cast<uint8_t>(flags);
+        });
+    };
+    const int block = addBlock(
+        dwg, "TAGGED",
+        {attribute(DWG_ENT_ATTDEF, 0, 0), attribute(DWG_ENT_ATTDEF, 20, DWG_ATTRIBUTE_CONSTANT)},
+        DWG_BLOCK_HAS_ATTDEFS);
+    DwgEntRecord insert = insertOf(block);
+    insert.insert.scale = {1, 1, 1};
+    insert.insert.attributesFollow = 1;
+    add(dwg, insert);
+    add(dwg, attribute(DWG_ENT_ATTRIB, 40, 0));
+    add(dwg, attribute(DWG_ENT_ATTRIB, 60, DWG_ATTRIBUTE_INVISIBLE));
+    add(dwg, entity(DWG_ENT_SEQEND));
+
+    const std::pair<int, std::vector<std::string>> cases[] = {
+        {VIEW_ATTRIBUTES_NORMAL, {"20,0 21,1", "40,0 41,1"}},
+        {VIEW_ATTRIBUTES_ALL, {"20,0 21,1", "40,0 41,1", "60,0 61,1"}},
+        {VIEW_ATTRIBUTES_NONE, {}},
+    };
+    for (const auto& [display, lines] : cases) {
+        Recorder recorder;
+        ViewRecord* view = viewDwgNew(dwg.get(), recorder.dev, recorder.map);
+        view->control.textOutline = 0;
+        view->dwgControl.attributeDisplay = static_cast<uint8_t>(display);
+        EXPECT_EQ(viewDwgDraw(view), DWG_OK);
+        viewDwgFree(view);
+        EXPECT_EQ(recorder.lines, lines) << display;
+    }
+}
+
 TEST(FontMap, KeysAreFileNamesAndLookupsCarryAnExtension) {
     dwgFontMapReset();
     dwgFontMapAdd("txt", "plain.shx");
