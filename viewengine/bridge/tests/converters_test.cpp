@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
@@ -14,6 +15,7 @@
 #include "database/include/mtext.h"
 #include "database/include/polyline.h"
 #include "database/include/ray.h"
+#include "database/include/resbuf.h"
 #include "database/include/spline.h"
 #include "database/include/xline.h"
 #include "platform/canvas/image_surface.h"
@@ -126,6 +128,14 @@ protected:
         return colour != canvas::kBlack;
     }
 
+    /// Keeps a drawing for a person to open, where BRISCA_PICTURES names a folder.
+    static void keepDrawing(const std::string& path, const std::string& name) {
+        if (const char* place = std::getenv("BRISCA_PICTURES")) {
+            std::filesystem::copy_file(path, std::string(place) + "/" + name,
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+    }
+
     /// Keeps the picture for a person to look at, where BRISCA_PICTURES names a folder.
     void keepPicture(const std::string& name) const {
         const char* place = std::getenv("BRISCA_PICTURES");
@@ -213,6 +223,43 @@ TEST_F(Converters, ATableRecordThatTheEngineLacksHidesTheLayerAndLeavesTheLinety
         const std::unique_ptr<DwgEntConverter> converter(dwg13EntConverterNew(view, line.get()));
         EXPECT_EQ(converter->record().header.layer, 0xFFFF);
         EXPECT_EQ(converter->record().header.linetype, DWG_LTYPE_BYLAYER);
+        return DWG_OK;
+    });
+}
+
+TEST_F(Converters, AFrameTakesItsSizesFromItsStyleUnlessItOverridesThem) {
+    const test::Drawing dwg = load("");
+    {
+        const KxDbOpened<KxDbDimStyleTableRecord> style(dwg->database->dimstyle(), KxDb::kForWrite);
+        style->setDimtxt(0.18);
+        style->setDimscale(2);
+        style->setDimgap(0.09);
+    }
+    const auto frameWith = [&](double gapOverride) {
+        return add<KxDbFcf>(dwg, [&](KxDbFcf& frame) {
+            frame.setDimensionStyle(dwg->database->dimstyle());
+            frame.setText("{\\Fgdt;j}%%v0.1%%v");
+            if (std::isnan(gapOverride)) return;
+            KxDbResBufBuilder items;
+            items.append(KxDb::kDxfXDataApplication).setText(tarvos::kOwnApplication);
+            items.append(KxDb::kDxfXDataText).setText("DSTYLE");
+            items.append(KxDb::kDxfXDataBrace).setText("{");
+            items.append(KxDb::kDxfXDataInt16).value.int16 = 147;
+            items.append(KxDb::kDxfXDataReal).value.real = gapOverride;
+            items.append(KxDb::kDxfXDataBrace).setText("}");
+            EXPECT_EQ(frame.setXData(items.head()), Ozra::eOk);
+        });
+    };
+    const KxDbObjectId plain = frameWith(NAN);
+    const KxDbObjectId overridden = frameWith(-0.05);
+    draw(dwg.get(), newDevice(), [&](ViewRecord* view) {
+        for (const auto& [id, gap] : {std::pair(plain, 0.18), std::pair(overridden, 0.1)}) {
+            const KxDbOpened<KxDbFcf> frame(id, KxDb::kForRead);
+            const std::unique_ptr<DwgEntConverter> converter(
+                dwg13EntConverterNew(view, frame.get()));
+            EXPECT_NEAR(converter->record().mtext.height, 0.36, 1e-12);
+            EXPECT_NEAR(converter->record().mtext.cellGap, gap, 1e-12);
+        }
         return DWG_OK;
     });
 }
@@ -497,10 +544,12 @@ TEST_F(Converters, EveryKindShowsAlikeFromDxfAndFromDwg) {
     ASSERT_TRUE(fromDxf);
     draw(fromDxf.get(), newDevice());
     keepPicture("every_kind_dxf");
+    keepDrawing(dxfPath, "every_kind.dxf");
     const test::Drawing fromDwg = savedAndLoaded(dwg);
     ASSERT_TRUE(fromDwg);
     draw(fromDwg.get(), newDevice());
     keepPicture("every_kind_dwg");
+    keepDrawing(folder.file("saved.dwg"), "every_kind.dwg");
 
     const std::size_t strokeCount = strokesOf(dwg.get()).size();
     EXPECT_EQ(strokesOf(fromDxf.get()).size(), strokeCount);
