@@ -75,7 +75,9 @@ CColorPickDlg::CColorPickDlg(QWidget* parent)
     auto* row = new QHBoxLayout;
     row->addWidget(m_number);
     row->addWidget(m_swatch);
-    form->addRow("Colour &number:", row);
+    auto* numberLabel = new QLabel("Colour &number:");
+    numberLabel->setBuddy(m_number);
+    form->addRow(numberLabel, row);
     body().addLayout(form);
     m_grid->SetCellHandler([this](int column, int row) { showColor(row * kGridSide + column); });
     connect(m_number, &QLineEdit::textEdited, this, [this] { onNumberEdited(); });
@@ -172,7 +174,9 @@ QWidget* CPenAssignDlg::makeFields() {
     penRow->addWidget(m_penNumber, 1);
     penRow->addWidget(m_swatch);
     penRow->addWidget(m_pick);
-    form->addRow("Pe&n:", penRow);
+    auto* penLabel = new QLabel("Pe&n:");
+    penLabel->setBuddy(m_penNumber);
+    form->addRow(penLabel, penRow);
     m_style = new QComboBox;
     for (const res::Text& name : text::kLineStyleNames) m_style->addItem(name);
     form->addRow("&Line style:", m_style);
