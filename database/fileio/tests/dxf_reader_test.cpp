@@ -274,4 +274,35 @@ TEST_F(DxfReader, ReadsBinaryGroupsOfTwoBytesLaidOutByHand) {
     EXPECT_EQ(line->colorIndex(), 5);
 }
 
+TEST_F(DxfReader, HeaderVariablesAreReadInAnyOrderAndInTheirOldForms) {
+    const auto header = [&](const std::string& version, const std::string& variables) {
+        return dxfText("0=SECTION 2=HEADER 9=$OZRAVER 1=" + version + " " + variables +
+                       " 0=ENDSEC 0=SECTION 2=ENTITIES 0=ENDSEC 0=EOF");
+    };
+    ASSERT_EQ(readDxf(header("KX1009",
+                             "9=$LIMMAX 10=4 20=5 9=$EXTMIN 10=1 20=2 9=$DIMTOL 70=1 "
+                             "9=$UNKNOWN 10=1 20=2 9=$DIMPOST 1=<>mm 9=$DIMBLK 1=dot "
+                             "9=$TDCREATE 40=2451545.5 9=$LTSCALE 40=3")),
+              Ozra::eOk)
+        << messages;
+    const KxDbImpHeader& values = db->imp()->header();
+    EXPECT_EQ(values.extmin(), KxGePoint3d(1, 2, 0));
+    EXPECT_EQ(values.limmax(), KxGePoint2d(4, 5));
+    EXPECT_EQ(values.ltscale(), 3);
+    EXPECT_TRUE(values.dimtol());
+    char* text = nullptr;
+    values.getDimpost(text);
+    EXPECT_STREQ(KxDbOwnedText(text).get(), "<>mm");
+    values.getDimblk(text);
+    EXPECT_STREQ(KxDbOwnedText(text).get(), "DOT");
+    EXPECT_EQ(values.tdcreate().julianDay(), 2451545);
+    EXPECT_EQ(values.tdcreate().msecsPastMidnight(), 43'200'000);
+    EXPECT_NE(messages.find("UNKNOWN"), std::string::npos);
+
+    ASSERT_EQ(readDxf(header("KX1012", "9=$SAVEIMAGES 70=2")), Ozra::eOk) << messages;
+    EXPECT_EQ(db->imp()->header().saveproxygraphics(), 0);
+    ASSERT_EQ(readDxf(header("KX1014", "9=$SAVEIMAGES 70=2")), Ozra::eOk) << messages;
+    EXPECT_NE(messages.find("SAVEIMAGES"), std::string::npos);
+}
+
 }  // namespace
