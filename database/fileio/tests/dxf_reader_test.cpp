@@ -305,4 +305,25 @@ TEST_F(DxfReader, HeaderVariablesAreReadInAnyOrderAndInTheirOldForms) {
     EXPECT_NE(messages.find("SAVEIMAGES"), std::string::npos);
 }
 
+TEST_F(DxfReader, Release12ViewportsKeepTheirStackingOrder) {
+    const std::string viewports =
+        "0=VIEWPORT 8=0 67=1 10=5 20=4 30=0 40=10 41=8 68=1 69=1 "
+        "0=VIEWPORT 8=0 67=1 10=2 20=2 30=0 40=3 41=3 68=2 69=2 "
+        "0=VIEWPORT 8=0 67=1 10=7 20=2 30=0 40=3 41=3 68=0 69=3 ";
+    ASSERT_EQ(readDxf(dxfText("0=SECTION 2=HEADER 9=$OZRAVER 1=KX1009 9=$TILEMODE 70=0 0=ENDSEC "
+                              "0=SECTION 2=ENTITIES " +
+                              viewports + "0=ENDSEC 0=EOF")),
+              Ozra::eOk)
+        << messages;
+    EXPECT_EQ(membersOf(db->imp()->paperSpaceBlockId()).size(), 3u);
+    const std::string text = contents();
+    size_t at = 0;
+    for (const char* stacking :
+         {" 68\r\n     1\r\n 69\r\n     1\r\n", " 68\r\n     2\r\n 69\r\n     2\r\n",
+          " 68\r\n     0\r\n 69\r\n     3\r\n"}) {
+        at = text.find(stacking, at);
+        EXPECT_NE(at, std::string::npos) << stacking;
+    }
+}
+
 }  // namespace
