@@ -1,10 +1,13 @@
 #include "database/fileio/dxf/object_reader.h"
 
+#include "database/core/class_dictionary.h"
+#include "database/core/class_numbers.h"
 #include "database/core/entity_impl.h"
 #include "database/core/peek.h"
 #include "database/core/proxy_support.h"
 #include "database/include/dictionary.h"
 #include "database/include/rx_dictionary.h"
+#include "database/runtime/modules/dynamic_linker_impl.h"
 #include "database/tables/symbol_table_impl.h"
 #include "database/tables/symbol_table_record_impl.h"
 
@@ -185,12 +188,26 @@ std::string kxdbDxfSubclassName(KxDbDxfReaderOps& reader) {
     return name;
 }
 
+namespace {
+
+/// The applications of the classes that nothing here knows come when the file has been read.
+void deferApplicationsOf(const KxDbClassDictionary& classes) {
+    for (int32_t number = KxDb::kFirstCustomClassNumber; number <= classes.count(); ++number) {
+        const KxDbClassDictionaryEntry* entry = classes.entryByNumber(number);
+        if (entry && !entry->rxClass && !entry->appName.empty())
+            kxdbDeferAppLoad(entry->appName.c_str());
+    }
+}
+
+}  // namespace
+
 Ozra::ErrorStatus kxdbDxfReadClasses(KxDbDxfReadState& state) {
     KxDbDxfInFileFiler filer(state);
     if (state.database.classDictionary().dxfIn(&filer) != Ozra::eOk) {
         filer.fail(Ozra::eBadDxfSequence, KxDxf::kBadClasses);
         return filer.reportError();
     }
+    deferApplicationsOf(state.database.classDictionary());
     std::string type;
     if (readGroupZero(filer, type) && type == "ENDSEC") return Ozra::eOk;
     return filer.isOk() ? report(Ozra::eBadDxfSequence, KxDxf::kClassesNotEnded)

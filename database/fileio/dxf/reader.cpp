@@ -1,5 +1,6 @@
 #include "database/fileio/dxf/reader.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "database/fileio/dwg/find_file.h"
@@ -256,11 +257,17 @@ bool kxdbDxfEntitiesOnly() {
 void kxdbDeferAppLoad(const char* moduleName) {
     static std::vector<std::string> pending;
     if (moduleName) {
-        pending.emplace_back(moduleName);
+        if (std::ranges::find(pending, moduleName) == pending.end())
+            pending.emplace_back(moduleName);
         return;
     }
+    // A module that came during the read hears of the drawing now. The application of a class
+    // that the file lists is loaded only when it is registered, never by a path of the file.
+    KxRxDynamicLinker* linker = kxrxDynamicLinker();
+    if (!linker) return pending.clear();
     for (const std::string& name : std::exchange(pending, {})) {
-        kxrxDynamicLinker()->sendMessage(name.c_str(), KxRx::kLoadDwgMsg, nullptr, nullptr);
+        if (!linker->sendMessage(name.c_str(), KxRx::kLoadDwgMsg, nullptr, nullptr))
+            linker->loadApp(name.c_str(), KxRx::kOnProxyDetection, false);
     }
 }
 

@@ -326,4 +326,18 @@ TEST_F(DxfReader, Release12ViewportsKeepTheirStackingOrder) {
     }
 }
 
+TEST_F(DxfReader, AnEntityOfAClassThatOnlyTheFileListsBecomesAProxy) {
+    std::string groups = smallestRelease14(
+        kInsert + entity("WIDGET", "31", "0", "Widget", "10=1 20=2 30=0 40=1 1=text"));
+    const std::string classes =
+        "0=SECTION 2=CLASSES 0=CLASS 1=WIDGET 2=KxWidget 3=NOSUCHAPP "
+        "90=0 280=0 281=1 0=ENDSEC ";
+    groups.insert(groups.find("0=SECTION 2=TABLES"), classes);
+    ASSERT_EQ(readDxf(dxfText(groups)), Ozra::eOk) << messages;
+    ASSERT_EQ(modelSpace().size(), 2u);
+    EXPECT_TRUE(kxdbPeek(modelSpace()[1])->isAProxy());
+    ASSERT_EQ(readDxf(savedDxf()), Ozra::eOk) << messages;
+    EXPECT_TRUE(kxdbPeek(modelSpace().at(1))->isAProxy());
+}
+
 }  // namespace
