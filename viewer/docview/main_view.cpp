@@ -7,6 +7,7 @@
 #include "viewer/docview/file_identification.h"
 #include "viewer/docview/sheets/drawing_sheet_view.h"
 #include "viewer/docview/sheets/image_sheet.h"
+#include "viewer/markup/redline/entity_writer.h"
 #include "viewer/resources/text/main_view.h"
 #include "viewer/shell/application.h"
 #include "viewer/shell/frames/main_frame.h"
@@ -376,6 +377,9 @@ void CQvView::addRedlineSheetView(CQvSheet& sheet) {
     overlay.ApplyDisplaySettings();
     CQvEngView& binding = *overlay.GetEngView();
     viewDwgRefreshLayers(binding.view, 1);
+    const CRedOptGroup& options = GetDocument()->m_redOptions;
+    QvEnsureRedlineLayer(binding.view, options.m_strLayer, true);
+    QvSetRedlineLayerColor(binding.view, options.m_nColor1);
     binding.SetPaperSpace(m_nPaperSpace == kPaperSpaceShown ? 1 : 0);
     mapUpdate(binding.viewMap);
 }
@@ -441,6 +445,10 @@ int CQvView::SavePreviousView() {
 
 void CQvView::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            RedlineOnChar();
+            break;
         case Qt::Key_Escape:
             FinishTool();
             break;

@@ -176,7 +176,6 @@ public:
     CSettingsOptGroup m_snapOptions;
     CSettings2OptGroup m_markerOptions;
 
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -259,6 +258,8 @@ private:
     void OnLButtonDblClk(unsigned keys, Vec2 point);
     void OnRButtonDown(unsigned keys, Vec2 point);
     void OnKillFocus();
+    void startCredits();
+    void stepCredits();
     void startTool(unsigned keys, Vec2 point);
     void completeTool(unsigned keys, bool isRelease);
     void cancelRubberBand();
@@ -339,6 +340,8 @@ private:
     unsigned m_nLastFrameTime = 50;
     QBasicTimer m_glideTimer;
     QBasicTimer m_wheelTimer;
+    QBasicTimer m_creditsTimer;
+    int m_nCreditsOffset = 0;
 
     const CQvPalette* m_pPalette = nullptr;
 };

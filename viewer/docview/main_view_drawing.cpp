@@ -246,6 +246,10 @@ void CQvView::resetDevices(int width, int height) {
         }
     } else {
         devReset(m_pEngView->device.device, &direct, sizeof direct);
+        // An image is fitted to the port, which must follow the window as the list's does.
+        const Rect2 port{0, 0, double(width - 1), double(height - 1)};
+        mapSetPort(m_pEngView->viewMap, &port);
+        mapUpdate(m_pEngView->viewMap);
     }
     devReset(m_screenDevice.device, &direct, sizeof direct);
 }

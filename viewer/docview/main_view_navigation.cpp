@@ -683,6 +683,8 @@ void CQvView::timerEvent(QTimerEvent* event) {
     } else if (event->timerId() == m_wheelTimer.timerId()) {
         m_wheelTimer.stop();
         Redraw();
+    } else if (event->timerId() == m_creditsTimer.timerId()) {
+        stepCredits();
     }
     DocumentView::timerEvent(event);
 }

@@ -5,6 +5,8 @@
 #include "viewer/docview/main_view.h"
 #include "viewer/docview/sheets/drawing_sheet_view.h"
 #include "viewer/docview/sheets/image_sheet.h"
+#include "viewer/markup/redline/redline_sheet.h"
+#include "viewer/markup/redline/redline_sheet_view.h"
 #include "viewer/shell/application.h"
 
 namespace {
@@ -81,8 +83,13 @@ void CQvView::OnImageStartView() {
 }
 
 void CQvView::ClearRedlineSelection() {
-    CQvSheetVw* overlay = redlineOverlay();
+    auto* overlay = dynamic_cast<CQvRedVw*>(redlineOverlay());
     if (!overlay) return;
+    overlay->m_selection.DeleteAll();
+    if (CQvRed* sheet = overlay->redline()) {
+        sheet->m_notes.ClearSelection();
+        sheet->m_links.ClearSelection();
+    }
     bindWindowDevice();
     overlay->Draw({&m_window, &m_window, false});
     showWindowPixels();

@@ -603,11 +603,54 @@ void CQvView::endBandOf(int tool) {
 
 // The right button and the focus
 
-void CQvView::OnRButtonDown(unsigned, Vec2) {
+void CQvView::OnRButtonDown(unsigned keys, Vec2) {
     if (m_bCaptured) {
         SetPrompt(kPromptPane, {}, false);
         FinishTool();
         m_bContextMenuAllowed = false;
+        return;
+    }
+    const unsigned bothKeys = kShiftHeld | kControlHeld;
+    if ((keys & bothKeys) == bothKeys && m_nTool == cmd::kMeasurePerimeter) startCredits();
+}
+
+// The credits: a text that crosses the view once, a pixel at a time.
+
+namespace {
+
+constexpr int kCreditsStep = 5;
+constexpr int kCreditsBandHeight = 24;
+constexpr int kCreditsTextHeight = 14;
+const canvas::Color kCreditsBand = canvas::rgb(128, 128, 128);
+
+}  // namespace
+
+void CQvView::startCredits() {
+    m_nCreditsOffset = 0;
+    m_creditsTimer.start(kCreditsStep, this);
+}
+
+void CQvView::stepCredits() {
+    const QString credits = text::kCredits;
+    const std::u16string line = credits.toStdU16String();
+    canvas::Surface& surface = m_window;
+    const canvas::StateGuard keep(surface);
+    surface.state().font = canvas::Font({.height = -kCreditsTextHeight});
+    const std::vector<int> extents = surface.textExtents(line);
+    const int textWidth = extents.empty() ? 0 : extents.back();
+    const int width = m_window.bounds().right;
+    const int middle = m_window.bounds().bottom / 2;
+    const canvas::Rect band{0, middle - kCreditsBandHeight / 2, width,
+                            middle + kCreditsBandHeight / 2};
+    surface.state().clip = band;
+    surface.state().mix = canvas::Mix::Copy;
+    surface.fillRect(band, {kCreditsBand});
+    surface.state().textColor = canvas::kWhite;
+    surface.text({width - m_nCreditsOffset, middle + kCreditsTextHeight / 2}, line);
+    showWindowPixels();
+    if (++m_nCreditsOffset > width + textWidth) {
+        m_creditsTimer.stop();
+        InvalidateView(true);
     }
 }
 

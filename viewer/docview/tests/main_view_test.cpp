@@ -1,5 +1,6 @@
 #include "viewer/docview/main_view.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
@@ -37,10 +38,10 @@ protected:
     static constexpr int kWidth = 400;
     static constexpr int kHeight = 300;
 
-    CQvView& open(const std::string& content = plan()) {
+    CQvView& open(const std::string& content = plan(), const std::string& name = "plan.dxf") {
         // A drawing with no view of its own is shown whole.
         app->m_dwgOptions.m_nInitialView = kInitialViewExtents;
-        Document* document = app->OpenDocumentFile(folder.write("plan.dxf", content));
+        Document* document = app->OpenDocumentFile(folder.write(name, content));
         EXPECT_TRUE(document);
         auto* view = dynamic_cast<CQvView*>(document->firstView());
         EXPECT_TRUE(view);
@@ -477,6 +478,109 @@ TEST_F(MainView, TheWhiteBackgroundIsForcedUntilItIsToggledAgain) {
     EXPECT_FALSE(frame().action(cmd::kWhiteBackground)->isChecked());
     paint(view);
     EXPECT_EQ(pixels(view).at(0, 0), canvas::kBlack);
+}
+
+TEST_F(MainView, ARightClickCancelsARubberBand) {
+    CQvView& view = open();
+    const Rect2 before = window(view);
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, {100, 100});
+    move(view, {200, 200});
+    QTest::mouseClick(view.viewport(), Qt::RightButton, {}, {200, 200});
+    EXPECT_FALSE(view.isTracking());
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, {200, 200});
+    expectNear(window(view), before, 1e-9);
+}
+
+TEST_F(MainView, HintsAskForANewPictureOrOnlyForAPaint) {
+    CQvView& view = open();
+    const struct {
+        UpdateHint hint;
+        bool changesView;
+    } cases[] = {{kHintViewChanged, true},
+                 {kHintViewChangedRepaint, true},
+                 {kHintRepaint, false},
+                 {kHintDisplaySettings, true},
+                 {kHintRebuildDisplayList, true}};
+    for (const auto& [hint, changesView] : cases) {
+        view.InvalidateView(false);
+        paint(view);
+        ASSERT_FALSE(view.NeedsRedraw());
+        view.GetDocument()->UpdateAllViews(nullptr, hint, view.GetFirstSheetVw()->m_pSheet);
+        EXPECT_EQ(view.NeedsRedraw(), changesView) << hint;
+    }
+    paint(view);
+    EXPECT_TRUE(isListValid(view));
+    EXPECT_TRUE(hasColorAt(view, pixelOf(view, {50, 25}), kGreen));
+}
+
+TEST_F(MainView, TheSheetViewListRemovesWhatIsInIt) {
+    CQvView& view = open();
+    EXPECT_EQ(view.RemoveSheetView(1), 0);
+    EXPECT_EQ(view.RemoveSheetView(-1), 0);
+    EXPECT_EQ(view.GetSheetVwCount(), 1);
+    EXPECT_EQ(view.GetFirstSheetVw(), view.mainSheetVw());
+}
+
+TEST_F(MainView, ObjectsLeftUndrawnAreToldOnce) {
+    CQvView& view = open();
+    auto* drawing = static_cast<DwgRecord*>(viewGetData(view.GetEngView()->view));
+    QStringList notices;
+    desktop::setDialogDriver([&](QDialog& dialog) {
+        for (const QLabel* label : dialog.findChildren<QLabel*>()) notices << label->text();
+    });
+    dwgSetUserData(drawing, 3);
+    for (int time = 0; time < 2; ++time) {
+        view.Redraw();
+        paint(view);
+        QCoreApplication::processEvents();
+    }
+    desktop::setDialogDriver({});
+    EXPECT_EQ(notices.filter("3 objects").size(), 1);
+    std::int32_t undrawn = 0;
+    dwgGetUserData(drawing, &undrawn);
+    EXPECT_EQ(undrawn, -1);
+
+    // With the notice switched off, the count is still taken.
+    app->m_notifyOptions.m_nDrawNotice = 0;
+    notices.clear();
+    dwgSetUserData(drawing, 3);
+    view.Redraw();
+    paint(view);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(notices.isEmpty());
+    dwgGetUserData(drawing, &undrawn);
+    EXPECT_EQ(undrawn, -1);
+}
+
+TEST_F(MainView, AnInvertedImageStaysInvertedWhenTheWindowChangesSize) {
+    // Black at the left, white at the right.
+    CQvView& view = open("P1 2 1 1 0\n", "bits.pbm");
+    ASSERT_NE(devGetDriverID(view.GetEngView()->device.device), DEV_DRIVER_DISPLAY_LIST);
+    const canvas::Color left = pixels(view).at(kWidth / 4, kHeight / 2);
+    const canvas::Color right = pixels(view).at(3 * kWidth / 4, kHeight / 2);
+    ASSERT_NE(left, right);
+    frame().updateCommands();
+    EXPECT_TRUE(frame().action(cmd::kInvert)->isEnabled());
+    run(cmd::kInvert);
+    paint(view);
+    EXPECT_EQ(pixels(view).at(kWidth / 4, kHeight / 2), right);
+    resize(view, {kWidth - 20, kHeight});
+    paint(view);
+    EXPECT_EQ(pixels(view).at(kWidth / 4, kHeight / 2), right);
+    run(cmd::kInvert);
+    paint(view);
+    EXPECT_EQ(pixels(view).at(kWidth / 4, kHeight / 2), left);
+}
+
+TEST_F(MainView, ControlShiftAndTheRightButtonShowTheCredits) {
+    CQvView& view = open();
+    view.SetTool(cmd::kMeasurePerimeter);
+    const int middle = kHeight / 2;
+    ASSERT_NE(pixels(view).at(2, middle), canvas::rgb(128, 128, 128));
+    QTest::mouseClick(view.viewport(), Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier,
+                      {10, 10});
+    QTest::qWait(60);
+    EXPECT_EQ(pixels(view).at(2, middle), canvas::rgb(128, 128, 128));
 }
 
 }  // namespace

@@ -51,4 +51,8 @@ inline constexpr res::Text kUndrawnSolid{
 inline constexpr res::Text kTooFewCorners{14217, "An area needs at least three corners."};
 inline constexpr res::Text kCloudTooFewCorners{14239, "A cloud needs at least three corners."};
 
+inline constexpr res::Text kCredits{
+    14616,
+    "Brisca: drawn, measured and marked up by the people who made it. Thank you for looking."};
+
 }  // namespace text
