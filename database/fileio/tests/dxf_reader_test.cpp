@@ -340,4 +340,78 @@ TEST_F(DxfReader, AnEntityOfAClassThatOnlyTheFileListsBecomesAProxy) {
     EXPECT_TRUE(kxdbPeek(modelSpace().at(1))->isAProxy());
 }
 
+TEST_F(DxfReader, TablesOfBothRoadsAreCheckedAsTheyAreRead) {
+    const auto release12 = [](const std::string& tables) {
+        return "0=SECTION 2=HEADER 9=$OZRAVER 1=KX1009 0=ENDSEC 0=SECTION 2=TABLES " + tables +
+               " 0=ENDSEC 0=EOF";
+    };
+    const std::string appIds = table("APPID", "7", record("APPID", "15", "RegApp", "2=OZRA 70=0"));
+    const auto release14 = [&](const std::string& tables) {
+        std::string groups = smallestRelease14("");
+        const size_t start = groups.find("0=TABLE 2=APPID");
+        groups.replace(start, groups.find("0=TABLE 2=DIMSTYLE") - start, tables);
+        return groups;
+    };
+    const struct {
+        std::string groups;
+        bool isRead;
+        const char* message;
+    } cases[] = {
+        {release12("0=TABLE 2=DWGMGR 0=DWGMGR 2=X 0=ENDTAB"), true, ""},
+        {release12("0=TABLE 2=OTHER 0=OTHER 2=X 0=ENDTAB"), true, "OTHER"},
+        {release12("0=TABLE 2=VPORT 0=VPORT 2=*ACTIVE 70=0 10=0 20=0 11=1 21=1 12=0 22=0 13=0 "
+                   "23=0 14=1 24=1 15=0 25=0 16=0 26=0 36=1 17=0 27=0 37=0 40=1 41=1 42=50 43=0 "
+                   "44=0 50=0 51=0 71=0 72=100 73=1 74=1 75=0 76=0 77=0 78=0 0=ENDTAB"),
+         true, ""},
+        {release12("0=TABLE 2=UCS 0=UCS 2=MINE 70=0 0=ENDTAB"), true, ""},
+        {release12("0=TABLE 2=UCS 0=UCS 2=MINE 70=0 11=2 21=0 31=0 0=ENDTAB"), false, ""},
+        {release12("0=TABLE 2=STYLE 0=STYLE 2= 70=0 40=0 41=1 50=0 71=0 42=1 3=txt 0=ENDTAB"),
+         false, ""},
+        {release12("0=TABLE 2=LAYER 0=LAYER 2=X|Y 70=0 62=1 6=CONTINUOUS 0=ENDTAB"), false, "bar"},
+        {release12("0=TABLE 2=LTYPE 0=LTYPE 2=A 70=0 3=a 72=65 73=3 40=1 49=1 49=1 49=1 49=1 "
+                   "0=ENDTAB"),
+         false, ""},
+        {release14(table("DIMSTYLE", "40") + appIds), true, ""},
+        {release14(""), false, "APPID"},
+        {release14(appIds + table("OTHER", "41", "0=OTHER 5=42 2=X")), true, "OTHER"},
+        {release14(appIds + table("OTHER", "41", "0=OTHER 5=42 2=X"))
+             .substr(0, release14(appIds).find("0=TABLE 2=DIMSTYLE")),
+         false, ""},
+    };
+    for (const auto& [groups, isRead, message] : cases) {
+        EXPECT_EQ(readDxf(dxfText(groups)), isRead ? Ozra::eOk : Ozra::eFilerError)
+            << groups << "\n"
+            << messages;
+        EXPECT_NE(messages.find(message), std::string::npos) << groups << "\n" << messages;
+    }
+}
+
+TEST_F(DxfReader, TableRecordsTakeTheirDefaultsAndTheFirstOfTwoNames) {
+    ASSERT_EQ(readDxf(dxfText("0=SECTION 2=HEADER 9=$OZRAVER 1=KX1009 9=$DIMTXT 40=0.2 0=ENDSEC "
+                              "0=SECTION 2=TABLES 0=TABLE 2=UCS 0=UCS 2=MINE 70=0 10=1 20=2 "
+                              "0=ENDTAB 0=TABLE 2=DIMSTYLE 0=DIMSTYLE 2=OLD 70=0 3= 4= 5= 6= 7= "
+                              "40=1 41=1 42=1 43=1 44=1 45=0 46=0 47=0 48=0 140=0.2 141=0 142=0 "
+                              "143=1 144=1 145=0 146=1 71=0 72=0 73=0 74=0 75=0 76=0 77=0 78=0 "
+                              "170=0 171=2 172=0 173=0 174=0 175=0 176=0 177=0 178=0 0=ENDTAB "
+                              "0=ENDSEC 0=EOF")),
+              Ozra::eOk)
+        << messages;
+    const std::string text = contents();
+    EXPECT_NE(text.find("MINE\r\n 70\r\n     0\r\n 10\r\n1.0\r\n 20\r\n2.0\r\n 30\r\n0.0\r\n"
+                        " 11\r\n1.0\r\n 21\r\n0.0\r\n 31\r\n0.0\r\n 12\r\n0.0\r\n 22\r\n1.0\r\n"),
+              std::string::npos);
+    const size_t old = text.find("\r\nOLD\r\n");
+    ASSERT_NE(old, std::string::npos);
+    EXPECT_NE(text.find("287\r\n     3\r\n", old), std::string::npos);
+
+    std::string groups = smallestRelease14(kInsert);
+    const std::string layer = "2=WALL 70=0 62=1 6=DASHED";
+    groups.insert(groups.find(layer) + layer.size(),
+                  " " + record("LAYER", "19", "Layer", "2=wall 70=0 62=3"));
+    ASSERT_EQ(readDxf(dxfText(groups)), Ozra::eOk) << messages;
+    EXPECT_NE(messages.find("WALL"), std::string::npos) << messages;
+    const auto* insert = kxdbPeek<KxDbBlockReference>(modelSpace().at(0));
+    EXPECT_EQ(kxdbPeek<KxDbLayerTableRecord>(insert->layerId())->color().colorIndex(), 1);
+}
+
 }  // namespace
