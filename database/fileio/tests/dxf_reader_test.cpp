@@ -215,17 +215,18 @@ TEST_F(DxfReader, EveryKindOfFileKeepsARicherDrawing) {
     ASSERT_EQ(readDxf(dxfText(kRicherRelease12)), Ozra::eOk) << messages;
     const std::string original = contents();
     for (const std::string_view expected :
-         {"\r\n  5\r\n1F\r\n", "\r\nOUTER\r\n", "\r\n*U", "\r\nvalue\r\n", "\r\n    -5\r\n"}) {
+         {"\r\n  5\r\n1F\r\n", "\r\nOUTER\r\n", "\r\n*U", "\r\nvalue\r\n", "\r\n    -5\r\n",
+          "\r\n  5\r\n1B\r\n", "\r\n 70\r\n    16\r\n"}) {
         EXPECT_NE(original.find(expected), std::string::npos) << expected;
     }
     for (const int precision : {16, -1}) {
         ASSERT_EQ(readDxf(savedDxf(precision)), Ozra::eOk) << messages;
-        EXPECT_EQ(contents(), original) << precision;
+        EXPECT_TRUE(contents() == original) << precision;
     }
     const std::string drawing = savedDwg();
     for (const int mode : {KxDbDatabase::kShareReading, KxDbDatabase::kShareAll}) {
         ASSERT_EQ(readDwg(drawing, mode), Ozra::eOk);
-        EXPECT_EQ(contents(), original) << mode;
+        EXPECT_TRUE(contents() == original) << mode;
     }
 }
 
