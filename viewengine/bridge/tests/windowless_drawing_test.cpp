@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include "viewengine/bridge/tests/bridge_fixture.h"
@@ -76,7 +77,10 @@ protected:
     }
 
     /// What the generic device of 1000 by 1000 pixels is given for the extents of a space.
-    static std::vector<Stroke> strokesOf(const Drawing& dwg, int paperSpace = 0) {
+    /// `prepare(view)` comes before the draw.
+    static std::vector<Stroke> strokesOf(
+        const Drawing& dwg, int paperSpace = 0,
+        const std::function<void(ViewRecord*)>& prepare = [](ViewRecord*) {}) {
         const devGENLocal local{{0, 0, kWindowEdge, kWindowEdge},
                                 MAP_Y_DOWN,
                                 1.0,
@@ -102,6 +106,7 @@ protected:
 
         g_strokes.clear();
         EXPECT_EQ(viewDwgExtents(view), DWG_OK);
+        prepare(view);
         EXPECT_EQ(viewDwgDraw(view), DWG_OK);
         viewDwgFree(view);
         mapFree(map);
@@ -196,6 +201,21 @@ TEST_F(WindowlessDrawing, ASheetFindsThePlanBesideItAndShowsItInBothSpaces) {
 
     const std::vector<Stroke> model = strokesOf(sheet);
     EXPECT_EQ(model.size(), planStrokes.size());
+
+    // The sheet's switch of the plan's walls reaches the plan.
+    ASSERT_EQ(dwgAddXrefLayersToBase(sheet.get()), DWG_OK);
+    int walls = -1;
+    ASSERT_EQ(dwgLayerFind(sheet.get(), "PLAN|WALLS", &walls), DWG_OK);
+    const auto wallsOff = [&](ViewRecord* view) {
+        viewDwgSetLayer(view, walls, VIEW_LAYER_OFF);
+        EXPECT_EQ(viewSetupXrefsLayersVisibilityFromBase(view), DWG_OK);
+    };
+    const auto inkOf = [](const std::vector<Stroke>& strokes) {
+        return std::ranges::count_if(strokes, [](const Stroke& s) { return s.colour == 7; });
+    };
+    const std::vector<Stroke> withoutWalls = strokesOf(sheet, 0, wallsOff);
+    EXPECT_LT(inkOf(withoutWalls), inkOf(model) / 2);
+    EXPECT_GT(inkOf(withoutWalls), 0);
 
     const std::vector<Stroke> paper = strokesOf(sheet, 1);
     const auto isFrame = [](const Stroke& stroke) { return stroke.colour == 4; };
