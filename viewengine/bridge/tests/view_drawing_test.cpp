@@ -193,4 +193,17 @@ TEST_F(ViewDrawing, HatchLayersHideInModelSpaceAndTheBlockListHidesBlocks) {
     EXPECT_THAT(colours("b1"), ElementsAre(2, 3));
 }
 
+TEST_F(ViewDrawing, APixelBoxHoldsWhatADrawTouches) {
+    const Drawing dwg = loadDxf("0=LINE 8=0 62=3 10=0 20=0 11=100 21=50");
+    ASSERT_TRUE(dwg);
+    Rect2 box{};
+    const auto measure = [&](ViewRecord* view) {
+        EXPECT_EQ(viewDwgRecalcExtentsPix(view, &box), DWG_OK);
+    };
+    // Only the draw after the measure reaches the device.
+    EXPECT_EQ(strokesOf(dwg, DWG_OK, measure).size(), 1u);
+    EXPECT_THAT((Vec3{box.x0, box.y0, 0}), isAt({0, 249.75, 0}));
+    EXPECT_THAT((Vec3{box.x1, box.y1, 0}), isAt({999, 749.25, 0}));
+}
+
 }  // namespace
