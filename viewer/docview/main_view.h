@@ -268,6 +268,7 @@ private:
     void updateRubberBand(unsigned keys, Vec2 previous);
     void applyShiftConstraint(unsigned keys, Vec2& point) const;
     bool followPointerOutside(Vec2 point);
+    void showPointerCoordinates(Vec2 point);
     void completeZoomWindow();
     void completeCopyWindow();
     void completePan(bool isRelease, bool remember);

@@ -417,6 +417,7 @@ void CQvView::OnMouseMove(unsigned keys, Vec2 point) {
         return;
     }
     applyShiftConstraint(keys, point);
+    showPointerCoordinates(point);
     const Vec2 previous = m_rubberEnd;
     m_rubberEnd = point;
     if (m_nTool == cmd::kZoomWindow && QvApp().m_screenOptions.m_nMouseOption) {
@@ -433,6 +434,15 @@ void CQvView::OnMouseMove(unsigned keys, Vec2 point) {
     if (!m_bCaptured) return;
     updateRubberBand(keys, previous);
     showWindowPixels();
+}
+
+/// The world point under the pointer, in the status bar.
+void CQvView::showPointerCoordinates(Vec2 point) {
+    Vec3 world{};
+    if (mapPixTo3D(m_pEngView->viewMap, &point, &world) != DWG_OK) return;
+    SetPrompt(kXPane, FormatLength(world.x), false);
+    SetPrompt(kYPane, FormatLength(world.y), false);
+    SetPrompt(kZPane, FormatLength(world.z), false);
 }
 
 /// Lets go of the pointer while it is outside the window, and takes it again when it is back.
@@ -666,6 +676,8 @@ void CQvView::bindToolCommands() {
             return m_nTool == tool;
         });
     };
+    // The coordinates of the pointer show while a view has a picture.
+    for (const cmd::Id pane : {cmd::kPaneX, cmd::kPaneY, cmd::kPaneZ}) on(pane).enabledIf(hasView);
     toolCommand(cmd::kZoomWindow);
     toolCommand(cmd::kPan);
     toolCommand(cmd::kZoomRealTime);

@@ -583,5 +583,17 @@ TEST_F(MainView, ControlShiftAndTheRightButtonShowTheCredits) {
     EXPECT_EQ(pixels(view).at(2, middle), canvas::rgb(128, 128, 128));
 }
 
+TEST_F(MainView, ThePointerShowsWhereItIsInTheDrawing) {
+    CQvView& view = open();
+    const Vec2 pixel = pixelOf(view, {40, 10});
+    move(view, {int(std::lround(pixel.x)), int(std::lround(pixel.y))}, Qt::NoButton);
+    EXPECT_TRUE(frame().statusText(kXPane).startsWith("40"))
+        << frame().statusText(kXPane).toStdString();
+    EXPECT_TRUE(frame().statusText(kYPane).startsWith("10"))
+        << frame().statusText(kYPane).toStdString();
+    EXPECT_TRUE(frame().statusText(kZPane).startsWith("0"))
+        << frame().statusText(kZPane).toStdString();
+}
+
 }  // namespace
 }  // namespace test
