@@ -226,6 +226,35 @@ TEST_F(WindowlessDrawing, ASheetFindsThePlanBesideItAndShowsItInBothSpaces) {
     }
 }
 
+std::string g_answerPath;
+std::string g_askedFor;
+
+/// Offers the file that the test chose, or stops the search when it chose none.
+int answerMissing(char* name, char**) {
+    g_askedFor = name;
+    if (g_answerPath.empty()) return FILE_MISSING_STOP;
+    tarvos::copyText(name, DWG_MAX_PATH, g_answerPath);
+    return FILE_MISSING_RETRY;
+}
+
+TEST_F(WindowlessDrawing, AnXrefFoundNowhereIsAskedForAndTheAnswerHolds) {
+    std::filesystem::create_directory(m_files.file("elsewhere"));
+    const std::string planPath = savedAsDwg(plan(), "elsewhere/plan.dwg");
+    const std::string sheetPath = m_files.file("sheet.dwg");
+    ASSERT_EQ(dwgSave(sheetOverPlan().get(), sheetPath.c_str()), DWG_OK);
+
+    for (const std::string& answer : {planPath, std::string()}) {
+        g_answerPath = answer;
+        const Drawing sheet(dwgLoad(sheetPath.c_str(), DWG_LOAD_IN_MEMORY));
+        ASSERT_TRUE(sheet);
+        const int status = dwgXrefsLoadSearch(nullptr, sheet.get(), "", 1, answerMissing);
+        // The stored path, with the default extension.
+        EXPECT_TRUE(platform::equalNoCase(g_askedFor, R"(C:\GONE\PLAN.DWG)")) << g_askedFor;
+        EXPECT_EQ(status, answer.empty() ? DWG_STOPPED : DWG_OK);
+        EXPECT_EQ(dwgXrefCount(sheet.get()), answer.empty() ? 0 : 1);
+    }
+}
+
 /// The seconds that a walk over every entity of a drawing with `count` lines takes.
 double walkTime(const Drawing& dwg) {
     const auto start = std::chrono::steady_clock::now();
