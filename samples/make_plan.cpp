@@ -1,8 +1,11 @@
-// Writes the floor plan of a small house, in millimetres.
+// Writes the floor plan of a small house, in millimetres, or a later revision of it. The revision
+// makes the same objects in the same order, so that they keep their handles: its table and chairs
+// have moved, a cabinet is gone, a room has a new name and a plant stands by the window.
 
 #include <cstdio>
 #include <numbers>
 #include <stdexcept>
+#include <string_view>
 
 #include "database/include/arc.h"
 #include "database/include/block_reference.h"
@@ -36,7 +39,7 @@ void check(Ozra::ErrorStatus status) {
 
 class Plan {
 public:
-    Plan() {
+    explicit Plan(bool isRevision) : m_isRevision(isRevision) {
         addLayers();
         const KxDbObjectId door = defineDoor();
         const KxDbObjectId window = defineWindow();
@@ -49,6 +52,7 @@ public:
         writeTexts();
         drawDimensions();
         frameView();
+        if (m_isRevision) placePlant();
     }
 
     void save(const char* path) {
@@ -83,9 +87,11 @@ private:
         return line;
     }
 
-    void rectangle(double x, double y, double width, double depth) {
-        polyline({{x, y}, {x + width, y}, {x + width, y + depth}, {x, y + depth}}, 0)
-            ->setClosed(true);
+    KxDbObjectId rectangle(double x, double y, double width, double depth) {
+        KxDbOpened<KxDbPolyline> outline =
+            polyline({{x, y}, {x + width, y}, {x + width, y + depth}, {x, y + depth}}, 0);
+        outline->setClosed(true);
+        return outline->objectId();
     }
 
     void addLayers() {
@@ -139,7 +145,8 @@ private:
     void drawFurniture() {
         constexpr int kChairs = 6;
         m_layer = "FURNITURE";
-        const KxGePoint3d table = at(2400, 5600);
+        constexpr double kTableMove = 300;
+        const KxGePoint3d table = at(2400 + (m_isRevision ? kTableMove : 0), 5600);
         add<KxDbCircle>(table, KxGeVector3d::kZAxis, 700.0);
         for (int i = 0; i < kChairs; ++i) {
             const KxGeVector3d out =
@@ -149,7 +156,14 @@ private:
         }
         rectangle(300, 1000, 900, 2200);
         rectangle(9700, 5300, 2100, 1800);
-        rectangle(11000, 1300, 800, 1900);
+        const KxDbObjectId cabinet = rectangle(11000, 1300, 800, 1900);
+        // Made and erased, the cabinet leaves the handles of what follows as they were.
+        if (m_isRevision) check(KxDbOpened<KxDbPolyline>(cabinet, KxDb::kForWrite)->erase());
+    }
+
+    void placePlant() {
+        m_layer = "FURNITURE";
+        add<KxDbCircle>(at(1000, 7000), KxGeVector3d::kZAxis, 300.0);
     }
 
     void drawAxes() {
@@ -169,7 +183,8 @@ private:
     void writeTexts() {
         m_layer = "TEXT";
         add<KxDbText>(at(2600, 3000), "LIVING ROOM", KxDbObjectId(), kLetterHeight);
-        add<KxDbText>(at(9200, 4200), "BEDROOM", KxDbObjectId(), kLetterHeight);
+        add<KxDbText>(at(9200, 4200), m_isRevision ? "MAIN BEDROOM" : "BEDROOM", KxDbObjectId(),
+                      kLetterHeight);
         add<KxDbText>(at(9000, 1200), "BATH", KxDbObjectId(), kLetterHeight);
         const auto title = add<KxDbMText>();
         check(title->setLocation(at(0, kDepth + 1500)));
@@ -225,6 +240,7 @@ private:
         view->setWidth(kWidth + 2 * kMargin);
     }
 
+    bool m_isRevision;
     KxDbDatabase m_db;
     KxDbObjectId m_block;
     const char* m_layer = "0";
@@ -233,14 +249,15 @@ private:
 }  // namespace
 
 int main(int count, char** arguments) {
-    if (count != 2) {
-        std::fputs("usage: make_plan FILE\n", stderr);
+    const bool isRevision = count == 3 && std::string_view(arguments[2]) == "--revision";
+    if (count != 2 && !isRevision) {
+        std::fputs("usage: make_plan FILE [--revision]\n", stderr);
         return 2;
     }
     int exitCode = 0;
     kxdbStartUp();
     try {
-        Plan().save(arguments[1]);
+        Plan(isRevision).save(arguments[1]);
     } catch (const std::runtime_error& error) {
         std::fprintf(stderr, "make_plan: %s\n", error.what());
         exitCode = 1;

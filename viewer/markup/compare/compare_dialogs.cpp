@@ -156,7 +156,6 @@ CCompareDlg::CCompareDlg(CCompareOptGroup& options, const QStringList& drawings,
     m_geometryOnly = addSwitch(body(), text::kGeometryOnly, m_bGeometryOnly);
     m_useIndexFiles = addSwitch(body(), text::kUseIndexFiles, m_bUseIndexFiles);
     m_saveIndexFiles = addSwitch(body(), text::kSaveIndexFiles, m_bSaveIndexFiles);
-    m_spare = addSwitch(body(), text::kSpareSwitch, m_bSpare);
     auto* limitRow = new QHBoxLayout;
     m_limitSwitch = new QCheckBox(text::kStopAtLimit);
     m_limitSwitch->setChecked(m_bLimit);
@@ -205,7 +204,6 @@ void CCompareDlg::accept() {
     m_bGeometryOnly = m_geometryOnly->isChecked();
     m_bUseIndexFiles = m_useIndexFiles->isChecked();
     m_bSaveIndexFiles = m_saveIndexFiles->isChecked();
-    m_bSpare = m_spare->isChecked();
     m_bLimit = m_limitSwitch->isChecked();
     m_nLimit = m_limit->text().toInt();
     m_job.geometryOnly = m_bGeometryOnly;

@@ -66,6 +66,7 @@ public:
     bool m_bGeometryOnly = true;
     bool m_bUseIndexFiles = false;
     bool m_bSaveIndexFiles = false;
+    /// The job's spare flag, which nothing reads: the dialog offers no box for it.
     bool m_bSpare = false;
     bool m_bLimit = true;
     int m_nLimit = 1000;
@@ -81,7 +82,6 @@ private:
     QCheckBox* m_geometryOnly;
     QCheckBox* m_useIndexFiles;
     QCheckBox* m_saveIndexFiles;
-    QCheckBox* m_spare;
     QCheckBox* m_limitSwitch;
     QLineEdit* m_limit;
 };

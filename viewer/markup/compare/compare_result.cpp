@@ -19,6 +19,8 @@ constexpr char kDimensionBlockPrefix[] = "*D";
 /// Added to the result's block count in the names of new dimension blocks.
 constexpr int kDimensionBlockNumberBase = 8888;
 constexpr int kAnonymousPrefixLength = 2;
+/// Stands for the '*' of an anonymous block's name in a result with a database.
+constexpr char kRenamedAnonymousPrefix[] = "CMP$";
 constexpr int kDimensionColourOverrides[] = {176, 177, 178};
 constexpr char kOwnApplication[] = "OZRA";
 
@@ -246,7 +248,8 @@ int copyBlockMembers(CompareSession& session, DwgRecord* source, DwgRecord* resu
     return 0;
 }
 
-/// The name that a copy of a source block takes in the result.
+/// The name that a copy of a source block takes in the result, by the rules of the engine's own
+/// drawings.
 std::string copiedBlockName(DwgRecord* result, DwgEntRecord& blockEntity, bool isDimension,
                             int newDimensionBlock) {
     DwgBlockBegin& begin = blockEntity.block;
@@ -259,6 +262,15 @@ std::string copiedBlockName(DwgRecord* result, DwgEntRecord& blockEntity, bool i
     return std::string(begin.name,
                        std::min<std::size_t>(std::strlen(begin.name), kAnonymousPrefixLength)) +
            std::to_string(dwgBlockCount(result));
+}
+
+/// A drawing database numbers its anonymous blocks itself and takes no name of ours for them, so
+/// in a result that has one the copies of anonymous blocks become named blocks of their own.
+std::string resultBlockName(DwgRecord* result, DwgEntRecord& blockEntity, std::string name) {
+    if (!isBridge(result) || name.empty() || name[0] != '*') return name;
+    blockEntity.block.flags &= ~DWG_BLOCK_ANONYMOUS;
+    blockEntity.block.storedName[0] = '\0';
+    return kRenamedAnonymousPrefix + name.substr(1);
 }
 
 /// Reads a source block's BLOCK entity, and leaves the walk on it.
@@ -291,7 +303,8 @@ int copyBlock(DwgRecord* source, DwgRecord* result, int sourceBlock, bool isDime
     EntityBuffer blockEntity;
     if (!readBlockEntity(source, sourceBlock, blockEntity)) return -1;
     DwgEntRecord& record = blockEntity.record;
-    const std::string name = copiedBlockName(result, record, isDimension, newDimensionBlock);
+    const std::string name = resultBlockName(
+        result, record, copiedBlockName(result, record, isDimension, newDimensionBlock));
     setText(record.block.name, name);
     const bool reuses = !(isDimension && newDimensionBlock);
     const int found = reuses ? session->findBlock(name.c_str()) : -1;

@@ -25,15 +25,23 @@ using testing::UnorderedElementsAre;
 
 /// Line 21 stays, line 22 moves, line 23 is only in A and line 24 only in B. The drawings list
 /// their linetypes in different orders.
-std::string drawingGroups(const char* linetypes, const char* entities) {
+std::string drawingGroups(const char* linetypes, const char* entities, const char* blocks = "") {
     return std::string(
                "0=SECTION 2=HEADER 9=$HANDLING 70=1 9=$HANDSEED 5=FFFF 0=ENDSEC "
                "0=SECTION 2=TABLES 0=TABLE 2=LTYPE ") +
            linetypes +
            " 0=ENDTAB 0=TABLE 2=LAYER 0=LAYER 2=WALL 70=0 62=3 6=DASHED 0=ENDTAB 0=ENDSEC "
-           "0=SECTION 2=ENTITIES " +
-           entities + " 0=ENDSEC 0=EOF";
+           "0=SECTION 2=BLOCKS " +
+           blocks + " 0=ENDSEC 0=SECTION 2=ENTITIES " + entities + " 0=ENDSEC 0=EOF";
 }
+
+/// A dimension whose picture is an anonymous block of two lines.
+constexpr char kDimensionBlock[] =
+    "0=BLOCK 8=0 2=*D1 70=1 10=0 20=0 30=0 3=*D1 "
+    "0=LINE 8=0 10=0 20=1 11=10 21=1 0=LINE 8=0 10=0 20=0 11=0 21=1 0=ENDBLK 8=0";
+constexpr char kDimension[] =
+    "0=DIMENSION 5=31 8=0 2=*D1 10=10 20=1 30=0 11=5 21=1.5 31=0 70=0 1=10 "
+    "13=0 23=0 33=0 14=10 24=0 34=0";
 
 constexpr char kDashed[] = "0=LTYPE 2=DASHED 70=0 3=dash 72=65 73=2 40=0.75 49=0.5 49=-0.25 ";
 constexpr char kCenter[] = "0=LTYPE 2=CENTER 70=0 3=centre 72=65 73=2 40=2 49=1.5 49=-0.5 ";
@@ -137,6 +145,32 @@ TEST_F(DrawingFiles, AComparisonPutsEachEntityOnTheLayerOfItsCategory) {
     EXPECT_THAT(entitiesOf(comparison->drawing()),
                 UnorderedElementsAre("UNCHANGED DASHED", "CHANGED_A DASHED", "CHANGED_B DASHED",
                                      "ONLY_IN_A CONTINUOUS", "ONLY_IN_B CONTINUOUS"));
+}
+
+TEST_F(DrawingFiles, ACopiedDimensionKeepsItsPicture) {
+    const std::string groups = drawingGroups(kDashed, kDimension, kDimensionBlock);
+    CQvDoc* a = open(folder.write("dimension.dxf", dxfText(groups)));
+    CQvDoc* b = open(folder.write("again.dxf", dxfText(groups)));
+    ASSERT_TRUE(a && b);
+    QvCompareJob job = jobFor(*a, *b);
+    EXPECT_EQ(compare(job).result, kCompareCompleted);
+    EXPECT_EQ(job.unchangedCount, 1u);
+    DwgRecord* result = comparison->drawing();
+    dwgSetFilterOnOff(result, 0);
+    const DwgEntId id = dwgEntFirst(result, DWG_ENTITY_SECTION);
+    DwgEntRecord dimension{};
+    ASSERT_EQ(dwgEntGet(result, id, &dimension), DWG_OK);
+    ASSERT_EQ(dimension.header.type, DWG_ENT_DIMENSION);
+    int lines = 0;
+    for (DwgEntId member = dwgEntFirst(result, dimension.dimension.block); member;
+         member = dwgEntNext(result)) {
+        DwgEntRecord record{};
+        dwgEntGet(result, member, &record);
+        lines += record.header.type == DWG_ENT_LINE;
+        dwgEntFree(&record);
+    }
+    dwgEntFree(&dimension);
+    EXPECT_EQ(lines, 2);
 }
 
 TEST_F(DrawingFiles, TheLimitStopsAtTheFirstDifference) {

@@ -68,7 +68,6 @@ inline constexpr res::Text kSecondDrawing{28343, "Drawing &B:"};
 inline constexpr res::Text kGeometryOnly{28348, "&Geometry only"};
 inline constexpr res::Text kUseIndexFiles{28346, "&Use stored index files"};
 inline constexpr res::Text kSaveIndexFiles{28347, "&Save index files"};
-inline constexpr res::Text kSpareSwitch{28349, "&Keep the drawings open"};
 inline constexpr res::Text kStopAtLimit{28498, "S&top after"};
 inline constexpr res::Text kDifferences{28351, "differences"};
 inline constexpr res::Text kSettingsButton{28350, "Se&ttings..."};
