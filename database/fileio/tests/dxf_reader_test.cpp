@@ -415,4 +415,21 @@ TEST_F(DxfReader, TableRecordsTakeTheirDefaultsAndTheFirstOfTwoNames) {
     EXPECT_EQ(kxdbPeek<KxDbLayerTableRecord>(insert->layerId())->color().colorIndex(), 1);
 }
 
+TEST_F(DxfReader, AnExtensionDictionaryIsWrittenWithTheObjects) {
+    std::string groups = smallestRelease14(
+        "0=LINE 5=31 102={OZRA_XDICTIONARY 360=50 102=} 100=KxDbEntity 8=0 100=KxDbLine "
+        "10=0 20=0 30=0 11=1 21=1 31=0 ");
+    groups.insert(groups.find("0=ENDSEC 0=EOF"),
+                  "0=DICTIONARY 5=50 102={OZRA_REACTORS 330=31 102=} 100=KxDbDictionary ");
+    ASSERT_EQ(readDxf(dxfText(groups)), Ozra::eOk) << messages;
+    for (const int precision : {16, -1}) {
+        const std::string text = savedDxf(16);
+        const size_t objects = text.find("OBJECTS");
+        ASSERT_NE(objects, std::string::npos);
+        EXPECT_NE(text.find("DICTIONARY\r\n  5\r\n50\r\n", objects), std::string::npos);
+        ASSERT_EQ(readDxf(savedDxf(precision)), Ozra::eOk) << messages;
+        EXPECT_TRUE(kxdbPeekEntity(modelSpace().at(0))->extensionDictionary());
+    }
+}
+
 }  // namespace
