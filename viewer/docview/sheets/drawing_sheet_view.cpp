@@ -158,6 +158,8 @@ int CQvOzraVw::Draw(const DrawRequest& request) {
     applyBlockVisibility();
     const int status = usesDisplayList() ? drawThroughList(isOffScreen) : drawDirectly(isOffScreen);
     resetBlockVisibility();
+    // The drawing's own hyperlinks show only while the pointer is over them.
+    if (!isOffScreen) m_links.DrawOutlines(m_binding, *request.output, false, false);
     return status;
 }
 

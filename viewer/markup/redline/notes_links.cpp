@@ -457,8 +457,8 @@ void CQvNote::DrawMoved(CQvEngDwgView& binding, canvas::Surface& surface,
                         const DragPositions& positions) {
     if (!QvApp().m_noteOptions.m_nNoteDependent) return;
     const int size = CQvNoteStore::symbolSize(surface);
+    const canvas::Point at = wholePixel(pixelOf(binding));
     drawDragFeedback(surface, positions, [&](canvas::Point shift) {
-        const canvas::Point at = wholePixel(positions.anchor);
         const int x = at.x + shift.x;
         const int y = at.y + shift.y;
         const canvas::Point square[] = {{x - size, y - size},
@@ -468,7 +468,6 @@ void CQvNote::DrawMoved(CQvEngDwgView& binding, canvas::Surface& surface,
                                         {x - size, y - size}};
         surface.polyline(square);
     });
-    (void)binding;
 }
 
 bool CQvNote::moveTo(DwgRecord* drawing, const Vec3& position) {
@@ -538,11 +537,11 @@ int CQvLinkStore::LoadFromRecords(const std::vector<HyperlinkRecord>& records) {
 }
 
 int CQvLinkStore::Draw(CQvEngDwgView& binding, canvas::Surface& surface) {
-    return DrawOutlines(binding, surface, QvApp().m_linkOptions.m_nLinkSwitch1 != 0);
+    return DrawOutlines(binding, surface, QvApp().m_linkOptions.m_nLinkSwitch1 != 0, false);
 }
 
-int CQvLinkStore::DrawOutlines(CQvEngDwgView& binding, canvas::Surface& surface,
-                               bool showOutlines) {
+int CQvLinkStore::DrawOutlines(CQvEngDwgView& binding, canvas::Surface& surface, bool showOutlines,
+                               bool isIncremental) {
     if (IsEmpty() || !isPlainPlanView(binding)) return 0;
     constexpr int kThickHighlight = 8;
     const int width = QvApp().m_linkOptions.m_nLinkChoice ? 0 : kThickHighlight;
@@ -550,7 +549,10 @@ int CQvLinkStore::DrawOutlines(CQvEngDwgView& binding, canvas::Surface& surface,
     for (COzraItem* item : m_items) {
         auto* link = static_cast<CQvLink*>(item);
         const std::vector<canvas::Point> outline = link->outlinePixels(binding);
-        if (link->IsSelected() != link->m_bErasePending) {
+        // A picture drawn afresh has no highlight left to erase.
+        const bool isHighlighted =
+            isIncremental ? link->IsSelected() != link->m_bErasePending : link->IsSelected();
+        if (isHighlighted) {
             QvDrawOutline(surface, outline, width, true);
         } else if (showOutlines) {
             QvDrawOutline(surface, outline, 0, false);

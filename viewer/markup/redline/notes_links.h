@@ -109,8 +109,11 @@ public:
     /// Brings a deleted link back at its number; null when that place does not exist.
     CQvLink* RestoreLink(DwgRecord* drawing, CQvLink* link);
 
-    /// Draws with the outline option as given, for the hover of a drawing's own links.
-    int DrawOutlines(CQvEngDwgView& binding, canvas::Surface& surface, bool showOutlines);
+    /// Draws with the outline option as given. Drawn incrementally, in exclusive-or over what was
+    /// drawn before, a link that was deselected is drawn once more to erase its highlight; on a
+    /// picture drawn afresh only the selected links are highlighted.
+    int DrawOutlines(CQvEngDwgView& binding, canvas::Surface& surface, bool showOutlines,
+                     bool isIncremental);
 
 private:
     CQvLink* firstLink() const { return static_cast<CQvLink*>(firstSelected()); }

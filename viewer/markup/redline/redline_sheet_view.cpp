@@ -5,6 +5,7 @@
 #include "viewengine/include/tarvos.h"
 #include "viewer/docview/document.h"
 #include "viewer/docview/file_identification.h"
+#include "viewer/docview/main_view.h"
 #include "viewer/markup/redline/entity_guard.h"
 #include "viewer/markup/redline/entity_writer.h"
 #include "viewer/markup/redline/redline_sheet.h"
@@ -125,6 +126,7 @@ int CQvRedVw::Draw(const DrawRequest& request) {
 int CQvRedVw::SelectEntities(const Rect2& pixels, unsigned flags) {
     DwgRecord* dwg = drawing();
     const int linkLayer = layerIndex(dwg, kLinkLayer);
+    if (m_pView && m_pView->CheckRedlineReady() == kRedlineNotReady) return 0;
     m_nCopies = 0;
     std::vector<DwgEntId> picked = pick(m_binding.view, pixels);
     if (picked.empty()) {
