@@ -88,19 +88,24 @@ TEST_F(Records, WhatIsAddedSurvivesASave) {
             e.insert.block = block;
             e.insert.attributesFollow = 1;
         }));
-    add(made, entity(DWG_ENT_ATTRIB, [](DwgEntRecord& e) {
-            e.attribute.value.height = 1;
-            tarvos::setText(e.attribute.tag, "TAG");
-        }));
+    const DwgEntRecord attribute = entity(DWG_ENT_ATTRIB, [](DwgEntRecord& e) {
+        e.attribute.value.height = 1;
+        tarvos::setText(e.attribute.tag, "TAG");
+    });
+    add(made, attribute);
+    add(made, attribute);
     add(made, entity(DWG_ENT_SEQEND));
+    // No block takes an attribute without its reference.
+    EXPECT_EQ(add(made, attribute), 0u);
     addPolyline(made, {}, {vertex(0, 0, 1), vertex(2, 0)});
     add(made, entity(DWG_ENT_DIMENSION, [&](DwgEntRecord& e) { e.dimension.block = block; }));
 
     const Drawing dwg = savedAndLoaded(made);
     ASSERT_TRUE(dwg);
-    EXPECT_THAT(typesIn(dwg, 0), ElementsAre(DWG_ENT_TEXT, DWG_ENT_INSERT, DWG_ENT_ATTRIB,
-                                             DWG_ENT_SEQEND, DWG_ENT_POLYLINE, DWG_ENT_VERTEX,
-                                             DWG_ENT_VERTEX, DWG_ENT_SEQEND, DWG_ENT_DIMENSION));
+    EXPECT_THAT(typesIn(dwg, 0),
+                ElementsAre(DWG_ENT_TEXT, DWG_ENT_INSERT, DWG_ENT_ATTRIB, DWG_ENT_ATTRIB,
+                            DWG_ENT_SEQEND, DWG_ENT_POLYLINE, DWG_ENT_VERTEX, DWG_ENT_VERTEX,
+                            DWG_ENT_SEQEND, DWG_ENT_DIMENSION));
     const ScopedEntity text(dwg.get(), dwgEntFirst(dwg.get(), 0));
     EXPECT_STREQ(text.text.text, "hello");
     DwgLayer loaded{};
