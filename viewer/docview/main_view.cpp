@@ -415,7 +415,10 @@ int CQvView::SetTool(int tool) {
     m_nTool = tool == m_nTool ? m_nDefaultTool : tool;
 
     const ToolPrompt* entry = promptOf(m_nTool);
-    if (entry && entry->needsRedlineCheck && CheckRedlineReady() == kRedlineNotReady) {
+    // The measuring tools write markup too while their results go into the redline.
+    const bool needsRedline =
+        entry && (entry->needsRedlineCheck || ToolNeedsRedline(*this, m_nTool));
+    if (needsRedline && CheckRedlineReady() == kRedlineNotReady) {
         m_nTool = m_nDefaultTool;
         return previous;
     }
