@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <unordered_set>
 
 #include "platform/canvas/surface.h"
 #include "viewengine/include/extended_data.h"
@@ -163,13 +164,18 @@ void COzraItem::drawOutline(CQvEngDwgView& binding, canvas::Surface& surface,
 // Lists
 
 CQvItemList::~CQvItemList() {
+    // An undo list may name one note or link twice: as made, and as deleted since.
+    std::unordered_set<COzraItem*> deleted;
     for (COzraItem* item : m_items) {
-        if (item && item->IsOwned()) delete item;
+        if (item && item->IsOwned() && deleted.insert(item).second) delete item;
     }
 }
 
 void CQvItemList::DeleteAll() {
-    for (COzraItem* item : m_items) delete item;
+    std::unordered_set<COzraItem*> deleted;
+    for (COzraItem* item : m_items) {
+        if (deleted.insert(item).second) delete item;
+    }
     m_items.clear();
 }
 

@@ -335,7 +335,8 @@ void CQvRedlineTools::undoNote(COzraItem* record) {
     switch (note->GetKind()) {
         case kItemAdded: {
             CQvQuery* removed = notes.RemoveAt(sheet->drawing(), note->GetNumber() - 1);
-            notes.m_selection.Remove(removed);
+            while (notes.m_selection.Remove(removed)) {
+            }
             delete removed;
             break;
         }
@@ -363,7 +364,8 @@ void CQvRedlineTools::undoLink(COzraItem* record) {
     switch (link->GetKind()) {
         case kItemAdded: {
             CQvQuery* removed = links.RemoveAt(sheet->drawing(), link->GetNumber() - 1);
-            links.m_selection.Remove(removed);
+            while (links.m_selection.Remove(removed)) {
+            }
             delete removed;
             break;
         }

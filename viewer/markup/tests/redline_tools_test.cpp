@@ -322,6 +322,19 @@ TEST_F(RedlineTools, UndoingRandomEditsReturnsToTheStart) {
     EXPECT_TRUE(redline->m_bModified);
 }
 
+TEST_F(RedlineTools, ADeletedNoteDiesOnceWithTheRedline) {
+    view->OnRedlineNew();
+    desktop::setDialogDriver(typing("n"));
+    view->RedlinePlaceNote(pixelOf(*view, {30, 20}));
+    const Vec2 at = pixelOf(*view, {30, 20});
+    view->RedlineSelectAt({at.x, at.y, at.x, at.y}, false);
+    view->RedlineDeleteSelection();
+    EXPECT_EQ(view->currentRedlineView()->m_undo.GetCount(), 2);
+    answer = platform::Answer::No;  // not saved: the old redline and its undo list go
+    view->OnRedlineNew();
+    EXPECT_TRUE(view->currentRedlineView()->m_undo.IsEmpty());
+}
+
 TEST_F(RedlineTools, RestoredNotesAreNumberedInOrder) {
     view->OnRedlineNew();
     CQvRed* redline = view->currentRedline();
