@@ -27,6 +27,7 @@
 #include "viewengine/bridge/tests/bridge_fixture.h"
 #include "viewengine/include/shape_fonts.h"
 #include "viewengine/render/plane_geometry.h"
+#include "viewengine/render/scoped_value.h"
 
 namespace {
 
@@ -381,6 +382,34 @@ TEST_F(Converters, ALinetypeCarriesItsTextAlongTheLine) {
     }
 }
 
+TEST_F(Converters, ACircleIsTurnedIntoThePlaneOfItsExtrusion) {
+    // The centre (50, 0, 10) of the plane with the normal (1, 0, 0) is (10, 50, 0) in the world.
+    const auto strokes = strokesOf("0=CIRCLE 8=0 10=50 20=0 30=10 40=5 210=1 220=0 230=0");
+    ASSERT_GE(strokes.size(), 24u);
+    double lowest = 100;
+    double highest = 0;
+    for (const auto& [from, to, colour] : strokes) {
+        EXPECT_NEAR(from.x, 10, 1e-6);
+        lowest = std::min(lowest, from.y);
+        highest = std::max(highest, from.y);
+    }
+    EXPECT_NEAR(lowest, 45, 1e-6);
+    EXPECT_NEAR(highest, 55, 1e-6);
+}
+
+TEST_F(Converters, AClosedPolylineThatRepeatsItsFirstPointIsClosedOnce) {
+    const std::string square = vertex(10, 10) + vertex(20, 10) + vertex(20, 20) + vertex(10, 20);
+    const auto closing = strokesOf("0=POLYLINE 8=0 66=1 70=1 10=0 20=0 " + square + "0=SEQEND");
+    const auto repeating =
+        strokesOf("0=POLYLINE 8=0 66=1 70=1 10=0 20=0 " + square + vertex(10, 10) + "0=SEQEND");
+    ASSERT_EQ(closing.size(), 4u);
+    ASSERT_EQ(repeating.size(), closing.size());
+    for (std::size_t i = 0; i < closing.size(); ++i) {
+        expectAt(repeating[i].from, closing[i].from.x, closing[i].from.y);
+        expectAt(repeating[i].to, closing[i].to.x, closing[i].to.y);
+    }
+}
+
 TEST_F(Converters, TheLastChordOfAnArcTakesTheRest) {
     const auto chords = strokesOf("0=ARC 8=0 10=50 20=50 40=10 50=0 51=100");
     ASSERT_EQ(chords.size(), 6u);
@@ -554,6 +583,42 @@ TEST_F(Converters, EveryKindShowsAlikeFromDxfAndFromDwg) {
     const std::size_t strokeCount = strokesOf(dwg.get()).size();
     EXPECT_EQ(strokesOf(fromDxf.get()).size(), strokeCount);
     EXPECT_EQ(strokesOf(fromDwg.get()).size(), strokeCount);
+}
+
+TEST_F(Converters, InnerArcsJoinOnlyThePairsInsideTheOuterElements) {
+    const test::Drawing dwg = load("");
+    ASSERT_TRUE(dwg);
+    add<KxDbMline>(dwg, [&](KxDbMline& mline) {
+        EXPECT_EQ(mline.setStyle(dwg->database->cmlstyleID()), Ozra::eOk);
+        mline.setNormal({0, 0, 1});
+        mline.setJustification(KxDbMline::kZero);
+        mline.setScale(1);
+        for (const KxGePoint3d point : {KxGePoint3d(10, 50, 0), {60, 50, 0}})
+            mline.appendSeg(point);
+    });
+    MlineStyle& style = dwg->mlineStyles->entries[0];
+    const tarvos::ScopedValue elements(style.elements);
+    const tarvos::ScopedValue count(style.elementCount);
+    style.startCaps = MLINE_CAP_INNER_ARCS;
+    style.endCaps = 0;
+
+    const struct {
+        std::vector<double> offsets;
+        double innerRadius;  ///< 0 for no arc
+    } cases[] = {
+        {{0.5, -0.5}, 0}, {{1, 0, -1}, 0}, {{1.5, 0.5, -0.5, -1.5}, 0.5}, {{2, 1, 0, -1, -2}, 1}};
+    for (const auto& [offsets, innerRadius] : cases) {
+        std::vector<MlineElement> shape;
+        for (const double offset : offsets) shape.push_back({offset, 7, 0});
+        style.elements = shape.data();
+        style.elementCount = static_cast<int32_t>(shape.size());
+        double farthest = 0;
+        for (const auto& [from, to, colour] : strokesOf(dwg.get())) {
+            if (from.x < 10 - 1e-6)
+                farthest = std::max(farthest, std::hypot(from.x - 10, from.y - 50));
+        }
+        EXPECT_NEAR(farthest, innerRadius, 1e-6) << offsets.size() << " elements";
+    }
 }
 
 TEST_F(Converters, CurvesKeepCloseToTheirShapeAndClose) {
