@@ -14,6 +14,7 @@
 #include "database/include/mline_style.h"
 #include "database/include/mtext.h"
 #include "database/include/polyline.h"
+#include "database/include/proxy.h"
 #include "database/include/ray.h"
 #include "database/include/resbuf.h"
 #include "database/include/spline.h"
@@ -687,6 +688,28 @@ TEST_F(Converters, ACaptureTurnsTextToItsDirectionAndCountsAProxyThatAsksForGeom
         EXPECT_NEAR(from.y, to.y, 1e-6);
         EXPECT_GT(std::abs(to.x - from.x), 2);
     }
+}
+
+TEST_F(Converters, AProxyIsCountedUnlessTheCountIsOffAndCapturedAtItsOwnSize) {
+    const test::Drawing dwg = load("");
+    const KxDbObjectId proxy = add<KxDbZombieEntity>(dwg, [](KxDbZombieEntity&) {});
+    draw(dwg.get(), newDevice(), [&](ViewRecord* view) {
+        const KxDbOpened<KxDbZombieEntity> entity(proxy, KxDb::kForRead);
+        for (const int before : {0, 2, -1}) {
+            dwg->userData = before;
+            const std::unique_ptr<DwgEntConverter> converter(
+                dwg13EntConverterNew(view, entity.get()));
+            EXPECT_EQ(dwg->userData, before < 0 ? before : before + 1);
+        }
+        // The view's deviation divides the size of each captured entity, and 0 stands for 1.
+        const std::unique_ptr<DwgEntConverter> converter(dwg13EntConverterNew(view, entity.get()));
+        for (const auto& [divisor, after] : {std::pair(100.0, 100.0), std::pair(0.0, 1.0)}) {
+            view->solidControl.chordDeviation = divisor;
+            EXPECT_EQ(converter->draw(), DWG_OK);
+            EXPECT_EQ(view->solidControl.chordDeviation, after);
+        }
+        return DWG_OK;
+    });
 }
 
 TEST_F(Converters, APickInsideABlockFindsTheReferenceOnce) {
