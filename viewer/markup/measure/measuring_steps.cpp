@@ -6,6 +6,7 @@
 
 #include "viewengine/include/tarvos.h"
 #include "viewer/markup/measure/measuring_tools.h"
+#include "viewer/resources/text/main_view.h"
 #include "viewer/resources/text/measure.h"
 
 namespace {
@@ -180,7 +181,7 @@ void CQvMeasuring::MeasureDistanceEnd(unsigned keys, int x, int y, const CQvDevi
 }
 
 void CQvMeasuring::MeasureDistanceClick(const CQvDevice& device) {
-    measurePrompt(kPromptPane, text::kDistanceStartPrompt);
+    measurePrompt(kPromptPane, text::kPromptMeasureDistance);
     rubLineEnd(device.device);
     QvSnapRecord record{};
     record.cursorPixel = m_ptAnchor;
@@ -398,5 +399,5 @@ void CQvMeasuring::PolygonToolFinish(unsigned /*keys*/, int /*x*/, int /*y*/,
 }
 
 void CQvMeasuring::PolygonToolClick(const CQvDevice& device) {
-    abandonPolyline(device, text::kAreaStartPrompt, nullptr);
+    abandonPolyline(device, text::kPromptMeasureArea, nullptr);
 }

@@ -131,7 +131,7 @@ void CQvMeasuring::MeasureMouseMove(int tool, unsigned keys, Vec2 point) {
     const int y = static_cast<int>(point.y);
     TrackSnapMarker(keys, x, y, device);
     showCoordinates(tool, keys, point);
-    if (!m_bToolActive) return;
+    if (!m_bToolActive || followPointerOutside(point)) return;
     m_ptCurrent = point;
     if (std::fabs(point.x - m_ptAnchor.x) >= kMoveThreshold ||
         std::fabs(point.y - m_ptAnchor.y) >= kMoveThreshold) {
@@ -228,10 +228,28 @@ void CQvMeasuring::startGesture(Vec2 /*point*/) {
 }
 
 void CQvMeasuring::endGesture() {
+    m_bPointerOutside = false;
     QWidget* widget = measureWidget();
     if (!widget) return;
     if (QWidget::mouseGrabber() == widget) widget->releaseMouse();
     if (m_savedCursor) widget->setCursor(*m_savedCursor);
+}
+
+bool CQvMeasuring::followPointerOutside(const Vec2& point) {
+    QWidget* widget = measureWidget();
+    if (!widget) return false;
+    const bool isInside =
+        widget->rect().contains(static_cast<int>(point.x), static_cast<int>(point.y));
+    if (!isInside && !m_bPointerOutside) {
+        m_bPointerOutside = true;
+        if (QWidget::mouseGrabber() == widget) widget->releaseMouse();
+        widget->setCursor(Qt::ArrowCursor);
+    } else if (isInside && m_bPointerOutside) {
+        m_bPointerOutside = false;
+        widget->setCursor(gestureCursor());
+        if (widget->isVisible()) widget->grabMouse();
+    }
+    return !isInside;
 }
 
 void CQvMeasuring::freeViewportMap() {

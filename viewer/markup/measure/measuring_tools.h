@@ -193,7 +193,12 @@ private:
     bool inClosingBox(const Vec2& pixel) const;
     QCursor gestureCursor();
 
+    /// Gives up the pointer while it is outside the window during a gesture, and takes it again
+    /// when it is back. True while it is outside.
+    bool followPointerOutside(const Vec2& point);
+
     QCursor* m_savedCursor = nullptr;
+    bool m_bPointerOutside = false;
 };
 
 /// The Euclidean distance of two points.

@@ -169,6 +169,20 @@ TEST_F(Measuring, TheDistanceOfTwoSnappedPoints) {
     EXPECT_TRUE(prompt().startsWith("Distance: 5.0000  ")) << prompt().toStdString();
 }
 
+TEST_F(Measuring, CtrlMeasuresAtTheElevationOfTheFirstPoint) {
+    addLines({{{0, 0, 0}, {3, 4, 5}}});
+    open();
+    clickAt({0, 0, 0});
+    moveTo({3, 4, 5}, Qt::ControlModifier);
+    EXPECT_EQ(window->m_zLock, 0);
+    clickAt({3, 4, 5}, Qt::ControlModifier);
+    EXPECT_EQ(window->m_strDistance, "Distance: 5.0000");
+    clickAt({3, 4, 5});
+    moveTo({0, 0, 0});
+    clickAt({0, 0, 0});
+    EXPECT_EQ(window->m_strDistance, "Distance: 7.0711");
+}
+
 TEST_F(Measuring, ASecondClickNearTheFirstDoesNothing) {
     addLines({{{0, 0, 0}, {3, 4, 0}}});
     open();

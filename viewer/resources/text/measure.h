@@ -6,13 +6,11 @@
 
 namespace text {
 
-// The measuring tools. A result reads as its label, where paper space is shown the space it was
-// measured in, and the value.
-inline constexpr res::Text kDistanceStartPrompt{14221, "Click the first point to measure from."};
+// The measuring tools; the prompts of their first clicks are the main view's. A result reads as its
+// label, where paper space is shown the space it was measured in, and the value.
 inline constexpr res::Text kDistanceNextPrompt{14222, "Click the point to measure to."};
 inline constexpr res::Text kPathNextPrompt{
     14225, "Click the next point; click the first point or double-click to close the path."};
-inline constexpr res::Text kAreaStartPrompt{14280, "Click the first corner of the area."};
 inline constexpr res::Text kAreaNextPrompt{
     14281, "Click the next corner; click the first corner or double-click to close the area."};
 inline constexpr res::Text kPolylineNextPrompt{
