@@ -209,7 +209,10 @@ bool CQvDoc::attachProposedRedline(const std::string& folder) {
 
 int CQvDoc::OpenRedlineFile(const std::string& path) {
     std::unique_ptr<CQvSheet> sheet = QvLoadRedline(*this, path);
-    if (!sheet) return -1;
+    if (!sheet) {
+        QvMessageBox(platform::Severity::Warning, text::kRedlineUnreadable(path));
+        return -1;
+    }
     sheet->m_strPathName = path;
     sheet->m_strName = path;
     sheet->m_strTitle = path;

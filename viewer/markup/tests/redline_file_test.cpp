@@ -272,6 +272,9 @@ TEST_F(RedlineFile, DamagedOrMissingFilesAreRefused) {
     EXPECT_FALSE(QvLoadRedline(*view->GetDocument(), damaged));
     EXPECT_FALSE(QvLoadRedline(*view->GetDocument(), ""));
     EXPECT_FALSE(QvLoadRedline(*view->GetDocument(), folder.file("none.red")));
+    messages.clear();
+    EXPECT_EQ(view->GetDocument()->OpenRedlineFile(damaged), -1);
+    EXPECT_EQ(messages.size(), 1u) << "refused with a message";
 }
 
 TEST_F(RedlineFile, AskingFirstAndDeclining) {
