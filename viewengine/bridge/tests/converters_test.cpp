@@ -650,6 +650,36 @@ TEST_F(Converters, CurvesKeepCloseToTheirShapeAndClose) {
     expectAt(loop.back().to, 10, 10);
 }
 
+TEST_F(Converters, ARationalSplineKeepsCloseToItsCircleAndCloses) {
+    const test::Drawing dwg = load("");
+    const KxDbSpline circle({50, 50, 0}, {0, 0, 1}, {20, 0, 0}, 1);
+    int degree = 0;
+    bool isRational = false;
+    bool isClosed = false;
+    bool isPeriodic = false;
+    KxGePoint3dArray points;
+    KxGeDoubleArray knots;
+    KxGeDoubleArray weights;
+    double pointTolerance = 0;
+    double knotTolerance = 0;
+    ASSERT_EQ(circle.getNurbsData(degree, isRational, isClosed, isPeriodic, points, knots, weights,
+                                  pointTolerance, knotTolerance),
+              Ozra::eOk);
+    ASSERT_TRUE(isRational);
+    add<KxDbSpline>(dwg, [&](KxDbSpline& spline) {
+        EXPECT_EQ(spline.setNurbsData(degree, isRational, isClosed, isPeriodic, points, knots,
+                                      weights, pointTolerance, knotTolerance),
+                  Ozra::eOk);
+    });
+    const auto chords = strokesOf(dwg.get());
+    ASSERT_GT(chords.size(), 50u);
+    expectAt(chords.front().from, chords.back().to.x, chords.back().to.y);
+    for (const auto& [from, to, colour] : chords) {
+        EXPECT_NEAR(std::hypot(from.x - 50, from.y - 50), 20, 1e-6);
+        EXPECT_NEAR(std::hypot((from.x + to.x) / 2 - 50, (from.y + to.y) / 2 - 50), 20, 0.0011);
+    }
+}
+
 TEST_F(Converters, ACaptureLeavesHolesOpenAndClosesPolygons) {
     const KxGePoint3d points[] = {{10, 10, 0}, {50, 10, 0}, {50, 50, 0}, {10, 50, 0},
                                   {20, 20, 0}, {20, 40, 0}, {40, 40, 0}, {40, 20, 0},
