@@ -98,7 +98,9 @@ int drawInWalk(ViewRecord* view, DwgEntId id, bool insertsOnly) {
     if (record.status != DWG_OK) return DWG_FAILED;
     if (insertsOnly && record.header.type != DWG_ENT_INSERT) return DWG_OK;
     if (dwg->isBridged()) return viewEntIdDraw(view, id);
-    view->dev->ops.setUserHandle(view->dev, id);
+    // What a block or an xref draws belongs to the entity that inserts it, as it does when the
+    // entity is picked through the drawing: a display list files it under that entity's id.
+    if (renderGlobals().openBlocks.empty()) view->dev->ops.setUserHandle(view->dev, id);
     return viewEntRender(view, &record);
 }
 

@@ -1,3 +1,5 @@
+#include <set>
+
 #include "viewengine/render/tests/test_view.h"
 
 namespace test {
@@ -140,6 +142,86 @@ TEST_F(DisplayList, AViewportFollowsThePaperAndClipsItsModel) {
 
     VelithDLSetTilemode(view, 1);
     EXPECT_FALSE(VelithDLIsValid(view));
+}
+
+/// A line, a circle and an insert of a block of two lines.
+void addSmallPlan(const Drawing& dwg) {
+    add(dwg, line({10, 20, 0}, {380, 120, 0}));
+    add(dwg, entity(DWG_ENT_CIRCLE, [](DwgEntRecord& e) { e.circle = {{200, 250, 0}, 90}; }));
+    DwgEntRecord insert = insertOf(
+        addBlock(dwg, "PAIR", {line({0, 0, 0}, {100, 0, 0}), line({0, 0, 0}, {0, 100, 0})}));
+    insert.insert.insertion = {40, 200, 0};
+    insert.insert.rotation = 0.3;
+    add(dwg, insert);
+}
+
+TEST_F(DisplayList, PicksWhatAPickThroughTheDrawingPicksToAPixel) {
+    addSmallPlan(dwg);
+    populate();
+    constexpr int kStep = 20;
+    constexpr int kCapacity = 8;
+    const auto byDrawing = [&](int x, int y, double side) {
+        const Vec2 pixel{double(x), double(kLast - y)};
+        DwgEntId ids[kCapacity];
+        int32_t viewports[kCapacity];
+        const int count = viewPickByPoint(view, &pixel, side, kCapacity, ids, viewports);
+        std::set<std::pair<DwgEntId, int>> hits;
+        for (int i = 0; i < count; ++i) hits.emplace(ids[i], viewports[i]);
+        return hits;
+    };
+    int rectanglesWithHits = 0;
+    for (int y = kStep; y < kLast; y += kStep) {
+        for (int x = kStep; x < kLast; x += kStep) {
+            // The list counts whole pixels, which reach half a pixel beyond their centres.
+            const std::vector<std::pair<DwgEntId, int>> listed = pick(x, y);
+            const std::set<std::pair<DwgEntId, int>> hits(listed.begin(), listed.end());
+            EXPECT_EQ(hits.size(), listed.size()) << x << "," << y;
+            EXPECT_TRUE(std::ranges::includes(hits, byDrawing(x, y, 4))) << x << "," << y;
+            EXPECT_TRUE(std::ranges::includes(byDrawing(x, y, 6), hits)) << x << "," << y;
+            rectanglesWithHits += !hits.empty();
+        }
+    }
+    EXPECT_GT(rectanglesWithHits, 10);
+}
+
+TEST_F(DisplayList, AZoomedReplayMatchesADrawAtThatZoom) {
+    addSmallPlan(dwg);
+    populate();
+    const Rect2 zoomed{60, 150, 260, 350};
+    show(zoomed);
+
+    canvas::ImageSurface direct{canvas::Image(kLast + 1, kLast + 1)};
+    const devWINLocal local{&direct, {0, 0, kLast, kLast}};
+    DevRecord* plain = devWINNew(&local);
+    MapRecord* plainMap = mapNew3D(nullptr, devGetMap(plain));
+    mapSetWindow(plainMap, &zoomed);
+    ViewRecord* plainView = viewDwgNew(dwg.get(), plain, plainMap);
+    viewDwgDraw(plainView);
+
+    const auto inkedNear = [](const canvas::Image& image, int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int nx = std::clamp(x + dx, 0, int(kLast));
+                const int ny = std::clamp(y + dy, 0, int(kLast));
+                if (image.at(nx, ny) != canvas::kBlack) return true;
+            }
+        }
+        return false;
+    };
+    int inked = 0;
+    for (int y = 0; y <= kLast; ++y) {
+        for (int x = 0; x <= kLast; ++x) {
+            const bool replayed = surface.image().at(x, y) != canvas::kBlack;
+            const bool drawn = direct.image().at(x, y) != canvas::kBlack;
+            inked += replayed;
+            EXPECT_TRUE(!replayed || inkedNear(direct.image(), x, y)) << x << "," << y;
+            EXPECT_TRUE(!drawn || inkedNear(surface.image(), x, y)) << x << "," << y;
+        }
+    }
+    EXPECT_GT(inked, 500);
+    viewDwgFree(plainView);
+    mapFree(plainMap);
+    devFree(plain);
 }
 
 }  // namespace
