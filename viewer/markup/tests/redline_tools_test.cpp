@@ -335,6 +335,24 @@ TEST_F(RedlineTools, ADeletedNoteDiesOnceWithTheRedline) {
     EXPECT_TRUE(view->currentRedlineView()->m_undo.IsEmpty());
 }
 
+TEST_F(RedlineTools, DuplicatingANoteKeepsItsTextTwentyPixelsAway) {
+    view->OnRedlineNew();
+    CQvRed* redline = view->currentRedline();
+    desktop::setDialogDriver(typing("see here"));
+    const Vec2 at = pixelOf(*view, {30, 20});
+    view->RedlinePlaceNote(at);
+    view->RedlineSelectAt({at.x, at.y, at.x, at.y}, false);
+    ASSERT_TRUE(run(cmd::kDuplicate));
+    ASSERT_EQ(redline->m_notes.GetCount(), 2);
+    auto* copy = static_cast<CQvNote*>(redline->m_notes.m_items.GetTail());
+    const Vec2 copied = copy->pixelOf(*view->currentRedlineView()->GetEngView());
+    EXPECT_NEAR(copied.x - at.x, 20, 1);
+    EXPECT_NEAR(copied.y - at.y, 20, 1);
+    EXPECT_EQ(copy->GetNumber(), 2);
+    EXPECT_EQ(copy->ReadText(redline->drawing()), 8);
+    EXPECT_EQ(copy->m_strText, "see here");
+}
+
 TEST_F(RedlineTools, RestoredNotesAreNumberedInOrder) {
     view->OnRedlineNew();
     CQvRed* redline = view->currentRedline();
