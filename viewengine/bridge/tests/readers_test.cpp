@@ -1,4 +1,6 @@
-#include <functional>
+
+#include "database/include/dimension_kinds.h"
+#include "viewengine/bridge/database_access.h"
 
 #include "viewengine/bridge/converters/line_2d.h"
 #include "viewengine/bridge/loading/xref_name_list.h"
@@ -53,6 +55,36 @@ TEST_F(Readers, EachClassFillsTheRecordOfItsKind) {
 
     const ScopedEntity spatial(dwg.get(), ids[10]);
     EXPECT_EQ(spatial.polyline.flags, DWG_PLINE_3D | DWG_PLINE_SPLINE_FIT | DWG_PLINE_CLOSED);
+}
+
+TEST_F(Readers, AnOrdinateDimensionTellsItsAxisAndAMovedText) {
+    const Drawing dwg = loadDxf("");
+    ASSERT_TRUE(dwg);
+    {
+        const tarvos::CurrentDatabase current(dwg->database);
+        const auto space = tarvos::openBlock(*dwg, tarvos::kModelSpaceName, KxDb::kForWrite);
+        for (const bool isMoved : {false, true}) {
+            const KxDbOpened<KxDbOrdinateDimension> dimension(new KxDbOrdinateDimension);
+            dimension->setDatabaseDefaults(dwg->database);
+            dimension->useXAxis();
+            dimension->setOrigin({0, 0, 0});
+            dimension->setDefiningPoint({5, 2, 0});
+            dimension->setLeaderEndPoint({5, 8, 0});
+            if (isMoved) {
+                dimension->setTextPosition({6, 9, 0});
+                dimension->useSetTextPosition();
+            }
+            EXPECT_EQ(space->appendKxDbEntity(dimension.get()), Ozra::eOk);
+        }
+    }
+    const std::vector<DwgEntId> ids = idsIn(dwg);
+    ASSERT_EQ(ids.size(), 2u);
+    const ScopedEntity atItsPlace(dwg.get(), ids[0]);
+    const ScopedEntity moved(dwg.get(), ids[1]);
+    EXPECT_EQ(atItsPlace.dimension.kind, 70);
+    EXPECT_EQ(moved.dimension.kind, 198);
+    EXPECT_THAT(moved.dimension.point2, isAt({5, 2, 0}));
+    EXPECT_THAT(moved.dimension.point3, isAt({5, 8, 0}));
 }
 
 TEST_F(Readers, AnAttributeIsReadInItsPlaneAndItsDefinitionInTheWorld) {
