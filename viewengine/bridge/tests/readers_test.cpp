@@ -1,8 +1,6 @@
-
 #include "database/include/dimension_kinds.h"
-#include "viewengine/bridge/database_access.h"
-
 #include "viewengine/bridge/converters/line_2d.h"
+#include "viewengine/bridge/database_access.h"
 #include "viewengine/bridge/loading/xref_name_list.h"
 #include "viewengine/bridge/tests/bridge_fixture.h"
 #include "viewengine/include/extended_data.h"
