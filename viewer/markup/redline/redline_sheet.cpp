@@ -129,6 +129,7 @@ void CQvRed::Load(const std::string& path) {
     m_ioParam2 = QvApp().m_openParam2;
     dwgSetIOData(drawing(), static_cast<uintptr_t>(m_ioParam1));
     brisio::drawingBound(drawing(), m_ioParam1);
+    brisio::drawingLoaded(drawing());
     if (QvApp().m_dwgOptions.m_nFontSearch == kShapeFontsLoaded) {
         dwgShxLoad(drawing(), QvApp().m_dwgOptions.m_strFontPath.c_str(), ShxHandler);
     }
