@@ -9,6 +9,7 @@
 
 #include "database/fileio/tests/file_fixture.h"
 #include "platform/desktop/boxes.h"
+#include "platform/desktop/pending_input.h"
 #include "viewengine/include/tarvos.h"
 #include "viewer/docview/document.h"
 #include "viewer/markup/compare/compare_command.h"
@@ -227,6 +228,27 @@ TEST_F(DrawingFiles, TheCompareCommandOpensTheDifferencesAsANewDocument) {
     EXPECT_EQ(documents.back()->GetSheetTitle(0), "first.dxf compared with second.dxf");
     EXPECT_TRUE(result->m_bModified);
     EXPECT_FALSE(result->m_bLoaded);
+}
+
+TEST_F(DrawingFiles, EscapeDuringTheComparisonLeavesNoNewDocument) {
+    std::string many;
+    for (int handle = 0x100; handle < 0x140; ++handle) {
+        many += " 0=LINE 5=" + QString::number(handle, 16).toStdString() +
+                " 8=0 10=0 20=0 11=1 21=" + std::to_string(handle);
+    }
+    const std::string later = std::string(kEntitiesB) + " 0=LINE 5=200 8=0 10=0 20=0 11=2 21=2";
+    ASSERT_TRUE(open(folder.write("many.dxf", dxfText(drawingGroups(kDashed, many.c_str())))));
+    ASSERT_TRUE(open(folder.write("later.dxf", dxfText(drawingGroups(kDashed, later.c_str())))));
+    const auto previous =
+        desktop::setInputProbe([] { return desktop::PendingInput{.escape = true}; });
+    std::vector<QString> shown;
+    run(cmd::kCompare, [&](QDialog& dialog) {
+        shown.push_back(dialog.windowTitle());
+        dialog.accept();
+    });
+    desktop::setInputProbe(previous);
+    EXPECT_EQ(shown.size(), 1u) << "no result is shown";
+    EXPECT_EQ(app->drawingDocuments().size(), 2u);
 }
 
 TEST_F(DrawingFiles, TheSameDrawingTwiceIsRefused) {
