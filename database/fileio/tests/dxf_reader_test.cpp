@@ -1,4 +1,9 @@
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <clocale>
+#include <filesystem>
 
 #include "database/fileio/dxf/group_reader.h"
 #include "database/fileio/tests/file_fixture.h"
@@ -77,22 +82,42 @@ std::string smallestRelease14(const std::string& entities) {
 
 const std::string kInsert = entity("INSERT", "30", "WALL", "BlockReference", "2=B1 10=5 20=5");
 
-/// Sets the numbers of the C library to a decimal comma while it lives, where the system has one.
+/// Makes the C library write numbers with a decimal comma while it lives. Where the system has no
+/// such locale, one is compiled from the system's sources into a folder of the test's own.
 class DecimalCommaLocale {
 public:
-    DecimalCommaLocale() : m_old(std::setlocale(LC_ALL, nullptr)) {
-        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "C.UTF-8"}) {
-            if (std::setlocale(LC_ALL, name)) break;
+    explicit DecimalCommaLocale(const std::string& folder)
+        : m_old(std::setlocale(LC_ALL, nullptr)) {
+        if (std::setlocale(LC_ALL, kName)) return;
+        std::filesystem::create_directories(folder);
+        const std::string target = folder + "/" + kName;
+        const char* const arguments[] = {"localedef", "-i",           "de_DE", "-f",
+                                         "UTF-8",     target.c_str(), nullptr};
+        pid_t child = 0;
+        int status = 0;
+        if (posix_spawnp(&child, "localedef", nullptr, nullptr, const_cast<char**>(arguments),
+                         environ) != 0 ||
+            waitpid(child, &status, 0) != child) {
+            return;
         }
+        setenv("LOCPATH", folder.c_str(), 1);
+        std::setlocale(LC_ALL, kName);
     }
-    ~DecimalCommaLocale() { std::setlocale(LC_ALL, m_old.c_str()); }
+    ~DecimalCommaLocale() {
+        std::setlocale(LC_ALL, m_old.c_str());
+        unsetenv("LOCPATH");
+    }
+
+    bool hasComma() const { return std::localeconv()->decimal_point[0] == ','; }
 
 private:
+    static constexpr char kName[] = "de_DE.UTF-8";
     std::string m_old;
 };
 
 TEST_F(DxfReader, TheSmallestFilesShowABlockOnARedDashedLayer) {
-    const DecimalCommaLocale locale;
+    const DecimalCommaLocale locale(pathOf("locales"));
+    EXPECT_TRUE(locale.hasComma()) << "the numbers are read without the decimal comma";
     for (const std::string& groups : {kSmallestRelease12, smallestRelease14(kInsert)}) {
         for (const char* lineEnd : {"\n", "\r\n"}) {
             ASSERT_EQ(readDxf(dxfText(groups, lineEnd)), Ozra::eOk) << messages;
@@ -237,7 +262,10 @@ TEST_F(DxfReader, EveryKindOfFileKeepsARicherDrawing) {
 TEST_F(DxfReader, TheWriterLaysOutTheHeaderAsTheFormatSays) {
     ASSERT_EQ(readDxf(dxfText(kSmallestRelease12)), Ozra::eOk) << messages;
     db->imp()->header().setUcsorg({0.5, 0, 0});
+    db->imp()->header().setLtscale(2.0 / 3);
+    const DecimalCommaLocale locale(pathOf("locales"));
     const std::string text = savedDxf(6);
+    EXPECT_NE(text.find("$LTSCALE\r\n 40\r\n0.666667\r\n"), std::string::npos);
     EXPECT_TRUE(
         text.starts_with("  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$OZRAVER\r\n  1\r\n"
                          "KX1014\r\n  9\r\n$OZRAMAINTVER\r\n 70\r\n     5\r\n"
