@@ -94,14 +94,14 @@ int CQvRedlineTools::RedlineBeginDrag(const Vec2& point, unsigned flags) {
     const Rect2 at = pointRect(point);
     const DragPositions start{point, point, point};
 
+    // The feedback is drawn over the picture as it is: a repaint now would leave the next erase
+    // drawing it afresh. The release repaints.
     if (notesActive() && sheet->m_notes.SelectAt(binding, at, kSelectNewestFirst)) {
-        view().InvalidateView(false);
         sheet->m_notes.DrawSelectedMoved(binding, surface(), start);
         view().SetTool(cmd::kDragNoteTool);
         return 1;
     }
     if (linksActive() && sheet->m_links.SelectAt(binding, at, 0)) {
-        view().InvalidateView(false);
         sheet->m_links.DrawSelectedMoved(binding, surface(), start);
         view().SetTool(cmd::kDragLinkTool);
         return 1;

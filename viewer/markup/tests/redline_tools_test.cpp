@@ -335,6 +335,28 @@ TEST_F(RedlineTools, ADeletedNoteDiesOnceWithTheRedline) {
     EXPECT_TRUE(view->currentRedlineView()->m_undo.IsEmpty());
 }
 
+TEST_F(RedlineTools, NotesAreDraggedAndCopiedWithControl) {
+    choose(cmd::kMarkNote);
+    desktop::setDialogDriver(typing("moved"));
+    click({30, 20});
+    CQvRed* redline = view->currentRedline();
+    ASSERT_EQ(redline->m_notes.GetCount(), 1);
+    choose(cmd::kSelectMarkup);
+    drag({30, 20}, {60, 30});
+    auto* note = static_cast<CQvNote*>(redline->m_notes.m_items.GetHead());
+    EXPECT_NEAR(note->m_position.x, 60, 2 * pixelSize());
+    EXPECT_NEAR(note->m_position.y, 30, 2 * pixelSize());
+    EXPECT_EQ(view->GetTool(), cmd::kSelectMarkup);
+
+    drag({60, 30}, {80, 10}, Qt::ControlModifier);
+    ASSERT_EQ(redline->m_notes.GetCount(), 2);
+    EXPECT_NEAR(note->m_position.x, 60, 2 * pixelSize()) << "the original stays";
+    ASSERT_TRUE(run(cmd::kUndo));
+    ASSERT_TRUE(run(cmd::kUndo));
+    EXPECT_EQ(redline->m_notes.GetCount(), 1);
+    EXPECT_NEAR(note->m_position.x, 30, 2 * pixelSize());
+}
+
 TEST_F(RedlineTools, DuplicatingANoteKeepsItsTextTwentyPixelsAway) {
     view->OnRedlineNew();
     CQvRed* redline = view->currentRedline();
