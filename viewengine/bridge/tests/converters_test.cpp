@@ -54,6 +54,7 @@ const std::string kBlocks =
     "0=ARC 8=0 62=0 10=0 20=4.5 40=1.5 50=270 51=90 0=ENDBLK "
     "0=BLOCK 2=*D1 70=1 10=0 20=0 0=LINE 8=0 62=0 10=60 20=40 11=80 21=40 "
     "0=TEXT 8=0 10=68 20=41 40=2 1=20 0=ENDBLK "
+    "0=BLOCK 2=TAGGED 70=2 10=0 20=0 0=ATTDEF 8=0 10=0 20=0 40=2 1=d 2=TAG 3=p 70=0 0=ENDBLK "
     "0=BLOCK 2=LONG 70=0 10=0 20=0 0=LINE 8=0 6=BYBLOCK 10=0 20=0 11=10 21=0 0=ENDBLK "
     "0=BLOCK 2=NEST 70=0 10=0 20=0 0=INSERT 8=0 2=FLAG 10=2 20=0 50=30 "
     "0=INSERT 8=0 62=0 2=FLAG 10=10 20=0 41=0.5 42=0.5 0=ENDBLK 0=ENDSEC ";
@@ -323,6 +324,11 @@ TEST_F(Converters, ABlockTakesTheLinetypeOfItsReferenceOnlyWhileItIsDrawn) {
     EXPECT_EQ(onRow(5), 7);
     EXPECT_EQ(onRow(10), 1);
     EXPECT_EQ(onRow(15), 1);
+}
+
+TEST_F(Converters, AnAttributeDefinitionShowsOnlyOutsideAReference) {
+    EXPECT_GT(strokesOf("0=ATTDEF 8=0 10=10 20=10 40=2 1=d 2=TAG 3=p 70=0").size(), 0u);
+    EXPECT_EQ(strokesOf("0=INSERT 8=0 2=TAGGED 10=10 20=10").size(), 0u);
 }
 
 TEST_F(Converters, APatternIsCentredAndOneThatCannotAdvanceIsPlain) {
