@@ -176,6 +176,9 @@ public:
     CSettingsOptGroup m_snapOptions;
     CSettings2OptGroup m_markerOptions;
 
+    /// World units for each pixel of an image at its own resolution, as calibration found it.
+    double m_dImageScale = 1.0;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -258,6 +261,9 @@ private:
     void OnLButtonDblClk(unsigned keys, Vec2 point);
     void OnRButtonDown(unsigned keys, Vec2 point);
     void OnKillFocus();
+    void startCalibration(Vec2 point);
+    void completeCalibration(unsigned keys);
+    Vec3 markCalibrationPoint(Vec2& pixel, const Vec3* fromPoint);
     void startCredits();
     void stepCredits();
     void startTool(unsigned keys, Vec2 point);
@@ -314,6 +320,7 @@ private:
     Vec2 m_rubberEnd{};
     Vec2 m_dragStart{};
     Rect2 m_lastZoomWindow{};
+    Vec3 m_calibrationStart{};
     RubPolyline m_polyline{};
     std::vector<std::uint8_t> m_toolWorkBuffer;
     QCursor m_savedCursor;

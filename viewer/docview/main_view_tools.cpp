@@ -9,7 +9,9 @@
 #include "platform/canvas/recording.h"
 #include "platform/desktop/clipboard.h"
 #include "viewengine/include/surface_device.h"
+#include "viewer/docview/dialogs/input_dialogs.h"
 #include "viewer/docview/main_view.h"
+#include "viewer/docview/sheets/image_functions.h"
 #include "viewer/resources/cursors.h"
 #include "viewer/resources/text/main_view.h"
 #include "viewer/shell/application.h"
@@ -258,7 +260,7 @@ void CQvView::startTool(unsigned keys, Vec2 point) {
     // The measuring tools add their cases here.
     if (startMarkupTool(keys, point)) return;
     if (m_nTool != cmd::kCopyWindow && m_nTool != cmd::kZoomWindow && m_nTool != cmd::kPan &&
-        m_nTool != cmd::kZoomRealTime) {
+        m_nTool != cmd::kZoomRealTime && m_nTool != cmd::kCalibrate) {
         return;
     }
     m_bTracking = true;
@@ -285,9 +287,76 @@ void CQvView::startTool(unsigned keys, Vec2 point) {
             viewport()->setCursor(res::cursor(res::kRealTimeZoomCursor));
             SetPrompt(kPromptPane, text::kPromptRealTimeZoom, false);
             break;
+        case cmd::kCalibrate:
+            startCalibration(point);
+            break;
         default:
             break;
     }
+}
+
+// Calibration: the world length between two points, against what the user says it is.
+
+namespace {
+
+constexpr int kCalibrationMark = 3;
+
+double distanceOf(const Vec3& a, const Vec3& b) {
+    return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z);
+}
+
+}  // namespace
+
+/// The snap point near a pixel, marked with a cross, or else the pixel itself, marked with a plus.
+Vec3 CQvView::markCalibrationPoint(Vec2& pixel, const Vec3* fromPoint) {
+    DevRecord* device = m_screenDevice.device;
+    QvSnapRecord record{};
+    record.cursorPixel = pixel;
+    if (FindSnapPoint(record, fromPoint)) {
+        pixel = record.snapPixel;
+        rubXMark(device, &pixel, kCalibrationMark);
+        return record.snapPoint;
+    }
+    rubPlusMark(device, &pixel, kCalibrationMark);
+    Vec3 world{};
+    mapPixTo3D(m_pEngView->viewMap, &pixel, &world);
+    return world;
+}
+
+void CQvView::startCalibration(Vec2 point) {
+    SetPrompt(kPromptPane, {}, false);
+    m_calibrationStart = markCalibrationPoint(point, nullptr);
+    m_rubberStart = point;
+    m_rubberEnd = point;
+    rubLineBegin(m_screenDevice.device, int(point.x), int(point.y));
+}
+
+void CQvView::completeCalibration(unsigned keys) {
+    Vec2 pixel = m_rubberEnd;
+    QvSnapRecord record{};
+    record.cursorPixel = pixel;
+    const bool isSnapped = FindSnapPoint(record, &m_calibrationStart) != 0;
+    Vec3 end = markCalibrationPoint(pixel, &m_calibrationStart);
+    if (isSnapped && (keys & kShiftHeld)) {
+        if (std::abs(end.y - m_calibrationStart.y) < std::abs(end.x - m_calibrationStart.x)) {
+            end.y = m_calibrationStart.y;
+        } else {
+            end.x = m_calibrationStart.x;
+        }
+    }
+    const double measured = distanceOf(m_calibrationStart, end);
+    SetPrompt(kPromptPane, {}, false);
+    CValueDlg dialog(this);
+    if (dialog.DoModal()) {
+        const auto* image =
+            showsImage() ? static_cast<const QvImgObject*>(viewGetData(m_pEngView->view)) : nullptr;
+        const int resolution = image ? QvImgGetXResolution(image) : 0;
+        // Without a resolution, or a length, there is no scale to give.
+        if (resolution > 0 && dialog.m_dValue > 0) {
+            m_dImageScale = measured / (resolution * dialog.m_dValue);
+        }
+    }
+    rubLineEnd(m_screenDevice.device);
 }
 
 void CQvView::OnLButtonUp(unsigned keys, Vec2 point) {
@@ -331,6 +400,9 @@ void CQvView::completeTool(unsigned keys, bool isRelease) {
             break;
         case cmd::kZoomRealTime:
             if (isRelease) completePan(true, false);
+            break;
+        case cmd::kCalibrate:
+            completeCalibration(keys);
             break;
         default:
             // The measuring tools add their completions here.
@@ -580,6 +652,10 @@ void CQvView::cancelRubberBand() {
             break;
         case cmd::kPan:
             SetPrompt(kPromptPane, text::kPromptPan, false);
+            rubLineEnd(device);
+            break;
+        case cmd::kCalibrate:
+            SetPrompt(kPromptPane, text::kPromptMeasureDistance, false);
             rubLineEnd(device);
             break;
         default:

@@ -1,6 +1,7 @@
 #include "viewer/docview/main_view.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
@@ -39,9 +40,13 @@ protected:
     static constexpr int kHeight = 300;
 
     CQvView& open(const std::string& content = plan(), const std::string& name = "plan.dxf") {
+        return openFile(folder.write(name, content));
+    }
+
+    CQvView& openFile(const std::string& path) {
         // A drawing with no view of its own is shown whole.
         app->m_dwgOptions.m_nInitialView = kInitialViewExtents;
-        Document* document = app->OpenDocumentFile(folder.write(name, content));
+        Document* document = app->OpenDocumentFile(path);
         EXPECT_TRUE(document);
         auto* view = dynamic_cast<CQvView*>(document->firstView());
         EXPECT_TRUE(view);
@@ -593,6 +598,33 @@ TEST_F(MainView, ThePointerShowsWhereItIsInTheDrawing) {
         << frame().statusText(kYPane).toStdString();
     EXPECT_TRUE(frame().statusText(kZPane).startsWith("0"))
         << frame().statusText(kZPane).toStdString();
+}
+
+TEST_F(MainView, CalibrationGivesAnImageItsScale) {
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    constexpr int kDotsPerInch = 100;
+    picture.setDotsPerMeterX(int(std::lround(kDotsPerInch / 0.0254)));
+    picture.setDotsPerMeterY(picture.dotsPerMeterX());
+    const std::string path = folder.file("scan.png");
+    ASSERT_TRUE(picture.save(QString::fromStdString(path)));
+    CQvView& shown = openFile(path);
+
+    shown.SetTool(cmd::kCalibrate);
+    Vec3 from{};
+    Vec3 to{};
+    const Vec2 first{100, 150};
+    const Vec2 second{300, 150};
+    mapPixTo3D(shown.GetEngView()->viewMap, &first, &from);
+    mapPixTo3D(shown.GetEngView()->viewMap, &second, &to);
+    desktop::setDialogDriver([](QDialog& dialog) {
+        control<QLineEdit>(dialog, "True distance:").setText("2");
+        dialog.accept();
+    });
+    drag(shown, {100, 150}, {300, 150});
+    desktop::setDialogDriver({});
+    EXPECT_NEAR(shown.m_dImageScale, std::hypot(to.x - from.x, to.y - from.y) / (kDotsPerInch * 2),
+                1e-9);
 }
 
 }  // namespace
