@@ -1,5 +1,6 @@
 // Selecting, moving, copying and deleting markup, Edit Undo and the other Edit commands of markup.
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -543,6 +544,10 @@ void CQvRedlineTools::bindRedlineCommands() {
     target.on(cmd::kRedlineSaveAs, [this] { OnRedlineSaveAs(); }).enabledIf(hasRedline);
     target.on(cmd::kRedlineClose, [this] { OnRedlineClose(); }).enabledIf(hasRedline);
     target.on(cmd::kUndo, [this] { UndoRedlineEdit(); }).enabledIf([this] {
+        // The menu names what the undo takes back.
+        if (CMainFrame* frame = QvApp().mainFrame()) {
+            frame->action(cmd::kUndo)->setText(undoRedlineLabel());
+        }
         return UpdateUndoRedline();
     });
     target.on(cmd::kSnapSettings, [this] { OnRedlineSettings(); }).enabledIf([this] {

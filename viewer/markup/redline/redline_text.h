@@ -69,9 +69,9 @@ inline constexpr res::Text kLinkFileFilters[] = {
 };
 
 // Edit Undo
-inline constexpr res::Text kUndoNothing{14813, "&Undo\tCtrl+Z"};
-inline constexpr res::Text kUndoAdd{14814, "&Undo Add\tCtrl+Z"};
-inline constexpr res::Text kUndoDelete{14815, "&Undo Delete\tCtrl+Z"};
-inline constexpr res::Text kUndoMove{14820, "&Undo Move\tCtrl+Z"};
+inline constexpr res::Text kUndoNothing{14813, "&Undo"};
+inline constexpr res::Text kUndoAdd{14814, "&Undo Add"};
+inline constexpr res::Text kUndoDelete{14815, "&Undo Delete"};
+inline constexpr res::Text kUndoMove{14820, "&Undo Move"};
 
 }  // namespace text

@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -228,6 +229,8 @@ TEST_F(RedlineTools, SelectedGeometryIsDraggedAndTheMoveUndone) {
     EXPECT_NEAR(last(DWG_ENT_LINE)->line.start.y, 30, 2 * pixelSize());
     EXPECT_EQ(view->GetTool(), cmd::kSelectMarkup) << "back to the select tool";
 
+    EXPECT_TRUE(view->handlerOf(cmd::kUndo)->isEnabled());
+    EXPECT_EQ(frame().action(cmd::kUndo)->text(), "&Undo Move");
     view->currentRedline()->SetModifiedFlag(false);
     ASSERT_TRUE(run(cmd::kUndo));
     EntityReading back = last(DWG_ENT_LINE);
