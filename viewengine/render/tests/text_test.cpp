@@ -60,12 +60,13 @@ protected:
     }
 
     /// The fragments that hold text, as "text x y".
-    std::vector<std::string> laidOut(std::string text, int attachment = kTopLeft,
-                                     double width = 0) {
+    std::vector<std::string> laidOut(std::string text, int attachment = kTopLeft, double width = 0,
+                                     int flow = 1) {
         DwgEntRecord record = entity(DWG_ENT_MTEXT);
         record.mtext.text = text.data();
         record.mtext.attachment = uint16_t(attachment);
         record.mtext.width = width;
+        record.mtext.flowDirection = uint16_t(flow);
         record.mtext.cellGap = 0.5;
         MTextLayout layout(record);
         mtextParse(layout, *dwg);
@@ -326,6 +327,7 @@ TEST_F(Text, MultiLineLayout) {
         int attachment;
         double width;
         std::vector<std::string> fragments;
+        int flow = 1;
     } cases[] = {
         {"abcd\\Pabcdef", 9, 0, {"abcd -4,1.67", "abcdef -6,0"}},
         {" ab  ", 2, 0, {"ab -1,-1"}},
@@ -337,9 +339,11 @@ TEST_F(Text, MultiLineLayout) {
         {"\\Fmain|b0|i0|c0|p34;%%065\\\\", 1, 0, {"A\\ 0,-1"}},
         {"\\U+0041", 1, 0, {"%%w0041 0,-1"}},
         {"%%tAB%%vC%%v", 1, 0, {"%%t 0,-1", "AB 0.5,-1", "%%v 3,-1", "C 3.5,-1", "%%v 5,-1"}},
+        // Down a column, the place along it is taken before the leading blank goes.
+        {" a\\Lb", 8, 0, {"a 0.17,5", "b 0.17,1.67"}, 3},
     };
-    for (const auto& [text, attachment, width, fragments] : cases) {
-        EXPECT_EQ(laidOut(text, attachment, width), fragments) << text;
+    for (const auto& [text, attachment, width, fragments, flow] : cases) {
+        EXPECT_EQ(laidOut(text, attachment, width, flow), fragments) << text;
     }
 }
 

@@ -59,18 +59,23 @@ void placeLines(MTextLayout& layout, const std::vector<MTextLine>& lines, int co
     const double across =
         layout.isVertical ? mtextTotalWidth(layout, lines) : mtextTotalHeight(layout);
     const Vec3& origin = layout.mtext.insertion;
+    // In a column, the place along it comes first: what the trimming takes from the start of a
+    // column moves nothing down it.
+    const auto offsetOf = [&](const MTextFragment& fragment) {
+        return layout.isVertical ? Vec2{-fragment.offset.y, -fragment.offset.x} : fragment.offset;
+    };
     for (const MTextLine line : lines) {
         const double untrimmed = mtextLineWidth(line);
+        const double down = layout.isVertical ? untrimmed : across;
+        for (MTextFragment& fragment : line) {
+            fragment.insertion.y = origin.y + offsetOf(fragment).y + down * row / 2;
+        }
         if (column != kNear) mtextTrimTrailing(layout, line);
         if (column == kMiddle) mtextTrimLeading(layout, line);
 
-        const Vec2 size =
-            layout.isVertical ? Vec2{across, untrimmed} : Vec2{mtextLineWidth(line), across};
+        const double along = layout.isVertical ? across : mtextLineWidth(line);
         for (MTextFragment& fragment : line) {
-            const Vec2 offset =
-                layout.isVertical ? Vec2{-fragment.offset.y, -fragment.offset.x} : fragment.offset;
-            fragment.insertion.x = origin.x + offset.x - size.x * column / 2;
-            fragment.insertion.y = origin.y + offset.y + size.y * row / 2;
+            fragment.insertion.x = origin.x + offsetOf(fragment).x - along * column / 2;
         }
     }
 }
