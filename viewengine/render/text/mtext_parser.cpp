@@ -1,5 +1,6 @@
 // From the contents of a multi-line text to its fragments.
 
+#include "platform/system/paths.h"
 #include "viewengine/include/tables.h"
 #include "viewengine/model/fixed_text.h"
 #include "viewengine/render/number_text.h"
@@ -68,6 +69,13 @@ bool isSignLetter(char letter) {
 std::string styleNameOf(std::string_view font) {
     const std::string substitute = substitutedFont(font);
     return substitute.size() < DWG_NAME_SIZE ? substitute : std::string(font);
+}
+
+/// A style's font as the font map replaces it: by its whole name, else by its file name alone.
+std::string styleFontOf(std::string_view font) {
+    if (substitutedFont(font) != font) return std::string(font);
+    const std::string_view fileName = platform::fileNameOf(font);
+    return substitutedFont(fileName) != fileName ? std::string(fileName) : std::string(font);
 }
 
 /// The fragment that is being filled is the last of the layout's.
@@ -198,7 +206,7 @@ private:
     void mtextStyleFonts() {
         DwgTstyle style;
         const bool hasStyle = dwgTstyleGet(&m_dwg, m_mtext.style, &style) == DWG_OK;
-        m_font = styleNameOf(hasStyle ? textOf(style.font) : "TXT.SHX");
+        m_font = styleNameOf(styleFontOf(hasStyle ? textOf(style.font) : "TXT.SHX"));
         m_bigFont = hasStyle ? textOf(style.bigFont) : "";
     }
 

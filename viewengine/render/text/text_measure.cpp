@@ -53,6 +53,11 @@ void textMeasureLineTo(DevRecord* dev, Vec2 point) {
     textMeasureMoveTo(dev, point);
 }
 
+/// A text begins where nothing has been drawn yet.
+void textMeasureBeginEntity(DevRecord*, DwgRecord*, const DwgEntRecord*) {
+    lastPoint = {0, 0};
+}
+
 double widthOf(const TextExtents& extents, int kind) {
     const bool startsAtInk = kind == kMeasureWithoutLeftBearing || kind == kMeasureInk;
     const bool endsAtInk = kind == kMeasureWithoutRightBearing || kind == kMeasureInk;
@@ -107,6 +112,7 @@ int makeMembers(TextMeasureContext& context) {
     local.aspect = 1;
     local.moveTo = textMeasureMoveTo;
     local.lineTo = textMeasureLineTo;
+    local.beginEntity = textMeasureBeginEntity;
     context.dev = devGENNew(&local);
     context.map = mapNew2D(&kWindow, devGetMap(context.dev));
     context.view = viewDwgNew(context.dwg, context.dev, context.map);
@@ -142,7 +148,14 @@ void drawToMeasure(const TextMeasureContext& context, std::string_view text) {
     setText(record.text.text, text);
 
     measured = {};
-    if (!text.empty()) viewTextDraw(context.view, &record);
+    if (!text.empty()) {
+        // Not through the renderer of entities: a measurement is not part of the drawing that is
+        // being drawn, and must not count towards its abort handler.
+        DevRecord* dev = context.view->dev;
+        dev->ops.beginEntity(dev, context.dwg, &record);
+        viewTextDraw(context.view, &record);
+        dev->ops.endEntity(dev);
+    }
     // A blank has no bearings.
     if (measured.ink.isEmpty()) measured.ink = measured.all;
 }
