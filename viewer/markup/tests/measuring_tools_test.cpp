@@ -24,6 +24,7 @@ public:
     CQvDevice device;
     std::uint16_t snapKinds = SNAP_ENDPOINT;
     bool showsPaper = false;
+    bool inPaperUnits = false;
     std::map<int, QString> panes;
 
 protected:
@@ -46,7 +47,7 @@ protected:
     std::uint16_t snapMode() override { return snapKinds; }
     int aperture() override { return 8; }
     bool measuresToRedline() override { return false; }
-    bool measuresInPaperUnits() override { return false; }
+    bool measuresInPaperUnits() override { return inPaperUnits; }
     bool snapsCursor() override { return true; }
     bool showsMarker() override { return true; }
     int markerColour() override { return 2; }
@@ -277,6 +278,70 @@ TEST_F(Measuring, CornersOnOneLineHaveNoArea) {
     doubleClickAt({8, 0, 0});
     EXPECT_EQ(prompt(), "Area: 0");
     EXPECT_TRUE(window->m_strArea.empty());
+}
+
+/// A sheet of 100 by 100 with a viewport from (20, 20) to (60, 60) onto 10 by 10 of model space
+/// about (5, 0): one unit of model space is four of paper space.
+class PaperSpace : public Measuring {
+protected:
+    void SetUp() override {
+        Measuring::SetUp();
+        addLines({{{0, 0, 0}, {10, 0, 0}}});
+        addViewport({0, 0, 100, 100}, 100, {50, 50});
+        addViewport({20, 20, 60, 60}, 10, {5, 0});
+        open();
+        view->SetPaperSpace(kPaperSpaceShown);
+        // The whole sheet.
+        const MapView3D sheet{100, 100, {50, 50}, {}, {0, 0, 1}, 50, 0, 0, 0, 0};
+        mapSet3D(viewGetMap(view->GetEngView()->view), &sheet);
+        draw();
+        window->showsPaper = true;
+        window->snapKinds = 0;
+    }
+
+    void addViewport(Rect2 corners, double side, Vec2 centre) {
+        add(dwg, entity(DWG_ENT_VIEWPORT, [&](DwgEntRecord& e) {
+                e.header.paperSpace = 1;
+                e.viewport.config.corners = corners;
+                e.viewport.config.view = {side, side, centre, {}, {0, 0, 1}, 50, 0, 0, 0, 0};
+            }));
+    }
+};
+
+TEST_F(PaperSpace, TheViewportUnderAPointIsFound) {
+    const QPoint inside = pixelOf({40, 40, 0});
+    const QPoint outside = pixelOf({80, 80, 0});
+    EXPECT_EQ(window->FindPaperSpaceViewport(inside.x(), inside.y()), 2);
+    EXPECT_EQ(window->FindPaperSpaceViewport(outside.x(), outside.y()), 0);
+}
+
+TEST_F(PaperSpace, AMeasurementInsideAViewportIsInModelUnits) {
+    clickAt({25, 40, 0});
+    moveTo({55, 40, 0});
+    clickAt({55, 40, 0});
+    ASSERT_TRUE(window->m_strDistance.starts_with("Distance: (model space) 7."))
+        << window->m_strDistance;
+    const double measured = std::stod(window->m_strDistance.substr(24));
+    EXPECT_NEAR(measured, 30.0 / 4, 0.2);
+}
+
+TEST_F(PaperSpace, PaperUnitsAreTakenInsideViewportsWhenAsked) {
+    window->inPaperUnits = true;
+    clickAt({25, 40, 0});
+    moveTo({55, 40, 0});
+    clickAt({55, 40, 0});
+    ASSERT_TRUE(window->m_strDistance.starts_with("Distance: (paper space) "))
+        << window->m_strDistance;
+    EXPECT_NEAR(std::stod(window->m_strDistance.substr(24)), 30, 1);
+}
+
+TEST_F(PaperSpace, AMeasurementOutsideEveryViewportIsInPaperUnits) {
+    clickAt({65, 80, 0});
+    moveTo({95, 80, 0});
+    clickAt({95, 80, 0});
+    ASSERT_TRUE(window->m_strDistance.starts_with("Distance: (paper space) "))
+        << window->m_strDistance;
+    EXPECT_NEAR(std::stod(window->m_strDistance.substr(24)), 30, 1);
 }
 
 TEST_F(Measuring, TheStatusPanesShowTheCursorInWorldUnits) {
