@@ -125,6 +125,7 @@ TEST_F(RedlineFile, LinkTargetIsPaddedToAFixedSize) {
     CQvLink link;
     const Vec2 outline[] = {{0, 0}, {10, 0}, {10, 10}};
     ASSERT_EQ(link.WriteEntity(drawing(), outline, 0), 1);
+    EXPECT_GT(link.GetEntity(), 0) << "the first entity of the redline too";
     EXPECT_EQ(firstString(link.entityId(drawing()), "PE_URL"), "LINK=");
 
     link.m_strTarget = "/plans/a.dwg";

@@ -262,6 +262,20 @@ TEST_F(RedlineTools, ClosingANewRedlineAsksForANameAndCancelKeepsIt) {
     EXPECT_EQ(countOf(DWG_ENT_LINE), 1);
 }
 
+TEST_F(RedlineTools, OpeningTheSameFileAfterSavingItReadsTheSavedMarkup) {
+    choose(cmd::kMarkLine);
+    drag({10, 10}, {40, 10});
+    const std::string path = folder.file("same.red");
+    ASSERT_TRUE(run(cmd::kRedlineSaveAs, choosing(path)));
+    drag({10, 30}, {40, 30});
+    ASSERT_TRUE(view->currentRedline()->m_bModified);
+
+    answer = platform::Answer::Yes;  // save the changes first
+    ASSERT_TRUE(run(cmd::kRedlineOpen, choosing(path)));
+    ASSERT_TRUE(view->currentRedline());
+    EXPECT_EQ(countOf(DWG_ENT_LINE), 2) << "the file as it was just saved";
+}
+
 /// Random edits of geometry, notes and links, then as many undos: the start again.
 TEST_F(RedlineTools, UndoingRandomEditsReturnsToTheStart) {
     view->OnRedlineNew();
