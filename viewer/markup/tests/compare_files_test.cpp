@@ -5,7 +5,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QRadioButton>
 
 #include "database/fileio/tests/file_fixture.h"
 #include "platform/desktop/boxes.h"
@@ -249,6 +251,31 @@ TEST_F(DrawingFiles, EscapeDuringTheComparisonLeavesNoNewDocument) {
     desktop::setInputProbe(previous);
     EXPECT_EQ(shown.size(), 1u) << "no result is shown";
     EXPECT_EQ(app->drawingDocuments().size(), 2u);
+}
+
+TEST_F(DrawingFiles, TheConvertCommandWritesTheChosenFormat) {
+    ASSERT_TRUE(open(pathA));
+    const std::string target = folder.file("converted.dwg");
+    bool wasDxfOffered = false;
+    bool wereDxfControlsOff = false;
+    run(cmd::kConvert, [&](QDialog& dialog) {
+        if (auto* files = dynamic_cast<QFileDialog*>(&dialog)) {
+            files->selectFile(QString::fromStdString(target));
+            dialog.accept();
+            return;
+        }
+        auto& dwg = control<QRadioButton>(dialog, "DWG");
+        // A DXF document is offered for DWG.
+        wasDxfOffered = !dwg.isChecked();
+        dwg.click();
+        wereDxfControlsOff = !control<QCheckBox>(dialog, "Binary").isEnabled();
+        dialog.accept();
+    });
+    EXPECT_FALSE(wasDxfOffered);
+    EXPECT_TRUE(wereDxfControlsOff);
+    EXPECT_EQ(dwgFileIdentify(target.c_str()), DWG_FILE_R13);
+    EXPECT_THAT(messages, testing::Contains("The drawing was converted."));
+    EXPECT_THAT(app->m_recentFiles.paths(), testing::Contains(target));
 }
 
 TEST_F(DrawingFiles, TheSameDrawingTwiceIsRefused) {
