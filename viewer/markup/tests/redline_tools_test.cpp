@@ -245,6 +245,24 @@ TEST_F(RedlineTools, SelectedGeometryIsDraggedAndTheMoveUndone) {
     EXPECT_EQ(countOf(DWG_ENT_LINE), 1);
 }
 
+TEST_F(RedlineTools, AnEntityIsSelectedOnceHoweverOftenItIsClicked) {
+    choose(cmd::kMarkLine);
+    drag({10, 10}, {40, 10});
+    choose(cmd::kSelectMarkup);
+    CQvRedVw& overlay = *view->currentRedlineView();
+    const Vec2 on = pixelOf(*view, {25, 10});
+    const Rect2 click{on.x, on.y, on.x, on.y};
+    EXPECT_EQ(overlay.SelectEntities(click, kEntitiesKeep), 1);
+    EXPECT_EQ(overlay.SelectEntities(click, kEntitiesKeep), 1);
+    EXPECT_EQ(overlay.SelectEntities(click, kEntitiesKeep | kEntitiesToggle), 0);
+    EXPECT_EQ(overlay.SelectEntities(click, kEntitiesKeep), 1);
+
+    view->RedlineDeleteSelection();
+    EXPECT_EQ(countOf(DWG_ENT_LINE), 0) << "erased once, not erased and brought back";
+    const Vec2 away = pixelOf(*view, {90, 45});
+    EXPECT_EQ(overlay.SelectEntities({away.x, away.y, away.x, away.y}, 0), 0);
+}
+
 TEST_F(RedlineTools, ClosingANewRedlineAsksForANameAndCancelKeepsIt) {
     choose(cmd::kMarkLine);
     drag({10, 10}, {40, 10});
