@@ -1,5 +1,6 @@
 #include <sstream>
 
+#include "viewengine/include/memory.h"
 #include "viewengine/render/devices/hpgl_commands.h"
 #include "viewengine/render/tests/test_view.h"
 
@@ -87,6 +88,33 @@ TEST_F(SurfaceDevice, RubberBandsLeaveNoTrace) {
     rubCircleUpdate(dev, 30);
     rubCircleEnd(dev);
     EXPECT_EQ(inkedPixels(), 0);
+}
+
+TEST_F(SurfaceDevice, ARubberPolylineLeavesNoTraceHoweverItEnds) {
+    RubPolyline polyline{};
+    rubPolylineBegin(dev, &polyline, 10, 10);
+    rubPolylineEnd(dev, &polyline, 1);
+    EXPECT_EQ(inkedPixels(), 0);
+    EXPECT_EQ(polyline.count, 0);
+    EXPECT_EQ(polyline.points, nullptr);
+
+    rubPolylineBegin(dev, &polyline, 10, 10);
+    rubPolylineUpdate(dev, &polyline, 60, 20);
+    rubPolylineEnd(dev, &polyline, 1);
+    EXPECT_EQ(inkedPixels(), 0);
+
+    rubPolylineBegin(dev, &polyline, 10, 10);
+    for (const auto& [x, y] : {std::pair{60, 20}, {80, 90}}) {
+        rubPolylineUpdate(dev, &polyline, x - 7, y + 3);
+        rubPolylineAdd(dev, &polyline, x, y);
+    }
+    rubPolylineUpdate(dev, &polyline, 30, 70);
+    EXPECT_GT(inkedPixels(), 0);
+    rubPolylineEnd(dev, &polyline, 0);
+    EXPECT_EQ(inkedPixels(), 0);
+    ASSERT_EQ(polyline.count, 2);
+    EXPECT_EQ(polyline.points[2].y, 90);
+    globalMemFree(polyline.points);
 }
 
 TEST(PlotDevice, LiftsThePenOutsideTheClipAndReportsAFailedWrite) {

@@ -42,9 +42,11 @@ public:
         m_dev->ops.end(m_dev);
     }
 
+    /// A line of no length draws nothing, as it would not where the pen leaves out its last pixel;
+    /// here it would be a dot, which the next erasing of the same line would not take away.
     void line(Vec2 from, Vec2 to) const {
         m_dev->ops.moveTo(m_dev, from);
-        m_dev->ops.lineTo(m_dev, to);
+        if (from.x != to.x || from.y != to.y) m_dev->ops.lineTo(m_dev, to);
     }
 
     void rectangle() const {
@@ -218,6 +220,8 @@ int rubPolylineAdd(DevRecord* dev, RubPolyline* polyline, int x, int y) {
 int rubPolylineEnd(DevRecord* dev, RubPolyline* polyline, int release) {
     if (!dev || !hasPoints(polyline)) return DWG_ERR_ARGUMENT;
     const XorPen pen(dev);
+    // What Begin or Update drew of the moving segment goes too; after an Add it has no length.
+    pen.movingSegment(*polyline);
     const Vec2* points = polyline->points;
     const int segments = --polyline->count;
     if (segments > 0) pen.line(points[0], points[1]);
