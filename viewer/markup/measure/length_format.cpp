@@ -84,6 +84,12 @@ bool isWholeNumberExact(double value) {
     return std::fabs(value) < kLargestWholeNumber;
 }
 
+/// The whole part of a number; 0 for one too large to be exact (or not finite), whose text is
+/// refused anyway.
+std::int64_t wholePartOf(double value) {
+    return isWholeNumberExact(value) ? static_cast<std::int64_t>(value) : 0;
+}
+
 /// The largest number of decimals of a scientific text that fits the callers' buffers.
 int scientificPrecision(int precision) {
     return std::clamp(precision, 0, kFormattedLengthSize - 1 - kScientificFrame);
@@ -122,7 +128,7 @@ void reduce(std::int64_t& numerator, std::int64_t& denominator) {
 
 /// The numerator of the fraction of `part` in units of 1/`denominator`, cut toward zero.
 std::int64_t numeratorOf(double part, int denominator) {
-    return static_cast<std::int64_t>(part * denominator);
+    return wholePartOf(part * denominator);
 }
 
 int engineeringArea(char* buffer, int precision, double value) {
@@ -144,7 +150,7 @@ int architecturalArea(char* buffer, int denominator, double value) {
     const double amount = inFeet ? squareFeet : value;
     BoundedText text;
     text.refuseUnless(isWholeNumberExact(amount));
-    const auto whole = static_cast<std::int64_t>(amount);
+    const auto whole = wholePartOf(amount);
     const std::int64_t numerator = numeratorOf(amount - static_cast<double>(whole), denominator);
     text.appendWhole(whole);
     if (numerator != 0) {
@@ -183,7 +189,7 @@ int QvFormatEngineering(char* buffer, int precision, double value, int isArea) {
     if (isArea) return engineeringArea(buffer, precision, value);
     BoundedText text;
     text.refuseUnless(isWholeNumberExact(value / kInchesPerFoot));
-    const auto feet = static_cast<std::int64_t>(value / kInchesPerFoot);
+    const auto feet = wholePartOf(value / kInchesPerFoot);
     const double inches = value - kInchesPerFoot * static_cast<double>(feet);
     text.appendWhole(feet);
     text.append("' ");
@@ -196,9 +202,9 @@ int QvFormatArchitectural(char* buffer, int denominator, double value, int isAre
     if (isArea) return architecturalArea(buffer, denominator, value);
     BoundedText text;
     text.refuseUnless(isWholeNumberExact(value / kInchesPerFoot));
-    const auto feet = static_cast<std::int64_t>(value / kInchesPerFoot);
+    const auto feet = wholePartOf(value / kInchesPerFoot);
     const double inches = value - kInchesPerFoot * static_cast<double>(feet);
-    const auto wholeInches = static_cast<std::int64_t>(inches);
+    const auto wholeInches = wholePartOf(inches);
     std::int64_t numerator = numeratorOf(inches - static_cast<double>(wholeInches), denominator);
     std::int64_t fraction = denominator;
     if (value < 0) text.append('-');
@@ -218,7 +224,7 @@ int QvFormatFractional(char* buffer, int denominator, double value, int isArea) 
     const double rounded = isArea ? value : roundedForFraction(value, denominator);
     BoundedText text;
     text.refuseUnless(isWholeNumberExact(rounded));
-    const auto whole = static_cast<std::int64_t>(rounded);
+    const auto whole = wholePartOf(rounded);
     std::int64_t numerator = numeratorOf(rounded - static_cast<double>(whole), denominator);
     std::int64_t fraction = denominator;
     if (numerator == 0) {
