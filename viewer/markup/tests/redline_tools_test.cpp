@@ -263,6 +263,17 @@ TEST_F(RedlineTools, AnEntityIsSelectedOnceHoweverOftenItIsClicked) {
     EXPECT_EQ(overlay.SelectEntities({away.x, away.y, away.x, away.y}, 0), 0);
 }
 
+TEST_F(RedlineTools, ARectangleSelectsAHundredEntities) {
+    view->OnRedlineNew();
+    CQvRedVw& overlay = *view->currentRedlineView();
+    ViewRecord* engineView = overlay.GetEngView()->view;
+    for (int i = 0; i < 100; ++i)
+        QvAddRedlineLine(engineView, 10 + i * 0.5, 10, 10 + i * 0.5, 30, 0);
+    const Vec2 low = pixelOf(*view, {5, 5});
+    const Vec2 high = pixelOf(*view, {70, 40});
+    EXPECT_EQ(overlay.SelectEntities({low.x, high.y, high.x, low.y}, 0), 100);
+}
+
 TEST_F(RedlineTools, ClosingANewRedlineAsksForANameAndCancelKeepsIt) {
     choose(cmd::kMarkLine);
     drag({10, 10}, {40, 10});
