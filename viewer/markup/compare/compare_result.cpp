@@ -49,6 +49,14 @@ void copyTextStyles(DwgRecord* source, DwgRecord* result) {
     }
 }
 
+bool hasLinetype(DwgRecord* result, Ltype13*& linetype) {
+    char name[DWG13_TEXT_SIZE] = {};
+    dwg13LtypeGetName(result, &linetype, name);
+    int index = -1;
+    dwg13LtypeFind(result, name, &index);
+    return index >= 0;
+}
+
 void copyLinetypes(DwgRecord* source, DwgRecord* result) {
     const bool fromBridge = isBridge(source);
     const int count = fromBridge ? dwg13LtypeCount(source) : dwgLtypeCount(source);
@@ -63,8 +71,11 @@ void copyLinetypes(DwgRecord* source, DwgRecord* result) {
             Ltype12ToLtype13(&record, &linetype);
         }
         if (linetype && isBridge(result)) {
-            DwgEntId id = 0;
-            dwg13Ltype13Add(result, &linetype, &id);
+            // The database's add takes a name twice: the first definition of a name stays.
+            if (!hasLinetype(result, linetype)) {
+                DwgEntId id = 0;
+                dwg13Ltype13Add(result, &linetype, &id);
+            }
         } else if (!fromBridge) {
             dwgLtypeAdd(result, &record, nullptr);
         }

@@ -148,6 +148,16 @@ TEST_F(DrawingFiles, AComparisonPutsEachEntityOnTheLayerOfItsCategory) {
     EXPECT_THAT(entitiesOf(comparison->drawing()),
                 UnorderedElementsAre("UNCHANGED DASHED", "CHANGED_A DASHED", "CHANGED_B DASHED",
                                      "ONLY_IN_A CONTINUOUS", "ONLY_IN_B CONTINUOUS"));
+    // Where both drawings define a linetype, the result has it once.
+    std::vector<std::string> linetypes;
+    for (int index = 0; index < dwg13LtypeCount(comparison->drawing()); ++index) {
+        Ltype13* linetype = nullptr;
+        dwg13LtypeGet(comparison->drawing(), index, &linetype);
+        linetypes.push_back(linetype ? linetype->name : "");
+        dwg13LtypeDelete(&linetype);
+    }
+    EXPECT_EQ(std::ranges::count(linetypes, "DASHED"), 1);
+    EXPECT_EQ(std::ranges::count(linetypes, "CENTER"), 1);
 }
 
 TEST_F(DrawingFiles, ACopiedDimensionKeepsItsPicture) {
