@@ -103,6 +103,12 @@ CQvView::CQvView()
     bindToolCommands();
     bindMeasureCommands();
     bindRedlineCommands();
+    // After the markup's: Edit Copy and Cut take a measurement as well as markup.
+    bindListCommands();
+    bindPrintCommands();
+    bindSpaceCommands();
+    bindViewPointCommands();
+    bindSnapCommands();
 }
 
 CQvView::~CQvView() {

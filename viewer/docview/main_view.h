@@ -11,11 +11,17 @@
 #include "platform/canvas/image_surface.h"
 #include "viewengine/include/rubber_band.h"
 #include "viewer/docview/document.h"
+#include "viewer/docview/print_layout.h"
 #include "viewer/markup/measure/measuring_tools.h"
 #include "viewer/markup/redline/redline_tools.h"
 #include "viewer/shell/framework/document_view.h"
 
 class QComboBox;
+class QContextMenuEvent;
+class QPrinter;
+struct DrawingOptionGroups;
+struct DrawingOptionPages;
+struct devWIN2Local;
 
 /// The keys that a mouse step is told about.
 enum MouseKeys : unsigned {
@@ -178,6 +184,66 @@ public:
 
     /// World units for each pixel of an image at its own resolution, as calibration found it.
     double m_dImageScale = 1.0;
+    // Printing, and the print area.
+    void OnFilePrint();
+    void OnFilePrintDirect();
+    void OnFilePrintPreview();
+    void OnPrintArea();
+    /// With no dialog, on the application's printer. False when nothing was printed.
+    bool PrintDirect() override;
+    /// The steps of a print job. False from the first ends it.
+    bool OnPreparePrinting(CPrintInfo& info);
+    void OnBeginPrinting(CPrintInfo& info);
+    bool OnPrint(canvas::Surface& surface, CPrintInfo& info);
+    void OnEndPrinting(CPrintInfo& info);
+    std::string ExpandPrintStamp(const std::string& stamp) const;
+    /// The window about the current one's centre that fills the port at a fixed scale.
+    Rect2 ComputeScaleWindow(const Rect2& port, const PrintPage& page, double factor) const;
+
+    // The smaller commands.
+    void OnEditCopy();
+    void OnEditCut();
+    bool OnUpdateEditCopy() const;
+    bool OnUpdateEditCut() const;
+    /// Drawings are never saved from here: says so.
+    void OnFileClose();
+    void OnIgnoredCommand();
+    void OnLayers();
+    void OnNamedViews();
+    void OnBlocks();
+    void OnXrefs();
+    /// Moves the drawing by fractions of the window.
+    void OnPanStep(double fx, double fy);
+    void OnViewOptions();
+
+    // Pages, and a further file.
+    void SetPage(int page);
+    void OnNextPage();
+    void OnPreviousPage();
+    void OnFirstPage();
+    void OnLastPage();
+    void OnGoToPage();
+    void OnAddDrawingFile();
+
+    // View points and orientation.
+    void OnViewPoint();
+    void SetViewDirection(double x, double y, double z);
+    void RotateView90();
+    void RotateView180();
+    void RotateView270();
+    void MirrorView1();
+    void MirrorView2();
+
+    // Cursors, object snap, the context menu and entity information.
+    /// Shows the cursor of the current tool.
+    void OnSetCursor();
+    /// Toggles one bit of the snap modes.
+    void OnSnapMode(std::uint16_t bit);
+    void OnContextMenu(const QPoint& screenPoint);
+    void OnEntityInfoTool();
+    /// Describes the block references at a point of the window to the partner program.
+    void OnEntityInfoClick(const Vec2& point);
+    void OnCalibrateImage();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -191,6 +257,9 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+
+    bool viewportEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     // The markup tools' share of the mouse.
@@ -352,6 +421,80 @@ private:
     int m_nCreditsOffset = 0;
 
     const CQvPalette* m_pPalette = nullptr;
+
+    // Printing.
+    struct PrintedDevices {
+        CQvDevice engine;
+        CQvDevice overlay;
+    };
+    void bindPrintCommands();
+    bool printDocument(bool isDirect);
+    bool DoPreparePrinting(CPrintInfo& info);
+    bool printPages(QPrinter& printer, CPrintInfo& info);
+    void reportNotPrinted() const;
+    void reportUnavailable(const QPrinter& printer);
+    void goToPrintedPage(int page);
+    PrintedDevices moveToPrinter(const devWIN2Local& block);
+    void moveBackFromPrinter(const PrintedDevices& screen);
+    void setPrintPens();
+    void printStamps(canvas::Surface& surface, const Rect2& port) const;
+    void choosePrintedArea(const Rect2& port, const PrintPage& page);
+    void showPrintedNamedView(const std::string& name);
+    std::uint32_t fillPrintBackground(canvas::Surface& surface, const Rect2& port) const;
+    void setPrintColors(std::uint32_t background);
+    void drawFrameAndShadow(canvas::Surface& surface, const Rect2& port,
+                            std::uint32_t background) const;
+    void setPrintClip(canvas::Surface& surface, const Rect2& port, const CPrintInfo& info) const;
+    OwnedMap m_pSavedPrintMap;
+    int m_nSavedPrintPage = 1;
+    bool m_bPrintCancelled = false;
+
+    // The smaller commands, and the options of this view.
+    /// Of each group of the options: whether it is the view's own (1) or the application's (-1).
+    struct ViewOptionScopes {
+        int drawing = kMakeDefaultHidden;
+        int solid = kMakeDefaultHidden;
+        int displayList = kMakeDefaultHidden;
+        int plot = kMakeDefaultHidden;
+        int redline = kMakeDefaultHidden;
+    };
+    void bindListCommands();
+    bool hasList(bool CQvSheet::*isAvailable) const;
+    void repopulateIfNeeded();
+    void prepareOptionGroups(DrawingOptionGroups& groups, ViewOptionScopes& scopes) const;
+    /// True when the picture is to be drawn anew.
+    bool writeBackOptions(const DrawingOptionPages& pages, const ViewOptionScopes& scopes);
+    bool writeBackMarkupOptions(const DrawingOptionPages& pages, const ViewOptionScopes& scopes);
+
+    // Pages.
+    void bindSpaceCommands();
+    CQvSheet* pagedSheet() const;
+    void showPagePrompt(int page, int last);
+    /// A page other than the first is shown, so the document cannot be marked up.
+    bool m_bPageLocked = false;
+    bool m_bReadOnlyBeforePaging = false;
+
+    // View points.
+    void bindViewPointCommands();
+    int shownViewType() const;
+    bool canSetViewPoint() const;
+    bool canTurn() const;
+    void showNewViewPoint();
+    void turnView(int command);
+    void turnImage(int command);
+    void turnDrawing(int command);
+
+    // Cursors, snapping and information.
+    void bindSnapCommands();
+    bool canSnap() const;
+    /// Null where the default cursor serves.
+    const QCursor* toolCursor() const;
+    bool canDescribeEntities() const;
+    bool isDrawingFile() const;
+    mutable std::string m_identifiedPath;
+    mutable int m_identifiedKind = -1;
+    /// False when nobody takes the information.
+    bool connectInformationClient();
 };
 
 /// The active view of the main window, if it is a `CQvView`.

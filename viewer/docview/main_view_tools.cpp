@@ -259,6 +259,7 @@ void CQvView::OnLButtonDown(unsigned keys, Vec2 point) {
 void CQvView::startTool(unsigned keys, Vec2 point) {
     // The measuring tools add their cases here.
     if (startMarkupTool(keys, point)) return;
+    if (m_nTool == cmd::kEntityInfo) return OnEntityInfoClick(point);
     if (m_nTool != cmd::kCopyWindow && m_nTool != cmd::kZoomWindow && m_nTool != cmd::kPan &&
         m_nTool != cmd::kZoomRealTime && m_nTool != cmd::kCalibrate) {
         return;

@@ -128,9 +128,7 @@ bool CListComboDlg::showsImage() const {
 }
 
 void CListComboDlg::setUp() {
-    const bool canScale = m_view && !showsImage();
-    m_areas->button(kPrintToScale)->setEnabled(canScale);
-    m_scale->setEnabled(canScale);
+    m_areas->button(kPrintToScale)->setEnabled(m_view && !showsImage());
     fillViewNames();
     m_numerator->setText(written(m_fScaleNumerator));
     m_denominator->setText(written(m_fScaleDenominator));
@@ -161,8 +159,7 @@ void CListComboDlg::updateEnabling() {
     const bool hasNames = m_areas->button(kPrintNamedView)->isEnabled();
     m_viewNames->setEnabled(hasNames && area == kPrintNamedView);
     const bool canScale = m_areas->button(kPrintToScale)->isEnabled();
-    m_numerator->setEnabled(canScale && area == kPrintToScale);
-    m_denominator->setEnabled(canScale && area == kPrintToScale);
+    m_scale->setEnabled(canScale && area == kPrintToScale);
 }
 
 void CListComboDlg::onViewListFocused() {

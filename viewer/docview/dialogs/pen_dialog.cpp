@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
@@ -38,6 +39,15 @@ bool inMillimetres() {
 QString styleName(int style) {
     const int count = static_cast<int>(std::size(text::kLineStyleNames));
     return style >= 0 && style < count ? QString(text::kLineStyleNames[style]) : QString();
+}
+
+constexpr int kSwatchSide = 12;
+
+QIcon swatchIcon(int colorNumber) {
+    const bool isKnown = colorNumber >= 0 && colorNumber < CQvPalette::kColorCount;
+    QPixmap swatch(kSwatchSide, kSwatchSide);
+    swatch.fill(isKnown ? QColor((*QvApp().GetPalette())[colorNumber]) : QColor(Qt::black));
+    return QIcon(swatch);
 }
 
 void refuse(QLineEdit& field, const QString& message) {
@@ -243,6 +253,9 @@ void CPenAssignDlg::rewriteLine(int colorNumber) {
     for (int column = kColorColumn; column <= kWidthColumn; ++column) {
         item->setText(column, columns[column]);
     }
+    const CPenEntry& pen = m_pens.m_entries[colorNumber];
+    item->setIcon(kColorColumn, swatchIcon(colorNumber));
+    item->setIcon(kPenColumn, m_nColorMode == kPrintPenColors ? swatchIcon(pen.m_nPen) : QIcon());
 }
 
 std::vector<int> CPenAssignDlg::selectedColors() const {
