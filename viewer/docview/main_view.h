@@ -184,6 +184,7 @@ public:
 
     /// World units for each pixel of an image at its own resolution, as calibration found it.
     double m_dImageScale = 1.0;
+
     // Printing, and the print area.
     void OnFilePrint();
     void OnFilePrintDirect();
