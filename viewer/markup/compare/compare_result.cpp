@@ -45,7 +45,10 @@ void copyTextStyles(DwgRecord* source, DwgRecord* result) {
     const int count = dwgTstyleCount(source);
     for (int index = 0; index < count; ++index) {
         DwgTstyle style{};
-        if (dwgTstyleGet(source, index, &style) == DWG_OK) dwgTstyleAdd(result, &style, nullptr);
+        int found = -1;
+        if (dwgTstyleGet(source, index, &style) != DWG_OK) continue;
+        // The first definition of a name stays, whatever the table's add would do.
+        if (dwgTstyleFind(result, style.name, &found) != 1) dwgTstyleAdd(result, &style, nullptr);
     }
 }
 
@@ -91,7 +94,10 @@ void copyDimensionStyles(DwgRecord* source, DwgRecord* result) {
         style.dimclrd = DWG_COLOUR_BYLAYER;
         style.dimclre = DWG_COLOUR_BYLAYER;
         style.dimclrt = DWG_COLOUR_BYLAYER;
-        dwgDimstyleAdd(result, &style, nullptr);
+        int found = -1;
+        if (dwgDimstyleFind(result, style.name, &found) != DWG_OK) {
+            dwgDimstyleAdd(result, &style, nullptr);
+        }
     }
 }
 
@@ -102,8 +108,10 @@ void copyMlineStyles(DwgRecord* source, DwgRecord* result) {
         MlineStyle* style = nullptr;
         if (dwg13MlineStyleGet(source, index, &style) == DWG_OK && style) {
             dwg13MlineStyleSetProps(&style, DWG_COLOUR_BYLAYER, DWG_KEEP);
+            int found = -1;
+            dwg13MlineStyleFind(result, style->name, &found);
             int added = -1;
-            dwg13MlineStyleAdd(result, &style, &added);
+            if (found < 0) dwg13MlineStyleAdd(result, &style, &added);
         }
         dwg13MlineStyleDelete(&style);
     }
@@ -113,7 +121,9 @@ void copyApplications(DwgRecord* source, DwgRecord* result) {
     const int count = dwgAppidCount(source);
     for (int index = 0; index < count; ++index) {
         DwgAppid application{};
-        if (dwgAppidGet(source, index, &application) == DWG_OK) {
+        int found = -1;
+        if (dwgAppidGet(source, index, &application) == DWG_OK &&
+            dwgAppidFind(result, application.name, &found) != DWG_OK) {
             dwgAppidAdd(result, &application, nullptr);
         }
     }

@@ -253,6 +253,23 @@ TEST_F(Complex, ComputingAnIndexLeavesTheFiltersAsTheyWere) {
     EXPECT_EQ(after.sequenceFilter, before.sequenceFilter);
 }
 
+TEST_F(Complex, WhereBothDefineAStyleTheFirstDrawingsDefinitionStays) {
+    const auto addStyle = [](const Drawing& dwg, double height) {
+        DwgTstyle style{};
+        dwgTstyleReset(&style);
+        dwgTstyleSetup(&style, "ROOMS", "txt", "", 0, 0, height, 1, 0);
+        dwgTstyleAdd(dwg.get(), &style, nullptr);
+    };
+    addStyle(a, 2);
+    addStyle(b, 5);
+    prepare();
+    int index = -1;
+    ASSERT_EQ(dwgTstyleFind(result.get(), "ROOMS", &index), 1);
+    DwgTstyle kept{};
+    dwgTstyleGet(result.get(), index, &kept);
+    EXPECT_EQ(kept.height, 2);
+}
+
 TEST(DrawingIndexPath, ReplacesTheExtension) {
     EXPECT_EQ(QvDrawingIndexPath("/plans/house.v2.dwg"), "/plans/house.v2.hix");
     EXPECT_EQ(QvDrawingIndexPath("/plans/house"), "/plans/house.hix");
