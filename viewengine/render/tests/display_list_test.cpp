@@ -187,16 +187,19 @@ TEST_F(DisplayList, PicksWhatAPickThroughTheDrawingPicksToAPixel) {
 TEST_F(DisplayList, AZoomedReplayMatchesADrawAtThatZoom) {
     addSmallPlan(dwg);
     populate();
-    const Rect2 zoomed{60, 150, 260, 350};
-    show(zoomed);
-
+    const Rect2 asked{60, 150, 260, 250};
     canvas::ImageSurface direct{canvas::Image(kLast + 1, kLast + 1)};
     const devWINLocal local{&direct, {0, 0, kLast, kLast}};
     DevRecord* plain = devWINNew(&local);
     MapRecord* plainMap = mapNew3D(nullptr, devGetMap(plain));
-    mapSetWindow(plainMap, &zoomed);
+    mapSetWindow(plainMap, &asked);
     ViewRecord* plainView = viewDwgNew(dwg.get(), plain, plainMap);
     viewDwgDraw(plainView);
+
+    // As the viewer does, with the window that the map has fitted to the picture.
+    Rect2 zoomed{};
+    mapGetWindow(plainMap, &zoomed);
+    show(zoomed);
 
     const auto inkedNear = [](const canvas::Image& image, int x, int y) {
         for (int dy = -1; dy <= 1; ++dy) {
