@@ -344,6 +344,26 @@ TEST_F(PaperSpace, AMeasurementOutsideEveryViewportIsInPaperUnits) {
     EXPECT_NEAR(std::stod(window->m_strDistance.substr(24)), 30, 1);
 }
 
+TEST_F(Measuring, TheViewsOwnSnapFindsThePointsOfAPickedPolyline) {
+    addPolyline(dwg, {}, {vertex(0, 0, 1), vertex(2, 0), vertex(2, 3)});
+    open();
+    const auto snapped = [&](Vec3 cursor, std::uint16_t kinds) {
+        const QPoint at = pixelOf(cursor);
+        Vec2 pixel{double(at.x()), double(at.y())};
+        Vec2 world{};
+        const int found = window->SnapToEntities(pixel, world, kinds, 8);
+        return found ? Vec3{world.x, world.y, 0} : Vec3{NAN, NAN, NAN};
+    };
+    // The bulge of 1 is a half circle below the chord, about (1, 0).
+    const Vec3 onArc = snapped({1, -1, 0}, kSnapNearestPoint);
+    EXPECT_NEAR(std::hypot(onArc.x - 1, onArc.y), 1, 1e-9);
+    EXPECT_NEAR(onArc.y, -1, 0.01);
+    EXPECT_THAT(snapped({1.05, -1, 0}, kSnapCentrePoint), isAt({1, 0, 0}));
+    EXPECT_THAT(snapped({2, 2.9, 0}, kSnapEndPoint), isAt({2, 3, 0}));
+    EXPECT_THAT(snapped({2, 1.4, 0}, kSnapMidPoint), isAt({2, 1.5, 0}));
+    EXPECT_TRUE(std::isnan(snapped({8, 8, 0}, kSnapEndPoint).x)) << "nothing under the cursor";
+}
+
 TEST_F(Measuring, TheStatusPanesShowTheCursorInWorldUnits) {
     addLines({{{0, 0, 0}, {3, 4, 0}}});
     open();
