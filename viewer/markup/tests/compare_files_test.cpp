@@ -186,6 +186,22 @@ TEST_F(DrawingFiles, ACopiedDimensionKeepsItsPicture) {
     EXPECT_EQ(lines, 2);
 }
 
+TEST_F(DrawingFiles, AComparisonIsSavedAsADrawingOfItsOwn) {
+    CQvDoc* a = open(pathA);
+    CQvDoc* b = open(pathB);
+    ASSERT_TRUE(a && b);
+    QvCompareJob job = jobFor(*a, *b);
+    compare(job);
+    comparison->SetModifiedFlag(true);
+    answer = platform::Answer::No;
+    EXPECT_EQ(comparison->Save({}, kSaveAfterAsking), kSaveDeclined);
+    const std::string path = folder.file("differences.dwg");
+    EXPECT_EQ(comparison->Save(path, kSaveUnasked), kSaveDone);
+    EXPECT_FALSE(comparison->m_bModified);
+    EXPECT_EQ(dwgFileIdentify(path.c_str()), DWG_FILE_R13);
+    EXPECT_EQ(comparison->Save({}, kSaveAfterAsking), kSaveDeclined) << "nothing to save";
+}
+
 TEST_F(DrawingFiles, TheLimitStopsAtTheFirstDifference) {
     CQvDoc* a = open(pathA);
     CQvDoc* b = open(pathB);
