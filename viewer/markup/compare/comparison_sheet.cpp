@@ -66,7 +66,8 @@ CQvComp::CQvComp(CQvDoc* document, DwgRecord* drawingA, DwgRecord* drawingB) : C
 
 std::string CQvComp::proposedFileName() const {
     // Every volume here allows long names.
-    return m_strName + "." + kDwgExtension;
+    const std::string& name = m_strName.empty() ? m_strTitle : m_strName;
+    return name + "." + kDwgExtension;
 }
 
 int CQvComp::Save(const std::string& path, SaveMode mode) {
