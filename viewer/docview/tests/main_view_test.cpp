@@ -1,5 +1,7 @@
 #include "viewer/docview/main_view.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -625,6 +627,31 @@ TEST_F(MainView, CalibrationGivesAnImageItsScale) {
     desktop::setDialogDriver({});
     EXPECT_NEAR(shown.m_dImageScale, std::hypot(to.x - from.x, to.y - from.y) / (kDotsPerInch * 2),
                 1e-9);
+}
+
+TEST_F(MainView, RealTimeZoomFollowsThePointerUpAndDown) {
+    CQvView& view = open();
+    run(cmd::kZoomRealTime);
+    const double width = widthOf(window(view));
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, {200, 150});
+    move(view, {200, 147});
+    EXPECT_NEAR(width / widthOf(window(view)), 1.06, 1e-9);
+    move(view, {200, 130});
+    EXPECT_NEAR(width / widthOf(window(view)), 1.06 * 1.1, 1e-9);
+    move(view, {200, 132});
+    EXPECT_NEAR(width / widthOf(window(view)), 1.06 * 1.1 * 0.96, 1e-9);
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, {200, 132});
+    EXPECT_FALSE(view.isTracking());
+}
+
+TEST_F(MainView, CopyWindowPutsThePixelsOfTheRectangleOnTheClipboard) {
+    CQvView& view = open();
+    app->m_screenOptions.m_nClipOption = 1;
+    run(cmd::kCopyWindow);
+    drag(view, {100, 80}, {220, 160});
+    const QImage copied = QGuiApplication::clipboard()->image();
+    EXPECT_EQ(copied.size(), QSize(121, 81));
+    EXPECT_EQ(view.GetTool(), cmd::kZoomWindow);
 }
 
 }  // namespace
