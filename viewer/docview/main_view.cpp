@@ -1,6 +1,8 @@
 #include "viewer/docview/main_view.h"
 
 #include <QKeyEvent>
+#include <QTimer>
+#include <cmath>
 
 #include "viewengine/include/display_list.h"
 #include "viewengine/include/drawing.h"
@@ -127,6 +129,14 @@ CQvView::~CQvView() {
     devFree(m_screenDevice.device);
 }
 
+double CQvView::pixelRatio() const {
+    return viewport()->devicePixelRatioF();
+}
+
+QSize CQvView::clientSize() const {
+    return viewport()->size() * pixelRatio();
+}
+
 CQvDoc* CQvView::GetDocument() const {
     return static_cast<CQvDoc*>(DocumentView::GetDocument());
 }
@@ -199,14 +209,15 @@ bool CQvView::showsImage() const {
 
 void CQvView::OnInitialUpdate() {
     SetTool(cmd::kDefaultTool);
-    const QSize client = viewport()->size();
+    const QSize client = clientSize();
     m_window.setImage(canvas::Image(std::max(client.width(), 1), std::max(client.height(), 1)));
+    m_window.setResolution(int(std::lround(canvas::kScreenResolution * pixelRatio())));
     if (!createDevices()) return;
     createSheetViews();
 }
 
 bool CQvView::createDevices() {
-    const QSize client = viewport()->size();
+    const QSize client = clientSize();
     const LongRect rect{0, 0, client.width() - 1, client.height() - 1};
     const VelithDevLocal listed{
         &m_window, &m_window, &m_window, rect, 0, m_bForcedBackground ? 1u : 0u, nullptr};
@@ -272,7 +283,7 @@ void CQvView::createSheetViews() {
     if (extents.x1 > extents.x0 && extents.y1 > extents.y0) {
         document->m_drawingWidth = extents.x1 - extents.x0;
         document->m_drawingHeight = extents.y1 - extents.y0;
-        const QSize client = viewport()->size();
+        const QSize client = clientSize();
         const Rect2 port{0, 0, double(client.width() - 1), double(client.height() - 1)};
         mapSetPort(m_pEngView->viewMap, &port);
         if (m_dwgOptions.m_nInitialView != kInitialViewSaved && m_pEngView->Extents() == -1) {
@@ -435,6 +446,13 @@ int CQvView::SetTool(int tool) {
 }
 
 void CQvView::SetPrompt(int pane, const QString& text, bool inputMode) {
+    // The status bar shows a prompt at once, which a paint must not ask for: it waits.
+    if (m_bInPaintEvent) {
+        QTimer::singleShot(0, this, [this, pane, text, inputMode] {
+            QvSetFramePrompt(this, pane, text, inputMode);
+        });
+        return;
+    }
     QvSetFramePrompt(this, pane, text, inputMode);
 }
 

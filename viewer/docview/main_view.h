@@ -77,6 +77,11 @@ public:
     /// Lists the layers of the redline overlay. False when they cannot be read.
     bool FillRedlineLayerCombo(QComboBox& combo);
 
+    /// The size of the window in its own pixels, which are the device's: on a dense screen there
+    /// are more of them than the window has units. Every pixel of the view is one of these.
+    QSize clientSize() const;
+    double pixelRatio() const;
+
     /// What the window shows, and its two devices.
     canvas::Surface* windowSurface() { return &m_window; }
     const canvas::ImageSurface& windowImage() const { return m_window; }
@@ -357,6 +362,7 @@ private:
     void restoreSavedCursor();
 
     QSize m_clientSize;
+    bool m_bInPaintEvent = false;
     bool m_bWindowInvalid = true;
     bool m_bEraseAsked = true;
     canvas::ImageSurface m_window{canvas::Image(), canvas::SurfaceKind::Window};

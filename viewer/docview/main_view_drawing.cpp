@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <QTimer>
+#include <cmath>
 
 #include "platform/canvas/qt/conversions.h"
 #include "viewengine/include/display_list.h"
@@ -53,11 +54,15 @@ QString undrawnNotice(DwgRecord* drawing) {
 
 void CQvView::paintEvent(QPaintEvent*) {
     if (m_bWindowInvalid && !m_bPrinting) {
+        m_bInPaintEvent = true;
         if (std::exchange(m_bEraseAsked, false)) eraseBackground(m_window);
         OnDraw(m_window);
+        m_bInPaintEvent = false;
     }
+    QImage shown = canvas::sharedQImage(m_window.image());
+    shown.setDevicePixelRatio(pixelRatio());
     QPainter painter(viewport());
-    painter.drawImage(0, 0, canvas::sharedQImage(m_window.image()));
+    painter.drawImage(QPointF(0, 0), shown);
 }
 
 bool CQvView::isDisplayListPaint() const {
@@ -203,7 +208,7 @@ void CQvView::InvalidateView(bool clearDevice) {
 // Both the view and its viewport tell of a new size; the viewport's is the one that counts.
 void CQvView::resizeEvent(QResizeEvent* event) {
     DocumentView::resizeEvent(event);
-    const QSize client = viewport()->size();
+    const QSize client = clientSize();
     if (client == m_clientSize) return;
     m_clientSize = client;
     OnSize(client.width(), client.height());
@@ -214,6 +219,7 @@ void CQvView::OnSize(int width, int height) {
     FinishTool();
     if (!GetDocument() || width <= 0 || height <= 0) return;
     m_window.setImage(canvas::Image(width, height));
+    m_window.setResolution(int(std::lround(canvas::kScreenResolution * pixelRatio())));
     resetDevices(width, height);
     UpdateScrollBars();
     applyDisplaySettingsToAll();

@@ -542,7 +542,7 @@ int CQvView::RealtimePanTrack(const QPoint& point) {
     const double width = window.x1 - window.x0;
     const double height = window.y1 - window.y0;
     const double larger = std::max(width, height);
-    const double clientWidth = std::max(viewport()->width(), 1);
+    const double clientWidth = std::max(clientSize().width(), 1);
     const double ratio = std::min(
         std::pow(width / clientWidth * (distance - kGlideDeadZone) / larger, kGlideGrowth), 1.0);
     m_dPanSpeed = larger * ratio;
@@ -673,7 +673,7 @@ int CQvView::OnMouseWheel(int delta, const QPoint& point) {
 }
 
 void CQvView::wheelEvent(QWheelEvent* event) {
-    OnMouseWheel(event->angleDelta().y(), event->position().toPoint());
+    OnMouseWheel(event->angleDelta().y(), (event->position() * pixelRatio()).toPoint());
     event->accept();
 }
 

@@ -71,7 +71,7 @@ void CQvView::ToggleAlternateSheetView() {
     m_pEngView = GetFirstSheetVw()->GetEngView();
     if (m_bAlternateShown && m_nTool == cmd::kZoomRealTime) SetTool(cmd::kDefaultTool);
     markChanged();
-    OnSize(viewport()->width(), viewport()->height());
+    OnSize(clientSize().width(), clientSize().height());
 }
 
 // Other programs

@@ -82,9 +82,10 @@ unsigned keysOf(const QMouseEvent& event) {
     return keys;
 }
 
-Vec2 pointOf(const QMouseEvent& event) {
-    const QPoint point = event.position().toPoint();
-    return {double(point.x()), double(point.y())};
+/// In the pixels of the view's picture.
+Vec2 pointOf(const QMouseEvent& event, double ratio) {
+    const QPointF point = event.position() * ratio;
+    return {std::floor(point.x()), std::floor(point.y())};
 }
 
 Rect2 normalisedRect(Vec2 first, Vec2 second) {
@@ -150,13 +151,13 @@ bool CQvView::ToolNeedsRedline(const CQvView& view, int tool) {
 void CQvView::mousePressEvent(QMouseEvent* event) {
     switch (event->button()) {
         case Qt::LeftButton:
-            OnLButtonDown(keysOf(*event), pointOf(*event));
+            OnLButtonDown(keysOf(*event), pointOf(*event, pixelRatio()));
             break;
         case Qt::MiddleButton:
-            OnMButtonDown(event->position().toPoint());
+            OnMButtonDown((event->position() * pixelRatio()).toPoint());
             break;
         case Qt::RightButton:
-            OnRButtonDown(keysOf(*event), pointOf(*event));
+            OnRButtonDown(keysOf(*event), pointOf(*event, pixelRatio()));
             break;
         default:
             break;
@@ -165,17 +166,19 @@ void CQvView::mousePressEvent(QMouseEvent* event) {
 }
 
 void CQvView::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) OnLButtonUp(keysOf(*event), pointOf(*event));
+    if (event->button() == Qt::LeftButton)
+        OnLButtonUp(keysOf(*event), pointOf(*event, pixelRatio()));
     if (event->button() == Qt::MiddleButton) OnMButtonUp();
     DocumentView::mouseReleaseEvent(event);
 }
 
 void CQvView::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) OnLButtonDblClk(keysOf(*event), pointOf(*event));
+    if (event->button() == Qt::LeftButton)
+        OnLButtonDblClk(keysOf(*event), pointOf(*event, pixelRatio()));
 }
 
 void CQvView::mouseMoveEvent(QMouseEvent* event) {
-    OnMouseMove(keysOf(*event), pointOf(*event));
+    OnMouseMove(keysOf(*event), pointOf(*event, pixelRatio()));
     DocumentView::mouseMoveEvent(event);
 }
 
@@ -215,8 +218,8 @@ void CQvView::applyShiftConstraint(unsigned keys, Vec2& point) const {
 }
 
 void CQvView::ConstrainZoomWindow(Vec2& end) const {
-    const int width = std::max(viewport()->width(), 1);
-    const int height = std::max(viewport()->height(), 1);
+    const int width = std::max(clientSize().width(), 1);
+    const int height = std::max(clientSize().height(), 1);
     const int dx = int(end.x) - int(m_rubberStart.x);
     const int dy = int(end.y) - int(m_rubberStart.y);
     const int heightOfWidth = std::abs(dx) * height / width;
@@ -520,7 +523,7 @@ void CQvView::showPointerCoordinates(Vec2 point) {
 
 /// Lets go of the pointer while it is outside the window, and takes it again when it is back.
 bool CQvView::followPointerOutside(Vec2 point) {
-    const bool isInside = viewport()->rect().contains(int(point.x), int(point.y));
+    const bool isInside = QRect({0, 0}, clientSize()).contains(int(point.x), int(point.y));
     if (!isInside) {
         if (m_bCaptured) {
             m_outsideCursor = viewport()->cursor();
