@@ -134,11 +134,25 @@ int main(int argc, char** argv) {
     report("full replay", full, painter, kFullReplayTarget);
 
     const Rect2 hundredth{kWidth * 0.45, kHeight * 0.45, kWidth * 0.55, kHeight * 0.55};
+    const auto firstStart = std::chrono::steady_clock::now();
+    VelithDLZoomWindow(view, &hundredth);
+    VelithDLDraw(view);
+    const std::chrono::duration<double, std::milli> first =
+        std::chrono::steady_clock::now() - firstStart;
+    report("first zoomed replay (indexes)", first.count(), full, kZoomedReplayTarget);
     const double zoomed = bestOf([&] {
         VelithDLZoomWindow(view, &hundredth);
         VelithDLDraw(view);
     });
     report("replay of a hundredth (of full)", zoomed, full, kZoomedReplayTarget);
+
+    const Rect2 empty{-kWidth * 0.2, -kHeight * 0.2, -kWidth * 0.1, -kHeight * 0.1};
+    const double nothing = bestOf([&] {
+        VelithDLZoomWindow(view, &empty);
+        VelithDLDraw(view);
+    });
+    std::printf("%-34s %9.2f ms   (clearing and showing the picture)\n",
+                "replay of an empty window", nothing);
 
     VelithDLZoomWindow(view, &whole);
     VelithDLDraw(view);
