@@ -6,6 +6,7 @@ namespace DL {
 namespace {
 
 constexpr int kGroupSize = 32;
+constexpr std::size_t kLookAhead = 8;
 
 /// How many pixels a drawable may reach beyond its bounds, by rounding and a wide line.
 constexpr double kPixelMargin = 4;
@@ -74,7 +75,13 @@ void DisplayList::draw_bounded(const Bounds& pixels) {
         return;
     }
     if (m_index.size() != m_bounds.size()) m_index = BoundsIndex(m_bounds, kGroupSize);
-    for (const std::uint32_t position : m_index.overlapping(area)) draw_one(*m_drawables[position]);
+    const std::vector<std::uint32_t> positions = m_index.overlapping(area);
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        // Those found lie anywhere in memory: asking for the later ones early hides the wait.
+        if (i + kLookAhead < positions.size())
+            __builtin_prefetch(m_drawables[positions[i + kLookAhead]]);
+        draw_one(*m_drawables[positions[i]]);
+    }
 }
 
 void DisplayList::draw_one(const Drawable& drawable) {
