@@ -144,6 +144,27 @@ TEST_F(DisplayList, AViewportFollowsThePaperAndClipsItsModel) {
     EXPECT_FALSE(VelithDLIsValid(view));
 }
 
+TEST_F(DisplayList, TakesColoursAsTheDeviceCanShowThem) {
+    const struct {
+        int colourBits;
+        int mode;
+        int asked;
+        int taken;
+    } cases[] = {
+        {0, DEV_MODE_COPY, 255, 7}, {0, DEV_MODE_XOR, 255, 255}, {0, DEV_MODE_COPY, -3, 3},
+        {0, DEV_MODE_COPY, 300, 7}, {4, DEV_MODE_COPY, 40, 15},  {4, DEV_MODE_COPY, -40, 15},
+    };
+    for (const auto& [colourBits, mode, asked, taken] : cases) {
+        const VelithDevLocal local{&surface,   &surface, &surface, {0, 0, kLast, kLast},
+                                   colourBits, 0,        nullptr};
+        DevRecord* screen = devVelithNew(&local);
+        screen->ops.setDrawMode(screen, mode);
+        screen->ops.setColor(screen, asked);
+        EXPECT_EQ(screen->attributes.colour, taken) << colourBits << " " << mode << " " << asked;
+        devFree(screen);
+    }
+}
+
 /// A line, a circle and an insert of a block of two lines.
 void addSmallPlan(const Drawing& dwg) {
     add(dwg, line({10, 20, 0}, {380, 120, 0}));
