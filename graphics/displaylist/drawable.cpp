@@ -174,6 +174,12 @@ void Text::dump(std::ostream& stream, int level, DisplayListDebug& debug) const 
     dump_plain(*this, "Text: level  ", stream, level, debug);
 }
 
+DrawableVectorIterator Drawable::create_vector_iterator() const {
+    DrawableVectorIterator iterator;
+    iterator.initialize(this);
+    return iterator;
+}
+
 void DrawableVectorIterator::initialize(const Drawable* drawable) {
     m_drawable = drawable;
     m_position = 0;

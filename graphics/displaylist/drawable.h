@@ -12,6 +12,7 @@
 namespace DL {
 
 class DisplayList;
+class DrawableVectorIterator;
 
 /// What a dump adds up, in bytes.
 struct DisplayListDebug {
@@ -38,6 +39,8 @@ public:
     virtual int vector_count() const { return 0; }
     virtual Vector get_vector(int) const { return {}; }
     bool has_vectors() const { return vector_count() > 0; }
+    /// Walks those pieces from the first.
+    virtual DrawableVectorIterator create_vector_iterator() const;
 
     /// Writes one line.
     virtual void dump(std::ostream& stream, int level, DisplayListDebug& debug) const;

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <random>
+#include <ranges>
 #include <sstream>
 
 namespace DL {
@@ -89,6 +90,30 @@ TEST_F(DisplayListTest, AHiddenCloneHasPointsOfItsOwn) {
     DisplayListDebug debug;
     copy->dump(text, 1, debug);
     EXPECT_THAT(text.str(), testing::HasSubstr(", points = 3, (1,2)x(5,6), this = "));
+}
+
+TEST_F(DisplayListTest, WalksTheVectorsOfADrawableBothWays) {
+    const std::vector<Point> corners{{0, 0}, {4, 0}, {4, 3}};
+    const Polygon polygon(&rendition, corners);
+    const Polyline polyline(&rendition, corners);
+    const Dot dot(&rendition, {5, 6});
+    const struct {
+        const Drawable* drawable;
+        std::vector<Vector> vectors;
+    } cases[] = {
+        {&polygon, {{{{0, 0}, {4, 0}}}, {{{4, 0}, {4, 3}}}, {{{4, 3}, {0, 0}}}}},
+        {&polyline, {{{{0, 0}, {4, 0}}}, {{{4, 0}, {4, 3}}}}},
+        {&dot, {{{{5, 6}, {5, 6}}}}},
+    };
+    for (const auto& [drawable, vectors] : cases) {
+        DrawableVectorIterator iterator = drawable->create_vector_iterator();
+        std::vector<Vector> forwards;
+        while (const std::optional<Vector> vector = iterator.next()) forwards.push_back(*vector);
+        EXPECT_EQ(forwards, vectors);
+        std::vector<Vector> backwards;
+        while (const std::optional<Vector> vector = iterator.prev()) backwards.push_back(*vector);
+        EXPECT_TRUE(std::ranges::equal(backwards, vectors | std::views::reverse));
+    }
 }
 
 TEST(BoundsIndex, FindsWhatAPlainSearchFinds) {
