@@ -164,10 +164,11 @@ void COzraItem::drawOutline(CQvEngDwgView& binding, canvas::Surface& surface,
 // Lists
 
 CQvItemList::~CQvItemList() {
-    // An undo list may name one note or link twice: as made, and as deleted since.
-    std::unordered_set<COzraItem*> deleted;
+    // An undo list may name one note or link twice: as made, and as deleted since. A record met
+    // again may already be gone, so it is looked up before it is asked anything.
+    std::unordered_set<COzraItem*> seen;
     for (COzraItem* item : m_items) {
-        if (item && item->IsOwned() && deleted.insert(item).second) delete item;
+        if (item && seen.insert(item).second && item->IsOwned()) delete item;
     }
 }
 
