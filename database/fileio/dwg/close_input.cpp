@@ -6,6 +6,7 @@
 #include "database/core/peek.h"
 #include "database/fileio/dwg/file_filer.h"
 #include "database/fileio/dwg/file_state.h"
+#include "database/fileio/legacy/legacy_state.h"
 #include "database/include/block_table.h"
 #include "database/include/database.h"
 #include "database/include/resource_strings.h"
@@ -114,10 +115,12 @@ Ozra::ErrorStatus KxDbDatabase::closeInput() {
     KxDbDwgFileState& state = kxdbFileState(database);
 
     readAllObjects(database.makeHandleTable());
+    database.classDictionary().resetCounters();
     readRemainingSections(state, filer);
     kxdbEraseUnreferencedBlocks(database, state.firstNewHandle);
     const auto* file = dynamic_cast<const KxDbDwgFileFiler*>(filer);
-    if (file && kxdbFilerVersion(filer) <= kDwgVersionR13 && kxdbRepairEntityLists(database)) {
+    const bool mayRepair = kxdbLegacyDrawingFlags() == 0 && file && file->file();
+    if (mayRepair && kxdbFilerVersion(filer) <= kDwgVersionR13 && kxdbRepairEntityLists(database)) {
         kxdbPrintf(kxdbString(kListsRepaired), afname(file->file()));
         kxdbPrintf("%s", kxdbString(kCheckAdvised));
     }

@@ -85,6 +85,9 @@ struct KxDbLegacyState {
     std::string viewportFault;
     bool dxfAborted = false;
     bool wblockR13Active = false;
+    /// Flags of the drawing; while any is raised, closing a drawing's input leaves its entity lists
+    /// as the file had them.
+    int32_t drawingFlags = 0;
 
     KxDbLegacyView defaultView;
     KxDbLegacyView paperSpaceView;
@@ -96,6 +99,10 @@ KxDbLegacyState& kxdbLegacy();
 /// True while objects are being decomposed for a release-13 save.
 inline bool kxdbWblockR13Active() {
     return kxdbLegacy().wblockR13Active;
+}
+
+inline int32_t& kxdbLegacyDrawingFlags() {
+    return kxdbLegacy().drawingFlags;
 }
 
 /// Copy the dimension variables to the legacy engine, and back from it.
