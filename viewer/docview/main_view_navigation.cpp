@@ -153,7 +153,6 @@ bool CQvView::extentsAndCentreInPixels(Rect2& extents, Vec2& centre, Rect2& wind
 void CQvView::setScrollBar(Qt::Orientation orientation, double minimum, double maximum,
                            double value) {
     QScrollBar* bar = orientation == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar();
-    const QSignalBlocker blocker(bar);
     bar->setRange(int(minimum), int(maximum));
     const int visible = orientation == Qt::Horizontal ? viewport()->width() : viewport()->height();
     bar->setPageStep(std::max(visible, 1));

@@ -436,6 +436,8 @@ TEST_F(MainView, TheScrollBarsMoveTheMap) {
     view.UpdateScrollBars();
     EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0);
     EXPECT_EQ(view.verticalScrollBar()->minimum(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(view.verticalScrollBar()->isVisible());
 }
 
 TEST_F(MainView, OtherProgramsPanAndZoomWithWholeFiniteNumbers) {
