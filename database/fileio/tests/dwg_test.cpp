@@ -55,6 +55,124 @@ TEST_F(Dwg, HasTheLayoutOfTheFormat) {
     EXPECT_EQ(file.substr(second + 16 + size, 2), "\x2B\x84");
 }
 
+/// A drawing file's object map, coded and decoded here with nothing of the library's.
+struct MapEntry {
+    uint64_t handle;
+    uint32_t offset;
+};
+
+std::vector<MapEntry> decodedMap(const std::string& file, size_t at) {
+    std::vector<MapEntry> entries;
+    const auto number = [&](size_t& place, bool isSigned) {
+        uint64_t value = 0;
+        for (int shift = 0;; shift += 7) {
+            const uint8_t byte = file.at(place++);
+            const bool isLast = !(byte & 0x80);
+            const uint8_t bits = isLast && isSigned ? byte & 0x3F : byte & 0x7F;
+            value |= uint64_t{bits} << shift;
+            if (isLast)
+                return isSigned && (byte & 0x40) ? -static_cast<int64_t>(value)
+                                                 : static_cast<int64_t>(value);
+        }
+    };
+    const auto bigWord = [&](size_t place) {
+        return static_cast<uint8_t>(file.at(place)) << 8 | static_cast<uint8_t>(file.at(place + 1));
+    };
+    for (size_t length; (length = bigWord(at)) > 2; at += length + 2) {
+        uint64_t handle = 0;
+        uint32_t offset = 0;
+        for (size_t place = at + 2; place < at + length;) {
+            handle += number(place, false);
+            offset += static_cast<uint32_t>(number(place, true));
+            entries.push_back({handle, offset});
+        }
+    }
+    return entries;
+}
+
+std::string codedMap(const std::vector<MapEntry>& entries) {
+    const auto number = [](std::string& bytes, int64_t value, bool isSigned) {
+        uint64_t magnitude = value < 0 ? -value : value;
+        const int lastBits = isSigned ? 6 : 7;
+        for (; magnitude >> lastBits != 0; magnitude >>= 7)
+            bytes += static_cast<char>((magnitude & 0x7F) | 0x80);
+        bytes += static_cast<char>(magnitude | (value < 0 ? 0x40 : 0));
+    };
+    const auto section = [](std::string body) {
+        const size_t length = body.size() + 2;
+        body.insert(0, {static_cast<char>(length >> 8), static_cast<char>(length)});
+        const uint32_t crc = bitwiseCrc(body);
+        return body + static_cast<char>(crc >> 8) + static_cast<char>(crc);
+    };
+    std::string map;
+    std::string body;
+    MapEntry last = {0, 0};
+    for (const MapEntry& entry : entries) {
+        number(body, static_cast<int64_t>(entry.handle - last.handle), false);
+        number(body, int64_t{entry.offset} - last.offset, true);
+        last = entry;
+        if (body.size() > 1900) {
+            map += section(body);
+            body.clear();
+            last = {0, 0};
+        }
+    }
+    if (!body.empty()) map += section(body);
+    return map + section("");
+}
+
+std::string littleWord(uint32_t value, int size = 4) {
+    std::string bytes;
+    for (int index = 0; index < size; ++index) bytes += static_cast<char>(value >> 8 * index);
+    return bytes;
+}
+
+// A file with two sections that the library does not know, and a map and a header laid out here.
+TEST_F(Dwg, CarriesUnknownSectionsAndKeptFieldsThroughASave) {
+    const std::string original = contents();
+    const std::string file = savedDwg();
+    constexpr uint32_t kShift = 18;  // two more locators
+    const std::string extras[] = {"first unknown section", "second"};
+    const auto locatorAt = [&](int number) { return 21 + 4 + 9 * number; };
+
+    std::string body = file.substr(88);
+    const size_t section4 = numberAt(file, locatorAt(4) + 1) - 88;
+    body[section4 + 2] = 5;  // a measurement that is neither of the two
+    std::vector<MapEntry> map = decodedMap(file, numberAt(file, locatorAt(2) + 1));
+    ASSERT_GT(map.size(), 20u);
+    for (MapEntry& entry : map) entry.offset += kShift;
+    const uint32_t mapStart = 106 + static_cast<uint32_t>(body.size());
+    body += codedMap(map);
+    const uint32_t extraStart = 106 + static_cast<uint32_t>(body.size());
+    body += extras[0] + extras[1];
+
+    std::string header = file.substr(0, 13) + littleWord(numberAt(file, 13) + kShift) + "\x34\x12" +
+                         file[19] + "\x56" + littleWord(7);
+    for (int number = 0; number < 5; ++number) {
+        const uint32_t offset = numberAt(file, locatorAt(number) + 1);
+        const uint32_t size = numberAt(file, locatorAt(number) + 5);
+        header += static_cast<char>(number);
+        header += littleWord(number == 2 ? mapStart : offset + kShift);
+        header += littleWord(number == 2 ? static_cast<uint32_t>(codedMap(map).size()) : size);
+    }
+    header += "\x05" + littleWord(extraStart) + littleWord(extras[0].size());
+    header += "\x06" + littleWord(extraStart + extras[0].size()) + littleWord(extras[1].size());
+    header += littleWord(bitwiseCrc(header), 2) + file.substr(72, 16);
+    ASSERT_EQ(header.size(), 106u);
+
+    ASSERT_EQ(readDwg(header + body), Ozra::eOk);
+    EXPECT_EQ(db->measurement(), KxDb::kEnglish);
+    EXPECT_TRUE(contents() == original);
+    const std::string saved = savedDwg();
+    EXPECT_EQ(saved.substr(17, 8), "\x34\x12"s + file[19] + "\x56" + littleWord(7));
+    for (int extra = 0; extra < 2; ++extra) {
+        const uint32_t offset = numberAt(saved, locatorAt(5 + extra) + 1);
+        const uint32_t size = numberAt(saved, locatorAt(5 + extra) + 5);
+        EXPECT_EQ(saved.substr(offset, size), extras[extra]);
+    }
+    EXPECT_EQ(numberAt(saved, 88, 2), bitwiseCrc(saved.substr(0, 88)));
+}
+
 TEST(ObjectMapSection, CodesDifferences) {
     KxDbObjectMapSection section;
     section.appendEntry(KxDbHandle(200), 100);
