@@ -125,9 +125,9 @@ void HpglInterpreter::arc(Coordinates kind) {
 }
 
 void HpglInterpreter::circle() {
-    const double radius = m_reader.findNumber();
+    const int radius = m_reader.readInteger();
     const int chordDegrees = m_reader.integerOr(kDefaultChordDegrees);
-    const Vec2 radii = wholeUnits(toPlotterSize({radius, radius}));
+    const Vec2 radii = wholeUnits(toPlotterSize({double(radius), double(radius)}));
     const Rect2 box = rectAround(m_view.position, radii.x, radii.y);
     m_view.growExtents(box);
     if (isInPolygon()) {

@@ -7,7 +7,9 @@
 namespace tarvos {
 namespace {
 
-constexpr size_t kMaxTokenLength = 35;
+/// A longer number either does not fit a double or has more digits than a double can tell apart,
+/// so what it has beyond this changes nothing.
+constexpr size_t kMaxTokenLength = 1024;
 
 }  // namespace
 

@@ -80,6 +80,7 @@ TEST(Plot, DrawsLines) {
         {"PE7<=aaa_;", {"1,1 2,1"}},
         {"PU0,0;PM0;PD10,0,10,10,10,10;PM2;EP;", {"10,0 10,10", "10,10 0,0", "0,0 10,0"}},
         {"PA0,0;CP2,0;PD;PR0,1;PU;CP;PD1,0;", {"630,0 630,1", "630,-491 631,-491"}},
+        {"PA" + std::string(40, '0') + "100,200;PD300,400;", {"100,200 300,400"}},
     };
     for (const auto& [commands, lines] : cases) {
         const Drawn drawn = plotted(commands);
