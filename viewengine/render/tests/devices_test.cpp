@@ -138,6 +138,79 @@ TEST(PlotDevice, LiftsThePenOutsideTheClipAndReportsAFailedWrite) {
                 HasSubstr("SP2;FS;VS36;PU;PA0,0;PD;PA100,20;PU;PA100,60;PD;PA0,80;PU;"));
 }
 
+/// A plotter device that writes into `written`.
+struct PlotterDevice : testing::Test {
+    PlotterDevice() {
+        devHPGLLocalDefault(&local, devHPGLStandardPlotter(), 7);
+        local.window = {100, 200, 9999, 9999};
+        local.openOutput = [](devHPGLLocal*) { return 0; };
+        local.write = [](devHPGLLocal*, int length, const char* text) {
+            written.append(text, length);
+            return 0;
+        };
+        local.closeOutput = [](devHPGLLocal*) { return 0; };
+        dev = devHPGLNew(&local);
+        written.clear();
+    }
+    ~PlotterDevice() override {
+        devHPGLFree(dev);
+        devHPGLLocalFree(&local);
+    }
+    static inline std::string written;
+    devHPGLLocal local;
+    DevRecord* dev;
+};
+
+TEST_F(PlotterDevice, WritesPensAndLabelsAndLetsOnlyTheChosenPenDraw) {
+    devHPGLSetPen(dev, 5, 3, 0, 0);
+    dev->ops.setColor(dev, 5);
+    EXPECT_EQ(written, "SP3;FS;VS36;");
+
+    EXPECT_EQ(devHPGLSetCurPen(dev, 2), 0);
+    written.clear();
+    dev->ops.setColor(dev, 5);
+    dev->ops.moveTo(dev, {1000, 1000});
+    dev->ops.lineTo(dev, {2000, 2000});
+    EXPECT_EQ(written, "");
+    EXPECT_EQ(devHPGLPenUsed(dev, 3), 1);
+    EXPECT_EQ(devHPGLPenUsed(dev, 4), 0);
+
+    devHPGLSetCurPen(dev, 0);
+    dev->ops.setColor(dev, 5);
+    dev->ops.setTextAlign(dev, DEV_ALIGN_CENTRE, DEV_ALIGN_TOP);
+    dev->ops.setTextSize(dev, 10, 15);
+    dev->ops.moveTo(dev, {100, 200});
+    written.clear();
+    dev->ops.deviceText(dev, " ");
+    dev->ops.deviceText(dev, "ab");
+    EXPECT_EQ(written, "PU;PA90,200;LBab\x03");
+}
+
+TEST_F(PlotterDevice, MeasuresInInchesOrMillimetres) {
+    const auto portOf = [this](int units, double scale) {
+        Rect2 port{};
+        devHPGLCalcPort(dev, units, 1 * scale, 2 * scale, 3 * scale, 4 * scale, &port);
+        return std::array{port.x0, port.y0, port.x1, port.y1};
+    };
+    const std::array<double, 4> expected{1116, 2232, 4164, 6296};
+    EXPECT_EQ(portOf(HPGL_INCHES, 1), expected);
+    EXPECT_EQ(portOf(HPGL_MILLIMETRES, 25.4), expected);
+
+    const LongRect window{0, 0, 1016, 2032};
+    Vec2 size;
+    devHPGLMaxSize(devHPGLStandardPlotter(), &window, HPGL_MILLIMETRES, &size);
+    EXPECT_EQ(size, (Vec2{25.4, 50.8}));
+
+    const HpglRangeEntry ranges[] = {
+        {"A4", 0, {0, 0, 4, 4}}, {"A3", 0, {0, 0, 3, 3}}, {"ANSI B", 1, {0, 0, 1, 1}}, {"", 0, {}}};
+    LongRect range{};
+    EXPECT_EQ(devHPGLRange(ranges, "a3", 0, &range), 1);
+    EXPECT_EQ(range.x1, 3);
+    EXPECT_EQ(devHPGLRange(ranges, "a", 0, &range), 0);
+    EXPECT_EQ(devHPGLRange(ranges, "b", 1, &range), 2);
+    EXPECT_EQ(devHPGLRange(ranges, "b", 0, &range), -1);
+}
+
 TEST(PlotDevice, FormatsTakeIntegersOnly) {
     EXPECT_EQ(plotterCommand("A%03ld,%s%n%%%d,%d%", {7, 8}), "A007,%s%n%8,%d%");
 }
