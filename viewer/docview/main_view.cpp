@@ -7,6 +7,7 @@
 #include "viewengine/include/display_list.h"
 #include "viewengine/include/drawing.h"
 #include "viewer/docview/file_identification.h"
+#include "viewer/docview/print_preview.h"
 #include "viewer/docview/sheets/drawing_sheet_view.h"
 #include "viewer/docview/sheets/image_sheet.h"
 #include "viewer/markup/redline/entity_writer.h"
@@ -335,6 +336,7 @@ void CQvView::OnUpdate(DocumentView*, UpdateHint hint, CQvSheet* sheet) {
     CQvDoc* document = GetDocument();
     if (document) m_bReadOnly = document->m_bReadOnly;
     if (hint == kHintEndTool) FinishTool();
+    if (m_pPrintPreview) m_pPrintPreview->OnUpdate(hint);
     if (!sheet) return;
     if (!m_pEngView) {
         if (document && document->GetFirstSheet()) addFirstSheetView(*document->GetFirstSheet());

@@ -17,6 +17,7 @@
 #include "viewer/shell/framework/document_view.h"
 
 class QComboBox;
+class CQvPrintPreviewView;
 class QContextMenuEvent;
 class QPrinter;
 struct DrawingOptionGroups;
@@ -452,6 +453,8 @@ private:
     void drawFrameAndShadow(canvas::Surface& surface, const Rect2& port,
                             std::uint32_t background) const;
     void setPrintClip(canvas::Surface& surface, const Rect2& port, const CPrintInfo& info) const;
+    /// While the preview is open over the view.
+    CQvPrintPreviewView* m_pPrintPreview = nullptr;
     OwnedMap m_pSavedPrintMap;
     int m_nSavedPrintPage = 1;
     bool m_bPrintCancelled = false;

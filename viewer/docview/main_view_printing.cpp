@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QToolBar>
 
@@ -16,6 +15,7 @@
 #include "viewer/docview/file_identification.h"
 #include "viewer/docview/main_view.h"
 #include "viewer/docview/print_area_dialog.h"
+#include "viewer/docview/print_preview.h"
 #include "viewer/docview/sheets/drawing_sheet_view.h"
 #include "viewer/docview/sheets/image_functions.h"
 #include "viewer/docview/sheets/image_sheet.h"
@@ -102,6 +102,14 @@ bool CQvView::PrintDirect() {
     return printDocument(true);
 }
 
+void CQvView::DdeFilePrint() {
+    // Another program asked: nobody is there to answer a dialog or a notice.
+    CQvApp& app = QvApp();
+    const bool wasSilent = std::exchange(app.m_bBatchMode, true);
+    OnFilePrint();
+    app.m_bBatchMode = wasSilent;
+}
+
 void CQvView::reportNotPrinted() const {
     if (m_bPrintCancelled) return;
     const CQvDoc* document = GetDocument();
@@ -132,7 +140,8 @@ void CQvView::OnFilePrintPreview() {
         QvErrorBox(text::kPreviewFailed);
         return;
     }
-    QPrintPreviewDialog preview(info.printer, &QvMainFrame());
+    CQvPrintPreviewView preview(info.printer, &QvMainFrame());
+    m_pPrintPreview = &preview;
     preview.setWindowTitle(QString::fromStdString(GetDocument()->GetTitle()));
     preview.resize(QvMainFrame().size() * kPreviewShare);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
@@ -141,6 +150,7 @@ void CQvView::OnFilePrintPreview() {
                          printPages(*printer, info);
                      });
     desktop::runDialog(preview);
+    m_pPrintPreview = nullptr;
 }
 
 bool CQvView::OnPreparePrinting(CPrintInfo& info) {

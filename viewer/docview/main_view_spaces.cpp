@@ -102,6 +102,3 @@ void CQvView::DdeZoomFactor(const std::string& factor) {
     markChanged();
 }
 
-void CQvView::DdeFilePrint() {
-    runCommand({this}, cmd::kPrint);
-}

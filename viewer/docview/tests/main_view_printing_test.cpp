@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 
 #include "platform/canvas/image_surface.h"
@@ -127,6 +128,33 @@ TEST_F(Printing, PrintDirectWritesVectorsToThePdfPrinter) {
     EXPECT_EQ(written.rfind("%PDF", 0), 0u);
     EXPECT_NE(written.find("/Count 1"), std::string::npos);
     EXPECT_EQ(written.find("/Subtype /Image"), std::string::npos);
+}
+
+TEST_F(Printing, ThePreviewIsDrawnAnewForAChangeButNotForTheEndOfATool) {
+    CQvView& view = openPlan();
+    int drawn = 0;
+    run(cmd::kPrintPreview, [&](QDialog& dialog) {
+        auto& preview = static_cast<QPrintPreviewDialog&>(dialog);
+        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, [&] { ++drawn; });
+        view.OnUpdate(nullptr, kHintEndTool, nullptr);
+        EXPECT_EQ(drawn, 0);
+        view.OnUpdate(nullptr, kHintViewChangedRepaint, nullptr);
+        EXPECT_EQ(drawn, 1);
+    });
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(Printing, AnotherProgramsPrintAsksNothing) {
+    CQvView& view = openPlan();
+    const std::string pdf = folder.file("asked.pdf");
+    app->printer().setOutputFormat(QPrinter::PdfFormat);
+    app->printer().setOutputFileName(QString::fromStdString(pdf));
+    desktop::setDialogDriver(
+        [](QDialog& dialog) { ADD_FAILURE() << dialog.windowTitle().toStdString(); });
+    view.DdeFilePrint();
+    desktop::setDialogDriver({});
+    EXPECT_EQ(contentOf(pdf).rfind("%PDF", 0), 0u);
+    EXPECT_FALSE(app->m_bBatchMode);
 }
 
 TEST_F(Printing, ThePrintSwitchPrintsWithNoDialogAndSaysWhyItFailed) {
