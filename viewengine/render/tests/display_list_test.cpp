@@ -165,6 +165,47 @@ TEST_F(DisplayList, TakesColoursAsTheDeviceCanShowThem) {
     }
 }
 
+TEST_F(DisplayList, CollectsTheOutlinesOfEntitiesThatCarryALink) {
+    DwgAppid appid{"PE_URL", 0};
+    int application = 0;
+    ASSERT_EQ(dwgAppidAdd(dwg.get(), &appid, &application), DWG_OK);
+    const auto low = uint8_t(application);
+    const auto high = uint8_t(application >> 8);
+    uint8_t linked[] = {DWG_EED_APPLICATION, low, high, DWG_EED_TEXT, 5, 'a', '.', 'h', 't', 'm'};
+    uint8_t unlinked[] = {DWG_EED_APPLICATION, low, high, DWG_EED_INT16, 1, 0};
+    const auto withData = [](DwgEntRecord record, std::span<uint8_t> data) {
+        record.header.eed = data.data();
+        record.header.eedSize = uint16_t(data.size());
+        return record;
+    };
+    dwgSetEEDFilter(dwg.get(), DWG_KEEP_ALL_EED);
+    add(dwg, withData(line({10, 20, 0}, {300, 100, 0}), linked));
+    add(dwg, withData(line({50, 50, 0}, {60, 300, 0}), unlinked));
+    add(dwg, withData(entity(DWG_ENT_POLYLINE), linked));
+    for (const Vec2 corner : {Vec2{100, 300}, {200, 350}, {300, 300}}) {
+        add(dwg, vertex(corner.x, corner.y));
+    }
+    add(dwg, entity(DWG_ENT_SEQEND));
+
+    const UrlArea* areas = nullptr;
+    EXPECT_EQ(VelithDLGetUrls(view, &areas), 0);
+    populate();
+    ASSERT_EQ(VelithDLGetUrls(view, &areas), 2);
+    const auto pointsOf = [](const UrlArea& area) {
+        std::vector<std::string> points;
+        for (const Vec2 point : std::span(area.points, area.pointCount)) {
+            points.push_back(std::to_string(int(point.x)) + "," + std::to_string(int(point.y)));
+        }
+        return points;
+    };
+    EXPECT_STREQ(areas[0].text, "a.htm");
+    EXPECT_THAT(pointsOf(areas[0]), ElementsAre("10,20", "10,100", "300,100", "300,20", "10,20"));
+    EXPECT_STREQ(areas[1].text, "a.htm");
+    EXPECT_THAT(pointsOf(areas[1]), ElementsAre("100,300", "200,350", "300,300"));
+    VelithDLClearUrls(view);
+    EXPECT_EQ(VelithDLGetUrls(view, &areas), 0);
+}
+
 /// A line, a circle and an insert of a block of two lines.
 void addSmallPlan(const Drawing& dwg) {
     add(dwg, line({10, 20, 0}, {380, 120, 0}));
