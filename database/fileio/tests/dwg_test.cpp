@@ -1,5 +1,6 @@
 #include <random>
 
+#include "database/fileio/dwg/file_filer.h"
 #include "database/fileio/dwg/object_map_section.h"
 #include "database/fileio/tests/file_fixture.h"
 #include "database/include/memory.h"
@@ -171,6 +172,45 @@ TEST_F(Dwg, CarriesUnknownSectionsAndKeptFieldsThroughASave) {
         EXPECT_EQ(saved.substr(offset, size), extras[extra]);
     }
     EXPECT_EQ(numberAt(saved, 88, 2), bitwiseCrc(saved.substr(0, 88)));
+}
+
+TEST(DwgFileFiler, MovesPlainBytesAndKeepsItsFirstFailure) {
+    const KxAfFilePtr file(afopentemp("filer", true));
+    KxDbDwgFileFiler filer;
+    filer.setFile(file.get());
+    KxDbDwgVersion version{};
+    KxDb::MaintenanceReleaseVersion maintenance{};
+    filer.dwgVersion(version, maintenance);
+    EXPECT_EQ(std::pair(int{version}, int{maintenance}), std::pair(0x7FFF, 0x7F));
+
+    filer.controller().startCrc();
+    filer.writeString("");
+    filer.writeBoolean(true);
+    filer.writeKxDbHandle(KxDbHandle(0x1234));
+    const std::string big(40000, 'b');
+    filer.writeBytes(big.data(), big.size());
+    EXPECT_EQ(filer.controller().crc(), bitwiseCrc("\x01\0\0\x01\0\0\0\x02\x12\x34"s + big));
+    filer.controller().stopCrc();
+    afrewind(file.get());
+    std::string bytes(10, '\0');
+    ASSERT_EQ(afread(bytes.data(), 1, bytes.size(), file.get()), 10u);
+    EXPECT_EQ(bytes, "\x01\0\0\x01\0\0\0\x02\x12\x34"s);
+
+    filer.seek(-4, KxDb::kSeekEnd);
+    int32_t number = 0;
+    EXPECT_EQ(filer.readInt32(&number), Ozra::eOk);
+    EXPECT_EQ(filer.readInt32(&number), Ozra::eFilerError);
+    filer.seek(0, KxDb::kSeekStart);
+    EXPECT_EQ(filer.readInt32(&number), Ozra::eFilerError);
+    EXPECT_EQ(filer.tell(), 0);
+    filer.resetFilerStatus();
+    char* text = nullptr;
+    EXPECT_EQ(filer.readString(&text), Ozra::eOk);
+    EXPECT_STREQ(KxDbOwnedText(text).get(), "");
+
+    filer.seek(8, KxDb::kSeekStart);  // a count of 0x12 bytes is more than a handle holds
+    KxDbHandle handle;
+    EXPECT_EQ(filer.readKxDbHandle(&handle), Ozra::eFilerError);
 }
 
 TEST(ObjectMapSection, CodesDifferences) {
