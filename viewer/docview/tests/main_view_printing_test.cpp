@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QImage>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
@@ -115,6 +116,21 @@ TEST_F(Printing, ANamedViewOrTheExtentsFillThePrintArea) {
     app->m_printOptions.m_strViewName = "NOWHERE";
     const int shownRun = longestRun(printPage(view).image(), canvas::rgb(255, 0, 0));
     EXPECT_LT(shownRun, detailRun / 2);
+}
+
+TEST_F(Printing, AnImagePrintsInsideThePrintAreaAtAnyScale) {
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    const std::string path = folder.file("picture.png");
+    ASSERT_TRUE(image.save(QString::fromStdString(path)));
+    CQvView& view = open(path);
+    printToScale(6);
+    app->m_printOptions.m_nColorMode = kPrintDrawingColors;
+    const canvas::ImageSurface page = printPage(view);
+    const canvas::Color blue = canvas::rgb(0, 0, 255);
+    EXPECT_EQ(page.image().at(4 * kDotsPerInch, 3 * kDotsPerInch), blue);
+    EXPECT_EQ(page.image().at(kDotsPerInch / 4, 3 * kDotsPerInch), kPaper);
+    EXPECT_GT(longestRun(page.image(), blue), 6 * kDotsPerInch);
 }
 
 TEST_F(Printing, PrintDirectWritesVectorsToThePdfPrinter) {
