@@ -94,7 +94,7 @@ private:
     void noteFirstPolygonPoint();
     void closeSubpolygon(bool isPenDown);
     void polygonMode();
-    void drawPolygon(bool takesEveryPoint, int fill);
+    Vec2 bufferPointOnDevice(Vec2 point);
     void edgePolygon();
     void fillPolygon();
     void setFillType();

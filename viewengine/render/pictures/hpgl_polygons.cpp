@@ -69,24 +69,34 @@ void HpglInterpreter::polygonMode() {
     }
 }
 
-void HpglInterpreter::drawPolygon(bool takesEveryPoint, int fill) {
-    std::vector<Vec2> corners;
-    for (const auto& [point, isPenDown] : m_modes.polygon) {
-        if (!isPenDown && !takesEveryPoint) continue;
-        corners.push_back(toDevice(point));
-        if (m_view.plotterMap.kind != MAP_2D) m_view.growExtents(rectOf(point, point));
-    }
-    if (corners.empty()) return;
-    m_dev->ops.polygon(m_dev, int(corners.size()), corners.data(), fill);
-    m_dev->ops.moveTo(m_dev, toDevice(m_view.position));
-}
-
-void HpglInterpreter::edgePolygon() {
-    drawPolygon(false, DEV_FILL_NONE);
+/// A plotter map of three dimensions grows the extents by what it draws of the buffer.
+Vec2 HpglInterpreter::bufferPointOnDevice(Vec2 point) {
+    if (m_view.plotterMap.kind != MAP_2D) m_view.growExtents(rectOf(point, point));
+    return toDevice(point);
 }
 
 void HpglInterpreter::fillPolygon() {
-    drawPolygon(true, m_modes.fillType);
+    std::vector<Vec2> corners;
+    for (const PolygonPoint& corner : m_modes.polygon) {
+        corners.push_back(bufferPointOnDevice(corner.point));
+    }
+    if (corners.empty()) return;
+    m_dev->ops.polygon(m_dev, int(corners.size()), corners.data(), m_modes.fillType);
+    m_dev->ops.moveTo(m_dev, toDevice(m_view.position));
+}
+
+/// Along each run of edges that the pen would have drawn, so that the parts of a polygon are not
+/// joined up by the moves between them.
+void HpglInterpreter::edgePolygon() {
+    const std::vector<PolygonPoint>& polygon = m_modes.polygon;
+    std::vector<Vec2> run;
+    for (size_t i = 0; i < polygon.size(); ++i) {
+        if (!polygon[i].isPenDown) run.clear();
+        run.push_back(bufferPointOnDevice(polygon[i].point));
+        const bool endsRun = i + 1 == polygon.size() || !polygon[i + 1].isPenDown;
+        if (endsRun && run.size() > 1) m_dev->ops.polyline(m_dev, int(run.size()), run.data());
+    }
+    m_dev->ops.moveTo(m_dev, toDevice(m_view.position));
 }
 
 void HpglInterpreter::setFillType() {
