@@ -188,6 +188,7 @@ TEST_F(Printing, ThePrintSwitchPrintsWithNoDialogAndSaysWhyItFailed) {
     qunsetenv("BRISCA_PRINTER");
     EXPECT_NE(failed.exitCode, 0);
     EXPECT_NE(failed.errors.find("plan.dwg"), std::string::npos) << failed.errors;
+    EXPECT_NE(failed.errors.find(nowhere + " cannot be written to"), std::string::npos);
 }
 
 TEST_F(Printing, ThePrintAreaOfAViewWithoutNamedViewsStoresTheScale) {
