@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -287,6 +288,37 @@ TEST_F(ViewCommands, EntityInformationGoesToThePartnerProgram) {
     app->m_nInfoMode = 0;
     view.OnEntityInfoClick(door);
     EXPECT_EQ(view.GetTool(), view.GetDefaultTool());
+}
+
+TEST_F(ViewCommands, AddFileLaysAFurtherDrawingOverTheFirst) {
+    CQvView& view = openPlan();
+    const std::string second = folder.file("second.dwg");
+    {
+        Drawing dwg = newDrawing();
+        add(dwg, line({0, 0, 0}, {50, 50, 0}));
+        dwgDrawingExtents(dwg.get());
+        ASSERT_EQ(dwgSave(dwg.get(), second.c_str()), DWG_OK);
+    }
+    EXPECT_TRUE(run(cmd::kAddFile, [&](QDialog& dialog) {
+        auto& files = dynamic_cast<QFileDialog&>(dialog);
+        files.selectFile(QString::fromStdString(second));
+        dialog.accept();
+    }));
+    EXPECT_EQ(view.GetDocument()->GetSheetCount(), 2);
+    EXPECT_EQ(view.GetSheetVwCount(), 2);
+    run(cmd::kAddFile, [](QDialog& dialog) { dialog.reject(); });
+    EXPECT_EQ(view.GetDocument()->GetSheetCount(), 2);
+}
+
+TEST_F(ViewCommands, TheLayerDialogRepopulatesAfterChangesEvenWhenCancelled) {
+    CQvView& view = openPlan();
+    ASSERT_TRUE(view.GetFirstSheetVw()->IsDisplayListValid());
+    run(cmd::kLayers, [&](QDialog& dialog) {
+        view.GetFirstSheetVw()->m_bRepopulate = true;
+        click(dialog, "Cancel");
+    });
+    EXPECT_FALSE(view.GetFirstSheetVw()->IsDisplayListValid());
+    EXPECT_TRUE(view.m_bViewChanged);
 }
 
 TEST_F(ViewCommands, OptionsOfTheViewStayItsOwnUnlessMadeTheDefault) {
