@@ -3,6 +3,7 @@
 #include "viewengine/include/display_list.h"
 #include "viewengine/model/allocation.h"
 #include "viewengine/model/entities/guards.h"
+#include "viewengine/model/vectors/vec_settings.h"
 #include "viewengine/render/devices/shared_ops.h"
 #include "viewengine/render/drawing/linetypes.h"
 #include "viewengine/render/drawing/projection.h"
@@ -180,6 +181,9 @@ int viewDwgDraw(ViewRecord* view) {
     if (view->dev->driverId == DEV_DRIVER_PICK) view->map->visibleWindow = pickWindow;
 
     renderGlobals().isDrawingR13 = drawingOf(*view)->isBridged();
+    // The vectorizers read the same flag: the centres of a release-12 drawing's circles and arcs
+    // lie in their own coordinate systems.
+    vecSettings().worldCentres = renderGlobals().isDrawingR13;
     if (renderGlobals().isDrawingR13) return viewDwg13Draw(view);
     return keepingWalk(*view, [&] {
         const DrawFrame frame(view, DrawFrame::Layers::Switched);

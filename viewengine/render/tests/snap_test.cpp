@@ -48,6 +48,29 @@ TEST_F(Snap, FindsThePointsOfACircle) {
     EXPECT_THAT(snapAt({298, 220, 0}, SNAP_TANGENT, &reference), snapsTo({300, 200, 0}));
 }
 
+TEST_F(Snap, TakesTheEdgeOfAFaceThatWasHit) {
+    add(dwg, entity(DWG_ENT_3DFACE, [](DwgEntRecord& e) {
+            e.face.corners[0] = {100, 100, 0};
+            e.face.corners[1] = {300, 100, 0};
+            e.face.corners[2] = {300, 300, 0};
+            e.face.corners[3] = {100, 300, 0};
+        }));
+    EXPECT_THAT(snapAt({250, 298, 0}, SNAP_ENDPOINT), snapsTo({300, 300, 0}));
+    EXPECT_THAT(snapAt({250, 298, 0}, SNAP_MIDPOINT), snapsTo({200, 300, 0}));
+    EXPECT_THAT(snapAt({102, 250, 0}, SNAP_MIDPOINT), snapsTo({100, 200, 0}));
+}
+
+TEST_F(Snap, FindsTheCentreOfAMirroredCircleInTheWorld) {
+    add(dwg, entity(DWG_ENT_CIRCLE, [](DwgEntRecord& e) {
+            e.header.extrusion = {0, 0, -1};
+            e.circle = {{-200, 200, 0}, 100};
+        }));
+    devClear(dev);
+    viewDwgDraw(view);
+    EXPECT_TRUE(isInked(300, 200) && isInked(100, 200));
+    EXPECT_THAT(snapAt({298, 200, 0}, SNAP_CENTRE), snapsTo({200, 200, 0}));
+}
+
 TEST_F(Snap, GivesAPointInABlockInWorldCoordinates) {
     DwgEntRecord insert = insertOf(addBlock(dwg, "PART", {line({0, 0, 0}, {50, 0, 0})}));
     insert.insert.insertion = {100, 100, 0};
