@@ -88,6 +88,16 @@ TEST_F(SurfaceDevice, RubberBandsLeaveNoTrace) {
     rubCircleUpdate(dev, 30);
     rubCircleEnd(dev);
     EXPECT_EQ(inkedPixels(), 0);
+
+    const Vec2 centre{40, 40};
+    rubXMark(dev, &centre, 4);
+    EXPECT_TRUE(isInked(40, kLast - 40));
+    rubXMark(dev, &centre, 4);
+    rubPlusMark(dev, &centre, 0);
+    rubPlusMark(dev, &centre, 0);
+    rubSnapMark(dev, &centre, 3, 2);
+    rubSnapMark(dev, &centre, 3, 2);
+    EXPECT_EQ(inkedPixels(), 0);
 }
 
 TEST_F(SurfaceDevice, ARubberPolylineLeavesNoTraceHoweverItEnds) {
