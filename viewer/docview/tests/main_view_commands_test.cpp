@@ -214,16 +214,17 @@ TEST_F(ViewCommands, TheCursorFollowsTheTool) {
     } cases[] = {{cmd::kPan, Qt::OpenHandCursor},
                  {cmd::kZoomWindow, Qt::BitmapCursor},
                  {cmd::kMeasureDistance, Qt::BitmapCursor}};
+    int x = 100;
     for (const auto& [tool, shape] : cases) {
         view.SetTool(tool);
-        view.OnSetCursor();
+        QTest::mouseMove(view.viewport(), {x += 10, 100});
         EXPECT_EQ(view.viewport()->cursor().shape(), shape) << tool;
     }
     const QPixmap boxOf24 = view.viewport()->cursor().pixmap();
     app->m_nPickAperture = 25;
     app->m_nInfoMode = 1;
     view.SetTool(cmd::kEntityInfo);
-    view.OnSetCursor();
+    QTest::mouseMove(view.viewport(), {200, 150});
     EXPECT_EQ(view.viewport()->cursor().pixmap().toImage(), boxOf24.toImage());
 }
 
@@ -274,11 +275,14 @@ TEST_F(ViewCommands, EntityInformationGoesToThePartnerProgram) {
     Vec2 door{};
     const Vec2 insertion{75, 25};
     mapWinToPix(view.GetEngView()->viewMap, &insertion, &door);
-    view.OnEntityInfoClick(door);
+    const auto clickAt = [&](const Vec2& pixel) {
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(int(pixel.x), int(pixel.y)));
+    };
+    clickAt(door);
     Vec2 empty{};
     const Vec2 nothing{50, 80};
     mapWinToPix(view.GetEngView()->viewMap, &nothing, &empty);
-    view.OnEntityInfoClick(empty);
+    clickAt(empty);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !received.empty(); }));
     ASSERT_EQ(received.size(), 1u);
     EXPECT_NE(received[0].find(":ENTITY:INSERT:"), std::string::npos) << received[0];
@@ -286,7 +290,7 @@ TEST_F(ViewCommands, EntityInformationGoesToThePartnerProgram) {
     EXPECT_EQ(view.GetTool(), cmd::kEntityInfo);
 
     app->m_nInfoMode = 0;
-    view.OnEntityInfoClick(door);
+    clickAt(door);
     EXPECT_EQ(view.GetTool(), view.GetDefaultTool());
 }
 
