@@ -145,6 +145,32 @@ TEST_F(Vectorizers, WideSegmentsAreMitredButForHairpins) {
     EXPECT_EQ(polylinePoints(shape(0, 1), {vertex(0, 0), vertex(10, 0)}, &kDashed).size(), 7u * 4);
 }
 
+TEST_F(Vectorizers, AWideArcMeetsAStraightSegmentSquareWithTheTurnFilled) {
+    dwgSetVecWidth(1);
+    // Both turn by atan(2) at (2, 0), whose outer mitre lies at (2.5, 0.309).
+    const Vec3 squareInside{2 + 0.5 / std::sqrt(5.0), 1 / std::sqrt(5.0), 0};
+    const Vec3 squareOutside{2 - 0.5 / std::sqrt(5.0), -1 / std::sqrt(5.0), 0};
+    const std::array wedge{Vec3{2, 0, 0}, Vec3{2.5, 0, 0}, Vec3{2.5, (std::sqrt(5.0) - 1) / 4, 0},
+                           squareInside};
+
+    const Points arcFirst =
+        polylinePoints(shape(0, 1), {vertex(0, 0, 1), vertex(2, 0), vertex(0, 1)});
+    ASSERT_GE(arcFirst.size(), 8u);
+    const std::size_t line = arcFirst.size() - 4;
+    EXPECT_THAT(arcFirst[line].point, isAt(squareInside));
+    EXPECT_THAT(arcFirst[line + 3].point, isAt(squareOutside));
+    for (std::size_t i = 0; i < wedge.size(); ++i)
+        EXPECT_THAT(arcFirst[line - 4 + i].point, isAt(wedge[i])) << i;
+
+    const Points lineFirst =
+        polylinePoints(shape(0, 1), {vertex(0, 1), vertex(2, 0, -1), vertex(0, 0)});
+    ASSERT_GE(lineFirst.size(), 8u);
+    EXPECT_THAT(lineFirst[1].point, isAt(squareOutside));
+    EXPECT_THAT(lineFirst[2].point, isAt(squareInside));
+    for (std::size_t i = 0; i < wedge.size(); ++i)
+        EXPECT_THAT(lineFirst[4 + i].point, isAt(wedge[i])) << i;
+}
+
 TEST_F(Vectorizers, MeshesLeaveOutWhatNamesAMissingVertex) {
     std::vector<DwgEntRecord> records{vertex(0, 0), vertex(1, 0), vertex(2, 0), vertex(0, 1),
                                       vertex(1, 1)};

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -64,6 +65,7 @@ struct Segment {
     Widths widths;
     Corners start{};
     Corners end{};
+    std::optional<Quad> wedgeAtEnd{};  ///< fills the outside of the turn when an arc meets here
 
     double chordHeading() const { return std::atan2(to.y - from.y, to.x - from.x); }
     SegmentEnd leaving() const { return endAt(from, -1, widths.start); }
@@ -80,13 +82,30 @@ struct Segment {
     }
 };
 
+/// An arc ends radially, so moving a straight segment's corners to the mitre would leave a
+/// spike on the outside of the turn and a notch inside. Where an arc takes part, both ends stay
+/// square, and the outside of the turn is filled up to the mitre point.
+void fillTurn(Segment& before, const SegmentEnd& in, const Segment& after, const SegmentEnd& out,
+              double turn) {
+    const bool turnsLeft = turn > 0;
+    const std::optional<Vec3> outerMitre = turnsLeft ? crossing(in.right, out.right, after.from.z)
+                                                     : crossing(in.left, out.left, after.from.z);
+    if (!outerMitre) return;
+    const Vec3& vertex = after.from;
+    const Corners arriving = across(vertex, in.heading, before.widths.end);
+    const Corners leaving = across(vertex, out.heading, after.widths.start);
+    before.wedgeAtEnd = turnsLeft ? Quad{vertex, arriving.right, *outerMitre, leaving.right}
+                                  : Quad{vertex, leaving.left, *outerMitre, arriving.left};
+}
+
 /// Gives two segments common corners, unless they are to end square.
 void mitre(Segment& before, Segment& after) {
     if (after.widths.start == 0 && after.widths.end == 0) return;
     const SegmentEnd in = before.arriving();
     const SegmentEnd out = after.leaving();
-    const double turn = std::abs(std::remainder(out.heading - in.heading, kFullTurn));
-    if (turn < kTolerance || kPi - turn < kHairpin) return;
+    const double turn = std::remainder(out.heading - in.heading, kFullTurn);
+    if (std::abs(turn) < kTolerance || kPi - std::abs(turn) < kHairpin) return;
+    if (before.bulge != 0 || after.bulge != 0) return fillTurn(before, in, after, out, turn);
 
     const std::optional<Vec3> left = crossing(in.left, out.left, after.from.z);
     const std::optional<Vec3> right = crossing(in.right, out.right, after.from.z);
@@ -140,11 +159,18 @@ public:
         }
     }
 
+    void appendWedge(const Quad& wedge) { appendQuad(wedge); }
+
 private:
     void appendBand(const Corners& start, const Corners& end) {
+        appendQuad({start.right, end.right, end.left, start.left});
+    }
+
+    void appendQuad(const Quad& inObject) {
         if (m_list.points.size() + kReservedRecords > m_room) return;
-        const Quad bottom{start.right * m_toWorld, end.right * m_toWorld, end.left * m_toWorld,
-                          start.left * m_toWorld};
+        Quad bottom;
+        std::ranges::transform(inObject, bottom.begin(),
+                               [this](const Vec3& corner) { return corner * m_toWorld; });
         m_list.quad(bottom);
         if (m_header.thickness == 0) return;
 
@@ -177,6 +203,7 @@ void appendWidePolyline(VecList& list, const DwgPlineBuffer& buffer, const Verti
             const DwgArc arc = bulgeArc(segment.from, segment.to, segment.bulge);
             appendWideArc(list, buffer.header, arc, segment.bulge, segment.widths, ltype);
         }
+        if (segment.wedgeAtEnd) bands.appendWedge(*segment.wedgeAtEnd);
     }
 }
 
