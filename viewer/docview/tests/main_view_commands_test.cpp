@@ -325,6 +325,44 @@ TEST_F(ViewCommands, TheLayerDialogRepopulatesAfterChangesEvenWhenCancelled) {
     EXPECT_TRUE(view.m_bViewChanged);
 }
 
+TEST_F(ViewCommands, SpacesSwitchFromTheMenuAndThePlanViewIsOfModelSpace) {
+    const std::string path = folder.file("sheet.dwg");
+    {
+        Drawing dwg = newDrawing();
+        add(dwg, line({0, 0, 0}, {10, 0, 0}));
+        const auto addViewport = [&](Rect2 corners, double side, Vec2 centre) {
+            add(dwg, entity(DWG_ENT_VIEWPORT, [&](DwgEntRecord& e) {
+                    e.header.paperSpace = 1;
+                    e.viewport.config.corners = corners;
+                    e.viewport.config.view = {side, side, centre, {}, {0, 0, 1}, 50, 0, 0, 0, 0};
+                }));
+        };
+        addViewport({0, 0, 100, 100}, 100, {50, 50});
+        addViewport({20, 20, 60, 60}, 10, {5, 0});
+        dwgDrawingExtents(dwg.get());
+        ASSERT_EQ(dwgSave(dwg.get(), path.c_str()), DWG_OK);
+    }
+    CQvView& view = open(path);
+    ASSERT_NE(view.m_nPaperSpace, kNoPaperSpace);
+    if (view.m_nPaperSpace == kModelSpaceShown) {
+        ASSERT_TRUE(run(cmd::kPaperSpace));
+    }
+    EXPECT_EQ(view.m_nPaperSpace, kPaperSpaceShown);
+    EXPECT_FALSE(run(cmd::kPaperSpace));
+    EXPECT_FALSE(run(cmd::kViewSouthWest));
+    frame().updateCommands();
+    EXPECT_TRUE(frame().action(cmd::kToggleSpace)->isChecked());
+
+    view.SetTool(cmd::kPan);
+    EXPECT_TRUE(run(cmd::kToggleSpace));
+    EXPECT_EQ(view.m_nPaperSpace, kModelSpaceShown);
+    EXPECT_EQ(view.GetTool(), view.GetDefaultTool());
+    EXPECT_TRUE(run(cmd::kPaperSpace));
+    EXPECT_TRUE(run(cmd::kPlanView));
+    EXPECT_EQ(view.m_nPaperSpace, kModelSpaceShown);
+    EXPECT_TRUE(view.m_bPlanView);
+}
+
 TEST_F(ViewCommands, OptionsOfTheViewStayItsOwnUnlessMadeTheDefault) {
     CQvView& view = openPlan();
     const auto setSegments = [](int segments, bool makesDefault) {
