@@ -97,6 +97,7 @@ private:
     Vec2 bufferPointOnDevice(Vec2 point);
     void edgePolygon();
     void fillPolygon();
+    int hatchSpacingOnDevice() const;
     void setFillType();
     void drawRectangle(Coordinates kind, bool isFilled);
     void edgeRectangle(Coordinates kind) { drawRectangle(kind, false); }

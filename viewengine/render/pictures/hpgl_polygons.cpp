@@ -99,13 +99,20 @@ void HpglInterpreter::edgePolygon() {
     m_dev->ops.moveTo(m_dev, toDevice(m_view.position));
 }
 
+/// The strokes of a hatch are across the device, and at least a pixel apart.
+int HpglInterpreter::hatchSpacingOnDevice() const {
+    const Mat2& matrix = m_view.plotterMap.windowToPixel;
+    const Vec2 across = Vec2{0, m_modes.hatchSpacing} * matrix - Vec2{} * matrix;
+    return std::max(truncated(lengthOf(across)), 1);
+}
+
 void HpglInterpreter::setFillType() {
     const int type = m_reader.integerOr(DEV_FILL_SOLID);
     m_modes.fillType = type == kUserPattern ? DEV_FILL_NONE : type;
     if ((type == kParallelLines || type == kCrossHatching) && m_reader.numberFollows()) {
         const double spacing = m_reader.readReal();
         m_modes.hatchSpacing = spacing == 0 ? lengthOf(m_view.span()) : spacing;
-        devSetHatchSpacing(m_dev, truncated(m_modes.hatchSpacing));
+        devSetHatchSpacing(m_dev, hatchSpacingOnDevice());
         m_dev->hatchParameter = static_cast<float>(m_reader.realOr(m_dev->hatchParameter));
     }
     skipParameters();

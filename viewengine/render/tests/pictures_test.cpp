@@ -129,6 +129,21 @@ TEST_F(PlotOnSurface, FirstPenShowsOnABlackBackground) {
     hpglFree(plot);
 }
 
+TEST_F(PlotOnSurface, HatchesWithTheSpacingOfThePlot) {
+    const Rect2 tenUnitsAPixel{0, 0, 10 * kLast, 10 * kLast};
+    mapSetWindow(map, &tenUnitsAPixel);
+    const ScratchFolder folder;
+    const std::string square = "IN;SP1;PM0;PD4000,0,4000,4000,0,4000;PM2;FT3,400;FP;";
+    HpglRecord* plot = hpglLoad(folder.write("a.plt", square).c_str(), 0);
+    ViewRecord* plotView = viewHpglNew(plot, dev, map);
+    viewHpglDraw(plotView);
+    int strokes = 0;
+    for (int y = 5; y < kLast - 5; ++y) strokes += isInked(kLast / 2, y);
+    EXPECT_EQ(strokes, 9);
+    viewHpglFree(plotView);
+    hpglFree(plot);
+}
+
 TEST(Plot, ReadsBackWhatThePlotterDeviceWrote) {
     const ScratchFolder folder;
     const Drawing dwg = newDrawing();
