@@ -1,5 +1,9 @@
 #include "viewer/docview/sheets/drawing_sheet.h"
 
+#include <QDir>
+#include <QTemporaryFile>
+#include <optional>
+
 #include "platform/system/paths.h"
 #include "viewengine/include/tarvos.h"
 #include "viewer/docview/document.h"
@@ -22,6 +26,51 @@ int shortVariable(DwgRecord* drawing, const char* name) {
     std::int16_t value = 0;
     dwgGetHeaderVar(drawing, name, &value);
     return value;
+}
+
+/// The name of the viewport that a drawing was last seen through.
+constexpr char kActiveViewport[] = "*ACTIVE";
+
+bool sameView(const DwgViewBlock& one, const DwgViewBlock& other) {
+    return one.height == other.height && one.width == other.width &&
+           one.centre.x == other.centre.x && one.centre.y == other.centre.y &&
+           one.target.x == other.target.x && one.target.y == other.target.y &&
+           one.target.z == other.target.z && one.direction.x == other.direction.x &&
+           one.direction.y == other.direction.y && one.direction.z == other.direction.z;
+}
+
+/// A file with no view of its own: the reader makes one up for it.
+constexpr char kFileWithoutView[] = "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n";
+
+std::optional<DwgViewBlock> startViewOf(DwgRecord* drawing) {
+    int paper = 0;
+    DwgViewBlock view{};
+    const ReopenedDrawing reopened(drawing);
+    if (dwgGetStartView(drawing, &paper, &view) != DWG_OK || paper != 0) return std::nullopt;
+    return view;
+}
+
+/// The start view that the reader gives a file without one, worked out once.
+const std::optional<DwgViewBlock>& madeUpView(const std::string& templatePath) {
+    static const std::optional<DwgViewBlock> view = [&]() -> std::optional<DwgViewBlock> {
+        QTemporaryFile file(QDir::tempPath() + "/brisca-XXXXXX.dxf");
+        if (!file.open()) return std::nullopt;
+        file.write(kFileWithoutView);
+        file.close();
+        const std::string path = file.fileName().toStdString();
+        DwgRecord* empty = dxfLoad(path.c_str(), templatePath.c_str(), kDxfLoadFlags);
+        if (!empty) return std::nullopt;
+        std::optional<DwgViewBlock> made = startViewOf(empty);
+        dwgFree(empty);
+        return made;
+    }();
+    return view;
+}
+
+bool hasViewOfItsOwn(DwgRecord* drawing, const std::string& templatePath) {
+    const std::optional<DwgViewBlock>& madeUp = madeUpView(templatePath);
+    const std::optional<DwgViewBlock> view = startViewOf(drawing);
+    return !madeUp || !view || !sameView(*view, *madeUp);
 }
 
 bool hasExtents(const DwgRecord* drawing, DwgSpace space) {
@@ -112,6 +161,22 @@ bool CQvOzra::attachLoaded(DwgRecord* loaded, const std::string& path) {
     return loaded != nullptr;
 }
 
+void CQvOzra::startAtExtentsWithoutView(const std::string& templatePath) {
+    if (!drawing() || hasViewOfItsOwn(drawing(), templatePath)) return;
+    Vec3 low{};
+    Vec3 high{};
+    dwgGetExtents(drawing(), DWG_MODEL_SPACE, &low, &high);
+    if (!(low.x <= high.x && low.y <= high.y)) return;
+    int index = 0;
+    if (dwgVPortFind(drawing(), kActiveViewport, &index) != DWG_OK) return;
+    DwgVPort active{};
+    if (dwgVPortGet(drawing(), index, &active) != DWG_OK) return;
+    active.view.centre = {(low.x + high.x) / 2, (low.y + high.y) / 2};
+    active.view.width = high.x - low.x;
+    active.view.height = high.y - low.y;
+    dwgVPortReplace(drawing(), index, &active);
+}
+
 void CQvOzra::checkExtents() {
     if (!drawing()) return;
     const bool isPaperValid = !m_bAnyPaperSpace || hasExtents(drawing(), DWG_PAPER_SPACE);
@@ -152,6 +217,7 @@ CQvDxf::CQvDxf(CQvDoc* document, const std::string& path) : CQvOzra(document) {
     Load(path);
     m_bDrawingSheet = false;
     checkExtents();
+    startAtExtentsWithoutView(templatePath);
 }
 
 bool CQvDwg::AddPropertyPages(CFilePropertySheet& properties) {

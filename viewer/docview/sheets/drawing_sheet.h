@@ -26,6 +26,9 @@ protected:
     bool attachLoaded(DwgRecord* loaded, const std::string& path);
     /// Measures the drawing if its header has no extents.
     void checkExtents();
+    /// A file without a view of its own takes the template's, which may show none of it: it
+    /// starts at its extents instead.
+    void startAtExtentsWithoutView(const std::string& templatePath);
 
 private:
     int loadXrefs(const std::string& path);

@@ -115,6 +115,24 @@ TEST_F(DrawingSheet, EscapeStopsADrawAndLeavesNoList) {
     EXPECT_FALSE(view->IsDisplayListValid());
 }
 
+/// A red line and nothing else, well away from the origin.
+constexpr char kEntitiesOnly[] =
+    "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n62\n1\n"
+    "10\n5000\n20\n3000\n30\n0\n11\n9000\n21\n5000\n31\n0\n0\nENDSEC\n0\nEOF\n";
+
+TEST_F(DrawingSheet, AFileOfEntitiesOnlyStartsAtItsExtents) {
+    dwgSetModuleFileDir(app->m_szModuleDir.c_str());
+    const std::string path = folder.write("lines.dxf", kEntitiesOnly);
+    document->AddSheet(std::make_unique<CQvDxf>(document.get(), path));
+    CQvSheet& sheet = *document->GetFirstSheet();
+    ASSERT_TRUE(sheet.drawing());
+    view = sheet.CreateSheetVw(listDevice);
+    view->ApplyDisplaySettings();
+    view->GetEngView()->StartView();
+    ASSERT_EQ(draw(), 0);
+    EXPECT_GT(pixelsOf(kRed), kSide / 2);
+}
+
 TEST_F(DrawingSheet, LayerDialogFiltersAndSwitchesOff) {
     show(load());
     EXPECT_TRUE(work<CLayerDlg>([](QDialog& dialog) {
