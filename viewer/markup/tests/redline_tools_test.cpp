@@ -157,7 +157,8 @@ TEST_F(RedlineTools, EachMarkupKindIsDrawnWithTheMouse) {
     view->GetDocument()->m_redOptions.m_dTextHeight = 2;
     choose(cmd::kMarkText);
     desktop::setDialogDriver(typing("abc def ghi"));
-    drag({10, 48}, {26, 30});
+    // A pixel more than eight text heights, so that rounding to whole pixels cannot narrow it.
+    drag({10, 48}, {26 + pixelSize(), 30});
     EXPECT_EQ(countOf(DWG_ENT_TEXT), 2) << "eight text heights wide";
 
     choose(cmd::kMarkCloud);
