@@ -1,6 +1,8 @@
 // Ends the time in which a drawing's objects are read from its file as they are needed.
 
+#include <algorithm>
 #include <unordered_set>
+#include <vector>
 
 #include "database/core/filing_support.h"
 #include "database/core/peek.h"
@@ -18,8 +20,16 @@ namespace {
 
 enum Message { kListsRepaired = 16185, kCheckAdvised = 16186 };
 
+/// In the order of their records in the file, so that each part of the file is read but once.
+std::vector<KxDbStub*> inFileOrder(const KxDbHandleTable& handles) {
+    std::vector<KxDbStub*> stubs;
+    for (KxDbStub* stub : handles) stubs.push_back(stub);
+    std::ranges::stable_sort(stubs, {}, &KxDbStub::filePosition);
+    return stubs;
+}
+
 void readAllObjects(const KxDbHandleTable& handles) {
-    for (KxDbStub* stub : handles) {
+    for (KxDbStub* stub : inFileOrder(handles)) {
         if (kxdbPeek(stub) && !stub->has(KxDbStub::kHeldAway)) stub->clear(KxDbStub::kFileState);
     }
 }
