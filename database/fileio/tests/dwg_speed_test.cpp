@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kRepeats = 3;
+constexpr int kRounds = 5;
 constexpr int kLines = 1'000'000;
 constexpr int kLayers = 50;
 constexpr int kBlocks = 500;
@@ -22,17 +22,12 @@ double threadSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-/// The best of a few rounds. What `prepare` does is not timed.
-template <class Work, class Prepare>
-double fastestSeconds(Work work, Prepare prepare) {
-    double best = 1e9;
-    for (int round = 0; round < kRepeats; ++round) {
-        prepare();
-        const double start = threadSeconds();
-        work();
-        best = std::min(best, threadSeconds() - start);
-    }
-    return best;
+/// The time that the work takes.
+template <class Work>
+double secondsOf(Work work) {
+    const double start = threadSeconds();
+    work();
+    return threadSeconds() - start;
 }
 
 /// Lines only, or lines, circles, texts, polylines and block references on many layers.
@@ -92,18 +87,25 @@ TEST_F(DwgSpeed, DISABLED_ReadingAndWritingAgainstTextDxf) {
     for (const bool isMixed : {false, true}) {
         const std::string dxf = writeFile("million.dxf", millionLines(isMixed));
         const std::string dwg = pathOf("million.dwg");
-        const auto freshDrawing = [&] {
-            db.reset();
+        // The three are taken in turn, so that a change in the load of the machine meets all.
+        double readDxf = 1e9;
+        double write = 1e9;
+        double readDwg = 1e9;
+        size_t entities = 0;
+        for (int round = 0; round < kRounds; ++round) {
             db = std::make_unique<KxDbDatabase>(false);
-        };
-        const double readDxf = fastestSeconds(
-            [&] { ASSERT_EQ(db->dxfIn(dxf.c_str()), Ozra::eOk) << messages; }, freshDrawing);
-        const size_t entities = modelSpace().size();
-        const double write =
-            fastestSeconds([&] { ASSERT_EQ(db->saveAs(dwg.c_str()), Ozra::eOk); }, [] {});
-        const double readDwg = fastestSeconds(
-            [&] { ASSERT_EQ(db->readDwgFile(dwg.c_str(), KxDbDatabase::kShareAll), Ozra::eOk); },
-            freshDrawing);
+            readDxf = std::min(readDxf, secondsOf([&] {
+                                   ASSERT_EQ(db->dxfIn(dxf.c_str()), Ozra::eOk) << messages;
+                               }));
+            entities = modelSpace().size();
+            write =
+                std::min(write, secondsOf([&] { ASSERT_EQ(db->saveAs(dwg.c_str()), Ozra::eOk); }));
+            db = std::make_unique<KxDbDatabase>(false);
+            readDwg = std::min(readDwg, secondsOf([&] {
+                                   ASSERT_EQ(db->readDwgFile(dwg.c_str(), KxDbDatabase::kShareAll),
+                                             Ozra::eOk);
+                               }));
+        }
         EXPECT_EQ(modelSpace().size(), entities);
         std::printf(
             "%s, %zu entities: read text DXF %.3f s; read DWG %.3f s (%.2f of it); "
