@@ -24,6 +24,19 @@ std::optional<int64_t> modificationTime(const std::string& path) {
     return status.st_mtime;
 }
 
+/// Gives the bridge's linetype table what the engine's holds already (the template's
+/// CONTINUOUS), so that an index names the same linetype in both from the start.
+int startInStep(Ltype13Table& linetypes, const DwgRecord& dwg) {
+    for (const DwgLtype& record : dwg.linetypes) {
+        Ltype13* linetype = nullptr;
+        if (!Ltype12ToLtype13(&record, &linetype)) return DWG_ERR_MEMORY;
+        const int status = ltype13TableAppend(&linetypes, linetype);
+        dwg13LtypeDelete(&linetype);
+        if (status != DWG_OK) return status;
+    }
+    return DWG_OK;
+}
+
 DwgRecord* newOnTemplate() {
     const std::string& path = bridgeState().templatePath;
     return path.empty() ? nullptr : dwgNew("", path.c_str(), DWG_LOAD_ALL, DWG_VERSION_12);
@@ -132,6 +145,7 @@ int dwg13NewDatabase(DwgRecord* dwg) {
         auto data = std::make_unique<DwgBridgeData>();
         database->setClayer(findInTable(database->layerTableId(), "0", true));
         ltype13TableInit(linetypes.get(), dwg);
+        if (const int status = startInStep(*linetypes, *dwg)) return status;
         data->isNew = true;
 
         dwg->database = database.release();

@@ -1,5 +1,7 @@
 // The engine's table records into a database.
 
+#include <algorithm>
+
 #include "database/include/color.h"
 #include "database/include/dictionary.h"
 #include "database/include/mline_style.h"
@@ -10,6 +12,8 @@
 #include "viewengine/bridge/tables/linetypes.h"
 #include "viewengine/bridge/tables/mline_styles.h"
 #include "viewengine/bridge/tables/table_loading.h"
+#include "viewengine/include/tables.h"
+#include "viewengine/model/tables/table_operations.h"
 
 using namespace tarvos;
 
@@ -46,11 +50,38 @@ int addOrUpdate(DwgRecord* dwg, KxDbObjectId tableId, const std::string& name, D
     return answerId(dwg, existing->objectId(), id, DWG_ERR_EXISTS);
 }
 
-/// The database's twin of a linetype of the engine's table, or the null id.
+/// The database's twin of the linetype at an index, or the null id. Entities and layers of a
+/// drawing with a database count linetypes in the bridge's table; the engine's only stands in
+/// where that lacks the index.
 KxDbObjectId linetypeAt(const DwgRecord& dwg, int index) {
-    std::string_view name = dwg.linetypes.nameAt(index);
-    if (name.empty() && dwg.ltypes13) name = dwg.ltypes13->entries.nameAt(index);
+    std::string_view name = dwg.ltypes13 ? dwg.ltypes13->entries.nameAt(index) : "";
+    if (name.empty()) name = dwg.linetypes.nameAt(index);
     return findInTable(dwg.database->linetypeTableId(), name);
+}
+
+/// What the engine's table can hold of a linetype: its name and the lengths of its first dashes.
+DwgLtype plainFormOf(const Ltype13& linetype) {
+    DwgLtype plain;
+    dwgLtypeReset(&plain);
+    setText(plain.name, textOf(linetype.name));
+    setText(plain.description, textOf(linetype.description));
+    plain.dashCount = static_cast<int16_t>(std::clamp<int>(linetype.dashCount, 0, DWG_MAX_DASHES));
+    plain.patternLength = linetype.patternLength;
+    for (int i = 0; i < plain.dashCount; ++i) plain.dashes[i] = linetype.dashes[i].length;
+    return plain;
+}
+
+/// Appends a linetype to the bridge's table and its plain form to the engine's, so that one
+/// index names one linetype in both: the renderer finds the index in the engine's table and
+/// the dashes in the bridge's.
+int appendToBothTables(DwgRecord& dwg, const Ltype13& linetype) {
+    const int before = dwg.ltypes13->entries.size();
+    if (const int status = ltype13TableAppend(dwg.ltypes13, &linetype)) return status;
+    if (dwg.ltypes13->entries.size() == before) return DWG_OK;  // BYLAYER or BYBLOCK
+
+    const int status = appendRecord(dwg.linetypes, plainFormOf(linetype), nullptr);
+    dwg.ltypeCache.resize(dwg.linetypes.size());
+    return status;
 }
 
 KxDbObjectId styleOfDash(const KxDbDatabase& database, const Ltype13Dash& dash) {
@@ -202,7 +233,13 @@ int dwg13LayerAdd(DwgRecord* dwg, const DwgLayer* layer, DwgEntId* id) {
 int dwg13LtypeAdd(DwgRecord* dwg, const DwgLtype* record, DwgEntId* id) {
     Ltype13* linetype = nullptr;
     if (!Ltype12ToLtype13(record, &linetype)) return DWG_ERR_MEMORY;
-    const int status = addLinetype(dwg, *linetype, id);
+    int status = addLinetype(dwg, *linetype, id);
+    // The engine's table takes the record next, at the index that this gives in the bridge's.
+    const std::string_view name = textOf(record->name);
+    const bool bothTablesTakeIt =
+        dwg->ltypes13 && dwg->ltypes13->entries.find(name) < 0 && dwg->linetypes.find(name) < 0;
+    if (bothTablesTakeIt && ltype13TableAppend(dwg->ltypes13, linetype) != DWG_OK)
+        status = DWG_ERR_MEMORY;
     dwg13LtypeDelete(&linetype);
     return status;
 }
@@ -210,7 +247,7 @@ int dwg13LtypeAdd(DwgRecord* dwg, const DwgLtype* record, DwgEntId* id) {
 int dwg13Ltype13Add(DwgRecord* dwg, Ltype13** linetype, DwgEntId* id) {
     if (!dwg->database || !dwg->ltypes13) return DWG_ERR_ARGUMENT;
     const int status = addLinetype(dwg, **linetype, id);
-    if (const int appended = ltype13TableAppend(dwg->ltypes13, *linetype)) return appended;
+    if (const int appended = appendToBothTables(*dwg, **linetype)) return appended;
     return status == DWG_ERR_EXISTS ? DWG_ERR_EXISTS : DWG_OK;
 }
 

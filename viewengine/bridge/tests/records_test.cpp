@@ -1,3 +1,4 @@
+#include "viewengine/bridge/database_access.h"
 #include "viewengine/bridge/tables/linetypes.h"
 #include "viewengine/bridge/tables/table_indexes.h"
 #include "viewengine/bridge/tests/bridge_fixture.h"
@@ -186,6 +187,51 @@ TEST_F(Records, ALongPatternKeepsEveryDashWhereTheEngineRecordHasRoomForTwelve) 
     DwgLtype plain{};
     ASSERT_EQ(dwgLtypeGet(dwg.get(), dwg->linetypes.find("LONG"), &plain), DWG_OK);
     EXPECT_EQ(plain.dashCount, DWG_MAX_DASHES);
+}
+
+TEST_F(Records, BothLinetypeTablesGiveOneIndexOneLinetype) {
+    const Drawing made = newDrawing(DWG_VERSION_13);
+    Ltype13* dashed = nullptr;
+    dwg13LtypeNew(&dashed, "DASHED", "", 0.75);
+    for (const double length : {0.5, -0.25}) {
+        Ltype13Dash dash{};
+        dwg13DashReset(&dash);
+        dash.length = length;
+        dwg13LtypeDashAdd(&dashed, &dash);
+    }
+    DwgEntId id = 0;
+    ASSERT_EQ(dwg13Ltype13Add(made.get(), &dashed, &id), DWG_OK);
+    dwg13LtypeDelete(&dashed);
+    DwgLtype center{};
+    dwgLtypeReset(&center);
+    dwgLtypeSetup(&center, "CENTER", "", DWG_KEEP, 2, 1.5, std::array{1.25, -0.25}.data());
+    ASSERT_EQ(dwgLtypeAdd(made.get(), &center, nullptr), DWG_OK);
+
+    const struct {
+        const char* name;
+        int dashCount;
+        double firstDash;
+    } cases[] = {{"DASHED", 2, 0.5}, {"CENTER", 2, 1.25}};
+    for (const auto& [name, dashCount, firstDash] : cases) {
+        int index = -1;
+        ASSERT_EQ(dwg13LtypeFind(made.get(), name, &index), DWG_OK) << name;
+        EXPECT_EQ(made->linetypes.find(name), index) << name;
+        DwgLtype plain{};
+        ASSERT_EQ(dwgLtypeGet(made.get(), index, &plain), DWG_OK) << name;
+        EXPECT_EQ(plain.dashCount, dashCount) << name;
+        EXPECT_EQ(plain.dashes[0], firstDash) << name;
+    }
+
+    int index = -1;
+    dwg13LtypeFind(made.get(), "CENTER", &index);
+    DwgLayer layer{};
+    dwgLayerReset(&layer);
+    dwgLayerSetup(&layer, "AXES", 1, index, DWG_KEEP);
+    dwgLayerAdd(made.get(), &layer, nullptr);
+    const KxDbOpened<KxDbLayerTableRecord> written(
+        tarvos::findInTable(made->database->layerTableId(), "AXES"), KxDb::kForRead);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(tarvos::nameOfRecord(written->linetypeObjectId()), "CENTER");
 }
 
 TEST_F(Records, ARecordOfAnotherTableHasNoIndex) {
