@@ -3,7 +3,9 @@
 #include "database/fileio/dwg/file_filer.h"
 #include "database/fileio/dwg/object_map_section.h"
 #include "database/fileio/tests/file_fixture.h"
+#include "database/include/current_drawing.h"
 #include "database/include/memory.h"
+#include "database/runtime/code_page_text.h"
 #include "database/runtime/drawing_save.h"
 #include "database/runtime/preview_file.h"
 
@@ -238,6 +240,27 @@ TEST_F(Dwg, KeepsALargeDrawingInEveryModeAndRelease) {
             EXPECT_EQ(db->limmax(), KxGePoint2d(42, 30));
         }
     }
+}
+
+TEST_F(Dwg, WritesRelease13WithItsCodePageAndNoCheckBlock) {
+    const auto secondHeaderSize = [](const std::string& file) {
+        const size_t second = numberAt(file, 26 + 9 * 3) + numberAt(file, 30 + 9 * 3);
+        return numberAt(file, second + 16);
+    };
+    const std::string release14 = savedDwg();
+    const auto other = std::make_unique<KxDbDatabase>();
+    kxdbMakeDatabaseCurrent(other.get());
+    const int codePage = currentCodePage();
+    setCurrentCodePage(40);  // a page of a later release
+
+    ASSERT_EQ(kxdbWblockAsR13(db.get(), pathOf("13.dwg").c_str()), Ozra::eOk);
+    EXPECT_EQ(currentCodePage(), 40);
+    setCurrentCodePage(codePage);
+    EXPECT_EQ(kxdbCurDwg(), other.get());
+    const std::string release13 = bytesOf("13.dwg");
+    EXPECT_EQ(release13.substr(0, 13), "KX1012\0\0\0\0\0\x06\x01"s);
+    EXPECT_EQ(release13[19], 25);
+    EXPECT_EQ(secondHeaderSize(release14) - secondHeaderSize(release13), 8u);
 }
 
 TEST_F(Dwg, RefusesWhatItCannotRead) {
