@@ -1,3 +1,6 @@
+#include <array>
+#include <cstring>
+
 #include "viewengine/model/tests/test_drawing.h"
 
 using namespace test;
@@ -61,6 +64,66 @@ TEST(Drawing, HandlesCountPast32Bits) {
     DwgEntId found = 0;
     dwgEntFindByHandle(dwg.get(), "ffffffff", &found);
     EXPECT_EQ(found, id);
+}
+
+TEST(Handles, TextAndBytesConvertBothWays) {
+    const struct {
+        const char* text;
+        std::array<uint8_t, DWG_HANDLE_SIZE> handle;
+    } handles[] = {
+        {"", {}},
+        {"1A", {0, 0, 0, 0, 0, 0, 0, 0x1A}},
+        {"abc", {0, 0, 0, 0, 0, 0, 0x0A, 0xBC}},
+        {"123456789ABCDEF01", {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0}},
+    };
+    for (const auto& [text, handle] : handles) {
+        std::array<uint8_t, DWG_HANDLE_SIZE> packed{};
+        packed.fill(0xFF);
+        EXPECT_EQ(dwgHandlePack(text, packed.data()), DWG_OK);
+        EXPECT_EQ(packed, handle) << text;
+    }
+    char text[DWG_HANDLE_TEXT_SIZE] = "x";
+    EXPECT_EQ(dwgHandleUnpack(handles[0].handle.data(), text), 0);
+    EXPECT_STREQ(text, "");
+
+    const struct {
+        std::vector<uint8_t> bytes;
+        const char* text;
+    } binaries[] = {{{0x0A, 0xBC}, "ABC"}, {{0xA0, 0x0F}, "A00F"}, {{}, ""}};
+    for (const auto& [bytes, expected] : binaries) {
+        char unpacked[DWG_HANDLE_TEXT_SIZE] = "x";
+        EXPECT_EQ(dwgBinaryUnpack(bytes.data(), static_cast<int>(bytes.size()), unpacked),
+                  static_cast<int>(std::strlen(expected)));
+        EXPECT_STREQ(unpacked, expected);
+        std::vector<uint8_t> packed(bytes.size() + 1, 0xFF);
+        EXPECT_EQ(dwgBinaryPack(expected, packed.data()), static_cast<int>(bytes.size()));
+        EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), packed.begin())) << expected;
+    }
+}
+
+TEST(Handles, TheIndexTakesOnlyAttributesThatFollowAnInsert) {
+    const Drawing dwg = newDrawing();
+    const int block = addBlock(dwg, "B", {line({}, tarvos::kXAxis)});
+    const struct {
+        int type;
+        bool isIndexed;
+    } sequence[] = {{DWG_ENT_INSERT, true}, {DWG_ENT_ATTRIB, true},  {DWG_ENT_ATTRIB, true},
+                    {DWG_ENT_SEQEND, true}, {DWG_ENT_ATTRIB, false}, {DWG_ENT_LINE, true}};
+    std::vector<DwgEntId> indexed;
+    for (const auto& [type, isIndexed] : sequence) {
+        const DwgEntId id = add(dwg, type == DWG_ENT_INSERT ? insertOf(block) : entity(type));
+        ASSERT_NE(id, 0u) << type;
+        if (isIndexed) indexed.push_back(id);
+    }
+    ASSERT_EQ(dwgHIXCreate(dwg.get()), DWG_OK);
+    std::vector<DwgEntId> ids;
+    for (int i = 0; i < dwgHIXCount(dwg.get()); ++i) {
+        DwgEntId id = 0;
+        uint8_t handle[DWG_HANDLE_SIZE];
+        dwgHIXGet(dwg.get(), i, &id, handle);
+        ids.push_back(id);
+    }
+    EXPECT_EQ(ids, indexed);
 }
 
 TEST(Tables, NamesAreFoundInAnyCaseAlsoAfterARename) {
