@@ -1,7 +1,10 @@
 #include "viewer/docview/sheets/drawing_sheet_view.h"
 
+#include <QApplication>
+#include <QTimer>
 #include <array>
 #include <cstring>
+#include <utility>
 
 #include "platform/canvas/surface.h"
 #include "platform/system/code_page.h"
@@ -227,10 +230,17 @@ void CQvOzraVw::collectHyperlinks() {
     VelithDLClearUrls(m_binding.view);
 }
 
-void CQvOzraVw::reportUnreadableFile(int status) const {
-    if (status != DWG_ERR_OPEN && status != DWG_ERR_VERSION) return;
+void CQvOzraVw::reportUnreadableFile(int status) {
+    if (status != DWG_ERR_OPEN && status != DWG_ERR_VERSION) {
+        if (status == DWG_OK) m_bUnreadableReported = false;
+        return;
+    }
+    // Every paint would find the file gone again: the user hears of it once.
+    if (std::exchange(m_bUnreadableReported, true)) return;
     std::string path;
     m_binding.document.GetFileName(path);
-    QvErrorBox(status == DWG_ERR_OPEN ? text::kDrawingGone(path)
-                                      : text::kDrawingChangedOnDisk(path));
+    const QString message =
+        status == DWG_ERR_OPEN ? text::kDrawingGone(path) : text::kDrawingChangedOnDisk(path);
+    // A message box runs events of its own, which must not happen inside a paint.
+    QTimer::singleShot(0, qApp, [message] { QvErrorBox(message); });
 }

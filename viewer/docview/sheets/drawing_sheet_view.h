@@ -71,13 +71,15 @@ private:
     int populateDisplayList(bool isPrinting);
     void replayDisplayList();
     void collectHyperlinks();
-    void reportUnreadableFile(int status) const;
+    /// Tells the user, after the paint, that the file can no longer be read.
+    void reportUnreadableFile(int status);
 
     void applyBlockVisibility();
     void resetBlockVisibility();
     void fillDatabaseBlocks(NameList& list, const std::string& filter);
     void fillEngineBlocks(NameList& list, const std::string& filter);
 
+    bool m_bUnreadableReported = false;
     bool m_areMainEntitiesShown = true;
     /// By the index of the block table, or of the view's block list where there is a database.
     /// Empty until the blocks have been listed.

@@ -1,7 +1,9 @@
 #include "viewer/docview/sheets/drawing_sheet.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <filesystem>
 
 #include "platform/desktop/pending_input.h"
 #include "viewer/docview/dialogs/list_dialogs.h"
@@ -131,6 +133,24 @@ TEST_F(DrawingSheet, AFileOfEntitiesOnlyStartsAtItsExtents) {
     view->GetEngView()->StartView();
     ASSERT_EQ(draw(), 0);
     EXPECT_GT(pixelsOf(kRed), kSide / 2);
+}
+
+/// A file of the engine's own kind is read as it is drawn, so it is missed when it goes.
+TEST_F(DrawingSheet, AFileGoneFromDiskIsReportedOnceAfterThePaint) {
+    dwgSetModuleFileDir(app->m_szModuleDir.c_str());
+    const std::string path = folder.file("Gone.eng");
+    dwgSave(dwg.get(), path.c_str());
+    document->AddSheet(std::make_unique<CQvDwg>(document.get(), path));
+    CQvSheet& sheet = *document->GetFirstSheet();
+    ASSERT_TRUE(sheet.drawing());
+    show(sheet);
+    std::filesystem::remove(path);
+    EXPECT_EQ(draw(), DWG_ERR_OPEN);
+    EXPECT_EQ(draw(), DWG_ERR_OPEN);
+    EXPECT_TRUE(messages.empty());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages.front().find("Gone.eng"), std::string::npos);
 }
 
 TEST_F(DrawingSheet, LayerDialogFiltersAndSwitchesOff) {
