@@ -1,4 +1,4 @@
 #pragma once
 
-/// Registers the texts, shapes, dimensions, tolerance frames and leaders.
+/// Registers the texts, shapes, dimensions, tolerance frames, leaders and hatches.
 void kxdbRegisterAnnotationClasses();

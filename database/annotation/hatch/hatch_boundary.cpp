@@ -1,0 +1,648 @@
+#include "database/annotation/hatch/hatch_boundary.h"
+
+#include <cmath>
+
+#include "database/core/entity_impl.h"
+#include "database/include/arc.h"
+#include "database/include/block_reference.h"
+#include "database/include/body.h"
+#include "database/include/circle.h"
+#include "database/include/dimension.h"
+#include "database/include/ellipse.h"
+#include "database/include/face.h"
+#include "database/include/fcf.h"
+#include "database/include/flat_quadrilateral.h"
+#include "database/include/hatch.h"
+#include "database/include/leader.h"
+#include "database/include/line.h"
+#include "database/include/mline.h"
+#include "database/include/mtext.h"
+#include "database/include/object_iterator.h"
+#include "database/include/opened.h"
+#include "database/include/polyline.h"
+#include "database/include/polyline_2d.h"
+#include "database/include/polyline_3d.h"
+#include "database/include/ray.h"
+#include "database/include/region.h"
+#include "database/include/shape.h"
+#include "database/include/solid.h"
+#include "database/include/solid_3d.h"
+#include "database/include/spline.h"
+#include "database/include/text.h"
+#include "database/include/trace.h"
+#include "database/include/vertex_2d.h"
+#include "database/include/vertex_3d.h"
+#include "database/include/viewport.h"
+#include "database/include/xline.h"
+#include "database/runtime/host_hooks.h"
+#include "database/solids/region_impl.h"
+#include "geometry/splines/knot_vector.h"
+
+namespace {
+
+constexpr double kBoundaryTolerance = 1e-6;
+constexpr double kKnotTolerance = 1e-9;
+constexpr int kMaxExplodeDepth = 100;
+constexpr auto kTooDeep = Ozra::ErrorStatus(159);
+constexpr double kMarginOfHeight = 0.25;
+constexpr int kCubicSplinePolyline2d = 3;
+constexpr int kCubicSplinePolyline3d = 2;
+constexpr int kSplineControlVertex = 1;
+constexpr double kRoundness = 1e-9;
+
+KxGeTol boundaryTolerance() {
+    KxGeTol tolerance;
+    tolerance.setEqualPoint(kBoundaryTolerance);
+    return tolerance;
+}
+
+template <class Class>
+bool is(const KxRxObject* object) {
+    return object && object->isKindOf(Class::desc());
+}
+
+/// From world coordinates to those of the hatch plane.
+struct PlaneMap {
+    KxGeMatrix3d toPlane;
+
+    explicit PlaneMap(const KxGeVector3d& normal) : toPlane(KxGeMatrix3d::worldToPlane(normal)) {}
+    KxGePoint2d point(const KxGePoint3d& world) const {
+        const KxGePoint3d p = toPlane * world;
+        return {p.x, p.y};
+    }
+    KxGeVector2d vector(const KxGeVector3d& world) const {
+        const KxGeVector3d v = toPlane * world;
+        return {v.x, v.y};
+    }
+};
+
+/// A curve center + cos t a + sin t b, for t from start to end, in world coordinates.
+struct WorldArc {
+    KxGePoint3d center;
+    KxGeVector3d a;
+    KxGeVector3d b;
+    double start = 0;
+    double end = 0;
+};
+
+void appendEdge(int32_t type, KxGeCurve2d* curve, KxGeIntArray& edgeTypes,
+                KxGeVoidPointerArray& edges) {
+    edgeTypes.append(type);
+    edges.append(curve);
+}
+
+/// The arc as the hatch plane shows it. A circle that stays round is a circular arc of the plane,
+/// measured from its x axis; anything else is an elliptic arc on its principal axes. An arc seen
+/// edge on gives eInvalidInput.
+Ozra::ErrorStatus appendArc(const WorldArc& arc, const PlaneMap& plane, bool reversed,
+                            bool asEllipse, KxGeIntArray& edgeTypes, KxGeVoidPointerArray& edges) {
+    const KxGePoint2d center = plane.point(arc.center);
+    const KxGeVector2d a = plane.vector(arc.a);
+    const KxGeVector2d b = plane.vector(arc.b);
+    const double cross = a.x * b.y - a.y * b.x;
+    if (std::abs(cross) <= kRoundness * std::max(a.lengthSqrd(), b.lengthSqrd()))
+        return Ozra::eInvalidInput;
+    const double sweep = arc.end - arc.start;
+    const bool isRound = std::abs(a.length() - b.length()) <= kRoundness * a.length() &&
+                         std::abs(a.dotProduct(b)) <= kRoundness * a.lengthSqrd();
+    if (isRound && !asEllipse) {
+        bool clockwise = cross < 0;
+        const double turn = a.angle();
+        double start = clockwise ? arc.start - turn : arc.start + turn;
+        start = start - KxGe::kTwoPi * std::floor(start / KxGe::kTwoPi);
+        double end = start + sweep;
+        if (reversed) {
+            const double oldStart = start;
+            start = KxGe::kTwoPi - end;
+            end = KxGe::kTwoPi - oldStart;
+            clockwise = !clockwise;
+        }
+        if (sweep >= KxGe::kTwoPi) {
+            start = 0;
+            end = KxGe::kTwoPi;
+        }
+        appendEdge(
+            KxDbHatch::kArcEdge,
+            new KxGeCircArc2d(center, a.length(), start, end, KxGeVector2d::kXAxis, clockwise),
+            edgeTypes, edges);
+        return Ozra::eOk;
+    }
+    // The principal axes lie where the two conjugate halves are at right angles.
+    const double shift = 0.5 * std::atan2(2 * a.dotProduct(b), a.lengthSqrd() - b.lengthSqrd());
+    const KxGeVector2d major = a * std::cos(shift) + b * std::sin(shift);
+    KxGeVector2d minor = a * -std::sin(shift) + b * std::cos(shift);
+    double start = arc.start - shift;
+    double end = arc.end - shift;
+    if (reversed) {
+        const double oldStart = start;
+        start = KxGe::kTwoPi - end;
+        end = KxGe::kTwoPi - oldStart;
+        minor = -minor;
+    }
+    if (sweep >= KxGe::kTwoPi) {
+        start = 0;
+        end = KxGe::kTwoPi;
+    }
+    appendEdge(KxDbHatch::kEllipseEdge,
+               new KxGeEllipArc2d(center, major.normal(), minor.normal(), major.length(),
+                                  minor.length(), start, end),
+               edgeTypes, edges);
+    return Ozra::eOk;
+}
+
+/// The world arc of a bulged segment between two points of a plane at an elevation.
+WorldArc bulgeArc(const KxGePoint2d& from, const KxGePoint2d& to, double bulge, double elevation,
+                  const KxGeVector3d& ownNormal) {
+    const KxDbHatchBulgeArc flat = kxdbHatchBulgeToArc(from, to, bulge);
+    const KxGeMatrix3d toWorld = KxGeMatrix3d::planeToWorld(ownNormal);
+    const double ySign = flat.isClockWise ? -1 : 1;
+    WorldArc arc;
+    arc.center = toWorld * KxGePoint3d(flat.center.x, flat.center.y, elevation);
+    arc.a = toWorld * KxGeVector3d(flat.radius, 0, 0);
+    arc.b = toWorld * KxGeVector3d(0, ySign * flat.radius, 0);
+    arc.start = flat.startAngle;
+    arc.end = flat.endAngle;
+    return arc;
+}
+
+Ozra::ErrorStatus lineEdge(const KxGePoint3d& start, const KxGePoint3d& end, const PlaneMap& plane,
+                           bool reversed, KxGeIntArray& edgeTypes, KxGeVoidPointerArray& edges) {
+    KxGePoint2d from = plane.point(start);
+    KxGePoint2d to = plane.point(end);
+    if (reversed) std::swap(from, to);
+    if (from == to) return Ozra::eInvalidInput;
+    appendEdge(KxDbHatch::kLineEdge, new KxGeLineSeg2d(from, to), edgeTypes, edges);
+    return Ozra::eOk;
+}
+
+Ozra::ErrorStatus splineEdge(const KxDbSpline& spline, const PlaneMap& plane, bool reversed,
+                             KxGeIntArray& edgeTypes, KxGeVoidPointerArray& edges) {
+    int degree = 0;
+    bool rational = false;
+    bool closed = false;
+    bool periodic = false;
+    KxGePoint3dArray points;
+    KxGeDoubleArray knots;
+    KxGeDoubleArray weights;
+    double pointTolerance = 0;
+    double knotTolerance = 0;
+    const Ozra::ErrorStatus status = spline.getNurbsData(
+        degree, rational, closed, periodic, points, knots, weights, pointTolerance, knotTolerance);
+    if (status != Ozra::eOk) return status;
+    KxGePoint2dArray flat;
+    for (const KxGePoint3d& point : points) flat.append(plane.point(point));
+    if (reversed && !knots.isEmpty()) {
+        const double sum = knots.first() + knots.last();
+        KxGeDoubleArray turned;
+        for (int i = knots.length() - 1; i >= 0; --i) turned.append(sum - knots[i]);
+        knots = turned;
+        std::reverse(flat.begin(), flat.end());
+        std::reverse(weights.begin(), weights.end());
+    }
+    const KxGeKnotVector knotVector(knots, kKnotTolerance);
+    KxGeNurbCurve2d* curve = weights.isEmpty()
+                                 ? new KxGeNurbCurve2d(degree, knotVector, flat)
+                                 : new KxGeNurbCurve2d(degree, knotVector, flat, weights);
+    appendEdge(KxDbHatch::kSplineEdge, curve, edgeTypes, edges);
+    return Ozra::eOk;
+}
+
+/// The vertices of a 2D polyline, at its elevation, without spline control points.
+Ozra::ErrorStatus vertices2d(const KxDb2dPolyline& polyline, KxGePoint3dArray& points,
+                             KxGeDoubleArray& bulges) {
+    const bool skipsControl = int(polyline.polyType()) == kCubicSplinePolyline2d;
+    const std::unique_ptr<KxDbObjectIterator> walk(polyline.vertexIterator());
+    for (walk->start(); !walk->done(); walk->step()) {
+        KxDbOpened<KxDb2dVertex> opened;
+        const KxDb2dVertex* vertex = KxDb2dVertex::cast(walk->entity());
+        if (!vertex) {
+            if (opened.open(walk->objectId(), KxDb::kForRead) != Ozra::eOk) return opened.status();
+            vertex = opened.get();
+        }
+        if (skipsControl && int(vertex->vertexType()) == kSplineControlVertex) continue;
+        const KxGePoint3d position = vertex->position();
+        points.append(KxGePoint3d(position.x, position.y, polyline.elevation()));
+        bulges.append(vertex->bulge());
+    }
+    return Ozra::eOk;
+}
+
+Ozra::ErrorStatus vertices3d(const KxDb3dPolyline& polyline, KxGePoint3dArray& points) {
+    const bool skipsControl = int(polyline.polyType()) == kCubicSplinePolyline3d;
+    const std::unique_ptr<KxDbObjectIterator> walk(polyline.vertexIterator());
+    for (walk->start(); !walk->done(); walk->step()) {
+        KxDbOpened<KxDb3dPolylineVertex> opened;
+        const KxDb3dPolylineVertex* vertex = KxDb3dPolylineVertex::cast(walk->entity());
+        if (!vertex) {
+            if (opened.open(walk->objectId(), KxDb::kForRead) != Ozra::eOk) return opened.status();
+            vertex = opened.get();
+        }
+        if (skipsControl && int(vertex->vertexType()) == kSplineControlVertex) continue;
+        points.append(vertex->position());
+    }
+    return Ozra::eOk;
+}
+
+Ozra::ErrorStatus quadEdges(const KxDbEntity* entity, const KxGeVector3d& normal,
+                            KxGeIntArray& edgeTypes, KxGeVoidPointerArray& edges) {
+    KxGePoint3dArray corners;
+    corners.setLogicalLength(4);
+    if (KxDbSolid::cast(entity) || KxDbTrace::cast(entity)) {
+        const auto* quad = static_cast<const KxDbFlatQuadrilateral*>(entity);
+        for (uint16_t k = 0; k < 4; ++k) quad->getPointAt(k, corners[k]);
+        std::swap(corners[2], corners[3]);
+    } else if (const auto* face = KxDbFace::cast(entity)) {
+        for (uint16_t k = 0; k < 4; ++k) face->getVertexAt(k, corners[k]);
+    } else {
+        return Ozra::eInvalidInput;
+    }
+    return kxdbHatchPolygonEdges(corners, normal, edgeTypes, edges);
+}
+
+Ozra::ErrorStatus viewportEdges(const KxDbViewport& viewport, const KxGeVector3d& normal,
+                                KxGeIntArray& edgeTypes, KxGeVoidPointerArray& edges) {
+    const KxGePoint3d c = viewport.centerPoint();
+    const double w = viewport.width() / 2;
+    const double h = viewport.height() / 2;
+    const KxGePoint3dArray corners = {{c.x - w, c.y - h, c.z},
+                                      {c.x + w, c.y - h, c.z},
+                                      {c.x + w, c.y + h, c.z},
+                                      {c.x - w, c.y + h, c.z}};
+    return kxdbHatchPolygonEdges(corners, normal, edgeTypes, edges);
+}
+
+/// The frame around multiline text, a quarter of its text height away from it.
+Ozra::ErrorStatus mtextEdges(const KxDbMText& text, const KxGeVector3d& normal,
+                             KxGeIntArray& edgeTypes, KxGeVoidPointerArray& edges) {
+    if (std::abs(text.normal().dotProduct(normal)) < kBoundaryTolerance) return Ozra::eInvalidInput;
+    KxGePoint3dArray box;
+    text.getBoundingPoints(box);
+    if (box.length() < 4) return Ozra::eInvalidInput;
+    std::swap(box[2], box[3]);
+    KxGeVector3d u = box[1] - box[0];
+    KxGeVector3d v = box[3] - box[0];
+    if (u.isZeroLength() || v.isZeroLength())
+        return kxdbHatchPolygonEdges(box, normal, edgeTypes, edges);
+
+    u.normalize();
+    v.normalize();
+    const double height = text.actualHeight();
+    double margin = text.textHeight() * kMarginOfHeight;
+    if (margin < 0 || margin > height) margin = 0;
+    const double width = text.actualWidth() + 2 * margin;
+    const double frameHeight = height + 2 * margin;
+    KxGePoint3d p0;
+    KxGePoint3d p1;
+    switch (int(text.attachment())) {
+        case KxDbMText::kTopLeft:
+        case KxDbMText::kMiddleLeft:
+        case KxDbMText::kBottomLeft:
+            p0 = box[0] - u * margin - v * margin;
+            p1 = p0 + u * width;
+            break;
+        case KxDbMText::kTopCenter:
+        case KxDbMText::kMiddleCenter:
+        case KxDbMText::kBottomCenter:
+            p0 = box[0] + (box[1] - box[0]) / 2 - u * (width / 2) - v * margin;
+            p1 = p0 + u * width;
+            break;
+        case KxDbMText::kTopRight:
+        case KxDbMText::kMiddleRight:
+        case KxDbMText::kBottomRight:
+            p1 = box[1] + u * margin - v * margin;
+            p0 = p1 - u * width;
+            break;
+        default:
+            return kxdbHatchPolygonEdges(box, normal, edgeTypes, edges);
+    }
+    const KxGePoint3dArray frame = {p0, p1, p1 + v * frameHeight, p0 + v * frameHeight};
+    return kxdbHatchPolygonEdges(frame, normal, edgeTypes, edges);
+}
+
+/// The loops of a region, outer ones typed external, each chained end to start.
+Ozra::ErrorStatus regionEdges(const KxDbRegion& region, const KxGeVector3d& normal,
+                              KxDbHatchExtraction& out) {
+    KxDbIntArray sizes;
+    KxDbIntArray outer;
+    KxDbIntArray reversedFlags;
+    KxDbVoidPtrArray curves;
+    region.imp<KxDbImpRegion>()->boundaryCurves(sizes, outer, reversedFlags, curves);
+    std::vector<std::unique_ptr<KxDbEntity>> owned;
+    for (void* curve : curves) owned.emplace_back(static_cast<KxDbEntity*>(curve));
+    if (sizes.isEmpty()) return Ozra::eInvalidInput;
+
+    const KxGeTol tolerance = boundaryTolerance();
+    int next = 0;
+    for (int loop = 0; loop < sizes.length(); ++loop) {
+        KxDbHatchExtraction scratch;
+        KxGePoint3d running;
+        for (int k = 0; k < sizes[loop]; ++k, ++next) {
+            if (next >= int(owned.size())) return Ozra::eInvalidInput;
+            const auto* curve = KxDbCurve::cast(owned[size_t(next)].get());
+            if (!curve) return Ozra::eInvalidInput;
+            KxGePoint3d start;
+            KxGePoint3d end;
+            curve->getStartPoint(start);
+            curve->getEndPoint(end);
+            bool reversed = false;
+            if (sizes[loop] == 1) {
+                reversed = next < reversedFlags.length() && reversedFlags[next] != 0;
+            } else if (k == 0) {
+                const auto* second = KxDbCurve::cast(owned[size_t(next + 1)].get());
+                KxGePoint3d secondStart;
+                KxGePoint3d secondEnd;
+                if (second) {
+                    second->getStartPoint(secondStart);
+                    second->getEndPoint(secondEnd);
+                }
+                reversed = !(second && (end.isEqualTo(secondStart, tolerance) ||
+                                        end.isEqualTo(secondEnd, tolerance)));
+                running = reversed ? start : end;
+            } else {
+                reversed = !start.isEqualTo(running, tolerance);
+                running = reversed ? start : end;
+            }
+            if (kxdbHatchEdgesFromCurve(curve, normal, reversed, scratch.edgeTypes,
+                                        scratch.edges) != Ozra::eOk)
+                return Ozra::eInvalidInput;
+        }
+        out.loopCounts.append(scratch.edges.length());
+        out.loopTypes.append(next <= outer.length() && outer[loop] ? KxDbHatch::kLoopExternal : 0);
+        out.edgeTypes.append(scratch.edgeTypes);
+        out.edges.append(scratch.edges);
+        scratch.release();
+    }
+    return Ozra::eOk;
+}
+
+/// Cuts an entity that no converter knows into pieces that one does.
+Ozra::ErrorStatus explodeForBoundary(const KxDbEntity* entity, const KxGeVector3d& normal,
+                                     KxDbHatchExtraction& out, int depth) {
+    if (depth > kMaxExplodeDepth) return kTooDeep;
+    KxDbImpEntity::EntitySet pieces;
+    const Ozra::ErrorStatus status = entity->imp<KxDbImpEntity>()->explode(pieces);
+    if (status != Ozra::eOk) return status;
+    for (const auto& piece : pieces) {
+        KxDbHatchExtraction ignoredLoops;
+        const Ozra::ErrorStatus converted =
+            kxdbHatchEdgesFromEntity(piece.get(), normal, ignoredLoops, depth + 1);
+        out.edgeTypes.append(ignoredLoops.edgeTypes);
+        out.edges.append(ignoredLoops.edges);
+        ignoredLoops.release();
+        if (converted != Ozra::eOk) return converted;
+    }
+    return Ozra::eOk;
+}
+
+}  // namespace
+
+KxDbHatchExtraction::~KxDbHatchExtraction() {
+    for (int i = 0; i < edges.length() && i < edgeTypes.length(); ++i)
+        kxdbHatchDeleteEdge(edgeTypes[i], edges[i]);
+}
+
+void KxDbHatchExtraction::release() {
+    edgeTypes.setLogicalLength(0);
+    edges.setLogicalLength(0);
+}
+
+Ozra::ErrorStatus kxdbHatchPolygonEdges(const KxGePoint3dArray& points, const KxGeVector3d& normal,
+                                        KxGeIntArray& edgeTypes, KxGeVoidPointerArray& edges) {
+    const PlaneMap plane(normal);
+    for (int i = 0; i < points.length(); ++i) {
+        lineEdge(points[i], points[(i + 1) % points.length()], plane, false, edgeTypes, edges);
+    }
+    return Ozra::eOk;
+}
+
+Ozra::ErrorStatus kxdbHatchEdgesFromVertices(const KxGePoint3dArray& points,
+                                             const KxGeDoubleArray& bulges, bool closed,
+                                             const KxGeVector3d& ownNormal,
+                                             const KxGeVector3d& normal, KxGeIntArray& edgeTypes,
+                                             KxGeVoidPointerArray& edges) {
+    if (points.isEmpty() || bulges.length() != points.length()) return Ozra::eInvalidInput;
+    const bool inPlane = ownNormal.isCodirectionalTo(normal);
+    const KxGeMatrix3d toWorld = KxGeMatrix3d::planeToWorld(ownNormal);
+    const PlaneMap plane(normal);
+    const auto world = [&](const KxGePoint3d& own) { return inPlane ? own : toWorld * own; };
+    const PlaneMap identity(KxGeVector3d::kZAxis);
+    const PlaneMap& map = inPlane ? identity : plane;
+    const double elevation = points.first().z;
+
+    const int segments = closed ? points.length() : points.length() - 1;
+    for (int i = 0; i < segments; ++i) {
+        const KxGePoint3d& from = points[i];
+        const KxGePoint3d& to = points[(i + 1) % points.length()];
+        const KxGePoint2d from2d(from.x, from.y);
+        const KxGePoint2d to2d(to.x, to.y);
+        if (std::abs(bulges[i]) < kHatchStraightBulge) {
+            lineEdge(world(from), world(to), map, false, edgeTypes, edges);
+            continue;
+        }
+        if (from2d == to2d) continue;
+        const KxGeVector3d arcNormal = inPlane ? KxGeVector3d::kZAxis : ownNormal;
+        const WorldArc arc = bulgeArc(from2d, to2d, bulges[i], elevation, arcNormal);
+        appendArc(arc, map, false, false, edgeTypes, edges);
+    }
+    return Ozra::eOk;
+}
+
+Ozra::ErrorStatus kxdbHatchEdgesFromCurve(const KxDbCurve* curve, const KxGeVector3d& normal,
+                                          bool reversed, KxGeIntArray& edgeTypes,
+                                          KxGeVoidPointerArray& edges, int depth) {
+    if (!curve) return Ozra::eInvalidInput;
+    const PlaneMap plane(normal);
+    if (const auto* line = KxDbLine::cast(curve))
+        return lineEdge(line->startPoint(), line->endPoint(), plane, reversed, edgeTypes, edges);
+    if (KxDbCircle::cast(curve) || KxDbArc::cast(curve)) {
+        const auto* circular = static_cast<const KxDbCircularCurve*>(curve);
+        const KxGeMatrix3d toWorld = KxGeMatrix3d::planeToWorld(circular->normal());
+        WorldArc arc{circular->center(), toWorld * KxGeVector3d(circular->radius(), 0, 0),
+                     toWorld * KxGeVector3d(0, circular->radius(), 0), 0, KxGe::kTwoPi};
+        if (const auto* partial = KxDbArc::cast(curve)) {
+            arc.start = partial->startAngle();
+            arc.end = partial->endAngle();
+            while (arc.end <= arc.start) arc.end += KxGe::kTwoPi;
+        }
+        return appendArc(arc, plane, reversed, false, edgeTypes, edges);
+    }
+    if (const auto* ellipse = KxDbEllipse::cast(curve)) {
+        KxGePoint3d center;
+        KxGeVector3d ownNormal;
+        KxGeVector3d major;
+        double ratio = 0;
+        double start = 0;
+        double end = 0;
+        const Ozra::ErrorStatus status = ellipse->get(center, ownNormal, major, ratio, start, end);
+        if (status != Ozra::eOk) return status;
+        WorldArc arc{center, major, ellipse->minorAxis(), start, end};
+        if (ellipse->isClosed()) {
+            arc.start = 0;
+            arc.end = KxGe::kTwoPi;
+        }
+        return appendArc(arc, plane, reversed, true, edgeTypes, edges);
+    }
+    if (const auto* spline = KxDbSpline::cast(curve))
+        return splineEdge(*spline, plane, reversed, edgeTypes, edges);
+
+    KxDbHatchExtraction pieces;
+    const Ozra::ErrorStatus status = explodeForBoundary(curve, normal, pieces, depth);
+    edgeTypes.append(pieces.edgeTypes);
+    edges.append(pieces.edges);
+    pieces.release();
+    return status;
+}
+
+Ozra::ErrorStatus kxdbHatchEdgesFromEntity(const KxDbEntity* entity, const KxGeVector3d& normal,
+                                           KxDbHatchExtraction& out, int depth) {
+    if (!entity) return Ozra::eInvalidInput;
+    const int startLength = out.edges.length();
+    int32_t loopType = 0;
+    bool addsLoop = true;
+    Ozra::ErrorStatus status = Ozra::eOk;
+    KxGeIntArray& types = out.edgeTypes;
+    KxGeVoidPointerArray& edges = out.edges;
+
+    if (const auto* polyline2d = KxDb2dPolyline::cast(entity)) {
+        KxGePoint3dArray points;
+        KxGeDoubleArray bulges;
+        status = vertices2d(*polyline2d, points, bulges);
+        if (status == Ozra::eOk) {
+            status = kxdbHatchEdgesFromVertices(points, bulges, polyline2d->isClosed(),
+                                                polyline2d->normal(), normal, types, edges);
+        }
+    } else if (const auto* polyline3d = KxDb3dPolyline::cast(entity)) {
+        KxGePoint3dArray points;
+        status = vertices3d(*polyline3d, points);
+        if (status == Ozra::eOk) status = kxdbHatchPolygonEdges(points, normal, types, edges);
+    } else if (const auto* polyline = KxDbPolyline::cast(entity)) {
+        KxGePoint3dArray points;
+        KxGeDoubleArray bulges;
+        for (unsigned i = 0; i < polyline->numVerts(); ++i) {
+            KxGePoint2d point;
+            double bulge = 0;
+            polyline->getPointAt(i, point);
+            polyline->getBulgeAt(i, bulge);
+            points.append(KxGePoint3d(point.x, point.y, polyline->elevation()));
+            bulges.append(bulge);
+        }
+        status = kxdbHatchEdgesFromVertices(points, bulges, polyline->isClosed(),
+                                            polyline->normal(), normal, types, edges);
+    } else if (const auto* curve = KxDbCurve::cast(entity)) {
+        status = kxdbHatchEdgesFromCurve(curve, normal, false, types, edges, depth);
+    } else if (is<KxDbText>(entity)) {
+        loopType = KxDbHatch::kLoopTextBox;
+        status = kxdbHatchLoopFromText(entity, normal, types, edges);
+    } else if (const auto* mtext = KxDbMText::cast(entity)) {
+        loopType = KxDbHatch::kLoopTextBox;
+        status = mtextEdges(*mtext, normal, types, edges);
+    } else if (is<KxDbShape>(entity)) {
+        loopType = KxDbHatch::kLoopTextBox;
+        status = kxdbHatchLoopFromShape(entity, normal, types, edges);
+    } else if (is<KxDbTrace>(entity) || is<KxDbSolid>(entity)) {
+        loopType = KxDbHatch::kLoopTextBox;
+        status = quadEdges(entity, normal, types, edges);
+    } else if (is<KxDbFace>(entity)) {
+        status = quadEdges(entity, normal, types, edges);
+    } else if (const auto* viewport = KxDbViewport::cast(entity)) {
+        status = viewportEdges(*viewport, normal, types, edges);
+    } else if (is<KxDbFcf>(entity)) {
+        loopType = KxDbHatch::kLoopTextBox;
+        status = kxdbHatchLoopFromFcf(entity, normal, types, edges);
+    } else if (is<KxDbDimension>(entity)) {
+        addsLoop = false;
+        status =
+            kxdbHatchLoopFromDimension(entity, normal, out.loopCounts, out.loopTypes, types, edges);
+    } else if (const auto* region = KxDbRegion::cast(entity)) {
+        addsLoop = false;
+        status = regionEdges(*region, normal, out);
+    } else if (is<KxDbBlockReference>(entity)) {
+        addsLoop = false;
+        status =
+            kxdbHatchLoopFromBlockRef(entity, normal, out.loopCounts, out.loopTypes, types, edges);
+    } else if (is<KxDbMline>(entity)) {
+        addsLoop = false;
+        status =
+            kxdbHatchLoopFromMline(entity, normal, out.loopCounts, out.loopTypes, types, edges);
+    } else if (is<KxDbHatch>(entity)) {
+        return Ozra::eInvalidInput;
+    } else {
+        status = explodeForBoundary(entity, normal, out, depth);
+    }
+    if (addsLoop && out.edges.length() > startLength) {
+        out.loopCounts.append(out.edges.length() - startLength);
+        out.loopTypes.append(loopType);
+    }
+    return status;
+}
+
+KxDbHatchBoundaryKind kxdbHatchClassifyBoundaryEntity(KxDbObjectId id) {
+    using Kind = KxDbHatchBoundaryKind;
+    const KxDbOpened<KxDbEntity> entity(id, KxDb::kForRead);
+    if (!entity) return Kind::kUnusable;
+    const KxDbEntity* e = entity.get();
+    if (is<KxDb3dSolid>(e) || is<KxDbBody>(e) || is<KxDbLeader>(e) || is<KxDbHatch>(e))
+        return Kind::kUnusable;
+    if (const auto* curve = KxDbCurve::cast(e)) {
+        KxGePoint3d start;
+        KxGePoint3d end;
+        const bool hasStart = curve->getStartPoint(start) == Ozra::eOk;
+        const bool hasEnd = curve->getEndPoint(end) == Ozra::eOk;
+        if (is<KxDbLine>(e)) return start == end ? Kind::kPointLine : Kind::kOpenCurve;
+        if (is<KxDbXline>(e) || is<KxDbRay>(e)) return Kind::kInfiniteLine;
+        if (curve->isClosed()) return Kind::kClosedCurve;
+        if (!hasStart || !hasEnd || !start.isEqualTo(end, boundaryTolerance()))
+            return Kind::kOpenCurve;
+        return Kind::kClosedCurve;
+    }
+    if (is<KxDbText>(e) || is<KxDbMText>(e) || is<KxDbShape>(e) || is<KxDbTrace>(e) ||
+        is<KxDbSolid>(e) || is<KxDbDimension>(e) || is<KxDbFcf>(e))
+        return Kind::kTextBox;
+    if (is<KxDbViewport>(e)) return Kind::kClosedCurve;
+    if (is<KxDbBlockReference>(e)) return Kind::kBlockReference;
+    return Kind::kOther;
+}
+
+Ozra::ErrorStatus kxdbHatchLoopsFromEntity(KxDbObjectId id, bool associative,
+                                           const KxGeVector3d& normal,
+                                           std::vector<KxDbHatchLoop>& loops) {
+    KxDbHatchExtraction out;
+    {
+        const KxDbOpened<KxDbEntity> entity(id, KxDb::kForRead);
+        if (!entity) return Ozra::eInvalidInput;
+        if (kxdbHatchEdgesFromEntity(entity.get(), normal, out) != Ozra::eOk)
+            return Ozra::eInvalidInput;
+    }
+    if (out.loopCounts.length() != out.loopTypes.length()) return Ozra::eInvalidInput;
+
+    const KxDbObjectId hooked = kxdbHatchBoundaryHook(id);
+    const KxDbObjectId source = hooked.isNull() ? id : hooked;
+    int next = 0;
+    for (int k = 0; k < out.loopCounts.length(); ++k) {
+        const int count = out.loopCounts.length() == 1 ? out.edges.length() : out.loopCounts[k];
+        auto loop = std::make_unique<KxDbHatchEdgeLoop>();
+        for (int i = 0; i < count && next < out.edges.length(); ++i, ++next) {
+            loop->edgeTypes.append(out.edgeTypes[next]);
+            loop->edges.append(out.edges[next]);
+            out.edges[next] = nullptr;
+        }
+        if (k == 0 && associative) loop->sourceIds.append(source);
+        loops.emplace_back(out.loopTypes[k], std::move(loop));
+    }
+    return Ozra::eOk;
+}
+
+Ozra::ErrorStatus kxdbHatchBuildLoops(const KxDbObjectIdArray& ids, bool associative,
+                                      const KxGeVector3d& normal,
+                                      std::vector<KxDbHatchLoop>& loops) {
+    if (ids.isEmpty()) return Ozra::eInvalidInput;
+    if (ids.length() > 1) return kxdbHatchLoopsFromEntities(ids, associative, normal, loops);
+    switch (kxdbHatchClassifyBoundaryEntity(ids.first())) {
+        case KxDbHatchBoundaryKind::kClosedCurve:
+        case KxDbHatchBoundaryKind::kTextBox:
+        case KxDbHatchBoundaryKind::kBlockReference:
+            return kxdbHatchLoopsFromEntity(ids.first(), associative, normal, loops);
+        default:
+            return Ozra::eInvalidInput;
+    }
+}

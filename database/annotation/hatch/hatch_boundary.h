@@ -1,0 +1,73 @@
+#pragma once
+
+// The boundary builder: hatch loops from the entities that bound a hatch, in the hatch's plane.
+
+#include <vector>
+
+#include "database/annotation/hatch/hatch_loops.h"
+
+class KxDbCurve;
+class KxDbEntity;
+
+/// What an object can be to a hatch's boundary.
+enum class KxDbHatchBoundaryKind : int {
+    kUnusable = 0,
+    kOpenCurve = 1,
+    kClosedCurve = 2,
+    kTextBox = 3,
+    kPointLine = 5,
+    kBlockReference = 6,
+    kOther = 7,
+    kInfiniteLine = 8,
+};
+
+/// The edges that a conversion appends, loop by loop. The curves belong to whoever takes them.
+struct KxDbHatchExtraction {
+    KxGeIntArray loopCounts;
+    KxGeIntArray loopTypes;
+    KxGeIntArray edgeTypes;
+    KxGeVoidPointerArray edges;
+
+    KxDbHatchExtraction() = default;
+    KxDbHatchExtraction(const KxDbHatchExtraction&) = delete;
+    KxDbHatchExtraction& operator=(const KxDbHatchExtraction&) = delete;
+    /// Deletes the edges that nobody took.
+    ~KxDbHatchExtraction();
+    /// Hands the edges over: the extraction forgets them.
+    void release();
+};
+
+/// Loops from the entities: none gives eInvalidInput, one must bound a hatch by itself, and
+/// several are joined into loops where their ends meet. With `associative` each loop keeps the
+/// ids of its entities.
+Ozra::ErrorStatus kxdbHatchBuildLoops(const KxDbObjectIdArray& ids, bool associative,
+                                      const KxGeVector3d& normal,
+                                      std::vector<KxDbHatchLoop>& loops);
+
+KxDbHatchBoundaryKind kxdbHatchClassifyBoundaryEntity(KxDbObjectId id);
+
+/// The loops of one entity, appended.
+Ozra::ErrorStatus kxdbHatchLoopsFromEntity(KxDbObjectId id, bool associative,
+                                           const KxGeVector3d& normal,
+                                           std::vector<KxDbHatchLoop>& loops);
+/// The loops of several entities, appended. eInvalidInput only for no ids.
+Ozra::ErrorStatus kxdbHatchLoopsFromEntities(const KxDbObjectIdArray& ids, bool associative,
+                                             const KxGeVector3d& normal,
+                                             std::vector<KxDbHatchLoop>& loops);
+
+/// Converts an open entity into edges in the plane of the normal.
+Ozra::ErrorStatus kxdbHatchEdgesFromEntity(const KxDbEntity* entity, const KxGeVector3d& normal,
+                                           KxDbHatchExtraction& out, int depth = 0);
+/// One curve; `reversed` runs the edge from the curve's end to its start.
+Ozra::ErrorStatus kxdbHatchEdgesFromCurve(const KxDbCurve* curve, const KxGeVector3d& normal,
+                                          bool reversed, KxGeIntArray& edgeTypes,
+                                          KxGeVoidPointerArray& edges, int depth = 0);
+/// The sides of a polyline with bulges, whose own plane is that of `ownNormal`.
+Ozra::ErrorStatus kxdbHatchEdgesFromVertices(const KxGePoint3dArray& points,
+                                             const KxGeDoubleArray& bulges, bool closed,
+                                             const KxGeVector3d& ownNormal,
+                                             const KxGeVector3d& normal, KxGeIntArray& edgeTypes,
+                                             KxGeVoidPointerArray& edges);
+/// The sides of a closed polygon of world points.
+Ozra::ErrorStatus kxdbHatchPolygonEdges(const KxGePoint3dArray& points, const KxGeVector3d& normal,
+                                        KxGeIntArray& edgeTypes, KxGeVoidPointerArray& edges);

@@ -1,0 +1,412 @@
+#include <cmath>
+
+#include "database/annotation/hatch/hatch_impl.h"
+#include "database/include/current_drawing.h"
+#include "database/include/database.h"
+#include "database/include/extents.h"
+#include "database/include/line.h"
+#include "database/include/subent_path.h"
+#include "database/include/world_draw.h"
+#include "database/runtime/host_hooks.h"
+
+namespace {
+
+constexpr int kFillCapacity = 64;
+constexpr int kFillGrowLength = 128;
+/// The sample points of an arc's range that bound it in the plane.
+constexpr double kExtentFractions[] = {0, 0.25, 0.5, 0.75, 1};
+
+bool isFillModeOn() {
+    const KxDbDatabase* drawing = kxdbCurDwg();
+    return !drawing || drawing->fillmode() != 0;
+}
+
+/// The angles of an arc measured from the plane's x axis, for the sampler: a clockwise arc is
+/// sampled mirrored.
+void planeAngles(const KxGeCircArc2d& arc, double& start, double& end) {
+    const double reference = arc.refVec().angle();
+    const double shift = arc.isClockWise() ? -reference : reference;
+    start = arc.startAng() + shift;
+    end = arc.endAng() + shift;
+}
+
+/// Whether the corners of a quadrilateral turn, each, to the left.
+int cornerTurns(const KxGePoint2d* corners, bool turns[4]) {
+    int left = 0;
+    for (int k = 0; k < 4; ++k) {
+        const KxGeVector2d in = corners[k] - corners[(k + 3) % 4];
+        const KxGeVector2d out = corners[(k + 1) % 4] - corners[k];
+        turns[k] = in.x * out.y - in.y * out.x > 0;
+        left += turns[k] ? 1 : 0;
+    }
+    return left;
+}
+
+/// The world box of an arc C + cos t A + sin t B for t in [start, end]: its ends, and the
+/// extremes of each coordinate that lie within the range.
+void addArcExtents(const KxGePoint3d& center, const KxGeVector3d& a, const KxGeVector3d& b,
+                   double start, double end, KxDbExtents& extents) {
+    const auto at = [&](double t) { return center + a * std::cos(t) + b * std::sin(t); };
+    extents.addPoint(at(start));
+    extents.addPoint(at(end));
+    for (int axis = 0; axis < 3; ++axis) {
+        const double peak = std::atan2(b[axis], a[axis]);
+        for (const double candidate : {peak, peak + KxGe::kPi}) {
+            double t = candidate;
+            while (t < start) t += KxGe::kTwoPi;
+            while (t - KxGe::kTwoPi >= start) t -= KxGe::kTwoPi;
+            if (t <= end) extents.addPoint(at(t));
+        }
+    }
+}
+
+}  // namespace
+
+// Drawing ---------------------------------------------------------------------------------------
+
+bool KxDbImpHatch::worldDraw(KxGiWorldDraw* draw) {
+    const bool forExplode = draw->regenType() == kRegenForExplode;
+    if (!isFillModeOn() && !(solidFill && forExplode)) return true;
+    if (solidFill) {
+        drawSolid(draw);
+        return true;
+    }
+    if (forExplode) return true;
+    return drawLines(draw);
+}
+
+Ozra::ErrorStatus KxDbImpHatch::drawSolid(KxGiWorldDraw* draw) {
+    KxGePoint2d min;
+    KxGePoint2d max;
+    if (boundaryExtents2d(min, max) != Ozra::eOk) return Ozra::eInvalidInput;
+    const KxGePoint3d center = toWorld(KxGePoint2d((min.x + max.x) / 2, (min.y + max.y) / 2));
+    const double deviation = draw->deviation(kDeviationOfCurve, center);
+    const Ozra::ErrorStatus status = buildSolidFill(
+        hatchStyle == KxDbHatch::kStyleNormal ? allLoops() : selectLoopsByStyle(), deviation);
+    if (status != Ozra::eOk || m_fillFaces.isEmpty()) return status;
+
+    KxGePoint3dArray vertices;
+    vertices.setPhysicalLength(m_fillVertices.length());
+    for (const KxGePoint2d& vertex : m_fillVertices) vertices.append(toWorld(vertex));
+    KxGiSubEntityTraits& traits = draw->subEntityTraits();
+    traits.setColor(int16_t(colorIndex()));
+    traits.setFillType(kFillSolid);
+    draw->geometry().shell(uint32_t(vertices.length()), vertices.asArrayPtr(),
+                           uint32_t(m_fillFaces.length()), m_fillFaces.asArrayPtr());
+    return Ozra::eOk;
+}
+
+bool KxDbImpHatch::drawLines(KxGiWorldDraw* draw) {
+    ensureLines();
+    KxGiSubEntityTraits& traits = draw->subEntityTraits();
+    traits.setColor(int16_t(colorIndex()));
+    KxGePoint3d points[2];
+    for (int i = 0; i < m_lineStarts.length(); ++i) {
+        if (kxdbUserBreak() || draw->regenAbort()) return false;
+        points[0] = toWorld(m_lineStarts[i]);
+        points[1] = toWorld(m_lineEnds[i]);
+        traits.setMarker(i + 1);
+        if (draw->geometry().polyline(2, points)) return true;
+    }
+    return true;
+}
+
+// The solid fill --------------------------------------------------------------------------------
+
+void KxDbImpHatch::sampleLoop(const KxDbHatchLoop& loop, double deviation, KxGePoint2dArray& points,
+                              KxGePoint2dArray& separateCircle, bool& cancelled) const {
+    if (const KxDbHatchPolyLoop* polyline = loop.polyline()) {
+        const KxGePoint2dArray& vertices = polyline->vertices;
+        const int segments = polyline->isClosed() ? vertices.length() : vertices.length() - 1;
+        for (int i = 0; i < vertices.length(); ++i) {
+            const double bulge = i < segments ? polyline->bulgeAt(i) : 0.0;
+            if (std::abs(bulge) < kHatchStraightBulge) {
+                points.append(vertices[i]);
+            } else {
+                const KxDbHatchBulgeArc arc =
+                    kxdbHatchBulgeToArc(vertices[i], vertices[(i + 1) % vertices.length()], bulge);
+                if (kxdbHatchTessellateArc(arc.center, arc.radius, arc.startAngle, arc.endAngle,
+                                           arc.isClockWise, points) != Ozra::eOk)
+                    points.append(vertices[i]);
+            }
+            if (kxdbUserBreak()) {
+                cancelled = true;
+                return;
+            }
+        }
+        return;
+    }
+    const KxDbHatchEdgeLoop* edges = loop.edges();
+    if (!edges) return;
+    int closedIndex = -1;
+    if (!kxdbHatchLastClosedEdge(edges, closedIndex)) closedIndex = -1;
+    for (int i = 0; i < edges->numEdges(); ++i) {
+        const KxGeCurve2d* edge = edges->edgeAt(i);
+        if (!edge) continue;
+        KxGePoint2dArray& target = i == closedIndex ? separateCircle : points;
+        const int32_t type = edges->edgeTypes[i];
+        if (type == KxDbHatch::kLineEdge) {
+            target.append(static_cast<const KxGeLineSeg2d*>(edge)->startPoint());
+        } else if (type == KxDbHatch::kArcEdge) {
+            const auto* arc = static_cast<const KxGeCircArc2d*>(edge);
+            double start = 0;
+            double end = 0;
+            planeAngles(*arc, start, end);
+            kxdbHatchTessellateArc(arc->center(), arc->radius(), start, end, arc->isClockWise(),
+                                   target);
+        } else {
+            KxGeInterval range;
+            edge->getInterval(range);
+            double from = range.lowerBound();
+            double to = range.upperBound();
+            if (type == KxDbHatch::kEllipseEdge && edge->isClosed()) {
+                from = 0;
+                to = KxGe::kTwoPi;
+            }
+            KxGePoint2dArray samples;
+            KxGeDoubleArray params;
+            edge->getSamplePoints(from, to, deviation, samples, params);
+            for (int k = 0; k + 1 < samples.length(); ++k) target.append(samples[k]);
+        }
+        if (kxdbUserBreak()) {
+            cancelled = true;
+            return;
+        }
+    }
+}
+
+Ozra::ErrorStatus KxDbImpHatch::buildSolidFill(const std::vector<const KxDbHatchLoop*>& selected,
+                                               double deviation) {
+    if (selected.empty()) return Ozra::eInvalidInput;
+    const bool seedsGiven =
+        seedPoints.length() >= 2 && std::ranges::any_of(seedPoints, [&](const KxGePoint2d& seed) {
+            return seed != seedPoints.first();
+        });
+    const bool nonDerived = std::ranges::any_of(
+        loops, [](const KxDbHatchLoop& loop) { return !loop.hasBits(KxDbHatch::kLoopDerived); });
+
+    m_fillVertices = KxGePoint2dArray(kFillCapacity, kFillGrowLength);
+    m_fillFaces = KxGeIntArray(kFillCapacity, kFillGrowLength);
+    for (size_t place = 0; place < selected.size(); ++place) {
+        const KxDbHatchLoop& loop = *selected[place];
+        const bool isFilledText =
+            loop.hasBits(KxDbHatch::kLoopTextBox) && loop.hasBits(KxDbHatch::kLoopFilledOver);
+        const bool isUnfillable = loop.hasBits(KxDbHatch::kLoopUnfillable) &&
+                                  !loop.hasBits(KxDbHatch::kLoopDerived) &&
+                                  !loop.hasBits(KxDbHatch::kLoopTextBox);
+        if (isFilledText || isUnfillable) continue;
+
+        KxGePoint2dArray points;
+        KxGePoint2dArray separateCircle;
+        bool cancelled = false;
+        sampleLoop(loop, deviation, points, separateCircle, cancelled);
+        if (cancelled) break;
+
+        // An external loop bounds a fill of its own, whether or not it touches the outer
+        // boundary before it; every other loop is a hole in that fill.
+        const bool qualifies = (seedsGiven && loop.hasBits(KxDbHatch::kLoopDerived)) || nonDerived;
+        const bool isOuter = place == 0 || (loop.hasBits(KxDbHatch::kLoopExternal) && qualifies);
+
+        const int first = m_fillVertices.length();
+        m_fillVertices.append(points);
+        m_fillFaces.append(isOuter ? points.length() : -points.length());
+        for (int k = 0; k < points.length(); ++k) m_fillFaces.append(first + k);
+        if (!separateCircle.isEmpty()) {
+            const int circleFirst = m_fillVertices.length();
+            m_fillVertices.append(separateCircle);
+            m_fillFaces.append(-separateCircle.length());
+            for (int k = 0; k < separateCircle.length(); ++k) m_fillFaces.append(circleFirst + k);
+        }
+    }
+    centerSmallShell();
+    return m_fillFaces.isEmpty() ? Ozra::eAmbiguousOutput : Ozra::eOk;
+}
+
+void KxDbImpHatch::centerSmallShell() {
+    constexpr int kTriangle = 3;
+    constexpr int kQuadrilateral = 4;
+    const int count = m_fillVertices.length();
+    const bool isOneFace = m_fillFaces.length() == count + 1 && m_fillFaces[0] == count;
+    if (!isOneFace || (count != kTriangle && count != kQuadrilateral)) return;
+
+    KxGePoint2d center;
+    if (count == kTriangle) {
+        const KxGePoint2d* p = m_fillVertices.asArrayPtr();
+        center.set((p[0].x + p[1].x + p[2].x) / 3, (p[0].y + p[1].y + p[2].y) / 3);
+    } else {
+        const KxGePoint2d* corners = m_fillVertices.asArrayPtr();
+        bool turns[4];
+        const int left = cornerTurns(corners, turns);
+        if (left == 0 || left == 4) {
+            center.set((corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2);
+        } else if (left == 1 || left == 3) {
+            const bool odd = left == 1;
+            int k = 0;
+            while (turns[k] != odd) ++k;
+            const KxGePoint2d& a = corners[k];
+            const KxGePoint2d& b = corners[(k + 2) % 4];
+            center.set((a.x + b.x) / 2, (a.y + b.y) / 2);
+        } else {
+            return;
+        }
+    }
+    m_fillVertices.append(center);
+    m_fillFaces.setLogicalLength(0);
+    for (int k = 0; k < count; ++k) {
+        m_fillFaces.append(kTriangle);
+        m_fillFaces.append(count);
+        m_fillFaces.append(k);
+        m_fillFaces.append((k + 1) % count);
+    }
+}
+
+// Extents ---------------------------------------------------------------------------------------
+
+Ozra::ErrorStatus KxDbImpHatch::boundaryExtents2d(KxGePoint2d& min, KxGePoint2d& max) const {
+    if (loops.empty()) return Ozra::eInvalidInput;
+    KxGePoint2dArray samples;
+    for (const KxDbHatchLoop& loop : loops) {
+        if (const KxDbHatchPolyLoop* polyline = loop.polyline()) {
+            samples.append(polyline->vertices);
+            continue;
+        }
+        const KxDbHatchEdgeLoop* edges = loop.edges();
+        for (int i = 0; edges && i < edges->numEdges(); ++i) {
+            const KxGeCurve2d* edge = edges->edgeAt(i);
+            if (!edge) continue;
+            const int32_t type = edges->edgeTypes[i];
+            if (type == KxDbHatch::kLineEdge) {
+                const auto* line = static_cast<const KxGeLineSeg2d*>(edge);
+                samples.append(line->startPoint());
+                samples.append(line->endPoint());
+            } else if (type == KxDbHatch::kSplineEdge) {
+                const auto* spline = static_cast<const KxGeNurbCurve2d*>(edge);
+                for (int k = 0; k < spline->numControlPoints(); ++k)
+                    samples.append(spline->controlPointAt(k));
+            } else {
+                KxGeInterval range;
+                edge->getInterval(range);
+                double from = range.lowerBound();
+                double to = range.upperBound();
+                if (edge->isClosed()) {
+                    from = 0;
+                    to = KxGe::kTwoPi;
+                }
+                for (const double fraction : kExtentFractions)
+                    samples.append(edge->evalPoint(from + fraction * (to - from)));
+            }
+        }
+    }
+    if (samples.isEmpty()) return Ozra::eInvalidInput;
+    min = max = samples.first();
+    for (const KxGePoint2d& point : samples) {
+        min.set(std::min(min.x, point.x), std::min(min.y, point.y));
+        max.set(std::max(max.x, point.x), std::max(max.y, point.y));
+    }
+    return Ozra::eOk;
+}
+
+Ozra::ErrorStatus KxDbImpHatch::getGeomExtents(KxDbExtents& extents) const {
+    if (loops.empty()) return Ozra::eInvalidInput;
+    KxGeMatrix3d ecs;
+    getEcs(ecs);
+    const auto world = [&](const KxGeVector2d& v) { return ecs * KxGeVector3d(v.x, v.y, 0); };
+    const auto addArc = [&](const KxGeCircArc2d& arc) {
+        const KxGeVector2d x = arc.refVec().normal() * arc.radius();
+        const KxGeVector2d y = arc.isClockWise() ? -x.perpVector() : x.perpVector();
+        addArcExtents(toWorld(arc.center()), world(x), world(y), arc.startAng(), arc.endAng(),
+                      extents);
+    };
+    for (const KxDbHatchLoop& loop : loops) {
+        if (const KxDbHatchPolyLoop* polyline = loop.polyline()) {
+            const KxGePoint2dArray& vertices = polyline->vertices;
+            const int segments = polyline->isClosed() ? vertices.length() : vertices.length() - 1;
+            for (int i = 0; i < vertices.length(); ++i) {
+                extents.addPoint(toWorld(vertices[i]));
+                const double bulge = i < segments ? polyline->bulgeAt(i) : 0.0;
+                if (std::abs(bulge) >= kHatchStraightBulge) {
+                    addArc(kxdbHatchBulgeToArc(vertices[i], vertices[(i + 1) % vertices.length()],
+                                               bulge)
+                               .curve());
+                }
+            }
+            continue;
+        }
+        const KxDbHatchEdgeLoop* edges = loop.edges();
+        for (int i = 0; edges && i < edges->numEdges(); ++i) {
+            const KxGeCurve2d* edge = edges->edgeAt(i);
+            if (!edge) continue;
+            const int32_t type = edges->edgeTypes[i];
+            if (type == KxDbHatch::kLineEdge) {
+                const auto* line = static_cast<const KxGeLineSeg2d*>(edge);
+                extents.addPoint(toWorld(line->startPoint()));
+                extents.addPoint(toWorld(line->endPoint()));
+            } else if (type == KxDbHatch::kArcEdge) {
+                addArc(*static_cast<const KxGeCircArc2d*>(edge));
+            } else if (type == KxDbHatch::kEllipseEdge) {
+                const auto* arc = static_cast<const KxGeEllipArc2d*>(edge);
+                const bool closed = arc->isClosed();
+                addArcExtents(toWorld(arc->center()), world(arc->majorAxis() * arc->majorRadius()),
+                              world(arc->minorAxis() * arc->minorRadius()),
+                              closed ? 0 : arc->startAng(), closed ? KxGe::kTwoPi : arc->endAng(),
+                              extents);
+            } else if (type == KxDbHatch::kSplineEdge) {
+                const auto* spline = static_cast<const KxGeNurbCurve2d*>(edge);
+                for (int k = 0; k < spline->numControlPoints(); ++k)
+                    extents.addPoint(toWorld(spline->controlPointAt(k)));
+            }
+        }
+    }
+    return Ozra::eOk;
+}
+
+// Lines as entities -----------------------------------------------------------------------------
+
+Ozra::ErrorStatus KxDbImpHatch::hatchLineWorld(int index, KxGePoint3d& start,
+                                               KxGePoint3d& end) const {
+    if (index < 0 || index >= numHatchLines()) return Ozra::eInvalidIndex;
+    start = toWorld(m_lineStarts[index]);
+    end = toWorld(m_lineEnds[index]);
+    return Ozra::eOk;
+}
+
+Ozra::ErrorStatus KxDbImpHatch::explode(EntitySet& entities) const {
+    if (solidFill) return Ozra::eNotApplicable;
+    const auto* self = KxDbEntity::cast(object());
+    for (int i = 0; i < numHatchLines(); ++i) {
+        KxGePoint3d start;
+        KxGePoint3d end;
+        hatchLineWorld(i, start, end);
+        auto line = std::make_unique<KxDbLine>(start, end);
+        if (self) line->setPropertiesFrom(self);
+        line->setNormal(normal);
+        entities.push_back(std::move(line));
+    }
+    return Ozra::eOk;
+}
+
+Ozra::ErrorStatus KxDbImpHatch::getSubentPathsAtGsMarker(KxDb::SubentType /*type*/, int marker,
+                                                         const KxGePoint3d& /*pickPoint*/,
+                                                         const KxGeMatrix3d& /*viewXform*/,
+                                                         int& numPaths, KxDbFullSubentPath*& paths,
+                                                         int /*numInserts*/,
+                                                         KxDbObjectId* /*insertStack*/) const {
+    if (marker < 1 || marker > numHatchLines()) return Ozra::eInvalidInput;
+    paths = new KxDbFullSubentPath[1];
+    paths[0] = KxDbFullSubentPath(objectId(), KxDb::kEdgeSubentType, marker);
+    numPaths = 1;
+    return Ozra::eOk;
+}
+
+Ozra::ErrorStatus KxDbImpHatch::getGsMarkersAtSubentPath(const KxDbFullSubentPath& /*path*/,
+                                                         KxDbIntArray& /*markers*/) const {
+    return Ozra::eNotImplemented;
+}
+
+KxDbEntity* KxDbImpHatch::subentPtr(const KxDbFullSubentPath& path) const {
+    if (path.subentId().type() != KxDb::kEdgeSubentType) return nullptr;
+    KxGePoint3d start;
+    KxGePoint3d end;
+    if (hatchLineWorld(path.subentId().index() - 1, start, end) != Ozra::eOk) return nullptr;
+    return new KxDbLine(start, end);
+}

@@ -1,0 +1,437 @@
+#include <cmath>
+
+#include "database/annotation/hatch/hatch_dashes.h"
+#include "database/annotation/hatch/hatch_impl.h"
+#include "database/runtime/host_hooks.h"
+#include "geometry/curves/hatch_lines.h"
+
+namespace {
+
+constexpr double kClusterEpsilon = 1e-6;
+constexpr int kGrowLength = 8;
+
+/// What a crossing does to the line, for the cleaning of points that coincide.
+enum PointKind : int32_t { kPassing = 0, kHalfOne = 1, kHalfTwo = 2, kCrossing = 3 };
+
+struct LinePoint {
+    KxGePoint2d point;
+    double param = 0;
+    int32_t tag = 0;
+    int32_t kind = kPassing;
+    bool removed = false;
+};
+
+/// The kind of a crossing and, for one along a stretch of curve, its tag.
+void classify(int32_t config, int32_t curveIndex, LinePoint& point) {
+    switch (config) {
+        case KxGe::kXConfigCrossLeftToRight:
+        case KxGe::kXConfigCrossRightToLeft:
+            point.kind = kCrossing;
+            break;
+        case KxGe::kXConfigTouchOnRight:
+        case KxGe::kXConfigEndOnRight:
+            point.kind = kHalfOne;
+            break;
+        case KxGe::kXConfigTouchOnLeft:
+        case KxGe::kXConfigEndOnLeft:
+            point.kind = kHalfTwo;
+            break;
+        case KxGe::kXConfigLeftIntoCommon:
+        case KxGe::kXConfigCommonOutLeft:
+        case KxGe::kXConfigRightIntoCommon:
+        case KxGe::kXConfigCommonOutRight:
+        case KxGe::kXConfigCommonStretchBegins:
+        case KxGe::kXConfigCommonStretchEnds:
+            point.kind = kPassing;
+            point.tag = -1 - curveIndex;
+            break;
+        default:
+            point.kind = kPassing;
+            break;
+    }
+}
+
+/// The overlaps that are open along a line: at most two.
+struct OverlapTracker {
+    int32_t slots[2] = {0, 0};
+
+    bool isOpen() const { return slots[0] != 0; }
+    /// Whether this closed every open overlap.
+    bool feed(int32_t tag) { return kxdbHatchToggle2(slots, tag) == 1; }
+};
+
+bool hasPassed(double param, double limit, bool ascending) {
+    return ascending ? param - limit >= 0 : limit - param >= 0;
+}
+
+/// Removes the half-crossings that coincide with others, cluster by cluster.
+void cleanCoincidentPoints(std::vector<LinePoint>& points) {
+    if (points.empty()) return;
+    const bool ascending = points.front().param <= points.back().param;
+    const double eps = ascending ? kClusterEpsilon : -kClusterEpsilon;
+    OverlapTracker tracker;
+    size_t i = 0;
+    while (i < points.size()) {
+        LinePoint& opener = points[i];
+        if (opener.tag < 0) {
+            tracker.feed(opener.tag);
+            ++i;
+            continue;
+        }
+        if (opener.kind == kPassing) {
+            ++i;
+            continue;
+        }
+        double limit = opener.param + eps;
+        int32_t combined = opener.tag == 0 ? opener.kind : 0;
+        size_t end = i + 1;
+        for (; end < points.size(); ++end) {
+            const LinePoint& next = points[end];
+            if (!tracker.isOpen() && hasPassed(next.param, limit, ascending)) break;
+            if (next.tag < 0) {
+                if (tracker.feed(next.tag)) limit = next.param + eps;
+            } else if (next.tag == 0) {
+                combined |= next.kind;
+            }
+        }
+        if (combined == kHalfOne || combined == kHalfTwo) {
+            for (size_t k = i; k < end; ++k) {
+                if (points[k].kind == combined) points[k].removed = true;
+            }
+        } else {
+            for (size_t k = i; k < end; ++k) {
+                LinePoint& half = points[k];
+                if (half.removed || (half.kind != kHalfOne && half.kind != kHalfTwo)) continue;
+                for (size_t m = k + 1; m < end; ++m) {
+                    if (!points[m].removed && points[m].kind == (half.kind ^ kCrossing)) {
+                        points[m].removed = true;
+                        break;
+                    }
+                }
+            }
+        }
+        i = end;
+    }
+    std::erase_if(points, [](const LinePoint& point) { return point.removed; });
+}
+
+/// The text boxes that are open at one end of the line.
+struct OpenBoxes {
+    int32_t keys[5] = {};
+    int count = 0;
+
+    bool isEmpty() const { return count == 0; }
+    void toggle(int32_t tag) { kxdbHatchToggle5(0, tag, count, keys, 0); }
+};
+
+/// Pairs the points into the stretches that lie inside, from both ends towards the middle.
+template <class Emit>
+void pairInsideStretches(const std::vector<LinePoint>& points, Emit emit) {
+    if (points.size() < 2) return;
+    OpenBoxes front;
+    OpenBoxes back;
+    int i = 0;
+    int j = int(points.size()) - 1;
+    while (true) {
+        front.toggle(points[i].tag);
+        const int i2 = i + 1;
+        back.toggle(points[j].tag);
+        const int j2 = j - 1;
+        if (j2 > i2 || (front.isEmpty() && !back.isEmpty())) {
+            if (front.isEmpty()) emit(points[i].point, points[i2].point);
+            front.toggle(points[i2].tag);
+            i = i2 + 1;
+            if (j <= i) return;
+        } else if (front.isEmpty()) {
+            if (back.isEmpty()) {
+                emit(points[i].point, points[j].point);
+                return;
+            }
+        }
+        if (back.isEmpty()) emit(points[j2].point, points[j].point);
+        back.toggle(points[j2].tag);
+        j = j2 - 1;
+        if (j <= i) return;
+    }
+}
+
+/// The boundary as the generator wants it: curves, and a tag for those of text boxes.
+struct BoundaryCurves {
+    KxGeVoidPointerArray curves;
+    std::vector<int32_t> tags;
+    std::vector<std::unique_ptr<KxGeCurve2d>> made;
+
+    void add(const KxGeCurve2d* curve, int32_t tag) {
+        curves.append(const_cast<KxGeCurve2d*>(curve));
+        tags.push_back(tag);
+    }
+    void addSegment(const KxGePoint2d& start, const KxGePoint2d& end, double bulge, int32_t tag) {
+        std::unique_ptr<KxGeCurve2d> curve;
+        if (std::abs(bulge) >= kHatchStraightBulge) {
+            curve = std::make_unique<KxGeCircArc2d>(kxdbHatchBulgeToArc(start, end, bulge).curve());
+        } else {
+            curve = std::make_unique<KxGeLineSeg2d>(start, end);
+        }
+        add(curve.get(), tag);
+        made.push_back(std::move(curve));
+    }
+};
+
+BoundaryCurves collectCurves(const std::vector<const KxDbHatchLoop*>& selected) {
+    BoundaryCurves boundary;
+    for (size_t place = 0; place < selected.size(); ++place) {
+        const KxDbHatchLoop& loop = *selected[place];
+        const int32_t tag = loop.hasBits(KxDbHatch::kLoopTextBox) ? int32_t(place) + 1 : 0;
+        if (const KxDbHatchEdgeLoop* edges = loop.edges()) {
+            for (int i = 0; i < edges->numEdges(); ++i) {
+                if (edges->edgeAt(i)) boundary.add(edges->edgeAt(i), tag);
+            }
+        } else if (const KxDbHatchPolyLoop* polyline = loop.polyline()) {
+            const KxGePoint2dArray& vertices = polyline->vertices;
+            const bool hasBulges = !polyline->allBulgesZero();
+            const int segments = polyline->isClosed() ? vertices.length() : vertices.length() - 1;
+            for (int i = 0; i < segments; ++i) {
+                const double bulge = hasBulges ? polyline->bulgeAt(i) : 0.0;
+                boundary.addSegment(vertices[i], vertices[(i + 1) % vertices.length()], bulge, tag);
+            }
+        }
+    }
+    return boundary;
+}
+
+/// How far the boundary reaches across the lines of a direction, and along them.
+struct Reach {
+    double across = 0;
+    double along = 0;
+};
+
+Reach reachOf(const KxGeVoidPointerArray& curves, const KxGeVector2d& direction) {
+    const KxGeVector2d normal(direction.y, -direction.x);
+    double minAcross = HUGE_VAL;
+    double maxAcross = -HUGE_VAL;
+    double minAlong = HUGE_VAL;
+    double maxAlong = -HUGE_VAL;
+    for (void* pointer : curves) {
+        const auto* curve = static_cast<const KxGeCurve2d*>(pointer);
+        KxGeInterval interval;
+        curve->getInterval(interval);
+        KxGePoint2dArray samples;
+        curve->getSamplePoints(9, samples);
+        for (const KxGePoint2d& point : samples) {
+            const KxGeVector2d v = point.asVector();
+            minAcross = std::min(minAcross, v.dotProduct(normal));
+            maxAcross = std::max(maxAcross, v.dotProduct(normal));
+            minAlong = std::min(minAlong, v.dotProduct(direction));
+            maxAlong = std::max(maxAlong, v.dotProduct(direction));
+        }
+    }
+    if (minAcross > maxAcross) return {};
+    return {maxAcross - minAcross, maxAlong - minAlong};
+}
+
+/// An estimate of the hatch lines that a family gives, or infinity when it would never end.
+double expectedLines(const Reach& reach, double spacing, const KxGeDoubleArray& dashes) {
+    if (!(spacing > 0) || !std::isfinite(spacing)) return 0;
+    const double lines = reach.across / spacing + 1;
+    double period = 0;
+    for (const double dash : dashes) period += std::abs(dash);
+    if (!std::isfinite(period)) return HUGE_VAL;
+    if (dashes.isEmpty()) return lines;
+    if (!(period > 0)) return HUGE_VAL;
+    return lines * (reach.along / period + 1) * dashes.length();
+}
+
+}  // namespace
+
+// The dash emitter ------------------------------------------------------------------------------
+
+Ozra::ErrorStatus kxdbHatchApplyDashes(KxDbImpHatch& hatch, const KxGePoint2d& start,
+                                       const KxGePoint2d& end, const KxGeDoubleArray& dashes,
+                                       const KxDbHatchDashFrame& frame) {
+    if (start == end) return Ozra::eInvalidInput;
+    if (dashes.isEmpty()) {
+        hatch.appendHatchLine(start, end);
+        return Ozra::eOk;
+    }
+    const KxGeVector2d& direction = frame.direction;
+    KxGePoint2d from = start;
+    KxGePoint2d to = end;
+    double fromT = direction.dotProduct(from - frame.origin);
+    double toT = direction.dotProduct(to - frame.origin);
+    if (toT < fromT) {
+        std::swap(from, to);
+        std::swap(fromT, toT);
+    }
+    double length = toT - fromT;
+
+    double period = 0;
+    for (const double dash : dashes) period += std::abs(dash);
+    // A period too small to shorten what is left would never come to an end.
+    if (!(period > 0) || length - period == length) return Ozra::eInvalidInput;
+    const double ratio = fromT / period;
+    const double whole = std::floor(ratio);
+    if (!(std::abs(ratio - whole) <= 1.000001)) return Ozra::eInvalidInput;
+
+    double phase = fromT - whole * period;
+    int i = 0;
+    while (std::abs(dashes[i]) < phase) {
+        phase -= std::abs(dashes[i]);
+        if (++i == dashes.length()) {
+            i = dashes.length() - 1;
+            break;
+        }
+    }
+    double piece = std::abs(dashes[i]) - phase;
+    KxGePoint2d pieceStart = from;
+    bool isLast = false;
+    while (!isLast) {
+        isLast = piece >= length;
+        if (isLast) {
+            piece = length;
+        } else {
+            length -= piece;
+        }
+        const KxGePoint2d pieceEnd = pieceStart + direction * piece;
+        if (dashes[i] >= 0) hatch.appendHatchLine(pieceStart, pieceEnd);
+        pieceStart = pieceEnd;
+        i = (i + 1) % dashes.length();
+        piece = std::abs(dashes[i]);
+    }
+    return Ozra::eOk;
+}
+
+// The evaluation --------------------------------------------------------------------------------
+
+void KxDbImpHatch::appendHatchLine(const KxGePoint2d& start, const KxGePoint2d& end) {
+    m_lineStarts.append(start);
+    m_lineEnds.append(end);
+}
+
+void KxDbImpHatch::clearLines() {
+    m_lineStarts.setLogicalLength(0);
+    m_lineEnds.setLogicalLength(0);
+    m_lineStarts.setPhysicalLength(0);
+    m_lineEnds.setPhysicalLength(0);
+    m_lineStarts.setGrowLength(kGrowLength);
+    m_lineEnds.setGrowLength(kGrowLength);
+}
+
+int KxDbImpHatch::numHatchLines() const {
+    ensureLines();
+    return m_lineStarts.length();
+}
+
+void KxDbImpHatch::ensureLines() const {
+    if (!m_linesPending) return;
+    auto* self = const_cast<KxDbImpHatch*>(this);
+    self->m_linesPending = false;
+    self->evaluateHatch();
+}
+
+std::vector<const KxDbHatchLoop*> KxDbImpHatch::allLoops() const {
+    std::vector<const KxDbHatchLoop*> all;
+    for (const KxDbHatchLoop& loop : loops) all.push_back(&loop);
+    return all;
+}
+
+std::vector<const KxDbHatchLoop*> KxDbImpHatch::selectLoopsByStyle() const {
+    std::vector<const KxDbHatchLoop*> selected;
+    for (const KxDbHatchLoop& loop : loops) {
+        const bool external = loop.hasBits(KxDbHatch::kLoopExternal);
+        const bool outermost =
+            hatchStyle == KxDbHatch::kStyleOuter && loop.hasBits(KxDbHatch::kLoopOutermost);
+        if (external || outermost) selected.push_back(&loop);
+    }
+    return selected;
+}
+
+Ozra::ErrorStatus KxDbImpHatch::evaluateHatch() {
+    m_linesPending = false;
+    if (solidFill) {
+        constexpr int32_t kUnfillable = KxDbHatch::kLoopTextBox | KxDbHatch::kLoopUnfillable;
+        const bool fills = std::ranges::any_of(
+            loops, [](const KxDbHatchLoop& loop) { return !loop.hasBits(kUnfillable); });
+        return fills ? Ozra::eOk : Ozra::eAmbiguousOutput;
+    }
+    return evaluateLoops(hatchStyle == KxDbHatch::kStyleNormal ? allLoops() : selectLoopsByStyle());
+}
+
+Ozra::ErrorStatus KxDbImpHatch::evaluateLoops(const std::vector<const KxDbHatchLoop*>& selected) {
+    const BoundaryCurves boundary = collectCurves(selected);
+    if (boundary.curves.isEmpty()) return Ozra::eInvalidInput;
+    clearLines();
+
+    struct Family {
+        const KxDbHatchPatternLine* line;
+        KxGeVector2d direction;
+        KxGeVector2d offset;
+        double spacing;
+    };
+    std::vector<Family> families;
+    double expected = 0;
+    for (const KxDbHatchPatternLine& line : patternLines) {
+        Family family{&line, KxGeVector2d(std::cos(line.angle), std::sin(line.angle)), line.offset,
+                      0};
+        const KxGeVector2d normalOfLines(family.direction.y, -family.direction.x);
+        const double across = family.offset.dotProduct(normalOfLines);
+        if (across < 0) family.offset = -family.offset;
+        family.spacing = std::abs(across);
+        // A family whose lines lie on one another draws nothing.
+        if (!(family.spacing > 0) || !std::isfinite(family.spacing)) continue;
+        expected +=
+            expectedLines(reachOf(boundary.curves, family.direction), family.spacing, line.dashes);
+        families.push_back(family);
+    }
+    // Too dense to be drawn: no lines, rather than no end.
+    if (!(expected <= double(kMaxHatchLines))) return Ozra::eAmbiguousOutput;
+
+    bool isGrowSet = false;
+    for (const Family& family : families) {
+        KxGeHatch generator(family.line->basePoint, family.direction, family.spacing,
+                            boundary.curves);
+        int first = 0;
+        int last = 0;
+        if (!generator.getIndexRange(first, last)) continue;
+        const int64_t sizing = (int64_t(last) - first + 1) * int64_t(patternLines.size());
+        if (!isGrowSet && sizing > kGrowLength) {
+            m_lineStarts.setGrowLength(int(std::min<int64_t>(sizing, kMaxHatchLines)));
+            m_lineEnds.setGrowLength(int(std::min<int64_t>(sizing, kMaxHatchLines)));
+            isGrowSet = true;
+        }
+        const bool byX = std::abs(family.direction.y) < std::abs(family.direction.x);
+        KxGePoint2dArray crossings;
+        KxGeIntArray configs;
+        KxGeIntArray curveIndices;
+        std::vector<LinePoint> points;
+        for (int index = first - 1; index < last;) {
+            if (kxdbUserBreak()) {
+                clearLines();
+                return Ozra::eUserBreak;
+            }
+            crossings.setLogicalLength(0);
+            configs.setLogicalLength(0);
+            curveIndices.setLogicalLength(0);
+            generator.getNextLine(index, crossings, configs, curveIndices);
+            if (index > last) break;
+
+            const KxDbHatchDashFrame frame{family.direction,
+                                           family.line->basePoint + family.offset * index};
+            points.clear();
+            for (int k = 0; k < crossings.length(); ++k) {
+                LinePoint& point = points.emplace_back();
+                point.point = crossings[k];
+                point.param = byX ? crossings[k].x : crossings[k].y;
+                point.tag = boundary.tags[size_t(curveIndices[k])];
+                classify(configs[k], curveIndices[k], point);
+            }
+            cleanCoincidentPoints(points);
+            pairInsideStretches(points, [&](const KxGePoint2d& start, const KxGePoint2d& end) {
+                kxdbHatchApplyDashes(*this, start, end, family.line->dashes, frame);
+            });
+        }
+    }
+    m_lineStarts.setGrowLength(kGrowLength);
+    m_lineEnds.setGrowLength(kGrowLength);
+    const bool hasLines = !m_lineStarts.isEmpty() && m_lineStarts.length() == m_lineEnds.length();
+    return hasLines ? Ozra::eOk : Ozra::eAmbiguousOutput;
+}

@@ -1,0 +1,181 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "database/annotation/annotation_impl.h"
+#include "database/annotation/hatch/hatch_loops.h"
+#include "database/include/reactors.h"
+#include "database/runtime/hatch_editor_reactor.h"
+
+class KxDbHatchBoundaryReactor;
+
+/// The loops, the pattern and the lines of a hatch. Loops and lines are in the hatch's plane,
+/// which lies at the elevation along the normal.
+class KxDbImpHatch : public KxDbImpAnnotation {
+public:
+    /// The longest pattern name that is kept.
+    static constexpr size_t kMaxNameLength = 31;
+    /// Past this many hatch lines a hatch draws none: its pattern is too dense to be useful.
+    static constexpr int64_t kMaxHatchLines = 2'000'000;
+
+    KxDbImpHatch();
+    ~KxDbImpHatch() override;
+
+    double elevation = 0;
+    KxGeVector3d normal = KxGeVector3d::kZAxis;
+    bool associative = false;
+    bool solidFill = false;
+    std::string patternName;
+    double patternAngle = 0;
+    double patternScale = 1.0;
+    bool patternDouble = false;
+    int32_t patternType = KxDbHatch::kPatternByUser;
+    int32_t hatchStyle = KxDbHatch::kStyleNormal;
+    std::vector<KxDbHatchLoop> loops;
+    std::vector<KxDbHatchPatternLine> patternLines;
+    KxGePoint2dArray seedPoints = {KxGePoint2d::kOrigin};
+    /// Filed only when some loop has the derived bit.
+    double pixelSize = 0;
+    /// Set by a read that translates ids; cleared on close.
+    bool assocUpdatePending = false;
+    KxDbHatchEdReactor edReactor;
+
+    // Loops.
+
+    int numLoops() const { return int(loops.size()); }
+    bool isLoopIndex(int index) const { return index >= 0 && index < numLoops(); }
+    Ozra::ErrorStatus insertLoop(int index, KxDbHatchLoop loop);
+    /// Edges passed in become the hatch's. eInvalidInput for a null curve or an unknown type.
+    Ozra::ErrorStatus insertEdgeLoop(int index, int32_t type, const KxGeVoidPointerArray& edges,
+                                     const KxGeIntArray& edgeTypes,
+                                     const KxDbObjectIdArray& ids = {});
+    Ozra::ErrorStatus insertPolyLoop(int index, int32_t type, const KxGePoint2dArray& vertices,
+                                     const KxGeDoubleArray& bulges);
+    /// One loop built by the boundary builder from the entities.
+    Ozra::ErrorStatus insertLoopFromEntities(int index, int32_t type,
+                                             const KxDbObjectIdArray& entities);
+    Ozra::ErrorStatus removeLoopAt(int index);
+    /// Deletes every loop, and leaves `count` empty slots.
+    Ozra::ErrorStatus setNumLoops(int count);
+    bool hasDerivedLoop() const;
+
+    // Associativity.
+
+    Ozra::ErrorStatus setAssociative(bool value);
+    /// Detaches the hatch from its boundary objects; with `clearIds` also forgets them.
+    Ozra::ErrorStatus dropAssociativity(bool clearIds);
+    /// Every loop's ids, one count and one type a loop.
+    Ozra::ErrorStatus getAssocObjIdsPerLoop(KxDbObjectIdArray& ids, KxGeIntArray& counts,
+                                            KxGeIntArray& types) const;
+    /// Appends those that the array lacks.
+    Ozra::ErrorStatus getAssocObjIds(KxDbObjectIdArray& ids) const;
+    /// The ids of the loops with any of the bits, loops and ids from the last.
+    Ozra::ErrorStatus getLoopIdsByFlags(int32_t bits, KxDbObjectIdArray& ids) const;
+    void removeAssocObjIds();
+    KxDbHatchBoundaryReactor* boundaryReactor() const { return m_boundaryReactor.get(); }
+    void setBoundaryReactor(std::unique_ptr<KxDbHatchBoundaryReactor> reactor);
+    /// What a changed boundary object would make the hatch do: nothing here.
+    void modifiedGraphics(const KxDbEntity* /*entity*/) {}
+
+    // The pattern.
+
+    Ozra::ErrorStatus setPattern(const char* name);
+    Ozra::ErrorStatus setPatternScale(double scale);
+    Ozra::ErrorStatus transformPatternLines(const KxGeMatrix2d& xform);
+
+    // The lines.
+
+    Ozra::ErrorStatus evaluateHatch();
+    /// The loops that the style selects.
+    std::vector<const KxDbHatchLoop*> selectLoopsByStyle() const;
+    std::vector<const KxDbHatchLoop*> allLoops() const;
+    /// Brings the lines up to date after a read.
+    void ensureLines() const;
+    int numHatchLines() const;
+    const KxGePoint2dArray& lineStarts() const { return m_lineStarts; }
+    const KxGePoint2dArray& lineEnds() const { return m_lineEnds; }
+    /// For the dash emitter.
+    void appendHatchLine(const KxGePoint2d& start, const KxGePoint2d& end);
+    Ozra::ErrorStatus hatchLineWorld(int index, KxGePoint3d& start, KxGePoint3d& end) const;
+
+    // The plane.
+
+    void getEcs(KxGeMatrix3d& ecs) const override;
+    KxGePoint3d toWorld(const KxGePoint2d& point) const;
+    Ozra::ErrorStatus getPlane(KxGePlane& plane, KxDb::Planarity& planarity) const;
+
+    // Display.
+
+    bool worldDraw(KxGiWorldDraw* draw) override;
+    Ozra::ErrorStatus buildSolidFill(const std::vector<const KxDbHatchLoop*>& selected,
+                                     double deviation);
+    const KxGePoint2dArray& fillVertices() const { return m_fillVertices; }
+    const KxGeIntArray& fillFaces() const { return m_fillFaces; }
+    Ozra::ErrorStatus boundaryExtents2d(KxGePoint2d& min, KxGePoint2d& max) const;
+    Ozra::ErrorStatus getGeomExtents(KxDbExtents& extents) const override;
+    Ozra::ErrorStatus explode(EntitySet& entities) const override;
+    Ozra::ErrorStatus getSubentPathsAtGsMarker(KxDb::SubentType type, int marker,
+                                               const KxGePoint3d& pickPoint,
+                                               const KxGeMatrix3d& viewXform, int& numPaths,
+                                               KxDbFullSubentPath*& paths, int numInserts,
+                                               KxDbObjectId* entityAndInsertStack) const override;
+    Ozra::ErrorStatus getGsMarkersAtSubentPath(const KxDbFullSubentPath& path,
+                                               KxDbIntArray& markers) const override;
+    KxDbEntity* subentPtr(const KxDbFullSubentPath& path) const override;
+
+    // Editing, filing, checking.
+
+    Ozra::ErrorStatus transformBy(const KxGeMatrix3d& xform) override;
+    Ozra::ErrorStatus subClose() override;
+    Ozra::ErrorStatus subSwapIdWith(KxDbObjectId otherId, bool swapXData,
+                                    bool swapExtDict) override;
+    Ozra::ErrorStatus audit(KxDbAuditInfo* info) override;
+    KXDB_DECLARE_FILING();
+
+private:
+    struct DxfReader;
+
+    Ozra::ErrorStatus dwgInLoop(KxDbDwgFiler* filer, KxDbHatchLoop& slot, int32_t type);
+    Ozra::ErrorStatus dwgInEdges(KxDbDwgFiler* filer, KxDbHatchLoop& slot, int32_t type);
+    void dwgOutLoop(KxDbDwgFiler* filer, const KxDbHatchLoop& loop) const;
+    Ozra::ErrorStatus dwgInPattern(KxDbDwgFiler* filer);
+    Ozra::ErrorStatus dwgInWatchedLists(KxDbDwgFiler* filer);
+    void dxfOutLoop(KxDbDxfFiler* filer, const KxDbHatchLoop& loop) const;
+    void dxfOutPattern(KxDbDxfFiler* filer) const;
+
+    Ozra::ErrorStatus evaluateLoops(const std::vector<const KxDbHatchLoop*>& selected);
+    void clearLines();
+    Ozra::ErrorStatus drawSolid(KxGiWorldDraw* draw);
+    bool drawLines(KxGiWorldDraw* draw);
+    void sampleLoop(const KxDbHatchLoop& loop, double deviation, KxGePoint2dArray& points,
+                    KxGePoint2dArray& separateCircle, bool& cancelled) const;
+    void centerSmallShell();
+
+    KxGePoint2dArray m_lineStarts;
+    KxGePoint2dArray m_lineEnds;
+    KxGePoint2dArray m_fillVertices;
+    KxGeIntArray m_fillFaces;
+    /// The lines wait for their first use after a read.
+    bool m_linesPending = false;
+    std::unique_ptr<KxDbHatchBoundaryReactor> m_boundaryReactor;
+};
+
+/// Watches the boundary objects of the lists that an undo record gives back.
+class KxDbHatchBoundaryReactor : public KxDbEntityReactor {
+public:
+    explicit KxDbHatchBoundaryReactor(KxDbObjectId hatchId) : m_hatchId(hatchId) {}
+    ~KxDbHatchBoundaryReactor() override;
+
+    KxRxClass* isA() const override { return KxDbEntityReactor::desc(); }
+    /// Takes the list over and attaches itself to each of its objects.
+    void watch(std::unique_ptr<KxDbObjectIdArray> ids);
+    void modifiedGraphics(const KxDbEntity* entity) override;
+    const std::vector<std::unique_ptr<KxDbObjectIdArray>>& watchedLists() const {
+        return m_watched;
+    }
+
+private:
+    KxDbObjectId m_hatchId;
+    std::vector<std::unique_ptr<KxDbObjectIdArray>> m_watched;
+};

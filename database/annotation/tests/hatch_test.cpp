@@ -1,0 +1,571 @@
+#include <cstdlib>
+#include <fstream>
+
+#include "database/annotation/hatch/hatch_boundary.h"
+#include "database/annotation/hatch/hatch_dashes.h"
+#include "database/annotation/hatch/hatch_impl.h"
+#include "database/annotation/hatch/hatch_pattern.h"
+#include "database/annotation/tests/annotation_fixture.h"
+#include "database/core/peek.h"
+#include "database/include/circle.h"
+#include "database/include/line.h"
+#include "database/include/polyline.h"
+#include "database/include/text.h"
+#include "tests/support/scratch_folder.h"
+
+namespace {
+
+using Points = KxGePoint2dArray;
+
+Points square(double low, double high) {
+    return {{low, low}, {high, low}, {high, high}, {low, high}, {low, low}};
+}
+
+/// A hatch of plain lines at an angle and a spacing.
+KxDbHatch* userHatch(double angle, double spacing) {
+    auto* hatch = new KxDbHatch;
+    hatch->setPatternAngle(angle);
+    hatch->setPatternSpace(spacing);
+    EXPECT_EQ(hatch->setPattern(KxDbHatch::kPatternByUser, nullptr), Ozra::eOk);
+    return hatch;
+}
+
+struct Segment {
+    KxGePoint2d start;
+    KxGePoint2d end;
+    double length() const { return start.distanceTo(end); }
+    KxGePoint2d middle() const { return start + (end - start) / 2; }
+};
+
+std::vector<Segment> linesOf(const KxDbHatch& hatch) {
+    std::vector<Segment> lines;
+    KxGePoint2dArray starts;
+    KxGePoint2dArray ends;
+    hatch.getHatchLinesData(starts, ends);
+    for (int i = 0; i < starts.length(); ++i) lines.push_back({starts[i], ends[i]});
+    return lines;
+}
+
+double totalLength(const KxDbHatch& hatch) {
+    double total = 0;
+    for (const Segment& line : linesOf(hatch)) total += line.length();
+    return total;
+}
+
+/// A hatch of each kind of edge and both kinds of loop, with a dashed pattern.
+KxDbHatch* everyKindOfLoop() {
+    auto* hatch = new KxDbHatch;
+    hatch->setElevation(2.5);
+    hatch->setNormal(KxGeVector3d(0, 0.6, 0.8));
+    KxGeVoidPointerArray edges;
+    KxGeIntArray types;
+    edges.append(new KxGeLineSeg2d(KxGePoint2d(0, 0), KxGePoint2d(10, 0)));
+    types.append(KxDbHatch::kLineEdge);
+    edges.append(new KxGeCircArc2d(KxGePoint2d(10, 5), 5, -KxGe::kHalfPi, KxGe::kHalfPi));
+    types.append(KxDbHatch::kArcEdge);
+    edges.append(new KxGeEllipArc2d(KxGePoint2d(5, 10), KxGeVector2d(1, 0), KxGeVector2d(0, 1), 5,
+                                    2.5, 0, KxGe::kPi));
+    types.append(KxDbHatch::kEllipseEdge);
+    edges.append(new KxGeNurbCurve2d(2, KxGeKnotVector(KxGeDoubleArray{0, 0, 0, 1, 1, 1}),
+                                     KxGePoint2dArray{{0, 10}, {-2, 5}, {0, 0}}));
+    types.append(KxDbHatch::kSplineEdge);
+    EXPECT_EQ(hatch->appendLoop(KxDbHatch::kLoopExternal, edges, types), Ozra::eOk);
+    EXPECT_EQ(
+        hatch->appendLoop(KxDbHatch::kLoopDerived, Points{{3, 3}, {6, 3}, {6, 6}, {3, 6}, {3, 3}},
+                          KxGeDoubleArray{0, 0.5, 0, 0, 0}),
+        Ozra::eOk);
+    hatch->setPatternScale(2);
+    EXPECT_EQ(hatch->setPattern(KxDbHatch::kPatternStandard, "BRICKS"), Ozra::eOk);
+    EXPECT_EQ(hatch->evaluateHatch(), Ozra::eOk);
+    return hatch;
+}
+
+class HatchTest : public AnnotationTest {
+protected:
+    HatchTest() {
+        const char* old = std::getenv(kVariable);
+        if (old) m_oldValue = old;
+        unsetenv(kVariable);
+    }
+    ~HatchTest() override {
+        if (m_oldValue.empty()) {
+            unsetenv(kVariable);
+        } else {
+            setenv(kVariable, m_oldValue.c_str(), 1);
+        }
+    }
+
+    /// Makes the standard pattern file the one given.
+    void usePatternFile(const std::string& text) {
+        setenv(kVariable, patterns.write("test.pat", text).c_str(), 1);
+    }
+
+    static constexpr char kVariable[] = "ANSIHatch";
+    test::ScratchFolder patterns;
+
+private:
+    std::string m_oldValue;
+};
+
+TEST_F(HatchTest, PolylineLoopsCloseByRepeatingTheirFirstVertex) {
+    KxDbHatch hatch;
+    ASSERT_EQ(hatch.appendLoop(0, square(0, 1), KxGeDoubleArray{0.1, 0.2, 0.3, 0.4, 0.5}),
+              Ozra::eOk);
+    ASSERT_EQ(hatch.appendLoop(0, Points{{2, 2}}, {}), Ozra::eOk);
+    EXPECT_EQ(hatch.appendLoop(0, Points{}, {}), Ozra::eInvalidInput);
+    EXPECT_EQ(hatch.loopTypeAt(0), KxDbHatch::kLoopPolyline);
+
+    const KxDbImpHatch& imp = *hatch.imp();
+    EXPECT_TRUE(imp.loops[0].polyline()->isClosed());
+    EXPECT_EQ(imp.loops[0].polyline()->vertices.length(), 4);
+    EXPECT_EQ(imp.loops[0].polyline()->bulges.length(), 4);
+    EXPECT_FALSE(imp.loops[1].polyline()->isClosed());
+
+    int32_t type = 0;
+    Points vertices;
+    KxGeDoubleArray bulges;
+    ASSERT_EQ(hatch.getLoopAt(0, type, vertices, bulges), Ozra::eOk);
+    EXPECT_EQ(vertices.length(), 5);
+    EXPECT_EQ(vertices.last(), KxGePoint2d(0, 0));
+    EXPECT_EQ(bulges.last(), 0.1);
+
+    KxGeVoidPointerArray edges;
+    KxGeIntArray edgeTypes;
+    EXPECT_EQ(hatch.getLoopAt(0, type, edges, edgeTypes), Ozra::eNotApplicable);
+    EXPECT_TRUE(edges.isEmpty());
+    EXPECT_EQ(hatch.getLoopAt(2, type, edges, edgeTypes), Ozra::eInvalidIndex);
+    EXPECT_EQ(hatch.removeLoopAt(1), Ozra::eOk);
+    EXPECT_EQ(hatch.numLoops(), 1);
+}
+
+TEST_F(HatchTest, RefusesEdgesThatItCouldNotDelete) {
+    KxDbHatch hatch;
+    KxGeLineSeg2d kept(KxGePoint2d(0, 0), KxGePoint2d(1, 0));
+    EXPECT_EQ(hatch.appendLoop(0, KxGeVoidPointerArray{&kept}, KxGeIntArray{7}),
+              Ozra::eInvalidInput);
+    EXPECT_EQ(hatch.appendLoop(0, KxGeVoidPointerArray{nullptr}, KxGeIntArray{1}),
+              Ozra::eInvalidInput);
+    EXPECT_EQ(hatch.numLoops(), 0);
+}
+
+TEST_F(HatchTest, SpacingAndScaleAreOneValueThatMustBePositive) {
+    KxDbHatch hatch;
+    EXPECT_EQ(hatch.setPatternScale(0), Ozra::eInvalidInput);
+    EXPECT_EQ(hatch.setPatternSpace(-1), Ozra::eInvalidInput);
+    EXPECT_EQ(hatch.setPatternSpace(NAN), Ozra::eInvalidInput);
+    EXPECT_EQ(hatch.patternScale(), 1.0);
+    EXPECT_EQ(hatch.setPatternSpace(2.5), Ozra::eOk);
+    EXPECT_EQ(hatch.patternScale(), 2.5);
+}
+
+TEST_F(HatchTest, KeepsEveryFieldThroughDxfAndDwg) {
+    roundTrip(everyKindOfLoop(), [](const KxDbHatch& hatch) {
+        EXPECT_EQ(hatch.elevation(), 2.5);
+        EXPECT_EQ(std::string(hatch.patternName()), "BRICKS");
+        EXPECT_EQ(hatch.patternType(), KxDbHatch::kPatternStandard);
+        ASSERT_EQ(hatch.numLoops(), 2);
+        int32_t type = 0;
+        KxGeVoidPointerArray edges;
+        KxGeIntArray edgeTypes;
+        ASSERT_EQ(hatch.getLoopAt(0, type, edges, edgeTypes), Ozra::eOk);
+        EXPECT_EQ(edgeTypes, (KxGeIntArray{1, 2, 3, 4}));
+        const auto* ellipse = static_cast<const KxGeEllipArc2d*>(edges[2]);
+        EXPECT_NEAR(ellipse->minorRadius(), 2.5, 1e-12);
+        EXPECT_NEAR(ellipse->endAng(), KxGe::kPi, 1e-12);
+        EXPECT_TRUE(static_cast<const KxGeCurve2d*>(edges[3])->isOn(KxGePoint2d(-1, 5)));
+        EXPECT_EQ(hatch.loopTypeAt(1), KxDbHatch::kLoopDerived | KxDbHatch::kLoopPolyline);
+        EXPECT_TRUE(hatch.imp()->loops[1].polyline()->isClosed());
+        EXPECT_EQ(hatch.numPatternDefinitions(), 2);
+        EXPECT_GT(hatch.numHatchLines(), 20);
+    });
+}
+
+TEST_F(HatchTest, FilesNoPatternForASolidFillAndNoBulgesWhenAllAreZero) {
+    auto* hatch = new KxDbHatch;
+    hatch->appendLoop(0, square(0, 1), KxGeDoubleArray{0, 0, 0, 0, 0});
+    ASSERT_EQ(hatch->setPattern(KxDbHatch::kPatternStandard, "SOLID"), Ozra::eOk);
+    roundTrip(hatch, [](const KxDbHatch& solid) {
+        for (const DxfGroup& group : groupsOf(solid)) {
+            EXPECT_NE(group.code, 52);
+            EXPECT_NE(group.code, 78);
+            EXPECT_NE(group.code, 47);
+        }
+        EXPECT_TRUE(solid.imp()->loops[0].polyline()->bulges.isEmpty() ||
+                    solid.imp()->loops[0].polyline()->allBulgesZero());
+    });
+}
+
+TEST_F(HatchTest, RefusesDamagedDxf) {
+    const DxfGroups head = {{100, "KxDbHatch"},
+                            {10, KxGePoint3d(0, 0, 0)},
+                            {210, KxGePoint3d(0, 0, 1)},
+                            {2, "U"},
+                            {70, 0},
+                            {71, 0}};
+    const DxfGroups tail = {{97, 0}, {75, 0}, {76, 0},   {52, 0.0}, {41, 1.0},
+                            {77, 0}, {78, 1}, {53, 0.0}, {43, 0.0}, {44, 0.0}};
+    const auto loop = [](std::vector<KxGePoint3d> vertices, int closed) {
+        DxfGroups groups = {{91, 1}, {92, 2}, {72, 0}, {73, closed}, {93, int(vertices.size())}};
+        for (const KxGePoint3d& vertex : vertices) groups.push_back({10, vertex});
+        return groups;
+    };
+    const auto join = [](std::initializer_list<DxfGroups> parts) {
+        DxfGroups all;
+        for (const DxfGroups& part : parts) all.insert(all.end(), part.begin(), part.end());
+        return all;
+    };
+    const DxfGroups zeroOffset = {{45, 0.0}, {46, -0.0}, {79, 0}, {98, 0}};
+    const DxfGroups goodOffset = {{45, 0.0}, {46, 1.0}, {79, 0}, {98, 0}};
+    const std::vector<KxGePoint3d> four = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    const struct {
+        DxfGroups groups;
+        Ozra::ErrorStatus status;
+    } cases[] = {
+        {join({head, loop(four, 1), tail, goodOffset}), Ozra::eOk},
+        {join({head, loop({{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {0, 1, 0}}, 1), tail, goodOffset}),
+         Ozra::eDegenerateGeometry},
+        {join({head, loop({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 0, 0}}, 1), tail, goodOffset}),
+         Ozra::eDegenerateGeometry},
+        {join({head, loop(four, 1), tail, zeroOffset}), Ozra::eDegenerateGeometry},
+        {join({head, {{91, -1}}}), Ozra::eInvalidDxfCode},
+        {join({head, {{91, 1}, {92, 0}, {93, 1}, {72, 9}}}), Ozra::eInvalidDxfCode},
+        {join({head,
+               {{91, 1},
+                {92, 0},
+                {93, 1},
+                {72, 4},
+                {94, 2},
+                {73, 0},
+                {74, 0},
+                {95, 2},
+                {96, 1},
+                {40, 0.0},
+                {40, 1.0},
+                {10, KxGePoint3d(0, 0, 0)}}}),
+         Ozra::eDegenerateGeometry},
+    };
+    for (const auto& [groups, status] : cases) {
+        KxDbHatch hatch;
+        EXPECT_EQ(readEntity(hatch, groups), status);
+        if (status == Ozra::eOk) {
+            EXPECT_TRUE(hatch.imp()->loops[0].polyline()->isClosed());
+        }
+    }
+}
+
+TEST_F(HatchTest, FailsADwgRecordWithAnUnknownEdgeOrAnImpossibleCount) {
+    const auto record = [](auto write) {
+        KxDbBitStreamFiler filer;
+        KxDbHatch hatch;
+        hatch.imp()->KxDbImpAnnotation::dwgOutFields(&filer);
+        filer.write(0.0, KxGeVector3d::kZAxis, std::string("U"), false, false);
+        write(filer);
+        filer.seek(0, KxDb::kSeekStart);
+        return std::make_pair(hatch.imp()->dwgInFields(&filer), hatch.numLoops());
+    };
+    const auto unknownEdge = record([](KxDbBitStreamFiler& filer) {
+        filer.write(int32_t(1), int32_t(0), int32_t(1), uint8_t(9), int32_t(0));
+    });
+    EXPECT_NE(unknownEdge.first, Ozra::eOk);
+    EXPECT_EQ(unknownEdge.second, 0);
+    const auto negative = record([](KxDbBitStreamFiler& filer) { filer.write(int32_t(-3)); });
+    EXPECT_NE(negative.first, Ozra::eOk);
+    const auto huge =
+        record([](KxDbBitStreamFiler& filer) { filer.write(int32_t(1'000'000'000)); });
+    EXPECT_NE(huge.first, Ozra::eOk);
+    EXPECT_EQ(huge.second, 0);
+}
+
+TEST_F(HatchTest, LoadsPatternLinesAsTheFileGivesThem) {
+    usePatternFile(
+        "; test patterns\n*Slope, a description ; and a comment\n30, 1,2, 0,3\n"
+        "*DASH\n0, 0,0, 0.5,1, 0.5,-0.25\n*SEVEN\n0,0,0,0,1, 1,-1,1,-1,1,-1,1\n*LAST\n45,0,0,0,1");
+    KxDbHatch hatch;
+    ASSERT_EQ(hatch.setPattern(KxDbHatch::kPatternStandard, "slope"), Ozra::eOk);
+    EXPECT_EQ(hatch.patternType(), KxDbHatch::kPatternStandard);
+    double angle = 0;
+    double x = 0;
+    double y = 0;
+    double dx = 0;
+    double dy = 0;
+    KxGeDoubleArray dashes;
+    ASSERT_EQ(hatch.getPatternDefinitionAt(0, angle, x, y, dx, dy, dashes), Ozra::eOk);
+    EXPECT_NEAR(angle, KxGe::kPi / 6, 1e-12);
+    EXPECT_EQ(KxGePoint2d(x, y), KxGePoint2d(1, 2));
+    EXPECT_NEAR(dx, -1.5, 1e-12);
+    EXPECT_NEAR(dy, 2.598076211353316, 1e-12);
+
+    hatch.setPatternScale(2);
+    ASSERT_EQ(hatch.setPattern(KxDbHatch::kPatternStandard, "DASH,O"), Ozra::eOk);
+    EXPECT_EQ(std::string(hatch.patternName()), "DASH,O");
+    EXPECT_EQ(hatch.hatchStyle(), KxDbHatch::kStyleOuter);
+    dashes.setLogicalLength(0);
+    hatch.getPatternDefinitionAt(0, angle, x, y, dx, dy, dashes);
+    EXPECT_EQ(KxGeVector2d(dx, dy), KxGeVector2d(1, 2));
+    EXPECT_EQ(dashes, (KxGeDoubleArray{1, -0.5}));
+
+    // A failure changes nothing, the type included.
+    for (const char* bad : {"SEVEN", "MISSING", "../test", "a/b"})
+        EXPECT_EQ(hatch.setPattern(KxDbHatch::kPatternCustom, bad), Ozra::eInvalidInput) << bad;
+    EXPECT_EQ(std::string(hatch.patternName()), "DASH,O");
+    EXPECT_EQ(hatch.patternType(), KxDbHatch::kPatternStandard);
+    EXPECT_EQ(hatch.setPattern(KxDbHatch::kPatternStandard, "LAST"), Ozra::eOk);
+}
+
+TEST_F(HatchTest, NamesSolidAndUserPatternsWithoutAFile) {
+    KxDbHatch hatch;
+    hatch.setPatternAngle(KxGe::kPi / 2);
+    hatch.setPatternSpace(0.5);
+    hatch.setPatternDouble(true);
+    ASSERT_EQ(hatch.setPattern(KxDbHatch::kPatternStandard, nullptr), Ozra::eOk);
+    EXPECT_EQ(hatch.patternType(), KxDbHatch::kPatternByUser);
+    ASSERT_EQ(hatch.numPatternDefinitions(), 2);
+    double angle = 0;
+    double x = 0;
+    double y = 0;
+    double dx = 0;
+    double dy = 0;
+    KxGeDoubleArray dashes;
+    hatch.getPatternDefinitionAt(1, angle, x, y, dx, dy, dashes);
+    EXPECT_NEAR(angle, KxGe::kPi, 1e-12);
+    EXPECT_NEAR(dy, -0.5, 1e-12);
+
+    ASSERT_EQ(hatch.setPattern(KxDbHatch::kPatternStandard, "solid,i"), Ozra::eOk);
+    EXPECT_TRUE(hatch.imp()->solidFill);
+    EXPECT_EQ(hatch.hatchStyle(), KxDbHatch::kStyleIgnore);
+    EXPECT_EQ(hatch.numPatternDefinitions(), 2);
+    EXPECT_EQ(kxdbMatchKeyword("_U", "SOLID User", 0), 2);
+    EXPECT_EQ(kxdbMatchKeyword("us", "SOLID User", 0), 2);
+    EXPECT_EQ(kxdbMatchKeyword("USERS", "SOLID User", 0), 0);
+    EXPECT_EQ(kxdbMatchKeyword("_", "SOLID User", 0), 0);
+}
+
+TEST_F(HatchTest, TheStandardFileHasADozenPatternsThatAllDraw) {
+    const char* names[] = {"LINES45",  "CROSS", "DIAMONDS", "BRICKS",     "DASHED", "DOTS",
+                           "CONCRETE", "EARTH", "STEEL",    "INSULATION", "TILES",  "WOOD"};
+    for (const char* name : names) {
+        KxDbHatch hatch;
+        hatch.appendLoop(0, square(0, 4), {});
+        ASSERT_EQ(hatch.setPattern(KxDbHatch::kPatternStandard, name), Ozra::eOk) << name;
+        EXPECT_EQ(hatch.evaluateHatch(), Ozra::eOk) << name;
+    }
+}
+
+TEST_F(HatchTest, ClipsLinesToTheBoundaryAndLeavesGapsOverIslands) {
+    std::unique_ptr<KxDbHatch> hatch(userHatch(0, 1));
+    EXPECT_EQ(hatch->evaluateHatch(), Ozra::eInvalidInput);
+    hatch->appendLoop(KxDbHatch::kLoopExternal, square(0, 10), {});
+    ASSERT_EQ(hatch->evaluateHatch(), Ozra::eOk);
+    for (const Segment& line : linesOf(*hatch)) {
+        EXPECT_GT(line.length(), 1e-9);
+        EXPECT_NEAR(line.length(), 10, 1e-9);
+    }
+    EXPECT_GE(hatch->numHatchLines(), 9);
+    EXPECT_LE(hatch->numHatchLines(), 11);
+
+    hatch->appendLoop(0, square(3, 7), {});
+    ASSERT_EQ(hatch->evaluateHatch(), Ozra::eOk);
+    for (const Segment& line : linesOf(*hatch)) {
+        const KxGePoint2d middle = line.middle();
+        EXPECT_FALSE(middle.x > 3 && middle.x < 7 && middle.y > 3 && middle.y < 7);
+    }
+    hatch->setHatchStyle(KxDbHatch::kStyleIgnore);
+    ASSERT_EQ(hatch->evaluateHatch(), Ozra::eOk);
+    EXPECT_NEAR(totalLength(*hatch), 10.0 * hatch->numHatchLines(), 1e-9);
+}
+
+TEST_F(HatchTest, CoversTheAreaAroundACircularIsland) {
+    constexpr double kSpacing = 0.01;
+    std::unique_ptr<KxDbHatch> hatch(userHatch(0.3, kSpacing));
+    hatch->appendLoop(KxDbHatch::kLoopExternal, square(0, 10), {});
+    KxGeVoidPointerArray circle{new KxGeCircArc2d(KxGePoint2d(5, 5), 2)};
+    hatch->appendLoop(0, circle, KxGeIntArray{KxDbHatch::kArcEdge});
+    ASSERT_EQ(hatch->evaluateHatch(), Ozra::eOk);
+    const double area = 100 - KxGe::kPi * 4;
+    EXPECT_NEAR(totalLength(*hatch) * kSpacing, area, area / 100);
+    for (const Segment& line : linesOf(*hatch))
+        EXPECT_GT(line.middle().distanceTo(KxGePoint2d(5, 5)), 2 - 1e-9);
+}
+
+TEST_F(HatchTest, TextBoxesInterruptTheLines) {
+    std::unique_ptr<KxDbHatch> hatch(userHatch(0, 1));
+    hatch->appendLoop(KxDbHatch::kLoopExternal, square(0, 10), {});
+    hatch->appendLoop(KxDbHatch::kLoopTextBox, square(4, 6), {});
+    ASSERT_EQ(hatch->evaluateHatch(), Ozra::eOk);
+    for (const Segment& line : linesOf(*hatch)) {
+        const KxGePoint2d middle = line.middle();
+        EXPECT_FALSE(middle.x > 4 && middle.x < 6 && middle.y > 4 && middle.y < 6);
+    }
+}
+
+TEST_F(HatchTest, GivesNoLinesForAPatternTooDenseToDraw) {
+    for (const double spacing : {1e-9, 1e-300}) {
+        std::unique_ptr<KxDbHatch> hatch(userHatch(0, spacing));
+        hatch->appendLoop(0, square(0, 10), {});
+        EXPECT_EQ(hatch->evaluateHatch(), Ozra::eAmbiguousOutput) << spacing;
+        EXPECT_EQ(hatch->numHatchLines(), 0);
+    }
+}
+
+TEST_F(HatchTest, CutsDashesInPhaseFromTheLineOrigin) {
+    KxDbImpHatch hatch;
+    const KxDbHatchDashFrame frame{KxGeVector2d(1, 0), KxGePoint2d(0, 0)};
+    const KxGeDoubleArray dashes{0.5, -0.25};
+    ASSERT_EQ(kxdbHatchApplyDashes(hatch, {0, 0}, {1, 0}, dashes, frame), Ozra::eOk);
+    ASSERT_EQ(hatch.lineStarts().length(), 2);
+    EXPECT_EQ(hatch.lineEnds()[0], KxGePoint2d(0.5, 0));
+    EXPECT_EQ(hatch.lineStarts()[1], KxGePoint2d(0.75, 0));
+    EXPECT_EQ(hatch.lineEnds()[1], KxGePoint2d(1, 0));
+
+    EXPECT_EQ(kxdbHatchApplyDashes(hatch, {2, 0}, {2, 0}, dashes, frame), Ozra::eInvalidInput);
+    EXPECT_EQ(kxdbHatchApplyDashes(hatch, {0, 0}, {1e20, 0}, KxGeDoubleArray{1e-10, -1e-10}, frame),
+              Ozra::eInvalidInput);
+    EXPECT_EQ(kxdbHatchApplyDashes(hatch, {0, 0}, {1, 0}, KxGeDoubleArray{0, 0}, frame),
+              Ozra::eInvalidInput);
+    EXPECT_EQ(hatch.lineStarts().length(), 2);
+}
+
+TEST_F(HatchTest, FillsSolidlyWithHolesAndTriangles) {
+    const auto shellOf = [&](KxDbHatch& hatch) {
+        hatch.setPattern(KxDbHatch::kPatternStandard, "SOLID");
+        draw.primitives.clear();
+        hatch.worldDraw(&draw);
+        return draw.primitives.empty() ? test::Primitive{} : draw.primitives.front();
+    };
+    KxDbHatch triangle;
+    triangle.appendLoop(0, Points{{0, 0}, {3, 0}, {0, 3}, {0, 0}}, {});
+    const test::Primitive triangles = shellOf(triangle);
+    EXPECT_EQ(triangles.kind, "shell");
+    EXPECT_EQ(triangles.faceList, (std::vector<int32_t>{3, 3, 0, 1, 3, 3, 1, 2, 3, 3, 2, 0}));
+    EXPECT_EQ(triangles.points[3], KxGePoint3d(1, 1, 0));
+    EXPECT_EQ(triangles.traits.fillType, kFillSolid);
+
+    KxDbHatch holed;
+    holed.appendLoop(KxDbHatch::kLoopExternal, square(0, 10), {});
+    holed.appendLoop(0, square(3, 7), {});
+    holed.appendLoop(KxDbHatch::kLoopExternal, square(20, 30), {});
+    const std::vector<int32_t> faces = shellOf(holed).faceList;
+    ASSERT_EQ(faces.size(), 15u);
+    EXPECT_EQ(faces[0], 4);
+    EXPECT_EQ(faces[5], -4);
+    EXPECT_EQ(faces[10], 4);
+
+    KxDbHatch circle;
+    circle.appendLoop(0, KxGeVoidPointerArray{new KxGeCircArc2d(KxGePoint2d(0, 0), 1)},
+                      KxGeIntArray{KxDbHatch::kArcEdge});
+    EXPECT_EQ(shellOf(circle).faceList.front(), 36);
+}
+
+TEST_F(HatchTest, DrawsLinesWithMarkersAndExplodesThem) {
+    std::unique_ptr<KxDbHatch> hatch(userHatch(0, 1));
+    hatch->appendLoop(0, square(0.5, 3.5), {});
+    ASSERT_EQ(hatch->evaluateHatch(), Ozra::eOk);
+    hatch->worldDraw(&draw);
+    ASSERT_EQ(int(draw.primitives.size()), hatch->numHatchLines());
+    EXPECT_EQ(draw.primitives.back().traits.marker, hatch->numHatchLines());
+    EXPECT_EQ(exploded(*hatch).size(), size_t(hatch->numHatchLines()));
+
+    int count = 0;
+    KxDbFullSubentPath* paths = nullptr;
+    const KxDbImpHatch& imp = *hatch->imp();
+    EXPECT_EQ(
+        imp.getSubentPathsAtGsMarker(KxDb::kEdgeSubentType, 0, {}, {}, count, paths, 0, nullptr),
+        Ozra::eInvalidInput);
+    draw.primitives.clear();
+    draw.regen = kRegenForExplode;
+    hatch->worldDraw(&draw);
+    EXPECT_TRUE(draw.primitives.empty());
+}
+
+TEST_F(HatchTest, TransformsLoopsPatternAndPlane) {
+    std::unique_ptr<KxDbHatch> hatch(userHatch(0, 1));
+    hatch->appendLoop(
+        0, KxGeVoidPointerArray{new KxGeCircArc2d(KxGePoint2d(0, 0), 1, 0, KxGe::kHalfPi)},
+        KxGeIntArray{KxDbHatch::kArcEdge});
+    hatch->appendLoop(0, square(0, 1), KxGeDoubleArray{0.5, 0, 0, 0, 0});
+    EXPECT_EQ(hatch->transformBy(KxGeMatrix3d().setColumn(1, {0, 2, 0})),
+              Ozra::eCannotScaleNonUniformly);
+
+    ASSERT_EQ(hatch->transformBy(KxGeMatrix3d::rotation(KxGe::kHalfPi, KxGeVector3d::kZAxis)),
+              Ozra::eOk);
+    const auto* arc = static_cast<const KxGeCircArc2d*>(hatch->imp()->loops[0].edges()->edges[0]);
+    EXPECT_NEAR(arc->startAng(), KxGe::kHalfPi, 1e-12);
+    EXPECT_NEAR(arc->endAng(), KxGe::kPi, 1e-12);
+    EXPECT_EQ(arc->refVec(), KxGeVector2d(1, 0));
+    EXPECT_NEAR(hatch->patternAngle(), KxGe::kHalfPi, 1e-12);
+
+    ASSERT_EQ(hatch->transformBy(mirrorInX()), Ozra::eOk);
+    EXPECT_EQ(hatch->imp()->loops[1].polyline()->bulges[0], -0.5);
+    EXPECT_NEAR(hatch->patternAngle(), KxGe::kHalfPi, 1e-12);
+
+    ASSERT_EQ(hatch->transformBy(KxGeMatrix3d::translation({0, 0, 4})), Ozra::eOk);
+    EXPECT_EQ(hatch->elevation(), 4);
+}
+
+TEST_F(HatchTest, BuildsLoopsFromBoundaryEntities) {
+    const auto lineId = [&](KxGePoint3d from, KxGePoint3d to) {
+        return append(new KxDbLine(from, to));
+    };
+    const KxDbObjectIdArray sides = {lineId({0, 0, 0}, {4, 0, 0}), lineId({4, 4, 0}, {4, 0, 0}),
+                                     lineId({4, 4, 0}, {0, 4, 0}), lineId({0, 0, 0}, {0, 4, 0})};
+    const KxDbObjectId dangling = lineId({4, 4, 0}, {6, 6, 0});
+    auto* circle = new KxDbCircle({10, 10, 0}, KxGeVector3d::kZAxis, 1);
+    const KxDbObjectId circleId = append(circle);
+
+    std::vector<KxDbHatchLoop> loops;
+    ASSERT_EQ(kxdbHatchLoopsFromEntities(sides, true, KxGeVector3d::kZAxis, loops), Ozra::eOk);
+    ASSERT_EQ(loops.size(), 1u);
+    EXPECT_EQ(loops[0].edges()->edgeTypes, (KxGeIntArray{1, 1, 1, 1}));
+    EXPECT_TRUE(loops[0].isValid());
+    EXPECT_EQ(loops[0].sourceIds().length(), 4);
+
+    loops.clear();
+    KxDbObjectIdArray more = sides;
+    more.append(dangling);
+    more.append(circleId);
+    ASSERT_EQ(kxdbHatchLoopsFromEntities(more, false, KxGeVector3d::kZAxis, loops), Ozra::eOk);
+    ASSERT_EQ(loops.size(), 2u);
+    EXPECT_EQ(loops[0].edges()->numEdges(), 4);
+    EXPECT_EQ(loops[1].edges()->edgeTypes, (KxGeIntArray{1, 2}));
+
+    auto* polyline = new KxDbPolyline;
+    polyline->addVertexAt(0, {0, 0});
+    polyline->addVertexAt(1, {2, 0}, 1);
+    polyline->addVertexAt(2, {2, 2});
+    polyline->setClosed(true);
+    const KxDbObjectId polylineId = append(polyline);
+    KxDbHatch hatch;
+    hatch.setAssociative(true);
+    ASSERT_EQ(hatch.appendLoop(0, KxDbObjectIdArray{polylineId}), Ozra::eOk);
+    ASSERT_EQ(hatch.appendLoop(0, KxDbObjectIdArray{circleId}), Ozra::eOk);
+    EXPECT_EQ(hatch.appendLoop(0, KxDbObjectIdArray{dangling}), Ozra::eInvalidInput);
+    EXPECT_EQ(hatch.appendLoop(0, KxDbObjectIdArray{}), Ozra::eInvalidInput);
+    ASSERT_EQ(hatch.numLoops(), 2);
+    EXPECT_EQ(hatch.loopTypeAt(0) & KxDbHatch::kLoopPolyline, 0);
+    const KxDbHatchEdgeLoop& sidesOfPolyline = *hatch.imp()->loops[0].edges();
+    EXPECT_EQ(sidesOfPolyline.edgeTypes, (KxGeIntArray{1, 2, 1}));
+    const auto* half = static_cast<const KxGeCircArc2d*>(sidesOfPolyline.edges[1]);
+    EXPECT_EQ(half->center(), KxGePoint2d(2, 1));
+    KxDbObjectIdArray ids;
+    hatch.getAssocObjIds(ids);
+    EXPECT_EQ(ids, (KxDbObjectIdArray{polylineId, circleId}));
+}
+
+TEST_F(HatchTest, RemovesItsLinksWhenItStopsBeingAssociative) {
+    const KxDbObjectId circleId = append(new KxDbCircle({0, 0, 0}, KxGeVector3d::kZAxis, 1));
+    auto* hatch = new KxDbHatch;
+    hatch->setAssociative(true);
+    ASSERT_EQ(hatch->appendLoop(0, KxDbObjectIdArray{circleId}), Ozra::eOk);
+    const KxDbObjectId hatchId = append(hatch);
+    KxDbOpened<KxDbCircle>(circleId, KxDb::kForWrite)->addPersistentReactor(hatchId);
+
+    const KxDbOpened<KxDbHatch> opened(hatchId, KxDb::kForWrite);
+    ASSERT_EQ(opened->setAssociative(false), Ozra::eOk);
+    KxDbObjectIdArray ids;
+    opened->getAssocObjIds(ids);
+    EXPECT_TRUE(ids.isEmpty());
+    const KxDbVoidPtrArray* reactors = kxdbPeek<KxDbCircle>(circleId)->reactors();
+    EXPECT_TRUE(!reactors || reactors->isEmpty());
+}
+
+}  // namespace
