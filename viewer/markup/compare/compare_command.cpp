@@ -93,7 +93,8 @@ void showResult(CQvDoc& document, DwgRecord* result, CQvDoc& documentA) {
     view->ZoomStartView();
     view->ZoomExtents();
     view->UpdateScrollBars();
-    view->OnSize(view->viewport()->width(), view->viewport()->height());
+    const QSize client = view->clientSize();
+    view->OnSize(client.width(), client.height());
     view->SetTool(cmd::kDefaultTool);
 }
 

@@ -518,15 +518,15 @@ void QvCompareResetDimColors(DwgRecord* source, DwgEntRecord& record) {
         if (!next || next > end) break;
         item = next;
         if (code != DWG_EED_INT16) continue;
+        // An override is a pair of a variable's number and its value: the value is never taken
+        // for a number, also when the variable is not a colour.
         const auto number = platform::loadLittle<std::int16_t>(value);
-        if (std::ranges::find(kDimensionColourOverrides, number) ==
-            std::end(kDimensionColourOverrides)) {
-            continue;
-        }
+        const bool isColour = std::ranges::find(kDimensionColourOverrides, number) !=
+                              std::end(kDimensionColourOverrides);
         if (item >= end) break;
         next = dwgEEDScan(item, &code, value);
         if (!next || next > end) break;
-        if (code == DWG_EED_INT16) {
+        if (isColour && code == DWG_EED_INT16) {
             platform::storeLittle<std::int16_t>(item + 1, DWG_COLOUR_BYLAYER);
         }
         item = next;

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <cstring>
+
 #include "platform/desktop/pending_input.h"
+#include "platform/system/bytes.h"
 #include "viewer/markup/tests/compare_fixture.h"
 
 namespace test {
@@ -268,6 +271,38 @@ TEST_F(Complex, WhereBothDefineAStyleTheFirstDrawingsDefinitionStays) {
     DwgTstyle kept{};
     dwgTstyleGet(result.get(), index, &kept);
     EXPECT_EQ(kept.height, 2);
+}
+
+/// Dimension overrides are pairs of a variable's number and its value. The colours of the
+/// dimension line (176), the extension lines (177) and the text (178) become by-layer; a value
+/// that happens to equal a colour's number is a value all the same.
+TEST_F(Complex, DimensionColourOverridesBecomeByLayer) {
+    DwgAppid application{};
+    std::strcpy(application.name, "OZRA");
+    int applicationIndex = -1;
+    ASSERT_EQ(dwgAppidAdd(a.get(), &application, &applicationIndex), DWG_OK);
+    const std::int16_t pairs[] = {176, 5, 75, 177, 3, 3, 178, 2};
+    std::vector<std::uint8_t> data{DWG_EED_APPLICATION};
+    data.resize(data.size() + sizeof(std::int16_t));
+    platform::storeLittle<std::int16_t>(data.data() + 1,
+                                        static_cast<std::int16_t>(applicationIndex));
+    for (const std::int16_t number : pairs) {
+        data.push_back(DWG_EED_INT16);
+        data.resize(data.size() + sizeof number);
+        platform::storeLittle(data.data() + data.size() - sizeof number, number);
+    }
+    DwgEntRecord dimension{};
+    dimension.header.type = DWG_ENT_DIMENSION;
+    dimension.header.eed = data.data();
+    dimension.header.eedSize = static_cast<std::uint16_t>(data.size());
+
+    QvCompareResetDimColors(a.get(), dimension);
+
+    std::vector<std::int16_t> values;
+    for (std::size_t offset = 3; offset < data.size(); offset += 3) {
+        values.push_back(platform::loadLittle<std::int16_t>(data.data() + offset + 1));
+    }
+    EXPECT_THAT(values, ElementsAre(176, 256, 75, 177, 3, 3, 178, 256));
 }
 
 TEST(DrawingIndexPath, ReplacesTheExtension) {
