@@ -12,6 +12,7 @@
 #include "database/include/circle.h"
 #include "database/include/database.h"
 #include "database/include/dimension_kinds.h"
+#include "database/include/hatch.h"
 #include "database/include/library.h"
 #include "database/include/line.h"
 #include "database/include/mtext.h"
@@ -51,6 +52,7 @@ public:
         drawAxes();
         writeTexts();
         drawDimensions();
+        drawHatches();
         frameView();
         if (m_isRevision) placePlant();
     }
@@ -147,7 +149,7 @@ private:
         m_layer = "FURNITURE";
         constexpr double kTableMove = 300;
         const KxGePoint3d table = at(2400 + (m_isRevision ? kTableMove : 0), 5600);
-        add<KxDbCircle>(table, KxGeVector3d::kZAxis, 700.0);
+        m_table = add<KxDbCircle>(table, KxGeVector3d::kZAxis, 700.0)->objectId();
         for (int i = 0; i < kChairs; ++i) {
             const KxGeVector3d out =
                 KxGeVector3d(1050, 0, 0)
@@ -226,6 +228,43 @@ private:
         dimension(at(0, 0), at(0, kDepth), 1200);
     }
 
+    /// A cross-hatched living room floor that leaves out the table, and a solid bed with a
+    /// pillow left open.
+    void drawHatches() {
+        constexpr double kFloorSpacing = 250;
+        constexpr double kInside = kOuterWall / 2;
+        constexpr double kPartition = 7500 - kInnerWall / 2;
+        m_layer = "FURNITURE";
+        const auto floor = add<KxDbHatch>();
+        check(floor->appendLoop(KxDbHatch::kLoopExternal,
+                                KxGePoint2dArray{{kInside, kInside},
+                                                 {kPartition, kInside},
+                                                 {kPartition, kDepth - kInside},
+                                                 {kInside, kDepth - kInside},
+                                                 {kInside, kInside}},
+                                KxGeDoubleArray()));
+        check(floor->appendLoop(0, KxDbObjectIdArray{m_table}));
+        check(floor->setPatternAngle(kQuarterTurn / 2));
+        check(floor->setPatternSpace(kFloorSpacing));
+        check(floor->setPatternDouble(true));
+        check(floor->setPattern(KxDbHatch::kPatternByUser, "U"));
+        check(floor->evaluateHatch());
+
+        const auto bed = add<KxDbHatch>();
+        check(bed->appendLoop(
+            KxDbHatch::kLoopExternal,
+            KxGePoint2dArray{
+                {9700, 5300}, {11800, 5300}, {11800, 7100}, {9700, 7100}, {9700, 5300}},
+            KxGeDoubleArray()));
+        check(bed->appendLoop(
+            0,
+            KxGePoint2dArray{
+                {11200, 5500}, {11600, 5500}, {11600, 6900}, {11200, 6900}, {11200, 5500}},
+            KxGeDoubleArray()));
+        check(bed->setPattern(KxDbHatch::kPatternStandard, "SOLID"));
+        check(bed->evaluateHatch());
+    }
+
     void frameView() {
         constexpr double kMargin = 2200;
         check(m_db.setExtmin(at(-kMargin, -kMargin)));
@@ -243,6 +282,7 @@ private:
     bool m_isRevision;
     KxDbDatabase m_db;
     KxDbObjectId m_block;
+    KxDbObjectId m_table;
     const char* m_layer = "0";
 };
 
