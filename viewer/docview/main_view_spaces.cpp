@@ -9,6 +9,7 @@
 #include "viewengine/include/display_list.h"
 #include "viewer/docview/main_view.h"
 #include "viewer/docview/sheets/thumbnail_sheet.h"
+#include "viewer/markup/redline/redline_sheet_view.h"
 
 namespace {
 
@@ -39,8 +40,9 @@ void CQvView::SetPaperSpace(int leaving) {
     GetFirstSheetVw()->SetPaperSpace(leaving == kModelSpaceShown ? kPaperSpaceShown
                                                                  : kModelSpaceShown);
     m_nPaperSpace = m_pEngView->GetPaperSpace();
-    // The markup's item list is emptied with the space when the markup is in place.
     setSpaceOfOverlay(m_nPaperSpace);
+    // What was selected lies in the space that has gone.
+    if (auto* overlay = dynamic_cast<CQvRedVw*>(redlineOverlay())) overlay->m_selection.DeleteAll();
     m_pEngView->DefaultView();
     if (leaving == kPaperSpaceShown) SetTool(cmd::kDefaultTool);
     RefreshPlanFlag();
@@ -101,4 +103,3 @@ void CQvView::DdeZoomFactor(const std::string& factor) {
     mapZoomFactor(viewGetMap(m_pEngView->view), (*numbers)[0]);
     markChanged();
 }
-

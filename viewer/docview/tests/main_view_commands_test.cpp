@@ -11,6 +11,7 @@
 #include "platform/desktop/dde/server.h"
 #include "platform/system/bytes.h"
 #include "viewer/docview/tests/drawing_view_fixture.h"
+#include "viewer/markup/redline/redline_sheet_view.h"
 #include "viewer/resources/text/view_commands.h"
 
 namespace test {
@@ -325,23 +326,26 @@ TEST_F(ViewCommands, TheLayerDialogRepopulatesAfterChangesEvenWhenCancelled) {
     EXPECT_TRUE(view.m_bViewChanged);
 }
 
+/// A drawing of both spaces: a line in model space, and a sheet with a viewport onto it.
+void drawSheet(const std::string& path) {
+    Drawing dwg = newDrawing();
+    add(dwg, line({0, 0, 0}, {10, 0, 0}));
+    const auto addViewport = [&](Rect2 corners, double side, Vec2 centre) {
+        add(dwg, entity(DWG_ENT_VIEWPORT, [&](DwgEntRecord& e) {
+                e.header.paperSpace = 1;
+                e.viewport.config.corners = corners;
+                e.viewport.config.view = {side, side, centre, {}, {0, 0, 1}, 50, 0, 0, 0, 0};
+            }));
+    };
+    addViewport({0, 0, 100, 100}, 100, {50, 50});
+    addViewport({20, 20, 60, 60}, 10, {5, 0});
+    dwgDrawingExtents(dwg.get());
+    ASSERT_EQ(dwgSave(dwg.get(), path.c_str()), DWG_OK);
+}
+
 TEST_F(ViewCommands, SpacesSwitchFromTheMenuAndThePlanViewIsOfModelSpace) {
     const std::string path = folder.file("sheet.dwg");
-    {
-        Drawing dwg = newDrawing();
-        add(dwg, line({0, 0, 0}, {10, 0, 0}));
-        const auto addViewport = [&](Rect2 corners, double side, Vec2 centre) {
-            add(dwg, entity(DWG_ENT_VIEWPORT, [&](DwgEntRecord& e) {
-                    e.header.paperSpace = 1;
-                    e.viewport.config.corners = corners;
-                    e.viewport.config.view = {side, side, centre, {}, {0, 0, 1}, 50, 0, 0, 0, 0};
-                }));
-        };
-        addViewport({0, 0, 100, 100}, 100, {50, 50});
-        addViewport({20, 20, 60, 60}, 10, {5, 0});
-        dwgDrawingExtents(dwg.get());
-        ASSERT_EQ(dwgSave(dwg.get(), path.c_str()), DWG_OK);
-    }
+    drawSheet(path);
     CQvView& view = open(path);
     ASSERT_NE(view.m_nPaperSpace, kNoPaperSpace);
     if (view.m_nPaperSpace == kModelSpaceShown) {
@@ -361,6 +365,21 @@ TEST_F(ViewCommands, SpacesSwitchFromTheMenuAndThePlanViewIsOfModelSpace) {
     EXPECT_TRUE(run(cmd::kPlanView));
     EXPECT_EQ(view.m_nPaperSpace, kModelSpaceShown);
     EXPECT_TRUE(view.m_bPlanView);
+}
+
+TEST_F(ViewCommands, ASwitchOfSpaceForgetsTheSelectedMarkup) {
+    const std::string path = folder.file("sheet.dwg");
+    drawSheet(path);
+    CQvView& view = open(path);
+    ASSERT_NE(view.m_nPaperSpace, kNoPaperSpace);
+    view.OnRedlineNew();
+    auto* overlay = dynamic_cast<CQvRedVw*>(view.currentRedlineView());
+    ASSERT_TRUE(overlay);
+    overlay->m_selection.AddTail(new COzraItem(0, kItemAdded));
+    const int before = view.m_nPaperSpace;
+    EXPECT_TRUE(run(cmd::kToggleSpace));
+    EXPECT_NE(view.m_nPaperSpace, before);
+    EXPECT_TRUE(overlay->m_selection.IsEmpty());
 }
 
 TEST_F(ViewCommands, OptionsOfTheViewStayItsOwnUnlessMadeTheDefault) {
