@@ -21,6 +21,7 @@ TEST_F(Records, TablesAndHeaderComeFromTheDatabase) {
     int dashed = -1;
     ASSERT_EQ(dwgLayerFind(dwg.get(), "wall", &wall), DWG_OK);
     ASSERT_EQ(dwgLtypeFind(dwg.get(), "DASHED", &dashed), DWG_OK);
+    EXPECT_EQ(dwg->linetypes.find("DASHED"), dashed);
 
     DwgLayer layer;
     dwgLayerGet(dwg.get(), wall, &layer);
