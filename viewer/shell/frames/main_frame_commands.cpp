@@ -166,7 +166,9 @@ void CMainFrame::updateCommands() {
         action->setChecked(isChecked.value_or(false));
     }
     for (const auto& [pane, id] : kCoordinatePanes) {
-        if (!findHandler(route, id)->isEnabled()) m_panes[pane]->clear();
+        // Clearing repaints, and a repaint wakes the program again: only what changed.
+        QLabel& label = *m_panes[pane];
+        if (!label.text().isEmpty() && !findHandler(route, id)->isEnabled()) label.clear();
     }
 }
 

@@ -1,4 +1,9 @@
+#include <QAbstractEventDispatcher>
+#include <QAbstractScrollArea>
+#include <QEventLoop>
 #include <QStatusBar>
+#include <QTimer>
+#include <QWheelEvent>
 #include <set>
 
 #include "tests/widgets/program.h"
@@ -14,6 +19,21 @@ namespace {
 
 using Frame = test::ShellTest;
 using Dde = test::ShellTest;
+using Idle = test::ViewerTest;
+
+/// How often the program falls idle within a fifth of a second in which nothing happens.
+int restsWithin() {
+    constexpr int kQuietMilliseconds = 200;
+    int rests = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(QAbstractEventDispatcher::instance(),
+                         &QAbstractEventDispatcher::aboutToBlock, [&rests] { ++rests; });
+    QEventLoop loop;
+    QTimer::singleShot(kQuietMilliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+    QObject::disconnect(counting);
+    return rests;
+}
 
 void collect(const res::Menu& menu, std::set<cmd::Id>& ids) {
     for (const res::MenuItem& item : menu) {
@@ -115,6 +135,29 @@ TEST_F(Frame, AContextMenuLosesItsRedundantSeparators) {
     QvRemoveRedundantSeparators(menu);
     ASSERT_EQ(menu.actions().size(), 3);
     EXPECT_TRUE(menu.actions()[1]->isSeparator());
+}
+
+TEST_F(Idle, TheCommandUpdateDoesNotWakeTheProgramAgain) {
+    // Once for the settling of the window, and once for the timer that ends the wait.
+    constexpr int kFewRests = 10;
+    frame().show();
+    EXPECT_LT(restsWithin(), kFewRests) << "with no document";
+
+    const std::string path = folder.write("plan.dxf",
+                                          "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n"
+                                          "11\n100\n21\n50\n0\nENDSEC\n0\nEOF\n");
+    ASSERT_TRUE(app->OpenDocumentFile(path));
+    auto* view = dynamic_cast<QAbstractScrollArea*>(frame().GetActiveView());
+    ASSERT_TRUE(view);
+    const QPointF point(50, 40);
+    QWheelEvent notch(point, view->viewport()->mapToGlobal(point), {}, {0, 120}, Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(view->viewport(), &notch);
+    restsWithin();
+    EXPECT_LT(restsWithin(), kFewRests) << "after a wheel zoom";
+
+    run(cmd::kFileClose);
+    EXPECT_LT(restsWithin(), kFewRests) << "after the last document closed";
 }
 
 TEST_F(Dde, OnlyAKnownKeywordWithItsArgumentsIsAcknowledged) {
