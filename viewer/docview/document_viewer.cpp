@@ -5,11 +5,16 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <string_view>
 
 #include "platform/desktop/boxes.h"
+#include "platform/system/ascii.h"
 #include "platform/system/paths.h"
 #include "viewer/docview/dialogs/input_dialogs.h"
+#include "viewer/docview/file_identification.h"
 #include "viewer/resources/text/sheets.h"
 #include "viewer/shell/application.h"
 #include "viewer/shell/dialogs/send_dialogs.h"
@@ -48,6 +53,18 @@ double pagesOfWheel(int delta) {
 void takeRange(CQvOIView::Bar& bar, Param packed) {
     bar.minimum = static_cast<std::uint32_t>(packed);
     bar.maximum = packed >> kRangeShift;
+}
+
+/// The kinds that the program reads itself. A file named so that arrives here is damaged, as its
+/// content was not recognised. Web drawings are read by a library that may be absent.
+constexpr std::array<std::string_view, 14> kOwnExtensions{".dwg",  ".dxf", ".plt",  ".hpg", ".hgl",
+                                                          ".hpgl", ".sld", ".bmp",  ".png", ".jpg",
+                                                          ".jpeg", ".tif", ".tiff", ".gif"};
+
+bool isNamedAsOwnKind(const std::string& path) {
+    const std::string_view extension = platform::extensionOf(path);
+    return std::any_of(kOwnExtensions.begin(), kOwnExtensions.end(),
+                       [&](std::string_view own) { return platform::equalNoCase(extension, own); });
 }
 
 }  // namespace
@@ -169,6 +186,10 @@ void CQvOIView::bindScrollCommands() {
     on(cmd::kPanDrawingDown, sending(kScrollUpOrDown, kLineBack));
 }
 
+void CQvOIView::closeFrame() {
+    if (DocumentFrame* frame = GetParentFrame()) QTimer::singleShot(0, frame, &QWidget::close);
+}
+
 bool CQvOIView::hasSelection() const {
     return m_viewer.send(kGetSelectionState) & kHasSelection;
 }
@@ -179,10 +200,16 @@ bool CQvOIView::showsPicture() const {
 
 void CQvOIView::OnInitialUpdate() {
     DocumentView::OnInitialUpdate();
+    const std::string& path = GetDocument()->GetPathName();
+    if (isNamedAsOwnKind(path)) {
+        QvErrorBox(text::kFileNotLoaded(path));
+        closeFrame();
+        return;
+    }
     CreateWindow* createWindow = windowFactory();
     if (!createWindow) {
         QvMessageBox(platform::Severity::Warning, "Document type not supported");
-        if (DocumentFrame* frame = GetParentFrame()) QTimer::singleShot(0, frame, &QWidget::close);
+        closeFrame();
         return;
     }
     if (!m_viewer.m_window) {

@@ -80,6 +80,8 @@ private:
     void bindZoomCommands();
     void bindScrollCommands();
     bool hasSelection() const;
+    /// Closes the window that was to show the document.
+    void closeFrame();
     bool showsPicture() const;
     void onPrint();
     void onGoToPage();

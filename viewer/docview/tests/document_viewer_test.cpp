@@ -38,6 +38,17 @@ TEST_F(DocumentViewer, DecodesTextAndDumpsTheRest) {
     }
 }
 
+TEST_F(DocumentViewer, AFileNamedAsAPictureButUnreadableIsReportedNotDumped) {
+    const std::string path = folder.write("Broken.PNG", std::string("garbage\0\1", 9));
+    app->CloseAllDocuments();
+    DocumentTemplate& viewers = app->GetTemplate(kDocumentViewerTemplate);
+    viewers.OpenDocumentFile(path);
+    QTest::qWait(20);
+    EXPECT_TRUE(viewers.documents().empty());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages.front().find("Broken.PNG"), std::string::npos);
+}
+
 TEST_F(DocumentViewer, AShortTextCopiesButDoesNotPage) {
     CQvOIView& view = open("one line");
     for (const cmd::Id id : {cmd::kCopy, cmd::kNextPage, cmd::kGoToPage, cmd::kZoomIn}) {
