@@ -303,6 +303,33 @@ TEST_F(MainView, ZoomPreviousToAnotherDirectionRebuildsTheList) {
     EXPECT_TRUE(samePixels(pixels(view), fromAbove));
 }
 
+TEST_F(MainView, TheStartAndDefaultViewsRebuildTheListOnlyForAnotherDirection) {
+    const std::pair<const char*, void (CQvView::*)()> operations[] = {
+        {"start", &CQvView::ZoomStartView}, {"default", &CQvView::ZoomDefaultView}};
+    CQvView& view = open();
+    const canvas::Image fromAbove = pixels(view).copy(pixels(view).bounds());
+    for (const auto& [name, operation] : operations) {
+        run(cmd::kZoomIn);
+        paint(view);
+        (view.*operation)();
+        EXPECT_TRUE(isListValid(view)) << name << " view from the same direction only replays";
+
+        MapView3D tilted{};
+        mapGet3D(view.GetEngView()->viewMap, &tilted);
+        tilted.direction = {1, -1, 1};
+        mapSet3D(view.GetEngView()->viewMap, &tilted);
+        view.OnRebuildDisplayList();
+        paint(view);
+        ASSERT_FALSE(samePixels(pixels(view), fromAbove)) << name;
+
+        (view.*operation)();
+        EXPECT_FALSE(isListValid(view)) << name;
+        paint(view);
+        EXPECT_TRUE(isListValid(view)) << name;
+        EXPECT_TRUE(samePixels(pixels(view), fromAbove)) << name;
+    }
+}
+
 TEST_F(MainView, ThePanToolCarriesTheDrawingWithThePointer) {
     CQvView& view = open();
     run(cmd::kPan);
