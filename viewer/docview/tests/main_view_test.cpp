@@ -307,12 +307,13 @@ TEST_F(MainView, TheStartAndDefaultViewsRebuildTheListOnlyForAnotherDirection) {
     const std::pair<const char*, void (CQvView::*)()> operations[] = {
         {"start", &CQvView::ZoomStartView}, {"default", &CQvView::ZoomDefaultView}};
     CQvView& view = open();
-    const canvas::Image fromAbove = pixels(view).copy(pixels(view).bounds());
     for (const auto& [name, operation] : operations) {
         run(cmd::kZoomIn);
         paint(view);
         (view.*operation)();
         EXPECT_TRUE(isListValid(view)) << name << " view from the same direction only replays";
+        paint(view);
+        const canvas::Image fromAbove = pixels(view).copy(pixels(view).bounds());
 
         MapView3D tilted{};
         mapGet3D(view.GetEngView()->viewMap, &tilted);
