@@ -131,6 +131,9 @@ public:
     Ozra::ErrorStatus subSwapIdWith(KxDbObjectId otherId, bool swapXData,
                                     bool swapExtDict) override;
     Ozra::ErrorStatus audit(KxDbAuditInfo* info) override;
+    /// For release 12 or 13: a block reference to an anonymous block of the hatch's lines or fill.
+    Ozra::ErrorStatus decomposeForSave(KxDbDwgVersion version, KxDbObject*& replacement,
+                                       KxDbObjectId& replacementId, bool& exchangeXData) override;
     KXDB_DECLARE_FILING();
 
 private:

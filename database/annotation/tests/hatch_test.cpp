@@ -3,14 +3,19 @@
 
 #include "database/annotation/hatch/hatch_boundary.h"
 #include "database/annotation/hatch/hatch_dashes.h"
+#include "database/annotation/hatch/hatch_decomposition.h"
 #include "database/annotation/hatch/hatch_impl.h"
 #include "database/annotation/hatch/hatch_pattern.h"
 #include "database/annotation/tests/annotation_fixture.h"
 #include "database/core/peek.h"
+#include "database/include/block_reference.h"
 #include "database/include/circle.h"
 #include "database/include/line.h"
 #include "database/include/polyline.h"
 #include "database/include/text.h"
+#include "database/tables/block_record_impl.h"
+#include "database/tables/entity_space.h"
+#include "database/tables/entity_space_iterator.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -566,6 +571,88 @@ TEST_F(HatchTest, RemovesItsLinksWhenItStopsBeingAssociative) {
     EXPECT_TRUE(ids.isEmpty());
     const KxDbVoidPtrArray* reactors = kxdbPeek<KxDbCircle>(circleId)->reactors();
     EXPECT_TRUE(!reactors || reactors->isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> textsOf(const resbuf* list) {
+    std::vector<std::string> texts;
+    for (; list; list = list->next) {
+        if (list->code == KxDb::kDxfXDataText) texts.push_back(list->text());
+    }
+    return texts;
+}
+
+TEST_F(HatchTest, DecomposesForRelease13IntoABlockOfItsLines) {
+    KxDbHatch* made = userHatch(0, 1);
+    made->appendLoop(0, square(0.5, 100.5), {});
+    ASSERT_EQ(made->evaluateHatch(), Ozra::eOk);
+    ASSERT_EQ(made->numHatchLines(), 100);
+    const KxDbObjectId id = append(made);
+
+    KxDbObject* replacement = nullptr;
+    KxDbObjectId replacementId;
+    bool exchange = false;
+    KxDbOpened<KxDbHatch> hatch(id, KxDb::kForWrite);
+    ASSERT_EQ(hatch->imp()->decomposeForSave(kDwgVersionR13, replacement, replacementId, exchange),
+              Ozra::eOk);
+    EXPECT_TRUE(exchange);
+    const std::unique_ptr<KxDbBlockReference> reference(KxDbBlockReference::cast(replacement));
+    ASSERT_NE(reference, nullptr);
+    const auto* block = kxdbPeek<KxDbBlockTableRecord>(reference->blockTableRecord());
+    ASSERT_NE(block, nullptr);
+    const char* name = nullptr;
+    block->getName(name);
+    EXPECT_EQ(std::string(name).substr(0, 2), "*X");
+    int lines = 0;
+    for (KxDbEntitySpaceIterator walk(*block->imp()->entitySpace()); !walk.done(); walk.step()) {
+        const auto* line = kxdbPeek<KxDbLine>(walk.current());
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->colorIndex(), 0);
+        ++lines;
+    }
+    EXPECT_EQ(lines, 100);
+
+    const KxDbResBufChain xdata(hatch->xData("OZRA"));
+    const std::vector<std::string> texts = textsOf(xdata.get());
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(texts[0], "HATCH");
+    EXPECT_EQ(texts[2], "R14_HATCH_DATA");
+
+    KxDbResBufChain record;
+    ASSERT_EQ(kxdbHatchRoundTripData(*hatch->imp(), record), Ozra::eOk);
+    std::vector<int> codes;
+    for (const resbuf* item = record.get(); item; item = item->next) codes.push_back(item->code);
+    const std::vector<int> loop = {1071, 1070, 1070, 1071, 1040, 1040, 1040,
+                                   1040, 1040, 1040, 1040, 1040, 1071};
+    EXPECT_NE(std::search(codes.begin(), codes.end(), loop.begin(), loop.end()), codes.end());
+}
+
+TEST_F(HatchTest, MeasuresExtendedDataAndMendsItsLists) {
+    KxDbResBufBuilder list;
+    list.append(KxDb::kDxfXDataApplication).setText("OZRA");
+    list.append(KxDb::kDxfXDataBrace).setText("{");
+    list.append(KxDb::kDxfXDataBrace).setText("}");
+    int total = 0;
+    EXPECT_FALSE(kxdbXDataSize(list.head(), total));
+    EXPECT_EQ(total, 4);
+    KxDbResBufChain chain(list.release());
+    kxdbResBufDropEmptyBraces(chain.get());
+    EXPECT_EQ(chain->next, nullptr);
+
+    KxDbResBufBuilder bounds;
+    bounds.append(KxDb::kDxfXDataText).setText("ASC_BOUNDS");
+    bounds.append(KxDb::kDxfXDataBrace).setText("{");
+    bounds.append(KxDb::kDxfXDataInt16).value.int16 = 19;
+    bounds.append(KxDb::kDxfXDataHandle).setText("2A");
+    KxDbResBufChain boundsChain(bounds.release());
+    ASSERT_TRUE(kxdbAscBoundsAddHandle(boundsChain.get(), "ASC_BOUNDS", "3B"));
+    EXPECT_EQ(std::string(boundsChain->next->next->next->text()), "3B");
+    int huge = 20000;
+    EXPECT_TRUE(kxdbXDataSize(boundsChain.get(), huge));
+    EXPECT_EQ(huge, 20000);
 }
 
 }  // namespace
