@@ -226,6 +226,27 @@ TEST_F(DrawingSheet, AFreshProfileFindsAReferenceBesideTheDrawing) {
     EXPECT_EQ(dwgXrefCount(load().drawing()), 1);
 }
 
+TEST_F(DrawingSheet, XrefDialogSwitchesAReferenceOff) {
+    dwgSave(dwg.get(), folder.file("Site.dwg").c_str());
+    dwg = newDrawing();
+    add(dwg, insertOf(addBlock(dwg, "SITE", {}, kUsedXref, "site.dwg")));
+    dwgDrawingExtents(dwg.get());
+    show(load());
+    draw();
+    ASSERT_GT(pixelsOf(kRed), 0);
+    work<CXrefDlg>([](QDialog& dialog) {
+        EXPECT_EQ(namesIn(dialog), QStringList{"SITE.DWG"});
+        toggle(dialog, "SITE.DWG");
+        click(dialog, "OK");
+    });
+    EXPECT_EQ(pixelsOf(kRed), 0);
+    work<CXrefDlg>([](QDialog& dialog) {
+        toggle(dialog, "SITE.DWG");
+        click(dialog, "OK");
+    });
+    EXPECT_GT(pixelsOf(kRed), 0);
+}
+
 TEST_F(DrawingSheet, DescribesBlockReferencesOnly) {
     const std::int16_t handling = 0;
     dwgSetHeaderVar(dwg.get(), "HANDLING", &handling);
