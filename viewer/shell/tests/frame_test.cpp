@@ -20,6 +20,20 @@ namespace {
 using Frame = test::ShellTest;
 using Dde = test::ShellTest;
 using Idle = test::ViewerTest;
+using Spaces = test::ViewerTest;
+
+/// A line in model space, and in paper space the sheet's own viewport and one onto the line.
+std::string drawingText(bool hasPaperSpace) {
+    std::string text = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n100\n21\n50\n";
+    if (hasPaperSpace) {
+        for (const char* id : {"1", "2"}) {
+            text += "0\nVIEWPORT\n67\n1\n8\n0\n10\n200\n20\n150\n40\n400\n41\n300\n68\n1\n69\n";
+            text += id;
+            text += '\n';
+        }
+    }
+    return text + "0\nENDSEC\n0\nEOF\n";
+}
 
 /// How often the program falls idle within a fifth of a second in which nothing happens.
 int restsWithin() {
@@ -158,6 +172,21 @@ TEST_F(Idle, TheCommandUpdateDoesNotWakeTheProgramAgain) {
 
     run(cmd::kFileClose);
     EXPECT_LT(restsWithin(), kFewRests) << "after the last document closed";
+}
+
+TEST_F(Spaces, CanBeSwitchedOnlyInADrawingWithAPaperSpaceViewport) {
+    for (const bool hasPaperSpace : {false, true}) {
+        ASSERT_TRUE(app->OpenDocumentFile(folder.write("spaces.dxf", drawingText(hasPaperSpace))));
+        frame().updateCommands();
+        EXPECT_EQ(frame().action(cmd::kToggleSpace)->isEnabled(), hasPaperSpace);
+        EXPECT_EQ(frame().action(cmd::kPaperSpace)->isEnabled(), hasPaperSpace);
+        if (hasPaperSpace) {
+            run(cmd::kPaperSpace);
+            EXPECT_TRUE(frame().action(cmd::kToggleSpace)->isChecked());
+            EXPECT_TRUE(frame().action(cmd::kModelSpace)->isEnabled());
+        }
+        run(cmd::kFileClose);
+    }
 }
 
 TEST_F(Dde, OnlyAKnownKeywordWithItsArgumentsIsAcknowledged) {
