@@ -201,3 +201,207 @@ TEST(Paths, AreSearchedInAnyCaseAndRecombinedByPart) {
     dwgPathOverride(name, "d:");
     EXPECT_STREQ(name, "d:\\a.b\\file.dwg");
 }
+
+namespace {
+
+/// A release 12 file laid out field by field.
+class HandFile {
+public:
+    static constexpr uint32_t kHeaderSize = 1743;
+
+    HandFile() : m_bytes(kHeaderSize, '\0') { text(0, "KX1009"); }
+
+    template <class T>
+    void put(std::size_t offset, T value) {
+        if (m_bytes.size() < offset + sizeof value) m_bytes.resize(offset + sizeof value);
+        platform::storeLittle(reinterpret_cast<uint8_t*>(&m_bytes[offset]), value);
+    }
+
+    void text(std::size_t offset, std::string_view text) {
+        if (m_bytes.size() < offset + text.size()) m_bytes.resize(offset + text.size());
+        std::ranges::copy(text, m_bytes.begin() + static_cast<std::ptrdiff_t>(offset));
+    }
+
+    /// Appends `count` zero entries for the table whose descriptor is at `descriptor`, and
+    /// answers where they start.
+    uint32_t table(std::size_t descriptor, uint16_t entrySize, uint32_t count) {
+        const auto start = static_cast<uint32_t>(m_bytes.size());
+        put(descriptor, entrySize);
+        put(descriptor + 2, count);
+        put(descriptor + 6, start);
+        m_bytes.resize(start + entrySize * count);
+        return start;
+    }
+
+    uint32_t size() const { return static_cast<uint32_t>(m_bytes.size()); }
+    const std::string& bytes() const { return m_bytes; }
+
+private:
+    std::string m_bytes;
+};
+
+constexpr std::size_t kBlocks = 44, kLayers = 54, kLtypes = 74, kVports = 1280;
+
+template <class T>
+T storedAt(const std::string& file, std::size_t offset) {
+    return platform::loadLittle<T>(reinterpret_cast<const uint8_t*>(file.data() + offset));
+}
+
+std::string hex(const std::string& file, std::size_t offset, std::size_t size) {
+    std::string digits;
+    for (const char byte : file.substr(offset, size)) {
+        constexpr char kDigits[] = "0123456789abcdef";
+        digits += kDigits[static_cast<uint8_t>(byte) >> 4];
+        digits += kDigits[static_cast<uint8_t>(byte) & 0xF];
+    }
+    return digits;
+}
+
+/// Four blocks, three layers, a line type of 15 dashes and three viewport configurations,
+/// with an empty entity section and no paper-space viewports.
+HandFile handFile() {
+    HandFile file;
+    constexpr uint32_t kEntityStart = HandFile::kHeaderSize;
+    file.put(20, kEntityStart);
+    file.put(24, kEntityStart);
+    file.put(306, 0.0);  // LTSCALE
+
+    const uint32_t blocks = file.table(kBlocks, 45, 4);
+    const struct {
+        uint8_t flags;
+        const char* name;
+    } blockEntries[] = {{1, "*U"}, {0, "DOOR"}, {0x81, "*U"}, {1, "*U"}};
+    for (uint32_t i = 0; i < 4; ++i) {
+        file.put(blocks + 45 * i, blockEntries[i].flags);
+        file.text(blocks + 45 * i + 1, blockEntries[i].name);
+        file.put(blocks + 45 * i + 35, uint32_t{0x40000000});
+    }
+
+    const uint32_t layers = file.table(kLayers, 41, 3);
+    for (uint32_t i = 0; i < 3; ++i) {
+        file.put(layers + 41 * i, uint8_t(i == 1 ? 0 : 1));
+        file.text(layers + 41 * i + 1, std::string("L") + char('0' + i));
+        file.put(layers + 41 * i + 35, int16_t(-3 - i));
+        file.put(layers + 41 * i + 37, int16_t(i));
+    }
+
+    const uint32_t ltype = file.table(kLtypes, 191, 1);
+    file.text(ltype + 1, "DASHED");
+    file.put(ltype + 83, uint8_t{'A'});
+    file.put(ltype + 84, uint8_t{15});
+    file.put(ltype + 85, 3.0);
+    for (uint32_t i = 0; i < 12; ++i) file.put(ltype + 93 + 8 * i, 0.25 * (i + 1));
+
+    const uint32_t vports = file.table(kVports, 253, 3);
+    for (uint32_t i = 0; i < 3; ++i) {
+        file.put(vports + 253 * i, uint8_t(i == 1 ? 0x80 : 0));
+        file.text(vports + 253 * i + 1, std::string("V") + char('0' + i));
+        file.put(vports + 253 * i + 123, 2.0);  // height
+        file.put(vports + 253 * i + 147, 1.5);  // aspect
+    }
+
+    // Every block starts with an erased element, so all are empty.
+    const uint32_t blockStart = file.size();
+    file.put(28, blockStart);
+    file.put(blockStart, uint8_t{0x81});
+    file.put(blockStart + 2, uint16_t{8});
+    file.put(blockStart + 7, uint8_t{0});
+    file.text(file.size(), std::string(154 - 16, '\0') + "0123456789abcdef");
+    return file;
+}
+
+}  // namespace
+
+TEST(Files, AFileLaidOutByHandIsReadAndWrittenAsItsLayoutSays) {
+    const ScratchFolder folder;
+    const Drawing dwg = loadDrawing(folder.write("hand.dwg", handFile().bytes()));
+    ASSERT_TRUE(dwg) << dwgGetErrno();
+
+    double ltscale = 0;
+    dwgGetHeaderVar(dwg.get(), "LTSCALE", &ltscale);
+    EXPECT_EQ(ltscale, 1.0);
+
+    std::vector<std::string> blockNames;
+    for (int i = 0; i < dwgBlockCount(dwg.get()); ++i) {
+        DwgBlock block{};
+        dwgBlockGet(dwg.get(), i, &block);
+        blockNames.emplace_back(block.name);
+    }
+    EXPECT_THAT(blockNames, ElementsAre("*U0", "DOOR", "*U2", "*U2"));
+
+    ASSERT_EQ(dwgLayerCount(dwg.get()), 3);
+    DwgLayer layer{};
+    dwgLayerGet(dwg.get(), 1, &layer);
+    EXPECT_EQ(layer.flags, DWG_SYMBOL_USED);
+    EXPECT_EQ(layer.colour, -4);
+    EXPECT_EQ(layer.linetype, 1);
+
+    DwgLtype ltype{};
+    dwgLtypeGet(dwg.get(), 0, &ltype);
+    EXPECT_EQ(ltype.dashCount, 12);
+    EXPECT_EQ(ltype.dashes[11], 3.0);
+
+    ASSERT_EQ(dwgVPortCount(dwg.get()), 2);
+    DwgVPort vport{};
+    dwgVPortGet(dwg.get(), 1, &vport);
+    EXPECT_STREQ(vport.name, "V2");
+    EXPECT_EQ(vport.view.width, 3.0);
+
+    ASSERT_EQ(dwgPSpaceVPortCount(dwg.get()), 1);
+
+    // Written again, every part lies where the layout puts it.
+    ASSERT_EQ(dwgSave(dwg.get(), folder.file("again.dwg").c_str()), DWG_OK);
+    const std::string out = contentOf(folder.file("again.dwg"));
+    ASSERT_GT(out.size(), 1743u + 154);
+    EXPECT_EQ(out.substr(0, 6), "KX1009");
+    EXPECT_EQ(storedAt<uint16_t>(out, 1725),
+              crc16(1725, reinterpret_cast<const uint8_t*>(out.data())));
+    EXPECT_EQ(storedAt<int32_t>(out, 20), 1743);
+    EXPECT_EQ(storedAt<int32_t>(out, 24), 1743);
+    EXPECT_EQ(storedAt<int32_t>(out, 32), 0x4FFFFFFF);
+    EXPECT_EQ(hex(out, 1743, 32),
+              "3b9197ab0791cccf9cc13e7ad5236bfedbefb3f0c73e6da6c9b6245c4c6f32cb");
+
+    const uint32_t blocks = 1743 + 32;
+    EXPECT_EQ(storedAt<uint16_t>(out, kBlocks), 45);
+    EXPECT_EQ(storedAt<uint32_t>(out, kBlocks + 2), 4u);
+    EXPECT_EQ(storedAt<uint32_t>(out, kBlocks + 6), blocks);
+    EXPECT_EQ(out.substr(blocks, 4), std::string("\x01*U\0", 4));
+    EXPECT_EQ(storedAt<uint16_t>(out, blocks + 33), 0);
+    EXPECT_EQ(storedAt<uint32_t>(out, blocks + 35), 0x40000000u);
+    EXPECT_EQ(storedAt<uint16_t>(out, blocks + 43),
+              crc16(43, reinterpret_cast<const uint8_t*>(out.data() + blocks)));
+    EXPECT_EQ(hex(out, blocks + 4 * 45, 32),
+              "24104c0f38c192593649dba3b390cd340ec4646fbb1dd38b0049c2ef18ea6ffb");
+
+    const uint32_t layers = blocks + 4 * 45 + 32;
+    EXPECT_EQ(storedAt<uint32_t>(out, kLayers + 6), layers);
+    EXPECT_EQ(storedAt<uint8_t>(out, layers + 41), DWG_SYMBOL_USED);
+    EXPECT_EQ(storedAt<uint16_t>(out, layers + 41 + 33), 0xFFFF);
+    EXPECT_EQ(storedAt<int16_t>(out, layers + 41 + 35), -4);
+    EXPECT_EQ(storedAt<int16_t>(out, layers + 41 + 37), 1);
+
+    // The viewport configurations that were erased are left out.
+    EXPECT_EQ(storedAt<uint32_t>(out, kVports + 2), 2u);
+
+    const std::size_t trailer = out.size() - 154;
+    const auto extra = storedAt<uint32_t>(out, 36);
+    EXPECT_EQ(extra + 32, trailer);
+    EXPECT_EQ(hex(out, trailer - 32, 32),
+              "2a062c44f556965932e37838117fb4e8298dd149a9731fea99de32f94d0ae019");
+    EXPECT_EQ(storedAt<uint16_t>(out, trailer), 16);
+    EXPECT_EQ(storedAt<uint16_t>(out, trailer + 2), 138);
+    EXPECT_EQ(storedAt<int32_t>(out, trailer + 4), 1743);
+    EXPECT_EQ(storedAt<int32_t>(out, trailer + 12), storedAt<int32_t>(out, 28));
+    EXPECT_EQ(storedAt<uint32_t>(out, trailer + 16), extra);
+    EXPECT_EQ(out.substr(trailer + 20, 10), std::string(10, '\0'));
+    EXPECT_EQ(storedAt<uint16_t>(out, trailer + 30), 10);
+    EXPECT_EQ(storedAt<uint16_t>(out, trailer + 32), 1);
+    EXPECT_EQ(storedAt<uint16_t>(out, trailer + 34), 45);
+    EXPECT_EQ(storedAt<uint16_t>(out, trailer + 36), 4);
+    EXPECT_EQ(storedAt<int32_t>(out, trailer + 38), int32_t(blocks));
+    EXPECT_EQ(storedAt<uint32_t>(out, trailer + 132), extra + 16);
+    EXPECT_EQ(storedAt<uint16_t>(out, trailer + 136),
+              crc16(136, reinterpret_cast<const uint8_t*>(out.data() + trailer)));
+    EXPECT_EQ(out.substr(out.size() - 16), "0123456789abcdef");
+}
