@@ -239,16 +239,20 @@ bool CQvMeasuring::addVertex(unsigned keys, int x, int y, const CQvDevice& devic
                    m_nVport != record.viewport) {
             useViewport(record.viewport);
         }
+        // The vertex goes where the constrained point is, on the screen as in the world.
+        Vec2 marker = record.snapPixel;
         if (keys & kMeasureShift) {
             if (std::fabs(point.y - m_ptPrev.y) < std::fabs(point.x - m_ptPrev.x)) {
                 point.y = m_ptPrev.y;
+                marker.y = y;
             } else {
                 point.x = m_ptPrev.x;
+                marker.x = x;
             }
         }
         applyCtrlRule(keys, point, last, false);
-        mark(device, record.snapPixel, true);
-        m_ptCurrent = record.snapPixel;
+        mark(device, marker, true);
+        m_ptCurrent = marker;
     } else {
         mark(device, {double(x), double(y)}, false);
         const int under = FindPaperSpaceViewport(x, y);

@@ -1,6 +1,7 @@
 #include "viewer/markup/measure/measuring_tools.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QWidget>
 #include <map>
@@ -204,6 +205,21 @@ TEST_F(Measuring, ShiftConstrainsADiagonalToTheVertical) {
     send(QEvent::MouseMove, first + QPoint(40, 40), Qt::ShiftModifier);
     EXPECT_DOUBLE_EQ(window->m_ptCurrent.x, first.x());
     EXPECT_DOUBLE_EQ(window->m_ptCurrent.y, first.y() + 40);
+}
+
+TEST_F(Measuring, ShiftPutsASnappedVertexOnTheConstrainedLine) {
+    addLines({{{0, 0, 0}, {3, 4, 0}}});
+    open();
+    window->tool = cmd::kMeasurePerimeter;
+    clickAt({0, 0, 0});
+    // The snap looks where the pointer truly is, away from the constrained point.
+    QCursor::setPos(window->mapToGlobal(pixelOf({3, 4, 0})));
+    clickAt({3, 4, 0}, Qt::ShiftModifier);
+    ASSERT_EQ(window->m_rubPolyline.count, 2);
+    EXPECT_DOUBLE_EQ(window->m_worldPts[1].x, 0);
+    EXPECT_DOUBLE_EQ(window->m_worldPts[1].y, 4);
+    EXPECT_DOUBLE_EQ(window->m_rubPolyline.points[1].x, pixelOf({0, 0, 0}).x());
+    EXPECT_DOUBLE_EQ(window->m_rubPolyline.points[1].y, pixelOf({3, 4, 0}).y());
 }
 
 TEST_F(Measuring, AClosedPathEndsWithAClickOnItsFirstVertex) {
