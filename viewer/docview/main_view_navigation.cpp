@@ -18,6 +18,8 @@
 #include "viewer/docview/sheets/image_sheet.h"
 #include "viewer/docview/sheets/plot_sheet.h"
 #include "viewer/docview/sheets/thumbnail_sheet.h"
+#include "viewer/docview/transparent_blit.h"
+#include "viewer/resources/bitmaps.h"
 #include "viewer/shell/application.h"
 #include "viewer/shell/support/scrolling.h"
 
@@ -46,7 +48,7 @@ constexpr int kWheelBurstEnd = 1000;
 constexpr double kGlideDeadZone = 4.0;
 constexpr double kGlideGrowth = 1.6;
 constexpr double kGlideTimeUnit = 0.01;  ///< speeds are for each 100 ms
-constexpr int kOriginMarker = 14640;
+constexpr int kOriginMarker = res::kOriginMarkerBitmap;
 constexpr int kAnchorCentre = 1;
 constexpr int kAnchorLowerRight = 2;
 
@@ -607,35 +609,23 @@ void CQvView::DrawRealtimeFrame(double centreX, double centreY, bool drawMarker)
 }
 
 int CQvView::DrawBitmapAt(int anchor, int x, int y, int bitmap, bool transparent) {
-    if (bitmap != kOriginMarker) return 0;
-    // The origin marker: a ring with a cross, in the colour that stands out from the background.
-    constexpr int kSide = 15;
+    const QImage& picture = res::bitmap(bitmap);
+    if (picture.isNull()) return 0;
     int left = x;
     int top = y;
     if (anchor == kAnchorCentre) {
-        left -= kSide / 2;
-        top -= kSide / 2;
+        left -= picture.width() / 2;
+        top -= picture.height() / 2;
     } else if (anchor == kAnchorLowerRight) {
-        left -= kSide;
-        top -= kSide;
+        left -= picture.width();
+        top -= picture.height();
     }
-    canvas::Surface& surface = m_window;
-    const canvas::StateGuard keep(surface);
-    const canvas::Color ink =
-        GetBackgroundMode() == kBackgroundBlack ? canvas::kWhite : canvas::kBlack;
-    if (!transparent) {
-        surface.fillRect(
-            {left, top, left + kSide, top + kSide},
-            {GetBackgroundMode() == kBackgroundBlack ? canvas::kBlack : canvas::kWhite});
+    const canvas::Image& pixels = m_window.image();
+    if (transparent) {
+        QvDrawTransparent(pixels, left, top, picture, canvas::kWhite);
+    } else {
+        QvDrawPicture(pixels, left, top, picture);
     }
-    surface.state().mix = canvas::Mix::Copy;
-    surface.state().pen = canvas::Pen{.color = ink};
-    surface.state().brush = canvas::Brush{.style = canvas::BrushStyle::None};
-    surface.ellipse({left + 2, top + 2, left + kSide - 2, top + kSide - 2});
-    surface.moveTo({left, top + kSide / 2});
-    surface.lineTo({left + kSide, top + kSide / 2});
-    surface.moveTo({left + kSide / 2, top});
-    surface.lineTo({left + kSide / 2, top + kSide});
     showWindowPixels();
     return 1;
 }

@@ -379,6 +379,10 @@ TEST_F(MainView, TheMiddleButtonGlidesTowardThePointer) {
     CQvView& view = open();
     const Vec2 start = centreOf(window(view));
     QTest::mousePress(view.viewport(), Qt::MiddleButton, {}, {200, 150});
+    // The marker of the press point, with the drawing showing where the marker has nothing.
+    const canvas::Color markerRed = canvas::rgb(255, 32, 32);
+    EXPECT_EQ(pixels(view).at(200, 150), markerRed);
+    EXPECT_EQ(pixels(view).at(193, 143), kBackground);
     move(view, {203, 148}, Qt::MiddleButton);
     QTest::qWait(100);
     EXPECT_NEAR(centreOf(window(view)).x, start.x, 1e-9);
