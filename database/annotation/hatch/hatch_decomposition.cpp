@@ -512,21 +512,22 @@ Ozra::ErrorStatus KxDbImpHatch::decomposeForSave(KxDbDwgVersion version, KxDbObj
     reference->setVisibility(visibility());
 
     if (version == kDwgVersionR12) {
+        // The reference joins the hatch's block with an id of its own, which the saver then
+        // exchanges with the hatch's before it erases the hatch: no object is deleted under it.
         exchangeXData = false;
         if (!isWriteEnabled() && object()->upgradeOpen() != Ozra::eOk) {
             delete reference;
             return Ozra::eInvalidInput;
         }
         dropAssociativity(false);
-        if (object()->handOverTo(reference, true, true) != Ozra::eObjectToBeDeleted) {
+        KxDbOpened<KxDbBlockTableRecord> owner(ownerId(), KxDb::kForWrite);
+        if (!owner || owner->appendKxDbEntity(reference) != Ozra::eOk) {
             delete reference;
-            object()->close();
             return Ozra::eInvalidInput;
         }
-        replacementId = reference->objectId();
         reference->setXData(xdata.get());
+        replacementId = reference->objectId();
         reference->close();
-        delete object();
         return Ozra::eOk;
     }
     if (!isWriteEnabled()) {

@@ -81,9 +81,14 @@ Ozra::ErrorStatus KxDbImpHatch::drawSolid(KxGiWorldDraw* draw) {
     if (boundaryExtents2d(min, max) != Ozra::eOk) return Ozra::eInvalidInput;
     const KxGePoint3d center = toWorld(KxGePoint2d((min.x + max.x) / 2, (min.y + max.y) / 2));
     const double deviation = draw->deviation(kDeviationOfCurve, center);
-    const Ozra::ErrorStatus status = buildSolidFill(
-        hatchStyle == KxDbHatch::kStyleNormal ? allLoops() : selectLoopsByStyle(), deviation);
-    if (status != Ozra::eOk || m_fillFaces.isEmpty()) return status;
+    // The shell stays as it was built until the hatch or the deviation changes.
+    if (m_fillDeviation != deviation) {
+        const Ozra::ErrorStatus status = buildSolidFill(
+            hatchStyle == KxDbHatch::kStyleNormal ? allLoops() : selectLoopsByStyle(), deviation);
+        if (status != Ozra::eOk) return status;
+        m_fillDeviation = deviation;
+    }
+    if (m_fillFaces.isEmpty()) return Ozra::eOk;
 
     KxGePoint3dArray vertices;
     vertices.setPhysicalLength(m_fillVertices.length());

@@ -301,6 +301,7 @@ Ozra::ErrorStatus KxDbImpHatch::dwgInFields(KxDbDwgFiler* filer) {
         if (dwgInWatchedLists(filer) != Ozra::eOk) return filer->filerStatus();
     }
     m_linesPending = true;
+    m_fillDeviation.reset();
     return filer->filerStatus();
 }
 
@@ -758,5 +759,6 @@ Ozra::ErrorStatus KxDbImpHatch::dxfInFields(KxDbDxfFiler* filer) {
     if (filer->filerType() == KxDb::kFilerResBuf && patternName != oldName)
         setPattern(patternName.c_str());
     m_linesPending = true;
+    m_fillDeviation.reset();
     return filer->filerStatus();
 }

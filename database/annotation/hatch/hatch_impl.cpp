@@ -360,8 +360,14 @@ void transformArc(KxGeCircArc2d& arc, const KxGeMatrix2d& xform) {
 
 }  // namespace
 
+void KxDbImpHatch::recordModified(bool autoUndo, KxDb::UndoKind undoKind) {
+    m_fillDeviation.reset();
+    KxDbImpAnnotation::recordModified(autoUndo, undoKind);
+}
+
 Ozra::ErrorStatus KxDbImpHatch::transformBy(const KxGeMatrix3d& xform) {
     assertWriteEnabled();
+    m_fillDeviation.reset();
     if (xform == KxGeMatrix3d::kIdentity) return Ozra::eOk;
     if (!xform.isUniScaledOrtho()) return Ozra::eCannotScaleNonUniformly;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "database/annotation/annotation_impl.h"
@@ -127,6 +128,9 @@ public:
     // Editing, filing, checking.
 
     Ozra::ErrorStatus transformBy(const KxGeMatrix3d& xform) override;
+    /// Every change also makes the solid fill stale.
+    void recordModified(bool autoUndo = true,
+                        KxDb::UndoKind undoKind = KxDb::kUndoWholeState) override;
     Ozra::ErrorStatus subClose() override;
     Ozra::ErrorStatus subSwapIdWith(KxDbObjectId otherId, bool swapXData,
                                     bool swapExtDict) override;
@@ -161,6 +165,8 @@ private:
     KxGeIntArray m_fillFaces;
     /// The lines wait for their first use after a read.
     bool m_linesPending = false;
+    /// The deviation that the solid fill was built for; none when it has to be built again.
+    std::optional<double> m_fillDeviation;
     std::unique_ptr<KxDbHatchBoundaryReactor> m_boundaryReactor;
 };
 

@@ -1,4 +1,6 @@
 #include "database/fileio/tests/file_fixture.h"
+#include "database/include/block_reference.h"
+#include "database/include/current_drawing.h"
 #include "database/include/hatch.h"
 #include "geometry/curves/circular_arc.h"
 
@@ -62,6 +64,20 @@ TEST_F(HatchFile, KeepsHatchesThroughDwg) {
     const std::string original = contents();
     ASSERT_EQ(readDwg(savedDwg()), Ozra::eOk);
     EXPECT_EQ(contents(), original);
+}
+
+TEST_F(HatchFile, BecomeBlockReferencesInARelease13File) {
+    db = std::make_unique<KxDbDatabase>();
+    addHatches(*db);
+    ASSERT_EQ(kxdbWblockAsR13(db.get(), pathOf("old.dwg").c_str()), Ozra::eOk);
+    ASSERT_EQ(readDwg(bytesOf("old.dwg")), Ozra::eOk);
+    const std::vector<KxDbObjectId> entities = modelSpace();
+    ASSERT_EQ(entities.size(), 2u);
+    for (const KxDbObjectId id : entities) {
+        const auto* reference = kxdbPeek<KxDbBlockReference>(id);
+        ASSERT_NE(reference, nullptr);
+        EXPECT_FALSE(membersOf(reference->blockTableRecord()).empty());
+    }
 }
 
 }  // namespace

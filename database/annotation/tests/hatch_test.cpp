@@ -454,6 +454,10 @@ TEST_F(HatchTest, FillsSolidlyWithHolesAndTriangles) {
     EXPECT_EQ(faces[0], 4);
     EXPECT_EQ(faces[5], -4);
     EXPECT_EQ(faces[10], 4);
+    ASSERT_EQ(holed.removeLoopAt(1), Ozra::eOk);
+    draw.primitives.clear();
+    holed.worldDraw(&draw);
+    EXPECT_EQ(draw.primitives.front().faceList.size(), 10u);
 
     KxDbHatch circle;
     circle.appendLoop(0, KxGeVoidPointerArray{new KxGeCircArc2d(KxGePoint2d(0, 0), 1)},
@@ -653,6 +657,38 @@ TEST_F(HatchTest, MeasuresExtendedDataAndMendsItsLists) {
     int huge = 20000;
     EXPECT_TRUE(kxdbXDataSize(boundsChain.get(), huge));
     EXPECT_EQ(huge, 20000);
+}
+
+TEST_F(HatchTest, GivesASolidFillABlockReferenceToTakeItsPlaceForRelease12) {
+    auto* made = new KxDbHatch;
+    made->appendLoop(0, square(0, 2), {});
+    made->setPattern(KxDbHatch::kPatternStandard, "SOLID");
+    made->setLayer("0");
+    const KxDbObjectId id = append(made);
+
+    KxDbObject* replacement = nullptr;
+    KxDbObjectId replacementId;
+    bool exchange = true;
+    {
+        KxDbOpened<KxDbHatch> hatch(id, KxDb::kForWrite);
+        ASSERT_EQ(hatch->imp()->decomposeForSave(KxDbDwgVersion(16), replacement, replacementId,
+                                                 exchange),
+                  Ozra::eOk);
+    }
+    EXPECT_FALSE(exchange);
+    EXPECT_EQ(replacement, nullptr);
+    const KxDbOpened<KxDbBlockReference> reference(replacementId, KxDb::kForRead);
+    ASSERT_TRUE(reference);
+    const KxDbResBufChain xdata(reference->xData("OZRA"));
+    const std::vector<std::string> texts = textsOf(xdata.get());
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts[0], "R14_HATCH_DATA");
+    const auto* block = kxdbPeek<KxDbBlockTableRecord>(reference->blockTableRecord());
+    ASSERT_NE(block, nullptr);
+    const char* name = nullptr;
+    block->getName(name);
+    EXPECT_EQ(std::string(name).substr(0, 2), "*U");
+    EXPECT_FALSE(KxDbEntitySpaceIterator(*block->imp()->entitySpace()).done());
 }
 
 }  // namespace
