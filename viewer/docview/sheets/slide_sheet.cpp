@@ -1,6 +1,13 @@
 #include "viewer/docview/sheets/slide_sheet.h"
 
+#include <QApplication>
+#include <QFileInfo>
+#include <QTimer>
 #include <utility>
+
+#include "viewengine/include/display_list.h"
+#include "viewer/docview/file_identification.h"
+#include "viewer/resources/text/sheets.h"
 
 #include "viewer/docview/sheets/background_colors.h"
 
@@ -70,5 +77,24 @@ int CQvSldVw::GetExtents(Vec3& minimum, Vec3& maximum) {
 
 int CQvSldVw::Draw(const DrawRequest& request) {
     if (!request.isPrinting) QvSetBackgroundEntries(m_binding.device.device, backgroundMode());
-    return drawFile(request, false);
+    const int status = drawFile(request, false);
+    reportUnreadableFile(status);
+    return status;
+}
+
+void CQvSldVw::reportUnreadableFile(int status) {
+    std::string path;
+    m_binding.document.GetFileName(path);
+    const bool isGone =
+        status == DWG_FAILED && !QFileInfo(QString::fromStdString(path)).isReadable();
+    if (!isGone) {
+        m_bUnreadableReported = false;
+        return;
+    }
+    // Nothing was drawn: the next paint tries again, as the file may come back.
+    VelithDLSetValid(m_binding.view, 0);
+    if (std::exchange(m_bUnreadableReported, true)) return;
+    const QString message = text::kDrawingGone(path);
+    // A message box runs events of its own, which must not happen inside a paint.
+    QTimer::singleShot(0, qApp, [message] { QvErrorBox(message); });
 }

@@ -42,5 +42,9 @@ public:
     int Draw(const DrawRequest& request) override;
 
 private:
+    /// Tells the user, after the paint, that the slide can no longer be read.
+    void reportUnreadableFile(int status);
+
     CQvEngSldView m_binding;
+    bool m_bUnreadableReported = false;
 };

@@ -1,4 +1,8 @@
+#include <QCoreApplication>
 #include <QImage>
+#include <filesystem>
+
+#include "viewengine/include/display_list.h"
 
 #include "viewer/docview/sheets/image_sheet.h"
 #include "viewer/docview/sheets/thumbnail_picture.h"
@@ -8,6 +12,7 @@ namespace test {
 namespace {
 
 using platform::Bytes;
+using namespace std::string_literals;
 
 template <class Field>
 void append(Bytes& bytes, std::initializer_list<int> values) {
@@ -43,6 +48,38 @@ protected:
         return screen.image().at(x, y);
     }
 };
+
+/// 640 by 480 pixels, with a red frame around them.
+std::string frameSlide() {
+    std::string slide =
+        "Tessary Slide\r\n\x1A\0\x56\x02\x7F\x02\xDF\x01\x50\x66\xCB\0\x02\0\x34\x12"s;
+    slide += "\x01\xFF"s;
+    Bytes lines;
+    append<std::int16_t>(lines, {0, 0, 639, 0, 639, 0, 639, 479, 639, 479, 0, 479, 0, 479, 0, 0});
+    slide += platform::asText(lines);
+    return slide + "\0\xFC"s;
+}
+
+TEST_F(PictureSheet, ASlideThatGoesIsReportedOnceAndDrawnWhenItIsBack) {
+    const std::string path = folder.write("frame.sld", frameSlide());
+    ASSERT_TRUE(document->OnOpenDocument(path));
+    show(*document->GetFirstSheet());
+    EXPECT_EQ(draw(), 0);
+    EXPECT_GT(pixelsOf(kRed), kSide);
+
+    std::filesystem::rename(path, path + ".away");
+    VelithDLSetValid(view->GetEngView()->view, 0);
+    EXPECT_EQ(draw(), DWG_FAILED);
+    EXPECT_EQ(draw(), DWG_FAILED);
+    EXPECT_TRUE(messages.empty());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages.front().find("frame.sld"), std::string::npos);
+
+    std::filesystem::rename(path + ".away", path);
+    EXPECT_EQ(draw(), 0);
+    EXPECT_GT(pixelsOf(kRed), kSide);
+}
 
 TEST_F(PictureSheet, AnImageIsUprightAndTurnsClockwise) {
     QImage image(40, 20, QImage::Format_RGB32);
