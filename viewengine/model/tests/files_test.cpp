@@ -1,5 +1,10 @@
 #include <unistd.h>
 
+#include <filesystem>
+
+#include "platform/system/paths.h"
+#include "tests/support/web_server.h"
+#include "viewengine/include/paths.h"
 #include "viewengine/model/files/crc16.h"
 #include "viewengine/model/tests/test_drawing.h"
 
@@ -404,4 +409,29 @@ TEST(Files, AFileLaidOutByHandIsReadAndWrittenAsItsLayoutSays) {
     EXPECT_EQ(storedAt<uint16_t>(out, trailer + 136),
               crc16(136, reinterpret_cast<const uint8_t*>(out.data() + trailer)));
     EXPECT_EQ(out.substr(out.size() - 16), "0123456789abcdef");
+}
+
+TEST(Urls, ADrawingIsOpenedFromTheWebAndOnlyA200IsKept) {
+    const ScratchFolder folder;
+    const std::string drawing = sampleFile(folder);
+    std::filesystem::remove_all(platform::cacheFolder());
+    int controllingUnknown = 0;
+
+    const test::WebServer found({test::WebServer::response("200 OK", drawing)});
+    const Drawing dwg =
+        Drawing(dwgLoadR12UsingTarvos(&controllingUnknown, found.address("/plan.dwg").c_str(), 0));
+    ASSERT_TRUE(dwg);
+    EXPECT_EQ(typesIn(dwg).size(), 7u);
+    std::filesystem::remove_all(platform::cacheFolder());
+
+    for (const char* answer : {"404 Not Found", "500 Internal Server Error"}) {
+        const test::WebServer missing({test::WebServer::response(answer, drawing)});
+        char cached[DWG_MAX_PATH] = "";
+        EXPECT_EQ(urlDownloadToCache(missing.address("/plan.dwg").c_str(), cached, sizeof cached),
+                  URL_DOWNLOAD_FAILED)
+            << answer;
+        EXPECT_FALSE(std::filesystem::exists(platform::cacheFolder()) &&
+                     !std::filesystem::is_empty(platform::cacheFolder()))
+            << answer;
+    }
 }
