@@ -2,8 +2,10 @@
 // the points where curves meet; dangling edges are pruned and the closed walks through the rest
 // are the loops. What takes part in no loop comes out as one loop of its own.
 
+#include <array>
 #include <cmath>
-#include <unordered_set>
+#include <cstdint>
+#include <unordered_map>
 
 #include "database/annotation/hatch/hatch_boundary.h"
 #include "database/core/entity_impl.h"
@@ -282,6 +284,9 @@ public:
 
     /// Moves the used edges out of the graph, and drops the nodes left without edges.
     void commitRemoved() {
+        // Nodes are only sought while the graph is built; from now on some of them go.
+        m_grid.clear();
+        m_made.clear();
         for (auto& edge : m_edges) {
             if (!edge || !edge->used) continue;
             removeFrom(edge->start->outgoing, edge.get());
@@ -293,15 +298,53 @@ public:
     }
 
 private:
+    /// The first node made within the tolerance of the point, else a new one. The nodes are
+    /// filed in cells of a grid, so that only those of the neighbouring cells are compared.
     Node* findOrAddNode(const KxGePoint3d& point) {
         KxGeTol tolerance;
         tolerance.setEqualPoint(kBoundaryTolerance);
-        for (const auto& node : m_nodes) {
-            if (node->point.isEqualTo(point, tolerance)) return node.get();
+        const Cell cell = cellOf(point);
+        Node* found = nullptr;
+        size_t foundOrder = SIZE_MAX;
+        for (int64_t dx = -1; dx <= 1; ++dx) {
+            for (int64_t dy = -1; dy <= 1; ++dy) {
+                for (int64_t dz = -1; dz <= 1; ++dz) {
+                    const auto near = m_grid.find({cell[0] + dx, cell[1] + dy, cell[2] + dz});
+                    if (near == m_grid.end()) continue;
+                    for (const size_t order : near->second) {
+                        Node* node = m_made[order];
+                        if (order < foundOrder && node->point.isEqualTo(point, tolerance)) {
+                            found = node;
+                            foundOrder = order;
+                        }
+                    }
+                }
+            }
         }
+        if (found) return found;
         auto& added = m_nodes.emplace_back(std::make_unique<Node>());
         added->point = point;
+        m_grid[cell].push_back(m_made.size());
+        m_made.push_back(added.get());
         return added.get();
+    }
+
+    using Cell = std::array<int64_t, 3>;
+    struct CellHash {
+        size_t operator()(const Cell& cell) const {
+            size_t hash = 0;
+            for (const int64_t value : cell) hash = hash * 1000003u ^ std::hash<int64_t>()(value);
+            return hash;
+        }
+    };
+    static Cell cellOf(const KxGePoint3d& point) {
+        constexpr double kCellSize = 4 * kBoundaryTolerance;
+        const auto index = [](double value) {
+            const double cell = std::floor(value / kCellSize);
+            // Far out, or not a number: one cell for all, where they are compared one by one.
+            return std::isfinite(cell) && std::abs(cell) < 1e18 ? int64_t(cell) : int64_t(0);
+        };
+        return {index(point.x), index(point.y), index(point.z)};
     }
 
     void detach(Edge* edge) {
@@ -314,6 +357,8 @@ private:
     std::vector<std::unique_ptr<Edge>> m_edges;
     std::vector<std::unique_ptr<Edge>> m_retired;
     std::vector<Node*> m_branches;
+    std::unordered_map<Cell, std::vector<size_t>, CellHash> m_grid;
+    std::vector<Node*> m_made;
 };
 
 std::unique_ptr<KxDbEntity> lineEntity(const KxGeVector3d& normal, const KxGePoint3d& from,
