@@ -435,3 +435,64 @@ TEST(Urls, ADrawingIsOpenedFromTheWebAndOnlyA200IsKept) {
             << answer;
     }
 }
+
+TEST(Templates, TheEmptyTemplateIsAHeaderLaidOutAsTheFormatSays) {
+    const std::string header = contentOf(dataFile("didedi32.eng"));
+    ASSERT_EQ(header.size(), 1743u);
+    EXPECT_EQ(header.substr(0, 6), "KX1009");
+    EXPECT_EQ(storedAt<uint8_t>(header, 12), 1);
+    EXPECT_EQ(storedAt<uint16_t>(header, 13), 3);
+    EXPECT_EQ(storedAt<uint16_t>(header, 15), 5);
+    EXPECT_EQ(storedAt<uint16_t>(header, 17), 205);
+    for (const std::size_t section : {20, 24, 28, 36}) {
+        EXPECT_EQ(storedAt<int32_t>(header, section), 1743) << section;
+    }
+    const std::pair<std::size_t, uint16_t> descriptors[] = {
+        {44, 45},    {54, 41},    {64, 198},  {74, 191},   {84, 153},
+        {1007, 109}, {1280, 253}, {1298, 37}, {1314, 324}, {1695, 43}};
+    for (const auto& [descriptor, entrySize] : descriptors) {
+        EXPECT_EQ(storedAt<uint16_t>(header, descriptor), entrySize) << descriptor;
+        EXPECT_EQ(storedAt<uint32_t>(header, descriptor + 2), 0u) << descriptor;
+    }
+    EXPECT_EQ(storedAt<uint16_t>(header, 1725),
+              crc16(1725, reinterpret_cast<const uint8_t*>(header.data())));
+    EXPECT_EQ(hex(header, 1727, 16), "c46e6854f86e3330633ec1852adc9401");
+
+    const Drawing dwg = newDrawing();
+    const struct {
+        const char* name;
+        double value;
+    } doubles[] = {{"LTSCALE", 1}, {"DIMSCALE", 1}, {"VIEWSIZE", 1}, {"TEXTSIZE", 0.2}};
+    for (const auto& [name, value] : doubles) {
+        double stored = 0;
+        dwgGetHeaderVar(dwg.get(), name, &stored);
+        EXPECT_EQ(stored, value) << name;
+    }
+    const struct {
+        const char* name;
+        int16_t value;
+    } words[] = {{"TILEMODE", 1}, {"FILLMODE", 1}, {"ATTMODE", 1},   {"HANDLING", 1},
+                 {"LUNITS", 2},   {"LUPREC", 4},   {"CECOLOR", 256}, {"MAXACTVP", 16}};
+    for (const auto& [name, value] : words) {
+        int16_t stored = 0;
+        dwgGetHeaderVar(dwg.get(), name, &stored);
+        EXPECT_EQ(stored, value) << name;
+    }
+    Vec3 direction{};
+    dwgGetHeaderVar(dwg.get(), "VIEWDIR", &direction);
+    EXPECT_THAT(direction, isAt(kZAxis));
+    Vec2 limit{};
+    dwgGetHeaderVar(dwg.get(), "LIMMAX", &limit);
+    EXPECT_EQ(limit.x, 12);
+    EXPECT_EQ(limit.y, 9);
+}
+
+TEST(Templates, ADrawingMadeFromTheTemplateEndsWithTheClosingSentinel) {
+    const std::string redline = contentOf(dataFile("REDLINE.ENG"));
+    ASSERT_GT(redline.size(), 1743u + 154);
+    EXPECT_EQ(hex(redline, redline.size() - 16, 16), "d6722eb6568ce0156621cd06b2f51fe6");
+    const ScratchFolder folder;
+    ASSERT_EQ(dwgSave(newDrawing().get(), folder.file("new.dwg").c_str()), DWG_OK);
+    const std::string saved = contentOf(folder.file("new.dwg"));
+    EXPECT_EQ(hex(saved, saved.size() - 16, 16), "d6722eb6568ce0156621cd06b2f51fe6");
+}
