@@ -116,7 +116,9 @@ std::string QvProposedConversionName(const CQvSheet& sheet, int format) {
     // Every volume here allows long names.
     const res::Text& name =
         format == kConvertToDwg ? text::kConvertedDwgName : text::kConvertedDxfName;
-    return name(sheet.m_strTitle).toStdString() + "." + kExtensions[format];
+    // The title's own extension would stand in the middle of the new name.
+    const std::string base = std::filesystem::path(sheet.m_strTitle).stem().string();
+    return name(base.empty() ? sheet.m_strTitle : base).toStdString() + "." + kExtensions[format];
 }
 
 CConvertDlg::CConvertDlg(const QStringList& drawings, QWidget* parent)

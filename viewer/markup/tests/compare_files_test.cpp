@@ -304,6 +304,14 @@ TEST_F(DrawingFiles, TheConvertCommandWritesTheChosenFormat) {
     EXPECT_THAT(app->m_recentFiles.paths(), testing::Contains(target));
 }
 
+TEST_F(DrawingFiles, TheProposedNameLeavesTheOldExtensionOut) {
+    CQvDoc* document = open(pathA);
+    ASSERT_TRUE(document);
+    const CQvSheet& sheet = *document->GetFirstSheet();
+    EXPECT_EQ(QvProposedConversionName(sheet, kConvertToDwg), "first as DWG.dwg");
+    EXPECT_EQ(QvProposedConversionName(sheet, kConvertToDxf), "first as DXF.dxf");
+}
+
 TEST_F(DrawingFiles, TheSameDrawingTwiceIsRefused) {
     ASSERT_TRUE(open(pathA) && open(pathB));
     run(cmd::kCompare, [&](QDialog& dialog) {
