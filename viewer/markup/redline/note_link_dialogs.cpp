@@ -173,7 +173,7 @@ bool CQvLinkStore::followInViewer(DwgRecord* drawing, CQvLink& link, bool report
     const std::string target = link.m_strTarget;
     link.m_strTarget.clear();
     const std::string name = brisio::displayText(target);
-    if (QvApp().m_linkOptions.m_nLinkSpare && !QvAskYesNo(text::kAskFollowLink(name))) {
+    if (QvApp().m_linkOptions.m_nLinkSwitch4 && !QvAskYesNo(text::kAskFollowLink(name))) {
         return false;
     }
     if (!QvApp().OpenDocumentById(target, false)) QvErrorBox(text::kFileNotLoaded(name));

@@ -113,7 +113,7 @@ CQvRed::CQvRed(CQvDoc* document, const std::string& path) : CQvOzra(document) {
     {
         const LayerFilterOff everyLayer(drawing());
         m_notes.Load(drawing());
-        m_links.Load(drawing());
+        if (QvApp().m_linkOptions.m_nLinkSupport) m_links.Load(drawing());
     }
     m_bRedline = true;
     dwgClose(drawing());

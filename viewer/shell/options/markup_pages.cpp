@@ -117,7 +117,7 @@ CLinkOptPage::CLinkOptPage(const CLinkOptGroup& group) : GroupPage("Links", grou
     QCheckBox* active = addCheck("Links can be selected and f&ollowed", m_group.m_nLinkSwitch2);
     addDependentCheck("Show a link while it is &dragged", m_group.m_nLinkDependent, active);
     addCheck("H&ighlight the link under the pointer", m_group.m_nLinkSwitch3);
-    addCheck("&Name the link under the pointer", m_group.m_nLinkSwitch4);
+    addCheck("&Ask before following a link", m_group.m_nLinkSwitch4);
     addRadios("Highlight", m_group.m_nLinkChoice, {{"&Filled", 1}, {"&Thick outline", 0}});
     addMakeDefault(m_group);
 }

@@ -171,8 +171,8 @@ public:
     int m_nLinkSwitch3 = 1;    ///< the link under the pointer is highlighted
     int m_nLinkChoice = 1;     ///< the highlight: 1 filled, 0 a thick outline
     int m_nLinkSwitch2 = 1;    ///< links can be selected
-    int m_nLinkSwitch4 = 1;    ///< the link under the pointer is named
-    int m_nLinkSpare = 1;
+    int m_nLinkSwitch4 = 1;    ///< ask before a link is followed
+    int m_nLinkSupport = 1;    ///< a redline's links are loaded with it; neither kept nor edited
 
 protected:
     void Exchange(ProfileExchange& profile) override;
