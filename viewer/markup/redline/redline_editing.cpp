@@ -156,7 +156,7 @@ int CQvRedlineTools::OpenNoteOrLink(const Vec2& point) {
         if (notesActive()) {
             const int hits = sheet->m_notes.SelectAt(binding, at, kSelectNewestFirst);
             if (hits) {
-                if (sheet->m_notes.ShowSelected(sheet->drawing(), 0)) sheet->SetModifiedFlag(true);
+                if (sheet->m_notes.ShowSelected(sheet->drawing(), 0)) markChanged(*sheet);
                 return hits;
             }
         }
@@ -180,7 +180,7 @@ void CQvRedlineTools::RedlineDeleteSelection() {
     CQvRedVw* overlay = currentRedlineView();
     CQvRed* sheet = currentRedline();
     if (!isRedlineAllowed() || !overlay || !sheet) return;
-    if (overlay->DeleteSelection() > 0) sheet->SetModifiedFlag(true);
+    if (overlay->DeleteSelection() > 0) markChanged(*sheet);
 
     bool removedItem = false;
     for (CQvItemStore* store : {static_cast<CQvItemStore*>(&sheet->m_notes),
@@ -192,7 +192,7 @@ void CQvRedlineTools::RedlineDeleteSelection() {
         // Out of its store, the item is the undo list's.
         removed->SetOwned(true);
         overlay->PushUndoRecord(removed);
-        sheet->SetModifiedFlag(true);
+        markChanged(*sheet);
         removedItem = true;
     }
     if (removedItem || sheet->m_bModified) view().InvalidateView(false);
@@ -325,7 +325,7 @@ void CQvRedlineTools::UndoRedlineEdit() {
         undoGeometry(record);
     }
     // Taking a change back is a change too: only a save makes the redline unmodified.
-    currentRedline()->SetModifiedFlag(true);
+    markChanged(*currentRedline());
     view().InvalidateView(true);
 }
 
@@ -466,7 +466,7 @@ void CQvRedlineTools::CopyRedlineSelection() {
 void CQvRedlineTools::CutRedlineSelection() {
     CQvRedVw* overlay = currentRedlineView();
     if (!isRedlineAllowed() || !overlay) return;
-    if (overlay->DeleteSelection() > 0 && currentRedline()) currentRedline()->SetModifiedFlag(true);
+    if (overlay->DeleteSelection() > 0 && currentRedline()) markChanged(*currentRedline());
 }
 
 void CQvRedlineTools::EditNoteOrLink() {
@@ -475,7 +475,7 @@ void CQvRedlineTools::EditNoteOrLink() {
     const int changed = sheet->m_links.HasSelection()
                             ? sheet->m_links.EditSelected(sheet->drawing(), 0)
                             : sheet->m_notes.EditSelected(sheet->drawing(), 0);
-    if (changed) sheet->SetModifiedFlag(true);
+    if (changed) markChanged(*sheet);
 }
 
 void CQvRedlineTools::StartMoveNotes() {
@@ -502,7 +502,7 @@ void CQvRedlineTools::SelectNextLink() {
 void CQvRedlineTools::RedlineOnChar() {
     CQvRed* sheet = currentRedline();
     if (!document() || !sheet) return;
-    if (sheet->m_notes.ShowSelected(sheet->drawing(), -1)) sheet->SetModifiedFlag(true);
+    if (sheet->m_notes.ShowSelected(sheet->drawing(), -1)) markChanged(*sheet);
     sheet->m_links.FollowSelected(sheet->drawing(), -1);
 }
 
@@ -543,13 +543,10 @@ void CQvRedlineTools::bindRedlineCommands() {
     target.on(cmd::kRedlineSave, [this] { OnRedlineSave(); }).enabledIf(hasRedline);
     target.on(cmd::kRedlineSaveAs, [this] { OnRedlineSaveAs(); }).enabledIf(hasRedline);
     target.on(cmd::kRedlineClose, [this] { OnRedlineClose(); }).enabledIf(hasRedline);
-    target.on(cmd::kUndo, [this] { UndoRedlineEdit(); }).enabledIf([this] {
-        // The menu names what the undo takes back.
-        if (CMainFrame* frame = QvApp().mainFrame()) {
-            frame->action(cmd::kUndo)->setText(undoRedlineLabel());
-        }
-        return UpdateUndoRedline();
-    });
+    // The menu names what the undo takes back.
+    target.on(cmd::kUndo, [this] { UndoRedlineEdit(); })
+        .enabledIf([this] { return UpdateUndoRedline(); })
+        .labelledBy([this] { return undoRedlineLabel().toStdString(); });
     target.on(cmd::kSnapSettings, [this] { OnRedlineSettings(); }).enabledIf([this] {
         const CQvSheetVw* first = view().GetFirstSheetVw();
         return first && first->m_bCanRedline;

@@ -83,6 +83,37 @@ private:
     }
 };
 
+/// Every main view of a document.
+std::vector<CQvView*> windowsOf(const CQvDoc& document) {
+    std::vector<CQvView*> windows;
+    for (DocumentView* each : document.views()) {
+        if (auto* window = dynamic_cast<CQvView*>(each)) windows.push_back(window);
+    }
+    return windows;
+}
+
+bool showsSheet(const CQvView& window, const CQvSheet* sheet) {
+    for (int index = 0; index < window.GetSheetVwCount(); ++index) {
+        const CQvSheetVw* shown = window.GetSheetVw(index);
+        if (shown && shown->m_pSheet == sheet) return true;
+    }
+    return false;
+}
+
+/// Takes a redline out of every window on its document, and then out of the document.
+void deleteRedline(CQvDoc& document, const CQvSheet* sheet) {
+    for (CQvView* window : windowsOf(document)) {
+        for (int index = window->GetSheetVwCount() - 1; index >= 0; --index) {
+            const CQvSheetVw* shown = window->GetSheetVw(index);
+            if (shown && shown->m_pSheet == sheet) window->RemoveSheetView(index);
+        }
+        window->InvalidateView(true);
+    }
+    for (int index = document.GetSheetCount() - 1; index >= 0; --index) {
+        if (document.GetSheet(index) == sheet) document.DeleteSheet(index);
+    }
+}
+
 }  // namespace
 
 // Access to the view
@@ -163,9 +194,19 @@ void CQvRedlineTools::finishChange(std::span<COzraItem* const> records) {
     CQvRed* sheet = currentRedline();
     CQvRedVw* overlay = currentRedlineView();
     if (!sheet || !overlay) return;
-    sheet->SetModifiedFlag(true);
-    document()->UpdateAllViews(nullptr, kHintViewChanged, sheet);
+    markChanged(*sheet);
     for (COzraItem* record : records) overlay->PushUndoRecord(record);
+}
+
+void CQvRedlineTools::markChanged(CQvRed& sheet) {
+    sheet.SetModifiedFlag(true);
+    CQvDoc* doc = document();
+    if (!doc) return;
+    doc->UpdateAllViews(nullptr, kHintViewChanged, &sheet);
+    // The other windows on the document show the markup only when they paint again.
+    for (CQvView* window : windowsOf(*doc)) {
+        if (window != &view() && showsSheet(*window, &sheet)) window->InvalidateView(false);
+    }
 }
 
 void CQvRedlineTools::finishEntities(std::span<const DwgEntId> ids) {
@@ -223,10 +264,7 @@ void CQvRedlineTools::replaceCurrentRedline(std::unique_ptr<CQvRed> redline) {
         if (!old) return;
         if (old->m_bModified && old->Save({}, unsigned{kSaveAskFirst}) == kRedlineCancelled) return;
         const std::string oldPath = old->m_strPathName;
-        view().RemoveSheetView(index);
-        for (int sheet = 0; sheet < doc->GetSheetCount(); ++sheet) {
-            if (doc->GetSheet(sheet) == old) doc->DeleteSheet(sheet);
-        }
+        deleteRedline(*doc, old);
         // A redline that was read before its own file was saved holds the old markup.
         if (!oldPath.empty() && oldPath == redline->m_strPathName) {
             auto again = std::make_unique<CQvRed>(doc, redline->m_strPathName);
@@ -250,10 +288,7 @@ void CQvRedlineTools::removeCurrentRedline() {
     CQvRed* sheet = currentRedline();
     const int index = currentRedlineIndex();
     if (index == -1 || !sheet) return;
-    view().RemoveSheetView(index);
-    for (int position = 0; position < doc->GetSheetCount(); ++position) {
-        if (doc->GetSheet(position) == sheet) doc->DeleteSheet(position);
-    }
+    deleteRedline(*doc, sheet);
 }
 
 void CQvRedlineTools::OnRedlineNew() {

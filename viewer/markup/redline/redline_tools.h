@@ -131,6 +131,8 @@ private:
     void removeCurrentRedline();
     /// Marks the redline modified, tells the views and pushes the records.
     void finishChange(std::span<COzraItem* const> records);
+    /// Marks the redline modified and has every window that shows it paint it again.
+    void markChanged(CQvRed& sheet);
     void finishEntities(std::span<const DwgEntId> ids);
     void refreshNotes();
     void refreshLinks();

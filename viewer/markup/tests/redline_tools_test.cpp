@@ -230,7 +230,8 @@ TEST_F(RedlineTools, SelectedGeometryIsDraggedAndTheMoveUndone) {
     EXPECT_NEAR(last(DWG_ENT_LINE)->line.start.y, 30, 2 * pixelSize());
     EXPECT_EQ(view->GetTool(), cmd::kSelectMarkup) << "back to the select tool";
 
-    EXPECT_TRUE(view->handlerOf(cmd::kUndo)->isEnabled());
+    frame().updateCommands();
+    EXPECT_TRUE(frame().action(cmd::kUndo)->isEnabled());
     EXPECT_EQ(frame().action(cmd::kUndo)->text(), "&Undo Move");
     view->currentRedline()->SetModifiedFlag(false);
     ASSERT_TRUE(run(cmd::kUndo));
@@ -244,6 +245,14 @@ TEST_F(RedlineTools, SelectedGeometryIsDraggedAndTheMoveUndone) {
     EXPECT_EQ(countOf(DWG_ENT_LINE), 0);
     ASSERT_TRUE(run(cmd::kUndo));
     EXPECT_EQ(countOf(DWG_ENT_LINE), 1);
+
+    // Taking back the line itself empties the list; the menu item gets its own text again.
+    ASSERT_TRUE(run(cmd::kUndo));
+    EXPECT_EQ(countOf(DWG_ENT_LINE), 0);
+    frame().updateCommands();
+    EXPECT_FALSE(frame().action(cmd::kUndo)->isEnabled());
+    EXPECT_EQ(frame().action(cmd::kUndo)->text(), "&Undo");
+    EXPECT_TRUE(view->currentRedline()->m_bModified) << "only a save clears it";
 }
 
 TEST_F(RedlineTools, AnEntityIsSelectedOnceHoweverOftenItIsClicked) {
@@ -445,6 +454,52 @@ TEST_F(RedlineTools, RestoredNotesAreNumberedInOrder) {
     EXPECT_LT(
         std::abs(static_cast<CQvNote*>(redline->m_notes.m_items.GetTail())->m_position.x - 30),
         1.0);
+}
+
+/// How many pixels of a colour lie in a square of a window around a point.
+int pixelsNear(const CQvView& window, QPoint centre, canvas::Color colour) {
+    constexpr int kReach = 3;
+    const canvas::Image& shown = window.windowImage().image();
+    int count = 0;
+    for (int y = centre.y() - kReach; y <= centre.y() + kReach; ++y) {
+        for (int x = centre.x() - kReach; x <= centre.x() + kReach; ++x) {
+            const bool isInside = x >= 0 && y >= 0 && x < shown.width() && y < shown.height();
+            if (isInside && shown.at(x, y) == colour) ++count;
+        }
+    }
+    return count;
+}
+
+TEST_F(RedlineTools, EveryWindowOnTheDrawingFollowsItsRedline) {
+    ASSERT_TRUE(run(cmd::kNewWindow));
+    auto* second = dynamic_cast<CQvView*>(view->GetDocument()->views().back());
+    ASSERT_TRUE(second && second != view);
+    second->viewport()->resize(kWidth, kHeight);
+    QCoreApplication::processEvents();
+
+    view->SetTool(cmd::kMarkLine);
+    ASSERT_TRUE(second->currentRedline()) << "both windows show the new redline";
+    drag({10, 10}, {40, 10});
+    second->viewport()->repaint();
+    const canvas::Color markup = QvBasicColor(view->GetDocument()->m_redOptions.m_nColor1);
+    EXPECT_GT(pixelsNear(*second, at(*second, {25, 10}), markup), 0) << "without a repaint asked";
+
+    // A new redline in place of the changed one, which is not kept: no window keeps a view of it.
+    answer = platform::Answer::No;
+    view->OnRedlineNew();
+    const CQvDoc& document = *view->GetDocument();
+    for (const CQvView* window : {view, second}) {
+        for (int index = 0; index < window->GetSheetVwCount(); ++index) {
+            const CQvSheet* shown = window->GetSheetVw(index)->m_pSheet;
+            bool isListed = false;
+            for (int sheet = 0; sheet < document.GetSheetCount(); ++sheet) {
+                isListed = isListed || document.GetSheet(sheet) == shown;
+            }
+            EXPECT_TRUE(isListed) << index;
+        }
+    }
+    second->viewport()->repaint();
+    EXPECT_EQ(pixelsNear(*second, at(*second, {25, 10}), markup), 0) << "the old markup is gone";
 }
 
 }  // namespace

@@ -20,10 +20,18 @@ namespace {
 
 constexpr int kRetryMilliseconds = 50;
 constexpr char kListedWindow[] = "listed window";
+/// The text that a command shows when no handler gives it another.
+constexpr char kOwnText[] = "own text";
 constexpr std::pair<StatusPane, cmd::Id> kCoordinatePanes[] = {
     {kXPane, cmd::kPaneX}, {kYPane, cmd::kPaneY}, {kZPane, cmd::kPaneZ}};
 
 int busyDepth = 0;
+
+void showLabel(QAction& action, const CommandHandler* handler) {
+    if (!action.property(kOwnText).isValid()) action.setProperty(kOwnText, action.text());
+    const std::optional<std::string> label = handler ? handler->label() : std::nullopt;
+    action.setText(label ? QString::fromStdString(*label) : action.property(kOwnText).toString());
+}
 
 QString numberedLabel(int number, QString name) {
     return QString("&%1 %2").arg(number).arg(name.replace('&', "&&"));
@@ -164,6 +172,7 @@ void CMainFrame::updateCommands() {
         action->setEnabled(handler && handler->isEnabled());
         action->setCheckable(isChecked.has_value());
         action->setChecked(isChecked.value_or(false));
+        showLabel(*action, handler);
     }
     for (const auto& [pane, id] : kCoordinatePanes) {
         // Clearing repaints, and a repaint wakes the program again: only what changed.

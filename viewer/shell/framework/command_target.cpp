@@ -10,6 +10,16 @@ CommandHandler& CommandHandler::checkedIf(Condition condition) {
     return *this;
 }
 
+CommandHandler& CommandHandler::labelledBy(Label label) {
+    m_label = std::move(label);
+    return *this;
+}
+
+std::optional<std::string> CommandHandler::label() const {
+    if (!m_label) return std::nullopt;
+    return m_label();
+}
+
 std::optional<bool> CommandHandler::isChecked() const {
     if (!m_isChecked) return std::nullopt;
     return m_isChecked();

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -11,16 +12,22 @@
 class CommandHandler {
 public:
     using Condition = std::function<bool()>;
+    /// A menu text in UTF-8.
+    using Label = std::function<std::string()>;
 
     explicit CommandHandler(std::function<void()> action = {}) : m_action(std::move(action)) {}
 
     /// Conditions are asked whenever the program falls idle, so they must be quick.
     CommandHandler& enabledIf(Condition condition);
     CommandHandler& checkedIf(Condition condition);
+    /// A text that replaces the command's own while this handler serves it.
+    CommandHandler& labelledBy(Label label);
 
     bool isEnabled() const { return !m_isEnabled || m_isEnabled(); }
     /// Nothing for a command that shows no check mark.
     std::optional<bool> isChecked() const;
+    /// Nothing for a command that keeps its own text.
+    std::optional<std::string> label() const;
 
     /// The action may destroy this handler's owner.
     void run() const;
@@ -29,6 +36,7 @@ private:
     std::function<void()> m_action;
     Condition m_isEnabled;
     Condition m_isChecked;
+    Label m_label;
 };
 
 /// A view, document, frame or the application, as a receiver of commands:
