@@ -50,20 +50,23 @@ std::optional<DwgViewBlock> startViewOf(DwgRecord* drawing) {
     return view;
 }
 
-/// The start view that the reader gives a file without one, worked out once.
+std::optional<DwgViewBlock> startViewOfFileWithoutView(const std::string& templatePath) {
+    QTemporaryFile file(QDir::tempPath() + "/brisca-XXXXXX.dxf");
+    if (!file.open()) return std::nullopt;
+    file.write(kFileWithoutView);
+    file.close();
+    const std::string path = file.fileName().toStdString();
+    DwgRecord* empty = dxfLoad(path.c_str(), templatePath.c_str(), kDxfLoadFlags);
+    if (!empty) return std::nullopt;
+    std::optional<DwgViewBlock> made = startViewOf(empty);
+    dwgFree(empty);
+    return made;
+}
+
+/// The start view that the reader gives a file without one, worked out once it can be.
 const std::optional<DwgViewBlock>& madeUpView(const std::string& templatePath) {
-    static const std::optional<DwgViewBlock> view = [&]() -> std::optional<DwgViewBlock> {
-        QTemporaryFile file(QDir::tempPath() + "/brisca-XXXXXX.dxf");
-        if (!file.open()) return std::nullopt;
-        file.write(kFileWithoutView);
-        file.close();
-        const std::string path = file.fileName().toStdString();
-        DwgRecord* empty = dxfLoad(path.c_str(), templatePath.c_str(), kDxfLoadFlags);
-        if (!empty) return std::nullopt;
-        std::optional<DwgViewBlock> made = startViewOf(empty);
-        dwgFree(empty);
-        return made;
-    }();
+    static std::optional<DwgViewBlock> view;
+    if (!view) view = startViewOfFileWithoutView(templatePath);
     return view;
 }
 
