@@ -117,6 +117,9 @@ class KxDbHatch : public KxDbEntity {
     Ozra::ErrorStatus getHatchLineDataAt(int index, KxGePoint2d& start, KxGePoint2d& end) const;
     Ozra::ErrorStatus getHatchLinesData(KxGePoint2dArray& starts, KxGePoint2dArray& ends) const;
 
+    /// What a boundary object that changed its graphics tells the hatch. It changes nothing.
+    void modifiedGraphics(const KxDbEntity* entity);
+
 protected:
     explicit KxDbHatch(KxDbSystemInternals* internals) : KxDbEntity(internals) {}
 };

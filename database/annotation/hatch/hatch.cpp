@@ -181,3 +181,7 @@ Ozra::ErrorStatus KxDbHatch::getHatchLinesData(KxGePoint2dArray& starts,
     ends = imp()->lineEnds();
     return Ozra::eOk;
 }
+
+void KxDbHatch::modifiedGraphics(const KxDbEntity* entity) {
+    imp()->modifiedGraphics(entity);
+}

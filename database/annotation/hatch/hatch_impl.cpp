@@ -216,7 +216,7 @@ void KxDbHatchBoundaryReactor::watch(std::unique_ptr<KxDbObjectIdArray> ids) {
 
 void KxDbHatchBoundaryReactor::modifiedGraphics(const KxDbEntity* entity) {
     const KxDbOpened<KxDbHatch> hatch(m_hatchId, KxDb::kForNotify, true);
-    if (hatch) hatch->imp()->modifiedGraphics(entity);
+    if (hatch) hatch->modifiedGraphics(entity);
 }
 
 Ozra::ErrorStatus KxDbImpHatch::subClose() {
