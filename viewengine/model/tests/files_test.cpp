@@ -496,3 +496,50 @@ TEST(Templates, ADrawingMadeFromTheTemplateEndsWithTheClosingSentinel) {
     const std::string saved = contentOf(folder.file("new.dwg"));
     EXPECT_EQ(hex(saved, saved.size() - 16, 16), "d6722eb6568ce0156621cd06b2f51fe6");
 }
+
+TEST(Files, TheWriterLeavesOutWhatIsErasedAndPointsEachSeqendAtItsOwner) {
+    const ScratchFolder folder;
+    const Drawing dwg = newDrawing();
+    const DwgEntId erased = add(dwg, line({}, kXAxis));
+    addPolyline(dwg, {}, {vertex(0, 0), vertex(1, 0), vertex(1, 1)});
+    dwgEntDelete(dwg.get(), DWG_ENTITY_SECTION, erased);
+    ASSERT_EQ(dwgSave(dwg.get(), folder.file("a.dwg").c_str()), DWG_OK);
+
+    const std::string file = contentOf(folder.file("a.dwg"));
+    std::vector<int> types;
+    std::size_t seqend = 0;
+    for (std::size_t offset = 1743; offset < uint32_t(storedAt<int32_t>(file, 24));
+         offset += storedAt<uint16_t>(file, offset + 2)) {
+        types.push_back(storedAt<uint8_t>(file, offset));
+        if (types.back() == DWG_ENT_SEQEND) seqend = offset;
+    }
+    EXPECT_THAT(types, ElementsAre(DWG_ENT_POLYLINE, DWG_ENT_VERTEX, DWG_ENT_VERTEX, DWG_ENT_VERTEX,
+                                   DWG_ENT_SEQEND));
+    ASSERT_NE(seqend, 0u);
+    const std::size_t end = seqend + storedAt<uint16_t>(file, seqend + 2);
+    EXPECT_EQ(storedAt<uint32_t>(file, end - 6), 1743u);
+    EXPECT_EQ(storedAt<uint16_t>(file, end - 2),
+              crc16(end - 2 - seqend, reinterpret_cast<const uint8_t*>(file.data() + seqend)));
+}
+
+TEST(Files, ARelease10DrawingIsWrittenWithoutSentinelsCrcsOrTrailer) {
+    const ScratchFolder folder;
+    const Drawing dwg = newDrawing(DWG_VERSION_10);
+    add(dwg, line({}, kXAxis));
+    ASSERT_EQ(dwgSave(dwg.get(), folder.file("old.dwg").c_str()), DWG_OK);
+
+    const std::string file = contentOf(folder.file("old.dwg"));
+    EXPECT_EQ(file.substr(0, 6), "KX1006");
+    EXPECT_EQ(storedAt<uint8_t>(file, 17), 0xA0);
+    EXPECT_EQ(storedAt<int32_t>(file, 20), 1310);
+    const auto entityEnd = storedAt<uint32_t>(file, 24);
+    EXPECT_EQ(entityEnd, 1310 + storedAt<uint16_t>(file, 1312));
+    // The tables follow the entities with no sentinel between.
+    EXPECT_EQ(storedAt<uint32_t>(file, kBlocks + 6), entityEnd);
+    EXPECT_EQ(storedAt<uint32_t>(file, 36), file.size());
+
+    const Drawing loaded = loadDrawing(folder.file("old.dwg"));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(dwgGetVersion(loaded.get()), DWG_VERSION_10);
+    EXPECT_THAT(typesIn(loaded), ElementsAre(DWG_ENT_LINE));
+}
