@@ -8,6 +8,7 @@
 #include "database/annotation/hatch/hatch_pattern.h"
 #include "database/annotation/tests/annotation_fixture.h"
 #include "database/core/peek.h"
+#include "database/include/audit_info.h"
 #include "database/include/block_reference.h"
 #include "database/include/circle.h"
 #include "database/include/line.h"
@@ -689,6 +690,24 @@ TEST_F(HatchTest, GivesASolidFillABlockReferenceToTakeItsPlaceForRelease12) {
     block->getName(name);
     EXPECT_EQ(std::string(name).substr(0, 2), "*U");
     EXPECT_FALSE(KxDbEntitySpaceIterator(*block->imp()->entitySpace()).done());
+}
+
+TEST_F(HatchTest, AuditFindsAnAssociativeHatchWithoutItsLinks) {
+    const KxDbObjectId circleId = append(new KxDbCircle({0, 0, 0}, KxGeVector3d::kZAxis, 1));
+    auto* hatch = new KxDbHatch;
+    hatch->setAssociative(true);
+    ASSERT_EQ(hatch->appendLoop(KxDbHatch::kLoopExternal, KxDbObjectIdArray{circleId}), Ozra::eOk);
+    const KxDbObjectId hatchId = append(hatch);
+    KxDbAuditInfo info;
+    EXPECT_EQ(KxDbOpened<KxDbHatch>(hatchId, KxDb::kForRead)->imp()->audit(&info),
+              Ozra::eLeftErrorsUnfixed);
+
+    KxDbOpened<KxDbCircle>(circleId, KxDb::kForWrite)->addPersistentReactor(hatchId);
+    EXPECT_EQ(KxDbOpened<KxDbHatch>(hatchId, KxDb::kForRead)->imp()->audit(&info), Ozra::eOk);
+
+    KxDbOpened<KxDbHatch>(hatchId, KxDb::kForWrite)->removeAssocObjIds();
+    EXPECT_EQ(KxDbOpened<KxDbHatch>(hatchId, KxDb::kForRead)->imp()->audit(&info),
+              Ozra::eLeftErrorsUnfixed);
 }
 
 }  // namespace
