@@ -124,6 +124,10 @@ TEST(Files, NoDamagedByteCrashesOrHangs) {
         typesIn(dwg);
         dwgDrawingExtentsAll(dwg.get());
     }
+    for (std::size_t size = 0; size < sound.size(); ++size) {
+        const Drawing dwg = loadDrawing(folder.write("short.dwg", sound.substr(0, size)));
+        if (dwg) typesIn(dwg);
+    }
 }
 
 TEST(Files, TheHandleIndexIsKeptBesideTheDrawing) {
