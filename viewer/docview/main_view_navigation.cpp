@@ -575,6 +575,7 @@ void CQvView::OnMButtonUp() {
     releaseCapture();
     viewport()->unsetCursor();
     markChanged();
+    UpdateScrollBars();
 }
 
 void CQvView::bindWindowDevice() {
@@ -672,6 +673,7 @@ void CQvView::timerEvent(QTimerEvent* event) {
     } else if (event->timerId() == m_wheelTimer.timerId()) {
         m_wheelTimer.stop();
         Redraw();
+        UpdateScrollBars();
     } else if (event->timerId() == m_creditsTimer.timerId()) {
         stepCredits();
     }

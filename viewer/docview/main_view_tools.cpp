@@ -449,6 +449,8 @@ void CQvView::completePan(bool isRelease, bool remember) {
         GetFirstSheetVw()->Draw({&m_window, &m_window, false});
         InvalidateView(false);
         SetPrompt(kPromptPane, text::kPromptPanDone, false);
+        // The bars follow the map once the drag is over, as after any other move.
+        UpdateScrollBars();
         return;
     }
     if (!isRelease) SetPrompt(kPromptPane, text::kPromptPan, false);

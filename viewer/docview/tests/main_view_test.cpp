@@ -336,11 +336,14 @@ TEST_F(MainView, ThePanToolCarriesTheDrawingWithThePointer) {
     run(cmd::kPan);
     EXPECT_EQ(view.GetTool(), cmd::kPan);
     const Vec2 grabbed = worldOf(view, {200, 150});
+    const int leftmost = view.horizontalScrollBar()->minimum();
     drag(view, {200, 150}, {250, 170});
     const Vec2 landed = worldOf(view, {250, 170});
     EXPECT_NEAR(landed.x, grabbed.x, 1e-6);
     EXPECT_NEAR(landed.y, grabbed.y, 1e-6);
     EXPECT_FALSE(view.isTracking());
+    // The extents moved right with the drawing, and the bar with them.
+    EXPECT_NEAR(view.horizontalScrollBar()->minimum(), leftmost + 50, 1);
 
     // Click, move and click moves the first point to the second.
     const Vec2 first = worldOf(view, {100, 100});
@@ -368,8 +371,12 @@ TEST_F(MainView, TheWheelZoomsAboutThePointerAndRepaintsFullyAfterASecond) {
     EXPECT_NEAR(still.y, under.y, 1e-6);
     EXPECT_TRUE(isListValid(view));
     EXPECT_TRUE(view.isWheelZooming());
+    const int range = view.horizontalScrollBar()->maximum() - view.horizontalScrollBar()->minimum();
     QTest::qWait(1200);
     EXPECT_FALSE(view.isWheelZooming());
+    const int zoomedRange =
+        view.horizontalScrollBar()->maximum() - view.horizontalScrollBar()->minimum();
+    EXPECT_NEAR(zoomedRange, range * 1.5625, 2) << "the bars follow the burst once it ends";
 
     wheel(view, {300, 200}, -120);
     EXPECT_NEAR(width / widthOf(window(view)), 1.25, 1e-6);
