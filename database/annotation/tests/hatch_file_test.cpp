@@ -1,5 +1,6 @@
 #include "database/fileio/tests/file_fixture.h"
 #include "database/include/block_reference.h"
+#include "database/include/circle.h"
 #include "database/include/current_drawing.h"
 #include "database/include/hatch.h"
 #include "geometry/curves/circular_arc.h"
@@ -15,8 +16,12 @@ void addHatches(KxDbDatabase& db) {
     lines->appendLoop(KxDbHatch::kLoopExternal,
                       KxGePoint2dArray{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}},
                       KxGeDoubleArray());
-    lines->appendLoop(0, KxGeVoidPointerArray{new KxGeCircArc2d(KxGePoint2d(5, 5), 2)},
-                      KxGeIntArray{KxDbHatch::kArcEdge});
+    KxDbOpened<KxDbCircle> island(new KxDbCircle({5, 5, 0}, KxGeVector3d::kZAxis, 2));
+    ASSERT_EQ(space->appendKxDbEntity(island.get()), Ozra::eOk);
+    const KxDbObjectId islandId = island->objectId();
+    island.close();
+    lines->setAssociative(true);
+    ASSERT_EQ(lines->appendLoop(0, KxDbObjectIdArray{islandId}), Ozra::eOk);
     lines->setPatternAngle(0.5);
     lines->setPatternDouble(true);
     lines->setPattern(KxDbHatch::kPatternByUser, "U");
@@ -40,13 +45,16 @@ TEST_F(HatchFile, KeepsHatchesThroughTextAndBinaryDxf) {
         ASSERT_EQ(readDxf(savedDxf(precision)), Ozra::eOk) << messages;
         EXPECT_EQ(contents(), original) << precision;
         const std::vector<KxDbObjectId> entities = modelSpace();
-        ASSERT_EQ(entities.size(), 2u);
-        const auto* lines = kxdbPeek<KxDbHatch>(entities[0]);
+        ASSERT_EQ(entities.size(), 3u);
+        const auto* lines = kxdbPeek<KxDbHatch>(entities[1]);
         ASSERT_NE(lines, nullptr);
         EXPECT_EQ(lines->numLoops(), 2);
         EXPECT_EQ(lines->numPatternDefinitions(), 2);
         EXPECT_GT(lines->numHatchLines(), 10);
-        const auto* solid = kxdbPeek<KxDbHatch>(entities[1]);
+        KxDbObjectIdArray boundary;
+        lines->getAssocObjIds(boundary);
+        EXPECT_EQ(boundary, KxDbObjectIdArray{entities[0]});
+        const auto* solid = kxdbPeek<KxDbHatch>(entities[2]);
         ASSERT_NE(solid, nullptr);
         EXPECT_EQ(std::string(solid->patternName()), "SOLID");
         int32_t type = 0;
@@ -72,8 +80,8 @@ TEST_F(HatchFile, BecomeBlockReferencesInARelease13File) {
     ASSERT_EQ(kxdbWblockAsR13(db.get(), pathOf("old.dwg").c_str()), Ozra::eOk);
     ASSERT_EQ(readDwg(bytesOf("old.dwg")), Ozra::eOk);
     const std::vector<KxDbObjectId> entities = modelSpace();
-    ASSERT_EQ(entities.size(), 2u);
-    for (const KxDbObjectId id : entities) {
+    ASSERT_EQ(entities.size(), 3u);
+    for (const KxDbObjectId id : {entities[1], entities[2]}) {
         const auto* reference = kxdbPeek<KxDbBlockReference>(id);
         ASSERT_NE(reference, nullptr);
         EXPECT_FALSE(membersOf(reference->blockTableRecord()).empty());
