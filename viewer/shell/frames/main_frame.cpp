@@ -157,7 +157,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 void CMainFrame::contextMenuEvent(QContextMenuEvent* event) {
     for (QWidget* part = childAt(event->pos()); part; part = part->parentWidget()) {
         if (qobject_cast<QToolBar*>(part) || part == statusBar()) {
-            CQvPopupMenu::TrackAt(event->globalPos(), res::kBarMenu);
+            CQvPopupMenu::TrackFromMsg(*this, event->pos(), res::kBarMenu);
             return;
         }
     }

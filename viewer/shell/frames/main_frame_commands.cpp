@@ -221,10 +221,14 @@ void CMainFrame::OnPrintArea() {
     dialog.m_fScaleNumerator = options.m_fScaleNumerator;
     dialog.m_fScaleDenominator = options.m_fScaleDenominator;
     if (!dialog.DoModal()) return;
+    const bool isChanged = options.m_nArea != dialog.m_nArea ||
+                           options.m_fScaleNumerator != dialog.m_fScaleNumerator ||
+                           options.m_fScaleDenominator != dialog.m_fScaleDenominator;
     options.m_nArea = dialog.m_nArea;
     options.m_fScaleNumerator = dialog.m_fScaleNumerator;
     options.m_fScaleDenominator = dialog.m_fScaleDenominator;
-    update();
+    if (!isChanged) return;
+    for (QWidget* part : findChildren<QWidget*>()) part->update();
 }
 
 void CMainFrame::OnFileTypes() {

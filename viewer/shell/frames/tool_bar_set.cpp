@@ -41,11 +41,18 @@ protected:
 }  // namespace
 
 bool CToolBarSet::CreateToolBars(QMainWindow& frame, CMainFrame& owner) {
-    int row = 1;
+    QToolBar* previous = nullptr;
+    int row = 0;
     for (const res::ToolBar& layout : res::toolBars()) {
-        if (std::exchange(row, layout.row) != layout.row) frame.addToolBarBreak();
         QToolBar* bar = m_bars.emplace_back(new ToolBar(layout, owner));
-        frame.addToolBar(bar);
+        if (std::exchange(row, layout.row) != layout.row) {
+            if (previous) frame.addToolBarBreak();
+            frame.addToolBar(bar);
+        } else {
+            QvDockControlBarLeftOf(frame, *bar, *previous);
+        }
+        previous = bar;
+        // The in-place bar serves a frame that this program never has.
         bar->setVisible(layout.id == cmd::kStandardBar || layout.id == cmd::kViewBar);
     }
     const Profile& profile = QvApp().m_profile;
@@ -74,4 +81,10 @@ cmd::Id CToolBarSet::idOf(const QToolBar& bar) {
 
 void CToolBarSet::SetToolTips(bool enable) {
     for (QToolBar* bar : m_bars) static_cast<ToolBar*>(bar)->showsTips = enable;
+}
+
+void QvDockControlBarLeftOf(QMainWindow& frame, QToolBar& bar, QToolBar& leftOf) {
+    // Inserting before a bar joins its line; the bar on the left then moves in front again.
+    frame.insertToolBar(&leftOf, &bar);
+    frame.insertToolBar(&bar, &leftOf);
 }

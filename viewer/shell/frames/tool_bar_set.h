@@ -24,3 +24,6 @@ public:
 private:
     std::vector<QToolBar*> m_bars;
 };
+
+/// Docks `bar` in the line of `leftOf`, straight to its right.
+void QvDockControlBarLeftOf(QMainWindow& frame, QToolBar& bar, QToolBar& leftOf);

@@ -15,7 +15,7 @@ std::optional<WindowPlacement> WindowPlacement::parse(const std::string& text) {
     int numbers[kFieldCount];
     for (int i = 0; i < kFieldCount; ++i) {
         bool isNumber = false;
-        numbers[i] = fields.value(i).toShort(&isNumber);
+        numbers[i] = fields.value(i).toInt(&isNumber);
         if (!isNumber) return std::nullopt;
     }
     const QRect area(numbers[kLeft], numbers[kTop], numbers[kRight] - numbers[kLeft],

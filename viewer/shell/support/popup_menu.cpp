@@ -24,6 +24,11 @@ bool CQvPopupMenu::TrackAt(const QPoint& screenPoint, res::ContextMenu which,
     return true;
 }
 
+bool CQvPopupMenu::TrackFromMsg(const QWidget& window, const QPoint& point, res::ContextMenu which,
+                                const Adjust& adjust) {
+    return TrackAt(window.mapToGlobal(point), which, adjust);
+}
+
 bool QvRemoveRedundantSeparators(QMenu& menu) {
     bool followsSeparator = true;
     for (QAction* item : menu.actions()) {

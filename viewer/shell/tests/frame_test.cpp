@@ -3,6 +3,7 @@
 #include <QEventLoop>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolBar>
 #include <QWheelEvent>
 #include <set>
 
@@ -121,6 +122,32 @@ TEST_F(Frame, BarsPlacementAndTreeSurviveARestart) {
 
     EXPECT_FALSE(WindowPlacement::parse("0,1,0,0,0,0,1,2,3"));
     EXPECT_EQ(WindowPlacement::parse("0,2,0,0,0,0,1,2,3,4")->showCommand, kShowNormal);
+}
+
+TEST_F(Frame, BarsDockInTheirRowsEachRightOfTheOneBefore) {
+    std::vector<cmd::Id> shown;
+    for (int position = 1; QToolBar* bar = frame().toolBars().GetNextBar(position);) {
+        if (bar->isVisibleTo(&frame())) shown.push_back(CToolBarSet::idOf(*bar));
+        if (bar->isHidden()) run(CToolBarSet::idOf(*bar));
+    }
+    EXPECT_EQ(shown, (std::vector<cmd::Id>{cmd::kStandardBar, cmd::kViewBar}));
+
+    frame().resize(3000, 800);
+    frame().show();
+    QCoreApplication::processEvents();
+    const QToolBar* previous = nullptr;
+    int row = 0;
+    auto layout = res::toolBars().begin();
+    for (int position = 1; QToolBar* bar = frame().toolBars().GetNextBar(position); ++layout) {
+        if (previous && layout->row == row) {
+            EXPECT_EQ(bar->y(), previous->y()) << bar->windowTitle().toStdString();
+            EXPECT_GT(bar->x(), previous->x()) << bar->windowTitle().toStdString();
+        } else if (previous) {
+            EXPECT_GT(bar->y(), previous->y()) << bar->windowTitle().toStdString();
+        }
+        previous = bar;
+        row = layout->row;
+    }
 }
 
 TEST_F(Frame, TheTreeListsFoldersAndThenMatchingFilesAndRemembersItsPlace) {
