@@ -34,6 +34,14 @@ void followFilterWithSuffix(QFileDialog& dialog) {
     QObject::connect(&dialog, &QFileDialog::filterSelected, follow);
 }
 
+/// From 1; 0 when none is chosen. A dialog that hides the patterns answers without them.
+int numberOfFilter(const QStringList& filters, const QString& chosen) {
+    for (qsizetype i = 0; i < filters.size(); ++i) {
+        if (filters[i] == chosen || filters[i].startsWith(chosen + " (")) return int(i) + 1;
+    }
+    return 0;
+}
+
 bool runFileDialog(DialogRecord& record, const QString& title, QFileDialog::AcceptMode mode) {
     QStringList filters;
     for (const FileFilter& filter : splitFilter(record.filter)) filters << nameFilter(filter);
@@ -53,7 +61,7 @@ bool runFileDialog(DialogRecord& record, const QString& title, QFileDialog::Acce
     dialog.selectFile(QString::fromStdString(record.fileName));
 
     const bool isAccepted = desktop::runDialog(dialog) == QDialog::Accepted;
-    record.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+    record.filterIndex = numberOfFilter(filters, dialog.selectedNameFilter());
     record.files.clear();
     if (!isAccepted) return false;
     for (const QString& path : dialog.selectedFiles()) choose(record, path.toStdString());

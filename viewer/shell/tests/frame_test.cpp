@@ -1,6 +1,7 @@
 #include <QAbstractEventDispatcher>
 #include <QAbstractScrollArea>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -8,6 +9,7 @@
 #include <set>
 
 #include "tests/widgets/program.h"
+#include "viewer/io/brisio.h"
 #include "viewer/resources/commands.h"
 #include "viewer/resources/icons.h"
 #include "viewer/shell/browser/tree_control.h"
@@ -199,6 +201,29 @@ TEST_F(Idle, TheCommandUpdateDoesNotWakeTheProgramAgain) {
 
     run(cmd::kFileClose);
     EXPECT_LT(restsWithin(), kFewRests) << "after the last document closed";
+}
+
+using Opening = test::ViewerTest;
+
+TEST_F(Opening, FileOpenOpensTheChosenFilesInTurnUntilOneFails) {
+    folder.write("a.txt", "first");
+    folder.write("b.dwg", "KX1014" + std::string(20, '\0'));
+    folder.write("c.txt", "third");
+    app->m_szWorkDir = folder.path().string();
+    run(cmd::kFileOpen, [](QDialog& dialog) {
+        auto& files = dynamic_cast<QFileDialog&>(dialog);
+        files.selectNameFilter(files.nameFilters().last());
+        files.selectFile("\"a.txt\" \"b.dwg\" \"c.txt\"");
+        QMetaObject::invokeMethod(&files, "accept");
+    });
+    std::vector<std::string> titles;
+    for (DocumentFrame* open : frame().frames()) {
+        titles.push_back(open->GetActiveView()->GetDocument()->GetTitle());
+    }
+    EXPECT_EQ(titles, std::vector<std::string>{"a.txt"});
+    EXPECT_EQ(app->m_nFileOpenFilter, std::ssize(brisio::splitFilter(app->GetFileFilter())));
+    ASSERT_FALSE(messages.empty());
+    EXPECT_NE(messages.back().find("b.dwg"), std::string::npos);
 }
 
 TEST_F(Spaces, CanBeSwitchedOnlyInADrawingWithAPaperSpaceViewport) {
