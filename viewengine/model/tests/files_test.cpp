@@ -1,4 +1,7 @@
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 
@@ -546,4 +549,27 @@ TEST(Files, ARelease10DrawingIsWrittenWithoutSentinelsCrcsOrTrailer) {
     ASSERT_TRUE(loaded);
     EXPECT_EQ(dwgGetVersion(loaded.get()), DWG_VERSION_10);
     EXPECT_THAT(typesIn(loaded), ElementsAre(DWG_ENT_LINE));
+}
+
+TEST(Files, ASaveThatFailsLeavesTheOldFileWhole) {
+    const ScratchFolder folder;
+    const std::string original = sampleFile(folder);
+    const Drawing dwg = loadDrawing(folder.file("sample.dwg"));
+    for (int i = 0; i < 100; ++i) add(dwg, line({}, kXAxis));
+
+    // The new file outgrows what the process may write.
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit small{original.size() + 100, limit.rlim_max};
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    const int status = dwgSave(dwg.get(), nullptr);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(status, DWG_ERR_WRITE);
+    EXPECT_EQ(contentOf(folder.file("sample.dwg")), original);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                            std::filesystem::directory_iterator()),
+              1);
 }
