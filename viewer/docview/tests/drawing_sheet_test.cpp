@@ -122,17 +122,33 @@ constexpr char kEntitiesOnly[] =
     "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n62\n1\n"
     "10\n5000\n20\n3000\n30\n0\n11\n9000\n21\n5000\n31\n0\n0\nENDSEC\n0\nEOF\n";
 
-TEST_F(DrawingSheet, AFileOfEntitiesOnlyStartsAtItsExtents) {
+/// The same line, seen through a viewport of its own that shows none of it.
+constexpr char kOwnView[] =
+    "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nVPORT\n70\n1\n0\nVPORT\n2\n*ACTIVE\n70\n0\n"
+    "10\n0\n20\n0\n11\n1\n21\n1\n12\n7000\n22\n3000\n13\n0\n23\n0\n14\n1\n24\n1\n"
+    "15\n0\n25\n0\n16\n0\n26\n0\n36\n1\n17\n0\n27\n0\n37\n0\n40\n10\n41\n1\n42\n50\n"
+    "43\n0\n44\n0\n50\n0\n51\n0\n71\n0\n72\n100\n73\n1\n74\n3\n75\n0\n76\n0\n77\n0\n"
+    "78\n0\n0\nENDTAB\n0\nENDSEC\n";
+
+TEST_F(DrawingSheet, AFileStartsAtItsOwnViewOrElseAtItsExtents) {
     dwgSetModuleFileDir(app->m_szModuleDir.c_str());
-    const std::string path = folder.write("lines.dxf", kEntitiesOnly);
-    document->AddSheet(std::make_unique<CQvDxf>(document.get(), path));
-    CQvSheet& sheet = *document->GetFirstSheet();
-    ASSERT_TRUE(sheet.drawing());
-    view = sheet.CreateSheetVw(listDevice);
-    view->ApplyDisplaySettings();
-    view->GetEngView()->StartView();
-    ASSERT_EQ(draw(), 0);
-    EXPECT_GT(pixelsOf(kRed), kSide / 2);
+    const struct {
+        std::string content;
+        bool isLineShown;
+    } cases[] = {{kEntitiesOnly, true}, {std::string(kOwnView) + kEntitiesOnly, false}};
+    for (const auto& [content, isLineShown] : cases) {
+        view.reset();
+        document = std::make_unique<CQvDoc>();
+        const std::string path = folder.write("lines.dxf", content);
+        document->AddSheet(std::make_unique<CQvDxf>(document.get(), path));
+        CQvSheet& sheet = *document->GetFirstSheet();
+        ASSERT_TRUE(sheet.drawing());
+        view = sheet.CreateSheetVw(listDevice);
+        view->ApplyDisplaySettings();
+        view->GetEngView()->StartView();
+        ASSERT_EQ(draw(), 0);
+        EXPECT_EQ(pixelsOf(kRed) > kSide / 2, isLineShown) << isLineShown;
+    }
 }
 
 /// A file of the engine's own kind is read as it is drawn, so it is missed when it goes.
