@@ -573,3 +573,49 @@ TEST(Files, ASaveThatFailsLeavesTheOldFileWhole) {
                             std::filesystem::directory_iterator()),
               1);
 }
+
+TEST(Files, OlderReleasesLackTheEndOfTheHeaderAndOfTheirViews) {
+    const ScratchFolder folder;
+    const struct {
+        const char* tag;
+        uint16_t viewSize;
+        uint32_t storedCount;
+        double lensLength, twist;
+    } cases[] = {{"KX1006", 149, 1, 35, 0.5},
+                 // Before release 10, only the low half of a count counts.
+                 {"KX1003", 115, 0x00030001, 50, 0}};
+    for (const auto& [tag, viewSize, storedCount, lensLength, twist] : cases) {
+        SCOPED_TRACE(tag);
+        HandFile file;
+        file.text(0, tag);
+        file.put(1705, int16_t{16});  // MAXACTVP, which these releases do not have
+        const uint32_t view = file.table(84, viewSize, 1);
+        file.put(84 + 2, storedCount);
+        file.text(view + 1, "NORTH");
+        file.put(view + 33, 7.0);       // height
+        file.put(view + 65 + 16, 0.0);  // a view direction of zero
+        file.put(view + 91 + 16, 2.0);  // target z
+        if (viewSize > 115) {
+            file.put(view + 115, 35.0);  // lens length
+            file.put(view + 123, 0.5);   // twist
+        }
+        file.put(20, file.size());
+        file.put(24, file.size());
+
+        const Drawing dwg = loadDrawing(folder.write("old.dwg", file.bytes()));
+        ASSERT_TRUE(dwg) << dwgGetErrno();
+        int16_t maxActive = -1;
+        dwgGetHeaderVar(dwg.get(), "MAXACTVP", &maxActive);
+        EXPECT_EQ(maxActive, 0);
+
+        ASSERT_EQ(dwgViewCount(dwg.get()), 1);
+        DwgView record{};
+        dwgViewGet(dwg.get(), 0, &record);
+        EXPECT_STREQ(record.name, "NORTH");
+        EXPECT_EQ(record.view.height, 7);
+        EXPECT_EQ(record.view.target.z, 2);
+        EXPECT_THAT(record.view.direction, isAt(kZAxis));
+        EXPECT_EQ(record.view.lensLength, lensLength);
+        EXPECT_EQ(record.view.twist, twist);
+    }
+}
