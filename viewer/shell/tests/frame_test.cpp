@@ -22,6 +22,7 @@ namespace {
 
 using Frame = test::ShellTest;
 using Dde = test::ShellTest;
+using DdeViewer = test::ViewerTest;
 using Idle = test::ViewerTest;
 using Spaces = test::ViewerTest;
 
@@ -259,6 +260,51 @@ TEST_F(Dde, OnlyAKnownKeywordWithItsArgumentsIsAcknowledged) {
     }
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("/no such.dwg cannot"), std::string::npos);
+}
+
+/// Three lines and a circle on the layers 0, A and B, within (0, 0) and (100, 50). The header may
+/// give the extents the wrong way round.
+std::string planText(bool isInverted) {
+    const std::string low = "10\n0\n20\n0\n30\n0\n";
+    const std::string high = "10\n100\n20\n50\n30\n0\n";
+    std::string text = "0\nSECTION\n2\nHEADER\n9\n$EXTMIN\n" + (isInverted ? high : low) +
+                       "9\n$EXTMAX\n" + (isInverted ? low : high) + "0\nENDSEC\n";
+    text += "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n3\n";
+    for (const char* layer : {"0", "A", "B"}) {
+        text += "0\nLAYER\n2\n" + std::string(layer) + "\n70\n0\n62\n7\n6\nCONTINUOUS\n";
+    }
+    text += "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+    for (const char* line : {"10\n0\n20\n0\n11\n100\n21\n0\n", "10\n100\n20\n0\n11\n100\n21\n50\n",
+                             "10\n0\n20\n0\n11\n0\n21\n50\n"}) {
+        text += "0\nLINE\n8\nA\n" + std::string(line);
+    }
+    text += "0\nCIRCLE\n8\nB\n10\n50\n20\n25\n40\n10\n";
+    return text + "0\nENDSEC\n0\nEOF\n";
+}
+
+TEST_F(DdeViewer, ControlRequestsDescribeTheActiveDrawingWhateverItsName) {
+    const auto request = [](const char* item) {
+        return test::runProgram("brisca-dde", {"request", "Control", item});
+    };
+    for (const bool isInverted : {false, true}) {
+        const std::string path = folder.write(
+            isInverted ? "My Dir/Inverted.dat" : "My Dir/Plan.dat", planText(isInverted));
+        const QString open = "[FILEOPEN \"" + QString::fromStdString(path) + "\"]";
+        EXPECT_EQ(test::runProgram("brisca-dde", {"execute", open}).exitCode, 0);
+        EXPECT_EQ(test::runProgram("brisca-dde", {"execute", "[REDRAWON]"}).exitCode, 0);
+        const std::pair<const char*, std::string> replies[] = {
+            {"EntCount", "EntCount = 4\n"},
+            {"LayerCount", "LayerCount = 3\n"},
+            {"ModelExtents",
+             "ModelExtents = ( 0.000000, 0.000000, 0.000000 ), ( 100.000000, "
+             "50.000000, 0.000000 )\n"},
+            {"filename", "filename is " + path + "\n"},
+        };
+        for (const auto& [item, reply] : replies) {
+            EXPECT_EQ(request(item).output, reply) << item << " of " << path;
+        }
+        EXPECT_EQ(request("entcount").exitCode, 1);
+    }
 }
 
 TEST_F(Dde, TheClientProgramDrivesTheViewer) {
