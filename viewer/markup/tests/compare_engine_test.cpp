@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "platform/desktop/pending_input.h"
 #include "platform/system/bytes.h"
@@ -254,6 +255,46 @@ TEST_F(Complex, ComputingAnIndexLeavesTheFiltersAsTheyWere) {
     EXPECT_EQ(after.layerFilter, before.layerFilter);
     EXPECT_EQ(after.filtersOn, before.filtersOn);
     EXPECT_EQ(after.sequenceFilter, before.sequenceFilter);
+}
+
+std::vector<std::string> g_indexMessages;
+
+void noteIndexMessage(const char* text) {
+    if (text) g_indexMessages.emplace_back(text);
+}
+
+/// A drawing whose entities stay on file keeps its index beside it, and finds it there next time.
+TEST_F(Complex, ASavedIndexIsLoadedNextTime) {
+    for (int handle = 0x30; handle > 0x2C; --handle)
+        add(a, handled(line({0, 0, 0}, {1, 1, 0}), handle));
+    const std::string path = folder.file("indexed.dwg");
+    ASSERT_EQ(dwgSave(a.get(), path.c_str()), DWG_OK);
+    const Drawing onFile = loadDrawing(path, 0);
+    ASSERT_TRUE(onFile);
+    const std::string indexPath = QvDrawingIndexPath(path);
+    g_indexMessages.clear();
+
+    ASSERT_EQ(QvPrepareDrawingIndex(onFile.get(), path, true, true, noteIndexMessage), 0);
+    ASSERT_TRUE(std::filesystem::is_regular_file(indexPath));
+    const auto entries = [&] {
+        std::vector<std::pair<DwgEntId, int>> list;
+        for (int i = 0; i < dwgHIXCount(onFile.get()); ++i) {
+            DwgEntId id = 0;
+            std::uint8_t handle[DWG_HANDLE_SIZE] = {};
+            dwgHIXGet(onFile.get(), i, &id, handle);
+            list.emplace_back(id, handle[DWG_HANDLE_SIZE - 1]);
+        }
+        return list;
+    };
+    const auto computed = entries();
+    ASSERT_EQ(computed.size(), 4u);
+    EXPECT_EQ(computed.front().second, 0x2D) << "sorted by handle";
+    dwgHIXFree(onFile.get());
+
+    ASSERT_EQ(QvPrepareDrawingIndex(onFile.get(), path, true, false, noteIndexMessage), 0);
+    EXPECT_EQ(entries(), computed);
+    EXPECT_THAT(g_indexMessages, ElementsAre("Calculating indices for drawing " + indexPath,
+                                             "Loading drawing index file " + indexPath));
 }
 
 TEST_F(Complex, WhereBothDefineAStyleTheFirstDrawingsDefinitionStays) {

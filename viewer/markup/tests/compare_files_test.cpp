@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -256,6 +259,23 @@ TEST_F(DrawingFiles, TheCompareCommandOpensTheDifferencesAsANewDocument) {
     EXPECT_EQ(documents.back()->GetSheetTitle(0), "first.dxf compared with second.dxf");
     EXPECT_TRUE(result->m_bModified);
     EXPECT_FALSE(result->m_bLoaded);
+}
+
+TEST_F(DrawingFiles, ADrawingWhoseFileChangedIsClosed) {
+    CQvDoc* first = open(pathA);
+    ASSERT_TRUE(first && open(pathB));
+    folder.write("second.dxf", dxfText(drawingGroups(kDashed, kEntitiesA)));
+    std::filesystem::last_write_time(
+        pathB, std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));
+    int dialogs = 0;
+    run(cmd::kCompare, [&](QDialog& dialog) {
+        ++dialogs;
+        dialog.accept();
+    });
+    EXPECT_EQ(dialogs, 1) << "no result is shown";
+    EXPECT_THAT(messages,
+                testing::Contains(testing::HasSubstr("has changed on disk since it was opened")));
+    EXPECT_THAT(app->drawingDocuments(), testing::ElementsAre(first));
 }
 
 TEST_F(DrawingFiles, EscapeDuringTheComparisonLeavesNoNewDocument) {
