@@ -619,3 +619,31 @@ TEST(Files, OlderReleasesLackTheEndOfTheHeaderAndOfTheirViews) {
         EXPECT_EQ(record.view.twist, twist);
     }
 }
+
+TEST(Files, ThePreviewTableIsGivenAsStored) {
+    const ScratchFolder folder;
+    HandFile file;
+    constexpr uint32_t kSection = 100;
+    file.put(13, kSection);
+    file.put(kSection + 20, uint8_t{3});
+    for (uint8_t i = 0; i < 27; ++i) file.put(kSection + 21 + i, uint8_t(i + 1));
+
+    DwgThumbNail* thumb = d13ThumbNailLoad(folder.write("preview.dwg", file.bytes()).c_str());
+    ASSERT_NE(thumb, nullptr);
+    EXPECT_EQ(d13ThumbNailGetCount(thumb), 3);
+    uint8_t entry[DWG_THUMBNAIL_ENTRY_SIZE] = {};
+    EXPECT_EQ(d13ThumbNailGetObjDesc(thumb, 1, entry), 18);
+    EXPECT_EQ(entry[0], 10);
+    EXPECT_EQ(d13ThumbNailFree(thumb), DWG_OK);
+    EXPECT_EQ(d13ThumbNailLoad(folder.file("none").c_str()), nullptr);
+
+    EXPECT_EQ(dwgSetUserData(nullptr, 1), DWG_FAILED);
+    const Drawing dwg = newDrawing();
+    int32_t value = 0;
+    dwgSetUserData(dwg.get(), 7);
+    dwgSetUserCount1(dwg.get(), 8);
+    dwgGetUserData(dwg.get(), &value);
+    EXPECT_EQ(value, 7);
+    dwgGetUserCount1(dwg.get(), &value);
+    EXPECT_EQ(value, 8);
+}
