@@ -1,3 +1,4 @@
+#include "viewengine/model/dxf/description.h"
 #include "viewengine/model/tests/test_drawing.h"
 
 using namespace std::string_literals;
@@ -90,4 +91,32 @@ TEST_F(OwnDxfWriter, RepeatsGroupsAndLeavesMultilinesOut) {
         HasSubstr(" 10\n1.0\n 20\n0.0\n 30\n0.0\n 10\n0.0\n 20\n1.0\n 30\n0.0\n  0\nVIEWPORT"));
     EXPECT_THAT(file, HasSubstr("1001\nOZRA\n1000\nMVIEW\n1002\n{\n1070\n16\n1010\n"));
     EXPECT_THAT(file, testing::Not(HasSubstr("SEQEND")));
+}
+
+TEST(Dxf, TheDescriptionIsReadOnceAndKeptUntilItsLastUser) {
+    const ScratchFolder folder;
+    const std::string description =
+        folder.write("d",
+                     "=\n$EXTMIN:10:3\n$CLAYER:8:1\n=\n; a "
+                     "table\nLAYER\n1\n2:1:8\n=\nLINE\n1\n64:4:10:0:8\n=\n");
+    constexpr int kLayers = 3;
+    ASSERT_EQ(kDxfTableNames[kLayers], "LAYER");
+    ASSERT_EQ(dxfInit(description.c_str()), DWG_OK);
+    EXPECT_EQ(dxfInit(folder.file("none").c_str()), DWG_OK);
+
+    const DxfDescription* loaded = tarvos::dxfDescription();
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(loaded->headerVariables.size(), 2u);
+    EXPECT_EQ(loaded->headerVariables[0].groups.size(), 3u);
+    EXPECT_EQ(loaded->headerVariables[0].groups[2].code, 30);
+    ASSERT_TRUE(loaded->tables[kLayers]);
+    EXPECT_EQ(loaded->tables[kLayers]->front().length, 0);
+    ASSERT_TRUE(loaded->entities[DWG_ENT_LINE]);
+    EXPECT_FALSE(loaded->entities[DWG_ENT_CIRCLE]);
+    EXPECT_TRUE(loaded->entities[DWG_ENT_SEQEND]);
+
+    dxfTerm();
+    EXPECT_NE(tarvos::dxfDescription(), nullptr);
+    dxfTerm();
+    EXPECT_EQ(tarvos::dxfDescription(), nullptr);
 }
