@@ -20,6 +20,7 @@
 #include "viewer/docview/sheets/thumbnail_sheet.h"
 #include "viewer/docview/transparent_blit.h"
 #include "viewer/resources/bitmaps.h"
+#include "viewer/resources/cursors.h"
 #include "viewer/shell/application.h"
 #include "viewer/shell/support/scrolling.h"
 
@@ -493,7 +494,7 @@ bool CQvView::hasValidDisplayList() const {
 void CQvView::OnMButtonDown(const QPoint& point) {
     FinishTool();
     if (!hasValidDisplayList()) return;
-    viewport()->setCursor(Qt::SizeAllCursor);
+    viewport()->setCursor(res::cursor(res::kGlideCentreCursor));
     m_panPress = point;
     m_bPanActive = true;
     m_bPanTimerRunning = false;
@@ -507,15 +508,15 @@ void CQvView::OnMButtonDown(const QPoint& point) {
 namespace {
 
 /// The cursor that points the way of a glide, by its angle in degrees.
-Qt::CursorShape glideCursor(double degrees) {
-    if (degrees <= 22.5 || degrees > 337.5) return Qt::SizeHorCursor;
-    if (degrees <= 67.5) return Qt::SizeBDiagCursor;
-    if (degrees <= 112.5) return Qt::SizeVerCursor;
-    if (degrees <= 157.5) return Qt::SizeFDiagCursor;
-    if (degrees <= 202.5) return Qt::SizeHorCursor;
-    if (degrees <= 247.5) return Qt::SizeBDiagCursor;
-    if (degrees <= 292.5) return Qt::SizeVerCursor;
-    return Qt::SizeFDiagCursor;
+int glideCursor(double degrees) {
+    if (degrees <= 22.5 || degrees > 337.5) return res::kGlideEastCursor;
+    if (degrees <= 67.5) return res::kGlideNorthEastCursor;
+    if (degrees <= 112.5) return res::kGlideNorthCursor;
+    if (degrees <= 157.5) return res::kGlideNorthWestCursor;
+    if (degrees <= 202.5) return res::kGlideWestCursor;
+    if (degrees <= 247.5) return res::kGlideSouthWestCursor;
+    if (degrees <= 292.5) return res::kGlideSouthCursor;
+    return res::kGlideSouthEastCursor;
 }
 
 }  // namespace
@@ -525,7 +526,7 @@ int CQvView::RealtimePanTrack(const QPoint& point) {
     const double dy = m_panPress.y() - point.y();
     const double distance = std::hypot(dx, dy);
     if (distance <= kGlideDeadZone) {
-        viewport()->setCursor(Qt::SizeAllCursor);
+        viewport()->setCursor(res::cursor(res::kGlideCentreCursor));
         if (m_bPanTimerRunning) {
             m_glideTimer.stop();
             m_bPanTimerRunning = false;
@@ -535,7 +536,7 @@ int CQvView::RealtimePanTrack(const QPoint& point) {
     m_dPanDirection = std::atan2(dy, dx);
     double degrees = m_dPanDirection * 180.0 / std::numbers::pi;
     if (degrees < 0) degrees += 360.0;
-    viewport()->setCursor(glideCursor(degrees));
+    viewport()->setCursor(res::cursor(glideCursor(degrees)));
     m_bPanTimerRunning = true;
 
     Rect2 window{};

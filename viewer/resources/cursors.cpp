@@ -2,7 +2,10 @@
 
 #include <QPainter>
 #include <QPixmap>
+#include <QtMath>
+#include <cmath>
 #include <functional>
+#include <numbers>
 #include <unordered_map>
 
 namespace res {
@@ -63,6 +66,64 @@ QCursor magnifierCursor() {
     return QCursor(picture, kLensCentre, kLensCentre);
 }
 
+/// A ring about the hot spot: the glide stands still.
+QCursor glideCentreCursor() {
+    constexpr int kRingRadius = 4;
+    QPixmap picture = blankPicture();
+    drawOutlined(picture, [](QPainter& painter) {
+        painter.drawEllipse(QPoint(kCentre, kCentre), kRingRadius, kRingRadius);
+        drawCross(painter, kCrossArm, kRingRadius + 2);
+    });
+    return QCursor(picture, kCentre, kCentre);
+}
+
+/// An arrow from the hot spot the way the glide goes, by compass degrees counter-clockwise from
+/// east, with the screen's y downwards.
+QCursor glideArrowCursor(double degrees) {
+    constexpr double kShaft = 12.0;
+    constexpr double kHead = 5.0;
+    constexpr double kHeadAngle = 0.5;  ///< radians either side of the shaft
+    const double angle = qDegreesToRadians(degrees);
+    const QPointF centre(kCentre, kCentre);
+    const QPointF tip = centre + QPointF(std::cos(angle), -std::sin(angle)) * kShaft;
+    const auto barb = [&](double side) {
+        const double back = angle + std::numbers::pi + side * kHeadAngle;
+        return tip + QPointF(std::cos(back), -std::sin(back)) * kHead;
+    };
+    QPixmap picture = blankPicture();
+    drawOutlined(picture, [&](QPainter& painter) {
+        painter.drawEllipse(centre, 2, 2);
+        painter.drawLine(centre, tip);
+        painter.drawLine(tip, barb(1));
+        painter.drawLine(tip, barb(-1));
+    });
+    return QCursor(picture, kCentre, kCentre);
+}
+
+/// The compass degrees of a glide cursor, or a negative number for another id.
+double glideDegrees(int id) {
+    switch (id) {
+        case kGlideEastCursor:
+            return 0;
+        case kGlideNorthEastCursor:
+            return 45;
+        case kGlideNorthCursor:
+            return 90;
+        case kGlideNorthWestCursor:
+            return 135;
+        case kGlideWestCursor:
+            return 180;
+        case kGlideSouthWestCursor:
+            return 225;
+        case kGlideSouthCursor:
+            return 270;
+        case kGlideSouthEastCursor:
+            return 315;
+        default:
+            return -1;
+    }
+}
+
 QCursor drawn(int id) {
     switch (id) {
         case kTrackingCursor:
@@ -73,9 +134,12 @@ QCursor drawn(int id) {
             return QCursor(Qt::OpenHandCursor);
         case kRealTimeZoomCursor:
             return magnifierCursor();
+        case kGlideCentreCursor:
+            return glideCentreCursor();
         default:
             break;
     }
+    if (const double degrees = glideDegrees(id); degrees >= 0) return glideArrowCursor(degrees);
     if (id > kTargetBoxCursorBase && id <= kLargestBoxId) {
         return targetBoxCursor(id - kTargetBoxCursorBase);
     }

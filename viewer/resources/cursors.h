@@ -11,6 +11,16 @@ enum CursorId {
     kPanCursor = 28046,            ///< of the pan tool
     kRealTimeZoomCursor = 30978,   ///< of the real-time zoom tool
     kTargetBoxCursorBase = 28511,  ///< plus half the side of the target box
+    // The glide of the middle button: where it started, and the way it goes.
+    kGlideNorthCursor = 14641,
+    kGlideNorthEastCursor = 14642,
+    kGlideNorthWestCursor = 14643,
+    kGlideEastCursor = 14644,
+    kGlideWestCursor = 14645,
+    kGlideSouthCursor = 14646,
+    kGlideSouthEastCursor = 14647,
+    kGlideSouthWestCursor = 14648,
+    kGlideCentreCursor = 14649,
 };
 
 /// The target box of a side in pixels: 28511 plus half the side.

@@ -12,6 +12,7 @@
 
 #include "viewengine/include/display_list.h"
 #include "viewer/docview/tests/sheet_fixture.h"
+#include "viewer/resources/cursors.h"
 #include "viewer/resources/text/main_view.h"
 
 namespace test {
@@ -125,6 +126,11 @@ protected:
         QWheelEvent event(point, view.viewport()->mapToGlobal(point), {}, {0, delta}, Qt::NoButton,
                           {}, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(view.viewport(), &event);
+    }
+
+    static bool showsCursor(const CQvView& view, int id) {
+        const QImage shown = view.viewport()->cursor().pixmap().toImage();
+        return !shown.isNull() && shown == res::cursor(id).pixmap().toImage();
     }
 
     /// Whether a pixel, or one beside it, has the colour.
@@ -395,7 +401,9 @@ TEST_F(MainView, TheMiddleButtonGlidesTowardThePointer) {
     EXPECT_NEAR(centreOf(window(view)).x, start.x, 1e-9);
     EXPECT_NEAR(centreOf(window(view)).y, start.y, 1e-9);
 
+    EXPECT_TRUE(showsCursor(view, res::kGlideCentreCursor));
     move(view, {260, 90}, Qt::MiddleButton);
+    EXPECT_TRUE(showsCursor(view, res::kGlideNorthEastCursor));
     QTest::qWait(150);
     const Vec2 glided = centreOf(window(view));
     EXPECT_GT(glided.x, start.x);
