@@ -37,16 +37,17 @@ std::string fileNameOf(const DwgRecord* drawing) {
     return path;
 }
 
-/// Computes the index of the main entities of both spaces, on layers that are on and thawed, and
-/// of every viewport, with the drawing's filters as they were afterwards.
+/// Computes the index of the main entities of both spaces that the drawing's layer filter lets
+/// through, and of every viewport, with the drawing's filters as they were afterwards.
 int computeIndex(DwgRecord* drawing) {
     const int previousLayerFilter = dwgSetLayerFilter(drawing, kIndexLayerFilter);
     const DwgFilters previous = dwgSetFilters(drawing, nullptr);
     DwgFilters forIndex{};
     forIndex.filtersOn = 1;
     forIndex.spaceFilter = 0;
+    // The drawing's own layer filter decides, with viewports always taken.
     forIndex.layerFilter =
-        static_cast<std::uint8_t>(previous.layerFilter | DWG_FILTER_EXEMPT_VIEWPORTS);
+        static_cast<std::uint8_t>(previousLayerFilter | DWG_FILTER_EXEMPT_VIEWPORTS);
     forIndex.eedFilter = DWG_KEEP_ALL_EED;
     forIndex.sequenceFilter = 1;
     dwgSetFilters(drawing, &forIndex);

@@ -297,6 +297,21 @@ TEST_F(Complex, ASavedIndexIsLoadedNextTime) {
                                              "Loading drawing index file " + indexPath));
 }
 
+TEST_F(Complex, TheIndexFollowsTheDrawingsLayerFilter) {
+    const int frozen = addLayer(a, "FROZEN", 0, DWG_LAYER_FROZEN);
+    add(a, handled(line({0, 0, 0}, {1, 0, 0}), 0x40));
+    add(a, handled(line({0, 1, 0}, {1, 1, 0}), 0x41, frozen));
+    const struct {
+        int layerFilter;
+        int indexed;
+    } cases[] = {{DWG_FILTER_OFF_LAYERS | DWG_FILTER_FROZEN_LAYERS, 1}, {0, 2}};
+    for (const auto& [layerFilter, indexed] : cases) {
+        dwgSetLayerFilter(a.get(), layerFilter);
+        ASSERT_EQ(QvPrepareDrawingIndex(a.get(), folder.file("a.dwg"), false, false, nullptr), 0);
+        EXPECT_EQ(dwgHIXCount(a.get()), indexed) << layerFilter;
+    }
+}
+
 TEST_F(Complex, WhereBothDefineAStyleTheFirstDrawingsDefinitionStays) {
     const auto addStyle = [](const Drawing& dwg, double height) {
         DwgTstyle style{};
