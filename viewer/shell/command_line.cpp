@@ -37,6 +37,8 @@ constexpr std::pair<const char*, Info::ShellCommand> kCommandSwitches[] = {
 };
 
 void showSpace(CQvSheetVw& sheetView, bool isPaper) {
+    // A drawing without paper space would claim to show it, and offer to switch.
+    if (sheetView.m_nPaperSpace == kNoPaperSpace) return;
     sheetView.SetPaperSpace(isPaper);
     if (sheetView.m_pView) sheetView.m_pView->m_nPaperSpace = isPaper;
 }
@@ -93,7 +95,10 @@ void CQvApp::ApplyCommandLine(const CQvCommandLineInfo& info) {
         m_redOptions.m_bFolderLocked = 1;
     }
     if (info.ignore) {
-        m_notifyOptions = {};
+        m_notifyOptions.m_nHpglNotice = 1;
+        m_notifyOptions.m_nAskMissingFonts = 1;
+        m_notifyOptions.m_nAskMissingXrefs = 1;
+        m_notifyOptions.m_nDrawNotice = 1;
         m_notifyOptions.m_bFontsLocked = 1;
         m_notifyOptions.m_bXrefsLocked = 1;
         m_notifyOptions.m_bNoticeLocked = 1;

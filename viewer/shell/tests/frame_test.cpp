@@ -13,6 +13,7 @@
 #include "viewer/resources/commands.h"
 #include "viewer/resources/icons.h"
 #include "viewer/shell/browser/tree_control.h"
+#include "viewer/shell/command_line.h"
 #include "viewer/shell/dde/topics.h"
 #include "viewer/shell/frames/window_placement.h"
 #include "viewer/shell/support/popup_menu.h"
@@ -237,7 +238,12 @@ TEST_F(Spaces, CanBeSwitchedOnlyInADrawingWithAPaperSpaceViewport) {
             run(cmd::kPaperSpace);
             EXPECT_TRUE(frame().action(cmd::kToggleSpace)->isChecked());
             EXPECT_TRUE(frame().action(cmd::kModelSpace)->isEnabled());
+            run(cmd::kModelSpace);
         }
+        app->ApplyCommandLineToDocuments(CQvCommandLineInfo({"-paper"}));
+        frame().updateCommands();
+        EXPECT_EQ(frame().action(cmd::kToggleSpace)->isEnabled(), hasPaperSpace);
+        EXPECT_EQ(frame().action(cmd::kToggleSpace)->isChecked(), hasPaperSpace);
         run(cmd::kFileClose);
     }
 }
