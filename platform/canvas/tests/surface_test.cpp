@@ -164,6 +164,15 @@ TEST(Surface, TextLiesWhereItsMeasuresSay) {
     EXPECT_NEAR(inkOf(surface.image()).top, 100 - (ink.right - 50), 1);
 }
 
+TEST(Surface, DrawingsFontNamesResolveToInstalledFaces) {
+    // Drawings name these faces; an installed face with the same measures stands in for each.
+    const Font courier({.family = "Courier New", .height = -40});
+    EXPECT_TRUE(courier.metrics().isFixedPitch) << courier.family();
+    const Font arial({.family = "Arial", .height = -40});
+    EXPECT_FALSE(arial.metrics().isFixedPitch) << arial.family();
+    EXPECT_NE(courier.family(), arial.family());
+}
+
 TEST(Recording, KeepsWhatIsInItsAreaAsVectors) {
     Recording recording({10, 10, 110, 60});
     Surface& surface = recording.surface();
