@@ -1,4 +1,5 @@
 #include "viewer/docview/main_view.h"
+#include "viewer/docview/unit_view.h"
 
 #include <QKeyEvent>
 #include <QTimer>
@@ -16,17 +17,6 @@
 #include "viewer/shell/frames/main_frame.h"
 
 namespace {
-
-/// What a map remembered for Zoom Previous holds before anything was remembered.
-MapView3D unitView() {
-    MapView3D view{};
-    view.height = 1.0;
-    view.width = 1.0;
-    view.centre = {0.5, 0.5};
-    view.direction = {0, 0, 1};
-    view.lensLength = 50.0;
-    return view;
-}
 
 /// The prompt that choosing a tool shows, and whether a redline must be ready for it.
 struct ToolPrompt {
@@ -80,8 +70,8 @@ constexpr double kLargestPointTextSize = 5.0;
 }  // namespace
 
 CQvView::CQvView()
-    : m_savedModelView(unitView()),
-      m_savedPaperView(unitView()),
+    : m_savedModelView(QvUnitMapView3D()),
+      m_savedPaperView(QvUnitMapView3D()),
       m_nDefaultTool(cmd::kZoomWindow),
       m_nTool(cmd::kZoomWindow),
       m_toolWorkBuffer(6144) {

@@ -2,21 +2,7 @@
 
 #include "viewengine/include/display_list.h"
 #include "viewer/docview/main_view.h"
-
-namespace {
-
-/// A camera of the unit square that looks straight down.
-MapView3D planView() {
-    MapView3D view{};
-    view.height = 1.0;
-    view.width = 1.0;
-    view.centre = {0.5, 0.5};
-    view.direction = {0, 0, 1};
-    view.lensLength = 50.0;
-    return view;
-}
-
-}  // namespace
+#include "viewer/docview/unit_view.h"
 
 void CQvView::RefreshPlanFlag() {
     if (!m_pEngView) return;
@@ -24,7 +10,7 @@ void CQvView::RefreshPlanFlag() {
         m_bPlanView = true;
         return;
     }
-    MapView3D view = planView();
+    MapView3D view = QvUnitMapView3D();
     mapGet3D(m_pEngView->viewMap, &view);
     m_bPlanView = view.direction.x == 0 && view.direction.y == 0 && view.direction.z == 1;
 }
@@ -34,7 +20,7 @@ void CQvView::ResetToPlanView() {
     if (!m_pEngView) return;
     SavePreviousView();
     if (mapGetType(m_pEngView->viewMap) != MAP_3D) return;
-    const MapView3D plan = planView();
+    const MapView3D plan = QvUnitMapView3D();
     mapSet3D(m_pEngView->viewMap, &plan);
     RefreshPlanFlag();
     m_pEngView->Extents();

@@ -9,6 +9,7 @@
 #include "viewer/docview/sheets/drawing_sheet_view.h"
 #include "viewer/docview/sheets/image_functions.h"
 #include "viewer/docview/sheets/image_sheet.h"
+#include "viewer/docview/unit_view.h"
 #include "viewer/shell/application.h"
 #include "viewer/shell/frames/main_frame.h"
 #include "viewer/shell/support/messages.h"
@@ -41,17 +42,6 @@ constexpr Preset kPresets[] = {
     {cmd::kViewSouthWest, {-1, -1, 1}}, {cmd::kViewSouthEast, {1, -1, 1}},
     {cmd::kViewNorthEast, {1, 1, 1}},   {cmd::kViewNorthWest, {-1, 1, 1}},
 };
-
-/// The camera of the unit square that looks straight down.
-MapView3D unitView() {
-    MapView3D view{};
-    view.height = 1.0;
-    view.width = 1.0;
-    view.centre = {0.5, 0.5};
-    view.direction = {0, 0, 1};
-    view.lensLength = 50.0;
-    return view;
-}
 
 /// The twist in whole degrees, as the view point dialog shows it.
 int twistInDegrees(double twist) {
@@ -114,7 +104,7 @@ bool CQvView::canTurn() const {
 
 void CQvView::OnViewPoint() {
     if (!m_pEngView) return;
-    MapView3D view = unitView();
+    MapView3D view = QvUnitMapView3D();
     const bool is2D = mapGetType(m_pEngView->viewMap) == MAP_2D;
     if (!is2D) mapGet3D(m_pEngView->viewMap, &view);
     CViewPointDlg dialog(&QvMainFrame());
@@ -130,7 +120,7 @@ void CQvView::OnViewPoint() {
 void CQvView::SetViewDirection(double x, double y, double z) {
     SavePreviousView();
     if (!m_pEngView) return;
-    MapView3D view = unitView();
+    MapView3D view = QvUnitMapView3D();
     view.direction = {x, y, z};
     mapSet3D(m_pEngView->viewMap, &view);
     showNewViewPoint();
@@ -208,7 +198,7 @@ void CQvView::turnImage(int command) {
 }
 
 void CQvView::turnDrawing(int command) {
-    MapView3D view = unitView();
+    MapView3D view = QvUnitMapView3D();
     mapGet3D(m_pEngView->viewMap, &view);
     switch (command) {
         case cmd::kRotate90:
