@@ -106,6 +106,70 @@ TEST_F(Text, ACopyTakesAnyMatrix) {
     }
 }
 
+TEST_F(Text, ExtentsHoldTheStrokesHoweverTheTextIsSet) {
+    struct Setting {
+        double rotation;
+        double oblique;
+        double widthFactor;
+        bool backward;
+        bool upsideDown;
+        KxGeVector3d normal;
+    };
+    // Along the world axes the box of the strokes is the extents; turned, it lies within them.
+    const Setting alongAxes[] = {
+        {0, 0, 1, false, false, {0, 0, 1}},
+        {0, 0.3, 2, false, false, {0, 0, 1}},
+        {0, -0.4, 0.5, true, false, {0, 0, 1}},
+        {0, 0.2, 1.5, true, true, {0, 0, 1}},
+    };
+    const Setting turned[] = {
+        {0.7, 0.3, 2, false, false, {0, 0, 1}},
+        {2.5, -0.4, 0.5, true, false, {0, 0, 1}},
+        {4, 0.2, 1.5, true, true, {1, 2, 3}},
+        {1, 0, 1, false, true, {0, 0, -1}},
+    };
+    const auto measure = [&](const Setting& setting, KxDbExtents& strokes, KxDbExtents& measured) {
+        KxDbText text({1, 2, 3}, "ab c", db.textstyle(), 2, setting.rotation);
+        text.setNormal(setting.normal.normal());
+        text.setOblique(setting.oblique);
+        text.setWidthFactor(setting.widthFactor);
+        text.mirrorInX(setting.backward);
+        text.mirrorInY(setting.upsideDown);
+        for (const KxGePoint3d& point : strokesOf(text)) strokes.addPoint(point);
+        ASSERT_EQ(text.getGeomExtents(measured), eOk);
+    };
+    for (const Setting& setting : alongAxes) {
+        KxDbExtents strokes;
+        KxDbExtents measured;
+        measure(setting, strokes, measured);
+        EXPECT_SAME_PLACE(measured.minPoint(), strokes.minPoint());
+        EXPECT_SAME_PLACE(measured.maxPoint(), strokes.maxPoint());
+    }
+    for (const Setting& setting : turned) {
+        KxDbExtents strokes;
+        KxDbExtents measured;
+        measure(setting, strokes, measured);
+        const KxGeVector3d slack(1e-9, 1e-9, 1e-9);
+        const KxGeVector3d below = strokes.minPoint() - (measured.minPoint() - slack);
+        const KxGeVector3d above = (measured.maxPoint() + slack) - strokes.maxPoint();
+        EXPECT_TRUE(below.x >= 0 && below.y >= 0 && below.z >= 0);
+        EXPECT_TRUE(above.x >= 0 && above.y >= 0 && above.z >= 0);
+    }
+
+    KxDbText blank({}, " ", db.textstyle(), 1, 0);
+    KxDbExtents none;
+    EXPECT_EQ(blank.getGeomExtents(none), eInvalidExtents);
+}
+
+TEST_F(Text, ThicknessRaisesTheExtents) {
+    KxDbText text({}, "a", db.textstyle(), 1, 0);
+    text.setThickness(4);
+    KxDbExtents measured;
+    ASSERT_EQ(text.getGeomExtents(measured), eOk);
+    EXPECT_SAME_PLACE(measured.maxPoint(), KxGePoint3d(1, 1, 4));
+    EXPECT_SAME_PLACE(measured.minPoint(), KxGePoint3d(0, 0, 0));
+}
+
 TEST_F(Text, AttributesObeyAttmodeAndDefinitionsShowTheirTag) {
     KxDbAttribute attribute({}, "v", "TAG", db.textstyle());
     attribute.setHeight(1);

@@ -90,17 +90,44 @@ void KxDbImpText::mirrorReadably(const KxGeMatrix3d& xform) {
 }
 
 double KxDbImpText::sumOfTopAndBottom() const {
+    KxDbTextExtents box;
+    if (!measureStrokes(0, widthFactor, box)) return 0;
+    return box.maximum.y + box.minimum.y;
+}
+
+bool KxDbImpText::measureStrokes(double slant, double stretch, KxDbTextExtents& box) const {
     const KxDbDrawingMadeCurrent current(database());
-    if (getTextStyle(style) <= 0) return 0;
+    if (getTextStyle(style) <= 0) return false;
 
     KxDbLegacyTextStyle& measured = kxdbLegacyTextStyle();
     const KxDbLegacyTextStyle saved = measured;
-    measured.oblique = 0;
+    measured.oblique = slant;
+    measured.widthFactor = stretch;
     measured.generation |= generation;
     measured.isMeasuring = true;
-    kxdbTextBox(text.c_str(), height, false, kGiWholeText, false);
+    const int answer = kxdbTextBox(text.c_str(), height, false, kGiWholeText, false);
+    box = kxdbTextExtents();
     measured = saved;
-    return kxdbTextExtents().maximum.y + kxdbTextExtents().minimum.y;
+    return answer == 0;
+}
+
+Ozra::ErrorStatus KxDbImpText::getGeomExtents(KxDbExtents& extents) const {
+    KxDbTextExtents box;
+    if (!measureStrokes(oblique, widthFactor, box)) return Ozra::eInvalidExtents;
+
+    const KxGeVector3d rise = extrusion.normal().normal() * extrusion.thickness();
+    const double cosine = std::cos(rotation);
+    const double sine = std::sin(rotation);
+    for (const double x : {box.minimum.x, box.maximum.x}) {
+        for (const double y : {box.minimum.y, box.maximum.y}) {
+            const KxGePoint3d corner(planePosition.x + x * cosine - y * sine,
+                                     planePosition.y + x * sine + y * cosine, planePosition.z);
+            const KxGePoint3d world = extrusion.toWorld(corner);
+            extents.addPoint(world);
+            if (extrusion.thickness() != 0) extents.addPoint(world + rise);
+        }
+    }
+    return Ozra::eOk;
 }
 
 Ozra::ErrorStatus KxDbImpText::getTransformedCopy(const KxGeMatrix3d& xform,

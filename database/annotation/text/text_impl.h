@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/annotation/text/placed_symbols.h"
+#include "database/include/shape_engine.h"
 #include "database/include/text.h"
 
 class KxDbImpText : public KxDbImpPlacedSymbols {
@@ -36,6 +37,7 @@ public:
     int16_t legacyType() const override { return signedLegacyType(kLegacyType); }
     void subSetDatabaseDefaults(KxDbDatabase* database) override;
     bool worldDraw(KxGiWorldDraw* draw) override;
+    Ozra::ErrorStatus getGeomExtents(KxDbExtents& extents) const override;
     Ozra::ErrorStatus transformBy(const KxGeMatrix3d& xform) override;
     Ozra::ErrorStatus getTransformedCopy(const KxGeMatrix3d& xform,
                                          KxDbEntity*& copy) const override;
@@ -50,5 +52,8 @@ protected:
 private:
     void mirrorReadably(const KxGeMatrix3d& xform);
     double sumOfTopAndBottom() const;
+    /// The box of the strokes about the position, along the baseline. False when the text leaves
+    /// no mark or its style cannot be loaded.
+    bool measureStrokes(double slant, double stretch, KxDbTextExtents& box) const;
     bool dxfInTextGroup(const resbuf& group);
 };
