@@ -1,5 +1,6 @@
 #include "platform/desktop/printers.h"
 
+#include <QPrinter>
 #include <QPrinterInfo>
 
 namespace desktop {

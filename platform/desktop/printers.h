@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QPrinter>
 #include <memory>
+
+class QPrinter;
 
 namespace desktop {
 

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QMimeData>
 #include <QPainter>
+#include <QPrinter>
 #include <QTest>
 #include <filesystem>
 
