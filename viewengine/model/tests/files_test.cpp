@@ -340,6 +340,8 @@ TEST(Files, AFileLaidOutByHandIsReadAndWrittenAsItsLayoutSays) {
         blockNames.emplace_back(block.name);
     }
     EXPECT_THAT(blockNames, ElementsAre("*U0", "DOOR", "*U2", "*U2"));
+    // Each block starts with an erased element, and so is empty.
+    EXPECT_THAT(typesIn(dwg, 1), testing::IsEmpty());
 
     ASSERT_EQ(dwgLayerCount(dwg.get()), 3);
     DwgLayer layer{};
@@ -464,6 +466,14 @@ TEST(Templates, TheEmptyTemplateIsAHeaderLaidOutAsTheFormatSays) {
     EXPECT_EQ(storedAt<uint16_t>(header, 1725),
               crc16(1725, reinterpret_cast<const uint8_t*>(header.data())));
     EXPECT_EQ(hex(header, 1727, 16), "c46e6854f86e3330633ec1852adc9401");
+    EXPECT_EQ(hex(header, 1262, 8), "0000000000000001");  // HANDSEED
+    for (const std::size_t name : {1296, 1583, 1324}) {   // UCSNAME, PUCSNAME, DIMSTYLE
+        EXPECT_EQ(storedAt<int16_t>(header, name), -1) << name;
+    }
+    for (const std::size_t extents : {120, 1591}) {  // EXTMIN, PEXTMIN and their maxima
+        EXPECT_EQ(storedAt<double>(header, extents), 1e20) << extents;
+        EXPECT_EQ(storedAt<double>(header, extents + 24), -1e20) << extents;
+    }
 
     const Drawing dwg = newDrawing();
     const struct {
