@@ -60,6 +60,37 @@ TEST_F(Text, AnAttributeDefinitionKeepsItsFieldsInFiles) {
     });
 }
 
+TEST_F(Text, KeepsEveryFieldInFiles) {
+    const KxGeVector3d tilted = KxGeVector3d(1, -2, 3).normal();
+    auto* made = new KxDbText({1, 2, 3}, "some text", db.textstyle(), 2.5, 0.75);
+    made->setNormal(tilted);
+    made->setPosition({1, 2, 3});
+    made->setHorizontalMode(KxDb::kTextRight);
+    made->setVerticalMode(KxDb::kTextVertMid);
+    made->setAlignmentPoint(made->position() + KxGeVector3d(4, 5, 0).orthoProject(tilted));
+    const KxGePoint3d alignment = made->alignmentPoint();
+    made->setThickness(-1.5);
+    made->setOblique(0.25);
+    made->setWidthFactor(0.8);
+    made->mirrorInX(true);
+    made->mirrorInY(true);
+    roundTrip(made, [&](const KxDbText& read) {
+        EXPECT_SAME_PLACE(read.position(), KxGePoint3d(1, 2, 3));
+        EXPECT_SAME_PLACE(read.alignmentPoint(), alignment);
+        EXPECT_SAME_PLACE(KxGePoint3d::kOrigin + read.normal(), KxGePoint3d::kOrigin + tilted);
+        EXPECT_EQ(read.horizontalMode(), KxDb::kTextRight);
+        EXPECT_EQ(read.verticalMode(), KxDb::kTextVertMid);
+        EXPECT_EQ(read.thickness(), -1.5);
+        EXPECT_DOUBLE_EQ(read.oblique(), 0.25);
+        EXPECT_DOUBLE_EQ(read.rotation(), 0.75);
+        EXPECT_EQ(read.height(), 2.5);
+        EXPECT_EQ(read.widthFactor(), 0.8);
+        EXPECT_TRUE(read.isMirroredInX() && read.isMirroredInY());
+        EXPECT_EQ(owned(read.textString()), "some text");
+        EXPECT_EQ(read.textStyle(), db.textstyle());
+    });
+}
+
 TEST_F(Text, RefusesValuesOutOfRange) {
     KxDbText text;
     EXPECT_EQ(text.setOblique(86 * kPi / 180), eInvalidInput);
