@@ -657,3 +657,14 @@ TEST(Files, ThePreviewTableIsGivenAsStored) {
     dwgGetUserCount1(dwg.get(), &value);
     EXPECT_EQ(value, 8);
 }
+
+TEST(Files, EngineFilesGoToTheOwnReaderInAnyCase) {
+    const ScratchFolder folder;
+    const Drawing own(dwgLoad(folder.write("plan.eng", sampleFile(folder)).c_str(), DWG_LOAD_ALL));
+    ASSERT_TRUE(own);
+    EXPECT_EQ(dwgGetType(own.get()), DWG_TYPE_ENGINE);
+    EXPECT_EQ(dwgGetVersion(own.get()), DWG_VERSION_11);
+    EXPECT_EQ(typesIn(own).size(), 7u);
+
+    EXPECT_EQ(dwgLoad(folder.write("plan.dwg", "no drawing").c_str(), 0), nullptr);
+}
