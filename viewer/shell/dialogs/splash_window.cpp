@@ -65,10 +65,15 @@ void CQvSplashWnd::paintEvent(QPaintEvent*) {
     painter.drawText(border, Qt::AlignCenter, text::kProgramName);
 }
 
-bool CQvSplashWnd::eventFilter(QObject*, QEvent* event) {
-    const QEvent::Type type = event->type();
+bool CQvSplashWnd::PreTranslateAppMessage(const QEvent& event) {
+    const QEvent::Type type = event.type();
     const bool isPress = type == QEvent::KeyPress || type == QEvent::MouseButtonPress ||
                          type == QEvent::NonClientAreaMouseButtonPress;
-    if (isPress) HideSplashScreen();
-    return isPress;
+    if (!splash || !isPress) return false;
+    HideSplashScreen();
+    return true;
+}
+
+bool CQvSplashWnd::eventFilter(QObject*, QEvent* event) {
+    return PreTranslateAppMessage(*event);
 }

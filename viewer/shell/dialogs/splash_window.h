@@ -8,6 +8,8 @@ public:
     static void EnableSplashScreen(bool enable);
     static void ShowSplashScreen(QWidget* parent);
     static void HideSplashScreen();
+    /// Takes a key or mouse-button press away from the program while the splash shows.
+    static bool PreTranslateAppMessage(const QEvent& event);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

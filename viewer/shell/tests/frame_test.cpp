@@ -2,6 +2,7 @@
 #include <QAbstractScrollArea>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -15,6 +16,7 @@
 #include "viewer/shell/browser/tree_control.h"
 #include "viewer/shell/command_line.h"
 #include "viewer/shell/dde/topics.h"
+#include "viewer/shell/dialogs/splash_window.h"
 #include "viewer/shell/frames/window_placement.h"
 #include "viewer/shell/support/popup_menu.h"
 #include "viewer/shell/tests/viewer_fixture.h"
@@ -171,6 +173,29 @@ TEST_F(Frame, TheTreeListsFoldersAndThenMatchingFilesAndRemembersItsPlace) {
     run(cmd::kDirectoryTree);
     EXPECT_EQ(app->GetDirTreeDocument(), nullptr);
     EXPECT_EQ(app->m_profile.GetString(kApplicationSection, "TVPath"), folder.file("zoo"));
+}
+
+TEST_F(Frame, AClickWhileTheSplashShowsOnlyTakesItAway) {
+    const auto isSplashShown = [] {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::ranges::any_of(windows, [](const QWidget* window) {
+            return dynamic_cast<const CQvSplashWnd*>(window) && window->isVisible();
+        });
+    };
+    CQvSplashWnd::EnableSplashScreen(true);
+    CQvSplashWnd::ShowSplashScreen(&frame());
+    CQvSplashWnd::EnableSplashScreen(false);
+    ASSERT_TRUE(isSplashShown());
+
+    int clicks = 0;
+    QPushButton button("Beneath");
+    QObject::connect(&button, &QPushButton::clicked, [&clicks] { ++clicks; });
+    button.show();
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_FALSE(isSplashShown());
+    EXPECT_EQ(clicks, 0);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(Frame, AContextMenuLosesItsRedundantSeparators) {
