@@ -73,6 +73,14 @@ TEST(FileReplacement, ASaveThatFailsLeavesTheOldFileWhole) {
     EXPECT_EQ(readTextFile(file), "old");
     EXPECT_EQ(entryCount(folder.path()), 1);
 
+    const auto killedWhileSaving = [&] {
+        const FileReplacement replacement(file);
+        std::ofstream(replacement.path()) << "half";
+        std::raise(SIGKILL);
+    };
+    EXPECT_EXIT(killedWhileSaving(), testing::KilledBySignal(SIGKILL), "");
+    EXPECT_EQ(readTextFile(file), "old");
+
     EXPECT_EQ(replaceFile(folder.file("absent/file"), "x"), std::errc::no_such_file_or_directory);
     EXPECT_EQ(replaceFile(folder.path(), "x"), std::errc::is_a_directory);
 }
