@@ -15,11 +15,11 @@ bool blit(const canvas::Image& target, int x, int y, const QImage& picture,
     const int lastColumn = std::min(pixels.width(), target.width() - x);
     for (int row = firstRow; row < lastRow; ++row) {
         const auto* source = reinterpret_cast<const canvas::Color*>(pixels.constScanLine(row));
-        canvas::Color* destination = target.row(y + row) + x;
+        canvas::Color* destination = target.row(y + row);
         for (int column = firstColumn; column < lastColumn; ++column) {
             const canvas::Color color = source[column] | canvas::kOpaque;
             if (transparent && color == (*transparent | canvas::kOpaque)) continue;
-            destination[column] = color;
+            destination[x + column] = color;
         }
     }
     return true;

@@ -12,6 +12,7 @@
 
 #include "viewengine/include/display_list.h"
 #include "viewer/docview/tests/sheet_fixture.h"
+#include "viewer/docview/transparent_blit.h"
 #include "viewer/resources/cursors.h"
 #include "viewer/resources/text/main_view.h"
 
@@ -414,6 +415,31 @@ TEST_F(MainView, TheMiddleButtonGlidesTowardThePointer) {
     const Vec2 stopped = centreOf(window(view));
     QTest::qWait(100);
     EXPECT_EQ(centreOf(window(view)).x, stopped.x);
+}
+
+TEST(TransparentBlit, LeavesTheTransparentColourAndWhatFallsOutside) {
+    // A red square of three with a white middle.
+    QImage picture(3, 3, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    picture.setPixel(1, 1, qRgb(255, 255, 255));
+    const canvas::Color red = canvas::rgb(255, 0, 0);
+    const struct {
+        int x, y;
+        int reds;
+    } cases[] = {{0, 0, 8}, {-1, -1, 3}, {2, 2, 3}, {3, 3, 1}, {4, 4, 0}, {-3, 0, 0}};
+    for (const auto& [x, y, reds] : cases) {
+        const canvas::Image target(4, 4, canvas::kBlack);
+        EXPECT_TRUE(QvDrawTransparent(target, x, y, picture, canvas::kWhite));
+        int count = 0;
+        for (int row = 0; row < 4; ++row) {
+            for (int column = 0; column < 4; ++column) count += target.at(column, row) == red;
+        }
+        EXPECT_EQ(count, reds) << x << " " << y;
+    }
+    const canvas::Image target(4, 4, canvas::kBlack);
+    QvDrawPicture(target, 0, 0, picture);
+    EXPECT_EQ(target.at(1, 1), canvas::kWhite);
+    EXPECT_FALSE(QvDrawTransparent(target, 0, 0, QImage(), canvas::kWhite));
 }
 
 TEST_F(MainView, EscapeCancelsARubberBand) {
