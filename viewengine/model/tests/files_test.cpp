@@ -362,6 +362,9 @@ TEST(Files, AFileLaidOutByHandIsReadAndWrittenAsItsLayoutSays) {
     EXPECT_EQ(vport.view.width, 3.0);
 
     ASSERT_EQ(dwgPSpaceVPortCount(dwg.get()), 1);
+    DwgEntId sheet = 0;
+    dwgPSpaceVPortGetEntid(dwg.get(), 0, &sheet);
+    EXPECT_EQ(sheet, DWG_UNKNOWN_ENTITY);
 
     // Written again, every part lies where the layout puts it.
     ASSERT_EQ(dwgSave(dwg.get(), folder.file("again.dwg").c_str()), DWG_OK);
