@@ -59,9 +59,20 @@ QTreeWidgetItem* childLeadingTo(const QTreeWidgetItem& parent, const QString& pa
 
 }  // namespace
 
+bool QvGetVolumeLabel(const QStorageInfo& drive, QString& label) {
+    if (!drive.isValid()) return false;
+    label = drive.name();
+    return true;
+}
+
 QString QvGetDriveDisplayName(const QStorageInfo& drive) {
     const FileSystem::DriveType type = FileSystem::driveType(drive.rootPath().toStdString());
-    QString name = type == FileSystem::kRemoteDrive ? QString(drive.device()) : drive.name();
+    QString name;
+    if (type == FileSystem::kRemoteDrive) {
+        name = QString(drive.device());
+    } else {
+        QvGetVolumeLabel(drive, name);
+    }
     if (name.isEmpty() && type == FileSystem::kRemoteDrive) name = text::kNetworkDrive;
     if (name.isEmpty() && type == FileSystem::kRemovableDrive) name = text::kRemovableDrive;
     if (name.isEmpty()) name = drive.isRoot() ? "Computer" : "Disk";

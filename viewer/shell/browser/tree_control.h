@@ -35,3 +35,5 @@ private:
 
 /// Such as "Backup (/media/backup)".
 QString QvGetDriveDisplayName(const QStorageInfo& drive);
+/// The name that the file system gives the drive; false, and `label` unchanged, when it is unknown.
+bool QvGetVolumeLabel(const QStorageInfo& drive, QString& label);

@@ -121,9 +121,9 @@ bool CPageDWGProperties::FillFromDrawing(DwgRecord* drawing) {
     dwgReopen(drawing);
     addValue(*m_form, "Format:", releaseText(drawing));
     addValue(*m_form, "Paper space:", dwgAnyPaperSpace(drawing) ? text::kYes : text::kNo);
-    m_layers->addItems(layerNames(drawing));
-    m_blocks->addItems(blockNames(drawing));
-    m_xrefs->addItems(xrefNames(drawing));
+    QvDDXListFromArray(*m_layers, layerNames(drawing));
+    QvDDXListFromArray(*m_blocks, blockNames(drawing));
+    QvDDXListFromArray(*m_xrefs, xrefNames(drawing));
     dwgClose(drawing);
     for (QListWidget* list : {m_layers, m_blocks, m_xrefs}) QvAddNoneIfEmpty(*list);
     return true;
@@ -164,6 +164,11 @@ QString QvFormatFileSize(std::int64_t bytes) {
 
 QString QvFormatThousands(std::int64_t number) {
     return QLocale(QLocale::English).toString(static_cast<qlonglong>(number));
+}
+
+void QvDDXListFromArray(QListWidget& list, const QStringList& strings) {
+    list.clear();
+    list.addItems(strings);
 }
 
 void QvAddNoneIfEmpty(QListWidget& list) {

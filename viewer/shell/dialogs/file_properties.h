@@ -51,4 +51,6 @@ private:
 QString QvGetFileTypeName(const QFileInfo& file);
 QString QvFormatFileSize(std::int64_t bytes);
 QString QvFormatThousands(std::int64_t number);
+/// Fills the list with the strings in their order, in place of what it held.
+void QvDDXListFromArray(QListWidget& list, const QStringList& strings);
 void QvAddNoneIfEmpty(QListWidget& list);
