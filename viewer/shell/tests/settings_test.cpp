@@ -93,6 +93,26 @@ TEST_F(Settings, SwitchesHoldForOneRun) {
     EXPECT_EQ(app->m_redOptions.m_strFolder, "");
 }
 
+TEST_F(Settings, AnImportReachesTheProfileOnlyWhenTheUserAgrees) {
+    const std::string ini = folder.write("old.ini", "[Screen Options]\nBackground=1\n");
+    const CQvCommandLineInfo info({"-ini", ini});
+    for (const platform::Answer reply : {platform::Answer::No, platform::Answer::Yes}) {
+        answer = reply;
+        messages.clear();
+        app->ImportIniSettings(info);
+        restart();
+        const bool isImported = reply == platform::Answer::Yes;
+        EXPECT_EQ(app->m_screenOptions.m_nBackground, isImported ? 1 : 0);
+        EXPECT_EQ(messages.size(), isImported ? 2u : 1u);
+    }
+
+    messages.clear();
+    app->ImportIniSettings(CQvCommandLineInfo({"-ini", folder.file("missing.ini")}));
+    EXPECT_FALSE(app->m_bSaveSettings);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("missing.ini"), std::string::npos);
+}
+
 TEST_F(Settings, AFontIsReplacedByItsWholeNameAndAnEmptiedMapStaysEmpty) {
     dwgFontMapReset();
     dwgFontMapAdd("ROMANS", "a.shx");
