@@ -326,7 +326,7 @@ void CQvRedlineTools::UndoRedlineEdit() {
     }
     // Taking a change back is a change too: only a save makes the redline unmodified.
     markChanged(*currentRedline());
-    view().InvalidateView(true);
+    repaintAfresh();
 }
 
 void CQvRedlineTools::undoNote(COzraItem* record) {

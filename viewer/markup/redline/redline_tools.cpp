@@ -107,11 +107,12 @@ void deleteRedline(CQvDoc& document, const CQvSheet* sheet) {
             const CQvSheetVw* shown = window->GetSheetVw(index);
             if (shown && shown->m_pSheet == sheet) window->RemoveSheetView(index);
         }
-        window->InvalidateView(true);
     }
     for (int index = document.GetSheetCount() - 1; index >= 0; --index) {
         if (document.GetSheet(index) == sheet) document.DeleteSheet(index);
     }
+    // The drawing is drawn afresh without the markup: a replay would show nothing.
+    document.UpdateAllViews(nullptr, kHintViewChangedRepaint, document.GetFirstSheet());
 }
 
 }  // namespace
@@ -182,6 +183,16 @@ bool CQvRedlineTools::toWorld(const Vec2& pixel, Vec3& world) {
 void CQvRedlineTools::RedrawEntities(CQvEngView& binding, std::span<const DwgEntId> ids) {
     mapUpdate(binding.viewMap);
     for (DwgEntId id : ids) viewEntDraw(binding.view, 1, &id);
+}
+
+void CQvRedlineTools::repaintAfresh() {
+    CQvDoc* doc = document();
+    CQvSheet* drawing = doc ? doc->GetFirstSheet() : nullptr;
+    if (drawing) {
+        view().OnUpdate(nullptr, kHintViewChangedRepaint, drawing);
+    } else {
+        view().InvalidateView(true);
+    }
 }
 
 void CQvRedlineTools::returnToPreviousTool() {
@@ -302,7 +313,7 @@ void CQvRedlineTools::OnRedlineNew() {
         return;
     }
     replaceCurrentRedline(std::move(redline));
-    view().InvalidateView(true);
+    repaintAfresh();
 }
 
 void CQvRedlineTools::OnRedlineOpen() {
@@ -332,7 +343,7 @@ void CQvRedlineTools::OnRedlineOpen() {
     redline->m_strPathName = chosen.path;
     redline->m_strName = chosen.title;
     replaceCurrentRedline(std::move(redline));
-    view().InvalidateView(true);
+    repaintAfresh();
     returnToPreviousTool();
 }
 
@@ -361,7 +372,7 @@ void CQvRedlineTools::OnRedlineClose() {
     if (answer == kRedlineCancelled || answer == kRedlineDeclined) return;
     document()->SetModifiedFlag(false);
     removeCurrentRedline();
-    view().InvalidateView(true);
+    repaintAfresh();
 }
 
 void CQvRedlineTools::OnRedlineSettings() {
@@ -380,7 +391,7 @@ int CQvRedlineTools::CheckRedlineReady() {
     if (!isRedlineAllowed() || !view().GetEngView()) return kRedlineNotReady;
     if (view().isAlternateShown()) {
         view().ToggleAlternateSheetView();
-        view().InvalidateView(true);
+        repaintAfresh();
     }
     if (!currentRedlineView()) OnRedlineNew();
     CQvRedVw* overlay = currentRedlineView();
@@ -396,7 +407,7 @@ int CQvRedlineTools::CheckRedlineReady() {
         }
         if (!documentAllows) {
             returnToPreviousTool();
-            view().InvalidateView(true);
+            repaintAfresh();
             QvErrorBox(text::kRedlineNotInPaperSpace);
             return kRedlineNotReady;
         }
@@ -409,11 +420,11 @@ int CQvRedlineTools::CheckRedlineReady() {
 
     if (!QvAskYesNo(text::kAskRedlinePlan)) {
         returnToPreviousTool();
-        view().InvalidateView(true);
+        repaintAfresh();
         return kRedlineNotReady;
     }
     view().ResetToPlanView();
-    view().InvalidateView(true);
+    repaintAfresh();
     return kRedlineReadyAfterPlanView;
 }
 
@@ -555,7 +566,7 @@ int CQvRedlineTools::RedlineAddLink(std::span<const Vec2> points) {
     CQvRed* sheet = currentRedline();
     CQvLink* link = sheet->m_links.AddLink(sheet->drawing(), world, paperSpaceFlag());
     if (!link) {
-        view().InvalidateView(true);
+        repaintAfresh();
         return kStepRefused;
     }
     link->SetKind(kItemAdded);

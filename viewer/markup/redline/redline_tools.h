@@ -136,6 +136,8 @@ private:
     void finishEntities(std::span<const DwgEntId> ids);
     void refreshNotes();
     void refreshLinks();
+    /// Asks for the whole picture to be drawn again. A cleared device alone would show nothing.
+    void repaintAfresh();
     void returnToPreviousTool();
     void undoNote(COzraItem* record);
     void undoLink(COzraItem* record);

@@ -31,6 +31,20 @@ desktop::DialogDriver choosing(const std::string& path) {
     };
 }
 
+/// How many pixels of a colour lie in a square of a window around a point.
+int pixelsNear(const CQvView& window, QPoint centre, canvas::Color colour) {
+    constexpr int kReach = 3;
+    const canvas::Image& shown = window.windowImage().image();
+    int count = 0;
+    for (int y = centre.y() - kReach; y <= centre.y() + kReach; ++y) {
+        for (int x = centre.x() - kReach; x <= centre.x() + kReach; ++x) {
+            const bool isInside = x >= 0 && y >= 0 && x < shown.width() && y < shown.height();
+            if (isInside && shown.at(x, y) == colour) ++count;
+        }
+    }
+    return count;
+}
+
 class RedlineTools : public RedlineTest {
 protected:
     void SetUp() override {
@@ -294,6 +308,8 @@ TEST_F(RedlineTools, ClosingANewRedlineAsksForANameAndCancelKeepsIt) {
     ASSERT_TRUE(run(cmd::kRedlineClose, choosing(path)));
     EXPECT_FALSE(view->currentRedline());
     EXPECT_TRUE(std::filesystem::exists(path));
+    view->viewport()->repaint();
+    EXPECT_GT(pixelsNear(*view, at(*view, {50, 0}), QvBasicColor(1)), 0) << "the drawing stays";
 
     // Opening it again brings the line back.
     ASSERT_TRUE(run(cmd::kRedlineOpen, choosing(path)));
@@ -456,20 +472,6 @@ TEST_F(RedlineTools, RestoredNotesAreNumberedInOrder) {
         1.0);
 }
 
-/// How many pixels of a colour lie in a square of a window around a point.
-int pixelsNear(const CQvView& window, QPoint centre, canvas::Color colour) {
-    constexpr int kReach = 3;
-    const canvas::Image& shown = window.windowImage().image();
-    int count = 0;
-    for (int y = centre.y() - kReach; y <= centre.y() + kReach; ++y) {
-        for (int x = centre.x() - kReach; x <= centre.x() + kReach; ++x) {
-            const bool isInside = x >= 0 && y >= 0 && x < shown.width() && y < shown.height();
-            if (isInside && shown.at(x, y) == colour) ++count;
-        }
-    }
-    return count;
-}
-
 TEST_F(RedlineTools, EveryWindowOnTheDrawingFollowsItsRedline) {
     ASSERT_TRUE(run(cmd::kNewWindow));
     auto* second = dynamic_cast<CQvView*>(view->GetDocument()->views().back());
@@ -500,6 +502,22 @@ TEST_F(RedlineTools, EveryWindowOnTheDrawingFollowsItsRedline) {
     }
     second->viewport()->repaint();
     EXPECT_EQ(pixelsNear(*second, at(*second, {25, 10}), markup), 0) << "the old markup is gone";
+}
+
+TEST_F(RedlineTools, ACancelledLinkLeavesTheDrawingShown) {
+    view->viewport()->repaint();
+    const QPoint frameLine = at(*view, {50, 0});
+    const canvas::Color drawn = QvBasicColor(1);
+    ASSERT_GT(pixelsNear(*view, frameLine, drawn), 0);
+    choose(cmd::kMarkLink);
+    desktop::setDialogDriver([](QDialog& dialog) { dialog.reject(); });
+    click({10, 10});
+    click({30, 10});
+    click({30, 25});
+    click({10, 10});
+    EXPECT_EQ(view->currentRedline()->m_links.GetCount(), 0);
+    view->viewport()->repaint();
+    EXPECT_GT(pixelsNear(*view, frameLine, drawn), 0) << "the picture is drawn again";
 }
 
 }  // namespace
