@@ -27,6 +27,8 @@ constexpr std::string_view kLineEnd = "\r\n";
 constexpr char kEscape = '^';
 constexpr char kControlOffset = 64;
 constexpr int kByteCodes[] = {80, 180};
+/// A binary file gives a chunk one length byte, and readers refuse a length above this.
+constexpr size_t kMaxBinaryChunkLength = 127;
 
 bool isInRange(int code, int first) {
     return code >= first && code < first + kCodesPerRange;
@@ -145,7 +147,19 @@ Ozra::ErrorStatus KxDbDxfFileFiler::writeString(int code, const char* text) {
 }
 
 Ozra::ErrorStatus KxDbDxfFileFiler::writeBChunk(int code, const kds_binary& chunk) {
-    if (beginGroup(code)) writeChunkValue({chunk.bytes, static_cast<size_t>(chunk.length)});
+    const std::string_view bytes(chunk.bytes, static_cast<size_t>(chunk.length));
+    if (!isBinary()) {
+        if (beginGroup(code)) writeChunkValue(bytes);
+        return endObject();
+    }
+    // A longer chunk goes out as a run of groups with the same code, which readers join again.
+    size_t done = 0;
+    do {
+        const std::string_view piece = bytes.substr(done, kMaxBinaryChunkLength);
+        if (!beginGroup(code)) break;
+        writeChunkValue(piece);
+        done += piece.size();
+    } while (done < bytes.size());
     return endObject();
 }
 

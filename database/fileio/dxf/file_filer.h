@@ -57,6 +57,7 @@ public:
     void writeInt32Value(int32_t value);
     void writeDoubleValue(double value);
     void writeStringValue(std::string_view text);
+    /// A binary file takes at most 127 bytes a value; `writeBChunk` splits a longer chunk.
     void writeChunkValue(std::string_view bytes);
 
 private:

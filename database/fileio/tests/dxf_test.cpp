@@ -196,6 +196,30 @@ TEST_F(Dxf, WritesGroupsToTheByte) {
               "\x36\x01\x02\x01\xAB"s);
 }
 
+TEST_F(Dxf, SplitsALongBinaryChunkIntoGroupsThatFitTheirLengthByte) {
+    const auto written = [&](std::string bytes) {
+        KxDxfWriteStream stream(pathOf("chunk").c_str());
+        KxDbDxfFileFiler filer(stream, -1, kDwgVersionR14, KxDb::kMaintenanceCurrent);
+        const kds_binary chunk{static_cast<int32_t>(bytes.size()), bytes.data()};
+        EXPECT_EQ(filer.writeBChunk(1004, chunk), Ozra::eOk);
+        stream.close();
+        return bytesOf("chunk");
+    };
+    const auto group = [](char length, char fill) {
+        return "\xEC\x03"s + length + std::string(static_cast<unsigned char>(length), fill);
+    };
+    const struct {
+        std::string bytes;
+        std::string file;
+    } cases[] = {
+        {std::string(127, 'a'), group('\x7F', 'a')},
+        {std::string(128, 'b'), group('\x7F', 'b') + group('\x01', 'b')},
+        {std::string(300, 'c'), group('\x7F', 'c') + group('\x7F', 'c') + group('\x2E', 'c')},
+        {"", group('\0', 'd')},
+    };
+    for (const auto& [bytes, file] : cases) EXPECT_EQ(written(bytes), file) << bytes.size();
+}
+
 TEST(ResBufOutFiler, PutsTheHeadOfAnEntityInOrder) {
     KxDbResBufOutFiler filer;
     filer.write(5, KxDbHandle(0x2A));
