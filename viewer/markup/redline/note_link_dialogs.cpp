@@ -26,6 +26,8 @@ namespace {
 constexpr char kFileTypesKey[] = R"(Software\Korvane\Brisca\Viewer\File Types)";
 constexpr std::string_view kNotePrefix = "NOTE=";
 constexpr int kNewNote = -1;
+/// Wide enough to read a sentence while it is typed.
+constexpr int kNoteDialogWidth = 420;
 
 std::string drawingText(const QString& text) {
     return platform::CodePage::system().fromWide(text.toStdU16String());
@@ -94,6 +96,7 @@ int QvBuildLinkFilter(std::string& filter) {
 CNoteTextDlg::CNoteTextDlg(QWidget* parent, const QString& noteText, int number)
     : QDialog(parent), m_strText(noteText), m_nNumber(number) {
     setWindowTitle(text::kNoteTextTitle);
+    setMinimumWidth(kNoteDialogWidth);
     auto* layout = new QVBoxLayout(this);
     m_label = new QLabel(
         text::kNoteLabel(number == kNewNote ? QStringLiteral("#") : QString::number(number)), this);

@@ -26,6 +26,10 @@ inline constexpr res::Text kRedlineChoiceNew{14822, "&Start a new redline"};
 inline constexpr res::Text kRedlineChoiceOpen{14823, "&Open a redline"};
 inline constexpr res::Text kRedlineChoiceNeither{14824, "&Neither: do not mark this drawing up"};
 
+// The text of a text box
+inline constexpr res::Text kRedlineTextTitle{14825, "Redline Text"};
+inline constexpr res::Text kRedlineTextLabel{14826, "&Text, broken into lines to fit the box:"};
+
 // Making markup
 inline constexpr res::Text kLinkTooShort{14817, "A link needs an outline of three points or more."};
 inline constexpr res::Text kAskRedlinePlan{
@@ -51,7 +55,7 @@ inline constexpr res::Text kNoteTextTitle{14819, "Note"};
 
 /// What the link file dialog offers when the settings file has no "File Types".
 inline constexpr res::Text kLinkFileFilters[] = {
-    {14258, "Drawings (*.dwg)=*.dwg"},
+    {14258, "Drawings (*.dwg, *.dxf, *.dwf)=*.dwg;*.dxf;*.dwf"},
     {14259, "Drawing interchange (*.dxf)=*.dxf"},
     {14260, "Web drawings (*.dwf)=*.dwf"},
     {14261, "HPGL plots=*.plt;*.hpg;*.hgl;*.hpgl"},

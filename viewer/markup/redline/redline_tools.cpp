@@ -1,6 +1,7 @@
 #include "viewer/markup/redline/redline_tools.h"
 
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -29,6 +30,8 @@ namespace {
 
 constexpr double kCloudBulge = 0.75;
 constexpr int kTextDialogLength = 255;
+/// Wide enough to read a sentence while it is typed.
+constexpr int kTextDialogWidth = 420;
 
 bool isPlanDirection(const MapView3D& view) {
     return view.direction.x == 0 && view.direction.y == 0 && view.direction.z == 1.0;
@@ -38,10 +41,15 @@ bool isPlanDirection(const MapView3D& view) {
 class CRedlineTextDlg : public QDialog {
 public:
     explicit CRedlineTextDlg(QWidget* parent) : QDialog(parent) {
+        setWindowTitle(text::kRedlineTextTitle);
+        setMinimumWidth(kTextDialogWidth);
         auto* layout = new QVBoxLayout(this);
+        auto* label = new QLabel(text::kRedlineTextLabel, this);
         m_edit = new QLineEdit(this);
         m_edit->setMaxLength(kTextDialogLength);
+        label->setBuddy(m_edit);
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+        layout->addWidget(label);
         layout->addWidget(m_edit);
         layout->addWidget(buttons);
         connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
