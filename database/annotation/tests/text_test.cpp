@@ -189,7 +189,21 @@ TEST_F(Text, ExtentsHoldTheStrokesHoweverTheTextIsSet) {
 
     KxDbText blank({}, " ", db.textstyle(), 1, 0);
     KxDbExtents none;
-    EXPECT_EQ(blank.getGeomExtents(none), eInvalidExtents);
+    EXPECT_EQ(blank.getGeomExtents(none), eNoExtents);
+}
+
+TEST_F(Text, ABlockMeasuresItsTextsAndPassesOverBlankOnes) {
+    const KxDbObjectId block = addRecord<KxDbBlockTableRecord>(db.blockTableId(), "LABEL");
+    for (const char* shown : {"ab", " "}) {
+        auto* text = new KxDbText({1, 2, 0}, shown, db.textstyle(), 2, 0);
+        const KxDbOpened added(text);
+        KxDbOpened<KxDbBlockTableRecord>(block, KxDb::kForWrite)->appendKxDbEntity(text);
+    }
+    KxDbExtents extents;
+    ASSERT_EQ(extents.addBlockExt(KxDbOpened<KxDbBlockTableRecord>(block, KxDb::kForRead).get()),
+              eOk);
+    EXPECT_SAME_PLACE(extents.minPoint(), KxGePoint3d(1, 2, 0));
+    EXPECT_SAME_PLACE(extents.maxPoint(), KxGePoint3d(5, 4, 0));
 }
 
 TEST_F(Text, ThicknessRaisesTheExtents) {

@@ -113,7 +113,8 @@ bool KxDbImpText::measureStrokes(double slant, double stretch, KxDbTextExtents& 
 
 Ozra::ErrorStatus KxDbImpText::getGeomExtents(KxDbExtents& extents) const {
     KxDbTextExtents box;
-    if (!measureStrokes(oblique, widthFactor, box)) return Ozra::eInvalidExtents;
+    // A text that leaves no mark adds nothing, and leaves its block measurable.
+    if (!measureStrokes(oblique, widthFactor, box)) return Ozra::eNoExtents;
 
     const KxGeVector3d rise = extrusion.normal().normal() * extrusion.thickness();
     const double cosine = std::cos(rotation);
