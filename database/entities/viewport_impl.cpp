@@ -251,6 +251,7 @@ Ozra::ErrorStatus KxDbImpViewport::dxfInFields(KxDbDxfFiler* filer) {
     KxGePoint3d center;
     KxGeVector2d size;
     uint32_t tasks = kLoadView;
+    int16_t place = 0;
 
     KxDbClassGroups groups(filer, KxDbImpEntity::dxfInFields(filer), kSubclass);
     while (groups.next()) {
@@ -265,6 +266,7 @@ Ozra::ErrorStatus KxDbImpViewport::dxfInFields(KxDbDxfFiler* filer) {
                 size.y = groups->value.real;
                 break;
             case KxDb::kDxfViewportStatus:
+                place = groups->value.int16;
                 if (groups->value.int16 != 0) tasks |= kTurnOn;
                 if (groups->value.int16 == kCurrentStatus) tasks |= kMakeCurrent;
                 break;
@@ -282,6 +284,7 @@ Ozra::ErrorStatus KxDbImpViewport::dxfInFields(KxDbDxfFiler* filer) {
     width = size.x;
     height = size.y;
     pending |= tasks;
+    stackingPlace = place;
     m_view.reset();
     return Ozra::eOk;
 }

@@ -29,6 +29,9 @@ public:
     double width = 0;
     double height = 0;
     uint32_t pending = 0;
+    /// The place among the active viewports that a DXF file gave (group 68), 0 for none. The
+    /// reader links the VX records in this order once every viewport of the file is in.
+    int16_t stackingPlace = 0;
 
     KxDbObjectId vxRecordId() const { return m_vxRecordId; }
     /// With the null id, a new viewport makes itself another record.

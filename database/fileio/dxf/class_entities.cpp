@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "database/core/entity_impl.h"
+#include "database/core/peek.h"
+#include "database/entities/viewport_impl.h"
 #include "database/fileio/dxf/object_reader.h"
 #include "database/fileio/legacy/scanner.h"
 #include "database/include/library.h"
@@ -110,5 +112,16 @@ bool KxDbDxfClassEntityReader::append(KxDbOpened<>& entity, const std::string& n
                            : scandrAddEntityToSpace(added, m_filer.paperSpaceFlag() != 0, false);
     if (result != 0) return kxdbDxfFail(KxDxf::kEntityNotAppended, name.c_str());
     m_state.noteStored(id);
+    noteStackingPlace(id);
     return true;
+}
+
+void KxDbDxfClassEntityReader::noteStackingPlace(KxDbObjectId id) {
+    const auto* viewport = kxdbPeek<KxDbViewport>(id);
+    if (!viewport) return;
+    const KxDbImpViewport& imp = *viewport->imp();
+    const int place = imp.stackingPlace;
+    // As on the release-12 road, a place beyond the most active viewports is no place.
+    if (place <= 0 || place > m_state.header.maxactvp() || !imp.vxRecordId()) return;
+    m_state.stackViewport(place, imp.vxIndex());
 }

@@ -323,8 +323,7 @@ bool KxDbDxfLegacyEntityReader::storeViewport() {
     const int place = m_given.stackingNumber;
     entry.flags = place != 0 ? Entry::Vx::kOnFlag : 0;
     entry.vx = {scandrCurrentId(), 0};
-    if (place >= std::ssize(m_state.viewportStack)) m_state.viewportStack.resize(place + 1);
-    if (place > 0) m_state.viewportStack[place] = index;
+    m_state.stackViewport(place, index);
     return smioPutEntryNoId(table, index, entry) == Ozra::eOk ||
            kxdbDxfFail(KxDxf::kEntryNotStored, "VX");
 }

@@ -54,6 +54,7 @@ private:
     VertexWidths widthsToInherit();
     void followWidths(KxDbObject& entity, const std::string& name, const VertexWidths& inherited);
     bool append(KxDbOpened<>& entity, const std::string& name);
+    void noteStackingPlace(KxDbObjectId id);
 
     KxDbDxfReadState& m_state;
     KxDbDxfInFileFiler m_filer;

@@ -36,6 +36,11 @@ struct KxDbDxfReadState {
     void noteStored(KxDbObjectId entity) {
         if (!inBlocks && !firstEntity) firstEntity = entity;
     }
+    /// Keeps the VX entry at its viewport's place among the active viewports (group 68).
+    void stackViewport(int place, int32_t entry) {
+        if (place >= std::ssize(viewportStack)) viewportStack.resize(place + 1);
+        if (place > 0) viewportStack[place] = entry;
+    }
 
     KxDbDxfReaderOps reader;
     KxDbDxfGroup& group = reader.group;

@@ -359,6 +359,28 @@ TEST_F(DxfReader, Release12ViewportsKeepTheirStackingOrder) {
     }
 }
 
+TEST_F(DxfReader, Release14ViewportsKeepTheirStackingOrder) {
+    const auto viewport = [](const char* handle, const char* groups) {
+        return "0=VIEWPORT 5="s + handle + " 100=KxDbEntity 67=1 8=0 100=KxDbViewport " + groups +
+               " ";
+    };
+    std::string groups = smallestRelease14(viewport("31", "10=5 20=4 30=0 40=10 41=8 68=1 69=1") +
+                                           viewport("32", "10=7 20=2 30=0 40=3 41=3 68=3 69=2") +
+                                           viewport("33", "10=2 20=2 30=0 40=3 41=3 68=2 69=3") +
+                                           viewport("34", "10=9 20=2 30=0 40=1 41=1 68=0 69=4"));
+    groups.insert(groups.find("0=ENDSEC"), "9=$TILEMODE 70=0 ");
+    ASSERT_EQ(readDxf(dxfText(groups)), Ozra::eOk) << messages;
+    EXPECT_EQ(membersOf(db->imp()->paperSpaceBlockId()).size(), 4u);
+    const std::string text = contents();
+    size_t at = 0;
+    for (const char* stacking :
+         {" 68\r\n     1\r\n 69\r\n     1\r\n", " 68\r\n     3\r\n 69\r\n     2\r\n",
+          " 68\r\n     2\r\n 69\r\n     3\r\n", " 68\r\n     0\r\n 69\r\n     4\r\n"}) {
+        at = text.find(stacking, at);
+        EXPECT_NE(at, std::string::npos) << stacking;
+    }
+}
+
 TEST_F(DxfReader, AnEntityOfAClassThatOnlyTheFileListsBecomesAProxy) {
     std::string groups = smallestRelease14(
         kInsert + entity("WIDGET", "31", "0", "Widget", "10=1 20=2 30=0 40=1 1=text"));
