@@ -193,7 +193,10 @@ Ozra::ErrorStatus makeCurrentEntity(KxDbEntity* entity) {
     if (status != Ozra::eOk) return status;
     scanner.openEntity = entity;
     scanner.currentId = id;
-    return id->fillLegacyScanRecord(scanner.scanRecord, nullptr, true);
+    // Describing every new entity would cost a read a good part of its time, and seldom is the
+    // description asked for.
+    scanner.scanRecordDue = id;
+    return Ozra::eOk;
 }
 
 int finish(Ozra::ErrorStatus status) {

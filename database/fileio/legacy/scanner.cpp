@@ -2,6 +2,8 @@
 
 #include "database/fileio/legacy/scanner.h"
 
+#include <utility>
+
 #include "database/core/fatal.h"
 #include "database/core/peek.h"
 #include "database/entities/legacy_entities.h"
@@ -86,6 +88,7 @@ KxDbObjectId nextInWalk(KxDbScanner& scanner) {
 }
 
 Ozra::ErrorStatus readIntoRecord(KxDbScanner& scanner, KxDbObjectId id) {
+    scanner.scanRecordDue.setNull();
     const auto status = id->fillLegacyScanRecord(scanner.scanRecord, &scanner.openEntity, false);
     if (status != Ozra::eOk) {
         kxdbEntityRecord().type = KxR12::kNoEntity;
@@ -134,6 +137,7 @@ void scandrForgetDatabase(const KxDbDatabase* database) {
         if (isOfIt(id)) id.setNull();
     };
 
+    if (isOfIt(scanner.scanRecordDue)) scandrScanRecord();
     if (isOfIt(scanner.currentId)) scandrCloseEntity();
     for (Walk* walk : {&scanner.walk, &scanner.outerWalk}) {
         if (isOfIt(walk->ownerId())) *walk = {};
@@ -233,7 +237,7 @@ void KxDbScanStateDeleter::operator()(KxDbScanState* state) const {
 KxDbScanStatePtr scandrSaveState() {
     KxDbScanner& scanner = kxdbScanner();
     KxDbScanStatePtr state(new KxDbScanState{
-        kxdbSaveEntityRecord(), scanner.scanRecord, scandrSavePosition(), scanner.currentId,
+        kxdbSaveEntityRecord(), scandrScanRecord(), scandrSavePosition(), scanner.currentId,
         scanner.openEntity, scanner.isTemporary, scanner.ownsTemporary});
     scandrForgetCurrent();
     kxdbEntityRecord().type = KxR12::kNoEntity;
@@ -246,6 +250,7 @@ void scandrRestoreState(KxDbScanStatePtr state) {
     scandrRestorePosition(state->position);
     kxdbRestoreEntityRecord(std::move(state->record));
     scanner.scanRecord = state->scanRecord;
+    scanner.scanRecordDue.setNull();
     scanner.currentId = state->currentId;
     scanner.openEntity = std::exchange(state->openEntity, nullptr);
     scanner.isTemporary = state->isTemporary;
@@ -256,6 +261,18 @@ void scandrRestoreState(KxDbScanStatePtr state) {
 
 KxDbObjectId scandrCurrentId() {
     return kxdbScanner().currentId;
+}
+
+const KxDbLegacyScanRecord& scandrScanRecord() {
+    KxDbScanner& scanner = kxdbScanner();
+    const KxDbObjectId id = std::exchange(scanner.scanRecordDue, {});
+    if (!id) return scanner.scanRecord;
+
+    // One that is no longer current is opened for the while; one that cannot be leaves the record
+    // as it was.
+    const bool isOpen = id == scanner.currentId && scanner.openEntity && !scanner.isTemporary;
+    id->fillLegacyScanRecord(scanner.scanRecord, nullptr, isOpen);
+    return scanner.scanRecord;
 }
 
 void scandrForgetCurrent() {
@@ -288,6 +305,7 @@ void scandrSetCurrentEntity(KxDbEntity* entity, const KxDbLegacyScanRecord& scan
     scanner.openEntity = entity;
     scanner.currentId = entity->objectId();
     scanner.scanRecord = scanRecord;
+    scanner.scanRecordDue.setNull();
     scanner.isSetByCaller = true;
     if (scanner.currentId) scanner.walk.seek(scanner.currentId);
     kxdbEntityRecord().type = KxR12::kNoEntity;

@@ -39,7 +39,10 @@ struct KxDbScanner {
     /// temporary.
     KxDbEntity* openEntity = nullptr;
     KxDbObjectId currentId;
+    /// Read it through scandrScanRecord.
     KxDbLegacyScanRecord scanRecord;
+    /// A new entity whose scan record is filled only when it is asked for, or null.
+    KxDbObjectId scanRecordDue;
     /// The open entity was loaded as it is, and is not closed; one that is owned is deleted.
     bool isTemporary = false;
     bool ownsTemporary = false;
@@ -102,6 +105,8 @@ void scandrRestoreState(KxDbScanStatePtr state);
 // The current entity.
 
 KxDbObjectId scandrCurrentId();
+/// Of the current entity, or of the one that was current last.
+const KxDbLegacyScanRecord& scandrScanRecord();
 /// Closes the entity behind the legacy entity record.
 void scandrCloseEntity();
 /// Makes an entity that the caller has open the current one, without reading it into the record.

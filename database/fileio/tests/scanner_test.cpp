@@ -131,3 +131,24 @@ TEST_F(Scanner, WritingBackMayChangeTheClassAndTheSpace) {
     EXPECT_EQ(scandrCurrentId(), id);
     EXPECT_THAT(all(), ElementsAre(kPoint, kCircle));
 }
+
+TEST_F(Scanner, AMadeEntityIsDescribedWhenAskedFor) {
+    const KxDbObjectId polyline = make(kPolyline);
+    EXPECT_EQ(scandrScanRecord().kind, KxDbLegacyScanRecord::kComplex);
+    make(kVertex);
+    make(kSequenceEnd);
+    EXPECT_EQ(scandrScanRecord().kind, KxDbLegacyScanRecord::kSequenceEnd);
+    EXPECT_EQ(scandrScanRecord().ownerId, polyline);
+
+    // Closed since, and kept through a saved state.
+    const KxDbObjectId line = make(kLine);
+    scandrCloseEntity();
+    const KxDbScanStatePtr state = scandrSaveState();
+    KxDbLegacyScanRecord expected;
+    ASSERT_EQ(line->fillLegacyScanRecord(expected, nullptr, false), Ozra::eOk);
+    const KxDbLegacyScanRecord& described = scandrScanRecord();
+    EXPECT_EQ(described.kind, expected.kind);
+    EXPECT_EQ(described.layerIndex, expected.layerIndex);
+    EXPECT_EQ(described.ownerId, KxDbObjectId());
+    EXPECT_EQ(described.cacheData, expected.cacheData);
+}
