@@ -158,5 +158,27 @@ TEST_F(RedlineItems, ClosingTheDrawingAsksAboutUnsavedMarkup) {
     EXPECT_TRUE(view->currentRedline()->m_bModified);
 }
 
+TEST_F(RedlineItems, DrawingHyperlinksOpenFilesAsDocumentsAndAskForAnythingElse) {
+    const std::string detail = folder.write("detail.dxf", framedPlan());
+    const std::vector<Vec2> outline{{0, 0}, {10, 0}, {10, 10}};
+    const auto follow = [&](const std::string& target) {
+        CQvLinkStore links;
+        links.LoadFromRecords({{target, outline}});
+        EXPECT_EQ(links.SelectAt(*binding, at(8, 2), 0), 1);
+        messages.clear();
+        links.FollowSelected(nullptr, 2);
+    };
+
+    const std::size_t before = app->drawingDocuments().size();
+    follow(detail);
+    EXPECT_EQ(app->drawingDocuments().size(), before + 1) << "a drawing opens in the viewer";
+    EXPECT_TRUE(messages.empty());
+
+    answer = platform::Answer::No;
+    follow(folder.file("missing") + " --run");
+    EXPECT_EQ(messages.size(), 1u) << "anything else is shown and asked about first";
+    EXPECT_EQ(app->drawingDocuments().size(), before + 1);
+}
+
 }  // namespace
 }  // namespace test

@@ -520,5 +520,59 @@ TEST_F(RedlineTools, ACancelledLinkLeavesTheDrawingShown) {
     EXPECT_GT(pixelsNear(*view, frameLine, drawn), 0) << "the picture is drawn again";
 }
 
+TEST_F(RedlineTools, EachCopyOfASelectionLiesHalfAUnitFurtherAlong) {
+    choose(cmd::kMarkLine);
+    drag({10, 10}, {40, 10});
+    const Vec3 start = last(DWG_ENT_LINE)->line.start;
+    choose(cmd::kSelectMarkup);
+    click({25, 10});
+    const Vec2 from = pixelOf(*view, {25, 10});
+    for (const double shift : {0.5, 1.0}) {
+        ASSERT_EQ(view->RedlineCopyItems(from, from), kStepDone);
+        const EntityReading copy = last(DWG_ENT_LINE);
+        EXPECT_NEAR(copy->line.start.x, start.x + shift, 1e-9) << shift;
+        EXPECT_NEAR(copy->line.start.y, start.y - shift, 1e-9) << shift;
+    }
+    click({25, 10});
+    ASSERT_EQ(view->RedlineCopyItems(from, from), kStepDone);
+    EXPECT_NEAR(last(DWG_ENT_LINE)->line.start.x, start.x + 0.5, 1e-9) << "a new selection";
+}
+
+TEST_F(RedlineTools, ALevelDragKeepsTheTextHeight) {
+    view->OnRedlineNew();
+    double& height = view->GetDocument()->m_redOptions.m_dTextHeight;
+    height = 2.5;
+    EXPECT_EQ(view->RedlineSetTextHeight(pixelOf(*view, {10, 10}), pixelOf(*view, {40, 10})), 1);
+    EXPECT_EQ(height, 2.5);
+    view->RedlineSetTextHeight(pixelOf(*view, {10, 10}), pixelOf(*view, {10, 14}));
+    EXPECT_NEAR(height, 4, 2 * pixelSize());
+    EXPECT_FALSE(view->currentRedline()->m_bModified) << "no markup changed";
+}
+
+TEST_F(RedlineTools, OnlyTheFirstOfTwoSelectedNotesIsDeleted) {
+    view->OnRedlineNew();
+    CQvRed* redline = view->currentRedline();
+    desktop::setDialogDriver(typing("n"));
+    for (const double x : {20.0, 60.0}) view->RedlinePlaceNote(pixelOf(*view, {x, 20}));
+    ASSERT_EQ(redline->m_notes.GetCount(), 2);
+    const Vec2 low = pixelOf(*view, {10, 10});
+    const Vec2 high = pixelOf(*view, {70, 30});
+    EXPECT_EQ(view->RedlineSelectAt({low.x, high.y, high.x, low.y}, false), 1);
+    EXPECT_EQ(redline->m_notes.m_selection.GetCount(), 1) << "a rectangle selects the first hit";
+    redline->m_notes.ClearSelection();
+    const Vec2 second = pixelOf(*view, {60, 20});
+    redline->m_notes.SelectAt(*view->currentRedlineView()->GetEngView(),
+                              {second.x, second.y, second.x, second.y}, kSelectKeep);
+    const Vec2 first = pixelOf(*view, {20, 20});
+    redline->m_notes.SelectAt(*view->currentRedlineView()->GetEngView(),
+                              {first.x, first.y, first.x, first.y}, kSelectKeep);
+    ASSERT_EQ(redline->m_notes.m_selection.GetCount(), 2);
+    view->RedlineDeleteSelection();
+    ASSERT_EQ(redline->m_notes.GetCount(), 1);
+    EXPECT_NEAR(static_cast<CQvNote*>(redline->m_notes.m_items.GetHead())->m_position.x, 20,
+                2 * pixelSize())
+        << "the note selected first went";
+}
+
 }  // namespace
 }  // namespace test
