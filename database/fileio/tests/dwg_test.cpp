@@ -300,6 +300,22 @@ TEST_F(Dwg, SavesThePreview) {
     EXPECT_EQ(KxPreviewFile().readDib(pathOf("out.dwg").c_str()).value().rows, bitmap.rows);
 }
 
+TEST_F(Dwg, ASaveThatClearsThePreviewLeavesTheExtentsEmpty) {
+    const KxGePoint3d low(1, 2, 0);
+    const KxGePoint3d high(10, 5, 0);
+    for (const bool clears : {true, false}) {
+        ASSERT_EQ(readDxf(dxfText(release12Groups(kSampleEntities))), Ozra::eOk) << messages;
+        db->setExtmin(low);
+        db->setExtmax(high);
+        if (!clears) db->setThumbnailClearOnSave(false);
+        ASSERT_EQ(readDwg(savedDwg()), Ozra::eOk) << clears;
+        const bool isEmpty = db->extmin().x > db->extmax().x && db->extmin().y > db->extmax().y;
+        EXPECT_EQ(isEmpty, clears);
+        const bool isKept = db->extmin() == low && db->extmax() == high;
+        EXPECT_EQ(isKept, !clears);
+    }
+}
+
 TEST_F(Dwg, AnswersForAnyDamagedFile) {
     std::mt19937 random(1);
     const std::string whole = savedDwg();
