@@ -10,6 +10,7 @@
 #include "database/fileio/legacy/legacy_texts.h"
 #include "database/include/block_reference.h"
 #include "database/include/database.h"
+#include "database/include/kds.h"
 #include "database/include/line.h"
 #include "database/include/opened.h"
 #include "database/include/resource_strings.h"
@@ -211,11 +212,14 @@ bool kxdbAscBoundsAddHandle(resbuf* list, const char* mark, const char* handle) 
     for (; item; item = item->next) {
         if (item->code == kControl && std::strcmp(item->text(), "}") == 0) return false;
         if (item->code != kInt16) continue;
-        auto* added = new resbuf{.next = item->next, .code = kHandle};
+        // Items of a chain come from the library's heap, which is how the chain is freed.
+        resbuf* added = kxdbNewResBuf(kHandle);
+        if (!added) return false;
         if (!added->setText(handle)) {
-            delete added;
+            kxdbFreeResBufChain(added);
             return false;
         }
+        added->next = item->next;
         item->next = added;
         return true;
     }
