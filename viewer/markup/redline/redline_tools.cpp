@@ -367,7 +367,8 @@ void CQvRedlineTools::OnRedlineSave() {
 void CQvRedlineTools::OnRedlineSaveAs() {
     CQvRed* sheet = currentRedline();
     if (!sheet) return;
-    if (sheet->Save({}, unsigned{kSaveNewName}) == kRedlineWritten) {
+    // Declined by the file bookkeeping, the redline has been written all the same.
+    if (sheet->Save({}, unsigned{kSaveNewName}) != kRedlineCancelled) {
         document()->SetModifiedFlag(false);
     }
 }

@@ -386,7 +386,19 @@ TEST_F(RedlineTools, UndoingRandomEditsReturnsToTheStart) {
         edits += overlay->m_undo.GetCount() - undoBefore;
     }
     ASSERT_GT(edits, 20);
-    while (!overlay->m_undo.IsEmpty()) view->UndoRedlineEdit();
+    ASSERT_TRUE(run(cmd::kRedlineSaveAs, choosing(folder.file("random.red"))));
+    EXPECT_FALSE(redline->m_bModified);
+    const auto numberedInOrder = [](const CQvItemStore& store) {
+        int number = 1;
+        for (const COzraItem* item : store.m_items) {
+            if (static_cast<const CQvQuery*>(item)->GetNumber() != number++) return false;
+        }
+        return true;
+    };
+    while (!overlay->m_undo.IsEmpty()) {
+        view->UndoRedlineEdit();
+        ASSERT_TRUE(numberedInOrder(redline->m_notes) && numberedInOrder(redline->m_links));
+    }
 
     EXPECT_EQ(entityTypes(redline->drawing()), start);
     EXPECT_TRUE(redline->m_notes.IsEmpty());
