@@ -410,7 +410,9 @@ int CQvView::SetTool(int tool) {
         m_nTool = cmd::kSelectMarkup;
         return previous;
     }
-    if (!isItemDrag(tool) && m_nTool == cmd::kSelectMarkup) ClearRedlineSelection();
+    // The note-moving tool moves the selected note: it keeps the selection too.
+    const bool keepsSelection = isItemDrag(tool) || tool == cmd::kPlaceItemTool;
+    if (!keepsSelection && m_nTool == cmd::kSelectMarkup) ClearRedlineSelection();
     if (tool == cmd::kZoomWindow) {
         m_nDefaultTool = cmd::kZoomWindow;
         m_nTool = cmd::kZoomWindow;

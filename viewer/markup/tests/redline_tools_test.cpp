@@ -586,5 +586,30 @@ TEST_F(RedlineTools, OnlyTheFirstOfTwoSelectedNotesIsDeleted) {
         << "the note selected first went";
 }
 
+TEST_F(RedlineTools, MoveNotesPutsTheSelectedNoteWhereTheNextClickIs) {
+    choose(cmd::kMarkNote);
+    desktop::setDialogDriver(typing("here"));
+    click({30, 20});
+    CQvRed* redline = view->currentRedline();
+    ASSERT_EQ(redline->m_notes.GetCount(), 1);
+    auto* note = static_cast<CQvNote*>(redline->m_notes.m_items.GetHead());
+
+    choose(cmd::kSelectMarkup);
+    click({30, 20});
+    ASSERT_TRUE(run(cmd::kMoveMarkup));
+    EXPECT_EQ(view->GetTool(), cmd::kPlaceItemTool);
+    click({70, 40});
+    EXPECT_NEAR(note->m_position.x, 70, 2 * pixelSize());
+    EXPECT_NEAR(note->m_position.y, 40, 2 * pixelSize());
+    EXPECT_EQ(view->GetTool(), cmd::kSelectMarkup);
+
+    // Without the option that lets notes be dragged, the note stays; a copy is still made.
+    app->m_noteOptions.m_nNoteDependent = 0;
+    drag({70, 40}, {20, 10});
+    EXPECT_NEAR(note->m_position.x, 70, 2 * pixelSize());
+    drag({70, 40}, {20, 10}, Qt::ControlModifier);
+    EXPECT_EQ(redline->m_notes.GetCount(), 2);
+}
+
 }  // namespace
 }  // namespace test
