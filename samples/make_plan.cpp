@@ -1,8 +1,10 @@
 // Writes the floor plan of a small house, in millimetres, or a later revision of it. The revision
 // makes the same objects in the same order, so that they keep their handles: its table and chairs
-// have moved, a cabinet is gone, a room has a new name and a plant stands by the window.
+// have moved, a cabinet is gone, a room has a new name and a plant stands by the window. Its paper
+// space holds an A3 sheet with a title block and a viewport that shows the whole plan at 1:50.
 
 #include <cstdio>
+#include <memory>
 #include <numbers>
 #include <stdexcept>
 #include <string_view>
@@ -13,13 +15,16 @@
 #include "database/include/database.h"
 #include "database/include/dimension_kinds.h"
 #include "database/include/hatch.h"
+#include "database/include/kds.h"
 #include "database/include/library.h"
 #include "database/include/line.h"
 #include "database/include/mtext.h"
 #include "database/include/opened.h"
 #include "database/include/polyline.h"
+#include "database/include/reg_app_table.h"
 #include "database/include/symbol_tables.h"
 #include "database/include/text.h"
+#include "database/include/viewport.h"
 
 namespace {
 
@@ -55,6 +60,7 @@ public:
         drawHatches();
         frameView();
         if (m_isRevision) placePlant();
+        drawSheet();
     }
 
     void save(const char* path) {
@@ -97,9 +103,9 @@ private:
     }
 
     void addLayers() {
-        const std::pair<const char*, Color> layers[] = {{"WALLS", kInk},       {"OPENINGS", kBlue},
-                                                        {"FURNITURE", kGreen}, {"TEXT", kInk},
-                                                        {"DIMENSIONS", kRed},  {"AXES", kMagenta}};
+        const std::pair<const char*, Color> layers[] = {
+            {"WALLS", kInk},      {"OPENINGS", kBlue}, {"FURNITURE", kGreen}, {"TEXT", kInk},
+            {"DIMENSIONS", kRed}, {"AXES", kMagenta},  {"SHEET", kCyan}};
         for (const auto& [name, index] : layers) {
             KxCmColor color;
             check(color.setColorIndex(index));
@@ -278,6 +284,122 @@ private:
         view->setHeight(kDepth + 2 * kMargin);
         view->setWidth(kWidth + 2 * kMargin);
     }
+
+    /// An A3 sheet in paper space, in millimetres: a frame, a title block along its foot and one
+    /// viewport onto the plan.
+    void drawSheet() {
+        constexpr double kSheetWidth = 420;
+        constexpr double kSheetHeight = 297;
+        constexpr double kBorder = 10;
+        constexpr double kTitleDepth = 25;
+        constexpr double kTitleWidth = 180;
+        constexpr double kTitleLetter = 5;
+        constexpr double kNoteLetter = 3.5;
+        constexpr double kRight = kSheetWidth - kBorder;
+        constexpr double kTop = kSheetHeight - kBorder;
+        constexpr double kTitleTop = kBorder + kTitleDepth;
+        constexpr double kTitleLeft = kRight - kTitleWidth;
+        constexpr double kTextInset = 4;
+        constexpr double kTitleBaseline = kTitleTop - 9;
+        check(KxDbOpened<KxDbBlockTable>(m_db.blockTableId(), KxDb::kForRead)
+                  ->getAt("*PAPER_SPACE", m_block));
+        m_layer = "SHEET";
+        rectangle(kBorder, kBorder, kRight - kBorder, kTop - kBorder);
+        rectangle(kTitleLeft, kBorder, kTitleWidth, kTitleDepth);
+        add<KxDbLine>(at(kTitleLeft, kBorder + kTitleDepth / 2),
+                      at(kRight, kBorder + kTitleDepth / 2));
+        add<KxDbText>(at(kTitleLeft + kTextInset, kTitleBaseline), "GARDEN HOUSE, GROUND FLOOR",
+                      KxDbObjectId(), kTitleLetter);
+        const std::string note = std::string("SCALE 1:") + std::to_string(kSheetScale) +
+                                 (m_isRevision ? "    REVISION B" : "    REVISION A");
+        add<KxDbText>(at(kTitleLeft + kTextInset, kBorder + kTextInset), note.c_str(),
+                      KxDbObjectId(), kNoteLetter);
+        // The viewport keeps a border's width from the frame and from the title block.
+        constexpr double kViewLeft = 2 * kBorder;
+        constexpr double kViewRight = kRight - kBorder;
+        constexpr double kViewBottom = kTitleTop + kBorder;
+        constexpr double kViewTop = kTop - kBorder;
+        makeOverallViewport(kSheetWidth, kSheetHeight);
+        placeViewport(at((kViewLeft + kViewRight) / 2, (kViewBottom + kViewTop) / 2),
+                      kViewRight - kViewLeft, kViewTop - kViewBottom, kSheetScale,
+                      {kWidth / 2, kDepth / 2 - kViewDrop});
+        check(m_db.setPlimmin({0, 0}));
+        check(m_db.setPlimmax({kSheetWidth, kSheetHeight}));
+        check(m_db.setPextmin(at(0, 0)));
+        check(m_db.setPextmax(at(kSheetWidth, kSheetHeight)));
+    }
+
+    /// The first viewport of paper space brings along the overall one, which shows the sheet and
+    /// must come first among the viewports. So a first viewport is made only to be erased again,
+    /// and the overall one, which is made to the size of the model limits, gets the sheet's size.
+    void makeOverallViewport(double sheetWidth, double sheetHeight) {
+        const KxDbObjectId starter = placeViewport(at(0, 0), 1, 1, 1, {0, 0});
+        check(KxDbOpened<KxDbViewport>(starter, KxDb::kForWrite)->erase());
+        const KxGePoint2d middle(sheetWidth / 2, sheetHeight / 2);
+        KxDbBlockTableRecordIterator* walk = nullptr;
+        check(KxDbOpened<KxDbBlockTableRecord>(m_block, KxDb::kForRead)->newIterator(walk));
+        const std::unique_ptr<KxDbBlockTableRecordIterator> owned(walk);
+        for (; !walk->done(); walk->step()) {
+            KxDbObjectId id;
+            check(walk->getEntityId(id));
+            KxDbOpened<KxDbViewport> overall(id, KxDb::kForWrite);
+            if (!overall) continue;
+            setFrame(*overall, at(middle.x, middle.y), sheetWidth, sheetHeight, sheetHeight,
+                     middle);
+        }
+    }
+
+    /// A viewport whose view, kept in its extended data, shows the part of model space around
+    /// viewCenter at the given scale.
+    KxDbObjectId placeViewport(const KxGePoint3d& center, double width, double height, double scale,
+                               const KxGePoint2d& viewCenter) {
+        if (!KxDbOpened<KxDbSymbolTable>(m_db.regAppTableId(), KxDb::kForRead)
+                 ->has(kViewApplication))
+            addRecord<KxDbRegAppTableRecord>(m_db.regAppTableId(), kViewApplication);
+        const auto viewport = add<KxDbViewport>();
+        setFrame(*viewport, center, width, height, height * scale, viewCenter);
+        check(viewport->setOn());
+        return viewport->objectId();
+    }
+
+    static void setFrame(KxDbViewport& viewport, const KxGePoint3d& center, double width,
+                         double height, double viewHeight, const KxGePoint2d& viewCenter) {
+        check(viewport.setCenterPoint(center));
+        check(viewport.setWidth(width));
+        check(viewport.setHeight(height));
+        const std::unique_ptr<resbuf, void (*)(resbuf*)> view(viewData(viewHeight, viewCenter),
+                                                              kxdbDeleteResBuf);
+        check(viewport.setXData(view.get()));
+    }
+
+    /// The view settings in the order in which a viewport reads them: target, direction, twist,
+    /// height, centre, lens, clipping, view mode, circle zoom, fast zoom, UCS icon, snap, grid,
+    /// snap style and plane, snap angle, base and spacing, grid spacing and hidden lines, then an
+    /// empty list of frozen layers.
+    static resbuf* viewData(double viewHeight, const KxGePoint2d& viewCenter) {
+        constexpr int kVersion = 16;
+        constexpr double kLens = 50;
+        constexpr int kCircleZoom = 100;
+        constexpr int kIconVisible = 1;
+        constexpr double kSnapSpacing = 10;
+        const double origin[3] = {0, 0, 0};
+        const double up[3] = {0, 0, 1};
+        return kds_buildlist(1001, kViewApplication, 1000, "MVIEW", 1002, "{", 1070, kVersion,  //
+                             1010, origin, 1010, up, 1040, 0.0, 1040, viewHeight,               //
+                             1040, viewCenter.x, 1040, viewCenter.y,                            //
+                             1040, kLens, 1040, 0.0, 1040, 0.0,                                 //
+                             1070, 0, 1070, kCircleZoom, 1070, 1, 1070, kIconVisible,           //
+                             1070, 0, 1070, 0, 1070, 0, 1070, 0,                                //
+                             1040, 0.0, 1040, 0.0, 1040, 0.0,                                   //
+                             1040, kSnapSpacing, 1040, kSnapSpacing,                            //
+                             1040, kSnapSpacing, 1040, kSnapSpacing,                            //
+                             1070, 0, 1002, "{", 1002, "}", 1002, "}", 0);
+    }
+
+    /// The plan's dimensions reach further below it than its title above it.
+    static constexpr double kViewDrop = 150;
+    static constexpr int kSheetScale = 50;
+    static constexpr char kViewApplication[] = "OZRA";
 
     bool m_isRevision;
     KxDbDatabase m_db;
