@@ -228,8 +228,17 @@ TEST_F(RedlineTools, NoteAndLinkAreMadeAndFollowed) {
     choose(cmd::kSelectMarkup);
     answer = platform::Answer::Yes;
     const std::size_t before = app->drawingDocuments().size();
+    messages.clear();
     doubleClick({20, 13});
     EXPECT_EQ(app->drawingDocuments().size(), before + 1);
+    EXPECT_EQ(messages.size(), 1u);
+
+    // Without the option to ask first, the link is followed at once.
+    app->m_linkOptions.m_nLinkSwitch4 = 0;
+    answer = platform::Answer::No;
+    messages.clear();
+    doubleClick({20, 13});
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(RedlineTools, SelectedGeometryIsDraggedAndTheMoveUndone) {
