@@ -221,6 +221,13 @@ TEST_F(RedlineFile, SavedMarkupReadsBackWithNotesAndLinks) {
     EXPECT_EQ(readLink->m_vertices.size(), 3u);
     EXPECT_EQ(readLink->ReadTarget(again->drawing()), 12);
     EXPECT_EQ(readLink->m_strTarget, "/plans/b.dwg");
+
+    // Without link support a redline comes without its links, and keeps their entities.
+    app->m_linkOptions.m_nLinkSupport = 0;
+    std::unique_ptr<CQvRed> withoutLinks = reopen(path);
+    EXPECT_EQ(withoutLinks->m_notes.GetCount(), 1);
+    EXPECT_TRUE(withoutLinks->m_links.IsEmpty());
+    EXPECT_EQ(entityTypes(withoutLinks->drawing()), entityTypes(drawing()));
 }
 
 TEST_F(RedlineFile, PaperSpaceMarkupHasOneFrozenTwinInTheFile) {
