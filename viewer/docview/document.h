@@ -111,7 +111,9 @@ protected:
     const char* sendFolderSection() const override { return "General Options"; }
 
 private:
-    bool attachProposedRedline(const std::string& folder);
+    /// Attaches the redline proposed for the drawing in a folder. A file that is found there but
+    /// cannot be read is named in `refused`.
+    bool attachProposedRedline(const std::string& folder, std::string& refused);
     void OnFileSaveAs();
 
     int appendSheet(std::unique_ptr<CQvSheet> sheet, UpdateHint hint);

@@ -181,7 +181,14 @@ int CQvDoc::OpenRedline() {
     const std::string base(platform::folderOf(GetSheetPathName(0)));
     std::string folder = base + '/';
     m_redOptions.ResolveFolder(folder);
-    if (!attachProposedRedline(folder) && !attachProposedRedline(base)) return -1;
+    std::string refused;
+    if (!attachProposedRedline(folder, refused) && !attachProposedRedline(base, refused)) {
+        // A damaged redline is said once, also when both folders are one.
+        if (!refused.empty()) {
+            QvMessageBox(platform::Severity::Warning, text::kRedlineUnreadable(refused));
+        }
+        return -1;
+    }
 
     // Markup lies in the plane of the drawing.
     auto* view = dynamic_cast<CQvView*>(firstView());
@@ -191,7 +198,7 @@ int CQvDoc::OpenRedline() {
     return 0;
 }
 
-bool CQvDoc::attachProposedRedline(const std::string& folder) {
+bool CQvDoc::attachProposedRedline(const std::string& folder, std::string& refused) {
     brisio::DialogRecord dialog{.owner = firstView(),
                                 .folder = folder,
                                 .fileName = proposedRedlineName(),
@@ -199,7 +206,10 @@ bool CQvDoc::attachProposedRedline(const std::string& folder) {
     if (!brisio::findProposedRedline(dialog)) return false;
     const brisio::ChosenFile& file = dialog.file();
     std::unique_ptr<CQvSheet> sheet = QvLoadRedline(*this, file.path);
-    if (!sheet) return false;
+    if (!sheet) {
+        refused = file.path;
+        return false;
+    }
     sheet->m_ioParam1 = file.params.first;
     sheet->m_strTitle = file.title;
     sheet->m_strName = file.title;

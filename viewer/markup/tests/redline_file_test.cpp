@@ -283,6 +283,12 @@ TEST_F(RedlineFile, DamagedOrMissingFilesAreRefused) {
     messages.clear();
     EXPECT_EQ(view->GetDocument()->OpenRedlineFile(damaged), -1);
     EXPECT_EQ(messages.size(), 1u) << "refused with a message";
+
+    CQvDoc& document = *view->GetDocument();
+    folder.write(document.proposedRedlineName(), "AC1009 this is no redline either");
+    messages.clear();
+    EXPECT_EQ(document.OpenRedline(), -1);
+    EXPECT_EQ(messages.size(), 1u) << "the redline beside the drawing is refused with a message";
 }
 
 TEST_F(RedlineFile, AskingFirstAndDeclining) {
