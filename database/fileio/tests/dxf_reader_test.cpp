@@ -1,10 +1,3 @@
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <clocale>
-#include <filesystem>
-
 #include "database/fileio/dxf/group_reader.h"
 #include "database/fileio/tests/file_fixture.h"
 #include "database/include/block_reference.h"
@@ -14,10 +7,12 @@
 #include "database/include/memory.h"
 #include "database/include/text.h"
 #include "database/tables/symbol_table_record_impl.h"
+#include "tests/support/decimal_comma_locale.h"
 
 namespace {
 
 using namespace std::string_literals;
+using test::DecimalCommaLocale;
 using DxfReader = FileTest;
 
 /// The least that a release-12 file must hold to show a block on a dashed layer.
@@ -81,39 +76,6 @@ std::string smallestRelease14(const std::string& entities) {
 }
 
 const std::string kInsert = entity("INSERT", "30", "WALL", "BlockReference", "2=B1 10=5 20=5");
-
-/// Makes the C library write numbers with a decimal comma while it lives. Where the system has no
-/// such locale, one is compiled from the system's sources into a folder of the test's own.
-class DecimalCommaLocale {
-public:
-    explicit DecimalCommaLocale(const std::string& folder)
-        : m_old(std::setlocale(LC_ALL, nullptr)) {
-        if (std::setlocale(LC_ALL, kName)) return;
-        std::filesystem::create_directories(folder);
-        const std::string target = folder + "/" + kName;
-        const char* const arguments[] = {"localedef", "-i",           "de_DE", "-f",
-                                         "UTF-8",     target.c_str(), nullptr};
-        pid_t child = 0;
-        int status = 0;
-        if (posix_spawnp(&child, "localedef", nullptr, nullptr, const_cast<char**>(arguments),
-                         environ) != 0 ||
-            waitpid(child, &status, 0) != child) {
-            return;
-        }
-        setenv("LOCPATH", folder.c_str(), 1);
-        std::setlocale(LC_ALL, kName);
-    }
-    ~DecimalCommaLocale() {
-        std::setlocale(LC_ALL, m_old.c_str());
-        unsetenv("LOCPATH");
-    }
-
-    bool hasComma() const { return std::localeconv()->decimal_point[0] == ','; }
-
-private:
-    static constexpr char kName[] = "de_DE.UTF-8";
-    std::string m_old;
-};
 
 TEST_F(DxfReader, TheSmallestFilesShowABlockOnARedDashedLayer) {
     const DecimalCommaLocale locale(pathOf("locales"));

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cstring>
 #include <string>
 
+#include "tests/support/decimal_comma_locale.h"
+#include "tests/support/scratch_folder.h"
+
 namespace {
+
+using test::DecimalCommaLocale;
+using test::ScratchFolder;
 
 struct Case {
     int kind;
@@ -94,11 +99,10 @@ TEST(LengthFormat, ValuesTooLongForTheBufferTurnScientific) {
 }
 
 TEST(LengthFormat, ADecimalCommaLocaleChangesNothing) {
-    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no German locale";
-    const std::string text = formatted({kUnitsDecimal, 2, 3.14159, 0, ""});
-    std::setlocale(LC_NUMERIC, previous.c_str());
-    EXPECT_EQ(text, "3.14");
+    const ScratchFolder folder;
+    const DecimalCommaLocale locale(folder.file("locales"));
+    ASSERT_TRUE(locale.hasComma());
+    EXPECT_EQ(formatted({kUnitsDecimal, 2, 3.14159, 0, ""}), "3.14");
 }
 
 }  // namespace
