@@ -36,7 +36,7 @@ public:
     std::string fileName;
     std::string bigFontFileName;
     KxDbStyleFace face;
-    /// Set by reading: `face` is not yet what the extended data says.
+    /// Set by reading until `face` has been brought in line with what the extended data says.
     bool isFontDataPending = false;
 
     int styleFlags() const;

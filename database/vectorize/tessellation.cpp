@@ -59,7 +59,7 @@ double turn(const Vertex& a, const Vertex& b, const Vertex& c) {
 }
 
 /// Sweeps a line upwards over the loops. The edges that it crosses bound the open regions, in
-/// pairs; each region keeps the vertices that are not yet part of a triangle.
+/// pairs; each region keeps the vertices that still wait for a triangle.
 class Sweep {
 public:
     explicit Sweep(const KxGiTriangleSink& sink) : m_sink(sink) {}

@@ -103,8 +103,8 @@ protected:
 
     /// Takes the points and their extents, and answers whether they make a boundary.
     virtual Ozra::ErrorStatus takePoints(const KxGePoint2dArray& points) = 0;
-    /// The inside pieces of a segment in clip coordinates that is no point; their z is not yet
-    /// right.
+    /// The inside pieces of a segment in clip coordinates that is no point. Their z is the
+    /// caller's to interpolate along the segment.
     virtual std::vector<KxDbClipSegment> cut(const KxDbClipSegment& segment) const = 0;
 
     void validateExtents(const KxGePoint2d& corner, const KxGePoint2d& opposite);

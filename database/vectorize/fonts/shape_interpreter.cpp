@@ -49,8 +49,8 @@ constexpr double kOctant = kTwoPi / kOctants;
 constexpr int kMaxNesting = 16;
 constexpr int kMaxSteps = 200'000;
 
-struct ArcSpec {
-    explicit ArcSpec(uint8_t byte)
+struct OctantCode {
+    explicit OctantCode(uint8_t byte)
         : direction(byte & 0x80 ? -1 : 1),
           startOctant(byte >> 4 & 0x07),
           octants(byte & 0x07 ? byte & 0x07 : kOctants) {}
@@ -308,13 +308,13 @@ private:
 
     void octantArc() {
         const double radius = byte() * vectorScale();
-        const ArcSpec spec(byte());
-        const double start = spec.startOctant * kOctant;
-        if (spec.octants == kOctants) {
+        const OctantCode code(byte());
+        const double start = code.startOctant * kOctant;
+        if (code.octants == kOctants) {
             markRoundArc(m_pen.position - radial(radius, start), radius, start, kTwoPi);
         } else {
-            arcFromPen(radius, start, start + spec.direction * spec.octants * kOctant,
-                       spec.direction);
+            arcFromPen(radius, start, start + code.direction * code.octants * kOctant,
+                       code.direction);
         }
     }
 
@@ -330,12 +330,12 @@ private:
         const bool endsWithinOctant = platform::ByteReader(m_bytes).read<uint8_t>() != 0;
         const double endOffset = angleOffset();
         const double radius = word() * vectorScale();
-        const ArcSpec spec(byte());
-        const int wholeOctants = endsWithinOctant ? spec.octants - 1 : spec.octants;
+        const OctantCode code(byte());
+        const int wholeOctants = endsWithinOctant ? code.octants - 1 : code.octants;
 
-        const double base = spec.startOctant * kOctant;
-        arcFromPen(radius, base + spec.direction * startOffset,
-                   base + spec.direction * (wholeOctants * kOctant + endOffset), spec.direction);
+        const double base = code.startOctant * kOctant;
+        arcFromPen(radius, base + code.direction * startOffset,
+                   base + code.direction * (wholeOctants * kOctant + endOffset), code.direction);
     }
 
     void arcFromPen(double radius, double start, double end, int direction) {

@@ -24,7 +24,7 @@ struct KxGeOffsetTrimVertex : KxGeAllocated {
 
     double param;
     KxGePoint3d point;
-    /// Set while the piece up to the neighbour is retained and not yet used.
+    /// Set while the piece up to the neighbour is retained and waits to be used.
     bool keepAfter = true;
     bool keepBefore = true;
     /// Whether an open result may end here.

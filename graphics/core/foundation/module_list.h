@@ -8,7 +8,7 @@
 struct VL_Loaded_Module {
     std::string module_name;  ///< as the first caller gave it
     platform::Module handle;
-    int reference_count = 0;  ///< routines handed out and not yet given back
+    int reference_count = 0;  ///< routines handed out and still held by their callers
 };
 
 /// The loaded plug-ins, in the order of their loading.

@@ -93,7 +93,7 @@ void prepareLayer(Entry& entry) {
     if (entry.isErased()) index = KxDb::kUnknownTableIndex;
 }
 
-/// Takes out of an entry what its record cannot use, or not yet.
+/// Takes out of an entry what its record cannot use, or can use only once the table is whole.
 void prepare(Context& context, Table::Kind kind, Entry& entry) {
     if (kind == Table::kBlockTable) prepareBlock(context, entry);
     if (kind == Table::kLayerTable) prepareLayer(entry);

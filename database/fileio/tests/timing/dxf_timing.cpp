@@ -1,86 +1,22 @@
 // Times reading and writing a text DXF file of a million lines against a bare pass over it. It
-// prints the figures and fails on no time: run it by name in an optimised build, as
-//   database_fileio_tests --gtest_also_run_disabled_tests --gtest_filter='*DxfSpeed*'
+// prints the figures and fails on no time; an optimised build gives the figures that count.
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <fstream>
 #include <iterator>
 
 #include "database/fileio/tests/file_fixture.h"
+#include "database/fileio/tests/timing/million_lines.h"
 
 namespace {
 
-/// The processor time of this thread, which other work on a busy machine disturbs less.
-double threadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-using DxfSpeed = FileTest;
+using DxfTiming = FileTest;
 
 constexpr int kRepeats = 5;
-
-constexpr int kLines = 1'000'000;
 constexpr int kBlocks = 2'000;
-constexpr int kLayers = 50;
-
-/// A file of lines only, or of a mixture of entities on many layers with many blocks.
-std::string millionLines(bool isMixed) {
-    std::string text = "0\nSECTION\n2\nHEADER\n9\n$OZRAVER\n1\nKX1009\n0\nENDSEC\n";
-    char entity[512];
-    const auto append = [&](const char* format, auto... values) {
-        text.append(entity, std::snprintf(entity, sizeof entity, format, values...));
-    };
-    if (isMixed) {
-        text += "0\nSECTION\n2\nBLOCKS\n";
-        for (int block = 0; block < kBlocks; ++block) {
-            append(
-                "0\nBLOCK\n8\n0\n2\nB%d\n70\n0\n10\n0.0\n20\n0.0\n"
-                "0\nCIRCLE\n8\n0\n10\n0.0\n20\n0.0\n40\n%d.5\n0\nENDBLK\n8\n0\n",
-                block, block);
-        }
-        text += "0\nENDSEC\n";
-    }
-    text += "0\nSECTION\n2\nENTITIES\n";
-    for (int index = 0; std::ranges::count(text, '\n') < kLines; ++index) {
-        for (int step = 0; step < 1000; ++step, ++index) {
-            const double x = index * 0.125;
-            const int layer = index % kLayers;
-            switch (isMixed ? index % 5 : 0) {
-                case 0:
-                    append(
-                        "0\nLINE\n8\nL%d\n10\n%.6f\n20\n%.6f\n30\n0.0\n11\n%.6f\n21\n%.6f\n"
-                        "31\n0.0\n",
-                        layer, x, x / 3, x + 1, x / 7);
-                    break;
-                case 1:
-                    append("0\nCIRCLE\n8\nL%d\n62\n3\n10\n%.6f\n20\n%.6f\n40\n2.5\n", layer, x,
-                           x / 3);
-                    break;
-                case 2:
-                    append(
-                        "0\nTEXT\n8\nL%d\n10\n%.6f\n20\n%.6f\n40\n2.5\n1\nText %d\n"
-                        "50\n30.0\n",
-                        layer, x, x / 3, index);
-                    break;
-                case 3:
-                    append(
-                        "0\nPOLYLINE\n8\nL%d\n66\n1\n70\n1\n0\nVERTEX\n8\nL%d\n10\n%.6f\n"
-                        "20\n0.0\n0\nVERTEX\n8\nL%d\n10\n0.0\n20\n%.6f\n0\nSEQEND\n8\nL%d\n",
-                        layer, layer, x, layer, x, layer);
-                    break;
-                default:
-                    append("0\nINSERT\n8\nL%d\n2\nB%d\n10\n%.6f\n20\n%.6f\n50\n45.0\n", layer,
-                           index % kBlocks, x, x / 3);
-            }
-        }
-    }
-    return text + "0\nENDSEC\n0\nEOF\n";
-}
 
 /// Reads the file, cuts it into lines and converts every number: what no reader can do without.
 double barePass(const std::string& path) {
@@ -117,9 +53,7 @@ double fastestSeconds(Work work, Prepare prepare) {
     double best = 1e9;
     for (int round = 0; round < kRepeats; ++round) {
         prepare();
-        const double start = threadSeconds();
-        work();
-        best = std::min(best, threadSeconds() - start);
+        best = std::min(best, timing::secondsOf(work));
     }
     return best;
 }
@@ -129,9 +63,9 @@ double fastestSeconds(Work work) {
     return fastestSeconds(work, [] {});
 }
 
-TEST_F(DxfSpeed, DISABLED_ReadingAndWritingAgainstABarePass) {
+TEST_F(DxfTiming, ReadingAndWritingAgainstABarePass) {
     for (const bool isMixed : {false, true}) {
-        const std::string path = writeFile("million.dxf", millionLines(isMixed));
+        const std::string path = writeFile("million.dxf", timing::millionLines(isMixed, kBlocks));
         volatile double sink = 0;
         const double bare = fastestSeconds([&] { sink = sink + barePass(path); });
         const auto freshDrawing = [&] {

@@ -1,0 +1,50 @@
+// Times reading a drawing of a million DXF lines as a drawing file, every object brought in,
+// and writing it, against reading the text DXF. It prints the figures and fails on no time; an
+// optimised build gives the figures that count.
+
+#include <algorithm>
+#include <cstdio>
+
+#include "database/fileio/tests/file_fixture.h"
+#include "database/fileio/tests/timing/million_lines.h"
+
+namespace {
+
+constexpr int kRounds = 5;
+constexpr int kBlocks = 500;
+
+using DwgTiming = FileTest;
+
+TEST_F(DwgTiming, ReadingAndWritingAgainstTextDxf) {
+    for (const bool isMixed : {false, true}) {
+        const std::string dxf = writeFile("million.dxf", timing::millionLines(isMixed, kBlocks));
+        const std::string dwg = pathOf("million.dwg");
+        // The three are taken in turn, so that a change in the load of the machine meets all.
+        double readDxf = 1e9;
+        double write = 1e9;
+        double readDwg = 1e9;
+        size_t entities = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            db = std::make_unique<KxDbDatabase>(false);
+            readDxf = std::min(readDxf, timing::secondsOf([&] {
+                                   ASSERT_EQ(db->dxfIn(dxf.c_str()), Ozra::eOk) << messages;
+                               }));
+            entities = modelSpace().size();
+            write = std::min(
+                write, timing::secondsOf([&] { ASSERT_EQ(db->saveAs(dwg.c_str()), Ozra::eOk); }));
+            db = std::make_unique<KxDbDatabase>(false);
+            readDwg = std::min(readDwg, timing::secondsOf([&] {
+                                   ASSERT_EQ(db->readDwgFile(dwg.c_str(), KxDbDatabase::kShareAll),
+                                             Ozra::eOk);
+                               }));
+        }
+        EXPECT_EQ(modelSpace().size(), entities);
+        std::printf(
+            "%s, %zu entities: read text DXF %.3f s; read DWG %.3f s (%.2f of it); "
+            "write DWG %.3f s (%.2f of it)\n",
+            isMixed ? "mixed" : "lines", entities, readDxf, readDwg, readDwg / readDxf, write,
+            write / readDxf);
+    }
+}
+
+}  // namespace

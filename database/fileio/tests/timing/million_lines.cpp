@@ -1,0 +1,73 @@
+#include "database/fileio/tests/timing/million_lines.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+namespace timing {
+namespace {
+
+constexpr int kLines = 1'000'000;
+constexpr int kLayers = 50;
+constexpr int kKinds = 5;
+constexpr int kEntitySize = 512;
+
+}  // namespace
+
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+std::string millionLines(bool isMixed, int blocks) {
+    std::string text = "0\nSECTION\n2\nHEADER\n9\n$OZRAVER\n1\nKX1009\n0\nENDSEC\n";
+    char entity[kEntitySize];
+    const auto append = [&](const char* format, auto... values) {
+        text.append(entity, std::snprintf(entity, sizeof entity, format, values...));
+    };
+    if (isMixed) {
+        text += "0\nSECTION\n2\nBLOCKS\n";
+        for (int block = 0; block < blocks; ++block) {
+            append(
+                "0\nBLOCK\n8\n0\n2\nB%d\n70\n0\n10\n0.0\n20\n0.0\n"
+                "0\nCIRCLE\n8\n0\n10\n0.0\n20\n0.0\n40\n%d.5\n0\nENDBLK\n8\n0\n",
+                block, block);
+        }
+        text += "0\nENDSEC\n";
+    }
+    text += "0\nSECTION\n2\nENTITIES\n";
+    int lines = static_cast<int>(std::ranges::count(text, '\n'));
+    for (int index = 0; lines < kLines; ++index) {
+        const size_t before = text.size();
+        const double x = index * 0.125;
+        const int layer = index % kLayers;
+        switch (isMixed ? index % kKinds : 0) {
+            case 0:
+                append(
+                    "0\nLINE\n8\nL%d\n10\n%.6f\n20\n%.6f\n30\n0.0\n11\n%.6f\n21\n%.6f\n31\n0.0\n",
+                    layer, x, x / 3, x + 1, x / 7);
+                break;
+            case 1:
+                append("0\nCIRCLE\n8\nL%d\n62\n3\n10\n%.6f\n20\n%.6f\n40\n2.5\n", layer, x, x / 3);
+                break;
+            case 2:
+                append("0\nTEXT\n8\nL%d\n10\n%.6f\n20\n%.6f\n40\n2.5\n1\nText %d\n50\n30.0\n",
+                       layer, x, x / 3, index);
+                break;
+            case 3:
+                append(
+                    "0\nPOLYLINE\n8\nL%d\n66\n1\n70\n1\n0\nVERTEX\n8\nL%d\n10\n%.6f\n20\n0.0\n"
+                    "0\nVERTEX\n8\nL%d\n10\n0.0\n20\n%.6f\n0\nSEQEND\n8\nL%d\n",
+                    layer, layer, x, layer, x, layer);
+                break;
+            default:
+                append("0\nINSERT\n8\nL%d\n2\nB%d\n10\n%.6f\n20\n%.6f\n50\n45.0\n", layer,
+                       index % blocks, x, x / 3);
+        }
+        lines += static_cast<int>(std::count(text.begin() + before, text.end(), '\n'));
+    }
+    return text + "0\nENDSEC\n0\nEOF\n";
+}
+
+}  // namespace timing
