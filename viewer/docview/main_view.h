@@ -269,6 +269,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    /// Goes to the view that `change` sets, and rebuilds the list when the eye has turned.
+    void changeStoredView(int (CQvEngView::*change)());
+
     // The markup tools' share of the mouse.
     bool startMarkupTool(unsigned keys, Vec2 point);
     bool updateMarkupBand(Vec2 previous);

@@ -453,30 +453,23 @@ void CQvView::OnViewStartView() {
 }
 
 void CQvView::ZoomStartView() {
-    if (!m_pEngView) return;
-    MapView3D before{};
-    mapGet3D(m_pEngView->viewMap, &before);
-    const int spaceBefore = m_pEngView->GetPaperSpace();
-    m_pEngView->StartView();
-    MapView3D after{};
-    mapGet3D(m_pEngView->viewMap, &after);
-    const int spaceAfter = m_pEngView->GetPaperSpace();
-    if (!sameDirectionAndTwist(before, after) || spaceBefore != spaceAfter) {
-        VelithDLSetTilemode(m_pEngView->view, spaceAfter == kPaperSpaceShown ? 0 : 1);
-        askForRepopulation();
-    }
-    markChanged();
+    changeStoredView(&CQvEngView::StartView);
 }
 
 void CQvView::ZoomDefaultView() {
+    changeStoredView(&CQvEngView::DefaultView);
+}
+
+void CQvView::changeStoredView(int (CQvEngView::*change)()) {
     if (!m_pEngView) return;
     MapView3D before{};
     mapGet3D(m_pEngView->viewMap, &before);
     const int spaceBefore = m_pEngView->GetPaperSpace();
-    m_pEngView->DefaultView();
+    (m_pEngView->*change)();
     MapView3D after{};
     mapGet3D(m_pEngView->viewMap, &after);
     const int spaceAfter = m_pEngView->GetPaperSpace();
+    // A list drawn for another direction, twist or space cannot be replayed.
     if (!sameDirectionAndTwist(before, after) || spaceBefore != spaceAfter) {
         VelithDLSetTilemode(m_pEngView->view, spaceAfter == kPaperSpaceShown ? 0 : 1);
         askForRepopulation();
