@@ -85,12 +85,13 @@ void shape(Io& io, DwgShape& shape) {
     io.extrusion(0x10);
 }
 
-/// The four options, from `firstBit` on, that every kind of text has.
+/// The four options, from `firstBit` on, that every kind of text has. A width factor of 1 is not
+/// written, nor one of 0 when `zeroIsUnset`.
 template <class Io, class Text>
-void lettering(Io& io, int firstBit, Text& text) {
+void lettering(Io& io, int firstBit, Text& text, bool zeroIsUnset = false) {
     unlessDefault(io, firstBit, text.rotation);
-    if (io.option(firstBit << 1, text.widthFactor != 1 && text.widthFactor != 0))
-        io.field(text.widthFactor);
+    const bool isUnset = text.widthFactor == 1 || (zeroIsUnset && text.widthFactor == 0);
+    if (io.option(firstBit << 1, !isUnset)) io.field(text.widthFactor);
     unlessDefault(io, firstBit << 2, text.oblique);
     narrowUnlessZero<uint8_t>(io, firstBit << 3, text.style);
 }
@@ -235,13 +236,17 @@ void dimensionAngles(Io& io, DwgDimension& dimension, int kind) {
     if (io.option(0x100, kind == DWG_DIM_ROTATED && dimension.rotation != 0))
         io.field(dimension.rotation);
 
-    const bool isOblique = kind <= DWG_DIM_ALIGNED && dimension.oblique != 0;
+    const bool isLinear = kind <= DWG_DIM_ALIGNED;
+    const bool isOblique = isLinear && dimension.oblique != 0;
     if (Io::kReading || io.version() >= DWG_VERSION_11) {
         unlessDefault(io, 0x2000, dimension.horizontalDirection);
         if (io.option(0x200, isOblique)) io.field(dimension.oblique);
+    } else if (isLinear) {
+        // Before release 11 the two share one option, which readers take as the oblique angle: a
+        // linear dimension keeps that, and drops its horizontal direction rather than slant.
+        if (io.option(0x200, isOblique)) io.field(dimension.oblique);
     } else {
-        // Before release 11 the two share one option; the oblique angle is what readers expect.
-        unlessDefault(io, 0x200, isOblique ? dimension.oblique : dimension.horizontalDirection);
+        unlessDefault(io, 0x200, dimension.horizontalDirection);
     }
     unlessDefault(io, 0x400, dimension.textRotation);
 }
@@ -304,7 +309,7 @@ void mtext(Io& io, DwgMText& mtext) {
     io.field(mtext.height);
     io.ownedText(mtext.text);
     io.field(mtext.width);
-    lettering(io, 0x1, mtext);
+    lettering(io, 0x1, mtext, true);
     io.extrusion(0x80);
 }
 

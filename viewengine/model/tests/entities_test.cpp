@@ -1,5 +1,7 @@
 #include "viewengine/model/entities/element_access.h"
+#include "viewengine/model/entities/element_encoder.h"
 #include "viewengine/model/entities/extended_items.h"
+#include "viewengine/model/field_io.h"
 #include "viewengine/model/tests/test_drawing.h"
 
 using namespace tarvos;
@@ -292,4 +294,164 @@ TEST(Entities, ExtendedDataIsScannedByApplication) {
     item = dwgEEDScan(dwgEEDScan(item, &code, value), &code, value);
     EXPECT_STREQ(value, "hi");
     dwgEEDScan(item, &code, value);  // cut short, and still inside the copy
+}
+
+TEST(Entities, OptionalFieldsAreWrittenOnlyWhenTheyDifferFromTheirDefaults) {
+    const auto dimensionOfKind = [](int kind, auto change) {
+        return entity(DWG_ENT_DIMENSION, [&](E& e) {
+            e.dimension.kind = static_cast<uint8_t>(kind);
+            change(e.dimension);
+        });
+    };
+    const struct {
+        const char* what;
+        int version;
+        E record;
+        uint16_t options;
+        bool isReadAsWritten = true;
+    } cases[] = {
+        {"default vertex", DWG_VERSION_12, entity(DWG_ENT_VERTEX), 0},
+        {"vertex with start width 0", DWG_VERSION_12,
+         entity(DWG_ENT_VERTEX, [](E& e) { e.vertex.startWidth = 0; }), 0x1},
+        {"default insert", DWG_VERSION_12, insertOf(0), 0},
+        {"text aligned vertically", DWG_VERSION_12,
+         entity(DWG_ENT_TEXT, [](E& e) { e.text.verticalAlignment = 2; }), 0x40 | 0x100},
+        {"text aligned vertically, release 10", DWG_VERSION_10,
+         entity(DWG_ENT_TEXT, [](E& e) { e.text.verticalAlignment = 2; }), 0x40, false},
+        {"text of width factor 0", DWG_VERSION_12,
+         entity(DWG_ENT_TEXT, [](E& e) { e.text.widthFactor = 0; }), 0x2},
+        {"default mtext", DWG_VERSION_12, entity(DWG_ENT_MTEXT), 0, false},
+        {"mtext of width factor 0", DWG_VERSION_12,
+         entity(DWG_ENT_MTEXT, [](E& e) { e.mtext.widthFactor = 0; }), 0, false},
+        {"diametric dimension", DWG_VERSION_12,
+         dimensionOfKind(DWG_DIM_DIAMETRIC, [](DwgDimension& d) { d.leaderLength = 2; }),
+         0x2 | 0x20 | 0x80},
+        {"rotated and oblique dimension", DWG_VERSION_12,
+         dimensionOfKind(DWG_DIM_ROTATED,
+                         [](DwgDimension& d) {
+                             d.rotation = 0.5;
+                             d.oblique = 0.2;
+                         }),
+         0x8 | 0x10 | 0x100 | 0x200},
+    };
+    for (const auto& [what, version, record, options, isReadAsWritten] : cases) {
+        SCOPED_TRACE(what);
+        const Drawing dwg = newDrawing(version);
+        const DwgEntId id = add(dwg, record);
+        ASSERT_NE(id, 0u);
+        EXPECT_EQ(elementAt(*dwg, id).head.options, options);
+        const ScopedEntity read(dwg.get(), id);
+        if (isReadAsWritten) {
+            EXPECT_EQ(fieldsOf(read), fieldsOf(record));
+        }
+        if (record.header.type == DWG_ENT_MTEXT) {
+            EXPECT_EQ(read.mtext.widthFactor, 1);
+        }
+    }
+}
+
+TEST(Entities, ABeforeRelease11LinearDimensionKeepsItsExtensionLinesUpright) {
+    const Drawing dwg = newDrawing(DWG_VERSION_10);
+    const DwgEntId id = add(dwg, entity(DWG_ENT_DIMENSION, [](E& e) {
+                                e.dimension.kind = DWG_DIM_ALIGNED;
+                                e.dimension.horizontalDirection = 0.3;
+                            }));
+    EXPECT_EQ(elementAt(*dwg, id).head.options & 0x200, 0);
+    EXPECT_EQ(ScopedEntity(dwg.get(), id).dimension.oblique, 0);
+}
+
+namespace {
+
+/// Stores an element of a type's fields as given, and answers its id.
+DwgEntId addElement(const Drawing& dwg, int type, const FieldWriter& fields) {
+    FieldWriter element;
+    element.bytes.resize(DwgEntElementHeader::kSize);
+    element.field(platform::ByteView(fields.bytes));
+    element.field(uint16_t{0});
+    const DwgEntElementHeader head{static_cast<uint8_t>(type), 0,
+                                   static_cast<uint16_t>(element.bytes.size()), 0, 0};
+    head.storeAt(element.bytes.data());
+    sealElement(*dwg, element.bytes);
+    return dwg->entityStore.append(dwg->entityChain, element.bytes);
+}
+
+void countedText(FieldWriter& out, const std::string& text) {
+    out.field(static_cast<uint16_t>(text.size()));
+    out.field(platform::asBytes(text));
+}
+
+}  // namespace
+
+TEST(Entities, LongTextsAreCutToTheirFields) {
+    const Drawing dwg = newDrawing();
+    const std::string value(300, 'v');
+    FieldWriter text;
+    text.fields(1.0, 2.0, 3.0);
+    countedText(text, value);
+    FieldWriter attdef = text;
+    countedText(attdef, std::string(300, 'p'));
+    countedText(attdef, std::string(300, 't'));
+    attdef.field(uint8_t{0});
+
+    const ScopedEntity readText(dwg.get(), addElement(dwg, DWG_ENT_TEXT, text));
+    ASSERT_EQ(readText.status, DWG_OK);
+    EXPECT_EQ(textOf(readText.text.text), value.substr(0, 255));
+    const ScopedEntity readAttdef(dwg.get(), addElement(dwg, DWG_ENT_ATTDEF, attdef));
+    ASSERT_EQ(readAttdef.status, DWG_OK);
+    EXPECT_EQ(textOf(readAttdef.attribute.value.text), value.substr(0, 255));
+    EXPECT_EQ(textOf(readAttdef.attribute.prompt), std::string(255, 'p'));
+    EXPECT_EQ(textOf(readAttdef.attribute.tag), std::string(255, 't'));
+    EXPECT_EQ(readAttdef.attribute.value.widthFactor, 1);
+}
+
+TEST(Entities, RecordsKnowTheirTypesByNameAndSize) {
+    for (const int type : {DWG_ENT_NONE, DWG_ENT_TYPE_COUNT}) {
+        E record;
+        EXPECT_EQ(dwgEntDefault(&record, type), DWG_ERR_ARGUMENT);
+        EXPECT_EQ(record.header.colour, DWG_COLOUR_BYLAYER);
+        EXPECT_EQ(record.header.linetype, DWG_LTYPE_BYLAYER);
+        EXPECT_THAT(record.header.extrusion, isAt(kZAxis));
+    }
+    const struct {
+        const char* name;
+        int type;
+    } names[] = {{"line", DWG_ENT_LINE}, {"Vertex", DWG_ENT_VERTEX}, {"", DWG_ENT_NONE},
+                 {"LINE ", -1},          {"BODY", DWG_ENT_BODY},     {"LWPLINE", DWG_ENT_LWPLINE}};
+    for (const auto& [name, type] : names) EXPECT_EQ(dwgEntType(name), type) << name;
+
+    char name[DWG_NAME_SIZE] = "old";
+    const ScopedEntity face(DWG_ENT_FACE_RECORD);
+    EXPECT_EQ(dwgEntName(&face, name), DWG_OK);
+    EXPECT_STREQ(name, "VERTEX");
+    E unknown = entity(DWG_ENT_LINE, [](E& e) { e.header.type = DWG_ENT_TYPE_COUNT; });
+    EXPECT_EQ(dwgEntName(&unknown, name), DWG_ERR_ARGUMENT);
+    EXPECT_STREQ(name, "");
+    EXPECT_EQ(dwgEntName(&face, nullptr), DWG_ERR_ARGUMENT);
+
+    EXPECT_EQ(dwgEntSize(DWG_ENT_JUMP), dwgEntSize(DWG_ENT_ENDBLK));
+    for (const int type : {5, 6, 10, int{DWG_ENT_BODY}, -1, int{DWG_ENT_TYPE_COUNT}})
+        EXPECT_EQ(dwgEntSize(type), 0) << type;
+}
+
+TEST(Entities, AnAttributeTakesWhatItsDefinitionGives) {
+    uint8_t data[] = {1, 2, 3};
+    const E attdef = entity(DWG_ENT_ATTDEF, [&](E& e) {
+        e.header.colour = 3;
+        e.header.eed = data;
+        e.header.eedSize = sizeof data;
+        e.attribute = {{{1, 2, 3}, 2, "value", 0.5, 0.8, 0.1, 4, 2, 1, 0, {4, 5, 3}, 1},
+                       "TAG",
+                       "Prompt",
+                       DWG_ATTRIBUTE_INVISIBLE,
+                       9};
+    });
+    E attrib;
+    EXPECT_EQ(dwgEntDefaultAttrib(&attrib, &attdef), DWG_OK);
+    EXPECT_EQ(attrib.header.type, DWG_ENT_ATTRIB);
+    EXPECT_EQ(attrib.header.colour, 3);
+    EXPECT_EQ(attrib.header.eed, data);
+    EXPECT_STREQ(attrib.attribute.prompt, "");
+    E expected = attdef;
+    setText(expected.attribute.prompt, "");
+    EXPECT_EQ(fieldsOf(attrib), fieldsOf(expected));
 }
