@@ -16,6 +16,9 @@ using Item = KxDbLegacyXdataItem;
 
 constexpr std::array<std::string_view, 3> kControlTexts = {"{", "}", "{POLY"};
 
+/// What an item of a code that extended data does not know becomes.
+constexpr int16_t kNoGroup = 0;
+
 KxDbObjectId ownApplicationOf(const KxDbXData& list) {
     const KxDbDatabase* database = list.database() ? list.database() : kxdbCurDwg();
     const auto* table = database ? kxdbPeek<KxDbSymbolTable>(database->regAppTableId()) : nullptr;
@@ -61,8 +64,14 @@ resbuf groupOf(Item& item, KxDbDatabase* database) {
         case Item::kInt32:
             group.value.int32 = item.integer;
             break;
-        default:
+        case Item::kPoint:
+        case Item::kPosition:
+        case Item::kDisplacement:
+        case Item::kDirection:
             group.setPoint(item.point);
+            break;
+        default:
+            group.code = kNoGroup;
             break;
     }
     return group;
@@ -160,7 +169,9 @@ Ozra::ErrorStatus xdAppendItem(KxDbXdCursor& cursor, Item& item) {
     KxDbXData& list = xdList(cursor);
     const resbuf group = groupOf(item, list.database() ? list.database() : kxdbCurDwg());
     const bool isDropped = item.code == Item::kLayer && !group.objectId();
-    const Ozra::ErrorStatus status = isDropped ? Ozra::eOk : list.appendItem(group);
+    Ozra::ErrorStatus status = Ozra::eInvalidInput;
+    if (isDropped) status = Ozra::eOk;
+    if (group.code != kNoGroup && !isDropped) status = list.appendItem(group);
     cursor.written = true;
     xdFreeItem(item);
     return status;
@@ -169,7 +180,13 @@ Ozra::ErrorStatus xdAppendItem(KxDbXdCursor& cursor, Item& item) {
 bool xdBeginRead(KxDbXdCursor& cursor, Item& item) {
     xdFreeItem(item);
     cursor.iterator.reset();
-    if (cursor.exhausted || xdList(cursor).isEmpty()) return false;
+    if (cursor.exhausted) return false;
+    // An empty list is dropped, so that the next use starts again from the source entity or the
+    // current drawing.
+    if (xdList(cursor).isEmpty()) {
+        cursor.list.reset();
+        return false;
+    }
 
     cursor.iterator = std::make_unique<KxDbXDataIterator>(*cursor.list);
     cursor.iterator->start();

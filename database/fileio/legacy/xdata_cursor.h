@@ -70,11 +70,12 @@ int32_t xdByteSize(KxDbXdCursor& cursor);
 
 /// Empties the list and the item.
 void xdBeginWrite(KxDbXdCursor& cursor, KxDbLegacyXdataItem& item);
-/// Empties the item. One that names a missing layer is dropped; one that the list refuses, such as
-/// a second list of one application, gives the reason.
+/// Empties the item. One that names a missing layer is dropped; one of a code that extended data
+/// does not know is refused with eInvalidInput; one that the list refuses, such as a second list of
+/// one application, gives the reason.
 Ozra::ErrorStatus xdAppendItem(KxDbXdCursor& cursor, KxDbLegacyXdataItem& item);
 
-/// False when there is no data.
+/// False when there is no data; an empty list is then dropped, to be made again on the next use.
 bool xdBeginRead(KxDbXdCursor& cursor, KxDbLegacyXdataItem& item);
 /// False at the end.
 bool xdNextItem(KxDbXdCursor& cursor, KxDbLegacyXdataItem& item);

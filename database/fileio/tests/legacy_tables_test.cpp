@@ -170,6 +170,23 @@ TEST_F(LegacyTables, ExtendedDataNamesRecordsByIndex) {
 
     Item again{Item::kApplication, other};
     EXPECT_NE(xdAppendItem(copy, again), Ozra::eOk);
+    Item unknown{.code = 99};
+    EXPECT_EQ(xdAppendItem(copy, unknown), Ozra::eInvalidInput);
+    EXPECT_EQ(unknown.code, Item::kNoItem);
+}
+
+TEST_F(LegacyTables, AnEmptyListIsMadeAgainFromItsSource) {
+    KxDbXdCursor cursor;
+    xdInit(cursor);
+    Item item;
+    EXPECT_FALSE(xdBeginRead(cursor, item));
+    EXPECT_EQ(cursor.list, nullptr);
+
+    write(cursor, {{Item::kApplication, 0}, {Item::kLayer, 0}});
+    cursor.exhausted = true;
+    EXPECT_EQ(xdByteSize(cursor), 0);
+    EXPECT_FALSE(xdBeginRead(cursor, item));
+    EXPECT_NE(cursor.list, nullptr);
 }
 
 TEST_F(LegacyTables, AViewportsViewIsRewrittenAndAllElseKept) {

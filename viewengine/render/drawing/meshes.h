@@ -14,7 +14,8 @@ public:
 
     void viewMeshVertex(const DwgVertex& vertex);
     void viewPfaceVertex(const DwgVertex& vertex);
-    /// Passes over a corner of index 0, and stops at one that names a vertex beyond those read so far.
+    /// Passes over a corner of index 0, and stops at one that names a vertex beyond those read so
+    /// far.
     void viewPfaceFace(const DwgVertex& face) const;
     /// Joins the last row of a mesh that is closed in M to its first.
     void finish() const;
