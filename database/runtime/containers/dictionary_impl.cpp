@@ -168,8 +168,10 @@ KxRxObject* KxRxImpDictionary::remove(const char* key) {
 std::uint32_t KxRxImpDictionary::idOf(const char* key) const {
     const auto found = m_idByKey.find(keyText(key));
     if (found == m_idByKey.end()) return 0;
-    // Only a sorted dictionary knows a key that has no object.
-    return m_sorted || contains(found->second) ? found->second : 0;
+    // Only a sorted dictionary knows a key that has no object. An unsorted one looks on for a
+    // later entry of the same key that has one.
+    if (m_sorted || contains(found->second)) return found->second;
+    return firstIdHolding(found->first, found->second);
 }
 
 const char* KxRxImpDictionary::keyOf(std::uint32_t id) const {
@@ -195,9 +197,10 @@ void KxRxImpDictionary::setKey(std::uint32_t id, const char* key) {
     dropKey(id);
     m_entries[id - 1].key = newKey;
 
-    // Of two entries with one key, a sorted dictionary finds the newer and an unsorted the first.
+    // Of two entries with one key, a sorted dictionary finds the newer. An unsorted one indexes
+    // the first, and finds the first that holds an object.
     std::uint32_t& indexed = m_idByKey[newKey];
-    if (m_sorted || !contains(indexed) || id < indexed) indexed = id;
+    if (m_sorted || indexed == 0 || id < indexed) indexed = id;
 }
 
 void KxRxImpDictionary::dropKey(std::uint32_t id) {
@@ -211,6 +214,13 @@ void KxRxImpDictionary::dropKey(std::uint32_t id) {
     } else {
         indexed->second = namesake - m_entries.begin() + 1;
     }
+}
+
+std::uint32_t KxRxImpDictionary::firstIdHolding(std::string_view key, std::uint32_t after) const {
+    for (std::uint32_t id = after + 1; id <= m_entries.size(); ++id) {
+        if (contains(id) && m_entries[id - 1].key == key) return id;
+    }
+    return 0;
 }
 
 std::uint32_t KxRxImpDictionary::nextById(std::uint32_t id) const {

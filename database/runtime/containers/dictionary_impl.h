@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "database/include/rx_dictionary.h"
@@ -85,6 +86,8 @@ private:
     const Entry* entryAt(std::uint32_t id) const;
     void setKey(std::uint32_t id, const char* key);
     void dropKey(std::uint32_t id);
+    /// The first entry after `after` that has this key and an object; 0 if there is none.
+    std::uint32_t firstIdHolding(std::string_view key, std::uint32_t after) const;
     /// The entry that follows `id`, or the first for 0. Answers 0 at the end.
     std::uint32_t nextById(std::uint32_t id) const;
     std::uint32_t nextByKey(std::uint32_t id) const;

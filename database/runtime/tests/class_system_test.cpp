@@ -100,6 +100,22 @@ TEST(Dictionary, KeepsIdsAndBothOrders) {
     EXPECT_FALSE(copy->isEqualTo(&dictionary));
 }
 
+TEST(Dictionary, UnsortedLookupsPassOverEntriesWithoutObject) {
+    KxRxGenVoid first, second;
+    KxRxImpDictionary dictionary;
+    dictionary.putAtKeyAndId("k", 3, &second);
+    dictionary.putAtKeyAndId("k", 2, nullptr);
+    dictionary.putAtKeyAndId("k", 1, &first);
+    EXPECT_EQ(dictionary.at("k"), &first);
+
+    dictionary.atPut(1, nullptr);
+    EXPECT_EQ(dictionary.idOf("k"), 3u);
+    dictionary.atPut(2, &first);
+    EXPECT_EQ(dictionary.idOf("k"), 2u);
+    EXPECT_EQ(dictionary.remove("k"), &first);
+    EXPECT_EQ(dictionary.at("k"), &second);
+}
+
 TEST(Dictionary, IteratorsSurviveRemovalsAndTheDictionary) {
     KxRxGenVoid object;
     for (const bool sorted : {false, true}) {
