@@ -10,6 +10,10 @@ using XmfReportFunction = void (*)(const char* text);
 /// Answers 0, or -1 after a report. Without a function, a report is printed and ends the process.
 int xmfOpen(const char* path, XmfReportFunction report);
 void xmfClose();
+
+/// Opens the library's message file, as start-up does: every report of the reader is fatal, and
+/// that of a file that cannot be opened names its path.
+void kxdbOpenMessageFile(const char* path);
 bool xmfIsOpen();
 
 /// A message, which the reader keeps. Number 0 gives null and -1 the empty text. A message that

@@ -37,13 +37,12 @@ struct Library {
 // not take the classes away from under the destructors of other static objects.
 Library* g_library = nullptr;
 
-std::string messageFilePath() {
-    return platform::joinPath(platform::programFolder(), kMessageFileName);
-}
+std::string g_messageFilePath;
 
 void failWithMessageError(const char* report) {
-    if (!xmfIsOpen())
-        kxdb_fatal("%sCan't get messages from %s\n", report, messageFilePath().c_str());
+    if (!xmfIsOpen()) {
+        kxdb_fatal("%sCan't get messages from %s\n", report, g_messageFilePath.c_str());
+    }
     kxdb_fatal("%s", report);
 }
 
@@ -79,12 +78,17 @@ KxStartTime readClock() {
 
 }  // namespace
 
+void kxdbOpenMessageFile(const char* path) {
+    g_messageFilePath = path;
+    xmfOpen(g_messageFilePath.c_str(), failWithMessageError);
+}
+
 bool kxdbStartUp() {
     if (g_library) return true;
     g_library = new Library;
 
     kxdbWorkingDirs().setToCurrentDirectory();
-    xmfOpen(messageFilePath().c_str(), failWithMessageError);
+    kxdbOpenMessageFile(platform::joinPath(platform::programFolder(), kMessageFileName).c_str());
     g_library->tempPath = chooseTempPath();
     g_library->fullCrcCheck = kxdbHostApplicationServices()->doFullCRCCheck();
     g_library->startTime = readClock();

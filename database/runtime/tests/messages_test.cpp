@@ -73,6 +73,17 @@ TEST_F(MessageFile, SurvivesDamage) {
     }
 }
 
+TEST(MessageFileDeathTest, TheLibrarysOwnIsNeededAndKeptWhole) {
+    const test::ScratchFolder folder;
+    const auto fails = testing::ExitedWithCode(EXIT_FAILURE);
+    const std::string absent = folder.file("absent.xmx");
+    EXPECT_EXIT(kxdbOpenMessageFile(absent.c_str()), fails,
+                "Can't get messages from " + absent + "\n");
+    EXPECT_EXIT(kxdbOpenMessageFile(folder.write("kxdb.xmx", "").c_str()), fails,
+                "XMFLIB : 4 .*\nCan't get messages from .*kxdb.xmx");
+    EXPECT_EXIT(xmfGetMessage(0, 9999), fails, "XMFLIB : 7 Invalid message number 0:9999\n");
+}
+
 TEST(ResourceStrings, MissingOnesAreEmptyOrTheDefault) {
     EXPECT_STREQ(get_rc_str_static(15005), "\xB0");
     EXPECT_STREQ(get_rc_str_short(-5), "");
