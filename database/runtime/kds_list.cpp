@@ -4,6 +4,7 @@
 
 #include "database/core/host_defaults.h"
 #include "database/include/kds.h"
+#include "database/include/memory.h"
 #include "database/include/resource_strings.h"
 
 namespace {
@@ -158,9 +159,20 @@ private:
     static bool fillText(resbuf& item, const char* text) { return item.setText(text ? text : ""); }
 
     static bool fillBytes(resbuf& item, const kds_binary& chunk) {
-        if (item.setBytes(std::string_view(chunk.bytes, std::max(chunk.length, 0)))) return true;
-        kxrxPrintf("%s", kxdbString(kNoRoomForChunkText));
-        return false;
+        const bool isFilled = chunk.length > 0
+                                  ? item.setBytes(std::string_view(chunk.bytes, chunk.length))
+                                  : setEmptyChunk(item);
+        if (!isFilled) kxrxPrintf("%s", kxdbString(kNoRoomForChunkText));
+        return isFilled;
+    }
+
+    /// An empty chunk still gets a block of its own, of one byte.
+    static bool setEmptyChunk(resbuf& item) {
+        char* block = nullptr;
+        if (newKxDbBuffer(block, 1) != Ozra::eOk) return false;
+        *block = '\0';
+        item.value.binary = {0, block};
+        return true;
     }
 
     va_list m_arguments;
