@@ -37,11 +37,16 @@ struct ClassCounter : KxRxDLinkerReactor {
 };
 
 TEST_F(DynamicLinker, ClassAndServiceComeAndGoWithTheirModule) {
+    const test::ScratchFolder folder;
+    const std::string twin = folder.file("twin.krx");
+    std::filesystem::create_symlink(samplePath(), twin);
     ClassCounter counter;
     kxrxDynamicLinker()->addReactor(&counter);
     for (int round = 1; round <= 2; ++round) {
         ASSERT_TRUE(kxrxLoadModule("SAMPLE_APP", false));
         EXPECT_FALSE(kxrxLoadModule(samplePath().c_str(), false));
+        EXPECT_FALSE(kxrxLoadModule(twin.c_str(), false));
+        EXPECT_EQ(kxrxDynamicLinker()->findModule("twin"), nullptr);
         EXPECT_EQ(kxrxFindClass("SampleObject")->myParent(), KxRxObject::desc());
         EXPECT_NE(kxrxGetServiceSymbolAddr("SampleService", "kxrxEntryPoint"), nullptr);
         EXPECT_EQ(kxrxGetServiceSymbolAddr("KernelServices", "kxrxEntryPoint"), nullptr);
