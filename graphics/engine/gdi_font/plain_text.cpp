@@ -1,5 +1,6 @@
 #include "graphics/engine/gdi_font/plain_text.h"
 
+#include <cmath>
 #include <numbers>
 
 #include "graphics/engine/gdi_font/engine.h"
@@ -10,6 +11,13 @@ namespace {
 
 constexpr float quarter_turn = std::numbers::pi_v<float> / 2;
 constexpr int quarters = 4;
+
+/// The same direction, from 0 up to a whole turn: the placement of a rotated picture needs that.
+float within_one_turn(float rotation) {
+    constexpr float whole_turn = quarters * quarter_turn;
+    const float turn = std::fmod(rotation, whole_turn);
+    return turn < 0 ? turn + whole_turn : turn;
+}
 
 float pixel_width(const Text_Box& box) {
     return box[1].x - box[0].x + 1;
@@ -76,7 +84,7 @@ void GDI_Text::draw_rotated_dots(const VL_Rendition& rendition, canvas::ImageSur
     GDI_Font_Rendition selection(m_engine, memory_dc);
     selection.new_text_rendition(rendition, true);
 
-    const float rotation = rendition.text().rotation;
+    const float rotation = within_one_turn(rendition.text().rotation);
     const Text_Box turned = extents(memory_dc, rotation, false);
     const canvas::Point origin = text_origin(rotation, extents(memory_dc, 0, false), turned);
     draw_dots(rendition, render(memory_dc, turned, origin), turned[0], {1, 0});

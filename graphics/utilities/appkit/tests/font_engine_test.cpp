@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <numbers>
+
 #include "graphics/engine/gdi_font/attribute_block.h"
 #include "graphics/utilities/appkit/tests/window_stack.h"
 
@@ -45,15 +47,24 @@ TEST_F(FontEngine, InkLiesWithinTheExtentAtAnyRotation) {
 }
 
 TEST_F(FontEngine, ARendererWithNoSurfaceGetsTheSameTextAsDots) {
-    engine->draw_2d_text(stack.rendition, {30, 50, 0}, "Hg");
-    const VL_Int_Rectangle direct = stack.ink();
+    // A turn below 0 or beyond a whole one points as the same turn within the first does.
+    const float whole_turn = 2 * std::numbers::pi_v<float>;
+    for (const float rotation : {0.0f, -0.5f, whole_turn + 0.5f}) {
+        stack.rendition.modify_text().rotation = rotation;
+        stack.top->current_options.find("GDI Compatible")->set(true);
+        clear();
+        engine->draw_2d_text(stack.rendition, {90, 70, 0}, "Hg");
+        const VL_Int_Rectangle direct = stack.ink();
 
-    clear();
-    stack.top->current_options.find("GDI Compatible")->set(false);
-    engine->draw_2d_text(stack.rendition, {30, 50, 0}, "Hg");
-    EXPECT_NEAR(stack.ink().left, direct.left, 1);
-    EXPECT_NEAR(stack.ink().top, direct.top, 2);
-    EXPECT_NEAR(stack.ink().bottom, direct.bottom, 2);
+        clear();
+        stack.top->current_options.find("GDI Compatible")->set(false);
+        engine->draw_2d_text(stack.rendition, {90, 70, 0}, "Hg");
+        const VL_Int_Rectangle dots = stack.ink();
+        EXPECT_NEAR(dots.left, direct.left, 2) << rotation;
+        EXPECT_NEAR(dots.right, direct.right, 2) << rotation;
+        EXPECT_NEAR(dots.top, direct.top, 2) << rotation;
+        EXPECT_NEAR(dots.bottom, direct.bottom, 2) << rotation;
+    }
 }
 
 TEST_F(FontEngine, MeasuresAndOutlinesGlyphs) {
