@@ -159,6 +159,11 @@ void Ozra_Text::draw_word_boxes(canvas::Surface& dc) {
     selection.select_checker_brush();
     for (std::size_t start = 0; start < m_count;) {
         const std::size_t end = std::min(window().find(u' ', start), m_count);
+        // The pen would draw the outline of a word of nothing as a line.
+        if (end == start) {
+            ++start;
+            continue;
+        }
         const Text_Box word = part_of(band, float(start) / m_count, float(end) / m_count);
         dc.polygon(canvas::Figure{truncated(word[0]), truncated(word[1]), truncated(word[2]),
                                   truncated(word[3])});

@@ -91,9 +91,10 @@ TEST_F(FontEngine, ADrawingsTextFillsItsBox) {
     EXPECT_NEAR(stack.ink().right, 172, 6);
     EXPECT_GT(stack.ink().top - stack.ink().bottom, 45);
 
-    draw_with({.flags = Ozra_Attribute_Block::greeked, .box = box}, "ab c");
+    // Two spaces in a row make a word of nothing, which shows nothing.
+    draw_with({.flags = Ozra_Attribute_Block::greeked, .box = box}, "ab  c");
     EXPECT_EQ(stack.ink(), (VL_Int_Rectangle{20, 180, 59, 131}));
-    EXPECT_EQ(stack.picture()[50].substr(101, 39), std::string(39, '.'));
+    EXPECT_EQ(stack.picture()[50].substr(85, 63), std::string(63, '.'));
 }
 
 TEST_F(FontEngine, ScoresFollowTheAdvancesAndTheClip) {
