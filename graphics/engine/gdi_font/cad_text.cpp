@@ -55,11 +55,17 @@ void Ozra_Text::draw(const VL_Rendition& rendition, canvas::Surface& dc, canvas:
     m_clipped = clip(logical_clip(rendition, dc, m_engine.window_size.y));
     if (m_count == 0) return;
 
-    // The second box restores the background, and leaves the pattern in the text.
-    const bool is_patterned = rendition.face().face_pattern != VL_Face_Patterns::solid;
+    // The second box restores the background, and leaves the pattern in the text. Where there is
+    // no exclusive-or, it would cover the text instead.
+    const bool is_patterned =
+        rendition.face().face_pattern != VL_Face_Patterns::solid && is_display(dc);
     if (is_patterned) draw_pattern_box(rendition, dc);
     draw_text(rendition, dc);
     if (is_patterned) draw_pattern_box(rendition, dc);
+}
+
+bool Ozra_Text::is_display(const canvas::Surface& dc) {
+    return dc.kind() == canvas::SurfaceKind::Window || dc.kind() == canvas::SurfaceKind::Offscreen;
 }
 
 bool Ozra_Text::twips_mode() const {

@@ -19,6 +19,8 @@ public:
 private:
     static constexpr int outline_resolution = 96;
 
+    /// Whether the surface keeps pixels, and so can draw by exclusive-or and take a whole path.
+    static bool is_display(const canvas::Surface& dc);
     bool twips_mode() const;
     VL_Point flipped(const VL_Point& point) const;
     /// Gives a text that came without a box the one that it measures.

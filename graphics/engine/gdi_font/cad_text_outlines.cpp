@@ -90,9 +90,7 @@ VL_Rendition Ozra_Text::at_design_size(const VL_Rendition& rendition) const {
 }
 
 void Ozra_Text::draw_outlines(const VL_Rendition& rendition, canvas::Surface& dc) {
-    const bool is_display =
-        dc.kind() == canvas::SurfaceKind::Window || dc.kind() == canvas::SurfaceKind::Offscreen;
-    Outline path = is_display ? record_path(dc) : Outline();
+    Outline path = is_display(dc) ? record_path(dc) : Outline();
     if (path.empty()) {
         draw_each_character(rendition, dc);
     } else if (map_points_to_bbox(path, layout_rectangle(dc), m_attribute.box)) {

@@ -2,8 +2,12 @@
 
 #include <numbers>
 
+#include <QImage>
+#include <QPainter>
+
 #include "graphics/engine/gdi_font/attribute_block.h"
 #include "graphics/utilities/appkit/tests/window_stack.h"
+#include "platform/canvas/qt/painter_surface.h"
 
 namespace {
 
@@ -117,6 +121,42 @@ TEST_F(FontEngine, ScoresFollowTheAdvancesAndTheClip) {
     stack.rendition.set_hard_clip({110, 150, 0, 149});
     draw_with(block, "    ");
     EXPECT_EQ(stack.ink(), (VL_Int_Rectangle{110, 150, 50, 50}));
+}
+
+TEST(FontEngineOnAPrinter, KeepsAPatternedTextReadable) {
+    constexpr int halftone = 32;
+    QImage page(160, 60, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    canvas::PainterSurface printer(painter);
+    VL_Renderer device = VD_Create_Device(Window_Stack::module("gdidrv5.vpk").data);
+    VelithConnect(device, &printer, &printer);
+    VelithEstablish(device);
+    const VL_Font_Engine engine =
+        VD_Create_Font_Engine(Window_Stack::module("fontwin5.vpk").data, device);
+
+    VL_Rendition rendition(device);
+    rendition.modify_text().height = 40;
+    rendition.modify_face().face_pattern = halftone;
+    const VL_Point box[] = {{10, 10, 0}, {150, 10, 0}, {150, 50, 0}, {10, 50, 0}};
+    const Ozra_Attribute_Block block{.box = box};
+    engine->options.find(GDI_Font_Option::attributes)->set(reinterpret_cast<long>(&block));
+    VelithBeginPicture(device);
+    engine->draw_2d_text(rendition, {10, 20, 0}, "i");
+    VelithEndPicture(device);
+    painter.end();
+
+    // A page cannot take back what it was given, so the text goes on it with no pattern box.
+    const auto inked = [&](int left, int right) {
+        int count = 0;
+        for (int y = 0; y < page.height(); ++y) {
+            for (int x = left; x < right; ++x) count += page.pixel(x, y) != QColor(Qt::white).rgb();
+        }
+        return count;
+    };
+    EXPECT_GT(inked(0, 60), 0);
+    EXPECT_EQ(inked(60, page.width()), 0);
+    VelithDestroyStack(device);
 }
 
 }  // namespace
