@@ -153,9 +153,12 @@ bool KxGeInterval::isOverlapAtUpper(const KxGeInterval& other, KxGeInterval& ove
 
 bool KxGeInterval::isPeriodicallyOn(double period, double& value) const {
     if (!isBounded()) return true;
-    if (!(period > 0) || !std::isfinite(period + value + m_lower + m_upper)) return contains(value);
     const double lowest = m_lower - m_tolerance;
+    const double highest = m_upper + m_tolerance;
+    // A distance to an end that overflows leaves no whole number of periods to take.
+    const bool farOff = !std::isfinite(value - lowest) || !std::isfinite(value - highest);
+    if (!(period > 0) || !std::isfinite(period) || farOff) return contains(value);
     value = raisedTo(lowest, value, period);
-    value = -raisedTo(-(m_upper + m_tolerance), -value, period);
+    value = -raisedTo(-highest, -value, period);
     return value >= lowest;
 }

@@ -75,4 +75,12 @@ TEST(Interval, PeriodicPositionEndsForAnyValue) {
     }
     double huge = -1e300;
     EXPECT_TRUE(KxGeInterval(0, 7).isPeriodicallyOn(7, huge));
+
+    // Ends so far from the value that their distance overflows: nothing can be moved.
+    double far = -1e308;
+    EXPECT_FALSE(KxGeInterval(1e308, 1.5e308).isPeriodicallyOn(1, far));
+    EXPECT_EQ(far, -1e308);
+    double value = 2;
+    EXPECT_FALSE(KxGeInterval(0, 7, NAN).isPeriodicallyOn(7, value));
+    EXPECT_EQ(value, 2);
 }
