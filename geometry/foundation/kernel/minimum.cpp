@@ -1,4 +1,5 @@
 #include <cmath>
+#include <optional>
 
 #include "geometry/foundation/kernel/real_function.h"
 
@@ -52,6 +53,17 @@ struct Bracket {
         (upper ? b : a) = to;
         (upper ? fb : fa) = value;
     }
+
+    /// The far end, when it lies so much farther from the inner point than the near one that the
+    /// parabolas will only ever approach from the near side.
+    std::optional<double> lopsidedProbe() const {
+        constexpr double kLopsided = 8;
+        const double below = x - a;
+        const double above = b - x;
+        if (above > kLopsided * below) return x + below;
+        if (below > kLopsided * above) return x - above;
+        return std::nullopt;
+    }
 };
 
 }  // namespace
@@ -87,6 +99,11 @@ bool NmRealFunction::minimizeBracketed(double& a, double& x, double& b, double& 
             bracket.moveEnd(trial >= x, trial, atTrial);
             const double halfway = (x + trial) / 2;
             bracket.accept(halfway, value(halfway));
+        }
+        // A probe as near on the far side brings that end in, or finds a lower point.
+        if (const std::optional<double> probe = bracket.lopsidedProbe()) {
+            const double atProbe = value(*probe);
+            if (!bracket.accept(*probe, atProbe)) bracket.moveEnd(*probe > x, *probe, atProbe);
         }
         if (bracket.fa - fx < tolerance && bracket.fb - fx < tolerance) return true;
     }

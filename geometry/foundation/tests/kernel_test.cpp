@@ -78,6 +78,50 @@ TEST(Kernel, EigenvectorsAreOrthonormalAndOnlyStretched) {
     }
 }
 
+TEST(Kernel, FeasibilityOfSmallTableaus) {
+    using enum NmMatrix::Label;
+    // One variable t, set by an equation and perhaps bounded by t + slack = 1.
+    const struct {
+        double equals;
+        bool bounded;
+        bool feasible;
+    } cases[] = {
+        {2, false, true},
+        {-2, false, false},
+        {0.5, true, true},
+        {1.5, true, false},
+    };
+    for (const auto& [equals, bounded, feasible] : cases) {
+        NmMatrix tableau(bounded ? 2 : 1, 1);
+        tableau.at(0, 0) = 1;
+        NmVector values{equals};
+        NmIntArray rowLabels(1, kEquality);
+        if (bounded) {
+            tableau.at(1, 0) = 1;
+            values = {equals, 1};
+            rowLabels = NmIntArray(2, kSlack);
+            rowLabels[0] = kEquality;
+        }
+        NmIntArray colLabels(1, kVariable);
+        EXPECT_EQ(tableau.isFeasible(values, rowLabels, colLabels, 1e-12), feasible) << equals;
+    }
+
+    // An equation with nothing in it is dropped when its right-hand side is nothing too.
+    for (const auto& [side, feasible] : {std::pair{1e-13, true}, {1e-3, false}}) {
+        NmMatrix tableau(2, 1);
+        tableau.at(1, 0) = 1;
+        NmVector values{side, 1};
+        NmIntArray rowLabels(2, kEquality);
+        NmIntArray colLabels(1, kVariable);
+        EXPECT_EQ(tableau.isFeasible(values, rowLabels, colLabels, 1e-12), feasible) << side;
+    }
+    NmMatrix empty(1, 0);
+    NmVector values{0};
+    NmIntArray rowLabels(1, kEquality);
+    NmIntArray colLabels;
+    EXPECT_FALSE(empty.isFeasible(values, rowLabels, colLabels, 1e-12));
+}
+
 TEST(Kernel, PointListsAreWalkedInChainOrder) {
     NmPointList list;
     for (const double x : {0, 1, 2}) list.append({x});
@@ -102,6 +146,26 @@ TEST(Kernel, ASampledBlockHoldsTheWholeCurveOrIsRefused) {
     EXPECT_TRUE(block.isHitByRay({-5, 0.5}, 1e-12));
     EXPECT_FALSE(block.isHitByRay({5, 0.5}, 1e-12));
     EXPECT_FALSE(nmBoundBlockOfPoints(circleSamples(NAN, 3), 2, 0, 3, 1, block, 0));
+}
+
+TEST(Kernel, ADiamondAroundTheOriginLeavesNoCone) {
+    const double axis[] = {1, 0};
+    const double wide[] = {2, 0};
+    const double across[] = {0, 1};
+    const double* const wideGenerators[] = {wide};
+    const double* const acrossGenerators[] = {across};
+    EXPECT_TRUE(NmCone(2, axis, 1, wideGenerators).isEmpty());
+
+    const NmCone right(2, axis, 1, acrossGenerators);
+    ASSERT_FALSE(right.isEmpty());
+    EXPECT_NEAR(right.angle(), kPi / 2, 1e-12);
+    const double inside[] = {1, 0.5};
+    const double behind[] = {-1, 0};
+    const double nothing[] = {0, 0};
+    EXPECT_TRUE(right.containsDirection(inside, 1e-12));
+    EXPECT_FALSE(right.containsDirection(behind, 1e-12));
+    EXPECT_TRUE(right.containsLine(behind, 1e-12));
+    EXPECT_TRUE(right.containsDirection(nothing, 1e-12));
 }
 
 TEST(Kernel, TangentCones) {
@@ -134,6 +198,15 @@ TEST(Kernel, BisectionEndsAtLargeParametersAndAtRootEnds) {
     EXPECT_FALSE(NmRealFunction(cosine, 0, 1).findRoot(root, 1e-10));
     ASSERT_TRUE(NmDiffRealFunction(sine, cosine, 2.5, 4).findRoot(root, 1e-10));
     EXPECT_NEAR(root, kPi, 1e-9);
+
+    // No double comes within 1e-26 of the root, so only a bracket that stops shrinking ends it.
+    const auto square = [](double x) { return x * x - 5000001; };
+    ASSERT_TRUE(NmRealFunction(square, 2000, 3000).findRoot(root, 1e-26));
+    EXPECT_NEAR(root, std::sqrt(5000001.0), 1e-9);
+    ASSERT_TRUE(NmDiffRealFunction(
+                    square, [](double x) { return 2 * x; }, 2000, 3000)
+                    .findRoot(root, 1e-26));
+    EXPECT_NEAR(root, std::sqrt(5000001.0), 1e-9);
 }
 
 TEST(Kernel, CollectsEachRootOnceAndGivesUpOnNonsense) {
@@ -190,6 +263,15 @@ TEST(Kernel, Integrals) {
     EXPECT_FALSE(NmRealFunction([](double x) { return 1 / x; }, 0, 1)
                      .integrate(0, 1, result, 1e-10, error, trouble));
     EXPECT_NEAR(trouble, 0, 1e-6);
+
+    const NmRealFunction cube([](double x) { return x * x * x; }, 0, 2);
+    ASSERT_TRUE(cube.integrate(0, 2, result, 1e-8, error, trouble));
+    EXPECT_NEAR(result, 4, 1e-14);
+    EXPECT_EQ(trouble, 0);
+    ASSERT_TRUE(NmRealFunction([](double) { return 0.0; }, 0, 1)
+                    .integrate(0, 1, result, 1e-8, error, trouble));
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(error, 0);
 }
 
 TEST(Kernel, MinimisesSeveralVariablesWithinBounds) {
@@ -214,6 +296,52 @@ TEST(Kernel, MinimisesSeveralVariablesWithinBounds) {
     expectNear(point, {1, 1}, 1e-4);
     point = {3, 3};
     EXPECT_EQ(plain.lineSearch(point, direction, value, 1e-10), NmMultiFunction::kBlocked);
+
+    const NmDiffMultiFunction smooth(bowl, gradient, {-2, -2}, {3, 3});
+    point = {0, 0};
+    direction = {-1, 0};
+    EXPECT_EQ(smooth.lineSearch(point, direction, value, 1e-10), NmMultiFunction::kNoDecrease);
+    expectNear(point, {0, 0}, 0);
+    EXPECT_EQ(value, bowl(point));
+    point = {-5, 9};
+    direction = {1, 0};
+    EXPECT_TRUE(smooth.minimize(point, value, 1e-10));
+    expectNear(point, {1, 1}, 1e-4);
+}
+
+TEST(Kernel, OneVariableMinimaMatchTheirClosedForms) {
+    // f(t) = (t - c)^2 + t^4 has its minimum where 2 (t - c) + 4 t^3 = 0.
+    for (const double center : {-3.0, -0.2, 0.1, 0.45, 0.8, 4.0}) {
+        const auto f = [=](double t) { return (t - center) * (t - center) + std::pow(t, 4); };
+        const auto slope = [=](double t) { return 2 * (t - center) + 4 * std::pow(t, 3); };
+        NmVector stationary;
+        NmPolynomial({-2 * center, 2, 0, 4}).realRoots(stationary);
+        ASSERT_EQ(stationary.length(), 1);
+        const double expected = std::clamp(stationary[0], -0.5, 1.0);
+
+        double a = -0.5;
+        double x = 0;
+        double b = 1;
+        double fx = 0;
+        ASSERT_TRUE(NmRealFunction(f, a, b).minimize(a, x, b, fx, 1e-12)) << center;
+        EXPECT_NEAR(x, expected, 1e-5) << center;
+        EXPECT_EQ(fx, f(x));
+        a = -0.5;
+        b = 1;
+        ASSERT_TRUE(NmDiffRealFunction(f, slope, a, b).minimize(a, x, b, fx, 1e-12)) << center;
+        EXPECT_NEAR(x, expected, 1e-6) << center;
+        EXPECT_EQ(fx, f(x));
+    }
+
+    double a = 0;
+    double x = 0.5;
+    double b = 1;
+    double fx = 0;
+    const NmDiffRealFunction rising([](double t) { return 1 + t; }, [](double) { return 1.0; }, 0,
+                                    1);
+    EXPECT_TRUE(rising.minimizeBracketed(a, x, b, fx, 1e-10));
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(fx, 1);
 }
 
 TEST(Kernel, PolynomialRootsAreDistinctAndReal) {
