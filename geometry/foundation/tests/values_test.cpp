@@ -146,6 +146,15 @@ TEST(Scale, AMirrorGoesToOneFixedAxis) {
 }
 
 TEST(Array, ReportsThePhysicalLengthOfTheFixedIncrementRule) {
+    KxGeDoubleArray grown;
+    EXPECT_EQ(grown.physicalLength(), 0);
+    EXPECT_EQ(grown.growLength(), 8);
+    const int expected[] = {8, 8, 8, 8, 8, 8, 8, 8, 16};
+    for (const int physicalLength : expected) {
+        grown.append(1);
+        EXPECT_EQ(grown.physicalLength(), physicalLength) << grown.length();
+    }
+
     KxGeIntArray values;
     values.setLogicalLength(3).append(1);
     EXPECT_EQ(values.physicalLength(), 11);
