@@ -136,6 +136,31 @@ TEST(Kernel, PointListsAreWalkedInChainOrder) {
     EXPECT_EQ(list.middle(0, 3), 0);
 }
 
+TEST(Kernel, ATransformedBlockHoldsTheImagesOfItsPoints) {
+    RandomGeometry random;
+    for (int round = 0; round < 50; ++round) {
+        const NmVector corner{random.number(), random.number(), random.number()};
+        const NmVector opposite{random.number(), random.number(), random.number()};
+        NmBoundBlock block;
+        block.setBox(3, corner.data(), opposite.data());
+        const bool diagonal = round % 2 == 0;
+        NmMatrix map = diagonal ? NmMatrix(3) : randomMatrix(random, 3, 3);
+        for (int axis = 0; diagonal && axis < 3; ++axis) map.at(axis, axis) = random.number(3);
+        NmBoundBlock image = block;
+        image.transformBy(map);
+        EXPECT_EQ(image.isBox(), diagonal);
+        for (int i = 0; i < 20; ++i) {
+            NmVector inside(3);
+            for (int axis = 0; axis < 3; ++axis) {
+                const double share = (random.number() + 1) / 2;
+                inside[axis] = corner[axis] + share * (opposite[axis] - corner[axis]);
+            }
+            ASSERT_TRUE(block.contains(inside, 1e-12));
+            EXPECT_TRUE(image.contains(map * inside, 1e-9)) << round;
+        }
+    }
+}
+
 TEST(Kernel, ASampledBlockHoldsTheWholeCurveOrIsRefused) {
     NmBoundBlock block;
     EXPECT_FALSE(nmBoundBlockOfPoints(circleSamples(2, 3), 2, 0, 3, 2.0 / 3, block, 0));

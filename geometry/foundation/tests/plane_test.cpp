@@ -2,6 +2,12 @@
 
 #include <memory>
 
+#include "geometry/curves/circular_arc.h"
+#include "geometry/curves/elliptic_arc_impl.h"
+#include "geometry/curves/line.h"
+#include "geometry/curves/line_segment.h"
+#include "geometry/foundation/plane_impl.h"
+
 #include "geometry/foundation/point_sets.h"
 #include "geometry/foundation/tests/samples.h"
 #include "geometry/surfaces/point_on_surface.h"
@@ -61,6 +67,68 @@ TEST(Plane, EvaluatesAllOrdersAtOnce) {
     KxGeVector3dArray derivatives;
     EXPECT_EQ(KxGePlane::kYZPlane.evalPoint({2, 3}, 2, derivatives), KxGePoint3d(0, 2, 3));
     EXPECT_EQ(derivatives, KxGeVector3dArray({{0, 1, 0}, {}, {0, 0, 1}, {}, {}}));
+}
+
+TEST(Plane, ClosestPointsOfPatchesSegmentsAndParallelPlanes) {
+    const KxGeBoundedPlane patch(KxGePoint3d(), KxGeVector3d(2, 0, 0), KxGeVector3d(0, 3, 0));
+    const KxGePlane plane(KxGePoint3d(), KxGeVector3d(2, 0, 0), KxGeVector3d(0, 3, 0));
+    EXPECT_EQ(patch.closestPointTo({5, 5, 3}), KxGePoint3d(2, 3, 0));
+    EXPECT_EQ(plane.closestPointTo({5, 5, 3}), KxGePoint3d(5, 5, 0));
+
+    const struct {
+        KxGePoint3d start;
+        KxGePoint3d end;
+        KxGePoint3d onPlane;
+        KxGePoint3d onSegment;
+    } segments[] = {
+        {{0, 0, 1}, {0, 0, 3}, {0, 0, 0}, {0, 0, 1}},
+        {{1, 1, -1}, {1, 1, 1}, {1, 1, 0}, {1, 1, 0}},
+        {{0, 0, 3}, {0, 0, 1}, {0, 0, 0}, {0, 0, 1}},
+    };
+    for (const auto& [start, end, onPlane, onSegment] : segments) {
+        KxGePoint3d pointOnLine;
+        const KxGeLineSeg3d segment(start, end);
+        EXPECT_EQ(KxGePlane::kXYPlane.closestPointToLinearEnt(segment, pointOnLine), onPlane);
+        EXPECT_EQ(pointOnLine, onSegment);
+    }
+
+    // Two planes 2 apart: the other's origin, and its foot here.
+    const KxGePlane above(KxGePoint3d(3, 4, 2), KxGeVector3d(0, 0, 1));
+    KxGePoint3d onAbove;
+    EXPECT_EQ(KxGePlane::kXYPlane.closestPointToPlanarEnt(above, onAbove), KxGePoint3d(3, 4, 0));
+    EXPECT_EQ(onAbove, KxGePoint3d(3, 4, 2));
+}
+
+TEST(Plane, WherePlanesPatchesAndCirclesMeet) {
+    KxGeLine3d line;
+    ASSERT_TRUE(KxGePlane::kXYPlane.intersectWith(KxGePlane(1, 0, 0, -1), line));
+    EXPECT_TRUE(line.isOn({1, 0, 0}) && line.isOn({1, -7, 0}));
+    EXPECT_TRUE(line.direction().isParallelTo(KxGeVector3d::kYAxis));
+    EXPECT_FALSE(KxGePlane::kXYPlane.intersectWith(KxGePlane({0, 0, 2}, {0, 0, -1}), line));
+
+    KxGeLineSeg3d cut;
+    ASSERT_TRUE(KxGePlane(1, 0, 0, -0.5).intersectWith(KxGeBoundedPlane(), cut));
+    const bool either =
+        (cut.startPoint() == KxGePoint3d(0.5, 0, 0) && cut.endPoint() == KxGePoint3d(0.5, 1, 0)) ||
+        (cut.startPoint() == KxGePoint3d(0.5, 1, 0) && cut.endPoint() == KxGePoint3d(0.5, 0, 0));
+    EXPECT_TRUE(either);
+    // Through a corner of the square and out across the far side.
+    ASSERT_TRUE(KxGePlane({0, 0, 0}, {1, -0.5, 0}).intersectWith(KxGeBoundedPlane(), cut));
+    EXPECT_NEAR(cut.length(), std::hypot(0.5, 1), 1e-12);
+
+    const KxGeImpPlanarEnt& xyPlane = KxGeImpPlanarEnt::kXYPlane;
+    const KxGeCircArc3d upright(KxGePoint3d(), KxGeVector3d::kYAxis, 1);
+    const KxGeCircArc3d flat(KxGePoint3d(), KxGeVector3d::kZAxis, 1);
+    int count = 0;
+    KxGePoint3d first;
+    KxGePoint3d second;
+    ASSERT_TRUE(xyPlane.intersectWith(impOf(upright), count, first, second));
+    EXPECT_EQ(count, 2);
+    EXPECT_NEAR(first.distanceTo(KxGePoint3d::kOrigin), 1, 1e-12);
+    EXPECT_NEAR(first.y, 0, 1e-12);
+    EXPECT_NEAR(first.distanceTo(second), 2, 1e-12);
+    EXPECT_FALSE(xyPlane.intersectWith(impOf(flat), count, first, second));
+    EXPECT_EQ(count, 0);
 }
 
 TEST(PointOnSurface, FollowsItsSurfaceAndKeepsItsOwnTransform) {

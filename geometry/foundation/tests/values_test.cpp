@@ -103,6 +103,22 @@ TEST(Matrix, RotationsAgreeWithVectorsAndQuaternions) {
     EXPECT_EQ(KxGeQuaternion({1, 0, 0}, {-1, 0, 0}, {}), KxGeQuaternion(kPi, {0, 1, 0}));
 }
 
+TEST(Quaternion, TheAxisPassedInPicksOneOfTwoEqualAnswers) {
+    const KxGeQuaternion quarter(kHalfPi, KxGeVector3d::kZAxis);
+    EXPECT_EQ(KxGeMatrix3d(quarter) * KxGeVector3d::kXAxis, KxGeVector3d::kYAxis);
+    for (const double sense : {1.0, -1.0}) {
+        KxGeVector3d axis(0, 0, sense);
+        EXPECT_DOUBLE_EQ(quarter.getAngleAndAxis(axis), sense > 0 ? kHalfPi : 3 * kHalfPi);
+        EXPECT_EQ(axis, KxGeVector3d(0, 0, sense));
+    }
+    KxGeVector3d untouched(1, 2, 3);
+    EXPECT_EQ(KxGeQuaternion().getAngleAndAxis(untouched), 0);
+    EXPECT_EQ(untouched, KxGeVector3d(1, 2, 3));
+    const KxGeMatrix3d halfTurn = KxGeMatrix3d::rotation(kPi, KxGeVector3d::kXAxis);
+    EXPECT_EQ(KxGeQuaternion().extractRotation(halfTurn), KxGeQuaternion(kPi, {1, 0, 0}));
+    EXPECT_EQ(KxGeQuaternion().extractRotation(KxGeMatrix3d::kIdentity), KxGeQuaternion());
+}
+
 TEST(Matrix, PlaneCoordinatesFollowATransform) {
     EXPECT_EQ(KxGeMatrix3d::worldToPlane(-KxGeVector3d::kZAxis) * KxGePoint3d(1, 2, 3),
               KxGePoint3d(-1, 2, -3));
