@@ -129,11 +129,6 @@ Ozra::ErrorStatus kxdbUpdateEntityFromLegacy(KxDbObject*& object) {
         std::unique_ptr<KxDbObject> successor(static_cast<KxDbObject*>(entityClass->create()));
         const Ozra::ErrorStatus status = object->handOverTo(successor.get(), true, true);
         if (status != Ozra::eObjectToBeDeleted) return status;
-        const auto* reference = KxDbBlockReference::cast(object);
-        if (auto* heir = KxDbBlockReference::cast(successor.get()); heir && reference) {
-            heir->imp()->takeAttributesFrom(*reference->imp());
-        }
-
         const auto* oldInsert = KxDbBlockReference::cast(object);
         const auto* newInsert = KxDbBlockReference::cast(successor.get());
         if (oldInsert && newInsert) newInsert->imp()->takeAttributesFrom(*oldInsert->imp());
