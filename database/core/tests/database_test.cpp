@@ -67,6 +67,15 @@ TEST_F(Database, AnEmptyOneAnswersWithStatuses) {
     EXPECT_EQ(empty.addKxDbObject(id, nullptr), Ozra::eNullObjectPointer);
 }
 
+TEST_F(Database, ATableOfAnotherClassIsRefusedAndLeftClosed) {
+    const KxDbObjectId note = addNote();
+    database.imp()->header().setLayerTableId(note, nullptr);
+    KxDbLayerTable* table = nullptr;
+    EXPECT_EQ(database.getLayerTable(table, kForRead), Ozra::eNotThatKindOfClass);
+    EXPECT_EQ(table, nullptr);
+    EXPECT_FALSE(note->residentObject()->isReadEnabled());
+}
+
 TEST_F(Database, ASeedThatIsTooLowReusesNoHandle) {
     const KxDbHandle next = database.handseed();
     database.setHandseed(KxDbHandle(1));

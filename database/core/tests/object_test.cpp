@@ -198,6 +198,52 @@ TEST_F(Object, ACopyTakesPointersButNoOwnership) {
     EXPECT_TRUE(copy->extensionDictionary().isNull());
 }
 
+TEST_F(Object, RefusalsMoveNothing) {
+    KxDbOpened<Note> note(addNote(), kForWrite);
+    EXPECT_EQ(note->removePersistentReactor(addNote()), Ozra::eNullIterator);
+    ASSERT_EQ(note->createExtensionDictionary(), Ozra::eOk);
+    const KxDbObjectId dictionary = note->extensionDictionary();
+    EXPECT_EQ(note->createExtensionDictionary(), Ozra::eAlreadyInDb);
+    KxDbObjectId entry;
+    KxDbOpened<KxDbDictionary>(dictionary, kForWrite)
+        ->setAt("KEY", KxDbOpened(new Note).get(), entry);
+    EXPECT_EQ(note->releaseExtensionDictionary(), Ozra::eDictionaryNotEmpty);
+    EXPECT_EQ(note->extensionDictionary(), dictionary);
+
+    const KxDbOpened outside(new Note);
+    EXPECT_EQ(outside->createExtensionDictionary(), Ozra::eNoDatabase);
+    EXPECT_TRUE(outside->isNewObject());
+}
+
+TEST_F(Object, IsDeepClonedOncePerOperation) {
+    const KxDbOpened<Note> note(addNote("text"), kForRead);
+    KxDbIdMapping mapping;
+    KxDbObject* clone = nullptr;
+    EXPECT_EQ(note->deepClone(nullptr, clone, mapping), Ozra::eCloneHasNoOwner);
+
+    const KxDbOpened<KxDbDictionary> owner(database.namedObjectsDictionaryId(), kForWrite);
+    ASSERT_EQ(database.imp()->beginDeepClone(mapping, KxDb::kCloneCopy, &database, &database),
+              Ozra::eOk);
+    ASSERT_EQ(note->deepClone(owner.get(), clone, mapping), Ozra::eOk);
+    EXPECT_EQ(Note::cast(clone)->imp()->text, "text");
+    clone->close();
+    EXPECT_EQ(note->deepClone(owner.get(), clone, mapping), Ozra::eOk);
+    EXPECT_EQ(clone, nullptr);
+    database.imp()->abortDeepClone(mapping);
+}
+
+TEST_F(Object, IsNoPrimaryCloneInABlock) {
+    const KxDbOpened<Note> note(addNote(), kForRead);
+    const KxDbOpened<KxDbBlockTableRecord> space(database.imp()->modelSpaceBlockId(), kForWrite);
+    KxDbIdMapping mapping;
+    ASSERT_EQ(database.imp()->beginDeepClone(mapping, KxDb::kCloneCopy, &database, &database),
+              Ozra::eOk);
+    KxDbObject* clone = nullptr;
+    EXPECT_EQ(note->deepClone(space.get(), clone, mapping), Ozra::eIllegalEntityType);
+    EXPECT_EQ(clone, nullptr);
+    database.imp()->abortDeepClone(mapping);
+}
+
 TEST_F(Object, TranslationPointsAtTheClones) {
     const KxDbObjectId original = addNote();
     const KxDbObjectId clone = addNote();
