@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <random>
 
 namespace timing {
 namespace {
@@ -11,6 +12,9 @@ constexpr int kLines = 1'000'000;
 constexpr int kLayers = 50;
 constexpr int kKinds = 5;
 constexpr int kEntitySize = 512;
+constexpr double kLongestLine = 16;
+constexpr unsigned kSeed = 1;
+constexpr const char* kHeader = "0\nSECTION\n2\nHEADER\n9\n$OZRAVER\n1\nKX1009\n0\nENDSEC\n";
 
 }  // namespace
 
@@ -21,7 +25,7 @@ double threadSeconds() {
 }
 
 std::string millionLines(bool isMixed, int blocks) {
-    std::string text = "0\nSECTION\n2\nHEADER\n9\n$OZRAVER\n1\nKX1009\n0\nENDSEC\n";
+    std::string text = kHeader;
     char entity[kEntitySize];
     const auto append = [&](const char* format, auto... values) {
         text.append(entity, std::snprintf(entity, sizeof entity, format, values...));
@@ -66,6 +70,33 @@ std::string millionLines(bool isMixed, int blocks) {
                        index % blocks, x, x / 3);
         }
         lines += static_cast<int>(std::count(text.begin() + before, text.end(), '\n'));
+    }
+    return text + "0\nENDSEC\n0\nEOF\n";
+}
+
+std::vector<Line> randomLines(int count, double width, double height) {
+    std::mt19937 random(kSeed);
+    std::uniform_real_distribution<double> across(0, width);
+    std::uniform_real_distribution<double> up(0, height);
+    std::uniform_real_distribution<double> reach(-kLongestLine, kLongestLine);
+    std::vector<Line> lines(count);
+    for (Line& line : lines) {
+        line.x0 = across(random);
+        line.y0 = up(random);
+        line.x1 = line.x0 + reach(random);
+        line.y1 = line.y0 + reach(random);
+    }
+    return lines;
+}
+
+std::string lineDrawing(const std::vector<Line>& lines) {
+    std::string text = kHeader;
+    text += "0\nSECTION\n2\nENTITIES\n";
+    char entity[kEntitySize];
+    for (const Line& line : lines) {
+        text.append(entity, std::snprintf(entity, sizeof entity,
+                                          "0\nLINE\n8\n0\n10\n%.6f\n20\n%.6f\n11\n%.6f\n21\n%.6f\n",
+                                          line.x0, line.y0, line.x1, line.y1));
     }
     return text + "0\nENDSEC\n0\nEOF\n";
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace timing {
 
@@ -18,5 +19,16 @@ double secondsOf(Work work) {
 /// A release-12 text DXF of a million lines: lines only, or lines, circles, texts, polylines and
 /// references to `blocks` blocks on many layers.
 std::string millionLines(bool isMixed, int blocks);
+
+struct Line {
+    double x0, y0, x1, y1;
+};
+
+/// `count` short lines at random places in a box of `width` by `height` from the origin, the same
+/// ones on every call.
+std::vector<Line> randomLines(int count, double width, double height);
+
+/// A release-12 text DXF of LINE entities.
+std::string lineDrawing(const std::vector<Line>& lines);
 
 }  // namespace timing

@@ -11,9 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <random>
 #include <vector>
 
+#include "database/fileio/tests/timing/million_lines.h"
 #include "platform/canvas/image_surface.h"
 #include "platform/system/paths.h"
 #include "viewengine/include/tarvos.h"
@@ -23,7 +23,6 @@ namespace {
 constexpr int kWidth = 1400;
 constexpr int kHeight = 900;
 constexpr int kDefaultLineCount = 1'000'000;
-constexpr double kLongestLine = 16;
 constexpr int kRounds = 5;
 constexpr double kPickHalfSide = 3;
 constexpr int kPickCapacity = 100;
@@ -37,14 +36,10 @@ struct Segment {
 };
 
 std::vector<Segment> randomSegments(int count) {
-    std::mt19937 random(1);
-    std::uniform_real_distribution<double> across(0, kWidth);
-    std::uniform_real_distribution<double> up(0, kHeight);
-    std::uniform_real_distribution<double> reach(-kLongestLine, kLongestLine);
-    std::vector<Segment> segments(count);
-    for (Segment& segment : segments) {
-        segment.from = {across(random), up(random)};
-        segment.to = {segment.from.x + reach(random), segment.from.y + reach(random)};
+    std::vector<Segment> segments;
+    segments.reserve(count);
+    for (const timing::Line& line : timing::randomLines(count, kWidth, kHeight)) {
+        segments.push_back({{line.x0, line.y0}, {line.x1, line.y1}});
     }
     return segments;
 }

@@ -1,0 +1,158 @@
+// Times the first picture of a drawing of loaded lines, drawn while the display list is filled,
+// against one QPainter::drawLines call that draws the same lines. It does so for a tenth of the
+// lines too: the time for each line should not grow with their number. It prints each figure, its
+// yardstick, the ratio and the target, and fails on nothing.
+//
+//     first_picture_timing [line count]
+
+#include <QImage>
+#include <QLine>
+#include <QPainter>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "database/fileio/tests/timing/million_lines.h"
+#include "platform/canvas/image_surface.h"
+#include "platform/system/paths.h"
+#include "viewengine/include/tarvos.h"
+
+namespace {
+
+constexpr int kWidth = 1400;
+constexpr int kHeight = 900;
+constexpr int kDefaultLineCount = 1'000'000;
+constexpr int kSmallerShare = 10;
+constexpr int kRounds = 3;
+constexpr double kMilliseconds = 1e3;
+constexpr double kFirstPictureTarget = 10;
+constexpr double kLinearTarget = 1;
+
+/// The shortest of a few runs, in milliseconds of this thread's time.
+template <class Work>
+double bestOf(Work work) {
+    double best = 1e300;
+    for (int round = 0; round < kRounds; ++round) {
+        best = std::min(best, timing::secondsOf(work) * kMilliseconds);
+    }
+    return best;
+}
+
+double painterTime(const std::vector<timing::Line>& lines) {
+    std::vector<QLine> pixels;
+    pixels.reserve(lines.size());
+    for (const timing::Line& line : lines) {
+        pixels.emplace_back(int(line.x0), int(kHeight - line.y0), int(line.x1),
+                            int(kHeight - line.y1));
+    }
+    QImage image(kWidth + 1, kHeight + 1, QImage::Format_RGB32);
+    return bestOf([&] {
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        painter.setPen(Qt::white);
+        painter.drawLines(pixels.data(), int(pixels.size()));
+    });
+}
+
+/// A drawing of the lines, opened as the viewer opens a DXF file.
+DwgRecord* openDrawing(const std::vector<timing::Line>& lines) {
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / "first_picture_timing.dxf";
+    std::ofstream(path, std::ios::binary) << timing::lineDrawing(lines);
+    DwgRecord* dwg = dxfLoad(path.c_str(), nullptr, 0);
+    std::filesystem::remove(path);
+    if (!dwg) return nullptr;
+    dwgSetLayerFilter(dwg, DWG_FILTER_OFF_LAYERS | DWG_FILTER_FROZEN_LAYERS);
+    dwgSetFilterOnOff(dwg, 1);
+    dwgDrawingExtents(dwg);
+    return dwg;
+}
+
+/// Draws the whole drawing while a new display list is filled, as a drawing's first picture is.
+void drawFirstPicture(ViewRecord* view, DevRecord* dev) {
+    ViewControl usual{};
+    viewGetViewControl(view, &usual);
+    ViewControl full = usual;
+    full.textOutline = 0;
+    full.cull = 0;
+    viewSetViewControl(view, &full);
+    const int lineTypeUse = devSetLineTypeUse(dev, 1);
+
+    VelithDLSetPopulate(view, 1);
+    VelithDLSetValid(view, 0);
+    viewDwgDraw(view);
+    VelithDLSetValid(view, 1);
+    VelithDLSetPopulate(view, 0);
+
+    devSetLineTypeUse(dev, lineTypeUse);
+    viewSetViewControl(view, &usual);
+}
+
+struct Figures {
+    double firstPicture = 0;
+    double painter = 0;
+    int drawables = 0;
+};
+
+/// The time of the first picture of `count` lines, and of drawing them with QPainter.
+bool measure(int count, Figures& figures) {
+    const std::vector<timing::Line> lines = timing::randomLines(count, kWidth, kHeight);
+    DwgRecord* dwg = openDrawing(lines);
+    canvas::ImageSurface surface{canvas::Image(kWidth + 1, kHeight + 1)};
+    const VelithDevLocal local{&surface, &surface, &surface, {0, 0, kWidth, kHeight},
+                               0,        0,        nullptr};
+    DevRecord* dev = devVelithNew(&local);
+    if (!dwg || !dev) {
+        std::fprintf(stderr, "first_picture_timing: the drawing or the device did not open\n");
+        return false;
+    }
+    MapRecord* map = mapNew3D(nullptr, devGetMap(dev));
+    const Rect2 whole{0, 0, kWidth, kHeight};
+    mapSetWindow(map, &whole);
+    ViewRecord* view = viewDwgNew(dwg, dev, map);
+
+    figures.painter = painterTime(lines);
+    figures.firstPicture = bestOf([&] { drawFirstPicture(view, dev); });
+    figures.drawables = VelithDLDrawableCount(view);
+
+    viewDwgFree(view);
+    mapFree(map);
+    devFree(dev);
+    dwgFree(dwg);
+    return true;
+}
+
+void report(const char* what, double figure, double yardstick, double target) {
+    std::printf("%-36s %10.2f %10.2f %8.3f %8g\n", what, figure, yardstick, figure / yardstick,
+                target);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int count = argc > 1 ? std::atoi(argv[1]) : kDefaultLineCount;
+    const int smaller = count / kSmallerShare;
+    dwgSetModuleFileDir((platform::programFolder() + "/").c_str());
+    dwgInit();
+
+    Figures all;
+    Figures tenth;
+    const bool measured = measure(count, all) && measure(smaller, tenth);
+    dwgTerm();
+    if (!measured) return 1;
+
+    std::printf("%d and %d lines on %d x %d pixels; times in milliseconds of processor time\n",
+                count, smaller, kWidth, kHeight);
+    std::printf("%-36s %10s %10s %8s %8s\n", "figure", "time", "yardstick", "ratio", "target");
+    report("first picture (QPainter::drawLines)", all.firstPicture, all.painter,
+           kFirstPictureTarget);
+    report("first picture of a tenth", tenth.firstPicture, tenth.painter, kFirstPictureTarget);
+    const double perLine = all.firstPicture / count;
+    const double perLineOfTenth = tenth.firstPicture / smaller;
+    report("us per line (yardstick: a tenth)", perLine * kMilliseconds,
+           perLineOfTenth * kMilliseconds, kLinearTarget);
+    std::printf("%-36s %10d %10d\n", "drawables filed", all.drawables, tenth.drawables);
+    return 0;
+}
