@@ -2,7 +2,7 @@
 
 #include "graphics/core/foundation/module_loader.h"
 #include "graphics/core/foundation/plug_in.h"
-#include "graphics/utilities/appkit/stack.h"
+#include "graphics/utilities/velkit/stack.h"
 #include "platform/canvas/surface.h"
 #include "viewengine/render/devices/colour_tables.h"
 

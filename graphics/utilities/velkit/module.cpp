@@ -1,4 +1,4 @@
-#include "graphics/utilities/appkit/module.h"
+#include "graphics/utilities/velkit/module.h"
 
 #include <charconv>
 

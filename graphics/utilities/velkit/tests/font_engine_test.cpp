@@ -6,7 +6,7 @@
 #include <QPainter>
 
 #include "graphics/engine/gdi_font/attribute_block.h"
-#include "graphics/utilities/appkit/tests/window_stack.h"
+#include "graphics/utilities/velkit/tests/window_stack.h"
 #include "platform/canvas/qt/painter_surface.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "graphics/utilities/appkit/options_page.h"
-#include "graphics/utilities/appkit/tests/window_stack.h"
+#include "graphics/utilities/velkit/options_page.h"
+#include "graphics/utilities/velkit/tests/window_stack.h"
 #include "platform/desktop/boxes.h"
 #include "tests/support/scratch_folder.h"
 

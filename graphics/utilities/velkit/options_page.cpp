@@ -1,4 +1,4 @@
-#include "graphics/utilities/appkit/options_page.h"
+#include "graphics/utilities/velkit/options_page.h"
 
 #include <QFileDialog>
 #include <QGridLayout>
@@ -8,7 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "graphics/utilities/appkit/stack.h"
+#include "graphics/utilities/velkit/stack.h"
 #include "platform/desktop/boxes.h"
 #include "platform/system/paths.h"
 

@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "graphics/utilities/appkit/module.h"
+#include "graphics/utilities/velkit/module.h"
 
 class QLineEdit;
 class QListWidget;

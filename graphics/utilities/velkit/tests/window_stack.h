@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "graphics/utilities/appkit/module.h"
-#include "graphics/utilities/appkit/stack.h"
+#include "graphics/utilities/velkit/module.h"
+#include "graphics/utilities/velkit/stack.h"
 #include "platform/canvas/image_surface.h"
 
 /// Real modules, stacked over a white window, and a rendition that draws black on it.

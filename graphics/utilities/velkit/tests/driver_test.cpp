@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "graphics/utilities/appkit/tests/window_stack.h"
+#include "graphics/utilities/velkit/tests/window_stack.h"
 
 using namespace VL_Action_Index;
 using testing::Each;

@@ -1,8 +1,8 @@
-#include "graphics/utilities/appkit/stack.h"
+#include "graphics/utilities/velkit/stack.h"
 
 #include "graphics/core/foundation/module_loader.h"
 #include "graphics/core/foundation/plug_in.h"
-#include "graphics/utilities/appkit/module.h"
+#include "graphics/utilities/velkit/module.h"
 #include "platform/canvas/surface.h"
 #include "platform/system/files.h"
 #include "platform/system/ini_file.h"
