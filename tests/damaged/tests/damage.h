@@ -1,0 +1,41 @@
+#pragma once
+
+// Damages a file as a bad disk, a cut download or a careless program would: it cuts the file
+// short, flips bits, overwrites bytes and words, inserts, deletes and repeats runs of bytes, and
+// in a text file puts huge, negative or meaningless values in place of numbers. The same seed
+// always damages the same file alike.
+
+#include <cstdint>
+#include <random>
+#include <string>
+
+namespace test {
+
+class Damage {
+public:
+    Damage(uint64_t seed, bool isText) : m_random(seed), m_isText(isText) {}
+
+    /// A damaged copy of `file`: mostly one change, at most four, and a cut now and then.
+    std::string of(std::string file);
+
+private:
+    size_t anyPosition(const std::string& file);
+    /// A run that starts in the file, of up to `longest` bytes.
+    size_t runLength(const std::string& file, size_t from, size_t longest);
+    void flipBits(std::string& file);
+    void overwriteBytes(std::string& file);
+    void overwriteWord(std::string& file);
+    void insertRun(std::string& file);
+    void deleteRun(std::string& file);
+    void repeatRun(std::string& file);
+    void replaceNumber(std::string& file);
+    void cut(std::string& file);
+
+    std::mt19937_64 m_random;
+    bool m_isText;
+};
+
+/// The seed of a case: the same for a kind and a number on every machine.
+uint64_t caseSeed(int kind, int64_t number);
+
+}  // namespace test

@@ -1,0 +1,197 @@
+#include "tests/damaged/tests/guarded_case.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <fstream>
+#include <new>
+#include <regex>
+#include <string_view>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define BRISCA_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BRISCA_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#ifdef BRISCA_ADDRESS_SANITIZER
+/// A single allocation of more than a gigabyte is a huge allocation, and the sanitizer says so.
+extern "C" const char* __asan_default_options();
+extern "C" const char* __asan_default_options() {
+    return "max_allocation_size_mb=1024:allocator_may_return_null=0";
+}
+#endif
+
+namespace test {
+namespace {
+
+// The exit codes of a child that ended by itself. The fatal path exits with 1.
+constexpr int kPictureExit = 70;
+constexpr int kErrorExit = 71;
+constexpr int kHangExit = 72;
+constexpr int kMemoryExit = 73;
+constexpr int kExceptionExit = 74;
+
+constexpr int kTicksPerSecond = 20;
+constexpr long kKilobytesPerMegabyte = 1024;
+
+// What the timer of the child checks. Only a signal handler reads them.
+volatile sig_atomic_t g_ticksLeft = 0;
+long g_kilobytesAtStart = 0;
+long g_kilobyteLimit = 0;
+
+long kilobytesInUse() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void onTick(int) {
+    g_ticksLeft = g_ticksLeft - 1;
+    if (g_ticksLeft <= 0) _exit(kHangExit);
+    if (kilobytesInUse() - g_kilobytesAtStart > g_kilobyteLimit) _exit(kMemoryExit);
+}
+
+void startTimer(const Limits& limits) {
+    g_ticksLeft = limits.seconds * kTicksPerSecond;
+    g_kilobytesAtStart = kilobytesInUse();
+    g_kilobyteLimit = limits.megabytes * kKilobytesPerMegabyte;
+    struct sigaction action {};
+    action.sa_handler = onTick;
+    sigaction(SIGALRM, &action, nullptr);
+    constexpr suseconds_t kTick = 1000000 / kTicksPerSecond;
+    const itimerval every{{0, kTick}, {0, kTick}};
+    setitimer(ITIMER_REAL, &every, nullptr);
+}
+
+/// The sanitizers reserve far more address space than they use: only a build without them can
+/// also be held by the size of its address space.
+void limitAddressSpace([[maybe_unused]] const Limits& limits) {
+#ifndef BRISCA_ADDRESS_SANITIZER
+    constexpr rlim_t kRoomForTheProgram = 1024;
+    const rlim_t bytes = (static_cast<rlim_t>(limits.megabytes) + kRoomForTheProgram) * 1024 * 1024;
+    const rlimit space{bytes, bytes};
+    setrlimit(RLIMIT_AS, &space);
+#endif
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+}
+
+[[noreturn]] void runChild(const std::function<bool()>& work, const Limits& limits,
+                           const std::string& logPath) {
+    const int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (log >= 0) {
+        dup2(log, STDOUT_FILENO);
+        dup2(log, STDERR_FILENO);
+        close(log);
+    }
+    limitAddressSpace(limits);
+    startTimer(limits);
+    int code = kErrorExit;
+    try {
+        code = work() ? kPictureExit : kErrorExit;
+    } catch (const std::bad_alloc&) {
+        code = kMemoryExit;
+    } catch (...) {
+        code = kExceptionExit;
+    }
+    // Neither the test's own teardown nor the leak check runs in a child.
+    _exit(code);
+}
+
+std::string withoutFolders(std::string line) {
+    static const std::regex folders("(/[^ :/]+)+/([^ :/]+)");
+    return std::regex_replace(line, folders, "$2");
+}
+
+/// The sanitizer's summary, the first undefined behaviour, or else the first line.
+std::string causeIn(const std::string& logPath, Ending& ending) {
+    std::ifstream log(logPath);
+    std::string first;
+    for (std::string line; std::getline(log, line);) {
+        if (first.empty() && !line.empty()) first = line;
+        const size_t summary = line.find("SUMMARY: ");
+        if (summary != std::string::npos) {
+            const bool isMemory = line.find("allocation-size-too-big") != std::string::npos ||
+                                  line.find("out-of-memory") != std::string::npos;
+            ending = isMemory ? Ending::kMemory : Ending::kCrash;
+            return withoutFolders(line.substr(summary + std::string_view("SUMMARY: ").size()));
+        }
+        if (line.find("runtime error:") != std::string::npos) {
+            ending = Ending::kCrash;
+            return withoutFolders(line);
+        }
+    }
+    return withoutFolders(first);
+}
+
+CaseResult resultOfExit(int code, const std::string& logPath) {
+    switch (code) {
+        case kPictureExit:
+            return {Ending::kPicture, {}};
+        case kErrorExit:
+            return {Ending::kError, {}};
+        case kHangExit:
+            return {Ending::kHang, "took too long"};
+        case kMemoryExit:
+            return {Ending::kMemory, "used too much memory"};
+        case kExceptionExit:
+            return {Ending::kException, "an exception left the libraries"};
+        default:
+            break;
+    }
+    Ending ending = Ending::kFatalExit;
+    std::string cause = causeIn(logPath, ending);
+    if (ending == Ending::kFatalExit) cause = "exit " + std::to_string(code) + ": " + cause;
+    return {ending, cause};
+}
+
+}  // namespace
+
+bool isGood(Ending ending) {
+    return ending == Ending::kPicture || ending == Ending::kError;
+}
+
+const char* nameOf(Ending ending) {
+    switch (ending) {
+        case Ending::kPicture:
+            return "picture";
+        case Ending::kError:
+            return "error";
+        case Ending::kCrash:
+            return "crash";
+        case Ending::kHang:
+            return "hang";
+        case Ending::kMemory:
+            return "huge allocation";
+        case Ending::kFatalExit:
+            return "fatal exit";
+        case Ending::kException:
+            return "exception";
+    }
+    return "unknown";
+}
+
+CaseResult runGuarded(const std::function<bool()>& work, const Limits& limits,
+                      const std::string& logPath) {
+    const pid_t child = fork();
+    if (child < 0) return {Ending::kCrash, "cannot start a child"};
+    if (child == 0) runChild(work, limits, logPath);
+
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status)) return resultOfExit(WEXITSTATUS(status), logPath);
+    Ending ending = Ending::kCrash;
+    std::string cause = causeIn(logPath, ending);
+    return {ending, "signal " + std::to_string(WTERMSIG(status)) + ": " + cause};
+}
+
+}  // namespace test

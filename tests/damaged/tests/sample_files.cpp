@@ -1,0 +1,558 @@
+#include "tests/damaged/tests/sample_files.h"
+
+#include <numbers>
+#include <stdexcept>
+#include <vector>
+
+#include "database/include/arc.h"
+#include "database/include/attribute.h"
+#include "database/include/block_reference.h"
+#include "database/include/circle.h"
+#include "database/include/database.h"
+#include "database/include/dimension_kinds.h"
+#include "database/include/ellipse.h"
+#include "database/include/face.h"
+#include "database/include/hatch.h"
+#include "database/include/line.h"
+#include "database/include/mtext.h"
+#include "database/include/opened.h"
+#include "database/include/point.h"
+#include "database/include/polyline.h"
+#include "database/include/solid.h"
+#include "database/include/spline.h"
+#include "database/include/symbol_tables.h"
+#include "database/include/text.h"
+#include "database/vectorize/tests/font_files.h"
+#include "tests/support/scratch_folder.h"
+#include "viewengine/model/tests/test_drawing.h"
+#include "viewer/markup/redline/notes_links.h"
+
+namespace test {
+namespace {
+
+constexpr double kQuarterTurn = std::numbers::pi / 2;
+constexpr double kLetterHeight = 2.5;
+constexpr int kDecimals = 6;
+constexpr int kBinaryDecimals = -1;
+
+void check(Ozra::ErrorStatus status) {
+    if (status != Ozra::eOk) throw std::runtime_error("database status " + std::to_string(status));
+}
+
+void checkEngine(int status) {
+    if (status != DWG_OK) throw std::runtime_error("engine status " + std::to_string(status));
+}
+
+// Text, binary DXF and release-14 drawings: one database, written three ways.
+
+/// Two layers, a dashed linetype, a numbered tag block with an attribute, and in model space a
+/// line, an arc, a circle, polylines, texts, a hatch, a dimension, an ellipse, a spline, a
+/// point, a solid, a face and two tags. Paper space has a frame and a title.
+class SampleDatabase {
+public:
+    SampleDatabase() {
+        addLayers();
+        const KxDbObjectId tag = defineTag();
+        useBlock("*MODEL_SPACE");
+        drawCurves();
+        drawSurfaces();
+        writeTexts();
+        placeTags(tag);
+        drawHatch();
+        drawDimension();
+        useBlock("*PAPER_SPACE");
+        drawSheet();
+    }
+
+    KxDbDatabase& database() { return m_db; }
+
+private:
+    static KxGePoint3d at(double x, double y) { return {x, y, 0}; }
+
+    template <class Record>
+    KxDbOpened<Record> addRecord(KxDbObjectId table, const char* name) {
+        KxDbOpened<Record> record(new Record);
+        check(record->setName(name));
+        check(KxDbOpened<KxDbSymbolTable>(table, KxDb::kForWrite)->add(record.get()));
+        return record;
+    }
+
+    template <class Entity, class... Arguments>
+    KxDbOpened<Entity> add(Arguments... arguments) {
+        KxDbOpened<Entity> entity(new Entity(arguments...));
+        check(KxDbOpened<KxDbBlockTableRecord>(m_block, KxDb::kForWrite)
+                  ->appendKxDbEntity(entity.get()));
+        check(entity->setLayer(m_layer));
+        return entity;
+    }
+
+    void useBlock(const char* name) {
+        check(
+            KxDbOpened<KxDbBlockTable>(m_db.blockTableId(), KxDb::kForRead)->getAt(name, m_block));
+    }
+
+    void addLayers() {
+        constexpr uint16_t kRed = 1;
+        constexpr uint16_t kBlue = 5;
+        for (const auto& [name, index] : {std::pair("WALLS", kRed), std::pair("NOTES", kBlue)}) {
+            KxCmColor color;
+            check(color.setColorIndex(index));
+            addRecord<KxDbLayerTableRecord>(m_db.layerTableId(), name)->setColor(color);
+        }
+        auto dashed = addRecord<KxDbLinetypeTableRecord>(m_db.linetypeTableId(), "DASHED");
+        dashed->setNumDashes(2);
+        dashed->setDashLengthAt(0, 1);
+        dashed->setDashLengthAt(1, -0.5);
+        dashed->setPatternLength(1.5);
+        m_dashed = dashed->objectId();
+    }
+
+    KxDbObjectId defineTag() {
+        m_block = addRecord<KxDbBlockTableRecord>(m_db.blockTableId(), "TAG")->objectId();
+        add<KxDbCircle>(at(0, 0), KxGeVector3d::kZAxis, 2.0);
+        add<KxDbAttributeDefinition>(at(-1, -1), "0", "NUMBER", "Number");
+        return m_block;
+    }
+
+    void drawCurves() {
+        m_layer = "WALLS";
+        check(add<KxDbLine>(at(0, 0), at(40, 0))->setLinetype(m_dashed));
+        add<KxDbArc>(at(20, 10), 8.0, 0.0, kQuarterTurn * 3);
+        add<KxDbCircle>(at(50, 20), KxGeVector3d::kZAxis, 5.0);
+        auto outline = add<KxDbPolyline>();
+        const KxGePoint2d corners[] = {{0, 30}, {30, 30}, {30, 45}, {0, 45}};
+        for (const KxGePoint2d& corner : corners) {
+            check(outline->addVertexAt(outline->numVerts(), corner));
+        }
+        check(outline->setBulgeAt(1, 0.5));
+        check(outline->setWidthsAt(2, 0.5, 1.5));
+        outline->setClosed(true);
+        add<KxDbEllipse>(at(70, 10), KxGeVector3d::kZAxis, KxGeVector3d(6, 2, 0), 0.4);
+        const KxGePoint3dArray fitPoints{at(60, 30), at(65, 38), at(72, 31), at(80, 40)};
+        add<KxDbSpline>(fitPoints);
+    }
+
+    void drawSurfaces() {
+        add<KxDbPoint>(at(5, 5));
+        add<KxDbSolid>(at(40, 50), at(50, 50), at(40, 55), at(50, 55));
+        add<KxDbFace>(at(60, 50), at(70, 50), at(70, 58), at(60, 58));
+    }
+
+    void writeTexts() {
+        m_layer = "NOTES";
+        add<KxDbText>(at(2, 20), "HALL", KxDbObjectId(), kLetterHeight, kQuarterTurn / 3);
+        auto note = add<KxDbMText>();
+        check(note->setLocation(at(2, 60)));
+        check(note->setTextHeight(kLetterHeight));
+        note->setContents("{\\LGround floor}\\PMeasured in metres");
+    }
+
+    void placeTags(KxDbObjectId tag) {
+        int number = 1;
+        for (const KxGePoint3d& place : {at(10, 15), at(25, 15)}) {
+            auto reference = add<KxDbBlockReference>(place, tag);
+            const std::string text = std::to_string(number++);
+            KxDbOpened<KxDbAttribute> attribute(
+                new KxDbAttribute(place + KxGeVector3d(-1, -1, 0), text.c_str(), "NUMBER"));
+            check(reference->appendAttribute(attribute.get()));
+        }
+    }
+
+    void drawHatch() {
+        constexpr double kSpacing = 1.5;
+        auto floor = add<KxDbHatch>();
+        check(floor->appendLoop(KxDbHatch::kLoopExternal,
+                                KxGePoint2dArray{{32, 30}, {45, 30}, {45, 45}, {32, 45}, {32, 30}},
+                                KxGeDoubleArray()));
+        check(floor->setPatternAngle(kQuarterTurn / 2));
+        check(floor->setPatternSpace(kSpacing));
+        check(floor->setPattern(KxDbHatch::kPatternByUser, "U"));
+        check(floor->evaluateHatch());
+        auto filled = add<KxDbHatch>();
+        check(filled->appendLoop(KxDbHatch::kLoopExternal,
+                                 KxGePoint2dArray{{50, 30}, {55, 30}, {55, 35}, {50, 30}},
+                                 KxGeDoubleArray()));
+        check(filled->setPattern(KxDbHatch::kPatternStandard, "SOLID"));
+        check(filled->evaluateHatch());
+    }
+
+    /// A dimension brings its picture along, as a block.
+    void drawDimension() {
+        constexpr double kOffset = -5;
+        const KxGePoint3d from = at(0, 0);
+        const KxGePoint3d to = at(40, 0);
+        const KxDbObjectId space = m_block;
+        m_block = addRecord<KxDbBlockTableRecord>(m_db.blockTableId(), "*D")->objectId();
+        add<KxDbLine>(at(0, kOffset), at(40, kOffset));
+        add<KxDbLine>(from, at(0, kOffset - 1));
+        add<KxDbLine>(to, at(40, kOffset - 1));
+        add<KxDbText>(at(18, kOffset + 0.5), "40", KxDbObjectId(), kLetterHeight);
+        const KxDbObjectId picture = std::exchange(m_block, space);
+        auto dimension = add<KxDbRotatedDimension>(0.0, from, to, at(20, kOffset));
+        check(dimension->setTextPosition(at(20, kOffset + 1.5)));
+        check(dimension->setDimBlockId(picture));
+    }
+
+    void drawSheet() {
+        constexpr double kSheetWidth = 297;
+        constexpr double kSheetHeight = 210;
+        const KxGePoint2d frame[] = {
+            {0, 0}, {kSheetWidth, 0}, {kSheetWidth, kSheetHeight}, {0, kSheetHeight}};
+        auto outline = add<KxDbPolyline>();
+        for (const KxGePoint2d& corner : frame) {
+            check(outline->addVertexAt(outline->numVerts(), corner));
+        }
+        outline->setClosed(true);
+        add<KxDbText>(at(200, 10), "SAMPLE SHEET", KxDbObjectId(), kLetterHeight * 2);
+        check(m_db.setPlimmax({kSheetWidth, kSheetHeight}));
+        check(m_db.setPextmax(at(kSheetWidth, kSheetHeight)));
+    }
+
+    KxDbDatabase m_db;
+    KxDbObjectId m_block;
+    KxDbObjectId m_dashed;
+    const char* m_layer = "0";
+};
+
+std::string written(const std::filesystem::path& path) {
+    std::string content = contentOf(path);
+    if (content.empty()) throw std::runtime_error("nothing written to " + path.string());
+    return content;
+}
+
+std::string databaseFile(FileKind kind, const std::filesystem::path& folder) {
+    SampleDatabase sample;
+    const std::string path = folder / ("sample" + std::string(extensionOf(kind)));
+    if (kind == FileKind::kRelease14Dwg) {
+        check(sample.database().saveAs(path.c_str()));
+    } else {
+        const bool isBinary = kind == FileKind::kBinaryDxf;
+        check(sample.database().dxfOut(path.c_str(), isBinary ? kBinaryDecimals : kDecimals));
+    }
+    return written(path);
+}
+
+// Release-12 drawings of the engine's own model.
+
+DwgEntRecord withEed(DwgEntRecord record, std::vector<uint8_t>& data) {
+    record.header.eed = data.data();
+    record.header.eedSize = static_cast<uint16_t>(data.size());
+    return record;
+}
+
+int addLayer(const Drawing& dwg, const char* name, int colour) {
+    DwgLayer layer;
+    dwgLayerReset(&layer);
+    dwgLayerSetup(&layer, name, colour, 0, 0);
+    int index = 0;
+    checkEngine(dwgLayerAdd(dwg.get(), &layer, &index));
+    return index;
+}
+
+void addDashedLinetype(const Drawing& dwg) {
+    const double dashes[] = {1, -0.5};
+    DwgLtype linetype;
+    dwgLtypeReset(&linetype);
+    dwgLtypeSetup(&linetype, "DASHED", "__ __", 'A', 2, 1.5, dashes);
+    int index = 0;
+    checkEngine(dwgLtypeAdd(dwg.get(), &linetype, &index));
+}
+
+DwgEntRecord textAt(const Vec3& where, const char* text, int type = DWG_ENT_TEXT) {
+    return entity(type, [&](DwgEntRecord& e) {
+        tarvos::setText(e.text.text, text);
+        e.text.insertion = where;
+        e.text.height = kLetterHeight;
+    });
+}
+
+DwgEntRecord attributeOf(int type, const Vec3& where, const char* value) {
+    return entity(type, [&](DwgEntRecord& e) {
+        e.attribute.value = textAt(where, value).text;
+        tarvos::setText(e.attribute.tag, "NUMBER");
+        tarvos::setText(e.attribute.prompt, "Number");
+    });
+}
+
+DwgEntRecord corners(int type, const Vec3& low, const Vec3& high) {
+    return entity(type, [&](DwgEntRecord& e) {
+        e.trace.corners[0] = low;
+        e.trace.corners[1] = {high.x, low.y, 0};
+        e.trace.corners[2] = {low.x, high.y, 0};
+        e.trace.corners[3] = high;
+    });
+}
+
+void addTaggedInserts(const Drawing& dwg) {
+    const int tag = addBlock(dwg, "TAG",
+                             {entity(DWG_ENT_CIRCLE, [](DwgEntRecord& e) { e.circle.radius = 2; }),
+                              attributeOf(DWG_ENT_ATTDEF, {-1, -1, 0}, "0")});
+    DwgEntRecord insert = insertOf(tag);
+    insert.insert.insertion = {10, 15, 0};
+    insert.insert.attributesFollow = 1;
+    add(dwg, insert);
+    add(dwg, attributeOf(DWG_ENT_ATTRIB, {9, 14, 0}, "1"));
+    add(dwg, entity(DWG_ENT_SEQEND));
+}
+
+void addDimension(const Drawing& dwg) {
+    const int picture =
+        addBlock(dwg, "*D1", {line({0, -5, 0}, {40, -5, 0}), textAt({18, -4.5, 0}, "40")},
+                 DWG_BLOCK_ANONYMOUS);
+    add(dwg, entity(DWG_ENT_DIMENSION, [&](DwgEntRecord& e) {
+            e.dimension.block = picture;
+            e.dimension.definitionPoint = {40, -5, 0};
+            e.dimension.textMidpoint = {20, -3.5, 0};
+            e.dimension.point2 = {0, 0, 0};
+            e.dimension.point3 = {40, 0, 0};
+            e.dimension.kind = DWG_DIM_ROTATED;
+        }));
+}
+
+/// Every entity that a release-12 drawing holds, on two layers, with extended data on a line.
+void fillRelease12(const Drawing& dwg) {
+    const int walls = addLayer(dwg, "WALLS", 1);
+    addLayer(dwg, "NOTES", 5);
+    addDashedLinetype(dwg);
+    DwgAppid application;
+    dwgAppidReset(&application);
+    dwgAppidSetup(&application, "SAMPLE");
+    int applicationIndex = 0;
+    checkEngine(dwgAppidAdd(dwg.get(), &application, &applicationIndex));
+    std::vector<uint8_t> eed = {DWG_EED_APPLICATION,
+                                static_cast<uint8_t>(applicationIndex),
+                                0,
+                                DWG_EED_TEXT,
+                                4,
+                                'w',
+                                'a',
+                                'l',
+                                'l',
+                                DWG_EED_INT16,
+                                7,
+                                0};
+
+    DwgEntRecord wall = withEed(line({0, 0, 0}, {40, 0, 0}), eed);
+    wall.header.layer = static_cast<uint16_t>(walls);
+    add(dwg, wall);
+    add(dwg, entity(DWG_ENT_ARC, [](DwgEntRecord& e) { e.arc = {{20, 10, 0}, 8, 0, 4.7}; }));
+    add(dwg, entity(DWG_ENT_CIRCLE, [](DwgEntRecord& e) { e.circle = {{50, 20, 0}, 5}; }));
+    DwgPolyline outline = {};
+    outline.flags = DWG_PLINE_CLOSED;
+    DwgEntRecord wide = vertex(30, 45);
+    wide.vertex.startWidth = 0.5;
+    wide.vertex.endWidth = 1.5;
+    addPolyline(dwg, outline, {vertex(0, 30), vertex(30, 30, 0.5), wide, vertex(0, 45)});
+    add(dwg, textAt({2, 20, 0}, "HALL"));
+    add(dwg, entity(DWG_ENT_POINT, [](DwgEntRecord& e) { e.point.position = {5, 5, 0}; }));
+    add(dwg, corners(DWG_ENT_SOLID, {40, 50, 0}, {50, 55, 0}));
+    add(dwg, corners(DWG_ENT_TRACE, {40, 60, 0}, {50, 61, 0}));
+    add(dwg, corners(DWG_ENT_3DFACE, {60, 50, 0}, {70, 58, 0}));
+    addTaggedInserts(dwg);
+    addDimension(dwg);
+}
+
+std::string release12File(const std::filesystem::path& folder) {
+    const Drawing dwg = newDrawing();
+    fillRelease12(dwg);
+    const std::string path = folder / "sample.dwg";
+    checkEngine(dwgSave(dwg.get(), path.c_str()));
+    return written(path);
+}
+
+/// The redline template with markup of every kind: a line, a rectangle, a circle, a text, a
+/// cloud, a note and a link.
+std::string redlineFile(const std::filesystem::path& folder) {
+    const Drawing dwg = loadDrawing(dataFile("REDLINE.ENG"));
+    if (!dwg) throw std::runtime_error("no redline template");
+    dwgSetEEDFilter(dwg.get(), DWG_KEEP_ALL_EED);
+    add(dwg, line({0, 0, 0}, {30, 20, 0}));
+    add(dwg, corners(DWG_ENT_3DFACE, {5, 5, 0}, {25, 15, 0}));
+    add(dwg, entity(DWG_ENT_CIRCLE, [](DwgEntRecord& e) { e.circle = {{40, 10, 0}, 6}; }));
+    add(dwg, textAt({2, 25, 0}, "Check this wall"));
+    addPolyline(dwg, {}, {vertex(50, 0, 1), vertex(55, 0, 1), vertex(55, 5, 1)});
+
+    CQvNote note;
+    checkEngine(note.WriteEntity(dwg.get(), 12, 18, 0, 1) == 1 ? DWG_OK : DWG_FAILED);
+    note.m_strText = "NOTE=Move the door";
+    note.WriteText(dwg.get());
+    CQvLink link;
+    const Vec2 outline[] = {{60, 0}, {70, 0}, {70, 8}, {60, 8}};
+    checkEngine(link.WriteEntity(dwg.get(), outline, 0) > 0 ? DWG_OK : DWG_FAILED);
+    link.m_strTarget = "/plans/door.pdf";
+    link.WriteTarget(dwg.get());
+
+    const std::string path = folder / "sample.red";
+    checkEngine(dwgSave(dwg.get(), path.c_str()));
+    return written(path);
+}
+
+// Plots, slides and fonts are small enough to be written here byte by byte.
+
+/// Lines, relative moves, circles, arcs, a wedge, rectangles, a filled polygon, labels in two
+/// sizes and directions, pens of several widths and a line type, over a scaled frame.
+std::string plotFile() {
+    return "IN;IP0,0,10000,7500;SC0,100,0,75;SP1;PU0,0;PD100,0,100,75,0,75,0,0;"
+           "SP2;PW0.5;PU10,10;PR;PD20,0,0,20,-20,0,0,-20;PA;PU50,40;CI8;"
+           "SP3;LT2,4;PU60,10;PD90,10;LT;PU70,50;AA70,40,135;PU20,60;AR5,5,-90;"
+           "SP4;PU80,60;WG6,0,120;EA95,70;RA25,30;PM0;PU30,50;PD40,55,30,60;PM2;FP;EP;"
+           "SP5;SI0.3,0.4;DI0,1;PU5,70;LBPlan\x03;DI1,0;SR1,1.5;PU40,70;LBGround floor\x03;"
+           "DT#;LBEND#;SP0;PG;";
+}
+
+std::string littleWords(std::initializer_list<int> words) {
+    platform::Bytes bytes;
+    for (const int word : words) platform::appendLittle(bytes, static_cast<uint16_t>(word));
+    return std::string(platform::asText(bytes));
+}
+
+/// Of 640 by 480 pixels: vectors in three colours, offset and common-endpoint vectors, and a
+/// filled triangle.
+std::string slideFile() {
+    constexpr int kNewColour = 0xFF00;
+    constexpr int kOffsetVector = 0xFB00;
+    constexpr int kCommonEndpoint = 0xFE00;
+    constexpr int kFill = 0xFD00;
+    constexpr int kEnd = 0xFC00;
+    const auto offsets = [](int kind, std::initializer_list<int8_t> steps) {
+        std::string record = littleWords({kind | static_cast<uint8_t>(*steps.begin())});
+        for (auto step = steps.begin() + 1; step != steps.end(); ++step) {
+            record += static_cast<char>(*step);
+        }
+        return record;
+    };
+    std::string file = std::string("Tessary Slide\r\n\x1A\0\x56\x02", 18) +
+                       littleWords({639, 479}) + std::string("\x50\x66\xCB\0", 4) +
+                       littleWords({2, 0x1234});
+    file += littleWords({kNewColour | 1, 10, 10, 600, 10});
+    file += littleWords({600, 10, 600, 460});
+    file += offsets(kOffsetVector, {-20, 5, -30, 5});
+    file += offsets(kCommonEndpoint, {-40, 30});
+    file += littleWords({kNewColour | 3});
+    file += offsets(kCommonEndpoint, {10, -10});
+    constexpr int kFillBoundary = -1;
+    file += littleWords({kFill, 0, kFillBoundary});
+    file += littleWords({kFill, 100, 100, kFill, 200, 100, kFill, 150, 200});
+    file += littleWords({kFill, 0, kFillBoundary});
+    file += littleWords({kNewColour | 5, 320, 240, 100, 400, kEnd});
+    return file;
+}
+
+/// Capital letters and digits drawn with every kind of shape command: vectors, pen moves, arcs
+/// of three kinds, scale changes, the position stack, displacements and a subshape.
+std::string fontFile() {
+    constexpr int kLettersTall = 10;
+    constexpr int kLettersBelow = 2;
+    Glyphs glyphs = {{0, {kLettersTall, kLettersBelow, 0, 0}, "Damaged sample"},
+                     {' ', {2, 0x80, 0}},
+                     {'1', {2, 0x84, 1, 0x4C, 2, 0x84, 0}},
+                     {'2', {2, 0x28, 1, 10, 3, 0x42, 0x4C, 0x40, 2, 0x60, 0}}};
+    for (uint16_t code = 'A'; code <= 'Z'; ++code) {
+        switch (code % 5) {
+            case 0:
+                glyphs.push_back({code, {1, 0x2A, 10, 6, 0x23, 2, 0x70, 0}});
+                break;
+            case 1:
+                glyphs.push_back({code, {1, 5, 0x0B, 10, 20, 0, 4, 0x12, 6, 2, 8, 8, 0, 0}});
+                break;
+            case 2:
+                glyphs.push_back({code, {4, 2, 1, 0x0C, 6, 0, 0x7F, 3, 2, 2, 0x80, 0}});
+                break;
+            case 3:
+                glyphs.push_back(
+                    {code, {1, 0x0D, 3, 3, 40, 3, -3, 0x90, 0, 0, 2, 9, 2, 0, 0, 0, 0}});
+                break;
+            default:
+                glyphs.push_back({code, {7, '1', 0x0E, 8, 0, 5, 2, 0x60, 0}});
+                break;
+        }
+    }
+    return shapeFile(glyphs);
+}
+
+}  // namespace
+
+std::string_view nameOf(FileKind kind) {
+    switch (kind) {
+        case FileKind::kTextDxf:
+            return "text-dxf";
+        case FileKind::kBinaryDxf:
+            return "binary-dxf";
+        case FileKind::kRelease12Dwg:
+            return "r12-dwg";
+        case FileKind::kRelease14Dwg:
+            return "r14-dwg";
+        case FileKind::kRedline:
+            return "redline";
+        case FileKind::kPlot:
+            return "plot";
+        case FileKind::kSlide:
+            return "slide";
+        case FileKind::kShapeFont:
+            return "shape-font";
+    }
+    return "unknown";
+}
+
+std::string_view extensionOf(FileKind kind) {
+    switch (kind) {
+        case FileKind::kTextDxf:
+        case FileKind::kBinaryDxf:
+            return ".dxf";
+        case FileKind::kRelease12Dwg:
+        case FileKind::kRelease14Dwg:
+            return ".dwg";
+        case FileKind::kRedline:
+            return ".red";
+        case FileKind::kPlot:
+            return ".plt";
+        case FileKind::kSlide:
+            return ".sld";
+        case FileKind::kShapeFont:
+            return ".shx";
+    }
+    return "";
+}
+
+bool isText(FileKind kind) {
+    return kind == FileKind::kTextDxf || kind == FileKind::kPlot;
+}
+
+std::string sampleFile(FileKind kind, const std::filesystem::path& folder) {
+    switch (kind) {
+        case FileKind::kTextDxf:
+        case FileKind::kBinaryDxf:
+        case FileKind::kRelease14Dwg:
+            return databaseFile(kind, folder);
+        case FileKind::kRelease12Dwg:
+            return release12File(folder);
+        case FileKind::kRedline:
+            return redlineFile(folder);
+        case FileKind::kPlot:
+            return plotFile();
+        case FileKind::kSlide:
+            return slideFile();
+        case FileKind::kShapeFont:
+            return fontFile();
+    }
+    return {};
+}
+
+void drawingUsingFont(const std::string& path) {
+    const Drawing dwg = newDrawing();
+    DwgTstyle style;
+    dwgTstyleReset(&style);
+    dwgTstyleSetup(&style, "SAMPLE", std::string(kFontName).c_str(), "", 0, 0, 0, 1, 0);
+    int index = 0;
+    checkEngine(dwgTstyleAdd(dwg.get(), &style, &index));
+    const std::pair<Vec3, const char*> texts[] = {
+        {{0, 0, 0}, "ABCDEFGHIJKLM"}, {{0, 5, 0}, "NOPQRSTUVWXYZ 12"}, {{0, 10, 0}, "%%d%%p%%c"}};
+    for (const auto& [where, text] : texts) {
+        DwgEntRecord record = textAt(where, text);
+        record.text.style = static_cast<uint16_t>(index);
+        add(dwg, record);
+    }
+    checkEngine(dwgSave(dwg.get(), path.c_str()));
+}
+
+}  // namespace test
