@@ -122,6 +122,17 @@ TEST(Quaternion, TheAxisPassedInPicksOneOfTwoEqualAnswers) {
 TEST(Matrix, PlaneCoordinatesFollowATransform) {
     EXPECT_EQ(KxGeMatrix3d::worldToPlane(-KxGeVector3d::kZAxis) * KxGePoint3d(1, 2, 3),
               KxGePoint3d(-1, 2, -3));
+    RandomGeometry normals;
+    for (int round = 0; round < 200; ++round) {
+        // Every fifth normal lies close to the Z axis, where the other branch of the rule decides.
+        KxGeVector3d normal = normals.vector();
+        if (round % 5 == 0) normal.set(normal.x / 100, normal.y / 100, normal.z);
+        const KxGeMatrix3d toWorld = KxGeMatrix3d::planeToWorld(normal);
+        const KxGeMatrix3d product = KxGeMatrix3d::worldToPlane(normal) * toWorld;
+        for (unsigned i = 0; i < 16; ++i) EXPECT_NEAR(product(i / 4, i % 4), i % 5 == 0, 1e-12);
+        EXPECT_TRUE(toWorld.column(2).isCodirectionalTo(normal));
+        EXPECT_NEAR(toWorld.det(), 1, 1e-12);
+    }
 
     RandomGeometry random;
     for (int round = 0; round < 50; ++round) {
