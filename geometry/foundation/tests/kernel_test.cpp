@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <vector>
 
 #include "geometry/foundation/kernel/bound_block.h"
 #include "geometry/foundation/kernel/cone.h"
@@ -193,6 +194,57 @@ TEST(Kernel, ADiamondAroundTheOriginLeavesNoCone) {
     EXPECT_TRUE(right.containsDirection(nothing, 1e-12));
 }
 
+TEST(Kernel, PlaneConesAgreeWithTheirArcsOfDirections) {
+    // In the plane a cone is the arc of directions from that of axis - g to that of axis + g.
+    struct Arc {
+        double start;
+        double width;
+
+        bool holds(double angle) const {
+            const double past = std::remainder(angle - start, 2 * kPi);
+            return (past < 0 ? past + 2 * kPi : past) <= width;
+        }
+        bool meets(const Arc& other) const {
+            return holds(other.start) || holds(other.start + other.width) || other.holds(start);
+        }
+        double nearestGapTo(const Arc& other) const {
+            double nearest = INFINITY;
+            for (const double mine : {start, start + width}) {
+                for (const double theirs : {other.start, other.start + other.width})
+                    nearest = std::min(nearest, std::abs(std::remainder(mine - theirs, kPi)));
+            }
+            return nearest;
+        }
+    };
+    const auto arcOf = [](const NmCone& cone) {
+        const NmVector left = cone.axis() - cone.generator(0);
+        const NmVector right = cone.axis() + cone.generator(0);
+        const double from = std::atan2(left[1], left[0]);
+        const double turn = std::remainder(std::atan2(right[1], right[0]) - from, 2 * kPi);
+        return turn >= 0 ? Arc{from, turn} : Arc{from + turn, -turn};
+    };
+
+    RandomGeometry random;
+    for (int round = 0; round < 2000; ++round) {
+        NmCone cones[2];
+        for (NmCone& cone : cones) {
+            const double axis[] = {random.number(), random.number()};
+            const double spread = 0.8 * random.number();
+            const double generator[] = {-axis[1] * spread, axis[0] * spread};
+            const double* const generators[] = {generator};
+            cone.set(2, axis, 1, generators);
+        }
+        const Arc first = arcOf(cones[0]);
+        const Arc second = arcOf(cones[1]);
+        if (first.nearestGapTo(second) < 1e-6) continue;
+        const Arc reversed{second.start + kPi, second.width};
+        const bool disjoint = !first.meets(second);
+        EXPECT_EQ(cones[0].isDisjoint(cones[1], 1e-12), disjoint) << round;
+        EXPECT_EQ(cones[0].isSeparated(cones[1], 1e-12), disjoint && !first.meets(reversed))
+            << round;
+    }
+}
+
 TEST(Kernel, TangentCones) {
     const NmPointList circle = circleSamples(2 * kPi, 16);
     const auto coneOf = [&](int first, int last) {
@@ -380,6 +432,43 @@ TEST(Kernel, PolynomialRootsAreDistinctAndReal) {
         NmVector roots;
         NmPolynomial(coefficients).realRoots(roots);
         expectNear(roots, expected, 1e-7);
+    }
+}
+
+TEST(Kernel, PolynomialsGiveBackTheRootsTheyWereMadeFrom) {
+    RandomGeometry random;
+    for (int round = 0; round < 2000; ++round) {
+        std::vector<double> roots(1 + round % 4);
+        for (double& root : roots) root = random.number(3);
+        std::ranges::sort(roots);
+        if (std::ranges::adjacent_find(roots, [](double a, double b) { return b - a < 1e-2; }) !=
+            roots.end())
+            continue;
+
+        // The product of (x - r) over the roots, times a quadratic without real roots every
+        // other round.
+        std::vector<double> coefficients{random.number() < 0 ? -1.0 : 1.0};
+        const auto multiply = [&](const std::vector<double>& factor) {
+            std::vector<double> product(coefficients.size() + factor.size() - 1);
+            for (std::size_t i = 0; i < coefficients.size(); ++i) {
+                for (std::size_t j = 0; j < factor.size(); ++j)
+                    product[i + j] += coefficients[i] * factor[j];
+            }
+            coefficients = product;
+        };
+        for (const double root : roots) multiply({-root, 1});
+        if (round % 8 >= 4) {
+            const double real = random.number(3);
+            const double imaginary = 0.1 + std::abs(random.number(3));
+            multiply({real * real + imaginary * imaginary, -2 * real, 1});
+        }
+        if (coefficients.size() < 4) continue;
+
+        NmVector found;
+        NmPolynomial(NmVector(static_cast<int>(coefficients.size()), coefficients.data()))
+            .realRoots(found);
+        std::ranges::sort(found);
+        expectNear(found, NmVector(static_cast<int>(roots.size()), roots.data()), 1e-6);
     }
 }
 
