@@ -1,5 +1,6 @@
 #include "database/include/polyline.h"
 
+#include "database/entities/polyline_2d_impl.h"
 #include "database/entities/tests/entity_fixture.h"
 #include "database/include/entity_helpers.h"
 #include "database/include/id_mapping.h"
@@ -105,6 +106,22 @@ TEST_F(Polylines, OwnerLooksAfterItsMembers) {
     const KxDbOpened<KxDb2dVertex> member(vertex, kForRead);
     EXPECT_EQ(member->colorIndex(), 3);
     EXPECT_EQ(member->blockId(), db.imp()->modelSpaceBlockId());
+}
+
+TEST_F(Polylines, GetTheirSequenceEndOnlyWhenAWriteOpenEnds) {
+    const KxDbObjectId id = append(new KxDb2dPolyline(KxDb::k2dSimplePoly, kSquare));
+    KxDbOpened<KxDb2dPolyline> polyline(id, kForWrite);
+    // As a file may have it: no sequence end, and nothing written since.
+    polyline->imp()->setEndMarker({});
+    polyline->cancel();
+    polyline.release();
+
+    const auto sequenceEndAfterOpen = [&](KxDb::OpenMode mode) {
+        KxDbOpened<KxDb2dPolyline>(id, mode);
+        return KxDbOpened<KxDb2dPolyline>(id, kForRead)->imp()->endMarkerId();
+    };
+    EXPECT_TRUE(sequenceEndAfterOpen(kForRead).isNull());
+    EXPECT_FALSE(sequenceEndAfterOpen(kForWrite).isNull());
 }
 
 TEST_F(Polylines, CopiesAndSwapsKeepVerticesApart) {
