@@ -1,10 +1,12 @@
 #include <malloc.h>
 
+#include "database/core/filers/bit_stream_filer.h"
 #include "database/core/tests/drawing_fixture.h"
 #include "database/include/dictionary.h"
 #include "database/include/mline_style.h"
 #include "database/include/reactors.h"
 #include "database/tables/table_kinds_impl.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -74,6 +76,20 @@ TEST_F(Database, ATableOfAnotherClassIsRefusedAndLeftClosed) {
     EXPECT_EQ(database.getLayerTable(table, kForRead), Ozra::eNotThatKindOfClass);
     EXPECT_EQ(table, nullptr);
     EXPECT_FALSE(note->residentObject()->isReadEnabled());
+}
+
+TEST_F(Database, DeletesOnlyTheTemporaryInputFileThatItMade) {
+    const test::ScratchFolder folder;
+    const std::string given = folder.write("given.kx$", "drawing");
+    const std::string made = folder.write("made.kx$", "drawing");
+    {
+        KxDbDatabase opened(false);
+        opened.imp()->setInputFiler(std::make_unique<KxDbBitStreamFiler>());
+        KxDbDatabase copied(false);
+        copied.imp()->setInputFiler(std::make_unique<KxDbBitStreamFiler>(), made);
+    }
+    EXPECT_TRUE(std::filesystem::exists(given));
+    EXPECT_FALSE(std::filesystem::exists(made));
 }
 
 TEST_F(Database, ASeedThatIsTooLowReusesNoHandle) {
