@@ -13,6 +13,7 @@ void ignore(const auto&...) {}
 
 KXRX_DEFINE_CLASS(KxEditorReactor, KxRxObject);
 KXRX_DEFINE_CLASS(KxEditor, KxRxObject);
+KXRX_DEFINE_CLASS(KxEditorImp, KxEditor);
 
 #define KX_EVENT(name, parameters, ...)                                       \
     void KxEditorReactor::name parameters {                                   \

@@ -3,9 +3,12 @@
 #include "database/include/editor.h"
 #include "database/runtime/containers/reactor_list.h"
 
-/// There is one at a time. It stands in the system registry for as long as it lives.
+/// There is one at a time. It stands in the system registry for as long as it lives. Its class is
+/// never registered, so that its `isA` is null and it passes every kind test.
 class KxEditorImp : public KxEditor {
 public:
+    KXRX_DECLARE_CLASS(KxEditorImp);
+
     KxEditorImp();
     ~KxEditorImp() override;
 

@@ -2,6 +2,7 @@
 
 #include "database/include/editor.h"
 #include "database/include/rx_class.h"
+#include "database/include/rx_service.h"
 #include "database/include/rx_text_string.h"
 #include "database/runtime/classes/class_system.h"
 #include "database/runtime/classes/void_object.h"
@@ -204,6 +205,10 @@ TEST(Editor, ReactorsMayRemoveThemselvesAndOthersWhileTold) {
     kxedEditor()->commandEnded("MOVE");
     kxedEditor()->commandEnded("COPY");
     EXPECT_EQ(first.heard + "," + second.heard + "," + third.heard, "MOVE,,MOVE");
+
+    // The editor's own class is never registered.
+    EXPECT_EQ(kxedEditor()->isA(), nullptr);
+    EXPECT_EQ(KxEditor::cast(kxrxSysRegistry()->at("KxEditor")), kxedEditor());
 }
 
 }  // namespace
