@@ -9,7 +9,6 @@ KxDbFcf::KxDbFcf() : KxDbEntity(KxDbServices::newImp<KxDbImpFcf>()) {}
 KxDbFcf::KxDbFcf(const char* text, const KxGePoint3d& location, const KxGeVector3d& normal,
                  const KxGeVector3d& direction)
     : KxDbFcf() {
-    if (!text) return;
     setText(text);
     setLocation(location);
     setOrientation(normal, direction);

@@ -43,9 +43,7 @@ public:
           m_draw(draw),
           m_sizes(frame.sizes()),
           m_lines(frame.lines()),
-          m_up(frame.normal.crossProduct(frame.direction).normal()) {
-        m_lines.erase(std::ranges::find(m_lines, ""), m_lines.end());
-    }
+          m_up(frame.normal.crossProduct(frame.direction).normal()) {}
 
     void getBoundingPoints(KxGePoint3dArray& points) const {
         double width = 0;
@@ -165,7 +163,9 @@ private:
 }  // namespace
 
 Texts KxDbImpFcf::lines() const {
-    return split(text, "\n");
+    Texts lines = split(text, "\n");
+    lines.erase(std::ranges::find(lines, ""), lines.end());
+    return lines;
 }
 
 void KxDbImpFcf::getBoundingPoints(KxGePoint3dArray& points) const {

@@ -20,7 +20,7 @@ public:
     KxGeVector3d direction = KxGeVector3d::kXAxis;
     std::string text;
 
-    /// The text, cut at its line feeds.
+    /// The text, cut at its line feeds, up to its first empty line.
     std::vector<std::string_view> lines() const;
     const Sizes& sizes() const;
     void getBoundingPoints(KxGePoint3dArray& points) const;

@@ -155,6 +155,16 @@ TEST_F(Frame, ScalesThroughItsOverridesAndKeepsThemInCopies) {
     EXPECT_SAME_PLACE(corners[2], KxGePoint3d(10, -6, 0));
 }
 
+TEST_F(Frame, LinesEndAtTheFirstEmptyOne) {
+    const KxDbOpened<KxDbFcf> frame(add("A\n\nB"), KxDb::kForRead);
+    EXPECT_EQ(owned(frame->text(0)) + owned(frame->text(2)), "A<none>");
+    EXPECT_EQ(owned(frame->text()), "A\n\nB");
+
+    const KxDbFcf placed(nullptr, {1, 2, 3}, KxGeVector3d::kXAxis, KxGeVector3d::kYAxis);
+    EXPECT_EQ(placed.location(), KxGePoint3d(1, 2, 3));
+    EXPECT_EQ(placed.normal(), KxGeVector3d::kXAxis);
+}
+
 TEST_F(Frame, TwoLinesShareTheirSymbol) {
     const KxDbObjectId id = add("{\\Fgdt;j}%%vA\n{\\Fgdt;j}%%vB");
     KxDbOpened<KxDbFcf>(id, KxDb::kForRead)->worldDraw(&draw);
