@@ -1,5 +1,8 @@
 #include "geometry/foundation/bound_block.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "geometry/foundation/bound_block_impl.h"
 #include "geometry/foundation/tests/samples.h"
 
@@ -75,5 +78,61 @@ TEST(BoundBlock, DisjointnessAgreesWithTheSeparatingAxisTest) {
         const KxGeBoundBlock2d second(KxGePoint2d() + gap - (edges[2] + edges[3]) / 2, edges[2],
                                       edges[3]);
         EXPECT_EQ(first.isDisjoint(second), separated) << round;
+    }
+}
+
+TEST(BoundBlock, DisjointnessInSpaceAgreesWithTheSeparatingAxisTest) {
+    RandomGeometry random;
+    for (int round = 0; round < 2000; ++round) {
+        const KxGeVector3d gap = random.vector(1.5);
+        KxGeVector3d edges[6];
+        for (KxGeVector3d& edge : edges) edge = random.vector();
+
+        // The candidate axes: the faces' normals, and the cross products of edges across.
+        std::vector<KxGeVector3d> axes;
+        for (int i = 0; i < 6; ++i) {
+            for (int j = i + 1; j < 6; ++j) axes.push_back(edges[i].crossProduct(edges[j]));
+        }
+        bool separated = false;
+        double nearest = INFINITY;
+        for (const KxGeVector3d& axis : axes) {
+            if (axis.length() < 1e-9) continue;
+            const KxGeVector3d unit = axis.normal();
+            double reach = 0;
+            for (const KxGeVector3d& edge : edges) reach += std::abs(edge.dotProduct(unit)) / 2;
+            const double clearance = std::abs(gap.dotProduct(unit)) - reach;
+            nearest = std::min(nearest, std::abs(clearance));
+            separated |= clearance > 0;
+        }
+        if (nearest < 1e-6) continue;
+
+        const KxGeBoundBlock3d first(KxGePoint3d() - (edges[0] + edges[1] + edges[2]) / 2, edges[0],
+                                     edges[1], edges[2]);
+        const KxGeBoundBlock3d second(KxGePoint3d() + gap - (edges[3] + edges[4] + edges[5]) / 2,
+                                      edges[3], edges[4], edges[5]);
+        EXPECT_EQ(first.isDisjoint(second), separated) << round;
+    }
+}
+
+TEST(BoundBlock, HoldsExactlyThePointsWhoseEdgeCoordinatesLieInTheUnitCube) {
+    RandomGeometry random;
+    for (int round = 0; round < 2000; ++round) {
+        const KxGePoint3d base = random.point();
+        const KxGeVector3d edges[3] = {random.vector(), random.vector(), random.vector()};
+        const KxGePoint3d point = random.point(1.5);
+        const KxGeMatrix3d frame =
+            KxGeMatrix3d().setCoordSystem(base, edges[0], edges[1], edges[2]);
+        if (std::abs(frame.det()) < 1e-3) continue;
+        const KxGePoint3d coordinates = frame.inverse() * point;
+        bool inside = true;
+        double nearest = INFINITY;
+        for (unsigned axis = 0; axis < 3; ++axis) {
+            inside &= coordinates[axis] >= 0 && coordinates[axis] <= 1;
+            nearest =
+                std::min({nearest, std::abs(coordinates[axis]), std::abs(coordinates[axis] - 1)});
+        }
+        if (nearest < 1e-6) continue;
+        EXPECT_EQ(KxGeBoundBlock3d(base, edges[0], edges[1], edges[2]).contains(point), inside)
+            << round;
     }
 }
