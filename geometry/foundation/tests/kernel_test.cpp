@@ -386,6 +386,51 @@ TEST(Kernel, MinimisesSeveralVariablesWithinBounds) {
     expectNear(point, {1, 1}, 1e-4);
 }
 
+TEST(Kernel, BoxedQuadraticMinimaMatchTheBestActiveSet) {
+    RandomGeometry random;
+    for (int round = 0; round < 500; ++round) {
+        // a dx^2 + 2 b dx dy + c dy^2 about a centre, positive definite, over the square [-1, 1]^2.
+        const double a = 0.2 + 3 * std::abs(random.number());
+        const double c = 0.2 + 3 * std::abs(random.number());
+        const double b = 0.9 * std::sqrt(a * c) * random.number();
+        const KxGePoint2d center(random.number(3), random.number(3));
+        const auto valueAt = [=](double x, double y) {
+            const double dx = x - center.x;
+            const double dy = y - center.y;
+            return a * dx * dx + 2 * b * dx * dy + c * dy * dy;
+        };
+
+        // The minimum is the centre, or the best point of an edge, or a corner.
+        double least = INFINITY;
+        KxGePoint2d best;
+        const auto consider = [&](double x, double y) {
+            if (std::abs(x) > 1 || std::abs(y) > 1 || !(valueAt(x, y) < least)) return;
+            least = valueAt(x, y);
+            best.set(x, y);
+        };
+        consider(center.x, center.y);
+        for (const double side : {-1.0, 1.0}) {
+            consider(side, std::clamp(center.y - b * (side - center.x) / c, -1.0, 1.0));
+            consider(std::clamp(center.x - b * (side - center.y) / a, -1.0, 1.0), side);
+            for (const double other : {-1.0, 1.0}) consider(side, other);
+        }
+
+        const NmDiffMultiFunction function(
+            [&](const NmVector& p) { return valueAt(p[0], p[1]); },
+            [=](const NmVector& p) {
+                const double dx = p[0] - center.x;
+                const double dy = p[1] - center.y;
+                return NmVector{2 * (a * dx + b * dy), 2 * (b * dx + c * dy)};
+            },
+            {-1, -1}, {1, 1});
+        NmVector point{random.number(), random.number()};
+        double value = 0;
+        ASSERT_TRUE(function.minimize(point, value, 1e-10)) << round;
+        EXPECT_NEAR(value, least, 1e-6 * (1 + least)) << round;
+        expectNear(point, {best.x, best.y}, 1e-3);
+    }
+}
+
 TEST(Kernel, OneVariableMinimaMatchTheirClosedForms) {
     // f(t) = (t - c)^2 + t^4 has its minimum where 2 (t - c) + 4 t^3 = 0.
     for (const double center : {-3.0, -0.2, 0.1, 0.45, 0.8, 4.0}) {
