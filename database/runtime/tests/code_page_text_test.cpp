@@ -14,6 +14,8 @@ TEST(CodePages, AreFoundByPrefixFromTheEnd) {
     EXPECT_EQ(codePageIndexFromName("DOS932"), 22);
     EXPECT_EQ(codePageIndexFromName("ansi_125"), 44);
     EXPECT_EQ(codePageIndexFromName("klingon"), kAsciiCodePageIndex);
+    // Every name would begin with the empty one.
+    EXPECT_EQ(codePageIndexFromName(""), kAsciiCodePageIndex);
 }
 
 TEST(CodePages, ConvertWithEscapesForWhatDoesNotFit) {
