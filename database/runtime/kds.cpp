@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "database/include/dxf_codes.h"
 #include "database/include/library.h"
 #include "database/include/memory.h"
 #include "database/runtime/start_time.h"
@@ -16,6 +17,13 @@ intptr_t checkWordOf(intptr_t id) {
     return id ^ start.julianDay ^ start.milliseconds;
 }
 
+/// The texts that kds_buildlist stores under codes whose value kind the drawing database does not
+/// know: its own text code, and the extended-data codes between a handle and a point.
+bool ownsTextBeyondItsGroup(int code) {
+    const bool isUnknownXDataText = code > KxDb::kDxfXDataHandle && code < KxDb::kDxfXDataPoint;
+    return code == Kds::kText || isUnknownXDataText;
+}
+
 }  // namespace
 
 resbuf* kxdbNewResBuf(int code) {
@@ -24,9 +32,8 @@ resbuf* kxdbNewResBuf(int code) {
 }
 
 void kxdbDeleteResBuf(resbuf* chain) {
-    // The one owned text whose code is no DXF group.
     for (resbuf* item = chain; item; item = item->next) {
-        if (item->code == Kds::kText) delString(item->value.text);
+        if (ownsTextBeyondItsGroup(item->code)) delString(item->value.text);
     }
     kxdbFreeResBufChain(chain);
 }

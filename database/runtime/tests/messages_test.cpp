@@ -125,7 +125,7 @@ TEST(Kds, BuildsListsOfEveryKindOfValue) {
     char bytes[] = "ab\0cd";
     const kds_binary chunk = {5, bytes};
     const kds_binary empty = {0, nullptr};
-    resbuf* inner = kds_buildlist(-3, 1071, 70000, 310, &empty, 0);
+    resbuf* inner = kds_buildlist(-3, 1071, 70000, 310, &empty, 1007, "seven", 0);
     resbuf* list = kds_buildlist(Kds::kGroupZero, "LINE", 10, point, Kds::kChain, inner, 1004,
                                  &chunk, Kds::kAngle, 1.5, Kds::kText, "x", Kds::kNone);
     std::vector<const resbuf*> items;
@@ -134,14 +134,15 @@ TEST(Kds, BuildsListsOfEveryKindOfValue) {
         items.push_back(item);
         codes.push_back(item->code);
     }
-    ASSERT_EQ(codes, (std::vector{0, 10, -3, 1071, 310, 1004, 5001, 5005}));
+    ASSERT_EQ(codes, (std::vector{0, 10, -3, 1071, 310, 1007, 1004, 5001, 5005}));
     EXPECT_STREQ(items[0]->text(), "LINE");
     EXPECT_EQ(items[1]->value.point[2], 3);
     EXPECT_EQ(items[3]->value.int32, 70000);
     EXPECT_EQ(items[4]->value.binary.length, 0);
     EXPECT_NE(items[4]->value.binary.bytes, nullptr);
-    EXPECT_EQ(items[5]->bytes(), std::string_view(bytes, 5));
-    EXPECT_EQ(items[6]->value.real, 1.5);
+    EXPECT_STREQ(items[5]->value.text, "seven");
+    EXPECT_EQ(items[6]->bytes(), std::string_view(bytes, 5));
+    EXPECT_EQ(items[7]->value.real, 1.5);
     EXPECT_EQ(kds_freelist(list), Kds::kNormal);
 
     EXPECT_EQ(kds_buildlist(1, "text", 5011, 0), nullptr);
