@@ -29,7 +29,9 @@ namespace test {
 namespace {
 
 constexpr int64_t kShortRound = 40;
-constexpr int kSecondsPerCase = 20;
+/// A dense hatch or a long plot may take a second, and forty times as long under the sanitizers.
+constexpr int kSecondsPerCase = 10;
+constexpr int kSanitizedSecondsPerCase = 90;
 constexpr long kMegabytesPerCase = 1024;
 constexpr int64_t kProgressEvery = 1000;
 

@@ -22,6 +22,8 @@
 #endif
 
 #ifdef BRISCA_ADDRESS_SANITIZER
+#include <sanitizer/lsan_interface.h>
+
 /// A single allocation of more than a gigabyte is a huge allocation, and the sanitizer says so.
 extern "C" const char* __asan_default_options();
 extern "C" const char* __asan_default_options() {
@@ -92,6 +94,10 @@ void limitAddressSpace([[maybe_unused]] const Limits& limits) {
         dup2(log, STDERR_FILENO);
         close(log);
     }
+#ifdef BRISCA_ADDRESS_SANITIZER
+    // What a damaged file leaves behind is no failure, and its leak report would hide the cause.
+    __lsan_disable();
+#endif
     limitAddressSpace(limits);
     startTimer(limits);
     int code = kErrorExit;
@@ -111,28 +117,46 @@ std::string withoutFolders(std::string line) {
     return std::regex_replace(line, folders, "$2");
 }
 
-/// The sanitizer's summary, the first undefined behaviour, or else the first line.
+bool isMemoryReport(const std::string& line) {
+    return line.find("allocation-size-too-big") != std::string::npos ||
+           line.find("out-of-memory") != std::string::npos;
+}
+
+/// The sanitizer's summary, the first undefined behaviour, the start of a report that was cut
+/// short, or else the first line.
 std::string causeIn(const std::string& logPath, Ending& ending) {
+    constexpr std::string_view kSummary = "SUMMARY: ";
     std::ifstream log(logPath);
     std::string first;
+    std::string report;
     for (std::string line; std::getline(log, line);) {
         if (first.empty() && !line.empty()) first = line;
-        const size_t summary = line.find("SUMMARY: ");
+        if (line.find("LeakSanitizer") != std::string::npos) continue;
+        const size_t summary = line.find(kSummary);
         if (summary != std::string::npos) {
-            const bool isMemory = line.find("allocation-size-too-big") != std::string::npos ||
-                                  line.find("out-of-memory") != std::string::npos;
-            ending = isMemory ? Ending::kMemory : Ending::kCrash;
-            return withoutFolders(line.substr(summary + std::string_view("SUMMARY: ").size()));
+            ending = isMemoryReport(line) ? Ending::kMemory : Ending::kCrash;
+            return withoutFolders(line.substr(summary + kSummary.size()));
         }
         if (line.find("runtime error:") != std::string::npos) {
             ending = Ending::kCrash;
             return withoutFolders(line);
         }
+        if (report.empty() && line.find("ERROR: AddressSanitizer") != std::string::npos) {
+            report = line;
+        }
+    }
+    if (!report.empty()) {
+        ending = isMemoryReport(report) ? Ending::kMemory : Ending::kCrash;
+        return withoutFolders(report);
     }
     return withoutFolders(first);
 }
 
 CaseResult resultOfExit(int code, const std::string& logPath) {
+    // A sanitizer's report takes time and memory of its own, so the limits may end it.
+    Ending reported = Ending::kFatalExit;
+    const std::string reportedCause = causeIn(logPath, reported);
+    if (reported != Ending::kFatalExit) return {reported, reportedCause};
     switch (code) {
         case kPictureExit:
             return {Ending::kPicture, {}};
@@ -147,13 +171,18 @@ CaseResult resultOfExit(int code, const std::string& logPath) {
         default:
             break;
     }
-    Ending ending = Ending::kFatalExit;
-    std::string cause = causeIn(logPath, ending);
-    if (ending == Ending::kFatalExit) cause = "exit " + std::to_string(code) + ": " + cause;
-    return {ending, cause};
+    return {Ending::kFatalExit, "exit " + std::to_string(code) + ": " + reportedCause};
 }
 
 }  // namespace
+
+bool isSanitized() {
+#ifdef BRISCA_ADDRESS_SANITIZER
+    return true;
+#else
+    return false;
+#endif
+}
 
 bool isGood(Ending ending) {
     return ending == Ending::kPicture || ending == Ending::kError;

@@ -23,6 +23,9 @@ struct CaseResult {
     std::string cause;
 };
 
+/// True in a build with the address sanitizer, whose cases take many times longer.
+bool isSanitized();
+
 bool isGood(Ending ending);
 const char* nameOf(Ending ending);
 

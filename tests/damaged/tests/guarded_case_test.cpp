@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+#include "database/include/fatal_error.h"
+#include "tests/damaged/tests/guarded_case.h"
+#include "tests/support/scratch_folder.h"
+
+namespace test {
+namespace {
+
+constexpr Limits kTightLimits{2, 256};
+constexpr size_t kHugeBytes = size_t{4} << 30;
+
+bool touchHugeBlock() {
+    std::vector<char> block(kHugeBytes, 1);
+    return block.back() == 1;
+}
+
+bool neverEnds() {
+    volatile bool isDone = false;
+    while (!isDone) {
+    }
+    return true;
+}
+
+bool dereferencesNull() {
+    std::raise(SIGSEGV);
+    return true;
+}
+
+TEST(GuardedCase, TellsEachEndingApart) {
+    const ScratchFolder folder;
+    const struct {
+        std::function<bool()> work;
+        Ending ending;
+    } cases[] = {
+        {[] { return true; }, Ending::kPicture},
+        {[] { return false; }, Ending::kError},
+        {neverEnds, Ending::kHang},
+        {touchHugeBlock, Ending::kMemory},
+        {dereferencesNull, Ending::kCrash},
+        {[]() -> bool { kxdb_fatal("bad %s", "file"); }, Ending::kFatalExit},
+        {[]() -> bool { throw std::runtime_error("out"); }, Ending::kException},
+    };
+    for (const auto& [work, ending] : cases) {
+        const CaseResult result = runGuarded(work, kTightLimits, folder.file("case.log"));
+        EXPECT_EQ(result.ending, ending) << nameOf(result.ending) << " " << result.cause;
+        EXPECT_EQ(isGood(ending), result.cause.empty()) << result.cause;
+    }
+}
+
+TEST(GuardedCase, NamesTheMessageOfAFatalExit) {
+    const ScratchFolder folder;
+    const CaseResult result = runGuarded([]() -> bool { kxdb_fatal("bad %s", "file"); },
+                                         kTightLimits, folder.file("log"));
+    EXPECT_EQ(result.cause, "exit 1: bad file");
+}
+
+}  // namespace
+}  // namespace test
