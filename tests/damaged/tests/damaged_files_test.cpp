@@ -24,6 +24,7 @@
 #include "tests/damaged/tests/sample_files.h"
 #include "tests/support/scratch_folder.h"
 #include "viewengine/include/tarvos.h"
+#include "viewer/docview/sheets/thumbnail_picture.h"
 
 namespace test {
 namespace {
@@ -146,6 +147,9 @@ protected:
 TEST_P(DamagedFiles, TheUndamagedSampleEndsInAPicture) {
     const CaseResult result = run(m_sample, Round().limits);
     EXPECT_EQ(result.ending, Ending::kPicture) << nameOf(result.ending) << " " << result.cause;
+    if (kind() == FileKind::kRelease14Dwg) {
+        EXPECT_TRUE(QvLoadThumbnail(m_files.file));
+    }
 }
 
 TEST_P(DamagedFiles, EachCaseEndsInAPictureOrAnError) {

@@ -4,6 +4,7 @@
 
 #include "platform/canvas/image_surface.h"
 #include "viewengine/include/tarvos.h"
+#include "viewer/docview/sheets/thumbnail_picture.h"
 #include "viewer/markup/redline/notes_links.h"
 
 namespace test {
@@ -125,7 +126,18 @@ DwgRecord* loadDrawing(FileKind kind, const CaseFiles& files) {
     return dwg;
 }
 
+/// The viewer keeps the preview of a drawing file, to show in place of the drawing.
+void drawPreview(const std::string& path) {
+    const std::unique_ptr<CQvThumbPicture> picture = QvLoadThumbnail(path);
+    if (!picture) return;
+    canvas::ImageSurface surface{canvas::Image(kWidth, kHeight)};
+    picture->Draw(surface, {0, 0, kWidth, kHeight});
+}
+
 bool openDrawing(FileKind kind, const CaseFiles& files) {
+    if (kind == FileKind::kRelease12Dwg || kind == FileKind::kRelease14Dwg) {
+        drawPreview(files.file);
+    }
     const OpenDrawing dwg(loadDrawing(kind, files));
     if (!dwg) return false;
     prepare(dwg.get(), files);

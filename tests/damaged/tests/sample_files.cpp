@@ -22,6 +22,7 @@
 #include "database/include/spline.h"
 #include "database/include/symbol_tables.h"
 #include "database/include/text.h"
+#include "database/runtime/preview_bitmap.h"
 #include "database/vectorize/tests/font_files.h"
 #include "tests/support/scratch_folder.h"
 #include "viewengine/model/tests/test_drawing.h"
@@ -220,10 +221,32 @@ std::string written(const std::filesystem::path& path) {
     return content;
 }
 
+/// A striped bitmap of 16 by 12 pixels in 256 colours, which a save keeps.
+void addPreview(KxDbDatabase& db) {
+    constexpr int kPreviewWidth = 16;
+    constexpr int kPreviewHeight = 12;
+    constexpr int kColours = 256;
+    KxPreviewBitmap bitmap;
+    bitmap.width = kPreviewWidth;
+    bitmap.height = kPreviewHeight;
+    bitmap.bitCount = 8;
+    bitmap.colors.resize(kColours);
+    for (int i = 0; i < kColours; ++i) {
+        const auto level = static_cast<uint8_t>(i);
+        bitmap.colors[i] = {level, static_cast<uint8_t>(kColours - 1 - i), level};
+    }
+    for (int i = 0; i < kPreviewWidth * kPreviewHeight; ++i) {
+        bitmap.rows.push_back(static_cast<uint8_t>(i % kPreviewWidth * kPreviewHeight));
+    }
+    check(db.setThumbnailBitmap(bitmap.packed().data()));
+    db.setThumbnailClearOnSave(false);
+}
+
 std::string databaseFile(FileKind kind, const std::filesystem::path& folder) {
     SampleDatabase sample;
     const std::string path = folder / ("sample" + std::string(extensionOf(kind)));
     if (kind == FileKind::kRelease14Dwg) {
+        addPreview(sample.database());
         check(sample.database().saveAs(path.c_str()));
     } else {
         const bool isBinary = kind == FileKind::kBinaryDxf;
