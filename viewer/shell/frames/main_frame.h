@@ -37,6 +37,9 @@ public:
     void updateCommands();
     QAction* action(cmd::Id id) const { return m_actions.at(id); }
     void fillMenu(QMenu& menu, const res::Menu& items);
+    /// A submenu can be opened only while one of its entries can be chosen. True when one of
+    /// `menu`'s can.
+    bool enableSubmenus(QMenu& menu) const;
 
     /// With `inputMode`, the prompt can be selected and copied.
     bool SetStatusPrompt(int pane, const QString& text, bool inputMode = false);

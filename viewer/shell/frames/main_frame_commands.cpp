@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kRetryMilliseconds = 50;
 constexpr char kListedWindow[] = "listed window";
+constexpr char kRecentFilesMenu[] = "recent files";
 /// The text that a command shows when no handler gives it another.
 constexpr char kOwnText[] = "own text";
 constexpr std::pair<StatusPane, cmd::Id> kCoordinatePanes[] = {
@@ -84,6 +85,7 @@ void CMainFrame::fillMenu(QMenu& menu, const res::Menu& items) {
         } else if (item.id == res::kSeparator) {
             menu.addSeparator();
         } else if (item.id == cmd::kFirstRecentFile) {
+            menu.setObjectName(kRecentFilesMenu);
             connect(&menu, &QMenu::aboutToShow, [this, &menu] { fillRecentFiles(menu); });
         } else {
             menu.addAction(action(item.id));
@@ -179,6 +181,20 @@ void CMainFrame::updateCommands() {
         QLabel& label = *m_panes[pane];
         if (!label.text().isEmpty() && !findHandler(route, id)->isEnabled()) label.clear();
     }
+    for (QAction* menu : menuBar()->actions()) {
+        if (menu->menu()) enableSubmenus(*menu->menu());
+    }
+}
+
+bool CMainFrame::enableSubmenus(QMenu& menu) const {
+    // Its entries are made when it opens.
+    if (menu.objectName() == kRecentFilesMenu) return !QvApp().m_recentFiles.paths().empty();
+    bool hasEnabledItem = false;
+    for (QAction* item : menu.actions()) {
+        if (QMenu* submenu = item->menu()) item->setEnabled(enableSubmenus(*submenu));
+        hasEnabledItem |= !item->isSeparator() && item->isEnabled();
+    }
+    return hasEnabledItem;
 }
 
 void CMainFrame::bindCommands() {

@@ -10,6 +10,7 @@ bool CQvPopupMenu::TrackAt(const QPoint& screenPoint, res::ContextMenu which,
     auto menu = std::make_unique<QMenu>(&frame);
     frame.fillMenu(*menu, res::contextMenu(which));
     frame.updateCommands();
+    frame.enableSubmenus(*menu);
     if (adjust && !adjust(*menu)) return false;
     QvRemoveRedundantSeparators(*menu);
 

@@ -2,6 +2,7 @@
 #include <QAbstractScrollArea>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
@@ -196,6 +197,23 @@ TEST_F(Frame, AClickWhileTheSplashShowsOnlyTakesItAway) {
     EXPECT_EQ(clicks, 0);
     QTest::mouseClick(&button, Qt::LeftButton);
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(Frame, ASubmenuOpensOnlyWhenOneOfItsEntriesCanBeChosen) {
+    const auto submenu = [this](const QString& title) {
+        for (QMenu* menu : frame().menuBar()->findChildren<QMenu*>()) {
+            if (menu->title().remove('&') == title) return menu->menuAction();
+        }
+        throw std::runtime_error("no submenu " + title.toStdString());
+    };
+    frame().updateCommands();
+    EXPECT_FALSE(submenu("Send To")->isEnabled());
+    EXPECT_FALSE(submenu("Open Recent")->isEnabled());
+    EXPECT_TRUE(submenu("Tool Bars")->isEnabled());
+
+    app->m_recentFiles.add(folder.write("plan.dxf", drawingText(false)));
+    frame().updateCommands();
+    EXPECT_TRUE(submenu("Open Recent")->isEnabled());
 }
 
 TEST_F(Frame, AContextMenuLosesItsRedundantSeparators) {
