@@ -82,6 +82,9 @@ inline constexpr res::Text kSizeInBytes{14568, "%1 bytes"};
 inline constexpr res::Text kSizeInKilobytes{14569, "%1 KB (%2 bytes)"};
 inline constexpr res::Text kSizeInMegabytes{14570, "%1 MB (%2 bytes)"};
 
+// Sending
+inline constexpr res::Text kNoSuchFolder{14708, "There is no folder %1. Please give a whole path."};
+
 // Options
 inline constexpr res::Text kOptions{14217, "Options"};
 inline constexpr res::Text kDrawingPages{14601, "Drawings"};

@@ -11,6 +11,7 @@
 #include "platform/system/paths.h"
 #include "viewengine/include/tarvos.h"
 #include "viewer/resources/text/shell.h"
+#include "viewer/shell/support/registry.h"
 
 namespace {
 
@@ -150,8 +151,18 @@ void CFilePropertySheet::AddPage(QWidget* page) {
 }
 
 QString QvGetFileTypeName(const QFileInfo& file) {
+    // The class that the extension is registered with describes it best.
+    const std::string extension = '.' + file.suffix().toStdString();
+    const std::optional<std::string> fileClass =
+        file.suffix().isEmpty() ? std::nullopt : QvRegQueryString(RegistryRoot::Classes, extension);
+    if (fileClass) {
+        const std::optional<std::string> name = QvRegQueryString(RegistryRoot::Classes, *fileClass);
+        if (name && !name->empty()) return QString::fromStdString(*name);
+    }
+    // A type that is declared without a description has its bare name as its comment.
     const QMimeType type = QMimeDatabase().mimeTypeForFile(file);
-    return type.isDefault() ? text::kUnknownType() : type.comment();
+    const bool isDescribed = !type.isDefault() && type.comment() != type.name();
+    return isDescribed ? type.comment() : text::kUnknownType();
 }
 
 QString QvFormatFileSize(std::int64_t bytes) {

@@ -1,10 +1,13 @@
 #include "viewer/shell/dialogs/send_dialogs.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 
 #include "browsekit/browse_edit.h"
+#include "viewer/resources/text/shell.h"
+#include "viewer/shell/support/messages.h"
 
 CSendFilesDlg::CSendFilesDlg(QWidget* parent) : FormDialog("Send Files", parent) {
     addParagraph("Which files are to be sent?");
@@ -67,6 +70,10 @@ CSendToFolderDlg::CSendToFolderDlg(QWidget* parent)
     body().addLayout(m_edit->attach());
     body().addStretch();
     m_edit->setFocus();
+    QPushButton* ok = buttons().button(QDialogButtonBox::Ok);
+    ok->setEnabled(false);
+    connect(m_edit, &QLineEdit::textChanged,
+            [ok](const QString& text) { ok->setEnabled(!text.trimmed().isEmpty()); });
 }
 
 void CSendToFolderDlg::setFolder(const std::string& folder) {
@@ -75,5 +82,17 @@ void CSendToFolderDlg::setFolder(const std::string& folder) {
 }
 
 std::string CSendToFolderDlg::folder() const {
-    return m_edit->text().toStdString();
+    return m_edit->text().trimmed().toStdString();
+}
+
+void CSendToFolderDlg::accept() {
+    // A relative path would lead into whatever folder the program was started in.
+    const QFileInfo folder(m_edit->text().trimmed());
+    if (!folder.isAbsolute() || !folder.isDir()) {
+        QvMessageBox(platform::Severity::Warning, text::kNoSuchFolder(m_edit->text()));
+        m_edit->setFocus();
+        m_edit->selectAll();
+        return;
+    }
+    FormDialog::accept();
 }

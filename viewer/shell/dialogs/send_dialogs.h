@@ -37,6 +37,9 @@ public:
     void setFolder(const std::string& folder);
     std::string folder() const;
 
+    /// Only a folder that is there can be confirmed.
+    void accept() override;
+
 private:
     DirectoryBrowseEdit* m_edit;
 };

@@ -29,7 +29,11 @@ constexpr char kMimePackage[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <mime-info xmlns="http://www.freedesktop.org/standards/shared-mime-info">
 %1</mime-info>
 )";
-constexpr char kMimeType[] = "  <mime-type type=\"%1\"><glob pattern=\"*%2\"/></mime-type>\n";
+constexpr char kMimeType[] =
+    "  <mime-type type=\"%1\">\n"
+    "    <comment>%3</comment>\n"
+    "    <glob pattern=\"*%2\"/>\n"
+    "  </mime-type>\n";
 
 std::string sharedPath(std::string_view name) {
     return platform::joinPath(platform::sharedDataFolder(), name);
@@ -66,7 +70,9 @@ void QvPublishFileTypes() {
         for (const FileType& type : types) {
             if (!IsAssociated(type.extension)) continue;
             mimeTypes << QString::fromStdString(type.mimeType);
-            declarations += QString(kMimeType).arg(mimeTypes.last(), type.extension.c_str());
+            const QString description = QString::fromStdString(type.description).toHtmlEscaped();
+            declarations +=
+                QString(kMimeType).arg(mimeTypes.last(), type.extension.c_str(), description);
         }
     }
     mimeTypes.removeDuplicates();

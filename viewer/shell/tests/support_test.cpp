@@ -1,6 +1,10 @@
+#include <QLineEdit>
+
+#include "viewer/resources/text/shell.h"
 #include "viewer/shell/dialogs/file_properties.h"
 #include "viewer/shell/dialogs/send_dialogs.h"
 #include "viewer/shell/dialogs/tip_dialog.h"
+#include "viewer/shell/registration/file_types.h"
 #include "viewer/shell/support/wildcards.h"
 #include "viewer/shell/tests/viewer_fixture.h"
 
@@ -51,6 +55,33 @@ TEST_F(Dialogs, AllChecksOnlyWhatThereIsToSend) {
     EXPECT_TRUE(dialog.sendsXrefs() && !dialog.sendsRedlines() && !dialog.sendsDrawing());
     EXPECT_FALSE(test::control(dialog, "All of these").isChecked());
     EXPECT_TRUE(test::control(dialog, "OK").isEnabled());
+}
+
+TEST_F(Dialogs, FilesAreCopiedOnlyIntoAFolderThatIsThere) {
+    CSendToFolderDlg dialog;
+    dialog.setFolder("");
+    dialog.show();
+    auto& edit = *dialog.findChild<QLineEdit*>();
+    EXPECT_FALSE(test::control(dialog, "OK").isEnabled());
+    for (const std::string& folderText : {std::string("samples"), folder.file("missing")}) {
+        edit.setText(QString::fromStdString(folderText));
+        dialog.accept();
+        EXPECT_TRUE(dialog.isVisible()) << folderText;
+    }
+    EXPECT_EQ(messages.size(), 2u);
+    edit.setText(QString::fromStdString(folder.path().string()));
+    dialog.accept();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.folder(), folder.path().string());
+}
+
+TEST_F(Dialogs, AFileTypeIsNamedByTheClassItIsRegisteredWith) {
+    RegisterTemplateVerbs();
+    RegisterFileTypes(false);
+    const QFileInfo drawing(QString::fromStdString(folder.write("plan.DXF", "")));
+    EXPECT_EQ(QvGetFileTypeName(drawing), "Tessary Drawing Interchange");
+    const QFileInfo unknown(QString::fromStdString(folder.write("notes.zz9", "\x01\x02\x03")));
+    EXPECT_EQ(QvGetFileTypeName(unknown), QString(text::kUnknownType));
 }
 
 TEST_F(Dialogs, TipsGoOnWhereTheyStoppedAndSkipComments) {
