@@ -4,14 +4,13 @@
 #include <QFileDialog>
 
 #include "viewer/shell/application.h"
-#include "viewer/shell/support/help.h"
 
-void QvFileDlgHelpHook(QFileDialog& dialog) {
+void QvFileDlgHelpHook(QFileDialog& dialog, int helpContext) {
     // The desktop's own dialog takes no further button.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     auto* buttons = dialog.findChild<QDialogButtonBox*>();
     if (!buttons) return;
     buttons->addButton(QDialogButtonBox::Help);
     QObject::connect(buttons, &QDialogButtonBox::helpRequested,
-                     [] { QvApp().WinHelp(kHelpOtherPrograms); });
+                     [helpContext] { QvApp().WinHelp(helpContext); });
 }

@@ -9,6 +9,7 @@
 
 #include "platform/desktop/boxes.h"
 #include "viewengine/include/font_map.h"
+#include "viewer/docview/dialogs/file_dialog_help.h"
 #include "viewer/resources/text/shell.h"
 #include "viewer/shell/application.h"
 #include "viewer/shell/support/help.h"
@@ -16,6 +17,8 @@
 namespace {
 
 constexpr char kSeparator[] = " = ";
+constexpr char kShapeFontPattern[] = "*.shx";
+constexpr QSize kListSize(360, 260);
 
 std::vector<std::pair<QString, QString>> engineFontMap() {
     std::vector<std::pair<QString, QString>> entries;
@@ -44,9 +47,12 @@ CFontMapDlg::CFontMapDlg(QWidget* parent)
       m_edit(new QPushButton("&Edit...")),
       m_delete(new QPushButton("&Delete")) {
     m_list->setSelectionMode(QAbstractItemView::MultiSelection);
+    m_list->setMinimumSize(kListSize);
     for (const auto& [name, replacement] : engineFontMap()) {
-        m_list->addItem(name + kSeparator + replacement);
+        const QString entry = name + kSeparator + replacement;
+        if (m_list->findItems(entry, Qt::MatchFixedString).isEmpty()) m_list->addItem(entry);
     }
+    m_list->scrollToTop();
     auto* actions = new QVBoxLayout;
     for (QPushButton* button : {m_add, m_edit, m_delete}) actions->addWidget(button);
     actions->addStretch();
@@ -61,7 +67,10 @@ CFontMapDlg::CFontMapDlg(QWidget* parent)
     connect(m_add, &QPushButton::clicked, [this] { editEntry({}); });
     connect(m_edit, &QPushButton::clicked,
             [this] { editEntry(m_list->selectedItems()[0]->text()); });
-    connect(m_delete, &QPushButton::clicked, [this] { qDeleteAll(m_list->selectedItems()); });
+    connect(m_delete, &QPushButton::clicked, [this] {
+        qDeleteAll(m_list->selectedItems());
+        updateButtons();
+    });
     updateButtons();
 }
 
@@ -76,6 +85,7 @@ void CFontMapDlg::editEntry(const QString& entry) {
     qDeleteAll(m_list->findItems(start, Qt::MatchStartsWith));
     m_list->addItem(start + dialog.replacement());
     m_list->scrollToBottom();
+    updateButtons();
 }
 
 void CFontMapDlg::updateButtons() {
@@ -129,10 +139,13 @@ QString CFontMapEntryDlg::replacement() const {
 }
 
 void CFontMapEntryDlg::browse() {
-    QFileDialog dialog(this, text::kChooseFont,
-                       QString::fromStdString(QvApp().m_dwgOptions.m_strFontPath));
+    QFileDialog dialog(this, text::kChooseFont);
+    const QString fontFolder = QString::fromStdString(QvApp().m_dwgOptions.m_strFontPath);
+    if (!fontFolder.isEmpty()) dialog.setDirectory(fontFolder);
     dialog.setNameFilters({text::kShapeFontFilter(), text::kAllFilesFilter()});
+    dialog.selectFile(kShapeFontPattern);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    QvFileDlgHelpHook(dialog, kHelpFonts);
     if (desktop::runDialog(dialog) != Accepted) return;
     const QString path = dialog.selectedFiles().value(0);
     if (m_replacement->findText(path) < 0) m_replacement->addItem(path);

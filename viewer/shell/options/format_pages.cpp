@@ -147,6 +147,8 @@ void CTextDataOptPage::chooseFont() {
     font = dialog.selectedFont();
     m_group.m_szFace = font.family().toStdString();
     m_group.m_wSize = static_cast<std::int16_t>(font.pointSize() * kHalfPointsInPoint);
-    m_group.m_wStyle = (font.italic() ? kTextItalic : 0) | (font.bold() ? kTextBold : 0);
+    // Semibold and heavier faces are not the bold that the document viewer knows.
+    const bool isBold = font.weight() == QFont::Bold;
+    m_group.m_wStyle = (font.italic() ? kTextItalic : 0) | (isBold ? kTextBold : 0);
     m_description->setText(fontDescription());
 }
