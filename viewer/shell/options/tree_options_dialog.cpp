@@ -1,5 +1,7 @@
 #include "viewer/shell/options/tree_options_dialog.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTimer>
@@ -105,6 +107,11 @@ void CTreeOptionsDlg::switchTo(const CTreeOptionsNode* node) {
     entry->wasVisited = true;
     m_heading->setText(entry->page->windowTitle());
     m_stack->setCurrentWidget(entry->page);
+    // A page chosen with the mouse is to be worked on next; one chosen with the keys is passed by.
+    if (QApplication::mouseButtons() != Qt::NoButton) {
+        QApplication::postEvent(m_tree,
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
+    }
 }
 
 void CTreeOptionsDlg::accept() {

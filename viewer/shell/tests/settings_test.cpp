@@ -1,6 +1,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>
+#include <QTreeWidget>
 
 #include "platform/system/paths.h"
 #include "viewengine/include/font_map.h"
@@ -47,6 +48,23 @@ TEST_F(Settings, OptionsOfEveryVisitedPageSurviveOkAndARestartButNotCancel) {
     EXPECT_EQ(app->m_dwgOptions.m_nUnitsMode, 5);
     EXPECT_EQ(app->m_screenOptions.m_nBackground, kBackgroundWhite);
     EXPECT_TRUE(frame().action(cmd::kMarkupBar)->isChecked());
+}
+
+TEST_F(Settings, APageChosenWithTheMouseTakesTheFocusAndOneChosenWithTheKeysLeavesIt) {
+    run(cmd::kOptions, [](QDialog& dialog) {
+        auto& tree = *dialog.findChild<QTreeWidget*>();
+        QTest::keyClick(&tree, Qt::Key_Down);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), &tree);
+
+        const QTreeWidgetItem* screen = tree.findItems("Screen", Qt::MatchRecursive).value(0);
+        ASSERT_TRUE(screen);
+        const QPoint point = tree.visualItemRect(screen).center();
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, point);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), &control(dialog, "Black"));
+        click(dialog, "Cancel");
+    });
 }
 
 TEST_F(Settings, ABadNumberKeepsTheDialogOpen) {
