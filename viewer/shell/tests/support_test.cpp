@@ -1,5 +1,7 @@
 #include <QLineEdit>
+#include <QListWidget>
 
+#include "viewengine/model/tests/test_drawing.h"
 #include "viewer/resources/text/shell.h"
 #include "viewer/shell/dialogs/file_properties.h"
 #include "viewer/shell/dialogs/send_dialogs.h"
@@ -82,6 +84,36 @@ TEST_F(Dialogs, AFileTypeIsNamedByTheClassItIsRegisteredWith) {
     EXPECT_EQ(QvGetFileTypeName(drawing), "Tessary Drawing Interchange");
     const QFileInfo unknown(QString::fromStdString(folder.write("notes.zz9", "\x01\x02\x03")));
     EXPECT_EQ(QvGetFileTypeName(unknown), QString(text::kUnknownType));
+}
+
+TEST_F(Dialogs, TheDrawingPageListsOnlyNamedBlocksAndSaysWhereAListIsEmpty) {
+    const std::string path = folder.file("plan.dwg");
+    {
+        const test::Drawing drawing = test::newDrawing();
+        test::addBlock(drawing, "DOOR", {test::line({0, 0, 0}, {1, 0, 0})});
+        test::addBlock(drawing, "*U1", {test::line({0, 0, 0}, {0, 1, 0})});
+        test::addBlock(drawing, "SITE", {}, DWG_BLOCK_XREF, "C:\\OLD\\SITE.DWG");
+        dwgSave(drawing.get(), path.c_str());
+    }
+    const test::Drawing drawing = test::loadDrawing(path);
+    ASSERT_TRUE(drawing);
+    CPageDWGProperties page;
+    EXPECT_TRUE(page.FillFromDrawing(drawing.get()));
+
+    const auto namesIn = [&page](const QString& label) {
+        QStringList names;
+        const auto& list = test::control<QListWidget>(page, label);
+        for (int row = 0; row < list.count(); ++row) names << list.item(row)->text();
+        return names;
+    };
+    page.show();
+    EXPECT_EQ(namesIn("Blocks:"), QStringList({"DOOR", text::kMainEntities}));
+    // The reference is listed once the sheet has looked for it; until then the list is empty.
+    EXPECT_EQ(namesIn("External references:"), QStringList({text::kNone}));
+    EXPECT_TRUE(namesIn("Layers:").contains("0"));
+    EXPECT_EQ(std::ranges::count(page.findChildren<QLabel*>(), QString(text::kRelease11Or12),
+                                 &QLabel::text),
+              1);
 }
 
 TEST_F(Dialogs, TipsGoOnWhereTheyStoppedAndSkipComments) {
