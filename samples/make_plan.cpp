@@ -4,29 +4,20 @@
 // space holds an A3 sheet with a title block and a viewport that shows the whole plan at 1:50.
 
 #include <cstdio>
-#include <memory>
 #include <numbers>
-#include <stdexcept>
 #include <string_view>
 
 #include "database/include/arc.h"
-#include "database/include/block_reference.h"
 #include "database/include/circle.h"
-#include "database/include/database.h"
-#include "database/include/dimension_kinds.h"
 #include "database/include/hatch.h"
-#include "database/include/kds.h"
 #include "database/include/library.h"
-#include "database/include/line.h"
 #include "database/include/mtext.h"
-#include "database/include/opened.h"
-#include "database/include/polyline.h"
-#include "database/include/reg_app_table.h"
-#include "database/include/symbol_tables.h"
-#include "database/include/text.h"
-#include "database/include/viewport.h"
+#include "samples/sample_drawing.h"
 
 namespace {
+
+using sample::check;
+using enum sample::Color;
 
 constexpr double kQuarterTurn = std::numbers::pi / 2;
 constexpr double kWidth = 12000;
@@ -37,20 +28,13 @@ constexpr double kDoorWidth = 900;
 constexpr double kWindowWidth = 1500;
 constexpr double kLetterHeight = 260;
 
-enum Color : uint16_t { kRed = 1, kYellow, kGreen, kCyan, kBlue, kMagenta, kInk };
-
-void check(Ozra::ErrorStatus status) {
-    if (status != Ozra::eOk) throw std::runtime_error("database status " + std::to_string(status));
-}
-
-class Plan {
+class Plan : public sample::SampleDrawing {
 public:
     explicit Plan(bool isRevision) : m_isRevision(isRevision) {
         addLayers();
         const KxDbObjectId door = defineDoor();
         const KxDbObjectId window = defineWindow();
-        check(KxDbOpened<KxDbBlockTable>(m_db.blockTableId(), KxDb::kForRead)
-                  ->getAt("*MODEL_SPACE", m_block));
+        useBlock("*MODEL_SPACE");
         drawWalls();
         placeOpenings(door, window);
         drawFurniture();
@@ -63,68 +47,26 @@ public:
         drawSheet();
     }
 
-    void save(const char* path) {
-        constexpr int kDecimals = 6;
-        check(m_db.dxfOut(path, kDecimals));
-    }
-
 private:
-    template <class Record>
-    KxDbOpened<Record> addRecord(KxDbObjectId table, const char* name) {
-        KxDbOpened<Record> record(new Record);
-        check(record->setName(name));
-        check(KxDbOpened<KxDbSymbolTable>(table, KxDb::kForWrite)->add(record.get()));
-        return record;
-    }
-
-    template <class Entity, class... Arguments>
-    KxDbOpened<Entity> add(Arguments... arguments) {
-        KxDbOpened<Entity> entity(new Entity(arguments...));
-        check(KxDbOpened<KxDbBlockTableRecord>(m_block, KxDb::kForWrite)
-                  ->appendKxDbEntity(entity.get()));
-        check(entity->setLayer(m_layer));
-        return entity;
-    }
-
-    static KxGePoint3d at(double x, double y) { return {x, y, 0}; }
-
-    KxDbOpened<KxDbPolyline> polyline(std::initializer_list<KxGePoint2d> points, double width) {
-        KxDbOpened<KxDbPolyline> line = add<KxDbPolyline>();
-        for (const KxGePoint2d& point : points) check(line->addVertexAt(line->numVerts(), point));
-        check(line->setConstantWidth(width));
-        return line;
-    }
-
-    KxDbObjectId rectangle(double x, double y, double width, double depth) {
-        KxDbOpened<KxDbPolyline> outline =
-            polyline({{x, y}, {x + width, y}, {x + width, y + depth}, {x, y + depth}}, 0);
-        outline->setClosed(true);
-        return outline->objectId();
-    }
-
     void addLayers() {
-        const std::pair<const char*, Color> layers[] = {
+        const std::pair<const char*, sample::Color> layers[] = {
             {"WALLS", kInk},      {"OPENINGS", kBlue}, {"FURNITURE", kGreen}, {"TEXT", kInk},
             {"DIMENSIONS", kRed}, {"AXES", kMagenta},  {"SHEET", kCyan}};
-        for (const auto& [name, index] : layers) {
-            KxCmColor color;
-            check(color.setColorIndex(index));
-            addRecord<KxDbLayerTableRecord>(m_db.layerTableId(), name)->setColor(color);
-        }
+        for (const auto& [name, index] : layers) addLayer(name, index);
     }
 
     KxDbObjectId defineDoor() {
-        m_block = addRecord<KxDbBlockTableRecord>(m_db.blockTableId(), "DOOR")->objectId();
+        const KxDbObjectId door = beginBlock("DOOR");
         add<KxDbLine>(at(0, 0), at(0, kDoorWidth));
         add<KxDbArc>(at(0, 0), kDoorWidth, 0.0, kQuarterTurn);
-        return m_block;
+        return door;
     }
 
     KxDbObjectId defineWindow() {
-        m_block = addRecord<KxDbBlockTableRecord>(m_db.blockTableId(), "WINDOW")->objectId();
+        const KxDbObjectId window = beginBlock("WINDOW");
         rectangle(0, -kOuterWall / 2, kWindowWidth, kOuterWall);
         add<KxDbLine>(at(0, 0), at(kWindowWidth, 0));
-        return m_block;
+        return window;
     }
 
     void drawWalls() {
@@ -200,38 +142,14 @@ private:
         title->setContents("{\\LGarden house, ground floor}\\PAll dimensions in millimetres");
     }
 
-    /// The database does not draw dimensions: each brings its picture along, as a block.
-    void dimension(const KxGePoint3d& from, const KxGePoint3d& to, double offset) {
-        constexpr double kTick = 100;
-        const KxGeVector3d along = (to - from).normal();
-        const KxGeVector3d left = KxGeVector3d::kZAxis.crossProduct(along);
-        const double angle = std::atan2(along.y, along.x);
-        const KxGePoint3d middle = from + (to - from) / 2 + left * (offset + kTick);
-        const std::string label = std::to_string(std::lround(from.distanceTo(to)));
-        const KxDbObjectId space = m_block;
-        m_block = addRecord<KxDbBlockTableRecord>(m_db.blockTableId(), "*D")->objectId();
-        add<KxDbLine>(from + left * offset, to + left * offset);
-        for (const KxGePoint3d& end : {from, to}) {
-            const KxGePoint3d foot = end + left * offset;
-            add<KxDbLine>(end + left * std::copysign(kOuterWall, offset),
-                          foot + left * std::copysign(kTick, offset));
-            add<KxDbLine>(foot - (along + left) * kTick, foot + (along + left) * kTick);
-        }
-        add<KxDbText>(middle - along * 2 * kLetterHeight, label.c_str(), KxDbObjectId(),
-                      kLetterHeight, angle);
-
-        const KxDbObjectId picture = std::exchange(m_block, space);
-        const auto entity = add<KxDbRotatedDimension>(angle, from, to, to + left * offset);
-        check(entity->setTextPosition(middle));
-        check(entity->setDimBlockId(picture));
-    }
-
     void drawDimensions() {
+        constexpr double kTick = 100;
         m_layer = "DIMENSIONS";
-        dimension(at(0, 0), at(7500, 0), -1000);
-        dimension(at(7500, 0), at(kWidth, 0), -1000);
-        dimension(at(0, 0), at(kWidth, 0), -1700);
-        dimension(at(0, 0), at(0, kDepth), 1200);
+        const DimensionLook look{kLetterHeight, kTick, kOuterWall};
+        dimension(at(0, 0), at(7500, 0), -1000, look);
+        dimension(at(7500, 0), at(kWidth, 0), -1000, look);
+        dimension(at(0, 0), at(kWidth, 0), -1700, look);
+        dimension(at(0, 0), at(0, kDepth), 1200, look);
     }
 
     /// A cross-hatched living room floor that leaves out the table, and a solid bed with a
@@ -273,16 +191,7 @@ private:
 
     void frameView() {
         constexpr double kMargin = 2200;
-        check(m_db.setExtmin(at(-kMargin, -kMargin)));
-        check(m_db.setExtmax(at(kWidth + kMargin, kDepth + kMargin)));
-        // The database has its active viewport already; a second one would be a further tile.
-        KxDbObjectId active;
-        check(KxDbOpened<KxDbSymbolTable>(m_db.viewportTableId(), KxDb::kForRead)
-                  ->getAt("*ACTIVE", active));
-        KxDbOpened<KxDbViewportTableRecord> view(active, KxDb::kForWrite);
-        view->setCenterPoint({kWidth / 2, kDepth / 2});
-        view->setHeight(kDepth + 2 * kMargin);
-        view->setWidth(kWidth + 2 * kMargin);
+        frameModel(kWidth, kDepth, kMargin);
     }
 
     /// An A3 sheet in paper space, in millimetres: a frame, a title block along its foot and one
@@ -301,8 +210,7 @@ private:
         constexpr double kTitleLeft = kRight - kTitleWidth;
         constexpr double kTextInset = 4;
         constexpr double kTitleBaseline = kTitleTop - 9;
-        check(KxDbOpened<KxDbBlockTable>(m_db.blockTableId(), KxDb::kForRead)
-                  ->getAt("*PAPER_SPACE", m_block));
+        useBlock("*PAPER_SPACE");
         m_layer = "SHEET";
         rectangle(kBorder, kBorder, kRight - kBorder, kTop - kBorder);
         rectangle(kTitleLeft, kBorder, kTitleWidth, kTitleDepth);
@@ -323,89 +231,15 @@ private:
         placeViewport(at((kViewLeft + kViewRight) / 2, (kViewBottom + kViewTop) / 2),
                       kViewRight - kViewLeft, kViewTop - kViewBottom, kSheetScale,
                       {kWidth / 2, kDepth / 2 - kViewDrop});
-        check(m_db.setPlimmin({0, 0}));
-        check(m_db.setPlimmax({kSheetWidth, kSheetHeight}));
-        check(m_db.setPextmin(at(0, 0)));
-        check(m_db.setPextmax(at(kSheetWidth, kSheetHeight)));
-    }
-
-    /// The first viewport of paper space brings along the overall one, which shows the sheet and
-    /// must come first among the viewports. So a first viewport is made only to be erased again,
-    /// and the overall one, which is made to the size of the model limits, gets the sheet's size.
-    void makeOverallViewport(double sheetWidth, double sheetHeight) {
-        const KxDbObjectId starter = placeViewport(at(0, 0), 1, 1, 1, {0, 0});
-        check(KxDbOpened<KxDbViewport>(starter, KxDb::kForWrite)->erase());
-        const KxGePoint2d middle(sheetWidth / 2, sheetHeight / 2);
-        KxDbBlockTableRecordIterator* walk = nullptr;
-        check(KxDbOpened<KxDbBlockTableRecord>(m_block, KxDb::kForRead)->newIterator(walk));
-        const std::unique_ptr<KxDbBlockTableRecordIterator> owned(walk);
-        for (; !walk->done(); walk->step()) {
-            KxDbObjectId id;
-            check(walk->getEntityId(id));
-            KxDbOpened<KxDbViewport> overall(id, KxDb::kForWrite);
-            if (!overall) continue;
-            setFrame(*overall, at(middle.x, middle.y), sheetWidth, sheetHeight, sheetHeight,
-                     middle);
-        }
-    }
-
-    /// A viewport whose view, kept in its extended data, shows the part of model space around
-    /// viewCenter at the given scale.
-    KxDbObjectId placeViewport(const KxGePoint3d& center, double width, double height, double scale,
-                               const KxGePoint2d& viewCenter) {
-        if (!KxDbOpened<KxDbSymbolTable>(m_db.regAppTableId(), KxDb::kForRead)
-                 ->has(kViewApplication))
-            addRecord<KxDbRegAppTableRecord>(m_db.regAppTableId(), kViewApplication);
-        const auto viewport = add<KxDbViewport>();
-        setFrame(*viewport, center, width, height, height * scale, viewCenter);
-        check(viewport->setOn());
-        return viewport->objectId();
-    }
-
-    static void setFrame(KxDbViewport& viewport, const KxGePoint3d& center, double width,
-                         double height, double viewHeight, const KxGePoint2d& viewCenter) {
-        check(viewport.setCenterPoint(center));
-        check(viewport.setWidth(width));
-        check(viewport.setHeight(height));
-        const std::unique_ptr<resbuf, void (*)(resbuf*)> view(viewData(viewHeight, viewCenter),
-                                                              kxdbDeleteResBuf);
-        check(viewport.setXData(view.get()));
-    }
-
-    /// The view settings in the order in which a viewport reads them: target, direction, twist,
-    /// height, centre, lens, clipping, view mode, circle zoom, fast zoom, UCS icon, snap, grid,
-    /// snap style and plane, snap angle, base and spacing, grid spacing and hidden lines, then an
-    /// empty list of frozen layers.
-    static resbuf* viewData(double viewHeight, const KxGePoint2d& viewCenter) {
-        constexpr int kVersion = 16;
-        constexpr double kLens = 50;
-        constexpr int kCircleZoom = 100;
-        constexpr int kIconVisible = 1;
-        constexpr double kSnapSpacing = 10;
-        const double origin[3] = {0, 0, 0};
-        const double up[3] = {0, 0, 1};
-        return kds_buildlist(1001, kViewApplication, 1000, "MVIEW", 1002, "{", 1070, kVersion,  //
-                             1010, origin, 1010, up, 1040, 0.0, 1040, viewHeight,               //
-                             1040, viewCenter.x, 1040, viewCenter.y,                            //
-                             1040, kLens, 1040, 0.0, 1040, 0.0,                                 //
-                             1070, 0, 1070, kCircleZoom, 1070, 1, 1070, kIconVisible,           //
-                             1070, 0, 1070, 0, 1070, 0, 1070, 0,                                //
-                             1040, 0.0, 1040, 0.0, 1040, 0.0,                                   //
-                             1040, kSnapSpacing, 1040, kSnapSpacing,                            //
-                             1040, kSnapSpacing, 1040, kSnapSpacing,                            //
-                             1070, 0, 1002, "{", 1002, "}", 1002, "}", 0);
+        setSheetLimits(kSheetWidth, kSheetHeight);
     }
 
     /// The plan's dimensions reach further below it than its title above it.
     static constexpr double kViewDrop = 150;
     static constexpr int kSheetScale = 50;
-    static constexpr char kViewApplication[] = "OZRA";
 
     bool m_isRevision;
-    KxDbDatabase m_db;
-    KxDbObjectId m_block;
     KxDbObjectId m_table;
-    const char* m_layer = "0";
 };
 
 }  // namespace
@@ -413,7 +247,7 @@ private:
 int main(int count, char** arguments) {
     const bool isRevision = count == 3 && std::string_view(arguments[2]) == "--revision";
     if (count != 2 && !isRevision) {
-        std::fputs("usage: make_plan FILE [--revision]\n", stderr);
+        std::fputs("usage: make_plan FILE.dxf|FILE.dwg [--revision]\n", stderr);
         return 2;
     }
     int exitCode = 0;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "viewengine/bridge/tests/bridge_fixture.h"
@@ -24,6 +25,8 @@ struct Stroke {
 
 Stroke g_pen;
 std::vector<Stroke> g_strokes;
+/// The entities of the top level that, themselves or through what they hold, drew a line.
+std::set<DwgEntId> g_entitiesDrawn;
 
 void onColour(DevRecord*, int colour) {
     g_pen.colour = colour;
@@ -33,8 +36,9 @@ void onMove(DevRecord*, Vec2 point) {
     g_pen.from = point;
 }
 
-void onLine(DevRecord*, Vec2 point) {
+void onLine(DevRecord* dev, Vec2 point) {
     g_strokes.push_back({g_pen.colour, std::exchange(g_pen.from, point), point});
+    g_entitiesDrawn.insert(dev->userHandle);
 }
 
 bool isInWindow(const Vec2& point) {
@@ -105,6 +109,7 @@ protected:
         viewDwgSetPaperSpace(view, paperSpace);
 
         g_strokes.clear();
+        g_entitiesDrawn.clear();
         EXPECT_EQ(viewDwgExtents(view), DWG_OK);
         prepare(view);
         EXPECT_EQ(viewDwgDraw(view), DWG_OK);
@@ -223,6 +228,55 @@ TEST_F(WindowlessDrawing, ASheetFindsThePlanBesideItAndShowsItInBothSpaces) {
     EXPECT_GT(paper.size(), planStrokes.size() / 2);
     for (const Stroke& stroke : paper) {
         EXPECT_TRUE(isInWindow(stroke.from) && isInWindow(stroke.to));
+    }
+}
+
+/// The entities of the top level of a space that draw something of their own, by id, with their
+/// types. The overall viewport is the sheet, and has no frame.
+std::map<DwgEntId, int> entitiesOf(const Drawing& dwg, int paperSpace) {
+    constexpr int kSheet = 1;
+    std::map<DwgEntId, int> entities;
+    for (DwgEntId id = dwgEntFirst(dwg.get(), DWG_ENTITY_SECTION); id; id = dwgEntNext(dwg.get())) {
+        const tarvos::ScopedEntity entity(dwg.get(), id);
+        const int type = entity.header.type;
+        const bool isPart = type == DWG_ENT_VERTEX || type == DWG_ENT_FACE_RECORD ||
+                            type == DWG_ENT_ATTRIB || type == DWG_ENT_SEQEND;
+        const bool isSheet = type == DWG_ENT_VIEWPORT && entity.viewport.number == kSheet;
+        if (!isPart && !isSheet && (entity.header.paperSpace != 0) == (paperSpace != 0))
+            entities[id] = type;
+    }
+    return entities;
+}
+
+TEST_F(WindowlessDrawing, EveryEntityOfTheGalleryReachesTheDevice) {
+    // Hatches are read as type 0, solids as traces.
+    const std::set<int> modelKinds{
+        DWG_ENT_NONE,      DWG_ENT_LINE,   DWG_ENT_POINT,  DWG_ENT_CIRCLE,    DWG_ENT_TEXT,
+        DWG_ENT_ARC,       DWG_ENT_TRACE,  DWG_ENT_INSERT, DWG_ENT_POLYLINE,  DWG_ENT_3DFACE,
+        DWG_ENT_DIMENSION, DWG_ENT_RAY,    DWG_ENT_XLINE,  DWG_ENT_MLINE,     DWG_ENT_MTEXT,
+        DWG_ENT_ELLIPSE,   DWG_ENT_SPLINE, DWG_ENT_LEADER, DWG_ENT_TOLERANCE, DWG_ENT_LWPLINE};
+    for (const char* name : {"gallery.dxf", "gallery.dwg", "plan.dwg"}) {
+        std::filesystem::copy_file(std::string(BRISCA_SAMPLES_FOLDER "/") + name,
+                                   m_files.file(name));
+    }
+    for (const char* name : {"gallery.dxf", "gallery.dwg"}) {
+        SCOPED_TRACE(name);
+        const Drawing gallery = open(m_files.file(name));
+        ASSERT_TRUE(gallery);
+        EXPECT_EQ(dwgXrefCount(gallery.get()), 1);
+        for (const int paperSpace : {0, 1}) {
+            strokesOf(gallery, paperSpace);
+            std::set<int> kinds;
+            for (const auto& [id, type] : entitiesOf(gallery, paperSpace)) {
+                kinds.insert(type);
+                // Neither device of the engine draws lines without end.
+                if (type == DWG_ENT_RAY || type == DWG_ENT_XLINE) continue;
+                EXPECT_TRUE(g_entitiesDrawn.contains(id)) << "type " << type;
+            }
+            const std::set<int> expected =
+                paperSpace ? std::set<int>{DWG_ENT_VIEWPORT, DWG_ENT_LWPLINE} : modelKinds;
+            EXPECT_THAT(kinds, testing::IsSupersetOf(expected));
+        }
     }
 }
 
