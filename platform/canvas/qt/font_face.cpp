@@ -53,6 +53,20 @@ double emSizeFor(int height, const QRawFont& measured) {
     return cell > 0 ? double(height) * kMeasuringSize / cell : height;
 }
 
+/// Qt answers nonsense for the ascent of a font many thousand pixels high, so a font larger than
+/// the measuring size is measured at that size, and the answers are scaled.
+Font::Face::Lines linesOf(const QRawFont& glyphs) {
+    QRawFont measured = glyphs;
+    if (glyphs.pixelSize() > kMeasuringSize) measured.setPixelSize(kMeasuringSize);
+    const double scale = glyphs.pixelSize() / measured.pixelSize();
+    return {.ascent = measured.ascent() * scale,
+            .descent = measured.descent() * scale,
+            .leading = measured.leading() * scale,
+            .averageWidth = measured.averageCharWidth() * scale,
+            .maxWidth = measured.maxCharWidth() * scale,
+            .capitalHeight = measured.capHeight() * scale};
+}
+
 std::shared_ptr<const Font::Face> makeFace(const FontRequest& request) {
     const QFont font = qtFontFor(request);
     auto face = std::make_shared<Font::Face>();
@@ -60,8 +74,9 @@ std::shared_ptr<const Font::Face> makeFace(const FontRequest& request) {
     face->glyphs = QRawFont::fromFont(font);
     const double size = std::round(emSizeFor(request.height, face->glyphs));
     face->glyphs.setPixelSize(std::clamp<double>(size, 1, kMaxSize));
-    if (request.averageWidth > 0 && face->glyphs.averageCharWidth() > 0) {
-        face->stretch = request.averageWidth / face->glyphs.averageCharWidth();
+    face->lines = linesOf(face->glyphs);
+    if (request.averageWidth > 0 && face->lines.averageWidth > 0) {
+        face->stretch = request.averageWidth / face->lines.averageWidth;
     }
     return face;
 }
@@ -144,15 +159,16 @@ std::string Font::family() const {
 
 FontMetrics Font::metrics() const {
     const QRawFont& glyphs = face().glyphs;
+    const Face::Lines& lines = face().lines;
     FontMetrics metrics;
-    metrics.ascent = qRound(glyphs.ascent());
-    metrics.descent = qRound(glyphs.descent());
+    metrics.ascent = qRound(lines.ascent);
+    metrics.descent = qRound(lines.descent);
     metrics.height = metrics.ascent + metrics.descent;
     metrics.internalLeading = std::max(0, metrics.height - qRound(glyphs.pixelSize()));
-    metrics.externalLeading = std::max(0, qRound(glyphs.leading()));
-    metrics.averageWidth = qRound(glyphs.averageCharWidth() * face().stretch);
-    metrics.maxWidth = qRound(glyphs.maxCharWidth() * face().stretch);
-    metrics.capitalHeight = qRound(glyphs.capHeight());
+    metrics.externalLeading = std::max(0, qRound(lines.leading));
+    metrics.averageWidth = qRound(lines.averageWidth * face().stretch);
+    metrics.maxWidth = qRound(lines.maxWidth * face().stretch);
+    metrics.capitalHeight = qRound(lines.capitalHeight);
     metrics.emSquare = qRound(glyphs.unitsPerEm());
     metrics.weight = glyphs.weight();
     metrics.italicAngle = italicAngleOf(glyphs);

@@ -13,8 +13,19 @@ struct DrawState;
 struct TextRun;
 
 struct Font::Face {
+    /// What the font says of its lines, in pixels. Qt cannot tell it of the largest sizes.
+    struct Lines {
+        double ascent = 0;
+        double descent = 0;
+        double leading = 0;
+        double averageWidth = 0;
+        double maxWidth = 0;
+        double capitalHeight = 0;
+    };
+
     QRawFont glyphs;
-    double stretch = 1;  ///< Applies to all that `glyphs` says of widths.
+    Lines lines;         ///< Without the stretch.
+    double stretch = 1;  ///< Applies to all that `glyphs` and `lines` say of widths.
     bool isFixedPitch = false;
 
     quint32 glyphOf(char16_t character) const;

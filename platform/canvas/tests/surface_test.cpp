@@ -164,6 +164,19 @@ TEST(Surface, TextLiesWhereItsMeasuresSay) {
     EXPECT_NEAR(inkOf(surface.image()).top, 100 - (ink.right - 50), 1);
 }
 
+TEST(Surface, AFontOfAnySizeHasTheMeasuresOfItsShape) {
+    constexpr int kSmall = 300;
+    const FontMetrics small = Font({.family = "Courier New", .height = -kSmall}).metrics();
+    for (const int size : {3000, 20000, 32767}) {
+        const FontMetrics large = Font({.family = "Courier New", .height = -size}).metrics();
+        const double scale = double(size) / kSmall;
+        EXPECT_NEAR(large.ascent, small.ascent * scale, scale) << size;
+        EXPECT_NEAR(large.descent, small.descent * scale, scale) << size;
+        EXPECT_NEAR(large.averageWidth, small.averageWidth * scale, scale) << size;
+        EXPECT_EQ(large.height, large.ascent + large.descent) << size;
+    }
+}
+
 TEST(Surface, DrawingsFontNamesResolveToInstalledFaces) {
     // Drawings name these faces; an installed face with the same measures stands in for each.
     const Font courier({.family = "Courier New", .height = -40});
