@@ -1,7 +1,9 @@
 #include "graphics/engine/gdi_font/plain_text.h"
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+#include <utility>
 
 #include "graphics/engine/gdi_font/engine.h"
 #include "graphics/engine/gdi_font/font.h"
@@ -41,6 +43,28 @@ canvas::Point text_origin(float rotation, const Text_Box& upright, const Text_Bo
     return {truncated(-sine * pixel_height(upright)), 0};
 }
 
+/// The pixels, y downwards, of a picture of `size` whose dots land within `clip`, which is
+/// inclusive. The picture's bottom-left pixel goes to `start`, and its rows run along `across`.
+canvas::Rect visible_part(const VL_Int_Rectangle& clip, canvas::Point start, VL_Int_XY across,
+                          canvas::Point size) {
+    // A quarter turn takes the corners of the clip to the corners of a box of columns and rows.
+    const auto column_and_row = [&](std::int64_t x, std::int64_t y) {
+        const std::int64_t right = x - start.x;
+        const std::int64_t up = y - start.y;
+        return std::pair{right * across.x + up * across.y, up * across.x - right * across.y};
+    };
+    const auto [first_column, first_row] = column_and_row(clip.left, clip.bottom);
+    const auto [last_column, last_row] = column_and_row(clip.right, clip.top);
+    const std::int64_t left = std::max<std::int64_t>(std::min(first_column, last_column), 0);
+    const std::int64_t right =
+        std::min<std::int64_t>(std::max(first_column, last_column) + 1, size.x);
+    // Rows are counted from the bottom here.
+    const std::int64_t lowest = std::max<std::int64_t>(std::min(first_row, last_row), 0);
+    const std::int64_t highest = std::min<std::int64_t>(std::max(first_row, last_row) + 1, size.y);
+    if (left >= right || lowest >= highest) return {};
+    return {int(left), int(size.y - highest), int(right), int(size.y - lowest)};
+}
+
 }  // namespace
 
 void GDI_Text::draw(const VL_Rendition& rendition, canvas::Surface& dc,
@@ -76,8 +100,8 @@ void GDI_Text::draw_turned_dots(const VL_Rendition& rendition, canvas::ImageSurf
     const int turns = truncated(std::round(rendition.text().rotation / quarter_turn));
     const int quarter = (turns % quarters + quarters) % quarters;
     const Text_Box turned = extents(memory_dc, float(quarter) * quarter_turn, false);
-    const canvas::Image picture = render(memory_dc, extents(memory_dc, 0, false), {0, 0});
-    draw_dots(rendition, picture, turned[quarter], directions[quarter]);
+    draw_picture(rendition, memory_dc, extents(memory_dc, 0, false), {0, 0}, turned[quarter],
+                 directions[quarter]);
 }
 
 void GDI_Text::draw_rotated_dots(const VL_Rendition& rendition, canvas::ImageSurface& memory_dc) {
@@ -87,30 +111,27 @@ void GDI_Text::draw_rotated_dots(const VL_Rendition& rendition, canvas::ImageSur
     const float rotation = within_one_turn(rendition.text().rotation);
     const Text_Box turned = extents(memory_dc, rotation, false);
     const canvas::Point origin = text_origin(rotation, extents(memory_dc, 0, false), turned);
-    draw_dots(rendition, render(memory_dc, turned, origin), turned[0], {1, 0});
+    draw_picture(rendition, memory_dc, turned, origin, turned[0], {1, 0});
 }
 
-canvas::Image GDI_Text::render(canvas::ImageSurface& memory_dc, const Text_Box& box,
-                               canvas::Point top_left) const {
-    const canvas::Image picture(truncated(pixel_width(box)), truncated(pixel_height(box)));
-    memory_dc.setImage(picture);
-    memory_dc.state().textColor = canvas::kWhite;
-    memory_dc.state().verticalAlign = canvas::VerticalAlign::Top;
-    memory_dc.text(top_left, window());
-    memory_dc.setImage({});
-    return picture;
-}
+void GDI_Text::draw_picture(const VL_Rendition& rendition, canvas::ImageSurface& memory_dc,
+                            const Text_Box& box, canvas::Point top_left, const VL_Point& corner,
+                            VL_Int_XY across) const {
+    const canvas::Point start = truncated(corner);
+    const canvas::Point size{truncated(pixel_width(box)), truncated(pixel_height(box))};
+    // The renderer would drop the dots beyond the clip, and a tall text has billions of them.
+    const canvas::Rect part = visible_part(rendition.transform().hard_clip, start, across, size);
+    if (part.isEmpty()) return;
+    const canvas::Image picture = render(memory_dc, part, top_left);
 
-void GDI_Text::draw_dots(const VL_Rendition& rendition, const canvas::Image& picture,
-                         const VL_Point& corner, VL_Int_XY across) const {
     VL_Rendition background = rendition;
     background.set_color(rendition.color().background.rgb);
     const bool is_opaque = rendition.misc().flags != 0;
-    const canvas::Point start = truncated(corner);
-
-    for (int row = 0; row < picture.height(); ++row) {
-        for (int column = 0; column < picture.width(); ++column) {
-            const bool is_set = picture.at(column, picture.height() - 1 - row) != canvas::kBlack;
+    for (int y = 0; y < picture.height(); ++y) {
+        const int row = size.y - 1 - (part.top + y);  // from the bottom
+        for (int x = 0; x < picture.width(); ++x) {
+            const int column = part.left + x;
+            const bool is_set = picture.at(x, y) != canvas::kBlack;
             if (!is_set && !is_opaque) continue;
             const VL_Point dot{float(start.x + column * across.x - row * across.y),
                                float(start.y + column * across.y + row * across.x), m_position.z};
@@ -118,4 +139,15 @@ void GDI_Text::draw_dots(const VL_Rendition& rendition, const canvas::Image& pic
                                     &dot, nullptr);
         }
     }
+}
+
+canvas::Image GDI_Text::render(canvas::ImageSurface& memory_dc, const canvas::Rect& part,
+                               canvas::Point top_left) const {
+    const canvas::Image picture(part.width(), part.height());
+    memory_dc.setImage(picture);
+    memory_dc.state().textColor = canvas::kWhite;
+    memory_dc.state().verticalAlign = canvas::VerticalAlign::Top;
+    memory_dc.text({top_left.x - part.left, top_left.y - part.top}, window());
+    memory_dc.setImage({});
+    return picture;
 }

@@ -17,11 +17,13 @@ private:
     void draw_turned_dots(const VL_Rendition& rendition, canvas::ImageSurface& memory_dc);
     void draw_rotated_dots(const VL_Rendition& rendition, canvas::ImageSurface& memory_dc);
 
-    /// The window, white on black, in a picture of the size of `box`.
-    canvas::Image render(canvas::ImageSurface& memory_dc, const Text_Box& box,
-                         canvas::Point top_left) const;
+    /// Draws the window, laid out from `top_left` in a picture of the size of `box`, as dots. The
+    /// picture's bottom-left pixel goes to `corner`, and its rows run along `across`.
+    void draw_picture(const VL_Rendition& rendition, canvas::ImageSurface& memory_dc,
+                      const Text_Box& box, canvas::Point top_left, const VL_Point& corner,
+                      VL_Int_XY across) const;
 
-    /// The picture's bottom-left pixel goes to `corner`, and its rows run along `across`.
-    void draw_dots(const VL_Rendition& rendition, const canvas::Image& picture,
-                   const VL_Point& corner, VL_Int_XY across) const;
+    /// The window, white on black, as it lies in `part` of the whole picture.
+    canvas::Image render(canvas::ImageSurface& memory_dc, const canvas::Rect& part,
+                         canvas::Point top_left) const;
 };

@@ -71,6 +71,49 @@ TEST_F(FontEngine, ARendererWithNoSurfaceGetsTheSameTextAsDots) {
     }
 }
 
+TEST_F(FontEngine, AFontOfAnotherKindIsTurnedByQuartersAsDots) {
+    constexpr int vector_kind = 4;
+    VL_Font font = stack.rendition.text().font;
+    font.modify()->descriptor.font_type = vector_kind;
+    stack.rendition.modify_text().font = font;
+    for (const float quarters : {0.0f, 1.0f, 2.0f, 3.0f}) {
+        stack.rendition.modify_text().rotation = quarters * std::numbers::pi_v<float> / 2;
+        stack.top->current_options.find("GDI Compatible")->set(true);
+        clear();
+        engine->draw_2d_text(stack.rendition, {100, 75, 0}, "Hg");
+        const VL_Int_Rectangle direct = stack.ink();
+
+        clear();
+        stack.top->current_options.find("GDI Compatible")->set(false);
+        engine->draw_2d_text(stack.rendition, {100, 75, 0}, "Hg");
+        const VL_Int_Rectangle dots = stack.ink();
+        EXPECT_NEAR(dots.left, direct.left, 2) << quarters;
+        EXPECT_NEAR(dots.right, direct.right, 2) << quarters;
+        EXPECT_NEAR(dots.top, direct.top, 2) << quarters;
+        EXPECT_NEAR(dots.bottom, direct.bottom, 2) << quarters;
+    }
+}
+
+TEST_F(FontEngine, ATallTextAsDotsCostsOnlyWhatTheWindowShows) {
+    // Far more dots than a window has; only those within the clip are drawn. The left edge of the
+    // H goes through the middle of the window.
+    stack.rendition.modify_text().height = 30000;
+    stack.rendition.modify_misc().flags = VL_Misc_Data::opaque_pattern;
+    stack.rendition.set_background_color({255, 255, 255});
+    VL_Glyph_Metrics glyph;
+    engine->get_char_outline(stack.rendition, u'H', 0, &glyph);
+    const VL_Point at{100 - glyph.origin_x, -1000, 0};
+    stack.top->current_options.find("GDI Compatible")->set(false);
+    engine->draw_2d_text(stack.rendition, at, "Hg");
+    const VL_Int_Rectangle dots = stack.ink();
+
+    clear();
+    stack.top->current_options.find("GDI Compatible")->set(true);
+    engine->draw_2d_text(stack.rendition, at, "Hg");
+    EXPECT_EQ(dots, (VL_Int_Rectangle{100, 199, 0, 149}));
+    EXPECT_EQ(stack.ink(), dots);
+}
+
 TEST_F(FontEngine, MeasuresAndOutlinesGlyphs) {
     VL_Glyph_Metrics glyph;
     const VL_Contour_Set outline = engine->get_char_outline(stack.rendition, u'O', 96, &glyph);
