@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <numbers>
+#include <utility>
 
 #include <QImage>
 #include <QPainter>
@@ -22,6 +23,28 @@ protected:
     }
 
     void clear() { stack.top->call(VL_Action_Index::clear_drawing_buffer, &stack.rendition); }
+
+    /// The ink of "Hg" drawn on the surface, and then drawn as dots.
+    std::pair<VL_Int_Rectangle, VL_Int_Rectangle> ink_on_both_roads(const VL_Point& at) {
+        std::pair<VL_Int_Rectangle, VL_Int_Rectangle> inks;
+        for (VL_Int_Rectangle* ink : {&inks.first, &inks.second}) {
+            stack.top->current_options.find("GDI Compatible")->set(ink == &inks.first);
+            clear();
+            engine->draw_2d_text(stack.rendition, at, "Hg");
+            *ink = stack.ink();
+        }
+        return inks;
+    }
+
+    /// Dots land within two pixels of where the surface draws.
+    static void expect_alike(const VL_Int_Rectangle& direct, const VL_Int_Rectangle& dots,
+                             float rotation) {
+        constexpr int tolerance = 2;
+        EXPECT_NEAR(dots.left, direct.left, tolerance) << rotation;
+        EXPECT_NEAR(dots.right, direct.right, tolerance) << rotation;
+        EXPECT_NEAR(dots.top, direct.top, tolerance) << rotation;
+        EXPECT_NEAR(dots.bottom, direct.bottom, tolerance) << rotation;
+    }
 
     void draw_with(const Ozra_Attribute_Block& block, const char* text) {
         clear();
@@ -55,19 +78,8 @@ TEST_F(FontEngine, ARendererWithNoSurfaceGetsTheSameTextAsDots) {
     const float whole_turn = 2 * std::numbers::pi_v<float>;
     for (const float rotation : {0.0f, -0.5f, whole_turn + 0.5f}) {
         stack.rendition.modify_text().rotation = rotation;
-        stack.top->current_options.find("GDI Compatible")->set(true);
-        clear();
-        engine->draw_2d_text(stack.rendition, {90, 70, 0}, "Hg");
-        const VL_Int_Rectangle direct = stack.ink();
-
-        clear();
-        stack.top->current_options.find("GDI Compatible")->set(false);
-        engine->draw_2d_text(stack.rendition, {90, 70, 0}, "Hg");
-        const VL_Int_Rectangle dots = stack.ink();
-        EXPECT_NEAR(dots.left, direct.left, 2) << rotation;
-        EXPECT_NEAR(dots.right, direct.right, 2) << rotation;
-        EXPECT_NEAR(dots.top, direct.top, 2) << rotation;
-        EXPECT_NEAR(dots.bottom, direct.bottom, 2) << rotation;
+        const auto [direct, dots] = ink_on_both_roads({90, 70, 0});
+        expect_alike(direct, dots, rotation);
     }
 }
 
@@ -77,20 +89,10 @@ TEST_F(FontEngine, AFontOfAnotherKindIsTurnedByQuartersAsDots) {
     font.modify()->descriptor.font_type = vector_kind;
     stack.rendition.modify_text().font = font;
     for (const float quarters : {0.0f, 1.0f, 2.0f, 3.0f}) {
-        stack.rendition.modify_text().rotation = quarters * std::numbers::pi_v<float> / 2;
-        stack.top->current_options.find("GDI Compatible")->set(true);
-        clear();
-        engine->draw_2d_text(stack.rendition, {100, 75, 0}, "Hg");
-        const VL_Int_Rectangle direct = stack.ink();
-
-        clear();
-        stack.top->current_options.find("GDI Compatible")->set(false);
-        engine->draw_2d_text(stack.rendition, {100, 75, 0}, "Hg");
-        const VL_Int_Rectangle dots = stack.ink();
-        EXPECT_NEAR(dots.left, direct.left, 2) << quarters;
-        EXPECT_NEAR(dots.right, direct.right, 2) << quarters;
-        EXPECT_NEAR(dots.top, direct.top, 2) << quarters;
-        EXPECT_NEAR(dots.bottom, direct.bottom, 2) << quarters;
+        const float rotation = quarters * std::numbers::pi_v<float> / 2;
+        stack.rendition.modify_text().rotation = rotation;
+        const auto [direct, dots] = ink_on_both_roads({100, 75, 0});
+        expect_alike(direct, dots, rotation);
     }
 }
 
@@ -102,16 +104,9 @@ TEST_F(FontEngine, ATallTextAsDotsCostsOnlyWhatTheWindowShows) {
     stack.rendition.set_background_color({255, 255, 255});
     VL_Glyph_Metrics glyph;
     engine->get_char_outline(stack.rendition, u'H', 0, &glyph);
-    const VL_Point at{100 - glyph.origin_x, -1000, 0};
-    stack.top->current_options.find("GDI Compatible")->set(false);
-    engine->draw_2d_text(stack.rendition, at, "Hg");
-    const VL_Int_Rectangle dots = stack.ink();
-
-    clear();
-    stack.top->current_options.find("GDI Compatible")->set(true);
-    engine->draw_2d_text(stack.rendition, at, "Hg");
+    const auto [direct, dots] = ink_on_both_roads({100 - glyph.origin_x, -1000, 0});
     EXPECT_EQ(dots, (VL_Int_Rectangle{100, 199, 0, 149}));
-    EXPECT_EQ(stack.ink(), dots);
+    EXPECT_EQ(direct, dots);
 }
 
 TEST_F(FontEngine, MeasuresAndOutlinesGlyphs) {
