@@ -4,6 +4,8 @@
 #include <cctype>
 #include <string_view>
 
+#include "tests/damaged/tests/sealed_records.h"
+
 namespace test {
 namespace {
 
@@ -52,10 +54,12 @@ std::string Damage::of(std::string file) {
     while (changes < kMostChanges && std::bernoulli_distribution(kFurtherChange)(m_random)) {
         ++changes;
     }
+    const bool isText = m_style == FileStyle::kText;
+    const bool isSealed = m_style == FileStyle::kSealedRecords;
     for (int i = 0; i < changes && !file.empty(); ++i) {
-        const bool changesNumber = m_isText && std::bernoulli_distribution(0.5)(m_random);
-        if (changesNumber) {
-            replaceNumber(file);
+        if (std::bernoulli_distribution(0.5)(m_random) && (isText || isSealed)) {
+            if (isText) replaceNumber(file);
+            if (isSealed) changeSealedRecord(file);
             continue;
         }
         const size_t which =
@@ -121,7 +125,7 @@ void Damage::deleteRun(std::string& file) {
 void Damage::repeatRun(std::string& file) {
     size_t from = anyPosition(file);
     size_t length = runLength(file, from, kLongestRepeat);
-    if (m_isText) {
+    if (m_style == FileStyle::kText) {
         from = file.rfind('\n', from);
         from = from == std::string::npos ? 0 : from + 1;
         const size_t end = file.find('\n', from + length);
@@ -129,7 +133,7 @@ void Damage::repeatRun(std::string& file) {
     }
     const size_t at = std::uniform_int_distribution<size_t>(0, file.size())(m_random);
     const std::string run = file.substr(from, length);
-    if (!m_isText) {
+    if (m_style != FileStyle::kText) {
         file.insert(at, run);
         return;
     }
@@ -146,6 +150,29 @@ void Damage::replaceNumber(std::string& file) {
     const std::string_view value = kStrangeNumbers[std::uniform_int_distribution<size_t>(
         0, kStrangeNumbers.size() - 1)(m_random)];
     file.replace(start, end - start, value);
+}
+
+void Damage::changeSealedRecord(std::string& file) {
+    using Change = void (Damage::*)(std::string&);
+    static constexpr Change kInPlaceChanges[] = {
+        &Damage::flipBits,
+        &Damage::overwriteBytes,
+        &Damage::overwriteWord,
+    };
+    constexpr size_t kChecksumSize = 2;
+    const std::vector<SealedRecord> records = sealedRecordsOf(file);
+    if (records.empty()) {
+        overwriteBytes(file);
+        return;
+    }
+    const SealedRecord record =
+        records[std::uniform_int_distribution<size_t>(0, records.size() - 1)(m_random)];
+    std::string inside = file.substr(record.start, record.size - kChecksumSize);
+    const size_t which =
+        std::uniform_int_distribution<size_t>(0, std::size(kInPlaceChanges) - 1)(m_random);
+    (this->*kInPlaceChanges[which])(inside);
+    file.replace(record.start, inside.size(), inside);
+    reseal(file, record);
 }
 
 void Damage::cut(std::string& file) {

@@ -11,9 +11,16 @@
 
 namespace test {
 
+/// What a damage may know of a file.
+enum class FileStyle {
+    kBinary,
+    kText,           ///< its numbers are also changed as numbers
+    kSealedRecords,  ///< a release-12 drawing: damaged records are also sealed again
+};
+
 class Damage {
 public:
-    Damage(uint64_t seed, bool isText) : m_random(seed), m_isText(isText) {}
+    Damage(uint64_t seed, FileStyle style) : m_random(seed), m_style(style) {}
 
     /// A damaged copy of `file`: mostly one change, at most four, and a cut now and then.
     std::string of(std::string file);
@@ -30,9 +37,11 @@ private:
     void repeatRun(std::string& file);
     void replaceNumber(std::string& file);
     void cut(std::string& file);
+    /// Changes bytes of one record in place, and gives it a right check sum.
+    void changeSealedRecord(std::string& file);
 
     std::mt19937_64 m_random;
-    bool m_isText;
+    FileStyle m_style;
 };
 
 /// The seed of a case: the same for a kind and a number on every machine.

@@ -22,6 +22,7 @@
 #include "tests/damaged/tests/guarded_case.h"
 #include "tests/damaged/tests/opening.h"
 #include "tests/damaged/tests/sample_files.h"
+#include "tests/damaged/tests/sealed_records.h"
 #include "tests/support/scratch_folder.h"
 #include "viewengine/include/tarvos.h"
 #include "viewer/docview/sheets/thumbnail_picture.h"
@@ -152,12 +153,24 @@ TEST_P(DamagedFiles, TheUndamagedSampleEndsInAPicture) {
     }
 }
 
+TEST_P(DamagedFiles, FindsEveryRecordOfADrawingThatHasACheckSum) {
+    if (styleOf(kind()) != FileStyle::kSealedRecords) GTEST_SKIP() << "no records to find";
+    constexpr size_t kFewestRecords = 20;
+    const std::vector<SealedRecord> records = sealedRecordsOf(m_sample);
+    EXPECT_GT(records.size(), kFewestRecords);
+    for (const SealedRecord& record : records) {
+        std::string sealedAgain = m_sample;
+        reseal(sealedAgain, record);
+        EXPECT_EQ(sealedAgain, m_sample) << record.start << " " << record.size;
+    }
+}
+
 TEST_P(DamagedFiles, EachCaseEndsInAPictureOrAnError) {
     const Round round;
     Tally tally(kind());
     for (int64_t number = round.first; number < round.first + round.cases; ++number) {
         const std::string damaged =
-            Damage(caseSeed(int(kind()), number), isText(kind())).of(m_sample);
+            Damage(caseSeed(int(kind()), number), styleOf(kind())).of(m_sample);
         tally.add(number, run(damaged, round.limits), damaged);
         if ((number - round.first + 1) % kProgressEvery == 0) {
             std::fprintf(stderr, "%s: %lld cases\n", std::string(nameOf(kind())).c_str(),

@@ -537,8 +537,17 @@ std::string_view extensionOf(FileKind kind) {
     return "";
 }
 
-bool isText(FileKind kind) {
-    return kind == FileKind::kTextDxf || kind == FileKind::kPlot;
+FileStyle styleOf(FileKind kind) {
+    switch (kind) {
+        case FileKind::kTextDxf:
+        case FileKind::kPlot:
+            return FileStyle::kText;
+        case FileKind::kRelease12Dwg:
+        case FileKind::kRedline:
+            return FileStyle::kSealedRecords;
+        default:
+            return FileStyle::kBinary;
+    }
 }
 
 std::string sampleFile(FileKind kind, const std::filesystem::path& folder) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "tests/damaged/tests/damage.h"
+
 namespace test {
 
 enum class FileKind {
@@ -29,8 +31,8 @@ inline constexpr FileKind kFileKinds[] = {
 std::string_view nameOf(FileKind kind);
 /// With its dot, such as ".dxf".
 std::string_view extensionOf(FileKind kind);
-/// Text formats are damaged also by changing their numbers.
-bool isText(FileKind kind);
+/// What the damage of a kind may know of its files.
+FileStyle styleOf(FileKind kind);
 
 /// The name that the drawing of `drawingUsingFont` gives its text style's font, without its
 /// extension. A damaged font is saved under this name beside that drawing.
