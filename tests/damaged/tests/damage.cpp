@@ -57,7 +57,7 @@ std::string Damage::of(std::string file) {
     const bool isText = m_style == FileStyle::kText;
     const bool isSealed = m_style == FileStyle::kSealedRecords;
     for (int i = 0; i < changes && !file.empty(); ++i) {
-        if (std::bernoulli_distribution(0.5)(m_random) && (isText || isSealed)) {
+        if ((isText || isSealed) && std::bernoulli_distribution(0.5)(m_random)) {
             if (isText) replaceNumber(file);
             if (isSealed) changeSealedRecord(file);
             continue;

@@ -5,8 +5,8 @@
 // The normal run is a short round. These variables change it:
 //   BRISCA_DAMAGED_CASES     cases of each kind (a long round runs 20000 or more)
 //   BRISCA_DAMAGED_FIRST     the number of the first case; with CASES=1 it repeats one case
-//   BRISCA_DAMAGED_KEEP      the folder that keeps the file of every failing case, named by its
-//                            kind and number (a temporary folder unless given)
+//   BRISCA_DAMAGED_KEEP      the folder that keeps the files of the first failing cases of each
+//                            cause, named by kind and number (a temporary folder unless given)
 //   BRISCA_DAMAGED_SECONDS   the time limit of a case
 //   BRISCA_DAMAGED_MEGABYTES the memory limit of a case
 // and --gtest_filter='*Kinds/DamagedFiles.*/plot' picks one kind.
@@ -52,11 +52,13 @@ struct Round {
     int64_t first = numberFromEnvironment("BRISCA_DAMAGED_FIRST", 0);
     int64_t cases = numberFromEnvironment("BRISCA_DAMAGED_CASES", kShortRound);
     Limits limits{
-        static_cast<int>(numberFromEnvironment("BRISCA_DAMAGED_SECONDS", kSecondsPerCase)),
+        static_cast<int>(numberFromEnvironment(
+            "BRISCA_DAMAGED_SECONDS", isSanitized() ? kSanitizedSecondsPerCase : kSecondsPerCase)),
         numberFromEnvironment("BRISCA_DAMAGED_MEGABYTES", kMegabytesPerCase)};
 };
 
-/// The endings of a round, and each cause of a bad one with its count and first case.
+/// The endings of a round, and each cause of a bad one with its count and its first cases, whose
+/// files are kept.
 class Tally {
 public:
     explicit Tally(FileKind kind) : m_kind(kind) {}
@@ -65,9 +67,11 @@ public:
         ++m_endings[result.ending];
         if (isGood(result.ending)) return;
         const std::string cause = std::string(nameOf(result.ending)) + ": " + result.cause;
-        auto [place, isNew] = m_causes.try_emplace(cause, Cause{number, 0});
-        ++place->second.count;
-        if (isNew) keep(number, file);
+        Cause& seen = m_causes[cause];
+        ++seen.count;
+        if (seen.cases.size() == kCasesNamed) return;
+        seen.cases.push_back(number);
+        keep(number, file);
     }
 
     int64_t failures() const {
@@ -83,18 +87,21 @@ public:
             text += ", " + std::to_string(count) + " " + nameOf(ending);
         }
         for (const auto& [cause, seen] : m_causes) {
-            text += "\n  " + std::to_string(seen.count) + " x " + cause + " (first case " +
-                    std::to_string(seen.first) + ")";
+            text += "\n  " + std::to_string(seen.count) + " x " + cause + " (cases";
+            for (const int64_t number : seen.cases) text += " " + std::to_string(number);
+            text += ")";
         }
         if (!m_causes.empty())
-            text += "\n  the first file of each cause is in " + keptFolder().string();
+            text += "\n  the files of those cases are in " + keptFolder().string();
         return text;
     }
 
 private:
+    static constexpr size_t kCasesNamed = 10;
+
     struct Cause {
-        int64_t first;
-        int64_t count;
+        std::vector<int64_t> cases;
+        int64_t count = 0;
     };
 
     void keep(int64_t number, const std::string& file) const {
