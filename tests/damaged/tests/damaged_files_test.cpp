@@ -160,8 +160,10 @@ TEST_P(DamagedFiles, TheUndamagedSampleEndsInAPicture) {
     }
 }
 
-TEST_P(DamagedFiles, FindsEveryRecordOfADrawingThatHasACheckSum) {
-    if (styleOf(kind()) != FileStyle::kSealedRecords) GTEST_SKIP() << "no records to find";
+/// The kinds whose records carry check sums.
+class SealedDrawings : public DamagedFiles {};
+
+TEST_P(SealedDrawings, FindsEveryRecordThatHasACheckSum) {
     constexpr size_t kFewestRecords = 20;
     const std::vector<SealedRecord> records = sealedRecordsOf(m_sample);
     EXPECT_GT(records.size(), kFewestRecords);
@@ -189,12 +191,15 @@ TEST_P(DamagedFiles, EachCaseEndsInAPictureOrAnError) {
     EXPECT_EQ(tally.failures(), 0) << report;
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, DamagedFiles, testing::ValuesIn(kFileKinds),
-                         [](const testing::TestParamInfo<FileKind>& info) {
-                             std::string name(nameOf(info.param));
-                             std::erase(name, '-');
-                             return name;
-                         });
+std::string testNameOf(const testing::TestParamInfo<FileKind>& info) {
+    std::string name(nameOf(info.param));
+    std::erase(name, '-');
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedFiles, testing::ValuesIn(kFileKinds), testNameOf);
+INSTANTIATE_TEST_SUITE_P(Kinds, SealedDrawings,
+                         testing::Values(FileKind::kRelease12Dwg, FileKind::kRedline), testNameOf);
 
 }  // namespace
 }  // namespace test
