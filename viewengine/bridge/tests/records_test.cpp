@@ -378,4 +378,26 @@ TEST_F(Records, RecordsOfEveryKindComeBackAsTheyWereWritten) {
     EXPECT_EQ(index, written.size());
 }
 
+TEST_F(Records, TheAnglesOfADimensionOfTheEngineReadAlikeThroughTheDatabase) {
+    const Drawing made = newDrawing(DWG_VERSION_12);
+    const int block = addBlock(made, "B2", {line({0, 0, 0}, {1, 1, 0})});
+    add(made, entity(DWG_ENT_DIMENSION, [&](DwgEntRecord& e) {
+            e.dimension.block = block;
+            e.dimension.point3 = {10, 0, 0};
+            e.dimension.rotation = 0.5;
+            e.dimension.oblique = 0.2;
+            e.dimension.textRotation = 0.1;
+            e.dimension.horizontalDirection = 0.3;
+        }));
+    const Drawing dwg = savedAndLoaded(made);
+    ASSERT_TRUE(dwg);
+    ASSERT_EQ(dwg->version, DWG_VERSION_13);
+    const ScopedEntity read(dwg.get(), dwgEntFirst(dwg.get(), 0));
+    ASSERT_EQ(read.header.type, DWG_ENT_DIMENSION);
+    EXPECT_DOUBLE_EQ(read.dimension.rotation, 0.5);
+    EXPECT_DOUBLE_EQ(read.dimension.oblique, 0.2);
+    EXPECT_DOUBLE_EQ(read.dimension.textRotation, 0.1);
+    EXPECT_DOUBLE_EQ(read.dimension.horizontalDirection, 0.3);
+}
+
 }  // namespace

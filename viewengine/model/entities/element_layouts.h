@@ -231,6 +231,7 @@ void dimensionPoint(Io& io, Vec3& point) {
     }
 }
 
+/// The angles follow in the order of their options, as the drawing database reads them.
 template <class Io>
 void dimensionAngles(Io& io, DwgDimension& dimension, int kind) {
     if (io.option(0x100, kind == DWG_DIM_ROTATED && dimension.rotation != 0))
@@ -238,17 +239,17 @@ void dimensionAngles(Io& io, DwgDimension& dimension, int kind) {
 
     const bool isLinear = kind <= DWG_DIM_ALIGNED;
     const bool isOblique = isLinear && dimension.oblique != 0;
-    if (Io::kReading || io.version() >= DWG_VERSION_11) {
-        unlessDefault(io, 0x2000, dimension.horizontalDirection);
-        if (io.option(0x200, isOblique)) io.field(dimension.oblique);
-    } else if (isLinear) {
-        // Before release 11 the two share one option, which readers take as the oblique angle: a
-        // linear dimension keeps that, and drops its horizontal direction rather than slant.
+    const bool hasOwnDirection = Io::kReading || io.version() >= DWG_VERSION_11;
+    if (hasOwnDirection || isLinear) {
+        // Before release 11 the two angles share this option, which readers take as the oblique
+        // angle: a linear dimension keeps that, and drops its horizontal direction rather than
+        // slant by it.
         if (io.option(0x200, isOblique)) io.field(dimension.oblique);
     } else {
         unlessDefault(io, 0x200, dimension.horizontalDirection);
     }
     unlessDefault(io, 0x400, dimension.textRotation);
+    if (hasOwnDirection) unlessDefault(io, 0x2000, dimension.horizontalDirection);
 }
 
 template <class Io>
