@@ -1,0 +1,130 @@
+#include "geometry/curves/curve_impl.h"
+#include "geometry/curves/intersection_record.h"
+#include "geometry/curves/point_on_curve_data.h"
+#include "geometry/curves/point_on_curve_impl.h"
+#include "geometry/curves/tests/curve_checks.h"
+
+namespace {
+
+/// A circle of any size, centred anywhere, over any parameter range, known to the library only
+/// by its evaluation: what a drawing's numbers make of a curve class without closed forms.
+class PlainCircle : public KxGeImpCurve3d {
+public:
+    PlainCircle(double radius, double low, double high, KxGePoint3d center = {})
+        : KxGeImpCurve3d(KxGe::kExternalCurve3d),
+          m_radius(radius),
+          m_center(center),
+          m_low(low),
+          m_high(high) {}
+
+    using KxGeImpCurve3d::getInterval;
+    PlainCircle* copy() const override { return new PlainCircle(*this); }
+    bool isEqualTo(const KxGeImpEntity3d& other, const KxGeTol&) const override {
+        return &other == this;
+    }
+    KxGeImpEntity3d& transformBy(const KxGeMatrix3d&) override { return *this; }
+    void getInterval(KxGeInterval& interval) const override { interval.set(m_low, m_high); }
+    KxGeImpCurve3d& setInterval() override { return *this; }
+    KxGeImpCurve3d& setInterval(const KxGeInterval&) override { return *this; }
+    KxGeImpCurve3d& reverseParam() override { return *this; }
+    bool isPeriodic(double&) const override { return false; }
+    bool isDegenerate(KxGe::EntityId&, const KxGeTol&) const override { return false; }
+    bool isDegenerate(KxGeImpEntity3d*&, const KxGeTol&) const override { return false; }
+    void getSplitCurves(double, KxGeImpCurve3d*&, KxGeImpCurve3d*&) const override {}
+    void evaluate(int, KxGePointOnCurve3dData& data, bool) const override {
+        const double t = data.parameter();
+        const auto turned = [&](int order) {
+            const double phase = t + order * kHalfPi;
+            return KxGeVector3d(std::cos(phase), std::sin(phase), 0) * m_radius;
+        };
+        data.setPoint(m_center + turned(0));
+        for (int order = 1; order <= 3; ++order) data.setDeriv(order, turned(order));
+    }
+
+private:
+    double m_radius;
+    KxGePoint3d m_center;
+    double m_low;
+    double m_high;
+};
+
+/// Every generic query of the Parts on curves, asked once. Only that they return matters here.
+void askEverything(const KxGeImpCurve3d& curve) {
+    const KxGeCurve3d envelope(KxGeBinding::borrowing(curve));
+    const PlainCircle unit(1, 0, kTwoPi);
+    const KxGeCurve3d other(KxGeBinding::borrowing(unit));
+    const KxGeLine3d line({0.5, -3, 0}, KxGeVector3d::kYAxis);
+    const KxGePoint3d point(0.3, 0.2, 0);
+
+    envelope.boundBlock();
+    envelope.orthoBoundBlock();
+    envelope.length(0, 1);
+    envelope.paramAtLength(0, 2);
+    double area = 0;
+    envelope.area(0, 1, area);
+    KxGePoint3dArray points;
+    KxGeDoubleArray params;
+    envelope.getSamplePoints(0, 1, 1e-3, points, params);
+    envelope.getSamplePoints(9, points);
+    envelope.closestPointTo(point);
+    envelope.distanceTo(other);
+    envelope.distanceTo(line);
+    envelope.projClosestPointTo(point, KxGeVector3d::kZAxis);
+    KxGePoint3d onOther;
+    envelope.projClosestPointTo(other, KxGeVector3d(0, 1, 1), onOther);
+    KxGePointOnCurve3d foot(envelope, 0.5);
+    envelope.getNormalPoint(point, foot);
+    bool counterClockwise = false;
+    curve.contains(point, counterClockwise);
+    curve.isCounterClock();
+    KxGeCurveIntData record;
+    curve.intersectSelf(record, KxGeVector3d::kZAxis, 0);
+    KxGeCurveCurveInt3d(envelope, other).numIntPoints();
+    KxGeCurveCurveInt3d(envelope, line).numIntPoints();
+    KxGePlane plane;
+    envelope.isPlanar(plane);
+    KxGeLine3d carrier;
+    envelope.isLinear(carrier);
+}
+
+}  // namespace
+
+// The drawing's numbers reach these searches unchecked.
+TEST(GenericLimits, AbsurdCurvesEndEveryQuery) {
+    constexpr double kInf = INFINITY;
+    const struct {
+        double radius;
+        double low;
+        double high;
+    } cases[] = {
+        {NAN, 0, kTwoPi}, {kInf, 0, kTwoPi}, {1e300, 0, kTwoPi}, {0, 0, kTwoPi}, {1, 1, 1},
+        {1, 0, NAN},      {1, NAN, NAN},     {1, -kInf, kInf},   {1, 0, 1e300}, {1, 1e300, 1e300},
+    };
+    for (const auto& [radius, low, high] : cases) {
+        SCOPED_TRACE(testing::Message() << radius << " " << low << " " << high);
+        askEverything(PlainCircle(radius, low, high));
+    }
+}
+
+// The block of a curve whose numbers are partly lost holds the points that remain.
+TEST(GenericLimits, BlockOfLostNumbersIsFinite) {
+    const PlainCircle lost(NAN, 0, kTwoPi);
+    KxGePoint3d lowest;
+    KxGePoint3d highest;
+    lost.boundBlock(3, false).getMinMaxPoints(lowest, highest);
+    EXPECT_TRUE(std::isfinite(lowest.distanceTo(highest)));
+}
+
+// A range of no length gives its one point for every search that runs over a grid.
+TEST(GenericLimits, RangeOfNoLengthAnswersItsPoint) {
+    const PlainCircle dot(2, 1, 1);
+    const PlainCircle unit(1, 0, kTwoPi, {5, 0, 0});
+    const KxGePoint3d only(2 * std::cos(1), 2 * std::sin(1), 0);
+    KxGeImpPointOnCurve3d onDot(dot);
+    KxGeImpPointOnCurve3d onUnit(unit);
+    dot.getClosestPointTo(unit, onDot, onUnit);
+    EXPECT_EQ(onDot.point(), only);
+    EXPECT_NEAR(onUnit.point().distanceTo(only), only.distanceTo({5, 0, 0}) - 1, 1e-9);
+    EXPECT_EQ(dot.closestPointTo(KxGePoint3d(9, 9, 9)), only);
+    EXPECT_EQ(dot.projClosestPointTo(KxGePoint3d(9, 9, 9), KxGeVector3d::kZAxis), only);
+}
