@@ -53,8 +53,8 @@ TEST(ArcAngles, AbsurdAnglesReturnAtOnce) {
         arc.normalizeParam(param);
         double value = bad;
         KxGeImpEllipArc3d::wrapAngleIntoRange(0, 1, value, 0);
-        KxGeImpEllipArc3d other(KxGePoint3d::kOrigin, KxGeVector3d::kXAxis, KxGeVector3d::kYAxis,
-                                1, 1, bad, bad);
+        KxGeImpEllipArc3d other(KxGePoint3d::kOrigin, KxGeVector3d::kXAxis, KxGeVector3d::kYAxis, 1,
+                                1, bad, bad);
         other.reverseParam();
         EXPECT_FALSE(arc.interval().upperBound() < arc.interval().lowerBound()) << bad;
     }
@@ -89,8 +89,8 @@ TEST(ArcTransforms, KeepUnitAxesAndPositiveRadii) {
 // A point stored by a closest-point search, and a point seen through a matrix, both derive
 // from the parameter at which they stand.
 TEST(ArcEvaluation, DerivativesFollowTheStoredParameter) {
-    const KxGeImpEllipArc3d arc(KxGePoint3d(1, 0, 0), KxGeVector3d::kXAxis, KxGeVector3d::kYAxis,
-                                2, 1);
+    const KxGeImpEllipArc3d arc(KxGePoint3d(1, 0, 0), KxGeVector3d::kXAxis, KxGeVector3d::kYAxis, 2,
+                                1);
     KxGeImpPointOnCurve3d onArc(arc, 2.5);
     onArc.point();
     arc.getClosestPointTo(KxGePoint3d(4, 4, 0), onArc);
