@@ -77,6 +77,7 @@ private:
     double m_excess = 0;
 };
 
+/// A bounded end stays; an open end of a ray lies a fixed way beyond its other end.
 KxGeInterval lengthSearchRange(const KxGeImpCurve3d& curve, double datum, bool forward) {
     constexpr double kRayReach = 1e21;
     constexpr double kLineReach = 1e11;
@@ -84,7 +85,10 @@ KxGeInterval lengthSearchRange(const KxGeImpCurve3d& curve, double datum, bool f
     if (curve.isPeriodic(period))
         return forward ? KxGeInterval(datum, datum + period) : KxGeInterval(datum - period, datum);
     const KxGeInterval range = curve.interval();
-    return kxgeClosedAt(range, range.isUnBounded() ? kLineReach : kRayReach);
+    if (range.isUnBounded()) return {-kLineReach, kLineReach};
+    if (!range.isBoundedBelow()) return {range.upperBound() - kRayReach, range.upperBound()};
+    if (!range.isBoundedAbove()) return {range.lowerBound(), range.lowerBound() + kRayReach};
+    return range;
 }
 
 /// Halves chords until each keeps near the curve.
