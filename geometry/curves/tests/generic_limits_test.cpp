@@ -1,5 +1,6 @@
 #include "geometry/curves/curve_impl.h"
 #include "geometry/curves/intersection_record.h"
+#include "geometry/curves/linear_entity_impl.h"
 #include "geometry/curves/point_on_curve_data.h"
 #include "geometry/curves/point_on_curve_impl.h"
 #include "geometry/curves/tests/curve_checks.h"
@@ -98,7 +99,7 @@ TEST(GenericLimits, AbsurdCurvesEndEveryQuery) {
         double high;
     } cases[] = {
         {NAN, 0, kTwoPi}, {kInf, 0, kTwoPi}, {1e300, 0, kTwoPi}, {0, 0, kTwoPi}, {1, 1, 1},
-        {1, 0, NAN},      {1, NAN, NAN},     {1, -kInf, kInf},   {1, 0, 1e300}, {1, 1e300, 1e300},
+        {1, 0, NAN},      {1, NAN, NAN},     {1, -kInf, kInf},   {1, 0, 1e300},  {1, 1e300, 1e300},
     };
     for (const auto& [radius, low, high] : cases) {
         SCOPED_TRACE(testing::Message() << radius << " " << low << " " << high);
@@ -127,4 +128,61 @@ TEST(GenericLimits, RangeOfNoLengthAnswersItsPoint) {
     EXPECT_NEAR(onUnit.point().distanceTo(only), only.distanceTo({5, 0, 0}) - 1, 1e-9);
     EXPECT_EQ(dot.closestPointTo(KxGePoint3d(9, 9, 9)), only);
     EXPECT_EQ(dot.projClosestPointTo(KxGePoint3d(9, 9, 9), KxGeVector3d::kZAxis), only);
+}
+
+// The circle's closed forms: length r t, area r^2 t / 2 less the triangle of the chord.
+TEST(GenericMeasures, MatchTheClosedFormsOfTheCircle) {
+    const PlainCircle circle(2, 0, kTwoPi);
+    EXPECT_NEAR(circle.length(0.5, 2, 1e-10), 3, 1e-9);
+    EXPECT_NEAR(circle.length(2, 0.5, 1e-10), -3, 1e-9);
+    EXPECT_NEAR(circle.paramAtLength(0.5, 3, true, 1e-10), 2, 1e-9);
+    EXPECT_NEAR(circle.paramAtLength(2, 3, false, 1e-10), 0.5, 1e-9);
+    EXPECT_EQ(circle.paramAtLength(2, 0, true, 1e-10), 2);
+    for (const auto& [from, to] : {std::pair{0.5, 2.0}, std::pair{2.0, 0.5}}) {
+        double area = 0;
+        ASSERT_TRUE(circle.area(from, to, area));
+        EXPECT_NEAR(area, 2 * 1.5 - 2 * std::sin(1.5), 1e-9);
+    }
+    double untouched = 7;
+    EXPECT_FALSE(circle.area(-1, 2, untouched));
+    EXPECT_EQ(untouched, 7);
+}
+
+TEST(GenericMeasures, SamplesKeepWithinTheirTolerance) {
+    const PlainCircle circle(2, 0, kTwoPi);
+    KxGeImpPointOnCurve3d walker(circle);
+    KxGePoint3dArray points;
+    KxGeDoubleArray params;
+    for (const double eps : {1e-1, 1e-3, 1e-6}) {
+        circle.getSamplePoints(0, 3, eps, walker, points, params, nullptr, nullptr);
+        ASSERT_GE(points.length(), 2);
+        EXPECT_EQ(params.first(), 0);
+        EXPECT_EQ(params.last(), 3);
+        for (int i = 1; i < points.length(); ++i) {
+            const double half = (params[i] - params[i - 1]) / 2;
+            EXPECT_GT(half, 0);
+            EXPECT_LT(2 * (1 - std::cos(half)), eps);
+        }
+    }
+    const KxGeImpLinearEnt3d straight(KxGePoint3d::kOrigin, KxGeVector3d(1, 2, 3), true, true);
+    straight.getSamplePoints(0, 1, 1e-9, walker, points, params, nullptr, nullptr);
+    EXPECT_EQ(points.length(), 2);
+}
+
+// The ray from the point along +X crosses a circle once, also where the circle has its seam.
+TEST(GenericContainment, CountsWindingsByTheEvenOddRule) {
+    const struct {
+        double low;
+        double high;
+        KxGe::PointContainment expected;
+    } cases[] = {{0, kTwoPi, KxGe::kPointEnclosed},
+                 {kHalfPi, kHalfPi + kTwoPi, KxGe::kPointEnclosed},
+                 {0, 2 * kTwoPi, KxGe::kPointNotEnclosed}};
+    for (const auto& [low, high, expected] : cases) {
+        const PlainCircle circle(1, low, high);
+        bool counterClockwise = false;
+        EXPECT_EQ(circle.contains(KxGePoint3d(0, 0, 7), counterClockwise), expected) << low;
+        EXPECT_EQ(counterClockwise, expected == KxGe::kPointEnclosed);
+        EXPECT_TRUE(circle.isCounterClock() || expected == KxGe::kPointNotEnclosed);
+    }
 }
