@@ -44,6 +44,33 @@ struct WorkingFrame {
     int dimension = 3;
 };
 
+/// A range searched on a curve. Where its two ends meet in one point, they are one place.
+class SearchedRange {
+public:
+    SearchedRange() = default;
+    SearchedRange(const KxGeImpCurve3d& curve, const KxGeInterval& range, const KxGeTol& tol)
+        : m_low(range.lowerBound()), m_high(range.upperBound()) {
+        m_endsMeet =
+            range.isBounded() && curve.evalPoint(m_low).isEqualTo(curve.evalPoint(m_high), tol);
+    }
+
+    bool isSamePlace(double param, double otherParam) const {
+        if (isNear(param, otherParam)) return true;
+        return m_endsMeet && isAtEnd(param) && isAtEnd(otherParam);
+    }
+
+private:
+    static bool isNear(double param, double otherParam) {
+        constexpr double kEqualParam = 1e-6;
+        return std::abs(param - otherParam) < kEqualParam;
+    }
+    bool isAtEnd(double param) const { return isNear(param, m_low) || isNear(param, m_high); }
+
+    double m_low = 0;
+    double m_high = 0;
+    bool m_endsMeet = false;
+};
+
 /// One search for the parameter pairs at which two curves meet, or one curve meets itself.
 class Subdivision {
 public:
@@ -56,12 +83,14 @@ public:
     }
 
     void searchCurves(const KxGeInterval& range1, const KxGeInterval& range2) {
+        searchOver(range1, range2);
         m_data1 = sampleData(m_first, range1);
         m_data2 = sampleData(m_second, range2);
         kxgeSubdivideCurveCurve(m_data1->root(), m_data2->root());
     }
 
     void searchCurveAndLine(const KxGeInterval& range, const KxGeInterval& lineRange) {
+        searchOver(range, lineRange);
         m_data1 = sampleData(m_first, range);
         if (!m_data1->prepare(m_first, m_data1->root())) return;
         if (!lineRange.intersectWith(lineRangeBeside(m_data1->root().block), m_segment)) return;
@@ -74,6 +103,7 @@ public:
     }
 
     void searchSelf(const KxGeInterval& range) {
+        searchOver(range, range);
         m_data1 = sampleData(m_first, range);
         // Pieces shrink until they are shorter than the tolerance, so that becomes a parameter's.
         if (const double speed = greatestSpeed(); speed > 0) m_eps /= speed;
@@ -85,7 +115,7 @@ public:
     bool enterInto(KxGeCurveIntData& record) {
         for (const NmVector& params : m_found) {
             const KxGePoint3d point = m_first.curve()->evalPoint(params[0]);
-            if (kxgeIntDataHasPoint(point, params[0], params[1], record, m_tol)) continue;
+            if (isEntered(point, params, record)) continue;
             m_first.setParameter(params[0]);
             m_second.setParameter(params[1]);
             record.addIntPoint(point, params[0], params[1], configOf(m_first, m_second),
@@ -97,6 +127,26 @@ public:
 private:
     /// No pair of real curves comes near this; it ends the search on absurd ones.
     static constexpr int kMostVisits = 250'000;
+
+    void searchOver(const KxGeInterval& range1, const KxGeInterval& range2) {
+        m_searched1 = SearchedRange(*m_first.curve(), range1, m_tol);
+        m_searched2 = SearchedRange(*m_second.curve(), range2, m_tol);
+    }
+
+    /// Neighbouring pieces find one meeting twice, and so do the two ends of a closed curve.
+    bool isEntered(const KxGePoint3d& point, const NmVector& params,
+                   const KxGeCurveIntData& record) const {
+        for (int i = 0; i < record.numIntPoints(); ++i) {
+            double first = 0;
+            double second = 0;
+            record.getIntParams(i, first, second);
+            if (m_searched1.isSamePlace(first, params[0]) &&
+                m_searched2.isSamePlace(second, params[1]) &&
+                record.intPnt(i).isEqualTo(point, m_tol))
+                return true;
+        }
+        return false;
+    }
 
     KxGeSampleDataPtr sampleData(KxGeImpPointOnCurve3d& walker, const KxGeInterval& range) const {
         return kxgeCurveSampleData(walker, range, m_frame.dimension, m_frame.matrix,
@@ -243,6 +293,8 @@ private:
     WorkingFrame m_frame;
     KxGeTol m_tol;
     double m_eps;
+    SearchedRange m_searched1;
+    SearchedRange m_searched2;
     KxGeSampleDataPtr m_data1;
     KxGeSampleDataPtr m_data2;
     KxGeInterval m_segment;

@@ -38,8 +38,9 @@ public:
             const double phase = t + order * kHalfPi;
             return KxGeVector3d(std::cos(phase), std::sin(phase), 0) * m_radius;
         };
-        data.setPoint(m_center + turned(0));
-        for (int order = 1; order <= 3; ++order) data.setDeriv(order, turned(order));
+        const KxGeMatrix3d place = data.transform() ? *data.transform() : KxGeMatrix3d::kIdentity;
+        data.setPoint(place * (m_center + turned(0)));
+        for (int order = 1; order <= 3; ++order) data.setDeriv(order, place * turned(order));
     }
 
 private:
@@ -184,5 +185,49 @@ TEST(GenericContainment, CountsWindingsByTheEvenOddRule) {
         EXPECT_EQ(circle.contains(KxGePoint3d(0, 0, 7), counterClockwise), expected) << low;
         EXPECT_EQ(counterClockwise, expected == KxGe::kPointEnclosed);
         EXPECT_TRUE(circle.isCounterClock() || expected == KxGe::kPointNotEnclosed);
+    }
+}
+
+// Left and right are told only in a common plane, and they follow the normal given.
+TEST(GenericIntersection, ConfigurationsFollowThePlaneAndItsNormal) {
+    const PlainCircle unit(1, 0, kTwoPi);
+    const KxGeCurve3d circle(KxGeBinding::borrowing(unit));
+    const KxGeCircArc3d upright(KxGePoint3d(1, 0, 0), KxGeVector3d::kYAxis, 2);
+    const KxGeCurveCurveInt3d across(circle, upright);
+    ASSERT_EQ(across.numIntPoints(), 1);
+    EXPECT_EQ(across.intPoint(0), KxGePoint3d(-1, 0, 0));
+    KxGe::KxGeXConfig configs[2];
+    across.getIntConfigs(0, configs[0], configs[1]);
+    EXPECT_EQ(configs[0], KxGe::kXConfigSideUnset);
+    EXPECT_EQ(configs[1], KxGe::kXConfigSideUnset);
+
+    const PlainCircle outside(2, 0, kTwoPi, {3, 0, 0});
+    const KxGeCurve3d touching(KxGeBinding::borrowing(outside));
+    const KxGeCurveCurveInt3d above(circle, touching, KxGeVector3d::kZAxis);
+    const KxGeCurveCurveInt3d below(circle, touching, -KxGeVector3d::kZAxis);
+    ASSERT_EQ(above.numIntPoints(), 1);
+    ASSERT_EQ(below.numIntPoints(), 1);
+    EXPECT_LT(above.intPoint(0).distanceTo({1, 0, 0}), 1e-6);
+    KxGe::KxGeXConfig reversed[2];
+    above.getIntConfigs(0, configs[0], configs[1]);
+    below.getIntConfigs(0, reversed[0], reversed[1]);
+    EXPECT_EQ(configs[0], KxGe::kXConfigTouchOnRight);
+    EXPECT_EQ(configs[1], KxGe::kXConfigTouchOnRight);
+    EXPECT_EQ(reversed[0], KxGe::kXConfigTouchOnLeft);
+    EXPECT_EQ(reversed[1], KxGe::kXConfigTouchOnLeft);
+}
+
+// Where one closed curve has its seam, the other crosses it once, not once at each end.
+TEST(GenericIntersection, ASeamIsCrossedOnce) {
+    const PlainCircle unit(1, 0, kTwoPi);
+    const PlainCircle through(1, 0, kTwoPi, {1, 1, 0});
+    const KxGeCurve3d generic(KxGeBinding::borrowing(through));
+    const KxGeCircArc3d circle(KxGePoint3d(1, 1, 0), KxGeVector3d::kZAxis, 1);
+    for (const KxGeCurve3d* other : {&generic, static_cast<const KxGeCurve3d*>(&circle)}) {
+        const KxGeCurveCurveInt3d meetings(KxGeCurve3d(KxGeBinding::borrowing(unit)), *other);
+        ASSERT_EQ(meetings.numIntPoints(), 2);
+        const int seam = meetings.intPoint(0).y < 0.5 ? 0 : 1;
+        EXPECT_EQ(meetings.intPoint(seam), KxGePoint3d(1, 0, 0));
+        EXPECT_EQ(meetings.intPoint(1 - seam), KxGePoint3d(0, 1, 0));
     }
 }
