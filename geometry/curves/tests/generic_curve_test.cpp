@@ -2,34 +2,24 @@
 #include "geometry/curves/intersection_record.h"
 #include "geometry/curves/point_on_curve_data.h"
 #include "geometry/curves/tests/curve_checks.h"
+#include "geometry/curves/tests/evaluated_curve.h"
 #include "geometry/foundation/point_sets.h"
 
 namespace {
 
 /// The curve (cos t, sin(n t)): a circle for n = 1 and -1, a figure of eight for 2. It supplies
 /// evaluation only, so every answer comes from the generic algorithms.
-class Lissajous : public KxGeImpCurve3d {
+class Lissajous : public KxGeEvaluatedCurve {
 public:
-    explicit Lissajous(int waves) : KxGeImpCurve3d(KxGe::kExternalCurve3d), m_waves(waves) {}
+    explicit Lissajous(int waves) : m_waves(waves) {}
 
-    using KxGeImpCurve3d::getInterval;
     Lissajous* copy() const override { return new Lissajous(*this); }
-    bool isEqualTo(const KxGeImpEntity3d& other, const KxGeTol&) const override {
-        return &other == this;
-    }
     KxGeImpEntity3d& transformBy(const KxGeMatrix3d& matrix) override {
         m_place.preMultBy(matrix);
         notifyTransformed(matrix);
         return *this;
     }
     void getInterval(KxGeInterval& interval) const override { interval.set(0, kTwoPi); }
-    KxGeImpCurve3d& setInterval() override { return *this; }
-    KxGeImpCurve3d& setInterval(const KxGeInterval&) override { return *this; }
-    KxGeImpCurve3d& reverseParam() override { return *this; }
-    bool isPeriodic(double&) const override { return false; }
-    bool isDegenerate(KxGe::EntityId&, const KxGeTol&) const override { return false; }
-    bool isDegenerate(KxGeImpEntity3d*&, const KxGeTol&) const override { return false; }
-    void getSplitCurves(double, KxGeImpCurve3d*&, KxGeImpCurve3d*&) const override {}
     void evaluate(int, KxGePointOnCurve3dData& data, bool) const override {
         const KxGeMatrix3d place = data.transform() ? *data.transform() * m_place : m_place;
         const auto derivative = [&](int order) {

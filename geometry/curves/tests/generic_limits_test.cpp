@@ -4,34 +4,20 @@
 #include "geometry/curves/point_on_curve_data.h"
 #include "geometry/curves/point_on_curve_impl.h"
 #include "geometry/curves/tests/curve_checks.h"
+#include "geometry/curves/tests/evaluated_curve.h"
 
 namespace {
 
 /// A circle of any size, centred anywhere, over any parameter range, known to the library only
 /// by its evaluation: what a drawing's numbers make of a curve class without closed forms.
-class PlainCircle : public KxGeImpCurve3d {
+class PlainCircle : public KxGeEvaluatedCurve {
 public:
     PlainCircle(double radius, double low, double high, KxGePoint3d center = {})
-        : KxGeImpCurve3d(KxGe::kExternalCurve3d),
-          m_radius(radius),
-          m_center(center),
-          m_low(low),
-          m_high(high) {}
+        : m_radius(radius), m_center(center), m_low(low), m_high(high) {}
 
-    using KxGeImpCurve3d::getInterval;
     PlainCircle* copy() const override { return new PlainCircle(*this); }
-    bool isEqualTo(const KxGeImpEntity3d& other, const KxGeTol&) const override {
-        return &other == this;
-    }
     KxGeImpEntity3d& transformBy(const KxGeMatrix3d&) override { return *this; }
     void getInterval(KxGeInterval& interval) const override { interval.set(m_low, m_high); }
-    KxGeImpCurve3d& setInterval() override { return *this; }
-    KxGeImpCurve3d& setInterval(const KxGeInterval&) override { return *this; }
-    KxGeImpCurve3d& reverseParam() override { return *this; }
-    bool isPeriodic(double&) const override { return false; }
-    bool isDegenerate(KxGe::EntityId&, const KxGeTol&) const override { return false; }
-    bool isDegenerate(KxGeImpEntity3d*&, const KxGeTol&) const override { return false; }
-    void getSplitCurves(double, KxGeImpCurve3d*&, KxGeImpCurve3d*&) const override {}
     void evaluate(int, KxGePointOnCurve3dData& data, bool) const override {
         const double t = data.parameter();
         const auto turned = [&](int order) {
@@ -50,7 +36,7 @@ private:
     double m_high;
 };
 
-/// Every generic query of the Parts on curves, asked once. Only that they return matters here.
+/// Every generic query of a curve, asked once. Only that they return matters here.
 void askEverything(const KxGeImpCurve3d& curve) {
     const KxGeCurve3d envelope(KxGeBinding::borrowing(curve));
     const PlainCircle unit(1, 0, kTwoPi);
