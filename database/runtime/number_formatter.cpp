@@ -281,7 +281,9 @@ std::string kxdbFormatReal(int modeWord, double value, int width, const KxUnitSe
     }
 
     const std::string sign = value < 0 ? "-" : "";
-    const Formatter formatter(flags, units, precision, width - std::ssize(sign), settings);
+    // Only a distance gives up a character of its width to the sign.
+    const int room = isAngle(valueKind) ? width : width - std::ssize(sign);
+    const Formatter formatter(flags, units, precision, room, settings);
     const double magnitude = std::abs(value);
     return sign + (isAngle(valueKind) ? formatter.angle(magnitude) : formatter.distance(magnitude));
 }

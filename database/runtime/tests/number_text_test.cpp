@@ -159,6 +159,11 @@ TEST(NumberText, WritesAngles) {
             kxdbFormatReal(kind, degrees * kDegree, 20, {.aunits = units, .auprec = precision}),
             text);
     }
+
+    // The sign of an angle takes nothing from the room for its decimals.
+    const KxUnitSettings degrees{.aunits = kDegrees, .auprec = 4};
+    EXPECT_EQ(kxdbFormatReal(kAbsoluteAngle, -45 * kDegree, 8, degrees), "-45.0000");
+    EXPECT_EQ(kxdbFormatReal(kAbsoluteAngle, -45 * kDegree, 7, degrees), "-45.000");
 }
 
 }  // namespace
