@@ -118,6 +118,7 @@ std::unique_ptr<KxFilePath> KxFilePath::parent() const {
     if (text.ends_with(kSeparator)) text.pop_back();
     text.resize(text.size() - platform::fileNameOf(text).size());
     if (text.empty()) text = std::exchange(folder->m_contextDirectory, {});
+    if (text.empty()) return nullptr;
     folder->m_form = formOf(text);
     folder->m_kind = kDirectory;
     return folder;
@@ -194,7 +195,8 @@ bool KxFilePath::exists() {
 
 int KxFilePath::accessFlags() const {
     const std::string path = newFullPath();
-    int flags = hasAccess(path, F_OK) ? kExists : 0;
+    if (!hasAccess(path, F_OK)) return 0;
+    int flags = kExists;
     if (hasAccess(path, R_OK)) flags |= kReadable;
     if (hasAccess(path, R_OK | W_OK)) flags |= kWritable;
     const std::unique_ptr<KxFilePath> folder = parent();

@@ -65,6 +65,7 @@ public:
     /// These ask the file system anew.
     void refreshKind();
     bool exists();
+    /// Access bits, or 0 for a path that does not exist.
     int accessFlags() const;
 
     /// A separator at the end does not count.

@@ -56,11 +56,13 @@ TEST(FilePath, CountsFromItsContext) {
     EXPECT_TRUE(path.matchesExtensionList("dxf;DWG"));
     EXPECT_TRUE(path.parent()->parent()->isSamePath(folder.path().string()));
     EXPECT_TRUE(path.volume()->hasRoomFor(1));
+    EXPECT_TRUE(path.accessFlags() & KxFilePath::kParentWritable);
 
     EXPECT_EQ(path.append(std::string(300, 'x')), KxFilePath::kRefused);
     EXPECT_EQ(path.changeExtension("bak"), KxFilePath::kDone);
     EXPECT_EQ(path.pathText(), "sub/aux.bak");
     EXPECT_FALSE(path.exists());
+    EXPECT_EQ(path.accessFlags(), 0);
 }
 
 TEST(FilePath, SplitsNamesFromOtherSystems) {
