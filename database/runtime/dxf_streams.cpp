@@ -151,7 +151,10 @@ size_t KxDxfWriteStream::flush() {
     while (m_error == 0 && done < m_pending.size()) {
         const ssize_t count =
             TEMP_FAILURE_RETRY(::write(m_file.number(), &m_pending[done], m_pending.size() - done));
-        if (count <= 0) noteError(count < 0 ? errno : EIO);
+        if (count <= 0) {
+            noteError(count < 0 ? errno : EIO);
+            break;
+        }
         done += static_cast<size_t>(count);
     }
     m_pending.clear();
