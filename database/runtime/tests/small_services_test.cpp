@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "database/include/resource_strings.h"
 #include "database/runtime/app_registration.h"
 #include "database/runtime/block_cipher.h"
 #include "database/runtime/crc16.h"
@@ -104,6 +105,17 @@ TEST(Units, ConvertByNameAndByExpression) {
         EXPECT_EQ(result.has_value(), expected.has_value()) << from;
         EXPECT_NEAR(result.value_or(0), expected.value_or(0), 1e-6) << from;
     }
+}
+
+TEST(Units, KnowTheUnitsOfImageScalesByTheirStrings) {
+    constexpr int kFirstUnitText = 18361;
+    constexpr int kOtherUnitText = 18369;
+    constexpr double kMillimetres[] = {1, 10, 1000, 1e6, 25.4, 304.8, 914.4, 1609344};
+    for (int unit = 0; unit < std::ssize(kMillimetres); ++unit) {
+        const char* name = kxdbString(kFirstUnitText + unit);
+        EXPECT_NEAR(converted(1, name, "millimeter").value_or(0), kMillimetres[unit], 1e-6) << name;
+    }
+    EXPECT_FALSE(converted(1, kxdbString(kOtherUnitText), "millimeter"));
 }
 
 TEST(AppRegistration, FollowsItsPathAndRefusesOtherKeys) {
