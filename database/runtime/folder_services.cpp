@@ -54,7 +54,7 @@ void kxdbStartFolderServices() {
     // The tables of the legacy reader.
     kxdbInitHeaderRegion();
 
-    // The font map.
+    // The font map is read with the font catalog, when a font is first looked up.
 
     // The transaction manager and the database service.
     kxdbInitEditorAndTransactions();
