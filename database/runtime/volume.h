@@ -16,6 +16,9 @@ public:
     bool validatePath(std::string_view path, bool wildcardsAllowed) const;
     bool validateName(std::string_view name, bool wildcardsAllowed) const;
 
+    /// Names keep the case that they are given, so a name is its own normal form.
+    std::string normalizeCase(std::string_view text) const { return std::string(text); }
+
     bool isSameText(std::string_view first, std::string_view second) const {
         return first == second;
     }
