@@ -272,6 +272,18 @@ TEST_F(Records, TwoDrawingsWriteTheirPolylinesApart) {
 }
 
 /// Written into a new drawing, saved as DWG and read back, each record keeps its fields.
+TEST_F(Records, AnEngineDrawingWithKindsOfItsOwnOpensAgainAsDwg) {
+    const Drawing made = newDrawing(DWG_VERSION_12);
+    ASSERT_NE(add(made, entity(DWG_ENT_ELLIPSE,
+                               [](DwgEntRecord& e) {
+                                   e.ellipse = {{1, 1, 0}, {2, 0, 0}, 0.5, 0, 3};
+                               })),
+              0u);
+    const Drawing dwg = savedAndLoaded(made);
+    ASSERT_TRUE(dwg);
+    EXPECT_THAT(typesIn(dwg), ElementsAre(DWG_ENT_ELLIPSE));
+}
+
 TEST_F(Records, RecordsOfEveryKindComeBackAsTheyWereWritten) {
     constexpr Vec3 kDown{0, 0, -1};
     const auto flipped = [&](DwgEntRecord& e) { e.header.extrusion = kDown; };

@@ -116,8 +116,14 @@ DwgRecord* dwgLoad(const char* fileName, int flags) {
     if (platform::equalNoCase(platform::extensionOf(orEmpty(fileName)), ".ENG")) {
         return loadWithOwnReader(openForReading(fileName), flags);
     }
-    return dwgFileIdentify(fileName) > 0 ? dwg13Load(fileName, static_cast<uint16_t>(flags))
-                                         : nullptr;
+    const int fileClass = dwgFileIdentify(fileName);
+    if (fileClass <= 0) return nullptr;
+    DwgRecord* dwg = dwg13Load(fileName, static_cast<uint16_t>(flags));
+    // A release-12 drawing that this engine saved may hold the kinds that only the engine knows,
+    // such as ellipses and splines, which the drawing database refuses in that release.
+    if (!dwg && fileClass == DWG_FILE_R12)
+        return loadWithOwnReader(openForReading(fileName), flags);
+    return dwg;
 }
 
 DwgRecord* dwgLoadR12UsingTarvos(void* controllingUnknown, const char* fileName, int flags) {
