@@ -34,6 +34,81 @@ private:
     test::ScratchFolder m_folder;
 };
 
+/// One record of a message, with its body scrambled where its type asks for it.
+std::string record(int number, Xmf::RecordType type, std::string body) {
+    if (type != Xmf::kPlainBytes && type != Xmf::kWideText) Xmf::scramble(body);
+    const size_t length = Xmf::kRecordHeaderSize + body.size();
+    std::string bytes = {char(number >> 8), char(number), char(type), char(length >> 8),
+                         char(length),      '\0',         '\0',       '\0'};
+    bytes += body;
+    if (bytes.size() % 2 != 0) bytes += '\0';
+    return bytes;
+}
+
+void appendLittle(std::string& bytes, uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes += char(value >> 8 * i);
+}
+
+/// One module of five messages, two to a block, under a budget that any block exceeds. Only the
+/// first block is pinned.
+std::string fileWithBudget() {
+    constexpr int kMessagesPerBlock = 2;
+    constexpr int kBudget = 1;
+    const std::string blocks[] = {
+        record(1, Xmf::kPlainBytes, "xyz") + record(2, Xmf::kWideText, std::string("a\0b\0", 4)),
+        record(3, Xmf::kText, std::string("hi", 3)) + record(4, Xmf::kScrambledBytes, "pq"),
+        record(5, Xmf::kText, std::string("last", 5)),
+    };
+    std::string data(Xmf::kVersionOffset, '\0');
+    appendLittle(data, Xmf::kVersion, 2);
+    int32_t fields[Xmf::kFieldCount] = {};
+    fields[Xmf::kModuleCountField] = 1;
+    fields[Xmf::kMessagesPerBlockField] = kMessagesPerBlock;
+    fields[Xmf::kBlockCountField] = std::size(blocks);
+    fields[Xmf::kBudgetField] = kBudget;
+    size_t indexOffset = Xmf::kHeaderSize;
+    for (const std::string& block : blocks) indexOffset += block.size();
+    fields[Xmf::kIndexOffsetField] = indexOffset;
+    for (const int32_t field : fields) appendLittle(data, field, 4);
+    for (const std::string& block : blocks) data += block;
+
+    // The module's highest number and first block, then a row for each block.
+    constexpr int kHighestNumber = 5;
+    appendLittle(data, kHighestNumber, 2);
+    appendLittle(data, 0, 4);
+    size_t offset = Xmf::kHeaderSize;
+    for (const std::string& block : blocks) {
+        const int pinned = offset == Xmf::kHeaderSize ? Xmf::kBlockPinned : 0;
+        appendLittle(data, Xmf::kBlockInUse | pinned, 2);
+        appendLittle(data, block.size(), 2);
+        appendLittle(data, offset, 4);
+        offset += block.size();
+    }
+    appendLittle(data, data.size(), 4);
+    return data + std::string(Xmf::kSignature.begin(), Xmf::kSignature.end());
+}
+
+TEST_F(MessageFile, ReleasesUnpinnedBlocksOverItsBudget) {
+    ASSERT_EQ(open(fileWithBudget()), 0);
+    int length = 0;
+    const char* wide = xmfGetMessage(0, 2, &length);
+    EXPECT_EQ(std::string(wide, 2 * length), std::string("a\0b\0", 4));
+    const char* plain = xmfGetMessage(0, 1, &length);
+    EXPECT_EQ(std::string(plain, length), "xyz");
+    EXPECT_STREQ(xmfGetMessage(0, 3), "hi");
+    const char* bytes = xmfGetMessage(0, 4, &length);
+    EXPECT_EQ(std::string(bytes, length), "pq");
+
+    // Loading the last block releases the second, but not the pinned first.
+    EXPECT_STREQ(xmfGetMessage(0, 5), "last");
+    EXPECT_EQ(xmfGetMessage(0, 1), plain);
+    const char* words[1] = {};
+    EXPECT_EQ(xmfGetTokens(0, 1, words, sizeof words[0], 1), 1);
+    EXPECT_EQ(xmfGetTokens(0, 3, words, sizeof words[0], 1), 0);
+    EXPECT_STREQ(words[0], "hi");
+    EXPECT_EQ(g_reports, "");
+}
+
 TEST_F(MessageFile, FindsMessagesInDataAppendedToAnotherFile) {
     ASSERT_EQ(open("a program" + compiled), 0);
     int length = 0;
