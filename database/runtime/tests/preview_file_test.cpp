@@ -74,6 +74,32 @@ TEST(PreviewFile, RefusesSizesThatTheFileDoesNotBearOut) {
     for (const Bitmap& bitmap : cases) EXPECT_FALSE(readAsFile(bitmap)) << &bitmap - cases;
 }
 
+TEST(PreviewFile, WidensAnOldHeaderAndOpensAMetafileWithoutABitmap) {
+    const test::ScratchFolder folder;
+    Bytes file = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    platform::appendLittle<uint32_t>(file, 12);
+    constexpr uint16_t kHeight = 8;
+    for (const uint16_t field : {uint16_t{2}, kHeight, uint16_t{1}, uint16_t{1}})
+        platform::appendLittle(file, field);
+    file.insert(file.end(), {1, 2, 3, 4, 5, 6, 0x40});
+    file.resize(file.size() + kHeight * 4 - 1);
+    const std::optional<Bitmap> bitmap =
+        KxPreviewFile().readDib(folder.write("old.bmp", platform::asText(file)).c_str());
+    ASSERT_TRUE(bitmap);
+    Bytes pixels(kHeight * 8);
+    pixels[1] = 255;
+    EXPECT_EQ(bitmap->rows, pixels);
+    EXPECT_EQ(bitmap->packed().size(), Bitmap::kHeaderSize + 256 * 4 + pixels.size());
+
+    Bytes metafile;
+    platform::appendLittle<uint32_t>(metafile, 0x9AC6CDD7);
+    metafile.resize(64);
+    KxPreviewFile preview;
+    EXPECT_TRUE(preview.open(folder.write("plan.wmf", platform::asText(metafile)).c_str()));
+    EXPECT_TRUE(preview.hasMetafile());
+    EXPECT_FALSE(preview.readOpenDib());
+}
+
 TEST(PreviewFile, FindsTheBitmapOfADrawing) {
     const test::ScratchFolder folder;
     const std::string drawing = drawingWith(bitmapOf(4, 1, 8, Bitmap::kUncoded, {1, 2, 3, 4}));
