@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 #include <string_view>
+#include <vector>
 
 #include "tests/damaged/tests/sealed_records.h"
 
@@ -56,7 +57,13 @@ std::string Damage::of(std::string file) {
     }
     const bool isText = m_style == FileStyle::kText;
     const bool isSealed = m_style == FileStyle::kSealedRecords;
+    const bool isGroups = m_style == FileStyle::kGroups;
+    constexpr double kGroupChange = 0.6;
     for (int i = 0; i < changes && !file.empty(); ++i) {
+        if (isGroups && std::bernoulli_distribution(kGroupChange)(m_random)) {
+            changeGroups(file);
+            continue;
+        }
         if ((isText || isSealed) && std::bernoulli_distribution(0.5)(m_random)) {
             if (isText) replaceNumber(file);
             if (isSealed) changeSealedRecord(file);
@@ -125,7 +132,7 @@ void Damage::deleteRun(std::string& file) {
 void Damage::repeatRun(std::string& file) {
     size_t from = anyPosition(file);
     size_t length = runLength(file, from, kLongestRepeat);
-    if (m_style == FileStyle::kText) {
+    if (m_style == FileStyle::kText || m_style == FileStyle::kGroups) {
         from = file.rfind('\n', from);
         from = from == std::string::npos ? 0 : from + 1;
         const size_t end = file.find('\n', from + length);
@@ -133,7 +140,7 @@ void Damage::repeatRun(std::string& file) {
     }
     const size_t at = std::uniform_int_distribution<size_t>(0, file.size())(m_random);
     const std::string run = file.substr(from, length);
-    if (m_style != FileStyle::kText) {
+    if (m_style != FileStyle::kText && m_style != FileStyle::kGroups) {
         file.insert(at, run);
         return;
     }
@@ -150,6 +157,86 @@ void Damage::replaceNumber(std::string& file) {
     const std::string_view value = kStrangeNumbers[std::uniform_int_distribution<size_t>(
         0, kStrangeNumbers.size() - 1)(m_random)];
     file.replace(start, end - start, value);
+}
+
+namespace {
+
+/// Where each line of a text starts.
+std::vector<size_t> lineStarts(const std::string& file) {
+    std::vector<size_t> starts = {0};
+    for (size_t i = 0; i < file.size(); ++i) {
+        if (file[i] == '\n' && i + 1 < file.size()) starts.push_back(i + 1);
+    }
+    return starts;
+}
+
+std::string_view lineAt(const std::string& file, const std::vector<size_t>& starts, size_t line) {
+    const size_t end = line + 1 < starts.size() ? starts[line + 1] : file.size();
+    std::string_view text(file.data() + starts[line], end - starts[line]);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+    return text;
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace
+
+void Damage::changeGroups(std::string& file) {
+    using Change = void (Damage::*)(std::string&);
+    static constexpr Change kGroupChanges[] = {
+        &Damage::replaceGroupValue,
+        &Damage::replaceGroupValue,
+        &Damage::repeatRecord,
+        &Damage::deleteGroup,
+    };
+    const size_t which =
+        std::uniform_int_distribution<size_t>(0, std::size(kGroupChanges) - 1)(m_random);
+    (this->*kGroupChanges[which])(file);
+}
+
+void Damage::replaceGroupValue(std::string& file) {
+    constexpr int kTries = 16;
+    const std::vector<size_t> starts = lineStarts(file);
+    const size_t pairs = starts.size() / 2;
+    if (pairs == 0) return;
+    for (int i = 0; i < kTries; ++i) {
+        const size_t valueLine =
+            2 * std::uniform_int_distribution<size_t>(0, pairs - 1)(m_random) + 1;
+        const std::string_view value = trimmed(lineAt(file, starts, valueLine));
+        if (value.empty() || !startsNumber(value.front())) continue;
+        const std::string_view strange = kStrangeNumbers[std::uniform_int_distribution<size_t>(
+            0, kStrangeNumbers.size() - 1)(m_random)];
+        file.replace(starts[valueLine], lineAt(file, starts, valueLine).size(), strange);
+        return;
+    }
+}
+
+void Damage::repeatRecord(std::string& file) {
+    const std::vector<size_t> starts = lineStarts(file);
+    std::vector<size_t> recordLines;
+    for (size_t line = 0; line + 1 < starts.size(); line += 2) {
+        if (trimmed(lineAt(file, starts, line)) == "0") recordLines.push_back(line);
+    }
+    if (recordLines.size() < 2) return;
+    const size_t which = std::uniform_int_distribution<size_t>(0, recordLines.size() - 2)(m_random);
+    const size_t from = starts[recordLines[which]];
+    const size_t to = starts[recordLines[which + 1]];
+    const size_t at = starts[recordLines[std::uniform_int_distribution<size_t>(
+        0, recordLines.size() - 1)(m_random)]];
+    file.insert(at, file.substr(from, to - from));
+}
+
+void Damage::deleteGroup(std::string& file) {
+    const std::vector<size_t> starts = lineStarts(file);
+    const size_t pairs = starts.size() / 2;
+    if (pairs == 0) return;
+    const size_t codeLine = 2 * std::uniform_int_distribution<size_t>(0, pairs - 1)(m_random);
+    const size_t end = codeLine + 2 < starts.size() ? starts[codeLine + 2] : file.size();
+    file.erase(starts[codeLine], end - starts[codeLine]);
 }
 
 void Damage::changeSealedRecord(std::string& file) {

@@ -15,6 +15,7 @@ namespace test {
 enum class FileStyle {
     kBinary,
     kText,           ///< its numbers are also changed as numbers
+    kGroups,         ///< text DXF: also its values, and whole groups and records
     kSealedRecords,  ///< a release-12 drawing: damaged records are also sealed again
 };
 
@@ -36,6 +37,12 @@ private:
     void deleteRun(std::string& file);
     void repeatRun(std::string& file);
     void replaceNumber(std::string& file);
+    /// Puts a strange number in place of the value of a numeric group.
+    void replaceGroupValue(std::string& file);
+    /// Repeats a record, from one group of code 0 to the next, or deletes a group.
+    void repeatRecord(std::string& file);
+    void deleteGroup(std::string& file);
+    void changeGroups(std::string& file);
     void cut(std::string& file);
     /// Changes bytes of one record in place, and gives it a right check sum.
     void changeSealedRecord(std::string& file);

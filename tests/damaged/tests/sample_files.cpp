@@ -540,6 +540,7 @@ std::string_view extensionOf(FileKind kind) {
 FileStyle styleOf(FileKind kind) {
     switch (kind) {
         case FileKind::kTextDxf:
+            return FileStyle::kGroups;
         case FileKind::kPlot:
             return FileStyle::kText;
         case FileKind::kRelease12Dwg:
