@@ -8,6 +8,7 @@
 #include "database/include/sequence_end.h"
 #include "database/tables/block_record_impl.h"
 #include "database/tables/filter_index_set.h"
+#include "database/tables/indexes/spatial_index_iterator.h"
 
 namespace {
 
@@ -196,6 +197,7 @@ void KxDbEntitySpaceIterator::checkFilteredPosition() {
 
 void KxDbEntitySpaceIterator::abandonFiltering() {
     kxdbResetScanStack();
+    kxdbClearSpatialQueryBoxes();
     setFilterStack(nullptr);
     m_isBlockSpace = false;
 }

@@ -5,7 +5,11 @@
 #include "database/include/filter.h"
 #include "database/include/id_buffer.h"
 #include "database/include/index.h"
+#include "database/include/layer_filter.h"
+#include "database/include/layer_index.h"
 #include "database/include/sortents_table.h"
+#include "database/include/spatial_filter.h"
+#include "database/include/spatial_index.h"
 #include "database/include/symbol_tables.h"
 #include "database/tables/font_table.h"
 #include "database/tables/table_kinds_impl.h"
@@ -36,6 +40,7 @@ KxDbAbstractViewTable::KxDbAbstractViewTable(KxDbSystemInternals* internals)
 void kxdbRegisterSymbolTableClasses() {
     kxrxRegisterClasses<KxDbBlockBegin, KxDbBlockEnd, KxDbIndex, KxDbIdBuffer>();
     kxrxRegisterClasses<KxDbFilter, KxDbSortentsTable>();
+    kxrxRegisterClasses<KxDbSpatialFilter, KxDbLayerFilter, KxDbSpatialIndex, KxDbLayerIndex>();
     kxrxRegisterClasses<KxDbSymbolTable, KxDbBlockTable, KxDbLayerTable, KxDbTextStyleTable,
                         KxDbFontTable, KxDbLinetypeTable, KxDbAbstractViewTable, KxDbViewTable,
                         KxDbUCSTable, KxDbViewportTable, KxDbRegAppTable, KxDbDimStyleTable,
