@@ -224,8 +224,7 @@ Ozra::ErrorStatus KxDbOctree::skipSubtree() {
 
 // Nodes.
 
-KxDbOctreeNode::KxDbOctreeNode(KxDbOctree* tree, bool bind, const KxDbOctreeBox& box,
-                               uint8_t code)
+KxDbOctreeNode::KxDbOctreeNode(KxDbOctree* tree, bool bind, const KxDbOctreeBox& box, uint8_t code)
     : m_tree(tree), m_ids(tree, initialBlock(tree->depth())), m_code(code), m_box(box) {
     if (bind) bindToPage(tree->tell());
 }
@@ -473,8 +472,8 @@ Ozra::ErrorStatus KxDbOctreeNode::loadChildren() {
         if (skipped == Ozra::eEndOfObject) return Ozra::eOk;
         if (skipped != Ozra::eOk) return skipped;
 
-        auto child = std::unique_ptr<KxDbOctreeNode>(
-            new (std::nothrow) KxDbOctreeNode(m_tree, false, {}, 0));
+        auto child = std::unique_ptr<KxDbOctreeNode>(new (std::nothrow)
+                                                         KxDbOctreeNode(m_tree, false, {}, 0));
         if (!child) return Ozra::eOutOfMemory;
         child->m_parent = this;
         if (const auto status = child->bindToPage(position); status != Ozra::eOk) return status;

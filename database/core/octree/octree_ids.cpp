@@ -114,7 +114,8 @@ Ozra::ErrorStatus KxDbOctreeIdStore::save() {
     if (status == Ozra::eOk) status = pack();
     const int64_t start = m_tree->tell();
     for (const auto& section : m_sections) {
-        if (status == Ozra::eOk) status = m_tree->writeUInt16(static_cast<uint16_t>(section->count));
+        if (status == Ozra::eOk)
+            status = m_tree->writeUInt16(static_cast<uint16_t>(section->count));
         section->bytes.finishForWrite();
         const auto bytes = section->bytes.storedBytes();
         if (status == Ozra::eOk) status = m_tree->writeBytes(bytes.data(), bytes.size());

@@ -29,10 +29,10 @@ TEST(OctantCode, PlacesABoxByTheMidpointsItCrosses) {
         {{100, 100, 100, 200, 200, 200}, 0},
         {{900, 900, 900, 1000, 1000, 1000}, 7},
         {{900, 100, 900, 1000, 200, 1000}, 5},
-        {{750, 100, 100, 850, 200, 200}, 0x01 | 0x08},  // just below the midpoint: upper, loose
-        {{600, 100, 100, 850, 200, 200}, 0x08},         // just above it: lower, loose
-        {{100, 100, 100, 1500, 200, 200}, 0x08 | 1 << 4},   // across x: a slab over all of x
-        {{100, 100, 100, 200, 1500, 200}, 0x08 | 2 << 4},   // across y
+        {{750, 100, 100, 850, 200, 200}, 0x01 | 0x08},     // just below the midpoint: upper, loose
+        {{600, 100, 100, 850, 200, 200}, 0x08},            // just above it: lower, loose
+        {{100, 100, 100, 1500, 200, 200}, 0x08 | 1 << 4},  // across x: a slab over all of x
+        {{100, 100, 100, 200, 1500, 200}, 0x08 | 2 << 4},  // across y
         {{100, 100, 100, 1500, 1500, 200}, KxDbOctreeNode::kNoChild},
         {{0, 0, 0, 1600, 1600, 1600}, KxDbOctreeNode::kNoChild},
     };
@@ -122,7 +122,9 @@ TEST_F(Octree, QueriesMissNothingThatMeetsTheBoxAndSurviveTheStore) {
     }
     EXPECT_EQ(tree.depth(), 0);
 
-    const Box queries[] = {kNode, {0, 0, 0, 10, 10, 10}, {700, 700, 0, 900, 900, 1600},
+    const Box queries[] = {kNode,
+                           {0, 0, 0, 10, 10, 10},
+                           {700, 700, 0, 900, 900, 1600},
                            {1200, 100, 300, 1500, 400, 700}};
     const auto check = [&](KxDbOctreeNode* start) {
         for (const Box& queried : queries) {
@@ -154,8 +156,8 @@ TEST_F(Octree, WholeBoxQueryGivesChildrenBeforeTheirParent) {
     std::unique_ptr<KxDbOctreeNode> root;
     ASSERT_EQ(KxDbOctree::createRoot(root, &tree, kNode), eOk);
     const Ids ids = addObjects(3);
-    insert(*root, ids[0], kNode);                        // fits no child: stays in the root
-    insert(*root, ids[1], {10, 10, 10, 20, 20, 20});     // deep in the lowest octant
+    insert(*root, ids[0], kNode);                         // fits no child: stays in the root
+    insert(*root, ids[1], {10, 10, 10, 20, 20, 20});      // deep in the lowest octant
     insert(*root, ids[2], {1500, 10, 10, 1510, 20, 20});  // in the octant upper on x
 
     KxDbOctreeBoxQuery query(root.get(), kNode);

@@ -14,8 +14,7 @@ Ozra::ErrorStatus kxdbForEachBlockEntity(const KxDbBlockTableRecord& block, Visi
     for (; !walk.done(); walk.step(false, true)) {
         const KxDbOpened<KxDbEntity> entity(walk.current(), KxDb::kForRead);
         if (!entity) return entity.status();
-        if (const Ozra::ErrorStatus status = visit(walk.current(), *entity);
-            status != Ozra::eOk) {
+        if (const Ozra::ErrorStatus status = visit(walk.current(), *entity); status != Ozra::eOk) {
             return status;
         }
     }

@@ -32,7 +32,8 @@ public:
     /// The buffer at a place of the kept ids, emptied, or else a new one.
     Ozra::ErrorStatus take(size_t place, KxDbObjectId layerId, KxDbDatabase* database) {
         KxDbOpened<KxDbIdBuffer> buffer;
-        if (place < m_index.bufferIds.size()) buffer.open(m_index.bufferIds[place], KxDb::kForWrite);
+        if (place < m_index.bufferIds.size())
+            buffer.open(m_index.bufferIds[place], KxDb::kForWrite);
         if (buffer) {
             buffer->imp()->reset(buffer->numIds());
         } else {

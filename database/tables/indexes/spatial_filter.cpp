@@ -233,8 +233,7 @@ Ozra::ErrorStatus writeDxfClip(KxDbDxfFiler* filer, int flagCode, int distanceCo
 KXRX_DEFINE_CLASS(KxDbSpatialFilter, KxDbFilter, .create = kxrxNew<KxDbSpatialFilter>,
                   .dxfName = "SPATIAL_FILTER", .appName = KxDb::kAppOzra);
 
-KxDbSpatialFilter::KxDbSpatialFilter()
-    : KxDbFilter(KxDbServices::newImp<KxDbImpSpatialFilter>()) {}
+KxDbSpatialFilter::KxDbSpatialFilter() : KxDbFilter(KxDbServices::newImp<KxDbImpSpatialFilter>()) {}
 
 KxRxClass* KxDbSpatialFilter::indexClass() const {
     return KxDbSpatialIndex::desc();
@@ -293,7 +292,8 @@ Ozra::ErrorStatus KxDbImpSpatialFilter::dxfOutFields(KxDbDxfFiler* filer) const 
     if (status == Ozra::eOk) status = filer->write(kNormal, filed.normal);
     if (status == Ozra::eOk) status = filer->write(kOrigin, filed.origin);
     if (status == Ozra::eOk) status = filer->write(kDisplayBoundary, filed.displayBoundary ? 1 : 0);
-    if (status == Ozra::eOk) status = writeDxfClip(filer, kFrontClipOn, kFrontClip, filed.frontClip);
+    if (status == Ozra::eOk)
+        status = writeDxfClip(filer, kFrontClipOn, kFrontClip, filed.frontClip);
     if (status == Ozra::eOk) status = writeDxfClip(filer, kBackClipOn, kBackClip, filed.backClip);
     if (status == Ozra::eOk) status = writeDxfTransform(filer, filed.first);
     if (status == Ozra::eOk) status = writeDxfTransform(filer, filed.second);

@@ -153,7 +153,8 @@ Ozra::ErrorStatus KxDbImpSpatialIndex::computeFrame(const KxDbBlockTableRecord& 
     WorldBox box;
     if (isCurrentModel) box.startEmpty();
 
-    const auto status = kxdbForEachBlockEntity(block, [&](KxDbObjectId id, const KxDbEntity& entity) {
+    const auto status = kxdbForEachBlockEntity(block, [&](KxDbObjectId id,
+                                                          const KxDbEntity& entity) {
         if (isCurrentModel && gridExtentsOf(id)) return Ozra::eOk;
         KxDbExtents extents;
         if (checkNotExternal(entity) == Ozra::eOk && entity.getGeomExtents(extents) == Ozra::eOk) {
@@ -181,8 +182,7 @@ Ozra::ErrorStatus KxDbImpSpatialIndex::entityIndexExtents(KxDbObjectId id, KxDbO
     return entityIndexExtents(id, nullptr, box);
 }
 
-Ozra::ErrorStatus KxDbImpSpatialIndex::entityIndexExtents(KxDbObjectId id,
-                                                          const KxDbEntity* entity,
+Ozra::ErrorStatus KxDbImpSpatialIndex::entityIndexExtents(KxDbObjectId id, const KxDbEntity* entity,
                                                           KxDbOctreeBox& box) const {
     KxDbOpened<KxDbEntity> opened;
     if (!entity) {
@@ -258,16 +258,17 @@ Ozra::ErrorStatus KxDbImpSpatialIndex::rebuild() {
 Ozra::ErrorStatus KxDbImpSpatialIndex::fillTree(const KxDbBlockTableRecord& block) {
     m_tree->setOwner(this);
     const int mostUnindexed = kxdbIndexTuning().mostUnindexed;
-    const auto status = kxdbForEachBlockEntity(block, [&](KxDbObjectId id, const KxDbEntity& entity) {
-        KxDbOctreeBox box = {};
-        const Ozra::ErrorStatus found = entityIndexExtents(id, &entity, box);
-        if (found == Ozra::eOk) return m_root->insert(id.stub(), box);
-        // What has no extents at all lies nowhere, and no filter can keep it.
-        if (found == Ozra::eNoExtents) return Ozra::eOk;
-        m_unindexedIds.push_back(id);
-        const bool isTooMany = static_cast<int>(m_unindexedIds.size()) > mostUnindexed;
-        return isTooMany ? Ozra::eBufferTooSmall : Ozra::eOk;
-    });
+    const auto status =
+        kxdbForEachBlockEntity(block, [&](KxDbObjectId id, const KxDbEntity& entity) {
+            KxDbOctreeBox box = {};
+            const Ozra::ErrorStatus found = entityIndexExtents(id, &entity, box);
+            if (found == Ozra::eOk) return m_root->insert(id.stub(), box);
+            // What has no extents at all lies nowhere, and no filter can keep it.
+            if (found == Ozra::eNoExtents) return Ozra::eOk;
+            m_unindexedIds.push_back(id);
+            const bool isTooMany = static_cast<int>(m_unindexedIds.size()) > mostUnindexed;
+            return isTooMany ? Ozra::eBufferTooSmall : Ozra::eOk;
+        });
     m_tree->setOwner(nullptr);
     return status;
 }
@@ -282,9 +283,8 @@ Ozra::ErrorStatus KxDbImpSpatialIndex::saveTree() const {
     // A store that holds a tree already cannot take a changed copy of it in place.
     uint8_t marker = KxDbOctree::kEndOfData;
     m_tree->seek(0);
-    if (m_tree->peekMarker(marker) != Ozra::eOk) return m_tree->state() == KxDbOctree::kFailed
-                                                             ? Ozra::eInvalidInput
-                                                             : Ozra::eOk;
+    if (m_tree->peekMarker(marker) != Ozra::eOk)
+        return m_tree->state() == KxDbOctree::kFailed ? Ozra::eInvalidInput : Ozra::eOk;
     if (marker != KxDbOctree::kEndOfData && m_root->state() == KxDbOctreeNode::kInMemory) {
         if (const auto status = m_root->loadAll(); status != Ozra::eOk) return status;
         m_tree->startEmptyStore();
@@ -314,8 +314,9 @@ Ozra::ErrorStatus KxDbImpSpatialIndex::dwgOutFields(KxDbDwgFiler* filer) const {
     for (int axis = 0; axis < kAxes; ++axis) filer->write(m_scale[axis], m_origin[axis]);
     if (const auto status = m_tree->dwgOutFields(filer); status != Ozra::eOk) return status;
 
-    int64_t filed = filer->tell();
     filer->writeUInt32(static_cast<uint32_t>(m_unindexedIds.size()));
+    // The padding ends the record on a whole page of the file.
+    int64_t filed = filer->tell();
     for (const KxDbObjectId id : m_unindexedIds) {
         filer->writeSoftPointer(id);
         filed += filedSize(id);

@@ -102,8 +102,8 @@ KxDbExtents intoBlock(const KxDbExtents& box, const KxDbBlockReference& referenc
         for (int axis = 0; axis < kAxes; ++axis) {
             if (factors[axis] != 0) local[axis] /= factors[axis];
         }
-        carried.addPoint({local[0] + blockOrigin.x, local[1] + blockOrigin.y,
-                          local[2] + blockOrigin.z});
+        carried.addPoint(
+            {local[0] + blockOrigin.x, local[1] + blockOrigin.y, local[2] + blockOrigin.z});
     }
     return carried;
 }
