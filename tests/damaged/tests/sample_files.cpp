@@ -6,24 +6,17 @@
 
 #include "database/include/arc.h"
 #include "database/include/attribute.h"
-#include "database/include/block_reference.h"
 #include "database/include/circle.h"
-#include "database/include/database.h"
-#include "database/include/dimension_kinds.h"
 #include "database/include/ellipse.h"
 #include "database/include/face.h"
 #include "database/include/hatch.h"
-#include "database/include/line.h"
 #include "database/include/mtext.h"
-#include "database/include/opened.h"
 #include "database/include/point.h"
-#include "database/include/polyline.h"
 #include "database/include/solid.h"
 #include "database/include/spline.h"
-#include "database/include/symbol_tables.h"
-#include "database/include/text.h"
 #include "database/runtime/preview_bitmap.h"
 #include "database/vectorize/tests/font_files.h"
+#include "samples/sample_drawing.h"
 #include "tests/support/scratch_folder.h"
 #include "viewengine/model/tests/test_drawing.h"
 #include "viewer/markup/redline/notes_links.h"
@@ -36,9 +29,7 @@ constexpr double kLetterHeight = 2.5;
 constexpr int kDecimals = 6;
 constexpr int kBinaryDecimals = -1;
 
-void check(Ozra::ErrorStatus status) {
-    if (status != Ozra::eOk) throw std::runtime_error("database status " + std::to_string(status));
-}
+using sample::check;
 
 void checkEngine(int status) {
     if (status != DWG_OK) throw std::runtime_error("engine status " + std::to_string(status));
@@ -48,11 +39,13 @@ void checkEngine(int status) {
 
 /// Two layers, a dashed linetype, a numbered tag block with an attribute, and in model space a
 /// line, an arc, a circle, polylines, texts, a hatch, a dimension, an ellipse, a spline, a
-/// point, a solid, a face and two tags. Paper space has a frame and a title.
-class SampleDatabase {
+/// point, a solid, a face and two tags. Paper space has a frame, a title and a viewport.
+class SampleDatabase : public sample::SampleDrawing {
 public:
     SampleDatabase() {
-        addLayers();
+        addLayer("WALLS", sample::kRed);
+        addLayer("NOTES", sample::kBlue);
+        addDashedLinetype();
         const KxDbObjectId tag = defineTag();
         useBlock("*MODEL_SPACE");
         drawCurves();
@@ -60,7 +53,7 @@ public:
         writeTexts();
         placeTags(tag);
         drawHatch();
-        drawDimension();
+        dimension(at(0, 0), at(40, 0), -5, {kLetterHeight, 1, 0.5});
         useBlock("*PAPER_SPACE");
         drawSheet();
     }
@@ -68,38 +61,7 @@ public:
     KxDbDatabase& database() { return m_db; }
 
 private:
-    static KxGePoint3d at(double x, double y) { return {x, y, 0}; }
-
-    template <class Record>
-    KxDbOpened<Record> addRecord(KxDbObjectId table, const char* name) {
-        KxDbOpened<Record> record(new Record);
-        check(record->setName(name));
-        check(KxDbOpened<KxDbSymbolTable>(table, KxDb::kForWrite)->add(record.get()));
-        return record;
-    }
-
-    template <class Entity, class... Arguments>
-    KxDbOpened<Entity> add(Arguments... arguments) {
-        KxDbOpened<Entity> entity(new Entity(arguments...));
-        check(KxDbOpened<KxDbBlockTableRecord>(m_block, KxDb::kForWrite)
-                  ->appendKxDbEntity(entity.get()));
-        check(entity->setLayer(m_layer));
-        return entity;
-    }
-
-    void useBlock(const char* name) {
-        check(
-            KxDbOpened<KxDbBlockTable>(m_db.blockTableId(), KxDb::kForRead)->getAt(name, m_block));
-    }
-
-    void addLayers() {
-        constexpr uint16_t kRed = 1;
-        constexpr uint16_t kBlue = 5;
-        for (const auto& [name, index] : {std::pair("WALLS", kRed), std::pair("NOTES", kBlue)}) {
-            KxCmColor color;
-            check(color.setColorIndex(index));
-            addRecord<KxDbLayerTableRecord>(m_db.layerTableId(), name)->setColor(color);
-        }
+    void addDashedLinetype() {
         auto dashed = addRecord<KxDbLinetypeTableRecord>(m_db.linetypeTableId(), "DASHED");
         dashed->setNumDashes(2);
         dashed->setDashLengthAt(0, 1);
@@ -109,10 +71,10 @@ private:
     }
 
     KxDbObjectId defineTag() {
-        m_block = addRecord<KxDbBlockTableRecord>(m_db.blockTableId(), "TAG")->objectId();
+        const KxDbObjectId tag = beginBlock("TAG");
         add<KxDbCircle>(at(0, 0), KxGeVector3d::kZAxis, 2.0);
         add<KxDbAttributeDefinition>(at(-1, -1), "0", "NUMBER", "Number");
-        return m_block;
+        return tag;
     }
 
     void drawCurves() {
@@ -120,11 +82,7 @@ private:
         check(add<KxDbLine>(at(0, 0), at(40, 0))->setLinetype(m_dashed));
         add<KxDbArc>(at(20, 10), 8.0, 0.0, kQuarterTurn * 3);
         add<KxDbCircle>(at(50, 20), KxGeVector3d::kZAxis, 5.0);
-        auto outline = add<KxDbPolyline>();
-        const KxGePoint2d corners[] = {{0, 30}, {30, 30}, {30, 45}, {0, 45}};
-        for (const KxGePoint2d& corner : corners) {
-            check(outline->addVertexAt(outline->numVerts(), corner));
-        }
+        auto outline = polyline({{0, 30}, {30, 30}, {30, 45}, {0, 45}}, 0);
         check(outline->setBulgeAt(1, 0.5));
         check(outline->setWidthsAt(2, 0.5, 1.5));
         outline->setClosed(true);
@@ -177,42 +135,19 @@ private:
         check(filled->evaluateHatch());
     }
 
-    /// A dimension brings its picture along, as a block.
-    void drawDimension() {
-        constexpr double kOffset = -5;
-        const KxGePoint3d from = at(0, 0);
-        const KxGePoint3d to = at(40, 0);
-        const KxDbObjectId space = m_block;
-        m_block = addRecord<KxDbBlockTableRecord>(m_db.blockTableId(), "*D")->objectId();
-        add<KxDbLine>(at(0, kOffset), at(40, kOffset));
-        add<KxDbLine>(from, at(0, kOffset - 1));
-        add<KxDbLine>(to, at(40, kOffset - 1));
-        add<KxDbText>(at(18, kOffset + 0.5), "40", KxDbObjectId(), kLetterHeight);
-        const KxDbObjectId picture = std::exchange(m_block, space);
-        auto dimension = add<KxDbRotatedDimension>(0.0, from, to, at(20, kOffset));
-        check(dimension->setTextPosition(at(20, kOffset + 1.5)));
-        check(dimension->setDimBlockId(picture));
-    }
-
+    /// An A4 sheet with a frame, a title and a viewport onto the whole plan.
     void drawSheet() {
         constexpr double kSheetWidth = 297;
         constexpr double kSheetHeight = 210;
-        const KxGePoint2d frame[] = {
-            {0, 0}, {kSheetWidth, 0}, {kSheetWidth, kSheetHeight}, {0, kSheetHeight}};
-        auto outline = add<KxDbPolyline>();
-        for (const KxGePoint2d& corner : frame) {
-            check(outline->addVertexAt(outline->numVerts(), corner));
-        }
-        outline->setClosed(true);
+        constexpr double kViewScale = 0.5;
+        rectangle(0, 0, kSheetWidth, kSheetHeight);
         add<KxDbText>(at(200, 10), "SAMPLE SHEET", KxDbObjectId(), kLetterHeight * 2);
-        check(m_db.setPlimmax({kSheetWidth, kSheetHeight}));
-        check(m_db.setPextmax(at(kSheetWidth, kSheetHeight)));
+        makeOverallViewport(kSheetWidth, kSheetHeight);
+        placeViewport(at(150, 110), 200, 150, kViewScale, {40, 30});
+        setSheetLimits(kSheetWidth, kSheetHeight);
     }
 
-    KxDbDatabase m_db;
-    KxDbObjectId m_block;
     KxDbObjectId m_dashed;
-    const char* m_layer = "0";
 };
 
 std::string written(const std::filesystem::path& path) {
