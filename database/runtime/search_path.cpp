@@ -1,6 +1,7 @@
 #include <ranges>
 
 #include "database/include/search_path.h"
+#include "database/runtime/file_path.h"
 #include "database/runtime/search_path_impl.h"
 #include "platform/system/ascii.h"
 #include "platform/system/paths.h"
@@ -20,6 +21,15 @@ std::string_view unquoted(std::string_view text) {
 bool isRelative(std::string_view name) {
     const bool hasDrive = name.size() > 1 && name[1] == ':';
     return !hasDrive && !name.starts_with('/') && !name.starts_with('\\');
+}
+
+/// A folder in full, without a separator at its end. A relative one counts from the folder that
+/// was current when the library started, whatever the process's current folder is now.
+std::string fullFolder(std::string_view folder) {
+    const std::string libraryFolder = kxdbWorkingDirs().currentDirectory().newFullPath();
+    std::string path = platform::absolutePath(platform::joinPath(libraryFolder, folder));
+    if (path.size() > 1 && path.ends_with('/')) path.pop_back();
+    return path;
 }
 
 std::string dotted(std::string_view extension) {
@@ -83,8 +93,7 @@ bool KxSearchPath::prepare(const char* name) {
 }
 
 bool KxSearchPath::search(std::string& result) {
-    std::optional<std::string> found =
-        m_cache.fileExists(platform::absolutePath("."), m_resultText);
+    std::optional<std::string> found = m_cache.fileExists(fullFolder("."), m_resultText);
     if (!found && isRelative(m_resultText)) found = searchDirectories(m_resultText);
     m_status = found ? kFound : kNotFound;
     if (!found) return false;
@@ -106,7 +115,7 @@ std::optional<std::string> KxSearchPath::searchDirectories(const std::string& na
 }
 
 void KxSearchPath::replace(std::string& slot, const std::string& folder) {
-    const std::string path = platform::absolutePath(unquoted(folder));
+    const std::string path = fullFolder(unquoted(folder));
     m_cache.addDirectory(path);
     m_cache.releaseDirectory(slot);
     slot = path;

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <random>
 
 #include "database/include/host_services.h"
 #include "database/include/search_path.h"
+#include "database/runtime/file_path.h"
 #include "database/runtime/page_buffer.h"
 #include "database/runtime/search_path_impl.h"
 #include "tests/support/scratch_folder.h"
@@ -125,6 +127,27 @@ TEST(SearchPath, FindsStoredNamesBesideTheDrawingAndOnThePath) {
     }
     EXPECT_EQ(host.findFile(found.data(), font.size(), "txt.shx"), Ozra::eBufferTooSmall);
     EXPECT_EQ(host.findFile(found.data(), found.size(), "logo.tif"), Ozra::eFilerError);
+    kxdbInitSearchPath();
+}
+
+TEST(SearchPath, CountsRelativeNamesFromTheFolderCurrentAtStartUp) {
+    const test::ScratchFolder folder;
+    const std::string plan = folder.write("start/plan.dwg", "");
+    const std::string font = folder.write("start/fonts/late.shx", "");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder.file("start"));
+    kxdbWorkingDirs().setToCurrentDirectory();
+    std::filesystem::current_path(folder.path());
+    setMainSearchPath("fonts");
+
+    std::string path;
+    EXPECT_TRUE(kxdbFindFile("plan.dwg", path));
+    EXPECT_EQ(path, plan);
+    EXPECT_TRUE(kxdbFindFile("LATE.SHX", path));
+    EXPECT_EQ(path, font);
+
+    std::filesystem::current_path(before);
+    kxdbWorkingDirs().setToCurrentDirectory();
     kxdbInitSearchPath();
 }
 
