@@ -217,3 +217,42 @@ TEST(GenericIntersection, ASeamIsCrossedOnce) {
         EXPECT_EQ(meetings.intPoint(1 - seam), KxGePoint3d(0, 1, 0));
     }
 }
+
+TEST(GenericProjection, NearestAsSeenAlongADirection) {
+    const PlainCircle unit(1, 0, kTwoPi);
+    const KxGePoint3d far(5, 0, 0);
+    EXPECT_EQ(unit.minimalPoint(far, 0.5, 1, KxGeVector3d::kIdentity, 1e-10), 0.5);
+    EXPECT_EQ(unit.minimalPoint(far, -1, -0.5, KxGeVector3d::kIdentity, 1e-10), -0.5);
+    EXPECT_NEAR(unit.minimalPoint(far, -1, 0.5, KxGeVector3d::kIdentity, 1e-10), 0, 1e-9);
+
+    const KxGePoint3d above(0.6, 2, 7);
+    EXPECT_EQ(unit.projClosestPointTo(above, KxGeVector3d::kIdentity), unit.closestPointTo(above));
+    EXPECT_EQ(unit.projClosestPointTo(above, KxGeVector3d(0, 0, 3)),
+              KxGePoint3d::kOrigin + KxGeVector3d(0.6, 2, 0).normal());
+
+    // A curve with no projection of its own is measured in space.
+    const PlainCircle apart(1, 0, kTwoPi, {3, 0, 4});
+    KxGePoint3d onApart;
+    EXPECT_EQ(unit.projClosestPointTo(apart, KxGeVector3d::kZAxis, onApart), KxGePoint3d(1, 0, 0));
+    EXPECT_EQ(onApart, KxGePoint3d(2, 0, 4));
+
+    // A segment along the direction is seen as its end point.
+    const KxGeImpLinearEnt3d upright(KxGePoint3d(2, 0, 1), KxGePoint3d(2, 0, 3), true, true);
+    const KxGeCircArc3d circle;
+    KxGePoint3d onCircle;
+    const KxGeCurve3d sight(KxGeBinding::borrowing(upright));
+    EXPECT_EQ(sight.projClosestPointTo(circle, KxGeVector3d::kZAxis, onCircle),
+              KxGePoint3d(2, 0, 3));
+    EXPECT_EQ(onCircle, KxGePoint3d(1, 0, 0));
+}
+
+// On a closed curve the foot across the seam is the nearer one in parameter.
+TEST(GenericProjection, NormalPointPrefersTheNearerFoot) {
+    const PlainCircle unit(1, 0, kTwoPi);
+    KxGeImpPointOnCurve3d foot(unit, 6.2);
+    ASSERT_TRUE(unit.getNormalPoint(KxGePoint3d(2 * std::cos(0.05), 2 * std::sin(0.05), 0), foot));
+    EXPECT_NEAR(foot.parameter(), 0.05, 1e-9);
+    foot.setParameter(3);
+    ASSERT_TRUE(unit.getNormalPoint(KxGePoint3d(2 * std::cos(0.05), 2 * std::sin(0.05), 0), foot));
+    EXPECT_NEAR(foot.parameter(), 0.05 + kPi, 1e-9);
+}
