@@ -159,3 +159,78 @@ TEST(LinearEntity, IntersectionObjectKeepsItsOverlaps) {
     EXPECT_EQ(ends[0], KxGePoint3d(1, 0, 4));
     EXPECT_EQ(ends[1], KxGePoint3d(2, 0, 4));
 }
+
+namespace {
+
+/// A stretch of the X axis: from `start` towards `end`, each end open when it is infinite.
+struct AxisStretch {
+    double start;
+    double end;
+
+    KxGeImpLinearEnt3d entity() const {
+        const bool reversed = !std::isfinite(start);
+        const double from = reversed ? end : start;
+        const double toward = reversed ? start : end;
+        const double step = std::isfinite(toward) ? toward - from : std::copysign(1, toward);
+        KxGeImpLinearEnt3d line({from, 0, 0}, KxGeVector3d(step, 0, 0), true,
+                                std::isfinite(toward));
+        if (reversed) line.reverseParam();
+        if (!std::isfinite(start) && !std::isfinite(end))
+            line.set(KxGePoint3d::kOrigin, KxGeVector3d(std::copysign(1, end), 0, 0), false, false);
+        return line;
+    }
+    double low() const { return std::min(start, end); }
+    double high() const { return std::max(start, end); }
+};
+
+}  // namespace
+
+// What two stretches of one line have in common is the intersection of their spans on it.
+TEST(LinearEntity, OverlapsOfSegmentsRaysAndLinesAreTheCommonSpans) {
+    constexpr double kInf = INFINITY;
+    const double ends[] = {-kInf, 0, 1, 2, 3, kInf};
+    std::vector<AxisStretch> stretches;
+    for (const double start : ends) {
+        for (const double end : ends) {
+            if (start != end) stretches.push_back({start, end});
+        }
+    }
+    for (const AxisStretch& first : stretches) {
+        for (const AxisStretch& second : stretches) {
+            SCOPED_TRACE(testing::Message() << first.start << ' ' << first.end << " with "
+                                            << second.start << ' ' << second.end);
+            const KxGeImpLinearEnt3d ours = first.entity();
+            const KxGeImpLinearEnt3d theirs = second.entity();
+            const double low = std::max(first.low(), second.low());
+            const double high = std::min(first.high(), second.high());
+            KxGeCurveIntData record;
+            ours.intersectWith(theirs, KxGeVector3d::kZAxis, record);
+            ASSERT_EQ(record.numOverlap(), low < high ? 1 : 0);
+            ASSERT_EQ(record.numIntPoints(), low == high ? 1 : 0);
+            if (low == high) {
+                EXPECT_EQ(record.intPnt(0), KxGePoint3d(low, 0, 0));
+                continue;
+            }
+            if (!(low < high)) continue;
+            KxGeInterval ranges[2];
+            KxGePoint3d points[2];
+            bool sameDirection = false;
+            record.getOverlap(0, ranges[0], ranges[1], points[0], points[1], sameDirection);
+            EXPECT_EQ(sameDirection, (first.end > first.start) == (second.end > second.start));
+            std::vector<double> finiteEnds;
+            for (const double end : {low, high}) {
+                if (std::isfinite(end)) finiteEnds.push_back(end);
+            }
+            for (const int side : {0, 1}) {
+                const KxGeImpLinearEnt3d& entity = side == 0 ? ours : theirs;
+                std::vector<double> reached;
+                if (ranges[side].isBoundedBelow())
+                    reached.push_back(entity.evalPoint(ranges[side].lowerBound()).x);
+                if (ranges[side].isBoundedAbove())
+                    reached.push_back(entity.evalPoint(ranges[side].upperBound()).x);
+                std::ranges::sort(reached);
+                EXPECT_EQ(reached, finiteEnds) << side;
+            }
+        }
+    }
+}
