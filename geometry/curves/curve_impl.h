@@ -213,6 +213,13 @@ protected:
                           double& ofEnd, const KxGeTol& tol) const;
     void snapOverlapParam(const KxGeImpCurve3d& other, double& param, double otherParam,
                           bool atStart, const KxGeTol& tol) const;
+    /// Asks the other curve.
+    bool isWithinBounds(const KxGeImpCurve3d& other, const KxGePoint3d& point,
+                        const KxGeTol& tol) const;
+    /// Asks the other curve for its point that a point of its projection came from.
+    void reverseProject(const KxGeImpCurve3d& other, const KxGeImpPointOnCurve3d& onProjection,
+                        const KxGeImpPlanarEnt& plane, const KxGeVector3d& direction,
+                        KxGeImpPointOnCurve3d& onOther, const KxGeTol& tol) const;
     /// Keeps the candidates that are within the bounds of both curves.
     void testIntPoints(const KxGeImpCurve3d& other, int& count, KxGePoint3d* points,
                        const KxGeTol& tol) const;

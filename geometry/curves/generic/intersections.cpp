@@ -68,6 +68,11 @@ bool KxGeImpCurve3d::intersectLocal(const KxGeImpCurve3d& other, double& param, 
     return true;
 }
 
+bool KxGeImpCurve3d::isWithinBounds(const KxGeImpCurve3d& other, const KxGePoint3d& point,
+                                    const KxGeTol& tol) const {
+    return other.isWithinBounds(point, tol);
+}
+
 void KxGeImpCurve3d::testIntPoints(const KxGeImpCurve3d& other, int& count, KxGePoint3d* points,
                                    const KxGeTol& tol) const {
     testIntPoints(other, count, points, points, tol);
@@ -77,7 +82,7 @@ void KxGeImpCurve3d::testIntPoints(const KxGeImpCurve3d& other, int& count, KxGe
                                    KxGePoint3d* onOther, const KxGeTol& tol) const {
     const int candidates = std::exchange(count, 0);
     for (int i = 0; i < candidates; ++i) {
-        if (!isWithinBounds(onThis[i], tol) || !other.isWithinBounds(onOther[i], tol)) continue;
+        if (!isWithinBounds(onThis[i], tol) || !isWithinBounds(other, onOther[i], tol)) continue;
         onThis[count] = onThis[i];
         onOther[count] = onOther[i];
         ++count;

@@ -156,7 +156,7 @@ void KxGeImpCurve3d::getProjClosestPointTo(const KxGeImpCurve3d& other,
     KxGeImpPointOnCurve3d onTheirs(static_cast<const KxGeImpCurve3d&>(*theirs));
     onOurs.curve()->getClosestPointTo(*onTheirs.curve(), onOurs, onTheirs);
     reverseProject(onOurs, screen, direction, onThis, tol);
-    other.reverseProject(onTheirs, screen, direction, onOther, tol);
+    reverseProject(other, onTheirs, screen, direction, onOther, tol);
 }
 
 KxGeImpEntity3d* KxGeImpCurve3d::project(const KxGeImpPlanarEnt&, const KxGeVector3d&,
@@ -184,4 +184,11 @@ void KxGeImpCurve3d::reverseProject(const KxGeImpPointOnCurve3d& onProjection,
     double onSight = 0;
     record.getIntParams(0, param, onSight);
     onThis.setPoint(param, record.intPnt(0));
+}
+
+void KxGeImpCurve3d::reverseProject(const KxGeImpCurve3d& other,
+                                    const KxGeImpPointOnCurve3d& onProjection,
+                                    const KxGeImpPlanarEnt& plane, const KxGeVector3d& direction,
+                                    KxGeImpPointOnCurve3d& onOther, const KxGeTol& tol) const {
+    other.reverseProject(onProjection, plane, direction, onOther, tol);
 }
