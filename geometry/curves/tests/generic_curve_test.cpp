@@ -171,3 +171,26 @@ TEST(Intersection, FollowsItsCurvesAndOutlivesThem) {
     EXPECT_EQ(meetings.numIntPoints(), 0);
     EXPECT_EQ(meetings.curve1(), nullptr);
 }
+
+TEST(Intersection, OneCurveMeetsItselfOverOneRangeOrTwo) {
+    const Lissajous eight(2);
+    const KxGeCurve3d curve(KxGeBinding::borrowing(eight));
+    const KxGeCurveCurveInt3d itself(curve, curve, KxGeVector3d::kZAxis);
+    ASSERT_EQ(itself.numIntPoints(), 1);
+    EXPECT_LT(itself.intPoint(0).asVector().length(), 1e-9);
+    EXPECT_EQ(itself.overlapCount(), 0);
+    EXPECT_TRUE(itself.overlapDirection());
+
+    const KxGeCurveCurveInt3d halves(curve, curve, KxGeInterval(0, kPi), KxGeInterval(kPi, kTwoPi),
+                                     KxGeVector3d::kZAxis);
+    // The halves share their ends and cross in the middle.
+    ASSERT_EQ(halves.numIntPoints(), 3);
+    for (int i = 0; i < 3; ++i) {
+        double params[2];
+        halves.getIntParams(i, params[0], params[1]);
+        EXPECT_NEAR(params[0] + params[1], kTwoPi, 1e-9) << i;
+        EXPECT_EQ(curve.evalPoint(params[0]), curve.evalPoint(params[1]));
+    }
+    EXPECT_EQ(KxGeCurveCurveInt2d().type(), KxGe::kCurveCurveInt2d);
+    EXPECT_EQ(KxGeCurveCurveInt2d().numIntPoints(), 1);
+}
