@@ -73,6 +73,11 @@ void askEverything(const KxGeImpCurve3d& curve) {
     envelope.isPlanar(plane);
     KxGeLine3d carrier;
     envelope.isLinear(carrier);
+    KxGeLineSeg3d tangent;
+    bool success = false;
+    double starts[] = {0.5, 0.5};
+    tangent.set(envelope, KxGePoint3d(0, 5, 0), starts[0], success);
+    tangent.set(envelope, other, starts[0], starts[1], success);
 }
 
 }  // namespace
@@ -255,4 +260,33 @@ TEST(GenericProjection, NormalPointPrefersTheNearerFoot) {
     foot.setParameter(3);
     ASSERT_TRUE(unit.getNormalPoint(KxGePoint3d(2 * std::cos(0.05), 2 * std::sin(0.05), 0), foot));
     EXPECT_NEAR(foot.parameter(), 0.05 + kPi, 1e-9);
+}
+
+// Segments from a drawing may have any coordinates, or none that are numbers.
+TEST(GenericLimits, AbsurdSegmentsEndEveryQuery) {
+    constexpr double kInf = INFINITY;
+    for (const double bad : {double{NAN}, kInf, -kInf, 1e300, 0.0}) {
+        SCOPED_TRACE(bad);
+        const KxGeLineSeg3d segments[] = {{KxGePoint3d(bad, 0, 0), KxGePoint3d(1, 1, 0)},
+                                          {KxGePoint3d(0, 0, 0), KxGePoint3d(bad, bad, bad)},
+                                          {KxGePoint3d(bad, 0, 0), KxGePoint3d(bad, 0, 0)}};
+        const KxGeLineSeg3d sound(KxGePoint3d(0, 1, 0), KxGePoint3d(2, -1, 0));
+        for (const KxGeLineSeg3d& piece : segments) {
+            KxGePoint3d point;
+            piece.intersectWith(sound, point);
+            piece.closestPointTo(sound, point);
+            piece.projIntersectWith(sound, KxGeVector3d::kZAxis, point, point);
+            KxGeLinearEnt3d* common = nullptr;
+            piece.overlap(piece, common);
+            delete common;
+            KxGeCurveCurveInt3d(piece, sound).numIntPoints();
+            KxGeCurveCurveInt3d(piece, KxGeCircArc3d()).numIntPoints();
+            KxGeCurveCurveInt3d(piece, piece).overlapCount();
+            piece.boundBlock();
+            const std::unique_ptr<KxGeEntity3d> shadow(
+                piece.project(KxGePlane::kXYPlane, KxGeVector3d(1, 1, 1)));
+            piece.paramOf(KxGePoint3d(1, 2, 3));
+            piece.isOn(KxGePlane::kXYPlane);
+        }
+    }
 }
