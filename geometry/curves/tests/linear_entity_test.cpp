@@ -234,3 +234,24 @@ TEST(LinearEntity, OverlapsOfSegmentsRaysAndLinesAreTheCommonSpans) {
         }
     }
 }
+
+// An open end of a linear entity leaves the caller's point alone, in the plane and in space.
+TEST(LinearEntity, OpenEndsOfTheInterval) {
+    KxGeInterval range;
+    KxGePoint2d flatEnds[] = {{7, 7}, {7, 7}};
+    KxGeRay2d({1, 1}, KxGeVector2d(1, 0)).getInterval(range, flatEnds[0], flatEnds[1]);
+    EXPECT_EQ(flatEnds[0], KxGePoint2d(1, 1));
+    EXPECT_EQ(flatEnds[1], KxGePoint2d(7, 7));
+    KxGePoint3d ends[] = {{7, 7, 7}, {7, 7, 7}};
+    KxGeRay3d({1, 1, 1}, KxGeVector3d::kXAxis).getInterval(range, ends[0], ends[1]);
+    EXPECT_EQ(ends[0], KxGePoint3d(1, 1, 1));
+    EXPECT_EQ(ends[1], KxGePoint3d(7, 7, 7));
+
+    KxGeLine3d line;
+    EXPECT_FALSE(line.setInterval(KxGeInterval(0, 1)));
+    line.getInterval(range);
+    EXPECT_TRUE(range.isUnBounded());
+    KxGeLineSeg3d piece;
+    EXPECT_TRUE(piece.setInterval(KxGeInterval(0.25, 0.5)));
+    EXPECT_EQ(piece.startPoint(), KxGePoint3d(0.25, 0, 0));
+}
