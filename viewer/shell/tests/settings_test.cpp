@@ -1,3 +1,4 @@
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>
@@ -9,12 +10,14 @@
 #include "viewer/shell/dialogs/font_map_dialogs.h"
 #include "viewer/shell/options/tree_options_dialog.h"
 #include "viewer/shell/registration/file_types.h"
+#include "viewer/shell/support/color_combo.h"
 #include "viewer/shell/support/registry.h"
 #include "viewer/shell/tests/viewer_fixture.h"
 
 namespace {
 
 using Settings = test::ShellTest;
+using PlotSettings = test::ViewerTest;
 using test::click;
 using test::control;
 
@@ -65,6 +68,30 @@ TEST_F(Settings, APageChosenWithTheMouseTakesTheFocusAndOneChosenWithTheKeysLeav
         EXPECT_EQ(QApplication::focusWidget(), &control(dialog, "Black"));
         click(dialog, "Cancel");
     });
+}
+
+TEST_F(PlotSettings, PensEditedOnTheirPageStayAfterACancelAndTheDeviceDoesNot) {
+    const int device = app->m_hpglOptions.m_nDevice;
+    run(cmd::kOptions, [](QDialog& dialog) {
+        showPage(dialog, "HPGL Plots");
+        QWidget* page = nullptr;
+        for (auto* part : dialog.findChildren<QWidget*>()) {
+            if (part->windowTitle() == "HPGL Plots") page = part;
+        }
+        ASSERT_TRUE(page);
+        auto* pens = page->findChild<QTreeWidget*>();
+        pens->setCurrentItem(pens->topLevelItem(1));
+        for (auto* list : page->findChildren<QComboBox*>()) {
+            if (dynamic_cast<CQvColorCombo*>(list)) list->setCurrentIndex(4);
+        }
+        page->findChild<QSpinBox*>()->setValue(3);
+        click(dialog, "Set Pen");
+        control<QComboBox>(dialog, "Plotter and paper:").setCurrentIndex(0);
+        showPage(dialog, "Screen");
+        click(dialog, "Cancel");
+    });
+    EXPECT_EQ(app->m_hpglOptions.m_pPens->at(1), (QvHpglPen{5, 3, 0}));
+    EXPECT_EQ(app->m_hpglOptions.m_nDevice, device);
 }
 
 TEST_F(Settings, ABadNumberKeepsTheDialogOpen) {
