@@ -53,6 +53,45 @@ TEST_F(Settings, OptionsOfEveryVisitedPageSurviveOkAndARestartButNotCancel) {
     EXPECT_TRUE(frame().action(cmd::kMarkupBar)->isChecked());
 }
 
+TEST_F(PlotSettings, TheOptionsOfTheOtherPagesSurviveARestartToo) {
+    run(cmd::kOptions, [](QDialog& dialog) {
+        showPage(dialog, "3D Solids");
+        control<QSpinBox>(dialog, "Number of isolines:").setValue(8);
+        showPage(dialog, "Loading");
+        click(dialog, "Show the stored thumbnail first");
+        showPage(dialog, "Display List");
+        click(dialog, "Keep a display list");
+        showPage(dialog, "HPGL Plots");
+        control<QComboBox>(dialog, "Plotter and paper:").setCurrentIndex(0);
+        showPage(dialog, "Links");
+        click(dialog, "Thick outline");
+        showPage(dialog, "Text Files");
+        control<QComboBox>(dialog, "Layout:").setCurrentIndex(3);
+        showPage(dialog, "Redlines");
+        control<QLineEdit>(dialog, "File extension:").setText("rdl");
+        showPage(dialog, "Notes");
+        click(dialog, "Show notes");
+        showPage(dialog, "Clipboard");
+        click(dialog, "A bitmap");
+        click(dialog, "Formatted text");
+        showPage(dialog, "Notifications");
+        click(dialog, "Ask about missing fonts");
+        click(dialog, "OK");
+    });
+    restart();
+    EXPECT_EQ(app->m_solidOptions.m_nIsolines, 8);
+    EXPECT_EQ(app->m_dwgOptions.m_nUseThumbnail, 1);
+    EXPECT_EQ(app->m_displayListOptions.m_nDL4, 0);
+    EXPECT_EQ(app->m_hpglOptions.m_nDevice, 0);
+    EXPECT_EQ(app->m_linkOptions.m_nLinkChoice, 0);
+    EXPECT_EQ(app->m_textOptions.m_nDisplayOption2, kLayoutHex);
+    EXPECT_EQ(app->m_redOptions.m_strExtension, "rdl");
+    EXPECT_EQ(app->m_noteOptions.m_nNoteSwitch1, 0);
+    EXPECT_EQ(app->m_screenOptions.m_nClipOption, 0);
+    EXPECT_EQ(app->m_screenOptions.m_nClipFormat, 2);
+    EXPECT_EQ(app->m_notifyOptions.m_nAskMissingFonts, 0);
+}
+
 TEST_F(Settings, APageChosenWithTheMouseTakesTheFocusAndOneChosenWithTheKeysLeavesIt) {
     run(cmd::kOptions, [](QDialog& dialog) {
         auto& tree = *dialog.findChild<QTreeWidget*>();
