@@ -2,12 +2,14 @@
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 
 #include "platform/desktop/boxes.h"
+#include "platform/system/paths.h"
 #include "viewengine/include/font_map.h"
 #include "viewer/docview/dialogs/file_dialog_help.h"
 #include "viewer/resources/text/shell.h"
@@ -140,8 +142,11 @@ QString CFontMapEntryDlg::replacement() const {
 
 void CFontMapEntryDlg::browse() {
     QFileDialog dialog(this, text::kChooseFont);
+    // Where the folder of the options is not there, the viewer's own fonts are the first choice.
     const QString fontFolder = QString::fromStdString(QvApp().m_dwgOptions.m_strFontPath);
-    if (!fontFolder.isEmpty()) dialog.setDirectory(fontFolder);
+    const bool hasFontFolder = QFileInfo(fontFolder).isDir();
+    dialog.setDirectory(hasFontFolder ? fontFolder
+                                      : QString::fromStdString(platform::programFolder()));
     dialog.setNameFilters({text::kShapeFontFilter(), text::kAllFilesFilter()});
     dialog.selectFile(kShapeFontPattern);
     dialog.setFileMode(QFileDialog::ExistingFile);
