@@ -83,7 +83,8 @@ inline constexpr res::Text kSizeInKilobytes{14569, "%1 KB (%2 bytes)"};
 inline constexpr res::Text kSizeInMegabytes{14570, "%1 MB (%2 bytes)"};
 
 // Sending
-inline constexpr res::Text kNoSuchFolder{14708, "There is no folder %1. Please give a whole path."};
+inline constexpr res::Text kNoSuchFolder{14708,
+                                         "%1 is not the full path of a folder that is there."};
 
 // Options
 inline constexpr res::Text kOptions{14217, "Options"};
