@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "database/core/octree/index_tuning.h"
 #include "database/core/peek.h"
 #include "database/include/block_reference.h"
 #include "database/include/dictionary.h"
@@ -52,7 +53,7 @@ private:
 
     void leave() {
         const Level& level = m_levels.back();
-        if (level.entityCount > KxDbImpBlockTableRecord::kIndexThreshold) {
+        if (level.entityCount > kxdbIndexTuning().blockIndexThreshold) {
             level.block.setBlockState(Block::kWorthAnIndex);
         }
         if (level.hasNestedXref) level.block.setBlockState(Block::kHasNestedXref);

@@ -17,8 +17,6 @@ class KxDbXrefGraphNode;
 class KxDbImpBlockTableRecord : public KxDbImpSymbolTableRecord {
 public:
     static constexpr char kAnonymousMark = '*';
-    /// A block with more entities than this is worth an index.
-    static constexpr int kIndexThreshold = 1500;
 
     enum BlockState : uint16_t {
         kOpeningMarker = 0x01,

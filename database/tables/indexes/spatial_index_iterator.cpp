@@ -25,7 +25,7 @@ constexpr size_t kManyUnindexed = 1000;
 constexpr double kUnindexedOnlyEstimate = 0.1;
 
 /// The boxes that the iterators of nested walks query, in the coordinates of their blocks.
-class QueryBoxStack {
+class KxDbWalkStack {
 public:
     static constexpr int kLevels = 51;
 
@@ -34,8 +34,8 @@ public:
         std::optional<KxDbExtents> box;
     };
 
-    static QueryBoxStack& instance() {
-        static QueryBoxStack stack;
+    static KxDbWalkStack& instance() {
+        static KxDbWalkStack stack;
         return stack;
     }
 
@@ -59,7 +59,7 @@ public:
     }
 
 private:
-    QueryBoxStack() { m_levels.reserve(kLevels); }
+    KxDbWalkStack() { m_levels.reserve(kLevels); }
 
     std::vector<Level> m_levels;
     std::optional<KxDbExtents> m_current;
@@ -111,7 +111,7 @@ KxDbExtents intoBlock(const KxDbExtents& box, const KxDbBlockReference& referenc
 }  // namespace
 
 void kxdbClearSpatialQueryBoxes() {
-    QueryBoxStack::instance().clear();
+    KxDbWalkStack::instance().clear();
 }
 
 struct KxDbImpSpatialIndexIterator {
@@ -144,7 +144,7 @@ KxGePoint3d KxDbImpSpatialIndexIterator::blockOrigin() const {
 }
 
 KxDbExtents KxDbImpSpatialIndexIterator::queryBox() {
-    QueryBoxStack& stack = QueryBoxStack::instance();
+    KxDbWalkStack& stack = KxDbWalkStack::instance();
     KxDbExtents box;
     if (!filter->objectId()) {
         // A filter of no database clips no reference: it has its own bounds only.
