@@ -290,3 +290,97 @@ TEST(GenericLimits, AbsurdSegmentsEndEveryQuery) {
         }
     }
 }
+
+// The nearest points of two arcs, against the nearest of their dense samples.
+TEST(GenericClosestPoints, TwoArcsBeatTheirDenseSamples) {
+    constexpr int kPieces = 300;
+    RandomGeometry random;
+    for (int i = 0; i < 40; ++i) {
+        const double starts[] = {random.number(3), random.number(3)};
+        const PlainCircle first(1 + random.number(0.5), starts[0],
+                                starts[0] + 2 + random.number(1));
+        const PlainCircle second(1 + random.number(0.5), starts[1],
+                                 starts[1] + 2 + random.number(1),
+                                 KxGePoint3d(2, 0, 0) + random.vector(1.5));
+        KxGeImpPointOnCurve3d onFirst(first);
+        KxGeImpPointOnCurve3d onSecond(second);
+        first.getClosestPointTo(second, onFirst, onSecond);
+        const KxGeInterval ranges[] = {first.interval(), second.interval()};
+        const auto samplesOf = [&](const PlainCircle& circle, const KxGeInterval& range) {
+            std::vector<KxGePoint3d> points;
+            for (int k = 0; k <= kPieces; ++k)
+                points.push_back(circle.evalPoint(
+                    std::lerp(range.lowerBound(), range.upperBound(), double(k) / kPieces)));
+            return points;
+        };
+        const std::vector<KxGePoint3d> theirs = samplesOf(second, ranges[1]);
+        double least = INFINITY;
+        for (const KxGePoint3d& ours : samplesOf(first, ranges[0])) {
+            for (const KxGePoint3d& other : theirs) least = std::min(least, ours.distanceTo(other));
+        }
+        EXPECT_TRUE(ranges[0].contains(onFirst.parameter())) << i;
+        EXPECT_TRUE(ranges[1].contains(onSecond.parameter())) << i;
+        EXPECT_LE(onFirst.point().distanceTo(onSecond.point()), least + 1e-9) << i;
+    }
+}
+
+namespace {
+
+/// Where two circles in the XY plane cross, by the closed form.
+std::vector<KxGePoint3d> circleCrossings(const KxGePoint3d& center1, double radius1,
+                                         const KxGePoint3d& center2, double radius2) {
+    const KxGeVector3d between = center2 - center1;
+    const double distance = between.length();
+    const double along =
+        (distance * distance + radius1 * radius1 - radius2 * radius2) / (2 * distance);
+    const double squaredHeight = radius1 * radius1 - along * along;
+    if (!(squaredHeight > 0)) return {};
+    const KxGeVector3d unit = between / distance;
+    const KxGeVector3d across(-unit.y, unit.x, 0);
+    const KxGePoint3d foot = center1 + unit * along;
+    const double height = std::sqrt(squaredHeight);
+    return {foot + across * height, foot - across * height};
+}
+
+/// Whether the circle's point lies on its arc, and how far it is from the arc's ends in angle.
+double angleInside(const KxGePoint3d& point, const KxGePoint3d& center, double low, double high) {
+    double angle = std::atan2(point.y - center.y, point.x - center.x);
+    while (angle < low) angle += kTwoPi;
+    return std::min(angle - low, high - angle);
+}
+
+}  // namespace
+
+TEST(GenericIntersection, ArcsCrossWhereTheClosedFormSays) {
+    constexpr double kClearOfEnds = 1e-6;
+    RandomGeometry random;
+    for (int i = 0; i < 200; ++i) {
+        const double radii[] = {1 + random.number(0.5), 1 + random.number(0.5)};
+        const double starts[] = {random.number(3), random.number(3)};
+        const double sweeps[] = {3.5 + random.number(2.5), 3.5 + random.number(2.5)};
+        const KxGePoint3d centers[] = {KxGePoint3d::kOrigin,
+                                       KxGePoint3d(random.number(2), random.number(2), 0)};
+        const PlainCircle first(radii[0], starts[0], starts[0] + sweeps[0], centers[0]);
+        const PlainCircle second(radii[1], starts[1], starts[1] + sweeps[1], centers[1]);
+        std::vector<KxGePoint3d> expected;
+        bool nearAnEnd = false;
+        for (const KxGePoint3d& point :
+             circleCrossings(centers[0], radii[0], centers[1], radii[1])) {
+            const double margins[] = {
+                angleInside(point, centers[0], starts[0], starts[0] + sweeps[0]),
+                angleInside(point, centers[1], starts[1], starts[1] + sweeps[1])};
+            nearAnEnd |= std::abs(margins[0]) < kClearOfEnds || std::abs(margins[1]) < kClearOfEnds;
+            if (margins[0] > 0 && margins[1] > 0) expected.push_back(point);
+        }
+        if (nearAnEnd) continue;
+        KxGeCurveIntData record;
+        first.intersectWith(second, KxGeVector3d::kZAxis, record);
+        ASSERT_EQ(record.numIntPoints(), static_cast<int>(expected.size())) << i;
+        for (int k = 0; k < record.numIntPoints(); ++k) {
+            double nearest = INFINITY;
+            for (const KxGePoint3d& point : expected)
+                nearest = std::min(nearest, point.distanceTo(record.intPnt(k)));
+            EXPECT_LT(nearest, 1e-9) << i;
+        }
+    }
+}
