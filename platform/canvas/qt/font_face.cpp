@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QtEndian>
+#include <cmath>
 #include <map>
 
 #include "platform/canvas/qt/conversions.h"
@@ -234,8 +235,21 @@ QPainterPath outlinesOf(const TextRun& run, const Font& font) {
     return outlines;
 }
 
+/// How far a transform stretches in the direction in which it stretches most.
+double largestStretch(const Transform& transform) {
+    const double squares = transform.m11 * transform.m11 + transform.m12 * transform.m12 +
+                           transform.m21 * transform.m21 + transform.m22 * transform.m22;
+    const double area = transform.determinant();
+    const double spread = std::sqrt(std::max(0.0, squares * squares - 4 * area * area));
+    return std::sqrt((squares + spread) / 2);
+}
+
 void paintText(QPainter& painter, const TextRun& run, const DrawState& state) {
     const Font::Face& face = state.font.face();
+    const Transform stretched{.m11 = face.stretch};
+    const double stretch = largestStretch(stretched.then(run.placement));
+    if (!std::isfinite(stretch)) return;
+
     painter.save();
     painter.setTransform(toQt(run.placement), true);
     if (state.isBackgroundOpaque) {
@@ -243,9 +257,9 @@ void paintText(QPainter& painter, const TextRun& run, const DrawState& state) {
         const QRectF cell(0, -metrics.ascent, run.offsets.back(), metrics.height);
         painter.fillRect(cell, QColor(state.backgroundColor));
     }
-    const double scale = std::sqrt(std::abs(run.placement.determinant()));
+    // Qt fails to make the bitmap of a glyph that is stretched very far.
     const bool isRaster = painter.device()->devType() == QInternal::Image;
-    if (isRaster && face.glyphs.pixelSize() * scale > kMaxBitmapGlyphSize) {
+    if (isRaster && face.glyphs.pixelSize() * stretch > kMaxBitmapGlyphSize) {
         painter.fillPath(outlinesOf(run, state.font), QColor(state.textColor));
     } else {
         painter.scale(face.stretch, 1);

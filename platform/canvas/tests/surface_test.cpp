@@ -164,6 +164,20 @@ TEST(Surface, TextLiesWhereItsMeasuresSay) {
     EXPECT_NEAR(inkOf(surface.image()).top, 100 - (ink.right - 50), 1);
 }
 
+TEST(Surface, ATextSlantedAlmostFlatIsDrawnFromItsOutlines) {
+    // As a drawing's text with an oblique angle a hair short of a right angle.
+    ImageSurface surface = whiteSurface(64, 24);
+    surface.state().font = Font({.family = "Courier New", .height = -13});
+    // The centres of row 5 of the text stay in place, and all else moves far sideways.
+    constexpr double kShear = -1e4;
+    constexpr int kRow = 5;
+    constexpr double kCentre = 0.5;
+    surface.state().transform = {.m21 = kShear, .dx = -kShear * (kRow + kCentre)};
+    surface.text({0, 0}, u"Hg");
+    EXPECT_EQ(inkOf(surface.image()).top, kRow);
+    EXPECT_EQ(inkOf(surface.image()).bottom, kRow + 1);
+}
+
 TEST(Surface, AFontOfAnySizeHasTheMeasuresOfItsShape) {
     constexpr int kSmall = 300;
     const FontMetrics small = Font({.family = "Courier New", .height = -kSmall}).metrics();
