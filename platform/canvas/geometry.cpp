@@ -11,7 +11,24 @@ int nearest(double value) {
     return static_cast<int>(std::floor(std::clamp(value, -kLimit, kLimit) + 0.5));
 }
 
+/// Narrows the part to where `start + t * delta` lies from `low` to `high`.
+bool narrow(double start, double delta, double low, double high, SegmentPart& part) {
+    if (delta == 0) return start >= low && start <= high;
+    const double atLow = (low - start) / delta;
+    const double atHigh = (high - start) / delta;
+    part.entry = std::max(part.entry, std::min(atLow, atHigh));
+    part.exit = std::min(part.exit, std::max(atLow, atHigh));
+    return part.entry <= part.exit;
+}
+
 }  // namespace
+
+std::optional<SegmentPart> partWithin(PointF from, PointF to, const Rect& area) {
+    SegmentPart part;
+    if (!narrow(from.x, to.x - from.x, area.left, area.right, part)) return std::nullopt;
+    if (!narrow(from.y, to.y - from.y, area.top, area.bottom, part)) return std::nullopt;
+    return part;
+}
 
 Point nearestPoint(PointF p) {
     return {nearest(p.x), nearest(p.y)};

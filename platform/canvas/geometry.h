@@ -3,6 +3,7 @@
 // Places on a surface. x grows to the right and y downwards.
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace canvas {
@@ -77,5 +78,15 @@ struct Transform {
 
 /// The nearest point within a billion pixels of the origin. What is not a number becomes 0.
 Point nearestPoint(PointF p);
+
+/// Where a segment enters and leaves an area, as fractions of the way from its start.
+struct SegmentPart {
+    double entry = 0;
+    double exit = 1;
+};
+
+/// The part of the segment from `from` to `to` within `area`, whose right and bottom edges count
+/// in; none if the segment misses it.
+std::optional<SegmentPart> partWithin(PointF from, PointF to, const Rect& area);
 
 }  // namespace canvas

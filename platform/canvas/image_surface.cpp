@@ -1,15 +1,21 @@
 #include "platform/canvas/image_surface.h"
 
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <numeric>
 
 #include "platform/canvas/qt/conversions.h"
 #include "platform/canvas/qt/font_face.h"
 #include "platform/canvas/thin_line.h"
+#include "platform/canvas/wide_line.h"
 
 namespace canvas {
 namespace {
+
+/// How far beyond the clip a wide line is kept at the most, in pixels.
+constexpr double kFarthestReach = 1 << 28;
 
 template <class Visit>
 void forEachSegment(std::span<const Point> points, bool isClosed, Visit visit) {
@@ -59,6 +65,16 @@ void copyRow(Color* target, const std::uint8_t* source, int count) {
     for (int x = 0; x < count; ++x) target[x] |= kOpaque;
 }
 
+/// Adds the outline of a wide line to the figures to be scanned.
+void addStroke(PolygonScanner& scanner, const QPainterPath& line, const QPen& pen) {
+    const QPainterPathStroker stroker(pen);
+    for (const QPolygonF& polygon : stroker.createStroke(line).toSubpathPolygons()) {
+        std::vector<PointF> figure;
+        for (const QPointF& point : polygon) figure.push_back({point.x(), point.y()});
+        scanner.addFigure(figure);
+    }
+}
+
 }  // namespace
 
 ImageSurface::ImageSurface(Image image, SurfaceKind kind, int resolution)
@@ -100,15 +116,32 @@ void ImageSurface::strokeThinStyled(std::span<const Point> points, bool isClosed
 }
 
 void ImageSurface::strokeWide(std::span<const Point> points, bool isClosed) {
-    QPainterPath line;
-    line.addPolygon(toQt(points));
-    if (isClosed) line.closeSubpath();
-
-    const QPainterPathStroker stroker(toQt(state().pen, devicePenWidth()));
-    for (const QPolygonF& polygon : stroker.createStroke(line).toSubpathPolygons()) {
-        std::vector<PointF> figure;
-        for (const QPointF& point : polygon) figure.push_back({point.x(), point.y()});
-        m_scanner.addFigure(figure);
+    const int width = devicePenWidth();
+    const QPen pen = toQt(state().pen, width);
+    const Rect clip = clipBox();
+    // What lies farther from the clip than a mitre reaches cannot be seen, and a long dashed line
+    // would have billions of dashes there.
+    const int reach = int(std::min(std::ceil(width * (kMiterLimit / 2 + 1)), kFarthestReach));
+    const Rect near{clip.left - reach, clip.top - reach, clip.right + reach, clip.bottom + reach};
+    const auto isNear = [&](Point point) {
+        return point.x >= near.left && point.x <= near.right && point.y >= near.top &&
+               point.y <= near.bottom;
+    };
+    if (std::ranges::all_of(points, isNear)) {
+        QPainterPath line;
+        line.addPolygon(toQt(points));
+        if (isClosed) line.closeSubpath();
+        addStroke(m_scanner, line, pen);
+    } else {
+        for (const LinePart& part : partsWithin(points, isClosed, near)) {
+            QPolygonF polygon;
+            for (const PointF point : part.points) polygon.append({point.x, point.y});
+            QPainterPath line;
+            line.addPolygon(polygon);
+            QPen partPen = pen;
+            partPen.setDashOffset(part.start / width);
+            addStroke(m_scanner, line, partPen);
+        }
     }
     fillScanned({state().pen.color}, state().mix, FillRule::Winding);
 }

@@ -4,16 +4,6 @@
 
 namespace {
 
-/// Narrows [entry, exit] to the parameters at which `start + t * delta` is from `low` to `high`.
-bool narrow(double start, double delta, double low, double high, double& entry, double& exit) {
-    if (delta == 0) return start >= low && start <= high;
-    const double at_low = (low - start) / delta;
-    const double at_high = (high - start) / delta;
-    entry = std::max(entry, std::min(at_low, at_high));
-    exit = std::min(exit, std::max(at_low, at_high));
-    return entry <= exit;
-}
-
 int coordinate_at(double t, double start, double delta, double low, double high) {
     return static_cast<int>(std::clamp(start + std::round(t * delta), low, high));
 }
@@ -22,16 +12,16 @@ int coordinate_at(double t, double start, double delta, double low, double high)
 
 std::optional<std::array<canvas::Point, 2>> clip_segment(canvas::PointF from, canvas::PointF to,
                                                          const VL_Int_Rectangle& limits) {
+    // Both keep the same range: the limits call the smaller y `bottom`, and a canvas::Rect `top`.
+    const canvas::Rect range{limits.left, limits.bottom, limits.right, limits.top};
+    const std::optional<canvas::SegmentPart> part = canvas::partWithin(from, to, range);
+    if (!part) return std::nullopt;
+
     const double dx = to.x - from.x;
     const double dy = to.y - from.y;
-    double entry = 0;
-    double exit = 1;
-    if (!narrow(from.x, dx, limits.left, limits.right, entry, exit)) return std::nullopt;
-    if (!narrow(from.y, dy, limits.bottom, limits.top, entry, exit)) return std::nullopt;
-
     const auto point_at = [&](double t) {
         return canvas::Point{coordinate_at(t, from.x, dx, limits.left, limits.right),
                              coordinate_at(t, from.y, dy, limits.bottom, limits.top)};
     };
-    return std::array{point_at(entry), point_at(exit)};
+    return std::array{point_at(part->entry), point_at(part->exit)};
 }

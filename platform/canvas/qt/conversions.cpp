@@ -28,7 +28,6 @@ QPolygonF toQt(std::span<const Point> points) {
 QPen toQt(const Pen& pen, int deviceWidth) {
     constexpr Qt::PenCapStyle kCaps[] = {Qt::RoundCap, Qt::SquareCap, Qt::FlatCap};
     constexpr Qt::PenJoinStyle kJoins[] = {Qt::RoundJoin, Qt::BevelJoin, Qt::SvgMiterJoin};
-    constexpr double kMiterLimit = 10;
     QPen result(QColor(pen.color), deviceWidth, Qt::SolidLine, kCaps[int(pen.cap)],
                 kJoins[int(pen.join)]);
     result.setMiterLimit(kMiterLimit);

@@ -14,6 +14,9 @@
 
 namespace canvas {
 
+/// How far a mitre may reach beyond its corner, in pen widths; farther, it is bevelled.
+inline constexpr double kMiterLimit = 10;
+
 QRect toQt(const Rect& area);
 Rect fromQt(const QRect& area);
 QTransform toQt(const Transform& t);

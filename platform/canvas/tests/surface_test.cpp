@@ -125,6 +125,32 @@ TEST(Surface, DrawsWideAndDottedPensAndPatterns) {
                                                         "..........", "###...###.", "##....#.##"));
 }
 
+TEST(Surface, AWideLineIsCutToWhatCanBeSeenWithoutChangingIt) {
+    const Rect clip{250, 250, 330, 320};
+    std::mt19937 random(2);
+    const auto anyPoint = [&] { return Point{int(random() % 600), int(random() % 600)}; };
+    for (int round = 0; round < 100; ++round) {
+        const Figure line{anyPoint(), anyPoint(), anyPoint(), anyPoint()};
+        const Pen pen{kBlack, int(random() % 6) + 2,
+                      random() % 2 ? PenStyle::Dash : PenStyle::Solid, PenCap(random() % 3),
+                      PenJoin(random() % 3)};
+        ImageSurface whole = whiteSurface(600, 600);
+        ImageSurface clipped = whiteSurface(600, 600);
+        clipped.state().clip = clip;
+        for (ImageSurface* surface : {&whole, &clipped}) {
+            surface->state().pen = pen;
+            surface->polyline(line);
+        }
+        ASSERT_EQ(pictureOf(clipped.readPixels(clip)), pictureOf(whole.readPixels(clip))) << round;
+    }
+
+    // A whole number of dots lies before the window, and billions of them beyond it.
+    ImageSurface far = whiteSurface(8, 3);
+    far.state().pen = {kBlack, 3, PenStyle::Dot, PenCap::Flat};
+    far.polyline(Figure{{-3'000'000, 1}, {2'000'000'000, 1}});
+    EXPECT_THAT(pictureOf(far.image()), ElementsAre("###...##", "###...##", "###...##"));
+}
+
 TEST(Surface, StretchesPixelsAndKeepsThinLinesWhenMixing) {
     const std::uint8_t bottomUp[] = {0b0001'0000, 0b1100'0000};
     const Color colors[] = {kWhite, kBlack};
