@@ -12,6 +12,8 @@
 #include "database/include/spatial_index.h"
 #include "database/tables/block_record_impl.h"
 #include "database/tables/dictionary_var.h"
+#include "database/tables/entity_space_iterator.h"
+#include "database/tables/id_buffer_impl.h"
 #include "database/tables/indexes/layer_filter_impl.h"
 #include "database/tables/indexes/layer_index_impl.h"
 #include "database/tables/indexes/spatial_filter_impl.h"
@@ -310,6 +312,47 @@ TEST_F(Indexes, DrawingIndexUpdateMakesBothIndexesOfALargeModelSpace) {
     ASSERT_TRUE(spatial && layers);
     EXPECT_EQ(spatial->lastUpdated(), db.tdupdate());
     EXPECT_EQ(static_cast<const KxDbLayerIndex*>(layers.get())->imp()->counts.front(), 1501);
+}
+
+TEST_F(Indexes, FilteredWalkOfAListFromAnotherDrawingTakesTheLayerIndexOfItsSource) {
+    const Ids lines = {addLine({0, 0, 0}, {1, 1, 0}), addLine({2, 0, 0}, {3, 1, 0})};
+    KxDbDatabase source;
+    KxDbObjectId sourceBlock;
+    {
+        KxDbOpened record(new KxDbBlockTableRecord);
+        record->setName("SOURCE");
+        ASSERT_EQ(KxDbOpened<KxDbBlockTable>(source.blockTableId(), kForWrite)->add(record.get()),
+                  eOk);
+        sourceBlock = record->objectId();
+        const KxDbOpened index(new KxDbLayerIndex);
+        ASSERT_EQ(record->imp()->addIndex(index.get()), eOk);
+        record.close();
+        ASSERT_EQ(index->update(), eOk);
+        index->setLastUpdated(source.tdupdate());
+        // Only the first line is on the source's layer "0".
+        KxDbOpened<KxDbIdBuffer>(index->imp()->bufferIds[0], kForWrite)->imp()->append(lines[0]);
+    }
+    // The list of PART as a list that came from the source drawing.
+    KxDbEntitySpace* space =
+        KxDbOpened<KxDbBlockTableRecord>(partId, kForRead)->imp()->entitySpace();
+    ASSERT_EQ(space->attachToOwner(sourceBlock), eOk);
+    ASSERT_EQ(space->attachToOwner(partId), eOk);
+
+    KxDbLayerFilter filter;
+    filter.setLayerNames({"0"});
+    const KxDbFilterStack filters = {{&filter}};
+    KxDbEntitySpaceIterator walk;
+    walk.setFilterStack(&filters);
+    walk.start(space);
+    Ids walked;
+    for (KxDbObjectId id = walk.current(); id; id = walk.step()) walked.push_back(id);
+    EXPECT_EQ(walked, Ids{lines[0]});
+
+    KxDbEntitySpaceIterator plain;
+    plain.start(space);
+    walked.clear();
+    for (KxDbObjectId id = plain.current(); id; id = plain.step()) walked.push_back(id);
+    EXPECT_EQ(walked, lines) << "without filters";
 }
 
 class SpatialFilter : public Indexes {};
