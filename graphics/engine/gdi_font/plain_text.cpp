@@ -119,8 +119,14 @@ void GDI_Text::draw_picture(const VL_Rendition& rendition, canvas::ImageSurface&
                             VL_Int_XY across) const {
     const canvas::Point start = truncated(corner);
     const canvas::Point size{truncated(pixel_width(box)), truncated(pixel_height(box))};
-    // The renderer would drop the dots beyond the clip, and a tall text has billions of them.
-    const canvas::Rect part = visible_part(rendition.transform().hard_clip, start, across, size);
+    // The renderer would drop the dots beyond the clip and its window, and a tall text has
+    // billions of them.
+    const VL_Renderer_Options& options = m_engine.renderer->current_renderer_options;
+    const VL_Int_XY origin = options.window_origin();
+    const VL_Int_XY window = options.window_size();
+    const VL_Int_Rectangle shown = rendition.transform().hard_clip.clamped_into(
+        {origin.x, origin.x + window.x - 1, origin.y, origin.y + window.y - 1});
+    const canvas::Rect part = visible_part(shown, start, across, size);
     if (part.isEmpty()) return;
     const canvas::Image picture = render(memory_dc, part, top_left);
 

@@ -104,9 +104,14 @@ TEST_F(FontEngine, ATallTextAsDotsCostsOnlyWhatTheWindowShows) {
     stack.rendition.set_background_color({255, 255, 255});
     VL_Glyph_Metrics glyph;
     engine->get_char_outline(stack.rendition, u'H', 0, &glyph);
-    const auto [direct, dots] = ink_on_both_roads({100 - glyph.origin_x, -1000, 0});
-    EXPECT_EQ(dots, (VL_Int_Rectangle{100, 199, 0, 149}));
-    EXPECT_EQ(direct, dots);
+    constexpr int far = 1'000'000'000;
+    for (const bool is_restricted : {true, false}) {
+        // A clip beyond the window holds there all the same.
+        if (!is_restricted) stack.rendition.set_hard_clip_unrestricted({-far, far, -far, far});
+        const auto [direct, dots] = ink_on_both_roads({100 - glyph.origin_x, -1000, 0});
+        EXPECT_EQ(dots, (VL_Int_Rectangle{100, 199, 0, 149})) << is_restricted;
+        EXPECT_EQ(direct, dots) << is_restricted;
+    }
 }
 
 TEST_F(FontEngine, MeasuresAndOutlinesGlyphs) {
