@@ -1,0 +1,86 @@
+#include <cmath>
+#include <memory>
+
+#include "geometry/curves/composite_curve.h"
+#include "geometry/curves/hatch_lines.h"
+#include "geometry/curves/offset_curve.h"
+#include "geometry/curves/tests/curve_checks.h"
+
+// Chains with components of no length, pieces of chains, and components that cannot be projected.
+
+namespace {
+
+bool isFinite(const KxGeVector3d& vector) {
+    return std::isfinite(vector.x) && std::isfinite(vector.y) && std::isfinite(vector.z);
+}
+
+TEST(CompositeLimits, ComponentsWithoutLengthArePassedOver) {
+    const KxGePoint3d corner(1, 2, 0);
+    KxGeLineSeg3d dot(corner, corner);
+    KxGeLineSeg3d run(corner, KxGePoint3d(3, 2, 0));
+    KxGeLineSeg3d tail(KxGePoint3d(3, 2, 0), KxGePoint3d(3, 2, 0));
+    KxGeCompositeCurve3d chain(KxGeVoidPointerArray{&dot, &run, &tail});
+    KxGeInterval range;
+    chain.getInterval(range);
+    EXPECT_EQ(range.length(), 2);
+    for (const double param : {0.0, 0.5, 2.0}) {
+        KxGeVector3dArray derivatives;
+        const KxGePoint3d point = chain.evalPoint(param, 1, derivatives);
+        EXPECT_EQ(point, KxGePoint3d(1 + param, 2, 0)) << param;
+        ASSERT_EQ(derivatives.length(), 1);
+        EXPECT_EQ(derivatives[0], KxGeVector3d::kXAxis) << param;
+    }
+
+    // Nothing but points: the chain stays where they are, with finite derivatives.
+    KxGeCompositeCurve3d dots(KxGeVoidPointerArray{&dot, &dot});
+    KxGeVector3dArray derivatives;
+    EXPECT_EQ(dots.evalPoint(0, 2, derivatives), corner);
+    for (const KxGeVector3d& derivative : derivatives) EXPECT_TRUE(isFinite(derivative));
+    EXPECT_EQ(dots.closestPointTo(KxGePoint3d(5, 5, 5)), corner);
+}
+
+TEST(CompositeLimits, APieceAnswersOnlyWithItsOwnPoints) {
+    KxGeLineSeg3d first(KxGePoint3d(0, 0, 0), KxGePoint3d(4, 0, 0));
+    KxGeLineSeg3d second(KxGePoint3d(4, 0, 0), KxGePoint3d(4, 4, 0));
+    KxGeCompositeCurve3d chain(KxGeVoidPointerArray{&first, &second});
+    chain.setInterval(KxGeInterval(1, 6));
+    EXPECT_EQ(chain.closestPointTo(KxGePoint3d(-3, 0, 0)), KxGePoint3d(1, 0, 0));
+    EXPECT_EQ(chain.closestPointTo(KxGePoint3d(4, 9, 0)), KxGePoint3d(4, 2, 0));
+    KxGePointOnCurve3d onChain;
+    KxGePointOnCurve3d onLine;
+    chain.getClosestPointTo(KxGeLineSeg3d(KxGePoint3d(4, 3, 1), KxGePoint3d(4, 5, 1)), onChain,
+                            onLine);
+    EXPECT_EQ(onChain.point(), KxGePoint3d(4, 2, 0));
+}
+
+TEST(CompositeLimits, ProjectionLeavesOutWhatCannotBeProjected) {
+    KxGeLineSeg3d straight(KxGePoint3d(0, 0, 1), KxGePoint3d(2, 0, 1));
+    const KxGeCircArc3d bend(KxGePoint3d(2, 1, 1), KxGeVector3d::kZAxis, KxGeVector3d::kYAxis * -1,
+                             1, 0, kHalfPi);
+    KxGeOffsetCurve3d shifted(bend, KxGeVector3d::kZAxis, 0.5);
+    KxGeCompositeCurve3d chain(KxGeVoidPointerArray{&straight, &shifted});
+    const std::unique_ptr<KxGeEntity3d> image(
+        chain.project(KxGePlane::kXYPlane, KxGeVector3d::kZAxis));
+    ASSERT_TRUE(image);
+    const auto& curve = dynamic_cast<const KxGeCurve3d&>(*image);
+    KxGeInterval range;
+    KxGePoint3d start;
+    KxGePoint3d end;
+    curve.getInterval(range, start, end);
+    EXPECT_EQ(start, KxGePoint3d(0, 0, 0));
+    EXPECT_EQ(end, KxGePoint3d(2, 0, 0));
+}
+
+TEST(CompositeLimits, HatchLinesPassOverComponentsWithoutLength) {
+    KxGeLineSeg2d dot(KxGePoint2d(0, 0), KxGePoint2d(0, 0));
+    KxGeLineSeg2d down(KxGePoint2d(0, 0), KxGePoint2d(0, -2));
+    KxGeCompositeCurve2d chain(KxGeVoidPointerArray{&dot, &down});
+    KxGeHatch hatch({0, 0}, {1, 0}, 1, KxGeVoidPointerArray{&chain});
+    int first = 0;
+    int last = 0;
+    ASSERT_TRUE(hatch.getIndexRange(first, last));
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(last, 2);
+}
+
+}  // namespace
