@@ -1,5 +1,9 @@
 // The polygon boundary: its checks, its inside test and the cutting of segments.
 
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
 #include "database/vectorize/clip/clip_boundary.h"
 #include "database/vectorize/clip/flat_segments.h"
 
@@ -34,18 +38,45 @@ KxGePoint2dArray withoutRepeats(const KxGePoint2dArray& points) {
     return kept;
 }
 
-bool intersectsItself(const KxGePoint2dArray& points) {
+/// Whether an edge runs straight back along the one before it.
+bool foldsBack(const KxGePoint2dArray& points) {
     const int count = points.length();
     const auto at = [&](int index) { return points[index % count]; };
     for (int i = 0; i < count; ++i) {
-        const KxGeVector2d edge = at(i + 1) - at(i);
-        if (edge.isCodirectionalTo(at(i + 1) - at(i + 2))) return true;
-        for (int j = i + 2; j < (i == 0 ? count - 1 : count); ++j) {
+        if ((at(i + 1) - at(i)).isCodirectionalTo(at(i + 1) - at(i + 2))) return true;
+    }
+    return false;
+}
+
+/// Whether two edges that share no corner cross. The edges are taken in the order of their least
+/// x, so that each is tried only against those whose boxes reach it.
+bool crossesElsewhere(const KxGePoint2dArray& points) {
+    const int count = points.length();
+    const auto at = [&](int index) { return points[index % count]; };
+    const auto leastX = [&](int edge) { return std::min(at(edge).x, at(edge + 1).x); };
+    const auto mostX = [&](int edge) { return std::max(at(edge).x, at(edge + 1).x); };
+    const auto areNeighbours = [&](int first, int second) {
+        const int apart = std::abs(first - second);
+        return apart <= 1 || apart == count - 1;
+    };
+
+    std::vector<int> edges(count);
+    std::iota(edges.begin(), edges.end(), 0);
+    std::ranges::sort(edges, {}, leastX);
+    for (auto edge = edges.begin(); edge != edges.end(); ++edge) {
+        const double reach = mostX(*edge) + kSegmentBoxMargin;
+        for (auto other = edge + 1; other != edges.end() && leastX(*other) <= reach; ++other) {
+            if (areNeighbours(*edge, *other)) continue;
             KxGePoint2d crossing;
-            if (kxdbSegmentsCross(at(i), at(i + 1), at(j), at(j + 1), crossing)) return true;
+            if (kxdbSegmentsCross(at(*edge), at(*edge + 1), at(*other), at(*other + 1), crossing))
+                return true;
         }
     }
     return false;
+}
+
+bool intersectsItself(const KxGePoint2dArray& points) {
+    return foldsBack(points) || crossesElsewhere(points);
 }
 
 /// 1 when both points lie on one side of the line from a to b, -1 on either, 0 when one is on it.

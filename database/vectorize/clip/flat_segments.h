@@ -12,13 +12,15 @@ inline bool kxdbPointsEqual2d(const KxGePoint2d& a, const KxGePoint2d& b) {
     return std::abs(a.x - b.x) < kEqual && std::abs(a.y - b.y) < kEqual;
 }
 
+/// How far apart the boxes of two segments may lie and still touch.
+inline constexpr double kSegmentBoxMargin = 1e-10;
+
 /// Whether the boxes of the segments from a to b and from c to d touch.
 inline bool kxdbSegmentBoxesMeet(const KxGePoint2d& a, const KxGePoint2d& b, const KxGePoint2d& c,
                                  const KxGePoint2d& d) {
-    constexpr double kMargin = 1e-10;
     const auto meetAlong = [&](unsigned axis) {
-        return std::min(a[axis], b[axis]) <= std::max(c[axis], d[axis]) + kMargin &&
-               std::min(c[axis], d[axis]) <= std::max(a[axis], b[axis]) + kMargin;
+        return std::min(a[axis], b[axis]) <= std::max(c[axis], d[axis]) + kSegmentBoxMargin &&
+               std::min(c[axis], d[axis]) <= std::max(a[axis], b[axis]) + kSegmentBoxMargin;
     };
     return meetAlong(0) && meetAlong(1);
 }

@@ -18,6 +18,19 @@ TEST(ClipBoundary, PolygonsAreChecked) {
     EXPECT_EQ(set(KxDbClipWindow(), {{0, 0}, {0, 1}}), Ozra::eOk);
 }
 
+TEST(ClipBoundary, AManySidedPolygonIsCheckedForCrossingsAcrossIt) {
+    constexpr int kSides = 20000;
+    KxGePoint2dArray circle;
+    for (int i = 0; i < kSides; ++i) {
+        const double angle = KxGe::kTwoPi * i / kSides;
+        circle.append({std::cos(angle), std::sin(angle)});
+    }
+    EXPECT_EQ(set(KxDbClipPolygon(), circle), Ozra::eOk);
+
+    std::swap(circle[10], circle[kSides / 2]);
+    EXPECT_EQ(set(KxDbClipPolygon(), circle), Ozra::eInvalidInput);
+}
+
 TEST(ClipBoundary, AWindowCutsInDepthAndIsBoundedUnderRotation) {
     KxDbClipWindow window;
     window.set({{1, 1}, {-1, -1}}, KxGeVector3d::kZAxis, {}, {}, nullptr);
