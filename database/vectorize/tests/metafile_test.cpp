@@ -99,8 +99,14 @@ TEST_F(Metafile, ADamagedBlockIsRefusedOrPlaysSafely) {
 
         damaged = block;
         damaged[at] = 0xFF;
+        if (metafile.loadBuffer(damaged, &db) != Ozra::eOk) continue;
         test::RecordingDraw draw;
-        if (metafile.loadBuffer(damaged, &db) == Ozra::eOk) metafile.draw(&draw);
+        metafile.draw(&draw);
+        KxDbExtents box;
+        metafile.getGeomExtents(box);
+        KxDbVoidPtrArray entities;
+        metafile.explode(entities);
+        for (void* entity : entities) delete static_cast<KxDbEntity*>(entity);
     }
 }
 

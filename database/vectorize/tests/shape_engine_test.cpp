@@ -101,6 +101,27 @@ TEST_F(ShapeEngine, EveryTruncatedFontIsRefused) {
     testing::internal::GetCapturedStdout();
 }
 
+TEST_F(ShapeEngine, EveryDamagedByteIsSurvived) {
+    const Glyphs glyphs = {
+        kInformation,
+        {'A', {0x84, 5, 7, 'B', 6, 10, 3, 0x12, 11, 1, 2, 0, 3, 0x21, 12, 2, 3, 40, 0}},
+        {'B', {14, 9, 1, 1, 0, 0, 13, 1, 1, 50, 0, 0, 7, 0, 0, 'A', 1, 1, 8, 8, 0}}};
+    testing::internal::CaptureStdout();
+    for (const auto& file :
+         {test::bigFont(glyphs), test::shapeFile(glyphs), test::unifont(glyphs)}) {
+        for (size_t at = 0; at < file.size(); ++at) {
+            std::string damaged = file;
+            damaged[at] = '\xFF';
+            if (use(damaged) == KxDb::kFontNotLoaded) continue;
+            place();
+            shtext("AB", true, -1, false, &draw);
+            kxdbShapeBox('B', 1, 1, 0);
+            shloadfont("", KxDb::kBigFont);
+        }
+    }
+    testing::internal::GetCapturedStdout();
+}
+
 TEST_F(ShapeEngine, CommandsMoveThePen) {
     const struct {
         Commands commands;
