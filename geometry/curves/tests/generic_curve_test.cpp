@@ -194,3 +194,75 @@ TEST(Intersection, OneCurveMeetsItselfOverOneRangeOrTwo) {
     EXPECT_EQ(KxGeCurveCurveInt2d().type(), KxGe::kCurveCurveInt2d);
     EXPECT_EQ(KxGeCurveCurveInt2d().numIntPoints(), 1);
 }
+
+namespace {
+
+/// The stretches, in angle, that two arcs of the unit circle about +Z share, from the closed form
+/// of the intersection of intervals taken a whole turn either way.
+std::vector<std::pair<double, double>> commonAngles(double start1, double end1, double start2,
+                                                    double end2) {
+    std::vector<std::pair<double, double>> stretches;
+    for (int turn = -2; turn <= 2; ++turn) {
+        const double low = std::max(start1, start2 + turn * kTwoPi);
+        const double high = std::min(end1, end2 + turn * kTwoPi);
+        if (low <= high) stretches.emplace_back(low, high);
+    }
+    // Where a full circle comes round to its start, a stretch may also touch.
+    const auto onAnEnd = [&](double angle) {
+        return std::ranges::any_of(stretches, [&](const auto& stretch) {
+            const auto& [low, high] = stretch;
+            const auto same = [](double a, double b) {
+                return std::abs(std::remainder(a - b, kTwoPi)) < 1e-12;
+            };
+            return low < high && (same(angle, low) || same(angle, high));
+        });
+    };
+    std::erase_if(stretches, [&](const auto& stretch) {
+        return stretch.first == stretch.second && onAnEnd(stretch.first);
+    });
+    return stretches;
+}
+
+}  // namespace
+
+// On one circle, what two arcs share is where their ranges of angle meet.
+TEST(Intersection, ArcsOfOneCircleShareTheCommonAngles) {
+    const double starts[] = {0, 1, 2.5, 4, 5.5};
+    const double sweeps[] = {0.5, 2, kPi, 4.5, 6, kTwoPi};
+    for (const double start1 : starts) {
+        for (const double sweep1 : sweeps) {
+            for (const double start2 : starts) {
+                for (const double sweep2 : sweeps) {
+                    for (const bool reversed : {false, true}) {
+                        SCOPED_TRACE(testing::Message() << start1 << ' ' << sweep1 << ' ' << start2
+                                                        << ' ' << sweep2 << ' ' << reversed);
+                        const KxGeEllipArc3d first = ellipse(1, 1, start1, start1 + sweep1);
+                        KxGeEllipArc3d second = ellipse(1, 1, start2, start2 + sweep2);
+                        if (reversed) second.reverseParam();
+                        const auto stretches =
+                            commonAngles(start1, start1 + sweep1, start2, start2 + sweep2);
+                        int pieces = 0;
+                        int touches = 0;
+                        for (const auto& [low, high] : stretches) (low < high ? pieces : touches)++;
+                        const KxGeCurveCurveInt3d common(first, second);
+                        ASSERT_EQ(common.overlapCount(), pieces);
+                        ASSERT_EQ(common.numIntPoints(), touches);
+                        for (int k = 0; k < pieces; ++k) {
+                            KxGeInterval ranges[2];
+                            common.getOverlapRanges(k, ranges[0], ranges[1]);
+                            const bool found = std::ranges::any_of(stretches, [&](auto stretch) {
+                                return std::abs(stretch.first - ranges[0].lowerBound()) < 1e-9 &&
+                                       std::abs(stretch.second - ranges[0].upperBound()) < 1e-9;
+                            });
+                            EXPECT_TRUE(found) << k;
+                            EXPECT_NEAR(ranges[1].length(), ranges[0].length(), 1e-9) << k;
+                            const KxGePoint3d middle = first.evalPoint(
+                                (ranges[0].lowerBound() + ranges[0].upperBound()) / 2);
+                            EXPECT_TRUE(second.isOn(middle)) << k;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
