@@ -83,4 +83,38 @@ TEST(CompositeLimits, HatchLinesPassOverComponentsWithoutLength) {
     EXPECT_EQ(last, 2);
 }
 
+TEST(CompositeParameters, LengthsAlongTheChainAndRatiosOfTheirPieces) {
+    KxGeLineSeg3d alone(KxGePoint3d(0, 0, 0), KxGePoint3d(5, 0, 0));
+    alone.setInterval(KxGeInterval(2, 3));
+    KxGeInterval range;
+    KxGeCompositeCurve3d(KxGeVoidPointerArray{&alone}).getInterval(range);
+    EXPECT_EQ(range.lowerBound(), 2);
+    EXPECT_EQ(range.upperBound(), 3);
+
+    // Lengths 3, pi and 5; the arc has a local range of pi / 2, so its ratio is 1 / 2.
+    KxGeLineSeg3d first(KxGePoint3d(-3, 0, 0), KxGePoint3d(0, 0, 0));
+    KxGeCircArc3d bend(KxGePoint3d(0, 2, 0), KxGeVector3d::kZAxis, -KxGeVector3d::kYAxis, 2, 0,
+                       kHalfPi);
+    KxGeLineSeg3d last(KxGePoint3d(2, 2, 0), KxGePoint3d(2, 7, 0));
+    KxGeCompositeCurve3d chain(KxGeVoidPointerArray{&first, &bend, &last});
+    chain.getInterval(range);
+    EXPECT_NEAR(range.upperBound(), 8 + kPi, 1e-12);
+    KxGeVector3dArray derivatives;
+    const KxGePoint3d middle = chain.evalPoint(3 + kHalfPi, 2, derivatives);
+    EXPECT_EQ(middle, KxGePoint3d(std::sqrt(2.0), 2 - std::sqrt(2.0), 0));
+    EXPECT_NEAR(derivatives[0].length(), 1, 1e-12);
+    EXPECT_NEAR(derivatives[1].length(), 0.5, 1e-12);
+    EXPECT_NEAR(chain.evalPoint(3 + kPi + 1).y, 3, 1e-12);
+
+    // Reversed, the chain runs the same points backwards over the same range.
+    KxGeCompositeCurve3d reversed(chain);
+    reversed.reverseParam();
+    KxGeInterval backwards;
+    reversed.getInterval(backwards);
+    EXPECT_EQ(backwards.lowerBound(), range.lowerBound());
+    EXPECT_NEAR(backwards.upperBound(), range.upperBound(), 1e-12);
+    for (const double param : {0.0, 1.0, 4.0, 5.0, 6.5, 8 + kPi})
+        EXPECT_EQ(reversed.evalPoint(param), chain.evalPoint(range.upperBound() - param)) << param;
+}
+
 }  // namespace
