@@ -117,4 +117,48 @@ TEST(CompositeParameters, LengthsAlongTheChainAndRatiosOfTheirPieces) {
         EXPECT_EQ(reversed.evalPoint(param), chain.evalPoint(range.upperBound() - param)) << param;
 }
 
+TEST(CompositeQueries, WalksLengthsAcrossJointsAndCutsItsEnds) {
+    KxGeLineSeg3d first(KxGePoint3d(0, 0, 0), KxGePoint3d(3, 0, 0));
+    KxGeLineSeg3d second(KxGePoint3d(3, 0, 0), KxGePoint3d(3, 4, 0));
+    KxGeCompositeCurve3d chain(KxGeVoidPointerArray{&first, &second});
+    EXPECT_NEAR(chain.length(1, 6), 5, 1e-12);
+    EXPECT_EQ(chain.paramAtLength(2, 0), 2);
+    EXPECT_NEAR(chain.paramAtLength(6, -4), 2, 1e-12);
+    EXPECT_NEAR(chain.paramAtLength(6, 4, false), 2, 1e-12);
+    EXPECT_EQ(chain.paramAtLength(1, 50), 7);
+    EXPECT_EQ(chain.paramAtLength(6, -50), 0);
+
+    // Equally far from both: the earlier component answers.
+    EXPECT_EQ(chain.closestPointTo(KxGePoint3d(4, -1, 0)), KxGePoint3d(3, 0, 0));
+
+    const KxGeInterval inside(1, 7);
+    KxGeVoidPointerArray pieces;
+    KxGeIntArray isNew;
+    ASSERT_TRUE(chain.explode(pieces, isNew, &inside));
+    ASSERT_EQ(pieces.length(), 2);
+    EXPECT_EQ(isNew[0], 1);
+    EXPECT_EQ(isNew[1], 0);
+    const std::unique_ptr<KxGeCurve3d> cut(static_cast<KxGeCurve3d*>(pieces[0]));
+    KxGeInterval range;
+    KxGePoint3d start;
+    KxGePoint3d end;
+    cut->getInterval(range, start, end);
+    EXPECT_EQ(start, KxGePoint3d(1, 0, 0));
+    EXPECT_EQ(end, KxGePoint3d(3, 0, 0));
+    EXPECT_EQ(pieces[1], &second);
+}
+
+TEST(CompositeQueries, APlaneMustHoldEveryComponent) {
+    KxGeLineSeg3d along(KxGePoint3d(-1, 0, 0), KxGePoint3d(1, 0, 0));
+    KxGeLineSeg3d across(KxGePoint3d(1, 0, 0), KxGePoint3d(1, 1, 0));
+    KxGeCircArc3d upright(KxGePoint3d(1, 1, 1), KxGeVector3d::kXAxis, 1);
+    KxGeCircArc3d flat(KxGePoint3d(1, 2, 0), KxGeVector3d::kZAxis, 1);
+    KxGePlane plane;
+    EXPECT_TRUE(KxGeCompositeCurve3d(KxGeVoidPointerArray{&along, &across}).isPlanar(plane));
+    EXPECT_TRUE(plane.normal().isParallelTo(KxGeVector3d::kZAxis));
+    EXPECT_TRUE(KxGeCompositeCurve3d(KxGeVoidPointerArray{&along, &flat}).isPlanar(plane));
+    EXPECT_FALSE(KxGeCompositeCurve3d(KxGeVoidPointerArray{&along, &upright}).isPlanar(plane));
+    EXPECT_FALSE(KxGeCompositeCurve3d(KxGeVoidPointerArray{&flat, &upright}).isPlanar(plane));
+}
+
 }  // namespace
