@@ -161,4 +161,30 @@ TEST(CompositeQueries, APlaneMustHoldEveryComponent) {
     EXPECT_FALSE(KxGeCompositeCurve3d(KxGeVoidPointerArray{&flat, &upright}).isPlanar(plane));
 }
 
+TEST(CompositeIntersections, JointsOfAChainWithItselfAreNoCrossings) {
+    KxGeLineSeg3d sides[] = {{KxGePoint3d(0, 0, 0), KxGePoint3d(2, 0, 0)},
+                             {KxGePoint3d(2, 0, 0), KxGePoint3d(2, 2, 0)},
+                             {KxGePoint3d(2, 2, 0), KxGePoint3d(0, 2, 0)},
+                             {KxGePoint3d(0, 2, 0), KxGePoint3d(0, 0, 0)}};
+    const KxGeCompositeCurve3d square(
+        KxGeVoidPointerArray{&sides[0], &sides[1], &sides[2], &sides[3]});
+    EXPECT_EQ(KxGeCurveCurveInt3d(square, square, KxGeVector3d::kZAxis).numIntPoints(), 0);
+
+    // The chain runs along the other segment from x = 1 to its corner, and leaves it upwards.
+    const KxGeCompositeCurve3d corner(KxGeVoidPointerArray{&sides[0], &sides[1]});
+    const KxGeLineSeg3d floor(KxGePoint3d(1, 0, 0), KxGePoint3d(3, 0, 0));
+    const KxGeCurveCurveInt3d found(corner, floor, KxGeVector3d::kZAxis);
+    ASSERT_EQ(found.numIntPoints(), 1);
+    EXPECT_EQ(found.intPoint(0), KxGePoint3d(2, 0, 0));
+    KxGe::KxGeXConfig configs[2];
+    found.getIntConfigs(0, configs[0], configs[1]);
+    EXPECT_EQ(configs[0], KxGe::kXConfigCommonOutLeft);
+    ASSERT_EQ(found.overlapCount(), 1);
+    KxGeInterval onCorner;
+    KxGeInterval onFloor;
+    found.getOverlapRanges(0, onCorner, onFloor);
+    EXPECT_NEAR(onCorner.lowerBound(), 1, 1e-12);
+    EXPECT_NEAR(onCorner.upperBound(), 2, 1e-12);
+}
+
 }  // namespace
