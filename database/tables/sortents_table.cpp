@@ -31,6 +31,7 @@ public:
     /// A null target stands for the top or the bottom.
     Ozra::ErrorStatus moveEntities(const KxDbObjectIdArray& ids, KxDbObjectId target, bool above);
     /// Lets the entity sort by its own handle again, and keeps the order of the others.
+    /// Answers eKeyNotFound for an entity without an entry.
     Ozra::ErrorStatus removeEntry(KxDbObjectId id);
 
     Ozra::ErrorStatus dwgInFields(KxDbDwgFiler* filer) override;
@@ -45,7 +46,7 @@ private:
 
     Ids drawOrder() const;
     void materializeRange(const Ids& members, const std::unordered_set<KxDbObjectId>& ends);
-    /// Deals the entries' handles out again, in ascending order.
+    /// Deals the entries' handles out again, the lowest first, to as many ids as there are.
     void reorder(const Ids& order);
 };
 
@@ -71,9 +72,12 @@ void KxDbImpSortentsTable::materializeRange(const Ids& members,
 
 void KxDbImpSortentsTable::reorder(const Ids& order) {
     std::vector<KxDbHandle> handles;
-    for (const KxDbObjectId id : order) handles.push_back(sortHandle(id));
+    entries.forEach([&](const KxDbIdHandlePair& pair) {
+        handles.push_back(pair.handle);
+        return Ozra::eOk;
+    });
     std::ranges::sort(handles);
-    for (size_t place = 0; place < order.size(); ++place)
+    for (size_t place = 0; place < order.size() && place < handles.size(); ++place)
         setSortHandle(order[place], handles[place]);
 }
 
@@ -108,12 +112,17 @@ Ozra::ErrorStatus KxDbImpSortentsTable::moveEntities(const KxDbObjectIdArray& id
 
 Ozra::ErrorStatus KxDbImpSortentsTable::removeEntry(KxDbObjectId id) {
     assertWriteEnabled();
-    Ids order = drawOrder();
-    if (std::erase(order, id) == 0) return Ozra::eKeyNotFound;
+    KxDbIdHandlePair removed{id, {}};
+    if (!entries.find(removed)) return Ozra::eKeyNotFound;
+    const KxDbOpened<KxDbBlockTableRecord> block(blockId, KxDb::kForRead);
+    if (!block) return block.status();
 
-    const auto place = std::ranges::count_if(
-        drawOrder(), [&](KxDbObjectId other) { return sortHandle(other) < id.handle(); });
-    order.insert(order.begin() + std::min(place, std::ssize(order)), id);
+    // The entity moves below all others, which keep their order, and then sorts by its own handle.
+    // Below the lowest sort handle already, it takes no handle: the others keep the lowest ones.
+    Ids order = drawOrder();
+    const bool belowAll = id.handle() < sortHandle(order.front());
+    std::erase(order, id);
+    if (!belowAll) order.insert(order.begin(), id);
     reorder(order);
     entries.remove(id);
     return Ozra::eOk;
@@ -194,6 +203,7 @@ KXRX_DEFINE_CLASS(KxDbSortentsTable, KxDbObject, .create = kxrxNew<KxDbSortentsT
 KxDbSortentsTable::KxDbSortentsTable() : KxDbObject(KxDbServices::newImp<KxDbImpSortentsTable>()) {}
 
 bool KxDbSortentsTable::sortAs(KxDbObjectId id, KxDbHandle& handle) const {
+    assertReadEnabled();
     KxDbIdHandlePair pair{id, handle};
     const bool hasEntry = imp()->entries.find(pair);
     handle = pair.handle;

@@ -13,6 +13,7 @@
 #include "database/tables/block_record_impl.h"
 #include "database/tables/dictionary_var.h"
 #include "database/tables/entity_space_iterator.h"
+#include "database/tables/filters/filter_impl.h"
 #include "database/tables/id_buffer_impl.h"
 #include "database/tables/indexes/layer_filter_impl.h"
 #include "database/tables/indexes/layer_index_impl.h"
@@ -74,6 +75,23 @@ protected:
         filter->imp()->setBoundary(window(low, high));
         EXPECT_EQ(filters->setAt("SPATIAL", filter.get(), id), eOk);
         return id;
+    }
+
+    /// Adds a new object to a dictionary under the name "HELD".
+    static KxDbObjectId putInto(KxDbObjectId dictionaryId, KxDbObject* added) {
+        const KxDbOpened<> object(added);
+        KxDbObjectId id;
+        EXPECT_EQ(KxDbOpened<KxDbDictionary>(dictionaryId, kForWrite)->setAt("HELD", added, id),
+                  eOk);
+        return id;
+    }
+
+    static KxDbObjectId filterTwoLevelsUnder(KxDbObjectId dictionaryId) {
+        return putInto(putInto(dictionaryId, new KxDbDictionary), new KxDbSpatialFilter);
+    }
+
+    static KxDbObjectId hostOf(KxDbObjectId filterId) {
+        return kxdbPeek<KxDbFilter>(filterId)->imp()->hostBlockReferenceId();
     }
 
     static std::unique_ptr<KxDbClipBoundary> window(const KxGePoint2d& low,
@@ -247,6 +265,27 @@ TEST_F(Indexes, SpatialIndexAlwaysYieldsWhatHasNoPlaceInTheTree) {
     const auto iterator =
         iteratorOf(indexId, *kxdbPeek<KxDbFilter>(clippedReference({90, 0}, {91, 1})));
     EXPECT_EQ(walk(*iterator), Ids{xref});
+}
+
+TEST_F(Indexes, FilterHostIsTheObjectTwoDictionariesUp) {
+    const KxDbObjectId clipped = clippedReference({0, 0}, {1, 1});
+    const KxDbObjectId filtersId = kxdbPeek(clipped)->ownerId();
+    const KxDbObjectId extensionId = kxdbPeek(filtersId)->ownerId();
+    EXPECT_EQ(hostOf(clipped), kxdbPeek(extensionId)->ownerId());
+
+    // One dictionary level only; a dictionary of the drawing's own at the top; another kind of
+    // host, which opens but is no reference.
+    const KxDbObjectId nearer = putInto(extensionId, new KxDbSpatialFilter);
+    const KxDbObjectId unhosted = filterTwoLevelsUnder(db.namedObjectsDictionaryId());
+    KxDbOpened<KxDbObject>(db.clayer(), kForWrite)->createExtensionDictionary();
+    const KxDbObjectId onLayer = filterTwoLevelsUnder(kxdbPeek(db.clayer())->extensionDictionary());
+    for (const KxDbObjectId filter : {nearer, unhosted, onLayer})
+        EXPECT_EQ(hostOf(filter), KxDbObjectId());
+
+    const KxDbOpened<> host(kxdbFilterHostOpen(kxdbPeek(onLayer)->ownerId()));
+    EXPECT_EQ(host->objectId(), db.clayer());
+    EXPECT_EQ(kxdbFilterHostOpen(kxdbPeek(nearer)->ownerId()), nullptr);
+    EXPECT_EQ(kxdbFilterHostOpen({}), nullptr);
 }
 
 TEST_F(Indexes, SpatialIndexFilesItsTreeOnWholePages) {
