@@ -43,4 +43,31 @@ TEST(OffsetLimits, AbsurdDistancesEndEveryOffset) {
     }
 }
 
+TEST(OffsetLimits, AChamferCutsTheCornerAtEqualDistances) {
+    const KxGePolyline3d corner(KxGePoint3dArray{{-4, 0, 0}, {0, 0, 0}, {0, 4, 0}});
+    KxGeVoidPointerArray pieces;
+    corner.getTrimmedOffset(-1, KxGeVector3d::kZAxis, pieces, KxGe::kOffsetCrvExtChamfer);
+    ASSERT_EQ(pieces.length(), 1);
+    const std::unique_ptr<KxGeCurve3d> loop(static_cast<KxGeCurve3d*>(pieces[0]));
+    const double cut = std::tan(kPi / 8);
+    for (const KxGePoint3d& point : {KxGePoint3d(cut, -1, 0), KxGePoint3d(1, -cut, 0),
+                                     KxGePoint3d(0.5 * (1 + cut), -0.5 * (1 + cut), 0)})
+        EXPECT_LT(loop->distanceTo(point), 1e-9);
+
+    const KxGePolyline3d rectangle(
+        KxGePoint3dArray{{0, 0, 0}, {10, 0, 0}, {10, 6, 0}, {0, 6, 0}, {0, 0, 0}});
+    const std::pair<double, double> cases[] = {{-1, 32 + kTwoPi}, {1, 24}};
+    for (const auto& [distance, length] : cases) {
+        KxGeVoidPointerArray loops;
+        rectangle.getTrimmedOffset(distance, KxGeVector3d::kZAxis, loops,
+                                   KxGe::kOffsetCrvExtFillet);
+        ASSERT_EQ(loops.length(), 1) << distance;
+        const std::unique_ptr<KxGeCurve3d> owned(static_cast<KxGeCurve3d*>(loops[0]));
+        KxGeInterval range;
+        owned->getInterval(range);
+        EXPECT_NEAR(owned->length(range.lowerBound(), range.upperBound()), length, 1e-8);
+        EXPECT_TRUE(owned->isClosed());
+    }
+}
+
 }  // namespace
