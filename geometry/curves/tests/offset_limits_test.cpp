@@ -70,4 +70,39 @@ TEST(OffsetLimits, AChamferCutsTheCornerAtEqualDistances) {
     }
 }
 
+TEST(OffsetCurveForms, SumsDistancesReversesAndMoves) {
+    const KxGeLine3d axis(KxGePoint3d::kOrigin, KxGeVector3d::kXAxis);
+    const KxGeVector3d up = KxGeVector3d::kZAxis;
+    for (const double distance : {2.0, -2.0}) {
+        const KxGeOffsetCurve3d offset(axis, up, distance);
+        KxGeVector3dArray derivatives;
+        EXPECT_EQ(offset.evalPoint(5, 1, derivatives), KxGePoint3d(5, distance, 0));
+        EXPECT_EQ(derivatives[0], KxGeVector3d::kXAxis);
+    }
+
+    const KxGeOffsetCurve3d once(axis, up, 2);
+    EXPECT_EQ(KxGeOffsetCurve3d(once, up, 0.5).evalPoint(1), KxGePoint3d(1, 2.5, 0));
+    EXPECT_EQ(KxGeOffsetCurve3d(once, -up, 0.5).evalPoint(1), KxGePoint3d(1, 1.5, 0));
+
+    KxGeLineSeg3d longBase(KxGePoint3d(0, 0, 0), KxGePoint3d(1, 0, 0));
+    longBase.setInterval(KxGeInterval(0, 10));
+    KxGeOffsetCurve3d part(longBase, up, 1);
+    part.setInterval(KxGeInterval(2, 5));
+    const KxGePoint3d before = part.evalPoint(3);
+    part.reverseParam();
+    KxGeInterval range;
+    part.getInterval(range);
+    EXPECT_EQ(range.lowerBound(), 5);
+    EXPECT_EQ(range.upperBound(), 8);
+    EXPECT_EQ(part.evalPoint(7), before);
+
+    KxGeOffsetCurve3d moved(longBase, up, 1);
+    const KxGeVector3d shift(3, 4, 5);
+    moved.translateBy(shift);
+    KxGePointOnCurve3d onMoved(moved, 2);
+    EXPECT_EQ(onMoved.point(), KxGeOffsetCurve3d(longBase, up, 1).evalPoint(2) + shift);
+    EXPECT_EQ(moved.evalPoint(2), onMoved.point());
+    EXPECT_EQ(longBase.evalPoint(2), KxGePoint3d(2, 0, 0));  // the base stays
+}
+
 }  // namespace
