@@ -149,6 +149,24 @@ TEST(PolygonRank, TellsConvexFromConcaveAndWound) {
     }
 }
 
+TEST(SweepContext, DropsTheAxisOfLeastExtentTheFirstOfEqualOnes) {
+    using Axis = float VL_Point::*;
+    // Each quad lies in a slanted plane, so that no projection of it is a line.
+    const struct {
+        Polygon quad;
+        Axis kept_a, kept_b;
+    } cases[] = {
+        {{{0, 0, 0}, {1, 0, 1}, {1, 2, 1}, {0, 2, 0}}, &VL_Point::y, &VL_Point::z},
+        {{{0, 0, 0}, {2, 1, 1}, {2, 0, 0}, {0, 1, 1}}, &VL_Point::x, &VL_Point::z},
+        {{{0, 0, 0}, {2, 0, 1}, {2, 2, 1}, {0, 2, 0}}, &VL_Point::x, &VL_Point::y},
+    };
+    for (const auto& [quad, kept_a, kept_b] : cases) {
+        const Sweep_Context context = Sweep_Context::choose_axes(quad);
+        const std::array kept{context.minor_axis, context.sweep_axis};
+        EXPECT_THAT(kept, testing::UnorderedElementsAre(kept_a, kept_b)) << quad[1].x;
+    }
+}
+
 TEST(Face, IsCutIntoTrianglesThatWindAsItDoes) {
     using Triangles = std::vector<std::array<long, 4>>;
     const Polygon points{{0, 0, 0}, {0, 2, 0}, {1, 2, 0}, {1, 1, 0}, {2, 1, 0}, {2, 0, 0}};

@@ -45,8 +45,8 @@ Sweep_Context Sweep_Context::choose_axes(std::span<const VL_Point> points) {
     };
     const VL_Vector size{extent(&VL_Point::x), extent(&VL_Point::y), extent(&VL_Point::z)};
     VL_Vector_D dropped{0, 0, 1};
-    if (size.y > size.x && size.z > size.x) dropped = {1, 0, 0};
-    if (size.y <= size.x && size.z > size.y) dropped = {0, 1, 0};
+    if (size.y > size.x && size.x <= size.z) dropped = {1, 0, 0};
+    if (size.y <= size.x && size.y <= size.z) dropped = {0, 1, 0};
 
     constexpr double least_slant = 1e-3;
     const VL_Vector_D normal = plane_normal(points);
