@@ -1,0 +1,127 @@
+// Times short thin lines drawn through the viewer's whole renderer stack against one
+// QPainter::drawLines call that draws the same lines into an image of the same size. It prints
+// both times and their ratio beside the target, and fails on nothing.
+//
+//     stack_timing [line count]
+
+#include <QImage>
+#include <QLine>
+#include <QPainter>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <random>
+#include <vector>
+
+#include "graphics/utilities/velkit/module.h"
+#include "graphics/utilities/velkit/stack.h"
+#include "platform/canvas/image_surface.h"
+
+namespace {
+
+constexpr int kWidth = 1400;
+constexpr int kHeight = 900;
+constexpr int kDefaultLineCount = 1'000'000;
+constexpr int kRounds = 5;
+constexpr double kTarget = 1.5;
+constexpr int kLongestStep = 20;
+constexpr unsigned kSeed = 1;
+
+/// The viewer's stack, from the bottom up.
+constexpr const char* kModules[] = {"gdidrv5.vpk", "gdidrv5.vpk", "quellon5.vpk", "brindor5.vpk"};
+
+using Segment = std::array<VL_DCI_Point, 2>;
+
+/// Short lines at random places in the window, the same ones on every run.
+std::vector<Segment> randomSegments(int count) {
+    std::mt19937 random(kSeed);
+    std::uniform_int_distribution<int> column(0, kWidth);
+    std::uniform_int_distribution<int> row(0, kHeight);
+    std::uniform_int_distribution<int> step(-kLongestStep, kLongestStep);
+    std::vector<Segment> segments;
+    segments.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const int x = column(random);
+        const int y = row(random);
+        const int to_x = std::clamp(x + step(random), 0, kWidth);
+        const int to_y = std::clamp(y + step(random), 0, kHeight);
+        segments.push_back({VL_DCI_Point{x, y, 0}, VL_DCI_Point{to_x, to_y, 0}});
+    }
+    return segments;
+}
+
+/// The shortest of a few runs, in milliseconds.
+double bestOf(const std::function<void()>& run) {
+    double best = 1e300;
+    for (int round = 0; round < kRounds; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        run();
+        const std::chrono::duration<double, std::milli> taken =
+            std::chrono::steady_clock::now() - start;
+        best = std::min(best, taken.count());
+    }
+    return best;
+}
+
+double painterTime(const std::vector<Segment>& segments) {
+    std::vector<QLine> lines;
+    lines.reserve(segments.size());
+    for (const Segment& s : segments) {
+        lines.emplace_back(s[0].x, kHeight - s[0].y, s[1].x, kHeight - s[1].y);
+    }
+    QImage image(kWidth + 1, kHeight + 1, QImage::Format_RGB32);
+    return bestOf([&] {
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        painter.setPen(Qt::white);
+        painter.drawLines(lines.data(), int(lines.size()));
+    });
+}
+
+double stackTime(const std::vector<Segment>& segments) {
+    canvas::ImageSurface window(canvas::Image(kWidth + 1, kHeight + 1, canvas::kBlack),
+                                canvas::SurfaceKind::Window);
+    VL_Renderer top;
+    for (const char* file : kModules) {
+        const VL_Pointer<VL_Module> module = new VL_Module(file);
+        top = VD_Create_Renderer(module.data, top);
+        if (!top) return -1;
+    }
+    VelithConnect(top, &window, &window);
+    VelithEstablish(top);
+    VL_Rendition rendition(top);
+    rendition.set_color({255, 255, 255});
+
+    const double taken = bestOf([&] {
+        VelithBeginPicture(top);
+        top->call(VL_Action_Index::clear_drawing_buffer, &rendition);
+        for (const Segment& segment : segments) {
+            top->call(VL_Action_Index::draw_2di_polyline, &rendition, 2, segment.data());
+        }
+        VelithUpdate(top);
+        VelithEndPicture(top);
+    });
+    VelithDestroyStack(top);
+    return taken;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int count = argc > 1 ? std::atoi(argv[1]) : kDefaultLineCount;
+    const std::vector<Segment> segments = randomSegments(count);
+
+    const double painter = painterTime(segments);
+    const double stack = stackTime(segments);
+    if (stack < 0) {
+        std::fprintf(stderr, "stack_timing: the graphics modules are missing\n");
+        return 1;
+    }
+    std::printf("%d lines on %d x %d pixels\n", count, kWidth + 1, kHeight + 1);
+    std::printf("%-34s %9.2f ms\n", "QPainter::drawLines", painter);
+    std::printf("%-34s %9.2f ms   ratio %7.4f   target %g\n", "through the renderer stack", stack,
+                stack / painter, kTarget);
+    return 0;
+}
