@@ -65,29 +65,41 @@ double bestOf(const std::function<void()>& run) {
     return best;
 }
 
-double painterTime(const std::vector<Segment>& segments) {
+/// How many pixels were drawn, so that both sides can be seen to draw alike.
+struct Timed {
+    double milliseconds;
+    long long lit;
+};
+
+Timed painterTime(const std::vector<Segment>& segments) {
     std::vector<QLine> lines;
     lines.reserve(segments.size());
     for (const Segment& s : segments) {
         lines.emplace_back(s[0].x, kHeight - s[0].y, s[1].x, kHeight - s[1].y);
     }
     QImage image(kWidth + 1, kHeight + 1, QImage::Format_RGB32);
-    return bestOf([&] {
+    const double taken = bestOf([&] {
         image.fill(Qt::black);
         QPainter painter(&image);
         painter.setPen(Qt::white);
         painter.drawLines(lines.data(), int(lines.size()));
     });
+    const QRgb black = QColor(Qt::black).rgb();
+    long long lit = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) lit += image.pixel(x, y) != black;
+    }
+    return {taken, lit};
 }
 
-double stackTime(const std::vector<Segment>& segments) {
+Timed stackTime(const std::vector<Segment>& segments) {
     canvas::ImageSurface window(canvas::Image(kWidth + 1, kHeight + 1, canvas::kBlack),
                                 canvas::SurfaceKind::Window);
     VL_Renderer top;
     for (const char* file : kModules) {
         const VL_Pointer<VL_Module> module = new VL_Module(file);
         top = VD_Create_Renderer(module.data, top);
-        if (!top) return -1;
+        if (!top) return {-1, 0};
     }
     VelithConnect(top, &window, &window);
     VelithEstablish(top);
@@ -104,7 +116,13 @@ double stackTime(const std::vector<Segment>& segments) {
         VelithEndPicture(top);
     });
     VelithDestroyStack(top);
-    return taken;
+
+    long long lit = 0;
+    const canvas::Image& image = window.image();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) lit += image.at(x, y) != canvas::kBlack;
+    }
+    return {taken, lit};
 }
 
 }  // namespace
@@ -113,15 +131,17 @@ int main(int argc, char** argv) {
     const int count = argc > 1 ? std::atoi(argv[1]) : kDefaultLineCount;
     const std::vector<Segment> segments = randomSegments(count);
 
-    const double painter = painterTime(segments);
-    const double stack = stackTime(segments);
-    if (stack < 0) {
+    const Timed painter = painterTime(segments);
+    const Timed stack = stackTime(segments);
+    if (stack.milliseconds < 0) {
         std::fprintf(stderr, "stack_timing: the graphics modules are missing\n");
         return 1;
     }
     std::printf("%d lines on %d x %d pixels\n", count, kWidth + 1, kHeight + 1);
-    std::printf("%-34s %9.2f ms\n", "QPainter::drawLines", painter);
-    std::printf("%-34s %9.2f ms   ratio %7.4f   target %g\n", "through the renderer stack", stack,
-                stack / painter, kTarget);
+    std::printf("%-34s %9.2f ms   %lld pixels lit\n", "QPainter::drawLines", painter.milliseconds,
+                painter.lit);
+    std::printf("%-34s %9.2f ms   %lld pixels lit   ratio %7.4f   target %g\n",
+                "through the renderer stack", stack.milliseconds, stack.lit,
+                stack.milliseconds / painter.milliseconds, kTarget);
     return 0;
 }
