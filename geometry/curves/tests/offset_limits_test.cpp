@@ -3,6 +3,7 @@
 
 #include "geometry/curves/composite_curve.h"
 #include "geometry/curves/offset_curve.h"
+#include "geometry/curves/offset_curve_impl.h"
 #include "geometry/curves/tests/curve_checks.h"
 #include "geometry/splines/nurb_curve.h"
 #include "geometry/splines/polyline.h"
@@ -103,6 +104,50 @@ TEST(OffsetCurveForms, SumsDistancesReversesAndMoves) {
     EXPECT_EQ(onMoved.point(), KxGeOffsetCurve3d(longBase, up, 1).evalPoint(2) + shift);
     EXPECT_EQ(moved.evalPoint(2), onMoved.point());
     EXPECT_EQ(longBase.evalPoint(2), KxGePoint3d(2, 0, 0));  // the base stays
+}
+
+TEST(OffsetCurveForms, RunsBackwardsWhereTheDistanceExceedsTheRadius) {
+    const KxGeCircArc3d circle;
+    const struct {
+        double distance;
+        int ranges;
+    } cases[] = {{2, 1}, {-2, 0}, {0.5, 0}};
+    for (const auto& [distance, ranges] : cases) {
+        const KxGeOffsetCurve3d offset(circle, KxGeVector3d::kZAxis, distance);
+        KxGeDoubleArray starts;
+        KxGeDoubleArray ends;
+        impOf(offset).vanishDerivs(starts, ends, 8);
+        ASSERT_EQ(starts.length(), ranges) << distance;
+        ASSERT_EQ(ends.length(), ranges) << distance;
+        if (ranges == 0) continue;
+        EXPECT_NEAR(starts[0], 0, 1e-9);
+        EXPECT_NEAR(ends[0], kTwoPi, 1e-9);
+    }
+}
+
+TEST(OffsetCurveForms, ExplodesIntoOneOffsetPerPiece) {
+    const KxGePoint3dArray vertices{{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {4, 2, 0}};
+    const KxGePolyline3d zigzag(vertices);
+    const std::pair<double, int> cases[] = {{0, 1}, {0.5, 1}};
+    for (const auto& [distance, owned] : cases) {
+        const KxGeOffsetCurve3d offset(zigzag, KxGeVector3d::kZAxis, distance);
+        KxGeVoidPointerArray pieces;
+        KxGeIntArray isNew;
+        ASSERT_TRUE(offset.explode(pieces, isNew));
+        ASSERT_EQ(pieces.length(), 3) << distance;
+        for (int i = 0; i < pieces.length(); ++i) {
+            std::unique_ptr<KxGeCurve3d> piece;
+            if (isNew[i]) piece.reset(static_cast<KxGeCurve3d*>(pieces[i]));
+            EXPECT_EQ(isNew[i], owned) << distance;
+            const auto* curve = static_cast<const KxGeCurve3d*>(pieces[i]);
+            KxGeInterval range;
+            KxGePoint3d start;
+            KxGePoint3d end;
+            curve->getInterval(range, start, end);
+            EXPECT_NEAR(vertices[i].distanceTo(start), distance, 1e-12) << i;
+            EXPECT_NEAR(vertices[i + 1].distanceTo(end), distance, 1e-12) << i;
+        }
+    }
 }
 
 }  // namespace
