@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "geometry/curves/composite_curve.h"
+#include "geometry/curves/composite_curve_impl.h"
 #include "geometry/curves/offset_curve.h"
 #include "geometry/curves/offset_curve_impl.h"
 #include "geometry/curves/tests/curve_checks.h"
@@ -147,6 +148,64 @@ TEST(OffsetCurveForms, ExplodesIntoOneOffsetPerPiece) {
             EXPECT_NEAR(vertices[i].distanceTo(start), distance, 1e-12) << i;
             EXPECT_NEAR(vertices[i + 1].distanceTo(end), distance, 1e-12) << i;
         }
+    }
+}
+
+/// The exact offset of the left turn from (-1, 0) over the origin to (0, 1).
+std::unique_ptr<KxGeImpCompositeCurve3d> offsetTurn(double distance,
+                                                    KxGe::OffsetCrvExtType extType) {
+    KxGeLineSeg3d first(KxGePoint3d(-1, 0, 0), KxGePoint3d(0, 0, 0));
+    KxGeLineSeg3d second(KxGePoint3d(0, 0, 0), KxGePoint3d(0, 1, 0));
+    const KxGeCompositeCurve3d turn(KxGeVoidPointerArray{&first, &second});
+    KxGeImpEntity3d* offset = impOf(turn).exactOffset(distance, KxGeVector3d::kZAxis, nullptr,
+                                                      nullptr, extType, KxGeContext::gTol);
+    return std::unique_ptr<KxGeImpCompositeCurve3d>(dynamic_cast<KxGeImpCompositeCurve3d*>(offset));
+}
+
+KxGePoint3d startOf(const KxGeImpCurve3d& curve) {
+    return curve.evalPoint(curve.interval().lowerBound());
+}
+
+KxGePoint3d endOf(const KxGeImpCurve3d& curve) {
+    return curve.evalPoint(curve.interval().upperBound());
+}
+
+TEST(CompositeOffset, JoinsTheOutsideOfACornerAsAskedAndMarksTheInside) {
+    const double cut = std::tan(kPi / 8);
+    using Ends = std::vector<std::pair<KxGePoint3d, KxGePoint3d>>;
+    const std::pair<KxGe::OffsetCrvExtType, Ends> cases[] = {
+        {KxGe::kOffsetCrvExtFillet,
+         {{{-1, -1, 0}, {0, -1, 0}}, {{0, -1, 0}, {1, 0, 0}}, {{1, 0, 0}, {1, 1, 0}}}},
+        {KxGe::kOffsetCrvExtExtend, {{{-1, -1, 0}, {1, -1, 0}}, {{1, -1, 0}, {1, 1, 0}}}},
+        {KxGe::kOffsetCrvExtChamfer,
+         {{{-1, -1, 0}, {cut, -1, 0}}, {{cut, -1, 0}, {1, -cut, 0}}, {{1, -cut, 0}, {1, 1, 0}}}},
+    };
+    for (const auto& [extType, ends] : cases) {
+        const auto offset = offsetTurn(-1, extType);
+        ASSERT_TRUE(offset) << extType;
+        ASSERT_EQ(offset->numCurves(), static_cast<int>(ends.size())) << extType;
+        for (int i = 0; i < offset->numCurves(); ++i) {
+            EXPECT_EQ(startOf(offset->curveAt(i)), ends[i].first) << extType << " " << i;
+            EXPECT_EQ(endOf(offset->curveAt(i)), ends[i].second) << extType << " " << i;
+        }
+        KxGeVoidPointerArray invalid;
+        offset->getInvalidArcs(invalid);
+        EXPECT_TRUE(invalid.isEmpty());
+    }
+
+    for (const auto extType :
+         {KxGe::kOffsetCrvExtFillet, KxGe::kOffsetCrvExtChamfer, KxGe::kOffsetCrvExtExtend}) {
+        const auto inside = offsetTurn(1, extType);
+        ASSERT_TRUE(inside);
+        ASSERT_EQ(inside->numCurves(), 3);
+        EXPECT_EQ(startOf(inside->curveAt(0)), KxGePoint3d(-1, 1, 0));
+        EXPECT_EQ(startOf(inside->curveAt(1)), KxGePoint3d(0, 1, 0));
+        EXPECT_EQ(endOf(inside->curveAt(1)), KxGePoint3d(-1, 0, 0));
+        EXPECT_EQ(endOf(inside->curveAt(2)), KxGePoint3d(-1, 1, 0));
+        KxGeVoidPointerArray invalid;
+        inside->getInvalidArcs(invalid);
+        ASSERT_EQ(invalid.length(), 1);
+        EXPECT_EQ(invalid[0], &inside->curveAt(1));
     }
 }
 
