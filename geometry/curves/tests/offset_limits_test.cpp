@@ -209,4 +209,50 @@ TEST(CompositeOffset, JoinsTheOutsideOfACornerAsAskedAndMarksTheInside) {
     }
 }
 
+TEST(CompositeOffset, InwardSwallowtailsOfRoundedCornersAreCutAway) {
+    constexpr double kRadius = 0.5;
+    const KxGePoint3d corners[] = {{9.5, 0.5, 0}, {9.5, 5.5, 0}, {0.5, 5.5, 0}, {0.5, 0.5, 0}};
+    std::vector<std::unique_ptr<KxGeCurve3d>> sides;
+    KxGeVoidPointerArray outline;
+    for (int i = 0; i < 4; ++i) {
+        const double start = -kHalfPi + i * kHalfPi;
+        auto bend =
+            std::make_unique<KxGeCircArc3d>(corners[i], KxGeVector3d::kZAxis, KxGeVector3d::kXAxis,
+                                            kRadius, start, start + kHalfPi);
+        const KxGePoint3d next =
+            corners[(i + 1) % 4] +
+            KxGeVector3d(std::cos(start + kHalfPi), std::sin(start + kHalfPi), 0) * kRadius;
+        auto side = std::make_unique<KxGeLineSeg3d>(bend->endPoint(), next);
+        outline.append(bend.get());
+        outline.append(side.get());
+        sides.push_back(std::move(bend));
+        sides.push_back(std::move(side));
+    }
+    const KxGeCompositeCurve3d rounded(outline);
+    ASSERT_TRUE(rounded.isClosed());
+
+    KxGeVoidPointerArray loops;
+    rounded.getTrimmedOffset(1, KxGeVector3d::kZAxis, loops, KxGe::kOffsetCrvExtFillet);
+    ASSERT_EQ(loops.length(), 1);
+    const std::unique_ptr<KxGeCurve3d> loop(static_cast<KxGeCurve3d*>(loops[0]));
+    KxGeInterval range;
+    loop->getInterval(range);
+    EXPECT_NEAR(loop->length(range.lowerBound(), range.upperBound()), 24, 1e-7);
+    EXPECT_TRUE(loop->isClosed());
+    for (const KxGePoint3d& point : densePoints(*loop, 200)) {
+        EXPECT_GE(point.x, 1 - 1e-9);
+        EXPECT_LE(point.x, 9 + 1e-9);
+        EXPECT_GE(point.y, 1 - 1e-9);
+        EXPECT_LE(point.y, 5 + 1e-9);
+    }
+
+    // Outwards the corners grow to a radius of 1.5.
+    KxGeVoidPointerArray outer;
+    rounded.getTrimmedOffset(-1, KxGeVector3d::kZAxis, outer, KxGe::kOffsetCrvExtFillet);
+    ASSERT_EQ(outer.length(), 1);
+    const std::unique_ptr<KxGeCurve3d> grown(static_cast<KxGeCurve3d*>(outer[0]));
+    grown->getInterval(range);
+    EXPECT_NEAR(grown->length(range.lowerBound(), range.upperBound()), 28 + 3 * kPi, 1e-7);
+}
+
 }  // namespace
