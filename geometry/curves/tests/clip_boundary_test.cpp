@@ -42,3 +42,65 @@ TEST(ClipBoundary2d, ClipsAPolylineUntilItCollapses) {
     window.rotateBy(KxGe::kPi / 4);
     EXPECT_EQ(window.clipPolyline({{0, 0}}, output, condition), KxGe::kClipBoundaryMissing);
 }
+
+namespace {
+
+/// The closed polygon started at another vertex, and run backwards when asked.
+KxGePoint2dArray restarted(const KxGePoint2dArray& closed, int start, bool backwards) {
+    const int corners = closed.length() - 1;
+    KxGePoint2dArray polygon;
+    for (int i = 0; i <= corners; ++i) {
+        const int step = backwards ? -i : i;
+        polygon.append(closed[((start + step) % corners + corners) % corners]);
+    }
+    return polygon;
+}
+
+double areaOf(const KxGePoint2dArray& ring) {
+    double twice = 0;
+    for (int i = 0; i + 1 < ring.length(); ++i)
+        twice += ring[i].x * ring[i + 1].y - ring[i + 1].x * ring[i].y;
+    return twice / 2;
+}
+
+}  // namespace
+
+TEST(ClipBoundary2d, ConditionsHoldFromEveryStartAndInBothSenses) {
+    const KxGePoint2dArray around{{-1, -1}, {2, -1}, {2, 2}, {-1, 2}, {-1, -1}};
+    const KxGePoint2dArray triangle{{0.5, 0.5}, {1.5, 0.5}, {0.5, 1.5}, {0.5, 0.5}};
+    const KxGeClipBoundary2d window;
+    for (int start = 0; start < 4; ++start) {
+        for (const bool backwards : {false, true}) {
+            KxGePoint2dArray output;
+            KxGe::ClipCondition condition;
+            window.clipPolygon(restarted(around, start, backwards), output, condition);
+            EXPECT_EQ(condition, KxGe::kClipEnclosedOddly) << start << backwards;
+            EXPECT_NEAR(std::abs(areaOf(output)), 1, 1e-15) << start << backwards;
+            if (start == 3) continue;
+            window.clipPolygon(restarted(triangle, start, backwards), output, condition);
+            EXPECT_EQ(condition, KxGe::kClipInputAndBoundary) << start << backwards;
+            EXPECT_NEAR(std::abs(areaOf(output)), 0.25, 1e-15) << start << backwards;
+            EXPECT_EQ(output.first(), output.last());
+        }
+    }
+}
+
+TEST(ClipBoundary2d, InnerVerticesKeepTheirIndicesAndACollapsedWindowClipsNothing) {
+    const KxGePoint2dArray inner{
+        {0.25, 0.25}, {0.75, 0.25}, {0.75, 0.75}, {0.25, 0.75}, {0.25, 0.25}};
+    KxGeClipBoundary2d window;
+    KxGePoint2dArray output;
+    KxGe::ClipCondition condition;
+    KxGeIntArray indices;
+    window.clipPolygon(inner, output, condition, &indices);
+    EXPECT_EQ(output, inner);
+    EXPECT_EQ(indices, (KxGeIntArray{0, 1, 2, 3, 4}));
+    EXPECT_EQ(condition, KxGe::kClipInputOnly);
+
+    EXPECT_EQ(window.set({0, 0}, {5, 0}), KxGe::kClipBoundaryCollapsed);
+    condition = KxGe::kClipInputOnly;
+    EXPECT_EQ(window.clipPolygon(inner, output, condition, &indices), KxGe::kClipBoundaryMissing);
+    EXPECT_EQ(condition, KxGe::kClipUnclassified);
+    EXPECT_EQ(output, inner);
+    EXPECT_EQ(window.set(KxGePoint2dArray{{0, 0}, {0, 0}}), KxGe::kClipBoundaryCollapsed);
+}
