@@ -444,9 +444,12 @@ void CQvView::restorePreviousMap() {
 void CQvView::OnViewStartView() {
     if (!m_pEngView) return;
     m_pEngView->StartView();
-    m_nPaperSpace = m_pEngView->GetPaperSpace();
-    if (CQvSheetVw* first = GetFirstSheetVw()) first->m_nPaperSpace = m_nPaperSpace;
-    if (m_nPaperSpace != kNoPaperSpace) setSpaceOfOverlay(m_nPaperSpace);
+    // A drawing without paper space keeps showing no choice of space.
+    if (m_nPaperSpace != kNoPaperSpace) {
+        m_nPaperSpace = m_pEngView->GetPaperSpace();
+        if (CQvSheetVw* first = GetFirstSheetVw()) first->m_nPaperSpace = m_nPaperSpace;
+        setSpaceOfOverlay(m_nPaperSpace);
+    }
     RefreshPlanFlag();
     askForRepopulation();
     markChanged();

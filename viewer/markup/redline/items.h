@@ -166,6 +166,14 @@ public:
     virtual int SelectNext(int ignored = 0);
     virtual void Renumber();
     virtual int EditSelected(DwgRecord* /*drawing*/, int /*mode*/) { return 0; }
+    /// Brings back an item that an undo record holds as deleted, at its number. Null, and the
+    /// record still the caller's, when that place does not exist.
+    virtual CQvQuery* RestoreItem(DwgRecord* /*drawing*/, CQvQuery* /*record*/) { return nullptr; }
+    /// Moves the item that an undo record of a move names back to where the record says it was.
+    /// Null when the item or its old place is gone.
+    virtual CQvQuery* MoveItemBack(DwgRecord* /*drawing*/, const CQvQuery& /*record*/) {
+        return nullptr;
+    }
     /// The drag feedback of the first selected item; -1 when none is selected.
     virtual int DrawSelectedMoved(CQvEngDwgView& binding, canvas::Surface& surface,
                                   const DragPositions& positions);

@@ -612,6 +612,16 @@ CQvLink* CQvLinkStore::RestoreLink(DwgRecord* drawing, CQvLink* link) {
     return link;
 }
 
+CQvQuery* CQvLinkStore::RestoreItem(DwgRecord* drawing, CQvQuery* record) {
+    return RestoreLink(drawing, static_cast<CQvLink*>(record));
+}
+
+CQvQuery* CQvLinkStore::MoveItemBack(DwgRecord* drawing, const CQvQuery& record) {
+    const auto& before = static_cast<const CQvLink&>(record);
+    if (before.m_vertices.empty()) return nullptr;
+    return MoveLinkTo(drawing, before.GetNumber(), before.m_vertices.front());
+}
+
 // The note store
 
 int CQvNoteStore::symbolSize(const canvas::Surface& surface) {
@@ -704,4 +714,13 @@ CQvNote* CQvNoteStore::RestoreNote(DwgRecord* drawing, CQvNote* note) {
     note->SetSelected(false);
     Reinsert(note);
     return note;
+}
+
+CQvQuery* CQvNoteStore::RestoreItem(DwgRecord* drawing, CQvQuery* record) {
+    return RestoreNote(drawing, static_cast<CQvNote*>(record));
+}
+
+CQvQuery* CQvNoteStore::MoveItemBack(DwgRecord* drawing, const CQvQuery& record) {
+    const auto& before = static_cast<const CQvNote&>(record);
+    return MoveNoteTo(drawing, before.GetNumber(), before.m_position);
 }

@@ -91,6 +91,8 @@ public:
     int Load(DwgRecord* drawing) override;
     /// A new target for the first selected link: 1 when it was changed.
     int EditSelected(DwgRecord* drawing, int mode) override;
+    CQvQuery* RestoreItem(DwgRecord* drawing, CQvQuery* record) override;
+    CQvQuery* MoveItemBack(DwgRecord* drawing, const CQvQuery& record) override;
 
     /// Replaces the links by one for each record. 0.
     int LoadFromRecords(const std::vector<HyperlinkRecord>& records);
@@ -125,6 +127,8 @@ public:
     int Draw(CQvEngDwgView& binding, canvas::Surface& surface) override;
     int Load(DwgRecord* drawing) override;
     int EditSelected(DwgRecord* drawing, int mode) override;
+    CQvQuery* RestoreItem(DwgRecord* drawing, CQvQuery* record) override;
+    CQvQuery* MoveItemBack(DwgRecord* drawing, const CQvQuery& record) override;
 
     /// A note at a point, with a text that the user gives. Null when cancelled or failed.
     CQvNote* AddNote(DwgRecord* drawing, double x, double y, int paperSpace, double scale);

@@ -54,6 +54,12 @@ bool CQvRedlineTools::hasSelectedLinks() const {
     return sheet && sheet->m_links.HasSelection();
 }
 
+QLineEdit* CQvRedlineTools::promptFieldWithSelection() {
+    CMainFrame* frame = QvApp().mainFrame();
+    QLineEdit* edit = frame ? frame->findChild<QLineEdit*>() : nullptr;
+    return edit && edit->isVisible() && edit->hasSelectedText() ? edit : nullptr;
+}
+
 bool CQvRedlineTools::hasSelectedGeometry() const {
     const CQvRedVw* overlay = currentRedlineView();
     return overlay && !overlay->m_selection.IsEmpty();
@@ -317,75 +323,47 @@ void CQvRedlineTools::UndoRedlineEdit() {
     if (!isRedlineAllowed() || !overlay || !currentRedline()) return;
     COzraItem* record = overlay->PopSelectedItem();
     if (!record) return;
-    if (dynamic_cast<CQvNote*>(record)) {
-        undoNote(record);
-    } else if (dynamic_cast<CQvLink*>(record)) {
-        undoLink(record);
+    CQvRed& sheet = *currentRedline();
+    bool isChanged = true;
+    if (auto* note = dynamic_cast<CQvNote*>(record)) {
+        isChanged = undoStoredItem(sheet.m_notes, note);
+    } else if (auto* link = dynamic_cast<CQvLink*>(record)) {
+        isChanged = undoStoredItem(sheet.m_links, link);
     } else {
         undoGeometry(record);
     }
-    // Taking a change back is a change too: only a save makes the redline unmodified.
-    markChanged(*currentRedline());
+    // Taking a change back is a change too: only a save makes the redline unmodified. A note or
+    // link that could not be put back leaves the flag as it was.
+    if (isChanged) markChanged(sheet);
     repaintAfresh();
 }
 
-void CQvRedlineTools::undoNote(COzraItem* record) {
-    CQvRed* sheet = currentRedline();
-    auto* note = static_cast<CQvNote*>(record);
-    CQvNoteStore& notes = sheet->m_notes;
-    switch (note->GetKind()) {
+bool CQvRedlineTools::undoStoredItem(CQvItemStore& store, CQvQuery* record) {
+    DwgRecord* drawing = currentRedline()->drawing();
+    switch (record->GetKind()) {
         case kItemAdded: {
-            CQvQuery* removed = notes.RemoveAt(sheet->drawing(), note->GetNumber() - 1);
-            while (notes.m_selection.Remove(removed)) {
+            CQvQuery* removed = store.RemoveAt(drawing, record->GetNumber() - 1);
+            while (store.m_selection.Remove(removed)) {
             }
             delete removed;
-            break;
+            return removed != nullptr;
         }
         case kItemDeleted:
-            if (notes.RestoreNote(sheet->drawing(), note)) {
-                note->SetKind(kItemAdded);
-                note->SetOwned(false);
-            } else {
-                delete note;
+            if (!store.RestoreItem(drawing, record)) {
+                delete record;
+                return false;
             }
-            break;
-        case kItemMoved:
-            notes.MoveNoteTo(sheet->drawing(), note->GetNumber(), note->m_position);
-            delete note;
-            break;
-        default:
-            break;
-    }
-}
-
-void CQvRedlineTools::undoLink(COzraItem* record) {
-    CQvRed* sheet = currentRedline();
-    auto* link = static_cast<CQvLink*>(record);
-    CQvLinkStore& links = sheet->m_links;
-    switch (link->GetKind()) {
-        case kItemAdded: {
-            CQvQuery* removed = links.RemoveAt(sheet->drawing(), link->GetNumber() - 1);
-            while (links.m_selection.Remove(removed)) {
-            }
-            delete removed;
-            break;
+            record->SetKind(kItemAdded);
+            record->SetOwned(false);
+            return true;
+        case kItemMoved: {
+            const bool isMoved = store.MoveItemBack(drawing, *record) != nullptr;
+            delete record;
+            return isMoved;
         }
-        case kItemDeleted:
-            if (links.RestoreLink(sheet->drawing(), link)) {
-                link->SetKind(kItemAdded);
-                link->SetOwned(false);
-            } else {
-                delete link;
-            }
-            break;
-        case kItemMoved:
-            if (!link->m_vertices.empty()) {
-                links.MoveLinkTo(sheet->drawing(), link->GetNumber(), link->m_vertices.front());
-            }
-            delete link;
-            break;
         default:
-            break;
+            delete record;
+            return false;
     }
 }
 
@@ -444,9 +422,7 @@ QString CQvRedlineTools::undoRedlineLabel() const {
 // Duplicating, editing and stepping
 
 void CQvRedlineTools::CopyRedlineSelection() {
-    CMainFrame* frame = QvApp().mainFrame();
-    if (QLineEdit* edit = frame ? frame->findChild<QLineEdit*>() : nullptr;
-        edit && edit->isVisible() && edit->hasSelectedText()) {
+    if (QLineEdit* edit = promptFieldWithSelection()) {
         edit->copy();
         return;
     }
@@ -485,9 +461,8 @@ void CQvRedlineTools::StartMoveNotes() {
 }
 
 void CQvRedlineTools::SelectNextNote() {
-    CQvRed* sheet = currentRedline();
-    if (!QvApp().m_noteOptions.m_nNoteSwitch2 || !sheet || sheet->m_notes.IsEmpty()) return;
-    sheet->m_notes.SelectNext();
+    if (!CanSelectNextNote()) return;
+    currentRedline()->m_notes.SelectNext();
     if (QvApp().m_noteOptions.m_nNoteSwitch1) view().InvalidateView(false);
 }
 
@@ -507,12 +482,22 @@ void CQvRedlineTools::RedlineOnChar() {
 }
 
 bool CQvRedlineTools::CanCopyRedline() const {
+    return promptFieldWithSelection() || HasRedlineSelection();
+}
+
+bool CQvRedlineTools::HasRedlineSelection() const {
     return isRedlineAllowed() &&
            (hasSelectedNotes() || hasSelectedLinks() || hasSelectedGeometry());
 }
 
-bool CQvRedlineTools::HasRedlineSelection() const {
-    return CanCopyRedline();
+bool CQvRedlineTools::CanSelectNextNote() const {
+    const CQvRed* sheet = currentRedline();
+    return notesActive() && sheet && !sheet->m_notes.IsEmpty();
+}
+
+bool CQvRedlineTools::CanSelectNextLink() const {
+    const CQvRed* sheet = currentRedline();
+    return notesActive() && linksActive() && sheet && !sheet->m_links.IsEmpty();
 }
 
 bool CQvRedlineTools::CanEditNoteOrLink() const {
@@ -557,7 +542,10 @@ void CQvRedlineTools::bindRedlineCommands() {
     target.on(cmd::kPaste, [this] { PasteRedline(); }).enabledIf([this] {
         return CanCutRedline();
     });
-    target.on(cmd::kDuplicate, [this] { CopyRedlineSelection(); });
+    // The Parts give these three no update handler; they are enabled only where they act.
+    target.on(cmd::kDuplicate, [this] { CopyRedlineSelection(); }).enabledIf([this] {
+        return CanCopyRedline();
+    });
     target.on(cmd::kEditNoteOrLink, [this] { EditNoteOrLink(); }).enabledIf([this] {
         return CanEditNoteOrLink();
     });
@@ -567,8 +555,12 @@ void CQvRedlineTools::bindRedlineCommands() {
     target.on(cmd::kDelete, [this] { RedlineDeleteSelection(); }).enabledIf([this] {
         return HasRedlineSelection();
     });
-    target.on(cmd::kNextNote, [this] { SelectNextNote(); });
-    target.on(cmd::kNextLink, [this] { SelectNextLink(); });
+    target.on(cmd::kNextNote, [this] { SelectNextNote(); }).enabledIf([this] {
+        return CanSelectNextNote();
+    });
+    target.on(cmd::kNextLink, [this] { SelectNextLink(); }).enabledIf([this] {
+        return CanSelectNextLink();
+    });
     target.on(cmd::kOpenNoteOrLink, [this] { RedlineOnChar(); }).enabledIf([this] {
         return CanOpenNoteOrLink();
     });

@@ -21,6 +21,7 @@ class CQvEngDwgView;
 class CQvRed;
 class CQvRedVw;
 class CQvView;
+class QLineEdit;
 
 namespace canvas {
 class Surface;
@@ -112,8 +113,12 @@ public:
     void SelectNextNote();
     void SelectNextLink();
     void RedlineOnChar();
+    /// Text selected in the prompt field, or markup selected where redlining is allowed.
     bool CanCopyRedline() const;
     bool HasRedlineSelection() const;
+    /// Whether stepping finds anything: the options allow it and the redline has notes or links.
+    bool CanSelectNextNote() const;
+    bool CanSelectNextLink() const;
     bool CanEditNoteOrLink() const;
     bool CanOpenNoteOrLink() const;
     bool CanCutRedline() const { return false; }
@@ -139,10 +144,13 @@ private:
     /// Asks for the whole picture to be drawn again. A cleared device alone would show nothing.
     void repaintAfresh();
     void returnToPreviousTool();
-    void undoNote(COzraItem* record);
-    void undoLink(COzraItem* record);
+    /// Takes back the edit of a note or link that the record holds; false when nothing changed.
+    /// The record is deleted, or owned by the store again.
+    bool undoStoredItem(CQvItemStore& store, CQvQuery* record);
     void undoGeometry(COzraItem* record);
     bool hasSelectedNotes() const;
     bool hasSelectedLinks() const;
     bool hasSelectedGeometry() const;
+    /// The main frame's prompt field while it shows and has text selected; else null.
+    static QLineEdit* promptFieldWithSelection();
 };

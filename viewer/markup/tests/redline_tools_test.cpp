@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -139,6 +140,36 @@ TEST_F(RedlineTools, WithoutARedlineTheFileCommandsAreGreyed) {
     EXPECT_TRUE(view->handlerOf(cmd::kRedlineOpen)->isEnabled());
     EXPECT_FALSE(view->handlerOf(cmd::kCut)->isEnabled());
     EXPECT_FALSE(view->handlerOf(cmd::kPaste)->isEnabled());
+}
+
+TEST_F(RedlineTools, DuplicateCopyAndSteppingAreOfferedOnlyWhereTheyAct) {
+    const auto enabled = [this](cmd::Id id) { return view->handlerOf(id)->isEnabled(); };
+    for (cmd::Id id : {cmd::kDuplicate, cmd::kCopy, cmd::kNextNote, cmd::kNextLink}) {
+        EXPECT_FALSE(enabled(id)) << id;
+    }
+    view->OnRedlineNew();
+    desktop::setDialogDriver(typing("n"));
+    const Vec2 at = pixelOf(*view, {30, 20});
+    view->RedlinePlaceNote(at);
+    EXPECT_TRUE(enabled(cmd::kNextNote));
+    EXPECT_FALSE(enabled(cmd::kNextLink));
+    EXPECT_FALSE(enabled(cmd::kDuplicate));
+    view->RedlineSelectAt({at.x, at.y, at.x, at.y}, false);
+    EXPECT_TRUE(enabled(cmd::kDuplicate));
+    EXPECT_TRUE(enabled(cmd::kCopy));
+    app->m_noteOptions.m_nNoteSwitch2 = 0;
+    EXPECT_FALSE(enabled(cmd::kNextNote));
+}
+
+TEST_F(RedlineTools, TextSelectedInThePromptFieldCanBeCopied) {
+    frame().SetStatusPrompt(kPromptPane, "Length 12.5", true);
+    auto* field = frame().findChild<QLineEdit*>();
+    ASSERT_TRUE(field);
+    EXPECT_FALSE(view->handlerOf(cmd::kCopy)->isEnabled());
+    field->setSelection(7, 4);
+    EXPECT_TRUE(view->handlerOf(cmd::kCopy)->isEnabled());
+    ASSERT_TRUE(run(cmd::kCopy));
+    EXPECT_EQ(QApplication::clipboard()->text(), "12.5");
 }
 
 TEST_F(RedlineTools, EachMarkupKindIsDrawnWithTheMouse) {
