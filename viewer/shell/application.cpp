@@ -135,7 +135,12 @@ void CQvApp::CreateMainFrame() {
 bool CQvApp::ProcessShellCommand(const CQvCommandLineInfo& info) {
     QWidget* previousParent = SetHandlerParent(m_mainFrame.get());
     const bool hasFile = info.shellCommand != CQvCommandLineInfo::FileDde && !info.fileName.empty();
-    const bool isDone = !hasFile || OpenDocumentFile(info.fileName);
+    bool isDone = !hasFile || OpenDocumentFile(info.fileName);
+    // Each further file opens beside the first; one that fails has said why, and the rest go on.
+    if (hasFile && info.shellCommand == CQvCommandLineInfo::FileOpen) {
+        for (const std::string& path : info.moreFileNames)
+            isDone = OpenDocumentFile(path) || isDone;
+    }
     if (isDone) ApplyCommandLineToDocuments(info);
     SetHandlerParent(previousParent);
     return isDone;

@@ -123,10 +123,12 @@ public:
     void ApplyCommandLine(const CQvCommandLineInfo& info);
     void ImportIniSettings(const CQvCommandLineInfo& info);
     bool ApplyCommandLineToDocuments(const CQvCommandLineInfo& info);
+    /// Opens the files that the command line names, then applies its switches to them. False when
+    /// none of them opened.
+    bool ProcessShellCommand(const CQvCommandLineInfo& info);
 
 private:
     bool startEngine();
-    bool ProcessShellCommand(const CQvCommandLineInfo& info);
     bool printAndEnd(const CQvCommandLineInfo& info);
     void ShowTipsAtStartup();
     void destroyMainFrame();

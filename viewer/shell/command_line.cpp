@@ -86,6 +86,8 @@ void CQvCommandLineInfo::ParseValue(const std::string& value) {
         fileName = value;
     } else if (shellCommand == FilePrintTo && printerName.empty()) {
         printerName = value;
+    } else {
+        moreFileNames.push_back(value);
     }
 }
 

@@ -15,6 +15,8 @@ struct CQvCommandLineInfo {
 
     ShellCommand shellCommand = FileNothing;
     std::string fileName;
+    /// The files named after the first, opened beside it.
+    std::vector<std::string> moreFileNames;
     std::string printerName;
     bool runEmbedded = false;
     bool runAutomated = false;

@@ -29,6 +29,7 @@ using Dde = test::ShellTest;
 using DdeViewer = test::ViewerTest;
 using Idle = test::ViewerTest;
 using Spaces = test::ViewerTest;
+using CommandLine = test::ViewerTest;
 
 /// A line in model space, and in paper space the sheet's own viewport and one onto the line.
 std::string drawingText(bool hasPaperSpace) {
@@ -271,11 +272,30 @@ TEST_F(Opening, FileOpenOpensTheChosenFilesInTurnUntilOneFails) {
     EXPECT_NE(messages.back().find("b.dwg"), std::string::npos);
 }
 
+TEST_F(CommandLine, EveryFileOpensAndOneMissingStopsNoOther) {
+    const std::string first = folder.write("first.dxf", drawingText(false));
+    const std::string second = folder.write("second.dxf", drawingText(true));
+    EXPECT_TRUE(
+        app->ProcessShellCommand(CQvCommandLineInfo({first, folder.file("gone.dxf"), second})));
+    std::vector<std::string> titles;
+    for (DocumentFrame* open : frame().frames()) {
+        titles.push_back(open->GetActiveView()->GetDocument()->GetTitle());
+    }
+    std::ranges::sort(titles);
+    EXPECT_EQ(titles, (std::vector<std::string>{"first.dxf", "second.dxf"}));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages.front().find("gone.dxf"), std::string::npos);
+}
+
 TEST_F(Spaces, CanBeSwitchedOnlyInADrawingWithAPaperSpaceViewport) {
     for (const bool hasPaperSpace : {false, true}) {
         ASSERT_TRUE(app->OpenDocumentFile(folder.write("spaces.dxf", drawingText(hasPaperSpace))));
         frame().updateCommands();
         EXPECT_EQ(frame().action(cmd::kToggleSpace)->isEnabled(), hasPaperSpace);
+        EXPECT_EQ(frame().action(cmd::kPaperSpace)->isEnabled(), hasPaperSpace);
+        // Going to the start view asks the drawing which space it starts in.
+        run(cmd::kStartView);
+        frame().updateCommands();
         EXPECT_EQ(frame().action(cmd::kPaperSpace)->isEnabled(), hasPaperSpace);
         if (hasPaperSpace) {
             run(cmd::kPaperSpace);
