@@ -408,6 +408,8 @@ int CQvView::SetTool(int tool) {
     if (tool == cmd::kSelectMarkup) {
         m_nDefaultTool = cmd::kSelectMarkup;
         m_nTool = cmd::kSelectMarkup;
+        // Selecting has no prompt of its own; the last tool's must not stay behind.
+        SetPrompt(kPromptPane, {}, false);
         return previous;
     }
     // The note-moving tool moves the selected note: it keeps the selection too.
@@ -422,6 +424,7 @@ int CQvView::SetTool(int tool) {
     if (tool == cmd::kDefaultTool) {
         m_nTool = m_nDefaultTool;
         if (m_nTool == cmd::kZoomWindow) SetPrompt(kPromptPane, text::kPromptZoomWindow, false);
+        if (m_nTool == cmd::kSelectMarkup) SetPrompt(kPromptPane, {}, false);
         return previous;
     }
     m_nTool = tool == m_nTool ? m_nDefaultTool : tool;

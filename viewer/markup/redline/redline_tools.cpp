@@ -321,7 +321,11 @@ void CQvRedlineTools::OnRedlineNew() {
         return;
     }
     replaceCurrentRedline(std::move(redline));
-    repaintAfresh();
+    // A fresh redline holds nothing: the drawing's picture is replayed as it is, not rebuilt.
+    view().m_bViewChanged = false;
+    if (CQvRedVw* overlay = currentRedlineView()) overlay->m_bRepopulate = false;
+    if (CQvRed* sheet = currentRedline()) sheet->m_bHasLayers = false;
+    view().InvalidateView(true);
 }
 
 void CQvRedlineTools::OnRedlineOpen() {

@@ -161,6 +161,15 @@ TEST_F(RedlineTools, DuplicateCopyAndSteppingAreOfferedOnlyWhereTheyAct) {
     EXPECT_FALSE(enabled(cmd::kNextNote));
 }
 
+TEST_F(RedlineTools, ChoosingSelectClearsTheLastToolsPrompt) {
+    for (const cmd::Id tool : {cmd::kMarkLine, cmd::kMeasureDistance}) {
+        ASSERT_TRUE(run(tool));
+        EXPECT_FALSE(frame().statusText(kPromptPane).isEmpty()) << tool;
+        ASSERT_TRUE(run(cmd::kSelectMarkup));
+        EXPECT_EQ(frame().statusText(kPromptPane), "") << tool;
+    }
+}
+
 TEST_F(RedlineTools, TextSelectedInThePromptFieldCanBeCopied) {
     frame().SetStatusPrompt(kPromptPane, "Length 12.5", true);
     auto* field = frame().findChild<QLineEdit*>();
