@@ -78,7 +78,11 @@ bool resolveXref(std::string& name);
 
 /// Chooses the proposed redline without asking, if it exists in the dialog's folder.
 bool findProposedRedline(DialogRecord& dialog);
-bool chooseRedlineToOpen(DialogRecord& dialog);
+/// What the dialog that opens a redline answers.
+enum class RedlineChoice { Cancelled, Chosen, NoRedline };
+/// Answers NoRedline, and shows no dialog, when the dialog's folder holds no file with the default
+/// extension: the drawing has no redline there to open.
+RedlineChoice chooseRedlineToOpen(DialogRecord& dialog);
 bool chooseRedlineToSave(DialogRecord& dialog);
 void redlineClosed(OpenParams params, bool wasNeverWritten);
 

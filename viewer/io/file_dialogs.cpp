@@ -1,7 +1,9 @@
 #include <QFileDialog>
 #include <QRegularExpression>
+#include <filesystem>
 
 #include "platform/desktop/boxes.h"
+#include "platform/system/ascii.h"
 #include "platform/system/paths.h"
 #include "viewer/io/brisio.h"
 
@@ -74,6 +76,19 @@ void offerRedlines(DialogRecord& record) {
     record.filter = "Redlines|*." + record.defaultExtension + "|All files|*.*||";
 }
 
+/// Whether a folder (the current one when empty) holds a regular file with the extension, in any
+/// letter case.
+bool holdsFileWithExtension(const std::string& folder, const std::string& extension) {
+    const std::string suffix = '.' + extension;
+    std::error_code error;
+    const std::filesystem::path where(folder.empty() ? std::string(".") : folder);
+    for (const auto& entry : std::filesystem::directory_iterator(where, error)) {
+        const std::string name = entry.path().filename().string();
+        if (platform::endsWithNoCase(name, suffix) && entry.is_regular_file(error)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::vector<FileFilter> splitFilter(const std::string& filter) {
@@ -96,9 +111,15 @@ bool findProposedRedline(DialogRecord& dialog) {
     return path.has_value();
 }
 
-bool chooseRedlineToOpen(DialogRecord& dialog) {
+RedlineChoice chooseRedlineToOpen(DialogRecord& dialog) {
     offerRedlines(dialog);
-    return runFileDialog(dialog, "Open Redline", QFileDialog::AcceptOpen);
+    dialog.files.clear();
+    if (!holdsFileWithExtension(dialog.folder, dialog.defaultExtension)) {
+        return RedlineChoice::NoRedline;
+    }
+    return runFileDialog(dialog, "Open Redline", QFileDialog::AcceptOpen)
+               ? RedlineChoice::Chosen
+               : RedlineChoice::Cancelled;
 }
 
 bool chooseRedlineToSave(DialogRecord& dialog) {

@@ -339,9 +339,13 @@ void CQvRedlineTools::OnRedlineOpen() {
                                 .folder = folder,
                                 .fileName = CQvRed::DefaultName(*doc),
                                 .defaultExtension = doc->m_redOptions.m_strExtension};
-    const bool isChosen = brisio::chooseRedlineToOpen(dialog);
+    const brisio::RedlineChoice choice = brisio::chooseRedlineToOpen(dialog);
     if (brisio::isReadOnly()) doc->m_bReadOnly = true;
-    if (!isChosen || dialog.files.empty()) return;
+    if (choice == brisio::RedlineChoice::NoRedline) {
+        if (QvAskYesNo(text::kAskStartRedline)) OnRedlineNew();
+        return;
+    }
+    if (choice != brisio::RedlineChoice::Chosen || dialog.files.empty()) return;
 
     const brisio::ChosenFile chosen = dialog.file();
     auto redline = std::make_unique<CQvRed>(doc, chosen.path);

@@ -9,6 +9,7 @@
 
 #include "platform/desktop/boxes.h"
 #include "viewer/markup/redline/entity_writer.h"
+#include "viewer/markup/redline/redline_text.h"
 #include "viewer/markup/tests/redline_fixture.h"
 
 namespace test {
@@ -334,6 +335,22 @@ TEST_F(RedlineTools, AnEntityIsSelectedOnceHoweverOftenItIsClicked) {
     EXPECT_EQ(countOf(DWG_ENT_LINE), 0) << "erased once, not erased and brought back";
     const Vec2 away = pixelOf(*view, {90, 45});
     EXPECT_EQ(overlay.SelectEntities({away.x, away.y, away.x, away.y}, 0), 0);
+}
+
+TEST_F(RedlineTools, OpeningWhereNoRedlineLiesOffersToStartOne) {
+    desktop::setDialogDriver([](QDialog&) { ADD_FAILURE() << "no file dialog is wanted"; });
+    answer = platform::Answer::No;
+    view->OnRedlineOpen();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), text::kAskStartRedline().toStdString());
+    // The check before the dialog has started a redline already; a Yes starts another.
+    ASSERT_TRUE(view->currentRedline());
+    view->currentRedline()->m_strTitle = "started by the check";
+    answer = platform::Answer::Yes;
+    view->OnRedlineOpen();
+    EXPECT_EQ(messages.back(), text::kAskStartRedline().toStdString());
+    ASSERT_TRUE(view->currentRedline());
+    EXPECT_NE(view->currentRedline()->m_strTitle, "started by the check");
 }
 
 TEST_F(RedlineTools, ARectangleSelectsAHundredEntities) {
