@@ -120,7 +120,12 @@ private:
     std::unique_ptr<CQvSheet> loadSheet(FileKind kind, const std::string& path);
     void takeSizes(FileKind kind, CQvSheet& sheet);
     void takeDrawingSize(DwgRecord* drawing);
-    void takeDrawingTextSizes(DwgRecord* drawing);
+    /// An automatic text size from the drawing's header.
+    void takeDrawingTextSize(DwgRecord* drawing);
+    /// An automatic text size from the size the drawing shows at first.
+    void takeInterchangeTextSize();
+    /// The redline text height by its unit, from the text size or the drawing's extents.
+    void takeDrawingTextHeight(DwgRecord* drawing);
 
     std::vector<std::unique_ptr<CQvSheet>> m_sheets;
 };

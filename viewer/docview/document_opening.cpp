@@ -1,6 +1,7 @@
 // How a document turns files into sheets.
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/system/paths.h"
 #include "viewengine/include/tarvos.h"
@@ -22,6 +23,9 @@ constexpr double kPlotWidth = 10.5;
 constexpr double kPlotHeight = 8.0;
 constexpr double kPlotTextSize = 300.0;
 constexpr double kTextSizePerSlideHeight = 0.04;
+/// An automatic text size of a drawing interchange file, as a share of the smaller side of what
+/// the drawing shows at first: its header's text size is often the template's, whatever the scale.
+constexpr double kTextSizePerDrawingSide = 1.0 / 250;
 
 /// A drawing sheet reports its own failure.
 template <class Sheet>
@@ -125,7 +129,12 @@ void CQvDoc::takeSizes(FileKind kind, CQvSheet& sheet) {
     double& textSize = m_redOptions.m_dTextSize;
     if (DwgRecord* drawing = sheet.drawing()) {
         takeDrawingSize(drawing);
-        if (kind != kFileDxf) takeDrawingTextSizes(drawing);
+        if (kind == kFileDxf) {
+            takeInterchangeTextSize();
+        } else {
+            takeDrawingTextSize(drawing);
+        }
+        takeDrawingTextHeight(drawing);
     } else if (kind == kFileHpgl) {
         m_drawingWidth = kPlotWidth;
         m_drawingHeight = kPlotHeight;
@@ -153,11 +162,22 @@ void CQvDoc::takeDrawingSize(DwgRecord* drawing) {
     }
 }
 
-void CQvDoc::takeDrawingTextSizes(DwgRecord* drawing) {
+void CQvDoc::takeDrawingTextSize(DwgRecord* drawing) {
     double& size = m_redOptions.m_dTextSize;
     if (size == 0) dwgGetHeaderVar(drawing, "TEXTSIZE", &size);
     setIfAutomatic(size, kDefaultTextSize);
+}
 
+void CQvDoc::takeInterchangeTextSize() {
+    const double side = std::min(std::abs(m_drawingWidth), std::abs(m_drawingHeight));
+    if (std::isfinite(side) && side > 0) {
+        setIfAutomatic(m_redOptions.m_dTextSize, kTextSizePerDrawingSide * side);
+    }
+    setIfAutomatic(m_redOptions.m_dTextSize, kDefaultTextSize);
+}
+
+void CQvDoc::takeDrawingTextHeight(DwgRecord* drawing) {
+    const double size = m_redOptions.m_dTextSize;
     double& height = m_redOptions.m_dTextHeight;
     if (m_redOptions.m_nTextHeightUnit == kHeightPercent) {
         const StartOfDrawing start(drawing);

@@ -48,6 +48,34 @@ TEST_F(Documents, AFileThatFailsGetsOneMessageAndNoSheet) {
     }
 }
 
+TEST_F(Documents, MarkupOnAnInterchangeFileIsSizedToTheDrawing) {
+    // A plan of 12 by 8 metres, drawn in millimetres, whose header keeps the template's sizes.
+    const std::string plan =
+        folder.write("plan.dxf",
+                     "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n12000\n21\n8000\n"
+                     "0\nENDSEC\n0\nEOF\n");
+    dwgSetModuleFileDir(app->m_szModuleDir.c_str());
+    app->m_dwgOptions.m_nInitialView = kInitialViewExtents;
+    const struct {
+        double number;
+        int unit;
+        double textSize;
+        double height;
+    } cases[] = {
+        {5, kHeightTimesTextSize, 0, 5 * 8000.0 / 250},
+        {5, kHeightTimesTextSize, 10, 50},
+        {2, kHeightPercent, 0, 160},
+    };
+    for (const auto& [number, unit, textSize, height] : cases) {
+        app->m_redOptions.m_dTextHeight = number;
+        app->m_redOptions.m_nTextHeightUnit = unit;
+        app->m_redOptions.m_dTextSize = textSize;
+        ASSERT_TRUE(document->OnOpenDocument(plan));
+        EXPECT_NEAR(document->m_redOptions.m_dTextHeight, height, 1e-6) << number << ' ' << unit;
+        document->DeleteContents();
+    }
+}
+
 TEST_F(Documents, TheRedlinePatternIsNoFormat) {
     app->m_redOptions.m_strNamePattern = "%n-%s-%s";
     ASSERT_TRUE(document->OnOpenDocument(folder.write("v1.2/Plan.pbm", kImage)));
