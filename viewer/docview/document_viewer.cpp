@@ -116,6 +116,9 @@ Param CQvOIWnd::SetOptionValue(OptionId id, int value) const {
 
 int CQvOIWnd::CountPages() const {
     if (!m_window) return 0;
+    // The window lays the document out when it is first asked about it.
+    DocumentInfo info;
+    sendRecord(kGetDocumentInfo, &info);
     send(kBeginPages);
     PageRecord record;
     while (sendRecord(kMeasurePage, &record) == 0) ++record.page;
