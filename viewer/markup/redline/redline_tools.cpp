@@ -320,12 +320,16 @@ void CQvRedlineTools::OnRedlineNew() {
         view().SetPrompt(kPromptPane, {}, false);
         return;
     }
+    const bool replacesRedline = currentRedlineIndex() != -1;
     replaceCurrentRedline(std::move(redline));
-    // A fresh redline holds nothing: the drawing's picture is replayed as it is, not rebuilt.
+    // The markup that went has asked for the drawing to be drawn afresh without it.
+    if (replacesRedline) return repaintAfresh();
+    // A fresh redline holds nothing: the drawing's picture is replayed as it is, not rebuilt. The
+    // window is painted afresh from the list; clearing the device would empty the list itself.
     view().m_bViewChanged = false;
     if (CQvRedVw* overlay = currentRedlineView()) overlay->m_bRepopulate = false;
     if (CQvRed* sheet = currentRedline()) sheet->m_bHasLayers = false;
-    view().InvalidateView(true);
+    view().InvalidateView(false);
 }
 
 void CQvRedlineTools::OnRedlineOpen() {
