@@ -322,6 +322,8 @@ private:
     bool extentsAndCentreInPixels(Rect2& extents, Vec2& centre, Rect2& window);
     void setScrollBar(Qt::Orientation orientation, double minimum, double maximum, double value);
     void setSpaceOfOverlay(int state);
+    /// The start view once more before the first paint, in the space shown now.
+    void showStartViewAgain();
     void restorePreviousMap();
     void markChanged();
 

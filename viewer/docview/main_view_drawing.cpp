@@ -247,7 +247,7 @@ void CQvView::resetDevices(int width, int height) {
         mapSetPort(m_pEngView->viewMap, &port);
         mapUpdate(m_pEngView->viewMap);
         if (!m_bPainted) {
-            if (QvApp().m_dwgOptions.m_nInitialView == kInitialViewSaved) OnViewStartView();
+            if (QvApp().m_dwgOptions.m_nInitialView == kInitialViewSaved) showStartViewAgain();
             if (QvApp().m_dwgOptions.m_nInitialView == kInitialViewExtents) ZoomExtents();
         }
     } else {
@@ -258,6 +258,13 @@ void CQvView::resetDevices(int width, int height) {
         mapUpdate(m_pEngView->viewMap);
     }
     devReset(m_screenDevice.device, &direct, sizeof direct);
+}
+
+void CQvView::showStartViewAgain() {
+    const int chosenSpace = m_nPaperSpace;
+    OnViewStartView();
+    // A space chosen since the view was made, as on the command line, holds over the stored one.
+    if (chosenSpace != kNoPaperSpace && m_nPaperSpace != chosenSpace) SetPaperSpace(m_nPaperSpace);
 }
 
 void CQvView::keepScaleAndCentre(const Rect2& oldWindow, int width, int height) {

@@ -39,8 +39,13 @@ constexpr std::pair<const char*, Info::ShellCommand> kCommandSwitches[] = {
 void showSpace(CQvSheetVw& sheetView, bool isPaper) {
     // A drawing without paper space would claim to show it, and offer to switch.
     if (sheetView.m_nPaperSpace == kNoPaperSpace) return;
+    // The view's own switch also shows the space's stored view and has its picture drawn anew;
+    // the sheet view alone would show the new space through the old one's window and picture.
+    if (CQvView* view = sheetView.m_pView) {
+        isPaper ? view->OnViewPaperSpace() : view->OnViewModelSpace();
+        return;
+    }
     sheetView.SetPaperSpace(isPaper);
-    if (sheetView.m_pView) sheetView.m_pView->m_nPaperSpace = isPaper;
 }
 
 void showNamedView(const CQvSheet& sheet, const std::string& name) {

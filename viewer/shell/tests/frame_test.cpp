@@ -8,9 +8,12 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QWheelEvent>
+#include <array>
 #include <set>
 
 #include "tests/widgets/program.h"
+#include "viewengine/include/map.h"
+#include "viewer/docview/main_view.h"
 #include "viewer/io/brisio.h"
 #include "viewer/resources/commands.h"
 #include "viewer/resources/icons.h"
@@ -287,6 +290,21 @@ TEST_F(CommandLine, EveryFileOpensAndOneMissingStopsNoOther) {
     EXPECT_NE(messages.front().find("gone.dxf"), std::string::npos);
 }
 
+TEST_F(CommandLine, PaperSpaceAskedForHoldsOverTheStoredViewAtTheFirstPaint) {
+    app->m_dwgOptions.m_nInitialView = kInitialViewSaved;
+    const std::string sheet = folder.write("sheet.dxf", drawingText(true));
+    ASSERT_TRUE(app->ProcessShellCommand(CQvCommandLineInfo({"-paper", sheet})));
+    frame().resize(800, 600);
+    frame().show();
+    QCoreApplication::processEvents();
+    auto* view = dynamic_cast<CQvView*>(frame().GetActiveView());
+    ASSERT_TRUE(view);
+    view->viewport()->repaint();
+    EXPECT_EQ(view->m_nPaperSpace, kPaperSpaceShown);
+    frame().updateCommands();
+    EXPECT_TRUE(frame().action(cmd::kToggleSpace)->isChecked());
+}
+
 TEST_F(Spaces, CanBeSwitchedOnlyInADrawingWithAPaperSpaceViewport) {
     for (const bool hasPaperSpace : {false, true}) {
         ASSERT_TRUE(app->OpenDocumentFile(folder.write("spaces.dxf", drawingText(hasPaperSpace))));
@@ -297,16 +315,29 @@ TEST_F(Spaces, CanBeSwitchedOnlyInADrawingWithAPaperSpaceViewport) {
         run(cmd::kStartView);
         frame().updateCommands();
         EXPECT_EQ(frame().action(cmd::kPaperSpace)->isEnabled(), hasPaperSpace);
+        auto* view = dynamic_cast<CQvView*>(frame().GetActiveView());
+        ASSERT_TRUE(view);
+        const auto windowShown = [view] {
+            Rect2 window{};
+            mapGetWindow(view->GetEngView()->viewMap, &window);
+            return std::array{window.x0, window.y0, window.x1, window.y1};
+        };
+        const auto modelWindow = windowShown();
+        auto paperWindow = modelWindow;
         if (hasPaperSpace) {
             run(cmd::kPaperSpace);
+            paperWindow = windowShown();
+            EXPECT_NE(paperWindow, modelWindow);
             EXPECT_TRUE(frame().action(cmd::kToggleSpace)->isChecked());
             EXPECT_TRUE(frame().action(cmd::kModelSpace)->isEnabled());
             run(cmd::kModelSpace);
         }
+        // The switch asked for on the command line shows paper space as the menu's does.
         app->ApplyCommandLineToDocuments(CQvCommandLineInfo({"-paper"}));
         frame().updateCommands();
         EXPECT_EQ(frame().action(cmd::kToggleSpace)->isEnabled(), hasPaperSpace);
         EXPECT_EQ(frame().action(cmd::kToggleSpace)->isChecked(), hasPaperSpace);
+        EXPECT_EQ(windowShown(), paperWindow);
         run(cmd::kFileClose);
     }
 }
