@@ -362,7 +362,6 @@ bool CQvRedlineTools::undoStoredItem(CQvItemStore& store, CQvQuery* record) {
             return isMoved;
         }
         default:
-            delete record;
             return false;
     }
 }
