@@ -255,4 +255,41 @@ TEST(CompositeOffset, InwardSwallowtailsOfRoundedCornersAreCutAway) {
     EXPECT_NEAR(grown->length(range.lowerBound(), range.upperBound()), 28 + 3 * kPi, 1e-7);
 }
 
+TEST(OffsetCurveForms, AnswersItsShapeFromItsBase) {
+    const KxGeVector3d up = KxGeVector3d::kZAxis;
+    const KxGeLineSeg3d rail(KxGePoint3d(0, 0, 0), KxGePoint3d(4, 0, 0));
+    const KxGeOffsetCurve3d beside(rail, up, 1.5);
+    KxGeLine3d line;
+    ASSERT_TRUE(beside.isLinear(line));
+    EXPECT_TRUE(line.isOn(KxGePoint3d(7, 1.5, 0)));
+    EXPECT_TRUE(line.direction().isParallelTo(KxGeVector3d::kXAxis));
+
+    const KxGeCircArc3d circle;
+    const KxGeOffsetCurve3d ring(circle, up, 0.5);
+    EXPECT_TRUE(ring.isClosed());
+    double period = 0;
+    EXPECT_TRUE(ring.isPeriodic(period));
+    EXPECT_NEAR(period, kTwoPi, 1e-12);
+    EXPECT_TRUE(ring.isEqualTo(KxGeOffsetCurve3d(KxGeOffsetCurve3d(circle, up, 0.2), up, 0.3)));
+    EXPECT_FALSE(ring.isEqualTo(KxGeOffsetCurve3d(circle, up, 0.25)));
+    EXPECT_FALSE(KxGeOffsetCurve3d(rail, up, 1).isClosed());
+
+    KxGeCurve3d* halves[2] = {};
+    beside.getSplitCurves(0.25, halves[0], halves[1]);
+    const std::unique_ptr<KxGeCurve3d> first(halves[0]);
+    const std::unique_ptr<KxGeCurve3d> second(halves[1]);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->type(), KxGe::kOffsetCurve3d);
+    KxGeInterval range;
+    KxGePoint3d start;
+    KxGePoint3d end;
+    first->getInterval(range, start, end);
+    EXPECT_EQ(end, KxGePoint3d(1, 1.5, 0));
+    second->getInterval(range, start, end);
+    EXPECT_EQ(start, KxGePoint3d(1, 1.5, 0));
+    beside.getSplitCurves(3, halves[0], halves[1]);
+    EXPECT_EQ(halves[0], nullptr);
+    EXPECT_EQ(halves[1], nullptr);
+}
+
 }  // namespace
