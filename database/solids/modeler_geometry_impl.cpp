@@ -8,6 +8,7 @@
 #include "database/include/body.h"
 #include "database/include/color.h"
 #include "database/include/ellipse.h"
+#include "database/include/library.h"
 #include "database/include/opened.h"
 #include "database/include/region.h"
 #include "database/include/solid_3d.h"
@@ -278,6 +279,7 @@ Ozra::ErrorStatus KxDbImpModelerGeometry::explode(EntitySet& entities) const {
 
 bool KxDbImpModelerGeometry::worldDraw(KxGiWorldDraw* draw) {
     if (isNull()) return true;
+    if (kxdbIsFullAcis() == kNoModeling) return false;
     KxModeler::draw(body(), draw, colorIndex(), m_cache, m_map);
     return draw->regenType() == kRegenForProxyGraphics;
 }
@@ -361,7 +363,9 @@ Ozra::ErrorStatus KxDbImpModelerGeometry::dwgInFields(KxDbDwgFiler* filer) {
 Ozra::ErrorStatus KxDbImpModelerGeometry::readShape(KxDbDwgFiler* filer) {
     invalidateGraphics();
     KxDbModelerShape shape;
-    Ozra::ErrorStatus status = kxdbAcisRestoreEntityFromDwgFiler(filer, shape);
+    Ozra::ErrorStatus status = filer->filerType() == KxDb::kFilerFile
+                                   ? kxdbModelerReadRoundTrip(*this, filer, shape)
+                                   : kxdbAcisRestoreEntityFromDwgFiler(filer, shape);
     replaceShape(std::move(shape));
     if (status != Ozra::eOk) return status;
 

@@ -1,6 +1,10 @@
+#include "database/core/filers/bit_stream_filer.h"
 #include "database/entities/tests/entity_fixture.h"
+#include "database/include/dictionary.h"
+#include "database/include/proxy.h"
 #include "database/include/solid_3d.h"
 #include "database/solids/modeler/binding.h"
+#include "database/solids/modeler/modeler_data.h"
 
 namespace {
 
@@ -51,6 +55,72 @@ TEST_F(Modeler, ABodyPassesThroughTheModule) {
     expectTextSurvives(true);
     EXPECT_TRUE(kxdbIsModelerStarted());
     EXPECT_FALSE(kxdbSetAcisDwgVer(17));
+}
+
+// A drawing may keep a copy of the body beside the entity's own, with the checksum of the own
+// text that the copy was made beside.
+class RoundTripCopy : public Modeler {
+protected:
+    static constexpr uint32_t kGuarded = 1;
+    // The own text is "^\n", which DXF version 1 holds as "A": 0x5E ^ 0x0A << 8.
+    static constexpr uint32_t kOwnChecksum = 0x0A5E;
+
+    void SetUp() override { useModule("absent.so"); }
+
+    static DxfGroups textGroups(const char* line) {
+        return {{100, "KxDbModelerGeometry"}, {70, 1}, {1, line}};
+    }
+
+    KxDbObjectId solidWithCopy(uint32_t checksum, bool keepsDictionary) {
+        auto* solid = new KxDb3dSolid;
+        EXPECT_EQ(readEntity(*solid, textGroups("A")), eOk);
+        const KxDbObjectId id = append(solid);
+
+        const KxDbOpened<KxDb3dSolid> opened(id, KxDb::kForWrite);
+        EXPECT_EQ(opened->createExtensionDictionary(), eOk);
+        const KxDbOpened<KxDbDictionary> dictionary(opened->extensionDictionary(), KxDb::kForWrite);
+        const KxDbOpened proxy(new KxDbZombieObject);
+        KxDbBitStreamFiler data;
+        data.write(kGuarded, checksum, keepsDictionary);
+        EXPECT_EQ(kxdbAcisSaveEntityToDwgFiler(&data, {nullptr, "copy\n"}), eOk);
+        EXPECT_EQ(proxy->setRawData(data.stream(), KxDbBitStream{}), eOk);
+        KxDbObjectId proxyId;
+        EXPECT_EQ(dictionary->setAt("acis30", proxy.get(), proxyId), eOk);
+        return id;
+    }
+
+    static void expectText(const KxDb3dSolid& solid, const DxfGroups& expected) {
+        const DxfGroups written = groupsOf(solid);
+        EXPECT_FALSE(std::ranges::search(written, expected).empty());
+    }
+};
+
+TEST_F(RoundTripCopy, IsTakenOnlyBesideTheTextItWasMadeBeside) {
+    // "copy" scrambled.
+    const DxfGroups copied = textGroups("<0/&");
+    const struct {
+        uint32_t checksum;
+        bool isCopyTaken;
+    } cases[] = {{kOwnChecksum, true}, {kOwnChecksum + 1, false}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.checksum);
+        const KxDbObjectId id = solidWithCopy(each.checksum, false);
+        pageOut(id);
+        const KxDbOpened<KxDb3dSolid> read(id, KxDb::kForRead);
+        ASSERT_TRUE(read);
+        expectText(*read, each.isCopyTaken ? copied : textGroups("A"));
+        EXPECT_TRUE(read->extensionDictionary().isNull());
+    }
+}
+
+TEST_F(RoundTripCopy, LeavesAKeptDictionaryEmpty) {
+    const KxDbObjectId id = solidWithCopy(kOwnChecksum, true);
+    pageOut(id);
+    const KxDbOpened<KxDb3dSolid> read(id, KxDb::kForRead);
+    ASSERT_TRUE(read);
+    const KxDbOpened<KxDbDictionary> dictionary(read->extensionDictionary(), KxDb::kForRead);
+    ASSERT_TRUE(dictionary);
+    EXPECT_EQ(dictionary->numEntries(), 0u);
 }
 
 }  // namespace
