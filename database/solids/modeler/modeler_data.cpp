@@ -134,18 +134,20 @@ Ozra::ErrorStatus readBlock(KxDbDwgFiler* filer, Block& block) {
         return Ozra::eGeneralModelingFailure;
     if (block.form == Block::kBinary) return Ozra::eOk;
 
+    // Commas are repaired chunk by chunk, as stored files expect: one at the edge of a chunk
+    // stays.
     std::string chunk;
-    while (const uint32_t length = filer->next<uint32_t>()) {
+    bool repairsCommas = false;
+    for (bool isFirst = true; const uint32_t length = filer->next<uint32_t>(); isFirst = false) {
         if (length > kChunkSize || filer->readByteArray(chunk, length) != Ozra::eOk)
             return Ozra::eGeneralModelingFailure;
         if (version == kScrambled) {
             scramble(chunk);
             block.checksum ^= checksumOf(chunk);
+            if (isFirst) repairsCommas = leadingNumber(chunk) == kDecimalCommaVersion;
+            if (repairsCommas) repairDecimalCommas(chunk);
         }
         block.text += chunk;
-    }
-    if (version == kScrambled && leadingNumber(block.text) == kDecimalCommaVersion) {
-        repairDecimalCommas(block.text);
     }
     return filer->isOk() ? Ozra::eOk : Ozra::eGeneralModelingFailure;
 }
@@ -188,16 +190,18 @@ Ozra::ErrorStatus readLines(KxDbDxfFiler* filer, std::string& text) {
     const int16_t version = group.value.int16;
     if (version != kPlain && version != kScrambled) return Ozra::eGeneralModelingFailure;
 
+    // Each group is repaired by itself, as stored files expect.
     while (filer->nextGroup(group)) {
         if (group.code != kLineEnd && group.code != kLinePiece) {
             filer->pushBackItem();
             break;
         }
-        text += group.text();
+        std::string piece = group.text();
+        if (version == kScrambled) scramble(piece);
+        repairDecimalCommas(piece);
+        text += piece;
         if (group.code == kLineEnd) text += '\n';
     }
-    if (version == kScrambled) scramble(text);
-    repairDecimalCommas(text);
     return filer->isOk() ? Ozra::eOk : Ozra::eGeneralModelingFailure;
 }
 

@@ -57,6 +57,89 @@ TEST_F(Modeler, ABodyPassesThroughTheModule) {
     EXPECT_FALSE(kxdbSetAcisDwgVer(17));
 }
 
+std::string scrambled(std::string text) {
+    for (char& c : text) {
+        if (c >= '!' && c <= '~') c = static_cast<char>(159 - c);
+    }
+    return text;
+}
+
+class ModelerBlocks : public Modeler {
+protected:
+    void SetUp() override { useModule("absent.so"); }
+
+    static Ozra::ErrorStatus restore(int16_t version, const std::vector<std::string>& chunks,
+                                     KxDbModelerShape& shape) {
+        KxDbBitStreamFiler filer;
+        filer.write(false, true, version);
+        for (const std::string& chunk : chunks) {
+            filer.writeUInt32(static_cast<uint32_t>(chunk.size()));
+            filer.writeBytes(chunk.data(), chunk.size());
+        }
+        filer.writeUInt32(0);
+        filer.stream().seekBit(0);
+        return kxdbAcisRestoreEntityFromDwgFiler(&filer, shape);
+    }
+};
+
+TEST_F(ModelerBlocks, RepairDecimalCommasOnlyInScrambledTextOfVersion106) {
+    const struct {
+        int16_t version;
+        std::vector<std::string> chunks;
+        std::string text;
+    } cases[] = {
+        {1, {scrambled("106 1,5 a,5\n")}, "106 1.5 a,5\n"},
+        {1, {scrambled("700 1,5\n")}, "700 1,5\n"},
+        {0, {"106 1,5\n"}, "106 1,5\n"},
+        {1, {scrambled("106 1"), scrambled(",5 2,5\n")}, "106 1,5 2.5\n"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.text);
+        KxDbModelerShape shape;
+        ASSERT_EQ(restore(each.version, each.chunks, shape), eOk);
+        EXPECT_EQ(shape.text, each.text);
+    }
+}
+
+TEST_F(ModelerBlocks, RefuseOtherVersionsAndChunksBeyondTheBuffer) {
+    KxDbModelerShape shape;
+    EXPECT_EQ(restore(2, {"x"}, shape), eGeneralModelingFailure);
+    EXPECT_EQ(restore(1, {std::string(4097, 'x')}, shape), eGeneralModelingFailure);
+    EXPECT_EQ(restore(1, {std::string(4096, 'x')}, shape), eOk);
+    EXPECT_EQ(shape.text->size(), 4096u);
+}
+
+TEST_F(ModelerBlocks, ANullBodyIsOneBoolean) {
+    KxDbBitStreamFiler filer;
+    ASSERT_EQ(kxdbAcisSaveEntityToDwgFiler(&filer, {}), eOk);
+    EXPECT_EQ(filer.stream().bitSize(), 1);
+    filer.stream().seekBit(0);
+    KxDbModelerShape shape{reinterpret_cast<void*>(1), "x"};
+    ASSERT_EQ(kxdbAcisRestoreEntityFromDwgFiler(&filer, shape), eOk);
+    EXPECT_EQ(shape.body, nullptr);
+    EXPECT_FALSE(shape.text);
+}
+
+TEST_F(ModelerBlocks, DxfRepairsCommasInEachGroupByItself) {
+    const struct {
+        DxfGroups lines;
+        std::string text;
+    } cases[] = {
+        {{{1, "1,5"}}, "1.5"},
+        {{{3, "1"}, {1, ",5"}}, "1,5"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.text);
+        DxfGroups groups{{100, "KxDbModelerGeometry"}, {70, 0}};
+        groups.insert(groups.end(), each.lines.begin(), each.lines.end());
+        KxDb3dSolid solid;
+        ASSERT_EQ(readEntity(solid, groups), eOk);
+        const DxfGroups expected{{70, 1}, {1, scrambled(each.text)}};
+        const DxfGroups written = groupsOf(solid);
+        EXPECT_FALSE(std::ranges::search(written, expected).empty());
+    }
+}
+
 // A drawing may keep a copy of the body beside the entity's own, with the checksum of the own
 // text that the copy was made beside.
 class RoundTripCopy : public Modeler {
