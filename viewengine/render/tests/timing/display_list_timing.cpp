@@ -6,15 +6,14 @@
 
 #include <QImage>
 #include <QLine>
-#include <QPainter>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <vector>
 
 #include "database/fileio/tests/timing/million_lines.h"
 #include "platform/canvas/image_surface.h"
+#include "platform/canvas/tests/timing/painter_lines.h"
 #include "platform/system/paths.h"
 #include "viewengine/include/tarvos.h"
 
@@ -44,19 +43,6 @@ std::vector<Segment> randomSegments(int count) {
     return segments;
 }
 
-/// The shortest of a few runs, in milliseconds.
-double bestOf(const std::function<void()>& run) {
-    double best = 1e300;
-    for (int round = 0; round < kRounds; ++round) {
-        const auto start = std::chrono::steady_clock::now();
-        run();
-        const std::chrono::duration<double, std::milli> taken =
-            std::chrono::steady_clock::now() - start;
-        best = std::min(best, taken.count());
-    }
-    return best;
-}
-
 double painterTime(const std::vector<Segment>& segments) {
     std::vector<QLine> lines;
     lines.reserve(segments.size());
@@ -65,12 +51,12 @@ double painterTime(const std::vector<Segment>& segments) {
                            int(kHeight - s.to.y));
     }
     QImage image(kWidth + 1, kHeight + 1, QImage::Format_RGB32);
-    return bestOf([&] {
-        image.fill(Qt::black);
-        QPainter painter(&image);
-        painter.setPen(Qt::white);
-        painter.drawLines(lines.data(), int(lines.size()));
-    });
+    return timing::painterLinesTime(lines, image, kRounds);
+}
+
+template <class Run>
+double bestOf(Run run) {
+    return timing::bestOf(kRounds, run);
 }
 
 void report(const char* what, double milliseconds, double base, double target) {

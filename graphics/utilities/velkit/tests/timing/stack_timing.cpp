@@ -4,20 +4,17 @@
 //
 //     stack_timing [line count]
 
-#include <QImage>
 #include <QLine>
-#include <QPainter>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <random>
 #include <vector>
 
 #include "graphics/utilities/velkit/module.h"
 #include "graphics/utilities/velkit/stack.h"
 #include "platform/canvas/image_surface.h"
+#include "platform/canvas/tests/timing/painter_lines.h"
 
 namespace {
 
@@ -52,19 +49,6 @@ std::vector<Segment> randomSegments(int count) {
     return segments;
 }
 
-/// The shortest of a few runs, in milliseconds.
-double bestOf(const std::function<void()>& run) {
-    double best = 1e300;
-    for (int round = 0; round < kRounds; ++round) {
-        const auto start = std::chrono::steady_clock::now();
-        run();
-        const std::chrono::duration<double, std::milli> taken =
-            std::chrono::steady_clock::now() - start;
-        best = std::min(best, taken.count());
-    }
-    return best;
-}
-
 /// How many pixels were drawn, so that both sides can be seen to draw alike.
 struct Timed {
     double milliseconds;
@@ -78,12 +62,7 @@ Timed painterTime(const std::vector<Segment>& segments) {
         lines.emplace_back(s[0].x, kHeight - s[0].y, s[1].x, kHeight - s[1].y);
     }
     QImage image(kWidth + 1, kHeight + 1, QImage::Format_RGB32);
-    const double taken = bestOf([&] {
-        image.fill(Qt::black);
-        QPainter painter(&image);
-        painter.setPen(Qt::white);
-        painter.drawLines(lines.data(), int(lines.size()));
-    });
+    const double taken = timing::painterLinesTime(lines, image, kRounds);
     const QRgb black = QColor(Qt::black).rgb();
     long long lit = 0;
     for (int y = 0; y < image.height(); ++y) {
@@ -105,8 +84,9 @@ Timed stackTime(const std::vector<Segment>& segments) {
     VelithEstablish(top);
     VL_Rendition rendition(top);
     rendition.set_color({255, 255, 255});
+    rendition.set_background_color({0, 0, 0});
 
-    const double taken = bestOf([&] {
+    const double taken = timing::bestOf(kRounds, [&] {
         VelithBeginPicture(top);
         top->call(VL_Action_Index::clear_drawing_buffer, &rendition);
         for (const Segment& segment : segments) {
