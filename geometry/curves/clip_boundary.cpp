@@ -87,14 +87,20 @@ public:
 
     KxGeImpClipBoundary2d* copy() const override { return new KxGeImpClipBoundary2d(*this); }
 
+    bool isPolygon() const { return m_isPolygon; }
+    /// The closed counter-clockwise outline; empty while there is no region.
+    void getVertices(KxGePoint2dArray& vertices) const { vertices = m_outline; }
+
     bool isEqualTo(const KxGeImpEntity3d& other, const KxGeTol& tol) const override {
         if (other.type() != KxGe::kClipBoundary2d) return false;
         const auto& boundary = static_cast<const KxGeImpClipBoundary2d&>(other);
         const auto isEqual = [&](const KxGePoint2d& a, const KxGePoint2d& b) {
             return a.isEqualTo(b, tol);
         };
-        return m_isPolygon == boundary.m_isPolygon &&
-               std::ranges::equal(m_outline, boundary.m_outline, isEqual);
+        KxGePoint2dArray theirs;
+        boundary.getVertices(theirs);
+        return isPolygon() == boundary.isPolygon() &&
+               std::ranges::equal(m_outline, theirs, isEqual);
     }
 
     bool isOn(const KxGePoint3d& point, const KxGeTol& tol) const override {
@@ -109,7 +115,7 @@ public:
     KxGeImpEntity3d& transformBy(const KxGeMatrix3d& matrix) override {
         KxGePoint2dArray moved = m_outline;
         for (KxGePoint2d& point : moved) point = KxGe::to2d(matrix * KxGe::to3d(point));
-        if (m_isPolygon) {
+        if (isPolygon()) {
             setVertices(moved);
         } else if (!moved.isEmpty()) {
             setCorners(moved[0], moved[2]);
