@@ -225,6 +225,12 @@ private:
 
     double valueAt(double param) { return m_sink.lines.valueOf(m_walker.point(param)); }
     double slopeAt(double param) { return m_sink.lines.slopeOf(m_walker.deriv(1, param)); }
+    /// At an end of a piece, on the piece's side: at a corner of the curve, such as a polyline's
+    /// vertex, the derivative at the corner itself belongs to the next piece.
+    double slopeInside(double end, double other) {
+        constexpr double kInside = 1e-9;
+        return slopeAt(std::lerp(end, other, kInside));
+    }
     void add(double line, double param, bool rightwards) {
         m_sink.add(line, m_sink.lines.positionOf(m_walker.point(param)), crossingTo(rightwards));
     }
@@ -250,8 +256,9 @@ private:
         m_inRange = m_inRange && std::ranges::all_of(values, isLineValue);
         const auto [least, most] = std::ranges::minmax(values);
         if (!m_inRange || most - least < kNear) return true;
-        const double slope = slopeAt(params.front());
-        if (!(slope * slopeAt(params.back()) > 0)) return std::floor(least) == std::floor(most);
+        const double slope = slopeInside(params.front(), params.back());
+        if (!(slope * slopeInside(params.back(), params.front()) > 0))
+            return std::floor(least) == std::floor(most);
         for (int i = 1; i < kQuarters; ++i) {
             if ((values[i] - values[i - 1]) * slope < 0) return false;
         }

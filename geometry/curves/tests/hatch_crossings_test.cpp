@@ -3,9 +3,11 @@
 #include <memory>
 #include <random>
 
+#include "geometry/curves/composite_curve.h"
 #include "geometry/curves/hatch_lines.h"
 #include "geometry/curves/tests/curve_checks.h"
 #include "geometry/splines/nurb_curve.h"
+#include "geometry/splines/polyline.h"
 
 // The crossings here are worked out by hand, or counted again by the even-odd rule.
 
@@ -88,6 +90,14 @@ TEST(HatchCrossings, SidesOnLinesGiveStretchesBetweenEndMarkers) {
         {3, {{0, kEndOnLeft}, {0, kStretchBegins}, {3, kEndOnLeft}, {3, kStretchEnds}}},
     };
     expectCrossings(crossingsOf(hatch), expected, "square");
+
+    // The same outline as one polyline, or as a chain, meets the lines alike.
+    KxGePolyline2d outline(KxGePoint2dArray{{0, 0}, {0, -3}, {3, -3}, {3, 0}, {0, 0}});
+    KxGeCompositeCurve2d chain(curveList({&down, &bottom, &up, &top}));
+    for (KxGeCurve2d* curve : std::initializer_list<KxGeCurve2d*>{&outline, &chain}) {
+        KxGeHatch whole(kOrigin, kAlongX, 1, curveList({curve}));
+        expectCrossings(crossingsOf(whole), expected, curve == &chain ? "chain" : "polyline");
+    }
 
     int first = 0;
     int last = 0;
@@ -197,6 +207,25 @@ TEST(HatchCrossings, LinesBeyondIntegerNumbersGiveNothing) {
     }
 }
 
+TEST(HatchCrossings, APolylineTouchingALineAtAVertexCrossesNothing) {
+    // Roofs whose ridge lies on line 1, in frames turned so that the ridge's value is rounded.
+    constexpr double kSpace = 0.7;
+    for (double turn = 0.1; turn < kPi; turn += 0.3) {
+        const KxGeVector2d along(std::cos(turn), std::sin(turn));
+        const KxGeVector2d across(along.y, -along.x);
+        const auto at = [&](double position, double line) {
+            return KxGePoint2d(0, 0) + along * position + across * (line * kSpace);
+        };
+        for (const double side : {0.4, 1.6}) {
+            KxGePolyline2d roof(KxGePoint2dArray{at(-1.3, side), at(0.3, 1), at(1.1, side)});
+            KxGeHatch hatch(kOrigin, along, kSpace, curveList({&roof}));
+            int first = 0;
+            int last = 0;
+            EXPECT_FALSE(hatch.getIndexRange(first, last)) << turn << " " << side;
+        }
+    }
+}
+
 /// Where the edges of a closed loop go: each runs to the next vertex, straight or bulged.
 struct Loop {
     std::vector<KxGePoint2d> vertices;
@@ -264,14 +293,22 @@ Loop randomLoop(std::mt19937& engine, const KxGeVector2d& along, double space) {
 TEST(HatchCrossings, InsideSpansFollowTheEvenOddRule) {
     std::mt19937 engine(7);
     std::uniform_real_distribution<double> angle(0, kPi);
-    for (int trial = 0; trial < 60; ++trial) {
+    for (int trial = 0; trial < 90; ++trial) {
         const double turn = angle(engine);
         const KxGeVector2d along(std::cos(turn), std::sin(turn));
         const double space = 0.7;
-        const Loop loop = randomLoop(engine, along, space);
+        Loop loop = randomLoop(engine, along, space);
+        // Every third loop is straight and given as one polyline.
+        const bool asPolyline = trial % 3 == 2;
+        if (asPolyline) std::ranges::fill(loop.bulges, 0.0);
         const auto edges = loop.edges();
+        KxGePoint2dArray corners;
+        for (const KxGePoint2d& vertex : loop.vertices) corners.append(vertex);
+        corners.append(loop.vertices.front());
+        KxGePolyline2d polyline(corners);
         KxGeVoidPointerArray curves;
         for (const auto& edge : edges) curves.append(edge.get());
+        if (asPolyline) curves = curveList({&polyline});
         KxGeHatch hatch(kOrigin, along, space, curves);
         const std::vector<KxGePoint2d> outline = loop.outline();
 
