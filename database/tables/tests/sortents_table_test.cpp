@@ -77,4 +77,28 @@ TEST_F(SortentsTable, RemovingAnEntryKeepsTheOrderOfTheOthers) {
     EXPECT_EQ(drawOrder(), (Ids{first, second, third}));
 }
 
+TEST_F(SortentsTable, CancellingTakesEveryChangeBack) {
+    const auto [first, second, third] = entities;
+    EXPECT_EQ(table->moveToTop({first}), eOk);
+    const KxDbObjectId tableId = table->objectId();
+    table.close();
+
+    db.imp()->setUndoRecording(true);
+    table.open(tableId, kForWrite);
+    EXPECT_EQ(table->remove(third), eOk);
+    EXPECT_EQ(table->remove(first), eOk);  // below every sort handle by then
+    EXPECT_EQ(table->swapOrder(first, second), eOk);
+    EXPECT_EQ(table->swapOrder(first, first), eOk);
+    EXPECT_EQ(table->moveToBottom({first}), eOk);
+    EXPECT_EQ(table->setBlockId({}), eOk);
+    EXPECT_EQ(table.release()->cancel(), eOk);
+
+    table.open(tableId, KxDb::kForRead);
+    EXPECT_EQ(table->blockId(), db.imp()->modelSpaceBlockId());
+    EXPECT_TRUE(hasEntry(third));
+    EXPECT_EQ(sortHandle(second), first.handle());
+    EXPECT_EQ(sortHandle(third), second.handle());
+    EXPECT_EQ(sortHandle(first), third.handle());
+}
+
 }  // namespace
