@@ -10,6 +10,7 @@
 namespace {
 
 constexpr size_t kMaxFilters = 2;
+constexpr double kWholeBlock = 1.0;
 
 const KxDbIndex* upToDateIndex(const KxDbDictionary& indexes, const KxRxClass* indexClass) {
     for (const std::unique_ptr<KxDbDictionaryIterator> walk(indexes.newIterator()); !walk->done();
@@ -37,8 +38,10 @@ Ozra::ErrorStatus KxDbFilterIndexSet::build(std::span<const KxDbFilter* const> f
     }
     if (m_slots.empty()) return Ozra::eKeyNotFound;
 
+    // An estimate of 1 or more says that the index saves nothing: the order then stays.
     const auto hitFraction = [](const Slot& slot) { return slot.iterator->estimatedHitFraction(); };
-    std::iter_swap(m_slots.begin(), std::ranges::min_element(m_slots, {}, hitFraction));
+    const auto best = std::ranges::min_element(m_slots, {}, hitFraction);
+    if (hitFraction(*best) < kWholeBlock) std::iter_swap(m_slots.begin(), best);
     return Ozra::eOk;
 }
 
