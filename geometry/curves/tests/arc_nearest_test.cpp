@@ -1,4 +1,5 @@
 #include <cmath>
+#include <optional>
 
 #include "geometry/curves/tests/curve_checks.h"
 
@@ -46,4 +47,31 @@ TEST(ArcNearest, AxesMayBeStoredEitherWay) {
     EXPECT_EQ(upright.paramOf(KxGePoint3d(1, 2, 7)), 0);
     EXPECT_FALSE(upright.isInside(upright.evalPoint(1)));
     EXPECT_TRUE(upright.isInside(KxGePoint3d(1.1, 2.2, 3)));
+}
+
+TEST(ArcNearest, TangentsAndNormalFeetOfCircles) {
+    const KxGeCircArc3d half(KxGePoint3d(1, 1, 0), KxGeVector3d::kZAxis, KxGeVector3d::kXAxis, 2, 0,
+                             kPi);
+    KxGeLine3d line;
+    ASSERT_TRUE(half.tangent(KxGePoint3d(1, 3, 0), line));
+    EXPECT_TRUE(line.direction().isParallelTo(KxGeVector3d::kXAxis));
+    EXPECT_TRUE(line.isOn(KxGePoint3d(-4, 3, 0)));
+    EXPECT_FALSE(half.tangent(KxGePoint3d(1, 1, 7), line));
+    EXPECT_FALSE(half.tangent(KxGePoint3d(1, 3, 1), line));
+
+    const struct {
+        KxGePoint3d query;
+        std::optional<KxGePoint3d> foot;
+    } cases[] = {
+        {{1, 5, 0}, KxGePoint3d(1, 3, 0)},  {{1, 0.5, 0}, KxGePoint3d(1, 3, 0)},
+        {{1, -5, 0}, KxGePoint3d(1, 3, 0)}, {{1, 1, 0}, std::nullopt},
+        {{1, 5, 1}, std::nullopt},
+    };
+    for (const auto& [query, foot] : cases) {
+        KxGePointOnCurve3d onArc(half);
+        EXPECT_EQ(half.getNormalPoint(query, onArc), foot.has_value()) << query.y;
+        if (foot) {
+            EXPECT_EQ(onArc.point(), *foot) << query.y;
+        }
+    }
 }
