@@ -311,6 +311,8 @@ Ozra::ErrorStatus kxdbModelerDxfIn(KxDbDxfFiler* filer, KxDbModelerShape& shape)
     KxModeler::List bodies;
     if (restoreTempFile(bodies) != Ozra::eOk) {
         kxdbPrintf("\n%s\n", kxdbString(kModelerTextRefused));
+        // An entity that takes the refusal keeps the text, so that saving it loses nothing.
+        shape.text = std::move(text);
         return Ozra::eModelerTextRefused;
     }
     return takeOnlyBody(filer, bodies, shape.body);

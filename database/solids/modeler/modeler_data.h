@@ -35,7 +35,7 @@ Ozra::ErrorStatus kxdbModelerReadRoundTrip(KxDbImpEntity& entity, KxDbDwgFiler* 
                                            KxDbModelerShape& shape);
 
 Ozra::ErrorStatus kxdbModelerDxfOut(KxDbDxfFiler* filer, const KxDbModelerShape& shape);
-/// Answers eModelerTextRefused when the kernel cannot read the text.
+/// Answers eModelerTextRefused when the kernel cannot read the text, which the shape then holds.
 Ozra::ErrorStatus kxdbModelerDxfIn(KxDbDxfFiler* filer, KxDbModelerShape& shape);
 
 /// Makes the temporary file on first need. Null when that fails.

@@ -140,6 +140,17 @@ TEST_F(ModelerBlocks, DxfRepairsCommasInEachGroupByItself) {
     }
 }
 
+TEST_F(Modeler, ASolidKeepsTheTextThatTheKernelRefuses) {
+    useModule("text_modeler.so");
+    // "refused" scrambled.
+    const DxfGroups refused{{100, "KxDbModelerGeometry"}, {70, 1}, {1, "-:9*,:;"}};
+    KxDb3dSolid solid;
+    ASSERT_EQ(readEntity(solid, refused), eOk);
+    EXPECT_TRUE(solid.isNull());
+    const DxfGroups written = groupsOf(solid);
+    EXPECT_FALSE(std::ranges::search(written, refused).empty());
+}
+
 // A drawing may keep a copy of the body beside the entity's own, with the checksum of the own
 // text that the copy was made beside.
 class RoundTripCopy : public Modeler {

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "database/solids/modeler/entries.h"
 
@@ -71,9 +72,14 @@ Status Func_032(const char* path, bool, const List& bodies) {
     return Ozra::eOk;
 }
 
+// A text that begins with this is no body.
+constexpr char kRefusedText[] = "refused";
+
 Status Func_035(const char* path, bool, List& bodies) {
     std::ifstream file(path);
-    bodies.append(new std::string(std::istreambuf_iterator<char>(file), {}));
+    std::string text(std::istreambuf_iterator<char>(file), {});
+    if (text.starts_with(kRefusedText)) return Ozra::eGeneralModelingFailure;
+    bodies.append(new std::string(std::move(text)));
     return Ozra::eOk;
 }
 }
