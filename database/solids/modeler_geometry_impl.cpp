@@ -318,8 +318,12 @@ Ozra::ErrorStatus KxDbImpModelerGeometry::copyShapeFrom(const KxDbImpModelerGeom
     return isNull() == source.isNull() ? Ozra::eOk : Ozra::eGeneralModelingFailure;
 }
 
+bool KxDbImpModelerGeometry::servesCopy(const KxDbDwgFiler* filer) {
+    return g_isCopying && isCloning(filer);
+}
+
 bool KxDbImpModelerGeometry::carriesShape(const KxDbDwgFiler* filer) {
-    return kxdbWritesValues(filer) && !(g_isCopying && isCloning(filer));
+    return kxdbWritesValues(filer) && !servesCopy(filer);
 }
 
 Ozra::ErrorStatus KxDbImpModelerGeometry::dwgOutFields(KxDbDwgFiler* filer) const {

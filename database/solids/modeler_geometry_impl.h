@@ -67,6 +67,8 @@ protected:
     void adoptBody(void* body);
     /// Whether a filer carries the shape: copyFrom copies that by itself.
     static bool carriesShape(const KxDbDwgFiler* filer);
+    /// Whether the filer serves copyFrom, which copies the shape after it.
+    static bool servesCopy(const KxDbDwgFiler* filer);
     /// Colours the body again when DXF groups have changed the entity's colour.
     void reapplyColor(uint16_t formerIndex);
     /// The side that planar pieces of the shape should face.

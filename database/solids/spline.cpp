@@ -189,8 +189,7 @@ Ozra::ErrorStatus KxDbSpline::purgeFitData() {
 
 Ozra::ErrorStatus KxDbSpline::updateFitData() {
     if (!hasFitData()) return Ozra::eGeneralModelingFailure;
-    // A fit that was asked to be exact keeps the global tolerance.
-    if (fitTolerance() > KxGeContext::gTol.equalPoint()) return purgeFitData();
+    if (imp()->hasToleranceFit()) return purgeFitData();
     modelerUpdateSplineDefnData(imp()->curveToChange(), imp()->usesModeler());
     return Ozra::eOk;
 }

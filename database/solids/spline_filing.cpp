@@ -131,6 +131,7 @@ bool takeGroup(const resbuf& group, KxDbNurbsData& nurbs, KxDbFitData& fit) {
 
 Ozra::ErrorStatus KxDbImpSpline::dwgOutFields(KxDbDwgFiler* filer) const {
     const Ozra::ErrorStatus status = KxDbImpEntity::dwgOutFields(filer);
+    if (status == Ozra::eOk && servesCopy(filer)) return filer->write(flags());
     if (status != Ozra::eOk || !carriesShape(filer)) return status;
     if (hasFitData()) {
         writeFitForm(filer, fitData());
@@ -142,6 +143,11 @@ Ozra::ErrorStatus KxDbImpSpline::dwgOutFields(KxDbDwgFiler* filer) const {
 
 Ozra::ErrorStatus KxDbImpSpline::dwgInFields(KxDbDwgFiler* filer) {
     const Ozra::ErrorStatus status = KxDbImpEntity::dwgInFields(filer);
+    // The flags follow from the curve, which copyFrom copies next.
+    if (status == Ozra::eOk && servesCopy(filer)) {
+        filer->next<int32_t>();
+        return filer->filerStatus();
+    }
     if (status != Ozra::eOk || !carriesShape(filer)) return status;
 
     const int32_t form = filer->next<int32_t>();

@@ -15,6 +15,30 @@ void*& KxDbImpSpline::curveToChange() {
     return curve();
 }
 
+int32_t KxDbImpSpline::flags() const {
+    if (isNull()) return 0;
+    const KxDbNurbsData nurbs = nurbsData();
+    KxGePoint3d origin;
+    KxGeVector3d normal;
+    const KxDb::Planarity planarity = planeData(origin, normal);
+
+    int32_t flags = 0;
+    if (planarity != KxDb::kNonPlanar) flags |= kSplinePlanar;
+    if (planarity == KxDb::kLinear) flags |= kSplineLinear;
+    if (hasFitData()) flags |= hasToleranceFit() ? kSplineToleranceFit : kSplineExactFit;
+    if (nurbs.rational) flags |= kSplineRational;
+    if (nurbs.closed) flags |= kSplineClosed;
+    if (nurbs.periodic) flags |= kSplinePeriodic;
+    return flags;
+}
+
+bool KxDbImpSpline::hasToleranceFit() const {
+    // A fit that was asked to be exact keeps the global tolerance.
+    double tolerance = 0;
+    modelerGetFitTolerance(curve(), tolerance, usesModeler());
+    return tolerance > KxGeContext::gTol.equalPoint();
+}
+
 int KxDbImpSpline::degree() const {
     return modelerGetOrder(curve(), usesModeler()) - 1;
 }

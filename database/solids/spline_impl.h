@@ -23,14 +23,31 @@ struct KxDbFitData {
     bool hasTangents = false;
 };
 
+enum KxDbSplineFlag : int32_t {
+    kSplinePlanar = 1,
+    /// Set together with kSplinePlanar.
+    kSplineLinear = 2,
+    /// Fitted through its points.
+    kSplineExactFit = 4,
+    /// Fitted near its points.
+    kSplineToleranceFit = 8,
+    kSplineRational = 16,
+    kSplineClosed = 32,
+    kSplinePeriodic = 64,
+};
+
 class KxDbImpSpline : public KxDbImpModelerCurve {
 public:
     using KxDbImpModelerCurve::curve;
     /// Starts a change, and answers the curve to be changed.
     void*& curveToChange();
 
+    /// What the curve is, as the bits of KxDbSplineFlag.
+    int32_t flags() const;
     int degree() const;
     bool hasFitData() const;
+    /// Whether the fit data lets the curve pass near its points, rather than through them.
+    bool hasToleranceFit() const;
     KxDbNurbsData nurbsData() const;
     /// Has no points when the spline was not fitted.
     KxDbFitData fitData() const;

@@ -4,6 +4,7 @@
 #include "database/include/spline.h"
 #include "database/solids/modeler/binding.h"
 #include "database/solids/modeler_curve_impl.h"
+#include "database/solids/spline_impl.h"
 
 namespace {
 
@@ -87,6 +88,29 @@ TEST_F(Curves, ASplineReversesItsKnotsAndChecksIndexes) {
     EXPECT_EQ(spline.getControlPointAt(3, point), eGeneralModelingFailure);
     EXPECT_EQ(KxDbSpline(points).setFitPointAt(4, point), eGeneralModelingFailure);
     EXPECT_TRUE(KxDbSpline(3, false, false, false, points, {0, 1}, {}).isNull());
+}
+
+TEST_F(Curves, ASplineFlagsWhatItIsAndACopyAlike) {
+    const struct {
+        KxDbSpline spline;
+        int32_t flags;
+    } cases[] = {
+        {KxDbSpline(points), kSplinePlanar | kSplineExactFit},
+        {KxDbSpline({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, 4, 0.5),
+         kSplinePlanar | kSplineLinear | kSplineToleranceFit},
+        {KxDbSpline(2, true, false, false, points, {0, 0, 0, 1, 2, 2, 2}, {1, 2, 1, 1}),
+         kSplinePlanar | kSplineRational},
+        {KxDbSpline(1, false, false, false, {{0, 0, 0}, {1, 0, 0}, {1, 1, 1}, {0, 1, 0}, {0, 0, 0}},
+                    {0, 0, 1, 2, 3, 4, 4}, {}),
+         kSplineClosed},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.flags);
+        EXPECT_EQ(each.spline.imp<KxDbImpSpline>()->flags(), each.flags);
+        const std::unique_ptr<KxDbSpline> copy(KxDbSpline::cast(each.spline.clone()));
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->imp<KxDbImpSpline>()->flags(), each.flags);
+    }
 }
 
 TEST_F(Curves, SplitIntoPiecesThatAddUp) {
