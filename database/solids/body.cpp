@@ -1,6 +1,8 @@
 #include "database/include/body.h"
 
 #include "database/core/services.h"
+#include "database/include/region.h"
+#include "database/include/solid_3d.h"
 #include "database/solids/kernel/handles.h"
 #include "database/solids/modeler/binding.h"
 #include "database/solids/modeler/entries.h"
@@ -17,6 +19,16 @@ public:
     }
 };
 
+namespace {
+
+/// Regions, bodies and 3D solids, whose shape is a body of the modeler.
+bool isSolidEntity(const KxDbEntity* entity) {
+    return entity &&
+           (KxDbRegion::cast(entity) || KxDb3dSolid::cast(entity) || KxDbBody::cast(entity));
+}
+
+}  // namespace
+
 KXRX_DEFINE_CLASS(KxDbBody, KxDbEntity, .create = kxrxNew<KxDbBody>, .dxfName = "BODY",
                   .appName = kModelerAppName);
 KXDB_DEFINE_MODELER_ENTITY(KxDbBody)
@@ -27,8 +39,9 @@ Ozra::ErrorStatus KxDbBody::acisOut(const char* fileName, const KxDbVoidPtrArray
     KxModeler::List bodies;
     for (void* entry : entities) {
         const auto* entity = static_cast<const KxDbEntity*>(entry);
-        const auto* geometry = dynamic_cast<const KxDbImpModelerGeometry*>(entity->imp());
-        if (!geometry || !geometry->usesModeler() || geometry->isNull()) continue;
+        if (!isSolidEntity(entity)) continue;
+        const auto* geometry = entity->imp<KxDbImpModelerGeometry>();
+        if (geometry->isNull()) continue;
         if (bodies.find(geometry->body()) >= 0) continue;
         KxModeler::setColor(geometry->body(), entity->colorIndex(), false);
         bodies.append(geometry->body());

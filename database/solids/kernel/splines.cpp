@@ -107,11 +107,14 @@ void* modelerCreateSplineEllipse(const KxGePoint3d& center, const KxGeVector3d& 
 }
 
 int modelerGetOrder(void* curve, bool useModeler) {
-    return useModeler ? KxModeler::order(curve) : nurbs(curve).order();
+    if (useModeler) return KxModeler::order(curve);
+    modelerTrace(__func__);
+    return nurbs(curve).order();
 }
 
 int modelerElevateOrder(void*& curve, int order, bool useModeler) {
     if (useModeler) return KxModeler::elevateOrder(curve, order);
+    modelerTrace(__func__);
     const int present = nurbs(curve).order();
     if (order < present) return kRefused;
     if (order > present) nurbs(curve).elevateDegree(order - present);
@@ -119,11 +122,14 @@ int modelerElevateOrder(void*& curve, int order, bool useModeler) {
 }
 
 int modelerGetNumControlPoints(void* curve, bool useModeler) {
-    return useModeler ? KxModeler::controlPointCount(curve) : nurbs(curve).numControlPoints();
+    if (useModeler) return KxModeler::controlPointCount(curve);
+    modelerTrace(__func__);
+    return nurbs(curve).numControlPoints();
 }
 
 int modelerGetControlPoint(void* curve, int index, KxGePoint3d& point, bool useModeler) {
     if (useModeler) return KxModeler::controlPoint(curve, index, point);
+    modelerTrace(__func__);
     if (!isControlIndex(curve, index)) return kRefused;
     point = nurbs(curve).controlPointAt(index);
     return index + 1;
@@ -131,6 +137,7 @@ int modelerGetControlPoint(void* curve, int index, KxGePoint3d& point, bool useM
 
 int modelerSetControlPoint(void*& curve, int index, const KxGePoint3d& point, bool useModeler) {
     if (useModeler) return KxModeler::setControlPoint(curve, index, point);
+    modelerTrace(__func__);
     if (!isControlIndex(curve, index)) return kRefused;
     nurbs(curve).setControlPointAt(index, point);
     return kSuccess;
@@ -138,12 +145,14 @@ int modelerSetControlPoint(void*& curve, int index, const KxGePoint3d& point, bo
 
 double modelerGetWeight(void* curve, int index, bool useModeler) {
     if (useModeler) return KxModeler::weight(curve, index);
+    modelerTrace(__func__);
     if (!isControlIndex(curve, index) || !nurbs(curve).isRational()) return kRefused;
     return nurbs(curve).weightAt(index);
 }
 
 int modelerSetWeight(void*& curve, int index, double weight, bool useModeler) {
     if (useModeler) return KxModeler::setWeight(curve, index, weight);
+    modelerTrace(__func__);
     if (!isControlIndex(curve, index)) return kRefused;
     if (!nurbs(curve).isRational()) nurbs(curve).makeRational();
     nurbs(curve).setWeightAt(index, weight);
@@ -152,13 +161,16 @@ int modelerSetWeight(void*& curve, int index, double weight, bool useModeler) {
 
 int modelerInsertKnotAtParam(void*& curve, double param, bool useModeler) {
     if (useModeler) return KxModeler::insertKnot(curve, param);
+    modelerTrace(__func__);
     nurbs(curve).addKnot(param);
     return kSuccess;
 }
 
 bool modelerSplineCurveIsPeriodic(void* curve, bool useModeler) {
+    if (useModeler) return KxModeler::isPeriodic(curve);
+    modelerTrace(__func__);
     double period = 0;
-    return useModeler ? KxModeler::isPeriodic(curve) : nurbs(curve).isPeriodic(period);
+    return nurbs(curve).isPeriodic(period);
 }
 
 void modelerGetSplineDefnData(void* curve, int& degree, bool& rational, bool& periodic,
@@ -167,6 +179,7 @@ void modelerGetSplineDefnData(void* curve, int& degree, bool& rational, bool& pe
     if (useModeler)
         return KxModeler::splineDefinition(curve, degree, rational, periodic, points, knots,
                                            weights);
+    modelerTrace(__func__);
     KxGeKnotVector knotVector;
     nurbs(curve).getDefinitionData(degree, rational, periodic, knotVector, points, weights);
     knots = knotVector.values();
@@ -204,21 +217,27 @@ int modelerFuseSplines(void* first, void* second, void*& joined, bool useModeler
 }
 
 bool modelerHasFitData(void* curve, bool useModeler) {
-    return useModeler ? KxModeler::hasFitData(curve) : nurbs(curve).hasFitData();
+    if (useModeler) return KxModeler::hasFitData(curve);
+    modelerTrace(__func__);
+    return nurbs(curve).hasFitData();
 }
 
 int modelerGetNumFitPoints(void* curve, bool useModeler) {
-    return useModeler ? KxModeler::fitPointCount(curve) : nurbs(curve).numFitPoints();
+    if (useModeler) return KxModeler::fitPointCount(curve);
+    modelerTrace(__func__);
+    return nurbs(curve).numFitPoints();
 }
 
 int modelerGetInterpPoint(void* curve, int index, KxGePoint3d& point, bool useModeler) {
     if (useModeler) return KxModeler::fitPoint(curve, index, point);
+    modelerTrace(__func__);
     const int count = nurbs(curve).numFitPoints();
     return index >= 0 && index < count && nurbs(curve).getFitPointAt(index, point) ? count : 0;
 }
 
 int modelerGetFitTolerance(void* curve, double& tolerance, bool useModeler) {
     if (useModeler) return KxModeler::fitTolerance(curve, tolerance);
+    modelerTrace(__func__);
     KxGeTol fit;
     if (!nurbs(curve).getFitTolerance(fit)) return 0;
     tolerance = fit.equalPoint();
@@ -227,17 +246,20 @@ int modelerGetFitTolerance(void* curve, double& tolerance, bool useModeler) {
 
 int modelerSetFitTolerance(void* curve, double tolerance, bool useModeler) {
     if (useModeler) return KxModeler::setFitTolerance(curve, tolerance);
+    modelerTrace(__func__);
     return nurbs(curve).setFitTolerance(makeFitTolerance(tolerance));
 }
 
 int modelerGetFitTangents(void* curve, KxGeVector3d& start, KxGeVector3d& end, bool useModeler) {
     if (useModeler) return KxModeler::fitTangents(curve, start, end);
+    modelerTrace(__func__);
     return nurbs(curve).getFitTangents(start, end);
 }
 
 int modelerSetFitTangents(void* curve, const KxGeVector3d& start, const KxGeVector3d& end,
                           bool useModeler) {
     if (useModeler) return KxModeler::setFitTangents(curve, start, end);
+    modelerTrace(__func__);
     return nurbs(curve).setFitTangents(start, end);
 }
 
@@ -245,6 +267,7 @@ int modelerGetAllFitData(void* curve, KxGePoint3dArray& points, double& toleranc
                          bool& hasTangents, KxGeVector3d& start, KxGeVector3d& end,
                          bool useModeler) {
     if (useModeler) return KxModeler::fitData(curve, points, tolerance, hasTangents, start, end);
+    modelerTrace(__func__);
     KxGeTol fit;
     if (!nurbs(curve).getFitData(points, fit, hasTangents, start, end)) return 0;
     tolerance = fit.equalPoint();
@@ -275,6 +298,7 @@ int modelerUpdateSplineDefnData(void* curve, bool useModeler) {
 
 int modelerPurgeSplineDefnData(void* curve, bool useModeler) {
     if (useModeler) return KxModeler::purgeFitData(curve);
+    modelerTrace(__func__);
     nurbs(curve).purgeFitData();
     return kSuccess;
 }
