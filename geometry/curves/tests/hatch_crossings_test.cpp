@@ -226,6 +226,16 @@ TEST(HatchCrossings, APolylineTouchingALineAtAVertexCrossesNothing) {
     }
 }
 
+TEST(HatchCrossings, ASplineTouchingALineCrossesNothingThere) {
+    // A parabola whose apex lies on line -1, or a little above or below it.
+    for (const double lift : {0.0, 1e-9, -1e-9, 3e-7, -3e-7}) {
+        KxGeNurbCurve2d parabola(2, KxGeDoubleArray{0, 0, 0, 1, 1, 1},
+                                 KxGePoint2dArray{{0, 0}, {1, 2 + 2 * lift}, {2, 0}});
+        KxGeHatch hatch(kOrigin, kAlongX, 1, curveList({&parabola}));
+        expectCrossings(crossingsOf(hatch), {{0, {{0, kEndOnLeft}, {2, kEndOnLeft}}}}, "parabola");
+    }
+}
+
 /// Where the edges of a closed loop go: each runs to the next vertex, straight or bulged.
 struct Loop {
     std::vector<KxGePoint2d> vertices;
