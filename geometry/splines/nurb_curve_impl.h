@@ -17,6 +17,10 @@ public:
     using KxGeImpSplineEnt3d::intersectWith;
     using KxGeImpSplineEnt3d::isOn;
 
+    /// Far above what drawings use. The tables of one span grow with the square of the order, so
+    /// a curve of a higher degree is refused (left empty, or left as it was by an edit).
+    static constexpr int kHighestDegree = 255;
+
     /// The unit segment along X.
     KxGeImpNurbCurve3d();
     /// Counts that do not fit together leave the curve empty.

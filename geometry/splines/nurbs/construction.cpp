@@ -65,7 +65,8 @@ void KxGeImpNurbCurve3d::setDefinition(const KxGeKnotVector& knots, const KxGePo
     const int count = points.length();
     const bool isPeriodicForm = isPeriodic && knots.length() == count;
     const bool isLongForm = knots.length() - count - 1 == m_degree;
-    const bool countsFit = m_degree >= 1 && count > m_degree && (isPeriodicForm || isLongForm) &&
+    const bool degreeFits = m_degree >= 1 && m_degree <= kHighestDegree;
+    const bool countsFit = degreeFits && count > m_degree && (isPeriodicForm || isLongForm) &&
                            (!m_isRational || weights.length() == count);
     const auto isFinite = [](double knot) { return std::isfinite(knot); };
     if (!countsFit || !std::ranges::all_of(knots.values(), isFinite)) {
@@ -122,7 +123,7 @@ KxGeImpNurbCurve3d::KxGeImpNurbCurve3d(const KxGeImpCurve3d& curve, double epsil
 
 KxGeImpNurbCurve3d::KxGeImpNurbCurve3d(const KxGePoint3dArray& points)
     : KxGeImpNurbCurve3d(1, false) {
-    if (!points.isEmpty()) setToBezier(points, 0, 1);
+    if (!points.isEmpty() && points.length() <= kHighestDegree + 1) setToBezier(points, 0, 1);
     setNaturalInterval();
 }
 

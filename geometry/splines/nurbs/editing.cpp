@@ -101,7 +101,7 @@ void KxGeImpNurbCurve3d::unroll(int periods) {
 }
 
 KxGeImpNurbCurve3d& KxGeImpNurbCurve3d::elevateDegree(int by) {
-    if (by < 1 || isEmpty()) return *this;
+    if (by < 1 || by > kHighestDegree - m_degree || isEmpty()) return *this;
     clampEnds();
     const KxGeImpNurbCurve3d old(*this);
     m_degree += by;

@@ -152,7 +152,7 @@ void KxGeImpNurbCurve3d::interpolate(const KxGeImpPolyline3d& data, bool isPerio
                                      bool averagesAhead) {
     const KxGeKnotVector& params = data.knots();
     const int count = params.length();
-    m_degree = std::min(m_degree, count - 1);
+    m_degree = std::min({m_degree, count - 1, kHighestDegree});
     if (m_degree >= 1 && isPeriodic) {
         const int lag = averagesAhead ? 0 : m_degree;
         const double shift = params.startParam() - average(params, -lag, m_degree);
