@@ -6,6 +6,7 @@
 #include "geometry/foundation/plane.h"
 #include "geometry/foundation/plane_impl.h"
 #include "geometry/foundation/point_sets.h"
+#include "geometry/foundation/xy_plane.h"
 
 KxGeImpSplineEnt3d& KxGeImpSplineEnt3d::operator=(const KxGeImpSplineEnt3d& other) {
     KxGeImpCurve3d::operator=(other);
@@ -26,6 +27,15 @@ void KxGeImpSplineEnt3d::definitionChanged() {
 void KxGeImpSplineEnt3d::resetLinFlags() {
     m_isKnownNotLinear = false;
     m_isKnownNotPlanar = false;
+}
+
+void KxGeImpSplineEnt3d::convertPntArr(const KxGePoint2dArray& points, KxGePoint3dArray& lifted) {
+    lifted = KxGe::to3d(points);
+}
+
+void KxGeImpSplineEnt3d::convertVecArr(const KxGeVector2dArray& vectors,
+                                       KxGeVector3dArray& lifted) {
+    lifted = KxGe::to3d(vectors);
 }
 
 void KxGeImpSplineEnt3d::setKnotAt(int index, double value) {

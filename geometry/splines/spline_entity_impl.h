@@ -52,6 +52,9 @@ public:
     bool isPlanar(KxGeImpPlanarEnt& plane, const KxGeTol& tol = KxGeContext::gTol) const override;
     bool isLinear(KxGeImpLinearEnt3d& line, const KxGeTol& tol = KxGeContext::gTol) const override;
     void resetLinFlags();
+    /// (x, y) becomes (x, y, 0); the output has as many entries as the input.
+    static void convertPntArr(const KxGePoint2dArray& points, KxGePoint3dArray& lifted);
+    static void convertVecArr(const KxGeVector2dArray& vectors, KxGeVector3dArray& lifted);
     bool isDegenerate(KxGe::EntityId& kind, const KxGeTol& tol = KxGeContext::gTol) const override;
     bool isDegenerate(KxGeImpEntity3d*& simpler,
                       const KxGeTol& tol = KxGeContext::gTol) const override;

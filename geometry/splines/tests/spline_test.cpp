@@ -103,6 +103,22 @@ TEST_P(EveryNurb, SplitsTrimsReversesAndJoins) {
     EXPECT_EQ(curve.domain(), KxGeInterval(0.5, 2.5));
 }
 
+// A piece keeps its place on the curve when the curve turns round.
+TEST_P(EveryNurb, ReversingAPieceKeepsThatPiece) {
+    curve.setInterval({0.5, 2.5});
+    const Nurb piece = curve;
+    const double sum = curve.knots().startParam() + curve.knots().endParam();
+    curve.reverseParam();
+    EXPECT_EQ(curve.interval(), KxGeInterval(sum - 2.5, sum - 0.5));
+    EXPECT_TRUE(follows(curve, piece, [&](double param) { return sum - param; }));
+
+    KxGeImpPolyline3d line({{0, 0, 0}, {3, 0, 0}, {3, 4, 0}});
+    line.setInterval({1, 5});
+    line.reverseParam();
+    EXPECT_EQ(line.interval(), KxGeInterval(2, 6));
+    EXPECT_EQ(line.evalPoint(6), KxGePoint3d(1, 0, 0));
+}
+
 TEST_P(EveryNurb, DefinitionDataGivesTheSameCurveAgain) {
     int degree = 0;
     bool isRational = false;
