@@ -550,6 +550,16 @@ TEST_F(RedlineTools, RestoredNotesAreNumberedInOrder) {
         1.0);
 }
 
+TEST_F(RedlineTools, ANewRedlineKeepsTheDrawingShown) {
+    // The first starts beside the drawing, the second takes the place of the first.
+    for (const char* when : {"first", "in place of another"}) {
+        view->OnRedlineNew();
+        ASSERT_TRUE(view->currentRedline()) << when;
+        view->viewport()->repaint();
+        EXPECT_GT(pixelsNear(*view, at(*view, {50, 0}), QvBasicColor(1)), 0) << when;
+    }
+}
+
 TEST_F(RedlineTools, EveryWindowOnTheDrawingFollowsItsRedline) {
     ASSERT_TRUE(run(cmd::kNewWindow));
     auto* second = dynamic_cast<CQvView*>(view->GetDocument()->views().back());
