@@ -42,13 +42,17 @@ void draw_plain(const VL_Renderer_Data* renderer, const VL_Rendition* rendition,
 template <const auto& Inner, class Point>
 void draw_colorized(const VL_Renderer_Data* renderer, const VL_Rendition* rendition, int count,
                     const Point* points, const VL_RGB32* colors, bool single_color) {
-    const auto color = [&](int i) { return colors + (single_color ? 0 : i); };
+    // Without colours every triangle takes the rendition's own.
+    const auto color = [&](int i) { return single_color || !colors ? colors : colors + i; };
+    const Attributes attributes{colors ? Attributes::flat : Attributes::none};
     walk(
-        renderer, rendition, count, points, {Attributes::flat},
+        renderer, rendition, count, points, attributes,
         [&](int first, int n) {
             renderer->call(Inner, rendition, n, points + first, color(first), single_color);
         },
-        [&](VL_Clip_Corner& corner, int, int triangle) { corner.color = *color(triangle); });
+        [&](VL_Clip_Corner& corner, int, int triangle) {
+            if (colors) corner.color = *color(triangle);
+        });
 }
 
 template <const auto& Inner, class Point>

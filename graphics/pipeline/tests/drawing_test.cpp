@@ -103,6 +103,16 @@ TEST(Triangles, ClippingMovesNoEdgeByMoreThanAPixel) {
     }
 }
 
+TEST(Triangles, WithoutColoursTakeTheRenditionsOwnAlsoWhenClipped) {
+    const Pixels reaching_out{{-5, 0, 0}, {8, 0, 0}, {-5, 8, 0}, {8, 8, 0}};
+    Sheet plain(6, 6);
+    plain.draw(draw_2di_polytriangle, reaching_out);
+    Sheet colorized(6, 6);
+    colorized.draw(draw_2di_colorized_polytriangle, reaching_out, nullptr, false);
+    EXPECT_EQ(colorized.device->pixels, plain.device->pixels);
+    EXPECT_EQ(colorized.device->written(), 36);
+}
+
 TEST(Triangles, InterpolateColoursAndTakePatterns) {
     Sheet sheet(4, 1);
     const VL_RGB32 colors[] = {{0, 0, 0}, {255, 0, 0}, {0, 0, 0}};
