@@ -252,6 +252,8 @@ template <class Point>
 void draw_clipped_image(const VL_Renderer_Data* renderer, const VL_Rendition* rendition,
                         const Point* anchor, const VL_Shared_Image* image) {
     if (!has_rows(image)) return;
+    // An anchor that is no number lies nowhere.
+    if (!std::isfinite(double(anchor->x) + double(anchor->y))) return;
     const VL_Int_Rectangle& clip = rendition->transform().hard_clip;
     const VL_DCI_Point corner{VD_To_Int(anchor->x), VD_To_Int(anchor->y), VD_To_Int(anchor->z)};
     const VL_DCI_Point start{std::max(corner.x, clip.left), std::min(corner.y, clip.top), corner.z};

@@ -162,6 +162,16 @@ TEST(Images, ABitonalOneIsCutAtAnyBit) {
     EXPECT_EQ(sheet.device->strays, 0);
 }
 
+TEST(Images, ThoseAnchoredAtNoNumberAreLeftOut) {
+    Sheet sheet(4, 4);
+    const VL_RGB32 pixels[4] = {};
+    const VL_Shared_Image image(2, 2, VL_Image_Format::rgb32, 8, pixels);
+    for (const VL_Point anchor : {VL_Point{NAN, 1, 0}, VL_Point{1, -INFINITY, 0}}) {
+        sheet.device->call(draw_2d_image, &sheet.rendition, &anchor, &image);
+    }
+    EXPECT_EQ(sheet.device->written(), 0);
+}
+
 TEST(Images, MidGreyIsHalfWhiteOnABitonalDevice) {
     static int white_pixels;
     white_pixels = 0;
