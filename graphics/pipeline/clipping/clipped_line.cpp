@@ -4,12 +4,30 @@
 #include "graphics/pipeline/clipping/edge_crossing.h"
 #include "graphics/pipeline/interpolation.h"
 
+namespace {
+
+/// A segment that enters the window later than this is cut from its other end, which comes first.
+constexpr double latest_entry = 0.99f;
+
+VL_Float_Rectangle clip_window(const VL_Renderer_Data* renderer, const VL_Rendition* rendition) {
+    return VD_Clip_Window(rendition->transform().hard_clip,
+                          renderer->current_renderer_options.clipping_fudge());
+}
+
+bool enters_late(const VL_Renderer_Data* renderer, const VL_Rendition* rendition,
+                 const VL_Clip_Segment& segment) {
+    const auto crossings =
+        VD_Cross_Window(clip_window(renderer, rendition), segment.points[0], segment.points[1]);
+    return crossings && (*crossings)[0].t > latest_entry;
+}
+
+}  // namespace
+
 bool VD_Clip_Segment(const VL_Renderer_Data* renderer, const VL_Rendition* rendition,
                      VL_Clip_Segment& segment) {
-    const VL_Float_Rectangle window = VD_Clip_Window(
-        rendition->transform().hard_clip, renderer->current_renderer_options.clipping_fudge());
     const VL_Clip_Segment whole = segment;
-    const auto crossings = VD_Cross_Window(window, whole.points[0], whole.points[1]);
+    const auto crossings =
+        VD_Cross_Window(clip_window(renderer, rendition), whole.points[0], whole.points[1]);
     if (!crossings || (*crossings)[1].t <= (*crossings)[0].t) return false;
 
     for (std::size_t end = 0; end < crossings->size(); ++end) {
@@ -24,9 +42,14 @@ bool VD_Clip_Segment(const VL_Renderer_Data* renderer, const VL_Rendition* rendi
 
 void VD_Draw_Clipped_2D_Line(const VL_Renderer_Data* renderer, const VL_Rendition* rendition,
                              const VL_Point_D& first, const VL_Point_D& second,
-                             const VL_RGB32* first_color, const VL_RGB32* second_color) {
+                             const VL_RGB32* first_color, const VL_RGB32* second_color,
+                             bool keeps_order) {
     VL_Clip_Segment segment{{first, second}};
     if (first_color) segment.colors = {*first_color, *second_color};
+    if (!keeps_order && enters_late(renderer, rendition, segment)) {
+        std::swap(segment.points[0], segment.points[1]);
+        std::swap(segment.colors[0], segment.colors[1]);
+    }
     if (!VD_Clip_Segment(renderer, rendition, segment)) return;
 
     const VL_Float_Points ends(2, segment.points.data());

@@ -67,6 +67,18 @@ TEST(Lines, ComeFromFarAwayOnTheirTrueCourse) {
                 ElementsAre("....", "..1.", ".1..", "1...", "....", "...."));
 }
 
+TEST(Lines, ThatEnterLateAreDrawnFromTheirInnerEnd) {
+    const struct {
+        float outer_x;
+        const char* row;
+    } cases[] = {{-50, "111..."}, {-1000, ".111.."}};
+    for (const auto& [outer_x, row] : cases) {
+        Sheet sheet(6, 4);
+        sheet.draw(draw_2d_polyline, std::vector<VL_Point>{{outer_x, 2, 0}, {3, 2, 0}});
+        EXPECT_EQ(sheet.device->picture()[1], row) << outer_x;
+    }
+}
+
 TEST(Triangles, AClippedMeshWritesEachPixelOnce) {
     std::mt19937 random(1);
     for (int round = 0; round < 50; ++round) {
