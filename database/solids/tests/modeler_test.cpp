@@ -1,8 +1,12 @@
 #include "database/core/filers/bit_stream_filer.h"
 #include "database/entities/tests/entity_fixture.h"
 #include "database/include/dictionary.h"
+#include "database/include/ellipse.h"
 #include "database/include/proxy.h"
+#include "database/include/resource_strings.h"
 #include "database/include/solid_3d.h"
+#include "database/include/spline.h"
+#include "database/solids/messages.h"
 #include "database/solids/modeler/binding.h"
 #include "database/solids/modeler/modeler_data.h"
 
@@ -48,6 +52,52 @@ TEST_F(Modeler, WithoutTheModuleASolidKeepsItsData) {
     useModule("absent.so");
     expectTextSurvives(false);
     EXPECT_FALSE(kxdbIsModelerStarted());
+}
+
+int timesPrinted(const std::string& output, KxDbSolidsMessage message) {
+    const std::string text = kxdbString(message);
+    int count = 0;
+    for (size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1))
+        ++count;
+    return count;
+}
+
+TEST_F(Modeler, AMissingModuleIsReportedOnceWhateverAsksForIt) {
+    useModule("absent.so");
+    testing::internal::CaptureStdout();
+    for (int round = 0; round < 2; ++round) {
+        KxDb3dSolid solid;
+        ASSERT_EQ(readEntity(solid, solidGroups()), eOk);
+        EXPECT_TRUE(solid.isNull());
+        EXPECT_NE(solid.transformBy(KxGeMatrix3d::kIdentity), eOk);
+        EXPECT_EQ(kxdbAcisGetDeleteBulletins(), 0);
+    }
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(timesPrinted(output, kModelerMissing), 1);
+    EXPECT_EQ(timesPrinted(output, kModelerEntryMissing), 0);
+}
+
+TEST_F(Modeler, SplinesAndEllipsesNeverLoadTheModule) {
+    useModule("text_modeler.so");
+    const KxDbSpline spline({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}});
+    const KxDbEllipse ellipse({0, 0, 0}, KxGeVector3d::kZAxis, {2, 0, 0}, 0.5);
+    double length = 0;
+    EXPECT_EQ(spline.getDistAtParam(1e10, length), eOk);
+    EXPECT_GT(length, 0);
+    EXPECT_FALSE(groupsOf(ellipse).empty());
+    EXPECT_FALSE(kxdbIsModelerStarted());
+}
+
+TEST_F(Modeler, EachMissingEntryIsReportedAtEveryCall) {
+    useModule("text_modeler.so");
+    KxDb3dSolid solid;
+    ASSERT_EQ(readEntity(solid, solidGroups()), eOk);
+    // The save version goes to the module before the text is written, and back after.
+    testing::internal::CaptureStdout();
+    groupsOf(solid);
+    EXPECT_EQ(timesPrinted(testing::internal::GetCapturedStdout(), kModelerEntryMissing), 2);
+    EXPECT_FALSE(kxdbSetAcisDwgVer(17));
+    EXPECT_EQ(kxdbModelerSaveVersion(), kDefaultModelerSaveVersion);
 }
 
 TEST_F(Modeler, ABodyPassesThroughTheModule) {
