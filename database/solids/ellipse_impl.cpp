@@ -53,9 +53,13 @@ Ozra::ErrorStatus KxDbImpEllipse::setRadiusRatio(double ratio) {
 double KxDbImpEllipse::normalized(double param) const {
     const double lowest = startParam() - kCurveResolution;
     const double highest = startParam() + kTwoPi + kCurveResolution;
-    if (param < lowest) return param + kTwoPi * std::ceil((lowest - param) / kTwoPi);
-    if (param > highest) return param - kTwoPi * std::ceil((param - highest) / kTwoPi);
-    return param;
+    if (param >= lowest && param <= highest) return param;
+
+    // Remainders are exact, where whole turns taken from a huge value would leave only noise.
+    // Not a number stays one, for the caller to refuse.
+    double turned = lowest + normalizeAngle(std::fmod(param, kTwoPi) - std::fmod(lowest, kTwoPi));
+    if (param > highest && turned + kTwoPi <= highest) turned += kTwoPi;
+    return turned;
 }
 
 Ozra::ErrorStatus KxDbImpEllipse::setParams(double start, double end) {

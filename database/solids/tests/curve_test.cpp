@@ -5,6 +5,7 @@
 #include "database/solids/modeler/binding.h"
 #include "database/solids/modeler_curve_impl.h"
 #include "database/solids/spline_impl.h"
+#include "database/solids/statuses.h"
 
 namespace {
 
@@ -111,6 +112,105 @@ TEST_F(Curves, ASplineFlagsWhatItIsAndACopyAlike) {
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(copy->imp<KxDbImpSpline>()->flags(), each.flags);
     }
+}
+
+TEST_F(Curves, FindPointsOnThemAndNearTheirEnds) {
+    const KxDbSpline spline(points);
+    double start = 0;
+    double end = 0;
+    spline.getStartParam(start);
+    spline.getEndParam(end);
+    KxGePoint3d middle;
+    spline.getPointAtParam((start + end) / 2, middle);
+    KxGeVector3d side;
+    spline.getFirstDeriv((start + end) / 2, side);
+    side = side.perpVector().normal();
+
+    double param = 0;
+    EXPECT_EQ(spline.getParamAtPoint(middle + side * 1e-7, param), eOk);
+    EXPECT_EQ(spline.getParamAtPoint(middle + side * 1e-5, param), eGeneralModelingFailure);
+    EXPECT_EQ(spline.getParamAtPoint({7, 5, 0}, param), eGeneralModelingFailure);
+    EXPECT_DOUBLE_EQ(param, end);
+
+    double length = 0;
+    EXPECT_EQ(spline.getDistAtParam(end + 10, length), eOk);
+    EXPECT_DOUBLE_EQ(length, lengthOf(spline));
+}
+
+TEST_F(Curves, MeasureAreasOnlyInAPlane) {
+    const KxDbSpline bent({{0, 0, 0}, {1, 0, 1}, {1, 1, 0}, {0, 1, 1}});
+    double area = 0;
+    EXPECT_EQ(bent.getArea(area), eNotPlanar);
+
+    KxDbVoidPtrArray pieces;
+    EXPECT_EQ(ellipse.explode(pieces), eNotApplicable);
+    EXPECT_TRUE(pieces.isEmpty());
+}
+
+TEST_F(Curves, AnEllipseOrdersAndBoundsItsParameters) {
+    KxDbEllipse arc;
+    ASSERT_EQ(arc.set({}, KxGeVector3d::kZAxis, {2, 0, 0}, 1.00000005, 1, 0.5), eOk);
+    EXPECT_DOUBLE_EQ(arc.radiusRatio(), 1);
+    KxGePoint3d center;
+    KxGeVector3d normal;
+    KxGeVector3d majorAxis;
+    double ratio = 0;
+    double start = 0;
+    double end = 0;
+    ASSERT_EQ(arc.get(center, normal, majorAxis, ratio, start, end), eOk);
+    EXPECT_NEAR(end - start, 0.5 + 2 * kPi - 1, 1e-9);
+    EXPECT_NEAR(arc.paramAtAngle(2), 2, 1e-12);
+    EXPECT_EQ(arc.setRadiusRatio(5e-8), eDegenerateGeometry);
+    // Values from a file that whole turns cannot reduce.
+    EXPECT_NE(arc.setStartParam(INFINITY), eOk);
+    ASSERT_EQ(arc.get(center, normal, majorAxis, ratio, start, end), eOk);
+    EXPECT_NEAR(end - start, 0.5 + 2 * kPi - 1, 1e-9);
+    for (const double huge : {1e300, -1e300, 1e17}) {
+        SCOPED_TRACE(huge);
+        ASSERT_EQ(arc.setEndParam(huge), eOk);
+        ASSERT_EQ(arc.get(center, normal, majorAxis, ratio, start, end), eOk);
+        EXPECT_GT(end, start);
+        EXPECT_LE(end, start + 2 * kPi + 1e-7);
+    }
+    ASSERT_EQ(arc.setEndParam(1 + 4 * kPi + 0.5), eOk);
+    ASSERT_EQ(arc.get(center, normal, majorAxis, ratio, start, end), eOk);
+    EXPECT_NEAR(end, 1.5, 1e-9);
+}
+
+TEST_F(Curves, ASplineFromDxfHasWeightsOfOneAndAKnownDegree) {
+    const DxfGroups rational{{100, "KxDbSpline"},
+                             {70, 6},
+                             {71, 2},
+                             {40, 0},
+                             {40, 0},
+                             {40, 0},
+                             {40, 1},
+                             {40, 1},
+                             {40, 1},
+                             {10, KxGePoint3d(0, 0, 0)},
+                             {10, KxGePoint3d(1, 1, 0)},
+                             {10, KxGePoint3d(2, 0, 0)}};
+    KxDbSpline spline;
+    ASSERT_EQ(readEntity(spline, rational), eOk);
+    EXPECT_TRUE(spline.isRational());
+    EXPECT_EQ(spline.weightAt(1), 1);
+
+    int degree = 0;
+    bool isRational = false;
+    bool closed = false;
+    bool periodic = false;
+    KxGePoint3dArray controlPoints;
+    KxGeDoubleArray knots;
+    KxGeDoubleArray weights;
+    double pointTolerance = 0;
+    double knotTolerance = 0;
+    spline.getNurbsData(degree, isRational, closed, periodic, controlPoints, knots, weights,
+                        pointTolerance, knotTolerance);
+    EXPECT_EQ(pointTolerance, 1e-7);
+    EXPECT_EQ(knotTolerance, 1e-7);
+
+    KxDbSpline refused;
+    EXPECT_NE(readEntity(refused, {{100, "KxDbSpline"}, {71, 0}}), eOk);
 }
 
 TEST_F(Curves, SplitIntoPiecesThatAddUp) {
