@@ -1,6 +1,9 @@
 // Polygons as triangles, and ellipses as polygons and polylines, at either level.
 
+#include <algorithm>
+#include <limits>
 #include <numbers>
+#include <vector>
 
 #include "graphics/core/math/contour_set.h"
 #include "graphics/core/math/polygon_rank.h"
@@ -48,10 +51,79 @@ struct Face_Target {
         VL_Contour_Set(count, points, false)->triangulate(fill, this);
     }
 
+    /// Float copies of integer points may lose their place: the triangles are found from the
+    /// copies, but drawn from the given points wherever their corners can be told apart.
+    void fill_any(int count, const VL_DCI_Point* points) {
+        const VL_Float_Points floats(count, points);
+        if (std::all_of(points, points + count, is_exact_as_float)) {
+            fill_any(count, floats.data());
+            return;
+        }
+        Exact_Corners corners(*this, count, points, floats.data());
+        VL_Contour_Set(count, floats.data(), false)->triangulate(Exact_Corners::fill, &corners);
+    }
+
     const VL_Level& level;
     const VL_Renderer_Data* renderer;
     const VL_Rendition* rendition;
     const VL_RGB32* color;
+
+private:
+    static bool is_exact_as_float(const VL_DCI_Point& point) {
+        constexpr int largest_exact = 1 << std::numeric_limits<float>::digits;
+        const auto is_exact = [](int value) {
+            return std::abs(std::int64_t(value)) <= largest_exact;
+        };
+        return is_exact(point.x) && is_exact(point.y) && is_exact(point.z);
+    }
+
+    /// The given point of which a float copy is, where only one has that copy.
+    class Exact_Corners {
+    public:
+        Exact_Corners(const Face_Target& target, int count, const VL_DCI_Point* points,
+                      const VL_Point* floats)
+            : m_target(target), m_points(points) {
+            for (int i = 0; i < count; ++i) m_index_of.push_back({key(floats[i]), i});
+            std::ranges::sort(m_index_of);
+        }
+
+        static void fill(const VL_Point* a, const VL_Point* b, const VL_Point* c, void* self) {
+            static_cast<const Exact_Corners*>(self)->fill(a, b, c);
+        }
+
+    private:
+        using Key = std::array<float, 3>;
+        using Entry = std::pair<Key, int>;
+
+        static Key key(const VL_Point& point) { return {point.x, point.y, point.z}; }
+
+        /// -1 where no given point, or more than one, has that copy.
+        int index_of(const VL_Point& point) const {
+            const Key wanted = key(point);
+            const auto less = [](const Entry& entry, const Key& k) { return entry.first < k; };
+            const auto first = std::lower_bound(m_index_of.begin(), m_index_of.end(), wanted, less);
+            if (first == m_index_of.end() || first->first != wanted) return -1;
+            const auto next = std::next(first);
+            const bool is_shared = next != m_index_of.end() && next->first == wanted;
+            return is_shared ? -1 : first->second;
+        }
+
+        void fill(const VL_Point* a, const VL_Point* b, const VL_Point* c) const {
+            const int indices[] = {index_of(*a), index_of(*b), index_of(*c)};
+            if (std::ranges::min(indices) < 0) {
+                const VL_Point corners[] = {*a, *b, *c};
+                m_target.fill_strip(triangle_corners, corners);
+                return;
+            }
+            const VL_DCI_Point corners[] = {m_points[indices[0]], m_points[indices[1]],
+                                            m_points[indices[2]]};
+            m_target.fill_strip(triangle_corners, corners);
+        }
+
+        const Face_Target& m_target;
+        const VL_DCI_Point* m_points;
+        std::vector<Entry> m_index_of;
+    };
 };
 
 template <const VL_Level& Level, class Point>
@@ -62,7 +134,7 @@ void draw_polygon(const VL_Renderer_Data* renderer, const VL_Rendition* renditio
     if (count == triangle_corners) {
         target.fill_strip(count, points);
     } else if constexpr (std::is_same_v<Point, VL_DCI_Point>) {
-        target.fill_any(count, VL_Float_Points(count, points).data());
+        target.fill_any(count, points);
     } else if (count <= most_strip_corners && VD_Rank_Polygon(count, points).is_convex()) {
         target.fill_convex(count, points);
     } else {

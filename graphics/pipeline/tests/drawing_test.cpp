@@ -152,6 +152,20 @@ TEST(Shapes, ConcavePolygonsAndEllipsesGetTheirArea) {
     EXPECT_NEAR(sheet.device->written() - 300, 1850, 40);
 }
 
+TEST(Shapes, PolygonsFromFarAwayKeepTheirTrueEdges) {
+    const Pixels near{{-10, -7, 0}, {10, 13, 0}, {10, 20, 0}, {-10, 20, 0}};
+    const Pixels far{{-1'000'000'000, -999'999'997, 0},
+                     {1'000'000'000, 1'000'000'003, 0},
+                     {1'000'000'000, 2'000'000'000, 0},
+                     {-1'000'000'000, 2'000'000'000, 0}};
+    Sheet expected(6, 6);
+    expected.draw(draw_2di_polygon, near, nullptr);
+    Sheet sheet(6, 6);
+    sheet.draw(draw_2di_polygon, far, nullptr);
+    EXPECT_EQ(sheet.device->picture(), expected.device->picture());
+    EXPECT_GT(sheet.device->written(), 0);
+}
+
 TEST(Shapes, NoMarkerLeavesTheWindow) {
     for (int symbol = 0; symbol < 38; ++symbol) {
         Sheet sheet(40, 40);
