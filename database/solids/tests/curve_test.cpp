@@ -2,6 +2,7 @@
 #include "database/include/ellipse.h"
 #include "database/include/extents.h"
 #include "database/include/spline.h"
+#include "database/solids/kernel/point_geometry.h"
 #include "database/solids/modeler/binding.h"
 #include "database/solids/modeler_curve_impl.h"
 #include "database/solids/spline_impl.h"
@@ -224,6 +225,50 @@ TEST_F(Curves, SplitIntoPiecesThatAddUp) {
         double total = 0;
         for (const auto& piece : owned(made)) total += lengthOf(*piece);
         EXPECT_NEAR(total, lengthOf(*curve), 1e-5);
+    }
+}
+
+TEST_F(Curves, AClosedEllipseSplitsWithItsSeamPieceFirst) {
+    const struct {
+        KxGeDoubleArray params;
+        std::vector<double> starts;
+    } cases[] = {
+        {{1, 2}, {1, 2}},
+        {{1, 2, 3}, {3, 1, 2}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.starts.size());
+        KxDbVoidPtrArray made;
+        ASSERT_EQ(ellipse.getSplitCurves(each.params, made), eOk);
+        const Pieces pieces = owned(made);
+        ASSERT_EQ(pieces.size(), each.starts.size());
+        for (size_t index = 0; index < pieces.size(); ++index) {
+            double start = 0;
+            pieces[index]->getStartParam(start);
+            EXPECT_NEAR(normalizeAngle(start), each.starts[index], 1e-9);
+        }
+    }
+    KxDbVoidPtrArray none;
+    EXPECT_EQ(ellipse.getSplitCurves(KxGeDoubleArray{1}, none), eGeneralModelingFailure);
+}
+
+TEST_F(Curves, ADegenerateLineMeetsACurveWhereItTouchesIt) {
+    const auto* curve = ellipse.imp<KxDbImpModelerCurve>();
+    const KxGePoint3d onCurve(3, 1, 0);
+    const struct {
+        KxGePoint3d from;
+        int count;
+    } cases[] = {{onCurve, 1}, {{3.5, 1, 0}, 0}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.count);
+        KxDbCurveIntersectionList list;
+        list.append({});
+        int count = -1;
+        ASSERT_EQ(curve->intersectWithLine(each.from, each.from + KxGeVector3d(1e-7, 0, 0), list,
+                                           count, false, false, nullptr),
+                  eOk);
+        EXPECT_EQ(count, each.count);
+        EXPECT_EQ(list.count(), 1 + each.count);
     }
 }
 

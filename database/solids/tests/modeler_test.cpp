@@ -3,12 +3,14 @@
 #include "database/include/dictionary.h"
 #include "database/include/ellipse.h"
 #include "database/include/proxy.h"
+#include "database/include/region.h"
 #include "database/include/resource_strings.h"
 #include "database/include/solid_3d.h"
 #include "database/include/spline.h"
 #include "database/solids/messages.h"
 #include "database/solids/modeler/binding.h"
 #include "database/solids/modeler/modeler_data.h"
+#include "database/solids/statuses.h"
 
 namespace {
 
@@ -98,6 +100,55 @@ TEST_F(Modeler, EachMissingEntryIsReportedAtEveryCall) {
     EXPECT_EQ(timesPrinted(testing::internal::GetCapturedStdout(), kModelerEntryMissing), 2);
     EXPECT_FALSE(kxdbSetAcisDwgVer(17));
     EXPECT_EQ(kxdbModelerSaveVersion(), kDefaultModelerSaveVersion);
+}
+
+TEST_F(Modeler, AnEmptySolidAnswersWithoutItsBody) {
+    useModule("absent.so");
+    KxDbRegion region;
+    KxGeVector3d normal;
+    double area = 1;
+    double perimeter = 1;
+    EXPECT_EQ(region.getNormal(normal), eOk);
+    EXPECT_EQ(normal, KxGeVector3d::kZAxis);
+    EXPECT_EQ(region.getArea(area), eOk);
+    EXPECT_EQ(area, 0);
+    EXPECT_EQ(region.getPerimeter(perimeter), eOk);
+    EXPECT_EQ(perimeter, 0);
+
+    KxDb3dSolid solid;
+    EXPECT_EQ(solid.createBox(1, 2, 3), eOk);
+    EXPECT_TRUE(solid.isNull());
+    EXPECT_EQ(solid.setColorIndex(257), eInvalidIndex);
+}
+
+TEST_F(Modeler, MarkersNameFacesAndEdges) {
+    useModule("absent.so");
+    const KxDb3dSolid solid;
+    const struct {
+        KxDb::SubentType type;
+        int marker;
+        int paths;
+        ErrorStatus status;
+    } cases[] = {
+        {KxDb::kFaceSubentType, -3, 1, eOk},
+        {KxDb::kEdgeSubentType, -3, 0, eOk},
+        {KxDb::kEdgeSubentType, 4, 1, eOk},
+        {KxDb::kFaceSubentType, 0, 0, eGeneralModelingFailure},
+        {KxDb::kVertexSubentType, 2, 0, eBadSubentType},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.marker);
+        int count = -1;
+        KxDbFullSubentPath* paths = nullptr;
+        EXPECT_EQ(solid.getSubentPathsAtGsMarker(each.type, each.marker, {}, {}, count, paths),
+                  each.status);
+        EXPECT_EQ(count, each.paths);
+        if (count == 1) {
+            EXPECT_EQ(paths[0].subentId().type(), each.type);
+            EXPECT_EQ(paths[0].subentId().index(), std::abs(each.marker));
+        }
+        delete[] paths;
+    }
 }
 
 TEST_F(Modeler, ABodyPassesThroughTheModule) {
