@@ -64,6 +64,40 @@ TEST_F(Polylines, SurviveFiling) {
     EXPECT_EQ(KxDbOpened<KxDb2dVertex>(vertices[1], kForRead)->endWidth(), 1.5);
 }
 
+TEST_F(Polylines, WriteTheGroupsOfTheirRecords) {
+    auto light = lightweight({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}, 0.5);
+    light->setClosed(true);
+    light->setElevation(3);
+    const KxDbObjectId lightId = append(light.release());
+    EXPECT_EQ(groupsOf(*KxDbOpened<>(lightId, kForRead)),
+              entityGroups({{100, "KxDbPolyline"},
+                            {90, 3},
+                            {70, 1},
+                            {43, 0.0},
+                            {38, 3.0},
+                            {10, KxGePoint3d(0, 0, 0)},
+                            {42, 0.5},
+                            {10, KxGePoint3d(10, 0, 0)},
+                            {10, KxGePoint3d(10, 10, 0)}}));
+
+    // A vertex stands at its polyline's elevation, and leaves out the polyline's default widths.
+    const KxDbObjectId id =
+        append(new KxDb2dPolyline(KxDb::k2dSimplePoly, kSquare, 5, false, 1, 1));
+    const KxDbObjectId first = verticesOf(id).front();
+    {
+        const KxDbOpened<KxDb2dVertex> vertex(first, kForWrite);
+        vertex->setPosition({1, 2, -7});
+        vertex->setEndWidth(2);
+        vertex->setBulge(0.25);
+    }
+    EXPECT_EQ(groupsOf(*KxDbOpened<KxDb2dVertex>(first, kForRead)),
+              entityGroups({{100, "KxDbVertex"},
+                            {100, "KxDb2dVertex"},
+                            {10, KxGePoint3d(1, 2, 5)},
+                            {41, 2.0},
+                            {42, 0.25}}));
+}
+
 TEST_F(Polylines, ShortOnesAreRepairedWhenRead) {
     const KxDbObjectId id = append(new KxDb3dPolyline(KxDb::k3dSimplePoly, {{1, 2, 3}}));
     pageOut(id);
