@@ -184,6 +184,8 @@ protected:
     void definitionChanged() override;
     void transformDefinition(const KxGeMatrix3d& matrix) override;
     KxGePoint3dArray cartesianPoints() const override;
+    /// Not when a weight is zero or negative: then the curve can run far outside, through a pole.
+    bool isInControlHull() const override;
 
     void setToUnitArc(double startAngle, double endAngle);
     double bringParamToBounds(double param) const;

@@ -189,7 +189,7 @@ KxGeImpBoundBlock3d KxGeImpSplineEnt3d::boundBlock(int dimension, const KxGeInte
                                                    bool oriented) const {
     if (isEmpty()) return {};
     KxGeImpBoundBlock3d block = KxGeImpCurve3d::boundBlock(dimension, range, oriented);
-    if (oriented) return block;
+    if (oriented || !isInControlHull()) return block;
 
     KxGePoint3d low;
     KxGePoint3d high;

@@ -85,6 +85,8 @@ protected:
     /// Without their weights.
     virtual KxGePoint3dArray cartesianPoints() const { return m_controlPoints; }
     KxGeImpBoundBlock3d controlBox() const;
+    /// Whether the curve lies within the hull of its control points.
+    virtual bool isInControlHull() const { return true; }
     /// The order with which spans are looked up in the knots.
     int searchOrder() const { return m_isPeriodic ? 1 : std::max(order(), 1); }
 

@@ -270,6 +270,11 @@ KxGePoint3dArray KxGeImpNurbCurve3d::cartesianPoints() const {
     return points;
 }
 
+bool KxGeImpNurbCurve3d::isInControlHull() const {
+    return !m_isRational ||
+           std::ranges::all_of(m_weights, [](double weight) { return weight > 0; });
+}
+
 void KxGeImpNurbCurve3d::definitionChanged() {
     freeCurrentStorage();
     KxGeImpSplineEnt3d::definitionChanged();

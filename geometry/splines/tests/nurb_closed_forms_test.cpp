@@ -121,6 +121,35 @@ TEST(NurbClosedForms, RandomCurvesFollowTheRecurrence) {
     }
 }
 
+/// How far the point lies outside the box, 0 inside.
+double outside(const KxGeImpBoundBlock3d& block, const KxGePoint3d& point) {
+    KxGePoint3d low;
+    KxGePoint3d high;
+    block.getMinMaxPoints(low, high);
+    double worst = 0;
+    for (unsigned axis = 0; axis < 3; ++axis)
+        worst = std::max({worst, low[axis] - point[axis], point[axis] - high[axis]});
+    return worst;
+}
+
+// The box of a curve is tightened by the hull of its control points only where the curve keeps
+// within that hull: not when a weight below zero takes it through a pole.
+TEST(NurbClosedForms, AxisAlignedBlockHoldsTheCurve) {
+    constexpr int kSamples = 2000;
+    const KxGePoint3dArray wave{{0, 0, 0}, {1, 2, 0}, {3, -1, 1}, {4, 3, 0}, {6, 0, 2}, {7, 1, 0}};
+    for (const double weight : {2.0, -0.3, -2.0}) {
+        const Nurb curve(3, Values{0, 0, 0, 0, 1, 2.5, 4, 4, 4, 4}, wave,
+                         Values{1, weight, 1, 1, 1, 1}, false);
+        const KxGeImpBoundBlock3d block = curve.boundBlock(3, false);
+        for (int i = 0; i <= kSamples; ++i) {
+            const double t = std::lerp(curve.startParam(), curve.endParam(), double(i) / kSamples);
+            const KxGePoint3d point = curve.evalPoint(t);
+            EXPECT_LE(outside(block, point), 1e-9 * (1 + point.asVector().length()))
+                << weight << " at " << t;
+        }
+    }
+}
+
 // The long form that a closed curve hands out is, read by the recurrence, the same closed curve.
 TEST(NurbClosedForms, DefinitionOfAClosedCurveFollowsTheRecurrence) {
     const KxGePoint3dArray loop{{0, 0, 0}, {2, 0, 1}, {3, 2, 0}, {1, 3, 0}, {-1, 2, 2}, {0, 0, 0}};
