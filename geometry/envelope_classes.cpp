@@ -20,6 +20,7 @@
 #include "geometry/splines/polyline.h"
 #include "geometry/surfaces/cone.h"
 #include "geometry/surfaces/cylinder.h"
+#include "geometry/surfaces/offset_surface.h"
 #include "geometry/surfaces/point_on_surface.h"
 #include "geometry/surfaces/sphere.h"
 #include "geometry/surfaces/torus.h"
@@ -88,6 +89,7 @@ constexpr EnvelopeClass<KxGeEntity3d> kClasses3d[] = {
     {KxGe::kCylinder, make<KxGeCylinder>},
     {KxGe::kSphere, make<KxGeSphere>},
     {KxGe::kTorus, make<KxGeTorus>},
+    {KxGe::kOffsetSurface, make<KxGeOffsetSurface>},
     {KxGe::kPlanarEnt, make<KxGePlanarEnt>},
     {KxGe::kPlane, make<KxGePlane>},
     {KxGe::kBoundedPlane, make<KxGeBoundedPlane>},

@@ -8,6 +8,8 @@
 class KxGeImpRuledRevolution : public KxGeImpRevolution {
 public:
     double radius() const { return m_radius; }
+    /// The radius that scales v: a change of v by 1 moves this far along the profile.
+    double paramRadius() const { return m_paramRadius; }
     void setRadius(double radius);
     double heightAt(double v) const { return profileAt(v, 0).y; }
     void getHeight(KxGeInterval& height) const;
