@@ -52,6 +52,11 @@ bool startVxTable(KxDbObjectId table) {
     return smioPutEntryNoId(table, kOverallViewport, entry) == Ozra::eOk;
 }
 
+bool hasOverallViewport(KxDbObjectId table) {
+    Entry entry;
+    return smioGetEntry(table, kOverallViewport, entry) && entry.vx.viewportId;
+}
+
 /// Answers the index of the entry for the viewport with that number, which may be a new one.
 int32_t chooseVxEntry(KxDbObjectId table, int number, Entry& entry) {
     const std::string name = number != 0 ? std::to_string(number) : "";
@@ -310,7 +315,9 @@ bool KxDbDxfLegacyEntityReader::storeViewport() {
     if (smioEntryCount(table) <= kOverallViewport) {
         if (!startVxTable(table)) return kxdbDxfFail(KxDxf::kEntryNotStored, "VX");
     } else if (m_state.entitiesOnly && std::exchange(number, 0) == kOverallViewport) {
-        return true;
+        // The drawing's own overall viewport stays; one that only its entry stands for is taken.
+        if (hasOverallViewport(table)) return true;
+        number = kOverallViewport;
     }
 
     Entry entry;

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <array>
+
 #include "database/fileio/dxf/group_reader.h"
 #include "database/fileio/tests/file_fixture.h"
 #include "database/include/block_reference.h"
@@ -6,6 +9,7 @@
 #include "database/include/linetype_table.h"
 #include "database/include/memory.h"
 #include "database/include/text.h"
+#include "database/include/viewport.h"
 #include "database/tables/symbol_table_record_impl.h"
 #include "tests/support/decimal_comma_locale.h"
 
@@ -341,6 +345,68 @@ TEST_F(DxfReader, Release14ViewportsKeepTheirStackingOrder) {
         at = text.find(stacking, at);
         EXPECT_NE(at, std::string::npos) << stacking;
     }
+}
+
+TEST_F(DxfReader, EveryViewportSurvivesInWhateverOrderItsNumberComes) {
+    // The centre's x tells the viewports apart.
+    const auto fields = [](int centre, int place, int number) {
+        return "10=" + std::to_string(centre) + " 20=2 30=0 40=3 41=3 68=" + std::to_string(place) +
+               " 69=" + std::to_string(number) + " ";
+    };
+    const auto release12 = [&](int centre, int place, int number) {
+        return "0=VIEWPORT 8=0 67=1 " + fields(centre, place, number);
+    };
+    const auto release14 = [&](int centre, int place, int number) {
+        return "0=VIEWPORT 5=" + std::to_string(30 + centre) +
+               " 100=KxDbEntity 67=1 8=0 100=KxDbViewport " + fields(centre, place, number);
+    };
+    const auto wrap12 = [](const std::string& viewports) {
+        return "0=SECTION 2=HEADER 9=$OZRAVER 1=KX1009 9=$TILEMODE 70=0 0=ENDSEC "
+               "0=SECTION 2=ENTITIES " +
+               viewports + "0=ENDSEC 0=EOF";
+    };
+    const auto entitiesOnly = [](const std::string& viewports) {
+        return "0=SECTION 2=ENTITIES " + viewports + "0=ENDSEC 0=EOF";
+    };
+    const auto wrap14 = [](const std::string& viewports) {
+        std::string groups = smallestRelease14(viewports);
+        groups.insert(groups.find("0=ENDSEC"), "9=$TILEMODE 70=0 ");
+        return groups;
+    };
+    const auto centres = [&] {
+        std::vector<double> found;
+        for (const KxDbObjectId id : membersOf(db->imp()->paperSpaceBlockId())) {
+            const auto* viewport = kxdbPeek<KxDbViewport>(id);
+            if (viewport && !viewport->isErased()) found.push_back(viewport->centerPoint().x);
+        }
+        std::ranges::sort(found);
+        return found;
+    };
+    const std::vector<double> all{1, 2, 3};
+
+    std::array<int, 3> numbers{1, 2, 3};
+    do {
+        std::array<int, 3> places{0, 1, 2};
+        do {
+            std::string viewports12;
+            std::string viewports14;
+            for (int at = 0; at < 3; ++at) {
+                viewports12 += release12(at + 1, places[at], numbers[at]);
+                viewports14 += release14(at + 1, places[at], numbers[at]);
+            }
+            for (const std::string& groups :
+                 {wrap12(viewports12), wrap14(viewports14), entitiesOnly(viewports12),
+                  entitiesOnly(viewports14)}) {
+                SCOPED_TRACE(groups.substr(groups.find("0=SECTION 2=ENTITIES")));
+                ASSERT_EQ(readDxf(dxfText(groups)), Ozra::eOk) << messages;
+                EXPECT_EQ(centres(), all);
+                for (const int precision : {6, -1}) {
+                    ASSERT_EQ(readDxf(savedDxf(precision)), Ozra::eOk) << messages;
+                    EXPECT_EQ(centres(), all) << precision;
+                }
+            }
+        } while (std::ranges::next_permutation(places).found);
+    } while (std::ranges::next_permutation(numbers).found);
 }
 
 TEST_F(DxfReader, AnEntityOfAClassThatOnlyTheFileListsBecomesAProxy) {
