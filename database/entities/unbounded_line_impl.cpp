@@ -100,7 +100,9 @@ Ozra::ErrorStatus KxDbImpUnboundedLine::dxfInFields(KxDbDxfFiler* filer) {
     if (direction.isZeroLength()) return Ozra::eInvalidResBuf;
 
     m_base = base;
-    m_direction = direction.normal();
+    // A direction that is a unit vector already stays as it was written, so that the drawing comes
+    // back from its own file unchanged.
+    m_direction = direction.isUnitLength() ? direction : direction.normal();
     return Ozra::eOk;
 }
 
