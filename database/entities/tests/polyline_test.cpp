@@ -83,6 +83,10 @@ TEST_F(Polylines, WriteTheGroupsOfTheirRecords) {
     // A vertex stands at its polyline's elevation, and leaves out the polyline's default widths.
     const KxDbObjectId id =
         append(new KxDb2dPolyline(KxDb::k2dSimplePoly, kSquare, 5, false, 1, 1));
+    EXPECT_EQ(
+        groupsOf(*KxDbOpened<>(id, kForRead)),
+        entityGroups(
+            {{100, "KxDb2dPolyline"}, {66, 1}, {10, KxGePoint3d(0, 0, 5)}, {40, 1.0}, {41, 1.0}}));
     const KxDbObjectId first = verticesOf(id).front();
     {
         const KxDbOpened<KxDb2dVertex> vertex(first, kForWrite);
