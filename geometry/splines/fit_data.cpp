@@ -52,8 +52,10 @@ private:
         const double change =
             (m_walker.deriv(1, m_param + 2 * probe) - 2 * middle + tangent()).length();
         const double allowed = m_epsilon * probe * probe;
-        return allowed > change ? m_end - m_param - probe
-                                : fourthRoot(kErrorDivisor * allowed / change);
+        const double step = allowed > change ? m_end - m_param - probe
+                                             : fourthRoot(kErrorDivisor * allowed / change);
+        // Lost numbers give no measure of the error: one step, not a million of the shortest.
+        return std::isfinite(step) ? step : m_end - m_param;
     }
 
     double errorOfStep() {

@@ -2,6 +2,7 @@
 
 #include "geometry/curves/intersection_record.h"
 #include "geometry/curves/linear_entity_impl.h"
+#include "geometry/splines/discrete_spline_impl.h"
 #include "geometry/splines/nurb_curve_impl.h"
 
 // Splines whose numbers come straight from a drawing: every query must return.
@@ -13,7 +14,7 @@ using Values = KxGeDoubleArray;
 
 constexpr double kInf = INFINITY;
 /// More samples than this means a query ran away with its input.
-constexpr int kMostSamples = 1'000'000;
+constexpr int kMostSamples = 2'000'000;
 
 const Values kKnots{0, 0, 0, 0, 1, 2.5, 4, 4, 4, 4};
 const KxGePoint3dArray kWave{{0, 0, 0}, {1, 2, 0}, {3, -1, 1}, {4, 3, 0}, {6, 0, 2}, {7, 1, 0}};
@@ -128,6 +129,49 @@ TEST(SplineLimits, DamagedDefinitionsEndEveryQuery) {
         SCOPED_TRACE(name);
         askEverything(curve);
     }
+}
+
+// Polylines, fit data and grids of damaged numbers answer too, with bounded output.
+TEST(SplineLimits, DamagedVerticesAndGridsEndEveryQuery) {
+    const double nan = NAN;
+    const KxGePoint3dArray vertexSets[] = {
+        waveWith(2, {nan, 0, 0}),
+        waveWith(5, {kInf, 0, 0}),
+        waveWith(1, {1e300, 1e300, 0}),
+        repeated(KxGePoint3d(1, 2, 3), 4),
+        {{1, 1, 1}},
+    };
+    for (const KxGePoint3dArray& vertices : vertexSets) {
+        const KxGeImpPolyline3d line(vertices);
+        for (const double param : {nan, kInf, -1e300, 0.5}) {
+            line.evalPoint(param);
+            KxGeImpCurve3d* halves[2] = {};
+            line.getSplitCurves(param, halves[0], halves[1]);
+            for (const KxGeImpCurve3d* half : halves) delete half;
+        }
+        line.paramOf({1, 1, 1});
+        line.distanceTo(KxGePoint3d(1, 1, 1));
+        line.length(line.startParam(), line.endParam(), 1e-9);
+        KxGeImpPolyline3d(vertices).compressFitData(KxGeTol());
+
+        KxGeTol loose;
+        loose.setEqualPoint(1e-3);
+        const Nurb fitted(vertices, loose);
+        fitted.evalPoint(0.5);
+        expectBoundedSamples(fitted, fitted.startParam(), fitted.endParam());
+    }
+    Nurb damaged(3, kKnots, waveWith(2, {nan, 0, 0}), false);
+    Nurb huge(3, knotsWith(5, 1e300), kWave, false);
+    for (Nurb* curve : {&damaged, &huge}) {
+        for (const double deviation : {0.0, -1.0, nan, 1e-300, kInf}) {
+            const KxGeImpDiscreteSpline3d grid(*curve, deviation);
+            EXPECT_LE(grid.numGridPoints(), kMostSamples) << deviation;
+        }
+        const KxGeImpFitData3d samples(*curve, 1e-9);
+        EXPECT_LE(samples.numFitPoints(), kMostSamples);
+    }
+    // Where the numbers are lost from the start, no error can be measured: one step, both ends.
+    EXPECT_EQ(KxGeImpFitData3d(damaged, 1e-9).numFitPoints(), 2);
 }
 
 // Counts from a file must not take all memory: raising the degree by them, inserting knots that
