@@ -132,8 +132,9 @@ Ozra::ErrorStatus KxDbImpTrace::dwgOutFields(KxDbDwgFiler* filer) const {
 
 Ozra::ErrorStatus KxDbImpTrace::dxfInFields(KxDbDxfFiler* filer) {
     recordModified();
-    std::array<KxGePoint2d, kCornerCount> newCorners;
-    double newElevation = 0;
+    // No corner is required: one that the file leaves out keeps its place.
+    std::array<KxGePoint2d, kCornerCount> newCorners = corners;
+    double newElevation = elevation;
 
     KxDbClassGroups groups(filer, KxDbImpEntity::dxfInFields(filer), kSubclass);
     while (groups.next()) {
@@ -144,7 +145,7 @@ Ozra::ErrorStatus KxDbImpTrace::dxfInFields(KxDbDxfFiler* filer) {
             return groups.reject(Ozra::eInvalidResBuf);
         }
     }
-    if (!groups.isComplete(KxDbCornerGroup::kAll)) return groups.status();
+    if (!groups.isComplete()) return groups.status();
 
     corners = newCorners;
     elevation = newElevation;

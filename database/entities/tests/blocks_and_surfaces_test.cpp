@@ -6,6 +6,7 @@
 #include "database/include/polyface_mesh.h"
 #include "database/include/polygon_mesh.h"
 #include "database/include/solid.h"
+#include "database/include/trace.h"
 #include "database/include/viewport.h"
 #include "database/vectorize/tests/recording_draw.h"
 
@@ -94,6 +95,27 @@ TEST_F(Surfaces, SolidAndFaceSurviveFiling) {
         read.isEdgeVisibleAt(0, isVisible);
         EXPECT_FALSE(isVisible);
     });
+}
+
+TEST_F(Surfaces, TraceNeedsNoCornerButFaceNeedsAllFour) {
+    KxDbTrace trace({1, 1, 0}, {2, 1, 0}, {2, 2, 0}, {1, 2, 0});
+    const DxfGroups traceGroups = {
+        {100, "KxDbTrace"}, {10, KxGePoint3d(0, 0, 1)}, {12, KxGePoint3d(4, 4, 5)}};
+    ASSERT_EQ(readEntity(trace, traceGroups), Ozra::eOk);
+    KxGePoint3d corner;
+    trace.getPointAt(1, corner);
+    EXPECT_EQ(corner, KxGePoint3d(2, 1, 5));
+    trace.getPointAt(2, corner);
+    EXPECT_EQ(corner, KxGePoint3d(4, 4, 5));
+
+    KxDbFace face({1, 1, 1}, {2, 1, 1}, {2, 2, 1}, {1, 2, 1});
+    const DxfGroups faceGroups = {{100, "KxDbFace"},
+                                  {10, KxGePoint3d(0, 0, 0)},
+                                  {11, KxGePoint3d(1, 0, 0)},
+                                  {12, KxGePoint3d(1, 1, 0)}};
+    EXPECT_EQ(readEntity(face, faceGroups), Ozra::eMissingDxfCode);
+    face.getVertexAt(0, corner);
+    EXPECT_EQ(corner, KxGePoint3d(1, 1, 1));
 }
 
 TEST_F(Surfaces, PolyFaceMeshLeavesOutFacesWithoutVertices) {
