@@ -188,6 +188,10 @@ protected:
     bool isInControlHull() const override;
 
     void setToUnitArc(double startAngle, double endAngle);
+    /// The curve that unclamped knots define on [k[degree], k[numKnots - degree - 1]], with both
+    /// ends clamped there. Counts that do not fit leave the curve empty.
+    void setFromUnclampedLongFormat(int degree, const KxGeKnotVector& knots,
+                                    const KxGePoint3dArray& points, const KxGeDoubleArray* weights);
     double bringParamToBounds(double param) const;
     /// A parameter inside the domain whose span serves for this one.
     double intervalParam(double param) const;

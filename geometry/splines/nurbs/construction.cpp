@@ -84,6 +84,22 @@ void KxGeImpNurbCurve3d::setDefinition(const KxGeKnotVector& knots, const KxGePo
     if (isPeriodic) makePeriodic();
 }
 
+void KxGeImpNurbCurve3d::setFromUnclampedLongFormat(int degree, const KxGeKnotVector& knots,
+                                                    const KxGePoint3dArray& points,
+                                                    const KxGeDoubleArray* weights) {
+    m_degree = degree;
+    m_isRational = weights != nullptr;
+    m_isPeriodic = false;
+    m_evalMode = false;
+    m_fitData.reset();
+    setKind(KxGe::kNurbCurve3d);
+    m_splineKnots.setLogicalLength(0);
+    m_controlPoints.setLogicalLength(0);
+    m_weights.setLogicalLength(0);
+    setDefinition(knots, points, weights ? *weights : KxGeDoubleArray(), false);
+    definitionChanged();
+}
+
 KxGeImpNurbCurve3d::KxGeImpNurbCurve3d(const KxGeImpEllipArc3d& arc) : KxGeImpNurbCurve3d(2, true) {
     setToUnitArc(arc.startAngle(), arc.endAngle());
     transformBy(KxGeMatrix3d().setCoordSystem(arc.center(), arc.majorAxis() * arc.majorRadius(),

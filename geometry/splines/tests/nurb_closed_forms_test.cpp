@@ -178,6 +178,35 @@ TEST(NurbClosedForms, DefinitionOfAClosedCurveFollowsTheRecurrence) {
     }
 }
 
+// Unclamped knots define the curve only between the degree-th knot from each end.
+TEST(NurbClosedForms, UnclampedDefinitionsFollowTheRecurrence) {
+    struct Reclamped : Nurb {
+        using Nurb::setFromUnclampedLongFormat;
+    };
+    const Recurrence spline{3,
+                            {0, 1, 2, 3.5, 4, 5, 6, 7.5, 8},
+                            {{0, 0, 0}, {6, 6, 0}, {12, 0, 3}, {18, 2, 0}, {20, -4, 1}},
+                            {1, 2, 0.5, 1.5, 1}};
+    Values knots;
+    for (const double knot : spline.knots) knots.append(knot);
+    KxGePoint3dArray points;
+    for (const KxGeVector3d& point : spline.points) points.append(KxGePoint3d::kOrigin + point);
+    Values weights;
+    for (const double weight : spline.weights) weights.append(weight);
+    Reclamped curve;
+    curve.setFromUnclampedLongFormat(3, knots, points, &weights);
+    ASSERT_EQ(curve.knots().values(), (Values{3.5, 3.5, 3.5, 3.5, 4, 5, 5, 5, 5}));
+    EXPECT_EQ(curve.interval(), KxGeInterval(3.5, 5));
+    for (int i = 0; i < 30; ++i) {
+        const double t = 3.5 + 1.5 * (i + 0.5) / 30;
+        EXPECT_LT(curve.evalPoint(t).distanceTo(spline.at(t).first), 1e-12) << t;
+    }
+    curve.setFromUnclampedLongFormat(3, knots, points, nullptr);
+    EXPECT_FALSE(curve.isRational());
+    curve.setFromUnclampedLongFormat(4, knots, points, &weights);
+    EXPECT_TRUE(curve.isEmpty());
+}
+
 TEST(NurbClosedForms, QuarterCircleAsARationalQuadratic) {
     const double half = std::sqrt(0.5);
     const Nurb quarter(2, Values{0, 0, 0, 1, 1, 1}, {{1, 0, 0}, {1, 1, 0}, {0, 1, 0}},
