@@ -87,14 +87,22 @@ Recurrence randomSpline(std::mt19937& random) {
     return spline;
 }
 
-Nurb curveOf(const Recurrence& spline) {
+/// The spline's numbers in the library's arrays.
+struct Definition {
     Values knots;
-    for (const double knot : spline.knots) knots.append(knot);
     KxGePoint3dArray points;
-    for (const KxGeVector3d& point : spline.points) points.append(KxGePoint3d::kOrigin + point);
     Values weights;
-    for (const double weight : spline.weights) weights.append(weight);
-    return {spline.degree, knots, points, weights, false};
+
+    explicit Definition(const Recurrence& spline) {
+        for (const double knot : spline.knots) knots.append(knot);
+        for (const KxGeVector3d& point : spline.points) points.append(KxGePoint3d::kOrigin + point);
+        for (const double weight : spline.weights) weights.append(weight);
+    }
+};
+
+Nurb curveOf(const Recurrence& spline) {
+    const Definition definition(spline);
+    return {spline.degree, definition.knots, definition.points, definition.weights, false};
 }
 
 TEST(NurbClosedForms, RandomCurvesFollowTheRecurrence) {
@@ -187,12 +195,7 @@ TEST(NurbClosedForms, UnclampedDefinitionsFollowTheRecurrence) {
                             {0, 1, 2, 3.5, 4, 5, 6, 7.5, 8},
                             {{0, 0, 0}, {6, 6, 0}, {12, 0, 3}, {18, 2, 0}, {20, -4, 1}},
                             {1, 2, 0.5, 1.5, 1}};
-    Values knots;
-    for (const double knot : spline.knots) knots.append(knot);
-    KxGePoint3dArray points;
-    for (const KxGeVector3d& point : spline.points) points.append(KxGePoint3d::kOrigin + point);
-    Values weights;
-    for (const double weight : spline.weights) weights.append(weight);
+    const auto& [knots, points, weights] = Definition(spline);
     Reclamped curve;
     curve.setFromUnclampedLongFormat(3, knots, points, &weights);
     ASSERT_EQ(curve.knots().values(), (Values{3.5, 3.5, 3.5, 3.5, 4, 5, 5, 5, 5}));
