@@ -276,6 +276,9 @@ TEST(Polyline, EvaluatesSamplesAndSplits) {
     EXPECT_EQ(line.evalPoint(8), KxGePoint3d(3, 5, 0));
     EXPECT_EQ(line.paramOf({3, 2, 0}), 5);
     EXPECT_EQ(line.paramOf({1, 1, 0}), -1);
+    // Knots that are a curve's parameters: the distance along a segment is not a parameter.
+    const KxGeImpPolyline3d samples(Values{0, 10, 20}, {{0, 0, 0}, {3, 0, 0}, {3, 4, 0}});
+    EXPECT_EQ(samples.paramOf({3, 2, 0}), 15);
     EXPECT_EQ(line.projClosestPointTo({1, -1, 9}, KxGeVector3d::kZAxis), KxGePoint3d(1, 0, 0));
     KxGePoint3dArray points;
     Values params;
