@@ -79,6 +79,8 @@ public:
 
     bool isErased() const { return has(kErased); }
     bool isForwarded() const { return hasOwn(kForwarded); }
+    /// The next stub of the forwarding chain; null when this one does not forward.
+    KxDbStub* forwardTarget() const { return isForwarded() ? m_target.forward : nullptr; }
     /// Notes that the object no longer is what the drawing file holds.
     void markChanged() {
         if (has(kResident)) clear(kFileState);

@@ -50,8 +50,9 @@ private:
         const KxDbObjectId id = reference.id;
         if (!id) return Ozra::eOk;
         if (reference.kind == KxDb::kHardOwnershipRef || reference.kind == KxDb::kHardPointerRef) {
-            noteHardReference(id);
-            if (id.resolved() != id) noteHardReference(id.resolved());
+            // A reference holds every id along the chain that forwards to its object.
+            for (KxDbStub* stub = id.stub(); stub; stub = stub->forwardTarget())
+                noteHardReference(stub);
         }
         if (reference.isOwnership() && !id.isErased() && m_visited.insert(id.resolved()).second)
             m_pending.push_back(id);
