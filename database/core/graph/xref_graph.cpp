@@ -42,6 +42,7 @@ Ozra::ErrorStatus addEdgesFromReferrers(KxDbXrefGraph& graph, KxDbXrefGraphNode*
     KxDbBlockReferenceIdIterator* made = nullptr;
     Ozra::ErrorStatus status = block.newBlockReferenceIdIterator(made);
     const std::unique_ptr<KxDbBlockReferenceIdIterator> walk(made);
+    if (status == Ozra::eOk && !walk) return Ozra::eOutOfMemory;
     for (; status == Ozra::eOk && !walk->done(); walk->step()) {
         KxDbDatabase* holder = nullptr;
         status = walk->getDatabase(holder);
