@@ -183,7 +183,7 @@ Ozra::ErrorStatus kxdbConvertBitDataToGroupData(KxDbZombieGroupData& target,
     if (const auto status = source.bits.writeToFiler(&filer); status != Ozra::eOk) return status;
     filer.seek(0, KxDb::kSeekStart);
 
-    filer.next<uint32_t>();  // the number of the proxy's own class
+    target.proxyClassId = static_cast<int32_t>(filer.next<uint32_t>());
     target.classNumber = static_cast<int32_t>(filer.next<uint32_t>());
 
     auto reference = source.references.begin();

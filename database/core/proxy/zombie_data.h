@@ -35,6 +35,8 @@ public:
 
     /// In the class list of the owner's drawing.
     int32_t classNumber;
+    /// The number under which the proxy itself was filed; 0 for one that came from DXF.
+    int32_t proxyClassId = 0;
 
 protected:
     virtual KxDbObject* buildObject() const = 0;

@@ -90,6 +90,7 @@ Ozra::ErrorStatus KxDbImpZombie<Base>::dwgInFields(KxDbDwgFiler* filer) {
     const auto* record = dynamic_cast<const KxDbBitStreamFiler*>(filer);
     bool holdsGroups = !record || record->recordClass() == ownClassNumber();
     int32_t number = record ? record->recordClass() : 0;
+    int32_t proxyClassId = ownClassNumber();
 
     const bool isFile = filer->filerType() == KxDb::kFilerFile;
     if (!isFile) {
@@ -97,12 +98,13 @@ Ozra::ErrorStatus KxDbImpZombie<Base>::dwgInFields(KxDbDwgFiler* filer) {
         filer->read(holdsGroups);
     }
     if (!isFile || holdsGroups) {
-        filer->next<uint32_t>();  // the number of the proxy's own class
+        proxyClassId = static_cast<int32_t>(filer->next<uint32_t>());
         number = static_cast<int32_t>(filer->next<uint32_t>());
     }
 
     data = KxDbZombieData::create(
         holdsGroups ? KxDbZombieData::kGroupData : KxDbZombieData::kBitData, *this, number);
+    data->proxyClassId = proxyClassId;
     return data->dwgIn(filer);
 }
 
@@ -118,8 +120,9 @@ Ozra::ErrorStatus KxDbImpZombie<Base>::dwgOutFields(KxDbDwgFiler* filer) const {
         filer->write(holdsGroups);
     }
     if (!isFile || holdsGroups) {
-        filer->write(static_cast<uint32_t>(ownClassNumber()),
-                     static_cast<uint32_t>(data->classNumber));
+        // Kept data of the drawing file is filed under what the proxy was filed as.
+        const int32_t proxyClassId = holdsGroups ? ownClassNumber() : data->proxyClassId;
+        filer->write(static_cast<uint32_t>(proxyClassId), static_cast<uint32_t>(data->classNumber));
     }
     return data->dwgOut(filer);
 }
