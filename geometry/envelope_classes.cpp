@@ -24,6 +24,7 @@
 #include "geometry/surfaces/point_on_surface.h"
 #include "geometry/surfaces/sphere.h"
 #include "geometry/surfaces/torus.h"
+#include "geometry/surfaces/trimmed_surface.h"
 
 namespace {
 
@@ -90,6 +91,7 @@ constexpr EnvelopeClass<KxGeEntity3d> kClasses3d[] = {
     {KxGe::kSphere, make<KxGeSphere>},
     {KxGe::kTorus, make<KxGeTorus>},
     {KxGe::kOffsetSurface, make<KxGeOffsetSurface>},
+    {KxGe::kTrimmedSurface, make<KxGeTrimmedSurface>},
     {KxGe::kPlanarEnt, make<KxGePlanarEnt>},
     {KxGe::kPlane, make<KxGePlane>},
     {KxGe::kBoundedPlane, make<KxGeBoundedPlane>},
