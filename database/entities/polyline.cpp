@@ -1,4 +1,5 @@
 #include "database/entities/polyline_impl.h"
+#include "database/runtime/host_hooks.h"
 
 KXRX_DEFINE_CLASS(KxDbPolyline, KxDbCurve, .create = kxrxNew<KxDbPolyline>, .dxfName = "LWPOLYLINE",
                   .appName = KxDb::kAppTessary);
@@ -137,7 +138,11 @@ Ozra::ErrorStatus KxDbPolyline::extend(double fraction) {
     return imp()->extend(fraction);
 }
 
-Ozra::ErrorStatus KxDbPolyline::getOffsetCurves(double, KxDbVoidPtrArray&) const {
+Ozra::ErrorStatus KxDbPolyline::getOffsetCurves(double distance, KxDbVoidPtrArray& curves) const {
+    constexpr int kOffsetRequest = 1;
+    void* offset = nullptr;
+    kxdbCurveOpHook(kOffsetRequest, imp(), &offset, distance);
+    if (offset) curves.append(offset);
     return Ozra::eOk;
 }
 

@@ -82,6 +82,10 @@ inline void kxdbEntityUnlinkedHook(const void* /*entity*/) {}
 inline void kxdbCoordsChangedHook() {}
 inline void kxdbLayerCacheRebuiltHook(const void* /*cache*/) {}
 inline void kxdbWblockHostHook(int /*flag*/) {}
+/// Asked to carry out a curve operation (code 1: an offset by the distance) on the implementation
+/// of a curve; a curve it makes goes to `result`. This library makes none.
+inline void kxdbCurveOpHook(int /*code*/, const void* /*implementation*/, void** /*result*/,
+                            double /*distance*/) {}
 inline void kxdbRequestRegenAll() {}
 
 inline Ozra::ErrorStatus kxdbLoadLinetypeFromFileHook(const char* /*name*/, const char* /*file*/,
