@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <array>
+#include <map>
+#include <sstream>
 
 #include "database/fileio/dxf/group_reader.h"
 #include "database/fileio/tests/file_fixture.h"
@@ -383,6 +385,22 @@ TEST_F(DxfReader, EveryViewportSurvivesInWhateverOrderItsNumberComes) {
         return found;
     };
     const std::vector<double> all{1, 2, 3};
+    // By the centre's x, the place among the active viewports that a saved text file gives.
+    const auto savedPlaces = [&] {
+        std::istringstream lines(savedDxf(6));
+        std::map<int, int> places;
+        std::string code;
+        std::string value;
+        bool inViewport = false;
+        int centre = 0;
+        while (std::getline(lines, code) && std::getline(lines, value)) {
+            const int number = std::stoi(code);
+            if (number == 0) inViewport = value.starts_with("VIEWPORT");
+            if (inViewport && number == 10) centre = static_cast<int>(std::stod(value));
+            if (inViewport && number == 68) places[centre] = std::stoi(value);
+        }
+        return places;
+    };
 
     std::array<int, 3> numbers{1, 2, 3};
     do {
@@ -390,9 +408,11 @@ TEST_F(DxfReader, EveryViewportSurvivesInWhateverOrderItsNumberComes) {
         do {
             std::string viewports12;
             std::string viewports14;
+            std::map<int, int> given;
             for (int at = 0; at < 3; ++at) {
                 viewports12 += release12(at + 1, places[at], numbers[at]);
                 viewports14 += release14(at + 1, places[at], numbers[at]);
+                given[at + 1] = places[at];
             }
             for (const std::string& groups :
                  {wrap12(viewports12), wrap14(viewports14), entitiesOnly(viewports12),
@@ -400,6 +420,11 @@ TEST_F(DxfReader, EveryViewportSurvivesInWhateverOrderItsNumberComes) {
                 SCOPED_TRACE(groups.substr(groups.find("0=SECTION 2=ENTITIES")));
                 ASSERT_EQ(readDxf(dxfText(groups)), Ozra::eOk) << messages;
                 EXPECT_EQ(centres(), all);
+                // The overall viewport of a release-14 file is always on, so one that was off
+                // comes back on but not stacked (-1).
+                std::map<int, int> saved = savedPlaces();
+                for (auto& [centre, place] : saved) place = std::max(place, 0);
+                EXPECT_EQ(saved, given);
                 for (const int precision : {6, -1}) {
                     ASSERT_EQ(readDxf(savedDxf(precision)), Ozra::eOk) << messages;
                     EXPECT_EQ(centres(), all) << precision;
