@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "geometry/curves/clip_boundary_impl.h"
+#include "geometry/curves/clip_edge.h"
 #include "geometry/foundation/constants.h"
 
 TEST(ClipBoundary2d, ClassifiesPolygonsAgainstAWindowAndAPolygon) {
@@ -103,4 +105,72 @@ TEST(ClipBoundary2d, InnerVerticesKeepTheirIndicesAndACollapsedWindowClipsNothin
     EXPECT_EQ(condition, KxGe::kClipUnclassified);
     EXPECT_EQ(output, inner);
     EXPECT_EQ(window.set(KxGePoint2dArray{{0, 0}, {0, 0}}), KxGe::kClipBoundaryCollapsed);
+}
+
+TEST(ClipBoundary2d, EachEdgeKindKeepsItsSideAndMeetsItsLine) {
+    KxGeClipVerticalEdge2d left;
+    left.init(1, true, 4);
+    KxGeClipHorizontalEdge2d top;
+    top.init(2, false, 3);
+    KxGeClipHalfPlaneEdge2d diagonal;
+    diagonal.set({0, 0}, KxGeVector2d(-1, 1).normal(), 5);
+    const struct {
+        const KxGeClipEdge2d& edge;
+        KxGePoint2d inside, onLine, outside, from, to, crossing;
+        int id;
+    } cases[] = {
+        {left, {3, 7}, {1, -5}, {0.5, 0}, {0, 0}, {2, 4}, {1, 2}, -4},
+        {top, {9, -1}, {-3, 2}, {0, 3}, {0, 0}, {4, 4}, {2, 2}, -3},
+        {diagonal, {0, 1}, {2, 2}, {1, 0}, {0, 2}, {2, 0}, {1, 1}, -5},
+    };
+    for (const auto& [edge, inside, onLine, outside, from, to, crossing, id] : cases) {
+        EXPECT_TRUE(edge.isInside(inside)) << id;
+        EXPECT_TRUE(edge.isInside(onLine)) << id;
+        EXPECT_FALSE(edge.isInside(outside)) << id;
+        EXPECT_EQ(edge.id(), id);
+        KxGePoint2d met;
+        edge.intersect(met, from, to);
+        EXPECT_EQ(met, crossing) << id;
+        edge.intersect(met, to, from);
+        EXPECT_EQ(met, crossing) << id;
+    }
+}
+
+TEST(ClipBoundary2d, CrossingsCarryTheEdgeTheyEnterBy) {
+    const KxGeClipBoundary2d window;
+    KxGePoint2dArray output;
+    KxGe::ClipCondition condition;
+    KxGeIntArray indices;
+    window.clipPolygon({{0.5, 0.5}, {1.5, 0.5}, {0.5, 1.5}, {0.5, 0.5}}, output, condition,
+                       &indices);
+    EXPECT_EQ(output, (KxGePoint2dArray{{0.5, 0.5}, {1, 0.5}, {1, 1}, {0.5, 1}, {0.5, 0.5}}));
+    EXPECT_EQ(indices, (KxGeIntArray{0, 1, -2, -3, 3}));
+}
+
+TEST(ClipBoundary2d, SwitchesKindAndKeepsACounterClockwiseOutline) {
+    KxGeClipBoundary2d boundary;
+    KxGePoint2dArray vertices;
+    impOf(boundary).getVertices(vertices);
+    const KxGePoint2dArray unitSquare{{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}};
+    EXPECT_EQ(vertices, unitSquare);
+    EXPECT_FALSE(impOf(boundary).isPolygon());
+
+    const KxGeClipBoundary2d window;
+    EXPECT_EQ(boundary.set(KxGePoint2dArray{{0, 0}, {0, 1}, {1, 1}, {1, 0}, {0, 0}}),
+              KxGe::kClipSucceeded);
+    EXPECT_TRUE(impOf(boundary).isPolygon());
+    impOf(boundary).getVertices(vertices);
+    EXPECT_EQ(vertices, (KxGePoint2dArray{{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}));
+    EXPECT_FALSE(boundary.isEqualTo(window));
+    EXPECT_TRUE(boundary.isOn({0.5, 1}));
+
+    boundary.translateBy({2, 0});
+    const std::unique_ptr<KxGeEntity2d> copied(boundary.copy());
+    EXPECT_TRUE(copied->isEqualTo(boundary));
+    impOf(static_cast<KxGeClipBoundary2d&>(*copied)).getVertices(vertices);
+    EXPECT_EQ(vertices, (KxGePoint2dArray{{2, 0}, {3, 0}, {3, 1}, {2, 1}, {2, 0}}));
+
+    EXPECT_EQ(boundary.set({1, 1}, {0, 0}), KxGe::kClipSucceeded);
+    EXPECT_FALSE(impOf(boundary).isPolygon());
+    EXPECT_TRUE(boundary.isEqualTo(window));
 }
