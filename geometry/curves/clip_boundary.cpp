@@ -115,6 +115,13 @@ KxGe::ClipError KxGeImpClipBoundary2d::run(const KxGePoint2dArray& input, KxGePo
     return KxGe::kClipSucceeded;
 }
 
+KxGe::ClipCondition KxGeImpClipBoundary2d::finish() const {
+    const KxGe::ClipCondition condition = classify();
+    m_output = nullptr;
+    m_indices = nullptr;
+    return condition;
+}
+
 KxGe::ClipCondition KxGeImpClipBoundary2d::classify() const {
     if (m_output->isEmpty()) return KxGe::kClipNotEnclosed;
     if (m_inputSeen) return m_boundarySeen ? KxGe::kClipInputAndBoundary : KxGe::kClipInputOnly;
@@ -131,9 +138,7 @@ KxGe::ClipError KxGeImpClipBoundary2d::clipPolygon(const KxGePoint2dArray& input
     const KxGe::ClipError error = run(input, output, indices);
     if (error != KxGe::kClipSucceeded) return error;
     m_firstStage->endPoints();
-    condition = classify();
-    m_output = nullptr;
-    m_indices = nullptr;
+    condition = finish();
     return KxGe::kClipSucceeded;
 }
 
@@ -144,9 +149,7 @@ KxGe::ClipError KxGeImpClipBoundary2d::clipPolyline(const KxGePoint2dArray& inpu
     condition = KxGe::kClipUnclassified;
     const KxGe::ClipError error = run(input, output, indices);
     if (error != KxGe::kClipSucceeded) return error;
-    condition = classify();
-    m_output = nullptr;
-    m_indices = nullptr;
+    condition = finish();
     return KxGe::kClipSucceeded;
 }
 

@@ -102,6 +102,8 @@ protected:
 private:
     KxGe::ClipError run(const KxGePoint2dArray& input, KxGePoint2dArray& output,
                         KxGeIntArray* indices) const;
+    /// Classifies the output and lets go of the caller's arrays.
+    KxGe::ClipCondition finish() const;
     KxGe::ClipCondition classify() const;
     void updateWinding(int index);
 
