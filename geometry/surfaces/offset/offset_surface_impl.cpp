@@ -9,14 +9,6 @@
 
 namespace {
 
-/// The values of the base at one parameter, placed by the pending matrix.
-struct BaseValues {
-    KxGePoint3d point;
-    KxGeVector3d normal;
-    KxGeVector3d uDeriv;
-    KxGeVector3d vDeriv;
-};
-
 KxGeVector3d transformed(KxGeVector3d vector, const KxGeMatrix3d* matrix) {
     return matrix ? vector.transformBy(*matrix) : vector;
 }
@@ -280,26 +272,36 @@ void KxGeImpOffsetSurface::getEnvelope(KxGeInterval& uRange, KxGeInterval& vRang
 
 KxGePoint3d KxGeImpOffsetSurface::evalPoint(double u, double v) const {
     if (!m_base) return KxGePoint3d::kOrigin;
-    KxGeImpPointOnSurface onBase(*m_base, {u, v});
-    if (m_pendingTransform) onBase.transformBy(*m_pendingTransform);
+    const KxGeImpPointOnSurface onBase(*m_base, {u, v});
+    return placed(onBase.point()) + placedNormal(onBase) * m_distance;
+}
+
+KxGePoint3d KxGeImpOffsetSurface::placed(const KxGePoint3d& point) const {
+    return transformed(point, m_pendingTransform.get());
+}
+
+KxGeVector3d KxGeImpOffsetSurface::placed(const KxGeVector3d& vector) const {
+    return transformed(vector, m_pendingTransform.get());
+}
+
+KxGeVector3d KxGeImpOffsetSurface::placedNormal(const KxGeImpPointOnSurface& onBase) const {
     // Normalized again, so that a scaling pending matrix enters the distance once.
-    return onBase.point() + onBase.normal().normal() * m_distance;
+    return placed(onBase.normal()).normal();
 }
 
 void KxGeImpOffsetSurface::evaluate(int numDeriv, KxGePointOnSurfaceData& data, bool) const {
     if (!m_base) return;
-    KxGeImpPointOnSurface onBase(*m_base, data.param);
-    if (m_pendingTransform) onBase.transformBy(*m_pendingTransform);
+    const KxGeImpPointOnSurface onBase(*m_base, data.param);
     if (!data.evaluatorData) data.evaluatorData = new KxGeEvaluatorDataSurface;
-    const KxGeVector3d baseNormal = onBase.normal().normal();
-    data.setPoint(transformed(onBase.point() + baseNormal * m_distance, data.transform));
+    const KxGeVector3d baseNormal = placedNormal(onBase);
+    data.setPoint(transformed(placed(onBase.point()) + baseNormal * m_distance, data.transform));
     if (numDeriv != 1) return;
 
-    const KxGeVector3d du = onBase.uDeriv(1);
-    const KxGeVector3d dv = onBase.vDeriv(1);
-    const KxGeVector3d duu = onBase.uDeriv(2);
-    const KxGeVector3d dvv = onBase.vDeriv(2);
-    const KxGeVector3d duv = onBase.mixedPartial();
+    const KxGeVector3d du = placed(onBase.uDeriv(1));
+    const KxGeVector3d dv = placed(onBase.vDeriv(1));
+    const KxGeVector3d duu = placed(onBase.uDeriv(2));
+    const KxGeVector3d dvv = placed(onBase.vDeriv(2));
+    const KxGeVector3d duv = placed(onBase.mixedPartial());
     const KxGeVector3d across = du.crossProduct(dv);
     const KxGeVector3d acrossU = duu.crossProduct(dv) + du.crossProduct(duv);
     const KxGeVector3d acrossV = duv.crossProduct(dv) + du.crossProduct(dvv);
@@ -311,9 +313,8 @@ void KxGeImpOffsetSurface::evaluate(int numDeriv, KxGePointOnSurfaceData& data, 
 
 void KxGeImpOffsetSurface::evalNormal(KxGePointOnSurfaceData& data) const {
     if (!m_base) return;
-    KxGeImpPointOnSurface onBase(*m_base, data.param);
-    if (m_pendingTransform) onBase.transformBy(*m_pendingTransform);
-    KxGeVector3d normal = transformed(onBase.normal(), data.transform).normal();
+    const KxGeImpPointOnSurface onBase(*m_base, data.param);
+    KxGeVector3d normal = transformed(placedNormal(onBase), data.transform).normal();
     if (m_normalReversed) normal.negate();
     data.setNormal(normal);
 }

@@ -64,6 +64,10 @@ public:
 private:
     void adopt(const KxGeImpSurface* base, bool makeCopy);
     void release();
+    /// Values of the base, placed by the pending matrix; a normal as a direction.
+    KxGePoint3d placed(const KxGePoint3d& point) const;
+    KxGeVector3d placed(const KxGeVector3d& vector) const;
+    KxGeVector3d placedNormal(const KxGeImpPointOnSurface& onBase) const;
     /// The base with the pending matrix applied.
     std::unique_ptr<KxGeImpSurface> placedBase() const;
     /// The offset as a surface of the base's kind, or null when it is none.

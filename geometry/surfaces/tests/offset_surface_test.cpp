@@ -140,6 +140,34 @@ TEST(OffsetSurfaces, FollowTheirBaseAtTheDistance) {
     }
 }
 
+// A rigid motion, also a mirroring one, moves the offset of a borrowed base with it.
+TEST(OffsetSurfaces, FollowARigidMotionOfEveryKind) {
+    const KxGeCylinder cylinder(0.75, {4, 0, -1}, kTilted, kTiltedRef, {-3, 3}, -kPi, kPi);
+    const KxGeCone cone(0.8, 0.6, {0, 1, 0}, 2.5, kTilted);
+    const KxGeTorus torus(3, 0.8, {-1, 0, 2}, kTilted);
+    const KxGeSphere sphere(1.5, {1, -2, 3}, kTilted, kTiltedRef, -kPi, kPi, -1.5, 1.5);
+    const KxGePlane plane(Point(1, 2, 3), Vector(0.3, -1, 0.2), Vector(1, 0.4, 0.5));
+    const KxGeSurface* bases[] = {&cylinder, &cone, &torus, &sphere, &plane};
+    const KxGeMatrix3d motion = KxGeMatrix3d::mirroring(KxGePlane(Point(1, 0, 0), kTilted)) *
+                                KxGeMatrix3d::rotation(0.8, Vector(0, 1, 1), {1, 2, 0});
+    const KxGePoint2d param(0.4, 0.3);
+    for (const KxGeSurface* base : bases) {
+        SCOPED_TRACE(base->type());
+        KxGeOffsetSurface offset(base, 0.25, false);
+        const Point expected = motion * offset.evalPoint(param);
+        offset.transformBy(motion);
+        EXPECT_LT(offset.evalPoint(param).distanceTo(expected), kClose);
+        EXPECT_TRUE(offset.isOn(expected));
+        EXPECT_LT(KxGeOffsetSurface(offset).evalPoint(param).distanceTo(expected), kClose);
+        KxGeVector3dArray derivatives;
+        offset.evalPoint(param, 1, derivatives);
+        const Vector alongV = (offset.evalPoint({param.x, param.y + kStep}) -
+                               offset.evalPoint({param.x, param.y - kStep})) /
+                              (2 * kStep);
+        EXPECT_LT((derivatives[1] - alongV).length(), kDifferenceClose);
+    }
+}
+
 // Transformations gather on a borrowed base and go into an owned one; a scale enters the
 // distance by its size, also when it mirrors.
 TEST(OffsetSurfaces, TransformationsScaleTheDistance) {
