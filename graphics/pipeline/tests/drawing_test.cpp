@@ -242,6 +242,23 @@ TEST(Textures, FollowThePerspectiveAlsoWhenClipped) {
     }
 }
 
+TEST(Textures, AStripSharesItsEdgesAndSkipsFlatTriangles) {
+    Sheet sheet(30, 12);
+    sheet.rendition.modify_color().front_shader = new Two_Tone;
+    const VL_Parameter parameters[6] = {{1, 0, 0}, {1, 0, 0}, {1, 0, 0},
+                                        {1, 0, 0}, {1, 0, 0}, {1, 0, 0}};
+    sheet.draw(draw_dci_textured_polytriangle,
+               Pixels{{0, 0, 0}, {0, 10, 0}, {10, 0, 0}, {10, 10, 0}, {20, 10, 0}, {30, 10, 0}},
+               nullptr, parameters, nullptr, nullptr);
+    EXPECT_THAT(sheet.device->writes, Each(testing::Le(1)));
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 10; ++x) EXPECT_EQ(sheet.device->at(x, y), VL_RGB32(255, 0, 0));
+    }
+    // The picture's first rows are y 11 and 10: the bottom row of a triangle is never drawn.
+    EXPECT_EQ(sheet.device->picture()[1], std::string(30, '.'));
+    EXPECT_EQ(sheet.device->strays, 0);
+}
+
 TEST(Space, WhatReachesBehindTheEyeIsCutThere) {
     Sheet sheet(64, 48);
     const VL_Point floor[] = {{-1, -0.5f, 0}, {1, -0.5f, 0}, {0, -0.5f, -50}};
@@ -282,6 +299,34 @@ TEST(Space, ATristripTakesItsFaceColoursUnderTheLights) {
     sheet.rendition.modify_color().lights = VL_Light_Set(new Dim_Light);
     sheet.device->call(draw_3d_tristrip, &sheet.rendition, &strip);
     EXPECT_EQ(sheet.device->at(5, 5), VL_RGB32(127, 64, 0));
+}
+
+TEST(Space, ATristripGainsItsConnectivityForItselfAlone) {
+    Sheet sheet(40, 40);
+    const VL_Point points[] = {{-2, -2, 0}, {-2, 2, 0}, {2, -2, 0}, {2, 2, 0}};
+    VL_Tristrip strip(4, points, false);
+    const VL_Tristrip holder = strip;
+    sheet.device->call(draw_3d_tristrip, &sheet.rendition, &strip);
+    const std::vector<VL_RGB32> first = sheet.device->pixels;
+    EXPECT_TRUE(strip->connectivity);
+    EXPECT_FALSE(holder->connectivity);
+    EXPECT_GT(sheet.device->written(), 0);
+
+    sheet.device->pixels.assign(first.size(), Memory_Device::blank);
+    sheet.device->call(draw_3d_tristrip, &sheet.rendition, &strip);
+    EXPECT_EQ(sheet.device->pixels, first);
+}
+
+TEST(Space, APolytriangleNeedsThreePoints) {
+    Sheet sheet(40, 40);
+    const VL_Point points[] = {{-2, -2, 0}, {-2, 2, 0}, {2, -2, 0}};
+    const VL_Polytriangle two(2, points, false);
+    sheet.device->call(draw_3d_polytriangle, &sheet.rendition, &two);
+    EXPECT_EQ(sheet.device->written(), 0);
+    const VL_Polytriangle three(3, points, false);
+    sheet.device->call(draw_3d_polytriangle, &sheet.rendition, &three);
+    EXPECT_GT(sheet.device->written(), 0);
+    EXPECT_EQ(sheet.device->strays, 0);
 }
 
 }  // namespace
