@@ -33,16 +33,22 @@ KxGePoint3d pointAt(const KxDbCurve& curve, double share) {
     return point;
 }
 
-std::vector<std::unique_ptr<KxDbCurve>> sampleCurves() {
+/// The planar polylines through the same points and bulges in the plane of a normal.
+std::pair<std::unique_ptr<KxDb2dPolyline>, std::unique_ptr<KxDbPolyline>> planarPair(
+    const KxGeVector3d& normal) {
     const KxGePoint3dArray points{{0, 0, 0}, {10, 0, 0}, {10, 5, 0}, {-3, 8, 0}};
     const KxGeDoubleArray bulges{1.7, 0, -0.4, 0.2};
     auto heavy =
         std::make_unique<KxDb2dPolyline>(KxDb::k2dSimplePoly, points, 2, true, 0, 0, &bulges);
-    heavy->setNormal(kTilted);
+    heavy->setNormal(normal);
     auto light = std::make_unique<KxDbPolyline>();
     KxDbEntity* source = heavy.get();
     EXPECT_EQ(light->convertFrom(source, false), eOk);
+    return {std::move(heavy), std::move(light)};
+}
 
+std::vector<std::unique_ptr<KxDbCurve>> sampleCurves() {
+    auto [heavy, light] = planarPair(kTilted);
     std::vector<std::unique_ptr<KxDbCurve>> curves;
     curves.push_back(std::move(heavy));
     curves.push_back(std::move(light));
@@ -108,6 +114,53 @@ TEST_F(Curves, QueriesAgreeWithEachOther) {
             ASSERT_EQ(curve->getFirstDeriv(point, tangent), eOk);
             EXPECT_LT(tangent.angleTo(pointAt(*curve, share + 1e-5) - point), 1e-3);
         }
+    }
+}
+
+void expectAlike(const KxDbCurve& heavy, const KxDbCurve& light) {
+    double heavyEnd = 0;
+    double lightEnd = 0;
+    ASSERT_EQ(heavy.getEndParam(heavyEnd), eOk);
+    ASSERT_EQ(light.getEndParam(lightEnd), eOk);
+    ASSERT_EQ(heavyEnd, lightEnd);
+
+    for (double param = 0; param <= heavyEnd; param += 0.25) {
+        SCOPED_TRACE(param);
+        KxGePoint3d heavyPoint;
+        KxGePoint3d lightPoint;
+        ASSERT_EQ(heavy.getPointAtParam(param, heavyPoint), eOk);
+        ASSERT_EQ(light.getPointAtParam(param, lightPoint), eOk);
+        EXPECT_SAME_PLACE(heavyPoint, lightPoint);
+
+        double heavyDistance = 0;
+        double lightDistance = 0;
+        ASSERT_EQ(heavy.getDistAtParam(param, heavyDistance), eOk);
+        ASSERT_EQ(light.getDistAtParam(param, lightDistance), eOk);
+        EXPECT_NEAR(heavyDistance, lightDistance, 1e-9);
+
+        double foundParam = 0;
+        ASSERT_EQ(heavy.getParamAtDist(heavyDistance, foundParam), eOk);
+        EXPECT_NEAR(foundParam, param, 1e-9);
+
+        KxGeVector3d heavyTangent;
+        KxGeVector3d lightTangent;
+        ASSERT_EQ(heavy.getFirstDeriv(param, heavyTangent), eOk);
+        ASSERT_EQ(light.getFirstDeriv(param, lightTangent), eOk);
+        EXPECT_LT(heavyTangent.angleTo(lightTangent), 1e-6);
+    }
+    double heavyArea = 0;
+    double lightArea = 0;
+    ASSERT_EQ(heavy.getArea(heavyArea), eOk);
+    ASSERT_EQ(light.getArea(lightArea), eOk);
+    EXPECT_NEAR(heavyArea, lightArea, 1e-9);
+    EXPECT_GT(heavyArea, 1);
+}
+
+TEST_F(Curves, BothPlanarPolylinesAnswerAlike) {
+    for (const KxGeVector3d& normal : {kTilted, KxGeVector3d(1, 0, 0), KxGeVector3d(0, 0, -1)}) {
+        SCOPED_TRACE(testing::PrintToString(normal));
+        const auto [heavy, light] = planarPair(normal);
+        expectAlike(*heavy, *light);
     }
 }
 
