@@ -259,6 +259,23 @@ TEST(Textures, AStripSharesItsEdgesAndSkipsFlatTriangles) {
     EXPECT_EQ(sheet.device->strays, 0);
 }
 
+TEST(Textures, EqualWeightsLeaveTheParametersLinear) {
+    const VL_Parameter parameters[] = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}};
+    const float w[] = {2, 2, 2, 2};
+    const Pixels quad{{0, 0, 0}, {0, 10, 0}, {100, 0, 0}, {100, 10, 0}};
+    std::vector<std::vector<VL_RGB32>> pictures;
+    for (const int perspective : {0, VL_Misc_Data::perspective_parameters}) {
+        Sheet sheet(100, 10);
+        sheet.rendition.modify_color().front_shader = new Two_Tone;
+        sheet.rendition.modify_misc().perspective_textures = perspective;
+        sheet.draw(draw_dci_textured_polytriangle, quad, nullptr, parameters, w, nullptr);
+        EXPECT_EQ(sheet.device->at(48, 5).red, 0) << perspective;
+        EXPECT_EQ(sheet.device->at(52, 5).red, 255) << perspective;
+        pictures.push_back(sheet.device->pixels);
+    }
+    EXPECT_EQ(pictures[0], pictures[1]);
+}
+
 TEST(Space, WhatReachesBehindTheEyeIsCutThere) {
     Sheet sheet(64, 48);
     const VL_Point floor[] = {{-1, -0.5f, 0}, {1, -0.5f, 0}, {0, -0.5f, -50}};
