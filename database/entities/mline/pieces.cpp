@@ -5,8 +5,13 @@
 #include "database/entities/mline/mline_impl.h"
 #include "database/fileio/legacy/angles.h"
 #include "database/fileio/legacy/table_index.h"
+#include "database/include/arc.h"
 #include "database/include/curve.h"
+#include "database/include/line.h"
 #include "database/include/subent_path.h"
+#include "geometry/curves/circular_arc.h"
+#include "geometry/curves/line.h"
+#include "geometry/curves/line_segment.h"
 
 namespace {
 
@@ -311,6 +316,29 @@ Ozra::ErrorStatus KxDbImpMline::getGeomExtents(KxDbExtents& extents) const {
     return Ozra::eOk;
 }
 
+namespace {
+
+/// The pieces are plain lines and arcs, whose own closest-point queries are not offered, so
+/// their geometry answers. An extended piece is its whole line or circle.
+std::unique_ptr<KxGeCurve3d> pieceGeometry(const KxDbEntity& piece, bool extend) {
+    if (const auto* line = KxDbLine::cast(&piece)) {
+        const KxGePoint3d start = line->startPoint();
+        const KxGePoint3d end = line->endPoint();
+        if (extend && !start.isEqualTo(end)) return std::make_unique<KxGeLine3d>(start, end);
+        return std::make_unique<KxGeLineSeg3d>(start, end);
+    }
+    const auto* arc = KxDbArc::cast(&piece);
+    if (!arc) return nullptr;
+    KxGePoint3d start;
+    arc->getStartPoint(start);
+    const double sweep =
+        extend ? KxGe::kTwoPi : kxdbNormalizeAngle(arc->endAngle() - arc->startAngle());
+    return std::make_unique<KxGeCircArc3d>(arc->center(), arc->normal(), start - arc->center(),
+                                           arc->radius(), 0.0, sweep);
+}
+
+}  // namespace
+
 Ozra::ErrorStatus KxDbImpMline::closestPoint(const KxGePoint3d& point,
                                              const KxGeVector3d* direction, KxGePoint3d& closest,
                                              std::unique_ptr<KxDbEntity>* piece, int marker,
@@ -319,17 +347,23 @@ Ozra::ErrorStatus KxDbImpMline::closestPoint(const KxGePoint3d& point,
     KxDbMlinePieceSink sink{pieces, marker == Marker::kFill ? Marker::kAllPieces : marker};
     generate(nullptr, &sink, false);
     const KxGePoint3d target = direction ? point.project(plane(), *direction) : point;
+    // Seen along the direction, nearness is the distance across it.
+    const auto distance = [&](const KxGePoint3d& candidate) {
+        const KxGeVector3d offset = candidate - target;
+        return direction ? offset.crossProduct(direction->normal()).length() : offset.length();
+    };
 
     std::unique_ptr<KxDbEntity> nearest;
+    double nearestDistance = 0.0;
     for (auto& candidate : pieces) {
-        const auto& curve = static_cast<const KxDbCurve&>(*candidate);
-        KxGePoint3d onCurve;
-        const Status status = direction
-                                  ? curve.getClosestPointTo(target, *direction, onCurve, extend)
-                                  : curve.getClosestPointTo(target, onCurve, extend);
-        if (status != Ozra::eOk) return status;
-        if (nearest && !(onCurve.distanceTo(target) < closest.distanceTo(target))) continue;
+        const std::unique_ptr<KxGeCurve3d> curve = pieceGeometry(*candidate, extend);
+        if (!curve) return Ozra::eNotSupported;
+        const KxGePoint3d onCurve = direction ? curve->projClosestPointTo(target, *direction)
+                                              : curve->closestPointTo(target);
+        const double candidateDistance = distance(onCurve);
+        if (nearest && !(candidateDistance < nearestDistance)) continue;
         closest = onCurve;
+        nearestDistance = candidateDistance;
         nearest = std::move(candidate);
     }
 

@@ -1,6 +1,10 @@
 #include "database/entities/mline/mline_impl.h"
 #include "database/entities/tests/entity_fixture.h"
+#include "database/include/arc.h"
+#include "database/include/line.h"
 #include "database/vectorize/tests/recording_draw.h"
+
+#include <optional>
 
 namespace {
 
@@ -63,6 +67,64 @@ TEST_F(Mline, BreaksSurviveFiling) {
     roundTrip(mline.release(), [](const KxDbMline& read) {
         EXPECT_EQ(read.imp()->vertices.at(0).parameterCount(1), 4);
     });
+}
+
+struct ClosestCase {
+    KxGePoint3d point;
+    std::optional<KxGeVector3d> direction;
+    int marker;
+    bool extend;
+    KxGePoint3d expected;
+};
+
+TEST_F(Mline, ClosestPointLiesOnTheDrawnElements) {
+    const ClosestCase cases[] = {
+        {{5, 2, 0}, {}, 0, false, {5, 0.5, 0}},
+        {{12, 5, 0}, {}, 0, false, {10.5, 5, 0}},
+        {{5, 2, 3}, KxGeVector3d::kZAxis, 0, false, {5, 0.5, 0}},
+        // Along (0, 1, 1) the point is seen at (5, -1, 0), beside element 1.
+        {{5, 2, 3}, KxGeVector3d(0, 1, 1), 0, false, {5, -0.5, 0}},
+        {{5, 2, 0}, {}, 2, false, {5, -0.5, 0}},
+        {{5, 2, 0}, {}, KxDbMlineMarker::kFill, false, {5, 0.5, 0}},
+        {{-3, 0.7, 0}, {}, 0, false, {0, 0.5, 0}},
+        {{-3, 0.7, 0}, {}, 0, true, {-3, 0.5, 0}},
+    };
+    for (const ClosestCase& test : cases) {
+        SCOPED_TRACE(test.marker);
+        KxGePoint3d closest;
+        std::unique_ptr<KxDbEntity> piece;
+        const KxGeVector3d* direction = test.direction ? &*test.direction : nullptr;
+        ASSERT_EQ(mline->imp()->closestPoint(test.point, direction, closest, &piece, test.marker,
+                                             test.extend),
+                  Ozra::eOk);
+        EXPECT_SAME_PLACE(closest, test.expected);
+        EXPECT_TRUE(KxDbLine::cast(piece.get()));
+    }
+}
+
+TEST_F(Mline, ClosestPointOfARoundCapAndOfAMissingPiece) {
+    {
+        const KxDbOpened<KxDbMlineStyle> style(db.cmlstyleID(), KxDb::kForWrite);
+        ASSERT_TRUE(style);
+        style->setStartRoundCap(true);
+    }
+    KxGePoint3d closest;
+    std::unique_ptr<KxDbEntity> piece;
+    ASSERT_EQ(mline->imp()->closestPoint({-2, 0, 0}, nullptr, closest, &piece,
+                                         KxDbMlineMarker::kStartArc, false),
+              Ozra::eOk);
+    EXPECT_SAME_PLACE(closest, KxGePoint3d(-0.5, 0, 0));
+    ASSERT_TRUE(KxDbArc::cast(piece.get()));
+    EXPECT_NEAR(KxDbArc::cast(piece.get())->radius(), 0.5, 1e-9);
+
+    ASSERT_EQ(mline->imp()->closestPoint({-2, 0, 0}, nullptr, closest, &piece, 0, false),
+              Ozra::eOk);
+    EXPECT_SAME_PLACE(closest, KxGePoint3d(-0.5, 0, 0));
+
+    EXPECT_EQ(mline->imp()->closestPoint({-2, 0, 0}, nullptr, closest, &piece,
+                                         KxDbMlineMarker::kEndArc, false),
+              Ozra::eInvalidInput);
+    EXPECT_EQ(piece, nullptr);
 }
 
 }  // namespace
