@@ -337,12 +337,14 @@ Ozra::ErrorStatus KxDbOctreeBoxQuery::restart() {
 }
 
 KxDbObjectId KxDbOctreeBoxQuery::nextId() {
+    // A seek may look back at the node that was current here, not at the empty ones passed over.
+    KxDbOctreeNode* const from = m_current;
     while (m_current) {
-        if (m_cursor->next() == Ozra::eOk) return m_cursor->currentId();
-        m_saved = m_current;
+        if (m_cursor->next() == Ozra::eOk) break;
         enter(following(m_current));
     }
-    return {};
+    if (m_current != from) m_saved = from;
+    return currentId();
 }
 
 KxDbObjectId KxDbOctreeBoxQuery::currentId() const {

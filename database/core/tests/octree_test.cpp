@@ -168,6 +168,20 @@ TEST_F(Octree, WholeBoxQueryGivesChildrenBeforeTheirParent) {
     EXPECT_EQ(query.seek(ids[2]), eKeyNotFound) << "neither in this node nor the one before";
 }
 
+TEST_F(Octree, SeekFindsAnIdOfTheNodeLeftPastEmptyOnes) {
+    std::unique_ptr<KxDbOctreeNode> root;
+    ASSERT_EQ(KxDbOctree::createRoot(root, &tree, kNode), eOk);
+    const Ids ids = addObjects(2);
+    insert(*root, ids[0], {10, 10, 10, 20, 20, 20});      // deep in the lowest octant
+    insert(*root, ids[1], {1500, 10, 10, 1510, 20, 20});  // empty nodes lie between the two
+
+    KxDbOctreeBoxQuery query(root.get(), kNode);
+    ASSERT_EQ(query.currentId(), ids[0]);
+    ASSERT_EQ(query.nextId(), ids[1]);
+    EXPECT_EQ(query.seek(ids[0]), eOk);
+    EXPECT_EQ(query.currentId(), ids[0]);
+}
+
 TEST_F(Octree, LeavesSplitBelowTheSplitLevelOnly) {
     const struct {
         int level;
