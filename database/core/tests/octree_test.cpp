@@ -228,6 +228,27 @@ TEST_F(Octree, StorePacksIdsByHandleAndReadsAnyOfThem) {
     EXPECT_EQ(cursor.index(), 150);
 }
 
+TEST_F(Octree, RefusesAFiledSectionLongerThanTheLargestSection) {
+    constexpr uint8_t kLongLengthHigh = 0x02;  // 512 bytes, big-endian
+    constexpr size_t kLongLength = 512;
+    std::vector<uint8_t> bytes = {KxDbOctree::kNodeFollows, 0};
+    bytes.resize(bytes.size() + sizeof(Box), 0);
+    const uint8_t oneEntry[] = {1, 0};
+    bytes.insert(bytes.end(), std::begin(oneEntry), std::end(oneEntry));
+    bytes.push_back(kLongLengthHigh);
+    bytes.push_back(0);
+    bytes.resize(bytes.size() + kLongLength, 0);       // the section
+    bytes.resize(bytes.size() + sizeof(uint16_t), 0);  // the count that ends the store
+    bytes.push_back(KxDbOctree::kEndOfChildren);
+
+    auto store = std::make_unique<KxDbBitStream>();
+    store->assign(platform::ByteView(bytes.data(), bytes.size()));
+    KxDbOctree filed(std::move(store), &database);
+    KxDbOctreeNode node(&filed, true, {}, 0);
+    ASSERT_EQ(node.state(), KxDbOctreeNode::kPagedOut);
+    EXPECT_EQ(node.ensureLoaded(), eInvalidInput);
+}
+
 TEST_F(Octree, DamagedStoreFailsWithoutHarm) {
     std::unique_ptr<KxDbOctreeNode> root;
     ASSERT_EQ(KxDbOctree::createRoot(root, &tree, kNode), eOk);
