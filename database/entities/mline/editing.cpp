@@ -80,6 +80,15 @@ Ozra::ErrorStatus KxDbImpMline::deleteVertexAt(const KxGePoint3d& point) {
                                   .distanceTo(vertices[index + 1].miterPoint(position.element));
         if (position.distance >= length / 2) ++index;
     }
+    return deleteVertex(index);
+}
+
+Ozra::ErrorStatus KxDbImpMline::deleteVertex(int index) {
+    recordModified();
+    if (numVertices() <= (closedMline() ? kMinClosedVertices : kMinOpenVertices))
+        return Ozra::eInvalidInput;
+    if (!hasVertex(index)) return Ozra::eInvalidIndex;
+
     vertices.erase(vertices.begin() + index);
     if (index == 0) basePoint = vertices.front().point;
 

@@ -80,9 +80,10 @@ Status nearestCrossing(const KxGePoint3dArray& points, const Mline& own, const P
     return leastMiss ? Ozra::eOk : Ozra::eInvalidInput;
 }
 
+/// By index: a vertex's own point need not lie on an element.
 void deleteVertices(Mline& mline, int highest, int lowest) {
     for (int index = highest; index >= lowest; --index) {
-        if (mline.hasVertex(index)) mline.deleteVertexAt(KxGePoint3d(mline.vertices[index].point));
+        if (mline.hasVertex(index)) mline.deleteVertex(index);
     }
 }
 

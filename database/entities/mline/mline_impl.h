@@ -77,6 +77,8 @@ public:
 
     Status addVertexAt(const KxGePoint3d& point);
     Status deleteVertexAt(const KxGePoint3d& point);
+    /// Recomputes the neighbours. Answers eInvalidInput below the least number of vertices.
+    Status deleteVertex(int index);
     /// A position that is given stands in for its point.
     Status cutBetween(const KxGePoint3d& first, const KxGePoint3d& second, bool allElements,
                       const Position* firstPosition = nullptr,

@@ -127,4 +127,20 @@ TEST_F(Mline, ClosestPointOfARoundCapAndOfAMissingPiece) {
     EXPECT_EQ(piece, nullptr);
 }
 
+TEST_F(Mline, TrimDropsTheVerticesBeyondTheCrossing) {
+    // No element passes through the vertices, which lie midway between the two.
+    KxDbMline other;
+    other.setStyle(db.cmlstyleID());
+    other.setNormal(KxGeVector3d::kZAxis);
+    for (const KxGePoint3d& point : {KxGePoint3d(5, -5, 0), {5, 5, 0}})
+        ASSERT_EQ(other.appendSeg(point), Ozra::eOk);
+
+    // The elements cannot be met one by one, so the trim ends there.
+    EXPECT_EQ(mline->imp()->trimAtCrossing({2, 0.5, 0}, *other.imp(), {5, 3, 0}, {5, 0, 0}),
+              Ozra::eNotSupported);
+    ASSERT_EQ(mline->numVertices(), 2);
+    EXPECT_SAME_PLACE(mline->vertexAt(1), KxGePoint3d(5, 0, 0));
+    EXPECT_TRUE(mline->supressEndCaps());
+}
+
 }  // namespace
