@@ -30,6 +30,66 @@ bool samplesAreFinite(const NmPointList& samples, const KxGeSampleNode& node, in
     return std::isfinite(size);
 }
 
+/// The longest edge of the block.
+double longestEdge(const NmBoundBlock& block) {
+    double longest = 0;
+    for (const NmVector& edge : block.dirs())
+        longest = std::max(longest, std::sqrt(edge.dot(edge)));
+    return longest;
+}
+
+/// Whether the point lies in the block that the samples gave, to within the slack, a distance.
+/// The edges of such a block are orthogonal. An edge as short as rounding is a mere thickness of
+/// the block, so the slack is measured as a distance along each edge and off their span.
+bool blockHolds(const NmBoundBlock& block, const NmVector& point, double slack) {
+    NmVector offset = point - block.base();
+    for (const NmVector& edge : block.dirs()) {
+        const double length = std::sqrt(edge.dot(edge));
+        if (length <= 0) continue;
+        const double along = offset.dot(edge) / length;
+        if (!(along >= -slack && along <= length + slack)) return false;
+        offset -= nmScaleVector(along / length, edge);
+    }
+    return std::sqrt(offset.dot(offset)) <= slack;
+}
+
+/// Whether the samples follow the curve closely enough for their block to hold it, looked at
+/// between each two neighbouring samples A and B, a parameter step h apart:
+/// - the chord B - A must agree with h (TA + TB) / 2 from their tangents to within a share of the
+///   block, as it does on any smooth stretch once the samples are dense; a stretch that turns fast,
+///   or a short knot span that lies wholly between two samples, does not;
+/// - the block must hold A + h TA / 3 and B - h TB / 3, the inner control points of the cubic that
+///   matches the two points and tangents, which the curve follows closely there.
+/// A rational curve, whose weights crowd its turns together, fails here until the samples are
+/// dense enough to see each turn.
+bool blockHoldsSpans(const NmPointList& samples, const KxGeSampleNode& node, int dimension,
+                     double step, const NmBoundBlock& block) {
+    constexpr double kChordShare = 0.125;
+    constexpr double kRoundingShare = 1e-9;
+    if (block.dirCount() == 0) return true;
+    const double size = longestEdge(block);
+    const double chordSlack = kChordShare * size;
+    const double slack = kRoundingShare * (1 + size + block.base().maxAbs());
+    bool holds = true;
+    int previous = -1;
+    samples.forEachNode(node.first, node.last, [&](int each) {
+        if (!holds) return;
+        if (previous >= 0) {
+            const NmVector start = samples.position(previous, dimension);
+            const NmVector end = samples.position(each, dimension);
+            const NmVector startTangent = samples.tangent(previous, dimension);
+            const NmVector endTangent = samples.tangent(each, dimension);
+            const NmVector mismatch =
+                end - start - nmScaleVector(step / 2, startTangent + endTangent);
+            holds = std::sqrt(mismatch.dot(mismatch)) <= chordSlack &&
+                    blockHolds(block, start + nmScaleVector(step / 3, startTangent), slack) &&
+                    blockHolds(block, end - nmScaleVector(step / 3, endTangent), slack);
+        }
+        previous = each;
+    });
+    return holds;
+}
+
 void transformTree(KxGeSampleNode* node, const NmMatrix& linearMap, const NmVector& shift) {
     if (!node || !node->hasBlock) return;
     node->block.transformBy(linearMap);
@@ -94,8 +154,12 @@ bool kxgeBoundSamples(KxGeImpPointOnCurve3d& walker, int dimension, NmPointList&
     while (samplesAreFinite(samples, node, dimension)) {
         const int count = samples.countBetween(node.first, node.last);
         const double step = (node.high() - node.low()) / (count - 1);
+        NmBoundBlock candidate;
         if (count >= kFewestSamples &&
-            nmBoundBlockOfPoints(samples, dimension, node.first, node.last, step, block, margin)) {
+            nmBoundBlockOfPoints(samples, dimension, node.first, node.last, step, candidate,
+                                 margin) &&
+            blockHoldsSpans(samples, node, dimension, step, candidate)) {
+            block = candidate;
             node.mid = samples.middle(node.first, node.last);
             return true;
         }
