@@ -248,4 +248,57 @@ TEST(NurbClosedForms, ArcsBecomeQuarterSegments) {
     }
 }
 
+/// The worst miss of the block over an even sampling of the curve that shares no parameter with the
+/// sampler's halvings: how far outside the box, or whether outside the oriented block at all.
+double worstMiss(const Nurb& curve, bool oriented, int sampleCount) {
+    constexpr double kOffGrid = 0.37;
+    constexpr double kRelativeTolerance = 1e-9;
+    const KxGeImpBoundBlock3d block = curve.boundBlock(3, oriented);
+    double worst = 0;
+    for (int i = 0; i < sampleCount; ++i) {
+        const double t =
+            std::lerp(curve.startParam(), curve.endParam(), (i + kOffGrid) / sampleCount);
+        const KxGePoint3d point = curve.evalPoint(t);
+        const double tolerance = kRelativeTolerance * (1 + point.asVector().length());
+        const double miss = oriented ? (block.contains(point, tolerance) ? 0 : 1)
+                                     : std::max(0.0, outside(block, point) - tolerance);
+        worst = std::max(worst, miss);
+    }
+    return worst;
+}
+
+// A rational quartic whose weights crowd a sharp turn into the first knot spans, between the
+// first samples of the bounding block: the turn lay 2.2 units outside the block.
+TEST(NurbClosedForms, BlockHoldsAFastTurnOfARationalCurve) {
+    constexpr int kSeed = 7;
+    constexpr int kCurve = 4;
+    constexpr int kSamples = 20000;
+    std::mt19937 random(kSeed);
+    for (int i = 0; i < kCurve; ++i) (void)randomSpline(random);
+    Recurrence spline = randomSpline(random);
+    ASSERT_EQ(spline.degree, 4);
+    ASSERT_EQ(spline.knots.size(), 15U);
+    ASSERT_NEAR(spline.knots[5], 0.0082165, 1e-7);
+    for (const bool rational : {true, false}) {
+        if (!rational) spline.weights.assign(spline.weights.size(), 1.0);
+        for (const bool oriented : {false, true}) {
+            EXPECT_EQ(worstMiss(curveOf(spline), oriented, kSamples), 0)
+                << "rational " << rational << ", oriented " << oriented;
+        }
+    }
+}
+
+TEST(NurbClosedForms, BlocksOfRandomRationalCurvesHoldEveryPoint) {
+    constexpr int kCurves = 100;
+    constexpr int kSamples = 2000;
+    std::mt19937 random(20261229);
+    for (int i = 0; i < kCurves; ++i) {
+        const Recurrence spline = randomSpline(random);
+        for (const bool oriented : {false, true}) {
+            EXPECT_EQ(worstMiss(curveOf(spline), oriented, kSamples), 0)
+                << "curve " << i << ", oriented " << oriented;
+        }
+    }
+}
+
 }  // namespace
