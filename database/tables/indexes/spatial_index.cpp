@@ -290,6 +290,9 @@ Ozra::ErrorStatus KxDbImpSpatialIndex::saveTree() const {
         m_tree->startEmptyStore();
     }
     if (const auto status = m_root->save(); status != Ozra::eOk) return status;
+    // The queries of live iterators walk the nodes in memory; those read their ids from the new
+    // store, so the root stays until no query holds it.
+    if (m_activeQueries != 0) return Ozra::eOk;
     return bindRootToStore();
 }
 

@@ -330,6 +330,25 @@ TEST_F(Indexes, SpatialIndexFilesItsTreeOnWholePages) {
     EXPECT_TRUE(copy.imp()->unindexedIds().empty()) << "empty until it is rebuilt";
 }
 
+TEST_F(Indexes, SpatialIndexKeepsTheTreeOfALiveQueryWhenItIsFiled) {
+    for (int step = 0; step < 50; ++step) addLine({step * 10.0, 0, 0}, {step * 10.0 + 5, 5, 0});
+    const KxDbObjectId indexId = addIndex<KxDbSpatialIndex>();
+    ASSERT_EQ(update<KxDbSpatialIndex>(indexId), eOk);
+    const KxDbOpened<KxDbSpatialIndex> opened(indexId, kForRead);
+    const KxDbFilter& filter = *kxdbPeek<KxDbFilter>(clippedReference({0, 0}, {60, 5}));
+    const Ids unsaved = walk(*iteratorOf(indexId, filter));
+    ASSERT_GT(unsaved.size(), 2u);
+    ASSERT_LT(unsaved.size(), 50u) << "the iterator queries the tree";
+
+    const auto iterator = iteratorOf(indexId, filter);
+    ASSERT_EQ(iterator->start(), eOk);
+    Ids found = {iterator->id()};
+    KxDbBitStreamFiler filer(&db);
+    ASSERT_EQ(opened->dwgOutFields(&filer), eOk);
+    for (KxDbObjectId id = iterator->next(); id; id = iterator->next()) found.push_back(id);
+    EXPECT_EQ(found, unsaved);
+}
+
 TEST_F(Indexes, IndexesNeedTheirBlock) {
     KxDbSpatialIndex spatial;
     EXPECT_EQ(spatial.update(), eWrongObjectType);
