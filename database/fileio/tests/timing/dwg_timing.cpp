@@ -7,11 +7,14 @@
 
 #include "database/fileio/tests/file_fixture.h"
 #include "database/fileio/tests/timing/million_lines.h"
+#include "platform/system/tests/timing/bench_line.h"
 
 namespace {
 
 constexpr int kRounds = 5;
 constexpr int kBlocks = 500;
+constexpr double kReadTarget = 0.5;
+constexpr double kWriteTarget = 1;
 
 using DwgTiming = FileTest;
 
@@ -44,6 +47,9 @@ TEST_F(DwgTiming, ReadingAndWritingAgainstTextDxf) {
             "write DWG %.3f s (%.2f of it)\n",
             isMixed ? "mixed" : "lines", entities, readDxf, readDwg, readDwg / readDxf, write,
             write / readDxf);
+        if (isMixed) continue;
+        timing::benchLine("read DWG, 1M lines (read text DXF)", readDwg, readDxf, kReadTarget, "s");
+        timing::benchLine("write DWG (read text DXF)", write, readDxf, kWriteTarget, "s");
     }
 }
 

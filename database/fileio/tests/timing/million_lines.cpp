@@ -1,8 +1,12 @@
 #include "database/fileio/tests/timing/million_lines.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <random>
 
 namespace timing {
@@ -25,6 +29,10 @@ double threadSeconds() {
 }
 
 std::string millionLines(bool isMixed, int blocks) {
+    return drawingOfLines(kLines, isMixed, blocks);
+}
+
+std::string drawingOfLines(int lineCount, bool isMixed, int blocks) {
     std::string text = kHeader;
     char entity[kEntitySize];
     const auto append = [&](const char* format, auto... values) {
@@ -42,7 +50,7 @@ std::string millionLines(bool isMixed, int blocks) {
     }
     text += "0\nSECTION\n2\nENTITIES\n";
     int lines = static_cast<int>(std::ranges::count(text, '\n'));
-    for (int index = 0; lines < kLines; ++index) {
+    for (int index = 0; lines < lineCount; ++index) {
         const size_t before = text.size();
         const double x = index * 0.125;
         const int layer = index % kLayers;
@@ -72,6 +80,34 @@ std::string millionLines(bool isMixed, int blocks) {
         lines += static_cast<int>(std::count(text.begin() + before, text.end(), '\n'));
     }
     return text + "0\nENDSEC\n0\nEOF\n";
+}
+
+double barePass(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+    double sum = 0;
+    const char* at = bytes.data();
+    const char* const end = at + bytes.size();
+    int code = 0;
+    for (bool isCode = true; at < end; isCode = !isCode) {
+        const char* lineEnd = static_cast<const char*>(std::memchr(at, '\n', end - at));
+        if (!lineEnd) lineEnd = end;
+        const char* first = at;
+        while (first < lineEnd && *first == ' ') ++first;
+        if (isCode) {
+            std::from_chars(first, lineEnd, code);
+        } else if (code >= 10 && code < 60) {
+            double value = 0;
+            std::from_chars(first, lineEnd, value);
+            sum += value;
+        } else if (code >= 60 && code < 100) {
+            int value = 0;
+            std::from_chars(first, lineEnd, value);
+            sum += value;
+        }
+        at = lineEnd + 1;
+    }
+    return sum;
 }
 
 std::vector<Line> randomLines(int count, double width, double height) {

@@ -17,6 +17,7 @@
 #include "database/fileio/tests/timing/million_lines.h"
 #include "platform/canvas/image_surface.h"
 #include "platform/system/paths.h"
+#include "platform/system/tests/timing/bench_line.h"
 #include "viewengine/include/tarvos.h"
 
 namespace {
@@ -154,5 +155,9 @@ int main(int argc, char** argv) {
     report("us per line (yardstick: a tenth)", perLine * kMilliseconds,
            perLineOfTenth * kMilliseconds, kLinearTarget);
     std::printf("%-36s %10d %10d\n", "drawables filed", all.drawables, tenth.drawables);
+    timing::benchLine("first picture, 1M lines (drawLines)", all.firstPicture, all.painter,
+                      kFirstPictureTarget, "ms");
+    timing::benchLine("first picture per line, 1M (100k)", perLine * kMilliseconds,
+                      perLineOfTenth * kMilliseconds, kLinearTarget, "us");
     return 0;
 }

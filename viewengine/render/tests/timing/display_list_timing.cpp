@@ -15,6 +15,7 @@
 #include "platform/canvas/image_surface.h"
 #include "platform/canvas/tests/timing/painter_lines.h"
 #include "platform/system/paths.h"
+#include "platform/system/tests/timing/bench_line.h"
 #include "viewengine/include/tarvos.h"
 
 namespace {
@@ -113,6 +114,7 @@ int main(int argc, char** argv) {
         VelithDLDraw(view);
     });
     report("full replay", full, painter, kFullReplayTarget);
+    timing::benchLine("display list replay (drawLines)", full, painter, kFullReplayTarget, "ms");
 
     const Rect2 hundredth{kWidth * 0.45, kHeight * 0.45, kWidth * 0.55, kHeight * 0.55};
     const auto firstStart = std::chrono::steady_clock::now();
@@ -126,6 +128,8 @@ int main(int argc, char** argv) {
         VelithDLDraw(view);
     });
     report("replay of a hundredth (of full)", zoomed, full, kZoomedReplayTarget);
+    timing::benchLine("zoomed replay, 1/100 area (full replay)", zoomed, full, kZoomedReplayTarget,
+                      "ms");
 
     const Rect2 empty{-kWidth * 0.2, -kHeight * 0.2, -kWidth * 0.1, -kHeight * 0.1};
     const double nothing = bestOf([&] {
@@ -147,6 +151,7 @@ int main(int argc, char** argv) {
             devVelithPickRectFromDL(dev, &around, kPickCapacity, handles.data(), viewports.data());
     });
     report("pick (of full)", pick, full, kPickTarget);
+    timing::benchLine("pick (full replay)", pick, full, kPickTarget, "ms");
     std::printf("%-34s %9d\n", "entities picked", hits);
 
     viewDwgFree(view);

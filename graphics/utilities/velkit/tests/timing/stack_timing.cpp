@@ -15,6 +15,7 @@
 #include "graphics/utilities/velkit/stack.h"
 #include "platform/canvas/image_surface.h"
 #include "platform/canvas/tests/timing/painter_lines.h"
+#include "platform/system/tests/timing/bench_line.h"
 
 namespace {
 
@@ -123,5 +124,7 @@ int main(int argc, char** argv) {
     std::printf("%-34s %9.2f ms   %lld pixels lit   ratio %7.4f   target %g\n",
                 "through the renderer stack", stack.milliseconds, stack.lit,
                 stack.milliseconds / painter.milliseconds, kTarget);
+    timing::benchLine("renderer stack (drawLines)", stack.milliseconds, painter.milliseconds,
+                      kTarget, "ms");
     return 0;
 }
