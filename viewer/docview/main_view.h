@@ -110,6 +110,8 @@ public:
     void Redraw();
     void OnRebuildDisplayList();
     bool NeedsRedraw() const;
+    /// Whether the window shows a picture that was drawn to its end and asks for no other.
+    bool isPictureFinished() const { return m_bPainted && !m_bPainting && !m_bWindowInvalid; }
     void OnSize(int width, int height);
     /// Asks for a paint; with `clearDevice`, of a picture that starts blank.
     void InvalidateView(bool clearDevice);
