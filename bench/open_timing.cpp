@@ -27,12 +27,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/mixed_drawing.h"
@@ -42,7 +42,6 @@
 #include "platform/system/tests/timing/bench_line.h"
 #include "viewer/docview/main_view.h"
 #include "viewer/shell/application.h"
-#include "viewer/shell/frames/main_frame.h"
 
 namespace {
 
@@ -59,17 +58,16 @@ constexpr double kGrowthTarget = 13;
 constexpr double kBytesPerLineTarget = 700;
 constexpr double kStartTarget = 5;
 
+/// How a LINE entity starts in a text DXF.
+constexpr std::string_view kLineEntity = "\n0\nLINE\n";
+
+constexpr std::chrono::seconds kChildTimeLimit{300};
+
 constexpr const char* kOpenSwitch = "-open";
 constexpr const char* kStartSwitch = "-start";
 constexpr const char* kEmptySwitch = "-empty";
 
 // Clocks and the process
-
-double processSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 /// The resident high-water mark of this process in bytes, or 0 where the system does not say.
 double peakResidentBytes() {
@@ -119,6 +117,14 @@ double childSeconds(const std::vector<std::string>& arguments) {
 
 // The drawings
 
+int countOf(const std::string& text, std::string_view word) {
+    int count = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
 struct Drawing {
     std::string path;
     int lines = 0;
@@ -145,16 +151,20 @@ Drawing writeMixed(const std::filesystem::path& folder, const char* name, int li
 /// Answers, after each paint, whether the active view shows its finished picture.
 class PictureWatch : public QObject {
 public:
-    PictureWatch(const CQvApp& viewer, std::function<void()> onFinished)
-        : m_viewer(viewer), m_onFinished(std::move(onFinished)) {
+    explicit PictureWatch(std::function<void()> onFinished) : m_onFinished(std::move(onFinished)) {
         qApp->installEventFilter(this);
     }
 
-    /// Calls the action once, when the picture is there.
+    /// Calls the action once, when a drawing's picture is there. Every view is asked: which
+    /// one is active depends on a window manager.
     void check() {
-        if (m_isDone || !m_viewer.mainFrame()) return;
-        const auto* view = dynamic_cast<const CQvView*>(m_viewer.mainFrame()->GetActiveView());
-        if (!view || !view->isPictureFinished()) return;
+        if (m_isDone) return;
+        const QWidgetList widgets = QApplication::allWidgets();
+        const bool isFinished = std::ranges::any_of(widgets, [](const QWidget* widget) {
+            const auto* view = dynamic_cast<const CQvView*>(widget);
+            return view && view->isPictureFinished();
+        });
+        if (!isFinished) return;
         m_isDone = true;
         m_onFinished();
     }
@@ -167,10 +177,14 @@ protected:
     }
 
 private:
-    const CQvApp& m_viewer;
     std::function<void()> m_onFinished;
     bool m_isDone = false;
 };
+
+/// A child that shows no picture, for instance for a box that waits for its answer, fails.
+void limitChild() {
+    QTimer::singleShot(kChildTimeLimit, [] { std::_Exit(EXIT_FAILURE); });
+}
 
 /// Ends the child at once: what it measured is printed, and tearing down is not timed.
 [[noreturn]] void endChild() {
@@ -180,16 +194,19 @@ private:
 
 int openChild(int argc, char** argv, const std::string& path) {
     QApplication toolkit(argc, argv);
+    limitChild();
     platform::setMessageHandler(desktop::showMessageBox);
+    // The tips that a fresh profile shows at start are closed, as the user would close them.
+    desktop::setDialogDriver([](QDialog&) {});
     CQvApp viewer;
     if (!viewer.InitInstance({})) return 1;
     QCoreApplication::processEvents();
     double start = 0;
-    PictureWatch watch(viewer, [&start] {
-        std::printf("%.6f %.0f\n", processSeconds() - start, peakResidentBytes());
+    PictureWatch watch([&start] {
+        std::printf("%.6f %.0f\n", timing::processSeconds() - start, peakResidentBytes());
         endChild();
     });
-    start = processSeconds();
+    start = timing::processSeconds();
     if (!viewer.OpenDocumentFile(path)) return 1;
     watch.check();
     QApplication::exec();
@@ -198,9 +215,10 @@ int openChild(int argc, char** argv, const std::string& path) {
 
 int startChild(int argc, char** argv, const std::string& path) {
     QApplication toolkit(argc, argv);
+    limitChild();
     platform::setMessageHandler(desktop::showMessageBox);
     CQvApp viewer;
-    const PictureWatch watch(viewer, [] {
+    const PictureWatch watch([] {
         std::printf("%.0f\n", peakResidentBytes());
         endChild();
     });
@@ -221,6 +239,7 @@ protected:
 
 int emptyChild(int argc, char** argv) {
     QApplication toolkit(argc, argv);
+    limitChild();
     EmptyWindow window;
     window.show();
     QApplication::exec();
@@ -253,9 +272,9 @@ double bareTime(const Drawing& drawing) {
     volatile double sink = 0;
     double best = 1e300;
     for (int round = 0; round < kBareRounds; ++round) {
-        const double start = processSeconds();
+        const double start = timing::processSeconds();
         sink = sink + timing::barePass(drawing.path);
-        best = std::min(best, processSeconds() - start);
+        best = std::min(best, timing::processSeconds() - start);
     }
     return best;
 }
@@ -291,8 +310,9 @@ std::filesystem::path scratchFolder() {
 int measureAll() {
     const std::filesystem::path folder = scratchFolder();
     if (folder.empty()) return 1;
-    const Drawing lines =
-        writeDrawing(folder, "lines.dxf", timing::drawingOfLines(kMillion, false, 0));
+    const std::string lineText = timing::drawingOfLines(kMillion, false, 0);
+    const Drawing lines = writeDrawing(folder, "lines.dxf", lineText);
+    const int lineEntities = countOf(lineText, kLineEntity);
     const Drawing tenth =
         writeDrawing(folder, "tenth.dxf", timing::drawingOfLines(kTenth, false, 0));
     kxdbStartUp();
@@ -327,6 +347,8 @@ int measureAll() {
     report("mixed 1M against 100k, s", openMixed.seconds, openMixedTenth.seconds, kGrowthTarget);
     std::printf("%-40s %10.0f %10s %8s %8g\n", "peak bytes per line", bytesPerLine, "", "",
                 kBytesPerLineTarget);
+    std::printf("%-40s %10.0f %10s %8s %8s\n", "peak bytes per LINE entity",
+                openLines.peakBytes / lineEntities, "", "", "");
     std::printf("%-40s %10.0f %10.0f\n", "peak MiB, lines and mixed",
                 openLines.peakBytes / (kKibibyte * kKibibyte),
                 openMixed.peakBytes / (kKibibyte * kKibibyte));

@@ -8,6 +8,9 @@ namespace timing {
 /// The processor time of this thread, which other work on a busy machine disturbs less.
 double threadSeconds();
 
+/// The processor time of every thread of this process.
+double processSeconds();
+
 /// The time that the work takes.
 template <class Work>
 double secondsOf(Work work) {
