@@ -143,4 +143,34 @@ TEST_F(Mline, TrimDropsTheVerticesBeyondTheCrossing) {
     EXPECT_TRUE(mline->supressEndCaps());
 }
 
+TEST_F(Mline, ExplodedRoundCapEndsOnTheElementsOfATiltedMultiline) {
+    {
+        const KxDbOpened<KxDbMlineStyle> style(db.cmlstyleID(), KxDb::kForWrite);
+        ASSERT_TRUE(style);
+        style->setStartRoundCap(true);
+    }
+    KxDbMline tilted;
+    tilted.setStyle(db.cmlstyleID());
+    tilted.setNormal(KxGeVector3d(1, 1, 1).normal());
+    for (const KxGePoint3d& point : {KxGePoint3d(0, 0, 0), {4, -4, 0}})
+        ASSERT_EQ(tilted.appendSeg(point), Ozra::eOk);
+
+    KxDbImpEntity::EntitySet pieces;
+    ASSERT_EQ(tilted.imp()->explode(pieces), Ozra::eOk);
+    const KxDbMlineVertex& start = tilted.imp()->vertices.front();
+    int arcs = 0;
+    for (const auto& piece : pieces) {
+        const auto* arc = KxDbArc::cast(piece.get());
+        if (!arc) continue;
+        ++arcs;
+        KxGePoint3d first;
+        KxGePoint3d last;
+        arc->getStartPoint(first);
+        arc->getEndPoint(last);
+        EXPECT_SAME_PLACE(first, start.miterPoint(0));
+        EXPECT_SAME_PLACE(last, start.miterPoint(1));
+    }
+    EXPECT_EQ(arcs, 1);
+}
+
 }  // namespace
