@@ -181,6 +181,7 @@ Ozra::ErrorStatus KxDbOctree::beginReading() {
     if (const auto status = checkState(kIdle); status != Ozra::eOk) return status;
     uint8_t marker = kEndOfData;
     if (const auto status = readByte(marker); status != Ozra::eOk) return status;
+    if (marker == kReservedRecord) return Ozra::eNotImplemented;
     if (marker != kNodeFollows) return fail();
     m_state = kInRecord;
     return Ozra::eOk;

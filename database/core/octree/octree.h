@@ -39,7 +39,12 @@ public:
 class KxDbOctree {
 public:
     enum StoreState { kIdle = 0, kInRecord = 1, kFailed = 2 };
-    enum Marker : uint8_t { kEndOfData = 0, kNodeFollows = 1, kEndOfChildren = 2 };
+    enum Marker : uint8_t {
+        kEndOfData = 0,
+        kNodeFollows = 1,
+        kEndOfChildren = 2,
+        kReservedRecord = 3,  ///< never written; reading stops at it without failing the store
+    };
 
     /// Marks the end of an empty store, and stands at the start.
     KxDbOctree(std::unique_ptr<KxDbBitStream> store, KxDbDatabase* database);
@@ -75,7 +80,8 @@ public:
     /// Leaves an end marker after the record, and stands on it.
     Ozra::ErrorStatus endNodeRecord();
     Ozra::ErrorStatus endChildren();
-    /// Reads the marker of a record.
+    /// Reads the marker of a record. Answers eNotImplemented, and leaves the store sound, at a
+    /// reserved record.
     Ozra::ErrorStatus beginReading();
     Ozra::ErrorStatus endReading();
     Ozra::ErrorStatus readBytes(void* bytes, size_t count);

@@ -268,4 +268,13 @@ TEST_F(Octree, DamagedStoreFailsWithoutHarm) {
     }
 }
 
+TEST_F(Octree, AReservedRecordEndsReadingWithoutFailingTheStore) {
+    const uint8_t reserved = KxDbOctree::kReservedRecord;
+    auto store = std::make_unique<KxDbBitStream>();
+    store->assign(platform::ByteView(&reserved, 1));
+    KxDbOctree marked(std::move(store), &database);
+    EXPECT_EQ(marked.beginReading(), Ozra::eNotImplemented);
+    EXPECT_NE(marked.state(), KxDbOctree::kFailed);
+}
+
 }  // namespace
