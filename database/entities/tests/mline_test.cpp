@@ -2,6 +2,7 @@
 #include "database/entities/tests/entity_fixture.h"
 #include "database/include/arc.h"
 #include "database/include/line.h"
+#include "database/include/subent_path.h"
 #include "database/vectorize/tests/recording_draw.h"
 
 #include <optional>
@@ -171,6 +172,21 @@ TEST_F(Mline, ExplodedRoundCapEndsOnTheElementsOfATiltedMultiline) {
         EXPECT_SAME_PLACE(last, start.miterPoint(1));
     }
     EXPECT_EQ(arcs, 1);
+}
+
+TEST_F(Mline, APickHandsOutTheNearestPiece) {
+    int count = 0;
+    KxDbFullSubentPath* paths = nullptr;
+    ASSERT_EQ(mline->getSubentPathsAtGsMarker(KxDb::kNullSubentType, 2, {12, 5, 4}, KxGeMatrix3d(),
+                                              count, paths, 0, nullptr),
+              Ozra::eOk);
+    ASSERT_EQ(count, 1);
+    const std::unique_ptr<KxDbEntity> piece(mline->subentPtr(paths[0]));
+    delete[] paths;
+    const auto* line = KxDbLine::cast(piece.get());
+    ASSERT_TRUE(line);
+    EXPECT_SAME_PLACE(line->startPoint(), KxGePoint3d(10.5, -0.5, 0));
+    EXPECT_SAME_PLACE(line->endPoint(), KxGePoint3d(10.5, 10, 0));
 }
 
 }  // namespace
