@@ -73,7 +73,10 @@ void DirectoryBrowseEdit::browse() {
 }
 
 void DirectoryBrowseEdit::browseWithDesktop() {
-    QFileDialog dialog(this, title, QFileInfo(text()).isDir() ? text() : QDir::currentPath());
+    const QString start = text().isEmpty() ? QDir::currentPath() : text();
+    // A text that names no folder gives the browser nowhere to start, so it is not shown.
+    if (!QFileInfo(start).isDir()) return;
+    QFileDialog dialog(this, title, start);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     if (isChosen(dialog)) setText(dialog.selectedFiles().first());

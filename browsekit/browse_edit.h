@@ -42,12 +42,15 @@ public:
 
 class DirectoryBrowseEdit : public BrowseEdit {
 public:
-    enum Style { kDirectoryPicker = 1, kFolderBrowser = 2 };
+    enum Style { kDirectoryPicker = 1, kFolderBrowser = 2, kStyleBits = 3 };
 
     DirectoryBrowseEdit();
 
-    /// Answers the style.
-    int setBrowseStyle(int style) { return m_style = style; }
+    /// Takes the style's two bits in place of the old ones, and answers the style.
+    int setBrowseStyle(int style) {
+        m_style = (m_style & ~kStyleBits) | (style & kStyleBits);
+        return m_style;
+    }
     int browseStyle() const { return m_style; }
 
     void browse() override;

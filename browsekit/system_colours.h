@@ -35,4 +35,6 @@ struct SystemColours {
     QColor highlight;
     QColor highlightText;
     QCursor arrow{Qt::ArrowCursor};
+    /// The desktop draws controls in its newer style, with borders two pixels wide.
+    bool isNewShell = true;
 };

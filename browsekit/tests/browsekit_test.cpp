@@ -24,6 +24,24 @@ TEST(BrowseEdit, TheButtonPutsTheChosenFolderInTheFieldAndFollowsItsState) {
     EXPECT_FALSE(button->isEnabled());
 }
 
+TEST(BrowseEdit, TheFolderBrowserStaysClosedForATextThatNamesNoFolder) {
+    QWidget dialog;
+    auto* edit = new DirectoryBrowseEdit;
+    dialog.setLayout(edit->attach());
+    EXPECT_EQ(edit->setBrowseStyle(DirectoryBrowseEdit::kFolderBrowser),
+              DirectoryBrowseEdit::kFolderBrowser);
+    edit->setText("/no/such/folder");
+    bool isShown = false;
+    desktop::setDialogDriver([&](QDialog& browser) {
+        isShown = true;
+        browser.reject();
+    });
+    dialog.findChild<QToolButton*>()->click();
+    desktop::setDialogDriver({});
+    EXPECT_FALSE(isShown);
+    EXPECT_EQ(edit->text(), "/no/such/folder");
+}
+
 TEST(FileSystem, SplitsPaths) {
     EXPECT_EQ(FileSystem::joinPath("/a/", "b"), "/a/b");
     EXPECT_EQ(FileSystem::extension(".profile"), "");
