@@ -13,18 +13,16 @@
 #include "viewengine/include/tarvos.h"
 #include "viewer/docview/document.h"
 #include "viewer/docview/main_view.h"
+#include "viewer/docview/tests/drawing_view_fixture.h"
 #include "viewer/markup/compare/comparison_sheet.h"
 #include "viewer/markup/redline/entity_guard.h"
 #include "viewer/markup/redline/redline_sheet.h"
 #include "viewer/markup/redline/redline_sheet_view.h"
 #include "viewer/resources/command_ids.h"
-#include "viewer/shell/tests/viewer_fixture.h"
 
 namespace test {
 namespace {
 
-constexpr int kWidth = 400;
-constexpr int kHeight = 300;
 constexpr const char* kHiddenLayer = "FURNITURE";
 
 std::string contentOf(const std::string& path) {
@@ -62,16 +60,6 @@ desktop::DialogDriver showingLayer(const QString& name, bool shown) {
     };
 }
 
-bool isSame(const canvas::Image& first, const canvas::Image& second) {
-    if (first.width() != second.width() || first.height() != second.height()) return false;
-    for (int y = 0; y < first.height(); ++y) {
-        for (int x = 0; x < first.width(); ++x) {
-            if (first.at(x, y) != second.at(x, y)) return false;
-        }
-    }
-    return true;
-}
-
 /// Whether every pixel has the colour of the first.
 bool isBlank(const canvas::Image& image) {
     for (int y = 0; y < image.height(); ++y) {
@@ -82,10 +70,10 @@ bool isBlank(const canvas::Image& image) {
     return true;
 }
 
-class FirstUse : public ViewerTest {
+class FirstUse : public DrawingViewTest {
 protected:
     void SetUp() override {
-        ViewerTest::SetUp();
+        DrawingViewTest::SetUp();
         pdf = folder.file("plan.pdf");
         qputenv("BRISCA_PRINTER", QByteArray::fromStdString(pdf));
         plan = copySample("plan.dxf");
@@ -94,24 +82,13 @@ protected:
 
     void TearDown() override {
         qunsetenv("BRISCA_PRINTER");
-        ViewerTest::TearDown();
+        DrawingViewTest::TearDown();
     }
 
     std::string copySample(const std::string& name) {
         const std::string copy = folder.file(name);
         std::filesystem::copy_file(std::filesystem::path(BRISCA_SAMPLES_FOLDER) / name, copy);
         return copy;
-    }
-
-    CQvView& open(const std::string& path) {
-        Document* document = app->OpenDocumentFile(path);
-        auto* view = document ? dynamic_cast<CQvView*>(document->firstView()) : nullptr;
-        if (!view) throw std::runtime_error("no main view for " + path);
-        frame().resize(kWidth + 200, kHeight + 200);
-        frame().show();
-        view->viewport()->resize(kWidth, kHeight);
-        QCoreApplication::processEvents();
-        return *view;
     }
 
     /// What the view shows now, in pixels of its own.
@@ -121,12 +98,6 @@ protected:
         view.viewport()->repaint();
         const canvas::Image& shown = view.windowImage().image();
         return shown.copy(shown.bounds());
-    }
-
-    static Rect2 windowOf(const CQvView& view) {
-        Rect2 shown{};
-        mapGetWindow(view.GetEngView()->viewMap, &shown);
-        return shown;
     }
 
     static void send(CQvView& view, QEvent::Type type, QPoint at, Qt::MouseButtons held) {

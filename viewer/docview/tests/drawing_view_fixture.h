@@ -38,6 +38,17 @@ inline void drawSquarePlan(const std::string& path) {
     ASSERT_EQ(dwgSave(dwg.get(), path.c_str()), DWG_OK);
 }
 
+/// Whether two pictures have the same size and pixels.
+inline bool isSame(const canvas::Image& first, const canvas::Image& second) {
+    if (first.width() != second.width() || first.height() != second.height()) return false;
+    for (int y = 0; y < first.height(); ++y) {
+        for (int x = 0; x < first.width(); ++x) {
+            if (first.at(x, y) != second.at(x, y)) return false;
+        }
+    }
+    return true;
+}
+
 /// The viewer with one file open in a main view of a known size.
 class DrawingViewTest : public ViewerTest {
 protected:

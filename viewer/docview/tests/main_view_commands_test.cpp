@@ -38,16 +38,6 @@ std::string tiffOf(const std::vector<int>& greys) {
     return std::string(platform::asText(file));
 }
 
-bool isSame(const canvas::Image& first, const canvas::Image& second) {
-    if (first.width() != second.width() || first.height() != second.height()) return false;
-    for (int y = 0; y < first.height(); ++y) {
-        for (int x = 0; x < first.width(); ++x) {
-            if (first.at(x, y) != second.at(x, y)) return false;
-        }
-    }
-    return true;
-}
-
 bool isPlan(const MapView3D& camera) {
     return camera.direction.x == 0 && camera.direction.y == 0 && camera.direction.z == 1;
 }
