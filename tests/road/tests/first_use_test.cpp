@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/desktop/dde/server.h"
 #include "viewengine/include/tarvos.h"
 #include "viewer/docview/document.h"
 #include "viewer/docview/main_view.h"
@@ -19,11 +20,14 @@
 #include "viewer/markup/redline/redline_sheet.h"
 #include "viewer/markup/redline/redline_sheet_view.h"
 #include "viewer/resources/command_ids.h"
+#include "viewer/resources/text/view_commands.h"
 
 namespace test {
 namespace {
 
 constexpr const char* kHiddenLayer = "FURNITURE";
+/// Where a window is placed in the upper wall.
+constexpr Vec2 kWindowInWall{2500, 8000};
 
 std::string contentOf(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -98,6 +102,13 @@ protected:
         view.viewport()->repaint();
         const canvas::Image& shown = view.windowImage().image();
         return shown.copy(shown.bounds());
+    }
+
+    /// The pixel of a point of the drawing.
+    static QPoint at(const CQvView& view, Vec2 point) {
+        Vec2 pixel{};
+        mapWinToPix(view.GetEngView()->viewMap, &point, &pixel);
+        return {static_cast<int>(std::lround(pixel.x)), static_cast<int>(std::lround(pixel.y))};
     }
 
     static void send(CQvView& view, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
@@ -242,6 +253,23 @@ TEST_F(FirstUse, OpenLookAroundMarkUpCompareConvertAndPrint) {
     EXPECT_EQ(dwgFileIdentify(converted.c_str()), DWG_FILE_R13);
     CQvView& asDwg = open(converted);
     EXPECT_FALSE(isBlank(picture(asDwg)));
+
+    // Pick a block of the DWG: its description goes to the partner program.
+    std::vector<std::string> received;
+    desktop::dde::Server partner(QString(text::kInformationService).toStdString(),
+                                 [&](const desktop::dde::Transaction& transaction) {
+                                     if (transaction.verb == desktop::dde::Verb::Execute) {
+                                         received.push_back(transaction.data);
+                                     }
+                                     return desktop::dde::Reply(std::string());
+                                 });
+    ASSERT_TRUE(partner.isListening());
+    app->m_nInfoMode = 1;
+    ASSERT_TRUE(run(cmd::kEntityInfo));
+    click(asDwg, at(asDwg, kWindowInWall));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !received.empty(); }));
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_NE(received[0].find(":BLOCKNAME:WINDOW:"), std::string::npos) << received[0];
 
     // Print to a PDF file.
     ASSERT_TRUE(run(cmd::kPrintDirect));
