@@ -10,7 +10,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/desktop/dde/server.h"
 #include "viewengine/include/tarvos.h"
 #include "viewer/docview/document.h"
 #include "viewer/docview/main_view.h"
@@ -255,15 +254,9 @@ TEST_F(FirstUse, OpenLookAroundMarkUpCompareConvertAndPrint) {
     EXPECT_FALSE(isBlank(picture(asDwg)));
 
     // Pick a block of the DWG: its description goes to the partner program.
-    std::vector<std::string> received;
-    desktop::dde::Server partner(QString(text::kInformationService).toStdString(),
-                                 [&](const desktop::dde::Transaction& transaction) {
-                                     if (transaction.verb == desktop::dde::Verb::Execute) {
-                                         received.push_back(transaction.data);
-                                     }
-                                     return desktop::dde::Reply(std::string());
-                                 });
-    ASSERT_TRUE(partner.isListening());
+    const InformationPartner partnerProgram;
+    ASSERT_TRUE(partnerProgram.server.isListening());
+    const std::vector<std::string>& received = partnerProgram.received;
     app->m_nInfoMode = 1;
     ASSERT_TRUE(run(cmd::kEntityInfo));
     click(asDwg, at(asDwg, kWindowInWall));

@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 
+#include "platform/desktop/dde/server.h"
 #include "viewengine/model/tests/test_drawing.h"
 #include "viewer/docview/main_view.h"
+#include "viewer/resources/text/view_commands.h"
 #include "viewer/shell/tests/viewer_fixture.h"
 
 namespace test {
@@ -37,6 +39,18 @@ inline void drawSquarePlan(const std::string& path) {
     dwgDrawingExtents(dwg.get());
     ASSERT_EQ(dwgSave(dwg.get(), path.c_str()), DWG_OK);
 }
+
+/// The partner program that is told about picked entities: it keeps what it is sent.
+struct InformationPartner {
+    std::vector<std::string> received;
+    desktop::dde::Server server{QString(text::kInformationService).toStdString(),
+                                [this](const desktop::dde::Transaction& transaction) {
+                                    if (transaction.verb == desktop::dde::Verb::Execute) {
+                                        received.push_back(transaction.data);
+                                    }
+                                    return desktop::dde::Reply(std::string());
+                                }};
+};
 
 /// Whether two pictures have the same size and pixels.
 inline bool isSame(const canvas::Image& first, const canvas::Image& second) {

@@ -8,7 +8,6 @@
 #include <QSpinBox>
 #include <numbers>
 
-#include "platform/desktop/dde/server.h"
 #include "platform/system/bytes.h"
 #include "viewer/docview/tests/drawing_view_fixture.h"
 #include "viewer/markup/redline/redline_sheet_view.h"
@@ -248,15 +247,9 @@ TEST_F(ViewCommands, AContextMenuOpensAtThePointerUnlessARightClickCancelledAToo
 }
 
 TEST_F(ViewCommands, EntityInformationGoesToThePartnerProgram) {
-    std::vector<std::string> received;
-    desktop::dde::Server partner(QString(text::kInformationService).toStdString(),
-                                 [&](const desktop::dde::Transaction& transaction) {
-                                     if (transaction.verb == desktop::dde::Verb::Execute) {
-                                         received.push_back(transaction.data);
-                                     }
-                                     return desktop::dde::Reply(std::string());
-                                 });
-    ASSERT_TRUE(partner.isListening());
+    const InformationPartner partnerProgram;
+    ASSERT_TRUE(partnerProgram.server.isListening());
+    const std::vector<std::string>& received = partnerProgram.received;
     CQvView& view = openPlan();
     EXPECT_FALSE(run(cmd::kEntityInfo));
     app->m_nInfoMode = 1;
