@@ -473,18 +473,6 @@ void CQvView::setPrintClip(canvas::Surface& surface, const Rect2& port,
 
 void CQvView::OnPrintArea() {
     if (!GetFirstSheetVw()) return;
-    CPrintOptGroup& options = QvApp().m_printOptions;
-    CListComboDlg dialog(this);
-    dialog.m_nArea = options.m_nArea;
-    dialog.m_fScaleNumerator = options.m_fScaleNumerator;
-    dialog.m_fScaleDenominator = options.m_fScaleDenominator;
-    if (!dialog.DoModal()) return;
-    const bool isChanged = dialog.m_nArea != options.m_nArea ||
-                           dialog.m_fScaleNumerator != options.m_fScaleNumerator ||
-                           dialog.m_fScaleDenominator != options.m_fScaleDenominator;
-    options.m_nArea = dialog.m_nArea;
-    options.m_fScaleNumerator = dialog.m_fScaleNumerator;
-    options.m_fScaleDenominator = dialog.m_fScaleDenominator;
-    if (!isChanged) return;
+    if (!QvAskPrintArea(this)) return;
     for (QToolBar* bar : QvMainFrame().findChildren<QToolBar*>()) bar->repaint();
 }

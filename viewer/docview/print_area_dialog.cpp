@@ -231,3 +231,19 @@ void CListComboDlg::accept() {
     FormDialog::accept();
     QvApp().m_printOptions.m_strViewName = m_viewNames->currentText().toStdString();
 }
+
+bool QvAskPrintArea(CQvView* view) {
+    CPrintOptGroup& options = QvApp().m_printOptions;
+    CListComboDlg dialog(view);
+    dialog.m_nArea = options.m_nArea;
+    dialog.m_fScaleNumerator = options.m_fScaleNumerator;
+    dialog.m_fScaleDenominator = options.m_fScaleDenominator;
+    if (!dialog.DoModal()) return false;
+    const bool isChanged = dialog.m_nArea != options.m_nArea ||
+                           dialog.m_fScaleNumerator != options.m_fScaleNumerator ||
+                           dialog.m_fScaleDenominator != options.m_fScaleDenominator;
+    options.m_nArea = dialog.m_nArea;
+    options.m_fScaleNumerator = dialog.m_fScaleNumerator;
+    options.m_fScaleDenominator = dialog.m_fScaleDenominator;
+    return isChanged;
+}

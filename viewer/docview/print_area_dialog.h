@@ -47,3 +47,7 @@ private:
     QLineEdit* m_denominator;
     QWidget* m_scale;
 };
+
+/// Asks for the print area and scale of the application's print options, with the dialog above,
+/// and stores the answer. True when OK changed the area or the scale.
+bool QvAskPrintArea(CQvView* view);

@@ -231,19 +231,7 @@ void CMainFrame::bindWindowCommands() {
 }
 
 void CMainFrame::OnPrintArea() {
-    CPrintOptGroup& options = QvApp().m_printOptions;
-    CListComboDlg dialog(nullptr);
-    dialog.m_nArea = options.m_nArea;
-    dialog.m_fScaleNumerator = options.m_fScaleNumerator;
-    dialog.m_fScaleDenominator = options.m_fScaleDenominator;
-    if (!dialog.DoModal()) return;
-    const bool isChanged = options.m_nArea != dialog.m_nArea ||
-                           options.m_fScaleNumerator != dialog.m_fScaleNumerator ||
-                           options.m_fScaleDenominator != dialog.m_fScaleDenominator;
-    options.m_nArea = dialog.m_nArea;
-    options.m_fScaleNumerator = dialog.m_fScaleNumerator;
-    options.m_fScaleDenominator = dialog.m_fScaleDenominator;
-    if (!isChanged) return;
+    if (!QvAskPrintArea(nullptr)) return;
     for (QWidget* part : findChildren<QWidget*>()) part->update();
 }
 
