@@ -4,12 +4,38 @@
 
 namespace {
 
+/// Below this, an array grows as if it had this many places.
+constexpr unsigned kLeastGrownCapacity = 100;
+/// An array that is full grows by this part of itself.
+constexpr unsigned kGrowthDivisor = 5;
+
 bool isZero(double value) {
     return std::abs(value) < KxDbPolylineBuffer::kZero;
 }
 
 double snapped(double value) {
     return isZero(value) ? 0 : value;
+}
+
+/// The capacity of a full array once it has grown: 0 to 99 become 120, then 144, 172 and so on.
+size_t grownCapacity(size_t capacity) {
+    const size_t base = std::max<size_t>(capacity, kLeastGrownCapacity);
+    return base + base / kGrowthDivisor;
+}
+
+/// Makes room for one more, by the growth rule rather than the library's own.
+template <class Value>
+void makeRoomForOne(std::vector<Value>& values) {
+    if (values.size() == values.capacity()) values.reserve(grownCapacity(values.capacity()));
+}
+
+/// A copy with the capacity of its source.
+template <class Value>
+std::vector<Value> copyWithCapacity(const std::vector<Value>& source) {
+    std::vector<Value> copy;
+    copy.reserve(source.capacity());
+    copy.assign(source.begin(), source.end());
+    return copy;
 }
 
 }  // namespace
@@ -48,16 +74,29 @@ public:
         list->m_values.reserve(capacity);
         return list;
     }
-    static std::unique_ptr<List> filled(unsigned count, const Value& value) {
+    /// A dense list with the same value for each vertex, and room for as many as the vertices.
+    static std::unique_ptr<List> filled(unsigned count, const Value& value, size_t capacity) {
         auto list = std::make_unique<List>();
+        list->m_values.reserve(std::max<size_t>(capacity, count));
         list->m_values.assign(count, value);
         return list;
     }
+
+    List() = default;
+    List(const List& other)
+        : m_values(copyWithCapacity(other.m_values)),
+          m_vertices(copyWithCapacity(other.m_vertices)),
+          m_isSparse(other.m_isSparse) {}
+    List& operator=(const List&) = delete;
     static bool isNone(double bulge) { return std::abs(bulge) < kZeroBulge; }
     static bool isNone(const Widths& widths) { return widths.areBoth(0); }
 
     bool isSparse() const { return m_isSparse; }
     const std::vector<Value>& entries() const { return m_values; }
+    /// A dense list keeps room for as many values as there is room for vertices.
+    void reserve(size_t capacity) {
+        if (!m_isSparse) m_values.reserve(capacity);
+    }
     bool hasValues() const {
         return std::ranges::any_of(m_values, [](const Value& value) { return !isNone(value); });
     }
@@ -102,6 +141,8 @@ private:
     }
     void insertEntry(size_t entry, unsigned vertex, const Value& value) {
         if (m_isSparse && isNone(value)) return;
+        makeRoomForOne(m_values);
+        if (m_isSparse) m_vertices.reserve(m_values.capacity());
         m_values.insert(m_values.begin() + entry, value);
         if (m_isSparse) m_vertices.insert(m_vertices.begin() + entry, vertex);
     }
@@ -121,18 +162,28 @@ KxDbPolylineBuffer::KxDbPolylineBuffer(unsigned vertexCapacity, unsigned bulgeCa
     resizeArrays(false, vertexCapacity, bulgeCapacity, widthCapacity, sparseBulges, sparseWidths);
 }
 
-KxDbPolylineBuffer::KxDbPolylineBuffer(const KxDbPolylineBuffer& other) {
-    *this = other;
+KxDbPolylineBuffer::KxDbPolylineBuffer(const KxDbPolylineBuffer& other)
+    : m_points(copyWithCapacity(other.m_points)) {
+    copyListsAndPropertiesOf(other);
 }
 
 KxDbPolylineBuffer& KxDbPolylineBuffer::operator=(const KxDbPolylineBuffer& other) {
     if (this == &other) return *this;
-    m_points = other.m_points;
+    // Assignment keeps the storage that is large enough already.
+    if (m_points.capacity() != other.m_points.capacity()) {
+        m_points = copyWithCapacity(other.m_points);
+    } else {
+        m_points.assign(other.m_points.begin(), other.m_points.end());
+    }
+    copyListsAndPropertiesOf(other);
+    return *this;
+}
+
+void KxDbPolylineBuffer::copyListsAndPropertiesOf(const KxDbPolylineBuffer& other) {
     m_bulges = other.m_bulges ? std::make_unique<List<double>>(*other.m_bulges) : nullptr;
     m_widths = other.m_widths ? std::make_unique<List<Widths>>(*other.m_widths) : nullptr;
     setProperties(other.properties());
     m_ownerFlags = other.m_ownerFlags;
-    return *this;
 }
 
 KxDbPolylineBuffer::~KxDbPolylineBuffer() = default;
@@ -225,9 +276,9 @@ bool KxDbPolylineBuffer::hasVariableWidth() const {
 }
 
 bool KxDbPolylineBuffer::hasConstantWidth() const {
-    if (!m_widths) return true;
+    if (!m_widths || m_widths->entries().empty()) return true;
 
-    const double width = m_widths->entries().empty() ? 0 : m_widths->entries().front().start;
+    const double width = m_widths->entries().front().start;
     for (unsigned i = 0; i < numVerts(); ++i) {
         if (!m_widths->at(i).areBoth(width)) return false;
     }
@@ -243,10 +294,18 @@ Ozra::ErrorStatus KxDbPolylineBuffer::addVertexAt(unsigned index, const KxGePoin
                                                   double bulge) {
     if (index > numVerts()) return Ozra::eInvalidIndex;
 
+    makeRoomForVertex();
     m_points.insert(m_points.begin() + index, point);
     if (m_bulges) m_bulges->insertVertex(index, 0);
     if (m_widths) m_widths->insertVertex(index, {});
     return setBulgeAt(index, bulge);
+}
+
+void KxDbPolylineBuffer::makeRoomForVertex() {
+    if (numVerts() < m_points.capacity()) return;
+    m_points.reserve(grownCapacity(m_points.capacity()));
+    if (m_bulges) m_bulges->reserve(m_points.capacity());
+    if (m_widths) m_widths->reserve(m_points.capacity());
 }
 
 Ozra::ErrorStatus KxDbPolylineBuffer::addVertexWithVariableWidth(unsigned index,
@@ -288,7 +347,7 @@ Ozra::ErrorStatus KxDbPolylineBuffer::setBulgeAt(unsigned index, double bulge) {
     if (index >= numVerts()) return Ozra::eInvalidIndex;
     if (!m_bulges && List<double>::isNone(bulge)) return Ozra::eOk;
 
-    if (!m_bulges) m_bulges = List<double>::filled(numVerts(), 0);
+    if (!m_bulges) m_bulges = List<double>::filled(numVerts(), 0, m_points.capacity());
     m_bulges->set(index, bulge);
     return Ozra::eOk;
 }
@@ -313,7 +372,7 @@ Ozra::ErrorStatus KxDbPolylineBuffer::setVariableWidth(unsigned index, double st
         const double constant = properties().constantWidth;
         if (widths.areBoth(constant)) return Ozra::eOk;
         storeConstantWidth(0);
-        m_widths = List<Widths>::filled(numVerts(), {constant, constant});
+        m_widths = List<Widths>::filled(numVerts(), {constant, constant}, m_points.capacity());
     }
     m_widths->set(index, widths);
     return Ozra::eOk;
@@ -328,10 +387,14 @@ Ozra::ErrorStatus KxDbPolylineBuffer::resizeArrays(bool keepProperties, unsigned
         makeDefaultProperties();
         m_ownerFlags = 0;
     }
+    // A width list and a constant width are never kept together.
     if (widthCapacity > 0) storeConstantWidth(0);
 
-    m_points = std::vector<KxGePoint2d>();
-    m_points.reserve(vertexCapacity);
+    m_points.clear();
+    if (m_points.capacity() != vertexCapacity) {
+        m_points = std::vector<KxGePoint2d>();
+        m_points.reserve(vertexCapacity);
+    }
     m_bulges = List<double>::empty(bulgeCapacity, sparseBulges);
     m_widths = List<Widths>::empty(widthCapacity, sparseWidths);
     return Ozra::eOk;
@@ -341,6 +404,7 @@ Ozra::ErrorStatus KxDbPolylineBuffer::minimizeMemoryUsage() {
     m_points.shrink_to_fit();
     if (!hasBulges()) m_bulges.reset();
     if (m_bulges) m_bulges->shrink();
+    if (m_widths && m_widths->entries().empty()) m_widths.reset();
     if (!hasConstantWidth()) m_widths->shrink();
     return Ozra::eOk;
 }

@@ -11,6 +11,9 @@
 /// The vertices and properties of a lightweight polyline. Bulges, widths and properties take room
 /// only once they differ from their defaults. A list is dense, with a value for each vertex, or
 /// sparse, with only those that are not zero. A bad index gives eInvalidIndex.
+///
+/// A full array grows by a fifth, and by at least twenty places; a copy has the capacities of its
+/// source.
 class KxDbPolylineBuffer {
 public:
     enum Flag : uint32_t {
@@ -87,6 +90,9 @@ private:
     struct Widths;
     struct Properties;
 
+    void copyListsAndPropertiesOf(const KxDbPolylineBuffer& other);
+    /// Grows a full point array, and the dense lists with it, by a fifth.
+    void makeRoomForVertex();
     const Properties& properties() const;
     void setProperties(const Properties& properties) const;
     void storeConstantWidth(double width) const;
