@@ -9,6 +9,8 @@ KxDbFcf::KxDbFcf() : KxDbEntity(KxDbServices::newImp<KxDbImpFcf>()) {}
 KxDbFcf::KxDbFcf(const char* text, const KxGePoint3d& location, const KxGeVector3d& normal,
                  const KxGeVector3d& direction)
     : KxDbFcf() {
+    // Without a text there is nothing to place: the frame keeps all its defaults.
+    if (!text) return;
     setText(text);
     setLocation(location);
     setOrientation(normal, direction);

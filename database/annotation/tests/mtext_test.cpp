@@ -2,6 +2,7 @@
 #include "database/annotation/tests/annotation_fixture.h"
 #include "database/include/fcf.h"
 #include "database/include/line.h"
+#include "database/include/shape.h"
 #include "database/include/text.h"
 
 namespace {
@@ -100,6 +101,37 @@ TEST_F(MText, ContentsAreCleanedAndCut) {
     EXPECT_EQ(owned(text->contents()).size(), 32000u);
 }
 
+TEST_F(MText, TranslatorIsSharedAndHandedBack) {
+    const KxDbMText::Translator first = [](const KxDbMText*, const char*, KxDbMText::TransFunc) {
+        return static_cast<const char*>(nullptr);
+    };
+    const KxDbMText::Translator second = [](const KxDbMText*, const char* text,
+                                            KxDbMText::TransFunc) { return text; };
+    const KxDbMText::Translator before = KxDbMText::translateFunction(first);
+    EXPECT_EQ(KxDbMText::translateFunction(second), first);
+    EXPECT_EQ(KxDbMText::translateFunction(before), second);
+    EXPECT_STREQ(KxDbMText::lineBreak(), "\\p");
+    EXPECT_STREQ(KxDbMText::paragraphBreak(), "\\P");
+}
+
+TEST_F(MText, NormalsTooShortAreRefusedByEveryTextKind) {
+    const KxGeVector3d tooShort(0, 0, 1e-6);
+    const KxGeVector3d tilted(0, 1, 1);
+    KxDbText text;
+    KxDbShape shape;
+    KxDbMText mtext;
+    ASSERT_EQ(text.setNormal(tilted), eOk);
+    ASSERT_EQ(shape.setNormal(tilted), eOk);
+    ASSERT_EQ(mtext.setNormal(tilted), eOk);
+
+    EXPECT_EQ(text.setNormal(tooShort), eDegenerateGeometry);
+    EXPECT_EQ(shape.setNormal(tooShort), eDegenerateGeometry);
+    EXPECT_EQ(mtext.setNormal(tooShort), eDegenerateGeometry);
+    EXPECT_TRUE(text.normal().isParallelTo(tilted));
+    EXPECT_TRUE(shape.normal().isParallelTo(tilted));
+    EXPECT_TRUE(mtext.normal().isParallelTo(tilted));
+}
+
 TEST_F(MText, KeepsLongTextAndItsDirectionInFiles) {
     const std::string contents(600, 'x');
     auto text = make(contents, 4);
@@ -159,8 +191,16 @@ TEST_F(Frame, LinesEndAtTheFirstEmptyOne) {
     const KxDbOpened<KxDbFcf> frame(add("A\n\nB"), KxDb::kForRead);
     EXPECT_EQ(owned(frame->text(0)) + owned(frame->text(2)), "A<none>");
     EXPECT_EQ(owned(frame->text()), "A\n\nB");
+}
 
-    const KxDbFcf placed(nullptr, {1, 2, 3}, KxGeVector3d::kXAxis, KxGeVector3d::kYAxis);
+TEST_F(Frame, WithoutTextKeepsItsDefaults) {
+    const KxDbFcf unplaced(nullptr, {1, 2, 3}, KxGeVector3d::kXAxis, KxGeVector3d::kYAxis);
+    EXPECT_EQ(unplaced.location(), KxGePoint3d::kOrigin);
+    EXPECT_EQ(unplaced.normal(), KxGeVector3d::kZAxis);
+    EXPECT_EQ(unplaced.direction(), KxGeVector3d::kXAxis);
+    EXPECT_EQ(owned(unplaced.text()), "<none>");
+
+    const KxDbFcf placed("A", {1, 2, 3}, KxGeVector3d::kXAxis, KxGeVector3d::kYAxis);
     EXPECT_EQ(placed.location(), KxGePoint3d(1, 2, 3));
     EXPECT_EQ(placed.normal(), KxGeVector3d::kXAxis);
 }
