@@ -1,7 +1,9 @@
+#include "database/entities/circle_impl.h"
 #include "database/entities/tests/entity_fixture.h"
 #include "database/entities/unbounded_line_impl.h"
 #include "database/include/arc.h"
 #include "database/include/circle.h"
+#include "database/include/ellipse.h"
 #include "database/include/entity_helpers.h"
 #include "database/include/line.h"
 #include "database/include/point.h"
@@ -203,6 +205,81 @@ TEST_F(Curves, ArcOfEqualAnglesHasNoLengthButDrawsAFullTurn) {
     arc.worldDraw(&draw);
     ASSERT_EQ(draw.kinds(), "arc");
     EXPECT_EQ(draw.primitives[0].numbers[1], 2 * kPi);
+}
+
+TEST_F(Curves, CircleParametersGoRoundOnce) {
+    KxDbCircle circle({1, 2, 3}, {0, 0, -1}, 1);
+    EXPECT_EQ(circle.imp<KxDbImpCircle>()->ecsCenter(), KxGePoint3d(-1, 2, -3));
+    KxGePoint3d early;
+    KxGePoint3d late;
+    ASSERT_EQ(circle.getPointAtParam(-kHalfPi, early), eOk);
+    ASSERT_EQ(circle.getPointAtParam(3 * kHalfPi, late), eOk);
+    EXPECT_SAME_PLACE(early, late);
+    KxGePoint3d start;
+    ASSERT_EQ(circle.getStartPoint(start), eOk);
+    ASSERT_EQ(circle.getPointAtParam(2 * kPi, late), eOk);
+    EXPECT_SAME_PLACE(late, start);
+    double param = 0;
+    ASSERT_EQ(circle.getParamAtDist(-1, param), eOk);
+    EXPECT_DOUBLE_EQ(param, 2 * kPi - 1);
+
+    // A new plane keeps the centre where it was in the world.
+    ASSERT_EQ(circle.setNormal(kTilted), eOk);
+    EXPECT_SAME_PLACE(circle.center(), KxGePoint3d(1, 2, 3));
+    EXPECT_EQ(circle.setRadius(0), eDegenerateGeometry);
+    EXPECT_EQ(circle.radius(), 1);
+}
+
+TEST_F(Curves, CircleFromAFileKeepsItsRadiusAndCopiesUnevenlyAsAnEllipse) {
+    KxDbCircle circle({}, KxGeVector3d::kZAxis, 2);
+    EXPECT_EQ(readEntity(circle, {{100, "KxDbCircle"}, {10, KxGePoint3d()}, {40, -3.0}}), eOk);
+    EXPECT_EQ(circle.radius(), -3);
+
+    KxDbCircle thick({}, KxGeVector3d::kZAxis, 2);
+    thick.setThickness(5);
+    KxDbExtents extents;
+    ASSERT_EQ(thick.getGeomExtents(extents), eOk);
+    EXPECT_SAME_PLACE(extents.minPoint(), KxGePoint3d(-2, -2, 0));
+    EXPECT_SAME_PLACE(extents.maxPoint(), KxGePoint3d(2, 2, 5));
+
+    KxDbEntity* copy = nullptr;
+    ASSERT_EQ(thick.getTransformedCopy(KxGeScale3d(1, 2, 1), copy), eOk);
+    const std::unique_ptr<KxDbEntity> owned(copy);
+    EXPECT_TRUE(copy->isKindOf(KxDbEllipse::desc()));
+}
+
+TEST_F(Curves, ArcAnglesStayWithinATurn) {
+    KxDbArc arc({}, 2, -kHalfPi, 2 * kPi);
+    EXPECT_DOUBLE_EQ(arc.startAngle(), 3 * kHalfPi);
+    EXPECT_EQ(arc.endAngle(), 0);
+
+    arc.setEndAngle(kHalfPi);
+    double start = 0;
+    double end = 0;
+    double area = 0;
+    arc.getStartParam(start);
+    arc.getEndParam(end);
+    arc.getArea(area);
+    EXPECT_DOUBLE_EQ(start, 3 * kHalfPi);
+    EXPECT_DOUBLE_EQ(end, 5 * kHalfPi);
+    EXPECT_DOUBLE_EQ(area, 2 * kPi);
+
+    // A missing end angle changes neither angle.
+    EXPECT_EQ(
+        readEntity(
+            arc,
+            {{100, "KxDbCircle"}, {10, KxGePoint3d()}, {40, 1.0}, {100, "KxDbArc"}, {50, 1.0}}),
+        eMissingDxfCode);
+    EXPECT_DOUBLE_EQ(arc.startAngle(), 3 * kHalfPi);
+    EXPECT_DOUBLE_EQ(arc.endAngle(), kHalfPi);
+}
+
+TEST_F(Curves, MirroredArcCoversTheMirroredPoints) {
+    KxDbArc arc({}, 1, 0, kHalfPi);
+    ASSERT_EQ(arc.transformBy(KxGeScale3d(-1, 1, 1)), eOk);
+    EXPECT_EQ(arc.normal(), KxGeVector3d::kZAxis);
+    EXPECT_NEAR(arc.startAngle(), kHalfPi, 1e-12);
+    EXPECT_NEAR(arc.endAngle(), kPi, 1e-12);
 }
 
 TEST_F(Curves, OnlyAConstructionLineRunsBackward) {

@@ -8,7 +8,9 @@
 #include "database/include/polyline_3d.h"
 #include "database/include/polyline_buffer.h"
 #include "database/include/reactors.h"
+#include "database/include/vertex_2d.h"
 #include "database/vectorize/tests/recording_draw.h"
+#include "geometry/foundation/scale.h"
 
 namespace {
 
@@ -264,6 +266,61 @@ TEST_F(Polylines, SpatialAreaNeedsAPlane) {
     EXPECT_NEAR(area, 100, 1e-9);
     EXPECT_EQ(KxDb3dPolyline(KxDb::k3dSimplePoly, {{0, 0, 0}, {1, 1, 1}, {3, 3, 3}}).getArea(area),
               eInvalidInput);
+}
+
+TEST_F(Polylines, KindComesFromFlagsAndTheDrawingsSplineType) {
+    KxDb2dPolyline polyline(KxDb::k2dSimplePoly, kSquare, 0, true, 0, 0);
+    polyline.setLinetypeGenerationOn();
+    polyline.setPolyType(KxDb::k2dQuadSplinePoly);
+    const KxDbImp2dPolyline& imp = *polyline.imp();
+    EXPECT_EQ(imp.flags(), 1 + 4 + 128);
+    EXPECT_EQ(imp.curveType(), 5);
+    EXPECT_EQ(polyline.polyType(), KxDb::k2dQuadSplinePoly);
+    polyline.setPolyType(KxDb::k2dFitCurvePoly);
+    EXPECT_EQ(imp.flags(), 1 + 2 + 128);
+    EXPECT_EQ(imp.curveType(), 0);
+
+    // A curve type without either bit leaves the choice to the drawing.
+    polyline.imp()->setFlags(4, 8);
+    EXPECT_EQ(polyline.polyType(), KxDb::k2dCubicSplinePoly);
+    const KxDbObjectId id = append(new KxDb2dPolyline(KxDb::k2dSimplePoly, kSquare));
+    const KxDbOpened<KxDb2dPolyline> stored(id, kForWrite);
+    stored->imp()->setFlags(4, 8);
+    for (const auto& [splineType, kind] :
+         {std::pair{6, KxDb::k2dCubicSplinePoly}, std::pair{5, KxDb::k2dQuadSplinePoly}}) {
+        db.setSplinetype(splineType);
+        EXPECT_EQ(stored->polyType(), kind) << splineType;
+    }
+
+    KxDbEntity* copy = nullptr;
+    KxDbVoidPtrArray pieces;
+    EXPECT_EQ(polyline.getTransformedCopy(KxGeMatrix3d(), copy), eNotSupported);
+    EXPECT_EQ(polyline.explode(pieces), eNotApplicable);
+}
+
+TEST_F(Polylines, MirrorMovesVerticesHeldInMemoryAndTurnsTheirBulges) {
+    const KxGeDoubleArray bulges{0.5, 0, -0.25, 0};
+    KxDb2dPolyline polyline(KxDb::k2dSimplePoly, kSquare, 2, true, 1, 3, &bulges);
+    const KxGeMatrix3d mirror = KxGeMatrix3d(KxGeScale3d(-2, 2, 2));
+    ASSERT_EQ(polyline.transformBy(mirror), eOk);
+    EXPECT_EQ(polyline.normal(), KxGeVector3d::kZAxis);
+    EXPECT_EQ(polyline.elevation(), 4);
+    EXPECT_EQ(polyline.defaultStartWidth(), 2);
+    EXPECT_EQ(polyline.defaultEndWidth(), 6);
+
+    std::vector<KxGePoint3d> world;
+    std::vector<double> turned;
+    for (KxDbObjectIterator it(&polyline); !it.done(); it.step()) {
+        const auto* vertex = KxDb2dVertex::cast(it.entity());
+        ASSERT_NE(vertex, nullptr);
+        world.push_back(polyline.vertexPosition(*vertex));
+        turned.push_back(vertex->bulge());
+    }
+    ASSERT_EQ(world.size(), 4u);
+    for (size_t i = 0; i < world.size(); ++i) {
+        EXPECT_SAME_PLACE(world[i], mirror * KxGePoint3d(kSquare[i].x, kSquare[i].y, 2)) << i;
+    }
+    EXPECT_EQ(turned, std::vector<double>({-0.5, 0, 0.25, 0}));
 }
 
 TEST(PolylineBuffer, SparseListsFollowTheirVertices) {
