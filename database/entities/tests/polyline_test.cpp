@@ -2,12 +2,14 @@
 
 #include "database/entities/polyline_2d_impl.h"
 #include "database/entities/tests/entity_fixture.h"
+#include "database/entities/vertex_2d_impl.h"
 #include "database/include/entity_helpers.h"
 #include "database/include/id_mapping.h"
 #include "database/include/polyline_2d.h"
 #include "database/include/polyline_3d.h"
 #include "database/include/polyline_buffer.h"
 #include "database/include/reactors.h"
+#include "database/include/vertex.h"
 #include "database/include/vertex_2d.h"
 #include "database/vectorize/tests/recording_draw.h"
 #include "geometry/foundation/scale.h"
@@ -146,6 +148,28 @@ TEST_F(Polylines, OwnerLooksAfterItsMembers) {
     const KxDbOpened<KxDb2dVertex> member(vertex, kForRead);
     EXPECT_EQ(member->colorIndex(), 3);
     EXPECT_EQ(member->blockId(), db.imp()->modelSpaceBlockId());
+}
+
+TEST_F(Polylines, VerticesKeepTheRulesOfTheirOwner) {
+    KxDbVertex plain;
+    plain.imp()->setPosition({1, 2, 3});
+    plain.imp()->setVertexFlags(0xFF);
+    EXPECT_EQ(plain.imp()->position(), KxGePoint3d::kOrigin);
+    EXPECT_EQ(plain.imp()->vertexFlags(), 0);
+    KxDb2dVertex placed({1, 2, 3});
+    placed.imp()->setVertexFlags(0xFF);
+    EXPECT_EQ(placed.imp()->vertexFlags(), 1 + 2 + 8 + 16);
+
+    KxDb2dPolyline loose(KxDb::k2dSimplePoly, kSquare);
+    KxDbObjectId id;
+    auto* extra = new KxDb2dVertex({5, 5, 0});
+    EXPECT_EQ(loose.appendVertex(id, extra), eNoDatabase);
+    delete extra;
+    KxDb2dVertex* opened = nullptr;
+    EXPECT_EQ(loose.openVertex(opened, {}, kForRead), eNullObjectId);
+    int count = 0;
+    for (KxDbObjectIterator it(&loose); !it.done(); it.step()) ++count;
+    EXPECT_EQ(count, 4);
 }
 
 TEST_F(Polylines, GetTheirSequenceEndOnlyWhenAWriteOpenEnds) {
