@@ -180,6 +180,31 @@ TEST_F(Curves, FollowAMirroringSimilarity) {
     }
 }
 
+TEST_F(Curves, ComeBackUnderTheInverse) {
+    const KxGeMatrix3d xform = KxGeMatrix3d::translation({3, -1, 2}) *
+                               KxGeMatrix3d::rotation(1.1, {1, 2, -1}, {0, 4, 0}) *
+                               KxGeMatrix3d(KxGeScale3d(3, -3, 3));
+    for (const auto& curve : sampleCurves()) {
+        SCOPED_TRACE(curve->isA()->name());
+        std::vector<KxGePoint3d> before;
+        for (const double share : {0.0, 0.3, 0.7, 1.0}) before.push_back(pointAt(*curve, share));
+        ASSERT_EQ(curve->transformBy(xform), eOk);
+        ASSERT_EQ(curve->transformBy(xform.inverse()), eOk);
+        size_t i = 0;
+        for (const double share : {0.0, 0.3, 0.7, 1.0}) {
+            EXPECT_SAME_PLACE(pointAt(*curve, share), before[i++]) << share;
+        }
+    }
+
+    KxDbRay ray;
+    ray.setBasePoint({1, 1, 1});
+    ray.setUnitDir(kTilted);
+    ASSERT_EQ(ray.transformBy(xform), eOk);
+    ASSERT_EQ(ray.transformBy(xform.inverse()), eOk);
+    EXPECT_SAME_PLACE(ray.basePoint(), KxGePoint3d(1, 1, 1));
+    EXPECT_SAME_PLACE(ray.unitDir(), kTilted);
+}
+
 TEST_F(Curves, LineKeepsToItsSegment) {
     KxDbLine line({0, 0, 0}, {3, 4, 0});
     KxGePoint3d point;
