@@ -307,6 +307,48 @@ TEST_F(Curves, MirroredArcCoversTheMirroredPoints) {
     EXPECT_NEAR(arc.endAngle(), kPi, 1e-12);
 }
 
+TEST_F(Curves, DamagedValuesFromAFileDoNoHarm) {
+    constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kHuge = 1e300;
+    const KxGePoint3d nowhere(kNan, 1, kHuge);
+    const DxfGroup zeroNormal{210, KxGePoint3d(0, 0, 0)};
+    const struct {
+        KxDbCurve* curve;
+        DxfGroups groups;
+    } cases[] = {
+        {new KxDbLine,
+         {{100, "KxDbLine"}, {10, nowhere}, {11, KxGePoint3d(kHuge, 0, 0)}, zeroNormal}},
+        {new KxDbCircle, {{100, "KxDbCircle"}, {10, nowhere}, {40, kNan}, zeroNormal}},
+        {new KxDbArc,
+         {{100, "KxDbCircle"},
+          {10, KxGePoint3d()},
+          {40, -kHuge},
+          {100, "KxDbArc"},
+          {50, kHuge},
+          {51, kNan}}},
+        {new KxDbXline, {{100, "KxDbXline"}, {10, nowhere}, {11, KxGePoint3d(kNan, kNan, kNan)}}},
+    };
+    const KxGeMatrix3d turn = KxGeMatrix3d::rotation(1, KxGeVector3d::kYAxis);
+    for (const auto& [curve, groups] : cases) {
+        const std::unique_ptr<KxDbCurve> owned(curve);
+        SCOPED_TRACE(curve->isA()->name());
+        readEntity(*curve, groups);
+        test::RecordingDraw draw;
+        curve->worldDraw(&draw);
+        KxDbExtents extents;
+        curve->getGeomExtents(extents);
+        KxGePoint3d point;
+        KxGeVector3d derivative;
+        double value = 0;
+        curve->getPointAtParam(0.5, point);
+        curve->getParamAtPoint({1, 1, 1}, value);
+        curve->getParamAtDist(kHuge, value);
+        curve->getFirstDeriv(kNan, derivative);
+        curve->getArea(value);
+        curve->transformBy(turn);
+    }
+}
+
 TEST_F(Curves, OnlyAConstructionLineRunsBackward) {
     KxDbRay ray;
     KxDbXline xline;
