@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "database/include/polyline_buffer.h"
 
 namespace {
@@ -230,6 +232,56 @@ TEST(PolylineBuffer, SparseListsSearchLongListsAlike) {
     buffer.removeVertexAt(0);
     for (unsigned i = 0; i + 1 < kCount; ++i) {
         EXPECT_EQ(bulgeAt(buffer, i), i % 2 == 1 ? 2.0 + i : 0) << i;
+    }
+}
+
+TEST(PolylineBuffer, SparseAndDenseListsAnswerAlike) {
+    constexpr int kSteps = 2000;
+    constexpr double kBulges[] = {0, 5e-7, 0.5, -1};
+    constexpr double kWidths[] = {0, 1, 2};
+    Buffer dense(0, 0, 0, false, false);
+    Buffer sparse(0, 1, 1, true, true);
+    std::mt19937 random(7);
+    const auto pick = [&](unsigned count) {
+        return std::uniform_int_distribution<unsigned>(0, count - 1)(random);
+    };
+
+    for (int step = 0; step < kSteps; ++step) {
+        const unsigned count = dense.numVerts();
+        const unsigned index = pick(count + 1);
+        const double bulge = kBulges[pick(std::size(kBulges))];
+        const double start = kWidths[pick(std::size(kWidths))];
+        const double end = kWidths[pick(std::size(kWidths))];
+        const unsigned operation = count < 3 ? 0 : pick(5);
+        for (Buffer* buffer : {&dense, &sparse}) {
+            switch (operation) {
+                case 0:
+                    buffer->addVertexAt(index, {double(step), 0}, bulge);
+                    break;
+                case 1:
+                    buffer->addVertexWithVariableWidth(index, {double(step), 1}, bulge, start, end);
+                    break;
+                case 2:
+                    buffer->removeVertexAt(index);
+                    break;
+                case 3:
+                    buffer->setBulgeAt(index, bulge);
+                    break;
+                default:
+                    buffer->setVariableWidth(index, start, end);
+                    break;
+            }
+        }
+        ASSERT_EQ(dense.numVerts(), sparse.numVerts()) << step;
+    }
+    ASSERT_GT(dense.numVerts(), 10u);
+    EXPECT_NE(sparse.flags() & Buffer::kSparseBulges, 0u);
+    EXPECT_EQ(dense.hasBulges(), sparse.hasBulges());
+    EXPECT_EQ(dense.hasWidth(), sparse.hasWidth());
+    for (unsigned i = 0; i < dense.numVerts(); ++i) {
+        EXPECT_NEAR(bulgeAt(dense, i), bulgeAt(sparse, i), Buffer::kZeroBulge) << i;
+        EXPECT_EQ(widthsAt(dense, i), widthsAt(sparse, i)) << i;
+        EXPECT_EQ(dense.points()[i], sparse.points()[i]) << i;
     }
 }
 
