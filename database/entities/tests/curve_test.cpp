@@ -95,6 +95,38 @@ TEST_F(Curves, BadGroupsChangeNothing) {
     EXPECT_EQ(readEntity(xline, {{100, "KxDbXline"}, start, {40, 1.0}}), eInvalidResBuf);
 }
 
+/// The groups of a line from its own subclass marker on.
+DxfGroups lineGroups(const KxDbLine& line, bool withDefaults) {
+    struct WithDefaults : DxfRecorder {
+        bool includesDefaultValues() const override { return true; }
+    } withDefaultsRecorder;
+    DxfRecorder plainRecorder;
+    DxfRecorder& recorder = withDefaults ? withDefaultsRecorder : plainRecorder;
+    line.dxfOutFields(&recorder);
+    const auto marker = std::ranges::find(recorder.groups, DxfGroup{100, "KxDbLine"});
+    return DxfGroups(marker, recorder.groups.end());
+}
+
+TEST_F(Curves, LineWritesOnlyWhatIsNotADefault) {
+    const DxfGroup marker{100, "KxDbLine"};
+    const DxfGroup start{10, KxGePoint3d(1, 2, 3)};
+    const DxfGroup end{11, KxGePoint3d(4, 5, 6)};
+    const DxfGroup upright{210, KxGePoint3d(0, 0, 1)};
+    KxDbLine line({1, 2, 3}, {4, 5, 6});
+    line.setThickness(-0.0);
+    EXPECT_EQ(lineGroups(line, false), (DxfGroups{marker, start, end}));
+    EXPECT_EQ(lineGroups(line, true), (DxfGroups{marker, start, end, upright}));
+    line.setThickness(2);
+    EXPECT_EQ(lineGroups(line, false), (DxfGroups{marker, {39, 2.0}, start, end}));
+
+    // A file may give the zero vector, which stays what it is.
+    ASSERT_EQ(readEntity(line, {marker, start, end, {210, KxGePoint3d(0, 0, 0)}}), eOk);
+    EXPECT_EQ(line.normal(), KxGeVector3d(0, 0, 0));
+    EXPECT_EQ(line.thickness(), 0);
+    EXPECT_EQ(line.setNormal({0, 0, 1e-6}), eDegenerateGeometry);
+    EXPECT_EQ(line.normal(), KxGeVector3d(0, 0, 0));
+}
+
 TEST_F(Curves, QueriesAgreeWithEachOther) {
     for (const auto& curve : sampleCurves()) {
         SCOPED_TRACE(curve->isA()->name());
