@@ -122,6 +122,35 @@ TEST_F(Polylines, ShortOnesAreRepairedWhenRead) {
     EXPECT_EQ(light.numVerts(), 2u);
 }
 
+TEST_F(Polylines, FlatOnesGainWhatTheyLackWhenRead) {
+    const struct {
+        KxGePoint3dArray points;
+        KxGePoint3dArray repaired;
+    } cases[] = {
+        {{}, {{0, 0, 0}, {0, 0, 0}}},
+        {{{4, 5, 0}}, {{4, 5, 0}, {4, 5, 0}}},
+    };
+    for (const auto& [points, repaired] : cases) {
+        const KxDbObjectId id = append(new KxDb2dPolyline(KxDb::k2dSimplePoly, points));
+        pageOut(id);
+        KxGePoint3dArray read;
+        KxGeDoubleArray bulges;
+        kxdbScanPline(KxDbOpened<KxDb2dPolyline>(id, kForRead).get(), read, bulges);
+        EXPECT_EQ(read, repaired) << points.length();
+    }
+
+    KxDb2dPolyline polyline;
+    EXPECT_EQ(readEntity(polyline, {{100, "KxDb2dPolyline"},
+                                    {66, 1},
+                                    {10, KxGePoint3d(0, 0, 3)},
+                                    {71, 0},
+                                    {70, 4},
+                                    {75, 6}}),
+              eOk);
+    EXPECT_EQ(polyline.elevation(), 3);
+    EXPECT_EQ(polyline.polyType(), KxDb::k2dCubicSplinePoly);
+}
+
 TEST_F(Polylines, OwnerLooksAfterItsMembers) {
     struct Listener : KxDbObjectReactor {
         void subObjModified(const KxDbObject*, const KxDbObject*) override { ++calls; }
@@ -170,6 +199,25 @@ TEST_F(Polylines, VerticesKeepTheRulesOfTheirOwner) {
     int count = 0;
     for (KxDbObjectIterator it(&loose); !it.done(); it.step()) ++count;
     EXPECT_EQ(count, 4);
+}
+
+TEST_F(Polylines, SequenceEndNamesItsOwnerOnlyToFilersOfDefaults) {
+    struct WithDefaults : DxfRecorder {
+        bool includesDefaultValues() const override { return true; }
+    };
+    const KxDbObjectId id = append(new KxDb2dPolyline(KxDb::k2dSimplePoly, kSquare));
+    KxDbOpened<KxDb2dPolyline> polyline(id, kForWrite);
+    KxDbOpened<KxDbSequenceEnd> end;
+    ASSERT_EQ(
+        end.openWith([&](auto*& opened) { return polyline->openSequenceEnd(opened, kForWrite); }),
+        eOk);
+    DxfRecorder plain;
+    WithDefaults withDefaults;
+    end->dxfOutFields(&plain);
+    end->dxfOutFields(&withDefaults);
+    EXPECT_EQ(std::ranges::count(plain.groups, -2, &DxfGroup::code), 0);
+    ASSERT_FALSE(withDefaults.groups.empty());
+    EXPECT_EQ(withDefaults.groups.back(), (DxfGroup{-2, id}));
 }
 
 TEST_F(Polylines, GetTheirSequenceEndOnlyWhenAWriteOpenEnds) {
