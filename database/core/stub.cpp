@@ -8,6 +8,7 @@
 #include "database/core/fatal.h"
 #include "database/core/graphics_cache.h"
 #include "database/include/dwg_filer.h"
+#include "database/runtime/host_hooks.h"
 
 namespace {
 
@@ -54,8 +55,10 @@ Ozra::ErrorStatus KxDbStub::fetchObject(KxDbObject*& object) {
     object = residentObject();
     if (has(kResident)) return Ozra::eOk;
     if (filePosition() == 0) return Ozra::ePermanentlyErased;
-    // No host of this library can bring such an object back.
-    if (has(kHeldAway)) return Ozra::eOk;
+    if (has(kHeldAway)) {
+        kxdbPagedObjectHook(this, object);
+        return Ozra::eOk;
+    }
     if (!has(kOnFile)) kxdbFatal(kModule);
     return last()->readFromFile(filePosition(), object);
 }

@@ -9,6 +9,8 @@
 #include "database/include/id_arrays.h"
 
 class KxDbDwgFiler;
+class KxDbObject;
+class KxDbStub;
 
 // The user, and messages.
 inline bool kxdbUserBreak() {
@@ -87,6 +89,13 @@ inline void kxdbWblockHostHook(int /*flag*/) {}
 inline void kxdbCurveOpHook(int /*code*/, const void* /*implementation*/, void** /*result*/,
                             double /*distance*/) {}
 inline void kxdbRequestRegenAll() {}
+
+/// Asked for the object of a stub whose object a host keeps outside the drawing file. A host that
+/// gives one answers non-zero; this library has no such host, so the stub stays without object.
+inline int kxdbPagedObjectHook(const KxDbStub* /*stub*/, KxDbObject*& object) {
+    object = nullptr;
+    return 0;
+}
 
 inline Ozra::ErrorStatus kxdbLoadLinetypeFromFileHook(const char* /*name*/, const char* /*file*/,
                                                       KxDbObjectId& /*loaded*/, KxDbDatabase*) {
