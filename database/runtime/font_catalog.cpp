@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "database/include/resource_strings.h"
 #include "database/runtime/font_names.h"
+#include "database/runtime/font_style_names.h"
 #include "database/runtime/locale_info.h"
 #include "database/runtime/plain_text.h"
 #include "platform/system/ascii.h"
@@ -33,9 +33,13 @@ constexpr Alias kCommonAliases[] = {{"DFKaiShu-SB", "DFKai-SB"}};
 
 constexpr struct {
     const char* style;
-    int stringId;
+    std::string KxFontStyleNames::*display;
 } kStyleNames[] = {
-    {"Regular", 4624}, {"Normal", 4624}, {"Bold", 4625}, {"Italic", 4626}, {"Bold Italic", 4627},
+    {"Regular", &KxFontStyleNames::regular},
+    {"Normal", &KxFontStyleNames::regular},
+    {"Bold", &KxFontStyleNames::bold},
+    {"Italic", &KxFontStyleNames::italic},
+    {"Bold Italic", &KxFontStyleNames::boldItalic},
 };
 
 bool isSameName(const std::string& name, std::string_view other) {
@@ -58,9 +62,10 @@ void applyAliases(std::string& face, std::span<const Alias> aliases) {
 }
 
 std::string displayStyleOf(const std::string& style) {
+    const KxFontStyleNames& names = kxdbFontStyleNames();
     for (const auto& name : kStyleNames) {
-        const std::string_view display = kxdbString(name.stringId);
-        if (isSameName(style, name.style) && !display.empty()) return std::string(display);
+        const std::string& display = names.*name.display;
+        if (isSameName(style, name.style) && !display.empty()) return display;
     }
     return style;
 }

@@ -11,6 +11,7 @@
 #include "database/runtime/editor_impl.h"
 #include "database/runtime/file_path.h"
 #include "database/runtime/folder_services.h"
+#include "database/runtime/font_style_names.h"
 #include "database/runtime/message_file.h"
 #include "database/runtime/page_buffer.h"
 #include "database/runtime/resource_library.h"
@@ -95,6 +96,7 @@ bool kxdbStartUp() {
     kxdbInitCodePage();
     afReadPageEnv();
     kxdbInitSearchPath();
+    kxdbLoadFontStyleNames();
 
     g_library->registry = std::make_unique<KxRxSystemRegistry>();
     kxrxRegisterClasses<KxEditorReactor, KxEditor>();
@@ -114,6 +116,7 @@ void kxdbShutDown() {
     delete g_library;
     g_library = nullptr;
     kxdbSearchPath().clear();
+    kxdbFreeFontStyleNames();
     xmfClose();
 }
 

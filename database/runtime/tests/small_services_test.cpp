@@ -6,8 +6,10 @@
 #include "database/runtime/app_registration.h"
 #include "database/runtime/block_cipher.h"
 #include "database/runtime/crc16.h"
+#include "database/runtime/font_style_names.h"
 #include "database/runtime/plain_text.h"
 #include "database/runtime/real_repair.h"
+#include "database/runtime/resource_library.h"
 #include "database/runtime/units.h"
 #include "database/runtime/wildcard.h"
 #include "platform/system/key_store.h"
@@ -61,6 +63,21 @@ TEST(Wildcard, MatchesEachKindOfElement) {
         EXPECT_EQ(kxdbWcMatch(text, patterns), matches) << text << " against " << patterns;
     }
     EXPECT_FALSE(kxdbWcMatch(std::string(2000, 'a'), "*a*a*a*a*a*a*a*a*a*a*b"));
+}
+
+TEST(FontStyleNames, ComeFromTheStringsOrInEnglish) {
+    KxFontStyleNames names;
+    names.load(nullptr);
+    EXPECT_EQ(names.regular + "/" + names.italic + "/" + names.bold + "/" + names.boldItalic,
+              "Regular/Italic/Bold/Bold Italic");
+    EXPECT_EQ(names.module, nullptr);
+
+    const KxResourceLibrary::String strings[] = {{4624, "Normale"}, {4626, "Corsivo"}};
+    const KxResourceLibrary local{strings};
+    names.load(&local);
+    EXPECT_EQ(names.regular + "/" + names.italic + "/" + names.bold + "/" + names.boldItalic,
+              "Normale/Corsivo/Bold/Bold Italic");
+    EXPECT_EQ(names.module, &local);
 }
 
 TEST(PlainText, ComparesAndConverts) {
