@@ -36,12 +36,9 @@ void dxfInFileGroup(KxDbDxfFiler* filer, KxDbBlockTableRecord& block, const resb
             dxfInFlags(filer, *block.imp(), group.value.int16);
             break;
         case kPathName:
-            // Every block is written with this group, but only an external reference needs a path.
-            if (group.text()[0] != '\0') {
-                block.setPathName(group.text());
-            } else if (block.isFromExternalReference()) {
-                filer->setError(Ozra::eInvalidBlockName, "Invalid <blank> Path name for Block");
-            }
+            // Every block is written with this group, empty when it has no path: not even an
+            // external reference needs one to be read.
+            block.setPathName(group.text()[0] != '\0' ? group.text() : nullptr);
             break;
         case KxDb::kDxfName:
             if (kxdbUpperCaseName(group.text()) == block.imp()->storedName()) break;

@@ -177,7 +177,12 @@ TEST_F(BlockRecord, BlockBeginCarriesTheBlockThroughDxf) {
     }
     EXPECT_EQ(readGroups(begin, blockGroups({{70, 0}})), eMissingDxfCode);
     EXPECT_EQ(readGroups(begin, blockGroups({{2, "UNKNOWN"}})), eInvalidBlockName);
-    EXPECT_EQ(readGroups(begin, blockGroups({{2, "PART"}, {70, 4}, {1, ""}})), eInvalidBlockName);
+    // An external reference that has lost its path still reads back as it was written.
+    const DxfGroups pathless =
+        blockGroups({{2, "PART"}, {70, 4}, {10, KxGePoint3d()}, {3, "PART"}, {1, ""}});
+    ASSERT_EQ(readGroups(begin, pathless), eOk);
+    ASSERT_EQ(kxdbDxfFixXrefBlocks(), eOk);
+    EXPECT_TRUE(groupsOf(*kxdbPeek(beginId)) == pathless);
 }
 
 TEST_F(BlockRecord, ReadFromDxfItAwaitsItsMarkersAndLosesItsNumber) {
