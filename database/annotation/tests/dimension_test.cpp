@@ -1,3 +1,4 @@
+#include "database/annotation/dimension/dimension_kinds_impl.h"
 #include "database/annotation/tests/annotation_fixture.h"
 #include "database/include/dimension_kinds.h"
 #include "database/include/line.h"
@@ -108,6 +109,93 @@ TEST_F(Dimension, OverridesNeedNoCurrentDrawingAndLeaveTheHeaderAlone) {
     EXPECT_EQ(effective.dimtad(), 1);
     EXPECT_EQ(effective.dimtxsty(), db.textstyle());
     EXPECT_EQ(db.dimtad() + other.dimtad(), 0);
+}
+
+/// The groups from a dimension's own marker on, as `groupsOf` gives them.
+DxfGroups dimensionGroups(const KxDbEntity& dimension) {
+    const DxfGroups all = groupsOf(dimension);
+    const auto own = std::ranges::find(all, DxfGroup{100, "KxDbDimension"});
+    return {own, all.end()};
+}
+
+int countOf(const DxfGroups& groups, int code) {
+    return int(std::ranges::count(groups, code, &DxfGroup::code));
+}
+
+TEST_F(Dimension, ItsPointsLieInThePlaneOfItsNormal) {
+    KxDbAlignedDimension dimension(a, b, c);
+    dimension.setTextPosition({1, 2, 3});
+    ASSERT_EQ(dimension.setNormal({0, 0, -1}), eOk);
+    EXPECT_EQ(dimension.textPosition(), KxGePoint3d(-1, 2, -3));
+    EXPECT_EQ(dimension.imp()->planeTextPosition, KxGePoint2d(1, 2));
+    EXPECT_EQ(dimension.setNormal({0, 0, 1e-6}), eDegenerateGeometry);
+
+    // The text and the block share one plane.
+    dimension.setTextPosition({1, 2, 7});
+    EXPECT_EQ(dimension.dimBlockPosition().z, 7);
+    EXPECT_EQ(dimension.setDimBlockPosition({4, 4, 4}), eNotApplicable);
+    EXPECT_EQ(dimension.dimBlockPosition(), KxGePoint3d(0, 0, 7));
+}
+
+TEST_F(Dimension, DxfLeavesOutWhatHasItsDefault) {
+    KxDbRotatedDimension dimension(0, a, b, c);
+    dimension.setDatabaseDefaults(&db);
+    withBlock(&dimension);
+    DxfGroups groups = dimensionGroups(dimension);
+    for (const int code : {70, 1, 12, 43, 52, 53, 54, 51, 210, 40, 15, 16})
+        EXPECT_EQ(countOf(groups, code), 0) << code;
+    EXPECT_EQ(countOf(groups, 3), 1);  // the style
+
+    dimension.setTextPosition(d);
+    dimension.imp()->blockScale.sz = 2;
+    dimension.imp()->setBlockPosition({1, 0, 0});
+    dimension.setDimensionText("<>");
+    groups = dimensionGroups(dimension);
+    EXPECT_EQ(countOf(groups, 12), 1);
+    EXPECT_EQ(std::ranges::count(groups, DxfGroup{70, 128}), 1);
+    EXPECT_EQ(std::ranges::count(groups, DxfGroup{43, 2.0}), 1);
+    EXPECT_EQ(std::ranges::count(groups, DxfGroup{1, "<>"}), 1);
+
+    // Of the kinds, only those with a leader write its length when it is a default.
+    KxDbDiametricDimension diametric(a, b, 0);
+    diametric.setDatabaseDefaults(&db);
+    withBlock(&diametric);
+    EXPECT_EQ(std::ranges::count(dimensionGroups(diametric), DxfGroup{40, 0.0}), 1);
+}
+
+TEST_F(Dimension, AMirrorTurnsItsBlockHalfRound) {
+    KxDbAlignedDimension dimension(a, b, c);
+    dimension.imp()->setBlockRotation(1);
+    ASSERT_EQ(dimension.transformBy(mirrorInX()), eOk);
+    EXPECT_EQ(dimension.imp()->blockScale.sx, -1);
+    EXPECT_NEAR(dimension.imp()->blockRotation, 2 * KxGe::kPi - 1, 1e-12);
+
+    KxDbDiametricDimension diametric(a, b, 3);
+    ASSERT_EQ(diametric.transformBy(KxGeMatrix3d::scaling(2)), eOk);
+    EXPECT_EQ(diametric.leaderLength(), 6);
+}
+
+TEST_F(Dimension, AnAngleByTwoLinesKeepsItsArcPointInThePlane) {
+    KxDb2LineAngularDimension dimension(a, b, c, d, {4, 5, 0});
+    dimension.setDatabaseDefaults(&db);
+    withBlock(&dimension);
+    ASSERT_EQ(dimension.setNormal({0, 0, -1}), eOk);
+    EXPECT_EQ(dimension.arcPoint(), KxGePoint3d(-4, 5, 0));
+    EXPECT_EQ(std::ranges::count(dimensionGroups(dimension), DxfGroup{16, KxGePoint3d(4, 5, 0)}),
+              1);
+
+    ASSERT_EQ(dimension.setArcPoint({-4, 5, -2}), eOk);
+    EXPECT_EQ(dimension.textPosition().z, -2);
+}
+
+TEST_F(Dimension, RecomputingKeepsTheBlockAndClearsTheStaleMark) {
+    const KxDbOpened<KxDbDimension> dimension(append(withBlock(new KxDbAlignedDimension(a, b, c))),
+                                              KxDb::kForWrite);
+    dimension->setTextRotation(1);
+    EXPECT_TRUE(dimension->imp()->isBlockStale());
+    EXPECT_EQ(dimension->recomputeDimBlock(true), eOk);
+    EXPECT_FALSE(dimension->imp()->isBlockStale());
+    EXPECT_EQ(dimension->dimBlockId(), block);
 }
 
 }  // namespace
