@@ -189,4 +189,73 @@ TEST_F(Mline, APickHandsOutTheNearestPiece) {
     EXPECT_SAME_PLACE(line->endPoint(), KxGePoint3d(10.5, 10, 0));
 }
 
+TEST_F(Mline, NeedsAStyleAndAUnitNormal) {
+    KxDbMline fresh;
+    EXPECT_EQ(fresh.appendSeg({1, 2, 3}), Ozra::eMlineLacksStyle);
+    ASSERT_EQ(fresh.setStyle(db.cmlstyleID()), Ozra::eOk);
+    EXPECT_EQ(fresh.setStyle(db.cmlstyleID()), Ozra::eInvalidInput);
+    EXPECT_EQ(fresh.appendSeg({1, 2, 3}), Ozra::eMlineLacksNormal);
+    EXPECT_EQ(fresh.numVertices(), 0);
+    fresh.setNormal({0, 0, 2});
+    EXPECT_EQ(fresh.normal(), KxGeVector3d(0, 0, 1));
+    ASSERT_EQ(fresh.appendSeg({1, 2, 3}), Ozra::eOk);
+    EXPECT_EQ(fresh.imp()->basePoint, KxGePoint3d(1, 2, 3));
+    ASSERT_EQ(fresh.appendSeg({4, 2, 9}), Ozra::eOk);
+    EXPECT_EQ(fresh.vertexAt(1), KxGePoint3d(4, 2, 3));
+}
+
+TEST_F(Mline, TheFirstPointFixesThePlane) {
+    EXPECT_EQ(mline->imp()->basePoint, KxGePoint3d(0, 0, 0));
+    EXPECT_EQ(mline->vertexAt(-1), KxGePoint3d(0, 0, 0));
+    EXPECT_EQ(mline->axisAt(99), KxGeVector3d::kZAxis);
+    EXPECT_EQ(mline->miterAt(3), KxGeVector3d::kZAxis);
+
+    // A point on the last one goes on in the last direction.
+    ASSERT_EQ(mline->appendSeg({10, 10, 0}), Ozra::eOk);
+    EXPECT_SAME_PLACE(mline->axisAt(3), KxGeVector3d(0, 1, 0));
+
+    KxGePoint3d last;
+    ASSERT_EQ(mline->removeLastSeg(last), Ozra::eOk);
+    EXPECT_EQ(last, KxGePoint3d(10, 10, 0));
+    EXPECT_EQ(mline->numVertices(), 3);
+}
+
+TEST_F(Mline, ClosesOnlyWithThreeVertices) {
+    KxDbMline two;
+    two.setStyle(db.cmlstyleID());
+    two.setNormal(KxGeVector3d::kZAxis);
+    two.appendSeg({0, 0, 0});
+    two.appendSeg({1, 0, 0});
+    EXPECT_EQ(two.setClosedMline(false), Ozra::eOk);
+    EXPECT_FALSE(two.closedMline());
+
+    EXPECT_EQ(mline->setClosedMline(false), Ozra::eOk);
+    EXPECT_TRUE(mline->closedMline());
+    EXPECT_SAME_PLACE(mline->axisAt(2), KxGeVector3d(-1, -1, 0).normal());
+}
+
+TEST_F(Mline, HandsOutItsOwnParameters) {
+    KxGeVoidPointerArray lists;
+    EXPECT_EQ(mline->getParametersAt(3, lists), Ozra::eInvalidIndex);
+    ASSERT_EQ(mline->getParametersAt(1, lists), Ozra::eOk);
+    ASSERT_EQ(lists.length(), 2);
+    static_cast<KxGeDoubleArray*>(lists[0])->append(5);
+    EXPECT_EQ(parameters(1).length(), 3);
+}
+
+TEST_F(Mline, AMirrorTurnsTheScaleAndKeepsTheParameters) {
+    const double miter = parameters(1)[0];
+    EXPECT_EQ(mline->transformBy(KxGeMatrix3d().setColumn(0, {2, 0, 0})), Ozra::eInvalidInput);
+    ASSERT_EQ(mline->transformBy(KxGeMatrix3d::scaling(-2)), Ozra::eOk);
+    EXPECT_EQ(mline->scale(), -2);
+    EXPECT_NEAR(parameters(1)[0], 2 * miter, 1e-12);
+}
+
+TEST_F(Mline, DxfNeedsAStyleToName) {
+    mline->imp()->style.styleId = db.textstyle();
+    DxfRecorder recorder;
+    EXPECT_EQ(mline->dxfOutFields(&recorder), Ozra::eNotThatKindOfClass);
+    EXPECT_EQ(recorder.groups.back(), (DxfGroup{100, "KxDbMline"}));
+}
+
 }  // namespace
