@@ -1,5 +1,7 @@
 #include "database/annotation/tests/annotation_fixture.h"
 #include "database/include/attribute.h"
+#include "database/include/block_reference.h"
+#include "database/include/object_iterator.h"
 #include "database/include/shape.h"
 
 namespace {
@@ -226,6 +228,73 @@ TEST_F(Text, AttributesObeyAttmodeAndDefinitionsShowTheirTag) {
     KxDbAttributeDefinition definition({}, "v", "TAG", "", db.textstyle());
     definition.setHeight(1);
     EXPECT_EQ(strokesOf(definition).size(), 6u);
+}
+
+TEST_F(Text, AttributeDxfNeedsItsTagAndFlags) {
+    const DxfGroups text = {{100, "KxDbText"}, {10, KxGePoint3d()}, {40, 1.0}, {1, "v"}};
+    const auto withOwn = [&](const char* marker, DxfGroups own) {
+        DxfGroups groups = text;
+        groups.push_back({100, marker});
+        groups.insert(groups.end(), own.begin(), own.end());
+        return groups;
+    };
+    const auto attribute = addOpen<KxDbAttribute>();
+    ASSERT_EQ(readEntity(*attribute, withOwn("KxDbAttribute", {{2, "TAG"}, {70, 257}})), eOk);
+    EXPECT_TRUE(attribute->isInvisible());
+    EXPECT_FALSE(attribute->isConstant());
+    EXPECT_EQ(readEntity(*attribute, withOwn("KxDbAttribute", {{70, 1}})), eMissingDxfCode);
+
+    const auto definition = addOpen<KxDbAttributeDefinition>();
+    EXPECT_EQ(readEntity(*definition, withOwn("KxDbAttributeDefinition", {{2, "TAG"}, {70, 0}})),
+              eMissingDxfCode);
+    const DxfGroups whole =
+        withOwn("KxDbAttributeDefinition", {{3, "Which?"}, {2, "TAG"}, {70, 0}});
+    ASSERT_EQ(readEntity(*definition, whole), eOk);
+    // The field length is a default, and the filer wants none.
+    EXPECT_EQ(std::ranges::count(groupsOf(*definition), 73, &DxfGroup::code), 0);
+}
+
+TEST_F(Text, AnAttributeBelongsToTheBlockOfItsReference) {
+    const KxDbObjectId part = addRecord<KxDbBlockTableRecord>(db.blockTableId(), "PART");
+    const KxDbObjectId referenceId = append(new KxDbBlockReference({}, part));
+    auto* attribute = new KxDbAttribute({1, 0, 0}, "v", "TAG", db.textstyle());
+    attribute->setHeight(1);
+    const KxDbOpened<KxDbBlockReference> reference(referenceId, KxDb::kForWrite);
+    ASSERT_EQ(reference->appendAttribute(attribute), eOk);
+    attribute->close();
+
+    const std::unique_ptr<KxDbObjectIterator> attributes(reference->attributeIterator());
+    const KxDbOpened<KxDbAttribute> read(attributes->objectId(), KxDb::kForRead);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->blockId(), db.imp()->modelSpaceBlockId());
+
+    // An empty block still has the extents of its attributes.
+    KxDbExtents extents;
+    KxDbExtents attributeBox;
+    ASSERT_EQ(reference->getGeomExtents(extents), eOk);
+    ASSERT_EQ(read->getGeomExtents(attributeBox), eOk);
+    EXPECT_EQ(extents.minPoint(), attributeBox.minPoint());
+    EXPECT_EQ(extents.maxPoint(), attributeBox.maxPoint());
+}
+
+TEST_F(Text, AReferenceShowsOnlyTheConstantDefinitionsOfItsBlock) {
+    const KxDbObjectId part = addRecord<KxDbBlockTableRecord>(db.blockTableId(), "PART");
+    KxDbAttributeDefinition* definitions[] = {
+        new KxDbAttributeDefinition({}, "vv", "TAG", "", db.textstyle()),
+        new KxDbAttributeDefinition({}, "c", "CONSTANT", "", db.textstyle()),
+    };
+    definitions[1]->setConstant(true);
+    for (KxDbAttributeDefinition* definition : definitions) {
+        definition->setHeight(1);
+        definition->setInvisible(true);
+        const KxDbOpened added(definition);
+        KxDbOpened<KxDbBlockTableRecord>(part, KxDb::kForWrite)->appendKxDbEntity(definition);
+    }
+    KxDbBlockReference reference({}, part);
+    db.setAttmode(1);
+    EXPECT_TRUE(strokesOf(reference).empty());
+    db.setAttmode(2);
+    EXPECT_EQ(strokesOf(reference).size(), 2u);  // "c", and not "vv"
 }
 
 TEST_F(Text, AShapeIsFoundBehindAFileThatIsMissing) {
