@@ -113,7 +113,7 @@ Ozra::ErrorStatus KxDbPolyline::getParamAtDist(double distance, double& param) c
     for (unsigned i = 0; i < imp()->segmentCount(); ++i) {
         const double length = imp()->segmentLength(i);
         if (length > distance) {
-            param = i + distance / length;
+            param = length < kTolerance ? i : i + distance / length;
             return Ozra::eOk;
         }
         distance -= length;
@@ -205,11 +205,11 @@ Ozra::ErrorStatus KxDbPolyline::getLineSegAt(unsigned index, KxGeLineSeg2d& line
 }
 
 Ozra::ErrorStatus KxDbPolyline::getLineSegAt(unsigned index, KxGeLineSeg3d& line) const {
-    if (index >= imp()->segmentCount()) return Ozra::eInvalidIndex;
-    const KxDbBulgeSegment segment = imp()->segment(index);
-    const KxGeMatrix3d world = imp()->toWorld();
-    line.set(world * segment.start(), world * segment.end());
-    return Ozra::eOk;
+    KxGePoint3d start;
+    KxGePoint3d end;
+    const Ozra::ErrorStatus status = imp()->getLineSegPoints(index, start, end);
+    if (status == Ozra::eOk) line.set(start, end);
+    return status;
 }
 
 Ozra::ErrorStatus KxDbPolyline::getArcSegAt(unsigned index, KxGeCircArc2d& arc) const {
@@ -220,11 +220,12 @@ Ozra::ErrorStatus KxDbPolyline::getArcSegAt(unsigned index, KxGeCircArc2d& arc) 
 }
 
 Ozra::ErrorStatus KxDbPolyline::getArcSegAt(unsigned index, KxGeCircArc3d& arc) const {
-    if (index >= imp()->segmentCount()) return Ozra::eInvalidIndex;
-    const KxDbBulgeSegment segment = imp()->segment(index);
-    const KxGeMatrix3d world = imp()->toWorld();
-    arc.set(world * segment.start(), world * segment.pointAt(0.5), world * segment.end());
-    return Ozra::eOk;
+    KxGePoint3d start;
+    KxGePoint3d middle;
+    KxGePoint3d end;
+    const Ozra::ErrorStatus status = imp()->getArcSegPoints(index, start, middle, end);
+    if (status == Ozra::eOk) arc.set(start, middle, end);
+    return status;
 }
 
 Ozra::ErrorStatus KxDbPolyline::getSplitCurves(const KxGeDoubleArray& params,

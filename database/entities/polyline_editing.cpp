@@ -22,26 +22,61 @@ double toleranceNear(const KxGePoint3d& first, const KxGePoint3d& second) {
 
 }  // namespace
 
-/// The stretch starts at the target's last vertex, if that has one.
-void KxDbImpPolyline::appendStretch(KxDbPolylineBuffer& target, double from, double to) const {
-    if (to - from <= kTolerance) return;
-    if (target.numVerts() > 0) target.removeVertexAt(target.numVerts() - 1);
+Ozra::ErrorStatus KxDbImpPolyline::getSubPolylineData(double from, double to,
+                                                      KxDbPolylineBuffer& piece) const {
+    if (!(from >= 0 && to - from > kTolerance && to <= numVerts())) return Ozra::eInvalidInput;
 
+    const bool withWidths = !m_buffer.hasConstantWidth();
     const auto append = [&](const KxGePoint3d& point, double bulge, Widths widths) {
-        target.addVertexWithVariableWidth(target.numVerts(), {point.x, point.y}, bulge,
-                                          widths.start, widths.end);
+        const KxGePoint2d flat(point.x, point.y);
+        if (withWidths) {
+            piece.addVertexWithVariableWidth(piece.numVerts(), flat, bulge, widths.start,
+                                             widths.end);
+        } else {
+            piece.addVertexAt(piece.numVerts(), flat, bulge);
+        }
     };
-    for (auto i = static_cast<unsigned>(from); i < to; ++i) {
-        const double first = std::max(from - i, 0.0);
-        const double last = std::min(to - i, 1.0);
-        const KxDbBulgeSegment shape = segment(i);
-        append(shape.pointAt(first), shape.partialBulge(last - first),
-               {widthAt(widthsAt(i), first), widthAt(widthsAt(i), last)});
-        if (i + 1 >= to)
-            append(shape.pointAt(last), 0,
-                   {widthAt(widthsAt(i), last), widthAt(widthsAt(i), last)});
+    // Each stretch of a segment runs to the next vertex, or to the end of the piece. The last
+    // segment counts only when it is entered by more than the tolerance.
+    for (double at = from; at < to;) {
+        const auto index = static_cast<unsigned>(at);
+        const double next = std::min<double>(index + 1, to);
+        const double first = at - index;
+        const double last = next - index;
+        const Widths widths = widthsAt(index);
+        append(segment(index).pointAt(first), segment(index).partialBulge(last - first),
+               {widthAt(widths, first), widthAt(widths, last)});
+        at = to - next > kTolerance ? next : to;
+        if (at == to) {
+            const double width = widthAt(widths, to - index);
+            append(segment(index).pointAt(to - index), 0, {width, width});
+        }
+    }
+    return Ozra::eOk;
+}
+
+namespace {
+
+/// Continues the first piece with the second, which starts where the first ends.
+void join(KxDbPolylineBuffer& first, const KxDbPolylineBuffer& second) {
+    if (first.numVerts() > 0) first.removeVertexAt(first.numVerts() - 1);
+    for (unsigned i = 0; i < second.numVerts(); ++i) {
+        KxGePoint2d point;
+        double bulge = 0;
+        Widths widths;
+        second.getPointAt(i, point);
+        second.getBulgeAt(i, bulge);
+        if (second.getVariableWidth(i, widths.start, widths.end) == Ozra::eOk &&
+            second.hasVariableWidth()) {
+            first.addVertexWithVariableWidth(first.numVerts(), point, bulge, widths.start,
+                                             widths.end);
+        } else {
+            first.addVertexAt(first.numVerts(), point, bulge);
+        }
     }
 }
+
+}  // namespace
 
 KxDbPolyline* KxDbImpPolyline::makePiece(const KxDbPolylineBuffer& vertices) const {
     KxDbPolyline* piece = KxDbPolyline::cast(object()->clone());
@@ -51,6 +86,7 @@ KxDbPolyline* KxDbImpPolyline::makePiece(const KxDbPolylineBuffer& vertices) con
     made.setNormal(normal());
     made.setElevation(elevation());
     made.setThickness(thickness());
+    if (m_buffer.hasConstantWidth()) made.setConstantWidth(widthsAt(0).start);
     made.setPlinegen(hasPlinegen());
     made.setClosed(vertices.points().front() == vertices.points().back());
     return piece;
@@ -61,19 +97,26 @@ Ozra::ErrorStatus KxDbImpPolyline::split(std::vector<double> params,
     if (params.empty()) return Ozra::eInvalidInput;
     if (numVerts() < 2) return Ozra::eDegenerateGeometry;
 
+    // Pieces between parameters out of order would overlap.
     std::ranges::sort(params);
     for (double& param : params) {
         if (std::abs(param - std::round(param)) < kTolerance) param = std::round(param);
     }
-    const auto deliver = [&](double from, double to, double continueTo = 0) {
-        KxDbPolylineBuffer vertices;
-        appendStretch(vertices, from, to);
-        appendStretch(vertices, 0, continueTo);
-        if (vertices.numVerts() > 0) pieces.append(makePiece(vertices));
-    };
-    if (!isClosed()) deliver(0, params.front());
-    for (size_t i = 1; i < params.size(); ++i) deliver(params[i - 1], params[i]);
-    deliver(params.back(), segmentCount(), isClosed() ? params.front() : 0);
+    params.insert(params.begin(), 0);
+    params.push_back(segmentCount());
+
+    // A stretch that cannot be formed stays empty, and gives no piece.
+    std::vector<KxDbPolylineBuffer> stretches(params.size() - 1);
+    for (size_t i = 1; i < params.size(); ++i)
+        getSubPolylineData(params[i - 1], params[i], stretches[i - 1]);
+    if (isClosed()) {
+        // The first stretch continues the last, through the first vertex.
+        join(stretches.back(), stretches.front());
+        stretches.erase(stretches.begin());
+    }
+    for (const KxDbPolylineBuffer& stretch : stretches) {
+        if (stretch.numVerts() > 0) pieces.append(makePiece(stretch));
+    }
     return Ozra::eOk;
 }
 
@@ -124,7 +167,11 @@ Ozra::ErrorStatus KxDbImpPolyline::extendArcTo(bool atStart, const KxGePoint3d& 
         return Ozra::eInvalidInput;
     if (shape.fractionOf(point, kTolerance)) return Ozra::eInvalidInput;
 
-    m_buffer.setPointAt(atStart ? index : index + 1, {point.x, point.y});
+    // The moved end keeps its place when it would fall on the other end.
+    const unsigned moved = atStart ? index : index + 1;
+    const unsigned kept = atStart ? index + 1 : index;
+    if (KxGePoint2d(point.x, point.y) != pointAt(kept))
+        m_buffer.setPointAt(moved, {point.x, point.y});
     const KxGePoint2d center(circle.center.x, circle.center.y);
     return m_buffer.setBulgeAt(
         index, kxdbBulgeFromRadius(pointAt(index), pointAt(index + 1), circle.radius, center,

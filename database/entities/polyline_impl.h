@@ -18,6 +18,16 @@ public:
         double end = 0;
     };
 
+    /// The circle of an arc segment, in the polyline's coordinate system. The angles are those of
+    /// the segment's start and end vertex.
+    struct ArcSegData {
+        KxGePoint2d center;
+        double radius = 0;
+        double startAngle = 0;
+        double endAngle = 0;
+        bool isCounterClockwise = true;
+    };
+
     const KxDbPolylineBuffer& buffer() const { return m_buffer; }
 
     // The getters of a vertex take an index that has one.
@@ -61,6 +71,17 @@ public:
     /// The index must have a vertex.
     KxDbBulgeSegment segment(unsigned index) const;
     double segmentLength(unsigned index) const;
+    /// The world end points of a segment, whatever its kind.
+    Ozra::ErrorStatus getLineSegPoints(unsigned index, KxGePoint3d& start, KxGePoint3d& end) const;
+    /// Answers eNotApplicable for a segment without a bulge.
+    Ozra::ErrorStatus getArcSegData(unsigned index, ArcSegData& data) const;
+    /// The world end points of a segment and the point halfway along it.
+    Ozra::ErrorStatus getArcSegPoints(unsigned index, KxGePoint3d& start, KxGePoint3d& middle,
+                                      KxGePoint3d& end) const;
+    /// Appends to an empty buffer the vertices of the stretch between two parameters, with their
+    /// bulges and, unless the widths are constant, their widths. The stretch must lie within the
+    /// vertices and be longer than the tolerance, else eInvalidInput.
+    Ozra::ErrorStatus getSubPolylineData(double from, double to, KxDbPolylineBuffer& piece) const;
     bool onSegAt(unsigned index, const KxGePoint2d& point, double& param) const;
     /// Every parameter at which the polyline passes through the point.
     std::vector<double> getParamsAtPoint(const KxGePoint2d& point) const;
@@ -110,7 +131,6 @@ private:
     void dxfOutVertices(KxDbDxfFiler* filer, bool withWidths) const;
 
     std::unique_ptr<KxDbEntity> makeSegmentEntity(unsigned index) const;
-    void appendStretch(KxDbPolylineBuffer& target, double from, double to) const;
     KxDbPolyline* makePiece(const KxDbPolylineBuffer& vertices) const;
     Ozra::ErrorStatus extendArcTo(bool atStart, const KxGePoint3d& toPoint);
     void appendVerticesTo(KxDb2dPolyline& target) const;

@@ -1,6 +1,7 @@
 // The segments of a lightweight polyline, and what it does as an entity.
 
 #include "database/entities/polyline_impl.h"
+#include "database/fileio/legacy/angles.h"
 #include "database/include/arc.h"
 #include "database/include/line.h"
 #include "database/include/point.h"
@@ -16,11 +17,12 @@ KxDbPolyline::SegType KxDbImpPolyline::segType(unsigned index) const {
     if (numVerts() == 1) return KxDbPolyline::kPoint;
     if (index >= numVerts()) return KxDbPolyline::kEmpty;
 
-    if (index < segmentCount()) {
-        const KxGeVector2d chord = pointAt((index + 1) % numVerts()) - pointAt(index);
-        if (std::abs(chord.x) < kTolerance && std::abs(chord.y) < kTolerance)
-            return KxDbPolyline::kCoincident;
-    }
+    // The last vertex of an open polyline is measured against the origin.
+    const KxGePoint2d end =
+        index < segmentCount() ? pointAt((index + 1) % numVerts()) : KxGePoint2d::kOrigin;
+    const KxGeVector2d chord = end - pointAt(index);
+    if (std::abs(chord.x) < kTolerance && std::abs(chord.y) < kTolerance)
+        return KxDbPolyline::kCoincident;
     return std::abs(bulgeAt(index)) >= KxDbPolylineBuffer::kZeroBulge ? KxDbPolyline::kArc
                                                                       : KxDbPolyline::kLine;
 }
@@ -37,6 +39,47 @@ KxDbBulgeSegment KxDbImpPolyline::segment(unsigned index) const {
 
 double KxDbImpPolyline::segmentLength(unsigned index) const {
     return isLineOrArc(index) ? segment(index).length() : 0;
+}
+
+Ozra::ErrorStatus KxDbImpPolyline::getLineSegPoints(unsigned index, KxGePoint3d& start,
+                                                    KxGePoint3d& end) const {
+    if (index >= segmentCount()) return Ozra::eInvalidIndex;
+    const KxGeMatrix3d world = toWorld();
+    start = world * inPlane(pointAt(index));
+    end = world * inPlane(pointAt((index + 1) % numVerts()));
+    return Ozra::eOk;
+}
+
+Ozra::ErrorStatus KxDbImpPolyline::getArcSegData(unsigned index, ArcSegData& data) const {
+    if (index >= segmentCount()) return Ozra::eInvalidIndex;
+    const double bulge = bulgeAt(index);
+    if (std::abs(bulge) < KxDbPolylineBuffer::kZeroBulge) return Ozra::eNotApplicable;
+
+    const KxGePoint2d& start = pointAt(index);
+    const KxGePoint2d& end = pointAt((index + 1) % numVerts());
+    // How far the centre lies from the middle of the chord, in half chords to its left.
+    const double offset = (1 / bulge - bulge) / 2;
+    data.center = {(end.x - offset * (end.y - start.y) + start.x) / 2,
+                   (offset * (end.x - start.x) + end.y + start.y) / 2};
+    data.radius = start.distanceTo(data.center);
+    const auto angleOf = [&](const KxGePoint2d& point) {
+        return kxdbNormalizeAngle(std::atan2(point.y - data.center.y, point.x - data.center.x));
+    };
+    data.startAngle = angleOf(start);
+    data.endAngle = angleOf(end);
+    data.isCounterClockwise = bulge > 0;
+    return Ozra::eOk;
+}
+
+Ozra::ErrorStatus KxDbImpPolyline::getArcSegPoints(unsigned index, KxGePoint3d& start,
+                                                   KxGePoint3d& middle, KxGePoint3d& end) const {
+    if (index >= segmentCount()) return Ozra::eInvalidIndex;
+    const KxDbBulgeSegment shape = segment(index);
+    const KxGeMatrix3d world = toWorld();
+    start = world * shape.start();
+    middle = world * shape.pointAt(0.5);
+    end = world * shape.end();
+    return Ozra::eOk;
 }
 
 bool KxDbImpPolyline::onSegAt(unsigned index, const KxGePoint2d& point, double& param) const {
