@@ -22,30 +22,34 @@ public:
     void restart(int32_t count) {
         m_buffer.resizeArrays(false, 0);
         m_wanted = count;
-        m_isAtVertex = false;
+        m_isBeyondCount = false;
     }
 
     void take(const resbuf& group) {
-        if (group.code == KxDb::kDxfPoint) {
-            m_isAtVertex = m_wanted > 0;
-            if (!m_isAtVertex) return;
-            --m_wanted;
-            m_startWidth = 0;
-            m_buffer.addVertexAt(m_buffer.numVerts(), group.point2d(), 0);
-        }
-        if (!m_isAtVertex) return;
+        if (group.code == KxDb::kDxfPoint) takeVertex(group.point2d());
+        // The groups of a vertex beyond the count go with it.
+        if (m_isBeyondCount) return;
+        // A start width waits for its end width, across vertices too.
+        if (group.code == Group::kStartWidth) m_startWidth = group.value.real;
+        if (m_buffer.numVerts() == 0) return;
 
         const unsigned index = m_buffer.numVerts() - 1;
-        if (group.code == Group::kStartWidth) m_startWidth = group.value.real;
         if (group.code == Group::kEndWidth)
             m_buffer.setVariableWidth(index, m_startWidth, group.value.real);
         if (group.code == Group::kBulge) m_buffer.setBulgeAt(index, group.value.real);
     }
 
 private:
+    void takeVertex(const KxGePoint2d& point) {
+        m_isBeyondCount = m_wanted <= 0;
+        if (m_isBeyondCount) return;
+        --m_wanted;
+        m_buffer.addVertexAt(m_buffer.numVerts(), point, 0);
+    }
+
     Buffer& m_buffer;
     int32_t m_wanted = 0;
-    bool m_isAtVertex = false;
+    bool m_isBeyondCount = false;
     double m_startWidth = 0;
 };
 

@@ -32,6 +32,12 @@ KxDbImpPolyline::Widths nextWidths(KxDbDwgFiler* filer) {
     return {filer->next<double>(), filer->next<double>()};
 }
 
+/// As the buffer counts it.
+bool isZeroVector(const KxGeVector3d& vector) {
+    constexpr double kZero = KxDbPolylineBuffer::kZero;
+    return std::abs(vector.x) < kZero && std::abs(vector.y) < kZero && std::abs(vector.z) < kZero;
+}
+
 }  // namespace
 
 double KxDbImpPolyline::bulgeAt(unsigned index) const {
@@ -94,11 +100,14 @@ void KxDbImpPolyline::setThickness(double value) {
 }
 
 Ozra::ErrorStatus KxDbImpPolyline::setNormal(const KxGeVector3d& value) {
+    // A refused value records no change.
+    if (isZeroVector(value)) return Ozra::eInvalidInput;
     if (KxDbDwgFiler* undo = beginChange(kUndoNormal)) undo->write(normal());
     return m_buffer.setNormal(value);
 }
 
 Ozra::ErrorStatus KxDbImpPolyline::setConstantWidth(double width) {
+    if (width < 0) return Ozra::eInvalidInput;
     if (m_buffer.hasConstantWidth()) {
         if (KxDbDwgFiler* undo = beginChange(kUndoConstantWidth)) undo->write(widthsAt(0).start);
     } else if (KxDbDwgFiler* undo = beginChange(kUndoAllWidths)) {

@@ -69,7 +69,7 @@ class KxDbPolyline : public KxDbCurve {
 
     // Segments. The 2D forms are in the polyline's coordinate system, the 3D forms in the world's.
 
-    /// The last vertex of an open polyline gives kLine or kArc, by its bulge.
+    /// The last vertex of an open polyline has no segment: it is taken to end at the origin.
     SegType segType(unsigned index) const;
     Ozra::ErrorStatus getLineSegAt(unsigned index, KxGeLineSeg2d& line) const;
     Ozra::ErrorStatus getLineSegAt(unsigned index, KxGeLineSeg3d& line) const;
