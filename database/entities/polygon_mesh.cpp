@@ -13,24 +13,31 @@ constexpr char kSubclass[] = "KxDbPolygonMesh";
 /// A grid that lacks more points than it has, and more than this, is too damaged to be drawn.
 constexpr size_t kMaxMissingPoints = 1024;
 
-/// Lays the points out in rows, with the first column and row repeated where the mesh is closed.
-/// What is missing stands at the origin.
+/// Lays the points out in rows, each closed row followed by its first point again, and a closed
+/// mesh by its first row again. What is missing stands at the origin.
 void drawGrid(KxGiWorldGeometry& geometry, const Grid& grid, int rows, int columns,
-              std::vector<KxGePoint3d> points) {
+              const std::vector<KxGePoint3d>& points) {
     if (rows < 1 || columns < 1) return;
-    const size_t needed = static_cast<size_t>(rows) * columns;
-    if (needed > points.size() + std::max(points.size(), kMaxMissingPoints)) return;
-    points.resize(needed);
+    const size_t taken = std::min(static_cast<size_t>(rows) * columns, points.size());
+    if (static_cast<size_t>(rows) * columns > taken + std::max(taken, kMaxMissingPoints)) return;
 
+    const bool isClosedInN = grid.has(Grid::kClosedInN);
     const int drawnRows = rows + grid.has(Grid::kClosedInM);
-    const int drawnColumns = columns + grid.has(Grid::kClosedInN);
-    std::vector<KxGePoint3d> closed;
-    closed.reserve(static_cast<size_t>(drawnRows) * drawnColumns);
-    for (int row = 0; row < drawnRows; ++row) {
-        for (int column = 0; column < drawnColumns; ++column)
-            closed.push_back(points[(row % rows) * columns + column % columns]);
+    const int drawnColumns = columns + isClosedInN;
+    std::vector<KxGePoint3d> slots(static_cast<size_t>(drawnRows) * drawnColumns);
+    size_t next = 0;
+    for (size_t i = 0; i < taken; ++i) {
+        slots[next] = points[i];
+        const bool endsRow = (next + 2) % drawnColumns == 0;
+        ++next;
+        if (isClosedInN && endsRow) {
+            slots[next] = slots[next + 1 - drawnColumns];
+            ++next;
+        }
     }
-    geometry.mesh(drawnRows, drawnColumns, closed.data());
+    if (grid.has(Grid::kClosedInM))
+        std::copy_n(slots.begin(), drawnColumns, slots.begin() + static_cast<ptrdiff_t>(next));
+    geometry.mesh(drawnRows, drawnColumns, slots.data());
 }
 
 }  // namespace
@@ -157,7 +164,7 @@ bool KxDbImpPolygonMesh::worldDraw(KxGiWorldDraw* draw) {
     kxdbSetContinuous(draw->subEntityTraits(), drawing);
     const int rows = showsSurface ? grid.mDensity : grid.mSize;
     const int columns = showsSurface ? grid.nDensity : grid.nSize;
-    drawGrid(draw->geometry(), grid, rows, columns, std::move(points));
+    drawGrid(draw->geometry(), grid, rows, columns, points);
     return true;
 }
 
