@@ -65,6 +65,18 @@ TEST_F(Curves, AnEllipseRefusesWhatIsNone) {
     EXPECT_DOUBLE_EQ(arc.radiusRatio(), 0.5);
 }
 
+TEST_F(Curves, AnEllipseOfNoSweepGoesAllRound) {
+    // A sweep too small for the ellipse's own reader would not come back from a file.
+    for (const double end : {1.0, 1 + 5e-8}) {
+        SCOPED_TRACE(end);
+        roundTrip(new KxDbEllipse({}, KxGeVector3d::kZAxis, {2, 0, 0}, 0.5, 1, end),
+                  [](const KxDbEllipse& arc) {
+                      EXPECT_TRUE(arc.isClosed());
+                      EXPECT_NEAR(arc.endAngle() - arc.startAngle(), 2 * kPi, 1e-9);
+                  });
+    }
+}
+
 TEST_F(Curves, ComeBackFromFiles) {
     roundTrip(new KxDbEllipse({1, 2, 3}, KxGeVector3d::kYAxis, {2, 0, 0}, 0.5, 5, 1),
               [](const KxDbEllipse& arc) {
