@@ -2,9 +2,12 @@
 #include "database/entities/tests/entity_fixture.h"
 #include "database/entities/vertex_2d_impl.h"
 #include "database/include/database.h"
+#include "database/include/entity_helpers.h"
+#include "database/include/extents.h"
 #include "database/include/polygon_mesh.h"
 #include "database/include/polyline_3d.h"
 #include "database/vectorize/tests/recording_draw.h"
+#include "geometry/foundation/scale.h"
 
 namespace {
 
@@ -101,6 +104,22 @@ TEST_F(Vertices, SpatialPolylineDrawsEachSegmentAlone) {
         EXPECT_EQ(draw.primitives.size(), closed ? 3u : 2u);
         EXPECT_EQ(draw.primitives.back().points.size(), 2u);
     }
+}
+
+TEST_F(Vertices, OwnersMoveTheirVerticesOrSayWhyNot) {
+    KxDb3dPolyline polyline(KxDb::k3dSimplePoly, {{1, 0, 0}, {0, 1, 0}});
+    EXPECT_EQ(polyline.transformBy(KxGeScale3d(1, 2, 1)), eCannotScaleNonUniformly);
+    ASSERT_EQ(polyline.transformBy(KxGeScale3d(2)), eOk);
+    KxGePoint3dArray points;
+    kxdbScanPline(&polyline, points);
+    EXPECT_EQ(points, KxGePoint3dArray({{2, 0, 0}, {0, 2, 0}}));
+
+    // Mesh vertices take any matrix.
+    KxDbPolygonMesh mesh(KxDb::kSimpleMesh, 1, 2, {{1, 1, 1}, {2, 2, 2}}, false, false);
+    ASSERT_EQ(mesh.transformBy(KxGeScale3d(1, 2, 3)), eOk);
+    KxDbExtents extents;
+    ASSERT_EQ(mesh.getGeomExtents(extents), eOk);
+    EXPECT_EQ(extents.maxPoint(), KxGePoint3d(2, 4, 6));
 }
 
 TEST_F(Vertices, MeshClosesItsRowsAndColumns) {
