@@ -1,5 +1,6 @@
 #include "database/entities/mline/mline_impl.h"
 #include "database/entities/tests/entity_fixture.h"
+#include "database/fileio/dxf/entities_only.h"
 #include "database/include/arc.h"
 #include "database/include/line.h"
 #include "database/include/subent_path.h"
@@ -256,6 +257,42 @@ TEST_F(Mline, DxfNeedsAStyleToName) {
     DxfRecorder recorder;
     EXPECT_EQ(mline->dxfOutFields(&recorder), Ozra::eNotThatKindOfClass);
     EXPECT_EQ(recorder.groups.back(), (DxfGroup{100, "KxDbMline"}));
+}
+
+TEST_F(Mline, EntitiesWithoutTablesTakeTheStandardStyle) {
+    const DxfGroups groups = entityGroups({{100, "KxDbMline"},
+                                           {2, "ELSEWHERE"},
+                                           {40, 3.0},
+                                           {70, 1},
+                                           {72, 3},
+                                           {73, 1},
+                                           {10, KxGePoint3d()},
+                                           {210, KxGePoint3d(0, 0, 1)},
+                                           {11, KxGePoint3d()},
+                                           {12, KxGePoint3d(1, 0, 0)},
+                                           {13, KxGePoint3d(0, 1, 0)},
+                                           {74, 1},
+                                           {41, 7.0},
+                                           {11, KxGePoint3d(4, 0, 0)},
+                                           {12, KxGePoint3d(1, 0, 0)},
+                                           {13, KxGePoint3d(1, 1, 0)},
+                                           {74, 1},
+                                           {41, 7.0}});
+    const auto read = addOpen<KxDbMline>();
+    kxdbDxfReadsEntitiesOnly = true;
+    const Ozra::ErrorStatus status = readGroups(*read, groups);
+    kxdbDxfReadsEntitiesOnly = false;
+    ASSERT_EQ(status, Ozra::eOk);
+
+    EXPECT_EQ(read->style(), db.cmlstyleID());
+    EXPECT_EQ(read->scale(), 1);
+    // Only two of the three vertices came.
+    ASSERT_EQ(read->numVertices(), 2);
+    const auto& first = read->imp()->vertices[0].parameters;
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_NEAR(first[0][0], 0.5, 1e-12);
+    EXPECT_NEAR(first[1][0], -0.5, 1e-12);
+    EXPECT_NEAR(read->imp()->vertices[1].parameters[1][0], -0.5 * std::sqrt(2), 1e-12);
 }
 
 }  // namespace
