@@ -1,5 +1,6 @@
 #include "database/annotation/dimension/dimension_kinds_impl.h"
 #include "database/annotation/tests/annotation_fixture.h"
+#include "database/core/filers/copy_filer.h"
 #include "database/include/dimension_kinds.h"
 #include "database/include/line.h"
 
@@ -196,6 +197,22 @@ TEST_F(Dimension, RecomputingKeepsTheBlockAndClearsTheStaleMark) {
     EXPECT_EQ(dimension->recomputeDimBlock(true), eOk);
     EXPECT_FALSE(dimension->imp()->isBlockStale());
     EXPECT_EQ(dimension->dimBlockId(), block);
+}
+
+TEST_F(Dimension, ACopyDoesNotOwnTheBlockAlone) {
+    KxDbAlignedDimension source(a, b, c);
+    source.imp()->storeFlag(KxDbImpDimension::kBlockIsExclusive, true);
+    source.setOblique(-7);
+    KxDbDwgCopyFiler filer;
+    ASSERT_EQ(source.imp()->dwgOutFields(&filer), eOk);
+    filer.seek(0, KxDb::kSeekStart);
+
+    KxDbAlignedDimension copy;
+    ASSERT_EQ(copy.imp()->dwgInFields(&filer), eOk);
+    EXPECT_FALSE(copy.imp()->has(KxDbImpDimension::kBlockIsExclusive));
+    EXPECT_EQ(copy.dimensionText(), nullptr);
+    EXPECT_EQ(copy.oblique(), -7);
+    EXPECT_EQ(copy.dimLinePoint(), c);
 }
 
 }  // namespace
