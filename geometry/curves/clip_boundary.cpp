@@ -201,8 +201,9 @@ KxGe::ClipError KxGeImpClipRectangle2d::setCorners(const KxGePoint2d& corner,
     m_right.init(maxX, kKeepBelow, kRightEdge);
     m_top.init(maxY, kKeepBelow, kTopEdge);
     m_left.init(minX, kKeepAbove, kLeftEdge);
+    // Written so that a corner that is not a number also collapses the window.
     const double least = KxGeContext::gTol.equalPoint();
-    if (minX + least > maxX || minY + least > maxY) return KxGe::kClipBoundaryCollapsed;
+    if (!(minX + least <= maxX) || !(minY + least <= maxY)) return KxGe::kClipBoundaryCollapsed;
 
     m_bottomStage.connect(&m_rightStage, &m_bottom);
     m_rightStage.connect(&m_topStage, &m_right);

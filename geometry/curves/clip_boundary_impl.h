@@ -129,7 +129,8 @@ public:
     void getVertices(KxGePoint2dArray& vertices) const override;
 
     /// Answers kClipBoundaryCollapsed, and leaves no region, for a window narrower or lower than
-    /// the equal-point tolerance. The bounds are kept either way.
+    /// the equal-point tolerance or with a corner that is not a number. The bounds are kept
+    /// either way.
     KxGe::ClipError setCorners(const KxGePoint2d& corner, const KxGePoint2d& opposite);
 
 private:

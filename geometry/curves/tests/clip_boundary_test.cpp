@@ -174,3 +174,48 @@ TEST(ClipBoundary2d, SwitchesKindAndKeepsACounterClockwiseOutline) {
     EXPECT_FALSE(impOf(boundary).isPolygon());
     EXPECT_TRUE(boundary.isEqualTo(window));
 }
+
+// An input that winds twice around the region encloses it evenly; once each way, not at all.
+TEST(ClipBoundary2d, CountsHowOftenTheInputWindsAroundTheRegion) {
+    const KxGePoint2dArray twice{{-1, -1}, {2, -1}, {2, 2},  {-1, 2}, {-1, -1},
+                                 {2, -1},  {2, 2},  {-1, 2}, {-1, -1}};
+    const KxGePoint2dArray bothWays{{-1, -1}, {2, -1}, {2, 2},  {-1, 2}, {-1, -1},
+                                    {-1, 2},  {2, 2},  {2, -1}, {-1, -1}};
+    const KxGeClipBoundary2d window;
+    const KxGeClipBoundary2d triangle(KxGePoint2dArray{{0, 0}, {1, 0}, {0, 1}, {0, 0}});
+    for (const KxGeClipBoundary2d* boundary : {&window, &triangle}) {
+        KxGePoint2dArray output;
+        KxGe::ClipCondition condition;
+        boundary->clipPolygon(twice, output, condition);
+        EXPECT_EQ(condition, KxGe::kClipEnclosedEvenly);
+        boundary->clipPolygon(bothWays, output, condition);
+        EXPECT_EQ(condition, KxGe::kClipNotEnclosed);
+    }
+}
+
+// A clockwise polygon keeps its edge numbers: edge k runs from vertex k - 1 to vertex k.
+TEST(ClipBoundary2d, AClockwisePolygonNumbersItsEdgesAsGiven) {
+    const KxGeClipBoundary2d square(KxGePoint2dArray{{0, 0}, {0, 1}, {1, 1}, {1, 0}, {0, 0}});
+    KxGePoint2dArray output;
+    KxGe::ClipCondition condition;
+    KxGeIntArray indices;
+    square.clipPolygon({{0.5, 0.5}, {1.5, 0.5}, {0.5, 1.5}, {0.5, 0.5}}, output, condition,
+                       &indices);
+    EXPECT_EQ(output, (KxGePoint2dArray{{0.5, 0.5}, {1, 0.5}, {1, 1}, {0.5, 1}, {0.5, 0.5}}));
+    EXPECT_EQ(indices, (KxGeIntArray{0, 1, -3, -2, 3}));
+}
+
+TEST(ClipBoundary2d, AWindowWithACornerThatIsNoNumberCollapses) {
+    KxGeClipBoundary2d window;
+    for (const KxGePoint2d corner : {KxGePoint2d(NAN, 0), KxGePoint2d(0, NAN)}) {
+        EXPECT_EQ(window.set(corner, {1, 1}), KxGe::kClipBoundaryCollapsed);
+        EXPECT_EQ(window.set({-1, -1}, corner), KxGe::kClipBoundaryCollapsed);
+    }
+    KxGePoint2dArray output;
+    KxGe::ClipCondition condition;
+    EXPECT_EQ(window.clipPolyline({{0, 0}, {1, 1}}, output, condition), KxGe::kClipBoundaryMissing);
+    EXPECT_EQ(window.set({-INFINITY, -INFINITY}, {INFINITY, INFINITY}), KxGe::kClipSucceeded);
+    window.clipPolyline({{0, 0}, {1e300, -1e300}}, output, condition);
+    EXPECT_EQ(output, (KxGePoint2dArray{{0, 0}, {1e300, -1e300}}));
+    EXPECT_EQ(condition, KxGe::kClipInputOnly);
+}
