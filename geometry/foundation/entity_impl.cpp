@@ -74,3 +74,9 @@ KxGeEntity3d* KxGeImpEntity3d::entity3d(bool create) const {
 KxGeEntity2d* KxGeImpEntity3d::entity2d(bool create) const {
     return static_cast<KxGeEntity2d*>(envelopeIn(true, create));
 }
+
+KxGeEnvelope* KxGeImpEntity3d::owningEnvelope() const {
+    const bool owns =
+        m_envelope && m_envelope->m_imp == this && m_envelope->m_mark == KxGeEnvelope::Mark::kOwns;
+    return owns ? m_envelope : nullptr;
+}

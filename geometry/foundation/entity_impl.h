@@ -58,6 +58,8 @@ public:
     /// one that goes with this object. To hand an object over, use KxGeEntity3d::newEntity3d.
     KxGeEntity3d* entity3d(bool create) const;
     KxGeEntity2d* entity2d(bool create) const;
+    /// The envelope that deletes this object when it goes, or null when none does.
+    KxGeEnvelope* owningEnvelope() const;
     explicit operator KxGeEntity3d() const { return KxGeEntity3d(KxGeBinding::borrowing(*this)); }
 
 protected:

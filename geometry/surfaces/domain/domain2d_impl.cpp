@@ -1,6 +1,7 @@
 #include "geometry/surfaces/domain/domain2d_impl.h"
 
 #include <unordered_set>
+#include <vector>
 
 #include "geometry/curves/curve_impl.h"
 #include "geometry/surfaces/domain2d.h"
@@ -83,8 +84,7 @@ KxGeImpDomain2d& KxGeImpDomain2d::set(const KxGeImpCurve3dPtrList& contours, boo
                                       bool ownsCurves) {
     // The new list may hold curves that are owned now: those must stay.
     const KxGeImpCurve3dPtrList incoming(contours);
-    for (const KxGeImpCurve3d* curve : incoming.entries()) m_contours.remove(curve);
-    deleteOwnedCurves();
+    deleteOwnedCurves(incoming);
     m_contours = incoming;
     setFlag(kReversed, reversed);
     setFlag(kOwnsCurves, ownsCurves);
@@ -99,12 +99,18 @@ void KxGeImpDomain2d::setFlag(Flag flag, bool on) {
     m_flags = static_cast<uint16_t>(on ? m_flags | flag : m_flags & ~flag);
 }
 
-void KxGeImpDomain2d::deleteOwnedCurves() {
+void KxGeImpDomain2d::deleteOwnedCurves(const KxGeImpCurve3dPtrList& kept) {
     if (!isOwnerOfCurves()) return;
-    std::unordered_set<const KxGeImpCurve3d*> deleted;
+    const std::vector<const KxGeImpCurve3d*> keptCurves = kept.entries();
+    std::unordered_set<const KxGeImpCurve3d*> handled(keptCurves.begin(), keptCurves.end());
     for (const KxGeImpCurve3d* curve : m_contours.entries()) {
-        if (!curve || !deleted.insert(curve).second) continue;
-        delete curve;
+        if (!curve || !handled.insert(curve).second) continue;
+        KxGeEnvelope* owner = curve->owningEnvelope();
+        if (owner) {
+            delete owner;
+        } else {
+            delete curve;
+        }
     }
     // Nothing may reach the deleted curves through the list.
     m_contours.removeAll();

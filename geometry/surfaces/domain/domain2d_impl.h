@@ -60,9 +60,9 @@ private:
     enum Flag : uint16_t { kReversed = 0x1, kOwnsCurves = 0x2 };
 
     void setFlag(Flag flag, bool on);
-    /// Each owned curve once, through its virtual destructor: an owned curve must not also be
-    /// owned by a public object.
-    void deleteOwnedCurves();
+    /// Each owned curve once, except those that `kept` holds. A curve that a public object owns
+    /// goes with that object.
+    void deleteOwnedCurves(const KxGeImpCurve3dPtrList& kept = KxGeImpCurve3dPtrList());
 
     KxGeInterval m_uRange;
     KxGeInterval m_vRange;

@@ -176,4 +176,30 @@ TEST(Domains, OwnedCurvesGoOnceAndCopiesBorrow) {
     EXPECT_TRUE(assigned.isEqualTo(domain));
 }
 
+// An owned curve that a public object owns goes with that object; one that is set again stays.
+// Run under the address sanitizer, a curve deleted twice or left behind shows here.
+TEST(Domains, OwnedPublicCurvesGoWithTheirObjects) {
+    auto* segment = new KxGeLineSeg2d(KxGePoint2d(0, 0), KxGePoint2d(1, 0));
+    auto* kept = new KxGeLineSeg2d(KxGePoint2d(1, 0), KxGePoint2d(1, 1));
+    auto* bare = new KxGeImpLinearEnt3d(KxGePoint3d(), KxGePoint3d(0, 1, 0), true, true);
+    KxGeCurve2dPtrList contours(segment);
+    contours.append(kept);
+    contours.append(segment);
+    KxGeDomain2d domain(contours, false, true);
+    EXPECT_EQ(domain.numOfContours(), 3);
+
+    KxGeCurve2dPtrList keptOnly(kept);
+    domain.set(keptOnly, false, true);
+    KxGeCurve2dPtrList found;
+    domain.getContours(found);
+    ASSERT_EQ(found.numEntries(), 1);
+    EXPECT_EQ(found[0], kept);
+    EXPECT_TRUE(kept->isOn(KxGePoint2d(1, 0.5)));
+
+    KxGeImpDomain2d owner(List(bare), false, true);
+    owner.set(List(bare), true, true);
+    EXPECT_EQ(owner.numOfContours(), 1);
+    EXPECT_TRUE(bare->isOn(KxGePoint3d(0, 0.5, 0)));
+}
+
 }  // namespace
