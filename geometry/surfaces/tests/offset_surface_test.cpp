@@ -140,6 +140,37 @@ TEST(OffsetSurfaces, FollowTheirBaseAtTheDistance) {
     }
 }
 
+// The surface that the offset hands out has the offset's own parameters, whichever way the base's
+// normal points and whether or not a pending matrix places the base.
+TEST(OffsetSurfaces, HandOutTheirOwnPointsAtTheirOwnParameters) {
+    KxGeCylinder cylinder(0.75, {4, 0, -1}, kTilted, kTiltedRef, {-3, 3}, -kPi, kPi);
+    KxGeTorus torus(3, 0.8, {-1, 0, 2}, kTilted);
+    KxGeSphere sphere(1.5, {1, -2, 3}, kTilted, kTiltedRef, -kPi, kPi, -1.5, 1.5);
+    KxGePlane plane(Point(1, 2, 3), Vector(0.3, -1, 0.2), Vector(1, 0.4, 0.5));
+    KxGeBoundedPlane bounded(Point(1, 2, 3), Vector(2, 0, 0), Vector(0, 0, 3));
+    KxGeSurface* bases[] = {&cylinder, &torus, &sphere, &plane, &bounded};
+    const KxGeMatrix3d turn = KxGeMatrix3d::rotation(0.8, Vector(0, 1, 1), {1, 2, 0});
+    for (KxGeSurface* base : bases) {
+        for (const bool reversed : {false, true}) {
+            if (reversed) base->reverseNormal();
+            for (const double distance : {0.3, -0.2}) {
+                SCOPED_TRACE(testing::Message() << base->type() << reversed << distance);
+                KxGeOffsetSurface offset(base, distance, false);
+                offset.transformBy(turn);
+                KxGeSurface* handedOut = nullptr;
+                ASSERT_TRUE(offset.getSurface(handedOut));
+                const std::unique_ptr<KxGeSurface> surface(handedOut);
+                for (const KxGePoint2d param : {KxGePoint2d(0.2, 0.1), KxGePoint2d(0.7, 0.8)}) {
+                    const Point point = offset.evalPoint(param);
+                    EXPECT_LT(surface->evalPoint(param).distanceTo(point), kClose);
+                    EXPECT_LT(offset.paramOf(point).distanceTo(param), kClose);
+                }
+            }
+            if (reversed) base->reverseNormal();
+        }
+    }
+}
+
 // A rigid motion, also a mirroring one, moves the offset of a borrowed base with it.
 TEST(OffsetSurfaces, FollowARigidMotionOfEveryKind) {
     const KxGeCylinder cylinder(0.75, {4, 0, -1}, kTilted, kTiltedRef, {-3, 3}, -kPi, kPi);
