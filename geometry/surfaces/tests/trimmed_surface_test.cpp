@@ -56,6 +56,20 @@ TEST(TrimmedSurfaces, TransformationsMoveTheBaseAndKeepTheKind) {
     EXPECT_LT(trimmed.evalPoint({0.1, 0.2}).distanceTo(sphere.evalPoint({0.1, 0.2})), kClose);
 }
 
+// A point on the surface evaluates through a copy of the base, which must not outlive a change.
+TEST(TrimmedSurfaces, APointOnTheSurfaceFollowsItsChanges) {
+    KxGeSphere sphere(2, {});
+    KxGeSphere larger(3, {});
+    KxGeTrimmedSurface trimmed(&sphere, KxGeDomain2d(), false);
+    const KxGePoint2d param(0.3, 0.2);
+    KxGePointOnSurface onTrimmed(trimmed, param);
+    EXPECT_LT(onTrimmed.point().distanceTo(sphere.evalPoint(param)), kClose);
+    trimmed.translateBy({1, 0, 0});
+    EXPECT_LT(onTrimmed.point().distanceTo(sphere.evalPoint(param)), kClose);
+    trimmed.setSurface(&larger, false);
+    EXPECT_LT(onTrimmed.point().distanceTo(larger.evalPoint(param)), kClose);
+}
+
 TEST(TrimmedSurfaces, OwnershipAndEquality) {
     auto* owned = new KxGeImpSphere;
     owned->set(2, {});
