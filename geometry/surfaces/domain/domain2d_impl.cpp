@@ -30,7 +30,8 @@ KxGeImpDomain2d::KxGeImpDomain2d(const KxGeImpDomain2d& other)
 
 KxGeImpDomain2d& KxGeImpDomain2d::operator=(const KxGeImpDomain2d& other) {
     if (this == &other) return *this;
-    deleteOwnedCurves();
+    // The other may be a copy that borrows the curves owned here: those must stay.
+    deleteOwnedCurves(other.m_contours);
     m_uRange = other.m_uRange;
     m_vRange = other.m_vRange;
     setFlag(kReversed, other.isOrientationReversed());

@@ -200,6 +200,13 @@ TEST(Domains, OwnedPublicCurvesGoWithTheirObjects) {
     owner.set(List(bare), true, true);
     EXPECT_EQ(owner.numOfContours(), 1);
     EXPECT_TRUE(bare->isOn(KxGePoint3d(0, 0.5, 0)));
+
+    // Assigned its own borrowing copy, the domain keeps the curve and no longer owns it.
+    const KxGeImpDomain2d borrower(owner);
+    owner = borrower;
+    EXPECT_FALSE(owner.isOwnerOfCurves());
+    EXPECT_TRUE(bare->isOn(KxGePoint3d(0, 0.5, 0)));
+    delete bare;
 }
 
 }  // namespace
