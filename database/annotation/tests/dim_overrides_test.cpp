@@ -1,4 +1,5 @@
 #include "database/annotation/dim_overrides.h"
+#include "database/annotation/dim_style_data.h"
 
 #include "database/fileio/legacy/xdata_cursor.h"
 #include "database/tables/tests/new_drawing.h"
@@ -74,6 +75,31 @@ TEST_F(DimOverrides, AValueThatDoesNotFitIsCutOrIgnored) {
     kxdbApplyDimOverrides(0, &cursor);
     EXPECT_EQ(variables.dimpost.size(), 120u);
     EXPECT_EQ(variables.dimasz, 0.18);
+}
+
+TEST(DimStyleData, ArrowheadNamesAreUpperCaseSymbolNames) {
+    KxDbDimStyleData data;
+    // A symbol name has at most 31 characters, far below the room that the variable has.
+    const std::string longest(31, 'k');
+    const std::string tooLong(32, 'k');
+    const struct {
+        const char* name;
+        Ozra::ErrorStatus status;
+        std::string stored;
+    } cases[] = {
+        {"closed", Ozra::eOk, "CLOSED"},
+        {".", Ozra::eOk, ""},
+        {"none", Ozra::eOk, ""},
+        {"a b", Ozra::eInvalidInput, ""},
+        {"dot", Ozra::eOk, "DOT"},
+        {"a|b", Ozra::eInvalidInput, "DOT"},
+        {longest.c_str(), Ozra::eOk, std::string(31, 'K')},
+        {tooLong.c_str(), Ozra::eInvalidInput, std::string(31, 'K')},
+    };
+    for (const auto& [name, status, stored] : cases) {
+        EXPECT_EQ(data.setDimblk1(name), status) << name;
+        EXPECT_EQ(data.dimblk1, stored) << name;
+    }
 }
 
 TEST(DimVarDescriptors, TheMessageFileNamesThemInTheirOrder) {
