@@ -81,4 +81,27 @@ TEST_F(MlineStyle, TheLastElementOfDxfNeedsNoColourOrLinetype) {
     EXPECT_EQ(style.imp()->data().elements[1].colorIndex, 4);
 }
 
+TEST_F(MlineStyle, SetAddsTheOtherElementsToItsOwn) {
+    int index = 0;
+    style.addElement(index, 0.25, KxCmColor(1), {});
+    KxDbMlineStyle other;
+    other.setName("other");
+    other.setEndRoundCap(true);
+    other.setEndAngle(1);
+    for (const double offset : {1.0, -1.0}) other.addElement(index, offset, KxCmColor(2), {});
+
+    style.set(other);
+    EXPECT_STREQ(style.name(), "OTHER");
+    EXPECT_TRUE(style.endRoundCap());
+    EXPECT_EQ(style.endAngle(), 1);
+    ASSERT_EQ(style.numElements(), 3);
+    double offsets[3];
+    for (int i = 0; i < 3; ++i) {
+        KxCmColor color;
+        KxDbObjectId linetype;
+        ASSERT_EQ(style.getElementAt(i, offsets[i], color, linetype), eOk);
+    }
+    EXPECT_EQ(std::vector(offsets, offsets + 3), (std::vector{1.0, 0.25, -1.0}));
+}
+
 }  // namespace
