@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <random>
+#include <vector>
 
 #include "geometry/curves/clip_boundary_impl.h"
 #include "geometry/curves/clip_edge.h"
@@ -218,4 +222,75 @@ TEST(ClipBoundary2d, AWindowWithACornerThatIsNoNumberCollapses) {
     window.clipPolyline({{0, 0}, {1e300, -1e300}}, output, condition);
     EXPECT_EQ(output, (KxGePoint2dArray{{0, 0}, {1e300, -1e300}}));
     EXPECT_EQ(condition, KxGe::kClipInputOnly);
+}
+
+namespace {
+
+/// A closed ring of `corners` points about `center`, at sorted random angles; a star when the
+/// radii vary.
+KxGePoint2dArray randomRing(std::mt19937& random, const KxGePoint2d& center, int corners,
+                            double minRadius, double maxRadius) {
+    std::uniform_real_distribution<double> angle(0, 2 * KxGe::kPi);
+    std::uniform_real_distribution<double> radius(minRadius, maxRadius);
+    std::vector<double> angles(static_cast<size_t>(corners));
+    for (double& each : angles) each = angle(random);
+    std::ranges::sort(angles);
+    KxGePoint2dArray ring;
+    for (const double each : angles) {
+        const double r = radius(random);
+        ring.append({center.x + r * std::cos(each), center.y + r * std::sin(each)});
+    }
+    ring.append(ring.first());
+    return ring;
+}
+
+/// The even-odd rule, and how near the point lies to the ring's outline.
+bool isInsideRing(const KxGePoint2dArray& ring, const KxGePoint2d& point, double& nearest) {
+    bool inside = false;
+    for (int i = 0; i + 1 < ring.length(); ++i) {
+        const KxGePoint2d& a = ring[i];
+        const KxGePoint2d& b = ring[i + 1];
+        const KxGeVector2d along = b - a;
+        const double share =
+            std::clamp((point - a).dotProduct(along) / along.dotProduct(along), 0.0, 1.0);
+        nearest = std::min(nearest, point.distanceTo(a + along * share));
+        if ((a.y > point.y) != (b.y > point.y) &&
+            point.x < a.x + (point.y - a.y) * along.x / along.y)
+            inside = !inside;
+    }
+    return inside;
+}
+
+}  // namespace
+
+// What the clip keeps of a polygon, star-shaped or convex, is where the polygon and the region
+// overlap, for either sense of either.
+TEST(ClipBoundary2d, KeepsWhereThePolygonAndTheRegionOverlap) {
+    constexpr int kPolygons = 40;
+    constexpr int kProbes = 200;
+    constexpr double kMargin = 1e-6;
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> coordinate(-1.5, 1.5);
+    for (int polygon = 0; polygon < kPolygons; ++polygon) {
+        KxGePoint2dArray region = randomRing(random, {0, 0}, 3 + polygon % 5, 1, 1);
+        KxGePoint2dArray input =
+            randomRing(random, {coordinate(random), coordinate(random)}, 4 + polygon % 7, 0.3, 1.5);
+        if (polygon % 2) std::ranges::reverse(region);
+        if (polygon % 3) std::ranges::reverse(input);
+        const KxGeClipBoundary2d boundary(region);
+        KxGePoint2dArray output;
+        KxGe::ClipCondition condition;
+        ASSERT_EQ(boundary.clipPolygon(input, output, condition), KxGe::kClipSucceeded);
+        for (int probe = 0; probe < kProbes; ++probe) {
+            const KxGePoint2d point(coordinate(random), coordinate(random));
+            double nearest = INFINITY;
+            const bool expected =
+                isInsideRing(input, point, nearest) && isInsideRing(region, point, nearest);
+            double ignored = INFINITY;
+            if (nearest > kMargin) {
+                EXPECT_EQ(isInsideRing(output, point, ignored), expected)
+                    << polygon << " at " << point.x << ", " << point.y;
+            }
+        }
+    }
 }
