@@ -215,4 +215,17 @@ TEST_F(Dimension, ACopyDoesNotOwnTheBlockAlone) {
     EXPECT_EQ(copy.dimLinePoint(), c);
 }
 
+TEST_F(Dimension, AnErasedDimensionLeavesItsStyle) {
+    const KxDbObjectId style = addRecord<KxDbDimStyleTableRecord>(db.dimStyleTableId(), "OTHER");
+    const KxDbObjectId id = append(new KxDbAlignedDimension(a, b, c, nullptr, style));
+    const auto reactorCount = [&] {
+        return KxDbOpened<>(style, KxDb::kForRead)->imp()->persistentReactors().length();
+    };
+    ASSERT_EQ(reactorCount(), 1);
+    erase(id);
+    EXPECT_EQ(reactorCount(), 0);
+    erase(id, false);
+    EXPECT_EQ(reactorCount(), 1);
+}
+
 }  // namespace
