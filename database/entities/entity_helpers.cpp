@@ -63,7 +63,7 @@ Ozra::ErrorStatus kxdbMakePline(const KxGePoint3dArray& points, KxDb3dPolyline*&
 Ozra::ErrorStatus kxdbMakeArc(const KxGePoint3d& start, const KxGePoint3d& end, double height,
                               const KxGeVector3d& normal, KxGeCircArc3d& arc) {
     const double halfChord = std::hypot(end.x - start.x, end.y - start.y) / 2;
-    if (height == 0 || halfChord == 0) return Ozra::eDegenerateGeometry;
+    if (height == 0 || halfChord == 0 || normal.isZeroLength()) return Ozra::eDegenerateGeometry;
 
     const KxDbPlanarArc planar =
         KxDbBulgeSegment(start, {end.x, end.y, start.z}, height / halfChord).arc();

@@ -25,8 +25,8 @@ Ozra::ErrorStatus kxdbMakePline(const KxGePoint3dArray& points, const KxGeDouble
 Ozra::ErrorStatus kxdbMakePline(const KxGePoint3dArray& points, KxDb3dPolyline*& polyline);
 
 /// The points are in the coordinate system of the normal. The height is the distance from the
-/// middle of the chord to the arc, positive to the right. Without height or chord there is no arc
-/// (eDegenerateGeometry).
+/// middle of the chord to the arc, positive to the right. Without height, chord or normal there is
+/// no arc (eDegenerateGeometry).
 Ozra::ErrorStatus kxdbMakeArc(const KxGePoint3d& start, const KxGePoint3d& end, double height,
                               const KxGeVector3d& normal, KxGeCircArc3d& arc);
 

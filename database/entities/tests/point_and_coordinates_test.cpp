@@ -5,6 +5,7 @@
 #include "database/include/line.h"
 #include "database/include/point.h"
 #include "database/include/polyline_2d.h"
+#include "geometry/curves/circular_arc.h"
 #include "geometry/foundation/scale.h"
 
 namespace {
@@ -86,6 +87,27 @@ TEST_F(Points, MadePolylinesAndCustomClasses) {
 
     EXPECT_FALSE(kxdbIsCustomObject(KxDbObjectId()));
     EXPECT_FALSE(kxdbIsCustomObject(append(new KxDbLine({0, 0, 0}, {1, 0, 0}))));
+}
+
+TEST(EntityCoordinates, ArcNeedsAHeightAChordAndANormal) {
+    const struct {
+        KxGePoint3d end;
+        double height;
+        KxGeVector3d normal;
+    } cases[] = {
+        {{10, 0, 0}, 0, KxGeVector3d::kZAxis},
+        {{0, 0, 5}, 2, KxGeVector3d::kZAxis},
+        {{10, 0, 0}, 2, {0, 0, 0}},
+    };
+    for (const auto& [end, height, normal] : cases) {
+        KxGeCircArc3d arc;
+        EXPECT_EQ(kxdbMakeArc({0, 0, 0}, end, height, normal, arc), eDegenerateGeometry);
+    }
+    KxGeCircArc3d arc;
+    ASSERT_EQ(kxdbMakeArc({0, 0, 0}, {10, 0, 0}, 5, {0, 0, -1}, arc), eOk);
+    // The points are in the coordinate system of the normal, whose x axis is world -X.
+    EXPECT_SAME_PLACE(arc.endPoint(), KxGePoint3d(-10, 0, 0));
+    EXPECT_TRUE(arc.isOn(KxGePoint3d(-5, -5, 0)));
 }
 
 TEST_F(Points, NormalMustHaveALength) {
