@@ -1,10 +1,14 @@
+#include <sstream>
+
 #include "database/entities/tests/entity_fixture.h"
+#include "database/include/database.h"
 #include "database/include/entity_coordinates.h"
 #include "database/include/entity_helpers.h"
 #include "database/include/extents.h"
 #include "database/include/line.h"
 #include "database/include/point.h"
 #include "database/include/polyline_2d.h"
+#include "database/vectorize/tests/recording_draw.h"
 #include "geometry/curves/circular_arc.h"
 #include "geometry/foundation/scale.h"
 
@@ -108,6 +112,86 @@ TEST(EntityCoordinates, ArcNeedsAHeightAChordAndANormal) {
     // The points are in the coordinate system of the normal, whose x axis is world -X.
     EXPECT_SAME_PLACE(arc.endPoint(), KxGePoint3d(-10, 0, 0));
     EXPECT_TRUE(arc.isOn(KxGePoint3d(-5, -5, 0)));
+}
+
+/// The offsets from the point of the ends of each line that a point draws in its viewport.
+std::string symbolOf(const test::RecordingViewportDraw& draw, const KxGePoint3d& center) {
+    std::ostringstream out;
+    for (const test::Primitive& primitive : draw.primitives) {
+        out << primitive.kind;
+        for (const KxGePoint3d& point : primitive.points) {
+            const KxGeVector3d offset = point - center;
+            out << " (" << offset.x << "," << offset.y << "," << offset.z << ")";
+        }
+        for (const double number : primitive.numbers) out << " " << number;
+        out << ";";
+    }
+    return out.str();
+}
+
+TEST_F(Points, ViewportSymbolFollowsTheModeAndSize) {
+    const KxGePoint3d center(1, 2, 3);
+    const struct {
+        int16_t pdmode;
+        double pdsize;
+        std::string symbol;
+    } cases[] = {
+        {34, 0.25,
+         "circle (0,0,0) 0.125;polyline (-0.25,0,0) (0.25,0,0);polyline (0,-0.25,0) (0,0.25,0);"},
+        {65, 2, "polyline (-1,-1,0) (-1,1,0) (1,1,0) (1,-1,0) (-1,-1,0);"},
+        {1, 2, ""},
+        {0, 2, "polyline (0,0,0) (0,0,0);"},
+        {4, 2, "polyline (0,0,0) (0,1,0);"},
+        // A share of the viewport's height of 100: 5 % when no size is set, else the percentage.
+        {2, 0, "polyline (-2.5,0,0) (2.5,0,0);polyline (0,-2.5,0) (0,2.5,0);"},
+        {2, -10, "polyline (-5,0,0) (5,0,0);polyline (0,-5,0) (0,5,0);"},
+    };
+    for (const auto& [pdmode, pdsize, symbol] : cases) {
+        SCOPED_TRACE(pdmode);
+        db.setPdmode(pdmode);
+        db.setPdsize(pdsize);
+        KxDbPoint point(center);
+        test::RecordingViewportDraw draw;
+        point.viewportDraw(&draw);
+        EXPECT_EQ(symbolOf(draw, center), symbol);
+    }
+}
+
+TEST_F(Points, ViewportCrossIsDrawnAtThePointsHeight) {
+    db.setPdmode(3);
+    db.setPdsize(1);
+    KxDbPoint point({1, 2, 3});
+    point.setThickness(2);
+    test::RecordingViewportDraw draw;
+    point.viewportDraw(&draw);
+    ASSERT_EQ(draw.kinds(), "polyline polyline");
+    constexpr double kReach = 0.7071635669330316;
+    EXPECT_SAME_PLACE(draw.primitives[1].points[0], KxGePoint3d(1 - kReach, 2 + kReach, 3));
+    EXPECT_SAME_PLACE(draw.primitives[1].points[1], KxGePoint3d(1 + kReach, 2 - kReach, 3));
+    EXPECT_EQ(draw.primitives[0].traits.thickness, 2);
+    EXPECT_EQ(draw.primitives[0].traits.linetype,
+              db.imp()->header().standardRecords().continuousLinetype);
+}
+
+TEST_F(Points, ViewportSymbolTurnsOnlyOutOfThePlan) {
+    db.setPdmode(2);
+    db.setPdsize(1);
+    const double turn = 0.5;
+    for (const KxGeVector3d& normal : {KxGeVector3d::kZAxis, KxGeVector3d(0, 0, -1)}) {
+        SCOPED_TRACE(testing::PrintToString(normal));
+        KxDbPoint point({1, 2, 3});
+        point.setNormal(normal);
+        point.setEcsRotation(turn);
+        test::RecordingViewportDraw draw;
+        point.viewportDraw(&draw);
+        ASSERT_EQ(draw.kinds(), "polyline polyline");
+        // The ECS of the downward normal has world -X for its x axis.
+        const KxGeVector3d arm = normal == KxGeVector3d::kZAxis
+                                     ? KxGeVector3d(1, 0, 0)
+                                     : KxGeVector3d(-std::cos(-turn), std::sin(-turn), 0);
+        EXPECT_SAME_PLACE(draw.primitives[0].points[1], KxGePoint3d(1, 2, 3) + arm);
+        EXPECT_EQ(draw.sink.transforms.depth(), 0u);
+    }
 }
 
 TEST_F(Points, NormalMustHaveALength) {

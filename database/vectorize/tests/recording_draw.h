@@ -1,6 +1,6 @@
 #pragma once
 
-// A world draw for tests, which notes what is drawn into it.
+// World and viewport draws for tests, which note what is drawn into them.
 //
 //     test::RecordingDraw draw;
 //     line.worldDraw(&draw);
@@ -17,6 +17,7 @@
 #include "database/include/gi_text_style.h"
 #include "database/include/mesh_data.h"
 #include "database/include/opened.h"
+#include "database/include/viewport_draw.h"
 #include "database/include/world_draw.h"
 
 namespace test {
@@ -114,7 +115,9 @@ private:
     std::vector<const KxDbBlockReference*> m_references;
 };
 
-class RecordingGeometry : public KxGiWorldGeometry {
+/// Notes the primitives of either kind of sink, in world coordinates.
+template <class Sink>
+class RecordingPrimitives : public Sink {
 public:
     void getModelToWorldTransform(KxGeMatrix3d& xform) const override {
         xform = transforms.modelToWorldTransform();
@@ -122,7 +125,6 @@ public:
     void getWorldToModelTransform(KxGeMatrix3d& xform) const override {
         xform = transforms.worldToModelTransform();
     }
-    void setExtents(const KxGePoint3d* corners) override { extents.assign(corners, corners + 2); }
 
     bool circle(const KxGePoint3d& first, const KxGePoint3d& second,
                 const KxGePoint3d& third) override {
@@ -199,12 +201,10 @@ public:
     RecordingTraits traits;
     RecordingContext transforms;
     std::vector<Primitive> primitives;
-    /// What setExtents was given.
-    std::vector<KxGePoint3d> extents;
     /// What every primitive answers.
     bool asksToStop = false;
 
-private:
+protected:
     template <class T>
     static std::vector<T> copy(const T* values, size_t count) {
         return values ? std::vector<T>(values, values + count) : std::vector<T>();
@@ -227,12 +227,85 @@ private:
     }
 };
 
-class RecordingDraw : public KxGiWorldDraw {
+class RecordingGeometry : public RecordingPrimitives<KxGiWorldGeometry> {
+public:
+    void setExtents(const KxGePoint3d* corners) override { extents.assign(corners, corners + 2); }
+
+    /// What setExtents was given.
+    std::vector<KxGePoint3d> extents;
+};
+
+class RecordingViewportGeometry : public RecordingPrimitives<KxGiViewportGeometry> {
+public:
+    bool polylineEye(uint32_t count, const KxGePoint3d* points) override {
+        return add({"polylineEye", copy(points, count)});
+    }
+    bool polygonEye(uint32_t count, const KxGePoint3d* points) override {
+        return add({"polygonEye", copy(points, count)});
+    }
+    bool polylineDc(uint32_t count, const KxGePoint3d* points) override {
+        return add({"polylineDc", copy(points, count)});
+    }
+    bool polygonDc(uint32_t count, const KxGePoint3d* points) override {
+        return add({"polygonDc", copy(points, count)});
+    }
+    bool rasterImage(const KxGePoint3d& corner, const KxGeVector3d& u, const KxGeVector3d& v,
+                     const KxGeMatrix2d&, KxDbObjectId, int32_t, int32_t, int32_t, int16_t,
+                     bool) override {
+        return add({"rasterImage", {corner}, {u, v}});
+    }
+    bool ownerDraw(int16_t, int32_t, int32_t, int32_t, int32_t, KxGiOwnerDrawCallback*) override {
+        return add({"ownerDraw"});
+    }
+};
+
+/// A parallel view of the world's plan, whose device corners and scale a test may set.
+class RecordingViewport : public KxGiViewport {
+public:
+    void modelToEyeTransform(KxGeMatrix3d& xform) const override { xform = eyeToModel.inverse(); }
+    void eyeToModelTransform(KxGeMatrix3d& xform) const override { xform = eyeToModel; }
+    void worldToEyeTransform(KxGeMatrix3d& xform) const override { xform = eyeToModel.inverse(); }
+    void eyeToWorldTransform(KxGeMatrix3d& xform) const override { xform = eyeToModel; }
+    bool isPerspective() const override { return false; }
+    bool applyPerspective(KxGePoint3d&) const override { return false; }
+    bool removePerspective(KxGePoint3d&) const override { return false; }
+    void pixelsPerUnit(const KxGePoint3d&, KxGePoint2d& pixels) const override {
+        pixels = {scale, scale};
+    }
+    void cameraLocation(KxGePoint3d& location) const override { location = {0, 0, 1}; }
+    void cameraTarget(KxGePoint3d& target) const override { target = KxGePoint3d::kOrigin; }
+    void cameraUpVector(KxGeVector3d& up) const override { up = KxGeVector3d::kYAxis; }
+    int32_t viewportId() const override { return 2; }
+    int16_t windowId() const override { return 0; }
+    void deviceCorners(KxGePoint2d& lowerLeft, KxGePoint2d& upperRight) const override {
+        lowerLeft = lower;
+        upperRight = upper;
+    }
+    bool clipPlanes(bool& frontOn, bool& backOn, double&, double&) const override {
+        frontOn = backOn = false;
+        return false;
+    }
+    const KxGeVector3d& viewDirection() const override { return KxGeVector3d::kZAxis; }
+    double scaleX() const override { return scale; }
+    double scaleY() const override { return scale; }
+    double lensValue() const override { return 50; }
+    int32_t reservedFlag() const override { return 0; }
+    bool acceptsId(int32_t) const override { return true; }
+
+    KxGePoint2d lower{0, 0};
+    KxGePoint2d upper{100, 100};
+    double scale = 1;
+    KxGeMatrix3d eyeToModel;
+};
+
+/// What both kinds of draw answer alike.
+template <class Pass, class Geometry>
+class RecordingPass : public Pass {
 public:
     KxGiRegenType regenType() const override { return regen; }
     bool regenAbort() const override { return aborts; }
     KxGiSubEntityTraits& subEntityTraits() override { return sink.traits; }
-    KxGiWorldGeometry& geometry() override { return sink; }
+    Geometry& geometry() override { return sink; }
     bool isQuickDraw() const override { return quickDraw; }
     double deviation(KxGiDeviationType, const KxGePoint3d&) const override { return maxDeviation; }
     int32_t numberOfIsolines() const override { return isolines; }
@@ -245,10 +318,10 @@ public:
              it->step()) {
             KxDbObjectId id;
             it->getEntityId(id);
-            if (const KxDbOpened<KxDbEntity> entity{id, KxDb::kForRead}) drawEntity(entity.get());
+            if (const KxDbOpened<KxDbEntity> entity{id, KxDb::kForRead})
+                this->drawEntity(entity.get());
         }
     }
-    void drawEntity(KxDbEntity* entity) override { entity->worldDraw(this); }
 
     /// The kinds of all primitives, with a space between each two.
     std::string kinds() const {
@@ -265,8 +338,25 @@ public:
     double maxDeviation = 0.01;
     int32_t isolines = 4;
 
-    RecordingGeometry sink;
+    Geometry sink;
     std::vector<Primitive>& primitives = sink.primitives;
+};
+
+class RecordingDraw : public RecordingPass<KxGiWorldDraw, RecordingGeometry> {
+public:
+    void drawEntity(KxDbEntity* entity) override { entity->worldDraw(this); }
+};
+
+/// What an entity whose world draw answered false draws in each viewport.
+class RecordingViewportDraw : public RecordingPass<KxGiViewportDraw, RecordingViewportGeometry> {
+public:
+    KxGiViewport& viewport() override { return view; }
+    int32_t sequenceNumber() const override { return 0; }
+    bool isValidId(int32_t) const override { return true; }
+    KxDbObjectId viewportObjectId() const override { return {}; }
+    void drawEntity(KxDbEntity* entity) override { entity->viewportDraw(this); }
+
+    RecordingViewport view;
 };
 
 }  // namespace test
