@@ -161,6 +161,26 @@ TEST_F(Lightweight, SplitPiecesKeepAConstantWidthAndAnArcBulge) {
     EXPECT_NEAR(bulge, std::tan(kPi / 8), 1e-12);
 }
 
+TEST_F(Lightweight, ClosedSplitEndsWithThePieceThroughItsFirstVertex) {
+    const auto square = polylineThrough({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 0, true);
+    KxDbVoidPtrArray made;
+    ASSERT_EQ(square->getSplitCurves(KxGeDoubleArray{1.5, 2.5}, made), eOk);
+    const Pieces pieces = owned(made);
+    ASSERT_EQ(pieces.size(), 2u);
+    const auto* seam = KxDbPolyline::cast(pieces[1].get());
+    ASSERT_EQ(seam->numVerts(), 5u);
+    const KxGePoint2d expected[] = {{5, 10}, {0, 10}, {0, 0}, {10, 0}, {10, 5}};
+    for (unsigned i = 0; i < 5; ++i)
+        EXPECT_LT(vertexOf(*seam, i).distanceTo(expected[i]), 1e-12) << i;
+    EXPECT_FALSE(seam->isClosed());
+
+    KxDbVoidPtrArray whole;
+    ASSERT_EQ(square->getSplitCurves(KxGeDoubleArray{0.5}, whole), eOk);
+    const Pieces one = owned(whole);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_TRUE(KxDbPolyline::cast(one[0].get())->isClosed());
+}
+
 TEST_F(Lightweight, ParametersAndTheirLimits) {
     const auto square = polylineThrough({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 0, true);
     double area = 0;
