@@ -162,11 +162,15 @@ private:
     Ozra::ErrorStatus written(Ozra::ErrorStatus) const { return m_filer->filerStatus(); }
 
     /// The next group, whatever its code; a group that does not come leaves the value as it was.
+    /// The end of the groups reads as no failure of the filer, but it ends the record: a count
+    /// from the file must not go on reading nothing.
     template <class Take>
     Ozra::ErrorStatus read(Take take) {
         resbuf group;
-        if (m_filer->readResBuf(&group) == Ozra::eOk) take(group);
-        return m_filer->filerStatus();
+        const Ozra::ErrorStatus found = m_filer->readResBuf(&group);
+        if (found == Ozra::eOk) take(group);
+        const Ozra::ErrorStatus status = m_filer->filerStatus();
+        return status != Ozra::eOk ? status : found;
     }
 
     KxDbDxfFiler* m_filer;
