@@ -139,3 +139,31 @@ TEST(FilingHostileInput, FailedWritesStopTheRecord) {
         EXPECT_EQ(filer.itemsWritten(), limit);
     }
 }
+
+TEST(FilingHostileInput, InconsistentSplineDefinitionsGiveCurvesThatAnswer) {
+    const auto record = [](int32_t degree, int knotCount, int weightCount, int pointCount) {
+        Bytes bytes;
+        bytes.flag(0).flag(0).count(degree);
+        bytes.real(1e-9).count(knotCount).count(knotCount).count(8);
+        for (int i = 0; i < knotCount; ++i) bytes.real(i / 2);
+        bytes.count(weightCount).count(weightCount).count(8);
+        for (int i = 0; i < weightCount; ++i) bytes.real(1);
+        bytes.count(pointCount).count(pointCount).count(8);
+        for (int i = 0; i < pointCount; ++i) bytes.point(i, i * i);
+        return bytes.bytes();
+    };
+    const struct {
+        int32_t degree;
+        int knots;
+        int weights;
+        int points;
+    } cases[] = {
+        {INT32_MAX, 6, 0, 3}, {-5, 6, 0, 3}, {0, 6, 0, 3}, {2, 6, 2, 3}, {2, 2, 0, 3}, {2, 6, 0, 0},
+    };
+    for (const auto& [degree, knots, weights, points] : cases) {
+        KxGeNurbCurve2d curve;
+        EXPECT_EQ(readInto(record(degree, knots, weights, points), curve), Ozra::eOk) << degree;
+        curve.evalPoint(0.5);
+        curve.length(curve.startParam(), curve.endParam());
+    }
+}
