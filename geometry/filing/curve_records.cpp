@@ -41,14 +41,19 @@ KxGePoint3d pointOf(const KxGePosition3d& position) {
     return position.point3d();
 }
 
-template <class Position>
+template <class Space, class Position>
+Ozra::ErrorStatus writePosition(Records::Writer writer, const Position& position) {
+    return writer.item(pointOf(position)).status();
+}
+
+template <class Space, class Position>
 Ozra::ErrorStatus readPosition(Records::Reader reader, Position& position) {
     decltype(pointOf(position)) point;
     if (reader.item(point).ok()) position.set(point);
     return reader.status();
 }
 
-template <class PointOnCurve>
+template <class Space, class PointOnCurve>
 Ozra::ErrorStatus writePointOnCurve(Records::Writer writer, const PointOnCurve& point) {
     writer.item(point.parameter());
     if (writer.status() != Ozra::eOk) return writer.status();
@@ -71,12 +76,12 @@ Ozra::ErrorStatus readPointOnCurve(Records::Reader reader, typename Space::Point
 }
 
 /// A line or a ray: a point on it, and the step that one unit of parameter makes.
-template <class Linear>
+template <class Space, class Linear>
 Ozra::ErrorStatus writeLine(Records::Writer writer, const Linear& line) {
     return writer.item(line.pointOnLine()).item(line.evalPoint(1.0) - line.pointOnLine()).status();
 }
 
-template <class Linear>
+template <class Space, class Linear>
 Ozra::ErrorStatus writeSegment(Records::Writer writer, const Linear& segment) {
     return writer.item(segment.startPoint())
         .item(segment.endPoint() - segment.startPoint())
@@ -325,64 +330,39 @@ struct IntersectionRead {
 
 }  // namespace
 
-Ozra::ErrorStatus KxGeFileIO::outFields(KxGeFiler* filer, const KxGePosition2d& value,
-                                        const KxGeLibVersion& version) {
-    return writePoint2d(filer, value.point2d(), version);
-}
-
-Ozra::ErrorStatus KxGeFileIO::inFields(KxGeFiler* filer, KxGePosition2d& value,
-                                       const KxGeLibVersion& version) {
-    return readPosition(Records::Reader(filer, version), value);
-}
-
-Ozra::ErrorStatus KxGeFileIO::outFields(KxGeFiler* filer, const KxGePosition3d& value,
-                                        const KxGeLibVersion& version) {
-    return writePoint3d(filer, value.point3d(), version);
-}
-
-Ozra::ErrorStatus KxGeFileIO::inFields(KxGeFiler* filer, KxGePosition3d& value,
-                                       const KxGeLibVersion& version) {
-    return readPosition(Records::Reader(filer, version), value);
-}
-
-Ozra::ErrorStatus KxGeFileIO::outFields(KxGeFiler* filer, const KxGePointOnCurve2d& value,
-                                        const KxGeLibVersion& version) {
-    return writePointOnCurve(Records::Writer(filer, version), value);
-}
-
-Ozra::ErrorStatus KxGeFileIO::inFields(KxGeFiler* filer, KxGePointOnCurve2d& value,
-                                       const KxGeLibVersion& version) {
-    return readPointOnCurve<KxGeSpace2d>(Records::Reader(filer, version), value);
-}
-
-Ozra::ErrorStatus KxGeFileIO::outFields(KxGeFiler* filer, const KxGePointOnCurve3d& value,
-                                        const KxGeLibVersion& version) {
-    return writePointOnCurve(Records::Writer(filer, version), value);
-}
-
-Ozra::ErrorStatus KxGeFileIO::inFields(KxGeFiler* filer, KxGePointOnCurve3d& value,
-                                       const KxGeLibVersion& version) {
-    return readPointOnCurve<KxGeSpace3d>(Records::Reader(filer, version), value);
-}
-
-#define KXGE_LINEAR_FIELDS(Type, Space, write)                                   \
+// The types whose record one writer and one reader make in either dimension.
+#define KXGE_TWIN_FIELDS(Type, Space, write, read)                               \
     Ozra::ErrorStatus KxGeFileIO::outFields(KxGeFiler* filer, const Type& value, \
                                             const KxGeLibVersion& version) {     \
-        return write(Records::Writer(filer, version), value);                    \
+        return write<Space>(Records::Writer(filer, version), value);             \
     }                                                                            \
     Ozra::ErrorStatus KxGeFileIO::inFields(KxGeFiler* filer, Type& value,        \
                                            const KxGeLibVersion& version) {      \
-        return readLinear<Space>(Records::Reader(filer, version), value);        \
+        return read<Space>(Records::Reader(filer, version), value);              \
     }
 
-KXGE_LINEAR_FIELDS(KxGeLine2d, KxGeSpace2d, writeLine)
-KXGE_LINEAR_FIELDS(KxGeRay2d, KxGeSpace2d, writeLine)
-KXGE_LINEAR_FIELDS(KxGeLineSeg2d, KxGeSpace2d, writeSegment)
-KXGE_LINEAR_FIELDS(KxGeLine3d, KxGeSpace3d, writeLine)
-KXGE_LINEAR_FIELDS(KxGeRay3d, KxGeSpace3d, writeLine)
-KXGE_LINEAR_FIELDS(KxGeLineSeg3d, KxGeSpace3d, writeSegment)
+KXGE_TWIN_FIELDS(KxGePosition2d, KxGeSpace2d, writePosition, readPosition)
+KXGE_TWIN_FIELDS(KxGePosition3d, KxGeSpace3d, writePosition, readPosition)
+KXGE_TWIN_FIELDS(KxGePointOnCurve2d, KxGeSpace2d, writePointOnCurve, readPointOnCurve)
+KXGE_TWIN_FIELDS(KxGePointOnCurve3d, KxGeSpace3d, writePointOnCurve, readPointOnCurve)
+KXGE_TWIN_FIELDS(KxGeLine2d, KxGeSpace2d, writeLine, readLinear)
+KXGE_TWIN_FIELDS(KxGeRay2d, KxGeSpace2d, writeLine, readLinear)
+KXGE_TWIN_FIELDS(KxGeLineSeg2d, KxGeSpace2d, writeSegment, readLinear)
+KXGE_TWIN_FIELDS(KxGeLine3d, KxGeSpace3d, writeLine, readLinear)
+KXGE_TWIN_FIELDS(KxGeRay3d, KxGeSpace3d, writeLine, readLinear)
+KXGE_TWIN_FIELDS(KxGeLineSeg3d, KxGeSpace3d, writeSegment, readLinear)
+KXGE_TWIN_FIELDS(KxGeEllipArc2d, KxGeSpace2d, writeEllipArc, readEllipArc)
+KXGE_TWIN_FIELDS(KxGeEllipArc3d, KxGeSpace3d, writeEllipArc, readEllipArc)
+KXGE_TWIN_FIELDS(KxGeCubicSplineCurve2d, KxGeSpace2d, writeCubicSpline, readCubicSpline)
+KXGE_TWIN_FIELDS(KxGeCubicSplineCurve3d, KxGeSpace3d, writeCubicSpline, readCubicSpline)
+KXGE_TWIN_FIELDS(KxGeNurbCurve2d, KxGeSpace2d, writeNurbCurve, readNurbCurve)
+KXGE_TWIN_FIELDS(KxGeNurbCurve3d, KxGeSpace3d, writeNurbCurve, readNurbCurve)
+KXGE_TWIN_FIELDS(KxGePolyline2d, KxGeSpace2d, writePolyline, readPolyline)
+KXGE_TWIN_FIELDS(KxGePolyline3d, KxGeSpace3d, writePolyline, readPolyline)
+KXGE_TWIN_FIELDS(KxGeCompositeCurve2d, KxGeSpace2d, writeComposite, readComposite)
+KXGE_TWIN_FIELDS(KxGeCompositeCurve3d, KxGeSpace3d, writeComposite, readComposite)
 
-#undef KXGE_LINEAR_FIELDS
+#undef KXGE_TWIN_FIELDS
 
 Ozra::ErrorStatus KxGeFileIO::outFields(KxGeFiler* filer, const KxGeCircArc2d& value,
                                         const KxGeLibVersion& version) {
@@ -436,86 +416,6 @@ Ozra::ErrorStatus KxGeFileIO::inFields(KxGeFiler* filer, KxGeCircArc3d& value,
     return reader.status();
 }
 
-Ozra::ErrorStatus KxGeFileIO::outFields(KxGeFiler* filer, const KxGeEllipArc2d& value,
-                                        const KxGeLibVersion& version) {
-    return writeEllipArc<KxGeSpace2d>(Records::Writer(filer, version), value);
-}
-
-Ozra::ErrorStatus KxGeFileIO::inFields(KxGeFiler* filer, KxGeEllipArc2d& value,
-                                       const KxGeLibVersion& version) {
-    return readEllipArc<KxGeSpace2d>(Records::Reader(filer, version), value);
-}
-
-Ozra::ErrorStatus KxGeFileIO::outFields(KxGeFiler* filer, const KxGeEllipArc3d& value,
-                                        const KxGeLibVersion& version) {
-    return writeEllipArc<KxGeSpace3d>(Records::Writer(filer, version), value);
-}
-
-Ozra::ErrorStatus KxGeFileIO::inFields(KxGeFiler* filer, KxGeEllipArc3d& value,
-                                       const KxGeLibVersion& version) {
-    return readEllipArc<KxGeSpace3d>(Records::Reader(filer, version), value);
-}
-
-Ozra::ErrorStatus KxGeFileIO::outFields(KxGeFiler* filer, const KxGeCubicSplineCurve2d& value,
-                                        const KxGeLibVersion& version) {
-    return writeCubicSpline<KxGeSpace2d>(Records::Writer(filer, version), value);
-}
-
-Ozra::ErrorStatus KxGeFileIO::inFields(KxGeFiler* filer, KxGeCubicSplineCurve2d& value,
-                                       const KxGeLibVersion& version) {
-    return readCubicSpline<KxGeSpace2d>(Records::Reader(filer, version), value);
-}
-
-Ozra::ErrorStatus KxGeFileIO::outFields(KxGeFiler* filer, const KxGeCubicSplineCurve3d& value,
-                                        const KxGeLibVersion& version) {
-    return writeCubicSpline<KxGeSpace3d>(Records::Writer(filer, version), value);
-}
-
-Ozra::ErrorStatus KxGeFileIO::inFields(KxGeFiler* filer, KxGeCubicSplineCurve3d& value,
-                                       const KxGeLibVersion& version) {
-    return readCubicSpline<KxGeSpace3d>(Records::Reader(filer, version), value);
-}
-
-Ozra::ErrorStatus KxGeFileIO::outFields(KxGeFiler* filer, const KxGeNurbCurve2d& value,
-                                        const KxGeLibVersion& version) {
-    return writeNurbCurve<KxGeSpace2d>(Records::Writer(filer, version), value);
-}
-
-Ozra::ErrorStatus KxGeFileIO::inFields(KxGeFiler* filer, KxGeNurbCurve2d& value,
-                                       const KxGeLibVersion& version) {
-    return readNurbCurve<KxGeSpace2d>(Records::Reader(filer, version), value);
-}
-
-Ozra::ErrorStatus KxGeFileIO::outFields(KxGeFiler* filer, const KxGeNurbCurve3d& value,
-                                        const KxGeLibVersion& version) {
-    return writeNurbCurve<KxGeSpace3d>(Records::Writer(filer, version), value);
-}
-
-Ozra::ErrorStatus KxGeFileIO::inFields(KxGeFiler* filer, KxGeNurbCurve3d& value,
-                                       const KxGeLibVersion& version) {
-    return readNurbCurve<KxGeSpace3d>(Records::Reader(filer, version), value);
-}
-
-Ozra::ErrorStatus KxGeFileIO::outFields(KxGeFiler* filer, const KxGePolyline2d& value,
-                                        const KxGeLibVersion& version) {
-    return writePolyline<KxGeSpace2d>(Records::Writer(filer, version), value);
-}
-
-Ozra::ErrorStatus KxGeFileIO::inFields(KxGeFiler* filer, KxGePolyline2d& value,
-                                       const KxGeLibVersion& version) {
-    return readPolyline<KxGeSpace2d>(Records::Reader(filer, version), value);
-}
-
-Ozra::ErrorStatus KxGeFileIO::outFields(KxGeFiler* filer, const KxGePolyline3d& value,
-                                        const KxGeLibVersion& version) {
-    return writePolyline<KxGeSpace3d>(Records::Writer(filer, version), value);
-}
-
-Ozra::ErrorStatus KxGeFileIO::inFields(KxGeFiler* filer, KxGePolyline3d& value,
-                                       const KxGeLibVersion& version) {
-    return readPolyline<KxGeSpace3d>(Records::Reader(filer, version), value);
-}
-
 Ozra::ErrorStatus KxGeFileIO::outFields(KxGeFiler* filer, const KxGeAugPolyline3d& value,
                                         const KxGeLibVersion& version) {
     const int count = value.numFitPoints();
@@ -540,26 +440,6 @@ Ozra::ErrorStatus KxGeFileIO::inFields(KxGeFiler* filer, KxGeAugPolyline3d& valu
         value = KxGeAugPolyline3d(knots, points, vectors);
     }
     return reader.status();
-}
-
-Ozra::ErrorStatus KxGeFileIO::outFields(KxGeFiler* filer, const KxGeCompositeCurve2d& value,
-                                        const KxGeLibVersion& version) {
-    return writeComposite<KxGeSpace2d>(Records::Writer(filer, version), value);
-}
-
-Ozra::ErrorStatus KxGeFileIO::inFields(KxGeFiler* filer, KxGeCompositeCurve2d& value,
-                                       const KxGeLibVersion& version) {
-    return readComposite<KxGeSpace2d>(Records::Reader(filer, version), value);
-}
-
-Ozra::ErrorStatus KxGeFileIO::outFields(KxGeFiler* filer, const KxGeCompositeCurve3d& value,
-                                        const KxGeLibVersion& version) {
-    return writeComposite<KxGeSpace3d>(Records::Writer(filer, version), value);
-}
-
-Ozra::ErrorStatus KxGeFileIO::inFields(KxGeFiler* filer, KxGeCompositeCurve3d& value,
-                                       const KxGeLibVersion& version) {
-    return readComposite<KxGeSpace3d>(Records::Reader(filer, version), value);
 }
 
 Ozra::ErrorStatus KxGeFileIO::outFields(KxGeFiler* filer, const KxGeOffsetCurve2d& value,

@@ -110,12 +110,6 @@ struct KxGeFileIO::Records {
 
         Ozra::ErrorStatus status() const { return m_status; }
         bool ok() const { return m_status == Ozra::eOk; }
-        /// Ends the record with a failure of its own.
-        Reader& fail(Ozra::ErrorStatus status) {
-            if (ok()) m_status = status;
-            return *this;
-        }
-        const KxGeLibVersion& version() const { return m_version; }
 
     private:
         template <class Step>
