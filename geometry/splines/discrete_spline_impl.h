@@ -22,7 +22,7 @@ public:
     void setDeviation(double deviation);
     int numFitPoints() const { return numControlPoints(); }
     KxGePoint3d fitPointAt(int index) const { return controlPointAt(index); }
-    int numIntervals() const { return static_cast<int>(m_intervals.size()); }
+    int numIntervals() const { return static_cast<int>(m_gridCounts.size()); }
     int numGridPointsAt(int interval) const { return numGridPointsAt(interval, interval); }
     int numGridPointsAt(int first, int last) const;
     int numGridPoints() const { return numGridPointsAt(0, numIntervals() - 1); }
@@ -51,19 +51,31 @@ protected:
     void transformDefinition(const KxGeMatrix3d& matrix) override;
 
 private:
-    struct Interval {
-        KxGeList<KxGeWeighted> polynomial;
-        KxGeList<KxGeWeighted> differences;
-        double secondDerivBound = 0;
-        int steps = 1;
-    };
+    /// At most so many steps an interval, however small the deviation.
+    static constexpr int kMostSteps = 1000;
 
     void set(KxGeImpNurbCurve3d& curve, double deviation);
     void setGridOnInterval(int interval, double deviation);
     void evalForwardDiffValues(int interval);
+    int tableSize() const { return m_dimension * m_splineDegree * (m_splineDegree + 1) / 2; }
+    /// The unit-step table of the interval, coordinate by coordinate and level by level.
+    double* diffTable(int interval) { return &m_diffTables[interval * tableSize()]; }
+    /// Emits the points of one interval but its last.
+    void evalInterval(int interval, KxGePoint3d*& points) const;
 
     int m_splineDegree = 0;
-    bool m_hasWeights = false;
+    int m_fitPointCount = 0;
+    /// 3, or 4 for a rational source, whose fourth coordinate is the weight.
+    int m_dimension = 3;
     double m_deviation = 0;
-    KxGeList<Interval> m_intervals;
+    KxGeList<int16_t> m_gridCounts;
+    /// Of the fit points, for a rational source.
+    KxGeList<double> m_weights;
+    KxGeList<double> m_secondDerivBounds;
+    /// For each interval, the differences of levels 1 .. degree for its step.
+    KxGeList<KxGeVector3d> m_diffVectors;
+    KxGeList<double> m_weightDiffs;
+    KxGeList<double> m_diffTables;
+    mutable KxGeList<KxGeVector3d> m_scratchVectors;
+    mutable KxGeList<double> m_scratchWeights;
 };

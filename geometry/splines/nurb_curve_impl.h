@@ -86,9 +86,12 @@ public:
     /// As the sum of the control points times their basis functions.
     KxGePoint3d evalCannonPoint(double param) const;
     KxGePoint3d evalPntInForwardDiffBasis(double param) const;
+    /// Fills the point (0) or that derivative, at most the third, through the record of the
+    /// point on the curve.
     void evaluate(int order, KxGePointOnCurve3dData& data, bool allOrders) const override;
-    /// The span that starts at this knot, in the power basis about it. Good until the next call.
-    const KxGeEvalDataNurbCrv& powerBasisAt(double knot) const;
+    /// The curve's record, with the span that serves the parameter loaded. Good until the curve
+    /// is next evaluated or changed.
+    KxGeEvalDataNurbCrv& spanAt(double param) const;
 
     // Changes of knots, degree and shape.
     /// Up to the multiplicity order().
@@ -195,12 +198,20 @@ protected:
     double bringParamToBounds(double param) const;
     /// A parameter inside the domain whose span serves for this one.
     double intervalParam(double param) const;
+    /// 3, or 4 with the weight.
+    int dimension() const { return m_isRational ? 4 : 3; }
+    /// Whether a record has the form that this curve's spans need.
+    bool fitsRecord(const KxGeEvalDataNurbCrv& record) const;
+    /// A new record of the curve's present form.
+    void setCurrentStorage() const;
+    /// Keeps a record that fits, with no span loaded; else makes a new one.
+    void resetCurrentStorage() const;
     /// Loads the span of the parameter into the record, unless it is there already.
     KxGeEvalDataNurbCrv& setCurrentData(double param, KxGeEvalDataNurbCrv& record) const;
     KxGeEvalDataNurbCrv& setCurrentData(double param) const;
     void freeCurrentStorage() { m_currentStorage.reset(); }
-    KxGePoint3d evalPntDerivInPowerBasis(double param, KxGeEvalDataNurbCrv& record,
-                                         KxGeEvalDataNurbCrv::Derivatives derivatives,
+    /// The point and up to three derivatives, from the power form of the span.
+    KxGePoint3d evalPntDerivInPowerBasis(double param, int count, KxGeVector3d derivatives[],
                                          double* weight = nullptr) const;
 
 private:
@@ -230,6 +241,8 @@ private:
     bool editFitData(bool isPossible, Edit edit);
 
     KxGeEvalDataNurbCrv& currentStorage() const;
+    /// The span of the parameter loaded, and its power form built where it is not.
+    void loadPowerBasis(double param, KxGeEvalDataNurbCrv& record) const;
     /// Never one without length, unless all are so.
     int spanOf(double param) const;
     /// The knot that a parameter stands for, and its multiplicity, which may be 0.
@@ -241,6 +254,20 @@ private:
     void cutBefore(double param);
     void cutAfter(double param);
     std::unique_ptr<KxGeImpNurbCurve3d> piece(double from, double to) const;
+    /// A curve from one side of a split, of this curve's degree and kind.
+    std::unique_ptr<KxGeImpNurbCurve3d> splitPiece(const KxGeKnotVector& knots,
+                                                   const KxGePoint3dArray& points,
+                                                   const KxGeDoubleArray& weights) const;
+    /// Where a knot goes in: the parameter as a knot, its span and its present multiplicity.
+    struct KnotSite {
+        double knot;
+        int span;
+        int multiplicity;
+    };
+    KnotSite insertionSite(double param) const;
+    /// One span of the raised curve from the old one's polynomial: the last count of its control
+    /// points, before the knot at `end`.
+    void convertSpan(const KxGeImpNurbCurve3d& old, int end, int count);
     void setPublicControl(int index, const KxGeWeighted& value, bool isChange);
 
     int m_degree = 1;

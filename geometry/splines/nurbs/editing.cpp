@@ -1,5 +1,7 @@
 // Changes of a B-spline's knots, degree and shape.
 
+#include <numeric>
+
 #include "geometry/splines/nurb_curve_impl.h"
 
 std::pair<double, int> KxGeImpNurbCurve3d::knotNear(double param) const {
@@ -14,25 +16,56 @@ std::pair<double, int> KxGeImpNurbCurve3d::knotNear(double param) const {
     return {param, 0};
 }
 
-KxGeImpNurbCurve3d& KxGeImpNurbCurve3d::insertKnot(double param, int count) {
-    if (isEmpty()) return *this;
-    const auto [knot, multiplicity] = knotNear(param);
-    count = std::min(count, order() - multiplicity);
-    if (count <= 0 || !domain().contains(knot)) return *this;
+KxGeImpNurbCurve3d::KnotSite KxGeImpNurbCurve3d::insertionSite(double param) const {
+    const double tolerance = m_splineKnots.tolerance();
+    KnotSite site{bringParamToBounds(param), 0, 0};
+    // The end of a period is its start.
+    const double last = m_splineKnots.endParam();
+    if (m_isPeriodic && (site.knot > last || std::abs(site.knot - last) < tolerance))
+        site.knot = m_splineKnots.startParam();
+    KxGeInterval range;
+    const int found = m_splineKnots.getInterval(searchOrder(), site.knot, range);
+    site.span = std::max(std::min(found, numKnots() - searchOrder() - 1), searchOrder() - 1);
+    if (std::abs(site.knot - knotAt(site.span)) <= tolerance) {
+        site.multiplicity = m_splineKnots.multiplicityAt(site.span);
+    } else if (std::abs(site.knot - knotAt(site.span + 1)) <= tolerance) {
+        site.multiplicity = m_splineKnots.multiplicityAt(site.span + 1);
+    }
+    return site;
+}
 
-    KxGeEvalDataNurbCrv& record = setCurrentData(knot);
-    const int span = record.spanIndex();
-    const KxGeList<KxGeWeighted> values = record.insertKnots(knot, count);
-    insertControls(span + 1, count, {});
-    m_splineKnots.insertAt(span + 1, knot, count);
-    int index = span - m_degree;
-    for (const KxGeWeighted& value : values) setControl(index++, value);
-    definitionChanged();
+KxGeImpNurbCurve3d& KxGeImpNurbCurve3d::insertKnot(double param, int count) {
+    if (isEmpty() || count < 1) return *this;
+    const KnotSite site = insertionSite(param);
+    // A periodic span whose control points wrap onto themselves has no room for new ones.
+    const bool hasRoom = !m_isPeriodic || numControlPoints() - 1 > m_degree;
+    const bool isInside = m_isPeriodic || domain().contains(site.knot);
+    if (site.multiplicity >= order() || !hasRoom || !isInside) return *this;
+    count = std::min(count, order() - site.multiplicity);
+    // The last copy only repeats the curve's point.
+    const bool isFull = count == order();
+    if (isFull) count = m_degree;
+
+    const int first = site.span - m_degree;
+    KxGeEvalDataNurbCrv& record = currentStorage();
+    record.insertKnots(m_splineKnots.values(), m_controlPoints, m_weights, first, numKnots() - 1,
+                       count, site.knot);
+    insertControls(site.span + 1, count, {{}, 1});
+    record.writeBack(m_controlPoints, m_weights, first, count);
+    m_splineKnots.insertAt(site.span + 1, site.knot, count);
+    if (isFull) {
+        insertControls(site.span + 1, 1, control(site.span));
+        m_splineKnots.insertAt(site.span + 1, site.knot, 1);
+    }
+    if (m_isPeriodic) setControl(0, control(0));
     return *this;
 }
 
 KxGeImpNurbCurve3d& KxGeImpNurbCurve3d::addKnot(double param, int multiplicity) {
-    return isEmpty() ? *this : insertKnot(param, multiplicity - knotNear(param).second);
+    if (isEmpty()) return *this;
+    const KnotSite site = insertionSite(param);
+    if (site.multiplicity < multiplicity) insertKnot(site.knot, multiplicity - site.multiplicity);
+    return *this;
 }
 
 KxGeImpNurbCurve3d& KxGeImpNurbCurve3d::removeKnot(double param, const KxGeTol& tol) {
@@ -100,26 +133,60 @@ void KxGeImpNurbCurve3d::unroll(int periods) {
     clampEnds();
 }
 
+void KxGeImpNurbCurve3d::convertSpan(const KxGeImpNurbCurve3d& old, int end, int count) {
+    const double middle = std::midpoint(knotAt(end - 1), knotAt(end));
+    KxGeEvalDataNurbCrv& source = old.setCurrentData(middle);
+    source.buildPowerBasis(middle);
+    KxGeEvalDataNurbCrv& record = setCurrentData(middle);
+    record.copyPowerBasis(source);
+    record.powerToBSpline(middle);
+    record.copyControlColumn(count, m_controlPoints, m_weights, end - count);
+}
+
 KxGeImpNurbCurve3d& KxGeImpNurbCurve3d::elevateDegree(int by) {
     if (by < 1 || by > kHighestDegree - m_degree || isEmpty()) return *this;
     clampEnds();
+    KxGeKnotVector raised(by, m_splineKnots);
+    if (m_isPeriodic) raised.setLogicalLength(raised.length() - by);
+    const int newOrder = order() + by;
+    const int count = m_isPeriodic ? raised.length() - 1 : raised.length() - newOrder;
+    // Knots that are all one value have no span to raise.
+    if (count < (m_isPeriodic ? 1 : newOrder)) return *this;
     const KxGeImpNurbCurve3d old(*this);
     m_degree += by;
-    m_splineKnots = KxGeKnotVector(by, old.knots());
-    if (m_isPeriodic) m_splineKnots.setLogicalLength(numKnots() - by);
-    resizeControls(m_isPeriodic ? numKnots() : numKnots() - order());
+    freeCurrentStorage();
+    m_splineKnots = raised;
+    // A periodic curve has room for the copy of its first point from the start.
+    resizeControls(m_isPeriodic ? count + 1 : count);
 
-    KxGeEvalDataNurbCrv record(order(), m_isRational);
-    for (int span = searchOrder() - 1; span < numKnots() - searchOrder(); ++span) {
-        if (knotAt(span) == knotAt(span + 1)) continue;
-        const double middle = (knotAt(span) + knotAt(span + 1)) / 2;
-        KxGeEvalDataNurbCrv& source = old.setCurrentData(middle);
-        source.buildPowerBasis(middle);
-        setCurrentData(middle, record).copyPowerBasis(source);
-        record.powerToBSpline();
-        for (int i = 0; i <= m_degree; ++i)
-            setControl(record.spanIndex() - m_degree + i, record.control(i));
+    // The first span gives all its points. From there the walk goes on over the knots until
+    // the points since the last converted span fill a span, or the domain ends.
+    const int domainEnd = m_isPeriodic ? numKnots() - 1 : count;
+    int end = searchOrder();
+    while (end < domainEnd && knotAt(end) == knotAt(end - 1)) ++end;
+    convertSpan(old, end, std::min(order(), count));
+    int written = std::min(order(), count);
+    int lastEnd = end;
+    while (written < count && end < domainEnd) {
+        // A knot that is not a number equals not even itself: it still counts once.
+        const int run = std::max(m_splineKnots.multiplicityAt(end), 1);
+        const int next = std::min(end + run, domainEnd);
+        if (next - lastEnd > order() && end > lastEnd) {
+            convertSpan(old, end, end - lastEnd);
+            written += end - lastEnd;
+            lastEnd = end;
+            continue;
+        }
+        end = next;
+        if (end - lastEnd >= order() || end == domainEnd) {
+            // Round a period, the last span also gives again some points of the first.
+            const int supplied = std::min(end - lastEnd, order());
+            convertSpan(old, end, supplied);
+            written += supplied;
+            lastEnd = end;
+        }
     }
+    if (m_isPeriodic) setControl(0, control(0));
     definitionChanged();
     return *this;
 }
@@ -246,14 +313,75 @@ std::unique_ptr<KxGeImpNurbCurve3d> KxGeImpNurbCurve3d::piece(double from, doubl
     return part;
 }
 
+std::unique_ptr<KxGeImpNurbCurve3d> KxGeImpNurbCurve3d::splitPiece(
+    const KxGeKnotVector& knots, const KxGePoint3dArray& points,
+    const KxGeDoubleArray& weights) const {
+    std::unique_ptr<KxGeImpNurbCurve3d> piece;
+    if (m_isRational) {
+        piece.reset(new KxGeImpNurbCurve3d(m_degree, true));
+        piece->m_splineKnots = knots;
+        piece->m_controlPoints = points;
+        piece->m_weights = weights;
+        piece->setNaturalInterval();
+    } else {
+        piece = std::make_unique<KxGeImpNurbCurve3d>(m_degree, knots, points, false);
+    }
+    setEntityType(*piece, KxGe::kNurbCurve3d, KxGe::kNurbCurve2d);
+    return piece;
+}
+
 void KxGeImpNurbCurve3d::getSplitCurves(double param, KxGeImpCurve3d*& first,
                                         KxGeImpCurve3d*& second) const {
-    const double margin = 2 * m_splineKnots.tolerance();
+    first = nullptr;
+    second = nullptr;
+    const double tolerance = m_splineKnots.tolerance();
     param = bringParamToBounds(param);
     const bool isInside =
-        !isEmpty() && param > startParam() + margin && param < endParam() - margin;
-    first = isInside ? piece(startParam(), param).release() : nullptr;
-    second = isInside ? piece(param, endParam()).release() : nullptr;
+        !isEmpty() && param > startParam() + 2 * tolerance && param < endParam() - 2 * tolerance;
+    if (!isInside) return;
+    // A periodic curve is split as the ordinary curve of its period.
+    if (m_isPeriodic)
+        return KxGeImpNurbCurve3d(*this).makeNonPeriodic().getSplitCurves(param, first, second);
+
+    KxGeKnotVector leftKnots(tolerance);
+    KxGeKnotVector rightKnots(tolerance);
+    const int span = m_splineKnots.split(param, &leftKnots, order(), &rightKnots, order());
+    const int leftCount = leftKnots.length() - order();
+    const int rightCount = rightKnots.length() - order();
+    KxGePoint3dArray leftPoints(m_controlPoints);
+    KxGeDoubleArray leftWeights(m_weights);
+    leftPoints.setLogicalLength(leftCount);
+    leftWeights.setLogicalLength(m_isRational ? leftCount : 0);
+    KxGePoint3dArray rightPoints;
+    KxGeDoubleArray rightWeights;
+    rightPoints.setLogicalLength(rightCount);
+    rightWeights.setLogicalLength(m_isRational ? rightCount : 0);
+    for (int i = order(); i < rightCount; ++i) {
+        rightPoints[i] = m_controlPoints[span + 1 + i - order()];
+        if (m_isRational) rightWeights[i] = m_weights[span + 1 + i - order()];
+    }
+
+    // At a knot, the curve before it ends in the span that ends there.
+    const bool isAtKnot = std::abs(param - knotAt(span)) <= tolerance;
+    const int leftSpan = isAtKnot ? span - m_splineKnots.multiplicityAt(span) : span;
+    KxGeEvalDataNurbCrv record(dimension(), order(), false, m_isRational);
+    record.loadSpan(m_splineKnots.values(), m_controlPoints, m_weights, leftSpan - m_degree,
+                    numKnots() - 1);
+    record.deBoor(0, param);
+    record.splitLeftPoints(leftPoints, leftWeights, leftCount - order());
+    if (leftSpan != span) {
+        record.loadSpan(m_splineKnots.values(), m_controlPoints, m_weights, span - m_degree,
+                        numKnots() - 1);
+        record.deBoor(0, param);
+    }
+    record.splitRightPoints(rightPoints, rightWeights, 0);
+
+    std::unique_ptr<KxGeImpNurbCurve3d> before = splitPiece(leftKnots, leftPoints, leftWeights);
+    std::unique_ptr<KxGeImpNurbCurve3d> after = splitPiece(rightKnots, rightPoints, rightWeights);
+    if (startParam() > before->startParam()) before->setInterval({startParam(), param});
+    if (endParam() < after->endParam()) after->setInterval({param, endParam()});
+    first = before.release();
+    second = after.release();
 }
 
 KxGeImpCurve3d& KxGeImpNurbCurve3d::reverseParam() {

@@ -110,9 +110,9 @@ KxGeDoubleArray cubicKnots(const KxGeKnotVector& params, int innerMultiplicity) 
 SparseSystem::Equation collocation(KxGeEvalDataNurbCrv& record, double param,
                                    const KxGePoint3d& point, int unknowns) {
     SparseSystem::Equation equation{{}, point.asVector()};
-    const std::span<const double> basis = record.basisValues(param);
-    int column = record.spanIndex() + 1 - static_cast<int>(basis.size());
-    for (const double value : basis) equation.factors[(column++ + unknowns) % unknowns] += value;
+    const int first = record.spanIndex() - record.degree();
+    for (int i = 0; i < record.order(); ++i)
+        equation.factors[(first + i + unknowns) % unknowns] += record.basisValue(i, param);
     return equation;
 }
 
