@@ -5,6 +5,7 @@
 #include "geometry/curves/elliptic_arc.h"
 #include "geometry/curves/intersection_record.h"
 #include "geometry/curves/linear_entity_impl.h"
+#include "geometry/curves/point_on_curve_impl.h"
 #include "geometry/splines/cubic_spline.h"
 #include "geometry/splines/discrete_spline.h"
 #include "geometry/splines/nurb_curve_impl.h"
@@ -144,6 +145,116 @@ TEST_P(EveryNurb, MeasuresAndFindsPoints) {
     const KxGePoint3d off = curve.evalPoint(1.3) + KxGeVector3d(0, 0, 0.01);
     EXPECT_FALSE(curve.isOn(off));
     EXPECT_LE(curve.distanceTo(off), 0.01 + kClose);
+}
+
+TEST_P(EveryNurb, ForwardDifferencesStepToTheCurvesPoints) {
+    const int degree = curve.degree();
+    for (const double param : {0.2, 1.2, 2.7, 3.9}) {
+        KxGeEvalDataNurbCrv& record = curve.spanAt(param);
+        const double start = record.localKnot(degree);
+        const double width = record.localKnot(degree + 1) - start;
+        double weight = 1;
+        const KxGePoint3d startPoint = original.evalPoint(start, &weight);
+        const KxGeVector3d atStart = startPoint.asVector() * weight;
+        std::vector<double> runs(static_cast<std::size_t>(record.forwardDifferenceCount()));
+        record.forwardDifferencesInto(start, runs);
+        record.buildForwardDifferences(start);
+        for (const double share : {0.0, 0.3, 0.75, 1.0}) {
+            const double step = share * width / degree;
+            record.stepForwardDifferences(step);
+            const KxGePoint3d expected = original.evalCannonPoint(start + degree * step);
+            EXPECT_LT(record.forwardDifferencePoint().distanceTo(expected), kClose) << param;
+
+            // The runs give the same differences, in the homogeneous coordinates.
+            std::array<double, 4> sum = {atStart.x, atStart.y, atStart.z, weight};
+            const int perCoordinate = degree * (degree + 1) / 2;
+            for (int c = 0; c < record.dimension(); ++c) {
+                const double* run = &runs[static_cast<std::size_t>(c * perCoordinate)];
+                double binomial = 1;
+                for (int level = 1; level <= degree; ++level) {
+                    binomial = binomial * (degree - level + 1) / level;
+                    double difference = 0;
+                    for (int power = level; power <= degree; ++power)
+                        difference += *run++ * std::pow(step, power);
+                    sum[static_cast<std::size_t>(c)] += binomial * difference;
+                }
+            }
+            const double divisor = curve.isRational() ? sum[3] : 1;
+            const KxGePoint3d marched(sum[0] / divisor, sum[1] / divisor, sum[2] / divisor);
+            EXPECT_LT(marched.distanceTo(expected), kClose) << param;
+        }
+    }
+}
+
+TEST_P(EveryNurb, EvaluatorsSharingASpanLeaveItIntact) {
+    // Each evaluator works in the record's table; none may spoil the span for the next.
+    using Evaluator = KxGePoint3d (*)(const Nurb&, double);
+    const Evaluator evaluators[] = {
+        [](const Nurb& c, double t) { return c.evalPntInForwardDiffBasis(t); },
+        [](const Nurb& c, double t) { return c.evalPoint(t); },
+        [](const Nurb& c, double t) { return c.evalCannonPoint(t); },
+        [](const Nurb& c, double t) {
+            KxGeVector3dArray derivatives;
+            return c.evalPoint(t, 2, derivatives);
+        },
+    };
+    for (const Evaluator first : evaluators) {
+        for (const Evaluator second : evaluators) {
+            const Nurb fresh = original;
+            first(curve, 1.1);
+            EXPECT_LT(second(curve, 1.3).distanceTo(fresh.evalCannonPoint(1.3)), kClose);
+            curve.setEvalMode(!curve.evalMode());
+        }
+    }
+}
+
+TEST_P(EveryNurb, PointsOnTheCurveFollowItsEdits) {
+    KxGeImpPointOnCurve3d onCurve(curve, 1.7);
+    const auto expectAgrees = [&](const char* edit) {
+        for (const double param : {1.7, 0.4, 3.2}) {
+            KxGeVector3dArray derivatives;
+            const KxGePoint3d point = Nurb(curve).evalPoint(param, 3, derivatives);
+            // Higher derivatives first, so that a rational record's cache is filled out of turn.
+            for (const int order : {2, 3, 1}) {
+                const KxGeVector3d wanted = derivatives[order - 1];
+                EXPECT_LT((onCurve.deriv(order, param) - wanted).length(),
+                          kClose * (1 + wanted.length()))
+                    << edit << " order " << order << " at " << param;
+            }
+            EXPECT_LT(onCurve.point(param).distanceTo(point), kClose) << edit << " at " << param;
+        }
+    };
+    expectAgrees("none");
+    // Inserting a knot keeps the shape and tells nobody.
+    curve.insertKnot(1.75, 2);
+    expectAgrees("insertKnot");
+    curve.setControlPointAt(2, {2, 2, 2});
+    expectAgrees("setControlPointAt");
+    curve.makeRational(2).setWeightAt(3, 0.5);
+    expectAgrees("setWeightAt");
+    curve.elevateDegree(1);
+    expectAgrees("elevateDegree");
+}
+
+TEST_P(EveryNurb, SplitsAtKnotsOfEveryMultiplicity) {
+    curve.insertKnot(2.5, 2);
+    for (const double param : {1.0, 2.5, 1.7}) {
+        KxGeImpCurve3d* halves[2] = {};
+        curve.getSplitCurves(param, halves[0], halves[1]);
+        const std::unique_ptr<Nurb> first(static_cast<Nurb*>(halves[0]));
+        const std::unique_ptr<Nurb> second(static_cast<Nurb*>(halves[1]));
+        ASSERT_TRUE(first && second) << param;
+        EXPECT_TRUE(follows(*first, original)) << param;
+        EXPECT_TRUE(follows(*second, original)) << param;
+        // The pieces meet at the curve's point, each clamped there.
+        const KxGePoint3d point = original.evalPoint(param);
+        const KxGePoint3d ends[] = {first->controlPointAt(first->numControlPoints() - 1),
+                                    second->controlPointAt(0)};
+        for (const KxGePoint3d& end : ends) EXPECT_LT(end.distanceTo(point), kClose) << param;
+        EXPECT_EQ(first->knots().multiplicityAt(first->numKnots() - 1), first->order());
+        EXPECT_EQ(second->knots().multiplicityAt(0), second->order());
+        EXPECT_EQ(second->interval().upperBound(), original.interval().upperBound());
+    }
 }
 
 TEST(Nurb, PeriodicCurvesWrapAndTrimAcrossTheSeam) {
