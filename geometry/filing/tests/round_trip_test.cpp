@@ -287,6 +287,18 @@ TEST(FilingRoundTrip, PointsOnCurvesAndSurfacesRefToTheirOwnEntities) {
     expectRoundTrip(onLine, target2d);
     EXPECT_TRUE(target2d.point().isEqualTo({3, 1}));
 
+    // The curve is made by its kind: a composite gets the curves of its record.
+    KxGeVoidPointerArray pieces;
+    pieces.append(new KxGeLineSeg2d(KxGePoint2d(0, 0), KxGePoint2d(2, 0)));
+    pieces.append(new KxGeLineSeg2d(KxGePoint2d(2, 0), KxGePoint2d(2, 3)));
+    const KxGeCompositeCurve2d corner(pieces, KxGeIntArray{1, 1});
+    const KxGePointOnCurve2d onCorner(corner, corner.paramOf({2, 1}));
+    KxGePointOnCurve2d targetOnCorner;
+    expectRoundTrip(onCorner, targetOnCorner);
+    EXPECT_TRUE(targetOnCorner.point().isEqualTo({2, 1}));
+    ASSERT_TRUE(targetOnCorner.curve());
+    EXPECT_TRUE(targetOnCorner.curve()->isEqualTo(corner));
+
     const KxGeSphere sphere(2, {1, 1, 1});
     const KxGePointOnSurface onSphere(sphere, {0.5, 0.25});
     KxGePointOnSurface targetOnSurface;
