@@ -128,10 +128,12 @@ class KxGeTorus;
 ///
 /// Every operation answers eOk or the first failure, which ends the record; the items written
 /// before it stay written. A reader changes its target only after its last item, except where the
-/// type's record is read item by item (arrays, knot vectors, intervals, points on curves and
-/// surfaces, offset curves, bound blocks, the surface's orientation). Values from the stream are
-/// not trusted: a negative or oversized count, a kind without a record, or nesting too deep ends
-/// the read with eFilerError or eNotImplemented, in time and memory bounded by what was read.
+/// type's record is read item by item: the entries of matrices, scales and tolerances, the
+/// tolerance of intervals and knot vectors, the parameter of points on curves and surfaces, the
+/// items of offset curves, the box flag of bound blocks, and the reset and orientation of surfaces.
+/// Values from the stream are not trusted: an unsound count or length, a kind without a record, or
+/// nesting too deep ends the read with eFilerError or eNotImplemented, in time and memory bounded
+/// by what was read. An entity read for a record that then fails is deleted.
 ///
 /// The version is the format that the record was written in; readers of older formats read the
 /// items that those held. The library never files a version by itself: a client that wants one
