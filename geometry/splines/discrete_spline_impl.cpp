@@ -47,7 +47,7 @@ void KxGeImpDiscreteSpline3d::set(KxGeImpNurbCurve3d& curve, double deviation) {
     const bool isRational = curve.isRational();
 
     KxGeDoubleArray distinct;
-    curve.knots().getDistinctKnots(distinct);
+    if (!curve.isEmpty()) curve.knots().getDistinctKnots(distinct);
     for (const double knot : distinct) {
         if (curve.domain().contains(knot)) m_splineKnots.append(knot);
     }
@@ -132,8 +132,13 @@ void KxGeImpDiscreteSpline3d::setDeviation(double deviation) {
     notifyModified();
 }
 
+bool KxGeImpDiscreteSpline3d::isRange(int first, int last) const {
+    return !isEmpty() && first >= 0 && first <= last + 1 && last + 1 < m_fitPointCount;
+}
+
 int KxGeImpDiscreteSpline3d::numGridPointsAt(int first, int last) const {
-    int count = isEmpty() ? 0 : 1;
+    if (!isRange(first, last)) return 0;
+    int count = 1;
     for (int i = first; i <= last; ++i) count += m_gridCounts[static_cast<std::size_t>(i)];
     return count;
 }
@@ -163,7 +168,7 @@ void KxGeImpDiscreteSpline3d::evalInterval(int interval, KxGePoint3d*& points) c
 }
 
 int KxGeImpDiscreteSpline3d::evalPointArray(int first, int last, KxGePoint3d* points) const {
-    if (isEmpty()) return 0;
+    if (!isRange(first, last)) return 0;
     KxGePoint3d* const start = points;
     for (int i = first; i <= last; ++i) evalInterval(i, points);
     *points++ = m_controlPoints[last + 1];

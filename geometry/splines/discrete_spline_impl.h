@@ -24,6 +24,7 @@ public:
     KxGePoint3d fitPointAt(int index) const { return controlPointAt(index); }
     int numIntervals() const { return static_cast<int>(m_gridCounts.size()); }
     int numGridPointsAt(int interval) const { return numGridPointsAt(interval, interval); }
+    /// The intervals first to last; 0 for a range that the spline does not have.
     int numGridPointsAt(int first, int last) const;
     int numGridPoints() const { return numGridPointsAt(0, numIntervals() - 1); }
     int evalPointArray(KxGePoint3d* points) const {
@@ -48,6 +49,9 @@ public:
     void getSplitCurves(double, KxGeImpCurve3d*&, KxGeImpCurve3d*&) const override {}
 
 protected:
+    /// The knots stay the source's: this only tells the dependants.
+    void setKnots() override { notifyModified(); }
+    /// The differences follow the fit points.
     void transformDefinition(const KxGeMatrix3d& matrix) override;
 
 private:
@@ -55,6 +59,8 @@ private:
     static constexpr int kMostSteps = 1000;
 
     void set(KxGeImpNurbCurve3d& curve, double deviation);
+    /// Whether intervals first .. last exist; first may be last + 1, for the one fit point.
+    bool isRange(int first, int last) const;
     void setGridOnInterval(int interval, double deviation);
     void evalForwardDiffValues(int interval);
     int tableSize() const { return m_dimension * m_splineDegree * (m_splineDegree + 1) / 2; }

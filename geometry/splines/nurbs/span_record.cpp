@@ -10,9 +10,9 @@ constexpr double kEmptySpan = 1e-8;
 /// A quadratic in the bound whose leading coefficient is below this has no vertex.
 constexpr double kNoCurvature = 1e-14;
 
-/// Exact for the small degrees of splines.
-int64_t binomial(int n, int k) {
-    int64_t value = 1;
+/// Exact for the degrees that drawings use, and without overflow for any.
+double binomial(int n, int k) {
+    double value = 1;
     for (int i = 1; i <= k; ++i) value = value * (n - k + i) / i;
     return value;
 }
@@ -159,8 +159,7 @@ void KxGeEvalDataNurbCrv::buildPowerBasis(double expansionParam) {
                                     cell(c, j - 1, j - i);
             }
         }
-        for (int power = 1; power < p; ++power)
-            cell(c, p, power) *= static_cast<double>(binomial(p, power));
+        for (int power = 1; power < p; ++power) cell(c, p, power) *= binomial(p, power);
     }
     buildDerivCoefficients();
     m_expansionParam = expansionParam;
@@ -232,8 +231,7 @@ void KxGeEvalDataNurbCrv::pointAndDerivatives(double param, int count, KxGePoint
         const auto w = [&](int k) { return a[k][kPointDimension]; };
         for (int k = 0; k <= count; ++k) {
             KxGeVector3d rest = vector(k);
-            for (int i = 1; i <= k; ++i)
-                rest -= curve[k - i] * (static_cast<double>(binomial(k, i)) * w(i));
+            for (int i = 1; i <= k; ++i) rest -= curve[k - i] * (binomial(k, i) * w(i));
             curve[k] = rest / w(0);
         }
     }
@@ -302,9 +300,9 @@ void KxGeEvalDataNurbCrv::forwardDifferencesInto(double expansionParam, std::spa
         for (int j = 1; j <= p; ++j) {
             for (int m = j; m <= p; ++m) {
                 double value = cell(c, p, m) * std::pow(double(j), m);
-                int64_t f = j;
+                double f = j;
                 for (int k = 1; k < j; ++k) {
-                    value -= static_cast<double>(f) * block[start(k) + m - k];
+                    value -= f * block[start(k) + m - k];
                     f = f * (j - k) / (k + 1);
                 }
                 block[start(j) + m - j] = value;
@@ -320,9 +318,9 @@ void KxGeEvalDataNurbCrv::buildForwardDifferences(double expansionParam) {
         for (int j = 1; j <= p; ++j) {
             for (int m = j; m <= p; ++m) {
                 double value = cell(c, p, m) * std::pow(double(j), m);
-                int64_t f = j;
+                double f = j;
                 for (int k = 1; k < j; ++k) {
-                    value -= static_cast<double>(f) * cell(c, p - k, m);
+                    value -= f * cell(c, p - k, m);
                     f = f * (j - k) / (k + 1);
                 }
                 cell(c, p - j, m) = value;
@@ -350,9 +348,9 @@ KxGePoint3d KxGeEvalDataNurbCrv::forwardDifferencePoint() const {
     std::array<double, kPointDimension + 1> sum{};
     for (int c = 0; c < m_dimension; ++c) {
         sum[c] = cell(c, p, 0);
-        int64_t f = p;
+        double f = p;
         for (int i = 1; i <= p; ++i) {
-            sum[c] += static_cast<double>(f) * cell(c, p - i, 0);
+            sum[c] += f * cell(c, p - i, 0);
             f = f * (p - i) / (i + 1);
         }
     }
@@ -457,8 +455,7 @@ void KxGeEvalDataNurbCrv::copyPowerBasis(const KxGeEvalDataNurbCrv& source) {
 void KxGeEvalDataNurbCrv::powerToBSpline(double expansionParam) {
     const int p = degree();
     for (int c = 0; c < m_dimension; ++c) {
-        for (int power = 1; power < p; ++power)
-            cell(c, p, power) /= static_cast<double>(binomial(p, power));
+        for (int power = 1; power < p; ++power) cell(c, p, power) /= binomial(p, power);
         for (int i = p - 1; i >= 0; --i) {
             for (int n = i; n >= 0; --n) {
                 cell(c, i, n) = cell(c, i + 1, n) -

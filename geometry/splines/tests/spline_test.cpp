@@ -8,6 +8,7 @@
 #include "geometry/curves/point_on_curve_impl.h"
 #include "geometry/splines/cubic_spline.h"
 #include "geometry/splines/discrete_spline.h"
+#include "geometry/splines/discrete_spline_impl.h"
 #include "geometry/splines/nurb_curve_impl.h"
 
 namespace {
@@ -429,6 +430,52 @@ TEST(DiscreteSpline, GridPointsLieOnTheCurveAlsoAfterAMove) {
         EXPECT_GT(grid.numGridPoints(), 2 * grid.numFitPoints());
         for (const KxGePoint3d& point : points) EXPECT_LT(curve.distanceTo(point), kClose);
     }
+}
+
+TEST(DiscreteSpline, StepsFollowTheDeviationAndTheCurvature) {
+    // x = 4 t^2 over [0, 1]: the second derivative is 8 throughout.
+    Nurb bend(KxGePoint3dArray{{0, 0, 0}, {0, 1.0 / 3, 0}, {4.0 / 3, 2.0 / 3, 0}, {4, 1, 0}});
+    KxGeImpDiscreteSpline3d grid(bend, 0.5);
+    EXPECT_TRUE(bend.evalMode());
+    EXPECT_EQ(grid.numGridPoints(), 6);
+    grid.setDeviation(0.6);
+    EXPECT_EQ(grid.numGridPoints(), 6);
+    grid.setDeviation(1.5);
+    EXPECT_EQ(grid.numGridPoints(), 4);
+    grid.setDeviation(4e-6);
+    EXPECT_EQ(grid.numGridPoints(), 1001);
+
+    const struct {
+        Nurb curve;
+        int gridPoints;
+    } straight[] = {
+        {Nurb(1, KxGeKnotVector(Values{0, 0, 1, 2, 3, 3}),
+              KxGePoint3dArray{{0, 0, 0}, {2, 0, 0}, {3, 2, 0}, {1, 3, 0}}, false),
+         4},
+        {Nurb(5, KxGeKnotVector(Values{0, 0, 0, 0, 0, 0, 2, 2, 2, 2, 2, 2}), kWave, false), 2},
+    };
+    for (auto [curve, gridPoints] : straight)
+        EXPECT_EQ(KxGeImpDiscreteSpline3d(curve, 1e-6).numGridPoints(), gridPoints);
+}
+
+TEST(DiscreteSpline, RangesOfIntervalsEndAtTheirFitPoint) {
+    Nurb model = plain();
+    const KxGeImpDiscreteSpline3d grid(model, 0.01);
+    ASSERT_EQ(grid.numIntervals(), 3);
+    std::vector<KxGePoint3d> points(static_cast<std::size_t>(grid.numGridPoints()));
+    const int count = grid.numGridPointsAt(1) + grid.numGridPointsAt(2) - 1;
+    EXPECT_EQ(grid.numGridPointsAt(1, 2), count);
+    EXPECT_EQ(grid.evalPointArray(1, 2, points.data()), count);
+    EXPECT_EQ(points[static_cast<std::size_t>(count - 1)], grid.fitPointAt(3));
+    EXPECT_EQ(points[0], grid.fitPointAt(1));
+    for (const auto& [first, last] : {std::pair{-1, 0}, {0, 3}, {2, 0}})
+        EXPECT_EQ(grid.evalPointArray(first, last, points.data()), 0) << first << " " << last;
+
+    EXPECT_EQ(grid.evalPoint(1.5), KxGePoint3d::kOrigin);
+    KxGeImpCurve3d* halves[2] = {&model, &model};
+    grid.getSplitCurves(1.5, halves[0], halves[1]);
+    EXPECT_EQ(halves[0], &model);
+    EXPECT_EQ(halves[1], &model);
 }
 
 TEST(KnotVector, SplitsJoinsAndKeepsItsOrder) {
