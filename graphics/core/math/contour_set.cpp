@@ -5,6 +5,7 @@
 
 #include "graphics/core/math/polygon_rank.h"
 #include "graphics/core/math/sweep/monotone_pieces.h"
+#include "graphics/core/math/sweep/sweep_context.h"
 
 namespace {
 
@@ -71,6 +72,10 @@ void VL_Contour_Set::set_mode(VL_Contour_Mode mode) {
     modify()->mode = mode;
 }
 
+VL_Contour_Set_Data::VL_Contour_Set_Data(int contour_count, const int* counts,
+                                         const VL_Point* points)
+    : contour_count(contour_count), counts(counts), points(points) {}
+
 VL_Contour_Set_Data::VL_Contour_Set_Data(const VL_Contour_Set_Data& other)
     : VL_Contour_Set_Data(other.contour_count, other.counts, other.points) {
     mode = other.mode;
@@ -78,17 +83,21 @@ VL_Contour_Set_Data::VL_Contour_Set_Data(const VL_Contour_Set_Data& other)
     force_allocation();
 }
 
+VL_Contour_Set_Data::~VL_Contour_Set_Data() = default;
+
 void VL_Contour_Set_Data::force_allocation() {
     if (owns_arrays) return;
     m_owned_counts.assign(counts, counts + std::max(contour_count, 0));
-    const int total = std::accumulate(m_owned_counts.begin(), m_owned_counts.end(), 0);
-    m_owned_points.assign(points, points + std::max(total, 0));
+    std::size_t total = 0;
+    for (const int count : m_owned_counts) total += std::size_t(std::max(count, 0));
+    m_owned_points.assign(points, points + total);
     counts = m_owned_counts.data();
     points = m_owned_points.data();
     owns_arrays = true;
 }
 
 void VL_Contour_Set_Data::triangulate(Triangle_Callback callback, void* user_data) {
+    if (contour_count < 1) return;
     if (is_one_convex_contour()) {
         VD_Zig_Zag_Triangles(counts[0], [&](int a, int b, int c) {
             callback(points + a, points + b, points + c, user_data);
@@ -101,28 +110,23 @@ void VL_Contour_Set_Data::triangulate(Triangle_Callback callback, void* user_dat
             VL_Contour_Set(int(contour.size()), contour.data(), false)
                 ->triangulate(callback, user_data);
         }
-    } else {
-        const Sweep_Graph graph = untangled_graph();
-        const auto point = [&](int vertex) { return &graph.vertices[vertex].point; };
-        VD_For_Each_Triangle(
-            graph, [&](int a, int b, int c) { callback(point(a), point(b), point(c), user_data); });
+    } else if (mode != Contour_Mode_Oriented || has_winding_contour()) {
+        sweep_context().triangulate(*this, callback, user_data);
     }
 }
 
 void VL_Contour_Set_Data::polygonize(Piece_Callback callback, void* user_data) {
-    if (is_one_convex_contour() || (mode == Contour_Mode_Oriented && all_wind_alike())) {
-        for (const Contour contour : contours())
-            callback(int(contour.size()), contour.data(), user_data);
+    if (contour_count < 1) return;
+    if (is_one_convex_contour()) {
+        callback(counts[0], points, user_data);
     } else if (mode == Contour_Mode_Unwind) {
         unwind();
         unwound->polygonize(callback, user_data);
-    } else {
-        const Sweep_Graph graph = untangled_graph();
-        VD_For_Each_Piece(graph, [&](std::span<const int> corners) {
-            std::vector<VL_Point> piece;
-            for (const int vertex : corners) piece.push_back(graph.vertices[vertex].point);
-            callback(int(piece.size()), piece.data(), user_data);
-        });
+    } else if (mode == Contour_Mode_Oriented && all_wind_alike()) {
+        for (const Contour contour : contours())
+            callback(int(contour.size()), contour.data(), user_data);
+    } else if (mode != Contour_Mode_Oriented || has_winding_contour()) {
+        sweep_context().polygonize(*this, callback, user_data);
     }
 }
 
@@ -165,6 +169,11 @@ bool VL_Contour_Set_Data::is_one_convex_contour() const {
     return contour_count == 1 && VD_Rank_Polygon(counts[0], points).is_convex();
 }
 
+bool VL_Contour_Set_Data::has_winding_contour() const {
+    const std::vector<Contour> all = contours();
+    return std::ranges::any_of(all, [](Contour contour) { return contour.size() >= least_corners; });
+}
+
 bool VL_Contour_Set_Data::all_wind_alike() const {
     std::vector<VL_Vector_D> normals;
     for (const Contour contour : contours()) {
@@ -175,11 +184,21 @@ bool VL_Contour_Set_Data::all_wind_alike() const {
     return std::all_of(normals.begin() + 1, normals.end(), agrees);
 }
 
+Sweep_Context& VL_Contour_Set_Data::sweep_context() {
+    if (!sweep) {
+        sweep = std::make_unique<Sweep_Context>();
+        std::size_t total = 0;
+        for (const Contour contour : contours()) total += contour.size();
+        sweep->choose_axes({points, total});
+    }
+    return *sweep;
+}
+
 Sweep_Graph VL_Contour_Set_Data::untangled_graph() const {
     std::size_t total = 0;
     for (const Contour contour : contours()) total += contour.size();
     const Contour all(points, total);
-    Sweep_Graph graph(Sweep_Context::choose_axes(all),
+    Sweep_Graph graph(Graph_Axes::choose_axes(all),
                       {counts, std::size_t(std::max(contour_count, 0))}, all);
     graph.split_crossings();
     return graph;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -15,6 +16,7 @@ enum VL_Contour_Mode : int {
 
 class VL_Contour_Set_Data;
 struct Sweep_Graph;
+struct Sweep_Context;
 
 /// Closed, planar contours: each one's last point joins its first. Without `copy`, the caller keeps
 /// the arrays alive.
@@ -33,15 +35,17 @@ public:
                                        void* user_data);
     using Piece_Callback = void (*)(int count, const VL_Point* points, void* user_data);
 
-    VL_Contour_Set_Data(int contour_count, const int* counts, const VL_Point* points)
-        : contour_count(contour_count), counts(counts), points(points) {}
+    VL_Contour_Set_Data(int contour_count, const int* counts, const VL_Point* points);
+    /// A deep copy, with arrays of its own and no sweep context yet.
     VL_Contour_Set_Data(const VL_Contour_Set_Data& other);
+    ~VL_Contour_Set_Data() override;
 
     /// Takes copies of the arrays.
     void force_allocation();
 
-    /// These cut the area into triangles, and into simple polygons without holes. The points live
-    /// during the callback only.
+    /// These cut the area into triangles, and into simple polygons without holes. A single convex
+    /// contour is cut into a strip, or handed over whole; everything else is swept, and filled by
+    /// the even-odd rule. The points live during the callback only.
     void triangulate(Triangle_Callback callback, void* user_data);
     void polygonize(Piece_Callback callback, void* user_data);
 
@@ -57,6 +61,7 @@ public:
     const VL_Point* points;
     VL_Contour_Mode mode = Contour_Mode_Plain;
     bool owns_arrays = false;
+    std::unique_ptr<Sweep_Context> sweep;  ///< made by the first sweep, with its axes
     VL_Contour_Set unwound;
 
 private:
@@ -64,7 +69,11 @@ private:
 
     std::vector<Contour> contours() const;
     bool is_one_convex_contour() const;
+    /// Whether every contour of three points or more winds as the first one does. False when
+    /// there is none.
     bool all_wind_alike() const;
+    bool has_winding_contour() const;
+    Sweep_Context& sweep_context();
     Sweep_Graph untangled_graph() const;
 
     std::vector<int> m_owned_counts;

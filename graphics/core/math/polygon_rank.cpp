@@ -20,6 +20,10 @@ public:
         if (m_reversals > most_reversals) rank.flags |= VL_Polygon_Rank::complex;
 
         const VL_Vector_D turn = m_direction.cross(direction);
+        // An edge that goes straight back covers the one before it.
+        if (turn == VL_Vector_D{} && direction.dot(m_direction) < 0) {
+            rank.flags |= VL_Polygon_Rank::complex;
+        }
         if (turn == VL_Vector_D{}) return;
         if (turn.dot(m_turn) < 0) rank.flags |= VL_Polygon_Rank::concave;
         m_direction = direction;
@@ -55,11 +59,14 @@ VL_Polygon_Rank rank_of(int count, Point_At point_at) {
         return to.as<double>() - from.as<double>();
     };
     int first = 0;
-    while (count >= 2 && first < count && edge(first) == VL_Vector_D{}) ++first;
-    if (count < 2 || first == count) return {VL_Polygon_Rank::complex};
+    if (count < 2) return {VL_Polygon_Rank::complex};
+    while (first < count && edge(first) == VL_Vector_D{}) ++first;
+    if (first == count) return {VL_Polygon_Rank::complex};
 
+    // The reference edge is followed by every edge in turn, from the one that ends at the first
+    // point round to the one that sets the reference.
     Ranker ranker(edge(first));
-    for (int i = 1; i <= count; ++i) ranker.follow(edge(first + i));
+    for (int i = 1; i <= count; ++i) ranker.follow(edge(i % count));
     return ranker.rank;
 }
 
@@ -84,8 +91,8 @@ void sweep_face(const Face_Contours& face, const VL_Vector* normal, VL_Face_Call
                 void* user_data) {
     const std::span outer = std::span(face.points).first(face.counts.front());
     const bool has_normal = normal && *normal != VL_Vector{};
-    const Sweep_Context context = has_normal ? Sweep_Context::across(normal->as<double>())
-                                             : Sweep_Context::choose_axes(outer);
+    const Graph_Axes context = has_normal ? Graph_Axes::across(normal->as<double>())
+                                             : Graph_Axes::choose_axes(outer);
     const bool is_clockwise = context.signed_area(outer) < 0;
 
     const Sweep_Graph graph(context, face.counts, face.points);

@@ -6,7 +6,7 @@
 #include <random>
 
 #include "graphics/core/math/polygon_rank.h"
-#include "graphics/core/math/sweep/sweep_graph.h"
+#include "graphics/core/math/sweep/sweep_context.h"
 
 namespace {
 
@@ -47,9 +47,18 @@ Polygons pieces_of(const VL_Contour_Set& set) {
     return pieces;
 }
 
+/// Of polygons in any plane, each counted whole.
 double area_of(const Polygons& polygons) {
     double area = 0;
-    for (const Polygon& polygon : polygons) area += VD_Newell_Normal(polygon).length() / 2;
+    for (const Polygon& polygon : polygons) {
+        VL_Vector_D twice{};
+        for (std::size_t i = 2; i < polygon.size(); ++i) {
+            const VL_Point_D origin = polygon[0].as<double>();
+            twice = twice + (polygon[i - 1].as<double>() - origin)
+                                .cross(polygon[i].as<double>() - origin);
+        }
+        area += twice.length() / 2;
+    }
     return area;
 }
 
@@ -149,21 +158,25 @@ TEST(PolygonRank, TellsConvexFromConcaveAndWound) {
     }
 }
 
-TEST(SweepContext, DropsTheAxisOfLeastExtentTheFirstOfEqualOnes) {
-    using Axis = float VL_Point::*;
-    // Each quad lies in a slanted plane, so that no projection of it is a line.
+TEST(SweepContext, DropsTheAxisOfLeastExtentUnlessThatLeavesALine) {
     const struct {
         Polygon quad;
-        Axis kept_a, kept_b;
+        int minor_axis, sweep_axis;
     } cases[] = {
-        {{{0, 0, 0}, {1, 0, 1}, {1, 2, 1}, {0, 2, 0}}, &VL_Point::y, &VL_Point::z},
-        {{{0, 0, 0}, {2, 1, 1}, {2, 0, 0}, {0, 1, 1}}, &VL_Point::x, &VL_Point::z},
-        {{{0, 0, 0}, {2, 0, 1}, {2, 2, 1}, {0, 2, 0}}, &VL_Point::x, &VL_Point::y},
+        // Equal extents: z is dropped.
+        {{{0, 0, 0}, {1, 0, 1}, {1, 2, 1}, {0, 2, 0}}, 0, 1},
+        {{{0, 0, 0}, {2, 1, 1}, {2, 0, 0}, {0, 1, 1}}, 0, 1},
+        {{{0, 0, 0}, {2, 0, 1}, {2, 2, 1}, {0, 2, 0}}, 0, 1},
+        {{{0, 0, 0}, {3, 0, 0}, {3, 0, 3}, {0, 0, 3}}, 0, 2},
+        {{{5, 0, 0}, {5, 3, 0}, {5, 3, 3}, {5, 0, 3}}, 1, 2},
+        // In the plane x = y with a small z extent, dropping z would leave a line.
+        {{{0, 0, 0}, {4, 4, 0}, {4, 4, 1}, {2, 2, 0.5f}, {0, 0, 1}}, 0, 2},
     };
-    for (const auto& [quad, kept_a, kept_b] : cases) {
-        const Sweep_Context context = Sweep_Context::choose_axes(quad);
-        const std::array kept{context.minor_axis, context.sweep_axis};
-        EXPECT_THAT(kept, testing::UnorderedElementsAre(kept_a, kept_b)) << quad[1].x;
+    for (const auto& [quad, minor_axis, sweep_axis] : cases) {
+        Sweep_Context context;
+        context.choose_axes(quad);
+        EXPECT_EQ(context.minor_axis, minor_axis) << quad[1].x;
+        EXPECT_EQ(context.sweep_axis, sweep_axis) << quad[1].x;
     }
 }
 

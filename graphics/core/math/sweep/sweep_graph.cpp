@@ -27,17 +27,7 @@ VL_Vector_D plane_normal(std::span<const VL_Point> points) {
 
 }  // namespace
 
-VL_Vector_D VD_Newell_Normal(std::span<const VL_Point> contour) {
-    VL_Vector_D normal{};
-    for (std::size_t i = 2; i < contour.size(); ++i) {
-        const VL_Point_D origin = contour[0].as<double>();
-        normal =
-            normal + (contour[i - 1].as<double>() - origin).cross(contour[i].as<double>() - origin);
-    }
-    return normal;
-}
-
-Sweep_Context Sweep_Context::choose_axes(std::span<const VL_Point> points) {
+Graph_Axes Graph_Axes::choose_axes(std::span<const VL_Point> points) {
     if (points.empty()) return {};
     const auto extent = [&](float VL_Point::*axis) {
         const auto [least, most] = std::ranges::minmax(points, {}, axis);
@@ -53,14 +43,14 @@ Sweep_Context Sweep_Context::choose_axes(std::span<const VL_Point> points) {
     return across(std::abs(normal.dot(dropped)) < least_slant * normal.length() ? normal : dropped);
 }
 
-Sweep_Context Sweep_Context::across(const VL_Vector_D& normal) {
+Graph_Axes Graph_Axes::across(const VL_Vector_D& normal) {
     const VL_Vector_D size{std::abs(normal.x), std::abs(normal.y), std::abs(normal.z)};
     if (size.y >= size.x && size.y >= size.z) return {&VL_Point::x, &VL_Point::z};
     if (size.x >= size.z) return {&VL_Point::y, &VL_Point::z};
     return {};
 }
 
-double Sweep_Context::signed_area(std::span<const VL_Point> contour) const {
+double Graph_Axes::signed_area(std::span<const VL_Point> contour) const {
     double area = 0;
     for (std::size_t i = 2; i < contour.size(); ++i) {
         area += VD_Turn(place_of(contour[0]), place_of(contour[i - 1]), place_of(contour[i]));
@@ -68,7 +58,7 @@ double Sweep_Context::signed_area(std::span<const VL_Point> contour) const {
     return area;
 }
 
-Sweep_Graph::Sweep_Graph(const Sweep_Context& context, std::span<const int> counts,
+Sweep_Graph::Sweep_Graph(const Graph_Axes& context, std::span<const int> counts,
                          std::span<const VL_Point> points) {
     int source = 0;
     for (const int count : counts) {

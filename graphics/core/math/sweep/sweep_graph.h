@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "graphics/core/math/sweep/sweep_context.h"
 #include "graphics/core/math/value_types.h"
 
 /// A place along the sweep, and across it. The sweep meets places in their order, so that no edge
@@ -22,11 +23,11 @@ inline double VD_Turn(const Sweep_Place& a, const Sweep_Place& b, const Sweep_Pl
 }
 
 /// The two axes onto which points are projected.
-struct Sweep_Context {
+struct Graph_Axes {
     /// Drops the axis of the least extent, unless the points would then lie on a line.
-    static Sweep_Context choose_axes(std::span<const VL_Point> points);
+    static Graph_Axes choose_axes(std::span<const VL_Point> points);
     /// Drops the axis of the normal's largest component.
-    static Sweep_Context across(const VL_Vector_D& normal);
+    static Graph_Axes across(const VL_Vector_D& normal);
 
     Sweep_Place place_of(const VL_Point& point) const {
         return {point.*sweep_axis, point.*minor_axis};
@@ -38,8 +39,6 @@ struct Sweep_Context {
     float VL_Point::*sweep_axis = &VL_Point::y;
 };
 
-/// Twice the area of a contour, as a vector at right angles to it.
-VL_Vector_D VD_Newell_Normal(std::span<const VL_Point> contour);
 
 struct Sweep_Graph {
     struct Vertex {
@@ -63,7 +62,7 @@ struct Sweep_Graph {
     using Active_Edges = std::vector<const Edge*>;
 
     /// Contours of fewer than three points, or with one that is not finite, are left out.
-    Sweep_Graph(const Sweep_Context& context, std::span<const int> counts,
+    Sweep_Graph(const Graph_Axes& context, std::span<const int> counts,
                 std::span<const VL_Point> points);
 
     /// Cuts edges where they cross or touch, so that they meet at vertices only.

@@ -1,0 +1,66 @@
+#pragma once
+
+// The boundaries that cross the sweep line, from left to right, each with its chain of pending
+// points.
+
+#include <deque>
+#include <unordered_map>
+
+#include "graphics/core/math/value_types.h"
+
+struct Chain_Link {
+    const VL_Point* point;
+    Chain_Link* below;  ///< the next older link
+};
+
+enum Edge_Side : int {
+    Left_Boundary = 0,   ///< the filled region lies to its right
+    Right_Boundary = 1,  ///< the filled region lies to its left
+};
+
+struct Active_Edge {
+    Active_Edge* right = nullptr;
+    Active_Edge* left = nullptr;
+    Chain_Link* chain = nullptr;  ///< most recent point first: the edge's current lower end
+    const VL_Point* upper = nullptr;  ///< null for a closed edge that waits for a merge
+    int side = Left_Boundary;
+
+    bool is_open() const { return upper != nullptr; }
+    bool is_right_boundary() const { return side == Right_Boundary; }
+    bool has_two_links() const { return chain && chain->below; }
+    const VL_Point* first_point() const { return chain ? chain->point : nullptr; }
+};
+
+/// Owns the edges and links of one sweep; they are freed together when it ends. Edges are found
+/// by the point where they end through a map.
+class Active_Edges {
+public:
+    Active_Edge* first() const { return m_first; }
+    Active_Edge* last() const;
+    bool empty() const { return m_first == nullptr; }
+
+    Active_Edge* make_edge(int side, const VL_Point* upper);
+    void insert_before(Active_Edge* edge, Active_Edge* before);
+    void append(Active_Edge* edge);
+    void remove(Active_Edge* edge);
+
+    /// Changes the far end of an edge; null closes it.
+    void set_upper(Active_Edge* edge, const VL_Point* upper);
+    /// The first edge from the left whose far end is this point, or null.
+    Active_Edge* ending_at(const VL_Point* point) const;
+
+    /// Nothing when the first link already holds the point.
+    void push(Active_Edge* edge, const VL_Point* point);
+    /// Makes the first link hold the point, or adds one to an empty chain.
+    void set_first(Active_Edge* edge, const VL_Point* point);
+    void drop_first(Active_Edge* edge) { edge->chain = edge->chain->below; }
+
+private:
+    void forget_upper(Active_Edge* edge);
+    bool is_left_of(const Active_Edge* a, const Active_Edge* b) const;
+
+    Active_Edge* m_first = nullptr;
+    std::deque<Active_Edge> m_edges;
+    std::deque<Chain_Link> m_links;
+    std::unordered_multimap<const VL_Point*, Active_Edge*> m_by_upper;
+};

@@ -1,0 +1,789 @@
+#include "graphics/core/math/sweep/contour_sweep.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr double epsilon = 1e-6;
+constexpr double least_crossing_determinant = 1e-5;
+/// Rounding can make crossings beget crossings; past this many for each event the sweep stops.
+constexpr std::size_t most_crossings_per_event = 256;
+constexpr std::size_t most_crossings = std::size_t(1) << 22;
+constexpr std::size_t least_piece = 3;
+
+VL_Point interpolated(const VL_Point& a, const VL_Point& b, double t) {
+    return {float(a.x + t * (double(b.x) - a.x)), float(a.y + t * (double(b.y) - a.y)),
+            float(a.z + t * (double(b.z) - a.z))};
+}
+
+}  // namespace
+
+Contour_Sweep::Contour_Sweep(const Sweep_Context& context, const VL_Contour_Set_Data& set)
+    : m_context(context),
+      m_pieces(context.polygon_callback != nullptr),
+      m_events(VD_Build_Sweep_Events(set, context.minor_axis, context.sweep_axis)),
+      m_crossing_budget(std::min(m_events.size() * most_crossings_per_event, most_crossings)) {}
+
+void Contour_Sweep::run() {
+    while (const Sweep_Event* event = next_event()) {
+        if (!handle(*event) || m_crossing_budget == 0) return;
+    }
+}
+
+// --- The queue ---
+
+const Sweep_Event* Contour_Sweep::next_event() {
+    const bool has_contour_event = m_next < m_events.size();
+    if (!m_queued_crossings.empty()) {
+        const auto first = m_queued_crossings.begin();
+        if (!has_contour_event || first->first <= s(m_events[m_next].vertex)) {
+            const Sweep_Event* crossing = first->second;
+            m_queued_crossings.erase(first);
+            return crossing;
+        }
+    }
+    return has_contour_event ? &m_events[m_next++] : nullptr;
+}
+
+Sweep_Event* Contour_Sweep::new_cut(const VL_Point& point) {
+    Sweep_Event& cut = m_crossings.emplace_back();
+    cut.own_point = point;
+    cut.vertex = &cut.own_point;
+    cut.run_end = &cut.own_point;
+    cut.vertex_neighbour = nullptr;
+    cut.end_neighbour = nullptr;
+    cut.kind = Event_Crossing;
+    return &cut;
+}
+
+// --- Predicates ---
+
+bool Contour_Sweep::is_left_of_edge(const Active_Edge* edge, const VL_Point* p, const VL_Point* q,
+                                    bool tolerant) const {
+    const VL_Point* b = edge->upper;
+    const VL_Point* a = edge->first_point() ? edge->first_point() : b;
+    const double run_m = m(b) - m(a);
+    const double run_s = s(b) - s(a);
+    const auto by_direction = [&] {
+        return (s(q) - s(p)) * run_m > (m(q) - m(p)) * run_s;
+    };
+    for (const VL_Point* end : {a, b}) {
+        if (s(p) != s(end)) continue;
+        if (m(p) != m(end)) return m(p) < m(end);
+        return tolerant || by_direction();
+    }
+    const double w = (s(p) - s(a)) * run_m;
+    const double t = (m(p) - m(a)) * run_s;
+    if (w - epsilon > t) return true;
+    if (w + epsilon <= t) return false;
+    const double d1 = (s(q) - s(p)) * run_m;
+    const double d2 = (m(q) - m(p)) * run_s;
+    return d1 > d2 || (tolerant && d1 + epsilon > d2);
+}
+
+const VL_Point* Contour_Sweep::point_at_level(const Active_Edge* edge, const Sweep_Event& event) {
+    const VL_Point* b = edge->upper;
+    const VL_Point* a = edge->first_point();
+    if (!a || s(b) == s(a)) return b;
+    const double t = (s(event.vertex) - s(a)) / (s(b) - s(a));
+    return &new_cut(interpolated(*a, *b, t))->own_point;
+}
+
+// --- Chains ---
+
+void Contour_Sweep::emit(const VL_Point* a, const VL_Point* b, const VL_Point* c) {
+    if (m_pieces || !a || !b || !c) return;
+    if (*a == *b || *b == *c || *a == *c) return;
+    m_context.triangle_callback(a, b, c, m_context.user_data);
+}
+
+Active_Edge* Contour_Sweep::pop_left_chain(Active_Edge* edge, const VL_Point* v, Fan fan) {
+    if (m_pieces) {
+        if (edge->right && !edge->right->is_open()) emit_piece(edge, v);
+        push(edge, v);
+        return edge;
+    }
+    // A chain taken over from a merged region is popped with the same point.
+    do {
+        while (edge->has_two_links()) {
+            const VL_Point* a = edge->chain->point;
+            const VL_Point* b = edge->chain->below->point;
+            const bool is_reflex =
+                s(a) == s(b) ? m(b) < m(a)
+                             : (m(v) - m(a)) * (s(a) - s(b)) < (m(a) - m(b)) * (s(v) - s(a));
+            if (is_reflex) break;
+            emit(v, a, b);
+            m_edges.drop_first(edge);
+        }
+        if (edge->has_two_links()) return edge;
+        if (fan == Fan::yes && edge->right) fan_over(edge, edge->right, v);
+    } while (absorb_closed_right(edge));
+    return edge;
+}
+
+Active_Edge* Contour_Sweep::pop_right_chain(Active_Edge* edge, const VL_Point* v, Fan fan) {
+    if (m_pieces) {
+        Active_Edge* closed = edge->left;
+        if (!closed || closed->is_open() || !closed->left) {
+            push(edge, v);
+            return edge;
+        }
+        // The region on the left of a pending merge is complete; the other edge of the closed
+        // pair goes on as the boundary of the merged region.
+        emit_piece(closed, v);
+        Active_Edge* continuing = closed->left;
+        const VL_Point* upper = edge->upper;
+        m_edges.remove(closed);
+        m_edges.remove(edge);
+        continuing->side = Right_Boundary;
+        set_upper(continuing, upper);
+        push(continuing, v);
+        return continuing;
+    }
+    do {
+        while (edge->has_two_links()) {
+            const VL_Point* a = edge->chain->point;
+            const VL_Point* b = edge->chain->below->point;
+            const bool is_reflex =
+                s(a) == s(b) ? m(b) > m(a)
+                             : (m(v) - m(a)) * (s(a) - s(b)) > (s(v) - s(a)) * (m(a) - m(b));
+            if (is_reflex) break;
+            emit(v, a, b);
+            m_edges.drop_first(edge);
+        }
+        if (edge->has_two_links()) return edge;
+        if (fan == Fan::yes && edge->left) fan_over(edge, edge->left, v);
+    } while (absorb_closed_left(edge));
+    return edge;
+}
+
+void Contour_Sweep::fan_over(Active_Edge* edge, Active_Edge* other, const VL_Point* v) {
+    if (!other->has_two_links()) return;
+    const VL_Point* x = other->first_point();
+    while (other->has_two_links()) {
+        emit(v, other->chain->point, other->chain->below->point);
+        m_edges.drop_first(other);
+    }
+    m_edges.set_first(other, x);
+    m_edges.set_first(edge, x);
+}
+
+Active_Edge* Contour_Sweep::pop_chain(Active_Edge* edge, const VL_Point* v) {
+    return edge->is_right_boundary() ? pop_right_chain(edge, v, Fan::yes)
+                                     : pop_left_chain(edge, v, Fan::yes);
+}
+
+bool Contour_Sweep::absorb_closed_right(Active_Edge* edge) {
+    bool has_absorbed = false;
+    while (edge->right && !edge->right->is_open() && edge->right->right) {
+        has_absorbed = true;
+        Active_Edge* closed = edge->right;
+        Active_Edge* pair = closed->right;
+        Chain_Link* chain = pair->chain;
+        m_edges.remove(closed);
+        m_edges.remove(pair);
+        edge->chain = chain;
+    }
+    return has_absorbed;
+}
+
+bool Contour_Sweep::absorb_closed_left(Active_Edge* edge) {
+    bool has_absorbed = false;
+    while (edge->left && !edge->left->is_open() && edge->left->left) {
+        has_absorbed = true;
+        Active_Edge* closed = edge->left;
+        Active_Edge* pair = closed->left;
+        Chain_Link* chain = pair->chain;
+        m_edges.remove(closed);
+        m_edges.remove(pair);
+        edge->chain = chain;
+    }
+    return has_absorbed;
+}
+
+void Contour_Sweep::close_region_at(Active_Edge* left, Active_Edge* right, const VL_Point* x) {
+    if (m_pieces) {
+        while (left->right != right && left->right && !left->right->is_open()) {
+            emit_piece(left, x);
+            push(left, x);
+        }
+        emit_piece(left, x);
+    } else {
+        pop_left_chain(left, x, Fan::yes);
+        pop_right_chain(right, x, Fan::yes);
+    }
+    m_edges.set_first(left, x);
+    m_edges.set_first(right, x);
+}
+
+void Contour_Sweep::emit_piece(Active_Edge* edge, const VL_Point* v) {
+    m_piece.clear();
+    m_piece.push_back(*v);
+    const auto append = [&](const VL_Point* point) {
+        if (*point == m_piece.back()) return;
+        if (m_piece.size() >= 2 && *point == m_piece[m_piece.size() - 2]) {
+            m_piece.pop_back();  // a spike folds away
+            return;
+        }
+        m_piece.push_back(*point);
+    };
+    for (const Chain_Link* link = edge->chain; link; link = link->below) append(link->point);
+    Active_Edge* right = edge->right;
+    if (right) {
+        std::vector<const VL_Point*> oldest_first;
+        for (const Chain_Link* link = right->chain; link; link = link->below)
+            oldest_first.push_back(link->point);
+        std::for_each(oldest_first.rbegin(), oldest_first.rend(), append);
+        right->chain = nullptr;
+    }
+    edge->chain = nullptr;
+    while (m_piece.size() > 1 && m_piece.back() == m_piece.front()) m_piece.pop_back();
+    if (m_piece.size() >= least_piece) {
+        m_context.polygon_callback(int(m_piece.size()), m_piece.data(), m_context.user_data);
+    }
+    absorb_closed_right(edge);
+}
+
+void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
+    // A closed pair inside a merged region hides nothing: the edges on either side may cross.
+    while (left && !left->is_open()) left = left->left;
+    while (right && !right->is_open()) right = right->right;
+    if (!left || !right) return;
+    const VL_Point* a = left->first_point();
+    const VL_Point* b = left->upper;
+    const VL_Point* c = right->first_point();
+    const VL_Point* d = right->upper;
+    if (!a || !c || *a == *c || *b == *d) return;
+    const double d1m = m(b) - m(a);
+    const double d1s = s(b) - s(a);
+    const double d2m = m(d) - m(c);
+    const double d2s = s(d) - s(c);
+    const double em = m(c) - m(a);
+    const double es = s(c) - s(a);
+    const double det = d2m * d1s - d2s * d1m;
+    if (!(std::abs(det) >= least_crossing_determinant)) return;
+    const float t = float((es * d2m - em * d2s) / det);
+    const float u = float((es * d1m - em * d1s) / det);
+    if (!(0 < t && t < 1 && 0 < u && u < 1)) return;
+    if (m_crossing_budget == 0) return;
+    --m_crossing_budget;
+
+    const VL_Point x = interpolated(*a, *b, t);
+    const VL_Point* at = nullptr;
+    auto [same, end] = m_queued_crossings.equal_range(VD_Coordinate(x, m_context.sweep_axis));
+    for (; same != end && !at; ++same) {
+        if (same->second->own_point == x) at = &same->second->own_point;
+    }
+    if (!at) {
+        Sweep_Event* crossing = new_cut(x);
+        crossing->vertex_neighbour = d;
+        crossing->end_neighbour = b;
+        m_queued_crossings.emplace(VD_Coordinate(x, m_context.sweep_axis), crossing);
+        at = &crossing->own_point;
+    }
+    set_upper(left, at);
+    set_upper(right, at);
+}
+
+void Contour_Sweep::check_crossings(Active_Edge* edge) {
+    if (edge->left) check_crossing(edge->left, edge);
+    if (edge->right) check_crossing(edge, edge->right);
+}
+
+// --- Events ---
+
+bool Contour_Sweep::handle(const Sweep_Event& event) {
+    if (getenv("SWEEP_TRACE")) {
+        fprintf(stderr, "event kind %d v(%g,%g) re(%g,%g)\n", event.kind, m(event.vertex), s(event.vertex), m(event.run_end), s(event.run_end));
+        for (Active_Edge* e = m_edges.first(); e; e = e->right) {
+            fprintf(stderr, "   edge side %d upper ", e->side);
+            if (e->upper) fprintf(stderr, "(%g,%g)", m(e->upper), s(e->upper)); else fprintf(stderr, "closed");
+            fprintf(stderr, " chain");
+            for (Chain_Link* l = e->chain; l; l = l->below) fprintf(stderr, " (%g,%g)", m(l->point), s(l->point));
+            fprintf(stderr, "\n");
+        }
+    }
+    switch (event.kind) {
+    case Event_Top:
+        return top(event);
+    case Event_Run_Rising_Left:
+        run_rising_left(event);
+        return true;
+    case Event_Run_Rising_Right:
+        run_rising_right(event);
+        return true;
+    case Event_Bottom:
+        bottom(event);
+        return true;
+    case Event_Regular:
+        regular(event);
+        return true;
+    default:
+        crossing(event);
+        return true;
+    }
+}
+
+void Contour_Sweep::bottom(const Sweep_Event& event) {
+    constexpr bool strict = false;
+    Active_Edge* l = m_edges.make_edge(Left_Boundary, event.vertex_neighbour);
+    push(l, event.vertex);
+    Active_Edge* r = m_edges.make_edge(Right_Boundary, event.end_neighbour);
+
+    Active_Edge* g = m_edges.first();
+    while (g && !(g->is_open() && is_left_of_edge(g, event.vertex, event.vertex_neighbour, strict)))
+        g = g->right;
+    if (!g) {
+        Active_Edge* last = m_edges.last();
+        m_edges.append(l);
+        m_edges.append(r);
+        if (last) check_crossing(last, l);
+        push(r, event.vertex);
+        if (m(event.run_end) != m(event.vertex)) push(r, event.run_end);
+        check_crossing(l, r);
+        return;
+    }
+    if (g->left) check_crossing(g->left, l);
+    if (g->side == Left_Boundary) {
+        m_edges.insert_before(l, g);
+        m_edges.insert_before(r, g);
+        bottom_run(event, r);
+        return;
+    }
+    l->side = Right_Boundary;
+    r->side = Left_Boundary;
+    if (m_pieces) {
+        pieces_bottom_inside(event, g, l, r);
+    } else {
+        bottom_inside(event, g, l, r);
+    }
+}
+
+void Contour_Sweep::bottom_inside(const Sweep_Event& event, Active_Edge* g, Active_Edge* l,
+                                  Active_Edge* r) {
+    Active_Edge* outer = g->left;
+    if (outer && !outer->is_open()) {
+        // The vertex lies where two regions merge; it parts them again.
+        Active_Edge* closed = outer->left;
+        m_edges.remove(l);
+        m_edges.remove(r);
+        closed = pop_right_chain(closed, event.vertex, Fan::yes);
+        push(closed, event.vertex);
+        set_upper(closed, event.vertex_neighbour);
+        outer = pop_left_chain(outer, event.vertex, Fan::yes);
+        push(outer, event.vertex);
+        if (event.run_end != event.vertex) {
+            outer = pop_left_chain(outer, event.run_end, Fan::yes);
+            push(outer, event.run_end);
+        }
+        set_upper(outer, event.end_neighbour);
+        if (closed->left) check_crossing(closed->left, closed);
+        if (outer->right) check_crossing(outer, outer->right);
+        return;
+    }
+    if (outer) {
+        const VL_Point* q = outer->first_point();
+        const VL_Point* p = g->first_point();
+        pop_left_chain(outer, event.vertex, Fan::no);
+        pop_right_chain(g, event.vertex, Fan::no);
+        if (outer->has_two_links()) {
+            r->chain = outer->chain;
+            outer->chain = nullptr;
+            push(outer, q);
+        } else {
+            m_edges.set_first(outer, q);
+            push(r, p);
+        }
+        if (g->has_two_links()) {
+            std::swap(l->chain, g->chain);
+        } else {
+            m_edges.set_first(l, q);
+        }
+        m_edges.set_first(g, p);
+    }
+    m_edges.insert_before(l, g);
+    m_edges.insert_before(r, g);
+    push(l, event.vertex);
+    bottom_run(event, r);
+}
+
+void Contour_Sweep::pieces_bottom_inside(const Sweep_Event& event, Active_Edge* g,
+                                         Active_Edge* l, Active_Edge* r) {
+    Active_Edge* outer = g->left;
+    if (outer && !outer->is_open()) {
+        Active_Edge* closed = outer->left;
+        m_edges.remove(l);
+        m_edges.remove(r);
+        push(closed, event.vertex);
+        set_upper(closed, event.vertex_neighbour);
+        push(outer, event.vertex);
+        push(outer, event.run_end);
+        set_upper(outer, event.end_neighbour);
+        if (closed->left) check_crossing(closed->left, closed);
+        if (outer->right) check_crossing(outer, outer->right);
+        return;
+    }
+    if (outer && outer->chain && g->chain) {
+        // The vertex joins the higher of the two chain tops.
+        const VL_Point* c = outer->first_point();
+        const VL_Point* d = g->first_point();
+        if (s(c) >= s(d)) {
+            push(r, c);
+            std::swap(outer->chain, r->chain);
+        } else {
+            m_edges.set_first(l, d);
+            std::swap(g->chain, l->chain);
+            push(l, event.vertex);
+        }
+    }
+    m_edges.insert_before(l, g);
+    m_edges.insert_before(r, g);
+    bottom_run(event, r);
+}
+
+void Contour_Sweep::bottom_run(const Sweep_Event& event, Active_Edge* e) {
+    constexpr bool tolerant = true;
+    const VL_Point* c = event.vertex;
+    for (;;) {
+        Active_Edge* next = e->right;
+        if (next && next->is_open()) {
+            if (is_left_of_edge(next, event.run_end, event.end_neighbour, tolerant)) {
+                if (e->is_right_boundary() || m_pieces) {
+                    push(e, c);
+                } else {
+                    if (c != event.run_end) emit(e->first_point(), c, event.run_end);
+                    e = pop_left_chain(e, event.run_end, Fan::yes);
+                }
+                push(e, event.run_end);
+                set_upper(e, event.end_neighbour);
+                check_crossings(e);
+                return;
+            }
+            // The run passes across the next edge.
+            const VL_Point* x = point_at_level(next, event);
+            if (e->is_right_boundary()) {
+                push(e, c);
+                push(e, x);
+            } else {
+                if (m_pieces) push(e, c);
+                emit(e->first_point(), c, x);
+                close_region_at(e, next, x);
+            }
+            c = x;
+            const VL_Point* continuation = next->upper;
+            set_upper(next, event.end_neighbour);
+            set_upper(e, continuation);
+            if (e->left) check_crossing(e->left, e);
+        }
+        e = e->right;
+        if (!e) return;
+        if (!e->right) {
+            push(e, c);
+            push(e, event.run_end);
+            set_upper(e, event.end_neighbour);
+            if (e->left) check_crossing(e->left, e);
+            return;
+        }
+        e = pop_chain(e, c);
+    }
+}
+
+bool Contour_Sweep::top(const Sweep_Event& event) {
+    constexpr bool strict = false;
+    Active_Edge* f = m_edges.ending_at(event.vertex);
+    if (!f) return true;
+    if (!f->right) return false;
+    Active_Edge* h = f->right;
+    while (h && !h->is_open()) h = h->right;
+    if (!h) return false;
+    const bool has_width = m(event.vertex) != m(event.run_end);
+
+    if (h->upper == event.run_end) {
+        if (f->is_right_boundary()) {
+            // Two regions merge; the closed pair waits for the next point between them.
+            f = pop_right_chain(f, event.vertex, Fan::yes);
+            push(f, event.vertex);
+            if (has_width) push(f, event.run_end);
+            set_upper(f, nullptr);
+            h = pop_left_chain(h, event.run_end, Fan::yes);
+            push(h, event.run_end);
+            set_upper(h, nullptr);
+            check_crossing(f, h);
+            return true;
+        }
+        // A region ends.
+        f = pop_left_chain(f, event.vertex, Fan::yes);
+        if (m_pieces) {
+            emit_piece(f, event.run_end);
+        } else {
+            if (has_width) emit(f->first_point(), event.vertex, event.run_end);
+            if (f->right) pop_right_chain(f->right, event.run_end, Fan::yes);
+        }
+        Active_Edge* before = f->left;
+        if (f->right) m_edges.remove(f->right);
+        m_edges.remove(f);
+        if (before && before->right) check_crossing(before, before->right);
+        return true;
+    }
+    if (is_left_of_edge(h, event.run_end, event.end_neighbour, strict)) return false;
+    top_between(event, f);
+    return true;
+}
+
+void Contour_Sweep::top_between(const Sweep_Event& event, Active_Edge* f) {
+    const VL_Point* c = nullptr;
+    const VL_Point* saved_upper = nullptr;
+    Active_Edge* start = nullptr;
+    if (f->is_right_boundary()) {
+        f = pop_right_chain(f, event.vertex, Fan::yes);
+        push(f, event.vertex);
+        Active_Edge* g = f->right;
+        if (!g) return;
+        const VL_Point* x1 = point_at_level(g, event);
+        push(f, x1);
+        set_upper(f, g->upper);
+        Active_Edge* t = g->right;
+        while (t && !t->is_open()) t = t->right;
+        if (!t) return;
+        c = t->upper == event.run_end ? event.run_end : point_at_level(t, event);
+        g = pop_left_chain(g, x1, Fan::yes);
+        Active_Edge* v = g->right;
+        if (!v) return;
+        if (m_pieces) {
+            emit_piece(g, c);
+        } else {
+            emit(g->first_point(), x1, c);
+            v = pop_right_chain(v, c, Fan::yes);
+        }
+        saved_upper = v->upper;
+        start = v->right;
+        m_edges.remove(g);
+        m_edges.remove(v);
+    } else {
+        f = pop_left_chain(f, event.vertex, Fan::yes);
+        Active_Edge* t = f->right;
+        if (!t) return;
+        c = point_at_level(t, event);
+        if (m_pieces) {
+            emit_piece(f, c);
+        } else {
+            emit(f->first_point(), event.vertex, c);
+            t = pop_right_chain(t, c, Fan::yes);
+        }
+        saved_upper = t->upper;
+        start = t->right;
+        m_edges.remove(f);
+        m_edges.remove(t);
+    }
+    if (c != event.run_end) walk_between(event, start, c, saved_upper);
+}
+
+void Contour_Sweep::walk_between(const Sweep_Event& event, Active_Edge* l, const VL_Point* c,
+                                 const VL_Point* upper) {
+    const VL_Point* pending = nullptr;
+    const auto restart_left_of = [&](Active_Edge* edge) {
+        if (!pending || !edge->left) return;
+        if (m_pieces) {
+            push(edge->left, c);
+        } else {
+            m_edges.set_first(edge->left, c);
+        }
+        push(edge->left, pending);
+    };
+    for (; l; l = l->right) {
+        if (!l->is_open()) continue;
+        if (l->upper == event.run_end) {
+            if (l->is_right_boundary()) {
+                l = pop_right_chain(l, event.run_end, Fan::yes);
+                emit(l->first_point(), c, event.run_end);
+                const bool shares_top = !m_pieces && l->left && l->chain && l->left->chain &&
+                                        l->chain->point == l->left->chain->point;
+                if (shares_top) {
+                    m_edges.set_first(l, c);
+                } else {
+                    push(l, c);
+                }
+                set_upper(l, upper);
+                restart_left_of(l);
+            } else {
+                l = pop_left_chain(l, event.run_end, Fan::yes);
+                push(l, event.run_end);
+                push(l, c);
+                set_upper(l, upper);
+            }
+            return;
+        }
+        const VL_Point* x = point_at_level(l, event);
+        if (l->is_right_boundary()) {
+            l = pop_right_chain(l, event.run_end, Fan::yes);
+            emit(l->first_point(), c, x);
+            if (m_pieces) {
+                push(l, c);
+            } else {
+                m_edges.set_first(l, c);
+            }
+            restart_left_of(l);
+        } else {
+            l = pop_left_chain(l, x, Fan::yes);
+        }
+        const VL_Point* continuation = l->upper;
+        set_upper(l, upper);
+        upper = continuation;
+        pending = c;
+        c = x;
+    }
+}
+
+void Contour_Sweep::run_rising_left(const Sweep_Event& event) {
+    constexpr bool tolerant = true;
+    Active_Edge* e = m_edges.ending_at(event.run_end);
+    const VL_Point* c = event.run_end;
+    while (e) {
+        if (!e->left) {
+            e = pop_left_chain(e, c, Fan::yes);
+            push(e, c);
+            push(e, event.vertex);
+            set_upper(e, event.vertex_neighbour);
+            return;
+        }
+        e = pop_chain(e, c);
+        push(e, c);
+        Active_Edge* o = e->left;
+        if (o && o->is_open() &&
+            !is_left_of_edge(o, event.vertex, event.vertex_neighbour, tolerant)) {
+            if (e->is_right_boundary()) {
+                emit(e->first_point(), c, event.vertex);
+                e = pop_right_chain(e, event.vertex, Fan::yes);
+            }
+            push(e, event.vertex);
+            set_upper(e, event.vertex_neighbour);
+            check_crossings(e);
+            return;
+        }
+        if (o && o->is_open()) {
+            const VL_Point* x = point_at_level(o, event);
+            if (e->is_right_boundary()) {
+                emit(e->first_point(), c, x);
+                if (m_pieces) {
+                    close_region_at(o, e, x);
+                } else {
+                    pop_right_chain(e, x, Fan::yes);
+                    pop_left_chain(o, x, Fan::yes);
+                    m_edges.set_first(e, x);
+                    m_edges.set_first(o, x);
+                }
+            } else {
+                push(e, c);
+                push(e, x);
+            }
+            c = x;
+            const VL_Point* continuation = o->upper;
+            set_upper(o, event.vertex_neighbour);
+            set_upper(e, continuation);
+            if (e->right) check_crossing(e, e->right);
+        }
+        e = e->left;
+    }
+}
+
+void Contour_Sweep::run_rising_right(const Sweep_Event& event) {
+    constexpr bool tolerant = true;
+    Active_Edge* e = m_edges.ending_at(event.vertex);
+    const VL_Point* c = event.vertex;
+    while (e) {
+        if (!e->right) {
+            e = pop_right_chain(e, c, Fan::yes);
+            push(e, c);
+            push(e, event.run_end);
+            set_upper(e, event.end_neighbour);
+            return;
+        }
+        e = pop_chain(e, c);
+        push(e, c);
+        Active_Edge* o = e->right;
+        if (o && o->is_open() && is_left_of_edge(o, event.run_end, event.end_neighbour, tolerant)) {
+            if (!e->is_right_boundary()) {
+                emit(e->first_point(), c, event.run_end);
+                e = pop_left_chain(e, event.run_end, Fan::yes);
+            }
+            push(e, event.run_end);
+            set_upper(e, event.end_neighbour);
+            check_crossings(e);
+            return;
+        }
+        if (o && o->is_open()) {
+            const VL_Point* x = point_at_level(o, event);
+            if (!e->is_right_boundary()) {
+                emit(e->first_point(), c, x);
+                close_region_at(e, o, x);
+            } else {
+                push(e, c);
+                push(e, x);
+            }
+            c = x;
+            const VL_Point* continuation = o->upper;
+            set_upper(o, event.end_neighbour);
+            set_upper(e, continuation);
+            if (e->left) check_crossing(e->left, e);
+        }
+        e = e->right;
+    }
+}
+
+void Contour_Sweep::regular(const Sweep_Event& event) {
+    Active_Edge* f = m_edges.ending_at(event.vertex);
+    if (!f) return;
+    f = pop_chain(f, event.vertex);
+    // The edge goes on from the vertex whichever way the ordering below decides.
+    push(f, event.vertex);
+    const VL_Point* next = event.end_neighbour;
+    // Edges of other contours that start here are kept in order.
+    for (Active_Edge* t = f->left; t && t->is_open() && t->chain && *t->chain->point == *f->upper;
+         t = f->left) {
+        const VL_Point* h = f->upper;
+        const VL_Point* g = t->chain->point;
+        const VL_Point* o = t->upper;
+        if (!((s(next) - s(h)) * (m(o) - m(g)) > (m(next) - m(h)) * (s(o) - s(g)))) break;
+        set_upper(t, h);
+        set_upper(f, o);
+        f = t;
+    }
+    for (Active_Edge* u = f->right; u && u->is_open() && u->chain && *u->chain->point == *f->upper;
+         u = f->right) {
+        const VL_Point* l = f->upper;
+        const VL_Point* h = u->chain->point;
+        const VL_Point* w = u->upper;
+        if (!((m(next) - m(l)) * (s(w) - s(h)) > (s(next) - s(l)) * (m(w) - m(h)))) break;
+        set_upper(u, l);
+        set_upper(f, w);
+        f = u;
+    }
+    push(f, event.run_end);
+    set_upper(f, next);
+    check_crossings(f);
+}
+
+void Contour_Sweep::crossing(const Sweep_Event& event) {
+    const VL_Point* x = event.vertex;
+    Active_Edge* f = m_edges.ending_at(x);
+    Active_Edge* g = f ? f->right : nullptr;
+    while (g && !g->is_open()) g = g->right;
+    if (!g) return;
+    if (f->is_right_boundary()) {
+        // Two regions touch at the crossing.
+        f = pop_right_chain(f, x, Fan::yes);
+        push(f, x);
+        g = pop_left_chain(g, x, Fan::yes);
+        push(g, x);
+    } else {
+        // A region pinches.
+        close_region_at(f, g, x);
+    }
+    set_upper(f, event.vertex_neighbour);
+    set_upper(g, event.end_neighbour);
+    if (f->left) check_crossing(f->left, f);
+    if (g->right) check_crossing(g, g->right);
+}

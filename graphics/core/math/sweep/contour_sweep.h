@@ -1,0 +1,77 @@
+#pragma once
+
+// One sweep across a contour set. Each boundary edge keeps a chain of pending points; triangles
+// are cut from the chains as new points arrive, in the manner of monotone-polygon triangulation
+// but without splitting the set first. Crossings found on the way become events of their own.
+// Polygonizing runs the same sweep, keeping every point on the chains and handing a region's
+// points over as one piece where the triangulation would close it.
+
+#include <deque>
+#include <map>
+#include <vector>
+
+#include "graphics/core/math/sweep/active_edges.h"
+#include "graphics/core/math/sweep/sweep_context.h"
+#include "graphics/core/math/sweep/sweep_events.h"
+
+class Contour_Sweep {
+public:
+    Contour_Sweep(const Sweep_Context& context, const VL_Contour_Set_Data& set);
+
+    void run();
+
+private:
+    enum class Fan : bool { no, yes };
+
+    // The event queue: the contours' events, sorted, and the crossings found so far.
+    const Sweep_Event* next_event();
+    Sweep_Event* new_cut(const VL_Point& point);
+
+    // Predicates on the projection.
+    double s(const VL_Point* point) const { return VD_Coordinate(*point, m_context.sweep_axis); }
+    double m(const VL_Point* point) const { return VD_Coordinate(*point, m_context.minor_axis); }
+    bool is_left_of_edge(const Active_Edge* edge, const VL_Point* p, const VL_Point* q,
+                         bool tolerant) const;
+    const VL_Point* point_at_level(const Active_Edge* edge, const Sweep_Event& event);
+
+    // Chains.
+    void emit(const VL_Point* a, const VL_Point* b, const VL_Point* c);
+    Active_Edge* pop_left_chain(Active_Edge* edge, const VL_Point* v, Fan fan);
+    Active_Edge* pop_right_chain(Active_Edge* edge, const VL_Point* v, Fan fan);
+    Active_Edge* pop_chain(Active_Edge* edge, const VL_Point* v);
+    void fan_over(Active_Edge* edge, Active_Edge* other, const VL_Point* v);
+    bool absorb_closed_right(Active_Edge* edge);
+    bool absorb_closed_left(Active_Edge* edge);
+    void close_region_at(Active_Edge* left, Active_Edge* right, const VL_Point* x);
+    void emit_piece(Active_Edge* edge, const VL_Point* v);
+    void check_crossing(Active_Edge* left, Active_Edge* right);
+    void check_crossings(Active_Edge* edge);
+    void set_upper(Active_Edge* edge, const VL_Point* upper) { m_edges.set_upper(edge, upper); }
+    void push(Active_Edge* edge, const VL_Point* point) { m_edges.push(edge, point); }
+
+    // Events; each answers false when the sweep must stop.
+    bool handle(const Sweep_Event& event);
+    void bottom(const Sweep_Event& event);
+    void bottom_inside(const Sweep_Event& event, Active_Edge* g, Active_Edge* l, Active_Edge* r);
+    void pieces_bottom_inside(const Sweep_Event& event, Active_Edge* g, Active_Edge* l,
+                              Active_Edge* r);
+    void bottom_run(const Sweep_Event& event, Active_Edge* e);
+    bool top(const Sweep_Event& event);
+    void top_between(const Sweep_Event& event, Active_Edge* f);
+    void walk_between(const Sweep_Event& event, Active_Edge* l, const VL_Point* c,
+                      const VL_Point* upper);
+    void run_rising_left(const Sweep_Event& event);
+    void run_rising_right(const Sweep_Event& event);
+    void regular(const Sweep_Event& event);
+    void crossing(const Sweep_Event& event);
+
+    const Sweep_Context& m_context;
+    const bool m_pieces;
+    std::vector<Sweep_Event> m_events;
+    std::size_t m_next = 0;
+    std::deque<Sweep_Event> m_crossings;  ///< taken, queued and cut points; edges point into them
+    std::multimap<float, Sweep_Event*> m_queued_crossings;
+    std::size_t m_crossing_budget;
+    Active_Edges m_edges;
+    std::vector<VL_Point> m_piece;
+};
