@@ -1,57 +1,14 @@
 #include "graphics/core/math/contour_set.h"
 
-#include <map>
 #include <numeric>
 
 #include "graphics/core/math/polygon_rank.h"
-#include "graphics/core/math/sweep/monotone_pieces.h"
 #include "graphics/core/math/sweep/sweep_context.h"
+#include "graphics/core/math/sweep/unwinding_graph.h"
 
 namespace {
 
 constexpr std::size_t least_corners = 3;
-
-/// From each vertex, to where the boundary goes on.
-using Boundary = std::multimap<int, int>;
-
-/// The edges that have no winding on just one side, each with the filled side on its left.
-Boundary nonzero_boundary(const Sweep_Graph& graph) {
-    Boundary boundary;
-    std::vector<int> winding_on_right(graph.edges.size());
-    const auto right_of = [&](const Sweep_Graph::Edge* edge) -> int& {
-        return winding_on_right[edge - graph.edges.data()];
-    };
-    graph.sweep(
-        [&](const Sweep_Graph::Sweep_Event& event, const Sweep_Graph::Active_Edges& active) {
-            for (std::size_t i = event.position; i < event.position + event.started; ++i) {
-                const Sweep_Graph::Edge* edge = active[i];
-                const int left = i > 0 ? right_of(active[i - 1]) : 0;
-                right_of(edge) = left - edge->winding;
-                if (right_of(edge) == 0) boundary.emplace(edge->lower, edge->upper);
-                if (left == 0) boundary.emplace(edge->upper, edge->lower);
-            }
-        });
-    return boundary;
-}
-
-/// Empty where rounding has left a boundary that does not close.
-VL_Contour_Set traced(const Sweep_Graph& graph, Boundary boundary) {
-    std::vector<int> counts;
-    std::vector<VL_Point> points;
-    while (!boundary.empty()) {
-        const int start = boundary.begin()->first;
-        int vertex = start;
-        counts.push_back(0);
-        do {
-            const auto step = boundary.find(vertex);
-            if (step == boundary.end()) return {};
-            points.push_back(graph.vertices[vertex].point);
-            ++counts.back();
-            vertex = boundary.extract(step).mapped();
-        } while (vertex != start);
-    }
-    return {int(counts.size()), counts.data(), points.data(), true};
-}
 
 }  // namespace
 
@@ -132,13 +89,25 @@ void VL_Contour_Set_Data::polygonize(Piece_Callback callback, void* user_data) {
 
 void VL_Contour_Set_Data::unwind() {
     if (unwound) return;
-    const Sweep_Graph graph = untangled_graph();
-    Boundary boundary = nonzero_boundary(graph);
-    const bool keeps_every_edge = boundary.size() == graph.edges.size() && !graph.has_merged_edges;
-    if (!keeps_every_edge) unwound = traced(graph, std::move(boundary));
-    if (unwound) return;
-    unwound = {contour_count, counts, points, true};
-    if (!keeps_every_edge) unwound.set_mode(Contour_Mode_Oriented);
+    const Sweep_Context& context = sweep_context();
+    Unwinding_Graph graph(*this, context.minor_axis, context.sweep_axis);
+    graph.split_at_intersections();
+    graph.classify();
+    if (graph.keeps_every_edge()) {
+        unwound = VL_Contour_Set(contour_count, counts, points, true);
+        return;
+    }
+    std::vector<int> traced_counts;
+    std::vector<VL_Point> traced_points;
+    if (graph.trace(traced_counts, traced_points)) {
+        unwound = VL_Contour_Set(int(traced_counts.size()), traced_counts.data(),
+                                 traced_points.data(), true);
+        return;
+    }
+    // Rounding has left boundaries that do not close: contours that wind alike are then each
+    // filled on their own, and the others by the even-odd rule.
+    unwound = VL_Contour_Set(contour_count, counts, points, true);
+    unwound.set_mode(Contour_Mode_Oriented);
 }
 
 bool VL_Contour_Set_Data::point_inside(const VL_Point& point) const {
@@ -171,7 +140,8 @@ bool VL_Contour_Set_Data::is_one_convex_contour() const {
 
 bool VL_Contour_Set_Data::has_winding_contour() const {
     const std::vector<Contour> all = contours();
-    return std::ranges::any_of(all, [](Contour contour) { return contour.size() >= least_corners; });
+    return std::ranges::any_of(all,
+                               [](Contour contour) { return contour.size() >= least_corners; });
 }
 
 bool VL_Contour_Set_Data::all_wind_alike() const {
@@ -192,14 +162,4 @@ Sweep_Context& VL_Contour_Set_Data::sweep_context() {
         sweep->choose_axes({points, total});
     }
     return *sweep;
-}
-
-Sweep_Graph VL_Contour_Set_Data::untangled_graph() const {
-    std::size_t total = 0;
-    for (const Contour contour : contours()) total += contour.size();
-    const Contour all(points, total);
-    Sweep_Graph graph(Graph_Axes::choose_axes(all),
-                      {counts, std::size_t(std::max(contour_count, 0))}, all);
-    graph.split_crossings();
-    return graph;
 }

@@ -15,7 +15,6 @@ enum VL_Contour_Mode : int {
 };
 
 class VL_Contour_Set_Data;
-struct Sweep_Graph;
 struct Sweep_Context;
 
 /// Closed, planar contours: each one's last point joins its first. Without `copy`, the caller keeps
@@ -74,7 +73,6 @@ private:
     bool all_wind_alike() const;
     bool has_winding_contour() const;
     Sweep_Context& sweep_context();
-    Sweep_Graph untangled_graph() const;
 
     std::vector<int> m_owned_counts;
     std::vector<VL_Point> m_owned_points;

@@ -91,8 +91,8 @@ void sweep_face(const Face_Contours& face, const VL_Vector* normal, VL_Face_Call
                 void* user_data) {
     const std::span outer = std::span(face.points).first(face.counts.front());
     const bool has_normal = normal && *normal != VL_Vector{};
-    const Graph_Axes context = has_normal ? Graph_Axes::across(normal->as<double>())
-                                             : Graph_Axes::choose_axes(outer);
+    const Graph_Axes context =
+        has_normal ? Graph_Axes::across(normal->as<double>()) : Graph_Axes::choose_axes(outer);
     const bool is_clockwise = context.signed_area(outer) < 0;
 
     const Sweep_Graph graph(context, face.counts, face.points);

@@ -54,8 +54,8 @@ double area_of(const Polygons& polygons) {
         VL_Vector_D twice{};
         for (std::size_t i = 2; i < polygon.size(); ++i) {
             const VL_Point_D origin = polygon[0].as<double>();
-            twice = twice + (polygon[i - 1].as<double>() - origin)
-                                .cross(polygon[i].as<double>() - origin);
+            twice = twice +
+                    (polygon[i - 1].as<double>() - origin).cross(polygon[i].as<double>() - origin);
         }
         area += twice.length() / 2;
     }
@@ -101,16 +101,21 @@ TEST(ContourSet, CoversTheAreaOfItsMode) {
     }
 }
 
-TEST(ContourSet, TangledContoursAgreeWithTheirWindingNumbers) {
+Polygons random_contours(std::mt19937& random, int contour_count, int point_count) {
+    std::uniform_real_distribution<double> anywhere(0, 6);
+    Polygons contours(contour_count, Polygon(point_count));
+    for (Polygon& contour : contours) {
+        for (VL_Point& point : contour)
+            point = {float(anywhere(random)), float(anywhere(random)), 0};
+    }
+    return contours;
+}
+
+TEST(ContourSet, CrossingContoursAgreeWithTheirWindingNumbers) {
     std::mt19937 random(1);
     std::uniform_real_distribution<double> anywhere(0, 6);
     for (int round = 0; round < 300; ++round) {
-        // On a grid, contours also touch, overlap and cross three at a point.
-        const auto coordinate = [&] { return float(round % 2 ? anywhere(random) : random() % 7); };
-        Polygons contours(2, Polygon(7));
-        for (Polygon& contour : contours) {
-            for (VL_Point& point : contour) point = {coordinate(), coordinate(), 0};
-        }
+        const Polygons contours = random_contours(random, 1 + round % 3, 4 + round % 5);
         const VL_Contour_Set set = set_of(contours);
         const Polygons triangles = triangles_of(set);
         const Polygons pieces = pieces_of(set);
@@ -118,13 +123,157 @@ TEST(ContourSet, TangledContoursAgreeWithTheirWindingNumbers) {
         for (int sample = 0; sample < 30; ++sample) {
             const float x = float(anywhere(random));
             const float y = float(anywhere(random));
-            const int winding = winding_at(contours[0], x, y) + winding_at(contours[1], x, y);
+            int winding = 0;
+            for (const Polygon& contour : contours) winding += winding_at(contour, x, y);
             ASSERT_EQ(set->point_inside({x, y, 0}), winding % 2 != 0) << round;
             ASSERT_EQ(cover_at(triangles, x, y), winding % 2 != 0) << round;
             ASSERT_EQ(cover_at(pieces, x, y), winding % 2 != 0) << round;
             ASSERT_EQ(cover_at(unwound, x, y), winding != 0) << round;
         }
     }
+}
+
+TEST(ContourSet, SimplePolygonsUseEveryCornerAndNoOtherPoint) {
+    std::mt19937 random(2);
+    std::uniform_real_distribution<double> radius(1, 10);
+    for (int round = 0; round < 200; ++round) {
+        // A star-shaped outline, so that it never crosses itself.
+        const int count = 5 + round % 40;
+        Polygon outline;
+        for (int i = 0; i < count; ++i) {
+            const double angle = 2 * std::numbers::pi * i / count;
+            const double r = radius(random);
+            outline.push_back({float(r * std::cos(angle)), float(r * std::sin(angle)), 0});
+        }
+        const Polygons triangles = triangles_of(set_of({outline}));
+        std::vector<VL_Point> used;
+        for (const Polygon& triangle : triangles)
+            used.insert(used.end(), triangle.begin(), triangle.end());
+        for (const VL_Point& corner : outline)
+            ASSERT_NE(std::ranges::find(used, corner), used.end()) << round;
+        for (const VL_Point& point : used)
+            ASSERT_NE(std::ranges::find(outline, point), outline.end()) << round;
+        EXPECT_EQ(triangles.size(), std::size_t(count - 2)) << round;
+        EXPECT_NEAR(area_of(triangles), area_of({outline}), 1e-4) << round;
+    }
+}
+
+TEST(ContourSet, ContoursOnAGridEndAndStayWithinTheirBox) {
+    // Collinear and overlapping edges, touching corners, crossings three at a point.
+    std::mt19937 random(3);
+    for (int round = 0; round < 300; ++round) {
+        Polygons contours(1 + round % 3, Polygon(4 + round % 5));
+        for (Polygon& contour : contours) {
+            for (VL_Point& point : contour) point = {float(random() % 7), float(random() % 7), 0};
+        }
+        for (const VL_Contour_Mode mode :
+             {Contour_Mode_Plain, Contour_Mode_Unwind, Contour_Mode_Oriented}) {
+            for (const Polygons& output :
+                 {triangles_of(set_of(contours, mode)), pieces_of(set_of(contours, mode))}) {
+                for (const Polygon& polygon : output) {
+                    for (const VL_Point& point : polygon) {
+                        ASSERT_TRUE(point.x >= 0 && point.x <= 6 && point.y >= 0 && point.y <= 6)
+                            << round << " " << point.x << "," << point.y << " mode " << mode;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(ContourSet, DegenerateContoursKeepTheirArea) {
+    const Polygon run_square{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {4, 0, 0},
+                             {4, 4, 0}, {2, 4, 0}, {0, 4, 0}};
+    const Polygon doubled{{0, 0, 0}, {0, 0, 0}, {4, 0, 0}, {4, 4, 0},
+                          {4, 4, 0}, {0, 4, 0}, {0, 0, 0}};
+    const Polygon spike{{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {6, 5, 0}, {4, 4, 0}, {0, 4, 0}};
+    const Polygon notch{{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {2, 1, 0}, {0, 4, 0}};
+    const Polygon flat{{0, 0, 0}, {2, 0, 0}, {5, 0, 0}};
+    const struct {
+        const char* name;
+        Polygons contours;
+        double area;
+    } cases[] = {
+        {"collinear runs", {run_square}, 16},
+        {"duplicates", {doubled}, 16},
+        {"spike", {spike}, 16},
+        {"concave", {notch}, 10},
+        {"hole touching the outline", {square(0, 4), {{0, 0, 0}, {2, 1, 0}, {1, 2, 0}}}, 14.5},
+        {"holes touching each other",
+         {square(0, 6), {{1, 1, 0}, {3, 1, 0}, {3, 3, 0}}, {{3, 3, 0}, {5, 3, 0}, {5, 5, 0}}},
+         32},
+        {"along the sweep line", {flat}, 0},
+        {"not finite", {square(0, 1), {{0, 0, 0}, {NAN, 1, 0}, {1, 1, 0}, {2, 0, 0}}}, 1},
+        {"two points and a square", {{{0.2f, 0.2f, 0}, {0.8f, 0.8f, 0}}, square(0, 1)}, 1},
+    };
+    for (const auto& [name, contours, area] : cases) {
+        EXPECT_NEAR(area_of(triangles_of(set_of(contours))), area, 1e-5) << name;
+        EXPECT_NEAR(area_of(pieces_of(set_of(contours))), area, 1e-5) << name;
+    }
+}
+
+TEST(ContourSet, AConvexContourIsCutIntoAStripOrHandedOverWhole) {
+    const Polygon pentagon{{0, 0, 0}, {2, 0, 0}, {3, 2, 0}, {1, 3, 0}, {-1, 2, 0}};
+    const VL_Contour_Set set(int(pentagon.size()), pentagon.data(), false);
+    EXPECT_EQ(triangles_of(set), (Polygons{{pentagon[0], pentagon[1], pentagon[4]},
+                                           {pentagon[1], pentagon[2], pentagon[4]},
+                                           {pentagon[4], pentagon[2], pentagon[3]}}));
+    const VL_Point* handed = nullptr;
+    set->polygonize([](int, const VL_Point* points,
+                       void* out) { *static_cast<const VL_Point**>(out) = points; },
+                    &handed);
+    EXPECT_EQ(handed, pentagon.data());
+}
+
+TEST(ContourSet, UnwindsOnceAndByTheNonZeroRule) {
+    const Polygon inner = square(1, 3);
+    const Polygon reversed(inner.rbegin(), inner.rend());
+    const Polygon figure_eight{{0, 0, 0}, {2, 2, 0}, {2, 0, 0}, {0, 2, 0}};
+    const struct {
+        const char* name;
+        Polygons contours;
+        double area;
+    } cases[] = {
+        {"nested alike", {square(0, 4), inner}, 16},
+        {"nested opposite", {square(0, 4), reversed}, 12},
+        {"figure eight", {figure_eight}, 2},
+    };
+    for (const auto& [name, contours, area] : cases) {
+        const VL_Contour_Set set = set_of(contours, Contour_Mode_Unwind);
+        const Polygons first = triangles_of(set);
+        const VL_Contour_Set_Data* unwound = set->unwound.data;
+        EXPECT_EQ(triangles_of(set), first) << name;
+        EXPECT_EQ(set->unwound.data, unwound) << name;
+        EXPECT_NEAR(area_of(first), area, 1e-5) << name;
+    }
+    // Every edge of the figure eight parts winding 0 from winding 1: it is kept as it stands.
+    const VL_Contour_Set eight = set_of({figure_eight}, Contour_Mode_Unwind);
+    eight->unwind();
+    EXPECT_EQ(eight->unwound->contour_count, 1);
+    EXPECT_EQ(eight->unwound->counts[0], 4);
+}
+
+TEST(ContourSet, ACopyOwnsItsArrays) {
+    Polygon points = square(0, 1);
+    VL_Contour_Set borrowed(int(points.size()), points.data(), false);
+    const VL_Contour_Set shared = borrowed;
+    borrowed.set_mode(Contour_Mode_Unwind);
+    points.assign(4, {9, 9, 9});
+    EXPECT_NE(borrowed.data, shared.data);
+    EXPECT_TRUE(borrowed->owns_arrays);
+    EXPECT_EQ(borrowed->points[2], (VL_Point{1, 1, 0}));
+    EXPECT_NEAR(area_of(triangles_of(borrowed)), 1, 1e-6);
+}
+
+TEST(ContourSet, TellsAPointInsideByTheEvenOddRule) {
+    const VL_Contour_Set ring = set_of({square(0, 4), square(1, 3)});
+    const VL_Contour_Set diamond = set_of({{{2, 0, 0}, {4, 2, 0}, {2, 4, 0}, {0, 2, 0}}});
+    EXPECT_TRUE(ring->point_inside({0.5f, 0.5f, 0}));
+    EXPECT_FALSE(ring->point_inside({2, 2, 0}));
+    EXPECT_FALSE(ring->point_inside({5, 2, 0}));
+    // On the line through a corner, the corner counts as above it.
+    EXPECT_TRUE(diamond->point_inside({1, 2, 0}));
+    EXPECT_FALSE(diamond->point_inside({-1, 2, 0}));
 }
 
 TEST(ContourSet, ALongOutlineNeedsNoPointsButItsOwn) {

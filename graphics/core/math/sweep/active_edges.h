@@ -21,7 +21,7 @@ enum Edge_Side : int {
 struct Active_Edge {
     Active_Edge* right = nullptr;
     Active_Edge* left = nullptr;
-    Chain_Link* chain = nullptr;  ///< most recent point first: the edge's current lower end
+    Chain_Link* chain = nullptr;      ///< most recent point first: the edge's current lower end
     const VL_Point* upper = nullptr;  ///< null for a closed edge that waits for a merge
     int side = Left_Boundary;
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -67,9 +65,7 @@ bool Contour_Sweep::is_left_of_edge(const Active_Edge* edge, const VL_Point* p, 
     const VL_Point* a = edge->first_point() ? edge->first_point() : b;
     const double run_m = m(b) - m(a);
     const double run_s = s(b) - s(a);
-    const auto by_direction = [&] {
-        return (s(q) - s(p)) * run_m > (m(q) - m(p)) * run_s;
-    };
+    const auto by_direction = [&] { return (s(q) - s(p)) * run_m > (m(q) - m(p)) * run_s; };
     for (const VL_Point* end : {a, b}) {
         if (s(p) != s(end)) continue;
         if (m(p) != m(end)) return m(p) < m(end);
@@ -88,7 +84,8 @@ const VL_Point* Contour_Sweep::point_at_level(const Active_Edge* edge, const Swe
     const VL_Point* b = edge->upper;
     const VL_Point* a = edge->first_point();
     if (!a || s(b) == s(a)) return b;
-    const double t = (s(event.vertex) - s(a)) / (s(b) - s(a));
+    // An edge that the list holds out of place may not reach the level: its cut stays on it.
+    const double t = std::clamp((s(event.vertex) - s(a)) / (s(b) - s(a)), 0.0, 1.0);
     return &new_cut(interpolated(*a, *b, t))->own_point;
 }
 
@@ -296,34 +293,24 @@ void Contour_Sweep::check_crossings(Active_Edge* edge) {
 // --- Events ---
 
 bool Contour_Sweep::handle(const Sweep_Event& event) {
-    if (getenv("SWEEP_TRACE")) {
-        fprintf(stderr, "event kind %d v(%g,%g) re(%g,%g)\n", event.kind, m(event.vertex), s(event.vertex), m(event.run_end), s(event.run_end));
-        for (Active_Edge* e = m_edges.first(); e; e = e->right) {
-            fprintf(stderr, "   edge side %d upper ", e->side);
-            if (e->upper) fprintf(stderr, "(%g,%g)", m(e->upper), s(e->upper)); else fprintf(stderr, "closed");
-            fprintf(stderr, " chain");
-            for (Chain_Link* l = e->chain; l; l = l->below) fprintf(stderr, " (%g,%g)", m(l->point), s(l->point));
-            fprintf(stderr, "\n");
-        }
-    }
     switch (event.kind) {
-    case Event_Top:
-        return top(event);
-    case Event_Run_Rising_Left:
-        run_rising_left(event);
-        return true;
-    case Event_Run_Rising_Right:
-        run_rising_right(event);
-        return true;
-    case Event_Bottom:
-        bottom(event);
-        return true;
-    case Event_Regular:
-        regular(event);
-        return true;
-    default:
-        crossing(event);
-        return true;
+        case Event_Top:
+            return top(event);
+        case Event_Run_Rising_Left:
+            run_rising_left(event);
+            return true;
+        case Event_Run_Rising_Right:
+            run_rising_right(event);
+            return true;
+        case Event_Bottom:
+            bottom(event);
+            return true;
+        case Event_Regular:
+            regular(event);
+            return true;
+        default:
+            crossing(event);
+            return true;
     }
 }
 
@@ -410,8 +397,8 @@ void Contour_Sweep::bottom_inside(const Sweep_Event& event, Active_Edge* g, Acti
     bottom_run(event, r);
 }
 
-void Contour_Sweep::pieces_bottom_inside(const Sweep_Event& event, Active_Edge* g,
-                                         Active_Edge* l, Active_Edge* r) {
+void Contour_Sweep::pieces_bottom_inside(const Sweep_Event& event, Active_Edge* g, Active_Edge* l,
+                                         Active_Edge* r) {
     Active_Edge* outer = g->left;
     if (outer && !outer->is_open()) {
         Active_Edge* closed = outer->left;

@@ -52,10 +52,12 @@ void Sweep_Context::choose_axes(std::span<const VL_Point> points) {
     bool is_first = true;
     for (const VL_Point& point : points) {
         if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z)) continue;
-        least = is_first ? point : VL_Point{std::min(least.x, point.x), std::min(least.y, point.y),
-                                            std::min(least.z, point.z)};
-        most = is_first ? point : VL_Point{std::max(most.x, point.x), std::max(most.y, point.y),
-                                           std::max(most.z, point.z)};
+        least = is_first ? point
+                         : VL_Point{std::min(least.x, point.x), std::min(least.y, point.y),
+                                    std::min(least.z, point.z)};
+        most = is_first ? point
+                        : VL_Point{std::max(most.x, point.x), std::max(most.y, point.y),
+                                   std::max(most.z, point.z)};
         is_first = false;
     }
     const VL_Vector size = most - least;

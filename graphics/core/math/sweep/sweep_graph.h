@@ -39,7 +39,6 @@ struct Graph_Axes {
     float VL_Point::*sweep_axis = &VL_Point::y;
 };
 
-
 struct Sweep_Graph {
     struct Vertex {
         Sweep_Place place;

@@ -1,0 +1,430 @@
+#include "graphics/core/math/sweep/unwinding_graph.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "graphics/core/math/contour_set.h"
+#include "graphics/core/math/sweep/sweep_context.h"
+
+namespace {
+
+constexpr std::size_t least_corners = 3;
+constexpr double least_determinant = 1e-6;
+constexpr double at_start = 1e-6;          ///< parameters up to this are the start node
+constexpr double before_end = 0.99999899;  ///< parameters below this lie inside the edge
+constexpr double past_end = 1.0000009537;  ///< the last parameter that still meets the edge
+constexpr double on_line = 1e-6;
+constexpr double box_slack = 1e-5;
+constexpr std::size_t most_cuts_per_edge = 64;
+constexpr std::size_t most_extra_cuts = 1024;
+
+enum Place_Axis { Along_Minor = 0, Along_Sweep = 1 };
+
+bool is_finite(const VL_Point& point) {
+    return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
+}
+
+template <class T>
+bool in_ring(const T* a, const T* b, T* T::*next) {
+    const T* x = a;
+    do {
+        if (x == b) return true;
+        x = x->*next;
+    } while (x != a);
+    return false;
+}
+
+/// Splices two rings into one, unless they are one already.
+template <class T>
+void join_rings(T* a, T* b, T* T::*next, T* T::*prev) {
+    if (in_ring(a, b, next)) return;
+    T* after_a = a->*next;
+    T* after_b = b->*next;
+    a->*next = after_b;
+    after_b->*prev = a;
+    b->*next = after_a;
+    after_a->*prev = b;
+}
+
+void join_nodes(Unwind_Node* a, Unwind_Node* b) {
+    join_rings(a, b, &Unwind_Node::coincident_next, &Unwind_Node::coincident_prev);
+}
+
+void join_edges(Unwind_Edge* a, Unwind_Edge* b) {
+    join_rings(a, b, &Unwind_Edge::parallel_next, &Unwind_Edge::parallel_prev);
+}
+
+bool is_parallel(const Unwind_Edge* a, const Unwind_Edge* b) {
+    return in_ring(a, b, &Unwind_Edge::parallel_next);
+}
+
+bool coincide(const Unwind_Node* a, const Unwind_Node* b) {
+    return in_ring(a, b, &Unwind_Node::coincident_next);
+}
+
+VL_Point along(const VL_Point& from, const VL_Point& to, double t) {
+    return {float(from.x + t * (double(to.x) - from.x)),
+            float(from.y + t * (double(to.y) - from.y)),
+            float(from.z + t * (double(to.z) - from.z))};
+}
+
+}  // namespace
+
+Unwinding_Graph::Unwinding_Graph(const VL_Contour_Set_Data& set, int minor_axis, int sweep_axis)
+    : m_minor(minor_axis), m_sweep(sweep_axis) {
+    const VL_Point* first = set.points;
+    for (int i = 0; i < set.contour_count; ++i) {
+        const std::size_t count = std::size_t(std::max(set.counts[i], 0));
+        std::span<const VL_Point> contour(first, count);
+        first += count;
+        while (contour.size() > least_corners && contour.front() == contour.back())
+            contour = contour.subspan(1);
+        if (contour.size() < least_corners || !std::ranges::all_of(contour, is_finite)) continue;
+
+        std::vector<Unwind_Node*> nodes;
+        for (const VL_Point& point : contour) {
+            if (nodes.empty() || nodes.back()->point != point) nodes.push_back(make_node(point));
+        }
+        // A last node at the first one's place would make an edge without length.
+        if (nodes.size() > 1 && nodes.back()->point == nodes.front()->point) nodes.pop_back();
+        if (nodes.size() < 2) continue;
+        for (std::size_t k = 0; k < nodes.size(); ++k) {
+            make_edge(nodes[k], nodes[(k + 1) % nodes.size()]);
+        }
+        m_contours.push_back({nodes.front()});
+    }
+}
+
+Unwinding_Graph::Place Unwinding_Graph::place(const Unwind_Node* node) const {
+    return {VD_Coordinate(node->point, m_minor), VD_Coordinate(node->point, m_sweep)};
+}
+
+Unwind_Node* Unwinding_Graph::make_node(const VL_Point& point) {
+    Unwind_Node* node = &m_nodes.emplace_back();
+    node->coincident_next = node;
+    node->coincident_prev = node;
+    node->point = point;
+    return node;
+}
+
+Unwind_Edge* Unwinding_Graph::make_edge(Unwind_Node* from, Unwind_Node* to) {
+    Unwind_Edge* edge = &m_edges.emplace_back();
+    edge->parallel_next = edge;
+    edge->parallel_prev = edge;
+    edge->from = from;
+    edge->to = to;
+    from->out = edge;
+    to->in = edge;
+    return edge;
+}
+
+// --- Intersections ---
+
+void Unwinding_Graph::split_at_intersections() {
+    // Edges cut off by splits are appended, and examined in their turn. Rounding could make cuts
+    // beget cuts; past a bound the graph stays as it is, and tracing falls back if it must.
+    const std::size_t initial = m_edges.size();
+    const std::size_t most_edges =
+        initial + std::min(initial * initial, initial * most_cuts_per_edge) + most_extra_cuts;
+    for (std::size_t i = 0; i < m_edges.size() && m_edges.size() < most_edges; ++i) {
+        for (std::size_t j = 0; j < m_edges.size() && m_edges.size() < most_edges; ++j) {
+            Unwind_Edge* u = &m_edges[i];
+            Unwind_Edge* v = &m_edges[j];
+            if (u == v || v->from == u->to || v->to == u->from || is_parallel(u, v)) continue;
+            if (boxes_meet(u, v)) examine(u, v);
+        }
+    }
+}
+
+bool Unwinding_Graph::boxes_meet(const Unwind_Edge* u, const Unwind_Edge* v) const {
+    const Place a = place(u->from);
+    const Place b = place(u->to);
+    const Place c = place(v->from);
+    const Place d = place(v->to);
+    const double slack = box_slack * (std::abs(a.m - b.m) + std::abs(a.s - b.s) +
+                                      std::abs(c.m - d.m) + std::abs(c.s - d.s)) +
+                         on_line;
+    const auto apart = [&](double a1, double a2, double b1, double b2) {
+        return std::max(a1, a2) + slack < std::min(b1, b2) ||
+               std::max(b1, b2) + slack < std::min(a1, a2);
+    };
+    return !apart(a.m, b.m, c.m, d.m) && !apart(a.s, b.s, c.s, d.s);
+}
+
+void Unwinding_Graph::examine(Unwind_Edge* u, Unwind_Edge* v) {
+    const Place uf = place(u->from);
+    const Place ut = place(u->to);
+    const Place vf = place(v->from);
+    const Place vt = place(v->to);
+    const double du_m = ut.m - uf.m;
+    const double du_s = ut.s - uf.s;
+    const double dv_m = vt.m - vf.m;
+    const double dv_s = vt.s - vf.s;
+    const double e_m = vf.m - uf.m;
+    const double e_s = vf.s - uf.s;
+    const double det = dv_m * du_s - dv_s * du_m;
+    // Measured against the edges' lengths, so that short edges are not all taken for parallel.
+    const double lengths = std::hypot(du_m, du_s) * std::hypot(dv_m, dv_s);
+    if (std::abs(det) < least_determinant * lengths) {
+        examine_collinear(u, v);
+        return;
+    }
+    const double t = (e_s * dv_m - e_m * dv_s) / det;
+    const double w = (du_m * e_s - du_s * e_m) / det;
+    const auto meets = [](double p) { return -at_start <= p && p <= past_end; };
+    if (!meets(t) || !meets(w)) return;
+
+    const VL_Point x = along(u->from->point, u->to->point, t);
+    const auto node_on = [&](Unwind_Edge* edge, double p) {
+        if (p <= at_start) return edge->from;
+        if (p < before_end) return split_edge(edge, x);
+        return edge->to;
+    };
+    Unwind_Node* on_u = node_on(u, t);
+    Unwind_Node* on_v = node_on(v, w);
+    join_nodes(on_u, on_v);
+}
+
+void Unwinding_Graph::examine_collinear(Unwind_Edge* u, Unwind_Edge* v) {
+    const Place uf = place(u->from);
+    const Place ut = place(u->to);
+    const double du_m = ut.m - uf.m;
+    const double du_s = ut.s - uf.s;
+    const double length = du_m * du_m + du_s * du_s;
+    if (length == 0) return;
+    const auto off_line = [&](const Unwind_Node* q) {
+        const Place p = place(q);
+        return std::abs((p.s - uf.s) * du_m - (p.m - uf.m) * du_s) > on_line * length;
+    };
+    if (off_line(v->from) || off_line(v->to)) return;
+    const auto parameter = [&](const Unwind_Node* q) {
+        const Place p = place(q);
+        return ((p.m - uf.m) * du_m + (p.s - uf.s) * du_s) / length;
+    };
+    const double a = parameter(v->from);
+    const double b = parameter(v->to);
+    const bool overlaps =
+        !(a <= at_start && b <= at_start) && !(a >= before_end && b >= before_end);
+    if (!overlaps) {
+        // Collinear edges that only touch share the place where they touch.
+        for (Unwind_Node* q : {v->from, v->to}) {
+            const double p = parameter(q);
+            if (std::abs(p) <= at_start) join_nodes(u->from, q);
+            if (p >= before_end && p <= past_end) join_nodes(u->to, q);
+        }
+        return;
+    }
+    std::vector<Unwind_Edge*> u_pieces{u};
+    std::vector<Unwind_Edge*> v_pieces{v};
+    cut_at_ends(u, v, u_pieces);
+    cut_at_ends(v, u, v_pieces);
+    join_parallel_pieces(u_pieces, v_pieces);
+}
+
+/// Cuts an edge where the other edge's ends fall inside it, the farther end first, so that the
+/// nearer one still lies on the edge that keeps the start.
+void Unwinding_Graph::cut_at_ends(Unwind_Edge* edge, const Unwind_Edge* other,
+                                  std::vector<Unwind_Edge*>& pieces) {
+    const Place from = place(edge->from);
+    const Place to = place(edge->to);
+    const double d_m = to.m - from.m;
+    const double d_s = to.s - from.s;
+    const double length = d_m * d_m + d_s * d_s;
+    struct End {
+        double parameter;
+        Unwind_Node* node;
+    };
+    std::vector<End> ends;
+    for (Unwind_Node* q : {other->from, other->to}) {
+        const Place p = place(q);
+        ends.push_back({((p.m - from.m) * d_m + (p.s - from.s) * d_s) / length, q});
+    }
+    std::ranges::sort(ends, std::ranges::greater{}, &End::parameter);
+    for (const End& end : ends) {
+        if (end.parameter <= at_start) {
+            if (end.parameter >= -at_start) join_nodes(edge->from, end.node);
+        } else if (end.parameter < before_end) {
+            Unwind_Node* cut = split_edge(edge, end.node->point);
+            join_nodes(cut, end.node);
+            pieces.push_back(cut->out);
+        } else if (end.parameter <= past_end) {
+            join_nodes(edge->to, end.node);
+        }
+    }
+}
+
+void Unwinding_Graph::join_parallel_pieces(const std::vector<Unwind_Edge*>& u_pieces,
+                                           const std::vector<Unwind_Edge*>& v_pieces) {
+    for (Unwind_Edge* p : u_pieces) {
+        for (Unwind_Edge* q : v_pieces) {
+            const bool same_way = coincide(p->from, q->from) && coincide(p->to, q->to);
+            const bool other_way = coincide(p->from, q->to) && coincide(p->to, q->from);
+            if (same_way || other_way) join_edges(p, q);
+        }
+    }
+}
+
+Unwind_Node* Unwinding_Graph::split_edge(Unwind_Edge* edge, const VL_Point& point) {
+    std::vector<Unwind_Edge*> ring;
+    Unwind_Edge* member = edge;
+    do {
+        ring.push_back(member);
+        member = member->parallel_next;
+    } while (member != edge);
+
+    const Place from = place(edge->from);
+    const Place to = place(edge->to);
+    std::vector<bool> is_same_way;
+    for (const Unwind_Edge* p : ring) {
+        const Place p_from = place(p->from);
+        const Place p_to = place(p->to);
+        is_same_way.push_back(
+            (p_to.m - p_from.m) * (to.m - from.m) + (p_to.s - p_from.s) * (to.s - from.s) > 0);
+    }
+
+    std::vector<Unwind_Edge*> first_halves;
+    std::vector<Unwind_Edge*> second_halves;
+    Unwind_Node* edge_node = nullptr;
+    for (std::size_t k = 0; k < ring.size(); ++k) {
+        Unwind_Edge* p = ring[k];
+        Unwind_Node* cut = make_node(point);
+        Unwind_Node* end = p->to;
+        p->parallel_next = p;
+        p->parallel_prev = p;
+        p->to = cut;
+        cut->in = p;
+        Unwind_Edge* rest = make_edge(cut, end);
+        if (edge_node) join_nodes(edge_node, cut);
+        if (!edge_node) edge_node = cut;
+        // Halves that cover the same part of the segment share a ring, whichever way they run.
+        (is_same_way[k] ? first_halves : second_halves).push_back(p);
+        (is_same_way[k] ? second_halves : first_halves).push_back(rest);
+    }
+    for (Unwind_Edge* half : first_halves) join_edges(first_halves.front(), half);
+    for (Unwind_Edge* half : second_halves) join_edges(second_halves.front(), half);
+    return edge_node;
+}
+
+// --- Winding ---
+
+void Unwinding_Graph::classify() {
+    for (Unwind_Edge& edge : m_edges) {
+        const Place from = place(edge.from);
+        const Place to = place(edge.to);
+        const bool is_across = std::abs(to.m - from.m) >= std::abs(to.s - from.s);
+        const int beyond = winding_beyond(&edge, is_across);
+        int before = beyond;
+        const Unwind_Edge* member = &edge;
+        do {
+            const Place p_from = place(member->from);
+            const Place p_to = place(member->to);
+            const bool rises = is_across ? p_from.m < p_to.m : p_from.s < p_to.s;
+            before += rises ? 1 : -1;
+            member = member->parallel_next;
+        } while (member != &edge);
+        edge.keep = beyond != 0 && before == 0 ? 1 : beyond == 0 && before != 0 ? -1 : 0;
+    }
+}
+
+/// The winding number just beyond the edge's midpoint: counted along a ray that leaves it in +s
+/// for an edge that runs mainly across the sweep, else in -m.
+int Unwinding_Graph::winding_beyond(const Unwind_Edge* edge, bool is_across) const {
+    const Place from = place(edge->from);
+    const Place to = place(edge->to);
+    const Place middle{(from.m + to.m) / 2, (from.s + to.s) / 2};
+    const int side_axis = is_across ? Along_Minor : Along_Sweep;
+    const auto side = [&](const Place& p) { return side_axis == Along_Minor ? p.m : p.s; };
+    const auto ray = [&](const Place& p) { return side_axis == Along_Minor ? p.s : p.m; };
+    const auto is_beyond = [&](double r) { return is_across ? r > ray(middle) : r < ray(middle); };
+    const double level = side(middle);
+
+    int winding = 0;
+    for (const Unwind_Edge& other : m_edges) {
+        if (is_parallel(edge, &other)) continue;
+        const Place f = place(other.from);
+        const Place g = place(other.to);
+        const bool crosses =
+            (side(f) < level && side(g) > level) || (side(f) > level && side(g) < level);
+        if (crosses) {
+            const double at = ray(f) + (level - side(f)) / (side(g) - side(f)) * (ray(g) - ray(f));
+            if (is_beyond(at)) winding += side(f) >= side(g) ? -1 : 1;
+        } else if (side(g) == level && side(f) != level && is_beyond(ray(g))) {
+            winding += passing_at(&other, side_axis, level);
+        }
+    }
+    return winding;
+}
+
+/// How a boundary that reaches the ray's line at a node passes it: +1 upward, -1 downward, 0 when
+/// it turns back.
+int Unwinding_Graph::passing_at(const Unwind_Edge* edge, int side_axis, double level) const {
+    const auto side = [&](const Unwind_Node* node) {
+        const Place p = place(node);
+        return side_axis == Along_Minor ? p.m : p.s;
+    };
+    const double before = side(edge->from);
+    const Unwind_Node* node = edge->to;
+    for (std::size_t steps = 0; side(node) == level && steps < m_nodes.size(); ++steps) {
+        node = node->out->to;
+    }
+    const double after = side(node);
+    if (before < level && after > level) return 1;
+    if (before > level && after < level) return -1;
+    return 0;
+}
+
+// --- Tracing ---
+
+bool Unwinding_Graph::keeps_every_edge() const {
+    // Where edges cover one another, the even-odd rule would empty what they enclose.
+    const auto is_dropped_or_shared = [](const Unwind_Edge& edge) {
+        return edge.keep == 0 || edge.parallel_next != &edge;
+    };
+    return std::ranges::none_of(m_edges, is_dropped_or_shared);
+}
+
+bool Unwinding_Graph::trace(std::vector<int>& counts, std::vector<VL_Point>& points) {
+    for (const Unwind_Contour& contour : m_contours) {
+        Unwind_Edge* edge = contour.first->out;
+        do {
+            Unwind_Edge* next = edge->to->out;
+            if (edge->keep != 0) {
+                const std::size_t before = points.size();
+                if (!trace_from(edge, points)) return false;
+                counts.push_back(int(points.size() - before));
+            }
+            edge = next;
+        } while (edge != contour.first->out);
+    }
+    return true;
+}
+
+bool Unwinding_Graph::trace_from(Unwind_Edge* start, std::vector<VL_Point>& points) {
+    Unwind_Edge* edge = start;
+    bool is_forward = true;
+    for (std::size_t steps = 0; steps <= m_edges.size(); ++steps) {
+        Unwind_Node* node = is_forward ? edge->to : edge->from;
+        points.push_back(node->point);
+        Unwind_Edge* member = edge;
+        do {
+            member->keep = 0;
+            member = member->parallel_next;
+        } while (member != edge);
+
+        Unwind_Edge* next = is_forward ? node->out : node->in;
+        if (next == start) return true;
+        if (next->keep != 0) {
+            edge = next;
+            continue;
+        }
+        Unwind_Node* other = node->coincident_next;
+        for (; other != node; other = other->coincident_next) {
+            if (other->out == start || other->in == start) return true;
+            if (other->out->keep != 0 || other->in->keep != 0) break;
+        }
+        if (other == node) return false;
+        is_forward = other->out->keep != 0;
+        edge = is_forward ? other->out : other->in;
+    }
+    return false;
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+// The contours of a set as a graph whose edges meet only at nodes: crossings and overlaps are cut
+// into shared places (rings of coincident nodes) and shared segments (rings of parallel edges).
+// Each edge is then judged by the winding numbers on its two sides, and the edges that part
+// winding zero from the rest are traced into new contours: the boundary of the area by the
+// non-zero winding rule.
+
+#include <deque>
+#include <vector>
+
+#include "graphics/core/math/value_types.h"
+
+class VL_Contour_Set_Data;
+struct Unwind_Edge;
+
+struct Unwind_Node {
+    Unwind_Edge* out = nullptr;
+    Unwind_Edge* in = nullptr;
+    Unwind_Node* coincident_next = this;  ///< the nodes at the same place; alone, a ring of one
+    Unwind_Node* coincident_prev = this;
+    VL_Point point;
+};
+
+struct Unwind_Edge {
+    Unwind_Node* to = nullptr;
+    Unwind_Node* from = nullptr;
+    Unwind_Edge* parallel_next = this;  ///< the edges that cover the same segment
+    Unwind_Edge* parallel_prev = this;
+    int keep = 0;  ///< 0 drop, 1 or -1 keep; also cleared once the edge has been traced
+};
+
+struct Unwind_Contour {
+    Unwind_Node* first;
+};
+
+class Unwinding_Graph {
+public:
+    /// Contours of fewer than three distinct points, or with one that is not finite, are left out.
+    Unwinding_Graph(const VL_Contour_Set_Data& set, int minor_axis, int sweep_axis);
+
+    void split_at_intersections();
+    void classify();
+    /// Whether the contours already bound the area as they stand: every edge parts winding zero
+    /// from the rest, and none covers another.
+    bool keeps_every_edge() const;
+    /// The kept edges as closed contours; false where they do not close.
+    bool trace(std::vector<int>& counts, std::vector<VL_Point>& points);
+
+private:
+    struct Place {
+        double m, s;
+    };
+
+    Place place(const Unwind_Node* node) const;
+    Unwind_Node* make_node(const VL_Point& point);
+    Unwind_Edge* make_edge(Unwind_Node* from, Unwind_Node* to);
+
+    void examine(Unwind_Edge* u, Unwind_Edge* v);
+    void examine_collinear(Unwind_Edge* u, Unwind_Edge* v);
+    bool boxes_meet(const Unwind_Edge* u, const Unwind_Edge* v) const;
+    /// Cuts the edge, and every edge parallel to it, at the point; answers the edge's new node.
+    Unwind_Node* split_edge(Unwind_Edge* edge, const VL_Point& point);
+    void cut_at_ends(Unwind_Edge* edge, const Unwind_Edge* other,
+                     std::vector<Unwind_Edge*>& pieces);
+    void join_parallel_pieces(const std::vector<Unwind_Edge*>& u_pieces,
+                              const std::vector<Unwind_Edge*>& v_pieces);
+
+    int winding_beyond(const Unwind_Edge* edge, bool is_across) const;
+    int passing_at(const Unwind_Edge* edge, int side_axis, double level) const;
+    bool trace_from(Unwind_Edge* start, std::vector<VL_Point>& points);
+
+    int m_minor;
+    int m_sweep;
+    std::deque<Unwind_Node> m_nodes;
+    std::deque<Unwind_Edge> m_edges;
+    std::vector<Unwind_Contour> m_contours;
+};
