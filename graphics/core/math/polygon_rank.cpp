@@ -1,6 +1,10 @@
 #include "graphics/core/math/polygon_rank.h"
 
-#include "graphics/core/math/sweep/monotone_pieces.h"
+#include <mutex>
+#include <span>
+#include <vector>
+
+#include "graphics/core/foundation/global.h"
 
 namespace {
 
@@ -70,37 +74,15 @@ VL_Polygon_Rank rank_of(int count, Point_At point_at) {
     return ranker.rank;
 }
 
-/// The loops of an indexed face as contours, and the index of each of their points.
-struct Face_Contours {
-    Face_Contours(const VL_Point* all_points, const int* face, const int* face_end) {
-        while (face < face_end) {
-            const auto count = std::min(std::abs(long(*face)), face_end - face - 1);
-            counts.push_back(int(count));
-            indices.insert(indices.end(), face + 1, face + 1 + count);
-            face += count + 1;
-        }
-        for (const int index : indices) points.push_back(all_points[index]);
+/// The loops of an indexed face, each without its count. A count that runs past the end is cut.
+std::vector<std::span<const int>> loops_of(const int* face, const int* face_end) {
+    std::vector<std::span<const int>> loops;
+    while (face < face_end) {
+        const auto count = std::min<std::ptrdiff_t>(std::abs(long(*face)), face_end - face - 1);
+        loops.emplace_back(face + 1, std::size_t(count));
+        face += count + 1;
     }
-
-    std::vector<int> counts;
-    std::vector<int> indices;
-    std::vector<VL_Point> points;
-};
-
-void sweep_face(const Face_Contours& face, const VL_Vector* normal, VL_Face_Callback callback,
-                void* user_data) {
-    const std::span outer = std::span(face.points).first(face.counts.front());
-    const bool has_normal = normal && *normal != VL_Vector{};
-    const Graph_Axes context =
-        has_normal ? Graph_Axes::across(normal->as<double>()) : Graph_Axes::choose_axes(outer);
-    const bool is_clockwise = context.signed_area(outer) < 0;
-
-    const Sweep_Graph graph(context, face.counts, face.points);
-    const auto index_of = [&](int vertex) { return face.indices[graph.vertices[vertex].source]; };
-    VD_For_Each_Triangle(graph, [&](int a, int b, int c) {
-        if (is_clockwise) std::swap(b, c);
-        callback(user_data, 0, index_of(a), index_of(b), index_of(c));
-    });
+    return loops;
 }
 
 }  // namespace
@@ -116,14 +98,19 @@ VL_Polygon_Rank VD_Rank_Polygon(const VL_Point* points, const int* face, const i
 void VD_Triangulate_Face(const VL_Point* points, const VL_Vector* normal, const int* face,
                          const int* face_end, VL_Face_Callback callback, void* user_data) {
     if (face >= face_end || *face < triangle_corners) return;
+    const std::lock_guard lock(VELITH.object_lock);
     const int count = *face;
     const bool is_one_loop = face_end - face - 1 == count;
-    if (is_one_loop &&
-        !(VD_Rank_Polygon(points, face, face_end).flags & VL_Polygon_Rank::concave)) {
+    if (is_one_loop && count == triangle_corners) {
+        callback(user_data, 0, face[1], face[2], face[3]);
+    } else if (is_one_loop &&
+               !(VD_Rank_Polygon(points, face, face_end).flags & VL_Polygon_Rank::concave)) {
+        constexpr long strip_flag = 1;
         VD_Zig_Zag_Triangles(count, [&](int a, int b, int c) {
-            callback(user_data, count > triangle_corners, face[a + 1], face[b + 1], face[c + 1]);
+            callback(user_data, strip_flag, face[a + 1], face[b + 1], face[c + 1]);
         });
     } else {
-        sweep_face(Face_Contours(points, face, face_end), normal, callback, user_data);
+        const std::vector<std::span<const int>> loops = loops_of(face, face_end);
+        VD_Sweep_Face(points, normal, loops, callback, user_data);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphics/core/math/sweep/face_sweep.h"
 #include "graphics/core/math/value_types.h"
 
 struct VL_Polygon_Rank {
@@ -28,10 +29,8 @@ void VD_Zig_Zag_Triangles(int count, Emit emit) {
     }
 }
 
-/// `flag` is 1 for the triangles of a convex face's strip, and otherwise 0.
-using VL_Face_Callback = void (*)(void* user_data, long flag, long a, long b, long c);
-
 /// Cuts a face into triangles that wind as it does. It is loops that do not cross, each a count and
-/// then that many indices into `points`. `normal` may be null.
+/// then that many indices into `points`; the magnitude of a later loop's count is used. `normal`
+/// may be null. The callback runs under the global object lock.
 void VD_Triangulate_Face(const VL_Point* points, const VL_Vector* normal, const int* face,
                          const int* face_end, VL_Face_Callback callback, void* user_data);

@@ -352,4 +352,88 @@ TEST(Face, IsCutIntoTrianglesThatWindAsItDoes) {
     EXPECT_EQ(signed_area, -3);
 }
 
+using Face_Triangles = std::vector<std::array<long, 4>>;
+
+Face_Triangles cut_face(const Polygon& points, const std::vector<int>& face,
+                        const VL_Vector* normal = nullptr) {
+    Face_Triangles triangles;
+    const auto keep = [](void* list, long flag, long a, long b, long c) {
+        static_cast<Face_Triangles*>(list)->push_back({flag, a, b, c});
+    };
+    VD_Triangulate_Face(points.data(), normal, face.data(), face.data() + face.size(), keep,
+                        &triangles);
+    return triangles;
+}
+
+/// The area in the plane z = 0, positive counter-clockwise, and the area counted unsigned.
+std::pair<double, double> areas_of(const Polygon& points, const Face_Triangles& triangles) {
+    double signed_area = 0;
+    double area = 0;
+    for (const auto& [flag, a, b, c] : triangles) {
+        const double twice =
+            (points[b] - points[a]).as<double>().cross((points[c] - points[a]).as<double>()).z;
+        signed_area += twice / 2;
+        area += std::abs(twice) / 2;
+    }
+    return {signed_area, area};
+}
+
+TEST(Face, LoopsWithHolesAreCutIntoTrianglesThatWindAlike) {
+    std::mt19937 random(4);
+    std::uniform_real_distribution<double> radius(4, 10);
+    for (int round = 0; round < 200; ++round) {
+        const int count = 5 + round % 30;
+        Polygon points;
+        std::vector<int> face{count};
+        for (int i = 0; i < count; ++i) {
+            const double angle = 2 * std::numbers::pi * i / count * (round % 2 ? 1 : -1);
+            const double r = radius(random);
+            face.push_back(int(points.size()));
+            points.push_back({float(r * std::cos(angle)), float(r * std::sin(angle)), 0});
+        }
+        // The outline's own area, as a fan from its first corner.
+        double expected = 0;
+        for (int i = 2; i < count; ++i) expected += areas_of(points, {{0, 0, i - 1, i}}).first;
+        // A square hole that lies inside every such outline, wound either way.
+        if (round % 3 == 0) {
+            Polygon hole = square(-1, 1);
+            if (round % 2) std::ranges::reverse(hole);
+            face.push_back(-4);
+            for (const VL_Point& corner : hole) {
+                face.push_back(int(points.size()));
+                points.push_back(corner);
+            }
+            expected += expected > 0 ? -4 : 4;
+        }
+        const auto [signed_area, area] = areas_of(points, cut_face(points, face));
+        EXPECT_NEAR(area, std::abs(expected), 1e-3) << round;
+        EXPECT_NEAR(signed_area, expected, 1e-3) << round;
+    }
+}
+
+TEST(Face, IsProjectedAlongItsNormalOrItsLeastExtent) {
+    // An L in the plane x = 0, and the same L in the plane z = 0.
+    const Polygon upright{{0, 0, 0}, {0, 2, 0}, {0, 2, 1}, {0, 1, 1}, {0, 1, 2}, {0, 0, 2}};
+    const Polygon flat{{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}};
+    const std::vector<int> face{6, 0, 1, 2, 3, 4, 5};
+    const VL_Vector along_x{1, 0, 0};
+    const VL_Vector along_z{0, 0, 1};
+    const VL_Vector none{0, 0, 0};
+    for (const VL_Vector* normal : {&along_x, &none, static_cast<const VL_Vector*>(nullptr)}) {
+        EXPECT_EQ(cut_face(upright, face, normal).size(), 4u);
+    }
+    EXPECT_EQ(cut_face(flat, face, &along_z).size(), 4u);
+    EXPECT_EQ(areas_of(flat, cut_face(flat, face, &along_z)).second, 3);
+    // Seen along y, the upright L is a line: nothing of it is drawn.
+    const VL_Vector along_y{0, 1, 0};
+    EXPECT_EQ(areas_of(upright, cut_face(upright, face, &along_y)).second, 0);
+}
+
+TEST(Face, ATriangleAndAConvexQuadTakeTheirShortCut) {
+    const Polygon points = square(0, 1);
+    EXPECT_EQ(cut_face(points, {3, 0, 1, 2}), (Face_Triangles{{0, 0, 1, 2}}));
+    EXPECT_EQ(cut_face(points, {4, 0, 1, 2, 3}), (Face_Triangles{{1, 0, 1, 3}, {1, 1, 2, 3}}));
+    EXPECT_TRUE(cut_face(points, {2, 0, 1}).empty());
+}
+
 }  // namespace

@@ -23,16 +23,15 @@ double component(const VL_Vector_D& vector, int axis) {
     return axis == X_Axis ? vector.x : axis == Y_Axis ? vector.y : vector.z;
 }
 
-/// The axis of the largest component; of equal ones, y before the others and x before z.
-int largest_axis(const VL_Vector_D& normal) {
-    const double x = std::abs(normal.x);
-    const double y = std::abs(normal.y);
-    const double z = std::abs(normal.z);
+}  // namespace
+
+int VD_Largest_Axis(const VL_Vector_D& vector) {
+    const double x = std::abs(vector.x);
+    const double y = std::abs(vector.y);
+    const double z = std::abs(vector.z);
     if (y >= x && y >= z) return Y_Axis;
     return x >= z ? X_Axis : Z_Axis;
 }
-
-}  // namespace
 
 VL_Vector_D VD_Newell_Normal(std::span<const VL_Point> contour) {
     VL_Vector_D normal{};
@@ -73,7 +72,7 @@ void Sweep_Context::choose_axes(std::span<const VL_Point> points) {
     const VL_Vector_D normal = plane_normal(points);
     const double length = normal.length();
     if (length > 0 && std::abs(component(normal, dropped)) < least_slant * length) {
-        dropped = largest_axis(normal);
+        dropped = VD_Largest_Axis(normal);
     }
     minor_axis = dropped == X_Axis ? Y_Axis : X_Axis;
     sweep_axis = dropped == Z_Axis ? Y_Axis : Z_Axis;

@@ -40,6 +40,10 @@ private:
 /// Twice the area of a contour, as a vector at right angles to it.
 VL_Vector_D VD_Newell_Normal(std::span<const VL_Point> contour);
 
+/// The axis of a vector's largest component (0 x, 1 y, 2 z); of equal ones, y before the others
+/// and x before z.
+int VD_Largest_Axis(const VL_Vector_D& vector);
+
 /// The coordinate of a point on an axis: 0 x, 1 y, 2 z.
 constexpr float VD_Coordinate(const VL_Point& point, int axis) {
     return axis == 0 ? point.x : axis == 1 ? point.y : point.z;

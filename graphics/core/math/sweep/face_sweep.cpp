@@ -1,0 +1,469 @@
+#include "graphics/core/math/sweep/face_sweep.h"
+
+#include <algorithm>
+#include <list>
+#include <vector>
+
+#include "graphics/core/math/sweep/sweep_context.h"
+
+namespace {
+
+constexpr std::size_t least_corners = 3;
+constexpr double least_slant = 1e-3;
+
+enum Axis : int { X_Axis = 0, Y_Axis = 1, Z_Axis = 2 };
+
+/// A point projected onto the plane of the sweep: it runs along v and across u.
+struct Face_Vertex {
+    double u, v;
+    int index;
+};
+
+using Chain = std::vector<const Face_Vertex*>;  ///< most recent vertex last
+
+enum Face_Event_Kind : int {
+    Face_Top = 0,     ///< both neighbours come earlier
+    Face_Bottom = 3,  ///< both neighbours come later
+};
+
+struct Face_Event {
+    const Face_Vertex* first;
+    const Face_Vertex* last;
+    const Face_Vertex* prev;  ///< the loop's vertex before `first`
+    const Face_Vertex* next;  ///< the loop's vertex after `last`
+    Chain run;                ///< from `first` to `last`; `last` is the most recent
+    int kind;
+};
+
+/// What lies between a left boundary and a right one, with the pending vertices of each and the
+/// far ends of the boundary edges; a far end is null once a join has closed that boundary.
+struct Face_Region {
+    Chain left;
+    Chain right;
+    const Face_Vertex* left_end;
+    const Face_Vertex* right_end;
+};
+
+using Regions = std::list<Face_Region>;
+using Region = Regions::iterator;
+
+bool same_place(const Face_Vertex* a, const Face_Vertex* b) {
+    return a->u == b->u && a->v == b->v;
+}
+
+int dropped_axis(const VL_Point* points, const VL_Vector* normal, std::span<const int> first_loop) {
+    if (normal && *normal != VL_Vector{}) return VD_Largest_Axis(normal->as<double>());
+    std::vector<VL_Point> loop;
+    for (const int index : first_loop) loop.push_back(points[index]);
+    const auto [x_low, x_high] = std::ranges::minmax(loop, {}, &VL_Point::x);
+    const auto [y_low, y_high] = std::ranges::minmax(loop, {}, &VL_Point::y);
+    const auto [z_low, z_high] = std::ranges::minmax(loop, {}, &VL_Point::z);
+    const float dx = x_high.x - x_low.x;
+    const float dy = y_high.y - y_low.y;
+    const float dz = z_high.z - z_low.z;
+    int dropped = Z_Axis;
+    if (dy > dx) {
+        dropped = dx <= dz ? X_Axis : Z_Axis;
+    } else {
+        dropped = dy <= dz ? Y_Axis : Z_Axis;
+    }
+    // A face seen edge-on along the dropped axis would project to a line.
+    const VL_Vector_D plane = VD_Newell_Normal(loop);
+    const double along = dropped == X_Axis ? plane.x : dropped == Y_Axis ? plane.y : plane.z;
+    if (std::abs(along) < least_slant * plane.length()) dropped = VD_Largest_Axis(plane);
+    return dropped;
+}
+
+Face_Vertex project(const VL_Point& point, int dropped, int index) {
+    if (dropped == X_Axis) return {point.y, point.z, index};
+    if (dropped == Y_Axis) return {point.z, point.x, index};
+    return {point.x, point.y, index};
+}
+
+class Face_Sweep {
+public:
+    Face_Sweep(const VL_Point* points, const VL_Vector* normal,
+               std::span<const std::span<const int>> loops, VL_Face_Callback callback,
+               void* user_data);
+
+    void run();
+
+private:
+    void add_loop(std::span<const Face_Vertex> loop);
+    static void classify(Face_Event& event);
+
+    void emit(const Face_Vertex* n, const Face_Vertex* a, const Face_Vertex* b);
+    Region right_pop(Region region, const Face_Vertex* n);
+    Region left_pop(Region region, const Face_Vertex* n);
+    void fan(Chain& list, const Face_Vertex* n);
+
+    void bottom(Face_Event& event);
+    void split(Face_Event& event, Face_Region&& born, Region host);
+    void top(Face_Event& event);
+    void rising(Face_Event& event);
+
+    VL_Face_Callback m_callback;
+    void* m_user_data;
+    std::vector<std::vector<Face_Vertex>> m_loops;
+    std::vector<Face_Event> m_events;
+    Regions m_regions;
+    bool m_is_clockwise = false;  ///< how the face's first loop winds in the projection
+};
+
+Face_Sweep::Face_Sweep(const VL_Point* points, const VL_Vector* normal,
+                       std::span<const std::span<const int>> loops, VL_Face_Callback callback,
+                       void* user_data)
+    : m_callback(callback), m_user_data(user_data) {
+    const int dropped = dropped_axis(points, normal, loops.front());
+    for (const std::span<const int> loop : loops) {
+        std::vector<Face_Vertex>& vertices = m_loops.emplace_back();
+        for (const int index : loop) vertices.push_back(project(points[index], dropped, index));
+    }
+    for (const std::vector<Face_Vertex>& loop : m_loops) add_loop(loop);
+    double twice_area = 0;
+    const std::vector<Face_Vertex>& outer = m_loops.front();
+    for (std::size_t i = 0; i < outer.size(); ++i) {
+        const Face_Vertex& a = outer[i];
+        const Face_Vertex& b = outer[(i + 1) % outer.size()];
+        twice_area += a.u * b.v - b.u * a.v;
+    }
+    m_is_clockwise = twice_area < 0;
+    const auto earlier = [](const Face_Event& a, const Face_Event& b) {
+        if (a.first->v != b.first->v) return a.first->v < b.first->v;
+        return a.kind < b.kind;
+    };
+    std::ranges::stable_sort(m_events, earlier);
+}
+
+/// Cuts a loop into runs of consecutive vertices at one v.
+void Face_Sweep::add_loop(std::span<const Face_Vertex> loop) {
+    if (loop.size() < least_corners) return;
+    std::vector<Chain> runs;
+    for (const Face_Vertex& vertex : loop) {
+        if (runs.empty() || runs.back().back()->v != vertex.v) runs.emplace_back();
+        runs.back().push_back(&vertex);
+    }
+    if (runs.size() > 1 && runs.back().front()->v == runs.front().front()->v) {
+        runs.front().insert(runs.front().begin(), runs.back().begin(), runs.back().end());
+        runs.pop_back();
+    }
+    if (runs.size() < 2) return;  // a loop at one v encloses nothing
+    const std::size_t count = runs.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Face_Event event;
+        event.run = runs[i];
+        event.first = event.run.front();
+        event.last = event.run.back();
+        event.prev = runs[(i + count - 1) % count].back();
+        event.next = runs[(i + 1) % count].front();
+        classify(event);
+        m_events.push_back(std::move(event));
+    }
+}
+
+void Face_Sweep::classify(Face_Event& event) {
+    constexpr int rises_from_first = 2;
+    constexpr int rises_from_last = 1;
+    event.kind = 0;
+    if (event.first->v < event.prev->v) event.kind |= rises_from_first;
+    if (event.last->v < event.next->v) event.kind |= rises_from_last;
+
+    const Face_Vertex* first = event.first;
+    const Face_Vertex* last = event.last;
+    bool is_swapped = false;
+    if (first->u != last->u) {
+        is_swapped = last->u < first->u;
+    } else {
+        const double left = (event.next->v - last->v) * (event.prev->u - first->u);
+        const double right = (event.prev->v - first->v) * (event.next->u - last->u);
+        if (event.kind == Face_Top) {
+            is_swapped = left < right;
+        } else if (event.kind == Face_Bottom) {
+            is_swapped = left > right;
+        } else {
+            is_swapped = event.next->v < event.prev->v;
+        }
+    }
+    if (is_swapped) {
+        std::swap(event.first, event.last);
+        std::swap(event.prev, event.next);
+        std::ranges::reverse(event.run);
+    }
+}
+
+void Face_Sweep::run() {
+    for (Face_Event& event : m_events) {
+        if (event.kind == Face_Bottom) {
+            bottom(event);
+        } else if (event.kind == Face_Top) {
+            top(event);
+        } else {
+            rising(event);
+        }
+    }
+}
+
+// --- Chains ---
+
+/// Every triangle winds as the face's first loop does.
+void Face_Sweep::emit(const Face_Vertex* n, const Face_Vertex* a, const Face_Vertex* b) {
+    if (same_place(n, a) || same_place(a, b) || same_place(n, b)) return;
+    const double turn = (a->u - n->u) * (b->v - n->v) - (a->v - n->v) * (b->u - n->u);
+    if ((turn < 0) != m_is_clockwise) std::swap(a, b);
+    m_callback(m_user_data, 0, n->index, a->index, b->index);
+}
+
+Region Face_Sweep::right_pop(Region region, const Face_Vertex* n) {
+    Chain& right = region->right;
+    while (right.size() >= 2) {
+        const Face_Vertex* s = right.back();
+        const Face_Vertex* r = right[right.size() - 2];
+        if (r->v == s->v) {
+            if (r->u > s->u) break;
+            if (r->u == s->u) {
+                right.pop_back();
+                continue;
+            }
+        } else if ((s->v - r->v) * (n->u - s->u) >= (n->v - s->v) * (s->u - r->u)) {
+            break;
+        }
+        emit(n, r, s);
+        right.pop_back();
+    }
+    if (right.size() < 2 && region->left.size() >= 2) {
+        fan(region->left, n);
+        if (right.empty()) {
+            right.push_back(region->left.back());
+        } else {
+            right.back() = region->left.back();
+        }
+    }
+    if (region->left_end) return region;
+    // Joined on its left: the region before it goes on with the merged area.
+    const Region before = region == m_regions.begin() ? m_regions.end() : std::prev(region);
+    m_regions.erase(region);
+    return before;
+}
+
+Region Face_Sweep::left_pop(Region region, const Face_Vertex* n) {
+    Chain& left = region->left;
+    while (left.size() >= 2) {
+        const Face_Vertex* s = left.back();
+        const Face_Vertex* r = left[left.size() - 2];
+        if (r->v == s->v) {
+            if (r->u < s->u) break;
+            if (r->u == s->u) {
+                left.pop_back();
+                continue;
+            }
+        } else if ((n->u - s->u) * (s->v - r->v) <= (n->v - s->v) * (s->u - r->u)) {
+            break;
+        }
+        emit(n, s, r);
+        left.pop_back();
+    }
+    if (left.size() < 2 && region->right.size() >= 2) {
+        fan(region->right, n);
+        if (left.empty()) {
+            left.push_back(region->right.back());
+        } else {
+            left.back() = region->right.back();
+        }
+    }
+    if (region->right_end) return region;
+    const Region after = std::next(region);
+    m_regions.erase(region);
+    return after;
+}
+
+/// Triangles from n over each pair of the list from its most recent vertex down; the list keeps
+/// only its most recent.
+void Face_Sweep::fan(Chain& list, const Face_Vertex* n) {
+    if (list.size() < 2) return;
+    for (std::size_t k = list.size() - 1; k > 0; --k) {
+        const Face_Vertex* r = list[k];
+        const Face_Vertex* s = list[k - 1];
+        if (same_place(r, s)) continue;
+        emit(n, r, s);
+    }
+    const Face_Vertex* top = list.back();
+    list.assign(1, top);
+}
+
+// --- Events ---
+
+bool lies_left_of(const Face_Vertex* p, const Face_Vertex* a, const Face_Vertex* far,
+                  const Face_Vertex* last, const Face_Vertex* next) {
+    if (p->v != a->v) return (p->u - a->u) * (far->v - a->v) < (p->v - a->v) * (far->u - a->u);
+    if (p->u != a->u) return p->u < a->u;
+    return (next->u - last->u) * (far->v - a->v) < (far->u - a->u) * (next->v - last->v);
+}
+
+void Face_Sweep::bottom(Face_Event& event) {
+    Face_Region born{{event.first}, event.run, event.prev, event.next};
+    for (Region host = m_regions.begin(); host != m_regions.end(); ++host) {
+        if (host->left.empty() || host->right.empty()) continue;
+        if (host->left_end &&
+            lies_left_of(event.last, host->left.back(), host->left_end, event.last, event.next)) {
+            m_regions.insert(host, std::move(born));
+            return;
+        }
+        if (host->right_end && lies_left_of(event.first, host->right.back(), host->right_end,
+                                            event.last, event.next)) {
+            split(event, std::move(born), host);
+            return;
+        }
+    }
+    m_regions.push_back(std::move(born));
+}
+
+/// A bottom run inside a region parts it in two.
+void Face_Sweep::split(Face_Event& event, Face_Region&& born, Region host) {
+    const Face_Vertex* a = host->left.back();
+    const Face_Vertex* b = host->right.back();
+    const bool has_width = event.first->u != event.last->u;
+    if (!host->left_end) {
+        // A join is pending on the host's left: the run parts the merged area again.
+        fan(born.right, a);
+        const Region before = host == m_regions.begin() ? m_regions.end() : std::prev(host);
+        Region on = left_pop(host, event.last);
+        if (on != m_regions.end()) {
+            on->left.push_back(event.last);
+            on->left_end = born.right_end;
+        }
+        if (before != m_regions.end()) {
+            Region g = right_pop(before, event.first);
+            if (g != m_regions.end()) {
+                g->right.push_back(event.first);
+                g->right_end = born.left_end;
+            }
+        }
+        return;
+    }
+    if (host->right.size() == 1 && host->left.size() == 1) {
+        if (has_width) fan(born.right, a);
+        born.left.assign(1, b);
+        born.right.assign(1, b);
+        host->right.back() = a;
+    } else if (host->right.size() == 1) {
+        host = left_pop(host, event.first);
+        if (has_width) {
+            fan(born.right, host->left.back());
+            host = left_pop(host, event.last);
+        }
+        std::swap(born.right, host->right);
+        std::swap(born.left, host->left);
+        host->right.back() = a;
+        host->left.back() = a;
+    } else {
+        host = right_pop(host, event.last);
+        if (has_width) {
+            fan(born.right, host->right.back());
+            host = right_pop(host, event.first);
+        }
+        born.right.assign(1, b);
+        born.left.assign(1, b);
+    }
+    born.left.push_back(event.last);
+    host->right.push_back(event.first);
+    const Face_Vertex* born_left_end = born.left_end;
+    born.left_end = born.right_end;
+    born.right_end = host->right_end;
+    host->right_end = born_left_end;
+    m_regions.insert(std::next(host), std::move(born));
+}
+
+void Face_Sweep::top(Face_Event& event) {
+    const auto ends_here = [&](const Face_Region& region) {
+        return region.left_end == event.first || region.right_end == event.first;
+    };
+    Region region = std::ranges::find_if(m_regions, ends_here);
+    if (region == m_regions.end()) return;
+    const bool has_width = event.first->u != event.last->u;
+    if (region->left_end == event.first) {
+        // A region ends.
+        while (region != m_regions.end() && region->right_end != event.last) {
+            const Face_Region* popped = &*region;
+            region = left_pop(region, event.first);
+            if (region != m_regions.end() && &*region == popped) break;
+        }
+        if (region == m_regions.end()) return;
+        bool is_from_right = false;
+        if (has_width) {
+            is_from_right = region->right.size() != 1;
+            fan(event.run, is_from_right ? region->right.back() : region->left.back());
+        }
+        const Face_Region* popped = &*region;
+        region = right_pop(region, is_from_right ? event.first : event.last);
+        if (region != m_regions.end() && &*region == popped) {
+            const bool is_closed_by_pop = !region->right_end;
+            region = left_pop(region, event.first);
+            if (!is_closed_by_pop) m_regions.erase(region);
+        }
+        return;
+    }
+    // Two regions join.
+    region = right_pop(region, event.first);
+    if (region == m_regions.end()) return;
+    region->right.push_back(event.first);
+    region->right_end = nullptr;
+    Region after = std::next(region);
+    if (after == m_regions.end()) return;
+    after = left_pop(after, event.last);
+    if (after == m_regions.end()) return;
+    after->left.insert(after->left.end(), event.run.rbegin(), event.run.rend());
+    after->left_end = nullptr;
+}
+
+void Face_Sweep::rising(Face_Event& event) {
+    const bool has_width = event.first->u != event.last->u;
+    for (Region region = m_regions.begin(); region != m_regions.end(); ++region) {
+        if (region->left_end == event.first) {
+            region = left_pop(region, event.first);
+            if (region == m_regions.end()) return;
+            if (has_width) {
+                fan(event.run, region->left.back());
+                region = left_pop(region, event.last);
+                if (region == m_regions.end()) return;
+            }
+            region->left.push_back(event.last);
+            region->left_end = event.next;
+            return;
+        }
+        if (region->left_end == event.last) {
+            region = left_pop(region, event.last);
+            if (region == m_regions.end()) return;
+            region->left.insert(region->left.end(), event.run.rbegin(), event.run.rend());
+            region->left_end = event.prev;
+            return;
+        }
+        if (region->right_end == event.first) {
+            region = right_pop(region, event.first);
+            if (region == m_regions.end()) return;
+            region->right.insert(region->right.end(), event.run.begin(), event.run.end());
+            region->right_end = event.next;
+            return;
+        }
+        if (region->right_end == event.last) {
+            region = right_pop(region, event.last);
+            if (region == m_regions.end()) return;
+            if (has_width) {
+                fan(event.run, region->right.back());
+                region = right_pop(region, event.first);
+                if (region == m_regions.end()) return;
+            }
+            region->right.push_back(event.first);
+            region->right_end = event.prev;
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void VD_Sweep_Face(const VL_Point* points, const VL_Vector* normal,
+                   std::span<const std::span<const int>> loops, VL_Face_Callback callback,
+                   void* user_data) {
+    if (loops.empty()) return;
+    Face_Sweep(points, normal, loops, callback, user_data).run();
+}
