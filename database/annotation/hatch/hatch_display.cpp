@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "database/annotation/hatch/hatch_impl.h"
+#include "database/annotation/hatch/hatch_outlines.h"
 #include "database/include/current_drawing.h"
 #include "database/include/database.h"
 #include "database/include/extents.h"
@@ -183,48 +184,50 @@ void KxDbImpHatch::sampleLoop(const KxDbHatchLoop& loop, double deviation, KxGeP
 Ozra::ErrorStatus KxDbImpHatch::buildSolidFill(const std::vector<const KxDbHatchLoop*>& selected,
                                                double deviation) {
     if (selected.empty()) return Ozra::eInvalidInput;
-    const bool seedsGiven =
-        seedPoints.length() >= 2 && std::ranges::any_of(seedPoints, [&](const KxGePoint2d& seed) {
-            return seed != seedPoints.first();
-        });
-    const bool nonDerived = std::ranges::any_of(
-        loops, [](const KxDbHatchLoop& loop) { return !loop.hasBits(KxDbHatch::kLoopDerived); });
-
     m_fillVertices = KxGePoint2dArray(kFillCapacity, kFillGrowLength);
     m_fillFaces = KxGeIntArray(kFillCapacity, kFillGrowLength);
-    for (size_t place = 0; place < selected.size(); ++place) {
-        const KxDbHatchLoop& loop = *selected[place];
+
+    std::vector<KxGePoint2dArray> outlines;
+    for (const KxDbHatchLoop* loop : selected) {
         const bool isFilledText =
-            loop.hasBits(KxDbHatch::kLoopTextBox) && loop.hasBits(KxDbHatch::kLoopFilledOver);
-        const bool isUnfillable = loop.hasBits(KxDbHatch::kLoopUnfillable) &&
-                                  !loop.hasBits(KxDbHatch::kLoopDerived) &&
-                                  !loop.hasBits(KxDbHatch::kLoopTextBox);
+            loop->hasBits(KxDbHatch::kLoopTextBox) && loop->hasBits(KxDbHatch::kLoopFilledOver);
+        const bool isUnfillable = loop->hasBits(KxDbHatch::kLoopUnfillable) &&
+                                  !loop->hasBits(KxDbHatch::kLoopDerived) &&
+                                  !loop->hasBits(KxDbHatch::kLoopTextBox);
         if (isFilledText || isUnfillable) continue;
 
         KxGePoint2dArray points;
         KxGePoint2dArray separateCircle;
         bool cancelled = false;
-        sampleLoop(loop, deviation, points, separateCircle, cancelled);
+        sampleLoop(*loop, deviation, points, separateCircle, cancelled);
         if (cancelled) break;
-
-        // An external loop bounds a fill of its own, whether or not it touches the outer
-        // boundary before it; every other loop is a hole in that fill.
-        const bool qualifies = (seedsGiven && loop.hasBits(KxDbHatch::kLoopDerived)) || nonDerived;
-        const bool isOuter = place == 0 || (loop.hasBits(KxDbHatch::kLoopExternal) && qualifies);
-
-        const int first = m_fillVertices.length();
-        m_fillVertices.append(points);
-        m_fillFaces.append(isOuter ? points.length() : -points.length());
-        for (int k = 0; k < points.length(); ++k) m_fillFaces.append(first + k);
-        if (!separateCircle.isEmpty()) {
-            const int circleFirst = m_fillVertices.length();
-            m_fillVertices.append(separateCircle);
-            m_fillFaces.append(-separateCircle.length());
-            for (int k = 0; k < separateCircle.length(); ++k) m_fillFaces.append(circleFirst + k);
-        }
+        // An empty face would end the face list for whoever walks it.
+        if (!points.isEmpty()) outlines.push_back(std::move(points));
+        if (!separateCircle.isEmpty()) outlines.push_back(std::move(separateCircle));
     }
+    appendFillFaces(outlines);
     centerSmallShell();
     return m_fillFaces.isEmpty() ? Ozra::eAmbiguousOutput : Ozra::eOk;
+}
+
+void KxDbImpHatch::appendFillFace(const KxGePoint2dArray& outline, bool isHole) {
+    const int first = m_fillVertices.length();
+    m_fillVertices.append(outline);
+    m_fillFaces.append(isHole ? -outline.length() : outline.length());
+    for (int k = 0; k < outline.length(); ++k) m_fillFaces.append(first + k);
+}
+
+void KxDbImpHatch::appendFillFaces(const std::vector<KxGePoint2dArray>& outlines) {
+    // Whatever their order and bits, an outline that lies within another is a hole of the
+    // outermost one around it, and the filler alternates between nested holes.
+    const std::vector<int> roots = kxdbHatchOutermostOutlines(outlines);
+    for (size_t face = 0; face < outlines.size(); ++face) {
+        if (roots[face] != int(face)) continue;
+        appendFillFace(outlines[face], false);
+        for (size_t hole = 0; hole < outlines.size(); ++hole) {
+            if (hole != face && roots[hole] == int(face)) appendFillFace(outlines[hole], true);
+        }
+    }
 }
 
 void KxDbImpHatch::centerSmallShell() {

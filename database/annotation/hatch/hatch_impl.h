@@ -157,6 +157,9 @@ private:
     bool drawLines(KxGiWorldDraw* draw);
     void sampleLoop(const KxDbHatchLoop& loop, double deviation, KxGePoint2dArray& points,
                     KxGePoint2dArray& separateCircle, bool& cancelled) const;
+    /// One outer face for each outline that no other holds, followed by those it holds as holes.
+    void appendFillFaces(const std::vector<KxGePoint2dArray>& outlines);
+    void appendFillFace(const KxGePoint2dArray& outline, bool isHole);
     void centerSmallShell();
 
     KxGePoint2dArray m_lineStarts;

@@ -1,3 +1,4 @@
+#include <array>
 #include <cstdlib>
 #include <fstream>
 
@@ -17,6 +18,8 @@
 #include "database/tables/block_record_impl.h"
 #include "database/tables/entity_space.h"
 #include "database/tables/entity_space_iterator.h"
+#include "database/vectorize/face_list.h"
+#include "database/vectorize/tessellation.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -464,6 +467,87 @@ TEST_F(HatchTest, FillsSolidlyWithHolesAndTriangles) {
     circle.appendLoop(0, KxGeVoidPointerArray{new KxGeCircArc2d(KxGePoint2d(0, 0), 1)},
                       KxGeIntArray{KxDbHatch::kArcEdge});
     EXPECT_EQ(shellOf(circle).faceList.front(), 36);
+}
+
+/// The triangles that a viewer paints for the shell of a solid hatch.
+std::vector<std::array<KxGePoint2d, 3>> paintedTriangles(const test::Primitive& shell) {
+    std::vector<std::array<KxGePoint2d, 3>> triangles;
+    const auto flat = [&](int32_t index) {
+        return KxGePoint2d(shell.points[index].x, shell.points[index].y);
+    };
+    for (const KxGiFaceList face : kxgiFacesOf(shell.faceList)) {
+        kxgiTessellateFace(shell.points.data(), &KxGeVector3d::kZAxis, face,
+                           [&](int32_t a, int32_t b, int32_t c) {
+                               triangles.push_back({{flat(a), flat(b), flat(c)}});
+                           });
+    }
+    return triangles;
+}
+
+/// How many painted triangles cover the point.
+int coverAt(const std::vector<std::array<KxGePoint2d, 3>>& triangles, const KxGePoint2d& point) {
+    const auto side = [&](const KxGePoint2d& a, const KxGePoint2d& b) {
+        return (b.x - a.x) * (point.y - a.y) - (b.y - a.y) * (point.x - a.x);
+    };
+    int count = 0;
+    for (const auto& [a, b, c] : triangles) {
+        const double ab = side(a, b);
+        const double bc = side(b, c);
+        const double ca = side(c, a);
+        if ((ab > 0 && bc > 0 && ca > 0) || (ab < 0 && bc < 0 && ca < 0)) ++count;
+    }
+    return count;
+}
+
+TEST_F(HatchTest, PaintsAFillWithItsIslandsLeftOpen) {
+    constexpr int32_t kExternal = KxDbHatch::kLoopExternal;
+    constexpr int32_t kDerived = KxDbHatch::kLoopDerived;
+    constexpr int32_t kOutermost = KxDbHatch::kLoopOutermost;
+    struct Loop {
+        int32_t type;
+        double low;
+        double high;
+    };
+    // The probes lie in the ring 0-10 without 2-8, in the island 2-8 without 4-6, in the inner
+    // island 4-6, and in the separate square 20-30.
+    const KxGePoint2d probes[] = {{1.1, 4.3}, {3.1, 4.7}, {5.2, 5.1}, {24.3, 26.1}};
+    const struct {
+        const char* name;
+        std::vector<Loop> loops;
+        KxDbHatch::HatchStyle style;
+        std::array<int, 4> cover;
+    } cases[] = {
+        {"a ring", {{kExternal, 0, 10}, {0, 2, 8}}, KxDbHatch::kStyleNormal, {1, 0, 0, 0}},
+        {"its island first",
+         {{0, 2, 8}, {kExternal, 0, 10}},
+         KxDbHatch::kStyleNormal,
+         {1, 0, 0, 0}},
+        {"an island in the island",
+         {{kExternal, 0, 10}, {0, 2, 8}, {0, 4, 6}},
+         KxDbHatch::kStyleNormal,
+         {1, 0, 1, 0}},
+        {"the outer style",
+         {{kExternal, 0, 10}, {kOutermost, 2, 8}, {0, 4, 6}},
+         KxDbHatch::kStyleOuter,
+         {1, 0, 0, 0}},
+        {"derived loops and a separate square",
+         {{kExternal | kDerived, 0, 10}, {kDerived, 2, 8}, {kExternal | kDerived, 20, 30}},
+         KxDbHatch::kStyleNormal,
+         {1, 0, 0, 1}},
+    };
+    for (const auto& [name, loops, style, cover] : cases) {
+        KxDbHatch hatch;
+        for (const Loop& loop : loops)
+            ASSERT_EQ(hatch.appendLoop(loop.type, square(loop.low, loop.high), {}), Ozra::eOk);
+        hatch.setHatchStyle(style);
+        ASSERT_EQ(hatch.setPattern(KxDbHatch::kPatternStandard, "SOLID"), Ozra::eOk);
+        draw.primitives.clear();
+        hatch.worldDraw(&draw);
+        ASSERT_EQ(draw.primitives.size(), 1u) << name;
+        const auto triangles = paintedTriangles(draw.primitives.front());
+        for (size_t i = 0; i < std::size(probes); ++i)
+            EXPECT_EQ(coverAt(triangles, probes[i]), cover[i]) << name << ", probe " << i;
+    }
 }
 
 TEST_F(HatchTest, DrawsLinesWithMarkersAndExplodesThem) {
