@@ -460,9 +460,12 @@ Ozra::ErrorStatus kxdbHatchEdgesFromCurve(const KxDbCurve* curve, const KxGeVect
         WorldArc arc{circular->center(), toWorld * KxGeVector3d(circular->radius(), 0, 0),
                      toWorld * KxGeVector3d(0, circular->radius(), 0), 0, KxGe::kTwoPi};
         if (const auto* partial = KxDbArc::cast(curve)) {
+            // Angles are kept as a file gave them: a remainder takes any of them to one sweep.
+            double sweep = std::fmod(partial->endAngle() - partial->startAngle(), KxGe::kTwoPi);
+            if (!std::isfinite(sweep)) return Ozra::eInvalidInput;
+            if (sweep <= 0) sweep += KxGe::kTwoPi;
             arc.start = partial->startAngle();
-            arc.end = partial->endAngle();
-            while (arc.end <= arc.start) arc.end += KxGe::kTwoPi;
+            arc.end = arc.start + sweep;
         }
         return appendArc(arc, plane, reversed, false, edgeTypes, edges);
     }

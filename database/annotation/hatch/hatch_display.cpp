@@ -53,9 +53,10 @@ void addArcExtents(const KxGePoint3d& center, const KxGeVector3d& a, const KxGeV
     for (int axis = 0; axis < 3; ++axis) {
         const double peak = std::atan2(b[axis], a[axis]);
         for (const double candidate : {peak, peak + KxGe::kPi}) {
-            double t = candidate;
-            while (t < start) t += KxGe::kTwoPi;
-            while (t - KxGe::kTwoPi >= start) t -= KxGe::kTwoPi;
+            // A remainder, since a file may give angles that no step of a turn would reach.
+            double turn = std::fmod(candidate - start, KxGe::kTwoPi);
+            if (turn < 0) turn += KxGe::kTwoPi;
+            const double t = start + turn;
             if (t <= end) extents.addPoint(at(t));
         }
     }

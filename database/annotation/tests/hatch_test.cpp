@@ -9,6 +9,7 @@
 #include "database/annotation/hatch/hatch_pattern.h"
 #include "database/annotation/tests/annotation_fixture.h"
 #include "database/core/peek.h"
+#include "database/include/arc.h"
 #include "database/include/audit_info.h"
 #include "database/include/block_reference.h"
 #include "database/include/circle.h"
@@ -283,6 +284,42 @@ TEST_F(HatchTest, FailsADwgRecordWithAnUnknownEdgeOrAnImpossibleCount) {
         record([](KxDbBitStreamFiler& filer) { filer.write(int32_t(1'000'000'000)); });
     EXPECT_NE(huge.first, Ozra::eOk);
     EXPECT_EQ(huge.second, 0);
+}
+
+TEST_F(HatchTest, EndsWithArcsWhoseAnglesAFileMadeHuge) {
+    constexpr double kHuge = 1e300;
+    const std::pair<double, double> ranges[] = {
+        {0, kHuge}, {-kHuge, 0}, {kHuge, -kHuge}, {0, NAN}, {0, HUGE_VAL}};
+    for (const auto& [start, end] : ranges) {
+        for (const char* pattern : {"SOLID", "U"}) {
+            KxDbHatch hatch;
+            ASSERT_EQ(hatch.appendLoop(KxDbHatch::kLoopExternal, square(0, 10), {}), Ozra::eOk);
+            KxGeVoidPointerArray edges{new KxGeCircArc2d(KxGePoint2d(5, 5), 2, start, end),
+                                       new KxGeEllipArc2d(KxGePoint2d(5, 5), KxGeVector2d(1, 0),
+                                                          KxGeVector2d(0, 1), 3, 1, start, end)};
+            ASSERT_EQ(hatch.appendLoop(0, edges,
+                                       KxGeIntArray{KxDbHatch::kArcEdge, KxDbHatch::kEllipseEdge}),
+                      Ozra::eOk);
+            hatch.setPattern(KxDbHatch::kPatternByUser, pattern);
+            hatch.evaluateHatch();
+            KxDbExtents extents;
+            hatch.getGeomExtents(extents);
+            draw.primitives.clear();
+            hatch.worldDraw(&draw);
+            EXPECT_LE(draw.primitives.size(), 100'000u) << start << " " << end << " " << pattern;
+        }
+        // An arc as a boundary entity keeps the angles of its file too.
+        KxDbArc arc;
+        ASSERT_EQ(readEntity(arc, {{100, "KxDbCircle"},
+                                   {10, KxGePoint3d(5, 5, 0)},
+                                   {40, 2.0},
+                                   {100, "KxDbArc"},
+                                   {50, start},
+                                   {51, end}}),
+                  Ozra::eOk);
+        KxDbHatchExtraction edges;
+        kxdbHatchEdgesFromCurve(&arc, KxGeVector3d::kZAxis, false, edges.edgeTypes, edges.edges);
+    }
 }
 
 TEST_F(HatchTest, LoadsPatternLinesAsTheFileGivesThem) {
