@@ -367,7 +367,8 @@ Ozra::ErrorStatus regionEdges(const KxDbRegion& region, const KxGeVector3d& norm
                 return Ozra::eInvalidInput;
         }
         out.loopCounts.append(scratch.edges.length());
-        out.loopTypes.append(next <= outer.length() && outer[loop] ? KxDbHatch::kLoopExternal : 0);
+        const bool isOuter = loop < outer.length() && outer[loop] != 0;
+        out.loopTypes.append(isOuter ? KxDbHatch::kLoopExternal : 0);
         out.edgeTypes.append(scratch.edgeTypes);
         out.edges.append(scratch.edges);
         scratch.release();
