@@ -42,7 +42,8 @@ KxGeImpDiscreteSpline3d& KxGeImpDiscreteSpline3d::operator=(const KxGeImpDiscret
 
 void KxGeImpDiscreteSpline3d::set(KxGeImpNurbCurve3d& curve, double deviation) {
     m_deviation = deviation;
-    m_splineDegree = curve.degree();
+    // A refused definition may carry any degree, but it has no spans.
+    m_splineDegree = curve.isEmpty() ? 0 : curve.degree();
     m_dimension = curve.isRational() ? 4 : 3;
     const bool isRational = curve.isRational();
 

@@ -200,6 +200,8 @@ protected:
     double intervalParam(double param) const;
     /// 3, or 4 with the weight.
     int dimension() const { return m_isRational ? 4 : 3; }
+    /// The order of the curve's records: 1 for an empty curve.
+    int recordOrder() const;
     /// Whether a record has the form that this curve's spans need.
     bool fitsRecord(const KxGeEvalDataNurbCrv& record) const;
     /// A new record of the curve's present form.

@@ -26,14 +26,19 @@ KxGeImpNurbCurve3d& KxGeImpNurbCurve3d::setEvalMode(bool powerBasis) {
     return *this;
 }
 
+int KxGeImpNurbCurve3d::recordOrder() const {
+    // The degree of a definition that was refused may be any number.
+    return isEmpty() ? 1 : order();
+}
+
 bool KxGeImpNurbCurve3d::fitsRecord(const KxGeEvalDataNurbCrv& record) const {
-    return record.order() == order() && record.dimension() == dimension() &&
+    return record.order() == recordOrder() && record.dimension() == dimension() &&
            record.isPeriodic() == m_isPeriodic;
 }
 
 void KxGeImpNurbCurve3d::setCurrentStorage() const {
-    m_currentStorage =
-        std::make_unique<KxGeEvalDataNurbCrv>(dimension(), order(), m_isPeriodic, m_isRational);
+    m_currentStorage = std::make_unique<KxGeEvalDataNurbCrv>(dimension(), recordOrder(),
+                                                             m_isPeriodic, m_isRational);
 }
 
 void KxGeImpNurbCurve3d::resetCurrentStorage() const {
@@ -64,6 +69,7 @@ double KxGeImpNurbCurve3d::bringParamToBounds(double param) const {
 }
 
 double KxGeImpNurbCurve3d::intervalParam(double param) const {
+    if (isEmpty()) return param;
     const bool allKnots = m_isPeriodic || order() < 1;
     const int first = allKnots ? 0 : order() - 1;
     const int last = allKnots ? numKnots() - 1 : numKnots() - order();
@@ -103,7 +109,8 @@ KxGeEvalDataNurbCrv& KxGeImpNurbCurve3d::setCurrentData(double param) const {
 KxGeEvalDataNurbCrv& KxGeImpNurbCurve3d::setCurrentData(double param,
                                                         KxGeEvalDataNurbCrv& record) const {
     param = bringParamToBounds(param);
-    if (record.holds(param)) return record;
+    // An empty curve has nothing to load; its record keeps its zeros.
+    if (record.holds(param) || isEmpty()) return record;
     KxGeInterval range;
     const int found = m_splineKnots.getInterval(searchOrder(), param, range);
     // Only a span that has all its control points, whatever the knots at the ends are.

@@ -32,17 +32,18 @@ int floorDivide(int value, int divisor) {
 }  // namespace
 
 KxGeEvalDataNurbCrv::KxGeEvalDataNurbCrv(int dimension, int order, bool isPeriodic, bool isRational)
-    : m_dimension(dimension),
-      m_order(order),
+    : m_dimension(std::clamp(dimension, kPointDimension, kPointDimension + 1)),
+      m_order(std::max(order, 1)),
       m_periodic(isPeriodic),
       m_rational(isRational),
-      m_table(static_cast<std::size_t>(dimension) * order * order),
-      m_controlValues(static_cast<std::size_t>(dimension) * order),
-      m_derivValues(static_cast<std::size_t>(dimension) * (kMaxDerivative + 1)),
-      m_localKnots(static_cast<std::size_t>(2 * order - 1)) {
-    for (int derivative = 0; derivative < std::min(order, kMaxDerivative + 1); ++derivative)
-        m_derivCoefficients[derivative].resize(static_cast<std::size_t>(order - derivative) *
-                                               dimension);
+      m_table(static_cast<std::size_t>(m_dimension * m_order * m_order)),
+      m_controlValues(static_cast<std::size_t>(m_dimension * m_order)),
+      m_derivValues(static_cast<std::size_t>(m_dimension * (kMaxDerivative + 1))),
+      m_localKnots(static_cast<std::size_t>(2 * m_order - 1)) {
+    for (int derivative = 0; derivative < std::min(m_order, kMaxDerivative + 1); ++derivative) {
+        const auto size = static_cast<std::size_t>((m_order - derivative) * m_dimension);
+        m_derivCoefficients[static_cast<std::size_t>(derivative)].resize(size);
+    }
 }
 
 bool KxGeEvalDataNurbCrv::holds(double spanParam) const {

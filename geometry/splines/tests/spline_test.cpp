@@ -283,7 +283,14 @@ TEST(Nurb, DefinitionsThatDoNotFitAreEmptyAndSafe) {
         curve.getSamplePoints(0, 1, 0.1, points, params);
         EXPECT_TRUE(points.isEmpty());
         EXPECT_EQ(curve.evalPoint(0.5), KxGePoint3d::kOrigin);
+        EXPECT_EQ(curve.evalCannonPoint(0.5), KxGePoint3d::kOrigin);
+        EXPECT_EQ(curve.evalPntInForwardDiffBasis(0.5), KxGePoint3d::kOrigin);
+        EXPECT_EQ(curve.spanAt(0.5).spanIndex(), -1);
         EXPECT_EQ(curve.length(0, 1, 1e-9), 0);
+        KxGeImpPointOnCurve3d onCurve(curve, 0.5);
+        EXPECT_EQ(onCurve.point(), KxGePoint3d::kOrigin);
+        Nurb source = curve;
+        EXPECT_EQ(KxGeImpDiscreteSpline3d(source, 0.1).numGridPoints(), 0);
     }
 }
 
