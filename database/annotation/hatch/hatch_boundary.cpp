@@ -207,42 +207,6 @@ Ozra::ErrorStatus splineEdge(const KxDbSpline& spline, const PlaneMap& plane, bo
     return Ozra::eOk;
 }
 
-/// The vertices of a 2D polyline, at its elevation, without spline control points.
-Ozra::ErrorStatus vertices2d(const KxDb2dPolyline& polyline, KxGePoint3dArray& points,
-                             KxGeDoubleArray& bulges) {
-    const bool skipsControl = int(polyline.polyType()) == kCubicSplinePolyline2d;
-    const std::unique_ptr<KxDbObjectIterator> walk(polyline.vertexIterator());
-    for (walk->start(); !walk->done(); walk->step()) {
-        KxDbOpened<KxDb2dVertex> opened;
-        const KxDb2dVertex* vertex = KxDb2dVertex::cast(walk->entity());
-        if (!vertex) {
-            if (opened.open(walk->objectId(), KxDb::kForRead) != Ozra::eOk) return opened.status();
-            vertex = opened.get();
-        }
-        if (skipsControl && int(vertex->vertexType()) == kSplineControlVertex) continue;
-        const KxGePoint3d position = vertex->position();
-        points.append(KxGePoint3d(position.x, position.y, polyline.elevation()));
-        bulges.append(vertex->bulge());
-    }
-    return Ozra::eOk;
-}
-
-Ozra::ErrorStatus vertices3d(const KxDb3dPolyline& polyline, KxGePoint3dArray& points) {
-    const bool skipsControl = int(polyline.polyType()) == kCubicSplinePolyline3d;
-    const std::unique_ptr<KxDbObjectIterator> walk(polyline.vertexIterator());
-    for (walk->start(); !walk->done(); walk->step()) {
-        KxDbOpened<KxDb3dPolylineVertex> opened;
-        const KxDb3dPolylineVertex* vertex = KxDb3dPolylineVertex::cast(walk->entity());
-        if (!vertex) {
-            if (opened.open(walk->objectId(), KxDb::kForRead) != Ozra::eOk) return opened.status();
-            vertex = opened.get();
-        }
-        if (skipsControl && int(vertex->vertexType()) == kSplineControlVertex) continue;
-        points.append(vertex->position());
-    }
-    return Ozra::eOk;
-}
-
 Ozra::ErrorStatus quadEdges(const KxDbEntity* entity, const KxGeVector3d& normal,
                             KxGeIntArray& edgeTypes, KxGeVoidPointerArray& edges) {
     KxGePoint3dArray corners;
@@ -407,6 +371,41 @@ void KxDbHatchExtraction::release() {
     edges.setLogicalLength(0);
 }
 
+Ozra::ErrorStatus kxdbHatchGetVertices2d(const KxDb2dPolyline& polyline, KxGePoint3dArray& points,
+                                         KxGeDoubleArray& bulges) {
+    const bool skipsControl = int(polyline.polyType()) == kCubicSplinePolyline2d;
+    const std::unique_ptr<KxDbObjectIterator> walk(polyline.vertexIterator());
+    for (walk->start(); !walk->done(); walk->step()) {
+        KxDbOpened<KxDb2dVertex> opened;
+        const KxDb2dVertex* vertex = KxDb2dVertex::cast(walk->entity());
+        if (!vertex) {
+            if (opened.open(walk->objectId(), KxDb::kForRead) != Ozra::eOk) return opened.status();
+            vertex = opened.get();
+        }
+        if (skipsControl && int(vertex->vertexType()) == kSplineControlVertex) continue;
+        const KxGePoint3d position = vertex->position();
+        points.append(KxGePoint3d(position.x, position.y, polyline.elevation()));
+        bulges.append(vertex->bulge());
+    }
+    return Ozra::eOk;
+}
+
+Ozra::ErrorStatus kxdbHatchGetVertices3d(const KxDb3dPolyline& polyline, KxGePoint3dArray& points) {
+    const bool skipsControl = int(polyline.polyType()) == kCubicSplinePolyline3d;
+    const std::unique_ptr<KxDbObjectIterator> walk(polyline.vertexIterator());
+    for (walk->start(); !walk->done(); walk->step()) {
+        KxDbOpened<KxDb3dPolylineVertex> opened;
+        const KxDb3dPolylineVertex* vertex = KxDb3dPolylineVertex::cast(walk->entity());
+        if (!vertex) {
+            if (opened.open(walk->objectId(), KxDb::kForRead) != Ozra::eOk) return opened.status();
+            vertex = opened.get();
+        }
+        if (skipsControl && int(vertex->vertexType()) == kSplineControlVertex) continue;
+        points.append(vertex->position());
+    }
+    return Ozra::eOk;
+}
+
 Ozra::ErrorStatus kxdbHatchPolygonEdges(const KxGePoint3dArray& points, const KxGeVector3d& normal,
                                         KxGeIntArray& edgeTypes, KxGeVoidPointerArray& edges) {
     const PlaneMap plane(normal);
@@ -510,14 +509,14 @@ Ozra::ErrorStatus kxdbHatchEdgesFromEntity(const KxDbEntity* entity, const KxGeV
     if (const auto* polyline2d = KxDb2dPolyline::cast(entity)) {
         KxGePoint3dArray points;
         KxGeDoubleArray bulges;
-        status = vertices2d(*polyline2d, points, bulges);
+        status = kxdbHatchGetVertices2d(*polyline2d, points, bulges);
         if (status == Ozra::eOk) {
             status = kxdbHatchEdgesFromVertices(points, bulges, polyline2d->isClosed(),
                                                 polyline2d->normal(), normal, types, edges);
         }
     } else if (const auto* polyline3d = KxDb3dPolyline::cast(entity)) {
         KxGePoint3dArray points;
-        status = vertices3d(*polyline3d, points);
+        status = kxdbHatchGetVertices3d(*polyline3d, points);
         if (status == Ozra::eOk) status = kxdbHatchPolygonEdges(points, normal, types, edges);
     } else if (const auto* polyline = KxDbPolyline::cast(entity)) {
         KxGePoint3dArray points;

@@ -6,6 +6,8 @@
 
 #include "database/annotation/hatch/hatch_loops.h"
 
+class KxDb2dPolyline;
+class KxDb3dPolyline;
 class KxDbCurve;
 class KxDbEntity;
 
@@ -71,3 +73,10 @@ Ozra::ErrorStatus kxdbHatchEdgesFromVertices(const KxGePoint3dArray& points,
 /// The sides of a closed polygon of world points.
 Ozra::ErrorStatus kxdbHatchPolygonEdges(const KxGePoint3dArray& points, const KxGeVector3d& normal,
                                         KxGeIntArray& edgeTypes, KxGeVoidPointerArray& edges);
+
+/// The vertices of a 2D polyline in its own plane, at its elevation, with their bulges; a spline
+/// fit leaves out its control points. Stops at a vertex that cannot be opened, with its status.
+Ozra::ErrorStatus kxdbHatchGetVertices2d(const KxDb2dPolyline& polyline, KxGePoint3dArray& points,
+                                         KxGeDoubleArray& bulges);
+/// The vertex positions of a 3D polyline; a spline fit leaves out its control points.
+Ozra::ErrorStatus kxdbHatchGetVertices3d(const KxDb3dPolyline& polyline, KxGePoint3dArray& points);

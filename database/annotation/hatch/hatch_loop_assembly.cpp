@@ -371,24 +371,22 @@ std::unique_ptr<KxDbEntity> lineEntity(const KxGeVector3d& normal, const KxGePoi
 
 /// A 2D polyline cut along its vertices, when it cannot explode.
 void polylinePieces(const KxDb2dPolyline& polyline, std::vector<std::unique_ptr<KxDbEntity>>& out) {
-    KxDbHatchExtraction scratch;
     KxGePoint3dArray points;
     KxGeDoubleArray bulges;
-    const std::unique_ptr<KxDbObjectIterator> walk(polyline.vertexIterator());
-    for (walk->start(); !walk->done(); walk->step()) {
-        KxDbOpened<KxDb2dVertex> opened(walk->objectId(), KxDb::kForRead);
-        const KxDb2dVertex* vertex = opened ? opened.get() : KxDb2dVertex::cast(walk->entity());
-        if (!vertex) continue;
-        points.append(vertex->position());
-        bulges.append(vertex->bulge());
-    }
+    kxdbHatchGetVertices2d(polyline, points, bulges);
     const KxGeMatrix3d toWorld = KxGeMatrix3d::planeToWorld(polyline.normal());
-    for (int i = 0; i + 1 < points.length(); ++i) {
+    // A closed polyline also has the side from its last vertex back to its first, which cutting
+    // along the vertices alone would lose.
+    const int sides =
+        polyline.isClosed() && points.length() > 1 ? points.length() : points.length() - 1;
+    for (int i = 0; i < sides; ++i) {
+        const KxGePoint3d& next = points[(i + 1) % points.length()];
         const KxGePoint3d from(points[i].x, points[i].y, polyline.elevation());
-        const KxGePoint3d to(points[i + 1].x, points[i + 1].y, polyline.elevation());
+        const KxGePoint3d to(next.x, next.y, polyline.elevation());
         if (std::abs(bulges[i]) >= kHatchStraightBulge) {
             KxGePoint2d f(from.x, from.y);
             KxGePoint2d t(to.x, to.y);
+            if (f == t) continue;
             const KxDbHatchBulgeArc arc = kxdbHatchBulgeToArc(f, t, bulges[i]);
             double start = arc.startAngle;
             double end = arc.endAngle;
@@ -404,13 +402,6 @@ void polylinePieces(const KxDb2dPolyline& polyline, std::vector<std::unique_ptr<
             out.push_back(std::move(line));
         }
     }
-    if (polyline.isClosed() && points.length() > 1) {
-        // The closing side, which cutting along the vertices alone would lose.
-        const KxGePoint3d from(points.last().x, points.last().y, polyline.elevation());
-        const KxGePoint3d to(points.first().x, points.first().y, polyline.elevation());
-        if (auto line = lineEntity(polyline.normal(), toWorld * from, toWorld * to))
-            out.push_back(std::move(line));
-    }
 }
 
 /// Pieces of lines, arcs, circles, ellipses and splines.
@@ -425,14 +416,8 @@ Ozra::ErrorStatus curvePieces(const KxDbEntity* entity,
         if (const auto* polyline2d = KxDb2dPolyline::cast(entity)) {
             polylinePieces(*polyline2d, pieces);
         } else if (const auto* polyline3d = KxDb3dPolyline::cast(entity)) {
-            const std::unique_ptr<KxDbObjectIterator> walk(polyline3d->vertexIterator());
             KxGePoint3dArray points;
-            for (walk->start(); !walk->done(); walk->step()) {
-                KxDbOpened<KxDb3dPolylineVertex> opened(walk->objectId(), KxDb::kForRead);
-                const auto* vertex =
-                    opened ? opened.get() : KxDb3dPolylineVertex::cast(walk->entity());
-                if (vertex) points.append(vertex->position());
-            }
+            kxdbHatchGetVertices3d(*polyline3d, points);
             for (int i = 0; i + 1 < points.length(); ++i) {
                 if (auto line = lineEntity(KxGeVector3d::kZAxis, points[i], points[i + 1]))
                     pieces.push_back(std::move(line));

@@ -15,6 +15,7 @@
 #include "database/include/circle.h"
 #include "database/include/line.h"
 #include "database/include/polyline.h"
+#include "database/include/polyline_2d.h"
 #include "database/include/text.h"
 #include "database/tables/block_record_impl.h"
 #include "database/tables/entity_space.h"
@@ -680,6 +681,20 @@ TEST_F(HatchTest, BuildsLoopsFromBoundaryEntities) {
     KxDbObjectIdArray ids;
     hatch.getAssocObjIds(ids);
     EXPECT_EQ(ids, (KxDbObjectIdArray{polylineId, circleId}));
+
+    // A closed polyline among other objects is cut into its sides, the bulged closing one too.
+    const KxGeDoubleArray bulges = {0, 0, 1};
+    const KxDbObjectId closedId = append(new KxDb2dPolyline(
+        KxDb::k2dSimplePoly, {{20, 0, 0}, {22, 0, 0}, {22, 2, 0}}, 0, true, 0, 0, &bulges));
+    loops.clear();
+    ASSERT_EQ(kxdbHatchLoopsFromEntities(KxDbObjectIdArray{closedId, dangling}, false,
+                                         KxGeVector3d::kZAxis, loops),
+              Ozra::eOk);
+    ASSERT_FALSE(loops.empty());
+    KxGeIntArray sideTypes = loops[0].edges()->edgeTypes;
+    std::ranges::sort(sideTypes);
+    EXPECT_EQ(sideTypes, (KxGeIntArray{1, 1, 2}));
+    EXPECT_TRUE(loops[0].isValid());
 }
 
 TEST_F(HatchTest, RemovesItsLinksWhenItStopsBeingAssociative) {
