@@ -1,18 +1,22 @@
-// Writes a gallery of every kind of entity that the viewer draws, one kind to a labelled cell:
-// curves, wide and 3D polylines, faces and meshes, texts, blocks with attributes, hatches,
-// dimensions, leaders, tolerance frames, multilines, rays and an external reference to the sample
-// plan beside it, as DWG. Its paper space holds a sheet with two viewports: one onto the whole
-// gallery, and one onto its hatches.
+// Writes a gallery of every kind of entity, one kind to a labelled cell: curves, wide, fitted and
+// 3D polylines, faces and meshes, texts and shapes, blocks with attributes, hatches, dimensions of
+// every kind, leaders, tolerance frames, multilines, rays, embedded objects, regions and solids,
+// and an external reference to the sample plan beside it, as DWG. Its paper space holds a sheet
+// with two viewports: one onto the whole gallery, and one onto its hatches.
 //
 //     make_gallery FILE.dxf|FILE.dwg
 
 #include <cstdio>
+#include <memory>
 #include <numbers>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "database/include/arc.h"
 #include "database/include/attribute.h"
 #include "database/include/circle.h"
+#include "database/include/dictionary.h"
 #include "database/include/ellipse.h"
 #include "database/include/face.h"
 #include "database/include/face_record.h"
@@ -23,15 +27,19 @@
 #include "database/include/mesh_vertex.h"
 #include "database/include/minsert_block.h"
 #include "database/include/mline.h"
+#include "database/include/mline_style.h"
 #include "database/include/mtext.h"
+#include "database/include/ole_frame.h"
 #include "database/include/point.h"
 #include "database/include/polyface_mesh.h"
 #include "database/include/polygon_mesh.h"
 #include "database/include/polyline_2d.h"
 #include "database/include/polyline_3d.h"
 #include "database/include/ray.h"
+#include "database/include/shape.h"
 #include "database/include/solid.h"
 #include "database/include/spline.h"
+#include "database/include/text_style_table.h"
 #include "database/include/trace.h"
 #include "database/include/vertex_2d.h"
 #include "database/include/vertex_3d.h"
@@ -47,7 +55,7 @@ constexpr double kPi = std::numbers::pi;
 constexpr double kCell = 100;
 constexpr double kReach = 35;  ///< how far from its cell's centre a sample reaches
 constexpr int kColumns = 6;
-constexpr int kRows = 5;
+constexpr int kRows = 6;
 constexpr double kLabelHeight = 5;
 constexpr double kLetterHeight = 6;
 constexpr double kDimensionScale = 25;
@@ -68,7 +76,12 @@ public:
         drawBlocks(tagged, flag, flags);
         drawHatches();
         drawAnnotations();
+        drawMoreDimensions();
         drawLinesWithoutEnd();
+        drawShapes();
+        drawEmbeddedObjects();
+        drawSolids();
+        drawFittedCurves();
         referToPlan(plan);
         frameView();
         drawSheet();
@@ -154,6 +167,8 @@ private:
 
         c = cell(1, 0, "POINT");
         for (int i = 0; i < 5; ++i) add<KxDbPoint>(c + KxGeVector3d(-20 + 10 * i, 0, 0));
+        constexpr double kPostHeight = 25;  // seen from the side, a post
+        check(add<KxDbPoint>(c + KxGeVector3d(0, -20, 0))->setThickness(kPostHeight));
 
         c = cell(2, 0, "CIRCLE, ARC");
         add<KxDbCircle>(c, KxGeVector3d::kZAxis, 30.0);
@@ -393,6 +408,52 @@ private:
                                          KxGeVector3d(20, 20, 0), KxGeVector3d(-20, 25, 0)}) {
             check(wall->appendSeg(c + step));
         }
+        drawStyledMline(c);
+    }
+
+    /// A multiline of three lines, filled between them, with a round cap at its start and a
+    /// square one at its end, inside the plain one.
+    void drawStyledMline(const KxGePoint3d& c) {
+        constexpr double kScale = 6;
+        const auto track = add<KxDbMline>();
+        check(track->setStyle(defineTrackStyle()));
+        check(track->setNormal(KxGeVector3d::kZAxis));
+        check(track->setJustification(KxDbMline::kZero));
+        check(track->setScale(kScale));
+        for (const KxGeVector3d& step :
+             {KxGeVector3d(-18, -13, 0), KxGeVector3d(8, -13, 0), KxGeVector3d(8, 12, 0)}) {
+            check(track->appendSeg(c + step));
+        }
+    }
+
+    KxDbObjectId defineTrackStyle() {
+        const KxDbOpened<KxDbMlineStyle> style(new KxDbMlineStyle);
+        style->initMlineStyle();
+        check(style->setName("TRACK"));
+        check(style->setDescription("Rails with a dashed middle"));
+        style->setShowMiters(true);
+        style->setStartRoundCap(true);
+        style->setEndSquareCap(true);
+        style->setFilled(true);
+        check(style->setFillColor(kYellow));
+        const struct {
+            double offset;
+            sample::Color color;
+            bool isDashed;
+        } elements[] = {{0.5, kRed, false}, {0, kInk, true}, {-0.5, kBlue, false}};
+        for (const auto& each : elements) {
+            KxCmColor color;
+            check(color.setColorIndex(each.color));
+            int index = 0;
+            check(style->addElement(index, each.offset, color,
+                                    each.isDashed ? m_dashed : KxDbObjectId()));
+        }
+        KxDbDictionary* styles = nullptr;
+        check(m_db.getMLStyleDictionary(styles, KxDb::kForWrite));
+        const KxDbOpened<KxDbDictionary> owner(styles);
+        KxDbObjectId id;
+        check(owner->setAt(style->name(), style.get(), id));
+        return id;
     }
 
     /// A ray that leaves the gallery to the right, and a line without ends below it.
@@ -405,6 +466,383 @@ private:
         const auto xline = add<KxDbXline>();
         xline->setBasePoint(at(0, -kCell * 0.1));
         xline->setUnitDir(KxGeVector3d::kXAxis);
+    }
+
+    /// A plate with a chamfer: its slanted edge measured along itself, and two of its corners
+    /// by their distances from the first one.
+    void drawAlignedAndOrdinate(const DimensionLook& look) {
+        const KxGePoint3d c = cell(4, 4, "ALIGNED, ORDINATE");
+        const KxGePoint3d corner = c + KxGeVector3d(-20, -15, 0);
+        const auto plate = [&](double x, double y) { return corner + KxGeVector3d(x, y, 0); };
+        m_layer = "SHAPES";
+        const auto outline = polyline({{plate(0, 0).x, plate(0, 0).y},
+                                       {plate(40, 0).x, plate(40, 0).y},
+                                       {plate(40, 20).x, plate(40, 20).y},
+                                       {plate(30, 30).x, plate(30, 30).y},
+                                       {plate(0, 30).x, plate(0, 30).y}},
+                                      0);
+        outline->setClosed(true);
+        m_layer = "NOTES";
+
+        constexpr double kOffset = 8;
+        const KxGePoint3d from = plate(30, 30);
+        const KxGePoint3d to = plate(40, 20);
+        const KxGeVector3d left = KxGeVector3d::kZAxis.crossProduct((to - from).normal());
+        KxGePoint3d textPosition;
+        const KxDbObjectId block = linearPicture(from, to, kOffset, look, textPosition);
+        const auto aligned = add<KxDbAlignedDimension>(from, to, to + left * kOffset);
+        check(aligned->setTextPosition(textPosition));
+        check(aligned->setDimBlockId(block));
+
+        constexpr double kLeader = 12;
+        ordinate(true, corner, plate(40, 0), kLeader, look);
+        ordinate(false, corner, plate(0, 30), kLeader, look);
+    }
+
+    /// The X or Y distance of `point` from `origin`, written at the end of a leader that leaves
+    /// the point downwards or to the left.
+    void ordinate(bool usesXAxis, const KxGePoint3d& origin, const KxGePoint3d& point,
+                  double leaderLength, const DimensionLook& look) {
+        const KxGeVector3d out = usesXAxis ? -KxGeVector3d::kYAxis : -KxGeVector3d::kXAxis;
+        const KxGePoint3d leaderEnd = point + out * leaderLength;
+        const double value = usesXAxis ? point.x - origin.x : point.y - origin.y;
+        const std::string label = std::to_string(std::lround(value));
+        const double halfWidth = labelWidth(label, look) / 2;
+        const double halfHeight = look.letterHeight / 2;
+        const KxGePoint3d middle =
+            leaderEnd + (usesXAxis ? KxGeVector3d(0, -look.gap - halfHeight, 0)
+                                   : KxGeVector3d(-look.gap - halfWidth, 0, 0));
+        const KxDbObjectId block = picture([&] {
+            add<KxDbLine>(point + out * look.gap, leaderEnd);
+            add<KxDbText>(middle - KxGeVector3d(halfWidth, halfHeight, 0), label.c_str(),
+                          KxDbObjectId(), look.letterHeight);
+        });
+        const auto entity = add<KxDbOrdinateDimension>(usesXAxis, point, leaderEnd);
+        check(entity->setOrigin(origin));
+        check(entity->setTextPosition(middle));
+        check(entity->setDimBlockId(block));
+    }
+
+    /// Two lines that do not meet, and the angle between them.
+    void drawTwoLineAngle(const DimensionLook& look) {
+        constexpr double kOpening = kPi * 2 / 9;
+        const KxGePoint3d c = cell(5, 4, "ANGULAR, 2 LINES");
+        const KxGePoint3d vertex = c + KxGeVector3d(-30, -25, 0);
+        const KxGePoint3d firstStart = vertex + ray(0) * 5;
+        const KxGePoint3d firstEnd = vertex + ray(0) * 60;
+        const KxGePoint3d secondStart = vertex + ray(kOpening) * 5;
+        const KxGePoint3d secondEnd = vertex + ray(kOpening) * 30;
+        m_layer = "SHAPES";
+        add<KxDbLine>(firstStart, firstEnd);
+        add<KxDbLine>(secondStart, secondEnd);
+        m_layer = "NOTES";
+
+        const KxGePoint3d arcPoint = vertex + ray(kOpening / 2) * 40;
+        KxGePoint3d textPosition;
+        const KxDbObjectId block =
+            angularPicture(vertex, firstEnd, secondEnd, arcPoint, look, textPosition);
+        const auto entity =
+            add<KxDb2LineAngularDimension>(firstStart, firstEnd, secondStart, secondEnd, arcPoint);
+        check(entity->setTextPosition(textPosition));
+        check(entity->setDimBlockId(block));
+    }
+
+    /// An arc, and the angle between its ends seen from its centre.
+    void drawThreePointAngle(const DimensionLook& look) {
+        constexpr double kRadius = 40;
+        constexpr double kStart = kPi / 12;
+        constexpr double kEnd = kPi * 4 / 9;
+        const KxGePoint3d c = cell(0, 5, "ANGULAR, 3 POINTS");
+        const KxGePoint3d center = c + KxGeVector3d(-25, -25, 0);
+        m_layer = "SHAPES";
+        add<KxDbArc>(center, kRadius, kStart, kEnd);
+        centerMark(center, look.tick * 2);
+        m_layer = "NOTES";
+
+        const KxGePoint3d first = center + ray(kStart) * kRadius;
+        const KxGePoint3d second = center + ray(kEnd) * kRadius;
+        const KxGePoint3d arcPoint = center + ray((kStart + kEnd) / 2) * (kRadius + 10);
+        KxGePoint3d textPosition;
+        const KxDbObjectId block =
+            angularPicture(center, first, second, arcPoint, look, textPosition);
+        const auto entity = add<KxDb3PointAngularDimension>(center, first, second, arcPoint);
+        check(entity->setTextPosition(textPosition));
+        check(entity->setDimBlockId(block));
+    }
+
+    /// The picture of the angle at `vertex` from the direction of `first` counter-clockwise to
+    /// that of `second`, whose arc runs through `arcPoint`. Extension lines reach the arc from
+    /// measured points inside it. Its text goes to `textPosition`.
+    KxDbObjectId angularPicture(const KxGePoint3d& vertex, const KxGePoint3d& first,
+                                const KxGePoint3d& second, const KxGePoint3d& arcPoint,
+                                const DimensionLook& look, KxGePoint3d& textPosition) {
+        const double radius = vertex.distanceTo(arcPoint);
+        const double start = angleOf(first - vertex);
+        double end = angleOf(second - vertex);
+        if (end < start) end += 2 * kPi;
+        const double middle = (start + end) / 2;
+        textPosition = vertex + ray(middle) * (radius + look.gap + look.letterHeight / 2);
+        const std::string label = std::to_string(std::lround((end - start) * 180 / kPi)) + "%%d";
+        const double textAngle = middle - kPi / 2;
+        const KxGePoint3d textStart = textPosition -
+                                      ray(textAngle) * (labelWidth(label, look) / 2) -
+                                      ray(middle) * (look.letterHeight / 2);
+        return picture([&] {
+            add<KxDbArc>(vertex, radius, start, end);
+            for (const auto& [point, angle] : {std::pair(first, start), std::pair(second, end)}) {
+                if (vertex.distanceTo(point) + look.gap >= radius) continue;
+                add<KxDbLine>(point + ray(angle) * look.gap,
+                              vertex + ray(angle) * (radius + look.tick));
+            }
+            arrowhead(vertex + ray(start) * radius, ray(start - kPi / 2), look);
+            arrowhead(vertex + ray(end) * radius, ray(end + kPi / 2), look);
+            add<KxDbText>(textStart, label.c_str(), KxDbObjectId(), look.letterHeight, textAngle);
+        });
+    }
+
+    /// A circle measured by its radius, and one by its diameter.
+    void drawRadiusAndDiameter(const DimensionLook& look) {
+        constexpr double kRadius = 16;
+        constexpr double kSmallRadius = 13;
+        constexpr double kLeader = 12;
+        const KxGePoint3d c = cell(1, 5, "RADIAL, DIAMETRIC");
+        const KxGePoint3d center = c + KxGeVector3d(-15, 10, 0);
+        const KxGePoint3d smallCenter = c + KxGeVector3d(15, -18, 0);
+        m_layer = "SHAPES";
+        add<KxDbCircle>(center, KxGeVector3d::kZAxis, kRadius);
+        add<KxDbCircle>(smallCenter, KxGeVector3d::kZAxis, kSmallRadius);
+        centerMark(center, look.tick * 2);
+        m_layer = "NOTES";
+
+        const KxGeVector3d out = ray(kPi / 6);
+        const KxGePoint3d chord = center + out * kRadius;
+        const std::string radiusLabel = "R" + std::to_string(std::lround(kRadius));
+        const KxGePoint3d leaderEnd = chord + out * kLeader;
+        const KxGePoint3d radiusText = leaderEnd + KxGeVector3d(look.gap, 0, 0);
+        const KxDbObjectId radial = picture([&] {
+            add<KxDbLine>(center, leaderEnd);
+            arrowhead(chord, out, look);
+            add<KxDbText>(radiusText - KxGeVector3d(0, look.letterHeight / 2, 0),
+                          radiusLabel.c_str(), KxDbObjectId(), look.letterHeight);
+        });
+        const auto radius = add<KxDbRadialDimension>(center, chord, kLeader);
+        check(radius->setTextPosition(radiusText));
+        check(radius->setDimBlockId(radial));
+
+        const KxGePoint3d near = smallCenter - KxGeVector3d::kXAxis * kSmallRadius;
+        const KxGePoint3d far = smallCenter + KxGeVector3d::kXAxis * kSmallRadius;
+        const std::string diameterLabel = "%%c" + std::to_string(std::lround(2 * kSmallRadius));
+        const KxGePoint3d diameterText = smallCenter + KxGeVector3d(0, look.gap * 3, 0);
+        const KxDbObjectId diametric = picture([&] {
+            add<KxDbLine>(near, far);
+            arrowhead(near, -KxGeVector3d::kXAxis, look);
+            arrowhead(far, KxGeVector3d::kXAxis, look);
+            add<KxDbText>(diameterText - KxGeVector3d(labelWidth(diameterLabel, look) / 2, 0, 0),
+                          diameterLabel.c_str(), KxDbObjectId(), look.letterHeight);
+        });
+        const auto diameter = add<KxDbDiametricDimension>(near, far, 0.0);
+        check(diameter->setTextPosition(diameterText));
+        check(diameter->setDimBlockId(diametric));
+    }
+
+    /// A filled arrow whose tip points along `direction`.
+    void arrowhead(const KxGePoint3d& tip, const KxGeVector3d& direction,
+                   const DimensionLook& look) {
+        constexpr double kLength = 2;  ///< in ticks
+        constexpr double kHalfWidth = 0.5;
+        const KxGeVector3d back = -direction.normal() * (kLength * look.tick);
+        const KxGeVector3d side = KxGeVector3d::kZAxis.crossProduct(back) * kHalfWidth / kLength;
+        add<KxDbSolid>(tip, tip + back + side, tip + back - side);
+    }
+
+    void centerMark(const KxGePoint3d& center, double size) {
+        add<KxDbLine>(center - KxGeVector3d::kXAxis * size, center + KxGeVector3d::kXAxis * size);
+        add<KxDbLine>(center - KxGeVector3d::kYAxis * size, center + KxGeVector3d::kYAxis * size);
+    }
+
+    /// How wide a dimension's text is, about.
+    static double labelWidth(std::string_view label, const DimensionLook& look) {
+        constexpr double kCharacterWidth = 0.9;  ///< of the letter height
+        constexpr std::string_view kSignEscape = "%%";
+        size_t characters = label.size();
+        for (size_t at = label.find(kSignEscape); at != std::string_view::npos;
+             at = label.find(kSignEscape, at + 1)) {
+            characters -= kSignEscape.size();
+        }
+        return kCharacterWidth * look.letterHeight * double(characters);
+    }
+
+    static KxGeVector3d ray(double angle) { return {std::cos(angle), std::sin(angle), 0}; }
+    static double angleOf(const KxGeVector3d& direction) {
+        const double angle = std::atan2(direction.y, direction.x);
+        return angle < 0 ? angle + 2 * kPi : angle;
+    }
+
+    void drawMoreDimensions() {
+        m_layer = "NOTES";
+        constexpr double kTick = 2;
+        const DimensionLook look{kLetterHeight, kTick, kTick};
+        drawAlignedAndOrdinate(look);
+        drawTwoLineAngle(look);
+        drawThreePointAngle(look);
+        drawRadiusAndDiameter(look);
+    }
+
+    /// The symbols of our shape library, plain, turned, widened and slanted, and mirrored.
+    void drawShapes() {
+        enum Symbol : int16_t { kEarth = 1, kNorth, kPump, kValve };
+        const KxDbObjectId library = defineShapeLibrary("symbols.shx");
+        m_layer = "SHAPES";
+        const KxGePoint3d c = cell(2, 5, "SHAPE");
+        constexpr double kSize = 16;
+        const struct {
+            Symbol symbol;
+            double x, y, rotation, widthFactor, oblique;
+        } shapes[] = {{kPump, -30, 8, 0, 1, 0},
+                      {kValve, 2, 10, kPi / 6, 1, 0},
+                      {kEarth, -30, -28, 0, 1.5, kPi / 12},
+                      {kNorth, 25, -28, 0, -1, 0}};
+        for (const auto& each : shapes) {
+            const auto shape = add<KxDbShape>();
+            check(shape->setPosition(c + KxGeVector3d(each.x, each.y, 0)));
+            check(shape->setSize(kSize));
+            check(shape->setShapeIndex(library));
+            check(shape->setShapeNumber(each.symbol));
+            check(shape->setRotation(each.rotation));
+            check(shape->setWidthFactor(each.widthFactor));
+            check(shape->setOblique(each.oblique));
+        }
+    }
+
+    /// A shape file is known by its file name alone: its record has no name.
+    KxDbObjectId defineShapeLibrary(const char* fileName) {
+        const KxDbOpened<KxDbTextStyleTableRecord> library(new KxDbTextStyleTableRecord);
+        library->setIsShapeFile(true);
+        check(library->setFileName(fileName));
+        check(KxDbOpened<KxDbSymbolTable>(m_db.textStyleTableId(), KxDb::kForWrite)
+                  ->add(library.get()));
+        return library->objectId();
+    }
+
+    /// Two frames of embedded items, which only their host could show.
+    void drawEmbeddedObjects() {
+        constexpr size_t kFirstSize = 70;  ///< two whole chunks of a DXF file and a part
+        constexpr size_t kSecondSize = 100;
+        m_layer = "TEXTS";
+        const KxGePoint3d c = cell(3, 5, "OLEFRAME, OLE2FRAME");
+        add<KxDbText>(c + KxGeVector3d(-30, 0, 0), "Drawn by their host", KxDbObjectId(),
+                      kLetterHeight * 0.8);
+        m_layer = "SHAPES";
+        frame<KxDbOleFrame>(kFirstSize);
+        frame<KxDbOle2Frame>(kSecondSize);
+    }
+
+    template <class Frame>
+    void frame(size_t size) {
+        constexpr int kStep = 37;  ///< so that every value of a byte comes by
+        KxDbOleData data;
+        for (size_t i = 0; i < size; ++i) data.bytes.push_back(static_cast<char>(i * kStep));
+        add<Frame>()->setOleObject(&data);
+    }
+
+    /// A region, a 3D solid and a body. The library has no modeler, so it keeps their shapes as
+    /// the text that describes them, and does not draw them.
+    void drawSolids() {
+        m_layer = "TEXTS";
+        const KxGePoint3d c = cell(4, 5, "REGION, 3DSOLID, BODY");
+        add<KxDbText>(c + KxGeVector3d(-30, 0, 0), "Kept, not drawn", KxDbObjectId(),
+                      kLetterHeight * 0.8);
+        m_layer = "SHAPES";
+        const std::string at = "at " + std::to_string(std::lround(c.x)) + " " +
+                               std::to_string(std::lround(c.y)) + "\n";
+        addModelerEntity("REGION", "shape text 1\nregion square 60 by 60 " + at);
+        addModelerEntity("3DSOLID", "shape text 1\nsolid box 40 by 40 by 20 " + at);
+        addModelerEntity("BODY", "shape text 1\nbody sphere of radius 15 " + at);
+    }
+
+    /// Makes the entity from its groups, as a file holds them, with its modeler text unscrambled.
+    void addModelerEntity(const char* dxfName, const std::string& text) {
+        constexpr int kShapeVersion = 70;
+        constexpr int kPlainText = 0;
+        constexpr char kShapeClass[] = "KxDbModelerGeometry";
+        const std::unique_ptr<resbuf, void (*)(resbuf*)> groups(
+            kds_buildlist(Kds::kGroupZero, dxfName, int{KxDb::kDxfSubclass}, "KxDbEntity",
+                          int{KxDb::kDxfSubclass}, kShapeClass, kShapeVersion, kPlainText, 0),
+            kxdbDeleteResBuf);
+        resbuf* last = groups.get();
+        while (last->next) last = last->next;
+        for (size_t start = 0; start < text.size();) {
+            const size_t end = text.find('\n', start);
+            last->next =
+                kds_buildlist(int{KxDb::kDxfText}, text.substr(start, end - start).c_str(), 0);
+            last = last->next;
+            start = end + 1;
+        }
+        KxDbObject* made = kxdbObjectFromResBufs(groups.get(), nullptr);
+        if (!made) {
+            throw std::runtime_error(std::string("cannot make a ") + dxfName + ", error " +
+                                     std::to_string(kxdbKdsErrorNumber));
+        }
+        KxDbOpened<KxDbEntity> entity(KxDbEntity::cast(made));
+        check(KxDbOpened<KxDbBlockTableRecord>(m_block, KxDb::kForWrite)
+                  ->appendKxDbEntity(entity.get()));
+        check(entity->setLayer(m_layer));
+    }
+
+    void drawFittedCurves() {
+        m_layer = "SHAPES";
+        const KxGePoint3d c = cell(5, 5, "CURVE-FIT, 3D SPLINE");
+        drawCurveFitPolyline(c + KxGeVector3d(0, 15, 0));
+        drawSplinePolyline3d(c + KxGeVector3d(0, -15, 0));
+    }
+
+    /// An S of two half circles, which is what fitting arcs through its three points gives. The
+    /// two points between them are the ones that fitting adds, and each point that was given
+    /// keeps its tangent.
+    void drawCurveFitPolyline(const KxGePoint3d& c) {
+        constexpr double kRadius = 15;
+        const double quarterBulge = std::tan(kPi / 8);
+        const auto fitted = add<KxDb2dPolyline>();
+        check(fitted->setPolyType(KxDb::k2dFitCurvePoly));
+        const struct {
+            double x, y, bulge;
+            std::optional<double> tangent;
+        } vertices[] = {{-2 * kRadius, 0, -quarterBulge, kPi / 2},
+                        {-kRadius, kRadius, -quarterBulge, {}},
+                        {0, 0, quarterBulge, 3 * kPi / 2},
+                        {kRadius, -kRadius, quarterBulge, {}},
+                        {2 * kRadius, 0, 0, kPi / 2}};
+        for (const auto& v : vertices) {
+            const KxDbOpened<KxDb2dVertex> vertex(
+                new KxDb2dVertex(c + KxGeVector3d(v.x, v.y, 0), v.bulge));
+            if (v.tangent) {
+                check(vertex->setTangent(*v.tangent));
+                check(vertex->useTangent());
+            } else {
+                vertex->setVertexType(KxDb::k2dCurveFitVertex);
+            }
+            check(fitted->appendVertex(vertex.get()));
+        }
+    }
+
+    /// A quadratic spline that climbs over three control vertices, and the points of the curve.
+    void drawSplinePolyline3d(const KxGePoint3d& c) {
+        constexpr int kFitSteps = 10;
+        const KxGeVector3d controls[] = {{-30, -10, 0}, {0, 30, 15}, {30, -10, 30}};
+        const auto spline = add<KxDb3dPolyline>();
+        check(spline->setPolyType(KxDb::k3dQuadSplinePoly));
+        const auto append = [&](const KxGeVector3d& offset, KxDb::Vertex3dType type) {
+            const KxDbOpened<KxDb3dPolylineVertex> vertex(new KxDb3dPolylineVertex(c + offset));
+            vertex->setVertexType(type);
+            check(spline->appendVertex(vertex.get()));
+        };
+        for (const KxGeVector3d& control : controls) append(control, KxDb::k3dControlVertex);
+        for (int step = 0; step <= kFitSteps; ++step) {
+            const double t = double(step) / kFitSteps;
+            const KxGeVector3d point = controls[0] * ((1 - t) * (1 - t)) +
+                                       controls[1] * (2 * t * (1 - t)) + controls[2] * (t * t);
+            append(point, KxDb::k3dFitVertex);
+        }
     }
 
     void frameView() {

@@ -103,31 +103,49 @@ protected:
         double gap;   ///< between a measured point and its extension line
     };
 
-    /// The database does not draw dimensions: each brings its picture along, as a block. The
-    /// dimension line runs `offset` to the left of the way from `from` to `to`.
+    /// The database does not draw dimensions: each brings its picture along, as a block. This
+    /// answers a new one, which holds what `draw` adds.
+    template <class Draw>
+    KxDbObjectId picture(Draw draw) {
+        const KxDbObjectId space = m_block;
+        beginBlock("*D");
+        draw();
+        return std::exchange(m_block, space);
+    }
+
+    /// The picture of a distance, whose dimension line runs `offset` to the left of the way from
+    /// `from` to `to`. Its text goes to `textPosition`.
+    KxDbObjectId linearPicture(const KxGePoint3d& from, const KxGePoint3d& to, double offset,
+                               const DimensionLook& look, KxGePoint3d& textPosition) {
+        const KxGeVector3d along = (to - from).normal();
+        const KxGeVector3d left = KxGeVector3d::kZAxis.crossProduct(along);
+        const double angle = std::atan2(along.y, along.x);
+        textPosition = from + (to - from) / 2 + left * (offset + look.tick);
+        const std::string label = std::to_string(std::lround(from.distanceTo(to)));
+        return picture([&] {
+            add<KxDbLine>(from + left * offset, to + left * offset);
+            for (const KxGePoint3d& end : {from, to}) {
+                const KxGePoint3d foot = end + left * offset;
+                add<KxDbLine>(end + left * std::copysign(look.gap, offset),
+                              foot + left * std::copysign(look.tick, offset));
+                add<KxDbLine>(foot - (along + left) * look.tick, foot + (along + left) * look.tick);
+            }
+            add<KxDbText>(textPosition - along * 2 * look.letterHeight, label.c_str(),
+                          KxDbObjectId(), look.letterHeight, angle);
+        });
+    }
+
+    /// A dimension of the distance in the direction from `from` to `to`: see linearPicture.
     void dimension(const KxGePoint3d& from, const KxGePoint3d& to, double offset,
                    const DimensionLook& look) {
         const KxGeVector3d along = (to - from).normal();
         const KxGeVector3d left = KxGeVector3d::kZAxis.crossProduct(along);
-        const double angle = std::atan2(along.y, along.x);
-        const KxGePoint3d middle = from + (to - from) / 2 + left * (offset + look.tick);
-        const std::string label = std::to_string(std::lround(from.distanceTo(to)));
-        const KxDbObjectId space = m_block;
-        beginBlock("*D");
-        add<KxDbLine>(from + left * offset, to + left * offset);
-        for (const KxGePoint3d& end : {from, to}) {
-            const KxGePoint3d foot = end + left * offset;
-            add<KxDbLine>(end + left * std::copysign(look.gap, offset),
-                          foot + left * std::copysign(look.tick, offset));
-            add<KxDbLine>(foot - (along + left) * look.tick, foot + (along + left) * look.tick);
-        }
-        add<KxDbText>(middle - along * 2 * look.letterHeight, label.c_str(), KxDbObjectId(),
-                      look.letterHeight, angle);
-
-        const KxDbObjectId picture = std::exchange(m_block, space);
-        const auto entity = add<KxDbRotatedDimension>(angle, from, to, to + left * offset);
-        check(entity->setTextPosition(middle));
-        check(entity->setDimBlockId(picture));
+        KxGePoint3d textPosition;
+        const KxDbObjectId block = linearPicture(from, to, offset, look, textPosition);
+        const auto entity =
+            add<KxDbRotatedDimension>(std::atan2(along.y, along.x), from, to, to + left * offset);
+        check(entity->setTextPosition(textPosition));
+        check(entity->setDimBlockId(block));
     }
 
     /// Model space from the origin to (width, height), seen whole with a margin around it. The

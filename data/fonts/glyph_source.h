@@ -26,6 +26,8 @@ public:
 
     /// By Unicode value.
     const std::map<int, Glyph>& characters() const { return m_characters; }
+    /// The glyphs named by a word, by that word.
+    const std::map<std::string, Glyph>& parts() const { return m_parts; }
 
 private:
     Glyph readSteps(std::istream& line) const;

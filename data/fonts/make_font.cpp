@@ -1,6 +1,10 @@
-// make_font FONT HERSHEY-FONT GLYPH-SOURCE...: writes a Unicode shape font.
+// make_font [--symbols] FONT HERSHEY-FONT GLYPH-SOURCE...: writes a Unicode shape font, or with
+// --symbols a library of the glyphs that are named by a word, as shapes 1, 2, ... in the order of
+// their names.
 
+#include <cctype>
 #include <cstdio>
+#include <string_view>
 
 #include "data/fonts/glyph_source.h"
 #include "platform/system/files.h"
@@ -93,32 +97,55 @@ void addRecord(Bytes& file, int number, std::string_view name, const Bytes& comm
     file.insert(file.end(), commands.begin(), commands.end());
 }
 
-Bytes fontFile(const std::map<int, Glyph>& characters) {
-    constexpr int kUnicodeEncoding = 0;
-    constexpr int kMayBeEmbedded = 0;
+enum Encoding : uint8_t { kUnicodeText = 0, kSymbols = 2 };
+
+/// Shape 0 describes the font.
+Bytes startFile(size_t shapes, uint8_t modes, Encoding encoding) {
+    constexpr uint8_t kMayBeEmbedded = 0;
     Bytes file(kSignature.begin(), kSignature.end());
-    platform::appendLittle(file, static_cast<uint16_t>(characters.size() + 1));
+    platform::appendLittle(file, static_cast<uint16_t>(shapes + 1));
     addRecord(file, 0, kFontName,
-              {GlyphSource::kCapitalHeight * kScale, GlyphSource::kDescent * kScale,
-               kDualOrientation, kUnicodeEncoding, kMayBeEmbedded, kEnd});
+              {GlyphSource::kCapitalHeight * kScale, GlyphSource::kDescent * kScale, modes,
+               encoding, kMayBeEmbedded, kEnd});
+    return file;
+}
+
+Bytes fontFile(const std::map<int, Glyph>& characters) {
+    Bytes file = startFile(characters.size(), kDualOrientation, kUnicodeText);
     for (const auto& [code, glyph] : characters)
         addRecord(file, code, "", ShapeWriter(glyph).bytes());
+    return file;
+}
+
+Bytes symbolFile(const std::map<std::string, Glyph>& parts) {
+    constexpr uint8_t kAcrossOnly = 0;
+    Bytes file = startFile(parts.size(), kAcrossOnly, kSymbols);
+    int number = 0;
+    for (const auto& [word, glyph] : parts) {
+        std::string name = word;
+        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        addRecord(file, ++number, name, ShapeWriter(glyph).bytes());
+    }
     return file;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    constexpr int kFirstSource = 3;
+    constexpr std::string_view kSymbolsSwitch = "--symbols";
+    const bool makesSymbols = argc > 1 && argv[1] == kSymbolsSwitch;
+    const int font = makesSymbols ? 2 : 1;
+    const int firstSource = font + 2;
     try {
-        if (argc < kFirstSource)
+        if (argc < firstSource)
             throw std::runtime_error("give a font, a Hershey font and glyph sources");
         GlyphSource source;
-        source.readHershey(argv[2]);
-        for (int i = kFirstSource; i < argc; ++i) source.readGlyphs(argv[i]);
-        if (const std::error_code error =
-                platform::replaceFile(argv[1], fontFile(source.characters()))) {
-            throw std::system_error(error, argv[1]);
+        source.readHershey(argv[font + 1]);
+        for (int i = firstSource; i < argc; ++i) source.readGlyphs(argv[i]);
+        const Bytes file =
+            makesSymbols ? symbolFile(source.parts()) : fontFile(source.characters());
+        if (const std::error_code error = platform::replaceFile(argv[font], file)) {
+            throw std::system_error(error, argv[font]);
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make_font: %s\n", error.what());
