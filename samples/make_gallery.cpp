@@ -724,15 +724,17 @@ private:
         return library->objectId();
     }
 
-    /// Two frames of embedded items, which only their host could show.
+    /// The frame that all others derive from, and two frames of embedded items, which only their
+    /// host could show.
     void drawEmbeddedObjects() {
         constexpr size_t kFirstSize = 70;  ///< two whole chunks of a DXF file and a part
         constexpr size_t kSecondSize = 100;
         m_layer = "TEXTS";
-        const KxGePoint3d c = cell(3, 5, "OLEFRAME, OLE2FRAME");
+        const KxGePoint3d c = cell(3, 5, "FRAME, OLEFRAME, OLE2FRAME");
         add<KxDbText>(c + KxGeVector3d(-30, 0, 0), "Drawn by their host", KxDbObjectId(),
                       kLetterHeight * 0.8);
         m_layer = "SHAPES";
+        add<KxDbFrame>();
         frame<KxDbOleFrame>(kFirstSize);
         frame<KxDbOle2Frame>(kSecondSize);
     }

@@ -33,6 +33,11 @@ TEST_F(Gallery, EveryEntityComesBackEqualFromEachFormat) {
 TEST_F(Gallery, ItsOwnDwgHoldsWhatItsDxfHolds) {
     ASSERT_EQ(readDxf(sample("gallery.dxf")), Ozra::eOk) << messages;
     const size_t entities = modelSpace().size();
+    const std::string original = contents();
     ASSERT_EQ(readDwg(sample("gallery.dwg")), Ozra::eOk);
     EXPECT_EQ(modelSpace().size(), entities);
+    // The generator writes its DXF file with as many decimals.
+    constexpr int kSampleDecimals = 6;
+    ASSERT_EQ(readDxf(savedDxf(kSampleDecimals)), Ozra::eOk) << messages;
+    EXPECT_TRUE(contents() == original);
 }
