@@ -456,13 +456,15 @@ private:
         return id;
     }
 
-    /// A ray that leaves the gallery to the right, and a line without ends below it.
+    /// A ray that leaves the gallery to the right, between two rows of cells, and a line
+    /// without ends below it.
     void drawLinesWithoutEnd() {
+        constexpr double kBetweenRows = kCell * 0.45;
         m_layer = "CURVES";
         const KxGePoint3d c = cell(1, 4, "RAY, XLINE");
         const auto ray = add<KxDbRay>();
-        ray->setBasePoint(c);
-        ray->setUnitDir(KxGeVector3d(1, 0.05, 0).normal());
+        ray->setBasePoint(c + KxGeVector3d(-kReach, kBetweenRows, 0));
+        ray->setUnitDir(KxGeVector3d::kXAxis);
         const auto xline = add<KxDbXline>();
         xline->setBasePoint(at(0, -kCell * 0.1));
         xline->setUnitDir(KxGeVector3d::kXAxis);
@@ -477,16 +479,16 @@ private:
         m_layer = "SHAPES";
         const auto outline = polyline({{plate(0, 0).x, plate(0, 0).y},
                                        {plate(40, 0).x, plate(40, 0).y},
-                                       {plate(40, 20).x, plate(40, 20).y},
-                                       {plate(30, 30).x, plate(30, 30).y},
+                                       {plate(40, 10).x, plate(40, 10).y},
+                                       {plate(20, 30).x, plate(20, 30).y},
                                        {plate(0, 30).x, plate(0, 30).y}},
                                       0);
         outline->setClosed(true);
         m_layer = "NOTES";
 
         constexpr double kOffset = 8;
-        const KxGePoint3d from = plate(30, 30);
-        const KxGePoint3d to = plate(40, 20);
+        const KxGePoint3d from = plate(20, 30);
+        const KxGePoint3d to = plate(40, 10);
         const KxGeVector3d left = KxGeVector3d::kZAxis.crossProduct((to - from).normal());
         KxGePoint3d textPosition;
         const KxDbObjectId block = linearPicture(from, to, kOffset, look, textPosition);
@@ -632,7 +634,7 @@ private:
         const KxGePoint3d near = smallCenter - KxGeVector3d::kXAxis * kSmallRadius;
         const KxGePoint3d far = smallCenter + KxGeVector3d::kXAxis * kSmallRadius;
         const std::string diameterLabel = "%%c" + std::to_string(std::lround(2 * kSmallRadius));
-        const KxGePoint3d diameterText = smallCenter + KxGeVector3d(0, look.gap * 3, 0);
+        const KxGePoint3d diameterText = smallCenter + KxGeVector3d(0, look.gap, 0);
         const KxDbObjectId diametric = picture([&] {
             add<KxDbLine>(near, far);
             arrowhead(near, -KxGeVector3d::kXAxis, look);
@@ -730,7 +732,7 @@ private:
         constexpr size_t kFirstSize = 70;  ///< two whole chunks of a DXF file and a part
         constexpr size_t kSecondSize = 100;
         m_layer = "TEXTS";
-        const KxGePoint3d c = cell(3, 5, "FRAME, OLEFRAME, OLE2FRAME");
+        const KxGePoint3d c = cell(3, 5, "OLE FRAMES");
         add<KxDbText>(c + KxGeVector3d(-30, 0, 0), "Drawn by their host", KxDbObjectId(),
                       kLetterHeight * 0.8);
         m_layer = "SHAPES";
@@ -866,7 +868,9 @@ private:
         const double galleryHeight = kRows * kCell;
         placeViewport(at(150, 160), 240, 220, galleryHeight / 200,
                       {kColumns * kCell / 2, galleryHeight / 2});
-        placeViewport(at(340, 160), 120, 120, 2 * kCell / 110, {2 * kCell, 1.5 * kCell});
+        constexpr int kHatchRow = 3;
+        const double hatchMiddle = (kRows - kHatchRow - 0.5) * kCell;
+        placeViewport(at(340, 160), 120, 120, 2 * kCell / 110, {2 * kCell, hatchMiddle});
         setSheetLimits(kSheetWidth, kSheetHeight);
     }
 
