@@ -8,6 +8,8 @@
 #include "database/vectorize/tests/font_files.h"
 #include "database/vectorize/tests/recording_draw.h"
 #include "geometry/foundation/constants.h"
+#include "platform/system/files.h"
+#include "platform/system/paths.h"
 
 namespace {
 
@@ -219,6 +221,24 @@ TEST_F(ShapeEngine, ASymbolLibraryIsNoTextFontAndHasNoReplacement) {
     EXPECT_EQ(shname(71, name), -1);
     EXPECT_EQ(shname(70, name), 0);
     EXPECT_EQ(kxdbShapeNumber(name.c_str()), '?');
+    EXPECT_FALSE(kxdbCurrentFontsCoverText());
+}
+
+TEST_F(ShapeEngine, TheBuiltSymbolLibraryNamesEachShapeAndDrawsIt) {
+    const std::optional<platform::Bytes> file =
+        platform::readFile(platform::joinPath(platform::programFolder(), "symbols.shx"));
+    ASSERT_TRUE(file);
+    ASSERT_EQ(use(std::string(platform::asText(*file)), KxDb::kSymbolLibrary), KxDb::kFontLoaded);
+    const char* names[] = {"EARTH", "NORTH", "PUMP", "VALVE"};
+    for (int number = 1; const char* name : names) {
+        std::string found;
+        EXPECT_EQ(shname(number, found), 0) << name;
+        EXPECT_EQ(found, name);
+        EXPECT_EQ(kxdbShapeNumber(name), number);
+        place();
+        EXPECT_EQ(shdraw(number++, false, &draw), 0) << name;
+        EXPECT_FALSE(draw.primitives.empty()) << name;
+    }
     EXPECT_FALSE(kxdbCurrentFontsCoverText());
 }
 
