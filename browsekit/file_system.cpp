@@ -1,5 +1,7 @@
 #include "browsekit/file_system.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QComboBox>
@@ -8,12 +10,12 @@
 #include <QListWidget>
 #include <QStorageInfo>
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "platform/system/ascii.h"
+#include "platform/system/descriptor.h"
 #include "platform/system/paths.h"
-#include "platform/system/temporary.h"
 
 namespace {
 
@@ -21,6 +23,9 @@ namespace fs = std::filesystem;
 
 constexpr char kSeparators[] = "/\\";
 constexpr char kEveryName[] = "*.*";
+/// The probe of a folder's write access: a fresh name in place of the six X, never an old file.
+constexpr char kProbeName[] = "xxxxtestXXXXXX.999";
+constexpr int kProbeSuffixLength = 4;
 
 QString qt(const std::string& text) {
     return QString::fromStdString(text);
@@ -39,10 +44,13 @@ bool hasAttribute(const std::string& path, unsigned mask) {
     return attributesOf(QFileInfo(qt(path))) & mask;
 }
 
-FileSystem::List matchingPaths(const std::string& pattern) {
+enum class Dots { kListed, kLeftOut };
+
+FileSystem::List matchingPaths(const std::string& pattern, Dots dots = Dots::kLeftOut) {
     const std::string directory = FileSystem::directoryPart(pattern);
     const std::string name = FileSystem::fileName(pattern);
-    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System;
+    if (dots == Dots::kLeftOut) all |= QDir::NoDotAndDotDot;
     FileSystem::List paths;
     for (const QString& entry :
          QDir(qt(directory)).entryList({name == kEveryName ? "*" : qt(name)}, all)) {
@@ -57,6 +65,79 @@ FileSystem::List relativeNames(const std::string& pattern, unsigned mask, bool r
     for (std::string& name : names) name.erase(0, FileSystem::directoryPart(pattern).size());
     FileSystem::sort(names, true);
     return names;
+}
+
+/// Opens a regular file for reading; none for anything else, which could block or never end.
+platform::Descriptor openRegularFile(const std::string& path, struct stat& status) {
+    platform::Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file && (fstat(file.number(), &status) != 0 || !S_ISREG(status.st_mode))) {
+        return platform::Descriptor();
+    }
+    return file;
+}
+
+/// Reads until `size` bytes are in or the file ends; the count read, or -1 on an error.
+ssize_t readPiece(const platform::Descriptor& file, char* piece, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t count = read(file.number(), piece + done, size - done);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) return -1;
+        if (count == 0) break;
+        done += static_cast<std::size_t>(count);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+bool writeAll(const platform::Descriptor& file, const char* piece, std::size_t size) {
+    while (size > 0) {
+        const ssize_t count = write(file.number(), piece, size);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) return false;
+        piece += count;
+        size -= static_cast<std::size_t>(count);
+    }
+    return true;
+}
+
+/// Copies `length` bytes; false as soon as the source gives fewer than a piece asks for.
+bool copyPieces(const platform::Descriptor& from, const platform::Descriptor& to,
+                std::int64_t length, std::size_t pieceSize) {
+    std::vector<char> piece(pieceSize);
+    while (length > 0) {
+        const std::size_t wanted = std::min<std::size_t>(pieceSize, length);
+        if (readPiece(from, piece.data(), wanted) != static_cast<ssize_t>(wanted)) return false;
+        if (!writeAll(to, piece.data(), wanted)) return false;
+        length -= static_cast<std::int64_t>(wanted);
+    }
+    return true;
+}
+
+bool samePieces(const platform::Descriptor& first, const platform::Descriptor& second,
+                std::int64_t length, std::size_t pieceSize) {
+    std::vector<char> firstPiece(pieceSize);
+    std::vector<char> secondPiece(pieceSize);
+    while (length > 0) {
+        const std::size_t wanted = std::min<std::size_t>(pieceSize, length);
+        const auto expected = static_cast<ssize_t>(wanted);
+        if (readPiece(first, firstPiece.data(), wanted) != expected) return false;
+        if (readPiece(second, secondPiece.data(), wanted) != expected) return false;
+        if (std::memcmp(firstPiece.data(), secondPiece.data(), wanted) != 0) return false;
+        length -= static_cast<std::int64_t>(wanted);
+    }
+    return true;
+}
+
+/// A regular file moves to another file system as a copy; a folder cannot.
+bool renameWithoutReplacing(const std::string& from, const std::string& to) {
+    if (QDir().rename(qt(from), qt(to))) return true;
+    return platform::isRegularFile(from) && QFile::rename(qt(from), qt(to));
+}
+
+std::string currentDirectory() {
+    std::error_code error;
+    const fs::path current = fs::current_path(error);
+    return error ? "" : current.native();
 }
 
 }  // namespace
@@ -103,24 +184,59 @@ std::optional<FileSystem::Status> FileSystem::status(Path path) {
                   file.lastRead().toSecsSinceEpoch(), file.size(), attributesOf(file)};
 }
 
+std::optional<std::time_t> FileSystem::creationTime(Path path) {
+    const std::optional<Status> found = status(path);
+    return found ? std::optional(found->creationTime) : std::nullopt;
+}
+
+std::optional<std::time_t> FileSystem::modificationTime(Path path) {
+    const std::optional<Status> found = status(path);
+    return found ? std::optional(found->modificationTime) : std::nullopt;
+}
+
+std::optional<std::time_t> FileSystem::accessTime(Path path) {
+    const std::optional<Status> found = status(path);
+    return found ? std::optional(found->accessTime) : std::nullopt;
+}
+
+std::optional<std::int64_t> FileSystem::size(Path path) {
+    const std::optional<Status> found = status(path);
+    return found ? std::optional(found->size) : std::nullopt;
+}
+
+std::optional<unsigned> FileSystem::attributes(Path path) {
+    const std::optional<Status> found = status(path);
+    return found ? std::optional(found->attributes) : std::nullopt;
+}
+
 bool FileSystem::pathExists(Path path) {
     std::error_code error;
     return fs::exists(fs::symlink_status(path, error));
 }
 
 bool FileSystem::isDirectoryReadOnly(Path directory) {
-    return !platform::TemporaryPath::makeFile(".999", fullPath(directory));
+    std::string probe = joinPath(directory, kProbeName);
+    const platform::Descriptor file(mkostemps(probe.data(), kProbeSuffixLength, O_CLOEXEC));
+    if (!file) return true;
+    return unlink(probe.c_str()) != 0;
 }
 
 bool FileSystem::changeDirectory(Path path) {
     return chdir(path.c_str()) == 0;
 }
 
+bool FileSystem::changeDirectoryTrimmed(Path path) {
+    const bool isTrimmed = path.size() > 1 && path.find_last_of(kSeparators) == path.size() - 1;
+    return changeDirectory(isTrimmed ? path.substr(0, path.size() - 1) : path);
+}
+
 std::string FileSystem::currentDirectoryOf(Path path) {
-    const QFileInfo directory(path.empty() ? "." : qt(path));
-    return directory.isDir() && directory.isExecutable()
-               ? directory.canonicalFilePath().toStdString()
-               : "";
+    if (path.empty()) return currentDirectory();
+    const platform::Descriptor noted(open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!noted || !changeDirectory(path)) return "";
+    const std::string current = currentDirectory();
+    const bool isBack = fchdir(noted.number()) == 0;
+    return isBack ? current : "";
 }
 
 std::string FileSystem::currentDriveRoot() {
@@ -177,7 +293,15 @@ bool FileSystem::createDirectory(Path path) {
 }
 
 bool FileSystem::createDirectoryPath(Path path) {
-    return !pathExists(path) && QDir().mkpath(qt(path));
+    const std::string levels = joinPath(path, "");
+    bool isLastMade = false;
+    for (std::size_t end = levels.find_first_of(kSeparators); end != std::string::npos;
+         end = levels.find_first_of(kSeparators, end + 1)) {
+        const std::string level = levels.substr(0, end);
+        if (level.empty() || level.ends_with(':')) continue;
+        isLastMade = createDirectory(level);
+    }
+    return isLastMade;
 }
 
 bool FileSystem::removeDirectoryTree(Path directory, bool recurse) {
@@ -198,7 +322,7 @@ std::int64_t FileSystem::contentSize(Path directory, Path namePattern, bool recu
 
 std::optional<std::string> FileSystem::find(Path pattern, unsigned mask) {
     if (!pattern.empty()) {
-        const List paths = matchingPaths(pattern);
+        const List paths = matchingPaths(pattern, Dots::kListed);
         m_found.assign(paths.begin(), paths.end());
     }
     if (m_found.empty()) return std::nullopt;
@@ -245,6 +369,11 @@ int FileSystem::sort(List& list, bool isCaseSensitive) {
     return static_cast<int>(list.size()) - 1;
 }
 
+std::optional<std::string> FileSystem::nextString(const List& list, std::size_t& position) {
+    if (position >= list.size()) return std::nullopt;
+    return list[position++];
+}
+
 void FileSystem::fillListBox(QListWidget& box, const List& list) {
     for (const std::string& text : list) box.addItem(qt(text));
 }
@@ -263,8 +392,21 @@ bool FileSystem::deleteMatching(Path pattern, unsigned mask) {
     return deletedAll;
 }
 
-bool FileSystem::copyFile(Path source, Path target) {
-    return platform::isRegularFile(source) && QFile::copy(qt(source), qt(target));
+bool FileSystem::closeFile(std::FILE* file) {
+    return std::fclose(file) == 0;
+}
+
+bool FileSystem::copyFile(Path source, Path target, std::size_t pieceSize) {
+    struct stat sourceStatus {};
+    const platform::Descriptor from = openRegularFile(source, sourceStatus);
+    if (pieceSize == 0 || !from) return false;
+    const int targetMode = 0666;
+    const platform::Descriptor to(
+        open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, targetMode));
+    if (!to) return false;
+    if (copyPieces(from, to, sourceStatus.st_size, pieceSize)) return true;
+    unlink(target.c_str());
+    return false;
 }
 
 bool FileSystem::copyMatching(Path pattern, unsigned mask, Path targetDirectory, bool keepGoing) {
@@ -276,12 +418,13 @@ bool FileSystem::copyMatching(Path pattern, unsigned mask, Path targetDirectory,
     return copiedAll;
 }
 
-bool FileSystem::compareFiles(Path first, Path second) {
-    if (!platform::isRegularFile(first) || !platform::isRegularFile(second)) return false;
-    using Bytes = std::istreambuf_iterator<char>;
-    std::ifstream a(first, std::ios::binary);
-    std::ifstream b(second, std::ios::binary);
-    return a && b && std::equal(Bytes(a), Bytes(), Bytes(b), Bytes());
+bool FileSystem::compareFiles(Path first, Path second, std::size_t pieceSize) {
+    struct stat firstStatus {};
+    struct stat secondStatus {};
+    const platform::Descriptor a = openRegularFile(first, firstStatus);
+    const platform::Descriptor b = openRegularFile(second, secondStatus);
+    if (pieceSize == 0 || !a || !b || firstStatus.st_size != secondStatus.st_size) return false;
+    return samePieces(a, b, firstStatus.st_size, pieceSize);
 }
 
 bool FileSystem::compareDirectories(Path firstPattern, Path secondPattern, bool recurse,
@@ -298,5 +441,10 @@ bool FileSystem::compareDirectories(Path firstPattern, Path secondPattern, bool 
 
 bool FileSystem::movePath(Path from, Path to) {
     if (from == to) return true;
-    return pathExists(from) && !pathExists(to) && QDir().rename(qt(from), qt(to));
+    return pathExists(from) && !pathExists(to) && renameWithoutReplacing(from, to);
+}
+
+bool FileSystem::renameFile(Path from, Path to) {
+    if (from == to) return true;
+    return fileExists(from) && !fileExists(to) && renameWithoutReplacing(from, to);
 }

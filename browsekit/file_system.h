@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <deque>
 #include <optional>
@@ -26,6 +28,9 @@ public:
         kNormal = 0x80,
         kAnyFile = kReadOnly | kHidden | kSystem | kArchive | kNormal,
     };
+    /// The piece in which files are copied and compared unless the caller says otherwise.
+    static constexpr std::size_t kPieceSize = 10240;
+
     enum DriveType { kNoDrive = 1, kRemovableDrive, kFixedDrive, kRemoteDrive, kDiscDrive };
 
     struct Status {
@@ -48,14 +53,25 @@ public:
     static std::string baseName(Path path);
     static std::string fullPath(Path path);
 
+    /// Nothing when the path's status cannot be read.
     static std::optional<Status> status(Path path);
+    static std::optional<std::time_t> creationTime(Path path);
+    static std::optional<std::time_t> modificationTime(Path path);
+    static std::optional<std::time_t> accessTime(Path path);
+    static std::optional<std::int64_t> size(Path path);
+    static std::optional<unsigned> attributes(Path path);
     static bool fileExists(Path path) { return status(path).has_value(); }
     /// True also for a link that leads nowhere.
     static bool pathExists(Path path);
+    /// Whether a new file can not be made and removed in the folder. The probe has a name of its
+    /// own, so that no file of the folder is ever touched.
     static bool isDirectoryReadOnly(Path directory);
 
     static bool changeDirectory(Path path);
-    /// What the current directory would be after a change into `path`; empty if that would fail.
+    /// The same, after taking one trailing separator away; the root stays the root.
+    static bool changeDirectoryTrimmed(Path path);
+    /// The current directory, or what it is inside `path`; empty if the change into `path` fails.
+    /// The current directory is the same afterwards.
     static std::string currentDirectoryOf(Path path);
     static std::string currentDriveRoot();
     static bool changeDrive(Path root);
@@ -84,20 +100,27 @@ public:
     static List files(Path pattern, unsigned mask, bool recurse, List list = {});
     /// Answers the last index.
     static int sort(List& list, bool isCaseSensitive);
+    /// The string at `position`, which then moves on; nothing past the end.
+    static std::optional<std::string> nextString(const List& list, std::size_t& position);
     static void fillListBox(QListWidget& box, const List& list);
     static void fillComboBox(QComboBox& box, const List& list);
 
     static bool deleteFile(Path path);
     static bool deleteMatching(Path pattern, unsigned mask);
-    /// Never over an existing file, and a failure leaves no part of a copy.
-    static bool copyFile(Path source, Path target);
+    /// Closes the file in any case; false when that reported an error.
+    static bool closeFile(std::FILE* file);
+    /// Copies a regular file in pieces of `pieceSize` bytes. Never over an existing file, and a
+    /// failure, a source that ends early among them, leaves no part of a copy.
+    static bool copyFile(Path source, Path target, std::size_t pieceSize = kPieceSize);
     static bool copyMatching(Path pattern, unsigned mask, Path targetDirectory, bool keepGoing);
-    static bool compareFiles(Path first, Path second);
+    /// Whether two regular files have the same bytes, read in pieces of `pieceSize`.
+    static bool compareFiles(Path first, Path second, std::size_t pieceSize = kPieceSize);
     static bool compareDirectories(Path firstPattern, Path secondPattern, bool recurse,
                                    bool compareContents, unsigned mask);
     /// Never over an existing file.
     static bool movePath(Path from, Path to);
-    static bool renameFile(Path from, Path to) { return movePath(from, to); }
+    /// The same, for a `from` that is no link leading nowhere.
+    static bool renameFile(Path from, Path to);
 
 private:
     std::deque<std::string> m_found;
