@@ -1,5 +1,6 @@
 // The road a new user takes through the whole viewer, with fresh settings.
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -138,6 +139,19 @@ protected:
         return false;
     }
 
+    /// The entities of the drawing that a view shows, in its model and paper space.
+    static int entityCount(CQvView& view) {
+        auto* sheet = dynamic_cast<CQvOzraVw*>(view.GetFirstSheetVw());
+        if (!sheet) return -1;
+        const ReopenedDrawing reopened(sheet->drawing());
+        int count = 0;
+        for (DwgEntId id = dwgEntFirst(sheet->drawing(), DWG_ENTITY_SECTION); id;
+             id = dwgEntNext(sheet->drawing())) {
+            ++count;
+        }
+        return count;
+    }
+
     static int countOf(const CQvView& view, int type) {
         DwgRecord* drawing = view.currentRedline()->drawing();
         int count = 0;
@@ -158,6 +172,8 @@ protected:
 TEST_F(FirstUse, OpenLookAroundMarkUpCompareConvertAndPrint) {
     CQvView* view = &open(plan);
     const canvas::Image whole = picture(*view);
+    const int planEntities = entityCount(*view);
+    EXPECT_GT(planEntities, 0);
     EXPECT_FALSE(isBlank(whole));
     EXPECT_TRUE(messages.empty()) << messages.front();
 
@@ -185,7 +201,9 @@ TEST_F(FirstUse, OpenLookAroundMarkUpCompareConvertAndPrint) {
     const canvas::Image hidden = picture(*view);
     EXPECT_FALSE(isSame(hidden, shown)) << "the furniture is gone";
     ASSERT_TRUE(run(cmd::kLayers, showingLayer(kHiddenLayer, true)));
-    EXPECT_FALSE(isSame(picture(*view), hidden)) << "the furniture is back";
+    // Drawn afresh for the window of the start, as it was then. A replay of the display list,
+    // as after Zoom Extents, may put a point that lies on the middle of a pixel one pixel over.
+    EXPECT_TRUE(isSame(picture(*view), whole)) << "the furniture is back";
 
     // Paper space and back.
     ASSERT_TRUE(run(cmd::kToggleSpace));
@@ -236,8 +254,10 @@ TEST_F(FirstUse, OpenLookAroundMarkUpCompareConvertAndPrint) {
     ASSERT_TRUE(resultView);
     resultView->viewport()->resize(kWidth, kHeight);
     EXPECT_FALSE(isBlank(picture(*resultView)));
+    answer = platform::Answer::No;  // the comparison is not kept
     ASSERT_TRUE(run(cmd::kFileClose));
-    ASSERT_TRUE(run(cmd::kFileClose));
+    answer = platform::Answer::Ok;
+    ASSERT_EQ(app->drawingDocuments().size(), 2u);
 
     // Convert the plan to DWG and open that.
     const std::string converted = folder.file("plan.dwg");
@@ -245,6 +265,7 @@ TEST_F(FirstUse, OpenLookAroundMarkUpCompareConvertAndPrint) {
         if (auto* files = dynamic_cast<QFileDialog*>(&dialog)) {
             files->selectFile(QString::fromStdString(converted));
         } else {
+            dialog.findChild<QComboBox*>()->setCurrentText("plan.dxf");
             control<QRadioButton>(dialog, "DWG").click();
         }
         dialog.accept();
@@ -252,6 +273,7 @@ TEST_F(FirstUse, OpenLookAroundMarkUpCompareConvertAndPrint) {
     EXPECT_EQ(dwgFileIdentify(converted.c_str()), DWG_FILE_R13);
     CQvView& asDwg = open(converted);
     EXPECT_FALSE(isBlank(picture(asDwg)));
+    EXPECT_EQ(entityCount(asDwg), planEntities) << "the plan, not the comparison, was converted";
 
     // Pick a block of the DWG: its description goes to the partner program.
     const InformationPartner partnerProgram;
