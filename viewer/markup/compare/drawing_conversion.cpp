@@ -18,6 +18,7 @@
 #include "viewer/io/brisio.h"
 #include "viewer/markup/compare/comparison_sheet.h"
 #include "viewer/resources/text/measure.h"
+#include "viewer/resources/text/shell.h"
 #include "viewer/shell/application.h"
 #include "viewer/shell/frames/main_frame.h"
 #include "viewer/shell/support/messages.h"
@@ -27,6 +28,14 @@ namespace {
 constexpr char kTemplateDrawing[] = "didedi32.eng";
 constexpr char kDxfDescription[] = "dxfgroups.txt";
 constexpr const char* kExtensions[] = {"dwg", "dxf"};
+
+/// What the file dialog offers for a format: files of that format, or all files.
+std::string targetFilter(int format) {
+    const res::Text& name = format == kConvertToDwg ? text::kDwgFilterName : text::kDxfFilterName;
+    return QString("%1|*.%2|%3|*||")
+        .arg(QString(name), QString(kExtensions[format]), QString(text::kAllFilesFilter))
+        .toStdString();
+}
 
 /// A drawing that the conversion loaded, and frees again.
 class LoadedCopy {
@@ -212,6 +221,7 @@ void CQvApp::OnFileConvert() {
     target.folder = folderOf(sourcePath);
     target.fileName = QvProposedConversionName(sheet, dialog.m_settings.format);
     target.defaultExtension = kExtensions[dialog.m_settings.format];
+    target.filter = targetFilter(dialog.m_settings.format);
     if (!brisio::chooseConversionTarget(target)) return;
     const std::string path = target.file().path;
 
@@ -234,5 +244,5 @@ void CQvApp::OnFileConvert() {
         return;
     }
     m_recentFiles.add(path);
-    QvMessageBox(platform::Severity::Information, text::kConverted);
+    QvMessageBox(platform::Severity::Information, text::kConverted(QString::fromStdString(path)));
 }

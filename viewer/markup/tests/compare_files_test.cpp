@@ -304,8 +304,10 @@ TEST_F(DrawingFiles, TheConvertCommandWritesTheChosenFormat) {
     const std::string target = folder.file("converted.dwg");
     bool wasDxfOffered = false;
     bool wereDxfControlsOff = false;
+    QString offeredFiles;
     run(cmd::kConvert, [&](QDialog& dialog) {
         if (auto* files = dynamic_cast<QFileDialog*>(&dialog)) {
+            offeredFiles = files->selectedNameFilter();
             files->selectFile(QString::fromStdString(target));
             dialog.accept();
             return;
@@ -320,7 +322,8 @@ TEST_F(DrawingFiles, TheConvertCommandWritesTheChosenFormat) {
     EXPECT_FALSE(wasDxfOffered);
     EXPECT_TRUE(wereDxfControlsOff);
     EXPECT_EQ(dwgFileIdentify(target.c_str()), DWG_FILE_R13);
-    EXPECT_THAT(messages, testing::Contains("The drawing was converted."));
+    EXPECT_EQ(offeredFiles.toStdString(), "Drawings");
+    EXPECT_THAT(messages, testing::Contains("The drawing was converted to " + target + "."));
     EXPECT_THAT(app->m_recentFiles.paths(), testing::Contains(target));
 }
 

@@ -55,6 +55,7 @@ inline constexpr res::Text kDrawingFileChanged{
 inline constexpr res::Text kDrawingNotReopened{14246, "%1 cannot be read again, and is closed."};
 inline constexpr res::Text kDwgFilterName{14258, "Drawings (*.dwg)"};
 inline constexpr res::Text kDwgFilterPattern{14272, "*.dwg"};
+inline constexpr res::Text kDxfFilterName{14828, "Drawing interchange files (*.dxf)"};
 inline constexpr res::Text kComparisonNotSavable{14284, "This comparison cannot be saved."};
 inline constexpr res::Text kSaveNotCompleted{14285, "The saved file could not be registered."};
 inline constexpr res::Text kPreparingIndexes{14474, "Preparing the drawing indexes..."};
@@ -77,8 +78,11 @@ inline constexpr res::Text kUnchanged{28373, "&Unchanged"};
 inline constexpr res::Text kCountedObjects{28501, "Objects compared: "};
 inline constexpr res::Text kCountedDifferences{28502, "Differences: "};
 inline constexpr res::Text kCountedUnchanged{28503, "Unchanged: "};
-inline constexpr res::Text kCountedUnreadable{28504, "Unreadable: "};
-inline constexpr res::Text kSomeUnreadable{28505, "Some objects could not be read."};
+inline constexpr res::Text kCountedUnreadable{28504, "Not compared: "};
+inline constexpr res::Text kSomeUnreadable{
+    28505,
+    "Some objects could not be compared, because they could not be read or are of a kind "
+    "that the comparison does not know, such as hatches. The result leaves them out."};
 inline constexpr res::Text kLimitReached{
     28506, "The comparison stopped at the difference limit: the result is incomplete."};
 inline constexpr res::Text kCompareComplete{28507, "The comparison is complete."};
@@ -95,7 +99,7 @@ inline constexpr res::Text kConvertedDxfName{14118, "%1 as DXF"};
 inline constexpr res::Text kConvertedDwgName{14119, "%1 as DWG"};
 inline constexpr res::Text kConvertNothing{
     14229, "No open drawing can be converted: it needs a file of its own."};
-inline constexpr res::Text kConverted{14230, "The drawing was converted."};
+inline constexpr res::Text kConverted{14230, "The drawing was converted to %1."};
 inline constexpr res::Text kConvertNotLoaded{14290, "The drawing could not be read from its file."};
 inline constexpr res::Text kConvertNotWritten{14291, "The converted drawing could not be written."};
 inline constexpr res::Text kConvertNotCompleted{14292,
