@@ -10,6 +10,9 @@
 namespace brisio {
 namespace {
 
+/// Wide enough that the size, type and date of each file show whole.
+constexpr QSize kDialogSize{880, 540};
+
 void choose(DialogRecord& record, const std::string& path) {
     record.files.push_back({path, displayText(path), paramsOf(path)});
 }
@@ -61,6 +64,7 @@ bool runFileDialog(DialogRecord& record, const QString& title, QFileDialog::Acce
                                                 : QFileDialog::ExistingFile);
     }
     dialog.selectFile(QString::fromStdString(record.fileName));
+    dialog.resize(dialog.sizeHint().expandedTo(kDialogSize));
 
     const bool isAccepted = desktop::runDialog(dialog) == QDialog::Accepted;
     record.filterIndex = numberOfFilter(filters, dialog.selectedNameFilter());

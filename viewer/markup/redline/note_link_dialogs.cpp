@@ -98,8 +98,7 @@ CNoteTextDlg::CNoteTextDlg(QWidget* parent, const QString& noteText, int number)
     setWindowTitle(text::kNoteTextTitle);
     setMinimumWidth(kNoteDialogWidth);
     auto* layout = new QVBoxLayout(this);
-    m_label = new QLabel(
-        text::kNoteLabel(number == kNewNote ? QStringLiteral("#") : QString::number(number)), this);
+    m_label = new QLabel(number == kNewNote ? text::kNewNoteLabel : text::kNoteLabel(number), this);
     m_edit = new QLineEdit(noteText, this);
     m_edit->setMaxLength(kNoteTextLength);
     m_label->setBuddy(m_edit);

@@ -42,7 +42,8 @@ inline constexpr res::Text kPromptHyperlinkTool{14614, "Click a hyperlink of the
 
 // Notes and links
 inline constexpr res::Text kChooseLinkTarget{14092, "Choose the File to Link"};
-inline constexpr res::Text kNoteLabel{14103, "Note %1"};
+inline constexpr res::Text kNoteLabel{14103, "&Text of note %1:"};
+inline constexpr res::Text kNewNoteLabel{14827, "&Text of the new note:"};
 inline constexpr res::Text kNoteNotMade{14205, "The note could not be made."};
 inline constexpr res::Text kLinkNotMade{14816, "The link could not be made."};
 inline constexpr res::Text kAskFollowLink{14218, "Open %1?"};
