@@ -12,8 +12,7 @@ inline constexpr res::Text kReady{57345, "Ready"};
 inline constexpr res::Text kDrawingTypeName{103, "Brisca Drawing Viewer"};
 inline constexpr res::Text kAboutPurpose{
     106, "Views, marks up, measures and prints engineering drawings."};
-inline constexpr res::Text kAboutFormats{105,
-                                         "DWG, DXF, DWF, HPGL plots, slides, images and text."};
+inline constexpr res::Text kAboutFormats{105, "DWG, DXF, HPGL plots, slides, images and text."};
 inline constexpr res::Text kAboutToolkit{107, "Built with Qt %1."};
 inline constexpr res::Text kAboutFonts{
     115,
