@@ -286,6 +286,15 @@ TEST_F(FirstUse, OpenLookAroundMarkUpCompareConvertAndPrint) {
     ASSERT_EQ(received.size(), 1u);
     EXPECT_NE(received[0].find(":BLOCKNAME:WINDOW:"), std::string::npos) << received[0];
 
+    // The plot file and the slide of the plan.
+    messages.clear();
+    for (const char* name : {"plan.plt", "plan.sld"}) {
+        EXPECT_FALSE(isBlank(picture(open(copySample(name))))) << name;
+    }
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    ASSERT_TRUE(run(cmd::kFileClose));
+    ASSERT_TRUE(run(cmd::kFileClose));
+
     // Print to a PDF file.
     ASSERT_TRUE(run(cmd::kPrintDirect));
     const std::string written = contentOf(pdf);
