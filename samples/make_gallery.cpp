@@ -6,6 +6,7 @@
 //
 //     make_gallery FILE.dxf|FILE.dwg
 
+#include <array>
 #include <cstdio>
 #include <memory>
 #include <numbers>
@@ -79,8 +80,8 @@ public:
         drawMoreDimensions();
         drawLinesWithoutEnd();
         drawShapes();
-        drawEmbeddedObjects();
-        drawSolids();
+        drawFramesAndSolids();
+        drawSmoothedMesh();
         drawFittedCurves();
         referToPlan(plan);
         frameView();
@@ -726,19 +727,30 @@ private:
         return library->objectId();
     }
 
-    /// The frame that all others derive from, and two frames of embedded items, which only their
-    /// host could show.
-    void drawEmbeddedObjects() {
+    /// The frame that all others derive from, two frames of embedded items, which only their
+    /// host could show, and a region, a 3D solid and a body. The library has no modeler, so it
+    /// keeps their shapes as the text that describes them, and does not draw them.
+    void drawFramesAndSolids() {
         constexpr size_t kFirstSize = 70;  ///< two whole chunks of a DXF file and a part
         constexpr size_t kSecondSize = 100;
         m_layer = "TEXTS";
-        const KxGePoint3d c = cell(3, 5, "OLE FRAMES");
-        add<KxDbText>(c + KxGeVector3d(-30, 0, 0), "Drawn by their host", KxDbObjectId(),
-                      kLetterHeight * 0.8);
+        const KxGePoint3d c = cell(3, 5, "OLE FRAMES, SOLIDS");
+        const auto note = add<KxDbMText>();
+        check(note->setLocation(c + KxGeVector3d(-kReach, 20, 0)));
+        check(note->setTextHeight(kLetterHeight * 0.8));
+        check(note->setWidth(2 * kReach));
+        note->setContents(
+            "Frames are drawn by their host.\\PRegions, solids and bodies are kept, not drawn.");
+
         m_layer = "SHAPES";
         add<KxDbFrame>();
         frame<KxDbOleFrame>(kFirstSize);
         frame<KxDbOle2Frame>(kSecondSize);
+        const std::string at = "at " + std::to_string(std::lround(c.x)) + " " +
+                               std::to_string(std::lround(c.y)) + "\n";
+        addModelerEntity("REGION", "shape text 1\nregion square 60 by 60 " + at);
+        addModelerEntity("3DSOLID", "shape text 1\nsolid box 40 by 40 by 20 " + at);
+        addModelerEntity("BODY", "shape text 1\nbody sphere of radius 15 " + at);
     }
 
     template <class Frame>
@@ -749,31 +761,15 @@ private:
         add<Frame>()->setOleObject(&data);
     }
 
-    /// A region, a 3D solid and a body. The library has no modeler, so it keeps their shapes as
-    /// the text that describes them, and does not draw them.
-    void drawSolids() {
-        m_layer = "TEXTS";
-        const KxGePoint3d c = cell(4, 5, "REGION, 3DSOLID, BODY");
-        add<KxDbText>(c + KxGeVector3d(-30, 0, 0), "Kept, not drawn", KxDbObjectId(),
-                      kLetterHeight * 0.8);
-        m_layer = "SHAPES";
-        const std::string at = "at " + std::to_string(std::lround(c.x)) + " " +
-                               std::to_string(std::lround(c.y)) + "\n";
-        addModelerEntity("REGION", "shape text 1\nregion square 60 by 60 " + at);
-        addModelerEntity("3DSOLID", "shape text 1\nsolid box 40 by 40 by 20 " + at);
-        addModelerEntity("BODY", "shape text 1\nbody sphere of radius 15 " + at);
-    }
-
-    /// Makes the entity from its groups, as a file holds them, with its modeler text unscrambled.
+    /// With its modeler text unscrambled, as a file may hold it.
     void addModelerEntity(const char* dxfName, const std::string& text) {
         constexpr int kShapeVersion = 70;
         constexpr int kPlainText = 0;
         constexpr char kShapeClass[] = "KxDbModelerGeometry";
-        const std::unique_ptr<resbuf, void (*)(resbuf*)> groups(
+        resbuf* groups =
             kds_buildlist(Kds::kGroupZero, dxfName, int{KxDb::kDxfSubclass}, "KxDbEntity",
-                          int{KxDb::kDxfSubclass}, kShapeClass, kShapeVersion, kPlainText, 0),
-            kxdbDeleteResBuf);
-        resbuf* last = groups.get();
+                          int{KxDb::kDxfSubclass}, kShapeClass, kShapeVersion, kPlainText, 0);
+        resbuf* last = groups;
         while (last->next) last = last->next;
         for (size_t start = 0; start < text.size();) {
             const size_t end = text.find('\n', start);
@@ -782,15 +778,79 @@ private:
             last = last->next;
             start = end + 1;
         }
-        KxDbObject* made = kxdbObjectFromResBufs(groups.get(), nullptr);
+        addFromGroups(groups, dxfName);
+    }
+
+    /// Makes an entity from the groups that a file would hold for it, which this frees, for what
+    /// no setter gives.
+    KxDbOpened<KxDbEntity> addFromGroups(resbuf* groups, const char* what) {
+        const std::unique_ptr<resbuf, void (*)(resbuf*)> owned(groups, kxdbDeleteResBuf);
+        KxDbObject* made = kxdbObjectFromResBufs(groups, nullptr);
         if (!made) {
-            throw std::runtime_error(std::string("cannot make a ") + dxfName + ", error " +
+            throw std::runtime_error(std::string("cannot make a ") + what + ", error " +
                                      std::to_string(kxdbKdsErrorNumber));
         }
         KxDbOpened<KxDbEntity> entity(KxDbEntity::cast(made));
         check(KxDbOpened<KxDbBlockTableRecord>(m_block, KxDb::kForWrite)
                   ->appendKxDbEntity(entity.get()));
         check(entity->setLayer(m_layer));
+        return entity;
+    }
+
+    /// A quadratic surface over a net of three by three control vertices, with the points of
+    /// the surface that smoothing gives. Only a file can say that a mesh holds a surface.
+    void drawSmoothedMesh() {
+        constexpr int16_t kNetSide = 3;
+        constexpr int16_t kDensity = 7;
+        constexpr int kSmoothed = 4;
+        constexpr int kPolygonMesh = 16;
+        constexpr int kQuadraticSurface = 5;
+        constexpr int kFlagsGroup = 70;
+        constexpr int kMSizeGroup = 71;
+        constexpr int kNSizeGroup = 72;
+        constexpr int kMDensityGroup = 73;
+        constexpr int kNDensityGroup = 74;
+        constexpr int kSurfaceTypeGroup = 75;
+        m_layer = "SHAPES";
+        const KxGePoint3d c = cell(4, 5, "SMOOTHED MESH");
+        const KxDbOpened<KxDbEntity> entity = addFromGroups(
+            kds_buildlist(Kds::kGroupZero, "POLYLINE", int{KxDb::kDxfSubclass}, "KxDbEntity",
+                          int{KxDb::kDxfSubclass}, "KxDbPolygonMesh", kFlagsGroup,
+                          kSmoothed | kPolygonMesh, kMSizeGroup, int{kNetSide}, kNSizeGroup,
+                          int{kNetSide}, kMDensityGroup, int{kDensity}, kNDensityGroup,
+                          int{kDensity}, kSurfaceTypeGroup, kQuadraticSurface, 0),
+            "smoothed mesh");
+        KxDbPolygonMesh* mesh = KxDbPolygonMesh::cast(entity.get());
+        if (!mesh) throw std::runtime_error("a POLYLINE of mesh groups is no mesh");
+
+        // The middle of the net is pulled aside and up, so that the surface bends in plan too.
+        KxGeVector3d net[kNetSide][kNetSide];
+        for (int m = 0; m < kNetSide; ++m) {
+            for (int n = 0; n < kNetSide; ++n) net[m][n] = {-30.0 + 30 * m, -30.0 + 30 * n, 0};
+        }
+        net[1][1] = {12, 12, 40};
+        const auto append = [&](const KxGeVector3d& offset, KxDb::Vertex3dType type) {
+            const KxDbOpened<KxDbPolygonMeshVertex> vertex(new KxDbPolygonMeshVertex(c + offset));
+            vertex->setVertexType(type);
+            check(mesh->appendVertex(vertex.get()));
+        };
+        for (const auto& row : net) {
+            for (const KxGeVector3d& control : row) append(control, KxDb::k3dControlVertex);
+        }
+        const auto weights = [](double t) {
+            return std::array{(1 - t) * (1 - t), 2 * t * (1 - t), t * t};
+        };
+        for (int i = 0; i < kDensity; ++i) {
+            for (int j = 0; j < kDensity; ++j) {
+                const auto u = weights(double(i) / (kDensity - 1));
+                const auto v = weights(double(j) / (kDensity - 1));
+                KxGeVector3d point;
+                for (int m = 0; m < kNetSide; ++m) {
+                    for (int n = 0; n < kNetSide; ++n) point += net[m][n] * (u[m] * v[n]);
+                }
+                append(point, KxDb::k3dFitVertex);
+            }
+        }
     }
 
     void drawFittedCurves() {
