@@ -114,7 +114,8 @@ private:
             ->setDimscale(kDimensionScale);
     }
 
-    /// A box whose reference carries a visible name and an invisible number.
+    /// A box whose reference carries a visible name and an invisible number, which is asked for
+    /// twice and preset, and whose every reference shows the same rating.
     KxDbObjectId defineTaggedBox() {
         const KxDbObjectId box = beginBlock("TAGGED");
         rectangle(-20, -10, 40, 20);
@@ -123,6 +124,11 @@ private:
         const auto number = add<KxDbAttributeDefinition>(at(-16, -8), "0", "NUMBER", "Number?");
         check(number->setHeight(kLetterHeight));
         check(number->setInvisible(true));
+        check(number->setVerifiable(true));
+        check(number->setPreset(true));
+        const auto rating = add<KxDbAttributeDefinition>(at(2, -8), "5KW", "RATING", "");
+        check(rating->setHeight(kLetterHeight * 0.8));
+        check(rating->setConstant(true));
         return box;
     }
 
