@@ -373,6 +373,7 @@ void KxGeImpNurbCurve3d::getSamplePoints(double from, double to, double approxEp
                                          KxGeDoubleArray& params, KxGeVector3dArray* firstDerivs,
                                          KxGeVector3dArray* secondDerivs) const {
     m_evalMode = true;
+    resetCurrentStorage();
     if (isEmpty()) {
         KxGeImpSplineEnt3d::getSamplePoints(from, to, approxEps, walker, points, params,
                                             firstDerivs, secondDerivs);
