@@ -55,6 +55,16 @@ std::string_view patternPart(std::string_view name) {
 struct Keyword {
     std::string word;
     std::string abbreviation;
+    /// An abbreviation named after a comma that does not begin the keyword lies inside it, so it
+    /// is no beginning of the keyword to be matched.
+    bool isInside = false;
+
+    bool isMatchedBy(const std::string& given) const {
+        const std::string whole = upper(word);
+        if (isInside) return given == abbreviation || given == whole;
+        const int length = int(std::max(given.size(), abbreviation.size()));
+        return kxdbCompareString(given.c_str(), whole.c_str(), length) == 0;
+    }
 };
 
 /// A keyword and the part of it that must be given; "Word,W" names the part itself.
@@ -64,6 +74,8 @@ Keyword keywordOf(std::string_view entry) {
     keyword.word = std::string(entry.substr(0, comma));
     if (comma != std::string_view::npos) {
         keyword.abbreviation = upper(entry.substr(comma + 1));
+        keyword.isInside = !keyword.abbreviation.empty() &&
+                           !upper(keyword.word).starts_with(keyword.abbreviation.front());
         return keyword;
     }
     const unsigned char first = keyword.word.empty() ? 0 : keyword.word.front();
@@ -288,9 +300,7 @@ int kxdbMatchKeyword(const char* input, const char* list, int /*flags*/) {
     int place = 0;
     for (const Keyword& keyword : keywordsOf(words)) {
         ++place;
-        const int length = int(std::max(given.size(), keyword.abbreviation.size()));
-        if (kxdbCompareString(given.c_str(), upper(keyword.word).c_str(), length) == 0)
-            return place;
+        if (keyword.isMatchedBy(given)) return place;
     }
     return 0;
 }

@@ -385,6 +385,11 @@ TEST_F(HatchTest, NamesSolidAndUserPatternsWithoutAFile) {
     EXPECT_EQ(kxdbMatchKeyword("us", "SOLID User", 0), 2);
     EXPECT_EQ(kxdbMatchKeyword("USERS", "SOLID User", 0), 0);
     EXPECT_EQ(kxdbMatchKeyword("_", "SOLID User", 0), 0);
+    // An abbreviation after a comma may lie inside its keyword.
+    EXPECT_EQ(kxdbMatchKeyword("x", "Enter eXit,X", 0), 2);
+    EXPECT_EQ(kxdbMatchKeyword("EXIT", "Enter eXit,X", 0), 2);
+    EXPECT_EQ(kxdbMatchKeyword("e", "Enter eXit,X", 0), 1);
+    EXPECT_EQ(kxdbMatchKeyword("ex", "Enter eXit,X", 0), 0);
 }
 
 TEST_F(HatchTest, TheStandardFileHasADozenPatternsThatAllDraw) {
