@@ -43,7 +43,8 @@ namespace {
 constexpr double kBoundaryTolerance = 1e-6;
 constexpr double kKnotTolerance = 1e-9;
 constexpr int kMaxExplodeDepth = 100;
-constexpr auto kTooDeep = Ozra::ErrorStatus(159);
+/// What an explosion nested too deeply answers.
+constexpr auto kTooDeep = Ozra::eExplodeForbidden;
 constexpr double kMarginOfHeight = 0.25;
 constexpr int kCubicSplinePolyline2d = 3;
 constexpr int kCubicSplinePolyline3d = 2;

@@ -409,7 +409,7 @@ Ozra::ErrorStatus curvePieces(const KxDbEntity* entity,
                               std::vector<std::unique_ptr<KxDbEntity>>& out, int depth = 0) {
     if (!entity) return Ozra::eInvalidInput;
     constexpr int kMaxDepth = 100;
-    if (depth > kMaxDepth) return Ozra::ErrorStatus(159);
+    if (depth > kMaxDepth) return Ozra::eExplodeForbidden;
     KxDbImpEntity::EntitySet pieces;
     if (entity->imp<KxDbImpEntity>()->explode(pieces) != Ozra::eOk) {
         pieces.clear();
