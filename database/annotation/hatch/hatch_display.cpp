@@ -92,9 +92,11 @@ Ozra::ErrorStatus KxDbImpHatch::drawSolid(KxGiWorldDraw* draw) {
     }
     if (m_fillFaces.isEmpty()) return Ozra::eOk;
 
+    KxGeMatrix3d ecs;
+    getEcs(ecs);
     KxGePoint3dArray vertices;
     vertices.setPhysicalLength(m_fillVertices.length());
-    for (const KxGePoint2d& vertex : m_fillVertices) vertices.append(toWorld(vertex));
+    for (const KxGePoint2d& vertex : m_fillVertices) vertices.append(toWorld(vertex, ecs));
     KxGiSubEntityTraits& traits = draw->subEntityTraits();
     traits.setColor(int16_t(colorIndex()));
     traits.setFillType(kFillSolid);
@@ -107,11 +109,13 @@ bool KxDbImpHatch::drawLines(KxGiWorldDraw* draw) {
     ensureLines();
     KxGiSubEntityTraits& traits = draw->subEntityTraits();
     traits.setColor(int16_t(colorIndex()));
+    KxGeMatrix3d ecs;
+    getEcs(ecs);
     KxGePoint3d points[2];
     for (int i = 0; i < m_lineStarts.length(); ++i) {
         if (kxdbUserBreak() || draw->regenAbort()) return false;
-        points[0] = toWorld(m_lineStarts[i]);
-        points[1] = toWorld(m_lineEnds[i]);
+        points[0] = toWorld(m_lineStarts[i], ecs);
+        points[1] = toWorld(m_lineEnds[i], ecs);
         traits.setMarker(i + 1);
         if (draw->geometry().polyline(2, points)) return true;
     }
@@ -323,7 +327,7 @@ Ozra::ErrorStatus KxDbImpHatch::getGeomExtents(KxDbExtents& extents) const {
     const auto addArc = [&](const KxGeCircArc2d& arc) {
         const KxGeVector2d x = arc.refVec().normal() * arc.radius();
         const KxGeVector2d y = arc.isClockWise() ? -x.perpVector() : x.perpVector();
-        addArcExtents(toWorld(arc.center()), world(x), world(y), arc.startAng(), arc.endAng(),
+        addArcExtents(toWorld(arc.center(), ecs), world(x), world(y), arc.startAng(), arc.endAng(),
                       extents);
     };
     for (const KxDbHatchLoop& loop : loops) {
@@ -331,7 +335,7 @@ Ozra::ErrorStatus KxDbImpHatch::getGeomExtents(KxDbExtents& extents) const {
             const KxGePoint2dArray& vertices = polyline->vertices;
             const int segments = polyline->isClosed() ? vertices.length() : vertices.length() - 1;
             for (int i = 0; i < vertices.length(); ++i) {
-                extents.addPoint(toWorld(vertices[i]));
+                extents.addPoint(toWorld(vertices[i], ecs));
                 const double bulge = i < segments ? polyline->bulgeAt(i) : 0.0;
                 if (std::abs(bulge) >= kHatchStraightBulge) {
                     addArc(kxdbHatchBulgeToArc(vertices[i], vertices[(i + 1) % vertices.length()],
@@ -348,21 +352,21 @@ Ozra::ErrorStatus KxDbImpHatch::getGeomExtents(KxDbExtents& extents) const {
             const int32_t type = edges->edgeTypes[i];
             if (type == KxDbHatch::kLineEdge) {
                 const auto* line = static_cast<const KxGeLineSeg2d*>(edge);
-                extents.addPoint(toWorld(line->startPoint()));
-                extents.addPoint(toWorld(line->endPoint()));
+                extents.addPoint(toWorld(line->startPoint(), ecs));
+                extents.addPoint(toWorld(line->endPoint(), ecs));
             } else if (type == KxDbHatch::kArcEdge) {
                 addArc(*static_cast<const KxGeCircArc2d*>(edge));
             } else if (type == KxDbHatch::kEllipseEdge) {
                 const auto* arc = static_cast<const KxGeEllipArc2d*>(edge);
                 const bool closed = arc->isClosed();
-                addArcExtents(toWorld(arc->center()), world(arc->majorAxis() * arc->majorRadius()),
-                              world(arc->minorAxis() * arc->minorRadius()),
-                              closed ? 0 : arc->startAng(), closed ? KxGe::kTwoPi : arc->endAng(),
-                              extents);
+                addArcExtents(
+                    toWorld(arc->center(), ecs), world(arc->majorAxis() * arc->majorRadius()),
+                    world(arc->minorAxis() * arc->minorRadius()), closed ? 0 : arc->startAng(),
+                    closed ? KxGe::kTwoPi : arc->endAng(), extents);
             } else if (type == KxDbHatch::kSplineEdge) {
                 const auto* spline = static_cast<const KxGeNurbCurve2d*>(edge);
                 for (int k = 0; k < spline->numControlPoints(); ++k)
-                    extents.addPoint(toWorld(spline->controlPointAt(k)));
+                    extents.addPoint(toWorld(spline->controlPointAt(k), ecs));
             }
         }
     }
@@ -382,11 +386,11 @@ Ozra::ErrorStatus KxDbImpHatch::hatchLineWorld(int index, KxGePoint3d& start,
 Ozra::ErrorStatus KxDbImpHatch::explode(EntitySet& entities) const {
     if (solidFill) return Ozra::eNotApplicable;
     const auto* self = KxDbEntity::cast(object());
+    KxGeMatrix3d ecs;
+    getEcs(ecs);
     for (int i = 0; i < numHatchLines(); ++i) {
-        KxGePoint3d start;
-        KxGePoint3d end;
-        hatchLineWorld(i, start, end);
-        auto line = std::make_unique<KxDbLine>(start, end);
+        auto line =
+            std::make_unique<KxDbLine>(toWorld(m_lineStarts[i], ecs), toWorld(m_lineEnds[i], ecs));
         if (self) line->setPropertiesFrom(self);
         line->setNormal(normal);
         entities.push_back(std::move(line));

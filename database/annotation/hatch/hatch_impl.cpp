@@ -314,6 +314,10 @@ void KxDbImpHatch::getEcs(KxGeMatrix3d& ecs) const {
 KxGePoint3d KxDbImpHatch::toWorld(const KxGePoint2d& point) const {
     KxGeMatrix3d ecs;
     getEcs(ecs);
+    return toWorld(point, ecs);
+}
+
+KxGePoint3d KxDbImpHatch::toWorld(const KxGePoint2d& point, const KxGeMatrix3d& ecs) const {
     return ecs * KxGePoint3d(point.x, point.y, elevation);
 }
 

@@ -104,6 +104,8 @@ public:
 
     void getEcs(KxGeMatrix3d& ecs) const override;
     KxGePoint3d toWorld(const KxGePoint2d& point) const;
+    /// With the matrix of `getEcs`, for many points.
+    KxGePoint3d toWorld(const KxGePoint2d& point, const KxGeMatrix3d& ecs) const;
     Ozra::ErrorStatus getPlane(KxGePlane& plane, KxDb::Planarity& planarity) const;
 
     // Display.
