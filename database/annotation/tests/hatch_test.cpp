@@ -505,6 +505,14 @@ TEST_F(HatchTest, FillsSolidlyWithHolesAndTriangles) {
     draw.primitives.clear();
     holed.worldDraw(&draw);
     EXPECT_EQ(draw.primitives.front().faceList.size(), 10u);
+    // A loop without vertices, as a damaged file may give, would end the face list early.
+    holed.imp()->loops.insert(holed.imp()->loops.begin() + 1,
+                              KxDbHatchLoop(0, std::make_unique<KxDbHatchPolyLoop>(
+                                                   KxGePoint2dArray(), KxGeDoubleArray())));
+    holed.imp()->recordModified();
+    draw.primitives.clear();
+    holed.worldDraw(&draw);
+    EXPECT_EQ(draw.primitives.front().faceList.size(), 10u);
 
     KxDbHatch circle;
     circle.appendLoop(0, KxGeVoidPointerArray{new KxGeCircArc2d(KxGePoint2d(0, 0), 1)},
