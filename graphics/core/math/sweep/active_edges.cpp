@@ -84,7 +84,7 @@ bool Active_Edges::is_left_of(const Active_Edge* a, const Active_Edge* b) const 
     return false;
 }
 
-void Active_Edges::push(Active_Edge* edge, const VL_Point* point) {
+void Active_Edges::push_point(Active_Edge* edge, const VL_Point* point) {
     if (edge->chain && edge->chain->point == point) return;
     edge->chain = &m_links.emplace_back(Chain_Link{point, edge->chain});
 }
@@ -93,6 +93,6 @@ void Active_Edges::set_first(Active_Edge* edge, const VL_Point* point) {
     if (edge->chain) {
         edge->chain->point = point;
     } else {
-        push(edge, point);
+        push_point(edge, point);
     }
 }

@@ -50,7 +50,7 @@ public:
     Active_Edge* ending_at(const VL_Point* point) const;
 
     /// Nothing when the first link already holds the point.
-    void push(Active_Edge* edge, const VL_Point* point);
+    void push_point(Active_Edge* edge, const VL_Point* point);
     /// Makes the first link hold the point, or adds one to an empty chain.
     void set_first(Active_Edge* edge, const VL_Point* point);
     void drop_first(Active_Edge* edge) { edge->chain = edge->chain->below; }

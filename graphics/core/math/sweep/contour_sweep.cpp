@@ -22,7 +22,7 @@ VL_Point interpolated(const VL_Point& a, const VL_Point& b, double t) {
 Contour_Sweep::Contour_Sweep(const Sweep_Context& context, const VL_Contour_Set_Data& set)
     : m_context(context),
       m_pieces(context.polygon_callback != nullptr),
-      m_events(VD_Build_Sweep_Events(set, context.minor_axis, context.sweep_axis)),
+      m_events(build_events(set, context.minor_axis, context.sweep_axis)),
       m_crossing_budget(std::min(m_events.size() * most_crossings_per_event, most_crossings)) {}
 
 void Contour_Sweep::run() {
@@ -100,7 +100,7 @@ void Contour_Sweep::emit(const VL_Point* a, const VL_Point* b, const VL_Point* c
 Active_Edge* Contour_Sweep::pop_left_chain(Active_Edge* edge, const VL_Point* v, Fan fan) {
     if (m_pieces) {
         if (edge->right && !edge->right->is_open()) emit_piece(edge, v);
-        push(edge, v);
+        push_point(edge, v);
         return edge;
     }
     // A chain taken over from a merged region is popped with the same point.
@@ -125,7 +125,7 @@ Active_Edge* Contour_Sweep::pop_right_chain(Active_Edge* edge, const VL_Point* v
     if (m_pieces) {
         Active_Edge* closed = edge->left;
         if (!closed || closed->is_open() || !closed->left) {
-            push(edge, v);
+            push_point(edge, v);
             return edge;
         }
         // The region on the left of a pending merge is complete; the other edge of the closed
@@ -137,7 +137,7 @@ Active_Edge* Contour_Sweep::pop_right_chain(Active_Edge* edge, const VL_Point* v
         m_edges.remove(edge);
         continuing->side = Right_Boundary;
         set_upper(continuing, upper);
-        push(continuing, v);
+        push_point(continuing, v);
         return continuing;
     }
     do {
@@ -205,7 +205,7 @@ void Contour_Sweep::close_region_at(Active_Edge* left, Active_Edge* right, const
     if (m_pieces) {
         while (left->right != right && left->right && !left->right->is_open()) {
             emit_piece(left, x);
-            push(left, x);
+            push_point(left, x);
         }
         emit_piece(left, x);
     } else {
@@ -317,7 +317,7 @@ bool Contour_Sweep::handle(const Sweep_Event& event) {
 void Contour_Sweep::bottom(const Sweep_Event& event) {
     constexpr bool strict = false;
     Active_Edge* l = m_edges.make_edge(Left_Boundary, event.vertex_neighbour);
-    push(l, event.vertex);
+    push_point(l, event.vertex);
     Active_Edge* r = m_edges.make_edge(Right_Boundary, event.end_neighbour);
 
     Active_Edge* g = m_edges.first();
@@ -328,8 +328,8 @@ void Contour_Sweep::bottom(const Sweep_Event& event) {
         m_edges.append(l);
         m_edges.append(r);
         if (last) check_crossing(last, l);
-        push(r, event.vertex);
-        if (m(event.run_end) != m(event.vertex)) push(r, event.run_end);
+        push_point(r, event.vertex);
+        if (m(event.run_end) != m(event.vertex)) push_point(r, event.run_end);
         check_crossing(l, r);
         return;
     }
@@ -358,13 +358,13 @@ void Contour_Sweep::bottom_inside(const Sweep_Event& event, Active_Edge* g, Acti
         m_edges.remove(l);
         m_edges.remove(r);
         closed = pop_right_chain(closed, event.vertex, Fan::yes);
-        push(closed, event.vertex);
+        push_point(closed, event.vertex);
         set_upper(closed, event.vertex_neighbour);
         outer = pop_left_chain(outer, event.vertex, Fan::yes);
-        push(outer, event.vertex);
+        push_point(outer, event.vertex);
         if (event.run_end != event.vertex) {
             outer = pop_left_chain(outer, event.run_end, Fan::yes);
-            push(outer, event.run_end);
+            push_point(outer, event.run_end);
         }
         set_upper(outer, event.end_neighbour);
         if (closed->left) check_crossing(closed->left, closed);
@@ -379,10 +379,10 @@ void Contour_Sweep::bottom_inside(const Sweep_Event& event, Active_Edge* g, Acti
         if (outer->has_two_links()) {
             r->chain = outer->chain;
             outer->chain = nullptr;
-            push(outer, q);
+            push_point(outer, q);
         } else {
             m_edges.set_first(outer, q);
-            push(r, p);
+            push_point(r, p);
         }
         if (g->has_two_links()) {
             std::swap(l->chain, g->chain);
@@ -393,7 +393,7 @@ void Contour_Sweep::bottom_inside(const Sweep_Event& event, Active_Edge* g, Acti
     }
     m_edges.insert_before(l, g);
     m_edges.insert_before(r, g);
-    push(l, event.vertex);
+    push_point(l, event.vertex);
     bottom_run(event, r);
 }
 
@@ -404,10 +404,10 @@ void Contour_Sweep::pieces_bottom_inside(const Sweep_Event& event, Active_Edge* 
         Active_Edge* closed = outer->left;
         m_edges.remove(l);
         m_edges.remove(r);
-        push(closed, event.vertex);
+        push_point(closed, event.vertex);
         set_upper(closed, event.vertex_neighbour);
-        push(outer, event.vertex);
-        push(outer, event.run_end);
+        push_point(outer, event.vertex);
+        push_point(outer, event.run_end);
         set_upper(outer, event.end_neighbour);
         if (closed->left) check_crossing(closed->left, closed);
         if (outer->right) check_crossing(outer, outer->right);
@@ -418,12 +418,12 @@ void Contour_Sweep::pieces_bottom_inside(const Sweep_Event& event, Active_Edge* 
         const VL_Point* c = outer->first_point();
         const VL_Point* d = g->first_point();
         if (s(c) >= s(d)) {
-            push(r, c);
+            push_point(r, c);
             std::swap(outer->chain, r->chain);
         } else {
             m_edges.set_first(l, d);
             std::swap(g->chain, l->chain);
-            push(l, event.vertex);
+            push_point(l, event.vertex);
         }
     }
     m_edges.insert_before(l, g);
@@ -439,12 +439,12 @@ void Contour_Sweep::bottom_run(const Sweep_Event& event, Active_Edge* e) {
         if (next && next->is_open()) {
             if (is_left_of_edge(next, event.run_end, event.end_neighbour, tolerant)) {
                 if (e->is_right_boundary() || m_pieces) {
-                    push(e, c);
+                    push_point(e, c);
                 } else {
                     if (c != event.run_end) emit(e->first_point(), c, event.run_end);
                     e = pop_left_chain(e, event.run_end, Fan::yes);
                 }
-                push(e, event.run_end);
+                push_point(e, event.run_end);
                 set_upper(e, event.end_neighbour);
                 check_crossings(e);
                 return;
@@ -452,10 +452,10 @@ void Contour_Sweep::bottom_run(const Sweep_Event& event, Active_Edge* e) {
             // The run passes across the next edge.
             const VL_Point* x = point_at_level(next, event);
             if (e->is_right_boundary()) {
-                push(e, c);
-                push(e, x);
+                push_point(e, c);
+                push_point(e, x);
             } else {
-                if (m_pieces) push(e, c);
+                if (m_pieces) push_point(e, c);
                 emit(e->first_point(), c, x);
                 close_region_at(e, next, x);
             }
@@ -468,8 +468,8 @@ void Contour_Sweep::bottom_run(const Sweep_Event& event, Active_Edge* e) {
         e = e->right;
         if (!e) return;
         if (!e->right) {
-            push(e, c);
-            push(e, event.run_end);
+            push_point(e, c);
+            push_point(e, event.run_end);
             set_upper(e, event.end_neighbour);
             if (e->left) check_crossing(e->left, e);
             return;
@@ -492,11 +492,11 @@ bool Contour_Sweep::top(const Sweep_Event& event) {
         if (f->is_right_boundary()) {
             // Two regions merge; the closed pair waits for the next point between them.
             f = pop_right_chain(f, event.vertex, Fan::yes);
-            push(f, event.vertex);
-            if (has_width) push(f, event.run_end);
+            push_point(f, event.vertex);
+            if (has_width) push_point(f, event.run_end);
             set_upper(f, nullptr);
             h = pop_left_chain(h, event.run_end, Fan::yes);
-            push(h, event.run_end);
+            push_point(h, event.run_end);
             set_upper(h, nullptr);
             check_crossing(f, h);
             return true;
@@ -526,11 +526,11 @@ void Contour_Sweep::top_between(const Sweep_Event& event, Active_Edge* f) {
     Active_Edge* start = nullptr;
     if (f->is_right_boundary()) {
         f = pop_right_chain(f, event.vertex, Fan::yes);
-        push(f, event.vertex);
+        push_point(f, event.vertex);
         Active_Edge* g = f->right;
         if (!g) return;
         const VL_Point* x1 = point_at_level(g, event);
-        push(f, x1);
+        push_point(f, x1);
         set_upper(f, g->upper);
         Active_Edge* t = g->right;
         while (t && !t->is_open()) t = t->right;
@@ -574,11 +574,11 @@ void Contour_Sweep::walk_between(const Sweep_Event& event, Active_Edge* l, const
     const auto restart_left_of = [&](Active_Edge* edge) {
         if (!pending || !edge->left) return;
         if (m_pieces) {
-            push(edge->left, c);
+            push_point(edge->left, c);
         } else {
             m_edges.set_first(edge->left, c);
         }
-        push(edge->left, pending);
+        push_point(edge->left, pending);
     };
     for (; l; l = l->right) {
         if (!l->is_open()) continue;
@@ -591,14 +591,14 @@ void Contour_Sweep::walk_between(const Sweep_Event& event, Active_Edge* l, const
                 if (shares_top) {
                     m_edges.set_first(l, c);
                 } else {
-                    push(l, c);
+                    push_point(l, c);
                 }
                 set_upper(l, upper);
                 restart_left_of(l);
             } else {
                 l = pop_left_chain(l, event.run_end, Fan::yes);
-                push(l, event.run_end);
-                push(l, c);
+                push_point(l, event.run_end);
+                push_point(l, c);
                 set_upper(l, upper);
             }
             return;
@@ -608,7 +608,7 @@ void Contour_Sweep::walk_between(const Sweep_Event& event, Active_Edge* l, const
             l = pop_right_chain(l, event.run_end, Fan::yes);
             emit(l->first_point(), c, x);
             if (m_pieces) {
-                push(l, c);
+                push_point(l, c);
             } else {
                 m_edges.set_first(l, c);
             }
@@ -631,13 +631,13 @@ void Contour_Sweep::run_rising_left(const Sweep_Event& event) {
     while (e) {
         if (!e->left) {
             e = pop_left_chain(e, c, Fan::yes);
-            push(e, c);
-            push(e, event.vertex);
+            push_point(e, c);
+            push_point(e, event.vertex);
             set_upper(e, event.vertex_neighbour);
             return;
         }
         e = pop_chain(e, c);
-        push(e, c);
+        push_point(e, c);
         Active_Edge* o = e->left;
         if (o && o->is_open() &&
             !is_left_of_edge(o, event.vertex, event.vertex_neighbour, tolerant)) {
@@ -645,7 +645,7 @@ void Contour_Sweep::run_rising_left(const Sweep_Event& event) {
                 emit(e->first_point(), c, event.vertex);
                 e = pop_right_chain(e, event.vertex, Fan::yes);
             }
-            push(e, event.vertex);
+            push_point(e, event.vertex);
             set_upper(e, event.vertex_neighbour);
             check_crossings(e);
             return;
@@ -663,8 +663,8 @@ void Contour_Sweep::run_rising_left(const Sweep_Event& event) {
                     m_edges.set_first(o, x);
                 }
             } else {
-                push(e, c);
-                push(e, x);
+                push_point(e, c);
+                push_point(e, x);
             }
             c = x;
             const VL_Point* continuation = o->upper;
@@ -683,20 +683,20 @@ void Contour_Sweep::run_rising_right(const Sweep_Event& event) {
     while (e) {
         if (!e->right) {
             e = pop_right_chain(e, c, Fan::yes);
-            push(e, c);
-            push(e, event.run_end);
+            push_point(e, c);
+            push_point(e, event.run_end);
             set_upper(e, event.end_neighbour);
             return;
         }
         e = pop_chain(e, c);
-        push(e, c);
+        push_point(e, c);
         Active_Edge* o = e->right;
         if (o && o->is_open() && is_left_of_edge(o, event.run_end, event.end_neighbour, tolerant)) {
             if (!e->is_right_boundary()) {
                 emit(e->first_point(), c, event.run_end);
                 e = pop_left_chain(e, event.run_end, Fan::yes);
             }
-            push(e, event.run_end);
+            push_point(e, event.run_end);
             set_upper(e, event.end_neighbour);
             check_crossings(e);
             return;
@@ -707,8 +707,8 @@ void Contour_Sweep::run_rising_right(const Sweep_Event& event) {
                 emit(e->first_point(), c, x);
                 close_region_at(e, o, x);
             } else {
-                push(e, c);
-                push(e, x);
+                push_point(e, c);
+                push_point(e, x);
             }
             c = x;
             const VL_Point* continuation = o->upper;
@@ -725,7 +725,7 @@ void Contour_Sweep::regular(const Sweep_Event& event) {
     if (!f) return;
     f = pop_chain(f, event.vertex);
     // The edge goes on from the vertex whichever way the ordering below decides.
-    push(f, event.vertex);
+    push_point(f, event.vertex);
     const VL_Point* next = event.end_neighbour;
     // Edges of other contours that start here are kept in order.
     for (Active_Edge* t = f->left; t && t->is_open() && t->chain && *t->chain->point == *f->upper;
@@ -748,7 +748,7 @@ void Contour_Sweep::regular(const Sweep_Event& event) {
         set_upper(f, w);
         f = u;
     }
-    push(f, event.run_end);
+    push_point(f, event.run_end);
     set_upper(f, next);
     check_crossings(f);
 }
@@ -762,9 +762,9 @@ void Contour_Sweep::crossing(const Sweep_Event& event) {
     if (f->is_right_boundary()) {
         // Two regions touch at the crossing.
         f = pop_right_chain(f, x, Fan::yes);
-        push(f, x);
+        push_point(f, x);
         g = pop_left_chain(g, x, Fan::yes);
-        push(g, x);
+        push_point(g, x);
     } else {
         // A region pinches.
         close_region_at(f, g, x);

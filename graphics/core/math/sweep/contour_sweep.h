@@ -47,7 +47,7 @@ private:
     void check_crossing(Active_Edge* left, Active_Edge* right);
     void check_crossings(Active_Edge* edge);
     void set_upper(Active_Edge* edge, const VL_Point* upper) { m_edges.set_upper(edge, upper); }
-    void push(Active_Edge* edge, const VL_Point* point) { m_edges.push(edge, point); }
+    void push_point(Active_Edge* edge, const VL_Point* point) { m_edges.push_point(edge, point); }
 
     // Events; each answers false when the sweep must stop.
     bool handle(const Sweep_Event& event);

@@ -131,10 +131,21 @@ private:
     int m_sweep;
 };
 
+/// Ascending by the sweep coordinate of `vertex`, then by kind; equal events keep their order.
+void sort_events(std::vector<Sweep_Event>& events, int sweep_axis) {
+    const auto earlier = [&](const Sweep_Event& a, const Sweep_Event& b) {
+        const float a_s = VD_Coordinate(*a.vertex, sweep_axis);
+        const float b_s = VD_Coordinate(*b.vertex, sweep_axis);
+        if (a_s != b_s) return a_s < b_s;
+        return a.kind < b.kind;
+    };
+    std::ranges::stable_sort(events, earlier);
+}
+
 }  // namespace
 
-std::vector<Sweep_Event> VD_Build_Sweep_Events(const VL_Contour_Set_Data& set, int minor_axis,
-                                               int sweep_axis) {
+std::vector<Sweep_Event> build_events(const VL_Contour_Set_Data& set, int minor_axis,
+                                      int sweep_axis) {
     Event_Builder builder(minor_axis, sweep_axis);
     const VL_Point* first = set.points;
     for (int i = 0; i < set.contour_count; ++i) {
@@ -143,12 +154,6 @@ std::vector<Sweep_Event> VD_Build_Sweep_Events(const VL_Contour_Set_Data& set, i
         first += count;
     }
     std::vector<Sweep_Event> events = std::move(builder.events);
-    const auto earlier = [&](const Sweep_Event& a, const Sweep_Event& b) {
-        const float a_s = VD_Coordinate(*a.vertex, sweep_axis);
-        const float b_s = VD_Coordinate(*b.vertex, sweep_axis);
-        if (a_s != b_s) return a_s < b_s;
-        return a.kind < b.kind;
-    };
-    std::ranges::stable_sort(events, earlier);
+    sort_events(events, sweep_axis);
     return events;
 }

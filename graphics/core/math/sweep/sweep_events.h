@@ -30,5 +30,5 @@ struct Sweep_Event {
 
 /// The events of every contour of at least three finite points, in the order of the sweep:
 /// ascending by the sweep coordinate of `vertex`, and then by kind.
-std::vector<Sweep_Event> VD_Build_Sweep_Events(const VL_Contour_Set_Data& set, int minor_axis,
-                                               int sweep_axis);
+std::vector<Sweep_Event> build_events(const VL_Contour_Set_Data& set, int minor_axis,
+                                      int sweep_axis);
