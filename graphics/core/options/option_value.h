@@ -10,6 +10,9 @@
 
 class VL_Aggregate_Option;
 
+// Long options carry window, context and bitmap handles, which must come back whole.
+static_assert(sizeof(long) == sizeof(std::intptr_t));
+
 struct VL_Option_Enum {
     enum Type : int {
         no_value = 0,

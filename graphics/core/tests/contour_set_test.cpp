@@ -300,11 +300,15 @@ TEST(PolygonRank, TellsConvexFromConcaveAndWound) {
         {pentagram, VL_Polygon_Rank::complex},
         {Polygon(4, {1, 1, 1}), VL_Polygon_Rank::complex},
         {{}, VL_Polygon_Rank::complex},
+        // An edge that runs straight back over the one before it.
+        {{{0, 0, 0}, {4, 0, 0}, {2, 0, 0}, {0, 3, 0}}, VL_Polygon_Rank::complex},
     };
     for (const auto& [polygon, flags] : cases) {
         EXPECT_EQ(VD_Rank_Polygon(int(polygon.size()), polygon.data()).flags, flags)
             << polygon.size();
     }
+    // Fewer than two points are not read.
+    EXPECT_EQ(VD_Rank_Polygon(1, nullptr).flags, VL_Polygon_Rank::complex);
 }
 
 TEST(SweepContext, DropsTheAxisOfLeastExtentUnlessThatLeavesALine) {
