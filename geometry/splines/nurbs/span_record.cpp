@@ -290,6 +290,23 @@ KxGeVector3d KxGeEvalDataNurbCrv::pointOnCurveValue(int derivative, double param
     }
 }
 
+template <class Entry>
+void KxGeEvalDataNurbCrv::fillForwardDifferences(int coordinate, Entry entry) const {
+    // Level j of x^m at 0, for steps of 1: j^m less the lower levels, by Newton's formula.
+    const int p = degree();
+    for (int j = 1; j <= p; ++j) {
+        for (int m = j; m <= p; ++m) {
+            double value = cell(coordinate, p, m) * std::pow(double(j), m);
+            double f = j;
+            for (int k = 1; k < j; ++k) {
+                value -= f * entry(k, m);
+                f = f * (j - k) / (k + 1);
+            }
+            entry(j, m) = value;
+        }
+    }
+}
+
 void KxGeEvalDataNurbCrv::forwardDifferencesInto(double expansionParam, std::span<double> out) {
     if (!m_powerBasisValid || m_expansionParam != expansionParam) buildPowerBasis(expansionParam);
     const int p = degree();
@@ -298,36 +315,15 @@ void KxGeEvalDataNurbCrv::forwardDifferencesInto(double expansionParam, std::spa
     const int perCoordinate = p * (p + 1) / 2;
     for (int c = 0; c < m_dimension; ++c) {
         double* block = &out[static_cast<std::size_t>(c * perCoordinate)];
-        for (int j = 1; j <= p; ++j) {
-            for (int m = j; m <= p; ++m) {
-                double value = cell(c, p, m) * std::pow(double(j), m);
-                double f = j;
-                for (int k = 1; k < j; ++k) {
-                    value -= f * block[start(k) + m - k];
-                    f = f * (j - k) / (k + 1);
-                }
-                block[start(j) + m - j] = value;
-            }
-        }
+        fillForwardDifferences(c, [&](int j, int m) -> double& { return block[start(j) + m - j]; });
     }
 }
 
 void KxGeEvalDataNurbCrv::buildForwardDifferences(double expansionParam) {
     if (!m_powerBasisValid || m_expansionParam != expansionParam) buildPowerBasis(expansionParam);
     const int p = degree();
-    for (int c = 0; c < m_dimension; ++c) {
-        for (int j = 1; j <= p; ++j) {
-            for (int m = j; m <= p; ++m) {
-                double value = cell(c, p, m) * std::pow(double(j), m);
-                double f = j;
-                for (int k = 1; k < j; ++k) {
-                    value -= f * cell(c, p - k, m);
-                    f = f * (j - k) / (k + 1);
-                }
-                cell(c, p - j, m) = value;
-            }
-        }
-    }
+    for (int c = 0; c < m_dimension; ++c)
+        fillForwardDifferences(c, [&](int j, int m) -> double& { return cell(c, p - j, m); });
     // The level of the degree takes row 0.
     if (p > 0) m_controlRowIntact = false;
     m_forwardDiffValid = true;

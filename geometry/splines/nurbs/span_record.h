@@ -142,6 +142,10 @@ private:
     void restoreControlRow();
     void invalidateWork() { m_powerBasisValid = m_forwardDiffValid = false; }
     void buildDerivCoefficients();
+    /// The unit-step differences of one coordinate, into the places that entry (level, power)
+    /// gives.
+    template <class Entry>
+    void fillForwardDifferences(int coordinate, Entry entry) const;
     void horner(int derivative, double param, double* out) const;
     void storeControl(KxGePoint3dArray& points, KxGeDoubleArray& weights, int index,
                       const double* homogeneous) const;
