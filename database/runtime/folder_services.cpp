@@ -1,6 +1,7 @@
 #include "database/runtime/folder_services.h"
 
 // core
+#include "database/core/filers/geometry_extension.h"
 #include "database/core/proxy_support.h"
 #include "database/core/services.h"
 #include "database/core/transaction_manager.h"
@@ -55,6 +56,9 @@ void kxdbStartFolderServices() {
     kxdbInitHeaderRegion();
 
     // The font map is read with the font catalog, when a font is first looked up.
+
+    // The geometry types that the geometry library files through its extension module.
+    kxdbBindGeometryExtension();
 
     // The transaction manager and the database service.
     kxdbInitEditorAndTransactions();

@@ -1,48 +1,36 @@
 #include "geometry/filing/extension_library.h"
 
-#include <optional>
-
-#include "platform/system/module.h"
+#include "geometry/filing/extension_entries.h"
 
 namespace {
 
-// The entries are the extension library's own functions, found by the names that the platform's
-// linker gives them.
+// The name of an entry, which extension_entries.h must declare.
+#define KXGE_ENTRY_NAME(function) (sizeof(&function) ? #function : nullptr)
+
 constexpr const char* kEntryNames[KxGeExtensionLibrary::kEntryCount] = {
-    "_ZN11KxGeFileIOX9outFieldsEP9KxGeFilerRK17KxGeCurveBoundaryRK14KxGeLibVersion",
-    "_ZN11KxGeFileIOX9outFieldsEP9KxGeFilerRK19KxGeExternalCurve2dRK14KxGeLibVersion",
-    "_ZN11KxGeFileIOX9outFieldsEP9KxGeFilerRK19KxGeExternalCurve3dRK14KxGeLibVersion",
-    "_ZN11KxGeFileIOX9outFieldsEP9KxGeFilerRK26KxGeExternalBoundedSurfaceRK14KxGeLibVersion",
-    "_ZN11KxGeFileIOX9outFieldsEP9KxGeFilerRK19KxGeExternalSurfaceRK14KxGeLibVersion",
-    "_ZN11KxGeFileIOX9outFieldsEP9KxGeFilerRK15KxGeNurbSurfaceRK14KxGeLibVersion",
-    "_ZN11KxGeFileIOX8inFieldsEP9KxGeFilerR17KxGeCurveBoundaryRK14KxGeLibVersion",
-    "_ZN11KxGeFileIOX8inFieldsEP9KxGeFilerR19KxGeExternalCurve2dRK14KxGeLibVersion",
-    "_ZN11KxGeFileIOX8inFieldsEP9KxGeFilerR19KxGeExternalCurve3dRK14KxGeLibVersion",
-    "_ZN11KxGeFileIOX8inFieldsEP9KxGeFilerR26KxGeExternalBoundedSurfaceRK14KxGeLibVersion",
-    "_ZN11KxGeFileIOX8inFieldsEP9KxGeFilerR19KxGeExternalSurfaceRK14KxGeLibVersion",
-    "_ZN11KxGeFileIOX8inFieldsEP9KxGeFilerR15KxGeNurbSurfaceRK14KxGeLibVersion",
-    "_ZN19KxGeExternalCurve2dC1Ev",
-    "_ZN19KxGeExternalCurve3dC1Ev",
-    "_ZN19KxGeExternalSurfaceC1Ev",
-    "_ZN26KxGeExternalBoundedSurfaceC1Ev",
-    "_ZN15KxGeNurbSurfaceC1Ev",
+    KXGE_ENTRY_NAME(kxgexWriteCurveBoundary),
+    KXGE_ENTRY_NAME(kxgexWriteExternalCurve2d),
+    KXGE_ENTRY_NAME(kxgexWriteExternalCurve3d),
+    KXGE_ENTRY_NAME(kxgexWriteExternalBoundedSurface),
+    KXGE_ENTRY_NAME(kxgexWriteExternalSurface),
+    KXGE_ENTRY_NAME(kxgexWriteNurbSurface),
+    KXGE_ENTRY_NAME(kxgexReadCurveBoundary),
+    KXGE_ENTRY_NAME(kxgexReadExternalCurve2d),
+    KXGE_ENTRY_NAME(kxgexReadExternalCurve3d),
+    KXGE_ENTRY_NAME(kxgexReadExternalBoundedSurface),
+    KXGE_ENTRY_NAME(kxgexReadExternalSurface),
+    KXGE_ENTRY_NAME(kxgexReadNurbSurface),
+    KXGE_ENTRY_NAME(kxgexConstructExternalCurve2d),
+    KXGE_ENTRY_NAME(kxgexConstructExternalCurve3d),
+    KXGE_ENTRY_NAME(kxgexConstructExternalSurface),
+    KXGE_ENTRY_NAME(kxgexConstructExternalBoundedSurface),
+    KXGE_ENTRY_NAME(kxgexConstructNurbSurface),
 };
 
-/// The library file beside the program.
-class ModuleSource : public KxGeExtensionSource {
-public:
-    bool load() override {
-        m_module = platform::Module::load(KxGeExtensionLibrary::kFileName);
-        return m_module.has_value();
-    }
-    void* find(const char* name) override { return m_module ? m_module->symbol(name) : nullptr; }
-
-private:
-    std::optional<platform::Module> m_module;
-};
+#undef KXGE_ENTRY_NAME
 
 struct Binding {
-    std::unique_ptr<KxGeExtensionSource> source = std::make_unique<ModuleSource>();
+    std::unique_ptr<KxGeExtensionSource> source;
     bool loaded = false;
     void* entries[KxGeExtensionLibrary::kEntryCount] = {};
 };

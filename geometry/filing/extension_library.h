@@ -2,7 +2,8 @@
 
 #include <memory>
 
-/// Where the entries of the extension library come from.
+/// Where the entries of the extension library come from. The host that can load libraries binds
+/// one (see `KxGeExtensionLibrary::useSource`); this library loads nothing by itself.
 class KxGeExtensionSource {
 public:
     virtual ~KxGeExtensionSource() = default;
@@ -15,9 +16,12 @@ public:
 };
 
 /// The process's binding of the extension library, which defines and files the curve boundary,
-/// the external curves and surfaces and the NURBS surface. The library is loaded when an entry is
-/// first needed, from the program's own folder only, and stays loaded. An entry once found is kept;
-/// one that is missing is looked up again at the next need. One thread only.
+/// the external curves and surfaces and the NURBS surface. Until a host binds a source, there is
+/// no library and the six types answer eFilerError. With a source, the library is loaded when an
+/// entry is first needed and stays loaded; a failed load is tried again at the next need, and
+/// nothing is looked up in a library that did not load. An entry once found is kept; one that is
+/// missing is looked up again at the next need. The entries are the functions of
+/// extension_entries.h, found by their names. One thread only.
 class KxGeExtensionLibrary {
 public:
     enum class Entry {
@@ -41,15 +45,12 @@ public:
     };
     static constexpr int kEntryCount = static_cast<int>(Entry::kConstructNurbSurface) + 1;
 
-    /// The file that is loaded from the program's folder.
-    static constexpr const char* kFileName = "libkxgex.so";
-
     /// The address of the entry; null when the library or the entry cannot be found.
     static void* entry(Entry entry);
     /// The name under which the library exports the entry.
     static const char* entryName(Entry entry);
 
-    /// Binds the six types through another source from now on, for a host that provides them
-    /// another way. What was bound before is forgotten; a null source binds nothing.
+    /// Binds the six types through the source from now on. What was bound before is forgotten;
+    /// a null source binds nothing.
     static void useSource(std::unique_ptr<KxGeExtensionSource> source);
 };

@@ -57,7 +57,7 @@ protected:
 }  // namespace
 
 TEST_F(ExtensionFiling, WithoutTheLibraryItsTypesAreFilerErrors) {
-    // The library file is not installed beside the tests.
+    // Nothing has bound a source: this library loads no library by itself.
     const KxGeNurbSurface surface = nurbSurface();
     ByteFiler filer;
     EXPECT_EQ(KxGeFileIO::outFields(&filer, surface, kVersion), Ozra::eFilerError);
