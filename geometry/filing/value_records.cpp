@@ -46,13 +46,15 @@ Ozra::ErrorStatus readScale(Records::Reader reader, Scale& scale, unsigned axes)
     return reader.status();
 }
 
-/// Bounded at each end as the two flags say, with both bound values as they were filed.
+/// Bounded at each end as the two flags say, with both bound values as they were filed, also at
+/// an open end.
 KxGeInterval intervalFrom(double lower, double upper, bool boundedBelow, bool boundedAbove,
                           double tolerance) {
     KxGeInterval interval(lower, upper, tolerance);
-    if (boundedBelow && !boundedAbove) interval.set(KxGeInterval::Bounded::kBelow, lower);
-    if (!boundedBelow && boundedAbove) interval.set(KxGeInterval::Bounded::kAbove, upper);
-    if (!boundedBelow && !boundedAbove) interval.set();
+    if (boundedBelow && boundedAbove) return interval;
+    interval.set();
+    if (boundedBelow) interval.setLower(lower);
+    if (boundedAbove) interval.setUpper(upper);
     return interval;
 }
 

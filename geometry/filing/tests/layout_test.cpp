@@ -114,3 +114,19 @@ TEST(FilingLayout, KindsWithoutARecordAreNotImplemented) {
         EXPECT_EQ(readInto(bytes, target), Ozra::eNotImplemented) << kind;
     }
 }
+
+TEST(FilingLayout, IntervalsKeepBothFiledBoundsAtAnOpenEnd) {
+    const struct {
+        int below;
+        int above;
+    } cases[] = {{1, 0}, {0, 1}, {0, 0}, {1, 1}};
+    for (const auto& [below, above] : cases) {
+        const std::vector<uint8_t> record =
+            Bytes().real(1e-9).flag(below).flag(above).real(1).real(5).bytes();
+        KxGeInterval target(7, 8);
+        ASSERT_EQ(readInto(record, target), Ozra::eOk);
+        EXPECT_EQ(target.isBoundedBelow(), bool(below));
+        EXPECT_EQ(target.isBoundedAbove(), bool(above));
+        EXPECT_EQ(written(target), record) << below << above;
+    }
+}
