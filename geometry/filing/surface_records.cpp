@@ -316,7 +316,10 @@ Ozra::ErrorStatus KxGeFileIO::inFields(KxGeFiler* filer, KxGeBoundBlock2d& value
     KxGePoint2d base;
     KxGeVector2d first;
     KxGeVector2d second;
-    if (reader.item(base).item(first).item(second).ok()) value.set(base, first, second);
+    if (reader.item(base).item(first).item(second).ok()) {
+        // Setting the directions makes an oriented block: the flag is applied again.
+        value.set(base, first, second).setToBox(isBox);
+    }
     return reader.status();
 }
 
@@ -347,7 +350,7 @@ Ozra::ErrorStatus KxGeFileIO::inFields(KxGeFiler* filer, KxGeBoundBlock3d& value
     KxGeVector3d second;
     KxGeVector3d third;
     if (reader.item(base).item(first).item(second).item(third).ok()) {
-        value.set(base, first, second, third);
+        value.set(base, first, second, third).setToBox(isBox);
     }
     return reader.status();
 }

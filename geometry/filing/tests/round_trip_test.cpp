@@ -328,6 +328,25 @@ TEST(FilingRoundTrip, SurfacesAndBoundBlocks) {
     expectRoundTrip(KxGeBoundBlock3d());
 }
 
+TEST(FilingRoundTrip, BoxesStayBoxes) {
+    KxGeBoundBlock3d box3d;
+    box3d.set(KxGePoint3d(3, 2, 1), KxGePoint3d(-1, 5, 4));
+    KxGeBoundBlock3d target3d;
+    expectRoundTrip(box3d, target3d);
+    EXPECT_TRUE(target3d.isBox());
+    KxGePoint3d minimum;
+    KxGePoint3d maximum;
+    target3d.getMinMaxPoints(minimum, maximum);
+    EXPECT_EQ(minimum, KxGePoint3d(-1, 2, 1));
+    EXPECT_EQ(maximum, KxGePoint3d(3, 5, 4));
+
+    KxGeBoundBlock2d box2d;
+    box2d.set(KxGePoint2d(1, 1), KxGePoint2d(0, 3));
+    KxGeBoundBlock2d target2d;
+    expectRoundTrip(box2d, target2d);
+    EXPECT_TRUE(target2d.isBox());
+}
+
 TEST(FilingRoundTrip, ConeReadBackIsTheRecordsCone) {
     const KxGeCone cone(0.8, 0.6, {0, 0, 1}, 2, {0, 0, 1});
     KxGeCone other(0.6, 0.8, {5, 5, 5}, 7, {1, 0, 0});
