@@ -1,5 +1,7 @@
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QRegularExpression>
+#include <QTreeView>
 #include <filesystem>
 
 #include "platform/desktop/boxes.h"
@@ -27,6 +29,16 @@ QString nameFilter(const FileFilter& filter) {
     }
     const QString description = QString::fromStdString(filter.description).remove(trailingPatterns);
     return description + " (" + patterns.join(' ') + ')';
+}
+
+/// The list of files gives its name column what the size, type and date leave.
+void fitColumns(QFileDialog& dialog) {
+    auto* files = dialog.findChild<QTreeView*>();
+    if (!files) return;
+    QHeaderView& header = *files->header();
+    header.setStretchLastSection(false);
+    header.setSectionResizeMode(QHeaderView::ResizeToContents);
+    header.setSectionResizeMode(0, QHeaderView::Stretch);
 }
 
 /// A name typed without an extension gets that of the chosen filter.
@@ -65,6 +77,7 @@ bool runFileDialog(DialogRecord& record, const QString& title, QFileDialog::Acce
     }
     dialog.selectFile(QString::fromStdString(record.fileName));
     dialog.resize(dialog.sizeHint().expandedTo(kDialogSize));
+    fitColumns(dialog);
 
     const bool isAccepted = desktop::runDialog(dialog) == QDialog::Accepted;
     record.filterIndex = numberOfFilter(filters, dialog.selectedNameFilter());
