@@ -32,21 +32,21 @@ constexpr double kBoundaryTolerance = 1e-6;
 constexpr double kAngleTolerance = 1e-6;
 constexpr double kShortestPiece = 1e-6;
 
-struct Node;
+struct KxDbHatchBoundaryNode;
 
 /// One direction along one curve piece. A piece has two edges, each the other's twin.
-struct Edge {
+struct KxDbHatchTraceEdge {
     std::shared_ptr<KxDbCurve> piece;
     KxDbObjectId source;
-    Node* start = nullptr;
-    Node* end = nullptr;
+    KxDbHatchBoundaryNode* start = nullptr;
+    KxDbHatchBoundaryNode* end = nullptr;
     KxGePoint3d startPoint;
     KxGePoint3d endPoint;
     KxGeVector3d startDeriv;
     KxGeVector3d endDeriv;
     KxGeVector3d startSecond;
     KxGeVector3d endSecond;
-    Edge* twin = nullptr;
+    KxDbHatchTraceEdge* twin = nullptr;
     int loopGroup = -1;
     bool collected = false;
     bool used = false;
@@ -64,9 +64,9 @@ struct Edge {
     }
 };
 
-struct Node {
-    std::vector<Edge*> incoming;
-    std::vector<Edge*> outgoing;
+struct KxDbHatchBoundaryNode {
+    std::vector<KxDbHatchTraceEdge*> incoming;
+    std::vector<KxDbHatchTraceEdge*> outgoing;
     KxGePoint3d point;
     bool visited = false;
 
@@ -82,22 +82,22 @@ struct Node {
 /// Loop groups tell a loop from the same loop walked the other way.
 int gNextLoopGroup = 0;
 
-void removeFrom(std::vector<Edge*>& edges, const Edge* edge) {
+void removeFrom(std::vector<KxDbHatchTraceEdge*>& edges, const KxDbHatchTraceEdge* edge) {
     std::erase(edges, edge);
 }
 
 /// The edge that leaves the node turning furthest to the left of the incoming one.
-Edge* nextEdge(const Edge& current) {
+KxDbHatchTraceEdge* kxdbHatchTraceNextEdge(const KxDbHatchTraceEdge& current) {
     const KxGeVector3d z = KxGeVector3d::kZAxis;
     const KxGeVector3d& tangent = current.endDeriv;
     const KxGeVector3d left = z.crossProduct(tangent);
     struct Candidate {
-        Edge* edge;
+        KxDbHatchTraceEdge* edge;
         double angle;
     };
     std::vector<Candidate> candidates;
     double best = -kAngleTolerance;
-    for (Edge* edge : current.end->outgoing) {
+    for (KxDbHatchTraceEdge* edge : current.end->outgoing) {
         if (edge->used || edge->piece == current.piece) continue;
         double angle =
             kxdbAtan2(left.dotProduct(edge->startDeriv), tangent.dotProduct(edge->startDeriv));
@@ -110,7 +110,7 @@ Edge* nextEdge(const Edge& current) {
         candidates.push_back({edge, angle});
         best = std::max(best, angle);
     }
-    Edge* winner = nullptr;
+    KxDbHatchTraceEdge* winner = nullptr;
     KxGeVector3d firstStart;
     double bestScore = -HUGE_VAL;
     for (const Candidate& candidate : candidates) {
@@ -130,7 +130,7 @@ public:
     ~BoundaryGraph() = default;
 
     /// Two edges for each piece that is a line, arc, ellipse or spline of some length.
-    void addPieces(std::vector<std::unique_ptr<KxDbEntity>>& pieces, KxDbObjectId source) {
+    void makeEdges(std::vector<std::unique_ptr<KxDbEntity>>& pieces, KxDbObjectId source) {
         for (auto& entity : pieces) {
             KxDbCurve* curve = KxDbCurve::cast(entity.get());
             const bool usable = curve && (KxDbLine::cast(curve) || KxDbArc::cast(curve) ||
@@ -143,7 +143,7 @@ public:
                 std::abs(endParam - startParam) < kShortestPiece)
                 continue;
             std::shared_ptr<KxDbCurve> piece(static_cast<KxDbCurve*>(entity.release()));
-            auto& forward = m_edges.emplace_back(std::make_unique<Edge>());
+            auto& forward = m_edges.emplace_back(std::make_unique<KxDbHatchTraceEdge>());
             forward->piece = piece;
             forward->source = source;
             piece->getStartPoint(forward->startPoint);
@@ -152,7 +152,7 @@ public:
             piece->getFirstDeriv(endParam, forward->endDeriv);
             piece->getSecondDeriv(startParam, forward->startSecond);
             piece->getSecondDeriv(endParam, forward->endSecond);
-            auto backward = std::make_unique<Edge>(*forward);
+            auto backward = std::make_unique<KxDbHatchTraceEdge>(*forward);
             backward->reverse();
             forward->twin = backward.get();
             backward->twin = forward.get();
@@ -174,18 +174,18 @@ public:
         return Ozra::eOk;
     }
 
-    std::vector<Edge*> allEdges() const {
-        std::vector<Edge*> all;
+    std::vector<KxDbHatchTraceEdge*> allEdges() const {
+        std::vector<KxDbHatchTraceEdge*> all;
         for (const auto& edge : m_edges) all.push_back(edge.get());
         return all;
     }
 
-    void pruneDeadEnds(const std::vector<Edge*>& candidates) {
-        for (Edge* edge : candidates) {
+    void pruneDeadEnds(const std::vector<KxDbHatchTraceEdge*>& candidates) {
+        for (KxDbHatchTraceEdge* edge : candidates) {
             if (edge->used) continue;
-            Node* dead = nullptr;
-            Node* far = nullptr;
-            Edge* partner = nullptr;
+            KxDbHatchBoundaryNode* dead = nullptr;
+            KxDbHatchBoundaryNode* far = nullptr;
+            KxDbHatchTraceEdge* partner = nullptr;
             if (edge->start->isDeadEnd()) {
                 dead = edge->start;
                 far = edge->end;
@@ -195,7 +195,7 @@ public:
                 far = edge->start;
                 partner = dead->outgoing.empty() ? nullptr : dead->outgoing.front();
             }
-            Edge* current = edge;
+            KxDbHatchTraceEdge* current = edge;
             while (dead) {
                 detach(current);
                 if (partner) detach(partner);
@@ -216,7 +216,7 @@ public:
     }
 
     /// The first edge still in the graph, or null.
-    Edge* firstEdge() const {
+    KxDbHatchTraceEdge* firstEdge() const {
         for (const auto& edge : m_edges) {
             if (!edge->used) return edge.get();
         }
@@ -224,17 +224,17 @@ public:
     }
 
     /// A closed walk from the edge: the cycle, in order. Empty when the walk ends nowhere.
-    std::vector<Edge*> walkLoop(Edge* first, bool& isDuplicate) {
-        std::vector<Edge*> walked{first};
-        std::vector<Node*> nodes{first->start};
+    std::vector<KxDbHatchTraceEdge*> walkLoop(KxDbHatchTraceEdge* first, bool& isDuplicate) {
+        std::vector<KxDbHatchTraceEdge*> walked{first};
+        std::vector<KxDbHatchBoundaryNode*> nodes{first->start};
         first->start->visited = true;
         first->used = true;
-        Node* current = first->end;
+        KxDbHatchBoundaryNode* current = first->end;
         while (!current->visited) {
-            Edge* next = nextEdge(*walked.back());
+            KxDbHatchTraceEdge* next = kxdbHatchTraceNextEdge(*walked.back());
             if (!next) {
-                for (Edge* edge : walked) edge->used = false;
-                for (Node* node : nodes) node->visited = false;
+                for (KxDbHatchTraceEdge* edge : walked) edge->used = false;
+                for (KxDbHatchBoundaryNode* node : nodes) node->visited = false;
                 return {};
             }
             next->used = true;
@@ -251,34 +251,35 @@ public:
         walked.erase(walked.begin(), walked.begin() + long(k));
         nodes.erase(nodes.begin(), nodes.begin() + long(k));
         m_branches.clear();
-        for (Node* node : nodes) {
+        for (KxDbHatchBoundaryNode* node : nodes) {
             node->visited = false;
             if (node->incoming.size() > 1 || node->outgoing.size() > 1) m_branches.push_back(node);
         }
         const int group = walked.front()->twin->loopGroup;
-        isDuplicate = group >= 0 && std::ranges::all_of(walked, [&](const Edge* edge) {
-                          return edge->twin->loopGroup == group;
-                      });
+        isDuplicate =
+            group >= 0 && std::ranges::all_of(walked, [&](const KxDbHatchTraceEdge* edge) {
+                return edge->twin->loopGroup == group;
+            });
         if (!isDuplicate) {
-            for (Edge* edge : walked) edge->loopGroup = gNextLoopGroup;
+            for (KxDbHatchTraceEdge* edge : walked) edge->loopGroup = gNextLoopGroup;
             ++gNextLoopGroup;
         }
         return walked;
     }
 
     /// The edges at the branch nodes of the last walk, each once.
-    std::vector<Edge*> edgesAtBranches() const {
-        std::vector<Edge*> listed;
-        for (Node* node : m_branches) {
+    std::vector<KxDbHatchTraceEdge*> edgesAtBranches() const {
+        std::vector<KxDbHatchTraceEdge*> listed;
+        for (KxDbHatchBoundaryNode* node : m_branches) {
             for (auto* list : {&node->incoming, &node->outgoing}) {
-                for (Edge* edge : *list) {
+                for (KxDbHatchTraceEdge* edge : *list) {
                     if (edge->collected) continue;
                     edge->collected = true;
                     listed.push_back(edge);
                 }
             }
         }
-        for (Edge* edge : listed) edge->collected = false;
+        for (KxDbHatchTraceEdge* edge : listed) edge->collected = false;
         return listed;
     }
 
@@ -294,17 +295,19 @@ public:
             m_retired.push_back(std::move(edge));
         }
         std::erase(m_edges, nullptr);
-        std::erase_if(m_nodes, [](const std::unique_ptr<Node>& node) { return node->isEmpty(); });
+        std::erase_if(m_nodes, [](const std::unique_ptr<KxDbHatchBoundaryNode>& node) {
+            return node->isEmpty();
+        });
     }
 
 private:
     /// The first node made within the tolerance of the point, else a new one. The nodes are
     /// filed in cells of a grid, so that only those of the neighbouring cells are compared.
-    Node* findOrAddNode(const KxGePoint3d& point) {
+    KxDbHatchBoundaryNode* findOrAddNode(const KxGePoint3d& point) {
         KxGeTol tolerance;
         tolerance.setEqualPoint(kBoundaryTolerance);
         const Cell cell = cellOf(point);
-        Node* found = nullptr;
+        KxDbHatchBoundaryNode* found = nullptr;
         size_t foundOrder = SIZE_MAX;
         for (int64_t dx = -1; dx <= 1; ++dx) {
             for (int64_t dy = -1; dy <= 1; ++dy) {
@@ -312,7 +315,7 @@ private:
                     const auto near = m_grid.find({cell[0] + dx, cell[1] + dy, cell[2] + dz});
                     if (near == m_grid.end()) continue;
                     for (const size_t order : near->second) {
-                        Node* node = m_made[order];
+                        KxDbHatchBoundaryNode* node = m_made[order];
                         if (order < foundOrder && node->point.isEqualTo(point, tolerance)) {
                             found = node;
                             foundOrder = order;
@@ -322,7 +325,7 @@ private:
             }
         }
         if (found) return found;
-        auto& added = m_nodes.emplace_back(std::make_unique<Node>());
+        auto& added = m_nodes.emplace_back(std::make_unique<KxDbHatchBoundaryNode>());
         added->point = point;
         m_grid[cell].push_back(m_made.size());
         m_made.push_back(added.get());
@@ -347,22 +350,22 @@ private:
         return {index(point.x), index(point.y), index(point.z)};
     }
 
-    void detach(Edge* edge) {
+    void detach(KxDbHatchTraceEdge* edge) {
         removeFrom(edge->start->outgoing, edge);
         removeFrom(edge->end->incoming, edge);
         edge->used = true;
     }
 
-    std::vector<std::unique_ptr<Node>> m_nodes;
-    std::vector<std::unique_ptr<Edge>> m_edges;
-    std::vector<std::unique_ptr<Edge>> m_retired;
-    std::vector<Node*> m_branches;
+    std::vector<std::unique_ptr<KxDbHatchBoundaryNode>> m_nodes;
+    std::vector<std::unique_ptr<KxDbHatchTraceEdge>> m_edges;
+    std::vector<std::unique_ptr<KxDbHatchTraceEdge>> m_retired;
+    std::vector<KxDbHatchBoundaryNode*> m_branches;
     std::unordered_map<Cell, std::vector<size_t>, CellHash> m_grid;
-    std::vector<Node*> m_made;
+    std::vector<KxDbHatchBoundaryNode*> m_made;
 };
 
-std::unique_ptr<KxDbEntity> lineEntity(const KxGeVector3d& normal, const KxGePoint3d& from,
-                                       const KxGePoint3d& to) {
+std::unique_ptr<KxDbEntity> kxdbHatchLineEntity(const KxGeVector3d& normal, const KxGePoint3d& from,
+                                                const KxGePoint3d& to) {
     if (from == to) return nullptr;
     auto line = std::make_unique<KxDbLine>(from, to);
     line->setNormal(normal);
@@ -398,15 +401,17 @@ void polylinePieces(const KxDb2dPolyline& polyline, std::vector<std::unique_ptr<
                 toWorld * KxGePoint3d(arc.center.x, arc.center.y, polyline.elevation());
             out.push_back(
                 std::make_unique<KxDbArc>(center, polyline.normal(), arc.radius, start, end));
-        } else if (auto line = lineEntity(polyline.normal(), toWorld * from, toWorld * to)) {
+        } else if (auto line =
+                       kxdbHatchLineEntity(polyline.normal(), toWorld * from, toWorld * to)) {
             out.push_back(std::move(line));
         }
     }
 }
 
 /// Pieces of lines, arcs, circles, ellipses and splines.
-Ozra::ErrorStatus curvePieces(const KxDbEntity* entity,
-                              std::vector<std::unique_ptr<KxDbEntity>>& out, int depth = 0) {
+Ozra::ErrorStatus kxdbHatchCurvesFromEntity(const KxDbEntity* entity,
+                                            std::vector<std::unique_ptr<KxDbEntity>>& out,
+                                            int depth = 0) {
     if (!entity) return Ozra::eInvalidInput;
     constexpr int kMaxDepth = 100;
     if (depth > kMaxDepth) return Ozra::eExplodeForbidden;
@@ -419,7 +424,7 @@ Ozra::ErrorStatus curvePieces(const KxDbEntity* entity,
             KxGePoint3dArray points;
             kxdbHatchGetVertices3d(*polyline3d, points);
             for (int i = 0; i + 1 < points.length(); ++i) {
-                if (auto line = lineEntity(KxGeVector3d::kZAxis, points[i], points[i + 1]))
+                if (auto line = kxdbHatchLineEntity(KxGeVector3d::kZAxis, points[i], points[i + 1]))
                     pieces.push_back(std::move(line));
             }
         }
@@ -431,7 +436,7 @@ Ozra::ErrorStatus curvePieces(const KxDbEntity* entity,
         if (isCurve) {
             out.push_back(std::move(piece));
         } else {
-            curvePieces(piece.get(), out, depth + 1);
+            kxdbHatchCurvesFromEntity(piece.get(), out, depth + 1);
         }
     }
     return Ozra::eOk;
@@ -464,28 +469,28 @@ Ozra::ErrorStatus kxdbHatchLoopsFromEntities(const KxDbObjectIdArray& ids, bool 
                               KxDbEllipse::cast(entity.get()) || KxDbSpline::cast(entity.get());
         if (isSimple) {
             pieces.emplace_back(static_cast<KxDbEntity*>(entity->clone()));
-        } else if (curvePieces(entity.get(), pieces) != Ozra::eOk) {
+        } else if (kxdbHatchCurvesFromEntity(entity.get(), pieces) != Ozra::eOk) {
             pieces.clear();
         }
-        graph.addPieces(pieces, id);
+        graph.makeEdges(pieces, id);
     }
 
     KxDbObjectIdArray sourceIds;
     if (graph.hasEdges() && graph.buildNodes() == Ozra::eOk) {
-        std::vector<Edge*> candidates = graph.allEdges();
+        std::vector<KxDbHatchTraceEdge*> candidates = graph.allEdges();
         while (true) {
             graph.pruneDeadEnds(candidates);
-            Edge* first = graph.firstEdge();
+            KxDbHatchTraceEdge* first = graph.firstEdge();
             if (!first) break;
             bool isDuplicate = false;
-            const std::vector<Edge*> cycle = graph.walkLoop(first, isDuplicate);
+            const std::vector<KxDbHatchTraceEdge*> cycle = graph.walkLoop(first, isDuplicate);
             if (cycle.empty()) break;
             bool lastFailed = false;
             if (!isDuplicate) {
                 sourceIds.setLogicalLength(0);
                 auto loop = std::make_unique<KxDbHatchEdgeLoop>();
                 for (size_t i = 0; i < cycle.size(); ++i) {
-                    const Edge* edge = cycle[i];
+                    const KxDbHatchTraceEdge* edge = cycle[i];
                     int place = 0;
                     if (!sourceIds.find(edge->source, place)) sourceIds.append(edge->source);
                     strike(edge->source);
