@@ -166,8 +166,9 @@ WorldArc bulgeArc(const KxGePoint2d& from, const KxGePoint2d& to, double bulge, 
     return arc;
 }
 
-Ozra::ErrorStatus lineEdge(const KxGePoint3d& start, const KxGePoint3d& end, const PlaneMap& plane,
-                           bool reversed, KxGeIntArray& edgeTypes, KxGeVoidPointerArray& edges) {
+Ozra::ErrorStatus kxdbHatchLineEdge(const KxGePoint3d& start, const KxGePoint3d& end,
+                                    const PlaneMap& plane, bool reversed, KxGeIntArray& edgeTypes,
+                                    KxGeVoidPointerArray& edges) {
     KxGePoint2d from = plane.point(start);
     KxGePoint2d to = plane.point(end);
     if (reversed) std::swap(from, to);
@@ -176,8 +177,9 @@ Ozra::ErrorStatus lineEdge(const KxGePoint3d& start, const KxGePoint3d& end, con
     return Ozra::eOk;
 }
 
-Ozra::ErrorStatus splineEdge(const KxDbSpline& spline, const PlaneMap& plane, bool reversed,
-                             KxGeIntArray& edgeTypes, KxGeVoidPointerArray& edges) {
+Ozra::ErrorStatus kxdbHatchSplineEdge(const KxDbSpline& spline, const PlaneMap& plane,
+                                      bool reversed, KxGeIntArray& edgeTypes,
+                                      KxGeVoidPointerArray& edges) {
     int degree = 0;
     bool rational = false;
     bool closed = false;
@@ -208,8 +210,8 @@ Ozra::ErrorStatus splineEdge(const KxDbSpline& spline, const PlaneMap& plane, bo
     return Ozra::eOk;
 }
 
-Ozra::ErrorStatus quadEdges(const KxDbEntity* entity, const KxGeVector3d& normal,
-                            KxGeIntArray& edgeTypes, KxGeVoidPointerArray& edges) {
+Ozra::ErrorStatus kxdbHatchEdgesFromQuad(const KxDbEntity* entity, const KxGeVector3d& normal,
+                                         KxGeIntArray& edgeTypes, KxGeVoidPointerArray& edges) {
     KxGePoint3dArray corners;
     corners.setLogicalLength(4);
     if (KxDbSolid::cast(entity) || KxDbTrace::cast(entity)) {
@@ -224,8 +226,9 @@ Ozra::ErrorStatus quadEdges(const KxDbEntity* entity, const KxGeVector3d& normal
     return kxdbHatchPolygonEdges(corners, normal, edgeTypes, edges);
 }
 
-Ozra::ErrorStatus viewportEdges(const KxDbViewport& viewport, const KxGeVector3d& normal,
-                                KxGeIntArray& edgeTypes, KxGeVoidPointerArray& edges) {
+Ozra::ErrorStatus kxdbHatchEdgesFromViewport(const KxDbViewport& viewport,
+                                             const KxGeVector3d& normal, KxGeIntArray& edgeTypes,
+                                             KxGeVoidPointerArray& edges) {
     const KxGePoint3d c = viewport.centerPoint();
     const double w = viewport.width() / 2;
     const double h = viewport.height() / 2;
@@ -237,8 +240,8 @@ Ozra::ErrorStatus viewportEdges(const KxDbViewport& viewport, const KxGeVector3d
 }
 
 /// The frame around multiline text, a quarter of its text height away from it.
-Ozra::ErrorStatus mtextEdges(const KxDbMText& text, const KxGeVector3d& normal,
-                             KxGeIntArray& edgeTypes, KxGeVoidPointerArray& edges) {
+Ozra::ErrorStatus kxdbHatchEdgesFromMText(const KxDbMText& text, const KxGeVector3d& normal,
+                                          KxGeIntArray& edgeTypes, KxGeVoidPointerArray& edges) {
     if (std::abs(text.normal().dotProduct(normal)) < kBoundaryTolerance) return Ozra::eInvalidInput;
     KxGePoint3dArray box;
     text.getBoundingPoints(box);
@@ -285,8 +288,8 @@ Ozra::ErrorStatus mtextEdges(const KxDbMText& text, const KxGeVector3d& normal,
 }
 
 /// The loops of a region, outer ones typed external, each chained end to start.
-Ozra::ErrorStatus regionEdges(const KxDbRegion& region, const KxGeVector3d& normal,
-                              KxDbHatchExtraction& out) {
+Ozra::ErrorStatus kxdbHatchEdgesFromRegion(const KxDbRegion& region, const KxGeVector3d& normal,
+                                           KxDbHatchExtraction& out) {
     KxDbIntArray sizes;
     KxDbIntArray outer;
     KxDbIntArray reversedFlags;
@@ -342,8 +345,8 @@ Ozra::ErrorStatus regionEdges(const KxDbRegion& region, const KxGeVector3d& norm
 }
 
 /// Cuts an entity that no converter knows into pieces that one does.
-Ozra::ErrorStatus explodeForBoundary(const KxDbEntity* entity, const KxGeVector3d& normal,
-                                     KxDbHatchExtraction& out, int depth) {
+Ozra::ErrorStatus kxdbHatchExplodeForBoundary(const KxDbEntity* entity, const KxGeVector3d& normal,
+                                              KxDbHatchExtraction& out, int depth) {
     if (depth > kMaxExplodeDepth) return kTooDeep;
     KxDbImpEntity::EntitySet pieces;
     const Ozra::ErrorStatus status = entity->imp<KxDbImpEntity>()->explode(pieces);
@@ -411,7 +414,8 @@ Ozra::ErrorStatus kxdbHatchPolygonEdges(const KxGePoint3dArray& points, const Kx
                                         KxGeIntArray& edgeTypes, KxGeVoidPointerArray& edges) {
     const PlaneMap plane(normal);
     for (int i = 0; i < points.length(); ++i) {
-        lineEdge(points[i], points[(i + 1) % points.length()], plane, false, edgeTypes, edges);
+        kxdbHatchLineEdge(points[i], points[(i + 1) % points.length()], plane, false, edgeTypes,
+                          edges);
     }
     return Ozra::eOk;
 }
@@ -437,7 +441,7 @@ Ozra::ErrorStatus kxdbHatchEdgesFromVertices(const KxGePoint3dArray& points,
         const KxGePoint2d from2d(from.x, from.y);
         const KxGePoint2d to2d(to.x, to.y);
         if (std::abs(bulges[i]) < kHatchStraightBulge) {
-            lineEdge(world(from), world(to), map, false, edgeTypes, edges);
+            kxdbHatchLineEdge(world(from), world(to), map, false, edgeTypes, edges);
             continue;
         }
         if (from2d == to2d) continue;
@@ -454,7 +458,8 @@ Ozra::ErrorStatus kxdbHatchEdgesFromCurve(const KxDbCurve* curve, const KxGeVect
     if (!curve) return Ozra::eInvalidInput;
     const PlaneMap plane(normal);
     if (const auto* line = KxDbLine::cast(curve))
-        return lineEdge(line->startPoint(), line->endPoint(), plane, reversed, edgeTypes, edges);
+        return kxdbHatchLineEdge(line->startPoint(), line->endPoint(), plane, reversed, edgeTypes,
+                                 edges);
     if (KxDbCircle::cast(curve) || KxDbArc::cast(curve)) {
         const auto* circular = static_cast<const KxDbCircularCurve*>(curve);
         const KxGeMatrix3d toWorld = KxGeMatrix3d::planeToWorld(circular->normal());
@@ -487,10 +492,10 @@ Ozra::ErrorStatus kxdbHatchEdgesFromCurve(const KxDbCurve* curve, const KxGeVect
         return appendArc(arc, plane, reversed, true, edgeTypes, edges);
     }
     if (const auto* spline = KxDbSpline::cast(curve))
-        return splineEdge(*spline, plane, reversed, edgeTypes, edges);
+        return kxdbHatchSplineEdge(*spline, plane, reversed, edgeTypes, edges);
 
     KxDbHatchExtraction pieces;
-    const Ozra::ErrorStatus status = explodeForBoundary(curve, normal, pieces, depth);
+    const Ozra::ErrorStatus status = kxdbHatchExplodeForBoundary(curve, normal, pieces, depth);
     edgeTypes.append(pieces.edgeTypes);
     edges.append(pieces.edges);
     pieces.release();
@@ -539,17 +544,17 @@ Ozra::ErrorStatus kxdbHatchEdgesFromEntity(const KxDbEntity* entity, const KxGeV
         status = kxdbHatchLoopFromText(entity, normal, types, edges);
     } else if (const auto* mtext = KxDbMText::cast(entity)) {
         loopType = KxDbHatch::kLoopTextBox;
-        status = mtextEdges(*mtext, normal, types, edges);
+        status = kxdbHatchEdgesFromMText(*mtext, normal, types, edges);
     } else if (is<KxDbShape>(entity)) {
         loopType = KxDbHatch::kLoopTextBox;
         status = kxdbHatchLoopFromShape(entity, normal, types, edges);
     } else if (is<KxDbTrace>(entity) || is<KxDbSolid>(entity)) {
         loopType = KxDbHatch::kLoopTextBox;
-        status = quadEdges(entity, normal, types, edges);
+        status = kxdbHatchEdgesFromQuad(entity, normal, types, edges);
     } else if (is<KxDbFace>(entity)) {
-        status = quadEdges(entity, normal, types, edges);
+        status = kxdbHatchEdgesFromQuad(entity, normal, types, edges);
     } else if (const auto* viewport = KxDbViewport::cast(entity)) {
-        status = viewportEdges(*viewport, normal, types, edges);
+        status = kxdbHatchEdgesFromViewport(*viewport, normal, types, edges);
     } else if (is<KxDbFcf>(entity)) {
         loopType = KxDbHatch::kLoopTextBox;
         status = kxdbHatchLoopFromFcf(entity, normal, types, edges);
@@ -559,7 +564,7 @@ Ozra::ErrorStatus kxdbHatchEdgesFromEntity(const KxDbEntity* entity, const KxGeV
             kxdbHatchLoopFromDimension(entity, normal, out.loopCounts, out.loopTypes, types, edges);
     } else if (const auto* region = KxDbRegion::cast(entity)) {
         addsLoop = false;
-        status = regionEdges(*region, normal, out);
+        status = kxdbHatchEdgesFromRegion(*region, normal, out);
     } else if (is<KxDbBlockReference>(entity)) {
         addsLoop = false;
         status =
@@ -571,7 +576,7 @@ Ozra::ErrorStatus kxdbHatchEdgesFromEntity(const KxDbEntity* entity, const KxGeV
     } else if (is<KxDbHatch>(entity)) {
         return Ozra::eInvalidInput;
     } else {
-        status = explodeForBoundary(entity, normal, out, depth);
+        status = kxdbHatchExplodeForBoundary(entity, normal, out, depth);
     }
     if (addsLoop && out.edges.length() > startLength) {
         out.loopCounts.append(out.edges.length() - startLength);
