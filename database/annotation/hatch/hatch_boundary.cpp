@@ -210,6 +210,44 @@ Ozra::ErrorStatus kxdbHatchSplineEdge(const KxDbSpline& spline, const PlaneMap& 
     return Ozra::eOk;
 }
 
+Ozra::ErrorStatus kxdbHatchEdgesFrom2dPolyline(const KxDb2dPolyline& polyline,
+                                               const KxGeVector3d& normal, KxGeIntArray& edgeTypes,
+                                               KxGeVoidPointerArray& edges) {
+    KxGePoint3dArray points;
+    KxGeDoubleArray bulges;
+    const Ozra::ErrorStatus status = kxdbHatchGetVertices2d(polyline, points, bulges);
+    if (status != Ozra::eOk) return status;
+    return kxdbHatchEdgesFromVertices(points, bulges, polyline.isClosed(), polyline.normal(),
+                                      normal, edgeTypes, edges);
+}
+
+/// A 3D polyline bounds a polygon, closed or not.
+Ozra::ErrorStatus kxdbHatchEdgesFrom3dPolyline(const KxDb3dPolyline& polyline,
+                                               const KxGeVector3d& normal, KxGeIntArray& edgeTypes,
+                                               KxGeVoidPointerArray& edges) {
+    KxGePoint3dArray points;
+    const Ozra::ErrorStatus status = kxdbHatchGetVertices3d(polyline, points);
+    if (status != Ozra::eOk) return status;
+    return kxdbHatchPolygonEdges(points, normal, edgeTypes, edges);
+}
+
+Ozra::ErrorStatus kxdbHatchEdgesFromLwPolyline(const KxDbPolyline& polyline,
+                                               const KxGeVector3d& normal, KxGeIntArray& edgeTypes,
+                                               KxGeVoidPointerArray& edges) {
+    KxGePoint3dArray points;
+    KxGeDoubleArray bulges;
+    for (unsigned i = 0; i < polyline.numVerts(); ++i) {
+        KxGePoint2d point;
+        double bulge = 0;
+        polyline.getPointAt(i, point);
+        polyline.getBulgeAt(i, bulge);
+        points.append(KxGePoint3d(point.x, point.y, polyline.elevation()));
+        bulges.append(bulge);
+    }
+    return kxdbHatchEdgesFromVertices(points, bulges, polyline.isClosed(), polyline.normal(),
+                                      normal, edgeTypes, edges);
+}
+
 Ozra::ErrorStatus kxdbHatchEdgesFromQuad(const KxDbEntity* entity, const KxGeVector3d& normal,
                                          KxGeIntArray& edgeTypes, KxGeVoidPointerArray& edges) {
     KxGePoint3dArray corners;
@@ -513,30 +551,11 @@ Ozra::ErrorStatus kxdbHatchEdgesFromEntity(const KxDbEntity* entity, const KxGeV
     KxGeVoidPointerArray& edges = out.edges;
 
     if (const auto* polyline2d = KxDb2dPolyline::cast(entity)) {
-        KxGePoint3dArray points;
-        KxGeDoubleArray bulges;
-        status = kxdbHatchGetVertices2d(*polyline2d, points, bulges);
-        if (status == Ozra::eOk) {
-            status = kxdbHatchEdgesFromVertices(points, bulges, polyline2d->isClosed(),
-                                                polyline2d->normal(), normal, types, edges);
-        }
+        status = kxdbHatchEdgesFrom2dPolyline(*polyline2d, normal, types, edges);
     } else if (const auto* polyline3d = KxDb3dPolyline::cast(entity)) {
-        KxGePoint3dArray points;
-        status = kxdbHatchGetVertices3d(*polyline3d, points);
-        if (status == Ozra::eOk) status = kxdbHatchPolygonEdges(points, normal, types, edges);
+        status = kxdbHatchEdgesFrom3dPolyline(*polyline3d, normal, types, edges);
     } else if (const auto* polyline = KxDbPolyline::cast(entity)) {
-        KxGePoint3dArray points;
-        KxGeDoubleArray bulges;
-        for (unsigned i = 0; i < polyline->numVerts(); ++i) {
-            KxGePoint2d point;
-            double bulge = 0;
-            polyline->getPointAt(i, point);
-            polyline->getBulgeAt(i, bulge);
-            points.append(KxGePoint3d(point.x, point.y, polyline->elevation()));
-            bulges.append(bulge);
-        }
-        status = kxdbHatchEdgesFromVertices(points, bulges, polyline->isClosed(),
-                                            polyline->normal(), normal, types, edges);
+        status = kxdbHatchEdgesFromLwPolyline(*polyline, normal, types, edges);
     } else if (const auto* curve = KxDbCurve::cast(entity)) {
         status = kxdbHatchEdgesFromCurve(curve, normal, false, types, edges, depth);
     } else if (is<KxDbText>(entity)) {
