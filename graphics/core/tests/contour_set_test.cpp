@@ -198,6 +198,8 @@ TEST(ContourSet, DegenerateContoursKeepTheirArea) {
         {"duplicates", {doubled}, 16},
         {"spike", {spike}, 16},
         {"concave", {notch}, 10},
+        // From its lowest corner two edges run up on one line; one turns across the other.
+        {"corner on an edge", {{{0, 5, 0}, {2, 4, 0}, {4, 6, 0}, {2, 3, 0}, {4, 1, 0}}}, 2},
         {"hole touching the outline", {square(0, 4), {{0, 0, 0}, {2, 1, 0}, {1, 2, 0}}}, 14.5},
         {"holes touching each other",
          {square(0, 6), {{1, 1, 0}, {3, 1, 0}, {3, 3, 0}}, {{3, 3, 0}, {5, 3, 0}, {5, 5, 0}}},

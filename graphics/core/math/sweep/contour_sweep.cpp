@@ -264,11 +264,18 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
     if (!(std::abs(det) >= least_crossing_determinant)) return;
     const float t = float((es * d2m - em * d2s) / det);
     const float u = float((es * d1m - em * d1s) / det);
-    if (!(0 < t && t < 1 && 0 < u && u < 1)) return;
+    const bool crosses = 0 < t && t < 1 && 0 < u && u < 1;
+    // An edge that starts on its neighbour and leaves it on the wrong side crosses it there.
+    const auto turn = [&](const VL_Point* from, const VL_Point* to, const VL_Point* p) {
+        return (m(to) - m(from)) * (s(p) - s(from)) - (s(to) - s(from)) * (m(p) - m(from));
+    };
+    const bool leaves_left_across = t == 0 && 0 < u && u < 1 && turn(c, d, b) < 0;
+    const bool leaves_right_across = u == 0 && 0 < t && t < 1 && turn(a, b, d) > 0;
+    if (!crosses && !leaves_left_across && !leaves_right_across) return;
     if (m_crossing_budget == 0) return;
     --m_crossing_budget;
 
-    const VL_Point x = interpolated(*a, *b, t);
+    const VL_Point x = leaves_left_across ? *a : leaves_right_across ? *c : interpolated(*a, *b, t);
     const VL_Point* at = nullptr;
     auto [same, end] = m_queued_crossings.equal_range(VD_Coordinate(x, m_context.sweep_axis));
     for (; same != end && !at; ++same) {
