@@ -8,6 +8,12 @@
 #include <map>
 #include <set>
 
+#include "database/include/body.h"
+#include "database/include/ole_frame.h"
+#include "database/include/opened.h"
+#include "database/include/region.h"
+#include "database/include/solid_3d.h"
+#include "viewengine/bridge/entity_ids.h"
 #include "viewengine/bridge/tests/bridge_fixture.h"
 
 using namespace test;
@@ -248,6 +254,18 @@ std::map<DwgEntId, int> entitiesOf(const Drawing& dwg, int paperSpace) {
     return entities;
 }
 
+/// Frames are drawn by the program that made them, and the modeler's entities only with a modeler,
+/// which the tests do not load: the drawing keeps both without drawing them.
+bool isKeptUndrawn(const Drawing& dwg, DwgEntId id) {
+    const KxDbOpened<KxDbEntity> entity(tarvos::objectIdOf(*dwg.get(), id), KxDb::kForRead);
+    if (!entity) return false;
+    for (const KxRxClass* kind :
+         {KxDbFrame::desc(), KxDbRegion::desc(), KxDb3dSolid::desc(), KxDbBody::desc()}) {
+        if (entity->isKindOf(kind)) return true;
+    }
+    return false;
+}
+
 TEST_F(WindowlessDrawing, EveryEntityOfTheGalleryReachesTheDevice) {
     // Hatches are read as type 0, solids as traces.
     const std::set<int> modelKinds{
@@ -271,6 +289,7 @@ TEST_F(WindowlessDrawing, EveryEntityOfTheGalleryReachesTheDevice) {
                 kinds.insert(type);
                 // Neither device of the engine draws lines without end.
                 if (type == DWG_ENT_RAY || type == DWG_ENT_XLINE) continue;
+                if (isKeptUndrawn(gallery, id)) continue;
                 EXPECT_TRUE(g_entitiesDrawn.contains(id)) << "type " << type;
             }
             const std::set<int> expected =
