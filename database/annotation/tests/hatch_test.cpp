@@ -170,8 +170,14 @@ TEST_F(HatchTest, SpacingAndScaleAreOneValueThatMustBePositive) {
 }
 
 TEST_F(HatchTest, KeepsEveryFieldThroughDxfAndDwg) {
-    roundTrip(everyKindOfLoop(), [](const KxDbHatch& hatch) {
+    KxDbHatch* filed = everyKindOfLoop();
+    filed->imp()->pixelSize = 0.75;
+    filed->imp()->seedPoints = {{1, 2}, {3, 4}};
+    roundTrip(filed, [](const KxDbHatch& hatch) {
         EXPECT_EQ(hatch.elevation(), 2.5);
+        // A derived loop brings the pixel size along.
+        EXPECT_EQ(hatch.imp()->pixelSize, 0.75);
+        EXPECT_EQ(hatch.imp()->seedPoints, (KxGePoint2dArray{{1, 2}, {3, 4}}));
         EXPECT_EQ(std::string(hatch.patternName()), "BRICKS");
         EXPECT_EQ(hatch.patternType(), KxDbHatch::kPatternStandard);
         ASSERT_EQ(hatch.numLoops(), 2);
