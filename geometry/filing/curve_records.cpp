@@ -141,20 +141,21 @@ KxGeKnotVector fitParameters(const Spline& spline) {
     return KxGeKnotVector(distinct, spline.knots().tolerance());
 }
 
-/// The first derivative at a fit point: the one given there, else the one that the curve has
-/// there, so that the spline that the record makes is this one.
+/// The first derivative that the curve has at a fit point, so that the spline that the record
+/// makes is this one: the one given there may be only a direction, or none.
 template <class Space>
 typename Space::Vector derivativeAt(const typename Space::CubicSplineCurve& spline,
                                     const KxGeKnotVector& params, int index) {
     const typename Space::Vector given = spline.firstDerivAt(index);
-    if (!given.isZeroLength() || index >= params.length()) return given;
+    if (index >= params.length()) return given;
     KxGeArray<typename Space::Vector> derivatives;
     spline.evalPoint(params[index], 1, derivatives);
     return derivatives.isEmpty() ? given : derivatives[0];
 }
 
 // The spline's constructor takes the parameters of the fit points and a derivative at each, so
-// those are what the record holds: a spline fitted through points alone keeps no derivatives.
+// those are what the record holds: the knots of the curve and the derivatives given when it was
+// fitted would make another curve.
 template <class Space>
 Ozra::ErrorStatus writeCubicSpline(Records::Writer writer,
                                    const typename Space::CubicSplineCurve& spline) {
@@ -195,6 +196,19 @@ Ozra::ErrorStatus writeNurbCurve(Records::Writer writer, const typename Space::N
         .status();
 }
 
+/// The points or weights of a periodic curve, which its record lists by public index, in the
+/// order in which the curve stores them and its constructor takes them. Public index i is stored
+/// index (i - 1) modulo (n - 1), and the last stored entry repeats the first.
+template <class T>
+KxGeArray<T> inStoredOrder(const KxGeArray<T>& byPublicIndex) {
+    const int count = byPublicIndex.length();
+    if (count < 2) return byPublicIndex;
+    KxGeArray<T> stored(count);
+    for (int i = 1; i < count; ++i) stored.append(byPublicIndex[i]);
+    stored.append(stored[0]);
+    return stored;
+}
+
 template <class Space>
 Ozra::ErrorStatus readNurbCurve(Records::Reader reader, typename Space::NurbCurve& curve) {
     using NurbCurve = typename Space::NurbCurve;
@@ -206,6 +220,11 @@ Ozra::ErrorStatus readNurbCurve(Records::Reader reader, typename Space::NurbCurv
     Points<Space> points;
     reader.flag(evalMode).flag(periodic).count(degree).record(knots).record(weights).record(points);
     if (!reader.ok()) return reader.status();
+    // Only the short format of a periodic curve, with a knot for each point, is stored as given.
+    if (periodic && knots.length() == points.length()) {
+        points = inStoredOrder(points);
+        if (weights.length() == points.length()) weights = inStoredOrder(weights);
+    }
     if (weights.isEmpty()) {
         curve = NurbCurve(degree, knots, points, periodic);
     } else {

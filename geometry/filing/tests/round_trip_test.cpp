@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <typeinfo>
 
@@ -208,6 +209,28 @@ TEST(FilingRoundTrip, Splines) {
     expectRoundTrip(powerBasis, target);
     EXPECT_TRUE(target.evalMode());
     EXPECT_FALSE(target.isRational());
+}
+
+TEST(FilingRoundTrip, SplinesReadBackAsTheSameCurve) {
+    // The tangents given at the ends are directions, not the curve's derivatives there.
+    const KxGePoint3dArray fitPoints{{0, 0, 0}, {2, 1, 0}, {3, 3, 1}, {1, 4, 0}, {-1, 2, 0}};
+    expectSameCurveReadBack(
+        KxGeCubicSplineCurve3d(fitPoints, KxGeVector3d(1, 0, 0), KxGeVector3d(0, 1, 0)));
+
+    // A periodic curve lists its points and weights in another order than it stores them.
+    const double knots[] = {0, 0, 0, 0, 1, 2, 3, 4, 4, 4, 4};
+    const KxGePoint3dArray points{{0, 0, 0}, {1, 0, 0}, {2, 1, 0}, {3, 0, 0},
+                                  {4, 1, 0}, {5, 0, 0}, {6, 0, 0}};
+    KxGeNurbCurve3d periodic(3, KxGeKnotVector(11, knots), points);
+    periodic.makePeriodic();
+    expectSameCurveReadBack(periodic);
+
+    const double arcKnots[] = {0, 0, 0, 1, 1, 1};
+    const KxGeDoubleArray weights{1, std::sqrt(0.5), 1};
+    KxGeNurbCurve2d rational(2, KxGeKnotVector(6, arcKnots),
+                             KxGePoint2dArray{{1, 0}, {1, 1}, {0, 1}}, weights);
+    rational.makePeriodic();
+    expectSameCurveReadBack(rational);
 }
 
 TEST(FilingRoundTrip, CompositeCurvesGetTheCurvesOfTheRecord) {
