@@ -45,6 +45,8 @@ constexpr double kKnotTolerance = 1e-9;
 constexpr int kMaxExplodeDepth = 100;
 /// What an explosion nested too deeply answers.
 constexpr auto kTooDeep = Ozra::eExplodeForbidden;
+/// What an explosion answers when its pieces are to be exploded further.
+constexpr auto kExplodeFurther = static_cast<Ozra::ErrorStatus>(313);
 constexpr double kMarginOfHeight = 0.25;
 constexpr int kCubicSplinePolyline2d = 3;
 constexpr int kCubicSplinePolyline3d = 2;
@@ -382,12 +384,52 @@ Ozra::ErrorStatus kxdbHatchEdgesFromRegion(const KxDbRegion& region, const KxGeV
     return Ozra::eOk;
 }
 
+/// Whether a boundary takes a piece of an explosion as it is, without exploding it further.
+bool isKeptWhole(const KxDbEntity& piece) {
+    const KxRxClass* const kept[] = {KxDb2dPolyline::desc(), KxDb3dPolyline::desc(),
+                                     KxDbPolyline::desc(),   KxDbText::desc(),
+                                     KxDbMText::desc(),      KxDbShape::desc(),
+                                     KxDbTrace::desc(),      KxDbSolid::desc(),
+                                     KxDbFace::desc(),       KxDbViewport::desc(),
+                                     KxDbFcf::desc(),        KxDbDimension::desc(),
+                                     KxDbRegion::desc(),     KxDbBlockReference::desc(),
+                                     KxDbHatch::desc(),      KxDbLine::desc(),
+                                     KxDbArc::desc(),        KxDbCircle::desc(),
+                                     KxDbEllipse::desc(),    KxDbSpline::desc()};
+    for (const KxRxClass* kind : kept) {
+        if (piece.isKindOf(kind)) return true;
+    }
+    return false;
+}
+
+/// Explodes an entity into `pieces`. An explosion that asks for its pieces to be exploded further
+/// keeps the pieces that a boundary takes whole and explodes the first other piece one level
+/// deeper, ending with that explosion's status; otherwise it ends with its own.
+Ozra::ErrorStatus explodeInto(const KxDbEntity& entity, KxDbImpEntity::EntitySet& pieces,
+                              int depth) {
+    if (depth > kMaxExplodeDepth) return kTooDeep;
+    KxDbImpEntity::EntitySet scratch;
+    const Ozra::ErrorStatus status = entity.imp<KxDbImpEntity>()->explode(scratch);
+    if (status == Ozra::eOk) {
+        for (auto& piece : scratch) pieces.push_back(std::move(piece));
+        return status;
+    }
+    if (status != kExplodeFurther) return status;
+    for (const auto& piece : scratch) {
+        if (!piece) return Ozra::eNullObjectPointer;
+    }
+    for (auto& piece : scratch) {
+        if (!isKeptWhole(*piece)) return explodeInto(*piece, pieces, depth + 1);
+        pieces.push_back(std::move(piece));
+    }
+    return status;
+}
+
 /// Cuts an entity that no converter knows into pieces that one does.
 Ozra::ErrorStatus kxdbHatchExplodeForBoundary(const KxDbEntity* entity, const KxGeVector3d& normal,
                                               KxDbHatchExtraction& out, int depth) {
-    if (depth > kMaxExplodeDepth) return kTooDeep;
     KxDbImpEntity::EntitySet pieces;
-    const Ozra::ErrorStatus status = entity->imp<KxDbImpEntity>()->explode(pieces);
+    const Ozra::ErrorStatus status = explodeInto(*entity, pieces, depth);
     if (status != Ozra::eOk) return status;
     for (const auto& piece : pieces) {
         KxDbHatchExtraction ignoredLoops;
