@@ -9,8 +9,10 @@
 #include "geometry/curves/offset_curve.h"
 #include "geometry/filing/file_io.h"
 #include "geometry/filing/tests/byte_filer.h"
+#include "geometry/splines/cubic_spline.h"
 #include "geometry/splines/knot_vector.h"
 #include "geometry/splines/nurb_curve.h"
+#include "geometry/splines/polyline.h"
 #include "geometry/surfaces/offset_surface.h"
 #include "geometry/surfaces/point_on_surface.h"
 #include "geometry/surfaces/sphere.h"
@@ -165,5 +167,39 @@ TEST(FilingHostileInput, InconsistentSplineDefinitionsGiveCurvesThatAnswer) {
         EXPECT_EQ(readInto(record(degree, knots, weights, points), curve), Ozra::eOk) << degree;
         curve.evalPoint(0.5);
         curve.length(curve.startParam(), curve.endParam());
+    }
+}
+
+TEST(FilingHostileInput, InconsistentFitDataGivesCurvesThatAnswer) {
+    const auto record = [](int periodic, int knotCount, int pointCount, int vectorCount,
+                           double value) {
+        Bytes bytes;
+        if (periodic >= 0) bytes.flag(periodic);
+        bytes.real(1e-9).count(knotCount).count(knotCount).count(8);
+        for (int i = 0; i < knotCount; ++i) bytes.real(i * value);
+        bytes.count(pointCount).count(pointCount).count(8);
+        for (int i = 0; i < pointCount; ++i) bytes.point(i * value, 1, 0);
+        bytes.count(vectorCount).count(vectorCount).count(8);
+        for (int i = 0; i < vectorCount; ++i) bytes.point(value, 0, 1);
+        return bytes.bytes();
+    };
+    const struct {
+        int knots;
+        int points;
+        int vectors;
+        double value;
+    } cases[] = {
+        {2, 5, 1, 1}, {5, 5, 5, 0}, {5, 5, 5, NAN}, {1, 1, 1, 1}, {0, 0, 0, 1}, {6, 3, 6, 1e300},
+    };
+    for (const auto& [knots, points, vectors, value] : cases) {
+        for (int periodic : {0, 1}) {
+            KxGeCubicSplineCurve3d spline;
+            EXPECT_EQ(readInto(record(periodic, knots, points, vectors, value), spline), Ozra::eOk);
+            spline.evalPoint(0.5);
+            spline.length(spline.startParam(), spline.endParam());
+        }
+        KxGeAugPolyline3d polyline;
+        EXPECT_EQ(readInto(record(-1, knots, points, vectors, value), polyline), Ozra::eOk);
+        polyline.evalPoint(0.5);
     }
 }
