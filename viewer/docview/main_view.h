@@ -155,7 +155,7 @@ public:
     /// Answers 1, or 0 when the bitmap cannot be drawn.
     int DrawBitmapAt(int anchor, int x, int y, int bitmap, bool transparent);
 
-    // Of other Parts of the view.
+    // Used by the rest of the view.
     void ResetToPlanView();
     void RefreshPlanFlag();
     /// Switches to the other space when `leaving` names the space that is shown.

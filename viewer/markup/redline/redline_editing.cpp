@@ -16,6 +16,7 @@
 #include "viewer/markup/redline/redline_sheet_view.h"
 #include "viewer/markup/redline/redline_text.h"
 #include "viewer/markup/redline/redline_tools.h"
+#include "viewer/resources/text/main_view.h"
 #include "viewer/shell/application.h"
 #include "viewer/shell/frames/main_frame.h"
 
@@ -37,6 +38,25 @@ bool linksActive() {
 constexpr cmd::Id kRedlineTools[] = {
     cmd::kMarkLine, cmd::kMarkCircle,     cmd::kMarkRectangle, cmd::kMarkCloud, cmd::kMarkArrow,
     cmd::kMarkText, cmd::kMarkTextHeight, cmd::kMarkSketch,    cmd::kMarkNote,  cmd::kMarkLink,
+};
+
+/// An Edit command of markup: what it does, and when it can.
+struct EditCommand {
+    cmd::Id id;
+    void (CQvRedlineTools::*action)();
+    bool (CQvRedlineTools::*enabled)() const;
+};
+
+constexpr EditCommand kEditCommands[] = {
+    {cmd::kCut, &CQvRedlineTools::CutRedlineSelection, &CQvRedlineTools::CanCutRedline},
+    {cmd::kPaste, &CQvRedlineTools::PasteRedline, &CQvRedlineTools::CanCutRedline},
+    {cmd::kDuplicate, &CQvRedlineTools::CopyRedlineSelection, &CQvRedlineTools::CanCopyRedline},
+    {cmd::kEditNoteOrLink, &CQvRedlineTools::EditNoteOrLink, &CQvRedlineTools::CanEditNoteOrLink},
+    {cmd::kMoveMarkup, &CQvRedlineTools::StartMoveNotes, &CQvRedlineTools::HasRedlineSelection},
+    {cmd::kDelete, &CQvRedlineTools::RedlineDeleteSelection, &CQvRedlineTools::HasRedlineSelection},
+    {cmd::kNextNote, &CQvRedlineTools::SelectNextNote, &CQvRedlineTools::CanSelectNextNote},
+    {cmd::kNextLink, &CQvRedlineTools::SelectNextLink, &CQvRedlineTools::CanSelectNextLink},
+    {cmd::kOpenNoteOrLink, &CQvRedlineTools::RedlineOnChar, &CQvRedlineTools::CanOpenNoteOrLink},
 };
 
 /// How far a duplicate lies from what it copies, in pixels right and down.
@@ -455,7 +475,7 @@ void CQvRedlineTools::EditNoteOrLink() {
 
 void CQvRedlineTools::StartMoveNotes() {
     if (!hasSelectedNotes()) return;
-    view().SetPrompt(kPromptPane, text::kPromptMoveNotes, false);
+    view().SetPrompt(kPromptPane, text::kPromptMarkNote, false);
     view().SetTool(cmd::kPlaceItemTool);
 }
 
@@ -535,32 +555,9 @@ void CQvRedlineTools::bindRedlineCommands() {
         const CQvSheetVw* first = view().GetFirstSheetVw();
         return first && first->m_bCanRedline;
     });
-    target.on(cmd::kCut, [this] { CutRedlineSelection(); }).enabledIf([this] {
-        return CanCutRedline();
-    });
-    target.on(cmd::kPaste, [this] { PasteRedline(); }).enabledIf([this] {
-        return CanCutRedline();
-    });
-    // The Parts give these three no update handler; they are enabled only where they act.
-    target.on(cmd::kDuplicate, [this] { CopyRedlineSelection(); }).enabledIf([this] {
-        return CanCopyRedline();
-    });
-    target.on(cmd::kEditNoteOrLink, [this] { EditNoteOrLink(); }).enabledIf([this] {
-        return CanEditNoteOrLink();
-    });
-    target.on(cmd::kMoveMarkup, [this] { StartMoveNotes(); }).enabledIf([this] {
-        return HasRedlineSelection();
-    });
-    target.on(cmd::kDelete, [this] { RedlineDeleteSelection(); }).enabledIf([this] {
-        return HasRedlineSelection();
-    });
-    target.on(cmd::kNextNote, [this] { SelectNextNote(); }).enabledIf([this] {
-        return CanSelectNextNote();
-    });
-    target.on(cmd::kNextLink, [this] { SelectNextLink(); }).enabledIf([this] {
-        return CanSelectNextLink();
-    });
-    target.on(cmd::kOpenNoteOrLink, [this] { RedlineOnChar(); }).enabledIf([this] {
-        return CanOpenNoteOrLink();
-    });
+    // The Edit commands of markup are enabled only where they act.
+    for (const EditCommand& command : kEditCommands) {
+        target.on(command.id, [this, action = command.action] { (this->*action)(); })
+            .enabledIf([this, enabled = command.enabled] { return (this->*enabled)(); });
+    }
 }

@@ -10,6 +10,7 @@
 #include "viewer/markup/redline/entity_writer.h"
 #include "viewer/markup/redline/redline_sheet.h"
 #include "viewer/markup/redline/redline_text.h"
+#include "viewer/resources/text/sheets.h"
 #include "viewer/shell/application.h"
 
 namespace {
@@ -99,14 +100,11 @@ int CQvRedVw::Draw(const DrawRequest& request) {
 
     const int status = m_binding.Draw();
     // The markup is held in memory: it stays open, and can still be saved elsewhere.
-    if (status == DWG_ERR_OPEN) {
-        QvErrorBox(text::kRedlineDrawingGone);
-        return status;
-    }
-    if (status == DWG_ERR_VERSION) {
+    if (status == DWG_ERR_OPEN || status == DWG_ERR_VERSION) {
         std::string name;
         m_binding.document.GetFileName(name);
-        QvErrorBox(text::kRedlineDrawingChanged(name));
+        const bool gone = status == DWG_ERR_OPEN;
+        QvErrorBox(gone ? text::kDrawingGone(name) : text::kRedlineDrawingChanged(name));
         return status;
     }
     canvas::Surface& surface = *request.output;

@@ -19,7 +19,6 @@ inline constexpr res::Text kAskStartRedline{14231,
                                             "This drawing has no redline yet. Start a new one?"};
 inline constexpr res::Text kRedlineDrawingChanged{
     14235, "The redline %1 can no longer be used: its file has changed. The markup is closed."};
-inline constexpr res::Text kRedlineDrawingGone{14236, "The redline file can no longer be opened."};
 
 inline constexpr res::Text kRedlineChoiceTitle{14821, "Redline"};
 inline constexpr res::Text kRedlineChoiceNew{14822, "&Start a new redline"};
@@ -37,7 +36,6 @@ inline constexpr res::Text kAskRedlinePlan{
 inline constexpr res::Text kRedlineReadOnly{14237, "This drawing cannot be marked up."};
 inline constexpr res::Text kRedlineNotInPaperSpace{
     14240, "Markup cannot be drawn while paper space is shown."};
-inline constexpr res::Text kPromptMoveNotes{14206, "Click where the selected note goes."};
 inline constexpr res::Text kPromptHyperlinkTool{14614, "Click a hyperlink of the drawing."};
 
 // Notes and links

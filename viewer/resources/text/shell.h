@@ -91,7 +91,6 @@ inline constexpr res::Text kDrawingPages{14601, "Drawings"};
 inline constexpr res::Text kFormatPages{14602, "Other Formats"};
 inline constexpr res::Text kMarkupPages{14603, "Markup"};
 inline constexpr res::Text kGeneralPages{14604, "General"};
-inline constexpr res::Text kLayersUnreadable{14174, "The layers of the redline cannot be read."};
 inline constexpr res::Text kNotANumber{14704, "Please enter a number from %1 to %2."};
 inline constexpr res::Text kShapeFontFilter{14415, "Shape fonts (*.shx *.SHX)"};
 inline constexpr res::Text kChooseFont{14416, "Choose a Replacement Font"};

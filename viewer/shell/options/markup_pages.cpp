@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "viewer/docview/main_view.h"
+#include "viewer/resources/text/sheets.h"
 #include "viewer/resources/text/shell.h"
 #include "viewer/shell/support/messages.h"
 
@@ -60,7 +61,7 @@ void CRedOptPage::addLayer(CQvView* view) {
     if (!view || !view->hasRedlineOverlay()) {
         layers->addItem(current);
     } else if (!view->FillRedlineLayerCombo(*layers)) {
-        QvMessageBox(platform::Severity::Error, text::kLayersUnreadable);
+        QvMessageBox(platform::Severity::Error, text::kLayerListFailed);
     }
     layers->setCurrentText(current);
     form().addRow("&Layer:", layers);
