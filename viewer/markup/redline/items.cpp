@@ -348,6 +348,13 @@ bool CQvItemStore::Reinsert(CQvQuery* item) {
     return true;
 }
 
+bool CQvItemStore::restoreDeleted(DwgRecord* drawing, CQvQuery* item) {
+    if (!item || item->GetNumber() < 1 || item->GetNumber() > GetCount() + 1) return false;
+    item->EraseEntity(drawing);
+    item->SetSelected(false);
+    return Reinsert(item);
+}
+
 int CQvItemStore::DrawSelectedMoved(CQvEngDwgView& binding, canvas::Surface& surface,
                                     const DragPositions& positions) {
     CQvQuery* first = firstSelected();

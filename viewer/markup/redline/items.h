@@ -206,6 +206,9 @@ protected:
     void append(CQvQuery* item);
     /// The hit size of items, in pixels.
     virtual double tolerance() const;
+    /// Puts a deleted item back at its number, deselected and without the entity it had while
+    /// it was out: false, and the item still the caller's, when that place does not exist.
+    bool restoreDeleted(DwgRecord* drawing, CQvQuery* item);
 
 private:
     CQvQuery* findHit(CQvEngDwgView& binding, const Rect2& pixels, bool newestFirst) const;

@@ -11,6 +11,7 @@
 #include "viewengine/include/tables.h"
 #include "viewer/docview/engine_view.h"
 #include "viewer/docview/file_identification.h"
+#include "viewer/docview/unit_view.h"
 #include "viewer/markup/redline/entity_guard.h"
 #include "viewer/markup/redline/entity_writer.h"
 #include "viewer/markup/redline/redline_text.h"
@@ -213,12 +214,7 @@ void drawDragFeedback(canvas::Surface& surface, const DragPositions& positions, 
 }
 
 bool isPlainPlanView(const CQvEngDwgView& binding) {
-    MapView3D view{};
-    view.width = 1;
-    view.height = 1;
-    view.centre = {0.5, 0.5};
-    view.direction = {0, 0, 1};
-    view.lensLength = 50;
+    MapView3D view = QvUnitMapView3D();
     mapGet3D(binding.viewMap, &view);
     return view.direction.x == 0 && view.direction.y == 0 && view.direction.z == 1.0 &&
            view.twist == 0;
@@ -604,11 +600,8 @@ CQvLink* CQvLinkStore::MoveLinkTo(DwgRecord* drawing, int number, const Vec3& po
 }
 
 CQvLink* CQvLinkStore::RestoreLink(DwgRecord* drawing, CQvLink* link) {
-    if (!link || link->GetNumber() < 1 || link->GetNumber() > GetCount() + 1) return nullptr;
-    link->EraseEntity(drawing);
-    link->SetSelected(false);
+    if (!restoreDeleted(drawing, link)) return nullptr;
     link->m_bErasePending = false;
-    Reinsert(link);
     return link;
 }
 
@@ -709,11 +702,7 @@ CQvNote* CQvNoteStore::MoveNoteTo(DwgRecord* drawing, int number, const Vec3& po
 }
 
 CQvNote* CQvNoteStore::RestoreNote(DwgRecord* drawing, CQvNote* note) {
-    if (!note || note->GetNumber() < 1 || note->GetNumber() > GetCount() + 1) return nullptr;
-    note->EraseEntity(drawing);
-    note->SetSelected(false);
-    Reinsert(note);
-    return note;
+    return restoreDeleted(drawing, note) ? note : nullptr;
 }
 
 CQvQuery* CQvNoteStore::RestoreItem(DwgRecord* drawing, CQvQuery* record) {
