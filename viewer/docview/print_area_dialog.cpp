@@ -22,6 +22,7 @@
 #include "viewer/resources/text/printing.h"
 #include "viewer/resources/text/sheets.h"
 #include "viewer/shell/application.h"
+#include "viewer/shell/dialogs/number_field.h"
 #include "viewer/shell/frames/main_frame.h"
 #include "viewer/shell/support/messages.h"
 
@@ -213,17 +214,15 @@ void CListComboDlg::accept() {
     float values[2] = {};
     for (int field = 0; field < 2; ++field) {
         QLineEdit& edit = *fields[field].first;
-        bool isNumber = false;
-        const double value = edit.text().trimmed().replace(',', '.').toDouble(&isNumber);
-        if (!isNumber || !std::isfinite(value) || value < kLeastScale ||
-            value > std::numeric_limits<float>::max()) {
+        const std::optional<double> value = QvNumberIn(edit);
+        if (!value || *value < kLeastScale || *value > std::numeric_limits<float>::max()) {
             const QString limit = QString::number(kLeastScale, 'g', kLimitPrecision);
             QvMessageBox(platform::Severity::Warning,
                          text::kNotBelow(QString(*fields[field].second), limit));
             edit.selectAll();
             return edit.setFocus();
         }
-        values[field] = static_cast<float>(value);
+        values[field] = static_cast<float>(*value);
     }
     m_fScaleNumerator = values[0];
     m_fScaleDenominator = values[1];

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "viewer/resources/text/sheets.h"
+#include "viewer/shell/dialogs/number_field.h"
 #include "viewer/shell/support/messages.h"
 
 namespace {
@@ -24,9 +25,8 @@ void refuse(QWidget& field, const QString& message) {
 /// Takes a decimal comma too. What is no finite number is reported.
 template <class Number>
 std::optional<Number> numberIn(QLineEdit& field) {
-    bool isNumber = false;
-    const double value = field.text().replace(',', '.').toDouble(&isNumber);
-    if (isNumber && std::abs(value) <= std::numeric_limits<Number>::max()) return Number(value);
+    const std::optional<double> value = QvNumberIn(field);
+    if (value && std::abs(*value) <= std::numeric_limits<Number>::max()) return Number(*value);
     field.selectAll();
     refuse(field, text::kNumberNeeded);
     return std::nullopt;

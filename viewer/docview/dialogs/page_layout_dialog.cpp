@@ -15,6 +15,7 @@
 #include "viewer/resources/text/printing.h"
 #include "viewer/resources/text/sheets.h"
 #include "viewer/shell/application.h"
+#include "viewer/shell/dialogs/number_field.h"
 #include "viewer/shell/support/messages.h"
 
 namespace {
@@ -27,11 +28,11 @@ QString shortNumber(double value) {
     return QString::number(value, 'g', 6);
 }
 
+/// A number that a float can hold.
 std::optional<double> numberIn(const QLineEdit& field) {
-    bool isNumber = false;
-    const double value = field.text().trimmed().replace(',', '.').toDouble(&isNumber);
-    const bool fits = std::abs(value) <= std::numeric_limits<float>::max();
-    return isNumber && fits ? std::optional(value) : std::nullopt;
+    const std::optional<double> value = QvNumberIn(field);
+    const bool fits = value && std::abs(*value) <= std::numeric_limits<float>::max();
+    return fits ? value : std::nullopt;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "viewer/docview/dialogs/color_buttons.h"
 #include "viewer/resources/text/printing.h"
 #include "viewer/shell/application.h"
+#include "viewer/shell/dialogs/number_field.h"
 #include "viewer/shell/support/messages.h"
 
 namespace {
@@ -65,9 +66,8 @@ std::optional<int> wholeIn(const QLineEdit& field, int minimum, int maximum) {
 }
 
 std::optional<double> decimalIn(const QLineEdit& field, double minimum, double maximum) {
-    bool isNumber = false;
-    const double value = field.text().trimmed().replace(',', '.').toDouble(&isNumber);
-    if (!isNumber || !(value >= minimum && value <= maximum)) return std::nullopt;
+    const std::optional<double> value = QvNumberIn(field);
+    if (!value || *value < minimum || *value > maximum) return std::nullopt;
     return value;
 }
 

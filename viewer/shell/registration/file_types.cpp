@@ -15,6 +15,19 @@ constexpr char kOpenRequest[] = "[FILEOPEN %1]";
 constexpr char kPrintRequest[] = "[FILEPRINT %1]";
 constexpr char kInitStatus[] = "InitStatus";
 constexpr char kRedlineExtension[] = ".red";
+/// The file whose icons the registered types show.
+constexpr char kIconFile[] = "briscareg.exe";
+
+/// The icons of the file types, by their place in the icon file.
+enum FileTypeIcon : int {
+    kPlotIcon = 0,  ///< plots and slides
+    kImageIcon = 1,
+    kTextIcon = 2,
+    kDrawingIcon = 3,
+    kInterchangeIcon = 4,
+    kWebDrawingIcon = 5,
+    kRedlineIcon = 6,
+};
 
 std::optional<std::string> classValue(const std::string& key) {
     return QvRegQueryString(RegistryRoot::Classes, key);
@@ -75,29 +88,29 @@ void registerRasterLoader() {
 
 std::span<const FileType> QvOwnFileTypes() {
     static const FileType types[] = {
-        {3, ".dwg", "Brisca.dwg", "Tessary Drawing", "image/vnd.dwg"},
-        {4, ".dxf", "Brisca.dxf", "Tessary Drawing Interchange", "image/vnd.dxf"},
-        {5, ".dwf", "Brisca.dwf", "Tessary Drawing Web Format", "model/vnd.dwf"},
-        {6, ".red", "Brisca.red", "Brisca Redline", "application/x-brisca-redline"},
+        {kDrawingIcon, ".dwg", "Brisca.dwg", "Tessary Drawing", "image/vnd.dwg"},
+        {kInterchangeIcon, ".dxf", "Brisca.dxf", "Tessary Drawing Interchange", "image/vnd.dxf"},
+        {kWebDrawingIcon, ".dwf", "Brisca.dwf", "Tessary Drawing Web Format", "model/vnd.dwf"},
+        {kRedlineIcon, ".red", "Brisca.red", "Brisca Redline", "application/x-brisca-redline"},
     };
     return types;
 }
 
 std::span<const FileType> QvOptionalFileTypes() {
     static const FileType types[] = {
-        {0, ".plt", "Brisca.plt", "HPGL Plot", "application/vnd.hp-hpgl"},
-        {0, ".hpg", "Brisca.hpg", "HPGL Plot", "application/vnd.hp-hpgl"},
-        {0, ".hgl", "Brisca.hgl", "HPGL Plot", "application/vnd.hp-hpgl"},
-        {0, ".hpgl", "Brisca.hpgl", "HPGL Plot", "application/vnd.hp-hpgl"},
-        {0, ".sld", "Brisca.sld", "Slide", "application/x-brisca-slide"},
-        {1, ".bmp", "Brisca.bmp", "Bitmap Image", "image/bmp"},
-        {1, ".gif", "Brisca.gif", "GIF Image", "image/gif"},
-        {1, ".jpg", "Brisca.jpg", "JPEG Image", "image/jpeg"},
-        {1, ".png", "Brisca.png", "PNG Image", "image/png"},
-        {1, ".tif", "Brisca.tif", "TIFF Image", "image/tiff"},
-        {1, ".rlc", "Brisca.rlc", "Run-Length Coded Scan", "image/x-rlc"},
-        {1, ".cal", "Brisca.cal", "CALS Scan", "image/x-cals"},
-        {2, ".txt", "Brisca.txt", "Plain Text", "text/plain"},
+        {kPlotIcon, ".plt", "Brisca.plt", "HPGL Plot", "application/vnd.hp-hpgl"},
+        {kPlotIcon, ".hpg", "Brisca.hpg", "HPGL Plot", "application/vnd.hp-hpgl"},
+        {kPlotIcon, ".hgl", "Brisca.hgl", "HPGL Plot", "application/vnd.hp-hpgl"},
+        {kPlotIcon, ".hpgl", "Brisca.hpgl", "HPGL Plot", "application/vnd.hp-hpgl"},
+        {kPlotIcon, ".sld", "Brisca.sld", "Slide", "application/x-brisca-slide"},
+        {kImageIcon, ".bmp", "Brisca.bmp", "Bitmap Image", "image/bmp"},
+        {kImageIcon, ".gif", "Brisca.gif", "GIF Image", "image/gif"},
+        {kImageIcon, ".jpg", "Brisca.jpg", "JPEG Image", "image/jpeg"},
+        {kImageIcon, ".png", "Brisca.png", "PNG Image", "image/png"},
+        {kImageIcon, ".tif", "Brisca.tif", "TIFF Image", "image/tiff"},
+        {kImageIcon, ".rlc", "Brisca.rlc", "Run-Length Coded Scan", "image/x-rlc"},
+        {kImageIcon, ".cal", "Brisca.cal", "CALS Scan", "image/x-cals"},
+        {kTextIcon, ".txt", "Brisca.txt", "Plain Text", "text/plain"},
     };
     return types;
 }
@@ -116,7 +129,7 @@ bool RegisterFileTypes(bool isFirstRun) {
     if (!program) return false;
     for (const FileType& type : QvOwnFileTypes()) {
         claimExtension(type, isFirstRun);
-        registerClass(type, *program, "briscareg.exe");
+        registerClass(type, *program, kIconFile);
         if (type.extension == kRedlineExtension) continue;
         setClassValue(type.progId + R"(\CLSID)", kDocumentClassId);
         setClassValue(type.progId + R"(\DocObject)", "0");

@@ -4,6 +4,7 @@
 #include "viewengine/model/tests/test_drawing.h"
 #include "viewer/resources/text/shell.h"
 #include "viewer/shell/dialogs/file_properties.h"
+#include "viewer/shell/dialogs/number_field.h"
 #include "viewer/shell/dialogs/send_dialogs.h"
 #include "viewer/shell/dialogs/tip_dialog.h"
 #include "viewer/shell/registration/file_types.h"
@@ -13,6 +14,19 @@
 namespace {
 
 using Dialogs = test::ShellTest;
+
+TEST_F(Dialogs, AFieldHoldsAFiniteNumberWithAPointOrAComma) {
+    const std::pair<const char*, std::optional<double>> cases[] = {
+        {" 2,5 ", 2.5},          {"-0.25", -0.25},      {"1e3", 1000.0},
+        {"", std::nullopt},      {"inf", std::nullopt}, {"nan", std::nullopt},
+        {"1,5,2", std::nullopt}, {"3 m", std::nullopt},
+    };
+    QLineEdit field;
+    for (const auto& [text, number] : cases) {
+        field.setText(text);
+        EXPECT_EQ(QvNumberIn(field), number) << text;
+    }
+}
 
 TEST(Wildcards, MatchTheWholeTextExactly) {
     const std::tuple<const char*, const char*, bool> cases[] = {
