@@ -9,6 +9,7 @@
 #include "viewer/docview/dialogs/list_dialogs.h"
 #include "viewer/docview/sheets/drawing_sheet_view.h"
 #include "viewer/docview/tests/sheet_fixture.h"
+#include "viewer/shell/tests/dxf_text.h"
 
 namespace test {
 namespace {
@@ -118,9 +119,7 @@ TEST_F(DrawingSheet, EscapeStopsADrawAndLeavesNoList) {
 }
 
 /// A red line and nothing else, well away from the origin.
-constexpr char kEntitiesOnly[] =
-    "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n62\n1\n"
-    "10\n5000\n20\n3000\n30\n0\n11\n9000\n21\n5000\n31\n0\n0\nENDSEC\n0\nEOF\n";
+const std::string kEntitiesOnly = dxfOfEntities(dxfLine(kDxfRed, 5000, 3000, 9000, 5000));
 
 /// The same line, seen through a viewport of its own that shows none of it.
 constexpr char kOwnView[] =
@@ -135,7 +134,7 @@ TEST_F(DrawingSheet, AFileStartsAtItsOwnViewOrElseAtItsExtents) {
     const struct {
         std::string content;
         bool isLineShown;
-    } cases[] = {{kEntitiesOnly, true}, {std::string(kOwnView) + kEntitiesOnly, false}};
+    } cases[] = {{kEntitiesOnly, true}, {kOwnView + kEntitiesOnly, false}};
     for (const auto& [content, isLineShown] : cases) {
         view.reset();
         document = std::make_unique<CQvDoc>();

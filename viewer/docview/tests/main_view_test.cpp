@@ -15,25 +15,14 @@
 #include "viewer/docview/transparent_blit.h"
 #include "viewer/resources/cursors.h"
 #include "viewer/resources/text/main_view.h"
+#include "viewer/shell/tests/dxf_text.h"
 
 namespace test {
 namespace {
 
 /// A drawing of (0, 0) to (100, 50): a red frame of four lines and a green line across.
 std::string plan() {
-    std::string text = "0\nSECTION\n2\nENTITIES\n";
-    const auto line = [&](int color, double x0, double y0, double x1, double y1) {
-        text += "0\nLINE\n8\n0\n62\n" + std::to_string(color) + "\n10\n" + std::to_string(x0) +
-                "\n20\n" + std::to_string(y0) + "\n30\n0\n11\n" + std::to_string(x1) + "\n21\n" +
-                std::to_string(y1) + "\n31\n0\n";
-    };
-    line(1, 0, 0, 100, 0);
-    line(1, 100, 0, 100, 50);
-    line(1, 100, 50, 0, 50);
-    line(1, 0, 50, 0, 0);
-    line(3, 0, 25, 100, 25);
-    text += "0\nENDSEC\n0\nEOF\n";
-    return text;
+    return framedPlan(dxfLine(kDxfGreen, 0, 25, 100, 25));
 }
 
 constexpr canvas::Color kBackground = canvas::kBlack;

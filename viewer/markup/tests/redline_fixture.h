@@ -7,24 +7,10 @@
 #include "viewer/markup/redline/entity_guard.h"
 #include "viewer/markup/redline/redline_sheet.h"
 #include "viewer/markup/redline/redline_sheet_view.h"
+#include "viewer/shell/tests/dxf_text.h"
 #include "viewer/shell/tests/viewer_fixture.h"
 
 namespace test {
-
-/// A drawing of (0, 0) to (100, 50): a frame of four lines.
-inline std::string framedPlan() {
-    std::string text = "0\nSECTION\n2\nENTITIES\n";
-    const auto line = [&](double x0, double y0, double x1, double y1) {
-        text += "0\nLINE\n8\n0\n62\n1\n10\n" + std::to_string(x0) + "\n20\n" + std::to_string(y0) +
-                "\n30\n0\n11\n" + std::to_string(x1) + "\n21\n" + std::to_string(y1) + "\n31\n0\n";
-    };
-    line(0, 0, 100, 0);
-    line(100, 0, 100, 50);
-    line(100, 50, 0, 50);
-    line(0, 50, 0, 0);
-    text += "0\nENDSEC\n0\nEOF\n";
-    return text;
-}
 
 /// Every entity of a drawing's entity section that is not erased, in order.
 inline std::vector<int> entityTypes(DwgRecord* drawing) {
