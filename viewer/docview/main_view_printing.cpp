@@ -12,6 +12,7 @@
 #include "viewengine/include/drawing.h"
 #include "viewengine/include/surface_device.h"
 #include "viewengine/include/tables.h"
+#include "viewer/docview/device_colors.h"
 #include "viewer/docview/file_identification.h"
 #include "viewer/docview/main_view.h"
 #include "viewer/docview/print_area_dialog.h"
@@ -41,18 +42,6 @@ constexpr int kStampPoints = 10;
 constexpr int kPointsPerInch = 72;
 constexpr Vec3 kPlanDirection{0, 0, 1};
 constexpr double kPreviewShare = 0.85;  ///< of the main window
-
-/// A palette entry of the device, red in the low byte.
-std::uint32_t deviceColorOf(QRgb color) {
-    const auto red = static_cast<std::uint32_t>(qRed(color));
-    const auto green = static_cast<std::uint32_t>(qGreen(color));
-    const auto blue = static_cast<std::uint32_t>(qBlue(color));
-    return red | green << 8 | blue << 16;
-}
-
-canvas::Color canvasColorOf(std::uint32_t deviceColor) {
-    return canvas::rgb(deviceColor & 0xFF, deviceColor >> 8 & 0xFF, deviceColor >> 16 & 0xFF);
-}
 
 std::u16string wide(const std::string& utf8) {
     return QString::fromStdString(utf8).toStdU16String();
@@ -314,7 +303,7 @@ void CQvView::setPrintPens() {
         devSetPenWidth(printer, pen.m_nIndex, pen.m_fWidth);
         devSetPenStyle(printer, pen.m_nIndex, pen.m_nLineStyle);
         if (!hasPenColors || pen.m_nPen < 0 || pen.m_nPen >= kColourCount) continue;
-        devSetPalette(printer, pen.m_nIndex, deviceColorOf((*app.GetPalette())[pen.m_nPen]));
+        devSetPalette(printer, pen.m_nIndex, QvDeviceColorOf((*app.GetPalette())[pen.m_nPen]));
     }
 }
 
@@ -414,7 +403,7 @@ void CQvView::showPrintedNamedView(const std::string& name) {
 std::uint32_t CQvView::fillPrintBackground(canvas::Surface& surface, const Rect2& port) const {
     const std::uint32_t background = GetPrintBlackBackground() ? kBlack : kWhite;
     const canvas::Rect area{int(port.x0), int(port.y0), int(port.x1), int(port.y1)};
-    surface.fillRect(area, {canvasColorOf(background)});
+    surface.fillRect(area, {QvCanvasColorOf(background)});
     return background;
 }
 
@@ -436,7 +425,7 @@ void CQvView::drawFrameAndShadow(canvas::Surface& surface, const Rect2& port,
                                  std::uint32_t background) const {
     const CPrintOptGroup& options = QvApp().m_printOptions;
     const canvas::StateGuard restore(surface);
-    const canvas::Color ink = canvasColorOf(background == kBlack ? kWhite : kBlack);
+    const canvas::Color ink = QvCanvasColorOf(background == kBlack ? kWhite : kBlack);
     const int x0 = int(port.x0);
     const int y0 = int(port.y0);
     const int x1 = int(port.x1);

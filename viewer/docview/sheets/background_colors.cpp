@@ -4,6 +4,7 @@
 #include <QPalette>
 #include <cmath>
 
+#include "viewer/docview/device_colors.h"
 #include "viewer/shell/options/option_groups.h"
 
 namespace {
@@ -12,8 +13,7 @@ constexpr std::uint32_t kGreyEntry = 0xC0C0C0;
 constexpr double kCloseDistance = 40.0;
 
 std::uint32_t systemWindowColor() {
-    const QColor color = QGuiApplication::palette().color(QPalette::Base);
-    return color.red() | color.green() << 8 | color.blue() << 16;
+    return QvDeviceColorOf(QGuiApplication::palette().color(QPalette::Base).rgb());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "platform/system/code_page.h"
+#include "viewer/docview/device_colors.h"
 
 namespace {
 
@@ -42,10 +43,6 @@ constexpr std::uint32_t kPaletteBlack = 0x02000000;
 constexpr int kHollowBrush = 1;
 constexpr int kWindingFill = 2;
 constexpr int kPenStyleMask = 0x0F;
-
-canvas::Color colorOf(std::uint32_t stored) {
-    return canvas::rgb(stored & 0xFF, stored >> 8 & 0xFF, stored >> 16 & 0xFF);
-}
 
 /// Single points are stored with y first.
 canvas::Point readPoint(ByteReader& record) {
@@ -111,7 +108,7 @@ private:
             const bool isWinding = record.read<std::uint16_t>() == kWindingFill;
             state.fillRule = isWinding ? canvas::FillRule::Winding : canvas::FillRule::Alternate;
         } else if (code == kSetTextColor) {
-            state.textColor = colorOf(record.read<std::uint32_t>());
+            state.textColor = QvCanvasColorOf(record.read<std::uint32_t>());
         } else if (code == kSelectObject) {
             select(record.read<std::uint16_t>());
         } else if (code == kDeleteObject) {
@@ -159,13 +156,13 @@ private:
         const auto color = record.read<std::uint32_t>();
         if (color == kPaletteBlack && m_playback.showsBlackPensWhite) return {canvas::kWhite};
         const bool isKnown = style <= int(canvas::PenStyle::None);
-        return {colorOf(color), std::max(0, width),
+        return {QvCanvasColorOf(color), std::max(0, width),
                 isKnown ? canvas::PenStyle(style) : canvas::PenStyle::Solid};
     }
 
     static canvas::Brush readBrush(ByteReader& record) {
         if (record.read<std::uint16_t>() == kHollowBrush) return canvas::Brush::none();
-        return {colorOf(record.read<std::uint32_t>())};
+        return {QvCanvasColorOf(record.read<std::uint32_t>())};
     }
 
     void draw(RecordCode code, ByteReader& record) {
@@ -205,7 +202,7 @@ private:
     }
 
     void drawPixel(ByteReader& record) {
-        const canvas::Color color = colorOf(record.read<std::uint32_t>());
+        const canvas::Color color = QvCanvasColorOf(record.read<std::uint32_t>());
         m_surface.setPixel(readPoint(record), color);
     }
 
