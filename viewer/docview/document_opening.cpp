@@ -95,8 +95,7 @@ bool CQvDoc::OnOpenDocument(const std::string& path) {
     m_sheets.push_back(std::move(sheet));
 
     SetPathName(path, !m_bPreview);
-    const std::string& fullPath = GetPathName();
-    QvApp().m_szWorkDir = fullPath.substr(0, fullPath.rfind('/') + 1);
+    QvApp().SetWorkDirOf(GetPathName());
     return true;
 }
 

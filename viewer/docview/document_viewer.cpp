@@ -79,8 +79,7 @@ std::optional<platform::Module> QvLoadDocViewerLib(const std::string& directory)
 
 bool CQvOIDoc::OnOpenDocument(const std::string& path) {
     if (!Document::OnOpenDocument(path)) return false;
-    const std::string fullPath = platform::absolutePath(path);
-    QvApp().m_szWorkDir = fullPath.substr(0, fullPath.rfind('/') + 1);
+    QvApp().SetWorkDirOf(platform::absolutePath(path));
     return true;
 }
 

@@ -109,6 +109,10 @@ bool CQvApp::InitInstance(const std::vector<std::string>& arguments) {
     return true;
 }
 
+void CQvApp::SetWorkDirOf(const std::string& fullPath) {
+    m_szWorkDir = fullPath.substr(0, fullPath.rfind('/') + 1);
+}
+
 bool CQvApp::startEngine() {
     dwgSetModuleFileDir(m_szModuleDir.c_str());
     if (!brisio::start()) return false;

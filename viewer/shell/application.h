@@ -75,6 +75,9 @@ public:
     void OnCompareSettings();
     void OnFileConvert();
 
+    /// File Open starts next in the folder of this full path.
+    void SetWorkDirOf(const std::string& fullPath);
+
     Profile m_profile;
     RecentFiles m_recentFiles;
     std::string m_szModuleDir;             ///< ends in '/'
