@@ -3,13 +3,18 @@
 #include "geometry/curves/generic/search.h"
 #include "geometry/surfaces/point_on_surface_impl.h"
 
-namespace {
+KxGeFrameMotion::KxGeFrameMotion(const KxGeMatrix3d& matrix)
+    : matrix(matrix), radiusScale(1), mirrors(matrix.det() < 0) {
+    const KxGeVector3d unit = matrix * KxGeVector3d::kXAxis;
+    if (!unit.isUnitLength()) radiusScale = unit.length();
+}
 
-struct TransformedSurface : KxGeEvaluatorDataSurface {
-    std::unique_ptr<KxGeImpRevolution> surface;
-};
-
-}  // namespace
+void KxGeFrameMotion::move(KxGePoint3d& center, KxGeVector3d& axis, KxGeVector3d& refAxis,
+                           KxGeVector3d& thirdAxis) const {
+    center.transformBy(matrix);
+    for (KxGeVector3d* direction : {&axis, &refAxis, &thirdAxis})
+        direction->transformBy(matrix).normalize();
+}
 
 void KxGeImpRevolution::setFrame(bool wasOuter, const KxGePoint3d& center, const KxGeVector3d& axis,
                                  const KxGeVector3d& refAxis, double startAngle, double endAngle) {
@@ -61,12 +66,10 @@ bool KxGeImpRevolution::isEqualTo(const KxGeImpEntity3d& other, const KxGeTol& t
 }
 
 KxGeImpEntity3d& KxGeImpRevolution::transformBy(const KxGeMatrix3d& matrix) {
-    m_center.transformBy(matrix);
-    for (KxGeVector3d* axis : {&m_axis, &m_refAxis, &m_thirdAxis})
-        axis->transformBy(matrix).normalize();
-    const KxGeVector3d unit = matrix * KxGeVector3d::kXAxis;
-    if (!unit.isUnitLength()) scaleRadii(unit.length());
-    if (matrix.det() < 0) m_normalReversed = !m_normalReversed;
+    const KxGeFrameMotion motion(matrix);
+    motion.move(m_center, m_axis, m_refAxis, m_thirdAxis);
+    if (motion.radiusScale != 1) scaleRadii(motion.radiusScale);
+    if (motion.mirrors) m_normalReversed = !m_normalReversed;
     notifyTransformed(matrix);
     return *this;
 }
@@ -80,47 +83,25 @@ KxGePoint3d KxGeImpRevolution::evalPoint(double u, double v) const {
     return m_center + inSpace(u, profileAt(v, 0));
 }
 
-const KxGeImpRevolution& KxGeImpRevolution::asSeenBy(KxGePointOnSurfaceData& data) const {
-    if (!data.transform) return *this;
-    if (!data.evaluatorData) {
-        auto transformed = std::make_unique<TransformedSurface>();
-        transformed->surface.reset(copy());
-        transformed->surface->transformBy(*data.transform);
-        data.evaluatorData = transformed.release();
-    }
-    return *static_cast<TransformedSurface*>(data.evaluatorData)->surface;
-}
-
-void KxGeImpRevolution::evaluate(int numDeriv, KxGePointOnSurfaceData& data, bool allOrders) const {
-    const KxGeImpRevolution& surface = asSeenBy(data);
-    const auto [u, v] = data.param;
-    const KxGeVector3d round = surface.radial(u + KxGe::kHalfPi);
-    const double radius = surface.profileAt(v, 0).x;
-    if (numDeriv == 0 || allOrders) data.setPoint(surface.evalPoint(u, v));
+void KxGeImpRevolution::store(const Values& values, int numDeriv, bool allOrders,
+                              KxGePointOnSurfaceData& record) {
+    if (numDeriv == 0 || allOrders) record.setPoint(values.point);
     if (numDeriv == 1 || allOrders) {
-        data.setUDeriv(1, round * radius);
-        data.setVDeriv(1, surface.inSpace(u, surface.profileAt(v, 1)));
+        record.setUDeriv(1, values.uDeriv1);
+        record.setVDeriv(1, values.vDeriv1);
     }
     if (numDeriv == 2) {
-        data.setUDeriv(2, surface.radial(u) * -radius);
-        data.setVDeriv(2, surface.inSpace(u, surface.profileAt(v, 2)));
-        data.setMixedPartial(round * surface.profileAt(v, 1).x);
+        record.setUDeriv(2, values.uDeriv2);
+        record.setVDeriv(2, values.vDeriv2);
+        record.setMixedPartial(values.mixedPartial);
     }
 }
 
-KxGeImpRevolution::Profile KxGeImpRevolution::profileNormal(double v) const {
-    const Profile along = profileAt(v, 1);
-    return {along.y, -along.x};
-}
-
-void KxGeImpRevolution::evalNormal(KxGePointOnSurfaceData& data) const {
-    // From the profile alone, so that it is there also where Du vanishes, on the axis.
-    const KxGeImpRevolution& surface = asSeenBy(data);
-    const KxGeVector3d normal =
-        surface.inSpace(data.param.x, surface.profileNormal(data.param.y)).normal();
-    const bool isLeftHanded =
-        surface.m_refAxis.crossProduct(surface.m_thirdAxis).dotProduct(surface.m_axis) < 0;
-    data.setNormal(isLeftHanded != surface.m_normalReversed ? -normal : normal);
+void KxGeImpRevolution::storeNormal(const KxGeVector3d& direction, uint16_t flags,
+                                    KxGePointOnSurfaceData& record) {
+    KxGeVector3d normal = direction.normal();
+    if (flags & kKxGeEvalNormalReversed) normal.negate();
+    record.setNormal(normal);
 }
 
 KxGeVector3d KxGeImpRevolution::awayFromAxis(const KxGePoint3d& point, const KxGeTol& tol) const {

@@ -1,5 +1,7 @@
 #include "geometry/surfaces/analytic/round_impl.h"
 
+#include <array>
+
 #include "geometry/curves/linear_entity_impl.h"
 #include "geometry/foundation/kernel/polynomial.h"
 #include "geometry/foundation/kernel/trig_equation.h"
@@ -127,6 +129,49 @@ bool KxGeImpSphere::intersectWith(const KxGeImpPlanarEnt& plane, int& count, KxG
     return true;
 }
 
+const KxGeEvaluatorDataSphere& KxGeImpSphere::evaluatorDataOf(
+    KxGePointOnSurfaceData& record) const {
+    return frameCopyIn<KxGeEvaluatorDataSphere>(record, [this](KxGeEvaluatorDataSphere& data) {
+        data.radius = m_minorRadius;
+        return std::array{&data.radius};
+    });
+}
+
+void KxGeImpSphere::evaluate(int numDeriv, KxGePointOnSurfaceData& record, bool allOrders) const {
+    const KxGeEvaluatorDataSphere& data = evaluatorDataOf(record);
+    const auto [u, v] = record.param;
+    const Round round = roundOf(data, u);
+    const double away = data.radius * std::cos(v);
+    const double up = data.radius * std::sin(v);
+    Values values;
+    values.point = data.center + round.radial * away + data.axis * up;
+    values.uDeriv1 = round.turned * away;
+    values.vDeriv1 = data.axis * away - round.radial * up;
+    values.uDeriv2 = round.radial * -away;
+    values.vDeriv2 = round.radial * -away - data.axis * up;
+    values.mixedPartial = round.turned * -up;
+    store(values, numDeriv, allOrders, record);
+}
+
+void KxGeImpSphere::evalNormal(KxGePointOnSurfaceData& record) const {
+    if (!record.pointIsComputed() || !record.uDerivIsComputed(1) || !record.vDerivIsComputed(1))
+        evaluate(1, record, true);
+    const KxGeEvaluatorDataSphere& data = evaluatorDataOf(record);
+    // At a pole the normal is that of the points around it, which follows the frame's hand: a
+    // mirrored frame turns Du x Dv over, and its copied flag turns it back.
+    const bool isLeftHanded = data.refAxis.crossProduct(data.thirdAxis).dotProduct(data.axis) < 0;
+    const KxGeVector3d north = isLeftHanded ? -data.axis : data.axis;
+    const KxGeVector3d pole = data.axis * data.radius;
+    KxGeVector3d direction;
+    if (record.point() == data.center + pole)
+        direction = north;
+    else if (record.point() == data.center - pole)
+        direction = -north;
+    else
+        direction = record.uDeriv(1).crossProduct(record.vDeriv(1));
+    storeNormal(direction, data.flags, record);
+}
+
 KxGePoint3d KxGeImpSphere::projectionOf(const KxGePoint3d& point, const KxGeTol& tol) const {
     const KxGeVector3d direction =
         point.isEqualTo(m_center, tol) ? KxGeVector3d::kXAxis : (point - m_center).normal();
@@ -157,11 +202,6 @@ KxGePoint3d KxGeImpTorus::evalPoint(double u, double v) const {
     return m_center + inSpace(u, {std::abs(profile.x), profile.y});
 }
 
-KxGeImpRevolution::Profile KxGeImpTorus::profileNormal(double v) const {
-    const Profile normal = KxGeImpRevolution::profileNormal(v);
-    return profileAt(v, 0).x < 0 ? -normal : normal;
-}
-
 KxGePoint2d KxGeImpTorus::paramOf(const KxGePoint3d& point, const KxGeTol& tol) const {
     if (point.isEqualTo(m_center, tol)) {
         double v = kPi;
@@ -175,6 +215,38 @@ KxGePoint2d KxGeImpTorus::paramOf(const KxGePoint3d& point, const KxGeTol& tol) 
     };
     if (m_minorRadius > m_majorRadius && offTube(-away) < offTube(away)) away = -away;
     return {angleOf(point, tol), wrapped(std::atan2(height, away - m_majorRadius), m_vRange)};
+}
+
+const KxGeEvaluatorDataTorus& KxGeImpTorus::evaluatorDataOf(KxGePointOnSurfaceData& record) const {
+    return frameCopyIn<KxGeEvaluatorDataTorus>(record, [this](KxGeEvaluatorDataTorus& data) {
+        data.minorRadius = m_minorRadius;
+        data.majorRadius = m_majorRadius;
+        return std::array{&data.minorRadius, &data.majorRadius};
+    });
+}
+
+void KxGeImpTorus::evaluate(int numDeriv, KxGePointOnSurfaceData& record, bool allOrders) const {
+    const KxGeEvaluatorDataTorus& data = evaluatorDataOf(record);
+    const auto [u, v] = record.param;
+    const Round round = roundOf(data, u);
+    const double cosine = std::cos(v);
+    const double sine = std::sin(v);
+    const double away = data.minorRadius * cosine + data.majorRadius;
+    Values values;
+    values.point =
+        data.center + round.radial * std::abs(away) + data.axis * (data.minorRadius * sine);
+    values.uDeriv1 = round.turned * away;
+    values.vDeriv1 = (data.axis * cosine - round.radial * sine) * data.minorRadius;
+    values.uDeriv2 = round.radial * -away;
+    values.vDeriv2 = (round.radial * cosine + data.axis * sine) * -data.minorRadius;
+    values.mixedPartial = round.turned * (-data.minorRadius * sine);
+    store(values, numDeriv, allOrders, record);
+}
+
+void KxGeImpTorus::evalNormal(KxGePointOnSurfaceData& record) const {
+    if (!record.uDerivIsComputed(1) || !record.vDerivIsComputed(1)) evaluate(1, record, false);
+    const KxGeVector3d across = record.uDeriv(1).crossProduct(record.vDeriv(1));
+    storeNormal(across, evaluatorDataOf(record).flags, record);
 }
 
 NmVector KxGeImpTorus::distancesToSurface(const KxGePoint3d& from,

@@ -54,9 +54,15 @@ public:
     /// The count is 1 for a plane that touches at the point, and 0 for one that cuts in the circle.
     bool intersectWith(const KxGeImpPlanarEnt& plane, int& count, KxGePoint3d& point,
                        KxGeImpEllipArc3d& circle, const KxGeTol& tol = KxGeContext::gTol) const;
+    void evaluate(int numDeriv, KxGePointOnSurfaceData& record, bool allOrders) const override;
+    /// At a pole, where Du vanishes, the north axis, or its opposite at the south pole.
+    void evalNormal(KxGePointOnSurfaceData& record) const override;
 
 protected:
     KxGePoint3d projectionOf(const KxGePoint3d& point, const KxGeTol& tol) const override;
+
+private:
+    const KxGeEvaluatorDataSphere& evaluatorDataOf(KxGePointOnSurfaceData& record) const;
 };
 
 /// Where the tube reaches across the axis, its points are mirrored back to the side of their angle.
@@ -80,12 +86,16 @@ public:
     bool intersectWith(const KxGeImpLinearEnt3d& line, int& count, KxGePoint3d& first,
                        KxGePoint3d& second, KxGePoint3d& third, KxGePoint3d& fourth,
                        const KxGeTol& tol = KxGeContext::gTol) const;
+    /// The derivatives are those of the tube without the mirroring across the axis.
+    void evaluate(int numDeriv, KxGePointOnSurfaceData& record, bool allOrders) const override;
+    void evalNormal(KxGePointOnSurfaceData& record) const override;
 
 protected:
-    Profile profileNormal(double v) const override;
     KxGePoint3d projectionOf(const KxGePoint3d& point, const KxGeTol& tol) const override;
 
 private:
+    const KxGeEvaluatorDataTorus& evaluatorDataOf(KxGePointOnSurfaceData& record) const;
+
     /// Along the unit direction from the point.
     NmVector distancesToSurface(const KxGePoint3d& from, const KxGeVector3d& direction) const;
 };

@@ -1,5 +1,7 @@
 #include "geometry/surfaces/analytic/ruled_impl.h"
 
+#include <array>
+
 #include "geometry/foundation/plane_impl.h"
 
 namespace {
@@ -152,6 +154,39 @@ bool KxGeImpCone::intersectWith(const Line& line, int& count, KxGePoint3d& first
     return meetGenerators({apex(), normal}, generatorThrough, line, count, first, second, tol);
 }
 
+const KxGeEvaluatorDataCone& KxGeImpCone::evaluatorDataOf(KxGePointOnSurfaceData& record) const {
+    return frameCopyIn<KxGeEvaluatorDataCone>(record, [this](KxGeEvaluatorDataCone& data) {
+        data.baseRadius = m_radius;
+        data.paramRadius = m_paramRadius;
+        return std::array{&data.baseRadius, &data.paramRadius};
+    });
+}
+
+void KxGeImpCone::evaluate(int numDeriv, KxGePointOnSurfaceData& record, bool allOrders) const {
+    const KxGeEvaluatorDataCone& data = evaluatorDataOf(record);
+    const auto [u, v] = record.param;
+    const Round round = roundOf(data, u);
+    const double awayPerV = data.paramRadius * m_sine;
+    const double upPerV = data.paramRadius * m_cosine;
+    const double away = data.baseRadius + awayPerV * v;
+    Values values;
+    values.point = data.center + round.radial * away + data.axis * (upPerV * v);
+    values.uDeriv1 = round.turned * away;
+    values.vDeriv1 = round.radial * awayPerV + data.axis * upPerV;
+    values.uDeriv2 = round.radial * -away;
+    values.mixedPartial = round.turned * awayPerV;
+    store(values, numDeriv, allOrders, record);
+}
+
+void KxGeImpCone::evalNormal(KxGePointOnSurfaceData& record) const {
+    KxGePointOnSurfaceData atBase = record;
+    atBase.param.y = 0;
+    evaluate(1, atBase, false);
+    record.evaluatorData = atBase.evaluatorData;
+    const KxGeVector3d across = atBase.uDeriv(1).crossProduct(atBase.vDeriv(1));
+    storeNormal(across, evaluatorDataOf(record).flags, record);
+}
+
 KxGePoint3d KxGeImpCone::projectionOf(const KxGePoint3d& point, const KxGeTol& tol) const {
     return Line(apex(), evalPoint(angleOf(point, tol), 0), true, false).closestPointTo(point, tol);
 }
@@ -210,6 +245,33 @@ bool KxGeImpCylinder::intersectWith(const KxGeImpPlanarEnt& plane, KxGeImpCurve3
         second = Line::openLine(foot - aside, m_axis).copy();
     }
     return first != nullptr;
+}
+
+const KxGeEvaluatorDataCylinder& KxGeImpCylinder::evaluatorDataOf(
+    KxGePointOnSurfaceData& record) const {
+    return frameCopyIn<KxGeEvaluatorDataCylinder>(record, [this](KxGeEvaluatorDataCylinder& data) {
+        data.radius = m_radius;
+        data.paramRadius = m_paramRadius;
+        return std::array{&data.radius, &data.paramRadius};
+    });
+}
+
+void KxGeImpCylinder::evaluate(int numDeriv, KxGePointOnSurfaceData& record, bool allOrders) const {
+    const KxGeEvaluatorDataCylinder& data = evaluatorDataOf(record);
+    const auto [u, v] = record.param;
+    const Round round = roundOf(data, u);
+    Values values;
+    values.point = data.center + round.radial * data.radius + data.axis * (data.paramRadius * v);
+    values.uDeriv1 = round.turned * data.radius;
+    values.vDeriv1 = data.axis * data.paramRadius;
+    values.uDeriv2 = round.radial * -data.radius;
+    store(values, numDeriv, allOrders, record);
+}
+
+void KxGeImpCylinder::evalNormal(KxGePointOnSurfaceData& record) const {
+    if (!record.uDerivIsComputed(1) || !record.vDerivIsComputed(1)) evaluate(1, record, false);
+    const KxGeVector3d across = record.uDeriv(1).crossProduct(record.vDeriv(1));
+    storeNormal(across, evaluatorDataOf(record).flags, record);
 }
 
 KxGePoint3d KxGeImpCylinder::projectionOf(const KxGePoint3d& point, const KxGeTol& tol) const {

@@ -61,9 +61,15 @@ public:
     /// With the half of the double cone that holds the base.
     bool intersectWith(const KxGeImpLinearEnt3d& line, int& count, KxGePoint3d& first,
                        KxGePoint3d& second, const KxGeTol& tol = KxGeContext::gTol) const;
+    void evaluate(int numDeriv, KxGePointOnSurfaceData& record, bool allOrders) const override;
+    /// The same all along a generator: taken where v is 0, so that it is there also at the apex.
+    void evalNormal(KxGePointOnSurfaceData& record) const override;
 
 protected:
     KxGePoint3d projectionOf(const KxGePoint3d& point, const KxGeTol& tol) const override;
+
+private:
+    const KxGeEvaluatorDataCone& evaluatorDataOf(KxGePointOnSurfaceData& record) const;
 };
 
 class KxGeImpCylinder : public KxGeImpRuledRevolution {
@@ -85,7 +91,12 @@ public:
     /// Of the cylinder without its limits: an ellipse, or one or two lines, for the caller to own.
     bool intersectWith(const KxGeImpPlanarEnt& plane, KxGeImpCurve3d*& first,
                        KxGeImpCurve3d*& second, const KxGeTol& tol = KxGeContext::gTol) const;
+    void evaluate(int numDeriv, KxGePointOnSurfaceData& record, bool allOrders) const override;
+    void evalNormal(KxGePointOnSurfaceData& record) const override;
 
 protected:
     KxGePoint3d projectionOf(const KxGePoint3d& point, const KxGeTol& tol) const override;
+
+private:
+    const KxGeEvaluatorDataCylinder& evaluatorDataOf(KxGePointOnSurfaceData& record) const;
 };
