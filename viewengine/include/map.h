@@ -24,7 +24,7 @@ enum { MAP_KEEP_MODE = 65534 };
 /// Carries world or window coordinates to pixels, through a chain of parents that ends at a
 /// device's own map. A map owns nothing, and its parent must outlive it.
 typedef struct MapRecord {
-    uint8_t kind;         ///< MapKind; only a 3D map keeps its Mat4s up to date
+    uint8_t kind;         ///< MapKind; the Mat4s of a 2D map are those of a plan view
     uint8_t changed;      ///< the matrices are out of date
     uint8_t orientation;  ///< MapOrientation
     uint8_t flags;        ///< MapFlags

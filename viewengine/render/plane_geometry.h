@@ -46,6 +46,12 @@ constexpr Vec2 xyOf(const Vec3& point) {
     return {point.x, point.y};
 }
 
+/// What a matrix does to the points of the plane z = 0, in x and y.
+constexpr Mat2 planPartOf(const Mat4& matrix) {
+    const double* m = matrix.m;
+    return {m[0], m[1], m[4], m[5], m[12], m[13]};
+}
+
 inline double lengthOf(Vec2 v) {
     return std::hypot(v.x, v.y);
 }

@@ -18,11 +18,11 @@ namespace {
 /// The whole transform of a block reference, in all the matrices of a map.
 class BlockTransform {
 public:
-    BlockTransform(const ViewRecord& view, const Mat4& turned, const Vec3& insertion)
+    BlockTransform(ViewRecord& view, const Mat4& turned, const Vec3& insertion)
         : BlockTransform(view, turned, turned * translationBy(insertion)) {}
 
 private:
-    BlockTransform(const ViewRecord& view, const Mat4& turned, const Mat4& placed)
+    BlockTransform(ViewRecord& view, const Mat4& turned, const Mat4& placed)
         : m_pixels(view, placed),
           m_entityView(view.map->entityViewMatrix, turned * view.map->entityViewMatrix),
           m_view(view.map->viewMatrix, placed * view.map->viewMatrix),

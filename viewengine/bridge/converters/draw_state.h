@@ -47,12 +47,19 @@ private:
     uint8_t m_type;
 };
 
-/// Puts a transform in front of the two matrices that lead to pixels, for one scope.
+/// Puts a transform in front of the two matrices that lead to pixels, for one scope. On a 2D map
+/// the renderers, which the converters also call, map x and y through the window's Mat2: it takes
+/// the same transform, and culling, which would test the transformed points against the window,
+/// is off.
 class PixelTransform {
 public:
-    PixelTransform(const ViewRecord& view, const Mat4& matrix)
-        : m_map(*view.map), m_saved(m_map.worldToPixel) {
+    PixelTransform(ViewRecord& view, const Mat4& matrix)
+        : m_map(*view.map),
+          m_saved(m_map.worldToPixel),
+          m_windowToPixel(m_map.windowToPixel),
+          m_cull(view.control.cull, isFlat(view) ? 0 : view.control.cull) {
         set(matrix * m_saved);
+        if (isFlat(view)) m_map.windowToPixel = planPartOf(m_map.worldToPixel);
     }
     PixelTransform(const PixelTransform&) = delete;
     PixelTransform& operator=(const PixelTransform&) = delete;
@@ -66,6 +73,8 @@ private:
 
     MapRecord& m_map;
     Mat4 m_saved;
+    ScopedValue<Mat2> m_windowToPixel;
+    ScopedValue<uint8_t> m_cull;
 };
 
 /// Turns the level plane through a point about that point, until it has the normal.

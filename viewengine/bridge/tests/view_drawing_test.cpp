@@ -1,9 +1,11 @@
+#include <filesystem>
 #include <set>
 
 #include "database/include/dictionary.h"
 #include "database/include/sortents_table.h"
 #include "viewengine/bridge/entity_ids.h"
 #include "viewengine/bridge/tests/bridge_fixture.h"
+#include "viewengine/render/plane_geometry.h"
 
 using namespace test;
 using testing::ElementsAre;
@@ -33,13 +35,15 @@ void onLine(DevRecord*, Vec2 point) {
 
 /// What a device of 1000 by 1000 pixels is given for the drawing's extents, after `prepare(view)`.
 template <class Prepare>
-std::vector<Stroke> strokesOf(const Drawing& dwg, int drawStatus, Prepare prepare) {
+std::vector<Stroke> strokesOf(const Drawing& dwg, int drawStatus, Prepare prepare,
+                              MapKind kind = MAP_3D) {
     dwgSetLayerFilter(dwg.get(), DWG_FILTER_OFF_LAYERS | DWG_FILTER_FROZEN_LAYERS);
     dwgDrawingExtents(dwg.get());
     const devGENLocal local{{0, 0, 999, 999}, MAP_Y_DOWN, 1,       nullptr, onColour,
                             onMove,           onLine,     nullptr, nullptr, nullptr};
     DevRecord* dev = devGENNew(&local);
-    MapRecord* map = mapNew3D(nullptr, devGetMap(dev));
+    MapRecord* map =
+        kind == MAP_2D ? mapNew2D(nullptr, devGetMap(dev)) : mapNew3D(nullptr, devGetMap(dev));
     ViewRecord* view = viewDwgNew(dwg.get(), dev, map);
 
     EXPECT_EQ(viewDwgExtents(view), DWG_OK);
@@ -53,6 +57,25 @@ std::vector<Stroke> strokesOf(const Drawing& dwg, int drawStatus, Prepare prepar
 
 std::vector<Stroke> strokesOf(const Drawing& dwg, int drawStatus = DWG_OK) {
     return strokesOf(dwg, drawStatus, [](ViewRecord*) {});
+}
+
+std::vector<Stroke> strokesOn(MapKind kind, const Drawing& dwg) {
+    return strokesOf(
+        dwg, DWG_OK, [](ViewRecord*) {}, kind);
+}
+
+/// A 2D map shows what a 3D map shows when it looks straight down.
+void expectAlikeOnBothKindsOfMap(const Drawing& dwg) {
+    const std::vector<Stroke> inSpace = strokesOn(MAP_3D, dwg);
+    const std::vector<Stroke> inPlane = strokesOn(MAP_2D, dwg);
+    ASSERT_FALSE(inSpace.empty());
+    ASSERT_EQ(inPlane.size(), inSpace.size());
+    constexpr double kTolerance = 1e-6;
+    for (size_t i = 0; i < inSpace.size(); ++i) {
+        EXPECT_EQ(inPlane[i].colour, inSpace[i].colour) << i;
+        EXPECT_LT(tarvos::lengthOf(inPlane[i].from - inSpace[i].from), kTolerance) << i;
+        EXPECT_LT(tarvos::lengthOf(inPlane[i].to - inSpace[i].to), kTolerance) << i;
+    }
 }
 
 using ViewDrawing = BridgeTest;
@@ -73,6 +96,25 @@ TEST_F(ViewDrawing, ALineIsDrawnAlikeFromDxfAndFromDwg) {
         EXPECT_EQ(colour, 3);
         EXPECT_THAT((Vec3{from.x, from.y, 0}), isAt({0, 749.25, 0}));
         EXPECT_THAT((Vec3{to.x, to.y, 0}), isAt({999, 249.75, 0}));
+    }
+}
+
+TEST_F(ViewDrawing, TheSampleDrawingsAreDrawnAlikeOnA2DMapAndOnA3DMap) {
+    // The plan has a title of several lines, texts, dimensions and blocks. The gallery, with
+    // every kind of entity, refers to the plan beside it.
+    const char* const names[] = {"plan.dxf", "plan.dwg", "gallery.dxf"};
+    for (const char* name : names) {
+        std::filesystem::copy_file(std::string(BRISCA_SAMPLES_FOLDER "/") + name,
+                                   folder.file(name));
+    }
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const std::string path = folder.file(name);
+        const Drawing dwg(std::string_view(name).ends_with(".dxf")
+                              ? dxfLoad(path.c_str(), nullptr, 0)
+                              : dwgLoad(path.c_str(), DWG_LOAD_IN_MEMORY));
+        ASSERT_TRUE(dwg);
+        expectAlikeOnBothKindsOfMap(dwg);
     }
 }
 

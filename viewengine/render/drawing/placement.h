@@ -5,7 +5,8 @@
 
 namespace tarvos {
 
-/// Puts a transform in front of the view's, for one scope. A 2D map takes its part in x and y.
+/// Puts a transform in front of the view's, for one scope. A 2D map also takes its part in x and
+/// y, for the renderers; the drawings that a database holds map through the Mat4s on either kind.
 class Placement {
 public:
     Placement(ViewRecord& view, const Mat4& matrix)
@@ -14,13 +15,9 @@ public:
           m_entityToPixel(view.map->entityToPixel),
           m_entityToWorld(view.dev->map.entityToWorld, matrix * view.dev->map.entityToWorld) {
         MapRecord& map = *view.map;
-        if (isFlat(view)) {
-            const double* m = matrix.m;
-            map.windowToPixel = Mat2{m[0], m[1], m[4], m[5], m[12], m[13]} * map.windowToPixel;
-        } else {
-            map.worldToPixel = matrix * map.worldToPixel;
-            map.entityToPixel = map.worldToPixel;
-        }
+        if (isFlat(view)) map.windowToPixel = planPartOf(matrix) * map.windowToPixel;
+        map.worldToPixel = matrix * map.worldToPixel;
+        map.entityToPixel = map.worldToPixel;
     }
 
 private:

@@ -38,7 +38,8 @@ public:
         : m_map(*view.map), m_windowToPixel(m_map.windowToPixel) {
         const Vec3& insertion = record.text.insertion;
         Mat2 shape = shapeOf(record.text);
-        if (isFlat(view)) {
+        const bool isBridged = drawingOf(view)->isBridged();
+        if (isFlat(view) && !isBridged) {
             mat2Translate(insertion.x, insertion.y, &shape);
             m_map.windowToPixel = shape * m_map.windowToPixel;
             return;
@@ -47,9 +48,11 @@ public:
         mat4FromMat2(&inPlane, &shape);
         const Mat4 extrusion = objectToWorld(record.header.extrusion);
         // A database gives the insertion point in world coordinates.
-        const Mat4 toWorld = drawingOf(view)->isBridged() ? extrusion * translationBy(insertion)
-                                                          : translationBy(insertion) * extrusion;
+        const Mat4 toWorld =
+            isBridged ? extrusion * translationBy(insertion) : translationBy(insertion) * extrusion;
         m_map.entityToPixel = inPlane * toWorld * m_map.worldToPixel;
+        // A database's text is seen as on a 3D map that looks straight down, even on a 2D map.
+        if (isFlat(view)) m_map.windowToPixel = planPartOf(m_map.entityToPixel);
     }
 
     ~TextSpace() { m_map.entityToPixel = m_map.worldToPixel; }

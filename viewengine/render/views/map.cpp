@@ -75,7 +75,9 @@ void recomputePlane(MapRecord& map) {
 void recomputeSpace(MapRecord& map) {
     Mat4 windowToPixel;
     mat4FromMat2(&windowToPixel, &map.windowToPixel);
-    map.viewMatrix = viewMatrixOf(map.view);
+    // A 2D map looks straight down, whatever its view says. Drawings read through the database
+    // map their points through these matrices on either kind of map.
+    map.viewMatrix = map.kind == MAP_2D ? kIdentity : viewMatrixOf(map.view);
     map.worldToPixel = map.viewMatrix * windowToPixel;
     mat4Invert(&map.worldToPixel, &map.pixelToWorld);
     map.entityToPixel = map.worldToPixel;
@@ -166,7 +168,7 @@ int mapUpdateTM(MapRecord* map) {
     map->changed = 0;
     if (map->parent) mapUpdateTM(map->parent);
     recomputePlane(*map);
-    if (map->kind != MAP_2D) recomputeSpace(*map);
+    recomputeSpace(*map);
     return DWG_OK;
 }
 
