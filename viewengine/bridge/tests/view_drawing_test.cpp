@@ -1,7 +1,10 @@
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
 #include "database/include/dictionary.h"
+#include "database/include/header_access.h"
+#include "database/include/mtext.h"
 #include "database/include/sortents_table.h"
 #include "viewengine/bridge/entity_ids.h"
 #include "viewengine/bridge/tests/bridge_fixture.h"
@@ -97,6 +100,48 @@ TEST_F(ViewDrawing, ALineIsDrawnAlikeFromDxfAndFromDwg) {
         EXPECT_THAT((Vec3{from.x, from.y, 0}), isAt({0, 749.25, 0}));
         EXPECT_THAT((Vec3{to.x, to.y, 0}), isAt({999, 249.75, 0}));
     }
+}
+
+/// Adds a multi-line text to the model space of a drawing that has an entity there.
+void addMText(const Drawing& dwg, const KxGePoint3d& location, const char* contents,
+              const KxGeVector3d& direction) {
+    DwgRecord& drawing = *dwg.get();
+    const KxDbObjectId first = tarvos::objectIdOf(drawing, dwgEntFirst(&drawing, 0));
+    const KxDbObjectId owner = KxDbOpened<KxDbEntity>(first, KxDb::kForRead)->ownerId();
+    KxDbOpened<KxDbBlockTableRecord> space(owner, KxDb::kForWrite);
+    ASSERT_TRUE(space);
+    KxDbOpened text(new KxDbMText);
+    text->setDatabaseDefaults(space->database());
+    text->setLayer("0");
+    text->setTextStyle(space->database()->textstyle());
+    text->setTextHeight(6);
+    text->setAttachment(KxDbMText::kTopLeft);
+    text->setDirection(direction);
+    text->setContents(contents);
+    text->setLocation(location);
+    ASSERT_EQ(space->appendKxDbEntity(text.get()), Ozra::eOk);
+}
+
+TEST_F(ViewDrawing, MultiLineTextIsDrawnAlikeOnA2DMapAndOnA3DMap) {
+    // Beside a text, a title above a line and a turned text, and a block turned off the origin.
+    const Drawing dwg = loadDxf(
+        "0=TEXT 8=0 10=10 20=20 40=5 1=Below 0=LINE 8=0 10=0 20=50 11=100 21=50 "
+        "0=INSERT 8=0 2=B1 10=60 20=20 41=20 42=20 50=30");
+    ASSERT_TRUE(dwg);
+    addMText(dwg, {10, 90, 0}, "{\\LTitle}\\Pof two lines", {1, 0, 0});
+    addMText(dwg, {80, 70, 0}, "Turned", {0, 1, 0});
+    expectAlikeOnBothKindsOfMap(dwg);
+
+    // The title stands above the line at y = 50, on a device whose y counts downwards.
+    const std::vector<Stroke> inPlane = strokesOn(MAP_2D, dwg);
+    double top = 1000;
+    for (const Stroke& stroke : inPlane) top = std::min({top, stroke.from.y, stroke.to.y});
+    const auto isTheLine = [](const Stroke& stroke) { return stroke.from.y == stroke.to.y; };
+    const auto line = std::ranges::find_if(inPlane, [&](const Stroke& stroke) {
+        return isTheLine(stroke) && std::abs(stroke.to.x - stroke.from.x) > 500;
+    });
+    ASSERT_NE(line, inPlane.end());
+    EXPECT_LT(top, line->from.y - 100);
 }
 
 TEST_F(ViewDrawing, TheSampleDrawingsAreDrawnAlikeOnA2DMapAndOnA3DMap) {
