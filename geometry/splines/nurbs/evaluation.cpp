@@ -117,6 +117,7 @@ KxGeEvalDataNurbCrv& KxGeImpNurbCurve3d::setCurrentData(double param,
     const int span = std::max(std::min(found, numKnots() - searchOrder() - 1), searchOrder() - 1);
     record.loadSpan(m_splineKnots.values(), m_controlPoints, m_weights, span - m_degree,
                     numKnots() - 1);
+    record.setLookupParam(param);
     return record;
 }
 

@@ -47,8 +47,10 @@ KxGeEvalDataNurbCrv::KxGeEvalDataNurbCrv(int dimension, int order, bool isPeriod
 }
 
 bool KxGeEvalDataNurbCrv::holds(double spanParam) const {
-    return m_spanIndex >= 0 && m_spanInterval.lowerBound() <= spanParam &&
-           spanParam < m_spanInterval.upperBound();
+    if (m_spanIndex < 0) return false;
+    const bool isInside =
+        m_spanInterval.lowerBound() <= spanParam && spanParam < m_spanInterval.upperBound();
+    return isInside || spanParam == m_lookupParam;
 }
 
 void KxGeEvalDataNurbCrv::loadSpan(const KxGeDoubleArray& knots, const KxGePoint3dArray& points,
@@ -75,6 +77,7 @@ void KxGeEvalDataNurbCrv::loadSpan(const KxGeDoubleArray& knots, const KxGePoint
     for (int c = 0; c < m_dimension; ++c)
         std::copy_n(&cell(c, 0, 0), m_order, &m_controlValues[c * m_order]);
     m_controlRowIntact = true;
+    m_lookupParam = kNoCachedParam;
     m_spanIndex = first + p;
     m_spanInterval.set(m_localKnots[p], m_localKnots[p + 1]);
     invalidateWork();

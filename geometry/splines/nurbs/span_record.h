@@ -57,10 +57,14 @@ public:
     /// Knot i of the 2 degree + 1 around the loaded span; the span is [knot(degree),
     /// knot(degree + 1)].
     double localKnot(int index) const { return m_localKnots[index]; }
-    /// Whether the loaded span serves this parameter.
+    /// Whether the loaded span serves this parameter: it lies in the span, or the span was looked
+    /// up for it. The second holds where knots of no length, falling or not numbers leave no
+    /// parameter inside a span, so that asking again does not load and expand the same span again.
     bool holds(double spanParam) const;
     /// The next evaluation loads its span again.
     void invalidateSpan() { m_spanIndex = -1; }
+    /// Notes the parameter for which the loaded span was looked up.
+    void setLookupParam(double spanParam) { m_lookupParam = spanParam; }
 
     /// Loads the span whose control points start at `first`. On a periodic curve control indices
     /// wrap round the distinct points, and knots beyond 0 .. lastKnotIndex are taken from the
@@ -156,6 +160,7 @@ private:
     int m_order;
     int m_spanIndex = -1;
     KxGeInterval m_spanInterval{-1, -1, KxGeInterval::kDefaultTolerance};
+    double m_lookupParam = kNoCachedParam;
     bool m_powerBasisValid = false;
     bool m_forwardDiffValid = false;
     bool m_periodic;
