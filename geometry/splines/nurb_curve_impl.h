@@ -152,6 +152,7 @@ public:
     double length(double from, double to, double tol) const override;
     /// The end of the curve when the length runs past it; 0 when the host interrupts.
     double paramAtLength(double datum, double length, bool forward, double tol) const override;
+    /// Leaves the curve evaluating in the power basis.
     void getClosestPointTo(const KxGePoint3d& point, KxGeImpPointOnCurve3d& onThis,
                            const KxGeTol& tol = KxGeContext::gTol) const override;
     bool isOn(const KxGePoint3d& point, double& param,
@@ -204,6 +205,8 @@ protected:
     int recordOrder() const;
     /// Whether a record has the form that this curve's spans need.
     bool fitsRecord(const KxGeEvalDataNurbCrv& record) const;
+    /// What `setEvalMode` does; a query that evaluates much may switch a const curve.
+    void switchEvalMode(bool powerBasis) const;
     /// A new record of the curve's present form.
     void setCurrentStorage() const;
     /// Keeps a record that fits, with no span loaded; else makes a new one.

@@ -21,9 +21,13 @@ double nextDifferentKnot(const KxGeKnotVector& knots, int index, int direction) 
 }  // namespace
 
 KxGeImpNurbCurve3d& KxGeImpNurbCurve3d::setEvalMode(bool powerBasis) {
+    switchEvalMode(powerBasis);
+    return *this;
+}
+
+void KxGeImpNurbCurve3d::switchEvalMode(bool powerBasis) const {
     if (powerBasis != m_evalMode) resetCurrentStorage();
     m_evalMode = powerBasis;
-    return *this;
 }
 
 int KxGeImpNurbCurve3d::recordOrder() const {

@@ -205,6 +205,7 @@ double KxGeImpNurbCurve3d::paramAtLength(double datum, double wanted, bool forwa
 
 void KxGeImpNurbCurve3d::getClosestPointTo(const KxGePoint3d& point, KxGeImpPointOnCurve3d& onThis,
                                            const KxGeTol& tol) const {
+    switchEvalMode(true);
     onThis.setCurve(*this);
     KxGeImpPointOnCurve3d trial(*this);
     KxGeNearest<double> nearest;

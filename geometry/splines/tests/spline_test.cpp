@@ -146,6 +146,8 @@ TEST_P(EveryNurb, MeasuresAndFindsPoints) {
     const KxGePoint3d off = curve.evalPoint(1.3) + KxGeVector3d(0, 0, 0.01);
     EXPECT_FALSE(curve.isOn(off));
     EXPECT_LE(curve.distanceTo(off), 0.01 + kClose);
+    // A closest point is sought through many evaluations, in the power basis.
+    EXPECT_TRUE(curve.evalMode());
 }
 
 TEST_P(EveryNurb, ForwardDifferencesStepToTheCurvesPoints) {
