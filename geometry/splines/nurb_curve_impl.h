@@ -250,6 +250,9 @@ private:
     void loadPowerBasis(double param, KxGeEvalDataNurbCrv& record) const;
     /// Never one without length, unless all are so.
     int spanOf(double param) const;
+    /// Whether the curve's two sides meet at a knot of multiplicity order() whose run ends at
+    /// that index, so that one copy of it can go.
+    bool meetsAtKnot(double knot, int last, const KxGeTol& tol) const;
     /// The knot that a parameter stands for, and its multiplicity, which may be 0.
     std::pair<double, int> knotNear(double param) const;
     /// Gives both ends of an ordinary curve the multiplicity order().

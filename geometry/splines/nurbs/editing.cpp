@@ -70,27 +70,50 @@ KxGeImpNurbCurve3d& KxGeImpNurbCurve3d::addKnot(double param, int multiplicity) 
 
 KxGeImpNurbCurve3d& KxGeImpNurbCurve3d::removeKnot(double param, const KxGeTol& tol) {
     if (isEmpty() || !m_splineKnots.isOn(param)) return *this;
-    auto [knot, multiplicity] = knotNear(param);
-    int last = spanOf(knot + m_splineKnots.tolerance());
-    const bool isEnd = !m_isPeriodic && (last + 1 == multiplicity || knot >= endDomain());
-    if (isEnd || multiplicity < order() || last + 1 < multiplicity) return *this;
+    const double tolerance = m_splineKnots.tolerance();
+    param = bringParamToBounds(param);
+    // The end of a period is its start.
+    if (m_isPeriodic && param > m_splineKnots.endParam() - tolerance)
+        param = m_splineKnots.startParam();
+    KxGeInterval range;
+    int last = m_splineKnots.getInterval(searchOrder(), param + tolerance, range);
+    // The run of the knot ends at that index. Past the last knot the search finds another one,
+    // and it stops short of a run that holds the last knot.
+    const auto isThisKnot = [&](int index) {
+        return index < numKnots() && std::abs(knotAt(index) - param) <= tolerance;
+    };
+    if (!isThisKnot(last) || isThisKnot(last + 1)) return *this;
+    int multiplicity = m_splineKnots.multiplicityAt(last);
+    // The ends of an ordinary curve hold its first and last control points: those stay.
+    const bool isEnd =
+        !m_isPeriodic && (last + 1 == multiplicity || param >= endDomain() - tolerance);
+    if (isEnd) return *this;
 
+    // Copies beyond the order leave control points that no span uses.
     for (; multiplicity > order(); --multiplicity, --last) {
         m_splineKnots.removeAt(last);
         removeControls(last - order(), last - order());
     }
-    // At such a knot, one control point ends the curve before it and the next starts what follows.
-    const KxGeWeighted left = control(last - order());
-    const KxGeWeighted right = control(last - m_degree);
-    const bool isRedundant = left.point(m_isRational).isEqualTo(right.point(m_isRational), tol) &&
-                             std::abs(left.weight - right.weight) <= tol.equalPoint();
-    if (isRedundant && numControlPoints() > order()) {
+    if (multiplicity == order() && meetsAtKnot(param, last, tol)) {
         m_splineKnots.removeAt(last);
         removeControls(last - m_degree, last - m_degree);
     }
+    // The shape is the same: the points on the curve keep what they know.
+    freeCurrentStorage();
     if (m_isPeriodic) setControl(0, control(0));
-    definitionChanged();
     return *this;
+}
+
+bool KxGeImpNurbCurve3d::meetsAtKnot(double knot, int last, const KxGeTol& tol) const {
+    resetCurrentStorage();
+    KxGeVector3dArray none;
+    const KxGePoint3d left = evalPointOnLeft(knot, 0, none);
+    const KxGePoint3d right = evalPointOnRight(knot, 0, none);
+    // One control point takes the place of the two there, with its weight: so must the weights.
+    const double leftWeight = control(last - order()).weight;
+    const double rightWeight = control(last - m_degree).weight;
+    return left.isEqualTo(right, tol) && std::abs(leftWeight - rightWeight) <= tol.equalPoint() &&
+           numControlPoints() > order();
 }
 
 void KxGeImpNurbCurve3d::cutBefore(double param) {
@@ -216,7 +239,19 @@ KxGeImpNurbCurve3d& KxGeImpNurbCurve3d::makePeriodic() {
 }
 
 KxGeImpNurbCurve3d& KxGeImpNurbCurve3d::makeNonPeriodic() {
-    if (m_isPeriodic) unroll(1);
+    if (!m_isPeriodic) return *this;
+    // Where the span at the seam reaches round to itself, no knot can go in: write the period out.
+    if (numControlPoints() - 1 <= m_degree) {
+        unroll(1);
+        return *this;
+    }
+    freeCurrentStorage();
+    // The seam gets the multiplicity order() at the start, and then at the end.
+    insertKnot(m_splineKnots.startParam(), order());
+    m_splineKnots.insertAt(numKnots(), m_splineKnots.endParam(), m_degree);
+    removeControls(numControlPoints() - 1, numControlPoints() - 1);
+    m_isPeriodic = false;
+    definitionChanged();
     return *this;
 }
 
@@ -251,10 +286,14 @@ KxGeImpNurbCurve3d& KxGeImpNurbCurve3d::joinWith(const KxGeImpNurbCurve3d& other
     tail.makeNonPeriodic().hardTrimByParams(tail.startParam(), tail.endDomain()).clampEnds();
     makeNonPeriodic().hardTrimByParams(startDomain(), endParam()).clampEnds();
 
-    const double weight = control(numControlPoints() - 1).weight;
-    const double tailWeight = tail.control(0).weight;
-    if (m_isRational) {
-        tail.makeRational(weight / tailWeight);
+    double weight = 1;
+    double tailWeight = 1;
+    evalPoint(knotAt(numKnots() - m_degree - 1), &weight);
+    tail.evalPoint(tail.knotAt(tail.m_degree), &tailWeight);
+    if (m_isRational && tail.m_isRational) {
+        if (weight != tailWeight) tail.makeRational(weight / tailWeight);
+    } else if (m_isRational) {
+        tail.makeRational(weight);
     } else if (tail.m_isRational) {
         makeRational(tailWeight);
     }

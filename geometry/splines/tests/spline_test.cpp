@@ -275,6 +275,83 @@ TEST(Nurb, PeriodicCurvesWrapAndTrimAcrossTheSeam) {
     EXPECT_FALSE(closed.makeOpen().isClosed());
 }
 
+// One copy of a knot of multiplicity order() goes where both sides meet with one weight, and
+// copies beyond the order always go; the ends of an ordinary curve stay.
+TEST(Nurb, KnotsAreRemovedOnlyWhereTheShapeStays) {
+    // Two cubic pieces that meet at (4, 3, 0), each clamped at 2.
+    const Values joint{0, 0, 0, 0, 2, 2, 2, 2, 4, 4, 4, 4};
+    const KxGePoint3dArray meeting{{0, 0, 0}, {1, 2, 0}, {3, -1, 1}, {4, 3, 0},
+                                   {4, 3, 0}, {6, 0, 2}, {7, 1, 0},  {8, 0, 0}};
+    KxGePoint3dArray apart = meeting;
+    apart[4] = {5, 3, 0};
+    KxGePoint3dArray withUnused = meeting;
+    withUnused.insertAt(4, {9, 9, 9});
+    const Values oneWeight{1, 2, 1, 3, 3, 1, 2, 1};
+    const Values twoWeights{1, 2, 1, 3, 1, 1, 2, 1};
+    const struct {
+        const char* name;
+        Nurb curve;
+        double knot;
+        int knotsLeft;
+    } cases[] = {
+        {"meeting", Nurb(3, joint, meeting, false), 2, 11},
+        {"apart", Nurb(3, joint, apart, false), 2, 12},
+        {"one weight", Nurb(3, joint, meeting, oneWeight, false), 2, 11},
+        {"two weights", Nurb(3, joint, meeting, twoWeights, false), 2, 12},
+        {"start", Nurb(3, joint, meeting, false), 0, 12},
+        {"end", Nurb(3, joint, meeting, false), 4, 12},
+        {"not a knot", Nurb(3, joint, meeting, false), 1, 12},
+        {"beyond the order",
+         Nurb(3, Values{0, 0, 0, 0, 2, 2, 2, 2, 2, 4, 4, 4, 4}, withUnused, false), 2, 11},
+    };
+    for (const auto& [name, model, knot, knotsLeft] : cases) {
+        Nurb curve = model;
+        curve.removeKnot(knot);
+        EXPECT_EQ(curve.numKnots(), knotsLeft) << name;
+        EXPECT_EQ(curve.numKnots(), curve.numControlPoints() + curve.order()) << name;
+        EXPECT_TRUE(follows(curve, model)) << name;
+    }
+}
+
+// Opened, a periodic curve is the ordinary curve of one period, clamped at its seam.
+TEST(Nurb, APeriodicCurveOpensAtItsSeam) {
+    Nurb simpleSeam = periodic();
+    simpleSeam.makeNonPeriodic();
+    double period = 0;
+    EXPECT_FALSE(simpleSeam.isPeriodic(period));
+    EXPECT_EQ(simpleSeam.knots().values(), (Values{0, 0, 0, 0, 1, 1.5, 2.5, 3, 4, 4, 4, 4}));
+    EXPECT_TRUE(follows(simpleSeam, periodic()));
+
+    Nurb closed = plain();
+    closed.makePeriodic();
+    Nurb opened = closed;
+    opened.makeNonPeriodic();
+    EXPECT_TRUE(follows(opened, closed));
+    EXPECT_EQ(opened.numKnots(), opened.numControlPoints() + opened.order());
+    EXPECT_EQ(opened.knots().multiplicityAt(0), opened.order());
+    EXPECT_EQ(opened.knots().multiplicityAt(opened.numKnots() - 1), opened.order());
+    EXPECT_EQ(opened.controlPointAt(0), closed.evalPoint(closed.startParam()));
+}
+
+// The second curve takes the first one's weight at the joint, whatever the scale of its own.
+TEST(Nurb, JoinedPiecesOfOtherWeightsKeepTheirShapes) {
+    const struct {
+        Nurb model;
+        double firstScale;
+        double secondScale;
+    } cases[] = {{rational(), 1, 3}, {rational(), 0.5, 1}, {plain(), 0, 2}, {plain(), 2, 0}};
+    for (const auto& [model, firstScale, secondScale] : cases) {
+        KxGeImpCurve3d* halves[2] = {};
+        model.getSplitCurves(1.7, halves[0], halves[1]);
+        const std::unique_ptr<Nurb> first(static_cast<Nurb*>(halves[0]));
+        const std::unique_ptr<Nurb> second(static_cast<Nurb*>(halves[1]));
+        // A scale of 0 leaves that piece as it was.
+        if (firstScale != 0) first->makeRational(firstScale);
+        if (secondScale != 0) second->makeRational(secondScale);
+        EXPECT_TRUE(follows(first->joinWith(*second), model)) << firstScale << " " << secondScale;
+    }
+}
+
 TEST(Nurb, DefinitionsThatDoNotFitAreEmptyAndSafe) {
     const Values knots{0, 0, 0, 0, 1, 2.5, 4, 4, 4, 4};
     for (const Nurb& curve :
