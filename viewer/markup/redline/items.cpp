@@ -11,33 +11,15 @@
 #include "viewengine/include/map.h"
 #include "viewer/docview/engine_view.h"
 #include "viewer/markup/redline/entity_guard.h"
+#include "viewer/markup/redline/extended_data.h"
+#include "viewer/markup/redline/item_drawing.h"
 #include "viewer/shell/application.h"
 
 namespace {
 
-constexpr int kBasicColorCount = 16;
-constexpr canvas::Color kOutlineOnLight = canvas::rgb(1, 1, 1);
-
-canvas::Point wholePixel(const Vec2& pixel) {
-    return {static_cast<int>(pixel.x), static_cast<int>(pixel.y)};
-}
-
 canvas::Point shifted(canvas::Point point, canvas::Point shift) {
     return {point.x + shift.x, point.y + shift.y};
 }
-
-/// Draws a figure in white exclusive-or.
-class XorPen {
-public:
-    explicit XorPen(canvas::Surface& surface) : m_guard(surface) {
-        surface.state().pen = {.color = canvas::kWhite, .width = 0};
-        surface.state().brush = canvas::Brush::none();
-        surface.state().mix = canvas::Mix::Xor;
-    }
-
-private:
-    canvas::StateGuard m_guard;
-};
 
 }  // namespace
 
@@ -77,17 +59,17 @@ void COzraItem::Draw(CQvEngDwgView* binding, canvas::Surface& surface,
         return;
     }
 
-    const XorPen pen(surface);
+    const QvXorPen pen(surface);
     const bool hasMoved =
         positions.previous.x != positions.anchor.x || positions.previous.y != positions.anchor.y;
     if (hasMoved) {
         drawOutline(*binding, surface, *entity,
-                    wholePixel({positions.previous.x - positions.anchor.x,
-                                positions.previous.y - positions.anchor.y}));
+                    QvWholePixel({positions.previous.x - positions.anchor.x,
+                                  positions.previous.y - positions.anchor.y}));
     }
     drawOutline(*binding, surface, *entity,
-                wholePixel({positions.current.x - positions.anchor.x,
-                            positions.current.y - positions.anchor.y}));
+                QvWholePixel({positions.current.x - positions.anchor.x,
+                              positions.current.y - positions.anchor.y}));
 }
 
 bool COzraItem::cacheOutline(CQvEngDwgView& binding, DwgEntId id, bool isClosed) {
@@ -98,7 +80,7 @@ bool COzraItem::cacheOutline(CQvEngDwgView& binding, DwgEntId id, bool isClosed)
     for (const Vec3& point : vertices.points()) {
         Vec2 pixel{};
         QvToPixel(&binding, is3D, point, pixel);
-        m_outline.push_back(wholePixel(pixel));
+        m_outline.push_back(QvWholePixel(pixel));
     }
     if (isClosed && !m_outline.empty()) m_outline.push_back(m_outline.front());
     return !m_outline.empty();
@@ -110,7 +92,7 @@ void COzraItem::drawOutline(CQvEngDwgView& binding, canvas::Surface& surface,
     auto pixelOf = [&](const Vec3& world) {
         Vec2 pixel{};
         QvToPixel(&binding, is3D, world, pixel);
-        return shifted(wholePixel(pixel), shift);
+        return shifted(QvWholePixel(pixel), shift);
     };
     auto closedFigure = [&](std::initializer_list<Vec3> corners) {
         std::vector<canvas::Point> figure;
@@ -361,182 +343,4 @@ int CQvItemStore::DrawSelectedMoved(CQvEngDwgView& binding, canvas::Surface& sur
     if (!first) return -1;
     first->DrawMoved(binding, surface, positions);
     return 0;
-}
-
-// Extended data
-
-namespace {
-
-enum : std::uint8_t { kLengthByteSize = 1, kCodeSize = 1 };
-
-/// The size of an item's value, or -1 for a code whose size is not known.
-int valueSize(const std::uint8_t* item, int bytesLeft) {
-    switch (item[0]) {
-        case DWG_EED_TEXT:
-        case DWG_EED_BINARY:
-            return bytesLeft > kCodeSize ? kLengthByteSize + item[1] : -1;
-        case DWG_EED_APPLICATION:
-        case DWG_EED_LAYER:
-        case DWG_EED_INT16:
-            return sizeof(std::int16_t);
-        case DWG_EED_BRACE:
-            return sizeof(std::uint8_t);
-        case DWG_EED_INT32:
-            return sizeof(std::int32_t);
-        case DWG_EED_HANDLE:
-        case DWG_EED_REAL:
-        case DWG_EED_DISTANCE:
-        case DWG_EED_SCALE:
-            return sizeof(double);
-        case DWG_EED_POINT:
-        case DWG_EED_POSITION:
-        case DWG_EED_DISPLACEMENT:
-        case DWG_EED_DIRECTION:
-            return sizeof(Vec3);
-        default:
-            return -1;
-    }
-}
-
-/// The item after `item`, or null when it would lie at or past the end.
-std::uint8_t* stepOver(std::uint8_t* item, int& bytesLeft) {
-    if (bytesLeft <= 0) return nullptr;
-    const int size = valueSize(item, bytesLeft);
-    if (size < 0) return nullptr;
-    bytesLeft -= kCodeSize + size;
-    return bytesLeft > 0 ? item + kCodeSize + size : nullptr;
-}
-
-}  // namespace
-
-std::uint8_t* QvNextEedItem(std::uint8_t* item, int& bytesLeft) {
-    if (!item || bytesLeft <= 0) return nullptr;
-    if (item[0] == DWG_EED_APPLICATION) {
-        item = stepOver(item, bytesLeft);
-        if (!item) return nullptr;
-    }
-    return stepOver(item, bytesLeft);
-}
-
-int QvClassifyItemText(const std::uint8_t* item, int size) {
-    if (!item || size <= 0) return kNoItem;
-    constexpr std::string_view kNotePrefix = "NOTE=";
-    constexpr std::string_view kLinkPrefix = "LINK=";
-    constexpr int kTextStart = kCodeSize + kLengthByteSize;
-    if (item[0] != DWG_EED_TEXT || size < kTextStart) return kOtherItem;
-    const int length = std::min<int>(item[1], size - kTextStart);
-    if (length < static_cast<int>(kNotePrefix.size())) return kOtherItem;
-    const std::string_view text(reinterpret_cast<const char*>(item + kTextStart), length);
-    if (text.starts_with(kNotePrefix)) return kNoteItem;
-    if (text.starts_with(kLinkPrefix)) return kLinkItem;
-    return kOtherItem;
-}
-
-void QvSetItemText(std::uint8_t* item, std::string_view text, int length) {
-    constexpr int kTextStart = kCodeSize + kLengthByteSize;
-    const std::size_t copied = std::min<std::size_t>(text.size(), std::max(length - 1, 0));
-    std::memcpy(item + kTextStart, text.data(), copied);
-    item[kTextStart + copied] = 0;
-    item[1] = static_cast<std::uint8_t>(length);
-}
-
-// Drawing
-
-bool QvIs3DMap(const CQvEngDwgView& binding) {
-    return mapGetType(binding.viewMap) == MAP_3D;
-}
-
-int QvToPixel(const CQvEngDwgView* binding, bool is3D, const Vec3& world, Vec2& pixel) {
-    if (!binding) return -1;
-    if (is3D) {
-        map3DToPix(binding->viewMap, &world, &pixel);
-    } else {
-        const Vec2 plan{world.x, world.y};
-        mapWinToPix(binding->viewMap, &plan, &pixel);
-    }
-    return 0;
-}
-
-int QvRectToPixel(const CQvEngDwgView* binding, bool is3D, const Rect2& world, Rect2& pixels) {
-    if (!binding) return -1;
-    if (is3D) {
-        Vec2 low{};
-        Vec2 high{};
-        const Vec3 first{world.x0, world.y0, 0};
-        const Vec3 second{world.x1, world.y1, 0};
-        map3DToPix(binding->viewMap, &first, &low);
-        map3DToPix(binding->viewMap, &second, &high);
-        drect_set(&pixels, low.x, low.y, high.x, high.y);
-    } else {
-        mapRectToPix(binding->viewMap, &world, &pixels);
-    }
-    return 0;
-}
-
-canvas::Color QvBasicColor(int index) {
-    static constexpr std::array<canvas::Color, kBasicColorCount> kColors = {
-        canvas::rgb(0, 0, 0),       canvas::rgb(255, 0, 0),     canvas::rgb(255, 255, 0),
-        canvas::rgb(0, 255, 0),     canvas::rgb(0, 255, 255),   canvas::rgb(0, 0, 255),
-        canvas::rgb(255, 0, 255),   canvas::rgb(255, 255, 255), canvas::rgb(128, 128, 128),
-        canvas::rgb(128, 0, 0),     canvas::rgb(128, 128, 0),   canvas::rgb(0, 128, 0),
-        canvas::rgb(0, 128, 128),   canvas::rgb(0, 0, 128),     canvas::rgb(128, 0, 128),
-        canvas::rgb(192, 192, 192),
-    };
-    return kColors[std::clamp(index, 0, kBasicColorCount - 1)];
-}
-
-void QvDrawNoteSymbol(canvas::Surface& surface, canvas::Point centre, int halfSize, int colorIndex,
-                      int number) {
-    const canvas::StateGuard guard(surface);
-    const int x = centre.x;
-    const int y = centre.y;
-    const int s = halfSize;
-    const int t = s / 3;
-    canvas::DrawState& state = surface.state();
-
-    state.pen = {.color = canvas::kBlack, .width = 0};
-    state.brush = {.color = canvas::kBlack};
-    surface.rectangle({x - s + t, y - s + t, x + s + t, y + s + t});
-
-    state.brush = {.color = QvBasicColor(colorIndex)};
-    state.fillRule = canvas::FillRule::Alternate;
-    const std::array<canvas::Point, 5> body{
-        {{x - s, y - s}, {x + s / 2, y - s}, {x + s, y - s / 2}, {x + s, y + s}, {x - s, y + s}}};
-    surface.polygon(body);
-
-    state.textColor = canvas::kBlack;
-    state.isBackgroundOpaque = false;
-    state.horizontalAlign = canvas::HorizontalAlign::Left;
-    state.verticalAlign = canvas::VerticalAlign::Top;
-    const std::string label = std::to_string(number);
-    surface.text({x - s, y - s}, std::u16string(label.begin(), label.end()));
-}
-
-namespace {
-
-canvas::Color outlineColor(const canvas::Surface& surface) {
-    if (surface.kind() == canvas::SurfaceKind::Printer) {
-        return QvApp().m_printOptions.m_nBlackBackground ? canvas::kWhite : kOutlineOnLight;
-    }
-    return QvApp().m_screenOptions.m_nBackground == kBackgroundWhite ? kOutlineOnLight
-                                                                     : canvas::kWhite;
-}
-
-}  // namespace
-
-void QvDrawOutline(canvas::Surface& surface, std::span<const canvas::Point> points, int width,
-                   bool highlight) {
-    const canvas::StateGuard guard(surface);
-    canvas::DrawState& state = surface.state();
-    state.pen = {.color = outlineColor(surface), .width = highlight ? width : 0};
-    state.brush = canvas::Brush::none();
-    if (highlight) state.mix = canvas::Mix::Xor;
-    if (highlight && width == 0 && points.size() > 1) {
-        state.pen = canvas::Pen::none();
-        state.brush = {.color = outlineColor(surface)};
-        surface.polygon(points.first(points.size() - 1));
-        state.pen = {.color = outlineColor(surface), .width = 0};
-        state.brush = canvas::Brush::none();
-    }
-    surface.polyline(points);
 }

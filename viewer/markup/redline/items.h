@@ -7,11 +7,8 @@
 
 #include <cstdint>
 #include <list>
-#include <span>
-#include <string_view>
 #include <vector>
 
-#include "platform/canvas/color.h"
 #include "platform/canvas/geometry.h"
 #include "viewengine/include/entities.h"
 
@@ -214,35 +211,3 @@ private:
     CQvQuery* findHit(CQvEngDwgView& binding, const Rect2& pixels, bool newestFirst) const;
     bool isSelected(const CQvQuery* item) const;
 };
-
-// Extended data. Each item is a code byte, the DXF group code less 1000, and its value.
-
-/// How `QvClassifyItemText` sees a string item.
-enum ItemText { kNoItem = -1, kOtherItem = 1, kNoteItem = 2, kLinkItem = 3 };
-
-/// The item after `item`, or null at the end of the block; `bytesLeft` counts what is left from
-/// `item` on, and drops by the distance walked. An application item at `item` is passed first.
-std::uint8_t* QvNextEedItem(std::uint8_t* item, int& bytesLeft);
-/// An `ItemText`. `size` bounds what may be read from `item`.
-int QvClassifyItemText(const std::uint8_t* item, int size);
-/// Writes a string item's text and length byte, cut to what the item holds. The code byte is the
-/// caller's.
-void QvSetItemText(std::uint8_t* item, std::string_view text, int length);
-
-// Drawing. Points are in device pixels.
-
-/// 0, or -1 without a binding.
-int QvToPixel(const CQvEngDwgView* binding, bool is3D, const Vec3& world, Vec2& pixel);
-int QvRectToPixel(const CQvEngDwgView* binding, bool is3D, const Rect2& world, Rect2& pixels);
-/// Whether the binding's map is a 3D one.
-bool QvIs3DMap(const CQvEngDwgView& binding);
-
-/// The numbered note symbol at a centre, in a colour of the 16 basic ones.
-void QvDrawNoteSymbol(canvas::Surface& surface, canvas::Point centre, int halfSize, int colorIndex,
-                      int number);
-/// A link's outline through points whose last repeats the first: plain, or highlighted in
-/// exclusive-or with a wide pen or, with `width` 0, filled.
-void QvDrawOutline(canvas::Surface& surface, std::span<const canvas::Point> points, int width,
-                   bool highlight);
-/// The colour of a basic colour index, clamped to 0 to 15.
-canvas::Color QvBasicColor(int index);

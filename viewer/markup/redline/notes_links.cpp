@@ -14,6 +14,8 @@
 #include "viewer/docview/unit_view.h"
 #include "viewer/markup/redline/entity_guard.h"
 #include "viewer/markup/redline/entity_writer.h"
+#include "viewer/markup/redline/extended_data.h"
+#include "viewer/markup/redline/item_drawing.h"
 #include "viewer/markup/redline/redline_text.h"
 #include "viewer/shell/application.h"
 #include "viewer/shell/support/messages.h"
@@ -25,8 +27,6 @@ constexpr char kLinkApplication[] = "PE_URL";
 constexpr char kNoteBlock[] = "BRMKNOTE";
 constexpr char kNoteLayer[] = "BRMKNOTE";
 constexpr char kLinkLayer[] = "BRMKLINK";
-constexpr std::string_view kNotePrefix = "NOTE=";
-constexpr std::string_view kLinkPrefix = "LINK=";
 constexpr std::string_view kFilePrefix = "file://";
 constexpr int kLinkLayerColour = 7;
 constexpr char kPadding = 'X';
@@ -192,10 +192,6 @@ bool polygonMeetsRect(std::span<const canvas::Point> polygon, const Rect2& rect)
     return false;
 }
 
-canvas::Point wholePixel(const Vec2& pixel) {
-    return {static_cast<int>(pixel.x), static_cast<int>(pixel.y)};
-}
-
 Vec2 pixelOffset(const DragPositions& positions, const Vec2& at) {
     return {at.x - positions.anchor.x, at.y - positions.anchor.y};
 }
@@ -203,14 +199,11 @@ Vec2 pixelOffset(const DragPositions& positions, const Vec2& at) {
 /// Draws the shape at the previous offset, to erase it, and at the current one.
 template <class DrawAt>
 void drawDragFeedback(canvas::Surface& surface, const DragPositions& positions, DrawAt drawAt) {
-    const canvas::StateGuard guard(surface);
-    surface.state().pen = {.color = canvas::kWhite, .width = 0};
-    surface.state().brush = canvas::Brush::none();
-    surface.state().mix = canvas::Mix::Xor;
+    const QvXorPen pen(surface);
     const bool hasMoved =
         positions.previous.x != positions.current.x || positions.previous.y != positions.current.y;
-    if (hasMoved) drawAt(wholePixel(pixelOffset(positions, positions.previous)));
-    drawAt(wholePixel(pixelOffset(positions, positions.current)));
+    if (hasMoved) drawAt(QvWholePixel(pixelOffset(positions, positions.previous)));
+    drawAt(QvWholePixel(pixelOffset(positions, positions.current)));
 }
 
 bool isPlainPlanView(const CQvEngDwgView& binding) {
@@ -315,7 +308,7 @@ std::vector<canvas::Point> CQvLink::outlinePixels(CQvEngDwgView& binding) const 
     for (const Vec3& vertex : m_vertices) {
         Vec2 pixel{};
         QvToPixel(&binding, is3D, vertex, pixel);
-        pixels.push_back(wholePixel(pixel));
+        pixels.push_back(QvWholePixel(pixel));
     }
     if (!pixels.empty()) pixels.push_back(pixels.front());
     return pixels;
@@ -453,7 +446,7 @@ void CQvNote::DrawMoved(CQvEngDwgView& binding, canvas::Surface& surface,
                         const DragPositions& positions) {
     if (!QvApp().m_noteOptions.m_nNoteDependent) return;
     const int size = CQvNoteStore::symbolSize(surface);
-    const canvas::Point at = wholePixel(pixelOf(binding));
+    const canvas::Point at = QvWholePixel(pixelOf(binding));
     drawDragFeedback(surface, positions, [&](canvas::Point shift) {
         const int x = at.x + shift.x;
         const int y = at.y + shift.y;
@@ -656,7 +649,7 @@ int CQvNoteStore::Draw(CQvEngDwgView& binding, canvas::Surface& surface) {
         ++visited;
         if (note->m_nPaperSpace != paperSpace) continue;
         const int colour = note->IsSelected() ? kSelectedNoteColour : options.m_nNoteColor;
-        QvDrawNoteSymbol(surface, wholePixel(note->pixelOf(binding)), size, colour,
+        QvDrawNoteSymbol(surface, QvWholePixel(note->pixelOf(binding)), size, colour,
                          note->GetNumber());
     }
     return visited;

@@ -7,6 +7,7 @@
 // The drawing is the record of truth: items keep their entity's offset, geometry, number and
 // flags, and hold a text or target only while it is read, written or followed.
 
+#include <span>
 #include <string>
 #include <vector>
 

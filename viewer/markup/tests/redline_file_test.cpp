@@ -3,6 +3,7 @@
 
 #include "viewengine/include/extended_data.h"
 #include "viewer/markup/redline/entity_writer.h"
+#include "viewer/markup/redline/extended_data.h"
 #include "viewer/markup/redline/notes_links.h"
 #include "viewer/markup/redline_loading.h"
 #include "viewer/markup/tests/redline_fixture.h"

@@ -9,6 +9,7 @@
 
 #include "platform/desktop/boxes.h"
 #include "viewer/markup/redline/entity_writer.h"
+#include "viewer/markup/redline/item_drawing.h"
 #include "viewer/markup/redline/redline_text.h"
 #include "viewer/markup/tests/redline_fixture.h"
 
