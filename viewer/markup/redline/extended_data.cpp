@@ -5,6 +5,8 @@
 
 #include "viewengine/include/extended_data.h"
 #include "viewengine/include/linear_algebra.h"
+#include "viewengine/include/memory.h"
+#include "viewengine/include/tables.h"
 
 namespace {
 
@@ -78,3 +80,65 @@ void QvSetItemText(std::uint8_t* item, std::string_view text, int length) {
     item[kTextStart + copied] = 0;
     item[1] = static_cast<std::uint8_t>(length);
 }
+
+namespace eed {
+
+int applicationIndex(DwgRecord* drawing, const char* name, bool create) {
+    int index = -1;
+    if (dwgAppidFind(drawing, name, &index) == DWG_OK && index >= 0) return index;
+    if (!create) return -1;
+    DwgAppid application;
+    dwgAppidReset(&application);
+    dwgAppidSetup(&application, name);
+    dwgAppidAdd(drawing, &application, &index);
+    return index;
+}
+
+Block findBlock(DwgRecord* drawing, const DwgEntRecord& record, const char* application) {
+    if (!record.header.eed || record.header.eedSize == 0) return {};
+    std::uint8_t* start = dwgEEDIndex(drawing, &record, application);
+    if (!start) return {};
+    std::uint8_t* end = record.header.eed + record.header.eedSize;
+    std::uint8_t* next = dwgEEDNext(start, &record);
+    if (next && next > start && next < end) end = next;
+    return {start, static_cast<int>(end - start)};
+}
+
+std::string itemText(const std::uint8_t* item, int left, std::size_t skip) {
+    if (left < 2) return {};
+    const std::size_t length = std::min<std::size_t>(item[1], left - 2);
+    const char* text = reinterpret_cast<const char*>(item + 2);
+    std::string_view view(text, length);
+    view = view.substr(std::min(skip, view.size()));
+    return std::string(view.substr(0, view.find('\0')));
+}
+
+std::vector<std::uint8_t> blockStart(int application, std::size_t size) {
+    std::vector<std::uint8_t> block(size, 0);
+    block[0] = DWG_EED_APPLICATION;
+    block[kApplicationIndexAt] = static_cast<std::uint8_t>(application & 0xFF);
+    block[kApplicationIndexAt + 1] = static_cast<std::uint8_t>(application >> 8);
+    block[kFirstItemAt] = DWG_EED_TEXT;
+    return block;
+}
+
+bool setEed(DwgEntRecord& record, const std::vector<std::uint8_t>& data) {
+    auto* copy = static_cast<std::uint8_t*>(globalMemAlloc(data.size()));
+    if (!copy) return false;
+    std::memcpy(copy, data.data(), data.size());
+    if (record.header.eed) globalMemFree(record.header.eed);
+    record.header.eed = copy;
+    record.header.eedSize = static_cast<uint16_t>(data.size());
+    return true;
+}
+
+bool replaceBlock(DwgEntRecord& record, const Block& old, const std::vector<std::uint8_t>& block) {
+    std::uint8_t* begin = record.header.eed;
+    std::uint8_t* end = begin + record.header.eedSize;
+    std::vector<std::uint8_t> data(begin, old.start);
+    data.insert(data.end(), block.begin(), block.end());
+    data.insert(data.end(), old.start + old.size, end);
+    return setEed(record, data);
+}
+
+}  // namespace eed

@@ -8,6 +8,7 @@
 #include "platform/canvas/geometry.h"
 #include "platform/canvas/surface.h"
 #include "viewengine/include/linear_algebra.h"
+#include "viewer/markup/redline/items.h"
 
 class CQvEngDwgView;
 
@@ -28,6 +29,21 @@ public:
 private:
     canvas::StateGuard m_guard;
 };
+
+/// Where a drag has moved a point, from the anchor.
+inline Vec2 QvPixelOffset(const DragPositions& positions, const Vec2& at) {
+    return {at.x - positions.anchor.x, at.y - positions.anchor.y};
+}
+
+/// Draws the shape at the previous offset, to erase it, and at the current one.
+template <class DrawAt>
+void QvDrawDragFeedback(canvas::Surface& surface, const DragPositions& positions, DrawAt drawAt) {
+    const QvXorPen pen(surface);
+    const bool hasMoved =
+        positions.previous.x != positions.current.x || positions.previous.y != positions.current.y;
+    if (hasMoved) drawAt(QvWholePixel(QvPixelOffset(positions, positions.previous)));
+    drawAt(QvWholePixel(QvPixelOffset(positions, positions.current)));
+}
 
 /// 0, or -1 without a binding.
 int QvToPixel(const CQvEngDwgView* binding, bool is3D, const Vec3& world, Vec2& pixel);
