@@ -270,13 +270,8 @@ Opened openTime(const Drawing& drawing) {
 
 double bareTime(const Drawing& drawing) {
     volatile double sink = 0;
-    double best = 1e300;
-    for (int round = 0; round < kBareRounds; ++round) {
-        const double start = timing::processSeconds();
-        sink = sink + timing::barePass(drawing.path);
-        best = std::min(best, timing::processSeconds() - start);
-    }
-    return best;
+    const auto pass = [&] { sink = sink + timing::barePass(drawing.path); };
+    return timing::bestSecondsOf(kBareRounds, pass, timing::processSeconds);
 }
 
 double bestStart(const std::vector<std::string>& arguments) {

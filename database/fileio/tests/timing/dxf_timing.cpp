@@ -1,7 +1,6 @@
 // Times reading and writing a text DXF file of a million lines against a bare pass over it. It
 // prints the figures and fails on no time; an optimised build gives the figures that count.
 
-#include <algorithm>
 #include <cstdio>
 
 #include "database/fileio/tests/file_fixture.h"
@@ -20,17 +19,12 @@ constexpr double kWriteTarget = 1;
 /// The best of a few rounds. What `prepare` does is not timed.
 template <class Work, class Prepare>
 double fastestSeconds(Work work, Prepare prepare) {
-    double best = 1e9;
-    for (int round = 0; round < kRepeats; ++round) {
-        prepare();
-        best = std::min(best, timing::secondsOf(work));
-    }
-    return best;
+    return timing::bestSecondsOf(kRepeats, work, timing::threadSeconds, prepare);
 }
 
 template <class Work>
 double fastestSeconds(Work work) {
-    return fastestSeconds(work, [] {});
+    return timing::bestSecondsOf(kRepeats, work, timing::threadSeconds);
 }
 
 TEST_F(DxfTiming, ReadingAndWritingAgainstABarePass) {

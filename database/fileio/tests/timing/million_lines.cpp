@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -20,21 +19,7 @@ constexpr double kLongestLine = 16;
 constexpr unsigned kSeed = 1;
 constexpr const char* kHeader = "0\nSECTION\n2\nHEADER\n9\n$OZRAVER\n1\nKX1009\n0\nENDSEC\n";
 
-double secondsOn(clockid_t clock) {
-    timespec now{};
-    clock_gettime(clock, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
 }  // namespace
-
-double threadSeconds() {
-    return secondsOn(CLOCK_THREAD_CPUTIME_ID);
-}
-
-double processSeconds() {
-    return secondsOn(CLOCK_PROCESS_CPUTIME_ID);
-}
 
 std::string millionLines(bool isMixed, int blocks) {
     return drawingOfLines(kLines, isMixed, blocks);

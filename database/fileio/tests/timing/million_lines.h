@@ -3,21 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/system/tests/timing/clocks.h"
+
 namespace timing {
-
-/// The processor time of this thread, which other work on a busy machine disturbs less.
-double threadSeconds();
-
-/// The processor time of every thread of this process.
-double processSeconds();
-
-/// The time that the work takes.
-template <class Work>
-double secondsOf(Work work) {
-    const double start = threadSeconds();
-    work();
-    return threadSeconds() - start;
-}
 
 /// A release-12 text DXF of about `lineCount` lines of text: LINE entities only, or lines,
 /// circles, texts, polylines and references to `blocks` blocks on many layers.

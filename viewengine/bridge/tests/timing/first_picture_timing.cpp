@@ -7,7 +7,6 @@
 
 #include <QImage>
 #include <QLine>
-#include <QPainter>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +15,7 @@
 
 #include "database/fileio/tests/timing/million_lines.h"
 #include "platform/canvas/image_surface.h"
+#include "platform/canvas/tests/timing/painter_lines.h"
 #include "platform/system/paths.h"
 #include "platform/system/tests/timing/bench_line.h"
 #include "viewengine/include/tarvos.h"
@@ -27,19 +27,9 @@ constexpr int kHeight = 900;
 constexpr int kDefaultLineCount = 1'000'000;
 constexpr int kSmallerShare = 10;
 constexpr int kRounds = 3;
-constexpr double kMilliseconds = 1e3;
+constexpr double kMicrosecondsPerMillisecond = 1e3;
 constexpr double kFirstPictureTarget = 10;
 constexpr double kLinearTarget = 1;
-
-/// The shortest of a few runs, in milliseconds of this thread's time.
-template <class Work>
-double bestOf(Work work) {
-    double best = 1e300;
-    for (int round = 0; round < kRounds; ++round) {
-        best = std::min(best, timing::secondsOf(work) * kMilliseconds);
-    }
-    return best;
-}
 
 double painterTime(const std::vector<timing::Line>& lines) {
     std::vector<QLine> pixels;
@@ -49,12 +39,7 @@ double painterTime(const std::vector<timing::Line>& lines) {
                             int(kHeight - line.y1));
     }
     QImage image(kWidth + 1, kHeight + 1, QImage::Format_RGB32);
-    return bestOf([&] {
-        image.fill(Qt::black);
-        QPainter painter(&image);
-        painter.setPen(Qt::white);
-        painter.drawLines(pixels.data(), int(pixels.size()));
-    });
+    return timing::painterLinesTime(pixels, image, kRounds, timing::threadSeconds);
 }
 
 /// A drawing of the lines, opened as the viewer opens a DXF file.
@@ -115,7 +100,8 @@ bool measure(int count, Figures& figures) {
     ViewRecord* view = viewDwgNew(dwg, dev, map);
 
     figures.painter = painterTime(lines);
-    figures.firstPicture = bestOf([&] { drawFirstPicture(view, dev); });
+    figures.firstPicture = timing::bestMillisecondsOf(
+        kRounds, [&] { drawFirstPicture(view, dev); }, timing::threadSeconds);
     figures.drawables = VelithDLDrawableCount(view);
 
     viewDwgFree(view);
@@ -152,12 +138,12 @@ int main(int argc, char** argv) {
     report("first picture of a tenth", tenth.firstPicture, tenth.painter, kFirstPictureTarget);
     const double perLine = all.firstPicture / count;
     const double perLineOfTenth = tenth.firstPicture / smaller;
-    report("us per line (yardstick: a tenth)", perLine * kMilliseconds,
-           perLineOfTenth * kMilliseconds, kLinearTarget);
+    report("us per line (yardstick: a tenth)", perLine * kMicrosecondsPerMillisecond,
+           perLineOfTenth * kMicrosecondsPerMillisecond, kLinearTarget);
     std::printf("%-36s %10d %10d\n", "drawables filed", all.drawables, tenth.drawables);
     timing::benchLine("first picture, 1M lines (drawLines)", all.firstPicture, all.painter,
                       kFirstPictureTarget, "ms");
-    timing::benchLine("first picture per line, 1M (100k)", perLine * kMilliseconds,
-                      perLineOfTenth * kMilliseconds, kLinearTarget, "us");
+    timing::benchLine("first picture per line, 1M (100k)", perLine * kMicrosecondsPerMillisecond,
+                      perLineOfTenth * kMicrosecondsPerMillisecond, kLinearTarget, "us");
     return 0;
 }

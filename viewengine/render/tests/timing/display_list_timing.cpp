@@ -57,7 +57,7 @@ double painterTime(const std::vector<Segment>& segments) {
 
 template <class Run>
 double bestOf(Run run) {
-    return timing::bestOf(kRounds, run);
+    return timing::bestMillisecondsOf(kRounds, run, timing::wallSeconds);
 }
 
 void report(const char* what, double milliseconds, double base, double target) {
