@@ -87,18 +87,16 @@ Timed stackTime(const std::vector<Segment>& segments) {
     rendition.set_color({255, 255, 255});
     rendition.set_background_color({0, 0, 0});
 
-    const double taken = timing::bestMillisecondsOf(
-        kRounds,
-        [&] {
-            VelithBeginPicture(top);
-            top->call(VL_Action_Index::clear_drawing_buffer, &rendition);
-            for (const Segment& segment : segments) {
-                top->call(VL_Action_Index::draw_2di_polyline, &rendition, 2, segment.data());
-            }
-            VelithUpdate(top);
-            VelithEndPicture(top);
-        },
-        timing::wallSeconds);
+    const auto drawPicture = [&] {
+        VelithBeginPicture(top);
+        top->call(VL_Action_Index::clear_drawing_buffer, &rendition);
+        for (const Segment& segment : segments) {
+            top->call(VL_Action_Index::draw_2di_polyline, &rendition, 2, segment.data());
+        }
+        VelithUpdate(top);
+        VelithEndPicture(top);
+    };
+    const double taken = timing::bestMillisecondsOf(kRounds, drawPicture, timing::wallSeconds);
     VelithDestroyStack(top);
 
     long long lit = 0;
