@@ -14,14 +14,8 @@
 namespace {
 
 constexpr char kSeparator = '/';
-constexpr size_t kDriveLength = 2;
 constexpr mode_t kNewFileMode = 0666;
-
-std::string_view unquoted(std::string_view text) {
-    text = platform::trimmed(text);
-    const bool isQuoted = text.size() > 1 && text.starts_with('"') && text.ends_with('"');
-    return isQuoted ? platform::trimmed(text.substr(1, text.size() - 2)) : text;
-}
+using platform::kDriveLength;
 
 std::string withSeparator(std::string text) {
     if (!text.ends_with(kSeparator)) text += kSeparator;
@@ -34,18 +28,22 @@ bool hasAccess(const std::string& path, int mode) {
 
 }  // namespace
 
+std::string_view kxdbUnquotedPath(std::string_view text) {
+    text = platform::trimmed(text);
+    const bool isQuoted = text.size() > 1 && text.starts_with('"') && text.ends_with('"');
+    return isQuoted ? platform::trimmed(text.substr(1, text.size() - 2)) : text;
+}
+
 KxFilePath::Form KxFilePath::formOf(std::string_view text) {
     if (text.starts_with("//")) return Form::kServer;
     if (text.starts_with(kSeparator)) return Form::kRooted;
-    const bool hasDrive = text.size() >= kDriveLength && text[1] == ':' &&
-                          platform::asciiLower(text[0]) != platform::asciiUpper(text[0]);
-    return hasDrive ? Form::kDrive : Form::kRelative;
+    return platform::hasDriveLetter(text) ? Form::kDrive : Form::kRelative;
 }
 
 KxFilePath::Result KxFilePath::parse(std::string_view text, const KxFilePath* context,
                                      bool absoluteAllowed, bool wildcardsAllowed) {
     KxFilePath path;
-    path.m_text = unquoted(text);
+    path.m_text = kxdbUnquotedPath(text);
     std::ranges::replace(path.m_text, '\\', kSeparator);
     path.m_form = formOf(path.m_text);
     const bool isRelative = path.m_form == Form::kRelative;

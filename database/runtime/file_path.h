@@ -10,6 +10,10 @@
 class KxVolume;
 struct KxAfFile;
 
+/// The text without the white space and the one pair of double quotes around it, as a name may be
+/// typed or stored.
+std::string_view kxdbUnquotedPath(std::string_view text);
+
 /// A checked file name, with the folder from which it counts if it is relative. A name from a
 /// drawing may have backslashes, which become "/", and a drive letter or a server, which stay.
 class KxFilePath {

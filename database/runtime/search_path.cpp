@@ -12,15 +12,9 @@ constexpr std::size_t kMaxFontAltLength = 259;
 
 std::string g_fontAlt;
 
-std::string_view unquoted(std::string_view text) {
-    text = platform::trimmed(text);
-    const bool isQuoted = text.size() > 1 && text.front() == '"' && text.back() == '"';
-    return isQuoted ? platform::trimmed(text.substr(1, text.size() - 2)) : text;
-}
-
 bool isRelative(std::string_view name) {
-    const bool hasDrive = name.size() > 1 && name[1] == ':';
-    return !hasDrive && !name.starts_with('/') && !name.starts_with('\\');
+    const bool isRooted = name.starts_with('/') || name.starts_with('\\');
+    return !platform::hasDriveLetter(name) && !isRooted;
 }
 
 /// A folder in full, without a separator at its end. A relative one counts from the folder that
@@ -87,7 +81,7 @@ void KxSearchPath::clear() {
 }
 
 bool KxSearchPath::prepare(const char* name) {
-    m_resultText = unquoted(name ? name : "");
+    m_resultText = kxdbUnquotedPath(name ? name : "");
     m_status = platform::fileNameOf(m_resultText).empty() ? kBadName : kAccepted;
     return m_status == kAccepted;
 }
@@ -115,7 +109,7 @@ std::optional<std::string> KxSearchPath::searchDirectories(const std::string& na
 }
 
 void KxSearchPath::replace(std::string& slot, const std::string& folder) {
-    const std::string path = fullFolder(unquoted(folder));
+    const std::string path = fullFolder(kxdbUnquotedPath(folder));
     m_cache.addDirectory(path);
     m_cache.releaseDirectory(slot);
     slot = path;

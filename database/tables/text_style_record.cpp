@@ -10,6 +10,7 @@
 #include "database/tables/table_kinds_impl.h"
 #include "database/tables/text_style_record_impl.h"
 #include "platform/system/ascii.h"
+#include "platform/system/paths.h"
 
 namespace {
 
@@ -40,9 +41,8 @@ enum Group {
 
 /// The face of an installed TrueType file; a face without a name for any other file.
 KxDbStyleFace faceOfFile(std::string_view path) {
-    const std::string_view file = path.substr(path.find_last_of("/\\:") + 1);
-    const size_t dot = file.rfind('.');
-    if (dot == file.npos || !platform::startsWithNoCase(file.substr(dot), ".ttf")) return {};
+    const std::string_view file = platform::fileNameOf(path);
+    if (!platform::startsWithNoCase(platform::extensionOf(file), ".ttf")) return {};
 
     KxFontCatalog& catalog = KxFontCatalog::instance();
     KxDbStyleFace face;

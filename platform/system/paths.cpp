@@ -14,13 +14,6 @@ namespace platform {
 namespace {
 
 constexpr std::string_view kOwnFolderName = "brisca";
-constexpr std::size_t kDriveLength = 2;
-
-bool hasDriveLetter(std::string_view path) {
-    if (path.size() < kDriveLength || path[1] != ':') return false;
-    return asciiLower(path[0]) >= 'a' && asciiLower(path[0]) <= 'z';
-}
-
 std::string userFolder(const char* variable, std::string_view belowHome) {
     const char* chosen = std::getenv(variable);
     if (chosen && chosen[0] == '/') return chosen;
@@ -83,6 +76,11 @@ std::string stateFolder() {
 
 std::string sharedDataFolder() {
     return userFolder("XDG_DATA_HOME", ".local/share");
+}
+
+bool hasDriveLetter(std::string_view path) {
+    if (path.size() < kDriveLength || path[1] != ':') return false;
+    return asciiLower(path[0]) >= 'a' && asciiLower(path[0]) <= 'z';
 }
 
 std::string joinPath(std::string_view folder, std::string_view name) {

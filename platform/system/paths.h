@@ -2,6 +2,7 @@
 
 // Where things are. Paths are UTF-8 with `/`; no folder's path ends in a separator.
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -19,6 +20,12 @@ std::string stateFolder();
 
 /// The user's folder for desktop entries and file types, which all programs share.
 std::string sharedDataFolder();
+
+/// How long a drive letter with its colon is.
+inline constexpr std::size_t kDriveLength = 2;
+
+/// Whether the path starts with a drive letter and a colon, as a name from a drawing may.
+bool hasDriveLetter(std::string_view path);
 
 /// `name` in `folder`; `name` alone if it is absolute or the folder is empty.
 std::string joinPath(std::string_view folder, std::string_view name);

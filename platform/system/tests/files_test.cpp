@@ -44,6 +44,26 @@ TEST(Paths, ResolvesNamesAsDrawingsStoreThem) {
     EXPECT_FALSE(readFile(folder.file("pipe")));
 }
 
+TEST(Paths, SplitNamesWithDrivesAndBackslashes) {
+    const struct {
+        std::string_view path;
+        bool hasDrive;
+        std::string_view fileName;
+        std::string_view extension;
+    } cases[] = {
+        {"C:plan.dwg", true, "plan.dwg", ".dwg"},
+        {"d:\\fonts\\txt.shx", true, "txt.shx", ".shx"},
+        {"1:plan", false, "1:plan", ""},
+        {"/home/plan.v2/notes", false, "notes", ""},
+        {"C", false, "C", ""},
+    };
+    for (const auto& [path, hasDrive, fileName, extension] : cases) {
+        EXPECT_EQ(hasDriveLetter(path), hasDrive) << path;
+        EXPECT_EQ(fileNameOf(path), fileName) << path;
+        EXPECT_EQ(extensionOf(path), extension) << path;
+    }
+}
+
 TEST(FileReplacement, ReplacesThroughALinkAndKeepsThePermissions) {
     const test::ScratchFolder folder;
     const std::string file = folder.write("file", "old");

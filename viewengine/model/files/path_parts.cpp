@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/system/paths.h"
 #include "viewengine/include/paths.h"
 #include "viewengine/model/fixed_text.h"
 
@@ -20,7 +21,8 @@ Parts split(std::string_view path) {
         path.remove_prefix(part.size());
         return withoutTrailingBlanks(part);
     };
-    const std::string_view drive = take(path.size() >= 2 && path[1] == ':' ? 2 : 0);
+    const std::string_view drive =
+        take(platform::hasDriveLetter(path) ? platform::kDriveLength : 0);
     const std::string_view directory = take(path.find_last_of("/\\") + 1);
     const std::string_view name = take(path.rfind('.'));
     return {drive, directory, name, take(path.size())};
