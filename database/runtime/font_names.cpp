@@ -20,27 +20,19 @@ constexpr uint16_t kWideEncoding = 1;
 constexpr uint16_t kNativeEncoding = 4;
 constexpr uint16_t kFamilyNameId = 1;
 
-uint16_t readBig16(ByteReader& reader) {
-    return __builtin_bswap16(reader.read<uint16_t>());
-}
-
-uint32_t readBig32(ByteReader& reader) {
-    return __builtin_bswap32(reader.read<uint32_t>());
-}
-
 std::optional<size_t> findNamingTable(ByteReader reader, int fontIndex) {
     size_t font = 0;
     if (fontIndex > 0) {
         reader.seek(kFontCountField + sizeof(uint32_t) * fontIndex);
-        font = readBig32(reader);
+        font = reader.readBigEndian<uint32_t>();
     }
     reader.seek(font + kTagSize);
-    const int tableCount = readBig16(reader);
+    const int tableCount = reader.readBigEndian<uint16_t>();
     reader.seek(font + kOffsetTableSize);
     for (int i = 0; i < tableCount && !reader.failed(); ++i) {
         const bool isNaming = platform::asText(reader.take(kTagSize)) == "name";
         reader.skip(sizeof(uint32_t));  // the checksum
-        const uint32_t offset = readBig32(reader);
+        const uint32_t offset = reader.readBigEndian<uint32_t>();
         reader.skip(sizeof(uint32_t));  // the length
         if (isNaming) return offset;
     }
@@ -51,7 +43,7 @@ std::string decodeName(platform::ByteView bytes, uint16_t encoding) {
     if (encoding == kNativeEncoding) return std::string(platform::asText(bytes)).c_str();
     std::u16string wide;
     for (ByteReader reader(bytes); reader.remaining() >= sizeof(char16_t);)
-        wide += readBig16(reader);
+        wide += reader.readBigEndian<uint16_t>();
     return kxdbLocaleInfo().page().fromWide(wide).c_str();
 }
 
@@ -59,7 +51,8 @@ std::string decodeName(platform::ByteView bytes, uint16_t encoding) {
 int findInCollection(platform::ByteView file, const std::string& face, uint16_t language) {
     ByteReader reader(file);
     reader.seek(kFontCountField);
-    const size_t count = std::min<size_t>(readBig32(reader), file.size() / sizeof(uint32_t));
+    const size_t count =
+        std::min<size_t>(reader.readBigEndian<uint32_t>(), file.size() / sizeof(uint32_t));
     for (int index = 1; static_cast<size_t>(index) <= count; ++index) {
         std::string name;
         if (readFamilyName(file, index, language, name) && name == face) return index;
@@ -75,13 +68,13 @@ bool readFamilyName(platform::ByteView file, int fontIndex, int language, std::s
         fontIndex < 0 ? std::nullopt : findNamingTable(reader, fontIndex);
     if (!table) return false;
     reader.seek(*table + sizeof(uint16_t));
-    const int recordCount = readBig16(reader);
-    const size_t storage = *table + readBig16(reader);
+    const int recordCount = reader.readBigEndian<uint16_t>();
+    const size_t storage = *table + reader.readBigEndian<uint16_t>();
+    const auto nextWord = [&reader] { return reader.readBigEndian<uint16_t>(); };
     for (int i = 0; i < recordCount && !reader.failed(); ++i) {
         const struct {
             uint16_t platform, encoding, language, id, length, offset;
-        } record = {readBig16(reader), readBig16(reader), readBig16(reader),
-                    readBig16(reader), readBig16(reader), readBig16(reader)};
+        } record = {nextWord(), nextWord(), nextWord(), nextWord(), nextWord(), nextWord()};
         const bool isWanted =
             record.platform == kNamePlatform && record.language == language &&
             record.id == kFamilyNameId &&

@@ -3,6 +3,7 @@
 // Little-endian fields in a run of bytes.
 
 #include <bit>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -62,6 +63,17 @@ public:
     T read() {
         const ByteView field = take(sizeof(T));
         return field.empty() ? T{} : loadLittle<T>(field.data());
+    }
+
+    /// A field that the format stores with its high byte first.
+    template <std::unsigned_integral T>
+    T readBigEndian() {
+        constexpr int kByteBits = 8;
+        T value = 0;
+        for (const std::uint8_t byte : take(sizeof(T))) {
+            value = static_cast<T>(value << kByteBits | byte);
+        }
+        return value;
     }
 
     /// The next `count` bytes; none if there are fewer.

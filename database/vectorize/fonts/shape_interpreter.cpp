@@ -93,10 +93,7 @@ public:
 
 private:
     uint8_t byte() { return m_bytes.read<uint8_t>(); }
-    int word() {
-        const int high = byte();
-        return high << 8 | byte();
-    }
+    int word() { return m_bytes.readBigEndian<uint16_t>(); }
     KxGeVector2d displacement() {
         const double x = m_bytes.read<int8_t>();
         return {x, double(m_bytes.read<int8_t>())};

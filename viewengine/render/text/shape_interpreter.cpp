@@ -48,11 +48,6 @@ Vec2 unitVector(double angle) {
     return {std::cos(angle), std::sin(angle)};
 }
 
-int readHighByteFirst(ByteReader& bytes) {
-    const int high = bytes.read<uint8_t>();
-    return high << 8 | bytes.read<uint8_t>();
-}
-
 Vec2 readDisplacement(ByteReader& bytes) {
     const double x = bytes.read<int8_t>();
     return {x, double(bytes.read<int8_t>())};
@@ -210,7 +205,7 @@ bool ShapeInterpreter::drawArc(Frame& frame, bool isFractional) {
     ByteReader& bytes = frame.bytes;
     const double startOffset = isFractional ? bytes.read<uint8_t>() * kOffsetUnit : 0;
     const double endOffset = isFractional ? bytes.read<uint8_t>() * kOffsetUnit : 0;
-    const int size = isFractional ? readHighByteFirst(bytes) : bytes.read<uint8_t>();
+    const int size = isFractional ? bytes.readBigEndian<uint16_t>() : bytes.read<uint8_t>();
     const OctantByte octants(bytes.read<uint8_t>());
     if (bytes.failed() || octants.count > kOctantCount) return false;
 
@@ -231,11 +226,11 @@ bool ShapeInterpreter::drawArc(Frame& frame, bool isFractional) {
 
 ShapeInterpreter::Subshape ShapeInterpreter::readSubshape(Frame& frame) {
     ByteReader& bytes = frame.bytes;
-    if (frame.font.kind == FontKind::Unicode) return {readHighByteFirst(bytes)};
+    if (frame.font.kind == FontKind::Unicode) return {bytes.readBigEndian<uint16_t>()};
     if (const int number = bytes.read<uint8_t>()) return {number};
     if (!frame.font.isBig) return {bytes.read<uint8_t>()};
 
-    Subshape subshape{.code = readHighByteFirst(bytes), .isPlaced = true};
+    Subshape subshape{.code = bytes.readBigEndian<uint16_t>(), .isPlaced = true};
     subshape.origin = readDisplacement(bytes);
     subshape.factors.x = readFactor(bytes, frame.font.information.above);
     subshape.factors.y = readFactor(bytes, frame.font.information.width);
