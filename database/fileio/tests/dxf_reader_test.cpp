@@ -32,56 +32,42 @@ const std::string kSmallestRelease12 =
     "0=LINE 8=0 10=0 20=0 11=1 21=1 0=ENDBLK 0=ENDSEC "
     "0=SECTION 2=ENTITIES 0=INSERT 8=WALL 2=B1 10=5 20=5 0=ENDSEC 0=EOF";
 
-std::string table(const char* name, const char* handle, const std::string& records = "") {
-    return "0=TABLE 2="s + name + " 5=" + handle + " 100=KxDbSymbolTable " + records + " 0=ENDTAB ";
-}
-
-std::string record(const char* type, const char* handle, const char* kind, const char* groups) {
-    return "0="s + type + " 5=" + handle + " 100=KxDbSymbolTableRecord 100=KxDb" + kind +
-           "TableRecord " + groups + " ";
-}
-
-std::string entity(const char* type, const char* handle, const char* layer, const char* kind,
-                   const char* groups = "") {
-    return "0="s + type + " 5=" + handle + " 100=KxDbEntity 8=" + layer + " 100=KxDb" + kind + " " +
-           groups + " ";
-}
-
 /// The least that a release-14 file must hold for the same picture.
 std::string smallestRelease14(const std::string& entities) {
     return "0=SECTION 2=HEADER 9=$OZRAVER 1=KX1014 "
            "9=$EXTMIN 10=0 20=0 30=0 9=$EXTMAX 10=10 20=10 30=0 9=$HANDSEED 5=100 0=ENDSEC "
            "0=SECTION 2=TABLES " +
-           table("VPORT", "1") +
-           table("LTYPE", "2",
-                 record("LTYPE", "10", "Linetype", "2=BYBLOCK 70=0") +
-                     record("LTYPE", "11", "Linetype", "2=BYLAYER 70=0") +
-                     record("LTYPE", "12", "Linetype",
-                            "2=DASHED 70=0 73=2 40=0.75 49=0.5 74=0 49=-0.25 74=0")) +
-           table("LAYER", "3",
-                 record("LAYER", "13", "Layer", "2=0 70=0") +
-                     record("LAYER", "14", "Layer", "2=WALL 70=0 62=1 6=DASHED")) +
-           table("STYLE", "4") + table("VIEW", "5") + table("UCS", "6") +
-           table("APPID", "7", record("APPID", "15", "RegApp", "2=OZRA 70=0")) +
-           table("DIMSTYLE", "8") +
-           table("BLOCK_RECORD", "9",
-                 record("BLOCK_RECORD", "16", "Block", "2=*MODEL_SPACE") +
-                     record("BLOCK_RECORD", "17", "Block", "2=*PAPER_SPACE") +
-                     record("BLOCK_RECORD", "18", "Block", "2=B1")) +
+           dxfTable("VPORT", "1") +
+           dxfTable("LTYPE", "2",
+                    dxfRecord("LTYPE", "10", "Linetype", "2=BYBLOCK 70=0") +
+                        dxfRecord("LTYPE", "11", "Linetype", "2=BYLAYER 70=0") +
+                        dxfRecord("LTYPE", "12", "Linetype",
+                                  "2=DASHED 70=0 73=2 40=0.75 49=0.5 74=0 49=-0.25 74=0")) +
+           dxfTable("LAYER", "3",
+                    dxfRecord("LAYER", "13", "Layer", "2=0 70=0") +
+                        dxfRecord("LAYER", "14", "Layer", "2=WALL 70=0 62=1 6=DASHED")) +
+           dxfTable("STYLE", "4") + dxfTable("VIEW", "5") + dxfTable("UCS", "6") +
+           dxfTable("APPID", "7", dxfRecord("APPID", "15", "RegApp", "2=OZRA 70=0")) +
+           dxfTable("DIMSTYLE", "8") +
+           dxfTable("BLOCK_RECORD", "9",
+                    dxfRecord("BLOCK_RECORD", "16", "Block", "2=*MODEL_SPACE") +
+                        dxfRecord("BLOCK_RECORD", "17", "Block", "2=*PAPER_SPACE") +
+                        dxfRecord("BLOCK_RECORD", "18", "Block", "2=B1")) +
            "0=ENDSEC 0=SECTION 2=BLOCKS " +
-           entity("BLOCK", "20", "0", "BlockBegin", "2=*MODEL_SPACE") +
-           entity("ENDBLK", "21", "0", "BlockEnd") +
-           entity("BLOCK", "22", "0", "BlockBegin", "2=*PAPER_SPACE") +
-           entity("ENDBLK", "23", "0", "BlockEnd") +
-           entity("BLOCK", "24", "0", "BlockBegin", "2=B1") +
-           entity("LINE", "25", "0", "Line", "10=0 20=0 11=1 21=1") +
-           entity("ENDBLK", "26", "0", "BlockEnd") + "0=ENDSEC 0=SECTION 2=ENTITIES " + entities +
+           dxfEntity("BLOCK", "20", "0", "BlockBegin", "2=*MODEL_SPACE") +
+           dxfEntity("ENDBLK", "21", "0", "BlockEnd") +
+           dxfEntity("BLOCK", "22", "0", "BlockBegin", "2=*PAPER_SPACE") +
+           dxfEntity("ENDBLK", "23", "0", "BlockEnd") +
+           dxfEntity("BLOCK", "24", "0", "BlockBegin", "2=B1") +
+           dxfEntity("LINE", "25", "0", "Line", "10=0 20=0 11=1 21=1") +
+           dxfEntity("ENDBLK", "26", "0", "BlockEnd") + "0=ENDSEC 0=SECTION 2=ENTITIES " +
+           entities +
            "0=ENDSEC 0=SECTION 2=OBJECTS 0=DICTIONARY 5=A 100=KxDbDictionary 3=OZRA_GROUP 350=B "
            "3=OZRA_MLINESTYLE 350=C 0=DICTIONARY 5=B 100=KxDbDictionary "
            "0=DICTIONARY 5=C 100=KxDbDictionary 0=ENDSEC 0=EOF";
 }
 
-const std::string kInsert = entity("INSERT", "30", "WALL", "BlockReference", "2=B1 10=5 20=5");
+const std::string kInsert = dxfEntity("INSERT", "30", "WALL", "BlockReference", "2=B1 10=5 20=5");
 
 TEST_F(DxfReader, TheSmallestFilesShowABlockOnARedDashedLayer) {
     const DecimalCommaLocale locale(pathOf("locales"));
@@ -154,7 +140,8 @@ TEST_F(DxfReader, WhatItDoesNotKnowIsSkippedOrRefused) {
          "71"},
         {entities + "0=INSERT 8=0 2=NONE 10=0 20=0 0=ENDSEC 0=EOF", Ozra::eFilerError, 0, "NONE"},
         {entities + line + "0=ENDSEC", Ozra::eFilerError, 1, ""},
-        {smallestRelease14(kInsert + entity("LINE", "31", "0", "Line", "10=0 20=0 11=1 21=1 71=3")),
+        {smallestRelease14(kInsert +
+                           dxfEntity("LINE", "31", "0", "Line", "10=0 20=0 11=1 21=1 71=3")),
          Ozra::eFilerError, 1, ""},
     };
     for (const auto& [groups, status, count, message] : cases) {
@@ -436,7 +423,7 @@ TEST_F(DxfReader, EveryViewportSurvivesInWhateverOrderItsNumberComes) {
 
 TEST_F(DxfReader, AnEntityOfAClassThatOnlyTheFileListsBecomesAProxy) {
     std::string groups = smallestRelease14(
-        kInsert + entity("WIDGET", "31", "0", "Widget", "10=1 20=2 30=0 40=1 1=text"));
+        kInsert + dxfEntity("WIDGET", "31", "0", "Widget", "10=1 20=2 30=0 40=1 1=text"));
     const std::string classes =
         "0=SECTION 2=CLASSES 0=CLASS 1=WIDGET 2=KxWidget 3=NOSUCHAPP "
         "90=0 280=0 281=1 0=ENDSEC ";
@@ -453,7 +440,8 @@ TEST_F(DxfReader, TablesOfBothRoadsAreCheckedAsTheyAreRead) {
         return "0=SECTION 2=HEADER 9=$OZRAVER 1=KX1009 0=ENDSEC 0=SECTION 2=TABLES " + tables +
                " 0=ENDSEC 0=EOF";
     };
-    const std::string appIds = table("APPID", "7", record("APPID", "15", "RegApp", "2=OZRA 70=0"));
+    const std::string appIds =
+        dxfTable("APPID", "7", dxfRecord("APPID", "15", "RegApp", "2=OZRA 70=0"));
     const auto release14 = [&](const std::string& tables) {
         std::string groups = smallestRelease14("");
         const size_t start = groups.find("0=TABLE 2=APPID");
@@ -479,10 +467,10 @@ TEST_F(DxfReader, TablesOfBothRoadsAreCheckedAsTheyAreRead) {
         {release12("0=TABLE 2=LTYPE 0=LTYPE 2=A 70=0 3=a 72=65 73=3 40=1 49=1 49=1 49=1 49=1 "
                    "0=ENDTAB"),
          false, ""},
-        {release14(table("DIMSTYLE", "40") + appIds), true, ""},
+        {release14(dxfTable("DIMSTYLE", "40") + appIds), true, ""},
         {release14(""), false, "APPID"},
-        {release14(appIds + table("OTHER", "41", "0=OTHER 5=42 2=X")), true, "OTHER"},
-        {release14(appIds + table("OTHER", "41", "0=OTHER 5=42 2=X"))
+        {release14(appIds + dxfTable("OTHER", "41", "0=OTHER 5=42 2=X")), true, "OTHER"},
+        {release14(appIds + dxfTable("OTHER", "41", "0=OTHER 5=42 2=X"))
              .substr(0, release14(appIds).find("0=TABLE 2=DIMSTYLE")),
          false, ""},
     };
@@ -515,7 +503,7 @@ TEST_F(DxfReader, TableRecordsTakeTheirDefaultsAndTheFirstOfTwoNames) {
     std::string groups = smallestRelease14(kInsert);
     const std::string layer = "2=WALL 70=0 62=1 6=DASHED";
     groups.insert(groups.find(layer) + layer.size(),
-                  " " + record("LAYER", "19", "Layer", "2=wall 70=0 62=3"));
+                  " " + dxfRecord("LAYER", "19", "Layer", "2=wall 70=0 62=3"));
     ASSERT_EQ(readDxf(dxfText(groups)), Ozra::eOk) << messages;
     EXPECT_NE(messages.find("WALL"), std::string::npos) << messages;
     const auto* insert = kxdbPeek<KxDbBlockReference>(modelSpace().at(0));

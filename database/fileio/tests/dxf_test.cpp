@@ -14,41 +14,31 @@ namespace {
 using namespace std::string_literals;
 using Dxf = FileTest;
 
-std::string table(const std::string& name, const char* handle, const std::string& records = "") {
-    return "0=TABLE 2=" + name + " 5=" + handle + " 100=KxDbSymbolTable " + records + " 0=ENDTAB ";
-}
-
-std::string record(const std::string& type, const char* handle, const char* kind,
-                   const char* groups) {
-    return "0=" + type + " 5=" + handle + " 100=KxDbSymbolTableRecord 100=KxDb" + kind +
-           "TableRecord " + groups + " ";
-}
-
-std::string entity(const std::string& type, const char* handle, const char* kind,
-                   const char* groups = "") {
-    return "0=" + type + " 5=" + handle + " 100=KxDbEntity 8=WALL 100=KxDb" + kind + " " + groups +
-           " ";
+/// An entity on the layer WALL.
+std::string entity(std::string_view type, std::string_view handle, std::string_view kind,
+                   std::string_view groups = "") {
+    return dxfEntity(type, handle, "WALL", kind, groups);
 }
 
 std::string release14Groups(const std::string& entities) {
     return "0=SECTION 2=HEADER 9=$OZRAVER 1=KX1014 9=$EXTMIN 10=0 20=0 9=$HANDSEED 5=100 0=ENDSEC "
            "0=SECTION 2=TABLES " +
-           table("VPORT", "1") +
-           table("LTYPE", "2",
-                 record("LTYPE", "10", "Linetype", "2=BYBLOCK 70=0") +
-                     record("LTYPE", "11", "Linetype", "2=BYLAYER 70=0") +
-                     record("LTYPE", "12", "Linetype",
-                            "2=DASHED 70=0 73=2 40=0.75 49=0.5 74=0 49=-0.25 74=0")) +
-           table("LAYER", "3",
-                 record("LAYER", "13", "Layer", "2=0 70=0") +
-                     record("LAYER", "14", "Layer", "2=WALL 70=0 62=1 6=DASHED") +
-                     record("LAYER", "19", "Layer", "2=WALL 70=0")) +
-           table("STYLE", "4") + table("VIEW", "5") + table("UCS", "6") +
-           table("APPID", "7", record("APPID", "15", "RegApp", "2=OZRA 70=0")) +
-           table("DIMSTYLE", "8") +
-           table("BLOCK_RECORD", "9",
-                 record("BLOCK_RECORD", "16", "Block", "2=*MODEL_SPACE") +
-                     record("BLOCK_RECORD", "17", "Block", "2=*PAPER_SPACE")) +
+           dxfTable("VPORT", "1") +
+           dxfTable("LTYPE", "2",
+                    dxfRecord("LTYPE", "10", "Linetype", "2=BYBLOCK 70=0") +
+                        dxfRecord("LTYPE", "11", "Linetype", "2=BYLAYER 70=0") +
+                        dxfRecord("LTYPE", "12", "Linetype",
+                                  "2=DASHED 70=0 73=2 40=0.75 49=0.5 74=0 49=-0.25 74=0")) +
+           dxfTable("LAYER", "3",
+                    dxfRecord("LAYER", "13", "Layer", "2=0 70=0") +
+                        dxfRecord("LAYER", "14", "Layer", "2=WALL 70=0 62=1 6=DASHED") +
+                        dxfRecord("LAYER", "19", "Layer", "2=WALL 70=0")) +
+           dxfTable("STYLE", "4") + dxfTable("VIEW", "5") + dxfTable("UCS", "6") +
+           dxfTable("APPID", "7", dxfRecord("APPID", "15", "RegApp", "2=OZRA 70=0")) +
+           dxfTable("DIMSTYLE", "8") +
+           dxfTable("BLOCK_RECORD", "9",
+                    dxfRecord("BLOCK_RECORD", "16", "Block", "2=*MODEL_SPACE") +
+                        dxfRecord("BLOCK_RECORD", "17", "Block", "2=*PAPER_SPACE")) +
            "0=ENDSEC 0=SECTION 2=BLOCKS " + entity("BLOCK", "20", "BlockBegin", "2=*MODEL_SPACE") +
            entity("ENDBLK", "21", "BlockEnd") +
            entity("BLOCK", "22", "BlockBegin", "2=*PAPER_SPACE") +

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <sstream>
+#include <string>
+#include <string_view>
 
 #include "database/core/database_impl.h"
 #include "database/core/peek.h"
@@ -22,6 +24,30 @@ inline std::string dxfText(const std::string& groups, const char* lineEnd = "\n"
     for (std::string word; words >> word;)
         text += word.replace(word.find('='), 1, lineEnd) + lineEnd;
     return text;
+}
+
+/// The groups of a table of a release-14 file, with its records.
+inline std::string dxfTable(std::string_view name, std::string_view handle,
+                            const std::string& records = "") {
+    return "0=TABLE 2=" + std::string(name) + " 5=" + std::string(handle) +
+           " 100=KxDbSymbolTable " + records + " 0=ENDTAB ";
+}
+
+/// The groups of a table record of a release-14 file; `kind` names its class without "KxDb" and
+/// "TableRecord".
+inline std::string dxfRecord(std::string_view type, std::string_view handle, std::string_view kind,
+                             std::string_view groups) {
+    return "0=" + std::string(type) + " 5=" + std::string(handle) +
+           " 100=KxDbSymbolTableRecord 100=KxDb" + std::string(kind) + "TableRecord " +
+           std::string(groups) + " ";
+}
+
+/// The groups of an entity of a release-14 file; `kind` names its class without "KxDb".
+inline std::string dxfEntity(std::string_view type, std::string_view handle, std::string_view layer,
+                             std::string_view kind, std::string_view groups = "") {
+    return "0=" + std::string(type) + " 5=" + std::string(handle) +
+           " 100=KxDbEntity 8=" + std::string(layer) + " 100=KxDb" + std::string(kind) + " " +
+           std::string(groups) + " ";
 }
 
 /// A release-12 drawing with a dashed layer, a block, and these entities.
