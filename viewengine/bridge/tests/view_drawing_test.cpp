@@ -8,6 +8,7 @@
 #include "database/include/sortents_table.h"
 #include "viewengine/bridge/entity_ids.h"
 #include "viewengine/bridge/tests/bridge_fixture.h"
+#include "viewengine/bridge/tests/stroke_device.h"
 #include "viewengine/render/plane_geometry.h"
 
 using namespace test;
@@ -15,47 +16,20 @@ using testing::ElementsAre;
 
 namespace {
 
-struct Stroke {
-    int colour;
-    Vec2 from;
-    Vec2 to;
-};
-
-Stroke g_pen;
-std::vector<Stroke> g_strokes;
-
-void onColour(DevRecord*, int colour) {
-    g_pen.colour = colour;
-}
-
-void onMove(DevRecord*, Vec2 point) {
-    g_pen.from = point;
-}
-
-void onLine(DevRecord*, Vec2 point) {
-    g_strokes.push_back({g_pen.colour, std::exchange(g_pen.from, point), point});
-}
-
 /// What a device of 1000 by 1000 pixels is given for the drawing's extents, after `prepare(view)`.
 template <class Prepare>
 std::vector<Stroke> strokesOf(const Drawing& dwg, int drawStatus, Prepare prepare,
                               MapKind kind = MAP_3D) {
     dwgSetLayerFilter(dwg.get(), DWG_FILTER_OFF_LAYERS | DWG_FILTER_FROZEN_LAYERS);
     dwgDrawingExtents(dwg.get());
-    const devGENLocal local{{0, 0, 999, 999}, MAP_Y_DOWN, 1,       nullptr, onColour,
-                            onMove,           onLine,     nullptr, nullptr, nullptr};
-    DevRecord* dev = devGENNew(&local);
-    MapRecord* map =
-        kind == MAP_2D ? mapNew2D(nullptr, devGetMap(dev)) : mapNew3D(nullptr, devGetMap(dev));
-    ViewRecord* view = viewDwgNew(dwg.get(), dev, map);
+    StrokeDevice device(kind);
+    ViewRecord* view = viewDwgNew(dwg.get(), device.dev, device.map);
 
     EXPECT_EQ(viewDwgExtents(view), DWG_OK);
     prepare(view);
     EXPECT_EQ(viewDwgDraw(view), drawStatus);
     viewDwgFree(view);
-    mapFree(map);
-    devFree(dev);
-    return std::exchange(g_strokes, {});
+    return std::move(device.strokes);
 }
 
 std::vector<Stroke> strokesOf(const Drawing& dwg, int drawStatus = DWG_OK) {
@@ -95,7 +69,7 @@ TEST_F(ViewDrawing, ALineIsDrawnAlikeFromDxfAndFromDwg) {
     for (const Drawing* drawing : {&dxf, &dwg}) {
         const std::vector<Stroke> strokes = strokesOf(*drawing);
         ASSERT_EQ(strokes.size(), 1u);
-        const auto& [colour, from, to] = strokes.front();
+        const auto& [colour, from, to, entity] = strokes.front();
         EXPECT_EQ(colour, 3);
         EXPECT_THAT((Vec3{from.x, from.y, 0}), isAt({0, 749.25, 0}));
         EXPECT_THAT((Vec3{to.x, to.y, 0}), isAt({999, 249.75, 0}));

@@ -15,37 +15,14 @@
 #include "database/include/solid_3d.h"
 #include "viewengine/bridge/entity_ids.h"
 #include "viewengine/bridge/tests/bridge_fixture.h"
+#include "viewengine/bridge/tests/stroke_device.h"
 
 using namespace test;
 
 namespace {
 
-constexpr double kWindowEdge = 999;
+constexpr double kWindowEdge = StrokeDevice::kWindowEdge;
 constexpr double kTolerance = 1e-6;
-
-struct Stroke {
-    int colour;
-    Vec2 from;
-    Vec2 to;
-};
-
-Stroke g_pen;
-std::vector<Stroke> g_strokes;
-/// The entities of the top level that, themselves or through what they hold, drew a line.
-std::set<DwgEntId> g_entitiesDrawn;
-
-void onColour(DevRecord*, int colour) {
-    g_pen.colour = colour;
-}
-
-void onMove(DevRecord*, Vec2 point) {
-    g_pen.from = point;
-}
-
-void onLine(DevRecord* dev, Vec2 point) {
-    g_strokes.push_back({g_pen.colour, std::exchange(g_pen.from, point), point});
-    g_entitiesDrawn.insert(dev->userHandle);
-}
 
 bool isInWindow(const Vec2& point) {
     const auto inside = [](double value) {
@@ -91,19 +68,8 @@ protected:
     static std::vector<Stroke> strokesOf(
         const Drawing& dwg, int paperSpace = 0,
         const std::function<void(ViewRecord*)>& prepare = [](ViewRecord*) {}) {
-        const devGENLocal local{{0, 0, kWindowEdge, kWindowEdge},
-                                MAP_Y_DOWN,
-                                1.0,
-                                nullptr,
-                                onColour,
-                                onMove,
-                                onLine,
-                                nullptr,
-                                nullptr,
-                                nullptr};
-        DevRecord* dev = devGENNew(&local);
-        MapRecord* map = mapNew3D(nullptr, devGetMap(dev));
-        ViewRecord* view = viewDwgNew(dwg.get(), dev, map);
+        StrokeDevice device;
+        ViewRecord* view = viewDwgNew(dwg.get(), device.dev, device.map);
         ViewControl control{};
         viewGetViewControl(view, &control);
         control.circleSegments = 96;
@@ -114,15 +80,11 @@ protected:
         viewSetViewControl(view, &control);
         viewDwgSetPaperSpace(view, paperSpace);
 
-        g_strokes.clear();
-        g_entitiesDrawn.clear();
         EXPECT_EQ(viewDwgExtents(view), DWG_OK);
         prepare(view);
         EXPECT_EQ(viewDwgDraw(view), DWG_OK);
         viewDwgFree(view);
-        mapFree(map);
-        devFree(dev);
-        return std::exchange(g_strokes, {});
+        return std::move(device.strokes);
     }
 
     /// The sample, copied into the test's folder.
@@ -283,14 +245,14 @@ TEST_F(WindowlessDrawing, EveryEntityOfTheGalleryReachesTheDevice) {
         ASSERT_TRUE(gallery);
         EXPECT_EQ(dwgXrefCount(gallery.get()), 1);
         for (const int paperSpace : {0, 1}) {
-            strokesOf(gallery, paperSpace);
+            const std::set<DwgEntId> drawn = entitiesDrawn(strokesOf(gallery, paperSpace));
             std::set<int> kinds;
             for (const auto& [id, type] : entitiesOf(gallery, paperSpace)) {
                 kinds.insert(type);
                 // Neither device of the engine draws lines without end.
                 if (type == DWG_ENT_RAY || type == DWG_ENT_XLINE) continue;
                 if (isKeptUndrawn(gallery, id)) continue;
-                EXPECT_TRUE(g_entitiesDrawn.contains(id)) << "type " << type;
+                EXPECT_TRUE(drawn.contains(id)) << "type " << type;
             }
             const std::set<int> expected =
                 paperSpace ? std::set<int>{DWG_ENT_VIEWPORT, DWG_ENT_LWPLINE} : modelKinds;
