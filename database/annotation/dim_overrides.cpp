@@ -11,10 +11,10 @@
 #include "database/include/dim_style_table.h"
 #include "database/include/opened.h"
 #include "database/include/text_style_table.h"
+#include "database/tables/standard_names.h"
 
 namespace {
 
-constexpr char kApplication[] = "OZRA";
 constexpr char kBlockName[] = "DSTYLE";
 constexpr char kOpeningBrace[] = "{";
 constexpr char kClosingBrace[] = "}";
@@ -77,7 +77,8 @@ struct BlockPlace {
 };
 
 BlockPlace findBlock(const resbuf* item) {
-    while (item && !isItem(item, KxDb::kDxfXDataApplication, kApplication)) item = item->next;
+    while (item && !isItem(item, KxDb::kDxfXDataApplication, KxDb::kOwnApplicationName))
+        item = item->next;
     if (!item) return {};
 
     do {
@@ -175,7 +176,8 @@ std::unique_ptr<KxDbXData> withOverrides(const KxDbXData& data,
 
     KxDbResBufBuilder chain;
     appendRange(chain, old.get(), place.item);
-    if (!place.hasApplication) chain.append(KxDb::kDxfXDataApplication).setText(kApplication);
+    if (!place.hasApplication)
+        chain.append(KxDb::kDxfXDataApplication).setText(KxDb::kOwnApplicationName);
     appendBlock(chain, overrides, database);
     appendRange(chain, place.hasBlock ? itemAfterBlock(place) : place.item, nullptr);
 

@@ -6,10 +6,9 @@
 
 #include "database/core/object_impl.h"
 #include "database/include/xdata.h"
+#include "database/tables/standard_names.h"
 
 namespace {
-
-constexpr char kApplication[] = "OZRA";
 
 /// An object's extended data as a row of items that can be edited and stored again.
 class Items {
@@ -30,7 +29,7 @@ public:
     }
 
     Position application() {
-        return find(row.begin(), row.end(), KxDb::kDxfXDataApplication, kApplication);
+        return find(row.begin(), row.end(), KxDb::kDxfXDataApplication, KxDb::kOwnApplicationName);
     }
 
     Position endOfList(Position name) {
@@ -93,7 +92,7 @@ void kxdbAppendMarkedItem(KxDbImpObject& object, KxDbDatabase* database, const c
     Items items(object.extendedData());
     if (items.application() == items.row.end()) {
         resbuf& name = added.append(KxDb::kDxfXDataApplication);
-        name.setText(kApplication);
+        name.setText(KxDb::kOwnApplicationName);
         items.row.push_back(&name);
     }
 

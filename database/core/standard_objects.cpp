@@ -19,7 +19,6 @@ namespace {
 constexpr char kModule[] = "dbdbi";
 
 constexpr char kStandardName[] = "STANDARD";
-constexpr char kOwnApplication[] = "OZRA";
 constexpr char kGroupsKey[] = "OZRA_GROUP";
 constexpr char kMlineStylesKey[] = "OZRA_MLINESTYLE";
 constexpr char kSolidLineDescription[] = "Solid line";
@@ -117,7 +116,7 @@ void addRecords(KxDbImpHeader& header, bool withActiveViewport) {
     const auto layer = newRecord<KxDbLayerTableRecord>(header.layerTableId(), KxDb::kLayerZeroName);
     const auto style =
         newRecord<KxDbTextStyleTableRecord>(header.textStyleTableId(), kStandardName);
-    newRecord<KxDbRegAppTableRecord>(header.regAppTableId(), kOwnApplication);
+    newRecord<KxDbRegAppTableRecord>(header.regAppTableId(), KxDb::kOwnApplicationName);
     if (withActiveViewport) {
         newRecord<KxDbViewportTableRecord>(header.viewportTableId(), KxDb::kActiveViewportName);
     }
@@ -208,7 +207,7 @@ Ozra::ErrorStatus checkRequiredRecords(const KxDbTableIds& ids) {
         const char* tableName;
         const char* name;
     } records[] = {
-        {ids.regApp, "APPID", kOwnApplication},
+        {ids.regApp, "APPID", KxDb::kOwnApplicationName},
         {ids.layer, "LAYER", KxDb::kLayerZeroName},
         {ids.linetype, "LTYPE", KxDb::kByLayerLinetypeName},
         {ids.linetype, "LTYPE", KxDb::kByBlockLinetypeName},

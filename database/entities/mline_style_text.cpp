@@ -7,6 +7,7 @@
 #include "database/include/memory.h"
 #include "database/include/opened.h"
 #include "database/runtime/host_hooks.h"
+#include "database/tables/standard_names.h"
 
 namespace {
 
@@ -14,7 +15,6 @@ using Group = KxDbMlineStyleGroup;
 using Style = KxDbImpMlineStyle;
 
 constexpr char kSubclass[] = "KxDbMlineStyle";
-constexpr char kDefaultLinetype[] = "CONTINUOUS";
 
 constexpr struct {
     Style::Flag flag;
@@ -28,7 +28,8 @@ constexpr struct {
 std::string linetypeName(KxDbObjectId id) {
     const KxDbOpened<KxDbLinetypeTableRecord> linetype(id, KxDb::kForRead, true);
     char* name = nullptr;
-    if (!linetype || linetype->getName(name) != Ozra::eOk || !name) return kDefaultLinetype;
+    if (!linetype || linetype->getName(name) != Ozra::eOk || !name)
+        return KxDb::kContinuousLinetypeName;
     return KxDbOwnedText(name).get();
 }
 

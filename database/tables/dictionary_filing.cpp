@@ -7,6 +7,7 @@
 #include "database/include/dxf_filer.h"
 #include "database/include/opened.h"
 #include "database/tables/dictionary_impl.h"
+#include "database/tables/standard_names.h"
 
 namespace {
 
@@ -16,7 +17,6 @@ constexpr int kHardFlagGroup = KxDb::kDxfInt8;
 constexpr KxDbFormatVersion kFirstWithHardFlag{20, 5};
 
 // Release 13 keeps the hard flag in extended data, after a mark.
-constexpr char kApplication[] = "OZRA";
 constexpr char kHardFlagMark[] = "HARDDICT";
 
 bool isHardFlagMark(const resbuf& item) {
@@ -156,7 +156,7 @@ Ozra::ErrorStatus KxDbImpDictionary::readDxfEntry(KxDbDxfFiler& filer, std::stri
 void KxDbImpDictionary::takeHardFlagFromXData() {
     if (!extendedData()) return;
 
-    const KxDbResBufChain items(xData(kApplication));
+    const KxDbResBufChain items(xData(KxDb::kOwnApplicationName));
     KxDbResBufBuilder rest;
     bool found = false;
     for (const resbuf* item = items.get(); item; item = item->next) {
@@ -182,9 +182,9 @@ Ozra::ErrorStatus KxDbImpDictionary::decomposeForSave(KxDbDwgVersion version,
     exchangeXData = false;
     if (version != kDwgVersionR13) return Ozra::eOk;
 
-    const KxDbResBufChain old(xData(kApplication));
+    const KxDbResBufChain old(xData(KxDb::kOwnApplicationName));
     KxDbResBufBuilder items;
-    if (!old) items.append(KxDb::kDxfXDataApplication).setText(kApplication);
+    if (!old) items.append(KxDb::kDxfXDataApplication).setText(KxDb::kOwnApplicationName);
     for (const resbuf* item = old.get(); item; item = item->next) items.appendCopy(*item);
     items.append(KxDb::kDxfXDataText).setText(kHardFlagMark);
     items.append(KxDb::kDxfXDataInt16).value.int16 = m_hard;

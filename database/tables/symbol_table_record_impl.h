@@ -6,6 +6,7 @@
 
 #include "database/core/object_impl.h"
 #include "database/include/symbol_table_record.h"
+#include "database/tables/standard_names.h"
 
 class KxDbImpSymbolTable;
 struct KxDbLegacyTableEntry;
@@ -18,16 +19,6 @@ inline constexpr int kModelSpaceIndex = -3;
 inline constexpr int kPaperSpaceIndex = -2;
 inline constexpr int kByBlockLinetypeIndex = 32766;
 inline constexpr int kByLayerLinetypeIndex = 32767;
-
-inline constexpr char kModelSpaceName[] = "*MODEL_SPACE";
-inline constexpr char kPaperSpaceName[] = "*PAPER_SPACE";
-inline constexpr char kActiveViewportName[] = "*ACTIVE";
-inline constexpr char kOwnApplicationName[] = "OZRA";
-inline constexpr char kLayerZeroName[] = "0";
-inline constexpr char kDefpointsLayerName[] = "DEFPOINTS";
-inline constexpr char kByBlockLinetypeName[] = "BYBLOCK";
-inline constexpr char kByLayerLinetypeName[] = "BYLAYER";
-inline constexpr char kContinuousLinetypeName[] = "CONTINUOUS";
 
 }  // namespace KxDb
 

@@ -7,6 +7,7 @@
 #include "database/runtime/symbol_name.h"
 #include "database/tables/font_table.h"
 #include "database/tables/record_definition.h"
+#include "database/tables/standard_names.h"
 #include "database/tables/table_kinds_impl.h"
 #include "database/tables/text_style_record_impl.h"
 #include "platform/system/ascii.h"
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr char kClassName[] = "KxDbTextStyleTableRecord";
-constexpr char kFaceApplication[] = "OZRA";
 constexpr char kDefaultFontFile[] = "txt.shx";
 
 constexpr double kMinTextSize = 1e-50;
@@ -205,7 +205,7 @@ void KxDbImpTextStyleTableRecord::storeFaceInXData() {
     isFontDataPending = false;
 
     KxDbResBufBuilder items;
-    items.append(KxDb::kDxfXDataApplication).setText(kFaceApplication);
+    items.append(KxDb::kDxfXDataApplication).setText(KxDb::kOwnApplicationName);
     if (!face.name.empty()) {
         items.append(KxDb::kDxfXDataText).setText(face.name);
         items.append(KxDb::kDxfXDataInt32).value.int32 = face.packed();
@@ -214,7 +214,7 @@ void KxDbImpTextStyleTableRecord::storeFaceInXData() {
 }
 
 std::optional<KxDbStyleFace> KxDbImpTextStyleTableRecord::faceInXData() const {
-    const KxDbResBufChain items(xData(kFaceApplication));
+    const KxDbResBufChain items(xData(KxDb::kOwnApplicationName));
     if (!items) return std::nullopt;
 
     KxDbStyleFace stored;

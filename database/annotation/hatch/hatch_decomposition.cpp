@@ -18,6 +18,7 @@
 #include "database/include/text.h"
 #include "database/runtime/containers/set_impl.h"
 #include "database/runtime/formatted_output.h"
+#include "database/tables/standard_names.h"
 #include "database/vectorize/database_draw.h"
 #include "database/vectorize/explode_geometry.h"
 #include "database/vectorize/traits.h"
@@ -29,14 +30,12 @@ constexpr int kXDataLimit = 16383;
 constexpr int16_t kDescriptionVersion = 19;
 constexpr int kBoundsTooLargeMessage = 16230;
 constexpr int kRecordTooLargeMessage = 16231;
-constexpr char kApplication[] = "OZRA";
 constexpr char kDescriptionMark[] = "HATCH";
 constexpr char kBoundsMark[] = "ASC_BOUNDS";
 constexpr char kSeedMark[] = "ASC_SEEDPOINT";
 constexpr char kRoundTripMark[] = "R14_HATCH_DATA";
 constexpr char kSolidBlockName[] = "*U";
 constexpr char kLinesBlockName[] = "*X";
-constexpr char kContinuousName[] = "CONTINUOUS";
 constexpr int16_t kKindDerived = 1;
 constexpr int16_t kKindPicked = 2;
 
@@ -353,7 +352,7 @@ void noteHatchOnBoundary(KxDbObjectId boundary, KxDbObjectId hatchId) {
     KxDbOpened<> object(boundary, KxDb::kForWrite);
     if (!object) return;
     const std::string handle = handleText(hatchId);
-    KxDbResBufChain own(object->xData(kApplication));
+    KxDbResBufChain own(object->xData(KxDb::kOwnApplicationName));
     KxDbResBufBuilder fresh;
     const auto addBounds = [&](KxDbResBufBuilder& builder) {
         builder.append(kString).setText(kBoundsMark);
@@ -363,7 +362,7 @@ void noteHatchOnBoundary(KxDbObjectId boundary, KxDbObjectId hatchId) {
         builder.append(kControl).setText("}");
     };
     if (!own) {
-        fresh.append(kAppName).setText(kApplication);
+        fresh.append(kAppName).setText(KxDb::kOwnApplicationName);
         addBounds(fresh);
         object->setXData(fresh.head());
         return;
@@ -459,7 +458,7 @@ Ozra::ErrorStatus KxDbImpHatch::decomposeForSave(KxDbDwgVersion version, KxDbObj
         kxdbXDataSize(existing.get(), startSize);
     }
     XDataList list(startSize);
-    list.text(kAppName, kApplication);
+    list.text(kAppName, KxDb::kOwnApplicationName);
     if (!solidFill) {
         list.text(kString, kDescriptionMark);
     }
@@ -511,7 +510,7 @@ Ozra::ErrorStatus KxDbImpHatch::decomposeForSave(KxDbDwgVersion version, KxDbObj
     auto* reference = new KxDbBlockReference(KxGePoint3d::kOrigin, blockId);
     reference->setColor(color());
     reference->setLayer(layerId());
-    reference->setLinetype(kContinuousName);
+    reference->setLinetype(KxDb::kContinuousLinetypeName);
     reference->setLinetypeScale(linetypeScale());
     reference->setVisibility(visibility());
 

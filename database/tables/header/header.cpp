@@ -12,6 +12,7 @@
 #include "database/include/opened.h"
 #include "database/runtime/code_page_text.h"
 #include "database/runtime/host_hooks.h"
+#include "database/tables/standard_names.h"
 
 namespace {
 
@@ -202,7 +203,7 @@ Ozra::ErrorStatus KxDbImpHeader::updateExt() {
 
     KxDbOpened<KxDbBlockTableRecord> space;
     space.openWith(
-        [&](auto*& found) { return blocks->getAt("*MODEL_SPACE", found, KxDb::kForRead); });
+        [&](auto*& found) { return blocks->getAt(KxDb::kModelSpaceName, found, KxDb::kForRead); });
     blocks.close();
     if (!space) return space.status();
 
