@@ -31,6 +31,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -97,7 +98,8 @@ std::string runChild(const std::vector<std::string>& arguments) {
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[1]);
     std::string output;
-    char buffer[256];
+    constexpr std::size_t kReadSize = 256;
+    char buffer[kReadSize];
     for (ssize_t count; (count = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
         output.append(buffer, static_cast<size_t>(count));
     }
@@ -275,7 +277,7 @@ double bareTime(const Drawing& drawing) {
 }
 
 double bestStart(const std::vector<std::string>& arguments) {
-    double best = 1e300;
+    double best = std::numeric_limits<double>::infinity();
     for (int round = 0; round < kStartRounds; ++round) {
         const double seconds = childSeconds(arguments);
         if (seconds < 0) return -1;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "database/fileio/tests/file_fixture.h"
 #include "database/fileio/tests/timing/million_lines.h"
@@ -23,9 +24,10 @@ TEST_F(DwgTiming, ReadingAndWritingAgainstTextDxf) {
         const std::string dxf = writeFile("million.dxf", timing::millionLines(isMixed, kBlocks));
         const std::string dwg = pathOf("million.dwg");
         // The three are taken in turn, so that a change in the load of the machine meets all.
-        double readDxf = 1e9;
-        double write = 1e9;
-        double readDwg = 1e9;
+        constexpr double kNoTimeYet = std::numeric_limits<double>::infinity();
+        double readDxf = kNoTimeYet;
+        double write = kNoTimeYet;
+        double readDwg = kNoTimeYet;
         size_t entities = 0;
         for (int round = 0; round < kRounds; ++round) {
             db = std::make_unique<KxDbDatabase>(false);
