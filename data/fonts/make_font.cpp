@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "data/fonts/glyph_source.h"
+#include "database/vectorize/fonts/shape_commands.h"
 #include "platform/system/files.h"
-#include "viewengine/render/text/shape_commands.h"
 
-using namespace tarvos::shape;
+using namespace KxDbShape;
 using platform::Bytes;
 
 namespace {

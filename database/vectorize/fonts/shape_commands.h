@@ -1,10 +1,12 @@
 #pragma once
 
-// The bytes of a shape definition.
+// The bytes of a shape definition, as shape files, big fonts and unifonts hold them.
 
-namespace tarvos::shape {
+#include <cstdint>
 
-enum Command {
+namespace KxDbShape {
+
+enum Command : uint8_t {
     kEnd = 0,
     kPenDown = 1,
     kPenUp = 2,
@@ -19,9 +21,11 @@ enum Command {
     kFractionalArc = 11,
     kBulgeArc = 12,
     kBulgeArcs = 13,
+    /// The next command counts only in vertical text.
     kIfVertical = 14,
-    kReserved = 15
-    // Any higher byte is a vector: its length above, and its direction below.
+    kReserved = 15,
+    /// From here on the high half of the byte is a length, and the low half a direction.
+    kFirstVector = 16,
 };
 
-}  // namespace tarvos::shape
+}  // namespace KxDbShape

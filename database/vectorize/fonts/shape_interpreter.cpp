@@ -7,6 +7,7 @@
 #include "database/fileio/legacy/style_fonts.h"
 #include "database/vectorize/fonts/current_fonts.h"
 #include "database/vectorize/fonts/font_messages.h"
+#include "database/vectorize/fonts/shape_commands.h"
 #include "database/vectorize/fonts/shape_pen.h"
 
 namespace {
@@ -14,26 +15,7 @@ namespace {
 using KxGe::kPi;
 using KxGe::kTwoPi;
 
-enum Command : uint8_t {
-    kEnd,
-    kPenDown,
-    kPenUp,
-    kDivideScale,
-    kMultiplyScale,
-    kPush,
-    kPop,
-    kSubshape,
-    kDisplacement,
-    kDisplacements,
-    kOctantArc,
-    kFractionalArc,
-    kBulgeArc,
-    kBulgeArcs,
-    kVerticalOnly,
-    kInvalid,
-    /// From here on the high half of the byte is a length, and the low half a direction.
-    kFirstVector,
-};
+using namespace KxDbShape;
 
 // clang-format off
 constexpr std::array<KxGeVector2d, kFirstVector> kDirections = {{
@@ -110,7 +92,7 @@ private:
 
             if (std::exchange(skips, false)) {
                 skipOperands(command);
-            } else if (command == kVerticalOnly) {
+            } else if (command == kIfVertical) {
                 skips = !kxdbLegacyTextStyle().isVertical || m_nesting.cellScale;
             } else if (!execute(command)) {
                 return false;
@@ -162,7 +144,7 @@ private:
             case kBulgeArcs:
                 forEachDisplacement([&](const KxGeVector2d& step) { bulgeArc(step); });
                 return true;
-            case kInvalid:
+            case kReserved:
                 reportBadCommand(command);
                 return false;
             default:

@@ -1,11 +1,11 @@
 #include "viewengine/render/text/shape_interpreter.h"
 
+#include "database/vectorize/fonts/shape_commands.h"
 #include "platform/system/code_page.h"
 #include "viewengine/render/drawing/projection.h"
 #include "viewengine/render/scoped_value.h"
-#include "viewengine/render/text/shape_commands.h"
 
-using namespace tarvos::shape;
+using namespace KxDbShape;
 using platform::ByteReader;
 
 namespace tarvos {
