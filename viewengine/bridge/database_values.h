@@ -1,15 +1,12 @@
 #pragma once
 
-#include "geometry/foundation/values.h"
-#include "viewengine/model/vector_operators.h"
-
 // Points and vectors between the engine and the database.
 
-namespace tarvos {
+#include "geometry/foundation/values.h"
+#include "viewengine/model/vector_operators.h"
+#include "viewengine/render/geometry_values.h"
 
-inline Vec3 toVec(const KxGePoint3d& point) {
-    return {point.x, point.y, point.z};
-}
+namespace tarvos {
 
 inline Vec3 toVec(const KxGeVector3d& vector) {
     return {vector.x, vector.y, vector.z};
@@ -23,16 +20,8 @@ inline Vec2 toVec(const KxGeVector2d& vector) {
     return {vector.x, vector.y};
 }
 
-inline KxGePoint3d toPoint(const Vec3& point) {
-    return {point.x, point.y, point.z};
-}
-
 inline KxGePoint2d toPoint(const Vec2& point) {
     return {point.x, point.y};
-}
-
-inline KxGeVector3d toVector(const Vec3& vector) {
-    return {vector.x, vector.y, vector.z};
 }
 
 inline Vec3 inWorld(const Vec3& point, const Vec3& extrusion) {

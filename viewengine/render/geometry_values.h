@@ -15,7 +15,7 @@ inline KxGeVector3d toVector(const Vec3& v) {
     return {v.x, v.y, v.z};
 }
 
-inline Vec3 toVec3(const KxGePoint3d& point) {
+inline Vec3 toVec(const KxGePoint3d& point) {
     return {point.x, point.y, point.z};
 }
 

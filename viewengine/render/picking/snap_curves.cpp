@@ -9,7 +9,7 @@
 #include "viewengine/include/renderers.h"
 #include "viewengine/model/entities/guards.h"
 #include "viewengine/model/vector_operators.h"
-#include "viewengine/render/picking/geometry_values.h"
+#include "viewengine/render/geometry_values.h"
 #include "viewengine/render/picking/snap_candidates.h"
 
 using namespace tarvos;

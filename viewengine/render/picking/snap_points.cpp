@@ -5,7 +5,7 @@
 #include "geometry/curves/line_segment.h"
 #include "geometry/curves/point_on_curve.h"
 #include "viewengine/render/drawing/projection.h"
-#include "viewengine/render/picking/geometry_values.h"
+#include "viewengine/render/geometry_values.h"
 
 using namespace tarvos;
 
@@ -92,7 +92,7 @@ public:
 
 private:
     bool wants(int modes) const { return m_mode & modes; }
-    void add(const KxGePoint3d& point) { points.push_back(toVec3(point)); }
+    void add(const KxGePoint3d& point) { points.push_back(toVec(point)); }
 
     void addIfSame(const KxGePoint3d& point, const KxGePoint3d& other) {
         if (point.distanceTo(other) < kNegligible) add(point);
