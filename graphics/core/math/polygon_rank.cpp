@@ -67,10 +67,10 @@ VL_Polygon_Rank rank_of(int count, Point_At point_at) {
     while (first < count && edge(first) == VL_Vector_D{}) ++first;
     if (first == count) return {VL_Polygon_Rank::complex};
 
-    // The reference edge is followed by every edge in turn, from the one that ends at the first
-    // point round to the one that sets the reference.
+    // The reference edge is followed by every edge in turn, round to the reference edge again, so
+    // that the turn onto it is judged too, also where edges without length come before it.
     Ranker ranker(edge(first));
-    for (int i = 1; i <= count; ++i) ranker.follow(edge(i % count));
+    for (int i = first + 1; i <= first + count; ++i) ranker.follow(edge(i % count));
     return ranker.rank;
 }
 

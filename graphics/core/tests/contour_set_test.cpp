@@ -78,6 +78,31 @@ int cover_at(const Polygons& polygons, double x, double y) {
     return cover;
 }
 
+/// Whether triangles, pieces and the unwound triangles cover the contours by the even-odd and the
+/// non-zero rule at sample points that lie off every line through two points of a grid.
+::testing::AssertionResult covers_as_its_rules(const Polygons& contours) {
+    const Polygons triangles = triangles_of(set_of(contours));
+    const Polygons pieces = pieces_of(set_of(contours));
+    const Polygons unwound = triangles_of(set_of(contours, Contour_Mode_Unwind));
+    constexpr int samples = 40;
+    constexpr double step = 0.16;
+    for (int i = 0; i < samples; ++i) {
+        for (int j = 0; j < samples; ++j) {
+            const double x = -0.1877 + i * step;
+            const double y = -0.1929 + j * step;
+            int winding = 0;
+            for (const Polygon& contour : contours) winding += winding_at(contour, x, y);
+            const int even_odd = winding % 2 != 0;
+            const int non_zero = winding != 0;
+            if (cover_at(triangles, x, y) != even_odd || cover_at(pieces, x, y) != even_odd ||
+                cover_at(unwound, x, y) != non_zero) {
+                return ::testing::AssertionFailure() << "at " << x << "," << y;
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 TEST(ContourSet, CoversTheAreaOfItsMode) {
     const Polygon upright_l{{0, 0, 0}, {9, 9, 0}, {9, 9, 1}, {3, 3, 1}, {3, 3, 2}, {0, 0, 2}};
     const struct {
@@ -155,6 +180,32 @@ TEST(ContourSet, SimplePolygonsUseEveryCornerAndNoOtherPoint) {
             ASSERT_NE(std::ranges::find(outline, point), outline.end()) << round;
         EXPECT_EQ(triangles.size(), std::size_t(count - 2)) << round;
         EXPECT_NEAR(area_of(triangles), area_of({outline}), 1e-4) << round;
+    }
+}
+
+TEST(ContourSet, CornersOnAGridCoverTheirArea) {
+    const Polygons cases[] = {
+        // An edge turned onto a run at the end of the list crosses its neighbour.
+        {{{6, 3, 0}, {2, 5, 0}, {3, 5, 0}, {2, 2, 0}, {5, 3, 0}}},
+        // After a crossing, an edge runs through a corner; from a bottom two edges share a line.
+        {{{5, 2, 0}, {2, 1, 0}, {3, 5, 0}, {5, 1, 0}, {4, 3, 0}}},
+        // A bottom and a regular vertex at one point: the edges put in order cross others.
+        {{{2, 3, 0}, {3, 1, 0}, {1, 0, 0}, {5, 3, 0}, {3, 1, 0}, {0, 3, 0}, {6, 0, 0}}},
+        // An edge that goes on along another past a top meets the other contour.
+        {{{1, 5, 0}, {6, 0, 0}, {2, 4, 0}, {2, 2, 0}},
+         {{5, 3, 0}, {5, 5, 0}, {0, 5, 0}, {0, 5, 0}}},
+        // Turns one way all round but for the turn onto its first edge with length.
+        {{{4, 5, 0}, {2, 6, 0}, {6, 1, 0}, {6, 5, 0}, {5, 4, 0}, {5, 0, 0}, {5, 0, 0}}},
+    };
+    for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
+
+    // Edges on other edges, corners on edges, crossings at the level of a corner.
+    std::mt19937 random(3);
+    constexpr int grid = 7;
+    for (int round = 0; round < 300; ++round) {
+        Polygon contour(5);
+        for (VL_Point& point : contour) point = {float(random() % grid), float(random() % grid), 0};
+        ASSERT_TRUE(covers_as_its_rules({contour})) << round;
     }
 }
 
@@ -304,6 +355,9 @@ TEST(PolygonRank, TellsConvexFromConcaveAndWound) {
         {{}, VL_Polygon_Rank::complex},
         // An edge that runs straight back over the one before it.
         {{{0, 0, 0}, {4, 0, 0}, {2, 0, 0}, {0, 3, 0}}, VL_Polygon_Rank::complex},
+        // Its one turn the other way is onto the first edge with length.
+        {{{4, 5, 0}, {2, 6, 0}, {6, 1, 0}, {6, 5, 0}, {5, 4, 0}, {5, 0, 0}, {5, 0, 0}},
+         VL_Polygon_Rank::concave},
     };
     for (const auto& [polygon, flags] : cases) {
         EXPECT_EQ(VD_Rank_Polygon(int(polygon.size()), polygon.data()).flags, flags)

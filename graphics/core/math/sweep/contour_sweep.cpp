@@ -23,7 +23,86 @@ Contour_Sweep::Contour_Sweep(const Sweep_Context& context, const VL_Contour_Set_
     : m_context(context),
       m_pieces(context.polygon_callback != nullptr),
       m_events(build_events(set, context.minor_axis, context.sweep_axis)),
-      m_crossing_budget(std::min(m_events.size() * most_crossings_per_event, most_crossings)) {}
+      m_crossing_budget(std::min(m_events.size() * most_crossings_per_event, most_crossings)) {
+    note_neighbours();
+}
+
+// --- Lines ---
+
+void Contour_Sweep::note_neighbours() {
+    for (const Sweep_Event& event : m_events) {
+        add_neighbour(event.vertex, event.vertex_neighbour);
+        add_neighbour(event.vertex_neighbour, event.vertex);
+        add_neighbour(event.run_end, event.end_neighbour);
+        add_neighbour(event.end_neighbour, event.run_end);
+    }
+}
+
+void Contour_Sweep::add_neighbour(const VL_Point* point, const VL_Point* neighbour) {
+    const bool is_earlier =
+        s(neighbour) < s(point) || (s(neighbour) == s(point) && m(neighbour) < m(point));
+    add_line(point, is_earlier ? Line{neighbour, point} : Line{point, neighbour});
+}
+
+void Contour_Sweep::add_line(const VL_Point* point, Line line) {
+    std::vector<Line>& lines = m_lines[point];
+    const auto same = [&](const Line& other) {
+        return other.from == line.from && other.to == line.to;
+    };
+    if (std::ranges::none_of(lines, same)) lines.push_back(line);
+}
+
+double Contour_Sweep::side_of(const Line& line, const VL_Point* point) const {
+    const double along = (s(point) - s(line.from)) * (m(line.to) - m(line.from));
+    const double across = (m(point) - m(line.from)) * (s(line.to) - s(line.from));
+    return along - across;
+}
+
+Contour_Sweep::Line Contour_Sweep::line_of(const Active_Edge* edge) const {
+    const VL_Point* upper = edge->upper;
+    const VL_Point* lower = edge->first_point();
+    const auto found = m_lines.find(upper);
+    if (found == m_lines.end() || found->second.empty()) return {lower ? lower : upper, upper};
+    // Of the lines that end at the upper end, the one that passes closest to the lower end.
+    const std::vector<Line>& lines = found->second;
+    if (!lower || lower == upper || lines.size() == 1) return lines.front();
+    const Line* best = &lines.front();
+    double best_distance = INFINITY;
+    for (const Line& line : lines) {
+        const double length = std::hypot(m(line.to) - m(line.from), s(line.to) - s(line.from));
+        const double distance = length > 0 ? std::abs(side_of(line, lower)) / length : INFINITY;
+        if (distance < best_distance) {
+            best_distance = distance;
+            best = &line;
+        }
+    }
+    return *best;
+}
+
+double Contour_Sweep::gap_between(const Line& left, const Line& right, double level) const {
+    const double left_s = s(left.to) - s(left.from);
+    const double right_s = s(right.to) - s(right.from);
+    const double left_m =
+        m(left.from) * left_s + (level - s(left.from)) * (m(left.to) - m(left.from));
+    const double right_m =
+        m(right.from) * right_s + (level - s(right.from)) * (m(right.to) - m(right.from));
+    return right_m * left_s - left_m * right_s;
+}
+
+VL_Point Contour_Sweep::point_on(const Line& line, double level) const {
+    const double from_s = s(line.from);
+    const double span = s(line.to) - from_s;
+    const double t = span != 0 ? std::clamp((level - from_s) / span, 0.0, 1.0) : 1.0;
+    VL_Point point = interpolated(*line.from, *line.to, t);
+    // The point lies exactly at the level, so that tests of equal sweep coordinates hold.
+    if (span != 0 && t > 0 && t < 1) {
+        float& coordinate = m_context.sweep_axis == 0   ? point.x
+                            : m_context.sweep_axis == 1 ? point.y
+                                                        : point.z;
+        coordinate = float(level);
+    }
+    return point;
+}
 
 void Contour_Sweep::run() {
     while (const Sweep_Event* event = next_event()) {
@@ -63,30 +142,33 @@ bool Contour_Sweep::is_left_of_edge(const Active_Edge* edge, const VL_Point* p, 
                                     bool tolerant) const {
     const VL_Point* b = edge->upper;
     const VL_Point* a = edge->first_point() ? edge->first_point() : b;
-    const double run_m = m(b) - m(a);
-    const double run_s = s(b) - s(a);
+    const Line line = line_of(edge);
+    const double run_m = m(line.to) - m(line.from);
+    const double run_s = s(line.to) - s(line.from);
     const auto by_direction = [&] { return (s(q) - s(p)) * run_m > (m(q) - m(p)) * run_s; };
     for (const VL_Point* end : {a, b}) {
         if (s(p) != s(end)) continue;
         if (m(p) != m(end)) return m(p) < m(end);
         return tolerant || by_direction();
     }
-    const double w = (s(p) - s(a)) * run_m;
-    const double t = (m(p) - m(a)) * run_s;
-    if (w - epsilon > t) return true;
-    if (w + epsilon <= t) return false;
+    // Exact for points on a grid: a point on the edge's line is judged by where its edge goes.
+    const double side = side_of(line, p);
+    if (side > 0) return true;
+    if (side < 0) return false;
     const double d1 = (s(q) - s(p)) * run_m;
     const double d2 = (m(q) - m(p)) * run_s;
-    return d1 > d2 || (tolerant && d1 + epsilon > d2);
+    return d1 > d2 || (tolerant && d1 == d2);
 }
 
 const VL_Point* Contour_Sweep::point_at_level(const Active_Edge* edge, const Sweep_Event& event) {
     const VL_Point* b = edge->upper;
     const VL_Point* a = edge->first_point();
-    if (!a || s(b) == s(a)) return b;
-    // An edge that the list holds out of place may not reach the level: its cut stays on it.
-    const double t = std::clamp((s(event.vertex) - s(a)) / (s(b) - s(a)), 0.0, 1.0);
-    return &new_cut(interpolated(*a, *b, t))->own_point;
+    const double level = s(event.vertex);
+    if (!a || s(b) == s(a) || s(b) == level) return b;
+    const Line line = line_of(edge);
+    Sweep_Event* cut = new_cut(point_on(line, level));
+    add_line(&cut->own_point, line);
+    return &cut->own_point;
 }
 
 // --- Chains ---
@@ -253,29 +335,33 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
     const VL_Point* b = left->upper;
     const VL_Point* c = right->first_point();
     const VL_Point* d = right->upper;
-    if (!a || !c || *a == *c || *b == *d) return;
-    const double d1m = m(b) - m(a);
-    const double d1s = s(b) - s(a);
-    const double d2m = m(d) - m(c);
-    const double d2s = s(d) - s(c);
-    const double em = m(c) - m(a);
-    const double es = s(c) - s(a);
-    const double det = d2m * d1s - d2s * d1m;
-    if (!(std::abs(det) >= least_crossing_determinant)) return;
-    const float t = float((es * d2m - em * d2s) / det);
-    const float u = float((es * d1m - em * d1s) / det);
-    const bool crosses = 0 < t && t < 1 && 0 < u && u < 1;
-    // An edge that starts on its neighbour and leaves it on the wrong side crosses it there.
-    const auto turn = [&](const VL_Point* from, const VL_Point* to, const VL_Point* p) {
-        return (m(to) - m(from)) * (s(p) - s(from)) - (s(to) - s(from)) * (m(p) - m(from));
-    };
-    const bool leaves_left_across = t == 0 && 0 < u && u < 1 && turn(c, d, b) < 0;
-    const bool leaves_right_across = u == 0 && 0 < t && t < 1 && turn(a, b, d) > 0;
-    if (!crosses && !leaves_left_across && !leaves_right_across) return;
+    if (!a || !c || *b == *d) return;
+    const Line l = line_of(left);
+    const Line r = line_of(right);
+    // The edges cross where, at the lower of their upper ends, the right one lies left of the left
+    // one. The lines are compared, not the ends, which may be rounded crossings; edges on one line
+    // and an end that lies on the other edge do not cross.
+    const bool is_one_line = side_of(l, r.from) == 0 && side_of(l, r.to) == 0;
+    if (is_one_line || !(gap_between(l, r, std::min(s(b), s(d))) < 0)) return;
     if (m_crossing_budget == 0) return;
     --m_crossing_budget;
 
-    const VL_Point x = leaves_left_across ? *a : leaves_right_across ? *c : interpolated(*a, *b, t);
+    const double level = std::max(s(a), s(c));
+    const double top = std::min(s(b), s(d));
+    const double d1m = m(l.to) - m(l.from);
+    const double d1s = s(l.to) - s(l.from);
+    const double d2m = m(r.to) - m(r.from);
+    const double d2s = s(r.to) - s(r.from);
+    const double em = m(r.from) - m(l.from);
+    const double es = s(r.from) - s(l.from);
+    const double det = d2m * d1s - d2s * d1m;
+    double at_s = level;
+    if (det != 0) {
+        const double t = (es * d2m - em * d2s) / det;
+        at_s = s(l.from) + t * d1s;
+    }
+    at_s = std::clamp(at_s, level, std::max(level, top));
+    const VL_Point x = point_on(l, at_s);
     const VL_Point* at = nullptr;
     auto [same, end] = m_queued_crossings.equal_range(VD_Coordinate(x, m_context.sweep_axis));
     for (; same != end && !at; ++same) {
@@ -288,6 +374,8 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
         m_queued_crossings.emplace(VD_Coordinate(x, m_context.sweep_axis), crossing);
         at = &crossing->own_point;
     }
+    add_line(at, l);
+    add_line(at, r);
     set_upper(left, at);
     set_upper(right, at);
 }
@@ -572,7 +660,13 @@ void Contour_Sweep::top_between(const Sweep_Event& event, Active_Edge* f) {
         m_edges.remove(f);
         m_edges.remove(t);
     }
+    m_changed.clear();
+    m_changed.push_back(f);
     if (c != event.run_end) walk_between(event, start, c, saved_upper);
+    // The edges that go on along others may cross their new neighbours.
+    for (Active_Edge* edge : m_changed) {
+        if (edge->is_open()) check_crossings(edge);
+    }
 }
 
 void Contour_Sweep::walk_between(const Sweep_Event& event, Active_Edge* l, const VL_Point* c,
@@ -608,6 +702,7 @@ void Contour_Sweep::walk_between(const Sweep_Event& event, Active_Edge* l, const
                 push_point(l, c);
                 set_upper(l, upper);
             }
+            m_changed.push_back(l);
             return;
         }
         const VL_Point* x = point_at_level(l, event);
@@ -625,6 +720,7 @@ void Contour_Sweep::walk_between(const Sweep_Event& event, Active_Edge* l, const
         }
         const VL_Point* continuation = l->upper;
         set_upper(l, upper);
+        m_changed.push_back(l);
         upper = continuation;
         pending = c;
         c = x;
@@ -641,6 +737,8 @@ void Contour_Sweep::run_rising_left(const Sweep_Event& event) {
             push_point(e, c);
             push_point(e, event.vertex);
             set_upper(e, event.vertex_neighbour);
+            // The edge turned onto the run may cross its neighbour as any other changed edge.
+            check_crossings(e);
             return;
         }
         e = pop_chain(e, c);
@@ -693,6 +791,7 @@ void Contour_Sweep::run_rising_right(const Sweep_Event& event) {
             push_point(e, c);
             push_point(e, event.run_end);
             set_upper(e, event.end_neighbour);
+            check_crossings(e);
             return;
         }
         e = pop_chain(e, c);
@@ -734,6 +833,8 @@ void Contour_Sweep::regular(const Sweep_Event& event) {
     // The edge goes on from the vertex whichever way the ordering below decides.
     push_point(f, event.vertex);
     const VL_Point* next = event.end_neighbour;
+    // Every edge that the ordering hands another upper end may now cross its neighbours.
+    m_changed.clear();
     // Edges of other contours that start here are kept in order.
     for (Active_Edge* t = f->left; t && t->is_open() && t->chain && *t->chain->point == *f->upper;
          t = f->left) {
@@ -743,6 +844,7 @@ void Contour_Sweep::regular(const Sweep_Event& event) {
         if (!((s(next) - s(h)) * (m(o) - m(g)) > (m(next) - m(h)) * (s(o) - s(g)))) break;
         set_upper(t, h);
         set_upper(f, o);
+        m_changed.push_back(f);
         f = t;
     }
     for (Active_Edge* u = f->right; u && u->is_open() && u->chain && *u->chain->point == *f->upper;
@@ -753,11 +855,13 @@ void Contour_Sweep::regular(const Sweep_Event& event) {
         if (!((m(next) - m(l)) * (s(w) - s(h)) > (s(next) - s(l)) * (m(w) - m(h)))) break;
         set_upper(u, l);
         set_upper(f, w);
+        m_changed.push_back(f);
         f = u;
     }
     push_point(f, event.run_end);
     set_upper(f, next);
     check_crossings(f);
+    for (Active_Edge* edge : m_changed) check_crossings(edge);
 }
 
 void Contour_Sweep::crossing(const Sweep_Event& event) {

@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "graphics/core/math/sweep/active_edges.h"
@@ -26,6 +27,22 @@ private:
     // The event queue: the contours' events, sorted, and the crossings found so far.
     const Sweep_Event* next_event();
     Sweep_Event* new_cut(const VL_Point& point);
+
+    /// The contour segment that an active edge follows: its ends are contour points, never
+    /// crossings or cuts, whose rounding would move the edge off its own line.
+    struct Line {
+        const VL_Point* from;  ///< the end earlier in the sweep
+        const VL_Point* to;
+    };
+    void note_neighbours();
+    void add_neighbour(const VL_Point* point, const VL_Point* neighbour);
+    void add_line(const VL_Point* point, Line line);
+    Line line_of(const Active_Edge* edge) const;
+    /// Positive where the point lies left of the line, seen along the sweep.
+    double side_of(const Line& line, const VL_Point* point) const;
+    VL_Point point_on(const Line& line, double level) const;
+    /// Positive where the right line lies right of the left one at a sweep coordinate.
+    double gap_between(const Line& left, const Line& right, double level) const;
 
     // Predicates on the projection.
     double s(const VL_Point* point) const { return VD_Coordinate(*point, m_context.sweep_axis); }
@@ -74,4 +91,7 @@ private:
     std::size_t m_crossing_budget;
     Active_Edges m_edges;
     std::vector<VL_Point> m_piece;
+    std::vector<Active_Edge*> m_changed;  ///< edges handed new upper ends, to check for crossings
+    /// The lines that end at each contour point and at each crossing or cut.
+    std::unordered_map<const VL_Point*, std::vector<Line>> m_lines;
 };
