@@ -228,13 +228,15 @@ const KxGeEvaluatorDataTorus& KxGeImpTorus::evaluatorDataOf(KxGePointOnSurfaceDa
 void KxGeImpTorus::evaluate(int numDeriv, KxGePointOnSurfaceData& record, bool allOrders) const {
     const KxGeEvaluatorDataTorus& data = evaluatorDataOf(record);
     const auto [u, v] = record.param;
-    const Round round = roundOf(data, u);
     const double cosine = std::cos(v);
     const double sine = std::sin(v);
     const double away = data.minorRadius * cosine + data.majorRadius;
+    // Where the tube reaches across the axis its point lies on the side of U(u), where the angle
+    // u + pi puts it: the derivatives are taken there too, so that they are those of the point.
+    Round round = roundOf(data, u);
+    if (away < 0) round = {-round.radial, -round.turned};
     Values values;
-    values.point =
-        data.center + round.radial * std::abs(away) + data.axis * (data.minorRadius * sine);
+    values.point = data.center + round.radial * away + data.axis * (data.minorRadius * sine);
     values.uDeriv1 = round.turned * away;
     values.vDeriv1 = (data.axis * cosine - round.radial * sine) * data.minorRadius;
     values.uDeriv2 = round.radial * -away;

@@ -86,7 +86,7 @@ public:
     bool intersectWith(const KxGeImpLinearEnt3d& line, int& count, KxGePoint3d& first,
                        KxGePoint3d& second, KxGePoint3d& third, KxGePoint3d& fourth,
                        const KxGeTol& tol = KxGeContext::gTol) const;
-    /// The derivatives are those of the tube without the mirroring across the axis.
+    /// Where the tube reaches across the axis, the derivatives are those of the angle u + pi.
     void evaluate(int numDeriv, KxGePointOnSurfaceData& record, bool allOrders) const override;
     void evalNormal(KxGePointOnSurfaceData& record) const override;
 

@@ -87,10 +87,19 @@ struct TorusKind {
     static double radius(const Data& data) { return data.majorRadius; }
 };
 
+/// Its tube reaches across the axis, where the points are placed back on the side of their angle.
+struct SpindleTorusKind : TorusKind {
+    static std::unique_ptr<KxGeImpTorus> make() {
+        auto torus = std::make_unique<KxGeImpTorus>();
+        torus->set(1, 2, {0.5, -1, 2}, kTilted);
+        return torus;
+    }
+};
+
 template <class Kind>
 class EvaluatorData : public testing::Test {};
 
-using Kinds = testing::Types<ConeKind, CylinderKind, SphereKind, TorusKind>;
+using Kinds = testing::Types<ConeKind, CylinderKind, SphereKind, TorusKind, SpindleTorusKind>;
 TYPED_TEST_SUITE(EvaluatorData, Kinds);
 
 TYPED_TEST(EvaluatorData, APendingTransformAnswersAsTheTransformedSurface) {
@@ -112,6 +121,53 @@ TYPED_TEST(EvaluatorData, APendingTransformAnswersAsTheTransformedSurface) {
     expectNear(pending.normal(), direct.normal());
     // A mirror and a uniform scale carry the normal along with everything else.
     expectNear(pending.normal(), (motion() * normal).normal());
+}
+
+// The derivatives are held against differences of the points around them, and the points against
+// the surface's own placement, with and without a pending transform. The second parameter of the
+// spindle torus lies where its tube has crossed the axis; that of the cone, beyond its apex.
+TYPED_TEST(EvaluatorData, DerivativesAreThoseOfThePointsAround) {
+    constexpr double kStep = 1e-4;
+    constexpr double kDifferenceError = 1e-6;
+    const KxGePoint2d params[] = {kParam, {-2.1, 2.6}, {2.9, -1.2}};
+    const KxGeMatrix3d* transforms[] = {nullptr, &motion()};
+    const auto surface = TypeParam::make();
+    for (const KxGeMatrix3d* transform : transforms) {
+        const KxGeMatrix3d placement = transform ? *transform : KxGeMatrix3d();
+        for (const KxGePoint2d& param : params) {
+            SCOPED_TRACE(testing::Message() << param.x << " " << param.y << " " << !!transform);
+            const auto pointAt = [&](double du, double dv) {
+                KxGeImpPointOnSurface onSurface(*surface, {param.x + du, param.y + dv});
+                if (transform) onSurface.transformBy(*transform);
+                return onSurface.point().asVector();
+            };
+            KxGeImpPointOnSurface at(*surface, param);
+            if (transform) at.transformBy(*transform);
+            expectNear(at.point(), placement * surface->evalPoint(param.x, param.y));
+
+            const Vector middle = pointAt(0, 0);
+            const Vector uBefore = pointAt(-kStep, 0);
+            const Vector uAfter = pointAt(kStep, 0);
+            const Vector vBefore = pointAt(0, -kStep);
+            const Vector vAfter = pointAt(0, kStep);
+            const Vector across = pointAt(kStep, kStep) - pointAt(kStep, -kStep) -
+                                  pointAt(-kStep, kStep) + pointAt(-kStep, -kStep);
+            const auto expectDifference = [&](const Vector& actual, const Vector& expected) {
+                EXPECT_LT((actual - expected).length(), kDifferenceError)
+                    << actual.x << " " << actual.y << " " << actual.z;
+            };
+            expectDifference(at.uDeriv(1), (uAfter - uBefore) / (2 * kStep));
+            expectDifference(at.vDeriv(1), (vAfter - vBefore) / (2 * kStep));
+            expectDifference(at.uDeriv(2), (uAfter - middle * 2 + uBefore) / (kStep * kStep));
+            expectDifference(at.vDeriv(2), (vAfter - middle * 2 + vBefore) / (kStep * kStep));
+            expectDifference(at.mixedPartial(), across / (4 * kStep * kStep));
+
+            const Vector normal = at.normal();
+            EXPECT_NEAR(normal.length(), 1, kClose);
+            EXPECT_NEAR(normal.dotProduct(at.uDeriv(1).normal()), 0, kClose);
+            EXPECT_NEAR(normal.dotProduct(at.vDeriv(1).normal()), 0, kClose);
+        }
+    }
 }
 
 TYPED_TEST(EvaluatorData, TheRecordKeepsAPlacedCopyOfTheFrame) {
@@ -173,6 +229,16 @@ TEST(EvaluatorDataOfASphere, TheNormalAtAPoleFacesAsItsNeighboursAfterAMirror) {
         pending.transformBy(mirror);
         expectNear(pending.normal(), atPole.normal());
     }
+}
+
+// Du vanishes at the apex; the normal there is that of the rest of its generator.
+TEST(EvaluatorDataOfACone, TheNormalAtTheApexIsThatOfItsGenerator) {
+    const auto cone = ConeKind::make();
+    const double sine = 0.6;
+    const double apexV = -cone->radius() / (cone->paramRadius() * sine);
+    const KxGeImpPointOnSurface atApex(*cone, {kParam.x, apexV});
+    expectNear(atApex.point(), cone->apex());
+    expectNear(atApex.normal(), KxGeImpPointOnSurface(*cone, {kParam.x, 1}).normal());
 }
 
 }  // namespace
