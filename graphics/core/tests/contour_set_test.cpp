@@ -158,6 +158,25 @@ TEST(ContourSet, CrossingContoursAgreeWithTheirWindingNumbers) {
     }
 }
 
+TEST(ContourSet, ManyCrossingsAgreeWithTheEvenOddRule) {
+    // Crossings that fall within rounding of an edge's end are found all the same.
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> anywhere(0, 6);
+    for (int round = 0; round < 500; ++round) {
+        const Polygons contours = random_contours(random, 4, 10);
+        const Polygons triangles = triangles_of(set_of(contours));
+        const Polygons pieces = pieces_of(set_of(contours));
+        for (int sample = 0; sample < 30; ++sample) {
+            const float x = float(anywhere(random));
+            const float y = float(anywhere(random));
+            int winding = 0;
+            for (const Polygon& contour : contours) winding += winding_at(contour, x, y);
+            ASSERT_EQ(cover_at(triangles, x, y), winding % 2 != 0) << round;
+            ASSERT_EQ(cover_at(pieces, x, y), winding % 2 != 0) << round;
+        }
+    }
+}
+
 TEST(ContourSet, SimplePolygonsUseEveryCornerAndNoOtherPoint) {
     std::mt19937 random(2);
     std::uniform_real_distribution<double> radius(1, 10);
