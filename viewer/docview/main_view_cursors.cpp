@@ -8,6 +8,7 @@
 #include "viewer/docview/main_view.h"
 #include "viewer/docview/sheets/drawing_sheet_view.h"
 #include "viewer/docview/sheets/image_functions.h"
+#include "viewer/docview/view_types.h"
 #include "viewer/resources/cursors.h"
 #include "viewer/resources/text/view_commands.h"
 #include "viewer/shell/application.h"
@@ -40,20 +41,9 @@ bool isRubberBandTool(int tool) {
 }
 
 res::ContextMenu contextMenuOfType(int viewType) {
-    switch (viewType) {
-        case 0:
-        case 1:
-        case 4:
-        case 7:
-            return res::kDrawingMenu;
-        case 2:
-        case 3:
-        case 5:
-        case 6:
-            return res::kOtherFormatMenu;
-        default:
-            return res::kFallbackMenu;
-    }
+    if (QvIsDrawingViewType(viewType)) return res::kDrawingMenu;
+    if (QvIsPictureViewType(viewType)) return res::kOtherFormatMenu;
+    return res::kFallbackMenu;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "viewer/docview/document.h"
 #include "viewer/docview/main_view.h"
 #include "viewer/docview/sheets/drawing_sheet_view.h"
+#include "viewer/docview/view_types.h"
 #include "viewer/resources/command_ids.h"
 #include "viewer/resources/text/measure.h"
 
@@ -27,15 +28,6 @@ constexpr int kFirstCoordinatePane = 1;
 constexpr int kFirstPaperViewport = 2;
 constexpr int kCursorSide = 32;
 constexpr int kCursorCrossArm = 6;
-
-/// The view types of drawings in which the engine can snap.
-bool isSnappableView(int type) {
-    constexpr int kSnappableTypes[] = {0, 1, 4, 7};
-    for (const int snappable : kSnappableTypes) {
-        if (type == snappable) return true;
-    }
-    return false;
-}
 
 /// The view types of drawings that can have paper-space viewports.
 bool mayHaveViewports(int type) {
@@ -309,7 +301,7 @@ void CQvMeasuring::applyCtrlRule(unsigned keys, Vec3& point, const Vec3& referen
 
 int CQvMeasuring::FindSnapPoint(QvSnapRecord& record, const Vec3* fromPoint) {
     ViewRecord* view = engineView();
-    if (!view || !isSnappableView(viewGetType(view)) || snapMode() == 0) return 0;
+    if (!view || !QvIsDrawingViewType(viewGetType(view)) || snapMode() == 0) return 0;
     CQvSheetVw* sheetView = measureSheetView();
     auto* drawingView = dynamic_cast<CQvOzraVw*>(sheetView);
     if (!drawingView) return 0;
