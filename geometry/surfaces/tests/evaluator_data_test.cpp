@@ -231,6 +231,39 @@ TEST(EvaluatorDataOfASphere, TheNormalAtAPoleFacesAsItsNeighboursAfterAMirror) {
     }
 }
 
+// A set after a mirror keeps the normals outward by turning Y over, so the frame is left-handed
+// with no transform at all; reversing the normal turns the poles with the rest.
+TEST(EvaluatorDataOfASphere, EveryPoleNormalFacesAsItsNeighbours) {
+    const KxGeMatrix3d mirror = KxGeMatrix3d::mirroring(KxGePlane(Point(), Vector(1, 2, 3)));
+    const struct {
+        const char* name;
+        bool mirrored;
+        bool reversed;
+        bool setAgain;
+        double outward;
+    } cases[] = {
+        {"mirrored, then set", true, false, true, 1},
+        {"reversed", false, true, false, -1},
+        {"reversed, then set", false, true, true, -1},
+        {"reversed and mirrored, then set", true, true, true, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KxGeImpSphere sphere;
+        if (c.mirrored) sphere.transformBy(mirror);
+        if (c.reversed) sphere.reverseNormal();
+        if (c.setAgain) sphere.set(2, {1, -1, 3}, kTilted, kTilted.perpVector(), -1, 2, -1.5, 1.5);
+        for (const double latitude : {kHalfPi, -kHalfPi}) {
+            SCOPED_TRACE(latitude);
+            const KxGeImpPointOnSurface atPole(sphere, {0.3, latitude});
+            const KxGeImpPointOnSurface beside(sphere, {0.3, latitude * (1 - 1e-4)});
+            const Vector out = (atPole.point() - sphere.center()).normal();
+            expectNear(atPole.normal(), out * c.outward);
+            EXPECT_GT(atPole.normal().dotProduct(beside.normal()), 0.99);
+        }
+    }
+}
+
 // Du vanishes at the apex; the normal there is that of the rest of its generator.
 TEST(EvaluatorDataOfACone, TheNormalAtTheApexIsThatOfItsGenerator) {
     const auto cone = ConeKind::make();
