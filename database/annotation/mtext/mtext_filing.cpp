@@ -163,8 +163,14 @@ KxDbObjectId KxDbImpMText::usableStyle(const char* name) const {
     const KxDbObjectId id = findRecord(&KxDbDatabase::textStyleTableId, upper.c_str());
     const auto* record = kxdbPeek<KxDbTextStyleTableRecord>(id);
     if (!validSymbolName(upper.c_str(), false) || !record || record->isShapeFile())
-        return drawing->textstyle();
-    return drawing != kxdbCurDwg() || getTextStyle(id) > 0 ? id : drawing->textstyle();
+        return currentStyle(*drawing);
+    return drawing != kxdbCurDwg() || getTextStyle(id) > 0 ? id : currentStyle(*drawing);
+}
+
+KxDbObjectId KxDbImpMText::currentStyle(const KxDbDatabase& drawing) const {
+    // A drawing that is being read from DXF learns its current style only after its entities.
+    const KxDbObjectId current = drawing.textstyle();
+    return current ? current : firstTextStyle();
 }
 
 Ozra::ErrorStatus KxDbImpMText::dxfOutFields(KxDbDxfFiler* filer) const {

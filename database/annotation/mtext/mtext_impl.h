@@ -109,6 +109,8 @@ private:
     void keepReadable();
     bool dxfInGroup(const resbuf& group, std::string& text);
     KxDbObjectId usableStyle(const char* name) const;
+    /// The drawing's current text style, or its first one while it has none.
+    KxDbObjectId currentStyle(const KxDbDatabase& drawing) const;
 
     std::string m_contents;
     mutable double m_actualHeight = kStale;

@@ -10,7 +10,9 @@
 #include "database/include/line.h"
 #include "database/include/linetype_table.h"
 #include "database/include/memory.h"
+#include "database/include/mtext.h"
 #include "database/include/text.h"
+#include "database/include/text_style_table.h"
 #include "database/include/viewport.h"
 #include "database/tables/symbol_table_record_impl.h"
 #include "tests/support/decimal_comma_locale.h"
@@ -32,47 +34,12 @@ const std::string kSmallestRelease12 =
     "0=LINE 8=0 10=0 20=0 11=1 21=1 0=ENDBLK 0=ENDSEC "
     "0=SECTION 2=ENTITIES 0=INSERT 8=WALL 2=B1 10=5 20=5 0=ENDSEC 0=EOF";
 
-/// The least that a release-14 file must hold for the same picture.
-std::string smallestRelease14(const std::string& entities) {
-    return "0=SECTION 2=HEADER 9=$OZRAVER 1=KX1014 "
-           "9=$EXTMIN 10=0 20=0 30=0 9=$EXTMAX 10=10 20=10 30=0 9=$HANDSEED 5=100 0=ENDSEC "
-           "0=SECTION 2=TABLES " +
-           dxfTable("VPORT", "1") +
-           dxfTable("LTYPE", "2",
-                    dxfRecord("LTYPE", "10", "Linetype", "2=BYBLOCK 70=0") +
-                        dxfRecord("LTYPE", "11", "Linetype", "2=BYLAYER 70=0") +
-                        dxfRecord("LTYPE", "12", "Linetype",
-                                  "2=DASHED 70=0 73=2 40=0.75 49=0.5 74=0 49=-0.25 74=0")) +
-           dxfTable("LAYER", "3",
-                    dxfRecord("LAYER", "13", "Layer", "2=0 70=0") +
-                        dxfRecord("LAYER", "14", "Layer", "2=WALL 70=0 62=1 6=DASHED")) +
-           dxfTable("STYLE", "4") + dxfTable("VIEW", "5") + dxfTable("UCS", "6") +
-           dxfTable("APPID", "7", dxfRecord("APPID", "15", "RegApp", "2=OZRA 70=0")) +
-           dxfTable("DIMSTYLE", "8") +
-           dxfTable("BLOCK_RECORD", "9",
-                    dxfRecord("BLOCK_RECORD", "16", "Block", "2=*MODEL_SPACE") +
-                        dxfRecord("BLOCK_RECORD", "17", "Block", "2=*PAPER_SPACE") +
-                        dxfRecord("BLOCK_RECORD", "18", "Block", "2=B1")) +
-           "0=ENDSEC 0=SECTION 2=BLOCKS " +
-           dxfEntity("BLOCK", "20", "0", "BlockBegin", "2=*MODEL_SPACE") +
-           dxfEntity("ENDBLK", "21", "0", "BlockEnd") +
-           dxfEntity("BLOCK", "22", "0", "BlockBegin", "2=*PAPER_SPACE") +
-           dxfEntity("ENDBLK", "23", "0", "BlockEnd") +
-           dxfEntity("BLOCK", "24", "0", "BlockBegin", "2=B1") +
-           dxfEntity("LINE", "25", "0", "Line", "10=0 20=0 11=1 21=1") +
-           dxfEntity("ENDBLK", "26", "0", "BlockEnd") + "0=ENDSEC 0=SECTION 2=ENTITIES " +
-           entities +
-           "0=ENDSEC 0=SECTION 2=OBJECTS 0=DICTIONARY 5=A 100=KxDbDictionary 3=OZRA_GROUP 350=B "
-           "3=OZRA_MLINESTYLE 350=C 0=DICTIONARY 5=B 100=KxDbDictionary "
-           "0=DICTIONARY 5=C 100=KxDbDictionary 0=ENDSEC 0=EOF";
-}
-
 const std::string kInsert = dxfEntity("INSERT", "30", "WALL", "BlockReference", "2=B1 10=5 20=5");
 
 TEST_F(DxfReader, TheSmallestFilesShowABlockOnARedDashedLayer) {
     const DecimalCommaLocale locale(pathOf("locales"));
     EXPECT_TRUE(locale.hasComma()) << "the numbers are read without the decimal comma";
-    for (const std::string& groups : {kSmallestRelease12, smallestRelease14(kInsert)}) {
+    for (const std::string& groups : {kSmallestRelease12, release14Groups(kInsert)}) {
         for (const char* lineEnd : {"\n", "\r\n"}) {
             ASSERT_EQ(readDxf(dxfText(groups, lineEnd)), Ozra::eOk) << messages;
             ASSERT_EQ(modelSpace().size(), 1u);
@@ -140,8 +107,8 @@ TEST_F(DxfReader, WhatItDoesNotKnowIsSkippedOrRefused) {
          "71"},
         {entities + "0=INSERT 8=0 2=NONE 10=0 20=0 0=ENDSEC 0=EOF", Ozra::eFilerError, 0, "NONE"},
         {entities + line + "0=ENDSEC", Ozra::eFilerError, 1, ""},
-        {smallestRelease14(kInsert +
-                           dxfEntity("LINE", "31", "0", "Line", "10=0 20=0 11=1 21=1 71=3")),
+        {release14Groups(kInsert +
+                         dxfEntity("LINE", "31", "0", "Line", "10=0 20=0 11=1 21=1 71=3")),
          Ozra::eFilerError, 1, ""},
     };
     for (const auto& [groups, status, count, message] : cases) {
@@ -150,6 +117,65 @@ TEST_F(DxfReader, WhatItDoesNotKnowIsSkippedOrRefused) {
         if (status == Ozra::eOk) {
             EXPECT_EQ(modelSpace().size(), count) << groups;
         }
+    }
+}
+
+/// The contents of the only entity of model space, which must be a multi-line text.
+std::string onlyMTextContents(const std::vector<KxDbObjectId>& space) {
+    if (space.size() != 1) return "(" + std::to_string(space.size()) + " entities)";
+    const auto* text = kxdbPeek<KxDbMText>(space.front());
+    if (!text) return "(not a multi-line text)";
+    char* contents = text->contents();
+    std::string copy = contents;
+    delString(contents);
+    return copy;
+}
+
+std::string styleNameOf(const KxDbMText& text) {
+    const char* name = "";
+    const auto* style = kxdbPeek<KxDbTextStyleTableRecord>(text.textStyle());
+    if (style) style->getName(name);
+    return name;
+}
+
+TEST_F(DxfReader, AMultiLineTextIsReadInItsClassFormOnly) {
+    const std::string mtext = "10=10 20=20 40=5 1={\\LTitle}\\Pplan";
+    const std::string styled =
+        release14Groups(dxfEntity("MTEXT", "30", "0", "MText", "7=title " + mtext));
+    const std::string bareStyles = dxfTable("STYLE", "4");
+    const std::string titleStyle = dxfTable(
+        "STYLE", "4", dxfRecord("STYLE", "40", "TextStyle", "2=TITLE 70=0 40=0 41=1 3=txt"));
+    std::string withStyle = styled;
+    withStyle.replace(withStyle.find(bareStyles), bareStyles.size(), titleStyle);
+
+    const struct {
+        std::string groups;
+        const char* style;
+    } read[] = {
+        {release14Groups(dxfEntity("MTEXT", "30", "0", "MText", mtext)), "STANDARD"},
+        {styled, "STANDARD"},
+        {withStyle, "TITLE"},
+        {release12Groups("0=MTEXT 5=30 100=KxDbEntity 8=0 100=KxDbMText " + mtext), "STANDARD"},
+    };
+    for (const auto& [groups, style] : read) {
+        ASSERT_EQ(readDxf(dxfText(groups)), Ozra::eOk) << groups << "\n" << messages;
+        EXPECT_EQ(onlyMTextContents(modelSpace()), "{\\LTitle}\\Pplan") << groups;
+        EXPECT_EQ(styleNameOf(*kxdbPeek<KxDbMText>(modelSpace().front())), style) << groups;
+    }
+
+    // A release-12 drawing knows no multi-line text, and gives the class form no handle.
+    const struct {
+        std::string groups;
+        const char* message;
+    } refused[] = {
+        {release12Groups("0=MTEXT 8=0 " + mtext), "not in a form that can be read"},
+        {release12Groups("0=MTEXT 100=KxDbEntity 8=0 100=KxDbMText " + mtext), "has no handle"},
+        {release14Groups("0=MTEXT 5=30 8=0 " + mtext), "not in a form that can be read"},
+    };
+    for (const auto& [groups, message] : refused) {
+        EXPECT_EQ(readDxf(dxfText(groups)), Ozra::eFilerError) << groups;
+        EXPECT_NE(messages.find(message), std::string::npos) << groups << "\n" << messages;
+        EXPECT_NE(messages.find("line"), std::string::npos) << messages;
     }
 }
 
@@ -319,10 +345,10 @@ TEST_F(DxfReader, Release14ViewportsKeepTheirStackingOrder) {
         return "0=VIEWPORT 5="s + handle + " 100=KxDbEntity 67=1 8=0 100=KxDbViewport " + groups +
                " ";
     };
-    std::string groups = smallestRelease14(viewport("31", "10=5 20=4 30=0 40=10 41=8 68=1 69=1") +
-                                           viewport("32", "10=7 20=2 30=0 40=3 41=3 68=3 69=2") +
-                                           viewport("33", "10=2 20=2 30=0 40=3 41=3 68=2 69=3") +
-                                           viewport("34", "10=9 20=2 30=0 40=1 41=1 68=0 69=4"));
+    std::string groups = release14Groups(viewport("31", "10=5 20=4 30=0 40=10 41=8 68=1 69=1") +
+                                         viewport("32", "10=7 20=2 30=0 40=3 41=3 68=3 69=2") +
+                                         viewport("33", "10=2 20=2 30=0 40=3 41=3 68=2 69=3") +
+                                         viewport("34", "10=9 20=2 30=0 40=1 41=1 68=0 69=4"));
     groups.insert(groups.find("0=ENDSEC"), "9=$TILEMODE 70=0 ");
     ASSERT_EQ(readDxf(dxfText(groups)), Ozra::eOk) << messages;
     EXPECT_EQ(membersOf(db->imp()->paperSpaceBlockId()).size(), 4u);
@@ -358,7 +384,7 @@ TEST_F(DxfReader, EveryViewportSurvivesInWhateverOrderItsNumberComes) {
         return "0=SECTION 2=ENTITIES " + viewports + "0=ENDSEC 0=EOF";
     };
     const auto wrap14 = [](const std::string& viewports) {
-        std::string groups = smallestRelease14(viewports);
+        std::string groups = release14Groups(viewports);
         groups.insert(groups.find("0=ENDSEC"), "9=$TILEMODE 70=0 ");
         return groups;
     };
@@ -422,7 +448,7 @@ TEST_F(DxfReader, EveryViewportSurvivesInWhateverOrderItsNumberComes) {
 }
 
 TEST_F(DxfReader, AnEntityOfAClassThatOnlyTheFileListsBecomesAProxy) {
-    std::string groups = smallestRelease14(
+    std::string groups = release14Groups(
         kInsert + dxfEntity("WIDGET", "31", "0", "Widget", "10=1 20=2 30=0 40=1 1=text"));
     const std::string classes =
         "0=SECTION 2=CLASSES 0=CLASS 1=WIDGET 2=KxWidget 3=NOSUCHAPP "
@@ -443,7 +469,7 @@ TEST_F(DxfReader, TablesOfBothRoadsAreCheckedAsTheyAreRead) {
     const std::string appIds =
         dxfTable("APPID", "7", dxfRecord("APPID", "15", "RegApp", "2=OZRA 70=0"));
     const auto release14 = [&](const std::string& tables) {
-        std::string groups = smallestRelease14("");
+        std::string groups = release14Groups("");
         const size_t start = groups.find("0=TABLE 2=APPID");
         groups.replace(start, groups.find("0=TABLE 2=DIMSTYLE") - start, tables);
         return groups;
@@ -500,7 +526,7 @@ TEST_F(DxfReader, TableRecordsTakeTheirDefaultsAndTheFirstOfTwoNames) {
     ASSERT_NE(old, std::string::npos);
     EXPECT_NE(text.find("287\r\n     3\r\n", old), std::string::npos);
 
-    std::string groups = smallestRelease14(kInsert);
+    std::string groups = release14Groups(kInsert);
     const std::string layer = "2=WALL 70=0 62=1 6=DASHED";
     groups.insert(groups.find(layer) + layer.size(),
                   " " + dxfRecord("LAYER", "19", "Layer", "2=wall 70=0 62=3"));
@@ -511,7 +537,7 @@ TEST_F(DxfReader, TableRecordsTakeTheirDefaultsAndTheFirstOfTwoNames) {
 }
 
 TEST_F(DxfReader, AnExtensionDictionaryIsWrittenWithTheObjects) {
-    std::string groups = smallestRelease14(
+    std::string groups = release14Groups(
         "0=LINE 5=31 102={OZRA_XDICTIONARY 360=50 102=} 100=KxDbEntity 8=0 100=KxDbLine "
         "10=0 20=0 30=0 11=1 21=1 31=0 ");
     groups.insert(groups.find("0=ENDSEC 0=EOF"),

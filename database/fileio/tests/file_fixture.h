@@ -63,6 +63,42 @@ inline std::string release12Groups(const std::string& entities) {
            entities + " 0=ENDSEC 0=EOF";
 }
 
+/// A release-14 drawing with a red dashed layer WALL, the block B1, and these entities: the least
+/// that such a file must hold.
+inline std::string release14Groups(const std::string& entities) {
+    return "0=SECTION 2=HEADER 9=$OZRAVER 1=KX1014 "
+           "9=$EXTMIN 10=0 20=0 30=0 9=$EXTMAX 10=10 20=10 30=0 9=$HANDSEED 5=100 0=ENDSEC "
+           "0=SECTION 2=TABLES " +
+           dxfTable("VPORT", "1") +
+           dxfTable("LTYPE", "2",
+                    dxfRecord("LTYPE", "10", "Linetype", "2=BYBLOCK 70=0") +
+                        dxfRecord("LTYPE", "11", "Linetype", "2=BYLAYER 70=0") +
+                        dxfRecord("LTYPE", "12", "Linetype",
+                                  "2=DASHED 70=0 73=2 40=0.75 49=0.5 74=0 49=-0.25 74=0")) +
+           dxfTable("LAYER", "3",
+                    dxfRecord("LAYER", "13", "Layer", "2=0 70=0") +
+                        dxfRecord("LAYER", "14", "Layer", "2=WALL 70=0 62=1 6=DASHED")) +
+           dxfTable("STYLE", "4") + dxfTable("VIEW", "5") + dxfTable("UCS", "6") +
+           dxfTable("APPID", "7", dxfRecord("APPID", "15", "RegApp", "2=OZRA 70=0")) +
+           dxfTable("DIMSTYLE", "8") +
+           dxfTable("BLOCK_RECORD", "9",
+                    dxfRecord("BLOCK_RECORD", "16", "Block", "2=*MODEL_SPACE") +
+                        dxfRecord("BLOCK_RECORD", "17", "Block", "2=*PAPER_SPACE") +
+                        dxfRecord("BLOCK_RECORD", "18", "Block", "2=B1")) +
+           "0=ENDSEC 0=SECTION 2=BLOCKS " +
+           dxfEntity("BLOCK", "20", "0", "BlockBegin", "2=*MODEL_SPACE") +
+           dxfEntity("ENDBLK", "21", "0", "BlockEnd") +
+           dxfEntity("BLOCK", "22", "0", "BlockBegin", "2=*PAPER_SPACE") +
+           dxfEntity("ENDBLK", "23", "0", "BlockEnd") +
+           dxfEntity("BLOCK", "24", "0", "BlockBegin", "2=B1") +
+           dxfEntity("LINE", "25", "0", "Line", "10=0 20=0 11=1 21=1") +
+           dxfEntity("ENDBLK", "26", "0", "BlockEnd") + "0=ENDSEC 0=SECTION 2=ENTITIES " +
+           entities +
+           "0=ENDSEC 0=SECTION 2=OBJECTS 0=DICTIONARY 5=A 100=KxDbDictionary 3=OZRA_GROUP 350=B "
+           "3=OZRA_MLINESTYLE 350=C 0=DICTIONARY 5=B 100=KxDbDictionary "
+           "0=DICTIONARY 5=C 100=KxDbDictionary 0=ENDSEC 0=EOF";
+}
+
 /// A test with a folder for its files, which hears what the DXF reader says.
 class FileTest : public testing::Test, KxDbHostApplicationServices {
 protected:

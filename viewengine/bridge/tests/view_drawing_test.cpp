@@ -118,6 +118,27 @@ TEST_F(ViewDrawing, MultiLineTextIsDrawnAlikeOnA2DMapAndOnA3DMap) {
     EXPECT_LT(top, line->from.y - 100);
 }
 
+TEST_F(ViewDrawing, AMultiLineTextReadFromDxfIsDrawn) {
+    // The class form of the text, which a release-12 drawing has only with a handle of its own.
+    const std::string groups = "10=10 20=20 40=5 1={\\LTitle}\\Pplan";
+    const Drawing release12 = loadDxf("0=MTEXT 5=30 100=KxDbEntity 8=0 100=KxDbMText " + groups);
+    ASSERT_TRUE(release12);
+    const std::string named = "7=NONE " + groups;
+    const std::string path = folder.write(
+        "release14.dxf", dxfText(release14Groups(dxfEntity("MTEXT", "30", "0", "MText", named))));
+    const Drawing release14(dxfLoad(path.c_str(), nullptr, 0));
+    ASSERT_TRUE(release14);
+
+    const std::vector<Stroke> strokes = strokesOf(release12);
+    ASSERT_FALSE(strokes.empty());
+    EXPECT_EQ(strokesOf(release14).size(), strokes.size());
+    expectAlikeOnBothKindsOfMap(release14);
+
+    // A form that the reader refuses loads no drawing at all, rather than one without the text.
+    for (const char* refused : {"0=MTEXT 8=0 ", "0=MTEXT 100=KxDbEntity 8=0 100=KxDbMText "})
+        EXPECT_FALSE(loadDxf(refused + groups)) << refused;
+}
+
 TEST_F(ViewDrawing, TheSampleDrawingsAreDrawnAlikeOnA2DMapAndOnA3DMap) {
     // The plan has a title of several lines, texts, dimensions and blocks. The gallery, with
     // every kind of entity, refers to the plan beside it.
