@@ -159,8 +159,8 @@ bool ShapeInterpreter::execute(int command, Frame& frame) {
         case kReserved:
             return true;
         default:
-            const double length = (command >> 4) * scaleOf(frame);
-            m_pen.goTo(m_pen.position() + kDirections[command & 0x0F] * length);
+            const double length = (command / kFirstVector) * scaleOf(frame);
+            m_pen.goTo(m_pen.position() + kDirections[command % kFirstVector] * length);
             return true;
     }
 }
