@@ -376,8 +376,15 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
     }
     add_line(at, l);
     add_line(at, r);
+    note_continuation(at, left, b);
+    note_continuation(at, right, d);
     set_upper(left, at);
     set_upper(right, at);
+}
+
+void Contour_Sweep::note_continuation(const VL_Point* crossing, const Active_Edge* edge,
+                                      const VL_Point* upper) {
+    if (upper != crossing) m_continuations[crossing].push_back({edge, upper});
 }
 
 void Contour_Sweep::check_crossings(Active_Edge* edge) {
@@ -867,7 +874,13 @@ void Contour_Sweep::regular(const Sweep_Event& event) {
 void Contour_Sweep::crossing(const Sweep_Event& event) {
     const VL_Point* x = event.vertex;
     Active_Edge* f = m_edges.ending_at(x);
-    Active_Edge* g = f ? f->right : nullptr;
+    if (!f) return;
+    const std::vector<Active_Edge*> through = edges_through(f, x);
+    if (through.size() > 2) {
+        crossing_of_many(x, through);
+        return;
+    }
+    Active_Edge* g = f->right;
     while (g && !g->is_open()) g = g->right;
     if (!g) return;
     if (f->is_right_boundary()) {
@@ -884,4 +897,73 @@ void Contour_Sweep::crossing(const Sweep_Event& event) {
     set_upper(g, event.end_neighbour);
     if (f->left) check_crossing(f->left, f);
     if (g->right) check_crossing(g, g->right);
+}
+
+std::vector<Active_Edge*> Contour_Sweep::edges_through(Active_Edge* first, const VL_Point* x) {
+    std::vector<Active_Edge*> through{first};
+    for (Active_Edge* edge = first->right; edge; edge = edge->right) {
+        if (!edge->is_open()) continue;
+        if (edge->upper != x) break;
+        through.push_back(edge);
+    }
+    return through;
+}
+
+void Contour_Sweep::crossing_of_many(const VL_Point* x, std::vector<Active_Edge*> through) {
+    // Every region between two of the edges ends at the crossing, and the regions on the outside
+    // go on past it; the edges leave in the order of the lines they go on along.
+    const std::vector<const VL_Point*> continuations = continuations_of(x, through);
+    if (through.front()->is_right_boundary()) {
+        // A pending merge on the left may hand the boundary over to another edge.
+        through.front() = pop_right_chain(through.front(), x, Fan::yes);
+        push_point(through.front(), x);
+    }
+    for (std::size_t i = 0; i + 1 < through.size(); ++i) {
+        if (!through[i]->is_right_boundary()) close_region_at(through[i], through[i + 1], x);
+    }
+    Active_Edge* last = through.back();
+    if (!last->is_right_boundary()) {
+        last = pop_left_chain(last, x, Fan::yes);
+        push_point(last, x);
+    }
+    for (std::size_t i = 0; i < through.size(); ++i) set_upper(through[i], continuations[i]);
+    Active_Edge* first = through.front();
+    if (first->left) check_crossing(first->left, first);
+    if (last->right) check_crossing(last, last->right);
+}
+
+std::vector<const VL_Point*> Contour_Sweep::continuations_of(
+    const VL_Point* x, const std::vector<Active_Edge*>& through) const {
+    std::vector<const VL_Point*> continuations;
+    const auto noted = m_continuations.find(x);
+    if (noted == m_continuations.end() || noted->second.size() != through.size()) {
+        for (const Active_Edge* edge : through) continuations.push_back(line_of(edge).to);
+    } else {
+        continuations = assigned_continuations(noted->second, through);
+    }
+    // From the left at a level just past the crossing; edges that go on along one line keep
+    // their order.
+    const auto is_left_of = [&](const VL_Point* a, const VL_Point* b) {
+        return (m(a) - m(x)) * (s(b) - s(x)) < (m(b) - m(x)) * (s(a) - s(x));
+    };
+    std::ranges::stable_sort(continuations, is_left_of);
+    return continuations;
+}
+
+std::vector<const VL_Point*> Contour_Sweep::assigned_continuations(
+    std::vector<Continuation> noted, const std::vector<Active_Edge*>& through) const {
+    // Each edge takes the far end it had, where it still is the edge that had it; the others
+    // take the rest in their order.
+    std::vector<const VL_Point*> continuations(through.size(), nullptr);
+    for (std::size_t i = 0; i < through.size(); ++i) {
+        const auto own = std::ranges::find(noted, through[i], &Continuation::edge);
+        if (own == noted.end()) continue;
+        continuations[i] = own->upper;
+        noted.erase(own);
+    }
+    auto rest = noted.begin();
+    for (const VL_Point*& continuation : continuations) {
+        if (!continuation) continuation = (rest++)->upper;
+    }
+    return continuations;
 }

@@ -81,6 +81,20 @@ private:
     void run_rising_right(const Sweep_Event& event);
     void regular(const Sweep_Event& event);
     void crossing(const Sweep_Event& event);
+    /// The open edges from the first that all end at a crossing.
+    std::vector<Active_Edge*> edges_through(Active_Edge* first, const VL_Point* x);
+    void crossing_of_many(const VL_Point* x, std::vector<Active_Edge*> through);
+    /// Where edges that meet at a crossing go on, from the left.
+    std::vector<const VL_Point*> continuations_of(const VL_Point* x,
+                                                  const std::vector<Active_Edge*>& through) const;
+    struct Continuation {
+        const Active_Edge* edge;
+        const VL_Point* upper;
+    };
+    std::vector<const VL_Point*> assigned_continuations(
+        std::vector<Continuation> noted, const std::vector<Active_Edge*>& through) const;
+    void note_continuation(const VL_Point* crossing, const Active_Edge* edge,
+                           const VL_Point* upper);
 
     const Sweep_Context& m_context;
     const bool m_pieces;
@@ -94,4 +108,6 @@ private:
     std::vector<Active_Edge*> m_changed;  ///< edges handed new upper ends, to check for crossings
     /// The lines that end at each contour point and at each crossing or cut.
     std::unordered_map<const VL_Point*, std::vector<Line>> m_lines;
+    /// The far ends that edges had before a crossing became their upper end.
+    std::unordered_map<const VL_Point*, std::vector<Continuation>> m_continuations;
 };
