@@ -215,6 +215,8 @@ TEST(ContourSet, CornersOnAGridCoverTheirArea) {
          {{5, 3, 0}, {5, 5, 0}, {0, 5, 0}, {0, 5, 0}}},
         // Turns one way all round but for the turn onto its first edge with length.
         {{{4, 5, 0}, {2, 6, 0}, {6, 1, 0}, {6, 5, 0}, {5, 4, 0}, {5, 0, 0}, {5, 0, 0}}},
+        // A piece closed by a run beside an edge that ends on the run's far end.
+        {{{5, 6, 0}, {5, 1, 0}, {0, 5, 0}, {5, 5, 0}, {0, 2, 0}, {4, 6, 0}, {2, 2, 0}}},
         // Four edges cross at one point, and three at another.
         {{{2, 1, 0}, {3, 3, 0}, {4, 2, 0}, {6, 4, 0}, {2, 6, 0}},
          {{1, 5, 0}, {0, 5, 0}, {6, 0, 0}, {1, 5, 0}, {4, 0, 0}}},

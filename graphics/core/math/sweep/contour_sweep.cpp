@@ -714,7 +714,8 @@ void Contour_Sweep::walk_between(const Sweep_Event& event, Active_Edge* l, const
         }
         const VL_Point* x = point_at_level(l, event);
         if (l->is_right_boundary()) {
-            l = pop_right_chain(l, event.run_end, Fan::yes);
+            // A piece's boundary goes along the run only as far as this edge.
+            l = pop_right_chain(l, m_pieces ? x : event.run_end, Fan::yes);
             emit(l->first_point(), c, x);
             if (m_pieces) {
                 push_point(l, c);
