@@ -130,8 +130,15 @@ void Unwinding_Graph::split_at_intersections() {
         for (std::size_t j = 0; j < m_edges.size() && m_edges.size() < most_edges; ++j) {
             Unwind_Edge* u = &m_edges[i];
             Unwind_Edge* v = &m_edges[j];
-            if (u == v || v->from == u->to || v->to == u->from || is_parallel(u, v)) continue;
-            if (boxes_meet(u, v)) examine(u, v);
+            if (u == v || is_parallel(u, v) || !boxes_meet(u, v)) continue;
+            // Edges that follow each other meet at their shared node, unless the second runs
+            // back along the first.
+            const bool are_consecutive = v->from == u->to || v->to == u->from;
+            if (!are_consecutive) {
+                examine(u, v);
+            } else if (are_collinear(u, v)) {
+                examine_collinear(u, v);
+            }
         }
     }
 }
@@ -151,6 +158,20 @@ bool Unwinding_Graph::boxes_meet(const Unwind_Edge* u, const Unwind_Edge* v) con
     return !apart(a.m, b.m, c.m, d.m) && !apart(a.s, b.s, c.s, d.s);
 }
 
+bool Unwinding_Graph::are_collinear(const Unwind_Edge* u, const Unwind_Edge* v) const {
+    const Place uf = place(u->from);
+    const Place ut = place(u->to);
+    const Place vf = place(v->from);
+    const Place vt = place(v->to);
+    const double du_m = ut.m - uf.m;
+    const double du_s = ut.s - uf.s;
+    const double dv_m = vt.m - vf.m;
+    const double dv_s = vt.s - vf.s;
+    const double det = dv_m * du_s - dv_s * du_m;
+    const double lengths = std::hypot(du_m, du_s) * std::hypot(dv_m, dv_s);
+    return std::abs(det) < least_determinant * lengths;
+}
+
 void Unwinding_Graph::examine(Unwind_Edge* u, Unwind_Edge* v) {
     const Place uf = place(u->from);
     const Place ut = place(u->to);
@@ -162,13 +183,11 @@ void Unwinding_Graph::examine(Unwind_Edge* u, Unwind_Edge* v) {
     const double dv_s = vt.s - vf.s;
     const double e_m = vf.m - uf.m;
     const double e_s = vf.s - uf.s;
-    const double det = dv_m * du_s - dv_s * du_m;
-    // Measured against the edges' lengths, so that short edges are not all taken for parallel.
-    const double lengths = std::hypot(du_m, du_s) * std::hypot(dv_m, dv_s);
-    if (std::abs(det) < least_determinant * lengths) {
+    if (are_collinear(u, v)) {
         examine_collinear(u, v);
         return;
     }
+    const double det = dv_m * du_s - dv_s * du_m;
     const double t = (e_s * dv_m - e_m * dv_s) / det;
     const double w = (du_m * e_s - du_s * e_m) / det;
     const auto meets = [](double p) { return -at_start <= p && p <= past_end; };

@@ -57,6 +57,8 @@ private:
     Unwind_Edge* make_edge(Unwind_Node* from, Unwind_Node* to);
 
     void examine(Unwind_Edge* u, Unwind_Edge* v);
+    /// Measured against the edges' lengths, so that short edges are not all taken for parallel.
+    bool are_collinear(const Unwind_Edge* u, const Unwind_Edge* v) const;
     void examine_collinear(Unwind_Edge* u, Unwind_Edge* v);
     bool boxes_meet(const Unwind_Edge* u, const Unwind_Edge* v) const;
     /// Cuts the edge, and every edge parallel to it, at the point; answers the edge's new node.
