@@ -230,8 +230,9 @@ TEST(ContourSet, CornersOnAGridCoverTheirArea) {
     // Edges on other edges, corners on edges, crossings at the level of a corner.
     std::mt19937 random(3);
     constexpr int grid = 7;
+    constexpr int corners = 6;
     for (int round = 0; round < 300; ++round) {
-        Polygon contour(5);
+        Polygon contour(corners);
         for (VL_Point& point : contour) point = {float(random() % grid), float(random() % grid), 0};
         ASSERT_TRUE(covers_as_its_rules({contour})) << round;
     }
