@@ -1,5 +1,7 @@
 #include "browsekit/file_system.h"
 
+#include "browsekit/file_pieces.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,58 +76,6 @@ platform::Descriptor openRegularFile(const std::string& path, struct stat& statu
         return platform::Descriptor();
     }
     return file;
-}
-
-/// Reads until `size` bytes are in or the file ends; the count read, or -1 on an error.
-ssize_t readPiece(const platform::Descriptor& file, char* piece, std::size_t size) {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t count = read(file.number(), piece + done, size - done);
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) return -1;
-        if (count == 0) break;
-        done += static_cast<std::size_t>(count);
-    }
-    return static_cast<ssize_t>(done);
-}
-
-bool writeAll(const platform::Descriptor& file, const char* piece, std::size_t size) {
-    while (size > 0) {
-        const ssize_t count = write(file.number(), piece, size);
-        if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) return false;
-        piece += count;
-        size -= static_cast<std::size_t>(count);
-    }
-    return true;
-}
-
-/// Copies `length` bytes; false as soon as the source gives fewer than a piece asks for.
-bool copyPieces(const platform::Descriptor& from, const platform::Descriptor& to,
-                std::int64_t length, std::size_t pieceSize) {
-    std::vector<char> piece(pieceSize);
-    while (length > 0) {
-        const std::size_t wanted = std::min<std::size_t>(pieceSize, length);
-        if (readPiece(from, piece.data(), wanted) != static_cast<ssize_t>(wanted)) return false;
-        if (!writeAll(to, piece.data(), wanted)) return false;
-        length -= static_cast<std::int64_t>(wanted);
-    }
-    return true;
-}
-
-bool samePieces(const platform::Descriptor& first, const platform::Descriptor& second,
-                std::int64_t length, std::size_t pieceSize) {
-    std::vector<char> firstPiece(pieceSize);
-    std::vector<char> secondPiece(pieceSize);
-    while (length > 0) {
-        const std::size_t wanted = std::min<std::size_t>(pieceSize, length);
-        const auto expected = static_cast<ssize_t>(wanted);
-        if (readPiece(first, firstPiece.data(), wanted) != expected) return false;
-        if (readPiece(second, secondPiece.data(), wanted) != expected) return false;
-        if (std::memcmp(firstPiece.data(), secondPiece.data(), wanted) != 0) return false;
-        length -= static_cast<std::int64_t>(wanted);
-    }
-    return true;
 }
 
 /// A regular file moves to another file system as a copy; a folder cannot.
@@ -400,13 +350,7 @@ bool FileSystem::copyFile(Path source, Path target, std::size_t pieceSize) {
     struct stat sourceStatus {};
     const platform::Descriptor from = openRegularFile(source, sourceStatus);
     if (pieceSize == 0 || !from) return false;
-    const int targetMode = 0666;
-    const platform::Descriptor to(
-        open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, targetMode));
-    if (!to) return false;
-    if (copyPieces(from, to, sourceStatus.st_size, pieceSize)) return true;
-    unlink(target.c_str());
-    return false;
+    return browse::copyIntoNewFile(from, sourceStatus.st_size, target, pieceSize);
 }
 
 bool FileSystem::copyMatching(Path pattern, unsigned mask, Path targetDirectory, bool keepGoing) {
@@ -424,7 +368,7 @@ bool FileSystem::compareFiles(Path first, Path second, std::size_t pieceSize) {
     const platform::Descriptor a = openRegularFile(first, firstStatus);
     const platform::Descriptor b = openRegularFile(second, secondStatus);
     if (pieceSize == 0 || !a || !b || firstStatus.st_size != secondStatus.st_size) return false;
-    return samePieces(a, b, firstStatus.st_size, pieceSize);
+    return browse::samePieces(a, b, firstStatus.st_size, pieceSize);
 }
 
 bool FileSystem::compareDirectories(Path firstPattern, Path secondPattern, bool recurse,

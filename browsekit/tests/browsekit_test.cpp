@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QLayout>
 
 #include "browsekit/browse_edit.h"
+#include "browsekit/file_pieces.h"
 #include "browsekit/file_system.h"
 #include "platform/desktop/boxes.h"
 #include "tests/support/scratch_folder.h"
@@ -152,12 +154,20 @@ TEST(FileSystem, CopiesAndComparesInPieces) {
 }
 
 TEST(FileSystem, ACopyWhoseSourceEndsEarlyFailsAndLeavesNothing) {
-    // The system's pages claim a size that their reading never gives.
-    const std::string shortFile = "/sys/devices/system/cpu/online";
-    if (!std::filesystem::is_regular_file(shortFile)) GTEST_SKIP() << "no " << shortFile;
-    ASSERT_LT(test::contentOf(shortFile).size(), std::filesystem::file_size(shortFile));
+    // A source that claims more bytes than it gives, as some system files do.
+    constexpr std::size_t kPieceSize = 4;
+    constexpr std::int64_t kClaimedLength = 10;
+    const std::string given = "0123456";
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const platform::Descriptor readEnd(ends[0]);
+    {
+        const platform::Descriptor writeEnd(ends[1]);
+        ASSERT_EQ(write(writeEnd.number(), given.data(), given.size()),
+                  static_cast<ssize_t>(given.size()));
+    }
     const test::ScratchFolder folder;
-    EXPECT_FALSE(FileSystem::copyFile(shortFile, folder.file("copy")));
+    EXPECT_FALSE(browse::copyIntoNewFile(readEnd, kClaimedLength, folder.file("copy"), kPieceSize));
     EXPECT_FALSE(std::filesystem::exists(folder.file("copy")));
 }
 
