@@ -33,6 +33,30 @@ Records::Reader& resetAndOrient(Records::Reader& reader, Surface& surface) {
     return reader.orientation(surface);
 }
 
+/// The angle ranges in u and in v of a torus or a sphere, filed in that order.
+struct AnglesInUV {
+    double startU = 0;
+    double endU = 0;
+    double startV = 0;
+    double endV = 0;
+};
+
+template <class Surface>
+AnglesInUV anglesOf(const Surface& surface) {
+    AnglesInUV angles;
+    surface.getAnglesInU(angles.startU, angles.endU);
+    surface.getAnglesInV(angles.startV, angles.endV);
+    return angles;
+}
+
+Records::Writer& writeAngles(Records::Writer& writer, const AnglesInUV& angles) {
+    return writer.item(angles.startU).item(angles.endU).item(angles.startV).item(angles.endV);
+}
+
+Records::Reader& readAngles(Records::Reader& reader, AnglesInUV& angles) {
+    return reader.item(angles.startU).item(angles.endU).item(angles.startV).item(angles.endV);
+}
+
 template <class Plane>
 Ozra::ErrorStatus readPlanarEnt(Records::Reader reader, Plane& plane) {
     KxGePoint3d origin;
@@ -184,24 +208,14 @@ Ozra::ErrorStatus KxGeFileIO::inFields(KxGeFiler* filer, KxGeCylinder& value,
 
 Ozra::ErrorStatus KxGeFileIO::outFields(KxGeFiler* filer, const KxGeTorus& value,
                                         const KxGeLibVersion& version) {
-    double startU = 0;
-    double endU = 0;
-    double startV = 0;
-    double endV = 0;
-    value.getAnglesInU(startU, endU);
-    value.getAnglesInV(startV, endV);
-    return Records::Writer(filer, version)
-        .orientation(value)
+    Records::Writer writer(filer, version);
+    writer.orientation(value)
         .item(value.majorRadius())
         .item(value.minorRadius())
         .item(value.center())
         .item(value.axisOfSymmetry())
-        .item(value.refAxis())
-        .item(startU)
-        .item(endU)
-        .item(startV)
-        .item(endV)
-        .status();
+        .item(value.refAxis());
+    return writeAngles(writer, anglesOf(value)).status();
 }
 
 Ozra::ErrorStatus KxGeFileIO::inFields(KxGeFiler* filer, KxGeTorus& value,
@@ -212,37 +226,25 @@ Ozra::ErrorStatus KxGeFileIO::inFields(KxGeFiler* filer, KxGeTorus& value,
     KxGePoint3d center;
     KxGeVector3d axis;
     KxGeVector3d refAxis;
-    double startU = 0;
-    double endU = 0;
-    double startV = 0;
-    double endV = 0;
+    AnglesInUV angles;
     resetAndOrient(reader, value).item(majorRadius).item(minorRadius).item(center).item(axis);
-    reader.item(refAxis).item(startU).item(endU).item(startV).item(endV);
+    readAngles(reader.item(refAxis), angles);
     if (reader.ok()) {
-        value.set(majorRadius, minorRadius, center, axis, refAxis, startU, endU, startV, endV);
+        value.set(majorRadius, minorRadius, center, axis, refAxis, angles.startU, angles.endU,
+                  angles.startV, angles.endV);
     }
     return reader.status();
 }
 
 Ozra::ErrorStatus KxGeFileIO::outFields(KxGeFiler* filer, const KxGeSphere& value,
                                         const KxGeLibVersion& version) {
-    double startU = 0;
-    double endU = 0;
-    double startV = 0;
-    double endV = 0;
-    value.getAnglesInU(startU, endU);
-    value.getAnglesInV(startV, endV);
-    return Records::Writer(filer, version)
-        .orientation(value)
+    Records::Writer writer(filer, version);
+    writer.orientation(value)
         .item(value.center())
         .item(value.northAxis())
         .item(value.refAxis())
-        .item(value.radius())
-        .item(startU)
-        .item(endU)
-        .item(startV)
-        .item(endV)
-        .status();
+        .item(value.radius());
+    return writeAngles(writer, anglesOf(value)).status();
 }
 
 Ozra::ErrorStatus KxGeFileIO::inFields(KxGeFiler* filer, KxGeSphere& value,
@@ -252,14 +254,12 @@ Ozra::ErrorStatus KxGeFileIO::inFields(KxGeFiler* filer, KxGeSphere& value,
     KxGeVector3d northAxis;
     KxGeVector3d refAxis;
     double radius = 0;
-    double startU = 0;
-    double endU = 0;
-    double startV = 0;
-    double endV = 0;
+    AnglesInUV angles;
     resetAndOrient(reader, value).item(center).item(northAxis).item(refAxis).item(radius);
-    reader.item(startU).item(endU).item(startV).item(endV);
+    readAngles(reader, angles);
     if (reader.ok()) {
-        value.set(radius, center, northAxis, refAxis, startU, endU, startV, endV);
+        value.set(radius, center, northAxis, refAxis, angles.startU, angles.endU, angles.startV,
+                  angles.endV);
     }
     return reader.status();
 }
