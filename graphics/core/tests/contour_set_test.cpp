@@ -500,6 +500,42 @@ TEST(Face, LoopsWithHolesAreCutIntoTrianglesThatWindAlike) {
     }
 }
 
+/// The face of the loops, one after another in one point array; a later loop's count is negative.
+std::pair<Polygon, std::vector<int>> face_of(const Polygons& loops) {
+    Polygon points;
+    std::vector<int> face;
+    for (const Polygon& loop : loops) {
+        face.push_back(face.empty() ? int(loop.size()) : -int(loop.size()));
+        for (const VL_Point& corner : loop) {
+            face.push_back(int(points.size()));
+            points.push_back(corner);
+        }
+    }
+    return {points, face};
+}
+
+TEST(Face, CoversItsAreaWhereRegionsJoinAndGoOn) {
+    // Two regions join at a corner, and the next corner arrives on the left or on the right
+    // boundary of the joined region; a small hole lies above the join.
+    const Polygon left_join{{10, 7, 0}, {11, 0, 0}, {8, 2, 0}, {1, 1, 0}, {10, 4, 0}};
+    const Polygon right_join{{3, 10, 0}, {3, 12, 0}, {1, 5, 0}, {4, 6, 0}, {7, 3, 0}};
+    const Polygon low_right_join{{0, 10, 0}, {1, 0, 0}, {3, 1, 0}, {8, 0, 0}, {1, 3, 0}};
+    const Polygon hole{{9, 3, 0}, {10, 3, 0}, {9.5f, 3.5f, 0}};
+    const struct {
+        Polygons loops;
+        double area;
+    } cases[] = {
+        {{left_join}, 12.5},
+        {{right_join}, 13},
+        {{low_right_join}, 8.5},
+        {{left_join, hole}, 12.25},
+    };
+    for (const auto& [loops, area] : cases) {
+        const auto [points, face] = face_of(loops);
+        EXPECT_EQ(areas_of(points, cut_face(points, face)).second, area) << loops[0][0].x;
+    }
+}
+
 TEST(Face, IsProjectedAlongItsNormalOrItsLeastExtent) {
     // An L in the plane x = 0, and the same L in the plane z = 0.
     const Polygon upright{{0, 0, 0}, {0, 2, 0}, {0, 2, 1}, {0, 1, 1}, {0, 1, 2}, {0, 0, 2}};

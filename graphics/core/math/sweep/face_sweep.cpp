@@ -95,6 +95,8 @@ private:
     void emit(const Face_Vertex* n, const Face_Vertex* a, const Face_Vertex* b);
     Region right_pop(Region region, const Face_Vertex* n);
     Region left_pop(Region region, const Face_Vertex* n);
+    void pop_right_chain(Face_Region& region, const Face_Vertex* n);
+    void pop_left_chain(Face_Region& region, const Face_Vertex* n);
     void fan(Chain& list, const Face_Vertex* n);
 
     void bottom(Face_Event& event);
@@ -214,7 +216,20 @@ void Face_Sweep::emit(const Face_Vertex* n, const Face_Vertex* a, const Face_Ver
 }
 
 Region Face_Sweep::right_pop(Region region, const Face_Vertex* n) {
-    Chain& right = region->right;
+    // A region that a join closed on its left goes on in the one before it. While that one is
+    // still the other side of the join, its right chain ends at the join and meets n as well.
+    while (true) {
+        pop_right_chain(*region, n);
+        if (region->left_end) return region;
+        const Region before = region == m_regions.begin() ? m_regions.end() : std::prev(region);
+        m_regions.erase(region);
+        if (before == m_regions.end() || before->right_end) return before;
+        region = before;
+    }
+}
+
+void Face_Sweep::pop_right_chain(Face_Region& region, const Face_Vertex* n) {
+    Chain& right = region.right;
     while (right.size() >= 2) {
         const Face_Vertex* s = right.back();
         const Face_Vertex* r = right[right.size() - 2];
@@ -230,23 +245,29 @@ Region Face_Sweep::right_pop(Region region, const Face_Vertex* n) {
         emit(n, r, s);
         right.pop_back();
     }
-    if (right.size() < 2 && region->left.size() >= 2) {
-        fan(region->left, n);
+    if (region.left.size() >= 2) {
+        fan(region.left, n);
         if (right.empty()) {
-            right.push_back(region->left.back());
+            right.push_back(region.left.back());
         } else {
-            right.back() = region->left.back();
+            right.back() = region.left.back();
         }
     }
-    if (region->left_end) return region;
-    // Joined on its left: the region before it goes on with the merged area.
-    const Region before = region == m_regions.begin() ? m_regions.end() : std::prev(region);
-    m_regions.erase(region);
-    return before;
 }
 
 Region Face_Sweep::left_pop(Region region, const Face_Vertex* n) {
-    Chain& left = region->left;
+    // The mirror: a region closed on its right goes on in the one after it.
+    while (true) {
+        pop_left_chain(*region, n);
+        if (region->right_end) return region;
+        const Region after = m_regions.erase(region);
+        if (after == m_regions.end() || after->left_end) return after;
+        region = after;
+    }
+}
+
+void Face_Sweep::pop_left_chain(Face_Region& region, const Face_Vertex* n) {
+    Chain& left = region.left;
     while (left.size() >= 2) {
         const Face_Vertex* s = left.back();
         const Face_Vertex* r = left[left.size() - 2];
@@ -262,18 +283,14 @@ Region Face_Sweep::left_pop(Region region, const Face_Vertex* n) {
         emit(n, s, r);
         left.pop_back();
     }
-    if (left.size() < 2 && region->right.size() >= 2) {
-        fan(region->right, n);
+    if (region.right.size() >= 2) {
+        fan(region.right, n);
         if (left.empty()) {
-            left.push_back(region->right.back());
+            left.push_back(region.right.back());
         } else {
-            left.back() = region->right.back();
+            left.back() = region.right.back();
         }
     }
-    if (region->right_end) return region;
-    const Region after = std::next(region);
-    m_regions.erase(region);
-    return after;
 }
 
 /// Triangles from n over each pair of the list from its most recent vertex down; the list keeps
