@@ -31,6 +31,7 @@ void VD_Zig_Zag_Triangles(int count, Emit emit) {
 
 /// Cuts a face into triangles that wind as it does. It is loops that do not cross, each a count and
 /// then that many indices into `points`; the magnitude of a later loop's count is used. `normal`
-/// may be null. The callback runs under the global object lock.
+/// may be null. Triangles wind as the loop with the face's lowest corner in its projection: the
+/// outer loop, where one holds the others. The callback runs under the global object lock.
 void VD_Triangulate_Face(const VL_Point* points, const VL_Vector* normal, const int* face,
                          const int* face_end, VL_Face_Callback callback, void* user_data);

@@ -536,6 +536,24 @@ TEST(Face, CoversItsAreaWhereRegionsJoinAndGoOn) {
     }
 }
 
+TEST(Face, WindsAsTheLoopThatTheSweepMeetsFirst) {
+    // Two islands that wind apart, the lower one listed second, each around a hole.
+    Polygon lower = square(0, 10);
+    Polygon upper = square(20, 30);
+    std::ranges::reverse(upper);
+    const Polygon lower_hole{{2, 2, 0}, {2, 3, 0}, {3, 2, 0}};
+    const Polygon upper_hole{{22, 22, 0}, {23, 22, 0}, {22, 23, 0}};
+    for (const double sign : {1, -1}) {
+        const auto [points, face] = face_of({upper, upper_hole, lower, lower_hole});
+        const Face_Triangles triangles = cut_face(points, face);
+        const auto [signed_area, area] = areas_of(points, triangles);
+        EXPECT_EQ(area, 199);
+        EXPECT_EQ(signed_area, sign * 199);
+        std::ranges::reverse(lower);
+        std::ranges::reverse(upper);
+    }
+}
+
 TEST(Face, IsProjectedAlongItsNormalOrItsLeastExtent) {
     // An L in the plane x = 0, and the same L in the plane z = 0.
     const Polygon upright{{0, 0, 0}, {0, 2, 0}, {0, 2, 1}, {0, 1, 1}, {0, 1, 2}, {0, 0, 2}};

@@ -33,6 +33,7 @@ struct Face_Event {
     const Face_Vertex* next;  ///< the loop's vertex after `last`
     Chain run;                ///< from `first` to `last`; `last` is the most recent
     int kind;
+    bool is_kept;  ///< whether the run keeps the loop's order, `first` being its left end
 };
 
 /// What lies between a left boundary and a right one, with the pending vertices of each and the
@@ -92,12 +93,15 @@ private:
     void add_loop(std::span<const Face_Vertex> loop);
     static void classify(Face_Event& event);
 
+    /// Which of two neighbours in a chain comes first after the apex of a fan triangle.
+    enum class Fan_Order { recent_first, older_first };
+
     void emit(const Face_Vertex* n, const Face_Vertex* a, const Face_Vertex* b);
     Region right_pop(Region region, const Face_Vertex* n);
     Region left_pop(Region region, const Face_Vertex* n);
     void pop_right_chain(Face_Region& region, const Face_Vertex* n);
     void pop_left_chain(Face_Region& region, const Face_Vertex* n);
-    void fan(Chain& list, const Face_Vertex* n);
+    void fan(Chain& list, const Face_Vertex* n, Fan_Order order = Fan_Order::recent_first);
 
     void bottom(Face_Event& event);
     void split(Face_Event& event, Face_Region&& born, Region host);
@@ -109,7 +113,10 @@ private:
     std::vector<std::vector<Face_Vertex>> m_loops;
     std::vector<Face_Event> m_events;
     Regions m_regions;
-    bool m_is_clockwise = false;  ///< how the face's first loop winds in the projection
+    /// Whether the first event in sweep order kept its loop's order. Every triangle winds
+    /// counter-clockwise in the projection when it did, else clockwise: as the loop that first
+    /// meets the sweep, the face's outer loop, does.
+    bool m_is_kept = true;
 };
 
 Face_Sweep::Face_Sweep(const VL_Point* points, const VL_Vector* normal,
@@ -122,19 +129,12 @@ Face_Sweep::Face_Sweep(const VL_Point* points, const VL_Vector* normal,
         for (const int index : loop) vertices.push_back(project(points[index], dropped, index));
     }
     for (const std::vector<Face_Vertex>& loop : m_loops) add_loop(loop);
-    double twice_area = 0;
-    const std::vector<Face_Vertex>& outer = m_loops.front();
-    for (std::size_t i = 0; i < outer.size(); ++i) {
-        const Face_Vertex& a = outer[i];
-        const Face_Vertex& b = outer[(i + 1) % outer.size()];
-        twice_area += a.u * b.v - b.u * a.v;
-    }
-    m_is_clockwise = twice_area < 0;
     const auto earlier = [](const Face_Event& a, const Face_Event& b) {
         if (a.first->v != b.first->v) return a.first->v < b.first->v;
         return a.kind < b.kind;
     };
     std::ranges::stable_sort(m_events, earlier);
+    if (!m_events.empty()) m_is_kept = m_events.front().is_kept;
 }
 
 /// Cuts a loop into runs of consecutive vertices at one v.
@@ -186,6 +186,7 @@ void Face_Sweep::classify(Face_Event& event) {
             is_swapped = event.next->v < event.prev->v;
         }
     }
+    event.is_kept = !is_swapped;
     if (is_swapped) {
         std::swap(event.first, event.last);
         std::swap(event.prev, event.next);
@@ -207,11 +208,9 @@ void Face_Sweep::run() {
 
 // --- Chains ---
 
-/// Every triangle winds as the face's first loop does.
+/// (n, a, b) is the counter-clockwise order; it is turned when the face winds clockwise.
 void Face_Sweep::emit(const Face_Vertex* n, const Face_Vertex* a, const Face_Vertex* b) {
-    if (same_place(n, a) || same_place(a, b) || same_place(n, b)) return;
-    const double turn = (a->u - n->u) * (b->v - n->v) - (a->v - n->v) * (b->u - n->u);
-    if ((turn < 0) != m_is_clockwise) std::swap(a, b);
+    if (!m_is_kept) std::swap(a, b);
     m_callback(m_user_data, 0, n->index, a->index, b->index);
 }
 
@@ -284,7 +283,7 @@ void Face_Sweep::pop_left_chain(Face_Region& region, const Face_Vertex* n) {
         left.pop_back();
     }
     if (region.right.size() >= 2) {
-        fan(region.right, n);
+        fan(region.right, n, Fan_Order::older_first);
         if (left.empty()) {
             left.push_back(region.right.back());
         } else {
@@ -295,13 +294,17 @@ void Face_Sweep::pop_left_chain(Face_Region& region, const Face_Vertex* n) {
 
 /// Triangles from n over each pair of the list from its most recent vertex down; the list keeps
 /// only its most recent.
-void Face_Sweep::fan(Chain& list, const Face_Vertex* n) {
+void Face_Sweep::fan(Chain& list, const Face_Vertex* n, Fan_Order order) {
     if (list.size() < 2) return;
     for (std::size_t k = list.size() - 1; k > 0; --k) {
         const Face_Vertex* r = list[k];
         const Face_Vertex* s = list[k - 1];
         if (same_place(r, s)) continue;
-        emit(n, r, s);
+        if (order == Fan_Order::recent_first) {
+            emit(n, r, s);
+        } else {
+            emit(n, s, r);
+        }
     }
     const Face_Vertex* top = list.back();
     list.assign(1, top);
