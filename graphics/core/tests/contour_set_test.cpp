@@ -315,24 +315,86 @@ TEST(ContourSet, UnwindsOnceAndByTheNonZeroRule) {
         const char* name;
         Polygons contours;
         double area;
+        int unwound_contours;
     } cases[] = {
-        {"nested alike", {square(0, 4), inner}, 16},
-        {"nested opposite", {square(0, 4), reversed}, 12},
-        {"figure eight", {figure_eight}, 2},
+        {"nested alike", {square(0, 4), inner}, 16, 1},
+        {"nested opposite", {square(0, 4), reversed}, 12, 2},
+        {"figure eight", {figure_eight}, 2, 1},
+        {"overlapping alike", {square(0, 2), square(1, 3)}, 7, 1},
     };
-    for (const auto& [name, contours, area] : cases) {
+    for (const auto& [name, contours, area, unwound_contours] : cases) {
         const VL_Contour_Set set = set_of(contours, Contour_Mode_Unwind);
         const Polygons first = triangles_of(set);
         const VL_Contour_Set_Data* unwound = set->unwound.data;
         EXPECT_EQ(triangles_of(set), first) << name;
         EXPECT_EQ(set->unwound.data, unwound) << name;
         EXPECT_NEAR(area_of(first), area, 1e-5) << name;
+        EXPECT_EQ(unwound->contour_count, unwound_contours) << name;
     }
     // Every edge of the figure eight parts winding 0 from winding 1: it is kept as it stands.
     const VL_Contour_Set eight = set_of({figure_eight}, Contour_Mode_Unwind);
     eight->unwind();
     EXPECT_EQ(eight->unwound->contour_count, 1);
     EXPECT_EQ(eight->unwound->counts[0], 4);
+}
+
+Polygons contours_of(const VL_Contour_Set_Data& set) {
+    Polygons contours;
+    const VL_Point* first = set.points;
+    for (int i = 0; i < set.contour_count; ++i) {
+        contours.emplace_back(first, first + set.counts[i]);
+        first += set.counts[i];
+    }
+    return contours;
+}
+
+/// Whether the unwound contours, traced and filled by the even-odd rule, cover what the contours
+/// cover by the non-zero rule, at sample points off every line through two points of a grid.
+::testing::AssertionResult bounds_the_non_zero_area(const Polygons& contours) {
+    const VL_Contour_Set set = set_of(contours, Contour_Mode_Unwind);
+    set->unwind();
+    if (set->unwound->mode != Contour_Mode_Plain) {
+        return ::testing::AssertionFailure() << "not traced";
+    }
+    const Polygons unwound = contours_of(*set->unwound);
+    constexpr int samples = 40;
+    constexpr double step = 0.16;
+    for (int i = 0; i < samples; ++i) {
+        for (int j = 0; j < samples; ++j) {
+            const double x = -0.1877 + i * step;
+            const double y = -0.1929 + j * step;
+            int winding = 0;
+            for (const Polygon& contour : contours) winding += winding_at(contour, x, y);
+            int crossings = 0;
+            for (const Polygon& contour : unwound) crossings += winding_at(contour, x, y);
+            if ((winding != 0) != (crossings % 2 != 0)) {
+                return ::testing::AssertionFailure() << "at " << x << "," << y;
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(ContourSet, UnwoundContoursBoundTheNonZeroArea) {
+    const Polygons cases[] = {
+        // The walk comes back to where its first edge ends before the boundary is closed.
+        {{{4, 3, 0}, {0, 1, 0}, {5, 2, 0}},
+         {{2, 2, 0}, {6, 2, 0}, {2, 1, 0}, {0, 2, 0}, {6, 2, 0}, {5, 0, 0}}},
+        // Crossings on a spike that runs back along its edge round onto one another.
+        {{{3, 4, 0}, {3, 5, 0}, {2, 2, 0}, {6, 4, 0}, {1, 4, 0}},
+         {{6, 6, 0}, {1, 3, 0}, {6, 4, 0}},
+         {{1, 2, 0}, {2, 6, 0}, {6, 5, 0}}},
+    };
+    for (const Polygons& contours : cases) EXPECT_TRUE(bounds_the_non_zero_area(contours));
+
+    std::mt19937 random(6);
+    for (int round = 0; round < 300; ++round) {
+        Polygons contours(1 + round % 3, Polygon(4 + round % 5));
+        for (Polygon& contour : contours) {
+            for (VL_Point& point : contour) point = {float(random() % 7), float(random() % 7), 0};
+        }
+        ASSERT_TRUE(bounds_the_non_zero_area(contours)) << round;
+    }
 }
 
 TEST(ContourSet, ACopyOwnsItsArrays) {

@@ -194,9 +194,11 @@ void Unwinding_Graph::examine(Unwind_Edge* u, Unwind_Edge* v) {
     if (!meets(t) || !meets(w)) return;
 
     const VL_Point x = along(u->from->point, u->to->point, t);
+    // A crossing that rounds onto an end is that end: a cut there would leave an edge without
+    // length, which every later cut of its ring would copy.
     const auto node_on = [&](Unwind_Edge* edge, double p) {
-        if (p <= at_start) return edge->from;
-        if (p < before_end) return split_edge(edge, x);
+        if (p <= at_start || x == edge->from->point) return edge->from;
+        if (p < before_end && x != edge->to->point) return split_edge(edge, x);
         return edge->to;
     };
     Unwind_Node* on_u = node_on(u, t);
@@ -260,7 +262,11 @@ void Unwinding_Graph::cut_at_ends(Unwind_Edge* edge, const Unwind_Edge* other,
     }
     std::ranges::sort(ends, std::ranges::greater{}, &End::parameter);
     for (const End& end : ends) {
-        if (end.parameter <= at_start) {
+        if (end.node->point == edge->from->point) {
+            join_nodes(edge->from, end.node);
+        } else if (end.node->point == edge->to->point) {
+            join_nodes(edge->to, end.node);
+        } else if (end.parameter <= at_start) {
             if (end.parameter >= -at_start) join_nodes(edge->from, end.node);
         } else if (end.parameter < before_end) {
             Unwind_Node* cut = split_edge(edge, end.node->point);
@@ -430,15 +436,17 @@ bool Unwinding_Graph::trace_from(Unwind_Edge* start, std::vector<VL_Point>& poin
             member = member->parallel_next;
         } while (member != edge);
 
+        // The contour closes where the start edge begins. Its other end only shares a place with
+        // the walk: closing there would leave the start edge, used up, out of every contour.
         Unwind_Edge* next = is_forward ? node->out : node->in;
-        if (next == start) return true;
+        if (is_forward && next == start) return true;
         if (next->keep != 0) {
             edge = next;
             continue;
         }
         Unwind_Node* other = node->coincident_next;
         for (; other != node; other = other->coincident_next) {
-            if (other->out == start || other->in == start) return true;
+            if (other->out == start) return true;
             if (other->out->keep != 0 || other->in->keep != 0) break;
         }
         if (other == node) return false;
