@@ -158,6 +158,55 @@ TEST(ContourSet, CrossingContoursAgreeWithTheirWindingNumbers) {
     }
 }
 
+/// Whether two edges that do not follow each other cross clearly inside both.
+bool crosses_itself(const Polygon& polygon) {
+    constexpr double margin = 1e-4;
+    const std::size_t n = polygon.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = i + 2; j < n; ++j) {
+            if (i == 0 && j == n - 1) continue;
+            const VL_Vector_D u = (polygon[i + 1] - polygon[i]).as<double>();
+            const VL_Vector_D v = (polygon[(j + 1) % n] - polygon[j]).as<double>();
+            const VL_Vector_D e = (polygon[j] - polygon[i]).as<double>();
+            const double det = u.cross(v).z;
+            if (std::abs(det) <= margin * u.length() * v.length()) continue;
+            const double t = e.cross(v).z / det;
+            const double w = e.cross(u).z / det;
+            if (t > margin && t < 1 - margin && w > margin && w < 1 - margin) return true;
+        }
+    }
+    return false;
+}
+
+/// Whether every line y = constant meets the polygon once at most: going round, y turns back
+/// twice at most.
+bool is_monotone_in_y(const Polygon& polygon) {
+    std::vector<int> directions;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const float rise = polygon[(i + 1) % polygon.size()].y - polygon[i].y;
+        const int direction = (rise > 0) - (rise < 0);
+        if (direction != 0) directions.push_back(direction);
+    }
+    int turns = 0;
+    for (std::size_t i = 0; i < directions.size(); ++i) {
+        if (directions[i] != directions[(i + 1) % directions.size()]) ++turns;
+    }
+    return turns <= 2;
+}
+
+TEST(ContourSet, PiecesAreSimpleAndMeetEachSweepLineOnce) {
+    std::mt19937 random(5);
+    for (int round = 0; round < 300; ++round) {
+        const Polygons contours = random_contours(random, 1 + round % 3, 4 + round % 5);
+        for (const VL_Contour_Mode mode : {Contour_Mode_Plain, Contour_Mode_Unwind}) {
+            for (const Polygon& piece : pieces_of(set_of(contours, mode))) {
+                ASSERT_FALSE(crosses_itself(piece)) << round << " mode " << mode;
+                ASSERT_TRUE(is_monotone_in_y(piece)) << round << " mode " << mode;
+            }
+        }
+    }
+}
+
 TEST(ContourSet, ManyCrossingsAgreeWithTheEvenOddRule) {
     // Crossings that fall within rounding of an edge's end are found all the same.
     std::mt19937 random(11);
@@ -394,6 +443,26 @@ TEST(ContourSet, UnwoundContoursBoundTheNonZeroArea) {
             for (VL_Point& point : contour) point = {float(random() % 7), float(random() % 7), 0};
         }
         ASSERT_TRUE(bounds_the_non_zero_area(contours)) << round;
+    }
+}
+
+TEST(ContourSet, UnwindsAlikeAtAnyScale) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 100; ++round) {
+        const Polygons contours = random_contours(random, 1 + round % 3, 4 + round % 5);
+        const auto unwound_counts = [&](float scale) {
+            Polygons scaled = contours;
+            for (Polygon& contour : scaled) {
+                for (VL_Point& point : contour) point = {point.x * scale, point.y * scale, 0};
+            }
+            const VL_Contour_Set set = set_of(scaled, Contour_Mode_Unwind);
+            set->unwind();
+            const VL_Contour_Set_Data& unwound = *set->unwound;
+            return std::vector<int>(unwound.counts, unwound.counts + unwound.contour_count);
+        };
+        const std::vector<int> counts = unwound_counts(1);
+        EXPECT_EQ(unwound_counts(1.0f / 1024), counts) << round;
+        EXPECT_EQ(unwound_counts(1024), counts) << round;
     }
 }
 
