@@ -877,7 +877,8 @@ void Contour_Sweep::crossing(const Sweep_Event& event) {
     Active_Edge* f = m_edges.ending_at(x);
     if (!f) return;
     const std::vector<Active_Edge*> through = edges_through(f, x);
-    if (through.size() > 2) {
+    const auto ends_here = [&](const Active_Edge* edge) { return edge->upper == x; };
+    if (through.size() > 2 || !std::ranges::all_of(through, ends_here)) {
         crossing_of_many(x, through);
         return;
     }
@@ -901,13 +902,47 @@ void Contour_Sweep::crossing(const Sweep_Event& event) {
 }
 
 std::vector<Active_Edge*> Contour_Sweep::edges_through(Active_Edge* first, const VL_Point* x) {
-    std::vector<Active_Edge*> through{first};
-    for (Active_Edge* edge = first->right; edge; edge = edge->right) {
+    // Edges that came after the crossing was found may pass through it on either side.
+    const auto meets = [&](const Active_Edge* edge) {
+        return edge->upper == x || passes_through(edge, x);
+    };
+    Active_Edge* leftmost = first;
+    for (Active_Edge* edge = first->left; edge; edge = edge->left) {
         if (!edge->is_open()) continue;
-        if (edge->upper != x) break;
+        if (!meets(edge)) break;
+        leftmost = edge;
+    }
+    std::vector<Active_Edge*> through;
+    for (Active_Edge* edge = leftmost; edge; edge = edge->right) {
+        if (!edge->is_open()) continue;
+        if (!meets(edge)) break;
         through.push_back(edge);
     }
     return through;
+}
+
+bool Contour_Sweep::passes_through(const Active_Edge* edge, const VL_Point* x) const {
+    const auto found = m_lines.find(x);
+    if (found == m_lines.end() || found->second.size() < 2) return false;
+    const Line own = line_of(edge);
+    if (!(s(own.from) < s(x) && s(x) < s(own.to))) return false;
+    // Where the first two lines through the crossing meet, scaled by their determinant so that
+    // the test is exact for points on a grid.
+    const Line& one = found->second[0];
+    const Line& other = found->second[1];
+    const double one_m = m(one.to) - m(one.from);
+    const double one_s = s(one.to) - s(one.from);
+    const double other_m = m(other.to) - m(other.from);
+    const double other_s = s(other.to) - s(other.from);
+    const double determinant = one_m * other_s - one_s * other_m;
+    if (determinant == 0) return false;
+    const double along =
+        (m(other.from) - m(one.from)) * other_s - (s(other.from) - s(one.from)) * other_m;
+    const double own_m = m(own.to) - m(own.from);
+    const double own_s = s(own.to) - s(own.from);
+    const double scaled_s = determinant * (s(one.from) - s(own.from)) + one_s * along;
+    const double scaled_m = determinant * (m(one.from) - m(own.from)) + one_m * along;
+    return own_m * scaled_s - own_s * scaled_m == 0;
 }
 
 void Contour_Sweep::crossing_of_many(const VL_Point* x, std::vector<Active_Edge*> through) {
@@ -935,12 +970,21 @@ void Contour_Sweep::crossing_of_many(const VL_Point* x, std::vector<Active_Edge*
 
 std::vector<const VL_Point*> Contour_Sweep::continuations_of(
     const VL_Point* x, const std::vector<Active_Edge*>& through) const {
-    std::vector<const VL_Point*> continuations;
     const auto noted = m_continuations.find(x);
-    if (noted == m_continuations.end() || noted->second.size() != through.size()) {
-        for (const Active_Edge* edge : through) continuations.push_back(line_of(edge).to);
-    } else {
-        continuations = assigned_continuations(noted->second, through);
+    std::vector<Continuation> unclaimed;
+    if (noted != m_continuations.end()) unclaimed = noted->second;
+    std::vector<const VL_Point*> continuations = own_continuations(x, through, unclaimed);
+    // The far ends that no edge holds any more go to the edges without one, in their order,
+    // where they match in number; otherwise each such edge goes on along its line.
+    const auto unknown = std::ranges::count(continuations, nullptr);
+    auto rest = unclaimed.begin();
+    for (std::size_t i = 0; i < through.size(); ++i) {
+        if (continuations[i]) continue;
+        if (std::size_t(unknown) == unclaimed.size()) {
+            continuations[i] = (rest++)->upper;
+        } else {
+            continuations[i] = line_of(through[i]).to;
+        }
     }
     // From the left at a level just past the crossing; edges that go on along one line keep
     // their order.
@@ -951,20 +995,21 @@ std::vector<const VL_Point*> Contour_Sweep::continuations_of(
     return continuations;
 }
 
-std::vector<const VL_Point*> Contour_Sweep::assigned_continuations(
-    std::vector<Continuation> noted, const std::vector<Active_Edge*>& through) const {
-    // Each edge takes the far end it had, where it still is the edge that had it; the others
-    // take the rest in their order.
+std::vector<const VL_Point*> Contour_Sweep::own_continuations(
+    const VL_Point* x, const std::vector<Active_Edge*>& through,
+    std::vector<Continuation>& unclaimed) const {
+    // An edge that passes through the crossing goes on to its own far end; one that ends there
+    // takes the far end it had, where it still is the edge that had it.
     std::vector<const VL_Point*> continuations(through.size(), nullptr);
     for (std::size_t i = 0; i < through.size(); ++i) {
-        const auto own = std::ranges::find(noted, through[i], &Continuation::edge);
-        if (own == noted.end()) continue;
+        if (through[i]->upper != x) {
+            continuations[i] = through[i]->upper;
+            continue;
+        }
+        const auto own = std::ranges::find(unclaimed, through[i], &Continuation::edge);
+        if (own == unclaimed.end()) continue;
         continuations[i] = own->upper;
-        noted.erase(own);
-    }
-    auto rest = noted.begin();
-    for (const VL_Point*& continuation : continuations) {
-        if (!continuation) continuation = (rest++)->upper;
+        unclaimed.erase(own);
     }
     return continuations;
 }

@@ -83,6 +83,8 @@ private:
     void crossing(const Sweep_Event& event);
     /// The open edges from the first that all end at a crossing.
     std::vector<Active_Edge*> edges_through(Active_Edge* first, const VL_Point* x);
+    /// Whether an edge that does not end at a crossing passes exactly through it.
+    bool passes_through(const Active_Edge* edge, const VL_Point* x) const;
     void crossing_of_many(const VL_Point* x, std::vector<Active_Edge*> through);
     /// Where edges that meet at a crossing go on, from the left.
     std::vector<const VL_Point*> continuations_of(const VL_Point* x,
@@ -91,8 +93,9 @@ private:
         const Active_Edge* edge;
         const VL_Point* upper;
     };
-    std::vector<const VL_Point*> assigned_continuations(
-        std::vector<Continuation> noted, const std::vector<Active_Edge*>& through) const;
+    std::vector<const VL_Point*> own_continuations(const VL_Point* x,
+                                                   const std::vector<Active_Edge*>& through,
+                                                   std::vector<Continuation>& unclaimed) const;
     void note_continuation(const VL_Point* crossing, const Active_Edge* edge,
                            const VL_Point* upper);
 
