@@ -277,6 +277,10 @@ TEST(ContourSet, CornersOnAGridCoverTheirArea) {
         {{{5, 4, 0}, {1, 0, 0}, {3, 3, 0}, {5, 1, 0}}, {{3, 4, 0}, {4, 1, 0}, {0, 1, 0}}},
         // Edges on one line pass through a crossing, and each goes on to its own far end.
         {{{6, 1, 0}, {0, 3, 0}, {0, 2, 0}}, {{1, 1, 0}, {1, 3, 0}, {1, 0, 0}, {1, 2, 0}}},
+        // A run that parts two merged regions goes on across the edge on its right.
+        {{{0, 4, 0}, {0, 5, 0}, {1, 4, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 5, 0}, {0, 0, 0}}},
+        // Two edges from one corner on one line: each is cut along the one it follows.
+        {{{0, 0, 0}, {6, 1, 0}, {0, 1, 0}}, {{1, 5, 0}, {0, 6, 0}, {6, 0, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
 

@@ -63,20 +63,24 @@ Contour_Sweep::Line Contour_Sweep::line_of(const Active_Edge* edge) const {
     const VL_Point* lower = edge->first_point();
     const auto found = m_lines.find(upper);
     if (found == m_lines.end() || found->second.empty()) return {lower ? lower : upper, upper};
-    // Of the lines that end at the upper end, the one that passes closest to the lower end.
+    // Of the lines that end at the upper end, the one that passes closest to the lower end;
+    // lines on one line are told apart by whether they reach as far down as the lower end.
     const std::vector<Line>& lines = found->second;
     if (!lower || lower == upper || lines.size() == 1) return lines.front();
-    const Line* best = &lines.front();
+    const Line* best = nullptr;
     double best_distance = INFINITY;
+    bool best_reaches = false;
     for (const Line& line : lines) {
         const double length = std::hypot(m(line.to) - m(line.from), s(line.to) - s(line.from));
         const double distance = length > 0 ? std::abs(side_of(line, lower)) / length : INFINITY;
-        if (distance < best_distance) {
+        const bool reaches = s(line.from) <= s(lower);
+        if (reaches != best_reaches ? reaches : distance < best_distance) {
             best_distance = distance;
             best = &line;
+            best_reaches = reaches;
         }
     }
-    return *best;
+    return best ? *best : lines.front();
 }
 
 double Contour_Sweep::gap_between(const Line& left, const Line& right, double level) const {
@@ -464,13 +468,10 @@ void Contour_Sweep::bottom_inside(const Sweep_Event& event, Active_Edge* g, Acti
         set_upper(closed, event.vertex_neighbour);
         outer = pop_left_chain(outer, event.vertex, Fan::yes);
         push_point(outer, event.vertex);
-        if (event.run_end != event.vertex) {
-            outer = pop_left_chain(outer, event.run_end, Fan::yes);
-            push_point(outer, event.run_end);
-        }
         set_upper(outer, event.end_neighbour);
         if (closed->left) check_crossing(closed->left, closed);
-        if (outer->right) check_crossing(outer, outer->right);
+        // The run may leave the merged region across the edges on its right.
+        bottom_run(event, outer);
         return;
     }
     if (outer) {
