@@ -281,6 +281,13 @@ TEST(ContourSet, CornersOnAGridCoverTheirArea) {
         {{{0, 4, 0}, {0, 5, 0}, {1, 4, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 5, 0}, {0, 0, 0}}},
         // Two edges from one corner on one line: each is cut along the one it follows.
         {{{0, 0, 0}, {6, 1, 0}, {0, 1, 0}}, {{1, 5, 0}, {0, 6, 0}, {6, 0, 0}}},
+        // A crossing lies on another contour's top, with edges on one line and without.
+        {{{5, 0, 0}, {3, 4, 0}, {0, 0, 0}, {6, 3, 0}}, {{1, 0, 0}, {4, 2, 0}, {0, 0, 0}}},
+        {{{5, 0, 0}, {3, 4, 0}, {0, 0, 0}, {6, 3, 0}}, {{1, 0, 0}, {4, 2, 0}, {0, 1, 0}}},
+        // A crossing lies on the end of a run, and on a corner that an edge passes through.
+        {{{0, 0, 0}, {2, 6, 0}, {5, 3, 0}}, {{4, 4, 0}, {0, 0, 0}, {6, 6, 0}, {0, 4, 0}}},
+        {{{0, 2, 0}, {4, 6, 0}, {5, 6, 0}, {1, 4, 0}},
+         {{1, 0, 0}, {0, 1, 0}, {3, 5, 0}, {3, 6, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
 

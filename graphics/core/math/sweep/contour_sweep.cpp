@@ -380,15 +380,15 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
     }
     add_line(at, l);
     add_line(at, r);
-    note_continuation(at, left, b);
-    note_continuation(at, right, d);
+    note_continuation(at, left, l, b);
+    note_continuation(at, right, r, d);
     set_upper(left, at);
     set_upper(right, at);
 }
 
-void Contour_Sweep::note_continuation(const VL_Point* crossing, const Active_Edge* edge,
+void Contour_Sweep::note_continuation(const VL_Point* crossing, const Active_Edge* edge, Line line,
                                       const VL_Point* upper) {
-    if (upper != crossing) m_continuations[crossing].push_back({edge, upper});
+    if (upper != crossing) m_continuations[crossing].push_back({edge, line, upper});
 }
 
 void Contour_Sweep::check_crossings(Active_Edge* edge) {
@@ -879,13 +879,12 @@ void Contour_Sweep::crossing(const Sweep_Event& event) {
     if (!f) return;
     const std::vector<Active_Edge*> through = edges_through(f, x);
     const auto ends_here = [&](const Active_Edge* edge) { return edge->upper == x; };
-    if (through.size() > 2 || !std::ranges::all_of(through, ends_here)) {
+    if (through.size() != 2 || !std::ranges::all_of(through, ends_here)) {
         crossing_of_many(x, through);
         return;
     }
-    Active_Edge* g = f->right;
-    while (g && !g->is_open()) g = g->right;
-    if (!g) return;
+    f = through.front();
+    Active_Edge* g = through.back();
     if (f->is_right_boundary()) {
         // Two regions touch at the crossing.
         f = pop_right_chain(f, x, Fan::yes);
@@ -910,16 +909,34 @@ std::vector<Active_Edge*> Contour_Sweep::edges_through(Active_Edge* first, const
     Active_Edge* leftmost = first;
     for (Active_Edge* edge = first->left; edge; edge = edge->left) {
         if (!edge->is_open()) continue;
-        if (!meets(edge)) break;
+        if (!meets(edge) && !ends_at_corner(edge, x)) break;
         leftmost = edge;
     }
     std::vector<Active_Edge*> through;
     for (Active_Edge* edge = leftmost; edge; edge = edge->right) {
         if (!edge->is_open()) continue;
-        if (!meets(edge)) break;
+        if (!meets(edge) && !ends_at_corner(edge, x)) break;
         through.push_back(edge);
     }
+    // Edges that end on a run where the crossing lies are left to the run's event.
+    const auto ends_on_a_run = [&](const Active_Edge* edge) {
+        return ends_at_corner(edge, x) && corner_is_on_a_run(edge->upper);
+    };
+    if (std::ranges::any_of(through, ends_on_a_run)) {
+        std::erase_if(through, [&](const Active_Edge* edge) { return ends_at_corner(edge, x); });
+    }
     return through;
+}
+
+bool Contour_Sweep::ends_at_corner(const Active_Edge* edge, const VL_Point* x) const {
+    return edge->upper != x && *edge->upper == *x;
+}
+
+bool Contour_Sweep::corner_is_on_a_run(const VL_Point* corner) const {
+    // The end of a run has a line only on its side away from the run.
+    constexpr std::size_t lines_of_a_lone_corner = 2;
+    const auto found = m_lines.find(corner);
+    return found == m_lines.end() || found->second.size() != lines_of_a_lone_corner;
 }
 
 bool Contour_Sweep::passes_through(const Active_Edge* edge, const VL_Point* x) const {
@@ -948,7 +965,8 @@ bool Contour_Sweep::passes_through(const Active_Edge* edge, const VL_Point* x) c
 
 void Contour_Sweep::crossing_of_many(const VL_Point* x, std::vector<Active_Edge*> through) {
     // Every region between two of the edges ends at the crossing, and the regions on the outside
-    // go on past it; the edges leave in the order of the lines they go on along.
+    // go on past it; the edges leave in the order of the lines they go on along. Edges that end
+    // at a corner there go on along the corner's later edges, or end.
     const std::vector<const VL_Point*> continuations = continuations_of(x, through);
     if (through.front()->is_right_boundary()) {
         // A pending merge on the left may hand the boundary over to another edge.
@@ -963,6 +981,11 @@ void Contour_Sweep::crossing_of_many(const VL_Point* x, std::vector<Active_Edge*
         last = pop_left_chain(last, x, Fan::yes);
         push_point(last, x);
     }
+    // The first and the last edge keep the chains of the regions outside; edges that end for
+    // good go from the middle.
+    const std::size_t ending = through.size() - continuations.size();
+    for (std::size_t i = 1; i <= ending; ++i) m_edges.remove(through[i]);
+    through.erase(through.begin() + 1, through.begin() + std::ptrdiff_t(ending) + 1);
     for (std::size_t i = 0; i < through.size(); ++i) set_upper(through[i], continuations[i]);
     Active_Edge* first = through.front();
     if (first->left) check_crossing(first->left, first);
@@ -980,13 +1003,15 @@ std::vector<const VL_Point*> Contour_Sweep::continuations_of(
     const auto unknown = std::ranges::count(continuations, nullptr);
     auto rest = unclaimed.begin();
     for (std::size_t i = 0; i < through.size(); ++i) {
-        if (continuations[i]) continue;
+        if (continuations[i] || ends_at_corner(through[i], x)) continue;
         if (std::size_t(unknown) == unclaimed.size()) {
             continuations[i] = (rest++)->upper;
         } else {
             continuations[i] = line_of(through[i]).to;
         }
     }
+    std::erase(continuations, nullptr);
+    add_corner_continuations(x, through, continuations);
     // From the left at a level just past the crossing; edges that go on along one line keep
     // their order.
     const auto is_left_of = [&](const VL_Point* a, const VL_Point* b) {
@@ -996,6 +1021,21 @@ std::vector<const VL_Point*> Contour_Sweep::continuations_of(
     return continuations;
 }
 
+void Contour_Sweep::add_corner_continuations(const VL_Point* x,
+                                             const std::vector<Active_Edge*>& through,
+                                             std::vector<const VL_Point*>& continuations) const {
+    std::vector<const VL_Point*> corners;
+    for (const Active_Edge* edge : through) {
+        if (ends_at_corner(edge, x) && std::ranges::find(corners, edge->upper) == corners.end())
+            corners.push_back(edge->upper);
+    }
+    for (const VL_Point* corner : corners) {
+        for (const Line& line : m_lines.at(corner)) {
+            if (line.from == corner) continuations.push_back(line.to);
+        }
+    }
+}
+
 std::vector<const VL_Point*> Contour_Sweep::own_continuations(
     const VL_Point* x, const std::vector<Active_Edge*>& through,
     std::vector<Continuation>& unclaimed) const {
@@ -1003,11 +1043,20 @@ std::vector<const VL_Point*> Contour_Sweep::own_continuations(
     // takes the far end it had, where it still is the edge that had it.
     std::vector<const VL_Point*> continuations(through.size(), nullptr);
     for (std::size_t i = 0; i < through.size(); ++i) {
+        if (ends_at_corner(through[i], x)) continue;
         if (through[i]->upper != x) {
             continuations[i] = through[i]->upper;
             continue;
         }
-        const auto own = std::ranges::find(unclaimed, through[i], &Continuation::edge);
+        // Edges hand their far ends over at crossings, so the segment an edge follows tells
+        // its far end more surely than the edge that was noted with it.
+        const Line line = line_of(through[i]);
+        const auto on_line = [&](const Continuation& noted) {
+            return noted.line.from == line.from && noted.line.to == line.to;
+        };
+        auto own = std::ranges::find_if(unclaimed, on_line);
+        if (own == unclaimed.end())
+            own = std::ranges::find(unclaimed, through[i], &Continuation::edge);
         if (own == unclaimed.end()) continue;
         continuations[i] = own->upper;
         unclaimed.erase(own);

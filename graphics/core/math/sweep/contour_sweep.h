@@ -85,18 +85,24 @@ private:
     std::vector<Active_Edge*> edges_through(Active_Edge* first, const VL_Point* x);
     /// Whether an edge that does not end at a crossing passes exactly through it.
     bool passes_through(const Active_Edge* edge, const VL_Point* x) const;
+    /// Whether an edge ends at a contour corner that lies where a crossing does.
+    bool ends_at_corner(const Active_Edge* edge, const VL_Point* x) const;
+    bool corner_is_on_a_run(const VL_Point* corner) const;
+    void add_corner_continuations(const VL_Point* x, const std::vector<Active_Edge*>& through,
+                                  std::vector<const VL_Point*>& continuations) const;
     void crossing_of_many(const VL_Point* x, std::vector<Active_Edge*> through);
     /// Where edges that meet at a crossing go on, from the left.
     std::vector<const VL_Point*> continuations_of(const VL_Point* x,
                                                   const std::vector<Active_Edge*>& through) const;
     struct Continuation {
         const Active_Edge* edge;
+        Line line;  ///< the contour segment the edge followed
         const VL_Point* upper;
     };
     std::vector<const VL_Point*> own_continuations(const VL_Point* x,
                                                    const std::vector<Active_Edge*>& through,
                                                    std::vector<Continuation>& unclaimed) const;
-    void note_continuation(const VL_Point* crossing, const Active_Edge* edge,
+    void note_continuation(const VL_Point* crossing, const Active_Edge* edge, Line line,
                            const VL_Point* upper);
 
     const Sweep_Context& m_context;
