@@ -662,19 +662,20 @@ std::pair<Polygon, std::vector<int>> face_of(const Polygons& loops) {
 
 TEST(Face, CoversItsAreaWhereRegionsJoinAndGoOn) {
     // Two regions join at a corner, and the next corner arrives on the left or on the right
-    // boundary of the joined region; a small hole lies above the join.
+    // boundary of the joined region; a small hole lies above the join. Corners given twice in a
+    // row count once.
     const Polygon left_join{{10, 7, 0}, {11, 0, 0}, {8, 2, 0}, {1, 1, 0}, {10, 4, 0}};
     const Polygon right_join{{3, 10, 0}, {3, 12, 0}, {1, 5, 0}, {4, 6, 0}, {7, 3, 0}};
     const Polygon low_right_join{{0, 10, 0}, {1, 0, 0}, {3, 1, 0}, {8, 0, 0}, {1, 3, 0}};
     const Polygon hole{{9, 3, 0}, {10, 3, 0}, {9.5f, 3.5f, 0}};
+    const Polygon repeated_corner{{5, 11, 0}, {5, 5, 0}, {5, 5, 0}, {4, 6, 0},
+                                  {5, 4, 0},  {7, 3, 0}, {7, 3, 0}, {5, 11, 0}};
     const struct {
         Polygons loops;
         double area;
     } cases[] = {
-        {{left_join}, 12.5},
-        {{right_join}, 13},
-        {{low_right_join}, 8.5},
-        {{left_join, hole}, 12.25},
+        {{left_join}, 12.5},        {{right_join}, 13},       {{low_right_join}, 8.5},
+        {{left_join, hole}, 12.25}, {{repeated_corner}, 7.5},
     };
     for (const auto& [loops, area] : cases) {
         const auto [points, face] = face_of(loops);

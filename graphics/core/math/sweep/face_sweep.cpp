@@ -137,13 +137,26 @@ Face_Sweep::Face_Sweep(const VL_Point* points, const VL_Vector* normal,
     if (!m_events.empty()) m_is_kept = m_events.front().is_kept;
 }
 
+/// The loop's corners, each once where the loop stays at one place.
+Chain corners_of(std::span<const Face_Vertex> loop) {
+    Chain corners;
+    for (const Face_Vertex& vertex : loop) {
+        if (corners.empty() || !same_place(corners.back(), &vertex)) corners.push_back(&vertex);
+    }
+    while (corners.size() > 1 && same_place(corners.back(), corners.front())) corners.pop_back();
+    return corners;
+}
+
 /// Cuts a loop into runs of consecutive vertices at one v.
 void Face_Sweep::add_loop(std::span<const Face_Vertex> loop) {
-    if (loop.size() < least_corners) return;
+    // A corner given twice in a row is one corner: a run that starts and ends at one place would
+    // leave its other copies in a chain.
+    const Chain corners = corners_of(loop);
+    if (corners.size() < least_corners) return;
     std::vector<Chain> runs;
-    for (const Face_Vertex& vertex : loop) {
-        if (runs.empty() || runs.back().back()->v != vertex.v) runs.emplace_back();
-        runs.back().push_back(&vertex);
+    for (const Face_Vertex* vertex : corners) {
+        if (runs.empty() || runs.back().back()->v != vertex->v) runs.emplace_back();
+        runs.back().push_back(vertex);
     }
     if (runs.size() > 1 && runs.back().front()->v == runs.front().front()->v) {
         runs.front().insert(runs.front().begin(), runs.back().begin(), runs.back().end());
