@@ -53,9 +53,10 @@ private:
     int m_reversals = 0;
 };
 
+/// Ranks `count` points by their edges; fewer than two are not read.
 template <class Point_At>
 VL_Polygon_Rank rank_of(int count, Point_At point_at) {
-    if (count == triangle_corners) return {};
+    if (count < 2) return {VL_Polygon_Rank::complex};
     // Edge 0 runs from the second-last point to the last.
     const auto edge = [&](int i) {
         const VL_Point to = point_at((i + count - 1) % count);
@@ -63,7 +64,6 @@ VL_Polygon_Rank rank_of(int count, Point_At point_at) {
         return to.as<double>() - from.as<double>();
     };
     int first = 0;
-    if (count < 2) return {VL_Polygon_Rank::complex};
     while (first < count && edge(first) == VL_Vector_D{}) ++first;
     if (first == count) return {VL_Polygon_Rank::complex};
 
@@ -88,10 +88,13 @@ std::vector<std::span<const int>> loops_of(const int* face, const int* face_end)
 }  // namespace
 
 VL_Polygon_Rank VD_Rank_Polygon(int count, const VL_Point* points) {
+    if (count == triangle_corners) return {};
     return rank_of(count, [&](int i) { return points[i]; });
 }
 
 VL_Polygon_Rank VD_Rank_Polygon(const VL_Point* points, const int* face, const int* face_end) {
+    if (face < face_end && *face == triangle_corners) return {};
+    // The points are those the indices name up to the end, whatever the count says.
     return rank_of(int(face_end - face - 1), [&](int i) { return points[face[i + 1]]; });
 }
 

@@ -14,9 +14,10 @@ struct VL_Polygon_Rank {
     int flags = 0;
 };
 
-/// A triangle is always convex.
+/// A triangle is always convex; fewer than two points are complex, and are not read.
 VL_Polygon_Rank VD_Rank_Polygon(int count, const VL_Point* points);
-/// For a face of one loop: a count, and then indices into `points` up to `face_end`.
+/// For a face of one loop: a count, and then indices into `points` up to `face_end`. A count of 3
+/// is convex unread; otherwise the points are all those the indices name.
 VL_Polygon_Rank VD_Rank_Polygon(const VL_Point* points, const int* face, const int* face_end);
 
 /// Calls `emit(a, b, c)` with the positions of the triangles of a convex polygon, which wind as it

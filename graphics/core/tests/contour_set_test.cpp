@@ -540,6 +540,21 @@ TEST(PolygonRank, TellsConvexFromConcaveAndWound) {
     }
     // Fewer than two points are not read.
     EXPECT_EQ(VD_Rank_Polygon(1, nullptr).flags, VL_Polygon_Rank::complex);
+
+    // A face's count of 3 is convex whatever follows; any other count leaves the points to the
+    // indices up to the end.
+    const Polygon l_shape = cases[2].first;
+    const std::pair<std::vector<int>, int> faces[] = {
+        {{6, 0, 1, 2, 3, 4, 5}, VL_Polygon_Rank::concave},
+        {{3, 0, 1, 2, 3, 4, 5}, 0},
+        {{7, 0, 1, 2, 3, 4, 5}, VL_Polygon_Rank::concave},
+        {{4, 0}, VL_Polygon_Rank::complex},
+    };
+    for (const auto& [face, flags] : faces) {
+        EXPECT_EQ(VD_Rank_Polygon(l_shape.data(), face.data(), face.data() + face.size()).flags,
+                  flags)
+            << face[0];
+    }
 }
 
 TEST(SweepContext, DropsTheAxisOfLeastExtentUnlessThatLeavesALine) {
