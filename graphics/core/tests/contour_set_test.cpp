@@ -371,6 +371,49 @@ TEST(ContourSet, AConvexContourIsCutIntoAStripOrHandedOverWhole) {
     EXPECT_EQ(handed, pentagon.data());
 }
 
+TEST(ContourSet, ContoursThatWindAlikeAreHandedOverAsTheyStand) {
+    struct Handed {
+        std::vector<std::pair<const VL_Point*, int>> pieces;
+    };
+    const auto pieces_handed = [](const VL_Contour_Set& set) {
+        Handed handed;
+        set->polygonize(
+            [](int count, const VL_Point* points, void* out) {
+                static_cast<Handed*>(out)->pieces.emplace_back(points, count);
+            },
+            &handed);
+        return handed.pieces;
+    };
+    const Polygon outer = square(0, 4);
+    const Polygon inner = square(1, 3);
+    const Polygon reversed(inner.rbegin(), inner.rend());
+    // Contours of fewer than three points go along, in their place.
+    const VL_Contour_Set alike =
+        set_of({outer, {{5, 5, 0}, {6, 6, 0}}, inner}, Contour_Mode_Oriented);
+    const VL_Point* points = alike->points;
+    EXPECT_EQ(pieces_handed(alike), (std::vector<std::pair<const VL_Point*, int>>{
+                                        {points, 4}, {points + 4, 2}, {points + 6, 4}}));
+    // Wound against each other, they are swept: the hole stays empty.
+    const VL_Contour_Set opposite = set_of({outer, reversed}, Contour_Mode_Oriented);
+    EXPECT_NEAR(area_of(pieces_of(opposite)), 12, 1e-5);
+    EXPECT_TRUE(pieces_handed(set_of({{{0, 0, 0}, {1, 1, 0}}}, Contour_Mode_Oriented)).empty());
+}
+
+TEST(ContourSet, APieceCanHaveMoreThanAThousandPoints) {
+    // The circle meets each sweep line twice, so it comes out as one piece.
+    constexpr int corners = 3000;
+    Polygon circle;
+    for (int i = 0; i < corners; ++i) {
+        const double angle = 2 * std::numbers::pi * i / corners;
+        circle.push_back({float(100 * std::cos(angle)), float(100 * std::sin(angle)), 0});
+    }
+    const Polygons pieces = pieces_of(set_of({circle, square(200, 201)}));
+    ASSERT_EQ(pieces.size(), 2u);
+    const auto largest = std::ranges::max(pieces, {}, &Polygon::size);
+    EXPECT_EQ(largest.size(), std::size_t(corners));
+    EXPECT_NEAR(area_of(pieces), area_of({circle}) + 1, 1e-2);
+}
+
 TEST(ContourSet, UnwindsOnceAndByTheNonZeroRule) {
     const Polygon inner = square(1, 3);
     const Polygon reversed(inner.rbegin(), inner.rend());
