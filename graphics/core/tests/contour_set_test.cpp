@@ -266,6 +266,16 @@ TEST(ContourSet, CornersOnAGridCoverTheirArea) {
         {{{4, 5, 0}, {2, 6, 0}, {6, 1, 0}, {6, 5, 0}, {5, 4, 0}, {5, 0, 0}, {5, 0, 0}}},
         // A piece closed by a run beside an edge that ends on the run's far end.
         {{{5, 6, 0}, {5, 1, 0}, {0, 5, 0}, {5, 5, 0}, {0, 2, 0}, {4, 6, 0}, {2, 2, 0}}},
+        // Three regions end at one point, where the contour passes three times.
+        {{{6, 6, 0},
+          {6, 4, 0},
+          {3, 0, 0},
+          {6, 6, 0},
+          {1, 2, 0},
+          {4, 1, 0},
+          {6, 6, 0},
+          {4, 4, 0},
+          {0, 4, 0}}},
         // A spike that runs back along its own edge.
         {{{6, 0, 0}, {6, 2, 0}, {3, 3, 0}, {0, 2, 0}, {4, 2, 0}, {3, 2, 0}, {1, 3, 0}}},
         // Four edges cross at one point, and three at another.

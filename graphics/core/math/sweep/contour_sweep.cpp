@@ -689,11 +689,19 @@ void Contour_Sweep::walk_between(const Sweep_Event& event, Active_Edge* l, const
         }
         push_point(edge->left, pending);
     };
+    // A region whose sides meet the run at one point pinches there, as at a crossing: its piece
+    // ends, where the triangles would fan out from that point.
+    const auto pinch_left_of = [&](Active_Edge* edge, const VL_Point* meet) {
+        Active_Edge* left = edge->left;
+        if (!m_pieces || !pending || !left || !left->is_open() || left->is_right_boundary()) return;
+        if (*meet == *c) close_region_at(left, edge, c);
+    };
     for (; l; l = l->right) {
         if (!l->is_open()) continue;
         if (l->upper == event.run_end) {
             if (l->is_right_boundary()) {
                 l = pop_right_chain(l, event.run_end, Fan::yes);
+                pinch_left_of(l, event.run_end);
                 emit(l->first_point(), c, event.run_end);
                 const bool shares_top = !m_pieces && l->left && l->chain && l->left->chain &&
                                         l->chain->point == l->left->chain->point;
@@ -717,6 +725,7 @@ void Contour_Sweep::walk_between(const Sweep_Event& event, Active_Edge* l, const
         if (l->is_right_boundary()) {
             // A piece's boundary goes along the run only as far as this edge.
             l = pop_right_chain(l, m_pieces ? x : event.run_end, Fan::yes);
+            pinch_left_of(l, x);
             emit(l->first_point(), c, x);
             if (m_pieces) {
                 push_point(l, c);
