@@ -276,6 +276,8 @@ TEST(ContourSet, CornersOnAGridCoverTheirArea) {
           {6, 6, 0},
           {4, 4, 0},
           {0, 4, 0}}},
+        // A run parts merged regions, and its edges cross at once.
+        {{{4, 3, 0}, {4, 2, 0}, {4, 4, 0}, {2, 3, 0}, {4, 3, 0}, {1, 4, 0}, {0, 1, 0}}},
         // A spike that runs back along its own edge.
         {{{6, 0, 0}, {6, 2, 0}, {3, 3, 0}, {0, 2, 0}, {4, 2, 0}, {3, 2, 0}, {1, 3, 0}}},
         // Four edges cross at one point, and three at another.

@@ -510,10 +510,10 @@ void Contour_Sweep::pieces_bottom_inside(const Sweep_Event& event, Active_Edge* 
         push_point(closed, event.vertex);
         set_upper(closed, event.vertex_neighbour);
         push_point(outer, event.vertex);
-        push_point(outer, event.run_end);
         set_upper(outer, event.end_neighbour);
         if (closed->left) check_crossing(closed->left, closed);
-        if (outer->right) check_crossing(outer, outer->right);
+        // The run may leave the merged region across the edges on its right.
+        bottom_run(event, outer);
         return;
     }
     if (outer && outer->chain && g->chain) {
