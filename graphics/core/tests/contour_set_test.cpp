@@ -651,6 +651,7 @@ TEST(Face, IsCutIntoTrianglesThatWindAsItDoes) {
     double signed_area = 0;
     const Triangles clockwise_l = cut({6, 0, 1, 2, 3, 4, 5});
     for (const auto& [flag, a, b, c] : clockwise_l) {
+        EXPECT_EQ(flag, 0);
         signed_area += (points[b] - points[a]).cross(points[c] - points[a]).z / 2;
     }
     EXPECT_EQ(clockwise_l.size(), 4u);
@@ -787,6 +788,16 @@ TEST(Face, IsProjectedAlongItsNormalOrItsLeastExtent) {
     // Seen along y, the upright L is a line: nothing of it is drawn.
     const VL_Vector along_y{0, 1, 0};
     EXPECT_EQ(areas_of(upright, cut_face(upright, face, &along_y)).second, 0);
+
+    // In the plane x = y, dropping z, the axis of least extent, would leave a line.
+    Polygon slanted;
+    for (const VL_Point& corner : flat) slanted.push_back({corner.x, corner.x, corner.y / 2});
+    Polygons triangles;
+    for (const auto& [flag, a, b, c] : cut_face(slanted, face)) {
+        triangles.push_back({slanted[a], slanted[b], slanted[c]});
+    }
+    EXPECT_EQ(triangles.size(), 4u);
+    EXPECT_NEAR(area_of(triangles), 3 * std::numbers::sqrt2 / 2, 1e-6);
 }
 
 TEST(Face, ATriangleAndAConvexQuadTakeTheirShortCut) {
