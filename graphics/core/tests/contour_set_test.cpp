@@ -158,6 +158,16 @@ TEST(ContourSet, CrossingContoursAgreeWithTheirWindingNumbers) {
     }
 }
 
+bool touches_itself(const Polygon& polygon) {
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        if (std::ranges::find(polygon.begin() + i + 1, polygon.end(), polygon[i]) !=
+            polygon.end()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 /// Whether two edges that do not follow each other cross clearly inside both.
 bool crosses_itself(const Polygon& polygon) {
     constexpr double margin = 1e-4;
@@ -195,6 +205,15 @@ bool is_monotone_in_y(const Polygon& polygon) {
 }
 
 TEST(ContourSet, PiecesAreSimpleAndMeetEachSweepLineOnce) {
+    // A strip crosses the run along the top of a rectangle: the regions below the run end at it,
+    // and the one above begins there.
+    const Polygons strip_over_run{{{0, 0, 0}, {4, 0, 0}, {4, 2, 0}, {0, 2, 0}},
+                                  {{1, -1, 0}, {2, -1, 0}, {2, 3, 0}, {1, 3, 0}}};
+    const Polygons strip_pieces = pieces_of(set_of(strip_over_run));
+    for (const Polygon& piece : strip_pieces) EXPECT_FALSE(touches_itself(piece));
+    EXPECT_EQ(strip_pieces.size(), 4u);
+    EXPECT_NEAR(area_of(strip_pieces), 8, 1e-5);
+
     std::mt19937 random(5);
     for (int round = 0; round < 300; ++round) {
         const Polygons contours = random_contours(random, 1 + round % 3, 4 + round % 5);
@@ -203,6 +222,11 @@ TEST(ContourSet, PiecesAreSimpleAndMeetEachSweepLineOnce) {
                 ASSERT_FALSE(crosses_itself(piece)) << round << " mode " << mode;
                 ASSERT_TRUE(is_monotone_in_y(piece)) << round << " mode " << mode;
             }
+        }
+        // Where no contour touches another, no piece touches itself either. (An unwound set
+        // touches itself wherever two of its areas meet at a crossing.)
+        for (const Polygon& piece : pieces_of(set_of(contours))) {
+            ASSERT_FALSE(touches_itself(piece)) << round;
         }
     }
 }
@@ -278,6 +302,10 @@ TEST(ContourSet, CornersOnAGridCoverTheirArea) {
           {0, 4, 0}}},
         // A run parts merged regions, and its edges cross at once.
         {{{4, 3, 0}, {4, 2, 0}, {4, 4, 0}, {2, 3, 0}, {4, 3, 0}, {1, 4, 0}, {0, 1, 0}}},
+        // Regions end at once at a top whose run has other contours' tops on it.
+        {{{1, 6, 0}, {5, 3, 0}, {5, 6, 0}},
+         {{4, 1, 0}, {2, 6, 0}, {2, 0, 0}},
+         {{2, 6, 0}, {6, 4, 0}, {2, 5, 0}}},
         // A spike that runs back along its own edge.
         {{{6, 0, 0}, {6, 2, 0}, {3, 3, 0}, {0, 2, 0}, {4, 2, 0}, {3, 2, 0}, {1, 3, 0}}},
         // Four edges cross at one point, and three at another.

@@ -689,29 +689,35 @@ void Contour_Sweep::walk_between(const Sweep_Event& event, Active_Edge* l, const
         }
         push_point(edge->left, pending);
     };
-    // A region whose sides meet the run at one point pinches there, as at a crossing: its piece
-    // ends, where the triangles would fan out from that point.
-    const auto pinch_left_of = [&](Active_Edge* edge, const VL_Point* meet) {
+    // The region between a boundary that the run has cut and the right boundary that it meets
+    // ends at the run, as the triangles that fan out to the run close it: its piece is handed
+    // over there. Above the run, the two edges go on from the corners of the region that begins.
+    const auto close_below = [&](Active_Edge* edge, const VL_Point* meet) {
         Active_Edge* left = edge->left;
-        if (!m_pieces || !pending || !left || !left->is_open() || left->is_right_boundary()) return;
-        if (*meet == *c) close_region_at(left, edge, c);
+        if (!m_pieces || !pending || !left || !left->is_open() || left->is_right_boundary()) {
+            return false;
+        }
+        close_region_at(left, edge, meet);
+        m_edges.set_first(left, pending);
+        m_edges.set_first(edge, c);
+        return true;
     };
     for (; l; l = l->right) {
         if (!l->is_open()) continue;
         if (l->upper == event.run_end) {
             if (l->is_right_boundary()) {
                 l = pop_right_chain(l, event.run_end, Fan::yes);
-                pinch_left_of(l, event.run_end);
+                const bool is_closed = close_below(l, event.run_end);
                 emit(l->first_point(), c, event.run_end);
                 const bool shares_top = !m_pieces && l->left && l->chain && l->left->chain &&
                                         l->chain->point == l->left->chain->point;
                 if (shares_top) {
                     m_edges.set_first(l, c);
-                } else {
+                } else if (!is_closed) {
                     push_point(l, c);
                 }
                 set_upper(l, upper);
-                restart_left_of(l);
+                if (!is_closed) restart_left_of(l);
             } else {
                 l = pop_left_chain(l, event.run_end, Fan::yes);
                 push_point(l, event.run_end);
@@ -725,14 +731,15 @@ void Contour_Sweep::walk_between(const Sweep_Event& event, Active_Edge* l, const
         if (l->is_right_boundary()) {
             // A piece's boundary goes along the run only as far as this edge.
             l = pop_right_chain(l, m_pieces ? x : event.run_end, Fan::yes);
-            pinch_left_of(l, x);
-            emit(l->first_point(), c, x);
-            if (m_pieces) {
-                push_point(l, c);
-            } else {
-                m_edges.set_first(l, c);
+            if (!close_below(l, x)) {
+                emit(l->first_point(), c, x);
+                if (m_pieces) {
+                    push_point(l, c);
+                } else {
+                    m_edges.set_first(l, c);
+                }
+                restart_left_of(l);
             }
-            restart_left_of(l);
         } else {
             l = pop_left_chain(l, x, Fan::yes);
         }
