@@ -328,6 +328,9 @@ TEST(ContourSet, CornersOnAGridCoverTheirArea) {
         {{{0, 0, 0}, {2, 6, 0}, {5, 3, 0}}, {{4, 4, 0}, {0, 0, 0}, {6, 6, 0}, {0, 4, 0}}},
         {{{0, 2, 0}, {4, 6, 0}, {5, 6, 0}, {1, 4, 0}},
          {{1, 0, 0}, {0, 1, 0}, {3, 5, 0}, {3, 6, 0}}},
+        // A top's run passes across edges; each region is cut up to the edge that closes it.
+        {{{0, 2, 0}, {3, 2, 0}, {0, 0, 0}, {2, 2, 0}, {1, 0, 0}},
+         {{1, 1, 0}, {0, 0, 0}, {1, 2, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
 

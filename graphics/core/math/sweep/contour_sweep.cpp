@@ -729,8 +729,8 @@ void Contour_Sweep::walk_between(const Sweep_Event& event, Active_Edge* l, const
         }
         const VL_Point* x = point_at_level(l, event);
         if (l->is_right_boundary()) {
-            // A piece's boundary goes along the run only as far as this edge.
-            l = pop_right_chain(l, m_pieces ? x : event.run_end, Fan::yes);
+            // The region on the left reaches along the run only as far as this edge.
+            l = pop_right_chain(l, x, Fan::yes);
             if (!close_below(l, x)) {
                 emit(l->first_point(), c, x);
                 if (m_pieces) {
