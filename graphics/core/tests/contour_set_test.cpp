@@ -331,6 +331,9 @@ TEST(ContourSet, CornersOnAGridCoverTheirArea) {
         // A top's run passes across edges; each region is cut up to the edge that closes it.
         {{{0, 2, 0}, {3, 2, 0}, {0, 0, 0}, {2, 2, 0}, {1, 0, 0}},
          {{1, 1, 0}, {0, 0, 0}, {1, 2, 0}}},
+        // Tops of two rounds of one triangle and of another contour at one place.
+        {{{0, 0, 0}, {0, 1, 0}, {5, 6, 0}, {0, 0, 0}, {0, 1, 0}, {5, 6, 0}},
+         {{5, 6, 0}, {0, 1, 0}, {1, 0, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
 

@@ -590,6 +590,7 @@ bool Contour_Sweep::top(const Sweep_Event& event) {
     while (h && !h->is_open()) h = h->right;
     if (!h) return false;
     const bool has_width = m(event.vertex) != m(event.run_end);
+    take_over_equal_end(h, event.run_end);
 
     if (h->upper == event.run_end) {
         if (f->is_right_boundary()) {
@@ -621,6 +622,17 @@ bool Contour_Sweep::top(const Sweep_Event& event) {
     if (is_left_of_edge(h, event.run_end, event.end_neighbour, strict)) return false;
     top_between(event, f);
     return true;
+}
+
+void Contour_Sweep::take_over_equal_end(Active_Edge* edge, const VL_Point* end) {
+    // Where another contour's corner lies at the same place, the edges may end at either point.
+    if (edge->upper == end || *edge->upper != *end) return;
+    Active_Edge* other = edge->right;
+    while (other && other->upper != end) other = other->right;
+    if (!other) return;
+    const VL_Point* equal = edge->upper;
+    set_upper(other, equal);
+    set_upper(edge, end);
 }
 
 void Contour_Sweep::top_between(const Sweep_Event& event, Active_Edge* f) {
