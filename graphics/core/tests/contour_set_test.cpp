@@ -337,14 +337,19 @@ TEST(ContourSet, CornersOnAGridCoverTheirArea) {
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
 
-    // Edges on other edges, corners on edges, crossings at the level of a corner.
+    // Edges on other edges, corners on edges, crossings at the level of a corner, of one contour
+    // and of several.
     std::mt19937 random(3);
     constexpr int grid = 7;
-    constexpr int corners = 6;
-    for (int round = 0; round < 300; ++round) {
-        Polygon contour(corners);
-        for (VL_Point& point : contour) point = {float(random() % grid), float(random() % grid), 0};
-        ASSERT_TRUE(covers_as_its_rules({contour})) << round;
+    for (int round = 0; round < 450; ++round) {
+        const int contour_count = round < 300 ? 1 : 1 + round % 3;
+        const int corners = round < 300 ? 6 : 4 + round % 5;
+        Polygons contours(contour_count, Polygon(corners));
+        for (Polygon& contour : contours) {
+            for (VL_Point& point : contour)
+                point = {float(random() % grid), float(random() % grid), 0};
+        }
+        ASSERT_TRUE(covers_as_its_rules(contours)) << round;
     }
 }
 
