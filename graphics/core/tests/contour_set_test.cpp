@@ -538,6 +538,10 @@ TEST(ContourSet, UnwoundContoursBoundTheNonZeroArea) {
         // The walk comes back to where its first edge ends before the boundary is closed.
         {{{4, 3, 0}, {0, 1, 0}, {5, 2, 0}},
          {{2, 2, 0}, {6, 2, 0}, {2, 1, 0}, {0, 2, 0}, {6, 2, 0}, {5, 0, 0}}},
+        // A crossing that rounds to a point beside a corner, on an edge already cut short.
+        {{{4, 3, 0}, {0, 5, 0}, {1, 5, 0}, {2, 3, 0}, {3, 4, 0}},
+         {{2, 4, 0}, {5, 3, 0}, {2, 5, 0}, {0, 3, 0}, {2, 0, 0}},
+         {{3, 2, 0}, {1, 5, 0}, {1, 3, 0}, {5, 5, 0}}},
         // Crossings on a spike that runs back along its edge round onto one another.
         {{{3, 4, 0}, {3, 5, 0}, {2, 2, 0}, {6, 4, 0}, {1, 4, 0}},
          {{6, 6, 0}, {1, 3, 0}, {6, 4, 0}},

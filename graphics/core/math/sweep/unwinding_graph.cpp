@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "graphics/core/math/contour_set.h"
 #include "graphics/core/math/sweep/sweep_context.h"
@@ -22,6 +23,19 @@ enum Place_Axis { Along_Minor = 0, Along_Sweep = 1 };
 
 bool is_finite(const VL_Point& point) {
     return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
+}
+
+/// Whether a crossing on an edge lies within the rounding of single precision, at the size of the
+/// edge's coordinates, of a point.
+bool within_rounding(const VL_Point& x, const VL_Point& point, const Unwind_Edge* edge) {
+    constexpr float rounding = 16 * std::numeric_limits<float>::epsilon();
+    const VL_Point& from = edge->from->point;
+    const VL_Point& to = edge->to->point;
+    const auto near = [&](float p, float q, float a, float b) {
+        return std::abs(p - q) <= rounding * std::max(std::abs(a), std::abs(b));
+    };
+    return near(x.x, point.x, from.x, to.x) && near(x.y, point.y, from.y, to.y) &&
+           near(x.z, point.z, from.z, to.z);
 }
 
 template <class T>
@@ -194,11 +208,12 @@ void Unwinding_Graph::examine(Unwind_Edge* u, Unwind_Edge* v) {
     if (!meets(t) || !meets(w)) return;
 
     const VL_Point x = along(u->from->point, u->to->point, t);
-    // A crossing that rounds onto an end is that end: a cut there would leave an edge without
-    // length, which every later cut of its ring would copy.
+    // A crossing within rounding of an end is that end: a cut there would leave an edge of no
+    // length, which every later cut of its ring would copy, or one that parts a place in two.
     const auto node_on = [&](Unwind_Edge* edge, double p) {
-        if (p <= at_start || x == edge->from->point) return edge->from;
-        if (p < before_end && x != edge->to->point) return split_edge(edge, x);
+        if (p <= at_start || within_rounding(x, edge->from->point, edge)) return edge->from;
+        if (p < before_end && !within_rounding(x, edge->to->point, edge))
+            return split_edge(edge, x);
         return edge->to;
     };
     Unwind_Node* on_u = node_on(u, t);
