@@ -334,6 +334,8 @@ TEST(ContourSet, CornersOnAGridCoverTheirArea) {
         // Tops of two rounds of one triangle and of another contour at one place.
         {{{0, 0, 0}, {0, 1, 0}, {5, 6, 0}, {0, 0, 0}, {0, 1, 0}, {5, 6, 0}},
          {{5, 6, 0}, {0, 1, 0}, {1, 0, 0}}},
+        // A top lies on an edge that passes between the two edges that end there.
+        {{{3, 3, 0}, {0, 0, 0}, {2, 4, 0}, {5, 1, 0}}, {{0, 0, 0}, {0, 0, 0}, {3, 3, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
 

@@ -619,9 +619,20 @@ bool Contour_Sweep::top(const Sweep_Event& event) {
         if (before && before->right) check_crossing(before, before->right);
         return true;
     }
-    if (is_left_of_edge(h, event.run_end, event.end_neighbour, strict)) return false;
+    // A corner on the next edge's line is judged by where the edge that ends there lies.
+    if (is_left_of_edge(h, event.run_end, event.end_neighbour, strict) &&
+        !ends_right_of(h, event.run_end)) {
+        return false;
+    }
     top_between(event, f);
     return true;
+}
+
+bool Contour_Sweep::ends_right_of(const Active_Edge* edge, const VL_Point* end) const {
+    for (const Active_Edge* other = edge->right; other; other = other->right) {
+        if (other->upper == end) return true;
+    }
+    return false;
 }
 
 void Contour_Sweep::take_over_equal_end(Active_Edge* edge, const VL_Point* end) {

@@ -76,6 +76,8 @@ private:
     bool top(const Sweep_Event& event);
     /// Lets an edge that ends where a point lies, at another contour's equal point, end at it.
     void take_over_equal_end(Active_Edge* edge, const VL_Point* end);
+    /// Whether an edge right of this one ends at the point.
+    bool ends_right_of(const Active_Edge* edge, const VL_Point* end) const;
     void top_between(const Sweep_Event& event, Active_Edge* f);
     void walk_between(const Sweep_Event& event, Active_Edge* l, const VL_Point* c,
                       const VL_Point* upper);
