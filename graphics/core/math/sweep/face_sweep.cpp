@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <list>
+#include <unordered_map>
 #include <vector>
 
 #include "graphics/core/math/sweep/sweep_context.h"
@@ -103,6 +104,15 @@ private:
     void pop_left_chain(Face_Region& region, const Face_Vertex* n);
     void fan(Chain& list, const Face_Vertex* n, Fan_Order order = Fan_Order::recent_first);
 
+    enum class Side { left, right };
+    void set_end(Region region, Side side, const Face_Vertex* end);
+    void track(Region region, Side side);
+    void untrack(Region region, Side side);
+    Region enter(Region before, Face_Region&& region);
+    Region leave(Region region);
+    Region first_ending_at(const Face_Vertex* a, const Face_Vertex* b);
+    bool is_before(Region a, Region b) const;
+
     void bottom(Face_Event& event);
     void split(Face_Event& event, Face_Region&& born, Region host);
     void top(Face_Event& event);
@@ -113,6 +123,9 @@ private:
     std::vector<std::vector<Face_Vertex>> m_loops;
     std::vector<Face_Event> m_events;
     Regions m_regions;
+    /// The regions in the list by the far end of each boundary edge they hold; a region whose
+    /// two boundaries end at one vertex is there twice.
+    std::unordered_multimap<const Face_Vertex*, Region> m_ending;
     /// Whether the first event in sweep order kept its loop's order. Every triangle winds
     /// counter-clockwise in the projection when it did, else clockwise: as the loop that first
     /// meets the sweep, the face's outer loop, does.
@@ -219,6 +232,74 @@ void Face_Sweep::run() {
     }
 }
 
+// --- The region list ---
+
+/// Sets a far end of a region in the list, keeping the lookup by far end up to date.
+void Face_Sweep::set_end(Region region, Side side, const Face_Vertex* end) {
+    untrack(region, side);
+    (side == Side::left ? region->left_end : region->right_end) = end;
+    track(region, side);
+}
+
+void Face_Sweep::track(Region region, Side side) {
+    const Face_Vertex* end = side == Side::left ? region->left_end : region->right_end;
+    if (end) m_ending.emplace(end, region);
+}
+
+void Face_Sweep::untrack(Region region, Side side) {
+    const Face_Vertex* end = side == Side::left ? region->left_end : region->right_end;
+    if (!end) return;
+    auto [entry, last] = m_ending.equal_range(end);
+    while (entry != last && entry->second != region) ++entry;
+    if (entry != last) m_ending.erase(entry);
+}
+
+Region Face_Sweep::enter(Region before, Face_Region&& region) {
+    const Region entered = m_regions.insert(before, std::move(region));
+    track(entered, Side::left);
+    track(entered, Side::right);
+    return entered;
+}
+
+Region Face_Sweep::leave(Region region) {
+    untrack(region, Side::left);
+    untrack(region, Side::right);
+    return m_regions.erase(region);
+}
+
+/// The first region in the list with a boundary that ends at a or at b.
+Region Face_Sweep::first_ending_at(const Face_Vertex* a, const Face_Vertex* b) {
+    Region first = m_regions.end();
+    const auto consider = [&](const Face_Vertex* end) {
+        const auto [entry, last] = m_ending.equal_range(end);
+        for (auto candidate = entry; candidate != last; ++candidate) {
+            const Region region = candidate->second;
+            if (first == m_regions.end() || is_before(region, first)) first = region;
+        }
+    };
+    consider(a);
+    if (b != a) consider(b);
+    return first;
+}
+
+/// Whether a comes before b in the list. It walks out from a both ways, so that neighbours, the
+/// usual case, are told apart at once.
+bool Face_Sweep::is_before(Region a, Region b) const {
+    if (a == b) return false;
+    Region ahead = a;
+    Region behind = a;
+    while (true) {
+        if (ahead != m_regions.end()) {
+            ++ahead;
+            if (ahead == b) return true;
+        }
+        if (behind != m_regions.begin()) {
+            --behind;
+            if (behind == b) return false;
+        }
+    }
+}
+
 // --- Chains ---
 
 /// (n, a, b) is the counter-clockwise order; it is turned when the face winds clockwise.
@@ -234,7 +315,7 @@ Region Face_Sweep::right_pop(Region region, const Face_Vertex* n) {
         pop_right_chain(*region, n);
         if (region->left_end) return region;
         const Region before = region == m_regions.begin() ? m_regions.end() : std::prev(region);
-        m_regions.erase(region);
+        leave(region);
         if (before == m_regions.end() || before->right_end) return before;
         region = before;
     }
@@ -272,7 +353,7 @@ Region Face_Sweep::left_pop(Region region, const Face_Vertex* n) {
     while (true) {
         pop_left_chain(*region, n);
         if (region->right_end) return region;
-        const Region after = m_regions.erase(region);
+        const Region after = leave(region);
         if (after == m_regions.end() || after->left_end) return after;
         region = after;
     }
@@ -338,7 +419,7 @@ void Face_Sweep::bottom(Face_Event& event) {
         if (host->left.empty() || host->right.empty()) continue;
         if (host->left_end &&
             lies_left_of(event.last, host->left.back(), host->left_end, event.last, event.next)) {
-            m_regions.insert(host, std::move(born));
+            enter(host, std::move(born));
             return;
         }
         if (host->right_end && lies_left_of(event.first, host->right.back(), host->right_end,
@@ -347,7 +428,7 @@ void Face_Sweep::bottom(Face_Event& event) {
             return;
         }
     }
-    m_regions.push_back(std::move(born));
+    enter(m_regions.end(), std::move(born));
 }
 
 /// A bottom run inside a region parts it in two.
@@ -362,13 +443,13 @@ void Face_Sweep::split(Face_Event& event, Face_Region&& born, Region host) {
         Region on = left_pop(host, event.last);
         if (on != m_regions.end()) {
             on->left.push_back(event.last);
-            on->left_end = born.right_end;
+            set_end(on, Side::left, born.right_end);
         }
         if (before != m_regions.end()) {
             Region g = right_pop(before, event.first);
             if (g != m_regions.end()) {
                 g->right.push_back(event.first);
-                g->right_end = born.left_end;
+                set_end(g, Side::right, born.left_end);
             }
         }
         return;
@@ -402,15 +483,12 @@ void Face_Sweep::split(Face_Event& event, Face_Region&& born, Region host) {
     const Face_Vertex* born_left_end = born.left_end;
     born.left_end = born.right_end;
     born.right_end = host->right_end;
-    host->right_end = born_left_end;
-    m_regions.insert(std::next(host), std::move(born));
+    set_end(host, Side::right, born_left_end);
+    enter(std::next(host), std::move(born));
 }
 
 void Face_Sweep::top(Face_Event& event) {
-    const auto ends_here = [&](const Face_Region& region) {
-        return region.left_end == event.first || region.right_end == event.first;
-    };
-    Region region = std::ranges::find_if(m_regions, ends_here);
+    Region region = first_ending_at(event.first, event.first);
     if (region == m_regions.end()) return;
     const bool has_width = event.first->u != event.last->u;
     if (region->left_end == event.first) {
@@ -431,7 +509,7 @@ void Face_Sweep::top(Face_Event& event) {
         if (region != m_regions.end() && &*region == popped) {
             const bool is_closed_by_pop = !region->right_end;
             region = left_pop(region, event.first);
-            if (!is_closed_by_pop) m_regions.erase(region);
+            if (!is_closed_by_pop) leave(region);
         }
         return;
     }
@@ -439,56 +517,56 @@ void Face_Sweep::top(Face_Event& event) {
     region = right_pop(region, event.first);
     if (region == m_regions.end()) return;
     region->right.push_back(event.first);
-    region->right_end = nullptr;
+    set_end(region, Side::right, nullptr);
     Region after = std::next(region);
     if (after == m_regions.end()) return;
     after = left_pop(after, event.last);
     if (after == m_regions.end()) return;
     after->left.insert(after->left.end(), event.run.rbegin(), event.run.rend());
-    after->left_end = nullptr;
+    set_end(after, Side::left, nullptr);
 }
 
 void Face_Sweep::rising(Face_Event& event) {
     const bool has_width = event.first->u != event.last->u;
-    for (Region region = m_regions.begin(); region != m_regions.end(); ++region) {
-        if (region->left_end == event.first) {
-            region = left_pop(region, event.first);
-            if (region == m_regions.end()) return;
-            if (has_width) {
-                fan(event.run, region->left.back());
-                region = left_pop(region, event.last);
-                if (region == m_regions.end()) return;
-            }
-            region->left.push_back(event.last);
-            region->left_end = event.next;
-            return;
-        }
-        if (region->left_end == event.last) {
+    Region region = first_ending_at(event.first, event.last);
+    if (region == m_regions.end()) return;
+    if (region->left_end == event.first) {
+        region = left_pop(region, event.first);
+        if (region == m_regions.end()) return;
+        if (has_width) {
+            fan(event.run, region->left.back());
             region = left_pop(region, event.last);
             if (region == m_regions.end()) return;
-            region->left.insert(region->left.end(), event.run.rbegin(), event.run.rend());
-            region->left_end = event.prev;
-            return;
         }
-        if (region->right_end == event.first) {
+        region->left.push_back(event.last);
+        set_end(region, Side::left, event.next);
+        return;
+    }
+    if (region->left_end == event.last) {
+        region = left_pop(region, event.last);
+        if (region == m_regions.end()) return;
+        region->left.insert(region->left.end(), event.run.rbegin(), event.run.rend());
+        set_end(region, Side::left, event.prev);
+        return;
+    }
+    if (region->right_end == event.first) {
+        region = right_pop(region, event.first);
+        if (region == m_regions.end()) return;
+        region->right.insert(region->right.end(), event.run.begin(), event.run.end());
+        set_end(region, Side::right, event.next);
+        return;
+    }
+    if (region->right_end == event.last) {
+        region = right_pop(region, event.last);
+        if (region == m_regions.end()) return;
+        if (has_width) {
+            fan(event.run, region->right.back());
             region = right_pop(region, event.first);
             if (region == m_regions.end()) return;
-            region->right.insert(region->right.end(), event.run.begin(), event.run.end());
-            region->right_end = event.next;
-            return;
         }
-        if (region->right_end == event.last) {
-            region = right_pop(region, event.last);
-            if (region == m_regions.end()) return;
-            if (has_width) {
-                fan(event.run, region->right.back());
-                region = right_pop(region, event.first);
-                if (region == m_regions.end()) return;
-            }
-            region->right.push_back(event.first);
-            region->right_end = event.prev;
-            return;
-        }
+        region->right.push_back(event.first);
+        set_end(region, Side::right, event.prev);
+        return;
     }
 }
 
