@@ -17,6 +17,20 @@ Polygon square(float low, float high) {
     return {{low, low, 0}, {high, low, 0}, {high, high, 0}, {low, high, 0}};
 }
 
+/// A base from (2 * teeth, 0) back to the origin, then teeth of height 10 from the left with
+/// notches at height 1 between them: each notch parts off the region on its right, so that all
+/// the teeth are open at once.
+Polygon comb(int teeth) {
+    constexpr float tooth_height = 10;
+    constexpr float notch_height = 1;
+    Polygon outline{{float(2 * teeth), 0, 0}, {0, 0, 0}};
+    for (int i = 0; i < teeth; ++i) {
+        outline.push_back({float(2 * i), tooth_height, 0});
+        outline.push_back({float(2 * i + 1), notch_height, 0});
+    }
+    return outline;
+}
+
 VL_Contour_Set set_of(const Polygons& contours, VL_Contour_Mode mode = Contour_Mode_Plain) {
     std::vector<int> counts;
     Polygon points;
@@ -797,6 +811,15 @@ TEST(Face, CoversItsAreaWhereRegionsJoinAndGoOn) {
         const auto [points, face] = face_of(loops);
         EXPECT_EQ(areas_of(points, cut_face(points, face)).second, area) << loops[0][0].x;
     }
+}
+
+TEST(Face, ALongCombIsCutPromptly) {
+    const auto [points, face] = face_of({comb(50'000)});
+    const Face_Triangles triangles = cut_face(points, face);
+    EXPECT_EQ(triangles.size(), points.size() - 2);
+    const auto [signed_area, area] = areas_of(points, triangles);
+    EXPECT_EQ(std::abs(signed_area), area);
+    EXPECT_EQ(area, area_of({points}));
 }
 
 TEST(Face, WindsAsTheLoopThatTheSweepMeetsFirst) {

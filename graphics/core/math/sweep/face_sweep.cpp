@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "graphics/core/math/sweep/reach_tree.h"
 #include "graphics/core/math/sweep/sweep_context.h"
 
 namespace {
@@ -44,6 +45,9 @@ struct Face_Region {
     Chain right;
     const Face_Vertex* left_end;
     const Face_Vertex* right_end;
+    /// Its place in the list's tree of reaches, while it is in the list.
+    Reach_Node node{};
+    bool is_touched = false;  ///< whether its reach may have changed in this event
 };
 
 using Regions = std::list<Face_Region>;
@@ -110,6 +114,8 @@ private:
     void untrack(Region region, Side side);
     Region enter(Region before, Face_Region&& region);
     Region leave(Region region);
+    void touch(Face_Region& region);
+    void refresh_reaches();
     Region first_ending_at(const Face_Vertex* a, const Face_Vertex* b);
     bool is_before(Region a, Region b) const;
 
@@ -126,6 +132,10 @@ private:
     /// The regions in the list by the far end of each boundary edge they hold; a region whose
     /// two boundaries end at one vertex is there twice.
     std::unordered_multimap<const Face_Vertex*, Region> m_ending;
+    /// The list's regions in its order, by the reach of their tests for a bottom.
+    Reach_Tree m_reaches;
+    std::unordered_map<const Reach_Node*, Region> m_region_of;
+    std::vector<Face_Region*> m_touched;
     /// Whether the first event in sweep order kept its loop's order. Every triangle winds
     /// counter-clockwise in the projection when it did, else clockwise: as the loop that first
     /// meets the sweep, the face's outer loop, does.
@@ -229,6 +239,7 @@ void Face_Sweep::run() {
         } else {
             rising(event);
         }
+        refresh_reaches();
     }
 }
 
@@ -236,6 +247,7 @@ void Face_Sweep::run() {
 
 /// Sets a far end of a region in the list, keeping the lookup by far end up to date.
 void Face_Sweep::set_end(Region region, Side side, const Face_Vertex* end) {
+    touch(*region);
     untrack(region, side);
     (side == Side::left ? region->left_end : region->right_end) = end;
     track(region, side);
@@ -258,13 +270,51 @@ Region Face_Sweep::enter(Region before, Face_Region&& region) {
     const Region entered = m_regions.insert(before, std::move(region));
     track(entered, Side::left);
     track(entered, Side::right);
+    Reach_Node* const next = before == m_regions.end() ? nullptr : &before->node;
+    entered->node = Reach_Node{};
+    entered->is_touched = false;
+    m_reaches.insert_before(&entered->node, next);
+    m_region_of.emplace(&entered->node, entered);
+    touch(*entered);
     return entered;
 }
 
 Region Face_Sweep::leave(Region region) {
     untrack(region, Side::left);
     untrack(region, Side::right);
+    m_reaches.remove(&region->node);
+    m_region_of.erase(&region->node);
+    if (region->is_touched) std::erase(m_touched, &*region);
     return m_regions.erase(region);
+}
+
+/// Notes that a region's chains or far ends change, so that its reach is worked out again once
+/// the event is done.
+void Face_Sweep::touch(Face_Region& region) {
+    if (region.is_touched) return;
+    region.is_touched = true;
+    m_touched.push_back(&region);
+}
+
+/// A bottom is tested against the newest vertex of each chain of a region and the far end of its
+/// edge, on the sides that have one.
+void Face_Sweep::refresh_reaches() {
+    for (Face_Region* region : m_touched) {
+        region->is_touched = false;
+        Reach reach = Reach::none();
+        if (!region->left.empty() && !region->right.empty()) {
+            if (const Face_Vertex* end = region->left_end) {
+                const Face_Vertex* near = region->left.back();
+                reach.hold(near->u, near->v, end->u, end->v);
+            }
+            if (const Face_Vertex* end = region->right_end) {
+                const Face_Vertex* near = region->right.back();
+                reach.hold(near->u, near->v, end->u, end->v);
+            }
+        }
+        m_reaches.set_reach(&region->node, reach);
+    }
+    m_touched.clear();
 }
 
 /// The first region in the list with a boundary that ends at a or at b.
@@ -322,6 +372,7 @@ Region Face_Sweep::right_pop(Region region, const Face_Vertex* n) {
 }
 
 void Face_Sweep::pop_right_chain(Face_Region& region, const Face_Vertex* n) {
+    touch(region);
     Chain& right = region.right;
     while (right.size() >= 2) {
         const Face_Vertex* s = right.back();
@@ -360,6 +411,7 @@ Region Face_Sweep::left_pop(Region region, const Face_Vertex* n) {
 }
 
 void Face_Sweep::pop_left_chain(Face_Region& region, const Face_Vertex* n) {
+    touch(region);
     Chain& left = region.left;
     while (left.size() >= 2) {
         const Face_Vertex* s = left.back();
@@ -415,7 +467,12 @@ bool lies_left_of(const Face_Vertex* p, const Face_Vertex* a, const Face_Vertex*
 
 void Face_Sweep::bottom(Face_Event& event) {
     Face_Region born{{event.first}, event.run, event.prev, event.next};
-    for (Region host = m_regions.begin(); host != m_regions.end(); ++host) {
+    // The regions are tried from the left; those the run lies right of for sure are skipped.
+    const double minor = std::min(event.first->u, event.last->u);
+    const double level = event.first->v;
+    for (const Reach_Node* node = m_reaches.next_reaching(nullptr, minor, level); node;
+         node = m_reaches.next_reaching(node, minor, level)) {
+        const Region host = m_region_of.at(node);
         if (host->left.empty() || host->right.empty()) continue;
         if (host->left_end &&
             lies_left_of(event.last, host->left.back(), host->left_end, event.last, event.next)) {
