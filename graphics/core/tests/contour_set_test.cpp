@@ -630,6 +630,14 @@ TEST(ContourSet, ALongOutlineNeedsNoPointsButItsOwn) {
     EXPECT_NEAR(area_of(triangles), area_of({wavy}), 1e-3);
 }
 
+TEST(ContourSet, ALongCombIsCutPromptly) {
+    const Polygon teeth = comb(50'000);
+    const Polygons triangles = triangles_of(set_of({teeth}));
+    EXPECT_EQ(triangles.size(), teeth.size() - 2);
+    EXPECT_EQ(area_of(triangles), area_of({teeth}));
+    EXPECT_EQ(area_of(pieces_of(set_of({teeth}))), area_of({teeth}));
+}
+
 TEST(PolygonRank, TellsConvexFromConcaveAndWound) {
     Polygon pentagram;
     for (int i = 0; i < 5; ++i)

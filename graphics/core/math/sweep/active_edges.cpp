@@ -1,9 +1,7 @@
 #include "graphics/core/math/sweep/active_edges.h"
 
 Active_Edge* Active_Edges::last() const {
-    Active_Edge* edge = m_first;
-    while (edge && edge->right) edge = edge->right;
-    return edge;
+    return m_last;
 }
 
 Active_Edge* Active_Edges::make_edge(int side, const VL_Point* upper) {
@@ -14,6 +12,7 @@ Active_Edge* Active_Edges::make_edge(int side, const VL_Point* upper) {
 }
 
 void Active_Edges::insert_before(Active_Edge* edge, Active_Edge* before) {
+    enter(edge, before);
     edge->right = before;
     edge->left = before->left;
     if (before->left) {
@@ -25,6 +24,7 @@ void Active_Edges::insert_before(Active_Edge* edge, Active_Edge* before) {
 }
 
 void Active_Edges::append(Active_Edge* edge) {
+    enter(edge, nullptr);
     Active_Edge* tail = last();
     edge->left = tail;
     edge->right = nullptr;
@@ -33,9 +33,23 @@ void Active_Edges::append(Active_Edge* edge) {
     } else {
         m_first = edge;
     }
+    m_last = edge;
+}
+
+void Active_Edges::enter(Active_Edge* edge, Active_Edge* before) {
+    edge->is_listed = true;
+    m_reaches.insert_before(&edge->reach_node, before ? &before->reach_node : nullptr);
+    m_edge_of.emplace(&edge->reach_node, edge);
+    touch(edge);
 }
 
 void Active_Edges::remove(Active_Edge* edge) {
+    if (edge->is_listed) {
+        m_reaches.remove(&edge->reach_node);
+        m_edge_of.erase(&edge->reach_node);
+        edge->is_listed = false;
+    }
+    if (m_last == edge) m_last = edge->left;
     if (edge->left) {
         edge->left->right = edge->right;
     } else if (m_first == edge) {
@@ -51,6 +65,7 @@ void Active_Edges::remove(Active_Edge* edge) {
 
 void Active_Edges::set_upper(Active_Edge* edge, const VL_Point* upper) {
     if (edge->upper == upper) return;
+    touch(edge);
     forget_upper(edge);
     edge->upper = upper;
     if (upper) m_by_upper.emplace(upper, edge);
@@ -86,13 +101,51 @@ bool Active_Edges::is_left_of(const Active_Edge* a, const Active_Edge* b) const 
 
 void Active_Edges::push_point(Active_Edge* edge, const VL_Point* point) {
     if (edge->chain && edge->chain->point == point) return;
-    edge->chain = &m_links.emplace_back(Chain_Link{point, edge->chain});
+    set_chain(edge, &m_links.emplace_back(Chain_Link{point, edge->chain}));
 }
 
 void Active_Edges::set_first(Active_Edge* edge, const VL_Point* point) {
     if (edge->chain) {
+        touch(edge);
         edge->chain->point = point;
     } else {
         push_point(edge, point);
     }
+}
+
+void Active_Edges::set_chain(Active_Edge* edge, Chain_Link* chain) {
+    touch(edge);
+    edge->chain = chain;
+}
+
+void Active_Edges::touch(Active_Edge* edge) {
+    if (edge->is_touched) return;
+    edge->is_touched = true;
+    m_touched.push_back(edge);
+}
+
+void Active_Edges::touch_ending_at(const VL_Point* point) {
+    auto [at, end] = m_by_upper.equal_range(point);
+    for (; at != end; ++at) touch(at->second);
+}
+
+std::vector<Active_Edge*> Active_Edges::take_touched() {
+    std::vector<Active_Edge*> touched;
+    for (Active_Edge* edge : m_touched) {
+        edge->is_touched = false;
+        if (edge->is_listed) touched.push_back(edge);
+    }
+    m_touched.clear();
+    return touched;
+}
+
+void Active_Edges::set_reach(Active_Edge* edge, const Reach& reach) {
+    m_reaches.set_reach(&edge->reach_node, reach);
+}
+
+Active_Edge* Active_Edges::next_reaching(const Active_Edge* after, double minor,
+                                         double level) const {
+    const Reach_Node* node =
+        m_reaches.next_reaching(after ? &after->reach_node : nullptr, minor, level);
+    return node ? m_edge_of.at(node) : nullptr;
 }

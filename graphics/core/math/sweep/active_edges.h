@@ -5,7 +5,9 @@
 
 #include <deque>
 #include <unordered_map>
+#include <vector>
 
+#include "graphics/core/math/sweep/reach_tree.h"
 #include "graphics/core/math/value_types.h"
 
 struct Chain_Link {
@@ -18,12 +20,16 @@ enum Edge_Side : int {
     Right_Boundary = 1,  ///< the filled region lies to its left
 };
 
+/// Its `chain` and `upper` change only through Active_Edges, which keeps its lookups up to date.
 struct Active_Edge {
     Active_Edge* right = nullptr;
     Active_Edge* left = nullptr;
     Chain_Link* chain = nullptr;      ///< most recent point first: the edge's current lower end
     const VL_Point* upper = nullptr;  ///< null for a closed edge that waits for a merge
     int side = Left_Boundary;
+    Reach_Node reach_node;    ///< its place in the list's tree of reaches
+    bool is_listed = false;   ///< whether it is in the list
+    bool is_touched = false;  ///< whether its reach may have changed since it was last set
 
     bool is_open() const { return upper != nullptr; }
     bool is_right_boundary() const { return side == Right_Boundary; }
@@ -32,7 +38,8 @@ struct Active_Edge {
 };
 
 /// Owns the edges and links of one sweep; they are freed together when it ends. Edges are found
-/// by the point where they end through a map.
+/// by the point where they end through a map, and from the left past those a point certainly lies
+/// right of through a tree of their reaches.
 class Active_Edges {
 public:
     Active_Edge* first() const { return m_first; }
@@ -53,14 +60,30 @@ public:
     void push_point(Active_Edge* edge, const VL_Point* point);
     /// Makes the first link hold the point, or adds one to an empty chain.
     void set_first(Active_Edge* edge, const VL_Point* point);
-    void drop_first(Active_Edge* edge) { edge->chain = edge->chain->below; }
+    void drop_first(Active_Edge* edge) { set_chain(edge, edge->chain->below); }
+    void set_chain(Active_Edge* edge, Chain_Link* chain);
+
+    /// Notes that what an edge's tests read may have changed, for every edge that ends at a point.
+    void touch_ending_at(const VL_Point* point);
+    /// The listed edges whose reach may have changed since it was last set; it forgets them.
+    std::vector<Active_Edge*> take_touched();
+    void set_reach(Active_Edge* edge, const Reach& reach);
+    /// The first listed edge right of `after` (from the first when it is null) that a point at
+    /// (minor, level) may not lie right of, or null.
+    Active_Edge* next_reaching(const Active_Edge* after, double minor, double level) const;
 
 private:
     void forget_upper(Active_Edge* edge);
+    void touch(Active_Edge* edge);
+    void enter(Active_Edge* edge, Active_Edge* before);
     bool is_left_of(const Active_Edge* a, const Active_Edge* b) const;
 
     Active_Edge* m_first = nullptr;
+    Active_Edge* m_last = nullptr;
     std::deque<Active_Edge> m_edges;
     std::deque<Chain_Link> m_links;
     std::unordered_multimap<const VL_Point*, Active_Edge*> m_by_upper;
+    Reach_Tree m_reaches;
+    std::unordered_map<const Reach_Node*, Active_Edge*> m_edge_of;
+    std::vector<Active_Edge*> m_touched;
 };

@@ -50,6 +50,7 @@ void Contour_Sweep::add_line(const VL_Point* point, Line line) {
         return other.from == line.from && other.to == line.to;
     };
     if (std::ranges::none_of(lines, same)) lines.push_back(line);
+    m_edges.touch_ending_at(point);
 }
 
 double Contour_Sweep::side_of(const Line& line, const VL_Point* point) const {
@@ -141,6 +142,35 @@ Sweep_Event* Contour_Sweep::new_cut(const VL_Point& point) {
 }
 
 // --- Predicates ---
+
+/// How far a bottom's test against an edge reads (see is_left_of_edge). A vertex between the ends
+/// of the edge's line in the sweep, and beyond every minor coordinate the test reads by a margin
+/// wider than rounding can close, lies right of the edge: its side of the line comes out below
+/// zero. A line without length in the sweep leaves that to the edge's direction, so nothing is
+/// sure there.
+Reach Contour_Sweep::reach_of(const Active_Edge* edge) const {
+    if (!edge->is_open()) return Reach::none();
+    constexpr double rounding_margin = 0x1p-19;
+    const VL_Point* b = edge->upper;
+    const VL_Point* a = edge->first_point() ? edge->first_point() : b;
+    const Line line = line_of(edge);
+    if (!(s(line.to) > s(line.from))) return Reach::all();
+    double most = -INFINITY;
+    double scale = 0;
+    for (const VL_Point* point : {a, b, line.from, line.to}) {
+        most = std::max(most, m(point));
+        scale = std::max(scale, std::abs(m(point)));
+    }
+    const Reach reach{most + rounding_margin * scale, s(line.to), s(line.from)};
+    if (std::isnan(reach.minor) || std::isnan(reach.far) || std::isnan(reach.near)) {
+        return Reach::all();
+    }
+    return reach;
+}
+
+void Contour_Sweep::refresh_reaches() {
+    for (Active_Edge* edge : m_edges.take_touched()) m_edges.set_reach(edge, reach_of(edge));
+}
 
 bool Contour_Sweep::is_left_of_edge(const Active_Edge* edge, const VL_Point* p, const VL_Point* q,
                                     bool tolerant) const {
@@ -268,7 +298,7 @@ bool Contour_Sweep::absorb_closed_right(Active_Edge* edge) {
         Chain_Link* chain = pair->chain;
         m_edges.remove(closed);
         m_edges.remove(pair);
-        edge->chain = chain;
+        m_edges.set_chain(edge, chain);
     }
     return has_absorbed;
 }
@@ -282,7 +312,7 @@ bool Contour_Sweep::absorb_closed_left(Active_Edge* edge) {
         Chain_Link* chain = pair->chain;
         m_edges.remove(closed);
         m_edges.remove(pair);
-        edge->chain = chain;
+        m_edges.set_chain(edge, chain);
     }
     return has_absorbed;
 }
@@ -320,9 +350,9 @@ void Contour_Sweep::emit_piece(Active_Edge* edge, const VL_Point* v) {
         for (const Chain_Link* link = right->chain; link; link = link->below)
             oldest_first.push_back(link->point);
         std::for_each(oldest_first.rbegin(), oldest_first.rend(), append);
-        right->chain = nullptr;
+        m_edges.set_chain(right, nullptr);
     }
-    edge->chain = nullptr;
+    m_edges.set_chain(edge, nullptr);
     while (m_piece.size() > 1 && m_piece.back() == m_piece.front()) m_piece.pop_back();
     if (m_piece.size() >= least_piece) {
         m_context.polygon_callback(int(m_piece.size()), m_piece.data(), m_context.user_data);
@@ -426,9 +456,13 @@ void Contour_Sweep::bottom(const Sweep_Event& event) {
     push_point(l, event.vertex);
     Active_Edge* r = m_edges.make_edge(Right_Boundary, event.end_neighbour);
 
-    Active_Edge* g = m_edges.first();
+    // The edges are tried from the left; those the vertex lies right of for sure are skipped.
+    refresh_reaches();
+    const double minor = m(event.vertex);
+    const double level = s(event.vertex);
+    Active_Edge* g = m_edges.next_reaching(nullptr, minor, level);
     while (g && !(g->is_open() && is_left_of_edge(g, event.vertex, event.vertex_neighbour, strict)))
-        g = g->right;
+        g = m_edges.next_reaching(g, minor, level);
     if (!g) {
         Active_Edge* last = m_edges.last();
         m_edges.append(l);
@@ -480,8 +514,8 @@ void Contour_Sweep::bottom_inside(const Sweep_Event& event, Active_Edge* g, Acti
         pop_left_chain(outer, event.vertex, Fan::no);
         pop_right_chain(g, event.vertex, Fan::no);
         if (outer->has_two_links()) {
-            r->chain = outer->chain;
-            outer->chain = nullptr;
+            m_edges.set_chain(r, outer->chain);
+            m_edges.set_chain(outer, nullptr);
             push_point(outer, q);
         } else {
             m_edges.set_first(outer, q);

@@ -47,6 +47,8 @@ private:
     // Predicates on the projection.
     double s(const VL_Point* point) const { return VD_Coordinate(*point, m_context.sweep_axis); }
     double m(const VL_Point* point) const { return VD_Coordinate(*point, m_context.minor_axis); }
+    Reach reach_of(const Active_Edge* edge) const;
+    void refresh_reaches();
     bool is_left_of_edge(const Active_Edge* edge, const VL_Point* p, const VL_Point* q,
                          bool tolerant) const;
     const VL_Point* point_at_level(const Active_Edge* edge, const Sweep_Event& event);
