@@ -350,6 +350,14 @@ TEST(ContourSet, CornersOnAGridCoverTheirArea) {
          {{5, 6, 0}, {0, 1, 0}, {1, 0, 0}}},
         // A top lies on an edge that passes between the two edges that end there.
         {{{3, 3, 0}, {0, 0, 0}, {2, 4, 0}, {5, 1, 0}}, {{0, 0, 0}, {0, 0, 0}, {3, 3, 0}}},
+        // Edges cross where both contours have corners, one of them a run's end, and an edge
+        // that ends at the other corner lies between the crossing's edges.
+        {{{0, 4, 0}, {3, 4, 0}, {0, 1, 0}},
+         {{4, 6, 0}, {2, 2, 0}, {0, 3, 0}, {5, 6, 0}, {1, 2, 0}, {3, 4, 0}, {2, 2, 0}}},
+        // Edges cross at the start of a run, and the edge that ends there lies between them.
+        {{{3, 3, 0}, {5, 1, 0}, {1, 5, 0}},
+         {{5, 3, 0}, {2, 0, 0}, {0, 0, 0}},
+         {{4, 1, 0}, {6, 2, 0}, {4, 2, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
 

@@ -35,6 +35,10 @@ void Contour_Sweep::note_neighbours() {
         add_neighbour(event.vertex_neighbour, event.vertex);
         add_neighbour(event.run_end, event.end_neighbour);
         add_neighbour(event.end_neighbour, event.run_end);
+        if (event.vertex != event.run_end) {
+            m_run_ends[event.vertex] = event.run_end;
+            m_run_ends[event.run_end] = event.vertex;
+        }
     }
 }
 
@@ -977,26 +981,19 @@ void Contour_Sweep::crossing(const Sweep_Event& event) {
 std::vector<Active_Edge*> Contour_Sweep::edges_through(Active_Edge* first, const VL_Point* x) {
     // Edges that came after the crossing was found may pass through it on either side.
     const auto meets = [&](const Active_Edge* edge) {
-        return edge->upper == x || passes_through(edge, x);
+        return edge->upper == x || passes_through(edge, x) || ends_at_corner(edge, x);
     };
     Active_Edge* leftmost = first;
     for (Active_Edge* edge = first->left; edge; edge = edge->left) {
         if (!edge->is_open()) continue;
-        if (!meets(edge) && !ends_at_corner(edge, x)) break;
+        if (!meets(edge)) break;
         leftmost = edge;
     }
     std::vector<Active_Edge*> through;
     for (Active_Edge* edge = leftmost; edge; edge = edge->right) {
         if (!edge->is_open()) continue;
-        if (!meets(edge) && !ends_at_corner(edge, x)) break;
+        if (!meets(edge)) break;
         through.push_back(edge);
-    }
-    // Edges that end on a run where the crossing lies are left to the run's event.
-    const auto ends_on_a_run = [&](const Active_Edge* edge) {
-        return ends_at_corner(edge, x) && corner_is_on_a_run(edge->upper);
-    };
-    if (std::ranges::any_of(through, ends_on_a_run)) {
-        std::erase_if(through, [&](const Active_Edge* edge) { return ends_at_corner(edge, x); });
     }
     return through;
 }
@@ -1005,11 +1002,10 @@ bool Contour_Sweep::ends_at_corner(const Active_Edge* edge, const VL_Point* x) c
     return edge->upper != x && *edge->upper == *x;
 }
 
-bool Contour_Sweep::corner_is_on_a_run(const VL_Point* corner) const {
-    // The end of a run has a line only on its side away from the run.
-    constexpr std::size_t lines_of_a_lone_corner = 2;
-    const auto found = m_lines.find(corner);
-    return found == m_lines.end() || found->second.size() != lines_of_a_lone_corner;
+const VL_Point* Contour_Sweep::way_on_from(const VL_Point* x, const VL_Point* continuation) const {
+    if (*continuation != *x) return continuation;
+    const auto run = m_run_ends.find(continuation);
+    return run != m_run_ends.end() ? run->second : continuation;
 }
 
 bool Contour_Sweep::passes_through(const Active_Edge* edge, const VL_Point* x) const {
@@ -1086,8 +1082,10 @@ std::vector<const VL_Point*> Contour_Sweep::continuations_of(
     std::erase(continuations, nullptr);
     add_corner_continuations(x, through, continuations);
     // From the left at a level just past the crossing; edges that go on along one line keep
-    // their order.
+    // their order. An edge that ends on a run there goes on along the run.
     const auto is_left_of = [&](const VL_Point* a, const VL_Point* b) {
+        a = way_on_from(x, a);
+        b = way_on_from(x, b);
         return (m(a) - m(x)) * (s(b) - s(x)) < (m(b) - m(x)) * (s(a) - s(x));
     };
     std::ranges::stable_sort(continuations, is_left_of);
@@ -1103,6 +1101,8 @@ void Contour_Sweep::add_corner_continuations(const VL_Point* x,
             corners.push_back(edge->upper);
     }
     for (const VL_Point* corner : corners) {
+        // The edge that ends on a run keeps its end there, for the run's event.
+        if (m_run_ends.contains(corner)) continuations.push_back(corner);
         for (const Line& line : m_lines.at(corner)) {
             if (line.from == corner) continuations.push_back(line.to);
         }

@@ -93,7 +93,8 @@ private:
     bool passes_through(const Active_Edge* edge, const VL_Point* x) const;
     /// Whether an edge ends at a contour corner that lies where a crossing does.
     bool ends_at_corner(const Active_Edge* edge, const VL_Point* x) const;
-    bool corner_is_on_a_run(const VL_Point* corner) const;
+    /// Where a continuation leads from a crossing: a run's end there leads along the run.
+    const VL_Point* way_on_from(const VL_Point* x, const VL_Point* continuation) const;
     void add_corner_continuations(const VL_Point* x, const std::vector<Active_Edge*>& through,
                                   std::vector<const VL_Point*>& continuations) const;
     void crossing_of_many(const VL_Point* x, std::vector<Active_Edge*> through);
@@ -123,6 +124,8 @@ private:
     std::vector<Active_Edge*> m_changed;  ///< edges handed new upper ends, to check for crossings
     /// The lines that end at each contour point and at each crossing or cut.
     std::unordered_map<const VL_Point*, std::vector<Line>> m_lines;
+    /// Each end of a run with width, with the run's other end.
+    std::unordered_map<const VL_Point*, const VL_Point*> m_run_ends;
     /// The far ends that edges had before a crossing became their upper end.
     std::unordered_map<const VL_Point*, std::vector<Continuation>> m_continuations;
 };
