@@ -358,6 +358,10 @@ TEST(ContourSet, CornersOnAGridCoverTheirArea) {
         {{{3, 3, 0}, {5, 1, 0}, {1, 5, 0}},
          {{5, 3, 0}, {2, 0, 0}, {0, 0, 0}},
          {{4, 1, 0}, {6, 2, 0}, {4, 2, 0}}},
+        // Unwound contours pass through crossings that rounding put a little apart.
+        {{{1, 0, 0}, {6, 5, 0}, {0, 0, 0}, {2, 2, 0}}, {{0, 1, 0}, {4, 2, 0}, {0, 2, 0}}},
+        {{{2, 2, 0}, {4, 5, 0}, {1, 0, 0}},
+         {{1, 5, 0}, {3, 1, 0}, {2, 4, 0}, {2, 1, 0}, {3, 6, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
 

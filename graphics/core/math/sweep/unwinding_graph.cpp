@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include "graphics/core/math/contour_set.h"
 #include "graphics/core/math/sweep/sweep_context.h"
@@ -74,6 +75,20 @@ bool is_parallel(const Unwind_Edge* a, const Unwind_Edge* b) {
 
 bool coincide(const Unwind_Node* a, const Unwind_Node* b) {
     return in_ring(a, b, &Unwind_Node::coincident_next);
+}
+
+/// One point for all the nodes at a place, which rounding may have put a little apart: the
+/// least, so that every contour that passes there meets the others exactly.
+const VL_Point& point_of_place(const Unwind_Node* node) {
+    const auto is_less = [](const VL_Point& a, const VL_Point& b) {
+        return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z);
+    };
+    const Unwind_Node* least = node;
+    for (const Unwind_Node* other = node->coincident_next; other != node;
+         other = other->coincident_next) {
+        if (is_less(other->point, least->point)) least = other;
+    }
+    return least->point;
 }
 
 VL_Point along(const VL_Point& from, const VL_Point& to, double t) {
@@ -444,7 +459,7 @@ bool Unwinding_Graph::trace_from(Unwind_Edge* start, std::vector<VL_Point>& poin
     bool is_forward = true;
     for (std::size_t steps = 0; steps <= m_edges.size(); ++steps) {
         Unwind_Node* node = is_forward ? edge->to : edge->from;
-        points.push_back(node->point);
+        points.push_back(point_of_place(node));
         Unwind_Edge* member = edge;
         do {
             member->keep = 0;
