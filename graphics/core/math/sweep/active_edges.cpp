@@ -92,9 +92,15 @@ Active_Edge* Active_Edges::ending_at(const VL_Point* point) const {
 }
 
 bool Active_Edges::is_left_of(const Active_Edge* a, const Active_Edge* b) const {
-    // Edges that end at one point are mostly neighbours; otherwise the walk goes to the list's end.
-    for (const Active_Edge* edge = a->right; edge; edge = edge->right) {
-        if (edge == b) return true;
+    // Edges that end at one point are mostly neighbours, so the walk goes out from a both ways and
+    // stops at b on either side; an edge that is not in the list is found on neither.
+    const Active_Edge* ahead = a->right;
+    const Active_Edge* behind = a->left;
+    while (ahead || behind) {
+        if (ahead == b) return true;
+        if (behind == b) return false;
+        if (ahead) ahead = ahead->right;
+        if (behind) behind = behind->left;
     }
     return false;
 }
