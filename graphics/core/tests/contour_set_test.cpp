@@ -820,12 +820,15 @@ TEST(Face, CoversItsAreaWhereRegionsJoinAndGoOn) {
     const Polygon hole{{9, 3, 0}, {10, 3, 0}, {9.5f, 3.5f, 0}};
     const Polygon repeated_corner{{5, 11, 0}, {5, 5, 0}, {5, 5, 0}, {4, 6, 0},
                                   {5, 4, 0},  {7, 3, 0}, {7, 3, 0}, {5, 11, 0}};
+    // The same loop, begun elsewhere: its last corner repeats its first.
+    const Polygon repeated_across_the_end{{5, 5, 0}, {4, 6, 0},  {5, 4, 0}, {7, 3, 0},
+                                          {7, 3, 0}, {5, 11, 0}, {5, 5, 0}};
     const struct {
         Polygons loops;
         double area;
     } cases[] = {
         {{left_join}, 12.5},        {{right_join}, 13},       {{low_right_join}, 8.5},
-        {{left_join, hole}, 12.25}, {{repeated_corner}, 7.5},
+        {{left_join, hole}, 12.25}, {{repeated_corner}, 7.5}, {{repeated_across_the_end}, 7.5},
     };
     for (const auto& [loops, area] : cases) {
         const auto [points, face] = face_of(loops);
