@@ -78,6 +78,11 @@ private:
     bool top(const Sweep_Event& event);
     /// Lets an edge that ends where a point lies, at another contour's equal point, end at it.
     void take_over_equal_end(Active_Edge* edge, const VL_Point* end);
+    /// The first of the edges that end at tops of several contours at one place, the first two
+    /// made to end at this top's own point.
+    Active_Edge* pair_tops_at(Active_Edge* f, const VL_Point* top);
+    /// Whether a contour corner has both its neighbours earlier in the sweep.
+    bool is_lone_top(const VL_Point* corner) const;
     /// Whether an edge right of this one ends at the point.
     bool ends_right_of(const Active_Edge* edge, const VL_Point* end) const;
     void top_between(const Sweep_Event& event, Active_Edge* f);
