@@ -629,7 +629,6 @@ bool Contour_Sweep::top(const Sweep_Event& event) {
     while (h && !h->is_open()) h = h->right;
     if (!h) return false;
     const bool has_width = m(event.vertex) != m(event.run_end);
-    take_over_equal_end(h, event.run_end);
 
     if (h->upper == event.run_end) {
         if (f->is_right_boundary()) {
@@ -717,17 +716,6 @@ bool Contour_Sweep::ends_right_of(const Active_Edge* edge, const VL_Point* end) 
         if (other->upper == end) return true;
     }
     return false;
-}
-
-void Contour_Sweep::take_over_equal_end(Active_Edge* edge, const VL_Point* end) {
-    // Where another contour's corner lies at the same place, the edges may end at either point.
-    if (edge->upper == end || *edge->upper != *end) return;
-    Active_Edge* other = edge->right;
-    while (other && other->upper != end) other = other->right;
-    if (!other) return;
-    const VL_Point* equal = edge->upper;
-    set_upper(other, equal);
-    set_upper(edge, end);
 }
 
 void Contour_Sweep::top_between(const Sweep_Event& event, Active_Edge* f) {

@@ -76,8 +76,6 @@ private:
                               Active_Edge* r);
     void bottom_run(const Sweep_Event& event, Active_Edge* e);
     bool top(const Sweep_Event& event);
-    /// Lets an edge that ends where a point lies, at another contour's equal point, end at it.
-    void take_over_equal_end(Active_Edge* edge, const VL_Point* end);
     /// The first of the edges that end at tops of several contours at one place, the first two
     /// made to end at this top's own point.
     Active_Edge* pair_tops_at(Active_Edge* f, const VL_Point* top);
