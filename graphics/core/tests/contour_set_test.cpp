@@ -364,6 +364,10 @@ TEST(ContourSet, CornersOnAGridCoverTheirArea) {
          {{6, 1, 0}, {4, 2, 0}, {4, 3, 0}, {4, 0, 0}, {0, 4, 0}}},
         {{{4, 3, 0}, {0, 0, 0}, {6, 3, 0}, {0, 3, 0}, {4, 0, 0}},
          {{6, 1, 0}, {4, 2, 0}, {4, 3, 0}, {4, 0, 0}, {0, 4, 0}}},
+        // A crossing on a corner and on edges of one line: the far ends noted there go to the
+        // edges on the line, the corner's edge goes on from the corner.
+        {{{4, 4, 0}, {0, 0, 0}, {6, 3, 0}, {0, 2, 0}, {4, 1, 0}},
+         {{6, 1, 0}, {4, 2, 0}, {4, 3, 0}, {4, 1, 0}, {0, 4, 0}}},
         // Unwound contours pass through crossings that rounding put a little apart.
         {{{1, 0, 0}, {6, 5, 0}, {0, 0, 0}, {2, 2, 0}}, {{0, 1, 0}, {4, 2, 0}, {0, 2, 0}}},
         {{{2, 2, 0}, {4, 5, 0}, {1, 0, 0}},

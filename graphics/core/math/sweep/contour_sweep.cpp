@@ -1102,12 +1102,16 @@ std::vector<const VL_Point*> Contour_Sweep::continuations_of(
     if (noted != m_continuations.end()) unclaimed = noted->second;
     std::vector<const VL_Point*> continuations = own_continuations(x, through, unclaimed);
     // The far ends that no edge holds any more go to the edges without one, in their order,
-    // where they match in number; otherwise each such edge goes on along its line.
-    const auto unknown = std::ranges::count(continuations, nullptr);
+    // where they match in number; otherwise each such edge goes on along its line. Edges that
+    // end at a corner go on from the corner.
+    std::size_t unknown = 0;
+    for (std::size_t i = 0; i < through.size(); ++i) {
+        if (!continuations[i] && !ends_at_corner(through[i], x)) ++unknown;
+    }
     auto rest = unclaimed.begin();
     for (std::size_t i = 0; i < through.size(); ++i) {
         if (continuations[i] || ends_at_corner(through[i], x)) continue;
-        if (std::size_t(unknown) == unclaimed.size()) {
+        if (unknown == unclaimed.size()) {
             continuations[i] = (rest++)->upper;
         } else {
             continuations[i] = line_of(through[i]).to;
