@@ -414,6 +414,39 @@ TEST(ContourSet, ContoursOnAGridEndAndStayWithinTheirBox) {
     }
 }
 
+TEST(ContourSet, ContoursThatShareAndRetraceEdgesEndWithinTheirBox) {
+    // A contour goes twice along the edges it shares with two others, and the last one folds back
+    // onto itself; a right boundary that ends there has a closed edge beside it.
+    const Polygons contours{
+        {{1.34506369f, 0.455783248f, 0},
+         {0.478727281f, 3.63014722f, 0},
+         {3.74752283f, 2.87665534f, 0}},
+        {{0.478727281f, 3.63014722f, 0},
+         {3.41812086f, 3.41468835f, 0},
+         {1.34506369f, 0.455783248f, 0},
+         {2.18511033f, 0.509100199f, 0},
+         {0.478727281f, 3.63014722f, 0},
+         {3.41812086f, 3.41468835f, 0},
+         {2.18511033f, 0.509100199f, 0}},
+        {{1.34506369f, 0.455783248f, 0},
+         {2.26038313f, 0.918378949f, 0},
+         {2.26038313f, 0.918378949f, 0}},
+    };
+    for (const VL_Contour_Mode mode :
+         {Contour_Mode_Plain, Contour_Mode_Unwind, Contour_Mode_Oriented}) {
+        for (const Polygons& output :
+             {triangles_of(set_of(contours, mode)), pieces_of(set_of(contours, mode))}) {
+            for (const Polygon& polygon : output) {
+                for (const VL_Point& point : polygon) {
+                    EXPECT_TRUE(point.x >= 0.47f && point.x <= 3.75f && point.y >= 0.45f &&
+                                point.y <= 3.64f)
+                        << point.x << "," << point.y << " mode " << mode;
+                }
+            }
+        }
+    }
+}
+
 TEST(ContourSet, DegenerateContoursKeepTheirArea) {
     const Polygon run_square{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {4, 0, 0},
                              {4, 4, 0}, {2, 4, 0}, {0, 4, 0}};

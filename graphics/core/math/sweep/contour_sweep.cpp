@@ -662,6 +662,9 @@ bool Contour_Sweep::top(const Sweep_Event& event) {
         !ends_right_of(h, event.run_end)) {
         return false;
     }
+    // A right boundary goes on along the edge on its right; a closed edge there means the list
+    // no longer alternates, as for the checks above.
+    if (f->is_right_boundary() && !f->right->is_open()) return false;
     top_between(event, f);
     return true;
 }
