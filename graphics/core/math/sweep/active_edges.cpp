@@ -58,22 +58,22 @@ void Active_Edges::remove(Active_Edge* edge) {
     if (edge->right) edge->right->left = edge->left;
     edge->left = nullptr;
     edge->right = nullptr;
-    edge->chain = nullptr;
+    edge->m_chain = nullptr;
     forget_upper(edge);
-    edge->upper = nullptr;
+    edge->m_upper = nullptr;
 }
 
 void Active_Edges::set_upper(Active_Edge* edge, const VL_Point* upper) {
-    if (edge->upper == upper) return;
+    if (edge->m_upper == upper) return;
     touch(edge);
     forget_upper(edge);
-    edge->upper = upper;
+    edge->m_upper = upper;
     if (upper) m_by_upper.emplace(upper, edge);
 }
 
 void Active_Edges::forget_upper(Active_Edge* edge) {
-    if (!edge->upper) return;
-    auto [at, end] = m_by_upper.equal_range(edge->upper);
+    if (!edge->m_upper) return;
+    auto [at, end] = m_by_upper.equal_range(edge->m_upper);
     for (; at != end; ++at) {
         if (at->second == edge) {
             m_by_upper.erase(at);
@@ -106,22 +106,34 @@ bool Active_Edges::is_left_of(const Active_Edge* a, const Active_Edge* b) const 
 }
 
 void Active_Edges::push_point(Active_Edge* edge, const VL_Point* point) {
-    if (edge->chain && edge->chain->point == point) return;
-    set_chain(edge, &m_links.emplace_back(Chain_Link{point, edge->chain}));
+    if (edge->m_chain && edge->m_chain->point == point) return;
+    set_chain(edge, &m_links.emplace_back(Chain_Link{point, edge->m_chain}));
 }
 
 void Active_Edges::set_first(Active_Edge* edge, const VL_Point* point) {
-    if (edge->chain) {
+    if (edge->m_chain) {
         touch(edge);
-        edge->chain->point = point;
+        edge->m_chain->point = point;
     } else {
         push_point(edge, point);
     }
 }
 
+void Active_Edges::take_chain(Active_Edge* edge, Active_Edge* from) {
+    Chain_Link* chain = from->m_chain;
+    set_chain(from, nullptr);
+    set_chain(edge, chain);
+}
+
+void Active_Edges::swap_chains(Active_Edge* a, Active_Edge* b) {
+    Chain_Link* chain = a->m_chain;
+    set_chain(a, b->m_chain);
+    set_chain(b, chain);
+}
+
 void Active_Edges::set_chain(Active_Edge* edge, Chain_Link* chain) {
     touch(edge);
-    edge->chain = chain;
+    edge->m_chain = chain;
 }
 
 void Active_Edges::touch(Active_Edge* edge) {

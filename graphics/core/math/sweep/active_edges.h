@@ -20,21 +20,30 @@ enum Edge_Side : int {
     Right_Boundary = 1,  ///< the filled region lies to its left
 };
 
-/// Its `chain` and `upper` change only through Active_Edges, which keeps its lookups up to date.
-struct Active_Edge {
+/// Its chain and far end change only through Active_Edges, which keeps its lookups up to date.
+class Active_Edge {
+public:
     Active_Edge* right = nullptr;
     Active_Edge* left = nullptr;
-    Chain_Link* chain = nullptr;      ///< most recent point first: the edge's current lower end
-    const VL_Point* upper = nullptr;  ///< null for a closed edge that waits for a merge
     int side = Left_Boundary;
+
+    /// Most recent point first: the edge's current lower end.
+    const Chain_Link* chain() const { return m_chain; }
+    /// Null for a closed edge that waits for a merge.
+    const VL_Point* upper() const { return m_upper; }
+    bool is_open() const { return m_upper != nullptr; }
+    bool is_right_boundary() const { return side == Right_Boundary; }
+    bool has_two_links() const { return m_chain && m_chain->below; }
+    const VL_Point* first_point() const { return m_chain ? m_chain->point : nullptr; }
+
+private:
+    friend class Active_Edges;
+
+    Chain_Link* m_chain = nullptr;
+    const VL_Point* m_upper = nullptr;
     Reach_Node reach_node;    ///< its place in the list's tree of reaches
     bool is_listed = false;   ///< whether it is in the list
     bool is_touched = false;  ///< whether its reach may have changed since it was last set
-
-    bool is_open() const { return upper != nullptr; }
-    bool is_right_boundary() const { return side == Right_Boundary; }
-    bool has_two_links() const { return chain && chain->below; }
-    const VL_Point* first_point() const { return chain ? chain->point : nullptr; }
 };
 
 /// Owns the edges and links of one sweep; they are freed together when it ends. Edges are found
@@ -60,8 +69,11 @@ public:
     void push_point(Active_Edge* edge, const VL_Point* point);
     /// Makes the first link hold the point, or adds one to an empty chain.
     void set_first(Active_Edge* edge, const VL_Point* point);
-    void drop_first(Active_Edge* edge) { set_chain(edge, edge->chain->below); }
-    void set_chain(Active_Edge* edge, Chain_Link* chain);
+    void drop_first(Active_Edge* edge) { set_chain(edge, edge->m_chain->below); }
+    /// Hands the chain of `from` to `edge`; `from` is left with none.
+    void take_chain(Active_Edge* edge, Active_Edge* from);
+    void swap_chains(Active_Edge* a, Active_Edge* b);
+    void clear_chain(Active_Edge* edge) { set_chain(edge, nullptr); }
 
     /// Notes that what an edge's tests read may have changed, for every edge that ends at a point.
     void touch_ending_at(const VL_Point* point);
@@ -73,6 +85,7 @@ public:
     Active_Edge* next_reaching(const Active_Edge* after, double minor, double level) const;
 
 private:
+    void set_chain(Active_Edge* edge, Chain_Link* chain);
     void forget_upper(Active_Edge* edge);
     void touch(Active_Edge* edge);
     void enter(Active_Edge* edge, Active_Edge* before);

@@ -64,7 +64,7 @@ double Contour_Sweep::side_of(const Line& line, const VL_Point* point) const {
 }
 
 Contour_Sweep::Line Contour_Sweep::line_of(const Active_Edge* edge) const {
-    const VL_Point* upper = edge->upper;
+    const VL_Point* upper = edge->upper();
     const VL_Point* lower = edge->first_point();
     const auto found = m_lines.find(upper);
     if (found == m_lines.end() || found->second.empty()) return {lower ? lower : upper, upper};
@@ -155,7 +155,7 @@ Sweep_Event* Contour_Sweep::new_cut(const VL_Point& point) {
 Reach Contour_Sweep::reach_of(const Active_Edge* edge) const {
     if (!edge->is_open()) return Reach::none();
     constexpr double rounding_margin = 0x1p-19;
-    const VL_Point* b = edge->upper;
+    const VL_Point* b = edge->upper();
     const VL_Point* a = edge->first_point() ? edge->first_point() : b;
     const Line line = line_of(edge);
     if (!(s(line.to) > s(line.from))) return Reach::all();
@@ -178,7 +178,7 @@ void Contour_Sweep::refresh_reaches() {
 
 bool Contour_Sweep::is_left_of_edge(const Active_Edge* edge, const VL_Point* p, const VL_Point* q,
                                     bool tolerant) const {
-    const VL_Point* b = edge->upper;
+    const VL_Point* b = edge->upper();
     const VL_Point* a = edge->first_point() ? edge->first_point() : b;
     const Line line = line_of(edge);
     const double run_m = m(line.to) - m(line.from);
@@ -199,7 +199,7 @@ bool Contour_Sweep::is_left_of_edge(const Active_Edge* edge, const VL_Point* p, 
 }
 
 const VL_Point* Contour_Sweep::point_at_level(const Active_Edge* edge, const Sweep_Event& event) {
-    const VL_Point* b = edge->upper;
+    const VL_Point* b = edge->upper();
     const VL_Point* a = edge->first_point();
     const double level = s(event.vertex);
     if (!a || s(b) == s(a) || s(b) == level) return b;
@@ -226,8 +226,8 @@ Active_Edge* Contour_Sweep::pop_left_chain(Active_Edge* edge, const VL_Point* v,
     // A chain taken over from a merged region is popped with the same point.
     do {
         while (edge->has_two_links()) {
-            const VL_Point* a = edge->chain->point;
-            const VL_Point* b = edge->chain->below->point;
+            const VL_Point* a = edge->chain()->point;
+            const VL_Point* b = edge->chain()->below->point;
             const bool is_reflex =
                 s(a) == s(b) ? m(b) < m(a)
                              : (m(v) - m(a)) * (s(a) - s(b)) < (m(a) - m(b)) * (s(v) - s(a));
@@ -252,7 +252,7 @@ Active_Edge* Contour_Sweep::pop_right_chain(Active_Edge* edge, const VL_Point* v
         // pair goes on as the boundary of the merged region.
         emit_piece(closed, v);
         Active_Edge* continuing = closed->left;
-        const VL_Point* upper = edge->upper;
+        const VL_Point* upper = edge->upper();
         m_edges.remove(closed);
         m_edges.remove(edge);
         continuing->side = Right_Boundary;
@@ -262,8 +262,8 @@ Active_Edge* Contour_Sweep::pop_right_chain(Active_Edge* edge, const VL_Point* v
     }
     do {
         while (edge->has_two_links()) {
-            const VL_Point* a = edge->chain->point;
-            const VL_Point* b = edge->chain->below->point;
+            const VL_Point* a = edge->chain()->point;
+            const VL_Point* b = edge->chain()->below->point;
             const bool is_reflex =
                 s(a) == s(b) ? m(b) > m(a)
                              : (m(v) - m(a)) * (s(a) - s(b)) > (s(v) - s(a)) * (m(a) - m(b));
@@ -281,7 +281,7 @@ void Contour_Sweep::fan_over(Active_Edge* edge, Active_Edge* other, const VL_Poi
     if (!other->has_two_links()) return;
     const VL_Point* x = other->first_point();
     while (other->has_two_links()) {
-        emit(v, other->chain->point, other->chain->below->point);
+        emit(v, other->chain()->point, other->chain()->below->point);
         m_edges.drop_first(other);
     }
     m_edges.set_first(other, x);
@@ -299,10 +299,9 @@ bool Contour_Sweep::absorb_closed_right(Active_Edge* edge) {
         has_absorbed = true;
         Active_Edge* closed = edge->right;
         Active_Edge* pair = closed->right;
-        Chain_Link* chain = pair->chain;
+        m_edges.take_chain(edge, pair);
         m_edges.remove(closed);
         m_edges.remove(pair);
-        m_edges.set_chain(edge, chain);
     }
     return has_absorbed;
 }
@@ -313,10 +312,9 @@ bool Contour_Sweep::absorb_closed_left(Active_Edge* edge) {
         has_absorbed = true;
         Active_Edge* closed = edge->left;
         Active_Edge* pair = closed->left;
-        Chain_Link* chain = pair->chain;
+        m_edges.take_chain(edge, pair);
         m_edges.remove(closed);
         m_edges.remove(pair);
-        m_edges.set_chain(edge, chain);
     }
     return has_absorbed;
 }
@@ -347,16 +345,16 @@ void Contour_Sweep::emit_piece(Active_Edge* edge, const VL_Point* v) {
         }
         m_piece.push_back(*point);
     };
-    for (const Chain_Link* link = edge->chain; link; link = link->below) append(link->point);
+    for (const Chain_Link* link = edge->chain(); link; link = link->below) append(link->point);
     Active_Edge* right = edge->right;
     if (right) {
         std::vector<const VL_Point*> oldest_first;
-        for (const Chain_Link* link = right->chain; link; link = link->below)
+        for (const Chain_Link* link = right->chain(); link; link = link->below)
             oldest_first.push_back(link->point);
         std::for_each(oldest_first.rbegin(), oldest_first.rend(), append);
-        m_edges.set_chain(right, nullptr);
+        m_edges.clear_chain(right);
     }
-    m_edges.set_chain(edge, nullptr);
+    m_edges.clear_chain(edge);
     while (m_piece.size() > 1 && m_piece.back() == m_piece.front()) m_piece.pop_back();
     if (m_piece.size() >= least_piece) {
         m_context.polygon_callback(int(m_piece.size()), m_piece.data(), m_context.user_data);
@@ -370,9 +368,9 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
     while (right && !right->is_open()) right = right->right;
     if (!left || !right) return;
     const VL_Point* a = left->first_point();
-    const VL_Point* b = left->upper;
+    const VL_Point* b = left->upper();
     const VL_Point* c = right->first_point();
-    const VL_Point* d = right->upper;
+    const VL_Point* d = right->upper();
     if (!a || !c || *b == *d) return;
     const Line l = line_of(left);
     const Line r = line_of(right);
@@ -518,15 +516,14 @@ void Contour_Sweep::bottom_inside(const Sweep_Event& event, Active_Edge* g, Acti
         pop_left_chain(outer, event.vertex, Fan::no);
         pop_right_chain(g, event.vertex, Fan::no);
         if (outer->has_two_links()) {
-            m_edges.set_chain(r, outer->chain);
-            m_edges.set_chain(outer, nullptr);
+            m_edges.take_chain(r, outer);
             push_point(outer, q);
         } else {
             m_edges.set_first(outer, q);
             push_point(r, p);
         }
         if (g->has_two_links()) {
-            std::swap(l->chain, g->chain);
+            m_edges.swap_chains(l, g);
         } else {
             m_edges.set_first(l, q);
         }
@@ -554,16 +551,16 @@ void Contour_Sweep::pieces_bottom_inside(const Sweep_Event& event, Active_Edge* 
         bottom_run(event, outer);
         return;
     }
-    if (outer && outer->chain && g->chain) {
+    if (outer && outer->chain() && g->chain()) {
         // The vertex joins the higher of the two chain tops.
         const VL_Point* c = outer->first_point();
         const VL_Point* d = g->first_point();
         if (s(c) >= s(d)) {
             push_point(r, c);
-            std::swap(outer->chain, r->chain);
+            m_edges.swap_chains(outer, r);
         } else {
             m_edges.set_first(l, d);
-            std::swap(g->chain, l->chain);
+            m_edges.swap_chains(g, l);
             push_point(l, event.vertex);
         }
     }
@@ -601,7 +598,7 @@ void Contour_Sweep::bottom_run(const Sweep_Event& event, Active_Edge* e) {
                 close_region_at(e, next, x);
             }
             c = x;
-            const VL_Point* continuation = next->upper;
+            const VL_Point* continuation = next->upper();
             set_upper(next, event.end_neighbour);
             set_upper(e, continuation);
             if (e->left) check_crossing(e->left, e);
@@ -630,7 +627,7 @@ bool Contour_Sweep::top(const Sweep_Event& event) {
     if (!h) return false;
     const bool has_width = m(event.vertex) != m(event.run_end);
 
-    if (h->upper == event.run_end) {
+    if (h->upper() == event.run_end) {
         if (f->is_right_boundary()) {
             // Two regions merge; the closed pair waits for the next point between them.
             f = pop_right_chain(f, event.vertex, Fan::yes);
@@ -673,7 +670,7 @@ Active_Edge* Contour_Sweep::pair_tops_at(Active_Edge* f, const VL_Point* top) {
     // Where the tops of several contours lie at one place, the regions between the edges that
     // end there end in pairs from the left, whichever contour's point each edge ends at.
     const auto ends_at_a_top = [&](const Active_Edge* edge) {
-        return *edge->upper == *top && is_lone_top(edge->upper);
+        return *edge->upper() == *top && is_lone_top(edge->upper());
     };
     Active_Edge* first = f;
     for (Active_Edge* edge = f->left; edge; edge = edge->left) {
@@ -698,7 +695,7 @@ Active_Edge* Contour_Sweep::pair_tops_at(Active_Edge* f, const VL_Point* top) {
     // Edges on one line may have been handed the same top; each top takes two edges.
     std::vector<const VL_Point*> tops{top};
     for (const Active_Edge* edge : ending) {
-        if (std::ranges::find(tops, edge->upper) == tops.end()) tops.push_back(edge->upper);
+        if (std::ranges::find(tops, edge->upper()) == tops.end()) tops.push_back(edge->upper());
     }
     if (tops.size() * edges_of_one_top != ending.size()) return f;
     for (std::size_t i = 0; i < ending.size(); ++i)
@@ -716,7 +713,7 @@ bool Contour_Sweep::is_lone_top(const VL_Point* corner) const {
 
 bool Contour_Sweep::ends_right_of(const Active_Edge* edge, const VL_Point* end) const {
     for (const Active_Edge* other = edge->right; other; other = other->right) {
-        if (other->upper == end) return true;
+        if (other->upper() == end) return true;
     }
     return false;
 }
@@ -732,11 +729,11 @@ void Contour_Sweep::top_between(const Sweep_Event& event, Active_Edge* f) {
         if (!g) return;
         const VL_Point* x1 = point_at_level(g, event);
         push_point(f, x1);
-        set_upper(f, g->upper);
+        set_upper(f, g->upper());
         Active_Edge* t = g->right;
         while (t && !t->is_open()) t = t->right;
         if (!t) return;
-        c = t->upper == event.run_end ? event.run_end : point_at_level(t, event);
+        c = t->upper() == event.run_end ? event.run_end : point_at_level(t, event);
         g = pop_left_chain(g, x1, Fan::yes);
         Active_Edge* v = g->right;
         if (!v) return;
@@ -746,7 +743,7 @@ void Contour_Sweep::top_between(const Sweep_Event& event, Active_Edge* f) {
             emit(g->first_point(), x1, c);
             v = pop_right_chain(v, c, Fan::yes);
         }
-        saved_upper = v->upper;
+        saved_upper = v->upper();
         start = v->right;
         m_edges.remove(g);
         m_edges.remove(v);
@@ -761,7 +758,7 @@ void Contour_Sweep::top_between(const Sweep_Event& event, Active_Edge* f) {
             emit(f->first_point(), event.vertex, c);
             t = pop_right_chain(t, c, Fan::yes);
         }
-        saved_upper = t->upper;
+        saved_upper = t->upper();
         start = t->right;
         m_edges.remove(f);
         m_edges.remove(t);
@@ -802,13 +799,13 @@ void Contour_Sweep::walk_between(const Sweep_Event& event, Active_Edge* l, const
     };
     for (; l; l = l->right) {
         if (!l->is_open()) continue;
-        if (l->upper == event.run_end) {
+        if (l->upper() == event.run_end) {
             if (l->is_right_boundary()) {
                 l = pop_right_chain(l, event.run_end, Fan::yes);
                 const bool is_closed = close_below(l, event.run_end);
                 emit(l->first_point(), c, event.run_end);
-                const bool shares_top = !m_pieces && l->left && l->chain && l->left->chain &&
-                                        l->chain->point == l->left->chain->point;
+                const bool shares_top = !m_pieces && l->left && l->chain() && l->left->chain() &&
+                                        l->chain()->point == l->left->chain()->point;
                 if (shares_top) {
                     m_edges.set_first(l, c);
                 } else if (!is_closed) {
@@ -841,7 +838,7 @@ void Contour_Sweep::walk_between(const Sweep_Event& event, Active_Edge* l, const
         } else {
             l = pop_left_chain(l, x, Fan::yes);
         }
-        const VL_Point* continuation = l->upper;
+        const VL_Point* continuation = l->upper();
         set_upper(l, upper);
         m_changed.push_back(l);
         upper = continuation;
@@ -895,7 +892,7 @@ void Contour_Sweep::run_rising_left(const Sweep_Event& event) {
                 push_point(e, x);
             }
             c = x;
-            const VL_Point* continuation = o->upper;
+            const VL_Point* continuation = o->upper();
             set_upper(o, event.vertex_neighbour);
             set_upper(e, continuation);
             if (e->right) check_crossing(e, e->right);
@@ -940,7 +937,7 @@ void Contour_Sweep::run_rising_right(const Sweep_Event& event) {
                 push_point(e, x);
             }
             c = x;
-            const VL_Point* continuation = o->upper;
+            const VL_Point* continuation = o->upper();
             set_upper(o, event.end_neighbour);
             set_upper(e, continuation);
             if (e->left) check_crossing(e->left, e);
@@ -959,22 +956,22 @@ void Contour_Sweep::regular(const Sweep_Event& event) {
     // Every edge that the ordering hands another upper end may now cross its neighbours.
     m_changed.clear();
     // Edges of other contours that start here are kept in order.
-    for (Active_Edge* t = f->left; t && t->is_open() && t->chain && *t->chain->point == *f->upper;
-         t = f->left) {
-        const VL_Point* h = f->upper;
-        const VL_Point* g = t->chain->point;
-        const VL_Point* o = t->upper;
+    for (Active_Edge* t = f->left;
+         t && t->is_open() && t->chain() && *t->chain()->point == *f->upper(); t = f->left) {
+        const VL_Point* h = f->upper();
+        const VL_Point* g = t->chain()->point;
+        const VL_Point* o = t->upper();
         if (!((s(next) - s(h)) * (m(o) - m(g)) > (m(next) - m(h)) * (s(o) - s(g)))) break;
         set_upper(t, h);
         set_upper(f, o);
         m_changed.push_back(f);
         f = t;
     }
-    for (Active_Edge* u = f->right; u && u->is_open() && u->chain && *u->chain->point == *f->upper;
-         u = f->right) {
-        const VL_Point* l = f->upper;
-        const VL_Point* h = u->chain->point;
-        const VL_Point* w = u->upper;
+    for (Active_Edge* u = f->right;
+         u && u->is_open() && u->chain() && *u->chain()->point == *f->upper(); u = f->right) {
+        const VL_Point* l = f->upper();
+        const VL_Point* h = u->chain()->point;
+        const VL_Point* w = u->upper();
         if (!((m(next) - m(l)) * (s(w) - s(h)) > (s(next) - s(l)) * (m(w) - m(h)))) break;
         set_upper(u, l);
         set_upper(f, w);
@@ -992,7 +989,7 @@ void Contour_Sweep::crossing(const Sweep_Event& event) {
     Active_Edge* f = m_edges.ending_at(x);
     if (!f) return;
     const std::vector<Active_Edge*> through = edges_through(f, x);
-    const auto ends_here = [&](const Active_Edge* edge) { return edge->upper == x; };
+    const auto ends_here = [&](const Active_Edge* edge) { return edge->upper() == x; };
     if (through.size() != 2 || !std::ranges::all_of(through, ends_here)) {
         crossing_of_many(x, through);
         return;
@@ -1018,7 +1015,7 @@ void Contour_Sweep::crossing(const Sweep_Event& event) {
 std::vector<Active_Edge*> Contour_Sweep::edges_through(Active_Edge* first, const VL_Point* x) {
     // Edges that came after the crossing was found may pass through it on either side.
     const auto meets = [&](const Active_Edge* edge) {
-        return edge->upper == x || passes_through(edge, x) || ends_at_corner(edge, x);
+        return edge->upper() == x || passes_through(edge, x) || ends_at_corner(edge, x);
     };
     Active_Edge* leftmost = first;
     for (Active_Edge* edge = first->left; edge; edge = edge->left) {
@@ -1036,7 +1033,7 @@ std::vector<Active_Edge*> Contour_Sweep::edges_through(Active_Edge* first, const
 }
 
 bool Contour_Sweep::ends_at_corner(const Active_Edge* edge, const VL_Point* x) const {
-    return edge->upper != x && *edge->upper == *x;
+    return edge->upper() != x && *edge->upper() == *x;
 }
 
 const VL_Point* Contour_Sweep::way_on_from(const VL_Point* x, const VL_Point* continuation) const {
@@ -1138,8 +1135,8 @@ void Contour_Sweep::add_corner_continuations(const VL_Point* x,
                                              std::vector<const VL_Point*>& continuations) const {
     std::vector<const VL_Point*> corners;
     for (const Active_Edge* edge : through) {
-        if (ends_at_corner(edge, x) && std::ranges::find(corners, edge->upper) == corners.end())
-            corners.push_back(edge->upper);
+        if (ends_at_corner(edge, x) && std::ranges::find(corners, edge->upper()) == corners.end())
+            corners.push_back(edge->upper());
     }
     for (const VL_Point* corner : corners) {
         // The edge that ends on a run keeps its end there, for the run's event.
@@ -1158,8 +1155,8 @@ std::vector<const VL_Point*> Contour_Sweep::own_continuations(
     std::vector<const VL_Point*> continuations(through.size(), nullptr);
     for (std::size_t i = 0; i < through.size(); ++i) {
         if (ends_at_corner(through[i], x)) continue;
-        if (through[i]->upper != x) {
-            continuations[i] = through[i]->upper;
+        if (through[i]->upper() != x) {
+            continuations[i] = through[i]->upper();
             continue;
         }
         // Edges hand their far ends over at crossings, so the segment an edge follows tells
