@@ -92,12 +92,10 @@ int cover_at(const Polygons& polygons, double x, double y) {
     return cover;
 }
 
-/// Whether triangles, pieces and the unwound triangles cover the contours by the even-odd and the
-/// non-zero rule at sample points that lie off every line through two points of a grid.
-::testing::AssertionResult covers_as_its_rules(const Polygons& contours) {
-    const Polygons triangles = triangles_of(set_of(contours));
-    const Polygons pieces = pieces_of(set_of(contours));
-    const Polygons unwound = triangles_of(set_of(contours, Contour_Mode_Unwind));
+/// Whether a judgement holds at sample points that lie off every line through two points of a
+/// grid; it is given the point and the winding number of the contours there.
+template <typename Judgement>
+::testing::AssertionResult holds_off_the_grid(const Polygons& contours, Judgement holds) {
     constexpr int samples = 40;
     constexpr double step = 0.16;
     for (int i = 0; i < samples; ++i) {
@@ -106,15 +104,26 @@ int cover_at(const Polygons& polygons, double x, double y) {
             const double y = -0.1929 + j * step;
             int winding = 0;
             for (const Polygon& contour : contours) winding += winding_at(contour, x, y);
-            const int even_odd = winding % 2 != 0;
-            const int non_zero = winding != 0;
-            if (cover_at(triangles, x, y) != even_odd || cover_at(pieces, x, y) != even_odd ||
-                cover_at(unwound, x, y) != non_zero) {
+            if (!holds(x, y, winding)) {
                 return ::testing::AssertionFailure() << "at " << x << "," << y;
             }
         }
     }
     return ::testing::AssertionSuccess();
+}
+
+/// Whether triangles, pieces and the unwound triangles cover the contours by the even-odd and the
+/// non-zero rule.
+::testing::AssertionResult covers_as_its_rules(const Polygons& contours) {
+    const Polygons triangles = triangles_of(set_of(contours));
+    const Polygons pieces = pieces_of(set_of(contours));
+    const Polygons unwound = triangles_of(set_of(contours, Contour_Mode_Unwind));
+    return holds_off_the_grid(contours, [&](double x, double y, int winding) {
+        const int even_odd = winding % 2 != 0;
+        const int non_zero = winding != 0;
+        return cover_at(triangles, x, y) == even_odd && cover_at(pieces, x, y) == even_odd &&
+               cover_at(unwound, x, y) == non_zero;
+    });
 }
 
 TEST(ContourSet, CoversTheAreaOfItsMode) {
@@ -586,22 +595,11 @@ Polygons contours_of(const VL_Contour_Set_Data& set) {
         return ::testing::AssertionFailure() << "not traced";
     }
     const Polygons unwound = contours_of(*set->unwound);
-    constexpr int samples = 40;
-    constexpr double step = 0.16;
-    for (int i = 0; i < samples; ++i) {
-        for (int j = 0; j < samples; ++j) {
-            const double x = -0.1877 + i * step;
-            const double y = -0.1929 + j * step;
-            int winding = 0;
-            for (const Polygon& contour : contours) winding += winding_at(contour, x, y);
-            int crossings = 0;
-            for (const Polygon& contour : unwound) crossings += winding_at(contour, x, y);
-            if ((winding != 0) != (crossings % 2 != 0)) {
-                return ::testing::AssertionFailure() << "at " << x << "," << y;
-            }
-        }
-    }
-    return ::testing::AssertionSuccess();
+    return holds_off_the_grid(contours, [&](double x, double y, int winding) {
+        int crossings = 0;
+        for (const Polygon& contour : unwound) crossings += winding_at(contour, x, y);
+        return (winding != 0) == (crossings % 2 != 0);
+    });
 }
 
 TEST(ContourSet, UnwoundContoursBoundTheNonZeroArea) {
