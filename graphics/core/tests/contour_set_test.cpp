@@ -615,6 +615,16 @@ TEST(ContourSet, UnwoundContoursBoundTheNonZeroArea) {
         {{{3, 4, 0}, {3, 5, 0}, {2, 2, 0}, {6, 4, 0}, {1, 4, 0}},
          {{6, 6, 0}, {1, 3, 0}, {6, 4, 0}},
          {{1, 2, 0}, {2, 6, 0}, {6, 5, 0}}},
+        // Two edges that run alike from (4,4) to (0,5) are cut by others; a short piece between
+        // two cuts still covers the other edge, though rounding turns it a little.
+        {{{0, 3, 0}, {4, 4, 0}, {0, 5, 0}, {1, 3, 0}, {4, 5, 0}, {3, 1, 0}},
+         {{3, 3, 0}, {5, 6, 0}, {4, 4, 0}, {0, 1, 0}},
+         {{4, 4, 0}, {0, 5, 0}, {3, 2, 0}}},
+        // Two edges that run alike from (0,5) to (5,1) are cut where a third crosses them, at
+        // points that round apart: the pieces end within rounding of each other's ends.
+        {{{2, 3, 0}, {6, 1, 0}, {0, 5, 0}, {5, 1, 0}, {5, 4, 0}, {1, 2, 0}},
+         {{2, 3, 0}, {0, 5, 0}, {5, 1, 0}},
+         {{3, 2, 0}, {6, 5, 0}, {4, 5, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(bounds_the_non_zero_area(contours));
 

@@ -11,11 +11,15 @@
 namespace {
 
 constexpr std::size_t least_corners = 3;
-constexpr double least_determinant = 1e-6;
 constexpr double at_start = 1e-6;          ///< parameters up to this are the start node
 constexpr double before_end = 0.99999899;  ///< parameters below this lie inside the edge
 constexpr double past_end = 1.0000009537;  ///< the last parameter that still meets the edge
-constexpr double on_line = 1e-6;
+constexpr double on_line = 1e-6;  ///< off an edge's line by at most this part of its length
+constexpr float float_epsilon = std::numeric_limits<float>::epsilon();
+/// How far rounding may move a point worked out on an edge, as a part of the size of the
+/// coordinates: from one of the edge's ends, and off the edge's line.
+constexpr float rounding_width = 16 * float_epsilon;
+constexpr float rounding_off_line = 4 * float_epsilon;
 constexpr double box_slack = 1e-5;
 constexpr std::size_t most_cuts_per_edge = 64;
 constexpr std::size_t most_extra_cuts = 1024;
@@ -29,11 +33,10 @@ bool is_finite(const VL_Point& point) {
 /// Whether a crossing on an edge lies within the rounding of single precision, at the size of the
 /// edge's coordinates, of a point.
 bool within_rounding(const VL_Point& x, const VL_Point& point, const Unwind_Edge* edge) {
-    constexpr float rounding = 16 * std::numeric_limits<float>::epsilon();
     const VL_Point& from = edge->from->point;
     const VL_Point& to = edge->to->point;
     const auto near = [&](float p, float q, float a, float b) {
-        return std::abs(p - q) <= rounding * std::max(std::abs(a), std::abs(b));
+        return std::abs(p - q) <= rounding_width * std::max(std::abs(a), std::abs(b));
     };
     return near(x.x, point.x, from.x, to.x) && near(x.y, point.y, from.y, to.y) &&
            near(x.z, point.z, from.z, to.z);
@@ -192,13 +195,27 @@ bool Unwinding_Graph::are_collinear(const Unwind_Edge* u, const Unwind_Edge* v) 
     const Place ut = place(u->to);
     const Place vf = place(v->from);
     const Place vt = place(v->to);
-    const double du_m = ut.m - uf.m;
-    const double du_s = ut.s - uf.s;
-    const double dv_m = vt.m - vf.m;
-    const double dv_s = vt.s - vf.s;
-    const double det = dv_m * du_s - dv_s * du_m;
-    const double lengths = std::hypot(du_m, du_s) * std::hypot(dv_m, dv_s);
-    return std::abs(det) < least_determinant * lengths;
+    const double u_squared = (ut.m - uf.m) * (ut.m - uf.m) + (ut.s - uf.s) * (ut.s - uf.s);
+    const double v_squared = (vt.m - vf.m) * (vt.m - vf.m) + (vt.s - vf.s) * (vt.s - vf.s);
+    if (u_squared == 0 || v_squared == 0) return false;
+    // Measured by their angle, a short piece cut from one edge would part from the edge it covers
+    // by the rounding of its cut points alone.
+    if (u_squared >= v_squared) {
+        const double length = std::sqrt(u_squared);
+        return lies_on_line(vf, uf, ut, length) && lies_on_line(vt, uf, ut, length);
+    }
+    const double length = std::sqrt(v_squared);
+    return lies_on_line(uf, vf, vt, length) && lies_on_line(ut, vf, vt, length);
+}
+
+bool Unwinding_Graph::lies_on_line(const Place& p, const Place& from, const Place& to,
+                                   double length) {
+    const double d_m = to.m - from.m;
+    const double d_s = to.s - from.s;
+    const double distance = std::abs((p.s - from.s) * d_m - (p.m - from.m) * d_s) / length;
+    const double size = std::max({std::abs(from.m), std::abs(from.s), std::abs(to.m),
+                                  std::abs(to.s), std::abs(p.m), std::abs(p.s)});
+    return distance <= on_line * length + rounding_off_line * size;
 }
 
 void Unwinding_Graph::examine(Unwind_Edge* u, Unwind_Edge* v) {
@@ -217,6 +234,7 @@ void Unwinding_Graph::examine(Unwind_Edge* u, Unwind_Edge* v) {
         return;
     }
     const double det = dv_m * du_s - dv_s * du_m;
+    if (det == 0) return;
     const double t = (e_s * dv_m - e_m * dv_s) / det;
     const double w = (du_m * e_s - du_s * e_m) / det;
     const auto meets = [](double p) { return -at_start <= p && p <= past_end; };
@@ -243,11 +261,6 @@ void Unwinding_Graph::examine_collinear(Unwind_Edge* u, Unwind_Edge* v) {
     const double du_s = ut.s - uf.s;
     const double length = du_m * du_m + du_s * du_s;
     if (length == 0) return;
-    const auto off_line = [&](const Unwind_Node* q) {
-        const Place p = place(q);
-        return std::abs((p.s - uf.s) * du_m - (p.m - uf.m) * du_s) > on_line * length;
-    };
-    if (off_line(v->from) || off_line(v->to)) return;
     const auto parameter = [&](const Unwind_Node* q) {
         const Place p = place(q);
         return ((p.m - uf.m) * du_m + (p.s - uf.s) * du_s) / length;
@@ -292,9 +305,10 @@ void Unwinding_Graph::cut_at_ends(Unwind_Edge* edge, const Unwind_Edge* other,
     }
     std::ranges::sort(ends, std::ranges::greater{}, &End::parameter);
     for (const End& end : ends) {
-        if (end.node->point == edge->from->point) {
+        // An end within rounding of one of the edge's ends is that end, as for crossings.
+        if (within_rounding(end.node->point, edge->from->point, edge)) {
             join_nodes(edge->from, end.node);
-        } else if (end.node->point == edge->to->point) {
+        } else if (within_rounding(end.node->point, edge->to->point, edge)) {
             join_nodes(edge->to, end.node);
         } else if (end.parameter <= at_start) {
             if (end.parameter >= -at_start) join_nodes(edge->from, end.node);

@@ -57,8 +57,10 @@ private:
     Unwind_Edge* make_edge(Unwind_Node* from, Unwind_Node* to);
 
     void examine(Unwind_Edge* u, Unwind_Edge* v);
-    /// Measured against the edges' lengths, so that short edges are not all taken for parallel.
+    /// Whether the ends of the shorter edge lie on the longer one's line: measured against its
+    /// length, so that short edges are not all taken for parallel, and allowing for rounding.
     bool are_collinear(const Unwind_Edge* u, const Unwind_Edge* v) const;
+    static bool lies_on_line(const Place& p, const Place& from, const Place& to, double length);
     void examine_collinear(Unwind_Edge* u, Unwind_Edge* v);
     bool boxes_meet(const Unwind_Edge* u, const Unwind_Edge* v) const;
     /// Cuts the edge, and every edge parallel to it, at the point; answers the edge's new node.
