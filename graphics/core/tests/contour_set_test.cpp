@@ -367,8 +367,8 @@ TEST(ContourSet, CornersOnAGridCoverTheirArea) {
         {{{3, 3, 0}, {5, 1, 0}, {1, 5, 0}},
          {{5, 3, 0}, {2, 0, 0}, {0, 0, 0}},
          {{4, 1, 0}, {6, 2, 0}, {4, 2, 0}}},
-        // Tops of two contours at one place, where edges on one line were handed the same top;
-        // the regions between the edges end there in pairs, or merge in pairs.
+        // Tops of two contours at one place, with edges on one line between them; the regions
+        // between the edges end there in pairs, or merge in pairs.
         {{{4, 3, 0}, {0, 0, 0}, {6, 3, 0}, {0, 1, 0}, {4, 0, 0}},
          {{6, 1, 0}, {4, 2, 0}, {4, 3, 0}, {4, 0, 0}, {0, 4, 0}}},
         {{{4, 3, 0}, {0, 0, 0}, {6, 3, 0}, {0, 3, 0}, {4, 0, 0}},

@@ -620,7 +620,6 @@ bool Contour_Sweep::top(const Sweep_Event& event) {
     constexpr bool strict = false;
     Active_Edge* f = m_edges.ending_at(event.vertex);
     if (!f) return true;
-    if (event.vertex == event.run_end) f = pair_tops_at(f, event.vertex);
     if (!f->right) return false;
     Active_Edge* h = f->right;
     while (h && !h->is_open()) h = h->right;
@@ -664,51 +663,6 @@ bool Contour_Sweep::top(const Sweep_Event& event) {
     if (f->is_right_boundary() && !f->right->is_open()) return false;
     top_between(event, f);
     return true;
-}
-
-Active_Edge* Contour_Sweep::pair_tops_at(Active_Edge* f, const VL_Point* top) {
-    // Where the tops of several contours lie at one place, the regions between the edges that
-    // end there end in pairs from the left, whichever contour's point each edge ends at.
-    const auto ends_at_a_top = [&](const Active_Edge* edge) {
-        return *edge->upper() == *top && is_lone_top(edge->upper());
-    };
-    Active_Edge* first = f;
-    for (Active_Edge* edge = f->left; edge; edge = edge->left) {
-        if (!edge->is_open()) continue;
-        if (!ends_at_a_top(edge)) break;
-        first = edge;
-    }
-    const auto next_open = [](Active_Edge* edge) {
-        edge = edge ? edge->right : nullptr;
-        while (edge && !edge->is_open()) edge = edge->right;
-        return edge;
-    };
-    // Most tops lie alone, with only their own two edges ending there.
-    constexpr std::size_t edges_of_one_top = 2;
-    const Active_Edge* third = next_open(next_open(f));
-    if (first == f && (!third || !ends_at_a_top(third))) return f;
-    std::vector<Active_Edge*> ending;
-    for (Active_Edge* edge = first; edge && ends_at_a_top(edge); edge = next_open(edge)) {
-        ending.push_back(edge);
-    }
-    if (ending.size() <= edges_of_one_top || ending.size() % 2 != 0) return f;
-    // Edges on one line may have been handed the same top; each top takes two edges.
-    std::vector<const VL_Point*> tops{top};
-    for (const Active_Edge* edge : ending) {
-        if (std::ranges::find(tops, edge->upper()) == tops.end()) tops.push_back(edge->upper());
-    }
-    if (tops.size() * edges_of_one_top != ending.size()) return f;
-    for (std::size_t i = 0; i < ending.size(); ++i)
-        set_upper(ending[i], tops[i / edges_of_one_top]);
-    return first;
-}
-
-bool Contour_Sweep::is_lone_top(const VL_Point* corner) const {
-    // Both lines of a top end there; those of a crossing end at contour points.
-    if (m_run_ends.contains(corner)) return false;
-    const auto found = m_lines.find(corner);
-    if (found == m_lines.end() || found->second.empty()) return false;
-    return std::ranges::all_of(found->second, [&](const Line& line) { return line.to == corner; });
 }
 
 bool Contour_Sweep::ends_right_of(const Active_Edge* edge, const VL_Point* end) const {

@@ -76,11 +76,6 @@ private:
                               Active_Edge* r);
     void bottom_run(const Sweep_Event& event, Active_Edge* e);
     bool top(const Sweep_Event& event);
-    /// The first of the edges that end at tops of several contours at one place, the first two
-    /// made to end at this top's own point.
-    Active_Edge* pair_tops_at(Active_Edge* f, const VL_Point* top);
-    /// Whether a contour corner has both its neighbours earlier in the sweep.
-    bool is_lone_top(const VL_Point* corner) const;
     /// Whether an edge right of this one ends at the point.
     bool ends_right_of(const Active_Edge* edge, const VL_Point* end) const;
     void top_between(const Sweep_Event& event, Active_Edge* f);
