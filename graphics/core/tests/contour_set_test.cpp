@@ -377,6 +377,11 @@ TEST(ContourSet, CornersOnAGridCoverTheirArea) {
         // edges on the line, the corner's edge goes on from the corner.
         {{{4, 4, 0}, {0, 0, 0}, {6, 3, 0}, {0, 2, 0}, {4, 1, 0}},
          {{6, 1, 0}, {4, 2, 0}, {4, 3, 0}, {4, 1, 0}, {0, 4, 0}}},
+        // A spike lies on another contour's edge that ends at a run's end; past the crossings on
+        // that line each edge keeps its own contour's far end.
+        {{{0, 3, 0}, {0, 3, 0}, {3, 2, 0}},
+         {{3, 3, 0}, {1, 0, 0}, {2, 1, 0}, {3, 0, 0}},
+         {{3, 2, 0}, {0, 2, 0}, {1, 3, 0}, {0, 3, 0}}},
         // Unwound contours pass through crossings that rounding put a little apart.
         {{{1, 0, 0}, {6, 5, 0}, {0, 0, 0}, {2, 2, 0}}, {{0, 1, 0}, {4, 2, 0}, {0, 2, 0}}},
         {{{2, 2, 0}, {4, 5, 0}, {1, 0, 0}},

@@ -72,6 +72,11 @@ Contour_Sweep::Line Contour_Sweep::line_of(const Active_Edge* edge) const {
     // lines on one line are told apart by whether they reach as far down as the lower end.
     const std::vector<Line>& lines = found->second;
     if (!lower || lower == upper || lines.size() == 1) return lines.front();
+    // Lines of several contours on one line are all nearest; an edge follows the one that starts
+    // at its lower end.
+    const auto starts_at_lower = [&](const Line& line) { return line.from == lower; };
+    const auto own = std::ranges::find_if(lines, starts_at_lower);
+    if (own != lines.end()) return *own;
     const Line* best = nullptr;
     double best_distance = INFINITY;
     bool best_reaches = false;
