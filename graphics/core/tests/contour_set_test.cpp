@@ -405,6 +405,28 @@ TEST(ContourSet, CornersOnAGridCoverTheirArea) {
     }
 }
 
+/// Whether every triangle and piece of the contours, in every mode, lies within a box.
+::testing::AssertionResult stays_within(const Polygons& contours, const VL_Point& low,
+                                        const VL_Point& high) {
+    for (const VL_Contour_Mode mode :
+         {Contour_Mode_Plain, Contour_Mode_Unwind, Contour_Mode_Oriented}) {
+        for (const Polygons& output :
+             {triangles_of(set_of(contours, mode)), pieces_of(set_of(contours, mode))}) {
+            for (const Polygon& polygon : output) {
+                for (const VL_Point& point : polygon) {
+                    const bool inside = point.x >= low.x && point.x <= high.x && point.y >= low.y &&
+                                        point.y <= high.y;
+                    if (!inside) {
+                        return ::testing::AssertionFailure()
+                               << point.x << "," << point.y << " mode " << mode;
+                    }
+                }
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 TEST(ContourSet, ContoursOnAGridEndAndStayWithinTheirBox) {
     // Collinear and overlapping edges, touching corners, crossings three at a point.
     std::mt19937 random(3);
@@ -413,18 +435,7 @@ TEST(ContourSet, ContoursOnAGridEndAndStayWithinTheirBox) {
         for (Polygon& contour : contours) {
             for (VL_Point& point : contour) point = {float(random() % 7), float(random() % 7), 0};
         }
-        for (const VL_Contour_Mode mode :
-             {Contour_Mode_Plain, Contour_Mode_Unwind, Contour_Mode_Oriented}) {
-            for (const Polygons& output :
-                 {triangles_of(set_of(contours, mode)), pieces_of(set_of(contours, mode))}) {
-                for (const Polygon& polygon : output) {
-                    for (const VL_Point& point : polygon) {
-                        ASSERT_TRUE(point.x >= 0 && point.x <= 6 && point.y >= 0 && point.y <= 6)
-                            << round << " " << point.x << "," << point.y << " mode " << mode;
-                    }
-                }
-            }
-        }
+        ASSERT_TRUE(stays_within(contours, {0, 0, 0}, {6, 6, 0})) << round;
     }
 }
 
@@ -446,19 +457,7 @@ TEST(ContourSet, ContoursThatShareAndRetraceEdgesEndWithinTheirBox) {
          {2.26038313f, 0.918378949f, 0},
          {2.26038313f, 0.918378949f, 0}},
     };
-    for (const VL_Contour_Mode mode :
-         {Contour_Mode_Plain, Contour_Mode_Unwind, Contour_Mode_Oriented}) {
-        for (const Polygons& output :
-             {triangles_of(set_of(contours, mode)), pieces_of(set_of(contours, mode))}) {
-            for (const Polygon& polygon : output) {
-                for (const VL_Point& point : polygon) {
-                    EXPECT_TRUE(point.x >= 0.47f && point.x <= 3.75f && point.y >= 0.45f &&
-                                point.y <= 3.64f)
-                        << point.x << "," << point.y << " mode " << mode;
-                }
-            }
-        }
-    }
+    EXPECT_TRUE(stays_within(contours, {0.47f, 0.45f, 0}, {3.75f, 3.64f, 0}));
 }
 
 TEST(ContourSet, DegenerateContoursKeepTheirArea) {
