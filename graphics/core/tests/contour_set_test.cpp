@@ -460,6 +460,33 @@ TEST(ContourSet, ContoursThatShareAndRetraceEdgesEndWithinTheirBox) {
     EXPECT_TRUE(stays_within(contours, {0.47f, 0.45f, 0}, {3.75f, 3.64f, 0}));
 }
 
+TEST(ContourSet, EdgesOnOneLineOffTheGridMeetTheirCrossingTogether) {
+    // Edges of several contours lie on one line between corners off the grid, and another edge
+    // crosses them: rounding puts the crossing a little off that line, and every edge on the line
+    // still meets it.
+    const Polygons cases[] = {
+        // A contour runs out and back along a triangle's edge, and another runs out and back to
+        // the triangle's corner across it.
+        {{{5, 5, 0}, {0.0366811827f, 0.415740967f, 0}, {1, 3, 0}},
+         {{0.0366811827f, 0.415740967f, 0}, {5, 5, 0}, {5, 5, 0}},
+         {{4, 0, 0}, {1, 3, 0}, {1, 3, 0}}},
+        // Two contours share two corners and the edge between them, which a third edge crosses.
+        {{{1, 1, 0},
+          {4.54938555f, 2.12182617f, 0},
+          {4.171875f, 0.208984375f, 0},
+          {2, 2.23663163f, 0}},
+         {{1, 1, 0}, {5, 2, 0}, {4.54938555f, 2.12182617f, 0}}},
+        // Three contours from one corner, two of them along one edge that both others cross.
+        {{{2.5f, 3.125f, 0}, {4.98144531f, 1.56003785f, 0}, {2, 3, 0}},
+         {{4.9921875f, 1.85743654f, 0},
+          {2, 3, 0},
+          {4.98144531f, 1.56003785f, 0},
+          {2.5f, 3.125f, 0}},
+         {{3, 2, 0}, {4.98144531f, 1.56003785f, 0}, {4.9921875f, 1.85743654f, 0}}},
+    };
+    for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
+}
+
 TEST(ContourSet, DegenerateContoursKeepTheirArea) {
     const Polygon run_square{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {4, 0, 0},
                              {4, 4, 0}, {2, 4, 0}, {0, 4, 0}};

@@ -1006,6 +1006,12 @@ bool Contour_Sweep::passes_through(const Active_Edge* edge, const VL_Point* x) c
     if (found == m_lines.end() || found->second.size() < 2) return false;
     const Line own = line_of(edge);
     if (!(s(own.from) < s(x) && s(x) < s(own.to))) return false;
+    // An edge on the line of an edge that meets the crossing meets it too, wherever rounding put
+    // the crossing off that line.
+    const auto is_on = [&](const Line& line) {
+        return side_of(line, own.from) == 0 && side_of(line, own.to) == 0;
+    };
+    if (std::ranges::any_of(found->second, is_on)) return true;
     // Where the first two lines through the crossing meet, scaled by their determinant so that
     // the test is exact for points on a grid.
     const Line& one = found->second[0];
