@@ -386,6 +386,10 @@ TEST(ContourSet, CornersOnAGridCoverTheirArea) {
         {{{1, 0, 0}, {6, 5, 0}, {0, 0, 0}, {2, 2, 0}}, {{0, 1, 0}, {4, 2, 0}, {0, 2, 0}}},
         {{{2, 2, 0}, {4, 5, 0}, {1, 0, 0}},
          {{1, 5, 0}, {3, 1, 0}, {2, 4, 0}, {2, 1, 0}, {3, 6, 0}}},
+        // Two pairs of edges cross at one place, on either side of an edge that leaves from there.
+        {{{1, 2, 0}, {3, 0, 0}, {3, 2, 0}, {1, 0, 0}, {2, 0, 0}},
+         {{1, 3, 0}, {2, 1, 0}, {1, 0, 0}, {3, 1, 0}, {2, 1, 0}},
+         {{2, 1, 0}, {1, 3, 0}, {0, 1, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
 

@@ -976,19 +976,31 @@ std::vector<Active_Edge*> Contour_Sweep::edges_through(Active_Edge* first, const
     const auto meets = [&](const Active_Edge* edge) {
         return edge->upper() == x || passes_through(edge, x) || ends_at_corner(edge, x);
     };
+    // An edge that leaves from the crossing may lie between edges that meet there; it is taken in
+    // with them, so that they all leave in order.
+    const auto lies_at = [&](const Active_Edge* edge) {
+        return meets(edge) || leaves_from(edge, x);
+    };
     Active_Edge* leftmost = first;
     for (Active_Edge* edge = first->left; edge; edge = edge->left) {
         if (!edge->is_open()) continue;
-        if (!meets(edge)) break;
-        leftmost = edge;
+        if (!lies_at(edge)) break;
+        if (meets(edge)) leftmost = edge;
     }
     std::vector<Active_Edge*> through;
+    std::size_t meeting = 0;
     for (Active_Edge* edge = leftmost; edge; edge = edge->right) {
         if (!edge->is_open()) continue;
-        if (!meets(edge)) break;
+        if (!lies_at(edge)) break;
         through.push_back(edge);
+        if (meets(edge)) meeting = through.size();
     }
+    through.resize(meeting);
     return through;
+}
+
+bool Contour_Sweep::leaves_from(const Active_Edge* edge, const VL_Point* x) const {
+    return edge->first_point() && *edge->first_point() == *x;
 }
 
 bool Contour_Sweep::ends_at_corner(const Active_Edge* edge, const VL_Point* x) const {

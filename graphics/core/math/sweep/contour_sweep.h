@@ -85,10 +85,13 @@ private:
     void run_rising_right(const Sweep_Event& event);
     void regular(const Sweep_Event& event);
     void crossing(const Sweep_Event& event);
-    /// The open edges from the first that all end at a crossing.
+    /// The open edges around the first that meet a crossing, with those between them that leave
+    /// from it.
     std::vector<Active_Edge*> edges_through(Active_Edge* first, const VL_Point* x);
     /// Whether an edge that does not end at a crossing passes exactly through it.
     bool passes_through(const Active_Edge* edge, const VL_Point* x) const;
+    /// Whether an edge's lower end lies where a crossing does.
+    bool leaves_from(const Active_Edge* edge, const VL_Point* x) const;
     /// Whether an edge ends at a contour corner that lies where a crossing does.
     bool ends_at_corner(const Active_Edge* edge, const VL_Point* x) const;
     /// Where a continuation leads from a crossing: a run's end there leads along the run.
