@@ -390,6 +390,10 @@ TEST(ContourSet, CornersOnAGridCoverTheirArea) {
         {{{1, 2, 0}, {3, 0, 0}, {3, 2, 0}, {1, 0, 0}, {2, 0, 0}},
          {{1, 3, 0}, {2, 1, 0}, {1, 0, 0}, {3, 1, 0}, {2, 1, 0}},
          {{2, 1, 0}, {1, 3, 0}, {0, 1, 0}}},
+        // A bottom parts merged regions where an edge on its left crosses the edges it starts.
+        {{{2, 1, 0}, {0, 2, 0}, {0, 0, 0}, {1, 1, 0}, {1, 0, 0}},
+         {{2, 1, 0}, {0, 2, 0}, {0, 0, 0}, {1, 3, 0}},
+         {{0, 1, 0}, {0, 1, 0}, {1, 2, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
 

@@ -480,7 +480,9 @@ void Contour_Sweep::bottom(const Sweep_Event& event) {
         check_crossing(l, r);
         return;
     }
-    if (g->left) check_crossing(g->left, l);
+    // Where the vertex parts two merged regions, its own edges are dropped: they cross nothing.
+    const bool parts_merge = g->is_right_boundary() && g->left && !g->left->is_open();
+    if (g->left && !parts_merge) check_crossing(g->left, l);
     if (g->side == Left_Boundary) {
         m_edges.insert_before(l, g);
         m_edges.insert_before(r, g);
