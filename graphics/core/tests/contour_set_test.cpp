@@ -495,6 +495,17 @@ TEST(ContourSet, EdgesOnOneLineOffTheGridMeetTheirCrossingTogether) {
     for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
 }
 
+TEST(ContourSet, AVertexThatPartsMergedRegionsLeavesNoCrossingBehind) {
+    // A contour's spike starts where two regions have just merged, and its edges cross an edge on
+    // the left; of two far ends at one place, each edge keeps its own past the crossings.
+    const Polygons contours{
+        {{4.25f, 2, 0}, {3.25f, 1, 0}, {1.25f, 3, 0}},
+        {{3.25f, 5, 0}, {3.25f, 1, 0}, {4.25f, 2, 0}, {2.25f, 1, 0}},
+        {{2.75f, 4.5f, 0}, {1.25f, 3, 0}, {4.25f, 3.125f, 0}, {2.75f, 4.5f, 0}, {4.25f, 2, 0}},
+    };
+    EXPECT_TRUE(covers_as_its_rules(contours));
+}
+
 TEST(ContourSet, DegenerateContoursKeepTheirArea) {
     const Polygon run_square{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {4, 0, 0},
                              {4, 4, 0}, {2, 4, 0}, {0, 4, 0}};
