@@ -76,14 +76,23 @@ double area_of(const Polygons& polygons) {
     return area;
 }
 
+/// Counts the edges that cross the ray from the point towards +x, each taken from its lower end to
+/// its upper one, so that a point on an edge that two triangles share lies in one of them only.
 int winding_at(const Polygon& polygon, double x, double y) {
-    double angle = 0;
+    int winding = 0;
     for (std::size_t i = 0; i < polygon.size(); ++i) {
-        const VL_Vector_D a = polygon[i].as<double>() - VL_Point_D{x, y, 0};
-        const VL_Vector_D b = polygon[(i + 1) % polygon.size()].as<double>() - VL_Point_D{x, y, 0};
-        angle += std::atan2(a.cross(b).z, a.dot(b));
+        const VL_Point& from = polygon[i];
+        const VL_Point& to = polygon[(i + 1) % polygon.size()];
+        const bool rises = from.y <= y && to.y > y;
+        const bool falls = to.y <= y && from.y > y;
+        if (!rises && !falls) continue;
+        const VL_Point& lower = rises ? from : to;
+        const VL_Point& upper = rises ? to : from;
+        const double left_of_edge = (double(upper.x) - lower.x) * (y - lower.y) -
+                                    (double(upper.y) - lower.y) * (x - lower.x);
+        if (left_of_edge > 0) winding += rises ? 1 : -1;
     }
-    return int(std::lround(angle / (2 * std::numbers::pi)));
+    return winding;
 }
 
 int cover_at(const Polygons& polygons, double x, double y) {
@@ -394,6 +403,10 @@ TEST(ContourSet, CornersOnAGridCoverTheirArea) {
         {{{2, 1, 0}, {0, 2, 0}, {0, 0, 0}, {1, 1, 0}, {1, 0, 0}},
          {{2, 1, 0}, {0, 2, 0}, {0, 0, 0}, {1, 3, 0}},
          {{0, 1, 0}, {0, 1, 0}, {1, 2, 0}}},
+        // The unwound contour touches itself at crossings off the grid, and a triangle's side
+        // between two of them passes through a sample point, which lies in one triangle only.
+        {{{6, 4, 0}, {4, 1, 0}, {5, 6, 0}, {5, 2, 0}, {3, 5, 0}},
+         {{6, 3, 0}, {0, 4, 0}, {0, 0, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
 
