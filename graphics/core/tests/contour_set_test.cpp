@@ -407,6 +407,9 @@ TEST(ContourSet, CornersOnAGridCoverTheirArea) {
         // between two of them passes through a sample point, which lies in one triangle only.
         {{{6, 4, 0}, {4, 1, 0}, {5, 6, 0}, {5, 2, 0}, {3, 5, 0}},
          {{6, 3, 0}, {0, 4, 0}, {0, 0, 0}}},
+        // A crossing that rounds onto the top where one of its edges ends, and where an edge
+        // that meets it ends too.
+        {{{6, 3, 0}, {6, 3.00000048f, 0}, {2, 2, 0}, {5, 5, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
 
@@ -504,6 +507,9 @@ TEST(ContourSet, EdgesOnOneLineOffTheGridMeetTheirCrossingTogether) {
           {4.98144531f, 1.56003785f, 0},
           {2.5f, 3.125f, 0}},
          {{3, 2, 0}, {4.98144531f, 1.56003785f, 0}, {4.9921875f, 1.85743654f, 0}}},
+        // A crossing that rounds onto the top where one of its edges ends, and where an edge
+        // that meets it ends too.
+        {{{6, 3, 0}, {6, 3.00000048f, 0}, {2, 2, 0}, {5, 5, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
 }

@@ -1009,6 +1009,13 @@ bool Contour_Sweep::ends_at_corner(const Active_Edge* edge, const VL_Point* x) c
     return edge->upper() != x && *edge->upper() == *x;
 }
 
+bool Contour_Sweep::is_corner(const VL_Point* point) const {
+    const auto found = m_lines.find(point);
+    if (found == m_lines.end()) return false;
+    return std::ranges::any_of(
+        found->second, [&](const Line& line) { return line.from == point || line.to == point; });
+}
+
 const VL_Point* Contour_Sweep::way_on_from(const VL_Point* x, const VL_Point* continuation) const {
     if (*continuation != *x) return continuation;
     const auto run = m_run_ends.find(continuation);
@@ -1080,16 +1087,29 @@ std::vector<const VL_Point*> Contour_Sweep::continuations_of(
     std::vector<Continuation> unclaimed;
     if (noted != m_continuations.end()) unclaimed = noted->second;
     std::vector<const VL_Point*> continuations = own_continuations(x, through, unclaimed);
+    // Edges that end at a corner there go on from the corner; so does an edge whose far end is a
+    // corner that rounding put where the crossing lies.
+    std::vector<const VL_Point*> corners;
+    std::vector<bool> is_at_corner(through.size(), false);
+    for (std::size_t i = 0; i < through.size(); ++i) {
+        const VL_Point* corner = nullptr;
+        if (ends_at_corner(through[i], x)) corner = through[i]->upper();
+        if (continuations[i] && *continuations[i] == *x && is_corner(continuations[i]))
+            corner = continuations[i];
+        if (!corner) continue;
+        is_at_corner[i] = true;
+        continuations[i] = nullptr;
+        if (std::ranges::find(corners, corner) == corners.end()) corners.push_back(corner);
+    }
     // The far ends that no edge holds any more go to the edges without one, in their order,
-    // where they match in number; otherwise each such edge goes on along its line. Edges that
-    // end at a corner go on from the corner.
+    // where they match in number; otherwise each such edge goes on along its line.
     std::size_t unknown = 0;
     for (std::size_t i = 0; i < through.size(); ++i) {
-        if (!continuations[i] && !ends_at_corner(through[i], x)) ++unknown;
+        if (!continuations[i] && !is_at_corner[i]) ++unknown;
     }
     auto rest = unclaimed.begin();
     for (std::size_t i = 0; i < through.size(); ++i) {
-        if (continuations[i] || ends_at_corner(through[i], x)) continue;
+        if (continuations[i] || is_at_corner[i]) continue;
         if (unknown == unclaimed.size()) {
             continuations[i] = (rest++)->upper;
         } else {
@@ -1097,7 +1117,7 @@ std::vector<const VL_Point*> Contour_Sweep::continuations_of(
         }
     }
     std::erase(continuations, nullptr);
-    add_corner_continuations(x, through, continuations);
+    add_corner_continuations(corners, continuations);
     // From the left at a level just past the crossing; edges that go on along one line keep
     // their order. An edge that ends on a run there goes on along the run.
     const auto is_left_of = [&](const VL_Point* a, const VL_Point* b) {
@@ -1109,14 +1129,8 @@ std::vector<const VL_Point*> Contour_Sweep::continuations_of(
     return continuations;
 }
 
-void Contour_Sweep::add_corner_continuations(const VL_Point* x,
-                                             const std::vector<Active_Edge*>& through,
+void Contour_Sweep::add_corner_continuations(const std::vector<const VL_Point*>& corners,
                                              std::vector<const VL_Point*>& continuations) const {
-    std::vector<const VL_Point*> corners;
-    for (const Active_Edge* edge : through) {
-        if (ends_at_corner(edge, x) && std::ranges::find(corners, edge->upper()) == corners.end())
-            corners.push_back(edge->upper());
-    }
     for (const VL_Point* corner : corners) {
         // The edge that ends on a run keeps its end there, for the run's event.
         if (m_run_ends.contains(corner)) continuations.push_back(corner);

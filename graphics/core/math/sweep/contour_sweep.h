@@ -94,9 +94,11 @@ private:
     bool leaves_from(const Active_Edge* edge, const VL_Point* x) const;
     /// Whether an edge ends at a contour corner that lies where a crossing does.
     bool ends_at_corner(const Active_Edge* edge, const VL_Point* x) const;
+    /// Whether a point is a contour corner, not a crossing or a cut.
+    bool is_corner(const VL_Point* point) const;
     /// Where a continuation leads from a crossing: a run's end there leads along the run.
     const VL_Point* way_on_from(const VL_Point* x, const VL_Point* continuation) const;
-    void add_corner_continuations(const VL_Point* x, const std::vector<Active_Edge*>& through,
+    void add_corner_continuations(const std::vector<const VL_Point*>& corners,
                                   std::vector<const VL_Point*>& continuations) const;
     void crossing_of_many(const VL_Point* x, std::vector<Active_Edge*> through);
     /// Where edges that meet at a crossing go on, from the left.
