@@ -694,6 +694,11 @@ TEST(ContourSet, UnwoundContoursBoundTheNonZeroArea) {
         {{{2, 3, 0}, {6, 1, 0}, {0, 5, 0}, {5, 1, 0}, {5, 4, 0}, {1, 2, 0}},
          {{2, 3, 0}, {0, 5, 0}, {5, 1, 0}},
          {{3, 2, 0}, {6, 5, 0}, {4, 5, 0}}},
+        // Edges a float step long beside long ones on nearly one line: measured along a short
+        // edge, a long one's far end would fall at the short one's start.
+        {{{1, 5.00000048f, 0}, {4, 0, 0}, {2, 1, 0}}, {{5, 3, 0}, {1, 3.00000024f, 0}, {1, 3, 0}}},
+        {{{3, 2, 0}, {3.00000024f, 2.00000024f, 0}, {5, 0, 0}, {4.99999952f, 1, 0}},
+         {{5, 1, 0}, {3, 0, 0}, {4, 3, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(bounds_the_non_zero_area(contours));
 

@@ -190,13 +190,19 @@ bool Unwinding_Graph::boxes_meet(const Unwind_Edge* u, const Unwind_Edge* v) con
     return !apart(a.m, b.m, c.m, d.m) && !apart(a.s, b.s, c.s, d.s);
 }
 
+double Unwinding_Graph::squared_length(const Unwind_Edge* edge) const {
+    const Place from = place(edge->from);
+    const Place to = place(edge->to);
+    return (to.m - from.m) * (to.m - from.m) + (to.s - from.s) * (to.s - from.s);
+}
+
 bool Unwinding_Graph::are_collinear(const Unwind_Edge* u, const Unwind_Edge* v) const {
     const Place uf = place(u->from);
     const Place ut = place(u->to);
     const Place vf = place(v->from);
     const Place vt = place(v->to);
-    const double u_squared = (ut.m - uf.m) * (ut.m - uf.m) + (ut.s - uf.s) * (ut.s - uf.s);
-    const double v_squared = (vt.m - vf.m) * (vt.m - vf.m) + (vt.s - vf.s) * (vt.s - vf.s);
+    const double u_squared = squared_length(u);
+    const double v_squared = squared_length(v);
     if (u_squared == 0 || v_squared == 0) return false;
     // Measured by their angle, a short piece cut from one edge would part from the edge it covers
     // by the rounding of its cut points alone.
@@ -255,6 +261,9 @@ void Unwinding_Graph::examine(Unwind_Edge* u, Unwind_Edge* v) {
 }
 
 void Unwinding_Graph::examine_collinear(Unwind_Edge* u, Unwind_Edge* v) {
+    // Measured along the longer edge: the direction of a much shorter one is mostly rounding, and
+    // would place the other's far ends at its own.
+    if (squared_length(v) > squared_length(u)) std::swap(u, v);
     const Place uf = place(u->from);
     const Place ut = place(u->to);
     const double du_m = ut.m - uf.m;
@@ -280,20 +289,22 @@ void Unwinding_Graph::examine_collinear(Unwind_Edge* u, Unwind_Edge* v) {
     }
     std::vector<Unwind_Edge*> u_pieces{u};
     std::vector<Unwind_Edge*> v_pieces{v};
-    cut_at_ends(u, v, u_pieces);
-    cut_at_ends(v, u, v_pieces);
+    const Place along{du_m, du_s};
+    cut_at_ends(u, v, along, u_pieces);
+    cut_at_ends(v, u, along, v_pieces);
     join_parallel_pieces(u_pieces, v_pieces);
 }
 
 /// Cuts an edge where the other edge's ends fall inside it, the farther end first, so that the
 /// nearer one still lies on the edge that keeps the start.
-void Unwinding_Graph::cut_at_ends(Unwind_Edge* edge, const Unwind_Edge* other,
+void Unwinding_Graph::cut_at_ends(Unwind_Edge* edge, const Unwind_Edge* other, const Place& along,
                                   std::vector<Unwind_Edge*>& pieces) {
     const Place from = place(edge->from);
     const Place to = place(edge->to);
-    const double d_m = to.m - from.m;
-    const double d_s = to.s - from.s;
-    const double length = d_m * d_m + d_s * d_s;
+    const double d_m = along.m;
+    const double d_s = along.s;
+    // The edge's reach along the direction; an edge across it reaches nowhere along it.
+    const double extent = (to.m - from.m) * d_m + (to.s - from.s) * d_s;
     struct End {
         double parameter;
         Unwind_Node* node;
@@ -301,7 +312,8 @@ void Unwinding_Graph::cut_at_ends(Unwind_Edge* edge, const Unwind_Edge* other,
     std::vector<End> ends;
     for (Unwind_Node* q : {other->from, other->to}) {
         const Place p = place(q);
-        ends.push_back({((p.m - from.m) * d_m + (p.s - from.s) * d_s) / length, q});
+        const double reach = (p.m - from.m) * d_m + (p.s - from.s) * d_s;
+        ends.push_back({extent != 0 ? reach / extent : INFINITY, q});
     }
     std::ranges::sort(ends, std::ranges::greater{}, &End::parameter);
     for (const End& end : ends) {

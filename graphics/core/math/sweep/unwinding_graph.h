@@ -57,6 +57,7 @@ private:
     Unwind_Edge* make_edge(Unwind_Node* from, Unwind_Node* to);
 
     void examine(Unwind_Edge* u, Unwind_Edge* v);
+    double squared_length(const Unwind_Edge* edge) const;
     /// Whether the ends of the shorter edge lie on the longer one's line: measured against its
     /// length, so that short edges are not all taken for parallel, and allowing for rounding.
     bool are_collinear(const Unwind_Edge* u, const Unwind_Edge* v) const;
@@ -65,7 +66,8 @@ private:
     bool boxes_meet(const Unwind_Edge* u, const Unwind_Edge* v) const;
     /// Cuts the edge, and every edge parallel to it, at the point; answers the edge's new node.
     Unwind_Node* split_edge(Unwind_Edge* edge, const VL_Point& point);
-    void cut_at_ends(Unwind_Edge* edge, const Unwind_Edge* other,
+    /// Cuts the edge where the other edge's ends fall inside it, measured along a direction.
+    void cut_at_ends(Unwind_Edge* edge, const Unwind_Edge* other, const Place& along,
                      std::vector<Unwind_Edge*>& pieces);
     void join_parallel_pieces(const std::vector<Unwind_Edge*>& u_pieces,
                               const std::vector<Unwind_Edge*>& v_pieces);
