@@ -410,6 +410,10 @@ TEST(ContourSet, CornersOnAGridCoverTheirArea) {
         // A crossing that rounds onto the top where one of its edges ends, and where an edge
         // that meets it ends too.
         {{{6, 3, 0}, {6, 3.00000048f, 0}, {2, 2, 0}, {5, 5, 0}}},
+        // An edge a float step from flat crosses both sides of a sliver: the first crossing
+        // rounds up to the level of the edge's far end, past where the edge meets the other side.
+        {{{0, 4, 0}, {1.00000012f, 4.00000048f, 0}, {3, 5, 0}},
+         {{4.00000048f, 0, 0}, {0, 5, 0}, {4, 0, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
 

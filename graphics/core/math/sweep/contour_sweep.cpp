@@ -401,8 +401,14 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
         const double t = (es * d2m - em * d2s) / det;
         at_s = s(l.from) + t * d1s;
     }
+    const double lines_meet_at = at_s;
     at_s = std::clamp(at_s, level, std::max(level, top));
-    const VL_Point x = point_on(l, at_s);
+    // Where rounding puts the place the lines meet outside the levels that both edges span, the
+    // crossing is taken at the nearest such level on the line that moves least across the sweep:
+    // on a line that is nearly flat, a level a float step off lies far from where the lines meet.
+    const bool is_moved = at_s != lines_meet_at;
+    const bool right_is_steeper = std::abs(d2m * d1s) < std::abs(d1m * d2s);
+    const VL_Point x = point_on(is_moved && right_is_steeper ? r : l, at_s);
     const VL_Point* at = nullptr;
     auto [same, end] = m_queued_crossings.equal_range(VD_Coordinate(x, m_context.sweep_axis));
     for (; same != end && !at; ++same) {
