@@ -518,6 +518,21 @@ TEST(ContourSet, EdgesOnOneLineOffTheGridMeetTheirCrossingTogether) {
     for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
 }
 
+TEST(ContourSet, AFarEndThatRoundingPutsBesideAnEdgeIsNoCrossing) {
+    const Polygons cases[] = {
+        // Two triangles share a corner, and the edge of one runs from there along the other's
+        // edge past its upper corner, which rounding puts a little beside that line.
+        {{{4.89556408f, 2.55789065f, 0}, {-4.50906277f, 7.6961937f, 0}, {2, 3, 0}},
+         {{0.25f, 3, 0}, {0.193250701f, 5.12704229f, 0}, {4.89556408f, 2.55789065f, 0}}},
+        // A triangle's top lies just beyond another triangle's edge, by rounding only: where its
+        // edge crosses that edge rounds onto the top.
+        {{{4, 3, 0}, {0, 1, 0}, {4, 1, 0}}, {{0, 0, 0}, {0.664986074f, 1.33249307f, 0}, {0, 1, 0}}},
+        // Both edges to such a top cross the other edge; the second crossing rounds onto the top.
+        {{{5, 5, 0}, {3, 4, 0}, {0, 2, 0}}, {{1, 1, 0}, {3.61945319f, 4.30972672f, 0}, {2, 0, 0}}},
+    };
+    for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
+}
+
 TEST(ContourSet, AVertexThatPartsMergedRegionsLeavesNoCrossingBehind) {
     // A contour's spike starts where two regions have just merged, and its edges cross an edge on
     // the left; of two far ends at one place, each edge keeps its own past the crossings.

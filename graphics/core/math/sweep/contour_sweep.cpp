@@ -414,6 +414,9 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
     for (; same != end && !at; ++same) {
         if (same->second->own_point == x) at = &same->second->own_point;
     }
+    // An edge's far end that rounding puts beside the other edge's line lies on it, and the event
+    // there sorts the edges out.
+    if (!at && (x == *b || x == *d)) return;
     if (!at) {
         Sweep_Event* crossing = new_cut(x);
         crossing->vertex_neighbour = d;
