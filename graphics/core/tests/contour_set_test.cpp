@@ -533,6 +533,24 @@ TEST(ContourSet, AFarEndThatRoundingPutsBesideAnEdgeIsNoCrossing) {
     for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
 }
 
+TEST(ContourSet, EdgesThatCrossJustBelowTheLevelWhereBothEndMeetThere) {
+    const Polygons cases[] = {
+        // The edges to the two ends of a top's run cross a float step below it.
+        {{{3, 2, 0}, {2, 0, 0}, {2, 3, 0}, {1.9999999f, 3, 0}}},
+        {{{1, 1, 0}, {1, 3, 0}, {0.99999994f, 3, 0}, {4, 2, 0}}},
+        {{{0, 3, 0}, {4, 4, 0}, {3.9999998f, 4, 0}, {4, 3, 0}}},
+        {{{1, 0, 0}, {2, 2, 0}, {3, 2, 0}, {0, 1.9999999f, 0}}},
+        // Edges a float step from flat cross edges that end at a top and at a corner the contour
+        // passes through, at the level of both.
+        {{{3, 4, 0}, {4, 3, 0}, {1, 2.9999998f, 0}, {3, 3, 0}, {0, 1, 0}}},
+        {{{2, 1.9999999f, 0}, {4, 2, 0}, {4, 4, 0}, {4, 0, 0}, {3, 2, 0}}},
+        // The crossing rounds onto the top of a spike, whose edges end there; the region on the
+        // right goes on past it.
+        {{{1, 6, 0}, {0, 2, 0}, {0, 2, 0}}, {{0.99999994f, 6, 0}, {6, 6, 0}, {5, 4, 0}}},
+    };
+    for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
+}
+
 TEST(ContourSet, AVertexThatPartsMergedRegionsLeavesNoCrossingBehind) {
     // A contour's spike starts where two regions have just merged, and its edges cross an edge on
     // the left; of two far ends at one place, each edge keeps its own past the crossings.

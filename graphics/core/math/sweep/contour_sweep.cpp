@@ -415,8 +415,11 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
         if (same->second->own_point == x) at = &same->second->own_point;
     }
     // An edge's far end that rounding puts beside the other edge's line lies on it, and the event
-    // there sorts the edges out.
-    if (!at && (x == *b || x == *d)) return;
+    // there sorts the edges out, where the other edge goes on past it. Edges that both end at the
+    // crossing's level would reach the events there in the wrong order: only the crossing swaps
+    // them.
+    const bool is_far_end = (x == *b && s(d) > s(b)) || (x == *d && s(b) > s(d));
+    if (!at && is_far_end) return;
     if (!at) {
         Sweep_Event* crossing = new_cut(x);
         crossing->vertex_neighbour = d;
@@ -1080,10 +1083,15 @@ void Contour_Sweep::crossing_of_many(const VL_Point* x, std::vector<Active_Edge*
         push_point(last, x);
     }
     // The first and the last edge keep the chains of the regions outside; edges that end for
-    // good go from the middle.
+    // good go from the middle. Of an odd number of edges from a left boundary, only the region on
+    // the right goes on, and the first edge ends with the regions between.
     const std::size_t ending = through.size() - continuations.size();
-    for (std::size_t i = 1; i <= ending; ++i) m_edges.remove(through[i]);
-    through.erase(through.begin() + 1, through.begin() + std::ptrdiff_t(ending) + 1);
+    const bool keeps_first = through.front()->is_right_boundary() || continuations.size() % 2 == 0;
+    const std::size_t first_ending = keeps_first ? 1 : 0;
+    const auto ending_begin = through.begin() + std::ptrdiff_t(first_ending);
+    const auto ending_end = ending_begin + std::ptrdiff_t(ending);
+    for (auto edge = ending_begin; edge != ending_end; ++edge) m_edges.remove(*edge);
+    through.erase(ending_begin, ending_end);
     for (std::size_t i = 0; i < through.size(); ++i) set_upper(through[i], continuations[i]);
     Active_Edge* first = through.front();
     if (first->left) check_crossing(first->left, first);
