@@ -414,6 +414,9 @@ TEST(ContourSet, CornersOnAGridCoverTheirArea) {
         // rounds up to the level of the edge's far end, past where the edge meets the other side.
         {{{0, 4, 0}, {1.00000012f, 4.00000048f, 0}, {3, 5, 0}},
          {{4.00000048f, 0, 0}, {0, 5, 0}, {4, 0, 0}}},
+        // Two edges cross a float step beside an edge that lies between them, which passes
+        // through the crossing with them.
+        {{{1, 3, 0}, {3, 2, 0}, {3, 4, 0}}, {{4, 4, 0}, {1.9999999f, 1, 0}, {4, 1, 0}, {2, 4, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
 

@@ -91,6 +91,15 @@ Active_Edge* Active_Edges::ending_at(const VL_Point* point) const {
     return leftmost;
 }
 
+Active_Edge* Active_Edges::last_ending_at(const VL_Point* point) const {
+    auto [at, end] = m_by_upper.equal_range(point);
+    Active_Edge* rightmost = nullptr;
+    for (; at != end; ++at) {
+        if (!rightmost || is_left_of(rightmost, at->second)) rightmost = at->second;
+    }
+    return rightmost;
+}
+
 bool Active_Edges::is_left_of(const Active_Edge* a, const Active_Edge* b) const {
     // Edges that end at one point are mostly neighbours, so the walk goes out from a both ways and
     // stops at b on either side; an edge that is not in the list is found on neither.

@@ -64,6 +64,8 @@ public:
     void set_upper(Active_Edge* edge, const VL_Point* upper);
     /// The first edge from the left whose far end is this point, or null.
     Active_Edge* ending_at(const VL_Point* point) const;
+    /// The last such edge from the left, or null.
+    Active_Edge* last_ending_at(const VL_Point* point) const;
 
     /// Nothing when the first link already holds the point.
     void push_point(Active_Edge* edge, const VL_Point* point);

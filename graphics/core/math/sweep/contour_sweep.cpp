@@ -1001,13 +1001,18 @@ std::vector<Active_Edge*> Contour_Sweep::edges_through(Active_Edge* first, const
         if (!lies_at(edge)) break;
         if (meets(edge)) leftmost = edge;
     }
+    // An edge that lies between two that end at the crossing passes through it too, wherever
+    // rounding put the crossing beside its line: the two close in on it there.
+    const Active_Edge* last_end = m_edges.last_ending_at(x);
+    bool is_between = true;
     std::vector<Active_Edge*> through;
     std::size_t meeting = 0;
     for (Active_Edge* edge = leftmost; edge; edge = edge->right) {
         if (!edge->is_open()) continue;
-        if (!lies_at(edge)) break;
+        if (!is_between && !lies_at(edge)) break;
         through.push_back(edge);
-        if (meets(edge)) meeting = through.size();
+        if (is_between || meets(edge)) meeting = through.size();
+        if (edge == last_end) is_between = false;
     }
     through.resize(meeting);
     return through;

@@ -86,7 +86,7 @@ private:
     void regular(const Sweep_Event& event);
     void crossing(const Sweep_Event& event);
     /// The open edges around the first that meet a crossing, with those between them that leave
-    /// from it.
+    /// from it and every one between two that end there.
     std::vector<Active_Edge*> edges_through(Active_Edge* first, const VL_Point* x);
     /// Whether an edge that does not end at a crossing passes exactly through it.
     bool passes_through(const Active_Edge* edge, const VL_Point* x) const;
