@@ -7,6 +7,7 @@
 
 #include "graphics/core/math/polygon_rank.h"
 #include "graphics/core/math/sweep/sweep_context.h"
+#include "graphics/core/math/sweep/unwinding_graph.h"
 
 namespace {
 
@@ -749,6 +750,30 @@ TEST(ContourSet, UnwoundContoursBoundTheNonZeroArea) {
             for (VL_Point& point : contour) point = {float(random() % 7), float(random() % 7), 0};
         }
         ASSERT_TRUE(bounds_the_non_zero_area(contours)) << round;
+    }
+}
+
+TEST(ContourSet, UnwindingCutsAPairOfEdgesTwiceAtMost) {
+    const Polygons cases[] = {
+        // Two corners two float steps apart, where three edges cross near both: a cut rounded
+        // beside one edge's line must not leave a piece that crosses that edge again.
+        {{{4, 4, 0}, {6, 2, 0}, {4, 1, 0}, {5.000001f, 0, 0}}, {{6, 2, 0}, {1, 5, 0}, {5, 0, 0}}},
+        // The same where two corners lie a float step apart beside the axis, across an edge.
+        {{{0, 4, 0}, {5, 6, 0}, {1, 4, 0}},
+         {{1, 0, 0}, {0, 5, 0}, {-1.1920929e-07f, 4.000002f, 0}, {2, 4, 0}, {3, 6, 0}}},
+        {{{-1.1920929e-07f, 3.0000005f, 0}, {2, 0, 0}, {3, 3, 0}},
+         {{0, 4, 0}, {1, 2, 0}, {2, 3, 0}},
+         {{3, 4, 0}, {0, 3, 0}, {3, 2, 0}, {0, 3, 0}}},
+    };
+    for (const Polygons& contours : cases) {
+        const VL_Contour_Set set = set_of(contours, Contour_Mode_Unwind);
+        Unwinding_Graph graph(*set, 0, 1);
+        const std::size_t edges = graph.edge_count();
+        graph.split_at_intersections();
+        // Crossing edges cut each other once, and overlapping ones at each other's two ends.
+        const std::size_t most_cuts = 2 * edges * (edges - 1);
+        EXPECT_LE(graph.edge_count(), edges + most_cuts);
+        EXPECT_TRUE(bounds_the_non_zero_area(contours));
     }
 }
 

@@ -30,18 +30,6 @@ bool is_finite(const VL_Point& point) {
     return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
 }
 
-/// Whether a crossing on an edge lies within the rounding of single precision, at the size of the
-/// edge's coordinates, of a point.
-bool within_rounding(const VL_Point& x, const VL_Point& point, const Unwind_Edge* edge) {
-    const VL_Point& from = edge->from->point;
-    const VL_Point& to = edge->to->point;
-    const auto near = [&](float p, float q, float a, float b) {
-        return std::abs(p - q) <= rounding_width * std::max(std::abs(a), std::abs(b));
-    };
-    return near(x.x, point.x, from.x, to.x) && near(x.y, point.y, from.y, to.y) &&
-           near(x.z, point.z, from.z, to.z);
-}
-
 template <class T>
 bool in_ring(const T* a, const T* b, T* T::*next) {
     const T* x = a;
@@ -129,6 +117,26 @@ Unwinding_Graph::Unwinding_Graph(const VL_Contour_Set_Data& set, int minor_axis,
 
 Unwinding_Graph::Place Unwinding_Graph::place(const Unwind_Node* node) const {
     return {VD_Coordinate(node->point, m_minor), VD_Coordinate(node->point, m_sweep)};
+}
+
+bool Unwinding_Graph::within_rounding(const VL_Point& x, const VL_Point& point,
+                                      const Unwind_Edge* edge) const {
+    const VL_Point& from = edge->from->point;
+    const VL_Point& to = edge->to->point;
+    const auto size_along = [&](int axis) {
+        return std::max(std::abs(VD_Coordinate(from, axis)), std::abs(VD_Coordinate(to, axis)));
+    };
+    // Rounding the larger coordinate of a crossing moves it off the other edge's line: measured
+    // by the smaller one's size, the piece cut there would meet that edge again a step away, and
+    // the next piece once more, without end.
+    const float plane_size = std::max(size_along(m_minor), size_along(m_sweep));
+    for (int axis = 0; axis < 3; ++axis) {
+        const bool in_plane = axis == m_minor || axis == m_sweep;
+        const float size = in_plane ? plane_size : size_along(axis);
+        const float apart = std::abs(VD_Coordinate(x, axis) - VD_Coordinate(point, axis));
+        if (apart > rounding_width * size) return false;
+    }
+    return true;
 }
 
 Unwind_Node* Unwinding_Graph::make_node(const VL_Point& point) {

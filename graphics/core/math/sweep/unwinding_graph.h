@@ -40,6 +40,8 @@ public:
     Unwinding_Graph(const VL_Contour_Set_Data& set, int minor_axis, int sweep_axis);
 
     void split_at_intersections();
+    /// The edges of all contours: each cut adds one.
+    std::size_t edge_count() const { return m_edges.size(); }
     void classify();
     /// Whether the contours already bound the area as they stand: every edge parts winding zero
     /// from the rest, and none covers another.
@@ -53,6 +55,10 @@ private:
     };
 
     Place place(const Unwind_Node* node) const;
+    /// Whether a crossing on an edge lies within the rounding of single precision of a point, at
+    /// the size of the edge's coordinates: of the larger in the sweep's plane for both of those,
+    /// and of its own for the third.
+    bool within_rounding(const VL_Point& x, const VL_Point& point, const Unwind_Edge* edge) const;
     Unwind_Node* make_node(const VL_Point& point);
     Unwind_Edge* make_edge(Unwind_Node* from, Unwind_Node* to);
 
