@@ -418,6 +418,9 @@ TEST(ContourSet, CornersOnAGridCoverTheirArea) {
         // Two edges cross a float step beside an edge that lies between them, which passes
         // through the crossing with them.
         {{{1, 3, 0}, {3, 2, 0}, {3, 4, 0}}, {{4, 4, 0}, {1.9999999f, 1, 0}, {4, 1, 0}, {2, 4, 0}}},
+        // A crossing rounds onto the corner where a run starts, and one of its edges goes on
+        // along the run's level to a top at the run's far end.
+        {{{2, 1, 0}, {0, 0.99999994f, 0}, {1, 1, 0}, {2, 1, 0}, {0, 2, 0}, {2, 0, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
 

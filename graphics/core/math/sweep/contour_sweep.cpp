@@ -1143,9 +1143,20 @@ std::vector<const VL_Point*> Contour_Sweep::continuations_of(
     // From the left at a level just past the crossing; edges that go on along one line keep
     // their order. An edge that ends on a run there goes on along the run.
     const auto is_left_of = [&](const VL_Point* a, const VL_Point* b) {
-        a = way_on_from(x, a);
-        b = way_on_from(x, b);
-        return (m(a) - m(x)) * (s(b) - s(x)) < (m(b) - m(x)) * (s(a) - s(x));
+        const VL_Point* way_a = way_on_from(x, a);
+        const VL_Point* way_b = way_on_from(x, b);
+        const double left = (m(way_a) - m(x)) * (s(way_b) - s(x));
+        const double right = (m(way_b) - m(x)) * (s(way_a) - s(x));
+        if (left != right) return left < right;
+        // Of edges that go one way along the level, the one that goes on along a run lies nearest
+        // the edges that rise: the run's event walks along it across the others, which end on
+        // the level, while their events need the two edges that end at one place side by side.
+        const bool a_runs = way_a != a;
+        const bool b_runs = way_b != b;
+        const bool along_level = s(way_a) == s(x) && s(way_b) == s(x);
+        const bool one_way = (m(way_a) - m(x)) * (m(way_b) - m(x)) > 0;
+        if (a_runs == b_runs || !along_level || !one_way) return false;
+        return m(way_a) > m(x) ? a_runs : b_runs;
     };
     std::ranges::stable_sort(continuations, is_left_of);
     return continuations;
