@@ -558,6 +558,16 @@ TEST(ContourSet, EdgesThatCrossJustBelowTheLevelWhereBothEndMeetThere) {
     for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
 }
 
+TEST(ContourSet, CrossingsThatRoundToOneLevelComeInTheirOrderAlongAnEdge) {
+    const Polygons cases[] = {
+        // An edge a float step from a corner crosses two edges that leave from that corner; the
+        // crossing found second lies first along it.
+        {{{0, 3, 0}, {6, 1, 0}, {2, 5, 0}, {6, 2, 0}, {6, 1, 0}, {6.000001f, 0.9999999f, 0}}},
+        {{{3, 3, 0}, {2, 2, 0}, {2, 1, 0}, {0, 2.0000005f, 0}, {3, 2, 0}, {2, 3, 0}, {2, 1, 0}}},
+    };
+    for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
+}
+
 TEST(ContourSet, AVertexThatPartsMergedRegionsLeavesNoCrossingBehind) {
     // A contour's spike starts where two regions have just merged, and its edges cross an edge on
     // the left; of two far ends at one place, each edge keeps its own past the crossings.

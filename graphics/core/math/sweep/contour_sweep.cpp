@@ -424,7 +424,7 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
         Sweep_Event* crossing = new_cut(x);
         crossing->vertex_neighbour = d;
         crossing->end_neighbour = b;
-        m_queued_crossings.emplace(VD_Coordinate(x, m_context.sweep_axis), crossing);
+        queue_crossing(crossing, b, d);
         at = &crossing->own_point;
     }
     add_line(at, l);
@@ -433,6 +433,19 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
     note_continuation(at, right, r, d);
     set_upper(left, at);
     set_upper(right, at);
+}
+
+void Contour_Sweep::queue_crossing(Sweep_Event* crossing, const VL_Point* b, const VL_Point* d) {
+    const float level = VD_Coordinate(crossing->own_point, m_context.sweep_axis);
+    auto [place, end] = m_queued_crossings.equal_range(level);
+    // Rounding may put the crossing at the level of a crossing further along either edge, which
+    // the edge meets after this one: the new crossing goes before it. Otherwise it goes after
+    // the crossings queued at its level.
+    for (; place != end; ++place) {
+        const VL_Point* queued = &place->second->own_point;
+        if (queued == b || queued == d) break;
+    }
+    m_queued_crossings.emplace_hint(place, level, crossing);
 }
 
 void Contour_Sweep::note_continuation(const VL_Point* crossing, const Active_Edge* edge, Line line,

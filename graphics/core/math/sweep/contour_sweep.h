@@ -64,6 +64,8 @@ private:
     void close_region_at(Active_Edge* left, Active_Edge* right, const VL_Point* x);
     void emit_piece(Active_Edge* edge, const VL_Point* v);
     void check_crossing(Active_Edge* left, Active_Edge* right);
+    /// Queues a crossing of edges whose far ends were b and d.
+    void queue_crossing(Sweep_Event* crossing, const VL_Point* b, const VL_Point* d);
     void check_crossings(Active_Edge* edge);
     void set_upper(Active_Edge* edge, const VL_Point* upper) { m_edges.set_upper(edge, upper); }
     void push_point(Active_Edge* edge, const VL_Point* point) { m_edges.push_point(edge, point); }
