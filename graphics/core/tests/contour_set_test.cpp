@@ -103,15 +103,17 @@ int cover_at(const Polygons& polygons, double x, double y) {
 }
 
 /// Whether a judgement holds at sample points that lie off every line through two points of a
-/// grid; it is given the point and the winding number of the contours there.
+/// grid, whose origin lies at the offset in x and y; it is given the point and the winding number
+/// of the contours there.
 template <typename Judgement>
-::testing::AssertionResult holds_off_the_grid(const Polygons& contours, Judgement holds) {
+::testing::AssertionResult holds_off_the_grid(const Polygons& contours, Judgement holds,
+                                              double offset = 0) {
     constexpr int samples = 40;
     constexpr double step = 0.16;
     for (int i = 0; i < samples; ++i) {
         for (int j = 0; j < samples; ++j) {
-            const double x = -0.1877 + i * step;
-            const double y = -0.1929 + j * step;
+            const double x = offset - 0.1877 + i * step;
+            const double y = offset - 0.1929 + j * step;
             int winding = 0;
             for (const Polygon& contour : contours) winding += winding_at(contour, x, y);
             if (!holds(x, y, winding)) {
@@ -709,20 +711,54 @@ Polygons contours_of(const VL_Contour_Set_Data& set) {
     return contours;
 }
 
+Polygons shifted(Polygons contours, float offset) {
+    for (Polygon& contour : contours) {
+        for (VL_Point& point : contour) point = {point.x + offset, point.y + offset, point.z};
+    }
+    return contours;
+}
+
+double distance_to_segment(double x, double y, const VL_Point& from, const VL_Point& to) {
+    const double d_x = double(to.x) - from.x;
+    const double d_y = double(to.y) - from.y;
+    const double squared = d_x * d_x + d_y * d_y;
+    const double along =
+        squared > 0 ? std::clamp(((x - from.x) * d_x + (y - from.y) * d_y) / squared, 0.0, 1.0) : 0;
+    return std::hypot(x - from.x - along * d_x, y - from.y - along * d_y);
+}
+
+bool is_near_an_edge(const Polygons& contours, double x, double y, double margin) {
+    for (const Polygon& contour : contours) {
+        for (std::size_t i = 0; i < contour.size(); ++i) {
+            const VL_Point& to = contour[(i + 1) % contour.size()];
+            if (distance_to_segment(x, y, contour[i], to) < margin) return true;
+        }
+    }
+    return false;
+}
+
 /// Whether the unwound contours, traced and filled by the even-odd rule, cover what the contours
-/// cover by the non-zero rule, at sample points off every line through two points of a grid.
-::testing::AssertionResult bounds_the_non_zero_area(const Polygons& contours) {
-    const VL_Contour_Set set = set_of(contours, Contour_Mode_Unwind);
+/// cover by the non-zero rule, at sample points off every line through two points of a grid. The
+/// contours are first moved by the offset in x and y. A crossing rounds by up to half a float step,
+/// so samples within two steps of an edge are not judged.
+::testing::AssertionResult bounds_the_non_zero_area(const Polygons& contours, float offset = 0) {
+    const Polygons moved = shifted(contours, offset);
+    const VL_Contour_Set set = set_of(moved, Contour_Mode_Unwind);
     set->unwind();
     if (set->unwound->mode != Contour_Mode_Plain) {
         return ::testing::AssertionFailure() << "not traced";
     }
     const Polygons unwound = contours_of(*set->unwound);
-    return holds_off_the_grid(contours, [&](double x, double y, int winding) {
+    constexpr float largest_on_the_grid = 8;
+    const float largest = std::abs(offset) + largest_on_the_grid;
+    const double margin = 2 * (std::nextafter(largest, INFINITY) - largest);
+    const auto holds = [&](double x, double y, int winding) {
+        if (is_near_an_edge(moved, x, y, margin)) return true;
         int crossings = 0;
         for (const Polygon& contour : unwound) crossings += winding_at(contour, x, y);
         return (winding != 0) == (crossings % 2 != 0);
-    });
+    };
+    return holds_off_the_grid(moved, holds, offset);
 }
 
 TEST(ContourSet, UnwoundContoursBoundTheNonZeroArea) {
@@ -756,6 +792,24 @@ TEST(ContourSet, UnwoundContoursBoundTheNonZeroArea) {
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(bounds_the_non_zero_area(contours));
 
+    // Far from the origin, floats lie a sixteenth apart: a crossing rounds to the nearest of them,
+    // and moves no further.
+    constexpr float far_away = 1e6;
+    const struct {
+        Polygons contours;
+        float offset;
+    } far_cases[] = {
+        // A bow-tie whose crossing lies a third of a unit from two corners.
+        {{{{4, 1, 0}, {0, 5, 0}, {2, 1, 0}, {7, 2, 0}}}, far_away - 3},
+        // Two triangles that touch at a corner.
+        {{{{0, 0, 0}, {3, 1, 0}, {1, 1, 0}}, {{3, 1, 0}, {2, 3, 0}, {2, 2, 0}}}, far_away},
+        // A spike that runs back along a vertical edge.
+        {{{{3, 0, 0}, {3, 2, 0}, {3, 1, 0}, {2, 2, 0}}}, far_away},
+    };
+    for (std::size_t i = 0; i < std::size(far_cases); ++i) {
+        EXPECT_TRUE(bounds_the_non_zero_area(far_cases[i].contours, far_cases[i].offset)) << i;
+    }
+
     std::mt19937 random(6);
     for (int round = 0; round < 300; ++round) {
         Polygons contours(1 + round % 3, Polygon(4 + round % 5));
@@ -763,6 +817,7 @@ TEST(ContourSet, UnwoundContoursBoundTheNonZeroArea) {
             for (VL_Point& point : contour) point = {float(random() % 7), float(random() % 7), 0};
         }
         ASSERT_TRUE(bounds_the_non_zero_area(contours)) << round;
+        ASSERT_TRUE(bounds_the_non_zero_area(contours, far_away)) << round;
     }
 }
 

@@ -17,7 +17,7 @@ constexpr double past_end = 1.0000009537;  ///< the last parameter that still me
 constexpr double on_line = 1e-6;  ///< off an edge's line by at most this part of its length
 constexpr float float_epsilon = std::numeric_limits<float>::epsilon();
 /// How far rounding may move a point worked out on an edge, as a part of the size of the
-/// coordinates: from one of the edge's ends, and off the edge's line.
+/// coordinates from the graph's origin: from one of the edge's ends, and off the edge's line.
 constexpr float rounding_width = 16 * float_epsilon;
 constexpr float rounding_off_line = 4 * float_epsilon;
 constexpr double box_slack = 1e-5;
@@ -70,8 +70,8 @@ bool coincide(const Unwind_Node* a, const Unwind_Node* b) {
 
 /// One point for all the nodes at a place, which rounding may have put a little apart: the
 /// least, so that every contour that passes there meets the others exactly.
-const VL_Point& point_of_place(const Unwind_Node* node) {
-    const auto is_less = [](const VL_Point& a, const VL_Point& b) {
+const VL_Point_D& point_of_place(const Unwind_Node* node) {
+    const auto is_less = [](const VL_Point_D& a, const VL_Point_D& b) {
         return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z);
     };
     const Unwind_Node* least = node;
@@ -82,16 +82,35 @@ const VL_Point& point_of_place(const Unwind_Node* node) {
     return least->point;
 }
 
-VL_Point along(const VL_Point& from, const VL_Point& to, double t) {
-    return {float(from.x + t * (double(to.x) - from.x)),
-            float(from.y + t * (double(to.y) - from.y)),
-            float(from.z + t * (double(to.z) - from.z))};
+VL_Point_D along(const VL_Point_D& from, const VL_Point_D& to, double t) {
+    return {from.x + t * (to.x - from.x), from.y + t * (to.y - from.y),
+            from.z + t * (to.z - from.z)};
+}
+
+double coordinate(const VL_Point_D& point, int axis) {
+    return axis == 0 ? point.x : axis == 1 ? point.y : point.z;
+}
+
+/// The least corner of the box of the finite points; the origin where there are none.
+VL_Point_D least_corner(std::span<const VL_Point> points) {
+    VL_Point_D corner{INFINITY, INFINITY, INFINITY};
+    for (const VL_Point& point : points) {
+        if (!is_finite(point)) continue;
+        corner = {std::min(corner.x, double(point.x)), std::min(corner.y, double(point.y)),
+                  std::min(corner.z, double(point.z))};
+    }
+    if (!std::isfinite(corner.x)) return {0, 0, 0};
+    return corner;
 }
 
 }  // namespace
 
 Unwinding_Graph::Unwinding_Graph(const VL_Contour_Set_Data& set, int minor_axis, int sweep_axis)
     : m_minor(minor_axis), m_sweep(sweep_axis) {
+    std::size_t total = 0;
+    for (int i = 0; i < set.contour_count; ++i) total += std::size_t(std::max(set.counts[i], 0));
+    m_origin = least_corner({set.points, total});
+
     const VL_Point* first = set.points;
     for (int i = 0; i < set.contour_count; ++i) {
         const std::size_t count = std::size_t(std::max(set.counts[i], 0));
@@ -101,9 +120,12 @@ Unwinding_Graph::Unwinding_Graph(const VL_Contour_Set_Data& set, int minor_axis,
             contour = contour.subspan(1);
         if (contour.size() < least_corners || !std::ranges::all_of(contour, is_finite)) continue;
 
+        // Measured from the origin, points of single precision are exact in double precision.
         std::vector<Unwind_Node*> nodes;
         for (const VL_Point& point : contour) {
-            if (nodes.empty() || nodes.back()->point != point) nodes.push_back(make_node(point));
+            const VL_Point_D local{point.x - m_origin.x, point.y - m_origin.y,
+                                   point.z - m_origin.z};
+            if (nodes.empty() || nodes.back()->point != local) nodes.push_back(make_node(local));
         }
         // A last node at the first one's place would make an edge without length.
         if (nodes.size() > 1 && nodes.back()->point == nodes.front()->point) nodes.pop_back();
@@ -116,30 +138,34 @@ Unwinding_Graph::Unwinding_Graph(const VL_Contour_Set_Data& set, int minor_axis,
 }
 
 Unwinding_Graph::Place Unwinding_Graph::place(const Unwind_Node* node) const {
-    return {VD_Coordinate(node->point, m_minor), VD_Coordinate(node->point, m_sweep)};
+    return {coordinate(node->point, m_minor), coordinate(node->point, m_sweep)};
 }
 
-bool Unwinding_Graph::within_rounding(const VL_Point& x, const VL_Point& point,
+VL_Point Unwinding_Graph::output_point(const VL_Point_D& point) const {
+    return {float(m_origin.x + point.x), float(m_origin.y + point.y), float(m_origin.z + point.z)};
+}
+
+bool Unwinding_Graph::within_rounding(const VL_Point_D& x, const VL_Point_D& point,
                                       const Unwind_Edge* edge) const {
-    const VL_Point& from = edge->from->point;
-    const VL_Point& to = edge->to->point;
+    const VL_Point_D& from = edge->from->point;
+    const VL_Point_D& to = edge->to->point;
     const auto size_along = [&](int axis) {
-        return std::max(std::abs(VD_Coordinate(from, axis)), std::abs(VD_Coordinate(to, axis)));
+        return std::max(std::abs(coordinate(from, axis)), std::abs(coordinate(to, axis)));
     };
     // Rounding the larger coordinate of a crossing moves it off the other edge's line: measured
     // by the smaller one's size, the piece cut there would meet that edge again a step away, and
     // the next piece once more, without end.
-    const float plane_size = std::max(size_along(m_minor), size_along(m_sweep));
+    const double plane_size = std::max(size_along(m_minor), size_along(m_sweep));
     for (int axis = 0; axis < 3; ++axis) {
         const bool in_plane = axis == m_minor || axis == m_sweep;
-        const float size = in_plane ? plane_size : size_along(axis);
-        const float apart = std::abs(VD_Coordinate(x, axis) - VD_Coordinate(point, axis));
+        const double size = in_plane ? plane_size : size_along(axis);
+        const double apart = std::abs(coordinate(x, axis) - coordinate(point, axis));
         if (apart > rounding_width * size) return false;
     }
     return true;
 }
 
-Unwind_Node* Unwinding_Graph::make_node(const VL_Point& point) {
+Unwind_Node* Unwinding_Graph::make_node(const VL_Point_D& point) {
     Unwind_Node* node = &m_nodes.emplace_back();
     node->coincident_next = node;
     node->coincident_prev = node;
@@ -254,7 +280,7 @@ void Unwinding_Graph::examine(Unwind_Edge* u, Unwind_Edge* v) {
     const auto meets = [](double p) { return -at_start <= p && p <= past_end; };
     if (!meets(t) || !meets(w)) return;
 
-    const VL_Point x = along(u->from->point, u->to->point, t);
+    const VL_Point_D x = along(u->from->point, u->to->point, t);
     // A crossing within rounding of an end is that end: a cut there would leave an edge of no
     // length, which every later cut of its ring would copy, or one that parts a place in two.
     const auto node_on = [&](Unwind_Edge* edge, double p) {
@@ -353,7 +379,7 @@ void Unwinding_Graph::join_parallel_pieces(const std::vector<Unwind_Edge*>& u_pi
     }
 }
 
-Unwind_Node* Unwinding_Graph::split_edge(Unwind_Edge* edge, const VL_Point& point) {
+Unwind_Node* Unwinding_Graph::split_edge(Unwind_Edge* edge, const VL_Point_D& point) {
     std::vector<Unwind_Edge*> ring;
     Unwind_Edge* member = edge;
     do {
@@ -493,7 +519,7 @@ bool Unwinding_Graph::trace_from(Unwind_Edge* start, std::vector<VL_Point>& poin
     bool is_forward = true;
     for (std::size_t steps = 0; steps <= m_edges.size(); ++steps) {
         Unwind_Node* node = is_forward ? edge->to : edge->from;
-        points.push_back(point_of_place(node));
+        points.push_back(output_point(point_of_place(node)));
         Unwind_Edge* member = edge;
         do {
             member->keep = 0;

@@ -19,7 +19,9 @@ struct Unwind_Node {
     Unwind_Edge* in = nullptr;
     Unwind_Node* coincident_next = this;  ///< the nodes at the same place; alone, a ring of one
     Unwind_Node* coincident_prev = this;
-    VL_Point point;
+    /// Its place, in double precision and from the graph's origin: crossings worked out far from
+    /// the origin keep what tells them apart from the corners beside them.
+    VL_Point_D point;
 };
 
 struct Unwind_Edge {
@@ -55,11 +57,14 @@ private:
     };
 
     Place place(const Unwind_Node* node) const;
+    /// The point in the set's own coordinates, rounded to single precision.
+    VL_Point output_point(const VL_Point_D& point) const;
     /// Whether a crossing on an edge lies within the rounding of single precision of a point, at
-    /// the size of the edge's coordinates: of the larger in the sweep's plane for both of those,
-    /// and of its own for the third.
-    bool within_rounding(const VL_Point& x, const VL_Point& point, const Unwind_Edge* edge) const;
-    Unwind_Node* make_node(const VL_Point& point);
+    /// the size of the edge's coordinates from the origin: of the larger in the sweep's plane for
+    /// both of those, and of its own for the third.
+    bool within_rounding(const VL_Point_D& x, const VL_Point_D& point,
+                         const Unwind_Edge* edge) const;
+    Unwind_Node* make_node(const VL_Point_D& point);
     Unwind_Edge* make_edge(Unwind_Node* from, Unwind_Node* to);
 
     void examine(Unwind_Edge* u, Unwind_Edge* v);
@@ -71,7 +76,7 @@ private:
     void examine_collinear(Unwind_Edge* u, Unwind_Edge* v);
     bool boxes_meet(const Unwind_Edge* u, const Unwind_Edge* v) const;
     /// Cuts the edge, and every edge parallel to it, at the point; answers the edge's new node.
-    Unwind_Node* split_edge(Unwind_Edge* edge, const VL_Point& point);
+    Unwind_Node* split_edge(Unwind_Edge* edge, const VL_Point_D& point);
     /// Cuts the edge where the other edge's ends fall inside it, measured along a direction.
     void cut_at_ends(Unwind_Edge* edge, const Unwind_Edge* other, const Place& along,
                      std::vector<Unwind_Edge*>& pieces);
@@ -84,6 +89,8 @@ private:
 
     int m_minor;
     int m_sweep;
+    /// The least corner of the box of the set's points: every node's point is measured from it.
+    VL_Point_D m_origin{};
     std::deque<Unwind_Node> m_nodes;
     std::deque<Unwind_Edge> m_edges;
     std::vector<Unwind_Contour> m_contours;
