@@ -556,6 +556,9 @@ TEST(ContourSet, EdgesThatCrossJustBelowTheLevelWhereBothEndMeetThere) {
         // The crossing rounds onto the top of a spike, whose edges end there; the region on the
         // right goes on past it.
         {{{1, 6, 0}, {0, 2, 0}, {0, 2, 0}}, {{0.99999994f, 6, 0}, {6, 6, 0}, {5, 4, 0}}},
+        // The crossing rounds onto a top and onto another contour's corner; the top's other edge
+        // meets the crossing's edges elsewhere, and the edge that ends at the top waits for it.
+        {{{2, 0, 0}, {1, 1, 0}, {2, 3, 0}}, {{1, 1, 0}, {3, 0, 0}, {0, 1, 0}, {3, 0.99999994f, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
 }

@@ -1125,6 +1125,7 @@ std::vector<const VL_Point*> Contour_Sweep::continuations_of(
     // Edges that end at a corner there go on from the corner; so does an edge whose far end is a
     // corner that rounding put where the crossing lies.
     std::vector<const VL_Point*> corners;
+    std::vector<const VL_Point*> corner_of(through.size(), nullptr);
     std::vector<bool> is_at_corner(through.size(), false);
     for (std::size_t i = 0; i < through.size(); ++i) {
         const VL_Point* corner = nullptr;
@@ -1133,9 +1134,11 @@ std::vector<const VL_Point*> Contour_Sweep::continuations_of(
             corner = continuations[i];
         if (!corner) continue;
         is_at_corner[i] = true;
+        corner_of[i] = corner;
         continuations[i] = nullptr;
         if (std::ranges::find(corners, corner) == corners.end()) corners.push_back(corner);
     }
+    const std::vector<Waiting_Top> waiting_tops = tops_waiting_at(through, corner_of);
     // The far ends that no edge holds any more go to the edges without one, in their order,
     // where they match in number; otherwise each such edge goes on along its line.
     std::size_t unknown = 0;
@@ -1153,9 +1156,29 @@ std::vector<const VL_Point*> Contour_Sweep::continuations_of(
     }
     std::erase(continuations, nullptr);
     add_corner_continuations(corners, continuations);
+    for (const Waiting_Top& waiting : waiting_tops) continuations.push_back(waiting.top);
+    // An edge that waits at a top lies where the top's other edge arrives, as if that edge went
+    // on past the level: across the sweep and along it.
+    const auto waiting_at = [&](const VL_Point* point) {
+        return std::ranges::find(waiting_tops, point, &Waiting_Top::top);
+    };
+    const auto way_past = [&](const VL_Point* point) {
+        const auto waiting = waiting_at(point);
+        if (waiting != waiting_tops.end()) {
+            const VL_Point* other = waiting->other_from;
+            return std::pair{m(other) - m(x), s(x) - s(other)};
+        }
+        const VL_Point* way = way_on_from(x, point);
+        return std::pair{m(way) - m(x), s(way) - s(x)};
+    };
     // From the left at a level just past the crossing; edges that go on along one line keep
     // their order. An edge that ends on a run there goes on along the run.
     const auto is_left_of = [&](const VL_Point* a, const VL_Point* b) {
+        if (waiting_at(a) != waiting_tops.end() || waiting_at(b) != waiting_tops.end()) {
+            const auto [across_a, along_a] = way_past(a);
+            const auto [across_b, along_b] = way_past(b);
+            return across_a * along_b < across_b * along_a;
+        }
         const VL_Point* way_a = way_on_from(x, a);
         const VL_Point* way_b = way_on_from(x, b);
         const double left = (m(way_a) - m(x)) * (s(way_b) - s(x));
@@ -1173,6 +1196,27 @@ std::vector<const VL_Point*> Contour_Sweep::continuations_of(
     };
     std::ranges::stable_sort(continuations, is_left_of);
     return continuations;
+}
+
+std::vector<Contour_Sweep::Waiting_Top> Contour_Sweep::tops_waiting_at(
+    const std::vector<Active_Edge*>& through, const std::vector<const VL_Point*>& corner_of) const {
+    // A top where one of its two edges meets the crossing and the other does not: the one here
+    // goes on to the top, whose event closes the region between the two.
+    constexpr std::size_t edges_of_a_top = 2;
+    std::vector<Waiting_Top> waiting;
+    for (std::size_t i = 0; i < through.size(); ++i) {
+        const VL_Point* corner = corner_of[i];
+        if (!corner || m_run_ends.contains(corner)) continue;
+        const std::vector<Line>& lines = m_lines.at(corner);
+        const auto arrives = [&](const Line& line) { return line.to == corner; };
+        if (lines.size() != edges_of_a_top || !std::ranges::all_of(lines, arrives)) continue;
+        if (std::ranges::count(corner_of, corner) != 1) continue;
+        const Line own = line_of(through[i]);
+        const auto is_other = [&](const Line& line) { return line.from != own.from; };
+        const auto other = std::ranges::find_if(lines, is_other);
+        if (other != lines.end()) waiting.push_back({corner, other->from});
+    }
+    return waiting;
 }
 
 void Contour_Sweep::add_corner_continuations(const std::vector<const VL_Point*>& corners,

@@ -100,6 +100,13 @@ private:
     bool is_corner(const VL_Point* point) const;
     /// Where a continuation leads from a crossing: a run's end there leads along the run.
     const VL_Point* way_on_from(const VL_Point* x, const VL_Point* continuation) const;
+    /// A top at a crossing where only one of its edges meets the crossing.
+    struct Waiting_Top {
+        const VL_Point* top;
+        const VL_Point* other_from;  ///< the lower end of the top's other edge
+    };
+    std::vector<Waiting_Top> tops_waiting_at(const std::vector<Active_Edge*>& through,
+                                             const std::vector<const VL_Point*>& corner_of) const;
     void add_corner_continuations(const std::vector<const VL_Point*>& corners,
                                   std::vector<const VL_Point*>& continuations) const;
     void crossing_of_many(const VL_Point* x, std::vector<Active_Edge*> through);
