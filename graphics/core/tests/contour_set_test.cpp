@@ -559,6 +559,11 @@ TEST(ContourSet, EdgesThatCrossJustBelowTheLevelWhereBothEndMeetThere) {
         // The crossing rounds onto a top and onto another contour's corner; the top's other edge
         // meets the crossing's edges elsewhere, and the edge that ends at the top waits for it.
         {{{2, 0, 0}, {1, 1, 0}, {2, 3, 0}}, {{1, 1, 0}, {3, 0, 0}, {0, 1, 0}, {3, 0.99999994f, 0}}},
+        // Crossings at a top's run a float step wide: of the edges that go on along the level,
+        // the one that goes to the left lies leftmost.
+        {{{1.1920929e-07f, 3, 0}, {1.192093e-07f, 3, 0}, {0, 2, 0}},
+         {{2, 3, 0}, {3, 3, 0}, {2, 2, 0}},
+         {{2, 2, 0}, {0, 3, 0}, {1, 2, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
 }

@@ -1191,6 +1191,9 @@ std::vector<const VL_Point*> Contour_Sweep::continuations_of(
         const bool b_runs = way_b != b;
         const bool along_level = s(way_a) == s(x) && s(way_b) == s(x);
         const bool one_way = (m(way_a) - m(x)) * (m(way_b) - m(x)) > 0;
+        const bool opposite_ways = (m(way_a) - m(x)) * (m(way_b) - m(x)) < 0;
+        // Along the level itself, the way to the left comes first.
+        if (along_level && opposite_ways) return m(way_a) < m(x);
         if (a_runs == b_runs || !along_level || !one_way) return false;
         return m(way_a) > m(x) ? a_runs : b_runs;
     };
