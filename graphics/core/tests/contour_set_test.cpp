@@ -761,10 +761,9 @@ bool is_near_an_edge(const Polygons& contours, double x, double y, double margin
     const float largest = std::abs(offset) + largest_on_the_grid;
     const double margin = 2 * (std::nextafter(largest, INFINITY) - largest);
     const auto holds = [&](double x, double y, int winding) {
-        if (is_near_an_edge(moved, x, y, margin)) return true;
         int crossings = 0;
         for (const Polygon& contour : unwound) crossings += winding_at(contour, x, y);
-        return (winding != 0) == (crossings % 2 != 0);
+        return (winding != 0) == (crossings % 2 != 0) || is_near_an_edge(moved, x, y, margin);
     };
     return holds_off_the_grid(moved, holds, offset);
 }
@@ -813,6 +812,17 @@ TEST(ContourSet, UnwoundContoursBoundTheNonZeroArea) {
         {{{{0, 0, 0}, {3, 1, 0}, {1, 1, 0}}, {{3, 1, 0}, {2, 3, 0}, {2, 2, 0}}}, far_away},
         // A spike that runs back along a vertical edge.
         {{{{3, 0, 0}, {3, 2, 0}, {3, 1, 0}, {2, 2, 0}}}, far_away},
+        // The bow-tie again, with a triangle at the origin: the set's box reaches it.
+        {{{{4, 1, 0}, {0, 5, 0}, {2, 1, 0}, {7, 2, 0}},
+          {{3 - far_away, 3 - far_away, 0},
+           {4 - far_away, 3 - far_away, 0},
+           {3 - far_away, 4 - far_away, 0}}},
+         far_away - 3},
+        // The bow-tie near the origin, with a triangle ten million units away: near the origin,
+        // floats lie much closer than at the box's far corner.
+        {{{{4, 1, 0}, {0, 5, 0}, {2, 1, 0}, {7, 2, 0}},
+          {{-1e7f, -1e7f, 0}, {1 - 1e7f, -1e7f, 0}, {-1e7f, 1 - 1e7f, 0}}},
+         0},
     };
     for (std::size_t i = 0; i < std::size(far_cases); ++i) {
         EXPECT_TRUE(bounds_the_non_zero_area(far_cases[i].contours, far_cases[i].offset)) << i;

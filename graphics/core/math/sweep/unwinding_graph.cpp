@@ -16,10 +16,11 @@ constexpr double before_end = 0.99999899;  ///< parameters below this lie inside
 constexpr double past_end = 1.0000009537;  ///< the last parameter that still meets the edge
 constexpr double on_line = 1e-6;  ///< off an edge's line by at most this part of its length
 constexpr float float_epsilon = std::numeric_limits<float>::epsilon();
-/// How far rounding may move a point worked out on an edge, as a part of the size of the
-/// coordinates from the graph's origin: from one of the edge's ends, and off the edge's line.
-constexpr float rounding_width = 16 * float_epsilon;
-constexpr float rounding_off_line = 4 * float_epsilon;
+/// How far apart points of single precision may lie and still be taken for one place, or for
+/// lying on one line, as a part of the size of their coordinates: a float step or two. Crossings
+/// are worked out in double precision, so this allows for the set's own points only.
+constexpr float rounding_width = 2 * float_epsilon;
+constexpr float rounding_off_line = 2 * float_epsilon;
 constexpr double box_slack = 1e-5;
 constexpr std::size_t most_cuts_per_edge = 64;
 constexpr std::size_t most_extra_cuts = 1024;
@@ -141,6 +142,11 @@ Unwinding_Graph::Place Unwinding_Graph::place(const Unwind_Node* node) const {
     return {coordinate(node->point, m_minor), coordinate(node->point, m_sweep)};
 }
 
+double Unwinding_Graph::size_of(double value, int axis) const {
+    const double in_set = coordinate(m_origin, axis) + value;
+    return std::min(std::abs(value), std::abs(in_set));
+}
+
 VL_Point Unwinding_Graph::output_point(const VL_Point_D& point) const {
     return {float(m_origin.x + point.x), float(m_origin.y + point.y), float(m_origin.z + point.z)};
 }
@@ -150,7 +156,7 @@ bool Unwinding_Graph::within_rounding(const VL_Point_D& x, const VL_Point_D& poi
     const VL_Point_D& from = edge->from->point;
     const VL_Point_D& to = edge->to->point;
     const auto size_along = [&](int axis) {
-        return std::max(std::abs(coordinate(from, axis)), std::abs(coordinate(to, axis)));
+        return std::max(size_of(coordinate(from, axis), axis), size_of(coordinate(to, axis), axis));
     };
     // Rounding the larger coordinate of a crossing moves it off the other edge's line: measured
     // by the smaller one's size, the piece cut there would meet that edge again a step away, and
@@ -249,12 +255,14 @@ bool Unwinding_Graph::are_collinear(const Unwind_Edge* u, const Unwind_Edge* v) 
 }
 
 bool Unwinding_Graph::lies_on_line(const Place& p, const Place& from, const Place& to,
-                                   double length) {
+                                   double length) const {
     const double d_m = to.m - from.m;
     const double d_s = to.s - from.s;
     const double distance = std::abs((p.s - from.s) * d_m - (p.m - from.m) * d_s) / length;
-    const double size = std::max({std::abs(from.m), std::abs(from.s), std::abs(to.m),
-                                  std::abs(to.s), std::abs(p.m), std::abs(p.s)});
+    const auto size_of_place = [&](const Place& q) {
+        return std::max(size_of(q.m, m_minor), size_of(q.s, m_sweep));
+    };
+    const double size = std::max({size_of_place(from), size_of_place(to), size_of_place(p)});
     return distance <= on_line * length + rounding_off_line * size;
 }
 

@@ -57,11 +57,15 @@ private:
     };
 
     Place place(const Unwind_Node* node) const;
+    /// The size that rounding is measured by for a coordinate of a node on an axis: the smaller of
+    /// its distances from the set's origin, where floats lie closer, and from the box's corner,
+    /// from where the set's points are exact.
+    double size_of(double value, int axis) const;
     /// The point in the set's own coordinates, rounded to single precision.
     VL_Point output_point(const VL_Point_D& point) const;
     /// Whether a crossing on an edge lies within the rounding of single precision of a point, at
-    /// the size of the edge's coordinates from the origin: of the larger in the sweep's plane for
-    /// both of those, and of its own for the third.
+    /// the size of the edge's coordinates in the set: of the larger in the sweep's plane for both
+    /// of those, and of its own for the third.
     bool within_rounding(const VL_Point_D& x, const VL_Point_D& point,
                          const Unwind_Edge* edge) const;
     Unwind_Node* make_node(const VL_Point_D& point);
@@ -72,7 +76,8 @@ private:
     /// Whether the ends of the shorter edge lie on the longer one's line: measured against its
     /// length, so that short edges are not all taken for parallel, and allowing for rounding.
     bool are_collinear(const Unwind_Edge* u, const Unwind_Edge* v) const;
-    static bool lies_on_line(const Place& p, const Place& from, const Place& to, double length);
+    /// Allows for the rounding of the points at the size of their coordinates in the set.
+    bool lies_on_line(const Place& p, const Place& from, const Place& to, double length) const;
     void examine_collinear(Unwind_Edge* u, Unwind_Edge* v);
     bool boxes_meet(const Unwind_Edge* u, const Unwind_Edge* v) const;
     /// Cuts the edge, and every edge parallel to it, at the point; answers the edge's new node.
