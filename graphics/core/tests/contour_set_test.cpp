@@ -564,6 +564,11 @@ TEST(ContourSet, EdgesThatCrossJustBelowTheLevelWhereBothEndMeetThere) {
         {{{1.1920929e-07f, 3, 0}, {1.192093e-07f, 3, 0}, {0, 2, 0}},
          {{2, 3, 0}, {3, 3, 0}, {2, 2, 0}},
          {{2, 2, 0}, {0, 3, 0}, {1, 2, 0}}},
+        // The crossing rounds onto the top of a triangle whose region ends there; the edge that
+        // goes on past it crosses the edges that now lie beside it.
+        {{{1, 3.9999998f, 0}, {4, 0, 0}, {3, 4, 0}},
+         {{4, 5, 0}, {1, 3, 0}, {1, 6, 0}},
+         {{2, 4, 0}, {6, 0, 0}, {3, 2, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
 }

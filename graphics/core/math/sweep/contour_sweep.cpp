@@ -1111,9 +1111,11 @@ void Contour_Sweep::crossing_of_many(const VL_Point* x, std::vector<Active_Edge*
     for (auto edge = ending_begin; edge != ending_end; ++edge) m_edges.remove(*edge);
     through.erase(ending_begin, ending_end);
     for (std::size_t i = 0; i < through.size(); ++i) set_upper(through[i], continuations[i]);
+    // The edges that go on meet new neighbours where those that ended have left.
     Active_Edge* first = through.front();
+    Active_Edge* last_going_on = through.back();
     if (first->left) check_crossing(first->left, first);
-    if (last->right) check_crossing(last, last->right);
+    if (last_going_on->right) check_crossing(last_going_on, last_going_on->right);
 }
 
 std::vector<const VL_Point*> Contour_Sweep::continuations_of(
