@@ -831,6 +831,12 @@ TEST(ContourSet, UnwoundContoursBoundTheNonZeroArea) {
         {{{{4, 1, 0}, {0, 5, 0}, {2, 1, 0}, {7, 2, 0}},
           {{-1e7f, -1e7f, 0}, {1 - 1e7f, -1e7f, 0}, {-1e7f, 1 - 1e7f, 0}}},
          0},
+        // Crossings a few float steps from corners, with a triangle at the origin: however large
+        // the coordinates, such a place is no rounding of an edge a few units long.
+        {{{{1, 5, 0}, {1, 0, 0}, {3, 6, 0}, {6, 1, 0}},
+          {{1, 3, 0}, {6, 6, 0}, {0, 4, 0}, {0, 3, 0}},
+          {{-far_away, -far_away, 0}, {1 - far_away, -far_away, 0}, {-far_away, 1 - far_away, 0}}},
+         far_away},
     };
     for (std::size_t i = 0; i < std::size(far_cases); ++i) {
         EXPECT_TRUE(bounds_the_non_zero_area(far_cases[i].contours, far_cases[i].offset)) << i;

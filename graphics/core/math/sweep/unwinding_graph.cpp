@@ -21,6 +21,9 @@ constexpr float float_epsilon = std::numeric_limits<float>::epsilon();
 /// are worked out in double precision, so this allows for the set's own points only.
 constexpr float rounding_width = 2 * float_epsilon;
 constexpr float rounding_off_line = 2 * float_epsilon;
+/// Yet never more than this part of the edges' length: where floats lie a sixteenth apart, a
+/// shape a few units wide has corners and crossings that close to one another.
+constexpr double rounding_part_of_length = 1e-5;
 constexpr double box_slack = 1e-5;
 constexpr std::size_t most_cuts_per_edge = 64;
 constexpr std::size_t most_extra_cuts = 1024;
@@ -162,11 +165,13 @@ bool Unwinding_Graph::within_rounding(const VL_Point_D& x, const VL_Point_D& poi
     // by the smaller one's size, the piece cut there would meet that edge again a step away, and
     // the next piece once more, without end.
     const double plane_size = std::max(size_along(m_minor), size_along(m_sweep));
+    const double in_plane_width = std::min(
+        rounding_width * plane_size, rounding_part_of_length * std::sqrt(squared_length(edge)));
     for (int axis = 0; axis < 3; ++axis) {
         const bool in_plane = axis == m_minor || axis == m_sweep;
-        const double size = in_plane ? plane_size : size_along(axis);
+        const double width = in_plane ? in_plane_width : rounding_width * size_along(axis);
         const double apart = std::abs(coordinate(x, axis) - coordinate(point, axis));
-        if (apart > rounding_width * size) return false;
+        if (apart > width) return false;
     }
     return true;
 }
@@ -263,7 +268,8 @@ bool Unwinding_Graph::lies_on_line(const Place& p, const Place& from, const Plac
         return std::max(size_of(q.m, m_minor), size_of(q.s, m_sweep));
     };
     const double size = std::max({size_of_place(from), size_of_place(to), size_of_place(p)});
-    return distance <= on_line * length + rounding_off_line * size;
+    const double rounding = std::min(rounding_off_line * size, rounding_part_of_length * length);
+    return distance <= on_line * length + rounding;
 }
 
 void Unwinding_Graph::examine(Unwind_Edge* u, Unwind_Edge* v) {
