@@ -564,6 +564,11 @@ TEST(ContourSet, EdgesThatCrossJustBelowTheLevelWhereBothEndMeetThere) {
         {{{1.1920929e-07f, 3, 0}, {1.192093e-07f, 3, 0}, {0, 2, 0}},
          {{2, 3, 0}, {3, 3, 0}, {2, 2, 0}},
          {{2, 2, 0}, {0, 3, 0}, {1, 2, 0}}},
+        // Edges a float step from level cross at the level of a run and of a queued crossing
+        // that one of them goes on past: the events there sort them out.
+        {{{7, 1, 0}, {1, 0.99999994f, 0}, {5, 1, 0}},
+         {{5, 1, 0}, {4, 0, 0}, {7, 7, 0}},
+         {{5, 8, 0}, {1, 1, 0}, {6, 0.99999994f, 0}}},
         // The crossing rounds onto the top of a triangle whose region ends there; the edge that
         // goes on past it crosses the edges that now lie beside it.
         {{{1, 3.9999998f, 0}, {4, 0, 0}, {3, 4, 0}},

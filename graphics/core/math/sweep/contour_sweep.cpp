@@ -415,10 +415,13 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
         if (same->second.event->own_point == x) at = &same->second.event->own_point;
     }
     // An edge's far end that rounding puts beside the other edge's line lies on it, and the event
-    // there sorts the edges out, where the other edge goes on past it. Edges that both end at the
-    // crossing's level would reach the events there in the wrong order: only the crossing swaps
-    // them.
-    const bool is_far_end = (x == *b && s(d) > s(b)) || (x == *d && s(b) > s(d));
+    // there sorts the edges out, where the other edge goes on past it: beyond that level, or on
+    // from a crossing there. Edges that both end at corners at the crossing's level would reach
+    // the events there in the wrong order: only the crossing swaps them.
+    const auto goes_on_past = [&](const VL_Point* end, const VL_Point* other_end) {
+        return s(other_end) > s(end) || !is_corner(other_end);
+    };
+    const bool is_far_end = (x == *b && goes_on_past(b, d)) || (x == *d && goes_on_past(d, b));
     if (!at && is_far_end) return;
     if (!at) {
         Sweep_Event* crossing = new_cut(x);
