@@ -591,6 +591,22 @@ TEST(ContourSet, CrossingsThatRoundToOneLevelComeInTheirOrderAlongAnEdge) {
     for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
 }
 
+TEST(ContourSet, ACrossingWhereNoEdgeGoesOnEndsOrMergesItsRegions) {
+    // Corners of a grid turned by an angle: a top lies on another contour's edge but for rounding,
+    // and the crossings beside it round onto it, so that every edge that meets there ends there. A
+    // square around both turns the region that ends into two that merge.
+    const Polygon triangle{{4.66663361f, 4.89534473f, 0},
+                           {1.10465515f, 4.66663361f, 0},
+                           {3.5429461f, 0.971402109f, 0}};
+    const Polygon pentagon{{1.64760137f, 2.63803577f, 0},
+                           {2.3238008f, 2.81901789f, 0},
+                           {4.2191453f, 1.15238416f, 0},
+                           {2.81901789f, 3.6761992f, 0},
+                           {1.33336627f, 1.10465515f, 0}};
+    EXPECT_TRUE(covers_as_its_rules({triangle, pentagon}));
+    EXPECT_TRUE(covers_as_its_rules({triangle, pentagon, square(0, 6)}));
+}
+
 TEST(ContourSet, AVertexThatPartsMergedRegionsLeavesNoCrossingBehind) {
     // A contour's spike starts where two regions have just merged, and its edges cross an edge on
     // the left; of two far ends at one place, each edge keeps its own past the crossings.
