@@ -1,5 +1,7 @@
 #include "graphics/core/math/contour_set.h"
 
+#include <algorithm>
+#include <cmath>
 #include <numeric>
 
 #include "graphics/core/math/polygon_rank.h"
@@ -9,6 +11,11 @@
 namespace {
 
 constexpr std::size_t least_corners = 3;
+
+template <class Coordinates>
+bool is_finite(const Coordinates& value) {
+    return std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z);
+}
 
 }  // namespace
 
@@ -135,7 +142,11 @@ std::vector<VL_Contour_Set_Data::Contour> VL_Contour_Set_Data::contours() const 
 }
 
 bool VL_Contour_Set_Data::is_one_convex_contour() const {
-    return contour_count == 1 && VD_Rank_Polygon(counts[0], points).is_convex();
+    // A contour with a point that is not finite has no shape: the sweep leaves it out.
+    if (contour_count != 1) return false;
+    const auto is_finite_point = [](const VL_Point& point) { return is_finite(point); };
+    if (!std::all_of(points, points + std::max(counts[0], 0), is_finite_point)) return false;
+    return VD_Rank_Polygon(counts[0], points).is_convex();
 }
 
 bool VL_Contour_Set_Data::has_winding_contour() const {
@@ -149,7 +160,8 @@ bool VL_Contour_Set_Data::all_wind_alike() const {
     for (const Contour contour : contours()) {
         if (contour.size() >= least_corners) normals.push_back(VD_Newell_Normal(contour));
     }
-    if (normals.empty()) return false;
+    // A normal that is not finite agrees with none, its own contour being left out by the sweep.
+    if (normals.empty() || !is_finite(normals.front())) return false;
     const auto agrees = [&](const VL_Vector_D& normal) { return normal.dot(normals.front()) > 0; };
     return std::all_of(normals.begin() + 1, normals.end(), agrees);
 }

@@ -651,6 +651,20 @@ TEST(ContourSet, DegenerateContoursKeepTheirArea) {
     }
 }
 
+TEST(ContourSet, AContourWithAPointThatIsNotFiniteGivesNothing) {
+    // Alone, as the one contour that winds, or unwound, it is left out as among other contours.
+    const Polygon with_nan{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {NAN, 1, 0}};
+    const Polygon with_infinity{{0, 0, 0}, {1, 0, 0}, {0, INFINITY, 0}};
+    const Polygons cases[] = {{with_nan}, {with_infinity}, {with_nan, {{0, 0, 0}, {1, 1, 0}}}};
+    for (const Polygons& contours : cases) {
+        for (const VL_Contour_Mode mode :
+             {Contour_Mode_Plain, Contour_Mode_Unwind, Contour_Mode_Oriented}) {
+            EXPECT_TRUE(triangles_of(set_of(contours, mode)).empty()) << mode;
+            EXPECT_TRUE(pieces_of(set_of(contours, mode)).empty()) << mode;
+        }
+    }
+}
+
 TEST(ContourSet, AConvexContourIsCutIntoAStripOrHandedOverWhole) {
     const Polygon pentagon{{0, 0, 0}, {2, 0, 0}, {3, 2, 0}, {1, 3, 0}, {-1, 2, 0}};
     const VL_Contour_Set set(int(pentagon.size()), pentagon.data(), false);
