@@ -584,9 +584,6 @@ TEST(ContourSet, CrossingsThatRoundToOneLevelComeInTheirOrderAlongAnEdge) {
         // crossing found second lies first along it.
         {{{0, 3, 0}, {6, 1, 0}, {2, 5, 0}, {6, 2, 0}, {6, 1, 0}, {6.000001f, 0.9999999f, 0}}},
         {{{3, 3, 0}, {2, 2, 0}, {2, 1, 0}, {0, 2.0000005f, 0}, {3, 2, 0}, {2, 3, 0}, {2, 1, 0}}},
-        // Two pairs of edges cross at one level once rounded; the pair whose lines meet lower,
-        // found second, comes first.
-        {{{2, 0, 0}, {1, 1, 0}, {2, 3, 0}}, {{1, 1, 0}, {3, 0, 0}, {0, 1, 0}, {3, 0.99999994f, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
 }

@@ -131,7 +131,7 @@ const Sweep_Event* Contour_Sweep::next_event() {
     if (!m_queued_crossings.empty()) {
         const auto first = m_queued_crossings.begin();
         if (!has_contour_event || first->first <= s(m_events[m_next].vertex)) {
-            const Sweep_Event* crossing = first->second.event;
+            const Sweep_Event* crossing = first->second;
             m_queued_crossings.erase(first);
             return crossing;
         }
@@ -412,7 +412,7 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
     const VL_Point* at = nullptr;
     auto [same, end] = m_queued_crossings.equal_range(VD_Coordinate(x, m_context.sweep_axis));
     for (; same != end && !at; ++same) {
-        if (same->second.event->own_point == x) at = &same->second.event->own_point;
+        if (same->second->own_point == x) at = &same->second->own_point;
     }
     // An edge's far end that rounding puts beside the other edge's line lies on it, and the event
     // there sorts the edges out, where the other edge goes on past it: beyond that level, or on
@@ -427,7 +427,7 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
         Sweep_Event* crossing = new_cut(x);
         crossing->vertex_neighbour = d;
         crossing->end_neighbour = b;
-        queue_crossing(crossing, b, d, at_s);
+        queue_crossing(crossing, b, d);
         at = &crossing->own_point;
     }
     add_line(at, l);
@@ -438,19 +438,17 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
     set_upper(right, at);
 }
 
-void Contour_Sweep::queue_crossing(Sweep_Event* crossing, const VL_Point* b, const VL_Point* d,
-                                   double meeting) {
+void Contour_Sweep::queue_crossing(Sweep_Event* crossing, const VL_Point* b, const VL_Point* d) {
     const float level = VD_Coordinate(crossing->own_point, m_context.sweep_axis);
     auto [place, end] = m_queued_crossings.equal_range(level);
-    // Rounding may put the crossing at the level of crossings that the sweep meets after it: one
-    // further along either edge, which the edge meets after this one, or one whose lines meet
-    // higher. The new crossing goes before the first of them. Otherwise it goes after the
-    // crossings queued at its level.
+    // Rounding may put the crossing at the level of a crossing further along either edge, which
+    // the edge meets after this one: the new crossing goes before it. Otherwise it goes after
+    // the crossings queued at its level.
     for (; place != end; ++place) {
-        const VL_Point* queued = &place->second.event->own_point;
-        if (queued == b || queued == d || place->second.meeting > meeting) break;
+        const VL_Point* queued = &place->second->own_point;
+        if (queued == b || queued == d) break;
     }
-    m_queued_crossings.emplace_hint(place, level, Queued_Crossing{crossing, meeting});
+    m_queued_crossings.emplace_hint(place, level, crossing);
 }
 
 void Contour_Sweep::note_continuation(const VL_Point* crossing, const Active_Edge* edge, Line line,

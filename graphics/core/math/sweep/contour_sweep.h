@@ -64,10 +64,8 @@ private:
     void close_region_at(Active_Edge* left, Active_Edge* right, const VL_Point* x);
     void emit_piece(Active_Edge* edge, const VL_Point* v);
     void check_crossing(Active_Edge* left, Active_Edge* right);
-    /// Queues a crossing of edges whose far ends were b and d, and whose lines meet at the level
-    /// `meeting` before rounding.
-    void queue_crossing(Sweep_Event* crossing, const VL_Point* b, const VL_Point* d,
-                        double meeting);
+    /// Queues a crossing of edges whose far ends were b and d.
+    void queue_crossing(Sweep_Event* crossing, const VL_Point* b, const VL_Point* d);
     void check_crossings(Active_Edge* edge);
     void set_upper(Active_Edge* edge, const VL_Point* upper) { m_edges.set_upper(edge, upper); }
     void push_point(Active_Edge* edge, const VL_Point* point) { m_edges.push_point(edge, point); }
@@ -131,11 +129,7 @@ private:
     std::vector<Sweep_Event> m_events;
     std::size_t m_next = 0;
     std::deque<Sweep_Event> m_crossings;  ///< taken, queued and cut points; edges point into them
-    struct Queued_Crossing {
-        Sweep_Event* event;
-        double meeting;  ///< the level where the lines meet, before rounding
-    };
-    std::multimap<float, Queued_Crossing> m_queued_crossings;
+    std::multimap<float, Sweep_Event*> m_queued_crossings;
     std::size_t m_crossing_budget;
     Active_Edges m_edges;
     std::vector<VL_Point> m_piece;
