@@ -98,7 +98,16 @@ void VL_Contour_Set_Data::unwind() {
     if (unwound) return;
     const Sweep_Context& context = sweep_context();
     Unwinding_Graph graph(*this, context.minor_axis, context.sweep_axis);
-    graph.split_at_intersections();
+    // Where rounding makes cuts beget cuts, or leaves boundaries that do not close, contours that
+    // wind alike are each filled on their own, and the others by the even-odd rule.
+    const auto fall_back = [&] {
+        unwound = VL_Contour_Set(contour_count, counts, points, true);
+        unwound.set_mode(Contour_Mode_Oriented);
+    };
+    if (!graph.split_at_intersections()) {
+        fall_back();
+        return;
+    }
     graph.classify();
     if (graph.keeps_every_edge()) {
         unwound = VL_Contour_Set(contour_count, counts, points, true);
@@ -111,10 +120,7 @@ void VL_Contour_Set_Data::unwind() {
                                  traced_points.data(), true);
         return;
     }
-    // Rounding has left boundaries that do not close: contours that wind alike are then each
-    // filled on their own, and the others by the even-odd rule.
-    unwound = VL_Contour_Set(contour_count, counts, points, true);
-    unwound.set_mode(Contour_Mode_Oriented);
+    fall_back();
 }
 
 bool VL_Contour_Set_Data::point_inside(const VL_Point& point) const {

@@ -1,7 +1,10 @@
 #include "graphics/core/math/contour_set.h"
 
 #include <gmock/gmock.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <limits>
 #include <numbers>
 #include <random>
 
@@ -1218,6 +1221,73 @@ TEST(Face, ATriangleAndAConvexQuadTakeTheirShortCut) {
     EXPECT_EQ(cut_face(points, {3, 0, 1, 2}), (Face_Triangles{{0, 0, 1, 2}}));
     EXPECT_EQ(cut_face(points, {4, 0, 1, 2, 3}), (Face_Triangles{{1, 0, 1, 3}, {1, 1, 2, 3}}));
     EXPECT_TRUE(cut_face(points, {2, 0, 1}).empty());
+}
+
+/// Whether every use of the contours puts out only points within the box of their finite points:
+/// triangles and pieces in each mode, and the triangles of the contours as the loops of a face.
+bool stays_within_its_box(const Polygons& contours) {
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    VL_Point low{infinity, infinity, infinity};
+    VL_Point high{-infinity, -infinity, -infinity};
+    Polygon points;
+    std::vector<int> face;
+    for (const Polygon& contour : contours) {
+        if (contour.size() >= 3 || !face.empty()) face.push_back(int(contour.size()));
+        for (const VL_Point& point : contour) {
+            if (!face.empty()) face.push_back(int(points.size()));
+            points.push_back(point);
+            if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z))
+                continue;
+            low = {std::min(low.x, point.x), std::min(low.y, point.y), std::min(low.z, point.z)};
+            high = {std::max(high.x, point.x), std::max(high.y, point.y),
+                    std::max(high.z, point.z)};
+        }
+    }
+    if (!stays_within(contours, low, high)) return false;
+    const long point_count = long(points.size());
+    const VL_Vector along_z{0, 0, 1};
+    for (const VL_Vector* normal : {&along_z, static_cast<const VL_Vector*>(nullptr)}) {
+        for (const auto& [flag, a, b, c] : cut_face(points, face, normal)) {
+            for (const long index : {a, b, c}) {
+                if (index < 0 || index >= point_count) return false;
+            }
+        }
+    }
+    return true;
+}
+
+/// Runs every use in a child that an alarm ends, so that one that does not end fails the test
+/// and holds up no other.
+void expect_every_use_to_end(const Polygons& contours) {
+    constexpr unsigned most_seconds = 10;
+    EXPECT_EXIT(
+        {
+            alarm(most_seconds);
+            std::exit(stays_within_its_box(contours) ? EXIT_SUCCESS : EXIT_FAILURE);
+        },
+        ::testing::ExitedWithCode(EXIT_SUCCESS), "");
+}
+
+TEST(ContourSet, EveryUseEndsWithinItsBoxOnAnyInput) {
+    const Polygons cases[] = {
+        // Corners a few float steps apart on the line x = 0: unwinding must take the crossings
+        // beside them for the corners, or its cuts beget cuts.
+        {{{0, 2.00000048f, 0}, {2, 2, 0}, {0, 2, 0}},
+         {{1, 0, 0}, {0, 2, 0}, {1, 3, 0}, {0, 1, 0}},
+         {{3, 3, 0}, {1, 0, 0}, {0, 1.99999976f, 0}}},
+        // Edges a million long that nearly meet one of their corners, and a contour that passes
+        // a corner twice: unwinding finds more edges on one segment than the contours have, and
+        // falls back rather than cut them without end.
+        {{{2000000, 2, 0}, {6, 5, 0}, {2, 0, 0}, {5, 3000000, 0}, {0, 0, 0}},
+         {{5, 6000000, 0},
+          {1000000, 1, 0},
+          {1, 0, 0},
+          {0, 2000000, 0},
+          {1000000, 1, 0},
+          {4, 1, 0},
+          {2, 2, 0}}},
+    };
+    for (const Polygons& contours : cases) expect_every_use_to_end(contours);
 }
 
 }  // namespace

@@ -197,14 +197,16 @@ Unwind_Edge* Unwinding_Graph::make_edge(Unwind_Node* from, Unwind_Node* to) {
 
 // --- Intersections ---
 
-void Unwinding_Graph::split_at_intersections() {
+bool Unwinding_Graph::split_at_intersections() {
     // Edges cut off by splits are appended, and examined in their turn. Rounding could make cuts
-    // beget cuts; past a bound the graph stays as it is, and tracing falls back if it must.
+    // beget cuts; past a bound the graph stays as it is.
     const std::size_t initial = m_edges.size();
+    m_contour_edges = initial;
     const std::size_t most_edges =
         initial + std::min(initial * initial, initial * most_cuts_per_edge) + most_extra_cuts;
-    for (std::size_t i = 0; i < m_edges.size() && m_edges.size() < most_edges; ++i) {
-        for (std::size_t j = 0; j < m_edges.size() && m_edges.size() < most_edges; ++j) {
+    const auto is_within_bounds = [&] { return m_edges.size() < most_edges && !m_is_overrun; };
+    for (std::size_t i = 0; i < m_edges.size() && is_within_bounds(); ++i) {
+        for (std::size_t j = 0; j < m_edges.size() && is_within_bounds(); ++j) {
             Unwind_Edge* u = &m_edges[i];
             Unwind_Edge* v = &m_edges[j];
             if (u == v || is_parallel(u, v) || !boxes_meet(u, v)) continue;
@@ -218,6 +220,7 @@ void Unwinding_Graph::split_at_intersections() {
             }
         }
     }
+    return is_within_bounds();
 }
 
 bool Unwinding_Graph::boxes_meet(const Unwind_Edge* u, const Unwind_Edge* v) const {
@@ -400,6 +403,9 @@ Unwind_Node* Unwinding_Graph::split_edge(Unwind_Edge* edge, const VL_Point_D& po
         ring.push_back(member);
         member = member->parallel_next;
     } while (member != edge);
+    // Pieces of one edge do not overlap, so no segment has more edges on it than the contours
+    // have: a ring longer than that is rounding's work.
+    if (ring.size() > m_contour_edges) m_is_overrun = true;
 
     const Place from = place(edge->from);
     const Place to = place(edge->to);

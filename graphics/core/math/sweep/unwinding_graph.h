@@ -41,7 +41,10 @@ public:
     /// Contours of fewer than three distinct points, or with one that is not finite, are left out.
     Unwinding_Graph(const VL_Contour_Set_Data& set, int minor_axis, int sweep_axis);
 
-    void split_at_intersections();
+    /// Whether every crossing and overlap was cut. False where rounding made cuts beget cuts past
+    /// a bound: more edges than the contours' edges could ever be cut into, or more edges on one
+    /// segment than the contours have. The graph is then left as it stands.
+    bool split_at_intersections();
     /// The edges of all contours: each cut adds one.
     std::size_t edge_count() const { return m_edges.size(); }
     void classify();
@@ -99,4 +102,6 @@ private:
     std::deque<Unwind_Node> m_nodes;
     std::deque<Unwind_Edge> m_edges;
     std::vector<Unwind_Contour> m_contours;
+    std::size_t m_contour_edges = 0;  ///< the edges of the contours, before any cut
+    bool m_is_overrun = false;        ///< whether a cut found more edges on a segment than that
 };
