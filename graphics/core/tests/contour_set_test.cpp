@@ -127,17 +127,33 @@ template <typename Judgement>
     return ::testing::AssertionSuccess();
 }
 
-/// Whether triangles, pieces and the unwound triangles cover the contours by the even-odd and the
-/// non-zero rule.
-::testing::AssertionResult covers_as_its_rules(const Polygons& contours) {
-    const Polygons triangles = triangles_of(set_of(contours));
-    const Polygons pieces = pieces_of(set_of(contours));
-    const Polygons unwound = triangles_of(set_of(contours, Contour_Mode_Unwind));
-    return holds_off_the_grid(contours, [&](double x, double y, int winding) {
+/// The triangles, pieces and unwound triangles of contours, which should cover a point by the
+/// even-odd rule (the first two) and by the non-zero rule (the last).
+struct Outputs {
+    explicit Outputs(const Polygons& contours)
+        : triangles(triangles_of(set_of(contours))),
+          pieces(pieces_of(set_of(contours))),
+          unwound(triangles_of(set_of(contours, Contour_Mode_Unwind))) {}
+
+    /// Given the contours' winding number at the point.
+    bool cover_as_their_rules(double x, double y, int winding) const {
         const int even_odd = winding % 2 != 0;
         const int non_zero = winding != 0;
         return cover_at(triangles, x, y) == even_odd && cover_at(pieces, x, y) == even_odd &&
                cover_at(unwound, x, y) == non_zero;
+    }
+
+    Polygons triangles;
+    Polygons pieces;
+    Polygons unwound;
+};
+
+/// Whether triangles, pieces and the unwound triangles cover the contours by the even-odd and the
+/// non-zero rule.
+::testing::AssertionResult covers_as_its_rules(const Polygons& contours) {
+    const Outputs outputs(contours);
+    return holds_off_the_grid(contours, [&](double x, double y, int winding) {
+        return outputs.cover_as_their_rules(x, y, winding);
     });
 }
 
@@ -909,6 +925,71 @@ TEST(ContourSet, UnwindingCutsAPairOfEdgesTwiceAtMost) {
         const std::size_t most_cuts = 2 * edges * (edges - 1);
         EXPECT_LE(graph.edge_count(), edges + most_cuts);
         EXPECT_TRUE(bounds_the_non_zero_area(contours));
+    }
+}
+
+TEST(ContourSet, FeaturesSmallButWellAboveRoundingKeepTheirShape) {
+    // Each feature spans many float steps at its coordinates' size: nothing that allows for
+    // rounding may close it or fill it.
+    constexpr float far_away = 1e6;
+    const auto box = [](float left, float bottom, float right, float top) {
+        return Polygon{{left, bottom, 0}, {right, bottom, 0}, {right, top, 0}, {left, top, 0}};
+    };
+    const Polygon at_the_origin{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    const struct {
+        const char* name;
+        Polygons contours;
+        std::vector<std::pair<double, double>> samples;
+    } cases[] = {
+        {"a slot 1e-3 wide in a shape 1e3 across",
+         {{{0, 0, 0},
+           {1000, 0, 0},
+           {1000, 1000, 0},
+           {500.001f, 1000, 0},
+           {500.001f, 900, 0},
+           {500, 900, 0},
+           {500, 1000, 0},
+           {0, 1000, 0}}},
+         {{500.0005, 950}, {499.9, 950}, {500.1, 950}}},
+        {"a notch 1e-3 deep in an edge 1e3 long",
+         {{{0, 0, 0},
+           {1000, 0, 0},
+           {1000, 1000, 0},
+           {500.002f, 1000, 0},
+           {500.001f, 999.999f, 0},
+           {500, 1000, 0},
+           {0, 1000, 0}}},
+         {{500.001, 999.9995}, {500.001, 999.998}}},
+        {"a gap 1e-2 wide between edges 1e3 long",
+         {box(0, 0, 1000, 1000), box(0, 1000.01f, 1000, 2000)},
+         {{500, 1000.005}, {500, 999.9}, {500, 1000.1}}},
+        {"a gap 1e-5 wide near 1",
+         {box(0, 0, 1, 1), box(0, 1.00001f, 1, 2)},
+         {{0.5, 1.000005}, {0.5, 0.9999}, {0.5, 1.0001}}},
+        {"a gap of half a unit near 1e6, with a triangle at the origin",
+         {box(far_away, far_away, far_away + 10, far_away + 10),
+          box(far_away, far_away + 10.5f, far_away + 10, far_away + 20), at_the_origin},
+         {{far_away + 5, far_away + 10.25}, {far_away + 5, far_away + 9}, {0.25, 0.25}}},
+        {"a slot a unit wide near 1e6, with a triangle at the origin",
+         {{{far_away, far_away, 0},
+           {far_away + 20, far_away, 0},
+           {far_away + 20, far_away + 20, 0},
+           {far_away + 11, far_away + 20, 0},
+           {far_away + 11, far_away + 2, 0},
+           {far_away + 10, far_away + 2, 0},
+           {far_away + 10, far_away + 20, 0},
+           {far_away, far_away + 20, 0}},
+          at_the_origin},
+         {{far_away + 10.5, far_away + 10}, {far_away + 9.5, far_away + 10}}},
+    };
+    for (const auto& [name, contours, samples] : cases) {
+        const Outputs outputs(contours);
+        for (const auto& [x, y] : samples) {
+            int winding = 0;
+            for (const Polygon& contour : contours) winding += winding_at(contour, x, y);
+            EXPECT_TRUE(outputs.cover_as_their_rules(x, y, winding)) << name << " at " << x << ","
+                                                                     << y;
+        }
     }
 }
 
