@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr double epsilon = 1e-6;
-constexpr double least_crossing_determinant = 1e-5;
 /// Rounding can make crossings beget crossings; past this many for each event the sweep stops.
 constexpr std::size_t most_crossings_per_event = 256;
 constexpr std::size_t most_crossings = std::size_t(1) << 22;
