@@ -987,8 +987,8 @@ TEST(ContourSet, FeaturesSmallButWellAboveRoundingKeepTheirShape) {
         for (const auto& [x, y] : samples) {
             int winding = 0;
             for (const Polygon& contour : contours) winding += winding_at(contour, x, y);
-            EXPECT_TRUE(outputs.cover_as_their_rules(x, y, winding)) << name << " at " << x << ","
-                                                                     << y;
+            EXPECT_TRUE(outputs.cover_as_their_rules(x, y, winding))
+                << name << " at " << x << "," << y;
         }
     }
 }

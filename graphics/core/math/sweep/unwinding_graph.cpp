@@ -17,14 +17,16 @@ constexpr double past_end = 1.0000009537;  ///< the last parameter that still me
 constexpr double on_line = 1e-6;  ///< off an edge's line by at most this part of its length
 constexpr float float_epsilon = std::numeric_limits<float>::epsilon();
 /// How far apart points of single precision may lie and still be taken for one place, or for
-/// lying on one line, as a part of the size of their coordinates: a float step or two. Crossings
-/// are worked out in double precision, so this allows for the set's own points only.
+/// lying on one line, as a part of the size of their coordinates: two to four float steps.
+/// Crossings are worked out in double precision, so this allows for the set's own points only.
 constexpr float rounding_width = 2 * float_epsilon;
 constexpr float rounding_off_line = 2 * float_epsilon;
 /// Yet never more than this part of the edges' length: where floats lie a sixteenth apart, a
 /// shape a few units wide has corners and crossings that close to one another.
 constexpr double rounding_part_of_length = 1e-5;
+/// Boxes of edges closer than this part of their extents, or than the least slack, may meet.
 constexpr double box_slack = 1e-5;
+constexpr double least_box_slack = 1e-6;
 constexpr std::size_t most_cuts_per_edge = 64;
 constexpr std::size_t most_extra_cuts = 1024;
 
@@ -230,7 +232,7 @@ bool Unwinding_Graph::boxes_meet(const Unwind_Edge* u, const Unwind_Edge* v) con
     const Place d = place(v->to);
     const double slack = box_slack * (std::abs(a.m - b.m) + std::abs(a.s - b.s) +
                                       std::abs(c.m - d.m) + std::abs(c.s - d.s)) +
-                         on_line;
+                         least_box_slack;
     const auto apart = [&](double a1, double a2, double b1, double b2) {
         return std::max(a1, a2) + slack < std::min(b1, b2) ||
                std::max(b1, b2) + slack < std::min(a1, a2);
