@@ -855,6 +855,17 @@ TEST(ContourSet, UnwoundContoursBoundTheNonZeroArea) {
         {{{1, 5.00000048f, 0}, {4, 0, 0}, {2, 1, 0}}, {{5, 3, 0}, {1, 3.00000024f, 0}, {1, 3, 0}}},
         {{{3, 2, 0}, {3.00000024f, 2.00000024f, 0}, {5, 0, 0}, {4.99999952f, 1, 0}},
          {{5, 1, 0}, {3, 0, 0}, {4, 3, 0}}},
+        // A sliver along an edge starts a float step off the edge's corner, where another edge
+        // meets it: the short pieces between the two places cover one segment, some level and
+        // some not, and run as many times each way.
+        {{{2, 3, 0}, {1, 0, 0}, {3, 0, 0}},
+         {{3, 2, 0}, {1, 2, 0}, {2, 1, 0}},
+         {{1.0000001f, 2.000001f, 0}, {2.3333335f, 0.66666704f, 0}, {2.4999998f, 0.5f, 0}}},
+        {{{4, 2, 0}, {3, 2, 0}, {2, 5, 0}},
+         {{1, 3, 0}, {6, 2, 0}, {3, 5, 0}, {0, 2, 0}, {3, 4, 0}},
+         {{0, 2.0000012f, 0}, {3, 4, 0}, {0, 3, 0}, {6, 2, 0}, {4, 3, 0}},
+         {{3, 4, 0}, {0, 2, 0}, {0, 1, 0}},
+         {{3, 4, 0}, {0, 2.000001f, 0}, {5, 5, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(bounds_the_non_zero_area(contours));
 

@@ -450,12 +450,21 @@ void Unwinding_Graph::classify() {
         const Place to = place(edge.to);
         const bool is_across = std::abs(to.m - from.m) >= std::abs(to.s - from.s);
         const int beyond = winding_beyond(&edge, is_across);
+        const auto rises_by_points = [&](const Unwind_Edge* e) {
+            const Place p_from = place(e->from);
+            const Place p_to = place(e->to);
+            return is_across ? p_from.m < p_to.m : p_from.s < p_to.s;
+        };
+        const bool edge_rises = rises_by_points(&edge);
         int before = beyond;
         const Unwind_Edge* member = &edge;
         do {
-            const Place p_from = place(member->from);
-            const Place p_to = place(member->to);
-            const bool rises = is_across ? p_from.m < p_to.m : p_from.s < p_to.s;
+            // Told by the place where a member starts where it can be: a short member that
+            // rounding has turned may lie level on the edge's axis, and seem to run both ways.
+            const bool starts_alike = coincide(member->from, edge.from);
+            const bool starts_opposite = coincide(member->from, edge.to);
+            const bool rises = starts_alike != starts_opposite ? starts_alike == edge_rises
+                                                               : rises_by_points(member);
             before += rises ? 1 : -1;
             member = member->parallel_next;
         } while (member != &edge);
