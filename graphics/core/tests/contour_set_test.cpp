@@ -557,6 +557,14 @@ TEST(ContourSet, AFarEndThatRoundingPutsBesideAnEdgeIsNoCrossing) {
         {{{4, 3, 0}, {0, 1, 0}, {4, 1, 0}}, {{0, 0, 0}, {0.664986074f, 1.33249307f, 0}, {0, 1, 0}}},
         // Both edges to such a top cross the other edge; the second crossing rounds onto the top.
         {{{5, 5, 0}, {3, 4, 0}, {0, 2, 0}}, {{1, 1, 0}, {3.61945319f, 4.30972672f, 0}, {2, 0, 0}}},
+        // On a turned grid, a top lies a float step right of the line of a spike's edge, which
+        // passes between its two edges; the boundary that goes on along that edge starts at the
+        // top, not a float step back along the level.
+        {{{3.98589039f, 2.91044378f, 0},
+          {2.82088757f, 1.02821946f, 0},
+          {3.26866889f, 5.95767069f, 0},
+          {3, 3, 0},
+          {5.95767069f, 2.73133111f, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
 }

@@ -212,6 +212,20 @@ const VL_Point* Contour_Sweep::point_at_level(const Active_Edge* edge, const Swe
     return &cut->own_point;
 }
 
+const VL_Point* Contour_Sweep::point_at_top(const Active_Edge* edge, const Sweep_Event& event) {
+    const VL_Point* point = point_at_level(edge, event);
+    if (point == edge->upper() || !(m(point) < m(event.vertex))) return point;
+    // Rounding put the top a float step beyond the line of the edge on its right, which it lies
+    // on: the edge is cut at the top, so that the boundary that goes on along it does not step
+    // back along the level, where its chain could not close.
+    VL_Point& cut = m_crossings.back().own_point;
+    float& coordinate = m_context.minor_axis == 0   ? cut.x
+                        : m_context.minor_axis == 1 ? cut.y
+                                                    : cut.z;
+    coordinate = float(m(event.vertex));
+    return point;
+}
+
 // --- Chains ---
 
 void Contour_Sweep::emit(const VL_Point* a, const VL_Point* b, const VL_Point* c) {
@@ -714,7 +728,7 @@ void Contour_Sweep::top_between(const Sweep_Event& event, Active_Edge* f) {
         push_point(f, event.vertex);
         Active_Edge* g = f->right;
         if (!g) return;
-        const VL_Point* x1 = point_at_level(g, event);
+        const VL_Point* x1 = point_at_top(g, event);
         push_point(f, x1);
         set_upper(f, g->upper());
         Active_Edge* t = g->right;
