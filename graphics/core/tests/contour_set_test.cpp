@@ -907,6 +907,12 @@ TEST(ContourSet, UnwoundContoursBoundTheNonZeroArea) {
           {{1, 3, 0}, {6, 6, 0}, {0, 4, 0}, {0, 3, 0}},
           {{-far_away, -far_away, 0}, {1 - far_away, -far_away, 0}, {-far_away, 1 - far_away, 0}}},
          far_away},
+        // Edges a float step apart near the origin, with a triangle nine million units away: from
+        // the box's far corner, crossings near the origin would round by a good part of a step.
+        {{{{1, 5, 0}, {6, 2.0000005f, 0}, {4, 0, 0}, {3, 4, 0}, {6, 2, 0}},
+          {{5, 3, 0}, {3, 0, 0}, {0, 2, 0}},
+          {{9e6f, -4e6f, 0}, {9e6f, -9e6f, 0}, {4e6f, -9e6f, 0}}},
+         0},
     };
     for (std::size_t i = 0; i < std::size(far_cases); ++i) {
         EXPECT_TRUE(bounds_the_non_zero_area(far_cases[i].contours, far_cases[i].offset)) << i;

@@ -97,16 +97,29 @@ double coordinate(const VL_Point_D& point, int axis) {
     return axis == 0 ? point.x : axis == 1 ? point.y : point.z;
 }
 
-/// The least corner of the box of the finite points; the origin where there are none.
-VL_Point_D least_corner(std::span<const VL_Point> points) {
-    VL_Point_D corner{INFINITY, INFINITY, INFINITY};
+/// On each axis, the end of the box of the finite points nearer zero, or zero where the box spans
+/// it: no point lies further from it than from zero, so that measured from it, and rounded in
+/// double precision, no coordinate rounds more than at its own size. The box's far corner would
+/// not do where a set mixes far shapes with small ones near zero: there, crossings rounded at the
+/// far shapes' size would move the small ones' by a good part of their float steps.
+VL_Point_D origin_of(std::span<const VL_Point> points) {
+    VL_Point_D least{INFINITY, INFINITY, INFINITY};
+    VL_Point_D most{-INFINITY, -INFINITY, -INFINITY};
     for (const VL_Point& point : points) {
         if (!is_finite(point)) continue;
-        corner = {std::min(corner.x, double(point.x)), std::min(corner.y, double(point.y)),
-                  std::min(corner.z, double(point.z))};
+        least = {std::min(least.x, double(point.x)), std::min(least.y, double(point.y)),
+                 std::min(least.z, double(point.z))};
+        most = {std::max(most.x, double(point.x)), std::max(most.y, double(point.y)),
+                std::max(most.z, double(point.z))};
     }
-    if (!std::isfinite(corner.x)) return {0, 0, 0};
-    return corner;
+    if (!std::isfinite(least.x)) return {0, 0, 0};
+    const auto nearer_zero = [](double low, double high) {
+        if (low > 0) return low;
+        if (high < 0) return high;
+        return 0.0;
+    };
+    return {nearer_zero(least.x, most.x), nearer_zero(least.y, most.y),
+            nearer_zero(least.z, most.z)};
 }
 
 }  // namespace
@@ -115,7 +128,7 @@ Unwinding_Graph::Unwinding_Graph(const VL_Contour_Set_Data& set, int minor_axis,
     : m_minor(minor_axis), m_sweep(sweep_axis) {
     std::size_t total = 0;
     for (int i = 0; i < set.contour_count; ++i) total += std::size_t(std::max(set.counts[i], 0));
-    m_origin = least_corner({set.points, total});
+    m_origin = origin_of({set.points, total});
 
     const VL_Point* first = set.points;
     for (int i = 0; i < set.contour_count; ++i) {

@@ -61,7 +61,7 @@ private:
 
     Place place(const Unwind_Node* node) const;
     /// The size that rounding is measured by for a coordinate of a node on an axis: the smaller of
-    /// its distances from the set's origin, where floats lie closer, and from the box's corner,
+    /// its distances from the set's origin, where floats lie closer, and from the graph's origin,
     /// from where the set's points are exact.
     double size_of(double value, int axis) const;
     /// The point in the set's own coordinates, rounded to single precision.
@@ -97,7 +97,8 @@ private:
 
     int m_minor;
     int m_sweep;
-    /// The least corner of the box of the set's points: every node's point is measured from it.
+    /// On each axis, the end of the box of the set's points nearer zero, or zero where the box
+    /// spans it: every node's point is measured from it.
     VL_Point_D m_origin{};
     std::deque<Unwind_Node> m_nodes;
     std::deque<Unwind_Edge> m_edges;
