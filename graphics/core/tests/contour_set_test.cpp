@@ -874,6 +874,11 @@ TEST(ContourSet, UnwoundContoursBoundTheNonZeroArea) {
          {{0, 2.0000012f, 0}, {3, 4, 0}, {0, 3, 0}, {6, 2, 0}, {4, 3, 0}},
          {{3, 4, 0}, {0, 2, 0}, {0, 1, 0}},
          {{3, 4, 0}, {0, 2.000001f, 0}, {5, 5, 0}}},
+        // Crossings near both ends of two pieces a few float steps long join their ends into
+        // places, yet the pieces part: they run on two segments, each judged on its own.
+        {{{2, 0, 0}, {2, 2, 0}, {1, 0, 0}, {3, 2, 0}},
+         {{0, 2, 0}, {2, 1, 0}, {3, 1, 0}, {3, 3, 0}, {3, 3, 0}, {1, 1, 0}},
+         {{3, 2, 0}, {1.3333329f, 0.6666668f, 0}, {1, 2, 0}, {2, 3, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(bounds_the_non_zero_area(contours));
 
@@ -913,6 +918,14 @@ TEST(ContourSet, UnwoundContoursBoundTheNonZeroArea) {
           {{5, 3, 0}, {3, 0, 0}, {0, 2, 0}},
           {{9e6f, -4e6f, 0}, {9e6f, -9e6f, 0}, {4e6f, -9e6f, 0}}},
          0},
+        // Edges that meet a float step from an edge a thousand units out, with a triangle ten
+        // million units away: cuts on two edges from one corner, made after the two were examined,
+        // leave pieces between the same two places that must share one segment.
+        {{{{3, 2, 0}, {2.9999f, 0, 0}, {3, 0, 0}, {1, 3, 0}},
+          {{-10001000, -10000000, 0}, {-10000000, -10001000, 0}, {-10001000, -10001000, 0}},
+          {{2, 3, 0}, {1, 2, 0}, {3, 0, 0}},
+          {{3, 3, 0}, {3, 0, 0}, {2, 2, 0}}},
+         1000},
     };
     for (std::size_t i = 0; i < std::size(far_cases); ++i) {
         EXPECT_TRUE(bounds_the_non_zero_area(far_cases[i].contours, far_cases[i].offset)) << i;

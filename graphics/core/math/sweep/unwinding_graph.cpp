@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <unordered_map>
 #include <tuple>
 
 #include "graphics/core/math/contour_set.h"
@@ -235,7 +237,49 @@ bool Unwinding_Graph::split_at_intersections() {
             }
         }
     }
-    return is_within_bounds();
+    if (!is_within_bounds()) return false;
+    join_edges_between_shared_places();
+    return true;
+}
+
+bool Unwinding_Graph::is_on_one_segment(const Unwind_Edge* a, const Unwind_Edge* b) const {
+    const bool same_way = coincide(a->from, b->from);
+    const Unwind_Node* b_from = same_way ? b->from : b->to;
+    const Unwind_Node* b_to = same_way ? b->to : b->from;
+    const auto is_at = [&](const Unwind_Node* p, const Unwind_Node* q) {
+        return within_rounding(p->point, q->point, a) && within_rounding(p->point, q->point, b);
+    };
+    return is_at(a->from, b_from) && is_at(a->to, b_to);
+}
+
+void Unwinding_Graph::join_edges_between_shared_places() {
+    // Each place is named by one node of its ring. A ring may hold nodes further apart than
+    // rounding, where crossings near two ends were joined: edges between such places may part,
+    // and are left apart.
+    std::unordered_map<const Unwind_Node*, const Unwind_Node*> place_of;
+    for (const Unwind_Node& node : m_nodes) {
+        if (place_of.contains(&node)) continue;
+        const Unwind_Node* member = &node;
+        do {
+            place_of[member] = &node;
+            member = member->coincident_next;
+        } while (member != &node);
+    }
+    std::map<std::pair<const Unwind_Node*, const Unwind_Node*>, std::vector<Unwind_Edge*>>
+        edges_between;
+    for (Unwind_Edge& edge : m_edges) {
+        const Unwind_Node* from = place_of.at(edge.from);
+        const Unwind_Node* to = place_of.at(edge.to);
+        if (from == to) continue;
+        const auto ends = std::minmax(from, to);
+        std::vector<Unwind_Edge*>& others = edges_between[{ends.first, ends.second}];
+        for (Unwind_Edge* other : others) {
+            if (!is_on_one_segment(other, &edge)) continue;
+            join_edges(other, &edge);
+            break;
+        }
+        others.push_back(&edge);
+    }
 }
 
 bool Unwinding_Graph::boxes_meet(const Unwind_Edge* u, const Unwind_Edge* v) const {
