@@ -565,6 +565,15 @@ TEST(ContourSet, AFarEndThatRoundingPutsBesideAnEdgeIsNoCrossing) {
           {3.26866889f, 5.95767069f, 0},
           {3, 3, 0},
           {5.95767069f, 2.73133111f, 0}}},
+        // A top lies a float step left of the line of an edge of another contour: the boundary
+        // that ends there goes on along that edge from a float step to the right.
+        {{{4, 3, 0}, {0, 2, 0}, {5, 5, 0}},
+         {{0, 2, 0}, {3.49909949f, 2.87477493f, 0}, {5, 0, 0}, {4, 5, 0}}},
+        {{{2.76398587f, 2.34098768f, 0},
+          {0.314920485f, 1.73100507f, 0},
+          {5.68507957f, 4.26899481f, 0},
+          {4.50500917f, 0.973932922f, 0}},
+         {{5.44906521f, 3.60998249f, 0}, {4.554039f, 3.1869843f, 0}, {0.973932922f, 1.49499094f, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
 }

@@ -817,6 +817,10 @@ void Contour_Sweep::walk_between(const Sweep_Event& event, Active_Edge* l, const
             } else {
                 l = pop_left_chain(l, event.run_end, Fan::yes);
                 push_point(l, event.run_end);
+                // Where rounding put the run's end a float step left of the edge that was cut
+                // at c, the boundary steps right along the level to c: what its chain closes off
+                // below that step goes first.
+                if (!m_pieces) l = pop_left_chain(l, c, Fan::no);
                 push_point(l, c);
                 set_upper(l, upper);
             }
