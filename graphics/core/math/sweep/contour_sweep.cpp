@@ -108,10 +108,7 @@ VL_Point Contour_Sweep::point_on(const Line& line, double level) const {
     VL_Point point = interpolated(*line.from, *line.to, t);
     // The point lies exactly at the level, so that tests of equal sweep coordinates hold.
     if (span != 0 && t > 0 && t < 1) {
-        float& coordinate = m_context.sweep_axis == 0   ? point.x
-                            : m_context.sweep_axis == 1 ? point.y
-                                                        : point.z;
-        coordinate = float(level);
+        VD_Set_Coordinate(point, m_context.sweep_axis, float(level));
     }
     return point;
 }
@@ -218,11 +215,7 @@ const VL_Point* Contour_Sweep::point_at_top(const Active_Edge* edge, const Sweep
     // Rounding put the top a float step beyond the line of the edge on its right, which it lies
     // on: the edge is cut at the top, so that the boundary that goes on along it does not step
     // back along the level, where its chain could not close.
-    VL_Point& cut = m_crossings.back().own_point;
-    float& coordinate = m_context.minor_axis == 0   ? cut.x
-                        : m_context.minor_axis == 1 ? cut.y
-                                                    : cut.z;
-    coordinate = float(m(event.vertex));
+    VD_Set_Coordinate(m_crossings.back().own_point, m_context.minor_axis, float(m(event.vertex)));
     return point;
 }
 

@@ -48,3 +48,9 @@ int VD_Largest_Axis(const VL_Vector_D& vector);
 constexpr float VD_Coordinate(const VL_Point& point, int axis) {
     return axis == 0 ? point.x : axis == 1 ? point.y : point.z;
 }
+
+/// Sets the coordinate of a point on an axis.
+constexpr void VD_Set_Coordinate(VL_Point& point, int axis, float value) {
+    float& coordinate = axis == 0 ? point.x : axis == 1 ? point.y : point.z;
+    coordinate = value;
+}
