@@ -442,6 +442,9 @@ TEST(ContourSet, CornersOnAGridCoverTheirArea) {
         // A crossing rounds onto the corner where a run starts, and one of its edges goes on
         // along the run's level to a top at the run's far end.
         {{{2, 1, 0}, {0, 0.99999994f, 0}, {1, 1, 0}, {2, 1, 0}, {0, 2, 0}, {2, 0, 0}}},
+        // An edge goes on from a crossing along an upright line to a crossing with a nearly
+        // level line, which passes nearer to its lower end than its own line does.
+        {{{1, 1, 0}, {3, 0.99999994f, 0}, {0, 1, 0}}, {{1, 2, 0}, {2, 0, 0}, {1.9999999f, 3, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
 

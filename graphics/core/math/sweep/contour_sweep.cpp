@@ -75,6 +75,11 @@ Contour_Sweep::Line Contour_Sweep::line_of(const Active_Edge* edge) const {
     const auto starts_at_lower = [&](const Line& line) { return line.from == lower; };
     const auto own = std::ranges::find_if(lines, starts_at_lower);
     if (own != lines.end()) return *own;
+    // An edge that leaves a crossing follows one of the lines that meet there: where only one of
+    // them reaches the upper end too, that is the edge's line. A nearly level line may pass
+    // nearer to the lower end than the edge's own line does, by less than a float step.
+    const Line* shared = only_line_through(lines, lower);
+    if (shared) return *shared;
     const Line* best = nullptr;
     double best_distance = INFINITY;
     bool best_reaches = false;
@@ -89,6 +94,22 @@ Contour_Sweep::Line Contour_Sweep::line_of(const Active_Edge* edge) const {
         }
     }
     return best ? *best : lines.front();
+}
+
+const Contour_Sweep::Line* Contour_Sweep::only_line_through(const std::vector<Line>& lines,
+                                                             const VL_Point* point) const {
+    const auto found = m_lines.find(point);
+    if (found == m_lines.end()) return nullptr;
+    const Line* shared = nullptr;
+    for (const Line& line : lines) {
+        const auto same = [&](const Line& other) {
+            return other.from == line.from && other.to == line.to;
+        };
+        if (std::ranges::none_of(found->second, same)) continue;
+        if (shared) return nullptr;
+        shared = &line;
+    }
+    return shared;
 }
 
 double Contour_Sweep::gap_between(const Line& left, const Line& right, double level) const {
