@@ -445,6 +445,9 @@ TEST(ContourSet, CornersOnAGridCoverTheirArea) {
         // An edge goes on from a crossing along an upright line to a crossing with a nearly
         // level line, which passes nearer to its lower end than its own line does.
         {{{1, 1, 0}, {3, 0.99999994f, 0}, {0, 1, 0}}, {{1, 2, 0}, {2, 0, 0}, {1.9999999f, 3, 0}}},
+        // A bottom run cuts an edge at the level of its lower end, a rounded crossing on a
+        // nearly level line that lies far to the left at that level.
+        {{{4, 5, 0}, {0, 2, 0}, {3, 2.0000002f, 0}, {1, 2, 0}}, {{1, 2, 0}, {3, 7, 0}, {7, 2, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
 

@@ -225,7 +225,9 @@ const VL_Point* Contour_Sweep::point_at_level(const Active_Edge* edge, const Swe
     const double level = s(event.vertex);
     if (!a || s(b) == s(a) || s(b) == level) return b;
     const Line line = line_of(edge);
-    Sweep_Event* cut = new_cut(point_on(line, level));
+    // At the level of its lower end the edge is there, wherever its line lies: a line a float
+    // step from level lies far from the end there.
+    Sweep_Event* cut = new_cut(s(a) == level ? *a : point_on(line, level));
     add_line(&cut->own_point, line);
     return &cut->own_point;
 }
