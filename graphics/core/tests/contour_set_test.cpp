@@ -448,6 +448,10 @@ TEST(ContourSet, CornersOnAGridCoverTheirArea) {
         // A bottom run cuts an edge at the level of its lower end, a rounded crossing on a
         // nearly level line that lies far to the left at that level.
         {{{4, 5, 0}, {0, 2, 0}, {3, 2.0000002f, 0}, {1, 2, 0}}, {{1, 2, 0}, {3, 7, 0}, {7, 2, 0}}},
+        // Two edges out of order cross where the later one begins, though their lines meet
+        // below: an edge through the place where the lines meet does not pass the crossing.
+        {{{2, 2, 0}, {1, 1, 0}, {3, 0, 0}, {3.0000002f, 3, 0}, {0, 0, 0}},
+         {{1, 3, 0}, {0, 0, 0}, {3, 1, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
 

@@ -1110,11 +1110,20 @@ bool Contour_Sweep::passes_through(const Active_Edge* edge, const VL_Point* x) c
     if (determinant == 0) return false;
     const double along =
         (m(other.from) - m(one.from)) * other_s - (s(other.from) - s(one.from)) * other_m;
+    // A crossing taken at the level where its edges begin, below where their lines meet, lies
+    // apart from that meeting: no other line passes through it by passing through the meeting.
+    if (!meet_at_level_of(s(one.from) + one_s * along / determinant, x)) return false;
     const double own_m = m(own.to) - m(own.from);
     const double own_s = s(own.to) - s(own.from);
     const double scaled_s = determinant * (s(one.from) - s(own.from)) + one_s * along;
     const double scaled_m = determinant * (m(one.from) - m(own.from)) + one_m * along;
     return own_m * scaled_s - own_s * scaled_m == 0;
+}
+
+bool Contour_Sweep::meet_at_level_of(double meeting_level, const VL_Point* x) const {
+    const float level = s(x);
+    const float rounded = float(meeting_level);
+    return rounded == level || std::nextafter(rounded, level) == level;
 }
 
 void Contour_Sweep::crossing_of_many(const VL_Point* x, std::vector<Active_Edge*> through) {

@@ -96,6 +96,9 @@ private:
     std::vector<Active_Edge*> edges_through(Active_Edge* first, const VL_Point* x);
     /// Whether an edge that does not end at a crossing passes exactly through it.
     bool passes_through(const Active_Edge* edge, const VL_Point* x) const;
+    /// Whether lines that meet at this level, rounded, meet at the crossing's level or a float
+    /// step from it.
+    bool meet_at_level_of(double meeting_level, const VL_Point* x) const;
     /// Whether an edge's lower end lies where a crossing does.
     bool leaves_from(const Active_Edge* edge, const VL_Point* x) const;
     /// Whether an edge ends at a contour corner that lies where a crossing does.
