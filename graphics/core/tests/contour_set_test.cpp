@@ -1050,6 +1050,30 @@ TEST(ContourSet, FeaturesSmallButWellAboveRoundingKeepTheirShape) {
     }
 }
 
+TEST(ContourSet, ShapesAFewFloatStepsAcrossKeepTheAreaAroundThem) {
+    // Ten million units out floats lie a unit apart: the small shapes' crossings round onto their
+    // corners, and the large triangle around them must still be covered above and beside them.
+    const Polygon around{{2e7f, -2e7f, 0}, {2e7f, 2e7f, 0}, {-2e7f, 2e7f, 0}};
+    const struct {
+        Polygons contours;
+        std::vector<std::pair<double, double>> samples;
+    } cases[] = {
+        // A spike whose top is where an edge of the triangle beside it crosses it, rounded.
+        {{{{1e7f, 10000001, 0}, {10000001, 10000001, 0}, {10000003, 1e7f, 0}},
+          {{10000001, 1e7f, 0}, {10000002, 10000001, 0}, {10000002, 10000001, 0}},
+          around},
+         {{12500000, -5000000}, {1e7 + 3, 1e7 + 5}, {0, 1.5e7}, {1.9e7, 1.9e7}}},
+    };
+    for (const auto& [contours, samples] : cases) {
+        const Outputs outputs(contours);
+        for (const auto& [x, y] : samples) {
+            int winding = 0;
+            for (const Polygon& contour : contours) winding += winding_at(contour, x, y);
+            EXPECT_TRUE(outputs.cover_as_their_rules(x, y, winding)) << x << "," << y;
+        }
+    }
+}
+
 TEST(ContourSet, UnwindsAlikeAtAnyScale) {
     std::mt19937 random(7);
     for (int round = 0; round < 100; ++round) {
