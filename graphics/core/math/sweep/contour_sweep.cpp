@@ -1173,18 +1173,18 @@ std::vector<const VL_Point*> Contour_Sweep::continuations_of(
     std::vector<const VL_Point*> corners;
     std::vector<const VL_Point*> corner_of(through.size(), nullptr);
     std::vector<bool> is_at_corner(through.size(), false);
-    const auto note_corner_at = [&](std::size_t i) {
+    for (std::size_t i = 0; i < through.size(); ++i) {
         const VL_Point* corner = nullptr;
         if (ends_at_corner(through[i], x)) corner = through[i]->upper();
         if (continuations[i] && *continuations[i] == *x && is_corner(continuations[i]))
             corner = continuations[i];
-        if (!corner) return;
+        if (!corner) continue;
         is_at_corner[i] = true;
         corner_of[i] = corner;
         continuations[i] = nullptr;
         if (std::ranges::find(corners, corner) == corners.end()) corners.push_back(corner);
-    };
-    for (std::size_t i = 0; i < through.size(); ++i) note_corner_at(i);
+    }
+    const std::vector<Waiting_Top> waiting_tops = tops_waiting_at(through, corner_of);
     // The far ends that no edge holds any more go to the edges without one, in their order,
     // where they match in number; otherwise each such edge goes on along its line.
     std::size_t unknown = 0;
@@ -1199,11 +1199,7 @@ std::vector<const VL_Point*> Contour_Sweep::continuations_of(
         } else {
             continuations[i] = line_of(through[i]).to;
         }
-        // Where rounding lays two edges on one segment up to the crossing, the far end handed to
-        // one may be the other's corner there: that edge ends at the corner too.
-        note_corner_at(i);
     }
-    const std::vector<Waiting_Top> waiting_tops = tops_waiting_at(through, corner_of);
     std::erase(continuations, nullptr);
     add_corner_continuations(corners, continuations);
     for (const Waiting_Top& waiting : waiting_tops) continuations.push_back(waiting.top);
