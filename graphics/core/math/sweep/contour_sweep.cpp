@@ -508,8 +508,7 @@ bool Contour_Sweep::handle(const Sweep_Event& event) {
             regular(event);
             return true;
         default:
-            crossing(event);
-            return true;
+            return crossing(event);
     }
 }
 
@@ -1005,15 +1004,14 @@ void Contour_Sweep::regular(const Sweep_Event& event) {
     for (Active_Edge* edge : m_changed) check_crossings(edge);
 }
 
-void Contour_Sweep::crossing(const Sweep_Event& event) {
+bool Contour_Sweep::crossing(const Sweep_Event& event) {
     const VL_Point* x = event.vertex;
     Active_Edge* f = m_edges.ending_at(x);
-    if (!f) return;
+    if (!f) return true;
     const std::vector<Active_Edge*> through = edges_through(f, x);
     const auto ends_here = [&](const Active_Edge* edge) { return edge->upper() == x; };
     if (through.size() != 2 || !std::ranges::all_of(through, ends_here)) {
-        crossing_of_many(x, through);
-        return;
+        return crossing_of_many(x, through);
     }
     f = through.front();
     Active_Edge* g = through.back();
@@ -1031,6 +1029,7 @@ void Contour_Sweep::crossing(const Sweep_Event& event) {
     set_upper(g, event.end_neighbour);
     if (f->left) check_crossing(f->left, f);
     if (g->right) check_crossing(g, g->right);
+    return true;
 }
 
 std::vector<Active_Edge*> Contour_Sweep::edges_through(Active_Edge* first, const VL_Point* x) {
@@ -1126,11 +1125,15 @@ bool Contour_Sweep::meet_at_level_of(double meeting_level, const VL_Point* x) co
     return rounded == level || std::nextafter(rounded, level) == level;
 }
 
-void Contour_Sweep::crossing_of_many(const VL_Point* x, std::vector<Active_Edge*> through) {
+bool Contour_Sweep::crossing_of_many(const VL_Point* x, std::vector<Active_Edge*> through) {
     // Every region between two of the edges ends at the crossing, and the regions on the outside
     // go on past it; the edges leave in the order of the lines they go on along. Edges that end
     // at a corner there go on along the corner's later edges, or end.
     const std::vector<const VL_Point*> continuations = continuations_of(x, through);
+    // The first edge goes on, and those that end leave from the middle. Where rounding has left
+    // none to go on, or more ways on than edges, the list no longer alternates and the sweep
+    // stops.
+    if (continuations.empty() || continuations.size() > through.size()) return false;
     if (through.front()->is_right_boundary()) {
         // A pending merge on the left may hand the boundary over to another edge.
         through.front() = pop_right_chain(through.front(), x, Fan::yes);
@@ -1160,6 +1163,7 @@ void Contour_Sweep::crossing_of_many(const VL_Point* x, std::vector<Active_Edge*
     Active_Edge* last_going_on = through.back();
     if (first->left) check_crossing(first->left, first);
     if (last_going_on->right) check_crossing(last_going_on, last_going_on->right);
+    return true;
 }
 
 std::vector<const VL_Point*> Contour_Sweep::continuations_of(

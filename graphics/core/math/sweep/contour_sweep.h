@@ -90,7 +90,7 @@ private:
     void run_rising_left(const Sweep_Event& event);
     void run_rising_right(const Sweep_Event& event);
     void regular(const Sweep_Event& event);
-    void crossing(const Sweep_Event& event);
+    bool crossing(const Sweep_Event& event);
     /// The open edges around the first that meet a crossing, with those between them that leave
     /// from it and every one between two that end there.
     std::vector<Active_Edge*> edges_through(Active_Edge* first, const VL_Point* x);
@@ -116,7 +116,7 @@ private:
                                              const std::vector<const VL_Point*>& corner_of) const;
     void add_corner_continuations(const std::vector<const VL_Point*>& corners,
                                   std::vector<const VL_Point*>& continuations) const;
-    void crossing_of_many(const VL_Point* x, std::vector<Active_Edge*> through);
+    bool crossing_of_many(const VL_Point* x, std::vector<Active_Edge*> through);
     /// Where edges that meet at a crossing go on, from the left.
     std::vector<const VL_Point*> continuations_of(const VL_Point* x,
                                                   const std::vector<Active_Edge*>& through) const;
