@@ -38,7 +38,7 @@ private:
     void add_neighbour(const VL_Point* point, const VL_Point* neighbour);
     void add_line(const VL_Point* point, Line line);
     Line line_of(const Active_Edge* edge) const;
-    // The one line among these that is noted at the point too, if exactly one is.
+    /// The one line among these that is noted at the point too, if exactly one is.
     const Line* only_line_through(const std::vector<Line>& lines, const VL_Point* point) const;
     /// Positive where the point lies left of the line, seen along the sweep.
     double side_of(const Line& line, const VL_Point* point) const;
