@@ -452,6 +452,13 @@ TEST(ContourSet, CornersOnAGridCoverTheirArea) {
         // below: an edge through the place where the lines meet does not pass the crossing.
         {{{2, 2, 0}, {1, 1, 0}, {3, 0, 0}, {3.0000002f, 3, 0}, {0, 0, 0}},
          {{1, 3, 0}, {0, 0, 0}, {3, 1, 0}}},
+        // A nearly level edge runs along a level between two crossings rounded onto it and
+        // passes an edge that its line, at that level, does not reach.
+        {{{3, 2, 0}, {1, 2.0000005f, 0}, {3, 4, 0}}, {{4, 4, 0}, {0, 4, 0}, {2, 2, 0}},
+         {{1, 0, 0}, {2, 4, 0}, {3, 1, 0}}},
+        {{{0, 2.0000005f, 0}, {4, 5, 0}, {6, 2, 0}},
+         {{0, 2, 0}, {3, 1, 0}, {2, 6, 0}},
+         {{1, 6, 0}, {3, 2, 0}, {5, 3, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
 

@@ -411,7 +411,11 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
     // one. The lines are compared, not the ends, which may be rounded crossings; edges on one line
     // and an end that lies on the other edge do not cross.
     const bool is_one_line = side_of(l, r.from) == 0 && side_of(l, r.to) == 0;
-    if (is_one_line || !(gap_between(l, r, std::min(s(b), s(d))) < 0)) return;
+    const double meet_level = std::min(s(b), s(d));
+    const bool lines_cross = gap_between(l, r, meet_level) < 0;
+    const bool runs_past =
+        runs_past_line(a, b, r, meet_level) || runs_past_line(c, d, l, meet_level);
+    if (is_one_line || !(lines_cross || runs_past)) return;
     if (m_crossing_budget == 0) return;
     --m_crossing_budget;
 
@@ -464,6 +468,18 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
     note_continuation(at, right, r, d);
     set_upper(left, at);
     set_upper(right, at);
+}
+
+bool Contour_Sweep::runs_past_line(const VL_Point* from, const VL_Point* to, const Line& other,
+                                   double level) const {
+    // An edge between two crossings that rounding put at one level runs along that level, and
+    // crosses an edge that lies between its ends there, wherever its own line is at that level.
+    if (s(from) != level || s(to) != level || is_corner(to)) return false;
+    const double span = s(other.to) - s(other.from);
+    if (span == 0) return false;
+    const double other_m =
+        m(other.from) + (level - s(other.from)) * (m(other.to) - m(other.from)) / span;
+    return (m(from) - other_m) * (m(to) - other_m) < 0;
 }
 
 void Contour_Sweep::queue_crossing(Sweep_Event* crossing, const VL_Point* b, const VL_Point* d) {

@@ -68,6 +68,10 @@ private:
     void close_region_at(Active_Edge* left, Active_Edge* right, const VL_Point* x);
     void emit_piece(Active_Edge* edge, const VL_Point* v);
     void check_crossing(Active_Edge* left, Active_Edge* right);
+    /// Whether an edge that lies along a level, from one end to the other (a crossing or a cut),
+    /// runs across the other line at that level.
+    bool runs_past_line(const VL_Point* from, const VL_Point* to, const Line& other,
+                        double level) const;
     /// Queues a crossing of edges whose far ends were b and d.
     void queue_crossing(Sweep_Event* crossing, const VL_Point* b, const VL_Point* d);
     void check_crossings(Active_Edge* edge);
