@@ -1146,9 +1146,8 @@ bool Contour_Sweep::crossing_of_many(const VL_Point* x, std::vector<Active_Edge*
     // go on past it; the edges leave in the order of the lines they go on along. Edges that end
     // at a corner there go on along the corner's later edges, or end.
     const std::vector<const VL_Point*> continuations = continuations_of(x, through);
-    // The first edge goes on, and those that end leave from the middle. Where rounding has left
-    // none to go on, or more ways on than edges, the list no longer alternates and the sweep
-    // stops.
+    // Where rounding has left no edge to go on past the crossing, or more ways on than edges,
+    // the edges that end cannot be told from those that go on, and the sweep stops.
     if (continuations.empty() || continuations.size() > through.size()) return false;
     if (through.front()->is_right_boundary()) {
         // A pending merge on the left may hand the boundary over to another edge.
