@@ -472,8 +472,9 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
 
 bool Contour_Sweep::runs_past_line(const VL_Point* from, const VL_Point* to, const Line& other,
                                    double level) const {
-    // An edge between two crossings that rounding put at one level runs along that level, and
-    // crosses an edge that lies between its ends there, wherever its own line is at that level.
+    // An edge up to a crossing or a cut that rounding put at the level of its lower end runs
+    // along that level, and crosses an edge that lies between its ends there, wherever its own
+    // line is at that level.
     if (s(from) != level || s(to) != level || is_corner(to)) return false;
     const double span = s(other.to) - s(other.from);
     if (span == 0) return false;
