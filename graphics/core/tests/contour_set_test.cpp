@@ -905,6 +905,16 @@ TEST(ContourSet, UnwoundContoursBoundTheNonZeroArea) {
         {{{2, 0, 0}, {2, 2, 0}, {1, 0, 0}, {3, 2, 0}},
          {{0, 2, 0}, {2, 1, 0}, {3, 1, 0}, {3, 3, 0}, {3, 3, 0}, {1, 1, 0}},
          {{3, 2, 0}, {1.3333329f, 0.6666668f, 0}, {1, 2, 0}, {2, 3, 0}}},
+        // Corners a few float steps apart at one place, where pieces a few float steps long run
+        // the same way between the same two places: they cover one segment, however short.
+        {{{1, 2, 0}, {6, 5.999999f, 0}, {6, 5.9999986f, 0}, {0, 1, 0}},
+         {{6, 6, 0}, {3, 0, 0}, {0, 4, 0}, {0, 1, 0}}},
+        // Crossings a float step apart on edges within one place: cut there, the pieces would
+        // be cut again at each other's crossings, past any bound.
+        {{{3, 1, 0}, {3, 2, 0}, {1, 1, 0}, {0, 2, 0}},
+         {{3, 0, 0}, {4, 2, 0}, {1, 2, 0}},
+         {{3, 0, 0}, {1, 2.0000005f, 0}, {1.9999999f, 1, 0}},
+         {{1, 2.000001f, 0}, {3, 0, 0}, {2, 1, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(bounds_the_non_zero_area(contours));
 

@@ -29,6 +29,9 @@ constexpr double rounding_part_of_length = 1e-5;
 /// Boxes of edges closer than this part of their extents, or than the least slack, may meet.
 constexpr double box_slack = 1e-5;
 constexpr double least_box_slack = 1e-6;
+/// Pieces between two places cover one segment where each place spreads less than this part of
+/// their length.
+constexpr double place_spread_part = 0.5;
 constexpr std::size_t most_cuts_per_edge = 64;
 constexpr std::size_t most_extra_cuts = 1024;
 
@@ -74,6 +77,12 @@ bool is_parallel(const Unwind_Edge* a, const Unwind_Edge* b) {
 
 bool coincide(const Unwind_Node* a, const Unwind_Node* b) {
     return in_ring(a, b, &Unwind_Node::coincident_next);
+}
+
+/// Whether both ends of an edge lie at one place: rounded as the set is, it has no length, and
+/// whatever meets it meets that place.
+bool spans_one_place(const Unwind_Edge* edge) {
+    return coincide(edge->from, edge->to);
 }
 
 /// One point for all the nodes at a place, which rounding may have put a little apart: the
@@ -242,20 +251,8 @@ bool Unwinding_Graph::split_at_intersections() {
     return true;
 }
 
-bool Unwinding_Graph::is_on_one_segment(const Unwind_Edge* a, const Unwind_Edge* b) const {
-    const bool same_way = coincide(a->from, b->from);
-    const Unwind_Node* b_from = same_way ? b->from : b->to;
-    const Unwind_Node* b_to = same_way ? b->to : b->from;
-    const auto is_at = [&](const Unwind_Node* p, const Unwind_Node* q) {
-        return within_rounding(p->point, q->point, a) && within_rounding(p->point, q->point, b);
-    };
-    return is_at(a->from, b_from) && is_at(a->to, b_to);
-}
-
 void Unwinding_Graph::join_edges_between_shared_places() {
-    // Each place is named by one node of its ring. A ring may hold nodes further apart than
-    // rounding, where crossings near two ends were joined: edges between such places may part,
-    // and are left apart.
+    // Each place is named by one node of its ring.
     std::unordered_map<const Unwind_Node*, const Unwind_Node*> place_of;
     for (const Unwind_Node& node : m_nodes) {
         if (place_of.contains(&node)) continue;
@@ -265,21 +262,42 @@ void Unwinding_Graph::join_edges_between_shared_places() {
             member = member->coincident_next;
         } while (member != &node);
     }
-    std::map<std::pair<const Unwind_Node*, const Unwind_Node*>, std::vector<Unwind_Edge*>>
-        edges_between;
+    std::map<std::pair<const Unwind_Node*, const Unwind_Node*>, std::vector<Unwind_Edge*>> between;
     for (Unwind_Edge& edge : m_edges) {
         const Unwind_Node* from = place_of.at(edge.from);
         const Unwind_Node* to = place_of.at(edge.to);
         if (from == to) continue;
-        const auto ends = std::minmax(from, to);
-        std::vector<Unwind_Edge*>& others = edges_between[{ends.first, ends.second}];
-        for (Unwind_Edge* other : others) {
-            if (!is_on_one_segment(other, &edge)) continue;
-            join_edges(other, &edge);
-            break;
-        }
-        others.push_back(&edge);
+        between[std::minmax(from, to)].push_back(&edge);
     }
+    for (const auto& [places, edges] : between) {
+        for (std::size_t i = 0; i < edges.size(); ++i) {
+            for (std::size_t j = i + 1; j < edges.size(); ++j) {
+                if (cover_one_segment(edges[i], edges[j])) join_edges(edges[i], edges[j]);
+            }
+        }
+    }
+}
+
+bool Unwinding_Graph::cover_one_segment(const Unwind_Edge* p, const Unwind_Edge* q) const {
+    // Pieces that run opposite ways between two places are the sides of a spike or a sliver:
+    // rounding may hold them apart, with other edges between them, and only a cut that finds
+    // them on one line takes them for one segment.
+    if (!coincide(p->from, q->from)) return false;
+    // Where a place spreads as far as the pieces reach, its nodes may lie on both sides of the
+    // other place, or to either side of the pieces' line, and the pieces run apart.
+    const Place p_from = place(p->from);
+    const Place p_to = place(p->to);
+    const Place q_from = place(q->from);
+    const Place q_to = place(q->to);
+    const double along = (p_to.m - p_from.m) * (q_to.m - q_from.m) +
+                         (p_to.s - p_from.s) * (q_to.s - q_from.s);
+    const auto squared_distance = [](const Place& a, const Place& b) {
+        return (a.m - b.m) * (a.m - b.m) + (a.s - b.s) * (a.s - b.s);
+    };
+    const double most_squared_spread =
+        place_spread_part * place_spread_part * std::min(squared_length(p), squared_length(q));
+    return along > 0 && squared_distance(p_from, q_from) < most_squared_spread &&
+           squared_distance(p_to, q_to) < most_squared_spread;
 }
 
 bool Unwinding_Graph::boxes_meet(const Unwind_Edge* u, const Unwind_Edge* v) const {
@@ -360,6 +378,7 @@ void Unwinding_Graph::examine(Unwind_Edge* u, Unwind_Edge* v) {
     // A crossing within rounding of an end is that end: a cut there would leave an edge of no
     // length, which every later cut of its ring would copy, or one that parts a place in two.
     const auto node_on = [&](Unwind_Edge* edge, double p) {
+        if (spans_one_place(edge)) return edge->from;
         if (p <= at_start || within_rounding(x, edge->from->point, edge)) return edge->from;
         if (p < before_end && !within_rounding(x, edge->to->point, edge))
             return split_edge(edge, x);
@@ -434,6 +453,8 @@ void Unwinding_Graph::cut_at_ends(Unwind_Edge* edge, const Unwind_Edge* other, c
             join_nodes(edge->to, end.node);
         } else if (end.parameter <= at_start) {
             if (end.parameter >= -at_start) join_nodes(edge->from, end.node);
+        } else if (end.parameter < before_end && spans_one_place(edge)) {
+            join_nodes(edge->from, end.node);
         } else if (end.parameter < before_end) {
             Unwind_Node* cut = split_edge(edge, end.node->point);
             join_nodes(cut, end.node);

@@ -74,11 +74,14 @@ private:
     Unwind_Node* make_node(const VL_Point_D& point);
     Unwind_Edge* make_edge(Unwind_Node* from, Unwind_Node* to);
 
-    /// Joins the edges between one pair of places into one ring: cuts that came after two edges
-    /// were examined may have made pieces of them run between the same places.
+    /// Joins the edges that run between one pair of places into one ring, however short: cuts
+    /// made after two edges were examined may leave pieces of them on one segment, and an
+    /// allowance for rounding at a few float steps' length is too small to tell.
     void join_edges_between_shared_places();
-    /// Whether two edges between one pair of places have their ends within rounding of each other.
-    bool is_on_one_segment(const Unwind_Edge* a, const Unwind_Edge* b) const;
+    /// Whether two edges between one pair of places cover one segment: they run the same way
+    /// from one place to the other, and their ends at each place lie closer together than the
+    /// edges are long.
+    bool cover_one_segment(const Unwind_Edge* p, const Unwind_Edge* q) const;
     void examine(Unwind_Edge* u, Unwind_Edge* v);
     double squared_length(const Unwind_Edge* edge) const;
     /// Whether the ends of the shorter edge lie on the longer one's line: measured against its
