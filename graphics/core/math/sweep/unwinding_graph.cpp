@@ -29,8 +29,8 @@ constexpr double rounding_part_of_length = 1e-5;
 /// Boxes of edges closer than this part of their extents, or than the least slack, may meet.
 constexpr double box_slack = 1e-5;
 constexpr double least_box_slack = 1e-6;
-/// Pieces between two places cover one segment where each place spreads less than this part of
-/// their length.
+/// Pieces between two places cover one segment where their ends at each place lie closer together
+/// than this part of the shorter piece's length.
 constexpr double place_spread_part = 0.5;
 constexpr std::size_t most_cuts_per_edge = 64;
 constexpr std::size_t most_extra_cuts = 1024;

@@ -79,8 +79,8 @@ private:
     /// allowance for rounding at a few float steps' length is too small to tell.
     void join_edges_between_shared_places();
     /// Whether two edges between one pair of places cover one segment: they run the same way
-    /// from one place to the other, and their ends at each place lie closer together than the
-    /// edges are long.
+    /// from one place to the other, and their ends at each place lie closer together than half
+    /// the shorter edge's length.
     bool cover_one_segment(const Unwind_Edge* p, const Unwind_Edge* q) const;
     void examine(Unwind_Edge* u, Unwind_Edge* v);
     double squared_length(const Unwind_Edge* edge) const;
