@@ -915,6 +915,11 @@ TEST(ContourSet, UnwoundContoursBoundTheNonZeroArea) {
          {{3, 0, 0}, {4, 2, 0}, {1, 2, 0}},
          {{3, 0, 0}, {1, 2.0000005f, 0}, {1.9999999f, 1, 0}},
          {{1, 2.000001f, 0}, {3, 0, 0}, {2, 1, 0}}},
+        // The two sides of a spike a float step or two wide run opposite ways between the same
+        // two places: they are not one segment, and joined they would cancel.
+        {{{4, 3, 0}, {1, 4, 0}, {3, 1, 0}},
+         {{1, 4, 0}, {2, 2, 0}, {1, 4.000002f, 0}, {3, 3, 0}},
+         {{2, 4, 0}, {1.0000001f, 4, 0}, {4, 2, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(bounds_the_non_zero_area(contours));
 
