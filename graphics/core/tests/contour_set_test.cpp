@@ -454,7 +454,8 @@ TEST(ContourSet, CornersOnAGridCoverTheirArea) {
          {{1, 3, 0}, {0, 0, 0}, {3, 1, 0}}},
         // A nearly level edge runs along a level between two crossings rounded onto it and
         // passes an edge that its line, at that level, does not reach.
-        {{{3, 2, 0}, {1, 2.0000005f, 0}, {3, 4, 0}}, {{4, 4, 0}, {0, 4, 0}, {2, 2, 0}},
+        {{{3, 2, 0}, {1, 2.0000005f, 0}, {3, 4, 0}},
+         {{4, 4, 0}, {0, 4, 0}, {2, 2, 0}},
          {{1, 0, 0}, {2, 4, 0}, {3, 1, 0}}},
         {{{0, 2.0000005f, 0}, {4, 5, 0}, {6, 2, 0}},
          {{0, 2, 0}, {3, 1, 0}, {2, 6, 0}},
@@ -590,7 +591,9 @@ TEST(ContourSet, AFarEndThatRoundingPutsBesideAnEdgeIsNoCrossing) {
           {0.314920485f, 1.73100507f, 0},
           {5.68507957f, 4.26899481f, 0},
           {4.50500917f, 0.973932922f, 0}},
-         {{5.44906521f, 3.60998249f, 0}, {4.554039f, 3.1869843f, 0}, {0.973932922f, 1.49499094f, 0}}},
+         {{5.44906521f, 3.60998249f, 0},
+          {4.554039f, 3.1869843f, 0},
+          {0.973932922f, 1.49499094f, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
 }

@@ -97,7 +97,7 @@ Contour_Sweep::Line Contour_Sweep::line_of(const Active_Edge* edge) const {
 }
 
 const Contour_Sweep::Line* Contour_Sweep::only_line_through(const std::vector<Line>& lines,
-                                                             const VL_Point* point) const {
+                                                            const VL_Point* point) const {
     const auto found = m_lines.find(point);
     if (found == m_lines.end()) return nullptr;
     const Line* shared = nullptr;

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <map>
-#include <unordered_map>
 #include <tuple>
+#include <unordered_map>
 
 #include "graphics/core/math/contour_set.h"
 #include "graphics/core/math/sweep/sweep_context.h"
@@ -289,8 +289,8 @@ bool Unwinding_Graph::cover_one_segment(const Unwind_Edge* p, const Unwind_Edge*
     const Place p_to = place(p->to);
     const Place q_from = place(q->from);
     const Place q_to = place(q->to);
-    const double along = (p_to.m - p_from.m) * (q_to.m - q_from.m) +
-                         (p_to.s - p_from.s) * (q_to.s - q_from.s);
+    const double along =
+        (p_to.m - p_from.m) * (q_to.m - q_from.m) + (p_to.s - p_from.s) * (q_to.s - q_from.s);
     const auto squared_distance = [](const Place& a, const Place& b) {
         return (a.m - b.m) * (a.m - b.m) + (a.s - b.s) * (a.s - b.s);
     };
