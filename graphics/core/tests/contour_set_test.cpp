@@ -157,6 +157,23 @@ struct Outputs {
     });
 }
 
+using Samples = std::vector<std::pair<double, double>>;
+
+/// Whether triangles, pieces and the unwound triangles cover the contours by their rules at
+/// points of their own, for contours far from the grid of `covers_as_its_rules`.
+::testing::AssertionResult covers_as_its_rules_at(const Polygons& contours,
+                                                  const Samples& samples) {
+    const Outputs outputs(contours);
+    for (const auto& [x, y] : samples) {
+        int winding = 0;
+        for (const Polygon& contour : contours) winding += winding_at(contour, x, y);
+        if (!outputs.cover_as_their_rules(x, y, winding)) {
+            return ::testing::AssertionFailure() << "at " << x << "," << y;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 TEST(ContourSet, CoversTheAreaOfItsMode) {
     const Polygon upright_l{{0, 0, 0}, {9, 9, 0}, {9, 9, 1}, {3, 3, 1}, {3, 3, 2}, {0, 0, 2}};
     const struct {
@@ -1078,24 +1095,27 @@ TEST(ContourSet, FeaturesSmallButWellAboveRoundingKeepTheirShape) {
 TEST(ContourSet, ShapesAFewFloatStepsAcrossKeepTheAreaAroundThem) {
     // Ten million units out floats lie a unit apart: the small shapes' crossings round onto their
     // corners, and the large triangle around them must still be covered above and beside them.
-    const Polygon around{{2e7f, -2e7f, 0}, {2e7f, 2e7f, 0}, {-2e7f, 2e7f, 0}};
+    const Polygon above_the_diagonal{{2e7f, -2e7f, 0}, {2e7f, 2e7f, 0}, {-2e7f, 2e7f, 0}};
+    const Polygon right_of_the_diagonal{{2e7f, 2e7f, 0}, {2e7f, -2e7f, 0}, {-2e7f, -2e7f, 0}};
     const struct {
         Polygons contours;
-        std::vector<std::pair<double, double>> samples;
+        Samples samples;
     } cases[] = {
         // A spike whose top is where an edge of the triangle beside it crosses it, rounded.
         {{{{1e7f, 10000001, 0}, {10000001, 10000001, 0}, {10000003, 1e7f, 0}},
           {{10000001, 1e7f, 0}, {10000002, 10000001, 0}, {10000002, 10000001, 0}},
-          around},
+          above_the_diagonal},
          {{12500000, -5000000}, {1e7 + 3, 1e7 + 5}, {0, 1.5e7}, {1.9e7, 1.9e7}}},
+        // A triangle with an edge on the diagonal, and one whose edges cross the diagonal and the
+        // first one, all rounded onto corners: from there both edges of its top run along the
+        // level to its two ends.
+        {{{{10000002, 10000003, 0}, {10000002, 10000002, 0}, {10000001, 10000001, 0}},
+          right_of_the_diagonal,
+          {{1e7f, 10000002, 0}, {10000001, 10000002, 0}, {10000003, 10000001, 0}}},
+         {{16875000, -5000000}, {1.9e7, 1.5e7}, {0, -1.5e7}}},
     };
     for (const auto& [contours, samples] : cases) {
-        const Outputs outputs(contours);
-        for (const auto& [x, y] : samples) {
-            int winding = 0;
-            for (const Polygon& contour : contours) winding += winding_at(contour, x, y);
-            EXPECT_TRUE(outputs.cover_as_their_rules(x, y, winding)) << x << "," << y;
-        }
+        EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
     }
 }
 

@@ -1260,7 +1260,10 @@ std::vector<const VL_Point*> Contour_Sweep::continuations_of(
         const bool opposite_ways = (m(way_a) - m(x)) * (m(way_b) - m(x)) < 0;
         // Along the level itself, the way to the left comes first.
         if (along_level && opposite_ways) return m(way_a) < m(x);
-        if (a_runs == b_runs || !along_level || !one_way) return false;
+        if (!along_level || !one_way) return false;
+        // Otherwise edges that go one way along the level lie in the order of where they lead,
+        // as the two edges of a top there reach its left and its right end.
+        if (a_runs == b_runs) return m(way_a) < m(way_b);
         return m(way_a) > m(x) ? a_runs : b_runs;
     };
     std::ranges::stable_sort(continuations, is_left_of);
