@@ -659,6 +659,28 @@ TEST(ContourSet, CrossingsThatRoundToOneLevelComeInTheirOrderAlongAnEdge) {
         {{{3, 3, 0}, {2, 2, 0}, {2, 1, 0}, {0, 2.0000005f, 0}, {3, 2, 0}, {2, 3, 0}, {2, 1, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
+    // Far from the origin a crossing found later may round onto one queued already at the level
+    // of another that an edge reaches first: the edge is not handed it out of turn.
+    const struct {
+        Polygons contours;
+        Samples samples;
+    } far_cases[] = {
+        {{{{1000001, 1000002, 0}, {1000003, 1000000, 0}, {1000001, 1000000, 0}},
+          {{1000002, 1000002, 0}, {1000001, 1000000, 0}, {1000003, 1000003, 0}},
+          {{1000003, 1000000, 0},
+           {1000001, 1000003, 0},
+           {1000000, 1000001, 0},
+           {1000001.06f, 1000000, 0},
+           {1000001, 1000001, 0}}},
+         {{1000000.73, 1000001.93}, {1000001.88, 1000002.25}, {1000000.8, 1000000.43}}},
+        {{{{-2999995, -2999999, 0}, {-2999995, -2999996, 0}, {-2999998, -2999999.8f, 0}},
+          {{-2999997.5f, -3000000, 0}, {-2999998, -3000000, 0}, {-2999998, -2999999, 0}},
+          {{-3000000, -2999998, 0}, {-2999997, -3000000, 0}, {-2999999, -2999999, 0}}},
+         {{-2999996, -2999998.5}, {-2999995.5, -2999997}}},
+    };
+    for (const auto& [contours, samples] : far_cases) {
+        EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
+    }
 }
 
 TEST(ContourSet, ACrossingWhereNoEdgeGoesOnEndsOrMergesItsRegions) {
@@ -1113,6 +1135,18 @@ TEST(ContourSet, ShapesAFewFloatStepsAcrossKeepTheAreaAroundThem) {
           right_of_the_diagonal,
           {{1e7f, 10000002, 0}, {10000001, 10000002, 0}, {10000003, 10000001, 0}}},
          {{16875000, -5000000}, {1.9e7, 1.5e7}, {0, -1.5e7}}},
+        // Shapes of a few units at a million, where floats lie a sixteenth apart, beside a large
+        // triangle: their crossings round onto one another's level.
+        {{{{1000001, 1000001.94f, 0},
+           {1000000, 1000003, 0},
+           {1000004, 1000002, 0},
+           {1000003, 1000003, 0}},
+          {{1000003, 1000002, 0},
+           {1000003.25f, 1000003, 0},
+           {1000001, 1000002, 0},
+           {1000001, 1000003, 0}},
+          {{-2e7f, 2e7f, 0}, {2e7f, -2e7f, 0}, {-2e7f, -2e7f, 0}}},
+         {{-5250000, -9500000}, {-1.5e7, 1e7}, {1e7, -1.5e7}}},
     };
     for (const auto& [contours, samples] : cases) {
         EXPECT_TRUE(covers_as_its_rules_at(contours, samples));

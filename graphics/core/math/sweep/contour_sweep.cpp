@@ -455,6 +455,9 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
     };
     const bool is_far_end = (x == *b && goes_on_past(b, d)) || (x == *d && goes_on_past(d, b));
     if (!at && is_far_end) return;
+    // A crossing queued there already may come after a crossing at that level that one of the
+    // edges reaches first: the edge would go on to that one only once it has been taken.
+    if (at && (is_queued_before(b, at) || is_queued_before(d, at))) return;
     if (!at) {
         Sweep_Event* crossing = new_cut(x);
         crossing->vertex_neighbour = d;
@@ -481,6 +484,17 @@ bool Contour_Sweep::runs_past_line(const VL_Point* from, const VL_Point* to, con
     const double other_m =
         m(other.from) + (level - s(other.from)) * (m(other.to) - m(other.from)) / span;
     return (m(from) - other_m) * (m(to) - other_m) < 0;
+}
+
+bool Contour_Sweep::is_queued_before(const VL_Point* first, const VL_Point* second) const {
+    if (first == second) return false;
+    auto [place, end] = m_queued_crossings.equal_range(s(second));
+    for (; place != end; ++place) {
+        const VL_Point* queued = &place->second->own_point;
+        if (queued == second) return false;
+        if (queued == first) return true;
+    }
+    return false;
 }
 
 void Contour_Sweep::queue_crossing(Sweep_Event* crossing, const VL_Point* b, const VL_Point* d) {

@@ -72,6 +72,8 @@ private:
     /// runs across the other line at that level.
     bool runs_past_line(const VL_Point* from, const VL_Point* to, const Line& other,
                         double level) const;
+    /// Whether both are crossings queued at one level, the first before the second.
+    bool is_queued_before(const VL_Point* first, const VL_Point* second) const;
     /// Queues a crossing of edges whose far ends were b and d.
     void queue_crossing(Sweep_Event* crossing, const VL_Point* b, const VL_Point* d);
     void check_crossings(Active_Edge* edge);
