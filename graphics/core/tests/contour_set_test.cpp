@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <limits>
 #include <numbers>
 #include <random>
@@ -1047,6 +1048,33 @@ TEST(ContourSet, UnwindingCutsAPairOfEdgesTwiceAtMost) {
         EXPECT_LE(graph.edge_count(), edges + most_cuts);
         EXPECT_TRUE(bounds_the_non_zero_area(contours));
     }
+}
+
+TEST(ContourSet, UnwindsManySeparateSquaresPromptly) {
+    // Squares along a diagonal, apart from one another: an edge meets only its neighbours in its
+    // own square. Cutting may not take time for every pair of edges.
+    constexpr int square_count = 3072;
+    constexpr float pitch = 2;
+    constexpr double most_seconds = 1;
+    Polygons squares;
+    for (int i = 0; i < square_count; ++i) {
+        const float low = pitch * float(i);
+        squares.push_back(square(low, low + 1));
+    }
+    const VL_Contour_Set set = set_of(squares, Contour_Mode_Unwind);
+    Unwinding_Graph graph(*set, 0, 1);
+    // Time spent on this process alone, however busy the machine is.
+    const auto seconds_of = [](auto&& step) {
+        const std::clock_t start = std::clock();
+        step();
+        return double(std::clock() - start) / CLOCKS_PER_SEC;
+    };
+    const double cutting = seconds_of([&] { EXPECT_TRUE(graph.split_at_intersections()); });
+    EXPECT_LT(cutting, most_seconds);
+    graph.classify();
+    EXPECT_TRUE(graph.keeps_every_edge());
+    set->unwind();
+    EXPECT_EQ(contours_of(*set->unwound), squares);
 }
 
 TEST(ContourSet, FeaturesSmallButWellAboveRoundingKeepTheirShape) {

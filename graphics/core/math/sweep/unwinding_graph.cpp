@@ -32,6 +32,13 @@ constexpr double least_box_slack = 1e-6;
 /// Pieces between two places cover one segment where their ends at each place lie closer together
 /// than this part of the shorter piece's length.
 constexpr double place_spread_part = 0.5;
+/// A reach around an edge holds this many times its share of that slack, and the rounding of
+/// its coordinates by this part of their size.
+constexpr double reach_slack_part = 2;
+constexpr double reach_rounding = 8 * std::numeric_limits<double>::epsilon();
+/// The grid of edges is made anew whenever cuts have made this many times the edges it was made
+/// for.
+constexpr std::size_t grid_renewal = 2;
 constexpr std::size_t most_cuts_per_edge = 64;
 constexpr std::size_t most_extra_cuts = 1024;
 
@@ -231,11 +238,24 @@ bool Unwinding_Graph::split_at_intersections() {
     const std::size_t most_edges =
         initial + std::min(initial * initial, initial * most_cuts_per_edge) + most_extra_cuts;
     const auto is_within_bounds = [&] { return m_edges.size() < most_edges && !m_is_overrun; };
+    Pair_Pass pass;
     for (std::size_t i = 0; i < m_edges.size() && is_within_bounds(); ++i) {
-        for (std::size_t j = 0; j < m_edges.size() && is_within_bounds(); ++j) {
+        // A grid made for the edges' lengths at the start would hold ever more cut pieces a cell.
+        if (m_edges.size() >= grid_renewal * pass.listed_edges) list_edges(pass);
+        // Each edge is examined against every edge whose box meets its own, in the order of the
+        // edges: only those whose reaches share a cell can.
+        pass.edge = i;
+        pass.next = 0;
+        queue_meeting(pass);
+        while (!pass.queue.empty() && is_within_bounds()) {
+            const std::size_t j = pass.queue.top();
+            pass.queue.pop();
+            pass.next = j + 1;
             Unwind_Edge* u = &m_edges[i];
             Unwind_Edge* v = &m_edges[j];
-            if (u == v || is_parallel(u, v) || !boxes_meet(u, v)) continue;
+            if (u == v || !boxes_meet(u, v) || is_parallel(u, v)) continue;
+            const std::size_t edges_before = m_edges.size();
+            m_cut_edges.clear();
             // Edges that follow each other meet at their shared node, unless the second runs
             // back along the first.
             const bool are_consecutive = v->from == u->to || v->to == u->from;
@@ -244,11 +264,94 @@ bool Unwinding_Graph::split_at_intersections() {
             } else if (are_collinear(u, v)) {
                 examine_collinear(u, v);
             }
+            list_cuts(pass, edges_before);
         }
+        pass.queue = {};
     }
     if (!is_within_bounds()) return false;
     join_edges_between_shared_places();
     return true;
+}
+
+Grid_Box Unwinding_Graph::reach_of(const Unwind_Edge* edge) const {
+    const Place a = place(edge->from);
+    const Place b = place(edge->to);
+    const double extent = std::abs(a.m - b.m) + std::abs(a.s - b.s);
+    const double size = std::max({std::abs(a.m), std::abs(a.s), std::abs(b.m), std::abs(b.s)});
+    // Twice the edge's share of the slack between two boxes, and room for the rounding of the
+    // sums that compare them.
+    const double slack =
+        reach_slack_part * (box_slack * extent + least_box_slack) + reach_rounding * size;
+    return {std::min(a.m, b.m) - slack, std::max(a.m, b.m) + slack, std::min(a.s, b.s) - slack,
+            std::max(a.s, b.s) + slack};
+}
+
+void Unwinding_Graph::list_edges(Pair_Pass& pass) const {
+    std::vector<Grid_Box> reaches;
+    double low_m = INFINITY;
+    double low_s = INFINITY;
+    double extent_m = 0;
+    double extent_s = 0;
+    for (const Unwind_Edge& edge : m_edges) {
+        const Grid_Box reach = reaches.emplace_back(reach_of(&edge));
+        low_m = std::min(low_m, reach.low_m);
+        low_s = std::min(low_s, reach.low_s);
+        extent_m += reach.high_m - reach.low_m;
+        extent_s += reach.high_s - reach.low_s;
+    }
+    // Cells as large as an edge's reach on the whole: most edges fall into a few of them.
+    const double count = double(m_edges.size());
+    pass.grid.emplace(low_m, low_s, extent_m / count, extent_s / count);
+    pass.number_of.clear();
+    for (std::size_t k = 0; k < m_edges.size(); ++k) {
+        pass.grid->add(k, pass.grid->cells_of(reaches[k]));
+        pass.number_of[&m_edges[k]] = k;
+    }
+    pass.queued_for.assign(m_edges.size(), not_queued);
+    pass.listed_edges = m_edges.size();
+}
+
+void Unwinding_Graph::queue_meeting(Pair_Pass& pass) const {
+    const Edge_Grid& grid = *pass.grid;
+    if (grid.is_wide(pass.edge)) {
+        for (std::size_t other = pass.next; other < m_edges.size(); ++other) queue(pass, other);
+        return;
+    }
+    const Cell_Range& cells = grid.cells_of_edge(pass.edge);
+    for (std::int64_t m = cells.low_m; m <= cells.high_m; ++m) {
+        for (std::int64_t s = cells.low_s; s <= cells.high_s; ++s) {
+            for (const std::size_t other : grid.edges_in(m, s)) queue(pass, other);
+        }
+    }
+    for (const std::size_t other : grid.wide_edges()) queue(pass, other);
+}
+
+void Unwinding_Graph::queue(Pair_Pass& pass, std::size_t other) const {
+    // An edge already passed is not examined again, as a cut made later does not change that.
+    if (other < pass.next || pass.queued_for[other] == pass.edge) return;
+    pass.queued_for[other] = pass.edge;
+    pass.queue.push(other);
+}
+
+void Unwinding_Graph::list_cuts(Pair_Pass& pass, std::size_t edges_before) const {
+    Edge_Grid& grid = *pass.grid;
+    for (std::size_t k = edges_before; k < m_edges.size(); ++k) {
+        pass.number_of[&m_edges[k]] = k;
+        pass.queued_for.push_back(not_queued);
+        grid.add(k, grid.cells_of(reach_of(&m_edges[k])));
+        if (grid.may_meet(k, pass.edge)) queue(pass, k);
+    }
+    // A shortened edge mostly lies within its former box, yet a cut at the end of an edge beside
+    // its line may widen it: it is then listed, and looked for, where it reaches now.
+    for (const Unwind_Edge* edge : m_cut_edges) {
+        const std::size_t k = pass.number_of.at(edge);
+        if (!grid.add(k, grid.cells_of(reach_of(edge)))) continue;
+        if (k == pass.edge) {
+            queue_meeting(pass);
+        } else if (grid.may_meet(k, pass.edge)) {
+            queue(pass, k);
+        }
+    }
 }
 
 void Unwinding_Graph::join_edges_between_shared_places() {
@@ -508,6 +611,7 @@ Unwind_Node* Unwinding_Graph::split_edge(Unwind_Edge* edge, const VL_Point_D& po
         p->parallel_prev = p;
         p->to = cut;
         cut->in = p;
+        m_cut_edges.push_back(p);
         Unwind_Edge* rest = make_edge(cut, end);
         if (edge_node) join_nodes(edge_node, cut);
         if (!edge_node) edge_node = cut;

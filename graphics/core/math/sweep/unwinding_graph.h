@@ -6,9 +6,15 @@
 // winding zero from the rest are traced into new contours: the boundary of the area by the
 // non-zero winding rule.
 
+#include <cstdint>
 #include <deque>
+#include <functional>
+#include <optional>
+#include <queue>
+#include <unordered_map>
 #include <vector>
 
+#include "graphics/core/math/sweep/edge_grid.h"
 #include "graphics/core/math/value_types.h"
 
 class VL_Contour_Set_Data;
@@ -59,6 +65,19 @@ private:
         double m, s;
     };
 
+    /// What the pair loop keeps while it examines one edge against the others.
+    struct Pair_Pass {
+        std::optional<Edge_Grid> grid;
+        std::size_t listed_edges = 0;  ///< the edges there were when the grid was made
+        std::unordered_map<const Unwind_Edge*, std::size_t> number_of;
+        std::size_t edge = 0;  ///< the number of the edge examined against the others
+        std::size_t next = 0;  ///< the first edge that it has not been examined against yet
+        /// The edges yet to examine it against, least number first.
+        std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> queue;
+        std::vector<std::size_t> queued_for;  ///< for each edge, the last edge it was queued for
+    };
+    static constexpr std::size_t not_queued = SIZE_MAX;
+
     Place place(const Unwind_Node* node) const;
     /// The size that rounding is measured by for a coordinate of a node on an axis: the smaller of
     /// its distances from the set's origin, where floats lie closer, and from the graph's origin,
@@ -82,6 +101,16 @@ private:
     /// from one place to the other, and their ends at each place lie closer together than half
     /// the shorter edge's length.
     bool cover_one_segment(const Unwind_Edge* p, const Unwind_Edge* q) const;
+    /// The box around an edge that holds the box of every edge that `boxes_meet` says meets it.
+    Grid_Box reach_of(const Unwind_Edge* edge) const;
+    /// Makes the grid anew for the edges as they are.
+    void list_edges(Pair_Pass& pass) const;
+    /// Queues the edges that may meet the pass's edge, and that it has not been examined against.
+    void queue_meeting(Pair_Pass& pass) const;
+    void queue(Pair_Pass& pass, std::size_t other) const;
+    /// Lists the edges that the last examination cut off, and where shortened edges reach now,
+    /// and queues those that may meet the pass's edge.
+    void list_cuts(Pair_Pass& pass, std::size_t edges_before) const;
     void examine(Unwind_Edge* u, Unwind_Edge* v);
     double squared_length(const Unwind_Edge* edge) const;
     /// Whether the ends of the shorter edge lie on the longer one's line: measured against its
@@ -113,4 +142,5 @@ private:
     std::vector<Unwind_Contour> m_contours;
     std::size_t m_contour_edges = 0;  ///< the edges of the contours, before any cut
     bool m_is_overrun = false;        ///< whether a cut found more edges on a segment than that
+    std::vector<const Unwind_Edge*> m_cut_edges;  ///< the edges shortened by the last cuts
 };

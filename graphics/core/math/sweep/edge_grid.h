@@ -1,0 +1,62 @@
+#pragma once
+
+// Cells of one size over a plane, each listing the edges whose reach (a box around the edge)
+// falls into it: edges whose reaches share no cell lie apart. Only cells that list an edge are
+// kept. An edge's cells only ever grow, so that a reach it once had stays listed however the
+// edge is cut later. An edge that would fall into very many cells is listed as wide instead,
+// and taken to meet every other.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+struct Grid_Box {
+    double low_m, high_m, low_s, high_s;
+};
+
+/// Cells from low to high on each axis, both included.
+struct Cell_Range {
+    std::int64_t low_m, high_m, low_s, high_s;
+
+    bool meets(const Cell_Range& other) const;
+    bool holds(const Cell_Range& other) const;
+    Cell_Range joined(const Cell_Range& other) const;
+    double cell_count() const;
+};
+
+class Edge_Grid {
+public:
+    /// Cells of the given sizes, counted from the origin.
+    Edge_Grid(double origin_m, double origin_s, double cell_m, double cell_s);
+
+    Cell_Range cells_of(const Grid_Box& reach) const;
+    /// Lists the edge in the cells of the range as well, and answers whether that added any.
+    bool add(std::size_t edge, const Cell_Range& range);
+    bool is_wide(std::size_t edge) const;
+    /// Whether two listed edges may meet: either is wide, or their cells meet.
+    bool may_meet(std::size_t a, std::size_t b) const;
+    const Cell_Range& cells_of_edge(std::size_t edge) const;
+    std::span<const std::size_t> edges_in(std::int64_t m, std::int64_t s) const;
+    std::span<const std::size_t> wide_edges() const { return m_wide; }
+
+private:
+    struct Cell_Hash {
+        std::size_t operator()(const std::pair<std::int64_t, std::int64_t>& cell) const;
+    };
+
+    std::int64_t cell_on(double value, double origin, double size) const;
+    void list_in(std::size_t edge, std::int64_t m, std::int64_t s);
+
+    double m_origin_m;
+    double m_origin_s;
+    double m_size_m;
+    double m_size_s;
+    std::unordered_map<std::pair<std::int64_t, std::int64_t>, std::vector<std::size_t>, Cell_Hash>
+        m_cells;
+    std::vector<Cell_Range> m_ranges;  ///< each edge's cells, by its number
+    std::vector<bool> m_is_listed;
+    std::vector<bool> m_is_wide;
+    std::vector<std::size_t> m_wide;
+};
