@@ -1052,7 +1052,8 @@ TEST(ContourSet, UnwindingCutsAPairOfEdgesTwiceAtMost) {
 
 TEST(ContourSet, UnwindsManySeparateSquaresPromptly) {
     // Squares along a diagonal, apart from one another: an edge meets only its neighbours in its
-    // own square. Cutting may not take time for every pair of edges.
+    // own square, and a ray from an edge's middle only the other side of that square. Neither
+    // cutting nor classifying may take time for every pair of edges.
     constexpr int square_count = 3072;
     constexpr float pitch = 2;
     constexpr double most_seconds = 1;
@@ -1071,7 +1072,8 @@ TEST(ContourSet, UnwindsManySeparateSquaresPromptly) {
     };
     const double cutting = seconds_of([&] { EXPECT_TRUE(graph.split_at_intersections()); });
     EXPECT_LT(cutting, most_seconds);
-    graph.classify();
+    const double classifying = seconds_of([&] { graph.classify(); });
+    EXPECT_LT(classifying, most_seconds);
     EXPECT_TRUE(graph.keeps_every_edge());
     set->unwind();
     EXPECT_EQ(contours_of(*set->unwound), squares);

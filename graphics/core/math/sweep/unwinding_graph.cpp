@@ -626,12 +626,18 @@ Unwind_Node* Unwinding_Graph::split_edge(Unwind_Edge* edge, const VL_Point_D& po
 
 // --- Winding ---
 
+bool Unwinding_Graph::runs_across(const Unwind_Edge* edge) const {
+    const Place from = place(edge->from);
+    const Place to = place(edge->to);
+    return std::abs(to.m - from.m) >= std::abs(to.s - from.s);
+}
+
 void Unwinding_Graph::classify() {
+    const std::vector<int> windings = windings_beyond();
+    std::size_t number = 0;
     for (Unwind_Edge& edge : m_edges) {
-        const Place from = place(edge.from);
-        const Place to = place(edge.to);
-        const bool is_across = std::abs(to.m - from.m) >= std::abs(to.s - from.s);
-        const int beyond = winding_beyond(&edge, is_across);
+        const bool is_across = runs_across(&edge);
+        const int beyond = windings[number++];
         const auto rises_by_points = [&](const Unwind_Edge* e) {
             const Place p_from = place(e->from);
             const Place p_to = place(e->to);
@@ -654,12 +660,68 @@ void Unwinding_Graph::classify() {
     }
 }
 
-/// The winding number just beyond the edge's midpoint: counted along a ray that leaves it in +s
-/// for an edge that runs mainly across the sweep, else in -m.
-int Unwinding_Graph::winding_beyond(const Unwind_Edge* edge, bool is_across) const {
+Unwinding_Graph::Place Unwinding_Graph::middle_of(const Unwind_Edge* edge) const {
     const Place from = place(edge->from);
     const Place to = place(edge->to);
-    const Place middle{(from.m + to.m) / 2, (from.s + to.s) / 2};
+    return {(from.m + to.m) / 2, (from.s + to.s) / 2};
+}
+
+std::vector<int> Unwinding_Graph::windings_beyond() const {
+    // Only an edge that reaches the line of a ray can cross it or end on it. A sweep along the
+    // axis across the rays keeps the edges whose extent on that axis holds the ray's level.
+    std::vector<int> windings(m_edges.size(), 0);
+    const std::size_t count = m_edges.size();
+    for (const bool is_across : {true, false}) {
+        const auto side = [&](const Place& p) { return is_across ? p.m : p.s; };
+        std::vector<double> low(count);
+        std::vector<double> high(count);
+        std::vector<std::pair<double, std::size_t>> rays;
+        for (std::size_t k = 0; k < count; ++k) {
+            const Unwind_Edge* edge = &m_edges[k];
+            const double from = side(place(edge->from));
+            const double to = side(place(edge->to));
+            low[k] = std::min(from, to);
+            high[k] = std::max(from, to);
+            if (runs_across(edge) == is_across) rays.emplace_back(side(middle_of(edge)), k);
+        }
+        std::vector<std::size_t> by_low(count);
+        std::vector<std::size_t> by_high(count);
+        for (std::size_t k = 0; k < count; ++k) {
+            by_low[k] = k;
+            by_high[k] = k;
+        }
+        std::ranges::sort(by_low, {}, [&](std::size_t k) { return low[k]; });
+        std::ranges::sort(by_high, {}, [&](std::size_t k) { return high[k]; });
+        std::ranges::sort(rays);
+
+        std::vector<std::size_t> reaching;
+        std::vector<std::size_t> slot(count);
+        std::size_t next_low = 0;
+        std::size_t next_high = 0;
+        for (const auto& [level, k] : rays) {
+            for (; next_low < count && low[by_low[next_low]] <= level; ++next_low) {
+                slot[by_low[next_low]] = reaching.size();
+                reaching.push_back(by_low[next_low]);
+            }
+            // An edge that ends below the level began below it too, and was taken in above.
+            for (; next_high < count && high[by_high[next_high]] < level; ++next_high) {
+                const std::size_t gone = by_high[next_high];
+                const std::size_t last = reaching.back();
+                reaching[slot[gone]] = last;
+                slot[last] = slot[gone];
+                reaching.pop_back();
+            }
+            windings[k] = winding_beyond(&m_edges[k], is_across, reaching);
+        }
+    }
+    return windings;
+}
+
+/// The winding number just beyond the edge's midpoint: counted along a ray that leaves it in +s
+/// for an edge that runs mainly across the sweep, else in -m.
+int Unwinding_Graph::winding_beyond(const Unwind_Edge* edge, bool is_across,
+                                    std::span<const std::size_t> reaching) const {
+    const Place middle = middle_of(edge);
     const int side_axis = is_across ? Along_Minor : Along_Sweep;
     const auto side = [&](const Place& p) { return side_axis == Along_Minor ? p.m : p.s; };
     const auto ray = [&](const Place& p) { return side_axis == Along_Minor ? p.s : p.m; };
@@ -667,16 +729,19 @@ int Unwinding_Graph::winding_beyond(const Unwind_Edge* edge, bool is_across) con
     const double level = side(middle);
 
     int winding = 0;
-    for (const Unwind_Edge& other : m_edges) {
-        if (is_parallel(edge, &other)) continue;
+    for (const std::size_t number : reaching) {
+        const Unwind_Edge& other = m_edges[number];
         const Place f = place(other.from);
         const Place g = place(other.to);
         const bool crosses =
             (side(f) < level && side(g) > level) || (side(f) > level && side(g) < level);
+        const bool ends_on_line = side(g) == level && side(f) != level;
+        if (!crosses && !ends_on_line) continue;
+        if (is_parallel(edge, &other)) continue;
         if (crosses) {
             const double at = ray(f) + (level - side(f)) / (side(g) - side(f)) * (ray(g) - ray(f));
             if (is_beyond(at)) winding += side(f) >= side(g) ? -1 : 1;
-        } else if (side(g) == level && side(f) != level && is_beyond(ray(g))) {
+        } else if (is_beyond(ray(g))) {
             winding += passing_at(&other, side_axis, level);
         }
     }

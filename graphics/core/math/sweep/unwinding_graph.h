@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <queue>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -128,7 +129,14 @@ private:
     void join_parallel_pieces(const std::vector<Unwind_Edge*>& u_pieces,
                               const std::vector<Unwind_Edge*>& v_pieces);
 
-    int winding_beyond(const Unwind_Edge* edge, bool is_across) const;
+    /// Whether the edge runs mainly across the sweep, rather than along it.
+    bool runs_across(const Unwind_Edge* edge) const;
+    Place middle_of(const Unwind_Edge* edge) const;
+    /// The winding number beyond each edge, by the edges' numbers.
+    std::vector<int> windings_beyond() const;
+    /// Counted over the edges that reach the line of the ray from the edge's middle.
+    int winding_beyond(const Unwind_Edge* edge, bool is_across,
+                       std::span<const std::size_t> reaching) const;
     int passing_at(const Unwind_Edge* edge, int side_axis, double level) const;
     bool trace_from(Unwind_Edge* start, std::vector<VL_Point>& points);
 
