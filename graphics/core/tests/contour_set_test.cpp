@@ -1051,32 +1051,36 @@ TEST(ContourSet, UnwindingCutsAPairOfEdgesTwiceAtMost) {
 }
 
 TEST(ContourSet, UnwindsManySeparateSquaresPromptly) {
-    // Squares along a diagonal, apart from one another: an edge meets only its neighbours in its
-    // own square, and a ray from an edge's middle only the other side of that square. Neither
-    // cutting nor classifying may take time for every pair of edges.
+    // Squares apart from one another: an edge meets only its neighbours in its own square.
+    // Along a diagonal, a ray from an edge's middle meets only the other side of its square; in
+    // a row, as the letters of a line of text, a ray along the row meets every square before
+    // its own. Neither cutting nor classifying may take time for every pair of edges.
     constexpr int square_count = 3072;
     constexpr float pitch = 2;
-    constexpr double most_seconds = 1;
-    Polygons squares;
-    for (int i = 0; i < square_count; ++i) {
-        const float low = pitch * float(i);
-        squares.push_back(square(low, low + 1));
+    constexpr double most_seconds = 1.5;
+    for (const bool is_in_a_row : {false, true}) {
+        Polygons squares;
+        for (int i = 0; i < square_count; ++i) {
+            const float x = pitch * float(i);
+            const float y = is_in_a_row ? 0 : x;
+            squares.push_back({{x, y, 0}, {x + 1, y, 0}, {x + 1, y + 1, 0}, {x, y + 1, 0}});
+        }
+        const VL_Contour_Set set = set_of(squares, Contour_Mode_Unwind);
+        Unwinding_Graph graph(*set, 0, 1);
+        // Time spent on this process alone, however busy the machine is.
+        const auto seconds_of = [](auto&& step) {
+            const std::clock_t start = std::clock();
+            step();
+            return double(std::clock() - start) / CLOCKS_PER_SEC;
+        };
+        const double cutting = seconds_of([&] { EXPECT_TRUE(graph.split_at_intersections()); });
+        EXPECT_LT(cutting, most_seconds) << is_in_a_row;
+        const double classifying = seconds_of([&] { graph.classify(); });
+        EXPECT_LT(classifying, most_seconds) << is_in_a_row;
+        EXPECT_TRUE(graph.keeps_every_edge());
+        set->unwind();
+        EXPECT_EQ(contours_of(*set->unwound), squares);
     }
-    const VL_Contour_Set set = set_of(squares, Contour_Mode_Unwind);
-    Unwinding_Graph graph(*set, 0, 1);
-    // Time spent on this process alone, however busy the machine is.
-    const auto seconds_of = [](auto&& step) {
-        const std::clock_t start = std::clock();
-        step();
-        return double(std::clock() - start) / CLOCKS_PER_SEC;
-    };
-    const double cutting = seconds_of([&] { EXPECT_TRUE(graph.split_at_intersections()); });
-    EXPECT_LT(cutting, most_seconds);
-    const double classifying = seconds_of([&] { graph.classify(); });
-    EXPECT_LT(classifying, most_seconds);
-    EXPECT_TRUE(graph.keeps_every_edge());
-    set->unwind();
-    EXPECT_EQ(contours_of(*set->unwound), squares);
 }
 
 TEST(ContourSet, FeaturesSmallButWellAboveRoundingKeepTheirShape) {

@@ -39,6 +39,9 @@ constexpr double reach_rounding = 8 * std::numeric_limits<double>::epsilon();
 /// The grid of edges is made anew whenever cuts have made this many times the edges it was made
 /// for.
 constexpr std::size_t grid_renewal = 2;
+/// Rays from at least this many edges' middles at one level count the crossings of that level's
+/// line together, from their order along it.
+constexpr std::size_t least_rays_to_share = 8;
 constexpr std::size_t most_cuts_per_edge = 64;
 constexpr std::size_t most_extra_cuts = 1024;
 
@@ -139,6 +142,49 @@ VL_Point_D origin_of(std::span<const VL_Point> points) {
     return {nearer_zero(least.x, most.x), nearer_zero(least.y, most.y),
             nearer_zero(least.z, most.z)};
 }
+
+/// The edges whose extent on an axis holds a level, for levels taken from low to high.
+class Reaching_Edges {
+public:
+    /// Each edge's least and greatest coordinate on the axis, by its number.
+    Reaching_Edges(std::vector<double> low, std::vector<double> high)
+        : m_low(std::move(low)), m_high(std::move(high)), m_slot(m_low.size()) {
+        for (std::size_t k = 0; k < m_low.size(); ++k) {
+            m_by_low.push_back(k);
+            m_by_high.push_back(k);
+        }
+        std::ranges::sort(m_by_low, {}, [&](std::size_t k) { return m_low[k]; });
+        std::ranges::sort(m_by_high, {}, [&](std::size_t k) { return m_high[k]; });
+    }
+
+    void advance_to(double level) {
+        for (; m_next_low < m_by_low.size() && m_low[m_by_low[m_next_low]] <= level; ++m_next_low) {
+            m_slot[m_by_low[m_next_low]] = m_edges.size();
+            m_edges.push_back(m_by_low[m_next_low]);
+        }
+        // An edge that ends below the level began below it too, and was taken in above.
+        for (; m_next_high < m_by_high.size() && m_high[m_by_high[m_next_high]] < level;
+             ++m_next_high) {
+            const std::size_t gone = m_by_high[m_next_high];
+            const std::size_t last = m_edges.back();
+            m_edges[m_slot[gone]] = last;
+            m_slot[last] = m_slot[gone];
+            m_edges.pop_back();
+        }
+    }
+
+    std::span<const std::size_t> edges() const { return m_edges; }
+
+private:
+    std::vector<double> m_low;
+    std::vector<double> m_high;
+    std::vector<std::size_t> m_by_low;
+    std::vector<std::size_t> m_by_high;
+    std::size_t m_next_low = 0;
+    std::size_t m_next_high = 0;
+    std::vector<std::size_t> m_edges;
+    std::vector<std::size_t> m_slot;  ///< where each edge stands in the list, while it is there
+};
 
 }  // namespace
 
@@ -670,51 +716,59 @@ std::vector<int> Unwinding_Graph::windings_beyond() const {
     // Only an edge that reaches the line of a ray can cross it or end on it. A sweep along the
     // axis across the rays keeps the edges whose extent on that axis holds the ray's level.
     std::vector<int> windings(m_edges.size(), 0);
-    const std::size_t count = m_edges.size();
     for (const bool is_across : {true, false}) {
         const auto side = [&](const Place& p) { return is_across ? p.m : p.s; };
-        std::vector<double> low(count);
-        std::vector<double> high(count);
-        std::vector<std::pair<double, std::size_t>> rays;
-        for (std::size_t k = 0; k < count; ++k) {
+        std::vector<double> low;
+        std::vector<double> high;
+        std::vector<Ray> rays;
+        for (std::size_t k = 0; k < m_edges.size(); ++k) {
             const Unwind_Edge* edge = &m_edges[k];
             const double from = side(place(edge->from));
             const double to = side(place(edge->to));
-            low[k] = std::min(from, to);
-            high[k] = std::max(from, to);
-            if (runs_across(edge) == is_across) rays.emplace_back(side(middle_of(edge)), k);
+            low.push_back(std::min(from, to));
+            high.push_back(std::max(from, to));
+            if (runs_across(edge) == is_across) rays.push_back({side(middle_of(edge)), k});
         }
-        std::vector<std::size_t> by_low(count);
-        std::vector<std::size_t> by_high(count);
-        for (std::size_t k = 0; k < count; ++k) {
-            by_low[k] = k;
-            by_high[k] = k;
-        }
-        std::ranges::sort(by_low, {}, [&](std::size_t k) { return low[k]; });
-        std::ranges::sort(by_high, {}, [&](std::size_t k) { return high[k]; });
-        std::ranges::sort(rays);
-
-        std::vector<std::size_t> reaching;
-        std::vector<std::size_t> slot(count);
-        std::size_t next_low = 0;
-        std::size_t next_high = 0;
-        for (const auto& [level, k] : rays) {
-            for (; next_low < count && low[by_low[next_low]] <= level; ++next_low) {
-                slot[by_low[next_low]] = reaching.size();
-                reaching.push_back(by_low[next_low]);
+        std::ranges::sort(rays, {}, [](const Ray& ray) { return std::pair(ray.level, ray.edge); });
+        Reaching_Edges reaching(std::move(low), std::move(high));
+        for (std::size_t first = 0; first < rays.size();) {
+            const double level = rays[first].level;
+            std::size_t end = first;
+            while (end < rays.size() && rays[end].level == level) ++end;
+            reaching.advance_to(level);
+            const std::span<const Ray> at_level(rays.begin() + first, rays.begin() + end);
+            if (at_level.size() >= least_rays_to_share) {
+                windings_at_level(at_level, is_across, reaching.edges(), windings);
+            } else {
+                for (const Ray& ray : at_level) {
+                    windings[ray.edge] =
+                        winding_beyond(&m_edges[ray.edge], is_across, reaching.edges());
+                }
             }
-            // An edge that ends below the level began below it too, and was taken in above.
-            for (; next_high < count && high[by_high[next_high]] < level; ++next_high) {
-                const std::size_t gone = by_high[next_high];
-                const std::size_t last = reaching.back();
-                reaching[slot[gone]] = last;
-                slot[last] = slot[gone];
-                reaching.pop_back();
-            }
-            windings[k] = winding_beyond(&m_edges[k], is_across, reaching);
+            first = end;
         }
     }
     return windings;
+}
+
+std::optional<Unwinding_Graph::Ray_Crossing> Unwinding_Graph::crossing_of(const Unwind_Edge& other,
+                                                                          bool is_across,
+                                                                          double level) const {
+    const int side_axis = is_across ? Along_Minor : Along_Sweep;
+    const auto side = [&](const Place& p) { return side_axis == Along_Minor ? p.m : p.s; };
+    const auto ray = [&](const Place& p) { return side_axis == Along_Minor ? p.s : p.m; };
+    const Place f = place(other.from);
+    const Place g = place(other.to);
+    const bool crosses =
+        (side(f) < level && side(g) > level) || (side(f) > level && side(g) < level);
+    if (crosses) {
+        const double at = ray(f) + (level - side(f)) / (side(g) - side(f)) * (ray(g) - ray(f));
+        return Ray_Crossing{at, side(f) >= side(g) ? -1 : 1};
+    }
+    if (side(g) == level && side(f) != level) {
+        return Ray_Crossing{ray(g), passing_at(&other, side_axis, level)};
+    }
+    return std::nullopt;
 }
 
 /// The winding number just beyond the edge's midpoint: counted along a ray that leaves it in +s
@@ -722,30 +776,61 @@ std::vector<int> Unwinding_Graph::windings_beyond() const {
 int Unwinding_Graph::winding_beyond(const Unwind_Edge* edge, bool is_across,
                                     std::span<const std::size_t> reaching) const {
     const Place middle = middle_of(edge);
-    const int side_axis = is_across ? Along_Minor : Along_Sweep;
-    const auto side = [&](const Place& p) { return side_axis == Along_Minor ? p.m : p.s; };
-    const auto ray = [&](const Place& p) { return side_axis == Along_Minor ? p.s : p.m; };
-    const auto is_beyond = [&](double r) { return is_across ? r > ray(middle) : r < ray(middle); };
-    const double level = side(middle);
-
+    const double level = is_across ? middle.m : middle.s;
+    const double start = is_across ? middle.s : middle.m;
     int winding = 0;
     for (const std::size_t number : reaching) {
         const Unwind_Edge& other = m_edges[number];
-        const Place f = place(other.from);
-        const Place g = place(other.to);
-        const bool crosses =
-            (side(f) < level && side(g) > level) || (side(f) > level && side(g) < level);
-        const bool ends_on_line = side(g) == level && side(f) != level;
-        if (!crosses && !ends_on_line) continue;
-        if (is_parallel(edge, &other)) continue;
-        if (crosses) {
-            const double at = ray(f) + (level - side(f)) / (side(g) - side(f)) * (ray(g) - ray(f));
-            if (is_beyond(at)) winding += side(f) >= side(g) ? -1 : 1;
-        } else if (is_beyond(ray(g))) {
-            winding += passing_at(&other, side_axis, level);
-        }
+        const std::optional<Ray_Crossing> crossing = crossing_of(other, is_across, level);
+        if (!crossing || is_parallel(edge, &other)) continue;
+        if (is_beyond(crossing->at, start, is_across)) winding += crossing->winding;
     }
     return winding;
+}
+
+bool Unwinding_Graph::is_beyond(double at, double start, bool is_across) {
+    return is_across ? at > start : at < start;
+}
+
+void Unwinding_Graph::windings_at_level(std::span<const Ray> rays, bool is_across,
+                                        std::span<const std::size_t> reaching,
+                                        std::vector<int>& windings) const {
+    // The crossings of the level's line in their order along it, and the sum of the windings
+    // that come before each.
+    const double level = rays.front().level;
+    std::vector<Ray_Crossing> crossings;
+    for (const std::size_t number : reaching) {
+        const std::optional<Ray_Crossing> crossing = crossing_of(m_edges[number], is_across, level);
+        if (crossing) crossings.push_back(*crossing);
+    }
+    std::ranges::sort(crossings, {}, &Ray_Crossing::at);
+    std::vector<int> sum_before(crossings.size() + 1, 0);
+    for (std::size_t i = 0; i < crossings.size(); ++i) {
+        sum_before[i + 1] = sum_before[i] + crossings[i].winding;
+    }
+    for (const Ray& ray : rays) {
+        const Unwind_Edge* edge = &m_edges[ray.edge];
+        const Place middle = middle_of(edge);
+        const double start = is_across ? middle.s : middle.m;
+        int winding = 0;
+        if (is_across) {
+            const auto first_beyond =
+                std::ranges::upper_bound(crossings, start, {}, &Ray_Crossing::at);
+            winding = sum_before.back() - sum_before[std::size_t(first_beyond - crossings.begin())];
+        } else {
+            const auto first_not_beyond =
+                std::ranges::lower_bound(crossings, start, {}, &Ray_Crossing::at);
+            winding = sum_before[std::size_t(first_not_beyond - crossings.begin())];
+        }
+        // The edge itself and those on its segment are not counted.
+        const Unwind_Edge* member = edge;
+        do {
+            const std::optional<Ray_Crossing> crossing = crossing_of(*member, is_across, level);
+            if (crossing && is_beyond(crossing->at, start, is_across)) winding -= crossing->winding;
+            member = member->parallel_next;
+        } while (member != edge);
+        windings[ray.edge] = winding;
+    }
 }
 
 /// How a boundary that reaches the ray's line at a node passes it: +1 upward, -1 downward, 0 when

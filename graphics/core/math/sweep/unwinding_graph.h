@@ -134,9 +134,27 @@ private:
     Place middle_of(const Unwind_Edge* edge) const;
     /// The winding number beyond each edge, by the edges' numbers.
     std::vector<int> windings_beyond() const;
+    /// The ray from an edge's middle, by the level of its line across the sweep's axis of it.
+    struct Ray {
+        double level;
+        std::size_t edge;
+    };
+    /// Where an edge meets the line of a ray, and what it adds to the winding number beyond that
+    /// point.
+    struct Ray_Crossing {
+        double at;
+        int winding;
+    };
+    /// Nothing where the edge neither crosses the line nor ends on it.
+    std::optional<Ray_Crossing> crossing_of(const Unwind_Edge& other, bool is_across,
+                                            double level) const;
+    static bool is_beyond(double at, double start, bool is_across);
     /// Counted over the edges that reach the line of the ray from the edge's middle.
     int winding_beyond(const Unwind_Edge* edge, bool is_across,
                        std::span<const std::size_t> reaching) const;
+    /// The same for many rays at one level, from the crossings of its line taken once.
+    void windings_at_level(std::span<const Ray> rays, bool is_across,
+                           std::span<const std::size_t> reaching, std::vector<int>& windings) const;
     int passing_at(const Unwind_Edge* edge, int side_axis, double level) const;
     bool trace_from(Unwind_Edge* start, std::vector<VL_Point>& points);
 
