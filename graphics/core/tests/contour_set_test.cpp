@@ -106,18 +106,39 @@ int cover_at(const Polygons& polygons, double x, double y) {
     return cover;
 }
 
+/// A point turned about the origin by quarter turns in doubles, as a drawing turned by a right
+/// angle is: the cosine and sine of the angle are not exactly 0 and 1, so that a point on an axis
+/// lands a little off it.
+std::pair<double, double> turned(double x, double y, int quarter_turns) {
+    const double angle = quarter_turns * std::numbers::pi / 2;
+    const double cosine = std::cos(angle);
+    const double sine = std::sin(angle);
+    return {cosine * x - sine * y, sine * x + cosine * y};
+}
+
+Polygons turned(const Polygons& contours, int quarter_turns) {
+    Polygons turned_contours = contours;
+    for (Polygon& contour : turned_contours) {
+        for (VL_Point& point : contour) {
+            const auto [x, y] = turned(point.x, point.y, quarter_turns);
+            point = {float(x), float(y), point.z};
+        }
+    }
+    return turned_contours;
+}
+
 /// Whether a judgement holds at sample points that lie off every line through two points of a
-/// grid, whose origin lies at the offset in x and y; it is given the point and the winding number
-/// of the contours there.
+/// grid, whose origin lies at the offset in x and y and which is turned by quarter turns about
+/// the origin; it is given the point and the winding number of the contours there.
 template <typename Judgement>
 ::testing::AssertionResult holds_off_the_grid(const Polygons& contours, Judgement holds,
-                                              double offset = 0) {
+                                              double offset = 0, int quarter_turns = 0) {
     constexpr int samples = 40;
     constexpr double step = 0.16;
     for (int i = 0; i < samples; ++i) {
         for (int j = 0; j < samples; ++j) {
-            const double x = offset - 0.1877 + i * step;
-            const double y = offset - 0.1929 + j * step;
+            const auto [x, y] =
+                turned(offset - 0.1877 + i * step, offset - 0.1929 + j * step, quarter_turns);
             int winding = 0;
             for (const Polygon& contour : contours) winding += winding_at(contour, x, y);
             if (!holds(x, y, winding)) {
@@ -149,13 +170,15 @@ struct Outputs {
     Polygons unwound;
 };
 
-/// Whether triangles, pieces and the unwound triangles cover the contours by the even-odd and the
-/// non-zero rule.
-::testing::AssertionResult covers_as_its_rules(const Polygons& contours) {
-    const Outputs outputs(contours);
-    return holds_off_the_grid(contours, [&](double x, double y, int winding) {
+/// Whether triangles, pieces and the unwound triangles cover the contours, turned by quarter
+/// turns about the origin, by the even-odd and the non-zero rule.
+::testing::AssertionResult covers_as_its_rules(const Polygons& contours, int quarter_turns = 0) {
+    const Polygons turned_contours = turned(contours, quarter_turns);
+    const Outputs outputs(turned_contours);
+    const auto cover_as_their_rules = [&](double x, double y, int winding) {
         return outputs.cover_as_their_rules(x, y, winding);
-    });
+    };
+    return holds_off_the_grid(turned_contours, cover_as_their_rules, 0, quarter_turns);
 }
 
 using Samples = std::vector<std::pair<double, double>>;
@@ -494,6 +517,35 @@ TEST(ContourSet, CornersOnAGridCoverTheirArea) {
                 point = {float(random() % grid), float(random() % grid), 0};
         }
         ASSERT_TRUE(covers_as_its_rules(contours)) << round;
+    }
+}
+
+TEST(ContourSet, SetsTurnedByQuarterTurnsCoverTheirArea) {
+    // Turned in doubles, corners on an axis land a hair off it, many float steps from zero though
+    // they are only rounding of a set whose size is a few units.
+    const struct {
+        Polygons contours;
+        int quarter_turns;
+    } cases[] = {
+        // A triangle with a spur back along its top, whose middle corner the spur passes through.
+        {{{{0, 2, 0}, {0, 3, 0}, {0, 1, 0}, {1, 2, 0}}}, 3},
+    };
+    for (const auto& [contours, quarter_turns] : cases) {
+        EXPECT_TRUE(covers_as_its_rules(contours, quarter_turns)) << quarter_turns;
+    }
+
+    std::mt19937 random(5);
+    constexpr int grid = 7;
+    for (int round = 0; round < 100; ++round) {
+        Polygons contours(1 + round % 3, Polygon(4 + round % 4));
+        for (Polygon& contour : contours) {
+            for (VL_Point& point : contour)
+                point = {float(random() % grid), float(random() % grid), 0};
+        }
+        for (int quarter_turns = 1; quarter_turns < 4; ++quarter_turns) {
+            ASSERT_TRUE(covers_as_its_rules(contours, quarter_turns))
+                << round << " turned " << quarter_turns;
+        }
     }
 }
 
@@ -1125,6 +1177,15 @@ TEST(ContourSet, FeaturesSmallButWellAboveRoundingKeepTheirShape) {
          {box(far_away, far_away, far_away + 10, far_away + 10),
           box(far_away, far_away + 10.5f, far_away + 10, far_away + 20), at_the_origin},
          {{far_away + 5, far_away + 10.25}, {far_away + 5, far_away + 9}, {0.25, 0.25}}},
+        {"two triangles 1e-4 apart, turned by a half turn: corners near zero lie 1e-16 off it",
+         turned(
+             {{{1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{1e-4f, 0, 0}, {1.0001f, 0, 0}, {1.0001f, 1, 0}}},
+             2),
+         {{-1.00005, -0.5}, {-1.00008751, -0.74992499}, {-1.000075, -0.99995}}},
+        {"a tip reaching 1e-4 past a corner that lies 1e-19 off its edge, 1e-15 from level",
+         {{{-8, 1e-15f, 0}, {-8, -8, 0}, {0, -8, 0}},
+          {{-0.0008f, 0, 0}, {-8.0008f, 1e-15f, 0}, {-0.0008f, -8, 0}}},
+         {{-8.0002, -0.0004}, {-8.0004, -0.0001}}},
         {"a slot a unit wide near 1e6, with a triangle at the origin",
          {{{far_away, far_away, 0},
            {far_away + 20, far_away, 0},

@@ -124,13 +124,17 @@ double Contour_Sweep::gap_between(const Line& left, const Line& right, double le
 
 VL_Point Contour_Sweep::point_on(const Line& line, double level) const {
     const double from_s = s(line.from);
-    const double span = s(line.to) - from_s;
-    const double t = span != 0 ? std::clamp((level - from_s) / span, 0.0, 1.0) : 1.0;
-    VL_Point point = interpolated(*line.from, *line.to, t);
+    const double to_s = s(line.to);
+    if (!(level > from_s)) return to_s == from_s ? *line.to : *line.from;
+    if (!(level < to_s)) return *line.to;
+    // Measured from the nearer end: a point near zero on a line from far away keeps the
+    // precision of its own size there, which a step from the far end would round away.
+    const double span = to_s - from_s;
+    const bool is_nearer_from = level - from_s <= to_s - level;
+    VL_Point point = is_nearer_from ? interpolated(*line.from, *line.to, (level - from_s) / span)
+                                    : interpolated(*line.to, *line.from, (to_s - level) / span);
     // The point lies exactly at the level, so that tests of equal sweep coordinates hold.
-    if (span != 0 && t > 0 && t < 1) {
-        VD_Set_Coordinate(point, m_context.sweep_axis, float(level));
-    }
+    VD_Set_Coordinate(point, m_context.sweep_axis, float(level));
     return point;
 }
 
