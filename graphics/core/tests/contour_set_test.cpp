@@ -1106,18 +1106,27 @@ TEST(ContourSet, UnwindsManySeparateSquaresPromptly) {
     // Squares apart from one another: an edge meets only its neighbours in its own square.
     // Along a diagonal, a ray from an edge's middle meets only the other side of its square; in
     // a row, as the letters of a line of text, a ray along the row meets every square before
-    // its own. Neither cutting nor classifying may take time for every pair of edges.
+    // its own. A frame far larger than the row, wound the other way, leaves every square a hole.
+    // Neither cutting nor classifying may take time for every pair of edges.
     constexpr int square_count = 3072;
     constexpr float pitch = 2;
+    constexpr float frame_size = 1e7;
     constexpr double most_seconds = 1.5;
-    for (const bool is_in_a_row : {false, true}) {
-        Polygons squares;
+    enum Layout { Along_A_Diagonal, In_A_Row, In_A_Row_In_A_Frame };
+    for (const Layout layout : {Along_A_Diagonal, In_A_Row, In_A_Row_In_A_Frame}) {
+        Polygons contours;
         for (int i = 0; i < square_count; ++i) {
             const float x = pitch * float(i);
-            const float y = is_in_a_row ? 0 : x;
-            squares.push_back({{x, y, 0}, {x + 1, y, 0}, {x + 1, y + 1, 0}, {x, y + 1, 0}});
+            const float y = layout == Along_A_Diagonal ? x : 0;
+            contours.push_back({{x, y, 0}, {x + 1, y, 0}, {x + 1, y + 1, 0}, {x, y + 1, 0}});
         }
-        const VL_Contour_Set set = set_of(squares, Contour_Mode_Unwind);
+        if (layout == In_A_Row_In_A_Frame) {
+            contours.push_back({{-frame_size, -frame_size, 0},
+                                {-frame_size, frame_size, 0},
+                                {frame_size, frame_size, 0},
+                                {frame_size, -frame_size, 0}});
+        }
+        const VL_Contour_Set set = set_of(contours, Contour_Mode_Unwind);
         Unwinding_Graph graph(*set, 0, 1);
         // Time spent on this process alone, however busy the machine is.
         const auto seconds_of = [](auto&& step) {
@@ -1126,12 +1135,12 @@ TEST(ContourSet, UnwindsManySeparateSquaresPromptly) {
             return double(std::clock() - start) / CLOCKS_PER_SEC;
         };
         const double cutting = seconds_of([&] { EXPECT_TRUE(graph.split_at_intersections()); });
-        EXPECT_LT(cutting, most_seconds) << is_in_a_row;
+        EXPECT_LT(cutting, most_seconds) << layout;
         const double classifying = seconds_of([&] { graph.classify(); });
-        EXPECT_LT(classifying, most_seconds) << is_in_a_row;
-        EXPECT_TRUE(graph.keeps_every_edge());
+        EXPECT_LT(classifying, most_seconds) << layout;
+        EXPECT_TRUE(graph.keeps_every_edge()) << layout;
         set->unwind();
-        EXPECT_EQ(contours_of(*set->unwound), squares);
+        EXPECT_EQ(contours_of(*set->unwound), contours) << layout;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <numeric>
 #include <tuple>
 #include <unordered_map>
 
@@ -36,6 +37,9 @@ constexpr double place_spread_part = 0.5;
 /// its coordinates by this part of their size.
 constexpr double reach_slack_part = 2;
 constexpr double reach_rounding = 8 * std::numeric_limits<double>::epsilon();
+/// The cells of the grid of edges are as large as the reaches of this part of the edges, the
+/// smaller ones, on the whole.
+constexpr double usual_part = 0.9;
 /// The grid of edges is made anew whenever cuts have made this many times the edges it was made
 /// for.
 constexpr std::size_t grid_renewal = 2;
@@ -334,20 +338,27 @@ Grid_Box Unwinding_Graph::reach_of(const Unwind_Edge* edge) const {
 
 void Unwinding_Graph::list_edges(Pair_Pass& pass) const {
     std::vector<Grid_Box> reaches;
+    std::vector<double> extents_m;
+    std::vector<double> extents_s;
     double low_m = INFINITY;
     double low_s = INFINITY;
-    double extent_m = 0;
-    double extent_s = 0;
     for (const Unwind_Edge& edge : m_edges) {
         const Grid_Box reach = reaches.emplace_back(reach_of(&edge));
         low_m = std::min(low_m, reach.low_m);
         low_s = std::min(low_s, reach.low_s);
-        extent_m += reach.high_m - reach.low_m;
-        extent_s += reach.high_s - reach.low_s;
+        extents_m.push_back(reach.high_m - reach.low_m);
+        extents_s.push_back(reach.high_s - reach.low_s);
     }
-    // Cells as large as an edge's reach on the whole: most edges fall into a few of them.
-    const double count = double(m_edges.size());
-    pass.grid.emplace(low_m, low_s, extent_m / count, extent_s / count);
+    // Cells as large as the edges' reaches on the whole, leaving out the largest: a few much
+    // larger edges, as a frame around many small shapes, are better taken for wide than let
+    // every small shape share one cell.
+    const auto usual = [](std::vector<double>& extents) {
+        const auto end = extents.begin() + std::ptrdiff_t(double(extents.size()) * usual_part);
+        std::ranges::nth_element(extents, end);
+        const auto counted = std::max<std::ptrdiff_t>(end - extents.begin(), 1);
+        return std::accumulate(extents.begin(), extents.begin() + counted, 0.0) / double(counted);
+    };
+    pass.grid.emplace(low_m, low_s, usual(extents_m), usual(extents_s));
     pass.number_of.clear();
     for (std::size_t k = 0; k < m_edges.size(); ++k) {
         pass.grid->add(k, pass.grid->cells_of(reaches[k]));
