@@ -501,6 +501,11 @@ TEST(ContourSet, CornersOnAGridCoverTheirArea) {
         {{{0, 2.0000005f, 0}, {4, 5, 0}, {6, 2, 0}},
          {{0, 2, 0}, {3, 1, 0}, {2, 6, 0}},
          {{1, 6, 0}, {3, 2, 0}, {5, 3, 0}}},
+        // A corner lies a float step beyond another contour's edge, which its edges reach but
+        // do not cross, and the next edge leaves the corner along its level away from that edge,
+        // up to a crossing rounded onto the level.
+        {{{3.5f, 1.9999999f, 0}, {2, 1, 0}, {2, 2, 0}}, {{1, 0, 0}, {3, 1, 0}, {4, 3, 0}}},
+        {{{0, 1, 0}, {3.5f, 0.99999994f, 0}, {0, 0, 0}}, {{4, 2, 0}, {3, 0, 0}, {2, 1, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
 
@@ -734,6 +739,20 @@ TEST(ContourSet, CrossingsThatRoundToOneLevelComeInTheirOrderAlongAnEdge) {
     for (const auto& [contours, samples] : far_cases) {
         EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
     }
+}
+
+TEST(ContourSet, AnEdgeUpToACrossingRoundedOntoALevelEndsThereNotWhereItsLinePassesIt) {
+    // A nearly level edge ends at a crossing that rounds onto the level where it meets its
+    // neighbour, and passes that neighbour's line on the way there; its own line passes the
+    // level far back on the neighbour's near side.
+    EXPECT_TRUE(covers_as_its_rules({{{0, 6, 0}, {3, 6, 0}, {4, 1, 0}},
+                                     {{1, 3, 0}, {4, 4, 0}, {2, 3, 0}, {3, 3.0000005f, 0}}}));
+    // Two edges start between the two edges of a crossing rounded onto the level a float step
+    // above them, where one of those edges, nearly level, has passed both.
+    EXPECT_TRUE(covers_as_its_rules_at(
+        {{{1007, 1001, 0}, {1002, 1001.0001f, 0}, {1008, 1001, 0}},
+         {{1003, 1004, 0}, {1004, 1000, 0}, {1001, 1004, 0}, {1004, 1001, 0}}},
+        {{1003.7708, 1001.16673}, {1003.88885, 1001.16673}}));
 }
 
 TEST(ContourSet, ACrossingWhereNoEdgeGoesOnEndsOrMergesItsRegions) {

@@ -10,6 +10,12 @@ constexpr std::size_t most_crossings_per_event = 256;
 constexpr std::size_t most_crossings = std::size_t(1) << 22;
 constexpr std::size_t least_piece = 3;
 
+/// The distance from a value, rounded to a float, to the next float farther from zero.
+double float_step_at(double value) {
+    const float magnitude = std::abs(float(value));
+    return double(std::nextafter(magnitude, INFINITY)) - magnitude;
+}
+
 VL_Point interpolated(const VL_Point& a, const VL_Point& b, double t) {
     return {float(a.x + t * (double(b.x) - a.x)), float(a.y + t * (double(b.y) - a.y)),
             float(a.z + t * (double(b.z) - a.z))};
@@ -419,7 +425,10 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
     const bool lines_cross = gap_between(l, r, meet_level) < 0;
     const bool runs_past =
         runs_past_line(a, b, r, meet_level) || runs_past_line(c, d, l, meet_level);
-    if (is_one_line || !(lines_cross || runs_past)) return;
+    const Order order = order_of_ends(b, l, d, r, meet_level);
+    const bool crosses =
+        order == Order::unsure ? lines_cross || runs_past : order == Order::crossed;
+    if (is_one_line || !crosses) return;
     if (m_crossing_budget == 0) return;
     --m_crossing_budget;
 
@@ -475,6 +484,28 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
     note_continuation(at, right, r, d);
     set_upper(left, at);
     set_upper(right, at);
+}
+
+Contour_Sweep::Order Contour_Sweep::order_of_ends(const VL_Point* b, const Line& l,
+                                                  const VL_Point* d, const Line& r,
+                                                  double level) const {
+    // An edge whose far end lies at the level where the edges meet ends there, wherever rounding
+    // of that end's level put its line: a nearly level line passes that level far from the end.
+    // The end is judged against the other edge's line where rounding of the level cannot move
+    // that line past it.
+    const bool left_ends = s(b) == level;
+    const bool right_ends = s(d) == level;
+    if (left_ends == right_ends) return Order::unsure;
+    const VL_Point* end = left_ends ? b : d;
+    const Line& other = left_ends ? r : l;
+    const double span = s(other.to) - s(other.from);
+    if (span == 0) return Order::unsure;
+    const double slope = (m(other.to) - m(other.from)) / span;
+    const double other_m = m(other.from) + (level - s(other.from)) * slope;
+    const double rounding = std::abs(slope) * float_step_at(level) + float_step_at(m(end));
+    const double beyond = left_ends ? m(end) - other_m : other_m - m(end);
+    if (std::abs(beyond) <= rounding) return Order::unsure;
+    return beyond > 0 ? Order::crossed : Order::in_order;
 }
 
 bool Contour_Sweep::runs_past_line(const VL_Point* from, const VL_Point* to, const Line& other,

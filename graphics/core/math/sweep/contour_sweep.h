@@ -68,6 +68,11 @@ private:
     void close_region_at(Active_Edge* left, Active_Edge* right, const VL_Point* x);
     void emit_piece(Active_Edge* edge, const VL_Point* v);
     void check_crossing(Active_Edge* left, Active_Edge* right);
+    enum class Order { in_order, crossed, unsure };
+    /// The order of two edges where they meet, judged by a far end at that level, if either has
+    /// one there: b ends the left edge, on line l, and d the right one, on line r.
+    Order order_of_ends(const VL_Point* b, const Line& l, const VL_Point* d, const Line& r,
+                        double level) const;
     /// Whether an edge that lies along a level, from one end to the other (a crossing or a cut),
     /// runs across the other line at that level.
     bool runs_past_line(const VL_Point* from, const VL_Point* to, const Line& other,
