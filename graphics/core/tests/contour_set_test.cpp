@@ -506,6 +506,8 @@ TEST(ContourSet, CornersOnAGridCoverTheirArea) {
         // up to a crossing rounded onto the level.
         {{{3.5f, 1.9999999f, 0}, {2, 1, 0}, {2, 2, 0}}, {{1, 0, 0}, {3, 1, 0}, {4, 3, 0}}},
         {{{0, 1, 0}, {3.5f, 0.99999994f, 0}, {0, 0, 0}}, {{4, 2, 0}, {3, 0, 0}, {2, 1, 0}}},
+        // A nearly level edge crosses the two sides of a triangle's corner at one level.
+        {{{1, 3, 0}, {2, 0, 0}, {2, 3, 0}}, {{2.0000002f, 1, 0}, {1, 0.99999994f, 0}, {4, 1, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
 
