@@ -1031,11 +1031,22 @@ TEST(ContourSet, UnwoundContoursBoundTheNonZeroArea) {
          {{3, 0, 0}, {4, 2, 0}, {1, 2, 0}},
          {{3, 0, 0}, {1, 2.0000005f, 0}, {1.9999999f, 1, 0}},
          {{1, 2.000001f, 0}, {3, 0, 0}, {2, 1, 0}}},
-        // The two sides of a spike a float step or two wide run opposite ways between the same
-        // two places: they are not one segment, and joined they would cancel.
+        // The two sides of a spike a float step or two wide run opposite ways between two
+        // places, and a third piece along them starts at a place among the first one's nodes:
+        // joined, the sides cancel, and the third piece counts on their segment only where the
+        // two places are one.
         {{{4, 3, 0}, {1, 4, 0}, {3, 1, 0}},
          {{1, 4, 0}, {2, 2, 0}, {1, 4.000002f, 0}, {3, 3, 0}},
          {{2, 4, 0}, {1.0000001f, 4, 0}, {4, 2, 0}}},
+        // Two edges run to corners a float step or so apart, and a third runs back from one of
+        // those corners, crossing the other edge a few float steps away: the pieces between that
+        // crossing and the corners run both ways on one segment, and count together.
+        {{{2, 3, 0}, {4, 0, 0}, {0, 0, 0}},
+         {{3, 3, 0}, {1, 0, 0}, {3, 4, 0}, {1, 1, 0}, {1, 0, 0}, {2.9999993f, 4, 0}},
+         {{3, 3, 0}, {0, 3, 0}, {2, 4, 0}}},
+        {{{6, 2, 0}, {2, 1, 0}, {3, 4, 0}},
+         {{2, 1, 0}, {6, 6, 0}, {5, 1, 0}, {1, 5.000002f, 0}, {3, 2, 0}},
+         {{4, 2, 0}, {1, 5, 0}, {2, 5, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(bounds_the_non_zero_area(contours));
 

@@ -218,7 +218,8 @@ Unwinding_Graph::Unwinding_Graph(const VL_Contour_Set_Data& set, int minor_axis,
         if (nodes.size() > 1 && nodes.back()->point == nodes.front()->point) nodes.pop_back();
         if (nodes.size() < 2) continue;
         for (std::size_t k = 0; k < nodes.size(); ++k) {
-            make_edge(nodes[k], nodes[(k + 1) % nodes.size()]);
+            Unwind_Edge* edge = make_edge(nodes[k], nodes[(k + 1) % nodes.size()]);
+            edge->whole_length = std::sqrt(squared_length(edge));
         }
         m_contours.push_back({nodes.front()});
     }
@@ -319,6 +320,7 @@ bool Unwinding_Graph::split_at_intersections() {
         pass.queue = {};
     }
     if (!is_within_bounds()) return false;
+    join_places_within_rounding();
     join_edges_between_shared_places();
     return true;
 }
@@ -411,6 +413,37 @@ void Unwinding_Graph::list_cuts(Pair_Pass& pass, std::size_t edges_before) const
     }
 }
 
+double Unwinding_Graph::rounding_at(const Unwind_Node* node) const {
+    const Place p = place(node);
+    const double size = std::max(size_of(p.m, m_minor), size_of(p.s, m_sweep));
+    const double longest = std::max(node->in->whole_length, node->out->whole_length);
+    return std::min(rounding_width * size, rounding_part_of_length * longest);
+}
+
+bool Unwinding_Graph::lie_within_rounding(const Unwind_Node* a, const Unwind_Node* b) const {
+    const double width = std::min(rounding_at(a), rounding_at(b));
+    const Place p = place(a);
+    const Place q = place(b);
+    return std::abs(p.m - q.m) <= width && std::abs(p.s - q.s) <= width;
+}
+
+void Unwinding_Graph::join_places_within_rounding() {
+    // A contour left with too few corners leaves its nodes out of every edge.
+    std::vector<Unwind_Node*> by_minor;
+    for (Unwind_Node& node : m_nodes) {
+        if (node.out) by_minor.push_back(&node);
+    }
+    const auto minor_of = [&](const Unwind_Node* node) { return place(node).m; };
+    std::ranges::sort(by_minor, {}, minor_of);
+    // A pair lies within the narrower of its two allowances, so the first of the pair reaches it.
+    for (std::size_t i = 0; i < by_minor.size(); ++i) {
+        const double reach = minor_of(by_minor[i]) + rounding_at(by_minor[i]);
+        for (std::size_t j = i + 1; j < by_minor.size() && minor_of(by_minor[j]) <= reach; ++j) {
+            if (lie_within_rounding(by_minor[i], by_minor[j])) join_nodes(by_minor[i], by_minor[j]);
+        }
+    }
+}
+
 void Unwinding_Graph::join_edges_between_shared_places() {
     // Each place is named by one node of its ring.
     std::unordered_map<const Unwind_Node*, const Unwind_Node*> place_of;
@@ -439,16 +472,15 @@ void Unwinding_Graph::join_edges_between_shared_places() {
 }
 
 bool Unwinding_Graph::cover_one_segment(const Unwind_Edge* p, const Unwind_Edge* q) const {
-    // Pieces that run opposite ways between two places are the sides of a spike or a sliver:
-    // rounding may hold them apart, with other edges between them, and only a cut that finds
-    // them on one line takes them for one segment.
-    if (!coincide(p->from, q->from)) return false;
-    // Where a place spreads as far as the pieces reach, its nodes may lie on both sides of the
-    // other place, or to either side of the pieces' line, and the pieces run apart.
+    // Pieces may run either way: on one segment, the two sides of a spike cancel, and a third
+    // piece along them still counts.
+    const bool same_way = coincide(p->from, q->from);
     const Place p_from = place(p->from);
     const Place p_to = place(p->to);
-    const Place q_from = place(q->from);
-    const Place q_to = place(q->to);
+    const Place q_from = place(same_way ? q->from : q->to);
+    const Place q_to = place(same_way ? q->to : q->from);
+    // Where a place spreads as far as the pieces reach, its nodes may lie on both sides of the
+    // other place, or to either side of the pieces' line, and the pieces run apart.
     const double along =
         (p_to.m - p_from.m) * (q_to.m - q_from.m) + (p_to.s - p_from.s) * (q_to.s - q_from.s);
     const auto squared_distance = [](const Place& a, const Place& b) {
@@ -670,6 +702,7 @@ Unwind_Node* Unwinding_Graph::split_edge(Unwind_Edge* edge, const VL_Point_D& po
         cut->in = p;
         m_cut_edges.push_back(p);
         Unwind_Edge* rest = make_edge(cut, end);
+        rest->whole_length = p->whole_length;
         if (edge_node) join_nodes(edge_node, cut);
         if (!edge_node) edge_node = cut;
         // Halves that cover the same part of the segment share a ring, whichever way they run.

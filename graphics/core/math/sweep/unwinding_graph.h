@@ -36,7 +36,8 @@ struct Unwind_Edge {
     Unwind_Node* from = nullptr;
     Unwind_Edge* parallel_next = this;  ///< the edges that cover the same segment
     Unwind_Edge* parallel_prev = this;
-    int keep = 0;  ///< 0 drop, 1 or -1 keep; also cleared once the edge has been traced
+    int keep = 0;             ///< 0 drop, 1 or -1 keep; also cleared once the edge has been traced
+    double whole_length = 0;  ///< in the sweep's plane, of the contour's edge it was cut from
 };
 
 struct Unwind_Contour {
@@ -94,13 +95,22 @@ private:
     Unwind_Node* make_node(const VL_Point_D& point);
     Unwind_Edge* make_edge(Unwind_Node* from, Unwind_Node* to);
 
+    /// How far apart on each axis of the sweep's plane the node's point may lie from another and
+    /// still be taken for one place: two to four float steps at its size, yet no more than a small
+    /// part of the contours' edges that meet there, however short the pieces cut from them.
+    double rounding_at(const Unwind_Node* node) const;
+    bool lie_within_rounding(const Unwind_Node* a, const Unwind_Node* b) const;
+    /// Joins the places whose nodes lie within rounding of each other once every crossing is cut:
+    /// places are joined only where two edges meet, and chains of such joins can leave one place
+    /// between the nodes of another, so that edges on one segment part there.
+    void join_places_within_rounding();
     /// Joins the edges that run between one pair of places into one ring, however short: cuts
     /// made after two edges were examined may leave pieces of them on one segment, and an
     /// allowance for rounding at a few float steps' length is too small to tell.
     void join_edges_between_shared_places();
-    /// Whether two edges between one pair of places cover one segment: they run the same way
-    /// from one place to the other, and their ends at each place lie closer together than half
-    /// the shorter edge's length.
+    /// Whether two edges between one pair of places cover one segment, whichever way each runs:
+    /// taken from one place to the other they point alike, and their ends at each place lie
+    /// closer together than half the shorter edge's length.
     bool cover_one_segment(const Unwind_Edge* p, const Unwind_Edge* q) const;
     /// The box around an edge that holds the box of every edge that `boxes_meet` says meets it.
     Grid_Box reach_of(const Unwind_Edge* edge) const;
