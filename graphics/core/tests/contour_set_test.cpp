@@ -1271,6 +1271,17 @@ TEST(ContourSet, ShapesAFewFloatStepsAcrossKeepTheAreaAroundThem) {
           right_of_the_diagonal,
           {{1e7f, 10000002, 0}, {10000001, 10000002, 0}, {10000003, 10000001, 0}}},
          {{16875000, -5000000}, {1.9e7, 1.5e7}, {0, -1.5e7}}},
+        // Crossings rounded a unit aside put two edges in the wrong order where they leave one
+        // place: they cross there, not a unit further along the level, where they would cross
+        // back.
+        {{above_the_diagonal,
+          {{10000001, 10000003, 0}, {10000004, 10000002, 0}, {10000003, 1e7f, 0}},
+          {{1e7f, 1e7f, 0}, {10000002, 10000003, 0}, {10000001, 10000002, 0}},
+          {{10000001, 1e7f, 0},
+           {10000004, 10000003, 0},
+           {1e7f, 10000001, 0},
+           {10000004, 10000001, 0}}},
+         {{12500000, -5000000}, {0, 1.5e7}, {1.9e7, 1.9e7}}},
         // Shapes of a few units at a million, where floats lie a sixteenth apart, beside a large
         // triangle: their crossings round onto one another's level.
         {{{{1000001, 1000001.94f, 0},

@@ -453,7 +453,13 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
     // on a line that is nearly flat, a level a float step off lies far from where the lines meet.
     const bool is_moved = at_s != lines_meet_at;
     const bool right_is_steeper = std::abs(d2m * d1s) < std::abs(d1m * d2s);
-    const VL_Point x = point_on(is_moved && right_is_steeper ? r : l, at_s);
+    // Edges that rise from one place in the wrong order, whose lines meet a float step below it,
+    // cross at that place: a point on either line at that level lies a float step aside, where
+    // the edges would cross again on their way back.
+    const bool leave_one_place = *a == *c && lines_meet_at < level &&
+                                 meet_at_level_of(lines_meet_at, a) && s(b) > level &&
+                                 s(d) > level && !share_an_end(l, r);
+    const VL_Point x = leave_one_place ? *a : point_on(is_moved && right_is_steeper ? r : l, at_s);
     const VL_Point* at = nullptr;
     auto [same, end] = m_queued_crossings.equal_range(VD_Coordinate(x, m_context.sweep_axis));
     for (; same != end && !at; ++same) {
@@ -506,6 +512,11 @@ Contour_Sweep::Order Contour_Sweep::order_of_ends(const VL_Point* b, const Line&
     const double beyond = left_ends ? m(end) - other_m : other_m - m(end);
     if (std::abs(beyond) <= rounding) return Order::unsure;
     return beyond > 0 ? Order::crossed : Order::in_order;
+}
+
+bool Contour_Sweep::share_an_end(const Line& one, const Line& other) {
+    return one.from == other.from || one.from == other.to || one.to == other.from ||
+           one.to == other.to;
 }
 
 bool Contour_Sweep::runs_past_line(const VL_Point* from, const VL_Point* to, const Line& other,

@@ -73,6 +73,8 @@ private:
     /// one there: b ends the left edge, on line l, and d the right one, on line r.
     Order order_of_ends(const VL_Point* b, const Line& l, const VL_Point* d, const Line& r,
                         double level) const;
+    /// Whether two lines of the contours meet at a corner of both.
+    static bool share_an_end(const Line& one, const Line& other);
     /// Whether an edge that lies along a level, from one end to the other (a crossing or a cut),
     /// runs across the other line at that level.
     bool runs_past_line(const VL_Point* from, const VL_Point* to, const Line& other,
