@@ -1139,17 +1139,20 @@ TEST(ContourSet, UnwindsManySeparateSquaresPromptly) {
     // Along a diagonal, a ray from an edge's middle meets only the other side of its square; in
     // a row, as the letters of a line of text, a ray along the row meets every square before
     // its own. A frame far larger than the row, wound the other way, leaves every square a hole.
-    // Neither cutting nor classifying may take time for every pair of edges.
+    // In a column, as the stems of letters set flush left, every square's corners share their
+    // coordinates across the sweep. Neither cutting nor classifying may take time for every pair
+    // of edges or corners.
     constexpr int square_count = 3072;
     constexpr float pitch = 2;
     constexpr float frame_size = 1e7;
     constexpr double most_seconds = 1.5;
-    enum Layout { Along_A_Diagonal, In_A_Row, In_A_Row_In_A_Frame };
-    for (const Layout layout : {Along_A_Diagonal, In_A_Row, In_A_Row_In_A_Frame}) {
+    enum Layout { Along_A_Diagonal, In_A_Row, In_A_Row_In_A_Frame, In_A_Column };
+    for (const Layout layout : {Along_A_Diagonal, In_A_Row, In_A_Row_In_A_Frame, In_A_Column}) {
         Polygons contours;
         for (int i = 0; i < square_count; ++i) {
-            const float x = pitch * float(i);
-            const float y = layout == Along_A_Diagonal ? x : 0;
+            const float along = pitch * float(i);
+            const float x = layout == In_A_Column ? 0 : along;
+            const float y = layout == Along_A_Diagonal || layout == In_A_Column ? along : 0;
             contours.push_back({{x, y, 0}, {x + 1, y, 0}, {x + 1, y + 1, 0}, {x, y + 1, 0}});
         }
         if (layout == In_A_Row_In_A_Frame) {

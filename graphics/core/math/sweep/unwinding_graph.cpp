@@ -43,6 +43,9 @@ constexpr double usual_part = 0.9;
 /// The grid of edges is made anew whenever cuts have made this many times the edges it was made
 /// for.
 constexpr std::size_t grid_renewal = 2;
+/// Nodes within a node's allowance along the sweep are looked up within this many times it: the
+/// differences compared with the allowance are rounded.
+constexpr double sweep_lookup_part = 2;
 /// Rays from at least this many edges' middles at one level count the crossings of that level's
 /// line together, from their order along it.
 constexpr std::size_t least_rays_to_share = 8;
@@ -433,15 +436,49 @@ void Unwinding_Graph::join_places_within_rounding() {
     for (Unwind_Node& node : m_nodes) {
         if (node.out) by_minor.push_back(&node);
     }
-    const auto minor_of = [&](const Unwind_Node* node) { return place(node).m; };
-    std::ranges::sort(by_minor, {}, minor_of);
+    std::ranges::sort(by_minor, {}, [&](const Unwind_Node* node) { return place(node).m; });
+    // Their numbers in that order, sorted along the sweep.
+    std::vector<std::size_t> by_sweep(by_minor.size());
+    std::iota(by_sweep.begin(), by_sweep.end(), std::size_t(0));
+    std::ranges::sort(by_sweep, {}, [&](std::size_t k) { return place(by_minor[k]).s; });
     // A pair lies within the narrower of its two allowances, so the first of the pair reaches it.
+    std::vector<std::size_t> near;
     for (std::size_t i = 0; i < by_minor.size(); ++i) {
-        const double reach = minor_of(by_minor[i]) + rounding_at(by_minor[i]);
-        for (std::size_t j = i + 1; j < by_minor.size() && minor_of(by_minor[j]) <= reach; ++j) {
+        list_nodes_near(i, by_minor, by_sweep, near);
+        for (const std::size_t j : near) {
             if (lie_within_rounding(by_minor[i], by_minor[j])) join_nodes(by_minor[i], by_minor[j]);
         }
     }
+}
+
+void Unwinding_Graph::list_nodes_near(std::size_t i, const std::vector<Unwind_Node*>& by_minor,
+                                      const std::vector<std::size_t>& by_sweep,
+                                      std::vector<std::size_t>& near) const {
+    const Place p = place(by_minor[i]);
+    const double allowance = rounding_at(by_minor[i]);
+    const double reach = p.m + allowance;
+    const auto is_below = [&](double value, const Unwind_Node* node) {
+        return value < place(node).m;
+    };
+    const auto past_reach =
+        std::upper_bound(by_minor.begin() + std::ptrdiff_t(i) + 1, by_minor.end(), reach, is_below);
+    const std::size_t end = std::size_t(past_reach - by_minor.begin());
+    // Where many nodes share the minor coordinate, as the corners of shapes in a column do, the
+    // few of them that lie within the allowance along the sweep are found there instead.
+    const auto sweep_of = [&](std::size_t k) { return place(by_minor[k]).s; };
+    const double sweep_reach = sweep_lookup_part * allowance;
+    const auto from = std::ranges::lower_bound(by_sweep, p.s - sweep_reach, {}, sweep_of);
+    const auto to = std::ranges::upper_bound(by_sweep, p.s + sweep_reach, {}, sweep_of);
+    near.clear();
+    if (end - (i + 1) <= std::size_t(to - from)) {
+        for (std::size_t j = i + 1; j < end; ++j) near.push_back(j);
+        return;
+    }
+    for (auto k = from; k != to; ++k) {
+        if (*k > i && *k < end) near.push_back(*k);
+    }
+    // In the order along the minor axis, so that places are joined as they would be from there.
+    std::ranges::sort(near);
 }
 
 void Unwinding_Graph::join_edges_between_shared_places() {

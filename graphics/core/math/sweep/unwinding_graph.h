@@ -104,6 +104,13 @@ private:
     /// places are joined only where two edges meet, and chains of such joins can leave one place
     /// between the nodes of another, so that edges on one segment part there.
     void join_places_within_rounding();
+    /// Lists the nodes that may lie within rounding of the i-th of those sorted along the minor
+    /// axis and come after it there, in that order: those whose minor coordinate lies within its
+    /// allowance, or, where fewer lie near it along the sweep, those of them that lie there.
+    /// by_sweep holds the nodes' numbers sorted along the sweep.
+    void list_nodes_near(std::size_t i, const std::vector<Unwind_Node*>& by_minor,
+                         const std::vector<std::size_t>& by_sweep,
+                         std::vector<std::size_t>& near) const;
     /// Joins the edges that run between one pair of places into one ring, however short: cuts
     /// made after two edges were examined may leave pieces of them on one segment, and an
     /// allowance for rounding at a few float steps' length is too small to tell.
