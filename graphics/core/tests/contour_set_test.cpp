@@ -720,7 +720,8 @@ TEST(ContourSet, CrossingsThatRoundToOneLevelComeInTheirOrderAlongAnEdge) {
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
     // Far from the origin a crossing found later may round onto one queued already at the level
-    // of another that an edge reaches first: the edge is not handed it out of turn.
+    // of another that an edge reaches first: the edge is not handed it out of turn. Edges that
+    // leave a crossing in the wrong order, their lines meeting just above it, cross there.
     const struct {
         Polygons contours;
         Samples samples;
@@ -737,6 +738,11 @@ TEST(ContourSet, CrossingsThatRoundToOneLevelComeInTheirOrderAlongAnEdge) {
           {{-2999997.5f, -3000000, 0}, {-2999998, -3000000, 0}, {-2999998, -2999999, 0}},
           {{-3000000, -2999998, 0}, {-2999997, -3000000, 0}, {-2999999, -2999999, 0}}},
          {{-2999996, -2999998.5}, {-2999995.5, -2999997}}},
+        {{{{-3000000, -2999999, 0}, {-2999995, -2999995, 0}, {-3000000, -2999998, 0}},
+          {{-2999996, -2999995, 0}, {-2999998, -2999998, 0}, {-2999997, -3000000, 0}},
+          {{-2999998, -2999998, 0}, {-2999997, -2999997, 0}, {-2999997, -2999996.5f, 0}},
+          {{-2999999, -2999995, 0}, {-2999998, -2999994, 0}, {-2999996, -3000000, 0}}},
+         {{-2999998.17, -2999995.34}}},
     };
     for (const auto& [contours, samples] : far_cases) {
         EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
@@ -1284,6 +1290,16 @@ TEST(ContourSet, ShapesAFewFloatStepsAcrossKeepTheAreaAroundThem) {
            {10000004, 10000003, 0},
            {1e7f, 10000001, 0},
            {10000004, 10000001, 0}}},
+         {{12500000, -5000000}, {0, 1.5e7}, {1.9e7, 1.9e7}}},
+        // The same where the lines of two edges that leave one place in the wrong order meet
+        // just above it, rounded onto its level.
+        {{above_the_diagonal,
+          {{10000003, 10000004, 0},
+           {10000006, 10000004, 0},
+           {1e7f, 10000001, 0},
+           {10000003, 10000004, 0},
+           {10000001, 9999997, 0}},
+          {{10000002, 10000003, 0}, {10000005, 1e7f, 0}, {10000003, 10000003, 0}}},
          {{12500000, -5000000}, {0, 1.5e7}, {1.9e7, 1.9e7}}},
         // Shapes of a few units at a million, where floats lie a sixteenth apart, beside a large
         // triangle: their crossings round onto one another's level.

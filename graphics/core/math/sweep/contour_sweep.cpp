@@ -453,10 +453,11 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
     // on a line that is nearly flat, a level a float step off lies far from where the lines meet.
     const bool is_moved = at_s != lines_meet_at;
     const bool right_is_steeper = std::abs(d2m * d1s) < std::abs(d1m * d2s);
-    // Edges that rise from one place in the wrong order, whose lines meet a float step below it,
-    // cross at that place: a point on either line at that level lies a float step aside, where
-    // the edges would cross again on their way back.
-    const bool leave_one_place = *a == *c && lines_meet_at < level &&
+    // Edges that rise from one place in the wrong order, whose lines meet a float step below it
+    // or just above it, rounded onto its level, cross at that place: a point on either line at
+    // that level lies a float step aside, where the edges would cross again on their way back.
+    const bool rounds_onto_level = lines_meet_at < level || float(lines_meet_at) == float(level);
+    const bool leave_one_place = *a == *c && rounds_onto_level &&
                                  meet_at_level_of(lines_meet_at, a) && s(b) > level &&
                                  s(d) > level && !share_an_end(l, r);
     const VL_Point x = leave_one_place ? *a : point_on(is_moved && right_is_steeper ? r : l, at_s);
