@@ -540,6 +540,12 @@ TEST(ContourSet, SetsTurnedByQuarterTurnsCoverTheirArea) {
     for (const auto& [contours, quarter_turns] : cases) {
         EXPECT_TRUE(covers_as_its_rules(contours, quarter_turns)) << quarter_turns;
     }
+    // About the origin, edges of a turned set cross at levels near zero between corners a few
+    // units from it: a spur along the turned axis, a hair off level, crosses both sides of a
+    // triangle there.
+    EXPECT_TRUE(covers_as_its_rules(
+        {{{1, -1, 0}, {2, 2, 0}, {2, 0, 0}},
+         {{-2, 0, 0}, {2, -1.2246469e-16f, 0}, {1, -6.123234e-17f, 0}, {0, 2, 0}}}));
 
     std::mt19937 random(5);
     constexpr int grid = 7;

@@ -443,8 +443,19 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
     const double det = d2m * d1s - d2s * d1m;
     double at_s = level;
     if (det != 0) {
-        const double t = (es * d2m - em * d2s) / det;
-        at_s = s(l.from) + t * d1s;
+        // Measured along the line whose ends lie nearer zero in the sweep: a level near zero
+        // reached from an end far from it keeps only the precision of that end's size, and a
+        // nearly level line there lies far from where the lines meet at a level that far off.
+        const auto farthest_level = [&](const Line& line) {
+            return std::max(std::abs(s(line.from)), std::abs(s(line.to)));
+        };
+        if (farthest_level(r) < farthest_level(l)) {
+            const double u = (es * d1m - em * d1s) / det;
+            at_s = s(r.from) + u * d2s;
+        } else {
+            const double t = (es * d2m - em * d2s) / det;
+            at_s = s(l.from) + t * d1s;
+        }
     }
     const double lines_meet_at = at_s;
     at_s = std::clamp(at_s, level, std::max(level, top));
