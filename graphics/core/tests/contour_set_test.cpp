@@ -769,6 +769,19 @@ TEST(ContourSet, AnEdgeUpToACrossingRoundedOntoALevelEndsThereNotWhereItsLinePas
         {{1003.7708, 1001.16673}, {1003.88885, 1001.16673}}));
 }
 
+TEST(ContourSet, ACrossingRoundedOntoTheLevelOfACornerWhereOneOfItsEdgesStartsKeepsTheOrder) {
+    // Two contours start at one corner with nearly level edges; the first edge crosses an edge of
+    // the second contour half a unit away, and the crossing rounds onto the corner's level, where
+    // the second contour's edges from the corner start too.
+    EXPECT_TRUE(covers_as_its_rules_at({{{1003, 1005, 0}, {1005, 1004.99994f, 0}, {1003, 1008, 0}},
+                                        {{1001, 1005, 0},
+                                         {1005, 1004.99994f, 0},
+                                         {1002, 1006, 0},
+                                         {1002, 1004, 0},
+                                         {1007, 1006, 0}}},
+                                       {{1004.73855, 1005.04544}}));
+}
+
 TEST(ContourSet, ACrossingWhereNoEdgeGoesOnEndsOrMergesItsRegions) {
     // Corners of a grid turned by an angle: a top lies on another contour's edge but for rounding,
     // and the crossings beside it round onto it, so that every edge that meets there ends there. A
