@@ -782,6 +782,14 @@ TEST(ContourSet, ACrossingRoundedOntoTheLevelOfACornerWhereOneOfItsEdgesStartsKe
                                        {{1004.73855, 1005.04544}}));
 }
 
+TEST(ContourSet, ACrossingPastAnEdgesUpperEndAtItsLevelWaitsForTheEdgeToGoOn) {
+    // Two nearly level edges cross at the rounded level where one of them crosses a steep edge,
+    // but farther along: it meets the steep edge first.
+    EXPECT_TRUE(covers_as_its_rules({{{3, 8, 0}, {9, 10, 0}, {6, 1, 0}},
+                                     {{3, 2, 0}, {8, 2.0000002f, 0}, {0, 5, 0}},
+                                     {{5, 2, 0}, {10, 2.0000005f, 0}, {6, 4, 0}}}));
+}
+
 TEST(ContourSet, ACrossingWhereNoEdgeGoesOnEndsOrMergesItsRegions) {
     // Corners of a grid turned by an angle: a top lies on another contour's edge but for rounding,
     // and the crossings beside it round onto it, so that every edge that meets there ends there. A

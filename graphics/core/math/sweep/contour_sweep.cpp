@@ -472,6 +472,10 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
                                  meet_at_level_of(lines_meet_at, a) && s(b) > level &&
                                  s(d) > level && !share_an_end(l, r);
     const VL_Point x = leave_one_place ? *a : point_on(is_moved && right_is_steeper ? r : l, at_s);
+    // The crossing lies on both edges as they stand. Where rounding puts it at the level of an
+    // edge's upper end but past that end along the level, the edge reaches its end first, and
+    // the edges are checked again once it goes on from there.
+    if (lies_past(&x, a, b) || lies_past(&x, c, d)) return;
     const VL_Point* at = nullptr;
     auto [same, end] = m_queued_crossings.equal_range(VD_Coordinate(x, m_context.sweep_axis));
     for (; same != end && !at; ++same) {
@@ -529,6 +533,12 @@ Contour_Sweep::Order Contour_Sweep::order_of_ends(const VL_Point* b, const Line&
 bool Contour_Sweep::share_an_end(const Line& one, const Line& other) {
     return one.from == other.from || one.from == other.to || one.to == other.from ||
            one.to == other.to;
+}
+
+bool Contour_Sweep::lies_past(const VL_Point* point, const VL_Point* from,
+                              const VL_Point* end) const {
+    if (s(point) != s(end) || m(point) == m(end)) return false;
+    return (m(point) - m(end)) * (m(end) - m(from)) > 0;
 }
 
 bool Contour_Sweep::runs_past_line(const VL_Point* from, const VL_Point* to, const Line& other,

@@ -75,6 +75,8 @@ private:
                         double level) const;
     /// Whether two lines of the contours meet at a corner of both.
     static bool share_an_end(const Line& one, const Line& other);
+    /// Whether the point lies at the level of `end` but past it, away from `from`.
+    bool lies_past(const VL_Point* point, const VL_Point* from, const VL_Point* end) const;
     /// Whether an edge that lies along a level, from one end to the other (a crossing or a cut),
     /// runs across the other line at that level.
     bool runs_past_line(const VL_Point* from, const VL_Point* to, const Line& other,
