@@ -790,6 +790,25 @@ TEST(ContourSet, ACrossingPastAnEdgesUpperEndAtItsLevelWaitsForTheEdgeToGoOn) {
                                      {{5, 2, 0}, {10, 2.0000005f, 0}, {6, 4, 0}}}));
 }
 
+TEST(ContourSet, AnEdgeThatCrossesANearlyLevelOneJustBelowItsCornerCrossesItThere) {
+    // The crossing rounds onto the corner; at the corner's own level, which is exact, the nearly
+    // level line lies far from the corner, on the other side: the edges have crossed.
+    const Polygons cases[] = {
+        // One contour whose nearly level edge runs back along itself.
+        {{{3, 0.99999994f, 0}, {0, 0.9999998f, 0}, {1, 0.9999999f, 0}, {2, 0, 0}, {0, 2, 0}}},
+        // The corner lies on another contour's top, and its next edge nearly copies the nearly
+        // level one.
+        {{{0, 3, 0}, {3, 0, 0}, {2, 3, 0}},
+         {{0, 2.9999998f, 0}, {5, 3.0000007f, 0}, {1, 3, 0}, {3, 1, 0}, {1, 5, 0}}},
+        // An upright edge ends a float step above the place where it crosses.
+        {{{3, 3, 0}, {3, 2.0000005f, 0}, {0, 2, 0}}, {{1, 2.0000002f, 0}, {1, 1, 0}, {0, 2, 0}}},
+    };
+    for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
+    EXPECT_TRUE(covers_as_its_rules_at({{{3, 13.75f, 0}, {5, 13.750001f, 0}, {6, 11, 0}},
+                                        {{3, 13.75f, 0}, {11, 13.750002f, 0}, {3, 17, 0}}},
+                                       {{5.58000017, 12.375}}));
+}
+
 TEST(ContourSet, ACrossingWhereNoEdgeGoesOnEndsOrMergesItsRegions) {
     // Corners of a grid turned by an angle: a top lies on another contour's edge but for rounding,
     // and the crossings beside it round onto it, so that every edge that meets there ends there. A

@@ -484,12 +484,14 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
     // An edge's far end that rounding puts beside the other edge's line lies on it, and the event
     // there sorts the edges out, where the other edge goes on past it: beyond that level, or on
     // from a crossing there. Edges that both end at corners at the crossing's level would reach
-    // the events there in the wrong order: only the crossing swaps them.
+    // the events there in the wrong order: only the crossing swaps them. So would the edges
+    // where the far end surely lies past the other edge's line at its own level: a nearly level
+    // line lies far from an end a float step above it, which the edges reach only once crossed.
     const auto goes_on_past = [&](const VL_Point* end, const VL_Point* other_end) {
         return s(other_end) > s(end) || !is_corner(other_end);
     };
     const bool is_far_end = (x == *b && goes_on_past(b, d)) || (x == *d && goes_on_past(d, b));
-    if (!at && is_far_end) return;
+    if (!at && is_far_end && order != Order::crossed) return;
     // A crossing queued there already may come after a crossing at that level that one of the
     // edges reaches first: the edge would go on to that one only once it has been taken.
     if (at && (is_queued_before(b, at) || is_queued_before(d, at))) return;
@@ -524,7 +526,10 @@ Contour_Sweep::Order Contour_Sweep::order_of_ends(const VL_Point* b, const Line&
     if (span == 0) return Order::unsure;
     const double slope = (m(other.to) - m(other.from)) / span;
     const double other_m = m(other.from) + (level - s(other.from)) * slope;
-    const double rounding = std::abs(slope) * float_step_at(level) + float_step_at(m(end));
+    // A corner lies at its own level; only an end that a crossing or a cut put there may have
+    // had its level rounded, which moves a nearly level line far across the sweep.
+    const double level_rounding = is_corner(end) ? 0 : std::abs(slope) * float_step_at(level);
+    const double rounding = level_rounding + float_step_at(m(end));
     const double beyond = left_ends ? m(end) - other_m : other_m - m(end);
     if (std::abs(beyond) <= rounding) return Order::unsure;
     return beyond > 0 ? Order::crossed : Order::in_order;
