@@ -809,6 +809,16 @@ TEST(ContourSet, AnEdgeThatCrossesANearlyLevelOneJustBelowItsCornerCrossesItTher
                                        {{5.58000017, 12.375}}));
 }
 
+TEST(ContourSet, AnEdgeThatARunPassesAcrossIsCutOnTheRun) {
+    // A nearly level edge crosses a steep one at a place rounded onto the level of a bottom run
+    // above it, and lies along that level from there to its far end beyond the run's end: the
+    // run cuts it where the run ends.
+    const Polygons contours{{{2, 10, 0}, {0, 0, 0}, {9, 5, 0}},
+                            {{0, 11, 0}, {2, 6, 0}, {6, 6, 0}},
+                            {{7, 6, 0}, {1, 5.9999995f, 0}, {5, 1, 0}, {4, 6, 0}, {2, 10, 0}}};
+    EXPECT_TRUE(covers_as_its_rules_at(contours, {{7.90000023, 5.39999982}, {5, 5.5}, {3, 7}}));
+}
+
 TEST(ContourSet, ACrossingWhereNoEdgeGoesOnEndsOrMergesItsRegions) {
     // Corners of a grid turned by an angle: a top lies on another contour's edge but for rounding,
     // and the crossings beside it round onto it, so that every edge that meets there ends there. A

@@ -242,13 +242,24 @@ const VL_Point* Contour_Sweep::point_at_level(const Active_Edge* edge, const Swe
     return &cut->own_point;
 }
 
-const VL_Point* Contour_Sweep::point_at_top(const Active_Edge* edge, const Sweep_Event& event) {
+const VL_Point* Contour_Sweep::point_on_run(const Active_Edge* edge, const Sweep_Event& event,
+                                            const VL_Point* from, const VL_Point* to) {
     const VL_Point* point = point_at_level(edge, event);
-    if (point == edge->upper() || !(m(point) < m(event.vertex))) return point;
-    // Rounding put the top a float step beyond the line of the edge on its right, which it lies
-    // on: the edge is cut at the top, so that the boundary that goes on along it does not step
-    // back along the level, where its chain could not close.
-    VD_Set_Coordinate(m_crossings.back().own_point, m_context.minor_axis, float(m(event.vertex)));
+    // The edges that a run or a top passes across lie across it there, in the order of the list.
+    // Where rounding puts an edge's point at the level beside what is left of the run (a line a
+    // float step off level lies far from it there), the edge is cut at the nearer end of that,
+    // so that the boundaries that go on along the edges do not step along the level past the
+    // edges beside them, where their chains could not close.
+    const double least = m(from);
+    const double most = std::max(least, m(to));
+    const double minor = std::clamp(m(point), least, most);
+    if (minor == m(point)) return point;
+    if (point == edge->upper()) {
+        Sweep_Event* cut = new_cut(*point);
+        add_line(&cut->own_point, line_of(edge));
+        point = &cut->own_point;
+    }
+    VD_Set_Coordinate(m_crossings.back().own_point, m_context.minor_axis, float(minor));
     return point;
 }
 
@@ -754,7 +765,7 @@ void Contour_Sweep::bottom_run(const Sweep_Event& event, Active_Edge* e) {
                 return;
             }
             // The run passes across the next edge.
-            const VL_Point* x = point_at_level(next, event);
+            const VL_Point* x = point_on_run(next, event, c, event.run_end);
             if (e->is_right_boundary()) {
                 push_point(e, c);
                 push_point(e, x);
@@ -847,13 +858,13 @@ void Contour_Sweep::top_between(const Sweep_Event& event, Active_Edge* f) {
         push_point(f, event.vertex);
         Active_Edge* g = f->right;
         if (!g) return;
-        const VL_Point* x1 = point_at_top(g, event);
+        const VL_Point* x1 = point_on_run(g, event, event.vertex, event.run_end);
         push_point(f, x1);
         set_upper(f, g->upper());
         Active_Edge* t = g->right;
         while (t && !t->is_open()) t = t->right;
         if (!t) return;
-        c = t->upper() == event.run_end ? event.run_end : point_at_level(t, event);
+        c = t->upper() == event.run_end ? event.run_end : point_on_run(t, event, x1, event.run_end);
         g = pop_left_chain(g, x1, Fan::yes);
         Active_Edge* v = g->right;
         if (!v) return;
@@ -871,7 +882,7 @@ void Contour_Sweep::top_between(const Sweep_Event& event, Active_Edge* f) {
         f = pop_left_chain(f, event.vertex, Fan::yes);
         Active_Edge* t = f->right;
         if (!t) return;
-        c = point_at_level(t, event);
+        c = point_on_run(t, event, event.vertex, event.run_end);
         if (m_pieces) {
             emit_piece(f, c);
         } else {
@@ -946,7 +957,7 @@ void Contour_Sweep::walk_between(const Sweep_Event& event, Active_Edge* l, const
             m_changed.push_back(l);
             return;
         }
-        const VL_Point* x = point_at_level(l, event);
+        const VL_Point* x = point_on_run(l, event, c, event.run_end);
         if (l->is_right_boundary()) {
             // The region on the left reaches along the run only as far as this edge.
             l = pop_right_chain(l, x, Fan::yes);
@@ -1000,7 +1011,7 @@ void Contour_Sweep::run_rising_left(const Sweep_Event& event) {
             return;
         }
         if (o && o->is_open()) {
-            const VL_Point* x = point_at_level(o, event);
+            const VL_Point* x = point_on_run(o, event, event.vertex, c);
             if (e->is_right_boundary()) {
                 emit(e->first_point(), c, x);
                 if (m_pieces) {
@@ -1052,7 +1063,7 @@ void Contour_Sweep::run_rising_right(const Sweep_Event& event) {
             return;
         }
         if (o && o->is_open()) {
-            const VL_Point* x = point_at_level(o, event);
+            const VL_Point* x = point_on_run(o, event, c, event.run_end);
             if (!e->is_right_boundary()) {
                 emit(e->first_point(), c, x);
                 close_region_at(e, o, x);

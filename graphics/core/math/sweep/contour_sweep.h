@@ -54,8 +54,10 @@ private:
     bool is_left_of_edge(const Active_Edge* edge, const VL_Point* p, const VL_Point* q,
                          bool tolerant) const;
     const VL_Point* point_at_level(const Active_Edge* edge, const Sweep_Event& event);
-    /// The point of the edge at a top's level, not left of the top.
-    const VL_Point* point_at_top(const Active_Edge* edge, const Sweep_Event& event);
+    /// The point of an edge that a run or a top passes across, at its level, held on the run
+    /// from `from` to `to`.
+    const VL_Point* point_on_run(const Active_Edge* edge, const Sweep_Event& event,
+                                 const VL_Point* from, const VL_Point* to);
 
     // Chains.
     void emit(const VL_Point* a, const VL_Point* b, const VL_Point* c);
