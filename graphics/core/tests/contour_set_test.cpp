@@ -788,6 +788,14 @@ TEST(ContourSet, ACrossingPastAnEdgesUpperEndAtItsLevelWaitsForTheEdgeToGoOn) {
     EXPECT_TRUE(covers_as_its_rules({{{3, 8, 0}, {9, 10, 0}, {6, 1, 0}},
                                      {{3, 2, 0}, {8, 2.0000002f, 0}, {0, 5, 0}},
                                      {{5, 2, 0}, {10, 2.0000005f, 0}, {6, 4, 0}}}));
+    // An edge that ends at a top a float step wide goes on nowhere: its crossing with the top's
+    // other edge just below, rounded onto the top's level past its end, is taken all the same.
+    EXPECT_TRUE(covers_as_its_rules_at(
+        {{{-6.123234e-16f, -5, 0}, {-3.6739403e-16f, -3, 0}, {1.1920929e-07f, -3, 0}, {-4, -7, 0}}},
+        {{-2.5, -6}, {-1, -4.5}}));
+    EXPECT_TRUE(covers_as_its_rules_at(
+        {{{1.1920929e-07f, 6, 0}, {-5, 3.061617e-16f, 0}, {0, 0, 0}, {3.6739403e-16f, 6, 0}}},
+        {{-1.25, 3}, {-2.5, 2}}));
 }
 
 TEST(ContourSet, AnEdgeThatCrossesANearlyLevelOneJustBelowItsCornerCrossesItThere) {

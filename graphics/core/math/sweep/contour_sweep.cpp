@@ -485,8 +485,10 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
     const VL_Point x = leave_one_place ? *a : point_on(is_moved && right_is_steeper ? r : l, at_s);
     // The crossing lies on both edges as they stand. Where rounding puts it at the level of an
     // edge's upper end but past that end along the level, the edge reaches its end first, and
-    // the edges are checked again once it goes on from there.
-    if (lies_past(&x, a, b) || lies_past(&x, c, d)) return;
+    // the edges are checked again once it goes on from there. An edge that ends at a top goes
+    // on nowhere: the crossing is taken.
+    if (lies_past(&x, a, b) && goes_on_from(b)) return;
+    if (lies_past(&x, c, d) && goes_on_from(d)) return;
     const VL_Point* at = nullptr;
     auto [same, end] = m_queued_crossings.equal_range(VD_Coordinate(x, m_context.sweep_axis));
     for (; same != end && !at; ++same) {
@@ -555,6 +557,21 @@ bool Contour_Sweep::lies_past(const VL_Point* point, const VL_Point* from,
                               const VL_Point* end) const {
     if (s(point) != s(end) || m(point) == m(end)) return false;
     return (m(point) - m(end)) * (m(end) - m(from)) > 0;
+}
+
+bool Contour_Sweep::goes_on_from(const VL_Point* end) const {
+    const auto rises_from = [&](const VL_Point* point) {
+        const auto found = m_lines.find(point);
+        if (found == m_lines.end()) return false;
+        return std::ranges::any_of(found->second, [&](const Line& line) {
+            return line.from == point && s(line.to) > s(point);
+        });
+    };
+    // A crossing or a cut is no corner of the contours: the edges go on past it.
+    if (!is_corner(end)) return true;
+    if (rises_from(end)) return true;
+    const auto run = m_run_ends.find(end);
+    return run != m_run_ends.end() && rises_from(run->second);
 }
 
 bool Contour_Sweep::runs_past_line(const VL_Point* from, const VL_Point* to, const Line& other,

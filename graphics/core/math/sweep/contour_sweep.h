@@ -79,6 +79,8 @@ private:
     static bool share_an_end(const Line& one, const Line& other);
     /// Whether the point lies at the level of `end` but past it, away from `from`.
     bool lies_past(const VL_Point* point, const VL_Point* from, const VL_Point* end) const;
+    /// Whether the contours go on to a later level from `end`, itself or the far end of its run.
+    bool goes_on_from(const VL_Point* end) const;
     /// Whether an edge that lies along a level, from one end to the other (a crossing or a cut),
     /// runs across the other line at that level.
     bool runs_past_line(const VL_Point* from, const VL_Point* to, const Line& other,
