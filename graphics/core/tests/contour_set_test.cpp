@@ -1117,6 +1117,12 @@ TEST(ContourSet, UnwoundContoursBoundTheNonZeroArea) {
         {{{6, 2, 0}, {2, 1, 0}, {3, 4, 0}},
          {{2, 1, 0}, {6, 6, 0}, {5, 1, 0}, {1, 5.000002f, 0}, {3, 2, 0}},
          {{4, 2, 0}, {1, 5, 0}, {2, 5, 0}}},
+        // Three copies of an edge run to corners a float step or two apart, where they cross
+        // one another over and over: each crossing lies within rounding of the pieces cut from
+        // the copies, measured by the copies' whole length, though not by the pieces' own.
+        {{{2, 3, 0}, {6, 5, 0}, {3, 4, 0}, {6, 6, 0}},
+         {{0, 0, 0}, {6, 5, 0}, {3, 4, 0}, {6, 6.000002f, 0}},
+         {{2, 3, 0}, {6, 5, 0}, {3, 4, 0}, {6, 6.000001f, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(bounds_the_non_zero_area(contours));
 

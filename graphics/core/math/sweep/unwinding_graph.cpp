@@ -252,8 +252,16 @@ bool Unwinding_Graph::within_rounding(const VL_Point_D& x, const VL_Point_D& poi
     // by the smaller one's size, the piece cut there would meet that edge again a step away, and
     // the next piece once more, without end.
     const double plane_size = std::max(size_along(m_minor), size_along(m_sweep));
-    const double in_plane_width = std::min(
-        rounding_width * plane_size, rounding_part_of_length * std::sqrt(squared_length(edge)));
+    const double rounding = rounding_width * plane_size;
+    const double piece_length = std::sqrt(squared_length(edge));
+    // A piece shorter than the allowance for the edge it was cut from lies within rounding of a
+    // point: measured by the piece, the allowance would shrink with every cut, and copies of one
+    // edge a float step apart, crossing one another again and again, would be cut into ever
+    // shorter pieces whose crossings never lie within it.
+    const double whole_width = std::min(rounding, rounding_part_of_length * edge->whole_length);
+    const double in_plane_width = piece_length < whole_width
+                                      ? whole_width
+                                      : std::min(rounding, rounding_part_of_length * piece_length);
     for (int axis = 0; axis < 3; ++axis) {
         const bool in_plane = axis == m_minor || axis == m_sweep;
         const double width = in_plane ? in_plane_width : rounding_width * size_along(axis);

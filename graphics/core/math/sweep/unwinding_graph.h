@@ -89,7 +89,8 @@ private:
     VL_Point output_point(const VL_Point_D& point) const;
     /// Whether a crossing on an edge lies within the rounding of single precision of a point, at
     /// the size of the edge's coordinates in the set: of the larger in the sweep's plane for both
-    /// of those, and of its own for the third.
+    /// of those, and of its own for the third; in the plane, no more than a small part of the
+    /// edge's length, or of the contour's edge it was cut from where it is shorter than that.
     bool within_rounding(const VL_Point_D& x, const VL_Point_D& point,
                          const Unwind_Edge* edge) const;
     Unwind_Node* make_node(const VL_Point_D& point);
