@@ -1123,6 +1123,18 @@ TEST(ContourSet, UnwoundContoursBoundTheNonZeroArea) {
         {{{2, 3, 0}, {6, 5, 0}, {3, 4, 0}, {6, 6, 0}},
          {{0, 0, 0}, {6, 5, 0}, {3, 4, 0}, {6, 6.000002f, 0}},
          {{2, 3, 0}, {6, 5, 0}, {3, 4, 0}, {6, 6.000001f, 0}}},
+        // Two pieces a few float steps long run from one crossing to the two ends of a place
+        // where a level edge ends and a diagonal crosses its level: the ray from the middle of
+        // one of them passes between those ends, and misses the level edge that the other's
+        // meets.
+        {{{4, 1, 0}, {0, 6, 0}, {0, 0, 0}},
+         {{4, 4, 0}, {0, 4, 0}, {3, 2, 0}},
+         {{6.0000005f, 5.999998f, 0}, {4, 1, 0}, {0, -4.7683716e-07f, 0}}},
+        // The same where a sliver beside an upright edge shared by two contours ends at a corner
+        // of theirs: one piece runs level, the others aslant, and their rays part at that corner.
+        {{{3, 1, 0}, {2, 2, 0}, {0, 2, 0}, {3, 3, 0}, {0, 3, 0}},
+         {{3, 3, 0}, {2, 1, 0}, {2, 3, 0}, {0, 1, 0}},
+         {{2, 3, 0}, {2, 1, 0}, {2.000001f, 2, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(bounds_the_non_zero_area(contours));
 

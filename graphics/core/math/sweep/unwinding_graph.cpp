@@ -769,30 +769,115 @@ bool Unwinding_Graph::runs_across(const Unwind_Edge* edge) const {
 
 void Unwinding_Graph::classify() {
     const std::vector<int> windings = windings_beyond();
+    std::unordered_map<const Unwind_Edge*, std::size_t> shared_numbers;
+    for (std::size_t k = 0; k < m_edges.size(); ++k) {
+        if (m_edges[k].parallel_next != &m_edges[k]) shared_numbers[&m_edges[k]] = k;
+    }
     std::size_t number = 0;
     for (Unwind_Edge& edge : m_edges) {
-        const bool is_across = runs_across(&edge);
-        const int beyond = windings[number++];
-        const auto rises_by_points = [&](const Unwind_Edge* e) {
-            const Place p_from = place(e->from);
-            const Place p_to = place(e->to);
-            return is_across ? p_from.m < p_to.m : p_from.s < p_to.s;
-        };
-        const bool edge_rises = rises_by_points(&edge);
-        int before = beyond;
-        const Unwind_Edge* member = &edge;
-        do {
-            // Told by the place where a member starts where it can be: a short member that
-            // rounding has turned may lie level on the edge's axis, and seem to run both ways.
-            const bool starts_alike = coincide(member->from, edge.from);
-            const bool starts_opposite = coincide(member->from, edge.to);
-            const bool rises = starts_alike != starts_opposite ? starts_alike == edge_rises
-                                                               : rises_by_points(member);
-            before += rises ? 1 : -1;
-            member = member->parallel_next;
-        } while (member != &edge);
-        edge.keep = beyond != 0 && before == 0 ? 1 : beyond == 0 && before != 0 ? -1 : 0;
+        const int own_beyond = windings[number++];
+        const Unwind_Edge* reader =
+            edge.parallel_next == &edge ? &edge : ray_reader(&edge, shared_numbers);
+        const int beyond = reader == &edge ? own_beyond : windings[shared_numbers.at(reader)];
+        Sides sides = sides_of(reader, beyond);
+        if (!is_beyond_alike(&edge, reader)) std::swap(sides.beyond, sides.before);
+        edge.keep = sides.beyond != 0 && sides.before == 0   ? 1
+                    : sides.beyond == 0 && sides.before != 0 ? -1
+                                                             : 0;
     }
+}
+
+bool Unwinding_Graph::rises(const Unwind_Edge* edge, bool is_across) const {
+    const Place from = place(edge->from);
+    const Place to = place(edge->to);
+    return is_across ? from.m < to.m : from.s < to.s;
+}
+
+Unwinding_Graph::Sides Unwinding_Graph::sides_of(const Unwind_Edge* edge, int beyond) const {
+    const bool is_across = runs_across(edge);
+    const bool edge_rises = rises(edge, is_across);
+    int before = beyond;
+    const Unwind_Edge* member = edge;
+    do {
+        // Told by the place where a member starts where it can be: a short member that rounding
+        // has turned may lie level on the edge's axis, and seem to run both ways.
+        const bool starts_alike = coincide(member->from, edge->from);
+        const bool starts_opposite = coincide(member->from, edge->to);
+        const bool member_rises =
+            starts_alike != starts_opposite ? starts_alike == edge_rises : rises(member, is_across);
+        before += member_rises ? 1 : -1;
+        member = member->parallel_next;
+    } while (member != edge);
+    return {beyond, before};
+}
+
+bool Unwinding_Graph::is_beyond_alike(const Unwind_Edge* edge, const Unwind_Edge* other) const {
+    if (edge == other) return true;
+    // An edge's ray leaves it on its left, taken from its start to its end, where it rises on
+    // the ray's axis of it.
+    const bool edge_left = rises(edge, runs_across(edge));
+    const bool other_left = rises(other, runs_across(other));
+    const bool starts_alike = coincide(edge->from, other->from);
+    const bool starts_opposite = coincide(edge->from, other->to);
+    bool is_alike = starts_alike;
+    if (starts_alike == starts_opposite) {
+        const Place a = place(edge->from);
+        const Place b = place(edge->to);
+        const Place c = place(other->from);
+        const Place d = place(other->to);
+        is_alike = (b.m - a.m) * (d.m - c.m) + (b.s - a.s) * (d.s - c.s) > 0;
+    }
+    return (edge_left == other_left) == is_alike;
+}
+
+const Unwind_Edge* Unwinding_Graph::ray_reader(
+    const Unwind_Edge* edge,
+    const std::unordered_map<const Unwind_Edge*, std::size_t>& shared_numbers) const {
+    if (ray_margin(edge) > 0) return edge;
+    // Cuts of edges beside one another's lines can leave a ring over more than one segment: only
+    // an edge between the same places can stand in.
+    const Unwind_Edge* best = edge;
+    double best_margin = 0;
+    for (const Unwind_Edge* member = edge->parallel_next; member != edge;
+         member = member->parallel_next) {
+        if (!joins_same_places(member, edge)) continue;
+        const double margin = ray_margin(member);
+        const bool is_better =
+            margin > best_margin || (margin == best_margin && best != edge &&
+                                     shared_numbers.at(member) < shared_numbers.at(best));
+        if (!is_better) continue;
+        best = member;
+        best_margin = margin;
+    }
+    return best;
+}
+
+bool Unwinding_Graph::joins_same_places(const Unwind_Edge* edge, const Unwind_Edge* other) const {
+    const bool same_way = coincide(edge->from, other->from) && coincide(edge->to, other->to);
+    const bool other_way = coincide(edge->from, other->to) && coincide(edge->to, other->from);
+    return same_way || other_way;
+}
+
+double Unwinding_Graph::ray_margin(const Unwind_Edge* edge) const {
+    const bool is_across = runs_across(edge);
+    const auto side = [&](const Place& p) { return is_across ? p.m : p.s; };
+    const double level = side(middle_of(edge));
+    double margin = INFINITY;
+    for (const Unwind_Node* end : {edge->from, edge->to}) {
+        bool has_below = false;
+        bool has_above = false;
+        const Unwind_Node* node = end;
+        do {
+            const double at = side(place(node));
+            has_below = has_below || at <= level;
+            has_above = has_above || at >= level;
+            margin = std::min(margin, std::abs(at - level));
+            node = node->coincident_next;
+        } while (node != end);
+        // A ray between the nodes of a place passes where the place has no extent.
+        if (has_below && has_above) return 0;
+    }
+    return margin;
 }
 
 Unwinding_Graph::Place Unwinding_Graph::middle_of(const Unwind_Edge* edge) const {

@@ -147,6 +147,30 @@ private:
     void join_parallel_pieces(const std::vector<Unwind_Edge*>& u_pieces,
                               const std::vector<Unwind_Edge*>& v_pieces);
 
+    /// The winding numbers on the two sides of an edge: beyond it, where its ray goes, and before
+    /// it, across every edge of its segment.
+    struct Sides {
+        int beyond;
+        int before;
+    };
+    Sides sides_of(const Unwind_Edge* edge, int beyond) const;
+    /// Whether the edge rises on the axis across the ray from its middle.
+    bool rises(const Unwind_Edge* edge, bool is_across) const;
+    /// Whether the rays of two edges of one segment leave it on the same side.
+    bool is_beyond_alike(const Unwind_Edge* edge, const Unwind_Edge* other) const;
+    /// The edge of the segment whose ray tells the windings on its sides: the edge's own, unless
+    /// it passes between the nodes of a place at the edge's ends, where pieces of the segment
+    /// that lie a little apart end on either side of it. There, the ray would count the edges at
+    /// that place as the pieces do not meet them, and the edges of one segment would disagree:
+    /// the ray that passes farthest from those nodes stands in, or the least numbered of several.
+    const Unwind_Edge* ray_reader(
+        const Unwind_Edge* edge,
+        const std::unordered_map<const Unwind_Edge*, std::size_t>& shared_numbers) const;
+    bool joins_same_places(const Unwind_Edge* edge, const Unwind_Edge* other) const;
+    /// How far the line of the edge's ray passes from the nodes of the places at its ends; none
+    /// where it passes between them.
+    double ray_margin(const Unwind_Edge* edge) const;
+
     /// Whether the edge runs mainly across the sweep, rather than along it.
     bool runs_across(const Unwind_Edge* edge) const;
     Place middle_of(const Unwind_Edge* edge) const;
