@@ -546,6 +546,24 @@ TEST(ContourSet, SetsTurnedByQuarterTurnsCoverTheirArea) {
     EXPECT_TRUE(covers_as_its_rules(
         {{{1, -1, 0}, {2, 2, 0}, {2, 0, 0}},
          {{-2, 0, 0}, {2, -1.2246469e-16f, 0}, {1, -6.123234e-17f, 0}, {0, 2, 0}}}));
+    // Three or four lines through one point near the origin, among them two hairs apart along
+    // the turned axis: the places where they cross, worked out from corners a few units away,
+    // lie apart by less than their precision there and all round onto one level.
+    const Polygons through_one_point[] = {
+        {{{0, 2, 0}, {-1, 0, 0}, {2, -1, 0}},
+         {{-1.2246469e-16f, -2, 0}, {2, -1, 0}, {6.123234e-17f, 1, 0}},
+         {{-2, -1, 0}, {-6.123234e-17f, -1, 0}, {0, 2, 0}, {1, -6.123234e-17f, 0}}},
+        {{{6.123234e-17f, 1, 0},
+          {-6.123234e-17f, -1, 0},
+          {1.8369701e-16f, 3, 0},
+          {1, 1, 0},
+          {-3, -2, 0},
+          {-1.2246469e-16f, -2, 0}},
+         {{2, -2, 0}, {-3, 3, 0}, {-3, -1, 0}}},
+        {{{-2, -1, 0}, {1, -1.2246469e-16f, 0}, {-2, 1, 0}, {1, -1, 0}},
+         {{0, -2, 0}, {0, 2, 0}, {2, -1, 0}, {-1, 1.2246469e-16f, 0}}},
+    };
+    for (const Polygons& contours : through_one_point) EXPECT_TRUE(covers_as_its_rules(contours));
 
     std::mt19937 random(5);
     constexpr int grid = 7;
@@ -643,6 +661,28 @@ TEST(ContourSet, EdgesOnOneLineOffTheGridMeetTheirCrossingTogether) {
         // A crossing that rounds onto the top where one of its edges ends, and where an edge
         // that meets it ends too.
         {{{6, 3, 0}, {6, 3.00000048f, 0}, {2, 2, 0}, {5, 5, 0}}},
+    };
+    for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
+}
+
+TEST(ContourSet, AnEdgeThatPassesACrossingWithinRoundingGoesThroughIt) {
+    // Copies of an edge or a contour a float step apart, which a third edge crosses: where it
+    // crosses the one, rounding puts the crossing a float step from the other, and the edges
+    // crossed back and forth there until the sweep ran out of crossings.
+    const Polygons cases[] = {
+        {{{3, 1, 0}, {4, 3, 0}, {1, 4, 0}},
+         {{1, 2, 0}, {4, 3, 0}, {4, 3, 0}},
+         {{4, 2.9999998f, 0}, {4, 3, 0}, {0.9999998f, 2, 0}}},
+        {{{0, 1, 0}, {4, 3, 0}, {3, 2, 0}, {2, 3, 0}},
+         {{2, 2, 0}, {4, 3, 0}, {1, 1, 0}},
+         {{4.000001f, 3, 0}, {1.9999998f, 2, 0}, {3, 4, 0}}},
+        {{{3, 4, 0}, {6, 0, 0}, {5, 3, 0}},
+         {{5, 2, 0}, {6, 6, 0}, {2, 1, 0}},
+         {{2, 1, 0}, {6, 6, 0}, {5, 2, 0}},
+         {{5, 2, 0}, {6, 5.999999f, 0}, {2, 1.0000005f, 0}}},
+        {{{0, 4, 0}, {0, 5, 0}, {4, 5.999999f, 0}, {-2.3841854e-07f, 4.0000005f, 0}, {4, 6, 0}},
+         {{3, 1, 0}, {2, 6, 0}, {3, 6, 0}},
+         {{0, 4, 0}, {4, 6, 0}, {0, 3, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
 }

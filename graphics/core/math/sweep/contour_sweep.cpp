@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -9,6 +10,8 @@ namespace {
 constexpr std::size_t most_crossings_per_event = 256;
 constexpr std::size_t most_crossings = std::size_t(1) << 22;
 constexpr std::size_t least_piece = 3;
+/// How closely a place worked out in doubles from contour points holds, relative to their size.
+constexpr double working_precision = 4 * std::numeric_limits<double>::epsilon();
 
 /// The distance from a value, rounded to a float, to the next float farther from zero.
 double float_step_at(double value) {
@@ -1248,7 +1251,28 @@ bool Contour_Sweep::passes_through(const Active_Edge* edge, const VL_Point* x) c
     const double own_s = s(own.to) - s(own.from);
     const double scaled_s = determinant * (s(one.from) - s(own.from)) + one_s * along;
     const double scaled_m = determinant * (m(one.from) - m(own.from)) + one_m * along;
-    return own_m * scaled_s - own_s * scaled_m == 0;
+    if (own_m * scaled_s - own_s * scaled_m == 0) return true;
+    return lies_within_rounding_of(own, x, {one, other});
+}
+
+bool Contour_Sweep::lies_within_rounding_of(const Line& own, const VL_Point* x,
+                                            std::initializer_list<Line> lines) const {
+    // A crossing lies across the sweep where its lines meet, to a float step, and at their
+    // meeting level rounded to the nearest float: a line that passes through the place where
+    // they meet lies, at the crossing's level, within a float step and its slope times half a
+    // float step of the level from it. Where the lines meet is worked out from their ends, so
+    // near zero it holds only to the precision of the ends' size.
+    double size = 0;
+    for (const Line& line : lines) {
+        for (const VL_Point* end : {line.from, line.to, own.from, own.to})
+            size = std::max({size, std::abs(m(end)), std::abs(s(end))});
+    }
+    const double worked_out = size * working_precision;
+    const double slope = std::abs((m(own.to) - m(own.from)) / (s(own.to) - s(own.from)));
+    const double level_step = float_step_at(s(x)) + worked_out;
+    const double rounding = float_step_at(m(x)) + worked_out + slope * level_step / 2;
+    const VL_Point own_point = point_on(own, s(x));
+    return std::abs(m(&own_point) - m(x)) <= rounding;
 }
 
 bool Contour_Sweep::meet_at_level_of(double meeting_level, const VL_Point* x) const {

@@ -7,6 +7,7 @@
 // points over as one piece where the triangulation would close it.
 
 #include <deque>
+#include <initializer_list>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -113,8 +114,12 @@ private:
     /// The open edges around the first that meet a crossing, with those between them that leave
     /// from it and every one between two that end there.
     std::vector<Active_Edge*> edges_through(Active_Edge* first, const VL_Point* x);
-    /// Whether an edge that does not end at a crossing passes exactly through it.
+    /// Whether an edge that does not end at a crossing passes through it, exactly or within
+    /// rounding.
     bool passes_through(const Active_Edge* edge, const VL_Point* x) const;
+    /// Whether a line passes a crossing of these lines within what rounding of its place does.
+    bool lies_within_rounding_of(const Line& own, const VL_Point* x,
+                                 std::initializer_list<Line> lines) const;
     /// Whether lines that meet at this level, rounded, meet at the crossing's level or a float
     /// step from it.
     bool meet_at_level_of(double meeting_level, const VL_Point* x) const;
