@@ -1423,6 +1423,16 @@ TEST(ContourSet, ShapesAFewFloatStepsAcrossKeepTheAreaAroundThem) {
            {10000001, 9999997, 0}},
           {{10000002, 10000003, 0}, {10000005, 1e7f, 0}, {10000003, 10000003, 0}}},
          {{12500000, -5000000}, {0, 1.5e7}, {1.9e7, 1.9e7}}},
+        // An edge up to a top crosses the edge beside it just below the top, rounded onto it: the
+        // top's event needs its two edges side by side, so the crossing is taken.
+        {{{{10000001, 10000001, 0}, {10000002, 10000003, 0}, {1e7f, 10000002, 0}},
+          above_the_diagonal,
+          {{1e7f, 10000001, 0},
+           {10000001, 10000002, 0},
+           {10000001, 10000001, 0},
+           {1e7f, 10000002, 0},
+           {10000001, 10000002, 0}}},
+         {{12500000, -5000000}, {0, 1.5e7}, {1.9e7, 1.9e7}}},
         // Shapes of a few units at a million, where floats lie a sixteenth apart, beside a large
         // triangle: their crossings round onto one another's level.
         {{{{1000001, 1000001.94f, 0},

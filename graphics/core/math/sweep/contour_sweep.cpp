@@ -503,7 +503,10 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
     // the events there in the wrong order: only the crossing swaps them. So would the edges
     // where the far end surely lies past the other edge's line at its own level: a nearly level
     // line lies far from an end a float step above it, which the edges reach only once crossed.
+    // Nor does a top sort them out, where the contours go on nowhere from the end: its event
+    // finds its two edges side by side or stops, and the other edge lies between them.
     const auto goes_on_past = [&](const VL_Point* end, const VL_Point* other_end) {
+        if (!goes_on_from(end)) return false;
         return s(other_end) > s(end) || !is_corner(other_end);
     };
     const bool is_far_end = (x == *b && goes_on_past(b, d)) || (x == *d && goes_on_past(d, b));
