@@ -1433,6 +1433,15 @@ TEST(ContourSet, ShapesAFewFloatStepsAcrossKeepTheAreaAroundThem) {
            {1e7f, 10000002, 0},
            {10000001, 10000002, 0}}},
          {{12500000, -5000000}, {0, 1.5e7}, {1.9e7, 1.9e7}}},
+        // An edge up to the top of a spike, whose repeated corner folds away, ends at a crossing
+        // rounded onto that top, where the spike's other edge does not: it goes on to the top.
+        {{{{10000002, 10000001, 0}, {10000002, 10000001, 0}, {10000001, 1e7f, 0}},
+          {{10000001, 10000001, 0},
+           {10000003, 1e7f, 0},
+           {10000003, 10000003, 0},
+           {10000002, 1e7f, 0}},
+          above_the_diagonal},
+         {{12500000, -5000000}, {0, 1.5e7}, {1.9e7, 1.9e7}}},
         // Shapes of a few units at a million, where floats lie a sixteenth apart, beside a large
         // triangle: their crossings round onto one another's level.
         {{{{1000001, 1000001.94f, 0},

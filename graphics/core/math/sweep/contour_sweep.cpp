@@ -1415,18 +1415,21 @@ std::vector<const VL_Point*> Contour_Sweep::continuations_of(
 std::vector<Contour_Sweep::Waiting_Top> Contour_Sweep::tops_waiting_at(
     const std::vector<Active_Edge*>& through, const std::vector<const VL_Point*>& corner_of) const {
     // A top where one of its two edges meets the crossing and the other does not: the one here
-    // goes on to the top, whose event closes the region between the two.
+    // goes on to the top, whose event closes the region between the two. The two edges of a
+    // spike, out to its top and straight back, lie on one line.
     constexpr std::size_t edges_of_a_top = 2;
     std::vector<Waiting_Top> waiting;
     for (std::size_t i = 0; i < through.size(); ++i) {
         const VL_Point* corner = corner_of[i];
         if (!corner || m_run_ends.contains(corner)) continue;
         const std::vector<Line>& lines = m_lines.at(corner);
+        const bool is_spike = lines.size() == 1;
         const auto arrives = [&](const Line& line) { return line.to == corner; };
-        if (lines.size() != edges_of_a_top || !std::ranges::all_of(lines, arrives)) continue;
+        if (lines.size() != edges_of_a_top && !is_spike) continue;
+        if (!std::ranges::all_of(lines, arrives)) continue;
         if (std::ranges::count(corner_of, corner) != 1) continue;
         const Line own = line_of(through[i]);
-        const auto is_other = [&](const Line& line) { return line.from != own.from; };
+        const auto is_other = [&](const Line& line) { return is_spike || line.from != own.from; };
         const auto other = std::ranges::find_if(lines, is_other);
         if (other != lines.end()) waiting.push_back({corner, other->from});
     }
