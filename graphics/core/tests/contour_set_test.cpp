@@ -1268,20 +1268,27 @@ TEST(ContourSet, UnwindsManySeparateSquaresPromptly) {
     // a row, as the letters of a line of text, a ray along the row meets every square before
     // its own. A frame far larger than the row, wound the other way, leaves every square a hole.
     // In a column, as the stems of letters set flush left, every square's corners share their
-    // coordinates across the sweep. Neither cutting nor classifying may take time for every pair
-    // of edges or corners.
+    // coordinates across the sweep. As the bars of a chart, each a little taller than the one
+    // before, the rays from the bars' sides lie at as many levels, and each meets every side
+    // before its own. Neither cutting nor classifying may take time for every pair of edges or
+    // corners.
     constexpr int square_count = 3072;
     constexpr float pitch = 2;
     constexpr float frame_size = 1e7;
+    constexpr float bar_height = 10;
+    constexpr float bar_growth = 1e-3;
     constexpr double most_seconds = 1.5;
-    enum Layout { Along_A_Diagonal, In_A_Row, In_A_Row_In_A_Frame, In_A_Column };
-    for (const Layout layout : {Along_A_Diagonal, In_A_Row, In_A_Row_In_A_Frame, In_A_Column}) {
+    enum Layout { Along_A_Diagonal, In_A_Row, In_A_Row_In_A_Frame, In_A_Column, As_Bars };
+    for (const Layout layout :
+         {Along_A_Diagonal, In_A_Row, In_A_Row_In_A_Frame, In_A_Column, As_Bars}) {
         Polygons contours;
         for (int i = 0; i < square_count; ++i) {
             const float along = pitch * float(i);
             const float x = layout == In_A_Column ? 0 : along;
             const float y = layout == Along_A_Diagonal || layout == In_A_Column ? along : 0;
-            contours.push_back({{x, y, 0}, {x + 1, y, 0}, {x + 1, y + 1, 0}, {x, y + 1, 0}});
+            const float height = layout == As_Bars ? bar_height + bar_growth * float(i) : 1;
+            contours.push_back(
+                {{x, y, 0}, {x + 1, y, 0}, {x + 1, y + height, 0}, {x, y + height, 0}});
         }
         if (layout == In_A_Row_In_A_Frame) {
             contours.push_back({{-frame_size, -frame_size, 0},

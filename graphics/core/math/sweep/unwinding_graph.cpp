@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "graphics/core/math/contour_set.h"
+#include "graphics/core/math/sweep/crossing_edges.h"
 #include "graphics/core/math/sweep/sweep_context.h"
 
 namespace {
@@ -49,6 +50,15 @@ constexpr double sweep_lookup_part = 2;
 /// Rays from at least this many edges' middles at one level count the crossings of that level's
 /// line together, from their order along it.
 constexpr std::size_t least_rays_to_share = 8;
+/// Where the rays would read more than this many times as many edges as there are, the edges
+/// are kept counted by where they cross the rays' lines instead.
+constexpr std::size_t most_reads_per_edge = 64;
+/// Where an edge crosses a line, worked out from its ends, lies within their extent along the
+/// line, give or take this part of their size and the least slack: its part of the way along
+/// the edge rounds to no less than 0 and no more than 1, and the rounding of the step along the
+/// edge and of the sum moves the point by less than two double steps at the ends' size.
+constexpr double crossing_rounding = 8 * std::numeric_limits<double>::epsilon();
+constexpr double least_crossing_slack = std::numeric_limits<double>::min();
 constexpr std::size_t most_cuts_per_edge = 64;
 constexpr std::size_t most_extra_cuts = 1024;
 
@@ -149,49 +159,6 @@ VL_Point_D origin_of(std::span<const VL_Point> points) {
     return {nearer_zero(least.x, most.x), nearer_zero(least.y, most.y),
             nearer_zero(least.z, most.z)};
 }
-
-/// The edges whose extent on an axis holds a level, for levels taken from low to high.
-class Reaching_Edges {
-public:
-    /// Each edge's least and greatest coordinate on the axis, by its number.
-    Reaching_Edges(std::vector<double> low, std::vector<double> high)
-        : m_low(std::move(low)), m_high(std::move(high)), m_slot(m_low.size()) {
-        for (std::size_t k = 0; k < m_low.size(); ++k) {
-            m_by_low.push_back(k);
-            m_by_high.push_back(k);
-        }
-        std::ranges::sort(m_by_low, {}, [&](std::size_t k) { return m_low[k]; });
-        std::ranges::sort(m_by_high, {}, [&](std::size_t k) { return m_high[k]; });
-    }
-
-    void advance_to(double level) {
-        for (; m_next_low < m_by_low.size() && m_low[m_by_low[m_next_low]] <= level; ++m_next_low) {
-            m_slot[m_by_low[m_next_low]] = m_edges.size();
-            m_edges.push_back(m_by_low[m_next_low]);
-        }
-        // An edge that ends below the level began below it too, and was taken in above.
-        for (; m_next_high < m_by_high.size() && m_high[m_by_high[m_next_high]] < level;
-             ++m_next_high) {
-            const std::size_t gone = m_by_high[m_next_high];
-            const std::size_t last = m_edges.back();
-            m_edges[m_slot[gone]] = last;
-            m_slot[last] = m_slot[gone];
-            m_edges.pop_back();
-        }
-    }
-
-    std::span<const std::size_t> edges() const { return m_edges; }
-
-private:
-    std::vector<double> m_low;
-    std::vector<double> m_high;
-    std::vector<std::size_t> m_by_low;
-    std::vector<std::size_t> m_by_high;
-    std::size_t m_next_low = 0;
-    std::size_t m_next_high = 0;
-    std::vector<std::size_t> m_edges;
-    std::vector<std::size_t> m_slot;  ///< where each edge stands in the list, while it is there
-};
 
 }  // namespace
 
@@ -887,42 +854,110 @@ Unwinding_Graph::Place Unwinding_Graph::middle_of(const Unwind_Edge* edge) const
 }
 
 std::vector<int> Unwinding_Graph::windings_beyond() const {
+    std::vector<int> windings(m_edges.size(), 0);
+    for (const bool is_across : {true, false}) windings_of_rays(is_across, windings);
+    return windings;
+}
+
+void Unwinding_Graph::windings_of_rays(bool is_across, std::vector<int>& windings) const {
     // Only an edge that reaches the line of a ray can cross it or end on it. A sweep along the
     // axis across the rays keeps the edges whose extent on that axis holds the ray's level.
-    std::vector<int> windings(m_edges.size(), 0);
-    for (const bool is_across : {true, false}) {
-        const auto side = [&](const Place& p) { return is_across ? p.m : p.s; };
-        std::vector<double> low;
-        std::vector<double> high;
-        std::vector<Ray> rays;
-        for (std::size_t k = 0; k < m_edges.size(); ++k) {
-            const Unwind_Edge* edge = &m_edges[k];
-            const double from = side(place(edge->from));
-            const double to = side(place(edge->to));
-            low.push_back(std::min(from, to));
-            high.push_back(std::max(from, to));
-            if (runs_across(edge) == is_across) rays.push_back({side(middle_of(edge)), k});
-        }
-        std::ranges::sort(rays, {}, [](const Ray& ray) { return std::pair(ray.level, ray.edge); });
-        Reaching_Edges reaching(std::move(low), std::move(high));
-        for (std::size_t first = 0; first < rays.size();) {
-            const double level = rays[first].level;
-            std::size_t end = first;
-            while (end < rays.size() && rays[end].level == level) ++end;
-            reaching.advance_to(level);
-            const std::span<const Ray> at_level(rays.begin() + first, rays.begin() + end);
-            if (at_level.size() >= least_rays_to_share) {
-                windings_at_level(at_level, is_across, reaching.edges(), windings);
-            } else {
-                for (const Ray& ray : at_level) {
-                    windings[ray.edge] =
-                        winding_beyond(&m_edges[ray.edge], is_across, reaching.edges());
-                }
+    const auto side = [&](const Place& p) { return is_across ? p.m : p.s; };
+    std::vector<double> low;
+    std::vector<double> high;
+    std::vector<Ray> rays;
+    for (std::size_t k = 0; k < m_edges.size(); ++k) {
+        const Unwind_Edge* edge = &m_edges[k];
+        const double from = side(place(edge->from));
+        const double to = side(place(edge->to));
+        low.push_back(std::min(from, to));
+        high.push_back(std::max(from, to));
+        if (runs_across(edge) == is_across) rays.push_back({side(middle_of(edge)), k});
+    }
+    std::ranges::sort(rays, {}, [](const Ray& ray) { return std::pair(ray.level, ray.edge); });
+    const std::vector<std::span<const Ray>> levels = levels_of(rays);
+    Reaching_Edges reaching(std::move(low), std::move(high));
+    // The rays at one level read the edges together where there are enough of them.
+    std::size_t reads = 0;
+    for (const std::span<const Ray> at_level : levels) {
+        const std::size_t readers = at_level.size() >= least_rays_to_share ? 1 : at_level.size();
+        reads += readers * reaching.count_at(at_level.front().level);
+    }
+    if (reads > most_reads_per_edge * m_edges.size()) {
+        windings_by_crossing(levels, is_across, windings);
+        return;
+    }
+    for (const std::span<const Ray> at_level : levels) {
+        reaching.advance_to(at_level.front().level);
+        if (at_level.size() >= least_rays_to_share) {
+            windings_at_level(at_level, is_across, reaching.edges(), windings);
+        } else {
+            for (const Ray& ray : at_level) {
+                windings[ray.edge] =
+                    winding_beyond(&m_edges[ray.edge], is_across, reaching.edges());
             }
-            first = end;
         }
     }
-    return windings;
+}
+
+std::vector<std::span<const Unwinding_Graph::Ray>> Unwinding_Graph::levels_of(
+    std::span<const Ray> rays) {
+    std::vector<std::span<const Ray>> levels;
+    for (std::size_t first = 0; first < rays.size();) {
+        std::size_t end = first;
+        while (end < rays.size() && rays[end].level == rays[first].level) ++end;
+        levels.push_back(rays.subspan(first, end - first));
+        first = end;
+    }
+    return levels;
+}
+
+void Unwinding_Graph::windings_by_crossing(std::span<const std::span<const Ray>> levels,
+                                           bool is_across, std::vector<int>& windings) const {
+    // A sweep along the axis across the rays keeps the edges that cross the ray's line between
+    // their ends. Most of them lie beyond the ray's start, or not, whatever the rounding of where
+    // they cross, and are counted together; those that lie near it are taken one by one, as that
+    // rounding puts them, and those that end on the line from their order along it.
+    Crossing_Edges crossing(extents_of(is_across), is_across);
+    std::vector<std::size_t> ending;
+    std::vector<std::size_t> unsure;
+    for (const std::span<const Ray> at_level : levels) {
+        const double level = at_level.front().level;
+        crossing.advance_to(level);
+        ending.clear();
+        crossing.ending_at(level, ending);
+        const Line_Crossings ends = crossings_of(ending, is_across, level);
+        for (const Ray& ray : at_level) {
+            const Unwind_Edge* edge = &m_edges[ray.edge];
+            const Place middle = middle_of(edge);
+            const double start = is_across ? middle.s : middle.m;
+            int winding = crossing.surely_beyond(start) + ends.beyond(start, is_across);
+            unsure.clear();
+            crossing.unsure_at(start, unsure);
+            for (const std::size_t other : unsure) {
+                winding += winding_added_beyond(m_edges[other], is_across, level, start);
+            }
+            // The edge itself and those on its segment are not counted.
+            windings[ray.edge] = winding - segment_winding_beyond(edge, is_across, level, start);
+        }
+    }
+}
+
+std::vector<Edge_Extent> Unwinding_Graph::extents_of(bool is_across) const {
+    const auto side = [&](const Place& p) { return is_across ? p.m : p.s; };
+    const auto along = [&](const Place& p) { return is_across ? p.s : p.m; };
+    std::vector<Edge_Extent> extents;
+    for (const Unwind_Edge& edge : m_edges) {
+        const Place from = place(edge.from);
+        const Place to = place(edge.to);
+        const double size = std::max(std::abs(along(from)), std::abs(along(to)));
+        const double slack = crossing_rounding * size + least_crossing_slack;
+        extents.push_back({std::min(side(from), side(to)), std::max(side(from), side(to)),
+                           std::min(along(from), along(to)) - slack,
+                           std::max(along(from), along(to)) + slack,
+                           side(from) >= side(to) ? -1 : 1});
+    }
+    return extents;
 }
 
 std::optional<Unwinding_Graph::Ray_Crossing> Unwinding_Graph::crossing_of(const Unwind_Edge& other,
@@ -966,45 +1001,60 @@ bool Unwinding_Graph::is_beyond(double at, double start, bool is_across) {
     return is_across ? at > start : at < start;
 }
 
+int Unwinding_Graph::winding_added_beyond(const Unwind_Edge& other, bool is_across, double level,
+                                          double start) const {
+    const std::optional<Ray_Crossing> crossing = crossing_of(other, is_across, level);
+    return crossing && is_beyond(crossing->at, start, is_across) ? crossing->winding : 0;
+}
+
+int Unwinding_Graph::segment_winding_beyond(const Unwind_Edge* edge, bool is_across, double level,
+                                            double start) const {
+    int winding = 0;
+    const Unwind_Edge* member = edge;
+    do {
+        winding += winding_added_beyond(*member, is_across, level, start);
+        member = member->parallel_next;
+    } while (member != edge);
+    return winding;
+}
+
 void Unwinding_Graph::windings_at_level(std::span<const Ray> rays, bool is_across,
                                         std::span<const std::size_t> reaching,
                                         std::vector<int>& windings) const {
-    // The crossings of the level's line in their order along it, and the sum of the windings
-    // that come before each.
     const double level = rays.front().level;
-    std::vector<Ray_Crossing> crossings;
-    for (const std::size_t number : reaching) {
-        const std::optional<Ray_Crossing> crossing = crossing_of(m_edges[number], is_across, level);
-        if (crossing) crossings.push_back(*crossing);
-    }
-    std::ranges::sort(crossings, {}, &Ray_Crossing::at);
-    std::vector<int> sum_before(crossings.size() + 1, 0);
-    for (std::size_t i = 0; i < crossings.size(); ++i) {
-        sum_before[i + 1] = sum_before[i] + crossings[i].winding;
-    }
+    const Line_Crossings line = crossings_of(reaching, is_across, level);
     for (const Ray& ray : rays) {
         const Unwind_Edge* edge = &m_edges[ray.edge];
         const Place middle = middle_of(edge);
         const double start = is_across ? middle.s : middle.m;
-        int winding = 0;
-        if (is_across) {
-            const auto first_beyond =
-                std::ranges::upper_bound(crossings, start, {}, &Ray_Crossing::at);
-            winding = sum_before.back() - sum_before[std::size_t(first_beyond - crossings.begin())];
-        } else {
-            const auto first_not_beyond =
-                std::ranges::lower_bound(crossings, start, {}, &Ray_Crossing::at);
-            winding = sum_before[std::size_t(first_not_beyond - crossings.begin())];
-        }
         // The edge itself and those on its segment are not counted.
-        const Unwind_Edge* member = edge;
-        do {
-            const std::optional<Ray_Crossing> crossing = crossing_of(*member, is_across, level);
-            if (crossing && is_beyond(crossing->at, start, is_across)) winding -= crossing->winding;
-            member = member->parallel_next;
-        } while (member != edge);
-        windings[ray.edge] = winding;
+        windings[ray.edge] =
+            line.beyond(start, is_across) - segment_winding_beyond(edge, is_across, level, start);
     }
+}
+
+Unwinding_Graph::Line_Crossings Unwinding_Graph::crossings_of(std::span<const std::size_t> edges,
+                                                              bool is_across, double level) const {
+    Line_Crossings line;
+    for (const std::size_t number : edges) {
+        const std::optional<Ray_Crossing> crossing = crossing_of(m_edges[number], is_across, level);
+        if (crossing) line.crossings.push_back(*crossing);
+    }
+    std::ranges::sort(line.crossings, {}, &Ray_Crossing::at);
+    line.sum_before.assign(line.crossings.size() + 1, 0);
+    for (std::size_t i = 0; i < line.crossings.size(); ++i) {
+        line.sum_before[i + 1] = line.sum_before[i] + line.crossings[i].winding;
+    }
+    return line;
+}
+
+int Unwinding_Graph::Line_Crossings::beyond(double start, bool is_across) const {
+    if (is_across) {
+        const auto first_beyond = std::ranges::upper_bound(crossings, start, {}, &Ray_Crossing::at);
+        return sum_before.back() - sum_before[std::size_t(first_beyond - crossings.begin())];
+    }
+    const auto first_not_beyond = std::ranges::lower_bound(crossings, start, {}, &Ray_Crossing::at);
+    return sum_before[std::size_t(first_not_beyond - crossings.begin())];
 }
 
 /// How a boundary that reaches the ray's line at a node passes it: +1 upward, -1 downward, 0 when

@@ -19,6 +19,7 @@
 #include "graphics/core/math/value_types.h"
 
 class VL_Contour_Set_Data;
+struct Edge_Extent;
 struct Unwind_Edge;
 
 struct Unwind_Node {
@@ -176,6 +177,8 @@ private:
     Place middle_of(const Unwind_Edge* edge) const;
     /// The winding number beyond each edge, by the edges' numbers.
     std::vector<int> windings_beyond() const;
+    /// The same for the edges that run across the sweep, or for those that run along it.
+    void windings_of_rays(bool is_across, std::vector<int>& windings) const;
     /// The ray from an edge's middle, by the level of its line across the sweep's axis of it.
     struct Ray {
         double level;
@@ -187,6 +190,17 @@ private:
         double at;
         int winding;
     };
+    /// Where edges meet the line of a ray, sorted along it, and the sum of the windings before
+    /// each.
+    struct Line_Crossings {
+        std::vector<Ray_Crossing> crossings;
+        std::vector<int> sum_before;
+
+        /// The sum of the windings of the crossings beyond a start.
+        int beyond(double start, bool is_across) const;
+    };
+    /// The rays sorted by level, in groups of one level.
+    static std::vector<std::span<const Ray>> levels_of(std::span<const Ray> rays);
     /// Nothing where the edge neither crosses the line nor ends on it.
     std::optional<Ray_Crossing> crossing_of(const Unwind_Edge& other, bool is_across,
                                             double level) const;
@@ -197,6 +211,20 @@ private:
     /// The same for many rays at one level, from the crossings of its line taken once.
     void windings_at_level(std::span<const Ray> rays, bool is_across,
                            std::span<const std::size_t> reaching, std::vector<int>& windings) const;
+    /// The same for the rays at each level, levels from low to high, from the edges kept counted
+    /// by where they cross the levels' lines.
+    void windings_by_crossing(std::span<const std::span<const Ray>> levels, bool is_across,
+                              std::vector<int>& windings) const;
+    /// Where each edge lies across the lines of the rays and along them.
+    std::vector<Edge_Extent> extents_of(bool is_across) const;
+    /// What an edge adds to the winding beyond the start of a ray at the level.
+    int winding_added_beyond(const Unwind_Edge& other, bool is_across, double level,
+                             double start) const;
+    /// What the edge and those on its segment add to it.
+    int segment_winding_beyond(const Unwind_Edge* edge, bool is_across, double level,
+                               double start) const;
+    Line_Crossings crossings_of(std::span<const std::size_t> edges, bool is_across,
+                                double level) const;
     int passing_at(const Unwind_Edge* edge, int side_axis, double level) const;
     bool trace_from(Unwind_Edge* start, std::vector<VL_Point>& points);
 
