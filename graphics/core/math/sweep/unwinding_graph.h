@@ -81,7 +81,8 @@ private:
     };
     static constexpr std::size_t not_queued = SIZE_MAX;
 
-    Place place(const Unwind_Node* node) const;
+    /// Read in every step of the pair loop and of classifying: kept inline.
+    inline Place place(const Unwind_Node* node) const;
     /// The size that rounding is measured by for a coordinate of a node on an axis: the smaller of
     /// its distances from the set's origin, where floats lie closer, and from the graph's origin,
     /// from where the set's points are exact.
