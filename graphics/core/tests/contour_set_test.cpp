@@ -1175,6 +1175,15 @@ TEST(ContourSet, UnwoundContoursBoundTheNonZeroArea) {
         {{{3, 1, 0}, {2, 2, 0}, {0, 2, 0}, {3, 3, 0}, {0, 3, 0}},
          {{3, 3, 0}, {2, 1, 0}, {2, 3, 0}, {0, 1, 0}},
          {{2, 3, 0}, {2, 1, 0}, {2.000001f, 2, 0}}},
+        // Short triangles across the ends of a long edge, their edges beside its line by less
+        // than a millionth of its length: a corner beside the long edge's start, three thousandths
+        // away, is not that start, or a triangle's edge that passes between the two would part
+        // the pieces that run from them to the next cut.
+        {{{-39, 39, 0}, {-39, 5584, 0}, {1, 5584, 0}},
+         {{-38.996674f, 39, 0}, {-39, 41, 0}, {-36, 41, 0}},
+         {{-39, 5583, 0}, {-39, 5585, 0}, {-41, 5585, 0}},
+         {{-39, 5582, 0}, {-39, 5584, 0}, {-35, 5584, 0}},
+         {{-39, 38, 0}, {-38.997784f, 40, 0}, {-38, 40, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(bounds_the_non_zero_area(contours));
 

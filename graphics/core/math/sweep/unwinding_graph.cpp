@@ -649,6 +649,17 @@ void Unwinding_Graph::cut_at_ends(Unwind_Edge* edge, const Unwind_Edge* other, c
         ends.push_back({extent != 0 ? reach / extent : INFINITY, q});
     }
     std::ranges::sort(ends, std::ranges::greater{}, &End::parameter);
+    // Beside the line by as much as a part of the longer edge's length, an end across from one
+    // of the edge's ends may lie many float steps from it: taken for that end, it would move the
+    // corner there past edges that pass between the two, and the pieces on either side of them
+    // would count as one segment. It is that end only as near as the shorter edge's line allows.
+    const double nearness =
+        on_line * std::sqrt(std::min(squared_length(edge), squared_length(other)));
+    const auto is_near = [&](const Unwind_Node* node, const Unwind_Node* end) {
+        const Place p = place(node);
+        const Place q = place(end);
+        return std::hypot(p.m - q.m, p.s - q.s) <= nearness;
+    };
     for (const End& end : ends) {
         // An end within rounding of one of the edge's ends is that end, as for crossings.
         if (within_rounding(end.node->point, edge->from->point, edge)) {
@@ -656,14 +667,15 @@ void Unwinding_Graph::cut_at_ends(Unwind_Edge* edge, const Unwind_Edge* other, c
         } else if (within_rounding(end.node->point, edge->to->point, edge)) {
             join_nodes(edge->to, end.node);
         } else if (end.parameter <= at_start) {
-            if (end.parameter >= -at_start) join_nodes(edge->from, end.node);
+            const bool is_at_start = end.parameter >= -at_start && is_near(end.node, edge->from);
+            if (is_at_start) join_nodes(edge->from, end.node);
         } else if (end.parameter < before_end && spans_one_place(edge)) {
             join_nodes(edge->from, end.node);
         } else if (end.parameter < before_end) {
             Unwind_Node* cut = split_edge(edge, end.node->point);
             join_nodes(cut, end.node);
             pieces.push_back(cut->out);
-        } else if (end.parameter <= past_end) {
+        } else if (end.parameter <= past_end && is_near(end.node, edge->to)) {
             join_nodes(edge->to, end.node);
         }
     }
