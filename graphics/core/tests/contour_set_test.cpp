@@ -683,6 +683,19 @@ TEST(ContourSet, AnEdgeThatPassesACrossingWithinRoundingGoesThroughIt) {
         {{{0, 4, 0}, {0, 5, 0}, {4, 5.999999f, 0}, {-2.3841854e-07f, 4.0000005f, 0}, {4, 6, 0}},
          {{3, 1, 0}, {2, 6, 0}, {3, 6, 0}},
          {{0, 4, 0}, {4, 6, 0}, {0, 3, 0}}},
+        // Two nearly level edges of a sliver cross at the level where they start and cross a
+        // triangle's side just above, both rounded onto that level: the edge that leaves their
+        // crossing along the level passes the crossing of the other with the side.
+        {{{4.000001f, 2.0000005f, 0},
+          {4, 2.0000005f, 0},
+          {1.1920929e-07f, 2.0000002f, 0},
+          {0, 2.0000002f, 0}},
+         {{1, 1, 0}, {4, 0, 0}, {0, 4, 0}}},
+        // Not so where the edge meets the side a float step above that level: past it, the
+        // edge's line lies behind the crossing.
+        {{{1, 5, 0}, {1, 0, 0}, {5, 2, 0}, {0, 2, 0}},
+         {{0, 6, 0}, {1, 3, 0}, {0, 5, 0}},
+         {{0, 1.9999999f, 0}, {5, 2, 0}, {4, 2.0000005f, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
 }

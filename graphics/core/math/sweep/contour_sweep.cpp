@@ -1228,7 +1228,8 @@ bool Contour_Sweep::passes_through(const Active_Edge* edge, const VL_Point* x) c
     const auto found = m_lines.find(x);
     if (found == m_lines.end() || found->second.size() < 2) return false;
     const Line own = line_of(edge);
-    if (!(s(own.from) < s(x) && s(x) < s(own.to))) return false;
+    const bool spans = s(own.from) < s(x) && s(x) < s(own.to);
+    if (!spans) return passes_along_level(edge, own, x, found->second);
     // An edge on the line of an edge that meets the crossing meets it too, wherever rounding put
     // the crossing off that line.
     const auto is_on = [&](const Line& line) {
@@ -1255,22 +1256,54 @@ bool Contour_Sweep::passes_through(const Active_Edge* edge, const VL_Point* x) c
     const double scaled_s = determinant * (s(one.from) - s(own.from)) + one_s * along;
     const double scaled_m = determinant * (m(one.from) - m(own.from)) + one_m * along;
     if (own_m * scaled_s - own_s * scaled_m == 0) return true;
-    return lies_within_rounding_of(own, x, {one, other});
+    return lies_within_rounding_of(own, x, one, other);
+}
+
+bool Contour_Sweep::passes_along_level(const Active_Edge* edge, const Line& own,
+                                       const VL_Point* x, const std::vector<Line>& lines) const {
+    // An edge that leaves a place at the crossing's level, short of the crossing along it, lies
+    // along that level: the places where its nearly level line crosses others just above round
+    // onto it. It passes through the crossing where it meets one of the crossing's lines at a
+    // place that rounds onto the crossing's level, within a float step across the sweep. Past
+    // that level its line lies behind the crossing, where the edge would turn back.
+    const VL_Point* first = edge->first_point();
+    if (!first || s(first) != s(x) || !(s(x) < s(own.to))) return false;
+    const bool heads_for_crossing = (m(x) - m(first)) * (m(edge->upper()) - m(first)) > 0;
+    if (!heads_for_crossing) return false;
+    const double own_m = m(own.to) - m(own.from);
+    const double own_s = s(own.to) - s(own.from);
+    const auto meets_at_crossing = [&](const Line& line) {
+        const double line_m = m(line.to) - m(line.from);
+        const double line_s = s(line.to) - s(line.from);
+        const double determinant = own_m * line_s - own_s * line_m;
+        if (determinant == 0) return false;
+        const double along =
+            (m(line.from) - m(own.from)) * line_s - (s(line.from) - s(own.from)) * line_m;
+        const double t = along / determinant;
+        const double meeting_m = m(own.from) + t * own_m;
+        const double rounding = float_step_at(m(x)) + worked_out_precision(own, line);
+        const float meeting_level = float(s(own.from) + t * own_s);
+        return meeting_level == s(x) && std::abs(meeting_m - m(x)) <= rounding;
+    };
+    return std::ranges::any_of(lines, meets_at_crossing);
+}
+
+double Contour_Sweep::worked_out_precision(const Line& one, const Line& other) const {
+    double size = 0;
+    for (const VL_Point* end : {one.from, one.to, other.from, other.to})
+        size = std::max({size, std::abs(m(end)), std::abs(s(end))});
+    return size * working_precision;
 }
 
 bool Contour_Sweep::lies_within_rounding_of(const Line& own, const VL_Point* x,
-                                            std::initializer_list<Line> lines) const {
+                                            const Line& one, const Line& other) const {
     // A crossing lies across the sweep where its lines meet, to a float step, and at their
     // meeting level rounded to the nearest float: a line that passes through the place where
     // they meet lies, at the crossing's level, within a float step and its slope times half a
     // float step of the level from it. Where the lines meet is worked out from their ends, so
     // near zero it holds only to the precision of the ends' size.
-    double size = 0;
-    for (const Line& line : lines) {
-        for (const VL_Point* end : {line.from, line.to, own.from, own.to})
-            size = std::max({size, std::abs(m(end)), std::abs(s(end))});
-    }
-    const double worked_out = size * working_precision;
+    const double worked_out =
+        std::max(worked_out_precision(own, one), worked_out_precision(own, other));
     const double slope = std::abs((m(own.to) - m(own.from)) / (s(own.to) - s(own.from)));
     const double level_step = float_step_at(s(x)) + worked_out;
     const double rounding = float_step_at(m(x)) + worked_out + slope * level_step / 2;

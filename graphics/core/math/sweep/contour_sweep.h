@@ -7,7 +7,6 @@
 // points over as one piece where the triangulation would close it.
 
 #include <deque>
-#include <initializer_list>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -117,9 +116,14 @@ private:
     /// Whether an edge that does not end at a crossing passes through it, exactly or within
     /// rounding.
     bool passes_through(const Active_Edge* edge, const VL_Point* x) const;
-    /// Whether a line passes a crossing of these lines within what rounding of its place does.
-    bool lies_within_rounding_of(const Line& own, const VL_Point* x,
-                                 std::initializer_list<Line> lines) const;
+    /// Whether an edge from a place at a crossing's level passes along the level through it.
+    bool passes_along_level(const Active_Edge* edge, const Line& own, const VL_Point* x,
+                            const std::vector<Line>& lines) const;
+    /// How closely the place where two lines meet holds, worked out from their ends.
+    double worked_out_precision(const Line& one, const Line& other) const;
+    /// Whether a line passes a crossing of two lines within what rounding of its place does.
+    bool lies_within_rounding_of(const Line& own, const VL_Point* x, const Line& one,
+                                 const Line& other) const;
     /// Whether lines that meet at this level, rounded, meet at the crossing's level or a float
     /// step from it.
     bool meet_at_level_of(double meeting_level, const VL_Point* x) const;
