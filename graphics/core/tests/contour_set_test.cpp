@@ -1197,6 +1197,15 @@ TEST(ContourSet, UnwoundContoursBoundTheNonZeroArea) {
          {{-39, 5583, 0}, {-39, 5585, 0}, {-41, 5585, 0}},
          {{-39, 5582, 0}, {-39, 5584, 0}, {-35, 5584, 0}},
          {{-39, 38, 0}, {-38.997784f, 40, 0}, {-38, 40, 0}}},
+        // A flat triangle on a long diagonal's line, its middle corner five thousandths beside
+        // the diagonal's start, and a short triangle across it: pieces cut from them between
+        // different places are left on one ring, and each such pair of places is a segment of
+        // its own.
+        {{{18, -47, 0}, {7273, 7208, 0}, {7233, 7248, 0}},
+         {{16, -49, 0}, {17.996372f, -46.996372f, 0}, {21, -44, 0}},
+         {{17.997099f, -46.997097f, 0}, {20, -45, 0}, {16, -41, 0}},
+         {{3, -18, 0}, {11395, 11374, 0}, {11435, 11334, 0}},
+         {{15, 26, 0}, {17054, 17065, 0}, {17094, 17025, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(bounds_the_non_zero_area(contours));
 

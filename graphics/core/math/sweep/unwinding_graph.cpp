@@ -7,6 +7,7 @@
 #include <numeric>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "graphics/core/math/contour_set.h"
 #include "graphics/core/math/sweep/crossing_edges.h"
@@ -299,7 +300,9 @@ bool Unwinding_Graph::split_at_intersections() {
     }
     if (!is_within_bounds()) return false;
     join_places_within_rounding();
-    join_edges_between_shared_places();
+    const Place_Names place_of = places_of_nodes();
+    part_rings_by_segment(place_of);
+    join_edges_between_shared_places(place_of);
     return true;
 }
 
@@ -456,9 +459,9 @@ void Unwinding_Graph::list_nodes_near(std::size_t i, const std::vector<Unwind_No
     std::ranges::sort(near);
 }
 
-void Unwinding_Graph::join_edges_between_shared_places() {
+Unwinding_Graph::Place_Names Unwinding_Graph::places_of_nodes() const {
     // Each place is named by one node of its ring.
-    std::unordered_map<const Unwind_Node*, const Unwind_Node*> place_of;
+    Place_Names place_of;
     for (const Unwind_Node& node : m_nodes) {
         if (place_of.contains(&node)) continue;
         const Unwind_Node* member = &node;
@@ -467,6 +470,34 @@ void Unwinding_Graph::join_edges_between_shared_places() {
             member = member->coincident_next;
         } while (member != &node);
     }
+    return place_of;
+}
+
+void Unwinding_Graph::part_rings_by_segment(const Place_Names& place_of) {
+    using Segment = std::pair<const Unwind_Node*, const Unwind_Node*>;
+    std::unordered_set<const Unwind_Edge*> seen;
+    for (Unwind_Edge& edge : m_edges) {
+        if (edge.parallel_next == &edge || seen.contains(&edge)) continue;
+        std::map<Segment, std::vector<Unwind_Edge*>> segments;
+        Unwind_Edge* member = &edge;
+        do {
+            seen.insert(member);
+            segments[std::minmax(place_of.at(member->from), place_of.at(member->to))].push_back(
+                member);
+            member = member->parallel_next;
+        } while (member != &edge);
+        if (segments.size() == 1) continue;
+        for (const auto& [segment, members] : segments) {
+            for (std::size_t k = 0; k < members.size(); ++k) {
+                Unwind_Edge* next = members[(k + 1) % members.size()];
+                members[k]->parallel_next = next;
+                next->parallel_prev = members[k];
+            }
+        }
+    }
+}
+
+void Unwinding_Graph::join_edges_between_shared_places(const Place_Names& place_of) {
     std::map<std::pair<const Unwind_Node*, const Unwind_Node*>, std::vector<Unwind_Edge*>> between;
     for (Unwind_Edge& edge : m_edges) {
         const Unwind_Node* from = place_of.at(edge.from);
@@ -813,13 +844,10 @@ const Unwind_Edge* Unwinding_Graph::ray_reader(
     const Unwind_Edge* edge,
     const std::unordered_map<const Unwind_Edge*, std::size_t>& shared_numbers) const {
     if (ray_margin(edge) > 0) return edge;
-    // Cuts of edges beside one another's lines can leave a ring over more than one segment: only
-    // an edge between the same places can stand in.
     const Unwind_Edge* best = edge;
     double best_margin = 0;
     for (const Unwind_Edge* member = edge->parallel_next; member != edge;
          member = member->parallel_next) {
-        if (!joins_same_places(member, edge)) continue;
         const double margin = ray_margin(member);
         const bool is_better =
             margin > best_margin || (margin == best_margin && best != edge &&
@@ -829,12 +857,6 @@ const Unwind_Edge* Unwinding_Graph::ray_reader(
         best_margin = margin;
     }
     return best;
-}
-
-bool Unwinding_Graph::joins_same_places(const Unwind_Edge* edge, const Unwind_Edge* other) const {
-    const bool same_way = coincide(edge->from, other->from) && coincide(edge->to, other->to);
-    const bool other_way = coincide(edge->from, other->to) && coincide(edge->to, other->from);
-    return same_way || other_way;
 }
 
 double Unwinding_Graph::ray_margin(const Unwind_Edge* edge) const {

@@ -117,7 +117,15 @@ private:
     /// Joins the edges that run between one pair of places into one ring, however short: cuts
     /// made after two edges were examined may leave pieces of them on one segment, and an
     /// allowance for rounding at a few float steps' length is too small to tell.
-    void join_edges_between_shared_places();
+    using Place_Names = std::unordered_map<const Unwind_Node*, const Unwind_Node*>;
+    /// For each node, the node that names its place.
+    Place_Names places_of_nodes() const;
+    /// Parts each ring of edges that joins more than one pair of places into one ring for each
+    /// pair: cuts of edges beside one another's lines, and places joined after them, can leave
+    /// pieces on one ring that run between different places, and each such pair is a segment of
+    /// its own, with its own sides.
+    void part_rings_by_segment(const Place_Names& place_of);
+    void join_edges_between_shared_places(const Place_Names& place_of);
     /// Whether two edges between one pair of places cover one segment, whichever way each runs:
     /// taken from one place to the other they point alike, and their ends at each place lie
     /// closer together than half the shorter edge's length.
@@ -168,7 +176,6 @@ private:
     const Unwind_Edge* ray_reader(
         const Unwind_Edge* edge,
         const std::unordered_map<const Unwind_Edge*, std::size_t>& shared_numbers) const;
-    bool joins_same_places(const Unwind_Edge* edge, const Unwind_Edge* other) const;
     /// How far the line of the edge's ray passes from the nodes of the places at its ends; none
     /// where it passes between them.
     double ray_margin(const Unwind_Edge* edge) const;
