@@ -1253,6 +1253,14 @@ TEST(ContourSet, UnwoundContoursBoundTheNonZeroArea) {
           {{2, 3, 0}, {1, 2, 0}, {3, 0, 0}},
           {{3, 3, 0}, {3, 0, 0}, {2, 2, 0}}},
          1000},
+        // A piece a float step long cut from a spike beside the end of a diagonal lies within
+        // rounding of the diagonal's line, and the diagonal is cut at its end off that line: the
+        // next piece down the spike lies within rounding of the piece so turned, though not of
+        // the diagonal, and must not lead it down the spike.
+        {{{{3, 2, 0}, {1, 6, 0}, {6, 6, 0}, {6, 1, 0}, {3, 4, 0}},
+          {{-10001000, -10001000, 0}, {-10000000, -10001000, 0}, {-10001000, -10000000, 0}},
+          {{3, 3.99994f, 0}, {4, 2, 0}, {2, 3, 0}, {3, 4, 0}, {3, 3.9999f, 0}}},
+         1000},
     };
     for (std::size_t i = 0; i < std::size(far_cases); ++i) {
         EXPECT_TRUE(bounds_the_non_zero_area(far_cases[i].contours, far_cases[i].offset)) << i;

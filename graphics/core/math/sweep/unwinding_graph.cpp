@@ -191,6 +191,8 @@ Unwinding_Graph::Unwinding_Graph(const VL_Contour_Set_Data& set, int minor_axis,
         for (std::size_t k = 0; k < nodes.size(); ++k) {
             Unwind_Edge* edge = make_edge(nodes[k], nodes[(k + 1) % nodes.size()]);
             edge->whole_length = std::sqrt(squared_length(edge));
+            edge->whole_from = edge->from;
+            edge->whole_to = edge->to;
         }
         m_contours.push_back({nodes.front()});
     }
@@ -565,13 +567,21 @@ bool Unwinding_Graph::are_collinear(const Unwind_Edge* u, const Unwind_Edge* v) 
     const double v_squared = squared_length(v);
     if (u_squared == 0 || v_squared == 0) return false;
     // Measured by their angle, a short piece cut from one edge would part from the edge it covers
-    // by the rounding of its cut points alone.
+    // by the rounding of its cut points alone. The shorter one lies on the longer one's contour
+    // edge too: a piece cut at the end of a short one beside its line turns a little off that
+    // edge, and measured by the piece alone each next short one beside it would turn it further.
     if (u_squared >= v_squared) {
         const double length = std::sqrt(u_squared);
-        return lies_on_line(vf, uf, ut, length) && lies_on_line(vt, uf, ut, length);
+        return lies_on_line(vf, uf, ut, length) && lies_on_line(vt, uf, ut, length) &&
+               lies_on_whole_line(vf, u) && lies_on_whole_line(vt, u);
     }
     const double length = std::sqrt(v_squared);
-    return lies_on_line(uf, vf, vt, length) && lies_on_line(ut, vf, vt, length);
+    return lies_on_line(uf, vf, vt, length) && lies_on_line(ut, vf, vt, length) &&
+           lies_on_whole_line(uf, v) && lies_on_whole_line(ut, v);
+}
+
+bool Unwinding_Graph::lies_on_whole_line(const Place& p, const Unwind_Edge* edge) const {
+    return lies_on_line(p, place(edge->whole_from), place(edge->whole_to), edge->whole_length);
 }
 
 bool Unwinding_Graph::lies_on_line(const Place& p, const Place& from, const Place& to,
@@ -758,6 +768,8 @@ Unwind_Node* Unwinding_Graph::split_edge(Unwind_Edge* edge, const VL_Point_D& po
         m_cut_edges.push_back(p);
         Unwind_Edge* rest = make_edge(cut, end);
         rest->whole_length = p->whole_length;
+        rest->whole_from = p->whole_from;
+        rest->whole_to = p->whole_to;
         if (edge_node) join_nodes(edge_node, cut);
         if (!edge_node) edge_node = cut;
         // Halves that cover the same part of the segment share a ring, whichever way they run.

@@ -39,6 +39,8 @@ struct Unwind_Edge {
     Unwind_Edge* parallel_prev = this;
     int keep = 0;             ///< 0 drop, 1 or -1 keep; also cleared once the edge has been traced
     double whole_length = 0;  ///< in the sweep's plane, of the contour's edge it was cut from
+    const Unwind_Node* whole_from = nullptr;  ///< the ends of the contour's edge it was cut from
+    const Unwind_Node* whole_to = nullptr;
 };
 
 struct Unwind_Contour {
@@ -143,10 +145,13 @@ private:
     void examine(Unwind_Edge* u, Unwind_Edge* v);
     double squared_length(const Unwind_Edge* edge) const;
     /// Whether the ends of the shorter edge lie on the longer one's line: measured against its
-    /// length, so that short edges are not all taken for parallel, and allowing for rounding.
+    /// length, so that short edges are not all taken for parallel, and allowing for rounding;
+    /// and on the line of the contour's edge that the longer one was cut from.
     bool are_collinear(const Unwind_Edge* u, const Unwind_Edge* v) const;
     /// Allows for the rounding of the points at the size of their coordinates in the set.
     bool lies_on_line(const Place& p, const Place& from, const Place& to, double length) const;
+    /// The same for the line of the contour's edge that an edge was cut from.
+    bool lies_on_whole_line(const Place& p, const Unwind_Edge* edge) const;
     void examine_collinear(Unwind_Edge* u, Unwind_Edge* v);
     bool boxes_meet(const Unwind_Edge* u, const Unwind_Edge* v) const;
     /// Cuts the edge, and every edge parallel to it, at the point; answers the edge's new node.
