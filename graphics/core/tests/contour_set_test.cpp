@@ -802,6 +802,19 @@ TEST(ContourSet, CrossingsThatRoundToOneLevelComeInTheirOrderAlongAnEdge) {
           {{-2999998, -2999998, 0}, {-2999997, -2999997, 0}, {-2999997, -2999996.5f, 0}},
           {{-2999999, -2999995, 0}, {-2999998, -2999994, 0}, {-2999996, -3000000, 0}}},
          {{-2999998.17, -2999995.34}}},
+        // Edges of two contours leave one corner; two of them, out of order where they leave a
+        // crossing a float step above it, cross there, and every edge through the corner passes
+        // where their lines meet, but not through the crossing.
+        {{{{1000000, 1000003, 0},
+           {1000001, 1000006, 0},
+           {1000006, 1000005, 0},
+           {1000000, 1000004, 0}},
+          {{1000003, 1000005, 0},
+           {1000000, 1000001, 0},
+           {1000000, 1000008, 0},
+           {1000005, 1000005, 0},
+           {1000000, 1000004, 0}}},
+         {{1000000.21, 1000004.28}, {1000000.1, 1000006}}},
     };
     for (const auto& [contours, samples] : far_cases) {
         EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
