@@ -508,6 +508,10 @@ TEST(ContourSet, CornersOnAGridCoverTheirArea) {
         {{{0, 1, 0}, {3.5f, 0.99999994f, 0}, {0, 0, 0}}, {{4, 2, 0}, {3, 0, 0}, {2, 1, 0}}},
         // A nearly level edge crosses the two sides of a triangle's corner at one level.
         {{{1, 3, 0}, {2, 0, 0}, {2, 3, 0}}, {{2.0000002f, 1, 0}, {1, 0.99999994f, 0}, {4, 1, 0}}},
+        // A nearly level edge crosses an upright one just below its top, rounded onto the top,
+        // on its way to a crossing farther along the top's level with the top's other edge.
+        {{{0, 2, 0}, {3, 2.0000002f, 0}, {2, 0, 0}, {0, 3, 0}},
+         {{1, 2, 0}, {3, 2, 0}, {2, 2.0000002f, 0}, {2, 2, 0}, {2, 3, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
 
