@@ -852,6 +852,17 @@ TEST(ContourSet, ACrossingRoundedOntoTheLevelOfACornerWhereOneOfItsEdgesStartsKe
                                        {{1004.73855, 1005.04544}}));
 }
 
+TEST(ContourSet, ACornerBetweenTheEdgesOfACrossingAtItsLevelComesFirst) {
+    // A nearly level edge crosses two edges that start together below it, and, a unit farther
+    // on, a steep edge; all three crossings round onto the level of the corner where one of the
+    // two edges ends, on the nearly level line. The edges go on from the corner before the far
+    // crossing, which would take them in as if they passed through it.
+    EXPECT_TRUE(covers_as_its_rules_at({{{1000, 1000, 0}, {1008, 1000.0001f, 0}, {1001, 1004, 0}},
+                                        {{1006, 1000, 0}, {1000, 1005, 0}, {1008, 1005, 0}},
+                                        {{1005, 1000, 0}, {1004, 1000.00006f, 0}, {1008, 1006, 0}}},
+                                       {{1005.39704, 1000.29418}, {1005.88233, 1000.29418}}));
+}
+
 TEST(ContourSet, ACrossingPastAnEdgesUpperEndAtItsLevelWaitsForTheEdgeToGoOn) {
     // Two nearly level edges cross at the rounded level where one of them crosses a steep edge,
     // but farther along: it meets the steep edge first.

@@ -159,13 +159,36 @@ const Sweep_Event* Contour_Sweep::next_event() {
     const bool has_contour_event = m_next < m_events.size();
     if (!m_queued_crossings.empty()) {
         const auto first = m_queued_crossings.begin();
-        if (!has_contour_event || first->first <= s(m_events[m_next].vertex)) {
+        if (!has_contour_event || comes_before(*first->second, m_events[m_next])) {
             const Sweep_Event* crossing = first->second;
             m_queued_crossings.erase(first);
             return crossing;
         }
     }
     return has_contour_event ? &m_events[m_next++] : nullptr;
+}
+
+bool Contour_Sweep::comes_before(const Sweep_Event& crossing, const Sweep_Event& event) const {
+    const double level = s(crossing.vertex);
+    const double event_level = s(event.vertex);
+    if (level != event_level) return level < event_level;
+    // An edge between the crossing's two edges that ends at a corner where its contour goes on
+    // lies there, apart from the crossing, which would take it in as if it passed through: the
+    // corner's event comes first, and the edges beside the corner meet the edge that goes on.
+    // The two edges of a top need not both end there yet.
+    const bool goes_on = event.kind == Event_Regular;
+    return !(goes_on && ends_between(crossing.vertex, event.vertex));
+}
+
+bool Contour_Sweep::ends_between(const VL_Point* crossing, const VL_Point* corner) const {
+    if (*corner == *crossing) return false;
+    const Active_Edge* first = m_edges.ending_at(crossing);
+    const Active_Edge* last = m_edges.last_ending_at(crossing);
+    if (!first || first == last) return false;
+    for (const Active_Edge* edge = first->right; edge && edge != last; edge = edge->right) {
+        if (edge->upper() == corner) return true;
+    }
+    return false;
 }
 
 Sweep_Event* Contour_Sweep::new_cut(const VL_Point& point) {

@@ -27,6 +27,13 @@ private:
     // The event queue: the contours' events, sorted, and the crossings found so far.
     const Sweep_Event* next_event();
     Sweep_Event* new_cut(const VL_Point& point);
+    /// Whether a queued crossing is taken before a contour event: at a lower level, or at the
+    /// same level unless the event is a corner where an edge between the crossing's edges ends
+    /// and its contour goes on.
+    bool comes_before(const Sweep_Event& crossing, const Sweep_Event& event) const;
+    /// Whether an edge between the first and the last edge that end at a crossing ends at a
+    /// corner elsewhere.
+    bool ends_between(const VL_Point* crossing, const VL_Point* corner) const;
 
     /// The contour segment that an active edge follows: its ends are contour points, never
     /// crossings or cuts, whose rounding would move the edge off its own line.
