@@ -1234,6 +1234,20 @@ TEST(ContourSet, UnwoundContoursBoundTheNonZeroArea) {
          {{17.997099f, -46.997097f, 0}, {20, -45, 0}, {16, -41, 0}},
          {{3, -18, 0}, {11395, 11374, 0}, {11435, 11334, 0}},
          {{15, 26, 0}, {17054, 17065, 0}, {17094, 17025, 0}}},
+        // Thin walls drawn one by one that overlap, with a triangle off to one side that widens
+        // the set's box: crossings a float step or two apart near a wall's corner cut a piece
+        // that lies on the line of the longer piece it ends at, to that piece's rounding, but
+        // not on the line of the wall's edge the longer one was cut from, and is no part of it.
+        {{{2553, -767, 0}, {2554, -779, 0}, {2553, -779, 0}},
+         {{2567, -774, 0}, {2567.1838f, -774.477f, 0}, {2569.5254f, -774.2786f, 0}},
+         {{2569, -774, 0}, {2565.3206f, -774.6349f, 0}, {2569.5254f, -774.2786f, 0}},
+         {{2569.1968f, -774.30646f, 0}, {2570, -774.2786f, 0}, {2569, -770, 0}}},
+        {{{1142, -2891, 0}, {1142.5494f, -2890.9495f, 0}, {1143.0948f, -2887.4417f, 0}},
+         {{1143.0795f, -2887.5405f, 0}, {1139, -2887, 0}, {1143.0948f, -2887.4417f, 0}},
+         {{1142.4506f, -2890.934f, 0}, {1144, -2891, 0}, {1144, -2891, 0}},
+         {{1142.6349f, -2890, 0}, {1142.7338f, -2889.7637f, 0}, {1143.0948f, -2887.4417f, 0}},
+         {{1142, -2887, 0}, {1142.3384f, -2887.4253f, 0}, {1145.698f, -2887.9475f, 0}},
+         {{1144, -2880, 0}, {1140, -2879, 0}, {1140, -2879, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(bounds_the_non_zero_area(contours));
 
