@@ -702,6 +702,33 @@ TEST(ContourSet, AnEdgeThatPassesACrossingWithinRoundingGoesThroughIt) {
          {{0, 1.9999999f, 0}, {5, 2, 0}, {4, 2.0000005f, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
+    // Walls of a plan drawn one by one, far out, where thin triangles meet nearly at one place.
+    const struct {
+        Polygons contours;
+        Samples samples;
+    } walls[] = {
+        // A triangle drawn twice, once each way, beside two others, where floats lie a
+        // sixteenth apart: the pair cancels, and the triangle beside it stays covered.
+        {{{{488844.1f, 762729.56f, 0}, {488843.06f, 762726.4f, 0}, {488843.78f, 762729.7f, 0}},
+          {{488842.75f, 762726.44f, 0}, {488842.84f, 762726.75f, 0}, {488846.84f, 762725.5f, 0}},
+          {{488843.16f, 762726.7f, 0}, {488842.8f, 762726.8f, 0}, {488841.9f, 762722.8f, 0}},
+          {{488841.9f, 762722.8f, 0}, {488842.8f, 762726.8f, 0}, {488843.16f, 762726.7f, 0}}},
+         {{488842.942, 762726.548}}},
+        // Walls turned by a fraction of a degree that meet along a nearly level edge.
+        {{{{2061.9592f, -2989.3997f, 0},
+           {2058.1667f, -2989.0457f, 0},
+           {2058.1694f, -2989.4258f, 0}},
+          {{2061.5793f, -2989.4023f, 0},
+           {2061.9592f, -2989.3997f, 0},
+           {2061.5554f, -2985.9224f, 0}},
+          {{2061.5793f, -2989.4023f, 0},
+           {2063.9993f, -2989.3857f, 0},
+           {2061.5767f, -2989.0222f, 0}}},
+         {{2061.57601, -2989.38965}}},
+    };
+    for (const auto& [contours, samples] : walls) {
+        EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
+    }
 }
 
 TEST(ContourSet, AFarEndThatRoundingPutsBesideAnEdgeIsNoCrossing) {
