@@ -925,6 +925,21 @@ TEST(ContourSet, AnEdgeThatCrossesANearlyLevelOneJustBelowItsCornerCrossesItTher
                                        {{5.58000017, 12.375}}));
 }
 
+TEST(ContourSet, EdgesFromACornerThatACrossingRoundsOntoCrossTheEdgeFromTheCrossingThere) {
+    // Thin triangles of a plan a few thousand units out: a nearly level edge and a steep one
+    // cross at a place that rounds onto the lower corner of another triangle. From there the
+    // nearly level edge lies off its line, which passes the corner's level far behind the corner,
+    // and runs between the corner's two edges: it crosses the nearly level one of them at the
+    // corner, not at its line's place on the level behind where both begin.
+    const Polygons contours{
+        {{2276.4114f, 4730, 0}, {2276.4136f, 4729.642f, 0}, {2281, 4729.698f, 0}},
+        {{2276, 4730, 0}, {2276, 4727, 0}, {2277, 4730, 0}},
+        {{2274, 4729.6104f, 0}, {2278, 4729.658f, 0}, {2278, 4730, 0}},
+        {{2274, 4729.6104f, 0}, {2276.5938f, 4729.6445f, 0}, {2277, 4730, 0}},
+        {{2276.4114f, 4729.8223f, 0}, {2276.4502f, 4726.7925f, 0}, {2277, 4730, 0}}};
+    EXPECT_TRUE(covers_as_its_rules_at(contours, {{2276.41146, 4729.70231}}));
+}
+
 TEST(ContourSet, AnEdgeThatARunPassesAcrossIsCutOnTheRun) {
     // A nearly level edge crosses a steep one at a place rounded onto the level of a bottom run
     // above it, and lies along that level from there to its far end beyond the run's end: the

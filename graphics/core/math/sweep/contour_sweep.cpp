@@ -504,11 +504,17 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
     // Edges that rise from one place in the wrong order, whose lines meet a float step below it
     // or just above it, rounded onto its level, cross at that place: a point on either line at
     // that level lies a float step aside, where the edges would cross again on their way back.
+    // So do they where the lines meet further below but the point on the line at that level lies
+    // back behind where one of the edges begins: an edge from a crossing rounded onto the place
+    // lies off its nearly level line, which passes the level far aside, and a point behind the
+    // edge's lower end lies on neither edge as it stands.
+    const VL_Point aside = point_on(is_moved && right_is_steeper ? r : l, at_s);
+    const bool lies_behind = lies_past(&aside, b, a) || lies_past(&aside, d, c);
     const bool rounds_onto_level = lines_meet_at < level || float(lines_meet_at) == float(level);
     const bool leave_one_place = *a == *c && rounds_onto_level &&
-                                 meet_at_level_of(lines_meet_at, a) && s(b) > level &&
-                                 s(d) > level && !share_an_end(l, r);
-    const VL_Point x = leave_one_place ? *a : point_on(is_moved && right_is_steeper ? r : l, at_s);
+                                 (meet_at_level_of(lines_meet_at, a) || lies_behind) &&
+                                 s(b) > level && s(d) > level && !share_an_end(l, r);
+    const VL_Point x = leave_one_place ? *a : aside;
     // The crossing lies on both edges as they stand. Where rounding puts it at the level of an
     // edge's upper end but past that end along the level, the edge reaches its end first, and
     // the edges are checked again once it goes on from there. An edge that ends at a top goes
