@@ -700,6 +700,21 @@ TEST(ContourSet, AnEdgeThatPassesACrossingWithinRoundingGoesThroughIt) {
         {{{1, 5, 0}, {1, 0, 0}, {5, 2, 0}, {0, 2, 0}},
          {{0, 6, 0}, {1, 3, 0}, {0, 5, 0}},
          {{0, 1.9999999f, 0}, {5, 2, 0}, {4, 2.0000005f, 0}}},
+        // Nor where the edge's line lies a float step across from a crossing at its level: the
+        // crossing's place is rounded to the nearest float. At 1e7, where a float step is a unit,
+        // an upright edge a unit beside a crossing and an edge two units from it were taken in,
+        // and the large triangle around the contours lost its area.
+        {{{10000003, 10000000, 0}, {10000003, 10000003, 0}, {10000004, 10000002, 0}},
+         {{10000000, 10000002, 0},
+          {10000001, 10000002, 0},
+          {10000001, 10000000, 0},
+          {10000004, 10000000, 0}},
+         {{10000004, 10000001, 0},
+          {10000001, 10000002, 0},
+          {10000002, 10000003, 0},
+          {10000007, 9999998, 0},
+          {10000001, 10000001, 0}},
+         {{20000000, -20000000, 0}, {20000000, 20000000, 0}, {-20000000, 20000000, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
     // Walls of a plan drawn one by one, far out, where thin triangles meet nearly at one place.

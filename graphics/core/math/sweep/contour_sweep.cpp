@@ -1326,16 +1326,17 @@ double Contour_Sweep::worked_out_precision(const Line& one, const Line& other) c
 
 bool Contour_Sweep::lies_within_rounding_of(const Line& own, const VL_Point* x,
                                             const Line& one, const Line& other) const {
-    // A crossing lies across the sweep where its lines meet, to a float step, and at their
-    // meeting level rounded to the nearest float: a line that passes through the place where
-    // they meet lies, at the crossing's level, within a float step and its slope times half a
-    // float step of the level from it. Where the lines meet is worked out from their ends, so
-    // near zero it holds only to the precision of the ends' size.
+    // A crossing lies across the sweep where its lines meet and at their meeting level, each
+    // rounded to the nearest float: a line that passes through the place where they meet lies,
+    // at the crossing's level, within half a float step and its slope times half a float step
+    // of the level from it; a line a whole float step across lies beside the crossing. Where
+    // the lines meet is worked out from their ends, so near zero it holds only to the precision
+    // of the ends' size.
     const double worked_out =
         std::max(worked_out_precision(own, one), worked_out_precision(own, other));
     const double slope = std::abs((m(own.to) - m(own.from)) / (s(own.to) - s(own.from)));
     const double level_step = float_step_at(s(x)) + worked_out;
-    const double rounding = float_step_at(m(x)) + worked_out + slope * level_step / 2;
+    const double rounding = float_step_at(m(x)) / 2 + worked_out + slope * level_step / 2;
     const VL_Point own_point = point_on(own, s(x));
     return std::abs(m(&own_point) - m(x)) <= rounding;
 }
