@@ -740,6 +740,14 @@ TEST(ContourSet, AnEdgeThatPassesACrossingWithinRoundingGoesThroughIt) {
            {2063.9993f, -2989.3857f, 0},
            {2061.5767f, -2989.0222f, 0}}},
          {{2061.57601, -2989.38965}}},
+        // Walls at survey coordinates, where floats lie a sixteenth apart, meeting at the corner
+        // of a thin wall: a crossing took in the edge of a wall a float step from it.
+        {{{{649723.6f, 187763.34f, 0}, {649723.6f, 187763.44f, 0}, {649726.56f, 187763.6f, 0}},
+          {{649725.4f, 187763.53f, 0}, {649725.4f, 187763.44f, 0}, {649719.56f, 187763.14f, 0}},
+          {{649723.9f, 187759.92f, 0}, {649723.7f, 187763.44f, 0}, {649723.6f, 187763.44f, 0}},
+          {{649723.7f, 187763.36f, 0}, {649723.7f, 187763.44f, 0}, {649721.94f, 187763.34f, 0}},
+          {{649719.44f, 187762.98f, 0}, {649719.8f, 187763.02f, 0}, {649719.6f, 187767.08f, 0}}},
+         {{649719.626, 187763.297}}},
     };
     for (const auto& [contours, samples] : walls) {
         EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
