@@ -1271,12 +1271,8 @@ bool Contour_Sweep::passes_through(const Active_Edge* edge, const VL_Point* x) c
     const Line& other = found->second[1];
     const double one_m = m(one.to) - m(one.from);
     const double one_s = s(one.to) - s(one.from);
-    const double other_m = m(other.to) - m(other.from);
-    const double other_s = s(other.to) - s(other.from);
-    const double determinant = one_m * other_s - one_s * other_m;
+    const auto [determinant, along] = meeting_of(one, other);
     if (determinant == 0) return false;
-    const double along =
-        (m(other.from) - m(one.from)) * other_s - (s(other.from) - s(one.from)) * other_m;
     // A crossing taken at the level where its edges begin, below where their lines meet, lies
     // apart from that meeting: no other line passes through it by passing through the meeting.
     if (!meet_at_level_of(s(one.from) + one_s * along / determinant, x)) return false;
@@ -1288,8 +1284,8 @@ bool Contour_Sweep::passes_through(const Active_Edge* edge, const VL_Point* x) c
     return lies_within_rounding_of(own, x, one, other);
 }
 
-bool Contour_Sweep::passes_along_level(const Active_Edge* edge, const Line& own,
-                                       const VL_Point* x, const std::vector<Line>& lines) const {
+bool Contour_Sweep::passes_along_level(const Active_Edge* edge, const Line& own, const VL_Point* x,
+                                       const std::vector<Line>& lines) const {
     // An edge that leaves a place at the crossing's level, short of the crossing along it, lies
     // along that level: the places where its nearly level line crosses others just above round
     // onto it. It passes through the crossing where it meets one of the crossing's lines at a
@@ -1302,12 +1298,8 @@ bool Contour_Sweep::passes_along_level(const Active_Edge* edge, const Line& own,
     const double own_m = m(own.to) - m(own.from);
     const double own_s = s(own.to) - s(own.from);
     const auto meets_at_crossing = [&](const Line& line) {
-        const double line_m = m(line.to) - m(line.from);
-        const double line_s = s(line.to) - s(line.from);
-        const double determinant = own_m * line_s - own_s * line_m;
+        const auto [determinant, along] = meeting_of(own, line);
         if (determinant == 0) return false;
-        const double along =
-            (m(line.from) - m(own.from)) * line_s - (s(line.from) - s(own.from)) * line_m;
         const double t = along / determinant;
         const double meeting_m = m(own.from) + t * own_m;
         const double rounding = float_step_at(m(x)) + worked_out_precision(own, line);
@@ -1317,6 +1309,18 @@ bool Contour_Sweep::passes_along_level(const Active_Edge* edge, const Line& own,
     return std::ranges::any_of(lines, meets_at_crossing);
 }
 
+Contour_Sweep::Line_Meeting Contour_Sweep::meeting_of(const Line& one, const Line& other) const {
+    const double one_m = m(one.to) - m(one.from);
+    const double one_s = s(one.to) - s(one.from);
+    const double other_m = m(other.to) - m(other.from);
+    const double other_s = s(other.to) - s(other.from);
+    Line_Meeting meeting;
+    meeting.determinant = one_m * other_s - one_s * other_m;
+    meeting.along =
+        (m(other.from) - m(one.from)) * other_s - (s(other.from) - s(one.from)) * other_m;
+    return meeting;
+}
+
 double Contour_Sweep::worked_out_precision(const Line& one, const Line& other) const {
     double size = 0;
     for (const VL_Point* end : {one.from, one.to, other.from, other.to})
@@ -1324,8 +1328,8 @@ double Contour_Sweep::worked_out_precision(const Line& one, const Line& other) c
     return size * working_precision;
 }
 
-bool Contour_Sweep::lies_within_rounding_of(const Line& own, const VL_Point* x,
-                                            const Line& one, const Line& other) const {
+bool Contour_Sweep::lies_within_rounding_of(const Line& own, const VL_Point* x, const Line& one,
+                                            const Line& other) const {
     // A crossing lies across the sweep where its lines meet and at their meeting level, each
     // rounded to the nearest float: a line that passes through the place where they meet lies,
     // at the crossing's level, within half a float step and its slope times half a float step

@@ -126,6 +126,13 @@ private:
     /// Whether an edge from a place at a crossing's level passes along the level through it.
     bool passes_along_level(const Active_Edge* edge, const Line& own, const VL_Point* x,
                             const std::vector<Line>& lines) const;
+    /// Where one line meets another: the determinant of their directions, and how far along
+    /// the first they meet, scaled by that determinant (zero determinant: parallel).
+    struct Line_Meeting {
+        double determinant;
+        double along;
+    };
+    Line_Meeting meeting_of(const Line& one, const Line& other) const;
     /// How closely the place where two lines meet holds, worked out from their ends.
     double worked_out_precision(const Line& one, const Line& other) const;
     /// Whether a line passes a crossing of two lines within what rounding of its place does.
