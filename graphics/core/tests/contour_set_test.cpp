@@ -512,6 +512,10 @@ TEST(ContourSet, CornersOnAGridCoverTheirArea) {
         // on its way to a crossing farther along the top's level with the top's other edge.
         {{{0, 2, 0}, {3, 2.0000002f, 0}, {2, 0, 0}, {0, 3, 0}},
          {{1, 2, 0}, {3, 2, 0}, {2, 2.0000002f, 0}, {2, 2, 0}, {2, 3, 0}}},
+        // The two edges up to a top whose run near zero is a hair wide cross just below it,
+        // each ending at the end of the run on the other's side: seen from their far ends, a
+        // few units away, both lines pass the run's level at zero.
+        {{{2, 0, 0}, {-6.123234e-17f, 1, 0}, {0, 1, 0}, {-2, -2, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
 

@@ -124,11 +124,20 @@ const Contour_Sweep::Line* Contour_Sweep::only_line_through(const std::vector<Li
 double Contour_Sweep::gap_between(const Line& left, const Line& right, double level) const {
     const double left_s = s(left.to) - s(left.from);
     const double right_s = s(right.to) - s(right.from);
-    const double left_m =
-        m(left.from) * left_s + (level - s(left.from)) * (m(left.to) - m(left.from));
-    const double right_m =
-        m(right.from) * right_s + (level - s(right.from)) * (m(right.to) - m(right.from));
+    const double left_m = scaled_minor_at(left, level);
+    const double right_m = scaled_minor_at(right, level);
     return right_m * left_s - left_m * right_s;
+}
+
+double Contour_Sweep::scaled_minor_at(const Line& line, double level) const {
+    // Measured from the nearer end, as a point on the line is: at the level of an end near zero
+    // the line is at that end, where a step from a far end would land a rounding of the far
+    // end's size away.
+    const double span = s(line.to) - s(line.from);
+    const double run = m(line.to) - m(line.from);
+    const bool is_nearer_from = level - s(line.from) <= s(line.to) - level;
+    const VL_Point* end = is_nearer_from ? line.from : line.to;
+    return m(end) * span + (level - s(end)) * run;
 }
 
 VL_Point Contour_Sweep::point_on(const Line& line, double level) const {

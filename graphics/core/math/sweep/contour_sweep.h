@@ -52,6 +52,8 @@ private:
     VL_Point point_on(const Line& line, double level) const;
     /// Positive where the right line lies right of the left one at a sweep coordinate.
     double gap_between(const Line& left, const Line& right, double level) const;
+    /// Where a line passes a sweep coordinate across the sweep, times its length in the sweep.
+    double scaled_minor_at(const Line& line, double level) const;
 
     // Predicates on the projection.
     double s(const VL_Point* point) const { return VD_Coordinate(*point, m_context.sweep_axis); }
