@@ -29,10 +29,13 @@ public:
             rank.flags |= VL_Polygon_Rank::complex;
         }
         if (turn == VL_Vector_D{}) return;
-        if (turn.dot(m_turn) < 0) rank.flags |= VL_Polygon_Rank::concave;
+        if (turn.dot(m_turn) < 0 || turn.dot(m_widest_turn) < 0) {
+            rank.flags |= VL_Polygon_Rank::concave;
+        }
         m_direction = direction;
         m_signs = signs;
         m_turn = turn;
+        if (turn.dot(turn) > m_widest_turn.dot(m_widest_turn)) m_widest_turn = turn;
     }
 
     VL_Polygon_Rank rank;
@@ -50,6 +53,10 @@ private:
     VL_Vector_D m_direction;
     Signs m_signs;
     VL_Vector_D m_turn{};
+    // Where the points lie a hair out of one plane, a turn between edges all but in line can stand
+    // across that plane and so say nothing of the way the next turn goes; the widest turn so far
+    // stands along the plane's normal, and a turn against it goes the other way.
+    VL_Vector_D m_widest_turn{};
     int m_reversals = 0;
 };
 

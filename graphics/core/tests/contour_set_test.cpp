@@ -1697,6 +1697,15 @@ TEST(PolygonRank, TellsConvexFromConcaveAndWound) {
         // Its one turn the other way is onto the first edge with length.
         {{{4, 5, 0}, {2, 6, 0}, {6, 1, 0}, {6, 5, 0}, {5, 4, 0}, {5, 0, 0}, {5, 0, 0}},
          VL_Polygon_Rank::concave},
+        // A hair out of the plane y = 0, the turn between the edges along x = 1.5 stands across
+        // that plane; the turn after it still goes the other way. The hair turns the edges' y
+        // back and forth.
+        {{{2.5f, 0, 3},
+          {1.5f, -4.7683716e-7f, 0},
+          {1.5f, 0, 0.49999985f},
+          {1.5f, 0, 1},
+          {0.5f, 0, 0}},
+         VL_Polygon_Rank::concave | VL_Polygon_Rank::complex},
     };
     for (const auto& [polygon, flags] : cases) {
         EXPECT_EQ(VD_Rank_Polygon(int(polygon.size()), polygon.data()).flags, flags)
@@ -1919,6 +1928,43 @@ TEST(Face, IsProjectedAlongItsNormalOrItsLeastExtent) {
     }
     EXPECT_EQ(triangles.size(), 4u);
     EXPECT_NEAR(area_of(triangles), 3 * std::numbers::sqrt2 / 2, 1e-6);
+}
+
+TEST(Face, AFaceAHairOutOfItsPlaneIsCoveredOnce) {
+    // Three corners on one line, one of them a float step or so off the face's plane.
+    const struct {
+        Polygon loop;
+        double area;
+    } cases[] = {
+        {{{1.2500005f, -1.25f, 1.5308085e-16f},
+          {0.75f, -0.25f, 3.061617e-17f},
+          {0.75f, -0.5f, 6.123234e-17f},
+          {0.75f, -0.75f, 9.184851e-17f},
+          {0.5f, -0.75f, 9.184851e-17f}},
+         0.1875},
+        {{{2.5f, 0, 3},
+          {1.5f, -4.7683716e-7f, 0},
+          {1.5f, 0, 0.49999985f},
+          {1.5f, 0, 1},
+          {0.5f, 0, 0}},
+         1},
+    };
+    const VL_Vector none{0, 0, 0};
+    for (const auto& [loop, area] : cases) {
+        const auto [points, face] = face_of({loop});
+        VL_Vector_D twice_the_sum{};
+        double twice_the_area = 0;
+        for (const auto& [flag, a, b, c] : cut_face(points, face, &none)) {
+            const VL_Point& corner = points[a];
+            const VL_Vector_D twice =
+                (points[b] - corner).as<double>().cross((points[c] - corner).as<double>());
+            twice_the_sum = twice_the_sum + twice;
+            twice_the_area += twice.length();
+        }
+        // Triangles that all wind one way and cover the face once.
+        EXPECT_NEAR(twice_the_sum.length(), twice_the_area, 1e-6) << loop[0].x;
+        EXPECT_NEAR(twice_the_area / 2, area, 1e-6) << loop[0].x;
+    }
 }
 
 TEST(Face, ATriangleAndAConvexQuadTakeTheirShortCut) {
