@@ -516,6 +516,10 @@ TEST(ContourSet, CornersOnAGridCoverTheirArea) {
         // each ending at the end of the run on the other's side: seen from their far ends, a
         // few units away, both lines pass the run's level at zero.
         {{{2, 0, 0}, {-6.123234e-17f, 1, 0}, {0, 1, 0}, {-2, -2, 0}}},
+        // A thin triangle from a corner units away up to a run near zero a hair wide, which
+        // another triangle's edge crosses: the edges from the bottom lie in the order of their
+        // upper ends, though products rounded to doubles take them for one direction.
+        {{{0, 2, 0}, {6.123234e-17f, 2, 0}, {-2, 1, 0}}, {{-2, 2, 0}, {1, 2, 0}, {-1, 1, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
 

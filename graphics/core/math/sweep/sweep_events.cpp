@@ -4,6 +4,7 @@
 #include <span>
 
 #include "graphics/core/math/contour_set.h"
+#include "graphics/core/math/sweep/exact_turn.h"
 #include "graphics/core/math/sweep/sweep_context.h"
 
 namespace {
@@ -102,11 +103,13 @@ private:
         if (event.kind == Event_Top || event.kind == Event_Bottom) {
             const VL_Point* v = event.vertex;
             const VL_Point* e = event.run_end;
-            const double left = (double(s(event.end_neighbour)) - s(e)) *
-                                (double(m(event.vertex_neighbour)) - m(v));
-            const double right = (double(s(event.vertex_neighbour)) - s(v)) *
-                                 (double(m(event.end_neighbour)) - m(e));
-            const bool is_reversed = event.kind == Event_Top ? left < right : left > right;
+            const VL_Point* before = event.vertex_neighbour;
+            const VL_Point* after = event.end_neighbour;
+            // Exactly: two edges from a corner units away to neighbours near zero a hair apart
+            // lie in the order of the neighbours, which rounded products would take for equal.
+            const int turn = exact_sign_of({s(after), s(e)}, {m(before), m(v)}, {s(before), s(v)},
+                                           {m(after), m(e)});
+            const bool is_reversed = event.kind == Event_Top ? turn < 0 : turn > 0;
             if (is_reversed) swap_ends(event);
             return;
         }
