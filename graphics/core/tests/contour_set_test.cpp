@@ -1307,6 +1307,16 @@ TEST(ContourSet, UnwoundContoursBoundTheNonZeroArea) {
          {{17.997099f, -46.997097f, 0}, {20, -45, 0}, {16, -41, 0}},
          {{3, -18, 0}, {11395, 11374, 0}, {11435, 11334, 0}},
          {{15, 26, 0}, {17054, 17065, 0}, {17094, 17025, 0}}},
+        // A flat triangle three thousandths beside a long diagonal's line runs across the end
+        // of another contour's edge on that line, and a short triangle's edge runs between the
+        // two to where both are cut: the pieces from that end lie on one segment, and the ray
+        // from the middle of the flat one's would pass the short triangle's edge before the
+        // diagonal's piece and read the windings of the wrong side of it.
+        {{{-21, 45, 0}, {4728, 4794, 0}, {4688, 4834, 0}},
+         {{4726.0034f, 4791.9966f, 0}, {4728.0034f, 4793.9966f, 0}, {4729.0034f, 4794.9966f, 0}},
+         {{4727, 4793, 0}, {4729, 4794.9995f, 0}, {4726, 4798, 0}},
+         {{-30, 46, 0}, {5456, 46, 0}, {5456, 86, 0}},
+         {{-47, 19, 0}, {9166, 9232, 0}, {9126, 9272, 0}}},
         // Thin walls drawn one by one that overlap, with a triangle off to one side that widens
         // the set's box: crossings a float step or two apart near a wall's corner cut a piece
         // that lies on the line of the longer piece it ends at, to that piece's rounding, but

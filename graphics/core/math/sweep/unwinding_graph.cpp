@@ -807,6 +807,60 @@ void Unwinding_Graph::classify() {
                     : sides.beyond == 0 && sides.before != 0 ? -1
                                                              : 0;
     }
+    drop_unpaired_segments();
+}
+
+void Unwinding_Graph::drop_unpaired_segments() {
+    const Place_Names place_of = places_of_nodes();
+    std::vector<Unwind_Edge*> segments;
+    std::unordered_set<const Unwind_Edge*> listed;
+    for (Unwind_Edge& edge : m_edges) {
+        if (!listed.insert(&edge).second) continue;
+        for (const Unwind_Edge* member = edge.parallel_next; member != &edge;
+             member = member->parallel_next) {
+            listed.insert(member);
+        }
+        segments.push_back(&edge);
+    }
+    std::unordered_map<const Unwind_Node*, int> kept_at_place;
+    for (const Unwind_Edge* segment : segments) {
+        if (!is_segment_kept(segment)) continue;
+        ++kept_at_place[place_of.at(segment->from)];
+        ++kept_at_place[place_of.at(segment->to)];
+    }
+    const auto is_odd_at = [&](const Unwind_Node* node) {
+        return kept_at_place[place_of.at(node)] % 2 != 0;
+    };
+    for (Unwind_Edge* segment : segments) {
+        if (!is_segment_kept(segment) || !has_dropped_edge(segment)) continue;
+        if (place_of.at(segment->from) == place_of.at(segment->to)) continue;
+        if (!is_odd_at(segment->from) || !is_odd_at(segment->to)) continue;
+        Unwind_Edge* member = segment;
+        do {
+            member->keep = 0;
+            member = member->parallel_next;
+        } while (member != segment);
+        --kept_at_place[place_of.at(segment->from)];
+        --kept_at_place[place_of.at(segment->to)];
+    }
+}
+
+bool Unwinding_Graph::is_segment_kept(const Unwind_Edge* edge) {
+    const Unwind_Edge* member = edge;
+    do {
+        if (member->keep != 0) return true;
+        member = member->parallel_next;
+    } while (member != edge);
+    return false;
+}
+
+bool Unwinding_Graph::has_dropped_edge(const Unwind_Edge* edge) {
+    const Unwind_Edge* member = edge;
+    do {
+        if (member->keep == 0) return true;
+        member = member->parallel_next;
+    } while (member != edge);
+    return false;
 }
 
 bool Unwinding_Graph::rises(const Unwind_Edge* edge, bool is_across) const {

@@ -184,6 +184,16 @@ private:
     /// How far the line of the edge's ray passes from the nodes of the places at its ends; none
     /// where it passes between them.
     double ray_margin(const Unwind_Edge* edge) const;
+    /// Drops each segment whose edges disagree on whether to keep it, where an odd number of
+    /// kept segments meet at both of its places: its edges lie a little apart, an edge that ends
+    /// at one of those places runs between them, and their rays read the windings on either side
+    /// of that edge. The kept edges bound the area only where an even number meet at each place,
+    /// and the segment kept would leave a boundary that ends at both.
+    void drop_unpaired_segments();
+    /// Whether an edge of the edge's segment is kept.
+    static bool is_segment_kept(const Unwind_Edge* edge);
+    /// Whether an edge of the edge's segment is dropped.
+    static bool has_dropped_edge(const Unwind_Edge* edge);
 
     /// Whether the edge runs mainly across the sweep, rather than along it.
     bool runs_across(const Unwind_Edge* edge) const;
