@@ -1331,6 +1331,16 @@ TEST(ContourSet, UnwoundContoursBoundTheNonZeroArea) {
          {{1142.6349f, -2890, 0}, {1142.7338f, -2889.7637f, 0}, {1143.0948f, -2887.4417f, 0}},
          {{1142, -2887, 0}, {1142.3384f, -2887.4253f, 0}, {1145.698f, -2887.9475f, 0}},
          {{1144, -2880, 0}, {1140, -2879, 0}, {1140, -2879, 0}}},
+        // Two walls on nearly one line, a corner of one a millionth beside the other's edge,
+        // crossed at one place by two more walls on nearly one line: a piece a few millionths
+        // long between two crossings there, one end at the edge's end, lies along the edge to
+        // rounding, and the edge, cut at the piece's other end beside its line, turned so that
+        // the corner beside it changed sides, though the edge to that corner did not cross it.
+        {{{831, -1364, 0}, {830.55194f, -1362.9481f, 0}, {831.23517f, -1364.1471f, 0}},
+         {{833, -1354, 0}, {834, -1354, 0}, {834, -1354, 0}},
+         {{830.9146f, -1364.0592f, 0}, {833, -1363, 0}, {832.5133f, -1363.1483f, 0}},
+         {{831, -1364.1676f, 0}, {831.16656f, -1363.9156f, 0}, {827.8302f, -1365.8168f, 0}},
+         {{831, -1364.2362f, 0}, {831.23517f, -1364.1471f, 0}, {828.5864f, -1359.4988f, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(bounds_the_non_zero_area(contours));
 

@@ -713,13 +713,31 @@ void Unwinding_Graph::cut_at_ends(Unwind_Edge* edge, const Unwind_Edge* other, c
         } else if (end.parameter < before_end && spans_one_place(edge)) {
             join_nodes(edge->from, end.node);
         } else if (end.parameter < before_end) {
-            Unwind_Node* cut = split_edge(edge, end.node->point);
-            join_nodes(cut, end.node);
-            pieces.push_back(cut->out);
+            cut_at_end(edge, other, end.node, pieces);
         } else if (end.parameter <= past_end && is_near(end.node, edge->to)) {
             join_nodes(edge->to, end.node);
         }
     }
+}
+
+void Unwinding_Graph::cut_at_end(Unwind_Edge* edge, const Unwind_Edge* other, Unwind_Node* end,
+                                 std::vector<Unwind_Edge*>& pieces) {
+    // An edge whose ends lie within rounding of each other lies at a point. Where its other end
+    // lies at one of this edge's ends, so does this one: cut here, beside the line, the edge
+    // would turn, and a corner just beside it could change sides of it.
+    const Unwind_Node* other_end = end == other->from ? other->to : other->from;
+    if (within_rounding(end->point, other_end->point, edge)) {
+        for (Unwind_Node* edge_end : {edge->from, edge->to}) {
+            if (coincide(other_end, edge_end) ||
+                within_rounding(other_end->point, edge_end->point, edge)) {
+                join_nodes(edge_end, end);
+                return;
+            }
+        }
+    }
+    Unwind_Node* cut = split_edge(edge, end->point);
+    join_nodes(cut, end);
+    pieces.push_back(cut->out);
 }
 
 void Unwinding_Graph::join_parallel_pieces(const std::vector<Unwind_Edge*>& u_pieces,

@@ -159,6 +159,10 @@ private:
     /// Cuts the edge where the other edge's ends fall inside it, measured along a direction.
     void cut_at_ends(Unwind_Edge* edge, const Unwind_Edge* other, const Place& along,
                      std::vector<Unwind_Edge*>& pieces);
+    /// Cuts the edge at an end of the other edge that falls inside it, unless the other edge lies
+    /// within rounding of a point at one of the edge's ends, and joins the end to the edge there.
+    void cut_at_end(Unwind_Edge* edge, const Unwind_Edge* other, Unwind_Node* end,
+                    std::vector<Unwind_Edge*>& pieces);
     void join_parallel_pieces(const std::vector<Unwind_Edge*>& u_pieces,
                               const std::vector<Unwind_Edge*>& v_pieces);
 
