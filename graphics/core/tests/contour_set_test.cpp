@@ -520,6 +520,10 @@ TEST(ContourSet, CornersOnAGridCoverTheirArea) {
         // another triangle's edge crosses: the edges from the bottom lie in the order of their
         // upper ends, though products rounded to doubles take them for one direction.
         {{{0, 2, 0}, {6.123234e-17f, 2, 0}, {-2, 1, 0}}, {{-2, 2, 0}, {1, 2, 0}, {-1, 1, 0}}},
+        // The same at a corner where one contour goes on and another starts: the edge that goes
+        // on up to the hair-wide run and the other contour's edge up to the run's far end.
+        {{{0, 2, 0}, {-1.8369703e-16f, 2, 0}, {2, 0, 0}, {2, -2, 0}},
+         {{2, 0, 0}, {2, 2, 0}, {0, 2, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "graphics/core/math/sweep/exact_turn.h"
+
 namespace {
 
 /// Rounding can make crossings beget crossings; past this many for each event the sweep stops.
@@ -1157,7 +1159,7 @@ void Contour_Sweep::regular(const Sweep_Event& event) {
         const VL_Point* h = f->upper();
         const VL_Point* g = t->chain()->point;
         const VL_Point* o = t->upper();
-        if (!((s(next) - s(h)) * (m(o) - m(g)) > (m(next) - m(h)) * (s(o) - s(g)))) break;
+        if (turn_sign(h, next, g, o) <= 0) break;
         set_upper(t, h);
         set_upper(f, o);
         m_changed.push_back(f);
@@ -1168,7 +1170,7 @@ void Contour_Sweep::regular(const Sweep_Event& event) {
         const VL_Point* l = f->upper();
         const VL_Point* h = u->chain()->point;
         const VL_Point* w = u->upper();
-        if (!((m(next) - m(l)) * (s(w) - s(h)) > (s(next) - s(l)) * (m(w) - m(h)))) break;
+        if (turn_sign(l, next, h, w) >= 0) break;
         set_upper(u, l);
         set_upper(f, w);
         m_changed.push_back(f);
@@ -1178,6 +1180,20 @@ void Contour_Sweep::regular(const Sweep_Event& event) {
     set_upper(f, next);
     check_crossings(f);
     for (Active_Edge* edge : m_changed) check_crossings(edge);
+}
+
+int Contour_Sweep::turn_sign(const VL_Point* one_from, const VL_Point* one_to,
+                             const VL_Point* other_from, const VL_Point* other_to) const {
+    // Exactly: edges from one place units away to places near zero a hair apart lie in the
+    // order of those places, which products rounded to doubles take for one direction.
+    const auto along = [&](const VL_Point* to, const VL_Point* from) {
+        return Float_Difference{float(s(to)), float(s(from))};
+    };
+    const auto across = [&](const VL_Point* to, const VL_Point* from) {
+        return Float_Difference{float(m(to)), float(m(from))};
+    };
+    return exact_sign_of(along(one_to, one_from), across(other_to, other_from),
+                         across(one_to, one_from), along(other_to, other_from));
 }
 
 bool Contour_Sweep::crossing(const Sweep_Event& event) {

@@ -118,6 +118,10 @@ private:
     void run_rising_left(const Sweep_Event& event);
     void run_rising_right(const Sweep_Event& event);
     void regular(const Sweep_Event& event);
+    /// The sign, worked out exactly, of the turn from one direction to another: positive where
+    /// the second points right of the first, seen along the sweep.
+    int turn_sign(const VL_Point* one_from, const VL_Point* one_to, const VL_Point* other_from,
+                  const VL_Point* other_to) const;
     bool crossing(const Sweep_Event& event);
     /// The open edges around the first that meet a crossing, with those between them that leave
     /// from it and every one between two that end there.
