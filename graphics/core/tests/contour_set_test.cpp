@@ -1321,6 +1321,23 @@ TEST(ContourSet, UnwoundContoursBoundTheNonZeroArea) {
          {{4727, 4793, 0}, {4729, 4794.9995f, 0}, {4726, 4798, 0}},
          {{-30, 46, 0}, {5456, 46, 0}, {5456, 86, 0}},
          {{-47, 19, 0}, {9166, 9232, 0}, {9126, 9272, 0}}},
+        // A piece two thousandths long, cut where a nearly level edge crosses a triangle's side
+        // just above the triangle's corner, lies on the line of a long edge that ends at that
+        // corner, to that edge's length: the two share one segment, kept, though no other kept
+        // edge meets it at the corner.
+        {{{7, 17, 0}, {1663, 17, 0}, {1663, -23, 0}},
+         {{7, 17, 0}, {9, 17, 0}, {9, 18, 0}},
+         {{6, 17, 0}, {7.5f, 17.001326f, 0}, {8, 21, 0}},
+         {{-34, 25, 0}, {6168, 25, 0}, {6168, -15, 0}}},
+        // A flat triangle beside a long diagonal's start, with a triangle's corner on its line:
+        // the flat triangle's two edges are cut at different places, one at the diagonal's
+        // start and one at that corner, and part; the piece between the flat triangle's corner
+        // and the other triangle's is kept alone between two places where odd numbers of kept
+        // edges meet.
+        {{{-39, -14, 0}, {6138, 6163, 0}, {6098, 6203, 0}},
+         {{-39.998764f, -15.001235f, 0}, {-37.998764f, -13.001235f, 0}, {-33.998764f, -9.001235f, 0}},
+         {{-40, -16, 0}, {-38.498764f, -13.501235f, 0}, {-36, -12, 0}},
+         {{31, 39, 0}, {18068, 18076, 0}, {18028, 18116, 0}}},
         // Thin walls drawn one by one that overlap, with a triangle off to one side that widens
         // the set's box: crossings a float step or two apart near a wall's corner cut a piece
         // that lies on the line of the longer piece it ends at, to that piece's rounding, but

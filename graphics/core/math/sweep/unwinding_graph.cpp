@@ -849,19 +849,28 @@ void Unwinding_Graph::drop_unpaired_segments() {
     const auto is_odd_at = [&](const Unwind_Node* node) {
         return kept_at_place[place_of.at(node)] % 2 != 0;
     };
-    for (Unwind_Edge* segment : segments) {
-        if (!is_segment_kept(segment) || !has_dropped_edge(segment)) continue;
-        if (place_of.at(segment->from) == place_of.at(segment->to)) continue;
-        if (!is_odd_at(segment->from) || !is_odd_at(segment->to)) continue;
-        Unwind_Edge* member = segment;
-        do {
-            member->keep = 0;
-            member = member->parallel_next;
-        } while (member != segment);
-        --kept_at_place[place_of.at(segment->from)];
-        --kept_at_place[place_of.at(segment->to)];
+    // Segments whose edges disagree first: the rays of some of their edges surely misread them.
+    for (const bool only_disagreeing : {true, false}) {
+        for (Unwind_Edge* segment : segments) {
+            if (!is_segment_kept(segment)) continue;
+            if (only_disagreeing && !has_dropped_edge(segment)) continue;
+            if (!is_odd_at(segment->from) || !is_odd_at(segment->to)) continue;
+            if (place_of.at(segment->from) == place_of.at(segment->to)) continue;
+            drop_segment(segment);
+            --kept_at_place[place_of.at(segment->from)];
+            --kept_at_place[place_of.at(segment->to)];
+        }
     }
 }
+
+void Unwinding_Graph::drop_segment(Unwind_Edge* edge) {
+    Unwind_Edge* member = edge;
+    do {
+        member->keep = 0;
+        member = member->parallel_next;
+    } while (member != edge);
+}
+
 
 bool Unwinding_Graph::is_segment_kept(const Unwind_Edge* edge) {
     const Unwind_Edge* member = edge;

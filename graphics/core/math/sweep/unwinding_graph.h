@@ -188,12 +188,16 @@ private:
     /// How far the line of the edge's ray passes from the nodes of the places at its ends; none
     /// where it passes between them.
     double ray_margin(const Unwind_Edge* edge) const;
-    /// Drops each segment whose edges disagree on whether to keep it, where an odd number of
-    /// kept segments meet at both of its places: its edges lie a little apart, an edge that ends
-    /// at one of those places runs between them, and their rays read the windings on either side
-    /// of that edge. The kept edges bound the area only where an even number meet at each place,
-    /// and the segment kept would leave a boundary that ends at both.
+    /// Drops each kept segment where an odd number of kept segments meet at both of its places:
+    /// the kept edges bound the area only where an even number meet at each place, and with it
+    /// the boundary would end at both. First those whose edges disagree on whether to keep them:
+    /// their edges lie a little apart, an edge that ends at one of those places runs between
+    /// them, and their rays read the windings on either side of that edge. Then any other: a
+    /// piece a few thousandths long that the line of a long edge holds within its allowance is
+    /// taken onto that edge, and its corner moves, or a flat contour's two edges are cut at
+    /// different places and part; the pieces so moved bound next to no area.
     void drop_unpaired_segments();
+    static void drop_segment(Unwind_Edge* edge);
     /// Whether an edge of the edge's segment is kept.
     static bool is_segment_kept(const Unwind_Edge* edge);
     /// Whether an edge of the edge's segment is dropped.
