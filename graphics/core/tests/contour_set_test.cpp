@@ -1335,7 +1335,9 @@ TEST(ContourSet, UnwoundContoursBoundTheNonZeroArea) {
         // and the other triangle's is kept alone between two places where odd numbers of kept
         // edges meet.
         {{{-39, -14, 0}, {6138, 6163, 0}, {6098, 6203, 0}},
-         {{-39.998764f, -15.001235f, 0}, {-37.998764f, -13.001235f, 0}, {-33.998764f, -9.001235f, 0}},
+         {{-39.998764f, -15.001235f, 0},
+          {-37.998764f, -13.001235f, 0},
+          {-33.998764f, -9.001235f, 0}},
          {{-40, -16, 0}, {-38.498764f, -13.501235f, 0}, {-36, -12, 0}},
          {{31, 39, 0}, {18068, 18076, 0}, {18028, 18116, 0}}},
         // Thin walls drawn one by one that overlap, with a triangle off to one side that widens

@@ -871,7 +871,6 @@ void Unwinding_Graph::drop_segment(Unwind_Edge* edge) {
     } while (member != edge);
 }
 
-
 bool Unwinding_Graph::is_segment_kept(const Unwind_Edge* edge) {
     const Unwind_Edge* member = edge;
     do {
