@@ -524,6 +524,10 @@ TEST(ContourSet, CornersOnAGridCoverTheirArea) {
         // on up to the hair-wide run and the other contour's edge up to the run's far end.
         {{{0, 2, 0}, {-1.8369703e-16f, 2, 0}, {2, 0, 0}, {2, -2, 0}},
          {{2, 0, 0}, {2, 2, 0}, {0, 2, 0}}},
+        // And at a bottom run that starts at another contour's bottom: its edge from there goes
+        // in left of the other contour's edge up to a place a hair right of its own upper end.
+        {{{-1.2246469e-16f, 2, 0}, {-1.8369703e-16f, 2, 0}, {2, 0, 0}, {-2, -1, 0}},
+         {{0, -1, 0}, {-2, -1, 0}, {-1.8369703e-16f, 2, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
 

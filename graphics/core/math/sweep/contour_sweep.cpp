@@ -249,21 +249,20 @@ bool Contour_Sweep::is_left_of_edge(const Active_Edge* edge, const VL_Point* p, 
     const VL_Point* b = edge->upper();
     const VL_Point* a = edge->first_point() ? edge->first_point() : b;
     const Line line = line_of(edge);
-    const double run_m = m(line.to) - m(line.from);
-    const double run_s = s(line.to) - s(line.from);
-    const auto by_direction = [&] { return (s(q) - s(p)) * run_m > (m(q) - m(p)) * run_s; };
+    // Exactly: where p's edge and the line leave one place for places near zero a hair apart,
+    // rounded products would take them for one direction.
+    const auto turn = [&] { return turn_sign(p, q, line.from, line.to); };
     for (const VL_Point* end : {a, b}) {
         if (s(p) != s(end)) continue;
         if (m(p) != m(end)) return m(p) < m(end);
-        return tolerant || by_direction();
+        return tolerant || turn() > 0;
     }
     // Exact for points on a grid: a point on the edge's line is judged by where its edge goes.
     const double side = side_of(line, p);
     if (side > 0) return true;
     if (side < 0) return false;
-    const double d1 = (s(q) - s(p)) * run_m;
-    const double d2 = (m(q) - m(p)) * run_s;
-    return d1 > d2 || (tolerant && d1 == d2);
+    const int direction = turn();
+    return direction > 0 || (tolerant && direction == 0);
 }
 
 const VL_Point* Contour_Sweep::point_at_level(const Active_Edge* edge, const Sweep_Event& event) {
