@@ -1368,6 +1368,20 @@ TEST(ContourSet, UnwoundContoursBoundTheNonZeroArea) {
          {{830.9146f, -1364.0592f, 0}, {833, -1363, 0}, {832.5133f, -1363.1483f, 0}},
          {{831, -1364.1676f, 0}, {831.16656f, -1363.9156f, 0}, {827.8302f, -1365.8168f, 0}},
          {{831, -1364.2362f, 0}, {831.23517f, -1364.1471f, 0}, {828.5864f, -1359.4988f, 0}}},
+        // A flat triangle along a triangle's edge, its corners a float step or so off that
+        // edge's line on either side of it: the two edges lie on each other's lines to the
+        // allowance, yet their ends at one side lie too far apart to be one place, and they
+        // cross halfway along, where neither has an end.
+        {{{5, 1, 0}, {5, 2, 0}, {0, 1, 0}},
+         {{5, 2, 0}, {5, 3, 0}, {4, 0, 0}},
+         {{4.0000014f, 2.3841858e-07f, 0}, {5, 2, 0}, {4.4999986f, 1, 0}}},
+        {{{2, 1, 0}, {1, 6, 0}, {0, 1, 0}},
+         {{4, 6, 0}, {3, 0, 0}, {0, 5, 0}, {6, 4, 0}},
+         {{4, 5, 0}, {2, 6, 0}, {1, 5, 0}},
+         {{4, 5.000002f, 0}, {2.000001f, 5.999998f, 0}, {1, 5, 0}}},
+        {{{3, 2, 0}, {2, 3, 0}, {3, 0, 0}, {0, 0, 0}},
+         {{3, 2.000001f, 0}, {2.3333333f, 2.6666675f, 0}, {2.3333323f, 2.6666663f, 0}},
+         {{3, 0, 0}, {0, 0, 0}, {2, 3, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(bounds_the_non_zero_area(contours));
 

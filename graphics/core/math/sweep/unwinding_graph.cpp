@@ -60,6 +60,10 @@ constexpr std::size_t most_reads_per_edge = 64;
 /// edge and of the sum moves the point by less than two double steps at the ends' size.
 constexpr double crossing_rounding = 8 * std::numeric_limits<double>::epsilon();
 constexpr double least_crossing_slack = std::numeric_limits<double>::min();
+/// Where an end lies beside a line through two others, worked out from points rounded in double
+/// precision, holds to this part of their size: pieces cut from one edge lie on its line only
+/// to that.
+constexpr double beside_rounding = 64 * std::numeric_limits<double>::epsilon();
 constexpr std::size_t most_cuts_per_edge = 64;
 constexpr std::size_t most_extra_cuts = 1024;
 
@@ -598,24 +602,17 @@ bool Unwinding_Graph::lies_on_line(const Place& p, const Place& from, const Plac
 }
 
 void Unwinding_Graph::examine(Unwind_Edge* u, Unwind_Edge* v) {
-    const Place uf = place(u->from);
-    const Place ut = place(u->to);
-    const Place vf = place(v->from);
-    const Place vt = place(v->to);
-    const double du_m = ut.m - uf.m;
-    const double du_s = ut.s - uf.s;
-    const double dv_m = vt.m - vf.m;
-    const double dv_s = vt.s - vf.s;
-    const double e_m = vf.m - uf.m;
-    const double e_s = vf.s - uf.s;
     if (are_collinear(u, v)) {
+        const std::size_t edges_before = m_edges.size();
         examine_collinear(u, v);
+        const bool is_settled = m_edges.size() != edges_before || is_parallel(u, v);
+        if (!is_settled) cut_where_beside_lines_cross(u, v);
         return;
     }
-    const double det = dv_m * du_s - dv_s * du_m;
-    if (det == 0) return;
-    const double t = (e_s * dv_m - e_m * dv_s) / det;
-    const double w = (du_m * e_s - du_s * e_m) / det;
+    const std::optional<Meeting> meeting = meeting_of(u, v);
+    if (!meeting) return;
+    const double t = meeting->along_u;
+    const double w = meeting->along_v;
     const auto meets = [](double p) { return -at_start <= p && p <= past_end; };
     if (!meets(t) || !meets(w)) return;
 
@@ -632,6 +629,64 @@ void Unwinding_Graph::examine(Unwind_Edge* u, Unwind_Edge* v) {
     Unwind_Node* on_u = node_on(u, t);
     Unwind_Node* on_v = node_on(v, w);
     join_nodes(on_u, on_v);
+}
+
+std::optional<Unwinding_Graph::Meeting> Unwinding_Graph::meeting_of(const Unwind_Edge* u,
+                                                                  const Unwind_Edge* v) const {
+    const Place uf = place(u->from);
+    const Place ut = place(u->to);
+    const Place vf = place(v->from);
+    const Place vt = place(v->to);
+    const double du_m = ut.m - uf.m;
+    const double du_s = ut.s - uf.s;
+    const double dv_m = vt.m - vf.m;
+    const double dv_s = vt.s - vf.s;
+    const double e_m = vf.m - uf.m;
+    const double e_s = vf.s - uf.s;
+    const double det = dv_m * du_s - dv_s * du_m;
+    if (det == 0) return std::nullopt;
+    return Meeting{(e_s * dv_m - e_m * dv_s) / det, (du_m * e_s - du_s * e_m) / det};
+}
+
+void Unwinding_Graph::cut_where_beside_lines_cross(Unwind_Edge* u, Unwind_Edge* v) {
+    if (spans_one_place(u) || spans_one_place(v)) return;
+    if (!ends_lie_across_line(u, v) || !ends_lie_across_line(v, u)) return;
+    const std::optional<Meeting> meeting = meeting_of(u, v);
+    if (!meeting) return;
+    const auto is_inside = [](double p) { return at_start < p && p < before_end; };
+    if (!is_inside(meeting->along_u) || !is_inside(meeting->along_v)) return;
+    const VL_Point_D x = along(u->from->point, u->to->point, meeting->along_u);
+    for (const Unwind_Edge* edge : {u, v}) {
+        if (within_rounding(x, edge->from->point, edge)) return;
+        if (within_rounding(x, edge->to->point, edge)) return;
+    }
+    Unwind_Node* on_u = split_edge(u, x);
+    Unwind_Node* on_v = split_edge(v, x);
+    join_nodes(on_u, on_v);
+}
+
+bool Unwinding_Graph::ends_lie_across_line(const Unwind_Edge* edge,
+                                           const Unwind_Edge* other) const {
+    const Place from = place(edge->from);
+    const Place to = place(edge->to);
+    const double d_m = to.m - from.m;
+    const double d_s = to.s - from.s;
+    const double length = std::hypot(d_m, d_s);
+    if (length == 0) return false;
+    const auto beside = [&](const Unwind_Node* node) {
+        const Place p = place(node);
+        return ((p.s - from.s) * d_m - (p.m - from.m) * d_s) / length;
+    };
+    const double a = beside(other->from);
+    const double b = beside(other->to);
+    const auto size_of_place = [&](const Place& p) {
+        return std::max(std::abs(p.m), std::abs(p.s));
+    };
+    const double size = std::max({size_of_place(from), size_of_place(to),
+                                  size_of_place(place(other->from)),
+                                  size_of_place(place(other->to))});
+    const double noise = beside_rounding * size;
+    return (a > noise && b < -noise) || (a < -noise && b > noise);
 }
 
 void Unwinding_Graph::examine_collinear(Unwind_Edge* u, Unwind_Edge* v) {

@@ -143,6 +143,13 @@ private:
     /// and queues those that may meet the pass's edge.
     void list_cuts(Pair_Pass& pass, std::size_t edges_before) const;
     void examine(Unwind_Edge* u, Unwind_Edge* v);
+    /// Where the lines of two edges meet, as parts of the way along each.
+    struct Meeting {
+        double along_u;
+        double along_v;
+    };
+    /// Nothing where the lines are parallel.
+    std::optional<Meeting> meeting_of(const Unwind_Edge* u, const Unwind_Edge* v) const;
     double squared_length(const Unwind_Edge* edge) const;
     /// Whether the ends of the shorter edge lie on the longer one's line: measured against its
     /// length, so that short edges are not all taken for parallel, and allowing for rounding;
@@ -153,6 +160,14 @@ private:
     /// The same for the line of the contour's edge that an edge was cut from.
     bool lies_on_whole_line(const Place& p, const Unwind_Edge* edge) const;
     void examine_collinear(Unwind_Edge* u, Unwind_Edge* v);
+    /// Cuts two edges that lie on each other's lines, to the allowance for rounding, but were
+    /// not joined on one segment, where they cross between their ends: ends left apart at one
+    /// side, beside the other's line, may lie on either side of it, and the edges then cross
+    /// where neither has an end.
+    void cut_where_beside_lines_cross(Unwind_Edge* u, Unwind_Edge* v);
+    /// Whether the other edge's ends lie on either side of the edge's line, farther from it than
+    /// the rounding of points worked out in double precision.
+    bool ends_lie_across_line(const Unwind_Edge* edge, const Unwind_Edge* other) const;
     bool boxes_meet(const Unwind_Edge* u, const Unwind_Edge* v) const;
     /// Cuts the edge, and every edge parallel to it, at the point; answers the edge's new node.
     Unwind_Node* split_edge(Unwind_Edge* edge, const VL_Point_D& point);
