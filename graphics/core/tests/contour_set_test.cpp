@@ -528,6 +528,12 @@ TEST(ContourSet, CornersOnAGridCoverTheirArea) {
         // in left of the other contour's edge up to a place a hair right of its own upper end.
         {{{-1.2246469e-16f, 2, 0}, {-1.8369703e-16f, 2, 0}, {2, 0, 0}, {-2, -1, 0}},
          {{0, -1, 0}, {-2, -1, 0}, {-1.8369703e-16f, 2, 0}}},
+        // The two edges of such a thin triangle cross the edges of a spike and of a large
+        // triangle at one place, and go on from there to the run's two ends in their order,
+        // though products rounded to doubles take their directions for one.
+        {{{3, -2, 0}, {-1, 2, 0}, {1, -3, 0}},
+         {{-3, 0, 0}, {6.123234e-17f, 1, 0}, {1.2246469e-16f, 1, 0}},
+         {{-1, 1, 0}, {1, 0, 0}, {1, 0, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
 

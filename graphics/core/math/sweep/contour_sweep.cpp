@@ -1480,9 +1480,10 @@ std::vector<const VL_Point*> Contour_Sweep::continuations_of(
         }
         const VL_Point* way_a = way_on_from(x, a);
         const VL_Point* way_b = way_on_from(x, b);
-        const double left = (m(way_a) - m(x)) * (s(way_b) - s(x));
-        const double right = (m(way_b) - m(x)) * (s(way_a) - s(x));
-        if (left != right) return left < right;
+        // Exactly, as at a corner: edges from here to places a hair apart near zero, units away,
+        // go on in the order of those places, though rounded products take them for one way.
+        const int turn = turn_sign(x, way_b, x, way_a);
+        if (turn != 0) return turn < 0;
         // Of edges that go one way along the level, the one that goes on along a run lies nearest
         // the edges that rise: the run's event walks along it across the others, which end on
         // the level, while their events need the two edges that end at one place side by side.
