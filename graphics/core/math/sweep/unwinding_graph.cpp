@@ -632,7 +632,7 @@ void Unwinding_Graph::examine(Unwind_Edge* u, Unwind_Edge* v) {
 }
 
 std::optional<Unwinding_Graph::Meeting> Unwinding_Graph::meeting_of(const Unwind_Edge* u,
-                                                                  const Unwind_Edge* v) const {
+                                                                    const Unwind_Edge* v) const {
     const Place uf = place(u->from);
     const Place ut = place(u->to);
     const Place vf = place(v->from);
@@ -682,9 +682,9 @@ bool Unwinding_Graph::ends_lie_across_line(const Unwind_Edge* edge,
     const auto size_of_place = [&](const Place& p) {
         return std::max(std::abs(p.m), std::abs(p.s));
     };
-    const double size = std::max({size_of_place(from), size_of_place(to),
-                                  size_of_place(place(other->from)),
-                                  size_of_place(place(other->to))});
+    const double size =
+        std::max({size_of_place(from), size_of_place(to), size_of_place(place(other->from)),
+                  size_of_place(place(other->to))});
     const double noise = beside_rounding * size;
     return (a > noise && b < -noise) || (a < -noise && b > noise);
 }
