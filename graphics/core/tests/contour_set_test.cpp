@@ -897,6 +897,29 @@ TEST(ContourSet, CrossingsThatRoundToOneLevelComeInTheirOrderAlongAnEdge) {
     }
 }
 
+TEST(ContourSet, EdgesFromOnePlaceToPlacesNearZeroAHairApartCrossWhatLiesBetween) {
+    // A thin triangle from a corner units away up to a run near zero a hair wide, crossed just
+    // below the run by other contours' edges: its two edges part there, though products rounded
+    // to doubles take them for one line, and where they have come in out of order they cross.
+    const struct {
+        Polygons contours;
+        Samples samples;
+    } cases[] = {
+        {{{{-1, -2, 0}, {1, -1, 0}, {-1, 2, 0}},
+          {{-1, 0, 0}, {-1.2246469e-16f, 1, 0}, {0, 1, 0}},
+          {{-3, -1, 0}, {0, 1, 0}, {6.123234e-17f, 1, 0}}},
+         {{-0.825, 0.566666667}, {-0.5, 1.5}, {-0.9, 0.2}}},
+        {{{{-2, -2, 0}, {-1.8369703e-16f, 1, 0}, {0, -1, 0}},
+          {{0, 1, 0}, {1, -1, 0}, {-1, 2, 0}},
+          {{-2, 0, 0}, {0, 1, 0}, {6.123234e-17f, 1, 0}}},
+         {{-0.208333333, 0.9375}, {-0.4, 1.45}, {-1, -1.1}}},
+    };
+    for (const auto& [contours, samples] : cases) {
+        EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
+        EXPECT_TRUE(covers_as_its_rules(contours));
+    }
+}
+
 TEST(ContourSet, AnEdgeUpToACrossingRoundedOntoALevelEndsThereNotWhereItsLinePassesIt) {
     // A nearly level edge ends at a crossing that rounds onto the level where it meets its
     // neighbour, and passes that neighbour's line on the way there; its own line passes the

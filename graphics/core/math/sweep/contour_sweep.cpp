@@ -72,6 +72,12 @@ double Contour_Sweep::side_of(const Line& line, const VL_Point* point) const {
     return along - across;
 }
 
+bool Contour_Sweep::lies_on(const Line& line, const VL_Point* point) const {
+    // Exactly: lines from one place to places near zero a hair apart, units away, part there,
+    // though rounded products take them for one line.
+    return turn_sign(line.from, point, line.from, line.to) == 0;
+}
+
 Contour_Sweep::Line Contour_Sweep::line_of(const Active_Edge* edge) const {
     const VL_Point* upper = edge->upper();
     const VL_Point* lower = edge->first_point();
@@ -467,7 +473,7 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
     // The edges cross where, at the lower of their upper ends, the right one lies left of the left
     // one. The lines are compared, not the ends, which may be rounded crossings; edges on one line
     // and an end that lies on the other edge do not cross.
-    const bool is_one_line = side_of(l, r.from) == 0 && side_of(l, r.to) == 0;
+    const bool is_one_line = lies_on(l, r.from) && lies_on(l, r.to);
     const double meet_level = std::min(s(b), s(d));
     const bool lines_cross = gap_between(l, r, meet_level) < 0;
     const bool runs_past =

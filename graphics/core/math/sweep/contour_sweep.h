@@ -49,6 +49,8 @@ private:
     const Line* only_line_through(const std::vector<Line>& lines, const VL_Point* point) const;
     /// Positive where the point lies left of the line, seen along the sweep.
     double side_of(const Line& line, const VL_Point* point) const;
+    /// Whether the point lies on the line, worked out exactly.
+    bool lies_on(const Line& line, const VL_Point* point) const;
     VL_Point point_on(const Line& line, double level) const;
     /// Positive where the right line lies right of the left one at a sweep coordinate.
     double gap_between(const Line& left, const Line& right, double level) const;
