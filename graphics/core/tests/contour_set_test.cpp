@@ -920,6 +920,18 @@ TEST(ContourSet, EdgesFromOnePlaceToPlacesNearZeroAHairApartCrossWhatLiesBetween
     }
 }
 
+TEST(ContourSet, ALineNearlyLevelNearZeroPassesACrossingOnlyWithinTheRoundingOfItsLevel) {
+    // A sliver a hair high near zero, units wide, crosses a steep edge; a nearly level edge of
+    // the steep edge's contour passes above the crossing by less than the places across the
+    // sweep hold, but by far more than the crossing's level does: it goes on past, and crosses
+    // the steep edge farther up.
+    const Polygons contours{
+        {{1, 3, 0}, {-2, -1, 0}, {-3, 4.4847907e-20f, 0}, {3, 0, 0}},
+        {{-1, 2.9898605e-20f, 0}, {-3, 1.4949302e-20f, 0}, {-2, -2.9898605e-20f, 0}}};
+    EXPECT_TRUE(covers_as_its_rules_at(contours, {{-0.9977275, 0.2447575}, {-2.5, -0.3}}));
+    EXPECT_TRUE(covers_as_its_rules(contours));
+}
+
 TEST(ContourSet, AnEdgeUpToACrossingRoundedOntoALevelEndsThereNotWhereItsLinePassesIt) {
     // A nearly level edge ends at a crossing that rounds onto the level where it meets its
     // neighbour, and passes that neighbour's line on the way there; its own line passes the

@@ -499,9 +499,6 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
         // Measured along the line whose ends lie nearer zero in the sweep: a level near zero
         // reached from an end far from it keeps only the precision of that end's size, and a
         // nearly level line there lies far from where the lines meet at a level that far off.
-        const auto farthest_level = [&](const Line& line) {
-            return std::max(std::abs(s(line.from)), std::abs(s(line.to)));
-        };
         if (farthest_level(r) < farthest_level(l)) {
             const double u = (es * d1m - em * d1s) / det;
             at_s = s(r.from) + u * d2s;
@@ -1351,6 +1348,10 @@ Contour_Sweep::Line_Meeting Contour_Sweep::meeting_of(const Line& one, const Lin
     return meeting;
 }
 
+double Contour_Sweep::farthest_level(const Line& line) const {
+    return std::max(std::abs(s(line.from)), std::abs(s(line.to)));
+}
+
 double Contour_Sweep::worked_out_precision(const Line& one, const Line& other) const {
     double size = 0;
     for (const VL_Point* end : {one.from, one.to, other.from, other.to})
@@ -1369,7 +1370,13 @@ bool Contour_Sweep::lies_within_rounding_of(const Line& own, const VL_Point* x, 
     const double worked_out =
         std::max(worked_out_precision(own, one), worked_out_precision(own, other));
     const double slope = std::abs((m(own.to) - m(own.from)) / (s(own.to) - s(own.from)));
-    const double level_step = float_step_at(s(x)) + worked_out;
+    // The level is worked out along the line whose levels lie nearer zero, and holds to the
+    // precision of those: where a nearly level line near zero meets a steep one, units across,
+    // the precision of the places across the sweep would take in a nearly level line that
+    // passes the crossing far off at its level.
+    const double worked_out_level =
+        working_precision * std::min(farthest_level(one), farthest_level(other));
+    const double level_step = float_step_at(s(x)) + worked_out_level;
     const double rounding = float_step_at(m(x)) / 2 + worked_out + slope * level_step / 2;
     const VL_Point own_point = point_on(own, s(x));
     return std::abs(m(&own_point) - m(x)) <= rounding;

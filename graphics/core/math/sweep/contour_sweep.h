@@ -141,6 +141,8 @@ private:
         double along;
     };
     Line_Meeting meeting_of(const Line& one, const Line& other) const;
+    /// The farther of a line's ends from zero in the sweep, by its distance.
+    double farthest_level(const Line& line) const;
     /// How closely the place where two lines meet holds, worked out from their ends.
     double worked_out_precision(const Line& one, const Line& other) const;
     /// Whether a line passes a crossing of two lines within what rounding of its place does.
