@@ -1423,6 +1423,15 @@ TEST(ContourSet, UnwoundContoursBoundTheNonZeroArea) {
         {{{3, 2, 0}, {2, 3, 0}, {3, 0, 0}, {0, 0, 0}},
          {{3, 2.000001f, 0}, {2.3333333f, 2.6666675f, 0}, {2.3333323f, 2.6666663f, 0}},
          {{3, 0, 0}, {0, 0, 0}, {2, 3, 0}}},
+        // A long sliver with small triangles standing on its top edge: a piece a thousandth long
+        // of a triangle's side, from its corner to where another triangle's side crosses it, lies
+        // on the line of the sliver's long lower edge to that edge's length, nine thousandths
+        // above it, and the lower edge is cut at the corner. Turned there, it crosses the
+        // sliver's top edge, which had been examined against it as it lay before.
+        {{{46, 4, 0}, {8404, 4, 0}, {8404, -36, 0}},
+         {{46, 4, 0}, {48, 4.004179f, 0}, {48, 8, 0}},
+         {{46.5f, 4.006686f, 0}, {49, 4, 0}, {49, 7, 0}},
+         {{47, 4.004179f, 0}, {49, 4.004179f, 0}, {49, 7, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(bounds_the_non_zero_area(contours));
 

@@ -271,45 +271,76 @@ bool Unwinding_Graph::split_at_intersections() {
     // beget cuts; past a bound the graph stays as it is.
     const std::size_t initial = m_edges.size();
     m_contour_edges = initial;
-    const std::size_t most_edges =
-        initial + std::min(initial * initial, initial * most_cuts_per_edge) + most_extra_cuts;
-    const auto is_within_bounds = [&] { return m_edges.size() < most_edges && !m_is_overrun; };
     Pair_Pass pass;
-    for (std::size_t i = 0; i < m_edges.size() && is_within_bounds(); ++i) {
+    pass.most_edges =
+        initial + std::min(initial * initial, initial * most_cuts_per_edge) + most_extra_cuts;
+    // Each edge is examined against the others in the order of the edges; then each edge that a
+    // cut at a point off its line has turned after that is examined again: the pairs it formed
+    // before were examined as it lay, and it may now cross edges it did not cross then.
+    while (is_within_bounds(pass)) {
+        if (pass.first_unpassed < m_edges.size()) {
+            pass.edge = pass.first_unpassed++;
+        } else if (!pass.bent.empty()) {
+            pass.edge = pass.bent.front();
+            pass.bent.pop_front();
+            pass.is_bent[pass.edge] = false;
+        } else {
+            break;
+        }
         // A grid made for the edges' lengths at the start would hold ever more cut pieces a cell.
         if (m_edges.size() >= grid_renewal * pass.listed_edges) list_edges(pass);
-        // Each edge is examined against every edge whose box meets its own, in the order of the
-        // edges: only those whose reaches share a cell can.
-        pass.edge = i;
-        pass.next = 0;
-        queue_meeting(pass);
-        while (!pass.queue.empty() && is_within_bounds()) {
-            const std::size_t j = pass.queue.top();
-            pass.queue.pop();
-            pass.next = j + 1;
-            Unwind_Edge* u = &m_edges[i];
-            Unwind_Edge* v = &m_edges[j];
-            if (u == v || !boxes_meet(u, v) || is_parallel(u, v)) continue;
-            const std::size_t edges_before = m_edges.size();
-            m_cut_edges.clear();
-            // Edges that follow each other meet at their shared node, unless the second runs
-            // back along the first.
-            const bool are_consecutive = v->from == u->to || v->to == u->from;
-            if (!are_consecutive) {
-                examine(u, v);
-            } else if (are_collinear(u, v)) {
-                examine_collinear(u, v);
-            }
-            list_cuts(pass, edges_before);
-        }
-        pass.queue = {};
+        ++pass.serial;
+        examine_against_meeting(pass);
     }
-    if (!is_within_bounds()) return false;
+    if (!is_within_bounds(pass)) return false;
     join_places_within_rounding();
     const Place_Names place_of = places_of_nodes();
     part_rings_by_segment(place_of);
     join_edges_between_shared_places(place_of);
     return true;
+}
+
+bool Unwinding_Graph::is_within_bounds(const Pair_Pass& pass) const {
+    return m_edges.size() < pass.most_edges && !m_is_overrun;
+}
+
+void Unwinding_Graph::examine_against_meeting(Pair_Pass& pass) {
+    // Only the edges whose reaches share a cell with the pass's edge can meet it.
+    pass.next = 0;
+    queue_meeting(pass);
+    while (!pass.queue.empty() && is_within_bounds(pass)) {
+        const std::size_t j = pass.queue.top();
+        pass.queue.pop();
+        pass.next = j + 1;
+        Unwind_Edge* u = &m_edges[pass.edge];
+        Unwind_Edge* v = &m_edges[j];
+        if (u == v || !boxes_meet(u, v) || is_parallel(u, v)) continue;
+        const std::size_t edges_before = m_edges.size();
+        m_cut_edges.clear();
+        m_bent_edges.clear();
+        // Edges that follow each other meet at their shared node, unless the second runs back
+        // along the first.
+        const bool are_consecutive = v->from == u->to || v->to == u->from;
+        if (!are_consecutive) {
+            examine(u, v);
+        } else if (are_collinear(u, v)) {
+            examine_collinear(u, v);
+        }
+        list_cuts(pass, edges_before);
+        list_bent(pass);
+    }
+    pass.queue = {};
+}
+
+void Unwinding_Graph::list_bent(Pair_Pass& pass) const {
+    pass.is_bent.resize(m_edges.size(), false);
+    for (const Unwind_Edge* edge : m_bent_edges) {
+        // An edge yet to have its first pass is examined as it lies then.
+        const std::size_t k = pass.number_of.at(edge);
+        if (k >= pass.first_unpassed || pass.is_bent[k]) continue;
+        pass.is_bent[k] = true;
+        pass.bent.push_back(k);
+    }
 }
 
 Grid_Box Unwinding_Graph::reach_of(const Unwind_Edge* edge) const {
@@ -373,9 +404,10 @@ void Unwinding_Graph::queue_meeting(Pair_Pass& pass) const {
 }
 
 void Unwinding_Graph::queue(Pair_Pass& pass, std::size_t other) const {
-    // An edge already passed is not examined again, as a cut made later does not change that.
-    if (other < pass.next || pass.queued_for[other] == pass.edge) return;
-    pass.queued_for[other] = pass.edge;
+    // An edge already passed is not examined again in this pass, as a cut made later on its line
+    // does not change that; one off its line gives it a pass of its own again.
+    if (other < pass.next || pass.queued_for[other] == pass.serial) return;
+    pass.queued_for[other] = pass.serial;
     pass.queue.push(other);
 }
 
@@ -790,9 +822,32 @@ void Unwinding_Graph::cut_at_end(Unwind_Edge* edge, const Unwind_Edge* other, Un
             }
         }
     }
+    const bool bends = lies_off_line(end->point, edge);
+    const std::size_t cut_before = m_cut_edges.size();
     Unwind_Node* cut = split_edge(edge, end->point);
     join_nodes(cut, end);
     pieces.push_back(cut->out);
+    if (!bends) return;
+    // Every edge of the ring turns at the cut.
+    for (std::size_t k = cut_before; k < m_cut_edges.size(); ++k) {
+        m_bent_edges.push_back(m_cut_edges[k]);
+    }
+}
+
+bool Unwinding_Graph::lies_off_line(const VL_Point_D& point, const Unwind_Edge* edge) const {
+    const Place from = place(edge->from);
+    const Place to = place(edge->to);
+    const Place p{coordinate(point, m_minor), coordinate(point, m_sweep)};
+    const double d_m = to.m - from.m;
+    const double d_s = to.s - from.s;
+    const double length = std::hypot(d_m, d_s);
+    if (length == 0) return false;
+    const double distance = std::abs((p.s - from.s) * d_m - (p.m - from.m) * d_s) / length;
+    const auto size_of_place = [&](const Place& q) {
+        return std::max(size_of(q.m, m_minor), size_of(q.s, m_sweep));
+    };
+    const double size = std::max({size_of_place(from), size_of_place(to), size_of_place(p)});
+    return distance > rounding_off_line * size;
 }
 
 void Unwinding_Graph::join_parallel_pieces(const std::vector<Unwind_Edge*>& u_pieces,

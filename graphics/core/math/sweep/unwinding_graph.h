@@ -75,11 +75,18 @@ private:
         std::optional<Edge_Grid> grid;
         std::size_t listed_edges = 0;  ///< the edges there were when the grid was made
         std::unordered_map<const Unwind_Edge*, std::size_t> number_of;
-        std::size_t edge = 0;  ///< the number of the edge examined against the others
-        std::size_t next = 0;  ///< the first edge that it has not been examined against yet
+        std::size_t edge = 0;    ///< the number of the edge examined against the others
+        std::size_t serial = 0;  ///< counts the passes: an edge bent by a cut has a second one
+        std::size_t next = 0;    ///< the first edge that it has not been examined against yet
         /// The edges yet to examine it against, least number first.
         std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> queue;
-        std::vector<std::size_t> queued_for;  ///< for each edge, the last edge it was queued for
+        std::vector<std::size_t> queued_for;  ///< for each edge, the last pass it was queued for
+        std::size_t most_edges = 0;           ///< past this many edges, cutting stops
+        std::size_t first_unpassed = 0;       ///< the edges before it have had their first pass
+        /// The edges bent by a cut after their pass, to be examined again; with whether each is
+        /// listed there.
+        std::deque<std::size_t> bent;
+        std::vector<bool> is_bent;
     };
     static constexpr std::size_t not_queued = SIZE_MAX;
 
@@ -134,6 +141,12 @@ private:
     bool cover_one_segment(const Unwind_Edge* p, const Unwind_Edge* q) const;
     /// The box around an edge that holds the box of every edge that `boxes_meet` says meets it.
     Grid_Box reach_of(const Unwind_Edge* edge) const;
+    /// Whether cutting may go on: rounding could make cuts beget cuts.
+    bool is_within_bounds(const Pair_Pass& pass) const;
+    /// Examines the pass's edge against every edge that may meet it.
+    void examine_against_meeting(Pair_Pass& pass);
+    /// Lists the edges that the last examination bent after their pass, to be examined again.
+    void list_bent(Pair_Pass& pass) const;
     /// Makes the grid anew for the edges as they are.
     void list_edges(Pair_Pass& pass) const;
     /// Queues the edges that may meet the pass's edge, and that it has not been examined against.
@@ -178,6 +191,8 @@ private:
     /// within rounding of a point at one of the edge's ends, and joins the end to the edge there.
     void cut_at_end(Unwind_Edge* edge, const Unwind_Edge* other, Unwind_Node* end,
                     std::vector<Unwind_Edge*>& pieces);
+    /// Whether a point lies off the edge's line by more than the rounding of the points.
+    bool lies_off_line(const VL_Point_D& point, const Unwind_Edge* edge) const;
     void join_parallel_pieces(const std::vector<Unwind_Edge*>& u_pieces,
                               const std::vector<Unwind_Edge*>& v_pieces);
 
@@ -285,4 +300,6 @@ private:
     std::size_t m_contour_edges = 0;  ///< the edges of the contours, before any cut
     bool m_is_overrun = false;        ///< whether a cut found more edges on a segment than that
     std::vector<const Unwind_Edge*> m_cut_edges;  ///< the edges shortened by the last cuts
+    /// Those of them cut at a point off their lines: they have turned.
+    std::vector<const Unwind_Edge*> m_bent_edges;
 };
