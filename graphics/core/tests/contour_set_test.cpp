@@ -534,6 +534,17 @@ TEST(ContourSet, CornersOnAGridCoverTheirArea) {
         {{{3, -2, 0}, {-1, 2, 0}, {1, -3, 0}},
          {{-3, 0, 0}, {6.123234e-17f, 1, 0}, {1.2246469e-16f, 1, 0}},
          {{-1, 1, 0}, {1, 0, 0}, {1, 0, 0}}},
+        // Turned rooms: a top run a few float steps wide, whose two edges cross just below it;
+        // another room's edge ends a float step past the run's right end, and a third room goes
+        // on upward from a corner at its left end. The edges there cross at one place at the
+        // run's level, and the edge that takes over its far end from those noted there, that
+        // corner, goes on along the third room's next edge, not to the corner itself.
+        {{{3.4641018f, 2, 0},
+          {1.4641013f, 5.464102f, 0},
+          {1.4641017f, 5.464102f, 0},
+          {-2, 3.4641018f, 0}},
+         {{-2, 3.4641018f, 0}, {1.4641018f, 5.464102f, 0}, {0, 7, 0}},
+         {{3, 2, 0}, {5, 7, 0}, {1.4641013f, 5.464102f, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
 

@@ -1439,20 +1439,21 @@ std::vector<const VL_Point*> Contour_Sweep::continuations_of(
     std::vector<const VL_Point*> corners;
     std::vector<const VL_Point*> corner_of(through.size(), nullptr);
     std::vector<bool> is_at_corner(through.size(), false);
-    for (std::size_t i = 0; i < through.size(); ++i) {
+    const auto take_corner = [&](std::size_t i) {
         const VL_Point* corner = nullptr;
         if (ends_at_corner(through[i], x)) corner = through[i]->upper();
         if (continuations[i] && *continuations[i] == *x && is_corner(continuations[i]))
             corner = continuations[i];
-        if (!corner) continue;
+        if (!corner) return;
         is_at_corner[i] = true;
         corner_of[i] = corner;
         continuations[i] = nullptr;
         if (std::ranges::find(corners, corner) == corners.end()) corners.push_back(corner);
-    }
-    const std::vector<Waiting_Top> waiting_tops = tops_waiting_at(through, corner_of);
+    };
+    for (std::size_t i = 0; i < through.size(); ++i) take_corner(i);
     // The far ends that no edge holds any more go to the edges without one, in their order,
-    // where they match in number; otherwise each such edge goes on along its line.
+    // where they match in number; otherwise each such edge goes on along its line. A far end
+    // handed over so may be a corner there too, where its contour goes on.
     std::size_t unknown = 0;
     for (std::size_t i = 0; i < through.size(); ++i) {
         if (!continuations[i] && !is_at_corner[i]) ++unknown;
@@ -1465,7 +1466,9 @@ std::vector<const VL_Point*> Contour_Sweep::continuations_of(
         } else {
             continuations[i] = line_of(through[i]).to;
         }
+        take_corner(i);
     }
+    const std::vector<Waiting_Top> waiting_tops = tops_waiting_at(through, corner_of);
     std::erase(continuations, nullptr);
     add_corner_continuations(corners, continuations);
     for (const Waiting_Top& waiting : waiting_tops) continuations.push_back(waiting.top);
