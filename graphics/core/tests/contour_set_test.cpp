@@ -1443,6 +1443,24 @@ TEST(ContourSet, UnwoundContoursBoundTheNonZeroArea) {
          {{46, 4, 0}, {48, 4.004179f, 0}, {48, 8, 0}},
          {{46.5f, 4.006686f, 0}, {49, 4, 0}, {49, 7, 0}},
          {{47, 4.004179f, 0}, {49, 4.004179f, 0}, {49, 7, 0}}},
+        // Triangles whose edges lie a few thousandths beside a long diagonal, within its
+        // allowance but not within each other's, and a flat triangle on it: the diagonal's
+        // pieces, cut at the corners beside it, cross the triangles' edges, and pieces of
+        // different edges between those crossings lie on one line to the rounding of doubles
+        // alone, taken for collinear by neither contour edge. Crossed, they met anywhere along
+        // one another, and each cut made more such pieces, past any bound.
+        {{{0, 49, 0}, {4978, 5027, 0}, {4938, 5067, 0}},
+         {{-3, 47, 0}, {-0.5044802f, 48.50448f, 0}, {2.4955199f, 51.50448f, 0}},
+         {{-0.0014934001f, 49.00149f, 0}, {1.9985065f, 51.00149f, 0}, {-2.0014935f, 55.00149f, 0}},
+         {{-1, 49, 0}, {1, 51, 0}, {-3, 55, 0}},
+         {{-1.5f, 47.5f, 0}, {0.5f, 49.5f, 0}, {3.5f, 52.5f, 0}}},
+        // A flat edge a few float steps beside an edge of two contours: pieces of the three,
+        // cut where other edges cross them, lie on one line to the rounding of doubles, and their
+        // crossing, worked out from rounding alone, joined one piece's start to another's end,
+        // six tenths apart, into one place.
+        {{{1, 3, 0}, {1, 1, 0}, {0, 0, 0}, {3, 3, 0}, {2, 0, 0}},
+         {{1, 3, 0}, {2, 0, 0}, {2, 2, 0}, {0, 3, 0}},
+         {{2, 0, 0}, {1.0000014f, 3, 0}, {0, -3, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(bounds_the_non_zero_area(contours));
 

@@ -641,6 +641,9 @@ void Unwinding_Graph::examine(Unwind_Edge* u, Unwind_Edge* v) {
         if (!is_settled) cut_where_beside_lines_cross(u, v);
         return;
     }
+    // Edges that lie on one line to the rounding of doubles have no crossing to cut: worked out
+    // from directions that differ by rounding alone, it could fall anywhere along them.
+    if (lie_on_one_line(u, v)) return;
     const std::optional<Meeting> meeting = meeting_of(u, v);
     if (!meeting) return;
     const double t = meeting->along_u;
@@ -697,28 +700,42 @@ void Unwinding_Graph::cut_where_beside_lines_cross(Unwind_Edge* u, Unwind_Edge* 
     join_nodes(on_u, on_v);
 }
 
-bool Unwinding_Graph::ends_lie_across_line(const Unwind_Edge* edge,
-                                           const Unwind_Edge* other) const {
+std::optional<Unwinding_Graph::Beside> Unwinding_Graph::beside_line(
+    const Unwind_Edge* edge, const Unwind_Edge* other) const {
     const Place from = place(edge->from);
     const Place to = place(edge->to);
     const double d_m = to.m - from.m;
     const double d_s = to.s - from.s;
     const double length = std::hypot(d_m, d_s);
-    if (length == 0) return false;
+    if (length == 0) return std::nullopt;
     const auto beside = [&](const Unwind_Node* node) {
         const Place p = place(node);
         return ((p.s - from.s) * d_m - (p.m - from.m) * d_s) / length;
     };
-    const double a = beside(other->from);
-    const double b = beside(other->to);
     const auto size_of_place = [&](const Place& p) {
         return std::max(std::abs(p.m), std::abs(p.s));
     };
     const double size =
         std::max({size_of_place(from), size_of_place(to), size_of_place(place(other->from)),
                   size_of_place(place(other->to))});
-    const double noise = beside_rounding * size;
+    return Beside{beside(other->from), beside(other->to), beside_rounding * size};
+}
+
+bool Unwinding_Graph::ends_lie_across_line(const Unwind_Edge* edge,
+                                           const Unwind_Edge* other) const {
+    const std::optional<Beside> beside = beside_line(edge, other);
+    if (!beside) return false;
+    const double a = beside->from;
+    const double b = beside->to;
+    const double noise = beside->rounding;
     return (a > noise && b < -noise) || (a < -noise && b > noise);
+}
+
+bool Unwinding_Graph::lie_on_one_line(const Unwind_Edge* u, const Unwind_Edge* v) const {
+    if (squared_length(v) > squared_length(u)) std::swap(u, v);
+    const std::optional<Beside> beside = beside_line(u, v);
+    if (!beside) return false;
+    return std::abs(beside->from) <= beside->rounding && std::abs(beside->to) <= beside->rounding;
 }
 
 void Unwinding_Graph::examine_collinear(Unwind_Edge* u, Unwind_Edge* v) {

@@ -178,9 +178,24 @@ private:
     /// side, beside the other's line, may lie on either side of it, and the edges then cross
     /// where neither has an end.
     void cut_where_beside_lines_cross(Unwind_Edge* u, Unwind_Edge* v);
+    /// How far the ends of another edge lie beside an edge's line, on the side of its left
+    /// turn, and the rounding of points worked out in double precision at their size.
+    struct Beside {
+        double from;
+        double to;
+        double rounding;
+    };
+    /// Nothing where the edge has no length.
+    std::optional<Beside> beside_line(const Unwind_Edge* edge, const Unwind_Edge* other) const;
     /// Whether the other edge's ends lie on either side of the edge's line, farther from it than
     /// the rounding of points worked out in double precision.
     bool ends_lie_across_line(const Unwind_Edge* edge, const Unwind_Edge* other) const;
+    /// Whether the shorter edge's ends lie on the longer one's line to the rounding of points
+    /// worked out in double precision. Pieces cut from one line may be cut from edges that lie
+    /// beside it, and so not be taken for collinear by their contour edges; their crossing,
+    /// worked out from directions that differ by rounding alone, could fall anywhere along them,
+    /// and each cut there would make more such pieces.
+    bool lie_on_one_line(const Unwind_Edge* u, const Unwind_Edge* v) const;
     bool boxes_meet(const Unwind_Edge* u, const Unwind_Edge* v) const;
     /// Cuts the edge, and every edge parallel to it, at the point; answers the edge's new node.
     Unwind_Node* split_edge(Unwind_Edge* edge, const VL_Point_D& point);
