@@ -1461,6 +1461,13 @@ TEST(ContourSet, UnwoundContoursBoundTheNonZeroArea) {
         {{{1, 3, 0}, {1, 1, 0}, {0, 0, 0}, {3, 3, 0}, {2, 0, 0}},
          {{1, 3, 0}, {2, 0, 0}, {2, 2, 0}, {0, 3, 0}},
          {{2, 0, 0}, {1.0000014f, 3, 0}, {0, -3, 0}}},
+        // Near copies of two contours and a spike a float step long at a shared corner: the
+        // places there lie a few millionths apart, and the two edges of a piece between two of
+        // them read windings two apart, both filled on both sides; odd numbers of kept segments
+        // meet at both of its places.
+        {{{2, 1, 0}, {0, 1, 0}, {2.000001f, 0, 0}, {1, 2, 0}, {0, 0, 0}, {2, 2, 0}},
+         {{3, 0, 0}, {1, 2, 0}, {0, 1, 0}, {2, 0, 0}, {2, 2, 0}, {0, 0, 0}},
+         {{2, 0, 0}, {2.0000014f, 0, 0}, {1, 0, 0}, {1, 1, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(bounds_the_non_zero_area(contours));
 

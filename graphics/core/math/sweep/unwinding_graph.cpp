@@ -940,6 +940,8 @@ void Unwinding_Graph::classify() {
     for (std::size_t k = 0; k < m_edges.size(); ++k) {
         if (m_edges[k].parallel_next != &m_edges[k]) shared_numbers[&m_edges[k]] = k;
     }
+    std::vector<Sides> sides_by_number;
+    sides_by_number.reserve(m_edges.size());
     std::size_t number = 0;
     for (Unwind_Edge& edge : m_edges) {
         const int own_beyond = windings[number++];
@@ -948,14 +950,17 @@ void Unwinding_Graph::classify() {
         const int beyond = reader == &edge ? own_beyond : windings[shared_numbers.at(reader)];
         Sides sides = sides_of(reader, beyond);
         if (!is_beyond_alike(&edge, reader)) std::swap(sides.beyond, sides.before);
+        sides_by_number.push_back(sides);
         edge.keep = sides.beyond != 0 && sides.before == 0   ? 1
                     : sides.beyond == 0 && sides.before != 0 ? -1
                                                              : 0;
     }
-    drop_unpaired_segments();
+    drop_unpaired_segments(sides_by_number, shared_numbers);
 }
 
-void Unwinding_Graph::drop_unpaired_segments() {
+void Unwinding_Graph::drop_unpaired_segments(
+    const std::vector<Sides>& sides_by_number,
+    const std::unordered_map<const Unwind_Edge*, std::size_t>& shared_numbers) {
     const Place_Names place_of = places_of_nodes();
     std::vector<Unwind_Edge*> segments;
     std::unordered_set<const Unwind_Edge*> listed;
@@ -988,6 +993,37 @@ void Unwinding_Graph::drop_unpaired_segments() {
             --kept_at_place[place_of.at(segment->to)];
         }
     }
+    for (Unwind_Edge* segment : segments) {
+        if (is_segment_kept(segment)) continue;
+        if (!is_odd_at(segment->from) || !is_odd_at(segment->to)) continue;
+        if (place_of.at(segment->from) == place_of.at(segment->to)) continue;
+        if (!is_disputed(segment, sides_by_number, shared_numbers)) continue;
+        keep_segment(segment);
+        ++kept_at_place[place_of.at(segment->from)];
+        ++kept_at_place[place_of.at(segment->to)];
+    }
+}
+
+bool Unwinding_Graph::is_disputed(
+    const Unwind_Edge* segment, const std::vector<Sides>& sides_by_number,
+    const std::unordered_map<const Unwind_Edge*, std::size_t>& shared_numbers) const {
+    if (segment->parallel_next == segment) return false;
+    const Sides first = sides_by_number[shared_numbers.at(segment)];
+    for (const Unwind_Edge* member = segment->parallel_next; member != segment;
+         member = member->parallel_next) {
+        Sides sides = sides_by_number[shared_numbers.at(member)];
+        if (!is_beyond_alike(segment, member)) std::swap(sides.beyond, sides.before);
+        if (sides.beyond != first.beyond || sides.before != first.before) return true;
+    }
+    return false;
+}
+
+void Unwinding_Graph::keep_segment(Unwind_Edge* edge) {
+    Unwind_Edge* member = edge;
+    do {
+        member->keep = 1;
+        member = member->parallel_next;
+    } while (member != edge);
 }
 
 void Unwinding_Graph::drop_segment(Unwind_Edge* edge) {

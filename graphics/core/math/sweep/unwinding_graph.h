@@ -241,8 +241,19 @@ private:
     /// piece a few thousandths long that the line of a long edge holds within its allowance is
     /// taken onto that edge, and its corner moves, or a flat contour's two edges are cut at
     /// different places and part; the pieces so moved bound next to no area.
-    void drop_unpaired_segments();
+    /// Last, keeps each dropped segment whose edges read different windings on its sides where
+    /// an odd number of kept segments meet at both of its places: at places a few float steps
+    /// across, where pieces of near copies meet, the rays of a segment's edges pass the nodes
+    /// there on different sides, and the boundary runs along it.
+    void drop_unpaired_segments(
+        const std::vector<Sides>& sides_by_number,
+        const std::unordered_map<const Unwind_Edge*, std::size_t>& shared_numbers);
+    /// Whether the edges of a segment read different windings on its sides.
+    bool is_disputed(
+        const Unwind_Edge* segment, const std::vector<Sides>& sides_by_number,
+        const std::unordered_map<const Unwind_Edge*, std::size_t>& shared_numbers) const;
     static void drop_segment(Unwind_Edge* edge);
+    static void keep_segment(Unwind_Edge* edge);
     /// Whether an edge of the edge's segment is kept.
     static bool is_segment_kept(const Unwind_Edge* edge);
     /// Whether an edge of the edge's segment is dropped.
