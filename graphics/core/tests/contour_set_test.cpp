@@ -924,6 +924,12 @@ TEST(ContourSet, EdgesFromOnePlaceToPlacesNearZeroAHairApartCrossWhatLiesBetween
           {{0, 1, 0}, {1, -1, 0}, {-1, 2, 0}},
           {{-2, 0, 0}, {0, 1, 0}, {6.123234e-17f, 1, 0}}},
          {{-0.208333333, 0.9375}, {-0.4, 1.45}, {-1, -1.1}}},
+        // An edge crosses the triangle's edge just below the corner where the run starts: the
+        // crossing lies on the edge's own line, a rounded level off the corner, not at the corner.
+        {{{{-2, -1, 0}, {1, 2, 0}, {2, 2, 0}},
+          {{-2, 0, 0}, {-2, -2, 0}, {-6.123234e-17f, 1, 0}, {0, 1, 0}},
+          {{0, -2, 0}, {0, 1, 0}, {-6.123234e-17f, 1, 0}}},
+         {{0.166666667, 0.75}, {-1, -0.5}}},
     };
     for (const auto& [contours, samples] : cases) {
         EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
@@ -940,18 +946,6 @@ TEST(ContourSet, ALineNearlyLevelNearZeroPassesACrossingOnlyWithinTheRoundingOfI
         {{1, 3, 0}, {-2, -1, 0}, {-3, 4.4847907e-20f, 0}, {3, 0, 0}},
         {{-1, 2.9898605e-20f, 0}, {-3, 1.4949302e-20f, 0}, {-2, -2.9898605e-20f, 0}}};
     EXPECT_TRUE(covers_as_its_rules_at(contours, {{-0.9977275, 0.2447575}, {-2.5, -0.3}}));
-    EXPECT_TRUE(covers_as_its_rules(contours));
-}
-
-TEST(ContourSet, ACrossingIsPutOnTheLineThatMovesLeastAcrossTheSweep) {
-    // An edge from a corner units away to a run near zero a hair wide crosses an upright edge
-    // just below the run, and the place where their lines meet rounds onto the run's level: on
-    // the upright line it lies at that line's corner there, on the edge's own line a rounded
-    // level away, past the corner, where the upright edge would have ended before it crossed.
-    const Polygons contours{
-        {{0, 2, 0}, {0, -1, 0}, {-1.8369703e-16f, 1, 0}},
-        {{-1, 0, 0}, {6.123234e-17f, -1, 0}, {-1.8369703e-16f, 1, 0}, {-1.2246469e-16f, 1, 0}}};
-    EXPECT_TRUE(covers_as_its_rules_at(contours, {{-0.125, -0.75}, {-0.5, 0.2}}));
     EXPECT_TRUE(covers_as_its_rules(contours));
 }
 

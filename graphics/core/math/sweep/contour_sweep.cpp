@@ -509,10 +509,10 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
     }
     const double lines_meet_at = at_s;
     at_s = std::clamp(at_s, level, std::max(level, top));
-    // The crossing is taken at that level, or where rounding puts the place the lines meet outside
-    // the levels that both edges span at the nearest such level, on the line that moves least
-    // across the sweep: on a line that is nearly flat, a level rounded a step off lies far from
-    // where the lines meet.
+    // Where rounding puts the place the lines meet outside the levels that both edges span, the
+    // crossing is taken at the nearest such level on the line that moves least across the sweep:
+    // on a line that is nearly flat, a level a float step off lies far from where the lines meet.
+    const bool is_moved = at_s != lines_meet_at;
     const bool right_is_steeper = std::abs(d2m * d1s) < std::abs(d1m * d2s);
     // Edges that rise from one place in the wrong order, whose lines meet a float step below it
     // or just above it, rounded onto its level, cross at that place: a point on either line at
@@ -521,7 +521,7 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
     // back behind where one of the edges begins: an edge from a crossing rounded onto the place
     // lies off its nearly level line, which passes the level far aside, and a point behind the
     // edge's lower end lies on neither edge as it stands.
-    const VL_Point aside = point_on(right_is_steeper ? r : l, at_s);
+    const VL_Point aside = point_on(is_moved && right_is_steeper ? r : l, at_s);
     const bool lies_behind = lies_past(&aside, b, a) || lies_past(&aside, d, c);
     const bool rounds_onto_level = lines_meet_at < level || float(lines_meet_at) == float(level);
     const bool leave_one_place = *a == *c && rounds_onto_level &&
