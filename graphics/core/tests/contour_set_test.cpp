@@ -1474,6 +1474,14 @@ TEST(ContourSet, UnwoundContoursBoundTheNonZeroArea) {
         {{{2, 1, 0}, {0, 1, 0}, {2.000001f, 0, 0}, {1, 2, 0}, {0, 0, 0}, {2, 2, 0}},
          {{3, 0, 0}, {1, 2, 0}, {0, 1, 0}, {2, 0, 0}, {2, 2, 0}, {0, 0, 0}},
          {{2, 0, 0}, {2.0000014f, 0, 0}, {1, 0, 0}, {1, 1, 0}}},
+        // A triangle's edge on the line of a long diagonal, to its allowance, ends seven
+        // thousandths beside the diagonal's start, across from it: the two only touch, and that
+        // end, taken for the start, brought the triangle's pieces onto the diagonal's segments,
+        // where cuts across them found more edges on one segment than the contours have.
+        {{{40, -9, 0}, {16678, 16629, 0}, {16718, 16589, 0}},
+         {{37.99501f, -10.995008f, 0}, {39.99501f, -8.995008f, 0}, {41.99501f, -6.9950085f, 0}},
+         {{39.996674f, -8.996673f, 0}, {42, -7, 0}, {38, -3, 0}},
+         {{4, 1, 0}, {2262, 2259, 0}, {2302, 2219, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(bounds_the_non_zero_area(contours));
 

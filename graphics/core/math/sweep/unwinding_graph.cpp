@@ -26,6 +26,10 @@ constexpr float float_epsilon = std::numeric_limits<float>::epsilon();
 /// Crossings are worked out in double precision, so this allows for the set's own points only.
 constexpr float rounding_width = 2 * float_epsilon;
 constexpr float rounding_off_line = 2 * float_epsilon;
+/// Ends of collinear edges that only touch at a contour's corner are one place as far apart as
+/// this part of their size, beyond what the shorter edge's line allows: copies of a contour drawn
+/// a few float steps off it each way touch at ends that many steps apart.
+constexpr float touching_width = 16 * float_epsilon;
 /// Yet never more than this part of the edges' length: where floats lie a sixteenth apart, a
 /// shape a few units wide has corners and crossings that close to one another.
 constexpr double rounding_part_of_length = 1e-5;
@@ -757,11 +761,17 @@ void Unwinding_Graph::examine_collinear(Unwind_Edge* u, Unwind_Edge* v) {
     const bool overlaps =
         !(a <= at_start && b <= at_start) && !(a >= before_end && b >= before_end);
     if (!overlaps) {
-        // Collinear edges that only touch share the place where they touch.
+        // Collinear edges that only touch share the place where they touch. At a corner of the
+        // longer one's contour, only where their ends lie as near each other as the shorter
+        // one's line allows: along a long edge the parameters taken for its ends span
+        // thousandths, and an end that far beside the corner is another contour's.
+        const double shorter = std::min(u->whole_length, v->whole_length);
         for (Unwind_Node* q : {v->from, v->to}) {
             const double p = parameter(q);
-            if (std::abs(p) <= at_start) join_nodes(u->from, q);
-            if (p >= before_end && p <= past_end) join_nodes(u->to, q);
+            if (std::abs(p) <= at_start && touch(q, u->from, u, shorter)) join_nodes(u->from, q);
+            if (p >= before_end && p <= past_end && touch(q, u->to, u, shorter)) {
+                join_nodes(u->to, q);
+            }
         }
         return;
     }
@@ -771,6 +781,18 @@ void Unwinding_Graph::examine_collinear(Unwind_Edge* u, Unwind_Edge* v) {
     cut_at_ends(u, v, along, u_pieces);
     cut_at_ends(v, u, along, v_pieces);
     join_parallel_pieces(u_pieces, v_pieces);
+}
+
+bool Unwinding_Graph::touch(const Unwind_Node* end, const Unwind_Node* node,
+                            const Unwind_Edge* edge, double length) const {
+    if (node != edge->whole_from && node != edge->whole_to) return true;
+    const Place p = place(end);
+    const Place q = place(node);
+    const auto size_of_place = [&](const Place& r) {
+        return std::max(size_of(r.m, m_minor), size_of(r.s, m_sweep));
+    };
+    const double size = std::max(size_of_place(p), size_of_place(q));
+    return std::hypot(p.m - q.m, p.s - q.s) <= on_line * length + touching_width * size;
 }
 
 /// Cuts an edge where the other edge's ends fall inside it, the farther end first, so that the

@@ -199,6 +199,12 @@ private:
     bool boxes_meet(const Unwind_Edge* u, const Unwind_Edge* v) const;
     /// Cuts the edge, and every edge parallel to it, at the point; answers the edge's new node.
     Unwind_Node* split_edge(Unwind_Edge* edge, const VL_Point_D& point);
+    /// Whether an end of a collinear edge that only touches the edge at one of its nodes lies
+    /// near enough to be one place with it: wherever the node is a cut, and at a corner of the
+    /// edge's contour as near as the line of a contour's edge of the length allows, give or take
+    /// a few float steps at their size.
+    bool touch(const Unwind_Node* end, const Unwind_Node* node, const Unwind_Edge* edge,
+               double length) const;
     /// Cuts the edge where the other edge's ends fall inside it, measured along a direction.
     void cut_at_ends(Unwind_Edge* edge, const Unwind_Edge* other, const Place& along,
                      std::vector<Unwind_Edge*>& pieces);
