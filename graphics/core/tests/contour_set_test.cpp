@@ -1482,6 +1482,13 @@ TEST(ContourSet, UnwoundContoursBoundTheNonZeroArea) {
          {{37.99501f, -10.995008f, 0}, {39.99501f, -8.995008f, 0}, {41.99501f, -6.9950085f, 0}},
          {{39.996674f, -8.996673f, 0}, {42, -7, 0}, {38, -3, 0}},
          {{4, 1, 0}, {2262, 2259, 0}, {2302, 2219, 0}}},
+        // Copies of a triangle a float step or so apart, with corners at the corner nearest zero
+        // of a box that does not reach zero: measured from there, those corners had no allowance,
+        // and one of them stayed a place of its own between the two joined with the others.
+        {{{3, 4, 0}, {2, 2, 0}, {0, 2, 0}},
+         {{4, 4, 0}, {1, 2, 0}, {0, 1, 0}},
+         {{4, 4, 0}, {1, 2, 0}, {0, 1.0000005f, 0}},
+         {{4, 4, 0}, {1, 2, 0}, {0, 1.0000001f, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(bounds_the_non_zero_area(contours));
 

@@ -30,6 +30,9 @@ constexpr float rounding_off_line = 2 * float_epsilon;
 /// this part of their size, beyond what the shorter edge's line allows: copies of a contour drawn
 /// a few float steps off it each way touch at ends that many steps apart.
 constexpr float touching_width = 16 * float_epsilon;
+/// Places this many float steps or fewer from the graph's origin, at their size in the set, lie
+/// at that origin to the set's rounding.
+constexpr float origin_rounding = 4 * float_epsilon;
 /// Yet never more than this part of the edges' length: where floats lie a sixteenth apart, a
 /// shape a few units wide has corners and crossings that close to one another.
 constexpr double rounding_part_of_length = 1e-5;
@@ -215,6 +218,17 @@ double Unwinding_Graph::size_of(double value, int axis) const {
     return std::min(std::abs(value), std::abs(in_set));
 }
 
+double Unwinding_Graph::size_of_place(const Place& p) const {
+    const double size = std::max(size_of(p.m, m_minor), size_of(p.s, m_sweep));
+    const double in_set = std::max(std::abs(coordinate(m_origin, m_minor) + p.m),
+                                   std::abs(coordinate(m_origin, m_sweep) + p.s));
+    // Measured from the graph's origin, a place there would have no allowance at all, though the
+    // set's points there were rounded at their own size: nodes a float step apart there would
+    // stay apart, and lie between the nodes of places joined across them.
+    if (size <= origin_rounding * in_set) return in_set;
+    return size;
+}
+
 VL_Point Unwinding_Graph::output_point(const VL_Point_D& point) const {
     return {float(m_origin.x + point.x), float(m_origin.y + point.y), float(m_origin.z + point.z)};
 }
@@ -229,7 +243,8 @@ bool Unwinding_Graph::within_rounding(const VL_Point_D& x, const VL_Point_D& poi
     // Rounding the larger coordinate of a crossing moves it off the other edge's line: measured
     // by the smaller one's size, the piece cut there would meet that edge again a step away, and
     // the next piece once more, without end.
-    const double plane_size = std::max(size_along(m_minor), size_along(m_sweep));
+    const double plane_size =
+        std::max(size_of_place(place(edge->from)), size_of_place(place(edge->to)));
     const double rounding = rounding_width * plane_size;
     const double piece_length = std::sqrt(squared_length(edge));
     // A piece shorter than the allowance for the edge it was cut from lies within rounding of a
@@ -437,8 +452,7 @@ void Unwinding_Graph::list_cuts(Pair_Pass& pass, std::size_t edges_before) const
 }
 
 double Unwinding_Graph::rounding_at(const Unwind_Node* node) const {
-    const Place p = place(node);
-    const double size = std::max(size_of(p.m, m_minor), size_of(p.s, m_sweep));
+    const double size = size_of_place(place(node));
     const double longest = std::max(node->in->whole_length, node->out->whole_length);
     return std::min(rounding_width * size, rounding_part_of_length * longest);
 }
@@ -629,9 +643,6 @@ bool Unwinding_Graph::lies_on_line(const Place& p, const Place& from, const Plac
     const double d_m = to.m - from.m;
     const double d_s = to.s - from.s;
     const double distance = std::abs((p.s - from.s) * d_m - (p.m - from.m) * d_s) / length;
-    const auto size_of_place = [&](const Place& q) {
-        return std::max(size_of(q.m, m_minor), size_of(q.s, m_sweep));
-    };
     const double size = std::max({size_of_place(from), size_of_place(to), size_of_place(p)});
     const double rounding = std::min(rounding_off_line * size, rounding_part_of_length * length);
     return distance <= on_line * length + rounding;

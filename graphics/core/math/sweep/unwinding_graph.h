@@ -96,6 +96,10 @@ private:
     /// its distances from the set's origin, where floats lie closer, and from the graph's origin,
     /// from where the set's points are exact.
     double size_of(double value, int axis) const;
+    /// The size that rounding is measured by for a place in the sweep's plane: that of the larger
+    /// of its coordinates, or its size in the set where it lies within a few float steps of the
+    /// graph's origin.
+    double size_of_place(const Place& p) const;
     /// The point in the set's own coordinates, rounded to single precision.
     VL_Point output_point(const VL_Point_D& point) const;
     /// Whether a crossing on an edge lies within the rounding of single precision of a point, at
