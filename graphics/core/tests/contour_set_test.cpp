@@ -949,6 +949,19 @@ TEST(ContourSet, ALineNearlyLevelNearZeroPassesACrossingOnlyWithinTheRoundingOfI
     EXPECT_TRUE(covers_as_its_rules(contours));
 }
 
+TEST(ContourSet, ACrossingThatWouldWaitPastACornerIsPutOnTheSteeperLine) {
+    // An edge from a corner units away to a run near zero a hair wide crosses an upright edge
+    // just below the run, and the place where their lines meet rounds onto the run's level: on
+    // the edge's own line it lies a rounded level away, past the upright edge's upper end, where
+    // the crossing would wait for that edge to go on from its corner, after the run's top at that
+    // place. On the upright line it lies at that line's corner.
+    const Polygons contours{
+        {{0, 2, 0}, {0, -1, 0}, {-1.8369703e-16f, 1, 0}},
+        {{-1, 0, 0}, {6.123234e-17f, -1, 0}, {-1.8369703e-16f, 1, 0}, {-1.2246469e-16f, 1, 0}}};
+    EXPECT_TRUE(covers_as_its_rules_at(contours, {{-0.125, -0.75}, {-0.5, 0.2}}));
+    EXPECT_TRUE(covers_as_its_rules(contours));
+}
+
 TEST(ContourSet, AnEdgeUpToACrossingRoundedOntoALevelEndsThereNotWhereItsLinePassesIt) {
     // A nearly level edge ends at a crossing that rounds onto the level where it meets its
     // neighbour, and passes that neighbour's line on the way there; its own line passes the

@@ -521,7 +521,16 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
     // back behind where one of the edges begins: an edge from a crossing rounded onto the place
     // lies off its nearly level line, which passes the level far aside, and a point behind the
     // edge's lower end lies on neither edge as it stands.
-    const VL_Point aside = point_on(is_moved && right_is_steeper ? r : l, at_s);
+    const Line& steeper = right_is_steeper ? r : l;
+    VL_Point aside = point_on(is_moved ? steeper : l, at_s);
+    // A point on the flatter line a rounded level off where the lines meet may lie past an edge's
+    // upper end along that level, where the edge would wait to go on from there (see below)
+    // though the lines meet before it ends: the events at that place may come first. The point
+    // on the steeper line lies a rounding of the level times its slope from the meeting.
+    const auto waits_at = [&](const VL_Point* from, const VL_Point* end) {
+        return lies_past(&aside, from, end) && goes_on_from(end);
+    };
+    if (waits_at(a, b) || waits_at(c, d)) aside = point_on(steeper, at_s);
     const bool lies_behind = lies_past(&aside, b, a) || lies_past(&aside, d, c);
     const bool rounds_onto_level = lines_meet_at < level || float(lines_meet_at) == float(level);
     const bool leave_one_place = *a == *c && rounds_onto_level &&
