@@ -545,6 +545,12 @@ TEST(ContourSet, CornersOnAGridCoverTheirArea) {
           {-2, 3.4641018f, 0}},
          {{-2, 3.4641018f, 0}, {1.4641018f, 5.464102f, 0}, {0, 7, 0}},
          {{3, 2, 0}, {5, 7, 0}, {1.4641013f, 5.464102f, 0}}},
+        // A thin triangle up to a run near zero a hair wide crosses another's edge up to a place
+        // a hair from the run, just below it, and that edge ends a hair below the run's level,
+        // left of where the triangle's edge from units away passes that level.
+        {{{3, 1, 0}, {-1.2246469e-16f, 0, 0}, {1, -1, 0}},
+         {{-1, -3, 0}, {-6.123234e-17f, 0, 0}, {1.2246469e-16f, 0, 0}, {-2, -2, 0}},
+         {{-1, -1, 0}, {3, 3, 0}, {1, -3, 0}}},
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
 

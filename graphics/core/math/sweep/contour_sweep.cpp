@@ -595,7 +595,9 @@ Contour_Sweep::Order Contour_Sweep::order_of_ends(const VL_Point* b, const Line&
     const double span = s(other.to) - s(other.from);
     if (span == 0) return Order::unsure;
     const double slope = (m(other.to) - m(other.from)) / span;
-    const double other_m = m(other.from) + (level - s(other.from)) * slope;
+    // Measured from the other line's end nearer the level, as where lines pass a level is: near
+    // zero, a step from an end units away lands a rounding of that end's size off the line.
+    const double other_m = scaled_minor_at(other, level) / span;
     // A corner lies at its own level; only an end that a crossing or a cut put there may have
     // had its level rounded, which moves a nearly level line far across the sweep.
     const double level_rounding = is_corner(end) ? 0 : std::abs(slope) * float_step_at(level);
