@@ -1579,6 +1579,40 @@ TEST(ContourSet, UnwoundContoursBoundTheNonZeroArea) {
     }
 }
 
+TEST(ContourSet, AnEdgeWithinALongEdgesAllowanceAtItsCornerIsThatCorner) {
+    // Small triangles at a corner of triangles tens of millions across, their edges along the
+    // large ones' edges to those edges' allowance and inside their parameters of the corner: at
+    // the large edges' size the small edges lie at the corner, and their ends are joined there,
+    // so that the rays read the large shapes' windings. Judged at the large shapes' size.
+    const struct {
+        Polygons contours;
+        std::vector<std::pair<double, double>> samples;
+    } cases[] = {
+        {{{{0, 0, 0}, {43743820, 50892808, 0}, {-50892808, 43743820, 0}},
+          {{-109, 1444, 0}, {-7148877, 94635184, 0}, {-50891364, 43743928, 0}},
+          {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}},
+         {{-3323435.92, 21872632}, {-25000000, 60000000}, {20000000, 30000000}}},
+        {{{{-512, 33553920, 0}, {-33553920, 33553920, 0}, {-33553920, 512, 0}},
+          {{0, 0, 0}, {0, 33554432, 0}, {-33554432, 33554432, 0}},
+          {{0, 1, 0}, {1, 0, 0}, {0, 0, 0}},
+          {{0, 1, 0}, {1, 0, 0}, {0, 0, 0}}},
+         {{-16777216, 16777216}, {-8000000, 30000000}, {-30000000, 8000000}}},
+    };
+    for (const auto& [contours, samples] : cases) {
+        const VL_Contour_Set set = set_of(contours, Contour_Mode_Unwind);
+        set->unwind();
+        ASSERT_EQ(set->unwound->mode, Contour_Mode_Plain);
+        const Polygons unwound = contours_of(*set->unwound);
+        for (const auto& [x, y] : samples) {
+            int winding = 0;
+            for (const Polygon& contour : contours) winding += winding_at(contour, x, y);
+            int crossings = 0;
+            for (const Polygon& contour : unwound) crossings += winding_at(contour, x, y);
+            EXPECT_EQ(winding != 0, crossings % 2 != 0) << x << "," << y;
+        }
+    }
+}
+
 TEST(ContourSet, UnwindingCutsAPairOfEdgesTwiceAtMost) {
     const Polygons cases[] = {
         // Two corners two float steps apart, where three edges cross near both: a cut rounded

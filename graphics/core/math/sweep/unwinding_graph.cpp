@@ -776,11 +776,19 @@ void Unwinding_Graph::examine_collinear(Unwind_Edge* u, Unwind_Edge* v) {
         // longer one's contour, only where their ends lie as near each other as the shorter
         // one's line allows: along a long edge the parameters taken for its ends span
         // thousandths, and an end that far beside the corner is another contour's.
+        // An edge that lies at the corner whole, both ends within its parameters, is that corner
+        // at the longer edge's size, as before.
         const double shorter = std::min(u->whole_length, v->whole_length);
+        const auto is_at_start = [](double p) { return std::abs(p) <= at_start; };
+        const auto is_at_end = [](double p) { return p >= before_end && p <= past_end; };
+        const bool whole_at_start = is_at_start(a) && is_at_start(b);
+        const bool whole_at_end = is_at_end(a) && is_at_end(b);
         for (Unwind_Node* q : {v->from, v->to}) {
             const double p = parameter(q);
-            if (std::abs(p) <= at_start && touch(q, u->from, u, shorter)) join_nodes(u->from, q);
-            if (p >= before_end && p <= past_end && touch(q, u->to, u, shorter)) {
+            if (is_at_start(p) && (whole_at_start || touch(q, u->from, u, shorter))) {
+                join_nodes(u->from, q);
+            }
+            if (is_at_end(p) && (whole_at_end || touch(q, u->to, u, shorter))) {
                 join_nodes(u->to, q);
             }
         }
