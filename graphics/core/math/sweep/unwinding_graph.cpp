@@ -1060,17 +1060,17 @@ bool Unwinding_Graph::is_disputed(
 }
 
 void Unwinding_Graph::keep_segment(Unwind_Edge* edge) {
-    Unwind_Edge* member = edge;
-    do {
-        member->keep = 1;
-        member = member->parallel_next;
-    } while (member != edge);
+    mark_segment(edge, 1);
 }
 
 void Unwinding_Graph::drop_segment(Unwind_Edge* edge) {
+    mark_segment(edge, 0);
+}
+
+void Unwinding_Graph::mark_segment(Unwind_Edge* edge, int keep) {
     Unwind_Edge* member = edge;
     do {
-        member->keep = 0;
+        member->keep = keep;
         member = member->parallel_next;
     } while (member != edge);
 }

@@ -264,6 +264,8 @@ private:
         const std::unordered_map<const Unwind_Edge*, std::size_t>& shared_numbers) const;
     static void drop_segment(Unwind_Edge* edge);
     static void keep_segment(Unwind_Edge* edge);
+    /// Sets every edge of the segment through edge to keep.
+    static void mark_segment(Unwind_Edge* edge, int keep);
     /// Whether an edge of the edge's segment is kept.
     static bool is_segment_kept(const Unwind_Edge* edge);
     /// Whether an edge of the edge's segment is dropped.
