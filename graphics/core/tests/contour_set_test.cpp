@@ -83,6 +83,8 @@ double area_of(const Polygons& polygons) {
 
 /// Counts the edges that cross the ray from the point towards +x, each taken from its lower end to
 /// its upper one, so that a point on an edge that two triangles share lies in one of them only.
+/// The side of an edge is measured from its end nearer the point: from a far end, a point near
+/// zero a hair from the edge would round onto it.
 int winding_at(const Polygon& polygon, double x, double y) {
     int winding = 0;
     for (std::size_t i = 0; i < polygon.size(); ++i) {
@@ -93,8 +95,12 @@ int winding_at(const Polygon& polygon, double x, double y) {
         if (!rises && !falls) continue;
         const VL_Point& lower = rises ? from : to;
         const VL_Point& upper = rises ? to : from;
-        const double left_of_edge = (double(upper.x) - lower.x) * (y - lower.y) -
-                                    (double(upper.y) - lower.y) * (x - lower.x);
+        const auto distance = [&](const VL_Point& end) {
+            return std::abs(x - end.x) + std::abs(y - end.y);
+        };
+        const VL_Point& near = distance(lower) <= distance(upper) ? lower : upper;
+        const double left_of_edge =
+            (double(upper.x) - lower.x) * (y - near.y) - (double(upper.y) - lower.y) * (x - near.x);
         if (left_of_edge > 0) winding += rises ? 1 : -1;
     }
     return winding;
@@ -1840,6 +1846,26 @@ TEST(ContourSet, ShapesAFewFloatStepsAcrossKeepTheAreaAroundThem) {
     for (const auto& [contours, samples] : cases) {
         EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
     }
+}
+
+TEST(ContourSet, AHoleNearZeroInALargeShapeIsLeftOpen) {
+    // A triangle a hair across near zero inside a square units across: the chain points at the
+    // hole lie off the lines from the square's corners by a hair, which products rounded to
+    // doubles lose, and a triangle fanned from a far corner covered the hole.
+    const Polygons contours{{{0x1.3be104p-55f, -0x1.29e736p-56f, 0},
+                             {0x1.3be104p-55f, 0x1.327082p-55f, 0},
+                             {-0x1.7678f6p-56f, 0x1.327082p-55f, 0}},
+                            {{-0x1.a47bc8p+0f, 0x1.a47bc8p+0f, 0},
+                             {0x1.a47bc8p+0f, 0x1.a47bc8p+0f, 0},
+                             {0x1.a47bc8p+0f, -0x1.a47bc8p+0f, 0},
+                             {-0x1.a47bc8p+0f, -0x1.a47bc8p+0f, 0}}};
+    const Samples in_the_hole{{0x1.41370e64b5dccp-56, 0x1.6f9cbe0e7d568p-56},
+                              {0x1.87921b4b1c433p-56, 0x1.4a89586b851ecp-56}};
+    const Samples beside_it{{0x1.d7d83d4a3d70ap-55, -0x1.8ed31d169ad42p-55},
+                            {0x1.b3f8fa5a71de6p-55, 0x1.4a89586b851ecp-56},
+                            {-0x1.2eba702068db9p-56, 0x1.9f242e4c5d638p-55}};
+    EXPECT_TRUE(covers_as_its_rules_at(contours, in_the_hole));
+    EXPECT_TRUE(covers_as_its_rules_at(contours, beside_it));
 }
 
 TEST(ContourSet, UnwindsAlikeAtAnyScale) {

@@ -324,9 +324,9 @@ Active_Edge* Contour_Sweep::pop_left_chain(Active_Edge* edge, const VL_Point* v,
         while (edge->has_two_links()) {
             const VL_Point* a = edge->chain()->point;
             const VL_Point* b = edge->chain()->below->point;
-            const bool is_reflex =
-                s(a) == s(b) ? m(b) < m(a)
-                             : (m(v) - m(a)) * (s(a) - s(b)) < (m(a) - m(b)) * (s(v) - s(a));
+            // Exactly: a chain point near zero a hair off the line from a corner units away
+            // to the point below it lies on that line in rounded products.
+            const bool is_reflex = s(a) == s(b) ? m(b) < m(a) : turn_sign(b, a, a, v) < 0;
             if (is_reflex) break;
             emit(v, a, b);
             m_edges.drop_first(edge);
@@ -360,9 +360,7 @@ Active_Edge* Contour_Sweep::pop_right_chain(Active_Edge* edge, const VL_Point* v
         while (edge->has_two_links()) {
             const VL_Point* a = edge->chain()->point;
             const VL_Point* b = edge->chain()->below->point;
-            const bool is_reflex =
-                s(a) == s(b) ? m(b) > m(a)
-                             : (m(v) - m(a)) * (s(a) - s(b)) > (s(v) - s(a)) * (m(a) - m(b));
+            const bool is_reflex = s(a) == s(b) ? m(b) > m(a) : turn_sign(b, a, a, v) > 0;
             if (is_reflex) break;
             emit(v, a, b);
             m_edges.drop_first(edge);
