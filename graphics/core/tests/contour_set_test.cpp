@@ -1643,6 +1643,43 @@ TEST(ContourSet, UnwindingCutsAPairOfEdgesTwiceAtMost) {
     }
 }
 
+/// Two zigzags of strokes across a square, one of rows and one of columns, wound alike: every
+/// stroke of one crosses every stroke of the other.
+Polygons crosshatch(int strokes) {
+    constexpr float low = 0.25f;
+    constexpr float high = 6;
+    constexpr float margin = 0.5f;
+    const float pitch = (high - low - 2 * margin) / float(strokes);
+    Polygon rows;
+    Polygon columns;
+    for (int i = 0; i <= strokes; ++i) {
+        const float end = i % 2 == 0 ? low : high;
+        const float at = low + margin + pitch * float(i);
+        rows.push_back({end, at, 0});
+        columns.push_back({at + pitch / 4, end, 0});
+    }
+    // Each closes through a corner beside the ends of its strokes, so that none lies on its
+    // closing edge.
+    rows.push_back({0, (rows.front().y + rows.back().y) / 2, 0});
+    columns.push_back({(columns.front().x + columns.back().x) / 2, 0, 0});
+    std::ranges::reverse(columns);
+    return {rows, columns};
+}
+
+TEST(ContourSet, UnwindsAnEdgeThatCrossesEveryOther) {
+    // Each crossing cuts both edges there: with 80 strokes each, every stroke is cut 80 times,
+    // and the edges grow by twice the 6400 crossings, many times more than the contours have.
+    constexpr int strokes = 80;
+    constexpr double most_seconds = 4;
+    const Polygons contours = crosshatch(strokes);
+    const VL_Contour_Set set = set_of(contours, Contour_Mode_Unwind);
+    Unwinding_Graph graph(*set, 0, 1);
+    const std::clock_t start = std::clock();
+    EXPECT_TRUE(graph.split_at_intersections());
+    EXPECT_LT(double(std::clock() - start) / CLOCKS_PER_SEC, most_seconds);
+    EXPECT_TRUE(bounds_the_non_zero_area(contours));
+}
+
 TEST(ContourSet, UnwindsManySeparateSquaresPromptly) {
     // Squares apart from one another: an edge meets only its neighbours in its own square.
     // Along a diagonal, a ray from an edge's middle meets only the other side of its square; in

@@ -71,7 +71,11 @@ constexpr double least_crossing_slack = std::numeric_limits<double>::min();
 /// precision, holds to this part of their size: pieces cut from one edge lie on its line only
 /// to that.
 constexpr double beside_rounding = 64 * std::numeric_limits<double>::epsilon();
-constexpr std::size_t most_cuts_per_edge = 64;
+/// A contour edge is cut at most once where another crosses it and twice where another overlaps
+/// it, at that one's ends; so a pair of contour edges adds two edges at most. Rounding may add a
+/// few cuts beyond those, but cuts that beget cuts pass this many extra ones.
+constexpr std::size_t cuts_per_other_edge = 2;
+constexpr std::size_t edges_per_pair = 2;
 constexpr std::size_t most_extra_cuts = 1024;
 
 enum Place_Axis { Along_Minor = 0, Along_Sweep = 1 };
@@ -291,8 +295,10 @@ bool Unwinding_Graph::split_at_intersections() {
     const std::size_t initial = m_edges.size();
     m_contour_edges = initial;
     Pair_Pass pass;
-    pass.most_edges =
-        initial + std::min(initial * initial, initial * most_cuts_per_edge) + most_extra_cuts;
+    const std::size_t pairs = initial * (initial - 1) / 2;
+    pass.most_edges = initial + edges_per_pair * pairs + most_extra_cuts;
+    m_most_cuts = cuts_per_other_edge * (initial - 1) + most_extra_cuts;
+    m_cuts_of.clear();
     // Each edge is examined against the others in the order of the edges; then each edge that a
     // cut at a point off its line has turned after that is examined again: the pairs it formed
     // before were examined as it lay, and it may now cross edges it did not cross then.
@@ -929,6 +935,11 @@ Unwind_Node* Unwinding_Graph::split_edge(Unwind_Edge* edge, const VL_Point_D& po
     // Pieces of one edge do not overlap, so no segment has more edges on it than the contours
     // have: a ring longer than that is rounding's work.
     if (ring.size() > m_contour_edges) m_is_overrun = true;
+    // An edge that crosses every other edge is cut once by each: cut more often than the other
+    // edges could, a contour edge is being cut where rounding puts crossings on its own pieces.
+    for (const Unwind_Edge* p : ring) {
+        if (++m_cuts_of[p->whole_from] > m_most_cuts) m_is_overrun = true;
+    }
 
     const Place from = place(edge->from);
     const Place to = place(edge->to);

@@ -53,8 +53,9 @@ public:
     Unwinding_Graph(const VL_Contour_Set_Data& set, int minor_axis, int sweep_axis);
 
     /// Whether every crossing and overlap was cut. False where rounding made cuts beget cuts past
-    /// a bound: more edges than the contours' edges could ever be cut into, or more edges on one
-    /// segment than the contours have. The graph is then left as it stands.
+    /// a bound: more edges than the contours' edges could ever be cut into, a contour edge cut
+    /// more often than the other contour edges could cut it, or more edges on one segment than
+    /// the contours have. The graph is then left as it stands.
     bool split_at_intersections();
     /// The edges of all contours: each cut adds one.
     std::size_t edge_count() const { return m_edges.size(); }
@@ -336,7 +337,12 @@ private:
     std::deque<Unwind_Edge> m_edges;
     std::vector<Unwind_Contour> m_contours;
     std::size_t m_contour_edges = 0;  ///< the edges of the contours, before any cut
-    bool m_is_overrun = false;        ///< whether a cut found more edges on a segment than that
+    /// Whether a cut found more edges on a segment than that, or cut a contour edge more often
+    /// than the other contour edges could.
+    bool m_is_overrun = false;
+    /// The cuts made in each contour edge, by its first node, and the most it may take.
+    std::unordered_map<const Unwind_Node*, std::size_t> m_cuts_of;
+    std::size_t m_most_cuts = 0;
     std::vector<const Unwind_Edge*> m_cut_edges;  ///< the edges shortened by the last cuts
     /// Those of them cut at a point off their lines: they have turned.
     std::vector<const Unwind_Edge*> m_bent_edges;
