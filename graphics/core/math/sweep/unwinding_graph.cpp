@@ -432,6 +432,11 @@ void Unwinding_Graph::queue(Pair_Pass& pass, std::size_t other) const {
     // An edge already passed is not examined again in this pass, as a cut made later on its line
     // does not change that; one off its line gives it a pass of its own again.
     if (other < pass.next || pass.queued_for[other] == pass.serial) return;
+    // The pass's edge shortens as it is cut, or has a pass of its own again where a cut turns it,
+    // so an edge whose box does not meet its box now would be passed over when taken from the
+    // queue as well: queued, each long edge listed in many cells, or wide, would be pushed and
+    // popped for every short piece near it.
+    if (!boxes_meet(&m_edges[pass.edge], &m_edges[other])) return;
     pass.queued_for[other] = pass.serial;
     pass.queue.push(other);
 }
