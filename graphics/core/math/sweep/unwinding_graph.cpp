@@ -73,10 +73,12 @@ constexpr double least_crossing_slack = std::numeric_limits<double>::min();
 constexpr double beside_rounding = 64 * std::numeric_limits<double>::epsilon();
 /// A contour edge is cut at most once where another crosses it and twice where another overlaps
 /// it, at that one's ends; so a pair of contour edges adds two edges at most. Rounding may add a
-/// few cuts beyond those, but cuts that beget cuts pass this many extra ones.
+/// few cuts beyond those, but cuts that beget cuts pass this many extra ones, in all and on one
+/// contour edge.
 constexpr std::size_t cuts_per_other_edge = 2;
 constexpr std::size_t edges_per_pair = 2;
 constexpr std::size_t most_extra_cuts = 1024;
+constexpr std::size_t most_extra_cuts_per_edge = 64;
 
 enum Place_Axis { Along_Minor = 0, Along_Sweep = 1 };
 
@@ -297,7 +299,7 @@ bool Unwinding_Graph::split_at_intersections() {
     Pair_Pass pass;
     const std::size_t pairs = initial * (initial - 1) / 2;
     pass.most_edges = initial + edges_per_pair * pairs + most_extra_cuts;
-    m_most_cuts = cuts_per_other_edge * (initial - 1) + most_extra_cuts;
+    m_most_cuts = cuts_per_other_edge * (initial - 1) + most_extra_cuts_per_edge;
     m_cuts_of.clear();
     // Each edge is examined against the others in the order of the edges; then each edge that a
     // cut at a point off its line has turned after that is examined again: the pairs it formed
