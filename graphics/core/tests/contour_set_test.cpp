@@ -1643,6 +1643,88 @@ TEST(ContourSet, UnwindingCutsAPairOfEdgesTwiceAtMost) {
     }
 }
 
+TEST(ContourSet, EdgesThatPassWithinAFloatStepOfOneCentreAreTraced) {
+    // Where every other edge of a star passes within a float step or so of its centre, dozens of
+    // crossings crowd there closer than the places' allowances: some are joined and some not, and
+    // pieces a few float steps long between them are read as filled on both sides, or on none,
+    // where an odd number of the kept edges meet at both of their ends.
+    const struct {
+        Polygons contours;
+        Samples samples;
+    } cases[] = {
+        // Two self-crossing stars about one centre.
+        {{{{0x1.f36ef4p-13f, -0x1.ab5ebcp-19f, 0},
+           {0x1.fd9506p-13f, 0x1.13b0fap-19f, 0},
+           {0x1.00a552p-12f, -0x1.3c99e6p-20f, 0},
+           {0x1.f3ec32p-13f, 0x1.d3bee8p-21f, 0},
+           {0x1.f11b38p-13f, 0x1.016a9ap-19f, 0},
+           {0x1.fbff72p-13f, -0x1.224b1p-21f, 0},
+           {0x1.f748fcp-13f, -0x1.241502p-19f, 0},
+           {0x1.fe547p-13f, 0x1.a4324ep-19f, 0},
+           {0x1.f77fd6p-13f, -0x1.9017e4p-20f, 0},
+           {0x1.fb3702p-13f, 0x1.32b9ecp-20f, 0}},
+          {{0x1.f78288p-13f, -0x1.135ce8p-18f, 0},
+           {0x1.f288aep-13f, -0x1.3d5784p-22f, 0},
+           {0x1.f87e84p-13f, 0x1.7c528p-20f, 0},
+           {0x1.fb61a6p-13f, -0x1.313892p-19f, 0},
+           {0x1.f7cdbep-13f, -0x1.49d846p-21f, 0},
+           {0x1.fb66bep-13f, 0x1.49d846p-21f, 0},
+           {0x1.f78486p-13f, -0x1.87fcbap-22f, 0},
+           {0x1.fbaff8p-13f, 0x1.87fcbap-22f, 0},
+           {0x1.fe18ep-13f, 0x1.31f5a2p-20f, 0},
+           {0x1.f51b9ep-13f, -0x1.31f5a2p-20f, 0},
+           {0x1.f58bbep-13f, 0x1.8a856ap-19f, 0},
+           {0x1.fda8bep-13f, -0x1.8a856ap-19f, 0}}},
+         {{0x1.f617377293f29p-13, -0x1.d556854de2acp-22}}},
+        // A star, a self-crossing contour across it, a triangle and two near copies of another.
+        {{{{0x1.1041aap-12f, 0x1.f351fep-14f, 0},
+           {0x1.0bd77ap-17f, -0x1.0cc792p-17f, 0},
+           {-0x1.630006p-20f, 0x1.a01008p-17f, 0}},
+          {{0x1.18456cp-14f, 0x1.a4d362p-15f, 0},
+           {0x1.601c1cp-14f, -0x1.30f94cp-16f, 0},
+           {0x1.d7d142p-14f, -0x1.3a2d0ep-15f, 0},
+           {0x1.71ef96p-15f, 0x1.4f0aecp-15f, 0},
+           {0x1.f8a2dcp-16f, 0x1.244514p-15f, 0},
+           {0x1.d0e7b8p-14f, -0x1.74c1c4p-16f, 0},
+           {0x1.74e2d6p-16f, -0x1.984fd2p-15f, 0},
+           {0x1.16f2cap-13f, 0x1.7ef642p-15f, 0},
+           {0x1.2da9a2p-14f, 0x1.7144b8p-16f, 0},
+           {0x1.91cb42p-14f, -0x1.95463cp-15f, 0},
+           {0x1.7af70cp-14f, -0x1.62567ep-16f, 0},
+           {0x1.1f0a3ep-14f, 0x1.62567ep-16f, 0},
+           {0x1.91a036p-14f, -0x1.3d7b46p-17f, 0},
+           {0x1.31236ep-15f, 0x1.a161bcp-16f, 0},
+           {0x1.9d6104p-14f, -0x1.dd7038p-15f, 0},
+           {0x1.e2d318p-15f, 0x1.10063p-14f, 0},
+           {0x1.7b2386p-15f, 0x1.250158p-18f, 0},
+           {0x1.a77572p-14f, -0x1.71917p-19f, 0}},
+          {{0x1.bc717cp-17f, 0x1.793544p-16f, 0},
+           {0x1.cf8238p-14f, -0x1.290314p-20f, 0},
+           {0x1.c7037ap-14f, -0x1.34d5p-15f, 0},
+           {0x1.020baep-14f, 0x1.7b7576p-16f, 0},
+           {0x1.6f13b6p-15f, -0x1.2e69eap-15f, 0},
+           {0x1.e2776ep-14f, 0x1.2e69eap-15f, 0},
+           {0x1.8dd7bcp-15f, 0x1.777f98p-16f, 0},
+           {0x1.9ef5p-14f, -0x1.829bfcp-16f, 0}},
+          {{0x1.fe5e7p-14f, 0x1.1cd5d8p-14f, 0},
+           {0x1.118a5ap-16f, -0x1.9ca37p-15f, 0},
+           {0x1.43449ep-13f, -0x1.de1b94p-16f, 0}},
+          {{0x1.653d56p-14f, -0x1.4eaaf4p-14f, 0},
+           {0x1.ff36bep-20f, 0x1.4d9874p-16f, 0},
+           {0x1.fe5e7p-14f, 0x1.1cd5dap-14f, 0}},
+          {{0x1.fe5e74p-14f, 0x1.1cd5d4p-14f, 0},
+           {0x1.653d5ap-14f, -0x1.4eaafap-14f, 0},
+           {0x1.118a6ap-16f, -0x1.9ca378p-15f, 0}}},
+         {{0x1.4b88f91132c66p-14, -0x1.eb3447fd5bab2p-15}}},
+    };
+    for (const auto& [contours, samples] : cases) {
+        const VL_Contour_Set set = set_of(contours, Contour_Mode_Unwind);
+        set->unwind();
+        EXPECT_EQ(set->unwound->mode, Contour_Mode_Plain);
+        EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
+    }
+}
+
 /// Two zigzags of strokes across a square, one of rows and one of columns, wound alike: every
 /// stroke of one crosses every stroke of the other.
 Polygons crosshatch(int strokes) {

@@ -33,6 +33,9 @@ constexpr float touching_width = 16 * float_epsilon;
 /// Places this many float steps or fewer from the graph's origin, at their size in the set, lie
 /// at that origin to the set's rounding.
 constexpr float origin_rounding = 4 * float_epsilon;
+/// A segment this many float steps long or shorter, at the size of its ends in the set, lies
+/// within the rounding of the points put out for it.
+constexpr float short_segment_width = 4 * float_epsilon;
 /// Yet never more than this part of the edges' length: where floats lie a sixteenth apart, a
 /// shape a few units wide has corners and crossings that close to one another.
 constexpr double rounding_part_of_length = 1e-5;
@@ -1061,6 +1064,24 @@ void Unwinding_Graph::drop_unpaired_segments(
         ++kept_at_place[place_of.at(segment->from)];
         ++kept_at_place[place_of.at(segment->to)];
     }
+    for (Unwind_Edge* segment : segments) {
+        if (is_segment_kept(segment)) continue;
+        if (!is_odd_at(segment->from) || !is_odd_at(segment->to)) continue;
+        if (place_of.at(segment->from) == place_of.at(segment->to)) continue;
+        if (!is_short_segment(segment)) continue;
+        keep_segment(segment);
+        ++kept_at_place[place_of.at(segment->from)];
+        ++kept_at_place[place_of.at(segment->to)];
+    }
+}
+
+bool Unwinding_Graph::is_short_segment(const Unwind_Edge* edge) const {
+    const auto size_in_set = [&](const Place& p) {
+        return std::max(std::abs(coordinate(m_origin, m_minor) + p.m),
+                        std::abs(coordinate(m_origin, m_sweep) + p.s));
+    };
+    const double size = std::max(size_in_set(place(edge->from)), size_in_set(place(edge->to)));
+    return squared_length(edge) <= std::pow(short_segment_width * size, 2);
 }
 
 bool Unwinding_Graph::is_disputed(

@@ -255,10 +255,16 @@ private:
     /// Last, keeps each dropped segment whose edges read different windings on its sides where
     /// an odd number of kept segments meet at both of its places: at places a few float steps
     /// across, where pieces of near copies meet, the rays of a segment's edges pass the nodes
-    /// there on different sides, and the boundary runs along it.
+    /// there on different sides, and the boundary runs along it. Then keeps any other such
+    /// dropped segment no longer than a few float steps: where many edges pass within a float
+    /// step of one point, their crossings crowd closer than the places' allowances, some are
+    /// joined and some not, and the rays from pieces between them read windings that the joined
+    /// places do not bear out; such a piece lies within the rounding of the points put out for it.
     void drop_unpaired_segments(
         const std::vector<Sides>& sides_by_number,
         const std::unordered_map<const Unwind_Edge*, std::size_t>& shared_numbers);
+    /// Whether the edge is no longer than a few float steps at the size of its ends in the set.
+    bool is_short_segment(const Unwind_Edge* edge) const;
     /// Whether the edges of a segment read different windings on its sides.
     bool is_disputed(
         const Unwind_Edge* segment, const std::vector<Sides>& sides_by_number,
