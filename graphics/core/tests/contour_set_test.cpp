@@ -1762,6 +1762,43 @@ TEST(ContourSet, UnwindsAnEdgeThatCrossesEveryOther) {
     EXPECT_TRUE(bounds_the_non_zero_area(contours));
 }
 
+TEST(ContourSet, CutsThatBegetCutsStopPromptly) {
+    // A self-crossing contour and a copy of it a float step or so off, with triangles on two of
+    // its corners: pieces of the copies cross one another near those corners again and again.
+    // Whether the set is unwound or falls back, the cutting must stop long before the graph could
+    // hold every cut that all pairs of edges could make.
+    const Polygons contours{
+        {{0x1.f16aa4p-1f, 0x1.956cc4p-3f, 0},
+         {0x1.9dc03ap-1f, -0x1.cdc082p-5f, 0},
+         {0x1.2b11cp+0f, 0x1.baf6b4p-4f, 0},
+         {0x1.bcef3p-1f, 0x1.35870ap-3f, 0},
+         {0x1.2b1334p+0f, -0x1.bad27cp-4f, 0},
+         {0x1.9dbeb6p-1f, 0x1.cd6de4p-5f, 0},
+         {0x1.f16ff8p-1f, -0x1.956fd4p-3f, 0}},
+        {{0x1.a5b19ap-1f, 0x1.8234ap-4f, 0},
+         {0x1.9d0a3ep-1f, 0x1.a519cep-5f, 0},
+         {0x1.f252fap-1f, -0x1.95ee3ep-3f, 0},
+         {0x1.0fafcep+0f, 0x1.85e6dep-3f, 0}},
+        {{0x1.f16a94p-1f, 0x1.956c84p-3f, 0},
+         {0x1.9dc02ap-1f, -0x1.cdc182p-5f, 0},
+         {0x1.2b11b8p+0f, 0x1.baf634p-4f, 0},
+         {0x1.9dbea6p-1f, 0x1.cd6ce4p-5f, 0},
+         {0x1.f16fe8p-1f, -0x1.957014p-3f, 0}},
+        {{0x1.9dc03ap-1f, -0x1.cdc082p-5f, 0},
+         {0x1.f16aa4p-1f, 0x1.956cc4p-3f, 0},
+         {0x1.2b1334p+0f, -0x1.bad27cp-4f, 0}},
+        {{0x1.f16aa4p-1f, 0x1.956cc4p-3f, 0},
+         {0x1.9dc03ap-1f, -0x1.cdc082p-5f, 0},
+         {0x1.33333p+0f, 0x1.586926p-16f, 0}},
+    };
+    constexpr std::size_t most_edges_per_contour_edge = 32;
+    const VL_Contour_Set set = set_of(contours, Contour_Mode_Unwind);
+    Unwinding_Graph graph(*set, 0, 1);
+    const std::size_t edges = graph.edge_count();
+    graph.split_at_intersections();
+    EXPECT_LT(graph.edge_count(), most_edges_per_contour_edge * edges);
+}
+
 TEST(ContourSet, UnwindsManySeparateSquaresPromptly) {
     // Squares apart from one another: an edge meets only its neighbours in its own square.
     // Along a diagonal, a ray from an edge's middle meets only the other side of its square; in
