@@ -82,6 +82,11 @@ constexpr std::size_t cuts_per_other_edge = 2;
 constexpr std::size_t edges_per_pair = 2;
 constexpr std::size_t most_extra_cuts = 1024;
 constexpr std::size_t most_extra_cuts_per_edge = 64;
+/// Cuts other than at crossings, where edges overlap or touch, are bounded as well by this many
+/// for each contour edge: stacks of edges along one line are cut into as many pieces as they
+/// have ends there, each piece overlapping all the others, and examining every pair of them
+/// would take far longer than falling back.
+constexpr std::size_t most_other_cuts_per_edge = 64;
 
 enum Place_Axis { Along_Minor = 0, Along_Sweep = 1 };
 
@@ -302,6 +307,9 @@ bool Unwinding_Graph::split_at_intersections() {
     Pair_Pass pass;
     const std::size_t pairs = initial * (initial - 1) / 2;
     pass.most_edges = initial + edges_per_pair * pairs + most_extra_cuts;
+    pass.most_other_edges =
+        initial + std::min(initial * initial, initial * most_other_cuts_per_edge) + most_extra_cuts;
+    m_crossing_edges = 0;
     m_most_cuts = cuts_per_other_edge * (initial - 1) + most_extra_cuts_per_edge;
     m_cuts_of.clear();
     // Each edge is examined against the others in the order of the edges; then each edge that a
@@ -331,7 +339,8 @@ bool Unwinding_Graph::split_at_intersections() {
 }
 
 bool Unwinding_Graph::is_within_bounds(const Pair_Pass& pass) const {
-    return m_edges.size() < pass.most_edges && !m_is_overrun;
+    const std::size_t other_edges = m_edges.size() - m_crossing_edges;
+    return m_edges.size() < pass.most_edges && other_edges < pass.most_other_edges && !m_is_overrun;
 }
 
 void Unwinding_Graph::examine_against_meeting(Pair_Pass& pass) {
@@ -692,8 +701,10 @@ void Unwinding_Graph::examine(Unwind_Edge* u, Unwind_Edge* v) {
             return split_edge(edge, x);
         return edge->to;
     };
+    const std::size_t edges_before = m_edges.size();
     Unwind_Node* on_u = node_on(u, t);
     Unwind_Node* on_v = node_on(v, w);
+    m_crossing_edges += m_edges.size() - edges_before;
     join_nodes(on_u, on_v);
 }
 

@@ -83,7 +83,9 @@ private:
         std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> queue;
         std::vector<std::size_t> queued_for;  ///< for each edge, the last pass it was queued for
         std::size_t most_edges = 0;           ///< past this many edges, cutting stops
-        std::size_t first_unpassed = 0;       ///< the edges before it have had their first pass
+        /// Past this many edges not cut off at crossings, cutting stops as well.
+        std::size_t most_other_edges = 0;
+        std::size_t first_unpassed = 0;  ///< the edges before it have had their first pass
         /// The edges bent by a cut after their pass, to be examined again; with whether each is
         /// listed there.
         std::deque<std::size_t> bent;
@@ -348,6 +350,7 @@ private:
     bool m_is_overrun = false;
     /// The cuts made in each contour edge, by its first node, and the most it may take.
     std::unordered_map<const Unwind_Node*, std::size_t> m_cuts_of;
+    std::size_t m_crossing_edges = 0;  ///< the edges cut off where two edges cross
     std::size_t m_most_cuts = 0;
     std::vector<const Unwind_Edge*> m_cut_edges;  ///< the edges shortened by the last cuts
     /// Those of them cut at a point off their lines: they have turned.
