@@ -204,6 +204,21 @@ using Samples = std::vector<std::pair<double, double>>;
     return ::testing::AssertionSuccess();
 }
 
+/// The same for the triangles and the pieces alone, by the even-odd rule.
+::testing::AssertionResult covers_by_even_odd_at(const Polygons& contours, const Samples& samples) {
+    const Polygons triangles = triangles_of(set_of(contours));
+    const Polygons pieces = pieces_of(set_of(contours));
+    for (const auto& [x, y] : samples) {
+        int winding = 0;
+        for (const Polygon& contour : contours) winding += winding_at(contour, x, y);
+        const int even_odd = winding % 2 != 0;
+        if (cover_at(triangles, x, y) != even_odd || cover_at(pieces, x, y) != even_odd) {
+            return ::testing::AssertionFailure() << "at " << x << "," << y;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 TEST(ContourSet, CoversTheAreaOfItsMode) {
     const Polygon upright_l{{0, 0, 0}, {9, 9, 0}, {9, 9, 1}, {3, 3, 1}, {3, 3, 2}, {0, 0, 2}};
     const struct {
@@ -2022,6 +2037,22 @@ TEST(ContourSet, AHoleNearZeroInALargeShapeIsLeftOpen) {
                             {-0x1.2eba702068db9p-56, 0x1.9f242e4c5d638p-55}};
     EXPECT_TRUE(covers_as_its_rules_at(contours, in_the_hole));
     EXPECT_TRUE(covers_as_its_rules_at(contours, beside_it));
+}
+
+TEST(ContourSet, AShapeNearZeroBesideALargeShapesCornerThereKeepsItsArea) {
+    // A triangle a hair across near zero, crossed by the edge of a triangle millions across from
+    // its corner at zero: the crossing lies near zero as closely as the corner does, and the
+    // small triangle's other edges, which pass beside it by a hair, do not meet it.
+    const Polygons contours{
+        {{0x1.f38148p+20f, 0x1.948b76p+22f, 0}, {-0x1.9b73b6p+22f, 0x1.8f27aep+20f, 0}, {0, 0, 0}},
+        {{0x1.00415cp-64f, -0x1.bcccfcp-65f, 0},
+         {0x1.dc59e8p-64f, 0x1.a70dbcp-64f, 0},
+         {-0x1.5aa97cp-66f, 0x1.a69c3ep-65f, 0}}};
+    const Samples samples{{-0x1.570e4eeeecbfcp-64, 0x1.f26094f999999p-65},
+                          {0x1.5cc1011d1c1a4p-65, 0x1.96140c5e46d0fp-66},
+                          {-0x1.11e8954a56032p-65, 0x1.3fdb1d1ff08e4p-67},
+                          {0x1.91b6264f43968p-65, 0x1.4e0fea14c8f06p-65}};
+    EXPECT_TRUE(covers_by_even_odd_at(contours, samples));
 }
 
 TEST(ContourSet, UnwindsAlikeAtAnyScale) {

@@ -143,9 +143,13 @@ double Contour_Sweep::scaled_minor_at(const Line& line, double level) const {
     // end's size away.
     const double span = s(line.to) - s(line.from);
     const double run = m(line.to) - m(line.from);
-    const bool is_nearer_from = level - s(line.from) <= s(line.to) - level;
-    const VL_Point* end = is_nearer_from ? line.from : line.to;
+    const VL_Point* end = nearer_end(line, level);
     return m(end) * span + (level - s(end)) * run;
+}
+
+const VL_Point* Contour_Sweep::nearer_end(const Line& line, double level) const {
+    const bool is_nearer_from = level - s(line.from) <= s(line.to) - level;
+    return is_nearer_from ? line.from : line.to;
 }
 
 VL_Point Contour_Sweep::point_on(const Line& line, double level) const {
@@ -1368,6 +1372,19 @@ double Contour_Sweep::worked_out_precision(const Line& one, const Line& other) c
     return size * working_precision;
 }
 
+double Contour_Sweep::precision_at(const VL_Point* x,
+                                   std::initializer_list<const Line*> lines) const {
+    // A point on a line at a level is worked out from the line's end nearer that level, so it
+    // holds to the precision of that end's size and its own: a crossing near zero of a line from
+    // a corner there out to one far away holds far more closely than the far corner's size.
+    const auto size_of = [&](const VL_Point* point) {
+        return std::max(std::abs(m(point)), std::abs(s(point)));
+    };
+    double size = size_of(x);
+    for (const Line* line : lines) size = std::max(size, size_of(nearer_end(*line, s(x))));
+    return size * working_precision;
+}
+
 bool Contour_Sweep::lies_within_rounding_of(const Line& own, const VL_Point* x, const Line& one,
                                             const Line& other) const {
     // A crossing lies across the sweep where its lines meet and at their meeting level, each
@@ -1376,8 +1393,7 @@ bool Contour_Sweep::lies_within_rounding_of(const Line& own, const VL_Point* x, 
     // of the level from it; a line a whole float step across lies beside the crossing. Where
     // the lines meet is worked out from their ends, so near zero it holds only to the precision
     // of the ends' size.
-    const double worked_out =
-        std::max(worked_out_precision(own, one), worked_out_precision(own, other));
+    const double worked_out = precision_at(x, {&own, &one, &other});
     const double slope = std::abs((m(own.to) - m(own.from)) / (s(own.to) - s(own.from)));
     // The level is worked out along the line whose levels lie nearer zero, and holds to the
     // precision of those: where a nearly level line near zero meets a steep one, units across,

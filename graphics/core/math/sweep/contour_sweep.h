@@ -7,6 +7,7 @@
 // points over as one piece where the triangulation would close it.
 
 #include <deque>
+#include <initializer_list>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -56,6 +57,8 @@ private:
     double gap_between(const Line& left, const Line& right, double level) const;
     /// Where a line passes a sweep coordinate across the sweep, times its length in the sweep.
     double scaled_minor_at(const Line& line, double level) const;
+    /// The end from which a point on the line at a sweep coordinate is worked out.
+    const VL_Point* nearer_end(const Line& line, double level) const;
 
     // Predicates on the projection.
     double s(const VL_Point* point) const { return VD_Coordinate(*point, m_context.sweep_axis); }
@@ -145,6 +148,8 @@ private:
     double farthest_level(const Line& line) const;
     /// How closely the place where two lines meet holds, worked out from their ends.
     double worked_out_precision(const Line& one, const Line& other) const;
+    /// How closely points on the lines at a crossing's level hold across the sweep.
+    double precision_at(const VL_Point* x, std::initializer_list<const Line*> lines) const;
     /// Whether a line passes a crossing of two lines within what rounding of its place does.
     bool lies_within_rounding_of(const Line& own, const VL_Point* x, const Line& one,
                                  const Line& other) const;
