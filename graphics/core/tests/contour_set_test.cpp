@@ -2055,6 +2055,58 @@ TEST(ContourSet, AShapeNearZeroBesideALargeShapesCornerThereKeepsItsArea) {
     EXPECT_TRUE(covers_by_even_odd_at(contours, samples));
 }
 
+TEST(ContourSet, ACornerNearZeroAHairBesideALongEdgeLiesOnItsSide) {
+    // The bottom of a triangle a hair across near zero lies a hair right of the edge of a
+    // triangle hundreds across up to its corner at zero: rounded products put it on that edge's
+    // line, and the bottom's edges went in on the wrong side of it.
+    const Polygons contours{
+        {{0x1.e69376p-70f, -0x1.3a9b7ap-70f, 0},
+         {0x1.c8e6c2p-72f, -0x1.d666cap-71f, 0},
+         {0x1.249c48p-70f, 0x1.dc53bcp-72f, 0}},
+        {{0x1.967414p+9f, 0x1.8582e6p+8f, 0},
+         {-0x1.e577cap+10f, -0x1.151f72p+8f, 0},
+         {0x1.d2282p+8f, -0x1.cb0e1ap+9f, 0}},
+        {{-0x1.005f3ap+8f, 0x1.d61bf6p+8f, 0}, {-0x1.06d564p+9f, -0x1.97fcfp+6f, 0}, {0, 0, 0}}};
+    const Samples samples{{0x1.aa207b9d70a3dp-71, -0x1.c03ff6b5c28f5p-71},
+                          {-0x1.5e4566bef9db2p-73, -0x1.2726e7126e979p-70},
+                          {0x1.65de30be353f7p-71, -0x1.4e804a4ac0832p-71},
+                          {0x1.4b04722f9db22p-73, -0x1.f811e6fdf3b65p-72}};
+    EXPECT_TRUE(covers_by_even_odd_at(contours, samples));
+}
+
+TEST(ContourSet, ATinyShapeAcrossALargeShapesCornerNearZeroKeepsItsArea) {
+    // Grids turned by a quarter turn in doubles: a triangle far smaller than a float step at the
+    // large one's size lies across the large one's corner at or near zero, whose edges reach out
+    // to corners units away. Where the lines meet and which of them an edge follows are worked
+    // out from the ends near the tiny triangle.
+    const struct {
+        Polygons contours;
+        Samples samples;
+    } cases[] = {
+        // A place a hair from the corner at zero was taken for the corner itself.
+        {{{{0x1.ec5294p-6f, -0x1.974c22p-58f, 0}, {0x1.ec5294p-6f, -0x1.ec5294p-6f, 0}, {0, 0, 0}},
+          {{0x1.a6e7b4p-91f, -0x1.5cp-143f, 0},
+           {0x1.a6e7b4p-92f, -0x1.6p-144f, 0},
+           {-0x1.5cp-143f, -0x1.a6e7b4p-91f, 0}}},
+         {{0x1.c9291025e353fp-91, -0x1.1ebaca6c8b43ap-92},
+          {0x1.76b1a416872b1p-93, -0x1.b10e083126ea4p-96},
+          {0x1.4cfed6ffcb922p-92, -0x1.7db6d18553264p-92},
+          {0x1.56473a66594afp-91, -0x1.06337ef5c28f8p-92}}},
+        {{{{0x1.c15ccep-55f, -0x1.a3ad4ep-56f, 0},
+           {0x1.ae1c5cp-61f, -0x1.af28d6p-55f, 0},
+           {-0x1.ad337ap-56f, -0x1.a3ad4ep-56f, 0}},
+          {{0x1.251d88p-2f, -0x1.251d88p-2f, 0},
+           {0x1.ae1c5cp-61f, -0x1.a3ad4ep-56f, 0},
+           {0x1.251d88p-2f, -0x1.86d20cp-3f, 0}}},
+         {{-0x1.ce00ad6463f13p-58, -0x1.11bbded31a9fcp-55},
+          {0x1.158090316872ep-59, -0x1.35a77e8cp-55},
+          {-0x1.df3372fc8e7ep-58, -0x1.405976d28c8acp-55}}},
+    };
+    for (const auto& [contours, samples] : cases) {
+        EXPECT_TRUE(covers_by_even_odd_at(contours, samples));
+    }
+}
+
 TEST(ContourSet, UnwindsAlikeAtAnyScale) {
     std::mt19937 random(7);
     for (int round = 0; round < 100; ++round) {

@@ -67,8 +67,14 @@ void Contour_Sweep::add_line(const VL_Point* point, Line line) {
 }
 
 double Contour_Sweep::side_of(const Line& line, const VL_Point* point) const {
-    const double along = (s(point) - s(line.from)) * (m(line.to) - m(line.from));
-    const double across = (m(point) - m(line.from)) * (s(line.to) - s(line.from));
+    // Measured from the line's end nearer the point: a point near zero a hair beside a line from
+    // a corner there, measured from a far end, would round onto the line.
+    const auto distance = [&](const VL_Point* end) {
+        return std::abs(m(point) - m(end)) + std::abs(s(point) - s(end));
+    };
+    const VL_Point* end = distance(line.from) <= distance(line.to) ? line.from : line.to;
+    const double along = (s(point) - s(end)) * (m(line.to) - m(line.from));
+    const double across = (m(point) - m(end)) * (s(line.to) - s(line.from));
     return along - across;
 }
 
@@ -493,8 +499,14 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
     const double d1s = s(l.to) - s(l.from);
     const double d2m = m(r.to) - m(r.from);
     const double d2s = s(r.to) - s(r.from);
-    const double em = m(r.from) - m(l.from);
-    const double es = s(r.from) - s(l.from);
+    // From the ends of the lines nearer the levels that both edges span, as a point on a line is
+    // worked out: a place near zero reached from ends units away keeps only the precision of
+    // their size.
+    const double middle = (level + std::max(level, top)) / 2;
+    const VL_Point* l_end = nearer_end(l, middle);
+    const VL_Point* r_end = nearer_end(r, middle);
+    const double em = m(r_end) - m(l_end);
+    const double es = s(r_end) - s(l_end);
     const double det = d2m * d1s - d2s * d1m;
     double at_s = level;
     if (det != 0) {
@@ -503,10 +515,10 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
         // nearly level line there lies far from where the lines meet at a level that far off.
         if (farthest_level(r) < farthest_level(l)) {
             const double u = (es * d1m - em * d1s) / det;
-            at_s = s(r.from) + u * d2s;
+            at_s = s(r_end) + u * d2s;
         } else {
             const double t = (es * d2m - em * d2s) / det;
-            at_s = s(l.from) + t * d1s;
+            at_s = s(l_end) + t * d1s;
         }
     }
     const double lines_meet_at = at_s;
