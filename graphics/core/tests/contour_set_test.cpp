@@ -2107,6 +2107,47 @@ TEST(ContourSet, ATinyShapeAcrossALargeShapesCornerNearZeroKeepsItsArea) {
     }
 }
 
+TEST(ContourSet, CrossingsNearZeroOfLinesFromFarCornersAreWorkedOutThere) {
+    // Where lines from corners units away meet near zero, where they meet and which other lines
+    // pass there are worked out from the ends near that place, not from the far corners, whose
+    // size would swamp it.
+    const struct {
+        Polygons contours;
+        Samples samples;
+    } cases[] = {
+        // Two long edges of a bow-tie, both from corners a quarter away, cross near zero: from
+        // those corners the crossing came out a hundred million float steps off.
+        {{{{-0x1p-2f, -0x1p-2f, 0},
+           {-0x1.b64422p-61f, 0x1.6f0eeap-66f, 0},
+           {0x1.fc8ffep-56f, -0x1p-2f, 0},
+           {-0x1.3d3056p-53f, -0x1.268dp-60f, 0}}},
+         {{-0x1.800b0c6d580c2p-53, -0x1.801aac6d580c2p-53},
+          {-0x1.7ff4f392a7f3ep-53, -0x1.80049392a7f3ep-53}}},
+        // A nearly level edge from a bottom near zero crosses a steep one just above the bottom,
+        // at a level that rounds onto it: the crossing lies on the steep line, where the lines
+        // meet, and the bottom's other edge, which leaves towards it, does not pass through it.
+        {{{{0x1.8p+3f, -0x1.09ddcp-63f, 0},
+           {-0x1p+2f, -0x1p+2f, 0},
+           {0x1.c8bfa4p-57f, 0x1.fe99fcp-58f, 0},
+           {0, -0x1.090856p-59f, 0}}},
+         {{0x1.f46ef8386c225p-60, -0x1.df0349b780342p-61},
+          {0x1.8dcec2695b574p-57, 0x1.9c2bfe29d4952p-58},
+          {0x1.ced40a35a1cacp-58, 0x1.63c4a0bb089a2p-59}}},
+        // The edges of a triangle tens across up to its corner at zero pass a crossing of a
+        // tiny bow-tie beside it only by rounding from their far corners.
+        {{{{0, 0, 0}, {-0x1.2b742p+4f, -0x1.24408ap+5f, 0}, {-0x1.d66daap+4f, -0x1.ca4614p+4f, 0}},
+          {{0x1.090ba4p-69f, -0x1.a61efcp-72f, 0},
+           {0x1.d899dcp-71f, 0x1.e1aacep-75f, 0},
+           {0x1.b2b8cp-70f, -0x1.d8e7c4p-71f, 0},
+           {0x1.65c916p-70f, -0x1.1d457cp-71f, 0}}},
+         {{0x1.5481a35f7ced9p-70, -0x1.6926eeab0f27bp-71},
+          {0x1.636382cc01a37p-70, -0x1.27cbfb63b3a69p-71}}},
+    };
+    for (const auto& [contours, samples] : cases) {
+        EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
+    }
+}
+
 TEST(ContourSet, UnwindsAlikeAtAnyScale) {
     std::mt19937 random(7);
     for (int round = 0; round < 100; ++round) {

@@ -495,31 +495,15 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
 
     const double level = std::max(s(a), s(c));
     const double top = std::min(s(b), s(d));
-    const double d1m = m(l.to) - m(l.from);
-    const double d1s = s(l.to) - s(l.from);
-    const double d2m = m(r.to) - m(r.from);
-    const double d2s = s(r.to) - s(r.from);
-    // From the ends of the lines nearer the levels that both edges span, as a point on a line is
-    // worked out: a place near zero reached from ends units away keeps only the precision of
-    // their size.
+    // Worked out again from the ends nearer where the lines meet, where those are others than
+    // the ends nearer the levels that both edges span.
     const double middle = (level + std::max(level, top)) / 2;
-    const VL_Point* l_end = nearer_end(l, middle);
-    const VL_Point* r_end = nearer_end(r, middle);
-    const double em = m(r_end) - m(l_end);
-    const double es = s(r_end) - s(l_end);
-    const double det = d2m * d1s - d2s * d1m;
+    const Place first_guess = meeting_place(l, r, middle);
+    Place meeting = first_guess;
     double at_s = level;
-    if (det != 0) {
-        // Measured along the line whose ends lie nearer zero in the sweep: a level near zero
-        // reached from an end far from it keeps only the precision of that end's size, and a
-        // nearly level line there lies far from where the lines meet at a level that far off.
-        if (farthest_level(r) < farthest_level(l)) {
-            const double u = (es * d1m - em * d1s) / det;
-            at_s = s(r_end) + u * d2s;
-        } else {
-            const double t = (es * d2m - em * d2s) / det;
-            at_s = s(l_end) + t * d1s;
-        }
+    if (!std::isnan(first_guess.level)) {
+        meeting = meeting_place(l, r, std::clamp(first_guess.level, level, std::max(level, top)));
+        at_s = meeting.level;
     }
     const double lines_meet_at = at_s;
     at_s = std::clamp(at_s, level, std::max(level, top));
@@ -527,6 +511,10 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
     // crossing is taken at the nearest such level on the line that moves least across the sweep:
     // on a line that is nearly flat, a level a float step off lies far from where the lines meet.
     const bool is_moved = at_s != lines_meet_at;
+    const double d1m = m(l.to) - m(l.from);
+    const double d1s = s(l.to) - s(l.from);
+    const double d2m = m(r.to) - m(r.from);
+    const double d2s = s(r.to) - s(r.from);
     const bool right_is_steeper = std::abs(d2m * d1s) < std::abs(d1m * d2s);
     // Edges that rise from one place in the wrong order, whose lines meet a float step below it
     // or just above it, rounded onto its level, cross at that place: a point on either line at
@@ -537,6 +525,14 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
     // edge's lower end lies on neither edge as it stands.
     const Line& steeper = right_is_steeper ? r : l;
     VL_Point aside = point_on(is_moved ? steeper : l, at_s);
+    if (!is_moved) {
+        // Of the points on the two lines at the rounded level, the one nearer where they meet:
+        // a nearly level line passes a level rounded onto its end far along from the meeting.
+        const VL_Point on_steeper = point_on(steeper, at_s);
+        if (std::abs(m(&on_steeper) - meeting.minor) < std::abs(m(&aside) - meeting.minor)) {
+            aside = on_steeper;
+        }
+    }
     // A point on the flatter line a rounded level off where the lines meet may lie past an edge's
     // upper end along that level, where the edge would wait to go on from there (see below)
     // though the lines meet before it ends: the events at that place may come first. The point
@@ -592,6 +588,31 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
     note_continuation(at, right, r, d);
     set_upper(left, at);
     set_upper(right, at);
+}
+
+Contour_Sweep::Place Contour_Sweep::meeting_place(const Line& l, const Line& r,
+                                                  double near_level) const {
+    const double d1m = m(l.to) - m(l.from);
+    const double d1s = s(l.to) - s(l.from);
+    const double d2m = m(r.to) - m(r.from);
+    const double d2s = s(r.to) - s(r.from);
+    const double det = d2m * d1s - d2s * d1m;
+    if (det == 0) return {NAN, NAN};
+    // From the lines' ends nearer that level, as a point on a line is worked out: a place near
+    // zero reached from ends units away keeps only the precision of their size.
+    const VL_Point* l_end = nearer_end(l, near_level);
+    const VL_Point* r_end = nearer_end(r, near_level);
+    const double em = m(r_end) - m(l_end);
+    const double es = s(r_end) - s(l_end);
+    // Measured along the line whose ends lie nearer zero in the sweep: a level near zero
+    // reached from an end far from it keeps only the precision of that end's size, and a
+    // nearly level line there lies far from where the lines meet at a level that far off.
+    if (farthest_level(r) < farthest_level(l)) {
+        const double u = (es * d1m - em * d1s) / det;
+        return {m(r_end) + u * d2m, s(r_end) + u * d2s};
+    }
+    const double t = (es * d2m - em * d2s) / det;
+    return {m(l_end) + t * d1m, s(l_end) + t * d1s};
 }
 
 Contour_Sweep::Order Contour_Sweep::order_of_ends(const VL_Point* b, const Line& l,
@@ -1330,8 +1351,11 @@ bool Contour_Sweep::passes_through(const Active_Edge* edge, const VL_Point* x) c
     if (!meet_at_level_of(s(one.from) + one_s * along / determinant, x)) return false;
     const double own_m = m(own.to) - m(own.from);
     const double own_s = s(own.to) - s(own.from);
-    const double scaled_s = determinant * (s(one.from) - s(own.from)) + one_s * along;
-    const double scaled_m = determinant * (m(one.from) - m(own.from)) + one_m * along;
+    // Measured from the edge's own end nearer the crossing: from a far end, an edge up to a corner
+    // at zero lies on the line through a place near zero to the rounding of that end's size.
+    const VL_Point* own_end = nearer_end(own, s(x));
+    const double scaled_s = determinant * (s(one.from) - s(own_end)) + one_s * along;
+    const double scaled_m = determinant * (m(one.from) - m(own_end)) + one_m * along;
     if (own_m * scaled_s - own_s * scaled_m == 0) return true;
     return lies_within_rounding_of(own, x, one, other);
 }
@@ -1347,16 +1371,11 @@ bool Contour_Sweep::passes_along_level(const Active_Edge* edge, const Line& own,
     if (!first || s(first) != s(x) || !(s(x) < s(own.to))) return false;
     const bool heads_for_crossing = (m(x) - m(first)) * (m(edge->upper()) - m(first)) > 0;
     if (!heads_for_crossing) return false;
-    const double own_m = m(own.to) - m(own.from);
-    const double own_s = s(own.to) - s(own.from);
     const auto meets_at_crossing = [&](const Line& line) {
-        const auto [determinant, along] = meeting_of(own, line);
-        if (determinant == 0) return false;
-        const double t = along / determinant;
-        const double meeting_m = m(own.from) + t * own_m;
-        const double rounding = float_step_at(m(x)) + worked_out_precision(own, line);
-        const float meeting_level = float(s(own.from) + t * own_s);
-        return meeting_level == s(x) && std::abs(meeting_m - m(x)) <= rounding;
+        const Place meeting = meeting_place(own, line, s(x));
+        if (std::isnan(meeting.level)) return false;
+        const double rounding = float_step_at(m(x)) + precision_at(x, {&own, &line});
+        return float(meeting.level) == s(x) && std::abs(meeting.minor - m(x)) <= rounding;
     };
     return std::ranges::any_of(lines, meets_at_crossing);
 }
@@ -1375,13 +1394,6 @@ Contour_Sweep::Line_Meeting Contour_Sweep::meeting_of(const Line& one, const Lin
 
 double Contour_Sweep::farthest_level(const Line& line) const {
     return std::max(std::abs(s(line.from)), std::abs(s(line.to)));
-}
-
-double Contour_Sweep::worked_out_precision(const Line& one, const Line& other) const {
-    double size = 0;
-    for (const VL_Point* end : {one.from, one.to, other.from, other.to})
-        size = std::max({size, std::abs(m(end)), std::abs(s(end))});
-    return size * working_precision;
 }
 
 double Contour_Sweep::precision_at(const VL_Point* x,

@@ -84,6 +84,14 @@ private:
     void close_region_at(Active_Edge* left, Active_Edge* right, const VL_Point* x);
     void emit_piece(Active_Edge* edge, const VL_Point* v);
     void check_crossing(Active_Edge* left, Active_Edge* right);
+    /// A place in the projection: across the sweep and along it.
+    struct Place {
+        double minor;
+        double level;
+    };
+    /// Where two lines meet, worked out from their ends nearer a level; NaN where they are
+    /// parallel.
+    Place meeting_place(const Line& l, const Line& r, double near_level) const;
     enum class Order { in_order, crossed, unsure };
     /// The order of two edges where they meet, judged by a far end at that level, if either has
     /// one there: b ends the left edge, on line l, and d the right one, on line r.
@@ -146,8 +154,6 @@ private:
     Line_Meeting meeting_of(const Line& one, const Line& other) const;
     /// The farther of a line's ends from zero in the sweep, by its distance.
     double farthest_level(const Line& line) const;
-    /// How closely the place where two lines meet holds, worked out from their ends.
-    double worked_out_precision(const Line& one, const Line& other) const;
     /// How closely points on the lines at a crossing's level hold across the sweep.
     double precision_at(const VL_Point* x, std::initializer_list<const Line*> lines) const;
     /// Whether a line passes a crossing of two lines within what rounding of its place does.
