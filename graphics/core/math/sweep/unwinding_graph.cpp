@@ -94,20 +94,18 @@ bool is_finite(const VL_Point& point) {
     return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
 }
 
-template <class T>
-bool in_ring(const T* a, const T* b, T* T::*next) {
-    const T* x = a;
-    do {
-        if (x == b) return true;
-        x = x->*next;
-    } while (x != a);
-    return false;
+/// The node that stands for the node's ring; each node passed on the way leads on past the next.
+const Unwind_Node* ring_lead_of(const Unwind_Node* node) {
+    while (node->ring_lead != node) {
+        node->ring_lead = node->ring_lead->ring_lead;
+        node = node->ring_lead;
+    }
+    return node;
 }
 
-/// Splices two rings into one, unless they are one already.
+/// Splices two rings into one.
 template <class T>
-void join_rings(T* a, T* b, T* T::*next, T* T::*prev) {
-    if (in_ring(a, b, next)) return;
+void splice_rings(T* a, T* b, T* T::*next, T* T::*prev) {
     T* after_a = a->*next;
     T* after_b = b->*next;
     a->*next = after_b;
@@ -116,20 +114,46 @@ void join_rings(T* a, T* b, T* T::*next, T* T::*prev) {
     after_a->*prev = b;
 }
 
-void join_nodes(Unwind_Node* a, Unwind_Node* b) {
-    join_rings(a, b, &Unwind_Node::coincident_next, &Unwind_Node::coincident_prev);
+bool coincide(const Unwind_Node* a, const Unwind_Node* b) {
+    return ring_lead_of(a) == ring_lead_of(b);
 }
 
-void join_edges(Unwind_Edge* a, Unwind_Edge* b) {
-    join_rings(a, b, &Unwind_Edge::parallel_next, &Unwind_Edge::parallel_prev);
+/// Joins the rings of two nodes into one, unless they are one already.
+void join_nodes(Unwind_Node* a, Unwind_Node* b) {
+    const Unwind_Node* lead_a = ring_lead_of(a);
+    const Unwind_Node* lead_b = ring_lead_of(b);
+    if (lead_a == lead_b) return;
+    splice_rings(a, b, &Unwind_Node::coincident_next, &Unwind_Node::coincident_prev);
+    lead_b->ring_lead = lead_a;
 }
 
 bool is_parallel(const Unwind_Edge* a, const Unwind_Edge* b) {
-    return in_ring(a, b, &Unwind_Edge::parallel_next);
+    return a->ring == b->ring;
 }
 
-bool coincide(const Unwind_Node* a, const Unwind_Node* b) {
-    return in_ring(a, b, &Unwind_Node::coincident_next);
+/// The shorter of the rings of two edges: walked in step, the first to come round.
+Unwind_Edge* shorter_ring(Unwind_Edge* a, Unwind_Edge* b) {
+    const Unwind_Edge* x = a->parallel_next;
+    const Unwind_Edge* y = b->parallel_next;
+    while (x != a && y != b) {
+        x = x->parallel_next;
+        y = y->parallel_next;
+    }
+    return x == a ? a : b;
+}
+
+/// Joins the rings of two edges into one, unless they are one already; the edges of the shorter
+/// take the longer one's number.
+void join_edges(Unwind_Edge* a, Unwind_Edge* b) {
+    if (is_parallel(a, b)) return;
+    Unwind_Edge* shorter = shorter_ring(a, b);
+    const std::size_t ring = shorter == a ? b->ring : a->ring;
+    Unwind_Edge* member = shorter;
+    do {
+        member->ring = ring;
+        member = member->parallel_next;
+    } while (member != shorter);
+    splice_rings(a, b, &Unwind_Edge::parallel_next, &Unwind_Edge::parallel_prev);
 }
 
 /// Whether both ends of an edge lie at one place: rounded as the set is, it has no length, and
@@ -282,19 +306,25 @@ Unwind_Node* Unwinding_Graph::make_node(const VL_Point_D& point) {
     Unwind_Node* node = &m_nodes.emplace_back();
     node->coincident_next = node;
     node->coincident_prev = node;
+    node->ring_lead = node;
     node->point = point;
     return node;
 }
 
 Unwind_Edge* Unwinding_Graph::make_edge(Unwind_Node* from, Unwind_Node* to) {
     Unwind_Edge* edge = &m_edges.emplace_back();
-    edge->parallel_next = edge;
-    edge->parallel_prev = edge;
+    part_from_ring(edge);
     edge->from = from;
     edge->to = to;
     from->out = edge;
     to->in = edge;
     return edge;
+}
+
+void Unwinding_Graph::part_from_ring(Unwind_Edge* edge) {
+    edge->parallel_next = edge;
+    edge->parallel_prev = edge;
+    edge->ring = m_rings++;
 }
 
 // --- Intersections ---
@@ -569,9 +599,11 @@ void Unwinding_Graph::part_rings_by_segment(const Place_Names& place_of) {
         } while (member != &edge);
         if (segments.size() == 1) continue;
         for (const auto& [segment, members] : segments) {
+            const std::size_t ring = m_rings++;
             for (std::size_t k = 0; k < members.size(); ++k) {
                 Unwind_Edge* next = members[(k + 1) % members.size()];
                 members[k]->parallel_next = next;
+                members[k]->ring = ring;
                 next->parallel_prev = members[k];
             }
         }
@@ -979,8 +1011,7 @@ Unwind_Node* Unwinding_Graph::split_edge(Unwind_Edge* edge, const VL_Point_D& po
         Unwind_Edge* p = ring[k];
         Unwind_Node* cut = make_node(point);
         Unwind_Node* end = p->to;
-        p->parallel_next = p;
-        p->parallel_prev = p;
+        part_from_ring(p);
         p->to = cut;
         cut->in = p;
         m_cut_edges.push_back(p);

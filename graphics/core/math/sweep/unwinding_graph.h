@@ -27,6 +27,10 @@ struct Unwind_Node {
     Unwind_Edge* in = nullptr;
     Unwind_Node* coincident_next = this;  ///< the nodes at the same place; alone, a ring of one
     Unwind_Node* coincident_prev = this;
+    /// Leads, node by node, to the one that stands for its ring: rings of nodes are only ever
+    /// joined, so two nodes share a ring where they lead to one node, found without walking a
+    /// ring that many edges pass through.
+    mutable const Unwind_Node* ring_lead = this;
     /// Its place, in double precision and from the graph's origin: crossings worked out far from
     /// the origin keep what tells them apart from the corners beside them.
     VL_Point_D point;
@@ -37,6 +41,9 @@ struct Unwind_Edge {
     Unwind_Node* from = nullptr;
     Unwind_Edge* parallel_next = this;  ///< the edges that cover the same segment
     Unwind_Edge* parallel_prev = this;
+    /// The same for every edge of its ring, and for no other: rings of edges are joined and
+    /// parted, and each part takes a number of its own.
+    std::size_t ring = 0;
     int keep = 0;             ///< 0 drop, 1 or -1 keep; also cleared once the edge has been traced
     double whole_length = 0;  ///< in the sweep's plane, of the contour's edge it was cut from
     const Unwind_Node* whole_from = nullptr;  ///< the ends of the contour's edge it was cut from
@@ -113,6 +120,8 @@ private:
                          const Unwind_Edge* edge) const;
     Unwind_Node* make_node(const VL_Point_D& point);
     Unwind_Edge* make_edge(Unwind_Node* from, Unwind_Node* to);
+    /// Makes the edge a ring of its own.
+    void part_from_ring(Unwind_Edge* edge);
 
     /// How far apart on each axis of the sweep's plane the node's point may lie from another and
     /// still be taken for one place: two to four float steps at its size, yet no more than a small
@@ -352,6 +361,7 @@ private:
     std::unordered_map<const Unwind_Node*, std::size_t> m_cuts_of;
     std::size_t m_crossing_edges = 0;  ///< the edges cut off where two edges cross
     std::size_t m_most_cuts = 0;
+    std::size_t m_rings = 0;                      ///< the numbers given to rings of edges so far
     std::vector<const Unwind_Edge*> m_cut_edges;  ///< the edges shortened by the last cuts
     /// Those of them cut at a point off their lines: they have turned.
     std::vector<const Unwind_Edge*> m_bent_edges;
