@@ -248,7 +248,7 @@ Unwinding_Graph::Unwinding_Graph(const VL_Contour_Set_Data& set, int minor_axis,
 }
 
 Unwinding_Graph::Place Unwinding_Graph::place(const Unwind_Node* node) const {
-    return {coordinate(node->point, m_minor), coordinate(node->point, m_sweep)};
+    return {node->minor, node->sweep};
 }
 
 double Unwinding_Graph::size_of(double value, int axis) const {
@@ -281,8 +281,7 @@ bool Unwinding_Graph::within_rounding(const VL_Point_D& x, const VL_Point_D& poi
     // Rounding the larger coordinate of a crossing moves it off the other edge's line: measured
     // by the smaller one's size, the piece cut there would meet that edge again a step away, and
     // the next piece once more, without end.
-    const double plane_size =
-        std::max(size_of_place(place(edge->from)), size_of_place(place(edge->to)));
+    const double plane_size = std::max(edge->from->plane_size, edge->to->plane_size);
     const double rounding = rounding_width * plane_size;
     const double piece_length = std::sqrt(squared_length(edge));
     // A piece shorter than the allowance for the edge it was cut from lies within rounding of a
@@ -308,17 +307,34 @@ Unwind_Node* Unwinding_Graph::make_node(const VL_Point_D& point) {
     node->coincident_prev = node;
     node->ring_lead = node;
     node->point = point;
+    node->minor = coordinate(point, m_minor);
+    node->sweep = coordinate(point, m_sweep);
+    node->plane_size = size_of_place(place(node));
     return node;
 }
 
 Unwind_Edge* Unwinding_Graph::make_edge(Unwind_Node* from, Unwind_Node* to) {
     Unwind_Edge* edge = &m_edges.emplace_back();
     part_from_ring(edge);
+    edge->number = m_edges.size() - 1;
     edge->from = from;
     edge->to = to;
     from->out = edge;
     to->in = edge;
+    keep_box(edge);
     return edge;
+}
+
+void Unwinding_Graph::keep_box(const Unwind_Edge* edge) {
+    const Place a = place(edge->from);
+    const Place b = place(edge->to);
+    const Edge_Box box{std::min(a.m, b.m), std::max(a.m, b.m),  std::min(a.s, b.s),
+                       std::max(a.s, b.s), std::abs(a.m - b.m), std::abs(a.s - b.s)};
+    if (edge->number < m_boxes.size()) {
+        m_boxes[edge->number] = box;
+    } else {
+        m_boxes.push_back(box);
+    }
 }
 
 void Unwinding_Graph::part_from_ring(Unwind_Edge* edge) {
@@ -405,7 +421,7 @@ void Unwinding_Graph::list_bent(Pair_Pass& pass) const {
     pass.is_bent.resize(m_edges.size(), false);
     for (const Unwind_Edge* edge : m_bent_edges) {
         // An edge yet to have its first pass is examined as it lies then.
-        const std::size_t k = pass.number_of.at(edge);
+        const std::size_t k = edge->number;
         if (k >= pass.first_unpassed || pass.is_bent[k]) continue;
         pass.is_bent[k] = true;
         pass.bent.push_back(k);
@@ -448,10 +464,8 @@ void Unwinding_Graph::list_edges(Pair_Pass& pass) const {
         return std::accumulate(extents.begin(), extents.begin() + counted, 0.0) / double(counted);
     };
     pass.grid.emplace(low_m, low_s, usual(extents_m), usual(extents_s));
-    pass.number_of.clear();
     for (std::size_t k = 0; k < m_edges.size(); ++k) {
         pass.grid->add(k, pass.grid->cells_of(reaches[k]));
-        pass.number_of[&m_edges[k]] = k;
     }
     pass.queued_for.assign(m_edges.size(), not_queued);
     pass.listed_edges = m_edges.size();
@@ -480,7 +494,7 @@ void Unwinding_Graph::queue(Pair_Pass& pass, std::size_t other) const {
     // so an edge whose box does not meet its box now would be passed over when taken from the
     // queue as well: queued, each long edge listed in many cells, or wide, would be pushed and
     // popped for every short piece near it.
-    if (!boxes_meet(&m_edges[pass.edge], &m_edges[other])) return;
+    if (!boxes_meet(pass.edge, other)) return;
     pass.queued_for[other] = pass.serial;
     pass.queue.push(other);
 }
@@ -488,7 +502,6 @@ void Unwinding_Graph::queue(Pair_Pass& pass, std::size_t other) const {
 void Unwinding_Graph::list_cuts(Pair_Pass& pass, std::size_t edges_before) const {
     Edge_Grid& grid = *pass.grid;
     for (std::size_t k = edges_before; k < m_edges.size(); ++k) {
-        pass.number_of[&m_edges[k]] = k;
         pass.queued_for.push_back(not_queued);
         grid.add(k, grid.cells_of(reach_of(&m_edges[k])));
         if (grid.may_meet(k, pass.edge)) queue(pass, k);
@@ -496,7 +509,7 @@ void Unwinding_Graph::list_cuts(Pair_Pass& pass, std::size_t edges_before) const
     // A shortened edge mostly lies within its former box, yet a cut at the end of an edge beside
     // its line may widen it: it is then listed, and looked for, where it reaches now.
     for (const Unwind_Edge* edge : m_cut_edges) {
-        const std::size_t k = pass.number_of.at(edge);
+        const std::size_t k = edge->number;
         if (!grid.add(k, grid.cells_of(reach_of(edge)))) continue;
         if (k == pass.edge) {
             queue_meeting(pass);
@@ -507,7 +520,7 @@ void Unwinding_Graph::list_cuts(Pair_Pass& pass, std::size_t edges_before) const
 }
 
 double Unwinding_Graph::rounding_at(const Unwind_Node* node) const {
-    const double size = size_of_place(place(node));
+    const double size = node->plane_size;
     const double longest = std::max(node->in->whole_length, node->out->whole_length);
     return std::min(rounding_width * size, rounding_part_of_length * longest);
 }
@@ -649,18 +662,19 @@ bool Unwinding_Graph::cover_one_segment(const Unwind_Edge* p, const Unwind_Edge*
 }
 
 bool Unwinding_Graph::boxes_meet(const Unwind_Edge* u, const Unwind_Edge* v) const {
-    const Place a = place(u->from);
-    const Place b = place(u->to);
-    const Place c = place(v->from);
-    const Place d = place(v->to);
-    const double slack = box_slack * (std::abs(a.m - b.m) + std::abs(a.s - b.s) +
-                                      std::abs(c.m - d.m) + std::abs(c.s - d.s)) +
-                         least_box_slack;
-    const auto apart = [&](double a1, double a2, double b1, double b2) {
-        return std::max(a1, a2) + slack < std::min(b1, b2) ||
-               std::max(b1, b2) + slack < std::min(a1, a2);
+    return boxes_meet(u->number, v->number);
+}
+
+bool Unwinding_Graph::boxes_meet(std::size_t u, std::size_t v) const {
+    const Edge_Box& a = m_boxes[u];
+    const Edge_Box& b = m_boxes[v];
+    const double slack =
+        box_slack * (a.extent_m + a.extent_s + b.extent_m + b.extent_s) + least_box_slack;
+    const auto apart = [&](double low_a, double high_a, double low_b, double high_b) {
+        return high_a + slack < low_b || high_b + slack < low_a;
     };
-    return !apart(a.m, b.m, c.m, d.m) && !apart(a.s, b.s, c.s, d.s);
+    return !apart(a.low_m, a.high_m, b.low_m, b.high_m) &&
+           !apart(a.low_s, a.high_s, b.low_s, b.high_s);
 }
 
 double Unwinding_Graph::squared_length(const Unwind_Edge* edge) const {
@@ -670,10 +684,10 @@ double Unwinding_Graph::squared_length(const Unwind_Edge* edge) const {
 }
 
 bool Unwinding_Graph::are_collinear(const Unwind_Edge* u, const Unwind_Edge* v) const {
-    const Place uf = place(u->from);
-    const Place ut = place(u->to);
-    const Place vf = place(v->from);
-    const Place vt = place(v->to);
+    const Unwind_Node* uf = u->from;
+    const Unwind_Node* ut = u->to;
+    const Unwind_Node* vf = v->from;
+    const Unwind_Node* vt = v->to;
     const double u_squared = squared_length(u);
     const double v_squared = squared_length(v);
     if (u_squared == 0 || v_squared == 0) return false;
@@ -691,16 +705,17 @@ bool Unwinding_Graph::are_collinear(const Unwind_Edge* u, const Unwind_Edge* v) 
            lies_on_whole_line(uf, v) && lies_on_whole_line(ut, v);
 }
 
-bool Unwinding_Graph::lies_on_whole_line(const Place& p, const Unwind_Edge* edge) const {
-    return lies_on_line(p, place(edge->whole_from), place(edge->whole_to), edge->whole_length);
+bool Unwinding_Graph::lies_on_whole_line(const Unwind_Node* p, const Unwind_Edge* edge) const {
+    return lies_on_line(p, edge->whole_from, edge->whole_to, edge->whole_length);
 }
 
-bool Unwinding_Graph::lies_on_line(const Place& p, const Place& from, const Place& to,
-                                   double length) const {
-    const double d_m = to.m - from.m;
-    const double d_s = to.s - from.s;
-    const double distance = std::abs((p.s - from.s) * d_m - (p.m - from.m) * d_s) / length;
-    const double size = std::max({size_of_place(from), size_of_place(to), size_of_place(p)});
+bool Unwinding_Graph::lies_on_line(const Unwind_Node* p, const Unwind_Node* from,
+                                   const Unwind_Node* to, double length) const {
+    const double d_m = to->minor - from->minor;
+    const double d_s = to->sweep - from->sweep;
+    const double distance =
+        std::abs((p->sweep - from->sweep) * d_m - (p->minor - from->minor) * d_s) / length;
+    const double size = std::max({from->plane_size, to->plane_size, p->plane_size});
     const double rounding = std::min(rounding_off_line * size, rounding_part_of_length * length);
     return distance <= on_line * length + rounding;
 }
@@ -1014,6 +1029,7 @@ Unwind_Node* Unwinding_Graph::split_edge(Unwind_Edge* edge, const VL_Point_D& po
         part_from_ring(p);
         p->to = cut;
         cut->in = p;
+        keep_box(p);
         m_cut_edges.push_back(p);
         Unwind_Edge* rest = make_edge(cut, end);
         rest->whole_length = p->whole_length;

@@ -34,6 +34,11 @@ struct Unwind_Node {
     /// Its place, in double precision and from the graph's origin: crossings worked out far from
     /// the origin keep what tells them apart from the corners beside them.
     VL_Point_D point;
+    /// Its coordinates in the sweep's plane, across the sweep and along it, and the size that
+    /// rounding is measured by there: read for every pair of edges examined, and never changed.
+    double minor = 0;
+    double sweep = 0;
+    double plane_size = 0;
 };
 
 struct Unwind_Edge {
@@ -48,6 +53,7 @@ struct Unwind_Edge {
     double whole_length = 0;  ///< in the sweep's plane, of the contour's edge it was cut from
     const Unwind_Node* whole_from = nullptr;  ///< the ends of the contour's edge it was cut from
     const Unwind_Node* whole_to = nullptr;
+    std::size_t number = 0;  ///< its place among the graph's edges
 };
 
 struct Unwind_Contour {
@@ -77,13 +83,18 @@ private:
     struct Place {
         double m, s;
     };
+    /// Where an edge lies in the sweep's plane, kept as it is cut: the boxes of edges are
+    /// compared for every pair that may meet.
+    struct Edge_Box {
+        double low_m, high_m, low_s, high_s;
+        double extent_m, extent_s;
+    };
 
     /// What the pair loop keeps while it examines one edge against the others.
     struct Pair_Pass {
         std::optional<Edge_Grid> grid;
         std::size_t listed_edges = 0;  ///< the edges there were when the grid was made
-        std::unordered_map<const Unwind_Edge*, std::size_t> number_of;
-        std::size_t edge = 0;    ///< the number of the edge examined against the others
+        std::size_t edge = 0;          ///< the number of the edge examined against the others
         std::size_t serial = 0;  ///< counts the passes: an edge bent by a cut has a second one
         std::size_t next = 0;    ///< the first edge that it has not been examined against yet
         /// The edges yet to examine it against, least number first.
@@ -122,6 +133,8 @@ private:
     Unwind_Edge* make_edge(Unwind_Node* from, Unwind_Node* to);
     /// Makes the edge a ring of its own.
     void part_from_ring(Unwind_Edge* edge);
+    /// Keeps the edge's box as its ends now lie.
+    void keep_box(const Unwind_Edge* edge);
 
     /// How far apart on each axis of the sweep's plane the node's point may lie from another and
     /// still be taken for one place: two to four float steps at its size, yet no more than a small
@@ -185,9 +198,10 @@ private:
     /// and on the line of the contour's edge that the longer one was cut from.
     bool are_collinear(const Unwind_Edge* u, const Unwind_Edge* v) const;
     /// Allows for the rounding of the points at the size of their coordinates in the set.
-    bool lies_on_line(const Place& p, const Place& from, const Place& to, double length) const;
+    bool lies_on_line(const Unwind_Node* p, const Unwind_Node* from, const Unwind_Node* to,
+                      double length) const;
     /// The same for the line of the contour's edge that an edge was cut from.
-    bool lies_on_whole_line(const Place& p, const Unwind_Edge* edge) const;
+    bool lies_on_whole_line(const Unwind_Node* p, const Unwind_Edge* edge) const;
     void examine_collinear(Unwind_Edge* u, Unwind_Edge* v);
     /// Cuts two edges that lie on each other's lines, to the allowance for rounding, but were
     /// not joined on one segment, where they cross between their ends: ends left apart at one
@@ -213,6 +227,8 @@ private:
     /// and each cut there would make more such pieces.
     bool lie_on_one_line(const Unwind_Edge* u, const Unwind_Edge* v) const;
     bool boxes_meet(const Unwind_Edge* u, const Unwind_Edge* v) const;
+    /// The same for edges by their numbers.
+    bool boxes_meet(std::size_t u, std::size_t v) const;
     /// Cuts the edge, and every edge parallel to it, at the point; answers the edge's new node.
     Unwind_Node* split_edge(Unwind_Edge* edge, const VL_Point_D& point);
     /// Whether an end of a collinear edge that only touches the edge at one of its nodes lies
@@ -362,6 +378,7 @@ private:
     std::size_t m_crossing_edges = 0;  ///< the edges cut off where two edges cross
     std::size_t m_most_cuts = 0;
     std::size_t m_rings = 0;                      ///< the numbers given to rings of edges so far
+    std::vector<Edge_Box> m_boxes;                ///< each edge's box, by its number
     std::vector<const Unwind_Edge*> m_cut_edges;  ///< the edges shortened by the last cuts
     /// Those of them cut at a point off their lines: they have turned.
     std::vector<const Unwind_Edge*> m_bent_edges;
