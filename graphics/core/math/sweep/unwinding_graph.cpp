@@ -394,8 +394,7 @@ void Unwinding_Graph::examine_against_meeting(Pair_Pass& pass) {
     pass.next = 0;
     queue_meeting(pass);
     while (!pass.queue.empty() && is_within_bounds(pass)) {
-        const std::size_t j = pass.queue.top();
-        pass.queue.pop();
+        const std::size_t j = pass.queue.pop();
         pass.next = j + 1;
         Unwind_Edge* u = &m_edges[pass.edge];
         Unwind_Edge* v = &m_edges[j];
@@ -414,10 +413,39 @@ void Unwinding_Graph::examine_against_meeting(Pair_Pass& pass) {
         list_cuts(pass, edges_before);
         list_bent(pass);
     }
-    pass.queue = {};
+    pass.queue.clear();
+}
+
+void Unwinding_Graph::Edge_Queue::push(std::size_t number) {
+    if (m_is_taking) {
+        m_later.push(number);
+    } else {
+        m_first.push_back(number);
+    }
+}
+
+std::size_t Unwinding_Graph::Edge_Queue::pop() {
+    if (!m_is_taking) {
+        std::ranges::sort(m_first);
+        m_is_taking = true;
+    }
+    const bool from_first =
+        m_next_first < m_first.size() && (m_later.empty() || m_first[m_next_first] < m_later.top());
+    if (from_first) return m_first[m_next_first++];
+    const std::size_t number = m_later.top();
+    m_later.pop();
+    return number;
+}
+
+void Unwinding_Graph::Edge_Queue::clear() {
+    m_first.clear();
+    m_next_first = 0;
+    m_is_taking = false;
+    m_later = {};
 }
 
 void Unwinding_Graph::list_bent(Pair_Pass& pass) const {
+    if (m_bent_edges.empty()) return;
     pass.is_bent.resize(m_edges.size(), false);
     for (const Unwind_Edge* edge : m_bent_edges) {
         // An edge yet to have its first pass is examined as it lies then.
@@ -468,6 +496,7 @@ void Unwinding_Graph::list_edges(Pair_Pass& pass) const {
         pass.grid->add(k, pass.grid->cells_of(reaches[k]));
     }
     pass.queued_for.assign(m_edges.size(), not_queued);
+    pass.looked_at.assign(m_edges.size(), not_queued);
     pass.listed_edges = m_edges.size();
 }
 
@@ -477,10 +506,16 @@ void Unwinding_Graph::queue_meeting(Pair_Pass& pass) const {
         for (std::size_t other = pass.next; other < m_edges.size(); ++other) queue(pass, other);
         return;
     }
+    // An edge listed in several of these cells is looked at once: nothing changes meanwhile.
+    ++pass.look;
     const Cell_Range& cells = grid.cells_of_edge(pass.edge);
     for (std::int64_t m = cells.low_m; m <= cells.high_m; ++m) {
         for (std::int64_t s = cells.low_s; s <= cells.high_s; ++s) {
-            for (const std::size_t other : grid.edges_in(m, s)) queue(pass, other);
+            for (const std::size_t other : grid.edges_in(m, s)) {
+                if (pass.looked_at[other] == pass.look) continue;
+                pass.looked_at[other] = pass.look;
+                queue(pass, other);
+            }
         }
     }
     for (const std::size_t other : grid.wide_edges()) queue(pass, other);
@@ -503,6 +538,7 @@ void Unwinding_Graph::list_cuts(Pair_Pass& pass, std::size_t edges_before) const
     Edge_Grid& grid = *pass.grid;
     for (std::size_t k = edges_before; k < m_edges.size(); ++k) {
         pass.queued_for.push_back(not_queued);
+        pass.looked_at.push_back(not_queued);
         grid.add(k, grid.cells_of(reach_of(&m_edges[k])));
         if (grid.may_meet(k, pass.edge)) queue(pass, k);
     }
@@ -728,15 +764,16 @@ void Unwinding_Graph::examine(Unwind_Edge* u, Unwind_Edge* v) {
         if (!is_settled) cut_where_beside_lines_cross(u, v);
         return;
     }
-    // Edges that lie on one line to the rounding of doubles have no crossing to cut: worked out
-    // from directions that differ by rounding alone, it could fall anywhere along them.
-    if (lie_on_one_line(u, v)) return;
     const std::optional<Meeting> meeting = meeting_of(u, v);
     if (!meeting) return;
     const double t = meeting->along_u;
     const double w = meeting->along_v;
     const auto meets = [](double p) { return -at_start <= p && p <= past_end; };
     if (!meets(t) || !meets(w)) return;
+    // Edges that lie on one line to the rounding of doubles have no crossing to cut: worked out
+    // from directions that differ by rounding alone, it could fall anywhere along them. Told
+    // after the crossing's parameters, which rule out far more pairs for less.
+    if (lie_on_one_line(u, v)) return;
 
     const VL_Point_D x = along(u->from->point, u->to->point, t);
     // A crossing within rounding of an end is that end: a cut there would leave an edge of no
@@ -774,11 +811,12 @@ std::optional<Unwinding_Graph::Meeting> Unwinding_Graph::meeting_of(const Unwind
 
 void Unwinding_Graph::cut_where_beside_lines_cross(Unwind_Edge* u, Unwind_Edge* v) {
     if (spans_one_place(u) || spans_one_place(v)) return;
-    if (!ends_lie_across_line(u, v) || !ends_lie_across_line(v, u)) return;
+    // The crossing's parameters first: they rule out most pairs for less.
     const std::optional<Meeting> meeting = meeting_of(u, v);
     if (!meeting) return;
     const auto is_inside = [](double p) { return at_start < p && p < before_end; };
     if (!is_inside(meeting->along_u) || !is_inside(meeting->along_v)) return;
+    if (!ends_lie_across_line(u, v) || !ends_lie_across_line(v, u)) return;
     const VL_Point_D x = along(u->from->point, u->to->point, meeting->along_u);
     for (const Unwind_Edge* edge : {u, v}) {
         if (within_rounding(x, edge->from->point, edge)) return;

@@ -90,6 +90,22 @@ private:
         double extent_m, extent_s;
     };
 
+    /// Numbers of edges, each queued once and taken least first. Those queued before the first is
+    /// taken, most of them, are sorted at once; those queued later wait in a heap.
+    class Edge_Queue {
+    public:
+        void push(std::size_t number);
+        bool empty() const { return m_next_first == m_first.size() && m_later.empty(); }
+        std::size_t pop();
+        void clear();
+
+    private:
+        std::vector<std::size_t> m_first;
+        std::size_t m_next_first = 0;
+        bool m_is_taking = false;
+        std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> m_later;
+    };
+
     /// What the pair loop keeps while it examines one edge against the others.
     struct Pair_Pass {
         std::optional<Edge_Grid> grid;
@@ -98,9 +114,13 @@ private:
         std::size_t serial = 0;  ///< counts the passes: an edge bent by a cut has a second one
         std::size_t next = 0;    ///< the first edge that it has not been examined against yet
         /// The edges yet to examine it against, least number first.
-        std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> queue;
+        Edge_Queue queue;
         std::vector<std::size_t> queued_for;  ///< for each edge, the last pass it was queued for
-        std::size_t most_edges = 0;           ///< past this many edges, cutting stops
+        /// Counts the times the cells of the pass's edge are looked through, and for each edge
+        /// the last of them that looked at it.
+        std::size_t look = 0;
+        std::vector<std::size_t> looked_at;
+        std::size_t most_edges = 0;  ///< past this many edges, cutting stops
         /// Past this many edges not cut off at crossings, cutting stops as well.
         std::size_t most_other_edges = 0;
         std::size_t first_unpassed = 0;  ///< the edges before it have had their first pass
