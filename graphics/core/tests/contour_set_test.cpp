@@ -1866,6 +1866,20 @@ TEST(ContourSet, UnwindsManySeparateSquaresPromptly) {
     }
 }
 
+TEST(ContourSet, UnwindsManyCopiesOfOneContourPromptly) {
+    // Every place of the square is shared by a node of each copy, and every side by an edge of
+    // each: telling whether two nodes share a place, or two edges a side, may not take time for
+    // every copy.
+    constexpr int copy_count = 400;
+    constexpr double most_seconds = 12;
+    const Polygons copies(copy_count, square(0, 1));
+    const VL_Contour_Set set = set_of(copies, Contour_Mode_Unwind);
+    const std::clock_t start = std::clock();
+    set->unwind();
+    EXPECT_LT(double(std::clock() - start) / CLOCKS_PER_SEC, most_seconds);
+    EXPECT_EQ(area_of(triangles_of(set)), 1);
+}
+
 TEST(ContourSet, FeaturesSmallButWellAboveRoundingKeepTheirShape) {
     // Each feature spans many float steps at its coordinates' size: nothing that allows for
     // rounding may close it or fill it.
