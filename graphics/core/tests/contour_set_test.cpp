@@ -10,6 +10,7 @@
 #include <random>
 
 #include "graphics/core/math/polygon_rank.h"
+#include "graphics/core/math/sweep/exact_turn.h"
 #include "graphics/core/math/sweep/sweep_context.h"
 #include "graphics/core/math/sweep/unwinding_graph.h"
 
@@ -299,6 +300,30 @@ bool crosses_itself(const Polygon& polygon) {
             const double t = e.cross(v).z / det;
             const double w = e.cross(u).z / det;
             if (t > margin && t < 1 - margin && w > margin && w < 1 - margin) return true;
+        }
+    }
+    return false;
+}
+
+/// The side of the line from a to b that c lies on, exactly: 1 left, -1 right, 0 on it.
+int exact_side(const VL_Point& a, const VL_Point& b, const VL_Point& c) {
+    return exact_sign_of({b.x, a.x}, {c.y, a.y}, {b.y, a.y}, {c.x, a.x});
+}
+
+/// Whether two edges that do not follow each other cross, each passing strictly between the
+/// other's ends, however small the polygon: tested exactly.
+bool crosses_itself_exactly(const Polygon& polygon) {
+    const std::size_t n = polygon.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = i + 2; j < n; ++j) {
+            if (i == 0 && j == n - 1) continue;
+            const VL_Point& a = polygon[i];
+            const VL_Point& b = polygon[i + 1];
+            const VL_Point& c = polygon[j];
+            const VL_Point& d = polygon[(j + 1) % n];
+            const bool parts_cd = exact_side(a, b, c) * exact_side(a, b, d) < 0;
+            const bool parts_ab = exact_side(c, d, a) * exact_side(c, d, b) < 0;
+            if (parts_cd && parts_ab) return true;
         }
     }
     return false;
@@ -2160,6 +2185,48 @@ TEST(ContourSet, CrossingsNearZeroOfLinesFromFarCornersAreWorkedOutThere) {
     for (const auto& [contours, samples] : cases) {
         EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
     }
+}
+
+TEST(ContourSet, APieceAtACrossingNearZeroOfLinesThroughOnePlaceStaysSimple) {
+    // A diagonal and a nearly upright edge, both from corners a hair away from zero, meet at zero
+    // itself, where a spike ends: worked out from those corners, their crossing came out a
+    // rounding of their size beside zero, off the upright line as the exact tests see it, and a
+    // piece from the crossing round by zero crossed itself.
+    constexpr float a = 0x1.d3a842p-76f;
+    constexpr float e = 0x1.82e450p-128f;
+    const Polygons contours{{{-e, -a, 0}, {-a, e, 0}, {a, a, 0}, {-a, -a, 0}},
+                            {{a, -e, 0}, {0, 0, 0}, {0, 0, 0}},
+                            {{-e, -a, 0}, {e, a, 0}, {a, -e, 0}}};
+    for (const Polygon& piece : pieces_of(set_of(contours))) {
+        EXPECT_FALSE(crosses_itself_exactly(piece));
+    }
+    EXPECT_TRUE(covers_as_its_rules(contours));
+}
+
+TEST(ContourSet, ALargeShapeAcrossShapesAFewFloatStepsWideNearZeroKeepsItsArea) {
+    // Shapes a few float steps across a hair from zero, and a triangle tens of millions across
+    // whose diagonal passes a hair beside them. Where a tiny edge that ends there meets the
+    // diagonal, the crossing is taken on the levels both edges span, as the far corners' size
+    // puts it: the level where the lines meet exactly lies on the tiny edge's end, and the
+    // crossing there lost the large triangle's area.
+    const Polygons contours{{{0x1.745c4ep-72f, -0x1.6fb9aep-77f, 0},
+                             {0x1.745c48p-72f, -0x1.6fb9aep-77f, 0},
+                             {0x1.745c58p-72f, -0x1.6fb9b6p-77f, 0},
+                             {0x1.745c52p-72f, -0x1.6fb9a8p-77f, 0},
+                             {0x1.745c48p-72f, -0x1.6fb9b6p-77f, 0}},
+                            {{0x1.745c5p-72f, -0x1.6fb9aap-77f, 0},
+                             {0x1.745c54p-72f, -0x1.6fb9bap-77f, 0},
+                             {0x1.745c4cp-72f, -0x1.6fb9b8p-77f, 0}},
+                            {{0x1.745c56p-72f, -0x1.6fb9a8p-77f, 0},
+                             {0x1.745c58p-72f, -0x1.6fb9bap-77f, 0},
+                             {0x1.745c48p-72f, -0x1.6fb9bap-77f, 0}},
+                            {{-0x1.312dp+24f, -0x1.312dp+24f, 0},
+                             {0x1.312dp+24f, -0x1.312dp+24f, 0},
+                             {0x1.312dp+24f, 0x1.312dp+24f, 0}}};
+    const Samples samples{{0x1.387bec8590b2p+23, -0x1.bb15590b2164p+21},
+                          {0x1.6201p+23, 0x1.964p+15},
+                          {0x1.fd858p+22, -0x1.01ef4p+23}};
+    EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
 }
 
 TEST(ContourSet, UnwindsAlikeAtAnyScale) {

@@ -21,6 +21,16 @@ double float_step_at(double value) {
     return double(std::nextafter(magnitude, INFINITY)) - magnitude;
 }
 
+/// How closely a place worked out in doubles must hold, in float steps at its own size, to stand
+/// for the place itself once rounded to a float.
+constexpr double float_steps_held = 1.0 / 16;
+
+/// Whether a value worked out in doubles to within `precision` may round to another float than
+/// the place it stands for: near zero, reached from ends far away, it holds only to their size.
+bool is_too_coarse(double value, double precision) {
+    return precision > float_steps_held * float_step_at(value);
+}
+
 VL_Point interpolated(const VL_Point& a, const VL_Point& b, double t) {
     return {float(a.x + t * (double(b.x) - a.x)), float(a.y + t * (double(b.y) - a.y)),
             float(a.z + t * (double(b.z) - a.z))};
@@ -167,10 +177,18 @@ VL_Point Contour_Sweep::point_on(const Line& line, double level) const {
     // precision of its own size there, which a step from the far end would round away.
     const double span = to_s - from_s;
     const bool is_nearer_from = level - from_s <= to_s - level;
+    const VL_Point* end = is_nearer_from ? line.from : line.to;
     VL_Point point = is_nearer_from ? interpolated(*line.from, *line.to, (level - from_s) / span)
                                     : interpolated(*line.to, *line.from, (to_s - level) / span);
     // The point lies exactly at the level, so that tests of equal sweep coordinates hold.
     VD_Set_Coordinate(point, m_context.sweep_axis, float(level));
+    // Far nearer zero than the end, across the sweep, the point is worked out again from sums
+    // held exactly: a step from an end units away lands a rounding of that end's size off the
+    // line, where the exact tests see it on the wrong side.
+    if (is_too_coarse(m(&point), working_precision * std::abs(m(end)))) {
+        const double minor = exact_minor_at(projected(line.from), projected(line.to), level);
+        VD_Set_Coordinate(point, m_context.minor_axis, float(minor));
+    }
     return point;
 }
 
@@ -607,12 +625,28 @@ Contour_Sweep::Place Contour_Sweep::meeting_place(const Line& l, const Line& r,
     // Measured along the line whose ends lie nearer zero in the sweep: a level near zero
     // reached from an end far from it keeps only the precision of that end's size, and a
     // nearly level line there lies far from where the lines meet at a level that far off.
+    Place place;
     if (farthest_level(r) < farthest_level(l)) {
         const double u = (es * d1m - em * d1s) / det;
-        return {m(r_end) + u * d2m, s(r_end) + u * d2s};
+        place = {m(r_end) + u * d2m, s(r_end) + u * d2s};
+    } else {
+        const double t = (es * d2m - em * d2s) / det;
+        place = {m(l_end) + t * d1m, s(l_end) + t * d1s};
     }
-    const double t = (es * d2m - em * d2s) / det;
-    return {m(l_end) + t * d1m, s(l_end) + t * d1s};
+    // Far nearer zero in the sweep than both lines' ends, the level is worked out again from
+    // sums held exactly: from ends units away it holds only to their size, and rounding may put
+    // a crossing of lines through one place there before or after that place's event. Where one
+    // of the lines has an end there, the level is left as worked out, and rounding onto the
+    // levels both edges span puts the crossing on the steeper line as before. Across the sweep
+    // the place is left as worked out: a crossing's point is worked out on its line from the
+    // level.
+    const double level_precision =
+        working_precision * std::min(std::abs(s(l_end)), std::abs(s(r_end)));
+    if (!is_too_coarse(place.level, level_precision)) return place;
+    const double exact_level =
+        exact_meeting_level(projected(l.from), projected(l.to), projected(r.from), projected(r.to));
+    if (!std::isnan(exact_level)) place.level = exact_level;
+    return place;
 }
 
 Contour_Sweep::Order Contour_Sweep::order_of_ends(const VL_Point* b, const Line& l,

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "graphics/core/math/sweep/active_edges.h"
+#include "graphics/core/math/sweep/exact_meeting.h"
 #include "graphics/core/math/sweep/sweep_context.h"
 #include "graphics/core/math/sweep/sweep_events.h"
 
@@ -63,6 +64,10 @@ private:
     // Predicates on the projection.
     double s(const VL_Point* point) const { return VD_Coordinate(*point, m_context.sweep_axis); }
     double m(const VL_Point* point) const { return VD_Coordinate(*point, m_context.minor_axis); }
+    Projected_Point projected(const VL_Point* point) const {
+        return {VD_Coordinate(*point, m_context.minor_axis),
+                VD_Coordinate(*point, m_context.sweep_axis)};
+    }
     Reach reach_of(const Active_Edge* edge) const;
     void refresh_reaches();
     bool is_left_of_edge(const Active_Edge* edge, const VL_Point* p, const VL_Point* q,

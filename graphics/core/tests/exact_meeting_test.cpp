@@ -1,0 +1,53 @@
+#include "graphics/core/math/sweep/exact_meeting.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr float hair = 0x1.d3a842p-76f;
+constexpr float speck = 0x1.82e450p-128f;
+constexpr float far_out = 1e7f;
+
+TEST(ExactMeeting, FindsTheLevelWhereLinesMeet) {
+    const struct {
+        Projected_Point a, b, c, d;
+        double level;
+    } cases[] = {
+        {{0, 0}, {2, 2}, {0, 2}, {2, 0}, 1},
+        {{1, 3}, {3, 7}, {0, 10}, {5, 0}, 5.5},
+        {{far_out, far_out},
+         {far_out + 2, far_out + 2},
+         {far_out, far_out + 2},
+         {far_out + 2, far_out},
+         far_out + 1},
+        // Lines from corners a hair away through zero meet there, not a rounding of the hair off.
+        {{-hair, -hair}, {hair, hair}, {-speck, -hair}, {speck, hair}, 0},
+        {{-hair, -2 * hair}, {hair, 2 * hair}, {hair, -hair}, {-hair, hair}, 0},
+    };
+    for (const auto& [a, b, c, d, level] : cases) {
+        EXPECT_EQ(exact_meeting_level(a, b, c, d), level) << level;
+    }
+    EXPECT_TRUE(std::isnan(exact_meeting_level({0, 0}, {1, 1}, {0, 1}, {1, 2})));
+}
+
+TEST(ExactMeeting, FindsWhereALinePassesALevel) {
+    const struct {
+        Projected_Point from, to;
+        double level;
+        double minor;
+    } cases[] = {
+        {{1, 0}, {3, 4}, 1, 1.5},
+        {{-1, -1}, {3, 1}, 0, 1},
+        {{-hair, -hair}, {hair, hair}, 0, 0},
+        // A line from corners units away passes a hair from zero at zero.
+        {{-1, -1}, {1 + 0x1p-23f, 1}, 0, 0x1p-24},
+    };
+    for (const auto& [from, to, level, minor] : cases) {
+        EXPECT_EQ(exact_minor_at(from, to, level), minor) << minor;
+    }
+    EXPECT_TRUE(std::isnan(exact_minor_at({0, 1}, {2, 1}, 1)));
+}
+
+}  // namespace
