@@ -2229,6 +2229,48 @@ TEST(ContourSet, ALargeShapeAcrossShapesAFewFloatStepsWideNearZeroKeepsItsArea) 
     EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
 }
 
+TEST(ContourSet, ALargeShapeBesideShapesAFewSmallestFloatsWideKeepsItsArea) {
+    // Shapes a few of the smallest floats wide across the sweep, at a level far from zero
+    // beside that, a hair from the diagonal of a triangle tens of millions across: their places
+    // hold as their level does, and a line is taken through their crossings as rounding of
+    // that size allows. Held to a quarter of the smallest float, lines that pass through them
+    // were taken to pass beside, and the large triangle's area was lost.
+    const Polygons contours{{{-0x1.312dp+24f, -0x1.312dp+24f, 0},
+                             {0x1.312dp+24f, -0x1.312dp+24f, 0},
+                             {0x1.312dp+24f, 0x1.312dp+24f, 0}},
+                            {{0x1.4p-147f, -0x1.900f5ep-75f, 0},
+                             {0x1.8p-148f, -0x1.900f5cp-75f, 0},
+                             {0x1p-149f, -0x1.900f52p-75f, 0}},
+                            {{0x1p-146f, -0x1.900f5ep-75f, 0},
+                             {-0x1p-149f, -0x1.900f64p-75f, 0},
+                             {-0x1p-148f, -0x1.900f54p-75f, 0}},
+                            {{0x1.8p-148f, -0x1.900f54p-75f, 0},
+                             {0x1.cp-147f, -0x1.900f5ep-75f, 0},
+                             {0, -0x1.900f56p-75f, 0},
+                             {0x1.8p-147f, -0x1.900f5ap-75f, 0},
+                             {0x1p-148f, -0x1.900f54p-75f, 0}}};
+    const Samples samples{{0x1.387bec8590b2p+23, -0x1.bb15590b2164p+21},
+                          {0x1.6201p+23, 0x1.964p+15},
+                          {0x1.fd858p+22, -0x1.01ef4p+23}};
+    EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
+}
+
+TEST(ContourSet, AnEdgeNearZeroIsNotTakenThroughACrossingBesideIt) {
+    // Triangles units across with corners at or a hair from zero: an edge up to a crossing a
+    // hair right of zero, the other crossings and corners a hair below it. The crossing holds
+    // to its own size, and the edge from the corner a hair below zero, which passes a hair left
+    // of it, went through it by the rounding of the far corners' size: the piece closed there
+    // reached from that corner past zero and crossed itself.
+    const Polygons contours{
+        {{0x1.0051a4p-60f, 0x1.4p+2f, 0}, {0, -0x1.4p+2f, 0}, {0x1.4p+1f, 0x1.4p+2f, 0}},
+        {{0, 0, 0}, {0x1.4p+2f, -0x1.4p+1f, 0}, {0x1.4p+2f, 0x1.4p+1f, 0}},
+        {{0, -0x1.e8beccp-63f, 0}, {0x1.4p+2f, -0x1.055ff8p-49f, 0}, {-0x1.4p+1f, 0x1.4p+2f, 0}}};
+    for (const Polygon& piece : pieces_of(set_of(contours))) {
+        EXPECT_FALSE(crosses_itself_exactly(piece));
+    }
+    EXPECT_TRUE(covers_as_its_rules(contours));
+}
+
 TEST(ContourSet, UnwindsAlikeAtAnyScale) {
     std::mt19937 random(7);
     for (int round = 0; round < 100; ++round) {

@@ -31,6 +31,11 @@ bool is_too_coarse(double value, double precision) {
     return precision > float_steps_held * float_step_at(value);
 }
 
+/// How far, in float steps at their own size, two places worked out in doubles or again from
+/// exact sums may lie from where they stand for: each within `float_steps_held`, with room to
+/// spare for the rounding of the doubles themselves.
+constexpr double held_at_worst = 4 * float_steps_held;
+
 VL_Point interpolated(const VL_Point& a, const VL_Point& b, double t) {
     return {float(a.x + t * (double(b.x) - a.x)), float(a.y + t * (double(b.y) - a.y)),
             float(a.z + t * (double(b.z) - a.z))};
@@ -1430,14 +1435,15 @@ double Contour_Sweep::farthest_level(const Line& line) const {
     return std::max(std::abs(s(line.from)), std::abs(s(line.to)));
 }
 
+double Contour_Sweep::size_of(const VL_Point* point) const {
+    return std::max(std::abs(m(point)), std::abs(s(point)));
+}
+
 double Contour_Sweep::precision_at(const VL_Point* x,
                                    std::initializer_list<const Line*> lines) const {
     // A point on a line at a level is worked out from the line's end nearer that level, so it
     // holds to the precision of that end's size and its own: a crossing near zero of a line from
     // a corner there out to one far away holds far more closely than the far corner's size.
-    const auto size_of = [&](const VL_Point* point) {
-        return std::max(std::abs(m(point)), std::abs(s(point)));
-    };
     double size = size_of(x);
     for (const Line* line : lines) size = std::max(size, size_of(nearer_end(*line, s(x))));
     return size * working_precision;
@@ -1450,15 +1456,21 @@ bool Contour_Sweep::lies_within_rounding_of(const Line& own, const VL_Point* x, 
     // at the crossing's level, within half a float step and its slope times half a float step
     // of the level from it; a line a whole float step across lies beside the crossing. Where
     // the lines meet is worked out from their ends, so near zero it holds only to the precision
-    // of the ends' size.
-    const double worked_out = precision_at(x, {&own, &one, &other});
+    // of the ends' size, but no more loosely than a point worked out again from exact sums where
+    // it would hold less closely (see `point_on` and `meeting_place`): the crossing and the
+    // line's point each within a sixteenth of a float step of their own size. That size is the
+    // crossing's larger coordinate, as for the ends: a few float steps across the sweep at
+    // the smallest floats, far nearer zero than the level, the places hold as the level does.
+    const double worked_out =
+        std::min(precision_at(x, {&own, &one, &other}), held_at_worst * float_step_at(size_of(x)));
     const double slope = std::abs((m(own.to) - m(own.from)) / (s(own.to) - s(own.from)));
     // The level is worked out along the line whose levels lie nearer zero, and holds to the
     // precision of those: where a nearly level line near zero meets a steep one, units across,
     // the precision of the places across the sweep would take in a nearly level line that
     // passes the crossing far off at its level.
     const double worked_out_level =
-        working_precision * std::min(farthest_level(one), farthest_level(other));
+        std::min(working_precision * std::min(farthest_level(one), farthest_level(other)),
+                 held_at_worst * float_step_at(size_of(x)));
     const double level_step = float_step_at(s(x)) + worked_out_level;
     const double rounding = float_step_at(m(x)) / 2 + worked_out + slope * level_step / 2;
     const VL_Point own_point = point_on(own, s(x));
