@@ -1765,6 +1765,55 @@ TEST(ContourSet, EdgesThatPassWithinAFloatStepOfOneCentreAreTraced) {
     }
 }
 
+TEST(ContourSet, NearCopiesOfACornerAreTraced) {
+    // Corners of three contours lie a few float steps apart, and the edges that leave them cross
+    // one another beside them: two places that rounding left apart each end an odd number of
+    // the kept edges, and the piece between them, six float steps long at one and five at the
+    // other, is read as filled on both sides.
+    const struct {
+        Polygons contours;
+        Samples samples;
+    } cases[] = {
+        {{{{0x1.721e22p-4f, 0x1.a9799cp-5f, 0},
+           {0x1.080f3cp-4f, 0x1.153ec2p-4f, 0},
+           {0x1.f9b708p-5f, 0x1.130d8p-7f, 0}},
+          {{0x1.4d9422p-4f, 0x1.329f86p-6f, 0},
+           {0x1.a0510cp-5f, 0x1.4e975ap-4f, 0},
+           {0x1.79c9fap-4f, 0x1.1db3a6p-6f, 0},
+           {0x1.54140cp-5f, 0x1.808e9ep-4f, 0}},
+          {{0x1.a05108p-5f, 0x1.4e975cp-4f, 0},
+           {0x1.79c9f6p-4f, 0x1.1db3a8p-6f, 0},
+           {0x1.541408p-5f, 0x1.808eap-4f, 0}},
+          {{0x1.29918p-4f, 0x1.3cd8p-5f, 0},
+           {0x1.79c9f6p-4f, 0x1.1db3aep-6f, 0},
+           {0x1.0088cap-4f, 0x1.458574p-4f, 0}},
+          {{0x1.1c3352p-8f, 0x1.94ddf2p-4f, 0},
+           {0x1.48d188p-4f, 0x1.4783bap-5f, 0},
+           {0x1.99bb98p-7f, 0x1.735cdap-8f, 0}}},
+         {{0x1.2647991764cap-4, 0x1.b64c647949b6p-5}}},
+        {{{{-0x1.26c7e4p-11f, -0x1.f598c4p-7f, 0},
+           {-0x1.0f60d8p-7f, -0x1.23f208p-8f, 0},
+           {0x1.fe2418p-10f, -0x1.235e7cp-6f, 0}},
+          {{0x1.774758p-9f, -0x1.1c2d38p-9f, 0},
+           {-0x1.e4a58cp-7f, 0x1.8a3472p-11f, 0},
+           {0x1.f1cecep-10f, -0x1.09b30ap-6f, 0},
+           {-0x1.df6edep-7f, -0x1.608ec4p-7f, 0}},
+          {{-0x1.26c7e4p-11f, -0x1.f598cap-7f, 0},
+           {-0x1.0f60d8p-7f, -0x1.23f20ep-8f, 0},
+           {0x1.fe2418p-10f, -0x1.235e82p-6f, 0}},
+          {{-0x1.e37eccp-8f, -0x1.87a0b8p-7f, 0},
+           {-0x1.aa9cd2p-7f, -0x1.ea89dp-9f, 0},
+           {0x1.fe241cp-10f, -0x1.235e78p-6f, 0}}},
+         {{-0x1.e1c8efbba8f7cp-8, -0x1.5de041fa89154p-7}}},
+    };
+    for (const auto& [contours, samples] : cases) {
+        const VL_Contour_Set set = set_of(contours, Contour_Mode_Unwind);
+        set->unwind();
+        EXPECT_EQ(set->unwound->mode, Contour_Mode_Plain);
+        EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
+    }
+}
+
 /// Two zigzags of strokes across a square, one of rows and one of columns, wound alike: every
 /// stroke of one crosses every stroke of the other.
 Polygons crosshatch(int strokes) {

@@ -33,9 +33,11 @@ constexpr float touching_width = 16 * float_epsilon;
 /// Places this many float steps or fewer from the graph's origin, at their size in the set, lie
 /// at that origin to the set's rounding.
 constexpr float origin_rounding = 4 * float_epsilon;
-/// A segment this many float steps long or shorter, at the size of its ends in the set, lies
-/// within the rounding of the points put out for it.
-constexpr float short_segment_width = 4 * float_epsilon;
+/// A segment this many float steps long or shorter, at the size of its ends in the set, bounds
+/// next to no area however it is read: where crossings crowd around one point, or around the
+/// corners of near copies a few float steps apart, such pieces lie between places that rounding
+/// left apart, up to six or so steps long.
+constexpr float short_segment_width = 8 * float_epsilon;
 /// Yet never more than this part of the edges' length: where floats lie a sixteenth apart, a
 /// shape a few units wide has corners and crossings that close to one another.
 constexpr double rounding_part_of_length = 1e-5;
