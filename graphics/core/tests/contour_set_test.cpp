@@ -1625,6 +1625,29 @@ TEST(ContourSet, UnwoundContoursBoundTheNonZeroArea) {
     }
 }
 
+/// Whether the contours, unwound and traced, cover each sample by the even-odd rule where the
+/// contours cover it by the non-zero rule.
+::testing::AssertionResult unwound_covers_the_non_zero_area_at(
+    const Polygons& contours, const std::vector<std::pair<double, double>>& samples) {
+    const VL_Contour_Set set = set_of(contours, Contour_Mode_Unwind);
+    set->unwind();
+    if (set->unwound->mode != Contour_Mode_Plain) {
+        return ::testing::AssertionFailure() << "not traced";
+    }
+    const Polygons unwound = contours_of(*set->unwound);
+    for (const auto& [x, y] : samples) {
+        int winding = 0;
+        for (const Polygon& contour : contours) winding += winding_at(contour, x, y);
+        int crossings = 0;
+        for (const Polygon& contour : unwound) crossings += winding_at(contour, x, y);
+        if ((winding != 0) != (crossings % 2 != 0)) {
+            return ::testing::AssertionFailure()
+                   << "winding " << winding << " at " << x << "," << y;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 TEST(ContourSet, AnEdgeWithinALongEdgesAllowanceAtItsCornerIsThatCorner) {
     // Small triangles at a corner of triangles tens of millions across, their edges along the
     // large ones' edges to those edges' allowance and inside their parameters of the corner: at
@@ -1645,17 +1668,41 @@ TEST(ContourSet, AnEdgeWithinALongEdgesAllowanceAtItsCornerIsThatCorner) {
          {{-16777216, 16777216}, {-8000000, 30000000}, {-30000000, 8000000}}},
     };
     for (const auto& [contours, samples] : cases) {
-        const VL_Contour_Set set = set_of(contours, Contour_Mode_Unwind);
-        set->unwind();
-        ASSERT_EQ(set->unwound->mode, Contour_Mode_Plain);
-        const Polygons unwound = contours_of(*set->unwound);
-        for (const auto& [x, y] : samples) {
-            int winding = 0;
-            for (const Polygon& contour : contours) winding += winding_at(contour, x, y);
-            int crossings = 0;
-            for (const Polygon& contour : unwound) crossings += winding_at(contour, x, y);
-            EXPECT_EQ(winding != 0, crossings % 2 != 0) << x << "," << y;
-        }
+        EXPECT_TRUE(unwound_covers_the_non_zero_area_at(contours, samples));
+    }
+}
+
+TEST(ContourSet, ACrossingIsTakenForAnEdgesEndOnlyAsFarAsTheEdgeItCrossesAllows) {
+    // Long edges far out at their ends cross short ones near zero: a millionth of a long edge's
+    // length, or the rounding at its ends' size, is many float steps of the short edges there,
+    // and a crossing moved that far onto a long edge's end turns the short edges that meet it.
+    const struct {
+        Polygons contours;
+        std::vector<std::pair<double, double>> samples;
+    } cases[] = {
+        // A thin triangle across a long edge near its lower end: the two crossings lie 0.017
+        // apart, a part of the long edge's length that the thin triangle's edges do not allow.
+        {{{{-0x1.e52a4ep+14f, -0x1.9bce3ap+12f, 0},
+           {0x1.805e44p+14f, 0x1.85e2b8p+18f, 0},
+           {-0x1.da8a22p+10f, -0x1.e159e6p+14f, 0}},
+          {{-0x1.2b3bd6p+3f, -0x1.9cc73cp+3f, 0},
+           {0x1.5d76p+1f, -0x1.356e8ep+4f, 0},
+           {-0x1.29adc4p+3f, -0x1.9bd454p+3f, 0}}},
+         {{-0x1.92e50d8267aa4p+2, -0x1.cfa49d9225be2p+3}, {0.2, -17.98}}},
+        // A long thin triangle by two small ones of opposite winding near zero.
+        {{{{0x1.8f76ccp-17f, -0x1.f64862p-2f, 0},
+           {0x1.379e8cp-20f, 0x1.000004p+1f, 0},
+           {-0x1.494dbcp-55f, -0x1.2a8914p-1f, 0}},
+          {{-0x1.9f4d3ep-11f, -0x1.9f4d3ep-11f, 0},
+           {0x1.9f4d3ep-11f, -0x1.9f4d3ep-11f, 0},
+           {0x1.9f4d3ep-11f, 0x1.9f4d3ep-11f, 0}},
+          {{0x1.9f54ep-11f, -0x1.9f54ep-11f, 0},
+           {-0x1.9f54ep-11f, -0x1.9f54ep-11f, 0},
+           {-0x1.9f54ep-11f, 0x1.9f54ep-11f, 0}}},
+         {{-0x1.14af54a88p-12, -0x1.9f4fc95555555p-11}}},
+    };
+    for (const auto& [contours, samples] : cases) {
+        EXPECT_TRUE(unwound_covers_the_non_zero_area_at(contours, samples));
     }
 }
 

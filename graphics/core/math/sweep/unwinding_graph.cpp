@@ -30,6 +30,9 @@ constexpr float rounding_off_line = 2 * float_epsilon;
 /// this part of their size, beyond what the shorter edge's line allows: copies of a contour drawn
 /// a few float steps off it each way touch at ends that many steps apart.
 constexpr float touching_width = 16 * float_epsilon;
+/// A point of an edge may be moved off its line by as many float steps at the size of the ends
+/// of the contour's edge it was cut from, or by the part of that edge's length that lines allow.
+constexpr float moved_off_line = 16 * float_epsilon;
 /// Places this many float steps or fewer from the graph's origin, at their size in the set, lie
 /// at that origin to the set's rounding.
 constexpr float origin_rounding = 4 * float_epsilon;
@@ -778,20 +781,78 @@ void Unwinding_Graph::examine(Unwind_Edge* u, Unwind_Edge* v) {
     if (lie_on_one_line(u, v)) return;
 
     const VL_Point_D x = along(u->from->point, u->to->point, t);
+    const Crossing_At on_u = crossing_at(u, t, x, v);
+    const Crossing_At on_v = crossing_at(v, w, x, u);
+    if (on_u == Crossing_At::none || on_v == Crossing_At::none) return;
+    // u first: the order of the cuts numbers the pieces, and so the order they are examined in.
+    const std::size_t edges_before = m_edges.size();
+    Unwind_Node* node_on_u = node_at(u, on_u, x);
+    Unwind_Node* node_on_v = node_at(v, on_v, x);
+    m_crossing_edges += m_edges.size() - edges_before;
+    join_nodes(node_on_u, node_on_v);
+}
+
+Unwinding_Graph::Crossing_At Unwinding_Graph::crossing_at(const Unwind_Edge* edge, double along,
+                                                          const VL_Point_D& x,
+                                                          const Unwind_Edge* other) const {
+    if (spans_one_place(edge)) return Crossing_At::start;
     // A crossing within rounding of an end is that end: a cut there would leave an edge of no
     // length, which every later cut of its ring would copy, or one that parts a place in two.
-    const auto node_on = [&](Unwind_Edge* edge, double p) {
-        if (spans_one_place(edge)) return edge->from;
-        if (p <= at_start || within_rounding(x, edge->from->point, edge)) return edge->from;
-        if (p < before_end && !within_rounding(x, edge->to->point, edge))
-            return split_edge(edge, x);
-        return edge->to;
+    // Taken for that end, though, it moves off the other edge's line, and only as far as the
+    // other edge allows: a long edge's part of its length, or the rounding of its far ends, is
+    // many float steps of a short edge that crosses it, whose pieces would turn by as much.
+    const double allowed = allowance_off_line(other);
+    const auto may_move_to = [&](const Unwind_Node* end) {
+        return distance_in_plane(x, end->point) <= allowed;
     };
-    const std::size_t edges_before = m_edges.size();
-    Unwind_Node* on_u = node_on(u, t);
-    Unwind_Node* on_v = node_on(v, w);
-    m_crossing_edges += m_edges.size() - edges_before;
-    join_nodes(on_u, on_v);
+    const auto is_near = [&](const Unwind_Node* end) {
+        return within_rounding(x, end->point, edge);
+    };
+    if ((along <= at_start || is_near(edge->from)) && may_move_to(edge->from)) {
+        return Crossing_At::start;
+    }
+    if ((along >= before_end || is_near(edge->to)) && may_move_to(edge->to)) {
+        return Crossing_At::end;
+    }
+    // Beyond an end that it may not be moved to, the lines meet where the edge does not reach.
+    if (along > 0 && along < 1) return Crossing_At::inside;
+    return Crossing_At::none;
+}
+
+Unwind_Node* Unwinding_Graph::node_at(Unwind_Edge* edge, Crossing_At at, const VL_Point_D& x) {
+    if (at == Crossing_At::start) return edge->from;
+    if (at == Crossing_At::end) return edge->to;
+    return split_edge(edge, x);
+}
+
+bool Unwinding_Graph::lie_within_allowances(const Unwind_Node* a, const Unwind_Node* b) const {
+    const double apart = distance_in_plane(a->point, b->point);
+    for (const Unwind_Node* place : {a, b}) {
+        const Unwind_Node* node = place;
+        do {
+            for (const Unwind_Edge* edge : {node->in, node->out}) {
+                if (apart > allowance_off_line(edge)) return false;
+            }
+            node = node->coincident_next;
+        } while (node != place);
+    }
+    return true;
+}
+
+double Unwinding_Graph::allowance_off_line(const Unwind_Edge* edge) const {
+    const double size =
+        std::max(size_in_set(edge->whole_from->point), size_in_set(edge->whole_to->point));
+    return std::max(on_line * edge->whole_length, moved_off_line * size);
+}
+
+double Unwinding_Graph::size_in_set(const VL_Point_D& point) const {
+    return std::max(std::abs(coordinate(m_origin, m_minor) + coordinate(point, m_minor)),
+                    std::abs(coordinate(m_origin, m_sweep) + coordinate(point, m_sweep)));
+}
+
+double Unwinding_Graph::distance_in_plane(const VL_Point_D& a, const VL_Point_D& b) const {
+    return std::hypot(coordinate(a, m_minor) - coordinate(b, m_minor),
+                      coordinate(a, m_sweep) - coordinate(b, m_sweep));
 }
 
 std::optional<Unwinding_Graph::Meeting> Unwinding_Graph::meeting_of(const Unwind_Edge* u,
@@ -897,12 +958,21 @@ void Unwinding_Graph::examine_collinear(Unwind_Edge* u, Unwind_Edge* v) {
         const auto is_at_end = [](double p) { return p >= before_end && p <= past_end; };
         const bool whole_at_start = is_at_start(a) && is_at_start(b);
         const bool whole_at_end = is_at_end(a) && is_at_end(b);
+        // Pieces of one contour edge touch only across the pieces between them, which joined
+        // ends would fold into a place: only as far as the edges there allow.
+        const bool are_pieces_of_one_edge =
+            u->whole_from == v->whole_from && u->whole_to == v->whole_to;
+        const auto may_join = [&](const Unwind_Node* q, const Unwind_Node* end) {
+            return !are_pieces_of_one_edge || lie_within_allowances(q, end);
+        };
         for (Unwind_Node* q : {v->from, v->to}) {
             const double p = parameter(q);
-            if (is_at_start(p) && (whole_at_start || touch(q, u->from, u, shorter))) {
+            if (is_at_start(p) && (whole_at_start || touch(q, u->from, u, shorter)) &&
+                may_join(q, u->from)) {
                 join_nodes(u->from, q);
             }
-            if (is_at_end(p) && (whole_at_end || touch(q, u->to, u, shorter))) {
+            if (is_at_end(p) && (whole_at_end || touch(q, u->to, u, shorter)) &&
+                may_join(q, u->to)) {
                 join_nodes(u->to, q);
             }
         }

@@ -205,6 +205,20 @@ private:
     /// and queues those that may meet the pass's edge.
     void list_cuts(Pair_Pass& pass, std::size_t edges_before) const;
     void examine(Unwind_Edge* u, Unwind_Edge* v);
+    /// Where a crossing lies on an edge: at one of its ends, between them, or beyond them.
+    enum class Crossing_At { start, end, inside, none };
+    /// Told by the crossing's part of the way along the edge, its point, and the edge it crosses.
+    Crossing_At crossing_at(const Unwind_Edge* edge, double along, const VL_Point_D& x,
+                            const Unwind_Edge* other) const;
+    /// The edge's node at a crossing: an end, or a cut there.
+    Unwind_Node* node_at(Unwind_Edge* edge, Crossing_At at, const VL_Point_D& x);
+    /// How far a point on an edge may be moved off its line and still be taken for lying on it.
+    double allowance_off_line(const Unwind_Edge* edge) const;
+    /// The larger of the point's coordinates in the sweep's plane, in the set's own coordinates.
+    double size_in_set(const VL_Point_D& point) const;
+    /// Whether two nodes lie within the allowance of every edge at their places.
+    bool lie_within_allowances(const Unwind_Node* a, const Unwind_Node* b) const;
+    double distance_in_plane(const VL_Point_D& a, const VL_Point_D& b) const;
     /// Where the lines of two edges meet, as parts of the way along each.
     struct Meeting {
         double along_u;
