@@ -1244,11 +1244,7 @@ void Unwinding_Graph::drop_unpaired_segments(
 }
 
 bool Unwinding_Graph::is_short_segment(const Unwind_Edge* edge) const {
-    const auto size_in_set = [&](const Place& p) {
-        return std::max(std::abs(coordinate(m_origin, m_minor) + p.m),
-                        std::abs(coordinate(m_origin, m_sweep) + p.s));
-    };
-    const double size = std::max(size_in_set(place(edge->from)), size_in_set(place(edge->to)));
+    const double size = std::max(size_in_set(edge->from->point), size_in_set(edge->to->point));
     return squared_length(edge) <= std::pow(short_segment_width * size, 2);
 }
 
