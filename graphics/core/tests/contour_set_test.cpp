@@ -839,6 +839,58 @@ TEST(ContourSet, AnEdgeThatPassesACrossingWithinRoundingGoesThroughIt) {
     }
 }
 
+TEST(ContourSet, AnEdgeThroughWhereTheLinesOfACrossingMeetALevelAwayMissesTheCrossing) {
+    // Walls turned a little: the level edges of several contours lie on one line a float step or
+    // two off level. Where a crossing is taken at the level where one of its edges begins, a
+    // float step above the place where the lines of its edges meet, nearly level lines put that
+    // place far along the level; an edge through it does not pass through the crossing.
+    const struct {
+        Polygons contours;
+        Samples samples;
+    } cases[] = {
+        // Far out: a triangle hangs below another's bottom edge, its top on that edge's line.
+        {{{{0x1.31c4e6p+24f, -0x1.266ebcp+24f, 0},
+           {0x1.7d9e3cp+26f, 0x1.368c1ep+25f, 0},
+           {0x1.7d9e3ap+26f, -0x1.266ec4p+24f, 0}},
+          {{0x1.ca0f74p+25f, -0x1.266ecp+24f, 0},
+           {0x1.3152fap+26f, -0x1.2bcde2p+25f, 0},
+           {0x1.3152fap+26f, -0x1.266ec2p+24f, 0}}},
+         {{0x1.440e4ddc9dda1p+26, -0x1.3ad215555555p+22},
+          {0x1.31b70a60d1d68p+26, -0x1.24f238p+24}}},
+        // At ordinary sizes: three triangles whose tops share the line and a corner on it.
+        {{{{0x1.27117ep+3f, 0x1.27117cp+4f, 0},
+           {0x1.ed60cep-20f, 0x1.27117ap+4f, 0},
+           {-0x1.271178p+4f, 0x1.271176p+4f, 0}},
+          {{0x0p+0f, 0x1.ba9a36p+4f, 0},
+           {0x1.ed60cep-19f, 0x1.27117ap+3f, 0},
+           {-0x1.271172p+4f, -0x1.27118p+3f, 0}},
+          {{0x1.27117cp+4f, 0x1.27117ep+4f, 0},
+           {0x1.ed60cep-20f, 0x1.27117ap+4f, 0},
+           {0x1.27117ep+4f, 0x1.27118p+3f, 0}}},
+         {{0x1.d5cdd3f2d82bap+3, 0x1.e9e1842a7b80ap+3},
+          {0x1.2b87db72fdc9cp+3, 0x1.264fc13cd4d4p+4}}},
+        // Two copies of a triangle a few float steps apart, one turned a little, a spike on the
+        // line of a wall, and a triangle on top: the lines meet at a corner of the copy, where
+        // the top triangle's upright edge starts, a float step below the crossing.
+        {{{{0x1.b663dap-1f, 0x1.244292p+0f, 0},
+           {0x1.b663dap-1f, 0x1.b663dap-1f, 0},
+           {0x1.ff747ep+0f, 0x1.244292p+0f, 0}},
+          {{0x1.244292p+0f, 0x1.244292p+0f, 0},
+           {0x1.244292p+0f, 0x1.244292p-2f, 0},
+           {0x1.244292p+0f, 0x1.b663dap-1f, 0}},
+          {{0x1.ff7484p+0f, 0x1.244296p+0f, 0},
+           {0x1.b663e8p-1f, 0x1.b663d6p-1f, 0},
+           {0x1.b663e4p-1f, 0x1.24429p+0f, 0}},
+          {{0x1.b663d6p-1f, 0x1.24429p+1f, 0},
+           {0x1.b663e4p-1f, 0x1.24429p+0f, 0},
+           {0x1.244296p+0f, 0x1.244292p+0f, 0}}},
+         {{0x1.fb640687e648p-1, 0x1.397a69f74e9fp+0}, {0x1.b7237bd8b4528p-1, 0x1.2455b8cac3ccp+0}}},
+    };
+    for (const auto& [contours, samples] : cases) {
+        EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
+    }
+}
+
 TEST(ContourSet, AFarEndThatRoundingPutsBesideAnEdgeIsNoCrossing) {
     const Polygons cases[] = {
         // Two triangles share a corner, and the edge of one runs from there along the other's

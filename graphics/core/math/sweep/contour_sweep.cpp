@@ -1385,9 +1385,12 @@ bool Contour_Sweep::passes_through(const Active_Edge* edge, const VL_Point* x) c
     const double one_s = s(one.to) - s(one.from);
     const auto [determinant, along] = meeting_of(one, other);
     if (determinant == 0) return false;
-    // A crossing taken at the level where its edges begin, below where their lines meet, lies
-    // apart from that meeting: no other line passes through it by passing through the meeting.
-    if (!meet_at_level_of(s(one.from) + one_s * along / determinant, x)) return false;
+    // A crossing taken at a level other than the one where the lines meet, rounded, lies apart
+    // from that meeting: no other line passes through it by passing through the meeting. A
+    // crossing taken where one of its edges begins, a float step above the meeting, may lie far
+    // from it along the level, where nearly level lines meet.
+    const double meeting_level = s(one.from) + one_s * along / determinant;
+    if (float(meeting_level) != float(s(x))) return false;
     const double own_m = m(own.to) - m(own.from);
     const double own_s = s(own.to) - s(own.from);
     // Measured from the edge's own end nearer the crossing: from a far end, an edge up to a corner
