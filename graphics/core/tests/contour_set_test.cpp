@@ -891,6 +891,48 @@ TEST(ContourSet, AnEdgeThroughWhereTheLinesOfACrossingMeetALevelAwayMissesTheCro
     }
 }
 
+TEST(ContourSet, AnEdgeThroughWhereTheLinesOfACrossingMeetFarAlongItsLevelMissesTheCrossing) {
+    // Turned rooms whose walls lie a float step or so off one line: where nearly level or nearly
+    // upright lines meet, at the crossing's level rounded, that place may lie far along the level
+    // from where the crossing was taken on the edges as they stand; an edge through it does not
+    // pass through the crossing.
+    const struct {
+        Polygons contours;
+        Samples samples;
+    } cases[] = {
+        // A sliver along a wall far out, and two triangles whose corners lie on the wall's line.
+        {{{{0x1.1916c4p+23f, 0x1.49aa56p+23f, 0},
+           {0x1.1916c6p+23f, 0x1.d6cfe8p+23f, 0},
+           {0x1.1916c4p+23f, 0x1.a7c362p+23f, 0}},
+          {{0x1.48234ap+23f, 0x1.78b6dcp+23f, 0},
+           {0x1.7392acp+21f, 0x1.49aa58p+23f, 0},
+           {0x1.7392aep+21f, 0x1.78b6dep+23f, 0}},
+          {{0x1.75fb7p+22f, 0x1.78b6dep+23f, 0},
+           {0x1.48234ap+23f, 0x1.49aa56p+23f, 0},
+           {0x1.48234ap+23f, 0x1.a7c362p+23f, 0},
+           {0x1.48234ap+23f, 0x1.78b6dcp+23f, 0}}},
+         {{0x1.1963e51c79208p+23, 0x1.786a6a71992c9p+23}}},
+        // At ordinary sizes: a sliver on a wall, a triangle with a corner on it, and a contour
+        // that passes one corner twice.
+        {{{{0x1.c0135ep+12f, 0x1.82477ap+10f, 0},
+           {0x1.c0135ep+12f, 0x1.919744p+11f, 0},
+           {0x1.c0136p+12f, 0x1.310564p+12f, 0}},
+          {{0x1.f2c514p+8f, 0x1.295d88p+11f, 0},
+           {0x1.c0135ep+12f, 0x1.82477ap+10f, 0},
+           {0x1.c0135ep+12f, 0x1.295d8p+11f, 0}},
+          {{0x1.c0136p+12f, 0x1.310564p+12f, 0},
+           {0x1.2e35p+13f, -0x1.de2642p+9f, 0},
+           {0x1.8bf67cp+12f, 0x1.82477cp+10f, 0},
+           {0x1.c0136p+12f, 0x1.310564p+12f, 0},
+           {0x1.57d99cp+12f, 0x1.295d82p+11f, 0},
+           {0x1.c0135ep+12f, 0x1.295d8p+11f, 0}}},
+         {{0x1.b0711a9999997p+12, 0x1.48a2077fffffap+11}}},
+    };
+    for (const auto& [contours, samples] : cases) {
+        EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
+    }
+}
+
 TEST(ContourSet, AFarEndThatRoundingPutsBesideAnEdgeIsNoCrossing) {
     const Polygons cases[] = {
         // Two triangles share a corner, and the edge of one runs from there along the other's

@@ -1398,8 +1398,24 @@ bool Contour_Sweep::passes_through(const Active_Edge* edge, const VL_Point* x) c
     const VL_Point* own_end = nearer_end(own, s(x));
     const double scaled_s = determinant * (s(one.from) - s(own_end)) + one_s * along;
     const double scaled_m = determinant * (m(one.from) - m(own_end)) + one_m * along;
-    if (own_m * scaled_s - own_s * scaled_m == 0) return true;
+    // The crossing lies where the lines meet across the sweep too, but for the rounding of its
+    // level along them: nearly level lines that meet at its level, rounded, may meet far along
+    // the level from where the crossing was taken, on edges as they stand.
+    const double meeting_m = m(one.from) + one_m * along / determinant;
+    const bool meets_there = lies_across_at(one, other, x, meeting_m, meeting_level);
+    if (own_m * scaled_s - own_s * scaled_m == 0 && meets_there) return true;
     return lies_within_rounding_of(own, x, one, other);
+}
+
+bool Contour_Sweep::lies_across_at(const Line& one, const Line& other, const VL_Point* x,
+                                   double meeting_m, double meeting_level) const {
+    const auto slope = [&](const Line& line) {
+        return std::abs((m(line.to) - m(line.from)) / (s(line.to) - s(line.from)));
+    };
+    const double level_rounding = std::abs(meeting_level - s(x));
+    const double along_level = std::max(slope(one), slope(other)) * level_rounding;
+    const double rounding = along_level + float_step_at(m(x)) + precision_at(x, {&one, &other});
+    return !(std::abs(meeting_m - m(x)) > rounding);
 }
 
 bool Contour_Sweep::passes_along_level(const Active_Edge* edge, const Line& own, const VL_Point* x,

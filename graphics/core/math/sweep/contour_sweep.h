@@ -163,6 +163,10 @@ private:
     double size_of(const VL_Point* point) const;
     /// How closely points on the lines at a crossing's level hold across the sweep.
     double precision_at(const VL_Point* x, std::initializer_list<const Line*> lines) const;
+    /// Whether the place where two lines meet lies across the sweep where a crossing of them
+    /// does, give or take the rounding of its level along the lines and of its place.
+    bool lies_across_at(const Line& one, const Line& other, const VL_Point* x, double meeting_m,
+                        double meeting_level) const;
     /// Whether a line passes a crossing of two lines within what rounding of its place does.
     bool lies_within_rounding_of(const Line& own, const VL_Point* x, const Line& one,
                                  const Line& other) const;
