@@ -891,6 +891,42 @@ TEST(ContourSet, AnEdgeThroughWhereTheLinesOfACrossingMeetALevelAwayMissesTheCro
     }
 }
 
+TEST(ContourSet, AnEdgeThatPassesACrossingAFloatStepAboveWhereItsLinesMeetGoesThroughIt) {
+    // Stars and triangles a few tenths across meet just above zero in the sweep, where a float
+    // step is far finer than the precision of places worked out from ends tenths away. A
+    // crossing there lies a float step above the level where its lines meet; an edge that
+    // passes the crossing itself within the rounding of its place passes through it.
+    EXPECT_TRUE(covers_as_its_rules_at({{{-0x1.d640aap-4f, -0x1.70a4e2p-3f, 0},
+                                         {-0x1.4dc08cp-5f, 0x1.87ad26p-2f, 0},
+                                         {-0x1.82805ap-6f, 0x1.79e50ap-2f, 0},
+                                         {-0x1.45dd1p-3f, -0x1.7ca47cp-2f, 0},
+                                         {-0x1.96dc44p-4f, -0x1.2641a4p-2f, 0},
+                                         {-0x1.537b2ap-4f, 0x1.2641a4p-2f, 0},
+                                         {-0x1.76fdaep-5f, -0x1.250f72p-4f, 0},
+                                         {-0x1.1af04cp-2f, 0x1.2b53d2p-2f, 0},
+                                         {0x1.321dfap-2f, -0x1.13dea2p-5f, 0},
+                                         {-0x1.7a4866p-3f, 0x1.08ceeap-7f, 0},
+                                         {-0x1.37676p-2f, 0x1.417b58p-2f, 0},
+                                         {0x1.5ea222p-4f, -0x1.0ab5dp-2f, 0},
+                                         {0x1.d97356p-3f, -0x1.a54112p-3f, 0},
+                                         {-0x1.4bbae2p-2f, 0x1.305af6p-3f, 0},
+                                         {0x1.86ff74p-11f, -0x1.57ebbep-3f, 0},
+                                         {-0x1.da9a9cp-3f, 0x1.0749b2p-2f, 0},
+                                         {-0x1.7b3488p-2f, 0x1.86ce2ap-6f, 0},
+                                         {0x1.813d5ap-3f, -0x1.86ce2ap-6f, 0}},
+                                        {{-0x1.06f0dp-3f, 0x1.50e62ap-57f, 0},
+                                         {0x1.07b106p-4f, -0x1.5f3ff6p-55f, 0},
+                                         {0x1.838f86p-5f, -0x1.17e718p-3f, 0}},
+                                        {{-0x1.752bb6p-4f, 0x0p+0f, 0},
+                                         {0x1.00a178p-2f, -0x1.a9cc04p-3f, 0},
+                                         {-0x1.bda2a6p-4f, 0x1.9932fep-2f, 0},
+                                         {-0x1.752bb6p-4f, 0x0p+0f, 0},
+                                         {0x1.048306p-2f, 0x1.9cc4d6p-3f, 0},
+                                         {-0x1.dac01cp-2f, 0x1.2a68fep-3f, 0}}},
+                                       {{-0x1.389b069a6612p-6, 0x1.8a849688ac5cp-4},
+                                        {-0x1.d5d8930885016p-2, 0x1.2713ca0ea77a4p-3}}));
+}
+
 TEST(ContourSet, AnEdgeThroughWhereTheLinesOfACrossingMeetFarAlongItsLevelMissesTheCrossing) {
     // Turned rooms whose walls lie a float step or so off one line: where nearly level or nearly
     // upright lines meet, at the crossing's level rounded, that place may lie far along the level

@@ -1388,9 +1388,12 @@ bool Contour_Sweep::passes_through(const Active_Edge* edge, const VL_Point* x) c
     // A crossing taken at a level other than the one where the lines meet, rounded, lies apart
     // from that meeting: no other line passes through it by passing through the meeting. A
     // crossing taken where one of its edges begins, a float step above the meeting, may lie far
-    // from it along the level, where nearly level lines meet.
+    // from it along the level, where nearly level lines meet; a line passes through it only
+    // where it passes the crossing itself within the rounding of its place, at the level of
+    // that edge's end as it stands.
     const double meeting_level = s(one.from) + one_s * along / determinant;
-    if (float(meeting_level) != float(s(x))) return false;
+    if (!meet_at_level_of(meeting_level, x)) return false;
+    const bool meets_at_its_level = float(meeting_level) == float(s(x));
     const double own_m = m(own.to) - m(own.from);
     const double own_s = s(own.to) - s(own.from);
     // Measured from the edge's own end nearer the crossing: from a far end, an edge up to a corner
@@ -1403,8 +1406,10 @@ bool Contour_Sweep::passes_through(const Active_Edge* edge, const VL_Point* x) c
     // the level from where the crossing was taken, on edges as they stand.
     const double meeting_m = m(one.from) + one_m * along / determinant;
     const bool meets_there = lies_across_at(one, other, x, meeting_m, meeting_level);
-    if (own_m * scaled_s - own_s * scaled_m == 0 && meets_there) return true;
-    return lies_within_rounding_of(own, x, one, other);
+    const bool passes_meeting = own_m * scaled_s - own_s * scaled_m == 0;
+    if (meets_at_its_level && passes_meeting && meets_there) return true;
+    const Level_Rounding level = meets_at_its_level ? Level_Rounding::rounded : Level_Rounding::own;
+    return lies_within_rounding_of(own, x, one, other, level);
 }
 
 bool Contour_Sweep::lies_across_at(const Line& one, const Line& other, const VL_Point* x,
@@ -1469,7 +1474,7 @@ double Contour_Sweep::precision_at(const VL_Point* x,
 }
 
 bool Contour_Sweep::lies_within_rounding_of(const Line& own, const VL_Point* x, const Line& one,
-                                            const Line& other) const {
+                                            const Line& other, Level_Rounding level) const {
     // A crossing lies across the sweep where its lines meet and at their meeting level, each
     // rounded to the nearest float: a line that passes through the place where they meet lies,
     // at the crossing's level, within half a float step and its slope times half a float step
@@ -1486,11 +1491,13 @@ bool Contour_Sweep::lies_within_rounding_of(const Line& own, const VL_Point* x, 
     // The level is worked out along the line whose levels lie nearer zero, and holds to the
     // precision of those: where a nearly level line near zero meets a steep one, units across,
     // the precision of the places across the sweep would take in a nearly level line that
-    // passes the crossing far off at its level.
+    // passes the crossing far off at its level. A crossing taken at the level of an edge's end
+    // lies at that level as it stands.
     const double worked_out_level =
         std::min(working_precision * std::min(farthest_level(one), farthest_level(other)),
                  held_at_worst * float_step_at(size_of(x)));
-    const double level_step = float_step_at(s(x)) + worked_out_level;
+    const double level_step =
+        level == Level_Rounding::rounded ? float_step_at(s(x)) + worked_out_level : 0;
     const double rounding = float_step_at(m(x)) / 2 + worked_out + slope * level_step / 2;
     const VL_Point own_point = point_on(own, s(x));
     return std::abs(m(&own_point) - m(x)) <= rounding;

@@ -167,9 +167,12 @@ private:
     /// does, give or take the rounding of its level along the lines and of its place.
     bool lies_across_at(const Line& one, const Line& other, const VL_Point* x, double meeting_m,
                         double meeting_level) const;
+    /// Whether a crossing's level is where its lines meet, rounded, or the level of an edge's
+    /// end that it was taken at.
+    enum class Level_Rounding { rounded, own };
     /// Whether a line passes a crossing of two lines within what rounding of its place does.
     bool lies_within_rounding_of(const Line& own, const VL_Point* x, const Line& one,
-                                 const Line& other) const;
+                                 const Line& other, Level_Rounding level) const;
     /// Whether lines that meet at this level, rounded, meet at the crossing's level or a float
     /// step from it.
     bool meet_at_level_of(double meeting_level, const VL_Point* x) const;
