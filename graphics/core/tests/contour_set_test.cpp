@@ -1182,6 +1182,24 @@ TEST(ContourSet, ACornerBetweenTheEdgesOfACrossingAtItsLevelComesFirst) {
                                        {{1005.39704, 1000.29418}, {1005.88233, 1000.29418}}));
 }
 
+TEST(ContourSet, AnEdgeAlongTheLevelOfACrossingThroughItIsCutThereBeforeItsCorner) {
+    // One contour walks back and forth along a line a float step or so off level, its ends up to
+    // three steps apart, and comes down to a corner far below. A crossing rounds onto the level
+    // of a corner on the line and puts the edge from it to that corner along the level, through
+    // a crossing farther on where two other edges end; the edge is cut there before its corner
+    // goes on, and the triangles below keep to the contour.
+    EXPECT_TRUE(covers_as_its_rules_at({{{0x1.6f845ap+9f, 0x1.436a86p+8f, 0},
+                                         {-0x1.75c2c8p+8f, -0x1.79547p+6f, 0},
+                                         {0x1.cf7af2p+6f, 0x1.436a82p+8f, 0},
+                                         {0x1.41220cp+7f, 0x1.436a82p+8f, 0},
+                                         {0x1.5b3c3ep+11f, 0x1.436a88p+8f, 0},
+                                         {0x1.4cfe12p+11f, 0x1.436a84p+8f, 0},
+                                         {-0x1.a20ac4p+10f, 0x1.436a82p+8f, 0}}},
+                                       {{0x1.aa4ec8b81de9p+6, -0x1.8af0a2464eaacp+4},
+                                        {0x1.f4p+9, 0x1.9p+7},
+                                        {0x1.9p+7, 0x1.2cp+8}}));
+}
+
 TEST(ContourSet, ACrossingPastAnEdgesUpperEndAtItsLevelWaitsForTheEdgeToGoOn) {
     // Two nearly level edges cross at the rounded level where one of them crosses a steep edge,
     // but farther along: it meets the steep edge first.

@@ -225,7 +225,10 @@ bool Contour_Sweep::comes_before(const Sweep_Event& crossing, const Sweep_Event&
     // An edge between the crossing's two edges that ends at a corner where its contour goes on
     // lies there, apart from the crossing, which would take it in as if it passed through: the
     // corner's event comes first, and the edges beside the corner meet the edge that goes on.
-    // The two edges of a top need not both end there yet.
+    // The two edges of a top need not both end there yet. An edge that a crossing below rounded
+    // onto the level, from there to the corner, passes through the crossing as it stands: the
+    // crossing comes first and cuts it, else the corner's event hands the edge on and the
+    // crossing takes it in from the corner, as if the region between reached back there.
     const bool goes_on = event.kind == Event_Regular;
     return !(goes_on && ends_between(crossing.vertex, event.vertex));
 }
@@ -236,9 +239,16 @@ bool Contour_Sweep::ends_between(const VL_Point* crossing, const VL_Point* corne
     const Active_Edge* last = m_edges.last_ending_at(crossing);
     if (!first || first == last) return false;
     for (const Active_Edge* edge = first->right; edge && edge != last; edge = edge->right) {
-        if (edge->upper() == corner) return true;
+        if (edge->upper() == corner && !runs_along_level_through(edge, crossing)) return true;
     }
     return false;
+}
+
+bool Contour_Sweep::runs_along_level_through(const Active_Edge* edge, const VL_Point* x) const {
+    const VL_Point* lower = edge->first_point();
+    const VL_Point* upper = edge->upper();
+    if (!lower || s(lower) != s(x) || s(upper) != s(x)) return false;
+    return (m(x) - m(lower)) * (m(upper) - m(x)) > 0;
 }
 
 Sweep_Event* Contour_Sweep::new_cut(const VL_Point& point) {

@@ -34,8 +34,10 @@ private:
     /// and its contour goes on.
     bool comes_before(const Sweep_Event& crossing, const Sweep_Event& event) const;
     /// Whether an edge between the first and the last edge that end at a crossing ends at a
-    /// corner elsewhere.
+    /// corner elsewhere, apart from the crossing: not along its level through it.
     bool ends_between(const VL_Point* crossing, const VL_Point* corner) const;
+    /// Whether an edge lies along the level of a crossing, with the crossing between its ends.
+    bool runs_along_level_through(const Active_Edge* edge, const VL_Point* x) const;
 
     /// The contour segment that an active edge follows: its ends are contour points, never
     /// crossings or cuts, whose rounding would move the edge off its own line.
