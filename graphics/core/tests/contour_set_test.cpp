@@ -14,10 +14,26 @@
 #include "graphics/core/math/sweep/sweep_context.h"
 #include "graphics/core/math/sweep/unwinding_graph.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define BRISCA_SANITIZED_BUILD 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BRISCA_SANITIZED_BUILD 1
+#endif
+#endif
+
 namespace {
 
 using Polygon = std::vector<VL_Point>;
 using Polygons = std::vector<Polygon>;
+
+/// The bounds on time are set for the unoptimised build; the sanitizers, which check every read
+/// of the unwinding's rings and maps, make its work two or three times longer still.
+#ifdef BRISCA_SANITIZED_BUILD
+constexpr double sanitizer_slowdown = 4;
+#else
+constexpr double sanitizer_slowdown = 1;
+#endif
 
 Polygon square(float low, float high) {
     return {{low, low, 0}, {high, low, 0}, {high, high, 0}, {low, high, 0}};
@@ -2036,7 +2052,7 @@ TEST(ContourSet, UnwindsAnEdgeThatCrossesEveryOther) {
     // Each crossing cuts both edges there: with 80 strokes each, every stroke is cut 80 times,
     // and the edges grow by twice the 6400 crossings, many times more than the contours have.
     constexpr int strokes = 80;
-    constexpr double most_seconds = 4;
+    constexpr double most_seconds = 4 * sanitizer_slowdown;
     const Polygons contours = crosshatch(strokes);
     const VL_Contour_Set set = set_of(contours, Contour_Mode_Unwind);
     Unwinding_Graph graph(*set, 0, 1);
@@ -2098,7 +2114,7 @@ TEST(ContourSet, UnwindsManySeparateSquaresPromptly) {
     constexpr float frame_size = 1e7;
     constexpr float bar_height = 10;
     constexpr float bar_growth = 1e-3;
-    constexpr double most_seconds = 1.5;
+    constexpr double most_seconds = 1.5 * sanitizer_slowdown;
     enum Layout { Along_A_Diagonal, In_A_Row, In_A_Row_In_A_Frame, In_A_Column, As_Bars };
     for (const Layout layout :
          {Along_A_Diagonal, In_A_Row, In_A_Row_In_A_Frame, In_A_Column, As_Bars}) {
@@ -2140,7 +2156,7 @@ TEST(ContourSet, UnwindsManyCopiesOfOneContourPromptly) {
     // each: telling whether two nodes share a place, or two edges a side, may not take time for
     // every copy.
     constexpr int copy_count = 400;
-    constexpr double most_seconds = 12;
+    constexpr double most_seconds = 12 * sanitizer_slowdown;
     const Polygons copies(copy_count, square(0, 1));
     const VL_Contour_Set set = set_of(copies, Contour_Mode_Unwind);
     const std::clock_t start = std::clock();
