@@ -206,6 +206,12 @@ struct Outputs {
 
 using Samples = std::vector<std::pair<double, double>>;
 
+/// Contours, and the points where every output must cover them as its rules say.
+struct Covered_Case {
+    Polygons contours;
+    Samples samples;
+};
+
 /// Whether triangles, pieces and the unwound triangles cover the contours by their rules at
 /// points of their own, for contours far from the grid of `covers_as_its_rules`.
 ::testing::AssertionResult covers_as_its_rules_at(const Polygons& contours,
@@ -819,10 +825,7 @@ TEST(ContourSet, AnEdgeThatPassesACrossingWithinRoundingGoesThroughIt) {
     };
     for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
     // Walls of a plan drawn one by one, far out, where thin triangles meet nearly at one place.
-    const struct {
-        Polygons contours;
-        Samples samples;
-    } walls[] = {
+    const Covered_Case walls[] = {
         // A triangle drawn twice, once each way, beside two others, where floats lie a
         // sixteenth apart: the pair cancels, and the triangle beside it stays covered.
         {{{{488844.1f, 762729.56f, 0}, {488843.06f, 762726.4f, 0}, {488843.78f, 762729.7f, 0}},
@@ -860,10 +863,7 @@ TEST(ContourSet, AnEdgeThroughWhereTheLinesOfACrossingMeetALevelAwayMissesTheCro
     // two off level. Where a crossing is taken at the level where one of its edges begins, a
     // float step above the place where the lines of its edges meet, nearly level lines put that
     // place far along the level; an edge through it does not pass through the crossing.
-    const struct {
-        Polygons contours;
-        Samples samples;
-    } cases[] = {
+    const Covered_Case cases[] = {
         // Far out: a triangle hangs below another's bottom edge, its top on that edge's line.
         {{{{0x1.31c4e6p+24f, -0x1.266ebcp+24f, 0},
            {0x1.7d9e3cp+26f, 0x1.368c1ep+25f, 0},
@@ -948,10 +948,7 @@ TEST(ContourSet, AnEdgeThroughWhereTheLinesOfACrossingMeetFarAlongItsLevelMisses
     // upright lines meet, at the crossing's level rounded, that place may lie far along the level
     // from where the crossing was taken on the edges as they stand; an edge through it does not
     // pass through the crossing.
-    const struct {
-        Polygons contours;
-        Samples samples;
-    } cases[] = {
+    const Covered_Case cases[] = {
         // A sliver along a wall far out, and two triangles whose corners lie on the wall's line.
         {{{{0x1.1916c4p+23f, 0x1.49aa56p+23f, 0},
            {0x1.1916c6p+23f, 0x1.d6cfe8p+23f, 0},
@@ -1066,10 +1063,7 @@ TEST(ContourSet, CrossingsThatRoundToOneLevelComeInTheirOrderAlongAnEdge) {
     // Far from the origin a crossing found later may round onto one queued already at the level
     // of another that an edge reaches first: the edge is not handed it out of turn. Edges that
     // leave a crossing in the wrong order, their lines meeting just above it, cross there.
-    const struct {
-        Polygons contours;
-        Samples samples;
-    } far_cases[] = {
+    const Covered_Case far_cases[] = {
         {{{{1000001, 1000002, 0}, {1000003, 1000000, 0}, {1000001, 1000000, 0}},
           {{1000002, 1000002, 0}, {1000001, 1000000, 0}, {1000003, 1000003, 0}},
           {{1000003, 1000000, 0},
@@ -1110,10 +1104,7 @@ TEST(ContourSet, EdgesFromOnePlaceToPlacesNearZeroAHairApartCrossWhatLiesBetween
     // A thin triangle from a corner units away up to a run near zero a hair wide, crossed just
     // below the run by other contours' edges: its two edges part there, though products rounded
     // to doubles take them for one line, and where they have come in out of order they cross.
-    const struct {
-        Polygons contours;
-        Samples samples;
-    } cases[] = {
+    const Covered_Case cases[] = {
         {{{{-1, -2, 0}, {1, -1, 0}, {-1, 2, 0}},
           {{-1, 0, 0}, {-1.2246469e-16f, 1, 0}, {0, 1, 0}},
           {{-3, -1, 0}, {0, 1, 0}, {6.123234e-17f, 1, 0}}},
@@ -1899,10 +1890,7 @@ TEST(ContourSet, EdgesThatPassWithinAFloatStepOfOneCentreAreTraced) {
     // crossings crowd there closer than the places' allowances: some are joined and some not, and
     // pieces a few float steps long between them are read as filled on both sides, or on none,
     // where an odd number of the kept edges meet at both of their ends.
-    const struct {
-        Polygons contours;
-        Samples samples;
-    } cases[] = {
+    const Covered_Case cases[] = {
         // Two self-crossing stars about one centre.
         {{{{0x1.f36ef4p-13f, -0x1.ab5ebcp-19f, 0},
            {0x1.fd9506p-13f, 0x1.13b0fap-19f, 0},
@@ -1981,10 +1969,7 @@ TEST(ContourSet, NearCopiesOfACornerAreTraced) {
     // one another beside them: two places that rounding left apart each end an odd number of
     // the kept edges, and the piece between them, six float steps long at one and five at the
     // other, is read as filled on both sides.
-    const struct {
-        Polygons contours;
-        Samples samples;
-    } cases[] = {
+    const Covered_Case cases[] = {
         {{{{0x1.721e22p-4f, 0x1.a9799cp-5f, 0},
            {0x1.080f3cp-4f, 0x1.153ec2p-4f, 0},
            {0x1.f9b708p-5f, 0x1.130d8p-7f, 0}},
@@ -2244,10 +2229,7 @@ TEST(ContourSet, ShapesAFewFloatStepsAcrossKeepTheAreaAroundThem) {
     // corners, and the large triangle around them must still be covered above and beside them.
     const Polygon above_the_diagonal{{2e7f, -2e7f, 0}, {2e7f, 2e7f, 0}, {-2e7f, 2e7f, 0}};
     const Polygon right_of_the_diagonal{{2e7f, 2e7f, 0}, {2e7f, -2e7f, 0}, {-2e7f, -2e7f, 0}};
-    const struct {
-        Polygons contours;
-        Samples samples;
-    } cases[] = {
+    const Covered_Case cases[] = {
         // A spike whose top is where an edge of the triangle beside it crosses it, rounded.
         {{{{1e7f, 10000001, 0}, {10000001, 10000001, 0}, {10000003, 1e7f, 0}},
           {{10000001, 1e7f, 0}, {10000002, 10000001, 0}, {10000002, 10000001, 0}},
@@ -2378,10 +2360,7 @@ TEST(ContourSet, ATinyShapeAcrossALargeShapesCornerNearZeroKeepsItsArea) {
     // large one's size lies across the large one's corner at or near zero, whose edges reach out
     // to corners units away. Where the lines meet and which of them an edge follows are worked
     // out from the ends near the tiny triangle.
-    const struct {
-        Polygons contours;
-        Samples samples;
-    } cases[] = {
+    const Covered_Case cases[] = {
         // A place a hair from the corner at zero was taken for the corner itself.
         {{{{0x1.ec5294p-6f, -0x1.974c22p-58f, 0}, {0x1.ec5294p-6f, -0x1.ec5294p-6f, 0}, {0, 0, 0}},
           {{0x1.a6e7b4p-91f, -0x1.5cp-143f, 0},
@@ -2410,10 +2389,7 @@ TEST(ContourSet, CrossingsNearZeroOfLinesFromFarCornersAreWorkedOutThere) {
     // Where lines from corners units away meet near zero, where they meet and which other lines
     // pass there are worked out from the ends near that place, not from the far corners, whose
     // size would swamp it.
-    const struct {
-        Polygons contours;
-        Samples samples;
-    } cases[] = {
+    const Covered_Case cases[] = {
         // Two long edges of a bow-tie, both from corners a quarter away, cross near zero: from
         // those corners the crossing came out a hundred million float steps off.
         {{{{-0x1p-2f, -0x1p-2f, 0},
