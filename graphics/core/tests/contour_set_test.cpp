@@ -2507,6 +2507,23 @@ TEST(ContourSet, AnEdgeNearZeroIsNotTakenThroughACrossingBesideIt) {
     EXPECT_TRUE(covers_as_its_rules(contours));
 }
 
+TEST(ContourSet, CrossingsOfATinyEdgeAHairFromALongLineStaySimple) {
+    // Edges a hair long near zero cross lines from corners units away, a hair from those lines'
+    // ends or from the lines themselves: the products the meeting is worked out from cancel, and
+    // their rounding put a crossing's level far from where the lines meet; a piece from there
+    // crossed itself.
+    const Polygons contours{
+        {{0, 0x1.cd4a9p-49f, 0}, {0, -0x1.fcc63cp-52f, 0}, {0x1.99999ap+0f, -0x1.99999ap-1f, 0}},
+        {{0, 0, 0}, {-0x1.673e54p-51f, 0x1.76ab32p-58f, 0}, {-0x1.99999ap-1f, -0x1.90231ap-65f, 0}},
+        {{-0x1.517f12p-65f, 0x1.99999ap-1f, 0},
+         {-0x1.99999ap-1f, -0x1.99999ap+0f, 0},
+         {0x1.99999ap-1f, 0x1.99999ap+0f, 0}}};
+    for (const Polygon& piece : pieces_of(set_of(contours))) {
+        EXPECT_FALSE(crosses_itself_exactly(piece));
+    }
+    EXPECT_TRUE(covers_as_its_rules(contours));
+}
+
 TEST(ContourSet, UnwindsAlikeAtAnyScale) {
     std::mt19937 random(7);
     for (int round = 0; round < 100; ++round) {

@@ -640,28 +640,40 @@ Contour_Sweep::Place Contour_Sweep::meeting_place(const Line& l, const Line& r,
     // Measured along the line whose ends lie nearer zero in the sweep: a level near zero
     // reached from an end far from it keeps only the precision of that end's size, and a
     // nearly level line there lies far from where the lines meet at a level that far off.
-    Place place;
-    if (farthest_level(r) < farthest_level(l)) {
-        const double u = (es * d1m - em * d1s) / det;
-        place = {m(r_end) + u * d2m, s(r_end) + u * d2s};
-    } else {
-        const double t = (es * d2m - em * d2s) / det;
-        place = {m(l_end) + t * d1m, s(l_end) + t * d1s};
-    }
+    const bool is_along_right = farthest_level(r) < farthest_level(l);
+    const Line& along = is_along_right ? r : l;
+    const VL_Point* from = is_along_right ? r_end : l_end;
+    const double across_m = is_along_right ? d1m : d2m;
+    const double across_s = is_along_right ? d1s : d2s;
+    // The share of the line's length from its end to the place, scaled by the determinant.
+    const double scaled = is_along_right ? es * d1m - em * d1s : es * d2m - em * d2s;
+    const double share = scaled / det;
+    const double span_m = m(along.to) - m(along.from);
+    const double span_s = s(along.to) - s(along.from);
+    const Place place{m(from) + share * span_m, s(from) + share * span_s};
     // Far nearer zero in the sweep than both lines' ends, the level is worked out again from
     // sums held exactly: from ends units away it holds only to their size, and rounding may put
-    // a crossing of lines through one place there before or after that place's event. Where one
-    // of the lines has an end there, the level is left as worked out, and rounding onto the
-    // levels both edges span puts the crossing on the steeper line as before. Across the sweep
-    // the place is left as worked out: a crossing's point is worked out on its line from the
-    // level.
+    // a crossing of lines through one place there before or after that place's event. So is it
+    // where the products it is worked out from cancel, as where a tiny edge lies a hair from a
+    // line from far corners: their rounding is then far larger than the share. Where one of the
+    // lines has an end there and the products hold, the level is left as worked out, and
+    // rounding onto the levels both edges span puts the crossing on the steeper line as before.
+    // Across the sweep the place is left as worked out: a crossing's point is worked out on its
+    // line from the level.
+    const double scaled_bound = std::abs(es * across_m) + std::abs(em * across_s);
+    const double det_bound = std::abs(d2m * d1s) + std::abs(d2s * d1m);
+    // Where the share is nothing the place is the end itself, as worked out.
+    const double cancelled =
+        share == 0 ? 0
+                   : std::abs(share * span_s) *
+                         (scaled_bound / std::abs(scaled) + det_bound / std::abs(det));
     const double level_precision =
-        working_precision * std::min(std::abs(s(l_end)), std::abs(s(r_end)));
+        working_precision * std::max(std::min(std::abs(s(l_end)), std::abs(s(r_end))), cancelled);
     if (!is_too_coarse(place.level, level_precision)) return place;
     const double exact_level =
         exact_meeting_level(projected(l.from), projected(l.to), projected(r.from), projected(r.to));
-    if (!std::isnan(exact_level)) place.level = exact_level;
-    return place;
+    if (std::isnan(exact_level)) return place;
+    return {place.minor, exact_level};
 }
 
 Contour_Sweep::Order Contour_Sweep::order_of_ends(const VL_Point* b, const Line& l,
