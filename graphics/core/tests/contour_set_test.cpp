@@ -1207,6 +1207,40 @@ TEST(ContourSet, AnEdgeAlongTheLevelOfACrossingThroughItIsCutThereBeforeItsCorne
                                         {0x1.9p+7, 0x1.2cp+8}}));
 }
 
+TEST(ContourSet, ACornerAtTheLevelOfACrossingRoundedDownPastItComesFirst) {
+    // Edges along one line a float step or two off level cross a fraction of a step above a
+    // corner on the line where an edge beside them ends, and the crossing rounds down onto the
+    // corner's level, past the corner. The corner is taken first; the crossing taken first
+    // would close the region beside its edges at a place beyond the corner's edge.
+    const Covered_Case cases[] = {
+        // Three triangles: the corner is the top of the third, whose two edges lie beside the
+        // crossing of the other two, where those overlap.
+        {{{{0x1.2c3de4p+17f, -0x1.5d014ap+14f, 0},
+           {0x1.146c38p+17f, -0x1.5d0148p+14f, 0},
+           {0x1.9dcdc2p+17f, -0x1.42a20cp+16f, 0}},
+          {{0x1.92be9cp+16f, 0x1.37534ep+17f, 0},
+           {0x1.c29dcp+16f, -0x1.5d014cp+14f, 0},
+           {0x1.2c3de4p+17f, -0x1.5d0146p+14f, 0}},
+          {{0x1.342622p+16f, -0x1.b19b28p+15f, 0},
+           {0x1.b932dap+14f, -0x1.5d014cp+14f, 0},
+           {0x1.57df0ap+17f, -0x1.5d0146p+14f, 0}}},
+         {{0x1.1db27144ccda4p+17, -0x1.79e88c4fb9b3p+14}}},
+        // One contour walks back and forth along the line and down to a corner far below: the
+        // corner is where the steep edge up from there goes on along the line.
+        {{{{0x1.d5d29p+7f, 0x1.8f36c4p+8f, 0},
+           {0x1.610eccp+9f, 0x1.8f36c6p+8f, 0},
+           {0x1.5dc0c2p+7f, 0x1.8f36c4p+8f, 0},
+           {0x1.0033a4p+8f, 0x1.8f36c2p+8f, 0},
+           {0x1.0fdf98p+9f, 0x1.8f36c8p+8f, 0},
+           {0x1.71caaap+8f, 0x1.8f36c4p+8f, 0},
+           {0x1.d5d29p+7f, -0x1.90c93ap+8f, 0}}},
+         {{0x1.6c33150af7ca7p+8, 0x1.3097da240dbdp+8}}},
+    };
+    for (const auto& [contours, samples] : cases) {
+        EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
+    }
+}
+
 TEST(ContourSet, ACrossingPastAnEdgesUpperEndAtItsLevelWaitsForTheEdgeToGoOn) {
     // Two nearly level edges cross at the rounded level where one of them crosses a steep edge,
     // but farther along: it meets the steep edge first.

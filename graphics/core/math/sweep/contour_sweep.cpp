@@ -210,12 +210,77 @@ const Sweep_Event* Contour_Sweep::next_event() {
     if (!m_queued_crossings.empty()) {
         const auto first = m_queued_crossings.begin();
         if (!has_contour_event || comes_before(*first->second, m_events[m_next])) {
+            if (has_contour_event && bring_corner_forward(*first->second)) {
+                return &m_events[m_next++];
+            }
             const Sweep_Event* crossing = first->second;
             m_queued_crossings.erase(first);
             return crossing;
         }
     }
     return has_contour_event ? &m_events[m_next++] : nullptr;
+}
+
+bool Contour_Sweep::bring_corner_forward(const Sweep_Event& crossing) {
+    // Events equal in level and kind may be taken in any order: a corner that comes before the
+    // crossing is taken first, though others of its kind at that level come before it in the
+    // queue.
+    const double level = s(crossing.vertex);
+    const int kind = m_events[m_next].kind;
+    if (!meets_above_its_level(crossing.vertex)) return false;
+    for (std::size_t index = m_next; index < m_events.size(); ++index) {
+        const Sweep_Event& event = m_events[index];
+        if (event.kind != kind || s(event.vertex) != level) return false;
+        if (lies_short_of(crossing.vertex, event)) {
+            std::swap(m_events[m_next], m_events[index]);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Contour_Sweep::meets_above_its_level(const VL_Point* crossing) const {
+    const auto found = m_lines.find(crossing);
+    if (found == m_lines.end() || found->second.size() < 2) return false;
+    const std::vector<Line>& lines = found->second;
+    const Place meeting = meeting_place(lines[0], lines[1], s(crossing));
+    return meeting.level > s(crossing);
+}
+
+bool Contour_Sweep::lies_short_of(const VL_Point* crossing, const Sweep_Event& corner) const {
+    // The edges that meet at a crossing lie between their neighbours at every level below it.
+    // Where its lines meet above the level of a corner where a neighbour ends, and rounding puts
+    // the crossing onto that level past the corner, the corner comes first: taken first, the
+    // crossing would close the regions beside its edges at a place beyond the neighbour's end.
+    // A top's other edge must lie beyond the neighbour, so that its event ends them both.
+    const Active_Edge* first = m_edges.ending_at(crossing);
+    const Active_Edge* last = m_edges.last_ending_at(crossing);
+    if (!first || !last) return false;
+    const Active_Edge* left = open_left_of(first);
+    const Active_Edge* right = open_right_of(last);
+    const bool is_top = corner.kind == Event_Top;
+    if (!is_top && corner.kind != Event_Regular) return false;
+    if (right && right->upper() == corner.vertex && m(corner.vertex) < m(crossing)) {
+        const Active_Edge* beyond = open_right_of(right);
+        return !is_top || (beyond && beyond->upper() == corner.run_end);
+    }
+    if (left && left->upper() == corner.run_end && m(crossing) < m(corner.run_end)) {
+        const Active_Edge* beyond = open_left_of(left);
+        return !is_top || (beyond && beyond->upper() == corner.vertex);
+    }
+    return false;
+}
+
+const Active_Edge* Contour_Sweep::open_left_of(const Active_Edge* edge) {
+    const Active_Edge* left = edge->left;
+    while (left && !left->is_open()) left = left->left;
+    return left;
+}
+
+const Active_Edge* Contour_Sweep::open_right_of(const Active_Edge* edge) {
+    const Active_Edge* right = edge->right;
+    while (right && !right->is_open()) right = right->right;
+    return right;
 }
 
 bool Contour_Sweep::comes_before(const Sweep_Event& crossing, const Sweep_Event& event) const {

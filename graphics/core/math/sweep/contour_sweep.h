@@ -33,6 +33,17 @@ private:
     /// same level unless the event is a corner where an edge between the crossing's edges ends
     /// and its contour goes on.
     bool comes_before(const Sweep_Event& crossing, const Sweep_Event& event) const;
+    /// Takes a corner at a queued crossing's level out of its turn among the events of its kind
+    /// there where it comes before the crossing; answers whether it did, the corner then being the
+    /// next contour event.
+    bool bring_corner_forward(const Sweep_Event& crossing);
+    /// Whether a crossing's first two lines meet above the level it was rounded onto.
+    bool meets_above_its_level(const VL_Point* crossing) const;
+    /// Whether a crossing lies beyond a top or a regular corner at its level, along the level
+    /// seen from the crossing's edges, where the corner's edges are the open edges beside them.
+    bool lies_short_of(const VL_Point* crossing, const Sweep_Event& corner) const;
+    static const Active_Edge* open_left_of(const Active_Edge* edge);
+    static const Active_Edge* open_right_of(const Active_Edge* edge);
     /// Whether an edge between the first and the last edge that end at a crossing ends at a
     /// corner elsewhere, apart from the crossing: not along its level through it.
     bool ends_between(const VL_Point* crossing, const VL_Point* corner) const;
