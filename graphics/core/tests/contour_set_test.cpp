@@ -1241,6 +1241,29 @@ TEST(ContourSet, ACornerAtTheLevelOfACrossingRoundedDownPastItComesFirst) {
     }
 }
 
+TEST(ContourSet, AnEdgeAlongTheLevelOfACrossingUpToACornerThereIsTakenIntoIt) {
+    // One contour walks back and forth along a line a float step or two off level, with a top
+    // a run wide on the line. A crossing just above rounds onto the line and puts the edge from
+    // it to the top's end along the level, through a crossing farther on: the edge passes
+    // through that crossing as it stands and is cut there, else the region beside it would be
+    // closed beyond the edges that meet at the crossing.
+    EXPECT_TRUE(covers_as_its_rules_at({{{0x1.03a2f2p+9f, -0x1.4b7ee4p+8f, 0},
+                                         {0x1.2c512ap+9f, 0x1.e2e3dep+8f, 0},
+                                         {0x1.4896fep+8f, 0x1.e2e3ep+8f, 0},
+                                         {0x1.c1d21ap+8f, 0x1.e2e3ep+8f, 0},
+                                         {0x1.38f578p+7f, 0x1.e2e3dep+8f, 0},
+                                         {0x1.985dfp+8f, 0x1.29d8a2p+9f, 0},
+                                         {0x1.55630ap+9f, 0x1.e2e3e4p+8f, 0},
+                                         {0x1.0de566p+8f, 0x1.e2e3dcp+8f, 0},
+                                         {0x1.8cb14cp+6f, 0x1.e2e3dcp+8f, 0},
+                                         {0x1.a2825ep+8f, 0x1.97982cp+9f, 0},
+                                         {0x1.06ce2cp+9f, 0x1.e2e3dep+8f, 0},
+                                         {0x1.442c8ap+7f, 0x1.e2e3dep+8f, 0},
+                                         {0x1.93a684p+9f, 0x1.e2e3e4p+8f, 0},
+                                         {0x1.65151p+8f, 0x1.49b3bep+9f, 0}}},
+                                       {{0x1.5fe6d2e69ed0dp+8, 0x1.ffd6caa6b6754p+8}}));
+}
+
 TEST(ContourSet, ACrossingPastAnEdgesUpperEndAtItsLevelWaitsForTheEdgeToGoOn) {
     // Two nearly level edges cross at the rounded level where one of them crosses a steep edge,
     // but farther along: it meets the steep edge first.

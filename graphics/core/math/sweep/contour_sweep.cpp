@@ -1457,6 +1457,9 @@ bool Contour_Sweep::passes_through(const Active_Edge* edge, const VL_Point* x) c
     if (found == m_lines.end() || found->second.size() < 2) return false;
     const Line own = line_of(edge);
     const bool spans = s(own.from) < s(x) && s(x) < s(own.to);
+    // An edge from a place that a crossing below rounded onto this level, up to a corner on the
+    // level, lies along the level through the crossing as it stands.
+    if (!spans && is_corner(edge->upper()) && runs_along_level_through(edge, x)) return true;
     if (!spans) return passes_along_level(edge, own, x, found->second);
     // An edge on the line of an edge that meets the crossing meets it too, wherever rounding put
     // the crossing off that line.
