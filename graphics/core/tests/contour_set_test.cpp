@@ -1918,6 +1918,65 @@ TEST(ContourSet, ACrossingIsTakenForAnEdgesEndOnlyAsFarAsTheEdgeItCrossesAllows)
     }
 }
 
+TEST(ContourSet, AThinWedgeWhoseWideEndLiesNearZeroIsNoLine) {
+    // Wedges hundreds or thousands of float steps wide at their wide end, near zero, and long
+    // enough that their sides meet at less than a millionth: by a part of the length, their far
+    // corners would lie on the sides' lines, and the wedges would fold into lines.
+    const struct {
+        Polygons contours;
+        std::vector<std::pair<double, double>> samples;
+    } cases[] = {
+        // 780 long and 6e-4 wide by its upright end near (-6.8, 7.4).
+        {{{{-0x1.b14e3p+2f, 0x1.d7baap+2f, 0},
+           {-0x1.b14e3p+2f, 0x1.d7b0ap+2f, 0},
+           {-0x1.8909fep+9f, 0x1.d7aeap+2f, 0}}},
+         {{-0x1.45438c6666666p+7, 0x1.d7b439999999ap+2}, {-0x1.b153a8p+2, 0x1.d7b59cac08312p+2}}},
+        // 0.006 long and 2e-9 wide, its level side inside a triangle of opposite winding.
+        {{{{0x1.56e9ccp-12f, 0x1.a6d244p-9f, 0},
+           {0x1.56e9ccp-12f, -0x1.5e8612p-9f, 0},
+           {-0x1.2c2f04p-8f, -0x1.5e8612p-9f, 0}},
+          {{-0x1.7af7a6p-16f, -0x1.8acc44p-15f, 0},
+           {-0x1.7af7a6p-16f, -0x1.8ac844p-15f, 0},
+           {-0x1.768b2cp-8f, -0x1.8ac844p-15f, 0}}},
+         {{-0x1.7b0296p-16, -0x1.8aca42ab367a1p-15}, {-0x1.7ccc66p-16, -0x1.8aca42ab367a1p-15}}},
+        // 0.05 long and 4e-8 wide by its upright end at (-4.6e-4, -5.5e-7).
+        {{{{-0x1.e6557ap-12f, -0x1.199a0cp-21f, 0},
+           {0x1.ae6f26p-5f, -0x1.36af58p-21f, 0},
+           {-0x1.e6557ap-12f, -0x1.36af54p-21f, 0}},
+          {{-0x1.38d016p-5f, -0x1.75c57ep-20f, 0},
+           {-0x1.38d016p-5f, 0x1.aff542p-22f, 0},
+           {-0x1.3cdae4p-5f, 0x1.aff542p-22f, 0}}},
+         {{-0x1.e56b1ap-12, -0x1.281b0235dcc64p-21}, {-0x1.e65002p-12, -0x1.281b0235dcc64p-21}}},
+    };
+    for (const auto& [contours, samples] : cases) {
+        EXPECT_TRUE(unwound_covers_the_non_zero_area_at(contours, samples));
+    }
+}
+
+TEST(ContourSet, AnEndTouchesACutOnlyAsNearAsTheLineAllowsThere) {
+    // A triangle millions across with a corner at zero, its edge to zero cut 0.3 from it where
+    // a triangle a few units across crosses it, and a triangle 1e-27 across at zero: along the
+    // long edge, the tiny triangle's ends lie within a millionth of its length of the cut, yet
+    // 0.3 from it at their size. Joined there, they would take the places near zero onto the
+    // cut, and the area between lost.
+    const Polygons contours{
+        {{0, 0, 0}, {-0x1.759392p+21f, 0x1.7080f6p+21f, 0}, {0x1.037504p+22f, 0x1.37f5e4p+19f, 0}},
+        {{0x1.ea3422p+9f, 0x1.7b6682p+13f, 0},
+         {-0x1.28e43ep+10f, -0x1.e0dedep+12f, 0},
+         {0x1.ae874cp+9f, 0x1.5ca8fcp+12f, 0}},
+        {{0x1.9c591ap-93f, 0x1.3df4d2p-88f, 0},
+         {-0x1.b29002p-93f, 0x1.488a2ap-89f, 0},
+         {0x1.c1d24cp-90f, 0x1.1ef2dp-88f, 0}},
+        {{-0x1.bb4698p+1f, 0x1.2bd1fp+3f, 0},
+         {-0x1.f518e6p+1f, 0x1.b0af0ap+2f, 0},
+         {0x1.1672eep+0f, -0x1.e0ddb6p+0f, 0}},
+    };
+    EXPECT_TRUE(unwound_covers_the_non_zero_area_at(
+        contours, {{-0x1.71d4a346257ffp+1, 0x1.fa6f6ca40b6acp+2},
+                   {0x1.1091b52d475a4p+0, -0x1.d4e88d66d8905p+0},
+                   {0x1.14795be2339c1p-1, -0x1.6a324e2978d4dp-1}}));
+}
+
 TEST(ContourSet, UnwindingCutsAPairOfEdgesTwiceAtMost) {
     const Polygons cases[] = {
         // Two corners two float steps apart, where three edges cross near both: a cut rounded

@@ -756,9 +756,30 @@ bool Unwinding_Graph::lies_on_line(const Unwind_Node* p, const Unwind_Node* from
     const double d_s = to->sweep - from->sweep;
     const double distance =
         std::abs((p->sweep - from->sweep) * d_m - (p->minor - from->minor) * d_s) / length;
+    // Crossings worked out from far ends are rounded at their size, wherever they lie.
     const double size = std::max({from->plane_size, to->plane_size, p->plane_size});
     const double rounding = std::min(rounding_off_line * size, rounding_part_of_length * length);
-    return distance <= on_line * length + rounding;
+    // A part of the length allows for ends meant for one line, yet rounded at their size, only
+    // where the coordinates are of the length's size: by a long edge's end near zero, a part of
+    // its length is many float steps, and a thin wedge there would be taken for a line.
+    const double size_in_set_there =
+        size_where(part_along(place(p), place(from), place(to)), size_in_set(p->point),
+                   size_in_set(from->point), size_in_set(to->point));
+    return distance <= on_line * std::min(length, size_in_set_there) + rounding;
+}
+
+double Unwinding_Graph::part_along(const Place& p, const Place& from, const Place& to) {
+    const double d_m = to.m - from.m;
+    const double d_s = to.s - from.s;
+    const double squared = d_m * d_m + d_s * d_s;
+    if (squared == 0) return 0;
+    return ((p.m - from.m) * d_m + (p.s - from.s) * d_s) / squared;
+}
+
+double Unwinding_Graph::size_where(double along, double at_point, double at_from, double at_to) {
+    // The line lies where its rounded ends put it: off by their rounding, in parts by how far
+    // along it the point lies.
+    return std::max(at_point, std::abs(1 - along) * at_from + std::abs(along) * at_to);
 }
 
 void Unwinding_Graph::examine(Unwind_Edge* u, Unwind_Edge* v) {
@@ -801,7 +822,7 @@ Unwinding_Graph::Crossing_At Unwinding_Graph::crossing_at(const Unwind_Edge* edg
     // Taken for that end, though, it moves off the other edge's line, and only as far as the
     // other edge allows: a long edge's part of its length, or the rounding of its far ends, is
     // many float steps of a short edge that crosses it, whose pieces would turn by as much.
-    const double allowed = allowance_off_line(other);
+    const double allowed = allowance_off_line(other, x);
     const auto may_move_to = [&](const Unwind_Node* end) {
         return distance_in_plane(x, end->point) <= allowed;
     };
@@ -831,7 +852,7 @@ bool Unwinding_Graph::lie_within_allowances(const Unwind_Node* a, const Unwind_N
         const Unwind_Node* node = place;
         do {
             for (const Unwind_Edge* edge : {node->in, node->out}) {
-                if (apart > allowance_off_line(edge)) return false;
+                if (apart > allowance_off_line(edge, node->point)) return false;
             }
             node = node->coincident_next;
         } while (node != place);
@@ -839,15 +860,25 @@ bool Unwinding_Graph::lie_within_allowances(const Unwind_Node* a, const Unwind_N
     return true;
 }
 
-double Unwinding_Graph::allowance_off_line(const Unwind_Edge* edge) const {
-    const double size =
-        std::max(size_in_set(edge->whole_from->point), size_in_set(edge->whole_to->point));
-    return std::max(on_line * edge->whole_length, moved_off_line * size);
+double Unwinding_Graph::allowance_off_line(const Unwind_Edge* edge, const VL_Point_D& point) const {
+    // A part of a long edge's length is measured where the point lies along the contour's edge:
+    // by an end near zero, it is many float steps. The float steps are those of its far ends.
+    const Place p{coordinate(point, m_minor), coordinate(point, m_sweep)};
+    const Place from = place(edge->whole_from);
+    const Place to = place(edge->whole_to);
+    const double size_there =
+        size_where(part_along(p, from, to), size_in_set(p), size_in_set(from), size_in_set(to));
+    const double size = std::max(size_in_set(from), size_in_set(to));
+    return std::max(on_line * std::min(edge->whole_length, size_there), moved_off_line * size);
 }
 
 double Unwinding_Graph::size_in_set(const VL_Point_D& point) const {
-    return std::max(std::abs(coordinate(m_origin, m_minor) + coordinate(point, m_minor)),
-                    std::abs(coordinate(m_origin, m_sweep) + coordinate(point, m_sweep)));
+    return size_in_set(Place{coordinate(point, m_minor), coordinate(point, m_sweep)});
+}
+
+double Unwinding_Graph::size_in_set(const Place& p) const {
+    return std::max(std::abs(coordinate(m_origin, m_minor) + p.m),
+                    std::abs(coordinate(m_origin, m_sweep) + p.s));
 }
 
 double Unwinding_Graph::distance_in_plane(const VL_Point_D& a, const VL_Point_D& b) const {
@@ -944,20 +975,36 @@ void Unwinding_Graph::examine_collinear(Unwind_Edge* u, Unwind_Edge* v) {
     };
     const double a = parameter(v->from);
     const double b = parameter(v->to);
-    const bool overlaps =
-        !(a <= at_start && b <= at_start) && !(a >= before_end && b >= before_end);
+    const double longer = std::sqrt(length);
+    // Within the edge's parameters of an end, a point inside it lies at that end only as near as
+    // they allow where it lies: by an end of a long edge near zero, they span many float steps,
+    // and an edge on the line there lies along it.
+    const auto lies_before_start = [&](const Unwind_Node* q, double p) {
+        return p <= at_start && (p <= 0 || lies_within_parameters(q, u->from, p, longer));
+    };
+    const auto lies_past_end = [&](const Unwind_Node* q, double p) {
+        return p >= before_end && (p >= 1 || lies_within_parameters(q, u->to, 1 - p, longer));
+    };
+    const bool overlaps = !(lies_before_start(v->from, a) && lies_before_start(v->to, b)) &&
+                          !(lies_past_end(v->from, a) && lies_past_end(v->to, b));
     if (!overlaps) {
         // Collinear edges that only touch share the place where they touch. At a corner of the
         // longer one's contour, only where their ends lie as near each other as the shorter
         // one's line allows: along a long edge the parameters taken for its ends span
         // thousandths, and an end that far beside the corner is another contour's.
         // An edge that lies at the corner whole, both ends within its parameters, is that corner
-        // at the longer edge's size, as before.
+        // at the longer edge's size, as before, where the coordinates there are of that size.
         const double shorter = std::min(u->whole_length, v->whole_length);
         const auto is_at_start = [](double p) { return std::abs(p) <= at_start; };
         const auto is_at_end = [](double p) { return p >= before_end && p <= past_end; };
-        const bool whole_at_start = is_at_start(a) && is_at_start(b);
-        const bool whole_at_end = is_at_end(a) && is_at_end(b);
+        const auto lies_whole_at = [&](const Unwind_Node* corner, double part_a, double part_b) {
+            return lies_within_parameters(v->from, corner, part_a, longer) &&
+                   lies_within_parameters(v->to, corner, part_b, longer);
+        };
+        const bool whole_at_start =
+            is_at_start(a) && is_at_start(b) && lies_whole_at(u->from, a, b);
+        const bool whole_at_end =
+            is_at_end(a) && is_at_end(b) && lies_whole_at(u->to, 1 - a, 1 - b);
         // Pieces of one contour edge touch only across the pieces between them, which joined
         // ends would fold into a place: only as far as the edges there allow.
         const bool are_pieces_of_one_edge =
@@ -967,11 +1014,11 @@ void Unwinding_Graph::examine_collinear(Unwind_Edge* u, Unwind_Edge* v) {
         };
         for (Unwind_Node* q : {v->from, v->to}) {
             const double p = parameter(q);
-            if (is_at_start(p) && (whole_at_start || touch(q, u->from, u, shorter)) &&
+            if (is_at_start(p) && (whole_at_start || touch(q, u->from, u, shorter, p)) &&
                 may_join(q, u->from)) {
                 join_nodes(u->from, q);
             }
-            if (is_at_end(p) && (whole_at_end || touch(q, u->to, u, shorter)) &&
+            if (is_at_end(p) && (whole_at_end || touch(q, u->to, u, shorter, 1 - p)) &&
                 may_join(q, u->to)) {
                 join_nodes(u->to, q);
             }
@@ -987,15 +1034,39 @@ void Unwinding_Graph::examine_collinear(Unwind_Edge* u, Unwind_Edge* v) {
 }
 
 bool Unwinding_Graph::touch(const Unwind_Node* end, const Unwind_Node* node,
-                            const Unwind_Edge* edge, double length) const {
-    if (node != edge->whole_from && node != edge->whole_to) return true;
+                            const Unwind_Edge* edge, double length, double part) const {
+    // A cut is made where ends of other edges lie beside the line, and those ends lie at it as
+    // far as the edge's parameters allow where they lie: taken along a long edge, a millionth of
+    // its length by its end near zero would join everything there.
+    const bool is_corner = node == edge->whole_from || node == edge->whole_to;
+    if (!is_corner) return lies_within_parameters(end, node, part, std::sqrt(squared_length(edge)));
+    return lie_at_one_place(end, node, length);
+}
+
+bool Unwinding_Graph::lies_within_parameters(const Unwind_Node* point, const Unwind_Node* end,
+                                             double part, double length) const {
+    const Place p = place(point);
+    const Place q = place(end);
+    const double size_in_set_there = std::max(size_in_set(p), size_in_set(q));
+    const double size = std::max(size_of_node_place(p), size_of_node_place(q));
+    return std::abs(part) * length <=
+           on_line * std::min(length, size_in_set_there) + touching_width * size;
+}
+
+double Unwinding_Graph::size_of_node_place(const Place& p) const {
+    return std::max(size_of(p.m, m_minor), size_of(p.s, m_sweep));
+}
+
+bool Unwinding_Graph::lie_at_one_place(const Unwind_Node* end, const Unwind_Node* corner,
+                                       double length) const {
     const Place p = place(end);
-    const Place q = place(node);
-    const auto size_of_place = [&](const Place& r) {
-        return std::max(size_of(r.m, m_minor), size_of(r.s, m_sweep));
-    };
-    const double size = std::max(size_of_place(p), size_of_place(q));
-    return std::hypot(p.m - q.m, p.s - q.s) <= on_line * length + touching_width * size;
+    const Place q = place(corner);
+    const double size = std::max(size_of_node_place(p), size_of_node_place(q));
+    // A part of the length allows for ends rounded at their size only where their coordinates
+    // are of the length's size: near zero it is many float steps.
+    const double size_in_set_there = std::max(size_in_set(p), size_in_set(q));
+    return std::hypot(p.m - q.m, p.s - q.s) <=
+           on_line * std::min(length, size_in_set_there) + touching_width * size;
 }
 
 /// Cuts an edge where the other edge's ends fall inside it, the farther end first, so that the
@@ -1030,18 +1101,27 @@ void Unwinding_Graph::cut_at_ends(Unwind_Edge* edge, const Unwind_Edge* other, c
         const Place q = place(end);
         return std::hypot(p.m - q.m, p.s - q.s) <= nearness;
     };
+    // Within the edge's parameters of its ends, an end inside it lies there only as near as the
+    // edge's line allows where they lie; farther, it lies along the edge, which is cut there.
+    const double edge_length = std::sqrt(squared_length(edge));
+    const auto lies_inside_from_start = [&](double parameter, const Unwind_Node* node) {
+        return parameter > 0 && !lies_within_parameters(node, edge->from, parameter, edge_length);
+    };
+    const auto lies_inside_from_end = [&](double parameter, const Unwind_Node* node) {
+        return parameter < 1 && !lies_within_parameters(node, edge->to, 1 - parameter, edge_length);
+    };
     for (const End& end : ends) {
         // An end within rounding of one of the edge's ends is that end, as for crossings.
         if (within_rounding(end.node->point, edge->from->point, edge)) {
             join_nodes(edge->from, end.node);
         } else if (within_rounding(end.node->point, edge->to->point, edge)) {
             join_nodes(edge->to, end.node);
-        } else if (end.parameter <= at_start) {
+        } else if (end.parameter <= at_start && !lies_inside_from_start(end.parameter, end.node)) {
             const bool is_at_start = end.parameter >= -at_start && is_near(end.node, edge->from);
             if (is_at_start) join_nodes(edge->from, end.node);
         } else if (end.parameter < before_end && spans_one_place(edge)) {
             join_nodes(edge->from, end.node);
-        } else if (end.parameter < before_end) {
+        } else if (end.parameter < before_end || lies_inside_from_end(end.parameter, end.node)) {
             cut_at_end(edge, other, end.node, pieces);
         } else if (end.parameter <= past_end && is_near(end.node, edge->to)) {
             join_nodes(edge->to, end.node);

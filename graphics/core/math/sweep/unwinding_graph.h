@@ -212,10 +212,12 @@ private:
                             const Unwind_Edge* other) const;
     /// The edge's node at a crossing: an end, or a cut there.
     Unwind_Node* node_at(Unwind_Edge* edge, Crossing_At at, const VL_Point_D& x);
-    /// How far a point on an edge may be moved off its line and still be taken for lying on it.
-    double allowance_off_line(const Unwind_Edge* edge) const;
+    /// How far a point on an edge may be moved off its line and still be taken for lying on it,
+    /// where it lies.
+    double allowance_off_line(const Unwind_Edge* edge, const VL_Point_D& point) const;
     /// The larger of the point's coordinates in the sweep's plane, in the set's own coordinates.
     double size_in_set(const VL_Point_D& point) const;
+    double size_in_set(const Place& p) const;
     /// Whether two nodes lie within the allowance of every edge at their places.
     bool lie_within_allowances(const Unwind_Node* a, const Unwind_Node* b) const;
     double distance_in_plane(const VL_Point_D& a, const VL_Point_D& b) const;
@@ -236,6 +238,12 @@ private:
                       double length) const;
     /// The same for the line of the contour's edge that an edge was cut from.
     bool lies_on_whole_line(const Unwind_Node* p, const Unwind_Edge* edge) const;
+    /// How far along the line through two places a point lies, as a part of the way.
+    static double part_along(const Place& p, const Place& from, const Place& to);
+    /// The size that the rounding of a point and of the line through two others is measured by,
+    /// where the point lies along the line: its own, or the ends' in parts by how far along it
+    /// lies, whichever is more.
+    static double size_where(double along, double at_point, double at_from, double at_to);
     void examine_collinear(Unwind_Edge* u, Unwind_Edge* v);
     /// Cuts two edges that lie on each other's lines, to the allowance for rounding, but were
     /// not joined on one segment, where they cross between their ends: ends left apart at one
@@ -266,11 +274,23 @@ private:
     /// Cuts the edge, and every edge parallel to it, at the point; answers the edge's new node.
     Unwind_Node* split_edge(Unwind_Edge* edge, const VL_Point_D& point);
     /// Whether an end of a collinear edge that only touches the edge at one of its nodes lies
-    /// near enough to be one place with it: wherever the node is a cut, and at a corner of the
-    /// edge's contour as near as the line of a contour's edge of the length allows, give or take
-    /// a few float steps at their size.
+    /// near enough to be one place with it: where the node is a cut, within the edge's
+    /// parameters of it where they lie, taken a part of the way along the edge; at a corner of
+    /// the edge's contour, as near as the line of a contour's edge of the length allows, give or
+    /// take a few float steps at their size.
     bool touch(const Unwind_Node* end, const Unwind_Node* node, const Unwind_Edge* edge,
-               double length) const;
+               double length, double part) const;
+    /// Whether a point a part of the way along an edge of the length from one of its ends lies
+    /// within the edge's parameters of that end where it lies: a millionth of the length, yet no
+    /// more than a millionth of the size of the coordinates there, give or take a few float
+    /// steps at their size.
+    bool lies_within_parameters(const Unwind_Node* point, const Unwind_Node* end, double part,
+                                double length) const;
+    /// The larger of a place's coordinates, each at the size that rounding is measured by.
+    double size_of_node_place(const Place& p) const;
+    /// Whether an end of a collinear edge lies as near a corner as the line of an edge of the
+    /// length allows where they lie, give or take a few float steps at their size.
+    bool lie_at_one_place(const Unwind_Node* end, const Unwind_Node* corner, double length) const;
     /// Cuts the edge where the other edge's ends fall inside it, measured along a direction.
     void cut_at_ends(Unwind_Edge* edge, const Unwind_Edge* other, const Place& along,
                      std::vector<Unwind_Edge*>& pieces);
