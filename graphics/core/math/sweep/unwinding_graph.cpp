@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <compare>
 #include <limits>
 #include <map>
 #include <numeric>
@@ -167,18 +168,45 @@ bool spans_one_place(const Unwind_Edge* edge) {
     return coincide(edge->from, edge->to);
 }
 
-/// One point for all the nodes at a place, which rounding may have put a little apart: the
-/// least, so that every contour that passes there meets the others exactly.
+/// The lengths of the longest contour edges at a node: of those that it is a corner of, and of
+/// those that its edges were cut from. Compared in that order.
+struct Longest_Edges {
+    double as_corner = 0;
+    double cut_from = 0;
+
+    auto operator<=>(const Longest_Edges&) const = default;
+};
+
+Longest_Edges longest_edges_at(const Unwind_Node* node) {
+    Longest_Edges longest;
+    for (const Unwind_Edge* edge : {node->in, node->out}) {
+        longest.cut_from = std::max(longest.cut_from, edge->whole_length);
+        if (node == edge->whole_from || node == edge->whole_to) {
+            longest.as_corner = std::max(longest.as_corner, edge->whole_length);
+        }
+    }
+    return longest;
+}
+
+/// One point for all the nodes at a place, which rounding may have put a little apart, so that
+/// every contour that passes there meets the others exactly: a corner of the longest contour
+/// edge, which moving would turn farthest from where it lies, else a node on the longest, and
+/// the least of several. A place may span many float steps of a small contour by a long edge's
+/// end, and taken there the long edge would turn aside all along its length.
 const VL_Point_D& point_of_place(const Unwind_Node* node) {
-    const auto is_less = [](const VL_Point_D& a, const VL_Point_D& b) {
-        return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z);
+    const auto is_before = [](const Unwind_Node* a, const Unwind_Node* b) {
+        const Longest_Edges at_a = longest_edges_at(a);
+        const Longest_Edges at_b = longest_edges_at(b);
+        if (at_a != at_b) return at_a > at_b;
+        return std::tie(a->point.x, a->point.y, a->point.z) <
+               std::tie(b->point.x, b->point.y, b->point.z);
     };
-    const Unwind_Node* least = node;
+    const Unwind_Node* chosen = node;
     for (const Unwind_Node* other = node->coincident_next; other != node;
          other = other->coincident_next) {
-        if (is_less(other->point, least->point)) least = other;
+        if (is_before(other, chosen)) chosen = other;
     }
-    return least->point;
+    return chosen->point;
 }
 
 VL_Point_D along(const VL_Point_D& from, const VL_Point_D& to, double t) {
