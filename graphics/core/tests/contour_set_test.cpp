@@ -1922,10 +1922,7 @@ TEST(ContourSet, AThinWedgeWhoseWideEndLiesNearZeroIsNoLine) {
     // Wedges hundreds or thousands of float steps wide at their wide end, near zero, and long
     // enough that their sides meet at less than a millionth: by a part of the length, their far
     // corners would lie on the sides' lines, and the wedges would fold into lines.
-    const struct {
-        Polygons contours;
-        std::vector<std::pair<double, double>> samples;
-    } cases[] = {
+    const Covered_Case cases[] = {
         // 780 long and 6e-4 wide by its upright end near (-6.8, 7.4).
         {{{{-0x1.b14e3p+2f, 0x1.d7baap+2f, 0},
            {-0x1.b14e3p+2f, 0x1.d7b0ap+2f, 0},
@@ -1975,6 +1972,65 @@ TEST(ContourSet, AnEndTouchesACutOnlyAsNearAsTheLineAllowsThere) {
         contours, {{-0x1.71d4a346257ffp+1, 0x1.fa6f6ca40b6acp+2},
                    {0x1.1091b52d475a4p+0, -0x1.d4e88d66d8905p+0},
                    {0x1.14795be2339c1p-1, -0x1.6a324e2978d4dp-1}}));
+}
+
+TEST(ContourSet, APlaceIsPutOutAtACornerOfItsLongestEdge) {
+    // Small shapes within the allowance of a corner of long edges, joined to it: put out at a
+    // small shape's point, the corner would move by many float steps, and the long edges would
+    // turn aside all along their length.
+    const Covered_Case cases[] = {
+        // A triangle and a star a few units across, 6 from the corner of triangles millions
+        // across that they share; the star is joined to the corner, the triangle is not.
+        {{{{0x1.496bdep+20f, -0x1.6bdc5ep+19f, 0},
+           {0x1.ec8e4p+20f, 0x1.11c81cp+17f, 0},
+           {0x1.7fe95ep+20f, 0x1.4d5724p+18f, 0}},
+          {{0x1.5b1b3p+24f, -0x1.861bccp+24f, 0},
+           {-0x1.4596ccp+22f, -0x1.f4ea8cp+24f, 0},
+           {0x1.496bdep+20f, -0x1.6bdc5ep+19f, 0}},
+          {{0x1.496bd6p+20f, -0x1.6bdbaap+19f, 0},
+           {0x1.496bccp+20f, -0x1.6bdb82p+19f, 0},
+           {0x1.496bcap+20f, -0x1.6bdb86p+19f, 0}},
+          {{0x1.496b8ap+20f, -0x1.6bdcfp+19f, 0},
+           {0x1.496b82p+20f, -0x1.6bdce8p+19f, 0},
+           {0x1.496b86p+20f, -0x1.6bdcep+19f, 0},
+           {0x1.496b82p+20f, -0x1.6bdceep+19f, 0},
+           {0x1.496b88p+20f, -0x1.6bdcdp+19f, 0}}},
+         {{0x1.5b958ep+20, -0x1.760896aaaaaabp+18}}},
+        // A triangle 14 across, 12 from that corner along an edge 5e7 long, which is cut at its
+        // corner there; the crossing of the edges at the corner's lines joins the two places.
+        {{{{0x1.bc007ap+19f, -0x1.fe359ep+20f, 0},
+           {-0x1.ad8e98p+21f, -0x1.10235ap+19f, 0},
+           {-0x1.ba968ep+19f, -0x1.50b80ap+17f, 0}},
+          {{-0x1.ba968ep+19f, -0x1.50b80ap+17f, 0},
+           {-0x1.3ff08ap+24f, 0x1.5bb7bep+25f, 0},
+           {-0x1.52a038p+24f, -0x1.5a19b4p+25f, 0}},
+          {{-0x1.ba9718p+19f, -0x1.50b25p+17f, 0},
+           {-0x1.ba963cp+19f, -0x1.50b25p+17f, 0},
+           {-0x1.ba9718p+19f, -0x1.50aedcp+17f, 0}}},
+         {{-0x1.baa69f31cbc1bp+19, -0x1.50be49c6178a3p+17}}},
+        // At ordinary sizes: a wedge two float steps wide at its upright end, below the corner of
+        // a triangle on a level line, whose sides cross that line 0.015 and 0.022 from the
+        // corner, where the edges of two more triangles pass; a place 0.03 across.
+        {{{{0x1.db70e6p+11f, -0x1.e10378p+13f, 0},
+           {0x1.01f256p+13f, -0x1.821172p+13f, 0},
+           {0x1.d05632p+12f, -0x1.821178p+13f, 0}},
+          {{0x1.d4ff26p+12f, -0x1.821172p+13f, 0},
+           {0x1.287ceep+13f, -0x1.821172p+13f, 0},
+           {0x1.a49656p+12f, -0x1.f58ce2p+14f, 0}},
+          {{0x1.01f256p+13f, -0x1.821178p+13f, 0},
+           {0x1.01f256p+13f, -0x1.821176p+13f, 0},
+           {-0x1.5f1764p+13f, -0x1.320c3ap+13f, 0}},
+          {{0x1.a4d16p+13f, -0x1.32a8bcp+12f, 0},
+           {0x1.80b18cp+13f, -0x1.32a8bcp+12f, 0},
+           {0x1.8898b8p+12f, -0x1.f3451ap+13f, 0}},
+          {{0x1.13d408p+13f, -0x1.cc57a6p+13f, 0},
+           {0x1.77b3a6p+12f, -0x1.7ba9bap+11f, 0},
+           {0x1.8dd418p+12f, -0x1.7ba9bap+11f, 0}}},
+         {{0x1.01f29d09780ap+13, -0x1.8210b09c7ef4dp+13}}},
+    };
+    for (const auto& [contours, samples] : cases) {
+        EXPECT_TRUE(unwound_covers_the_non_zero_area_at(contours, samples));
+    }
 }
 
 TEST(ContourSet, UnwindingCutsAPairOfEdgesTwiceAtMost) {
