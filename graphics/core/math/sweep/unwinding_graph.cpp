@@ -34,6 +34,10 @@ constexpr float touching_width = 16 * float_epsilon;
 /// A point of an edge may be moved off its line by as many float steps at the size of the ends
 /// of the contour's edge it was cut from, or by the part of that edge's length that lines allow.
 constexpr float moved_off_line = 16 * float_epsilon;
+/// A place worked out in double precision from ends of a size is rounded by this part of a float
+/// step at that size.
+constexpr double worked_in_doubles =
+    std::numeric_limits<double>::epsilon() / std::numeric_limits<float>::epsilon();
 /// Places this many float steps or fewer from the graph's origin, at their size in the set, lie
 /// at that origin to the set's rounding.
 constexpr float origin_rounding = 4 * float_epsilon;
@@ -335,6 +339,10 @@ bool Unwinding_Graph::within_rounding(const VL_Point_D& x, const VL_Point_D& poi
 }
 
 Unwind_Node* Unwinding_Graph::make_node(const VL_Point_D& point) {
+    return make_node(point, Rounded_Sizes{});
+}
+
+Unwind_Node* Unwinding_Graph::make_node(const VL_Point_D& point, const Rounded_Sizes& rounded) {
     Unwind_Node* node = &m_nodes.emplace_back();
     node->coincident_next = node;
     node->coincident_prev = node;
@@ -343,6 +351,8 @@ Unwind_Node* Unwinding_Graph::make_node(const VL_Point_D& point) {
     node->minor = coordinate(point, m_minor);
     node->sweep = coordinate(point, m_sweep);
     node->plane_size = size_of_place(place(node));
+    node->rounded = {std::max(node->plane_size, rounded.plane),
+                     std::max(size_in_set(point), rounded.in_set)};
     return node;
 }
 
@@ -784,15 +794,18 @@ bool Unwinding_Graph::lies_on_line(const Unwind_Node* p, const Unwind_Node* from
     const double d_s = to->sweep - from->sweep;
     const double distance =
         std::abs((p->sweep - from->sweep) * d_m - (p->minor - from->minor) * d_s) / length;
-    // Crossings worked out from far ends are rounded at their size, wherever they lie.
-    const double size = std::max({from->plane_size, to->plane_size, p->plane_size});
+    // The line lies where its ends were rounded, off by their rounding in parts by how far along
+    // it the point lies, and the point where it was: crossings worked out from far ends are
+    // rounded at their size wherever they lie, while by a long edge's end near zero the rounding
+    // at its far end's size is many float steps of the set's own points there.
+    const double along = part_along(place(p), place(from), place(to));
+    const double size = size_where(along, p->rounded.plane, from->rounded.plane, to->rounded.plane);
     const double rounding = std::min(rounding_off_line * size, rounding_part_of_length * length);
     // A part of the length allows for ends meant for one line, yet rounded at their size, only
     // where the coordinates are of the length's size: by a long edge's end near zero, a part of
     // its length is many float steps, and a thin wedge there would be taken for a line.
     const double size_in_set_there =
-        size_where(part_along(place(p), place(from), place(to)), size_in_set(p->point),
-                   size_in_set(from->point), size_in_set(to->point));
+        size_where(along, size_in_set(p->point), size_in_set(from->point), size_in_set(to->point));
     return distance <= on_line * std::min(length, size_in_set_there) + rounding;
 }
 
@@ -830,19 +843,21 @@ void Unwinding_Graph::examine(Unwind_Edge* u, Unwind_Edge* v) {
     if (lie_on_one_line(u, v)) return;
 
     const VL_Point_D x = along(u->from->point, u->to->point, t);
-    const Crossing_At on_u = crossing_at(u, t, x, v);
-    const Crossing_At on_v = crossing_at(v, w, x, u);
+    const Rounded_Sizes rounded = crossing_rounded_sizes(u, t, v, w);
+    const Crossing_At on_u = crossing_at(u, t, x, rounded, v);
+    const Crossing_At on_v = crossing_at(v, w, x, rounded, u);
     if (on_u == Crossing_At::none || on_v == Crossing_At::none) return;
     // u first: the order of the cuts numbers the pieces, and so the order they are examined in.
     const std::size_t edges_before = m_edges.size();
-    Unwind_Node* node_on_u = node_at(u, on_u, x);
-    Unwind_Node* node_on_v = node_at(v, on_v, x);
+    Unwind_Node* node_on_u = node_at(u, on_u, x, rounded);
+    Unwind_Node* node_on_v = node_at(v, on_v, x, rounded);
     m_crossing_edges += m_edges.size() - edges_before;
     join_nodes(node_on_u, node_on_v);
 }
 
 Unwinding_Graph::Crossing_At Unwinding_Graph::crossing_at(const Unwind_Edge* edge, double along,
                                                           const VL_Point_D& x,
+                                                          const Rounded_Sizes& rounded,
                                                           const Unwind_Edge* other) const {
     if (spans_one_place(edge)) return Crossing_At::start;
     // A crossing within rounding of an end is that end: a cut there would leave an edge of no
@@ -850,7 +865,7 @@ Unwinding_Graph::Crossing_At Unwinding_Graph::crossing_at(const Unwind_Edge* edg
     // Taken for that end, though, it moves off the other edge's line, and only as far as the
     // other edge allows: a long edge's part of its length, or the rounding of its far ends, is
     // many float steps of a short edge that crosses it, whose pieces would turn by as much.
-    const double allowed = allowance_off_line(other, x);
+    const double allowed = allowance_off_line(other, x, rounded);
     const auto may_move_to = [&](const Unwind_Node* end) {
         return distance_in_plane(x, end->point) <= allowed;
     };
@@ -868,10 +883,27 @@ Unwinding_Graph::Crossing_At Unwinding_Graph::crossing_at(const Unwind_Edge* edg
     return Crossing_At::none;
 }
 
-Unwind_Node* Unwinding_Graph::node_at(Unwind_Edge* edge, Crossing_At at, const VL_Point_D& x) {
+Unwind_Node* Unwinding_Graph::node_at(Unwind_Edge* edge, Crossing_At at, const VL_Point_D& x,
+                                      const Rounded_Sizes& rounded) {
     if (at == Crossing_At::start) return edge->from;
     if (at == Crossing_At::end) return edge->to;
-    return split_edge(edge, x);
+    return split_edge(edge, x, rounded);
+}
+
+Rounded_Sizes Unwinding_Graph::crossing_rounded_sizes(const Unwind_Edge* u, double along_u,
+                                                      const Unwind_Edge* v, double along_v) {
+    // Worked out from an edge's ends, a place is rounded in double precision at their size, and
+    // lies off other lines as the line between those ends does there.
+    const Unwind_Node* ends[] = {u->from, u->to, v->from, v->to};
+    Rounded_Sizes largest;
+    for (const Unwind_Node* end : ends) {
+        largest.plane = std::max(largest.plane, end->rounded.plane);
+        largest.in_set = std::max(largest.in_set, end->rounded.in_set);
+    }
+    const double on_u = size_where(along_u, 0, u->from->rounded.plane, u->to->rounded.plane);
+    const double on_v = size_where(along_v, 0, v->from->rounded.plane, v->to->rounded.plane);
+    return {std::max({on_u, on_v, worked_in_doubles * largest.plane}),
+            worked_in_doubles * largest.in_set};
 }
 
 bool Unwinding_Graph::lie_within_allowances(const Unwind_Node* a, const Unwind_Node* b) const {
@@ -880,7 +912,7 @@ bool Unwinding_Graph::lie_within_allowances(const Unwind_Node* a, const Unwind_N
         const Unwind_Node* node = place;
         do {
             for (const Unwind_Edge* edge : {node->in, node->out}) {
-                if (apart > allowance_off_line(edge, node->point)) return false;
+                if (apart > allowance_off_line(edge, node->point, node->rounded)) return false;
             }
             node = node->coincident_next;
         } while (node != place);
@@ -888,15 +920,19 @@ bool Unwinding_Graph::lie_within_allowances(const Unwind_Node* a, const Unwind_N
     return true;
 }
 
-double Unwinding_Graph::allowance_off_line(const Unwind_Edge* edge, const VL_Point_D& point) const {
+double Unwinding_Graph::allowance_off_line(const Unwind_Edge* edge, const VL_Point_D& point,
+                                           const Rounded_Sizes& rounded) const {
     // A part of a long edge's length is measured where the point lies along the contour's edge:
-    // by an end near zero, it is many float steps. The float steps are those of its far ends.
+    // by an end near zero, it is many float steps. So are the float steps, at the sizes the
+    // point and the edge's ends there were rounded at: a crossing worked out from far ends is
+    // rounded at their size wherever it lies, a point of the set near zero at its own.
     const Place p{coordinate(point, m_minor), coordinate(point, m_sweep)};
     const Place from = place(edge->whole_from);
     const Place to = place(edge->whole_to);
-    const double size_there =
-        size_where(part_along(p, from, to), size_in_set(p), size_in_set(from), size_in_set(to));
-    const double size = std::max(size_in_set(from), size_in_set(to));
+    const double along = part_along(p, from, to);
+    const double size_there = size_where(along, size_in_set(p), size_in_set(from), size_in_set(to));
+    const double size = size_where(along, rounded.in_set, size_in_set(edge->whole_from->point),
+                                   size_in_set(edge->whole_to->point));
     return std::max(on_line * std::min(edge->whole_length, size_there), moved_off_line * size);
 }
 
@@ -944,8 +980,9 @@ void Unwinding_Graph::cut_where_beside_lines_cross(Unwind_Edge* u, Unwind_Edge* 
         if (within_rounding(x, edge->from->point, edge)) return;
         if (within_rounding(x, edge->to->point, edge)) return;
     }
-    Unwind_Node* on_u = split_edge(u, x);
-    Unwind_Node* on_v = split_edge(v, x);
+    const Rounded_Sizes rounded = crossing_rounded_sizes(u, meeting->along_u, v, meeting->along_v);
+    Unwind_Node* on_u = split_edge(u, x, rounded);
+    Unwind_Node* on_v = split_edge(v, x, rounded);
     join_nodes(on_u, on_v);
 }
 
@@ -1174,7 +1211,7 @@ void Unwinding_Graph::cut_at_end(Unwind_Edge* edge, const Unwind_Edge* other, Un
     }
     const bool bends = lies_off_line(end->point, edge);
     const std::size_t cut_before = m_cut_edges.size();
-    Unwind_Node* cut = split_edge(edge, end->point);
+    Unwind_Node* cut = split_edge(edge, end->point, end->rounded);
     join_nodes(cut, end);
     pieces.push_back(cut->out);
     if (!bends) return;
@@ -1211,7 +1248,8 @@ void Unwinding_Graph::join_parallel_pieces(const std::vector<Unwind_Edge*>& u_pi
     }
 }
 
-Unwind_Node* Unwinding_Graph::split_edge(Unwind_Edge* edge, const VL_Point_D& point) {
+Unwind_Node* Unwinding_Graph::split_edge(Unwind_Edge* edge, const VL_Point_D& point,
+                                         const Rounded_Sizes& rounded) {
     std::vector<Unwind_Edge*> ring;
     Unwind_Edge* member = edge;
     do {
@@ -1242,7 +1280,7 @@ Unwind_Node* Unwinding_Graph::split_edge(Unwind_Edge* edge, const VL_Point_D& po
     Unwind_Node* edge_node = nullptr;
     for (std::size_t k = 0; k < ring.size(); ++k) {
         Unwind_Edge* p = ring[k];
-        Unwind_Node* cut = make_node(point);
+        Unwind_Node* cut = make_node(point, rounded);
         Unwind_Node* end = p->to;
         part_from_ring(p);
         p->to = cut;

@@ -22,6 +22,18 @@ class VL_Contour_Set_Data;
 struct Edge_Extent;
 struct Unwind_Edge;
 
+/// The sizes a place was rounded at. A point of the set is exact, and its sizes are its own; a
+/// crossing is worked out in double precision from the ends of two edges, and rounded by a part
+/// of a float step at their size, however near zero it lies.
+struct Rounded_Sizes {
+    /// Measured as a node's `plane_size`: how far the place may lie off other lines. A crossing
+    /// lies where the lines it was worked out from do, and those lines lie as their ends were
+    /// rounded, in parts by how far along them the crossing lies.
+    double plane = 0;
+    /// In the set's own coordinates: how far the working alone may have moved the place.
+    double in_set = 0;
+};
+
 struct Unwind_Node {
     Unwind_Edge* out = nullptr;
     Unwind_Edge* in = nullptr;
@@ -39,6 +51,8 @@ struct Unwind_Node {
     double minor = 0;
     double sweep = 0;
     double plane_size = 0;
+    /// The sizes its place was rounded at, never less than its own.
+    Rounded_Sizes rounded;
 };
 
 struct Unwind_Edge {
@@ -149,7 +163,10 @@ private:
     /// edge's length, or of the contour's edge it was cut from where it is shorter than that.
     bool within_rounding(const VL_Point_D& x, const VL_Point_D& point,
                          const Unwind_Edge* edge) const;
+    /// A node at a point of the set.
     Unwind_Node* make_node(const VL_Point_D& point);
+    /// A node at a place rounded at the sizes, or at its own where they are smaller.
+    Unwind_Node* make_node(const VL_Point_D& point, const Rounded_Sizes& rounded);
     Unwind_Edge* make_edge(Unwind_Node* from, Unwind_Node* to);
     /// Makes the edge a ring of its own.
     void part_from_ring(Unwind_Edge* edge);
@@ -209,12 +226,18 @@ private:
     enum class Crossing_At { start, end, inside, none };
     /// Told by the crossing's part of the way along the edge, its point, and the edge it crosses.
     Crossing_At crossing_at(const Unwind_Edge* edge, double along, const VL_Point_D& x,
-                            const Unwind_Edge* other) const;
-    /// The edge's node at a crossing: an end, or a cut there.
-    Unwind_Node* node_at(Unwind_Edge* edge, Crossing_At at, const VL_Point_D& x);
+                            const Rounded_Sizes& rounded, const Unwind_Edge* other) const;
+    /// The edge's node at a crossing: an end, or a cut there, rounded at the sizes.
+    Unwind_Node* node_at(Unwind_Edge* edge, Crossing_At at, const VL_Point_D& x,
+                         const Rounded_Sizes& rounded);
+    /// The sizes a crossing of two edges is rounded at, by its parts of the way along each: those
+    /// of the ends it is worked out from, in parts by how far along each edge it lies.
+    static Rounded_Sizes crossing_rounded_sizes(const Unwind_Edge* u, double along_u,
+                                                const Unwind_Edge* v, double along_v);
     /// How far a point on an edge may be moved off its line and still be taken for lying on it,
-    /// where it lies.
-    double allowance_off_line(const Unwind_Edge* edge, const VL_Point_D& point) const;
+    /// where it lies, and with the sizes it was rounded at.
+    double allowance_off_line(const Unwind_Edge* edge, const VL_Point_D& point,
+                              const Rounded_Sizes& rounded) const;
     /// The larger of the point's coordinates in the sweep's plane, in the set's own coordinates.
     double size_in_set(const VL_Point_D& point) const;
     double size_in_set(const Place& p) const;
@@ -233,7 +256,8 @@ private:
     /// length, so that short edges are not all taken for parallel, and allowing for rounding;
     /// and on the line of the contour's edge that the longer one was cut from.
     bool are_collinear(const Unwind_Edge* u, const Unwind_Edge* v) const;
-    /// Allows for the rounding of the points at the size of their coordinates in the set.
+    /// Allows for the rounding of the points at the sizes their places were rounded at: the
+    /// point's own, and the line's ends' in parts by how far along it the point lies.
     bool lies_on_line(const Unwind_Node* p, const Unwind_Node* from, const Unwind_Node* to,
                       double length) const;
     /// The same for the line of the contour's edge that an edge was cut from.
@@ -271,8 +295,10 @@ private:
     bool boxes_meet(const Unwind_Edge* u, const Unwind_Edge* v) const;
     /// The same for edges by their numbers.
     bool boxes_meet(std::size_t u, std::size_t v) const;
-    /// Cuts the edge, and every edge parallel to it, at the point; answers the edge's new node.
-    Unwind_Node* split_edge(Unwind_Edge* edge, const VL_Point_D& point);
+    /// Cuts the edge, and every edge parallel to it, at a point rounded at the sizes; answers the
+    /// edge's new node.
+    Unwind_Node* split_edge(Unwind_Edge* edge, const VL_Point_D& point,
+                            const Rounded_Sizes& rounded);
     /// Whether an end of a collinear edge that only touches the edge at one of its nodes lies
     /// near enough to be one place with it: where the node is a cut, within the edge's
     /// parameters of it where they lie, taken a part of the way along the edge; at a corner of
