@@ -2557,6 +2557,78 @@ TEST(ContourSet, ATinyShapeAcrossALargeShapesCornerNearZeroKeepsItsArea) {
     }
 }
 
+TEST(ContourSet, ShapesNearZeroBesideTheNearEndsOfLongEdgesKeepTheirAreaWhenUnwound) {
+    // Near zero, the rounding at a long edge's far end is millions of float steps of the set's
+    // own points there: measured so, small shapes by the long edge's end near zero lay on its
+    // line, their corners were joined to its end, or crossings by it were moved onto them.
+    const Covered_Case cases[] = {
+        // A triangle a hair across by the corner at zero of one tenths across.
+        {{{{-0x1.530a4ep-49f, -0x1.e3e7c2p-49f, 0},
+           {-0x1.76d4e4p-49f, -0x1.973632p-49f, 0},
+           {-0x1.1e49f2p-48f, -0x1.d947acp-50f, 0}},
+          {{-0x1.8751a4p-3f, 0x1.144b86p-5f, 0}, {0x1.2029e4p-7f, -0x1.8cf5c8p-3f, 0}, {0, 0, 0}}},
+         {{-0x1.a517a0fd70a3dp-49, -0x1.f50d0a7ae147cp-49},
+          {-0x1.0219a9edb8bacp-49, -0x1.216ea1ea4a8c1p-48}}},
+        // A triangle tenths across, crossed by an edge of one tens of millions across from its
+        // corner at zero, beside that corner.
+        {{{{-0x1.97b06cp+23f, 0x1.97b06cp+23f, 0},
+           {0, 0, 0},
+           {-0x1.97b06cp+23f, -0x1.97b06cp+23f, 0}},
+          {{-0x1.08a242p-3f, 0x1.059f44p-3f, 0},
+           {-0x1.51c234p-10f, 0, 0},
+           {-0x1.2ecdaap-5f, -0x1.542de2p-5f, 0}}},
+         {{-0x1.e81f5cf624dd4p-7, 0x1.d8904a22d0e54p-10},
+          {-0x1.cc8dbd49ba5e4p-7, 0x1.0fef39cac084p-10}}},
+        // A sliver a hundred-millionth long by the corner at zero of a triangle tenths across.
+        {{{{0x1.3f506ap-27f, -0x1.a9c08ep-29f, 0},
+           {-0x1.60394ep-81f, -0x1.a9c08ep-29f, 0},
+           {0x1.3f506ap-27f, -0x1.082afap-79f, 0}},
+          {{0x1.3018f6p-4f, -0x1.3018f6p-5f, 0}, {-0x1.3018f6p-5f, -0x1.3018f6p-5f, 0}, {0, 0, 0}}},
+         {{0x1.564e027ae147ap-31, -0x1.8ccd1149ba5e8p-31},
+          {-0x1.6c46070e56048p-31, -0x1.4420082985f08p-29}}},
+        // Two thin triangles from one far corner, one a float step wide near zero, the other
+        // sharing its edge there: the set was lost whole.
+        {{{{0x1.a5d468p-62f, -0x1.7054e4p-62f, 0},
+           {0x1.a5d466p-62f, -0x1.7054d8p-62f, 0},
+           {-0x1.5ef942p+19f, 0x1.ef88e4p+16f, 0}},
+          {{0x1.f4c03cp-7f, -0x1.b1d878p-4f, 0},
+           {0x1.a5d468p-62f, -0x1.7054e4p-62f, 0},
+           {-0x1.5ef942p+19f, 0x1.ef88e4p+16f, 0}}},
+         {{-0x1.4c21c12f9db22p-6, -0x1.14717352f1a9ep-6},
+          {-0x1.df22d718793dbp-7, -0x1.cb01cb1e9e1b1p-5}}},
+        // A thin triangle a unit long whose corners near zero lie hairs apart.
+        {{{{0x1.27d2eep-60f, 0x1.a2b606p-67f, 0},
+           {0, 0, 0},
+           {-0x1.511dcp-63f, 0x1.1b1c28p-51f, 0},
+           {-0x1p-1f, 0x1.8p+0f, 0}}},
+         {{0x1.2bcb734c18935p-63, 0x1.f45c2e72c8b43p-63},
+          {0x1.25ae4fdf9e83ep-61, 0x1.fe08f0e000d1bp-63}}},
+    };
+    for (const auto& [contours, samples] : cases) {
+        EXPECT_TRUE(unwound_covers_the_non_zero_area_at(contours, samples));
+    }
+}
+
+TEST(ContourSet, OverlappingShapesAFewFloatStepsAcrossFarOutAreTraced) {
+    // Measured by the rounding at their far ends' size, the crossings of these triangles lay on
+    // the lines of edges they do not meet, cuts begot cuts, and the unwinding gave up.
+    const Polygons contours{{{-0x1.c9a8d6p+2f, -0x1.5eb6fep+19f, 0},
+                             {-0x1.c9a8cap+2f, -0x1.5eb6fep+19f, 0},
+                             {-0x1.c9a8d8p+2f, -0x1.5eb704p+19f, 0}},
+                            {{-0x1.c9a8dap+2f, -0x1.5eb6b6p+19f, 0},
+                             {-0x1.c9a888p+2f, -0x1.5eb708p+19f, 0},
+                             {-0x1.c9a8dap+2f, -0x1.5eb708p+19f, 0}},
+                            {{-0x1.c9a8dcp+2f, -0x1.5eb6fep+19f, 0},
+                             {-0x1.c9a8dep+2f, -0x1.5eb6fep+19f, 0},
+                             {-0x1.c9a8d8p+2f, -0x1.5eb6fcp+19f, 0}},
+                            {{-0x1.c9a8cep+2f, -0x1.5eb6fcp+19f, 0},
+                             {-0x1.c9a8d8p+2f, -0x1.5eb7p+19f, 0},
+                             {-0x1.c9a8dcp+2f, -0x1.5eb6fap+19f, 0}}};
+    EXPECT_TRUE(unwound_covers_the_non_zero_area_at(
+        contours,
+        {{-0x1.c9a8d2aaaaaabp+2, -0x1.5eb7p+19}, {-0x1.c9a8beaaaaaabp+2, -0x1.5eb6ecaaaaaabp+19}}));
+}
+
 TEST(ContourSet, CrossingsNearZeroOfLinesFromFarCornersAreWorkedOutThere) {
     // Where lines from corners units away meet near zero, where they meet and which other lines
     // pass there are worked out from the ends near that place, not from the far corners, whose

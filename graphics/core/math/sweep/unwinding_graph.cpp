@@ -295,12 +295,17 @@ double Unwinding_Graph::size_of(double value, int axis) const {
 
 double Unwinding_Graph::size_of_place(const Place& p) const {
     const double size = std::max(size_of(p.m, m_minor), size_of(p.s, m_sweep));
-    const double in_set = std::max(std::abs(coordinate(m_origin, m_minor) + p.m),
-                                   std::abs(coordinate(m_origin, m_sweep) + p.s));
+    const double in_set_m = std::abs(coordinate(m_origin, m_minor) + p.m);
+    const double in_set_s = std::abs(coordinate(m_origin, m_sweep) + p.s);
     // Measured from the graph's origin, a place there would have no allowance at all, though the
     // set's points there were rounded at their own size: nodes a float step apart there would
-    // stay apart, and lie between the nodes of places joined across them.
-    if (size <= origin_rounding * in_set) return in_set;
+    // stay apart, and lie between the nodes of places joined across them. A place lies there
+    // only within a few float steps on each axis at its own coordinate's size in the set: where
+    // the set lies far out along one axis only, a place on the origin's level many float steps
+    // of the other axis away is not there.
+    const bool is_at_origin = size_of(p.m, m_minor) <= origin_rounding * in_set_m &&
+                              size_of(p.s, m_sweep) <= origin_rounding * in_set_s;
+    if (is_at_origin) return std::max(in_set_m, in_set_s);
     return size;
 }
 
