@@ -2609,6 +2609,82 @@ TEST(ContourSet, ShapesNearZeroBesideTheNearEndsOfLongEdgesKeepTheirAreaWhenUnwo
     }
 }
 
+TEST(ContourSet, EdgesNearZeroAreCrossedWhereTheirLinesMeetThere) {
+    // Where two lines meet, and how far a point lies beside a line, are worked out from the ends
+    // nearer the place: from a corner units or millions away, a place near zero keeps only that
+    // corner's precision, and shapes there were taken for lying on a long edge's line, or crossed
+    // at its far end's rounding.
+    const Covered_Case cases[] = {
+        // A triangle a hair across, crossed near zero by an edge of a triangle millions across
+        // from its corner at zero.
+        {{{{0x1.f38148p+20f, 0x1.948b76p+22f, 0},
+           {-0x1.9b73b6p+22f, 0x1.8f27aep+20f, 0},
+           {0, 0, 0}},
+          {{0x1.00415cp-64f, -0x1.bcccfcp-65f, 0},
+           {0x1.dc59e8p-64f, 0x1.a70dbcp-64f, 0},
+           {-0x1.5aa97cp-66f, 0x1.a69c3ep-65f, 0}}},
+         {{0x1.b2bae27906e44p-69, 0x1.e4f74cee48ef8p-66},
+          {-0x1.98d040550331ep-67, 0x1.9c19c83b851ebp-65}}},
+        // A triangle a hair across across the corner, a hair from zero, of one tenths across.
+        {{{{0x1.c15ccep-55f, -0x1.a3ad4ep-56f, 0},
+           {0x1.ae1c5cp-61f, -0x1.af28d6p-55f, 0},
+           {-0x1.ad337ap-56f, -0x1.a3ad4ep-56f, 0}},
+          {{0x1.251d88p-2f, -0x1.251d88p-2f, 0},
+           {0x1.ae1c5cp-61f, -0x1.a3ad4ep-56f, 0},
+           {0x1.251d88p-2f, -0x1.86d20cp-3f, 0}}},
+         {{0x1.33682fb0ef78p-56, -0x1.4da5e00683371p-55},
+          {0x1.88a33e5be7e3ap-56, -0x1.504d13eb6c7fp-55}}},
+        // Two contours of small-grid corners whose zero coordinates are hairs off zero.
+        {{{{0x1.2c0f0ep-60f, -0x1.99999ap-2f, 0},
+           {-0x1.99999ap-2f, 0x1.99999ap-3f, 0},
+           {0, -0x1.0cb03ep-54f, 0},
+           {0x1.ab72acp-61f, 0, 0}},
+          {{-0x1.99999ap-3f, 0, 0},
+           {-0x1.9d367cp-62f, 0, 0},
+           {-0x1.99999ap-3f, -0x1.7891d2p-51f, 0}}},
+         {{-0x1.ac209cc7df3b6p-57, -0x1.0fad1ce4fdf3ap-57},
+          {-0x1.b6010d6e2339cp-57, -0x1.0a9658cdd4951p-55}}},
+        // A triangle a hair across near zero, and triangles hundreds across, one with its corner
+        // at zero.
+        {{{{0x1.e69376p-70f, -0x1.3a9b7ap-70f, 0},
+           {0x1.c8e6c2p-72f, -0x1.d666cap-71f, 0},
+           {0x1.249c48p-70f, 0x1.dc53bcp-72f, 0}},
+          {{0x1.967414p+9f, 0x1.8582e6p+8f, 0},
+           {-0x1.e577cap+10f, -0x1.151f72p+8f, 0},
+           {0x1.d2282p+8f, -0x1.cb0e1ap+9f, 0}},
+          {{-0x1.005f3ap+8f, 0x1.d61bf6p+8f, 0}, {-0x1.06d564p+9f, -0x1.97fcfp+6f, 0}, {0, 0, 0}}},
+         {{0x1.2ac54bf42c3cap-70, -0x1.161e61c474538p-71},
+          {0x1.aa207b9d70a3dp-71, -0x1.c03ff6b5c28f5p-71}}},
+        // Two triangles tenths across whose corners near zero are hairs off it.
+        {{{{0x1.99999ap-4f, -0x1.99999ap-4f, 0}, {-0x1.b29e18p-57f, 0, 0}, {0, -0x1.333334p-2f, 0}},
+          {{0x1.333334p-2f, 0x1.f86d78p-53f, 0},
+           {-0x1.389986p-61f, 0, 0},
+           {0, -0x1.05e4fep-52f, 0}}},
+         {{0x1.2752e04ba54a1p-57, -0x1.8544f7ea0bb06p-57},
+          {0x1.b3c47e22126e9p-55, -0x1.1e02ba49ced91p-55}}},
+        // A triangle thousands across from a corner a hair from zero, and a tiny one there.
+        {{{{0x1.a6a302p-85f, 0x1.caab4ep-86f, 0},
+           {0x1.ace6c8p+11f, -0x1.ace6c8p+11f, 0},
+           {-0x1.d91b1p-43f, -0x1.ace6c8p+11f, 0}},
+          {{0x1.a6a302p-85f, -0x1.38a54cp-84f, 0},
+           {0x1.3f50dp-83f, 0x1.0efd7ap-83f, 0},
+           {0x1.3f50dp-83f, -0x1.38a54cp-84f, 0}}},
+         {{0x1.a86b5acd566dp-84, -0x1.bdd1e723d70a4p-85},
+          {0x1.a86b5acd566dp-84, -0x1.9261a46e147aep-84}}},
+        // A corner a hair below a nearly level edge of another triangle, whose end lies a hair
+        // beyond it: the edge from the corner crosses the level one just above it.
+        {{{{0x1.078ea2p-54f, 0x1.9c6e1ap-47f, 0},
+           {0x1.4p+1f, -0x1.995da4p-58f, 0},
+           {-0x1.94c16ep-56f, 0x1.3f3e94p-59f, 0}},
+          {{0x1.86f386p-50f, -0x1.4p+1f, 0}, {0x1.01f628p-62f, 0, 0}, {0x1.4p+0f, 0x1.4p+0f, 0}}},
+         {{0x1.5ced78ad15811p-49, 0x1.9c622115e7b7ep-48},
+          {0x1.61243e8c170a4p-49, 0x1.66a3641a4676dp-47}}},
+    };
+    for (const auto& [contours, samples] : cases) {
+        EXPECT_TRUE(unwound_covers_the_non_zero_area_at(contours, samples));
+    }
+}
+
 TEST(ContourSet, OverlappingShapesAFewFloatStepsAcrossFarOutAreTraced) {
     // Measured by the rounding at their far ends' size, the crossings of these triangles lay on
     // the lines of edges they do not meet, cuts begot cuts, and the unwinding gave up.

@@ -34,6 +34,8 @@ constexpr float touching_width = 16 * float_epsilon;
 /// A point of an edge may be moved off its line by as many float steps at the size of the ends
 /// of the contour's edge it was cut from, or by the part of that edge's length that lines allow.
 constexpr float moved_off_line = 16 * float_epsilon;
+/// The part of the way along a line past which its far end is the nearer one.
+constexpr double half_way = 0.5;
 /// A place worked out in double precision from ends of a size is rounded by this part of a float
 /// step at that size.
 constexpr double worked_in_doubles =
@@ -213,11 +215,6 @@ const VL_Point_D& point_of_place(const Unwind_Node* node) {
     return chosen->point;
 }
 
-VL_Point_D along(const VL_Point_D& from, const VL_Point_D& to, double t) {
-    return {from.x + t * (to.x - from.x), from.y + t * (to.y - from.y),
-            from.z + t * (to.z - from.z)};
-}
-
 double coordinate(const VL_Point_D& point, int axis) {
     return axis == 0 ? point.x : axis == 1 ? point.y : point.z;
 }
@@ -357,7 +354,8 @@ Unwind_Node* Unwinding_Graph::make_node(const VL_Point_D& point, const Rounded_S
     node->sweep = coordinate(point, m_sweep);
     node->plane_size = size_of_place(place(node));
     node->rounded = {std::max(node->plane_size, rounded.plane),
-                     std::max(size_in_set(point), rounded.in_set)};
+                     std::max(size_in_set(point), rounded.in_set),
+                     std::max(largest_coordinate(place(node)), rounded.worked)};
     return node;
 }
 
@@ -797,13 +795,16 @@ bool Unwinding_Graph::lies_on_line(const Unwind_Node* p, const Unwind_Node* from
                                    const Unwind_Node* to, double length) const {
     const double d_m = to->minor - from->minor;
     const double d_s = to->sweep - from->sweep;
+    const double along = part_along(place(p), place(from), place(to));
+    // Measured from the end nearer the point: from a far end, the products' rounding at its size
+    // swamps a point near zero beside the line.
+    const Unwind_Node* base = along > half_way ? to : from;
     const double distance =
-        std::abs((p->sweep - from->sweep) * d_m - (p->minor - from->minor) * d_s) / length;
+        std::abs((p->sweep - base->sweep) * d_m - (p->minor - base->minor) * d_s) / length;
     // The line lies where its ends were rounded, off by their rounding in parts by how far along
     // it the point lies, and the point where it was: crossings worked out from far ends are
     // rounded at their size wherever they lie, while by a long edge's end near zero the rounding
     // at its far end's size is many float steps of the set's own points there.
-    const double along = part_along(place(p), place(from), place(to));
     const double size = size_where(along, p->rounded.plane, from->rounded.plane, to->rounded.plane);
     const double rounding = std::min(rounding_off_line * size, rounding_part_of_length * length);
     // A part of the length allows for ends meant for one line, yet rounded at their size, only
@@ -838,8 +839,8 @@ void Unwinding_Graph::examine(Unwind_Edge* u, Unwind_Edge* v) {
     }
     const std::optional<Meeting> meeting = meeting_of(u, v);
     if (!meeting) return;
-    const double t = meeting->along_u;
-    const double w = meeting->along_v;
+    const double t = meeting->on_u.part;
+    const double w = meeting->on_v.part;
     const auto meets = [](double p) { return -at_start <= p && p <= past_end; };
     if (!meets(t) || !meets(w)) return;
     // Edges that lie on one line to the rounding of doubles have no crossing to cut: worked out
@@ -847,10 +848,10 @@ void Unwinding_Graph::examine(Unwind_Edge* u, Unwind_Edge* v) {
     // after the crossing's parameters, which rule out far more pairs for less.
     if (lie_on_one_line(u, v)) return;
 
-    const VL_Point_D x = along(u->from->point, u->to->point, t);
+    const VL_Point_D x = meeting_point(u, *meeting);
     const Rounded_Sizes rounded = crossing_rounded_sizes(u, t, v, w);
-    const Crossing_At on_u = crossing_at(u, t, x, rounded, v);
-    const Crossing_At on_v = crossing_at(v, w, x, rounded, u);
+    const Crossing_At on_u = crossing_at(u, meeting->on_u, x, rounded, v);
+    const Crossing_At on_v = crossing_at(v, meeting->on_v, x, rounded, u);
     if (on_u == Crossing_At::none || on_v == Crossing_At::none) return;
     // u first: the order of the cuts numbers the pieces, and so the order they are examined in.
     const std::size_t edges_before = m_edges.size();
@@ -860,8 +861,8 @@ void Unwinding_Graph::examine(Unwind_Edge* u, Unwind_Edge* v) {
     join_nodes(node_on_u, node_on_v);
 }
 
-Unwinding_Graph::Crossing_At Unwinding_Graph::crossing_at(const Unwind_Edge* edge, double along,
-                                                          const VL_Point_D& x,
+Unwinding_Graph::Crossing_At Unwinding_Graph::crossing_at(const Unwind_Edge* edge,
+                                                          const Way_Along& way, const VL_Point_D& x,
                                                           const Rounded_Sizes& rounded,
                                                           const Unwind_Edge* other) const {
     if (spans_one_place(edge)) return Crossing_At::start;
@@ -877,14 +878,14 @@ Unwinding_Graph::Crossing_At Unwinding_Graph::crossing_at(const Unwind_Edge* edg
     const auto is_near = [&](const Unwind_Node* end) {
         return within_rounding(x, end->point, edge);
     };
-    if ((along <= at_start || is_near(edge->from)) && may_move_to(edge->from)) {
+    if ((way.part <= at_start || is_near(edge->from)) && may_move_to(edge->from)) {
         return Crossing_At::start;
     }
-    if ((along >= before_end || is_near(edge->to)) && may_move_to(edge->to)) {
+    if ((way.part >= before_end || is_near(edge->to)) && may_move_to(edge->to)) {
         return Crossing_At::end;
     }
     // Beyond an end that it may not be moved to, the lines meet where the edge does not reach.
-    if (along > 0 && along < 1) return Crossing_At::inside;
+    if (way.lies_between_ends()) return Crossing_At::inside;
     return Crossing_At::none;
 }
 
@@ -897,18 +898,17 @@ Unwind_Node* Unwinding_Graph::node_at(Unwind_Edge* edge, Crossing_At at, const V
 
 Rounded_Sizes Unwinding_Graph::crossing_rounded_sizes(const Unwind_Edge* u, double along_u,
                                                       const Unwind_Edge* v, double along_v) {
-    // Worked out from an edge's ends, a place is rounded in double precision at their size, and
-    // lies off other lines as the line between those ends does there.
-    const Unwind_Node* ends[] = {u->from, u->to, v->from, v->to};
-    Rounded_Sizes largest;
-    for (const Unwind_Node* end : ends) {
-        largest.plane = std::max(largest.plane, end->rounded.plane);
-        largest.in_set = std::max(largest.in_set, end->rounded.in_set);
-    }
-    const double on_u = size_where(along_u, 0, u->from->rounded.plane, u->to->rounded.plane);
-    const double on_v = size_where(along_v, 0, v->from->rounded.plane, v->to->rounded.plane);
-    return {std::max({on_u, on_v, worked_in_doubles * largest.plane}),
-            worked_in_doubles * largest.in_set};
+    // Worked out from the ends nearer it, a place is rounded in double precision at their size,
+    // or, a part of the way along each edge, as the line between its ends was there; it lies off
+    // other lines as those lines do there.
+    const auto on_edges = [&](double Rounded_Sizes::*size) {
+        const double on_u = size_where(along_u, 0, u->from->rounded.*size, u->to->rounded.*size);
+        const double on_v = size_where(along_v, 0, v->from->rounded.*size, v->to->rounded.*size);
+        return std::max(on_u, on_v);
+    };
+    const double worked = on_edges(&Rounded_Sizes::worked);
+    const double in_doubles = worked_in_doubles * worked;
+    return {std::max(on_edges(&Rounded_Sizes::plane), in_doubles), in_doubles, worked};
 }
 
 bool Unwinding_Graph::lie_within_allowances(const Unwind_Node* a, const Unwind_Node* b) const {
@@ -965,11 +965,38 @@ std::optional<Unwinding_Graph::Meeting> Unwinding_Graph::meeting_of(const Unwind
     const double du_s = ut.s - uf.s;
     const double dv_m = vt.m - vf.m;
     const double dv_s = vt.s - vf.s;
-    const double e_m = vf.m - uf.m;
-    const double e_s = vf.s - uf.s;
     const double det = dv_m * du_s - dv_s * du_m;
     if (det == 0) return std::nullopt;
-    return Meeting{(e_s * dv_m - e_m * dv_s) / det, (du_m * e_s - du_s * e_m) / det};
+    // From the given ends of each edge, by their parts of the way along it.
+    const auto meet_from = [&](double u_base, double v_base) {
+        const Place ub = u_base == 0 ? uf : ut;
+        const Place vb = v_base == 0 ? vf : vt;
+        const double e_m = vb.m - ub.m;
+        const double e_s = vb.s - ub.s;
+        const double past_u = (e_s * dv_m - e_m * dv_s) / det;
+        const double past_v = (du_m * e_s - du_s * e_m) / det;
+        return Meeting{{u_base + past_u, u_base, past_u}, {v_base + past_v, v_base, past_v}};
+    };
+    const auto nearer_end = [](double along) { return along > half_way ? 1.0 : 0.0; };
+    // Where the lines meet along u holds to u's length from its start; along v it may not, as
+    // the way from u's start to v's may be far longer than v.
+    const Meeting first = meet_from(0, 0);
+    const Meeting from_u = meet_from(nearer_end(first.on_u.part), 0);
+    return meet_from(from_u.on_u.base, nearer_end(from_u.on_v.part));
+}
+
+bool Unwinding_Graph::Way_Along::lies_between_ends() const {
+    if (base == 0) return past_base > 0 && part < 1;
+    return past_base < 0 && part > 0;
+}
+
+VL_Point_D Unwinding_Graph::meeting_point(const Unwind_Edge* u, const Meeting& meeting) {
+    const VL_Point_D& from = u->from->point;
+    const VL_Point_D& to = u->to->point;
+    const Way_Along& way = meeting.on_u;
+    const VL_Point_D& base = way.base == 0 ? from : to;
+    return {base.x + way.past_base * (to.x - from.x), base.y + way.past_base * (to.y - from.y),
+            base.z + way.past_base * (to.z - from.z)};
 }
 
 void Unwinding_Graph::cut_where_beside_lines_cross(Unwind_Edge* u, Unwind_Edge* v) {
@@ -978,14 +1005,15 @@ void Unwinding_Graph::cut_where_beside_lines_cross(Unwind_Edge* u, Unwind_Edge* 
     const std::optional<Meeting> meeting = meeting_of(u, v);
     if (!meeting) return;
     const auto is_inside = [](double p) { return at_start < p && p < before_end; };
-    if (!is_inside(meeting->along_u) || !is_inside(meeting->along_v)) return;
+    if (!is_inside(meeting->on_u.part) || !is_inside(meeting->on_v.part)) return;
     if (!ends_lie_across_line(u, v) || !ends_lie_across_line(v, u)) return;
-    const VL_Point_D x = along(u->from->point, u->to->point, meeting->along_u);
+    const VL_Point_D x = meeting_point(u, *meeting);
     for (const Unwind_Edge* edge : {u, v}) {
         if (within_rounding(x, edge->from->point, edge)) return;
         if (within_rounding(x, edge->to->point, edge)) return;
     }
-    const Rounded_Sizes rounded = crossing_rounded_sizes(u, meeting->along_u, v, meeting->along_v);
+    const Rounded_Sizes rounded =
+        crossing_rounded_sizes(u, meeting->on_u.part, v, meeting->on_v.part);
     Unwind_Node* on_u = split_edge(u, x, rounded);
     Unwind_Node* on_v = split_edge(v, x, rounded);
     join_nodes(on_u, on_v);
@@ -999,17 +1027,29 @@ std::optional<Unwinding_Graph::Beside> Unwinding_Graph::beside_line(
     const double d_s = to.s - from.s;
     const double length = std::hypot(d_m, d_s);
     if (length == 0) return std::nullopt;
+    // Measured from the edge's end nearer the point: from a far end, the products' rounding at
+    // its size swamps a point near zero beside the line.
     const auto beside = [&](const Unwind_Node* node) {
         const Place p = place(node);
-        return ((p.s - from.s) * d_m - (p.m - from.m) * d_s) / length;
-    };
-    const auto size_of_place = [&](const Place& p) {
-        return std::max(std::abs(p.m), std::abs(p.s));
+        const Place base = part_along(p, from, to) > half_way ? to : from;
+        return ((p.s - base.s) * d_m - (p.m - base.m) * d_s) / length;
     };
     const double size =
-        std::max({size_of_place(from), size_of_place(to), size_of_place(place(other->from)),
-                  size_of_place(place(other->to))});
-    return Beside{beside(other->from), beside(other->to), beside_rounding * size};
+        std::max({largest_coordinate(from), largest_coordinate(to),
+                  largest_coordinate(place(other->from)), largest_coordinate(place(other->to))});
+    // The line lies where its ends were worked out, in parts by how far along it a point lies.
+    const auto size_there = [&](const Unwind_Node* node) {
+        const double along = part_along(place(node), from, to);
+        return size_where(along, node->rounded.worked, edge->from->rounded.worked,
+                          edge->to->rounded.worked);
+    };
+    const double size_where_they_lie = std::max(size_there(other->from), size_there(other->to));
+    return Beside{beside(other->from), beside(other->to), beside_rounding * size,
+                  beside_rounding * size_where_they_lie};
+}
+
+double Unwinding_Graph::largest_coordinate(const Place& p) {
+    return std::max(std::abs(p.m), std::abs(p.s));
 }
 
 bool Unwinding_Graph::ends_lie_across_line(const Unwind_Edge* edge,
@@ -1026,7 +1066,10 @@ bool Unwinding_Graph::lie_on_one_line(const Unwind_Edge* u, const Unwind_Edge* v
     if (squared_length(v) > squared_length(u)) std::swap(u, v);
     const std::optional<Beside> beside = beside_line(u, v);
     if (!beside) return false;
-    return std::abs(beside->from) <= beside->rounding && std::abs(beside->to) <= beside->rounding;
+    // Where the edges were worked out: by a long edge's end near zero, the rounding at its far
+    // end's size would take a short edge there across it for lying on its line.
+    const double rounding = beside->rounding_there;
+    return std::abs(beside->from) <= rounding && std::abs(beside->to) <= rounding;
 }
 
 void Unwinding_Graph::examine_collinear(Unwind_Edge* u, Unwind_Edge* v) {

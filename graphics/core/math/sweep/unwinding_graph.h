@@ -32,6 +32,9 @@ struct Rounded_Sizes {
     double plane = 0;
     /// In the set's own coordinates: how far the working alone may have moved the place.
     double in_set = 0;
+    /// The larger coordinate, from the graph's origin, of the points it was worked out from:
+    /// what doubles round it at.
+    double worked = 0;
 };
 
 struct Unwind_Node {
@@ -222,10 +225,20 @@ private:
     /// and queues those that may meet the pass's edge.
     void list_cuts(Pair_Pass& pass, std::size_t edges_before) const;
     void examine(Unwind_Edge* u, Unwind_Edge* v);
+    /// A part of the way along an edge, and the same from the end it was worked out from, 0 its
+    /// start or 1 its end: by that end, the part of the whole way rounds onto it.
+    struct Way_Along {
+        double part;
+        double base;
+        double past_base;
+
+        /// Whether it lies between the edge's ends, not at one of them.
+        bool lies_between_ends() const;
+    };
     /// Where a crossing lies on an edge: at one of its ends, between them, or beyond them.
     enum class Crossing_At { start, end, inside, none };
     /// Told by the crossing's part of the way along the edge, its point, and the edge it crosses.
-    Crossing_At crossing_at(const Unwind_Edge* edge, double along, const VL_Point_D& x,
+    Crossing_At crossing_at(const Unwind_Edge* edge, const Way_Along& along, const VL_Point_D& x,
                             const Rounded_Sizes& rounded, const Unwind_Edge* other) const;
     /// The edge's node at a crossing: an end, or a cut there, rounded at the sizes.
     Unwind_Node* node_at(Unwind_Edge* edge, Crossing_At at, const VL_Point_D& x,
@@ -246,11 +259,15 @@ private:
     double distance_in_plane(const VL_Point_D& a, const VL_Point_D& b) const;
     /// Where the lines of two edges meet, as parts of the way along each.
     struct Meeting {
-        double along_u;
-        double along_v;
+        Way_Along on_u;
+        Way_Along on_v;
     };
     /// Nothing where the lines are parallel.
+    /// Worked out from the ends nearer it: from far ends, a meeting near zero keeps only their
+    /// precision.
     std::optional<Meeting> meeting_of(const Unwind_Edge* u, const Unwind_Edge* v) const;
+    /// Where the lines meet, on u's line.
+    static VL_Point_D meeting_point(const Unwind_Edge* u, const Meeting& meeting);
     double squared_length(const Unwind_Edge* edge) const;
     /// Whether the ends of the shorter edge lie on the longer one's line: measured against its
     /// length, so that short edges are not all taken for parallel, and allowing for rounding;
@@ -280,6 +297,9 @@ private:
         double from;
         double to;
         double rounding;
+        /// The same at the sizes the other edge's ends, and the edge's line where they lie, were
+        /// worked out at.
+        double rounding_there;
     };
     /// Nothing where the edge has no length.
     std::optional<Beside> beside_line(const Unwind_Edge* edge, const Unwind_Edge* other) const;
@@ -292,6 +312,8 @@ private:
     /// worked out from directions that differ by rounding alone, could fall anywhere along them,
     /// and each cut there would make more such pieces.
     bool lie_on_one_line(const Unwind_Edge* u, const Unwind_Edge* v) const;
+    /// The larger of a place's coordinates from the graph's origin.
+    static double largest_coordinate(const Place& p);
     bool boxes_meet(const Unwind_Edge* u, const Unwind_Edge* v) const;
     /// The same for edges by their numbers.
     bool boxes_meet(std::size_t u, std::size_t v) const;
