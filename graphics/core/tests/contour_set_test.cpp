@@ -2685,6 +2685,21 @@ TEST(ContourSet, EdgesNearZeroAreCrossedWhereTheirLinesMeetThere) {
     }
 }
 
+TEST(ContourSet, AShapeFarSmallerThanAFloatStepOfALongEdgeNearItsEndStaysApartFromThatEnd) {
+    // A triangle 1e-28 across lies across the corner at zero of one hundredths across, one of
+    // its edges along the large one's nearly level edge from that corner: at the long edge's
+    // size it lay at a point, and at the corner, and was joined to it.
+    const Polygons contours{
+        {{0x1.ec5294p-6f, -0x1.974c22p-58f, 0}, {0x1.ec5294p-6f, -0x1.ec5294p-6f, 0}, {0, 0, 0}},
+        {{0x1.a6e7b4p-91f, -0x1.5cp-143f, 0},
+         {0x1.a6e7b4p-92f, -0x1.6p-144f, 0},
+         {-0x1.5cp-143f, -0x1.a6e7b4p-91f, 0}}};
+    EXPECT_TRUE(
+        covers_as_its_rules_at(contours, {{0x1.dd75b8883126fp-92, -0x1.633d82b851ebep-94},
+                                          {0x1.c50ee7b86c227p-92, -0x1.93ca2f09d4954p-93},
+                                          {0x1.c9291025e353fp-91, -0x1.1ebaca6c8b43ap-92}}));
+}
+
 TEST(ContourSet, OverlappingShapesAFewFloatStepsAcrossFarOutAreTraced) {
     // Measured by the rounding at their far ends' size, the crossings of these triangles lay on
     // the lines of edges they do not meet, cuts begot cuts, and the unwinding gave up.

@@ -312,15 +312,27 @@ VL_Point Unwinding_Graph::output_point(const VL_Point_D& point) const {
 
 bool Unwinding_Graph::within_rounding(const VL_Point_D& x, const VL_Point_D& point,
                                       const Unwind_Edge* edge) const {
+    // Rounding the larger coordinate of a crossing moves it off the other edge's line: measured
+    // by the smaller one's size, the piece cut there would meet that edge again a step away, and
+    // the next piece once more, without end.
+    const double plane_size = std::max(edge->from->plane_size, edge->to->plane_size);
+    return within_rounding_at(x, point, edge, plane_size);
+}
+
+bool Unwinding_Graph::nodes_within_rounding(const Unwind_Node* a, const Unwind_Node* b,
+                                            const Unwind_Edge* edge) const {
+    const double edge_size = std::max(edge->from->plane_size, edge->to->plane_size);
+    const double rounded_size = std::max(a->rounded.plane, b->rounded.plane);
+    return within_rounding_at(a->point, b->point, edge, std::min(edge_size, rounded_size));
+}
+
+bool Unwinding_Graph::within_rounding_at(const VL_Point_D& x, const VL_Point_D& point,
+                                         const Unwind_Edge* edge, double plane_size) const {
     const VL_Point_D& from = edge->from->point;
     const VL_Point_D& to = edge->to->point;
     const auto size_along = [&](int axis) {
         return std::max(size_of(coordinate(from, axis), axis), size_of(coordinate(to, axis), axis));
     };
-    // Rounding the larger coordinate of a crossing moves it off the other edge's line: measured
-    // by the smaller one's size, the piece cut there would meet that edge again a step away, and
-    // the next piece once more, without end.
-    const double plane_size = std::max(edge->from->plane_size, edge->to->plane_size);
     const double rounding = rounding_width * plane_size;
     const double piece_length = std::sqrt(squared_length(edge));
     // A piece shorter than the allowance for the edge it was cut from lies within rounding of a
@@ -1225,9 +1237,9 @@ void Unwinding_Graph::cut_at_ends(Unwind_Edge* edge, const Unwind_Edge* other, c
     };
     for (const End& end : ends) {
         // An end within rounding of one of the edge's ends is that end, as for crossings.
-        if (within_rounding(end.node->point, edge->from->point, edge)) {
+        if (nodes_within_rounding(end.node, edge->from, edge)) {
             join_nodes(edge->from, end.node);
-        } else if (within_rounding(end.node->point, edge->to->point, edge)) {
+        } else if (nodes_within_rounding(end.node, edge->to, edge)) {
             join_nodes(edge->to, end.node);
         } else if (end.parameter <= at_start && !lies_inside_from_start(end.parameter, end.node)) {
             const bool is_at_start = end.parameter >= -at_start && is_near(end.node, edge->from);
@@ -1248,10 +1260,9 @@ void Unwinding_Graph::cut_at_end(Unwind_Edge* edge, const Unwind_Edge* other, Un
     // lies at one of this edge's ends, so does this one: cut here, beside the line, the edge
     // would turn, and a corner just beside it could change sides of it.
     const Unwind_Node* other_end = end == other->from ? other->to : other->from;
-    if (within_rounding(end->point, other_end->point, edge)) {
+    if (nodes_within_rounding(end, other_end, edge)) {
         for (Unwind_Node* edge_end : {edge->from, edge->to}) {
-            if (coincide(other_end, edge_end) ||
-                within_rounding(other_end->point, edge_end->point, edge)) {
+            if (coincide(other_end, edge_end) || nodes_within_rounding(other_end, edge_end, edge)) {
                 join_nodes(edge_end, end);
                 return;
             }

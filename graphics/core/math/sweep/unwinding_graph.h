@@ -166,6 +166,14 @@ private:
     /// edge's length, or of the contour's edge it was cut from where it is shorter than that.
     bool within_rounding(const VL_Point_D& x, const VL_Point_D& point,
                          const Unwind_Edge* edge) const;
+    /// The same for two nodes on the edge or beside it, at the larger of the sizes their places
+    /// were rounded at, where that is less: the set's own points near zero, by an end there of a
+    /// long edge, are exact at their own size.
+    bool nodes_within_rounding(const Unwind_Node* a, const Unwind_Node* b,
+                               const Unwind_Edge* edge) const;
+    /// The same as the first at the size in the sweep's plane.
+    bool within_rounding_at(const VL_Point_D& x, const VL_Point_D& point, const Unwind_Edge* edge,
+                            double plane_size) const;
     /// A node at a point of the set.
     Unwind_Node* make_node(const VL_Point_D& point);
     /// A node at a place rounded at the sizes, or at its own where they are smaller.
