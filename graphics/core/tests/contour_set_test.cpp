@@ -2700,6 +2700,19 @@ TEST(ContourSet, AShapeFarSmallerThanAFloatStepOfALongEdgeNearItsEndStaysApartFr
                                           {0x1.c9291025e353fp-91, -0x1.1ebaca6c8b43ap-92}}));
 }
 
+TEST(ContourSet, AnEdgeIsCutAtTheEndsOfAnEdgeOnItsLineInTheirOrderAlongIt) {
+    // A triangle of the least floats lies on the diagonal of a triangle tens of millions across,
+    // its edge along the diagonal's line: measured along the diagonal from its far start, both
+    // ends of that edge lay halfway, the diagonal was cut at them in the wrong order, and the
+    // unwinding gave up.
+    const Polygons contours{
+        {{0x1.8p-148f, 0, 0}, {0x1p-146f, -0x1p-148f, 0}, {-0x1p-149f, -0x1p-149f, 0}},
+        {{0x1.312dp+24f, 0x1.312dp+24f, 0},
+         {0x1.312dp+24f, -0x1.312dp+24f, 0},
+         {-0x1.312dp+24f, -0x1.312dp+24f, 0}}};
+    EXPECT_TRUE(unwound_covers_the_non_zero_area_at(contours, {{0x1p+23, -0x1p+23}}));
+}
+
 TEST(ContourSet, OverlappingShapesAFewFloatStepsAcrossFarOutAreTraced) {
     // Measured by the rounding at their far ends' size, the crossings of these triangles lay on
     // the lines of edges they do not meet, cuts begot cuts, and the unwinding gave up.

@@ -1214,7 +1214,12 @@ void Unwinding_Graph::cut_at_ends(Unwind_Edge* edge, const Unwind_Edge* other, c
         const double reach = (p.m - from.m) * d_m + (p.s - from.s) * d_s;
         ends.push_back({extent != 0 ? reach / extent : INFINITY, q});
     }
-    std::ranges::sort(ends, std::ranges::greater{}, &End::parameter);
+    // The farther first, told by the way from one end to the other: the parts of the edge's
+    // length, worked out from its start, of ends near zero on a long edge round alike.
+    const Place other_from = place(other->from);
+    const Place other_to = place(other->to);
+    const double ahead = (other_to.m - other_from.m) * d_m + (other_to.s - other_from.s) * d_s;
+    if (ahead * extent > 0) std::swap(ends.front(), ends.back());
     // Beside the line by as much as a part of the longer edge's length, an end across from one
     // of the edge's ends may lie many float steps from it: taken for that end, it would move the
     // corner there past edges that pass between the two, and the pieces on either side of them
