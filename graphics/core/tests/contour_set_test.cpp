@@ -2713,6 +2713,21 @@ TEST(ContourSet, AnEdgeIsCutAtTheEndsOfAnEdgeOnItsLineInTheirOrderAlongIt) {
     EXPECT_TRUE(unwound_covers_the_non_zero_area_at(contours, {{0x1p+23, -0x1p+23}}));
 }
 
+TEST(ContourSet, WindingsNearZeroAreReadWhereLongEdgesCrossTheirRays) {
+    // A quad a hair across near zero lies inside the corner at zero of a triangle a hundred
+    // thousand across, a hair from one of its edges: where that edge crosses the rays from the
+    // quad's edges, worked out from its far corner, came out on either side of them, the quad's
+    // edges read different windings, and the unwinding gave up.
+    const Polygons contours{
+        {{0x1.d5f0bap+15f, 0x1.3fe5c8p+15f, 0}, {0x1.6aacbcp+13f, -0x1.189afcp+16f, 0}, {0, 0, 0}},
+        {{0x1.5e75aep-63f, -0x1.72a78ep-63f, 0},
+         {0x1.01792ap-65f, -0x1.61296cp-63f, 0},
+         {0x1.f9a2f8p-64f, -0x1.23aee8p-64f, 0},
+         {0x1.0cfdbp-63f, -0x1.5d5d88p-63f, 0}}};
+    EXPECT_TRUE(unwound_covers_the_non_zero_area_at(
+        contours, {{0x1.d451924p-64, -0x1.30c17d8p-63}, {0x1p+14, -0x1p+14}}));
+}
+
 TEST(ContourSet, OverlappingShapesAFewFloatStepsAcrossFarOutAreTraced) {
     // Measured by the rounding at their far ends' size, the crossings of these triangles lay on
     // the lines of edges they do not meet, cuts begot cuts, and the unwinding gave up.

@@ -1714,7 +1714,13 @@ std::optional<Unwinding_Graph::Ray_Crossing> Unwinding_Graph::crossing_of(const 
     const bool crosses =
         (side(f) < level && side(g) > level) || (side(f) > level && side(g) < level);
     if (crosses) {
-        const double at = ray(f) + (level - side(f)) / (side(g) - side(f)) * (ray(g) - ray(f));
+        // From the end nearer the line: from a far end, the rounding at its size swamps where
+        // an edge by a place near zero crosses there.
+        const bool from_g = std::abs(level - side(g)) < std::abs(level - side(f));
+        const Place& base = from_g ? g : f;
+        const Place& other_end = from_g ? f : g;
+        const double at = ray(base) + (level - side(base)) / (side(other_end) - side(base)) *
+                                          (ray(other_end) - ray(base));
         return Ray_Crossing{at, side(f) >= side(g) ? -1 : 1};
     }
     if (side(g) == level && side(f) != level) {
