@@ -2728,6 +2728,23 @@ TEST(ContourSet, WindingsNearZeroAreReadWhereLongEdgesCrossTheirRays) {
         contours, {{0x1.d451924p-64, -0x1.30c17d8p-63}, {0x1p+14, -0x1p+14}}));
 }
 
+TEST(ContourSet, ThinTrianglesToTheLeastFloatsAreTraced) {
+    // Thin triangles from one corner millions away to places a few of the least floats apart:
+    // there floats lie the least float apart whatever their size, and places measured at their
+    // own size had no allowance at all.
+    const Polygons contours{{{-0x1.8p-147f, -0x1.4p-146f, 0},
+                             {-0x1.4p-147f, -0x1.2p-146f, 0},
+                             {0x1.6ba6cap+22f, 0x1.01a904p+16f, 0}},
+                            {{-0x1p-146f, -0x1.cp-146f, 0},
+                             {-0x1.cp-147f, -0x1.8p-146f, 0},
+                             {0x1.6ba6cap+22f, 0x1.01a904p+16f, 0}},
+                            {{0x1.3a1492p+17f, 0x1.3705d2p+18f, 0},
+                             {0x1.3a1492p+17f, -0x1.34c978p+18f, 0},
+                             {-0x1.a1dcfcp+17f, 0x1.3705d2p+18f, 0}}};
+    EXPECT_TRUE(
+        unwound_covers_the_non_zero_area_at(contours, {{0x1.18658aaaaaaabp+15, 0x1.a1ad9p+16}}));
+}
+
 TEST(ContourSet, OverlappingShapesAFewFloatStepsAcrossFarOutAreTraced) {
     // Measured by the rounding at their far ends' size, the crossings of these triangles lay on
     // the lines of edges they do not meet, cuts begot cuts, and the unwinding gave up.

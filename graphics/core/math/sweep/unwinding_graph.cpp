@@ -365,8 +365,11 @@ Unwind_Node* Unwinding_Graph::make_node(const VL_Point_D& point, const Rounded_S
     node->minor = coordinate(point, m_minor);
     node->sweep = coordinate(point, m_sweep);
     node->plane_size = size_of_place(place(node));
-    node->rounded = {std::max(node->plane_size, rounded.plane),
-                     std::max(size_in_set(point), rounded.in_set),
+    // Below the least normal float, floats lie that far apart times a float step, whatever the
+    // size of their coordinates.
+    const double least_size = std::numeric_limits<float>::min();
+    node->rounded = {std::max({node->plane_size, rounded.plane, least_size}),
+                     std::max({size_in_set(point), rounded.in_set, least_size}),
                      std::max(largest_coordinate(place(node)), rounded.worked)};
     return node;
 }
