@@ -2904,6 +2904,24 @@ TEST(ContourSet, CrossingsOfATinyEdgeAHairFromALongLineStaySimple) {
     EXPECT_TRUE(covers_as_its_rules(contours));
 }
 
+TEST(ContourSet, AThinTriangleFromFarCornersToACornerNearZeroStaysSimpleAcrossAShapeThere) {
+    // A thin triangle from corners units away to a corner a hair right of zero, and a triangle
+    // whose lowest corner lies a hair below zero. The thin triangle's edges from a far corner part
+    // in direction by less than a double step: rounded products took its corner near zero for
+    // lying on its long edge's line and that edge for lying on the other, so that the long edge
+    // was taken through a crossing far beside it, and a piece crossed itself.
+    const Polygons contours{{{0x1.99999ap-2f, 0x1.99999ap-3f, 0},
+                             {-0x1.99999ap-2f, -0x1.99999ap-3f, 0},
+                             {0x1.aa7a78p-60f, 0, 0}},
+                            {{0, 0x1.99999ap-4f, 0},
+                             {0x1.ba995cp-65f, -0x1.481258p-55f, 0},
+                             {-0x1.99999ap-3f, 0x1.42672ap-62f, 0}}};
+    for (const Polygon& piece : pieces_of(set_of(contours))) {
+        EXPECT_FALSE(crosses_itself_exactly(piece));
+    }
+    EXPECT_TRUE(covers_as_its_rules(contours));
+}
+
 TEST(ContourSet, UnwindsAlikeAtAnyScale) {
     std::mt19937 random(7);
     for (int round = 0; round < 100; ++round) {

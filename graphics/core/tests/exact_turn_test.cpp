@@ -33,4 +33,20 @@ TEST(ExactTurn, TellsProductsApartThatRoundToOneDouble) {
     }
 }
 
+TEST(ExactTurn, WorksOutTheDifferenceOfProductsBeforeRounding) {
+    const struct {
+        Float_Difference a, b, c, d;
+        double value;
+    } cases[] = {
+        {{3, 0}, {1, 0}, {1, 0}, {2, 0}, 1},
+        // A hair near zero against corners units away, lost where the products are rounded.
+        {{hair, -2}, {1, 0}, {0, -2}, {1, 0}, double(hair)},
+        {{2, -hair}, {2, -hair}, {4, -4 * hair}, {1, 0}, double(hair) * hair},
+        {{2, -hair}, {3, 1}, {hair, -2}, {1, -1}, 0},
+    };
+    for (const auto& [a, b, c, d, value] : cases) {
+        EXPECT_EQ(exact_value_of(a, b, c, d), value) << a.to << " " << a.from << " " << c.to;
+    }
+}
+
 }  // namespace

@@ -15,6 +15,10 @@ constexpr std::size_t least_piece = 3;
 /// How closely a place worked out in doubles from contour points holds, relative to their size.
 constexpr double working_precision = 4 * std::numeric_limits<double>::epsilon();
 
+/// How far apart two products of differences of floats, rounded to doubles, may lie and still
+/// be equal exactly: each difference and each product rounds once, by a part of its size.
+constexpr double rounding_of_products = 8 * std::numeric_limits<double>::epsilon();
+
 /// The distance from a value, rounded to a float, to the next float farther from zero.
 double float_step_at(double value) {
     const float magnitude = std::abs(float(value));
@@ -90,7 +94,13 @@ double Contour_Sweep::side_of(const Line& line, const VL_Point* point) const {
     const VL_Point* end = distance(line.from) <= distance(line.to) ? line.from : line.to;
     const double along = (s(point) - s(end)) * (m(line.to) - m(line.from));
     const double across = (m(point) - m(end)) * (s(line.to) - s(line.from));
-    return along - across;
+    const double side = along - across;
+    // Where the products lie within their rounding of each other, the side is worked out again
+    // exactly: a corner near zero a hair beside a line from corners units away, or a line from
+    // one of them a hair apart in direction, would round onto the line.
+    if (std::abs(side) > rounding_of_products * (std::abs(along) + std::abs(across))) return side;
+    return exact_value_of(along_sweep(point, end), across_sweep(line.to, line.from),
+                          across_sweep(point, end), along_sweep(line.to, line.from));
 }
 
 bool Contour_Sweep::lies_on(const Line& line, const VL_Point* point) const {
@@ -1360,14 +1370,8 @@ int Contour_Sweep::turn_sign(const VL_Point* one_from, const VL_Point* one_to,
                              const VL_Point* other_from, const VL_Point* other_to) const {
     // Exactly: edges from one place units away to places near zero a hair apart lie in the
     // order of those places, which products rounded to doubles take for one direction.
-    const auto along = [&](const VL_Point* to, const VL_Point* from) {
-        return Float_Difference{float(s(to)), float(s(from))};
-    };
-    const auto across = [&](const VL_Point* to, const VL_Point* from) {
-        return Float_Difference{float(m(to)), float(m(from))};
-    };
-    return exact_sign_of(along(one_to, one_from), across(other_to, other_from),
-                         across(one_to, one_from), along(other_to, other_from));
+    return exact_sign_of(along_sweep(one_to, one_from), across_sweep(other_to, other_from),
+                         across_sweep(one_to, one_from), along_sweep(other_to, other_from));
 }
 
 bool Contour_Sweep::crossing(const Sweep_Event& event) {

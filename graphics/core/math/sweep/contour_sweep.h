@@ -14,6 +14,7 @@
 
 #include "graphics/core/math/sweep/active_edges.h"
 #include "graphics/core/math/sweep/exact_meeting.h"
+#include "graphics/core/math/sweep/exact_turn.h"
 #include "graphics/core/math/sweep/sweep_context.h"
 #include "graphics/core/math/sweep/sweep_events.h"
 
@@ -80,6 +81,13 @@ private:
     Projected_Point projected(const VL_Point* point) const {
         return {VD_Coordinate(*point, m_context.minor_axis),
                 VD_Coordinate(*point, m_context.sweep_axis)};
+    }
+    /// The difference of two points' coordinates along the sweep, and across it, held as floats.
+    Float_Difference along_sweep(const VL_Point* to, const VL_Point* from) const {
+        return {float(s(to)), float(s(from))};
+    }
+    Float_Difference across_sweep(const VL_Point* to, const VL_Point* from) const {
+        return {float(m(to)), float(m(from))};
     }
     Reach reach_of(const Active_Edge* edge) const;
     void refresh_reaches();

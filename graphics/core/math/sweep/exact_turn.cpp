@@ -33,3 +33,11 @@ int exact_sign_of(Float_Difference a, Float_Difference b, Float_Difference c, Fl
     sum.add_product(exact_difference(c), exact_difference(d), -1);
     return sum.sign();
 }
+
+double exact_value_of(Float_Difference a, Float_Difference b, Float_Difference c,
+                      Float_Difference d) {
+    Exact_Sum sum;
+    sum.add_product(exact_difference(a), exact_difference(b), 1);
+    sum.add_product(exact_difference(c), exact_difference(d), -1);
+    return sum.rounded();
+}

@@ -13,3 +13,7 @@ struct Float_Difference {
 /// rounded to doubles lose a difference of corners near zero a hair apart where the other corners
 /// lie units away: both products round to one value.
 int exact_sign_of(Float_Difference a, Float_Difference b, Float_Difference c, Float_Difference d);
+
+/// a * b - c * d worked out exactly and then rounded to a double, for every finite float.
+double exact_value_of(Float_Difference a, Float_Difference b, Float_Difference c,
+                      Float_Difference d);
