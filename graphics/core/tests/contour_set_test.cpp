@@ -2922,6 +2922,22 @@ TEST(ContourSet, AThinTriangleFromFarCornersToACornerNearZeroStaysSimpleAcrossAS
     EXPECT_TRUE(covers_as_its_rules(contours));
 }
 
+TEST(ContourSet, ALineFromFarCornersCrossesAnUprightEdgeAHairBelowItsTop) {
+    // A diagonal through zero from corners units away, and an upright edge along zero up to a
+    // corner a hair above it: at that corner's level the diagonal lies a hair right of the upright
+    // line, but worked out from its far corner it rounded onto that line, and the edges were not
+    // crossed; a piece reached from the diagonal across the upright edge.
+    const Polygons contours{
+        {{0, -0x1.99999ap+0f, 0}, {0, 0x1.d18aaap-62f, 0}, {-0x1.99999ap+0f, 0x1.4c7b1ep-48f, 0}},
+        {{-0x1.99999ap-1f, 0x1.99999ap-1f, 0},
+         {-0x1.333334p+1f, -0x1.333334p+1f, 0},
+         {0x1.99999ap-1f, 0x1.99999ap-1f, 0}}};
+    for (const Polygon& piece : pieces_of(set_of(contours))) {
+        EXPECT_FALSE(crosses_itself_exactly(piece));
+    }
+    EXPECT_TRUE(covers_as_its_rules(contours));
+}
+
 TEST(ContourSet, UnwindsAlikeAtAnyScale) {
     std::mt19937 random(7);
     for (int round = 0; round < 100; ++round) {

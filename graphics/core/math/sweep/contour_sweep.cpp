@@ -175,7 +175,14 @@ double Contour_Sweep::scaled_minor_at(const Line& line, double level) const {
     const double span = s(line.to) - s(line.from);
     const double run = m(line.to) - m(line.from);
     const VL_Point* end = nearer_end(line, level);
-    return m(end) * span + (level - s(end)) * run;
+    const double scaled = m(end) * span + (level - s(end)) * run;
+    // Far nearer zero than the end, across the sweep, the place is worked out again from sums
+    // held exactly, as a point on the line is: a line from corners units away passes a level a
+    // hair from zero a rounding of their size off, on the other side of a line there.
+    if (span == 0 || !is_too_coarse(scaled / span, working_precision * std::abs(m(end)))) {
+        return scaled;
+    }
+    return exact_minor_at(projected(line.from), projected(line.to), level) * span;
 }
 
 const VL_Point* Contour_Sweep::nearer_end(const Line& line, double level) const {
