@@ -2938,6 +2938,24 @@ TEST(ContourSet, ALineFromFarCornersCrossesAnUprightEdgeAHairBelowItsTop) {
     EXPECT_TRUE(covers_as_its_rules(contours));
 }
 
+TEST(ContourSet, ASpikeFromFarCornersThroughATinyBowTieStaysOutOfItsPieces) {
+    // A spike of no width from corners thousands of units away passes through a bow-tie a hair
+    // across near zero. Where it meets an edge of the bow-tie near that edge's end, the products
+    // the meeting is worked out from round to nothing, a rounding of the far corners' size away
+    // from where the lines meet: the level was left at the edge's end, and a piece crossed itself.
+    const Polygons contours{{{0x1.da4b86p+10f, 0x1.da4b86p+10f, 0},
+                             {-0x1.da4b86p+10f, -0x1.da4b86p+10f, 0},
+                             {-0x1.da4b86p+10f, -0x1.da4b86p+10f, 0}},
+                            {{0x1.717ef2p-44f, 0x1.30cd44p-43f, 0},
+                             {0x1.1041a6p-43f, 0x1.5fccfep-44f, 0},
+                             {0x1.160982p-43f, 0x1.c70df6p-43f, 0},
+                             {0x1.7de2d8p-43f, 0x1.54d06ep-43f, 0}}};
+    for (const Polygon& piece : pieces_of(set_of(contours))) {
+        EXPECT_FALSE(crosses_itself_exactly(piece));
+    }
+    EXPECT_TRUE(covers_as_its_rules(contours));
+}
+
 TEST(ContourSet, UnwindsAlikeAtAnyScale) {
     std::mt19937 random(7);
     for (int round = 0; round < 100; ++round) {

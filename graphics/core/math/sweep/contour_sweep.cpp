@@ -742,13 +742,13 @@ Contour_Sweep::Place Contour_Sweep::meeting_place(const Line& l, const Line& r,
     // rounding onto the levels both edges span puts the crossing on the steeper line as before.
     // Across the sweep the place is left as worked out: a crossing's point is worked out on its
     // line from the level.
+    // The share holds to the rounding of the products it is worked out from, over the
+    // determinant: so it is bounded also where it comes out nothing, the end itself, though the
+    // lines meet a rounding of those products away from it.
     const double scaled_bound = std::abs(es * across_m) + std::abs(em * across_s);
     const double det_bound = std::abs(d2m * d1s) + std::abs(d2s * d1m);
-    // Where the share is nothing the place is the end itself, as worked out.
     const double cancelled =
-        share == 0 ? 0
-                   : std::abs(share * span_s) *
-                         (scaled_bound / std::abs(scaled) + det_bound / std::abs(det));
+        std::abs(span_s) * (scaled_bound + std::abs(share) * det_bound) / std::abs(det);
     const double level_precision =
         working_precision * std::max(std::min(std::abs(s(l_end)), std::abs(s(r_end))), cancelled);
     if (!is_too_coarse(place.level, level_precision)) return place;
