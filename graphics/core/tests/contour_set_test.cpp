@@ -2956,6 +2956,24 @@ TEST(ContourSet, ASpikeFromFarCornersThroughATinyBowTieStaysOutOfItsPieces) {
     EXPECT_TRUE(covers_as_its_rules(contours));
 }
 
+TEST(ContourSet, ANearlyLevelEdgeFromFarCornersCrossesTwoEdgesFromACornerNearZeroWhereTheyLie) {
+    // A nearly level edge from corners tens of units away, a hair above zero, crosses both edges
+    // from a corner a hair left of zero, an upright one and a diagonal, at levels that round
+    // onto one. Measured along the nearly level line, the place across the sweep where it meets
+    // the upright edge held only to the far corners' size, and the crossing was taken on the
+    // nearly level line far left of the upright edge, past the other crossing; a piece crossed
+    // itself.
+    const Polygons contours{
+        {{-0x1.3bf81ep-43f, 0, 0}, {-0x1.4p+5f, 0x1.4p+5f, 0}, {0, 0x1.ep+5f, 0}},
+        {{0x1.4f91c2p-55f, -0x1.b67bb6p-49f, 0},
+         {-0x1.ep+5f, 0x1.2ee23ap-59f, 0},
+         {0x1.ep+5f, 0x1.3e1b1ep-51f, 0}}};
+    for (const Polygon& piece : pieces_of(set_of(contours))) {
+        EXPECT_FALSE(crosses_itself_exactly(piece));
+    }
+    EXPECT_TRUE(covers_as_its_rules(contours));
+}
+
 TEST(ContourSet, UnwindsAlikeAtAnyScale) {
     std::mt19937 random(7);
     for (int round = 0; round < 100; ++round) {

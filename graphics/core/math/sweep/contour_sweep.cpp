@@ -727,12 +727,27 @@ Contour_Sweep::Place Contour_Sweep::meeting_place(const Line& l, const Line& r,
     const VL_Point* from = is_along_right ? r_end : l_end;
     const double across_m = is_along_right ? d1m : d2m;
     const double across_s = is_along_right ? d1s : d2s;
-    // The share of the line's length from its end to the place, scaled by the determinant.
-    const double scaled = is_along_right ? es * d1m - em * d1s : es * d2m - em * d2s;
+    // The share of a line's length from its end to the place, scaled by the determinant.
+    const auto scaled_share = [&](bool along_right) {
+        return along_right ? es * d1m - em * d1s : es * d2m - em * d2s;
+    };
+    const double scaled = scaled_share(is_along_right);
     const double share = scaled / det;
     const double span_m = m(along.to) - m(along.from);
     const double span_s = s(along.to) - s(along.from);
-    const Place place{m(from) + share * span_m, s(from) + share * span_s};
+    Place place{m(from) + share * span_m, s(from) + share * span_s};
+    // Across the sweep, likewise, the place is measured along the line whose ends lie nearer
+    // zero across it: a nearly level line from corners units away reaches a place near zero
+    // there only to their size, and the crossing is taken on the line whose point at its level
+    // lies nearer that place. Where the lines reach as far, the place is measured as its level.
+    const bool is_minor_along_right = farthest_minor(r) == farthest_minor(l)
+                                          ? is_along_right
+                                          : farthest_minor(r) < farthest_minor(l);
+    if (is_minor_along_right != is_along_right) {
+        const VL_Point* minor_from = is_minor_along_right ? r_end : l_end;
+        const double minor_span = is_minor_along_right ? d2m : d1m;
+        place.minor = m(minor_from) + scaled_share(is_minor_along_right) / det * minor_span;
+    }
     // Far nearer zero in the sweep than both lines' ends, the level is worked out again from
     // sums held exactly: from ends units away it holds only to their size, and rounding may put
     // a crossing of lines through one place there before or after that place's event. So is it
@@ -1558,6 +1573,10 @@ Contour_Sweep::Line_Meeting Contour_Sweep::meeting_of(const Line& one, const Lin
 
 double Contour_Sweep::farthest_level(const Line& line) const {
     return std::max(std::abs(s(line.from)), std::abs(s(line.to)));
+}
+
+double Contour_Sweep::farthest_minor(const Line& line) const {
+    return std::max(std::abs(m(line.from)), std::abs(m(line.to)));
 }
 
 double Contour_Sweep::size_of(const VL_Point* point) const {
