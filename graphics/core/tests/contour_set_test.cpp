@@ -2974,6 +2974,27 @@ TEST(ContourSet, ANearlyLevelEdgeFromFarCornersCrossesTwoEdgesFromACornerNearZer
     EXPECT_TRUE(covers_as_its_rules(contours));
 }
 
+TEST(ContourSet, ALineFromFarCornersIsNotTakenThroughACrossingOfATinyBowTieBesideIt) {
+    // A bow-tie a hair across near zero, and triangles thousands of units across whose diagonal
+    // passes through zero, a hair beside the bow-tie's crossing. Measured from the diagonal's far
+    // corner, rounded products took it for passing through the place where the bow-tie's edges
+    // meet: it was taken through their crossing and cut there, and a piece crossed itself.
+    const Polygons contours{{{0x1.bdcaap-44f, 0x1.bdcaap-44f, 0},
+                             {-0x1.149a0cp-94f, -0x1.4e57f8p-42f, 0},
+                             {-0x1.bdcaap-44f, -0x1.bdcaap-43f, 0},
+                             {0x1.4e57f8p-42f, 0x1.bdcaap-44f, 0}},
+                            {{-0x1.1b8e1p+12f, 0x1.1b8e1p+13f, 0},
+                             {-0x1.1b8e1p+13f, -0x1.1b8e1p+13f, 0},
+                             {0x1.1b8e1p+12f, 0x1.1b8e1p+12f, 0}},
+                            {{-0x1.1b8e1p+13f, 0x1.1b8e1p+13f, 0},
+                             {0x1.1b8e1p+12f, 0x1.1b8e1p+13f, 0},
+                             {-0x1.d52b34p-41f, -0x1.1b8e1p+12f, 0}}};
+    for (const Polygon& piece : pieces_of(set_of(contours))) {
+        EXPECT_FALSE(crosses_itself_exactly(piece));
+    }
+    EXPECT_TRUE(covers_as_its_rules(contours));
+}
+
 TEST(ContourSet, UnwindsAlikeAtAnyScale) {
     std::mt19937 random(7);
     for (int round = 0; round < 100; ++round) {

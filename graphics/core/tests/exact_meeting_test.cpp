@@ -50,4 +50,24 @@ TEST(ExactMeeting, FindsWhereALinePassesALevel) {
     EXPECT_TRUE(std::isnan(exact_minor_at({0, 1}, {2, 1}, 1)));
 }
 
+TEST(ExactMeeting, TellsWhetherThreeLinesMeetAtOnePlace) {
+    const struct {
+        Projected_Point a, b, c, d, e, f;
+        bool meet;
+    } cases[] = {
+        {{0, 0}, {2, 2}, {0, 2}, {2, 0}, {0, 1}, {2, 1}, true},
+        {{0, 0}, {2, 2}, {0, 2}, {2, 0}, {0, 1}, {2, 1 + 0x1p-23f}, false},
+        // Lines from corners units away through zero, and a line a hair beside zero.
+        {{-2, -2}, {1, 1}, {0, -1}, {0, 1}, {-1, 0}, {1, 0}, true},
+        {{-2, -2}, {1, 1}, {0, -1}, {0, 1}, {-1, hair}, {1, hair}, false},
+        {{-2, -2}, {1, 1}, {-speck, -1}, {speck, 1}, {-far_out, 0}, {far_out, 0}, true},
+        // Parallel lines meet nowhere, which counts as one place.
+        {{0, 0}, {1, 1}, {0, 1}, {1, 2}, {0, 2}, {1, 3}, true},
+    };
+    for (const auto& [a, b, c, d, e, f, meet] : cases) {
+        EXPECT_EQ(exact_lines_meet_at_one_place(a, b, c, d, e, f), meet)
+            << e.level << " " << f.level;
+    }
+}
+
 }  // namespace

@@ -1522,7 +1522,10 @@ bool Contour_Sweep::passes_through(const Active_Edge* edge, const VL_Point* x) c
     // the level from where the crossing was taken, on edges as they stand.
     const double meeting_m = m(one.from) + one_m * along / determinant;
     const bool meets_there = lies_across_at(one, other, x, meeting_m, meeting_level);
-    const bool passes_meeting = own_m * scaled_s - own_s * scaled_m == 0;
+    // Rounded, the products lose a place near zero measured from ends units away: where they
+    // take the line for passing through the meeting, the exact test confirms it.
+    const bool passes_meeting =
+        own_m * scaled_s - own_s * scaled_m == 0 && meet_at_one_place(own, one, other);
     if (meets_at_its_level && passes_meeting && meets_there) return true;
     const Level_Rounding level = meets_at_its_level ? Level_Rounding::rounded : Level_Rounding::own;
     return lies_within_rounding_of(own, x, one, other, level);
@@ -1621,6 +1624,12 @@ bool Contour_Sweep::lies_within_rounding_of(const Line& own, const VL_Point* x, 
     const double rounding = float_step_at(m(x)) / 2 + worked_out + slope * level_step / 2;
     const VL_Point own_point = point_on(own, s(x));
     return std::abs(m(&own_point) - m(x)) <= rounding;
+}
+
+bool Contour_Sweep::meet_at_one_place(const Line& one, const Line& two, const Line& three) const {
+    return exact_lines_meet_at_one_place(projected(one.from), projected(one.to),
+                                         projected(two.from), projected(two.to),
+                                         projected(three.from), projected(three.to));
 }
 
 bool Contour_Sweep::meet_at_level_of(double meeting_level, const VL_Point* x) const {

@@ -190,6 +190,8 @@ private:
     /// does, give or take the rounding of its level along the lines and of its place.
     bool lies_across_at(const Line& one, const Line& other, const VL_Point* x, double meeting_m,
                         double meeting_level) const;
+    /// Whether three lines pass through one place, worked out without rounding.
+    bool meet_at_one_place(const Line& one, const Line& two, const Line& three) const;
     /// Whether a crossing's level is where its lines meet, rounded, or the level of an edge's
     /// end that it was taken at.
     enum class Level_Rounding { rounded, own };

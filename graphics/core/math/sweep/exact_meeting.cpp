@@ -19,6 +19,22 @@ Exact_Pair exactly(double value) {
     return {value, 0};
 }
 
+/// The line through two points as the factors of minor, level and one in the sum that is zero
+/// on it: (a.level - b.level) minor + (b.minor - a.minor) level + cross(a, b).
+struct Exact_Line {
+    Exact_Pair of_minor;
+    Exact_Pair of_level;
+    Exact_Pair of_one;
+};
+
+Exact_Line exact_line(Projected_Point a, Projected_Point b) {
+    return {exact_difference(a.level, b.level), exact_difference(b.minor, a.minor),
+            exact_cross(a, b)};
+}
+
+/// The determinant of three lines' factors: six products of three pairs, of thirty-two values.
+using Exact_Determinant = Exact_Sum_Of<6 * 32>;
+
 }  // namespace
 
 double exact_meeting_level(Projected_Point a, Projected_Point b, Projected_Point c,
@@ -47,4 +63,20 @@ double exact_minor_at(Projected_Point from, Projected_Point to, double level) {
     minor.add_product(exactly(from.minor), exact_difference(to.level, level), 1);
     minor.add_product(exactly(to.minor), exact_difference(level, from.level), 1);
     return minor.rounded() / span;
+}
+
+bool exact_lines_meet_at_one_place(Projected_Point a, Projected_Point b, Projected_Point c,
+                                   Projected_Point d, Projected_Point e, Projected_Point f) {
+    // The lines meet at one place where the determinant of their factors is zero.
+    const Exact_Line one = exact_line(a, b);
+    const Exact_Line two = exact_line(c, d);
+    const Exact_Line three = exact_line(e, f);
+    Exact_Determinant determinant;
+    determinant.add_product(one.of_minor, two.of_level, three.of_one, 1);
+    determinant.add_product(one.of_minor, two.of_one, three.of_level, -1);
+    determinant.add_product(one.of_level, two.of_one, three.of_minor, 1);
+    determinant.add_product(one.of_level, two.of_minor, three.of_one, -1);
+    determinant.add_product(one.of_one, two.of_minor, three.of_level, 1);
+    determinant.add_product(one.of_one, two.of_level, three.of_minor, -1);
+    return determinant.sign() == 0;
 }

@@ -18,3 +18,9 @@ double exact_meeting_level(Projected_Point a, Projected_Point b, Projected_Point
 /// Where the line from `from` to `to` passes a level, within a few double steps of its own size.
 /// NaN where the line lies along one level.
 double exact_minor_at(Projected_Point from, Projected_Point to, double level);
+
+/// Whether the lines through a and b, through c and d and through e and f pass through one place,
+/// worked out without rounding. Lines all parallel, or two of them on one line, count as meeting
+/// at one place too.
+bool exact_lines_meet_at_one_place(Projected_Point a, Projected_Point b, Projected_Point c,
+                                   Projected_Point d, Projected_Point e, Projected_Point f);

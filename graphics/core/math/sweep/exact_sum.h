@@ -27,10 +27,9 @@ inline Exact_Pair exact_product(double a, double b) {
 
 /// A sum of doubles held without rounding, as parts that do not overlap, the smallest first.
 /// Each value added makes at most one more part: it holds the sum of up to `most_parts` values.
-class Exact_Sum {
+template <std::size_t most_parts>
+class Exact_Sum_Of {
 public:
-    static constexpr std::size_t most_parts = 17;
-
     void add(double value) {
         double carried = value;
         std::size_t kept = 0;
@@ -50,6 +49,15 @@ public:
                 const Exact_Pair product = exact_product(a_part, b_part);
                 add(sign * product.rounded);
                 add(sign * product.rest);
+            }
+        }
+    }
+
+    /// Adds sign times the product of three pairs: thirty-two values.
+    void add_product(Exact_Pair a, Exact_Pair b, Exact_Pair c, double sign) {
+        for (const double a_part : {a.rounded, a.rest}) {
+            for (const double b_part : {b.rounded, b.rest}) {
+                add_product(exact_product(a_part, b_part), c, sign);
             }
         }
     }
@@ -74,3 +82,6 @@ private:
     std::array<double, most_parts> m_parts{};
     std::size_t m_count = 0;
 };
+
+/// Enough for two products of two pairs and a few values more.
+using Exact_Sum = Exact_Sum_Of<17>;
