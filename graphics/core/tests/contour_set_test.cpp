@@ -2995,6 +2995,26 @@ TEST(ContourSet, ALineFromFarCornersIsNotTakenThroughACrossingOfATinyBowTieBesid
     EXPECT_TRUE(covers_as_its_rules(contours));
 }
 
+TEST(ContourSet, CrossingsOfANearlyLevelEdgeNearZeroAreTakenOnTheLinesThatHoldThemThere) {
+    // A nearly level edge a hair off zero from corners units away crosses, at levels that round
+    // onto one, an upright edge along zero and edges from corners a hair from
+    // zero. Where each crossing lies across the sweep is held far more closely by the other line,
+    // from its end near zero; measured by how far the lines reach instead, one crossing was
+    // measured along the nearly level line, came out a rounding of its far corners' size off,
+    // was taken on that line at zero, beside where it belongs, and a piece crossed itself.
+    const Polygons contours{
+        {{0x1p-3f, 0x1.25b052p-59f, 0}, {0x1p-3f, -0x1p-3f, 0}, {-0x1p-3f, 0, 0}},
+        {{-0x1.7380bap-54f, 0x1p-3f, 0},
+         {0, -0x1p-3f, 0},
+         {0x1p-3f, 0x1p-3f, 0},
+         {0x1.f0d164p-64f, -0x1.7e42f4p-66f, 0}},
+        {{0x1.ae7bdap-51f, 0x1.e35f7cp-54f, 0}, {0, -0x1.81c9fap-54f, 0}, {0, 0x1p-3f, 0}}};
+    for (const Polygon& piece : pieces_of(set_of(contours))) {
+        EXPECT_FALSE(crosses_itself_exactly(piece));
+    }
+    EXPECT_TRUE(covers_as_its_rules(contours));
+}
+
 TEST(ContourSet, UnwindsAlikeAtAnyScale) {
     std::mt19937 random(7);
     for (int round = 0; round < 100; ++round) {

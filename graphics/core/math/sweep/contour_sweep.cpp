@@ -40,6 +40,11 @@ bool is_too_coarse(double value, double precision) {
 /// spare for the rounding of the doubles themselves.
 constexpr double held_at_worst = 4 * float_steps_held;
 
+/// How many times more closely the other line must hold where two lines meet across the sweep
+/// for that place to be measured along it: where both hold it about as closely, the choice
+/// between them is rounding, and the place is measured along the line its level is.
+constexpr double held_far_more_closely = 16;
+
 VL_Point interpolated(const VL_Point& a, const VL_Point& b, double t) {
     return {float(a.x + t * (double(b.x) - a.x)), float(a.y + t * (double(b.y) - a.y)),
             float(a.z + t * (double(b.z) - a.z))};
@@ -725,28 +730,38 @@ Contour_Sweep::Place Contour_Sweep::meeting_place(const Line& l, const Line& r,
     const bool is_along_right = farthest_level(r) < farthest_level(l);
     const Line& along = is_along_right ? r : l;
     const VL_Point* from = is_along_right ? r_end : l_end;
-    const double across_m = is_along_right ? d1m : d2m;
-    const double across_s = is_along_right ? d1s : d2s;
-    // The share of a line's length from its end to the place, scaled by the determinant.
+    // The share of a line's length from its end to the place, scaled by the determinant, and
+    // how closely it holds: to the rounding of the products it is worked out from, over the
+    // determinant, so it is bounded also where it comes out nothing, the end itself, though the
+    // lines meet a rounding of those products away from it.
     const auto scaled_share = [&](bool along_right) {
         return along_right ? es * d1m - em * d1s : es * d2m - em * d2s;
     };
-    const double scaled = scaled_share(is_along_right);
-    const double share = scaled / det;
+    const double det_bound = std::abs(d2m * d1s) + std::abs(d2s * d1m);
+    const auto share_rounding = [&](bool along_right) {
+        const double other_m = along_right ? d1m : d2m;
+        const double other_s = along_right ? d1s : d2s;
+        const double scaled_bound = std::abs(es * other_m) + std::abs(em * other_s);
+        const double line_share = scaled_share(along_right) / det;
+        return (scaled_bound + std::abs(line_share) * det_bound) / std::abs(det);
+    };
+    const double share = scaled_share(is_along_right) / det;
     const double span_m = m(along.to) - m(along.from);
     const double span_s = s(along.to) - s(along.from);
     Place place{m(from) + share * span_m, s(from) + share * span_s};
-    // Across the sweep, likewise, the place is measured along the line whose ends lie nearer
-    // zero across it: a nearly level line from corners units away reaches a place near zero
-    // there only to their size, and the crossing is taken on the line whose point at its level
-    // lies nearer that place. Where the lines reach as far, the place is measured as its level.
-    const bool is_minor_along_right = farthest_minor(r) == farthest_minor(l)
-                                          ? is_along_right
-                                          : farthest_minor(r) < farthest_minor(l);
-    if (is_minor_along_right != is_along_right) {
-        const VL_Point* minor_from = is_minor_along_right ? r_end : l_end;
-        const double minor_span = is_minor_along_right ? d2m : d1m;
-        place.minor = m(minor_from) + scaled_share(is_minor_along_right) / det * minor_span;
+    // Across the sweep the place is measured along the line that holds it far more closely
+    // there, from its end nearer the level: a nearly level line from corners units away reaches
+    // a place near zero only to their size, and the crossing is taken on the line whose point
+    // at its level lies nearer that place. Otherwise it is measured as its level.
+    const auto minor_rounding = [&](bool along_right) {
+        const VL_Point* end = along_right ? r_end : l_end;
+        const double run = along_right ? d2m : d1m;
+        return std::abs(m(end)) + std::abs(run) * share_rounding(along_right);
+    };
+    if (minor_rounding(!is_along_right) * held_far_more_closely < minor_rounding(is_along_right)) {
+        const VL_Point* minor_from = is_along_right ? l_end : r_end;
+        const double minor_span = is_along_right ? d1m : d2m;
+        place.minor = m(minor_from) + scaled_share(!is_along_right) / det * minor_span;
     }
     // Far nearer zero in the sweep than both lines' ends, the level is worked out again from
     // sums held exactly: from ends units away it holds only to their size, and rounding may put
@@ -757,13 +772,7 @@ Contour_Sweep::Place Contour_Sweep::meeting_place(const Line& l, const Line& r,
     // rounding onto the levels both edges span puts the crossing on the steeper line as before.
     // Across the sweep the place is left as worked out: a crossing's point is worked out on its
     // line from the level.
-    // The share holds to the rounding of the products it is worked out from, over the
-    // determinant: so it is bounded also where it comes out nothing, the end itself, though the
-    // lines meet a rounding of those products away from it.
-    const double scaled_bound = std::abs(es * across_m) + std::abs(em * across_s);
-    const double det_bound = std::abs(d2m * d1s) + std::abs(d2s * d1m);
-    const double cancelled =
-        std::abs(span_s) * (scaled_bound + std::abs(share) * det_bound) / std::abs(det);
+    const double cancelled = std::abs(span_s) * share_rounding(is_along_right);
     const double level_precision =
         working_precision * std::max(std::min(std::abs(s(l_end)), std::abs(s(r_end))), cancelled);
     if (!is_too_coarse(place.level, level_precision)) return place;
@@ -1576,10 +1585,6 @@ Contour_Sweep::Line_Meeting Contour_Sweep::meeting_of(const Line& one, const Lin
 
 double Contour_Sweep::farthest_level(const Line& line) const {
     return std::max(std::abs(s(line.from)), std::abs(s(line.to)));
-}
-
-double Contour_Sweep::farthest_minor(const Line& line) const {
-    return std::max(std::abs(m(line.from)), std::abs(m(line.to)));
 }
 
 double Contour_Sweep::size_of(const VL_Point* point) const {

@@ -180,8 +180,6 @@ private:
     Line_Meeting meeting_of(const Line& one, const Line& other) const;
     /// The farther of a line's ends from zero in the sweep, by its distance.
     double farthest_level(const Line& line) const;
-    /// The farther of a line's ends from zero across the sweep, by its distance.
-    double farthest_minor(const Line& line) const;
     /// The larger of a point's coordinates in the projection, by their distance from zero.
     double size_of(const VL_Point* point) const;
     /// How closely points on the lines at a crossing's level hold across the sweep.
