@@ -1100,6 +1100,42 @@ TEST(ContourSet, CrossingsThatRoundToOneLevelComeInTheirOrderAlongAnEdge) {
     }
 }
 
+TEST(ContourSet, LinesThatCrossBetweenTwoLevelsCrossEachOtherOnce) {
+    // Crossings that lie between two levels a float step apart round onto one of them, where the
+    // lines still lie in the order they had below, and the edges that leave them lie a float
+    // step or so off their lines: each pair of lines crosses once there, and the area above stays
+    // covered.
+    const struct {
+        Polygons contours;
+        Samples samples;
+    } cases[] = {
+        // A star of ten points about 150 units across, far out, five of whose edges pass within
+        // a hundredth of one place: their ten crossings round onto two levels.
+        {{{{0x1.1f8636p+14f, 0x1.7cd1b4p+15f, 0},
+           {0x1.1e4c1ep+14f, 0x1.7c7f6cp+15f, 0},
+           {0x1.1e3406p+14f, 0x1.7c2376p+15f, 0},
+           {0x1.1f264p+14f, 0x1.7d3b14p+15f, 0},
+           {0x1.1d9106p+14f, 0x1.7c8e1p+15f, 0},
+           {0x1.1fdbccp+14f, 0x1.7c978ep+15f, 0},
+           {0x1.1f7c3cp+14f, 0x1.7cb5dp+15f, 0},
+           {0x1.1dabc4p+14f, 0x1.7c6eb2p+15f, 0},
+           {0x1.1f9f54p+14f, 0x1.7c83a4p+15f, 0},
+           {0x1.1e33cp+14f, 0x1.7c9784p+15f, 0}}},
+         {{0x1.1e71bb93f195p+14, 0x1.7cc6240cb87bep+15},
+          {18341, 48712.5},
+          {18341, 48713.7},
+          {18338, 48713.126},
+          {18344, 48713.126},
+          {18360, 48730}}},
+    };
+    // Each crossing cuts a few triangles; crossing the lines over and over cuts hundreds.
+    constexpr std::size_t most_triangles = 40;
+    for (const auto& [contours, samples] : cases) {
+        EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
+        EXPECT_LT(triangles_of(set_of(contours)).size(), most_triangles);
+    }
+}
+
 TEST(ContourSet, EdgesFromOnePlaceToPlacesNearZeroAHairApartCrossWhatLiesBetween) {
     // A thin triangle from a corner units away up to a run near zero a hair wide, crossed just
     // below the run by other contours' edges: its two edges part there, though products rounded

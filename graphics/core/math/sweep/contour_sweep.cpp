@@ -117,6 +117,8 @@ bool Contour_Sweep::lies_on(const Line& line, const VL_Point* point) const {
 Contour_Sweep::Line Contour_Sweep::line_of(const Active_Edge* edge) const {
     const VL_Point* upper = edge->upper();
     const VL_Point* lower = edge->first_point();
+    const auto followed = m_followed.find(edge);
+    if (followed != m_followed.end()) return followed->second;
     const auto found = m_lines.find(upper);
     if (found == m_lines.end() || found->second.empty()) return {lower ? lower : upper, upper};
     // Of the lines that end at the upper end, the one that passes closest to the lower end;
@@ -782,6 +784,26 @@ Contour_Sweep::Place Contour_Sweep::meeting_place(const Line& l, const Line& r,
     return {place.minor, exact_level};
 }
 
+void Contour_Sweep::set_upper(Active_Edge* edge, const VL_Point* upper) {
+    m_edges.set_upper(edge, upper);
+    m_followed.erase(edge);
+}
+
+void Contour_Sweep::set_upper_along(Active_Edge* edge, const VL_Point* upper, const Line& line) {
+    m_edges.set_upper(edge, upper);
+    m_followed[edge] = line;
+}
+
+void Contour_Sweep::set_upper_from(Active_Edge* edge, const VL_Point* upper,
+                                   const std::vector<Line_To>& lines) {
+    const Line* line = only_line_to(lines, upper);
+    if (line) {
+        set_upper_along(edge, upper, *line);
+    } else {
+        set_upper(edge, upper);
+    }
+}
+
 Contour_Sweep::Order Contour_Sweep::order_of_ends(const VL_Point* b, const Line& l,
                                                   const VL_Point* d, const Line& r,
                                                   double level) const {
@@ -1416,6 +1438,7 @@ bool Contour_Sweep::crossing(const Sweep_Event& event) {
     }
     f = through.front();
     Active_Edge* g = through.back();
+    const std::vector<Line_To> lines_on = lines_on_from(x, through);
     if (f->is_right_boundary()) {
         // Two regions touch at the crossing.
         f = pop_right_chain(f, x, Fan::yes);
@@ -1426,8 +1449,9 @@ bool Contour_Sweep::crossing(const Sweep_Event& event) {
         // A region pinches.
         close_region_at(f, g, x);
     }
-    set_upper(f, event.vertex_neighbour);
-    set_upper(g, event.end_neighbour);
+    // Each edge goes on along the line that the other came in on.
+    set_upper_from(f, event.vertex_neighbour, lines_on);
+    set_upper_from(g, event.end_neighbour, lines_on);
     if (f->left) check_crossing(f->left, f);
     if (g->right) check_crossing(g, g->right);
     return true;
@@ -1674,13 +1698,53 @@ bool Contour_Sweep::crossing_of_many(const VL_Point* x, std::vector<Active_Edge*
     const auto ending_end = ending_begin + std::ptrdiff_t(ending);
     for (auto edge = ending_begin; edge != ending_end; ++edge) m_edges.remove(*edge);
     through.erase(ending_begin, ending_end);
-    for (std::size_t i = 0; i < through.size(); ++i) set_upper(through[i], continuations[i]);
+    for (std::size_t i = 0; i < through.size(); ++i) {
+        // An edge that passes through the crossing goes on along its own line.
+        if (through[i]->upper() == continuations[i]) continue;
+        set_upper(through[i], continuations[i]);
+    }
     // The edges that go on meet new neighbours where those that ended have left.
     Active_Edge* first = through.front();
     Active_Edge* last_going_on = through.back();
     if (first->left) check_crossing(first->left, first);
     if (last_going_on->right) check_crossing(last_going_on, last_going_on->right);
     return true;
+}
+
+std::vector<Contour_Sweep::Line_To> Contour_Sweep::lines_on_from(
+    const VL_Point* x, const std::vector<Active_Edge*>& through) const {
+    // An edge that passes through goes on along its own line; one that ends there along the line
+    // noted with its far end; one that ends at a corner there along the corner's later edges.
+    std::vector<Line_To> lines;
+    for (const Active_Edge* edge : through) {
+        if (edge->upper() != x && !ends_at_corner(edge, x)) {
+            lines.push_back({edge->upper(), line_of(edge)});
+        }
+        if (ends_at_corner(edge, x)) {
+            for (const Line& line : m_lines.at(edge->upper())) {
+                if (line.from == edge->upper()) lines.push_back({line.to, line});
+            }
+        }
+    }
+    const auto noted = m_continuations.find(x);
+    if (noted != m_continuations.end()) {
+        for (const Continuation& continuation : noted->second) {
+            lines.push_back({continuation.upper, continuation.line});
+        }
+    }
+    return lines;
+}
+
+const Contour_Sweep::Line* Contour_Sweep::only_line_to(const std::vector<Line_To>& lines,
+                                                       const VL_Point* upper) {
+    const Line* found = nullptr;
+    for (const Line_To& line_to : lines) {
+        if (line_to.upper != upper) continue;
+        const Line& line = line_to.line;
+        if (found && (found->from != line.from || found->to != line.to)) return nullptr;
+        found = &line;
+    }
+    return found;
 }
 
 std::vector<const VL_Point*> Contour_Sweep::continuations_of(

@@ -138,7 +138,18 @@ private:
     /// Queues a crossing of edges whose far ends were b and d.
     void queue_crossing(Sweep_Event* crossing, const VL_Point* b, const VL_Point* d);
     void check_crossings(Active_Edge* edge);
-    void set_upper(Active_Edge* edge, const VL_Point* upper) { m_edges.set_upper(edge, upper); }
+    void set_upper(Active_Edge* edge, const VL_Point* upper);
+    /// Hands an edge an upper end that it reaches along a known line of the contours.
+    void set_upper_along(Active_Edge* edge, const VL_Point* upper, const Line& line);
+    /// A far end that an edge may go on to from a crossing, with the line that leads there.
+    struct Line_To {
+        const VL_Point* upper;
+        Line line;
+    };
+    /// Hands an edge that leaves a crossing a far end, along the line that leads there where only
+    /// one of these does.
+    void set_upper_from(Active_Edge* edge, const VL_Point* upper,
+                        const std::vector<Line_To>& lines);
     void push_point(Active_Edge* edge, const VL_Point* point) { m_edges.push_point(edge, point); }
 
     // Events; each answers false when the sweep must stop.
@@ -217,6 +228,11 @@ private:
     void add_corner_continuations(const std::vector<const VL_Point*>& corners,
                                   std::vector<const VL_Point*>& continuations) const;
     bool crossing_of_many(const VL_Point* x, std::vector<Active_Edge*> through);
+    /// The far ends that the edges through a crossing may go on to, each with its line.
+    std::vector<Line_To> lines_on_from(const VL_Point* x,
+                                       const std::vector<Active_Edge*>& through) const;
+    /// The line to a far end, where only one leads there.
+    static const Line* only_line_to(const std::vector<Line_To>& lines, const VL_Point* upper);
     /// Where edges that meet at a crossing go on, from the left.
     std::vector<const VL_Point*> continuations_of(const VL_Point* x,
                                                   const std::vector<Active_Edge*>& through) const;
@@ -247,4 +263,8 @@ private:
     std::unordered_map<const VL_Point*, const VL_Point*> m_run_ends;
     /// The far ends that edges had before a crossing became their upper end.
     std::unordered_map<const VL_Point*, std::vector<Continuation>> m_continuations;
+    /// The line an edge follows up to its upper end, where the sweep handed it that end along a
+    /// known line: rounded crossings lie off their lines, so the lines noted at an edge's ends
+    /// may not tell which one it follows. Any other new upper end forgets it.
+    std::unordered_map<const Active_Edge*, Line> m_followed;
 };
