@@ -1127,12 +1127,106 @@ TEST(ContourSet, LinesThatCrossBetweenTwoLevelsCrossEachOtherOnce) {
           {18338, 48713.126},
           {18344, 48713.126},
           {18360, 48730}}},
+        // Eighteen million units out, where floats lie two apart, a bow-tie whose edges cross a
+        // float step from a corner of a triangle that one of them crosses too.
+        {{{{-0x1.d584a4p+9f, 0x1.14b60cp+24f, 0},
+           {-0x1.127c62p+9f, 0x1.14b74p+24f, 0},
+           {-0x1.4d1ddep+1f, 0x1.14b5c2p+24f, 0}},
+          {{0x1.d5f10ap+9f, 0x1.14b00ap+24f, 0},
+           {-0x1.02a6e4p+9f, 0x1.14b8e2p+24f, 0},
+           {-0x1.5e8ec6p+8f, 0x1.14b456p+24f, 0},
+           {0x1.229a38p+11f, 0x1.14bf4ap+24f, 0}}},
+         {{0x1.996e5bc59c17ep+9, 0x1.14b59dff92955p+24},
+          {0x1.996e5bc59c17ep+9, 0x1.14b4f4425aee6p+24},
+          {0x1.e0626ca437eb8p+9, 0x1.14b647bcca3c5p+24},
+          {0x1.8aef9c125f744p+9, 0x1.14b58e2ba15c9p+24}}},
+        // Three triangles a few thousand units across, 370000 units out, where floats lie a
+        // thirty-second apart, two of whose edges cross a float step from a corner of the third.
+        {{{{0, 0x1.69f046p+18f, 0},
+           {-0x1.4eb88p+9f, 0x1.6a9af2p+18f, 0},
+           {-0x1.fc2e3cp+8f, 0x1.6a4774p+18f, 0}},
+          {{0x1.413e94p+11f, 0x1.6ca8e8p+18f, 0},
+           {-0x1.59f464p+11f, 0x1.67021p+18f, 0},
+           {0x1.4a2ebep+11f, 0x1.672182p+18f, 0}},
+          {{-0x1.141632p+9f, 0x1.6b15b8p+18f, 0},
+           {0x1.444a78p+10f, 0x1.673eeap+18f, 0},
+           {0x1.6052c2p+9f, 0x1.6859a8p+18f, 0}}},
+         {{0x1.852fe62487b3cp+10, 0x1.69d001577319p+18},
+          {0x1.679acf5fbfeacp+10, 0x1.69b8f46e22c19p+18},
+          {0x1.852fe62487b3cp+10, 0x1.695231577319p+18}}},
+        // Three small triangles 4700 units out, where floats lie a four-thousandth apart.
+        {{{{0x1.4d38ecp+6f, -0x1.257d76p+12f, 0},
+           {0x1.4ea64ap+6f, -0x1.257cc4p+12f, 0},
+           {0x1.4f86bep+6f, -0x1.257dap+12f, 0}},
+          {{0x1.4ac1d6p+6f, -0x1.259398p+12f, 0},
+           {0x1.509dbap+6f, -0x1.25789ap+12f, 0},
+           {0x1.4d65ecp+6f, -0x1.2577fp+12f, 0}},
+          {{0x1.5412d6p+6f, -0x1.25855ep+12f, 0},
+           {0x1.52d762p+6f, -0x1.2592ap+12f, 0},
+           {0x1.4ee24ep+6f, -0x1.25798ep+12f, 0}}},
+         {{0x1.4d5836708d0b8p+6, -0x1.258243555921fp+12},
+          {0x1.4dbfe886cfd3dp+6, -0x1.25810f81deb2ap+12},
+          {0x1.529c4191f138p+6, -0x1.25884676bd4e7p+12},
+          {0x1.52348f7bae6fbp+6, -0x1.2585decfc86fdp+12}}},
     };
     // Each crossing cuts a few triangles; crossing the lines over and over cuts hundreds.
     constexpr std::size_t most_triangles = 40;
     for (const auto& [contours, samples] : cases) {
         EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
         EXPECT_LT(triangles_of(set_of(contours)).size(), most_triangles);
+    }
+}
+
+TEST(ContourSet, EdgesCutAlongANearlyLevelLineCrossAgainWhereTheCutsPutThemOutOfOrder) {
+    // Triangles whose bases lie along one nearly level line, a float step or a few apart: the
+    // cuts along the level where their crossings round put two edges that crossed once out of
+    // order again, and they cross a second time there.
+    const struct {
+        Polygons contours;
+        Samples samples;
+    } cases[] = {
+        {{{{0x1.3f3754p+1f, -0x1.62c0e6p+4f, 0},
+           {0x1.4ff9cap+4f, -0x1.62c0ecp+4f, 0},
+           {-0x1.1a3aa8p+2f, 0x1.1deca8p+3f, 0}},
+          {{0x1.3f3754p+1f, -0x1.62c0e6p+4f, 0},
+           {0x1.1acfa2p+4f, -0x1.62c0eap+4f, 0},
+           {-0x1.91137cp+4f, -0x1.988358p+3f, 0}},
+          {{0x1.4ff9cap+4f, -0x1.62c0e4p+4f, 0},
+           {-0x1.a8cf46p+4f, -0x1.62c0ecp+4f, 0},
+           {-0x1.09e0aap+4f, -0x1.6c2d52p+5f, 0}},
+          {{0x1.3f3754p+1f, -0x1.62c0e4p+4f, 0},
+           {-0x1.d91824p+3f, -0x1.62c0ecp+4f, 0},
+           {0x1.004c74p+4f, -0x1.df3f86p+5f, 0}}},
+         {{0x1.12e5186445d26p+4, -0x1.5949b4d36c3e2p+4}}},
+        {{{{0x1.0caffp+3f, 0x1.fced7cp+5f, 0},
+           {0x1.a827acp+4f, 0x1.295bc4p+5f, 0},
+           {0x1.e1d804p+5f, 0x1.295bc8p+5f, 0}},
+          {{0x1.a827acp+4f, 0x1.295bc4p+5f, 0},
+           {0x1.6d66e8p+5f, 0x1.295bc8p+5f, 0},
+           {0x1.36c58p+4f, 0x1.e5b392p+4f, 0}},
+          {{0x1.ae238ep+3f, 0x1.3bep+6f, 0},
+           {0x1.4bbb9ap+1f, 0x1.295bc6p+5f, 0},
+           {0x1.b6de68p+4f, 0x1.295bc4p+5f, 0}},
+          {{0x1.0cb264p+4f, 0x1.2aee02p+4f, 0},
+           {0x1.adf48ap+5f, 0x1.295bcp+5f, 0},
+           {0x1.555644p+3f, 0x1.295bc8p+5f, 0}}},
+         {{0x1.cc83ea8fd5b38p+3, 0x1.6db78dc3045d6p+5}}},
+        {{{{0x1.05f91p+4f, 0x1.55a1b8p+3f, 0},
+           {0x1.f5a468p+3f, 0x1.fc7866p-2f, 0},
+           {0x1.200044p+2f, 0x1.fc7864p-2f, 0}},
+          {{0x1.aa5244p+3f, 0x1.fc7866p-2f, 0},
+           {0x1.7aa1bcp-5f, 0x1.fc786p-2f, 0},
+           {0x1.0ed3b4p+1f, 0x1.ef4b38p+1f, 0}},
+          {{0x1.960bf8p+3f, 0x1.fc785ep-2f, 0},
+           {0x1.18059cp+4f, 0x1.0de918p+4f, 0},
+           {0x1.5345a6p+3f, 0x1.6f409ap+2f, 0}},
+          {{0x1.eae3e2p+3f, 0x1.47f39p+3f, 0},
+           {0x1.7ba352p+3f, 0x1.fc7864p-2f, 0},
+           {0x1.10a516p+4f, 0x1.fc7866p-2f, 0}}},
+         {{0x1.a96b2391bc408p+3, 0x1.3863824146a4fp-1}}},
+    };
+    for (const auto& [contours, samples] : cases) {
+        EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
     }
 }
 

@@ -1805,6 +1805,14 @@ std::vector<const VL_Point*> Contour_Sweep::continuations_of(
         const VL_Point* way = way_on_from(x, point);
         return std::pair{m(way) - m(x), s(way) - s(x)};
     };
+    // A crossing or a cut that rounding put at the crossing's level lies off the line that an
+    // edge goes on along to it: the line leaves the level, and tells where the edge goes.
+    const std::vector<Line_To> lines_on = lines_on_from(x, through);
+    const auto heading_of = [&](const VL_Point* way) {
+        if (s(way) != s(x) || is_corner(way)) return way;
+        const Line* line = only_line_to(lines_on, way);
+        return line && s(line->to) > s(x) ? line->to : way;
+    };
     // From the left at a level just past the crossing; edges that go on along one line keep
     // their order. An edge that ends on a run there goes on along the run.
     const auto is_left_of = [&](const VL_Point* a, const VL_Point* b) {
@@ -1817,7 +1825,7 @@ std::vector<const VL_Point*> Contour_Sweep::continuations_of(
         const VL_Point* way_b = way_on_from(x, b);
         // Exactly, as at a corner: edges from here to places a hair apart near zero, units away,
         // go on in the order of those places, though rounded products take them for one way.
-        const int turn = turn_sign(x, way_b, x, way_a);
+        const int turn = turn_sign(x, heading_of(way_b), x, heading_of(way_a));
         if (turn != 0) return turn < 0;
         // Of edges that go one way along the level, the one that goes on along a run lies nearest
         // the edges that rise: the run's event walks along it across the others, which end on
