@@ -1168,6 +1168,35 @@ TEST(ContourSet, LinesThatCrossBetweenTwoLevelsCrossEachOtherOnce) {
           {0x1.4dbfe886cfd3dp+6, -0x1.25810f81deb2ap+12},
           {0x1.529c4191f138p+6, -0x1.25884676bd4e7p+12},
           {0x1.52348f7bae6fbp+6, -0x1.2585decfc86fdp+12}}},
+        // Three triangles 860000 units out, where floats lie a sixteenth apart, inside one 40
+        // million across: all five crossings near a corner of one lie within a hundredth of its
+        // level, and two of them reach the same crossing along the level beside the corner.
+        {{{{-0x1.dbbc82p+14f, 0x1.a441bcp+19f, 0},
+           {-0x1.dc0c42p+14f, 0x1.a4442p+19f, 0},
+           {-0x1.dc3136p+14f, 0x1.a44356p+19f, 0}},
+          {{-0x1.df05fcp+14f, 0x1.a44132p+19f, 0},
+           {-0x1.d98fb6p+14f, 0x1.a44218p+19f, 0},
+           {-0x1.da7efep+14f, 0x1.a443f2p+19f, 0}},
+          {{-0x1.da196ep+14f, 0x1.a42a24p+19f, 0},
+           {-0x1.dd07e6p+14f, 0x1.a45464p+19f, 0},
+           {-0x1.db8b1ap+14f, 0x1.a43dfap+19f, 0}},
+          {{0x1.312dp+24f, 0x1.312dp+24f, 0},
+           {0x1.312dp+24f, -0x1.312dp+24f, 0},
+           {-0x1.312dp+24f, -0x1.312dp+24f, 0}}},
+         {{0x1.01ef4p+23, -0x1.fd858p+22}, {0x1.0368f7a6f4deap+23, -0x1.0dfe34de9bd38p+23}}},
+        // Three triangles thousands of units across, 1.8 million units out.
+        {{{{-0x1.9bf8ap+11f, 0x1.bda1fcp+20f, 0},
+           {-0x1.c549dap+11f, 0x1.bd3222p+20f, 0},
+           {-0x1.c52f6p+10f, 0x1.bf047p+20f, 0}},
+          {{-0x1.0e7462p+14f, 0x1.c3b85cp+20f, 0},
+           {0x1.204664p+13f, 0x1.bbaaeap+20f, 0},
+           {-0x1.5d8e9p+10f, 0x1.bc24f4p+20f, 0}},
+          {{-0x1.0c006ap+14f, 0x1.bd9b7ep+20f, 0},
+           {0x1.2a9236p+14f, 0x1.c0f0b6p+20f, 0},
+           {-0x1.e47b5p+13f, 0x1.bd483cp+20f, 0}}},
+         {{-0x1.5eb96b437a268p+12, 0x1.bf5033ba11464p+20},
+          {-0x1.79b1600aa64c3p+12, 0x1.bf731391a9fbep+20},
+          {-0x1.2e80fdfb69455p+12, 0x1.bf381c31a5cb7p+20}}},
     };
     // Each crossing cuts a few triangles; crossing the lines over and over cuts hundreds.
     constexpr std::size_t most_triangles = 40;
@@ -1224,6 +1253,39 @@ TEST(ContourSet, EdgesCutAlongANearlyLevelLineCrossAgainWhereTheCutsPutThemOutOf
            {0x1.7ba352p+3f, 0x1.fc7864p-2f, 0},
            {0x1.10a516p+4f, 0x1.fc7866p-2f, 0}}},
          {{0x1.a96b2391bc408p+3, 0x1.3863824146a4fp-1}}},
+        // Four triangles 3000 units out whose bases, on one nearly level line, meet at crossings
+        // along the level: the line rises two float steps over its length, and tells nothing of
+        // the order of the edges that go on along it.
+        {{{{0x1.8ada5ep+11f, -0x1.7e371ep+8f, 0},
+           {0x1.d85fcap+11f, -0x1.7e3716p+8f, 0},
+           {0x1.9af054p+11f, 0x1.4d2eccp+8f, 0}},
+          {{0x1.37e672p+11f, -0x1.3168d6p+1f, 0},
+           {0x1.06b69p+11f, -0x1.7e3716p+8f, 0},
+           {0x1.c49c8p+11f, -0x1.7e371cp+8f, 0}},
+          {{0x1.58843ap+11f, 0x1.742cc6p+7f, 0},
+           {0x1.8caab4p+11f, -0x1.7e371ap+8f, 0},
+           {0x1.d85fcap+11f, -0x1.7e3716p+8f, 0}},
+          {{0x1.bce934p+11f, -0x1.537bd6p+10f, 0},
+           {0x1.471d6p+11f, -0x1.7e371ap+8f, 0},
+           {0x1.d93732p+11f, -0x1.7e3718p+8f, 0}}},
+         {{0x1.9f446126ffc98p+11, -0x1.572ad87224fc8p+8}}},
+        // One contour that comes back to a nearly level line again and again, near zero.
+        {{{{0x1.2e4406p-10f, -0x1.296112p-9f, 0}, {0x1.86a4d4p-10f, -0x1.296112p-9f, 0},
+           {0x1.86a4d4p-10f, 0x1.e4d016p-13f, 0}, {0x1.31a30cp-11f, 0x1.e4d01ap-13f, 0},
+           {0x1.4f8bb4p-10f, 0x1.e4d01cp-13f, 0}, {0x1.17dfc2p-9f, 0x1.e4d01ep-13f, 0},
+           {0x1.4476c2p-9f, 0x1.d390d2p-12f, 0},  {0x1.d238c6p-10f, 0x1.e4d01ap-13f, 0},
+           {0x1.254544p-10f, 0x1.e4d01cp-13f, 0}, {0x1.8f50dap-10f, 0x1.a32f6ap-11f, 0},
+           {0x1.504206p-12f, 0x1.e4d01ap-13f, 0}, {0x1.589a88p-10f, 0x1.e4d01cp-13f, 0},
+           {0x1.32520ep-13f, 0x1.e4d01cp-13f, 0}, {0x1.2d2b6ep-9f, 0x1.0f5de4p-10f, 0},
+           {0x1.19773ap-9f, 0x1.b3964p-12f, 0},   {0x1.d93866p-10f, -0x1.11f192p-11f, 0},
+           {0x1.6c4d32p-10f, 0x1.e4d018p-13f, 0}, {0x1.450dc8p-10f, 0x1.e4d01ep-13f, 0},
+           {0x1.11e85ap-10f, 0x1.e4d01ap-13f, 0}, {0x1.6f285ep-10f, 0x1.6456d2p-10f, 0},
+           {0x1.673628p-11f, 0x1.e4d01ap-13f, 0}, {0x1.3ff81cp-9f, 0x1.0ee7fap-14f, 0},
+           {0x1.0d040cp-10f, 0x1.e4d01ap-13f, 0}, {0x1.b0aae8p-11f, 0x1.402e8ap-12f, 0},
+           {0x1.7a588ap-10f, 0x1.e4d016p-13f, 0}, {0x1.373d9p-10f, 0x1.e4d01ap-13f, 0},
+           {0x1.ea06a6p-11f, 0x1.6ac07ap-10f, 0}, {0x1.6fe4b8p-10f, -0x1.6eeac6p-12f, 0},
+           {0x1.6021ccp-10f, 0x1.fc4948p-12f, 0}, {0x1.2e4406p-10f, 0x1.e4d01ep-13f, 0}}},
+         {{0x1.2df92f5555555p-10, 0x1.0c54e0aaaaaabp-12}}},
     };
     for (const auto& [contours, samples] : cases) {
         EXPECT_TRUE(covers_as_its_rules_at(contours, samples));

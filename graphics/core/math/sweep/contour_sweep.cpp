@@ -19,6 +19,11 @@ constexpr double working_precision = 4 * std::numeric_limits<double>::epsilon();
 /// be equal exactly: each difference and each product rounds once, by a part of its size.
 constexpr double rounding_of_products = 8 * std::numeric_limits<double>::epsilon();
 
+/// How many float steps of a level a line must rise over its length for its direction to tell
+/// where it lies just past that level: a line that rises fewer is nearly level, and a float step
+/// of the level carries a place on it far across the sweep.
+constexpr double least_rise_in_steps = 16;
+
 /// The distance from a value, rounded to a float, to the next float farther from zero.
 double float_step_at(double value) {
     const float magnitude = std::abs(float(value));
@@ -165,6 +170,10 @@ const Contour_Sweep::Line* Contour_Sweep::only_line_through(const std::vector<Li
         shared = &line;
     }
     return shared;
+}
+
+bool Contour_Sweep::is_nearly_level(const Line& line, double level) const {
+    return s(line.to) - s(line.from) <= least_rise_in_steps * float_step_at(level);
 }
 
 double Contour_Sweep::gap_between(const Line& left, const Line& right, double level) const {
@@ -1805,13 +1814,34 @@ std::vector<const VL_Point*> Contour_Sweep::continuations_of(
         const VL_Point* way = way_on_from(x, point);
         return std::pair{m(way) - m(x), s(way) - s(x)};
     };
-    // A crossing or a cut that rounding put at the crossing's level lies off the line that an
-    // edge goes on along to it: the line leaves the level, and tells where the edge goes.
+    // A crossing or a cut that rounding put at the crossing's level lies off the lines that the
+    // edges go on along to it: those that leave the level tell where the edges go, where all the
+    // lines to it agree.
     const std::vector<Line_To> lines_on = lines_on_from(x, through);
-    const auto heading_of = [&](const VL_Point* way) {
-        if (s(way) != s(x) || is_corner(way)) return way;
-        const Line* line = only_line_to(lines_on, way);
-        return line && s(line->to) > s(x) ? line->to : way;
+    const auto headings_of = [&](const VL_Point* way) {
+        std::vector<const VL_Point*> headings;
+        if (s(way) == s(x) && !is_corner(way)) {
+            for (const Line_To& line_to : lines_on) {
+                if (line_to.upper != way) continue;
+                const Line& line = line_to.line;
+                const bool rises = s(line.to) > s(x) && !is_nearly_level(line, s(x));
+                headings.push_back(rises ? line.to : way);
+            }
+        }
+        if (headings.empty()) headings.push_back(way);
+        return headings;
+    };
+    // The turn from one way to the other on which every heading of each agrees, else none.
+    const auto agreed_turn = [&](const VL_Point* way_a, const VL_Point* way_b) {
+        int agreed = 0;
+        for (const VL_Point* heading_a : headings_of(way_a)) {
+            for (const VL_Point* heading_b : headings_of(way_b)) {
+                const int turn = turn_sign(x, heading_b, x, heading_a);
+                if (turn == 0 || (agreed != 0 && turn != agreed)) return 0;
+                agreed = turn;
+            }
+        }
+        return agreed;
     };
     // From the left at a level just past the crossing; edges that go on along one line keep
     // their order. An edge that ends on a run there goes on along the run.
@@ -1825,7 +1855,8 @@ std::vector<const VL_Point*> Contour_Sweep::continuations_of(
         const VL_Point* way_b = way_on_from(x, b);
         // Exactly, as at a corner: edges from here to places a hair apart near zero, units away,
         // go on in the order of those places, though rounded products take them for one way.
-        const int turn = turn_sign(x, heading_of(way_b), x, heading_of(way_a));
+        const int agreed = way_a == way_b ? 0 : agreed_turn(way_a, way_b);
+        const int turn = agreed != 0 ? agreed : turn_sign(x, way_b, x, way_a);
         if (turn != 0) return turn < 0;
         // Of edges that go one way along the level, the one that goes on along a run lies nearest
         // the edges that rise: the run's event walks along it across the others, which end on

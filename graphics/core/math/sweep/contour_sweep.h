@@ -68,6 +68,8 @@ private:
     /// Whether the point lies on the line, worked out exactly.
     bool lies_on(const Line& line, const VL_Point* point) const;
     VL_Point point_on(const Line& line, double level) const;
+    /// Whether a line rises only a few float steps of a level over its length.
+    bool is_nearly_level(const Line& line, double level) const;
     /// Positive where the right line lies right of the left one at a sweep coordinate.
     double gap_between(const Line& left, const Line& right, double level) const;
     /// Where a line passes a sweep coordinate across the sweep, times its length in the sweep.
