@@ -1828,7 +1828,15 @@ std::vector<const VL_Point*> Contour_Sweep::continuations_of(
                 headings.push_back(rises ? line.to : way);
             }
         }
-        if (headings.empty()) headings.push_back(way);
+        // Edges that go on to one place along lines to one far end lie along one line, as near
+        // copies of a contour do, and the way along the level tells their order.
+        const auto has_copies = [&] {
+            for (auto heading = headings.begin(); heading != headings.end(); ++heading) {
+                if (std::find(headings.begin(), heading, *heading) != heading) return true;
+            }
+            return false;
+        };
+        if (headings.empty() || has_copies()) headings.assign(1, way);
         return headings;
     };
     // The turn from one way to the other on which every heading of each agrees, else none.
