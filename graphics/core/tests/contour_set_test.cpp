@@ -1292,6 +1292,49 @@ TEST(ContourSet, EdgesCutAlongANearlyLevelLineCrossAgainWhereTheCutsPutThemOutOf
     }
 }
 
+TEST(ContourSet, EdgesOfNearCopiesThatGoOnToOneCrossingKeepTheOrderOfTheWayAlongTheLevel) {
+    // Near copies of a contour, their edges a float step or a few apart, whose edges go on from a
+    // crossing to one place at its level along lines to one far end.
+    const struct {
+        Polygons contours;
+        Samples samples;
+    } cases[] = {
+        {{{{0x1.c8b29cp+5f, 0x1.70f6e4p+6f, 0},
+           {0x1.28b29cp+5f, 0x1.a1edc8p+5f, 0},
+           {0x1.28b29cp+5f, 0x1.f1edc8p+5f, 0}},
+          {{0x1.c8b158p+5f, 0x1.70f736p+6f, 0},
+           {0x1.28b29cp+5f, 0x1.01edfep+5f, 0},
+           {0x1.28b23p+5f, 0x1.a1edfep+5f, 0},
+           {0x1.28b1fap+5f, 0x1.f1edfep+5f, 0}},
+          {{0x1.b163f4p+4f, 0x1.f1edc8p+5f, 0},
+           {0x1.78b1fap+5f, 0x1.f1ee34p+5f, 0},
+           {0x1.b1653ap+4f, 0x1.01edc8p+5f, 0}},
+          {{0x1.c8b1fap+5f, 0x1.f1ee6ap+5f, 0},
+           {0x1.28b23p+5f, 0x1.a1edfep+5f, 0},
+           {0x1.28b1fap+5f, 0x1.f1edfep+5f, 0}},
+          {{0x1.b1646p+4f, 0x1.a1edc8p+5f, 0},
+           {0x1.0c5918p+6f, 0x1.a1eeap+5f, 0},
+           {0x1.0c594ep+6f, 0x1.01eeap+5f, 0}}},
+         {{0x1.28b27d2473d0fp+5, 0x1.f1ee44398e5e1p+5}}},
+        {{{{0x1.77p+10f, 0x1.b58p+10f, 0},
+           {0x1.388p+10f, 0x1.b58p+10f, 0},
+           {0x1.77p+10f, 0x1.388p+11f, 0}},
+          {{0x1.76fb96p+10f, 0x1.b58p+10f, 0},
+           {0x1.b57b96p+10f, 0x1.b58234p+10f, 0},
+           {0x1.f4p+9f, 0x1.387b96p+10f, 0}},
+          {{0x1.b57b96p+10f, 0x1.b58234p+10f, 0},
+           {0x1.387b96p+10f, 0x1.b57dccp+10f, 0},
+           {0x1.f3fb96p+10f, 0x1.b5846ap+10f, 0}},
+          {{0x1.77p+10f, 0x1.388p+10f, 0},
+           {0x1.f3f2c4p+9f, 0x1.f3fb96p+10f, 0},
+           {0x1.76f962p+10f, 0x1.f4p+10f, 0}}},
+         {{0x1.76fc248e7a1d7p+10, 0x1.b58f8731cbc1bp+10}}},
+    };
+    for (const auto& [contours, samples] : cases) {
+        EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
+    }
+}
+
 TEST(ContourSet, EdgesFromOnePlaceToPlacesNearZeroAHairApartCrossWhatLiesBetween) {
     // A thin triangle from a corner units away up to a run near zero a hair wide, crossed just
     // below the run by other contours' edges: its two edges part there, though products rounded
