@@ -1052,6 +1052,78 @@ TEST(ContourSet, EdgesThatCrossJustBelowTheLevelWhereBothEndMeetThere) {
     for (const Polygons& contours : cases) EXPECT_TRUE(covers_as_its_rules(contours));
 }
 
+TEST(ContourSet, ParallelEdgesAFloatStepApartLeaveACrossingInTheirOrder) {
+    // A triangle near zero, two copies of it a float step or two off, a triangle sharing two of
+    // its corners and two thin triangles across them: the long sides of the first copy and of
+    // the one a float step above it are parallel, and where they left a crossing with others,
+    // the ways to the next places told their order wrong; they crossed back and forth at one
+    // place until the sweep ran out of crossings, and the area above was lost.
+    const Polygons contours = {
+        {{0x1.125134p-15f, -0x1.fa0772p-14f, 0},
+         {0x1.0c76a2p-15f, 0x1.fad036p-14f, 0},
+         {-0x1.0c76a2p-15f, -0x1.fad036p-14f, 0}},
+        {{0x1.0c76a6p-15f, 0x1.fad032p-14f, 0},
+         {0x1.125134p-15f, -0x1.fa0772p-14f, 0},
+         {-0x1.73cc1ep-14f, 0x1.71a79ep-14f, 0}},
+        {{0x1.125134p-15f, -0x1.fa077p-14f, 0},
+         {0x1.0c76a2p-15f, 0x1.fad038p-14f, 0},
+         {-0x1.0c76a2p-15f, -0x1.fad034p-14f, 0}},
+        {{0x1.125134p-15f, -0x1.fa077p-14f, 0},
+         {0x1.0c76a2p-15f, 0x1.fad038p-14f, 0},
+         {-0x1.fad036p-14f, 0x1.0c76a4p-15f, 0},
+         {0x1.73cc2p-14f, -0x1.71a79ap-14f, 0}},
+        {{0x1.27f52p-15f, -0x1.da1038p-18f, 0},
+         {0x1.49456ep-16f, -0x1.4298ap-23f, 0},
+         {-0x1.9cffc8p-16f, -0x1.fda398p-14f, 0}},
+        {{0x1.c89bfp-15f, -0x1.0073bap-14f, 0},
+         {-0x1.b0d2a2p-15f, -0x1.0c6826p-14f, 0},
+         {-0x1.b0d4cp-15f, -0x1.0c408p-14f, 0}},
+    };
+    const Samples samples = {
+        {-0x1.5a109de303afcp-14, 0x1.0919db4ddd6ep-15}, {0x1.1p-15, 0x1p-14}, {-0x1p-15, -0x1p-16}};
+    EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
+}
+
+TEST(ContourSet, EdgesThatLeaveACrossingWithinAFloatStepGoOnInTheOrderOfTheirLines) {
+    // Two self-crossing contours whose every other edge runs through one centre: nine lines pass
+    // within a float step of it and cross each other at levels apart, while the places where
+    // they cross all round onto two floats across the sweep. The next crossings of edges that
+    // leave one of those lie straight above it, so the ways to them told nothing of where the
+    // lines go: an edge went on left of two whose lines turn further left, the edges there then
+    // crossed back and forth at one level until the sweep ran out of crossings, and a region was
+    // lost.
+    const Polygons contours = {
+        {{-0x1.5e8c1ap+4f, 0x1.df3fc8p+2f, 0},
+         {-0x1.3313c8p+3f, -0x1.996cb6p+1f, 0},
+         {-0x1.6eca18p+3f, -0x1.a25db6p+1f, 0},
+         {-0x1.9d6c08p+3f, 0x1.c5b72ep+2f, 0},
+         {-0x1.cfd778p+2f, -0x1.ba138ep+2f, 0},
+         {-0x1.4c835p+4f, 0x1.a2edfap+3f, 0},
+         {-0x1.05d1dp+3f, -0x1.1cd4c8p+3f, 0},
+         {-0x1.334006p+4f, 0x1.205f4ap+2f, 0},
+         {-0x1.71c344p+2f, -0x1.6d6ddap+2f, 0}},
+        {{-0x1.191f5cp+3f, -0x1.933a2cp-2f, 0},
+         {-0x1.1c726ap+4f, 0x1.933a2cp-2f, 0},
+         {-0x1.d25a74p+2f, -0x1.c9ec3ap+1f, 0},
+         {-0x1.564742p+4f, 0x1.35c90cp+2f, 0},
+         {-0x1.acde64p+3f, -0x1.4551dap+2f, 0},
+         {-0x1.10c116p+2f, -0x1.0c5446p+3f, 0},
+         {-0x1.8f7cfep+4f, 0x1.5ba9fcp+3f, 0},
+         {-0x1.4f6412p+3f, -0x1.666178p+2f, 0},
+         {-0x1.f1d446p+3f, 0x1.23365cp+2f, 0},
+         {-0x1.8e8b22p+0f, 0x1.2c1c0cp+1f, 0},
+         {-0x1.901964p+4f, -0x1.2c1c0cp+1f, 0},
+         {-0x1.bff6a2p+4f, 0x1.5f10ccp+1f, 0},
+         {0x1.376caep-2f, -0x1.44184ap+1f, 0}},
+    };
+    // Where the region was lost, and where an edge that went on out of order covered twice.
+    const Samples samples = {{-0x1.83c19fa31abdep+4, 0x1.74871ed71f3p-5},
+                             {-0x1.9af9a7e831cebp+3, 0x1.840f591bcdbdcp-2},
+                             {-13.5, 0.5},
+                             {-13, -0.5}};
+    EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
+}
+
 TEST(ContourSet, CrossingsThatRoundToOneLevelComeInTheirOrderAlongAnEdge) {
     const Polygons cases[] = {
         // An edge a float step from a corner crosses two edges that leave from that corner; the

@@ -14,6 +14,9 @@ constexpr std::size_t most_crossings = std::size_t(1) << 22;
 constexpr std::size_t least_piece = 3;
 /// How closely a place worked out in doubles from contour points holds, relative to their size.
 constexpr double working_precision = 4 * std::numeric_limits<double>::epsilon();
+/// How many float steps across the sweep a place may lie from a crossing for the way to it to
+/// tell nothing of the direction of the line it lies on: both are rounded.
+constexpr double ways_apart_within_rounding = 2;
 
 /// How far apart two products of differences of floats, rounded to doubles, may lie and still
 /// be equal exactly: each difference and each product rounds once, by a part of its size.
@@ -1761,7 +1764,7 @@ std::vector<const VL_Point*> Contour_Sweep::continuations_of(
     const auto noted = m_continuations.find(x);
     std::vector<Continuation> unclaimed;
     if (noted != m_continuations.end()) unclaimed = noted->second;
-    std::vector<const VL_Point*> continuations = own_continuations(x, through, unclaimed);
+    std::vector<Way_On> continuations = own_continuations(x, through, unclaimed);
     // Edges that end at a corner there go on from the corner; so does an edge whose far end is a
     // corner that rounding put where the crossing lies.
     std::vector<const VL_Point*> corners;
@@ -1770,12 +1773,12 @@ std::vector<const VL_Point*> Contour_Sweep::continuations_of(
     const auto take_corner = [&](std::size_t i) {
         const VL_Point* corner = nullptr;
         if (ends_at_corner(through[i], x)) corner = through[i]->upper();
-        if (continuations[i] && *continuations[i] == *x && is_corner(continuations[i]))
-            corner = continuations[i];
+        const VL_Point* onward = continuations[i].point;
+        if (onward && *onward == *x && is_corner(onward)) corner = onward;
         if (!corner) return;
         is_at_corner[i] = true;
         corner_of[i] = corner;
-        continuations[i] = nullptr;
+        continuations[i] = {};
         if (std::ranges::find(corners, corner) == corners.end()) corners.push_back(corner);
     };
     for (std::size_t i = 0; i < through.size(); ++i) take_corner(i);
@@ -1784,22 +1787,24 @@ std::vector<const VL_Point*> Contour_Sweep::continuations_of(
     // handed over so may be a corner there too, where its contour goes on.
     std::size_t unknown = 0;
     for (std::size_t i = 0; i < through.size(); ++i) {
-        if (!continuations[i] && !is_at_corner[i]) ++unknown;
+        if (!continuations[i].point && !is_at_corner[i]) ++unknown;
     }
     auto rest = unclaimed.begin();
     for (std::size_t i = 0; i < through.size(); ++i) {
-        if (continuations[i] || is_at_corner[i]) continue;
+        if (continuations[i].point || is_at_corner[i]) continue;
         if (unknown == unclaimed.size()) {
-            continuations[i] = (rest++)->upper;
+            continuations[i] = {rest->upper, rest->line};
+            ++rest;
         } else {
-            continuations[i] = line_of(through[i]).to;
+            const Line line = line_of(through[i]);
+            continuations[i] = {line.to, line};
         }
         take_corner(i);
     }
     const std::vector<Waiting_Top> waiting_tops = tops_waiting_at(through, corner_of);
-    std::erase(continuations, nullptr);
+    std::erase_if(continuations, [](const Way_On& way) { return !way.point; });
     add_corner_continuations(corners, continuations);
-    for (const Waiting_Top& waiting : waiting_tops) continuations.push_back(waiting.top);
+    for (const Waiting_Top& waiting : waiting_tops) continuations.push_back({waiting.top, {}});
     // An edge that waits at a top lies where the top's other edge arrives, as if that edge went
     // on past the level: across the sweep and along it.
     const auto waiting_at = [&](const VL_Point* point) {
@@ -1853,12 +1858,16 @@ std::vector<const VL_Point*> Contour_Sweep::continuations_of(
     };
     // From the left at a level just past the crossing; edges that go on along one line keep
     // their order. An edge that ends on a run there goes on along the run.
-    const auto is_left_of = [&](const VL_Point* a, const VL_Point* b) {
+    const auto is_left_of = [&](const Way_On& a_way, const Way_On& b_way) {
+        const VL_Point* a = a_way.point;
+        const VL_Point* b = b_way.point;
         if (waiting_at(a) != waiting_tops.end() || waiting_at(b) != waiting_tops.end()) {
             const auto [across_a, along_a] = way_past(a);
             const auto [across_b, along_b] = way_past(b);
             return across_a * along_b < across_b * along_a;
         }
+        const std::optional<bool> by_lines = goes_on_left_of(a_way, b_way, x);
+        if (by_lines) return *by_lines;
         const VL_Point* way_a = way_on_from(x, a);
         const VL_Point* way_b = way_on_from(x, b);
         // Exactly, as at a corner: edges from here to places a hair apart near zero, units away,
@@ -1883,7 +1892,47 @@ std::vector<const VL_Point*> Contour_Sweep::continuations_of(
         return m(way_a) > m(x) ? a_runs : b_runs;
     };
     std::ranges::stable_sort(continuations, is_left_of);
-    return continuations;
+    std::vector<const VL_Point*> points;
+    for (const Way_On& way : continuations) points.push_back(way.point);
+    return points;
+}
+
+std::optional<bool> Contour_Sweep::goes_on_left_of(const Way_On& one_way, const Way_On& other_way,
+                                                   const VL_Point* x) const {
+    // An edge to a place at the crossing's level runs along the level, wherever its line goes.
+    if (!one_way.line || !other_way.line) return std::nullopt;
+    const bool rises_past = s(one_way.point) > s(x) && s(other_way.point) > s(x);
+    if (!rises_past) return std::nullopt;
+    const Line& one = *one_way.line;
+    const Line& other = *other_way.line;
+    // Parallel lines lie in one order all along, told exactly by the side of the one that the
+    // other lies on, as the test for their crossing tells it.
+    const int turn = turn_sign(one.from, one.to, other.from, other.to);
+    if (turn == 0) {
+        const int side = turn_sign(one.from, one.to, one.from, other.from);
+        if (side == 0) return std::nullopt;
+        return side > 0;
+    }
+    // Lines that pass within a float step of each other there meet near the crossing, and the
+    // places worked out on them round onto the crossing's float across the sweep or the next:
+    // the way to such a place tells nothing of where its line goes. The lines leave in the order
+    // of their directions, as edges from one place do, the one that turns left lying left.
+    // Elsewhere the ways tell the order as well.
+    const auto lies_across_within_rounding = [&](const VL_Point* point) {
+        // A corner is where its edges end, wherever their lines lie.
+        if (is_corner(point)) return false;
+        const double size = std::max(std::abs(m(point)), std::abs(m(x)));
+        return std::abs(m(point) - m(x)) <= ways_apart_within_rounding * float_step_at(size);
+    };
+    if (!lies_across_within_rounding(one_way.point) &&
+        !lies_across_within_rounding(other_way.point)) {
+        return std::nullopt;
+    }
+    // Where places on the lines hold only to the precision of ends far larger than a float step
+    // there, as near zero, the crossing itself lies off the lines by more: the ways to the
+    // places are where the edges go.
+    if (precision_at(x, {&one, &other}) > float_step_at(m(x))) return std::nullopt;
+    return turn > 0;
 }
 
 std::vector<Contour_Sweep::Waiting_Top> Contour_Sweep::tops_waiting_at(
@@ -1911,26 +1960,26 @@ std::vector<Contour_Sweep::Waiting_Top> Contour_Sweep::tops_waiting_at(
 }
 
 void Contour_Sweep::add_corner_continuations(const std::vector<const VL_Point*>& corners,
-                                             std::vector<const VL_Point*>& continuations) const {
+                                             std::vector<Way_On>& continuations) const {
     for (const VL_Point* corner : corners) {
         // The edge that ends on a run keeps its end there, for the run's event.
-        if (m_run_ends.contains(corner)) continuations.push_back(corner);
+        if (m_run_ends.contains(corner)) continuations.push_back({corner, {}});
         for (const Line& line : m_lines.at(corner)) {
-            if (line.from == corner) continuations.push_back(line.to);
+            if (line.from == corner) continuations.push_back({line.to, line});
         }
     }
 }
 
-std::vector<const VL_Point*> Contour_Sweep::own_continuations(
+std::vector<Contour_Sweep::Way_On> Contour_Sweep::own_continuations(
     const VL_Point* x, const std::vector<Active_Edge*>& through,
     std::vector<Continuation>& unclaimed) const {
     // An edge that passes through the crossing goes on to its own far end; one that ends there
     // takes the far end it had, where it still is the edge that had it.
-    std::vector<const VL_Point*> continuations(through.size(), nullptr);
+    std::vector<Way_On> continuations(through.size());
     for (std::size_t i = 0; i < through.size(); ++i) {
         if (ends_at_corner(through[i], x)) continue;
         if (through[i]->upper() != x) {
-            continuations[i] = through[i]->upper();
+            continuations[i] = {through[i]->upper(), line_of(through[i])};
             continue;
         }
         // Edges hand their far ends over at crossings, so the segment an edge follows tells
@@ -1943,7 +1992,7 @@ std::vector<const VL_Point*> Contour_Sweep::own_continuations(
         if (own == unclaimed.end())
             own = std::ranges::find(unclaimed, through[i], &Continuation::edge);
         if (own == unclaimed.end()) continue;
-        continuations[i] = own->upper;
+        continuations[i] = {own->upper, own->line};
         unclaimed.erase(own);
     }
     return continuations;

@@ -9,6 +9,7 @@
 #include <deque>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -227,8 +228,14 @@ private:
     };
     std::vector<Waiting_Top> tops_waiting_at(const std::vector<Active_Edge*>& through,
                                              const std::vector<const VL_Point*>& corner_of) const;
+    /// Where an edge goes on from a crossing, with the contour segment it goes on along where that
+    /// is known.
+    struct Way_On {
+        const VL_Point* point = nullptr;
+        std::optional<Line> line;
+    };
     void add_corner_continuations(const std::vector<const VL_Point*>& corners,
-                                  std::vector<const VL_Point*>& continuations) const;
+                                  std::vector<Way_On>& continuations) const;
     bool crossing_of_many(const VL_Point* x, std::vector<Active_Edge*> through);
     /// The far ends that the edges through a crossing may go on to, each with its line.
     std::vector<Line_To> lines_on_from(const VL_Point* x,
@@ -243,9 +250,15 @@ private:
         Line line;  ///< the contour segment the edge followed
         const VL_Point* upper;
     };
-    std::vector<const VL_Point*> own_continuations(const VL_Point* x,
-                                                   const std::vector<Active_Edge*>& through,
-                                                   std::vector<Continuation>& unclaimed) const;
+    std::vector<Way_On> own_continuations(const VL_Point* x,
+                                          const std::vector<Active_Edge*>& through,
+                                          std::vector<Continuation>& unclaimed) const;
+    /// Whether edges that go on these ways from a crossing lie in this order just past it, told by
+    /// their lines where both rise to places above it: parallel lines by the side of one that the
+    /// other lies on, others by their directions where one of those places, not a corner, lies
+    /// within rounding of the crossing across the sweep. Null where the ways tell it.
+    std::optional<bool> goes_on_left_of(const Way_On& one, const Way_On& other,
+                                        const VL_Point* x) const;
     void note_continuation(const VL_Point* crossing, const Active_Edge* edge, Line line,
                            const VL_Point* upper);
 
