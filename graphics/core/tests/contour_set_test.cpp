@@ -1084,6 +1084,41 @@ TEST(ContourSet, ParallelEdgesAFloatStepApartLeaveACrossingInTheirOrder) {
     EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
 }
 
+TEST(ContourSet, EdgesOnParallelLinesOutOfOrderCrossWhereTheyStart) {
+    // A self-crossing contour with near copies of it and of two triangles on its corners: where
+    // the boundary that the unwinding traces leaves a crossing, an edge cut a float step left of
+    // its line's start went on left of a parallel edge from that place, along the line a float
+    // step right of it. Told by their exact sides, the two cross there at once; taken for never
+    // crossing, they were left out of order, and the unwound area beside them was lost.
+    const Polygons contours = {
+        {{-0x1.f28bbap+4f, 0x1.37f516p+5f, 0},
+         {-0x1.f2e04cp+4f, 0x1.383182p+5f, 0},
+         {-0x1.f9206p+4f, 0x1.3a8684p+5f, 0}},
+        {{-0x1.f28bbcp+4f, 0x1.37f518p+5f, 0},
+         {-0x1.f7f64ep+4f, 0x1.3a7544p+5f, 0},
+         {-0x1.f2e04ep+4f, 0x1.383184p+5f, 0},
+         {-0x1.f92062p+4f, 0x1.3a8686p+5f, 0}},
+        {{-0x1.f2e04ep+4f, 0x1.38318p+5f, 0},
+         {-0x1.f40cbcp+4f, 0x1.3a51d2p+5f, 0},
+         {-0x1.f7f64ep+4f, 0x1.3a754p+5f, 0},
+         {-0x1.f28bbcp+4f, 0x1.37f514p+5f, 0},
+         {-0x1.f5c1dcp+4f, 0x1.37b88ap+5f, 0},
+         {-0x1.f4fe84p+4f, 0x1.3b033p+5f, 0},
+         {-0x1.f23b5ep+4f, 0x1.38bcfep+5f, 0},
+         {-0x1.f9a6dep+4f, 0x1.39acecp+5f, 0}},
+        {{-0x1.f9a6dap+4f, 0x1.39acecp+5f, 0},
+         {-0x1.f23b5ap+4f, 0x1.38bcfep+5f, 0},
+         {-0x1.f4fe8p+4f, 0x1.3b033p+5f, 0},
+         {-0x1.f5c1d8p+4f, 0x1.37b88ap+5f, 0},
+         {-0x1.f28bb8p+4f, 0x1.37f514p+5f, 0},
+         {-0x1.f7f64ap+4f, 0x1.3a754p+5f, 0},
+         {-0x1.f2e04ap+4f, 0x1.38318p+5f, 0}},
+    };
+    const Samples samples = {{-0x1.f47f294f00956p+4, 0x1.397690526e4bfp+5},
+                             {-0x1.f46617423c212p+4, 0x1.3978a7c0f9b13p+5}};
+    EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
+}
+
 TEST(ContourSet, EdgesThatLeaveACrossingWithinAFloatStepGoOnInTheOrderOfTheirLines) {
     // Two self-crossing contours whose every other edge runs through one centre: nine lines pass
     // within a float step of it and cross each other at levels apart, while the places where

@@ -617,7 +617,12 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
     // and an end that lies on the other edge do not cross.
     const bool is_one_line = lies_on(l, r.from) && lies_on(l, r.to);
     const double meet_level = std::min(s(b), s(d));
-    const bool lines_cross = gap_between(l, r, meet_level) < 0;
+    // Parallel lines, worked out exactly, lie in one order all along: lines a float step apart,
+    // as near copies of a contour have, lie closer than the rounding of the gap between them, so
+    // their order is told by the exact side of one line that the other lies on.
+    const bool are_parallel = turn_sign(l.from, l.to, r.from, r.to) == 0;
+    const bool lines_cross = are_parallel ? turn_sign(l.from, l.to, l.from, r.from) < 0
+                                          : gap_between(l, r, meet_level) < 0;
     const bool runs_past =
         runs_past_line(a, b, r, meet_level) || runs_past_line(c, d, l, meet_level);
     const Order order = order_of_ends(b, l, d, r, meet_level);
