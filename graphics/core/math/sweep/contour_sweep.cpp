@@ -1902,6 +1902,26 @@ std::vector<const VL_Point*> Contour_Sweep::continuations_of(
     return points;
 }
 
+std::optional<bool> Contour_Sweep::lies_left_past_level(const Line& one, const Line& other,
+                                                        double level) const {
+    // At the next float level, worked out again from exact sums: lines that meet between the
+    // two levels have crossed there, as the crossing rounded onto this level takes them, and
+    // lines that meet further on have not.
+    const double next = std::nextafter(float(level), INFINITY);
+    const auto spans = [&](const Line& line) { return s(line.from) <= next && next <= s(line.to); };
+    if (!spans(one) || !spans(other)) return std::nullopt;
+    const double one_m = exact_minor_at(projected(one.from), projected(one.to), next);
+    const double other_m = exact_minor_at(projected(other.from), projected(other.to), next);
+    if (std::isnan(one_m) || std::isnan(other_m)) return std::nullopt;
+    // Lines that pass it within the rounding of places there pass it together, as the places on
+    // them would: their directions tell the order.
+    const double size = std::max(std::abs(one_m), std::abs(other_m));
+    if (!(std::abs(one_m - other_m) > ways_apart_within_rounding * float_step_at(size))) {
+        return std::nullopt;
+    }
+    return one_m < other_m;
+}
+
 std::optional<bool> Contour_Sweep::goes_on_left_of(const Way_On& one_way, const Way_On& other_way,
                                                    const VL_Point* x) const {
     // An edge to a place at the crossing's level runs along the level, wherever its line goes.
@@ -1921,8 +1941,10 @@ std::optional<bool> Contour_Sweep::goes_on_left_of(const Way_On& one_way, const 
     // Lines that pass within a float step of each other there meet near the crossing, and the
     // places worked out on them round onto the crossing's float across the sweep or the next:
     // the way to such a place tells nothing of where its line goes. The lines leave in the order
-    // of their directions, as edges from one place do, the one that turns left lying left.
-    // Elsewhere the ways tell the order as well.
+    // in which they pass the next float level, and where they pass it together, in the order of
+    // their directions, as edges from one place do, the one that turns left lying left: the
+    // directions alone tell the order only past where the lines meet, and nearly level lines that
+    // turn alike may meet far off. Elsewhere the ways tell the order as well.
     const auto lies_across_within_rounding = [&](const VL_Point* point) {
         // A corner is where its edges end, wherever their lines lie.
         if (is_corner(point)) return false;
@@ -1937,6 +1959,8 @@ std::optional<bool> Contour_Sweep::goes_on_left_of(const Way_On& one_way, const 
     // there, as near zero, the crossing itself lies off the lines by more: the ways to the
     // places are where the edges go.
     if (precision_at(x, {&one, &other}) > float_step_at(m(x))) return std::nullopt;
+    const std::optional<bool> by_place = lies_left_past_level(one, other, s(x));
+    if (by_place) return *by_place;
     return turn > 0;
 }
 

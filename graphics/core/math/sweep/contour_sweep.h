@@ -255,10 +255,16 @@ private:
                                           std::vector<Continuation>& unclaimed) const;
     /// Whether edges that go on these ways from a crossing lie in this order just past it, told by
     /// their lines where both rise to places above it: parallel lines by the side of one that the
-    /// other lies on, others by their directions where one of those places, not a corner, lies
-    /// within rounding of the crossing across the sweep. Null where the ways tell it.
+    /// other lies on, others by where they pass the next float level, or by their directions where
+    /// they pass it together, where one of those places, not a corner, lies within rounding of the
+    /// crossing across the sweep. Null where the ways tell it.
     std::optional<bool> goes_on_left_of(const Way_On& one, const Way_On& other,
                                         const VL_Point* x) const;
+    /// Whether one line passes the next float level above this one left of the other, where both
+    /// reach that level and pass it farther apart than the rounding of places there. Null
+    /// otherwise.
+    std::optional<bool> lies_left_past_level(const Line& one, const Line& other,
+                                             double level) const;
     void note_continuation(const VL_Point* crossing, const Active_Edge* edge, Line line,
                            const VL_Point* upper);
 
