@@ -650,6 +650,21 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
     // crossing is taken at the nearest such level on the line that moves least across the sweep:
     // on a line that is nearly flat, a level a float step off lies far from where the lines meet.
     const bool is_moved = at_s != lines_meet_at;
+    // Edges that share only one level, where rounding put an end of one of them, lie there in
+    // the order in which they go on past it, while their lines still lie there in the order
+    // they have below where they meet: where that meeting rounds onto a later level, and only
+    // the lines tell the edges crossed, they are not crossed yet. They are checked again as they
+    // go on, and cross where the lines meet; crossed here they would turn back, and leave the
+    // next crossing at this level in their former order again. Edges where one ends at a top
+    // there do cross, since the top's event needs its two edges side by side; so do they where
+    // an edge runs along the level past the other's line, or a far end lies past it there.
+    const auto goes_on_past_top = [&](const VL_Point* end) {
+        return s(end) > top || goes_on_from(end);
+    };
+    const bool meets_later = float(lines_meet_at) > float(top);
+    const bool only_lines_cross = order == Order::unsure && !runs_past;
+    const bool waits = top <= level && meets_later && only_lines_cross;
+    if (waits && goes_on_past_top(b) && goes_on_past_top(d)) return;
     const double d1m = m(l.to) - m(l.from);
     const double d1s = s(l.to) - s(l.from);
     const double d2m = m(r.to) - m(r.from);
