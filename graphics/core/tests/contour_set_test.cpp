@@ -1159,6 +1159,147 @@ TEST(ContourSet, EdgesThatLeaveACrossingWithinAFloatStepGoOnInTheOrderOfTheirLin
     EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
 }
 
+TEST(ContourSet, LinesThatLeaveACrossingTogetherGoOnInTheOrderTheyPassTheNextLevel) {
+    const Covered_Case cases[] = {
+        // Walls of rooms turned a little lie a float step or two off level. A nearly level wall
+        // passes a float step beside a corner where another nearly level wall begins, and the two
+        // turn alike: by their directions the first lies left of the second, but at the next
+        // float level and for units along it, it lies right of it, and triangles fanned between
+        // them covered the rooms there three times.
+        {{{{0x1.3331a6p+0f, 0x1.e91b2p+2f, 0},
+           {-0x1.e6672cp+1f, 0x1.e91b74p+2f, 0},
+           {-0x1.e66782p+1f, 0x1.491b74p+2f, 0},
+           {-0x1.e66702p+1f, 0x1.1c8dbap+3f, 0}},
+          {{-0x1.466702p+1f, 0x1.1c8dbp+3f, 0},
+           {-0x1.46672cp+1f, 0x1.e91b5ep+2f, 0},
+           {-0x1.4cce5ap+0f, 0x1.e91b4ap+2f, 0}},
+          {{-0x1.e33396p+2f, 0x1.e91bb4p+2f, 0},
+           {-0x1.466758p+1f, 0x1.991b5ep+2f, 0},
+           {-0x1.4666d8p+1f, 0x1.448dbp+3f, 0},
+           {-0x1.46672cp+1f, 0x1.e91b5ep+2f, 0}}},
+         {{-0x1.e99a600f5c6dcp+1, 0x1.e781da547ae14p+2}, {-3, 7.8}, {-3.5, 9}}},
+        // Lines between corners on a grid, whose points round a few tenths of a float step off it,
+        // meet a few float steps above a crossing rounded below the place where they would all
+        // meet: at the next level they pass within rounding of one another, and the edges leave in
+        // the order of their directions, as the ways to their far corners go.
+        {{{{-0x1.bb970ap+18f, -0x1.bb970ap+17f, 0},
+           {-0x1.bb970ap+19f, 0x1.bb970ap+18f, 0},
+           {-0x1.bb970ap+17f, 0x1.4cb148p+19f, 0},
+           {-0x1.153e66p+20f, -0x1.bb970ap+17f, 0}},
+          {{-0x1.bb970ap+18f, 0x1.bb970ap+17f, 0},
+           {-0x1.4cb148p+19f, -0x1.bb970ap+17f, 0},
+           {-0x1.4cb148p+19f, 0x1.4cb148p+19f, 0}},
+          {{-0x1.bb970ap+18f, -0x1.bb970ap+18f, 0},
+           {-0x1.153e66p+20f, -0x1.bb970ap+18f, 0},
+           {-0x1.bb970ap+19f, 0x1.4cb148p+19f, 0}}},
+         {{-0x1.5c58628cd19cbp+19, 0x1.0dea05f9a0368p+18}, {-7e5, 4e5}, {-7.5e5, 6e5}}},
+    };
+    for (const auto& [contours, samples] : cases) {
+        EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
+    }
+}
+
+TEST(ContourSet, EdgesThatMeetOnlyAtOneLevelCrossWhereTheirLinesMeet) {
+    // Two stars with every other edge through one centre, near level zero: the lines pass within
+    // a float step of the centre across the sweep and meet at levels thousands of float steps
+    // apart. Edges that left a crossing at level zero in the order they go on in were compared
+    // there by their lines, which meet further up, and crossed back; the next crossing at that
+    // level let them go on in that order again, until the sweep ran out of crossings and the
+    // area above was lost.
+    const Polygons contours = {
+        {{-0x1.0b69d2p+15f, 0x1.3bab3p+5f, 0},
+         {-0x1.0aeb88p+15f, -0x1.3bab3p+5f, 0},
+         {-0x1.0aadbep+15f, 0x1.a148fap+3f, 0},
+         {-0x1.0b9faep+15f, 0x1.9153dp+5f, 0},
+         {-0x1.0ab5acp+15f, -0x1.9153dp+5f, 0},
+         {-0x1.0aa41p+15f, -0x1.be4c22p+5f, 0},
+         {-0x1.0b71ap+15f, 0x1.d6744ep+4f, 0},
+         {-0x1.0ba19cp+15f, 0x1.401c6cp+6f, 0},
+         {-0x1.0ac054p+15f, -0x1.1e4044p+6f, 0},
+         {-0x1.0b27a2p+15f, 0x1.a554b8p+6f, 0},
+         {-0x1.0b2c9ap+15f, -0x1.0ae148p+6f, 0},
+         {-0x1.0ad0e4p+15f, -0x1.d18584p+5f, 0},
+         {-0x1.0b73d8p+15f, 0x1.7b5f22p+5f, 0}},
+        {{-0x1.0b5896p+15f, 0x1.323338p+4f, 0},
+         {-0x1.0afcc4p+15f, -0x1.323338p+4f, 0},
+         {-0x1.0aa60cp+15f, -0x1.4bf7cp+5f, 0},
+         {-0x1.0baf5p+15f, 0x1.4bf7cp+5f, 0},
+         {-0x1.0b4546p+15f, 0x1.85992cp+5f, 0},
+         {-0x1.0b038ep+15f, -0x1.1e8fc2p+6f, 0},
+         {-0x1.0acfb6p+15f, -0x1.dd1918p+5f, 0},
+         {-0x1.0bb27ep+15f, 0x1.64292ap+6f, 0},
+         {-0x1.0bf772p+15f, -0x1.c179fap+5f, 0},
+         {-0x1.0a5de8p+15f, 0x1.c179fap+5f, 0},
+         {-0x1.0b670cp+15f, 0x1.a6a90ap+4f, 0},
+         {-0x1.0acc86p+15f, -0x1.4996c8p+5f, 0},
+         {-0x1.0c190cp+15f, 0x1.320deap+2f, 0},
+         {-0x1.0ae53p+15f, -0x1.64e434p+0f, 0}},
+    };
+    const Samples samples = {
+        {-0x1.0ba5ecde66666p+15, 0x1.39a1cccccccccp+4}, {-34150, 60}, {-34150, -60}};
+    EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
+    // Where one of the edges runs along that level past the other's line, they do cross there:
+    // a star a hair across at zero, inside a star units across through zero.
+    const Polygons star_in_a_star = {{{-0x1.549cccp+0f, 0x1.b050dap+3f, 0},
+                                      {0x1.8f15d4p+0f, -0x1.fa8802p+3f, 0},
+                                      {-0x1.24b4b2p+2f, -0x1.0e89e4p+4f, 0},
+                                      {0x1.1eed1cp+2f, 0x1.09325cp+4f, 0},
+                                      {0x1.8bcb76p+2f, 0x1.0066c4p+2f, 0},
+                                      {-0x1.15027p+2f, -0x1.66e6bep+1f, 0},
+                                      {-0x1.410df2p+3f, 0x1.78b686p+2f, 0},
+                                      {0x1.410df2p+3f, -0x1.78b686p+2f, 0},
+                                      {-0x1.101c36p+3f, -0x1.5b9abcp+2f, 0},
+                                      {0x1.0c5f06p+4f, 0x1.56d3fep+3f, 0},
+                                      {0x1.cf192ep+2f, 0x1.34dcp+1f, 0},
+                                      {-0x1.150a6ap+4f, -0x1.718a2ap+2f, 0},
+                                      {-0x1.75f58p+3f, 0x1.8aee2ap+2f, 0},
+                                      {0x1.cb3578p+1f, -0x1.e4f6p+0f, 0},
+                                      {0x1.e544fep+3f, 0x1.56cc48p+1f, 0},
+                                      {-0x1.e544fep+3f, -0x1.56cc48p+1f, 0},
+                                      {-0x1.a6adb6p+3f, 0x1.9fff22p+0f, 0},
+                                      {0x1.1d8406p+4f, -0x1.19008cp+1f, 0}},
+                                     {{-0x1.6aebp-66f, -0x1.2717eap-60f, 0},
+                                      {0x1.268dc6p-60f, 0x1.2b7a74p-64f, 0},
+                                      {-0x1.57d1fap-63f, 0x1.240088p-60f, 0},
+                                      {-0x1.1f74a8p-60f, -0x1.0bc6bcp-62f, 0},
+                                      {0x1.69d036p-62f, -0x1.18f218p-60f, 0},
+                                      {0x1.10843cp-60f, 0x1.c560fap-62f, 0},
+                                      {-0x1.0eec72p-61f, 0x1.0639dp-60f, 0},
+                                      {-0x1.f449a6p-61f, -0x1.394ea2p-61f, 0},
+                                      {0x1.618cecp-61f, -0x1.d8b4cep-61f, 0},
+                                      {0x1.b9e55p-61f, 0x1.8760f2p-61f, 0},
+                                      {-0x1.aa888ep-61f, 0x1.98111p-61f, 0},
+                                      {-0x1.737336p-61f, -0x1.cac642p-61f, 0},
+                                      {0x1.e7e1b2p-61f, -0x1.4c4bccp-61f, 0},
+                                      {0x1.22df46p-61f, 0x1.00d3fap-60f, 0},
+                                      {-0x1.0bf5fap-60f, 0x1.eeec32p-62f, 0},
+                                      {-0x1.94b858p-62f, -0x1.154362p-60f, 0},
+                                      {0x1.1cabeep-60f, -0x1.37c0bep-62f, 0},
+                                      {0x1.b14ff2p-63f, 0x1.2222a8p-60f, 0},
+                                      {-0x1.259e04p-60f, 0x1.e0514cp-64f, 0}},
+                                     {{0x1.44d30cp-62f, -0x1.f872b2p-61f, 0},
+                                      {0x1.e9502ep-61f, 0x1.970768p-62f, 0},
+                                      {-0x1.e673fap-62f, 0x1.d6d5fap-61f, 0},
+                                      {-0x1.c12468p-61f, -0x1.1946fp-61f, 0},
+                                      {0x1.3d68p-61f, -0x1.a86168p-61f, 0},
+                                      {0x1.8cb846p-61f, 0x1.5f5e02p-61f, 0},
+                                      {-0x1.7eed9p-61f, 0x1.6e5962p-61f, 0},
+                                      {-0x1.4d79d6p-61f, -0x1.9bdf7ap-61f, 0},
+                                      {0x1.b60122p-61f, -0x1.2a5322p-61f, 0},
+                                      {0x1.0522bcp-61f, 0x1.cd24d6p-61f, 0},
+                                      {-0x1.e1221ep-61f, 0x1.bc535cp-62f, 0},
+                                      {-0x1.6b583ep-62f, -0x1.f1d604p-61f, 0},
+                                      {0x1.ff2356p-61f, -0x1.17e1bap-62f, 0},
+                                      {0x1.85038cp-63f, 0x1.047968p-60f, 0},
+                                      {-0x1.0799a2p-60f, 0x1.af36b4p-64f, 0},
+                                      {-0x1.45d0ecp-66f, -0x1.08ece6p-60f, 0},
+                                      {0x1.0870e2p-60f, 0x1.0cdcaep-64f, 0},
+                                      {-0x1.34abb6p-63f, 0x1.06266cp-60f, 0},
+                                      {-0x1.021188p-60f, -0x1.e0cd4cp-63f, 0}}};
+    const Samples star_samples = {{-0x1.401b1037d9556p+3, 0x1.b457da97396dp+1}, {0, 5}, {5, -1}};
+    EXPECT_TRUE(covers_as_its_rules_at(star_in_a_star, star_samples));
+}
+
 TEST(ContourSet, CrossingsThatRoundToOneLevelComeInTheirOrderAlongAnEdge) {
     const Polygons cases[] = {
         // An edge a float step from a corner crosses two edges that leave from that corner; the
