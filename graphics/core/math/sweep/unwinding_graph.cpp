@@ -54,6 +54,9 @@ constexpr double rounding_part_of_length = 1e-5;
 /// Boxes of edges closer than this part of their extents, or than the least slack, may meet.
 constexpr double box_slack = 1e-5;
 constexpr double least_box_slack = 1e-6;
+/// A point farther off a line than this many times the most that its allowances add up to is
+/// off it, told before the sizes those allowances are worked out from.
+constexpr double allowance_bound_part = 2;
 /// Pieces between two places cover one segment where their ends at each place lie closer together
 /// than this part of the shorter piece's length.
 constexpr double place_spread_part = 0.5;
@@ -393,6 +396,7 @@ void Unwinding_Graph::keep_box(const Unwind_Edge* edge) {
                        std::max(a.s, b.s), std::abs(a.m - b.m), std::abs(a.s - b.s)};
     if (edge->number < m_boxes.size()) {
         m_boxes[edge->number] = box;
+        ++m_box_rewrites;
     } else {
         m_boxes.push_back(box);
     }
@@ -459,7 +463,9 @@ void Unwinding_Graph::examine_against_meeting(Pair_Pass& pass) {
         pass.next = j + 1;
         Unwind_Edge* u = &m_edges[pass.edge];
         Unwind_Edge* v = &m_edges[j];
-        if (u == v || !boxes_meet(u, v) || is_parallel(u, v)) continue;
+        // Boxes that met when queued meet still unless one was made anew since.
+        const bool boxes_kept = pass.box_rewrites_at_queue[j] == m_box_rewrites;
+        if (u == v || !(boxes_kept || boxes_meet(u, v)) || is_parallel(u, v)) continue;
         const std::size_t edges_before = m_edges.size();
         m_cut_edges.clear();
         m_bent_edges.clear();
@@ -487,7 +493,8 @@ void Unwinding_Graph::Edge_Queue::push(std::size_t number) {
 
 std::size_t Unwinding_Graph::Edge_Queue::pop() {
     if (!m_is_taking) {
-        std::ranges::sort(m_first);
+        // Edges queued from one cell, or in number order, come sorted already.
+        if (!std::ranges::is_sorted(m_first)) std::ranges::sort(m_first);
         m_is_taking = true;
     }
     const bool from_first =
@@ -557,6 +564,7 @@ void Unwinding_Graph::list_edges(Pair_Pass& pass) const {
         pass.grid->add(k, pass.grid->cells_of(reaches[k]));
     }
     pass.queued_for.assign(m_edges.size(), not_queued);
+    pass.box_rewrites_at_queue.assign(m_edges.size(), 0);
     pass.looked_at.assign(m_edges.size(), not_queued);
     pass.listed_edges = m_edges.size();
 }
@@ -592,6 +600,7 @@ void Unwinding_Graph::queue(Pair_Pass& pass, std::size_t other) const {
     // popped for every short piece near it.
     if (!boxes_meet(pass.edge, other)) return;
     pass.queued_for[other] = pass.serial;
+    pass.box_rewrites_at_queue[other] = m_box_rewrites;
     pass.queue.push(other);
 }
 
@@ -599,6 +608,7 @@ void Unwinding_Graph::list_cuts(Pair_Pass& pass, std::size_t edges_before) const
     Edge_Grid& grid = *pass.grid;
     for (std::size_t k = edges_before; k < m_edges.size(); ++k) {
         pass.queued_for.push_back(not_queued);
+        pass.box_rewrites_at_queue.push_back(0);
         pass.looked_at.push_back(not_queued);
         grid.add(k, grid.cells_of(reach_of(&m_edges[k])));
         if (grid.may_meet(k, pass.edge)) queue(pass, k);
@@ -816,6 +826,10 @@ bool Unwinding_Graph::lies_on_line(const Unwind_Node* p, const Unwind_Node* from
     const Unwind_Node* base = along > half_way ? to : from;
     const double distance =
         std::abs((p->sweep - base->sweep) * d_m - (p->minor - base->minor) * d_s) / length;
+    // Neither allowance below is ever more than its part of the length: a point beyond twice
+    // both, which no rounding of their sums reaches, is off the line whatever the sizes.
+    const double most_allowed = allowance_bound_part * (on_line + rounding_part_of_length) * length;
+    if (distance > most_allowed) return false;
     // The line lies where its ends were rounded, off by their rounding in parts by how far along
     // it the point lies, and the point where it was: crossings worked out from far ends are
     // rounded at their size wherever they lie, while by a long edge's end near zero the rounding

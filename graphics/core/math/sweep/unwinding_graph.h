@@ -133,6 +133,9 @@ private:
         /// The edges yet to examine it against, least number first.
         Edge_Queue queue;
         std::vector<std::size_t> queued_for;  ///< for each edge, the last pass it was queued for
+        /// For each edge, the boxes rewritten so far when it was last queued: where none has been
+        /// since, its box still meets the pass edge's box as it did then.
+        std::vector<std::size_t> box_rewrites_at_queue;
         /// Counts the times the cells of the pass's edge are looked through, and for each edge
         /// the last of them that looked at it.
         std::size_t look = 0;
@@ -489,6 +492,7 @@ private:
     std::size_t m_most_cuts = 0;
     std::size_t m_rings = 0;                      ///< the numbers given to rings of edges so far
     std::vector<Edge_Box> m_boxes;                ///< each edge's box, by its number
+    std::size_t m_box_rewrites = 0;               ///< the times a kept box was made anew
     std::vector<const Unwind_Edge*> m_cut_edges;  ///< the edges shortened by the last cuts
     /// Those of them cut at a point off their lines: they have turned.
     std::vector<const Unwind_Edge*> m_bent_edges;
