@@ -9,6 +9,8 @@ namespace {
 constexpr double most_cells_per_edge = 256;
 /// Cell numbers stay within this on either side of the origin, so that they convert exactly.
 constexpr double farthest_cell = 0x1p52;
+/// A cell of the coarser grid, for the wide edges, holds this many cells on either axis.
+constexpr std::int64_t wide_cell_factor = 16;
 
 }  // namespace
 
@@ -25,6 +27,15 @@ bool Cell_Range::holds(const Cell_Range& other) const {
 Cell_Range Cell_Range::joined(const Cell_Range& other) const {
     return {std::min(low_m, other.low_m), std::max(high_m, other.high_m),
             std::min(low_s, other.low_s), std::max(high_s, other.high_s)};
+}
+
+Cell_Range Cell_Range::coarser(std::int64_t factor) const {
+    // Rounded down, so that ranges that meet fall into coarser cells that do.
+    const auto coarse = [factor](std::int64_t cell) {
+        const std::int64_t quotient = cell / factor;
+        return cell % factor < 0 ? quotient - 1 : quotient;
+    };
+    return {coarse(low_m), coarse(high_m), coarse(low_s), coarse(high_s)};
 }
 
 double Cell_Range::cell_count() const {
@@ -55,8 +66,48 @@ Cell_Range Edge_Grid::cells_of(const Grid_Box& reach) const {
             cell_on(reach.high_s, m_origin_s, m_size_s)};
 }
 
-void Edge_Grid::list_in(std::size_t edge, std::int64_t m, std::int64_t s) {
-    m_cells[{m, s}].push_back(edge);
+void Edge_Grid::list_in(Cells& cells, std::size_t edge, std::int64_t m, std::int64_t s) {
+    cells[{m, s}].push_back(edge);
+}
+
+std::span<const std::size_t> Edge_Grid::edges_in(const Cells& cells, std::int64_t m,
+                                                 std::int64_t s) {
+    const auto cell = cells.find({m, s});
+    if (cell == cells.end()) return {};
+    return cell->second;
+}
+
+void Edge_Grid::list_wide(std::size_t edge) {
+    if (edge >= m_wide_ranges.size()) {
+        m_wide_ranges.resize(edge + 1);
+        m_is_widest.resize(edge + 1, false);
+    }
+    if (m_is_widest[edge]) return;
+    const bool was_listed = m_is_wide[edge];
+    const Cell_Range before = m_wide_ranges[edge];
+    const Cell_Range range = wide_cells_of(m_ranges[edge]);
+    const Cell_Range after = was_listed ? before.joined(range) : range;
+    m_wide_ranges[edge] = after;
+    if (after.cell_count() > most_cells_per_edge) {
+        m_is_widest[edge] = true;
+        m_widest.push_back(edge);
+        return;
+    }
+    for (std::int64_t m = after.low_m; m <= after.high_m; ++m) {
+        for (std::int64_t s = after.low_s; s <= after.high_s; ++s) {
+            const bool is_new = !was_listed || m < before.low_m || m > before.high_m ||
+                                s < before.low_s || s > before.high_s;
+            if (is_new) list_in(m_wide_cells, edge, m, s);
+        }
+    }
+}
+
+Cell_Range Edge_Grid::wide_cells_of(const Cell_Range& cells) const {
+    return cells.coarser(wide_cell_factor);
+}
+
+std::span<const std::size_t> Edge_Grid::wide_edges_in(std::int64_t m, std::int64_t s) const {
+    return edges_in(m_wide_cells, m, s);
 }
 
 bool Edge_Grid::add(std::size_t edge, const Cell_Range& range) {
@@ -65,7 +116,13 @@ bool Edge_Grid::add(std::size_t edge, const Cell_Range& range) {
         m_is_listed.resize(edge + 1, false);
         m_is_wide.resize(edge + 1, false);
     }
-    if (m_is_wide[edge]) return false;
+    if (m_is_wide[edge]) {
+        // Listed in the coarser grid only, where its cells grow as well.
+        if (m_ranges[edge].holds(range)) return false;
+        m_ranges[edge] = m_ranges[edge].joined(range);
+        list_wide(edge);
+        return false;
+    }
     const bool was_listed = m_is_listed[edge];
     const Cell_Range before = m_ranges[edge];
     if (was_listed && before.holds(range)) return false;
@@ -73,6 +130,7 @@ bool Edge_Grid::add(std::size_t edge, const Cell_Range& range) {
     m_ranges[edge] = after;
     m_is_listed[edge] = true;
     if (after.cell_count() > most_cells_per_edge) {
+        list_wide(edge);
         m_is_wide[edge] = true;
         m_wide.push_back(edge);
         return true;
@@ -81,7 +139,7 @@ bool Edge_Grid::add(std::size_t edge, const Cell_Range& range) {
         for (std::int64_t s = after.low_s; s <= after.high_s; ++s) {
             const bool is_new = !was_listed || m < before.low_m || m > before.high_m ||
                                 s < before.low_s || s > before.high_s;
-            if (is_new) list_in(edge, m, s);
+            if (is_new) list_in(m_cells, edge, m, s);
         }
     }
     return true;
@@ -100,7 +158,5 @@ const Cell_Range& Edge_Grid::cells_of_edge(std::size_t edge) const {
 }
 
 std::span<const std::size_t> Edge_Grid::edges_in(std::int64_t m, std::int64_t s) const {
-    const auto cell = m_cells.find({m, s});
-    if (cell == m_cells.end()) return {};
-    return cell->second;
+    return edges_in(m_cells, m, s);
 }

@@ -4,7 +4,8 @@
 // falls into it: edges whose reaches share no cell lie apart. Only cells that list an edge are
 // kept. An edge's cells only ever grow, so that a reach it once had stays listed however the
 // edge is cut later. An edge that would fall into very many cells is listed as wide instead,
-// and taken to meet every other.
+// in larger cells of a coarser grid over the same plane, and taken to meet every edge listed in
+// cells within those; one too wide for the coarser grid too is taken to meet every other.
 
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +24,8 @@ struct Cell_Range {
     bool meets(const Cell_Range& other) const;
     bool holds(const Cell_Range& other) const;
     Cell_Range joined(const Cell_Range& other) const;
+    /// The cells of a grid whose cells hold this many cells on either axis that hold these.
+    Cell_Range coarser(std::int64_t factor) const;
     double cell_count() const;
 };
 
@@ -37,9 +40,15 @@ public:
     bool is_wide(std::size_t edge) const;
     /// Whether two listed edges may meet: either is wide, or their cells meet.
     bool may_meet(std::size_t a, std::size_t b) const;
+    /// The cells of the edge's reaches so far, wide or not.
     const Cell_Range& cells_of_edge(std::size_t edge) const;
     std::span<const std::size_t> edges_in(std::int64_t m, std::int64_t s) const;
     std::span<const std::size_t> wide_edges() const { return m_wide; }
+    /// The coarser grid's cells that hold the given cells, and the wide edges listed in one.
+    Cell_Range wide_cells_of(const Cell_Range& cells) const;
+    std::span<const std::size_t> wide_edges_in(std::int64_t m, std::int64_t s) const;
+    /// The wide edges too wide for the coarser grid as well.
+    std::span<const std::size_t> widest_edges() const { return m_widest; }
 
 private:
     struct Cell_Hash {
@@ -47,16 +56,26 @@ private:
     };
 
     std::int64_t cell_on(double value, double origin, double size) const;
-    void list_in(std::size_t edge, std::int64_t m, std::int64_t s);
+    using Cells = std::unordered_map<std::pair<std::int64_t, std::int64_t>,
+                                     std::vector<std::size_t>, Cell_Hash>;
+
+    static void list_in(Cells& cells, std::size_t edge, std::int64_t m, std::int64_t s);
+    static std::span<const std::size_t> edges_in(const Cells& cells, std::int64_t m,
+                                                 std::int64_t s);
+    /// Lists a wide edge in the coarser grid's cells that hold its cells.
+    void list_wide(std::size_t edge);
 
     double m_origin_m;
     double m_origin_s;
     double m_size_m;
     double m_size_s;
-    std::unordered_map<std::pair<std::int64_t, std::int64_t>, std::vector<std::size_t>, Cell_Hash>
-        m_cells;
+    Cells m_cells;
     std::vector<Cell_Range> m_ranges;  ///< each edge's cells, by its number
     std::vector<bool> m_is_listed;
     std::vector<bool> m_is_wide;
     std::vector<std::size_t> m_wide;
+    Cells m_wide_cells;                     ///< the wide edges, in the coarser grid's cells
+    std::vector<Cell_Range> m_wide_ranges;  ///< each wide edge's cells there, by its number
+    std::vector<bool> m_is_widest;
+    std::vector<std::size_t> m_widest;
 };

@@ -587,7 +587,19 @@ void Unwinding_Graph::queue_meeting(Pair_Pass& pass) const {
             }
         }
     }
-    for (const std::size_t other : grid.wide_edges()) queue(pass, other);
+    // Wide edges are listed in the cells of a coarser grid: those not listed in one that holds
+    // these cells lie apart.
+    const Cell_Range wide_cells = grid.wide_cells_of(cells);
+    for (std::int64_t m = wide_cells.low_m; m <= wide_cells.high_m; ++m) {
+        for (std::int64_t s = wide_cells.low_s; s <= wide_cells.high_s; ++s) {
+            for (const std::size_t other : grid.wide_edges_in(m, s)) {
+                if (pass.looked_at[other] == pass.look) continue;
+                pass.looked_at[other] = pass.look;
+                queue(pass, other);
+            }
+        }
+    }
+    for (const std::size_t other : grid.widest_edges()) queue(pass, other);
 }
 
 void Unwinding_Graph::queue(Pair_Pass& pass, std::size_t other) const {
