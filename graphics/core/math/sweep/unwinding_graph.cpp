@@ -368,6 +368,7 @@ Unwind_Node* Unwinding_Graph::make_node(const VL_Point_D& point, const Rounded_S
     node->minor = coordinate(point, m_minor);
     node->sweep = coordinate(point, m_sweep);
     node->plane_size = size_of_place(place(node));
+    node->set_size = size_in_set(place(node));
     // Below the least normal float, floats lie that far apart times a float step, whatever the
     // size of their coordinates.
     const double least_size = std::numeric_limits<float>::min();
@@ -851,8 +852,7 @@ bool Unwinding_Graph::lies_on_line(const Unwind_Node* p, const Unwind_Node* from
     // A part of the length allows for ends meant for one line, yet rounded at their size, only
     // where the coordinates are of the length's size: by a long edge's end near zero, a part of
     // its length is many float steps, and a thin wedge there would be taken for a line.
-    const double size_in_set_there =
-        size_where(along, size_in_set(p->point), size_in_set(from->point), size_in_set(to->point));
+    const double size_in_set_there = size_where(along, p->set_size, from->set_size, to->set_size);
     return distance <= on_line * std::min(length, size_in_set_there) + rounding;
 }
 
@@ -977,8 +977,8 @@ double Unwinding_Graph::allowance_off_line(const Unwind_Edge* edge, const VL_Poi
     const Place to = place(edge->whole_to);
     const double along = part_along(p, from, to);
     const double size_there = size_where(along, size_in_set(p), size_in_set(from), size_in_set(to));
-    const double size = size_where(along, rounded.in_set, size_in_set(edge->whole_from->point),
-                                   size_in_set(edge->whole_to->point));
+    const double size =
+        size_where(along, rounded.in_set, edge->whole_from->set_size, edge->whole_to->set_size);
     return std::max(on_line * std::min(edge->whole_length, size_there), moved_off_line * size);
 }
 
@@ -1483,7 +1483,7 @@ void Unwinding_Graph::drop_unpaired_segments(
 }
 
 bool Unwinding_Graph::is_short_segment(const Unwind_Edge* edge) const {
-    const double size = std::max(size_in_set(edge->from->point), size_in_set(edge->to->point));
+    const double size = std::max(edge->from->set_size, edge->to->set_size);
     return squared_length(edge) <= std::pow(short_segment_width * size, 2);
 }
 

@@ -54,6 +54,8 @@ struct Unwind_Node {
     double minor = 0;
     double sweep = 0;
     double plane_size = 0;
+    /// The size of its larger coordinate in the set, measured from the set's origin.
+    double set_size = 0;
     /// The sizes its place was rounded at, never less than its own.
     Rounded_Sizes rounded;
 };
