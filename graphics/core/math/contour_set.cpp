@@ -61,6 +61,7 @@ void VL_Contour_Set_Data::force_allocation() {
 }
 
 void VL_Contour_Set_Data::triangulate(Triangle_Callback callback, void* user_data) {
+    gave_up_crossings = false;
     if (contour_count < 1) return;
     if (is_one_convex_contour()) {
         VD_Zig_Zag_Triangles(counts[0], [&](int a, int b, int c) {
@@ -69,28 +70,32 @@ void VL_Contour_Set_Data::triangulate(Triangle_Callback callback, void* user_dat
     } else if (mode == Contour_Mode_Unwind) {
         unwind();
         unwound->triangulate(callback, user_data);
+        gave_up_crossings = unwound->gave_up_crossings;
     } else if (mode == Contour_Mode_Oriented && all_wind_alike()) {
         for (const Contour contour : contours()) {
-            VL_Contour_Set(int(contour.size()), contour.data(), false)
-                ->triangulate(callback, user_data);
+            VL_Contour_Set one(int(contour.size()), contour.data(), false);
+            one->triangulate(callback, user_data);
+            gave_up_crossings = gave_up_crossings || one->gave_up_crossings;
         }
     } else if (mode != Contour_Mode_Oriented || has_winding_contour()) {
-        sweep_context().triangulate(*this, callback, user_data);
+        gave_up_crossings = !sweep_context().triangulate(*this, callback, user_data);
     }
 }
 
 void VL_Contour_Set_Data::polygonize(Piece_Callback callback, void* user_data) {
+    gave_up_crossings = false;
     if (contour_count < 1) return;
     if (is_one_convex_contour()) {
         callback(counts[0], points, user_data);
     } else if (mode == Contour_Mode_Unwind) {
         unwind();
         unwound->polygonize(callback, user_data);
+        gave_up_crossings = unwound->gave_up_crossings;
     } else if (mode == Contour_Mode_Oriented && all_wind_alike()) {
         for (const Contour contour : contours())
             callback(int(contour.size()), contour.data(), user_data);
     } else if (mode != Contour_Mode_Oriented || has_winding_contour()) {
-        sweep_context().polygonize(*this, callback, user_data);
+        gave_up_crossings = !sweep_context().polygonize(*this, callback, user_data);
     }
 }
 

@@ -44,7 +44,9 @@ public:
 
     /// These cut the area into triangles, and into simple polygons without holes. A single convex
     /// contour is cut into a strip, or handed over whole; everything else is swept, and filled by
-    /// the even-odd rule. The points live during the callback only.
+    /// the even-odd rule. The points live during the callback only. Where rounding made crossings
+    /// beget crossings past the sweep's budget, the sweep goes on without taking more, and
+    /// `gave_up_crossings` tells it.
     void triangulate(Triangle_Callback callback, void* user_data);
     void polygonize(Piece_Callback callback, void* user_data);
 
@@ -60,6 +62,9 @@ public:
     const VL_Point* points;
     VL_Contour_Mode mode = Contour_Mode_Plain;
     bool owns_arrays = false;
+    /// Whether the last triangulate or polygonize gave up crossings, so that its area may be wrong
+    /// where rounding made them beget one another.
+    bool gave_up_crossings = false;
     std::unique_ptr<Sweep_Context> sweep;  ///< made by the first sweep, with its axes
     VL_Contour_Set unwound;
 

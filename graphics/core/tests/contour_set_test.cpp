@@ -10,6 +10,7 @@
 #include <random>
 
 #include "graphics/core/math/polygon_rank.h"
+#include "graphics/core/math/sweep/contour_sweep.h"
 #include "graphics/core/math/sweep/exact_turn.h"
 #include "graphics/core/math/sweep/sweep_context.h"
 #include "graphics/core/math/sweep/unwinding_graph.h"
@@ -3516,6 +3517,59 @@ TEST(ContourSet, UnwindsAlikeAtAnyScale) {
         EXPECT_EQ(unwound_counts(1.0f / 1024), counts) << round;
         EXPECT_EQ(unwound_counts(1024), counts) << round;
     }
+}
+
+/// Two combs whose teeth cross one another's, every tooth each of the other's twice, and a square
+/// above them.
+Polygons crossing_combs_and_a_square(int teeth) {
+    constexpr float tooth_height = 100;
+    Polygon upright;
+    Polygon level;
+    for (int i = 0; i < teeth; ++i) {
+        upright.push_back({float(i), 0, 0});
+        upright.push_back({i + 0.25f, tooth_height, 0});
+        upright.push_back({i + 0.5f, 0, 0});
+        const float y = 0.5f + i * (tooth_height - 1) / teeth;
+        level.push_back({-2, y, 0});
+        level.push_back({teeth + 2.0f, y + 0.1f, 0});
+        level.push_back({-2, y + 0.2f, 0});
+    }
+    upright.push_back({float(teeth), -1, 0});
+    upright.push_back({0, -1, 0});
+    level.push_back({-3, tooth_height + 1, 0});
+    level.push_back({-3, 0.4f, 0});
+    const Polygon square{{0, 200, 0}, {10, 200, 0}, {10, 210, 0}, {0, 210, 0}};
+    return {upright, level, square};
+}
+
+TEST(ContourSet, ASweepThatRunsOutOfCrossingsGoesOnToItsEnd) {
+    // Far more crossings than a budget of two for each event allows: once it is spent the sweep
+    // takes no more, says so, and still covers the square above the combs.
+    constexpr int teeth = 12;
+    constexpr std::size_t crossings_per_event = 2;
+    constexpr double square_area = 100;
+    const Polygons contours = crossing_combs_and_a_square(teeth);
+    const VL_Contour_Set set = set_of(contours);
+    Polygon points;
+    for (const Polygon& contour : contours)
+        points.insert(points.end(), contour.begin(), contour.end());
+    Sweep_Context context;
+    context.choose_axes(points);
+    Polygons triangles;
+    context.triangle_callback = [](const VL_Point* a, const VL_Point* b, const VL_Point* c,
+                                   void* list) {
+        static_cast<Polygons*>(list)->push_back({*a, *b, *c});
+    };
+    context.user_data = &triangles;
+    EXPECT_FALSE(Contour_Sweep(context, *set, crossings_per_event).run());
+    const auto lies_below = [](const Polygon& triangle) {
+        return std::ranges::any_of(triangle, [](const VL_Point& point) { return point.y < 200; });
+    };
+    std::erase_if(triangles, lies_below);
+    EXPECT_NEAR(area_of(triangles), square_area, 1e-9);
+    // The sweep's own budget allows them all.
+    triangles_of(set);
+    EXPECT_FALSE(set->gave_up_crossings);
 }
 
 TEST(ContourSet, ACopyOwnsItsArrays) {

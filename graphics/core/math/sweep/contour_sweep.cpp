@@ -8,8 +8,6 @@
 
 namespace {
 
-/// Rounding can make crossings beget crossings; past this many for each event the sweep stops.
-constexpr std::size_t most_crossings_per_event = 256;
 constexpr std::size_t most_crossings = std::size_t(1) << 22;
 constexpr std::size_t least_piece = 3;
 /// How closely a place worked out in doubles from contour points holds, relative to their size.
@@ -60,11 +58,12 @@ VL_Point interpolated(const VL_Point& a, const VL_Point& b, double t) {
 
 }  // namespace
 
-Contour_Sweep::Contour_Sweep(const Sweep_Context& context, const VL_Contour_Set_Data& set)
+Contour_Sweep::Contour_Sweep(const Sweep_Context& context, const VL_Contour_Set_Data& set,
+                             std::size_t crossings_per_event)
     : m_context(context),
       m_pieces(context.polygon_callback != nullptr),
       m_events(build_events(set, context.minor_axis, context.sweep_axis)),
-      m_crossing_budget(std::min(m_events.size() * most_crossings_per_event, most_crossings)) {
+      m_crossing_budget(std::min(m_events.size() * crossings_per_event, most_crossings)) {
     note_neighbours();
 }
 
@@ -233,10 +232,13 @@ VL_Point Contour_Sweep::point_on(const Line& line, double level) const {
     return point;
 }
 
-void Contour_Sweep::run() {
+bool Contour_Sweep::run() {
+    // Once the budget is spent the events still queued and those of the contours are taken as
+    // before, so that the area above the place where crossings begot crossings is kept.
     while (const Sweep_Event* event = next_event()) {
-        if (!handle(*event) || m_crossing_budget == 0) return;
+        if (!handle(*event)) break;
     }
+    return !m_has_given_up_crossings;
 }
 
 // --- The queue ---
@@ -629,7 +631,10 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
     const bool crosses =
         order == Order::unsure ? lines_cross || runs_past : order == Order::crossed;
     if (is_one_line || !crosses) return;
-    if (m_crossing_budget == 0) return;
+    if (m_crossing_budget == 0) {
+        m_has_given_up_crossings = true;
+        return;
+    }
     --m_crossing_budget;
 
     const double level = std::max(s(a), s(c));

@@ -21,9 +21,17 @@
 
 class Contour_Sweep {
 public:
-    Contour_Sweep(const Sweep_Context& context, const VL_Contour_Set_Data& set);
+    /// Rounding can make crossings beget crossings; past this many for each event the sweep takes
+    /// no more.
+    static constexpr std::size_t most_crossings_per_event = 256;
 
-    void run();
+    Contour_Sweep(const Sweep_Context& context, const VL_Contour_Set_Data& set,
+                  std::size_t crossings_per_event = most_crossings_per_event);
+
+    /// Answers false where rounding made crossings beget crossings past the sweep's budget: the
+    /// sweep went on to its end without taking more, and where they were begotten edges may have
+    /// been left out of order.
+    bool run();
 
 private:
     enum class Fan : bool { no, yes };
@@ -275,6 +283,7 @@ private:
     std::deque<Sweep_Event> m_crossings;  ///< taken, queued and cut points; edges point into them
     std::multimap<float, Sweep_Event*> m_queued_crossings;
     std::size_t m_crossing_budget;
+    bool m_has_given_up_crossings = false;
     Active_Edges m_edges;
     std::vector<VL_Point> m_piece;
     std::vector<Active_Edge*> m_changed;  ///< edges handed new upper ends, to check for crossings

@@ -78,22 +78,22 @@ void Sweep_Context::choose_axes(std::span<const VL_Point> points) {
     sweep_axis = dropped == Z_Axis ? Y_Axis : Z_Axis;
 }
 
-void Sweep_Context::triangulate(const VL_Contour_Set_Data& set, VL_Triangle_Callback callback,
+bool Sweep_Context::triangulate(const VL_Contour_Set_Data& set, VL_Triangle_Callback callback,
                                 void* data) {
     triangle_callback = callback;
     polygon_callback = nullptr;
     user_data = data;
-    run(set);
+    return run(set);
 }
 
-void Sweep_Context::polygonize(const VL_Contour_Set_Data& set, VL_Piece_Callback callback,
+bool Sweep_Context::polygonize(const VL_Contour_Set_Data& set, VL_Piece_Callback callback,
                                void* data) {
     triangle_callback = nullptr;
     polygon_callback = callback;
     user_data = data;
-    run(set);
+    return run(set);
 }
 
-void Sweep_Context::run(const VL_Contour_Set_Data& set) {
-    Contour_Sweep(*this, set).run();
+bool Sweep_Context::run(const VL_Contour_Set_Data& set) {
+    return Contour_Sweep(*this, set).run();
 }
