@@ -578,28 +578,23 @@ void Unwinding_Graph::queue_meeting(Pair_Pass& pass) const {
     }
     // An edge listed in several of these cells is looked at once: nothing changes meanwhile.
     ++pass.look;
-    const Cell_Range& cells = grid.cells_of_edge(pass.edge);
-    for (std::int64_t m = cells.low_m; m <= cells.high_m; ++m) {
-        for (std::int64_t s = cells.low_s; s <= cells.high_s; ++s) {
-            for (const std::size_t other : grid.edges_in(m, s)) {
-                if (pass.looked_at[other] == pass.look) continue;
-                pass.looked_at[other] = pass.look;
-                queue(pass, other);
+    const auto queue_listed = [&](const Cell_Range& range, auto edges_in) {
+        for (std::int64_t m = range.low_m; m <= range.high_m; ++m) {
+            for (std::int64_t s = range.low_s; s <= range.high_s; ++s) {
+                for (const std::size_t other : edges_in(m, s)) {
+                    if (pass.looked_at[other] == pass.look) continue;
+                    pass.looked_at[other] = pass.look;
+                    queue(pass, other);
+                }
             }
         }
-    }
+    };
+    const Cell_Range& cells = grid.cells_of_edge(pass.edge);
+    queue_listed(cells, [&](std::int64_t m, std::int64_t s) { return grid.edges_in(m, s); });
     // Wide edges are listed in the cells of a coarser grid: those not listed in one that holds
     // these cells lie apart.
-    const Cell_Range wide_cells = grid.wide_cells_of(cells);
-    for (std::int64_t m = wide_cells.low_m; m <= wide_cells.high_m; ++m) {
-        for (std::int64_t s = wide_cells.low_s; s <= wide_cells.high_s; ++s) {
-            for (const std::size_t other : grid.wide_edges_in(m, s)) {
-                if (pass.looked_at[other] == pass.look) continue;
-                pass.looked_at[other] = pass.look;
-                queue(pass, other);
-            }
-        }
-    }
+    queue_listed(grid.wide_cells_of(cells),
+                 [&](std::int64_t m, std::int64_t s) { return grid.wide_edges_in(m, s); });
     for (const std::size_t other : grid.widest_edges()) queue(pass, other);
 }
 
