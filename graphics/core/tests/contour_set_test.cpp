@@ -1748,6 +1748,27 @@ TEST(ContourSet, AnEdgeAlongTheLevelOfACrossingUpToACornerThereIsTakenIntoIt) {
                                        {{0x1.5fe6d2e69ed0dp+8, 0x1.ffd6caa6b6754p+8}}));
 }
 
+TEST(ContourSet, AnEdgeLeavingACrossingAlongItsLevelKeepsTheLineItFollows) {
+    // Edges from units below end at corners and crossings a hair apart on one level. Past a
+    // crossing of many there, an edge goes on along the level to the end of its line, a corner
+    // where the contour comes back and leaves upwards along another line: the edge follows the
+    // line it came on, and crosses the edge up to a corner a hair beside it.
+    EXPECT_TRUE(covers_as_its_rules_at({{{0x1.9ece6ep+1f, -0x1.c040e6p+13f, 0},
+                                         {-0x1.4259c8p-3f, -0x1.c094e4p+13f, 0},
+                                         {-0x1.7fcd54p-18f, -0x1.c0479ap+13f, 0},
+                                         {-0x1.ecdddep-22f, -0x1.c0479ap+13f, 0},
+                                         {-0x1.5bf3d4p+1f, -0x1.c04d3ap+13f, 0},
+                                         {-0x1.268d82p+4f, -0x1.c06db6p+13f, 0},
+                                         {-0x1.7fcd54p-18f, -0x1.c0479ap+13f, 0},
+                                         {0x1.9ece6ep+1f, -0x1.c040e6p+13f, 0},
+                                         {-0x1.dc5be4p-20f, -0x1.c0479ap+13f, 0},
+                                         {-0x1.ff62c4p+4f, -0x1.c089c2p+13f, 0},
+                                         {0x1.4f04d2p-14f, -0x1.c0479ap+13f, 0}}},
+                                       {{0x1.6ccadc66423fep+0, -0x1.c057067cc63f1p+13},
+                                        {0x1.8bc5eb8624dcp-1, -0x1.c0678f8ebd2ap+13},
+                                        {0x1.cceddb9e9618dp+0, -0x1.c049af85637cfp+13}}));
+}
+
 TEST(ContourSet, ACrossingPastAnEdgesUpperEndAtItsLevelWaitsForTheEdgeToGoOn) {
     // Two nearly level edges cross at the rounded level where one of them crosses a steep edge,
     // but farther along: it meets the steep edge first.

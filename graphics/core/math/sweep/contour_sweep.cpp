@@ -1708,7 +1708,7 @@ bool Contour_Sweep::crossing_of_many(const VL_Point* x, std::vector<Active_Edge*
     // Every region between two of the edges ends at the crossing, and the regions on the outside
     // go on past it; the edges leave in the order of the lines they go on along. Edges that end
     // at a corner there go on along the corner's later edges, or end.
-    const std::vector<const VL_Point*> continuations = continuations_of(x, through);
+    const std::vector<Way_On> continuations = continuations_of(x, through);
     // Where rounding has left no edge to go on past the crossing, or more ways on than edges,
     // the edges that end cannot be told from those that go on, and the sweep stops.
     if (continuations.empty() || continuations.size() > through.size()) return false;
@@ -1737,8 +1737,13 @@ bool Contour_Sweep::crossing_of_many(const VL_Point* x, std::vector<Active_Edge*
     through.erase(ending_begin, ending_end);
     for (std::size_t i = 0; i < through.size(); ++i) {
         // An edge that passes through the crossing goes on along its own line.
-        if (through[i]->upper() == continuations[i]) continue;
-        set_upper(through[i], continuations[i]);
+        const Way_On& way = continuations[i];
+        if (through[i]->upper() == way.point) continue;
+        if (way.line) {
+            set_upper_along(through[i], way.point, *way.line);
+        } else {
+            set_upper(through[i], way.point);
+        }
     }
     // The edges that go on meet new neighbours where those that ended have left.
     Active_Edge* first = through.front();
@@ -1784,7 +1789,7 @@ const Contour_Sweep::Line* Contour_Sweep::only_line_to(const std::vector<Line_To
     return found;
 }
 
-std::vector<const VL_Point*> Contour_Sweep::continuations_of(
+std::vector<Contour_Sweep::Way_On> Contour_Sweep::continuations_of(
     const VL_Point* x, const std::vector<Active_Edge*>& through) const {
     const auto noted = m_continuations.find(x);
     std::vector<Continuation> unclaimed;
@@ -1917,9 +1922,7 @@ std::vector<const VL_Point*> Contour_Sweep::continuations_of(
         return m(way_a) > m(x) ? a_runs : b_runs;
     };
     std::ranges::stable_sort(continuations, is_left_of);
-    std::vector<const VL_Point*> points;
-    for (const Way_On& way : continuations) points.push_back(way.point);
-    return points;
+    return continuations;
 }
 
 std::optional<bool> Contour_Sweep::lies_left_past_level(const Line& one, const Line& other,

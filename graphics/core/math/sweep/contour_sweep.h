@@ -250,9 +250,10 @@ private:
                                        const std::vector<Active_Edge*>& through) const;
     /// The line to a far end, where only one leads there.
     static const Line* only_line_to(const std::vector<Line_To>& lines, const VL_Point* upper);
-    /// Where edges that meet at a crossing go on, from the left.
-    std::vector<const VL_Point*> continuations_of(const VL_Point* x,
-                                                  const std::vector<Active_Edge*>& through) const;
+    /// Where edges that meet at a crossing go on, from the left, each with the line that leads
+    /// there where that is known.
+    std::vector<Way_On> continuations_of(const VL_Point* x,
+                                         const std::vector<Active_Edge*>& through) const;
     struct Continuation {
         const Active_Edge* edge;
         Line line;  ///< the contour segment the edge followed
