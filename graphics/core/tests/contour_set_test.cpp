@@ -3233,6 +3233,35 @@ TEST(ContourSet, WindingsNearZeroAreReadWhereLongEdgesCrossTheirRays) {
         contours, {{0x1.d451924p-64, -0x1.30c17d8p-63}, {0x1p+14, -0x1p+14}}));
 }
 
+TEST(ContourSet, EdgesFromOnePlaceToCornersNearZeroAHairApartReadTheWindingBetweenThem) {
+    // A spike runs out along a line sixteen units long and back, to corners near zero that lie
+    // a hair apart, and an edge of the same contour crosses it: the two edges from that crossing
+    // to those corners part by a hundred-thousandth of a float step. The middle of either,
+    // rounded, lies farther off its edge than the other edge does, so the ray from it started
+    // beyond the other edge, one of them read the winding on the far side of both, and the
+    // unwinding gave up.
+    const Polygon spike{{-0x1.ep+3f, -0x1.1f9edcp-55f, 0},
+                        {0x1.4p+3f, 0x1.ep+3f, 0},
+                        {0, -0x1.bc83f8p-63f, 0},
+                        {-0x1.ep+3f, 0x1.4p+2f, 0},
+                        {-0x1.c9d904p-52f, 0, 0}};
+    const Samples samples{{-0x1.4p+2, 0x1p+1}, {-0x1.4p+2, -0x1p-1}, {0x1p+0, 0x1.8p+1}};
+    // Alone; in copies, whose rays from one segment share a level; and among many long shapes
+    // far above, which the rays count by where they cross their lines.
+    constexpr int copies = 8;
+    constexpr int far_shapes = 80;
+    const Polygons copied(copies, spike);
+    Polygons among_far_shapes{spike};
+    for (int k = 0; k < far_shapes; ++k) {
+        const float low = 100 + k;
+        const float left = -20 + k / 16.0f;
+        among_far_shapes.push_back({{left, low, 0}, {20, low + 0.5f, 0}, {left, low + 0.25f, 0}});
+    }
+    for (const Polygons& contours : {Polygons{spike}, copied, among_far_shapes}) {
+        EXPECT_TRUE(unwound_covers_the_non_zero_area_at(contours, samples)) << contours.size();
+    }
+}
+
 TEST(ContourSet, ThinTrianglesToTheLeastFloatsAreTraced) {
     // Thin triangles from one corner millions away to places a few of the least floats apart:
     // there floats lie the least float apart whatever their size, and places measured at their

@@ -133,10 +133,10 @@ Crossing_Edges::Crossing_Edges(std::vector<Edge_Extent> extents, bool counts_upw
     m_by_high = sorted_by([&](std::size_t k) { return m_extents[k].high_side; });
     // Counted upward along the line, an edge lies surely beyond a start where its low end does;
     // counted downward, where its high end does.
-    const std::vector<std::size_t> by_key = sorted_by([&](std::size_t k) { return key_of(k); });
-    for (std::size_t i = 0; i < by_key.size(); ++i) {
-        m_place[by_key[i]] = i;
-        m_keys.push_back(key_of(by_key[i]));
+    m_by_key = sorted_by([&](std::size_t k) { return key_of(k); });
+    for (std::size_t i = 0; i < m_by_key.size(); ++i) {
+        m_place[m_by_key[i]] = i;
+        m_keys.push_back(key_of(m_by_key[i]));
     }
 }
 
@@ -153,17 +153,28 @@ void Crossing_Edges::advance_to(double level) {
     }
 }
 
-int Crossing_Edges::surely_beyond(double start) const {
+int Crossing_Edges::surely_beyond(double low, double high) const {
     if (m_counts_upward) {
-        const auto first_beyond = std::ranges::upper_bound(m_keys, start);
+        const auto first_beyond = std::ranges::upper_bound(m_keys, high);
         return m_sums.total() - m_sums.before(std::size_t(first_beyond - m_keys.begin()));
     }
-    const auto first_not_beyond = std::ranges::lower_bound(m_keys, start);
+    const auto first_not_beyond = std::ranges::lower_bound(m_keys, low);
     return m_sums.before(std::size_t(first_not_beyond - m_keys.begin()));
 }
 
-void Crossing_Edges::unsure_at(double start, std::vector<std::size_t>& edges) {
-    m_unsure.holding(slot_of(start), m_is_held, edges);
+void Crossing_Edges::unsure_between(double low, double high, std::vector<std::size_t>& edges) {
+    // Those whose extent holds the end of the range that the keys do not tell, and those whose
+    // key lies within the range, past that end.
+    const bool upward = m_counts_upward;
+    m_unsure.holding(slot_of(upward ? low : high), m_is_held, edges);
+    const auto first =
+        upward ? std::ranges::upper_bound(m_keys, low) : std::ranges::lower_bound(m_keys, low);
+    const auto last =
+        upward ? std::ranges::upper_bound(m_keys, high) : std::ranges::lower_bound(m_keys, high);
+    for (auto key = first; key != last; ++key) {
+        const std::size_t edge = m_by_key[std::size_t(key - m_keys.begin())];
+        if (m_is_held[edge]) edges.push_back(edge);
+    }
 }
 
 void Crossing_Edges::ending_at(double level, std::vector<std::size_t>& edges) const {

@@ -94,11 +94,12 @@ public:
     Crossing_Edges(std::vector<Edge_Extent> extents, bool counts_upward);
 
     void advance_to(double level);
-    /// The winding of the edges that cross the level's line surely beyond the start.
-    int surely_beyond(double start) const;
+    /// The winding of the edges that cross the level's line surely beyond a start that lies
+    /// somewhere from low to high.
+    int surely_beyond(double low, double high) const;
     /// Adds the edges that cross the level's line where rounding may put them on either side of
-    /// the start.
-    void unsure_at(double start, std::vector<std::size_t>& edges);
+    /// such a start.
+    void unsure_between(double low, double high, std::vector<std::size_t>& edges);
     /// Adds the edges that have one end, and only one, at the level.
     void ending_at(double level, std::vector<std::size_t>& edges) const;
 
@@ -117,9 +118,10 @@ private:
 
     std::vector<Edge_Extent> m_extents;
     bool m_counts_upward;
-    std::vector<bool> m_is_held;       ///< whether each edge crosses the current level's line
-    std::vector<std::size_t> m_place;  ///< each edge's place among the keys
-    std::vector<double> m_keys;        ///< the ends along the line that tell beyond, sorted
+    std::vector<bool> m_is_held;        ///< whether each edge crosses the current level's line
+    std::vector<std::size_t> m_place;   ///< each edge's place among the keys
+    std::vector<double> m_keys;         ///< the ends along the line that tell beyond, sorted
+    std::vector<std::size_t> m_by_key;  ///< the edges in the order of their keys
     Winding_Sums m_sums;
     std::vector<double> m_ends_along;      ///< the edges' ends along the lines, sorted, each once
     std::vector<std::size_t> m_low_slot;   ///< each edge's low end's number along the lines

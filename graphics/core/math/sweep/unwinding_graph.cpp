@@ -12,6 +12,7 @@
 
 #include "graphics/core/math/contour_set.h"
 #include "graphics/core/math/sweep/crossing_edges.h"
+#include "graphics/core/math/sweep/exact_sum.h"
 #include "graphics/core/math/sweep/sweep_context.h"
 
 namespace {
@@ -102,6 +103,19 @@ constexpr std::size_t most_extra_cuts_per_edge = 64;
 /// have ends there, each piece overlapping all the others, and examining every pair of them
 /// would take far longer than falling back.
 constexpr std::size_t most_other_cuts_per_edge = 64;
+/// The middle of an edge, rounded, lies off the place where the edge passes the middle's level
+/// by no more than this part of the middle's size along the line of its ray: the edge rises
+/// across that line no more steeply than along it.
+constexpr double ray_start_rounding = 4 * std::numeric_limits<double>::epsilon();
+/// Where an edge crosses the line of a ray, worked out in doubles from its end nearer the line,
+/// lies within this part of the sizes of that place and of the step to it from the end.
+constexpr double ray_crossing_rounding = 8 * std::numeric_limits<double>::epsilon();
+constexpr double least_ray_rounding = std::numeric_limits<double>::min();
+/// Places within this many times their rounding of a ray's start are told apart from it without
+/// rounding: the window's own ends are rounded.
+constexpr double ray_window_part = 2;
+/// Three products of three exact differences, each of thirty-two parts.
+constexpr std::size_t ray_gap_parts = 96;
 
 enum Place_Axis { Along_Minor = 0, Along_Sweep = 1 };
 
@@ -245,6 +259,41 @@ VL_Point_D origin_of(std::span<const VL_Point> points) {
     };
     return {nearer_zero(least.x, most.x), nearer_zero(least.y, most.y),
             nearer_zero(least.z, most.z)};
+}
+
+/// A place in the plane of a ray's line: across the line, and along it.
+struct Ray_Place {
+    double side;
+    double along;
+};
+
+Exact_Pair exact_difference(double a, double b) {
+    return exact_sum(a, -b);
+}
+
+int sign_of(double value) {
+    return (value > 0) - (value < 0);
+}
+
+/// The sign of where the line through f and g passes a level, less where the line through a and
+/// b passes it, along that level's line, worked out without rounding. The first line must cross
+/// the level; the second passes it at a where it lies along the level. Where two edges part from
+/// one place units away to places near zero a hair apart, their lines pass the level far closer
+/// together than doubles reaching there from those ends can tell.
+int exact_sign_of_gap(const Ray_Place& f, const Ray_Place& g, const Ray_Place& a,
+                      const Ray_Place& b, double level) {
+    // f + (level - f.side) (g - f) / rise, less a + (level - a.side) (b - a) / edge_rise, times
+    // both rises.
+    const Exact_Pair rise = exact_difference(g.side, f.side);
+    const bool is_flat = a.side == b.side;
+    const Exact_Pair edge_rise = is_flat ? Exact_Pair{1, 0} : exact_difference(b.side, a.side);
+    const Exact_Pair edge_run = is_flat ? Exact_Pair{0, 0} : exact_difference(b.along, a.along);
+    Exact_Sum_Of<ray_gap_parts> gap;
+    gap.add_product(exact_difference(f.along, a.along), rise, edge_rise, 1);
+    gap.add_product(exact_difference(level, f.side), exact_difference(g.along, f.along), edge_rise,
+                    1);
+    gap.add_product(exact_difference(level, a.side), edge_run, rise, -1);
+    return gap.sign() * sign_of(rise.rounded) * sign_of(edge_rise.rounded);
 }
 
 }  // namespace
@@ -1696,11 +1745,13 @@ void Unwinding_Graph::windings_by_crossing(std::span<const std::span<const Ray>>
         const Line_Crossings ends = crossings_of(ending, is_across, level);
         for (const Ray& ray : at_level) {
             const Unwind_Edge* edge = &m_edges[ray.edge];
-            const Place middle = middle_of(edge);
-            const double start = is_across ? middle.s : middle.m;
-            int winding = crossing.surely_beyond(start) + ends.beyond(start, is_across);
+            const Ray_Start start = ray_start(edge, is_across);
+            const double low = start.at - start.rounding;
+            const double high = start.at + start.rounding;
+            int winding =
+                crossing.surely_beyond(low, high) + crossings_beyond(ends, start, is_across, level);
             unsure.clear();
-            crossing.unsure_at(start, unsure);
+            crossing.unsure_between(low, high, unsure);
             for (const std::size_t other : unsure) {
                 winding += winding_added_beyond(m_edges[other], is_across, level, start);
             }
@@ -1743,14 +1794,69 @@ std::optional<Unwinding_Graph::Ray_Crossing> Unwinding_Graph::crossing_of(const 
         const bool from_g = std::abs(level - side(g)) < std::abs(level - side(f));
         const Place& base = from_g ? g : f;
         const Place& other_end = from_g ? f : g;
-        const double at = ray(base) + (level - side(base)) / (side(other_end) - side(base)) *
-                                          (ray(other_end) - ray(base));
-        return Ray_Crossing{at, side(f) >= side(g) ? -1 : 1};
+        const double step =
+            (level - side(base)) / (side(other_end) - side(base)) * (ray(other_end) - ray(base));
+        const double at = ray(base) + step;
+        const double rounding =
+            ray_crossing_rounding * (std::abs(step) + std::abs(at)) + least_ray_rounding;
+        return Ray_Crossing{at, side(f) >= side(g) ? -1 : 1, rounding, &other, false};
     }
     if (side(g) == level && side(f) != level) {
-        return Ray_Crossing{ray(g), passing_at(&other, side_axis, level)};
+        return Ray_Crossing{ray(g), passing_at(&other, side_axis, level), 0, &other, true};
     }
     return std::nullopt;
+}
+
+Unwinding_Graph::Ray_Start Unwinding_Graph::ray_start(const Unwind_Edge* edge,
+                                                      bool is_across) const {
+    const Place middle = middle_of(edge);
+    const double level = is_across ? middle.m : middle.s;
+    const double at = is_across ? middle.s : middle.m;
+    const double rounding =
+        ray_start_rounding * (std::abs(level) + std::abs(at)) + least_ray_rounding;
+    return {at, rounding, edge};
+}
+
+bool Unwinding_Graph::lies_beyond(const Ray_Crossing& crossing, const Ray_Start& start,
+                                  bool is_across, double level) const {
+    // The edges of the ray's own segment are not counted: where they are counted with the others
+    // and then taken off, they need only be told alike both times, and on a segment that many
+    // edges share, telling each of them without rounding for the ray of each took far longer.
+    const bool lies_far = std::abs(crossing.at - start.at) > crossing.rounding + start.rounding;
+    if (lies_far || is_parallel(crossing.edge, start.edge)) {
+        return is_beyond(crossing.at, start.at, is_across);
+    }
+    const auto ray_place = [&](const Unwind_Node* node) {
+        const Place p = place(node);
+        return is_across ? Ray_Place{p.m, p.s} : Ray_Place{p.s, p.m};
+    };
+    // An edge that ends on the line passes it at that end.
+    const Unwind_Node* base = crossing.ends_there ? crossing.edge->to : crossing.edge->from;
+    const Unwind_Node* other_end = crossing.ends_there ? crossing.edge->from : crossing.edge->to;
+    const int sign =
+        exact_sign_of_gap(ray_place(base), ray_place(other_end), ray_place(start.edge->from),
+                          ray_place(start.edge->to), level);
+    return is_across ? sign > 0 : sign < 0;
+}
+
+int Unwinding_Graph::crossings_beyond(const Line_Crossings& line, const Ray_Start& start,
+                                      bool is_across, double level) const {
+    // Those farther from the start than their rounding lie beyond it, or not, as their places
+    // in doubles say; those near it are told one by one.
+    const double window = ray_window_part * (start.rounding + line.most_rounding);
+    const auto& crossings = line.crossings;
+    const auto first_near =
+        std::ranges::lower_bound(crossings, start.at - window, {}, &Ray_Crossing::at);
+    const auto first_far =
+        std::ranges::upper_bound(crossings, start.at + window, {}, &Ray_Crossing::at);
+    const std::size_t near_begin = std::size_t(first_near - crossings.begin());
+    const std::size_t near_end = std::size_t(first_far - crossings.begin());
+    int winding = is_across ? line.sum_before.back() - line.sum_before[near_end]
+                            : line.sum_before[near_begin];
+    for (std::size_t i = near_begin; i < near_end; ++i) {
+        if (lies_beyond(crossings[i], start, is_across, level)) winding += crossings[i].winding;
+    }
+    return winding;
 }
 
 /// The winding number just beyond the edge's midpoint: counted along a ray that leaves it in +s
@@ -1759,13 +1865,13 @@ int Unwinding_Graph::winding_beyond(const Unwind_Edge* edge, bool is_across,
                                     std::span<const std::size_t> reaching) const {
     const Place middle = middle_of(edge);
     const double level = is_across ? middle.m : middle.s;
-    const double start = is_across ? middle.s : middle.m;
+    const Ray_Start start = ray_start(edge, is_across);
     int winding = 0;
     for (const std::size_t number : reaching) {
         const Unwind_Edge& other = m_edges[number];
         const std::optional<Ray_Crossing> crossing = crossing_of(other, is_across, level);
         if (!crossing || is_parallel(edge, &other)) continue;
-        if (is_beyond(crossing->at, start, is_across)) winding += crossing->winding;
+        if (lies_beyond(*crossing, start, is_across, level)) winding += crossing->winding;
     }
     return winding;
 }
@@ -1775,13 +1881,13 @@ bool Unwinding_Graph::is_beyond(double at, double start, bool is_across) {
 }
 
 int Unwinding_Graph::winding_added_beyond(const Unwind_Edge& other, bool is_across, double level,
-                                          double start) const {
+                                          const Ray_Start& start) const {
     const std::optional<Ray_Crossing> crossing = crossing_of(other, is_across, level);
-    return crossing && is_beyond(crossing->at, start, is_across) ? crossing->winding : 0;
+    return crossing && lies_beyond(*crossing, start, is_across, level) ? crossing->winding : 0;
 }
 
 int Unwinding_Graph::segment_winding_beyond(const Unwind_Edge* edge, bool is_across, double level,
-                                            double start) const {
+                                            const Ray_Start& start) const {
     int winding = 0;
     const Unwind_Edge* member = edge;
     do {
@@ -1798,11 +1904,10 @@ void Unwinding_Graph::windings_at_level(std::span<const Ray> rays, bool is_acros
     const Line_Crossings line = crossings_of(reaching, is_across, level);
     for (const Ray& ray : rays) {
         const Unwind_Edge* edge = &m_edges[ray.edge];
-        const Place middle = middle_of(edge);
-        const double start = is_across ? middle.s : middle.m;
+        const Ray_Start start = ray_start(edge, is_across);
         // The edge itself and those on its segment are not counted.
-        windings[ray.edge] =
-            line.beyond(start, is_across) - segment_winding_beyond(edge, is_across, level, start);
+        windings[ray.edge] = crossings_beyond(line, start, is_across, level) -
+                             segment_winding_beyond(edge, is_across, level, start);
     }
 }
 
@@ -1811,7 +1916,9 @@ Unwinding_Graph::Line_Crossings Unwinding_Graph::crossings_of(std::span<const st
     Line_Crossings line;
     for (const std::size_t number : edges) {
         const std::optional<Ray_Crossing> crossing = crossing_of(m_edges[number], is_across, level);
-        if (crossing) line.crossings.push_back(*crossing);
+        if (!crossing) continue;
+        line.crossings.push_back(*crossing);
+        line.most_rounding = std::max(line.most_rounding, crossing->rounding);
     }
     std::ranges::sort(line.crossings, {}, &Ray_Crossing::at);
     line.sum_before.assign(line.crossings.size() + 1, 0);
@@ -1819,15 +1926,6 @@ Unwinding_Graph::Line_Crossings Unwinding_Graph::crossings_of(std::span<const st
         line.sum_before[i + 1] = line.sum_before[i] + line.crossings[i].winding;
     }
     return line;
-}
-
-int Unwinding_Graph::Line_Crossings::beyond(double start, bool is_across) const {
-    if (is_across) {
-        const auto first_beyond = std::ranges::upper_bound(crossings, start, {}, &Ray_Crossing::at);
-        return sum_before.back() - sum_before[std::size_t(first_beyond - crossings.begin())];
-    }
-    const auto first_not_beyond = std::ranges::lower_bound(crossings, start, {}, &Ray_Crossing::at);
-    return sum_before[std::size_t(first_not_beyond - crossings.begin())];
 }
 
 /// How a boundary that reaches the ray's line at a node passes it: +1 upward, -1 downward, 0 when

@@ -437,22 +437,41 @@ private:
     struct Ray_Crossing {
         double at;
         int winding;
+        /// How far from `at` the edge may cross the line: `at` is worked out in doubles.
+        double rounding;
+        const Unwind_Edge* edge;
+        bool ends_there;  ///< the edge ends on the line, at `at`
     };
     /// Where edges meet the line of a ray, sorted along it, and the sum of the windings before
     /// each.
     struct Line_Crossings {
         std::vector<Ray_Crossing> crossings;
         std::vector<int> sum_before;
-
-        /// The sum of the windings of the crossings beyond a start.
-        int beyond(double start, bool is_across) const;
+        double most_rounding = 0;  ///< of the crossings' places
     };
+    /// Where the ray from an edge's middle starts along its line: where the edge passes the
+    /// line's level, which the middle, rounded, lies at. Held as the middle's coordinate along the
+    /// line, which lies within a rounding of the middle's size of that place.
+    struct Ray_Start {
+        double at;
+        double rounding;
+        const Unwind_Edge* edge;
+    };
+    Ray_Start ray_start(const Unwind_Edge* edge, bool is_across) const;
     /// The rays sorted by level, in groups of one level.
     static std::vector<std::span<const Ray>> levels_of(std::span<const Ray> rays);
     /// Nothing where the edge neither crosses the line nor ends on it.
     std::optional<Ray_Crossing> crossing_of(const Unwind_Edge& other, bool is_across,
                                             double level) const;
     static bool is_beyond(double at, double start, bool is_across);
+    /// Whether the crossing lies beyond the ray's start: told by their places in doubles where
+    /// those lie farther apart than their rounding, and else without rounding from the ends of
+    /// the two edges.
+    bool lies_beyond(const Ray_Crossing& crossing, const Ray_Start& start, bool is_across,
+                     double level) const;
+    /// The sum of the windings of the crossings beyond a start.
+    int crossings_beyond(const Line_Crossings& line, const Ray_Start& start, bool is_across,
+                         double level) const;
     /// Counted over the edges that reach the line of the ray from the edge's middle.
     int winding_beyond(const Unwind_Edge* edge, bool is_across,
                        std::span<const std::size_t> reaching) const;
@@ -467,10 +486,10 @@ private:
     std::vector<Edge_Extent> extents_of(bool is_across) const;
     /// What an edge adds to the winding beyond the start of a ray at the level.
     int winding_added_beyond(const Unwind_Edge& other, bool is_across, double level,
-                             double start) const;
+                             const Ray_Start& start) const;
     /// What the edge and those on its segment add to it.
     int segment_winding_beyond(const Unwind_Edge* edge, bool is_across, double level,
-                               double start) const;
+                               const Ray_Start& start) const;
     Line_Crossings crossings_of(std::span<const std::size_t> edges, bool is_across,
                                 double level) const;
     int passing_at(const Unwind_Edge* edge, int side_axis, double level) const;
