@@ -3262,6 +3262,21 @@ TEST(ContourSet, EdgesFromOnePlaceToCornersNearZeroAHairApartReadTheWindingBetwe
     }
 }
 
+TEST(ContourSet, EdgesFromOnePlaceThatCrossNearZeroAreCutWhereTheyCross) {
+    // Two triangles share a corner twenty units up, to a float step, and each has an edge down
+    // from it to a corner near zero. One of those corners lies beside the other edge's line by a
+    // sixtieth of its own size, on the side across from the shared corner, and the edges cross a
+    // tenth of a unit up. Measured at the size of the corner far up for both ends, the edges lay
+    // on one line and were not cut where they cross, and the unwinding gave up.
+    const Polygons contours{
+        {{0, 0x1.4p+4f, 0}, {-0x1.ep+5f, -0x1.ep+5f, 0}, {0, 0x1.6270bp-48f, 0}},
+        {{-0x1.6252b6p-53f, 0x1.5cbec8p-47f, 0},
+         {0x1.4p+5f, 0, 0},
+         {0x1.86d026p-46f, 0x1.4p+4f, 0}}};
+    EXPECT_TRUE(unwound_covers_the_non_zero_area_at(
+        contours, {{-0x1.f4p-60, 0x1.5cce68p-47}, {-0x1p+0, 0x1.4p+2}, {0x1p+0, 0x1.4p+3}}));
+}
+
 TEST(ContourSet, ThinTrianglesToTheLeastFloatsAreTraced) {
     // Thin triangles from one corner millions away to places a few of the least floats apart:
     // there floats lie the least float apart whatever their size, and places measured at their

@@ -1128,9 +1128,9 @@ std::optional<Unwinding_Graph::Beside> Unwinding_Graph::beside_line(
         return size_where(along, node->rounded.worked, edge->from->rounded.worked,
                           edge->to->rounded.worked);
     };
-    const double size_where_they_lie = std::max(size_there(other->from), size_there(other->to));
     return Beside{beside(other->from), beside(other->to), beside_rounding * size,
-                  beside_rounding * size_where_they_lie};
+                  beside_rounding * size_there(other->from),
+                  beside_rounding * size_there(other->to)};
 }
 
 double Unwinding_Graph::largest_coordinate(const Place& p) {
@@ -1151,10 +1151,12 @@ bool Unwinding_Graph::lie_on_one_line(const Unwind_Edge* u, const Unwind_Edge* v
     if (squared_length(v) > squared_length(u)) std::swap(u, v);
     const std::optional<Beside> beside = beside_line(u, v);
     if (!beside) return false;
-    // Where the edges were worked out: by a long edge's end near zero, the rounding at its far
-    // end's size would take a short edge there across it for lying on its line.
-    const double rounding = beside->rounding_there;
-    return std::abs(beside->from) <= rounding && std::abs(beside->to) <= rounding;
+    // Where the edges were worked out, and each end where it lies: by a long edge's end near
+    // zero, the rounding at its far end's size would take a short edge there across it for lying
+    // on its line, and an edge from the far end to a place near zero for lying on the line of
+    // one from there to a place beside it.
+    return std::abs(beside->from) <= beside->rounding_from &&
+           std::abs(beside->to) <= beside->rounding_to;
 }
 
 void Unwinding_Graph::examine_collinear(Unwind_Edge* u, Unwind_Edge* v) {

@@ -310,9 +310,10 @@ private:
         double from;
         double to;
         double rounding;
-        /// The same at the sizes the other edge's ends, and the edge's line where they lie, were
-        /// worked out at.
-        double rounding_there;
+        /// The same for each of the other edge's ends, at the sizes it, and the edge's line
+        /// where it lies, were worked out at.
+        double rounding_from;
+        double rounding_to;
     };
     /// Nothing where the edge has no length.
     std::optional<Beside> beside_line(const Unwind_Edge* edge, const Unwind_Edge* other) const;
@@ -320,10 +321,10 @@ private:
     /// the rounding of points worked out in double precision.
     bool ends_lie_across_line(const Unwind_Edge* edge, const Unwind_Edge* other) const;
     /// Whether the shorter edge's ends lie on the longer one's line to the rounding of points
-    /// worked out in double precision. Pieces cut from one line may be cut from edges that lie
-    /// beside it, and so not be taken for collinear by their contour edges; their crossing,
-    /// worked out from directions that differ by rounding alone, could fall anywhere along them,
-    /// and each cut there would make more such pieces.
+    /// worked out in double precision, each at its own size. Pieces cut from one line may be cut
+    /// from edges that lie beside it, and so not be taken for collinear by their contour edges;
+    /// their crossing, worked out from directions that differ by rounding alone, could fall
+    /// anywhere along them, and each cut there would make more such pieces.
     bool lie_on_one_line(const Unwind_Edge* u, const Unwind_Edge* v) const;
     /// The larger of a place's coordinates from the graph's origin.
     static double largest_coordinate(const Place& p);
