@@ -3277,6 +3277,23 @@ TEST(ContourSet, EdgesFromOnePlaceThatCrossNearZeroAreCutWhereTheyCross) {
         contours, {{-0x1.f4p-60, 0x1.5cce68p-47}, {-0x1p+0, 0x1.4p+2}, {0x1p+0, 0x1.4p+3}}));
 }
 
+TEST(ContourSet, ACrossingNearZeroJustPastTheEndOfALongEdgeOnItsLineStaysApartFromThatEnd) {
+    // A flat wedge from corners five and ten units out dips to a corner near zero, where an
+    // upright edge of a triangle crosses one side of the wedge a hair beside that corner. The
+    // piece of that side between the corner and the crossing lies on the line of the other side,
+    // past its end: how far past was worked out from that side's far end, rounded to nothing,
+    // and the crossing was joined to the corner, moving the upright edge onto it.
+    const Polygons contours{{{0x1.4p+2f, 0x1.1720b4p-55f, 0},
+                             {0, -0x1.4cf0a2p-45f, 0},
+                             {-0x1.4p+3f, -0x1.1cfd9ep-55f, 0},
+                             {0x1.4p+3f, -0x1.ep+3f, 0}},
+                            {{0x1.4p+2f, -0x1.6ec538p-60f, 0},
+                             {-0x1.aa89f8p-55f, 0, 0},
+                             {-0x1.d0ac76p-59f, -0x1.4p+3f, 0}}};
+    EXPECT_TRUE(unwound_covers_the_non_zero_area_at(
+        contours, {{-0x1.6c09f7fffffe6p-55, -0x1.4ce102p-45}, {0x1p+0, -0x1p+0}}));
+}
+
 TEST(ContourSet, ThinTrianglesToTheLeastFloatsAreTraced) {
     // Thin triangles from one corner millions away to places a few of the least floats apart:
     // there floats lie the least float apart whatever their size, and places measured at their

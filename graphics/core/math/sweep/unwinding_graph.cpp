@@ -1173,6 +1173,12 @@ void Unwinding_Graph::examine_collinear(Unwind_Edge* u, Unwind_Edge* v) {
         const Place p = place(q);
         return ((p.m - uf.m) * du_m + (p.s - uf.s) * du_s) / length;
     };
+    // The part of the way back from the end, worked out from that end: from the start, a point
+    // near an end near zero keeps only the precision of the start's size.
+    const auto parameter_back = [&](const Unwind_Node* q) {
+        const Place p = place(q);
+        return ((ut.m - p.m) * du_m + (ut.s - p.s) * du_s) / length;
+    };
     const double a = parameter(v->from);
     const double b = parameter(v->to);
     const double longer = std::sqrt(length);
@@ -1183,7 +1189,8 @@ void Unwinding_Graph::examine_collinear(Unwind_Edge* u, Unwind_Edge* v) {
         return p <= at_start && (p <= 0 || lies_within_parameters(q, u->from, p, longer));
     };
     const auto lies_past_end = [&](const Unwind_Node* q, double p) {
-        return p >= before_end && (p >= 1 || lies_within_parameters(q, u->to, 1 - p, longer));
+        const double back = parameter_back(q);
+        return p >= before_end && (back <= 0 || lies_within_parameters(q, u->to, back, longer));
     };
     const bool overlaps = !(lies_before_start(v->from, a) && lies_before_start(v->to, b)) &&
                           !(lies_past_end(v->from, a) && lies_past_end(v->to, b));
@@ -1204,7 +1211,8 @@ void Unwinding_Graph::examine_collinear(Unwind_Edge* u, Unwind_Edge* v) {
         const bool whole_at_start =
             is_at_start(a) && is_at_start(b) && lies_whole_at(u->from, a, b);
         const bool whole_at_end =
-            is_at_end(a) && is_at_end(b) && lies_whole_at(u->to, 1 - a, 1 - b);
+            is_at_end(a) && is_at_end(b) &&
+            lies_whole_at(u->to, parameter_back(v->from), parameter_back(v->to));
         // Pieces of one contour edge touch only across the pieces between them, which joined
         // ends would fold into a place: only as far as the edges there allow.
         const bool are_pieces_of_one_edge =
@@ -1218,7 +1226,7 @@ void Unwinding_Graph::examine_collinear(Unwind_Edge* u, Unwind_Edge* v) {
                 may_join(q, u->from)) {
                 join_nodes(u->from, q);
             }
-            if (is_at_end(p) && (whole_at_end || touch(q, u->to, u, shorter, 1 - p)) &&
+            if (is_at_end(p) && (whole_at_end || touch(q, u->to, u, shorter, parameter_back(q))) &&
                 may_join(q, u->to)) {
                 join_nodes(u->to, q);
             }
