@@ -2816,15 +2816,23 @@ TEST(ContourSet, UnwindsManySeparateSquaresPromptly) {
 TEST(ContourSet, UnwindsManyCopiesOfOneContourPromptly) {
     // Every place of the square is shared by a node of each copy, and every side by an edge of
     // each: telling whether two nodes share a place, or two edges a side, may not take time for
-    // every copy.
+    // every copy. Nor may the ray from each edge tell every other edge of its side from its start
+    // without rounding: off the axes, each such test sums many products.
     constexpr int copy_count = 400;
-    constexpr double most_seconds = 12 * sanitizer_slowdown;
-    const Polygons copies(copy_count, square(0, 1));
-    const VL_Contour_Set set = set_of(copies, Contour_Mode_Unwind);
-    const std::clock_t start = std::clock();
-    set->unwind();
-    EXPECT_LT(double(std::clock() - start) / CLOCKS_PER_SEC, most_seconds);
-    EXPECT_EQ(area_of(triangles_of(set)), 1);
+    const Polygon triangle{
+        {0.1234567f, 0.7654321f, 0}, {3.3333333f, 0.4567891f, 0}, {1.7777777f, 2.9876543f, 0}};
+    const struct {
+        Polygon contour;
+        double most_seconds;
+    } cases[] = {{square(0, 1), 12 * sanitizer_slowdown}, {triangle, 4 * sanitizer_slowdown}};
+    for (const auto& [contour, most_seconds] : cases) {
+        const Polygons copies(copy_count, contour);
+        const VL_Contour_Set set = set_of(copies, Contour_Mode_Unwind);
+        const std::clock_t start = std::clock();
+        set->unwind();
+        EXPECT_LT(double(std::clock() - start) / CLOCKS_PER_SEC, most_seconds);
+        EXPECT_NEAR(area_of(triangles_of(set)), area_of({contour}), 1e-5);
+    }
 }
 
 TEST(ContourSet, FeaturesSmallButWellAboveRoundingKeepTheirShape) {
