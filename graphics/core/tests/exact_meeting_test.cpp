@@ -32,6 +32,29 @@ TEST(ExactMeeting, FindsTheLevelWhereLinesMeet) {
     EXPECT_TRUE(std::isnan(exact_meeting_level({0, 0}, {1, 1}, {0, 1}, {1, 2})));
 }
 
+TEST(ExactMeeting, FindsWhereAcrossTheSweepLinesMeet) {
+    const struct {
+        Projected_Point a, b, c, d;
+        double minor;
+    } cases[] = {
+        {{0, 0}, {2, 2}, {0, 2}, {2, 0}, 1},
+        {{1, 3}, {3, 7}, {0, 10}, {5, 0}, 2.25},
+        {{-hair, -hair}, {hair, hair}, {-speck, -hair}, {speck, hair}, 0},
+        // A nearly level line and a diagonal from corners a few hundredths across meet a hair
+        // from zero: worked out in doubles from those corners, the place lands a rounding of
+        // their size off.
+        {{-0x1.b14f38p-55f, -0x1.dcfb3cp-64f},
+         {0x1.99999ap-6f, 0x1.abac42p-60f},
+         {0x1.99999ap-6f, -0x1.99999ap-6f},
+         {-0x1.99999ap-5f, 0x1.99999ap-5f},
+         0x1.dcfb3bfffff0dp-64},
+    };
+    for (const auto& [a, b, c, d, minor] : cases) {
+        EXPECT_DOUBLE_EQ(exact_meeting_minor(a, b, c, d), minor) << minor;
+    }
+    EXPECT_TRUE(std::isnan(exact_meeting_minor({0, 0}, {1, 1}, {0, 1}, {1, 2})));
+}
+
 TEST(ExactMeeting, FindsWhereALinePassesALevel) {
     const struct {
         Projected_Point from, to;

@@ -37,22 +37,36 @@ using Exact_Determinant = Exact_Sum_Of<6 * 32>;
 
 }  // namespace
 
-double exact_meeting_level(Projected_Point a, Projected_Point b, Projected_Point c,
-                           Projected_Point d) {
-    // The lines meet at (cross(a, b) (c - d) - cross(c, d) (a - b)) / cross(a - b, c - d).
-    const Exact_Pair ab_minor = exact_difference(a.minor, b.minor);
-    const Exact_Pair ab_level = exact_difference(a.level, b.level);
-    const Exact_Pair cd_minor = exact_difference(c.minor, d.minor);
-    const Exact_Pair cd_level = exact_difference(c.level, d.level);
+namespace {
+
+/// One coordinate of where the lines through a and b and through c and d meet, given the
+/// differences of a and b and of c and d in that coordinate:
+/// (cross(a, b) (c - d) - cross(c, d) (a - b)) / cross(a - b, c - d).
+double exact_meeting_at(Projected_Point a, Projected_Point b, Projected_Point c, Projected_Point d,
+                        Exact_Pair ab, Exact_Pair cd) {
     Exact_Sum divisor;
-    divisor.add_product(ab_minor, cd_level, 1);
-    divisor.add_product(ab_level, cd_minor, -1);
+    divisor.add_product(exact_difference(a.minor, b.minor), exact_difference(c.level, d.level), 1);
+    divisor.add_product(exact_difference(a.level, b.level), exact_difference(c.minor, d.minor), -1);
     const double rounded_divisor = divisor.rounded();
     if (rounded_divisor == 0) return NAN;
-    Exact_Sum level;
-    level.add_product(exact_cross(a, b), cd_level, 1);
-    level.add_product(exact_cross(c, d), ab_level, -1);
-    return level.rounded() / rounded_divisor;
+    Exact_Sum place;
+    place.add_product(exact_cross(a, b), cd, 1);
+    place.add_product(exact_cross(c, d), ab, -1);
+    return place.rounded() / rounded_divisor;
+}
+
+}  // namespace
+
+double exact_meeting_level(Projected_Point a, Projected_Point b, Projected_Point c,
+                           Projected_Point d) {
+    return exact_meeting_at(a, b, c, d, exact_difference(a.level, b.level),
+                            exact_difference(c.level, d.level));
+}
+
+double exact_meeting_minor(Projected_Point a, Projected_Point b, Projected_Point c,
+                           Projected_Point d) {
+    return exact_meeting_at(a, b, c, d, exact_difference(a.minor, b.minor),
+                            exact_difference(c.minor, d.minor));
 }
 
 double exact_minor_at(Projected_Point from, Projected_Point to, double level) {

@@ -15,6 +15,11 @@ struct Projected_Point {
 double exact_meeting_level(Projected_Point a, Projected_Point b, Projected_Point c,
                            Projected_Point d);
 
+/// Where across the sweep the line through a and b meets the line through c and d, within a few
+/// double steps of its own size. NaN where the lines are parallel.
+double exact_meeting_minor(Projected_Point a, Projected_Point b, Projected_Point c,
+                           Projected_Point d);
+
 /// Where the line from `from` to `to` passes a level, within a few double steps of its own size.
 /// NaN where the line lies along one level.
 double exact_minor_at(Projected_Point from, Projected_Point to, double level);
