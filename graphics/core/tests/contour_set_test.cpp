@@ -3589,6 +3589,32 @@ TEST(ContourSet, CrossingsOfANearlyLevelEdgeNearZeroAreTakenOnTheLinesThatHoldTh
     EXPECT_TRUE(covers_as_its_rules(contours));
 }
 
+TEST(ContourSet, ACrossingNearZeroOfLinesFromCornersAFewHundredthsAcrossIsPutWhereTheyMeet) {
+    // A nearly level edge from a corner a hair below zero crosses a diagonal through zero from
+    // corners a few hundredths across, a hair above a corner's level, which the crossing rounds
+    // onto. Both lines hold where they meet across the sweep only to their corners' size: worked
+    // out in doubles the place lay nearer the nearly level line's point at that level, far along
+    // the level, and the crossing taken there crossed a piece over itself.
+    const Polygons contours{{{-0x1.440736p-55f, 0x1.99999ap-6f, 0},
+                             {0x1.e2903p-64f, 0x1.99999ap-6f, 0},
+                             {0, -0x1.99999ap-6f, 0}},
+                            {{-0x1.99999ap-6f, 0, 0},
+                             {0x1.99999ap-6f, 0x1.abac42p-60f, 0},
+                             {-0x1.b14f38p-55f, -0x1.dcfb3cp-64f, 0}},
+                            {{0, 0x1.99999ap-6f, 0},
+                             {0x1.99999ap-6f, -0x1.99999ap-6f, 0},
+                             {-0x1.99999ap-5f, 0x1.99999ap-5f, 0},
+                             {-0x1.d61082p-63f, -0x1.99999ap-5f, 0}}};
+    const Samples samples{{-0x1.aac6d580c2033p-73, 0x1.abb74e6d580c2p-61},
+                          {-0x1.f4p-74, 0x1.ab9ca2p-61},
+                          {-0x1.24e4a9fcf7f36p-75, 0x1.aba13592a7f3ep-61}};
+    for (const Polygon& piece : pieces_of(set_of(contours))) {
+        EXPECT_FALSE(crosses_itself_exactly(piece));
+    }
+    EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
+    EXPECT_TRUE(covers_as_its_rules(contours));
+}
+
 TEST(ContourSet, UnwindsAlikeAtAnyScale) {
     std::mt19937 random(7);
     for (int round = 0; round < 100; ++round) {

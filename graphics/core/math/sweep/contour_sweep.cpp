@@ -688,9 +688,17 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
         // Of the points on the two lines at the rounded level, the one nearer where they meet:
         // a nearly level line passes a level rounded onto its end far along from the meeting.
         const VL_Point on_steeper = point_on(steeper, at_s);
-        if (std::abs(m(&on_steeper) - meeting.minor) < std::abs(m(&aside) - meeting.minor)) {
-            aside = on_steeper;
-        }
+        const bool is_nearer =
+            std::abs(m(&on_steeper) - meeting.minor) < std::abs(m(&aside) - meeting.minor);
+        // Where the steeper edge ends at a corner at that level, its point there is that corner,
+        // and the crossing is put on the flatter line, which goes on past the level: put at the
+        // corner, the edge that goes on would leave from a place off its line, beside the
+        // corners that line passes through there.
+        const VL_Point* steeper_end = right_is_steeper ? d : b;
+        const bool ends_at_corner_there = on_steeper == *steeper_end && is_corner(steeper_end);
+        const Line& flatter = right_is_steeper ? l : r;
+        const bool keeps_flatter = ends_at_corner_there && !is_nearly_level(flatter, at_s);
+        if (is_nearer && !keeps_flatter) aside = on_steeper;
     }
     // A point on the flatter line a rounded level off where the lines meet may lie past an edge's
     // upper end along that level, where the edge would wait to go on from there (see below)
@@ -797,10 +805,21 @@ Contour_Sweep::Place Contour_Sweep::meeting_place(const Line& l, const Line& r,
         const double run = along_right ? d2m : d1m;
         return std::abs(m(end)) + std::abs(run) * share_rounding(along_right);
     };
-    if (minor_rounding(!is_along_right) * held_far_more_closely < minor_rounding(is_along_right)) {
+    double minor_held = minor_rounding(is_along_right);
+    if (minor_rounding(!is_along_right) * held_far_more_closely < minor_held) {
         const VL_Point* minor_from = is_along_right ? l_end : r_end;
         const double minor_span = is_along_right ? d1m : d2m;
         place.minor = m(minor_from) + scaled_share(!is_along_right) / det * minor_span;
+        minor_held = minor_rounding(!is_along_right);
+    }
+    // Far nearer zero across the sweep than the line it is measured along holds it, the place is
+    // worked out again from sums held exactly: lines from corners a few hundredths across that
+    // meet a hair from zero hold it only to their corners' size, and the crossing is then taken
+    // on the line whose point at the rounded level lies nearer a place that far off.
+    if (is_too_coarse(place.minor, working_precision * minor_held)) {
+        const double exact_minor = exact_meeting_minor(projected(l.from), projected(l.to),
+                                                       projected(r.from), projected(r.to));
+        if (!std::isnan(exact_minor)) place.minor = exact_minor;
     }
     // Far nearer zero in the sweep than both lines' ends, the level is worked out again from
     // sums held exactly: from ends units away it holds only to their size, and rounding may put
@@ -809,8 +828,6 @@ Contour_Sweep::Place Contour_Sweep::meeting_place(const Line& l, const Line& r,
     // line from far corners: their rounding is then far larger than the share. Where one of the
     // lines has an end there and the products hold, the level is left as worked out, and
     // rounding onto the levels both edges span puts the crossing on the steeper line as before.
-    // Across the sweep the place is left as worked out: a crossing's point is worked out on its
-    // line from the level.
     const double cancelled = std::abs(span_s) * share_rounding(is_along_right);
     const double level_precision =
         working_precision * std::max(std::min(std::abs(s(l_end)), std::abs(s(r_end))), cancelled);
