@@ -3615,6 +3615,21 @@ TEST(ContourSet, ACrossingNearZeroOfLinesFromCornersAFewHundredthsAcrossIsPutWhe
     EXPECT_TRUE(covers_as_its_rules(contours));
 }
 
+TEST(ContourSet, ACrossingNearZeroAtALevelHalfAUnitOffTakesInNoEdgeAHairBesideIt) {
+    // An edge from a corner a hair right of zero, a unit below it, crosses another contour's
+    // edge just above that contour's corner half a unit below zero, a hair right of it, and the
+    // crossing rounds onto the corner's level. The corner's other edge passes the crossing
+    // there ten million float steps of their own size aside. Allowed the precision of places
+    // half a unit off, it was taken through the crossing, and a piece crossed itself.
+    const Polygons contours{
+        {{0x1.7e6b7p-67f, -1, 0}, {-0x1.e0e206p-58f, 0, 0}, {1, 1, 0}, {0, 0, 0}},
+        {{0x1.0f72a4p-58f, -0.5f, 0}, {-0x1.1d236ap-65f, 1, 0}, {-1, 1, 0}}};
+    for (const Polygon& piece : pieces_of(set_of(contours))) {
+        EXPECT_FALSE(crosses_itself_exactly(piece));
+    }
+    EXPECT_TRUE(covers_as_its_rules(contours));
+}
+
 TEST(ContourSet, UnwindsAlikeAtAnyScale) {
     std::mt19937 random(7);
     for (int round = 0; round < 100; ++round) {

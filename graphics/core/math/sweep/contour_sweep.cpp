@@ -1679,20 +1679,33 @@ double Contour_Sweep::precision_at(const VL_Point* x,
     return size * working_precision;
 }
 
+double Contour_Sweep::precision_across_at(const VL_Point* x,
+                                          std::initializer_list<const Line*> lines) const {
+    // A point on a line at a float level is its nearer end's place across the sweep plus the
+    // share of the line's run up to that level: its rounding is that of those two places, and the
+    // level, exact, adds none.
+    double size = std::abs(m(x));
+    for (const Line* line : lines) size = std::max(size, std::abs(m(nearer_end(*line, s(x)))));
+    return size * working_precision;
+}
+
 bool Contour_Sweep::lies_within_rounding_of(const Line& own, const VL_Point* x, const Line& one,
                                             const Line& other, Level_Rounding level) const {
     // A crossing lies across the sweep where its lines meet and at their meeting level, each
     // rounded to the nearest float: a line that passes through the place where they meet lies,
     // at the crossing's level, within half a float step and its slope times half a float step
     // of the level from it; a line a whole float step across lies beside the crossing. Where
-    // the lines meet is worked out from their ends, so near zero it holds only to the precision
-    // of the ends' size, but no more loosely than a point worked out again from exact sums where
-    // it would hold less closely (see `point_on` and `meeting_place`): the crossing and the
-    // line's point each within a sixteenth of a float step of their own size. That size is the
-    // crossing's larger coordinate, as for the ends: a few float steps across the sweep at
-    // the smallest floats, far nearer zero than the level, the places hold as the level does.
-    const double worked_out =
-        std::min(precision_at(x, {&own, &one, &other}), held_at_worst * float_step_at(size_of(x)));
+    // the crossing and the line's point at its level are worked out across the sweep from the
+    // lines' ends nearer that level, so near zero they hold only to the precision of those ends'
+    // places across the sweep and their own, whatever the level: a crossing a hair from zero
+    // half a unit along the sweep holds to a hair's precision, and a line that passes millions
+    // of float steps of that size beside it lies beside it. Nor does it hold more loosely
+    // than a point worked out again from exact sums where it would hold less closely (see
+    // `point_on` and `meeting_place`): the crossing and the line's point each within a
+    // sixteenth of a float step of their own size. That size is at most the crossing's larger
+    // coordinate, as for the ends: a few float steps across the sweep at the smallest floats.
+    const double worked_out = std::min(precision_across_at(x, {&own, &one, &other}),
+                                       held_at_worst * float_step_at(size_of(x)));
     const double slope = std::abs((m(own.to) - m(own.from)) / (s(own.to) - s(own.from)));
     // The level is worked out along the line whose levels lie nearer zero, and holds to the
     // precision of those: where a nearly level line near zero meets a steep one, units across,
