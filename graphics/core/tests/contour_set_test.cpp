@@ -3630,6 +3630,28 @@ TEST(ContourSet, ACrossingNearZeroAtALevelHalfAUnitOffTakesInNoEdgeAHairBesideIt
     EXPECT_TRUE(covers_as_its_rules(contours));
 }
 
+TEST(ContourSet, ACrossingNearZeroPutOnAnUprightLineHoldsAsThatLineDoes) {
+    // A nearly upright edge from a corner a hair from zero crosses a long edge from a corner a
+    // twentieth across, a fortieth up; the crossing, rounded onto a float level, is put on the
+    // nearly upright line, where it holds to the precision of places a hair across. Another
+    // nearly upright edge, from zero a twentieth below, passes it at that level billions of
+    // float steps of the crossing's size aside. Allowed the precision of the long line's corner
+    // a twentieth across, it was taken through the crossing, and a piece crossed itself.
+    const Polygons contours{
+        {{0x1.333334p-3f, 0, 0},
+         {0, -0x1.99999ap-5f, 0},
+         {-0x1.e14c8ap-56f, 0x1.99999ap-4f, 0},
+         {-0x1.99999ap-5f, -0x1.99999ap-4f, 0}},
+        {{0x1.99999ap-5f, 0x1.6b14bep-55f, 0},
+         {0x1.99999ap-5f, -0x1.99999ap-4f, 0},
+         {-0x1.333334p-3f, 0x1.99999ap-4f, 0}},
+        {{0, 0x1.99999ap-4f, 0}, {0x1.637dc2p-64f, 0x1.a27008p-54f, 0}, {0, 0x1.dc4d62p-66f, 0}}};
+    for (const Polygon& piece : pieces_of(set_of(contours))) {
+        EXPECT_FALSE(crosses_itself_exactly(piece));
+    }
+    EXPECT_TRUE(covers_as_its_rules(contours));
+}
+
 TEST(ContourSet, UnwindsAlikeAtAnyScale) {
     std::mt19937 random(7);
     for (int round = 0; round < 100; ++round) {

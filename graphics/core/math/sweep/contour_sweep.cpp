@@ -1689,6 +1689,11 @@ double Contour_Sweep::precision_across_at(const VL_Point* x,
     return size * working_precision;
 }
 
+bool Contour_Sweep::lies_at_point_of(const Line& line, const VL_Point* x) const {
+    const VL_Point point = point_on(line, s(x));
+    return m(&point) == m(x);
+}
+
 bool Contour_Sweep::lies_within_rounding_of(const Line& own, const VL_Point* x, const Line& one,
                                             const Line& other, Level_Rounding level) const {
     // A crossing lies across the sweep where its lines meet and at their meeting level, each
@@ -1704,8 +1709,14 @@ bool Contour_Sweep::lies_within_rounding_of(const Line& own, const VL_Point* x, 
     // `point_on` and `meeting_place`): the crossing and the line's point each within a
     // sixteenth of a float step of their own size. That size is at most the crossing's larger
     // coordinate, as for the ends: a few float steps across the sweep at the smallest floats.
-    const double worked_out = std::min(precision_across_at(x, {&own, &one, &other}),
-                                       held_at_worst * float_step_at(size_of(x)));
+    // The crossing was put on one of its lines at its level: where it lies at only one line's
+    // point there, it holds as that point does, however far across the other line's ends lie.
+    const bool on_one = lies_at_point_of(one, x);
+    const bool on_other = lies_at_point_of(other, x);
+    const double across = on_one == on_other
+                              ? precision_across_at(x, {&own, &one, &other})
+                              : precision_across_at(x, {&own, on_one ? &one : &other});
+    const double worked_out = std::min(across, held_at_worst * float_step_at(size_of(x)));
     const double slope = std::abs((m(own.to) - m(own.from)) / (s(own.to) - s(own.from)));
     // The level is worked out along the line whose levels lie nearer zero, and holds to the
     // precision of those: where a nearly level line near zero meets a steep one, units across,

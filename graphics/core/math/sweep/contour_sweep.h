@@ -206,6 +206,8 @@ private:
     double size_of(const VL_Point* point) const;
     /// How closely points on the lines at a crossing's level hold across the sweep.
     double precision_at(const VL_Point* x, std::initializer_list<const Line*> lines) const;
+    /// Whether a crossing lies where the line's point at its level does, as it was put there.
+    bool lies_at_point_of(const Line& line, const VL_Point* x) const;
     /// How closely points on the lines at a crossing's own level, a float, hold across the sweep.
     double precision_across_at(const VL_Point* x, std::initializer_list<const Line*> lines) const;
     /// Whether the place where two lines meet lies across the sweep where a crossing of them
