@@ -1603,6 +1603,12 @@ TEST(ContourSet, EdgesFromOnePlaceToPlacesNearZeroAHairApartCrossWhatLiesBetween
           {{-2, 0, 0}, {-2, -2, 0}, {-6.123234e-17f, 1, 0}, {0, 1, 0}},
           {{0, -2, 0}, {0, 1, 0}, {-6.123234e-17f, 1, 0}}},
          {{0.166666667, 0.75}, {-1, -0.5}}},
+        // The same mirrored, where the steeper edge is the left one: the crossing is put on
+        // the line that goes on past the corners' level, as where it is the right one.
+        {{{{2, -1, 0}, {-1, 2, 0}, {-2, 2, 0}},
+          {{2, 0, 0}, {2, -2, 0}, {6.123234e-17f, 1, 0}, {0, 1, 0}},
+          {{0, -2, 0}, {0, 1, 0}, {6.123234e-17f, 1, 0}}},
+         {{-0.166666667, 0.75}, {1, -0.75}}},
     };
     for (const auto& [contours, samples] : cases) {
         EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
@@ -3613,6 +3619,44 @@ TEST(ContourSet, ACrossingNearZeroOfLinesFromCornersAFewHundredthsAcrossIsPutWhe
     }
     EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
     EXPECT_TRUE(covers_as_its_rules(contours));
+}
+
+TEST(ContourSet, ACrossingRoundedOntoACornerOfTheSteeperEdgeStaysThereWhereTheFlatterLineLiesFar) {
+    // Crossings near zero, rounded onto the level of the steeper edge's far corner, where the
+    // flatter line's point at that level lies far from where the lines meet: the flatter edge
+    // ends at a corner on that level too (a thin triangle from corners units away up to a corner
+    // beside a zero-width spike's), or its line, nearly level though it rises many float steps
+    // of the level, passes that level hundreds of thousands of float steps of its size aside
+    // from the corner where they meet. Put on the flatter line, the crossings lay off both
+    // edges, and the areas beside them were covered twice or left out.
+    const Covered_Case cases[] = {
+        {{{{0x1.201c82p-71f, -0x1.908c4ep-71f, 0},
+           {0x1.201c82p-71f, -0x1.908c4ep-71f, 0},
+           {0x1.5d1f3ep-70f, 0x1.32b5dp-76f, 0}},
+          {{0x1.201c82p-71f, 0x1.32b5dp-76f, 0},
+           {0x1.8180cap+3f, -0x1.8180cap+3f, 0},
+           {0x1.8180cap+3f, -0x1.3eed06p-49f, 0}}},
+         {{0x1.4205670cd701bp-70, -0x1.5038b0c1f40a1p-74},
+          {0x1.429adb4c30fcfp-70, -0x1.598ff4a9003efp-74}}},
+        {{{{-0x1.c88e4cp-80f, -0x1.c88e4cp-78f, 0},
+           {0x1.c88e4cp-79f, -0x1.c88e4cp-78f, 0},
+           {0, 0, 0}},
+          {{-0x1.c88e4cp-80f, 0x1.79b5p-132f, 0},
+           {0x1.c88e4cp-79f, -0x1.79b54p-131f, 0},
+           {-0x1.c88e4cp-80f, -0x1.566ab8p-78f, 0}},
+          {{0x1.9d0f8ap-42f, 0x1.f349fap+10f, 0},
+           {0x1.f349fap+12f, -0x1.f349fap+10f, 0},
+           {-0x1.f349fap+10f, -0x1.f349fap+10f, 0}}},
+         {{0x1.feeb9b5718eb7p-131, -0x1.006fcdab8c75cp-129},
+          {-0x1.36a4f258e628cp-138, -0x1.e52792c731454p-139}}},
+    };
+    for (const auto& [contours, samples] : cases) {
+        for (const Polygon& piece : pieces_of(set_of(contours))) {
+            EXPECT_FALSE(crosses_itself_exactly(piece));
+        }
+        EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
+        EXPECT_TRUE(covers_as_its_rules(contours));
+    }
 }
 
 TEST(ContourSet, ACrossingNearZeroAtALevelHalfAUnitOffTakesInNoEdgeAHairBesideIt) {

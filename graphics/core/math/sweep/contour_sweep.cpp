@@ -683,22 +683,33 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
     // lies off its nearly level line, which passes the level far aside, and a point behind the
     // edge's lower end lies on neither edge as it stands.
     const Line& steeper = right_is_steeper ? r : l;
+    const Line& flatter = right_is_steeper ? l : r;
     VL_Point aside = point_on(is_moved ? steeper : l, at_s);
     if (!is_moved) {
         // Of the points on the two lines at the rounded level, the one nearer where they meet:
         // a nearly level line passes a level rounded onto its end far along from the meeting.
         const VL_Point on_steeper = point_on(steeper, at_s);
-        const bool is_nearer =
-            std::abs(m(&on_steeper) - meeting.minor) < std::abs(m(&aside) - meeting.minor);
+        const VL_Point on_flatter = point_on(flatter, at_s);
+        const double steeper_off = std::abs(m(&on_steeper) - meeting.minor);
+        const double flatter_off = std::abs(m(&on_flatter) - meeting.minor);
+        const bool is_nearer = steeper_off < std::abs(m(&aside) - meeting.minor);
         // Where the steeper edge ends at a corner at that level, its point there is that corner,
-        // and the crossing is put on the flatter line, which goes on past the level: put at the
-        // corner, the edge that goes on would leave from a place off its line, beside the
-        // corners that line passes through there.
+        // and the crossing is put on the flatter line where that goes on past the level and its
+        // point there lies about as near where the lines meet, whichever edge is the steeper
+        // one: put at the corner, the edge that goes on would leave from a place off its line,
+        // beside the corners that line passes through there.
         const VL_Point* steeper_end = right_is_steeper ? d : b;
+        const VL_Point* flatter_end = right_is_steeper ? b : d;
         const bool ends_at_corner_there = on_steeper == *steeper_end && is_corner(steeper_end);
-        const Line& flatter = right_is_steeper ? l : r;
-        const bool keeps_flatter = ends_at_corner_there && !is_nearly_level(flatter, at_s);
-        if (is_nearer && !keeps_flatter) aside = on_steeper;
+        const bool flatter_goes_on =
+            s(flatter_end) > s(&on_steeper) && !is_nearly_level(flatter, at_s);
+        const bool flatter_holds = flatter_off <= held_far_more_closely * steeper_off;
+        const bool keeps_flatter = ends_at_corner_there && flatter_goes_on && flatter_holds;
+        if (keeps_flatter) {
+            aside = on_flatter;
+        } else if (is_nearer) {
+            aside = on_steeper;
+        }
     }
     // A point on the flatter line a rounded level off where the lines meet may lie past an edge's
     // upper end along that level, where the edge would wait to go on from there (see below)
