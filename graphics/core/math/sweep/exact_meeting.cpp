@@ -35,10 +35,6 @@ Exact_Line exact_line(Projected_Point a, Projected_Point b) {
 /// The determinant of three lines' factors: six products of three pairs, of thirty-two values.
 using Exact_Determinant = Exact_Sum_Of<6 * 32>;
 
-}  // namespace
-
-namespace {
-
 /// One coordinate of where the lines through a and b and through c and d meet, given the
 /// differences of a and b and of c and d in that coordinate:
 /// (cross(a, b) (c - d) - cross(c, d) (a - b)) / cross(a - b, c - d).
