@@ -59,4 +59,34 @@ TEST(EdgeGrid, AWideEdgeThatGrowsIsFoundWhereItReachesNow) {
     EXPECT_TRUE(lists(grid.widest_edges(), wide));
 }
 
+TEST(EdgeGrid, EdgesThatAreNotWideAreListedInTheCoarserCellsAsWell) {
+    Edge_Grid grid(0, 0, 1, 1);
+    constexpr std::size_t small = 0;
+    ASSERT_TRUE(grid.add(small, {15, 16, -1, -1}));
+    ASSERT_FALSE(grid.is_wide(small));
+    // Both coarser cells that hold its cells, the one below zero too, and no other.
+    EXPECT_TRUE(lists(grid.narrow_edges_in(0, -1), small));
+    EXPECT_TRUE(lists(grid.narrow_edges_in(1, -1), small));
+    EXPECT_FALSE(lists(grid.narrow_edges_in(2, -1), small));
+    EXPECT_FALSE(lists(grid.narrow_edges_in(0, 0), small));
+
+    // Grown, it is listed where it reaches now, and once in each coarser cell.
+    EXPECT_TRUE(grid.add(small, {15, 40, -1, 0}));
+    EXPECT_TRUE(lists(grid.narrow_edges_in(2, 0), small));
+    EXPECT_EQ(std::ranges::count(grid.narrow_edges_in(0, -1), small), 1);
+    EXPECT_FALSE(grid.is_widest(small));
+}
+
+TEST(EdgeGrid, AnEdgeTooWideForTheCoarserCellsIsTheWidest) {
+    Edge_Grid grid(0, 0, 1, 1);
+    constexpr std::size_t wide = 0;
+    constexpr std::size_t widest = 1;
+    ASSERT_TRUE(grid.add(wide, {0, 299, 0, 0}));
+    ASSERT_TRUE(grid.add(widest, {0, 16 * 300, 0, 0}));
+    EXPECT_TRUE(grid.is_wide(wide));
+    EXPECT_FALSE(grid.is_widest(wide));
+    EXPECT_TRUE(grid.is_widest(widest));
+    EXPECT_FALSE(grid.is_widest(2));  // not listed at all
+}
+
 }  // namespace

@@ -70,6 +70,17 @@ void Edge_Grid::list_in(Cells& cells, std::size_t edge, std::int64_t m, std::int
     cells[{m, s}].push_back(edge);
 }
 
+void Edge_Grid::list_in_new_cells(Cells& cells, std::size_t edge, const Cell_Range* before,
+                                  const Cell_Range& after) {
+    for (std::int64_t m = after.low_m; m <= after.high_m; ++m) {
+        for (std::int64_t s = after.low_s; s <= after.high_s; ++s) {
+            const bool is_new = !before || m < before->low_m || m > before->high_m ||
+                                s < before->low_s || s > before->high_s;
+            if (is_new) list_in(cells, edge, m, s);
+        }
+    }
+}
+
 std::span<const std::size_t> Edge_Grid::edges_in(const Cells& cells, std::int64_t m,
                                                  std::int64_t s) {
     const auto cell = cells.find({m, s});
@@ -93,13 +104,7 @@ void Edge_Grid::list_wide(std::size_t edge) {
         m_widest.push_back(edge);
         return;
     }
-    for (std::int64_t m = after.low_m; m <= after.high_m; ++m) {
-        for (std::int64_t s = after.low_s; s <= after.high_s; ++s) {
-            const bool is_new = !was_listed || m < before.low_m || m > before.high_m ||
-                                s < before.low_s || s > before.high_s;
-            if (is_new) list_in(m_wide_cells, edge, m, s);
-        }
-    }
+    list_in_new_cells(m_wide_cells, edge, was_listed ? &before : nullptr, after);
 }
 
 Cell_Range Edge_Grid::wide_cells_of(const Cell_Range& cells) const {
@@ -108,6 +113,10 @@ Cell_Range Edge_Grid::wide_cells_of(const Cell_Range& cells) const {
 
 std::span<const std::size_t> Edge_Grid::wide_edges_in(std::int64_t m, std::int64_t s) const {
     return edges_in(m_wide_cells, m, s);
+}
+
+std::span<const std::size_t> Edge_Grid::narrow_edges_in(std::int64_t m, std::int64_t s) const {
+    return edges_in(m_narrow_cells, m, s);
 }
 
 bool Edge_Grid::add(std::size_t edge, const Cell_Range& range) {
@@ -135,18 +144,19 @@ bool Edge_Grid::add(std::size_t edge, const Cell_Range& range) {
         m_wide.push_back(edge);
         return true;
     }
-    for (std::int64_t m = after.low_m; m <= after.high_m; ++m) {
-        for (std::int64_t s = after.low_s; s <= after.high_s; ++s) {
-            const bool is_new = !was_listed || m < before.low_m || m > before.high_m ||
-                                s < before.low_s || s > before.high_s;
-            if (is_new) list_in(m_cells, edge, m, s);
-        }
-    }
+    list_in_new_cells(m_cells, edge, was_listed ? &before : nullptr, after);
+    const Cell_Range coarse_before = wide_cells_of(before);
+    list_in_new_cells(m_narrow_cells, edge, was_listed ? &coarse_before : nullptr,
+                      wide_cells_of(after));
     return true;
 }
 
 bool Edge_Grid::is_wide(std::size_t edge) const {
     return m_is_wide[edge];
+}
+
+bool Edge_Grid::is_widest(std::size_t edge) const {
+    return edge < m_is_widest.size() && m_is_widest[edge];
 }
 
 bool Edge_Grid::may_meet(std::size_t a, std::size_t b) const {

@@ -5,7 +5,9 @@
 // kept. An edge's cells only ever grow, so that a reach it once had stays listed however the
 // edge is cut later. An edge that would fall into very many cells is listed as wide instead,
 // in larger cells of a coarser grid over the same plane, and taken to meet every edge listed in
-// cells within those; one too wide for the coarser grid too is taken to meet every other.
+// cells within those; one too wide for the coarser grid too is taken to meet every other. The
+// edges listed in cells of their own are listed in the coarser grid's cells as well, where a
+// wide edge finds them without going through its very many cells.
 
 #include <cstddef>
 #include <cstdint>
@@ -38,6 +40,8 @@ public:
     /// Lists the edge in the cells of the range as well, and answers whether that added any.
     bool add(std::size_t edge, const Cell_Range& range);
     bool is_wide(std::size_t edge) const;
+    /// Whether the edge is too wide for the coarser grid as well.
+    bool is_widest(std::size_t edge) const;
     /// Whether two listed edges may meet: either is wide, or their cells meet.
     bool may_meet(std::size_t a, std::size_t b) const;
     /// The cells of the edge's reaches so far, wide or not.
@@ -47,6 +51,9 @@ public:
     /// The coarser grid's cells that hold the given cells, and the wide edges listed in one.
     Cell_Range wide_cells_of(const Cell_Range& cells) const;
     std::span<const std::size_t> wide_edges_in(std::int64_t m, std::int64_t s) const;
+    /// The edges that are not wide, listed in one of the coarser grid's cells where they are
+    /// listed in a cell it holds.
+    std::span<const std::size_t> narrow_edges_in(std::int64_t m, std::int64_t s) const;
     /// The wide edges too wide for the coarser grid as well.
     std::span<const std::size_t> widest_edges() const { return m_widest; }
 
@@ -60,6 +67,10 @@ private:
                                      std::vector<std::size_t>, Cell_Hash>;
 
     static void list_in(Cells& cells, std::size_t edge, std::int64_t m, std::int64_t s);
+    /// Lists the edge in the cells of the range that lie outside the cells it was listed in
+    /// before, if it was.
+    static void list_in_new_cells(Cells& cells, std::size_t edge, const Cell_Range* before,
+                                  const Cell_Range& after);
     static std::span<const std::size_t> edges_in(const Cells& cells, std::int64_t m,
                                                  std::int64_t s);
     /// Lists a wide edge in the coarser grid's cells that hold its cells.
@@ -70,6 +81,7 @@ private:
     double m_size_m;
     double m_size_s;
     Cells m_cells;
+    Cells m_narrow_cells;  ///< the edges listed in cells, in the coarser grid's cells as well
     std::vector<Cell_Range> m_ranges;  ///< each edge's cells, by its number
     std::vector<bool> m_is_listed;
     std::vector<bool> m_is_wide;

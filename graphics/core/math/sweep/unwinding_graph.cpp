@@ -621,7 +621,7 @@ void Unwinding_Graph::list_edges(Pair_Pass& pass) const {
 
 void Unwinding_Graph::queue_meeting(Pair_Pass& pass) const {
     const Edge_Grid& grid = *pass.grid;
-    if (grid.is_wide(pass.edge)) {
+    if (grid.is_widest(pass.edge)) {
         for (std::size_t other = pass.next; other < m_edges.size(); ++other) queue(pass, other);
         return;
     }
@@ -639,10 +639,17 @@ void Unwinding_Graph::queue_meeting(Pair_Pass& pass) const {
         }
     };
     const Cell_Range& cells = grid.cells_of_edge(pass.edge);
-    queue_listed(cells, [&](std::int64_t m, std::int64_t s) { return grid.edges_in(m, s); });
     // Wide edges are listed in the cells of a coarser grid: those not listed in one that holds
     // these cells lie apart.
-    queue_listed(grid.wide_cells_of(cells),
+    const Cell_Range wide_cells = grid.wide_cells_of(cells);
+    if (grid.is_wide(pass.edge)) {
+        // Its cells are very many, and the other edges are listed in the coarser cells as well.
+        queue_listed(wide_cells,
+                     [&](std::int64_t m, std::int64_t s) { return grid.narrow_edges_in(m, s); });
+    } else {
+        queue_listed(cells, [&](std::int64_t m, std::int64_t s) { return grid.edges_in(m, s); });
+    }
+    queue_listed(wide_cells,
                  [&](std::int64_t m, std::int64_t s) { return grid.wide_edges_in(m, s); });
     for (const std::size_t other : grid.widest_edges()) queue(pass, other);
 }
