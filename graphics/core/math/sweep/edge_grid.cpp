@@ -42,13 +42,6 @@ double Cell_Range::cell_count() const {
     return (double(high_m) - double(low_m) + 1) * (double(high_s) - double(low_s) + 1);
 }
 
-std::size_t Edge_Grid::Cell_Hash::operator()(
-    const std::pair<std::int64_t, std::int64_t>& cell) const {
-    const std::uint64_t m = std::uint64_t(cell.first);
-    const std::uint64_t s = std::uint64_t(cell.second);
-    return std::size_t(m * 0x9E3779B97F4A7C15ull ^ (s + 0x7F4A7C159E3779B9ull + (m << 6)));
-}
-
 Edge_Grid::Edge_Grid(double origin_m, double origin_s, double cell_m, double cell_s)
     : m_origin_m(origin_m), m_origin_s(origin_s), m_size_m(cell_m), m_size_s(cell_s) {}
 
@@ -66,26 +59,15 @@ Cell_Range Edge_Grid::cells_of(const Grid_Box& reach) const {
             cell_on(reach.high_s, m_origin_s, m_size_s)};
 }
 
-void Edge_Grid::list_in(Cells& cells, std::size_t edge, std::int64_t m, std::int64_t s) {
-    cells[{m, s}].push_back(edge);
-}
-
-void Edge_Grid::list_in_new_cells(Cells& cells, std::size_t edge, const Cell_Range* before,
+void Edge_Grid::list_in_new_cells(Cell_Lists& cells, std::size_t edge, const Cell_Range* before,
                                   const Cell_Range& after) {
     for (std::int64_t m = after.low_m; m <= after.high_m; ++m) {
         for (std::int64_t s = after.low_s; s <= after.high_s; ++s) {
             const bool is_new = !before || m < before->low_m || m > before->high_m ||
                                 s < before->low_s || s > before->high_s;
-            if (is_new) list_in(cells, edge, m, s);
+            if (is_new) cells.add(m, s, edge);
         }
     }
-}
-
-std::span<const std::size_t> Edge_Grid::edges_in(const Cells& cells, std::int64_t m,
-                                                 std::int64_t s) {
-    const auto cell = cells.find({m, s});
-    if (cell == cells.end()) return {};
-    return cell->second;
 }
 
 void Edge_Grid::list_wide(std::size_t edge) {
@@ -109,14 +91,6 @@ void Edge_Grid::list_wide(std::size_t edge) {
 
 Cell_Range Edge_Grid::wide_cells_of(const Cell_Range& cells) const {
     return cells.coarser(wide_cell_factor);
-}
-
-std::span<const std::size_t> Edge_Grid::wide_edges_in(std::int64_t m, std::int64_t s) const {
-    return edges_in(m_wide_cells, m, s);
-}
-
-std::span<const std::size_t> Edge_Grid::narrow_edges_in(std::int64_t m, std::int64_t s) const {
-    return edges_in(m_narrow_cells, m, s);
 }
 
 bool Edge_Grid::add(std::size_t edge, const Cell_Range& range) {
@@ -165,8 +139,4 @@ bool Edge_Grid::may_meet(std::size_t a, std::size_t b) const {
 
 const Cell_Range& Edge_Grid::cells_of_edge(std::size_t edge) const {
     return m_ranges[edge];
-}
-
-std::span<const std::size_t> Edge_Grid::edges_in(std::int64_t m, std::int64_t s) const {
-    return edges_in(m_cells, m, s);
 }

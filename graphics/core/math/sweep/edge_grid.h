@@ -12,8 +12,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <unordered_map>
 #include <vector>
+
+#include "graphics/core/math/sweep/cell_lists.h"
 
 struct Grid_Box {
     double low_m, high_m, low_s, high_s;
@@ -46,33 +47,25 @@ public:
     bool may_meet(std::size_t a, std::size_t b) const;
     /// The cells of the edge's reaches so far, wide or not.
     const Cell_Range& cells_of_edge(std::size_t edge) const;
-    std::span<const std::size_t> edges_in(std::int64_t m, std::int64_t s) const;
+    /// The edges that are not wide, by the cells they are listed in.
+    const Cell_Lists& edges_by_cell() const { return m_cells; }
     std::span<const std::size_t> wide_edges() const { return m_wide; }
-    /// The coarser grid's cells that hold the given cells, and the wide edges listed in one.
+    /// The coarser grid's cells that hold the given cells.
     Cell_Range wide_cells_of(const Cell_Range& cells) const;
-    std::span<const std::size_t> wide_edges_in(std::int64_t m, std::int64_t s) const;
-    /// The edges that are not wide, listed in one of the coarser grid's cells where they are
-    /// listed in a cell it holds.
-    std::span<const std::size_t> narrow_edges_in(std::int64_t m, std::int64_t s) const;
+    /// The wide edges, by the coarser grid's cells they are listed in.
+    const Cell_Lists& wide_edges_by_cell() const { return m_wide_cells; }
+    /// The edges that are not wide, by the coarser grid's cells that hold the cells they are
+    /// listed in.
+    const Cell_Lists& narrow_edges_by_wide_cell() const { return m_narrow_cells; }
     /// The wide edges too wide for the coarser grid as well.
     std::span<const std::size_t> widest_edges() const { return m_widest; }
 
 private:
-    struct Cell_Hash {
-        std::size_t operator()(const std::pair<std::int64_t, std::int64_t>& cell) const;
-    };
-
     std::int64_t cell_on(double value, double origin, double size) const;
-    using Cells = std::unordered_map<std::pair<std::int64_t, std::int64_t>,
-                                     std::vector<std::size_t>, Cell_Hash>;
-
-    static void list_in(Cells& cells, std::size_t edge, std::int64_t m, std::int64_t s);
     /// Lists the edge in the cells of the range that lie outside the cells it was listed in
     /// before, if it was.
-    static void list_in_new_cells(Cells& cells, std::size_t edge, const Cell_Range* before,
+    static void list_in_new_cells(Cell_Lists& cells, std::size_t edge, const Cell_Range* before,
                                   const Cell_Range& after);
-    static std::span<const std::size_t> edges_in(const Cells& cells, std::int64_t m,
-                                                 std::int64_t s);
     /// Lists a wide edge in the coarser grid's cells that hold its cells.
     void list_wide(std::size_t edge);
 
@@ -80,13 +73,13 @@ private:
     double m_origin_s;
     double m_size_m;
     double m_size_s;
-    Cells m_cells;
-    Cells m_narrow_cells;  ///< the edges listed in cells, in the coarser grid's cells as well
+    Cell_Lists m_cells;
+    Cell_Lists m_narrow_cells;  ///< the edges listed in cells, in the coarser grid's cells as well
     std::vector<Cell_Range> m_ranges;  ///< each edge's cells, by its number
     std::vector<bool> m_is_listed;
     std::vector<bool> m_is_wide;
     std::vector<std::size_t> m_wide;
-    Cells m_wide_cells;                     ///< the wide edges, in the coarser grid's cells
+    Cell_Lists m_wide_cells;                ///< the wide edges, in the coarser grid's cells
     std::vector<Cell_Range> m_wide_ranges;  ///< each wide edge's cells there, by its number
     std::vector<bool> m_is_widest;
     std::vector<std::size_t> m_widest;

@@ -627,15 +627,15 @@ void Unwinding_Graph::queue_meeting(Pair_Pass& pass) const {
     }
     // An edge listed in several of these cells is looked at once: nothing changes meanwhile.
     ++pass.look;
-    const auto queue_listed = [&](const Cell_Range& range, auto edges_in) {
+    const auto queue_listed = [&](const Cell_Range& range, const Cell_Lists& lists) {
+        const auto queue_once = [&](std::size_t other) {
+            if (pass.looked_at[other] == pass.look) return;
+            pass.looked_at[other] = pass.look;
+            queue(pass, other);
+        };
         for (std::int64_t m = range.low_m; m <= range.high_m; ++m) {
-            for (std::int64_t s = range.low_s; s <= range.high_s; ++s) {
-                for (const std::size_t other : edges_in(m, s)) {
-                    if (pass.looked_at[other] == pass.look) continue;
-                    pass.looked_at[other] = pass.look;
-                    queue(pass, other);
-                }
-            }
+            for (std::int64_t s = range.low_s; s <= range.high_s; ++s)
+                lists.visit(m, s, queue_once);
         }
     };
     const Cell_Range& cells = grid.cells_of_edge(pass.edge);
@@ -644,13 +644,11 @@ void Unwinding_Graph::queue_meeting(Pair_Pass& pass) const {
     const Cell_Range wide_cells = grid.wide_cells_of(cells);
     if (grid.is_wide(pass.edge)) {
         // Its cells are very many, and the other edges are listed in the coarser cells as well.
-        queue_listed(wide_cells,
-                     [&](std::int64_t m, std::int64_t s) { return grid.narrow_edges_in(m, s); });
+        queue_listed(wide_cells, grid.narrow_edges_by_wide_cell());
     } else {
-        queue_listed(cells, [&](std::int64_t m, std::int64_t s) { return grid.edges_in(m, s); });
+        queue_listed(cells, grid.edges_by_cell());
     }
-    queue_listed(wide_cells,
-                 [&](std::int64_t m, std::int64_t s) { return grid.wide_edges_in(m, s); });
+    queue_listed(wide_cells, grid.wide_edges_by_cell());
     for (const std::size_t other : grid.widest_edges()) queue(pass, other);
 }
 
