@@ -920,6 +920,15 @@ double Unwinding_Graph::size_where(double along, double at_point, double at_from
 }
 
 void Unwinding_Graph::examine(Unwind_Edge* u, Unwind_Edge* v) {
+    const auto meets = [](double p) { return -at_start <= p && p <= past_end; };
+    const auto lines_meet_on_both = [&](const std::optional<Meeting>& meeting) {
+        return meeting && meets(meeting->on_u.part) && meets(meeting->on_v.part);
+    };
+    // Where the shorter edge lies beyond an end of the longer one, the two neither overlap nor
+    // touch, on one line or not, and where their lines meet beyond either of them they cross
+    // nowhere: told before whether they lie on one line, which most pairs of a long flat set do,
+    // for less.
+    if (lie_beyond_one_end(u, v) && !lines_meet_on_both(meeting_of(u, v))) return;
     if (are_collinear(u, v)) {
         const std::size_t edges_before = m_edges.size();
         examine_collinear(u, v);
@@ -928,11 +937,9 @@ void Unwinding_Graph::examine(Unwind_Edge* u, Unwind_Edge* v) {
         return;
     }
     const std::optional<Meeting> meeting = meeting_of(u, v);
-    if (!meeting) return;
+    if (!lines_meet_on_both(meeting)) return;
     const double t = meeting->on_u.part;
     const double w = meeting->on_v.part;
-    const auto meets = [](double p) { return -at_start <= p && p <= past_end; };
-    if (!meets(t) || !meets(w)) return;
     // Edges that lie on one line to the rounding of doubles have no crossing to cut: worked out
     // from directions that differ by rounding alone, it could fall anywhere along them. Told
     // after the crossing's parameters, which rule out far more pairs for less.
@@ -949,6 +956,21 @@ void Unwinding_Graph::examine(Unwind_Edge* u, Unwind_Edge* v) {
     Unwind_Node* node_on_v = node_at(v, on_v, x, rounded);
     m_crossing_edges += m_edges.size() - edges_before;
     join_nodes(node_on_u, node_on_v);
+}
+
+bool Unwinding_Graph::lie_beyond_one_end(const Unwind_Edge* u, const Unwind_Edge* v) const {
+    if (squared_length(v) > squared_length(u)) std::swap(u, v);
+    const Place from = place(u->from);
+    const Place to = place(u->to);
+    const double a = part_along(place(v->from), from, to);
+    const double b = part_along(place(v->to), from, to);
+    if (a < -at_start && b < -at_start) return true;
+    // Past the end also by the way back to it, worked out from that end, which a place near an
+    // end near zero keeps the precision of.
+    const auto lies_back = [&](const Unwind_Node* q) {
+        return part_along(place(q), to, from) <= 0;
+    };
+    return a > past_end && b > past_end && lies_back(v->from) && lies_back(v->to);
 }
 
 Unwinding_Graph::Crossing_At Unwinding_Graph::crossing_at(const Unwind_Edge* edge,
@@ -1190,6 +1212,8 @@ void Unwinding_Graph::examine_collinear(Unwind_Edge* u, Unwind_Edge* v) {
     // Within the edge's parameters of an end, a point inside it lies at that end only as near as
     // they allow where it lies: by an end of a long edge near zero, they span many float steps,
     // and an edge on the line there lies along it.
+    // `lie_beyond_one_end` tells the pairs that this leaves as they are, before this is called:
+    // it holds only while it asks no less than these.
     const auto lies_before_start = [&](const Unwind_Node* q, double p) {
         return p <= at_start && (p <= 0 || lies_within_parameters(q, u->from, p, longer));
     };

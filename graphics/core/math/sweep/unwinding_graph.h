@@ -238,6 +238,10 @@ private:
     /// and queues those that may meet the pass's edge.
     void list_cuts(Pair_Pass& pass, std::size_t edges_before) const;
     void examine(Unwind_Edge* u, Unwind_Edge* v);
+    /// Whether both ends of the shorter edge lie beyond one end of the longer one, along it, by
+    /// more than the parameters taken for that end, measured as `examine_collinear` measures them:
+    /// there it neither cuts nor joins them.
+    bool lie_beyond_one_end(const Unwind_Edge* u, const Unwind_Edge* v) const;
     /// A part of the way along an edge, and the same from the end it was worked out from, 0 its
     /// start or 1 its end: by that end, the part of the whole way rounds onto it.
     struct Way_Along {
