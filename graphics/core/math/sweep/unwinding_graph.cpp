@@ -68,6 +68,9 @@ constexpr double reach_rounding = 8 * std::numeric_limits<double>::epsilon();
 /// The cells of the grid of edges are as large as the reaches of this part of the edges, the
 /// smaller ones, on the whole.
 constexpr double usual_part = 0.9;
+/// The cells are this many times as large as those reaches: in smaller cells, every edge would be
+/// listed in more of them, for few fewer pairs of boxes to compare.
+constexpr double cell_reach_part = 2;
 /// The grid of edges is made anew whenever cuts have made this many times the edges it was made
 /// for.
 constexpr std::size_t grid_renewal = 2;
@@ -609,7 +612,8 @@ void Unwinding_Graph::list_edges(Pair_Pass& pass) const {
         const auto counted = std::max<std::ptrdiff_t>(end - extents.begin(), 1);
         return std::accumulate(extents.begin(), extents.begin() + counted, 0.0) / double(counted);
     };
-    pass.grid.emplace(low_m, low_s, usual(extents_m), usual(extents_s));
+    pass.grid.emplace(low_m, low_s, cell_reach_part * usual(extents_m),
+                      cell_reach_part * usual(extents_s));
     for (std::size_t k = 0; k < m_edges.size(); ++k) {
         pass.grid->add(k, pass.grid->cells_of(reaches[k]));
     }
