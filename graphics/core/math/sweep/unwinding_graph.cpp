@@ -35,6 +35,9 @@ constexpr float touching_width = 16 * float_epsilon;
 /// A point of an edge may be moved off its line by as many float steps at the size of the ends
 /// of the contour's edge it was cut from, or by the part of that edge's length that lines allow.
 constexpr float moved_off_line = 16 * float_epsilon;
+/// The rounding that places carry from far corners is theirs where it is more than this many
+/// times the rounding of their own points.
+constexpr double far_rounding_part = 4;
 /// The part of the way along a line past which its far end is the nearer one.
 constexpr double half_way = 0.5;
 /// A place worked out in double precision from ends of a size is rounded by this part of a float
@@ -857,10 +860,6 @@ double Unwinding_Graph::squared_length(const Unwind_Edge* edge) const {
 }
 
 bool Unwinding_Graph::are_collinear(const Unwind_Edge* u, const Unwind_Edge* v) const {
-    const Unwind_Node* uf = u->from;
-    const Unwind_Node* ut = u->to;
-    const Unwind_Node* vf = v->from;
-    const Unwind_Node* vt = v->to;
     const double u_squared = squared_length(u);
     const double v_squared = squared_length(v);
     if (u_squared == 0 || v_squared == 0) return false;
@@ -868,22 +867,64 @@ bool Unwinding_Graph::are_collinear(const Unwind_Edge* u, const Unwind_Edge* v) 
     // by the rounding of its cut points alone. The shorter one lies on the longer one's contour
     // edge too: a piece cut at the end of a short one beside its line turns a little off that
     // edge, and measured by the piece alone each next short one beside it would turn it further.
-    if (u_squared >= v_squared) {
-        const double length = std::sqrt(u_squared);
-        return lies_on_line(vf, uf, ut, length) && lies_on_line(vt, uf, ut, length) &&
-               lies_on_whole_line(vf, u) && lies_on_whole_line(vt, u);
-    }
-    const double length = std::sqrt(v_squared);
-    return lies_on_line(uf, vf, vt, length) && lies_on_line(ut, vf, vt, length) &&
-           lies_on_whole_line(uf, v) && lies_on_whole_line(ut, v);
+    const Unwind_Edge* longer = u_squared >= v_squared ? u : v;
+    const Unwind_Edge* shorter = longer == u ? v : u;
+    const double length = std::sqrt(std::max(u_squared, v_squared));
+    if (!ends_lie_on_lines(shorter, longer, length, Allowance::rounded_sizes)) return false;
+    if (are_cut_from_one_line(u, v)) return true;
+    if (ends_lie_on_lines(shorter, longer, length, Allowance::part_of_length)) return true;
+    // Pieces of contour edges that cross, or part, lie on one line beyond the part of the length
+    // only as far as the rounding of their own points allows where the rounding that crossings
+    // carry from the far corners they were worked out from is many times that: it says where
+    // the crossings may lie, not which way the piece between them runs, which is its contour
+    // edge's way. Where edges between far corners pass a hair from zero, every piece cut there
+    // lay within that rounding of every line through there; taken for lying on one line, pieces
+    // of edges that cross were cut at each other's ends and joined on segments, each cut made
+    // more such pieces, and rings of them outgrew the contours, or places were left where an odd
+    // number of the kept edges met.
+    if (!carries_far_rounding(shorter, longer, length)) return true;
+    return ends_lie_on_lines(shorter, longer, length, Allowance::own_sizes);
 }
 
-bool Unwinding_Graph::lies_on_whole_line(const Unwind_Node* p, const Unwind_Edge* edge) const {
-    return lies_on_line(p, edge->whole_from, edge->whole_to, edge->whole_length);
+bool Unwinding_Graph::ends_lie_on_lines(const Unwind_Edge* shorter, const Unwind_Edge* longer,
+                                        double length, Allowance allowance) const {
+    const Unwind_Node* from = longer->from;
+    const Unwind_Node* to = longer->to;
+    return lies_on_line(shorter->from, from, to, length, allowance) &&
+           lies_on_line(shorter->to, from, to, length, allowance) &&
+           lies_on_whole_line(shorter->from, longer, allowance) &&
+           lies_on_whole_line(shorter->to, longer, allowance);
+}
+
+bool Unwinding_Graph::are_cut_from_one_line(const Unwind_Edge* u, const Unwind_Edge* v) const {
+    if (u->whole_from == v->whole_from && u->whole_to == v->whole_to) return true;
+    const Unwind_Edge* longer = u->whole_length >= v->whole_length ? u : v;
+    const Unwind_Edge* shorter = longer == u ? v : u;
+    return lies_on_whole_line(shorter->whole_from, longer, Allowance::rounded_sizes) &&
+           lies_on_whole_line(shorter->whole_to, longer, Allowance::rounded_sizes);
+}
+
+bool Unwinding_Graph::carries_far_rounding(const Unwind_Edge* shorter, const Unwind_Edge* longer,
+                                           double length) const {
+    const auto most_allowance = [&](Allowance allowance) {
+        const auto beside = [&](const Unwind_Node* end) {
+            const double along = part_along(place(end), place(longer->from), place(longer->to));
+            return allowance_beside_line(end, longer->from, longer->to, along, length, allowance);
+        };
+        return std::max(beside(shorter->from), beside(shorter->to));
+    };
+    return most_allowance(Allowance::rounded_sizes) >
+           far_rounding_part * most_allowance(Allowance::own_sizes);
+}
+
+bool Unwinding_Graph::lies_on_whole_line(const Unwind_Node* p, const Unwind_Edge* edge,
+                                         Allowance allowance) const {
+    return lies_on_line(p, edge->whole_from, edge->whole_to, edge->whole_length, allowance);
 }
 
 bool Unwinding_Graph::lies_on_line(const Unwind_Node* p, const Unwind_Node* from,
-                                   const Unwind_Node* to, double length) const {
+                                   const Unwind_Node* to, double length,
+                                   Allowance allowance) const {
     const double d_m = to->minor - from->minor;
     const double d_s = to->sweep - from->sweep;
     const double along = part_along(place(p), place(from), place(to));
@@ -896,17 +937,28 @@ bool Unwinding_Graph::lies_on_line(const Unwind_Node* p, const Unwind_Node* from
     // both, which no rounding of their sums reaches, is off the line whatever the sizes.
     const double most_allowed = allowance_bound_part * (on_line + rounding_part_of_length) * length;
     if (distance > most_allowed) return false;
-    // The line lies where its ends were rounded, off by their rounding in parts by how far along
-    // it the point lies, and the point where it was: crossings worked out from far ends are
-    // rounded at their size wherever they lie, while by a long edge's end near zero the rounding
-    // at its far end's size is many float steps of the set's own points there.
-    const double size = size_where(along, p->rounded.plane, from->rounded.plane, to->rounded.plane);
-    const double rounding = std::min(rounding_off_line * size, rounding_part_of_length * length);
+    return distance <= allowance_beside_line(p, from, to, along, length, allowance);
+}
+
+double Unwinding_Graph::allowance_beside_line(const Unwind_Node* p, const Unwind_Node* from,
+                                              const Unwind_Node* to, double along, double length,
+                                              Allowance allowance) const {
     // A part of the length allows for ends meant for one line, yet rounded at their size, only
     // where the coordinates are of the length's size: by a long edge's end near zero, a part of
     // its length is many float steps, and a thin wedge there would be taken for a line.
     const double size_in_set_there = size_where(along, p->set_size, from->set_size, to->set_size);
-    return distance <= on_line * std::min(length, size_in_set_there) + rounding;
+    const double part_of_length = on_line * std::min(length, size_in_set_there);
+    if (allowance == Allowance::part_of_length) return part_of_length;
+    // The line lies where its ends were rounded, off by their rounding in parts by how far along
+    // it the point lies, and the point where it was: crossings worked out from far ends are
+    // rounded at their size wherever they lie, while by a long edge's end near zero the rounding
+    // at its far end's size is many float steps of the set's own points there.
+    const double size =
+        allowance == Allowance::rounded_sizes
+            ? size_where(along, p->rounded.plane, from->rounded.plane, to->rounded.plane)
+            : size_where(along, p->plane_size, from->plane_size, to->plane_size);
+    const double rounding = std::min(rounding_off_line * size, rounding_part_of_length * length);
+    return part_of_length + rounding;
 }
 
 double Unwinding_Graph::part_along(const Place& p, const Place& from, const Place& to) {

@@ -288,14 +288,37 @@ private:
     double squared_length(const Unwind_Edge* edge) const;
     /// Whether the ends of the shorter edge lie on the longer one's line: measured against its
     /// length, so that short edges are not all taken for parallel, and allowing for rounding;
-    /// and on the line of the contour's edge that the longer one was cut from.
+    /// and on the line of the contour's edge that the longer one was cut from. Where the contour
+    /// edges they were cut from do not lie on one line, beyond the part of the length only as
+    /// far as the rounding of their own points allows where rounding carried from far corners is
+    /// many times that.
     bool are_collinear(const Unwind_Edge* u, const Unwind_Edge* v) const;
-    /// Allows for the rounding of the points at the sizes their places were rounded at: the
-    /// point's own, and the line's ends' in parts by how far along it the point lies.
+    /// What a point may lie beside a line by and still lie on it: a part of the line's length,
+    /// and the rounding of the points at the sizes their places were rounded at, or at their
+    /// own; or that part of the length alone.
+    enum class Allowance { rounded_sizes, own_sizes, part_of_length };
+    /// Whether the shorter edge's ends lie on the longer one's line and on its contour edge's.
+    bool ends_lie_on_lines(const Unwind_Edge* shorter, const Unwind_Edge* longer, double length,
+                           Allowance allowance) const;
+    /// Whether the contour edges that two edges were cut from lie on one line: the shorter one's
+    /// corners on the longer one's line.
+    bool are_cut_from_one_line(const Unwind_Edge* u, const Unwind_Edge* v) const;
+    /// Whether the allowance for the shorter edge's ends beside the longer one's line is many
+    /// times what the rounding of their own points allows: rounding carried from far corners.
+    bool carries_far_rounding(const Unwind_Edge* shorter, const Unwind_Edge* longer,
+                              double length) const;
+    /// Allows for the rounding of the points at the sizes their places were rounded at, or at
+    /// their own: the point's, and the line's ends' in parts by how far along it the point lies.
     bool lies_on_line(const Unwind_Node* p, const Unwind_Node* from, const Unwind_Node* to,
-                      double length) const;
+                      double length, Allowance allowance = Allowance::rounded_sizes) const;
+    /// How far beside the line through two nodes a point may lie and still lie on it, the part
+    /// of the way along the line that it lies.
+    double allowance_beside_line(const Unwind_Node* p, const Unwind_Node* from,
+                                 const Unwind_Node* to, double along, double length,
+                                 Allowance allowance) const;
     /// The same for the line of the contour's edge that an edge was cut from.
-    bool lies_on_whole_line(const Unwind_Node* p, const Unwind_Edge* edge) const;
+    bool lies_on_whole_line(const Unwind_Node* p, const Unwind_Edge* edge,
+                            Allowance allowance = Allowance::rounded_sizes) const;
     /// How far along the line through two places a point lies, as a part of the way.
     static double part_along(const Place& p, const Place& from, const Place& to);
     /// The size that the rounding of a point and of the line through two others is measured by,
