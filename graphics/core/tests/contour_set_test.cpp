@@ -3345,6 +3345,209 @@ TEST(ContourSet, OverlappingShapesAFewFloatStepsAcrossFarOutAreTraced) {
         {{-0x1.c9a8d2aaaaaabp+2, -0x1.5eb7p+19}, {-0x1.c9a8beaaaaaabp+2, -0x1.5eb6ecaaaaaabp+19}}));
 }
 
+TEST(ContourSet, PiecesOfEdgesThatCrossAHairFromZeroAreNotTakenForOneLine) {
+    // Where edges between far corners pass a hair from zero, every piece cut there lies within
+    // the rounding that its crossings carry from those corners of every line through there,
+    // whichever way the edges run. Taken for lying on one line, such pieces were cut at each
+    // other's ends and joined on segments until rings of them outgrew the contours (the first
+    // two), or, at a narrower allowance, left a place where an odd number of kept edges met (the
+    // last two), and the unwinding gave up.
+    const Covered_Case cases[] = {
+        // Stars whose corners lie opposite each other through zero, a thousandth across.
+        {{{{0x1.40a8bap-16f, -0x1.d47aa2p-16f, 0},
+           {-0x1.12ad9ap-15f, -0x1.1e6b7cp-17f, 0},
+           {0x1.12ad36p-15f, 0x1.1e7198p-17f, 0}},
+          {{0x1.ed2282p-12f, -0x1.0e595ep-15f, 0},
+           {-0x1.ed2282p-12f, 0x1.0e595ep-15f, 0},
+           {0x1.b630c2p-13f, -0x1.a7291ep-14f, 0},
+           {-0x1.1e2c0ap-12f, 0x1.145b3ep-13f, 0},
+           {0x1.dd139ep-14f, -0x1.7e459cp-12f, 0},
+           {-0x1.ac7398p-14f, 0x1.d5bb1cp-13f, 0},
+           {0x1.ac7398p-14f, -0x1.d5bb1cp-13f, 0},
+           {-0x1.666cb6p-12f, -0x1.2e77ep-12f, 0},
+           {0x1.9211d8p-13f, 0x1.b9338ep-15f, 0},
+           {-0x1.decaaap-12f, -0x1.06b1f6p-13f, 0}},
+          {{-0x1.d0957p-12f, -0x1.5ef4e6p-13f, 0},
+           {0x1.507a7ap-12f, 0x1.fc5dbep-14f, 0},
+           {0x1.bcbea8p-14f, -0x1.4e3d9p-12f, 0},
+           {-0x1.43bfdap-13f, 0x1.a78ecep-12f, 0},
+           {0x1.45331cp-12f, -0x1.caf6e4p-13f, 0},
+           {-0x1.45331cp-12f, 0x1.caf6e4p-13f, 0},
+           {0x1.29aaap-14f, 0x1.9fc1ecp-14f, 0},
+           {-0x1.959398p-13f, -0x1.1b3d2ap-12f, 0},
+           {0x1.ba6afcp-15f, 0x1.861c4cp-14f, 0},
+           {-0x1.367194p-14f, -0x1.11bd5cp-13f, 0},
+           {-0x1.426098p-14f, -0x1.18c318p-14f, 0},
+           {0x1.511d52p-12f, 0x1.2598cep-12f, 0},
+           {0x1.07603ap-13f, 0x1.68c9e8p-16f, 0},
+           {-0x1.ee0e14p-13f, -0x1.5264c6p-15f, 0},
+           {-0x1.e05f44p-13f, -0x1.371e72p-13f, 0},
+           {0x1.b134d4p-13f, 0x1.18924ap-13f, 0}}},
+         {{0x1.b2d213bf3adep-22, 0x1.4b631b533c8e7p-14}}},
+        // The same a ten-millionth across.
+        {{{{0x1.855a36p-26f, 0x1.3999b4p-28f, 0},
+           {-0x1.6b5402p-25f, -0x1.364d2p-27f, 0},
+           {0x1.ebcb4ep-27f, -0x1.07ac1p-25f, 0},
+           {-0x1.ebcb4ep-27f, 0x1.07ac1p-25f, 0}},
+          {{0x1.11c2bep-27f, -0x1.85b3ecp-27f, 0},
+           {-0x1.11c2bep-27f, 0x1.85b3ecp-27f, 0},
+           {-0x1.df9f4p-28f, 0x1.68faeep-27f, 0},
+           {0x1.54a5dep-26f, -0x1.006228p-25f, 0},
+           {0x1.d272acp-27f, -0x1.5ede1cp-26f, 0},
+           {-0x1.d272acp-27f, 0x1.5ede1cp-26f, 0}}},
+         {{0x1.1a7f9bee3fda1p-34, 0x1.3d22f12495d08p-35}}},
+        // Two stars through zero a thousandth across, the corners of one lying opposite.
+        {{{{-0x1.9889b2p-13f, 0x1.9e818cp-13f, 0},
+           {0x1.9889b2p-13f, -0x1.9e818cp-13f, 0},
+           {0x1.3c8b9ap-15f, -0x1.28a3b6p-14f, 0},
+           {-0x1.191468p-13f, 0x1.076776p-12f, 0},
+           {0x1.5ae554p-13f, -0x1.7eaf12p-13f, 0}},
+          {{0x1.7753cep-15f, 0x1.825a74p-13f, 0},
+           {-0x1.d52084p-15f, 0x1.de747ep-14f, 0},
+           {0x1.329d8p-15f, -0x1.38b642p-14f, 0},
+           {-0x1.3bcfcap-13f, 0x1.62d61ap-12f, 0},
+           {0x1.57437ap-14f, -0x1.81ae34p-13f, 0},
+           {0x1.9d62d2p-14f, -0x1.a4f954p-13f, 0},
+           {-0x1.3c13a8p-14f, 0x1.41e0e8p-13f, 0},
+           {0x1.5aaf6p-13f, -0x1.6bb918p-12f, 0},
+           {-0x1.3bd02cp-13f, 0x1.4b557cp-12f, 0},
+           {0x1.a68f4ap-13f, 0x1.62aafp-12f, 0},
+           {-0x1.a68f4ap-13f, -0x1.62aafp-12f, 0}}},
+         {{-0x1.ac5bd53471p-21, 0x1.48f43ca7a6eabp-15}}},
+        // Four shapes a ten-millionth across, around and through zero.
+        {{{{-0x1.9463c4p-29f, -0x1.54d88ap-27f, 0},
+           {0x1.bf1114p-29f, 0x1.c9c68p-28f, 0},
+           {-0x1.e1bdb8p-27f, 0x1.07047ap-29f, 0}},
+          {{-0x1.0b697cp-28f, -0x1.0f49c6p-31f, 0},
+           {-0x1.72b17p-28f, 0x1.ed3bfap-30f, 0},
+           {-0x1.170c5ap-29f, -0x1.c32402p-29f, 0}},
+          {{-0x1.e2d40ap-29f, -0x1.561e1ep-27f, 0},
+           {-0x1.508ffp-28f, 0x1.561e1ep-27f, 0},
+           {-0x1.d9b816p-28f, -0x1.04df0ep-27f, 0},
+           {-0x1.48a0a4p-28f, 0x1.8ebafap-28f, 0},
+           {-0x1.0e2aecp-28f, -0x1.7aa14cp-29f, 0},
+           {0x1.963f62p-31f, -0x1.25fd88p-27f, 0},
+           {-0x1.d75da8p-28f, 0x1.3b9c28p-28f, 0}},
+          {{-0x1.090b72p-28f, 0x1.7dd3b4p-28f, 0},
+           {-0x1.df6552p-29f, -0x1.10555ap-27f, 0},
+           {-0x1.3afc5ap-28f, 0x1.1f4714p-28f, 0},
+           {-0x1.85027ap-27f, -0x1.96bdep-31f, 0},
+           {-0x1.00898p-28f, -0x1.40f95ep-28f, 0},
+           {-0x1.5cfc2ap-28f, 0x1.28b6eap-27f, 0}}},
+         {{-0x1.0e3a0a6f432cap-27, -0x1.47ce31f9e716p-31}}},
+    };
+    for (const auto& [contours, samples] : cases) {
+        EXPECT_TRUE(unwound_covers_the_non_zero_area_at(contours, samples));
+    }
+}
+
+TEST(ContourSet, PiecesNearWhereEdgesMeetLieOnOneLineAsFarAsTheirOwnRoundingAllows) {
+    // Pieces of contour edges that part at a small angle, as a thin triangle's sides near their
+    // corner or an edge nearly along a level one, or meet at a corner that near copies a few
+    // float steps off crowd, lie on each other's lines near where they meet as far as the
+    // allowance there has it, where the rounding of their places is about their own. Examined
+    // for crossings instead, the pieces of near copies crossed one another again and again, or
+    // left places the trace could not go on from, and the unwinding gave up.
+    const Covered_Case cases[] = {
+        // Near copies of a thin triangle far out, corners moved a unit off.
+        {{{{0x1.39bde8p+20f, 0x1.f89902p+22f, 0},
+           {0x1.3f5a34p+17f, 0x1.e07af6p+22f, 0},
+           {0x1.62adc8p+21f, 0x1.0fded8p+23f, 0}},
+          {{0x1.62adc8p+21f, 0x1.0fdedap+23f, 0},
+           {0x1.3f5a34p+17f, 0x1.e07af8p+22f, 0},
+           {0x1.39bde8p+20f, 0x1.f89904p+22f, 0}},
+          {{-0x1.99abe2p+19f, 0x1.c125d4p+22f, 0},
+           {0x1.39bdd8p+20f, 0x1.f89902p+22f, 0},
+           {0x1.3f59b4p+17f, 0x1.e07af6p+22f, 0},
+           {0x1.62adcp+21f, 0x1.0fded8p+23f, 0}}},
+         {{0x1.6256ea2aaaaabp+20, 0x1.fd9b380000000p+22}}},
+        // Triangles far out with corners on one level and an edge nearly along it.
+        {{{{0x1.7251cp+22f, -0x1.821544p+21f, 0},
+           {0x1.7251cp+22f, -0x1.820edcp+21f, 0},
+           {0x1.746eecp+22f, -0x1.820edcp+21f, 0}},
+          {{0x1.75377cp+22f, -0x1.820edcp+21f, 0},
+           {0x1.71c9e6p+22f, -0x1.820ed6p+21f, 0},
+           {0x1.75377cp+22f, -0x1.820ec4p+21f, 0}},
+          {{0x1.72e83p+22f, -0x1.820f36p+21f, 0},
+           {0x1.72a816p+22f, -0x1.820edcp+21f, 0},
+           {0x1.735384p+22f, -0x1.820edcp+21f, 0}},
+          {{0x1.2550b4p-11f, -0x1.b241ep-14f, 0},
+           {0x1.4f2afp-14f, 0x1.d9a1fp-11f, 0},
+           {-0x1.10f5fep-10f, 0x1.835e76p-12f, 0}}},
+         {{0x1.7306240000000p+22, -0x1.8210feaaaaaabp+21}}},
+        // Stars a hundred thousand across whose corners lie opposite each other through zero.
+        {{{{-0x1.909dc8p+13f, 0x1.70b8eep+14f, 0},  {-0x1.3296cap+15f, 0x1.dedddcp+13f, 0},
+           {0x1.2d5656p+15f, -0x1.d6a9ecp+13f, 0},  {-0x1.50c386p+15f, -0x1.167906p+15f, 0},
+           {0x1.1416c4p+16f, 0x1.c899b8p+15f, 0},   {-0x1.93294ep+15f, 0x1.fae5ap+15f, 0},
+           {0x1.0db04ap+14f, -0x1.5314bcp+14f, 0},  {0x1.8a9906p+15f, -0x1.f7a56cp+15f, 0},
+           {-0x1.1a888ap+15f, 0x1.689cc6p+15f, 0},  {0x1.598e3p+16f, -0x1.26ddc8p+15f, 0},
+           {-0x1.598e3p+16f, 0x1.26ddc8p+15f, 0},   {0x1.9d3024p+16f, -0x1.b41bf2p+13f, 0},
+           {-0x1.6cda4p+15f, 0x1.8117a2p+12f, 0},   {-0x1.90c47ep+15f, -0x1.23f704p+14f, 0},
+           {0x1.7b62fap+14f, 0x1.14637ap+13f, 0},   {-0x1.1d063ep+16f, -0x1.301194p+16f, 0},
+           {0x1.26302p+15f, 0x1.39d836p+15f, 0},    {0x1.8ecc32p+16f, 0x1.aaa58p+15f, 0},
+           {-0x1.d0f2eep+15f, -0x1.f16ad2p+14f, 0}, {-0x1.f099a6p+15f, 0x1.babc66p+15f, 0},
+           {0x1.49c53ap+14f, -0x1.260064p+14f, 0}},
+          {{-0x1.18a526p+15f, -0x1.44f708p+16f, 0},
+           {0x1.32d4dp+14f, 0x1.63495ap+15f, 0},
+           {0x1.d524a6p+15f, 0x1.f8b6bp+15f, 0},
+           {-0x1.d524a6p+15f, -0x1.f8b6bp+15f, 0},
+           {0x1.44d85p+15f, -0x1.1153a8p+16f, 0},
+           {-0x1.4bf346p+15f, 0x1.174e26p+16f, 0},
+           {0x1.4d113cp+15f, -0x1.09cf42p+14f, 0},
+           {-0x1.2c3b04p+15f, 0x1.df3514p+13f, 0},
+           {0x1.b5ad2cp+14f, -0x1.522a8ep+13f, 0},
+           {-0x1.63f8a4p+16f, 0x1.13099ep+15f, 0},
+           {-0x1.274886p+16f, 0x1.be2c6cp+15f, 0},
+           {0x1.05a2f2p+15f, -0x1.8b554ap+14f, 0},
+           {0x1.c034aap+15f, -0x1.6d0d96p+12f, 0},
+           {-0x1.c034aap+15f, 0x1.6d0d96p+12f, 0},
+           {0x1.845944p+16f, -0x1.0aaffap+16f, 0},
+           {-0x1.295fbep+16f, 0x1.986d2p+15f, 0},
+           {-0x1.c2576ap+14f, 0x1.562542p+15f, 0},
+           {0x1.aa68eep+14f, -0x1.43f6aep+15f, 0}}},
+         {{-0x1.1915100000000p+12, 0x1.f11932aaaaaabp+12}}},
+        // Thin quadrilaterals nearly along one line, and a triangle along it.
+        {{{{0x1.05ce0ap-15f, 0x1.3ac98p-17f, 0},
+           {0x1.05d1p-15f, 0x1.3aa204p-17f, 0},
+           {0x1.1daea8p-14f, 0x1.5753bap-16f, 0}},
+          {{0x1.07247cp-14f, 0x1.3c2992p-16f, 0},
+           {-0x1.750714p-14f, -0x1.c05fb4p-16f, 0},
+           {-0x1.750e06p-14f, -0x1.c00344p-16f, 0},
+           {0x1.072322p-14f, 0x1.3c3ba2p-16f, 0}},
+          {{0x1.52addap-14f, 0x1.970482p-16f, 0},
+           {-0x1.804f74p-14f, -0x1.cddb7cp-16f, 0},
+           {0x1.5e435cp-14f, 0x1.f995e8p-17f, 0}},
+          {{-0x1.7288a6p-18f, -0x1.bd5b04p-20f, 0},
+           {-0x1.fc7552p-15f, -0x1.31871cp-16f, 0},
+           {0x1.17e6cap-14f, 0x1.506142p-16f, 0}}},
+         {{0x1.6cfec8aaaaaabp-15, 0x1.b6b0fd5555555p-17}}},
+        // Triangles on corners of a grid far out, and near copies of them turned a few float
+        // steps.
+        {{{{0x1.6e36p+23f, 0x1.6e36p+23f, 0},
+           {0x1.e848p+23f, 0x1.e848p+23f, 0},
+           {0x1.e848p+20f, 0x1.ab3fp+23f, 0}},
+          {{0x1.e848p+20f, 0x1.e848p+21f, 0},
+           {0x1.ab3fp+23f, 0x1.e848p+23f, 0},
+           {0x1.ab3fp+23f, 0x1.e848p+21f, 0}},
+          {{0x1.6e36p+23f, 0x1.e848p+21f, 0},
+           {0x1.ab3fp+23f, 0x1.e848p+21f, 0},
+           {0x1.e848p+22f, 0x1.6e36p+23f, 0}},
+          {{0x1.e84776p+20f, 0x1.e8487ap+21f, 0},
+           {0x1.ab3f22p+23f, 0x1.e847eap+23f, 0},
+           {0x1.ab3eeep+23f, 0x1.e847aap+21f, 0}},
+          {{0x1.e847e6p+23f, 0x1.e8470ep+20f, 0},
+           {0x1.ab3ee6p+23f, 0x1.e84754p+20f, 0},
+           {0x1.ab3fp+23f, 0x1.e847d4p+22f, 0}},
+          {{0x1.ab3fp+23f, 0x1.e847d4p+22f, 0},
+           {0x1.ab3eeep+23f, 0x1.e847aap+21f, 0},
+           {0x1.ab3edep+23f, -0x1.59ea36p+3f, 0}}},
+         {{0x1.312d000000000p+23, 0x1.ab3f000000000p+23}}},
+    };
+    for (const auto& [contours, samples] : cases) {
+        EXPECT_TRUE(unwound_covers_the_non_zero_area_at(contours, samples));
+    }
+}
+
 TEST(ContourSet, CrossingsNearZeroOfLinesFromFarCornersAreWorkedOutThere) {
     // Where lines from corners units away meet near zero, where they meet and which other lines
     // pass there are worked out from the ends near that place, not from the far corners, whose
