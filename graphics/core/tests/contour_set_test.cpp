@@ -1775,6 +1775,24 @@ TEST(ContourSet, AnEdgeLeavingACrossingAlongItsLevelKeepsTheLineItFollows) {
                                         {0x1.cceddb9e9618dp+0, -0x1.c049af85637cfp+13}}));
 }
 
+TEST(ContourSet, ACrossingRoundedUpOntoALevelHandsItsCornerOverBeforeOneRoundedDownThere) {
+    // One contour walks along a line a float step or two off level and back, past a steep edge
+    // from far below. Two of its nearly level edges cross steep edges, one a fraction of a step
+    // above a level, rounded down onto it, and one just below it, rounded up, which hands the
+    // edge beside the first crossing over to a corner on the level short of it. The crossing
+    // below is taken first, and the corner before the crossing above: taken first, that one
+    // left the edges beside it out of order and an area above the line uncovered.
+    EXPECT_TRUE(covers_as_its_rules_at({{{0x1.6cda2p+20f, 0x1.51c40ep+25f, 0},
+                                         {0x1.0aab0ap+25f, 0x1.51c414p+25f, 0},
+                                         {0x1.12e854p+24f, 0x1.51c414p+25f, 0},
+                                         {0x1.7f218p+25f, 0x1.22f53ep+24f, 0},
+                                         {0x1.062d4ep+26f, 0x1.51c40ep+25f, 0},
+                                         {0x1.863b1ep+23f, 0x1.51c41p+25f, 0},
+                                         {0x1.16a188p+25f, 0x1.935e28p+25f, 0},
+                                         {0x1.6d0c52p+25f, 0x1.00bc16p+24f, 0}}},
+                                       {{0x1.846a4edc50f08p+24, 0x1.6ce22cecf134cp+25}}));
+}
+
 TEST(ContourSet, ACrossingPastAnEdgesUpperEndAtItsLevelWaitsForTheEdgeToGoOn) {
     // Two nearly level edges cross at the rounded level where one of them crosses a steep edge,
     // but farther along: it meets the steep edge first.

@@ -51,6 +51,15 @@ constexpr double held_at_worst = 4 * float_steps_held;
 /// between them is rounding, and the place is measured along the line its level is.
 constexpr double held_far_more_closely = 16;
 
+/// How a level worked out in doubles was rounded onto a float level: from below it, up, or from
+/// above it, down. Listed in the order of the places they stand for.
+enum class Rounding { up, none, down };
+
+Rounding rounding_onto(double unrounded, float level) {
+    if (unrounded < level) return Rounding::up;
+    return unrounded > level ? Rounding::down : Rounding::none;
+}
+
 VL_Point interpolated(const VL_Point& a, const VL_Point& b, double t) {
     return {float(a.x + t * (double(b.x) - a.x)), float(a.y + t * (double(b.y) - a.y)),
             float(a.z + t * (double(b.z) - a.z))};
@@ -757,7 +766,10 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
         Sweep_Event* crossing = new_cut(x);
         crossing->vertex_neighbour = d;
         crossing->end_neighbour = b;
-        queue_crossing(crossing, b, d);
+        // A crossing moved onto the levels both edges span is not where its lines meet.
+        const std::optional<double> meets_at =
+            is_moved ? std::nullopt : std::optional<double>(lines_meet_at);
+        queue_crossing(crossing, {left, right, b, d}, meets_at);
         at = &crossing->own_point;
     }
     add_line(at, l);
@@ -946,17 +958,52 @@ bool Contour_Sweep::is_queued_before(const VL_Point* first, const VL_Point* seco
     return false;
 }
 
-void Contour_Sweep::queue_crossing(Sweep_Event* crossing, const VL_Point* b, const VL_Point* d) {
+void Contour_Sweep::queue_crossing(Sweep_Event* crossing, const Crossing_Pair& edges,
+                                   std::optional<double> meets_at) {
     const float level = VD_Coordinate(crossing->own_point, m_context.sweep_axis);
     auto [place, end] = m_queued_crossings.equal_range(level);
     // Rounding may put the crossing at the level of a crossing further along either edge, which
     // the edge meets after this one: the new crossing goes before it. Otherwise it goes after
-    // the crossings queued at its level.
+    // the crossings queued at its level, but for one that it hands a corner short of.
     for (; place != end; ++place) {
         const VL_Point* queued = &place->second->own_point;
-        if (queued == b || queued == d) break;
+        if (queued == edges.b || queued == edges.d) break;
+        if (meets_at && comes_first_beside(queued, edges, *meets_at)) break;
     }
     m_queued_crossings.emplace_hint(place, level, crossing);
+    if (meets_at) m_meeting_levels[&crossing->own_point] = *meets_at;
+}
+
+bool Contour_Sweep::comes_first_beside(const VL_Point* queued, const Crossing_Pair& edges,
+                                       double meets_at) const {
+    // Edges that cross just below a level, rounded up onto it, hand an edge over to the corner
+    // that the other edge reaches there. Where that corner lies beside a queued crossing of lines
+    // that meet just above the level, rounded down onto it, short of it along the level, the
+    // corner comes before that crossing (see `lies_short_of`), but only once the edge that ends
+    // there is the crossing's neighbour: the crossing below goes first. So does a crossing of
+    // lines that meet at the level itself before one above it, and one below it before one at it.
+    const auto queued_meeting = m_meeting_levels.find(queued);
+    if (queued_meeting == m_meeting_levels.end()) return false;
+    const float level = s(queued);
+    if (!(rounding_onto(meets_at, level) < rounding_onto(queued_meeting->second, level))) {
+        return false;
+    }
+    const Active_Edge* first = m_edges.ending_at(queued);
+    const Active_Edge* last = m_edges.last_ending_at(queued);
+    if (!first || !last) return false;
+    // Beside the queued crossing on its right, the left edge goes on to the right one's far end,
+    // and the other way about.
+    const auto is_corner_at_level = [&](const VL_Point* end) {
+        return s(end) == level && is_corner(end);
+    };
+    const VL_Point* handed_left = edges.d;
+    const VL_Point* handed_right = edges.b;
+    if (open_right_of(last) == edges.left && is_corner_at_level(handed_left) &&
+        m(handed_left) < m(queued)) {
+        return true;
+    }
+    return open_left_of(first) == edges.right && is_corner_at_level(handed_right) &&
+           m(queued) < m(handed_right);
 }
 
 void Contour_Sweep::note_continuation(const VL_Point* crossing, const Active_Edge* edge, Line line,

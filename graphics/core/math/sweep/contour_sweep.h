@@ -146,8 +146,22 @@ private:
                         double level) const;
     /// Whether both are crossings queued at one level, the first before the second.
     bool is_queued_before(const VL_Point* first, const VL_Point* second) const;
-    /// Queues a crossing of edges whose far ends were b and d.
-    void queue_crossing(Sweep_Event* crossing, const VL_Point* b, const VL_Point* d);
+    /// Two neighbouring edges that cross, with the far ends they had.
+    struct Crossing_Pair {
+        const Active_Edge* left;
+        const Active_Edge* right;
+        const VL_Point* b;  ///< the left edge's far end
+        const VL_Point* d;  ///< the right edge's far end
+    };
+    /// Queues a crossing of these edges, whose lines meet at `meets_at`, unrounded, where the
+    /// crossing is taken where they meet.
+    void queue_crossing(Sweep_Event* crossing, const Crossing_Pair& edges,
+                        std::optional<double> meets_at);
+    /// Whether a crossing of these edges, whose lines meet just below its level, hands one of them
+    /// over to a corner there beside a queued crossing of lines that meet just above it, short of
+    /// that crossing along the level.
+    bool comes_first_beside(const VL_Point* queued, const Crossing_Pair& edges,
+                            double meets_at) const;
     void check_crossings(Active_Edge* edge);
     void set_upper(Active_Edge* edge, const VL_Point* upper);
     /// Hands an edge an upper end that it reaches along a known line of the contours.
@@ -287,6 +301,8 @@ private:
     std::size_t m_next = 0;
     std::deque<Sweep_Event> m_crossings;  ///< taken, queued and cut points; edges point into them
     std::multimap<float, Sweep_Event*> m_queued_crossings;
+    /// The level, unrounded, at which the lines of each crossing meet, where it was taken there.
+    std::unordered_map<const VL_Point*, double> m_meeting_levels;
     std::size_t m_crossing_budget;
     bool m_has_given_up_crossings = false;
     Active_Edges m_edges;
