@@ -1793,6 +1793,28 @@ TEST(ContourSet, ACrossingRoundedUpOntoALevelHandsItsCornerOverBeforeOneRoundedD
                                        {{0x1.846a4edc50f08p+24, 0x1.6ce22cecf134cp+25}}));
 }
 
+TEST(ContourSet, ACornerBesideAnEdgeThroughACrossingRoundedDownPastItComesFirst) {
+    // Triangles of turned rooms share a corner on a level, where an edge of each ends; two go on
+    // along one nearly level edge, which a nearly level edge of a larger triangle crosses a third
+    // of a float step above, rounded down onto the level, short of the corner. One of the two
+    // passes through the crossing as it stands, between it and the third triangle's edge that
+    // ends at the corner: the corner still comes first, else the region between was closed twice
+    // and covered twice.
+    EXPECT_TRUE(covers_as_its_rules_at({{{0x1.61c93ep+13f, 0x1.371fd6p+13f, 0},
+                                         {0x1.61c93ep+13f, 0x1.10bfeap+14f, 0},
+                                         {0x1.13a93ep+13f, 0x1.10bfecp+14f, 0}},
+                                        {{0x1.13a93ep+13f, 0x1.10bfecp+14f, 0},
+                                         {0x1.61c93ep+13f, 0x1.853fd6p+13f, 0},
+                                         {0x1.61c93ep+13f, 0x1.10bfeap+14f, 0}},
+                                        {{0x1.fe093ep+13f, 0x1.10bfeap+14f, 0},
+                                         {-0x1.26b61ap+10f, 0x1.35bfaep+12f, 0},
+                                         {-0x1.26b612p+10f, 0x1.10bfecp+14f, 0}},
+                                        {{0x1.61c93ep+13f, 0x1.10bfeap+14f, 0},
+                                         {0x1.dda4f6p+11f, 0x1.10bfecp+14f, 0},
+                                         {0x1.dda4f6p+11f, 0x1.d35fd6p+13f, 0}}},
+                                       {{0x1.43f11f9f65743p+13, 0x1.0ecec9a5fb0d4p+14}}));
+}
+
 TEST(ContourSet, ACrossingPastAnEdgesUpperEndAtItsLevelWaitsForTheEdgeToGoOn) {
     // Two nearly level edges cross at the rounded level where one of them crosses a steep edge,
     // but farther along: it meets the steep edge first.

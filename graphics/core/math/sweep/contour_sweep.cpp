@@ -303,8 +303,11 @@ bool Contour_Sweep::lies_short_of(const VL_Point* crossing, const Sweep_Event& c
     const Active_Edge* first = m_edges.ending_at(crossing);
     const Active_Edge* last = m_edges.last_ending_at(crossing);
     if (!first || !last) return false;
+    // Edges that pass through the crossing as it stands are among its edges.
     const Active_Edge* left = open_left_of(first);
+    while (left && passes_through(left, crossing)) left = open_left_of(left);
     const Active_Edge* right = open_right_of(last);
+    while (right && passes_through(right, crossing)) right = open_right_of(right);
     const bool is_top = corner.kind == Event_Top;
     if (!is_top && corner.kind != Event_Regular) return false;
     if (right && right->upper() == corner.vertex && m(corner.vertex) < m(crossing)) {
