@@ -736,7 +736,7 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
     const bool leave_one_place = *a == *c && rounds_onto_level &&
                                  (meet_at_level_of(lines_meet_at, a) || lies_behind) &&
                                  s(b) > level && s(d) > level && !share_an_end(l, r);
-    const VL_Point x = leave_one_place ? *a : aside;
+    const VL_Point x = leave_one_place ? *a : not_behind_lower_ends(aside, a, b, c, d);
     // The crossing lies on both edges as they stand. Where rounding puts it at the level of an
     // edge's upper end but past that end along the level, the edge reaches its end first, and
     // the edges are checked again once it goes on from there. An edge that ends at a top goes
@@ -781,6 +781,24 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
     note_continuation(at, right, r, d);
     set_upper(left, at);
     set_upper(right, at);
+}
+
+VL_Point Contour_Sweep::not_behind_lower_ends(const VL_Point& x, const VL_Point* a,
+                                              const VL_Point* b, const VL_Point* c,
+                                              const VL_Point* d) const {
+    // Where both edges rise from the crossing's level, the left one beginning first along it,
+    // rounding onto the level may put the point on a line there behind where one of them begins,
+    // seen from its upper end, on neither edge as it stands: the edge that went on from it would
+    // begin beyond its neighbour, and edges from one corner, whose lines all pass the level
+    // there, would cross each other back and forth along it. The crossing is taken at the end it
+    // lies behind. A point ahead of a nearly level edge lies on it, just above the level; and an
+    // edge along the level reaches along the level itself.
+    const double level = s(&x);
+    const bool both_rise = s(a) == level && s(c) == level && s(b) > level && s(d) > level;
+    if (!both_rise || m(a) > m(c)) return x;
+    if (lies_past(&x, b, a)) return *a;
+    if (lies_past(&x, d, c)) return *c;
+    return x;
 }
 
 Contour_Sweep::Place Contour_Sweep::meeting_place(const Line& l, const Line& r,

@@ -126,6 +126,10 @@ private:
         double minor;
         double level;
     };
+    /// A crossing at the level where both edges begin and rise from, or the lower end that it
+    /// lies behind there: the left edge runs from a to b, the right one from c to d.
+    VL_Point not_behind_lower_ends(const VL_Point& x, const VL_Point* a, const VL_Point* b,
+                                   const VL_Point* c, const VL_Point* d) const;
     /// Where two lines meet, worked out from their ends nearer a level; NaN where they are
     /// parallel.
     Place meeting_place(const Line& l, const Line& r, double near_level) const;
