@@ -1455,6 +1455,106 @@ TEST(ContourSet, LinesThatCrossBetweenTwoLevelsCrossEachOtherOnce) {
     }
 }
 
+TEST(ContourSet, ACrossingRoundedOntoTheLevelWhereBothEdgesBeginLiesBetweenThem) {
+    // Crossings that lie between two levels a float step apart round onto the lower one, where
+    // the edges that leave them begin at places spread along it. Taken on a line beyond where a
+    // neighbour begins there, a crossing put the edge that went on from it out of order, and
+    // the edges were crossed back and forth along the level.
+    const struct {
+        Polygons contours;
+        Samples samples;
+    } cases[] = {
+        // 2.7 million units out, where floats lie a quarter apart, two corners a float step above
+        // one another: four edges rise to the left from the lower one, one of them nearly level,
+        // and two from the lower left meet at the upper one. Their eight crossings lie between
+        // the two levels; the edges from the lower corner were crossed at it until the sweep gave
+        // crossings up. Samples outside every shape, where a piece that crossed itself covered
+        // it, and inside each one.
+        {{{{0x1.95b1d4p+6f, -0x1.4ed5c2p+21f, 0},
+           {0x1.b9dfc6p+4f, -0x1.4ed372p+21f, 0},
+           {-0x1.e0f584p+6f, -0x1.4ecbe4p+21f, 0}},
+          {{-0x1.40731ap+6f, -0x1.4eccp+21f, 0},
+           {0x1.5e437p+5f, -0x1.4ed3a8p+21f, 0},
+           {0x1.95b1d4p+6f, -0x1.4ed5c2p+21f, 0},
+           {0x1.732744p+5f, -0x1.4ed5cp+21f, 0}},
+          {{0x1.95b1d4p+6f, -0x1.4ed5cp+21f, 0},
+           {-0x1.85f16cp+7f, -0x1.4ed78ep+21f, 0},
+           {-0x1.43d8dep+7f, -0x1.4ee23ep+21f, 0}}},
+         {{-0x1.7f0e68b995bbbp+6, -0x1.4ecc1ce45c57ap+21},
+          {-0x1.62p+6, -0x1.4ecd6p+21},
+          {-0x1.ep+5, -0x1.4ecd6p+21},
+          {0x1.68p+6, -0x1.4ed58p+21},
+          {-0x1p+7, -0x1.4ed9p+21}}},
+        // Five thin triangles 0.005 out, two of them near copies of each other whose bases rise a
+        // float step over their length, crossed by the other three. Samples outside them all,
+        // where a triangle covered it, and inside each of the three.
+        {{{{-0x1.47ae14p-14f, 0x1.541f16p-8f, 0},
+           {0x1.47ae14p-14f, 0x1.541f14p-8f, 0},
+           {-0x1.75b368p-16f, 0x1.541f1ep-8f, 0}},
+          {{-0x1.47ae1ap-14f, 0x1.541f16p-8f, 0},
+           {0x1.47ae1cp-14f, 0x1.541f14p-8f, 0},
+           {-0x1.75b36ep-16f, 0x1.541f1ep-8f, 0}},
+          {{0x1.098b0ap-14f, 0x1.564b7p-8f, 0},
+           {0x1.0982eep-14f, 0x1.564b68p-8f, 0},
+           {0x1.465de6p-14f, 0x1.51f2bep-8f, 0}},
+          {{0x1.74346p-14f, 0x1.550588p-8f, 0},
+           {0x1.743354p-14f, 0x1.55058cp-8f, 0},
+           {0x1.a8ba18p-15f, 0x1.5338ap-8f, 0}},
+          {{0x1.4a1574p-14f, 0x1.542268p-8f, 0},
+           {0x1.4a1572p-14f, 0x1.54226ap-8f, 0},
+           {0x1.d0fef6p-15f, 0x1.541bc2p-8f, 0}}},
+         {{0x1.26a136p-14, 0x1.5422b4aaaaaabp-8},
+          {0x1.1dce9f5555555p-14, 0x1.54d8875555555p-8},
+          {0x1.3eec4p-14, 0x1.546be6aaaaaabp-8},
+          {0x1.298e205555555p-14, 0x1.5420315555555p-8}}},
+        // Five thin triangles 2100 units out, the walls of rooms and of copies turned by a hair.
+        // An edge that runs a float step along a level from where it begins, beside one that
+        // rises from there, leaves no span between them on that level: a crossing held at the
+        // rising edge's lower end lay on neither edge, and the two were crossed there again and
+        // again. Samples where the winding is odd, and inside two triangles where it is even.
+        {{{{0x1.fa9cf8p+0f, -0x1.0c8dap+11f, 0},
+           {-0x1.58c1dep-6f, -0x1.0cedap+11f, 0},
+           {-0x1.58c1dep-6f, -0x1.0c8dap+11f, 0}},
+          {{0x1.f539f2p-1f, -0x1.0c8dap+11f, 0},
+           {0x1.7d4e7cp+1f, -0x1.0c6dap+11f, 0},
+           {0x1.7d4e7cp+1f, -0x1.0ccdap+11f, 0}},
+          {{0x1.fada66p+0f, -0x1.0c8dap+11f, 0},
+           {-0x1.a57d1ap-6f, -0x1.0ced82p+11f, 0},
+           {-0x1.495788p-6f, -0x1.0c8d82p+11f, 0}},
+          {{0x1.f5b508p-1f, -0x1.0c8d9p+11f, 0},
+           {0x1.fd6d16p+1f, -0x1.0c8dbep+11f, 0},
+           {0x1.f3c996p-1f, -0x1.0ccd9p+11f, 0}},
+          {{-0x1.495788p-6f, -0x1.0c8d82p+11f, 0},
+           {0x1.7daa94p+1f, -0x1.0c6dbp+11f, 0},
+           {0x1.7d6d24p+1f, -0x1.0c8dbp+11f, 0}}},
+         {{0x1.e8b8bd961ef85p-1, -0x1.0c888181771f2p+11},
+          {0x1.4a8f460aaaaabp-1, -0x1.0cadap+11},
+          {0x1.fb035b4aaaaabp+0, -0x1.0c82f6p+11}}},
+        // One contour four million units out, where floats lie a quarter apart, with two nearly
+        // level edges from corners along one level that rise a float step or two over hundreds of
+        // thousands of units: they cross a third of a float step above the level, far ahead of
+        // where the right one begins, and the crossing rounded onto the level lies on it there.
+        // Samples where a triangle covered it twice, and where the winding is odd.
+        {{{{0x1.5ff4dcp+14f, 0x1.f99514p+21f, 0},
+           {0x1.51dbfp+19f, 0x1.f99516p+21f, 0},
+           {0x1.1c27d6p+17f, 0x1.ee0eb4p+21f, 0},
+           {0x1.32fa72p+19f, 0x1.0a9a8p+22f, 0},
+           {0x1.731158p+15f, 0x1.e76b98p+21f, 0},
+           {0x1.ed019p+17f, 0x1.f99514p+21f, 0},
+           {0x1.ffc01ap+18f, 0x1.f99518p+21f, 0},
+           {0x1.5ff4dcp+14f, 0x1.60fe94p+21f, 0}}},
+         {{0x1.1b4c6099d47b5p+18, 0x1.fbfcd340e1f48p+21}, {0x1p+18, 0x1.fp+21}}},
+    };
+    for (const auto& [contours, samples] : cases) {
+        EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
+        const VL_Contour_Set set = set_of(contours);
+        triangles_of(set);
+        EXPECT_FALSE(set->gave_up_crossings);
+        pieces_of(set);
+        EXPECT_FALSE(set->gave_up_crossings);
+    }
+}
+
 TEST(ContourSet, EdgesCutAlongANearlyLevelLineCrossAgainWhereTheCutsPutThemOutOfOrder) {
     // Triangles whose bases lie along one nearly level line, a float step or a few apart: the
     // cuts along the level where their crossings round put two edges that crossed once out of
