@@ -1915,6 +1915,46 @@ TEST(ContourSet, ACornerBesideAnEdgeThroughACrossingRoundedDownPastItComesFirst)
                                        {{0x1.43f11f9f65743p+13, 0x1.0ecec9a5fb0d4p+14}}));
 }
 
+TEST(ContourSet, EdgesFromACrossingOnNearlyParallelLinesLeaveInTheOrderOfTheirLines) {
+    // A long nearly level edge crosses a steep one a tenth below a corner, rounded onto the
+    // corner, and passes it far off along the level. From there it goes on beside an edge from
+    // the corner to a top, nearly parallel, a float step across: the corner, the top and the
+    // long edge's far end lie nearly on one line, so the ways to them turn the other way round.
+    EXPECT_TRUE(covers_as_its_rules_at({{{0x1.b57794p+22f, 0x1.5df944p+22f, 0},
+                                         {0x1.b57794p+22f, 0x1.5df944p+21f, 0},
+                                         {0x0p+0f, 0x1.5df944p+21f, 0}},
+                                        {{0x1.b5779p+22f, 0x1.5dd7f8p+22f, 0},
+                                         {0x1.b55646p+22f, 0x1.5db6b4p+21f, 0},
+                                         {-0x1.0a2df8p+11f, 0x1.5e5d28p+21f, 0}},
+                                        {{0x1.5db6b2p+21f, 0x1.5e1a94p+21f, 0},
+                                         {0x1.5d7426p+20f, 0x1.5e3bdep+21f, 0},
+                                         {0x1.5ceefcp+20f, 0x1.0a86a4p+11f, 0}},
+                                        {{0x1.5db6b2p+21f, 0x1.5e1a94p+21f, 0},
+                                         {0x1.b566ecp+22f, 0x1.0659aap+22f, 0},
+                                         {0x1.5de89cp+22f, 0x1.066a4ep+22f, 0},
+                                         {0x1.5db6b2p+21f, 0x1.5e1a94p+21f, 0},
+                                         {0x1.5ceefcp+20f, 0x1.0a86a4p+11f, 0},
+                                         {0x1.5d7426p+20f, 0x1.5e3bdep+21f, 0}}},
+                                       {{0x1.5d72b6aaaaaabp+20, 0x1.5e25aaaaaaaabp+21}}));
+    // Turned triangles whose nearly level edges cross a float step apart: edges from a crossing
+    // to crossings a float step above go where those are, wherever their lines pass.
+    EXPECT_TRUE(covers_as_its_rules_at({{{0x1.8d1ee8p+1f, 0x1.77db96p+1f, 0},
+                                         {0x1.a3de58p-4f, 0x1.7781fcp+1f, 0},
+                                         {0x1.ad33a6p-4f, 0x1.bc102cp-2f, 0}},
+                                        {{0x1.4d6994p+1f, 0x1.be658p-2f, 0},
+                                         {0x1.4d1eeap+1f, 0x1.77cca8p+1f, 0},
+                                         {0x1.1a3ddep+0f, 0x1.779fdap+1f, 0}},
+                                        {{0x1.9a5bb8p+0f, 0x1.37aeccp+1f, 0},
+                                         {0x1.34b78p-1f, 0x1.3790eep+1f, 0},
+                                         {0x1.347bc4p-1f, 0x1.7790ecp+1f, 0},
+                                         {0x1.9a1ffep+0f, 0x1.b7aec8p+1f, 0}},
+                                        {{0x1.9ab552p+0f, 0x1.debb42p-1f, 0},
+                                         {0x1.9a3ddcp+0f, 0x1.77aecap+1f, 0},
+                                         {0x1.347bc4p-1f, 0x1.7790ecp+1f, 0},
+                                         {0x1.0d1eecp+1f, 0x1.77bdb8p+1f, 0}}},
+                                       {{0x1.9a36c2p+0, 0x1.8d041eaaaaaabp+1}}));
+}
+
 TEST(ContourSet, ACrossingPastAnEdgesUpperEndAtItsLevelWaitsForTheEdgeToGoOn) {
     // Two nearly level edges cross at the rounded level where one of them crosses a steep edge,
     // but farther along: it meets the steep edge first.

@@ -2047,14 +2047,20 @@ std::vector<Contour_Sweep::Way_On> Contour_Sweep::continuations_of(
 
 std::optional<bool> Contour_Sweep::lies_left_past_level(const Line& one, const Line& other,
                                                         double level) const {
-    // At the next float level, worked out again from exact sums: lines that meet between the
-    // two levels have crossed there, as the crossing rounded onto this level takes them, and
-    // lines that meet further on have not.
-    const double next = std::nextafter(float(level), INFINITY);
-    const auto spans = [&](const Line& line) { return s(line.from) <= next && next <= s(line.to); };
+    // At the next float level: lines that meet between the two levels have crossed there, as
+    // the crossing rounded onto this level takes them, and lines that meet further on have not.
+    return lies_left_at(one, other, std::nextafter(float(level), INFINITY));
+}
+
+std::optional<bool> Contour_Sweep::lies_left_at(const Line& one, const Line& other,
+                                                double level) const {
+    // Worked out again from exact sums.
+    const auto spans = [&](const Line& line) {
+        return s(line.from) <= level && level <= s(line.to);
+    };
     if (!spans(one) || !spans(other)) return std::nullopt;
-    const double one_m = exact_minor_at(projected(one.from), projected(one.to), next);
-    const double other_m = exact_minor_at(projected(other.from), projected(other.to), next);
+    const double one_m = exact_minor_at(projected(one.from), projected(one.to), level);
+    const double other_m = exact_minor_at(projected(other.from), projected(other.to), level);
     if (std::isnan(one_m) || std::isnan(other_m)) return std::nullopt;
     // Lines that pass it within the rounding of places there pass it together, as the places on
     // them would: their directions tell the order.
@@ -2096,7 +2102,7 @@ std::optional<bool> Contour_Sweep::goes_on_left_of(const Way_On& one_way, const 
     };
     if (!lies_across_within_rounding(one_way.point) &&
         !lies_across_within_rounding(other_way.point)) {
-        return std::nullopt;
+        return lies_apart_along(one_way, other_way, x);
     }
     // Where places on the lines hold only to the precision of ends far larger than a float step
     // there, as near zero, the crossing itself lies off the lines by more: the ways to the
@@ -2105,6 +2111,32 @@ std::optional<bool> Contour_Sweep::goes_on_left_of(const Way_On& one_way, const 
     const std::optional<bool> by_place = lies_left_past_level(one, other, s(x));
     if (by_place) return *by_place;
     return turn > 0;
+}
+
+std::optional<bool> Contour_Sweep::lies_apart_along(const Way_On& one_way, const Way_On& other_way,
+                                                    const VL_Point* x) const {
+    // Lines that lie in one order, clearly apart, both just past the crossing and at the lower
+    // of the places the edges go on to, do not meet between: the edges lie in that order all
+    // along, as the crossing test judges them by those lines. The ways from the crossing tell
+    // otherwise only where rounding put the crossing off a nearly level line that its edge
+    // follows, a float step across it but far off along the level: the places ahead, and the
+    // crossing, may then lie nearly on one line, and the turn between the ways is that of the
+    // rounding, not that of the edges. Only edges that go on to the far ends of their lines,
+    // corners of the contours, lie on those lines all along: a crossing or a cut ahead, rounded, is
+    // where its edge goes, off the line.
+    const auto goes_to_end_of_line = [&](const Way_On& way) {
+        return is_corner(way.point) && way.point == way.line->to;
+    };
+    if (!goes_to_end_of_line(one_way) || !goes_to_end_of_line(other_way)) return std::nullopt;
+    const Line& one = *one_way.line;
+    const Line& other = *other_way.line;
+    if (precision_at(x, {&one, &other}) > float_step_at(m(x))) return std::nullopt;
+    const std::optional<bool> past_crossing = lies_left_past_level(one, other, s(x));
+    if (!past_crossing) return std::nullopt;
+    const double nearer_end = std::min(s(one_way.point), s(other_way.point));
+    const std::optional<bool> at_nearer_end = lies_left_at(one, other, nearer_end);
+    if (!at_nearer_end || *at_nearer_end != *past_crossing) return std::nullopt;
+    return past_crossing;
 }
 
 std::vector<Contour_Sweep::Waiting_Top> Contour_Sweep::tops_waiting_at(

@@ -288,7 +288,8 @@ private:
     /// their lines where both rise to places above it: parallel lines by the side of one that the
     /// other lies on, others by where they pass the next float level, or by their directions where
     /// they pass it together, where one of those places, not a corner, lies within rounding of the
-    /// crossing across the sweep. Null where the ways tell it.
+    /// crossing across the sweep; elsewhere where the lines lie in one order all along the edges
+    /// (see `lies_apart_along`). Null where the ways tell it.
     std::optional<bool> goes_on_left_of(const Way_On& one, const Way_On& other,
                                         const VL_Point* x) const;
     /// Whether one line passes the next float level above this one left of the other, where both
@@ -296,6 +297,15 @@ private:
     /// otherwise.
     std::optional<bool> lies_left_past_level(const Line& one, const Line& other,
                                              double level) const;
+    /// Whether one line passes this level left of the other, where both reach it and pass it
+    /// farther apart than the rounding of places there. Null otherwise.
+    std::optional<bool> lies_left_at(const Line& one, const Line& other, double level) const;
+    /// Whether edges that go on these ways from a crossing lie in this order all along, told by
+    /// their lines where both ways lead to the far ends of their lines and the lines lie in one
+    /// order, clearly apart, just past the crossing and at the lower of those ends. Null
+    /// otherwise.
+    std::optional<bool> lies_apart_along(const Way_On& one, const Way_On& other,
+                                         const VL_Point* x) const;
     void note_continuation(const VL_Point* crossing, const Active_Edge* edge, Line line,
                            const VL_Point* upper);
 
