@@ -1354,10 +1354,7 @@ TEST(ContourSet, LinesThatCrossBetweenTwoLevelsCrossEachOtherOnce) {
     // lines still lie in the order they had below, and the edges that leave them lie a float
     // step or so off their lines: each pair of lines crosses once there, and the area above stays
     // covered.
-    const struct {
-        Polygons contours;
-        Samples samples;
-    } cases[] = {
+    const Covered_Case cases[] = {
         // A star of ten points about 150 units across, far out, five of whose edges pass within
         // a hundredth of one place: their ten crossings round onto two levels.
         {{{{0x1.1f8636p+14f, 0x1.7cd1b4p+15f, 0},
@@ -1460,10 +1457,7 @@ TEST(ContourSet, ACrossingRoundedOntoTheLevelWhereBothEdgesBeginLiesBetweenThem)
     // the edges that leave them begin at places spread along it. Taken on a line beyond where a
     // neighbour begins there, a crossing put the edge that went on from it out of order, and
     // the edges were crossed back and forth along the level.
-    const struct {
-        Polygons contours;
-        Samples samples;
-    } cases[] = {
+    const Covered_Case cases[] = {
         // 2.7 million units out, where floats lie a quarter apart, two corners a float step above
         // one another: four edges rise to the left from the lower one, one of them nearly level,
         // and two from the lower left meet at the upper one. Their eight crossings lie between
@@ -1559,10 +1553,7 @@ TEST(ContourSet, EdgesCutAlongANearlyLevelLineCrossAgainWhereTheCutsPutThemOutOf
     // Triangles whose bases lie along one nearly level line, a float step or a few apart: the
     // cuts along the level where their crossings round put two edges that crossed once out of
     // order again, and they cross a second time there.
-    const struct {
-        Polygons contours;
-        Samples samples;
-    } cases[] = {
+    const Covered_Case cases[] = {
         {{{{0x1.3f3754p+1f, -0x1.62c0e6p+4f, 0},
            {0x1.4ff9cap+4f, -0x1.62c0ecp+4f, 0},
            {-0x1.1a3aa8p+2f, 0x1.1deca8p+3f, 0}},
@@ -1644,10 +1635,7 @@ TEST(ContourSet, EdgesCutAlongANearlyLevelLineCrossAgainWhereTheCutsPutThemOutOf
 TEST(ContourSet, EdgesOfNearCopiesThatGoOnToOneCrossingKeepTheOrderOfTheWayAlongTheLevel) {
     // Near copies of a contour, their edges a float step or a few apart, whose edges go on from a
     // crossing to one place at its level along lines to one far end.
-    const struct {
-        Polygons contours;
-        Samples samples;
-    } cases[] = {
+    const Covered_Case cases[] = {
         {{{{0x1.c8b29cp+5f, 0x1.70f6e4p+6f, 0},
            {0x1.28b29cp+5f, 0x1.a1edc8p+5f, 0},
            {0x1.28b29cp+5f, 0x1.f1edc8p+5f, 0}},
