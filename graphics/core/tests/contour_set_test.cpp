@@ -1881,6 +1881,62 @@ TEST(ContourSet, ACrossingRoundedUpOntoALevelHandsItsCornerOverBeforeOneRoundedD
                                        {{0x1.846a4edc50f08p+24, 0x1.6ce22cecf134cp+25}}));
 }
 
+TEST(ContourSet, EdgesThatCrossAtACornerBesideAQueuedCrossingAtItsLevelCrossBeforeIt) {
+    // A nearly level edge crosses steep edges just below the level where they end at corners,
+    // rounded onto those corners, after a crossing of it with another nearly level edge was
+    // queued at that level. Left to the corners' events, the crossings came after the queued
+    // one, which then took in the steep edges that end at the corners between its own, as if
+    // they passed through it: the boundaries went on from there, far along the level, and
+    // covered an area outside or left one inside uncovered.
+    const Covered_Case cases[] = {
+        // One contour walks along a line a float step or two off level and back, past steep
+        // edges from far below and far above.
+        {{{{0x1.3603bap+20f, 0x1.4359fep+12f, 0},
+           {0x1.3ad2d8p+20f, 0x1.435a04p+12f, 0},
+           {0x1.393024p+20f, 0x1.435a02p+12f, 0},
+           {0x1.38483cp+20f, 0x1.435ap+12f, 0},
+           {0x1.37ce64p+20f, -0x1.c4964p+9f, 0},
+           {0x1.387112p+20f, 0x1.435a02p+12f, 0},
+           {0x1.37b35cp+20f, 0x1.65762cp+13f, 0},
+           {0x1.3891e8p+20f, 0x1.4359fep+12f, 0}}},
+         {{0x1.38c536dccdd9dp+20, 0x1.a715a5f9fd37p+12}}},
+        // The same a hundredth from the origin, with more walks back and forth.
+        {{{{0x1.01a4fep-9f, -0x1.9d3a98p-12f, 0},
+           {0x1.01a4fep-9f, 0x1.9ef172p-7f, 0},
+           {0x1.02055cp-7f, 0x1.9ef16ep-7f, 0},
+           {0x1.b3c9ep-10f, 0x1.9ef172p-7f, 0},
+           {0x1.46f2b6p-7f, 0x1.20c194p-6f, 0},
+           {0x1.8a8256p-8f, 0x1.9ef17p-7f, 0},
+           {0x1.794554p-7f, 0x1.9ef17p-7f, 0},
+           {0x1.358e3ep-8f, 0x1.9ef172p-7f, 0},
+           {0x1.f33e96p-8f, 0x1.9ef17p-7f, 0},
+           {0x1.14e626p-9f, 0x1.9ef16ep-7f, 0},
+           {0x1.1ef0e8p-10f, 0x1.9ef176p-7f, 0},
+           {0x1.a51132p-7f, 0x1.9ef16ep-7f, 0},
+           {0x1.81f08ep-9f, 0x1.9ef17p-7f, 0},
+           {0x1.8c619ep-8f, 0x1.9ef172p-7f, 0}}},
+         {{0x1.8d6e3441f0e6cp-8, 0x1.9fd0818adb8fcp-7}}},
+        // Four triangles far out, with edges along one line a float step or two off level and
+        // corners on it.
+        {{{{-0x1.212c42p+25f, 0x1.1e8f18p+24f, 0},
+           {0x1.253eb4p+22f, 0x1.1e8f14p+24f, 0},
+           {-0x1.3a3548p+25f, -0x1.ea3f9ep+22f, 0}},
+          {{-0x1.f63ap+24f, 0x1.ca222ep+25f, 0},
+           {-0x1.f1f42ep+24f, 0x1.1e8f16p+24f, 0},
+           {0x1.79a5ecp+24f, 0x1.1e8f1p+24f, 0}},
+          {{-0x1.18ceacp+25f, 0x1.0b2b26p+26f, 0},
+           {-0x1.241a14p+25f, 0x1.1e8f18p+24f, 0},
+           {0x1.936eaap+24f, 0x1.1e8f14p+24f, 0}},
+          {{-0x1.e376d2p+24f, 0x1.1e8f18p+24f, 0},
+           {-0x1.1b6b94p+25f, 0x1.1e8f1p+24f, 0},
+           {-0x1.4377d4p+25f, 0x1.354e7p+26f, 0}}},
+         {{-0x1.0a0f8862b61fcp+25, 0x1.477897c26431fp+24}}},
+    };
+    for (const auto& [contours, samples] : cases) {
+        EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
+    }
+}
+
 TEST(ContourSet, ACornerBesideAnEdgeThroughACrossingRoundedDownPastItComesFirst) {
     // Triangles of turned rooms share a corner on a level, where an edge of each ends; two go on
     // along one nearly level edge, which a nearly level edge of a larger triangle crosses a third

@@ -750,15 +750,19 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
     }
     // An edge's far end that rounding puts beside the other edge's line lies on it, and the event
     // there sorts the edges out, where the other edge goes on past it: beyond that level, or on
-    // from a crossing there. Edges that both end at corners at the crossing's level would reach
-    // the events there in the wrong order: only the crossing swaps them. So would the edges
-    // where the far end surely lies past the other edge's line at its own level: a nearly level
-    // line lies far from an end a float step above it, which the edges reach only once crossed.
-    // Nor does a top sort them out, where the contours go on nowhere from the end: its event
-    // finds its two edges side by side or stops, and the other edge lies between them.
+    // from a cut there, or a crossing already taken. Edges that both end at corners at the
+    // crossing's level would reach the events there in the wrong order: only the crossing swaps
+    // them. So would the edges where the far end surely lies past the other edge's line at its
+    // own level: a nearly level line lies far from an end a float step above it, which the edges
+    // reach only once crossed. Nor does a top sort them out, where the contours go on nowhere
+    // from the end: its event finds its two edges side by side or stops, and the other edge lies
+    // between them. Nor does the event at the end where the other edge ends at a crossing still
+    // queued at that level: the crossing comes first, and takes in the edge that ends at the
+    // corner between its own edges as if it passed through, though the lines met below.
     const auto goes_on_past = [&](const VL_Point* end, const VL_Point* other_end) {
         if (!goes_on_from(end)) return false;
-        return s(other_end) > s(end) || !is_corner(other_end);
+        if (s(other_end) > s(end)) return true;
+        return !is_corner(other_end) && !is_queued(other_end);
     };
     const bool is_far_end = (x == *b && goes_on_past(b, d)) || (x == *d && goes_on_past(d, b));
     if (!at && is_far_end && order != Order::crossed) return;
@@ -966,6 +970,14 @@ bool Contour_Sweep::runs_past_line(const VL_Point* from, const VL_Point* to, con
     const double other_m =
         m(other.from) + (level - s(other.from)) * (m(other.to) - m(other.from)) / span;
     return (m(from) - other_m) * (m(to) - other_m) < 0;
+}
+
+bool Contour_Sweep::is_queued(const VL_Point* crossing) const {
+    auto [place, end] = m_queued_crossings.equal_range(s(crossing));
+    for (; place != end; ++place) {
+        if (&place->second->own_point == crossing) return true;
+    }
+    return false;
 }
 
 bool Contour_Sweep::is_queued_before(const VL_Point* first, const VL_Point* second) const {

@@ -148,6 +148,8 @@ private:
     /// runs across the other line at that level.
     bool runs_past_line(const VL_Point* from, const VL_Point* to, const Line& other,
                         double level) const;
+    /// Whether the point is a crossing still waiting in the queue.
+    bool is_queued(const VL_Point* crossing) const;
     /// Whether both are crossings queued at one level, the first before the second.
     bool is_queued_before(const VL_Point* first, const VL_Point* second) const;
     /// Two neighbouring edges that cross, with the far ends they had.
