@@ -1937,6 +1937,46 @@ TEST(ContourSet, EdgesThatCrossAtACornerBesideAQueuedCrossingAtItsLevelCrossBefo
     }
 }
 
+TEST(ContourSet, APointOnAnEdgeThatRoundingLaidAlongALevelLiesOnTheSideOfItsLine) {
+    // A crossing just below a level rounds up onto it, and the edge that goes on from there along
+    // a nearly level line, to a corner on the level, lies along the level as it stands. A corner
+    // at the level between its ends lies on the side of the line that the line passes it: judged
+    // by where the edge begins, as a point at the level of an end is, it was put on the other
+    // side, inside the region beside the edge or outside it, and the triangles above covered an
+    // area outside or left one inside uncovered.
+    const Covered_Case cases[] = {
+        // One contour walks along a line a float step or two off level and back, far out.
+        {{{{0x1.533516p+21f, 0x1.1043aep+23f, 0},
+           {-0x1.d33f64p+20f, 0x1.dd63cep+22f, 0},
+           {0x1.feed4p+22f, 0x1.dd63dp+22f, 0},
+           {-0x1.7a5ec2p+21f, 0x1.dd63cep+22f, 0},
+           {-0x1.6f58aap+21f, 0x1.dd63cep+22f, 0},
+           {-0x1.2fc49ep+21f, 0x1.dd63ccp+22f, 0},
+           {0x1.741e4ep+21f, 0x1.dd63dp+22f, 0},
+           {0x1.5a0f5ep+22f, 0x1.dd63c8p+22f, 0},
+           {-0x1.2b9db4p+21f, 0x1.dd63cep+22f, 0},
+           {0x1.01847cp+23f, 0x1.3f5344p+23f, 0}}},
+         {{-0x1.e53fc07a45d0dp+20, 0x1.dfd1638129b9cp+22}}},
+        // Four triangles with edges along one line a float step or two off level.
+        {{{{0x1.5c8638p-2f, 0x1.0c274ep-3f, 0},
+           {0x1.453102p-4f, 0x1.0c274cp-3f, 0},
+           {0x1.8ed688p-5f, 0x1.b7461ep-2f, 0}},
+          {{0x1.59a648p-3f, 0x1.0c274ap-3f, 0},
+           {0x1.2617b8p-10f, 0x1.0c274ep-3f, 0},
+           {0x1.42e8e2p-2f, 0x1.2d07d2p-2f, 0}},
+          {{0x1.15a5ecp-2f, 0x1.5e0a4p-2f, 0},
+           {0x1.5c8638p-2f, 0x1.0c2748p-3f, 0},
+           {0x1.852f2p-4f, 0x1.0c2746p-3f, 0}},
+          {{0x1.0b8864p-4f, 0x1.132e6ap-2f, 0},
+           {0x1.36033ep-4f, 0x1.0c274cp-3f, 0},
+           {0x1.22a44ep-3f, 0x1.0c274ap-3f, 0}}},
+         {{0x1.3d9ee2672ce24p-4, 0x1.0f91a683dc0bbp-3}}},
+    };
+    for (const auto& [contours, samples] : cases) {
+        EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
+    }
+}
+
 TEST(ContourSet, ACornerBesideAnEdgeThroughACrossingRoundedDownPastItComesFirst) {
     // Triangles of turned rooms share a corner on a level, where an edge of each ends; two go on
     // along one nearly level edge, which a nearly level edge of a larger triangle crosses a third

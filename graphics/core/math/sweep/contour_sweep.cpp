@@ -416,8 +416,12 @@ bool Contour_Sweep::is_left_of_edge(const Active_Edge* edge, const VL_Point* p, 
     // Exactly: where p's edge and the line leave one place for places near zero a hair apart,
     // rounded products would take them for one direction.
     const auto turn = [&] { return turn_sign(p, q, line.from, line.to); };
+    // An edge that rounding laid along a level, from a crossing or a cut there, follows its line
+    // off that level: a point at the level between its ends lies on the edge as it stands, and is
+    // judged by the line, not by where the edge begins.
+    const bool lies_along_edge = runs_along_level_through(edge, p);
     for (const VL_Point* end : {a, b}) {
-        if (s(p) != s(end)) continue;
+        if (lies_along_edge || s(p) != s(end)) continue;
         if (m(p) != m(end)) return m(p) < m(end);
         return tolerant || turn() > 0;
     }
