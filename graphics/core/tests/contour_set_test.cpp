@@ -1937,6 +1937,42 @@ TEST(ContourSet, EdgesThatCrossAtACornerBesideAQueuedCrossingAtItsLevelCrossBefo
     }
 }
 
+TEST(ContourSet, ACornerAtTheLevelOfACrossingRoundedDownPastItComesBeforeTheBottomsThere) {
+    // One contour walks along a line a float step or two off level and back. Nearly level edges
+    // cross a fraction of a step above a level, rounded down onto it past a corner there where
+    // the edge beside them ends, and the corner comes before the crossing; a bottom far off
+    // along that level, which sorts before the corner, came between, and the crossing was taken
+    // first: two triangles covered one area.
+    const Covered_Case cases[] = {
+        {{{{0x1.209f46p-5f, -0x1.3fd2cp-3f, 0},
+           {0x1.97854ep-6f, -0x1.ac1a76p-5f, 0},
+           {0x1.1cd6eap-6f, -0x1.ac1a7ap-5f, 0},
+           {0x1.e376e8p-5f, -0x1.2c3c4p-4f, 0},
+           {0x1.a5058ap-6f, -0x1.9d64b2p-5f, 0},
+           {0x1.bf535cp-9f, -0x1.ac1a78p-5f, 0},
+           {-0x1.563b0ap-8f, -0x1.ac1a74p-5f, 0},
+           {-0x1.bf44fep-7f, -0x1.ac1a7ap-5f, 0},
+           {0x1.59db68p-4f, -0x1.ac1a72p-5f, 0},
+           {0x1.617daep-6f, -0x1.ac1a78p-5f, 0}}},
+         {{0x1.6d21e99c5a0c3p-6, -0x1.b1358be5dd9e2p-5}}},
+        {{{{0x1.ef1c8cp+13f, -0x1.08be92p+15f, 0},
+           {0x1.ef1c8cp+13f, 0x1.f785b8p+13f, 0},
+           {0x1.1e2c4ep+14f, 0x1.f785bcp+13f, 0},
+           {0x1.c2b41ep+13f, 0x1.f785b6p+13f, 0},
+           {-0x1.69e1eep+14f, 0x1.3f8d9p+15f, 0},
+           {-0x1.426aap+12f, 0x1.f785b8p+13f, 0},
+           {-0x1.35db9p+14f, 0x1.3688cap+14f, 0},
+           {0x1.3093d4p+14f, 0x1.2d7e02p+13f, 0},
+           {0x1.fb8084p+13f, 0x1.f785bcp+13f, 0},
+           {-0x1.34df1cp+12f, 0x1.f785b6p+13f, 0},
+           {0x1.7ace36p+14f, 0x1.f785bap+13f, 0}}},
+         {{0x1.fa2d210645fccp+13, 0x1.ecbe659f7cb42p+13}}},
+    };
+    for (const auto& [contours, samples] : cases) {
+        EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
+    }
+}
+
 TEST(ContourSet, APointOnAnEdgeThatRoundingLaidAlongALevelLiesOnTheSideOfItsLine) {
     // A crossing just below a level rounds up onto it, and the edge that goes on from there along
     // a nearly level line, to a corner on the level, lies along the level as it stands. A corner

@@ -275,13 +275,37 @@ bool Contour_Sweep::bring_corner_forward(const Sweep_Event& crossing) {
     const double level = s(crossing.vertex);
     const int kind = m_events[m_next].kind;
     if (!meets_above_its_level(crossing.vertex)) return false;
-    for (std::size_t index = m_next; index < m_events.size(); ++index) {
+    std::size_t index = m_next;
+    for (; index < m_events.size(); ++index) {
         const Sweep_Event& event = m_events[index];
-        if (event.kind != kind || s(event.vertex) != level) return false;
+        if (event.kind != kind || s(event.vertex) != level) break;
         if (lies_short_of(crossing.vertex, event)) {
             std::swap(m_events[m_next], m_events[index]);
             return true;
         }
+    }
+    return kind == Event_Bottom && bring_regular_corner_past_bottoms(crossing, index);
+}
+
+bool Contour_Sweep::bring_regular_corner_past_bottoms(const Sweep_Event& crossing,
+                                                      std::size_t first_regular) {
+    // Bottoms at the level, which sort before its regular corners, begin edges of their own and
+    // need no corner there taken first: a regular corner that comes before the crossing goes
+    // before them too, unless one of them lies at that corner. The rest keep their order.
+    const double level = s(crossing.vertex);
+    const auto bottoms_begin = m_events.begin() + std::ptrdiff_t(m_next);
+    const auto regulars_begin = m_events.begin() + std::ptrdiff_t(first_regular);
+    const auto lies_at = [&](const VL_Point* corner) {
+        return std::any_of(bottoms_begin, regulars_begin, [&](const Sweep_Event& bottom) {
+            return *bottom.vertex == *corner || *bottom.run_end == *corner;
+        });
+    };
+    for (auto corner = regulars_begin; corner != m_events.end(); ++corner) {
+        if (corner->kind != Event_Regular || s(corner->vertex) != level) return false;
+        if (!lies_short_of(crossing.vertex, *corner)) continue;
+        if (lies_at(corner->vertex)) return false;
+        std::rotate(bottoms_begin, corner, corner + 1);
+        return true;
     }
     return false;
 }

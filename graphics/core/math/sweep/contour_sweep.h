@@ -47,6 +47,10 @@ private:
     /// there where it comes before the crossing; answers whether it did, the corner then being the
     /// next contour event.
     bool bring_corner_forward(const Sweep_Event& crossing);
+    /// Takes a regular corner at a crossing's level that comes before the crossing out of its turn,
+    /// ahead of the bottoms there, from the next event up to `first_regular`; answers whether it
+    /// did.
+    bool bring_regular_corner_past_bottoms(const Sweep_Event& crossing, std::size_t first_regular);
     /// Whether a crossing's first two lines meet above the level it was rounded onto.
     bool meets_above_its_level(const VL_Point* crossing) const;
     /// Whether a crossing lies beyond a top or a regular corner at its level, along the level
