@@ -113,18 +113,23 @@ void VL_Contour_Set_Data::unwind() {
         fall_back();
         return;
     }
-    graph.classify();
-    if (graph.keeps_every_edge()) {
-        unwound = VL_Contour_Set(contour_count, counts, points, true);
-        return;
-    }
-    std::vector<int> traced_counts;
-    std::vector<VL_Point> traced_points;
-    if (graph.trace(traced_counts, traced_points)) {
+    const auto classify_and_trace = [&] {
+        graph.classify();
+        if (graph.keeps_every_edge()) {
+            unwound = VL_Contour_Set(contour_count, counts, points, true);
+            return true;
+        }
+        std::vector<int> traced_counts;
+        std::vector<VL_Point> traced_points;
+        if (!graph.trace(traced_counts, traced_points)) return false;
         unwound = VL_Contour_Set(int(traced_counts.size()), traced_counts.data(),
                                  traced_points.data(), true);
-        return;
-    }
+        return true;
+    };
+    if (classify_and_trace()) return;
+    // Places spread over other places near zero can leave kept edges that do not close: taken in
+    // by those places, the edges are judged once more.
+    if (graph.join_places_spread_over_others() && classify_and_trace()) return;
     fall_back();
 }
 

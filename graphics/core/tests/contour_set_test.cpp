@@ -3848,6 +3848,52 @@ TEST(ContourSet, PiecesNearWhereEdgesMeetLieOnOneLineAsFarAsTheirOwnRoundingAllo
     }
 }
 
+TEST(ContourSet, APlaceSpreadOverAnotherNearZeroTakesItIn) {
+    // Crossings near zero of edges with far corners, rounded at those corners' size, were taken
+    // for ends of edges 3e-16 away, and one place spread over that much; a crossing 3e-20 from one
+    // of its nodes lay within no allowance of theirs and stayed a place of its own, between them.
+    // The edges to it passed between the spread place's nodes, on either side of edges that ended
+    // there, an odd number of kept edges met at two places, and the unwinding gave up.
+    const Covered_Case cases[] = {
+        {{{{-0x1.99999ap-6f, -0x1.99999ap-5f, 0},
+           {0x0p+0f, 0x1.99999ap-5f, 0},
+           {0x1.99999ap-6f, 0x1.89089ap-63f, 0}},
+          {{-0x1.5db316p-69f, 0x1.565c2p-52f, 0},
+           {-0x1.99999ap-6f, -0x1.2156c8p-55f, 0},
+           {0x0p+0f, 0x1.4f41f8p-65f, 0},
+           {-0x1.99999ap-6f, -0x1.99999ap-6f, 0}},
+          {{-0x1.2f507ep-72f, -0x1.99999ap-6f, 0},
+           {-0x1.bada4ep-55f, 0x1.99999ap-6f, 0},
+           {0x1.99999ap-5f, -0x1.99999ap-5f, 0},
+           {-0x1.55fe0cp-55f, 0x1.99be3ap-63f, 0},
+           {0x1.0b1944p-59f, 0x0p+0f, 0}},
+          {{-0x1.99999ap-5f, 0x1.99999ap-6f, 0},
+           {0x0p+0f, 0x1.35499cp-69f, 0},
+           {-0x1.99999ap-5f, 0x0p+0f, 0}}},
+         {{0x1.eb851f3333324p-8, -0x1.973041f4f8f76p-9},
+          {0x1.0cf096e1a76bcp-7, -0x1.8d1757728718p-12},
+          {0x1.f559b44dd2f18p-8, 0x1.de69adba5e354p-9},
+          {0x1.5b8ea016d7e28p-8, 0x1.1fecfe38b69dp-9}}},
+        // A corner 8e-18 from zero inside a place spread over a triangle 4e-14 across.
+        {{{{0x1p+1f, -0x1.349416p-49f, 0},
+           {0x0p+0f, 0x1.50975ep-46f, 0},
+           {-0x1.032628p-62f, 0x1.03746ep-63f, 0},
+           {0x0p+0f, 0x0p+0f, 0}},
+          {{0x1.2a31fp-57f, 0x1.e6fcap-49f, 0},
+           {-0x1p+1f, 0x1.3c850ap-53f, 0},
+           {0x1p+1f, 0x0p+0f, 0}},
+          {{-0x1p+1f, -0x1.b028ecp-61f, 0},
+           {0x0p+0f, 0x0p+0f, 0},
+           {-0x1p+1f, -0x1p+0f, 0},
+           {0x1p+0f, -0x1.32a6dap-51f, 0},
+           {0x1p+0f, 0x0p+0f, 0}}},
+         {{-0x1.e666666666666p+0, -0x1.eaaaaaaaaaaabp-1}, {0x1.8p-1, -0x1p-2}}},
+    };
+    for (const auto& [contours, samples] : cases) {
+        EXPECT_TRUE(unwound_covers_the_non_zero_area_at(contours, samples));
+    }
+}
+
 TEST(ContourSet, CrossingsNearZeroOfLinesFromFarCornersAreWorkedOutThere) {
     // Where lines from corners units away meet near zero, where they meet and which other lines
     // pass there are worked out from the ends near that place, not from the far corners, whose

@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 #include <numeric>
+#include <ranges>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -708,17 +709,27 @@ bool Unwinding_Graph::lie_within_rounding(const Unwind_Node* a, const Unwind_Nod
     return std::abs(p.m - q.m) <= width && std::abs(p.s - q.s) <= width;
 }
 
-void Unwinding_Graph::join_places_within_rounding() {
+std::vector<Unwind_Node*> Unwinding_Graph::nodes_by_minor() {
     // A contour left with too few corners leaves its nodes out of every edge.
     std::vector<Unwind_Node*> by_minor;
     for (Unwind_Node& node : m_nodes) {
         if (node.out) by_minor.push_back(&node);
     }
     std::ranges::sort(by_minor, {}, [&](const Unwind_Node* node) { return place(node).m; });
-    // Their numbers in that order, sorted along the sweep.
+    return by_minor;
+}
+
+std::vector<std::size_t> Unwinding_Graph::numbers_by_sweep(
+    const std::vector<Unwind_Node*>& by_minor) const {
     std::vector<std::size_t> by_sweep(by_minor.size());
     std::iota(by_sweep.begin(), by_sweep.end(), std::size_t(0));
     std::ranges::sort(by_sweep, {}, [&](std::size_t k) { return place(by_minor[k]).s; });
+    return by_sweep;
+}
+
+void Unwinding_Graph::join_places_within_rounding() {
+    const std::vector<Unwind_Node*> by_minor = nodes_by_minor();
+    const std::vector<std::size_t> by_sweep = numbers_by_sweep(by_minor);
     // A pair lies within the narrower of its two allowances, so the first of the pair reaches it.
     std::vector<std::size_t> near;
     for (std::size_t i = 0; i < by_minor.size(); ++i) {
@@ -727,6 +738,110 @@ void Unwinding_Graph::join_places_within_rounding() {
             if (lie_within_rounding(by_minor[i], by_minor[j])) join_nodes(by_minor[i], by_minor[j]);
         }
     }
+}
+
+bool Unwinding_Graph::join_places_spread_over_others() {
+    const std::vector<Unwind_Node*> by_minor = nodes_by_minor();
+    const std::vector<std::size_t> by_sweep = numbers_by_sweep(by_minor);
+    if (!join_nodes_inside_spread_places(by_minor, by_sweep)) return false;
+    const Place_Names place_of = places_of_nodes();
+    part_rings_by_segment(place_of);
+    join_edges_between_shared_places(place_of);
+    return true;
+}
+
+bool Unwinding_Graph::join_nodes_inside_spread_places(const std::vector<Unwind_Node*>& by_minor,
+                                                      const std::vector<std::size_t>& by_sweep) {
+    const auto minor_of = [](const Unwind_Node* node) { return node->minor; };
+    const auto sweep_of = [&](std::size_t k) { return by_minor[k]->sweep; };
+    const auto join_inside = [](Unwind_Node* node, const Place_Spread& spread) {
+        if (!spread.holds(node) || coincide(node, spread.node)) return false;
+        join_nodes(node, spread.node);
+        return true;
+    };
+    // A place that takes in a node may spread over more nodes still.
+    bool has_joined_any = false;
+    bool has_joined = true;
+    while (has_joined) {
+        has_joined = false;
+        for (const Place_Spread& spread : spread_places(by_minor)) {
+            // The nodes within its box, on the axis where fewer lie.
+            const auto from_m = std::ranges::lower_bound(by_minor, spread.low_m, {}, minor_of);
+            const auto to_m = std::ranges::upper_bound(by_minor, spread.high_m, {}, minor_of);
+            const auto from_s = std::ranges::lower_bound(by_sweep, spread.low_s, {}, sweep_of);
+            const auto to_s = std::ranges::upper_bound(by_sweep, spread.high_s, {}, sweep_of);
+            if (to_m - from_m <= to_s - from_s) {
+                for (auto k = from_m; k != to_m; ++k) has_joined |= join_inside(*k, spread);
+            } else {
+                for (auto k = from_s; k != to_s; ++k)
+                    has_joined |= join_inside(by_minor[*k], spread);
+            }
+        }
+        has_joined_any |= has_joined;
+    }
+    return has_joined_any;
+}
+
+std::vector<Unwinding_Graph::Place_Spread> Unwinding_Graph::spread_places(
+    const std::vector<Unwind_Node*>& by_minor) const {
+    // The places' points in the order of their first nodes, which joins them alike from run to
+    // run; sorted along the minor axis, as the hull is walked.
+    std::vector<std::vector<Place>> points_of_places;
+    std::vector<Unwind_Node*> first_nodes;
+    std::unordered_map<const Unwind_Node*, std::size_t> number_of_place;
+    for (Unwind_Node* node : by_minor) {
+        const auto [found, is_first] =
+            number_of_place.try_emplace(ring_lead_of(node), points_of_places.size());
+        if (is_first) {
+            points_of_places.emplace_back();
+            first_nodes.push_back(node);
+        }
+        points_of_places[found->second].push_back(place(node));
+    }
+    std::vector<Place_Spread> spreads;
+    for (std::size_t k = 0; k < points_of_places.size(); ++k) {
+        std::vector<Place> hull = hull_of(points_of_places[k]);
+        if (hull.size() < least_corners) continue;
+        const auto [low_m, high_m] = std::ranges::minmax(hull | std::views::transform(&Place::m));
+        const auto [low_s, high_s] = std::ranges::minmax(hull | std::views::transform(&Place::s));
+        spreads.push_back({std::move(hull), low_m, high_m, low_s, high_s, first_nodes[k]});
+    }
+    return spreads;
+}
+
+double Unwinding_Graph::rounded_turn_of(const Place& a, const Place& b, const Place& c) {
+    return (b.m - a.m) * (c.s - a.s) - (b.s - a.s) * (c.m - a.m);
+}
+
+std::vector<Unwinding_Graph::Place> Unwinding_Graph::hull_of(std::vector<Place> points) {
+    std::ranges::sort(points, {}, [](const Place& p) { return std::pair(p.m, p.s); });
+    const auto is_same = [](const Place& a, const Place& b) { return a.m == b.m && a.s == b.s; };
+    points.erase(std::unique(points.begin(), points.end(), is_same), points.end());
+    if (points.size() < least_corners) return {};
+    // The lower chain from the least point to the greatest, then the upper one back.
+    std::vector<Place> hull;
+    const auto add_to_chain = [&](const Place& p, std::size_t chain_start) {
+        while (hull.size() >= chain_start + 2 &&
+               rounded_turn_of(hull[hull.size() - 2], hull.back(), p) <= 0) {
+            hull.pop_back();
+        }
+        hull.push_back(p);
+    };
+    for (const Place& p : points) add_to_chain(p, 0);
+    const std::size_t upper_start = hull.size() - 1;
+    for (auto p = points.rbegin() + 1; p != points.rend(); ++p) add_to_chain(*p, upper_start);
+    hull.pop_back();
+    if (hull.size() < least_corners) return {};
+    return hull;
+}
+
+bool Unwinding_Graph::Place_Spread::holds(const Unwind_Node* other) const {
+    const Place p{other->minor, other->sweep};
+    if (p.m < low_m || p.m > high_m || p.s < low_s || p.s > high_s) return false;
+    for (std::size_t k = 0; k < hull.size(); ++k) {
+        if (rounded_turn_of(hull[k], hull[(k + 1) % hull.size()], p) < 0) return false;
+    }
+    return true;
 }
 
 void Unwinding_Graph::list_nodes_near(std::size_t i, const std::vector<Unwind_Node*>& by_minor,

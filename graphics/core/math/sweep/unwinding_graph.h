@@ -97,6 +97,14 @@ public:
     bool keeps_every_edge() const;
     /// The kept edges as closed contours; false where they do not close.
     bool trace(std::vector<int>& counts, std::vector<VL_Point>& points);
+    /// Joins every node that lies among the nodes of a place, inside their hull, to that place,
+    /// and the edges between places anew; false where it joins none, and the graph is as it was.
+    /// The nodes of a place spread over more than a point where crossings rounded at the size of
+    /// far corners were taken for ends near zero, and a node between them that lies within no
+    /// allowance of theirs ends edges that pass between the place's nodes, on either side of
+    /// edges that end there: the windings their rays read can leave places where an odd number
+    /// of kept edges meet. The edges are then to be classified again.
+    bool join_places_spread_over_others();
 
 private:
     struct Place {
@@ -205,6 +213,32 @@ private:
     void list_nodes_near(std::size_t i, const std::vector<Unwind_Node*>& by_minor,
                          const std::vector<std::size_t>& by_sweep,
                          std::vector<std::size_t>& near) const;
+    /// The area that the nodes of a place spread over: the corners of their hull, anticlockwise,
+    /// and its box; with one of the nodes.
+    struct Place_Spread {
+        std::vector<Place> hull;
+        double low_m, high_m, low_s, high_s;
+        Unwind_Node* node;
+
+        bool holds(const Unwind_Node* other) const;
+    };
+    /// Joins every node that lies inside the hull of the nodes of a place to that place, until no
+    /// place spreads further; false where it joins none. The nodes are sorted along the minor
+    /// axis, and by_sweep holds their numbers in that order sorted along the sweep.
+    bool join_nodes_inside_spread_places(const std::vector<Unwind_Node*>& by_minor,
+                                         const std::vector<std::size_t>& by_sweep);
+    /// The nodes of the edges, sorted along the minor axis.
+    std::vector<Unwind_Node*> nodes_by_minor();
+    /// Their numbers in that order, sorted along the sweep.
+    std::vector<std::size_t> numbers_by_sweep(const std::vector<Unwind_Node*>& by_minor) const;
+    /// The places whose nodes span an area, in the order of their first nodes.
+    std::vector<Place_Spread> spread_places(const std::vector<Unwind_Node*>& by_minor) const;
+    /// Twice the area of the triangle a, b, c: above zero where c lies left of the way from a
+    /// to b.
+    static double rounded_turn_of(const Place& a, const Place& b, const Place& c);
+    /// The corners of the hull of points sorted along the minor axis, anticlockwise; fewer than
+    /// three where they lie on one line.
+    static std::vector<Place> hull_of(std::vector<Place> points);
     /// Joins the edges that run between one pair of places into one ring, however short: cuts
     /// made after two edges were examined may leave pieces of them on one segment, and an
     /// allowance for rounding at a few float steps' length is too small to tell.
