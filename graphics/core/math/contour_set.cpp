@@ -102,17 +102,21 @@ void VL_Contour_Set_Data::polygonize(Piece_Callback callback, void* user_data) {
 void VL_Contour_Set_Data::unwind() {
     if (unwound) return;
     const Sweep_Context& context = sweep_context();
-    Unwinding_Graph graph(*this, context.minor_axis, context.sweep_axis);
-    // Where rounding makes cuts beget cuts, or leaves boundaries that do not close, contours that
-    // wind alike are each filled on their own, and the others by the even-odd rule.
-    const auto fall_back = [&] {
-        unwound = VL_Contour_Set(contour_count, counts, points, true);
-        unwound.set_mode(Contour_Mode_Oriented);
-    };
-    if (!graph.split_at_intersections()) {
-        fall_back();
-        return;
+    // Where rounding makes cuts beget cuts, or leaves boundaries that do not close, the crossings
+    // of edges that meet at a shared place are left uncut, and the contours unwound once more.
+    for (const Crossing_Cuts cuts :
+         {Crossing_Cuts::every, Crossing_Cuts::apart_from_shared_places}) {
+        Unwinding_Graph graph(*this, context.minor_axis, context.sweep_axis, cuts);
+        if (unwind_by(graph)) return;
     }
+    // Then contours that wind alike are each filled on their own, and the others by the even-odd
+    // rule.
+    unwound = VL_Contour_Set(contour_count, counts, points, true);
+    unwound.set_mode(Contour_Mode_Oriented);
+}
+
+bool VL_Contour_Set_Data::unwind_by(Unwinding_Graph& graph) {
+    if (!graph.split_at_intersections()) return false;
     const auto classify_and_trace = [&] {
         graph.classify();
         if (graph.keeps_every_edge()) {
@@ -126,11 +130,10 @@ void VL_Contour_Set_Data::unwind() {
                                  traced_points.data(), true);
         return true;
     };
-    if (classify_and_trace()) return;
+    if (classify_and_trace()) return true;
     // Places spread over other places near zero can leave kept edges that do not close: taken in
     // by those places, the edges are judged once more.
-    if (graph.join_places_spread_over_others() && classify_and_trace()) return;
-    fall_back();
+    return graph.join_places_spread_over_others() && classify_and_trace();
 }
 
 bool VL_Contour_Set_Data::point_inside(const VL_Point& point) const {

@@ -16,6 +16,7 @@ enum VL_Contour_Mode : int {
 
 class VL_Contour_Set_Data;
 struct Sweep_Context;
+class Unwinding_Graph;
 
 /// Closed, planar contours: each one's last point joins its first. Without `copy`, the caller keeps
 /// the arrays alive.
@@ -78,6 +79,9 @@ private:
     bool all_wind_alike() const;
     bool has_winding_contour() const;
     Sweep_Context& sweep_context();
+    /// Makes `unwound` from the graph's kept edges; false where its cuts beget cuts, or the kept
+    /// edges do not close.
+    bool unwind_by(Unwinding_Graph& graph);
 
     std::vector<int> m_owned_counts;
     std::vector<VL_Point> m_owned_points;

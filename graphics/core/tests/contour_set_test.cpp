@@ -3030,12 +3030,10 @@ TEST(ContourSet, UnwindsAnEdgeThatCrossesEveryOther) {
     EXPECT_TRUE(bounds_the_non_zero_area(contours));
 }
 
-TEST(ContourSet, CutsThatBegetCutsStopPromptly) {
-    // A self-crossing contour and a copy of it a float step or so off, with triangles on two of
-    // its corners: pieces of the copies cross one another near those corners again and again.
-    // Whether the set is unwound or falls back, the cutting must stop long before the graph could
-    // hold every cut that all pairs of edges could make.
-    const Polygons contours{
+/// A self-crossing contour and a copy of it a float step or so off, with triangles on two of its
+/// corners that run along its edges the other way round.
+Polygons self_crossing_contour_and_near_copy() {
+    return {
         {{0x1.f16aa4p-1f, 0x1.956cc4p-3f, 0},
          {0x1.9dc03ap-1f, -0x1.cdc082p-5f, 0},
          {0x1.2b11cp+0f, 0x1.baf6b4p-4f, 0},
@@ -3059,6 +3057,14 @@ TEST(ContourSet, CutsThatBegetCutsStopPromptly) {
          {0x1.9dc03ap-1f, -0x1.cdc082p-5f, 0},
          {0x1.33333p+0f, 0x1.586926p-16f, 0}},
     };
+}
+
+TEST(ContourSet, CutsThatBegetCutsStopPromptly) {
+    // A self-crossing contour and a copy of it a float step or so off, with triangles on two of
+    // its corners: pieces of the copies cross one another near those corners again and again.
+    // Whether the set is unwound or falls back, the cutting must stop long before the graph could
+    // hold every cut that all pairs of edges could make.
+    const Polygons contours = self_crossing_contour_and_near_copy();
     constexpr std::size_t most_edges_per_contour_edge = 32;
     const VL_Contour_Set set = set_of(contours, Contour_Mode_Unwind);
     Unwinding_Graph graph(*set, 0, 1);
@@ -3888,6 +3894,39 @@ TEST(ContourSet, APlaceSpreadOverAnotherNearZeroTakesItIn) {
            {0x1p+0f, -0x1.32a6dap-51f, 0},
            {0x1p+0f, 0x0p+0f, 0}}},
          {{-0x1.e666666666666p+0, -0x1.eaaaaaaaaaaabp-1}, {0x1.8p-1, -0x1p-2}}},
+    };
+    for (const auto& [contours, samples] : cases) {
+        EXPECT_TRUE(unwound_covers_the_non_zero_area_at(contours, samples));
+    }
+}
+
+TEST(ContourSet, EdgesWithEndsAtOnePlaceAreLeftUncutBetweenThemWhereCutsBegetCuts) {
+    // A self-crossing contour, its copy a float step off and triangles on its edges, given the
+    // other way round: pieces of edges a few float steps apart that ended at one place crossed
+    // again where the cut turned them, and each cut made another, past the bound. Then thin
+    // triangles 1e-19 across, near copies a float step apart: the pieces cut between their ends
+    // left places where an odd number of kept edges met. Either way the unwinding gave up; left
+    // uncut there, the edges meet where they end.
+    const Covered_Case cases[] = {
+        {self_crossing_contour_and_near_copy(), {{0x1.df77596cce099p-1, 0x1.426e3442db673p-5}}},
+        {{{{-0x1.2f40aap-77f, 0x1.83139cp-77f, 0},
+           {-0x1.2e41b6p-77f, 0x1.8366b2p-77f, 0},
+           {-0x1.2da3e8p-77f, 0x1.828de4p-77f, 0}},
+          {{0x1.7ab3eep-62f, 0x1.d83c94p-64f, 0},
+           {0x1.7ab3eep-62f, -0x1.d83c94p-64f, 0},
+           {0x1.7ab40cp-62f, 0x1.8723c6p-64f, 0}},
+          {{0x1.7ab3eep-62f, 0x1.d83c94p-64f, 0},
+           {0x1.7a90c2p-62f, -0x1.d83c94p-64f, 0},
+           {0x1.7aeb4p-62f, -0x1.c0cc2p-64f, 0}},
+          {{0x1.7ab3eep-62f, 0x1.d83c8ep-64f, 0},
+           {0x1.7ab3eep-62f, -0x1.d83c8ap-64f, 0},
+           {0x1.7ab40cp-62f, 0x1.8723c2p-64f, 0}},
+          {{0x1.7ab3ecp-62f, 0x1.d83c94p-64f, 0},
+           {0x1.7ab3ecp-62f, -0x1.d83c94p-64f, 0},
+           {0x1.7ab40ap-62f, 0x1.8723c6p-64f, 0}}},
+         {{0x1.7abaa55555555p-62, -0x1.2b32cp-65},
+          {0x1.7ab3ecp-62, 0},
+          {0x1.7ab3f4p-62, -0x1.d83c94fb6d2acp-65}}},
     };
     for (const auto& [contours, samples] : cases) {
         EXPECT_TRUE(unwound_covers_the_non_zero_area_at(contours, samples));

@@ -305,8 +305,9 @@ int exact_sign_of_gap(const Ray_Place& f, const Ray_Place& g, const Ray_Place& a
 
 }  // namespace
 
-Unwinding_Graph::Unwinding_Graph(const VL_Contour_Set_Data& set, int minor_axis, int sweep_axis)
-    : m_minor(minor_axis), m_sweep(sweep_axis) {
+Unwinding_Graph::Unwinding_Graph(const VL_Contour_Set_Data& set, int minor_axis, int sweep_axis,
+                                 Crossing_Cuts cuts)
+    : m_minor(minor_axis), m_sweep(sweep_axis), m_cuts(cuts) {
     std::size_t total = 0;
     for (int i = 0; i < set.contour_count; ++i) total += std::size_t(std::max(set.counts[i], 0));
     m_origin = origin_of({set.points, total});
@@ -1115,6 +1116,12 @@ void Unwinding_Graph::examine(Unwind_Edge* u, Unwind_Edge* v) {
     // from directions that differ by rounding alone, it could fall anywhere along them. Told
     // after the crossing's parameters, which rule out far more pairs for less.
     if (lie_on_one_line(u, v)) return;
+    const auto is_inside = [](double p) { return at_start < p && p < before_end; };
+    const bool is_between_ends = is_inside(t) && is_inside(w);
+    if (m_cuts == Crossing_Cuts::apart_from_shared_places && is_between_ends &&
+        have_ends_at_one_place(u, v)) {
+        return;
+    }
 
     const VL_Point_D x = meeting_point(u, *meeting);
     const Rounded_Sizes rounded = crossing_rounded_sizes(u, t, v, w);
@@ -1127,6 +1134,11 @@ void Unwinding_Graph::examine(Unwind_Edge* u, Unwind_Edge* v) {
     Unwind_Node* node_on_v = node_at(v, on_v, x, rounded);
     m_crossing_edges += m_edges.size() - edges_before;
     join_nodes(node_on_u, node_on_v);
+}
+
+bool Unwinding_Graph::have_ends_at_one_place(const Unwind_Edge* u, const Unwind_Edge* v) {
+    return coincide(u->from, v->from) || coincide(u->from, v->to) || coincide(u->to, v->from) ||
+           coincide(u->to, v->to);
 }
 
 bool Unwinding_Graph::lie_beyond_one_end(const Unwind_Edge* u, const Unwind_Edge* v) const {

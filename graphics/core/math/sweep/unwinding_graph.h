@@ -79,10 +79,21 @@ struct Unwind_Contour {
     Unwind_Node* first;
 };
 
+/// Which crossings of edges are cut.
+enum class Crossing_Cuts {
+    every,
+    /// Not those of edges with ends at one place, between their ends: their lines meet there, and
+    /// cross nowhere else but where they lie on one line, which rounding alone can make them
+    /// seem to. Cut there, pieces of edges a few float steps apart at a shared place crossed again
+    /// where the cut turned them, and each cut made another.
+    apart_from_shared_places,
+};
+
 class Unwinding_Graph {
 public:
     /// Contours of fewer than three distinct points, or with one that is not finite, are left out.
-    Unwinding_Graph(const VL_Contour_Set_Data& set, int minor_axis, int sweep_axis);
+    Unwinding_Graph(const VL_Contour_Set_Data& set, int minor_axis, int sweep_axis,
+                    Crossing_Cuts cuts = Crossing_Cuts::every);
 
     /// Whether every crossing and overlap was cut. False where rounding made cuts beget cuts past
     /// a bound: more edges than the contours' edges could ever be cut into, a contour edge cut
@@ -272,6 +283,8 @@ private:
     /// and queues those that may meet the pass's edge.
     void list_cuts(Pair_Pass& pass, std::size_t edges_before) const;
     void examine(Unwind_Edge* u, Unwind_Edge* v);
+    /// Whether an end of one edge and an end of the other lie at one place.
+    static bool have_ends_at_one_place(const Unwind_Edge* u, const Unwind_Edge* v);
     /// Whether both ends of the shorter edge lie beyond one end of the longer one, along it, by
     /// more than the parameters taken for that end, measured as `examine_collinear` measures them:
     /// there it neither cuts nor joins them.
@@ -559,6 +572,7 @@ private:
 
     int m_minor;
     int m_sweep;
+    Crossing_Cuts m_cuts;
     /// On each axis, the end of the box of the set's points nearer zero, or zero where the box
     /// spans it: every node's point is measured from it.
     VL_Point_D m_origin{};
