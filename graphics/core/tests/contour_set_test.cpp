@@ -4247,6 +4247,28 @@ TEST(ContourSet, ACrossingRoundedOntoACornerOfTheSteeperEdgeStaysThereWhereTheFl
     }
 }
 
+TEST(ContourSet, ACrossingThatRoundsEitherWayKeepsTheCornersOnItsLinesInsideThePieces) {
+    // A long edge from corners far from zero passes exactly through a triangle's corner at zero,
+    // and crosses another triangle's edge just below a level a hair above, less than a float step
+    // beside that edge's corner at the level. The crossing rounds onto the level and, across the
+    // sweep, lies between two floats. Taken at the nearer one, left of the long line, the piece's
+    // edge from the far corner to it passed the corner at zero on its left, and the piece that
+    // holds that corner crossed itself there.
+    const Polygons contours{{{0, 0, 0},
+                             {-0x1.8297fap-12f, -0x1.21f1fcp-10f, 0},
+                             {-0x1.21f1fcp-10f, -0x1.21f1fcp-10f, 0}},
+                            {{-0x1.6b9bp-36f, -0x1.49a1ep+17f, 0},
+                             {0x1.6b9bp-36f, 0x1.49a1ep+17f, 0},
+                             {-0x1.49a1ep+17f, 0x1.49a1ep+18f, 0}},
+                            {{-0x1.8297fap-11f, 0x1.aa6ffep-64f, 0},
+                             {-0x1.8297fap-12f, 0x1.8297fap-12f, 0},
+                             {0x1.aa6ffep-65f, 0x1.8297fap-12f, 0}}};
+    for (const Polygon& piece : pieces_of(set_of(contours))) {
+        EXPECT_FALSE(crosses_itself_exactly(piece));
+    }
+    EXPECT_TRUE(covers_as_its_rules(contours));
+}
+
 TEST(ContourSet, ACrossingNearZeroAtALevelHalfAUnitOffTakesInNoEdgeAHairBesideIt) {
     // An edge from a corner a hair right of zero, a unit below it, crosses another contour's
     // edge just above that contour's corner half a unit below zero, a hair right of it, and the

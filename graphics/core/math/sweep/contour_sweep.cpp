@@ -750,6 +750,10 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
         } else if (is_nearer) {
             aside = on_steeper;
         }
+        const VL_Point& other = aside == on_steeper ? on_flatter : on_steeper;
+        if (is_rounded_past_region(left, right, aside, other, meeting.minor)) {
+            aside = other;
+        }
     }
     // A point on the flatter line a rounded level off where the lines meet may lie past an edge's
     // upper end along that level, where the edge would wait to go on from there (see below)
@@ -813,6 +817,43 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
     note_continuation(at, right, r, d);
     set_upper(left, at);
     set_upper(right, at);
+}
+
+bool Contour_Sweep::leaves_out_of_region(const Active_Edge* edge, const VL_Point* x) const {
+    // The region the edge bounds lies between it and its neighbour on that side, whose chain
+    // holds the region's points there, the latest first.
+    const Active_Edge* partner = edge->is_right_boundary() ? edge->left : edge->right;
+    const VL_Point* lower = edge->first_point();
+    if (!partner || !lower) return false;
+    const int outside_turn = edge->is_right_boundary() ? 1 : -1;
+    for (const Chain_Link* link = partner->chain(); link; link = link->below) {
+        const VL_Point* point = link->point;
+        if (s(point) < s(lower)) break;
+        if (s(point) > s(x) || *point == *lower || *point == *x) continue;
+        if (turn_sign(lower, x, lower, point) == outside_turn) return true;
+    }
+    return false;
+}
+
+bool Contour_Sweep::is_rounded_past_region(const Active_Edge* left, const Active_Edge* right,
+                                           const VL_Point& chosen, const VL_Point& other,
+                                           double meeting_minor) const {
+    // The two points are the floats on either side of the place where the lines meet, across
+    // the sweep at one level: each is a rounding of that place. From an end far away, an edge
+    // to the chosen one may pass a corner on its line near the crossing on the wrong side,
+    // which leaves that corner of the region it bounds outside, where a piece that holds the
+    // corner crosses itself: the other rounding is taken where it leaves none out.
+    if (s(&chosen) != s(&other)) return false;
+    const float chosen_m = float(m(&chosen));
+    const float other_m = float(m(&other));
+    if (chosen_m == other_m || std::nextafter(chosen_m, other_m) != other_m) return false;
+    const bool lies_between = std::min(chosen_m, other_m) <= meeting_minor &&
+                              meeting_minor <= std::max(chosen_m, other_m);
+    if (!lies_between) return false;
+    const auto leaves_out = [&](const VL_Point& x) {
+        return leaves_out_of_region(left, &x) || leaves_out_of_region(right, &x);
+    };
+    return leaves_out(chosen) && !leaves_out(other);
 }
 
 VL_Point Contour_Sweep::not_behind_lower_ends(const VL_Point& x, const VL_Point* a,

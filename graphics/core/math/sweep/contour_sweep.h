@@ -130,6 +130,15 @@ private:
         double minor;
         double level;
     };
+    /// Whether the segment from an edge's lower end to a crossing leaves a point of the region
+    /// that the edge bounds, at the levels between them, on its outer side, outside the region.
+    bool leaves_out_of_region(const Active_Edge* edge, const VL_Point* x) const;
+    /// Whether of two points at a crossing's level, the floats on either side of where the lines
+    /// meet across the sweep, the chosen one leaves a point of the regions the edges bound
+    /// outside and the other one leaves none.
+    bool is_rounded_past_region(const Active_Edge* left, const Active_Edge* right,
+                                const VL_Point& chosen, const VL_Point& other,
+                                double meeting_minor) const;
     /// A crossing at the level where both edges begin and rise from, or the lower end that it
     /// lies behind there: the left edge runs from a to b, the right one from c to d.
     VL_Point not_behind_lower_ends(const VL_Point& x, const VL_Point* a, const VL_Point* b,
