@@ -1549,6 +1549,70 @@ TEST(ContourSet, ACrossingRoundedOntoTheLevelWhereBothEdgesBeginLiesBetweenThem)
     }
 }
 
+TEST(ContourSet, ACrossingMovedUpOntoALevelComesBeforeOneRoundedDownThereAlongItsEdgesWay) {
+    // Nearly level edges a float step or two off one level cross others between levels. A
+    // crossing of lines that meet below the level is moved up onto it, and one of its edges goes
+    // on from it along the level to a corner there, past a queued crossing of lines that meet
+    // above the level, rounded down onto it. Taken first, that crossing put its edges out of
+    // order with the edge along the level, and the triangles covered an area twice.
+    const Covered_Case cases[] = {
+        // Four triangles a few hundredths across: an edge along the level from the top of one to
+        // a corner of another passes where a steep edge crosses a nearly level one just above it.
+        {{{{-0x1.81c616p-7f, -0x1.97be1ep-6f, 0},
+           {0x1.7421cep-7f, -0x1.97be22p-6f, 0},
+           {0x1.f27a3ep-8f, -0x1.a5f028p-5f, 0}},
+          {{-0x1.74a044p-7f, -0x1.97be2p-6f, 0},
+           {0x1.5f2218p-6f, -0x1.97be22p-6f, 0},
+           {0x1.66b792p-6f, -0x1.4d6d8ep-4f, 0}},
+          {{-0x1.cd9b3ap-6f, -0x1.2fdb22p-8f, 0},
+           {-0x1.b06aaep-6f, -0x1.97be22p-6f, 0},
+           {-0x1.954454p-9f, -0x1.97be2p-6f, 0}},
+          {{-0x1.764d06p-7f, 0x1.5b9624p-7f, 0},
+           {0x1.b784c8p-7f, -0x1.a08324p-9f, 0},
+           {-0x1.006686p-5f, -0x1.c27e1ap-5f, 0}}},
+         {{0x1.6029824a6518p-12, -0x1.4b227119e8144p-6}}},
+        // Five triangles a few tenths across, two of them meeting at tops a float step apart
+        // above one another, which a nearly level edge of a third passes on its way to a corner.
+        {{{{0x1.8e0d56p-2f, -0x1.be451cp-3f, 0},
+           {0x1.047826p-2f, 0x1.356ddp-3f, 0},
+           {0x1.8675d6p-11f, 0x1.356dccp-3f, 0}},
+          {{0x1.496a26p-2f, 0x1.142888p-2f, 0},
+           {0x1.8a3552p-2f, 0x1.356dccp-3f, 0},
+           {0x1.33645cp-3f, 0x1.356dcep-3f, 0}},
+          {{0x1.33645cp-3f, 0x1.356dcap-3f, 0},
+           {0x1.41199p-3f, 0x1.356dccp-3f, 0},
+           {0x1.06ba9p-3f, 0x1.bc62b8p-3f, 0}},
+          {{0x1.ead57cp-3f, -0x1.26fce4p-3f, 0},
+           {0x1.115756p-2f, 0x1.9d23eap-2f, 0},
+           {0x1.2f4d22p-2f, 0x1.9d23eap-2f, 0}},
+          {{0x1.047824p-2f, 0x1.356dd6p-3f, 0},
+           {0x1.1c1ae2p-2f, -0x1.92ddcap-6f, 0},
+           {0x1.9ba8fcp-3f, -0x1.579284p-2f, 0}}},
+         {{0x1.3dd9876474539p-3, 0x1.382ba2b9ce076p-3}}},
+        // One contour walking back and forth along a nearly level line: crossings moved up onto
+        // the level at a top keep their place before one rounded down there that their edges do
+        // not pass, else the others at the level were taken in another order and an area was lost.
+        {{{{-0x1.89426ap+14f, -0x1.6ebd8ep+13f, 0},
+           {-0x1.7ee80cp+14f, -0x1.971186p+14f, 0},
+           {-0x1.e93d2p+14f, -0x1.6ebd8cp+13f, 0},
+           {-0x1.5cd95ap+11f, -0x1.6ebd8ep+13f, 0},
+           {0x1.0b0d2p+12f, -0x1.6ebd94p+13f, 0},
+           {-0x1.67f42ep+14f, -0x1.6ebd8ep+13f, 0},
+           {-0x1.349e98p+14f, -0x1.6ebd8cp+13f, 0},
+           {-0x1.4a1c36p+14f, 0x1.5b3568p+10f, 0},
+           {-0x1.d4a3eep+14f, -0x1.6ebd9p+13f, 0},
+           {-0x1.e84b44p+15f, -0x1.6ebd8cp+13f, 0},
+           {0x1.e2a20ap+11f, -0x1.6ebd8ep+13f, 0},
+           {-0x1.f8d764p+15f, -0x1.6ebd9p+13f, 0},
+           {-0x1.b5601p+12f, -0x1.6ebd8cp+13f, 0},
+           {-0x1.0870f2p+15f, -0x1.09e81p+15f, 0}}},
+         {{-0x1.cecc4c2351662p+14, -0x1.2f67692b2de02p+13}}},
+    };
+    for (const auto& [contours, samples] : cases) {
+        EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
+    }
+}
+
 TEST(ContourSet, EdgesCutAlongANearlyLevelLineCrossAgainWhereTheCutsPutThemOutOfOrder) {
     // Triangles whose bases lie along one nearly level line, a float step or a few apart: the
     // cuts along the level where their crossings round put two edges that crossed once out of

@@ -808,7 +808,8 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
         // A crossing moved onto the levels both edges span is not where its lines meet.
         const std::optional<double> meets_at =
             is_moved ? std::nullopt : std::optional<double>(lines_meet_at);
-        queue_crossing(crossing, {left, right, b, d}, meets_at);
+        const bool is_moved_up = is_moved && lines_meet_at < at_s;
+        queue_crossing(crossing, {left, right, b, d}, meets_at, is_moved_up);
         at = &crossing->own_point;
     }
     add_line(at, l);
@@ -1061,19 +1062,39 @@ bool Contour_Sweep::is_queued_before(const VL_Point* first, const VL_Point* seco
 }
 
 void Contour_Sweep::queue_crossing(Sweep_Event* crossing, const Crossing_Pair& edges,
-                                   std::optional<double> meets_at) {
+                                   std::optional<double> meets_at, bool is_moved_up) {
     const float level = VD_Coordinate(crossing->own_point, m_context.sweep_axis);
     auto [place, end] = m_queued_crossings.equal_range(level);
     // Rounding may put the crossing at the level of a crossing further along either edge, which
     // the edge meets after this one: the new crossing goes before it. Otherwise it goes after
-    // the crossings queued at its level, but for one that it hands a corner short of.
+    // the crossings queued at its level, but for one that it hands a corner short of, and but
+    // for one rounded down onto the level that an edge going on from it along the level passes.
     for (; place != end; ++place) {
         const VL_Point* queued = &place->second->own_point;
         if (queued == edges.b || queued == edges.d) break;
         if (meets_at && comes_first_beside(queued, edges, *meets_at)) break;
+        if (is_moved_up && goes_on_along_level_past(crossing->vertex, edges, queued)) break;
     }
     m_queued_crossings.emplace_hint(place, level, crossing);
     if (meets_at) m_meeting_levels[&crossing->own_point] = *meets_at;
+}
+
+bool Contour_Sweep::goes_on_along_level_past(const VL_Point* x, const Crossing_Pair& edges,
+                                             const VL_Point* queued) const {
+    // A crossing of lines that meet below a level, moved up onto it where both edges reach it
+    // only there, hands each edge on to the other's far end. Where that end lies on the level,
+    // the edge goes on along the level itself, below every crossing of lines that meet above it,
+    // rounded down onto it: it meets the edges of one that lies along the way before that one
+    // is taken, else those edges would leave it out of order, the edge running past them.
+    const auto queued_meeting = m_meeting_levels.find(queued);
+    if (queued_meeting == m_meeting_levels.end()) return false;
+    const float level = s(queued);
+    if (!(queued_meeting->second > level)) return false;
+    const auto passes_queued = [&](const VL_Point* end) {
+        if (s(end) != level) return false;
+        return (m(queued) - m(x)) * (m(end) - m(queued)) > 0;
+    };
+    return passes_queued(edges.b) || passes_queued(edges.d);
 }
 
 bool Contour_Sweep::comes_first_beside(const VL_Point* queued, const Crossing_Pair& edges,

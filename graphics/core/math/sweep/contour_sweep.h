@@ -173,9 +173,14 @@ private:
         const VL_Point* d;  ///< the right edge's far end
     };
     /// Queues a crossing of these edges, whose lines meet at `meets_at`, unrounded, where the
-    /// crossing is taken where they meet.
+    /// crossing is taken where they meet; `is_moved_up` where it was moved up onto the level of
+    /// the edges' lower ends from below it.
     void queue_crossing(Sweep_Event* crossing, const Crossing_Pair& edges,
-                        std::optional<double> meets_at);
+                        std::optional<double> meets_at, bool is_moved_up);
+    /// Whether an edge that goes on from a crossing moved up onto a level runs along the level,
+    /// to a far end there, past a queued crossing of lines that meet above it, rounded down.
+    bool goes_on_along_level_past(const VL_Point* x, const Crossing_Pair& edges,
+                                  const VL_Point* queued) const;
     /// Whether a crossing of these edges, whose lines meet just below its level, hands one of them
     /// over to a corner there beside a queued crossing of lines that meet just above it, short of
     /// that crossing along the level.
