@@ -1613,6 +1613,77 @@ TEST(ContourSet, ACrossingMovedUpOntoALevelComesBeforeOneRoundedDownThereAlongIt
     }
 }
 
+TEST(ContourSet, ACrossingMovedOntoTheOneLevelItsEdgesShareLiesAtTheirEndNearestTheMeeting) {
+    // Nearly level edges a float step or two off one level cross others between levels, and
+    // rounding moves a crossing onto the one level its two edges share, where one of them ends at
+    // a corner and the other begins. Put at that corner, far along the level from where the lines
+    // meet, the crossing lay beyond where the other edge begins, and the edge that went on from it
+    // ran along the level across edges that begin between: the area beside them was lost or
+    // covered twice.
+    const Covered_Case cases[] = {
+        // Four triangles a thousandth across, whose edges along one level cross at places within
+        // two float steps of it; a crossing moved onto the top of one lay half a thousandth
+        // from where the lines meet, beyond where the other edge begins.
+        {{{{0x1.5e0ddep-10f, 0x1.a3cb62p-11f, 0},
+           {0x1.590908p-8f, 0x1.a3cb5ep-11f, 0},
+           {0x1.1f974p-8f, -0x1.62dbd2p-10f, 0}},
+          {{0x1.6089c2p-8f, -0x1.7cf86ep-8f, 0},
+           {0x1.04b09ap-8f, 0x1.a3cb6p-11f, 0},
+           {-0x1.85c448p-9f, 0x1.a3cb64p-11f, 0}},
+          {{0x1.590908p-8f, 0x1.a3cb5ep-11f, 0},
+           {0x1.e193dp-10f, 0x1.a3cb6p-11f, 0},
+           {0x1.12756cp-8f, 0x1.1b5124p-9f, 0}},
+          {{-0x1.85c448p-9f, 0x1.a3cb5ep-11f, 0},
+           {0x1.9fa3fcp-8f, 0x1.a3cb64p-11f, 0},
+           {0x1.9cfb86p-9f, 0x1.56cc88p-8f, 0}}},
+         {{0x1.0109eb49487e5p-9, 0x1.140eb27604508p-10}}},
+        // One contour walking back and forth along a line a float step or two off level, four
+        // million units out.
+        {{{{0x1.faefc2p+21f, 0x1.aac172p+16f, 0},
+           {0x1.ced30cp+21f, 0x1.aac172p+16f, 0},
+           {0x1.fb04aep+21f, 0x1.aac16cp+16f, 0},
+           {0x1.f4a2ccp+21f, 0x1.aac172p+16f, 0},
+           {0x1.db70bep+21f, 0x1.aac16ep+16f, 0},
+           {0x1.e5e55cp+21f, 0x1.aac17p+16f, 0},
+           {0x1.f26182p+21f, 0x1.cb9ccep+17f, 0},
+           {0x1.e239aap+21f, 0x1.aac16cp+16f, 0},
+           {0x1.facb84p+21f, -0x1.bb3998p+15f, 0},
+           {0x1.e20906p+21f, 0x1.aac17p+16f, 0}}},
+         {{0x1.e546e6d16f08dp+21, 0x1.cef496223ef5ep+16}}},
+        // Where the steeper line's point at the level is no corner, the crossing stays there:
+        // taken at an edge's end a hundredth nearer the meeting, it lay where that edge begins,
+        // was lost, and two triangles covered one area.
+        {{{{0x1.07ad2ep+18f, 0x1.ebcd54p+21f, 0},
+           {0x1.b18de4p+18f, 0x1.ebcd5ap+21f, 0},
+           {0x1.0f9c8ap+18f, 0x1.ebcd56p+21f, 0},
+           {0x1.a364d8p+18f, 0x1.ebcd56p+21f, 0},
+           {0x1.301d5ap+18f, 0x1.012846p+22f, 0},
+           {0x1.0fc738p+19f, 0x1.0001b4p+22f, 0},
+           {0x1.957dd8p+18f, 0x1.ebcd58p+21f, 0},
+           {0x1.957dd8p+18f, 0x1.146b2cp+22f, 0}}},
+         {{0x1.9ae91c5d731d6p+18, 0x1.ecfcaee22455p+21}}},
+        // Nor is it taken at an edge's end where both edges begin at the level: put at the lower
+        // end of one along the level up to the corner, a third of a float step from where the
+        // lines meet, it left that edge no length, and the two edges were crossed at their lower
+        // ends again and again until the sweep gave crossings up.
+        {{{{0x1.3603bap+20f, 0x1.4359fep+12f, 0},
+           {0x1.3ad2d8p+20f, 0x1.435a04p+12f, 0},
+           {0x1.393024p+20f, 0x1.435a02p+12f, 0},
+           {0x1.38483cp+20f, 0x1.435ap+12f, 0},
+           {0x1.37ce64p+20f, -0x1.c4964p+9f, 0},
+           {0x1.39d6e2p+20f, 0x1.435ap+12f, 0},
+           {0x1.374f2cp+20f, 0x1.435a04p+12f, 0},
+           {0x1.3b641ap+20f, 0x1.fb0cd8p+13f, 0},
+           {0x1.38b4f2p+20f, -0x1.a33f1cp+12f, 0},
+           {0x1.38ab7ep+20f, 0x1.435a02p+12f, 0},
+           {0x1.36fc06p+20f, 0x1.435a02p+12f, 0}}},
+         {{0x1.3af598df9ff35p+20, 0x1.f6f49849bfcfp+12}}},
+    };
+    for (const auto& [contours, samples] : cases) {
+        EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
+    }
+}
+
 TEST(ContourSet, EdgesCutAlongANearlyLevelLineCrossAgainWhereTheCutsPutThemOutOfOrder) {
     // Triangles whose bases lie along one nearly level line, a float step or a few apart: the
     // cuts along the level where their crossings round put two edges that crossed once out of

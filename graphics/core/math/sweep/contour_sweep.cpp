@@ -725,6 +725,22 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
     const Line& steeper = right_is_steeper ? r : l;
     const Line& flatter = right_is_steeper ? l : r;
     VL_Point aside = point_on(is_moved ? steeper : l, at_s);
+    // Edges that share only the level a crossing is moved onto lie there only at their ends. Where
+    // the steeper line's point there is a corner where one of them ends, it may lie far along the
+    // level from where the lines meet, beyond where the other edge begins: the edge that goes on
+    // from it would run along the level across the edges that begin between. The crossing is taken
+    // at the end of theirs there nearest where the lines meet. Where both edges begin at that
+    // level, the crossing lies between their lower ends (see `not_behind_lower_ends`): taken at
+    // one of them, it left an edge there no length, and the two edges were crossed at their lower
+    // ends again and again.
+    const bool shares_one_level = is_moved && top <= level;
+    const bool both_begin_there = s(a) == at_s && s(c) == at_s;
+    const bool is_at_corner = (aside == *b && is_corner(b)) || (aside == *d && is_corner(d));
+    if (shares_one_level && !both_begin_there && is_at_corner) {
+        const VL_Point* nearest = end_nearest(meeting.minor, at_s, {a, b, c, d});
+        const double aside_off = std::abs(m(&aside) - meeting.minor);
+        if (nearest && std::abs(m(nearest) - meeting.minor) < aside_off) aside = *nearest;
+    }
     if (!is_moved) {
         // Of the points on the two lines at the rounded level, the one nearer where they meet:
         // a nearly level line passes a level rounded onto its end far along from the meeting.
@@ -855,6 +871,16 @@ bool Contour_Sweep::is_rounded_past_region(const Active_Edge* left, const Active
         return leaves_out_of_region(left, &x) || leaves_out_of_region(right, &x);
     };
     return leaves_out(chosen) && !leaves_out(other);
+}
+
+const VL_Point* Contour_Sweep::end_nearest(double minor, double level,
+                                           std::initializer_list<const VL_Point*> ends) const {
+    const VL_Point* nearest = nullptr;
+    for (const VL_Point* end : ends) {
+        if (s(end) != level) continue;
+        if (!nearest || std::abs(m(end) - minor) < std::abs(m(nearest) - minor)) nearest = end;
+    }
+    return nearest;
 }
 
 VL_Point Contour_Sweep::not_behind_lower_ends(const VL_Point& x, const VL_Point* a,

@@ -139,6 +139,10 @@ private:
     bool is_rounded_past_region(const Active_Edge* left, const Active_Edge* right,
                                 const VL_Point& chosen, const VL_Point& other,
                                 double meeting_minor) const;
+    /// Of these ends, one at the level nearest a place across the sweep there; null where none
+    /// lies at the level.
+    const VL_Point* end_nearest(double minor, double level,
+                                std::initializer_list<const VL_Point*> ends) const;
     /// A crossing at the level where both edges begin and rise from, or the lower end that it
     /// lies behind there: the left edge runs from a to b, the right one from c to d.
     VL_Point not_behind_lower_ends(const VL_Point& x, const VL_Point* a, const VL_Point* b,
