@@ -2210,6 +2210,80 @@ TEST(ContourSet, EdgesFromACrossingOnNearlyParallelLinesLeaveInTheOrderOfTheirLi
                                        {{0x1.9a36c2p+0, 0x1.8d041eaaaaaabp+1}}));
 }
 
+TEST(ContourSet, AnEdgeThatBeginsBesideACrossingAtItsLevelGoesOnFromItsCorner) {
+    const Covered_Case cases[] = {
+        // An upright edge of a triangle far out crosses three nearly level lines just below a level
+        // where one of them ends at a corner 513 units along: the edge that goes on from that
+        // corner lies between the crossing's edges, and leaves the upright edge on its left.
+        {{{{0x1.e85e3ap+23f, 0x1.313fap+24f, 0},
+           {0x1.e85e3ap+23f, 0x1.e89282p+22f, 0},
+           {0x1.6e4c3ap+23f, 0x1.e89282p+22f, 0}},
+          {{0x1.6e503cp+23f, 0x1.e8a28ep+22f, 0},
+           {0x1.6e4c3ap+23f, 0x1.6e6346p+23f, 0},
+           {0x1.e8b0f2p+21f, 0x1.e89282p+22f, 0},
+           {0x1.313a1ep+24f, 0x1.e8b29ap+22f, 0}},
+          {{0x1.6e403p+23f, 0x1.6e4ca4p+24f, 0},
+           {0x1.e8623cp+23f, 0x1.e8aa94p+22f, 0},
+           {0x1.6e503cp+23f, 0x1.e8a28ep+22f, 0}}},
+         {{0x1.e85f9p+23, 0x1.e8b542aaaaaabp+22}}},
+        // Two nearly level lines cross a steep edge and an upright one at the level of a corner
+        // just past both, from which an edge nearly parallel to the steep one leaves: it lies
+        // left of the second crossing's edges in the list, and crosses them at its corner.
+        {{{{0x1.d7ce6ap+2f, -0x1.57abf4p+2f, 0},
+           {-0x1.984f6ap+2f, 0x1.818bd8p+0f, 0},
+           {0x1.d7ce6ap+2f, 0x1.818bd8p+0f, 0}},
+          {{0x1.fc1e68p-2f, -0x1.57abf4p+2f, 0},
+           {0x1.c7efdep+3f, -0x1.57a8cp+2f, 0},
+           {-0x1.984d04p+2f, -0x1.57ad8ep+2f, 0},
+           {-0x1.421b82p+4f, 0x1.0c368ap+3f, 0}},
+          {{-0x1.984e9ep+2f, 0x1.81857p+0f, 0},
+           {-0x1.984d04p+2f, -0x1.57ad8ep+2f, 0},
+           {0x1.d7d0dp+2f, -0x1.57aa5ap+2f, 0}}},
+         {{0x1.d7c0b4e29229p+2, -0x1.57a3b35749321p+2}}},
+        // The edge from a triangle's bottom that goes up from it lies across a crossing on the
+        // bottom's level 34289 units short of it, where a nearly level edge from under the
+        // bottom ends: the region above the bottom, between its two edges, begins at the bottom.
+        {{{{0x1.b566e4p+21f, 0x1.3f6ce6p+22f, 0},
+           {0x1.8ae226p+21f, 0x1.b57e24p+21f, 0},
+           {0x1.1a2282p+20f, 0x1.b57e2ap+21f, 0}},
+          {{0x1.22819p+20f, 0x1.b57e2ap+21f, 0},
+           {0x1.573cf8p+21f, 0x1.b57e2cp+21f, 0},
+           {-0x1.cf5892p+19f, 0x1.aa6ef4p+22f, 0}},
+          {{-0x1.d5ca44p+19f, 0x1.b57e28p+21f, 0},
+           {0x1.26fd68p+20f, 0x1.b57e26p+21f, 0},
+           {0x1.77e5f8p+20f, 0x1.049b7cp+23f, 0}}},
+         {{0x1.1f0fb7be53097p+20, 0x1.b61acea16a988p+21}}},
+        // Edges a float step from level from corners along one level: they leave it far along,
+        // wherever their corners lie, and go on from the crossings they pass through.
+        {{{{0x1.3cbbcp+4f, 0x1.c6e24ep+4f, 0},
+           {0x1.b5fdf2p+1f, 0x1.a8af84p+4f, 0},
+           {0x1.fa87acp+4f, 0x1.c6e25p+4f, 0},
+           {0x1.2a3ea2p+2f, 0x1.c6e254p+4f, 0},
+           {0x1.5010bcp+4f, 0x1.c6e24ep+4f, 0},
+           {0x1.f69b1cp+1f, 0x1.c6e25p+4f, 0},
+           {0x1.94e628p+4f, 0x1.c6e24ep+4f, 0},
+           {0x1.df3e9ep+4f, 0x1.15dd5cp+6f, 0}}},
+         {{0x1.c80192d555555p+3, 0x1.bcd16p+4}}},
+        // Near copies of a corner a few float steps apart along one level, within rounding of a
+        // crossing there: they are the crossing's own place, and nothing begins beside it.
+        {{{{0x1.226bc4p-11f, 0x1.0e1fccp-11f, 0},
+           {-0x1.ced046p-17f, 0x1.c66bdep-12f, 0},
+           {0x1.64c60ep-11f, 0x1.22dc58p-11f, 0}},
+          {{-0x1.cecfcep-17f, 0x1.c66bdep-12f, 0},
+           {0x1.3bc006p-12f, 0x1.0896dp-11f, 0},
+           {0x1.31bc9cp-11f, 0x1.2c2b0ap-11f, 0}},
+          {{0x1.226bc6p-11f, 0x1.0e1fccp-11f, 0},
+           {-0x1.ced044p-17f, 0x1.c66bdep-12f, 0},
+           {0x1.64c61p-11f, 0x1.22dc58p-11f, 0},
+           {0x1.277fe8p-11f, 0x1.15f35ep-12f, 0},
+           {0x1.31bc9ap-11f, 0x1.2c2b0ap-11f, 0}}},
+         {{0x1.3fa9850ba53b9p-11, 0x1.ec5b0535685bcp-12}}},
+    };
+    for (const auto& [contours, samples] : cases) {
+        EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
+    }
+}
+
 TEST(ContourSet, ACrossingPastAnEdgesUpperEndAtItsLevelWaitsForTheEdgeToGoOn) {
     // Two nearly level edges cross at the rounded level where one of them crosses a steep edge,
     // but farther along: it meets the steep edge first.

@@ -51,6 +51,10 @@ constexpr double held_at_worst = 4 * float_steps_held;
 /// between them is rounding, and the place is measured along the line its level is.
 constexpr double held_far_more_closely = 16;
 
+/// How many float steps across the sweep a corner at a crossing's level must lie from the crossing
+/// to be a place apart from it: nearer, rounding of the crossing's place may put it either side.
+constexpr double corner_apart_in_steps = 16;
+
 /// How a level worked out in doubles was rounded onto a float level: from below it, up, or from
 /// above it, down. Listed in the order of the places they stand for.
 enum class Rounding { up, none, down };
@@ -1728,11 +1732,19 @@ std::vector<Active_Edge*> Contour_Sweep::edges_through(Active_Edge* first, const
     const auto lies_at = [&](const Active_Edge* edge) {
         return meets(edge) || leaves_from(edge, x);
     };
+    // An edge that begins at a corner on the crossing's level beyond it, seen from where the edge
+    // lies in the list, lies across the crossing's edges at that level: they close in on the
+    // crossing from the far side of the corner. It is taken in with them.
+    const auto begins_across = [&](const Active_Edge* edge, bool lies_left) {
+        const VL_Point* corner = corner_beside(edge, x);
+        return corner && (m(corner) > m(x)) == lies_left;
+    };
     Active_Edge* leftmost = first;
     for (Active_Edge* edge = first->left; edge; edge = edge->left) {
         if (!edge->is_open()) continue;
-        if (!lies_at(edge)) break;
-        if (meets(edge)) leftmost = edge;
+        const bool is_across = begins_across(edge, true);
+        if (!lies_at(edge) && !is_across) break;
+        if (meets(edge) || is_across) leftmost = edge;
     }
     // An edge that lies between two that end at the crossing passes through it too, wherever
     // rounding put the crossing beside its line: the two close in on it there.
@@ -1742,9 +1754,10 @@ std::vector<Active_Edge*> Contour_Sweep::edges_through(Active_Edge* first, const
     std::size_t meeting = 0;
     for (Active_Edge* edge = leftmost; edge; edge = edge->right) {
         if (!edge->is_open()) continue;
-        if (!is_between && !lies_at(edge)) break;
+        const bool is_across = begins_across(edge, false);
+        if (!is_between && !lies_at(edge) && !is_across) break;
         through.push_back(edge);
-        if (is_between || meets(edge)) meeting = through.size();
+        if (is_between || meets(edge) || is_across) meeting = through.size();
         if (edge == last_end) is_between = false;
     }
     through.resize(meeting);
@@ -1993,12 +2006,39 @@ bool Contour_Sweep::crossing_of_many(const VL_Point* x, std::vector<Active_Edge*
             set_upper(through[i], way.point);
         }
     }
+    begin_at_corners_beside(x, through, continuations);
     // The edges that go on meet new neighbours where those that ended have left.
     Active_Edge* first = through.front();
     Active_Edge* last_going_on = through.back();
     if (first->left) check_crossing(first->left, first);
     if (last_going_on->right) check_crossing(last_going_on, last_going_on->right);
     return true;
+}
+
+void Contour_Sweep::begin_at_corners_beside(const VL_Point* x,
+                                            const std::vector<Active_Edge*>& going_on,
+                                            const std::vector<Way_On>& continuations) {
+    // An edge that goes on from a corner beside the crossing begins there. Where it bounds its
+    // region along the level, the stretch from the crossing to the corner is part of its boundary;
+    // otherwise the region, between it and the other edge that leaves the crossing beside it,
+    // begins at the corner. Its line may cross its new neighbours' further on.
+    for (std::size_t i = 0; i < going_on.size(); ++i) {
+        const VL_Point* corner = continuations[i].begins_beside;
+        if (!corner) continue;
+        Active_Edge* edge = going_on[i];
+        if (bounds_along_level(edge, corner, x)) {
+            push_point(edge, corner);
+            check_crossings(edge);
+            continue;
+        }
+        m_edges.set_first(edge, corner);
+        check_crossings(edge);
+        const bool is_right = edge->is_right_boundary();
+        const std::size_t other = is_right ? i - 1 : i + 1;
+        if ((is_right && i == 0) || other >= going_on.size()) continue;
+        m_edges.set_first(going_on[other], corner);
+        check_crossings(going_on[other]);
+    }
 }
 
 std::vector<Contour_Sweep::Line_To> Contour_Sweep::lines_on_from(
@@ -2144,6 +2184,8 @@ std::vector<Contour_Sweep::Way_On> Contour_Sweep::continuations_of(
             const auto [across_b, along_b] = way_past(b);
             return across_a * along_b < across_b * along_a;
         }
+        const std::optional<bool> by_own_lines = begins_beside_left_of(a_way, b_way, x);
+        if (by_own_lines) return *by_own_lines;
         const std::optional<bool> by_lines = goes_on_left_of(a_way, b_way, x);
         if (by_lines) return *by_lines;
         const VL_Point* way_a = way_on_from(x, a);
@@ -2267,6 +2309,39 @@ std::optional<bool> Contour_Sweep::lies_apart_along(const Way_On& one_way, const
     return past_crossing;
 }
 
+std::optional<bool> Contour_Sweep::begins_beside_left_of(const Way_On& one_way,
+                                                         const Way_On& other_way,
+                                                         const VL_Point* x) const {
+    // An edge that begins at a corner on the crossing's level, apart from it, lies between the
+    // crossing's edges there only because they close in on the crossing: it is taken in with
+    // them, but goes on from its own corner, where its line leaves the level. The way from the
+    // crossing to its far end tells nothing of where it lies just past the level.
+    if (!one_way.begins_beside && !other_way.begins_beside) return std::nullopt;
+    if (!one_way.line || !other_way.line) return std::nullopt;
+    const bool rises_past = s(one_way.point) > s(x) && s(other_way.point) > s(x);
+    if (!rises_past) return std::nullopt;
+    return lies_left_past_level(*one_way.line, *other_way.line, s(x));
+}
+
+bool Contour_Sweep::bounds_along_level(const Active_Edge* edge, const VL_Point* corner,
+                                       const VL_Point* x) const {
+    // A right boundary whose corner lies right of the crossing, or a left one whose corner lies
+    // left of it, bounds its region along the level between the two: the region above that
+    // stretch lies between the edge and its neighbour from the crossing.
+    const bool lies_right = m(corner) > m(x);
+    return edge->is_right_boundary() == lies_right;
+}
+
+const VL_Point* Contour_Sweep::corner_beside(const Active_Edge* edge, const VL_Point* x) const {
+    const VL_Point* lower = edge->first_point();
+    if (!lower || s(lower) != s(x) || !is_corner(lower)) return nullptr;
+    const double size = std::max(std::abs(m(lower)), std::abs(m(x)));
+    if (!(std::abs(m(lower) - m(x)) > corner_apart_in_steps * float_step_at(size))) return nullptr;
+    if (!(s(edge->upper()) > s(x)) || passes_through(edge, x)) return nullptr;
+    // A nearly level line leaves the level far along it, wherever its corner lies.
+    return is_nearly_level(line_of(edge), s(x)) ? nullptr : lower;
+}
+
 std::vector<Contour_Sweep::Waiting_Top> Contour_Sweep::tops_waiting_at(
     const std::vector<Active_Edge*>& through, const std::vector<const VL_Point*>& corner_of) const {
     // A top where one of its two edges meets the crossing and the other does not: the one here
@@ -2311,7 +2386,8 @@ std::vector<Contour_Sweep::Way_On> Contour_Sweep::own_continuations(
     for (std::size_t i = 0; i < through.size(); ++i) {
         if (ends_at_corner(through[i], x)) continue;
         if (through[i]->upper() != x) {
-            continuations[i] = {through[i]->upper(), line_of(through[i])};
+            continuations[i] = {through[i]->upper(), line_of(through[i]),
+                                corner_beside(through[i], x)};
             continue;
         }
         // Edges hand their far ends over at crossings, so the segment an edge follows tells

@@ -287,10 +287,17 @@ private:
     struct Way_On {
         const VL_Point* point = nullptr;
         std::optional<Line> line;
+        /// The corner at the crossing's level, apart from it, where an edge taken in with the
+        /// crossing's edges begins: it goes on from there, not from the crossing.
+        const VL_Point* begins_beside = nullptr;
     };
     void add_corner_continuations(const std::vector<const VL_Point*>& corners,
                                   std::vector<Way_On>& continuations) const;
     bool crossing_of_many(const VL_Point* x, std::vector<Active_Edge*> through);
+    /// Starts the edges that go on from a crossing along ways from corners beside it at those
+    /// corners, with their regions.
+    void begin_at_corners_beside(const VL_Point* x, const std::vector<Active_Edge*>& going_on,
+                                 const std::vector<Way_On>& continuations);
     /// The far ends that the edges through a crossing may go on to, each with its line.
     std::vector<Line_To> lines_on_from(const VL_Point* x,
                                        const std::vector<Active_Edge*>& through) const;
@@ -330,6 +337,19 @@ private:
     /// otherwise.
     std::optional<bool> lies_apart_along(const Way_On& one, const Way_On& other,
                                          const VL_Point* x) const;
+    /// Whether edges that go on these ways lie in this order just past a crossing, told by their
+    /// lines where one of them begins beside the crossing at its level and both lines pass the
+    /// next float level clearly apart. Null otherwise.
+    std::optional<bool> begins_beside_left_of(const Way_On& one, const Way_On& other,
+                                              const VL_Point* x) const;
+    /// The lower end of an edge taken in with a crossing's edges where that is a corner at the
+    /// crossing's level, apart from it, and the edge rises from there without passing through the
+    /// crossing.
+    const VL_Point* corner_beside(const Active_Edge* edge, const VL_Point* x) const;
+    /// Whether an edge that leaves a crossing and goes on from a corner beside it at its level
+    /// bounds its region along the level between the two.
+    bool bounds_along_level(const Active_Edge* edge, const VL_Point* corner,
+                            const VL_Point* x) const;
     void note_continuation(const VL_Point* crossing, const Active_Edge* edge, Line line,
                            const VL_Point* upper);
 
