@@ -2284,6 +2284,26 @@ TEST(ContourSet, AnEdgeThatBeginsBesideACrossingAtItsLevelGoesOnFromItsCorner) {
     }
 }
 
+TEST(ContourSet, EdgesFromACrossingToOneFarCornerLeaveInTheOrderOfTheirLines) {
+    // Two nearly level lines to one corner, 140 units apart along the level of a crossing that
+    // puts them together, less than half a float step of that level apart across it: they meet
+    // nowhere before that corner, and the edges along them keep the order in which the lines
+    // leave the crossing.
+    EXPECT_TRUE(covers_as_its_rules_at({{{0x1.0c9f7cp+20f, 0x1.8f1162p+19f, 0},
+                                         {0x1.cfef7cp+20f, 0x1.8ad8b2p+20f, 0},
+                                         {0x1.0c9f7cp+20f, 0x1.8ad8b2p+20f, 0}},
+                                        {{0x1.6e477cp+20f, 0x1.8ad8b2p+20f, 0},
+                                         {0x1.cfef7cp+20f, 0x1.2930b2p+20f, 0},
+                                         {0x1.6e477cp+20f, 0x1.2930b2p+20f, 0}},
+                                        {{-0x1.85882p+16f, 0x1.8ab4ep+20f, 0},
+                                         {0x1.cfef7cp+20f, 0x1.8ae1a6p+20f, 0},
+                                         {-0x1.861764p+16f, 0x1.ec5cep+20f, 0}},
+                                        {{0x1.d00164p+20f, 0x1.8f234cp+19f, 0},
+                                         {0x1.cfef7cp+20f, 0x1.8ae1a6p+20f, 0},
+                                         {0x1.0c9f7cp+20f, 0x1.8acfbep+20f, 0}}},
+                                       {{0x1.6e4b577185e29p+20, 0x1.8ac92ace343e5p+20}}));
+}
+
 TEST(ContourSet, ACrossingPastAnEdgesUpperEndAtItsLevelWaitsForTheEdgeToGoOn) {
     // Two nearly level edges cross at the rounded level where one of them crosses a steep edge,
     // but farther along: it meets the steep edge first.

@@ -2303,6 +2303,8 @@ std::optional<bool> Contour_Sweep::lies_apart_along(const Way_On& one_way, const
     if (precision_at(x, {&one, &other}) > float_step_at(m(x))) return std::nullopt;
     const std::optional<bool> past_crossing = lies_left_past_level(one, other, s(x));
     if (!past_crossing) return std::nullopt;
+    // Lines that lead to one place meet there and nowhere before it.
+    if (*one_way.point == *other_way.point) return past_crossing;
     const double nearer_end = std::min(s(one_way.point), s(other_way.point));
     const std::optional<bool> at_nearer_end = lies_left_at(one, other, nearer_end);
     if (!at_nearer_end || *at_nearer_end != *past_crossing) return std::nullopt;
