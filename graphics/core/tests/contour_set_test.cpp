@@ -2284,6 +2284,69 @@ TEST(ContourSet, AnEdgeThatBeginsBesideACrossingAtItsLevelGoesOnFromItsCorner) {
     }
 }
 
+TEST(ContourSet, AnEdgeFromACrossingRoundedOntoALevelPassesThatLevelOnlyWhereItBegins) {
+    // Triangles have nearly level edges within a few float steps of one level, which cross each
+    // other a fraction of a float step apart. An edge from a crossing rounded onto a level lies at
+    // that level where it begins, units across the sweep from where its nearly level line passes
+    // a crossing farther along, with one of the lines it crossed already: it does not pass
+    // through that crossing, else it would leave it in the order of the ways on from there,
+    // across the edges beside it (the first case). Where it crosses the crossing's other line
+    // too, within a float step of the level, the three lines meet in a place smaller than the
+    // rounding of the level, and it passes through (the second case, far out). So does it where
+    // it was taken through that lower end by rounding alone, short of where its line meets the
+    // line that met it there, beyond the crossing (the third case, a hair from zero across the
+    // sweep, where nearly level lines cross one line within a float step of one level).
+    const Covered_Case cases[] = {
+        {{{{0x1.d7759cp+3f, 0x1.b90ccap+3f, 0},
+           {0x1.259e7p+2f, 0x1.b90cdp+3f, 0},
+           {0x1.271702p+4f, 0x1.fe0bcp+4f, 0}},
+          {{0x1.4dc604p+3f, 0x1.8070a4p+4f, 0},
+           {0x1.522d98p+2f, 0x1.b90cdp+3f, 0},
+           {0x1.5dd1e4p+3f, 0x1.b90ccap+3f, 0}},
+          {{0x1.522d98p+2f, 0x1.b90cdp+3f, 0},
+           {0x1.4c7b0ep+3f, 0x1.b90ccep+3f, 0},
+           {0x1.0fe32p+4f, 0x1.f17b12p+4f, 0}},
+          {{0x1.0e58a6p+4f, 0x1.b90cdp+3f, 0},
+           {0x1.3b999ep-1f, 0x1.b90ccep+3f, 0},
+           {0x1.2514eap+4f, 0x1.c3a4dp+4f, 0}}},
+         {{0x1.59a1bfd4ea8b7p+2, 0x1.cfbd42f588028p+3}}},
+        {{{{0x1.124da6p+20f, 0x1.558b3ep+23f, 0},
+           {0x1.47001p+18f, 0x1.4e05eap+23f, 0},
+           {0x1.0f7dd8p+20f, 0x1.4e05ecp+23f, 0}},
+          {{0x1.eea418p+19f, 0x1.26efdep+23f, 0},
+           {0x1.8731cap+18f, 0x1.4e05eep+23f, 0},
+           {0x1.62c3aap+19f, 0x1.4e05eap+23f, 0}},
+          {{0x1.440d9ep+16f, 0x1.6f1eeep+23f, 0},
+           {0x1.1ca7dcp+15f, 0x1.4e05e6p+23f, 0},
+           {0x1.f85b22p+19f, 0x1.4e05ecp+23f, 0}},
+          {{0x1.38b79ep+20f, 0x1.660bf4p+23f, 0},
+           {0x1.9ca032p+19f, 0x1.4e05ecp+23f, 0},
+           {0x1.b8fb8ap+19f, 0x1.4e05eap+23f, 0}}},
+         {{0x1.ca288e22e808cp+19, 0x1.4f1f9abe9899cp+23}}},
+        {{{{0x1.5aad88p-37f, -0x1.784b7ap-20f, 0},
+           {0x1.3d7fa6p-36f, -0x1.7849a6p-20f, 0},
+           {-0x1.67e14cp-39f, -0x1.784edep-20f, 0}},
+          {{-0x1.31e96ap-37f, -0x1.78506ap-20f, 0},
+           {0x1.cccc02p-36f, -0x1.784796p-20f, 0},
+           {0x1.aa4272p-37f, -0x1.784b26p-20f, 0}},
+          {{-0x1.67da52p-39f, -0x1.784edep-20f, 0},
+           {0x1.caae04p-37f, -0x1.784aecp-20f, 0},
+           {0x1.c997e6p-37f, -0x1.784aeap-20f, 0},
+           {-0x1.6c32b6p-39f, -0x1.784edcp-20f, 0}},
+          {{-0x1.52b532p-36f, -0x1.785318p-20f, 0},
+           {0x1.76e17p-38f, -0x1.784cdep-20f, 0},
+           {0x1.76d8e8p-38f, -0x1.784cdep-20f, 0},
+           {-0x1.52b754p-36f, -0x1.785318p-20f, 0}},
+          {{0x1.3f40cp-34f, -0x1.7852f2p-20f, 0},
+           {-0x1.f3a8a6p-35f, -0x1.78489p-20f, 0},
+           {0x1.ab4fbep-34f, -0x1.784c96p-20f, 0}}},
+         {{0x1.e1ceb3bb2af9ap-35, -0x1.784def0a887c4p-20}}},
+    };
+    for (const auto& [contours, samples] : cases) {
+        EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
+    }
+}
+
 TEST(ContourSet, EdgesFromACrossingToOneFarCornerLeaveInTheOrderOfTheirLines) {
     // Two nearly level lines to one corner, 140 units apart along the level of a crossing that
     // puts them together, less than half a float step of that level apart across it: they meet

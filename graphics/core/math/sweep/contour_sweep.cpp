@@ -1800,6 +1800,7 @@ bool Contour_Sweep::passes_through(const Active_Edge* edge, const VL_Point* x) c
         return side_of(line, own.from) == 0 && side_of(line, own.to) == 0;
     };
     if (std::ranges::any_of(found->second, is_on)) return true;
+    if (has_crossed_apart(edge, own, x, found->second)) return false;
     // Where the first two lines through the crossing meet, scaled by their determinant so that
     // the test is exact for points on a grid.
     const Line& one = found->second[0];
@@ -1836,6 +1837,55 @@ bool Contour_Sweep::passes_through(const Active_Edge* edge, const VL_Point* x) c
     if (meets_at_its_level && passes_meeting && meets_there) return true;
     const Level_Rounding level = meets_at_its_level ? Level_Rounding::rounded : Level_Rounding::own;
     return lies_within_rounding_of(own, x, one, other, level);
+}
+
+bool Contour_Sweep::has_crossed_apart(const Active_Edge* edge, const Line& own, const VL_Point* x,
+                                      const std::vector<Line>& lines) const {
+    // A crossing that the edge begins at, rounded onto this level, where one of these lines met
+    // it: lines cross once, so the edge lies past that line already, however near its nearly
+    // level line passes the crossing within a float step of the level. It meets the crossing
+    // still where its edge crosses another of these lines within a float step of that level:
+    // the three lines then meet in a place smaller than the rounding of the level, and the
+    // crossings there are one. So does it where the two crossings round onto places within a
+    // float step or two of each other.
+    const VL_Point* first = edge->first_point();
+    if (!first || s(first) != s(x) || *first == *x) return false;
+    const double size = std::max(std::abs(m(first)), std::abs(m(x)));
+    if (std::abs(m(first) - m(x)) <= ways_apart_within_rounding * float_step_at(size)) return false;
+    const auto met = m_lines.find(first);
+    if (met == m_lines.end()) return false;
+    // Where the lines truly meet nearer the crossing than that lower end, the edge was taken
+    // through that place by rounding, on its way to the line, and crosses it further along.
+    const auto met_at_first = [&](const Line& line) {
+        if (is_same_line(line, own)) return false;
+        const auto is_line = [&](const Line& at) { return is_same_line(at, line); };
+        if (std::ranges::none_of(met->second, is_line)) return false;
+        const Place meeting = meeting_place(own, line, s(x));
+        if (std::isnan(meeting.minor)) return false;
+        return std::abs(meeting.minor - m(first)) < std::abs(meeting.minor - m(x));
+    };
+    if (std::ranges::none_of(lines, met_at_first)) return false;
+    const auto meets_near_level = [&](const Line& line) {
+        if (is_same_line(line, own) || met_at_first(line) || !edges_cross(own, line)) return false;
+        const Place meeting = meeting_place(own, line, s(x));
+        return !std::isnan(meeting.level) && meet_at_level_of(meeting.level, x);
+    };
+    return std::ranges::none_of(lines, meets_near_level);
+}
+
+bool Contour_Sweep::is_same_line(const Line& one, const Line& other) {
+    return one.from == other.from && one.to == other.to;
+}
+
+bool Contour_Sweep::edges_cross(const Line& one, const Line& other) const {
+    // Exactly, each edge's ends on either side of the other's line: edges that only touch, or
+    // whose lines meet beyond an end, do not.
+    const auto side = [&](const Line& of, const VL_Point* point) {
+        return turn_sign(of.from, of.to, of.from, point);
+    };
+    const bool other_across = side(one, other.from) * side(one, other.to) < 0;
+    const bool one_across = side(other, one.from) * side(other, one.to) < 0;
+    return other_across && one_across;
 }
 
 bool Contour_Sweep::lies_across_at(const Line& one, const Line& other, const VL_Point* x,

@@ -232,6 +232,14 @@ private:
     /// Whether an edge that does not end at a crossing passes through it, exactly or within
     /// rounding.
     bool passes_through(const Active_Edge* edge, const VL_Point* x) const;
+    /// Whether an edge begins at a crossing at this crossing's level, apart from it across the
+    /// sweep, where one of these lines met it, and crosses none of the others near that level.
+    bool has_crossed_apart(const Active_Edge* edge, const Line& own, const VL_Point* x,
+                           const std::vector<Line>& lines) const;
+    /// Whether two lines are one contour edge, the same ends in the same order.
+    static bool is_same_line(const Line& one, const Line& other);
+    /// Whether two contour edges cross, each passing between the other's ends, told exactly.
+    bool edges_cross(const Line& one, const Line& other) const;
     /// Whether an edge from a place at a crossing's level passes along the level through it.
     bool passes_along_level(const Active_Edge* edge, const Line& own, const VL_Point* x,
                             const std::vector<Line>& lines) const;
