@@ -2367,6 +2367,74 @@ TEST(ContourSet, EdgesFromACrossingToOneFarCornerLeaveInTheOrderOfTheirLines) {
                                        {{0x1.6e4b577185e29p+20, 0x1.8ac92ace343e5p+20}}));
 }
 
+TEST(ContourSet, EdgesThatLeaveOnePlaceInTheWrongOrderCrossThere) {
+    // Near zero, a thin triangle's nearly level top edge crosses the steep edge of another a
+    // fraction of a float step below the level of a third triangle's lower corner, rounded up
+    // onto it just short of that corner: the edge goes on from there off its line, which passes
+    // the level well beyond the corner, and crosses the corner's edges there. It leaves the
+    // corner on the left of the corner's nearly level edge, though it heads right of it to its
+    // far end, as its line lies right of that edge's line: they cross at the corner, where their
+    // lines would meet only far beyond both edges (the first case). Edges that leave a crossing
+    // of many so, on lines that meet just below their upper ends, cross where the lines meet, and
+    // once crossed at that place they would cross back there (the second case, a contour that
+    // walks along a level and back). Nor is the way to a crossing a few float steps off the order
+    // of the edges (the third case, thin triangles fanned out from corners a float step apart).
+    const Covered_Case cases[] = {
+        {{{{0x1.b791ccp-12f, -0x1.24ec6cp-11f, 0},
+           {0x1.20098p-10f, -0x1.24ec6ap-11f, 0},
+           {0x1.c5f5d8p-11f, 0x1.0dd68ap-10f, 0}},
+          {{0x1.e1cf26p-11f, -0x1.7c74a2p-10f, 0},
+           {0x1.545f96p-10f, -0x1.24ec6ap-11f, 0},
+           {0x1.08ac8cp-15f, -0x1.24ec6ep-11f, 0}},
+          {{0x1.eafd8ap-11f, 0x1.af2adep-10f, 0},
+           {0x1.2c980cp-10f, -0x1.24ec6cp-11f, 0},
+           {0x1.b24c08p-12f, -0x1.24ec72p-11f, 0}}},
+         {{0x1.4aa68fa85b5e5p-10, -0x1.c59b37660becap-12}}},
+        {{{{0x1.3fd58ep-7f, 0x1.94c4p-10f, 0},
+           {0x1.5bb888p-7f, 0x1.5ce37p-12f, 0},
+           {0x1.503f8ap-7f, 0x1.a7951ep-8f, 0},
+           {0x1.5b7d8cp-8f, 0x1.94c3fap-10f, 0},
+           {0x1.c4908ep-8f, 0x1.94c4p-10f, 0},
+           {-0x1.c7b9eep-10f, 0x1.94c3fap-10f, 0},
+           {0x1.d7f7d8p-11f, 0x1.c10deep-19f, 0},
+           {0x1.48cca4p-8f, 0x1.94c4p-10f, 0},
+           {0x1.054826p-6f, -0x1.cad74ep-8f, 0},
+           {0x1.62c0e6p-7f, 0x1.94c4p-10f, 0},
+           {-0x1.3388aep-9f, 0x1.94c3fep-10f, 0},
+           {0x1.d313b2p-7f, 0x1.691616p-9f, 0},
+           {0x1.811f7p-7f, 0x1.94c4p-10f, 0},
+           {0x1.427704p-9f, 0x1.94c3fep-10f, 0},
+           {0x1.114244p-6f, -0x1.6c2686p-8f, 0},
+           {-0x1.005bd2p-9f, 0x1.94c3fep-10f, 0},
+           {0x1.8a333p-7f, 0x1.94c4p-10f, 0},
+           {0x1.58c3e8p-8f, 0x1.94c3fep-10f, 0},
+           {0x1.3fd58ep-7f, -0x1.2e61d4p-6f, 0}}},
+         {{0x1.812da91f7ced9p-7, 0x1.e69fa2e1cac08p-10}}},
+        {{{{0x1.812edp-8f, 0x1.1cad7cp-7f, 0},
+           {0x1.b4803ep-7f, 0x1.c0bfcp-10f, 0},
+           {0x1.cc6882p-10f, 0x1.02c634p-7f, 0}},
+          {{0x1.cc6884p-10f, 0x1.02c638p-7f, 0},
+           {0x1.b4804p-7f, 0x1.c0bfc4p-10f, 0},
+           {0x1.7d1b0ap-7f, 0x1.dd7cd6p-9f, 0}},
+          {{0x1.b7b4ep-8f, 0x1.0320fep-7f, 0},
+           {0x1.b4803cp-7f, 0x1.c0bfc2p-10f, 0},
+           {0x1.b4803cp-7f, 0x1.c0bfc6p-10f, 0}},
+          {{0x1.b7b4ep-8f, 0x1.0320fep-7f, 0},
+           {0x1.b4803cp-7f, 0x1.c0bfc6p-10f, 0},
+           {0x1.b4803cp-7f, 0x1.c0bfcap-10f, 0}},
+          {{0x1.b7b4ep-8f, 0x1.0320fep-7f, 0},
+           {0x1.b4803cp-7f, 0x1.c0bfdp-10f, 0},
+           {0x1.b4803cp-7f, 0x1.c0bfcap-10f, 0}},
+          {{0x1.bab8a6p-7f, 0x1.1ee5e2p-7f, 0},
+           {0x1.7d1b0cp-7f, 0x1.dd7ccap-9f, 0},
+           {0x1.b48038p-7f, 0x1.c0bfc2p-10f, 0}}},
+         {{0x1.50b0686012ec3p-7, 0x1.1c9a6908140f8p-7}}},
+    };
+    for (const auto& [contours, samples] : cases) {
+        EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
+    }
+}
+
 TEST(ContourSet, ACrossingPastAnEdgesUpperEndAtItsLevelWaitsForTheEdgeToGoOn) {
     // Two nearly level edges cross at the rounded level where one of them crosses a steep edge,
     // but farther along: it meets the steep edge first.

@@ -725,7 +725,11 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
     // So do they where the lines meet further below but the point on the line at that level lies
     // back behind where one of the edges begins: an edge from a crossing rounded onto the place
     // lies off its nearly level line, which passes the level far aside, and a point behind the
-    // edge's lower end lies on neither edge as it stands.
+    // edge's lower end lies on neither edge as it stands. So do they where the edges as they stand
+    // leave the place in the wrong order for corners of the contours and their lines, crossed at
+    // the edges' upper ends, meet only beyond them: the triangles are cut along the edges, which
+    // would cross on their way there. Where the lines meet before that, the edges cross there and
+    // leave it in order; and the way to a crossing or a cut a few float steps off is rounding.
     const Line& steeper = right_is_steeper ? r : l;
     const Line& flatter = right_is_steeper ? l : r;
     VL_Point aside = point_on(is_moved ? steeper : l, at_s);
@@ -785,9 +789,12 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
     if (waits_at(a, b) || waits_at(c, d)) aside = point_on(steeper, at_s);
     const bool lies_behind = lies_past(&aside, b, a) || lies_past(&aside, d, c);
     const bool rounds_onto_level = lines_meet_at < level || float(lines_meet_at) == float(level);
-    const bool leave_one_place = *a == *c && rounds_onto_level &&
-                                 (meet_at_level_of(lines_meet_at, a) || lies_behind) &&
-                                 s(b) > level && s(d) > level && !share_an_end(l, r);
+    const bool meet_at_place =
+        rounds_onto_level && (meet_at_level_of(lines_meet_at, a) || lies_behind);
+    const bool heads_for_corners = is_corner(b) && is_corner(d);
+    const bool leave_crossed = meets_later && heads_for_corners && turn_sign(a, b, c, d) < 0;
+    const bool leave_one_place = *a == *c && (meet_at_place || leave_crossed) && s(b) > level &&
+                                 s(d) > level && !share_an_end(l, r);
     const VL_Point x = leave_one_place ? *a : not_behind_lower_ends(aside, a, b, c, d);
     // The crossing lies on both edges as they stand. Where rounding puts it at the level of an
     // edge's upper end but past that end along the level, the edge reaches its end first, and
