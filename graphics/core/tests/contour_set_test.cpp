@@ -2108,6 +2108,26 @@ TEST(ContourSet, ACornerAtTheLevelOfACrossingRoundedDownPastItComesBeforeTheBott
     }
 }
 
+TEST(ContourSet, ABottomBesideACrossingRoundedDownOntoItsLevelLiesRightOfTheEdgesFromIt) {
+    // One contour walks along a line a few float steps off level and back, over a steep
+    // triangle from far below. Nearly level edges cross a third of a step above the level of a
+    // bottom, rounded down onto it just beyond the bottom along the level, where their lines
+    // pass far behind. Judged by the crossing, the bottom was put left of the edges that leave
+    // it, outside the region from below that it lies in, and part of that region was left
+    // uncovered.
+    EXPECT_TRUE(covers_as_its_rules_at({{{0x1.0233cap+21f, 0x1.986ae8p+18f, 0},
+                                         {0x1.b04acep+20f, 0x1.986ae4p+18f, 0},
+                                         {0x1.ff6ec6p+20f, 0x1.986ae6p+18f, 0},
+                                         {0x1.bf2f6ap+20f, 0x1.986ae4p+18f, 0},
+                                         {0x1.ab9764p+20f, 0x1.4205c6p+18f, 0},
+                                         {0x1.fe265ap+20f, 0x1.986aeap+18f, 0},
+                                         {0x1.b782a2p+20f, 0x1.986ae4p+18f, 0},
+                                         {0x1.e36e5p+20f, 0x1.986aecp+18f, 0},
+                                         {0x1.c0af68p+20f, 0x1.986ae4p+18f, 0},
+                                         {0x1.dffbe4p+20f, 0x1.986ae4p+18f, 0}}},
+                                       {{0x1.bbd92d3673ff2p+20, 0x1.84d6f8205b531p+18}}));
+}
+
 TEST(ContourSet, APointOnAnEdgeThatRoundingLaidAlongALevelLiesOnTheSideOfItsLine) {
     // A crossing just below a level rounds up onto it, and the edge that goes on from there along
     // a nearly level line, to a corner on the level, lies along the level as it stands. A corner

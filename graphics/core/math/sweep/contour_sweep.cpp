@@ -1200,7 +1200,6 @@ bool Contour_Sweep::handle(const Sweep_Event& event) {
 }
 
 void Contour_Sweep::bottom(const Sweep_Event& event) {
-    constexpr bool strict = false;
     Active_Edge* l = m_edges.make_edge(Left_Boundary, event.vertex_neighbour);
     push_point(l, event.vertex);
     Active_Edge* r = m_edges.make_edge(Right_Boundary, event.end_neighbour);
@@ -1210,7 +1209,7 @@ void Contour_Sweep::bottom(const Sweep_Event& event) {
     const double minor = m(event.vertex);
     const double level = s(event.vertex);
     Active_Edge* g = m_edges.next_reaching(nullptr, minor, level);
-    while (g && !(g->is_open() && is_left_of_edge(g, event.vertex, event.vertex_neighbour, strict)))
+    while (g && !(g->is_open() && is_bottom_left_of(g, event)))
         g = m_edges.next_reaching(g, minor, level);
     if (!g) {
         Active_Edge* last = m_edges.last();
@@ -1238,6 +1237,24 @@ void Contour_Sweep::bottom(const Sweep_Event& event) {
     } else {
         bottom_inside(event, g, l, r);
     }
+}
+
+bool Contour_Sweep::is_bottom_left_of(const Active_Edge* edge, const Sweep_Event& bottom) const {
+    constexpr bool strict = false;
+    // An edge that leaves a crossing rounded down onto the bottom's level begins above that level,
+    // and the lines that meet there pass the level behind the crossing along it: a bottom between
+    // the edge's line and the crossing there lies right of the edge, as it does of the edges that
+    // met at the crossing. Judged by where the edge begins, it was put left of edges that lie
+    // left of it just above the level, between the boundaries of a region it lies outside.
+    const VL_Point* vertex = bottom.vertex;
+    const VL_Point* lower = edge->first_point();
+    const bool begins_above =
+        lower && s(lower) == s(vertex) && m(vertex) < m(lower) && meets_above_its_level(lower);
+    if (begins_above) {
+        const Line line = line_of(edge);
+        if (s(line.to) > s(line.from) && side_of(line, vertex) < 0) return false;
+    }
+    return is_left_of_edge(edge, vertex, bottom.vertex_neighbour, strict);
 }
 
 void Contour_Sweep::bottom_inside(const Sweep_Event& event, Active_Edge* g, Active_Edge* l,

@@ -208,6 +208,9 @@ private:
     // Events; each answers false when the sweep must stop.
     bool handle(const Sweep_Event& event);
     void bottom(const Sweep_Event& event);
+    /// Whether a bottom's vertex lies left of an edge, as `is_left_of_edge` tells it but for an
+    /// edge that begins above the bottom's level.
+    bool is_bottom_left_of(const Active_Edge* edge, const Sweep_Event& bottom) const;
     void bottom_inside(const Sweep_Event& event, Active_Edge* g, Active_Edge* l, Active_Edge* r);
     void pieces_bottom_inside(const Sweep_Event& event, Active_Edge* g, Active_Edge* l,
                               Active_Edge* r);
