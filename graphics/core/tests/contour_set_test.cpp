@@ -3994,6 +3994,56 @@ TEST(ContourSet, ACrossingNearZeroJustPastTheEndOfALongEdgeOnItsLineStaysApartFr
         contours, {{-0x1.6c09f7fffffe6p-55, -0x1.4ce102p-45}, {0x1p+0, -0x1p+0}}));
 }
 
+TEST(ContourSet, PiecesOfEdgesFromOneFarCornerAreCutWhereTheyMeet) {
+    // Thin triangles from a corner far out to places near zero a hair apart, cut by a
+    // triangle's edges far out at one rounded place. The pieces from there to the places near
+    // zero part at next to no angle, and where their lines meet, worked out in doubles from their
+    // directions, came out near zero: two places there tens of thousands of float steps apart
+    // were joined (the first fan); pieces crossing the other triangles' edges a little way out
+    // were taken to meet them at a place near zero, which was joined to another millions of float
+    // steps away (the second), or left places the trace could not go on from (the third, to the
+    // least floats).
+    const VL_Point far_below{-0x1.9387fcp+20f, -0x1.c6673ap+20f, 0};
+    const VL_Point far_above{0x1.bca5e4p+22f, 0x1.515caap+22f, 0};
+    const VL_Point near{-0x1.bfa106p-30f, 0x1.246974p-30f, 0};
+    const VL_Point out{-0x1.a8b94p+9f, 0x1.394406p+9f, 0};
+    const Covered_Case cases[] = {
+        {{{far_below,
+           {0, 0, 0},
+           {0x1.cp-147f, 0x1.8p-148f, 0},
+           far_below,
+           {0x1.5169fap-33f, 0x1.2cbde2p-34f, 0},
+           far_below,
+           {0x1.388086p+3f, 0x1.16899p+2f, 0}},
+          {{-0x1.8469fap+19f, -0x1.873a12p+19f, 0},
+           {0x1.57ca06p+19f, -0x1.873a12p+19f, 0},
+           {-0x1.8469fap+19f, 0x1.74abaep+16f, 0}}},
+         {{0x1.717d685c5719ep-136, -0x1.aecef39c3319cp-135},
+          {0x1.19d72b992242dp-141, -0x1.4064ee41acbffp-140}}},
+        {{{far_above,
+           {-0x1.9d72ap-29f, -0x1.cf65dp-35f, 0},
+           {-0x1.9d729ap-29f, -0x1.cf648ep-35f, 0}},
+          {far_above, {-0x1.bfa10ap-30f, 0x1.246972p-30f, 0}, near},
+          {{0x1.866eb6p-13f, 0x1.3beeeep-13f, 0}, near, far_above},
+          {{0x1.58f5bcp+22f, 0x1.06a068p+21f, 0},
+           {0x1.58f5bcp+22f, 0x1.f7d2b4p+21f, 0},
+           {0x1.894f16p+21f, 0x1.f7d2b4p+21f, 0}}},
+         {{-0x1.bf3835b344e51p-30, 0x1.2397d21c4c598p-30},
+          {-0x1.bf9e946abe4dbp-30, 0x1.24648f8b3f2abp-30}}},
+        {{{out, {0x1p-147f, 0x1p-149f, 0}, {0x1.cp-147f, 0x1p-148f, 0}},
+          {out, {0x1.cp-147f, 0x1p-148f, 0}, {0x1.cp-146f, 0x1.4p-147f, 0}},
+          {out, {0x1.ap-145f, 0x1.2p-146f, 0}, {0x1.f446p-1f, 0x1.4c76a6p-2f, 0}},
+          {{-0x1.155a9ep+5f, 0x1.d88434p+4f, 0},
+           {-0x1.155a9ep+5f, 0x1.ecd2f6p+1f, 0},
+           {-0x1.1ec5ap+2f, 0x1.ecd2f6p+1f, 0}}},
+         {{-0x1.1d04cb45b22d1p+3, 0x1.c1c2a3695182bp+2},
+          {-0x1.130845a3d2f1bp+5, 0x1.a038a5e3851ecp+4}}},
+    };
+    for (const auto& [contours, samples] : cases) {
+        EXPECT_TRUE(unwound_covers_the_non_zero_area_at(contours, samples));
+    }
+}
+
 TEST(ContourSet, ThinTrianglesToTheLeastFloatsAreTraced) {
     // Thin triangles from one corner millions away to places a few of the least floats apart:
     // there floats lie the least float apart whatever their size, and places measured at their

@@ -303,6 +303,42 @@ int exact_sign_of_gap(const Ray_Place& f, const Ray_Place& g, const Ray_Place& a
     return gap.sign() * sign_of(rise.rounded) * sign_of(edge_rise.rounded);
 }
 
+bool at_one_point(const Unwind_Node* a, const Unwind_Node* b) {
+    return a->minor == b->minor && a->sweep == b->sweep;
+}
+
+/// Whether u and v were cut from contour edges that share a corner.
+bool share_a_whole_corner(const Unwind_Edge* u, const Unwind_Edge* v) {
+    for (const Unwind_Node* a : {u->whole_from, u->whole_to}) {
+        for (const Unwind_Node* b : {v->whole_from, v->whole_to}) {
+            if (at_one_point(a, b)) return true;
+        }
+    }
+    return false;
+}
+
+/// Whether u and v have an end at one point.
+bool share_an_end(const Unwind_Edge* u, const Unwind_Edge* v) {
+    for (const Unwind_Node* a : {u->from, u->to}) {
+        for (const Unwind_Node* b : {v->from, v->to}) {
+            if (at_one_point(a, b)) return true;
+        }
+    }
+    return false;
+}
+
+/// How far `point` turns from the line from `from` to `to`, in the sweep's plane: the cross
+/// product of the two ways from `from`, worked out without rounding and then rounded, so that
+/// its sign is exact. Positive to the left, negative to the right, zero on the line.
+double turn_of(const Unwind_Node* from, const Unwind_Node* to, const Unwind_Node* point) {
+    Exact_Sum turn;
+    turn.add_product(exact_difference(to->minor, from->minor),
+                     exact_difference(point->sweep, from->sweep), 1);
+    turn.add_product(exact_difference(to->sweep, from->sweep),
+                     exact_difference(point->minor, from->minor), -1);
+    return turn.rounded();
+}
+
 }  // namespace
 
 Unwinding_Graph::Unwinding_Graph(const VL_Contour_Set_Data& set, int minor_axis, int sweep_axis,
@@ -1099,8 +1135,13 @@ void Unwinding_Graph::examine(Unwind_Edge* u, Unwind_Edge* v) {
     // Where the shorter edge lies beyond an end of the longer one, the two neither overlap nor
     // touch, on one line or not, and where their lines meet beyond either of them they cross
     // nowhere: told before whether they lie on one line, which most pairs of a long flat set do,
-    // for less.
-    if (lie_beyond_one_end(u, v) && !lines_meet_on_both(meeting_of(u, v))) return;
+    // for less. Beside each other, their lines are taken to meet where doubles put it; crossing,
+    // where `meeting_to_cut` does.
+    const auto may_meet = [&] {
+        if (lines_meet_on_both(meeting_of(u, v))) return true;
+        return has_exact_meeting(u, v) && lines_meet_on_both(exact_meeting_of(u, v));
+    };
+    if (lie_beyond_one_end(u, v) && !may_meet()) return;
     if (are_collinear(u, v)) {
         const std::size_t edges_before = m_edges.size();
         examine_collinear(u, v);
@@ -1108,7 +1149,7 @@ void Unwinding_Graph::examine(Unwind_Edge* u, Unwind_Edge* v) {
         if (!is_settled) cut_where_beside_lines_cross(u, v);
         return;
     }
-    const std::optional<Meeting> meeting = meeting_of(u, v);
+    const std::optional<Meeting> meeting = meeting_to_cut(u, v);
     if (!lines_meet_on_both(meeting)) return;
     const double t = meeting->on_u.part;
     const double w = meeting->on_v.part;
@@ -1154,6 +1195,42 @@ bool Unwinding_Graph::lie_beyond_one_end(const Unwind_Edge* u, const Unwind_Edge
         return part_along(place(q), to, from) <= 0;
     };
     return a > past_end && b > past_end && lies_back(v->from) && lies_back(v->to);
+}
+
+std::optional<Unwinding_Graph::Meeting> Unwinding_Graph::meeting_to_cut(
+    const Unwind_Edge* u, const Unwind_Edge* v) const {
+    if (has_exact_meeting(u, v)) return exact_meeting_of(u, v);
+    return meeting_of(u, v);
+}
+
+bool Unwinding_Graph::has_exact_meeting(const Unwind_Edge* u, const Unwind_Edge* v) {
+    return share_a_whole_corner(u, v) && !share_an_end(u, v);
+}
+
+std::optional<Unwinding_Graph::Meeting> Unwinding_Graph::exact_meeting_of(
+    const Unwind_Edge* u, const Unwind_Edge* v) const {
+    const double u_from = turn_of(v->from, v->to, u->from);
+    const double u_to = turn_of(v->from, v->to, u->to);
+    const double v_from = turn_of(u->from, u->to, v->from);
+    const double v_to = turn_of(u->from, u->to, v->to);
+    // An edge along the other's line has no one place where it meets it.
+    const auto lies_along = [](double from, double to) { return from == 0 && to == 0; };
+    if (lies_along(u_from, u_to) || lies_along(v_from, v_to)) return meeting_of(u, v);
+    const std::optional<Way_Along> on_u = way_to_line(u_from, u_to);
+    const std::optional<Way_Along> on_v = way_to_line(v_from, v_to);
+    if (!on_u || !on_v) return std::nullopt;
+    return Meeting{*on_u, *on_v};
+}
+
+std::optional<Unwinding_Graph::Way_Along> Unwinding_Graph::way_to_line(double from_turn,
+                                                                       double to_turn) {
+    // Where both ends turn from the line alike, the edge runs beside it.
+    if (from_turn == to_turn) return std::nullopt;
+    const double across = from_turn - to_turn;
+    const double part = from_turn / across;
+    if (part <= half_way) return Way_Along{part, 0, part};
+    const double back = to_turn / across;
+    return Way_Along{1 + back, 1, back};
 }
 
 Unwinding_Graph::Crossing_At Unwinding_Graph::crossing_at(const Unwind_Edge* edge,

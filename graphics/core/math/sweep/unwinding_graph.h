@@ -330,6 +330,18 @@ private:
     /// Worked out from the ends nearer it: from far ends, a meeting near zero keeps only their
     /// precision.
     std::optional<Meeting> meeting_of(const Unwind_Edge* u, const Unwind_Edge* v) const;
+    /// Where the lines of u and v meet, as `examine` judges whether to cut them there.
+    std::optional<Meeting> meeting_to_cut(const Unwind_Edge* u, const Unwind_Edge* v) const;
+    /// Whether that meeting is `exact_meeting_of`: for pieces of contour edges that share a
+    /// corner, and no end, whose lines part at next to no angle, and whose meeting worked out
+    /// from their directions in doubles could fall anywhere along them.
+    static bool has_exact_meeting(const Unwind_Edge* u, const Unwind_Edge* v);
+    /// Where the lines meet, worked out from how far each end turns from the other's line, told
+    /// exactly.
+    std::optional<Meeting> exact_meeting_of(const Unwind_Edge* u, const Unwind_Edge* v) const;
+    /// Where an edge whose ends turn from another's line by `from_turn` and `to_turn` meets that
+    /// line, worked out from the end nearer it; nothing where it runs beside the line.
+    static std::optional<Way_Along> way_to_line(double from_turn, double to_turn);
     /// Where the lines meet, on u's line.
     static VL_Point_D meeting_point(const Unwind_Edge* u, const Meeting& meeting);
     double squared_length(const Unwind_Edge* edge) const;
