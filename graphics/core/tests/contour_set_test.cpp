@@ -4044,6 +4044,25 @@ TEST(ContourSet, PiecesOfEdgesFromOneFarCornerAreCutWhereTheyMeet) {
     }
 }
 
+TEST(ContourSet, PiecesOfEdgesFromOneFarCornerThatCrossByZeroAreCutThere) {
+    // Two thin triangles from one corner far out to the least floats, cut by a box's edge at
+    // places a double step apart: the pieces from there cross a hair from zero, and lie on one
+    // line to the rounding of doubles. With that crossing worked out exactly, and so where it
+    // lies, the pieces were yet passed over for lying on one line: one of them lay across
+    // another's line, and the unwinding gave up. Worked out in doubles, the crossing had come
+    // out where a third edge's crossing cut them by chance.
+    const VL_Point far{-0x1.fcefcep+21f, 0x1.16c09p+21f, 0};
+    const Polygons contours{{{0x1p-149f, 0x1p-148f, 0}, {0, 0, 0}, far},
+                            {{0x1.eca66ep+4f, 0x1.38082cp+6f, 0}, {0x1p-148f, 0x1.8p-147f, 0}, far},
+                            {{-0x1.cf985cp+20f, 0x1.04984ep+20f, 0},
+                             {-0x1.1dccd8p+20f, 0x1.04984ep+20f, 0},
+                             {-0x1.1dccd8p+20f, 0x1.d151e2p+18f, 0},
+                             {-0x1.cf985cp+20f, 0x1.d151e2p+18f, 0}}};
+    EXPECT_TRUE(unwound_covers_the_non_zero_area_at(
+        contours, {{-0x1.3b899206e9a59p+20, 0x1.59ab7f8521eep+19},
+                   {-0x1.cb5d502acec12p+20, 0x1.f7366a3ca9382p+19}}));
+}
+
 TEST(ContourSet, ThinTrianglesToTheLeastFloatsAreTraced) {
     // Thin triangles from one corner millions away to places a few of the least floats apart:
     // there floats lie the least float apart whatever their size, and places measured at their

@@ -1155,8 +1155,9 @@ void Unwinding_Graph::examine(Unwind_Edge* u, Unwind_Edge* v) {
     const double w = meeting->on_v.part;
     // Edges that lie on one line to the rounding of doubles have no crossing to cut: worked out
     // from directions that differ by rounding alone, it could fall anywhere along them. Told
-    // after the crossing's parameters, which rule out far more pairs for less.
-    if (lie_on_one_line(u, v)) return;
+    // after the crossing's parameters, which rule out far more pairs for less. Worked out from
+    // the exact turns of their ends, it lies where they cross.
+    if (!has_exact_meeting(u, v) && lie_on_one_line(u, v)) return;
     const auto is_inside = [](double p) { return at_start < p && p < before_end; };
     const bool is_between_ends = is_inside(t) && is_inside(w);
     if (m_cuts == Crossing_Cuts::apart_from_shared_places && is_between_ends &&
