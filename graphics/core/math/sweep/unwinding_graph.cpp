@@ -123,6 +123,14 @@ constexpr double least_ray_rounding = std::numeric_limits<double>::min();
 constexpr double ray_window_part = 2;
 /// Three products of three exact differences, each of thirty-two parts.
 constexpr std::size_t ray_gap_parts = 96;
+/// How far a turn worked out in doubles from the differences of two places may lie from the
+/// exact turn: each difference, product and the sum round once, by a part of the products'
+/// sizes, and by the least normal double where they are smaller than that.
+constexpr double turn_rounding = 8 * std::numeric_limits<double>::epsilon();
+constexpr double least_turn_rounding = std::numeric_limits<double>::min();
+/// Twice the parts of an edge's length beyond its ends that still meet it: a meeting worked out
+/// in doubles beyond this surely lies beyond those parts, told exactly as well.
+constexpr double surely_beyond_part = 2 * at_start;
 
 enum Place_Axis { Along_Minor = 0, Along_Sweep = 1 };
 
@@ -337,6 +345,44 @@ double turn_of(const Unwind_Node* from, const Unwind_Node* to, const Unwind_Node
     turn.add_product(exact_difference(to->sweep, from->sweep),
                      exact_difference(point->minor, from->minor), -1);
     return turn.rounded();
+}
+
+/// A turn worked out in doubles, and how far from the exact one it may lie.
+struct Rounded_Turn {
+    double value;
+    double rounding;
+};
+
+Rounded_Turn turn_with_rounding(const Unwind_Node* from, const Unwind_Node* to,
+                                const Unwind_Node* point) {
+    const double left = (to->minor - from->minor) * (point->sweep - from->sweep);
+    const double right = (to->sweep - from->sweep) * (point->minor - from->minor);
+    const double rounding =
+        turn_rounding * (std::abs(left) + std::abs(right)) + least_turn_rounding;
+    return {left - right, rounding};
+}
+
+/// Whether an edge whose ends turn from a line as `from` and `to` tell surely meets that line
+/// beyond one of its ends by more than `part` of its length: both ends lie on one side, and the
+/// nearer one nearer the line by that part of the way between them, whatever the rounding.
+bool surely_meets_beyond(const Rounded_Turn& from, const Rounded_Turn& to, double part) {
+    const auto is_positive = [](const Rounded_Turn& turn) {
+        return turn.value - turn.rounding > 0;
+    };
+    const auto is_negative = [](const Rounded_Turn& turn) {
+        return turn.value + turn.rounding < 0;
+    };
+    const bool on_one_side =
+        (is_positive(from) && is_positive(to)) || (is_negative(from) && is_negative(to));
+    if (!on_one_side) return false;
+    const double from_least = std::abs(from.value) - from.rounding;
+    const double from_most = std::abs(from.value) + from.rounding;
+    const double to_least = std::abs(to.value) - to.rounding;
+    const double to_most = std::abs(to.value) + to.rounding;
+    // Beyond the end nearer the line, by the nearer one's distance over the difference.
+    if (from_least > to_most) return to_least > part * (from_most - to_least);
+    if (to_least > from_most) return from_least > part * (to_most - from_least);
+    return false;
 }
 
 }  // namespace
@@ -1210,6 +1256,7 @@ bool Unwinding_Graph::has_exact_meeting(const Unwind_Edge* u, const Unwind_Edge*
 
 std::optional<Unwinding_Graph::Meeting> Unwinding_Graph::exact_meeting_of(
     const Unwind_Edge* u, const Unwind_Edge* v) const {
+    if (lines_surely_meet_beyond(u, v)) return std::nullopt;
     const double u_from = turn_of(v->from, v->to, u->from);
     const double u_to = turn_of(v->from, v->to, u->to);
     const double v_from = turn_of(u->from, u->to, v->from);
@@ -1221,6 +1268,15 @@ std::optional<Unwinding_Graph::Meeting> Unwinding_Graph::exact_meeting_of(
     const std::optional<Way_Along> on_v = way_to_line(v_from, v_to);
     if (!on_u || !on_v) return std::nullopt;
     return Meeting{*on_u, *on_v};
+}
+
+bool Unwinding_Graph::lines_surely_meet_beyond(const Unwind_Edge* u, const Unwind_Edge* v) {
+    const auto meets_beyond = [](const Unwind_Edge* edge, const Unwind_Edge* line) {
+        return surely_meets_beyond(turn_with_rounding(line->from, line->to, edge->from),
+                                   turn_with_rounding(line->from, line->to, edge->to),
+                                   surely_beyond_part);
+    };
+    return meets_beyond(u, v) || meets_beyond(v, u);
 }
 
 std::optional<Unwinding_Graph::Way_Along> Unwinding_Graph::way_to_line(double from_turn,

@@ -337,8 +337,10 @@ private:
     /// from their directions in doubles could fall anywhere along them.
     static bool has_exact_meeting(const Unwind_Edge* u, const Unwind_Edge* v);
     /// Where the lines meet, worked out from how far each end turns from the other's line, told
-    /// exactly.
+    /// exactly. Nothing where they surely meet beyond the parts of either edge taken for its ends,
+    /// told in doubles first, for less: there the pair is not cut.
     std::optional<Meeting> exact_meeting_of(const Unwind_Edge* u, const Unwind_Edge* v) const;
+    static bool lines_surely_meet_beyond(const Unwind_Edge* u, const Unwind_Edge* v);
     /// Where an edge whose ends turn from another's line by `from_turn` and `to_turn` meets that
     /// line, worked out from the end nearer it; nothing where it runs beside the line.
     static std::optional<Way_Along> way_to_line(double from_turn, double to_turn);
