@@ -4718,6 +4718,23 @@ TEST(ContourSet, ACrossingThatRoundsEitherWayKeepsTheCornersOnItsLinesInsideTheP
     EXPECT_TRUE(covers_as_its_rules(contours));
 }
 
+TEST(ContourSet, AnEdgeFromARoundedCrossingGoesThroughACornerOnItsLineInThePieces) {
+    // Two edges cross a hair below zero, and the crossing is rounded off the line of one of them,
+    // which goes on through a corner at zero of the other contour, whose edge from there lies on
+    // that line too. As it stood, the edge from the crossing passed the corner on the far side of
+    // the region between them, and the piece that holds the corner crossed itself there.
+    const Polygons contours{{{0x1.d3fa02p-92f, 0x1.1ad59cp-39f, 0},
+                             {0x1.1ad59cp-38f, 0x1.1ad59cp-39f, 0},
+                             {-0x1.d3fa02p-91f, -0x1.1ad59cp-38f, 0}},
+                            {{-0x1.1ad59cp-39f, -0x1.1ad59cp-38f, 0},
+                             {0, 0, 0},
+                             {0x1.d3fa02p-91f, 0x1.1ad59cp-38f, 0},
+                             {0x1.1ad59cp-38f, 0x1.1ad59cp-38f, 0}}};
+    for (const Polygon& piece : pieces_of(set_of(contours))) {
+        EXPECT_FALSE(crosses_itself_exactly(piece));
+    }
+}
+
 TEST(ContourSet, ACrossingNearZeroAtALevelHalfAUnitOffTakesInNoEdgeAHairBesideIt) {
     // An edge from a corner a hair right of zero, a unit below it, crosses another contour's
     // edge just above that contour's corner half a unit below zero, a hair right of it, and the

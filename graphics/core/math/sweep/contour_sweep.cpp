@@ -1179,6 +1179,51 @@ void Contour_Sweep::check_crossings(Active_Edge* edge) {
 // --- Events ---
 
 bool Contour_Sweep::handle(const Sweep_Event& event) {
+    m_pushed.clear();
+    const bool goes_on = handle_kind(event);
+    // Pieces only: a triangle's chains are popped as points arrive, and a point added to the
+    // chain of the region beside would leave both of its chains reflex.
+    if (goes_on && m_pieces) bend_beside_pushed();
+    return goes_on;
+}
+
+bool Contour_Sweep::passes_on_wrong_side(const Active_Edge* edge, const VL_Point* point,
+                                         bool is_left) const {
+    const VL_Point* lower = edge->first_point();
+    const VL_Point* upper = edge->upper();
+    if (!lower || !upper || *lower == *point || *upper == *point) return false;
+    if (s(point) < s(lower) || s(point) > s(upper)) return false;
+    const int wrong_side_turn = is_left ? -1 : 1;
+    if (turn_sign(lower, upper, lower, point) != wrong_side_turn) return false;
+    const Line line = line_of(edge);
+    if (!(s(line.to) > s(line.from))) return false;
+    const double side = side_of(line, point);
+    if (is_left ? side > 0 : side < 0) return false;
+    // Only a point on the line to within its own rounding: bent through a point farther off, the
+    // edge would leave its line by more than the places beside that point lie apart.
+    const double length = std::hypot(m(line.to) - m(line.from), s(line.to) - s(line.from));
+    return std::abs(side) <= length * float_step_at(size_of(point));
+}
+
+void Contour_Sweep::bend_beside_pushed() {
+    // An edge from a rounded crossing or cut leaves its line by that rounding, and a corner on the
+    // line near zero, on the neighbouring chain, may then lie past the edge as it stands: the
+    // piece that holds the corner would cross itself there. The edge goes through the corner.
+    for (Active_Edge* edge : m_pushed) {
+        const VL_Point* point = edge->first_point();
+        if (!edge->is_open() || !point) continue;
+        for (const bool is_left : {true, false}) {
+            Active_Edge* beside = is_left ? edge->left : edge->right;
+            if (!beside || !beside->is_open()) continue;
+            if (!passes_on_wrong_side(beside, point, is_left)) continue;
+            set_upper_along(beside, beside->upper(), line_of(beside));
+            m_edges.push_point(beside, point);
+        }
+    }
+    m_pushed.clear();
+}
+
+bool Contour_Sweep::handle_kind(const Sweep_Event& event) {
     switch (event.kind) {
         case Event_Top:
             return top(event);

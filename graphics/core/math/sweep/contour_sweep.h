@@ -203,10 +203,22 @@ private:
     /// one of these does.
     void set_upper_from(Active_Edge* edge, const VL_Point* upper,
                         const std::vector<Line_To>& lines);
-    void push_point(Active_Edge* edge, const VL_Point* point) { m_edges.push_point(edge, point); }
+    void push_point(Active_Edge* edge, const VL_Point* point) {
+        m_edges.push_point(edge, point);
+        m_pushed.push_back(edge);
+    }
+    /// Bends the open edges beside those that took a point onto their chains in an event, each
+    /// through that point, where the edge's segment from its lower end passes the point on the
+    /// wrong side though the point lies on its line, within the point's own rounding.
+    void bend_beside_pushed();
+    /// Whether an edge's segment from its lower end passes a point on its line on the side away
+    /// from the edge's neighbour that holds the point: on the left of that neighbour, the segment
+    /// must not pass right of the point, on the right, not left.
+    bool passes_on_wrong_side(const Active_Edge* edge, const VL_Point* point, bool is_left) const;
 
     // Events; each answers false when the sweep must stop.
     bool handle(const Sweep_Event& event);
+    bool handle_kind(const Sweep_Event& event);
     void bottom(const Sweep_Event& event);
     /// Whether a bottom's vertex lies left of an edge, as `is_left_of_edge` tells it but for an
     /// edge that begins above the bottom's level.
@@ -377,6 +389,7 @@ private:
     Active_Edges m_edges;
     std::vector<VL_Point> m_piece;
     std::vector<Active_Edge*> m_changed;  ///< edges handed new upper ends, to check for crossings
+    std::vector<Active_Edge*> m_pushed;   ///< edges that took a point onto their chains
     /// The lines that end at each contour point and at each crossing or cut.
     std::unordered_map<const VL_Point*, std::vector<Line>> m_lines;
     /// Each end of a run with width, with the run's other end.
