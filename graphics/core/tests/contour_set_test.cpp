@@ -8,6 +8,7 @@
 #include <limits>
 #include <numbers>
 #include <random>
+#include <span>
 
 #include "graphics/core/math/polygon_rank.h"
 #include "graphics/core/math/sweep/contour_sweep.h"
@@ -212,6 +213,17 @@ struct Covered_Case {
     Polygons contours;
     Samples samples;
 };
+
+/// A check of a case's outputs at its own sample points.
+using Case_Check = ::testing::AssertionResult (*)(const Polygons&, const Samples&);
+
+/// Runs the check on each case, naming the case that fails.
+void expect_each(std::span<const Covered_Case> cases, Case_Check check) {
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        SCOPED_TRACE(::testing::Message() << "case " << k);
+        EXPECT_TRUE(check(cases[k].contours, cases[k].samples));
+    }
+}
 
 /// Whether triangles, pieces and the unwound triangles cover the contours by their rules at
 /// points of their own, for contours far from the grid of `covers_as_its_rules`.
@@ -854,9 +866,7 @@ TEST(ContourSet, AnEdgeThatPassesACrossingWithinRoundingGoesThroughIt) {
           {{649719.44f, 187762.98f, 0}, {649719.8f, 187763.02f, 0}, {649719.6f, 187767.08f, 0}}},
          {{649719.626, 187763.297}}},
     };
-    for (const auto& [contours, samples] : walls) {
-        EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
-    }
+    expect_each(walls, covers_as_its_rules_at);
 }
 
 TEST(ContourSet, AnEdgeThroughWhereTheLinesOfACrossingMeetALevelAwayMissesTheCrossing) {
@@ -903,9 +913,7 @@ TEST(ContourSet, AnEdgeThroughWhereTheLinesOfACrossingMeetALevelAwayMissesTheCro
            {0x1.244296p+0f, 0x1.244292p+0f, 0}}},
          {{0x1.fb640687e648p-1, 0x1.397a69f74e9fp+0}, {0x1.b7237bd8b4528p-1, 0x1.2455b8cac3ccp+0}}},
     };
-    for (const auto& [contours, samples] : cases) {
-        EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
-    }
+    expect_each(cases, covers_as_its_rules_at);
 }
 
 TEST(ContourSet, AnEdgeThatPassesACrossingAFloatStepAboveWhereItsLinesMeetGoesThroughIt) {
@@ -978,9 +986,7 @@ TEST(ContourSet, AnEdgeThroughWhereTheLinesOfACrossingMeetFarAlongItsLevelMisses
            {0x1.c0135ep+12f, 0x1.295d8p+11f, 0}}},
          {{0x1.b0711a9999997p+12, 0x1.48a2077fffffap+11}}},
     };
-    for (const auto& [contours, samples] : cases) {
-        EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
-    }
+    expect_each(cases, covers_as_its_rules_at);
 }
 
 TEST(ContourSet, AFarEndThatRoundingPutsBesideAnEdgeIsNoCrossing) {
@@ -1195,9 +1201,7 @@ TEST(ContourSet, LinesThatLeaveACrossingTogetherGoOnInTheOrderTheyPassTheNextLev
            {-0x1.bb970ap+19f, 0x1.4cb148p+19f, 0}}},
          {{-0x1.5c58628cd19cbp+19, 0x1.0dea05f9a0368p+18}, {-7e5, 4e5}, {-7.5e5, 6e5}}},
     };
-    for (const auto& [contours, samples] : cases) {
-        EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
-    }
+    expect_each(cases, covers_as_its_rules_at);
 }
 
 TEST(ContourSet, EdgesThatMeetOnlyAtOneLevelCrossWhereTheirLinesMeet) {
@@ -1344,9 +1348,7 @@ TEST(ContourSet, CrossingsThatRoundToOneLevelComeInTheirOrderAlongAnEdge) {
            {1000000, 1000004, 0}}},
          {{1000000.21, 1000004.28}, {1000000.1, 1000006}}},
     };
-    for (const auto& [contours, samples] : far_cases) {
-        EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
-    }
+    expect_each(far_cases, covers_as_its_rules_at);
 }
 
 TEST(ContourSet, LinesThatCrossBetweenTwoLevelsCrossEachOtherOnce) {
@@ -1608,9 +1610,7 @@ TEST(ContourSet, ACrossingMovedUpOntoALevelComesBeforeOneRoundedDownThereAlongIt
            {-0x1.0870f2p+15f, -0x1.09e81p+15f, 0}}},
          {{-0x1.cecc4c2351662p+14, -0x1.2f67692b2de02p+13}}},
     };
-    for (const auto& [contours, samples] : cases) {
-        EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
-    }
+    expect_each(cases, covers_as_its_rules_at);
 }
 
 TEST(ContourSet, ACrossingMovedOntoTheOneLevelItsEdgesShareLiesAtTheirEndNearestTheMeeting) {
@@ -1679,9 +1679,7 @@ TEST(ContourSet, ACrossingMovedOntoTheOneLevelItsEdgesShareLiesAtTheirEndNearest
            {0x1.36fc06p+20f, 0x1.435a02p+12f, 0}}},
          {{0x1.3af598df9ff35p+20, 0x1.f6f49849bfcfp+12}}},
     };
-    for (const auto& [contours, samples] : cases) {
-        EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
-    }
+    expect_each(cases, covers_as_its_rules_at);
 }
 
 TEST(ContourSet, EdgesCutAlongANearlyLevelLineCrossAgainWhereTheCutsPutThemOutOfOrder) {
@@ -1762,9 +1760,7 @@ TEST(ContourSet, EdgesCutAlongANearlyLevelLineCrossAgainWhereTheCutsPutThemOutOf
            {0x1.6021ccp-10f, 0x1.fc4948p-12f, 0}, {0x1.2e4406p-10f, 0x1.e4d01ep-13f, 0}}},
          {{0x1.2df92f5555555p-10, 0x1.0c54e0aaaaaabp-12}}},
     };
-    for (const auto& [contours, samples] : cases) {
-        EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
-    }
+    expect_each(cases, covers_as_its_rules_at);
 }
 
 TEST(ContourSet, EdgesOfNearCopiesThatGoOnToOneCrossingKeepTheOrderOfTheWayAlongTheLevel) {
@@ -1802,9 +1798,7 @@ TEST(ContourSet, EdgesOfNearCopiesThatGoOnToOneCrossingKeepTheOrderOfTheWayAlong
            {0x1.76f962p+10f, 0x1.f4p+10f, 0}}},
          {{0x1.76fc248e7a1d7p+10, 0x1.b58f8731cbc1bp+10}}},
     };
-    for (const auto& [contours, samples] : cases) {
-        EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
-    }
+    expect_each(cases, covers_as_its_rules_at);
 }
 
 TEST(ContourSet, EdgesFromOnePlaceToPlacesNearZeroAHairApartCrossWhatLiesBetween) {
@@ -1949,9 +1943,7 @@ TEST(ContourSet, ACornerAtTheLevelOfACrossingRoundedDownPastItComesFirst) {
            {0x1.d5d29p+7f, -0x1.90c93ap+8f, 0}}},
          {{0x1.6c33150af7ca7p+8, 0x1.3097da240dbdp+8}}},
     };
-    for (const auto& [contours, samples] : cases) {
-        EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
-    }
+    expect_each(cases, covers_as_its_rules_at);
 }
 
 TEST(ContourSet, AnEdgeAlongTheLevelOfACrossingUpToACornerThereIsTakenIntoIt) {
@@ -2067,9 +2059,7 @@ TEST(ContourSet, EdgesThatCrossAtACornerBesideAQueuedCrossingAtItsLevelCrossBefo
            {-0x1.4377d4p+25f, 0x1.354e7p+26f, 0}}},
          {{-0x1.0a0f8862b61fcp+25, 0x1.477897c26431fp+24}}},
     };
-    for (const auto& [contours, samples] : cases) {
-        EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
-    }
+    expect_each(cases, covers_as_its_rules_at);
 }
 
 TEST(ContourSet, ACornerAtTheLevelOfACrossingRoundedDownPastItComesBeforeTheBottomsThere) {
@@ -2103,9 +2093,7 @@ TEST(ContourSet, ACornerAtTheLevelOfACrossingRoundedDownPastItComesBeforeTheBott
            {0x1.7ace36p+14f, 0x1.f785bap+13f, 0}}},
          {{0x1.fa2d210645fccp+13, 0x1.ecbe659f7cb42p+13}}},
     };
-    for (const auto& [contours, samples] : cases) {
-        EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
-    }
+    expect_each(cases, covers_as_its_rules_at);
 }
 
 TEST(ContourSet, ABottomBesideACrossingRoundedDownOntoItsLevelLiesRightOfTheEdgesFromIt) {
@@ -2163,9 +2151,7 @@ TEST(ContourSet, APointOnAnEdgeThatRoundingLaidAlongALevelLiesOnTheSideOfItsLine
            {0x1.22a44ep-3f, 0x1.0c274ap-3f, 0}}},
          {{0x1.3d9ee2672ce24p-4, 0x1.0f91a683dc0bbp-3}}},
     };
-    for (const auto& [contours, samples] : cases) {
-        EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
-    }
+    expect_each(cases, covers_as_its_rules_at);
 }
 
 TEST(ContourSet, ACornerBesideAnEdgeThroughACrossingRoundedDownPastItComesFirst) {
@@ -2299,9 +2285,7 @@ TEST(ContourSet, AnEdgeThatBeginsBesideACrossingAtItsLevelGoesOnFromItsCorner) {
            {0x1.31bc9ap-11f, 0x1.2c2b0ap-11f, 0}}},
          {{0x1.3fa9850ba53b9p-11, 0x1.ec5b0535685bcp-12}}},
     };
-    for (const auto& [contours, samples] : cases) {
-        EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
-    }
+    expect_each(cases, covers_as_its_rules_at);
 }
 
 TEST(ContourSet, AnEdgeFromACrossingRoundedOntoALevelPassesThatLevelOnlyWhereItBegins) {
@@ -2362,9 +2346,7 @@ TEST(ContourSet, AnEdgeFromACrossingRoundedOntoALevelPassesThatLevelOnlyWhereItB
            {0x1.ab4fbep-34f, -0x1.784c96p-20f, 0}}},
          {{0x1.e1ceb3bb2af9ap-35, -0x1.784def0a887c4p-20}}},
     };
-    for (const auto& [contours, samples] : cases) {
-        EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
-    }
+    expect_each(cases, covers_as_its_rules_at);
 }
 
 TEST(ContourSet, EdgesFromACrossingToOneFarCornerLeaveInTheOrderOfTheirLines) {
@@ -2450,9 +2432,7 @@ TEST(ContourSet, EdgesThatLeaveOnePlaceInTheWrongOrderCrossThere) {
            {0x1.b48038p-7f, 0x1.c0bfc2p-10f, 0}}},
          {{0x1.50b0686012ec3p-7, 0x1.1c9a6908140f8p-7}}},
     };
-    for (const auto& [contours, samples] : cases) {
-        EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
-    }
+    expect_each(cases, covers_as_its_rules_at);
 }
 
 TEST(ContourSet, ACrossingPastAnEdgesUpperEndAtItsLevelWaitsForTheEdgeToGoOn) {
@@ -3056,10 +3036,7 @@ TEST(ContourSet, AnEdgeWithinALongEdgesAllowanceAtItsCornerIsThatCorner) {
     // large ones' edges to those edges' allowance and inside their parameters of the corner: at
     // the large edges' size the small edges lie at the corner, and their ends are joined there,
     // so that the rays read the large shapes' windings. Judged at the large shapes' size.
-    const struct {
-        Polygons contours;
-        std::vector<std::pair<double, double>> samples;
-    } cases[] = {
+    const Covered_Case cases[] = {
         {{{{0, 0, 0}, {43743820, 50892808, 0}, {-50892808, 43743820, 0}},
           {{-109, 1444, 0}, {-7148877, 94635184, 0}, {-50891364, 43743928, 0}},
           {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}},
@@ -3070,19 +3047,14 @@ TEST(ContourSet, AnEdgeWithinALongEdgesAllowanceAtItsCornerIsThatCorner) {
           {{0, 1, 0}, {1, 0, 0}, {0, 0, 0}}},
          {{-16777216, 16777216}, {-8000000, 30000000}, {-30000000, 8000000}}},
     };
-    for (const auto& [contours, samples] : cases) {
-        EXPECT_TRUE(unwound_covers_the_non_zero_area_at(contours, samples));
-    }
+    expect_each(cases, unwound_covers_the_non_zero_area_at);
 }
 
 TEST(ContourSet, ACrossingIsTakenForAnEdgesEndOnlyAsFarAsTheEdgeItCrossesAllows) {
     // Long edges far out at their ends cross short ones near zero: a millionth of a long edge's
     // length, or the rounding at its ends' size, is many float steps of the short edges there,
     // and a crossing moved that far onto a long edge's end turns the short edges that meet it.
-    const struct {
-        Polygons contours;
-        std::vector<std::pair<double, double>> samples;
-    } cases[] = {
+    const Covered_Case cases[] = {
         // A thin triangle across a long edge near its lower end: the two crossings lie 0.017
         // apart, a part of the long edge's length that the thin triangle's edges do not allow.
         {{{{-0x1.e52a4ep+14f, -0x1.9bce3ap+12f, 0},
@@ -3104,9 +3076,7 @@ TEST(ContourSet, ACrossingIsTakenForAnEdgesEndOnlyAsFarAsTheEdgeItCrossesAllows)
            {-0x1.9f54ep-11f, 0x1.9f54ep-11f, 0}}},
          {{-0x1.14af54a88p-12, -0x1.9f4fc95555555p-11}}},
     };
-    for (const auto& [contours, samples] : cases) {
-        EXPECT_TRUE(unwound_covers_the_non_zero_area_at(contours, samples));
-    }
+    expect_each(cases, unwound_covers_the_non_zero_area_at);
 }
 
 TEST(ContourSet, AThinWedgeWhoseWideEndLiesNearZeroIsNoLine) {
@@ -3136,9 +3106,7 @@ TEST(ContourSet, AThinWedgeWhoseWideEndLiesNearZeroIsNoLine) {
            {-0x1.3cdae4p-5f, 0x1.aff542p-22f, 0}}},
          {{-0x1.e56b1ap-12, -0x1.281b0235dcc64p-21}, {-0x1.e65002p-12, -0x1.281b0235dcc64p-21}}},
     };
-    for (const auto& [contours, samples] : cases) {
-        EXPECT_TRUE(unwound_covers_the_non_zero_area_at(contours, samples));
-    }
+    expect_each(cases, unwound_covers_the_non_zero_area_at);
 }
 
 TEST(ContourSet, AnEndTouchesACutOnlyAsNearAsTheLineAllowsThere) {
@@ -3219,9 +3187,7 @@ TEST(ContourSet, APlaceIsPutOutAtACornerOfItsLongestEdge) {
            {0x1.8dd418p+12f, -0x1.7ba9bap+11f, 0}}},
          {{0x1.01f29d09780ap+13, -0x1.8210b09c7ef4dp+13}}},
     };
-    for (const auto& [contours, samples] : cases) {
-        EXPECT_TRUE(unwound_covers_the_non_zero_area_at(contours, samples));
-    }
+    expect_each(cases, unwound_covers_the_non_zero_area_at);
 }
 
 TEST(ContourSet, UnwindingCutsAPairOfEdgesTwiceAtMost) {
@@ -3672,9 +3638,7 @@ TEST(ContourSet, ShapesAFewFloatStepsAcrossKeepTheAreaAroundThem) {
           {{-2e7f, 2e7f, 0}, {2e7f, -2e7f, 0}, {-2e7f, -2e7f, 0}}},
          {{-5250000, -9500000}, {-1.5e7, 1e7}, {1e7, -1.5e7}}},
     };
-    for (const auto& [contours, samples] : cases) {
-        EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
-    }
+    expect_each(cases, covers_as_its_rules_at);
 }
 
 TEST(ContourSet, AHoleNearZeroInALargeShapeIsLeftOpen) {
@@ -3757,9 +3721,7 @@ TEST(ContourSet, ATinyShapeAcrossALargeShapesCornerNearZeroKeepsItsArea) {
           {0x1.158090316872ep-59, -0x1.35a77e8cp-55},
           {-0x1.df3372fc8e7ep-58, -0x1.405976d28c8acp-55}}},
     };
-    for (const auto& [contours, samples] : cases) {
-        EXPECT_TRUE(covers_by_even_odd_at(contours, samples));
-    }
+    expect_each(cases, covers_by_even_odd_at);
 }
 
 TEST(ContourSet, ShapesNearZeroBesideTheNearEndsOfLongEdgesKeepTheirAreaWhenUnwound) {
@@ -3809,9 +3771,7 @@ TEST(ContourSet, ShapesNearZeroBesideTheNearEndsOfLongEdgesKeepTheirAreaWhenUnwo
          {{0x1.2bcb734c18935p-63, 0x1.f45c2e72c8b43p-63},
           {0x1.25ae4fdf9e83ep-61, 0x1.fe08f0e000d1bp-63}}},
     };
-    for (const auto& [contours, samples] : cases) {
-        EXPECT_TRUE(unwound_covers_the_non_zero_area_at(contours, samples));
-    }
+    expect_each(cases, unwound_covers_the_non_zero_area_at);
 }
 
 TEST(ContourSet, EdgesNearZeroAreCrossedWhereTheirLinesMeetThere) {
@@ -3885,9 +3845,7 @@ TEST(ContourSet, EdgesNearZeroAreCrossedWhereTheirLinesMeetThere) {
          {{0x1.5ced78ad15811p-49, 0x1.9c622115e7b7ep-48},
           {0x1.61243e8c170a4p-49, 0x1.66a3641a4676dp-47}}},
     };
-    for (const auto& [contours, samples] : cases) {
-        EXPECT_TRUE(unwound_covers_the_non_zero_area_at(contours, samples));
-    }
+    expect_each(cases, unwound_covers_the_non_zero_area_at);
 }
 
 TEST(ContourSet, AShapeFarSmallerThanAFloatStepOfALongEdgeNearItsEndStaysApartFromThatEnd) {
@@ -4039,9 +3997,7 @@ TEST(ContourSet, PiecesOfEdgesFromOneFarCornerAreCutWhereTheyMeet) {
          {{-0x1.1d04cb45b22d1p+3, 0x1.c1c2a3695182bp+2},
           {-0x1.130845a3d2f1bp+5, 0x1.a038a5e3851ecp+4}}},
     };
-    for (const auto& [contours, samples] : cases) {
-        EXPECT_TRUE(unwound_covers_the_non_zero_area_at(contours, samples));
-    }
+    expect_each(cases, unwound_covers_the_non_zero_area_at);
 }
 
 TEST(ContourSet, PiecesOfEdgesFromOneFarCornerThatCrossByZeroAreCutThere) {
@@ -4191,9 +4147,7 @@ TEST(ContourSet, PiecesOfEdgesThatCrossAHairFromZeroAreNotTakenForOneLine) {
            {-0x1.5cfc2ap-28f, 0x1.28b6eap-27f, 0}}},
          {{-0x1.0e3a0a6f432cap-27, -0x1.47ce31f9e716p-31}}},
     };
-    for (const auto& [contours, samples] : cases) {
-        EXPECT_TRUE(unwound_covers_the_non_zero_area_at(contours, samples));
-    }
+    expect_each(cases, unwound_covers_the_non_zero_area_at);
 }
 
 TEST(ContourSet, PiecesNearWhereEdgesMeetLieOnOneLineAsFarAsTheirOwnRoundingAllows) {
@@ -4298,9 +4252,7 @@ TEST(ContourSet, PiecesNearWhereEdgesMeetLieOnOneLineAsFarAsTheirOwnRoundingAllo
            {0x1.ab3edep+23f, -0x1.59ea36p+3f, 0}}},
          {{0x1.312d000000000p+23, 0x1.ab3f000000000p+23}}},
     };
-    for (const auto& [contours, samples] : cases) {
-        EXPECT_TRUE(unwound_covers_the_non_zero_area_at(contours, samples));
-    }
+    expect_each(cases, unwound_covers_the_non_zero_area_at);
 }
 
 TEST(ContourSet, APlaceSpreadOverAnotherNearZeroTakesItIn) {
@@ -4344,9 +4296,7 @@ TEST(ContourSet, APlaceSpreadOverAnotherNearZeroTakesItIn) {
            {0x1p+0f, 0x0p+0f, 0}}},
          {{-0x1.e666666666666p+0, -0x1.eaaaaaaaaaaabp-1}, {0x1.8p-1, -0x1p-2}}},
     };
-    for (const auto& [contours, samples] : cases) {
-        EXPECT_TRUE(unwound_covers_the_non_zero_area_at(contours, samples));
-    }
+    expect_each(cases, unwound_covers_the_non_zero_area_at);
 }
 
 TEST(ContourSet, EdgesWithEndsAtOnePlaceAreLeftUncutBetweenThemWhereCutsBegetCuts) {
@@ -4377,9 +4327,7 @@ TEST(ContourSet, EdgesWithEndsAtOnePlaceAreLeftUncutBetweenThemWhereCutsBegetCut
           {0x1.7ab3ecp-62, 0},
           {0x1.7ab3f4p-62, -0x1.d83c94fb6d2acp-65}}},
     };
-    for (const auto& [contours, samples] : cases) {
-        EXPECT_TRUE(unwound_covers_the_non_zero_area_at(contours, samples));
-    }
+    expect_each(cases, unwound_covers_the_non_zero_area_at);
 }
 
 TEST(ContourSet, CrossingsNearZeroOfLinesFromFarCornersAreWorkedOutThere) {
@@ -4415,9 +4363,7 @@ TEST(ContourSet, CrossingsNearZeroOfLinesFromFarCornersAreWorkedOutThere) {
          {{0x1.5481a35f7ced9p-70, -0x1.6926eeab0f27bp-71},
           {0x1.636382cc01a37p-70, -0x1.27cbfb63b3a69p-71}}},
     };
-    for (const auto& [contours, samples] : cases) {
-        EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
-    }
+    expect_each(cases, covers_as_its_rules_at);
 }
 
 TEST(ContourSet, APieceAtACrossingNearZeroOfLinesThroughOnePlaceStaysSimple) {
