@@ -103,9 +103,7 @@ void Contour_Sweep::add_neighbour(const VL_Point* point, const VL_Point* neighbo
 
 void Contour_Sweep::add_line(const VL_Point* point, Line line) {
     std::vector<Line>& lines = m_lines[point];
-    const auto same = [&](const Line& other) {
-        return other.from == line.from && other.to == line.to;
-    };
+    const auto same = [&](const Line& other) { return is_same_line(other, line); };
     if (std::ranges::none_of(lines, same)) lines.push_back(line);
     m_edges.touch_ending_at(point);
 }
@@ -177,9 +175,7 @@ const Contour_Sweep::Line* Contour_Sweep::only_line_through(const std::vector<Li
     if (found == m_lines.end()) return nullptr;
     const Line* shared = nullptr;
     for (const Line& line : lines) {
-        const auto same = [&](const Line& other) {
-            return other.from == line.from && other.to == line.to;
-        };
+        const auto same = [&](const Line& other) { return is_same_line(other, line); };
         if (std::ranges::none_of(found->second, same)) continue;
         if (shared) return nullptr;
         shared = &line;
@@ -2515,7 +2511,7 @@ std::vector<Contour_Sweep::Way_On> Contour_Sweep::own_continuations(
         // its far end more surely than the edge that was noted with it.
         const Line line = line_of(through[i]);
         const auto on_line = [&](const Continuation& noted) {
-            return noted.line.from == line.from && noted.line.to == line.to;
+            return is_same_line(noted.line, line);
         };
         auto own = std::ranges::find_if(unclaimed, on_line);
         if (own == unclaimed.end())
