@@ -4000,6 +4000,30 @@ TEST(ContourSet, PiecesOfEdgesFromOneFarCornerAreCutWhereTheyMeet) {
     expect_each(cases, unwound_covers_the_non_zero_area_at);
 }
 
+TEST(ContourSet, APieceOfAnEdgeFromAFarCornerCutNearItsOtherEndLiesOnNoLineItOnlyMeetsThere) {
+    // A thin triangle from a corner far out to places near zero, beside a spike from that corner
+    // out and back; a box's edge crosses both a thousandth of the way from their ends near zero,
+    // a tenth of a unit apart. The spike's piece from the far corner to its cut was taken for
+    // lying on the triangle's edge, since the corner they share is allowed a part of its size:
+    // the cut carries the rounding of the box's far corners, yet at the cut it is the rounding
+    // of its own place that tells the lines apart, and the triangle's edge was moved onto the
+    // spike's line from there to the far corner, losing the wedge between them.
+    const VL_Point far{-0x1.d033ep+20f, 0x1.c60d0ep+19f, 0};
+    const VL_Point spike_end{-0x1.a02282p+1f, -0x1.d35fd2p-7f, 0};
+    const Polygons contours{
+        {spike_end, spike_end, far},
+        {far, {-0x1.bb4466p+1f, -0x1.f1d8fap-7f, 0}, {-0x1.57be28p+5f, -0x1.82118ap-3f, 0}},
+        {{-0x1.5932b8p+19f, -0x1.14d14ap+19f, 0},
+         {-0x1.9a43e2p+10f, -0x1.14d14ap+19f, 0},
+         {-0x1.9a43e2p+10f, 0x1.41bc2ep+19f, 0}}};
+    // Between the two lines, above them, inside the triangle in the box and outside it.
+    EXPECT_TRUE(unwound_covers_the_non_zero_area_at(
+        contours, {{-0x1.41114d2f87c76p+12, 0x1.39d694306bd55p+11},
+                   {-0x1.41114d2f87c76p+12, 0x1.39ep+11},
+                   {-0x1.41114d2f87c76p+12, 0x1.388p+11},
+                   {-0x1.f4p+8, 0x1.d2p+7}}));
+}
+
 TEST(ContourSet, PiecesOfEdgesFromOneFarCornerThatCrossByZeroAreCutThere) {
     // Two thin triangles from one corner far out to the least floats, cut by a box's edge at
     // places a double step apart: the pieces from there cross a hair from zero, and lie on one

@@ -1104,12 +1104,24 @@ bool Unwinding_Graph::are_cut_from_one_line(const Unwind_Edge* u, const Unwind_E
 
 bool Unwinding_Graph::carries_far_rounding(const Unwind_Edge* shorter, const Unwind_Edge* longer,
                                            double length) const {
+    // An end at one of the longer edge's ends lies on its line whatever the rounding, and where
+    // that is a far corner, its part of the length there would hide the rounding carried to the
+    // other end: pieces of two edges from one far corner, one of them cut where a third edge
+    // crossed it near their other ends, were taken for lying on one line there, many float
+    // steps apart, and the thin wedge between them was lost.
+    const auto lies_at_end_of_longer = [&](const Unwind_Node* end) {
+        return at_one_point(end, longer->from) || at_one_point(end, longer->to);
+    };
     const auto most_allowance = [&](Allowance allowance) {
         const auto beside = [&](const Unwind_Node* end) {
             const double along = part_along(place(end), place(longer->from), place(longer->to));
             return allowance_beside_line(end, longer->from, longer->to, along, length, allowance);
         };
-        return std::max(beside(shorter->from), beside(shorter->to));
+        double most = 0;
+        for (const Unwind_Node* end : {shorter->from, shorter->to}) {
+            if (!lies_at_end_of_longer(end)) most = std::max(most, beside(end));
+        }
+        return most;
     };
     return most_allowance(Allowance::rounded_sizes) >
            far_rounding_part * most_allowance(Allowance::own_sizes);

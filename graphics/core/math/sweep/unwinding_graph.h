@@ -364,8 +364,9 @@ private:
     /// Whether the contour edges that two edges were cut from lie on one line: the shorter one's
     /// corners on the longer one's line.
     bool are_cut_from_one_line(const Unwind_Edge* u, const Unwind_Edge* v) const;
-    /// Whether the allowance for the shorter edge's ends beside the longer one's line is many
-    /// times what the rounding of their own points allows: rounding carried from far corners.
+    /// Whether the allowance for the shorter edge's ends beside the longer one's line, those not
+    /// at one of its ends, is many times what the rounding of their own points allows: rounding
+    /// carried from far corners.
     bool carries_far_rounding(const Unwind_Edge* shorter, const Unwind_Edge* longer,
                               double length) const;
     /// Allows for the rounding of the points at the sizes their places were rounded at, or at
