@@ -733,17 +733,22 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
     // the steeper line's point there is a corner where one of them ends, it may lie far along the
     // level from where the lines meet, beyond where the other edge begins: the edge that goes on
     // from it would run along the level across the edges that begin between. The crossing is taken
-    // at the end of theirs there nearest where the lines meet. Where both edges begin at that
-    // level, the crossing lies between their lower ends (see `not_behind_lower_ends`): taken at
-    // one of them, it left an edge there no length, and the two edges were crossed at their lower
-    // ends again and again.
+    // at the end of theirs there nearest where the lines meet, unless the way to that end from
+    // an edge's lower end leaves a point of the region it bounds outside, where the way to the
+    // corner leaves none: a few float steps from the corner along the level, the end lay beyond
+    // where the region's other boundary ends there, or the way to it passed a corner of the
+    // region on the wrong side, and the piece crossed itself. Where both edges begin at
+    // that level, the crossing lies between their lower ends (see `not_behind_lower_ends`):
+    // taken at one of them, it left an edge there no length, and the two edges were crossed at
+    // their lower ends again and again.
     const bool shares_one_level = is_moved && top <= level;
     const bool both_begin_there = s(a) == at_s && s(c) == at_s;
     const bool is_at_corner = (aside == *b && is_corner(b)) || (aside == *d && is_corner(d));
     if (shares_one_level && !both_begin_there && is_at_corner) {
         const VL_Point* nearest = end_nearest(meeting.minor, at_s, {a, b, c, d});
         const double aside_off = std::abs(m(&aside) - meeting.minor);
-        if (nearest && std::abs(m(nearest) - meeting.minor) < aside_off) aside = *nearest;
+        const bool is_nearer = nearest && std::abs(m(nearest) - meeting.minor) < aside_off;
+        if (is_nearer && !is_moved_out_of_regions(left, right, *nearest, aside)) aside = *nearest;
     }
     if (!is_moved) {
         // Of the points on the two lines at the rounded level, the one nearer where they meet:
@@ -874,10 +879,33 @@ bool Contour_Sweep::is_rounded_past_region(const Active_Edge* left, const Active
     const bool lies_between = std::min(chosen_m, other_m) <= meeting_minor &&
                               meeting_minor <= std::max(chosen_m, other_m);
     if (!lies_between) return false;
+    return leaves_out_of_regions(left, right, chosen) && !leaves_out_of_regions(left, right, other);
+}
+
+bool Contour_Sweep::leaves_out_of_regions(const Active_Edge* left, const Active_Edge* right,
+                                          const VL_Point& x) const {
+    return leaves_out_of_region(left, &x) || leaves_out_of_region(right, &x);
+}
+
+bool Contour_Sweep::passes_other_boundary_end(const Active_Edge* edge, const Active_Edge* pair,
+                                              const VL_Point* x) const {
+    const Active_Edge* partner = edge->is_right_boundary() ? edge->left : edge->right;
+    const VL_Point* lower = edge->first_point();
+    if (!partner || partner == pair || !partner->is_open() || !lower) return false;
+    const VL_Point* end = partner->upper();
+    if (s(end) < s(lower) || s(end) > s(x) || *end == *lower || *end == *x) return false;
+    const int outside_turn = edge->is_right_boundary() ? 1 : -1;
+    return turn_sign(lower, x, lower, end) == outside_turn;
+}
+
+bool Contour_Sweep::is_moved_out_of_regions(const Active_Edge* left, const Active_Edge* right,
+                                            const VL_Point& end, const VL_Point& corner) const {
     const auto leaves_out = [&](const VL_Point& x) {
-        return leaves_out_of_region(left, &x) || leaves_out_of_region(right, &x);
+        return leaves_out_of_regions(left, right, x) ||
+               passes_other_boundary_end(left, right, &x) ||
+               passes_other_boundary_end(right, left, &x);
     };
-    return leaves_out(chosen) && !leaves_out(other);
+    return leaves_out(end) && !leaves_out(corner);
 }
 
 const VL_Point* Contour_Sweep::end_nearest(double minor, double level,

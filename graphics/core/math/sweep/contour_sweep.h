@@ -139,6 +139,20 @@ private:
     bool is_rounded_past_region(const Active_Edge* left, const Active_Edge* right,
                                 const VL_Point& chosen, const VL_Point& other,
                                 double meeting_minor) const;
+    /// Whether the segment from either edge's lower end to a crossing leaves a point of the region
+    /// it bounds outside (see `leaves_out_of_region`).
+    bool leaves_out_of_regions(const Active_Edge* left, const Active_Edge* right,
+                               const VL_Point& x) const;
+    /// Whether the segment from an edge's lower end to a crossing passes the upper end of the
+    /// other boundary of the region it bounds, at the levels between them, on its outer side,
+    /// where that boundary is not the edge's partner in the crossing: the region would reach
+    /// past where its other boundary ends.
+    bool passes_other_boundary_end(const Active_Edge* edge, const Active_Edge* pair,
+                                   const VL_Point* x) const;
+    /// Whether a crossing moved onto a level, taken at an end there in place of a corner there,
+    /// leaves a point of the regions its edges bound outside, and taken at the corner leaves none.
+    bool is_moved_out_of_regions(const Active_Edge* left, const Active_Edge* right,
+                                 const VL_Point& end, const VL_Point& corner) const;
     /// Of these ends, one at the level nearest a place across the sweep there; null where none
     /// lies at the level.
     const VL_Point* end_nearest(double minor, double level,
