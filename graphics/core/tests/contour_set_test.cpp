@@ -364,6 +364,16 @@ bool crosses_itself_exactly(const Polygon& polygon) {
     return false;
 }
 
+/// Expects that no piece of the contours of each case crosses itself, naming the case that does.
+void expect_simple_pieces(std::span<const Polygons> cases) {
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        SCOPED_TRACE(::testing::Message() << "case " << k);
+        for (const Polygon& piece : pieces_of(set_of(cases[k]))) {
+            EXPECT_FALSE(crosses_itself_exactly(piece));
+        }
+    }
+}
+
 /// Whether every line y = constant meets the polygon once at most: going round, y turns back
 /// twice at most.
 bool is_monotone_in_y(const Polygon& polygon) {
@@ -1680,6 +1690,56 @@ TEST(ContourSet, ACrossingMovedOntoTheOneLevelItsEdgesShareLiesAtTheirEndNearest
          {{0x1.3af598df9ff35p+20, 0x1.f6f49849bfcfp+12}}},
     };
     expect_each(cases, covers_as_its_rules_at);
+}
+
+TEST(ContourSet, ACrossingMovedOntoTheOneLevelItsEdgesShareLeavesNoPointOfTheirRegionsOut) {
+    // Where a crossing moved onto the one level its two edges share is taken at the end of theirs
+    // there nearest where the lines meet, in place of the corner where one of them ends, the way
+    // to that end from an edge's lower end may pass a point of the region the edge bounds on the
+    // wrong side: the piece holding the point crossed itself a fraction of a float step deep.
+    const Polygons cases[] = {
+        // Slivers from one corner far out, a float step wide at it: the way to the end of an edge
+        // along the corner's level passed a corner of the region below.
+        {{{-0x1.c3d40ep+13f, 0x1.63bf0cp+19f, 0},
+          {-0x1.c3d40cp+13f, 0x1.63bf0cp+19f, 0},
+          {-0x1.c3d6d2p+13f, 0x1.63bf04p+19f, 0},
+          {-0x1.c3d40ep+13f, 0x1.63bf0cp+19f, 0},
+          {-0x1.c3dc6p+13f, 0x1.63bef2p+19f, 0},
+          {-0x1.c3dffp+13f, 0x1.63bee8p+19f, 0},
+          {-0x1.c3e2b6p+13f, 0x1.63bedep+19f, 0}}},
+        // A triangle and two near copies a float step off: the end lay a float step beyond the
+        // top of a copy, where the region beside it ends.
+        {{{-0x1.86d538p+7f, -0x1.97b712p+14f, 0},
+          {-0x1.7a2196p+7f, -0x1.97a81p+14f, 0},
+          {-0x1.1d2d78p+7f, -0x1.97a256p+14f, 0}},
+         {{-0x1.82687ap+7f, -0x1.97de56p+14f, 0},
+          {-0x1.7a219cp+7f, -0x1.97a81p+14f, 0},
+          {-0x1.86d53ep+7f, -0x1.97b712p+14f, 0}},
+         {{-0x1.826872p+7f, -0x1.97de58p+14f, 0},
+          {-0x1.7a2194p+7f, -0x1.97a81p+14f, 0},
+          {-0x1.86d536p+7f, -0x1.97b714p+14f, 0}}},
+        // The same near zero: triangles with corners a hair either side of zero at one level.
+        {{{0x1.9fbc12p-46f, 0x1.ep+5f, 0}, {0x1.ep+5f, -0x1.4p+5f, 0}, {0x1.ep+5f, 0, 0}},
+         {{-0x1.d0b454p-61f, 0x1.ep+5f, 0},
+          {-0x1.a969fep-47f, 0x1.ep+5f, 0},
+          {0x1.4p+5f, -0x1.0fe6a2p-46f, 0}}},
+        {{{-0x1.4p+5f, 0x1.78a236p-50f, 0}, {-0x1.795c6ap-58f, -0x1.4p+6f, 0}, {0, 0x1.4p+5f, 0}},
+         {{-0x1.4p+5f, 0x1.4p+5f, 0},
+          {-0x1.515adep-47f, 0x1.4p+5f, 0},
+          {0x1.4p+5f, 0x1.562172p-45f, 0}},
+         {{0, 0x1.4p+5f, 0}, {-0x1.26e812p-60f, -0x1.4p+6f, 0}, {-0x1.4p+5f, -0x1.4p+5f, 0}}},
+        // Two slivers from one corner far out, where the end is the lower end of the edge along
+        // the level that ends at the corner: taken at the corner, the crossing left the way to it
+        // past a corner of the region. Right as it was, it guards against keeping the corner
+        // wherever an edge runs along the level.
+        {{{0x1.3c7b1ep+8f, -0x1.1141e2p+19f, 0},
+          {0x1.3c7c6cp+8f, -0x1.1141e2p+19f, 0},
+          {0x1.3cd5d4p+8f, -0x1.1141e8p+19f, 0}},
+         {{0x1.3c7b1ep+8f, -0x1.1141e2p+19f, 0},
+          {0x1.3d4d08p+8f, -0x1.1141ecp+19f, 0},
+          {0x1.3db558p+8f, -0x1.1141f2p+19f, 0}}},
+    };
+    expect_simple_pieces(cases);
 }
 
 TEST(ContourSet, EdgesCutAlongANearlyLevelLineCrossAgainWhereTheCutsPutThemOutOfOrder) {
