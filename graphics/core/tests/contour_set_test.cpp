@@ -4765,6 +4765,81 @@ TEST(ContourSet, AnEdgeFromARoundedCrossingGoesThroughACornerOnItsLineInThePiece
     }
 }
 
+TEST(ContourSet, APieceGoesThroughThePointsBetweenItsEdgesLinesAndTheirRoundedSegments) {
+    const Polygons cases[] = {
+        // A tiny triangle near zero lies a few tenths of a billionth right of a long edge's line,
+        // inside the region, while the edge's segment from a rounded crossing a twelfth below
+        // zero passes it a few hundredths of a billionth on the right. Joined to the region's
+        // right edge at its bottom, and its top closed there by a merge, the triangle lay across
+        // the piece's left edge: the edge now goes through both corners.
+        {{{0x1.f129d2p-46f, 0x1.3a13c6p-47f, 0},
+          {0x1.57d63ep-45f, -0x1.0dada8p-46f, 0},
+          {-0x1.d438a4p-47f, 0x1.5d9df2p-45f, 0}},
+         {{0x1.001b6cp-1f, 0x1.2dd77ep-1f, 0},
+          {0x1.4410e2p-4f, 0x1.5ed39cp-2f, 0},
+          {0x1.abf082p-2f, 0x1.dcf8fp-3f, 0}},
+         {{-0x1.13fe4ep-4f, -0x1.03de92p-4f, 0},
+          {-0x1.af7636p-5f, -0x1.6ae0bap-4f, 0},
+          {-0x1.7170cap-7f, -0x1.5567f4p-4f, 0}},
+         {{0x1.6e4ab6p-4f, 0x1.51fd4cp-2f, 0},
+          {-0x1.7414acp-3f, -0x1.5754cp-1f, 0},
+          {0x1.0b44c4p-1f, 0x1.3a764ap+0f, 0}}},
+        // An edge through zero passes exactly through another triangle's corner there, which the
+        // region's left edge takes onto its chain. A crossing above then becomes the edge's upper
+        // end, rounded a float step off its line, and the edge's segment passed the corner on the
+        // left: the edge now goes through the corner.
+        {{{-0x1.999e5p-21f, 0x1.52e05ep-73f, 0},
+          {0x1.52e05ep-73f, 0x1.999e5p-21f, 0},
+          {-0x1.52e05ep-73f, -0x1.999e5p-21f, 0}},
+         {{0, 0, 0}, {-0x1.999e5p-21f, -0x1.999e5p-20f, 0}, {-0x1.999e5p-21f, 0x1.999e5p-21f, 0}},
+         {{0x1.999e5p-21f, 0x1.999e5p-20f, 0},
+          {0x1.999e5p-21f, 0x1.999e5p-21f, 0},
+          {-0x1.999e5p-20f, 0x1.52e05ep-72f, 0}}},
+        // Three copies of a triangle a float step or two apart: an edge that leaves a crossing at
+        // one copy's lowest corner along another copy's line passes the corner of that copy a
+        // float step beside it, at the same level. Bent through it alone, the edge would lie
+        // across the edge beyond, which leaves the crossing on the far side of that corner; that
+        // one may not be bent, and so neither is, as the pieces were before the bend.
+        {{{0x1.e4c7c8p+18f, -0x1.8fa92p+18f, 0},
+          {0x1.e4daecp+18f, -0x1.8fb834p+18f, 0},
+          {0x1.e500b8p+18f, -0x1.8f9956p+18f, 0}},
+         {{0x1.e4c7c6p+18f, -0x1.8fa924p+18f, 0},
+          {0x1.e4daeap+18f, -0x1.8fb838p+18f, 0},
+          {0x1.e500b6p+18f, -0x1.8f995ap+18f, 0}},
+         {{0x1.e4c7c8p+18f, -0x1.8fa91ep+18f, 0},
+          {0x1.e4daeap+18f, -0x1.8fb834p+18f, 0},
+          {0x1.e500bap+18f, -0x1.8f9956p+18f, 0}}},
+        // At ordinary sizes alike: triangles four million out, where an edge from a crossing
+        // passes another triangle's corner a few hundredths beside its line, between the line
+        // and the edge; and shapes a few float steps across, where an edge from a crossing
+        // rounded onto the float grid passes a corner that lies on its line.
+        {{{0x1.2e865ep+16f, -0x1.15791p+22f, 0},
+          {0x1.956702p+15f, -0x1.150018p+22f, 0},
+          {0x1.1d92a2p+14f, -0x1.12e5acp+22f, 0}},
+         {{0x1.f044b2p+14f, -0x1.1851b2p+22f, 0},
+          {0x1.cf0d64p+16f, -0x1.192ba4p+22f, 0},
+          {-0x1.14e49p+17f, -0x1.08e22cp+22f, 0}},
+         {{0x1.e1f04ap+17f, -0x1.181b98p+22f, 0},
+          {-0x1.b9e46ep+15f, -0x1.1130bep+22f, 0},
+          {0x1.397994p+16f, -0x1.17918ep+22f, 0}}},
+        {{{0x1.c2bcccp+10f, 0x1.0da744p+1f, 0},
+          {0x1.c2bcd2p+10f, 0x1.0da756p+1f, 0},
+          {0x1.c2bcd6p+10f, 0x1.0da75p+1f, 0}},
+         {{0x1.c2bcc2p+10f, 0x1.0da74ep+1f, 0},
+          {0x1.c2bcccp+10f, 0x1.0da756p+1f, 0},
+          {0x1.c2bccep+10f, 0x1.0da746p+1f, 0},
+          {0x1.c2bccep+10f, 0x1.0da758p+1f, 0},
+          {0x1.c2bcdp+10f, 0x1.0da752p+1f, 0}},
+         {{0x1.c2bcc8p+10f, 0x1.0da74ap+1f, 0},
+          {0x1.c2bcd2p+10f, 0x1.0da758p+1f, 0},
+          {0x1.c2bcd6p+10f, 0x1.0da744p+1f, 0}},
+         {{0x1.c2bcc6p+10f, 0x1.0da748p+1f, 0},
+          {0x1.c2bcdap+10f, 0x1.0da748p+1f, 0},
+          {0x1.c2bcc6p+10f, 0x1.0da75cp+1f, 0}}},
+    };
+    expect_simple_pieces(cases);
+}
+
 TEST(ContourSet, ACrossingNearZeroAtALevelHalfAUnitOffTakesInNoEdgeAHairBesideIt) {
     // An edge from a corner a hair right of zero, a unit below it, crosses another contour's
     // edge just above that contour's corner half a unit below zero, a hair right of it, and the
