@@ -1623,6 +1623,59 @@ TEST(ContourSet, ACrossingMovedUpOntoALevelComesBeforeOneRoundedDownThereAlongIt
     expect_each(cases, covers_as_its_rules_at);
 }
 
+TEST(ContourSet, ACrossingMovedUpOntoALevelComesBeforeOneQueuedAtItsEdgesCorner) {
+    // A square given twice, once each way, and four triangles about 7e4 out. Two of them share an
+    // edge, each its own way, that runs nearly level from inside the square to a corner a unit
+    // and a half past its right side; the nearly level top edges of the other two lie along the
+    // same line. The four lines cross the square's right sides a fortieth of a float step below
+    // the corner's level, each crossing moved up onto it, and one of those crossings was queued
+    // after a crossing moved down onto the corner itself: taken first, that one took the square's
+    // sides in, bent them to the corner, and a triangle beside the square covered an area that
+    // no contour does.
+    const Polygons contours{
+        {{0x1.5b04e4p+15f, 0x1.ceb13p+15f, 0},
+         {0x1.ceb13p+14f, 0x1.ceb13p+15f, 0},
+         {0x1.ceb13p+14f, 0x1.212ebep+16f, 0},
+         {0x1.5b04e4p+15f, 0x1.212ebep+16f, 0}},
+        {{0x1.5b04e4p+15f, 0x1.212ebep+16f, 0},
+         {0x1.ceb13p+14f, 0x1.212ebep+16f, 0},
+         {0x1.ceb13p+14f, 0x1.ceb13p+15f, 0},
+         {0x1.5b04e4p+15f, 0x1.ceb13p+15f, 0}},
+        {{0x1.b84c06p+0f, 0x1.2127dcp+16f, 0},
+         {0x1.ceb4ap+15f, 0x1.212ebep+16f, 0},
+         {0x1.4a2beep+2f, 0x1.5af722p+15f, 0}},
+        {{0x1.5b0854p+15f, 0x1.212d06p+16f, 0},
+         {0x1.ceb81p+14f, 0x1.212b4ep+16f, 0},
+         {0x1.5b0bc4p+15f, 0x1.ceadcp+15f, 0}},
+        {{0x1.ceb4ap+15f, 0x1.212ebep+16f, 0},
+         {0x1.cebef2p+13f, 0x1.212996p+16f, 0},
+         {0x1.ceda74p+13f, 0x1.5afa92p+15f, 0}},
+        {{0x1.cebef2p+14f, 0x1.ceaa4ep+15f, 0},
+         {0x1.ceb81p+14f, 0x1.212b4ep+16f, 0},
+         {0x1.5b0854p+15f, 0x1.212d06p+16f, 0}},
+    };
+    EXPECT_TRUE(covers_as_its_rules_at(contours, {{0x1.5b06095555555p+15, 0x1.212d98aaaaaabp+16}}));
+
+    // Shapes near zero whose tops lie on one level a hair apart: a crossing moved up onto the top
+    // of one edge is where that edge ends, and keeps its place after one queued at the other
+    // edge's top. Put before it, it left a piece that crossed itself.
+    const Polygons tops_near_zero{
+        {{-0x1.4e505cp-63f, -0x1.99999ap-5f, 0},
+         {0x1.422864p-51f, 0x1.99999ap-4f, 0},
+         {-0x1.333334p-4f, -0x1.99999ap-4f, 0}},
+        {{0, -0x1.99999ap-5f, 0},
+         {0x1.99999ap-6f, 0x1.99999ap-4f, 0},
+         {0x1.99999ap-5f, -0x1.9ede3ep-67f, 0},
+         {0x1.44394cp-62f, 0x1.99999ap-4f, 0}},
+        {{0x1.99999ap-6f, 0x1.6da9e2p-67f, 0},
+         {0x1.105ed6p-58f, 0x1.99999ap-4f, 0},
+         {-0x1.866faap-53f, 0x1.99999ap-6f, 0}},
+    };
+    for (const Polygon& piece : pieces_of(set_of(tops_near_zero))) {
+        EXPECT_FALSE(crosses_itself_exactly(piece));
+    }
+}
+
 TEST(ContourSet, ACrossingMovedOntoTheOneLevelItsEdgesShareLiesAtTheirEndNearestTheMeeting) {
     // Nearly level edges a float step or two off one level cross others between levels, and
     // rounding moves a crossing onto the one level its two edges share, where one of them ends at

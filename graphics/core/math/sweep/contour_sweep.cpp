@@ -1131,17 +1131,33 @@ void Contour_Sweep::queue_crossing(Sweep_Event* crossing, const Crossing_Pair& e
     const float level = VD_Coordinate(crossing->own_point, m_context.sweep_axis);
     auto [place, end] = m_queued_crossings.equal_range(level);
     // Rounding may put the crossing at the level of a crossing further along either edge, which
-    // the edge meets after this one: the new crossing goes before it. Otherwise it goes after
-    // the crossings queued at its level, but for one that it hands a corner short of, and but
-    // for one rounded down onto the level that an edge going on from it along the level passes.
+    // the edge meets after this one: the new crossing goes before it. So does a crossing moved up
+    // onto the level, short of the edges' far ends, before one queued at the place of either far
+    // end. Otherwise it goes after the crossings queued at its level, but for one that it hands a
+    // corner short of, and but for one rounded down onto the level that an edge going on from it
+    // along the level passes.
     for (; place != end; ++place) {
         const VL_Point* queued = &place->second->own_point;
         if (queued == edges.b || queued == edges.d) break;
+        if (is_moved_up && lies_short_of_far_end_at(crossing->vertex, edges, queued)) break;
         if (meets_at && comes_first_beside(queued, edges, *meets_at)) break;
         if (is_moved_up && goes_on_along_level_past(crossing->vertex, edges, queued)) break;
     }
     m_queued_crossings.emplace_hint(place, level, crossing);
     if (meets_at) m_meeting_levels[&crossing->own_point] = *meets_at;
+}
+
+bool Contour_Sweep::lies_short_of_far_end_at(const VL_Point* x, const Crossing_Pair& edges,
+                                             const VL_Point* queued) {
+    // A crossing moved up onto a level lies on its edges short of their far ends, unless it lies
+    // at one of them. Where a far end lies on that level and a crossing is queued at its place,
+    // the edge reaches the new crossing first: nearly level lines that meet just below a level on
+    // their way to a corner on it cross edges that rise past the level a unit or two short of the
+    // corner. Taken first, the crossing at the corner took in those edges, which lie between its
+    // own at the level, and bent them to the corner, and the triangles covered the area beside
+    // them. A crossing at the other edge's far end is where that edge ends, and keeps its place.
+    if (*x == *edges.b || *x == *edges.d) return false;
+    return *queued == *edges.b || *queued == *edges.d;
 }
 
 bool Contour_Sweep::goes_on_along_level_past(const VL_Point* x, const Crossing_Pair& edges,

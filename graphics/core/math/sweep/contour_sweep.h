@@ -195,6 +195,10 @@ private:
     /// the edges' lower ends from below it.
     void queue_crossing(Sweep_Event* crossing, const Crossing_Pair& edges,
                         std::optional<double> meets_at, bool is_moved_up);
+    /// Whether a crossing at `x` lies apart from both edges' far ends, and a queued crossing at
+    /// the place of one of them.
+    static bool lies_short_of_far_end_at(const VL_Point* x, const Crossing_Pair& edges,
+                                         const VL_Point* queued);
     /// Whether an edge that goes on from a crossing moved up onto a level runs along the level,
     /// to a far end there, past a queued crossing of lines that meet above it, rounded down.
     bool goes_on_along_level_past(const VL_Point* x, const Crossing_Pair& edges,
