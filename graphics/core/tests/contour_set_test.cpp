@@ -1659,7 +1659,7 @@ TEST(ContourSet, ACrossingMovedUpOntoALevelComesBeforeOneQueuedAtItsEdgesCorner)
     // Shapes near zero whose tops lie on one level a hair apart: a crossing moved up onto the top
     // of one edge is where that edge ends, and keeps its place after one queued at the other
     // edge's top. Put before it, it left a piece that crossed itself.
-    const Polygons tops_near_zero{
+    const Polygons tops_near_zero[] = {{
         {{-0x1.4e505cp-63f, -0x1.99999ap-5f, 0},
          {0x1.422864p-51f, 0x1.99999ap-4f, 0},
          {-0x1.333334p-4f, -0x1.99999ap-4f, 0}},
@@ -1670,10 +1670,8 @@ TEST(ContourSet, ACrossingMovedUpOntoALevelComesBeforeOneQueuedAtItsEdgesCorner)
         {{0x1.99999ap-6f, 0x1.6da9e2p-67f, 0},
          {0x1.105ed6p-58f, 0x1.99999ap-4f, 0},
          {-0x1.866faap-53f, 0x1.99999ap-6f, 0}},
-    };
-    for (const Polygon& piece : pieces_of(set_of(tops_near_zero))) {
-        EXPECT_FALSE(crosses_itself_exactly(piece));
-    }
+    }};
+    expect_simple_pieces(tops_near_zero);
 }
 
 TEST(ContourSet, ACrossingMovedOntoTheOneLevelItsEdgesShareLiesAtTheirEndNearestTheMeeting) {
