@@ -4928,6 +4928,92 @@ TEST(ContourSet, ACrossingNearZeroPutOnAnUprightLineHoldsAsThatLineDoes) {
     EXPECT_TRUE(covers_as_its_rules(contours));
 }
 
+TEST(ContourSet, ShapesNearZeroLieOnTheSideOfAFarLineThroughItThatTheirExactTurnsTell) {
+    // Edges between corners units or thousands away on either side of zero pass there far nearer
+    // than their ends' rounding, which said nothing of the side that shapes there lie on: worked
+    // out in doubles from the far ends, and allowed for at those ends' size, shapes many float
+    // steps of their own size across lay on the long lines, or crossings rounded onto them.
+    const Covered_Case cases[] = {
+        // A triangle whose edge runs through zero, an axis along another, and triangles 1e-14,
+        // 1e-8 and 1e-2 across there: taken for lying on the long lines, the small shapes' corners
+        // cut them again and again, and the unwinding gave up.
+        {{{{0x0p+0f, -0x1.0070d4p+11f, 0},
+           {-0x1.0070d4p+11f, -0x1.0070d4p+11f, 0},
+           {0x1.0070d4p+11f, 0x1.0070d4p+11f, 0}},
+          {{0x0p+0f, 0x0p+0f, 0}, {0x0p+0f, 0x1.0070d4p+11f, 0}, {0x0p+0f, -0x1.0070d4p+11f, 0}},
+          {{-0x1.79c3bcp-46f, -0x1.6eb032p-48f, 0},
+           {-0x1.09caa2p-46f, 0x1.81e966p-50f, 0},
+           {-0x1.004046p-46f, -0x1.57d218p-50f, 0}},
+          {{-0x1.d93808p-28f, 0x1.93f99ap-26f, 0},
+           {-0x1.0c240ap-26f, 0x1.0ab592p-26f, 0},
+           {0x1.cf737p-28f, 0x1.dd1dd2p-26f, 0}},
+          {{-0x1.988f92p-5f, -0x1.547404p-5f, 0},
+           {-0x1.ccac16p-5f, -0x1.2c6a26p-4f, 0},
+           {0x1.7c6fb4p-7f, -0x1.6a1374p-4f, 0}}},
+         {{-0x1.68c6eaaaaaaabp-28, 0x1.7e99aap-26},
+          {-0x1.020a93aaaaaabp-5, -0x1.1592895555555p-4},
+          {-0x1.0070d4p+10, -0x1.cd97e4p+10}}},
+        // A quad 1e-23 across that an edge through zero from corners 624 away crosses. A guard:
+        // where the quad is told off the edge's line by its exact turns, the crossings worked out
+        // in doubles from the far corners fall where the quad's edges do not reach, and the edge
+        // and the quad's edges lie on one line to the rounding of doubles, so nothing is cut.
+        {{{{0x0p+0f, 0x0p+0f, 0}, {0x0p+0f, 0x0p+0f, 0}, {-0x1.38503ap+9f, 0x0p+0f, 0}},
+          {{-0x1.38503ap+9f, 0x0p+0f, 0},
+           {-0x1.38503ap+9f, 0x1.38503ap+9f, 0},
+           {0x1.38503ap+9f, -0x1.38503ap+9f, 0}},
+          {{0x1.11620ep-76f, -0x1.8392b6p-78f, 0},
+           {-0x1.7e3b58p-80f, -0x1.8d796ap-76f, 0},
+           {0x1.839d1ap-82f, -0x1.59959cp-77f, 0},
+           {0x1.dd799cp-77f, -0x1.8a458ap-79f, 0}}},
+         {{-0x1.7064bd83a847bp-80, -0x1.8c32123fc49fdp-76},
+          {-0x1.43b034f93be24p-81, -0x1.791c2d5fdc9c5p-76}}},
+        // A triangle's corner at zero on a diagonal, an axis through zero from corners two million
+        // away, and shapes 1e-25 and 1e-10 across on it: their crossings with the axis, worked
+        // out from its far corners, lay where doubles at that size put them.
+        {{{{-0x1.3c19dcp+21f, 0x1.3c19dcp+21f, 0},
+           {0x1.3c19dcp+21f, 0x1.3c19dcp+21f, 0},
+           {0x0p+0f, 0x0p+0f, 0}},
+          {{0x0p+0f, 0x1.3c19dcp+21f, 0}, {0x0p+0f, -0x1.3c19dcp+21f, 0}, {0x0p+0f, 0x0p+0f, 0}},
+          {{-0x1.5ab404p-85f, -0x1.8bfa96p-84f, 0},
+           {-0x1.38b00ep-85f, -0x1.59956ep-83f, 0},
+           {0x1.82597ep-85f, -0x1.6e52d2p-83f, 0}},
+          {{-0x1.05723ap-33f, -0x1.f1d9f8p-33f, 0},
+           {0x1.8b4da8p-33f, -0x1.a8845ep-32f, 0},
+           {0x1.378934p-33f, -0x1.c14e62p-32f, 0},
+           {-0x1.1331f8p-34f, -0x1.18a374p-32f, 0}}},
+         {{-0x1.6c0e1aaaaaaabp-87, -0x1.2f4c83aaaaaabp-83},
+          {0x1.33cba6p-35, -0x1.5ed8ccp-32},
+          {0x1p+20, 0x1.8p+20}}},
+        // A thin triangle along a level edge through zero, its tip 1e-15 beside that edge. A guard:
+        // off the edge's line by its exact turn, it crosses it, which doubles from the ends half a
+        // unit away cannot tell, and told so the pair was neither cut nor joined.
+        {{{{0x0p+0f, -0x1p-2f, 0}, {0x1p-2f, 0x1.171e66p-56f, 0}, {0x1p-2f, 0x1p-1f, 0}},
+          {{0x1p-1f, -0x1.14ffbcp-67f, 0}, {0x0p+0f, -0x1p-1f, 0}, {-0x1p-1f, 0x0p+0f, 0}},
+          {{-0x1p-1f, 0x1.9dd988p-50f, 0},
+           {0x1.3c1562p-54f, -0x1.05ada4p-50f, 0},
+           {-0x1p-1f, 0x0p+0f, 0}}},
+         {{0x1.5555555555555p-3, 0x1.5555555555555p-4}, {0x0p+0, -0x1.5555555555555p-3}}},
+        // Edges from corners near zero to corners eight or sixteen away cross a diagonal through
+        // zero a hair from each other. A guard: their crossings, worked out in doubles from the
+        // far corners, lay off the edges' lines by more than their sides of those lines allow.
+        {{{{0x0p+0f, -0x1.0a7a98p-44f, 0}, {-0x1p+3f, 0x1p+3f, 0}, {0x1p+3f, 0x1p+4f, 0}},
+          {{0x1.1090dep-52f, -0x1p+4f, 0}, {0x1p+3f, 0x1p+3f, 0}, {-0x1p+4f, -0x1p+4f, 0}},
+          {{0x1.22290cp-57f, 0x1p+3f, 0}, {0x1p+4f, -0x1p+4f, 0}, {0x0p+0f, 0x0p+0f, 0}}},
+         {{0x1.2b020c49ba65p-1, 0x1.6353f7ced90f5p+1},
+          {0x1.3c2cf2fb5a18p+0, 0x1.035fef79394a8p+2}}},
+        // A level edge to a corner near zero, beside an edge a few float steps off level. A guard:
+        // a piece of the latter cut at a corner on the level, twenty away, lies on the level to
+        // zero, off its contour edge's line there by as much as its end was bent off it.
+        {{{{-0x1.4p+3f, 0x0p+0f, 0}, {-0x1.4p+4f, 0x0p+0f, 0}, {-0x1.4p+4f, 0x1.24626p-48f, 0}},
+          {{0x1.4p+4f, 0x0p+0f, 0},
+           {-0x1.4p+4f, 0x1.925bf6p-55f, 0},
+           {-0x1.2c668p-57f, 0x0p+0f, 0}},
+          {{0x1.4p+3f, 0x1.4p+4f, 0}, {-0x1.4p+3f, 0x1.4p+3f, 0}, {0x0p+0f, -0x1.4p+4f, 0}}},
+         {{0x0p+0, 0x1.aaaaaaaaaaaabp+1}, {0x1p+0, 0x1p+2}}},
+    };
+    expect_each(cases, unwound_covers_the_non_zero_area_at);
+}
+
 TEST(ContourSet, UnwindsAlikeAtAnyScale) {
     std::mt19937 random(7);
     for (int round = 0; round < 100; ++round) {

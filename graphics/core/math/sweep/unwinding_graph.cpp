@@ -41,6 +41,12 @@ constexpr float moved_off_line = 16 * float_epsilon;
 constexpr double far_rounding_part = 4;
 /// The part of the way along a line past which its far end is the nearer one.
 constexpr double half_way = 0.5;
+/// A line passes near zero, beside a point, where its own coordinates there are smaller than
+/// this part of the size its ends' rounding is measured by there.
+constexpr double near_zero_part = 1.0 / 16;
+/// Where a line passes near zero, the rounding that its far ends carry counts only as far as this
+/// many times the size of its own coordinates beside the point.
+constexpr double line_size_part = 2;
 /// A place worked out in double precision from ends of a size is rounded by this part of a float
 /// step at that size.
 constexpr double worked_in_doubles =
@@ -121,6 +127,8 @@ constexpr double least_ray_rounding = std::numeric_limits<double>::min();
 /// Places within this many times their rounding of a ray's start are told apart from it without
 /// rounding: the window's own ends are rounded.
 constexpr double ray_window_part = 2;
+/// Four products of an exact product and an exact difference, each of eight parts.
+constexpr std::size_t meeting_place_parts = 32;
 /// Three products of three exact differences, each of thirty-two parts.
 constexpr std::size_t ray_gap_parts = 96;
 /// How far a turn worked out in doubles from the differences of two places may lie from the
@@ -249,6 +257,11 @@ const VL_Point_D& point_of_place(const Unwind_Node* node) {
 
 double coordinate(const VL_Point_D& point, int axis) {
     return axis == 0 ? point.x : axis == 1 ? point.y : point.z;
+}
+
+void set_coordinate(VL_Point_D& point, int axis, double value) {
+    double& at = axis == 0 ? point.x : axis == 1 ? point.y : point.z;
+    at = value;
 }
 
 /// On each axis, the end of the box of the finite points nearer zero, or zero where the box spans
@@ -1129,25 +1142,32 @@ bool Unwinding_Graph::carries_far_rounding(const Unwind_Edge* shorter, const Unw
 
 bool Unwinding_Graph::lies_on_whole_line(const Unwind_Node* p, const Unwind_Edge* edge,
                                          Allowance allowance) const {
-    return lies_on_line(p, edge->whole_from, edge->whole_to, edge->whole_length, allowance);
+    return lies_on_line(p, edge->whole_from, edge->whole_to, edge->whole_length, allowance,
+                        bend_off_whole_line(p, edge));
+}
+
+double Unwinding_Graph::bend_off_whole_line(const Unwind_Node* p, const Unwind_Edge* edge) const {
+    const Unwind_Node* from = edge->whole_from;
+    const Unwind_Node* to = edge->whole_to;
+    const double along = part_along(place(p), place(from), place(to));
+    if (!passes_near_zero_beside(p, from, to, along)) return 0;
+    const auto off_line = [&](const Unwind_Node* end) {
+        return std::abs(turn_of(from, to, end)) / edge->whole_length;
+    };
+    return std::max(off_line(edge->from), off_line(edge->to));
 }
 
 bool Unwinding_Graph::lies_on_line(const Unwind_Node* p, const Unwind_Node* from,
-                                   const Unwind_Node* to, double length,
-                                   Allowance allowance) const {
-    const double d_m = to->minor - from->minor;
-    const double d_s = to->sweep - from->sweep;
+                                   const Unwind_Node* to, double length, Allowance allowance,
+                                   double bend) const {
     const double along = part_along(place(p), place(from), place(to));
-    // Measured from the end nearer the point: from a far end, the products' rounding at its size
-    // swamps a point near zero beside the line.
-    const Unwind_Node* base = along > half_way ? to : from;
-    const double distance =
-        std::abs((p->sweep - base->sweep) * d_m - (p->minor - base->minor) * d_s) / length;
+    const double distance = distance_beside(p, from, to, along, length);
     // Neither allowance below is ever more than its part of the length: a point beyond twice
     // both, which no rounding of their sums reaches, is off the line whatever the sizes.
-    const double most_allowed = allowance_bound_part * (on_line + rounding_part_of_length) * length;
+    const double most_allowed =
+        allowance_bound_part * (on_line + rounding_part_of_length) * length + bend;
     if (distance > most_allowed) return false;
-    return distance <= allowance_beside_line(p, from, to, along, length, allowance);
+    return distance <= allowance_beside_line(p, from, to, along, length, allowance) + bend;
 }
 
 double Unwinding_Graph::allowance_beside_line(const Unwind_Node* p, const Unwind_Node* from,
@@ -1156,7 +1176,10 @@ double Unwinding_Graph::allowance_beside_line(const Unwind_Node* p, const Unwind
     // A part of the length allows for ends meant for one line, yet rounded at their size, only
     // where the coordinates are of the length's size: by a long edge's end near zero, a part of
     // its length is many float steps, and a thin wedge there would be taken for a line.
-    const double size_in_set_there = size_where(along, p->set_size, from->set_size, to->set_size);
+    const Place line_from = place(from);
+    const Place line_to = place(to);
+    const double size_in_set_there = size_beside(line_from, line_to, along, p->set_size,
+                                                 from->set_size, to->set_size, Line_Size::in_set);
     const double part_of_length = on_line * std::min(length, size_in_set_there);
     if (allowance == Allowance::part_of_length) return part_of_length;
     // The line lies where its ends were rounded, off by their rounding in parts by how far along
@@ -1165,8 +1188,10 @@ double Unwinding_Graph::allowance_beside_line(const Unwind_Node* p, const Unwind
     // at its far end's size is many float steps of the set's own points there.
     const double size =
         allowance == Allowance::rounded_sizes
-            ? size_where(along, p->rounded.plane, from->rounded.plane, to->rounded.plane)
-            : size_where(along, p->plane_size, from->plane_size, to->plane_size);
+            ? size_beside(line_from, line_to, along, p->rounded.plane, from->rounded.plane,
+                          to->rounded.plane, Line_Size::in_plane)
+            : size_beside(line_from, line_to, along, p->plane_size, from->plane_size,
+                          to->plane_size, Line_Size::in_plane);
     const double rounding = std::min(rounding_off_line * size, rounding_part_of_length * length);
     return part_of_length + rounding;
 }
@@ -1183,6 +1208,51 @@ double Unwinding_Graph::size_where(double along, double at_point, double at_from
     // The line lies where its rounded ends put it: off by their rounding, in parts by how far
     // along it the point lies.
     return std::max(at_point, std::abs(1 - along) * at_from + std::abs(along) * at_to);
+}
+
+double Unwinding_Graph::size_beside(const Place& from, const Place& to, double along,
+                                    double at_point, double at_from, double at_to,
+                                    Line_Size line_size) const {
+    const double at_ends = size_where(along, 0, at_from, at_to);
+    // A point rounded at the ends' size or more is measured by its own, wherever the line lies.
+    if (at_point >= at_ends) return at_point;
+    const double at_line = line_size == Line_Size::in_plane ? line_size_at(from, to, along)
+                                                            : line_size_in_set_at(from, to, along);
+    if (at_line >= near_zero_part * at_ends) return at_ends;
+    return std::max(at_point, line_size_part * at_line);
+}
+
+Unwinding_Graph::Place Unwinding_Graph::place_along(const Place& from, const Place& to,
+                                                    double along) {
+    return Place{from.m + along * (to.m - from.m), from.s + along * (to.s - from.s)};
+}
+
+double Unwinding_Graph::line_size_at(const Place& from, const Place& to, double along) const {
+    return size_of_place(place_along(from, to, along));
+}
+
+double Unwinding_Graph::line_size_in_set_at(const Place& from, const Place& to,
+                                            double along) const {
+    return size_in_set(place_along(from, to, along));
+}
+
+bool Unwinding_Graph::passes_near_zero_beside(const Unwind_Node* p, const Unwind_Node* from,
+                                              const Unwind_Node* to, double along) const {
+    const double most_near_zero =
+        near_zero_part * size_where(along, 0, from->rounded.plane, to->rounded.plane);
+    if (p->plane_size >= most_near_zero) return false;
+    return line_size_at(place(from), place(to), along) < most_near_zero;
+}
+
+double Unwinding_Graph::distance_beside(const Unwind_Node* p, const Unwind_Node* from,
+                                        const Unwind_Node* to, double along, double length) const {
+    if (passes_near_zero_beside(p, from, to, along)) return std::abs(turn_of(from, to, p)) / length;
+    // Measured from the end nearer the point: from a far end, the products' rounding at its size
+    // swamps a point near zero beside the line.
+    const Unwind_Node* base = along > half_way ? to : from;
+    const double d_m = to->minor - from->minor;
+    const double d_s = to->sweep - from->sweep;
+    return std::abs((p->sweep - base->sweep) * d_m - (p->minor - base->minor) * d_s) / length;
 }
 
 void Unwinding_Graph::examine(Unwind_Edge* u, Unwind_Edge* v) {
@@ -1223,10 +1293,11 @@ void Unwinding_Graph::examine(Unwind_Edge* u, Unwind_Edge* v) {
         return;
     }
 
-    const VL_Point_D x = meeting_point(u, *meeting);
-    const Rounded_Sizes rounded = crossing_rounded_sizes(u, t, v, w);
-    const Crossing_At on_u = crossing_at(u, meeting->on_u, x, rounded, v);
-    const Crossing_At on_v = crossing_at(v, meeting->on_v, x, rounded, u);
+    const Worked_Crossing crossing = worked_crossing(u, v, *meeting);
+    const VL_Point_D& x = crossing.point;
+    const Rounded_Sizes& rounded = crossing.rounded;
+    const Crossing_At on_u = crossing_at(u, crossing.meeting.on_u, x, rounded, v);
+    const Crossing_At on_v = crossing_at(v, crossing.meeting.on_v, x, rounded, u);
     if (on_u == Crossing_At::none || on_v == Crossing_At::none) return;
     // u first: the order of the cuts numbers the pieces, and so the order they are examined in.
     const std::size_t edges_before = m_edges.size();
@@ -1262,8 +1333,85 @@ std::optional<Unwinding_Graph::Meeting> Unwinding_Graph::meeting_to_cut(
     return meeting_of(u, v);
 }
 
-bool Unwinding_Graph::has_exact_meeting(const Unwind_Edge* u, const Unwind_Edge* v) {
-    return share_a_whole_corner(u, v) && !share_an_end(u, v);
+bool Unwinding_Graph::has_exact_meeting(const Unwind_Edge* u, const Unwind_Edge* v) const {
+    return (share_a_whole_corner(u, v) && !share_an_end(u, v)) || meets_near_zero(u, v);
+}
+
+bool Unwinding_Graph::meets_near_zero(const Unwind_Edge* u, const Unwind_Edge* v) const {
+    if (squared_length(v) > squared_length(u)) std::swap(u, v);
+    const Place from = place(u->from);
+    const Place to = place(u->to);
+    const auto lies_near_zero_beside = [&](const Unwind_Node* q) {
+        return passes_near_zero_beside(q, u->from, u->to, part_along(place(q), from, to));
+    };
+    return lies_near_zero_beside(v->from) && lies_near_zero_beside(v->to);
+}
+
+Unwinding_Graph::Worked_Crossing Unwinding_Graph::worked_crossing(const Unwind_Edge* u,
+                                                                  const Unwind_Edge* v,
+                                                                  const Meeting& meeting) const {
+    const double t = meeting.on_u.part;
+    const double w = meeting.on_v.part;
+    const VL_Point_D rough = meeting_point(u, meeting);
+    const Rounded_Sizes rounded = crossing_rounded_sizes(u, t, v, w);
+    const Place at{coordinate(rough, m_minor), coordinate(rough, m_sweep)};
+    if (largest_coordinate(at) >= near_zero_part * rounded.worked) {
+        return {rough, rounded, meeting};
+    }
+    // Near zero, worked out from ends far away, a crossing keeps only their precision, many float
+    // steps of its own size: worked out from exact sums, each rounded once before they are
+    // divided, it keeps its own to a few units of a double's last place. It lies on
+    // the lines as they lie there, and where it lies along each edge is told from the end nearer
+    // it: the parts of the whole way, rounded, put a crossing a hair inside an edge at its end.
+    const std::optional<Place> exact = exact_meeting_place(u, v);
+    if (!exact) return {rough, rounded, meeting};
+    VL_Point_D point = rough;
+    set_coordinate(point, m_minor, exact->m);
+    set_coordinate(point, m_sweep, exact->s);
+    const double worked = largest_coordinate(*exact);
+    const double in_doubles = worked_in_doubles * worked;
+    const double plane = std::max(plane_size_beside(u, t), plane_size_beside(v, w));
+    const Meeting at_point{way_to_place(u, *exact), way_to_place(v, *exact)};
+    return {point, {std::max(plane, in_doubles), in_doubles, worked}, at_point};
+}
+
+Unwinding_Graph::Way_Along Unwinding_Graph::way_to_place(const Unwind_Edge* edge,
+                                                         const Place& p) const {
+    const Place from = place(edge->from);
+    const Place to = place(edge->to);
+    return nearer_way(part_along(p, from, to), -part_along(p, to, from));
+}
+
+std::optional<Unwinding_Graph::Place> Unwinding_Graph::exact_meeting_place(
+    const Unwind_Edge* u, const Unwind_Edge* v) const {
+    const Place a = place(u->from);
+    const Place b = place(u->to);
+    const Place c = place(v->from);
+    const Place d = place(v->to);
+    // (cross(a, b) (c - d) - cross(c, d) (a - b)) / cross(a - b, c - d), on each axis.
+    Exact_Sum divisor;
+    divisor.add_product(exact_difference(a.m, b.m), exact_difference(c.s, d.s), 1);
+    divisor.add_product(exact_difference(a.s, b.s), exact_difference(c.m, d.m), -1);
+    const double rounded_divisor = divisor.rounded();
+    if (rounded_divisor == 0 || !std::isfinite(rounded_divisor)) return std::nullopt;
+    const auto meeting_along = [&](double Place::*axis) {
+        Exact_Sum_Of<meeting_place_parts> sum;
+        const Exact_Pair cd = exact_difference(c.*axis, d.*axis);
+        const Exact_Pair ab = exact_difference(a.*axis, b.*axis);
+        sum.add_product(exact_product(a.m, b.s), cd, 1);
+        sum.add_product(exact_product(a.s, b.m), cd, -1);
+        sum.add_product(exact_product(c.m, d.s), ab, -1);
+        sum.add_product(exact_product(c.s, d.m), ab, 1);
+        return sum.rounded() / rounded_divisor;
+    };
+    const Place meeting{meeting_along(&Place::m), meeting_along(&Place::s)};
+    if (!std::isfinite(meeting.m) || !std::isfinite(meeting.s)) return std::nullopt;
+    return meeting;
+}
+
+double Unwinding_Graph::plane_size_beside(const Unwind_Edge* edge, double along) const {
+    return size_beside(place(edge->from), place(edge->to), along, 0, edge->from->rounded.plane,
+                       edge->to->rounded.plane, Line_Size::in_plane);
 }
 
 std::optional<Unwinding_Graph::Meeting> Unwinding_Graph::exact_meeting_of(
@@ -1296,9 +1444,11 @@ std::optional<Unwinding_Graph::Way_Along> Unwinding_Graph::way_to_line(double fr
     // Where both ends turn from the line alike, the edge runs beside it.
     if (from_turn == to_turn) return std::nullopt;
     const double across = from_turn - to_turn;
-    const double part = from_turn / across;
+    return nearer_way(from_turn / across, to_turn / across);
+}
+
+Unwinding_Graph::Way_Along Unwinding_Graph::nearer_way(double part, double back) {
     if (part <= half_way) return Way_Along{part, 0, part};
-    const double back = to_turn / across;
     return Way_Along{1 + back, 1, back};
 }
 
@@ -1376,9 +1526,12 @@ double Unwinding_Graph::allowance_off_line(const Unwind_Edge* edge, const VL_Poi
     const Place from = place(edge->whole_from);
     const Place to = place(edge->whole_to);
     const double along = part_along(p, from, to);
-    const double size_there = size_where(along, size_in_set(p), size_in_set(from), size_in_set(to));
-    const double size =
-        size_where(along, rounded.in_set, edge->whole_from->set_size, edge->whole_to->set_size);
+    // Where the contour's edge passes near zero beside the point, its far ends' rounding counts
+    // only as far as the size of its own coordinates there.
+    const double size_there = size_beside(from, to, along, size_in_set(p), size_in_set(from),
+                                          size_in_set(to), Line_Size::in_set);
+    const double size = size_beside(from, to, along, rounded.in_set, edge->whole_from->set_size,
+                                    edge->whole_to->set_size, Line_Size::in_set);
     return std::max(on_line * std::min(edge->whole_length, size_there), moved_off_line * size);
 }
 
@@ -1478,13 +1631,20 @@ std::optional<Unwinding_Graph::Beside> Unwinding_Graph::beside_line(
     const double size =
         std::max({largest_coordinate(from), largest_coordinate(to),
                   largest_coordinate(place(other->from)), largest_coordinate(place(other->to))});
-    // The line lies where its ends were worked out, in parts by how far along it a point lies.
+    // The line lies where its ends were worked out, in parts by how far along it a point lies;
+    // where it passes near zero, as near as its own coordinates there, and a point's exact turn
+    // tells which side of it the point lies on.
     const auto size_there = [&](const Unwind_Node* node) {
         const double along = part_along(place(node), from, to);
-        return size_where(along, node->rounded.worked, edge->from->rounded.worked,
-                          edge->to->rounded.worked);
+        return size_beside(from, to, along, node->rounded.worked, edge->from->rounded.worked,
+                           edge->to->rounded.worked, Line_Size::in_plane);
     };
-    return Beside{beside(other->from), beside(other->to), beside_rounding * size,
+    const auto beside_there = [&](const Unwind_Node* node) {
+        const double along = part_along(place(node), from, to);
+        if (!passes_near_zero_beside(node, edge->from, edge->to, along)) return beside(node);
+        return turn_of(edge->from, edge->to, node) / length;
+    };
+    return Beside{beside_there(other->from), beside_there(other->to), beside_rounding * size,
                   beside_rounding * size_there(other->from),
                   beside_rounding * size_there(other->to)};
 }

@@ -335,7 +335,30 @@ private:
     /// Whether that meeting is `exact_meeting_of`: for pieces of contour edges that share a
     /// corner, and no end, whose lines part at next to no angle, and whose meeting worked out
     /// from their directions in doubles could fall anywhere along them.
-    static bool has_exact_meeting(const Unwind_Edge* u, const Unwind_Edge* v);
+    /// So is that of edges that meet near zero, the shorter one there beside the longer one's line
+    /// where that passes near zero: worked out in doubles from the far ends, the part of the way
+    /// along the short edge keeps only their precision.
+    bool has_exact_meeting(const Unwind_Edge* u, const Unwind_Edge* v) const;
+    /// Whether both ends of the shorter edge lie near zero beside the longer one's line, where
+    /// that line passes near zero.
+    bool meets_near_zero(const Unwind_Edge* u, const Unwind_Edge* v) const;
+    /// A crossing's point, the sizes it was rounded at, and where it lies along each edge.
+    struct Worked_Crossing {
+        VL_Point_D point;
+        Rounded_Sizes rounded;
+        Meeting meeting;
+    };
+    /// How far along an edge a place lies, worked out from the end nearer it.
+    Way_Along way_to_place(const Unwind_Edge* edge, const Place& p) const;
+    /// Where the lines meet, on u's line; far nearer zero than the ends it is worked out from,
+    /// worked out exactly, and rounded at its own size.
+    Worked_Crossing worked_crossing(const Unwind_Edge* u, const Unwind_Edge* v,
+                                    const Meeting& meeting) const;
+    /// Where the lines of two edges meet, worked out without rounding and then rounded; nothing
+    /// where they are parallel.
+    std::optional<Place> exact_meeting_place(const Unwind_Edge* u, const Unwind_Edge* v) const;
+    /// The size a place on an edge lies off its line by, a part of the way along it.
+    double plane_size_beside(const Unwind_Edge* edge, double along) const;
     /// Where the lines meet, worked out from how far each end turns from the other's line, told
     /// exactly. Nothing where they surely meet beyond the parts of either edge taken for its ends,
     /// told in doubles first, for less: there the pair is not cut.
@@ -344,6 +367,9 @@ private:
     /// Where an edge whose ends turn from another's line by `from_turn` and `to_turn` meets that
     /// line, worked out from the end nearer it; nothing where it runs beside the line.
     static std::optional<Way_Along> way_to_line(double from_turn, double to_turn);
+    /// The way along an edge from its end nearer a place, given its part of the whole way from
+    /// the start and, as a negative part, from the end.
+    static Way_Along nearer_way(double part, double back);
     /// Where the lines meet, on u's line.
     static VL_Point_D meeting_point(const Unwind_Edge* u, const Meeting& meeting);
     double squared_length(const Unwind_Edge* edge) const;
@@ -372,21 +398,53 @@ private:
     /// Allows for the rounding of the points at the sizes their places were rounded at, or at
     /// their own: the point's, and the line's ends' in parts by how far along it the point lies.
     bool lies_on_line(const Unwind_Node* p, const Unwind_Node* from, const Unwind_Node* to,
-                      double length, Allowance allowance = Allowance::rounded_sizes) const;
+                      double length, Allowance allowance = Allowance::rounded_sizes,
+                      double bend = 0) const;
     /// How far beside the line through two nodes a point may lie and still lie on it, the part
     /// of the way along the line that it lies.
     double allowance_beside_line(const Unwind_Node* p, const Unwind_Node* from,
                                  const Unwind_Node* to, double along, double length,
                                  Allowance allowance) const;
-    /// The same for the line of the contour's edge that an edge was cut from.
+    /// The same for the line of the contour's edge that an edge was cut from, beside which the
+    /// edge itself may lie by as far as its ends were bent off it.
     bool lies_on_whole_line(const Unwind_Node* p, const Unwind_Edge* edge,
                             Allowance allowance = Allowance::rounded_sizes) const;
+    /// How far the edge's ends lie off the line of its contour's edge, where that line passes
+    /// near zero beside the point: there the point's side of that line is told exactly, and a
+    /// piece cut at a corner rounded beside the line, far out, lies beside it by as much near
+    /// zero. Elsewhere nothing.
+    double bend_off_whole_line(const Unwind_Node* p, const Unwind_Edge* edge) const;
     /// How far along the line through two places a point lies, as a part of the way.
     static double part_along(const Place& p, const Place& from, const Place& to);
     /// The size that the rounding of a point and of the line through two others is measured by,
     /// where the point lies along the line: its own, or the ends' in parts by how far along it
     /// lies, whichever is more.
     static double size_where(double along, double at_point, double at_from, double at_to);
+    /// How the size of a line's own coordinates is measured: as a node's `plane_size`, or in the
+    /// set.
+    enum class Line_Size { in_plane, in_set };
+    /// The same beside the line through two places: where the line passes near zero, its own
+    /// coordinates there many times smaller than its ends' sizes there, the rounding its far ends
+    /// carry counts only as far as twice the size of those coordinates. An edge between far
+    /// corners on either side of zero passes there as nearly as the points there are rounded, and
+    /// the far corners' rounding would take every shape there for lying on its line.
+    double size_beside(const Place& from, const Place& to, double along, double at_point,
+                       double at_from, double at_to, Line_Size line_size) const;
+    /// The place a part of the way along the line through two places.
+    static Place place_along(const Place& from, const Place& to, double along);
+    /// The size of the line's own coordinates a part of the way along it, as `size_of_place`
+    /// measures a node's, and in the set.
+    double line_size_at(const Place& from, const Place& to, double along) const;
+    double line_size_in_set_at(const Place& from, const Place& to, double along) const;
+    /// Whether the line of the edge passes near zero beside the point, measured by the sizes its
+    /// ends and the point were rounded at: there the rounding of its far ends says nothing of
+    /// which side of it the point lies on, and its exact turn tells.
+    bool passes_near_zero_beside(const Unwind_Node* p, const Unwind_Node* from,
+                                 const Unwind_Node* to, double along) const;
+    /// How far a point lies beside the line through two nodes: worked out from the end nearer it,
+    /// or from its exact turn where the line passes near zero beside it.
+    double distance_beside(const Unwind_Node* p, const Unwind_Node* from, const Unwind_Node* to,
+                           double along, double length) const;
     void examine_collinear(Unwind_Edge* u, Unwind_Edge* v);
     /// Cuts two edges that lie on each other's lines, to the allowance for rounding, but were
     /// not joined on one segment, where they cross between their ends: ends left apart at one
