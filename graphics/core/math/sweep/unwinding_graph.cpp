@@ -1264,7 +1264,7 @@ void Unwinding_Graph::examine(Unwind_Edge* u, Unwind_Edge* v) {
     // touch, on one line or not, and where their lines meet beyond either of them they cross
     // nowhere: told before whether they lie on one line, which most pairs of a long flat set do,
     // for less. Beside each other, their lines are taken to meet where doubles put it; crossing,
-    // where `meeting_to_cut` does.
+    // where `has_exact_meeting` says.
     const auto may_meet = [&] {
         if (lines_meet_on_both(meeting_of(u, v))) return true;
         return has_exact_meeting(u, v) && lines_meet_on_both(exact_meeting_of(u, v));
@@ -1277,7 +1277,8 @@ void Unwinding_Graph::examine(Unwind_Edge* u, Unwind_Edge* v) {
         if (!is_settled) cut_where_beside_lines_cross(u, v);
         return;
     }
-    const std::optional<Meeting> meeting = meeting_to_cut(u, v);
+    const bool is_exact = has_exact_meeting(u, v);
+    const std::optional<Meeting> meeting = is_exact ? exact_meeting_of(u, v) : meeting_of(u, v);
     if (!lines_meet_on_both(meeting)) return;
     const double t = meeting->on_u.part;
     const double w = meeting->on_v.part;
@@ -1285,7 +1286,7 @@ void Unwinding_Graph::examine(Unwind_Edge* u, Unwind_Edge* v) {
     // from directions that differ by rounding alone, it could fall anywhere along them. Told
     // after the crossing's parameters, which rule out far more pairs for less. Worked out from
     // the exact turns of their ends, it lies where they cross.
-    if (!has_exact_meeting(u, v) && lie_on_one_line(u, v)) return;
+    if (!is_exact && lie_on_one_line(u, v)) return;
     const auto is_inside = [](double p) { return at_start < p && p < before_end; };
     const bool is_between_ends = is_inside(t) && is_inside(w);
     if (m_cuts == Crossing_Cuts::apart_from_shared_places && is_between_ends &&
@@ -1325,12 +1326,6 @@ bool Unwinding_Graph::lie_beyond_one_end(const Unwind_Edge* u, const Unwind_Edge
         return part_along(place(q), to, from) <= 0;
     };
     return a > past_end && b > past_end && lies_back(v->from) && lies_back(v->to);
-}
-
-std::optional<Unwinding_Graph::Meeting> Unwinding_Graph::meeting_to_cut(
-    const Unwind_Edge* u, const Unwind_Edge* v) const {
-    if (has_exact_meeting(u, v)) return exact_meeting_of(u, v);
-    return meeting_of(u, v);
 }
 
 bool Unwinding_Graph::has_exact_meeting(const Unwind_Edge* u, const Unwind_Edge* v) const {

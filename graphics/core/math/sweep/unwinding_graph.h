@@ -330,9 +330,8 @@ private:
     /// Worked out from the ends nearer it: from far ends, a meeting near zero keeps only their
     /// precision.
     std::optional<Meeting> meeting_of(const Unwind_Edge* u, const Unwind_Edge* v) const;
-    /// Where the lines of u and v meet, as `examine` judges whether to cut them there.
-    std::optional<Meeting> meeting_to_cut(const Unwind_Edge* u, const Unwind_Edge* v) const;
-    /// Whether that meeting is `exact_meeting_of`: for pieces of contour edges that share a
+    /// Whether `examine` judges where the lines of u and v meet, and whether to cut them there, by
+    /// `exact_meeting_of` in place of `meeting_of`: for pieces of contour edges that share a
     /// corner, and no end, whose lines part at next to no angle, and whose meeting worked out
     /// from their directions in doubles could fall anywhere along them.
     /// So is that of edges that meet near zero, the shorter one there beside the longer one's line
