@@ -139,6 +139,9 @@ constexpr double least_turn_rounding = std::numeric_limits<double>::min();
 /// Twice the parts of an edge's length beyond its ends that still meet it: a meeting worked out
 /// in doubles beyond this surely lies beyond those parts, told exactly as well.
 constexpr double surely_beyond_part = 2 * at_start;
+/// A turn worked out in doubles is taken for a distance beside a line where its rounding is at
+/// most this part of it.
+constexpr double turn_in_doubles_part = 0x1p-20;
 
 enum Place_Axis { Along_Minor = 0, Along_Sweep = 1 };
 
@@ -373,6 +376,19 @@ Rounded_Turn turn_with_rounding(const Unwind_Node* from, const Unwind_Node* to,
     const double rounding =
         turn_rounding * (std::abs(left) + std::abs(right)) + least_turn_rounding;
     return {left - right, rounding};
+}
+
+/// A turn as near the exact one as the distances beside lines worked out from it need: in doubles
+/// where their rounding is a small part of it, and exactly where not, as beside a line through zero
+/// from far corners, where the products of the ways from a far corner cancel.
+double close_turn_of(const Unwind_Node* from, const Unwind_Node* to, const Unwind_Node* point) {
+    // Along an axis, a product with a way of no length is no turn, without rounding.
+    const bool left_is_none = to->minor == from->minor || point->sweep == from->sweep;
+    const bool right_is_none = to->sweep == from->sweep || point->minor == from->minor;
+    if (left_is_none && right_is_none) return 0;
+    const Rounded_Turn turn = turn_with_rounding(from, to, point);
+    if (turn.rounding <= turn_in_doubles_part * std::abs(turn.value)) return turn.value;
+    return turn_of(from, to, point);
 }
 
 /// Whether an edge whose ends turn from a line as `from` and `to` tell surely meets that line
@@ -1149,10 +1165,11 @@ bool Unwinding_Graph::lies_on_whole_line(const Unwind_Node* p, const Unwind_Edge
 double Unwinding_Graph::bend_off_whole_line(const Unwind_Node* p, const Unwind_Edge* edge) const {
     const Unwind_Node* from = edge->whole_from;
     const Unwind_Node* to = edge->whole_to;
+    if (edge->from == from && edge->to == to) return 0;
     const double along = part_along(place(p), place(from), place(to));
     if (!passes_near_zero_beside(p, from, to, along)) return 0;
     const auto off_line = [&](const Unwind_Node* end) {
-        return std::abs(turn_of(from, to, end)) / edge->whole_length;
+        return std::abs(close_turn_of(from, to, end)) / edge->whole_length;
     };
     return std::max(off_line(edge->from), off_line(edge->to));
 }
@@ -1246,7 +1263,9 @@ bool Unwinding_Graph::passes_near_zero_beside(const Unwind_Node* p, const Unwind
 
 double Unwinding_Graph::distance_beside(const Unwind_Node* p, const Unwind_Node* from,
                                         const Unwind_Node* to, double along, double length) const {
-    if (passes_near_zero_beside(p, from, to, along)) return std::abs(turn_of(from, to, p)) / length;
+    if (passes_near_zero_beside(p, from, to, along)) {
+        return std::abs(close_turn_of(from, to, p)) / length;
+    }
     // Measured from the end nearer the point: from a far end, the products' rounding at its size
     // swamps a point near zero beside the line.
     const Unwind_Node* base = along > half_way ? to : from;
@@ -1637,7 +1656,7 @@ std::optional<Unwinding_Graph::Beside> Unwinding_Graph::beside_line(
     const auto beside_there = [&](const Unwind_Node* node) {
         const double along = part_along(place(node), from, to);
         if (!passes_near_zero_beside(node, edge->from, edge->to, along)) return beside(node);
-        return turn_of(edge->from, edge->to, node) / length;
+        return close_turn_of(edge->from, edge->to, node) / length;
     };
     return Beside{beside_there(other->from), beside_there(other->to), beside_rounding * size,
                   beside_rounding * size_there(other->from),
