@@ -846,10 +846,6 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
     note_continuation(at, right, r, d);
     set_upper(left, at);
     set_upper(right, at);
-    if (m_pieces) {
-        m_crossed.push_back(left);
-        m_crossed.push_back(right);
-    }
 }
 
 bool Contour_Sweep::leaves_out_of_region(const Active_Edge* edge, const VL_Point* x) const {
@@ -1224,14 +1220,10 @@ void Contour_Sweep::check_crossings(Active_Edge* edge) {
 
 bool Contour_Sweep::handle(const Sweep_Event& event) {
     m_pushed.clear();
-    m_crossed.clear();
     const bool goes_on = handle_kind(event);
     // Pieces only: a triangle's chains are popped as points arrive, and a point added to the
     // chain of the region beside would leave both of its chains reflex.
-    if (goes_on && m_pieces) {
-        bend_beside_pushed();
-        bend_crossed();
-    }
+    if (goes_on && m_pieces) bend_beside_pushed();
     return goes_on;
 }
 
@@ -1245,102 +1237,30 @@ bool Contour_Sweep::passes_on_wrong_side(const Active_Edge* edge, const VL_Point
     if (turn_sign(lower, upper, lower, point) != wrong_side_turn) return false;
     const Line line = line_of(edge);
     if (!(s(line.to) > s(line.from))) return false;
-    // The point lies between the edge's line and its segment: the segment leaves the line only
-    // by the rounding of its ends, so bent through the point, the edge stays within that
-    // rounding of its line. A point beyond the line lies truly outside and is left there.
     const double side = side_of(line, point);
-    return is_left ? side <= 0 : side >= 0;
-}
-
-const VL_Point* Contour_Sweep::most_passed_on_wrong_side(const Active_Edge* edge,
-                                                         const Active_Edge* holder,
-                                                         bool is_left) const {
-    const VL_Point* lower = edge->first_point();
-    if (!lower) return nullptr;
-    const int wrong_side_turn = is_left ? -1 : 1;
-    const VL_Point* most = nullptr;
-    // The holder's chain holds its points the latest first, down to below the edge's lower end.
-    for (const Chain_Link* link = holder->chain(); link; link = link->below) {
-        const VL_Point* point = link->point;
-        if (s(point) < s(lower)) break;
-        if (!passes_on_wrong_side(edge, point, is_left)) continue;
-        if (!most || turn_sign(lower, most, lower, point) == wrong_side_turn) most = point;
-    }
-    return most;
-}
-
-void Contour_Sweep::bend_through(Active_Edge* edge, const VL_Point* point) {
-    set_upper_along(edge, edge->upper(), line_of(edge));
-    m_edges.push_point(edge, point);
-}
-
-bool Contour_Sweep::boundary_passes_on_wrong_side(const Active_Edge* edge, const VL_Point* point,
-                                                  bool is_left) const {
-    const int wrong_side_turn = is_left ? -1 : 1;
-    // From the edge's segment down its chain, the part that spans the point's level.
-    const VL_Point* upper = edge->upper();
-    for (const Chain_Link* link = edge->chain(); link; link = link->below) {
-        const VL_Point* lower = link->point;
-        if (upper && s(lower) <= s(point) && s(point) <= s(upper)) {
-            if (*lower == *point || *upper == *point) return false;
-            return turn_sign(lower, upper, lower, point) == wrong_side_turn;
-        }
-        upper = lower;
-    }
-    return false;
-}
-
-bool Contour_Sweep::bend_with_those_beyond(Active_Edge* edge, const VL_Point* point, bool is_left) {
-    // Bent through the point, the edge moves toward its neighbour on the far side, which must
-    // not then lie across it: the edges beyond that pass the point on the same wrong side, as
-    // edges along one segment do, are bent through it too, and where one of them may not be,
-    // none is.
-    std::vector<Active_Edge*> bent{edge};
-    Active_Edge* beyond = is_left ? edge->left : edge->right;
-    while (beyond && boundary_passes_on_wrong_side(beyond, point, is_left)) {
-        if (!beyond->is_open() || !passes_on_wrong_side(beyond, point, is_left)) return false;
-        bent.push_back(beyond);
-        beyond = is_left ? beyond->left : beyond->right;
-    }
-    for (Active_Edge* each : bent) bend_through(each, point);
-    return true;
+    if (is_left ? side > 0 : side < 0) return false;
+    // Only a point on the line to within its own rounding: bent through a point farther off, the
+    // edge would leave its line by more than the places beside that point lie apart.
+    const double length = std::hypot(m(line.to) - m(line.from), s(line.to) - s(line.from));
+    return std::abs(side) <= length * float_step_at(size_of(point));
 }
 
 void Contour_Sweep::bend_beside_pushed() {
-    // An edge from a rounded crossing or cut leaves its line by that rounding, and a point on the
-    // neighbouring chain, a corner near zero or a tiny shape's corner between that line and the
-    // edge, then lies past the edge as it stands: the piece that holds the point would cross
-    // itself there. The edge goes through the point. A closed edge keeps its chain for the merge
-    // that waits there, and that chain bounds the regions on either side as an open one does.
+    // An edge from a rounded crossing or cut leaves its line by that rounding, and a corner on the
+    // line near zero, on the neighbouring chain, may then lie past the edge as it stands: the
+    // piece that holds the corner would cross itself there. The edge goes through the corner.
     for (Active_Edge* edge : m_pushed) {
         const VL_Point* point = edge->first_point();
-        if (!point) continue;
+        if (!edge->is_open() || !point) continue;
         for (const bool is_left : {true, false}) {
             Active_Edge* beside = is_left ? edge->left : edge->right;
             if (!beside || !beside->is_open()) continue;
             if (!passes_on_wrong_side(beside, point, is_left)) continue;
-            bend_with_those_beyond(beside, point, is_left);
+            set_upper_along(beside, beside->upper(), line_of(beside));
+            m_edges.push_point(beside, point);
         }
     }
     m_pushed.clear();
-}
-
-void Contour_Sweep::bend_crossed() {
-    // A crossing moves an edge's upper end off its line by its rounding, also past points that
-    // its neighbours took onto their chains before: the edge goes through each that it now
-    // passes on the wrong side, the one it passes farthest first.
-    for (Active_Edge* edge : m_crossed) {
-        if (!edge->is_open() || !edge->first_point()) continue;
-        for (const bool holder_is_left : {true, false}) {
-            const Active_Edge* holder = holder_is_left ? edge->left : edge->right;
-            if (!holder) continue;
-            const bool is_left = !holder_is_left;
-            while (const VL_Point* point = most_passed_on_wrong_side(edge, holder, is_left)) {
-                if (!bend_with_those_beyond(edge, point, is_left)) break;
-            }
-        }
-    }
-    m_crossed.clear();
 }
 
 bool Contour_Sweep::handle_kind(const Sweep_Event& event) {

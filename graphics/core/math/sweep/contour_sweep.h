@@ -227,32 +227,12 @@ private:
     }
     /// Bends the open edges beside those that took a point onto their chains in an event, each
     /// through that point, where the edge's segment from its lower end passes the point on the
-    /// wrong side though its line does not.
+    /// wrong side though the point lies on its line, within the point's own rounding.
     void bend_beside_pushed();
-    /// Bends each open edge that a crossing became the upper end of in an event through the points
-    /// of its neighbours' chains that its segment from its lower end now passes on the wrong side
-    /// though its line does not.
-    void bend_crossed();
-    /// Pushes a point onto an edge's chain, which then goes on along the line it followed.
-    void bend_through(Active_Edge* edge, const VL_Point* point);
-    /// Bends an edge through a point on the chain of its neighbour on one side, and with it the
-    /// edges on its other side that pass the point as it does; answers false, and bends none,
-    /// where one of those may not be bent.
-    bool bend_with_those_beyond(Active_Edge* edge, const VL_Point* point, bool is_left);
-    /// Whether an edge, along its segment or the part of its chain that spans a point's level,
-    /// passes the point on the side that `passes_on_wrong_side` calls wrong.
-    bool boundary_passes_on_wrong_side(const Active_Edge* edge, const VL_Point* point,
-                                       bool is_left) const;
-    /// Whether an edge's segment from its lower end passes a point on the side away from the
-    /// edge's neighbour that holds the point, while the edge's line passes it on the right side or
-    /// through it: on the left of that neighbour, the segment must not pass right of the point, on
-    /// the right, not left.
+    /// Whether an edge's segment from its lower end passes a point on its line on the side away
+    /// from the edge's neighbour that holds the point: on the left of that neighbour, the segment
+    /// must not pass right of the point, on the right, not left.
     bool passes_on_wrong_side(const Active_Edge* edge, const VL_Point* point, bool is_left) const;
-    /// Of the points on a neighbour's chain at the levels an edge spans that the edge passes on
-    /// the wrong side, as `passes_on_wrong_side` tells it, the one it passes farthest in
-    /// direction from its lower end, or null.
-    const VL_Point* most_passed_on_wrong_side(const Active_Edge* edge, const Active_Edge* holder,
-                                              bool is_left) const;
 
     // Events; each answers false when the sweep must stop.
     bool handle(const Sweep_Event& event);
@@ -428,7 +408,6 @@ private:
     std::vector<VL_Point> m_piece;
     std::vector<Active_Edge*> m_changed;  ///< edges handed new upper ends, to check for crossings
     std::vector<Active_Edge*> m_pushed;   ///< edges that took a point onto their chains
-    std::vector<Active_Edge*> m_crossed;  ///< edges that a crossing became the upper end of
     /// The lines that end at each contour point and at each crossing or cut.
     std::unordered_map<const VL_Point*, std::vector<Line>> m_lines;
     /// Each end of a run with width, with the run's other end.
