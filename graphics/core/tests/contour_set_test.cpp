@@ -1674,6 +1674,33 @@ TEST(ContourSet, ACrossingMovedUpOntoALevelComesBeforeOneQueuedAtItsEdgesCorner)
     expect_simple_pieces(tops_near_zero);
 }
 
+TEST(ContourSet, EdgesFromOnePlaceOneAlongItsLevelCrossNowhereBehindIt) {
+    // Four thin shapes about 2.6e5 out whose nearly level edges lie a float step or two apart.
+    // Crossings rounded onto one level put two edges at one place there, one rising a step to a
+    // corner, the other running along the level to a corner on it; their lines meet far below,
+    // and the crossing of the two was put on the level behind that place, at a corner of another
+    // shape. The edges ran back along the level to it, a region's chain took that corner in
+    // beyond its other boundary, and two triangles from a top covered one area twice.
+    const Polygons contours{
+        {{-0x1.f9a0eap+17f, -0x1.72e6d4p+16f, 0},
+         {-0x1.f9a89p+17f, -0x1.72eaa2p+16f, 0},
+         {-0x1.f9a89p+17f, -0x1.72e6dp+16f, 0}},
+        {{-0x1.f9a4bcp+17f, -0x1.72e6d2p+16f, 0},
+         {-0x1.f9a6a6p+17f, -0x1.72e6dp+16f, 0},
+         {-0x1.f9a2d2p+17f, -0x1.72e6d4p+16f, 0}},
+        {{-0x1.f9a88ep+17f, -0x1.72df2ap+16f, 0},
+         {-0x1.f9a6a6p+17f, -0x1.72eaa4p+16f, 0},
+         {-0x1.f9a6a6p+17f, -0x1.72e6dp+16f, 0},
+         {-0x1.f9a4bcp+17f, -0x1.72e6d2p+16f, 0},
+         {-0x1.f9a89p+17f, -0x1.72e6dp+16f, 0}},
+        {{-0x1.f9a6a6p+17f, -0x1.72ee76p+16f, 0},
+         {-0x1.f9a6a6p+17f, -0x1.72e6dp+16f, 0},
+         {-0x1.f9aa78p+17f, -0x1.72e6cep+16f, 0}},
+    };
+    EXPECT_TRUE(
+        covers_as_its_rules_at(contours, {{-0x1.f9a6f12f955e2p+17, -0x1.72e5dcfbb82b6p+16}}));
+}
+
 TEST(ContourSet, ACrossingMovedOntoTheOneLevelItsEdgesShareLiesAtTheirEndNearestTheMeeting) {
     // Nearly level edges a float step or two off one level cross others between levels, and
     // rounding moves a crossing onto the one level its two edges share, where one of them ends at

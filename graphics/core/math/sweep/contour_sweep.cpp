@@ -929,6 +929,9 @@ VL_Point Contour_Sweep::not_behind_lower_ends(const VL_Point& x, const VL_Point*
     // lies behind. A point ahead of a nearly level edge lies on it, just above the level; and an
     // edge along the level reaches along the level itself.
     const double level = s(&x);
+    // Edges that begin at one place go on ahead of it, also where one of them runs along the
+    // level: a point behind that place, seen from both far ends, lies on neither.
+    if (*a == *c && s(a) == level && lies_past(&x, b, a) && lies_past(&x, d, c)) return *a;
     const bool both_rise = s(a) == level && s(c) == level && s(b) > level && s(d) > level;
     if (!both_rise || m(a) > m(c)) return x;
     if (lies_past(&x, b, a)) return *a;
