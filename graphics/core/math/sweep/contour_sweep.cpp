@@ -797,6 +797,12 @@ void Contour_Sweep::check_crossing(Active_Edge* left, Active_Edge* right) {
     const bool leave_one_place = *a == *c && (meet_at_place || leave_crossed) && s(b) > level &&
                                  s(d) > level && !share_an_end(l, r);
     const VL_Point x = leave_one_place ? *a : not_behind_lower_ends(aside, a, b, c, d);
+    // Edges that begin at one level in order, the left one first along it, where the crossing
+    // moved onto that level lies behind both lower ends, seen from their upper ends, have crossed
+    // already: their lines met before the places where rounding put both edges' lower ends, and
+    // the point lies on neither edge. Crossed there, the edges would go back along the level to
+    // it, and a chain would fold back over its own points.
+    if (lies_behind_both(x, a, b, c, d)) return;
     // The crossing lies on both edges as they stand. Where rounding puts it at the level of an
     // edge's upper end but past that end along the level, the edge reaches its end first, and
     // the edges are checked again once it goes on from there. An edge that ends at a top goes
@@ -1070,6 +1076,13 @@ Contour_Sweep::Order Contour_Sweep::order_of_ends(const VL_Point* b, const Line&
 bool Contour_Sweep::share_an_end(const Line& one, const Line& other) {
     return one.from == other.from || one.from == other.to || one.to == other.from ||
            one.to == other.to;
+}
+
+bool Contour_Sweep::lies_behind_both(const VL_Point& x, const VL_Point* a, const VL_Point* b,
+                                     const VL_Point* c, const VL_Point* d) const {
+    // Both tests hold only at the level of both lower ends.
+    const bool begin_in_order = m(a) < m(c);
+    return begin_in_order && lies_past(&x, b, a) && lies_past(&x, d, c);
 }
 
 bool Contour_Sweep::lies_past(const VL_Point* point, const VL_Point* from,

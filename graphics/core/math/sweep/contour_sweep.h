@@ -171,6 +171,10 @@ private:
                         double level) const;
     /// Whether two lines of the contours meet at a corner of both.
     static bool share_an_end(const Line& one, const Line& other);
+    /// Whether a crossing lies behind the lower ends of both edges, which begin at its level in
+    /// order: the left one runs from a to b, the right one from c to d.
+    bool lies_behind_both(const VL_Point& x, const VL_Point* a, const VL_Point* b,
+                          const VL_Point* c, const VL_Point* d) const;
     /// Whether the point lies at the level of `end` but past it, away from `from`.
     bool lies_past(const VL_Point* point, const VL_Point* from, const VL_Point* end) const;
     /// Whether the contours go on to a later level from `end`, itself or the far end of its run.
