@@ -1214,6 +1214,45 @@ TEST(ContourSet, LinesThatLeaveACrossingTogetherGoOnInTheOrderTheyPassTheNextLev
     expect_each(cases, covers_as_its_rules_at);
 }
 
+TEST(ContourSet, EdgesThatBeginInOrderPastWhereTheirLinesMetStayUncrossed) {
+    const Covered_Case cases[] = {
+        // Nearly level edges of four triangles cross a float step or two above one level, and
+        // their crossings round onto it. Two edges from such crossings begin there in order, one
+        // rising, one along the level, where their lines met a few tens of units back along it:
+        // crossed at the point on the steeper line there, behind both, one edge ran back along
+        // the level and forth again, and triangles fanned from its chain overlapped.
+        {{{{0x1.144884p+11f, 0x1.4deed6p+17f, 0},
+           {0x1.105424p+11f, 0x1.4d2934p+17f, 0},
+           {0x1.ff2002p+10f, 0x1.4d293cp+17f, 0}},
+          {{0x1.048c04p+11f, 0x1.4d659p+17f, 0},
+           {0x1.0b01dap+11f, 0x1.4d2938p+17f, 0},
+           {0x1.2982fap+11f, 0x1.4d293cp+17f, 0}},
+          {{0x1.0d4cf8p+11f, 0x1.4dcdd4p+17f, 0},
+           {0x1.054f52p+11f, 0x1.4d2938p+17f, 0},
+           {0x1.2982fap+11f, 0x1.4d293ap+17f, 0}},
+          {{0x1.157eb8p+11f, 0x1.4d293ap+17f, 0},
+           {0x1.0742e6p+11f, 0x1.4d2938p+17f, 0},
+           {0x1.247238p+11f, 0x1.4d0f38p+17f, 0}}},
+         {{0x1.079492a48a41ep+11, 0x1.4d3178a8b6cdfp+17}, {2140, 170600}}},
+        // One contour of unit size that goes back and forth across a level, its corners there a
+        // float step or two apart: the same two edges from crossings rounded onto the level, the
+        // point on the steeper line there a corner half a unit behind them.
+        {{{{-0x1.c9bd48p-4f, 0x1.b2b134p-2f, 0},
+           {-0x1.98eca6p-2f, 0x1.1fec62p+0f, 0},
+           {0x1.006cdcp+2f, 0x1.1fec6ap+0f, 0},
+           {0x1.c1270ep+1f, 0x1.6f72bcp+1f, 0},
+           {-0x1.307bf4p-1f, 0x1.1fec64p+0f, 0},
+           {0x1.3279f8p-2f, -0x1.cf6cd8p-1f, 0},
+           {0x1.426f8ap+1f, 0x1.1fec64p+0f, 0},
+           {-0x1.3e105p-1f, 0x1.1fec62p+0f, 0},
+           {-0x1.313adap-1f, 0x1.c9a44ap+0f, 0},
+           {0x1.ac1538p+0f, -0x1.0066dap-2f, 0},
+           {0x1.199eeep-1f, 0x1.1fec6ap+0f, 0}}},
+         {{-0x1.32d8f27744288p-4, 0x1.475d701fefeaep+0}}},
+    };
+    expect_each(cases, covers_as_its_rules_at);
+}
+
 TEST(ContourSet, EdgesThatMeetOnlyAtOneLevelCrossWhereTheirLinesMeet) {
     // Two stars with every other edge through one centre, near level zero: the lines pass within
     // a float step of the centre across the sweep and meet at levels thousands of float steps
