@@ -422,6 +422,8 @@ Unwinding_Graph::Unwinding_Graph(const VL_Contour_Set_Data& set, int minor_axis,
     std::size_t total = 0;
     for (int i = 0; i < set.contour_count; ++i) total += std::size_t(std::max(set.counts[i], 0));
     m_origin = origin_of({set.points, total});
+    m_origin_minor = coordinate(m_origin, m_minor);
+    m_origin_sweep = coordinate(m_origin, m_sweep);
 
     const VL_Point* first = set.points;
     for (int i = 0; i < set.contour_count; ++i) {
@@ -462,19 +464,21 @@ double Unwinding_Graph::size_of(double value, int axis) const {
 }
 
 double Unwinding_Graph::size_of_place(const Place& p) const {
-    const double size = std::max(size_of(p.m, m_minor), size_of(p.s, m_sweep));
-    const double in_set_m = std::abs(coordinate(m_origin, m_minor) + p.m);
-    const double in_set_s = std::abs(coordinate(m_origin, m_sweep) + p.s);
+    // As `size_of` measures each coordinate, from the origin's own coordinates in the plane.
+    const double in_set_m = std::abs(m_origin_minor + p.m);
+    const double in_set_s = std::abs(m_origin_sweep + p.s);
+    const double size_m = std::min(std::abs(p.m), in_set_m);
+    const double size_s = std::min(std::abs(p.s), in_set_s);
     // Measured from the graph's origin, a place there would have no allowance at all, though the
     // set's points there were rounded at their own size: nodes a float step apart there would
     // stay apart, and lie between the nodes of places joined across them. A place lies there
     // only within a few float steps on each axis at its own coordinate's size in the set: where
     // the set lies far out along one axis only, a place on the origin's level many float steps
     // of the other axis away is not there.
-    const bool is_at_origin = size_of(p.m, m_minor) <= origin_rounding * in_set_m &&
-                              size_of(p.s, m_sweep) <= origin_rounding * in_set_s;
+    const bool is_at_origin =
+        size_m <= origin_rounding * in_set_m && size_s <= origin_rounding * in_set_s;
     if (is_at_origin) return std::max(in_set_m, in_set_s);
-    return size;
+    return std::max(size_m, size_s);
 }
 
 VL_Point Unwinding_Graph::output_point(const VL_Point_D& point) const {
@@ -1284,9 +1288,12 @@ void Unwinding_Graph::examine(Unwind_Edge* u, Unwind_Edge* v) {
     // nowhere: told before whether they lie on one line, which most pairs of a long flat set do,
     // for less. Beside each other, their lines are taken to meet where doubles put it; crossing,
     // where `has_exact_meeting` says.
+    // Edges that meet near zero meet where doubles put it along the longer one, which lies
+    // beyond the end that the shorter one lies beyond: only a shared corner's exact meeting may
+    // lie elsewhere.
     const auto may_meet = [&] {
         if (lines_meet_on_both(meeting_of(u, v))) return true;
-        return has_exact_meeting(u, v) && lines_meet_on_both(exact_meeting_of(u, v));
+        return meet_at_shared_corner(u, v) && lines_meet_on_both(exact_meeting_of(u, v));
     };
     if (lie_beyond_one_end(u, v) && !may_meet()) return;
     if (are_collinear(u, v)) {
@@ -1348,7 +1355,11 @@ bool Unwinding_Graph::lie_beyond_one_end(const Unwind_Edge* u, const Unwind_Edge
 }
 
 bool Unwinding_Graph::has_exact_meeting(const Unwind_Edge* u, const Unwind_Edge* v) const {
-    return (share_a_whole_corner(u, v) && !share_an_end(u, v)) || meets_near_zero(u, v);
+    return meet_at_shared_corner(u, v) || meets_near_zero(u, v);
+}
+
+bool Unwinding_Graph::meet_at_shared_corner(const Unwind_Edge* u, const Unwind_Edge* v) {
+    return share_a_whole_corner(u, v) && !share_an_end(u, v);
 }
 
 bool Unwinding_Graph::meets_near_zero(const Unwind_Edge* u, const Unwind_Edge* v) const {
@@ -1554,8 +1565,7 @@ double Unwinding_Graph::size_in_set(const VL_Point_D& point) const {
 }
 
 double Unwinding_Graph::size_in_set(const Place& p) const {
-    return std::max(std::abs(coordinate(m_origin, m_minor) + p.m),
-                    std::abs(coordinate(m_origin, m_sweep) + p.s));
+    return std::max(std::abs(m_origin_minor + p.m), std::abs(m_origin_sweep + p.s));
 }
 
 double Unwinding_Graph::distance_in_plane(const VL_Point_D& a, const VL_Point_D& b) const {

@@ -338,6 +338,8 @@ private:
     /// where that passes near zero: worked out in doubles from the far ends, the part of the way
     /// along the short edge keeps only their precision.
     bool has_exact_meeting(const Unwind_Edge* u, const Unwind_Edge* v) const;
+    /// Whether u and v are pieces of contour edges that share a corner, and share no end.
+    static bool meet_at_shared_corner(const Unwind_Edge* u, const Unwind_Edge* v);
     /// Whether both ends of the shorter edge lie near zero beside the longer one's line, where
     /// that line passes near zero.
     bool meets_near_zero(const Unwind_Edge* u, const Unwind_Edge* v) const;
@@ -648,6 +650,9 @@ private:
     /// On each axis, the end of the box of the set's points nearer zero, or zero where the box
     /// spans it: every node's point is measured from it.
     VL_Point_D m_origin{};
+    /// Its coordinates across the sweep and along it, read for every size of a place.
+    double m_origin_minor = 0;
+    double m_origin_sweep = 0;
     std::deque<Unwind_Node> m_nodes;
     std::deque<Unwind_Edge> m_edges;
     std::vector<Unwind_Contour> m_contours;
