@@ -8,6 +8,9 @@ namespace VL_Glyph {
 /// Where each of the first five bytes is. The extents are the glyph units in one marker size.
 enum Header : int { format, anchor_x, anchor_y, extent_x, extent_y, header_size };
 
+/// How far, in pixels, an ellipse's radii reach beyond the corners of its box.
+inline constexpr float ellipse_margin = 0.5f;
+
 /// From 2 up, a command is a polyline through that many points.
 enum Command : std::int8_t {
     end = 0,

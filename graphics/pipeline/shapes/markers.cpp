@@ -78,7 +78,7 @@ private:
     }
 
     void draw_ellipse() {
-        constexpr float half_pixel = 0.5f;
+        constexpr float half_pixel = VL_Glyph::ellipse_margin;
         const bool is_flat = m_next[0] == m_next[2] || m_next[1] == m_next[3];
         const VL_Point first = next_point();
         const VL_Vector half = (next_point() - first) * 0.5f;
@@ -172,13 +172,13 @@ VL_Visibility VD_Marker_Visibility(const VL_Rendition* rendition, const VL_Point
     const std::int8_t* glyph = VD_Standard_Marker_Glyph(rendition->marker().symbol);
     if (!glyph || !std::isfinite(point.x + point.y)) return VL_Visibility::hidden;
 
-    // A glyph that is anchored at its tip lies to one side of the point.
+    // The box is that of the glyph as it is drawn: about the point itself, not its whole part, to
+    // one side of it where the glyph is anchored at its tip, and reaching as far as an ellipse's
+    // radii, which are half a pixel longer than its corners.
     const double size = rendition->marker().size;
-    const double x =
-        std::trunc(point.x) - size * glyph[VL_Glyph::anchor_x] / glyph[VL_Glyph::extent_x];
-    const double y =
-        std::trunc(point.y) - size * glyph[VL_Glyph::anchor_y] / glyph[VL_Glyph::extent_y];
-    const double reach = std::abs(size);
+    const double x = double(point.x) - size * glyph[VL_Glyph::anchor_x] / glyph[VL_Glyph::extent_x];
+    const double y = double(point.y) - size * glyph[VL_Glyph::anchor_y] / glyph[VL_Glyph::extent_y];
+    const double reach = std::abs(size) + VL_Glyph::ellipse_margin;
     const auto [left, right, bottom, top] = rendition->transform().hard_clip;
     if (x + reach < left || x - reach > right || y + reach < bottom || y - reach > top) {
         return VL_Visibility::hidden;

@@ -172,6 +172,10 @@ TEST(Shapes, NoMarkerLeavesTheWindow) {
         sheet.rendition.modify_marker().symbol = symbol;
         sheet.draw(draw_2di_polymarker, Pixels{{11, 11, 0}, {28, 28, 0}, {-12, 20, 0}, {39, 0, 0}});
         EXPECT_GE(sheet.device->written(), 3) << symbol;
+        // Boxes that reach the edges: a circle's radii are half a pixel longer, and a float point
+        // is drawn a fraction past its whole part.
+        sheet.draw(draw_2di_polymarker, Pixels{{10, 10, 0}, {29, 29, 0}});
+        sheet.draw(draw_2d_polymarker, std::vector<VL_Point>{{29.9f, 29.9f, 0}, {9.1f, 9.1f, 0}});
         EXPECT_EQ(sheet.device->strays, 0) << symbol;
     }
 }
