@@ -54,6 +54,16 @@ TEST(Clip, TransformMarksPointsBehindTheEyeInEveryBatch) {
         VD_Transform_And_Clip(&rendition, kFudge, 100, in.data(), out.data(), w.data(), nullptr),
         0);
     EXPECT_NEAR(w[70], -0.2, 1e-6);
+
+    // A point whose w is the limit itself is behind the eye too.
+    VL_Rendition at_limit = rendition;
+    VL_Camera camera;
+    camera.set_wlimit(w[70]);
+    at_limit.set_camera(camera);
+    EXPECT_EQ(
+        VD_Transform_And_Clip(&at_limit, kFudge, 1, &in[70], out.data(), w.data(), codes.data()),
+        0);
+    EXPECT_EQ(codes[0], VL_Clip_Bits::behind);
 }
 
 }  // namespace

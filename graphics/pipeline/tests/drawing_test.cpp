@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 
 #include <random>
+#include <set>
 
+#include "graphics/pipeline/raster/span_lines.h"
 #include "graphics/pipeline/tests/memory_device.h"
 
 using namespace VL_Action_Index;
@@ -33,6 +35,11 @@ TEST(Lines, DashesRunOnAcrossVertices) {
     sheet.rendition.modify_line().dash_pattern = VL_Dash_Pattern(2, nothing, 0);
     sheet.draw(draw_dci_polyline, Pixels{{0, 0, 0}, {50, 0, 0}});
     EXPECT_EQ(sheet.device->written(), 50);
+
+    Sheet without_dashes(50, 1);
+    without_dashes.rendition.modify_line().line_pattern = VL_Line_Patterns::user;
+    without_dashes.draw(draw_dci_polyline, Pixels{{0, 0, 0}, {50, 0, 0}});
+    EXPECT_EQ(without_dashes.device->written(), 50);
 }
 
 TEST(Lines, WideOnesHaveCapsAndJoins) {
@@ -137,6 +144,68 @@ TEST(Triangles, InterpolateColoursAndTakePatterns) {
     sheet.rendition.modify_face().fill_pattern = VL_Fill_Pattern(3, 1, bits, true);
     sheet.device->call(clear_drawing_buffer, &sheet.rendition);
     EXPECT_EQ(sheet.device->picture()[0], "2122");
+
+    // Through a pattern that lets the shading show in places, those places take the front colour.
+    Sheet patterned(4, 1);
+    const VL_RGB32 blue{0, 0, 255};
+    patterned.rendition.modify_face().face_pattern = VL_Face_Patterns::user;
+    patterned.rendition.modify_face().fill_pattern = sheet.rendition.face().fill_pattern;
+    patterned.rendition.set_front_color(blue);
+    patterned.draw(draw_dci_gouraud_polytriangle, Pixels{{0, 0, 0}, {4, 0, 0}, {0, 9, 0}}, colors);
+    EXPECT_THAT(patterned.device->pixels, ElementsAre(blue, Memory_Device::blank, blue, blue));
+}
+
+TEST(Spans, ARectangleKeepsTheLastColumnOfTheClip) {
+    Sheet sheet(6, 3);
+    sheet.rendition.set_hard_clip({1, 3, 0, 1});
+    VD_Span_DC_Rectangle(sheet.device.data, &sheet.rendition, -5, 10, -5, 10);
+    VD_Span_DC_Rectangle(sheet.device.data, &sheet.rendition, 2, 3, 0, 0);
+    EXPECT_THAT(sheet.device->picture(), ElementsAre("......", ".111..", ".121.."));
+}
+
+TEST(Triangles, NeedThreeFinitePoints) {
+    Sheet sheet(6, 6);
+    sheet.draw(draw_2di_polytriangle, Pixels{{-5, 0, 0}, {8, 3, 0}});
+    sheet.draw(draw_2d_polytriangle, std::vector<VL_Point>{{-5, 0, 0}, {8, 3, 0}});
+    sheet.draw(draw_2d_polytriangle, std::vector<VL_Point>{{0, 0, 0}, {NAN, 5, 0}, {5, 0, 0}});
+    sheet.draw(draw_2d_polytriangle,
+               std::vector<VL_Point>{{-2, 0, 0}, {3, INFINITY, 0}, {8, 0, 0}});
+    EXPECT_EQ(sheet.device->written(), 0);
+    EXPECT_EQ(sheet.device->strays, 0);
+
+    // A point that is no number takes out only the triangles that it belongs to.
+    sheet.draw(draw_2d_polytriangle,
+               std::vector<VL_Point>{{0, 0, 0}, {0, 6, 0}, {6, 0, 0}, {NAN, 6, 0}});
+    EXPECT_EQ(sheet.device->written(), 21);
+}
+
+TEST(Triangles, PatternsRepeatLeftOfAndBelowZero) {
+    static std::set<std::pair<int, int>> drawn;
+    drawn.clear();
+    Sheet sheet(1, 1);
+    sheet.device->set_action(
+        draw_dci_rgb32_image,
+        [](auto, auto, const VL_DCI_Point* start, const VL_DCI_Point* end, int, auto) -> void {
+            for (int y = end->y; y <= start->y; ++y) {
+                for (int x = start->x; x <= end->x; ++x) drawn.insert({x, y});
+            }
+        });
+    sheet.device->establish();
+    const unsigned char bits[] = {0b001, 0b100};
+    sheet.rendition.modify_face().face_pattern = VL_Face_Patterns::user;
+    sheet.rendition.modify_face().fill_pattern = VL_Fill_Pattern(3, 2, bits, true);
+    sheet.rendition.set_hard_clip_unrestricted({-9, 8, -9, 8});
+    sheet.draw(draw_2di_polytriangle, Pixels{{-9, -9, 0}, {9, -9, 0}, {-9, 9, 0}, {9, 9, 0}});
+
+    // Rows of even y leave out the columns of x = 0 (mod 3), the others those of x = 2 (mod 3).
+    ASSERT_EQ(drawn.size(), 18u * 18 * 2 / 3);
+    for (int y = -9; y < 9; ++y) {
+        for (int x = -9; x < 9; ++x) {
+            const int column = (x + 9) % 3;
+            const bool is_gap = (y + 9) % 2 == 1 ? column == 0 : column == 2;
+            EXPECT_EQ(drawn.contains({x, y}), !is_gap) << x << ", " << y;
+        }
+    }
 }
 
 TEST(Shapes, ConcavePolygonsAndEllipsesGetTheirArea) {
@@ -295,6 +364,38 @@ TEST(Space, WhatReachesBehindTheEyeIsCutThere) {
     EXPECT_GT(lines.device->written(), 10);
     EXPECT_EQ(lines.device->picture()[20], std::string(64, '.'));
     EXPECT_EQ(sheet.device->strays + lines.device->strays, 0);
+}
+
+TEST(Space, ALineFromBesideTheWindowToBehindTheEyeKeepsItsCourse) {
+    // On the device the line starts at (-39, 35.25), left of the window, and heads for where it
+    // meets the eye's plane, far off in the direction (4, -1); on its way it crosses the window.
+    Sheet course(64, 48);
+    course.draw(draw_2d_polyline, std::vector<VL_Point>{{-39, 35.25f, 0}, {3961, -964.75f, 0}});
+    const VL_Point beside{-3, 0.5f, 0};
+    const VL_Point behind{5, -1, -10};
+    for (const auto& ends : {std::array{beside, behind}, std::array{behind, beside}}) {
+        Sheet sheet(64, 48);
+        const VL_Polyline polyline(2, ends.data(), false);
+        sheet.device->call(draw_3d_polyline, &sheet.rendition, &polyline);
+        int differences = 0;
+        for (int i = 0; i < 64 * 48; ++i) {
+            differences += (sheet.device->writes[i] == 0) != (course.device->writes[i] == 0);
+        }
+        EXPECT_LE(differences, 2) << ends[0].z;
+        EXPECT_GT(sheet.device->written(), 60) << ends[0].z;
+    }
+}
+
+TEST(Space, AFaceColourHoldsWhereTheFaceReachesBehindTheEye) {
+    Sheet sheet(64, 48);
+    const VL_Point floor[] = {{-1, -0.5f, 0}, {1, -0.5f, 0}, {0, -0.5f, -50}};
+    const VL_RGB32 red{255, 0, 0};
+    VL_Tristrip strip(3, floor, false);
+    strip->set_segment_colors(1, &red, false);
+    sheet.device->call(draw_3d_tristrip, &sheet.rendition, &strip);
+    EXPECT_EQ(sheet.device->at(32, 0), red);
+    EXPECT_EQ(sheet.device->at(0, 5), red);
+    EXPECT_EQ(sheet.device->strays, 0);
 }
 
 class Dim_Light : public VL_Copyable<Dim_Light, VL_Light_Data> {
