@@ -90,6 +90,11 @@ TEST(Rendition, RenewFollowsTheWindowButKeepsAGivenViewport) {
     rendition.renew_renderer(device.data);
     EXPECT_EQ(rendition.net->serial, serial);
 
+    device->user_renderer_options.set_buffer_depth(16);
+    device->establish_all();
+    rendition.renew_renderer(device.data);
+    EXPECT_TRUE(rendition.transform().has_depth);
+
     rendition.set_viewport({0, 9, 0, 9});
     device->user_renderer_options.set_window_size({800, 600});
     device->establish_all();
