@@ -85,7 +85,7 @@ void VL_Directory::end_file_search(Search& search) {
 
 int VL_File::open(int mode) {
     constexpr mode_t permissions = 0666;
-    if (!path) return 0;
+    if (!path) return invalid_handle;
 
     close();
     if (const std::optional<int> flags = creation_flags(mode)) {

@@ -43,7 +43,7 @@ public:
     void set_pathname(const char* pathname) { path = pathname; }
     const char* pathname() const { return path; }
 
-    /// Answers the descriptor; invalid_handle on failure, and 0 when no path is set.
+    /// Answers the descriptor, or invalid_handle when it fails or no path is set.
     int open(int mode);
     bool close();
 

@@ -171,17 +171,17 @@ TEST(File, ModesAndWholeTransfers) {
     const test::ScratchFolder folder;
     const std::string path = folder.file("data");
     VL_File file;
-    EXPECT_EQ(file.open(VL_File::create_always), 0);
+    EXPECT_EQ(file.open(VL_File::create_always), VL_File::invalid_handle);
     file.set_pathname(path.c_str());
     EXPECT_EQ(file.open(VL_File::open_existing), VL_File::invalid_handle);
-    ASSERT_GT(file.open(VL_File::create_new), 0);
+    ASSERT_NE(file.open(VL_File::create_new), VL_File::invalid_handle);
     EXPECT_TRUE(file.write("abc", 3));
     EXPECT_TRUE(file.close());
     EXPECT_EQ(file.open(VL_File::create_new), VL_File::invalid_handle);
     EXPECT_EQ(file.open(3), VL_File::invalid_handle);
 
     char text[4] = "";
-    ASSERT_GT(file.open(VL_File::open_existing), 0);
+    ASSERT_NE(file.open(VL_File::open_existing), VL_File::invalid_handle);
     EXPECT_TRUE(file.read(text, 2));
     EXPECT_STREQ(text, "ab");
     EXPECT_FALSE(file.read(text, 2));
