@@ -44,6 +44,13 @@ enum class VL_Line_Join : int { miter = 0, bevel = 1, round = 2, pointed = 3, no
 
 class VL_Line_Data : public VL_Copyable<VL_Line_Data> {
 public:
+    /// Solid, with butt caps and mitred joins. The weight is kept.
+    void use_plain_form() {
+        line_pattern = VL_Line_Patterns::solid;
+        cap = VL_Line_Cap::butt;
+        join = VL_Line_Join::miter;
+    }
+
     int line_pattern = VL_Line_Patterns::solid;
     VL_Dash_Pattern dash_pattern;  ///< used by VL_Line_Patterns::user
     VL_Line_Cap cap = VL_Line_Cap::butt;
@@ -54,6 +61,12 @@ public:
 
 class VL_Face_Data : public VL_Copyable<VL_Face_Data> {
 public:
+    /// Solid, with no depth offset.
+    void use_plain_form() {
+        face_pattern = VL_Face_Patterns::solid;
+        depth_offset = 0;
+    }
+
     int face_pattern = VL_Face_Patterns::solid;
     VL_Fill_Pattern fill_pattern;  ///< used by VL_Face_Patterns::user
     int depth_offset = 0;          ///< added to the depth of device-coordinate triangles

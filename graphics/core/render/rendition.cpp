@@ -179,14 +179,8 @@ void VL_Rendition::renew_colors(const VL_Renderer_Data& renderer, bool in_place)
 }
 
 void VL_Rendition::use_plain_form() {
-    VL_Line_Data& lines = modify_line();
-    lines.line_pattern = VL_Line_Patterns::solid;
-    lines.cap = VL_Line_Cap::butt;
-    lines.join = VL_Line_Join::miter;
-
-    VL_Face_Data& faces = modify_face();
-    faces.face_pattern = VL_Face_Patterns::solid;
-    faces.depth_offset = 0;
+    modify_line().use_plain_form();
+    modify_face().use_plain_form();
 }
 
 void VL_Rendition::swap_contrast_color() {

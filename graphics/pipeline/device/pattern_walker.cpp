@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "graphics/pipeline/derived_rendition.h"
 #include "graphics/pipeline/device/caps_and_joins.h"
 #include "graphics/pipeline/interpolation.h"
 
@@ -88,25 +89,33 @@ struct Segment {
     VL_Point at(double distance) const { return start + direction * float(distance); }
 };
 
+/// What the pieces are drawn with: thin solid lines, and for a wide line the plain form.
+VL_Rendition piece_rendition(const VL_Rendition& rendition) {
+    thread_local VL_Derived_Bundle<VL_Line_Data> thin_lines;
+    const auto make_thin = [](VL_Line_Data& line) {
+        line.line_pattern = VL_Line_Patterns::solid;
+        line.dash_pattern = {};
+        line.weight = 1;
+    };
+    VL_Rendition pieces = rendition.line().weight > 1 ? VD_Plain_Form(rendition) : rendition;
+    const VL_Pointer<VL_Line_Data>& thin = thin_lines.of(pieces.net->line, make_thin);
+    pieces.modify_net_data()->line = thin;
+    return pieces;
+}
+
 class Pattern_Walker {
 public:
     Pattern_Walker(const VL_Renderer_Data* renderer, const VL_Rendition* rendition,
                    std::span<const VL_Point> points, VL_Line_Colors colors)
         : m_renderer(renderer),
           m_line(rendition->line()),
-          m_plain(*rendition),
+          m_plain(piece_rendition(*rendition)),
           m_points(points),
           m_colors(colors),
           m_phase(Dash_Phase::of(*renderer, m_line)),
           m_gap_color(rendition->color().contrast.rgb),
           m_draws_gaps(rendition->misc().flags == VL_Misc_Data::opaque_pattern),
-          m_half_width(float(m_line.weight) / 2) {
-        if (is_wide()) m_plain.use_plain_form();
-        VL_Line_Data& line = m_plain.modify_line();
-        line.line_pattern = VL_Line_Patterns::solid;
-        line.dash_pattern = {};
-        line.weight = 1;
-    }
+          m_half_width(float(m_line.weight) / 2) {}
 
     void walk() {
         const int last = int(m_points.size()) - 2;

@@ -2,6 +2,7 @@
 
 #include <numbers>
 
+#include "graphics/pipeline/derived_rendition.h"
 #include "graphics/pipeline/shapes/levels.h"
 #include "graphics/pipeline/shapes/marker_glyphs.h"
 #include "graphics/pipeline/standard_routines.h"
@@ -18,15 +19,13 @@ public:
                  const VL_Point& point, const std::int8_t* glyph, const VL_RGB32* color,
                  const VL_Level& level)
         : m_renderer(renderer),
-          m_plain(*rendition),
+          m_plain(VD_Plain_Form(*rendition)),
           m_level(level),
           m_point(point),
           m_header(glyph),
           m_next(glyph + VL_Glyph::header_size),
           m_own_color(color),
-          m_color(color) {
-        m_plain.use_plain_form();
-    }
+          m_color(color) {}
 
     void draw() {
         while (const std::int8_t command = *m_next++) obey(command);

@@ -7,6 +7,7 @@
 
 #include "graphics/core/math/contour_set.h"
 #include "graphics/core/math/polygon_rank.h"
+#include "graphics/pipeline/derived_rendition.h"
 #include "graphics/pipeline/points.h"
 #include "graphics/pipeline/shapes/levels.h"
 #include "graphics/pipeline/standard_routines.h"
@@ -199,19 +200,27 @@ void fill_ellipse(const VL_Level& level, const VL_Renderer_Data* renderer,
     renderer->call(level.polygon, rendition, int(points.size()), points.data(), color);
 }
 
+/// A dash pattern runs on along an arc, and does not start again at each of its short segments.
+VL_Rendition smooth_rendition(const VL_Rendition& rendition) {
+    const VL_Line_Data& given = rendition.line();
+    if (!given.fit_pattern && given.join == VL_Line_Join::bevel) return rendition;
+
+    thread_local VL_Derived_Bundle<VL_Line_Data> smooth_lines;
+    const auto make_smooth = [](VL_Line_Data& line) {
+        line.fit_pattern = false;
+        line.join = VL_Line_Join::bevel;
+    };
+    return VD_With_Bundles(rendition, smooth_lines.of(rendition.net->line, make_smooth),
+                           rendition.net->face);
+}
+
 void stroke_arc(const VL_Level& level, const VL_Renderer_Data* renderer,
                 const VL_Rendition* rendition, const Ellipse_Outline& outline,
                 const VL_RGB32* color) {
     std::vector<VL_Point> points = outline.points();
     points.push_back(outline.at(outline.end));
 
-    // A dash pattern runs on along the arc, and does not start again at each short segment.
-    VL_Rendition smooth = *rendition;
-    if (smooth.line().fit_pattern || smooth.line().join != VL_Line_Join::bevel) {
-        VL_Line_Data& line = smooth.modify_line();
-        line.fit_pattern = false;
-        line.join = VL_Line_Join::bevel;
-    }
+    const VL_Rendition smooth = smooth_rendition(*rendition);
     level.polyline(renderer, &smooth, int(points.size()), points.data(), color);
 }
 

@@ -249,6 +249,50 @@ TEST(Shapes, NoMarkerLeavesTheWindow) {
     }
 }
 
+/// Arcs and markers draw their parts in bundles made from the caller's, which they make again
+/// only when the caller's change.
+TEST(Shapes, ArcsAndMarkersFollowEachChangeOfTheLine) {
+    Sheet sheet(40, 40);
+    const auto written_by = [&](auto draw) {
+        std::ranges::fill(sheet.device->writes, 0);
+        draw();
+        return sheet.device->written();
+    };
+    const VL_Point centre{20, 20, 0};
+    const VL_Point radii{15, 15, 0};
+    const auto arc = [&] {
+        sheet.device->call(draw_2d_elliptical_arc, &sheet.rendition, &centre, &radii, 0, 3,
+                           nullptr);
+    };
+    const auto marker = [&] { sheet.draw(draw_2di_polymarker, Pixels{{20, 20, 0}}); };
+
+    const VL_Serial caller_serial = sheet.rendition.line().serial;
+    const int solid_arc = written_by(arc);
+    EXPECT_EQ(written_by(arc), solid_arc);
+    EXPECT_EQ(sheet.rendition.line().serial, caller_serial);
+    sheet.rendition.modify_line().line_pattern = 1;
+    EXPECT_LT(written_by(arc), solid_arc * 3 / 4);
+    sheet.rendition.modify_line().line_pattern = VL_Line_Patterns::solid;
+    EXPECT_EQ(written_by(arc), solid_arc);
+
+    const int thin_marker = written_by(marker);
+    sheet.rendition.modify_line().weight = 5;
+    EXPECT_GT(written_by(marker), thin_marker * 2);
+    sheet.rendition.modify_line().weight = 1;
+    EXPECT_EQ(written_by(marker), thin_marker);
+
+    static std::set<VL_Serial> lines_of_rows;
+    sheet.device->set_action(draw_dci_rgb32_image,
+                             [](auto, const VL_Rendition* rendition, auto...) -> void {
+                                 lines_of_rows.insert(rendition->line().serial);
+                             });
+    sheet.device->establish();
+    sheet.rendition.modify_line().line_pattern = 1;
+    arc();
+    arc();
+    EXPECT_EQ(lines_of_rows.size(), 1u) << "one copy serves every arc";
+}
+
 TEST(Images, ABitonalOneIsCutAtAnyBit) {
     Sheet sheet(4, 1);
     const unsigned char bits[16] = {0xFF, 0, 0, 0, 0, 0, 0, 0, 0b1010'0000, 0b1};
