@@ -24,9 +24,58 @@ void for_each_open_pixel(const VL_Span_Rows& rows, Draw draw) {
     }
 }
 
+/// Calls `draw(start, end)` for each run of pixels in a row that the pattern lets through.
+template <class Draw>
+void for_each_open_run(const VL_Span_Rows& rows, Draw draw) {
+    for (int k = 0; k < rows.count; ++k) {
+        const auto& [left, right] = rows.spans[k];
+        const int y = rows.first_row + k;
+        VL_Fixed_Ramp depth(left.z, right.z, right.x - left.x);
+        for (int x = left.x; x < right.x;) {
+            if (rows.is_contrast(x, y)) {
+                ++x;
+                depth.advance();
+                continue;
+            }
+            const VL_DCI_Point start{x, y, depth.unsigned_whole()};
+            VL_DCI_Point end = start;
+            for (; x < right.x && !rows.is_contrast(x, y); ++x, depth.advance()) {
+                end = {x, y, depth.unsigned_whole()};
+            }
+            draw(start, end);
+        }
+    }
+}
+
 template <class Pixel>
 auto uniform(Pixel pixel) {
     return [pixel](const VL_Span&, int n, Pixel* row) { std::fill_n(row, n, pixel); };
+}
+
+/// Draws the runs that the pattern lets through, each as one row of `pixel`. The ends of a run
+/// keep their depths with `keeps_depth`, and are at depth 0 without.
+template <class Key, class Pixel>
+void draw_open_runs(const VL_Renderer_Data* image_renderer, const VL_Span_Rows& rows, Key action,
+                    Pixel pixel, bool keeps_depth) {
+    constexpr int own_size = 4096;
+    Pixel own_row[own_size];
+    for_each_open_run(rows, [&](VL_DCI_Point start, VL_DCI_Point end) {
+        const int n = end.x - start.x + 1;
+        Pixel* row = own_row;
+        if (n > own_size) {
+            row =
+                static_cast<Pixel*>(image_renderer->procure_raster_buffer(n * long(sizeof(Pixel))));
+        }
+        std::fill_n(row, n, pixel);
+        if (!keeps_depth) start.z = end.z = 0;
+        image_renderer->call(action, rows.rendition, &start, &end, 0, row);
+    });
+}
+
+/// Whether the renderer draws dots as the standard routine does: as one-pixel rows, by the
+/// renderer that installed it.
+bool draws_dots_as_rows(const VL_Renderer_Data* renderer) {
+    return renderer->actions[draw_dci_dot].routine == VD_Standard_Routines()[draw_dci_dot];
 }
 
 }  // namespace
@@ -34,10 +83,16 @@ auto uniform(Pixel pixel) {
 void VD_Rasterize_DC_Spans_C24_Transparent(const VL_Renderer_Data* renderer,
                                            const VL_Rendition* rendition, const VL_Span_Data* data,
                                            const VL_Span* spans, int count, int first_row) {
-    for_each_open_pixel({renderer, rendition, data, spans, count, first_row},
-                        [&](VL_DCI_Point point) {
-                            renderer->call(draw_dci_dot, rendition, &point, &data->color.rgb);
-                        });
+    const VL_Span_Rows rows{renderer, rendition, data, spans, count, first_row};
+    if (draws_dots_as_rows(renderer)) {
+        const VL_Renderer_Data* dot_renderer = renderer->actions[draw_dci_dot].renderer;
+        draw_open_runs(dot_renderer, rows, draw_dci_rgb32_image, data->color.rgb, true);
+        return;
+    }
+    // A renderer of its own dots gets each one.
+    for_each_open_pixel(rows, [&](VL_DCI_Point point) {
+        renderer->call(draw_dci_dot, rendition, &point, &data->color.rgb);
+    });
 }
 
 void VD_Rasterize_DC_Spans_C08_U(const VL_Renderer_Data* renderer, const VL_Rendition* rendition,
@@ -50,10 +105,7 @@ void VD_Rasterize_DC_Spans_C08_U(const VL_Renderer_Data* renderer, const VL_Rend
         rows.draw(draw_dci_index8_image, contrast, uniform(index));
         return;
     }
-    for_each_open_pixel(rows, [&](VL_DCI_Point point) {
-        point.z = 0;
-        renderer->call(draw_dci_index8_image, rendition, &point, &point, 0, &index);
-    });
+    draw_open_runs(renderer, rows, draw_dci_index8_image, index, false);
 }
 
 void VD_Rasterize_DC_Spans_C24_C(const VL_Renderer_Data* renderer, const VL_Rendition* rendition,

@@ -208,6 +208,23 @@ TEST(Triangles, PatternsRepeatLeftOfAndBelowZero) {
     }
 }
 
+TEST(Triangles, RowsAlikeGoAsOneBlockAndATransparentPatternByRuns) {
+    Sheet column(1, 4);
+    const VL_RGB32 ends[] = {{0, 0, 0}, {255, 0, 0}};
+    column.draw(draw_dci_gouraud_polyline, Pixels{{0, 0, 0}, {0, 4, 0}}, ends);
+    EXPECT_THAT(column.device->pixels, ElementsAre(VL_RGB32(0, 0, 0), VL_RGB32(64, 0, 0),
+                                                   VL_RGB32(128, 0, 0), VL_RGB32(191, 0, 0)));
+    EXPECT_EQ(column.device->row_calls, 1);
+
+    Sheet sheet(8, 2);
+    const unsigned char bits[] = {0b1000'0001, 0b0001'1000};
+    sheet.rendition.modify_face().face_pattern = VL_Face_Patterns::user;
+    sheet.rendition.modify_face().fill_pattern = VL_Fill_Pattern(8, 2, bits, true);
+    sheet.draw(draw_2di_polytriangle, Pixels{{0, 0, 0}, {16, 0, 0}, {0, 4, 0}});
+    EXPECT_THAT(sheet.device->picture(), ElementsAre("111..111", ".111111."));
+    EXPECT_EQ(sheet.device->row_calls, 3);
+}
+
 TEST(Shapes, ConcavePolygonsAndEllipsesGetTheirArea) {
     Sheet sheet(100, 100);
     const Pixels l_shape{{-20, 0, 0}, {20, 0, 0},  {20, 10, 0},

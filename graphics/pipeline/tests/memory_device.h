@@ -42,12 +42,14 @@ public:
     mutable std::vector<VL_RGB32> pixels;
     mutable std::vector<int> writes;
     mutable int strays = 0;  ///< pixels outside the window
+    mutable int row_calls = 0;
 
 private:
     static void store(const VL_Renderer_Data* renderer, const VL_Rendition*,
                       const VL_DCI_Point* start, const VL_DCI_Point* end, int stride,
                       const VL_RGB32* row) {
         const auto& self = static_cast<const Memory_Device&>(*renderer);
+        ++self.row_calls;
         for (int y = start->y; y >= end->y; --y, row += stride / sizeof *row) {
             for (int x = start->x; x <= end->x; ++x) {
                 if (x < 0 || y < 0 || x >= self.width || y >= self.height) {
