@@ -30,9 +30,59 @@ TEST(ArcCosine, TableAndRange) {
     for (const auto& [cosine, angle] : cases) EXPECT_NEAR(VD_ACos(cosine), angle, 1e-5) << cosine;
 }
 
-/// Applies one builder to the matrix, and the same step by its formula to the point.
+using Plain_Matrix = VL_General_Matrix_D;
+
+/// The matrix of a step that moves points affinely, from where it takes the origin and the axes.
+Plain_Matrix matrix_of(const std::function<VL_Vector_D(const VL_Vector_D&)>& move) {
+    const VL_Vector_D origin = move({0, 0, 0});
+    const VL_Vector_D axes[3] = {move({1, 0, 0}) - origin, move({0, 1, 0}) - origin,
+                                 move({0, 0, 1}) - origin};
+    Plain_Matrix matrix;
+    for (int row = 0; row < 3; ++row) {
+        matrix(row, 0) = axes[row].x;
+        matrix(row, 1) = axes[row].y;
+        matrix(row, 2) = axes[row].z;
+    }
+    matrix(3, 0) = origin.x;
+    matrix(3, 1) = origin.y;
+    matrix(3, 2) = origin.z;
+    return matrix;
+}
+
+/// A plain product of row-major 4 x 4 matrices.
+Plain_Matrix product(const Plain_Matrix& a, const Plain_Matrix& b) {
+    Plain_Matrix result;
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            double sum = 0;
+            for (int k = 0; k < 4; ++k) sum += a(row, k) * b(k, column);
+            result(row, column) = sum;
+        }
+    }
+    return result;
+}
+
+Plain_Matrix elements_of(const VL_Matrix_Data& data) {
+    if (data.double_elements) return *data.double_elements;
+    Plain_Matrix result;
+    for (int i = 0; i < 16; ++i) result.elements[i] = data.elements.elements[i];
+    return result;
+}
+
+testing::AssertionResult near(const Plain_Matrix& actual, const Plain_Matrix& expected,
+                              double tolerance) {
+    for (int i = 0; i < 16; ++i) {
+        if (std::abs(actual.elements[i] - expected.elements[i]) > tolerance) {
+            return testing::AssertionFailure() << "element " << i << " is " << actual.elements[i]
+                                               << ", not " << expected.elements[i];
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+/// Applies one builder to the matrix, and the same step by its formula to the plain matrix.
 template <class T>
-void random_step(std::mt19937& random, VL_Matrix& matrix, VL_Vector_D& p) {
+void random_step(std::mt19937& random, VL_Matrix& matrix, Plain_Matrix& plain) {
     const auto pick = [&] { return static_cast<T>(0.5 + 0.25 * (random() % 4)); };
     const T a = pick();
     const T b = pick();
@@ -42,51 +92,103 @@ void random_step(std::mt19937& random, VL_Matrix& matrix, VL_Vector_D& p) {
     const double ta = s / c;
     const double tb = std::tan(double{b});
     const VL_Vector_D axis = VL_Vector_D{a, b, k}.normalized();
+    using Move = std::function<VL_Vector_D(const VL_Vector_D&)>;
     const struct {
         std::function<void()> build;
-        VL_Vector_D moved;
+        Move move;
     } steps[] = {
-        {[&] { matrix.rotate_x(a); }, {p.x, p.y * c - p.z * s, p.y * s + p.z * c}},
-        {[&] { matrix.rotate_y(a); }, {p.x * c + p.z * s, p.y, p.z * c - p.x * s}},
-        {[&] { matrix.rotate_z(a); }, {p.x * c - p.y * s, p.x * s + p.y * c, p.z}},
+        {[&] { matrix.rotate_x(a); },
+         [&](auto p) {
+             return VL_Vector_D{p.x, p.y * c - p.z * s, p.y * s + p.z * c};
+         }},
+        {[&] { matrix.rotate_y(a); },
+         [&](auto p) {
+             return VL_Vector_D{p.x * c + p.z * s, p.y, p.z * c - p.x * s};
+         }},
+        {[&] { matrix.rotate_z(a); },
+         [&](auto p) {
+             return VL_Vector_D{p.x * c - p.y * s, p.x * s + p.y * c, p.z};
+         }},
         {[&] {
              matrix.rotate<T>({a, b, k}, a);
          },
-         p * c + axis.cross(p) * s + axis * (axis.dot(p) * (1 - c))},
-        {[&] { matrix.scale(a, b, k); }, {p.x * a, p.y * b, p.z * k}},
-        {[&] { matrix.scale(-a, a, a); }, {p.x * -a, p.y * a, p.z * a}},
-        {[&] { matrix.translate(a, b, k - 1); }, {p.x + a, p.y + b, p.z + k - 1}},
-        {[&] { matrix.shear_x(a, b); }, {p.x, p.y + p.x * ta, p.z + p.x * tb}},
-        {[&] { matrix.shear_y(a, b); }, {p.x + p.y * ta, p.y, p.z + p.y * tb}},
-        {[&] { matrix.shear_z(a, b); }, {p.x + p.z * ta, p.y + p.z * tb, p.z}},
-        {[&] { matrix.project(a, a, -a / 2, false); }, {p.x * 2 / a, p.y * 2 / a, p.z * -2 / a}},
+         [&](auto p) { return p * c + axis.cross(p) * s + axis * (axis.dot(p) * (1 - c)); }},
+        {[&] { matrix.scale(a, b, k); },
+         [&](auto p) {
+             return VL_Vector_D{p.x * a, p.y * b, p.z * k};
+         }},
+        {[&] { matrix.scale(-a, a, a); },
+         [&](auto p) {
+             return VL_Vector_D{p.x * -a, p.y * a, p.z * a};
+         }},
+        {[&] { matrix.translate(a, b, k - 1); },
+         [&](auto p) {
+             return VL_Vector_D{p.x + a, p.y + b, p.z + k - 1};
+         }},
+        {[&] { matrix.shear_x(a, b); },
+         [&](auto p) {
+             return VL_Vector_D{p.x, p.y + p.x * ta, p.z + p.x * tb};
+         }},
+        {[&] { matrix.shear_y(a, b); },
+         [&](auto p) {
+             return VL_Vector_D{p.x + p.y * ta, p.y, p.z + p.y * tb};
+         }},
+        {[&] { matrix.shear_z(a, b); },
+         [&](auto p) {
+             return VL_Vector_D{p.x + p.z * ta, p.y + p.z * tb, p.z};
+         }},
+        {[&] { matrix.project(a, a, -a / 2, false); },
+         [&](auto p) {
+             return VL_Vector_D{p.x * 2 / a, p.y * 2 / a, p.z * -2 / a};
+         }},
         // Axes of one length that are not perpendicular.
         {[&] {
              matrix.change_basis<T>({1, 1, 0}, {0, 1, 1}, {1, 0, 1});
          },
-         {p.x + p.z, p.x + p.y, p.y + p.z}},
+         [&](auto p) {
+             return VL_Vector_D{p.x + p.z, p.x + p.y, p.y + p.z};
+         }},
     };
     const auto& step = steps[random() % std::size(steps)];
     step.build();
-    p = step.moved;
+    plain = product(plain, matrix_of(step.move));
+}
+
+/// Whether a matrix times its adjoint is a multiple of the identity.
+testing::AssertionResult is_scaled_identity(const Plain_Matrix& matrix, double tolerance) {
+    const double factor = matrix(0, 0);
+    if (std::abs(factor) < tolerance) return testing::AssertionFailure() << "the factor is 0";
+    Plain_Matrix identity;
+    identity.scale_elements(factor);
+    return near(matrix, identity, tolerance * std::abs(factor));
 }
 
 template <class T>
 void check_builder_chains(double tolerance) {
     std::mt19937 random(7);
     for (int chain = 0; chain < 2000; ++chain) {
-        const VL_Basic_Point<T> start{1, -2, 3};
-        VL_Vector_D expected{1, -2, 3};
         VL_Matrix matrix;
+        Plain_Matrix expected;
         for (int i = 0; i <= chain % 4; ++i) random_step<T>(random, matrix, expected);
+        double size = 1;
+        for (const double element : expected.elements) size = std::max(size, std::abs(element));
+        ASSERT_TRUE(near(elements_of(*matrix.data), expected, tolerance * size)) << chain;
 
+        const Plain_Matrix adjoint = elements_of(*matrix.adjoint().data);
+        ASSERT_TRUE(is_scaled_identity(product(expected, adjoint), 10 * tolerance * size)) << chain;
+
+        const VL_Basic_Point<T> start{1, -2, 3};
         VL_Basic_Point<T> moved;
         VL_Basic_Point<T> back;
         matrix.transform(start, moved);
         matrix.adjoint().transform(moved, back);
-        const double bound = tolerance * (4 + expected.length());
-        ASSERT_TRUE(near(moved, expected, bound)) << chain;
-        ASSERT_TRUE(near(back, {1, -2, 3}, 10 * bound)) << chain;
+        const VL_Vector_D expected_point{
+            expected(0, 0) - 2 * expected(1, 0) + 3 * expected(2, 0) + expected(3, 0),
+            expected(0, 1) - 2 * expected(1, 1) + 3 * expected(2, 1) + expected(3, 1),
+            expected(0, 2) - 2 * expected(1, 2) + 3 * expected(2, 2) + expected(3, 2)};
+        const double bound = tolerance * (4 + expected_point.length());
+        ASSERT_TRUE(test::near(moved, expected_point, bound)) << chain;
+        ASSERT_TRUE(test::near(back, {1, -2, 3}, 10 * bound)) << chain;
     }
 }
 
