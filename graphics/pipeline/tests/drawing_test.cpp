@@ -3,6 +3,7 @@
 #include <random>
 #include <set>
 
+#include "graphics/pipeline/clipping/clipped_triangle.h"
 #include "graphics/pipeline/raster/span_lines.h"
 #include "graphics/pipeline/tests/memory_device.h"
 
@@ -63,6 +64,20 @@ TEST(Lines, WideOnesHaveCapsAndJoins) {
         sheet.draw(draw_2di_polyline, corner);
         EXPECT_NEAR(sheet.device->written(), area, cap == VL_Line_Cap::round ? 15 : 4);
     }
+
+    // A straight one covers its length times its weight. It is outlined on a copy of the caller's
+    // rendition, which is left as it was.
+    Sheet sheet(100, 100);
+    sheet.rendition.modify_line().weight = 10;
+    const VL_Line_Data* line = &sheet.rendition.line();
+    const VL_Serial line_serial = line->serial;
+    const VL_Serial net_serial = sheet.rendition.net->serial;
+    sheet.draw(draw_2di_polyline, Pixels{{10, 50, 0}, {90, 50, 0}});
+    EXPECT_EQ(sheet.device->written(), 800);
+    EXPECT_EQ(&sheet.rendition.line(), line);
+    EXPECT_EQ(line->serial, line_serial);
+    EXPECT_EQ(line->weight, 10);
+    EXPECT_EQ(sheet.rendition.net->serial, net_serial);
 }
 
 TEST(Lines, ComeFromFarAwayOnTheirTrueCourse) {
@@ -83,6 +98,21 @@ TEST(Lines, ThatEnterLateAreDrawnFromTheirInnerEnd) {
         Sheet sheet(6, 4);
         sheet.draw(draw_2d_polyline, std::vector<VL_Point>{{outer_x, 2, 0}, {3, 2, 0}});
         EXPECT_EQ(sheet.device->picture()[1], row) << outer_x;
+    }
+}
+
+TEST(Triangles, LeaveOutTheirRightEdgeAndTopRowButFillAWindowTheyCover) {
+    Sheet sheet(5, 5);
+    sheet.draw(draw_dci_polytriangle, Pixels{{0, 0, 0}, {4, 0, 0}, {0, 4, 0}});
+    EXPECT_THAT(sheet.device->picture(), ElementsAre(".....", "1....", "11...", "111..", "1111."));
+
+    constexpr int far = 2'000'000'000;
+    for (const int reach : {100, far}) {
+        Sheet covered(30, 30);
+        covered.draw(draw_2di_polytriangle,
+                     Pixels{{-reach, -reach, 0}, {reach, -reach, 0}, {0, reach, 0}});
+        EXPECT_THAT(covered.device->writes, Each(1)) << reach;
+        EXPECT_EQ(covered.device->strays, 0) << reach;
     }
 }
 
@@ -119,6 +149,98 @@ TEST(Triangles, ClippingMovesNoEdgeByMoreThanAPixel) {
             differences += is_inside && whole.device->writes[i] != clipped.device->writes[i];
         }
         ASSERT_LE(differences, 40) << round;
+    }
+}
+
+/// The same figure drawn whole and through a hard clip.
+class Clipped_Drawing {
+public:
+    static constexpr int kSize = 100;
+    static constexpr VL_Int_Rectangle kClip{40, 59, 45, 64};
+
+    Clipped_Drawing() { clipped.rendition.set_hard_clip(kClip); }
+
+    /// Whether the clipped drawing keeps within the clip and takes the colours of the whole one.
+    /// With `same_pixels`, also whether each pixel of either lies at or next to one of the other;
+    /// the clip's border is left out of that, for a line that leaves there loses its last pixel.
+    testing::AssertionResult is_alike(bool same_pixels) const {
+        const Memory_Device& cut = *clipped.device;
+        const Memory_Device& full = *whole.device;
+        for (int y = 1; y < kSize - 1; ++y) {
+            for (int x = 1; x < kSize - 1; ++x) {
+                const bool is_in_clip =
+                    x >= kClip.left && x <= kClip.right && y >= kClip.bottom && y <= kClip.top;
+                const bool is_within_border =
+                    x > kClip.left && x < kClip.right && y > kClip.bottom && y < kClip.top;
+                if (is_written(cut, x, y) && !is_in_clip) return failure("outside the clip", x, y);
+                if (is_written(cut, x, y) && is_written(full, x, y) &&
+                    cut.at(x, y) != full.at(x, y))
+                    return failure("in another colour", x, y);
+                if (!same_pixels) continue;
+                if (is_written(cut, x, y) && !is_near_a_write(full, x, y))
+                    return failure("far from the whole drawing", x, y);
+                if (is_within_border && is_written(full, x, y) && !is_near_a_write(cut, x, y))
+                    return failure("missing", x, y);
+            }
+        }
+        return testing::AssertionSuccess();
+    }
+
+    Sheet whole{kSize, kSize};
+    Sheet clipped{kSize, kSize};
+
+private:
+    static bool is_written(const Memory_Device& device, int x, int y) {
+        return device.writes[y * device.width + x] != 0;
+    }
+    static bool is_near_a_write(const Memory_Device& device, int x, int y) {
+        return is_written(device, x, y) || is_written(device, x - 1, y) ||
+               is_written(device, x + 1, y) || is_written(device, x, y - 1) ||
+               is_written(device, x, y + 1);
+    }
+    static testing::AssertionResult failure(const char* what, int x, int y) {
+        return testing::AssertionFailure() << "a pixel " << what << " at " << x << ", " << y;
+    }
+};
+
+TEST(Clipping, LeavesLinesAndMarkersWhereTheyWereAndPatternsInStep) {
+    std::mt19937 random(3);
+    const auto anywhere = [&] {
+        const int x = int(random() % Clipped_Drawing::kSize);
+        return VL_DCI_Point{x, int(random() % Clipped_Drawing::kSize), 0};
+    };
+    for (int round = 0; round < 300; ++round) {
+        Clipped_Drawing line;
+        const Pixels ends{anywhere(), anywhere()};
+        line.whole.draw(draw_dci_polyline, ends);
+        line.clipped.draw(draw_2di_polyline, ends);
+        ASSERT_TRUE(line.is_alike(true)) << round;
+
+        Clipped_Drawing marker;
+        const int symbol = int(random() % 38);
+        const int size = int(2 + random() % 6);
+        for (Sheet* sheet : {&marker.whole, &marker.clipped}) {
+            sheet->rendition.modify_marker().symbol = symbol;
+            sheet->rendition.modify_marker().size = size;
+        }
+        const VL_DCI_Point centre = anywhere();
+        marker.whole.draw(draw_dci_polymarker, Pixels{centre});
+        marker.clipped.draw(draw_2di_polymarker, Pixels{centre});
+        ASSERT_TRUE(marker.is_alike(true)) << round;
+
+        // The edges of a cut triangle move within a pixel across, which may take a sliver's few
+        // pixels further along: here only the colours are compared.
+        Clipped_Drawing triangle;
+        constexpr int halftone = 20;
+        for (Sheet* sheet : {&triangle.whole, &triangle.clipped}) {
+            sheet->rendition.modify_face().face_pattern = halftone;
+            sheet->rendition.set_contrast_color({0, 0, 255});
+            sheet->rendition.modify_misc().flags = VL_Misc_Data::opaque_pattern;
+        }
+        const Pixels corners{anywhere(), anywhere(), anywhere()};
+        triangle.whole.draw(draw_dci_polytriangle, corners);
+        triangle.clipped.draw(draw_2di_polytriangle, corners);
+        ASSERT_TRUE(triangle.is_alike(false)) << round;
     }
 }
 
@@ -322,6 +444,35 @@ TEST(Images, ABitonalOneIsCutAtAnyBit) {
     EXPECT_EQ(sheet.device->strays, 0);
 }
 
+TEST(Images, ABitonalOneReachesTheDeviceThroughTheDCIAction) {
+    Sheet sheet(3, 1);
+    const unsigned char bits[] = {0x01};
+    const VL_Shared_Image image(3, 1, VL_Image_Format::bitonal, 1, bits);
+    const VL_DCI_Point corner{0, 0, 0};
+    sheet.device->call(draw_dci_image, &sheet.rendition, &corner, &image);
+    const VL_RGB32 black = VL_Color_Data::black;
+    const VL_RGB32 white = VL_Color_Data::white;
+    EXPECT_THAT(sheet.device->pixels, ElementsAre(white, black, black));
+}
+
+TEST(Images, ShowTheColumnsAndRowsThatLieInTheWindow) {
+    // Red counts the columns of the image and green its rows, from the top.
+    constexpr int side = 10;
+    std::vector<VL_RGB32> pixels;
+    for (int row = 0; row < side; ++row) {
+        for (int column = 0; column < side; ++column) pixels.emplace_back(column, row, 0);
+    }
+    const VL_Shared_Image image(side, side, VL_Image_Format::rgb32, 0, pixels.data());
+    Sheet sheet(side, 2 * side);
+    const VL_DCI_Point upper_left{-5, 4, 0};
+    sheet.device->call(draw_2di_image, &sheet.rendition, &upper_left, &image);
+    EXPECT_EQ(sheet.device->written(), 25);
+    for (int y = 0; y <= 4; ++y) {
+        for (int x = 0; x < 5; ++x) EXPECT_EQ(sheet.device->at(x, y), VL_RGB32(x + 5, 4 - y, 0));
+    }
+    EXPECT_EQ(sheet.device->strays, 0);
+}
+
 TEST(Images, ThoseAnchoredAtNoNumberAreLeftOut) {
     Sheet sheet(4, 4);
     const VL_RGB32 pixels[4] = {};
@@ -359,19 +510,36 @@ public:
     VL_Texture texture() const override { return {}; }
 };
 
+/// Squares of black and red, a half each way.
+class Checker : public VL_Copyable<Checker, VL_Shader_Data> {
+public:
+    VL_RGBA shade(const VL_Rendition*, const VL_Vector*, const VL_Point*, const VL_RGB*,
+                  const VL_Parameter* parameter) const override {
+        const bool is_red = (parameter->u < 0.5f) != (parameter->v < 0.5f);
+        return {is_red ? 1.0f : 0.0f, 0, 0, 1};
+    }
+    VL_Texture texture() const override { return {}; }
+};
+
 TEST(Textures, FollowThePerspectiveAlsoWhenClipped) {
+    // Parameters over w, and 1 / w, run linearly across each triangle. u is a half where
+    // (t / 3) / (1 - t + t / 3) = 1 / 2 for x = 100 t, that is at x 75. v, which is 1 along the
+    // top, is a half near y 4.9 at x 73 and 5.1 at x 77: with equal w along each side the quad is
+    // no flat square seen in perspective, and v is linear in y only along the sides.
     for (const int width : {101, 90}) {
         Sheet sheet(width, 20);
-        sheet.rendition.modify_color().front_shader = new Two_Tone;
+        sheet.rendition.modify_color().front_shader = new Checker;
         sheet.rendition.modify_misc().perspective_textures = VL_Misc_Data::perspective_parameters;
         const VL_Parameter parameters[] = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}};
         const float w[] = {1, 1, 3, 3};
         sheet.draw(draw_2di_textured_polytriangle,
                    Pixels{{0, 0, 0}, {0, 19, 0}, {100, 0, 0}, {100, 19, 0}}, nullptr, parameters, w,
                    nullptr);
-        for (const int y : {2, 9, 17}) {
-            EXPECT_EQ(sheet.device->at(73, y).red, 0) << y;
-            EXPECT_EQ(sheet.device->at(77, y).red, 255) << y;
+        EXPECT_EQ(sheet.device->at(73, 2).red, 0);
+        EXPECT_EQ(sheet.device->at(77, 2).red, 255);
+        for (const int y : {8, 17}) {
+            EXPECT_EQ(sheet.device->at(73, y).red, 255) << y;
+            EXPECT_EQ(sheet.device->at(77, y).red, 0) << y;
         }
     }
 }
@@ -457,6 +625,26 @@ TEST(Space, AFaceColourHoldsWhereTheFaceReachesBehindTheEye) {
     EXPECT_EQ(sheet.device->at(32, 0), red);
     EXPECT_EQ(sheet.device->at(0, 5), red);
     EXPECT_EQ(sheet.device->strays, 0);
+}
+
+TEST(Space, ATriangleCutAtTheWLimitIsTwoWithOneCornerBehindAndOneWithTwo) {
+    static std::vector<int> strips;
+    Sheet sheet(100, 100);
+    sheet.device->set_action(draw_dc_polytriangle,
+                             [](auto, auto, int count, auto) -> void { strips.push_back(count); });
+    // A clip far beyond the corners of the cut leaves its triangles whole.
+    constexpr int far = 1'000'000;
+    sheet.rendition.set_hard_clip_unrestricted({-far, far, -far, far});
+    VL_Clip_Triangle triangle;
+    triangle.corners = {{{.point = {10, 10, 0}, .w = 1},
+                         {.point = {50, 10, 0}, .w = 1},
+                         {.point = {-30, -50, 0}, .w = -1}}};
+    for (const std::vector<int>& expected : {std::vector{3, 3}, std::vector{3}}) {
+        strips.clear();
+        VD_Draw_Clipped_2DW_Triangle(sheet.device.data, &sheet.rendition, triangle);
+        EXPECT_EQ(strips, expected);
+        triangle.corners[1] = {.point = {-50, -10, 0}, .w = -1};
+    }
 }
 
 class Dim_Light : public VL_Copyable<Dim_Light, VL_Light_Data> {
