@@ -34,9 +34,14 @@ void note_polyline(const VL_Renderer_Data* renderer, const VL_Rendition*, int co
 TEST_F(Stack, PictureCycleOrderAndInheritedActions) {
     middle->set_action(draw_dci_polyline, note_polyline);
     ASSERT_EQ(top->establish_all(), 0);
+    EXPECT_EQ(top->current_renderer_options.window_extent(), (VL_Int_Rectangle{0, 639, 0, 479}));
     top->begin_picture_all();
     top->call(draw_dci_polyline, nullptr, 2, nullptr);
     top->call(spare_35, nullptr);
+    // An inherited routine runs on the device, and draws on through the device's own table.
+    const VL_Rendition rendition(top);
+    const VL_DCI_Point ends[] = {{1, 1, 0}, {5, 5, 0}};
+    top->call(draw_2di_polyline, &rendition, 2, ends);
     top->end_picture_all();
     EXPECT_EQ(events, (Events{"establish device", "establish middle", "establish top",
                               "begin device", "begin middle", "begin top", "2 points middle",
@@ -131,6 +136,32 @@ TEST(Selector, NumbersPrimitivesOnceAndAnswersNearestFirst) {
     selector.begin_picture_all();
     EXPECT_FALSE(selector.show_next_selection_item(&item));
     EXPECT_EQ(selector.item_count, 0);
+}
+
+TEST(Selector, NumbersA3DPolylineOnceForAllItsPieces) {
+    /// Hits every DCI polyline, with the standard routines above them.
+    class Piece_Selector : public VL_Selector_Data {
+    public:
+        Piece_Selector() {
+            physical_renderer_options.set_window_origin({0, 0});
+            physical_renderer_options.set_window_size({640, 480});
+            set_selector_actions();
+            set_action(draw_dci_polyline, [](auto renderer, auto, int, auto) -> void {
+                static_cast<const Piece_Selector*>(renderer)->add_selection_item(0);
+            });
+            establish();
+        }
+        int establish_renderer() override { return 0; }
+    };
+
+    Piece_Selector selector;
+    const VL_Rendition rendition(&selector);
+    // Out of the window and back: two pieces.
+    const VL_Point points[] = {{-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-3, 0.5f, 0}, {0.3f, 0.1f, 0}};
+    const VL_Polyline polyline(4, points, false);
+    selector.call(draw_3d_polyline, &rendition, &polyline);
+    EXPECT_EQ(selector.primitive_number, 1);
+    EXPECT_EQ(selector.item_count, 2);
 }
 
 }  // namespace
