@@ -157,22 +157,33 @@ class Clipped_Drawing {
 public:
     static constexpr int kSize = 100;
     static constexpr VL_Int_Rectangle kClip{40, 59, 45, 64};
+    /// The display driver's, which lets a figure reach a pixel further right and down: the driver
+    /// clips that away again.
+    static constexpr VL_Float_Rectangle kDriverFudge{-0.4999f, 1.4999f, -1.4999f, 0.4999f};
 
-    Clipped_Drawing() { clipped.rendition.set_hard_clip(kClip); }
+    explicit Clipped_Drawing(bool has_driver_fudge) : m_reach(has_driver_fudge ? 1 : 0) {
+        if (has_driver_fudge) {
+            clipped.device->physical_renderer_options.set_clipping_fudge(kDriverFudge);
+            clipped.device->establish();
+            clipped.rendition = VL_Rendition(clipped.device.data);
+        }
+        clipped.rendition.set_hard_clip(kClip);
+    }
 
     /// Whether the clipped drawing keeps within the clip and takes the colours of the whole one.
-    /// With `same_pixels`, also whether each pixel of either lies at or next to one of the other;
-    /// the clip's border is left out of that, for a line that leaves there loses its last pixel.
+    /// With `same_pixels`, also whether each pixel of either lies at or next to one of the other,
+    /// also across a corner; the clip's border is left out of that, for a line that leaves there
+    /// loses its last pixel.
     testing::AssertionResult is_alike(bool same_pixels) const {
         const Memory_Device& cut = *clipped.device;
         const Memory_Device& full = *whole.device;
         for (int y = 1; y < kSize - 1; ++y) {
             for (int x = 1; x < kSize - 1; ++x) {
-                const bool is_in_clip =
-                    x >= kClip.left && x <= kClip.right && y >= kClip.bottom && y <= kClip.top;
+                const bool is_in_reach = x >= kClip.left && x <= kClip.right + m_reach &&
+                                         y >= kClip.bottom - m_reach && y <= kClip.top;
                 const bool is_within_border =
                     x > kClip.left && x < kClip.right && y > kClip.bottom && y < kClip.top;
-                if (is_written(cut, x, y) && !is_in_clip) return failure("outside the clip", x, y);
+                if (is_written(cut, x, y) && !is_in_reach) return failure("outside the clip", x, y);
                 if (is_written(cut, x, y) && is_written(full, x, y) &&
                     cut.at(x, y) != full.at(x, y))
                     return failure("in another colour", x, y);
@@ -194,13 +205,18 @@ private:
         return device.writes[y * device.width + x] != 0;
     }
     static bool is_near_a_write(const Memory_Device& device, int x, int y) {
-        return is_written(device, x, y) || is_written(device, x - 1, y) ||
-               is_written(device, x + 1, y) || is_written(device, x, y - 1) ||
-               is_written(device, x, y + 1);
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (is_written(device, x + dx, y + dy)) return true;
+            }
+        }
+        return false;
     }
     static testing::AssertionResult failure(const char* what, int x, int y) {
         return testing::AssertionFailure() << "a pixel " << what << " at " << x << ", " << y;
     }
+
+    int m_reach;
 };
 
 TEST(Clipping, LeavesLinesAndMarkersWhereTheyWereAndPatternsInStep) {
@@ -210,38 +226,53 @@ TEST(Clipping, LeavesLinesAndMarkersWhereTheyWereAndPatternsInStep) {
         return VL_DCI_Point{x, int(random() % Clipped_Drawing::kSize), 0};
     };
     for (int round = 0; round < 300; ++round) {
-        Clipped_Drawing line;
-        const Pixels ends{anywhere(), anywhere()};
-        line.whole.draw(draw_dci_polyline, ends);
-        line.clipped.draw(draw_2di_polyline, ends);
-        ASSERT_TRUE(line.is_alike(true)) << round;
+        for (const bool has_driver_fudge : {false, true}) {
+            Clipped_Drawing line(has_driver_fudge);
+            const Pixels ends{anywhere(), anywhere()};
+            line.whole.draw(draw_dci_polyline, ends);
+            line.clipped.draw(draw_2di_polyline, ends);
+            ASSERT_TRUE(line.is_alike(true)) << round << " " << has_driver_fudge;
 
-        Clipped_Drawing marker;
-        const int symbol = int(random() % 38);
-        const int size = int(2 + random() % 6);
-        for (Sheet* sheet : {&marker.whole, &marker.clipped}) {
-            sheet->rendition.modify_marker().symbol = symbol;
-            sheet->rendition.modify_marker().size = size;
-        }
-        const VL_DCI_Point centre = anywhere();
-        marker.whole.draw(draw_dci_polymarker, Pixels{centre});
-        marker.clipped.draw(draw_2di_polymarker, Pixels{centre});
-        ASSERT_TRUE(marker.is_alike(true)) << round;
+            Clipped_Drawing marker(has_driver_fudge);
+            const int symbol = int(random() % 38);
+            const int size = int(2 + random() % 6);
+            for (Sheet* sheet : {&marker.whole, &marker.clipped}) {
+                sheet->rendition.modify_marker().symbol = symbol;
+                sheet->rendition.modify_marker().size = size;
+            }
+            const VL_DCI_Point centre = anywhere();
+            marker.whole.draw(draw_dci_polymarker, Pixels{centre});
+            marker.clipped.draw(draw_2di_polymarker, Pixels{centre});
+            ASSERT_TRUE(marker.is_alike(true)) << round << " " << has_driver_fudge;
 
-        // The edges of a cut triangle move within a pixel across, which may take a sliver's few
-        // pixels further along: here only the colours are compared.
-        Clipped_Drawing triangle;
-        constexpr int halftone = 20;
-        for (Sheet* sheet : {&triangle.whole, &triangle.clipped}) {
-            sheet->rendition.modify_face().face_pattern = halftone;
-            sheet->rendition.set_contrast_color({0, 0, 255});
-            sheet->rendition.modify_misc().flags = VL_Misc_Data::opaque_pattern;
+            // The edges of a cut triangle move within a pixel across, which may take a sliver's
+            // few pixels further along: here only the colours are compared.
+            Clipped_Drawing triangle(has_driver_fudge);
+            constexpr int halftone = 20;
+            for (Sheet* sheet : {&triangle.whole, &triangle.clipped}) {
+                sheet->rendition.modify_face().face_pattern = halftone;
+                sheet->rendition.set_contrast_color({0, 0, 255});
+                sheet->rendition.modify_misc().flags = VL_Misc_Data::opaque_pattern;
+            }
+            const Pixels corners{anywhere(), anywhere(), anywhere()};
+            triangle.whole.draw(draw_dci_polytriangle, corners);
+            triangle.clipped.draw(draw_2di_polytriangle, corners);
+            ASSERT_TRUE(triangle.is_alike(false)) << round << " " << has_driver_fudge;
         }
-        const Pixels corners{anywhere(), anywhere(), anywhere()};
-        triangle.whole.draw(draw_dci_polytriangle, corners);
-        triangle.clipped.draw(draw_2di_polytriangle, corners);
-        ASSERT_TRUE(triangle.is_alike(false)) << round;
     }
+}
+
+TEST(Triangles, UnderTheDriversFudgeKeepToTheWindowAndTheirPattern) {
+    Sheet sheet(8, 8);
+    sheet.device->physical_renderer_options.set_clipping_fudge(Clipped_Drawing::kDriverFudge);
+    sheet.device->establish();
+    sheet.rendition = VL_Rendition(sheet.device.data);
+    const unsigned char bits[] = {0b010};
+    sheet.rendition.modify_face().face_pattern = VL_Face_Patterns::user;
+    sheet.rendition.modify_face().fill_pattern = VL_Fill_Pattern(3, 1, bits, true);
+    sheet.draw(draw_2di_polytriangle, Pixels{{-100, -100, 0}, {100, -100, 0}, {0, 100, 0}});
+    EXPECT_THAT(sheet.device->picture(), Each("1.11.11."));
+    EXPECT_EQ(sheet.device->strays, 0);
 }
 
 TEST(Triangles, WithoutColoursTakeTheRenditionsOwnAlsoWhenClipped) {
