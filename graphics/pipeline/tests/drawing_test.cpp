@@ -555,8 +555,13 @@ public:
 TEST(Textures, FollowThePerspectiveAlsoWhenClipped) {
     // Parameters over w, and 1 / w, run linearly across each triangle. u is a half where
     // (t / 3) / (1 - t + t / 3) = 1 / 2 for x = 100 t, that is at x 75. v, which is 1 along the
-    // top, is a half near y 4.9 at x 73 and 5.1 at x 77: with equal w along each side the quad is
+    // top, is a half near y 4.8 at x 74 and 4.9 at x 76: with equal w along each side the quad is
     // no flat square seen in perspective, and v is linear in y only along the sides.
+    const struct {
+        int x, y;
+        bool is_red;
+    } samples[] = {{74, 4, false}, {76, 4, true},  {74, 6, true},
+                   {76, 6, false}, {74, 17, true}, {76, 17, false}};
     for (const int width : {101, 90}) {
         Sheet sheet(width, 20);
         sheet.rendition.modify_color().front_shader = new Checker;
@@ -566,11 +571,8 @@ TEST(Textures, FollowThePerspectiveAlsoWhenClipped) {
         sheet.draw(draw_2di_textured_polytriangle,
                    Pixels{{0, 0, 0}, {0, 19, 0}, {100, 0, 0}, {100, 19, 0}}, nullptr, parameters, w,
                    nullptr);
-        EXPECT_EQ(sheet.device->at(73, 2).red, 0);
-        EXPECT_EQ(sheet.device->at(77, 2).red, 255);
-        for (const int y : {8, 17}) {
-            EXPECT_EQ(sheet.device->at(73, y).red, 255) << y;
-            EXPECT_EQ(sheet.device->at(77, y).red, 0) << y;
+        for (const auto& [x, y, is_red] : samples) {
+            EXPECT_EQ(sheet.device->at(x, y).red, is_red ? 255 : 0) << x << ", " << y;
         }
     }
 }
