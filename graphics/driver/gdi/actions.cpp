@@ -47,7 +47,8 @@ void draw_inner_polyline(Target target, const VL_Rendition* rendition, int count
         return;
     }
     target.gdi.select_pen(*rendition);
-    target.gdi.remove_clip();
+    // The points lie within the hard clip, but a wide pen and the rounding of the points do not.
+    target.gdi.select_hard_clip(*rendition);
     target.gdi.context->polyline(target.gdi.flipped(count, points));
 }
 
@@ -110,7 +111,7 @@ void draw_inner_polytriangle(Target target, const VL_Rendition* rendition, int c
         draw_standard(Key, target, rendition, count, points);
         return;
     }
-    target.gdi.remove_clip();
+    target.gdi.select_hard_clip(*rendition);
     fill_strip(target, *rendition, count, points);
 }
 
@@ -140,7 +141,7 @@ void draw_polygon(Target target, const VL_Rendition* rendition, int count, const
         return;
     }
     target.gdi.select_brush(target.renderer, *rendition);
-    target.gdi.remove_clip();
+    target.gdi.select_hard_clip(*rendition);
     target.gdi.context->polygon(target.gdi.flipped(count, points));
 }
 
@@ -153,7 +154,7 @@ void draw_dot(Target target, const VL_Rendition* rendition, const Point* point,
         draw_inner_polyline<Polyline_Key>(target, rendition, 2, ends);
     } else if (mode == VL_Drawing_Mode::copy) {
         const canvas::Point pixel = canvas::nearestPoint({double(point->x), double(point->y)});
-        target.gdi.remove_clip();
+        target.gdi.select_hard_clip(*rendition);
         target.gdi.context->state().mix = canvas::Mix::Copy;
         target.gdi.context->setPixel({pixel.x, target.gdi.flip_base - pixel.y},
                                      (color ? *color : rendition->color().front.rgb).word());
@@ -198,9 +199,19 @@ void install(Owner& owner, Key key) {
     });
 }
 
-/// The same for a routine on rows of pixels, which needs neither renderer nor rendition.
+/// The same for a routine that draws rows of pixels, which needs only the rendition's hard clip.
 template <auto Routine, class Owner, class Key>
 void install_rows(Owner& owner, Key key) {
+    constexpr auto adapted = [](Target target, const VL_Rendition* rendition, auto... arguments) {
+        target.gdi.select_hard_clip(*rendition);
+        Routine(target.gdi, arguments...);
+    };
+    install<adapted>(owner, key);
+}
+
+/// The same for a routine that reads rows of pixels, which needs neither renderer nor rendition.
+template <auto Routine, class Owner, class Key>
+void install_reading(Owner& owner, Key key) {
     constexpr auto adapted = [](Target target, const VL_Rendition*, auto... arguments) {
         Routine(target.gdi, arguments...);
     };
@@ -237,11 +248,11 @@ void GDI_Actions<Owner>::install_established(Owner& owner) {
     switch (owner.gdi.colors.own_system) {
         case VL_Color_System::mapped:
             install_rows<VD_GDI_Draw_DCI_Index8_Image>(owner, draw_dci_index8_image);
-            install_rows<VD_GDI_Read_DCI_Color_Image>(owner, read_dci_color_image);
+            install_reading<VD_GDI_Read_DCI_Color_Image>(owner, read_dci_color_image);
             break;
         case VL_Color_System::direct:
             install_rows<VD_GDI_Draw_DCI_RGB32_Image>(owner, draw_dci_rgb32_image);
-            install_rows<VD_GDI_Read_DCI_Color_Image>(owner, read_dci_color_image);
+            install_reading<VD_GDI_Read_DCI_Color_Image>(owner, read_dci_color_image);
             break;
         case VL_Color_System::bitonal:
             install_rows<VD_GDI_Draw_DCI_Bitonal_Image>(owner, draw_dci_bitonal_image);

@@ -22,7 +22,6 @@ void draw_rows(GDI_Context_State& gdi, const canvas::Rect& area, int bits_per_pi
                                  static_cast<const std::uint8_t*>(pixels),
                                  row_step(stride, area.width(), bits_per_pixel),
                                  colors};
-    gdi.remove_clip();
     if (!area.isEmpty()) gdi.context->drawPixels(area, rows, rows.bounds());
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // Rows of pixels to and from a surface. `start` is the top-left pixel and `end` the bottom-right
-// one. A stride is in bytes, and 0 means that the rows have no gap.
+// one. A stride is in bytes, and 0 means that the rows have no gap. Rows are drawn within the
+// surface's clip.
 
 #include "graphics/driver/gdi/context_state.h"
 

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "graphics/utilities/velkit/tests/window_stack.h"
 
 using namespace VL_Action_Index;
@@ -35,6 +37,61 @@ TEST(Driver, ClipsExactlyAlsoWhatComesFromFarAway) {
         stack.top->call(draw_2di_polytriangle, &stack.rendition, 4, strip);
         EXPECT_THAT(stack.picture(),
                     ElementsAre(".......", "....#..", "...#...", "..#.##.", ".#..##."));
+    }
+}
+
+TEST(Driver, InksAllThatReachesTheHardClipAndNothingBeyond) {
+    const std::vector<VL_Point> beyond_all_sides{
+        {-2, -2, 0}, {-2, 12, 0}, {14, -2, 0}, {14, 12, 0}};
+    const VL_RGB32 colours[] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {0, 0, 0}};
+    const struct {
+        const char* what;
+        bool covers_the_clip;
+        std::function<void(Window_Stack&)> draw;
+    } cases[] = {
+        {"a wide line, whose pen reaches past its points", true,
+         [](Window_Stack& stack) {
+             stack.rendition.modify_line().weight = 7;
+             const VL_Point ends[] = {{-3, 4, 0}, {15, 4, 0}};
+             stack.top->call(draw_2d_polyline, &stack.rendition, 2, ends);
+         }},
+        {"a thin line that comes in past the lower right corner", false,
+         [](Window_Stack& stack) {
+             const VL_Point ends[] = {{13, -3, 0}, {5, 4, 0}};
+             stack.top->call(draw_2d_polyline, &stack.rendition, 2, ends);
+         }},
+        {"triangles of one colour cut at every side", true,
+         [&](Window_Stack& stack) {
+             stack.top->call(draw_2d_colorized_polytriangle, &stack.rendition, 4,
+                             beyond_all_sides.data(), colours, true);
+         }},
+        {"shaded triangles cut at every side", true,
+         [&](Window_Stack& stack) {
+             stack.top->call(draw_2d_gouraud_polytriangle, &stack.rendition, 4,
+                             beyond_all_sides.data(), colours);
+         }},
+    };
+    const VL_Int_Rectangle clip{3, 8, 2, 6};
+    for (const auto& [what, covers_the_clip, draw] : cases) {
+        for (const auto& modules : {Window_Stack::buffered(), {"gdidrv5.vpk"}}) {
+            Window_Stack stack(12, 10, modules);
+            stack.rendition.set_hard_clip(clip);
+            draw(stack);
+            const std::vector<std::string> rows = stack.picture();
+            for (int y = 0; y < int(rows.size()); ++y) {
+                const int up = int(rows.size()) - 1 - y;
+                for (int x = 0; x < int(rows[y].size()); ++x) {
+                    const bool is_inside =
+                        x >= clip.left && x <= clip.right && up >= clip.bottom && up <= clip.top;
+                    const char pixel = rows[y][x];
+                    if (!is_inside) {
+                        EXPECT_EQ(pixel, '.') << what << " at " << x << ", " << up;
+                    } else if (covers_the_clip) {
+                        EXPECT_EQ(pixel, '#') << what << " at " << x << ", " << up;
+                    }
+                }
+            }
+        }
     }
 }
 
