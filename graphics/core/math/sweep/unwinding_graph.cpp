@@ -1762,13 +1762,17 @@ void Unwinding_Graph::examine_collinear(Unwind_Edge* u, Unwind_Edge* v) {
         const auto may_join = [&](const Unwind_Node* q, const Unwind_Node* end) {
             return !are_pieces_of_one_edge || lie_within_allowances(q, end);
         };
+        // Nodes that share a place already are left as they are, untested: where many pieces
+        // lie on one segment, the places at its ends hold a node of each, and telling whether
+        // pieces of one edge may join walks both rings.
         for (Unwind_Node* q : {v->from, v->to}) {
             const double p = parameter(q);
-            if (is_at_start(p) && (whole_at_start || touch(q, u->from, u, shorter, p)) &&
-                may_join(q, u->from)) {
+            if (is_at_start(p) && !coincide(q, u->from) &&
+                (whole_at_start || touch(q, u->from, u, shorter, p)) && may_join(q, u->from)) {
                 join_nodes(u->from, q);
             }
-            if (is_at_end(p) && (whole_at_end || touch(q, u->to, u, shorter, parameter_back(q))) &&
+            if (is_at_end(p) && !coincide(q, u->to) &&
+                (whole_at_end || touch(q, u->to, u, shorter, parameter_back(q))) &&
                 may_join(q, u->to)) {
                 join_nodes(u->to, q);
             }
