@@ -1183,6 +1183,9 @@ bool Unwinding_Graph::lies_on_line(const Unwind_Node* p, const Unwind_Node* from
                                    double bend) const {
     const double along = part_along(place(p), place(from), place(to));
     const double distance = distance_beside(p, from, to, along, length);
+    // No allowance is less than nothing: a point on the line, as many are in a flat set whose
+    // points lie at one level, needs none worked out.
+    if (distance == 0) return true;
     // Neither allowance below is ever more than its part of the length: a point beyond twice
     // both, which no rounding of their sums reaches, is off the line whatever the sizes.
     const double most_allowed =
