@@ -656,6 +656,26 @@ void Unwinding_Graph::examine_against_meeting(Pair_Pass& pass) {
     pass.queue.clear();
 }
 
+void Unwinding_Graph::Edge_Queue::merge_runs(std::vector<std::size_t>& numbers) {
+    // Edges queued from one cell, or in number order, come sorted already: the runs they form
+    // are merged, neighbours first, rather than all sorted anew.
+    std::vector<std::size_t> run_starts;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (i == 0 || numbers[i] < numbers[i - 1]) run_starts.push_back(i);
+    }
+    const auto at = [&](std::size_t i) { return numbers.begin() + std::ptrdiff_t(i); };
+    while (run_starts.size() > 1) {
+        std::vector<std::size_t> merged_starts;
+        for (std::size_t r = 0; r < run_starts.size(); r += 2) {
+            merged_starts.push_back(run_starts[r]);
+            if (r + 1 == run_starts.size()) break;
+            const std::size_t end = r + 2 < run_starts.size() ? run_starts[r + 2] : numbers.size();
+            std::inplace_merge(at(run_starts[r]), at(run_starts[r + 1]), at(end));
+        }
+        run_starts = std::move(merged_starts);
+    }
+}
+
 void Unwinding_Graph::Edge_Queue::push(std::size_t number) {
     if (m_is_taking) {
         m_later.push(number);
@@ -666,8 +686,7 @@ void Unwinding_Graph::Edge_Queue::push(std::size_t number) {
 
 std::size_t Unwinding_Graph::Edge_Queue::pop() {
     if (!m_is_taking) {
-        // Edges queued from one cell, or in number order, come sorted already.
-        if (!std::ranges::is_sorted(m_first)) std::ranges::sort(m_first);
+        merge_runs(m_first);
         m_is_taking = true;
     }
     const bool from_first =

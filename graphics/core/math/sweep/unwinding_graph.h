@@ -138,6 +138,9 @@ private:
         void clear();
 
     private:
+        /// Sorts numbers that come in sorted runs.
+        static void merge_runs(std::vector<std::size_t>& numbers);
+
         std::vector<std::size_t> m_first;
         std::size_t m_next_first = 0;
         bool m_is_taking = false;
