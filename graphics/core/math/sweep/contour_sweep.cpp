@@ -275,20 +275,29 @@ bool Contour_Sweep::bring_corner_forward(const Sweep_Event& crossing) {
     const double level = s(crossing.vertex);
     const int kind = m_events[m_next].kind;
     if (!meets_above_its_level(crossing.vertex)) return false;
+    // The edges beside the crossing are found once for all the corners at its level: nothing
+    // changes until one is brought forward, and where many lie at one level, finding them for
+    // each corner walked the edges through the crossing as often.
+    std::optional<Beside_Crossing> beside;
+    const auto comes_short = [&](const Sweep_Event& corner) {
+        if (!beside) beside = edges_beside(crossing.vertex);
+        return lies_short_of(crossing.vertex, *beside, corner);
+    };
     std::size_t index = m_next;
     for (; index < m_events.size(); ++index) {
         const Sweep_Event& event = m_events[index];
         if (event.kind != kind || s(event.vertex) != level) break;
-        if (lies_short_of(crossing.vertex, event)) {
+        if (comes_short(event)) {
             std::swap(m_events[m_next], m_events[index]);
             return true;
         }
     }
-    return kind == Event_Bottom && bring_regular_corner_past_bottoms(crossing, index);
+    return kind == Event_Bottom && bring_regular_corner_past_bottoms(crossing, index, comes_short);
 }
 
-bool Contour_Sweep::bring_regular_corner_past_bottoms(const Sweep_Event& crossing,
-                                                      std::size_t first_regular) {
+bool Contour_Sweep::bring_regular_corner_past_bottoms(
+    const Sweep_Event& crossing, std::size_t first_regular,
+    const std::function<bool(const Sweep_Event&)>& comes_short) {
     // Bottoms at the level, which sort before its regular corners, begin edges of their own and
     // need no corner there taken first: a regular corner that comes before the crossing goes
     // before them too, unless one of them lies at that corner. The rest keep their order.
@@ -302,7 +311,7 @@ bool Contour_Sweep::bring_regular_corner_past_bottoms(const Sweep_Event& crossin
     };
     for (auto corner = regulars_begin; corner != m_events.end(); ++corner) {
         if (corner->kind != Event_Regular || s(corner->vertex) != level) return false;
-        if (!lies_short_of(crossing.vertex, *corner)) continue;
+        if (!comes_short(*corner)) continue;
         if (lies_at(corner->vertex)) return false;
         std::rotate(bottoms_begin, corner, corner + 1);
         return true;
@@ -318,20 +327,28 @@ bool Contour_Sweep::meets_above_its_level(const VL_Point* crossing) const {
     return meeting.level > s(crossing);
 }
 
-bool Contour_Sweep::lies_short_of(const VL_Point* crossing, const Sweep_Event& corner) const {
-    // The edges that meet at a crossing lie between their neighbours at every level below it.
-    // Where its lines meet above the level of a corner where a neighbour ends, and rounding puts
-    // the crossing onto that level past the corner, the corner comes first: taken first, the
-    // crossing would close the regions beside its edges at a place beyond the neighbour's end.
-    // A top's other edge must lie beyond the neighbour, so that its event ends them both.
+Contour_Sweep::Beside_Crossing Contour_Sweep::edges_beside(const VL_Point* crossing) const {
     const Active_Edge* first = m_edges.ending_at(crossing);
     const Active_Edge* last = m_edges.last_ending_at(crossing);
-    if (!first || !last) return false;
+    if (!first || !last) return {};
     // Edges that pass through the crossing as it stands are among its edges.
     const Active_Edge* left = open_left_of(first);
     while (left && passes_through(left, crossing)) left = open_left_of(left);
     const Active_Edge* right = open_right_of(last);
     while (right && passes_through(right, crossing)) right = open_right_of(right);
+    return {true, left, right};
+}
+
+bool Contour_Sweep::lies_short_of(const VL_Point* crossing, const Beside_Crossing& beside,
+                                  const Sweep_Event& corner) const {
+    // The edges that meet at a crossing lie between their neighbours at every level below it.
+    // Where its lines meet above the level of a corner where a neighbour ends, and rounding puts
+    // the crossing onto that level past the corner, the corner comes first: taken first, the
+    // crossing would close the regions beside its edges at a place beyond the neighbour's end.
+    // A top's other edge must lie beyond the neighbour, so that its event ends them both.
+    if (!beside.has_edges) return false;
+    const Active_Edge* left = beside.left;
+    const Active_Edge* right = beside.right;
     const bool is_top = corner.kind == Event_Top;
     if (!is_top && corner.kind != Event_Regular) return false;
     if (right && right->upper() == corner.vertex && m(corner.vertex) < m(crossing)) {

@@ -7,6 +7,7 @@
 // points over as one piece where the triangulation would close it.
 
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <optional>
@@ -49,13 +50,24 @@ private:
     bool bring_corner_forward(const Sweep_Event& crossing);
     /// Takes a regular corner at a crossing's level that comes before the crossing out of its turn,
     /// ahead of the bottoms there, from the next event up to `first_regular`; answers whether it
-    /// did.
-    bool bring_regular_corner_past_bottoms(const Sweep_Event& crossing, std::size_t first_regular);
+    /// did. `comes_short` tells whether a corner comes before the crossing.
+    bool bring_regular_corner_past_bottoms(
+        const Sweep_Event& crossing, std::size_t first_regular,
+        const std::function<bool(const Sweep_Event&)>& comes_short);
     /// Whether a crossing's first two lines meet above the level it was rounded onto.
     bool meets_above_its_level(const VL_Point* crossing) const;
+    /// The open edges just left and right of those that meet a crossing as it stands, beyond
+    /// those that pass through it; `has_edges` is false where no edge ends at the crossing.
+    struct Beside_Crossing {
+        bool has_edges = false;
+        const Active_Edge* left = nullptr;
+        const Active_Edge* right = nullptr;
+    };
+    Beside_Crossing edges_beside(const VL_Point* crossing) const;
     /// Whether a crossing lies beyond a top or a regular corner at its level, along the level
     /// seen from the crossing's edges, where the corner's edges are the open edges beside them.
-    bool lies_short_of(const VL_Point* crossing, const Sweep_Event& corner) const;
+    bool lies_short_of(const VL_Point* crossing, const Beside_Crossing& beside,
+                       const Sweep_Event& corner) const;
     static const Active_Edge* open_left_of(const Active_Edge* edge);
     static const Active_Edge* open_right_of(const Active_Edge* edge);
     /// Whether an edge between the first and the last edge that end at a crossing ends at a
