@@ -434,7 +434,11 @@ Unwinding_Graph::Unwinding_Graph(const VL_Contour_Set_Data& set, int minor_axis,
             contour = contour.subspan(1);
         if (contour.size() < least_corners || !std::ranges::all_of(contour, is_finite)) continue;
 
-        // Measured from the origin, points of single precision are exact in double precision.
+        // Measured from the origin, points of single precision are exact in double precision
+        // where their coordinates lie within 2^29 times the origin's own on each axis, as they
+        // do wherever the box spans zero. A box that misses zero yet spans more orders of
+        // magnitude than that puts its far points a double step off, at their size, far within
+        // a float step: their places keep their order, and map back to the same floats.
         std::vector<Unwind_Node*> nodes;
         for (const VL_Point& point : contour) {
             const VL_Point_D local{point.x - m_origin.x, point.y - m_origin.y,

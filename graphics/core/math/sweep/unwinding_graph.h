@@ -179,7 +179,7 @@ private:
     inline Place place(const Unwind_Node* node) const;
     /// The size that rounding is measured by for a coordinate of a node on an axis: the smaller of
     /// its distances from the set's origin, where floats lie closer, and from the graph's origin,
-    /// from where the set's points are exact.
+    /// from where the set's points are exact, or a double step off at their size.
     double size_of(double value, int axis) const;
     /// The size that rounding is measured by for a place in the sweep's plane: that of the larger
     /// of its coordinates, or its size in the set where it lies within a few float steps of the
