@@ -179,7 +179,10 @@ VL_Visibility VD_Marker_Visibility(const VL_Rendition* rendition, const VL_Point
     const double y = double(point.y) - size * glyph[VL_Glyph::anchor_y] / glyph[VL_Glyph::extent_y];
     const double reach = std::abs(size) + VL_Glyph::ellipse_margin;
     const auto [left, right, bottom, top] = rendition->transform().hard_clip;
-    if (x + reach < left || x - reach > right || y + reach < bottom || y - reach > top) {
+    // A glyph drawn within half a pixel of the clip still rounds to pixels inside it.
+    constexpr double pixel_rounding = 0.5;
+    if (x + reach < left - pixel_rounding || x - reach > right + pixel_rounding ||
+        y + reach < bottom - pixel_rounding || y - reach > top + pixel_rounding) {
         return VL_Visibility::hidden;
     }
     const bool is_inside =

@@ -419,6 +419,22 @@ TEST(Shapes, NoMarkerLeavesTheWindow) {
     }
 }
 
+TEST(Shapes, AMarkerThatRoundsIntoTheClipShowsThere) {
+    // Small circles whose outline ends less than half a pixel outside the clip, left, right and
+    // below it, and the pixels that they put inside it.
+    const struct {
+        VL_Point point;
+        int pixels;
+    } cases[] = {{{18.4f, 30, 0}, 1}, {{40.6f, 30, 0}, 2}, {{30, 18.2f, 0}, 1}};
+    for (const auto& [point, pixels] : cases) {
+        Sheet sheet(60, 60);
+        sheet.rendition.set_hard_clip({20, 39, 20, 39});
+        sheet.rendition.modify_marker().size = 1;
+        sheet.draw(draw_2d_polymarker, std::vector{point});
+        EXPECT_EQ(sheet.device->written(), pixels) << point.x << ", " << point.y;
+    }
+}
+
 /// Arcs and markers draw their parts in bundles made from the caller's, which they make again
 /// only when the caller's change.
 TEST(Shapes, ArcsAndMarkersFollowEachChangeOfTheLine) {
