@@ -316,6 +316,21 @@ TEST(Spans, ARectangleKeepsTheLastColumnOfTheClip) {
     EXPECT_THAT(sheet.device->picture(), ElementsAre("......", ".111..", ".121.."));
 }
 
+TEST(Spans, GoInBlocksThatFitTheirRowBuffer) {
+    // A block holds 4096 pixels: 40 rows of 100, so a batch of 64 such rows takes two calls.
+    const struct {
+        int width;
+        int height;
+        int calls;
+    } cases[] = {{64, 64, 1}, {100, 64, 2}, {4097, 2, 2}};
+    for (const auto& [width, height, calls] : cases) {
+        Sheet sheet(width, height);
+        VD_Span_DC_Rectangle(sheet.device.data, &sheet.rendition, 0, width, 0, height - 1);
+        EXPECT_THAT(sheet.device->writes, Each(1)) << width;
+        EXPECT_EQ(sheet.device->row_calls, calls) << width;
+    }
+}
+
 TEST(Triangles, NeedThreeFinitePoints) {
     Sheet sheet(6, 6);
     sheet.draw(draw_2di_polytriangle, Pixels{{-5, 0, 0}, {8, 3, 0}});
