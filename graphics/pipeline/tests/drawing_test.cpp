@@ -391,6 +391,15 @@ TEST(Triangles, RowsAlikeGoAsOneBlockAndATransparentPatternByRuns) {
     sheet.draw(draw_2di_polytriangle, Pixels{{0, 0, 0}, {16, 0, 0}, {0, 4, 0}});
     EXPECT_THAT(sheet.device->picture(), ElementsAre("111..111", ".111111."));
     EXPECT_EQ(sheet.device->row_calls, 3);
+
+    // A device that draws dots of its own gets each one.
+    static int dots;
+    dots = 0;
+    sheet.device->set_action(draw_dci_dot, [](auto...) -> void { ++dots; });
+    sheet.device->establish();
+    sheet.draw(draw_2di_polytriangle, Pixels{{0, 0, 0}, {16, 0, 0}, {0, 4, 0}});
+    EXPECT_EQ(dots, 12);
+    EXPECT_EQ(sheet.device->row_calls, 3);
 }
 
 TEST(Shapes, ConcavePolygonsAndEllipsesGetTheirArea) {
