@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 
 #include "graphics/pipeline/raster/ramps.h"
 #include "graphics/pipeline/raster/span_rows.h"
@@ -27,24 +28,15 @@ void for_each_open_pixel(const VL_Span_Rows& rows, Draw draw) {
 /// Calls `draw(start, end)` for each run of pixels in a row that the pattern lets through.
 template <class Draw>
 void for_each_open_run(const VL_Span_Rows& rows, Draw draw) {
-    for (int k = 0; k < rows.count; ++k) {
-        const auto& [left, right] = rows.spans[k];
-        const int y = rows.first_row + k;
-        VL_Fixed_Ramp depth(left.z, right.z, right.x - left.x);
-        for (int x = left.x; x < right.x;) {
-            if (rows.is_contrast(x, y)) {
-                ++x;
-                depth.advance();
-                continue;
-            }
-            const VL_DCI_Point start{x, y, depth.unsigned_whole()};
-            VL_DCI_Point end = start;
-            for (; x < right.x && !rows.is_contrast(x, y); ++x, depth.advance()) {
-                end = {x, y, depth.unsigned_whole()};
-            }
-            draw(start, end);
-        }
-    }
+    std::optional<VL_DCI_Point> start;
+    VL_DCI_Point end{};
+    for_each_open_pixel(rows, [&](VL_DCI_Point point) {
+        const bool goes_on = start && point.y == end.y && point.x == end.x + 1;
+        if (start && !goes_on) draw(*start, end);
+        if (!goes_on) start = point;
+        end = point;
+    });
+    if (start) draw(*start, end);
 }
 
 template <class Pixel>
