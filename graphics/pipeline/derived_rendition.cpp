@@ -9,11 +9,9 @@ VL_Rendition VD_With_Bundles(const VL_Rendition& rendition, const VL_Pointer<VL_
     return derived;
 }
 
-VL_Rendition VD_Plain_Form(const VL_Rendition& rendition) {
-    thread_local VL_Derived_Bundle<VL_Line_Data> plain_lines;
-    thread_local VL_Derived_Bundle<VL_Face_Data> plain_faces;
+VL_Rendition VD_Plain_Form(const VL_Rendition& rendition, VL_Plain_Bundles& kept) {
     return VD_With_Bundles(
         rendition,
-        plain_lines.of(rendition.net->line, [](VL_Line_Data& line) { line.use_plain_form(); }),
-        plain_faces.of(rendition.net->face, [](VL_Face_Data& face) { face.use_plain_form(); }));
+        kept.lines.of(rendition.net->line, [](VL_Line_Data& line) { line.use_plain_form(); }),
+        kept.faces.of(rendition.net->face, [](VL_Face_Data& face) { face.use_plain_form(); }));
 }

@@ -30,5 +30,13 @@ private:
 VL_Rendition VD_With_Bundles(const VL_Rendition& rendition, const VL_Pointer<VL_Line_Data>& line,
                              const VL_Pointer<VL_Face_Data>& face);
 
-/// As VL_Rendition::use_plain_form would make it, from bundles kept for the thread.
-VL_Rendition VD_Plain_Form(const VL_Rendition& rendition);
+/// The bundles of plain forms that one kind of caller made. Each kind keeps its own for each
+/// thread: a marker draws wide lines, whose pieces take a plain form of the marker's, and one
+/// store for both would make each marker's bundles again.
+struct VL_Plain_Bundles {
+    VL_Derived_Bundle<VL_Line_Data> lines;
+    VL_Derived_Bundle<VL_Face_Data> faces;
+};
+
+/// As VL_Rendition::use_plain_form would make it, from the bundles in `kept`.
+VL_Rendition VD_Plain_Form(const VL_Rendition& rendition, VL_Plain_Bundles& kept);

@@ -91,13 +91,15 @@ struct Segment {
 
 /// What the pieces are drawn with: thin solid lines, and for a wide line the plain form.
 VL_Rendition piece_rendition(const VL_Rendition& rendition) {
+    thread_local VL_Plain_Bundles plain_pieces;
     thread_local VL_Derived_Bundle<VL_Line_Data> thin_lines;
     const auto make_thin = [](VL_Line_Data& line) {
         line.line_pattern = VL_Line_Patterns::solid;
         line.dash_pattern = {};
         line.weight = 1;
     };
-    VL_Rendition pieces = rendition.line().weight > 1 ? VD_Plain_Form(rendition) : rendition;
+    VL_Rendition pieces =
+        rendition.line().weight > 1 ? VD_Plain_Form(rendition, plain_pieces) : rendition;
     const VL_Pointer<VL_Line_Data>& thin = thin_lines.of(pieces.net->line, make_thin);
     pieces.modify_net_data()->line = thin;
     return pieces;

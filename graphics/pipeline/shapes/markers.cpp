@@ -13,13 +13,18 @@ namespace {
 
 constexpr float full_turn = 2 * std::numbers::pi_v<float>;
 
+VL_Plain_Bundles& plain_markers() {
+    thread_local VL_Plain_Bundles kept;
+    return kept;
+}
+
 class Glyph_Reader {
 public:
     Glyph_Reader(const VL_Renderer_Data* renderer, const VL_Rendition* rendition,
                  const VL_Point& point, const std::int8_t* glyph, const VL_RGB32* color,
                  const VL_Level& level)
         : m_renderer(renderer),
-          m_plain(VD_Plain_Form(*rendition)),
+          m_plain(VD_Plain_Form(*rendition, plain_markers())),
           m_level(level),
           m_point(point),
           m_header(glyph),

@@ -501,6 +501,13 @@ TEST(Shapes, ArcsAndMarkersFollowEachChangeOfTheLine) {
     arc();
     arc();
     EXPECT_EQ(lines_of_rows.size(), 1u) << "one copy serves every arc";
+
+    lines_of_rows.clear();
+    sheet.rendition.modify_line().weight = 3;
+    marker();
+    const std::set<VL_Serial> lines_of_one_marker = lines_of_rows;
+    marker();
+    EXPECT_EQ(lines_of_rows, lines_of_one_marker) << "and every wide marker";
 }
 
 TEST(Images, ABitonalOneIsCutAtAnyBit) {
