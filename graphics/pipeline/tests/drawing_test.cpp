@@ -10,6 +10,7 @@
 using namespace VL_Action_Index;
 using testing::Each;
 using testing::ElementsAre;
+using testing::UnorderedElementsAre;
 
 namespace {
 
@@ -400,6 +401,37 @@ TEST(Triangles, RowsAlikeGoAsOneBlockAndATransparentPatternByRuns) {
     sheet.draw(draw_2di_polytriangle, Pixels{{0, 0, 0}, {16, 0, 0}, {0, 4, 0}});
     EXPECT_EQ(dots, 12);
     EXPECT_EQ(sheet.device->row_calls, 3);
+}
+
+TEST(Triangles, TakeATransparentPatternByRunsOnAMappedDevice) {
+    // Each run as "left-right y depth", and the indices that it was given.
+    static std::vector<std::string> runs;
+    static std::set<int> indices;
+    runs.clear();
+    indices.clear();
+    Sheet sheet(8, 2);
+    constexpr int red_index = 7;
+    VL_Palette palette;
+    palette.set_entry(red_index, {255, 0, 0});
+    sheet.device->physical_renderer_options.set_color_system(VL_Color_System::mapped);
+    sheet.device->physical_renderer_options.set_palette(palette);
+    sheet.device->set_action(
+        draw_dci_index8_image,
+        [](auto, auto, const VL_DCI_Point* start, const VL_DCI_Point* end, int,
+           const unsigned char* row) -> void {
+            runs.push_back(std::to_string(start->x) + "-" + std::to_string(end->x) + " " +
+                           std::to_string(start->y) + " " + std::to_string(start->z + end->z));
+            indices.insert(row, row + end->x - start->x + 1);
+        });
+    sheet.device->establish();
+    sheet.rendition = VL_Rendition(sheet.device.data);
+    const unsigned char bits[] = {0b1000'0001, 0b0001'1000};
+    sheet.rendition.modify_face().face_pattern = VL_Face_Patterns::user;
+    sheet.rendition.modify_face().fill_pattern = VL_Fill_Pattern(8, 2, bits, true);
+    sheet.rendition.set_front_color({255, 0, 0});
+    sheet.draw(draw_2di_polytriangle, Pixels{{0, 0, 5}, {16, 0, 5}, {0, 4, 5}});
+    EXPECT_THAT(runs, UnorderedElementsAre("1-6 0 0", "0-2 1 0", "5-7 1 0"));
+    EXPECT_THAT(indices, ElementsAre(red_index));
 }
 
 TEST(Shapes, ConcavePolygonsAndEllipsesGetTheirArea) {
