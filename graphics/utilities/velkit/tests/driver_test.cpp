@@ -60,6 +60,12 @@ TEST(Driver, InksAllThatReachesTheHardClipAndNothingBeyond) {
              const VL_Point ends[] = {{13, -3, 0}, {5, 4, 0}};
              stack.top->call(draw_2d_polyline, &stack.rendition, 2, ends);
          }},
+        {"dots that the fudge lets past the right and lower edges", false,
+         [](Window_Stack& stack) {
+             for (const VL_Point& dot : {VL_Point{9.3f, 4, 0}, VL_Point{5, 0.6f, 0}}) {
+                 stack.top->call(draw_2d_dot, &stack.rendition, &dot, nullptr);
+             }
+         }},
         {"triangles of one colour cut at every side", true,
          [&](Window_Stack& stack) {
              stack.top->call(draw_2d_colorized_polytriangle, &stack.rendition, 4,
