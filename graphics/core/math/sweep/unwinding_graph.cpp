@@ -1293,6 +1293,12 @@ bool Unwinding_Graph::passes_near_zero_beside(const Unwind_Node* p, const Unwind
 
 double Unwinding_Graph::distance_beside(const Unwind_Node* p, const Unwind_Node* from,
                                         const Unwind_Node* to, double along, double length) const {
+    // A point at the level of a line along the level, or on a line across the sweep at the same
+    // place, lies on it however the distance is worked out: told first, for the many such points
+    // of a flat set whose points lie at a few levels.
+    const bool is_on_level = p->sweep == from->sweep && p->sweep == to->sweep;
+    const bool is_on_cross_line = p->minor == from->minor && p->minor == to->minor;
+    if (length > 0 && (is_on_level || is_on_cross_line)) return 0;
     if (passes_near_zero_beside(p, from, to, along)) {
         return std::abs(close_turn_of(from, to, p)) / length;
     }
