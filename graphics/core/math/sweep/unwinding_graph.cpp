@@ -1185,8 +1185,13 @@ bool Unwinding_Graph::carries_far_rounding(const Unwind_Edge* shorter, const Unw
 
 bool Unwinding_Graph::lies_on_whole_line(const Unwind_Node* p, const Unwind_Edge* edge,
                                          Allowance allowance) const {
-    return lies_on_line(p, edge->whole_from, edge->whole_to, edge->whole_length, allowance,
-                        bend_off_whole_line(p, edge));
+    const Unwind_Node* from = edge->whole_from;
+    const Unwind_Node* to = edge->whole_to;
+    const double length = edge->whole_length;
+    const Off_Line off = off_line(p, from, to, length);
+    // A point on the line lies on it however far the edge was bent.
+    if (off.distance == 0) return true;
+    return is_on_line(off, p, from, to, length, allowance, bend_off_whole_line(p, edge));
 }
 
 double Unwinding_Graph::bend_off_whole_line(const Unwind_Node* p, const Unwind_Edge* edge) const {
@@ -1204,8 +1209,20 @@ double Unwinding_Graph::bend_off_whole_line(const Unwind_Node* p, const Unwind_E
 bool Unwinding_Graph::lies_on_line(const Unwind_Node* p, const Unwind_Node* from,
                                    const Unwind_Node* to, double length, Allowance allowance,
                                    double bend) const {
+    return is_on_line(off_line(p, from, to, length), p, from, to, length, allowance, bend);
+}
+
+Unwinding_Graph::Off_Line Unwinding_Graph::off_line(const Unwind_Node* p, const Unwind_Node* from,
+                                                    const Unwind_Node* to, double length) const {
     const double along = part_along(place(p), place(from), place(to));
-    const double distance = distance_beside(p, from, to, along, length);
+    return {along, distance_beside(p, from, to, along, length)};
+}
+
+bool Unwinding_Graph::is_on_line(const Off_Line& off, const Unwind_Node* p, const Unwind_Node* from,
+                                 const Unwind_Node* to, double length, Allowance allowance,
+                                 double bend) const {
+    const double along = off.along;
+    const double distance = off.distance;
     // No allowance is less than nothing: a point on the line, as many are in a flat set whose
     // points lie at one level, needs none worked out.
     if (distance == 0) return true;

@@ -404,6 +404,17 @@ private:
     bool lies_on_line(const Unwind_Node* p, const Unwind_Node* from, const Unwind_Node* to,
                       double length, Allowance allowance = Allowance::rounded_sizes,
                       double bend = 0) const;
+    /// Where a point lies by the line through two nodes: the part of the way along it, and how
+    /// far beside it.
+    struct Off_Line {
+        double along;
+        double distance;
+    };
+    Off_Line off_line(const Unwind_Node* p, const Unwind_Node* from, const Unwind_Node* to,
+                      double length) const;
+    /// Whether a point that lies so by the line lies on it (see `lies_on_line`).
+    bool is_on_line(const Off_Line& off, const Unwind_Node* p, const Unwind_Node* from,
+                    const Unwind_Node* to, double length, Allowance allowance, double bend) const;
     /// How far beside the line through two nodes a point may lie and still lie on it, the part
     /// of the way along the line that it lies.
     double allowance_beside_line(const Unwind_Node* p, const Unwind_Node* from,
