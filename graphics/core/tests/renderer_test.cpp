@@ -31,6 +31,35 @@ void note_polyline(const VL_Renderer_Data* renderer, const VL_Rendition*, int co
     owner.events->push_back(std::to_string(count) + " points " + owner.name);
 }
 
+TEST_F(Stack, DeviceOwnsEveryStandardRoutineAndTheRenderersAboveInheritThem) {
+    const VL_Pointer<test::Recording_Device> fresh = new test::Recording_Device;
+    std::vector<int> empty_entries;
+    for (int index = 0; index < action_count; ++index) {
+        const VL_Action& action = fresh->actions[index];
+        EXPECT_EQ(action.state, VL_Action_State::own) << index;
+        EXPECT_EQ(action.renderer, fresh.data) << index;
+        if (action.routine == VD_No_Action) empty_entries.push_back(index);
+        EXPECT_EQ(top->actions[index].state, VL_Action_State::inherited) << index;
+        EXPECT_EQ(top->actions[index].renderer, device.data) << index;
+    }
+    // clang-format off
+    const std::vector<int> without_standard_routine = {
+        spare_35, spare_36, spare_37, spare_38, spare_47, spare_48, spare_49, spare_50,
+        spare_77, spare_78, spare_79, spare_80, read_dci_color_image, read_dci_depth_image,
+    };
+    // clang-format on
+    EXPECT_EQ(empty_entries, without_standard_routine);
+    EXPECT_EQ(fresh->copy(), nullptr);
+}
+
+TEST(RasterBuffer, GrowsAndNeverShrinks) {
+    const VL_Pointer<test::Recording_Device> device = new test::Recording_Device;
+    void* const small = device->procure_raster_buffer(100);
+    EXPECT_EQ(device->procure_raster_buffer(50), small);
+    void* const large = device->procure_raster_buffer(200);
+    for (const long size : {200L, 150L, 1L}) EXPECT_EQ(device->procure_raster_buffer(size), large);
+}
+
 TEST_F(Stack, PictureCycleOrderAndInheritedActions) {
     middle->set_action(draw_dci_polyline, note_polyline);
     ASSERT_EQ(top->establish_all(), 0);
