@@ -20,34 +20,49 @@ constexpr int triangle_corners = 3;
 constexpr int most_strip_corners = 64;
 constexpr float full_turn = 2 * std::numbers::pi_v<float>;
 
+/// How a colour reaches the colorized triangles: as the colour of a whole strip, or of its first
+/// triangle. A single triangle takes it the same either way; a renderer that takes over the
+/// triangles sees which.
+enum class Strip_Color : bool { of_first_triangle = false, of_all = true };
+
 struct Face_Target {
-    void fill_strip(int count, const VL_Point* points) const {
+    void fill_strip(int count, const VL_Point* points, Strip_Color single) const {
         if (color) {
-            renderer->call(level.colorized_polytriangle, rendition, count, points, color, true);
+            renderer->call(level.colorized_polytriangle, rendition, count, points, color,
+                           bool(single));
         } else {
             renderer->call(level.polytriangle, rendition, count, points);
         }
     }
 
-    void fill_strip(int count, const VL_DCI_Point* points) const {
+    void fill_strip(int count, const VL_DCI_Point* points, Strip_Color single) const {
         if (color) {
             renderer->call(level.integer_colorized_polytriangle, rendition, count, points, color,
-                           true);
+                           bool(single));
         } else {
             renderer->call(level.integer_polytriangle, rendition, count, points);
         }
     }
 
+    /// A triangle of the given points: float ones as a strip, integer ones as a triangle.
+    void fill_triangle(const VL_Point* points) const {
+        fill_strip(triangle_corners, points, Strip_Color::of_all);
+    }
+    void fill_triangle(const VL_DCI_Point* points) const {
+        fill_strip(triangle_corners, points, Strip_Color::of_first_triangle);
+    }
+
     void fill_convex(int count, const VL_Point* points) const {
         VL_Point strip[most_strip_corners];
         for (int i = 0; i < count; ++i) strip[i] = points[VD_Zig_Zag_Index(i, count)];
-        fill_strip(count, strip);
+        fill_strip(count, strip, Strip_Color::of_all);
     }
 
     void fill_any(int count, const VL_Point* points) {
         const auto fill = [](const VL_Point* a, const VL_Point* b, const VL_Point* c, void* self) {
             const VL_Point corners[] = {*a, *b, *c};
-            static_cast<const Face_Target*>(self)->fill_strip(triangle_corners, corners);
+            static_cast<const Face_Target*>(self)->fill_strip(triangle_corners, corners,
+                                                              Strip_Color::of_first_triangle);
         };
         VL_Contour_Set(count, points, false)->triangulate(fill, this);
     }
@@ -113,12 +128,12 @@ private:
             const int indices[] = {index_of(*a), index_of(*b), index_of(*c)};
             if (std::ranges::min(indices) < 0) {
                 const VL_Point corners[] = {*a, *b, *c};
-                m_target.fill_strip(triangle_corners, corners);
+                m_target.fill_strip(triangle_corners, corners, Strip_Color::of_first_triangle);
                 return;
             }
             const VL_DCI_Point corners[] = {m_points[indices[0]], m_points[indices[1]],
                                             m_points[indices[2]]};
-            m_target.fill_strip(triangle_corners, corners);
+            m_target.fill_strip(triangle_corners, corners, Strip_Color::of_first_triangle);
         }
 
         const Face_Target& m_target;
@@ -133,7 +148,7 @@ void draw_polygon(const VL_Renderer_Data* renderer, const VL_Rendition* renditio
     Face_Target target{Level, renderer, rendition, color};
     if (count < triangle_corners) return;
     if (count == triangle_corners) {
-        target.fill_strip(count, points);
+        target.fill_triangle(points);
     } else if constexpr (std::is_same_v<Point, VL_DCI_Point>) {
         target.fill_any(count, points);
     } else if (count <= most_strip_corners && VD_Rank_Polygon(count, points).is_convex()) {

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <random>
 #include <set>
 
@@ -459,6 +460,51 @@ TEST(Shapes, PolygonsFromFarAwayKeepTheirTrueEdges) {
     sheet.draw(draw_2di_polygon, far, nullptr);
     EXPECT_EQ(sheet.device->picture(), expected.device->picture());
     EXPECT_GT(sheet.device->written(), 0);
+}
+
+TEST(Shapes, AColouredPolygonGivesItsColourToAWholeStripButToEachTriangleAlone) {
+    // Each call of a colorized triangle action as "action count single_color".
+    static std::vector<std::string> calls;
+    static const auto note = [](int action, int count, bool single_color) {
+        calls.push_back(std::to_string(action) + " " + std::to_string(count) + " " +
+                        std::to_string(int(single_color)));
+    };
+    const Pixels square{{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}};
+    const Pixels l_shape{{0, 0, 0}, {4, 0, 0}, {4, 2, 0}, {2, 2, 0}, {2, 4, 0}, {0, 4, 0}};
+    const auto floats = [](const Pixels& points) {
+        std::vector<VL_Point> result;
+        for (const VL_DCI_Point& point : points) result.push_back(point.as<float>());
+        return result;
+    };
+    const Pixels triangle(square.begin(), square.begin() + 3);
+    const VL_RGB32 red{255, 0, 0};
+
+    Sheet sheet(8, 8);
+    sheet.device->set_action(draw_dc_colorized_polytriangle,
+                             [](auto, auto, int count, auto, auto, bool single_color) -> void {
+                                 note(draw_dc_colorized_polytriangle, count, single_color);
+                             });
+    sheet.device->set_action(draw_dci_colorized_polytriangle,
+                             [](auto, auto, int count, auto, auto, bool single_color) -> void {
+                                 note(draw_dci_colorized_polytriangle, count, single_color);
+                             });
+    sheet.device->establish();
+    const struct {
+        std::function<void()> draw;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {[&] { sheet.draw(draw_dc_polygon, floats(triangle), &red); }, {"12 3 1"}},
+        {[&] { sheet.draw(draw_dc_polygon, floats(square), &red); }, {"12 4 1"}},
+        {[&] { sheet.draw(draw_dc_polygon, floats(l_shape), &red); },
+         {"12 3 0", "12 3 0", "12 3 0", "12 3 0"}},
+        {[&] { sheet.draw(draw_dci_polygon, triangle, &red); }, {"14 3 0"}},
+        {[&] { sheet.draw(draw_dci_polygon, square, &red); }, {"12 3 0", "12 3 0"}},
+    };
+    for (const auto& [draw, expected] : cases) {
+        calls.clear();
+        draw();
+        EXPECT_EQ(calls, expected);
+    }
 }
 
 TEST(Shapes, NoMarkerLeavesTheWindow) {
