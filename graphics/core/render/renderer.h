@@ -99,6 +99,9 @@ public:
     const std::int16_t* const* line_patterns = nullptr;   ///< see VL_Line_Patterns
     const unsigned char* const* face_patterns = nullptr;  ///< see VL_Face_Patterns
 
+    /// The eight rows of face pattern `n`, which is neither solid nor the face bundle's own.
+    const unsigned char* face_pattern_bits(int n) const { return face_patterns[n]; }
+
 protected:
     /// A renderer with nothing below it, and the standard actions.
     VL_Renderer_Data();

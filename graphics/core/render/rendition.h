@@ -34,6 +34,11 @@ public:
     const VL_Text_Data& text() const { return *net->text; }
     const VL_Misc_Data& misc() const { return *net->misc; }
 
+    const VL_RGB32& front_rgb() const { return color().front.rgb; }
+    const VL_RGB32& contrast_rgb() const { return color().contrast.rgb; }
+    /// See VL_Face_Patterns.
+    int face_pattern_index() const { return face().face_pattern; }
+
     // Each answers data with a new serial, to be changed before the rendition is next used.
     VL_Net_Data* modify_net_data(bool in_place = false) { return net.modify(in_place); }
     VL_Color_Data& modify_color(bool in_place = false);

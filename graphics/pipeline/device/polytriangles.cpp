@@ -9,7 +9,7 @@ using namespace VL_Action_Index;
 namespace {
 
 VL_Span_Data face_data(const VL_Renderer_Data* renderer, const VL_Rendition* rendition) {
-    VL_Span_Data data(renderer, rendition, rendition->color().front.rgb);
+    VL_Span_Data data(renderer, rendition, rendition->front_rgb());
     data.use_face_pattern(renderer, rendition);
     return data;
 }

@@ -3,21 +3,21 @@
 VL_Span_Data::VL_Span_Data(const VL_Renderer_Data* renderer, const VL_Rendition* rendition,
                            VL_RGB32 rgb) {
     color.set_rgb(rgb, renderer);
-    contrast_color.set_rgb(rendition->color().contrast.rgb, renderer);
+    contrast_color.set_rgb(rendition->contrast_rgb(), renderer);
 }
 
 void VL_Span_Data::use_face_pattern(const VL_Renderer_Data* renderer,
                                     const VL_Rendition* rendition) {
     constexpr int side = 8;
     const VL_Face_Data& face = rendition->face();
-    const int number = face.face_pattern;
+    const int number = rendition->face_pattern_index();
     if (number == VL_Face_Patterns::user) {
         const bool has_bits =
             face.fill_pattern && face.fill_pattern->width > 0 && face.fill_pattern->height > 0;
         if (has_bits) pattern = face.fill_pattern;
     } else if (number >= 0 && number < VL_Face_Patterns::user &&
                number != VL_Face_Patterns::solid) {
-        pattern = VL_Fill_Pattern(side, side, renderer->face_patterns[number], false);
+        pattern = VL_Fill_Pattern(side, side, renderer->face_pattern_bits(number), false);
     }
 }
 

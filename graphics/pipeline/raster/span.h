@@ -31,6 +31,7 @@ struct VL_Span_Data {
 
     VL_Driver_Color color;
     VL_Driver_Color contrast_color;
+    int reserved = 0;         ///< not read by the fillers
     VL_Fill_Pattern pattern;  ///< empty for solid
 };
 

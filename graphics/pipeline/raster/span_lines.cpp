@@ -100,7 +100,7 @@ private:
 void VD_Span_DCI_Line(const VL_Renderer_Data* renderer, const VL_Rendition* rendition,
                       const VL_DCI_Point* points) {
     if (VD_Is_Thin_And_Solid(rendition)) {
-        VD_Span_DCI_Colorized_Line(renderer, rendition, points, &rendition->color().front.rgb);
+        VD_Span_DCI_Colorized_Line(renderer, rendition, points, &rendition->front_rgb());
     } else {
         VD_Call_Standard(draw_dci_polyline, renderer, rendition, 2, points);
     }
@@ -109,7 +109,7 @@ void VD_Span_DCI_Line(const VL_Renderer_Data* renderer, const VL_Rendition* rend
 void VD_Span_DC_Line(const VL_Renderer_Data* renderer, const VL_Rendition* rendition,
                      const VL_Point* points) {
     if (VD_Is_Thin_And_Solid(rendition)) {
-        VD_Span_DC_Colorized_Line(renderer, rendition, points, &rendition->color().front.rgb);
+        VD_Span_DC_Colorized_Line(renderer, rendition, points, &rendition->front_rgb());
     } else {
         VD_Call_Standard(draw_dc_polyline, renderer, rendition, 2, points);
     }
@@ -157,7 +157,7 @@ void VD_Span_DC_Rectangle(const VL_Renderer_Data* renderer, const VL_Rendition* 
         std::clamp(renderer->current_renderer_options.buffer_depth(), 0, most_depth_bits);
     const int farthest = int((std::uint64_t(1) << bits) - 1);
 
-    VL_Span_Data data(renderer, rendition, rendition->color().front.rgb);
+    VL_Span_Data data(renderer, rendition, rendition->front_rgb());
     data.use_face_pattern(renderer, rendition);
     const int first_row = std::max(bottom, clip.bottom);
     VL_Span_Batch batch(VD_Rasterize_DC_Spans_C24_C, renderer, rendition, &data, first_row);
