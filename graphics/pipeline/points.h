@@ -25,11 +25,12 @@ inline VL_DCI_Point VD_Rounded(const VL_DCI_Point& p) {
     return p;
 }
 
-/// Working memory for one call, which is on the stack while it is small. It starts unset.
-template <class T>
+/// Working memory for one call, which is on the stack while it holds at most `Own_Size`. It
+/// starts unset.
+template <class T, int Own_Size = 64>
 class VL_Work_Array {
 public:
-    explicit VL_Work_Array(int count) : m_heap(count > own_size ? count : 0) {}
+    explicit VL_Work_Array(int count) : m_heap(count > Own_Size ? count : 0) {}
 
     T* data() { return m_heap.empty() ? m_own : m_heap.data(); }
     const T* data() const { return m_heap.empty() ? m_own : m_heap.data(); }
@@ -37,9 +38,7 @@ public:
     const T& operator[](int i) const { return data()[i]; }
 
 private:
-    static constexpr int own_size = 64;
-
-    T m_own[own_size];
+    T m_own[Own_Size];
     std::vector<T> m_heap;
 };
 

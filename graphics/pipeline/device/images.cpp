@@ -13,6 +13,8 @@ using namespace VL_Action_Index;
 namespace {
 
 constexpr int dither_mask = 7;
+/// A row of an ordinary window, which converts without taking memory from the heap.
+constexpr int own_converted_pixels = 1280;
 constexpr int dither_bits = 16;
 
 int threshold_at(int x, int y) {
@@ -46,7 +48,7 @@ struct Block {
         const int per_unit = row_alignment / sizeof(Converted);
         const int padded = (width() + per_unit - 1) / per_unit * per_unit;
         const int band_rows = std::clamp(band_pixels / padded, 1, rows());
-        VL_Work_Array<Converted> converted(padded * band_rows);
+        VL_Work_Array<Converted, own_converted_pixels> converted(padded * band_rows);
 
         for (int first = 0; first < rows(); first += band_rows) {
             const Block band = rows_from(first, std::min(band_rows, rows() - first));
