@@ -21,6 +21,12 @@ float within_one_turn(float rotation) {
     return turn < 0 ? turn + whole_turn : turn;
 }
 
+/// Towards zero.
+VL_Point whole(const VL_Point& point) {
+    const canvas::Point truncated_point = truncated(point);
+    return {float(truncated_point.x), float(truncated_point.y), point.z};
+}
+
 float pixel_width(const Text_Box& box) {
     return box[1].x - box[0].x + 1;
 }
@@ -100,7 +106,9 @@ void GDI_Text::draw_turned_dots(const VL_Rendition& rendition, canvas::ImageSurf
     const int turns = truncated(std::round(rendition.text().rotation / quarter_turn));
     const int quarter = (turns % quarters + quarters) % quarters;
     const Text_Box turned = extents(memory_dc, float(quarter) * quarter_turn, false);
-    draw_picture(rendition, memory_dc, extents(memory_dc, 0, false), {0, 0}, turned[quarter],
+    // Unturned text starts at whole units; turned text where the renderer rounds its corner to.
+    const VL_Point corner = quarter == 0 ? whole(turned[0]) : turned[quarter];
+    draw_picture(rendition, memory_dc, extents(memory_dc, 0, false), {0, 0}, corner,
                  directions[quarter]);
 }
 
@@ -111,13 +119,13 @@ void GDI_Text::draw_rotated_dots(const VL_Rendition& rendition, canvas::ImageSur
     const float rotation = within_one_turn(rendition.text().rotation);
     const Text_Box turned = extents(memory_dc, rotation, false);
     const canvas::Point origin = text_origin(rotation, extents(memory_dc, 0, false), turned);
-    draw_picture(rendition, memory_dc, turned, origin, turned[0], {1, 0});
+    draw_picture(rendition, memory_dc, turned, origin, whole(turned[0]), {1, 0});
 }
 
 void GDI_Text::draw_picture(const VL_Rendition& rendition, canvas::ImageSurface& memory_dc,
                             const Text_Box& box, canvas::Point top_left, const VL_Point& corner,
                             VL_Int_XY across) const {
-    const canvas::Point start = truncated(corner);
+    const canvas::Point start = canvas::nearestPoint({corner.x, corner.y});
     const canvas::Point size{truncated(pixel_width(box)), truncated(pixel_height(box))};
     // The renderer would drop the dots beyond the clip and its window, and a tall text has
     // billions of them.
@@ -126,7 +134,9 @@ void GDI_Text::draw_picture(const VL_Rendition& rendition, canvas::ImageSurface&
     const VL_Int_XY window = options.window_size();
     const VL_Int_Rectangle shown = rendition.transform().hard_clip.clamped_into(
         {origin.x, origin.x + window.x - 1, origin.y, origin.y + window.y - 1});
-    const canvas::Rect part = visible_part(shown, start, across, size);
+    // A corner between pixels may round either way; the renderer drops what then lies outside.
+    const VL_Int_Rectangle reach{shown.left - 1, shown.right + 1, shown.bottom - 1, shown.top + 1};
+    const canvas::Rect part = visible_part(reach, start, across, size);
     if (part.isEmpty()) return;
     const canvas::Image picture = render(memory_dc, part, top_left);
 
@@ -139,8 +149,8 @@ void GDI_Text::draw_picture(const VL_Rendition& rendition, canvas::ImageSurface&
             const int column = part.left + x;
             const bool is_set = picture.at(x, y) != canvas::kBlack;
             if (!is_set && !is_opaque) continue;
-            const VL_Point dot{float(start.x + column * across.x - row * across.y),
-                               float(start.y + column * across.y + row * across.x), m_position.z};
+            const VL_Point dot{corner.x + float(column * across.x - row * across.y),
+                               corner.y + float(column * across.y + row * across.x), m_position.z};
             m_engine.renderer->call(VL_Action_Index::draw_2d_dot, is_set ? &rendition : &background,
                                     &dot, nullptr);
         }

@@ -96,6 +96,25 @@ TEST_F(FontEngine, AFontOfAnotherKindIsTurnedByQuartersAsDots) {
     }
 }
 
+TEST_F(FontEngine, DotsTurnedByQuartersStartWhereTheRendererRoundsTheCorner) {
+    // Upright, the text starts at its corner truncated; turned, the renderer rounds each dot.
+    constexpr int vector_kind = 4;
+    VL_Font font = stack.rendition.text().font;
+    font.modify()->descriptor.font_type = vector_kind;
+    stack.rendition.modify_text().font = font;
+    stack.top->current_options.find("GDI Compatible")->set(false);
+    const auto ink_at = [&](float x) {
+        clear();
+        engine->draw_2d_text(stack.rendition, {x, 75, 0}, "Hg");
+        return stack.ink();
+    };
+    for (const int quarters : {0, 1, 2, 3}) {
+        stack.rendition.modify_text().rotation = float(quarters) * std::numbers::pi_v<float> / 2;
+        const float same_pixel = quarters == 0 ? 100 : 101;
+        EXPECT_EQ(ink_at(100.6f), ink_at(same_pixel)) << quarters;
+    }
+}
+
 TEST_F(FontEngine, ATallTextAsDotsCostsOnlyWhatTheWindowShows) {
     // Far more dots than a window has; only those within the clip are drawn. The left edge of the
     // H goes through the middle of the window.
