@@ -180,20 +180,27 @@ void Ozra_Text::draw_word_boxes(canvas::Surface& dc) {
 void Ozra_Text::process_scores(canvas::Surface& dc) const {
     if (m_fractions.empty()) return;
     const Text_Box& box = *m_attribute.caller_box;
-    draw_score(dc, m_attribute.overlines, box[3], box[2]);
-    draw_score(dc, m_attribute.underlines, box[0], box[1]);
+    Score overline{box[3], box[2]};
+    Score underline{box[0], box[1]};
+    for (const int position : m_attribute.overlines) toggle_score(dc, overline, position);
+    for (const int position : m_attribute.underlines) toggle_score(dc, underline, position);
+
+    const int window_end = int(m_first + m_count);
+    for (Score* score : {&overline, &underline}) {
+        if (score->is_open) toggle_score(dc, *score, window_end);
+    }
 }
 
-void Ozra_Text::draw_score(canvas::Surface& dc, std::span<const int> toggles, const VL_Point& start,
-                           const VL_Point& end) const {
+void Ozra_Text::toggle_score(canvas::Surface& dc, Score& score, int position) const {
     const int window_end = int(m_first + m_count);
-    const auto point_at = [&](int index) {
-        const float fraction = m_fractions[std::clamp(index, int(m_first), window_end)];
-        const canvas::Point point = truncated(between(start, end, fraction));
-        return canvas::Point{point.x, m_engine.flip_base - point.y};
-    };
-    for (std::size_t i = 0; i < toggles.size(); i += 2) {
-        dc.moveTo(point_at(toggles[i]));
-        dc.lineTo(point_at(i + 1 < toggles.size() ? toggles[i + 1] : window_end));
+    const float fraction = m_fractions[std::clamp(position, int(m_first), window_end)];
+    const canvas::Point on_edge = truncated(between(score.edge_start, score.edge_end, fraction));
+    const canvas::Point point{on_edge.x, m_engine.flip_base - on_edge.y};
+    score.is_open = !score.is_open;
+    if (score.is_open) {
+        score.start = point;
+    } else if (score.start != point) {
+        dc.moveTo(score.start);
+        dc.lineTo(point);
     }
 }

@@ -35,9 +35,16 @@ private:
     void draw_text(const VL_Rendition& rendition, canvas::Surface& dc);
     void draw_glyph_run(canvas::Surface& dc);
     void draw_word_boxes(canvas::Surface& dc);
+    /// A line along one edge of the caller's box, which character positions open and close.
+    struct Score {
+        VL_Point edge_start;
+        VL_Point edge_end;
+        bool is_open = false;
+        canvas::Point start{};
+    };
     void process_scores(canvas::Surface& dc) const;
-    void draw_score(canvas::Surface& dc, std::span<const int> toggles, const VL_Point& start,
-                    const VL_Point& end) const;
+    /// Opens the score at the character position, or closes it there and draws it.
+    void toggle_score(canvas::Surface& dc, Score& score, int position) const;
 
     VL_Contour_Set cad_outline(const VL_Rendition& rendition, canvas::Surface& dc,
                                VL_Glyph_Metrics* metrics);

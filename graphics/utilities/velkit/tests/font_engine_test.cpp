@@ -185,6 +185,51 @@ TEST_F(FontEngine, ScoresFollowTheAdvancesAndTheClip) {
     EXPECT_EQ(stack.ink(), (VL_Int_Rectangle{110, 150, 50, 50}));
 }
 
+/// A window that counts the lines it is given.
+class Line_Counting_Surface : public canvas::ImageSurface {
+public:
+    using ImageSurface::ImageSurface;
+    int lines = 0;
+
+protected:
+    void strokeLines(std::span<const canvas::Point> points, bool is_closed) override {
+        ++lines;
+        ImageSurface::strokeLines(points, is_closed);
+    }
+};
+
+TEST(FontEngineScores, DrawNoLineWhereAPositionClosesWhatItOpened) {
+    Line_Counting_Surface window(canvas::Image(200, 100, canvas::kWhite),
+                                 canvas::SurfaceKind::Window);
+    VL_Renderer device = VD_Create_Device(Window_Stack::module("gdidrv5.vpk").data);
+    VelithConnect(device, &window, &window);
+    VelithEstablish(device);
+    const VL_Font_Engine engine =
+        VD_Create_Font_Engine(Window_Stack::module("fontwin5.vpk").data, device);
+    VL_Rendition rendition(device);
+    rendition.modify_text().height = 40;
+
+    const VL_Point box[] = {{20, 50, 0}, {180, 50, 0}, {180, 90, 0}, {20, 90, 0}};
+    const float advances[] = {1, 1, 1, 1, 1};
+    // The overline opens and closes at 1, and opens again at 3; the underline opens at 2. Both
+    // that are left open close at the end of the text.
+    const int overlines[] = {1, 1, 3};
+    const int underlines[] = {2};
+    const Ozra_Attribute_Block block{.flags = Ozra_Attribute_Block::scored,
+                                     .overline_count = 3,
+                                     .overlines = overlines,
+                                     .underline_count = 1,
+                                     .underlines = underlines,
+                                     .advances = advances,
+                                     .box = box};
+    engine->options.find(GDI_Font_Option::attributes)->set(reinterpret_cast<long>(&block));
+    VelithBeginPicture(device);
+    engine->draw_2d_text(rendition, {20, 60, 0}, "    ");
+    VelithEndPicture(device);
+    EXPECT_EQ(window.lines, 2);
+    VelithDestroyStack(device);
+}
+
 TEST(FontEngineOnAPrinter, KeepsAPatternedTextReadable) {
     constexpr int halftone = 32;
     QImage page(160, 60, QImage::Format_RGB32);
