@@ -179,9 +179,17 @@ void GDI_Font_Engine_Data::get_text_extent(const VL_Rendition& rendition, const 
                                            const char16_t* text, int count, VL_Point* box,
                                            bool exact, VL_Extent_Metrics* metrics) {
     canvas::Surface& dc = start_engine();
-    const std::unique_ptr<Generic_Text> object = make_text(rendition, point, wide(text, count));
-    std::ranges::copy(object->extents(rendition, dc, rendition.text().rotation, exact, metrics),
-                      box);
+    std::u16string characters = wide(text, count);
+    const bool is_empty = characters.empty();
+    const std::unique_ptr<Generic_Text> object = make_text(rendition, point, std::move(characters));
+    const Text_Box corners =
+        object->extents(rendition, dc, rendition.text().rotation, exact, metrics);
+    // Nothing is measured of no text: its corners lie at 0, and keep the depth they had.
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        box[i].x = corners[i].x;
+        box[i].y = corners[i].y;
+        if (!is_empty) box[i].z = corners[i].z;
+    }
 }
 
 void GDI_Font_Engine_Data::get_text_extent(const VL_Rendition& rendition, const VL_Point& point,

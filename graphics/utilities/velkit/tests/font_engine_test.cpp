@@ -148,6 +148,12 @@ TEST_F(FontEngine, MeasuresAndOutlinesGlyphs) {
     engine->get_text_extent(stack.rendition, {}, "ig", box, true, &metrics);
     EXPECT_THAT(advances, testing::Each(48));
     EXPECT_GT(metrics.greatest_depth, 3);
+
+    // No text measures nothing, and leaves the depths alone.
+    std::ranges::fill(box, VL_Point{5, 6, 7});
+    engine->get_text_extent(stack.rendition, {10, 20, 0}, "", box, false, &metrics);
+    EXPECT_THAT(box, testing::Each(VL_Point{0, 0, 7}));
+    EXPECT_EQ(metrics.greatest_height, 0);
 }
 
 TEST_F(FontEngine, ADrawingsTextFillsItsBox) {
