@@ -188,31 +188,41 @@ struct Ellipse_Outline {
                 float(centre.y + radii.y * std::sin(angle)), centre.z};
     }
 
-    /// From the start, and without the end.
-    std::vector<VL_Point> points() const {
+    /// How many points lie from the start on, without the end.
+    int count() const {
         constexpr double turns_per_radian = 0.15915493866300567;
-        const float per_turn = 4 * std::sqrt(std::max(radii.x, radii.y));
-        const float step = full_turn / per_turn;
-        const int count = std::max(VD_To_Int((end - start) * per_turn * turns_per_radian), 1);
-        std::vector<VL_Point> points;
-        for (float angle = float(start); std::ssize(points) < count; angle += step) {
-            points.push_back(at(angle));
-        }
-        return points;
+        return std::max(VD_To_Int((end - start) * points_per_turn() * turns_per_radian), 1);
+    }
+
+    /// Writes the count() points from the start on, without the end.
+    void write_points(VL_Point* points) const {
+        const float step = full_turn / points_per_turn();
+        const int n = count();
+        float angle = float(start);
+        for (int i = 0; i < n; ++i, angle += step) points[i] = at(angle);
     }
 
     VL_Point centre;
     VL_Point radii;
     double start;
     double end;
+
+private:
+    float points_per_turn() const { return 4 * std::sqrt(std::max(radii.x, radii.y)); }
 };
 
 void fill_ellipse(const VL_Level& level, const VL_Renderer_Data* renderer,
                   const VL_Rendition* rendition, const Ellipse_Outline& outline,
                   const VL_RGB32* color) {
-    std::vector<VL_Point> points = outline.points();
-    if (!outline.is_full()) points.insert(points.end(), {outline.at(outline.end), outline.centre});
-    renderer->call(level.polygon, rendition, int(points.size()), points.data(), color);
+    constexpr int pie_corners = 2;
+    int count = outline.count();
+    VL_Work_Array<VL_Point> points(count + pie_corners);
+    outline.write_points(points.data());
+    if (!outline.is_full()) {
+        points[count++] = outline.at(outline.end);
+        points[count++] = outline.centre;
+    }
+    renderer->call(level.polygon, rendition, count, points.data(), color);
 }
 
 /// A dash pattern runs on along an arc, and does not start again at each of its short segments.
@@ -232,11 +242,13 @@ VL_Rendition smooth_rendition(const VL_Rendition& rendition) {
 void stroke_arc(const VL_Level& level, const VL_Renderer_Data* renderer,
                 const VL_Rendition* rendition, const Ellipse_Outline& outline,
                 const VL_RGB32* color) {
-    std::vector<VL_Point> points = outline.points();
-    points.push_back(outline.at(outline.end));
+    const int count = outline.count();
+    VL_Work_Array<VL_Point> points(count + 1);
+    outline.write_points(points.data());
+    points[count] = outline.at(outline.end);
 
     const VL_Rendition smooth = smooth_rendition(*rendition);
-    level.polyline(renderer, &smooth, int(points.size()), points.data(), color);
+    level.polyline(renderer, &smooth, count + 1, points.data(), color);
 }
 
 template <const VL_Level& Level, const auto& Dot_Action, auto Draw, class Point>

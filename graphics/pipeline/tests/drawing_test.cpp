@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <numbers>
 #include <random>
 #include <set>
 
@@ -504,6 +505,38 @@ TEST(Shapes, AColouredPolygonGivesItsColourToAWholeStripButToEachTriangleAlone) 
         calls.clear();
         draw();
         EXPECT_EQ(calls, expected);
+    }
+}
+
+TEST(Shapes, EllipsesAndArcsTakeFourTimesTheRootOfTheirRadiusInPointsATurn) {
+    static std::vector<int> counts;
+    Sheet sheet(300, 300);
+    sheet.device->set_action(draw_dc_polygon, [](auto, auto, int count, auto, auto) -> void {
+        counts.push_back(count);
+    });
+    sheet.device->set_action(draw_dc_polyline,
+                             [](auto, auto, int count, auto) -> void { counts.push_back(count); });
+    sheet.device->establish();
+    const VL_Point centre{150, 150, 0};
+    const double quarter = std::numbers::pi / 2;
+    const struct {
+        VL_Action_Index::Ellipse<VL_Point> action;
+        float radius;
+        double end;
+        int count;
+    } cases[] = {
+        {draw_dc_ellipse, 100, 2 * std::numbers::pi, 40},
+        {draw_dc_ellipse, 9, 7, 12},
+        {draw_dc_ellipse, 4, 2 * std::numbers::pi, 7},
+        {draw_dc_ellipse, 100, quarter, 11},  // a slice: the end and the centre follow
+        {draw_dc_elliptical_arc, 100, quarter, 10},
+        {draw_dc_elliptical_arc, 100, 2 * std::numbers::pi, 41},
+    };
+    for (const auto& [action, radius, end, count] : cases) {
+        counts.clear();
+        const VL_Point radii{radius, radius, 0};
+        sheet.device->call(action, &sheet.rendition, &centre, &radii, 0, end, nullptr);
+        EXPECT_THAT(counts, ElementsAre(count)) << radius << " to " << end;
     }
 }
 
