@@ -1,11 +1,32 @@
 #include "graphics/pipeline/device/caps_and_joins.h"
 
+#include <array>
+#include <initializer_list>
 #include <numbers>
-#include <vector>
 
 namespace {
 
-using Polygon = std::vector<VL_Point>;
+constexpr int fewest_slices = 4;
+constexpr int most_slices = 36;
+
+/// The corners of one cap or join: at most three, an arc's points between its ends, and one more.
+class Polygon {
+public:
+    Polygon(std::initializer_list<VL_Point> corners) {
+        for (const VL_Point& corner : corners) push_back(corner);
+    }
+
+    void push_back(const VL_Point& corner) { m_corners[m_count++] = corner; }
+    const VL_Point& back() const { return m_corners[m_count - 1]; }
+    int size() const { return m_count; }
+    const VL_Point* data() const { return m_corners.data(); }
+
+private:
+    static constexpr int capacity = most_slices + 4;
+
+    std::array<VL_Point, capacity> m_corners;
+    int m_count = 0;
+};
 
 VL_Vector in_plane(const VL_Vector& direction) {
     return {direction.x, direction.y, 0};
@@ -13,9 +34,8 @@ VL_Vector in_plane(const VL_Vector& direction) {
 
 /// The points between the ends of the arc that turns `radius` about `centre` through `sweep`.
 void append_arc(Polygon& polygon, const VL_Point& centre, const VL_Vector& radius, float sweep) {
-    constexpr float fewest_slices = 4;
-    constexpr float most_slices = 36;
-    const int slices = int(std::clamp(4 * std::sqrt(radius.length()), fewest_slices, most_slices));
+    const int slices =
+        int(std::clamp(4 * std::sqrt(radius.length()), float(fewest_slices), float(most_slices)));
     for (int k = 1; k < slices; ++k) {
         const float angle = sweep * float(k) / float(slices);
         polygon.push_back(centre + radius * std::cos(angle) + VD_Left_Of(radius) * std::sin(angle));
@@ -24,7 +44,7 @@ void append_arc(Polygon& polygon, const VL_Point& centre, const VL_Vector& radiu
 
 void fill(const VL_Renderer_Data* renderer, const VL_Rendition* rendition, const Polygon& polygon,
           const VL_RGB32* color) {
-    renderer->call(VL_Action_Index::draw_2d_polygon, rendition, int(polygon.size()), polygon.data(),
+    renderer->call(VL_Action_Index::draw_2d_polygon, rendition, polygon.size(), polygon.data(),
                    color);
 }
 

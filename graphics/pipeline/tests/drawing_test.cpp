@@ -83,6 +83,32 @@ TEST(Lines, WideOnesHaveCapsAndJoins) {
     EXPECT_EQ(sheet.rendition.net->serial, net_serial);
 }
 
+TEST(Lines, RoundCapsAndJoinsTakeFourTimesTheRootOfTheirHalfWidthInSlices) {
+    // Each cap or join is one polygon: three corners and the points between the arc's ends for a
+    // cap, two and one for a join.
+    static std::vector<int> corners;
+    const struct {
+        int weight;
+        int slices;
+    } cases[] = {{10, 8}, {2, 4}, {400, 36}};
+    for (const auto& [weight, slices] : cases) {
+        Sheet sheet(10, 10);
+        sheet.device->set_action(draw_2d_polygon, [](auto, auto, int count, auto, auto) -> void {
+            corners.push_back(count);
+        });
+        sheet.device->establish();
+        VL_Line_Data& line = sheet.rendition.modify_line();
+        line.weight = weight;
+        line.cap = VL_Line_Cap::round;
+        line.join = VL_Line_Join::round;
+        corners.clear();
+        sheet.draw(draw_dci_polyline, Pixels{{0, 0, 0}, {5, 0, 0}, {5, 5, 0}});
+        const int cap = 3 + slices - 1;
+        const int join = 2 + slices - 1 + 1;
+        EXPECT_THAT(corners, ElementsAre(cap, join, cap)) << weight;
+    }
+}
+
 TEST(Lines, ComeFromFarAwayOnTheirTrueCourse) {
     Sheet sheet(4, 6);
     sheet.draw(draw_2di_polyline,
