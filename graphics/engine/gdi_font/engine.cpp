@@ -1,5 +1,6 @@
 #include "graphics/engine/gdi_font/engine.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "graphics/core/foundation/plug_in.h"
@@ -25,13 +26,30 @@ std::u16string wide(const char16_t* text, int count) {
     return text && count > 0 ? std::u16string(text, count) : std::u16string();
 }
 
+GDI_Font_Data::Kind kind_of(const platform::InstalledFont& installed) {
+    return installed.isTrueType ? GDI_Font_Data::true_type : GDI_Font_Data::vector;
+}
+
 VL_Font font_of(const platform::InstalledFont& installed) {
     const canvas::FontRequest request{.family = installed.family,
                                       .weight = installed.weight,
                                       .isItalic = installed.isItalic,
                                       .isFixedPitch = installed.isFixedPitch};
-    const auto kind = installed.isTrueType ? GDI_Font_Data::true_type : GDI_Font_Data::vector;
-    return new GDI_Font_Data(request, kind, installed.fullName);
+    return new GDI_Font_Data(request, kind_of(installed), installed.fullName);
+}
+
+/// The kind of the installed font of that family and style, or else of any of the family.
+GDI_Font_Data::Kind kind_of(const canvas::FontRequest& found) {
+    const std::vector<platform::InstalledFont>& fonts = platform::installedFonts();
+    const auto of_family = [&](const platform::InstalledFont& font) {
+        return font.family == found.family;
+    };
+    const auto of_style = [&](const platform::InstalledFont& font) {
+        return of_family(font) && font.weight == found.weight && font.isItalic == found.isItalic;
+    };
+    auto installed = std::ranges::find_if(fonts, of_style);
+    if (installed == fonts.end()) installed = std::ranges::find_if(fonts, of_family);
+    return installed == fonts.end() ? GDI_Font_Data::true_type : kind_of(*installed);
 }
 
 /// The font that a surface really takes for a request.
@@ -43,7 +61,7 @@ VL_Font realised(const canvas::FontRequest& wanted) {
                                       .weight = metrics.weight,
                                       .isItalic = metrics.isItalic,
                                       .isFixedPitch = metrics.isFixedPitch};
-    return new GDI_Font_Data(request, GDI_Font_Data::true_type, request.family);
+    return new GDI_Font_Data(request, kind_of(request), request.family);
 }
 
 VL_Font_Metrics metrics_of(const canvas::Font& font) {

@@ -9,6 +9,7 @@
 #include "graphics/engine/gdi_font/attribute_block.h"
 #include "graphics/utilities/velkit/tests/window_stack.h"
 #include "platform/canvas/qt/painter_surface.h"
+#include "platform/system/fonts.h"
 
 namespace {
 
@@ -130,6 +131,16 @@ TEST_F(FontEngine, ATallTextAsDotsCostsOnlyWhatTheWindowShows) {
         const auto [direct, dots] = ink_on_both_roads({100 - glyph.origin_x, -1000, 0});
         EXPECT_EQ(dots, (VL_Int_Rectangle{100, 199, 0, 149})) << is_restricted;
         EXPECT_EQ(direct, dots) << is_restricted;
+    }
+}
+
+TEST_F(FontEngine, FindsAFamilyAsTheKindThatItIsListedAs) {
+    for (const platform::InstalledFont& installed : platform::installedFonts()) {
+        VL_Font_Descriptor wanted;
+        wanted.name = installed.family.c_str();
+        wanted.set_fields = VL_Font_Descriptor::name_field;
+        const int listed_kind = installed.isTrueType ? 2 : 4;
+        EXPECT_EQ(engine->find_font(wanted)->descriptor.font_type, listed_kind) << installed.family;
     }
 }
 
