@@ -19,7 +19,8 @@ std::optional<std::array<VL_Edge_Crossing, 2>> VD_Cross_Window(const VL_Float_Re
     if (!std::isfinite(from.x + from.y + to.x + to.y)) return std::nullopt;
     if (window.xmin > window.xmax || window.ymin > window.ymax) return std::nullopt;
 
-    // The sides along x come last, and so win a tie.
+    // The sides along y come last, and so win a tie. Only an exact one: an allowance in the
+    // fraction would grow with the edge, and move an edge from far away by many pixels.
     const Side sides[] = {{VL_Clip_Bits::left, &VL_Point_D::x, window.xmin, -1},
                           {VL_Clip_Bits::right, &VL_Point_D::x, window.xmax, 1},
                           {VL_Clip_Bits::below, &VL_Point_D::y, window.ymin, -1},
