@@ -34,7 +34,8 @@ public:
 
     void draw() {
         while (const std::int8_t command = *m_next++) obey(command);
-        close_figure();
+        // A figure left open is filled as it stands, however few its points.
+        if (!m_figure.empty()) fill_figure();
     }
 
 private:
@@ -121,11 +122,14 @@ private:
     }
 
     void close_figure() {
-        if (m_figure.size() > 2) {
-            if (m_figure.back() == m_figure.front()) m_figure.pop_back();
-            m_renderer->call(m_level.polygon, &m_plain, int(m_figure.size()), m_figure.data(),
-                             m_color);
-        }
+        if (m_figure.size() > 2) fill_figure();
+        m_figure.clear();
+    }
+
+    /// Without a last point that repeats the first.
+    void fill_figure() {
+        if (m_figure.size() > 1 && m_figure.back() == m_figure.front()) m_figure.pop_back();
+        m_renderer->call(m_level.polygon, &m_plain, int(m_figure.size()), m_figure.data(), m_color);
         m_figure.clear();
     }
 

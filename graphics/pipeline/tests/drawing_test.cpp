@@ -7,6 +7,8 @@
 
 #include "graphics/pipeline/clipping/clipped_triangle.h"
 #include "graphics/pipeline/raster/span_lines.h"
+#include "graphics/pipeline/shapes/marker_glyphs.h"
+#include "graphics/pipeline/shapes/markers.h"
 #include "graphics/pipeline/tests/memory_device.h"
 
 using namespace VL_Action_Index;
@@ -594,6 +596,22 @@ TEST(Shapes, AMarkerThatRoundsIntoTheClipShowsThere) {
         sheet.draw(draw_2d_polymarker, std::vector{point});
         EXPECT_EQ(sheet.device->written(), pixels) << point.x << ", " << point.y;
     }
+}
+
+TEST(Shapes, AGlyphFillsAFigureThatItLeavesOpenHoweverFewItsPoints) {
+    static std::vector<int> polygons;
+    polygons.clear();
+    Sheet sheet(20, 20);
+    sheet.device->set_action(draw_dc_polygon, [](auto, auto, int count, auto, auto) -> void {
+        polygons.push_back(count);
+    });
+    sheet.device->establish();
+    // A figure of two points that is closed is no polygon; one that is left open goes as it is.
+    using namespace VL_Glyph;
+    const std::int8_t glyph[] = {1, 0, 0, 64, 64, start_filling, 2, 0, 0, 64, 0, close_figure, 2,
+                                 0, 0, 0, 64, end};
+    VD_Draw_Marker(sheet.device.data, &sheet.rendition, {10, 10, 0}, glyph, nullptr, false);
+    EXPECT_THAT(polygons, ElementsAre(2));
 }
 
 /// Arcs and markers draw their parts in bundles made from the caller's, which they make again
