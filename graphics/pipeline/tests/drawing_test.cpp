@@ -830,6 +830,26 @@ TEST(Space, WhatReachesBehindTheEyeIsCutThere) {
     EXPECT_EQ(sheet.device->strays + lines.device->strays, 0);
 }
 
+TEST(Space, APolygonOfThreePointsGoesOnAsItIs) {
+    static std::vector<std::vector<VL_Point>> triangles;
+    triangles.clear();
+    Sheet sheet(40, 40);
+    sheet.device->set_action(draw_3d_polytriangle,
+                             [](auto, auto, const VL_Polytriangle* set) -> void {
+                                 const VL_Point* points = (*set)->points.get();
+                                 triangles.emplace_back(points, points + (*set)->count);
+                             });
+    sheet.device->establish();
+    // Clockwise, and on a line, where a triangulation would find no triangle.
+    const std::vector<VL_Point> shapes[] = {{{0, 0, 0}, {0, 1, 0}, {1, 0, 0}},
+                                            {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}}};
+    for (const std::vector<VL_Point>& points : shapes) {
+        const VL_Polygon polygon(3, points.data(), false);
+        sheet.device->call(draw_3d_polygon, &sheet.rendition, &polygon);
+    }
+    EXPECT_THAT(triangles, ElementsAre(shapes[0], shapes[1]));
+}
+
 TEST(Space, ALineFromBesideTheWindowToBehindTheEyeKeepsItsCourse) {
     // On the device the line starts at (-39, 35.25), left of the window, and heads for where it
     // meets the eye's plane, far off in the direction (4, -1); on its way it crosses the window.
