@@ -78,7 +78,8 @@ VL_RGB32 VL_Lit_Set::shade(const VL_Vector& normal, const VL_Point* point,
 std::vector<VL_RGB32> VL_Lit_Set::lit_vertices(std::span<const VL_RGB> bases) const {
     std::vector<VL_RGB32> colors;
     for (std::size_t i = 0; i < vertex_normals.size(); ++i) {
-        colors.push_back(shade(vertex_normals[i], &points[i], bases.empty() ? nullptr : &bases[i]));
+        const VL_RGB* base = bases.empty() ? nullptr : &VD_Entry_For(int(i), bases);
+        colors.push_back(shade(vertex_normals[i], &points[i], base));
     }
     return colors;
 }

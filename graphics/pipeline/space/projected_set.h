@@ -51,7 +51,8 @@ public:
     /// Null for `point`, or for `base`, leaves it to the shader.
     VL_RGB32 shade(const VL_Vector& normal, const VL_Point* point, const VL_RGB* base) const;
 
-    /// By the vertex normals, and by the normals of the segments or faces. `bases` may be empty.
+    /// By the vertex normals, and by the normals of the segments or faces. `bases` may be empty,
+    /// and its last entry serves for those beyond it.
     std::vector<VL_RGB32> lit_vertices(std::span<const VL_RGB> bases) const;
     std::vector<VL_RGB32> lit_primitives(std::span<const VL_RGB> bases) const;
 

@@ -180,9 +180,14 @@ private:
         const VL_Lit_Set world(m_rendition, *m_set);
         const std::span by_vertex = VD_Entries(m_set->vertex_rgb, m_set->count);
         const std::span by_face = VD_Entries(m_set->segment_rgb, m_set->segment_color_count);
+        // A set without colours is lit in the front colour, which the shader is given.
+        const VL_RGB front(m_rendition->color().front.rgb);
+        const auto or_front = [&](std::span<const VL_RGB> bases) {
+            return bases.empty() ? std::span(&front, 1) : bases;
+        };
 
         if (m_set->vertex_normals && (!by_vertex.empty() || by_face.empty())) {
-            const std::vector<VL_RGB32> colors = world.lit_vertices(by_vertex);
+            const std::vector<VL_RGB32> colors = world.lit_vertices(or_front(by_vertex));
             walk({.vertex_colors = colors});
         } else if (m_set->vertex_normals) {
             walk({.light_corner = [&](int vertex, int face) {
@@ -195,7 +200,7 @@ private:
                 return world.shade(normal, &world.points[vertex], &by_vertex[vertex]);
             }});
         } else {
-            const std::vector<VL_RGB32> colors = world.lit_primitives(by_face);
+            const std::vector<VL_RGB32> colors = world.lit_primitives(or_front(by_face));
             walk({.face_colors = colors});
         }
     }

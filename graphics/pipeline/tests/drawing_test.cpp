@@ -927,6 +927,37 @@ TEST(Space, ATristripTakesItsFaceColoursUnderTheLights) {
     EXPECT_EQ(sheet.device->at(5, 5), VL_RGB32(127, 64, 0));
 }
 
+/// Green where it is given no colour to start from.
+class Base_Or_Green : public VL_Copyable<Base_Or_Green, VL_Shader_Data> {
+public:
+    VL_RGBA shade(const VL_Rendition*, const VL_Vector*, const VL_Point*, const VL_RGB* base,
+                  const VL_Parameter*) const override {
+        return base ? VL_RGBA{base->red, base->green, base->blue, 1} : VL_RGBA{0, 1, 0, 1};
+    }
+    VL_Texture texture() const override { return {}; }
+};
+
+TEST(Space, ATristripWithoutColoursIsLitInTheFrontColour) {
+    const VL_Point points[] = {{-2, -2, 0}, {-2, 2, 0}, {2, -2, 0}, {2, 2, 0}};
+    const VL_Vector normals[] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    const VL_RGB32 red{255, 0, 0};
+    for (const bool by_vertex : {true, false}) {
+        Sheet sheet(40, 40);
+        sheet.rendition.set_front_color(red);
+        sheet.rendition.modify_color().front_shader = new Base_Or_Green;
+        sheet.rendition.modify_color().lights = VL_Light_Set(new Dim_Light);
+        VL_Tristrip strip(4, points, false);
+        if (by_vertex) {
+            strip->set_vertex_normals(normals, false);
+        } else {
+            strip->set_segment_normals(2, normals, false);
+        }
+        sheet.device->call(draw_3d_tristrip, &sheet.rendition, &strip);
+        EXPECT_EQ(sheet.device->at(5, 5), red) << by_vertex;
+        EXPECT_EQ(sheet.device->at(35, 35), red) << by_vertex;
+    }
+}
+
 TEST(Space, ATristripGainsItsConnectivityForItselfAlone) {
     Sheet sheet(40, 40);
     const VL_Point points[] = {{-2, -2, 0}, {-2, 2, 0}, {2, -2, 0}, {2, 2, 0}};
