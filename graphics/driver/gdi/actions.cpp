@@ -1,11 +1,11 @@
 #include "graphics/driver/gdi/actions.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "graphics/driver/gdi/device.h"
 #include "graphics/driver/gdi/images.h"
 #include "graphics/driver/gdi/offscreen_renderer.h"
-#include "graphics/driver/gdi/segment_clip.h"
 
 using namespace VL_Action_Index;
 
@@ -19,8 +19,10 @@ struct Target {
     GDI_Context_State& gdi;
 };
 
+/// Whatever the standard routine draws comes after the polylines that wait.
 template <class Key, class... Arguments>
 void draw_standard(Key key, Target target, Arguments... arguments) {
+    target.gdi.flush();
     key.invoke(VD_Standard_Routines()[key], &target.renderer, arguments...);
 }
 
@@ -34,11 +36,6 @@ bool surface_has_brush_for(const VL_Face_Data& face) {
     return face.face_pattern != VL_Face_Patterns::user;
 }
 
-unsigned clip_code(const VL_DCI_Point& point, const VL_Int_Rectangle& area) {
-    return (point.x < area.left) | (point.x > area.right) << 1 | (point.y < area.bottom) << 2 |
-           (point.y > area.top) << 3;
-}
-
 template <const auto& Key, class Point>
 void draw_inner_polyline(Target target, const VL_Rendition* rendition, int count,
                          const Point* points) {
@@ -46,34 +43,7 @@ void draw_inner_polyline(Target target, const VL_Rendition* rendition, int count
         draw_standard(Key, target, rendition, count, points);
         return;
     }
-    target.gdi.select_pen(*rendition);
-    // The points lie within the hard clip, but a wide pen and the rounding of the points do not.
-    target.gdi.select_hard_clip(*rendition);
-    target.gdi.context->polyline(target.gdi.flipped(count, points));
-}
-
-void draw_far_segment(GDI_Context_State& gdi, const VL_DCI_Point& from, const VL_DCI_Point& to) {
-    const auto flipped = [&](const VL_DCI_Point& point) {
-        return canvas::PointF{double(point.x), double(gdi.flip_base) - point.y};
-    };
-    if (const auto ends = clip_segment(flipped(from), flipped(to), gdi.limits)) {
-        gdi.context->polyline(*ends);
-    }
-}
-
-/// Runs within the hard clip go as they are, and each segment that leaves it is cut at the limits.
-void draw_far_polyline(GDI_Context_State& gdi, const VL_Int_Rectangle& clip, int count,
-                       const VL_DCI_Point* points) {
-    int run_start = 0;
-    for (int i = 1; i < count; ++i) {
-        const unsigned from = clip_code(points[i - 1], clip);
-        const unsigned to = clip_code(points[i], clip);
-        if ((from | to) == 0) continue;
-        gdi.context->polyline(gdi.flipped(i - run_start, points + run_start));
-        run_start = i;
-        if ((from & to) == 0) draw_far_segment(gdi, points[i - 1], points[i]);
-    }
-    gdi.context->polyline(gdi.flipped(count - run_start, points + run_start));
+    target.gdi.add_polyline(GDI_Polyline_Batch::dc_polylines, *rendition, count, points);
 }
 
 void VD_GDI_Draw_2DI_Polyline(Target target, const VL_Rendition* rendition, int count,
@@ -83,25 +53,19 @@ void VD_GDI_Draw_2DI_Polyline(Target target, const VL_Rendition* rendition, int 
         draw_standard(draw_2di_polyline, target, rendition, count, points);
         return;
     }
-    GDI_Context_State& gdi = target.gdi;
-    gdi.select_pen(*rendition);
-    gdi.select_hard_clip(*rendition);
-    const auto is_near = [&](const VL_DCI_Point& p) { return clip_code(p, gdi.limits) == 0; };
-    if (std::all_of(points, points + count, is_near)) {
-        gdi.context->polyline(gdi.flipped(count, points));
-    } else {
-        draw_far_polyline(gdi, rendition->transform().hard_clip, count, points);
-    }
+    target.gdi.add_2di_polyline(*rendition, count, points);
 }
 
+/// Draws a triangle strip: one triangle from each point but the last two.
 template <class Point>
 void fill_strip(Target target, const VL_Rendition& rendition, int count, const Point* points) {
     constexpr std::size_t corners = 3;
-    target.gdi.select_brush(target.renderer, rendition);
+    target.gdi.prepare_fill(target.renderer, rendition);
     const std::span<const canvas::Point> strip = target.gdi.flipped(count, points);
     for (std::size_t first = 0; first + corners <= strip.size(); ++first) {
         target.gdi.context->polygon(strip.subspan(first, corners));
     }
+    target.gdi.batch.clear();
 }
 
 template <const auto& Key, class Point>
@@ -111,7 +75,6 @@ void draw_inner_polytriangle(Target target, const VL_Rendition* rendition, int c
         draw_standard(Key, target, rendition, count, points);
         return;
     }
-    target.gdi.select_hard_clip(*rendition);
     fill_strip(target, *rendition, count, points);
 }
 
@@ -129,7 +92,6 @@ void draw_clipped_polytriangle(Target target, const VL_Rendition* rendition, int
         draw_standard(Key, target, rendition, count, points);
         return;
     }
-    target.gdi.select_hard_clip(*rendition);
     fill_strip(target, *rendition, count, points);
 }
 
@@ -140,29 +102,36 @@ void draw_polygon(Target target, const VL_Rendition* rendition, int count, const
         draw_standard(Key, target, rendition, count, points, color);
         return;
     }
-    target.gdi.select_brush(target.renderer, *rendition);
-    target.gdi.select_hard_clip(*rendition);
+    target.gdi.prepare_fill(target.renderer, *rendition);
     target.gdi.context->polygon(target.gdi.flipped(count, points));
+    target.gdi.batch.clear();
 }
 
 template <const auto& Polyline_Key, class Point>
 void draw_dot(Target target, const VL_Rendition* rendition, const Point* point,
               const VL_RGB32* color) {
+    GDI_Context_State& gdi = target.gdi;
+    gdi.flush();
     const VL_Drawing_Mode mode = rendition->misc().drawing_mode;
     if (mode == VL_Drawing_Mode::exclusive_or) {
         const Point ends[] = {*point, {point->x + 1, point->y, point->z}};
         draw_inner_polyline<Polyline_Key>(target, rendition, 2, ends);
     } else if (mode == VL_Drawing_Mode::copy) {
+        // Rounded down from half a pixel on: truncation would put a dot at -0.7 on pixel 0.
         const canvas::Point pixel = canvas::nearestPoint({double(point->x), double(point->y)});
-        target.gdi.select_hard_clip(*rendition);
-        target.gdi.context->state().mix = canvas::Mix::Copy;
-        target.gdi.context->setPixel({pixel.x, target.gdi.flip_base - pixel.y},
-                                     (color ? *color : rendition->color().front.rgb).word());
+        gdi.keep_within_hard_clip(*rendition);
+        // A pixel is set whatever the mix; the pen's mix stays for the lines that follow.
+        canvas::DrawState& state = gdi.context->state();
+        const canvas::Mix pen_mix = std::exchange(state.mix, canvas::Mix::Copy);
+        gdi.context->setPixel({pixel.x, gdi.flip_base - pixel.y},
+                              (color ? *color : rendition->color().front.rgb).word());
+        state.mix = pen_mix;
     }
 }
 
 void VD_GDI_Clear_Drawing_Buffer(Target target, const VL_Rendition* rendition) {
     GDI_Context_State& gdi = target.gdi;
+    gdi.flush();
     canvas::Brush brush{gdi.colors.plain(rendition->color().background)};
     const int pattern = rendition->face().face_pattern;
     if (pattern != VL_Face_Patterns::solid) {
@@ -173,6 +142,8 @@ void VD_GDI_Clear_Drawing_Buffer(Target target, const VL_Rendition* rendition) {
     }
     gdi.remove_clip();
     gdi.context->fillRect(GDI_Flipped(rendition->transform().hard_clip, gdi.flip_base), brush);
+    // The colours set for the pattern are those that the next pen and brush rely on.
+    gdi.forget_selections();
 }
 
 constexpr auto VD_GDI_Draw_DC_Polyline = draw_inner_polyline<draw_dc_polyline, VL_Point>;
@@ -203,7 +174,8 @@ void install(Owner& owner, Key key) {
 template <auto Routine, class Owner, class Key>
 void install_rows(Owner& owner, Key key) {
     constexpr auto adapted = [](Target target, const VL_Rendition* rendition, auto... arguments) {
-        target.gdi.select_hard_clip(*rendition);
+        target.gdi.flush();
+        target.gdi.keep_within_hard_clip(*rendition);
         Routine(target.gdi, arguments...);
     };
     install<adapted>(owner, key);
@@ -213,6 +185,7 @@ void install_rows(Owner& owner, Key key) {
 template <auto Routine, class Owner, class Key>
 void install_reading(Owner& owner, Key key) {
     constexpr auto adapted = [](Target target, const VL_Rendition*, auto... arguments) {
+        target.gdi.flush();
         Routine(target.gdi, arguments...);
     };
     install<adapted>(owner, key);
@@ -239,9 +212,14 @@ void GDI_Actions<Owner>::install_primitives(Owner& owner) {
 
 template <class Owner>
 void GDI_Actions<Owner>::install_established(Owner& owner) {
-    install<VD_GDI_Draw_2DI_Polyline>(owner, draw_2di_polyline);
-    install<VD_GDI_Draw_2D_Polytriangle>(owner, draw_2d_polytriangle);
-    install<VD_GDI_Draw_2DI_Polytriangle>(owner, draw_2di_polytriangle);
+    // A recording gets no clips: the standard routines cut what it is given.
+    if (owner.gdi.is_recording()) {
+        install_standard(owner, {draw_2di_polyline, draw_2d_polytriangle, draw_2di_polytriangle});
+    } else {
+        install<VD_GDI_Draw_2DI_Polyline>(owner, draw_2di_polyline);
+        install<VD_GDI_Draw_2D_Polytriangle>(owner, draw_2d_polytriangle);
+        install<VD_GDI_Draw_2DI_Polytriangle>(owner, draw_2di_polytriangle);
+    }
 
     install_standard(owner, {draw_dci_bitonal_image, draw_dc_index8_image, draw_dci_index8_image,
                              draw_dc_rgb32_image, draw_dci_rgb32_image});

@@ -1,6 +1,9 @@
 #include "graphics/driver/gdi/context_state.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "graphics/driver/gdi/segment_clip.h"
 
 namespace {
 
@@ -23,13 +26,33 @@ canvas::PenJoin join_of(VL_Line_Join join) {
 
 }  // namespace
 
+GDI_Polyline_Batch::GDI_Polyline_Batch() {
+    counts.reserve(count_room);
+    points.reserve(point_room);
+}
+
+bool GDI_Polyline_Batch::has_room_for(std::size_t point_count) const {
+    const bool has_count_room = counts.size() < counts.capacity();
+    return has_count_room && points.capacity() - points.size() >= point_count;
+}
+
+void GDI_Polyline_Batch::clear() {
+    kind = empty;
+    counts.clear();
+    points.clear();
+    line_serial = GDI_Serial::unknown;
+    clip_key = GDI_Serial::unknown;
+}
+
 void GDI_Context_State::adopt_options(const VL_Renderer_Data& renderer) {
     const VL_Renderer_Options& options = renderer.current_renderer_options;
     colors.device_system = renderer.bottom->current_renderer_options.color_system();
     colors.own_system = options.color_system();
     set_palette(options.palette());
     flip_base = options.window_size().y - 1;
-    m_flipped_clip = GDI_Flipped(m_hard_clip, flip_base);
+    // What waits was meant for the surface and the window as they were; the context may be new.
+    batch = GDI_Polyline_Batch();
+    forget_selections();
 }
 
 void GDI_Context_State::set_palette(const VL_Palette& palette) {
@@ -41,14 +64,45 @@ void GDI_Context_State::set_palette(const VL_Palette& palette) {
 }
 
 void GDI_Context_State::begin_picture() {
-    m_saved.push_back({context, context ? context->state() : canvas::DrawState()});
+    if (picture_depth > 0) flush();
+    if (!is_recording()) {
+        m_saved.push_back({context, context ? context->state() : canvas::DrawState()});
+    }
+    ++picture_depth;
 }
 
 void GDI_Context_State::end_picture() {
-    if (m_saved.empty()) return;
-    // A surface that the client has replaced meanwhile may be gone.
-    if (context && context == m_saved.back().context) context->state() = m_saved.back().state;
-    m_saved.pop_back();
+    flush();
+    picture_depth = std::max(picture_depth - 1, 0);
+    if (!is_recording() && !m_saved.empty()) {
+        // A surface that the client has replaced meanwhile may be gone.
+        if (context && context == m_saved.back().context) context->state() = m_saved.back().state;
+        m_saved.pop_back();
+    }
+    forget_selections();
+}
+
+void GDI_Context_State::flush() {
+    const bool holds_polylines = batch.kind != GDI_Polyline_Batch::empty && !batch.counts.empty();
+    if (holds_polylines && context) {
+        if (is_recording()) {
+            std::span<const canvas::Point> rest = batch.points;
+            for (const std::uint32_t count : batch.counts) {
+                context->polyline(rest.first(count));
+                rest = rest.subspan(count);
+            }
+        } else {
+            context->polylines(batch.points, batch.counts);
+        }
+    }
+    batch.clear();
+}
+
+void GDI_Context_State::forget_selections() {
+    line_serial = GDI_Serial::unknown;
+    misc_serial = GDI_Serial::unknown;
+    color_serial = GDI_Serial::unknown;
+    clip_serial = GDI_Serial::unknown;
 }
 
 void GDI_Context_State::select_pen(const VL_Rendition& rendition) {
@@ -58,6 +112,9 @@ void GDI_Context_State::select_pen(const VL_Rendition& rendition) {
     state.pen = {colors.map_color(rendition, rendition.color().front),
                  line.weight > 1 ? line.weight : 0, style_of(line.line_pattern), cap_of(line.cap),
                  join_of(line.join)};
+    line_serial = line.serial;
+    color_serial = rendition.color().serial;
+    misc_serial = rendition.misc().serial;
     if (line.line_pattern == VL_Line_Patterns::solid) return;
     state.isBackgroundOpaque = rendition.misc().flags & VL_Misc_Data::opaque_pattern;
     state.backgroundColor = colors.map_color(rendition, rendition.color().contrast);
@@ -71,6 +128,9 @@ void GDI_Context_State::select_brush(const VL_Renderer_Data& renderer,
     state.mix = colors.mix_of(rendition);
     state.pen = canvas::Pen::none();
     state.brush = {front};
+    line_serial = rendition.face().serial;
+    color_serial = rendition.color().serial;
+    misc_serial = rendition.misc().serial;
     if (pattern == VL_Face_Patterns::solid) return;
 
     const bool invert = rendition.misc().flags & VL_Misc_Data::invert_pattern;
@@ -84,11 +144,98 @@ void GDI_Context_State::select_hard_clip(const VL_Rendition& rendition) {
         remove_clip();
         return;
     }
-    if (rendition.transform().hard_clip != m_hard_clip) {
-        m_hard_clip = rendition.transform().hard_clip;
-        m_flipped_clip = GDI_Flipped(m_hard_clip, flip_base);
+    context->state().clip = GDI_Flipped(rendition.transform().hard_clip, flip_base);
+    clip_serial = rendition.transform().serial;
+}
+
+void GDI_Context_State::remove_clip() {
+    if (context) context->state().clip.reset();
+    clip_serial = GDI_Serial::no_clip;
+}
+
+void GDI_Context_State::prepare_fill(const VL_Renderer_Data& renderer,
+                                     const VL_Rendition& rendition) {
+    flush();
+    const bool has_brush = line_serial == rendition.face().serial &&
+                           color_serial == rendition.color().serial &&
+                           misc_serial == rendition.misc().serial;
+    if (!has_brush) select_brush(renderer, rendition);
+    keep_within_hard_clip(rendition);
+}
+
+void GDI_Context_State::keep_within_hard_clip(const VL_Rendition& rendition) {
+    if (clip_serial != clip_key_of(rendition)) select_hard_clip(rendition);
+}
+
+void GDI_Context_State::append_far_segment(const VL_DCI_Point& from, const VL_DCI_Point& to) {
+    const auto flipped = [&](const VL_DCI_Point& point) {
+        return canvas::PointF{double(point.x), double(flip_base) - point.y};
+    };
+    if (const auto ends = clip_segment(flipped(from), flipped(to), limits)) {
+        batch.counts.push_back(2);
+        batch.points.insert(batch.points.end(), ends->begin(), ends->end());
     }
-    context->state().clip = m_flipped_clip;
+}
+
+void GDI_Context_State::append_split_polyline(const VL_Rendition& rendition, int count,
+                                              const VL_DCI_Point* points) {
+    m_codes.resize(static_cast<std::size_t>(count));
+    VD_Int_Clip(rendition.transform().hard_clip, count, points, m_codes.data());
+    int run_start = 0;
+    for (int i = 1; i <= count; ++i) {
+        const bool run_goes_on = i < count && (m_codes[i - 1] | m_codes[i]) == 0;
+        if (run_goes_on) continue;
+        if (i - run_start >= 2) append(i - run_start, points + run_start);
+        run_start = i;
+        const bool crosses = i < count && (m_codes[i - 1] & m_codes[i]) == 0;
+        if (crosses) append_far_segment(points[i - 1], points[i]);
+    }
+}
+
+void GDI_Context_State::add_2di_polyline(const VL_Rendition& rendition, int count,
+                                         const VL_DCI_Point* points) {
+    if (count < 2) return;
+    const auto is_near = [](const VL_DCI_Point& point) {
+        return point.x >= limits.left && point.x <= limits.right && point.y >= limits.bottom &&
+               point.y <= limits.top;
+    };
+    if (std::all_of(points, points + count, is_near)) {
+        add_polyline(GDI_Polyline_Batch::clipped_2di, rendition, count, points);
+        return;
+    }
+    const auto size = static_cast<std::size_t>(count);
+    const VL_Serial clip_key = clip_key_of(rendition);
+    if (!joins_batch(GDI_Polyline_Batch::clipped_2di, rendition, clip_key, size)) {
+        open_batch(GDI_Polyline_Batch::clipped_2di, rendition, clip_key, size);
+    }
+    append_split_polyline(rendition, count, points);
+}
+
+bool GDI_Context_State::joins_batch(GDI_Polyline_Batch::Kind kind, const VL_Rendition& rendition,
+                                    VL_Serial clip_key, std::size_t count) const {
+    return batch.kind == kind && batch.has_room_for(count) &&
+           batch.line_serial == rendition.line().serial &&
+           batch.color_serial == rendition.color().serial &&
+           batch.misc_serial == rendition.misc().serial && batch.clip_key == clip_key;
+}
+
+void GDI_Context_State::open_batch(GDI_Polyline_Batch::Kind kind, const VL_Rendition& rendition,
+                                   VL_Serial clip_key, std::size_t count) {
+    flush();
+    batch.kind = kind;
+    batch.line_serial = rendition.line().serial;
+    batch.color_serial = rendition.color().serial;
+    batch.misc_serial = rendition.misc().serial;
+    batch.clip_key = clip_key;
+    const bool has_pen = line_serial == batch.line_serial && color_serial == batch.color_serial &&
+                         misc_serial == batch.misc_serial;
+    if (!has_pen) select_pen(rendition);
+    if (clip_serial != clip_key) select_hard_clip(rendition);
+    if (!batch.has_room_for(count)) batch.points.reserve(count);
+}
+
+VL_Serial GDI_Context_State::clip_key_of(const VL_Rendition& rendition) const {
+    return clipping_off ? GDI_Serial::no_clip : rendition.transform().serial;
 }
 
 canvas::Point GDI_Context_State::flipped(const VL_Point& point) const {

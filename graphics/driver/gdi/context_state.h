@@ -1,46 +1,107 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <span>
 #include <vector>
 
 #include "graphics/driver/gdi/color_mapping.h"
+#include "graphics/pipeline/clip.h"
 #include "platform/canvas/surface.h"
 
+namespace GDI_Serial {
+/// Before anything was selected, or after the surface's state was put back.
+inline constexpr VL_Serial unknown = -1;
+/// The clip serial while the surface has no clip.
+inline constexpr VL_Serial no_clip = -2;
+}  // namespace GDI_Serial
+
+/// Polylines that wait to go to the surface together, drawn with one pen and one clip. The serials
+/// are those of the rendition parts that the pen and the clip were selected for.
+struct GDI_Polyline_Batch {
+    enum Kind : int {
+        empty = 0,
+        dc_polylines = 1,  ///< of device coordinates, which lie within the hard clip already
+        clipped_2di = 3,   ///< of 2D integers, which the hard clip cuts
+    };
+    static constexpr std::size_t count_room = 1000;
+    static constexpr std::size_t point_room = 5000;
+
+    GDI_Polyline_Batch();
+
+    bool has_room_for(std::size_t point_count) const;
+    /// Back to no polylines, and to a key that no rendition has.
+    void clear();
+
+    Kind kind = empty;
+    VL_Serial line_serial = GDI_Serial::unknown;
+    VL_Serial misc_serial = GDI_Serial::unknown;
+    VL_Serial color_serial = GDI_Serial::unknown;
+    VL_Serial clip_key = GDI_Serial::unknown;  ///< a clip serial, or GDI_Serial::no_clip
+    std::vector<std::uint32_t> counts;
+    std::vector<canvas::Point> points;  ///< one after the other, as the surface wants them
+};
+
 /// What the device and the off-screen renderer each keep about the surface that they draw on.
-/// Drawing goes to the surface at once, so nothing ever waits to be flushed.
+/// Polylines wait in a batch, which goes to the surface before anything else is drawn and when a
+/// picture ends or is shown. The pen, brush and clip on the surface are those made for the
+/// rendition parts whose serials the state holds; an unknown serial makes them again.
 class GDI_Context_State {
 public:
     /// The coordinates that a surface is trusted with.
     static constexpr VL_Int_Rectangle limits{-32767, 32767, -32767, 32767};
 
-    /// Takes the colour systems, the palette and the window's height from an established renderer.
+    /// Takes the colour systems, the palette and the window's height from an established renderer,
+    /// and starts a new, empty batch.
     void adopt_options(const VL_Renderer_Data& renderer);
     void set_palette(const VL_Palette& palette);
+
+    /// A recording plays the part of a picture file: it gets no clips and no saved state, and keeps
+    /// each polyline as a call of its own.
+    bool is_recording() const {
+        return context && context->kind() == canvas::SurfaceKind::Recording;
+    }
 
     /// Pictures nest. The end of each puts the surface's state back as it was at its beginning.
     void begin_picture();
     void end_picture();
 
+    /// Draws what waits in the batch and empties it.
+    void flush();
+    /// Marks every serial unknown, so that the next drawing selects all anew.
+    void forget_selections();
+
     // These need a context.
     void select_pen(const VL_Rendition& rendition);
     void select_brush(const VL_Renderer_Data& renderer, const VL_Rendition& rendition);
     void select_hard_clip(const VL_Rendition& rendition);
-    void remove_clip() { context->state().clip.reset(); }
+    void remove_clip();
+    /// Selects the hard clip unless the surface has the rendition's already.
+    void keep_within_hard_clip(const VL_Rendition& rendition);
+
+    /// Flushes, then selects the brush and the clip unless the rendition's parts have them already.
+    void prepare_fill(const VL_Renderer_Data& renderer, const VL_Rendition& rendition);
+
+    /// Adds a polyline to the batch, flushing first unless the batch is of the same kind and key.
+    /// A DC or DCI polyline is drawn within the hard clip: its points lie within it, but a wide pen
+    /// and their rounding do not.
+    template <class Point>
+    void add_polyline(GDI_Polyline_Batch::Kind kind, const VL_Rendition& rendition, int count,
+                      const Point* points);
+    /// Adds a 2DI polyline to the batch as `add_polyline` does. One that leaves the limits goes
+    /// in pieces: the runs within the hard clip as they are, and each segment that leaves the hard
+    /// clip cut at the limits.
+    void add_2di_polyline(const VL_Rendition& rendition, int count, const VL_DCI_Point* points);
 
     canvas::Point flipped(const VL_DCI_Point& point) const {
         return {point.x, static_cast<int>(static_cast<unsigned>(flip_base) - point.y)};
     }
     canvas::Point flipped(const VL_Point& point) const;
 
-    /// The points as the surface wants them. The answer holds until the next call.
+    /// The points as the surface wants them, in the batch's point array, which must be empty. The
+    /// answer holds until the batch is next changed.
     template <class Point>
-    std::span<const canvas::Point> flipped(int count, const Point* points) {
-        const auto size = static_cast<std::size_t>(std::max(count, 0));
-        if (m_points.size() < size) m_points.resize(size);
-        for (std::size_t i = 0; i < size; ++i) m_points[i] = flipped(points[i]);
-        return {m_points.data(), size};
-    }
+    std::span<const canvas::Point> flipped(int count, const Point* points);
 
     canvas::Surface* window = nullptr;
     canvas::Surface* context = nullptr;  ///< with none, nothing is drawn
@@ -49,14 +110,59 @@ public:
     GDI_Color_Mapping colors;
     std::array<canvas::Color, VL_Palette::size> color_table{};
 
+    VL_Serial line_serial =
+        GDI_Serial::unknown;  ///< of the line part, or the face part's for a brush
+    VL_Serial misc_serial = GDI_Serial::unknown;
+    VL_Serial color_serial = GDI_Serial::unknown;
+    VL_Serial clip_serial = GDI_Serial::unknown;
+    int picture_depth = 0;
+    GDI_Polyline_Batch batch;
+
 private:
     struct GDI_DC_Save {
         canvas::Surface* context;
         canvas::DrawState state;
     };
 
+    /// Whether the polyline may join the open batch, given the key it would have.
+    bool joins_batch(GDI_Polyline_Batch::Kind kind, const VL_Rendition& rendition,
+                     VL_Serial clip_key, std::size_t count) const;
+    /// Flushes and opens a batch for the rendition, selecting its pen and clip where needed.
+    void open_batch(GDI_Polyline_Batch::Kind kind, const VL_Rendition& rendition,
+                    VL_Serial clip_key, std::size_t count);
+    /// The clip that the rendition draws within: its serial, or GDI_Serial::no_clip.
+    VL_Serial clip_key_of(const VL_Rendition& rendition) const;
+    template <class Point>
+    void append(int count, const Point* points);
+    void append_far_segment(const VL_DCI_Point& from, const VL_DCI_Point& to);
+    void append_split_polyline(const VL_Rendition& rendition, int count,
+                               const VL_DCI_Point* points);
+
     std::vector<GDI_DC_Save> m_saved;
-    std::vector<canvas::Point> m_points;
-    VL_Int_Rectangle m_hard_clip{};
-    canvas::Rect m_flipped_clip;
+    std::vector<VL_Clip_Code> m_codes;
 };
+
+template <class Point>
+void GDI_Context_State::add_polyline(GDI_Polyline_Batch::Kind kind, const VL_Rendition& rendition,
+                                     int count, const Point* points) {
+    // Fewer points draw nothing, and must not make the batch wait.
+    if (count < 2) return;
+    const auto size = static_cast<std::size_t>(std::max(count, 0));
+    const VL_Serial clip_key = clip_key_of(rendition);
+    if (!joins_batch(kind, rendition, clip_key, size)) open_batch(kind, rendition, clip_key, size);
+    append(count, points);
+}
+
+template <class Point>
+void GDI_Context_State::append(int count, const Point* points) {
+    batch.counts.push_back(static_cast<std::uint32_t>(count));
+    for (int i = 0; i < count; ++i) batch.points.push_back(flipped(points[i]));
+}
+
+template <class Point>
+std::span<const canvas::Point> GDI_Context_State::flipped(int count, const Point* points) {
+    const auto size = static_cast<std::size_t>(std::max(count, 0));
+    batch.points.resize(size);
+    for (std::size_t i = 0; i < size; ++i) batch.points[i] = flipped(points[i]);
+    return batch.points;
+}

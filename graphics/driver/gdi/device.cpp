@@ -44,7 +44,7 @@ GDI_Device_Data::GDI_Device_Data() {
 int GDI_Device_Data::establish_renderer() {
     gdi.window = reinterpret_cast<canvas::Surface*>(current_device_options.window_id());
     gdi.context = reinterpret_cast<canvas::Surface*>(current_device_options.context_id());
-    gdi.clipping_off = is_on(disable_clipping);
+    gdi.clipping_off = is_on(disable_clipping) || gdi.is_recording();
 
     const bool is_printer = gdi.context && gdi.context->kind() == canvas::SurfaceKind::Printer;
     const canvas::Rect page = is_printer ? gdi.context->bounds() : canvas::Rect();
@@ -64,7 +64,12 @@ int GDI_Device_Data::establish_renderer() {
 void GDI_Device_Data::begin_picture() {
     const bool is_display = !gdi.context || gdi.context->kind() == canvas::SurfaceKind::Window ||
                             gdi.context->kind() == canvas::SurfaceKind::Offscreen;
-    if (is_display && is_on(refresh_context)) gdi.context = gdi.window;
+    // What waits of the open picture goes to the surface it was meant for.
+    if (gdi.picture_depth > 0) gdi.flush();
+    if (is_display && is_on(refresh_context) && gdi.context != gdi.window) {
+        gdi.context = gdi.window;
+        gdi.forget_selections();
+    }
     gdi.begin_picture();
 }
 
@@ -89,8 +94,11 @@ void GDI_Device_Data::VD_GDI_Display_DIB_Frame_Buffer(const VL_Renderer_Data* re
                                     second, image, x, y);
         return;
     }
-    if (!device.gdi.context) return;
-    if (device.is_on(remap_every_frame)) buffer->color_table = device.gdi.color_table;
-    device.gdi.remove_clip();
-    buffer->show(*device.gdi.context, device.gdi.flip_base, *first, *second, {x, y});
+    GDI_Context_State& gdi = device.gdi;
+    if (!gdi.context) return;
+    gdi.flush();
+    if (device.is_on(remap_every_frame)) buffer->color_table = gdi.color_table;
+    gdi.remove_clip();
+    buffer->show(*gdi.context, gdi.flip_base, *first, *second, {x, y});
+    gdi.forget_selections();
 }

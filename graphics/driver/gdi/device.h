@@ -10,7 +10,7 @@ public:
     int establish_renderer() override;
     void begin_picture() override;
     void end_picture() override { gdi.end_picture(); }
-    void update_rectangle(const VL_Int_Rectangle&) override {}
+    void update_rectangle(const VL_Int_Rectangle&) override { gdi.flush(); }
     void realize_palette() override { gdi.set_palette(physical_renderer_options.palette()); }
 
     mutable GDI_Context_State gdi;

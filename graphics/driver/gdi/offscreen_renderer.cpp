@@ -88,6 +88,7 @@ canvas::Surface* GDI_Renderer_Data::context_below() const {
 }
 
 void GDI_Renderer_Data::update_rectangle(const VL_Int_Rectangle& rectangle) {
+    gdi.flush();
     const VL_Int_XY origin = below->current_renderer_options.window_origin();
     const VL_Point first{float(origin.x + rectangle.left), float(origin.y + rectangle.top), 0};
     const VL_Point second{float(origin.x + rectangle.right), float(origin.y + rectangle.bottom), 0};
@@ -113,6 +114,7 @@ void GDI_Renderer_Data::VD_GDI_Display_Offscreen_Frame_Buffer(const VL_Renderer_
                                                               int y) {
     const auto& self = static_cast<const GDI_Renderer_Data&>(*renderer);
     if (!image->data || image->data != self.m_frame_buffer.data) return;
+    self.gdi.flush();
 
     canvas::Surface* target = self.context_below();
     if (!target) {

@@ -101,6 +101,128 @@ TEST(Driver, InksAllThatReachesTheHardClipAndNothingBeyond) {
     }
 }
 
+/// One text for each row, top first: a dot for white, r for red, g for green and # for the rest.
+std::vector<std::string> colours(Window_Stack& stack) {
+    std::vector<std::string> rows = stack.picture();
+    for (int y = 0; y < int(rows.size()); ++y) {
+        for (int x = 0; x < int(rows[y].size()); ++x) {
+            const canvas::Color pixel = stack.window.image().at(x, y);
+            if (pixel == canvas::rgb(255, 0, 0)) rows[y][x] = 'r';
+            if (pixel == canvas::rgb(0, 255, 0)) rows[y][x] = 'g';
+        }
+    }
+    return rows;
+}
+
+TEST(Driver, DrawsWaitingLinesBeforeWhatComesAfterThem) {
+    const VL_RGB32 white{255, 255, 255};
+    const VL_DCI_Point corners[] = {{1, 0, 0}, {4, 0, 0}, {1, 3, 0}, {4, 3, 0}};
+    const VL_DCI_Point outline[] = {corners[0], corners[1], corners[3], corners[2]};
+    const VL_DCI_Point on_the_line{1, 1, 0};
+    const struct {
+        const char* what;
+        std::function<void(Window_Stack&)> draw;
+        const char* middle_row;
+    } cases[] = {
+        {"a dot",
+         [&](Window_Stack& stack) {
+             stack.top->call(draw_dci_dot, &stack.rendition, &on_the_line, &white);
+         },
+         "#.####"},
+        {"a polygon",
+         [&](Window_Stack& stack) {
+             stack.top->call(draw_2di_polygon, &stack.rendition, 4, outline, nullptr);
+         },
+         "#...##"},
+        {"triangles",
+         [&](Window_Stack& stack) {
+             stack.top->call(draw_2di_polytriangle, &stack.rendition, 4, corners);
+         },
+         "#...##"},
+        {"an image",
+         [&](Window_Stack& stack) {
+             stack.top->call(draw_dci_rgb32_image, &stack.rendition, &on_the_line, &on_the_line, 0,
+                             &white);
+         },
+         "#.####"},
+        {"a clear",
+         [&](Window_Stack& stack) { stack.top->call(clear_drawing_buffer, &stack.rendition); },
+         "......"},
+    };
+    for (const auto& [what, draw, middle_row] : cases) {
+        for (const auto& modules : {Window_Stack::buffered(), {"gdidrv5.vpk"}}) {
+            Window_Stack stack(6, 3, modules);
+            draw_line(stack, {0, 1, 0}, {6, 1, 0});
+            stack.rendition.set_color(white);
+            draw(stack);
+            EXPECT_EQ(stack.picture()[1], middle_row) << what << " on " << modules.size();
+        }
+    }
+}
+
+TEST(Driver, EndsTheBatchOfLinesWhereTheRenditionChanges) {
+    const struct {
+        const char* what;
+        std::function<void(VL_Rendition&)> change;
+        int second_row;
+        std::vector<std::string> picture;
+    } cases[] = {
+        {"the colour",
+         [](VL_Rendition& rendition) {
+             rendition.set_color({0, 255, 0});
+         },
+         1,
+         {"......", "rrrrrr", "......", "gggggg", "......"}},
+        {"the hard clip",
+         [](VL_Rendition& rendition) {
+             rendition.set_hard_clip({0, 2, 0, 4});
+         },
+         1,
+         {"......", "rrrrrr", "......", "rrr...", "......"}},
+        {"the drawing mode",
+         [](VL_Rendition& rendition) {
+             rendition.modify_misc().drawing_mode = VL_Drawing_Mode::exclusive_or;
+         },
+         3,
+         {"......", "......", "......", "......", "......"}},
+    };
+    for (const auto& [what, change, second_row, picture] : cases) {
+        for (const auto& modules : {Window_Stack::buffered(), {"gdidrv5.vpk"}}) {
+            Window_Stack stack(6, 5, modules);
+            stack.rendition.set_color({255, 0, 0});
+            draw_line(stack, {0, 3, 0}, {6, 3, 0});
+            change(stack.rendition);
+            draw_line(stack, {0, second_row, 0}, {6, second_row, 0});
+            EXPECT_EQ(colours(stack), picture) << what << " on " << modules.size();
+        }
+    }
+}
+
+TEST(Driver, SelectsThePenAgainInEachPicture) {
+    for (const auto& modules : {Window_Stack::buffered(), {"gdidrv5.vpk"}}) {
+        Window_Stack stack(4, 3, modules);
+        stack.rendition.set_color({255, 0, 0});
+        draw_line(stack, {0, 2, 0}, {4, 2, 0});
+        VelithEndPicture(stack.top);
+        VelithBeginPicture(stack.top);
+        draw_line(stack, {0, 0, 0}, {4, 0, 0});
+        EXPECT_THAT(colours(stack), ElementsAre("rrrr", "....", "rrrr")) << modules.size();
+    }
+}
+
+TEST(Driver, LinesOfTooFewPointsLeaveTheOthersAlone) {
+    Window_Stack stack(4, 3, {"gdidrv5.vpk"});
+    const VL_Point dc_ends[] = {{0, 2, 0}, {4, 2, 0}};
+    const VL_DCI_Point ends[] = {{0, 0, 0}, {4, 0, 0}};
+    for (const int count : {-1, 1, 0, 2}) {
+        stack.top->call(draw_dc_polyline, &stack.rendition, count, dc_ends);
+    }
+    for (const int count : {-1, 1, 0, 2}) {
+        stack.top->call(draw_2di_polyline, &stack.rendition, count, ends);
+    }
+    EXPECT_THAT(stack.picture(), ElementsAre("####", "....", "####"));
+}
+
 TEST(Driver, ExclusiveOrShowsTheColourAndUndoesItself) {
     Window_Stack stack(8, 2);
     stack.rendition.set_color({255, 0, 0});
