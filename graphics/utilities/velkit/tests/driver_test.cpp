@@ -3,10 +3,13 @@
 #include <functional>
 
 #include "graphics/utilities/velkit/tests/window_stack.h"
+#include "platform/canvas/recording.h"
 
 using namespace VL_Action_Index;
 using testing::Each;
 using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
 
 namespace {
 
@@ -221,6 +224,28 @@ TEST(Driver, LinesOfTooFewPointsLeaveTheOthersAlone) {
         stack.top->call(draw_2di_polyline, &stack.rendition, count, ends);
     }
     EXPECT_THAT(stack.picture(), ElementsAre("####", "....", "####"));
+}
+
+TEST(Driver, LeavesTheCuttingOfWhatARecordingGetsToTheStandardRoutines) {
+    canvas::Recording recording({0, 0, 100, 100});
+    VL_Renderer top = VD_Create_Renderer(Window_Stack::module("gdidrv5.vpk").data, {});
+    VelithConnect(top, &recording.surface(), &recording.surface());
+    VelithEstablish(top);
+    VL_Rendition rendition(top);
+    rendition.set_hard_clip({10, 20, 10, 20});
+    VelithBeginPicture(top);
+    const VL_DCI_Point across[] = {{0, 15, 0}, {90, 15, 0}};
+    const VL_DCI_Point inside[] = {{12, 12, 0}, {14, 12, 0}};
+    top->call(draw_2di_polyline, &rendition, 2, across);
+    top->call(draw_2di_polyline, &rendition, 2, inside);
+    VelithEndPicture(top);
+    VelithDestroyStack(top);
+
+    // The recording's y runs down from its top row, and a pixel's middle is half a unit in.
+    const std::string picture = recording.finish();
+    EXPECT_THAT(picture, HasSubstr("points=\"10.5,84.5 21.5,84.5 \""));
+    EXPECT_THAT(picture, HasSubstr("points=\"12.5,87.5 14.5,87.5 \""));
+    EXPECT_THAT(picture, Not(HasSubstr("clip")));
 }
 
 TEST(Driver, ExclusiveOrShowsTheColourAndUndoesItself) {
