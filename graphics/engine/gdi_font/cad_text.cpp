@@ -47,6 +47,8 @@ void Ozra_Text::draw(const VL_Rendition& rendition, canvas::Surface& dc, canvas:
     GDI_Font_Rendition selection(m_engine, dc);
     selection.set_map_rendition();
     selection.new_text_rendition(rendition, !m_attribute.outline_mode);
+    // Paths of outlines, hollow glyphs and scores take the surface's pen and brush, so the text's
+    // colours go in also where it is drawn as outlines.
     selection.new_color_rendition(rendition);
     selection.set_clip_rendition(rendition);
 

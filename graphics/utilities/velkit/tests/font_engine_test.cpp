@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <numbers>
+#include <set>
 #include <utility>
 
 #include <QImage>
@@ -178,6 +179,28 @@ TEST_F(FontEngine, ADrawingsTextFillsItsBox) {
     draw_with({.flags = Ozra_Attribute_Block::greeked, .box = box}, "ab  c");
     EXPECT_EQ(stack.ink(), (VL_Int_Rectangle{20, 180, 59, 131}));
     EXPECT_EQ(stack.picture()[50].substr(85, 63), std::string(63, '.'));
+}
+
+TEST_F(FontEngine, OutlinesAndScoresTakeTheTextsColour) {
+    const VL_Point box[] = {{20, 50, 0}, {180, 50, 0}, {180, 140, 0}, {20, 140, 0}};
+    const float advances[] = {1, 1, 1};
+    const int toggles[] = {0};
+    stack.rendition.set_color({255, 0, 0});
+    for (const int outline : {Ozra_Attribute_Block::outlined, Ozra_Attribute_Block::hollow}) {
+        draw_with({.flags = outline | Ozra_Attribute_Block::scored,
+                   .underline_count = 1,
+                   .underlines = toggles,
+                   .advances = advances,
+                   .box = box},
+                  "HH");
+        stack.picture();
+        const canvas::Image& image = stack.window.image();
+        std::set<canvas::Color> inks;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) inks.insert(image.at(x, y));
+        }
+        EXPECT_THAT(inks, testing::ElementsAre(canvas::rgb(255, 0, 0), canvas::kWhite)) << outline;
+    }
 }
 
 TEST_F(FontEngine, ScoresFollowTheAdvancesAndTheClip) {
