@@ -131,6 +131,7 @@ void Ozra_Text::draw_each_character(const VL_Rendition& rendition, canvas::Surfa
         if (map_points_to_bbox(glyph, source, quad, -layout.ymin, &height)) {
             draw_character(rendition, dc, glyph);
         } else {
+            // The box was turned into the surface's coordinates when drawing began.
             draw_bbox(dc, quad, true);
         }
     }

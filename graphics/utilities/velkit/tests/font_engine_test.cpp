@@ -306,4 +306,37 @@ TEST(FontEngineOnAPrinter, KeepsAPatternedTextReadable) {
     VelithDestroyStack(device);
 }
 
+TEST(FontEngineOnAPrinter, OutlinesABoxItCannotFillWhereTheBoxLies) {
+    QImage page(160, 60, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    canvas::PainterSurface printer(painter);
+    VL_Renderer device = VD_Create_Device(Window_Stack::module("gdidrv5.vpk").data);
+    VelithConnect(device, &printer, &printer);
+    VelithEstablish(device);
+    const VL_Font_Engine engine =
+        VD_Create_Font_Engine(Window_Stack::module("fontwin5.vpk").data, device);
+
+    // A box of no height takes no glyph, so each character's part of it is outlined instead.
+    VL_Rendition rendition(device);
+    rendition.modify_text().height = 40;
+    const VL_Point box[] = {{10, 50, 0}, {150, 50, 0}, {150, 50, 0}, {10, 50, 0}};
+    const Ozra_Attribute_Block block{.flags = Ozra_Attribute_Block::outlined, .box = box};
+    engine->options.find(GDI_Font_Option::attributes)->set(reinterpret_cast<long>(&block));
+    VelithBeginPicture(device);
+    engine->draw_2d_text(rendition, {10, 50, 0}, "H");
+    VelithEndPicture(device);
+    painter.end();
+
+    // The box lies 50 up a page 60 high, so on rows 9 and the one below.
+    std::set<int> rows;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            if (page.pixel(x, y) != QColor(Qt::white).rgb()) rows.insert(y);
+        }
+    }
+    EXPECT_THAT(rows, testing::ElementsAre(9, 10));
+    VelithDestroyStack(device);
+}
+
 }  // namespace
