@@ -93,6 +93,9 @@ void Generic_Text::extent_metrics(const canvas::Surface& dc, VL_Extent_Metrics& 
 Outline Generic_Text::current_outline(const canvas::Font& font, float advance_offset,
                                       int resolution, double scale,
                                       VL_Glyph_Metrics* metrics) const {
+    // Glyphs are scaled by a number of 16 fractional bits, cut towards zero.
+    constexpr double fixed_point_one = 65536;
+    scale = std::trunc(scale * fixed_point_one) / fixed_point_one;
     if (metrics) {
         const float untouched = metrics->origin_z;
         *metrics = glyph_metrics(font, current_char(), scale, advance_offset);

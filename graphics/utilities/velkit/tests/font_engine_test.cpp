@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <numbers>
+#include <numeric>
 #include <set>
 #include <utility>
 
@@ -143,6 +144,30 @@ TEST_F(FontEngine, FindsAFamilyAsTheKindThatItIsListedAs) {
         const int listed_kind = installed.isTrueType ? 2 : 4;
         EXPECT_EQ(engine->find_font(wanted)->descriptor.font_type, listed_kind) << installed.family;
     }
+}
+
+TEST_F(FontEngine, ScalesADrawingsGlyphsBySixteenFractionalBits) {
+    // Two sizes whose scales from the em square agree to 16 fractional bits take one outline.
+    VL_Font_Metrics design;
+    engine->get_font_design_metrics(stack.rendition, &design);
+    constexpr float fixed_one = 65536;
+    constexpr float scale_in_fixed = 1280;
+    const Ozra_Attribute_Block block;
+    engine->options.find(GDI_Font_Option::attributes)->set(reinterpret_cast<long>(&block));
+    const auto outline_at = [&](float size) {
+        stack.rendition.modify_text().height = size * design.em_square / fixed_one;
+        VL_Glyph_Metrics glyph;
+        const VL_Contour_Set outline = engine->get_char_outline(stack.rendition, u'@', 0, &glyph);
+        std::vector<float> values{glyph.black_box_width, glyph.black_box_height, glyph.origin_x,
+                                  glyph.origin_y, glyph.advance_x};
+        for (int i = 0;
+             i < std::accumulate(outline->counts, outline->counts + outline->contour_count, 0);
+             ++i) {
+            values.insert(values.end(), {outline->points[i].x, outline->points[i].y});
+        }
+        return values;
+    };
+    EXPECT_EQ(outline_at(scale_in_fixed + 0.9f), outline_at(scale_in_fixed));
 }
 
 TEST_F(FontEngine, MeasuresAndOutlinesGlyphs) {
