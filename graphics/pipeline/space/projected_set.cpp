@@ -85,6 +85,8 @@ std::vector<VL_RGB32> VL_Lit_Set::lit_vertices(std::span<const VL_RGB> bases) co
 }
 
 std::vector<VL_RGB32> VL_Lit_Set::lit_primitives(std::span<const VL_RGB> bases) const {
+    // One for each normal, also where fewer colours serve: a single colour of all the set's
+    // segments or faces is lit by each one's own normal, and not by the first one's alone.
     std::vector<VL_RGB32> colors;
     for (int i = 0; i < std::max(std::ssize(primitive_normals), std::ssize(bases)); ++i) {
         const VL_RGB* base = bases.empty() ? nullptr : &VD_Entry_For(i, bases);

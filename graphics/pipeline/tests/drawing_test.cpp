@@ -927,6 +927,30 @@ TEST(Space, ATristripTakesItsFaceColoursUnderTheLights) {
     EXPECT_EQ(sheet.device->at(5, 5), VL_RGB32(127, 64, 0));
 }
 
+/// White light from the eye's side of the picture.
+class Head_Light : public VL_Copyable<Head_Light, VL_Light_Data> {
+public:
+    VL_Illumination illuminate(const VL_Rendition*, const VL_Vector*, const VL_Point*,
+                               const VL_Parameter*) const override {
+        return {.color = {1, 1, 1}, .direction = {0, 0, -1}};
+    }
+};
+
+TEST(Space, EachFaceOfOneColourIsLitByItsOwnNormal) {
+    Sheet sheet(40, 40);
+    sheet.rendition.modify_color().lights = VL_Light_Set(new Head_Light);
+    const VL_Point points[] = {{-2, -2, 0}, {-2, 2, 0}, {2, -2, 0}, {2, 2, 0}};
+    const VL_RGB32 grey{100, 100, 100};
+    const VL_Vector normals[] = {{0, 0, -1}, {0, 0.6f, -0.8f}};
+    VL_Tristrip strip(4, points, false);
+    strip->set_segment_colors(1, &grey, false);
+    strip->set_segment_normals(2, normals, false);
+    sheet.device->call(draw_3d_tristrip, &sheet.rendition, &strip);
+    // The first faces the light, and takes its highlight; the second turns away.
+    EXPECT_EQ(sheet.device->at(5, 5), VL_RGB32(255, 255, 255));
+    EXPECT_LT(sheet.device->at(35, 35).red, grey.red);
+}
+
 /// Green where it is given no colour to start from.
 class Base_Or_Green : public VL_Copyable<Base_Or_Green, VL_Shader_Data> {
 public:
