@@ -78,7 +78,8 @@ void draw_textured(const VL_Renderer_Data* renderer, const VL_Rendition* renditi
     const auto describe = [&](VL_Clip_Corner& corner, int i, int) {
         corner.parameter = parameters[i];
         if (colors) corner.color = colors[i];
-        if (w.data()) corner.w = w.data()[i];
+        // A cut triangle passes on w values also where it was given none: then 0.
+        corner.w = w.data() ? w.data()[i] : 0;
         if (normals) corner.normal = normals[i];
     };
     const Attributes attributes{colors ? Attributes::per_corner : Attributes::none, true,

@@ -779,6 +779,20 @@ TEST(Textures, FollowThePerspectiveAlsoWhenClipped) {
     }
 }
 
+TEST(Textures, ACutTriangleWithoutWValuesPassesOnZeros) {
+    static std::vector<float> weights;
+    weights.clear();
+    Sheet sheet(10, 10);
+    sheet.device->set_action(draw_dc_textured_polytriangle,
+                             [](auto, auto, int count, auto, auto, auto, const float* w,
+                                auto) -> void { weights.insert(weights.end(), w, w + count); });
+    sheet.device->establish();
+    const VL_Parameter parameters[3] = {};
+    sheet.draw(draw_2di_textured_polytriangle, Pixels{{-5, 0, 0}, {5, 9, 0}, {5, 0, 0}}, nullptr,
+               parameters, nullptr, nullptr);
+    EXPECT_THAT(weights, testing::AllOf(testing::SizeIs(testing::Ge(3)), Each(0.0f)));
+}
+
 TEST(Textures, AStripSharesItsEdgesAndSkipsFlatTriangles) {
     Sheet sheet(30, 12);
     sheet.rendition.modify_color().front_shader = new Two_Tone;
