@@ -33,16 +33,26 @@ T largest_magnitude(const VL_Basic_Vector<T>& v) {
     return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
 }
 
+/// Which of three sizes is largest: 0, 1 or 2. Of equal ones, the later is taken.
+int largest_of(const float (&sizes)[3]) {
+    if (sizes[2] < sizes[1]) return sizes[1] < sizes[0] ? 0 : 1;
+    return sizes[2] < sizes[0] ? 0 : 2;
+}
+
 }  // namespace
 
 template <>
 void VL_Vector::normalize() {
-    const float largest = largest_magnitude(*this);
-    if (largest == 0) return;
+    const float sizes[] = {std::abs(x), std::abs(y), std::abs(z)};
+    const int largest = largest_of(sizes);
+    if (sizes[largest] == 0) return;
 
     // In double, the reciprocal of the smallest floats is still finite.
-    const VL_Vector scaled = (as<double>() * (1.0 / largest)).as<float>();
-    const float place = (scaled.dot(scaled) - 1) * kRootStepsPerUnit;
+    const VL_Vector scaled = (as<double>() * (1.0 / sizes[largest])).as<float>();
+    // The largest component is now 1: the table is read at the squares of the other two.
+    const float squares[] = {scaled.x * scaled.x, scaled.y * scaled.y, scaled.z * scaled.z};
+    const float others = squares[(largest + 1) % 3] + squares[(largest + 2) % 3];
+    const float place = others * kRootStepsPerUnit;
     if (!std::isfinite(place)) return;
 
     const long entry = std::lrint(place);

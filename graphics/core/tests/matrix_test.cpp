@@ -14,6 +14,10 @@ using test::near;
 TEST(Vector, NormalizesEveryMagnitude) {
     EXPECT_EQ((VL_Vector{-3, 0, 0}.normalized()), (VL_Vector{-1, 0, 0}));
     EXPECT_EQ(VL_Vector{}.normalized(), VL_Vector{});
+    // The table is read at the squares of the two smaller components alone: taken from the whole
+    // squared length less one, their sum loses its last bits.
+    EXPECT_EQ((VL_Vector{3, 1, 1}.normalized()),
+              (VL_Vector{0.9045313f, 0.301510453f, 0.301510453f}));
     EXPECT_TRUE(near(VL_Vector{1e-40f, 1e-40f, 1e-40f}.normalized(), {.57735, .57735, .57735}));
     EXPECT_TRUE(near(VL_Vector_D{3e300, 0, 4e300}.normalized(), {0.6, 0, 0.8}, 1e-15));
     EXPECT_TRUE(std::isnan(VL_Vector{1, NAN, 0}.normalized().y));
