@@ -84,6 +84,7 @@ void shear(VL_Matrix& matrix, Axis source, T a, T b) {
     VL_Matrix_Data& data = writable<T>(matrix);
     shear_toward(data, source, source == x_axis ? y_axis : x_axis, a);
     shear_toward(data, source, source == z_axis ? y_axis : z_axis, b);
+    data.invalidate_adjoint();
 }
 
 template <class E>

@@ -222,6 +222,12 @@ TEST(Matrix, KindsAndSharing) {
     changed.reset();
     EXPECT_FALSE(changed->double_elements);
     EXPECT_EQ(changed->kind, 0u);
+
+    changed.adjoint();
+    changed.translate(0.0f, 0.0f, 0.0f);
+    EXPECT_TRUE(changed->adjoint) << "a translation by nothing returns before it drops the adjoint";
+    changed.shear_x(0.0f, 0.0f);
+    EXPECT_FALSE(changed->adjoint) << "a shear drops it even when both of its angles are 0";
 }
 
 TEST(Matrix, DividesOnlyAboveTheWLimit) {
