@@ -44,7 +44,9 @@ VL_Shared_Image VL_Texture_Data::image(int width, int height) {
 float VL_Texture_Data::tile_value(float coordinate, VL_Tiling_Mode mode) const {
     switch (mode) {
         case VL_Tiling_Mode::clamp:
-            return std::isnan(coordinate) ? 1 : std::clamp(coordinate, 0.0f, 1.0f);
+            // A value that is not a number goes by its sign, as the infinities do.
+            if (std::isnan(coordinate)) return std::signbit(coordinate) ? 0 : 1;
+            return std::clamp(coordinate, 0.0f, 1.0f);
         case VL_Tiling_Mode::wrap:
             return coordinate - std::floor(coordinate);
         case VL_Tiling_Mode::mirror: {

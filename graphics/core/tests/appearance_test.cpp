@@ -102,7 +102,8 @@ TEST(Texture, Tiling) {
         float in, out;
     } cases[] = {
         {none, 7.3f, 7.3f}, {clamp, 1.5f, 1},       {clamp, -0.5f, 0},       {wrap, -0.25f, 0.75f},
-        {wrap, -1, 0},      {mirror, 1.25f, 0.75f}, {mirror, -2.25f, 0.25f},
+        {wrap, -1, 0},      {mirror, 1.25f, 0.75f}, {mirror, -2.25f, 0.25f}, {clamp, INFINITY, 1},
+        {clamp, NAN, 1},    {clamp, -INFINITY, 0},  {clamp, -NAN, 0},
     };
     const Ramp_Texture texture;
     for (const auto& [mode, in, out] : cases) EXPECT_EQ(texture.tile_value(in, mode), out) << in;
