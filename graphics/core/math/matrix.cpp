@@ -101,6 +101,8 @@ void VL_Matrix_Data::refresh_single() {
 }
 
 void VL_Matrix_Data::validate_adjoint() {
+    // Always new data: a copy of this matrix may share the adjoint present, which must keep its
+    // values. Its rows need not share one length, so its uniform scale is 0.
     adjoint = new VL_Matrix_Data;
     if (kind == identity) return;
 
