@@ -82,6 +82,7 @@ void draw_textured(const VL_Renderer_Data* renderer, const VL_Rendition* renditi
         corner.w = w.data() ? w.data()[i] : 0;
         if (normals) corner.normal = normals[i];
     };
+    // Cut pieces keep the normals too, so that they are lit as the rest of the strip is.
     const Attributes attributes{colors ? Attributes::per_corner : Attributes::none, true,
                                 normals != nullptr};
     walk(renderer, rendition, count, points, attributes, draw_run, describe);

@@ -793,6 +793,24 @@ TEST(Textures, ACutTriangleWithoutWValuesPassesOnZeros) {
     EXPECT_THAT(weights, testing::AllOf(testing::SizeIs(testing::Ge(3)), Each(0.0f)));
 }
 
+TEST(Textures, ACutTriangleKeepsItsNormals) {
+    static std::vector<VL_Vector> received;
+    received.clear();
+    Sheet sheet(10, 10);
+    sheet.device->set_action(
+        draw_dc_textured_polytriangle,
+        [](auto, auto, int count, auto, auto, auto, auto, const VL_Vector* normals) -> void {
+            if (normals) received.insert(received.end(), normals, normals + count);
+        });
+    sheet.device->establish();
+    const VL_Parameter parameters[3] = {};
+    const VL_Vector up{0, 0.6f, 0.8f};
+    const VL_Vector normals[] = {up, up, up};
+    sheet.draw(draw_2di_textured_polytriangle, Pixels{{-5, 0, 0}, {5, 9, 0}, {5, 0, 0}}, nullptr,
+               parameters, nullptr, normals);
+    EXPECT_THAT(received, testing::AllOf(testing::SizeIs(testing::Ge(3)), Each(up)));
+}
+
 TEST(Textures, AStripSharesItsEdgesAndSkipsFlatTriangles) {
     Sheet sheet(30, 12);
     sheet.rendition.modify_color().front_shader = new Two_Tone;
