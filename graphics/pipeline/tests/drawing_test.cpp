@@ -9,6 +9,7 @@
 #include "graphics/pipeline/raster/span_lines.h"
 #include "graphics/pipeline/shapes/marker_glyphs.h"
 #include "graphics/pipeline/shapes/markers.h"
+#include "graphics/pipeline/standard_routines.h"
 #include "graphics/pipeline/tests/memory_device.h"
 
 using namespace VL_Action_Index;
@@ -46,6 +47,28 @@ TEST(Lines, DashesRunOnAcrossVertices) {
     without_dashes.rendition.modify_line().line_pattern = VL_Line_Patterns::user;
     without_dashes.draw(draw_dci_polyline, Pixels{{0, 0, 0}, {50, 0, 0}});
     EXPECT_EQ(without_dashes.device->written(), 50);
+}
+
+TEST(Lines, DashesOfNoLengthAreDotsAndFittedOnesHoldWholePeriods) {
+    const struct {
+        int pattern;
+        bool fits;
+        int length;
+        const char* row;
+    } cases[] = {
+        {2, false, 48, "1.........1.........1.........1.........1......."},
+        // Four periods of 25 pixels, from half a dash to half a dash, ends rounded to even.
+        {1, true, 100,
+         "11111111..........11111111111111..........1111111111111111.........."
+         "11111111111111..........11111111"},
+    };
+    for (const auto& [pattern, fits, length, row] : cases) {
+        Sheet sheet(length, 1);
+        sheet.rendition.modify_line().line_pattern = pattern;
+        sheet.rendition.modify_line().fit_pattern = fits;
+        sheet.draw(draw_dci_polyline, Pixels{{0, 0, 0}, {length, 0, 0}});
+        EXPECT_EQ(sheet.device->picture()[0], row) << pattern;
+    }
 }
 
 TEST(Lines, WideOnesHaveCapsAndJoins) {
@@ -714,6 +737,76 @@ TEST(Images, ThoseAnchoredAtNoNumberAreLeftOut) {
         sheet.device->call(draw_2d_image, &sheet.rendition, &anchor, &image);
     }
     EXPECT_EQ(sheet.device->written(), 0);
+}
+
+TEST(Images, ReachAMappedDeviceAsIndicesOfItsCubeAndWithAlphaAsOpaqueRuns) {
+    // Each call of the index action as "columns row depths: indices".
+    static std::vector<std::string> calls;
+    Sheet sheet(8, 4);
+    constexpr int base = 40;
+    VL_Palette palette;
+    ASSERT_TRUE(palette.install(VL_Color_Cube({6, 6, 6}, 1, base)));
+    sheet.device->physical_renderer_options.set_color_system(VL_Color_System::mapped);
+    sheet.device->physical_renderer_options.set_palette(palette);
+    sheet.device->set_action(draw_dci_index8_image,
+                             [](auto, auto, const VL_DCI_Point* start, const VL_DCI_Point* end,
+                                int stride, const unsigned char* row) -> void {
+                                 std::string call =
+                                     std::to_string(start->x) + "-" + std::to_string(end->x) + " " +
+                                     std::to_string(start->y) + " " + std::to_string(start->z) +
+                                     "-" + std::to_string(end->z) + ":";
+                                 for (int y = start->y; y >= end->y; --y, row += stride) {
+                                     for (int x = 0; x <= end->x - start->x; ++x) {
+                                         call += " " + std::to_string(row[x]);
+                                     }
+                                 }
+                                 calls.push_back(call);
+                             });
+    sheet.device->establish();
+
+    // The device draws indices alone: the standard routine converts rows of colours for it.
+    // Full and empty channels dither to the cube's top and bottom levels everywhere.
+    const VL_RGB32 clear{0, 0, 0, 0};
+    const VL_RGB32 row[] = {{255, 0, 0}, {0, 0, 0}, clear, {255, 255, 255}, {0, 255, 0}};
+    const VL_DCI_Point start{0, 1, 0};
+    const VL_DCI_Point end{4, 1, 40};
+    VD_Call_Standard(draw_dci_rgb32_image, sheet.device.data, &sheet.rendition, &start, &end, 0,
+                     row);
+    EXPECT_THAT(calls, ElementsAre("0-4 1 0-40: 220 40 40 255 70"));
+
+    // With alpha blending a clear pixel cuts its row, and the depths of each run's ends follow
+    // the row's.
+    calls.clear();
+    sheet.device->physical_renderer_options.set_alpha_blending(true);
+    sheet.device->establish();
+    VD_Call_Standard(draw_dci_rgb32_image, sheet.device.data, &sheet.rendition, &start, &end, 0,
+                     row);
+    EXPECT_THAT(calls, ElementsAre("0-1 1 0-8: 220 40", "3-4 1 24-32: 255 70"));
+
+    // Rows without a clear pixel go together.
+    calls.clear();
+    const VL_RGB32 block[] = {{255, 0, 0}, {0, 0, 0}, {0, 0, 0}, clear, {0, 255, 0}, {0, 0, 0}};
+    const VL_DCI_Point top{0, 3, 0};
+    const VL_DCI_Point bottom{1, 1, 0};
+    VD_Call_Standard(draw_dci_rgb32_image, sheet.device.data, &sheet.rendition, &top, &bottom,
+                     int(2 * sizeof *block), block);
+    EXPECT_THAT(calls, ElementsAre("0-1 3 0-0: 220 40", "0-0 2 0-0: 40", "0-1 1 0-0: 70 40"));
+}
+
+TEST(Images, OfIndicesTakeThePaletteColoursOnADirectDevice) {
+    Sheet sheet(3, 1);
+    const VL_RGB32 half_clear_blue{0, 0, 255, 128};
+    VL_Palette palette;
+    palette.set_entry(7, half_clear_blue);
+    palette.set_entry(9, {10, 20, 30});
+    sheet.device->physical_renderer_options.set_palette(palette);
+    sheet.device->establish();
+    const unsigned char indices[] = {9, 7, 9};
+    const VL_DCI_Point start{0, 0, 0};
+    const VL_DCI_Point end{2, 0, 0};
+    sheet.device->call(draw_dci_index8_image, &sheet.rendition, &start, &end, 0, indices);
+    EXPECT_THAT(sheet.device->pixels,
+                ElementsAre(VL_RGB32(10, 20, 30), half_clear_blue, VL_RGB32(10, 20, 30)));
 }
 
 TEST(Images, MidGreyIsHalfWhiteOnABitonalDevice) {
