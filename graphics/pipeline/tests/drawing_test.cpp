@@ -809,6 +809,43 @@ TEST(Images, OfIndicesTakeThePaletteColoursOnADirectDevice) {
                 ElementsAre(VL_RGB32(10, 20, 30), half_clear_blue, VL_RGB32(10, 20, 30)));
 }
 
+TEST(FrameBuffers, AreImagesOfTheirOwnShownWithinTheCornersInTheWindow) {
+    Sheet sheet(6, 5);
+    const VL_Image_Format format = VL_Image_Format::rgb32;
+    VL_Shared_Image image;
+    sheet.device->call(create_frame_buffer, 2, 1, &format, &image);
+    const VL_Shared_Image first = image;
+    sheet.device->call(create_frame_buffer, 3, 2, &format, &image);
+    EXPECT_NE(image.data, first.data);
+    EXPECT_EQ(first->reference_count, 1);
+    ASSERT_EQ(image->width, 3);
+    ASSERT_EQ(image->height, 2);
+    const VL_RGB32 pixels[2][3] = {{{1, 0, 0}, {2, 0, 0}, {3, 0, 0}},
+                                   {{4, 0, 0}, {5, 0, 0}, {6, 0, 0}}};
+    for (int row = 0; row < 2; ++row) std::ranges::copy(pixels[row], image->row<VL_RGB32>(row));
+
+    // The corners are cut toward zero and kept to the window; the top-left pixel lands at the
+    // first; the offsets given go to devices that keep frame buffers of their own.
+    const VL_Serial caller = sheet.rendition.net->serial;
+    const VL_Point upper_left{-0.7f, 3.9f, 0};
+    const VL_Point lower_right{1.9f, -5, 0};
+    sheet.device->call(display_frame_buffer, &upper_left, &lower_right, &image, 2, 1);
+    EXPECT_EQ(sheet.device->at(0, 3), pixels[0][0]);
+    EXPECT_EQ(sheet.device->at(1, 3), pixels[0][1]);
+    EXPECT_EQ(sheet.device->at(0, 2), pixels[1][0]);
+    EXPECT_EQ(sheet.device->at(1, 2), pixels[1][1]);
+    EXPECT_EQ(sheet.device->written(), 4);
+    EXPECT_EQ(sheet.rendition.net->serial, caller);
+
+    // A clear fills the hard clip, one pixel here, with the background colour.
+    const VL_RGB32 background{9, 9, 9};
+    sheet.rendition.set_background_color(background);
+    sheet.rendition.set_hard_clip({4, 4, 0, 0});
+    sheet.device->call(clear_drawing_buffer, &sheet.rendition);
+    EXPECT_EQ(sheet.device->written(), 5);
+    EXPECT_EQ(sheet.device->at(4, 0), background);
+}
+
 TEST(Images, MidGreyIsHalfWhiteOnABitonalDevice) {
     static int white_pixels;
     white_pixels = 0;
