@@ -362,6 +362,33 @@ TEST(Triangles, InterpolateColoursAndTakePatterns) {
     EXPECT_THAT(patterned.device->pixels, ElementsAre(blue, Memory_Device::blank, blue, blue));
 }
 
+TEST(Triangles, AnInvertedPatternAloneLeavesFlatFillsOpenAndShadedOnesOpaque) {
+    const VL_RGB32 front{0, 0, 255};
+    const VL_RGB32 contrast{0, 255, 0};
+    const auto patterned_sheet = [&] {
+        Sheet sheet(4, 1);
+        static const unsigned char bits[] = {0b0101};
+        sheet.rendition.modify_face().face_pattern = VL_Face_Patterns::user;
+        sheet.rendition.modify_face().fill_pattern = VL_Fill_Pattern(4, 1, bits, true);
+        sheet.rendition.modify_misc().flags = VL_Misc_Data::invert_pattern;
+        sheet.rendition.set_front_color(front);
+        sheet.rendition.set_contrast_color(contrast);
+        return sheet;
+    };
+    const Pixels triangle{{0, 0, 0}, {4, 0, 0}, {0, 9, 0}};
+
+    Sheet flat = patterned_sheet();
+    flat.draw(draw_dci_polytriangle, triangle);
+    EXPECT_THAT(flat.device->pixels,
+                ElementsAre(front, Memory_Device::blank, front, Memory_Device::blank));
+
+    Sheet shaded = patterned_sheet();
+    const VL_RGB32 colors[] = {{0, 0, 0}, {255, 0, 0}, {0, 0, 0}};
+    shaded.draw(draw_dci_gouraud_polytriangle, triangle, colors);
+    EXPECT_THAT(shaded.device->pixels,
+                ElementsAre(VL_RGB32(0, 0, 0), contrast, VL_RGB32(128, 0, 0), contrast));
+}
+
 TEST(Spans, ARectangleKeepsTheLastColumnOfTheClip) {
     Sheet sheet(6, 3);
     sheet.rendition.set_hard_clip({1, 3, 0, 1});
