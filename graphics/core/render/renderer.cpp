@@ -1,6 +1,7 @@
 #include "graphics/core/render/renderer.h"
 
 #include <mutex>
+#include <ranges>
 
 #include "graphics/core/appearance/patterns.h"
 
@@ -92,6 +93,11 @@ void VL_Renderer_Data::update_current_options() {
 }
 
 void VL_Renderer_Data::remove_old_options() {
+    // Every current palette of the stack is rebuilt from the physical one at each establish, so
+    // what the renderers above merged into it last time must leave it first. Otherwise it is
+    // counted again, and a colour they changed since conflicts with the old one.
+    if (bottom == this) bottom->take_back_palettes_from_above();
+
     if (palette_installed) {
         VL_Renderer_Options& inherited = inherited_renderer_options();
         VL_Palette palette = inherited.palette();
@@ -163,6 +169,28 @@ void VL_Physical_Renderer_Data::optimize_current_options() {
 
     realize_palette();
     palette.is_set = false;
+}
+
+void VL_Physical_Renderer_Data::optimize_current_renderer_options(VL_Renderer_Data& upper) {
+    if (current_renderer_options.optimize(upper.current_renderer_options)) {
+        const VL_Palette merged = current_renderer_options.palette();
+        optimize_current_options();
+        // The current palette stays set only when the physical palette refused it.
+        if (!current_renderer_options.palette_option().is_set)
+            palettes_from_above.push_back(merged);
+    }
+    upper.current_options.inherit(current_options);
+}
+
+void VL_Physical_Renderer_Data::take_back_palettes_from_above() {
+    if (palettes_from_above.empty()) return;
+
+    VL_Palette palette = physical_renderer_options.palette();
+    for (const VL_Palette& merged : std::views::reverse(palettes_from_above)) {
+        palette.remove(merged);
+    }
+    physical_renderer_options.set_palette(palette);
+    palettes_from_above.clear();
 }
 
 VL_Option_Table& VL_Physical_Renderer_Data::inherited_options() {

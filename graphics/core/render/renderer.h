@@ -127,6 +127,11 @@ public:
     virtual void realize_palette() = 0;
 
     void optimize_current_options() override;
+    /// Merges as every renderer does, and notes what reaches the physical palette this way, so
+    /// that the next establish of this renderer takes it back.
+    void optimize_current_renderer_options(VL_Renderer_Data& upper) override;
+    /// Takes back from the physical palette what the renderers above merged into it.
+    void take_back_palettes_from_above();
     VL_Option_Table& inherited_options() override;
     VL_Renderer_Options& inherited_renderer_options() override;
     const VL_Renderer_Options& inherited_renderer_options() const override;
@@ -134,6 +139,10 @@ public:
     VL_Option_Table physical_options;  ///< what the device really has
     VL_Renderer_Options physical_renderer_options{physical_options};
     float pattern_scale = 0.5f;  ///< pixels for each unit of a dash pattern
+
+    /// The palettes merged into the physical palette for the renderers above since this renderer
+    /// was last established, in the order they came.
+    std::vector<VL_Palette> palettes_from_above;
 };
 
 class VL_Device_Data : public VL_Physical_Renderer_Data {

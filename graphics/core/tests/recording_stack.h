@@ -38,9 +38,13 @@ using Recording_Renderer = Recording<VL_Renderer_Data>;
 
 class Recording_Device : public Recording<VL_Device_Data> {
 public:
-    void realize_palette() override { realized = physical_renderer_options.palette(); }
+    void realize_palette() override {
+        realized = physical_renderer_options.palette();
+        ++realize_count;
+    }
 
     VL_Palette realized;
+    int realize_count = 0;
 };
 
 inline VL_Pointer<Recording_Device> established_device(int width, int height) {

@@ -119,6 +119,76 @@ TEST_F(Stack, PaletteOfTheTopReachesTheDevice) {
     EXPECT_EQ(middle->current_renderer_options.palette()->entries[2].use_count, 0);
 }
 
+std::vector<int> use_counts(const VL_Palette& palette) {
+    std::vector<int> counts;
+    for (const VL_Palette_Entry& entry : palette->entries) counts.push_back(entry.use_count);
+    return counts;
+}
+
+VL_Palette palette_with(int index, VL_RGB32 color) {
+    VL_Palette palette;
+    palette.set_entry(index, color);
+    return palette;
+}
+
+TEST_F(Stack, EstablishingAgainTakesBackWhatTheRenderersAboveMerged) {
+    device->user_renderer_options.set_palette(palette_with(1, {0, 0, 255}));
+    top->user_renderer_options.set_palette(palette_with(2, {255, 0, 0}));
+    ASSERT_EQ(top->establish_all(), 0);
+    const VL_Palette& physical = device->physical_renderer_options.palette();
+    const std::vector<int> after_first = use_counts(physical);
+    EXPECT_EQ(physical->entries[2].use_count, 1);
+    for (int round = 2; round <= 4; ++round) {
+        ASSERT_EQ(top->establish_all(), 0);
+        EXPECT_EQ(use_counts(device->physical_renderer_options.palette()), after_first) << round;
+    }
+
+    // A changed colour replaces the old one all the way down.
+    const VL_RGB32 green(0, 255, 0);
+    top->user_renderer_options.set_palette(palette_with(2, green));
+    device->realize_count = 0;
+    ASSERT_EQ(top->establish_all(), 0);
+    const VL_Palette& changed = device->physical_renderer_options.palette();
+    EXPECT_EQ(changed.color(2), green);
+    EXPECT_EQ(changed->entries[2].use_count, 1);
+    EXPECT_EQ(changed->entries[1].use_count, after_first[1]);
+    EXPECT_EQ(device->realized.color(2), green);
+    EXPECT_EQ(device->realize_count, 2);
+    EXPECT_EQ(top->current_renderer_options.palette().color(2), green);
+    EXPECT_EQ(middle->current_renderer_options.palette().color(2), green);
+}
+
+TEST_F(Stack, ColoursOfTheTopLeaveTheStackBeforeItMergesThemAgain) {
+    top->user_renderer_options.set_palette(palette_with(2, {255, 0, 0}));
+    top->establish_all();
+    ASSERT_EQ(middle->current_renderer_options.palette()->entries[2].use_count, 1);
+
+    middle->establish_all();
+    EXPECT_EQ(middle->current_renderer_options.palette()->entries[2].use_count, 0);
+    EXPECT_EQ(device->physical_renderer_options.palette()->entries[2].use_count, 0);
+    top->establish();
+    EXPECT_EQ(device->physical_renderer_options.palette()->entries[2].use_count, 1);
+}
+
+TEST_F(Stack, PaletteThatConflictsBelowChangesNothingThere) {
+    device->user_renderer_options.set_palette(palette_with(1, {0, 0, 255}));
+    top->user_renderer_options.set_palette(palette_with(2, {255, 0, 0}));
+    top->establish_all();
+
+    // Index 1 is the device's own: the top cannot have it, and gives up its red as well.
+    const VL_Palette clashing = palette_with(1, {255, 255, 0});
+    top->user_renderer_options.set_palette(clashing);
+    device->realize_count = 0;
+    ASSERT_EQ(top->establish_all(), 0);
+    const VL_Palette& physical = device->physical_renderer_options.palette();
+    EXPECT_EQ(physical.color(1), VL_RGB32(0, 0, 255));
+    EXPECT_EQ(physical->entries[2].use_count, 0);
+    EXPECT_EQ(device->realize_count, 1) << "only the device's own establish";
+    EXPECT_EQ(middle->current_renderer_options.palette().color(1), VL_RGB32(0, 0, 255));
+    EXPECT_EQ(top->current_renderer_options.palette().data, clashing.data);
+    EXPECT_TRUE(top->current_options.find("Palette")->is_set);
+}
+
 TEST_F(Stack, ComesDownFromTheTop) {
     EXPECT_EQ(top->bottom, device.data);
     middle.release();
