@@ -119,7 +119,7 @@ void VD_Standard_Draw_3D_Linestrip(const VL_Renderer_Data* renderer, const VL_Re
     Colors segment_colors = VD_Entries(set.segment_rgb32, set.segment_color_count);
     std::vector<VL_RGB32> lit;
     if (VD_Is_Lit(rendition, set)) {
-        const VL_Lit_Set world(rendition, set);
+        const VL_Lit_Set world(rendition, set, VL_Normal_Form::vertex_planes);
         if (set.vertex_normals && (!vertex_colors.empty() || segment_colors.empty())) {
             lit = world.lit_vertices(as_floats(vertex_colors));
             vertex_colors = lit;

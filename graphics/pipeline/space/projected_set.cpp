@@ -11,6 +11,27 @@ std::vector<VL_Vector> world_normals(const VL_Matrix& modelling,
     return world;
 }
 
+/// The normals of the planes through the points, one for each normal: the last point serves for
+/// normals beyond the points.
+template <class Point>
+std::vector<VL_Vector> world_plane_normals(const VL_Matrix& modelling,
+                                           std::span<const VL_Vector> normals, const Point* points,
+                                           int point_count) {
+    std::vector<VL_Plane_D> planes;
+    for (std::size_t i = 0; i < normals.size(); ++i) {
+        const VL_Vector_D normal = normals[i].as<double>();
+        const VL_Point_D point =
+            points[std::min<std::size_t>(i, point_count - 1)].template as<double>();
+        const double offset = -(normal.x * point.x + normal.y * point.y + normal.z * point.z);
+        planes.push_back({normal.x, normal.y, normal.z, offset});
+    }
+    std::vector<VL_Plane> world(planes.size());
+    modelling.adjoint().transform(int(planes.size()), planes.data(), world.data());
+    std::vector<VL_Vector> normals_in_world;
+    for (const VL_Plane& plane : world) normals_in_world.push_back({plane.a, plane.b, plane.c});
+    return normals_in_world;
+}
+
 VL_Strip natural_strip(int count, int lead) {
     VL_Strip strip{std::vector<int>(std::max(count, 0)),
                    std::vector<int>(std::max(count - lead, 0))};
@@ -53,7 +74,8 @@ std::vector<VL_Strip> VD_Read_Strips(int count, const int* list, int length, int
     return strips;
 }
 
-VL_Lit_Set::VL_Lit_Set(const VL_Rendition* rendition, const VL_Segment_Set_Data& set)
+VL_Lit_Set::VL_Lit_Set(const VL_Rendition* rendition, const VL_Segment_Set_Data& set,
+                       VL_Normal_Form form)
     : points(set.count), m_rendition(rendition) {
     const VL_Matrix& modelling = rendition->transform().modelling_matrix;
     if (set.points) {
@@ -61,11 +83,17 @@ VL_Lit_Set::VL_Lit_Set(const VL_Rendition* rendition, const VL_Segment_Set_Data&
     } else {
         modelling.transform(set.count, set.points_d.get(), points.data());
     }
+    const auto carry = [&](std::span<const VL_Vector> normals, bool as_planes) {
+        if (!as_planes) return world_normals(modelling, normals);
+        if (set.points) return world_plane_normals(modelling, normals, set.points.get(), set.count);
+        return world_plane_normals(modelling, normals, set.points_d.get(), set.count);
+    };
     if (set.vertex_normals) {
-        vertex_normals = world_normals(modelling, VD_Entries(set.vertex_normals, set.count));
+        vertex_normals =
+            carry(VD_Entries(set.vertex_normals, set.count), form != VL_Normal_Form::vectors);
     } else {
-        primitive_normals =
-            world_normals(modelling, VD_Entries(set.segment_normals, set.segment_normal_count));
+        primitive_normals = carry(VD_Entries(set.segment_normals, set.segment_normal_count),
+                                  form == VL_Normal_Form::planes);
     }
 }
 

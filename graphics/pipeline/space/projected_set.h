@@ -43,10 +43,18 @@ std::span<const T> VD_Entries(const VL_Attached_Array<T>& array, int count) {
     return {array.get(), array.get() && count > 0 ? std::size_t(count) : 0};
 }
 
+/// How normals reach the world through the adjoint of the modelling matrix: as vectors, or as the
+/// planes with those normals through object points, which follow a projective matrix too.
+enum class VL_Normal_Form {
+    vectors,
+    vertex_planes,  ///< a vertex normal as the plane through its vertex
+    planes,         ///< also the normal of segment or face k, as the plane through vertex k
+};
+
 /// A set in world coordinates, under the rendition's lights.
 class VL_Lit_Set {
 public:
-    VL_Lit_Set(const VL_Rendition* rendition, const VL_Segment_Set_Data& set);
+    VL_Lit_Set(const VL_Rendition* rendition, const VL_Segment_Set_Data& set, VL_Normal_Form form);
 
     /// Null for `point`, or for `base`, leaves it to the shader.
     VL_RGB32 shade(const VL_Vector& normal, const VL_Point* point, const VL_RGB* base) const;

@@ -165,7 +165,7 @@ private:
 
     void draw_textured() {
         Surface surface = unlit_surface();
-        const VL_Lit_Set world(m_rendition, *m_set);
+        const VL_Lit_Set world(m_rendition, *m_set, VL_Normal_Form::planes);
         surface.parameters = VD_Entries(m_set->vertex_parameters, m_set->count);
         surface.vertex_normals = world.vertex_normals;
         surface.face_normals = world.primitive_normals;
@@ -177,7 +177,7 @@ private:
         if (!m_set->vertex_rgb && m_set->segment_rgb32 && !m_set->segment_rgb) {
             m_set.modify()->validate_segment_rgb();
         }
-        const VL_Lit_Set world(m_rendition, *m_set);
+        const VL_Lit_Set world(m_rendition, *m_set, VL_Normal_Form::vectors);
         const std::span by_vertex = VD_Entries(m_set->vertex_rgb, m_set->count);
         const std::span by_face = VD_Entries(m_set->segment_rgb, m_set->segment_color_count);
         // A set without colours is lit in the front colour, which the shader is given.

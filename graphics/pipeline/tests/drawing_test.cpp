@@ -1140,6 +1140,31 @@ TEST(Space, EachFaceOfOneColourIsLitByItsOwnNormal) {
     EXPECT_LT(sheet.device->at(35, 35).red, grey.red);
 }
 
+TEST(Space, ALineLitThroughAProjectiveModellingMatrixTakesItsNormalsAsPlanes) {
+    static std::vector<VL_RGB32> received;
+    received.clear();
+    Sheet sheet(64, 48);
+    sheet.device->set_action(draw_dc_gouraud_polyline,
+                             [](auto, auto, int count, auto, const VL_RGB32* colors) -> void {
+                                 received.insert(received.end(), colors, colors + count);
+                             });
+    sheet.device->establish();
+    VL_Matrix modelling;
+    modelling.project(2.0f, 2.0f, 10.0f, true);
+    sheet.rendition.set_modelling_matrix(modelling);
+    sheet.rendition.modify_color().lights = VL_Light_Set(new Head_Light);
+    sheet.rendition.set_front_color(VL_Color_Data::white);
+
+    // The plane y = 0 keeps its normal, and is seen edge on. The plane y = 0.5 is the plane
+    // 2y + z = 1 in the world, which the light meets at a cosine of 1 / sqrt(5).
+    const VL_Point points[] = {{-0.5f, 0, 0}, {0.5f, 0.5f, 0}};
+    const VL_Vector normals[] = {{0, 1, 0}, {0, 1, 0}};
+    VL_Linestrip strip(2, points, false);
+    strip->set_vertex_normals(normals, false);
+    sheet.device->call(draw_3d_linestrip, &sheet.rendition, &strip);
+    EXPECT_THAT(received, ElementsAre(VL_RGB32(0, 0, 0), VL_RGB32(114, 114, 114)));
+}
+
 /// Green where it is given no colour to start from.
 class Base_Or_Green : public VL_Copyable<Base_Or_Green, VL_Shader_Data> {
 public:
