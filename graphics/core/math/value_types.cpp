@@ -49,15 +49,19 @@ void VL_Vector::normalize() {
 
     // In double, the reciprocal of the smallest floats is still finite.
     const VL_Vector scaled = (as<double>() * (1.0 / sizes[largest])).as<float>();
-    // The largest component is now 1: the table is read at the squares of the other two.
-    const float squares[] = {scaled.x * scaled.x, scaled.y * scaled.y, scaled.z * scaled.z};
-    const float others = squares[(largest + 1) % 3] + squares[(largest + 2) % 3];
-    const float place = others * kRootStepsPerUnit;
+    // The largest component is now 1: the table is read at the squares of the other two. The
+    // place and the factor are worked out wide and rounded to float once each.
+    const VL_Vector_D wide = scaled.as<double>();
+    const double squares[] = {wide.x * wide.x, wide.y * wide.y, wide.z * wide.z};
+    const double others = squares[(largest + 1) % 3] + squares[(largest + 2) % 3];
+    const auto place = static_cast<float>(others * kRootStepsPerUnit);
     if (!std::isfinite(place)) return;
 
     const long entry = std::lrint(place);
     const float offset = place - static_cast<float>(entry);
-    *this = scaled * (kRoots.rsqrt_value[entry] + kRoots.rsqrt_slope[entry] * offset);
+    const double value = kRoots.rsqrt_value[entry];
+    const auto factor = static_cast<float>(value + double{kRoots.rsqrt_slope[entry]} * offset);
+    *this = scaled * factor;
 }
 
 template <>
@@ -75,13 +79,15 @@ void VL_Vector_D::normalize() {
 
 float VD_ACos(float cosine) {
     constexpr float rounding_limit = -1.0001f;
-    constexpr float steps = Velith_Shared::acos_steps_per_unit;
+    constexpr double steps = Velith_Shared::acos_steps_per_unit;
     if (cosine < -1 && cosine > rounding_limit) return std::numbers::pi_v<float>;
     if (!(std::abs(cosine) <= 1)) return 0;
 
-    const float place = steps - steps * cosine;
+    // The place and the interpolation are worked out wide and rounded to float once each.
+    const auto place = static_cast<float>(steps - steps * cosine);
     const long entry = std::lrint(place);
     const float offset = place - static_cast<float>(entry);
     const float* angle = &SHARED.acos_table[entry];
-    return offset > 0 ? angle[0] + (angle[1] - angle[0]) * offset : angle[0];
+    if (offset <= 0) return angle[0];
+    return static_cast<float>(angle[0] + (double{angle[1]} - angle[0]) * offset);
 }

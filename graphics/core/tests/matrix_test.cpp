@@ -18,6 +18,9 @@ TEST(Vector, NormalizesEveryMagnitude) {
     // squared length less one, their sum loses its last bits.
     EXPECT_EQ((VL_Vector{3, 1, 1}.normalized()),
               (VL_Vector{0.9045313f, 0.301510453f, 0.301510453f}));
+    // The place in the table and the factor are each rounded to float once.
+    EXPECT_EQ((VL_Vector{5, 2, 4}.normalized()),
+              (VL_Vector{0.745355189f, 0.298142076f, 0.596284151f}));
     EXPECT_TRUE(near(VL_Vector{1e-40f, 1e-40f, 1e-40f}.normalized(), {.57735, .57735, .57735}));
     EXPECT_TRUE(near(VL_Vector_D{3e300, 0, 4e300}.normalized(), {0.6, 0, 0.8}, 1e-15));
     EXPECT_TRUE(std::isnan(VL_Vector{1, NAN, 0}.normalized().y));
@@ -32,6 +35,9 @@ TEST(ArcCosine, TableAndRange) {
         {-1.00005f, pi}, {-2, 0},     {NAN, 0}, {0.999f, std::acos(0.996) / 4},
     };
     for (const auto& [cosine, angle] : cases) EXPECT_NEAR(VD_ACos(cosine), angle, 1e-5) << cosine;
+    // 250 - 250 x is 116.5000052 for the float nearest 0.534, and rounds once to a float just
+    // above the half: the nearest entry is 117, and an entry is never interpolated downward.
+    EXPECT_EQ(VD_ACos(0.534f), SHARED.acos_table[117]);
 }
 
 using Plain_Matrix = VL_General_Matrix_D;
