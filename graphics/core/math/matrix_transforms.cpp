@@ -59,10 +59,11 @@ void transform_projective(const Form& m, int count, const VL_Basic_Point<In>* in
                           VL_Basic_Point<Out>* out, float* w, float w_limit) {
     for (int i = 0; i < count; ++i) {
         const VL_Point_D p = in[i].template as<double>();
+        // Each coordinate and w is rounded to the precision of the input before the division.
         const auto column = [&](int j) {
-            return m(0, j) * p.x + m(1, j) * p.y + m(2, j) * p.z + m(3, j);
+            return static_cast<In>(m(0, j) * p.x + m(1, j) * p.y + m(2, j) * p.z + m(3, j));
         };
-        const auto weight = static_cast<In>(column(3));
+        const In weight = column(3);
         // The caller tells from the float w whether the point was divided, so that decides.
         const auto reported = static_cast<float>(weight);
         const double factor = reported > w_limit ? 1.0 / weight : 1.0;

@@ -249,6 +249,16 @@ TEST(Matrix, DividesOnlyAboveTheWLimit) {
     EXPECT_TRUE(near(out[0], {0.5, 0, 0.75}));
     EXPECT_TRUE(near(out[1], {1, 0, -0.49}));
     EXPECT_NEAR(w[1], 0.01, 1e-6);
+
+    // Float coordinates are rounded before the division: x' to 3.95870256, w to 0.380530924.
+    VL_Matrix perspective;
+    perspective.translate(0.1f, 0.2f, 0.3f);
+    perspective.project(3.0f, 7.0f, 11.0f, true);
+    VL_Point divided;
+    float divisor = 0;
+    perspective.transform(VL_Point{6, -4, -7}, divided, &divisor, 0.05f);
+    EXPECT_EQ(divisor, 0.380530924f);
+    EXPECT_EQ(divided.x, 10.4031038f) << "not 10.4031029, from x' divided unrounded";
 }
 
 TEST(Matrix, AdjointCarriesNormalsAndPlanes) {
