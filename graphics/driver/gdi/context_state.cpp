@@ -26,6 +26,28 @@ canvas::PenJoin join_of(VL_Line_Join join) {
 
 }  // namespace
 
+GDI_Selection GDI_Selection::of(const canvas::DrawState& state) {
+    return {state.pen,
+            state.brush,
+            state.mix,
+            state.backgroundColor,
+            state.isBackgroundOpaque,
+            state.textColor,
+            state.clip,
+            state.transform};
+}
+
+void GDI_Selection::apply_to(canvas::DrawState& state) const {
+    state.pen = pen;
+    state.brush = brush;
+    state.mix = mix;
+    state.backgroundColor = background_color;
+    state.isBackgroundOpaque = is_background_opaque;
+    state.textColor = text_color;
+    state.clip = clip;
+    state.transform = transform;
+}
+
 GDI_Polyline_Batch::GDI_Polyline_Batch() {
     counts.reserve(count_room);
     points.reserve(point_room);
@@ -85,6 +107,10 @@ void GDI_Context_State::end_picture() {
 void GDI_Context_State::flush() {
     const bool holds_polylines = batch.kind != GDI_Polyline_Batch::empty && !batch.counts.empty();
     if (holds_polylines && context) {
+        canvas::DrawState& state = context->state();
+        const GDI_Selection found = GDI_Selection::of(state);
+        const bool was_changed = !(found == batch.selection);
+        if (was_changed) batch.selection.apply_to(state);
         if (is_recording()) {
             std::span<const canvas::Point> rest = batch.points;
             for (const std::uint32_t count : batch.counts) {
@@ -94,6 +120,7 @@ void GDI_Context_State::flush() {
         } else {
             context->polylines(batch.points, batch.counts);
         }
+        if (was_changed) found.apply_to(state);
     }
     batch.clear();
 }
@@ -156,15 +183,31 @@ void GDI_Context_State::remove_clip() {
 void GDI_Context_State::prepare_fill(const VL_Renderer_Data& renderer,
                                      const VL_Rendition& rendition) {
     flush();
+    check_selections();
     const bool has_brush = line_serial == rendition.face().serial &&
                            color_serial == rendition.color().serial &&
                            misc_serial == rendition.misc().serial;
     if (!has_brush) select_brush(renderer, rendition);
-    keep_within_hard_clip(rendition);
+    keep_clip(rendition);
+    note_selections();
 }
 
 void GDI_Context_State::keep_within_hard_clip(const VL_Rendition& rendition) {
+    check_selections();
+    keep_clip(rendition);
+    note_selections();
+}
+
+void GDI_Context_State::keep_clip(const VL_Rendition& rendition) {
     if (clip_serial != clip_key_of(rendition)) select_hard_clip(rendition);
+}
+
+void GDI_Context_State::check_selections() {
+    if (!(GDI_Selection::of(context->state()) == m_selected)) forget_selections();
+}
+
+void GDI_Context_State::note_selections() {
+    m_selected = GDI_Selection::of(context->state());
 }
 
 void GDI_Context_State::append_far_segment(const VL_DCI_Point& from, const VL_DCI_Point& to) {
@@ -227,10 +270,13 @@ void GDI_Context_State::open_batch(GDI_Polyline_Batch::Kind kind, const VL_Rendi
     batch.color_serial = rendition.color().serial;
     batch.misc_serial = rendition.misc().serial;
     batch.clip_key = clip_key;
+    check_selections();
     const bool has_pen = line_serial == batch.line_serial && color_serial == batch.color_serial &&
                          misc_serial == batch.misc_serial;
     if (!has_pen) select_pen(rendition);
-    if (clip_serial != clip_key) select_hard_clip(rendition);
+    keep_clip(rendition);
+    note_selections();
+    batch.selection = m_selected;
     if (!batch.has_room_for(count)) batch.points.reserve(count);
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -15,6 +16,22 @@ inline constexpr VL_Serial unknown = -1;
 /// The clip serial while the surface has no clip.
 inline constexpr VL_Serial no_clip = -2;
 }  // namespace GDI_Serial
+
+/// The parts of a surface's state that the pen, brush and clip selections set.
+struct GDI_Selection {
+    static GDI_Selection of(const canvas::DrawState& state);
+    void apply_to(canvas::DrawState& state) const;
+    bool operator==(const GDI_Selection&) const = default;
+
+    canvas::Pen pen;
+    canvas::Brush brush;
+    canvas::Mix mix = canvas::Mix::Copy;
+    canvas::Color background_color = canvas::kWhite;
+    bool is_background_opaque = false;
+    canvas::Color text_color = canvas::kBlack;
+    std::optional<canvas::Rect> clip;
+    canvas::Transform transform;
+};
 
 /// Polylines that wait to go to the surface together, drawn with one pen and one clip. The serials
 /// are those of the rendition parts that the pen and the clip were selected for.
@@ -40,12 +57,15 @@ struct GDI_Polyline_Batch {
     VL_Serial clip_key = GDI_Serial::unknown;  ///< a clip serial, or GDI_Serial::no_clip
     std::vector<std::uint32_t> counts;
     std::vector<canvas::Point> points;  ///< one after the other, as the surface wants them
+    GDI_Selection selection;            ///< what they are drawn with, whoever changed it since
 };
 
 /// What the device and the off-screen renderer each keep about the surface that they draw on.
 /// Polylines wait in a batch, which goes to the surface before anything else is drawn and when a
 /// picture ends or is shown. The pen, brush and clip on the surface are those made for the
-/// rendition parts whose serials the state holds; an unknown serial makes them again.
+/// rendition parts whose serials the state holds; an unknown serial makes them again. Others may
+/// change the surface's state meanwhile, as the font engine does while it draws through the
+/// renderer: what they change is selected anew, and the batch is drawn as it was selected.
 class GDI_Context_State {
 public:
     /// The coordinates that a surface is trusted with.
@@ -130,6 +150,12 @@ private:
     /// Flushes and opens a batch for the rendition, selecting its pen and clip where needed.
     void open_batch(GDI_Polyline_Batch::Kind kind, const VL_Rendition& rendition,
                     VL_Serial clip_key, std::size_t count);
+    /// Selects the hard clip unless the clip serial says that the surface has it.
+    void keep_clip(const VL_Rendition& rendition);
+    /// Marks every serial unknown where the surface's state is no longer what was selected.
+    void check_selections();
+    /// Notes what the surface's state holds after the selections.
+    void note_selections();
     /// The clip that the rendition draws within: its serial, or GDI_Serial::no_clip.
     VL_Serial clip_key_of(const VL_Rendition& rendition) const;
     template <class Point>
@@ -138,6 +164,7 @@ private:
     void append_split_polyline(const VL_Rendition& rendition, int count,
                                const VL_DCI_Point* points);
 
+    GDI_Selection m_selected;
     std::vector<GDI_DC_Save> m_saved;
     std::vector<VL_Clip_Code> m_codes;
 };

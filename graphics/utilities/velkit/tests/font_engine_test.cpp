@@ -364,4 +364,46 @@ TEST(FontEngineOnAPrinter, OutlinesABoxItCannotFillWhereTheBoxLies) {
     VelithDestroyStack(device);
 }
 
+TEST(FontEngineOnAPrinter, LendsItsStateNeitherToTheDriversLinesNorToItsNextBrush) {
+    QImage page(160, 60, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    canvas::PainterSurface printer(painter);
+    VL_Renderer device = VD_Create_Device(Window_Stack::module("gdidrv5.vpk").data);
+    VelithConnect(device, &printer, &printer);
+    VelithEstablish(device);
+    const VL_Font_Engine engine =
+        VD_Create_Font_Engine(Window_Stack::module("fontwin5.vpk").data, device);
+
+    VL_Rendition line(device);
+    line.set_color({255, 0, 0});
+    VL_Rendition text(device);
+    // Text this tall goes through the renderer as the outlines of its characters, fitted to the
+    // box.
+    text.modify_text().height = 40'000;
+    text.set_hard_clip({0, 159, 20, 59});
+    const VL_Point box[] = {{10, 20, 0}, {150, 20, 0}, {150, 50, 0}, {10, 50, 0}};
+    const Ozra_Attribute_Block block{.box = box};
+    engine->options.find(GDI_Font_Option::attributes)->set(reinterpret_cast<long>(&block));
+    const VL_DCI_Point ends[] = {{0, 5, 0}, {160, 5, 0}};
+    const VL_DCI_Point before[] = {{0, 8, 0}, {8, 8, 0}, {8, 14, 0}, {0, 14, 0}};
+    const VL_DCI_Point after[] = {{152, 25, 0}, {158, 25, 0}, {158, 30, 0}, {152, 30, 0}};
+    VelithBeginPicture(device);
+    device->call(VL_Action_Index::draw_2di_polygon, &line, 4, before, nullptr);
+    device->call(VL_Action_Index::draw_2di_polyline, &line, 2, ends);
+    engine->draw_2d_text(text, {10, 20, 0}, "HH");
+    // The font engine's selections are gone with its text.
+    device->call(VL_Action_Index::draw_2di_polygon, &text, 4, after, nullptr);
+    VelithEndPicture(device);
+    painter.end();
+
+    const auto at = [&](int x, int y) { return page.pixel(x, page.height() - 1 - y); };
+    EXPECT_EQ(at(22, 35), QColor(Qt::black).rgb());
+    EXPECT_EQ(at(155, 27), QColor(Qt::black).rgb());
+    for (int x = 10; x < page.width(); x += 10) {
+        EXPECT_EQ(at(x, 5), QColor(Qt::red).rgb()) << x;
+    }
+    VelithDestroyStack(device);
+}
+
 }  // namespace
