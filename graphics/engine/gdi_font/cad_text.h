@@ -13,6 +13,7 @@ public:
 
     void draw(const VL_Rendition& rendition, canvas::Surface& dc,
               canvas::ImageSurface& memory_dc) override;
+    using Generic_Text::outline;
     VL_Contour_Set outline(const VL_Rendition& rendition, canvas::Surface& dc, int resolution,
                            VL_Glyph_Metrics* metrics) override;
 

@@ -49,7 +49,8 @@ VL_Contour_Set Ozra_Text::cad_outline(const VL_Rendition& rendition, canvas::Sur
     selection.new_text_rendition(at_design_size(rendition), false);
     const VL_Float_Rectangle source = layout_rectangle(memory_dc);
     const float height = source.ymax - source.ymin;
-    Outline glyph = current_outline(memory_dc.state().font, 0, outline_resolution, 1, metrics);
+    Outline glyph =
+        current_outline(memory_dc.state().font, 0, outline_resolution, VL_Matrix(), metrics);
     if (glyph.empty() || !map_points_to_bbox(glyph, source, box, -source.ymin, &height)) {
         return contour_of(box);
     }
@@ -63,7 +64,9 @@ VL_Contour_Set Ozra_Text::plain_outline(const VL_Rendition& rendition, int resol
     const float scale = rendition.text().height / design.text().height;
     const float offset =
         (rendition.text().spacing - 1) * float(font.metrics().averageWidth) * scale;
-    return current_outline(font, offset, resolution, scale, metrics)
+    VL_Matrix at_size;
+    at_size.scale(scale, scale, 1.0f);
+    return current_outline(font, offset, resolution, at_size, metrics)
         .contour_set(Contour_Mode_Unwind);
 }
 
@@ -121,9 +124,12 @@ void Ozra_Text::draw_each_character(const VL_Rendition& rendition, canvas::Surfa
     const VL_Float_Rectangle layout = layout_rectangle(memory_dc);
     const float width = layout.xmax - layout.xmin;
     const float height = layout.ymax - layout.ymin;
+    // The glyphs are taken at the design size, and flattened for it.
+    const float text_height = m_height;
+    m_height = design.text().height;
     for (std::size_t i = 0; i < m_count; ++i) {
-        Outline glyph = Outline::of_glyph(memory_dc.state().font, get_char(i), 1,
-                                          outline_resolution, design.text().height);
+        Outline glyph = outline(memory_dc.state().font, get_char(i), 0, outline_resolution,
+                                VL_Matrix(), nullptr);
         if (glyph.empty()) continue;
         const float start = i > 0 ? float(ends[i - 1]) : 0;
         const Text_Box quad = part_of(m_attribute.box, start / width, float(ends[i]) / width);
@@ -135,6 +141,7 @@ void Ozra_Text::draw_each_character(const VL_Rendition& rendition, canvas::Surfa
             draw_bbox(dc, quad, true);
         }
     }
+    m_height = text_height;
 }
 
 void Ozra_Text::draw_character(const VL_Rendition& rendition, canvas::Surface& dc,

@@ -20,6 +20,16 @@ Text_Box upright_around_origin(const Text_Box& box) {
     return corners_of(area);
 }
 
+/// Glyphs are moved by a matrix of four numbers of 16 fractional bits each, cut towards zero.
+canvas::Transform glyph_matrix_of(const VL_Matrix& matrix) {
+    constexpr double fixed_point_one = 65536;
+    const auto fixed = [&](int row, int column) {
+        return std::trunc(double(matrix->elements(row, column)) * fixed_point_one) /
+               fixed_point_one;
+    };
+    return {.m11 = fixed(0, 0), .m12 = fixed(0, 1), .m21 = fixed(1, 0), .m22 = fixed(1, 1)};
+}
+
 }  // namespace
 
 Generic_Text::Generic_Text(GDI_Font_Engine_Data& engine, const VL_Point& origin,
@@ -90,16 +100,20 @@ void Generic_Text::extent_metrics(const canvas::Surface& dc, VL_Extent_Metrics& 
     }
 }
 
-Outline Generic_Text::current_outline(const canvas::Font& font, float advance_offset,
-                                      int resolution, double scale,
-                                      VL_Glyph_Metrics* metrics) const {
-    // Glyphs are scaled by a number of 16 fractional bits, cut towards zero.
-    constexpr double fixed_point_one = 65536;
-    scale = std::trunc(scale * fixed_point_one) / fixed_point_one;
+Outline Generic_Text::outline(const canvas::Font& font, char16_t character, float advance_offset,
+                              int resolution, const VL_Matrix& matrix,
+                              VL_Glyph_Metrics* metrics) const {
+    const canvas::Transform glyph_matrix = glyph_matrix_of(matrix);
     if (metrics) {
         const float untouched = metrics->origin_z;
-        *metrics = glyph_metrics(font, current_char(), scale, advance_offset);
+        *metrics = glyph_metrics(font, character, glyph_matrix, advance_offset);
         metrics->origin_z = untouched;
     }
-    return Outline::of_glyph(font, current_char(), scale, resolution, m_height);
+    return Outline::of_glyph(font, character, glyph_matrix, resolution, m_height);
+}
+
+Outline Generic_Text::current_outline(const canvas::Font& font, float advance_offset,
+                                      int resolution, const VL_Matrix& matrix,
+                                      VL_Glyph_Metrics* metrics) const {
+    return outline(font, current_char(), advance_offset, resolution, matrix, metrics);
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "graphics/core/math/matrix.h"
 #include "graphics/core/render/rendition.h"
 #include "graphics/engine/gdi_font/outline.h"
 #include "platform/canvas/image_surface.h"
@@ -27,6 +28,15 @@ public:
     Text_Box extents(const VL_Rendition& rendition, canvas::Surface& dc, float angle, bool exact,
                      VL_Extent_Metrics* metrics);
 
+    /// The character in `font`, moved by the 2 x 2 part of `matrix`, which is first cut to 16
+    /// fractional bits, towards zero. `advance_offset` goes onto the advance along x. `metrics`
+    /// may be null.
+    Outline outline(const canvas::Font& font, char16_t character, float advance_offset,
+                    int resolution, const VL_Matrix& matrix, VL_Glyph_Metrics* metrics) const;
+    /// The window's first character, as `outline` gives it.
+    Outline current_outline(const canvas::Font& font, float advance_offset, int resolution,
+                            const VL_Matrix& matrix, VL_Glyph_Metrics* metrics) const;
+
 protected:
     std::u16string_view window() const {
         return std::u16string_view(m_text).substr(m_first, m_count);
@@ -39,8 +49,6 @@ protected:
     VL_Float_Rectangle extents(const canvas::Surface& dc) const;
     Text_Box extents(const canvas::Surface& dc, float angle, bool exact) const;
     void extent_metrics(const canvas::Surface& dc, VL_Extent_Metrics& metrics) const;
-    Outline current_outline(const canvas::Font& font, float advance_offset, int resolution,
-                            double scale, VL_Glyph_Metrics* metrics) const;
 
     GDI_Font_Engine_Data& m_engine;
     const std::u16string m_text;

@@ -1,13 +1,14 @@
 #include "graphics/engine/gdi_font/outline.h"
 
+#include <limits>
 #include <optional>
 
 namespace {
 
 constexpr float least_length = 1e-6f;
 
-VL_Point in_whole_units(canvas::PointF point, double scale) {
-    const canvas::Point rounded = canvas::nearestPoint({point.x * scale, point.y * scale});
+VL_Point in_whole_units(canvas::PointF point, const canvas::Transform& glyph_matrix) {
+    const canvas::Point rounded = canvas::nearestPoint(glyph_matrix.map(point));
     return {float(rounded.x), float(rounded.y), 0};
 }
 
@@ -41,15 +42,16 @@ void flatten(std::vector<VL_Point>& points, const VL_Point& a, const VL_Point& b
     }
 }
 
-std::vector<VL_Point> flattened(const canvas::GlyphContour& contour, double scale, int resolution,
+std::vector<VL_Point> flattened(const canvas::GlyphContour& contour,
+                                const canvas::Transform& glyph_matrix, int resolution,
                                 float text_height) {
-    VL_Point current = in_whole_units(contour.start, scale);
+    VL_Point current = in_whole_units(contour.start, glyph_matrix);
     std::vector<VL_Point> points{current};
     for (const canvas::GlyphContour::Segment& segment : contour.segments) {
-        const VL_Point end = in_whole_units(segment.end, scale);
+        const VL_Point end = in_whole_units(segment.end, glyph_matrix);
         if (segment.isCurve) {
             points.pop_back();
-            flatten(points, current, in_whole_units(segment.control, scale), end, resolution,
+            flatten(points, current, in_whole_units(segment.control, glyph_matrix), end, resolution,
                     text_height);
         }
         if (points.back() != end) points.push_back(end);
@@ -70,6 +72,69 @@ std::optional<VL_Point> point_in_box(const Text_Box& box, float u, float v) {
     return top + down * ((top - left).cross(along).z / crossing);
 }
 
+/// A glyph's black box, with y upwards, before it is rounded to whole units.
+struct Glyph_Box {
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+};
+
+/// Whether the matrix takes each axis onto an axis, as a scale, a mirror or a quarter turn does.
+bool keeps_axes(const canvas::Transform& glyph_matrix) {
+    const bool is_diagonal = glyph_matrix.m12 == 0 && glyph_matrix.m21 == 0;
+    const bool is_crosswise = glyph_matrix.m11 == 0 && glyph_matrix.m22 == 0;
+    return is_diagonal || is_crosswise;
+}
+
+/// The font's box for the glyph, moved by a matrix that keeps the axes: the box of the moved glyph.
+Glyph_Box moved_box(const canvas::GlyphMetrics& glyph, const canvas::Transform& glyph_matrix) {
+    const canvas::PointF corner =
+        glyph_matrix.map(canvas::PointF{double(glyph.left), double(glyph.top)});
+    const canvas::PointF across = glyph_matrix.map(canvas::PointF{double(glyph.width), 0});
+    const canvas::PointF down = glyph_matrix.map(canvas::PointF{0, -double(glyph.height)});
+    return {.left = corner.x + std::min(0.0, across.x) + std::min(0.0, down.x),
+            .top = corner.y + std::max(0.0, across.y) + std::max(0.0, down.y),
+            .width = std::abs(across.x) + std::abs(down.x),
+            .height = std::abs(across.y) + std::abs(down.y)};
+}
+
+/// Widens the range to hold the quadratic curve from `start` over `control` to `end`, taken along
+/// one axis.
+void hold_curve(double start, double control, double end, double& least, double& greatest) {
+    const double bend = start - 2 * control + end;
+    const double turning = bend == 0 ? -1 : (start - control) / bend;
+    for (double t : {0.0, turning, 1.0}) {
+        if (t < 0 || t > 1) continue;
+        const double value = (1 - t) * (1 - t) * start + 2 * t * (1 - t) * control + t * t * end;
+        least = std::min(least, value);
+        greatest = std::max(greatest, value);
+    }
+}
+
+/// The box around the glyph's curves as the matrix moves them; an empty box for no contours.
+Glyph_Box box_around(const std::vector<canvas::GlyphContour>& contours,
+                     const canvas::Transform& glyph_matrix) {
+    if (contours.empty()) return {};
+    double left = std::numeric_limits<double>::infinity();
+    double right = -left;
+    double bottom = left;
+    double top = -left;
+    for (const canvas::GlyphContour& contour : contours) {
+        canvas::PointF start = glyph_matrix.map(contour.start);
+        for (const canvas::GlyphContour::Segment& segment : contour.segments) {
+            const canvas::PointF end = glyph_matrix.map(segment.end);
+            // A line is the curve whose control point is its start.
+            const canvas::PointF control =
+                segment.isCurve ? glyph_matrix.map(segment.control) : start;
+            hold_curve(start.x, control.x, end.x, left, right);
+            hold_curve(start.y, control.y, end.y, bottom, top);
+            start = end;
+        }
+    }
+    return {.left = left, .top = top, .width = right - left, .height = top - bottom};
+}
+
 }  // namespace
 
 Text_Box part_of(const Text_Box& box, float from, float to) {
@@ -77,11 +142,13 @@ Text_Box part_of(const Text_Box& box, float from, float to) {
             between(box[3], box[2], from)};
 }
 
-Outline Outline::of_glyph(const canvas::Font& font, char16_t character, double scale,
-                          int resolution, float text_height) {
+Outline Outline::of_glyph(const canvas::Font& font, char16_t character,
+                          const canvas::Transform& glyph_matrix, int resolution,
+                          float text_height) {
     Outline outline;
     for (const canvas::GlyphContour& contour : font.glyphOutline(character)) {
-        const std::vector<VL_Point> points = flattened(contour, scale, resolution, text_height);
+        const std::vector<VL_Point> points =
+            flattened(contour, glyph_matrix, resolution, text_height);
         outline.counts.push_back(int(points.size()));
         outline.points.insert(outline.points.end(), points.begin(), points.end());
     }
@@ -114,15 +181,19 @@ VL_Contour_Set Outline::contour_set(VL_Contour_Mode mode) const {
     return set;
 }
 
-VL_Glyph_Metrics glyph_metrics(const canvas::Font& font, char16_t character, double scale,
-                               float advance_offset) {
+VL_Glyph_Metrics glyph_metrics(const canvas::Font& font, char16_t character,
+                               const canvas::Transform& glyph_matrix, float advance_offset) {
     const canvas::GlyphMetrics glyph = font.glyphMetrics(character);
-    const auto scaled = [&](int value) { return float(std::round(value * scale)); };
-    return {.black_box_width = scaled(glyph.width),
-            .black_box_height = scaled(glyph.height),
-            .origin_x = scaled(glyph.left),
-            .origin_y = scaled(glyph.top),
-            .advance_x = scaled(glyph.advance) + advance_offset};
+    const Glyph_Box box = keeps_axes(glyph_matrix)
+                              ? moved_box(glyph, glyph_matrix)
+                              : box_around(font.glyphOutline(character), glyph_matrix);
+    const canvas::PointF advance = glyph_matrix.map(canvas::PointF{double(glyph.advance), 0});
+    return {.black_box_width = float(std::round(box.width)),
+            .black_box_height = float(std::round(box.height)),
+            .origin_x = float(std::round(box.left)),
+            .origin_y = float(std::round(box.top)),
+            .advance_x = float(std::round(advance.x)) + advance_offset,
+            .advance_y = float(std::round(advance.y))};
 }
 
 bool map_points_to_bbox(Outline& outline, const VL_Float_Rectangle& source, const Text_Box& corners,

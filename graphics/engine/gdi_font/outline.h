@@ -29,10 +29,11 @@ inline VL_Point between(const VL_Point& from, const VL_Point& to, float fraction
 Text_Box part_of(const Text_Box& box, float from, float to);
 
 struct Outline {
-    /// The glyph, times `scale`, in whole units. A curve gets `resolution` segments for each four
-    /// text heights of its length; with 0, only its control points are kept.
-    static Outline of_glyph(const canvas::Font& font, char16_t character, double scale,
-                            int resolution, float text_height);
+    /// The glyph, moved by `glyph_matrix`, in whole units. A curve gets `resolution` segments for
+    /// each four text heights of its length; with 0, only its control points are kept.
+    static Outline of_glyph(const canvas::Font& font, char16_t character,
+                            const canvas::Transform& glyph_matrix, int resolution,
+                            float text_height);
     static Outline of_path(const canvas::Path& path);
 
     bool empty() const { return points.empty(); }
@@ -44,8 +45,9 @@ struct Outline {
     std::vector<VL_Point> points;
 };
 
-VL_Glyph_Metrics glyph_metrics(const canvas::Font& font, char16_t character, double scale,
-                               float advance_offset);
+/// The box and advance of the glyph as `glyph_matrix` moves it.
+VL_Glyph_Metrics glyph_metrics(const canvas::Font& font, char16_t character,
+                               const canvas::Transform& glyph_matrix, float advance_offset);
 
 /// Warps points that are laid out from the top-left corner of `source`, y downwards, into
 /// `corners`. With `flip`, y is first moved by `y_offset` and then taken from `*flip`. False for a

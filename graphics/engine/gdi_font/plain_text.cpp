@@ -95,7 +95,8 @@ VL_Contour_Set GDI_Text::outline(const VL_Rendition& rendition, canvas::Surface&
                                  VL_Glyph_Metrics* metrics) {
     const canvas::Font font = GDI_Font_Rendition::font_for(rendition, true);
     const float offset = (rendition.text().spacing - 1) * float(font.metrics().averageWidth);
-    return current_outline(font, offset, resolution, 1, metrics).contour_set(Contour_Mode_Unwind);
+    return current_outline(font, offset, resolution, VL_Matrix(), metrics)
+        .contour_set(Contour_Mode_Unwind);
 }
 
 void GDI_Text::draw_turned_dots(const VL_Rendition& rendition, canvas::ImageSurface& memory_dc) {

@@ -7,6 +7,7 @@
 class GDI_Text : public Generic_Text {
 public:
     using Generic_Text::Generic_Text;
+    using Generic_Text::outline;
 
     void draw(const VL_Rendition& rendition, canvas::Surface& dc,
               canvas::ImageSurface& memory_dc) override;

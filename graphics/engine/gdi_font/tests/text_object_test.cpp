@@ -1,0 +1,163 @@
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <numeric>
+
+#include "graphics/engine/gdi_font/cad_text.h"
+#include "graphics/engine/gdi_font/engine.h"
+#include "graphics/engine/gdi_font/font_rendition.h"
+#include "graphics/engine/gdi_font/plain_text.h"
+
+namespace {
+
+constexpr float text_height = 40;
+
+/// A device that keeps no pixels: the text objects draw on a surface of their own.
+class Silent_Device : public VL_Device_Data {
+public:
+    VL_Counted* copy() const override { return nullptr; }
+    int establish_renderer() override { return 0; }
+    void begin_picture() override {}
+    void end_picture() override {}
+    void update_rectangle(const VL_Int_Rectangle&) override {}
+    void realize_palette() override {}
+};
+
+/// An engine over a device that draws nothing, and a surface of its window's size to draw on.
+class TextObject : public testing::Test {
+protected:
+    TextObject() {
+        device->user_renderer_options.set_window_extent({0, width - 1, 0, height - 1});
+        device->establish_all();
+        VL_Font_Descriptor wanted;
+        wanted.name = "Courier New";
+        wanted.set_fields = VL_Font_Descriptor::name_field;
+        rendition.modify_text().font = engine.find_font(wanted);
+        rendition.modify_text().height = text_height;
+    }
+
+    struct Glyph {
+        Outline outline;
+        VL_Glyph_Metrics metrics;
+    };
+
+    Glyph glyph_of(char16_t character, const VL_Matrix& matrix, int resolution = 0) {
+        const GDI_Text text(engine, {}, std::u16string(1, character), text_height);
+        Glyph glyph;
+        const canvas::Font font = GDI_Font_Rendition::font_for(rendition, false);
+        glyph.outline = text.current_outline(font, 0, resolution, matrix, &glyph.metrics);
+        return glyph;
+    }
+
+    void set_mapping_mode(long mode) {
+        engine.options.find(GDI_Font_Option::mapping_mode)->set(mode);
+    }
+
+public:
+    static constexpr int width = 200;
+    static constexpr int height = 150;
+    VL_Pointer<Silent_Device> device = new Silent_Device;
+    GDI_Font_Engine_Data engine{VL_Renderer(device.data)};
+    VL_Rendition rendition{device.data};
+    canvas::ImageSurface surface{canvas::Image(width, height, canvas::kWhite),
+                                 canvas::SurfaceKind::Window};
+};
+
+TEST_F(TextObject, AQuarterTurnMatrixTurnsTheGlyph) {
+    VL_Matrix turn;
+    turn.rotate_z(std::numbers::pi_v<float> / 2);
+    const Glyph upright = glyph_of(u'R', VL_Matrix());
+    const Glyph turned = glyph_of(u'R', turn);
+
+    ASSERT_EQ(turned.outline.counts, upright.outline.counts);
+    for (std::size_t i = 0; i < upright.outline.points.size(); ++i) {
+        const VL_Point& point = upright.outline.points[i];
+        EXPECT_NEAR(turned.outline.points[i].x, -point.y, 1) << i;
+        EXPECT_NEAR(turned.outline.points[i].y, point.x, 1) << i;
+    }
+    // The box turns with the glyph, and so does the advance.
+    const VL_Glyph_Metrics& before = upright.metrics;
+    const VL_Glyph_Metrics& after = turned.metrics;
+    EXPECT_EQ(after.black_box_width, before.black_box_height);
+    EXPECT_EQ(after.black_box_height, before.black_box_width);
+    EXPECT_EQ(after.origin_x, -before.origin_y);
+    EXPECT_EQ(after.origin_y, before.origin_x + before.black_box_width);
+    EXPECT_EQ(after.advance_x, 0);
+    EXPECT_EQ(after.advance_y, before.advance_x);
+}
+
+TEST_F(TextObject, AShearMatrixSlantsTheGlyph) {
+    // x grows by half of y.
+    VL_Matrix slant;
+    slant.shear_y(std::atan(0.5f), 0.0f);
+    const Glyph upright = glyph_of(u'R', VL_Matrix());
+    const Glyph slanted = glyph_of(u'R', slant);
+
+    ASSERT_EQ(slanted.outline.counts, upright.outline.counts);
+    for (std::size_t i = 0; i < upright.outline.points.size(); ++i) {
+        const VL_Point& point = upright.outline.points[i];
+        EXPECT_NEAR(slanted.outline.points[i].x, point.x + point.y / 2, 1) << i;
+        EXPECT_EQ(slanted.outline.points[i].y, point.y) << i;
+    }
+    EXPECT_EQ(slanted.metrics.advance_x, upright.metrics.advance_x);
+    EXPECT_EQ(slanted.metrics.advance_y, 0);
+}
+
+TEST_F(TextObject, AGlyphIsMeasuredByItsPointsAsTheMatrixMovesThem) {
+    // The box of the moved glyph, not the moved box of the glyph.
+    VL_Matrix eighth_turn;
+    eighth_turn.rotate_z(std::numbers::pi_v<float> / 4);
+    VL_Matrix slant;
+    slant.shear_y(std::atan(0.5f), 0.0f);
+    VL_Matrix mirror;
+    mirror.scale(-1.0f, 1.0f, 1.0f);
+    constexpr int fine = 960;
+    constexpr float tolerance = 1.5f;
+    for (const char16_t character : {u'O', u'R'}) {
+        for (const VL_Matrix& matrix : {VL_Matrix(), eighth_turn, slant, mirror}) {
+            const Glyph glyph = glyph_of(character, matrix, fine);
+            float left = INFINITY;
+            float right = -INFINITY;
+            float bottom = INFINITY;
+            float top = -INFINITY;
+            for (const VL_Point& point : glyph.outline.points) {
+                left = std::min(left, point.x);
+                right = std::max(right, point.x);
+                bottom = std::min(bottom, point.y);
+                top = std::max(top, point.y);
+            }
+            const VL_Glyph_Metrics& box = glyph.metrics;
+            const float at[] = {box.origin_x, box.origin_y, box.black_box_width,
+                                box.black_box_height};
+            const float from_points[] = {left, top, right - left, top - bottom};
+            EXPECT_THAT(at, testing::Pointwise(testing::FloatNear(tolerance), from_points))
+                << char(character) << " " << matrix->elements(0, 0) << " "
+                << matrix->elements(1, 0);
+        }
+    }
+}
+
+TEST_F(TextObject, AScaleMatrixScalesTheGlyphAndItsMeasures) {
+    VL_Matrix twice;
+    twice.scale(2.0f, 2.0f, 1.0f);
+    const Glyph plain = glyph_of(u'H', VL_Matrix());
+    const Glyph doubled = glyph_of(u'H', twice);
+
+    ASSERT_EQ(doubled.outline.counts, plain.outline.counts);
+    for (std::size_t i = 0; i < plain.outline.points.size(); ++i) {
+        EXPECT_NEAR(doubled.outline.points[i].x, 2 * plain.outline.points[i].x, 1) << i;
+        EXPECT_NEAR(doubled.outline.points[i].y, 2 * plain.outline.points[i].y, 1) << i;
+    }
+    const VL_Glyph_Metrics& before = plain.metrics;
+    const VL_Glyph_Metrics& after = doubled.metrics;
+    EXPECT_EQ(after.black_box_width, 2 * before.black_box_width);
+    EXPECT_EQ(after.black_box_height, 2 * before.black_box_height);
+    EXPECT_EQ(after.origin_x, 2 * before.origin_x);
+    EXPECT_EQ(after.origin_y, 2 * before.origin_y);
+    EXPECT_EQ(after.advance_x, 2 * before.advance_x);
+    EXPECT_EQ(after.advance_y, 0);
+}
+
+}  // namespace
