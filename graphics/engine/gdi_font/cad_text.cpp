@@ -43,6 +43,7 @@ Ozra_Text::Ozra_Text(GDI_Font_Engine_Data& engine, const VL_Point& origin, std::
 }
 
 void Ozra_Text::draw(const VL_Rendition& rendition, canvas::Surface& dc, canvas::ImageSurface&) {
+    read_twips_mode();
     complete_box(rendition, dc);
     GDI_Font_Rendition selection(m_engine, dc);
     selection.set_map_rendition();
@@ -70,8 +71,14 @@ bool Ozra_Text::is_display(const canvas::Surface& dc) {
     return dc.kind() == canvas::SurfaceKind::Window || dc.kind() == canvas::SurfaceKind::Offscreen;
 }
 
-bool Ozra_Text::twips_mode() const {
-    return m_engine.is_in_twips();
+Text_Box Ozra_Text::extents(const VL_Rendition& rendition, canvas::Surface& dc, float angle,
+                            bool exact, VL_Extent_Metrics* metrics) {
+    read_twips_mode();
+    return Generic_Text::extents(rendition, dc, angle, exact, metrics);
+}
+
+void Ozra_Text::read_twips_mode() {
+    m_twips_mode = m_engine.is_in_twips();
 }
 
 VL_Point Ozra_Text::flipped(const VL_Point& point) const {

@@ -16,13 +16,23 @@ public:
     using Generic_Text::outline;
     VL_Contour_Set outline(const VL_Rendition& rendition, canvas::Surface& dc, int resolution,
                            VL_Glyph_Metrics* metrics) override;
+    /// Measures as plain text does: the attributes play no part.
+    Text_Box extents(const VL_Rendition& rendition, canvas::Surface& dc, float angle, bool exact,
+                     VL_Extent_Metrics* metrics) override;
+
+    /// In twips, glyph pieces go onto the surface as polygons, and not to the renderer. Drawing,
+    /// measuring and outlining first set it from the engine's mapping mode.
+    void set_twips_mode(bool is_in_twips) { m_twips_mode = is_in_twips; }
+    bool twips_mode() const { return m_twips_mode; }
 
 private:
     static constexpr int outline_resolution = 96;
 
+    using Generic_Text::extents;
+
     /// Whether the surface keeps pixels, and so can draw by exclusive-or and take a whole path.
     static bool is_display(const canvas::Surface& dc);
-    bool twips_mode() const;
+    void read_twips_mode();
     VL_Point flipped(const VL_Point& point) const;
     /// Gives a text that came without a box the one that it measures.
     void complete_box(const VL_Rendition& rendition, canvas::Surface& dc);
@@ -64,4 +74,5 @@ private:
     Ozra_Text_Attribute m_attribute;
     std::vector<float> m_fractions;
     bool m_clipped = false;
+    bool m_twips_mode = false;
 };

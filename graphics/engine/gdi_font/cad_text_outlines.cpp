@@ -26,6 +26,7 @@ VL_Contour_Set contour_of(const Text_Box& box) {
 
 VL_Contour_Set Ozra_Text::outline(const VL_Rendition& rendition, canvas::Surface& dc,
                                   int resolution, VL_Glyph_Metrics* metrics) {
+    read_twips_mode();
     if (!m_attribute.outline_mode) return plain_outline(rendition, resolution, metrics);
 
     complete_box(rendition, dc);

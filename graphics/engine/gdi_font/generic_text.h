@@ -25,8 +25,8 @@ public:
 
     /// The window's box in the rendition's font, turned by `angle`. Unless `exact`, it is the
     /// upright box around that and the position. `metrics` may be null.
-    Text_Box extents(const VL_Rendition& rendition, canvas::Surface& dc, float angle, bool exact,
-                     VL_Extent_Metrics* metrics);
+    virtual Text_Box extents(const VL_Rendition& rendition, canvas::Surface& dc, float angle,
+                             bool exact, VL_Extent_Metrics* metrics);
 
     /// The character in `font`, moved by the 2 x 2 part of `matrix`, which is first cut to 16
     /// fractional bits, towards zero. `advance_offset` goes onto the advance along x. `metrics`

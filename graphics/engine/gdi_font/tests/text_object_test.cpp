@@ -160,4 +160,39 @@ TEST_F(TextObject, AScaleMatrixScalesTheGlyphAndItsMeasures) {
     EXPECT_EQ(after.advance_y, 0);
 }
 
+TEST_F(TextObject, TwipsModeIsSetDirectlyAndTakenFromTheMappingModeBeforeEachUse) {
+    const VL_Point box[] = {{20, 50, 0}, {180, 50, 0}, {180, 140, 0}, {20, 140, 0}};
+    const Ozra_Attribute_Block block{.flags = Ozra_Attribute_Block::outlined, .box = box};
+    const long attributes = reinterpret_cast<long>(&block);
+    {
+        Ozra_Text text(engine, {20, 60, 0}, u"Hi", text_height, attributes);
+        text.set_twips_mode(true);
+        EXPECT_TRUE(text.twips_mode());
+        text.set_twips_mode(false);
+        EXPECT_FALSE(text.twips_mode());
+    }
+
+    using Use = void (*)(Ozra_Text&, TextObject&);
+    const Use uses[] = {
+        [](Ozra_Text& text, TextObject& test) {
+            text.draw(test.rendition, test.surface, test.engine.memory_context);
+        },
+        [](Ozra_Text& text, TextObject& test) {
+            text.extents(test.rendition, test.surface, 0, false, nullptr);
+        },
+        [](Ozra_Text& text, TextObject& test) {
+            text.outline(test.rendition, test.surface, 0, nullptr);
+        },
+    };
+    for (const Use use : uses) {
+        for (const bool is_in_twips : {false, true}) {
+            set_mapping_mode(is_in_twips ? GDI_Font_Option::twips : 0);
+            Ozra_Text text(engine, {20, 60, 0}, u"Hi", text_height, attributes);
+            text.set_twips_mode(!is_in_twips);
+            use(text, *this);
+            EXPECT_EQ(text.twips_mode(), is_in_twips);
+        }
+    }
+}
+
 }  // namespace
