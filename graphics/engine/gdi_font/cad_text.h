@@ -25,6 +25,13 @@ public:
     void set_twips_mode(bool is_in_twips) { m_twips_mode = is_in_twips; }
     bool twips_mode() const { return m_twips_mode; }
 
+    /// The text's outlines, as the surface's font gives them. With `map`, they are warped into the
+    /// text's box; else they stay as laid out from the top-left corner of the text, y downwards.
+    /// A text that is too small for a path of its own is outlined by its first character, which is
+    /// always warped into the box.
+    VL_Contour_Set cad_outline(const VL_Rendition& rendition, canvas::Surface& dc,
+                               VL_Glyph_Metrics* metrics, bool map);
+
 private:
     static constexpr int outline_resolution = 96;
 
@@ -57,8 +64,6 @@ private:
     /// Opens the score at the character position, or closes it there and draws it.
     void toggle_score(canvas::Surface& dc, Score& score, int position) const;
 
-    VL_Contour_Set cad_outline(const VL_Rendition& rendition, canvas::Surface& dc,
-                               VL_Glyph_Metrics* metrics);
     VL_Contour_Set plain_outline(const VL_Rendition& rendition, int resolution,
                                  VL_Glyph_Metrics* metrics);
     Outline record_path(canvas::Surface& dc) const;

@@ -33,13 +33,14 @@ VL_Contour_Set Ozra_Text::outline(const VL_Rendition& rendition, canvas::Surface
     GDI_Font_Rendition selection(m_engine, dc);
     selection.set_map_rendition();
     selection.new_text_rendition(rendition, false);
-    return cad_outline(rendition, dc, metrics);
+    return cad_outline(rendition, dc, metrics, true);
 }
 
 VL_Contour_Set Ozra_Text::cad_outline(const VL_Rendition& rendition, canvas::Surface& dc,
-                                      VL_Glyph_Metrics* metrics) {
+                                      VL_Glyph_Metrics* metrics, bool map) {
     const Text_Box& box = m_attribute.box;
     if (Outline path = record_path(dc); !path.empty()) {
+        if (!map) return path.contour_set(Contour_Mode_Plain);
         if (!map_points_to_bbox(path, layout_rectangle(dc), box)) return contour_of(box);
         return Outline::of_path(path.path()).contour_set(Contour_Mode_Plain);
     }

@@ -195,4 +195,45 @@ TEST_F(TextObject, TwipsModeIsSetDirectlyAndTakenFromTheMappingModeBeforeEachUse
     }
 }
 
+TEST_F(TextObject, CadOutlineWarpsThePathIntoTheBoxOnlyWhenAskedTo) {
+    constexpr float left = 1000;
+    constexpr float box_width = 400;
+    constexpr float top = 600;
+    constexpr float box_height = 100;
+    const VL_Point box[] = {{left, top - box_height, 0},
+                            {left + box_width, top - box_height, 0},
+                            {left + box_width, top, 0},
+                            {left, top, 0}};
+    const Ozra_Attribute_Block block{.flags = Ozra_Attribute_Block::outlined, .box = box};
+    Ozra_Text text(engine, {}, u"Hb", text_height, reinterpret_cast<long>(&block));
+    const Text_Box own_box = text.extents(rendition, surface, 0, false, nullptr);
+    const float text_width = own_box[1].x - own_box[0].x;
+    const float text_height_on_surface = own_box[3].y - own_box[0].y;
+
+    GDI_Font_Rendition selection(engine, surface);
+    selection.new_text_rendition(rendition, false);
+    const VL_Contour_Set mapped = text.cad_outline(rendition, surface, nullptr, true);
+    const VL_Contour_Set laid_out = text.cad_outline(rendition, surface, nullptr, false);
+    ASSERT_TRUE(mapped);
+    ASSERT_TRUE(laid_out);
+    ASSERT_EQ(mapped->contour_count, laid_out->contour_count);
+    ASSERT_TRUE(
+        std::equal(mapped->counts, mapped->counts + mapped->contour_count, laid_out->counts));
+
+    // Unmapped, the points lie from the text's top-left corner, y downwards; mapped, each lies
+    // as far into the box.
+    const int point_count =
+        std::accumulate(mapped->counts, mapped->counts + mapped->contour_count, 0);
+    for (int i = 0; i < point_count; ++i) {
+        const VL_Point& from = laid_out->points[i];
+        EXPECT_GE(from.x, 0) << i;
+        EXPECT_LE(from.x, text_width) << i;
+        EXPECT_GE(from.y, 0) << i;
+        EXPECT_LE(from.y, text_height_on_surface) << i;
+        EXPECT_NEAR(mapped->points[i].x, left + box_width * from.x / text_width, 1) << i;
+        EXPECT_NEAR(mapped->points[i].y, top - box_height * from.y / text_height_on_surface, 1)
+            << i;
+    }
+}
+
 }  // namespace
