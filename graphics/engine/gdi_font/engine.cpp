@@ -65,15 +65,35 @@ VL_Font realised(const canvas::FontRequest& wanted) {
 }
 
 VL_Font_Metrics metrics_of(const canvas::Font& font) {
+    return font_metrics_of(font.metrics(), font.hasGlyph(u'A'));
+}
+
+bool set_loaded(const VL_Font& font, bool loaded) {
+    GDI_Font_Data* data = GDI_Font_Data::of(font);
+    if (data) data->loaded = loaded;
+    return data;
+}
+
+}  // namespace
+
+VL_Font_Metrics font_metrics_of(const canvas::FontMetrics& metrics, bool has_capitals) {
     constexpr float outline_ascent = 65536;
     constexpr char16_t last_system_character = u'\u00FF';
     constexpr char16_t missing_character = u'\u001F';
-    const canvas::FontMetrics metrics = font.metrics();
-    const bool has_capitals = font.hasGlyph(u'A');
+    float character_height = float(metrics.emSquare);
+    float character_ascent = outline_ascent;
+    // Without an "A" to measure, the ascent tells; a font that has none goes by its cell.
+    if (!has_capitals) {
+        if (metrics.ascent == 0) {
+            character_height = float(metrics.height - metrics.internalLeading);
+            character_ascent = float(metrics.ascent - metrics.internalLeading);
+        } else {
+            character_ascent = float(std::min(metrics.emSquare, metrics.ascent));
+        }
+    }
     return {.em_square = float(metrics.emSquare),
-            .character_height = float(metrics.emSquare),
-            .character_ascent =
-                has_capitals ? outline_ascent : float(std::min(metrics.emSquare, metrics.ascent)),
+            .character_height = character_height,
+            .character_ascent = character_ascent,
             .height = float(metrics.height),
             .ascent = float(metrics.ascent),
             .descent = float(metrics.descent),
@@ -85,14 +105,6 @@ VL_Font_Metrics metrics_of(const canvas::Font& font) {
             .default_character = missing_character,
             .break_character = u' '};
 }
-
-bool set_loaded(const VL_Font& font, bool loaded) {
-    GDI_Font_Data* data = GDI_Font_Data::of(font);
-    if (data) data->loaded = loaded;
-    return data;
-}
-
-}  // namespace
 
 GDI_Font_Engine_Data::GDI_Font_Engine_Data(const VL_Renderer& renderer)
     : VL_Font_Engine_Data(renderer) {

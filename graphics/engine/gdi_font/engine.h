@@ -8,6 +8,10 @@
 
 class Generic_Text;
 
+/// A font's measures as the graphics system takes them. `has_capitals` says whether the font can
+/// outline an "A".
+VL_Font_Metrics font_metrics_of(const canvas::FontMetrics& metrics, bool has_capitals);
+
 /// Draws, measures and outlines text in the installed outline fonts. 8-bit text is in the system's
 /// code page. See attribute_block.h for the options.
 class GDI_Font_Engine_Data : public VL_Font_Engine_Data {
