@@ -1165,6 +1165,68 @@ TEST(Space, ALineLitThroughAProjectiveModellingMatrixTakesItsNormalsAsPlanes) {
     EXPECT_THAT(received, ElementsAre(VL_RGB32(0, 0, 0), VL_RGB32(114, 114, 114)));
 }
 
+/// White everywhere.
+class White_Texture : public VL_Copyable<White_Texture, VL_Texture_Data> {
+public:
+    VL_RGBA evaluate(const VL_Parameter*, const void*, const void*, const void*) override {
+        return {1, 1, 1, 1};
+    }
+    VL_Shared_Image source_image() override { return {}; }
+};
+
+class Textured_Shader : public VL_Copyable<Textured_Shader, VL_Shader_Data> {
+public:
+    VL_RGBA shade(const VL_Rendition*, const VL_Vector*, const VL_Point*, const VL_RGB*,
+                  const VL_Parameter*) const override {
+        return {1, 1, 1, 1};
+    }
+    VL_Texture texture() const override { return VL_Texture(new White_Texture); }
+};
+
+TEST(Space, ATexturedStripThroughAProjectiveModellingMatrixTakesItsNormalsAsPlanes) {
+    static std::vector<VL_Vector> received;
+    // As in the line above: the plane y = 0 keeps its normal, and y = 0.5 becomes 2y + z = 1.
+    const VL_Vector level{0, 1, 0};
+    const VL_Vector tilted{0, float(2 / std::sqrt(5.0)), float(1 / std::sqrt(5.0))};
+    const VL_Point points[] = {{-0.5f, 0, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0, 0}, {0.5f, 0.5f, 0}};
+    const VL_Vector normals[] = {level, level, level, level};
+    const VL_Parameter parameters[4] = {};
+    const struct {
+        bool by_vertex;
+        std::vector<VL_Vector> expected;
+    } cases[] = {
+        {true, {level, tilted, level, tilted}},
+        // Face k through vertex k, its normal at each of its corners.
+        {false, {level, level, level, tilted, tilted, tilted}},
+    };
+    for (const auto& [by_vertex, expected] : cases) {
+        received.clear();
+        Sheet sheet(64, 48);
+        sheet.device->set_action(
+            draw_dc_textured_polytriangle,
+            [](auto, auto, int count, auto, auto, auto, auto, const VL_Vector* normals) -> void {
+                if (normals) received.insert(received.end(), normals, normals + count);
+            });
+        sheet.device->establish();
+        VL_Matrix modelling;
+        modelling.project(2.0f, 2.0f, 10.0f, true);
+        sheet.rendition.set_modelling_matrix(modelling);
+        sheet.rendition.modify_color().front_shader = new Textured_Shader;
+        VL_Tristrip strip(4, points, false);
+        strip->set_vertex_parameters(parameters, false);
+        if (by_vertex) {
+            strip->set_vertex_normals(normals, false);
+        } else {
+            strip->set_segment_normals(2, normals, false);
+        }
+        sheet.device->call(draw_3d_tristrip, &sheet.rendition, &strip);
+        ASSERT_EQ(received.size(), expected.size()) << by_vertex;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_NEAR((received[i] - expected[i]).length(), 0, 1e-6) << by_vertex << i;
+        }
+    }
+}
+
 /// Green where it is given no colour to start from.
 class Base_Or_Green : public VL_Copyable<Base_Or_Green, VL_Shader_Data> {
 public:
