@@ -27,8 +27,9 @@ public:
 
     /// The text's outlines, as the surface's font gives them. With `map`, they are warped into the
     /// text's box; else they stay as laid out from the top-left corner of the text, y downwards.
-    /// A text that is too small for a path of its own is outlined by its first character, which is
-    /// always warped into the box.
+    /// A window with no outlines as a whole, such as blanks, is outlined by its first character
+    /// alone, which is always warped into the box. A blank, or a box that cannot take the warp,
+    /// gives the box's four corners.
     VL_Contour_Set cad_outline(const VL_Rendition& rendition, canvas::Surface& dc,
                                VL_Glyph_Metrics* metrics, bool map);
 

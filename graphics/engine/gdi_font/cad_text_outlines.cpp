@@ -45,7 +45,7 @@ VL_Contour_Set Ozra_Text::cad_outline(const VL_Rendition& rendition, canvas::Sur
         return Outline::of_path(path.path()).contour_set(Contour_Mode_Plain);
     }
 
-    // Too small to have a path at its own size.
+    // The window draws nothing as a whole: its first character is outlined at the design size.
     canvas::Surface& memory_dc = m_engine.memory_context;
     GDI_Font_Rendition selection(m_engine, memory_dc);
     selection.new_text_rendition(at_design_size(rendition), false);

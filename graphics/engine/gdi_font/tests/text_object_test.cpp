@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <numeric>
+#include <span>
 
 #include "graphics/engine/gdi_font/cad_text.h"
 #include "graphics/engine/gdi_font/engine.h"
@@ -233,6 +234,22 @@ TEST_F(TextObject, CadOutlineWarpsThePathIntoTheBoxOnlyWhenAskedTo) {
         EXPECT_NEAR(mapped->points[i].x, left + box_width * from.x / text_width, 1) << i;
         EXPECT_NEAR(mapped->points[i].y, top - box_height * from.y / text_height_on_surface, 1)
             << i;
+    }
+}
+
+TEST_F(TextObject, CadOutlineOfBlanksIsTheBoxEitherWay) {
+    // Blanks have no path, and their first character no glyph: the box stands for them.
+    const VL_Point box[] = {{1000, 500, 0}, {1400, 500, 0}, {1400, 600, 0}, {1000, 600, 0}};
+    const Ozra_Attribute_Block block{.flags = Ozra_Attribute_Block::outlined, .box = box};
+    Ozra_Text text(engine, {}, u"  ", text_height, reinterpret_cast<long>(&block));
+    GDI_Font_Rendition selection(engine, surface);
+    selection.new_text_rendition(rendition, false);
+    for (const bool map : {true, false}) {
+        const VL_Contour_Set outline = text.cad_outline(rendition, surface, nullptr, map);
+        ASSERT_TRUE(outline) << map;
+        ASSERT_EQ(outline->contour_count, 1) << map;
+        ASSERT_EQ(outline->counts[0], 4) << map;
+        EXPECT_THAT(std::span(outline->points, 4), testing::ElementsAreArray(box)) << map;
     }
 }
 
