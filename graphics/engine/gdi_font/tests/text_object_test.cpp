@@ -66,6 +66,24 @@ public:
                                  canvas::SurfaceKind::Window};
 };
 
+/// A page, which takes a drawing's text character by character, that counts the corners of what
+/// it fills.
+class Counting_Page : public canvas::ImageSurface {
+public:
+    Counting_Page()
+        : ImageSurface(canvas::Image(TextObject::width, TextObject::height, canvas::kWhite),
+                       canvas::SurfaceKind::Printer) {}
+
+    std::size_t corners = 0;
+
+protected:
+    void fillFigures(std::span<const std::span<const canvas::Point>> figures,
+                     const canvas::Brush& brush, canvas::Mix mix, canvas::FillRule rule) override {
+        for (const std::span<const canvas::Point> figure : figures) corners += figure.size();
+        ImageSurface::fillFigures(figures, brush, mix, rule);
+    }
+};
+
 TEST_F(TextObject, AQuarterTurnMatrixTurnsTheGlyph) {
     VL_Matrix turn;
     turn.rotate_z(std::numbers::pi_v<float> / 2);
@@ -235,6 +253,29 @@ TEST_F(TextObject, CadOutlineWarpsThePathIntoTheBoxOnlyWhenAskedTo) {
         EXPECT_NEAR(mapped->points[i].y, top - box_height * from.y / text_height_on_surface, 1)
             << i;
     }
+}
+
+TEST_F(TextObject, APrintedCharacterIsFlattenedAtTheDesignSize) {
+    // In twips the pieces of each glyph go straight onto the page. Flattened for the text's own
+    // height in place of the design size, the curves of "O" would take forty times the points.
+    const VL_Point box[] = {{20, 20, 0}, {180, 20, 0}, {180, 140, 0}, {20, 140, 0}};
+    const Ozra_Attribute_Block block{.flags = Ozra_Attribute_Block::outlined, .box = box};
+    set_mapping_mode(GDI_Font_Option::twips);
+    rendition.set_hard_clip({0, width - 1, 0, height - 1});
+    Counting_Page page;
+    Ozra_Text text(engine, {20, 20, 0}, u"O", text_height, reinterpret_cast<long>(&block));
+    text.draw(rendition, page, engine.memory_context);
+
+    VL_Font_Metrics design;
+    engine.get_font_design_metrics(rendition, &design);
+    VL_Rendition at_design_size = rendition;
+    at_design_size.modify_text().height = design.em_square;
+    constexpr int resolution = 96;
+    const GDI_Text glyph(engine, {}, u"O", design.em_square);
+    const Outline outline = glyph.current_outline(
+        GDI_Font_Rendition::font_for(at_design_size, false), 0, resolution, VL_Matrix(), nullptr);
+    EXPECT_GT(page.corners, 0u);
+    EXPECT_LE(page.corners, 2 * outline.points.size());
 }
 
 TEST_F(TextObject, CadOutlineOfBlanksIsTheBoxEitherWay) {
