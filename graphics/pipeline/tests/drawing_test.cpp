@@ -1002,6 +1002,78 @@ TEST(Textures, EqualWeightsLeaveTheParametersLinear) {
     EXPECT_EQ(pictures[0], pictures[1]);
 }
 
+/// A plain image that wraps both ways, read texel by texel.
+class Image_Texture : public VL_Copyable<Image_Texture, VL_Texture_Data> {
+public:
+    explicit Image_Texture(const VL_Shared_Image& texels) : m_texels(texels) {}
+
+    VL_RGBA evaluate(const VL_Parameter*, const void*, const void*, const void*) override {
+        return {};
+    }
+    VL_Shared_Image source_image() override { return m_texels; }
+    VL_Shared_Image image(int, int) override { return m_texels; }
+    bool is_simple_image() const override { return true; }
+
+private:
+    VL_Shared_Image m_texels;
+};
+
+/// Applies a texture, and shades blue wherever it is asked to.
+class Texturing : public VL_Copyable<Texturing, VL_Shader_Data> {
+public:
+    explicit Texturing(const VL_Texture& texture) : m_texture(texture) {}
+
+    VL_RGBA shade(const VL_Rendition*, const VL_Vector*, const VL_Point*, const VL_RGB*,
+                  const VL_Parameter*) const override {
+        return {0, 0, 1, 1};
+    }
+    VL_Texture texture() const override { return m_texture; }
+
+private:
+    VL_Texture m_texture;
+};
+
+TEST(Textures, APlainWrappingImageGivesTheTexelsUnderEachPixel) {
+    // Rows run top-down: v in [0, 1/2) reads the lower row, [1/2, 1) the upper one.
+    const VL_RGB32 red{255, 0, 0};
+    const VL_RGB32 green{0, 255, 0};
+    const VL_RGB32 black{0, 0, 0};
+    const VL_RGB32 white{255, 255, 255};
+    VL_Shared_Image texels(2, 2, VL_Image_Format::rgb32);
+    texels->row<VL_RGB32>(0)[0] = red;
+    texels->row<VL_RGB32>(0)[1] = green;
+    texels->row<VL_RGB32>(1)[0] = black;
+    texels->row<VL_RGB32>(1)[1] = white;
+
+    const struct {
+        float left_u, right_u, v, right_w;
+        std::vector<std::pair<int, VL_RGB32>> samples;  // column, colour on row 5
+    } cases[] = {
+        {0, 1, 0.25f, 1, {{0, black}, {48, black}, {52, white}, {99, white}}},
+        // Twice round: texels change every quarter.
+        {0, 2, 0.25f, 1, {{20, black}, {30, white}, {60, black}, {80, white}}},
+        // u is a half at x 75, where (t / 3) / (1 - t + t / 3) = 1 / 2.
+        {0, 1, 0.75f, 3, {{73, red}, {77, green}}},
+        // Whole parameters all land on the first column.
+        {1, 1, 0.75f, 1, {{0, red}, {50, red}, {99, red}}},
+        {2, 2, 0.25f, 1, {{0, black}, {50, black}, {99, black}}},
+    };
+    for (const auto& [left_u, right_u, v, right_w, samples] : cases) {
+        Sheet sheet(100, 10);
+        sheet.rendition.modify_color().front_shader = new Texturing(new Image_Texture(texels));
+        sheet.rendition.modify_misc().perspective_textures = VL_Misc_Data::perspective_parameters;
+        const VL_Parameter parameters[] = {
+            {left_u, v, 0}, {left_u, v, 0}, {right_u, v, 0}, {right_u, v, 0}};
+        const float w[] = {1, 1, right_w, right_w};
+        sheet.draw(draw_dci_textured_polytriangle,
+                   Pixels{{0, 0, 0}, {0, 10, 0}, {100, 0, 0}, {100, 10, 0}}, nullptr, parameters, w,
+                   nullptr);
+        for (const auto& [x, color] : samples) {
+            EXPECT_EQ(sheet.device->at(x, 5), color) << left_u << " to " << right_u << " at " << x;
+        }
+    }
+}
+
 TEST(Space, WhatReachesBehindTheEyeIsCutThere) {
     Sheet sheet(64, 48);
     const VL_Point floor[] = {{-1, -0.5f, 0}, {1, -0.5f, 0}, {0, -0.5f, -50}};
