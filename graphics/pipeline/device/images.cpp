@@ -1,6 +1,7 @@
 // Images and dots. A device draws the one kind of pixel that its colour system has; the standard
 // routines convert the other two kinds to it.
 
+#include <algorithm>
 #include <climits>
 
 #include "graphics/core/foundation/global.h"
@@ -67,10 +68,12 @@ struct Block {
     template <class Color_Of>
     void draw_as_bitonal(Color_Of color_of) const {
         constexpr VL_Int_RGB weight{80, 128, 48};
-        std::vector<unsigned char> bits;
-        for (int i = 0; i < rows() && width() > 0; ++i) {
+        if (width() <= 0) return;
+        const int row_bytes = (width() + CHAR_BIT - 1) / CHAR_BIT;
+        VL_Work_Array<unsigned char, own_converted_pixels / CHAR_BIT> bits(row_bytes);
+        for (int i = 0; i < rows(); ++i) {
             const Block line = rows_from(i, 1);
-            bits.assign((width() + CHAR_BIT - 1) / CHAR_BIT, 0);
+            std::fill_n(bits.data(), row_bytes, 0);
             for (int column = 0; column < width(); ++column) {
                 const VL_RGB32 color = color_of(line.pixels[column]);
                 const int value = threshold_at(start.x + column, line.start.y) +
@@ -78,8 +81,8 @@ struct Block {
                                   weight.blue * color.blue;
                 bits[column / CHAR_BIT] |= (value >= 1 << dither_bits) << column % CHAR_BIT;
             }
-            renderer->call(draw_dci_bitonal_image, rendition, &line.start, &line.end,
-                           int(bits.size()), bits.data());
+            renderer->call(draw_dci_bitonal_image, rendition, &line.start, &line.end, row_bytes,
+                           bits.data());
         }
     }
 

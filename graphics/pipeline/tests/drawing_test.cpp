@@ -10,6 +10,7 @@
 #include "graphics/pipeline/shapes/marker_glyphs.h"
 #include "graphics/pipeline/shapes/markers.h"
 #include "graphics/pipeline/standard_routines.h"
+#include "graphics/pipeline/tests/heap_count.h"
 #include "graphics/pipeline/tests/memory_device.h"
 
 using namespace VL_Action_Index;
@@ -888,6 +889,46 @@ TEST(Images, MidGreyIsHalfWhiteOnABitonalDevice) {
     sheet.rendition.set_color({128, 128, 128});
     sheet.draw(draw_dci_polytriangle, Pixels{{0, 0, 0}, {8, 0, 0}, {0, 8, 0}, {8, 8, 0}});
     EXPECT_EQ(white_pixels, 32);
+}
+
+TEST(Images, RowsOfAWindowsWidthConvertWithoutTheHeap) {
+    constexpr int width = 1280;
+    static int rows_drawn;
+    const std::vector<VL_RGB32> colors(width, VL_RGB32(200, 100, 50));
+    const std::vector<unsigned char> indices(width, 3);
+    VL_Palette cube;
+    ASSERT_TRUE(cube.install(VL_Color_Cube({6, 6, 6}, 1, 40)));
+    const struct {
+        VL_Color_System system;
+        decltype(draw_dci_index8_image) native_action;
+        bool from_indices;
+    } cases[] = {
+        {VL_Color_System::mapped, draw_dci_index8_image, false},
+        {VL_Color_System::bitonal, draw_dci_bitonal_image, false},
+        {VL_Color_System::bitonal, draw_dci_bitonal_image, true},
+    };
+    for (const auto& [system, native_action, from_indices] : cases) {
+        Sheet sheet(width, 1);
+        sheet.device->physical_renderer_options.set_color_system(system);
+        sheet.device->physical_renderer_options.set_palette(cube);
+        sheet.device->set_action(native_action,
+                                 [](auto, auto, auto, auto, int, auto) -> void { ++rows_drawn; });
+        sheet.device->establish();
+        const VL_DCI_Point start{0, 0, 0};
+        const VL_DCI_Point end{width - 1, 0, 0};
+
+        rows_drawn = 0;
+        const long before = heap_allocations();
+        if (from_indices) {
+            VD_Call_Standard(draw_dci_index8_image, sheet.device.data, &sheet.rendition, &start,
+                             &end, 0, indices.data());
+        } else {
+            VD_Call_Standard(draw_dci_rgb32_image, sheet.device.data, &sheet.rendition, &start,
+                             &end, 0, colors.data());
+        }
+        EXPECT_EQ(heap_allocations(), before) << int(system) << " " << from_indices;
+        EXPECT_EQ(rows_drawn, 1);
+    }
 }
 
 /// Black where u is below a half, and red from there on.
