@@ -160,9 +160,9 @@ TEST_F(FontEngine, ScalesADrawingsGlyphsBySixteenFractionalBits) {
         const VL_Contour_Set outline = engine->get_char_outline(stack.rendition, u'@', 0, &glyph);
         std::vector<float> values{glyph.black_box_width, glyph.black_box_height, glyph.origin_x,
                                   glyph.origin_y, glyph.advance_x};
-        for (int i = 0;
-             i < std::accumulate(outline->counts, outline->counts + outline->contour_count, 0);
-             ++i) {
+        const int point_count =
+            std::accumulate(outline->counts, outline->counts + outline->contour_count, 0);
+        for (int i = 0; i < point_count; ++i) {
             values.insert(values.end(), {outline->points[i].x, outline->points[i].y});
         }
         return values;
