@@ -11,18 +11,27 @@ public:
     explicit ImageSurface(Image image = {}, SurfaceKind kind = SurfaceKind::Offscreen,
                           int resolution = kScreenResolution);
 
-    const Image& image() const { return m_image; }
+    /// The pixels, with all that waits to be drawn on them.
+    const Image& image() const {
+        drawPending();
+        return m_image;
+    }
 
-    /// Draws on other pixels from now on, as when a window has changed its size. The state stays.
-    void setImage(Image image) { m_image = std::move(image); }
+    /// Draws on other pixels from now on, as when a window has changed its size. The state stays,
+    /// and what waits goes to the pixels that it was drawn for.
+    void setImage(Image image) {
+        drawPending();
+        m_image = std::move(image);
+    }
     void setResolution(int resolution) { m_resolution = resolution; }
 
     SurfaceKind kind() const override { return m_kind; }
     Rect bounds() const override { return m_image.bounds(); }
     int resolution() const override { return m_resolution; }
-    Image readPixels(const Rect& area) const override { return m_image.copy(area); }
 
 protected:
+    Image pixelsIn(const Rect& area) const override { return m_image.copy(area); }
+
     void strokeLines(std::span<const Point> points, bool isClosed) override;
     void fillFigures(std::span<const std::span<const Point>> figures, const Brush& brush, Mix mix,
                      FillRule rule) override;

@@ -17,6 +17,8 @@ public:
     RecordingSurface(QPainter& painter, const Rect& area)
         : PainterSurface(painter, SurfaceKind::Recording, area), m_painter(painter) {}
 
+    using Surface::drawPending;
+
 protected:
     void putText(const TextRun& run) override {
         const QPainterPath outlines = toQt(run.placement).map(outlinesOf(run, state().font));
@@ -56,7 +58,10 @@ Surface& Recording::surface() {
 }
 
 std::string Recording::finish() {
-    if (m_parts->painter.isActive()) m_parts->painter.end();
+    if (m_parts->painter.isActive()) {
+        m_parts->surface->drawPending();
+        m_parts->painter.end();
+    }
     return m_parts->document.data().toStdString();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "platform/canvas/qt/font_face.h"
 
@@ -68,21 +69,44 @@ std::span<const int> dashesOf(PenStyle style, bool isThin) {
     return isThin ? kByStyle[int(style)].thin : kByStyle[int(style)].wide;
 }
 
-Image Surface::readPixels(const Rect&) const {
+Surface::~Surface() {
+    if (m_pending) std::exchange(m_pending, nullptr)->surfaceGone(*this);
+}
+
+Surface& Surface::operator=(const Surface& other) {
+    drawPending();
+    m_state = other.m_state;
+    return *this;
+}
+
+void Surface::setPending(PendingDrawing& holder) {
+    if (m_pending != &holder) drawPending();
+    m_pending = &holder;
+}
+
+void Surface::drawAndForgetPending() const {
+    // Forgotten first, so that the holder's own drawing does not come back here.
+    std::exchange(m_pending, nullptr)->drawPending();
+}
+
+Image Surface::pixelsIn(const Rect&) const {
     return {};
 }
 
 void Surface::lineTo(Point point) {
+    drawPending();
     const Point ends[] = {m_state.position, point};
     stroke(ends, false);
     m_state.position = point;
 }
 
 void Surface::polyline(std::span<const Point> points) {
+    drawPending();
     stroke(points, false);
 }
 
 void Surface::polylines(std::span<const Point> points, std::span<const std::uint32_t> counts) {
+    drawPending();
     if (m_state.pen.style == PenStyle::None) return;
     points = mapped(points);
     for (const std::uint32_t count : counts) {
@@ -93,10 +117,12 @@ void Surface::polylines(std::span<const Point> points, std::span<const std::uint
 }
 
 void Surface::strokePath(const Path& path) {
+    drawPending();
     for (const Figure& figure : path) stroke(figure, true);
 }
 
 void Surface::polygon(std::span<const Point> points) {
+    drawPending();
     if (m_state.brush.style != BrushStyle::None) {
         const std::span<const Point> figures[] = {mapped(points)};
         fillFigures(figures, m_state.brush, m_state.mix, m_state.fillRule);
@@ -105,6 +131,7 @@ void Surface::polygon(std::span<const Point> points) {
 }
 
 void Surface::rectangle(const Rect& area) {
+    drawPending();
     const Rect whole = area.normalized();
     if (whole.isEmpty()) return;
     if (m_state.pen.style == PenStyle::None) {
@@ -118,10 +145,12 @@ void Surface::rectangle(const Rect& area) {
 }
 
 void Surface::ellipse(const Rect& area) {
+    drawPending();
     if (!area.normalized().isEmpty()) polygon(ellipseIn(outermostPixels(area.normalized())));
 }
 
 void Surface::fillPath(const Path& path) {
+    drawPending();
     if (m_state.brush.style == BrushStyle::None) return;
     Path device = path;
     for (Figure& figure : device) {
@@ -132,6 +161,7 @@ void Surface::fillPath(const Path& path) {
 }
 
 void Surface::fillRect(const Rect& area, const Brush& brush, Mix mix) {
+    drawPending();
     if (brush.style == BrushStyle::None) return;
     if (m_state.transform.m12 == 0 && m_state.transform.m21 == 0) {
         fillArea(mapped(area), brush, mix);
@@ -143,11 +173,13 @@ void Surface::fillRect(const Rect& area, const Brush& brush, Mix mix) {
 }
 
 void Surface::setPixel(Point point, Color color) {
+    drawPending();
     const Point pixel = toDevice(point);
     fillArea({pixel.x, pixel.y, pixel.x + 1, pixel.y + 1}, {color}, m_state.mix);
 }
 
 void Surface::drawPixels(const Rect& target, const PixelRows& pixels, const Rect& source, Mix mix) {
+    drawPending();
     const Rect device = mapped(target);
     const Rect present = source.intersected(pixels.bounds());
     if (!pixels.topRow || device.isEmpty() || present.isEmpty()) return;
@@ -164,12 +196,14 @@ void Surface::drawPixels(const Rect& target, const PixelRows& pixels, const Rect
 }
 
 void Surface::drawPixels(Point topLeft, const PixelRows& pixels, Mix mix) {
+    drawPending();
     const Point end =
         nearestPoint({double(topLeft.x) + pixels.width, double(topLeft.y) + pixels.height});
     drawPixels({topLeft.x, topLeft.y, end.x, end.y}, pixels, pixels.bounds(), mix);
 }
 
 void Surface::text(Point anchor, std::u16string_view text, std::span<const int> advances) {
+    drawPending();
     if (text.empty() || clipBox().isEmpty()) return;
     TextRun run = layOut(anchor, text, advances);
     run.placement = run.placement.then(m_state.transform);

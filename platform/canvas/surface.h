@@ -22,19 +22,53 @@ struct TextRun {
     Transform placement;
 };
 
+class Surface;
+
+/// Drawing that waits elsewhere to go to a surface, such as lines that are collected to be drawn
+/// together. The surface has it drawn before anything else is drawn on it or read from it, so that
+/// the pixels come out in the order of the calls.
+class PendingDrawing {
+public:
+    /// Draws what waits, through the surface's ordinary calls. The surface has already forgotten
+    /// the holder by then: drawing that waits again is set again.
+    virtual void drawPending() = 0;
+    /// The surface is being destroyed, and what waits for it is lost.
+    virtual void surfaceGone(Surface& surface) = 0;
+
+protected:
+    ~PendingDrawing() = default;
+};
+
 /// Something to draw on, in true colour and with no antialiasing: an image (`ImageSurface`), a
 /// printer (`PainterSurface`) or a recording (`Recording`). Coordinates are logical, may have any
 /// value, and pass through the state's transform and clip. Nothing here fails.
 class Surface {
 public:
-    virtual ~Surface() = default;
+    Surface() = default;
+    virtual ~Surface();
+    /// A copy draws alike, but nothing waits for it.
+    Surface(const Surface& other) : m_state(other.m_state) {}
+    /// What waits for this surface is drawn on it first, and goes on waiting for it alone.
+    Surface& operator=(const Surface& other);
 
     virtual SurfaceKind kind() const = 0;
     virtual Rect bounds() const = 0;     ///< In device pixels.
     virtual int resolution() const = 0;  ///< Device pixels for each inch.
 
     /// The pixels under `area`, which is in device pixels; empty where the surface keeps none.
-    virtual Image readPixels(const Rect& area) const;
+    Image readPixels(const Rect& area) const {
+        drawPending();
+        return pixelsIn(area);
+    }
+
+    /// Makes `holder` the one whose drawing waits for this surface. What another holder had
+    /// waiting is drawn first. The surface does not own the holder, which must release itself
+    /// before it is destroyed.
+    void setPending(PendingDrawing& holder);
+    /// Forgets `holder`, unless another has taken its place; nothing is drawn.
+    void releasePending(const PendingDrawing& holder) {
+        if (m_pending == &holder) m_pending = nullptr;
+    }
 
     DrawState& state() { return m_state; }
     const DrawState& state() const { return m_state; }
@@ -82,6 +116,13 @@ public:
     std::vector<int> textExtents(std::u16string_view text) const;
 
 protected:
+    /// Draws what waits for the surface. Each drawing and reading call does this first.
+    void drawPending() const {
+        if (m_pending) drawAndForgetPending();
+    }
+
+    virtual Image pixelsIn(const Rect& area) const;
+
     /// The pen's width in device pixels, at least 1.
     int devicePenWidth() const;
 
@@ -103,9 +144,12 @@ private:
     Rect mapped(const Rect& area) const;
     void stroke(std::span<const Point> points, bool isClosed);
     TextRun layOut(Point anchor, std::u16string_view text, std::span<const int> advances) const;
+    void drawAndForgetPending() const;
 
     DrawState m_state;
     std::vector<Point> m_mapped;
+    // Reading the pixels, which leaves the surface as it is, also draws what waits.
+    mutable PendingDrawing* m_pending = nullptr;
 };
 
 /// Puts a surface's state back as it was when the guard was made.

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include <climits>
+#include <functional>
+#include <memory>
 #include <random>
 
 #include "platform/canvas/image_surface.h"
@@ -224,6 +226,99 @@ TEST(Surface, DrawingsFontNamesResolveToInstalledFaces) {
     const Font arial({.family = "Arial", .height = -40});
     EXPECT_FALSE(arial.metrics().isFixedPitch) << arial.family();
     EXPECT_NE(courier.family(), arial.family());
+}
+
+/// A black line across row 1 that waits until the surface wants it.
+class WaitingLine : public PendingDrawing {
+public:
+    explicit WaitingLine(Surface& surface) : m_surface(&surface) { surface.setPending(*this); }
+    ~WaitingLine() {
+        if (m_surface) m_surface->releasePending(*this);
+    }
+
+    void drawPending() override {
+        ++drawn;
+        const StateGuard guard(*m_surface);
+        m_surface->state().pen = {kBlack};
+        m_surface->polyline(Figure{{0, 1}, {4, 1}});
+    }
+    void surfaceGone(Surface&) override { m_surface = nullptr; }
+
+    bool hasSurface() const { return m_surface != nullptr; }
+
+    int drawn = 0;
+
+private:
+    Surface* m_surface;
+};
+
+TEST(Surface, DrawsWhatWaitsBeforeItsOwnDrawingAndItsReadings) {
+    const Brush grey{rgb(128, 128, 128)};
+    const struct {
+        const char* what;
+        std::function<void(ImageSurface&)> use;
+        const char* row;
+    } cases[] = {
+        {"a fill",
+         [&](ImageSurface& surface) {
+             surface.fillRect({1, 0, 3, 3}, grey);
+         },
+         "#gg#"},
+        {"a pixel",
+         [&](ImageSurface& surface) {
+             surface.setPixel({2, 1}, grey.color);
+         },
+         "##g#"},
+        {"a line",
+         [&](ImageSurface& surface) {
+             surface.state().pen = {grey.color};
+             surface.polyline(Figure{{1, 1}, {3, 1}});
+         },
+         "#gg#"},
+        {"pixels",
+         [&](ImageSurface& surface) {
+             surface.drawPixels(Point{1, 1}, Image(1, 1, grey.color).rows());
+         },
+         "#g##"},
+        {"reading", [](ImageSurface& surface) { surface.readPixels(surface.bounds()); }, "####"},
+        {"the image", [](ImageSurface& surface) { surface.image(); }, "####"},
+    };
+    for (const auto& [what, use, row] : cases) {
+        ImageSurface surface = whiteSurface(4, 3);
+        WaitingLine line(surface);
+        use(surface);
+        surface.fillRect({0, 0, 0, 0}, grey);
+        EXPECT_EQ(line.drawn, 1) << what;
+        std::string shown;
+        for (int x = 0; x < 4; ++x) {
+            const Color pixel = surface.image().at(x, 1);
+            shown += pixel == kBlack ? '#' : pixel == grey.color ? 'g' : '.';
+        }
+        EXPECT_EQ(shown, row) << what;
+    }
+}
+
+TEST(Surface, ForgetsWhatWaitsOnceItIsReleasedOrAnotherTakesItsPlace) {
+    ImageSurface surface = whiteSurface(4, 3);
+    WaitingLine released(surface);
+    surface.releasePending(released);
+    WaitingLine first(surface);
+    WaitingLine second(surface);
+    EXPECT_EQ(first.drawn, 1);
+    const ImageSurface copy = surface;
+    copy.image();
+    EXPECT_EQ(second.drawn, 0);
+    surface.image();
+    EXPECT_EQ(released.drawn, 0);
+    EXPECT_EQ(second.drawn, 1);
+}
+
+TEST(Surface, TellsWhatWaitsThatTheSurfaceIsGone) {
+    auto surface = std::make_unique<ImageSurface>(Image(4, 3, kWhite));
+    WaitingLine line(*surface);
+    surface.reset();
+    EXPECT_FALSE(line.hasSurface());
+    EXPECT_EQ(line.drawn, 0);
 }
 
 TEST(Recording, KeepsWhatIsInItsAreaAsVectors) {
