@@ -66,6 +66,10 @@ void GDI_Polyline_Batch::clear() {
     clip_key = GDI_Serial::unknown;
 }
 
+GDI_Context_State::~GDI_Context_State() {
+    stop_waiting();
+}
+
 void GDI_Context_State::adopt_options(const VL_Renderer_Data& renderer) {
     const VL_Renderer_Options& options = renderer.current_renderer_options;
     colors.device_system = renderer.bottom->current_renderer_options.color_system();
@@ -73,6 +77,7 @@ void GDI_Context_State::adopt_options(const VL_Renderer_Data& renderer) {
     set_palette(options.palette());
     flip_base = options.window_size().y - 1;
     // What waits was meant for the surface and the window as they were; the context may be new.
+    stop_waiting();
     batch = GDI_Polyline_Batch();
     forget_selections();
 }
@@ -105,24 +110,47 @@ void GDI_Context_State::end_picture() {
 }
 
 void GDI_Context_State::flush() {
+    canvas::Surface* surface = m_waited_on;
+    stop_waiting();
     const bool holds_polylines = batch.kind != GDI_Polyline_Batch::empty && !batch.counts.empty();
-    if (holds_polylines && context) {
-        canvas::DrawState& state = context->state();
-        const GDI_Selection found = GDI_Selection::of(state);
-        const bool was_changed = !(found == batch.selection);
-        if (was_changed) batch.selection.apply_to(state);
-        if (is_recording()) {
-            std::span<const canvas::Point> rest = batch.points;
-            for (const std::uint32_t count : batch.counts) {
-                context->polyline(rest.first(count));
-                rest = rest.subspan(count);
-            }
-        } else {
-            context->polylines(batch.points, batch.counts);
-        }
-        if (was_changed) found.apply_to(state);
-    }
+    if (holds_polylines && surface) draw_batch(*surface);
     batch.clear();
+}
+
+void GDI_Context_State::draw_batch(canvas::Surface& surface) {
+    canvas::DrawState& state = surface.state();
+    const GDI_Selection found = GDI_Selection::of(state);
+    const bool was_changed = !(found == batch.selection);
+    if (was_changed) batch.selection.apply_to(state);
+    if (surface.kind() == canvas::SurfaceKind::Recording) {
+        std::span<const canvas::Point> rest = batch.points;
+        for (const std::uint32_t count : batch.counts) {
+            surface.polyline(rest.first(count));
+            rest = rest.subspan(count);
+        }
+    } else {
+        surface.polylines(batch.points, batch.counts);
+    }
+    if (was_changed) found.apply_to(state);
+}
+
+void GDI_Context_State::wait_on_context() {
+    if (m_waited_on != context) stop_waiting();
+    context->setPending(*this);
+    m_waited_on = context;
+}
+
+void GDI_Context_State::stop_waiting() {
+    if (m_waited_on) m_waited_on->releasePending(*this);
+    m_waited_on = nullptr;
+}
+
+void GDI_Context_State::surfaceGone(canvas::Surface& surface) {
+    // The lines had nowhere else to go; and nothing may draw on the surface from now on.
+    m_waited_on = nullptr;
+    batch.clear();
+    if (context == &surface) context = nullptr;
+    if (window == &surface) window = nullptr;
 }
 
 void GDI_Context_State::forget_selections() {
@@ -265,6 +293,7 @@ bool GDI_Context_State::joins_batch(GDI_Polyline_Batch::Kind kind, const VL_Rend
 void GDI_Context_State::open_batch(GDI_Polyline_Batch::Kind kind, const VL_Rendition& rendition,
                                    VL_Serial clip_key, std::size_t count) {
     flush();
+    wait_on_context();
     batch.kind = kind;
     batch.line_serial = rendition.line().serial;
     batch.color_serial = rendition.color().serial;

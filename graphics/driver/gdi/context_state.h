@@ -62,12 +62,19 @@ struct GDI_Polyline_Batch {
 
 /// What the device and the off-screen renderer each keep about the surface that they draw on.
 /// Polylines wait in a batch, which goes to the surface before anything else is drawn and when a
-/// picture ends or is shown. The pen, brush and clip on the surface are those made for the
-/// rendition parts whose serials the state holds; an unknown serial makes them again. Others may
-/// change the surface's state meanwhile, as the font engine does while it draws through the
-/// renderer: what they change is selected anew, and the batch is drawn as it was selected.
-class GDI_Context_State {
+/// picture ends or is shown. While lines wait, the surface knows it, and draws them before what
+/// anybody else draws on it, such as the font engine's text, or reads from it. The pen, brush and
+/// clip on the surface are those made for the rendition parts whose serials the state holds; an
+/// unknown serial makes them again. Others may change the surface's state meanwhile, as the font
+/// engine does while it draws through the renderer: what they change is selected anew, and the
+/// batch is drawn as it was selected.
+class GDI_Context_State : private canvas::PendingDrawing {
 public:
+    GDI_Context_State() = default;
+    ~GDI_Context_State();
+    GDI_Context_State(const GDI_Context_State&) = delete;
+    GDI_Context_State& operator=(const GDI_Context_State&) = delete;
+
     /// The coordinates that a surface is trusted with.
     static constexpr VL_Int_Rectangle limits{-32767, 32767, -32767, 32767};
 
@@ -86,7 +93,7 @@ public:
     void begin_picture();
     void end_picture();
 
-    /// Draws what waits in the batch and empties it.
+    /// Draws what waits in the batch on the surface that it waits for, and empties it.
     void flush();
     /// Marks every serial unknown, so that the next drawing selects all anew.
     void forget_selections();
@@ -139,6 +146,15 @@ public:
     GDI_Polyline_Batch batch;
 
 private:
+    void drawPending() override { flush(); }
+    void surfaceGone(canvas::Surface& surface) override;
+
+    /// Has the context draw the batch before anything else that it draws or shows.
+    void wait_on_context();
+    /// Tells the surface that nothing waits for it any more.
+    void stop_waiting();
+    void draw_batch(canvas::Surface& surface);
+
     struct GDI_DC_Save {
         canvas::Surface* context;
         canvas::DrawState state;
@@ -165,6 +181,7 @@ private:
                                const VL_DCI_Point* points);
 
     GDI_Selection m_selected;
+    canvas::Surface* m_waited_on = nullptr;  ///< while the batch waits: the surface it waits for
     std::vector<GDI_DC_Save> m_saved;
     std::vector<VL_Clip_Code> m_codes;
 };

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <memory>
 
 #include "graphics/utilities/velkit/tests/window_stack.h"
 #include "platform/canvas/recording.h"
@@ -161,6 +162,45 @@ TEST(Driver, DrawsWaitingLinesBeforeWhatComesAfterThem) {
             EXPECT_EQ(stack.picture()[1], middle_row) << what << " on " << modules.size();
         }
     }
+}
+
+TEST(Driver, ReadingTheSurfaceSeesTheWaitingLines) {
+    Window_Stack stack(4, 3, {"gdidrv5.vpk"});
+    draw_line(stack, {0, 1, 0}, {4, 1, 0});
+    const canvas::Image pixels = stack.window.readPixels(stack.window.bounds());
+    EXPECT_EQ(pixels.at(2, 1), canvas::kBlack);
+    EXPECT_EQ(pixels.at(2, 0), canvas::kWhite);
+}
+
+TEST(Driver, LinesThatWaitForASurfaceOutliveNeitherIt) {
+    // The surface goes first.
+    {
+        auto window = std::make_unique<canvas::ImageSurface>(canvas::Image(4, 3, canvas::kWhite),
+                                                             canvas::SurfaceKind::Window);
+        VL_Renderer top = VD_Create_Renderer(Window_Stack::module("gdidrv5.vpk").data, {});
+        VelithConnect(top, window.get(), window.get());
+        VelithEstablish(top);
+        const VL_Rendition rendition(top);
+        VelithBeginPicture(top);
+        const VL_DCI_Point ends[] = {{0, 1, 0}, {4, 1, 0}};
+        top->call(draw_2di_polyline, &rendition, 2, ends);
+        window.reset();
+        top->call(draw_2di_polyline, &rendition, 2, ends);
+        VelithEndPicture(top);
+        VelithDestroyStack(top);
+    }
+    // The stack goes first.
+    canvas::ImageSurface window(canvas::Image(4, 3, canvas::kWhite), canvas::SurfaceKind::Window);
+    VL_Renderer top = VD_Create_Renderer(Window_Stack::module("gdidrv5.vpk").data, {});
+    VelithConnect(top, &window, &window);
+    VelithEstablish(top);
+    const VL_Rendition rendition(top);
+    VelithBeginPicture(top);
+    const VL_DCI_Point ends[] = {{0, 1, 0}, {4, 1, 0}};
+    top->call(draw_2di_polyline, &rendition, 2, ends);
+    VelithDestroyStack(top);
+    window.fillRect({0, 0, 1, 1}, {canvas::kBlack});
+    EXPECT_EQ(window.image().at(0, 0), canvas::kBlack);
 }
 
 TEST(Driver, EndsTheBatchOfLinesWhereTheRenditionChanges) {

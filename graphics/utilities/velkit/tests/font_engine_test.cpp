@@ -76,6 +76,42 @@ TEST_F(FontEngine, InkLiesWithinTheExtentAtAnyRotation) {
     }
 }
 
+TEST_F(FontEngine, DrawsTextOverTheLinesDrawnBeforeIt) {
+    const VL_Point at{20, 60, 0};
+    engine->draw_2d_text(stack.rendition, at, "Hg");
+    const std::vector<std::string> text_alone = stack.picture();
+    clear();
+
+    // Red rows across the text, which wait in the driver's batch while the text is drawn.
+    const int band_top = 70;
+    const int band_bottom = 55;
+    VL_Rendition red = stack.rendition;
+    red.set_color({255, 0, 0});
+    for (int y = band_bottom; y <= band_top; ++y) {
+        const VL_DCI_Point ends[] = {{0, y, 0}, {200, y, 0}};
+        stack.top->call(VL_Action_Index::draw_2di_polyline, &red, 2, ends);
+    }
+    engine->draw_2d_text(stack.rendition, at, "Hg");
+
+    const std::vector<std::string> both = stack.picture();
+    const int height = int(both.size());
+    int text_in_band = 0;
+    for (int row = 0; row < height; ++row) {
+        const int y = height - 1 - row;
+        const bool is_in_band = y >= band_bottom && y <= band_top;
+        for (int x = 0; x < int(both[row].size()); ++x) {
+            const bool is_text = text_alone[row][x] == '#';
+            const canvas::Color pixel = stack.window.image().at(x, row);
+            const canvas::Color wanted = is_text      ? canvas::kBlack
+                                         : is_in_band ? canvas::rgb(255, 0, 0)
+                                                      : canvas::kWhite;
+            ASSERT_EQ(pixel, wanted) << x << ", " << y;
+            if (is_text && is_in_band) ++text_in_band;
+        }
+    }
+    EXPECT_GT(text_in_band, 20);
+}
+
 TEST_F(FontEngine, ARendererWithNoSurfaceGetsTheSameTextAsDots) {
     // A turn below 0 or beyond a whole one points as the same turn within the first does.
     const float whole_turn = 2 * std::numbers::pi_v<float>;
