@@ -95,10 +95,12 @@ void VL_Renderer_Data::update_current_options() {
 void VL_Renderer_Data::remove_old_options() {
     // Every current palette of the stack is rebuilt from the physical one at each establish, so
     // what the renderers above merged into it last time must leave it first. Otherwise it is
-    // counted again, and a colour they changed since conflicts with the old one.
+    // counted again, and a colour they changed since conflicts with the old one. A renderer above
+    // finds none of its own colours below it then, only those of another, so only the device takes
+    // back what it installed.
     if (bottom == this) bottom->take_back_palettes_from_above();
 
-    if (palette_installed) {
+    if (palette_installed && bottom == this) {
         VL_Renderer_Options& inherited = inherited_renderer_options();
         VL_Palette palette = inherited.palette();
         palette.remove(installed_palette);

@@ -115,8 +115,6 @@ TEST_F(Stack, PaletteOfTheTopReachesTheDevice) {
     EXPECT_EQ(device->realized.color(2), VL_RGB32(255, 0, 0));
     EXPECT_EQ(top->current_renderer_options.palette().color(1), VL_RGB32(0, 0, 255));
     EXPECT_FALSE(top->current_options.find("Palette")->is_set);
-    top->remove_old_options();
-    EXPECT_EQ(middle->current_renderer_options.palette()->entries[2].use_count, 0);
 }
 
 std::vector<int> use_counts(const VL_Palette& palette) {
@@ -168,6 +166,19 @@ TEST_F(Stack, ColoursOfTheTopLeaveTheStackBeforeItMergesThemAgain) {
     EXPECT_EQ(device->physical_renderer_options.palette()->entries[2].use_count, 0);
     top->establish();
     EXPECT_EQ(device->physical_renderer_options.palette()->entries[2].use_count, 1);
+}
+
+TEST_F(Stack, ClearingThePaletteAboveKeepsTheColoursOfTheDeviceInUse) {
+    const VL_RGB32 red(255, 0, 0);
+    device->user_renderer_options.set_palette(palette_with(2, red));
+    top->user_renderer_options.set_palette(palette_with(2, red));
+    ASSERT_EQ(top->establish_all(), 0);
+
+    top->user_renderer_options.palette_option().set(VL_Option_Value());
+    ASSERT_EQ(top->establish_all(), 0);
+    EXPECT_GT(device->physical_renderer_options.palette()->entries[2].use_count, 0);
+    EXPECT_GT(middle->current_renderer_options.palette()->entries[2].use_count, 0);
+    EXPECT_GT(top->current_renderer_options.palette()->entries[2].use_count, 0);
 }
 
 TEST_F(Stack, PaletteThatConflictsBelowChangesNothingThere) {
