@@ -21,6 +21,9 @@ TEST(Vector, NormalizesEveryMagnitude) {
     // The place in the table and the factor are each rounded to float once.
     EXPECT_EQ((VL_Vector{5, 2, 4}.normalized()),
               (VL_Vector{0.745355189f, 0.298142076f, 0.596284151f}));
+    // The two smaller components are rounded to float before they are squared.
+    EXPECT_EQ((VL_Vector{2, 3, 5}.normalized()),
+              (VL_Vector{0.324442238f, 0.486663342f, 0.811105549f}));
     EXPECT_TRUE(near(VL_Vector{1e-40f, 1e-40f, 1e-40f}.normalized(), {.57735, .57735, .57735}));
     EXPECT_TRUE(near(VL_Vector_D{3e300, 0, 4e300}.normalized(), {0.6, 0, 0.8}, 1e-15));
     EXPECT_TRUE(std::isnan(VL_Vector{1, NAN, 0}.normalized().y));
