@@ -46,6 +46,8 @@ void VL_Vector::normalize() {
     const float sizes[] = {std::abs(x), std::abs(y), std::abs(z)};
     const int largest = largest_of(sizes);
     if (sizes[largest] == 0) return;
+    // An infinite component gives no direction to scale by; it is left as it is, like a NaN.
+    if (!std::isfinite(sizes[largest])) return;
 
     // In double, the reciprocal of the smallest floats is still finite.
     const VL_Vector scaled = (as<double>() * (1.0 / sizes[largest])).as<float>();

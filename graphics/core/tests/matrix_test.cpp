@@ -27,6 +27,7 @@ TEST(Vector, NormalizesEveryMagnitude) {
     EXPECT_TRUE(near(VL_Vector{1e-40f, 1e-40f, 1e-40f}.normalized(), {.57735, .57735, .57735}));
     EXPECT_TRUE(near(VL_Vector_D{3e300, 0, 4e300}.normalized(), {0.6, 0, 0.8}, 1e-15));
     EXPECT_TRUE(std::isnan(VL_Vector{1, NAN, 0}.normalized().y));
+    EXPECT_EQ((VL_Vector{INFINITY, 1, 0}.normalized()), (VL_Vector{INFINITY, 1, 0}));
     for (float y = 0; y < 2; y += 0.0137f) {
         EXPECT_NEAR((VL_Vector{1, y, y * y}.normalized().length()), 1, 3e-5);
     }
