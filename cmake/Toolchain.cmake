@@ -21,6 +21,13 @@ file(MAKE_DIRECTORY ${BRISCA_BIN_DIR})
 
 include_directories(${PROJECT_SOURCE_DIR})
 add_compile_options(-Wall -Wextra -ffp-contract=off -fno-semantic-interposition)
+# Float and double twins round to float at set steps of their double arithmetic. Where GCC 12's
+# straight-line vectoriser pairs two such values (x and y of a point) in one register, it drops the
+# rounding between the double operations, so optimised code answered otherwise than unoptimised
+# code. It runs only when optimising.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options($<$<NOT:$<CONFIG:Debug>>:-fno-tree-slp-vectorize>)
+endif()
 if(BRISCA_WARNINGS_AS_ERRORS)
     add_compile_options(-Werror)
     # At -O2 this compiler warns of uninitialised or overlapping bytes inside std::variant and
