@@ -317,6 +317,23 @@ TEST(Driver, ReadsBackTheRowsThatItWasGiven) {
     EXPECT_FALSE(image);
 }
 
+TEST(Driver, ReadsBackTheLinesThatStillWait) {
+    const VL_RGB32 red{255, 0, 0};
+    const VL_DCI_Point start{0, 1, 0};
+    const VL_DCI_Point end{3, 0, 0};
+    for (const auto& modules : {Window_Stack::buffered(), {"gdidrv5.vpk"}}) {
+        Window_Stack stack(4, 2, modules);
+        stack.rendition.set_color(red);
+        draw_line(stack, {0, 1, 0}, {4, 1, 0});
+
+        VL_Shared_Image image;
+        VL_Image_Format format = VL_Image_Format::native;
+        stack.top->call(read_dci_color_image, &stack.rendition, &start, &end, &format, &image);
+        ASSERT_TRUE(image) << modules.size();
+        EXPECT_EQ(image->row<VL_RGB32>(0)[2], red) << modules.size();
+    }
+}
+
 TEST(Driver, FollowsTheWindowsSize) {
     Window_Stack stack(2, 2);
     stack.window.setImage(canvas::Image(4, 1));
