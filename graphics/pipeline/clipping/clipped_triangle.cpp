@@ -38,6 +38,10 @@ public:
     }
 
     void draw() {
+        // A triangle of no area covers no pixel. Its edges run along one line there and back, and
+        // where rounding lets the two ways leave the window by different sides, the window's
+        // corners between those sides would turn it into an area as large as the window.
+        if (m_area == 0) return;
         clip_edges();
         if (m_count == 0 && covers(window_corner(VL_Clip_Bits::left))) {
             for (const VL_Clip_Code side : {VL_Clip_Bits::left, VL_Clip_Bits::above,

@@ -363,6 +363,27 @@ TEST(Triangles, InterpolateColoursAndTakePatterns) {
     EXPECT_THAT(patterned.device->pixels, ElementsAre(blue, Memory_Device::blank, blue, blue));
 }
 
+TEST(Triangles, OfNoAreaDrawNothingAlsoWhereTheirWaysThereAndBackLeaveByDifferentSides) {
+    // Each lies on the line y = x through two corners of the fudged window. Rounding lets an edge
+    // and the one that comes back along it meet a corner by different sides, and the window's
+    // corners between those sides once made them fill the window.
+    const VL_Point_D lines[][3] = {
+        {{56.500100000000053, 56.500100000000053, 0},
+         {-42.499899999999947, -42.499899999999947, 0},
+         {5.5001000000000548, 5.5001000000000531, 0}},
+        {{-22.5001, -22.500099999999996, 0},
+         {13.4999, 13.499900000000006, 0},
+         {-4.5000999999999998, -4.5000999999999944, 0}},
+    };
+    for (const auto& [a, b, c] : lines) {
+        Sheet sheet(10, 10);
+        VL_Clip_Triangle triangle;
+        triangle.corners = {{{.point = a}, {.point = b}, {.point = c}}};
+        VD_Draw_Clipped_2D_Triangle(sheet.device.data, &sheet.rendition, triangle);
+        EXPECT_EQ(sheet.device->written(), 0) << a.x;
+    }
+}
+
 TEST(Triangles, AnInvertedPatternAloneLeavesFlatFillsOpenAndShadedOnesOpaque) {
     const VL_RGB32 front{0, 0, 255};
     const VL_RGB32 contrast{0, 255, 0};
