@@ -1,5 +1,7 @@
 #include "graphics/pipeline/clipping/clipped_triangle.h"
 
+#include <optional>
+
 #include "graphics/pipeline/clipping/classify.h"
 #include "graphics/pipeline/clipping/clipped_line.h"
 #include "graphics/pipeline/clipping/edge_crossing.h"
@@ -22,6 +24,54 @@ VL_Clip_Corner corner_between(const VL_Triangle_Attributes& attributes, const VL
     return corner;
 }
 
+/// The plane of one attribute over a triangle: its value at the first corner, and how fast it
+/// changes along x and along y.
+struct Attribute_Plane {
+    double at_first = 0;
+    double along_x = 0;
+    double along_y = 0;
+
+    double at(const VL_Point_D& first, const VL_Point_D& point) const {
+        return at_first + (point.x - first.x) * along_x + (point.y - first.y) * along_y;
+    }
+};
+
+/// Finds the planes of a triangle's attributes from their values at its corners.
+class Triangle_Gradients {
+public:
+    explicit Triangle_Gradients(const std::array<VL_Clip_Corner, 3>& corners)
+        : m_second(corners[1].point - corners[0].point),
+          m_third(corners[2].point - corners[0].point),
+          m_area(m_second.x * m_third.y - m_third.x * m_second.y) {}
+
+    /// Twice the signed area: positive when the corners go counter-clockwise.
+    double area() const { return m_area; }
+
+    /// Only for a triangle of some area.
+    Attribute_Plane plane(double first, double second, double third) const {
+        const double to_second = second - first;
+        const double to_third = third - first;
+        return {first, (m_third.y * to_second - m_second.y * to_third) / m_area,
+                -(m_third.x * to_second - m_second.x * to_third) / m_area};
+    }
+
+private:
+    VL_Vector_D m_second;  ///< from the first corner
+    VL_Vector_D m_third;   ///< from the first corner
+    double m_area;
+};
+
+/// The attribute planes of what a corner carries.
+template <std::size_t Count>
+using Attribute_Planes = std::array<Attribute_Plane, Count>;
+
+/// Where one row meets an edge of the triangle, and the texture there.
+struct Row_Crossing {
+    double x;
+    VL_Parameter parameter;
+    float w;
+};
+
 class Triangle_Clipper {
 public:
     Triangle_Clipper(const VL_Renderer_Data* renderer, const VL_Rendition* rendition,
@@ -32,7 +82,7 @@ public:
           m_pixels(rendition->transform().hard_clip),
           m_in_perspective(rendition->misc().perspective_textures &
                            VL_Misc_Data::perspective_parameters),
-          m_area(area_with(0, triangle.corners[0].point)) {
+          m_gradients(triangle.corners) {
         ++m_pixels.right;
         ++m_pixels.top;
     }
@@ -41,7 +91,8 @@ public:
         // A triangle of no area covers no pixel. Its edges run along one line there and back, and
         // where rounding lets the two ways leave the window by different sides, the window's
         // corners between those sides would turn it into an area as large as the window.
-        if (m_area == 0) return;
+        if (m_gradients.area() == 0) return;
+        find_planes();
         clip_edges();
         if (m_count == 0 && covers(window_corner(VL_Clip_Bits::left))) {
             for (const VL_Clip_Code side : {VL_Clip_Bits::left, VL_Clip_Bits::above,
@@ -98,9 +149,10 @@ private:
     /// Goes round the window, the way the triangle winds, from one side to another.
     void VD_Add_Window_Corners(VL_Clip_Code side, VL_Clip_Code last) {
         if (side == 0 || last == 0) return;
+        const bool is_counter_clockwise = m_gradients.area() > 0;
         while (side != last) {
-            const VL_Clip_Code next = m_area > 0 ? side_before(side) : side_after(side);
-            append(corner_at(window_corner(m_area > 0 ? side : next)));
+            const VL_Clip_Code next = is_counter_clockwise ? side_before(side) : side_after(side);
+            append(corner_at(window_corner(is_counter_clockwise ? side : next)));
             side = next;
         }
     }
@@ -129,61 +181,108 @@ private:
         return first.x * second.y - first.y * second.x;
     }
 
-    Weights weights_at(const VL_Point_D& point) const {
-        if (m_area == 0) return {1, 0, 0};
-        return {area_with(0, point) / m_area, area_with(1, point) / m_area,
-                area_with(2, point) / m_area};
-    }
-
     bool covers(const VL_Point_D& point) const {
-        return m_area != 0 && std::ranges::min(weights_at(point)) >= 0;
+        const double area = m_gradients.area();
+        const Weights weights{area_with(0, point) / area, area_with(1, point) / area,
+                              area_with(2, point) / area};
+        return std::ranges::min(weights) >= 0;
     }
 
-    Weights in_space(Weights weights) const {
-        double sum = 0;
-        for (std::size_t i = 0; i < weights.size(); ++i) {
-            weights[i] /= m_triangle.corners[i].w;
-            sum += weights[i];
-        }
-        for (double& weight : weights) weight /= sum;
-        return weights;
-    }
-
-    /// The attributes at any point of the triangle's plane.
-    VL_Clip_Corner corner_at(const VL_Point_D& point) const {
-        const Weights flat = weights_at(point);
-        const Weights spatial =
-            m_in_perspective && m_triangle.has_parameters ? in_space(flat) : flat;
-        const auto mix = [&](const Weights& weights, auto part, auto member) {
-            const auto& [a, b, c] = m_triangle.corners;
-            const double base = a.*part.*member;
-            return base + weights[1] * (b.*part.*member - base) +
-                   weights[2] * (c.*part.*member - base);
-        };
-        const auto channel = [&](auto member) {
-            return VD_To_Byte(mix(flat, &VL_Clip_Corner::color, member));
-        };
-        const auto texture = [&](auto member) {
-            return float(mix(spatial, &VL_Clip_Corner::parameter, member));
-        };
-        const auto normal = [&](auto member) {
-            return float(mix(flat, &VL_Clip_Corner::normal, member));
-        };
-
+    /// The plane of the attribute that `value` reads from a corner.
+    template <class Read>
+    Attribute_Plane plane_of(Read value) const {
         const auto& [a, b, c] = m_triangle.corners;
-        VL_Clip_Corner corner = a;
-        corner.point = {point.x, point.y, mix(flat, &VL_Clip_Corner::point, &VL_Point_D::z)};
+        return m_gradients.plane(value(a), value(b), value(c));
+    }
+
+    /// Only for the attributes that the triangle has.
+    void find_planes() {
+        m_z = plane_of([](const VL_Clip_Corner& corner) { return corner.point.z; });
         if (m_triangle.colors == m_triangle.per_corner) {
-            corner.color = {channel(&VL_RGB32::red), channel(&VL_RGB32::green),
-                            channel(&VL_RGB32::blue)};
+            m_color = {plane_of([](const VL_Clip_Corner& corner) { return corner.color.red; }),
+                       plane_of([](const VL_Clip_Corner& corner) { return corner.color.green; }),
+                       plane_of([](const VL_Clip_Corner& corner) { return corner.color.blue; })};
         }
-        corner.parameter = {texture(&VL_Parameter::u), texture(&VL_Parameter::v),
-                            texture(&VL_Parameter::w)};
-        corner.w = float(spatial[0] * a.w + spatial[1] * b.w + spatial[2] * c.w);
-        corner.normal =
-            VL_Vector{normal(&VL_Vector::x), normal(&VL_Vector::y), normal(&VL_Vector::z)}
-                .normalized();
+        if (m_triangle.has_parameters) {
+            m_parameter = {
+                plane_of([](const VL_Clip_Corner& corner) { return corner.parameter.u; }),
+                plane_of([](const VL_Clip_Corner& corner) { return corner.parameter.v; }),
+                plane_of([](const VL_Clip_Corner& corner) { return corner.parameter.w; })};
+            m_w = plane_of([](const VL_Clip_Corner& corner) { return corner.w; });
+        }
+        if (m_triangle.has_normals) {
+            m_normal = {plane_of([](const VL_Clip_Corner& corner) { return corner.normal.x; }),
+                        plane_of([](const VL_Clip_Corner& corner) { return corner.normal.y; }),
+                        plane_of([](const VL_Clip_Corner& corner) { return corner.normal.z; })};
+        }
+    }
+
+    template <std::size_t Count>
+    std::array<double, Count> values_at(const Attribute_Planes<Count>& planes,
+                                        const VL_Point_D& point) const {
+        std::array<double, Count> values;
+        for (std::size_t i = 0; i < Count; ++i) values[i] = planes[i].at(first_point(), point);
+        return values;
+    }
+
+    const VL_Point_D& first_point() const { return m_triangle.corners[0].point; }
+
+    /// The attributes at a window corner, which may lie anywhere in the triangle's plane.
+    VL_Clip_Corner corner_at(const VL_Point_D& point) const {
+        VL_Clip_Corner corner = m_triangle.corners[0];
+        corner.point = {point.x, point.y, m_z.at(first_point(), point)};
+        if (m_triangle.colors == m_triangle.per_corner) {
+            const auto [red, green, blue] = values_at(m_color, point);
+            corner.color = {VD_To_Byte(red), VD_To_Byte(green), VD_To_Byte(blue)};
+        }
+        if (m_triangle.has_parameters) {
+            const Row_Crossing ends = VD_Triangle_Span_Ends(point);
+            corner.parameter = ends.parameter;
+            corner.w = ends.w;
+        }
+        if (m_triangle.has_normals) {
+            const auto [x, y, z] = values_at(m_normal, point);
+            corner.normal = VL_Vector{float(x), float(y), float(z)}.normalized();
+        }
         return corner;
+    }
+
+    /// The texture at a point of the triangle's plane. In perspective it is found along the row
+    /// between the two edges that the row crosses, each crossing itself in perspective along its
+    /// edge. A row that meets no two edges apart, as one through the bottom or the top corner
+    /// does, takes the texture's planes instead.
+    Row_Crossing VD_Triangle_Span_Ends(const VL_Point_D& point) const {
+        if (m_in_perspective) {
+            if (const auto along_row = in_perspective_along_row(point)) return *along_row;
+        }
+        const auto [u, v, w] = values_at(m_parameter, point);
+        return {point.x, {float(u), float(v), float(w)}, float(m_w.at(first_point(), point))};
+    }
+
+    std::optional<Row_Crossing> in_perspective_along_row(const VL_Point_D& point) const {
+        static constexpr std::pair<int, int> edges[] = {{0, 1}, {0, 2}, {1, 2}};
+        std::array<Row_Crossing, std::size(edges)> crossings;
+        std::size_t count = 0;
+        for (const auto& [from, to] : edges) {
+            const VL_Clip_Corner& a = m_triangle.corners[from];
+            const VL_Clip_Corner& b = m_triangle.corners[to];
+            if ((a.point.y >= point.y) == (b.point.y >= point.y)) continue;
+            const double s = (point.y - a.point.y) / (b.point.y - a.point.y);
+            crossings[count++] = crossing_between(a.point.x, b.point.x, a, b, s);
+        }
+        if (count != 2 || crossings[0].x == crossings[1].x) return std::nullopt;
+        const auto& [first, second, unused] = crossings;
+        const double s = (point.x - first.x) / (second.x - first.x);
+        return crossing_between(first.x, second.x, first, second, s);
+    }
+
+    /// What lies `s` of the way on the screen from one end to the other.
+    template <class End>
+    static Row_Crossing crossing_between(double from_x, double to_x, const End& from, const End& to,
+                                         double s) {
+        const double in_space = VD_In_Perspective(s, from.w, to.w);
+        return {from_x + s * (to_x - from_x), VD_Between(from.parameter, to.parameter, in_space),
+                VD_Between(from.w, to.w, in_space)};
     }
 
     const VL_Renderer_Data* m_renderer;
@@ -191,7 +290,12 @@ private:
     const VL_Clip_Triangle& m_triangle;
     VL_Int_Rectangle m_pixels;  ///< the hard clip, out to the far edges of its last pixels
     bool m_in_perspective;
-    double m_area;
+    Triangle_Gradients m_gradients;
+    Attribute_Plane m_z;
+    Attribute_Planes<3> m_color;      ///< red, green, blue
+    Attribute_Planes<3> m_parameter;  ///< u, v, w
+    Attribute_Plane m_w;
+    Attribute_Planes<3> m_normal;
     std::array<VL_Clip_Corner, most_corners> m_polygon;
     int m_count = 0;
 };

@@ -1030,6 +1030,36 @@ TEST(Textures, ACutTriangleKeepsItsNormals) {
     EXPECT_THAT(received, testing::AllOf(testing::SizeIs(testing::Ge(3)), Each(up)));
 }
 
+TEST(Textures, AWindowCornerOnTheRowOfTheTopCornerTakesThePlanesOfTheTexture) {
+    // In perspective the texture at a window corner is found along its row, between the two edges
+    // that the row crosses. The row y 0 meets both edges only at the top corner (0.3, 0), so the
+    // window's corner (0, 0) just beside it takes the planes: u = x / 100 and w = 1 - 3y, which
+    // give 0 and 1 there. In perspective it would have u 0.0023 and w 1.0022.
+    static std::vector<std::pair<VL_Point, std::pair<VL_Parameter, float>>> received;
+    received.clear();
+    Sheet sheet(10, 10);
+    sheet.device->set_action(draw_dc_textured_polytriangle,
+                             [](auto, auto, int count, const VL_Point* points, auto,
+                                const VL_Parameter* parameters, const float* w, auto) -> void {
+                                 for (int i = 0; i < count; ++i)
+                                     received.push_back({points[i], {parameters[i], w[i]}});
+                             });
+    sheet.device->establish();
+    sheet.rendition.modify_misc().perspective_textures = VL_Misc_Data::perspective_parameters;
+    VL_Clip_Triangle triangle;
+    triangle.has_parameters = true;
+    triangle.corners = {{{.point = {0.3, 0, 0}, .parameter = {0.003f, 0, 0}, .w = 1},
+                         {.point = {-100, -1, 0}, .parameter = {-1, 0, 0}, .w = 4},
+                         {.point = {100, -100, 0}, .parameter = {1, 0, 0}, .w = 301}}};
+    VD_Draw_Clipped_2D_Triangle(sheet.device.data, &sheet.rendition, triangle);
+    const auto corner = std::ranges::find_if(
+        received, [](const auto& entry) { return entry.first.x == 0 && entry.first.y == 0; });
+    ASSERT_NE(corner, received.end());
+    const auto& [parameter, w] = corner->second;
+    EXPECT_NEAR(parameter.u, 0, 1e-6);
+    EXPECT_NEAR(w, 1, 1e-6);
+}
+
 TEST(Textures, AStripSharesItsEdgesAndSkipsFlatTriangles) {
     Sheet sheet(30, 12);
     sheet.rendition.modify_color().front_shader = new Two_Tone;
