@@ -58,7 +58,9 @@ public:
                  const VL_Projected_Set& set, const Surface& surface)
         : m_renderer(renderer), m_rendition(rendition), m_set(set), m_surface(surface) {}
 
-    void draw(const int* connectivity, int length) {
+    /// `is_natural` says that the list is the natural one, or that there is none.
+    void draw(const int* connectivity, int length, bool is_natural) {
+        m_is_one_call = is_natural && m_set.summary == m_set.count;
         for (const VL_Strip& strip : VD_Read_Strips(m_set.count, connectivity, length, 2)) {
             for (std::size_t i = 0; i < strip.primitives.size(); ++i) {
                 add_triangle(&strip.vertices[i], strip.primitives[i]);
@@ -97,13 +99,24 @@ private:
 
     void finish_run() {
         if (m_run.empty()) return;
-        if (m_surface.is_colorized() && m_surface.face_colors.size() > 1) {
-            draw_with_face_colors();
+        if (m_surface.is_colorized()) {
+            draw_colorized();
         } else {
             VD_Draw_Corner_Strip(m_renderer, m_rendition, m_surface.attributes(), int(m_run.size()),
                                  m_run.data());
         }
         m_run.clear();
+    }
+
+    /// The one call for a whole set in the window takes a single face colour for all, by the flag.
+    /// Every other run has one colour for each of its triangles, also where a single one serves.
+    void draw_colorized() const {
+        if (m_is_one_call && m_surface.face_colors.size() == 1) {
+            m_renderer->call(draw_dc_colorized_polytriangle, m_rendition, m_set.count,
+                             m_set.points.data(), m_surface.face_colors.data(), true);
+        } else {
+            draw_with_face_colors();
+        }
     }
 
     /// Each corner has the colour of the face that it completes.
@@ -122,6 +135,7 @@ private:
     const VL_Rendition* m_rendition;
     const VL_Projected_Set& m_set;
     const Surface& m_surface;
+    bool m_is_one_call = false;  ///< the whole set goes as one run
     std::vector<VL_Clip_Corner> m_run;
 };
 
@@ -151,7 +165,7 @@ public:
 private:
     void walk(const Surface& surface) const {
         Strip_Walker(m_renderer, m_rendition, m_projected, surface)
-            .draw(m_set->connectivity, m_set->connectivity_length);
+            .draw(m_set->connectivity, m_set->connectivity_length, m_set->natural);
     }
 
     Surface unlit_surface() {
@@ -225,7 +239,7 @@ void VD_Standard_Draw_3D_Polytriangle(const VL_Renderer_Data* renderer,
     if (set.summary == set.count) {
         renderer->call(draw_dc_polytriangle, rendition, set.count, set.points.data());
     } else if (set.summary != 0) {
-        Strip_Walker(renderer, rendition, set, {}).draw(nullptr, 0);
+        Strip_Walker(renderer, rendition, set, {}).draw(nullptr, 0, true);
     }
 }
 

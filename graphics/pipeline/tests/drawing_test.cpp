@@ -1422,6 +1422,42 @@ TEST(Space, ATristripWithoutColoursIsLitInTheFrontColour) {
     }
 }
 
+TEST(Space, ATristripOfOneFaceColourPassesItOncePerTriangleButOnceForAllInOneCall) {
+    struct Call {
+        int count;
+        bool single_color;
+        std::vector<VL_RGB32> colors;
+        bool operator==(const Call&) const = default;
+    };
+    static std::vector<Call> calls;
+    Sheet sheet(40, 40);
+    sheet.device->set_action(
+        draw_dc_colorized_polytriangle,
+        [](auto, auto, int count, auto, const VL_RGB32* colors, bool single_color) -> void {
+            const int color_count = single_color ? 1 : count - 2;
+            calls.push_back({count, single_color, {colors, colors + color_count}});
+        });
+    sheet.device->establish();
+    const VL_RGB32 red{255, 0, 0};
+    // Five vertices in the window; a sixth far to the right leaves the last triangle to the
+    // clipper.
+    const VL_Point points[] = {{-0.8f, -0.5f, 0}, {-0.8f, 0.5f, 0}, {-0.4f, -0.5f, 0},
+                               {-0.4f, 0.5f, 0},  {0, -0.5f, 0},    {9, 0.5f, 0}};
+    const struct {
+        int count;
+        Call first;
+    } cases[] = {{5, {5, true, {red}}}, {6, {5, false, {red, red, red}}}};
+    for (const auto& [count, first] : cases) {
+        calls.clear();
+        VL_Tristrip strip(count, points, false);
+        strip->set_segment_colors(1, &red, false);
+        sheet.device->call(draw_3d_tristrip, &sheet.rendition, &strip);
+        ASSERT_FALSE(calls.empty()) << count;
+        EXPECT_EQ(calls[0], first) << count;
+        EXPECT_EQ(calls.size() > 1, count == 6);
+    }
+}
+
 TEST(Space, ATristripGainsItsConnectivityForItselfAlone) {
     Sheet sheet(40, 40);
     const VL_Point points[] = {{-2, -2, 0}, {-2, 2, 0}, {2, -2, 0}, {2, 2, 0}};
