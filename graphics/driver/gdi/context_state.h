@@ -17,7 +17,8 @@ inline constexpr VL_Serial unknown = -1;
 inline constexpr VL_Serial no_clip = -2;
 }  // namespace GDI_Serial
 
-/// The parts of a surface's state that the pen, brush and clip selections set.
+/// The parts of a surface's state that lines and fills are drawn with: those that the pen, brush
+/// and clip selections set, and the transform, which the driver leaves as it finds it.
 struct GDI_Selection {
     static GDI_Selection of(const canvas::DrawState& state);
     void apply_to(canvas::DrawState& state) const;
