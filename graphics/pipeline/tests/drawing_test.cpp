@@ -1060,6 +1060,95 @@ TEST(Textures, AWindowCornerOnTheRowOfTheTopCornerTakesThePlanesOfTheTexture) {
     EXPECT_NEAR(w, 1, 1e-6);
 }
 
+TEST(Textures, CornersOfTheWindowLieOnTheTrianglesPlanesAndInItsPerspective) {
+    // The long edge cuts off the window's top right corner, so its three other corners become
+    // corners of the polygon. Depth, colour and normal there lie on the planes through the
+    // triangle's corners. In perspective, parameters over w and 1 / w lie on such planes.
+    struct Received {
+        VL_Point point;
+        VL_RGB32 color;
+        VL_Parameter parameter;
+        float w;
+        VL_Vector normal;
+    };
+    static std::vector<Received> received;
+    received.clear();
+    Sheet sheet(10, 10);
+    sheet.device->set_action(
+        draw_dc_textured_polytriangle,
+        [](auto, auto, int count, const VL_Point* points, const VL_RGB32* colors,
+           const VL_Parameter* parameters, const float* w, const VL_Vector* normals) -> void {
+            for (int i = 0; i < count; ++i) {
+                received.push_back({points[i], colors[i], parameters[i], w[i], normals[i]});
+            }
+        });
+    sheet.device->establish();
+    sheet.rendition.modify_misc().perspective_textures = VL_Misc_Data::perspective_parameters;
+    VL_Clip_Triangle triangle;
+    triangle.colors = VL_Triangle_Attributes::per_corner;
+    triangle.has_parameters = true;
+    triangle.has_normals = true;
+    triangle.corners = {{{{-5, -4, 0}, {0, 200, 40}, {0, 0, 0.5f}, 1, {1, 0, 0}},
+                         {{23, -6, 1}, {140, 60, 40}, {1, 0, 0.25f}, 2, {0, 1, 0}},
+                         {{-6, 23, 0.5}, {0, 0, 250}, {0, 1, 1}, 4, {0, 0, 1}}}};
+    VD_Draw_Clipped_2D_Triangle(sheet.device.data, &sheet.rendition, triangle);
+
+    const auto& [a, b, c] = triangle.corners;
+    const auto area = [](const VL_Point_D& p, const VL_Point_D& q, const VL_Point_D& r) {
+        return (q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y);
+    };
+    for (const VL_Point_D at : {VL_Point_D{0, 0, 0}, {0, 10, 0}, {10, 0, 0}}) {
+        const auto found = std::ranges::find_if(received, [&](const Received& entry) {
+            return entry.point.x == at.x && entry.point.y == at.y;
+        });
+        ASSERT_NE(found, received.end()) << at.x << ", " << at.y;
+
+        // The weights of the triangle's corners on the screen, and in space.
+        const double whole = area(a.point, b.point, c.point);
+        const double on_screen[] = {area(at, b.point, c.point) / whole,
+                                    area(a.point, at, c.point) / whole,
+                                    area(a.point, b.point, at) / whole};
+        const double inverse_w = on_screen[0] / a.w + on_screen[1] / b.w + on_screen[2] / c.w;
+        const double in_space[] = {on_screen[0] / a.w / inverse_w, on_screen[1] / b.w / inverse_w,
+                                   on_screen[2] / c.w / inverse_w};
+        const auto mix = [&](const double(&weights)[3], auto value) {
+            return weights[0] * value(a) + weights[1] * value(b) + weights[2] * value(c);
+        };
+        const VL_Vector normal{
+            float(mix(on_screen, [](const VL_Clip_Corner& k) { return k.normal.x; })),
+            float(mix(on_screen, [](const VL_Clip_Corner& k) { return k.normal.y; })),
+            float(mix(on_screen, [](const VL_Clip_Corner& k) { return k.normal.z; }))};
+        const VL_Vector unit_normal = normal.normalized();
+
+        const Received& corner = *found;
+        const struct {
+            const char* name;
+            double value;
+            double expected;
+            double tolerance;
+        } checks[] = {
+            {"z", corner.point.z, mix(on_screen, [](auto& k) { return k.point.z; }), 1e-6},
+            {"red", double(corner.color.red), mix(on_screen, [](auto& k) { return k.color.red; }),
+             1},
+            {"green", double(corner.color.green),
+             mix(on_screen, [](auto& k) { return k.color.green; }), 1},
+            {"blue", double(corner.color.blue),
+             mix(on_screen, [](auto& k) { return k.color.blue; }), 1},
+            {"u", corner.parameter.u, mix(in_space, [](auto& k) { return k.parameter.u; }), 1e-6},
+            {"v", corner.parameter.v, mix(in_space, [](auto& k) { return k.parameter.v; }), 1e-6},
+            {"parameter w", corner.parameter.w,
+             mix(in_space, [](auto& k) { return k.parameter.w; }), 1e-6},
+            {"w", corner.w, 1 / inverse_w, 1e-5},
+            {"nx", corner.normal.x, unit_normal.x, 1e-6},
+            {"ny", corner.normal.y, unit_normal.y, 1e-6},
+            {"nz", corner.normal.z, unit_normal.z, 1e-6},
+        };
+        for (const auto& [name, value, expected, tolerance] : checks) {
+            EXPECT_NEAR(value, expected, tolerance) << name << " at " << at.x << ", " << at.y;
+        }
+    }
+}
+
 TEST(Textures, AStripSharesItsEdgesAndSkipsFlatTriangles) {
     Sheet sheet(30, 12);
     sheet.rendition.modify_color().front_shader = new Two_Tone;
