@@ -331,18 +331,34 @@ TEST(FontEngineScores, DrawNoLineWhereAPositionClosesWhatItOpened) {
     VelithDestroyStack(device);
 }
 
-TEST(FontEngineOnAPrinter, KeepsAPatternedTextReadable) {
-    constexpr int halftone = 32;
-    QImage page(160, 60, QImage::Format_RGB32);
-    page.fill(Qt::white);
-    QPainter painter(&page);
-    canvas::PainterSurface printer(painter);
-    VL_Renderer device = VD_Create_Device(Window_Stack::module("gdidrv5.vpk").data);
-    VelithConnect(device, &printer, &printer);
-    VelithEstablish(device);
+/// A device that draws on a page, which cannot take back what it was given, and its font engine.
+class FontEngineOnAPrinter : public testing::Test {
+protected:
+    ~FontEngineOnAPrinter() override { VelithDestroyStack(device); }
+
+    static QImage blank_page() {
+        QImage page(160, 60, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        return page;
+    }
+
+    VL_Renderer connected_device() {
+        VL_Renderer made = VD_Create_Device(Window_Stack::module("gdidrv5.vpk").data);
+        VelithConnect(made, &printer, &printer);
+        VelithEstablish(made);
+        return made;
+    }
+
+    QImage page = blank_page();
+    QPainter painter{&page};
+    canvas::PainterSurface printer{painter};
+    VL_Renderer device = connected_device();
     const VL_Font_Engine engine =
         VD_Create_Font_Engine(Window_Stack::module("fontwin5.vpk").data, device);
+};
 
+TEST_F(FontEngineOnAPrinter, KeepsAPatternedTextReadable) {
+    constexpr int halftone = 32;
     VL_Rendition rendition(device);
     rendition.modify_text().height = 40;
     rendition.modify_face().face_pattern = halftone;
@@ -364,20 +380,9 @@ TEST(FontEngineOnAPrinter, KeepsAPatternedTextReadable) {
     };
     EXPECT_GT(inked(0, 60), 0);
     EXPECT_EQ(inked(60, page.width()), 0);
-    VelithDestroyStack(device);
 }
 
-TEST(FontEngineOnAPrinter, OutlinesABoxItCannotFillWhereTheBoxLies) {
-    QImage page(160, 60, QImage::Format_RGB32);
-    page.fill(Qt::white);
-    QPainter painter(&page);
-    canvas::PainterSurface printer(painter);
-    VL_Renderer device = VD_Create_Device(Window_Stack::module("gdidrv5.vpk").data);
-    VelithConnect(device, &printer, &printer);
-    VelithEstablish(device);
-    const VL_Font_Engine engine =
-        VD_Create_Font_Engine(Window_Stack::module("fontwin5.vpk").data, device);
-
+TEST_F(FontEngineOnAPrinter, OutlinesABoxItCannotFillWhereTheBoxLies) {
     // A box of no height takes no glyph, so each character's part of it is outlined instead.
     VL_Rendition rendition(device);
     rendition.modify_text().height = 40;
@@ -397,20 +402,9 @@ TEST(FontEngineOnAPrinter, OutlinesABoxItCannotFillWhereTheBoxLies) {
         }
     }
     EXPECT_THAT(rows, testing::ElementsAre(9, 10));
-    VelithDestroyStack(device);
 }
 
-TEST(FontEngineOnAPrinter, LendsItsStateNeitherToTheDriversLinesNorToItsNextBrush) {
-    QImage page(160, 60, QImage::Format_RGB32);
-    page.fill(Qt::white);
-    QPainter painter(&page);
-    canvas::PainterSurface printer(painter);
-    VL_Renderer device = VD_Create_Device(Window_Stack::module("gdidrv5.vpk").data);
-    VelithConnect(device, &printer, &printer);
-    VelithEstablish(device);
-    const VL_Font_Engine engine =
-        VD_Create_Font_Engine(Window_Stack::module("fontwin5.vpk").data, device);
-
+TEST_F(FontEngineOnAPrinter, LendsItsStateNeitherToTheDriversLinesNorToItsNextBrush) {
     VL_Rendition line(device);
     line.set_color({255, 0, 0});
     VL_Rendition text(device);
@@ -439,7 +433,6 @@ TEST(FontEngineOnAPrinter, LendsItsStateNeitherToTheDriversLinesNorToItsNextBrus
     for (int x = 10; x < page.width(); x += 10) {
         EXPECT_EQ(at(x, 5), QColor(Qt::red).rgb()) << x;
     }
-    VelithDestroyStack(device);
 }
 
 }  // namespace
