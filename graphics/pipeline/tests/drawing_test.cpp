@@ -1012,16 +1012,22 @@ TEST(Textures, ACutTriangleWithoutWValuesPassesOnZeros) {
     EXPECT_THAT(weights, testing::AllOf(testing::SizeIs(testing::Ge(3)), Each(0.0f)));
 }
 
-TEST(Textures, ACutTriangleKeepsItsNormals) {
+/// The normals that the device's textured triangles are given from now on, in the order given.
+const std::vector<VL_Vector>& textured_normals_of(Sheet& sheet) {
     static std::vector<VL_Vector> received;
     received.clear();
-    Sheet sheet(10, 10);
     sheet.device->set_action(
         draw_dc_textured_polytriangle,
         [](auto, auto, int count, auto, auto, auto, auto, const VL_Vector* normals) -> void {
             if (normals) received.insert(received.end(), normals, normals + count);
         });
     sheet.device->establish();
+    return received;
+}
+
+TEST(Textures, ACutTriangleKeepsItsNormals) {
+    Sheet sheet(10, 10);
+    const std::vector<VL_Vector>& received = textured_normals_of(sheet);
     const VL_Parameter parameters[3] = {};
     const VL_Vector up{0, 0.6f, 0.8f};
     const VL_Vector normals[] = {up, up, up};
@@ -1437,7 +1443,6 @@ public:
 };
 
 TEST(Space, ATexturedStripThroughAProjectiveModellingMatrixTakesItsNormalsAsPlanes) {
-    static std::vector<VL_Vector> received;
     // As in the line above: the plane y = 0 keeps its normal, and y = 0.5 becomes 2y + z = 1.
     const VL_Vector level{0, 1, 0};
     const VL_Vector tilted{0, float(2 / std::sqrt(5.0)), float(1 / std::sqrt(5.0))};
@@ -1453,14 +1458,8 @@ TEST(Space, ATexturedStripThroughAProjectiveModellingMatrixTakesItsNormalsAsPlan
         {false, {level, level, level, tilted, tilted, tilted}},
     };
     for (const auto& [by_vertex, expected] : cases) {
-        received.clear();
         Sheet sheet(64, 48);
-        sheet.device->set_action(
-            draw_dc_textured_polytriangle,
-            [](auto, auto, int count, auto, auto, auto, auto, const VL_Vector* normals) -> void {
-                if (normals) received.insert(received.end(), normals, normals + count);
-            });
-        sheet.device->establish();
+        const std::vector<VL_Vector>& received = textured_normals_of(sheet);
         VL_Matrix modelling;
         modelling.project(2.0f, 2.0f, 10.0f, true);
         sheet.rendition.set_modelling_matrix(modelling);
