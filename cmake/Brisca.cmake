@@ -81,3 +81,23 @@ function(brisca_add_product_target)
         endif()
     endwhile()
 endfunction()
+
+# brisca_add_timing(<name> <source>...)
+# A timing program of scripts/bench: it prints its figures as BENCH lines. Every one is built by the
+# target `timing`, and listed in timing_programs.txt of the build folder, in the order of definition.
+function(brisca_add_timing name)
+    add_executable(${name} ${ARGN})
+    set_property(GLOBAL APPEND PROPERTY BRISCA_TIMING_PROGRAMS ${name})
+endfunction()
+
+# brisca_add_timing_target()
+# The target `timing`, and the list that scripts/bench runs.
+function(brisca_add_timing_target)
+    get_property(programs GLOBAL PROPERTY BRISCA_TIMING_PROGRAMS)
+    add_custom_target(timing)
+    if(programs)
+        add_dependencies(timing ${programs})
+    endif()
+    list(JOIN programs "\n" lines)
+    file(WRITE ${PROJECT_BINARY_DIR}/timing_programs.txt "${lines}\n")
+endfunction()
