@@ -71,7 +71,7 @@ public:
 
     const FontRequest& request() const { return m_request; }
 
-    /// The family that was found for the request.
+    /// The family that was found for the request, as the installed fonts name it.
     std::string family() const;
     FontMetrics metrics() const;
 

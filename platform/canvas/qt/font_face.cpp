@@ -31,6 +31,14 @@ FaceCache& faceCache() {
     return cache;
 }
 
+/// The family as the installed fonts list it. Where one family comes from several foundries, the
+/// toolkit names the one it took with the foundry in brackets: "Standard Symbols PS [URW ]".
+std::string withoutFoundry(const QString& family) {
+    const qsizetype foundry = family.lastIndexOf(QStringLiteral(" ["));
+    if (foundry <= 0 || !family.endsWith(u']')) return family.toStdString();
+    return family.left(foundry).toStdString();
+}
+
 QFont qtFontFor(const FontRequest& request) {
     constexpr int kMinWeight = 1;
     constexpr int kMaxWeight = 1000;
@@ -155,7 +163,7 @@ const Font::Face& Font::face() const {
 }
 
 std::string Font::family() const {
-    return face().glyphs.familyName().toStdString();
+    return withoutFoundry(face().glyphs.familyName());
 }
 
 FontMetrics Font::metrics() const {
