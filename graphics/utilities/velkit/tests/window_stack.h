@@ -31,6 +31,15 @@ public:
 
     static VL_Pointer<VL_Module> module(const char* file) { return new VL_Module(file); }
 
+    /// The display names of a stack's modules, from the top down.
+    static std::vector<std::string> module_names(const VL_Renderer& top) {
+        std::vector<std::string> names;
+        for (const VL_Renderer_Data* level = top.data; level; level = level->below.data) {
+            names.push_back(static_cast<const VL_Module&>(*level->module).name.str());
+        }
+        return names;
+    }
+
     /// Shows what was drawn. One text for each row, top first: a dot for white, # for the rest.
     std::vector<std::string> picture() {
         VelithUpdate(top);

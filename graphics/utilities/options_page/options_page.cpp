@@ -1,4 +1,4 @@
-#include "graphics/utilities/velkit/options_page.h"
+#include "graphics/utilities/options_page/options_page.h"
 
 #include <QFileDialog>
 #include <QGridLayout>
