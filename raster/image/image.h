@@ -16,7 +16,7 @@ class LmFileDesc;
 class LmTileGrid;
 class LmTiledRep;
 class Lmf;
-struct LmSizeReal;
+struct LmPolygonPointReal;
 
 class LmImgRep {
 public:
@@ -60,8 +60,9 @@ public:
     /// Stores the rows of `source` at `offset`: all bands or into one band, inside the polygon of
     /// `pointCount` points when it has more than two, leaving pixels equal to `transparent` alone
     /// when its type is valid. The progress callback may stop it part way.
-    void write(Lmf* source, const LmSize& offset, std::int32_t band, const LmSizeReal* points,
-               std::int32_t pointCount, const LmPixel& transparent);
+    void write(Lmf* source, const LmSize& offset, std::int32_t band,
+               const LmPolygonPointReal* points, std::int32_t pointCount,
+               const LmPixel& transparent);
 
     /// An accessor in the first free slot from 2, owned by the caller; null when all are taken.
     /// A positive block width or height makes a block accessor.

@@ -11,11 +11,9 @@
 
 class LmImageReader;
 class LmPageSource;
-class LmPolygon;
-class LmRowReader;
+class LmRowSource;
+class LmRowWriter;
 class LmTiledRep;
-class LmTileRowSource;
-class LmTileRowWriter;
 
 class LmTileGrid {
 public:
@@ -29,11 +27,14 @@ public:
     /// Drops each tile.
     virtual ~LmTileGrid();
 
-    /// The row source that delivers this plane's part of a reader's rectangle in its walk.
-    LmTileRowSource* makeRowSource(LmImageReader& reader, std::int32_t plane, std::int32_t band);
-    /// The row writer that stores a row reader's rows into this plane.
-    LmTileRowWriter* makeRowWriter(LmRowReader& reader, std::int32_t mode, std::int32_t modeValue,
-                                   const LmPolygon* polygon, std::int32_t plane);
+    /// The row source that delivers this plane's part of a reader's clipped rectangle in the
+    /// reader's walk (band -1: all bands; else byte `band` of each 32-bit pixel as an 8-bit row).
+    /// The reader owns it.
+    LmRowSource* makeRowSource(LmImageReader* reader, std::int32_t plane, std::int32_t band);
+    /// The row writer that stores the rows of a row reader's rectangle into this plane. The row
+    /// reader owns it and binds it to itself and the plane.
+    LmRowWriter* makeRowWriter(LmTiledRep* representation, std::int32_t writeMode, bool columnMajor,
+                               std::int32_t keyOrBand, std::int32_t extra);
 
     LmTiledRep* owner() const { return m_owner; }
     void setOwner(LmTiledRep* owner) { m_owner = owner; }
