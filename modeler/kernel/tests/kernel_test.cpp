@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+#include "modeler/kernel/kxil.h"
+
+namespace {
+
+using namespace kxil;
+
+struct BodyDeleter {
+    void operator()(BODY* body) const { api_del_entity(body); }
+};
+using Body = std::unique_ptr<BODY, BodyDeleter>;
+
+Body cuboid() {
+    BODY* body = nullptr;
+    EXPECT_TRUE(api_make_cuboid({1, 2, 3}, {4, 6, 8}, body).ok());
+    return Body(body);
+}
+
+TEST(Kernel, ABoxHasSixFacesTwelveEdgesAndEightVertices) {
+    const Body box = cuboid();
+    EXPECT_EQ(body_faces(box.get()).size(), 6u);
+    EXPECT_EQ(body_face_edges(box.get()).size(), 12u);
+    EXPECT_EQ(body_vertices(box.get()).size(), 8u);
+    EXPECT_TRUE(body_wire_edges(box.get()).empty());
+    for (FACE* face : body_faces(box.get())) {
+        EXPECT_EQ(face->surface_type(), PLANE_TYPE);
+        EXPECT_EQ(loop_coedges(face->loop()).size(), 4u);
+        for (COEDGE* coedge : loop_coedges(face->loop())) {
+            ASSERT_NE(coedge->partner(), nullptr);
+            EXPECT_EQ(coedge->partner()->partner(), coedge);
+            EXPECT_EQ(coedge->next()->previous(), coedge);
+        }
+    }
+}
+
+TEST(Kernel, TextRoundTripKeepsTheOrderAndIsExact) {
+    const Body box = cuboid();
+    std::string text;
+    ASSERT_TRUE(api_save_entity_list_text({box.get()}, text).ok());
+    EXPECT_EQ(text.find(','), std::string::npos);
+    EXPECT_TRUE(text.starts_with("106\n"));
+    std::vector<ENTITY*> read;
+    ASSERT_TRUE(api_restore_entity_list_text(text, read).ok());
+    ASSERT_EQ(read.size(), 1u);
+    Body copy(static_cast<BODY*>(read[0]));
+    const auto before = body_vertices(box.get());
+    const auto after = body_vertices(copy.get());
+    ASSERT_EQ(before.size(), after.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(before[i]->point().x, after[i]->point().x);
+        EXPECT_EQ(before[i]->point().y, after[i]->point().y);
+        EXPECT_EQ(before[i]->point().z, after[i]->point().z);
+    }
+    std::string again;
+    ASSERT_TRUE(api_save_entity_list_text({copy.get()}, again).ok());
+    EXPECT_EQ(again, text);
+}
+
+TEST(Kernel, DamagedTextIsAnError) {
+    const Body box = cuboid();
+    std::string text;
+    ASSERT_TRUE(api_save_entity_list_text({box.get()}, text).ok());
+    std::vector<ENTITY*> read;
+    EXPECT_TRUE(api_restore_entity_list_text("", read).ok());
+    EXPECT_TRUE(read.empty());
+    for (size_t cut : {size_t{1}, size_t{5}, text.size() / 2, text.size() - 3}) {
+        EXPECT_FALSE(api_restore_entity_list_text(text.substr(0, cut), read).ok()) << cut;
+        EXPECT_TRUE(read.empty());
+    }
+    EXPECT_FALSE(api_restore_entity_list_text("107\n1\n", read).ok());
+}
+
+TEST(Kernel, AreasOfSphereTorusAndPlateWithAHole) {
+    const double pi = std::numbers::pi;
+    BODY* sphere = nullptr;
+    BODY* torus = nullptr;
+    BODY* plate = nullptr;
+    ASSERT_TRUE(api_make_sphere({5, 5, 5}, 2, sphere).ok());
+    ASSERT_TRUE(api_make_torus({10, 10, 10}, 4, 1, torus).ok());
+    ASSERT_TRUE(api_make_plate({0, 0, 0}, {10, 6, 0}, {5, 3, 0}, 1, plate).ok());
+    const struct {
+        BODY* body;
+        double expected;
+    } cases[] = {{sphere, 4 * pi * 4}, {torus, 4 * pi * pi * 4 * 1}, {plate, 60 - pi}};
+    for (const auto& [body, expected] : cases) {
+        double area = 0;
+        double achieved = 0;
+        ASSERT_TRUE(api_ent_area(body, 0.001, area, achieved).ok());
+        EXPECT_NEAR(area, expected, expected * 0.001);
+        api_del_entity(body);
+    }
+}
+
+}  // namespace
