@@ -42,6 +42,7 @@ public:
     std::uint64_t fileSize() const;
     std::uint64_t blockSize() const { return m_blockSize; }
     std::uint32_t blocksInUse() const { return m_blocksInUse; }
+    std::size_t bitmapWords() const { return m_bitmap.size(); }
 
     /// Takes free blocks for `bytes` of data into `reservation`; false when the bitmap cannot grow.
     bool reserve(std::uint64_t bytes, LmCheckpointBlocks& reservation);

@@ -185,3 +185,12 @@ void* lmChargeAllocate(LmInstance& instance, std::size_t bytes);
 void lmChargeRelease(LmInstance& instance, void* buffer, std::size_t bytes);
 /// Makes the compression buffer hold at least `bytes`.
 void lmGrowCompressionBuffer(LmInstance& instance, std::size_t bytes);
+
+// The instance's lists of tiles, kept by the tiles themselves.
+
+/// Links a new tile in after the ring's cursor and makes it the cursor.
+void lmRingInsert(LmInstance& instance, LmTile& tile);
+void lmRingRemove(LmInstance& instance, LmTile& tile);
+/// A tile that holds memory a freeing pass could take joins the end of the freeing order.
+void lmFreeableInsert(LmInstance& instance, LmTile& tile);
+void lmFreeableRemove(LmInstance& instance, LmTile& tile);

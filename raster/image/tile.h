@@ -12,7 +12,7 @@
 #include "raster/image/checkpoint_file.h"
 
 class LmCodecHandle;
-class LmPageSource;
+class LmTileSource;
 struct LmInstance;
 
 /// What the tiles of one grid share. Counted by the tiles; the last one frees it.
@@ -39,7 +39,7 @@ public:
     std::size_t tileBytes;  ///< every tile's raw buffer, also at the edges
     std::int32_t bitsPerPixel;
     /// The page that supplies the tiles on demand, one counted use of it; null in memory.
-    LmPageSource* source = nullptr;
+    LmTileSource* source = nullptr;
     /// For 1-bit grids, the instance's default codec pair; otherwise null. Not owned.
     LmCodecHandle* decoder = nullptr;
     LmCodecHandle* encoder = nullptr;
@@ -83,6 +83,8 @@ public:
     void share() { ++m_shareCount; }
     /// A grid lets go; the last holder destroys the tile.
     void drop();
+    /// The instance goes before the tile: the tile leaves its lists and is charged no more.
+    void detachFromInstance();
 
     /// Raises the lock count and brings the raw pixels into memory. Null when there is no memory.
     std::uint8_t* lockForRead();
@@ -130,6 +132,10 @@ public:
     LmTile* freeableNext = nullptr;
     bool isFreeableLinked = false;
 
+    /// Brings the tile into or out of the freeing order by whether a forced page-out could free
+    /// some of its memory now.
+    void updateFreeable();
+
 private:
     LmTile(LmTileGridHeader& header, const LmTile& original);
     bool hasCopyOutside() const;
@@ -139,7 +145,7 @@ private:
     void releaseCompressed();
     bool setCompressed(const std::uint8_t* data, std::size_t bytes);
     void expandConstant();
-    bool fillRaw();
+    bool fillRaw(State from);
     bool readFromSource(std::uint8_t* into, std::size_t bytes);
     bool decompress(LmCodecHandle* decoder);
     void compress();
@@ -147,7 +153,8 @@ private:
     void releaseReservation();
     void forgetOutsideCopies();
     bool countAccess(Mode mode);
-    void updateFreeable();
+    void pageOutRawOnly();
+    bool canGiveUpMemory() const;
     LmCodecHandle* decoderFor(bool fromFile) const;
 
     LmInstance* m_instance;

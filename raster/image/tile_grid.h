@@ -10,7 +10,7 @@
 #include "raster/image/tile.h"
 
 class LmImageReader;
-class LmPageSource;
+class LmTileSource;
 class LmRowSource;
 class LmRowWriter;
 class LmTiledRep;
@@ -78,7 +78,7 @@ LmTileGrid* lmNewPlaneGrid(LmTiledRep* owner, std::int32_t width, std::int32_t h
                            std::int32_t bitsPerPixel, std::int32_t layout, std::int32_t tileWidth,
                            std::int32_t tileHeight);
 /// A grid whose tiles come from a file page on demand; no pixel is read until a tile is locked.
-LmTileGrid* lmNewSourceGrid(LmTiledRep* owner, LmPageSource* source, std::int32_t page,
+LmTileGrid* lmNewSourceGrid(LmTiledRep* owner, LmTileSource* source, std::int32_t page,
                             std::int32_t subPage);
 /// A grid of the same layout that shares every tile of `other`.
 LmTileGrid* lmShareGrid(LmTiledRep* owner, const LmTileGrid& other);

@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "raster/image/color_library.h"
+#include "raster/image/color_space.h"
+#include "raster/image/instance.h"
+#include "raster/image/tile.h"
+#include "raster/image/tile_grid.h"
+
+namespace {
+
+constexpr std::uint64_t kEightMegabytes = 0x800000;
+constexpr std::uint64_t kOneMegabyte = 1 << 20;
+
+class Tiles : public testing::Test {
+protected:
+    void SetUp() override {
+        csInit();
+        lmEnter(kEightMegabytes, 0, 0);
+    }
+    void TearDown() override {
+        lmExit();
+        csExit();
+    }
+
+    static LmInstance& instance() { return *lmInstance(); }
+};
+
+using GridPointer = std::unique_ptr<LmTileGrid>;
+
+GridPointer planeGrid(std::int32_t width, std::int32_t height, std::int32_t bits,
+                      std::int32_t tileWidth, std::int32_t tileHeight) {
+    return GridPointer(lmNewPlaneGrid(nullptr, width, height, bits, LmTileGrid::kLayoutTiles,
+                                      tileWidth, tileHeight));
+}
+
+/// Writes a pattern of its own into every tile, and checks it back.
+void writePattern(LmTileGrid& grid, std::uint32_t seed) {
+    for (std::int32_t i = 0; i < grid.tileCount(); ++i) {
+        LmTile* tile = grid.tileAt(i);
+        std::uint8_t* pixels = tile->lockForWrite(true);
+        ASSERT_NE(pixels, nullptr);
+        std::minstd_rand random(seed + i);
+        for (std::size_t b = 0; b < tile->header().tileBytes; ++b) pixels[b] = random() & 0xFF;
+        tile->unlock();
+    }
+}
+
+void expectPattern(LmTileGrid& grid, std::uint32_t seed) {
+    for (std::int32_t i = 0; i < grid.tileCount(); ++i) {
+        LmTile* tile = grid.tileAt(i);
+        const std::uint8_t* pixels = tile->lockForRead();
+        ASSERT_NE(pixels, nullptr);
+        std::minstd_rand random(seed + i);
+        std::size_t wrong = 0;
+        for (std::size_t b = 0; b < tile->header().tileBytes; ++b) {
+            if (pixels[b] != (random() & 0xFF)) ++wrong;
+        }
+        EXPECT_EQ(wrong, 0u) << "tile " << i;
+        tile->unlock();
+    }
+}
+
+TEST_F(Tiles, TheFirstEnterSetsTheBudgetAndLaterOnesOnlyCount) {
+    EXPECT_EQ(instance().memoryLimit, 2097152u);
+    EXPECT_EQ(instance().highWater, 3145728u);
+    EXPECT_EQ(lmRep->setMemoryLimit(kEightMegabytes), 3145728u);
+    lmEnter(kOneMegabyte, 16384, 0);
+    EXPECT_EQ(lmRep->useCount(), 2);
+    EXPECT_EQ(instance().memoryLimit, 2097152u);
+    EXPECT_FALSE(instance().checkpoint.exists());
+    EXPECT_EQ(lmRep->defaultTileSize(LmPixTyp::Bitonal), LmSize(512, 512));
+    EXPECT_EQ(lmRep->defaultTileSize(LmPixTyp::Rgb), LmSize(128, 128));
+}
+
+TEST_F(Tiles, ExitWithoutAnInstanceDoesNothing) {
+    lmExit();
+    EXPECT_EQ(lmRep, nullptr);
+    lmExit();
+    EXPECT_EQ(lmInstance(), nullptr);
+    lmEnter(kEightMegabytes, 0, 0);
+    EXPECT_NE(lmRep, nullptr);
+}
+
+TEST_F(Tiles, TheBudgetCountsWholeWords) {
+    const std::uint64_t before = lmRep->memoryStatistic(kLmStatBudgetInUse);
+    void* odd = lmChargeAllocate(instance(), 5);
+    EXPECT_EQ(lmRep->memoryStatistic(kLmStatBudgetInUse) - before, 8u);
+    lmChargeRelease(instance(), odd, 5);
+
+    GridPointer grid = planeGrid(128, 128, 32, 128, 128);
+    ASSERT_NE(grid->tileAt(0)->lockForRead(), nullptr);
+    EXPECT_EQ(lmRep->memoryStatistic(kLmStatBudgetInUse) - before, 65536u);
+    EXPECT_EQ(lmRep->memoryStatistic(kLmStatInMemory), 65536u);
+    grid->tileAt(0)->unlock();
+    EXPECT_EQ(lmRep->memoryStatistic(99), 0u);
+}
+
+TEST_F(Tiles, GridsRoundTheirTilesAndClipThemAtTheEdges) {
+    EXPECT_EQ(planeGrid(1000, 10, 1, 100, 10)->tileWidth(), 128);
+    EXPECT_EQ(planeGrid(1000, 10, 8, 10, 10)->tileWidth(), 12);
+    EXPECT_EQ(planeGrid(1000, 10, 32, 10, 10)->tileWidth(), 10);
+
+    GridPointer grid = planeGrid(1000, 700, 32, 128, 128);
+    EXPECT_EQ(grid->tilesAcross(), 8);
+    EXPECT_EQ(grid->tilesDown(), 6);
+    const LmTile* corner = grid->tile(7, 5);
+    EXPECT_EQ(corner->x0(), 896);
+    EXPECT_EQ(corner->x1(), 999);
+    EXPECT_EQ(corner->y0(), 640);
+    EXPECT_EQ(corner->y1(), 699);
+    EXPECT_EQ(corner->header().tileBytes, 128u * 128u * 4u);
+    EXPECT_EQ(grid->tileIndexOf({999, 641}), LmSize(7, 5));
+
+    GridPointer whole(lmNewPlaneGrid(nullptr, 50, 40, 8, 0, 16, 16));
+    EXPECT_EQ(whole->tileCount(), 1);
+    EXPECT_EQ(whole->tileWidth(), 52);
+}
+
+TEST_F(Tiles, ConstantTilesExpandByTheirDepth) {
+    GridPointer bits = planeGrid(64, 2, 1, 64, 2);
+    LmTile* tile = bits->tileAt(0);
+    tile->setConstant(1);
+    EXPECT_EQ(tile->state(), LmTile::kConstant);
+    const std::uint8_t* pixels = tile->lockForRead();
+    EXPECT_EQ(pixels[0], 0xFF);
+    EXPECT_EQ(pixels[15], 0xFF);
+    EXPECT_EQ(tile->fillValue(), 255u);
+    tile->unlock();
+
+    GridPointer words = planeGrid(4, 4, 32, 4, 4);
+    words->tileAt(0)->setConstant(0x11223344);
+    const auto* word = reinterpret_cast<const std::uint32_t*>(words->tileAt(0)->lockForRead());
+    EXPECT_EQ(word[15], 0x11223344u);
+    words->tileAt(0)->unlock();
+}
+
+TEST_F(Tiles, ASharedTileIsCopiedBeforeItIsWritten) {
+    GridPointer original = planeGrid(256, 128, 8, 128, 128);
+    writePattern(*original, 7);
+    GridPointer shared(lmShareGrid(nullptr, *original));
+    EXPECT_EQ(original->tileAt(0)->shareCount(), 2);
+
+    LmTile* mine = shared->privateTile(0, 0, true);
+    ASSERT_NE(mine, original->tileAt(0));
+    EXPECT_EQ(original->tileAt(0)->shareCount(), 1);
+    std::uint8_t* pixels = mine->lockForWrite(false);
+    EXPECT_EQ(pixels[3], original->tileAt(0)->lockForRead()[3]);
+    original->tileAt(0)->unlock();
+    pixels[3] ^= 0xFF;
+    mine->unlock();
+    expectPattern(*original, 7);
+    EXPECT_EQ(shared->tileAt(1), original->tileAt(1));
+}
+
+TEST_F(Tiles, FreeingWithNothingToFreeSetsTheExhaustedFlag) {
+    GridPointer grid = planeGrid(256, 256, 32, 128, 128);
+    writePattern(*grid, 1);
+    EXPECT_EQ(lmRep->freeMemory(0, 1), 0u);
+    EXPECT_TRUE(instance().exhausted);
+    grid->tileAt(0)->lockForRead();
+    grid->tileAt(0)->unlock();
+    EXPECT_FALSE(instance().exhausted);
+}
+
+class CheckpointedTiles : public Tiles {
+protected:
+    void SetUp() override {
+        csInit();
+        lmEnter(kOneMegabyte, 16384, 0);
+    }
+};
+
+TEST_F(CheckpointedTiles, ReservationsTakeWholeBlocks) {
+    LmCheckpointFile& file = instance().checkpoint;
+    ASSERT_TRUE(file.isOn());
+    const struct {
+        std::uint64_t bytes;
+        std::uint32_t blocks;
+        std::uint32_t inLastBlock;
+    } cases[] = {{40000, 3, 7232}, {16384, 1, 16384}, {16385, 2, 1}, {1, 1, 1}};
+    for (const auto& [bytes, blocks, inLastBlock] : cases) {
+        LmCheckpointBlocks reservation;
+        ASSERT_TRUE(file.reserve(bytes, reservation));
+        EXPECT_EQ(reservation.extraBlocks + 1, blocks) << bytes;
+        EXPECT_EQ(reservation.bytesInLastBlock, inLastBlock) << bytes;
+        EXPECT_EQ(file.blocksInUse(), blocks);
+        file.release(reservation);
+        EXPECT_EQ(file.blocksInUse(), 0u);
+    }
+    EXPECT_EQ(file.bitmapWords(), 64u);
+}
+
+TEST_F(CheckpointedTiles, TheBitmapGrowsForLargeReservations) {
+    LmCheckpointFile& file = instance().checkpoint;
+    LmCheckpointBlocks reservation;
+    ASSERT_TRUE(file.reserve(std::uint64_t{4097} * 16384, reservation));
+    EXPECT_EQ(reservation.extraBlocks, 4096u);
+    EXPECT_EQ(file.bitmapWords(), 192u);
+    EXPECT_EQ(reservation.blocks.back(), 0u);
+    EXPECT_EQ(reservation.blocks.front(), 4096u);
+    std::vector<std::uint8_t> data(std::uint64_t{4097} * 16384, 0x5A);
+    EXPECT_TRUE(file.write(reservation, data.data()));
+    std::vector<std::uint8_t> back(data.size());
+    EXPECT_TRUE(file.read(reservation, back.data()));
+    EXPECT_EQ(back, data);
+    file.release(reservation);
+}
+
+TEST_F(CheckpointedTiles, TilesPagedOutReadBackAndTheBudgetHolds) {
+    // 4 MB of 32-bit tiles under a 1 MB budget.
+    GridPointer grid = planeGrid(1024, 1024, 32, 128, 128);
+    writePattern(*grid, 11);
+    const std::uint64_t highWaterBytes = instance().highWater * 4;
+    EXPECT_LE(lmRep->memoryStatistic(kLmStatBudgetInUse), highWaterBytes);
+    EXPECT_GT(lmRep->memoryStatistic(kLmStatCheckpointed), 0u);
+    expectPattern(*grid, 11);
+    EXPECT_LE(lmRep->memoryStatistic(kLmStatBudgetInUse), highWaterBytes);
+}
+
+TEST_F(CheckpointedTiles, ALockedTileKeepsItsPixelsThroughAForcedFreeing) {
+    GridPointer grid = planeGrid(256, 128, 32, 128, 128);
+    writePattern(*grid, 3);
+    LmTile* locked = grid->tileAt(0);
+    ASSERT_NE(locked->lockForRead(), nullptr);
+    lmRep->freeMemory(0, 1);
+    EXPECT_TRUE(locked->isInMemory());
+    EXPECT_FALSE(grid->tileAt(1)->isInMemory());
+    EXPECT_EQ(grid->tileAt(1)->state(), LmTile::kInCheckpointRaw);
+    locked->unlock();
+    expectPattern(*grid, 3);
+}
+
+TEST_F(CheckpointedTiles, BitonalTilesAreCompressedBeforeTheyArePaged) {
+    ASSERT_NE(instance().defaultEncoder, nullptr);
+    GridPointer grid = planeGrid(1024, 512, 1, 512, 512);
+    LmTile* drawing = grid->tileAt(0);
+    LmTile* noise = grid->tileAt(1);
+    const std::size_t bytes = drawing->header().tileBytes;
+    std::uint8_t* pixels = drawing->lockForWrite(true);
+    std::fill(pixels, pixels + bytes, 0);
+    for (std::size_t row = 100; row < 140; ++row) std::fill_n(pixels + row * 64 + 10, 20, 0xFF);
+    const std::vector<std::uint8_t> written(pixels, pixels + bytes);
+    drawing->unlock();
+    writePattern(*grid, 0);  // the noise tile, and the drawing again below
+    pixels = drawing->lockForWrite(true);
+    std::copy(written.begin(), written.end(), pixels);
+    drawing->unlock();
+
+    lmRep->freeMemory(0, 0);
+    EXPECT_EQ(drawing->state(), LmTile::kCompressed);
+    EXPECT_EQ(noise->state(), LmTile::kInCheckpointRaw);
+    EXPECT_LE(lmRep->memoryStatistic(kLmStatInMemory), bytes / 4);
+    lmRep->freeMemory(0, 1);
+    EXPECT_EQ(drawing->state(), LmTile::kInCheckpointCompressed);
+    const std::uint8_t* back = drawing->lockForRead();
+    EXPECT_EQ(std::vector<std::uint8_t>(back, back + bytes), written);
+    drawing->unlock();
+    EXPECT_EQ(noise->lockForRead()[5], [] {
+        std::minstd_rand random(1);
+        for (int i = 0; i < 5; ++i) random();
+        return static_cast<std::uint8_t>(random() & 0xFF);
+    }());
+    noise->unlock();
+}
+
+TEST_F(CheckpointedTiles, ExitRemovesTheFileAndItsPrivateFolder) {
+    const std::filesystem::path file = instance().checkpoint.fileName();
+    ASSERT_TRUE(std::filesystem::exists(file));
+    const auto folder = file.parent_path();
+    EXPECT_EQ(std::filesystem::status(folder).permissions(), std::filesystem::perms::owner_all);
+    EXPECT_EQ(folder.parent_path().filename(), "brisca");
+    GridPointer grid = planeGrid(256, 256, 32, 128, 128);
+    writePattern(*grid, 5);
+    lmExit();
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    EXPECT_EQ(lmRep, nullptr);
+    grid.reset();
+    lmEnter(kOneMegabyte, 0, 0);
+}
+
+}  // namespace
