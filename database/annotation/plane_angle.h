@@ -2,7 +2,7 @@
 
 // Angles that are measured in the entity coordinate system of a normal.
 
-#include "database/fileio/legacy/legacy_math.h"
+#include "database/core/legacy_math.h"
 #include "database/include/entity_coordinates.h"
 
 /// The unit vector of an angle, in world coordinates.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "database/fileio/legacy/angles.h"
+#include "database/core/angles.h"
 
 KxGeVector3d KxDbPlanarArc::derivativeAt(int order, double angle) const {
     const KxGeVector3d outward(radius * std::cos(angle), radius * std::sin(angle), 0);

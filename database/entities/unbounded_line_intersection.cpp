@@ -2,7 +2,7 @@
 
 #include "database/entities/arc_impl.h"
 #include "database/entities/unbounded_line_impl.h"
-#include "database/fileio/legacy/angles.h"
+#include "database/core/angles.h"
 #include "database/include/arc.h"
 #include "database/include/circle.h"
 #include "database/include/ray.h"

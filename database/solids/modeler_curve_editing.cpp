@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "database/fileio/legacy/legacy_math.h"
+#include "database/core/legacy_math.h"
 #include "database/fileio/legacy/legacy_state.h"
 #include "database/include/curve.h"
 #include "database/include/resource_strings.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "database/fileio/legacy/legacy_math.h"
+#include "database/core/legacy_math.h"
 #include "database/include/spline.h"
 #include "database/solids/kernel/handles.h"
 #include "database/solids/kernel/point_geometry.h"

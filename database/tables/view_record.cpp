@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "database/fileio/legacy/angles.h"
+#include "database/core/angles.h"
 #include "database/tables/record_definition.h"
 #include "database/tables/view_record_impl.h"
 

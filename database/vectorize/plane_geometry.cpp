@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "database/fileio/legacy/legacy_math.h"
+#include "database/core/legacy_math.h"
 #include "geometry/foundation/matrix3d.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #include "database/annotation/dimension/dimension_impl.h"
-#include "database/fileio/legacy/angles.h"
+#include "database/core/angles.h"
 #include "database/include/dim_style_table.h"
 #include "database/include/opened.h"
 

@@ -1,5 +1,5 @@
 #include "database/annotation/dimension/dimension_kinds_impl.h"
-#include "database/fileio/legacy/angles.h"
+#include "database/core/angles.h"
 
 #define KXDB_DEFINE_KIND(Class, Imp)                                                          \
     Class::Class() : KxDbDimension(KxDbServices::newImp<Imp>()) {}                            \

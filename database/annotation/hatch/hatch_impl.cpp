@@ -4,7 +4,7 @@
 
 #include "database/annotation/hatch/hatch_boundary.h"
 #include "database/core/database_impl.h"
-#include "database/fileio/legacy/legacy_math.h"
+#include "database/core/legacy_math.h"
 #include "database/include/audit_info.h"
 #include "database/include/current_drawing.h"
 #include "database/include/database.h"

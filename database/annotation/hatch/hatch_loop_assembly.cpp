@@ -9,7 +9,7 @@
 
 #include "database/annotation/hatch/hatch_boundary.h"
 #include "database/core/entity_impl.h"
-#include "database/fileio/legacy/legacy_math.h"
+#include "database/core/legacy_math.h"
 #include "database/include/arc.h"
 #include "database/include/body.h"
 #include "database/include/circle.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "database/fileio/legacy/legacy_math.h"
+#include "database/core/legacy_math.h"
 #include "database/runtime/host_hooks.h"
 #include "geometry/foundation/constants.h"
 #include "geometry/foundation/tolerance.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "database/annotation/hatch/hatch_impl.h"
-#include "database/fileio/legacy/angles.h"
+#include "database/core/angles.h"
 #include "database/include/resource_strings.h"
 #include "database/runtime/environment.h"
 #include "database/runtime/plain_text.h"

@@ -2,7 +2,7 @@
 
 #include "database/annotation/plane_angle.h"
 #include "database/entities/entity_drawing.h"
-#include "database/fileio/legacy/legacy_math.h"
+#include "database/core/legacy_math.h"
 #include "database/include/shape_engine.h"
 #include "database/include/world_draw.h"
 

@@ -1,5 +1,5 @@
 #include "database/annotation/text/text_impl.h"
-#include "database/fileio/legacy/angles.h"
+#include "database/core/angles.h"
 #include "database/include/shape_engine.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "database/entities/mline/mline_impl.h"
 #include "database/entities/set_field.h"
-#include "database/fileio/legacy/angles.h"
+#include "database/core/angles.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "database/core/database_impl.h"
 #include "database/entities/entity_drawing.h"
 #include "database/entities/mline/mline_impl.h"
-#include "database/fileio/legacy/angles.h"
+#include "database/core/angles.h"
 #include "database/fileio/legacy/table_index.h"
 #include "database/include/arc.h"
 #include "database/include/curve.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "database/fileio/legacy/legacy_math.h"
+#include "database/core/legacy_math.h"
 #include "database/fileio/legacy/legacy_xform.h"
 #include "geometry/foundation/point2d.h"
 #include "geometry/foundation/point3d.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "database/fileio/legacy/legacy_math.h"
+#include "database/core/legacy_math.h"
 #include "geometry/foundation/matrix3d.h"
 
 /// An affine transform that knows in which elements it differs from the identity. After changing

@@ -1,6 +1,6 @@
 #include "database/solids/kernel/handles.h"
 
-#include "database/fileio/legacy/legacy_math.h"
+#include "database/core/legacy_math.h"
 #include "database/include/extents.h"
 #include "database/solids/kernel/ellipses.h"
 #include "database/solids/kernel/point_geometry.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "database/core/octree/index_tuning.h"
-#include "database/fileio/legacy/legacy_math.h"
+#include "database/core/legacy_math.h"
 #include "database/include/block_reference.h"
 #include "database/include/database.h"
 #include "database/include/extents.h"

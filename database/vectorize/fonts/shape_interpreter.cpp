@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "database/fileio/legacy/legacy_math.h"
+#include "database/core/legacy_math.h"
 #include "database/fileio/legacy/style_fonts.h"
 #include "database/vectorize/fonts/current_fonts.h"
 #include "database/vectorize/fonts/font_messages.h"

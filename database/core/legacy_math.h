@@ -5,9 +5,7 @@
 
 #include <cmath>
 
-#include "geometry/foundation/point2d.h"
-
-#include "database/fileio/legacy/angles.h"
+#include "database/core/angles.h"
 #include "geometry/foundation/point2d.h"
 #include "geometry/foundation/point3d.h"
 

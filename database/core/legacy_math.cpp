@@ -1,4 +1,4 @@
-#include "database/fileio/legacy/legacy_math.h"
+#include "database/core/legacy_math.h"
 
 #include <algorithm>
 
