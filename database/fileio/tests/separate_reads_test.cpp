@@ -1,0 +1,138 @@
+// Reads that overlap in time: each drawing comes out as it does when it is read alone.
+
+#include "database/fileio/tests/file_fixture.h"
+#include "database/include/entity.h"
+#include "database/runtime/drawing_save.h"
+
+namespace {
+
+class SeparateReads : public FileTest {
+protected:
+    /// A drawing of its own, written as a release-13 or -14 file, whose objects are read as they
+    /// are opened.
+    std::string drawingFile(const char* name, const std::string& entities, int version) {
+        EXPECT_EQ(readDxf(dxfText(release12Groups(entities))), Ozra::eOk) << messages;
+        const std::string path = pathOf(name);
+        EXPECT_EQ(kxdbReplaceDrawingFile(*db, path.c_str(), version, 0), Ozra::eOk);
+        db.reset();
+        return path;
+    }
+
+    static std::unique_ptr<KxDbDatabase> opened(const std::string& path, int mode) {
+        auto database = std::make_unique<KxDbDatabase>(false);
+        EXPECT_EQ(database->readDwgFile(path.c_str(), mode), Ozra::eOk) << path;
+        return database;
+    }
+
+    /// All of a drawing but its header, as DXF, and what its header says of its units and layer.
+    std::string contentsOf(std::unique_ptr<KxDbDatabase> database) {
+        db = std::move(database);
+        const std::string text = contents();
+        const std::string header = savedDxf();
+        db.reset();
+        return withoutClocks(header.substr(0, header.find("ENTITIES"))) + text;
+    }
+
+    /// The header's groups but those of the time spent in the drawing, which is never the same.
+    static std::string withoutClocks(const std::string& header) {
+        constexpr const char* kClocks[] = {"$TDINDWG", "$TDUSRTIMER"};
+        constexpr int kGroupLines = 2;
+        std::istringstream lines(header);
+        std::string kept;
+        int skipped = 0;
+        for (std::string line; std::getline(lines, line);) {
+            if (skipped > 0) {
+                --skipped;
+                continue;
+            }
+            const std::string name = line.substr(0, line.find('\r'));
+            if (std::ranges::find(kClocks, name) != std::end(kClocks)) skipped = kGroupLines;
+            kept += line + "\n";
+        }
+        return kept;
+    }
+
+    std::string aloneFrom(const std::string& path) {
+        return contentsOf(opened(path, KxDbDatabase::kShareAll));
+    }
+
+    std::string aloneFromDxf(const std::string& text) {
+        EXPECT_EQ(readDxf(text), Ozra::eOk) << messages;
+        return contentsOf(std::move(db));
+    }
+
+    /// Opens the next entity of those left, which its drawing reads from its file then.
+    static bool openNext(std::vector<KxDbObjectId>& left) {
+        if (left.empty()) return false;
+        const KxDbOpened<KxDbEntity> entity(left.back(), KxDb::kForRead);
+        left.pop_back();
+        EXPECT_TRUE(entity);
+        return true;
+    }
+
+    std::vector<KxDbObjectId> modelSpaceOf(KxDbDatabase& database) const {
+        return membersOf(database.imp()->modelSpaceBlockId());
+    }
+};
+
+std::string pointsAlong(int count, const char* layer, double y) {
+    std::string entities;
+    for (int index = 0; index < count; ++index) {
+        entities += " 0=POINT 8=" + std::string(layer) + " 10=" + std::to_string(index) +
+                    " 20=" + std::to_string(y);
+    }
+    return entities;
+}
+
+constexpr int kPoints = 200;
+
+TEST_F(SeparateReads, XrefsReadInTheMiddleOfAReadChangeNeither) {
+    const std::string host =
+        drawingFile("host.dwg", kSampleEntities + pointsAlong(kPoints, "WALL", 1), kDwgVersionR14);
+    const std::string xref =
+        drawingFile("xref.dwg", pointsAlong(kPoints, "NEW", 2) + " 0=TEXT 8=0 10=0 20=0 40=1 1=x",
+                    kDwgVersionR13);
+    const std::string releaseTwelve = dxfText(release12Groups(pointsAlong(kPoints / 2, "R12", 3)));
+    const std::string hostAlone = aloneFrom(host);
+    const std::string xrefAlone = aloneFrom(xref);
+    const std::string releaseTwelveAlone = aloneFromDxf(releaseTwelve);
+
+    std::unique_ptr<KxDbDatabase> reading = opened(host, KxDbDatabase::kShareReading);
+    std::vector<KxDbObjectId> left = modelSpaceOf(*reading);
+    for (size_t count = left.size() / 2; count > 0; --count) openNext(left);
+
+    const std::string xrefDuring = contentsOf(opened(xref, KxDbDatabase::kShareAll));
+    const std::string releaseTwelveDuring = aloneFromDxf(releaseTwelve);
+    while (openNext(left)) {
+    }
+    EXPECT_EQ(reading->closeInput(), Ozra::eOk);
+
+    EXPECT_TRUE(contentsOf(std::move(reading)) == hostAlone);
+    EXPECT_TRUE(xrefDuring == xrefAlone);
+    EXPECT_TRUE(releaseTwelveDuring == releaseTwelveAlone);
+}
+
+TEST_F(SeparateReads, TwoDrawingsReadStepByStepInAlternation) {
+    const std::string first =
+        drawingFile("first.dwg", kSampleEntities + pointsAlong(kPoints, "WALL", 1), kDwgVersionR14);
+    const std::string second =
+        drawingFile("second.dwg", pointsAlong(kPoints, "NEW", 2), kDwgVersionR13);
+    const std::string firstAlone = aloneFrom(first);
+    const std::string secondAlone = aloneFrom(second);
+
+    std::unique_ptr<KxDbDatabase> one = opened(first, KxDbDatabase::kShareReading);
+    std::unique_ptr<KxDbDatabase> other = opened(second, KxDbDatabase::kShareReading);
+    std::vector<KxDbObjectId> oneLeft = modelSpaceOf(*one);
+    std::vector<KxDbObjectId> otherLeft = modelSpaceOf(*other);
+    while (!oneLeft.empty() || !otherLeft.empty()) {
+        openNext(oneLeft);
+        openNext(otherLeft);
+    }
+    EXPECT_EQ(one->closeInput(), Ozra::eOk);
+    EXPECT_EQ(other->closeInput(), Ozra::eOk);
+
+    EXPECT_TRUE(contentsOf(std::move(other)) == secondAlone);
+    EXPECT_TRUE(contentsOf(std::move(one)) == firstAlone);
+}
+
+}  // namespace
