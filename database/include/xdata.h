@@ -12,6 +12,7 @@
 #include "geometry/foundation/error_status.h"
 
 struct KxAfFile;
+struct KxDbRunningCrc;
 class KxDbDatabase;
 class KxDbDwgFiler;
 class KxDbDxfFiler;
@@ -108,8 +109,8 @@ public:
     Ozra::ErrorStatus readFromLegacyBytes(std::string_view bytes, int codePage);
 
     /// The same for the next `count` bytes of a file, in that file's code page. They count
-    /// towards the running checksum.
-    Ozra::ErrorStatus readFromLegacyFile(KxAfFile* file, int count);
+    /// towards the reader's running checksum.
+    Ozra::ErrorStatus readFromLegacyFile(KxAfFile* file, int count, KxDbRunningCrc& crc);
 
     /// Points the lists and their layer and handle items at the clones. An item whose object has
     /// no clone gets the null handle; an application without one gives eInvalidKey.

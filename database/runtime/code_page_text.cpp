@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <utility>
 
 #include "database/core/host_defaults.h"
@@ -79,13 +80,15 @@ std::string upperCased(std::string_view text, bool mayGrow) {
     return capitals;
 }
 
-using ReadFunction = std::size_t (*)(void*, std::size_t, std::size_t, KxAfFile*);
+using ReadFunction = std::function<std::size_t(void*, std::size_t, std::size_t, KxAfFile*)>;
 
-std::size_t readWithCrc(void* buffer, std::size_t itemSize, std::size_t count, KxAfFile* file) {
-    return kxdbCrc16Read(buffer, itemSize, count, file);
+ReadFunction readingWith(KxDbRunningCrc& crc) {
+    return [&crc](void* buffer, std::size_t itemSize, std::size_t count, KxAfFile* file) {
+        return kxdbCrc16Read(crc, buffer, itemSize, count, file);
+    };
 }
 
-int readName(ReadFunction read, KxAfFile* file, int source, char* destination, int size) {
+int readName(const ReadFunction& read, KxAfFile* file, int source, char* destination, int size) {
     if (size < 1) return 0;
     const std::size_t maxLength = (size - 1) / kMifLength;
     const bool isWhole = read(destination, 1, maxLength + 1, file) == maxLength + 1;
@@ -99,7 +102,7 @@ int readName(ReadFunction read, KxAfFile* file, int source, char* destination, i
     return maxLength + 1;
 }
 
-int readTaggedName(ReadFunction read, KxAfFile* file, char* destination, int size) {
+int readTaggedName(const ReadFunction& read, KxAfFile* file, char* destination, int size) {
     std::uint8_t source = 0;
     if (read(&source, 1, 1, file) != 1) return 0;
     return readName(read, file, source, destination, size);
@@ -195,16 +198,16 @@ int readCodePageName(KxAfFile* file, char* destination, int size) {
     return readName(afread, file, afcodepage(file), destination, size);
 }
 
-int readCodePageNameCrc(KxAfFile* file, char* destination, int size) {
-    return readName(readWithCrc, file, afcodepage(file), destination, size);
+int readCodePageNameCrc(KxDbRunningCrc& crc, KxAfFile* file, char* destination, int size) {
+    return readName(readingWith(crc), file, afcodepage(file), destination, size);
 }
 
 int readTaggedCodePageName(KxAfFile* file, char* destination, int size) {
     return readTaggedName(afread, file, destination, size);
 }
 
-int readTaggedCodePageNameCrc(KxAfFile* file, char* destination, int size) {
-    return readTaggedName(readWithCrc, file, destination, size);
+int readTaggedCodePageNameCrc(KxDbRunningCrc& crc, KxAfFile* file, char* destination, int size) {
+    return readTaggedName(readingWith(crc), file, destination, size);
 }
 
 bool escapesToDollar(char* destination, const char* source) {

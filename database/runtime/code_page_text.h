@@ -7,6 +7,7 @@
 #include <string_view>
 
 struct KxAfFile;
+struct KxDbRunningCrc;
 
 inline constexpr int kCodePageCount = 45;
 inline constexpr int kUndefinedCodePageIndex = 0;
@@ -52,10 +53,10 @@ char* allocCIFString(const char* text, char** buffer);
 /// Answers the bytes read; 0 if the file is short or the name does not fit in `size`.
 int readCodePageName(KxAfFile* file, char* destination, int size);
 /// The same, adding the bytes to the running checksum.
-int readCodePageNameCrc(KxAfFile* file, char* destination, int size);
+int readCodePageNameCrc(KxDbRunningCrc& crc, KxAfFile* file, char* destination, int size);
 /// The same two for a field that follows a byte with its own code-page index.
 int readTaggedCodePageName(KxAfFile* file, char* destination, int size);
-int readTaggedCodePageNameCrc(KxAfFile* file, char* destination, int size);
+int readTaggedCodePageNameCrc(KxDbRunningCrc& crc, KxAfFile* file, char* destination, int size);
 
 /// Replaces each escape by a '$' for each byte of its character; true if there was one. The
 /// destination may be the source.

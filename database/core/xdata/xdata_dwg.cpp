@@ -156,11 +156,11 @@ Ozra::ErrorStatus KxDbXData::readFromLegacyBytes(std::string_view bytes, int cod
     return status;
 }
 
-Ozra::ErrorStatus KxDbXData::readFromLegacyFile(KxAfFile* file, int count) {
+Ozra::ErrorStatus KxDbXData::readFromLegacyFile(KxAfFile* file, int count, KxDbRunningCrc& crc) {
     m_lists.clear();
     if (count < 0 || count > afsize(file) - aftell(file)) return Ozra::eFilerError;
     std::string bytes(count, '\0');
-    if (kxdbCrc16Read(bytes.data(), 1, bytes.size(), file) != bytes.size())
+    if (kxdbCrc16Read(crc, bytes.data(), 1, bytes.size(), file) != bytes.size())
         return Ozra::eFilerError;
     return readFromLegacyBytes(bytes, afcodepage(file));
 }

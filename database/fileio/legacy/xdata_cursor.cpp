@@ -236,8 +236,9 @@ bool xdCopyWithoutOzra(KxDbXdCursor& source, KxDbXdCursor& target) {
     return true;
 }
 
-Ozra::ErrorStatus xdReadFromFile(KxDbXdCursor& cursor, KxAfFile* file, int size, bool checkingCrc) {
+Ozra::ErrorStatus xdReadFromFile(KxDbXdCursor& cursor, KxAfFile* file, int size,
+                                 KxDbRunningCrc& crc, bool checkingCrc) {
     xdInit(cursor);
-    if (!checkingCrc) kxdbCrc16Init();
-    return cursor.list->readFromLegacyFile(file, size);
+    if (!checkingCrc) kxdbCrc16Init(crc);
+    return cursor.list->readFromLegacyFile(file, size, crc);
 }

@@ -91,5 +91,7 @@ int xdControlStringIndex(std::string_view text);
 /// Copies all lists but that of "OZRA". False when the drawing lacks that application.
 bool xdCopyWithoutOzra(KxDbXdCursor& source, KxDbXdCursor& target);
 
-/// Replaces the list by what the next `size` bytes of a release-12 drawing hold.
-Ozra::ErrorStatus xdReadFromFile(KxDbXdCursor& cursor, KxAfFile* file, int size, bool checkingCrc);
+/// Replaces the list by what the next `size` bytes of a release-12 drawing hold. They go on with
+/// the record's checksum when it is checked, else they start it afresh.
+Ozra::ErrorStatus xdReadFromFile(KxDbXdCursor& cursor, KxAfFile* file, int size,
+                                 KxDbRunningCrc& crc, bool checkingCrc);

@@ -27,11 +27,16 @@ TEST(BlockCipher, GivesThePublishedCiphertext) {
     EXPECT_EQ(block, Block{});
 }
 
-TEST(Crc16, GivesTheCheckValue) {
-    kxdbCrc16Init();
-    kxdbCrc16Update("1234", 4);
-    kxdbCrc16Update("56789", 5);
-    EXPECT_EQ(kxdbCrc16Value(), 0x7E6C);
+TEST(Crc16, RunsOverEachReadOnItsOwn) {
+    KxDbRunningCrc one;
+    KxDbRunningCrc other;
+    kxdbCrc16Update(one, "1234", 4);
+    kxdbCrc16Update(other, "abc", 3);
+    kxdbCrc16Update(one, "56789", 5);
+    EXPECT_EQ(kxdbCrc16Value(one), 0x7E6C);
+    EXPECT_EQ(kxdbCrc16Value(other), 0x6B39);
+    kxdbCrc16Init(one);
+    EXPECT_EQ(kxdbCrc16Value(one), kCrc16Seed);
 }
 
 TEST(Wildcard, MatchesEachKindOfElement) {

@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <span>
 
-/// The check sum of R12 headers, table entries, elements and trailers.
+/// The check sum of R12 headers, table entries, elements and trailers: the platform's CRC-16, which
+/// the database's reader and writer use too.
 std::uint16_t crc16(std::size_t length, const std::uint8_t* bytes);
 
 namespace tarvos {
