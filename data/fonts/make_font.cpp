@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "data/fonts/glyph_source.h"
-#include "database/vectorize/fonts/shape_commands.h"
 #include "platform/system/files.h"
+#include "platform/system/shape_bytes.h"
 
-using namespace KxDbShape;
+using namespace platform::shape;
 using platform::Bytes;
 
 namespace {

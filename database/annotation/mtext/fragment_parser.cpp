@@ -1,3 +1,12 @@
+// Splits the contents of a multiline text into runs of one formatting, for the MTEXT entity.
+//
+// Its twin is viewengine/render/text/mtext_parser.cpp, which parses the same codes for the view
+// engine. The two answer differently on purpose: this one hands each run, stack and fraction with
+// its formatting state to a receiver, which lays the lines out in the database's own terms; the
+// engine's cuts the text into the fixed-size fragments of its text records, knows the frame codes
+// %%t and
+// %%v, and wraps lines itself.
+
 #include "database/annotation/mtext/fragment_parser.h"
 
 #include <algorithm>

@@ -1,3 +1,12 @@
+// Reads compiled shape files, big fonts and unifonts for the database's text.
+//
+// Its twin is viewengine/render/text/shx_font.cpp, which reads the same files for the view engine.
+// Both split a definition with platform/system/shape_bytes.h. They differ where their callers do:
+// this reader finds the body after the header's end mark, keeps a big font's hashed index and looks
+// shapes up through it, derives the signs of the first shape-file version, and tells the user why a
+// font was refused; the engine's reads its fixed offsets into one map of definitions that its font
+// cache shares among text styles, and refuses a damaged font without a word.
+
 #include "database/vectorize/fonts/shape_font.h"
 
 #include <algorithm>
@@ -5,6 +14,7 @@
 #include "database/runtime/code_page_text.h"
 #include "database/runtime/escape_conversion.h"
 #include "database/vectorize/fonts/font_messages.h"
+#include "platform/system/shape_bytes.h"
 
 namespace {
 
@@ -149,9 +159,9 @@ private:
 }  // namespace
 
 KxDbShapeDefinition::KxDbShapeDefinition(ByteView bytes) {
-    const size_t length = std::ranges::find(bytes, 0) - bytes.begin();
-    name = platform::asText(bytes.first(length));
-    if (length < bytes.size()) commands = bytes.subspan(length + 1);
+    const platform::shape::Definition definition = platform::shape::splitDefinition(bytes);
+    name = definition.name;
+    commands = definition.commands;
 }
 
 std::shared_ptr<KxDbShapeFont> KxDbShapeFont::read(Bytes file, const std::string& path) {

@@ -1,4 +1,11 @@
 // Runs the commands of a shape. Shape files and big fonts speak one dialect and unifonts another.
+//
+// Its twin is viewengine/render/text/shape_interpreter.cpp, which runs the same bytes (their
+// meaning is in platform/system/shape_bytes.h) for the view engine's own drawings. The two answer
+// differently on purpose: this one places shapes in world coordinates, hands lines, arcs and
+// circles to a graphics target and can measure instead of drawing, draws a whole circle for an
+// octant count of 0, and stops with a message at a reserved command; the engine's draws in text
+// units through a view's device, draws no arc for a count of 0, and steps over a reserved command.
 
 #include <array>
 #include <utility>
@@ -7,22 +14,15 @@
 #include "database/fileio/legacy/style_fonts.h"
 #include "database/vectorize/fonts/current_fonts.h"
 #include "database/vectorize/fonts/font_messages.h"
-#include "database/vectorize/fonts/shape_commands.h"
 #include "database/vectorize/fonts/shape_pen.h"
+#include "platform/system/shape_bytes.h"
 
 namespace {
 
 using KxGe::kPi;
 using KxGe::kTwoPi;
 
-using namespace KxDbShape;
-
-// clang-format off
-constexpr std::array<KxGeVector2d, kFirstVector> kDirections = {{
-    { 1,  0}, { 1,  0.5}, { 1,  1}, { 0.5,  1}, {0,  1}, {-0.5,  1}, {-1,  1}, {-1,  0.5},
-    {-1,  0}, {-1, -0.5}, {-1, -1}, {-0.5, -1}, {0, -1}, { 0.5, -1}, { 1, -1}, { 1, -0.5},
-}};
-// clang-format on
+using namespace platform::shape;
 
 constexpr int kOctants = 8;
 constexpr double kOctant = kTwoPi / kOctants;
@@ -148,7 +148,8 @@ private:
                 reportBadCommand(command);
                 return false;
             default:
-                move(kDirections[command % kFirstVector] * (command / kFirstVector));
+                const Step& direction = vectorDirection(command);
+                move(KxGeVector2d(direction.x, direction.y) * vectorLength(command));
                 return true;
         }
     }

@@ -1,4 +1,10 @@
 // From the contents of a multi-line text to its fragments.
+//
+// Its twin is database/annotation/mtext/fragment_parser.cpp, which parses the same codes for the
+// database's MTEXT entity. The two answer differently on purpose: this one cuts the text into the
+// fixed-size fragments of the engine's text records, knows the frame codes %%t and %%v, and wraps
+// lines itself; the database's hands runs, stacks and fractions with their formatting to a
+// receiver that lays them out.
 
 #include "platform/system/paths.h"
 #include "viewengine/include/tables.h"

@@ -1,11 +1,20 @@
+// Draws the characters of a text through a view's device, one shape definition at a time.
+//
+// Its twin is database/vectorize/fonts/shape_interpreter.cpp, which runs the same bytes (their
+// meaning is in platform/system/shape_bytes.h) for the database's entities. The two answer
+// differently on purpose: this one keeps points in text units and draws on the view's device, draws
+// no arc for an octant count of 0, and steps over a reserved command; the database's places shapes
+// in world coordinates for a graphics target, can measure, draws a whole circle for a count of 0,
+// and stops at a reserved command with a message.
+
 #include "viewengine/render/text/shape_interpreter.h"
 
-#include "database/vectorize/fonts/shape_commands.h"
 #include "platform/system/code_page.h"
+#include "platform/system/shape_bytes.h"
 #include "viewengine/render/drawing/projection.h"
 #include "viewengine/render/scoped_value.h"
 
-using namespace KxDbShape;
+using namespace platform::shape;
 using platform::ByteReader;
 
 namespace tarvos {
@@ -16,10 +25,6 @@ constexpr size_t kStackSize = 16;
 constexpr size_t kMaxDepth = 32;
 /// Subshapes that call each other many times over would otherwise never end.
 constexpr size_t kMaxBytesPerCharacter = 65536;
-
-constexpr Vec2 kDirections[] = {{1, 0},  {1, 0.5},  {1, 1},  {0.5, 1},   {0, 1},   {-0.5, 1},
-                                {-1, 1}, {-1, 0.5}, {-1, 0}, {-1, -0.5}, {-1, -1}, {-0.5, -1},
-                                {0, -1}, {0.5, -1}, {1, -1}, {1, -0.5}};
 
 constexpr int kOctantCount = 8;
 constexpr double kDiagonal = 0.70710681;
@@ -159,8 +164,9 @@ bool ShapeInterpreter::execute(int command, Frame& frame) {
         case kReserved:
             return true;
         default:
-            const double length = (command / kFirstVector) * scaleOf(frame);
-            m_pen.goTo(m_pen.position() + kDirections[command % kFirstVector] * length);
+            const double length = vectorLength(command) * scaleOf(frame);
+            const Step& direction = vectorDirection(command);
+            m_pen.goTo(m_pen.position() + Vec2{direction.x, direction.y} * length);
             return true;
     }
 }

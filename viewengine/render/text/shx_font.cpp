@@ -1,3 +1,12 @@
+// Reads compiled shape files, big fonts and unifonts for the view engine's font cache.
+//
+// Its twin is database/vectorize/fonts/shape_font.cpp, which reads the same files for the database.
+// Both split a definition with platform/system/shape_bytes.h. They differ where their callers do:
+// this reader takes each kind's counts at fixed offsets into one map of definitions, which the
+// cache shares among text styles, and refuses a damaged font without a word; the database's finds
+// the body after the header's end mark, keeps a big font's hashed index, derives the signs of the
+// first shape-file version and says why a font was refused.
+
 #include "viewengine/render/text/shx_font.h"
 
 #include "platform/system/ascii.h"
@@ -20,12 +29,6 @@ constexpr size_t kMaxDefinitionSize = 4096;
 constexpr int kInformationShape = 0;
 constexpr int kDualOrientation = 2;
 
-ShapeDefinition definitionOf(ByteView bytes) {
-    const size_t nameLength = platform::asText(bytes).find('\0');
-    if (nameLength == std::string_view::npos) return {platform::asText(bytes), {}};
-    return {platform::asText(bytes.first(nameLength)), bytes.subspan(nameLength + 1)};
-}
-
 FontInformation informationOf(const ShapeDefinition& definition) {
     ByteReader reader(definition.commands);
     const int above = reader.read<uint8_t>();
@@ -45,9 +48,9 @@ bool takeDefinition(ShxFont& font, int number, size_t length, ByteReader& reader
     const ByteView bytes = reader.take(length);
     if (reader.failed() || length > kMaxDefinitionSize) return false;
     if (number == kInformationShape) {
-        font.information = informationOf(definitionOf(bytes));
+        font.information = informationOf(platform::shape::splitDefinition(bytes));
     } else {
-        font.definitions.emplace(number, definitionOf(bytes));
+        font.definitions.emplace(number, platform::shape::splitDefinition(bytes));
     }
     return true;
 }

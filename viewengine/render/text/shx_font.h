@@ -7,14 +7,12 @@
 #include <vector>
 
 #include "platform/system/bytes.h"
+#include "platform/system/shape_bytes.h"
 #include "viewengine/include/shape_fonts.h"
 
 namespace tarvos {
 
-struct ShapeDefinition {
-    std::string_view name;
-    platform::ByteView commands;
-};
+using ShapeDefinition = platform::shape::Definition;
 
 /// What shape 0 of a text font says.
 struct FontInformation {
