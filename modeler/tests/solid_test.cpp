@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+
+#include "database/entities/tests/entity_fixture.h"
+#include "database/include/region.h"
+#include "database/include/solid_3d.h"
+#include "database/solids/modeler/binding.h"
+#include "database/solids/modeler/entries.h"
+#include "modeler/kernel/kxil.h"
+#include "platform/system/temporary.h"
+
+namespace {
+
+using namespace Ozra;
+
+kxil::BODY* box() {
+    kxil::BODY* body = nullptr;
+    EXPECT_TRUE(kxil::api_make_cuboid({1, 2, 3}, {4, 6, 8}, body).ok());
+    return body;
+}
+
+class Solids : public EntityTest {
+protected:
+    void SetUp() override { ASSERT_TRUE(kxdbIsModelerAvailable()); }
+};
+
+TEST_F(Solids, ABoxSurvivesDwgAndDxfWithItsTopologyAndFaceColour) {
+    kxil::BODY* body = box();
+    KxModeler::setColor(kxil::body_faces(body)[2], 5, true);
+    auto* solid = new KxDb3dSolid;
+    ASSERT_EQ(solid->setBody(body), eOk);
+    roundTrip(solid, [&](const KxDb3dSolid& read) {
+        ASSERT_FALSE(read.isNull());
+        const auto* readBody = static_cast<kxil::BODY*>(read.body());
+        EXPECT_EQ(kxil::body_faces(readBody).size(), 6u);
+        EXPECT_EQ(kxil::body_face_edges(readBody).size(), 12u);
+        EXPECT_EQ(kxil::body_vertices(readBody).size(), 8u);
+        int color = 0;
+        EXPECT_EQ(KxModeler::getColor(kxil::body_faces(readBody)[2], color), eOk);
+        EXPECT_EQ(color, 5);
+        double area = 0;
+        EXPECT_EQ(read.getArea(area), eOk);
+        EXPECT_NEAR(area, 2 * (3 * 4 + 3 * 5 + 4 * 5), 1e-6);
+    });
+}
+
+TEST_F(Solids, ExplodingABoxGivesSixSheets) {
+    const std::unique_ptr<kxil::BODY> body(box());
+    KxModeler::List pieces;
+    ASSERT_EQ(KxModeler::explode(body.get(), pieces), eOk);
+    ASSERT_EQ(pieces.usedLength(), 6);
+    for (void* piece : pieces) {
+        EXPECT_TRUE(KxModeler::isRegion(piece));
+        KxModeler::deleteEntity(piece);
+    }
+}
+
+TEST_F(Solids, ARegionExplodesIntoItsBoundaryEdges) {
+    kxil::BODY* plate = nullptr;
+    ASSERT_TRUE(kxil::api_make_plate({0, 0, 0}, {4, 3, 0}, {0, 0, 0}, 0, plate).ok());
+    KxModeler::List pieces;
+    ASSERT_EQ(KxModeler::explode(plate, pieces), eOk);
+    EXPECT_EQ(pieces.usedLength(), 4);
+    for (void* piece : pieces) {
+        EXPECT_TRUE(KxModeler::isLinear(piece));
+        KxModeler::deleteEntity(piece);
+    }
+    KxModeler::deleteEntity(plate);
+}
+
+using StlWrite = int(const char* path, int ascii, KxModeler::Handle body);
+
+TEST_F(Solids, ABinaryStlOfABoxHasTwelveTriangles) {
+    const std::unique_ptr<kxil::BODY> body(box());
+    const auto write = reinterpret_cast<StlWrite*>(kxdbModelerResolve(24));
+    ASSERT_NE(write, nullptr);
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "brisca-box.stl";
+    ASSERT_EQ(write(path.c_str(), 0, body.get()), eOk);
+    EXPECT_EQ(std::filesystem::file_size(path), 684u);
+    std::ifstream file(path, std::ios::binary);
+    file.seekg(80);
+    uint32_t count = 0;
+    file.read(reinterpret_cast<char*>(&count), sizeof count);
+    EXPECT_EQ(count, 12u);
+    std::filesystem::remove(path);
+}
+
+TEST_F(Solids, AStlOutsideThePositiveOctantIsRemoved) {
+    kxil::BODY* body = nullptr;
+    ASSERT_TRUE(kxil::api_make_cuboid({-0.5, 0, 0}, {1, 1, 1}, body).ok());
+    const auto write = reinterpret_cast<StlWrite*>(kxdbModelerResolve(24));
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "brisca-out.stl";
+    EXPECT_EQ(write(path.c_str(), 1, body), eInvalidInput);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    KxModeler::deleteEntity(body);
+}
+
+}  // namespace
