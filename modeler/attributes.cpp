@@ -117,15 +117,15 @@ void KorvSplineDataAttrib::copyFitData(const KorvSplineDataAttrib& other) {
 }
 
 void registerAttributeClasses() {
-    kxil::register_attrib_class(KorvColorAttrib::kTypeName, [] -> std::unique_ptr<kxil::ATTRIB> {
+    kxil::register_attrib_class(KorvColorAttrib::kTypeName, []() -> std::unique_ptr<kxil::ATTRIB> {
         return std::make_unique<KorvColorAttrib>();
     });
-    kxil::register_attrib_class(KorvAttrib::kTypeName, [] -> std::unique_ptr<kxil::ATTRIB> {
+    kxil::register_attrib_class(KorvAttrib::kTypeName, []() -> std::unique_ptr<kxil::ATTRIB> {
         return std::make_unique<KorvAttrib>();
     });
     kxil::register_attrib_class(
         KorvSplineDataAttrib::kTypeName,
-        [] -> std::unique_ptr<kxil::ATTRIB> { return std::make_unique<KorvSplineDataAttrib>(); });
+        []() -> std::unique_ptr<kxil::ATTRIB> { return std::make_unique<KorvSplineDataAttrib>(); });
 }
 
 int modelerComparePlanes(const kxil::plane_data& a, const kxil::plane_data& b) {
