@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
@@ -97,6 +98,53 @@ TEST_F(Solids, AStlOutsideThePositiveOctantIsRemoved) {
     EXPECT_EQ(write(path.c_str(), 1, body), eInvalidInput);
     EXPECT_FALSE(std::filesystem::exists(path));
     KxModeler::deleteEntity(body);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Solids, StepsThroughTheEdgesOfABoxAndAroundAgain) {
+    const std::unique_ptr<kxil::BODY> body(box());
+    KxModeler::Handle map = KxModeler::newMap(nullptr);
+    std::vector<int> indices;
+    for (int step = 0; step < 14; ++step) {
+        KxDbSubentId id;
+        ASSERT_EQ(KxModeler::subentIdOfMarker(map, body.get(), KxDb::kEdgeSubentType, id), eOk);
+        indices.push_back(id.index());
+    }
+    EXPECT_EQ(indices, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0, 1}));
+    const std::unique_ptr<kxil::BODY> other(box());
+    KxDbSubentId id;
+    KxModeler::subentIdOf(map, body.get(), kxil::body_face_edges(other.get())[0], id);
+    EXPECT_EQ(id, KxDbSubentId(KxDb::kEdgeSubentType, 0));
+    KxModeler::deleteMap(map);
+}
+
+const std::vector<uint8_t>* g_bytes = nullptr;
+size_t g_at = 0;
+
+bool readBytes(void* bytes, size_t count) {
+    if (g_at + count > g_bytes->size()) return false;
+    std::memcpy(bytes, g_bytes->data() + g_at, count);
+    g_at += count;
+    return true;
+}
+
+TEST_F(Solids, DamagedBinaryBodiesAreRefused) {
+    std::vector<std::vector<uint8_t>> damaged = {
+        {},
+        {'k', 'x', 'b', '1'},
+        {'k', 'x', 'b', '1', 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x7f},
+        {'k', 'x', 'b', '1', 5, 0, 0, 0, 0, 0, 0, 0, '1', '0', '6', '\n', '9'},
+    };
+    for (const std::vector<uint8_t>& bytes : damaged) {
+        g_bytes = &bytes;
+        g_at = 0;
+        KxModeler::List bodies;
+        EXPECT_NE(KxModeler::restoreStream(readBytes, false, bodies), eOk) << bytes.size();
+        EXPECT_EQ(bodies.usedLength(), 0);
+    }
 }
 
 }  // namespace
