@@ -1,0 +1,310 @@
+#include "dwfimport/reader/builder.h"
+
+#include "database/include/block_reference.h"
+#include "database/include/database.h"
+#include "database/include/ellipse.h"
+#include "database/include/kds.h"
+#include "database/include/point.h"
+#include "database/include/polyline.h"
+#include "database/include/polyline_2d.h"
+#include "database/include/reg_app_table.h"
+#include "database/include/resbuf.h"
+#include "database/include/text.h"
+
+namespace {
+
+constexpr char kModelSpace[] = "*MODEL_SPACE";
+constexpr char kLayerZero[] = "0";
+constexpr char kActiveViewport[] = "*ACTIVE";
+constexpr char kUrlApplication[] = "PE_URL";
+constexpr char kTransformBlockPrefix[] = "VIEWPORT";
+constexpr int kApplicationNameCode = 1001;
+constexpr int kStringCode = 1000;
+/// The loop of a boundary that is one closed entity.
+constexpr int32_t kDefaultLoop = 0;
+
+void checkBuilder(bool isDone, uint16_t code) {
+    if (!isDone) raise(StatusCategory::kBuilder, code);
+}
+
+void checkBuilder(Ozra::ErrorStatus status, uint16_t code) {
+    checkBuilder(status == Ozra::eOk, code);
+}
+
+}  // namespace
+
+VecloadBuilder::~VecloadBuilder() = default;
+
+CStatus* VecloadBuilder::status() {
+    static CStatus word = 0;
+    return &word;
+}
+
+KxDbBlockTableRecord& VecloadBuilder::currentBlock() {
+    return m_transformBlock ? *m_transformBlock : *m_modelSpace;
+}
+
+bool VecloadBuilder::buildDatabase(KxDbDatabase* database) {
+    m_isResuming = database && database == m_stoppedDatabase;
+    if (!m_isResuming) {
+        m_currentLayerId.setNull();
+        m_stoppedBlockId.setNull();
+        m_transformCounter = 0;
+        m_fillTemplate.reset();
+    }
+    m_database = database;
+    *status() = 0;
+    bool isBuilt = false;
+    try {
+        openTables();
+        addUrlApplication();
+        checkBuilder(readStream(), kBuilderReadFailed);
+        isBuilt = true;
+    } catch (const CStatus failure) {
+        storeFirst(*status(), failure);
+    } catch (const std::bad_alloc&) {
+        storeFirst(*status(), makeStatus(kGeneralCategory, kOutOfMemory));
+    }
+    finishBuild(*status() == makeStatus(StatusCategory::kBuilder, kBuilderStopped));
+    return isBuilt;
+}
+
+void VecloadBuilder::openTables() {
+    checkBuilder(m_database != nullptr, kBuilderNoBlockTable);
+    checkBuilder(m_blockTable.open(m_database->blockTableId(), KxDb::kForRead),
+                 kBuilderNoBlockTable);
+    KxDbObjectId modelSpaceId;
+    checkBuilder(m_blockTable->getAt(kModelSpace, modelSpaceId), kBuilderAppendFailed);
+    checkBuilder(m_modelSpace.open(modelSpaceId, KxDb::kForWrite), kBuilderAppendFailed);
+    checkBuilder(m_layerTable.open(m_database->layerTableId(), KxDb::kForWrite),
+                 kBuilderNoLayerTable);
+    if (!m_isResuming) {
+        checkBuilder(m_layerTable->getAt(kLayerZero, m_currentLayerId), kBuilderNoLayerZero);
+    }
+    checkBuilder(m_viewportTable.open(m_database->viewportTableId(), KxDb::kForWrite),
+                 kBuilderNoViewportTable);
+    checkBuilder(m_viewTable.open(m_database->viewTableId(), KxDb::kForWrite), kBuilderNoViewTable);
+    checkBuilder(m_textStyleTable.open(m_database->textStyleTableId(), KxDb::kForWrite),
+                 kBuilderNoTextStyleTable);
+    if (!m_stoppedBlockId.isNull()) {
+        checkBuilder(m_transformBlock.open(m_stoppedBlockId, KxDb::kForWrite),
+                     kBuilderTransformBlockFailed);
+    }
+}
+
+void VecloadBuilder::addUrlApplication() {
+    KxDbOpened<KxDbRegAppTable> table(m_database->regAppTableId(), KxDb::kForWrite);
+    checkBuilder(static_cast<bool>(table), kBuilderNoRegAppTable);
+    KxDbOpened<KxDbRegAppTableRecord> record(new KxDbRegAppTableRecord);
+    record->setName(kUrlApplication);
+    // A drawing that has the application already keeps it.
+    table->add(record.get());
+}
+
+void VecloadBuilder::finishBuild(bool isStopped) {
+    if (!m_extents.isEmpty()) {
+        m_database->setExtmin(m_extents.minPoint());
+        m_database->setExtmax(m_extents.maxPoint());
+    }
+    m_stoppedDatabase = isStopped ? m_database : nullptr;
+    m_stoppedBlockId =
+        isStopped && m_transformBlock ? m_transformBlock->objectId() : KxDbObjectId();
+    m_transformBlock.close();
+    m_modelSpace.close();
+    m_layerTable.close();
+    m_blockTable.close();
+    m_viewportTable.close();
+    m_viewTable.close();
+    m_textStyleTable.close();
+    // What the figures that follow a stop are filled with, and where they go, stays for the rest.
+    if (!isStopped) {
+        m_fillTemplate.reset();
+        m_transformCounter = 0;
+    }
+}
+
+int VecloadBuilder::entityAdded(KxDbEntity*) {
+    return 1;
+}
+
+VecloadBuilder::Appended VecloadBuilder::appendEntity(KxDbEntity* entity) {
+    entity->setLayer(m_currentLayerId);
+    KxDbObjectId id;
+    if (currentBlock().appendKxDbEntity(id, entity) != Ozra::eOk) {
+        storeFirst(*status(), makeStatus(StatusCategory::kBuilder, kBuilderAppendFailed));
+        return Appended::kNotAppended;
+    }
+    const bool hasUrl = addUrl(*entity);
+    Appended result = hasUrl ? Appended::kDone : Appended::kFailed;
+    if (entityAdded(entity) == kVecloadStop) {
+        *status() = makeStatus(StatusCategory::kBuilder, kBuilderStopped);
+        requestStop();
+        if (hasUrl) result = Appended::kStopped;
+    }
+    KxDbExtents extents;
+    if (entity->getGeomExtents(extents) == Ozra::eOk) {
+        if (m_transformBlock) extents.transformBy(m_blockTransform);
+        m_extents.addExt(extents);
+    }
+    entity->close();
+    if (m_fillTemplate) addFillFor(id);
+    return result;
+}
+
+bool VecloadBuilder::addUrl(KxDbEntity& entity) {
+    const std::string url = takePendingUrl();
+    if (url.empty()) return true;
+    resbuf* data =
+        kds_buildlist(kApplicationNameCode, kUrlApplication, kStringCode, url.c_str(), 0);
+    if (!data) {
+        storeFirst(*status(), makeStatus(kGeneralCategory, kOutOfMemory));
+        return false;
+    }
+    const Ozra::ErrorStatus set = entity.setXData(data);
+    kxdbDeleteResBuf(data);
+    if (set == Ozra::eOk) return true;
+    storeFirst(*status(), makeStatus(StatusCategory::kTranslation, kTranslationExtendedData));
+    return false;
+}
+
+void VecloadBuilder::addFillFor(KxDbObjectId boundary) {
+    KxDbOpened<KxDbHatch> hatch(new KxDbHatch);
+    hatch->setLayer(m_currentLayerId);
+    hatch->setColorIndex(m_fillTemplate->colorIndex());
+    hatch->setAssociative(true);
+    // A boundary that is no closed figure, such as a text, gets no fill.
+    if (hatch->appendLoop(kDefaultLoop, KxDbObjectIdArray{boundary}) != Ozra::eOk) return;
+    const KxDbHatch::HatchPatternType type = m_fillTemplate->patternType();
+    if (hatch->setPattern(type, m_fillTemplate->patternName()) != Ozra::eOk) return;
+    hatch->evaluateHatch();
+    currentBlock().appendKxDbEntity(hatch.get());
+}
+
+template <class Entity>
+bool VecloadBuilder::appendEntityOperation(std::unique_ptr<Entity>& entity) {
+    const Appended result = appendEntity(entity.get());
+    if (result == Appended::kNotAppended) return false;
+    // The drawing has it now.
+    entity.release();
+    return result != Appended::kFailed;
+}
+
+bool VecloadBuilder::appendPoint(std::unique_ptr<KxDbPoint>& point) {
+    return appendEntityOperation(point);
+}
+
+bool VecloadBuilder::append2dPolyline(std::unique_ptr<KxDb2dPolyline>& polyline) {
+    return appendEntityOperation(polyline);
+}
+
+bool VecloadBuilder::appendLightweightPolyline(std::unique_ptr<KxDbPolyline>& polyline) {
+    return appendEntityOperation(polyline);
+}
+
+bool VecloadBuilder::appendEllipse(std::unique_ptr<KxDbEllipse>& ellipse) {
+    return appendEntityOperation(ellipse);
+}
+
+bool VecloadBuilder::appendText(std::unique_ptr<KxDbText>& text) {
+    return appendEntityOperation(text);
+}
+
+bool VecloadBuilder::addSymbolRecord(KxDbSymbolTable& table,
+                                     std::unique_ptr<KxDbSymbolTableRecord> record,
+                                     KxDbObjectId& id) {
+    try {
+        const char* name = nullptr;
+        checkBuilder(record->getName(name) == Ozra::eOk && name, kBuilderRecordFailed);
+        if (table.has(name)) {
+            // The drawing's own record of that name stays; the new one is dropped.
+            checkBuilder(table.getAt(name, id), kBuilderLookupFailed);
+            return true;
+        }
+        checkBuilder(table.add(id, record.get()), kBuilderRecordFailed);
+        record.release()->close();
+        return true;
+    } catch (const CStatus failure) {
+        storeFirst(*status(), failure);
+        return false;
+    }
+}
+
+bool VecloadBuilder::addLayerRecord(std::unique_ptr<KxDbLayerTableRecord>& record) {
+    KxDbObjectId id;
+    if (!addSymbolRecord(*m_layerTable, std::move(record), id)) return false;
+    m_currentLayerId = id;
+    return true;
+}
+
+bool VecloadBuilder::addViewRecord(std::unique_ptr<KxDbViewTableRecord>& record) {
+    KxDbObjectId id;
+    return addSymbolRecord(*m_viewTable, std::move(record), id);
+}
+
+bool VecloadBuilder::addTextStyleRecord(std::unique_ptr<KxDbTextStyleTableRecord>& record) {
+    KxDbObjectId id;
+    if (!addSymbolRecord(*m_textStyleTable, std::move(record), id)) return false;
+    m_lastTextStyleId = id;
+    return true;
+}
+
+bool VecloadBuilder::addActiveViewport(std::unique_ptr<KxDbViewportTableRecord>& record) {
+    const CStatus failure = makeStatus(StatusCategory::kBuilder, kBuilderActiveViewportFailed);
+    KxDbObjectId existing;
+    if (m_viewportTable->has(kActiveViewport)) {
+        if (m_viewportTable->getAt(kActiveViewport, existing) != Ozra::eOk) {
+            storeFirst(*status(), failure);
+            return false;
+        }
+        KxDbOpened<KxDbViewportTableRecord> old(existing, KxDb::kForWrite);
+        if (old) old->erase();
+    }
+    KxDbObjectId id;
+    if (addSymbolRecord(*m_viewportTable, std::move(record), id)) return true;
+    storeFirst(*status(), failure);
+    return false;
+}
+
+bool VecloadBuilder::setFillTemplate(std::unique_ptr<KxDbHatch> hatch) {
+    m_fillTemplate = std::move(hatch);
+    return true;
+}
+
+bool VecloadBuilder::setTransform(const KxGeMatrix3d& matrix) {
+    if (m_transformCounter == 0) {
+        m_firstTransform = matrix;
+        ++m_transformCounter;
+        return true;
+    }
+    try {
+        makeTransformBlock(matrix);
+        ++m_transformCounter;
+    } catch (const CStatus failure) {
+        storeFirst(*status(), failure);
+    }
+    return true;
+}
+
+void VecloadBuilder::makeTransformBlock(const KxGeMatrix3d& matrix) {
+    const std::string name = kTransformBlockPrefix + std::to_string(m_transformCounter);
+    auto record = std::make_unique<KxDbBlockTableRecord>();
+    checkBuilder(record->setName(name.c_str()), kBuilderTransformBlockFailed);
+    checkBuilder(m_blockTable->upgradeOpen(), kBuilderTransformBlockFailed);
+    KxDbObjectId blockId;
+    const bool isAdded = addSymbolRecord(*m_blockTable, std::move(record), blockId);
+    m_blockTable->downgradeOpen();
+    checkBuilder(isAdded, kBuilderTransformBlockFailed);
+
+    m_transformBlock.close();
+    checkBuilder(m_transformBlock.open(blockId, KxDb::kForWrite), kBuilderTransformBlockFailed);
+    // The entities that follow are in the units of this object; the reference takes them back
+    // to those of the first.
+    m_blockTransform = m_firstTransform * matrix.inverse();
+    KxDbOpened<KxDbBlockReference> reference(new KxDbBlockReference(KxGePoint3d(), blockId));
+    checkBuilder(reference->setBlockTransform(m_blockTransform), kBuilderTransformBlockFailed);
+    checkBuilder(m_modelSpace->appendKxDbEntity(reference.get()), kBuilderTransformBlockFailed);
+}
+
+int VecloadCallbackBuilder::entityAdded(KxDbEntity* entity) {
+    return m_callback ? m_callback(entity, m_userData) : 1;
+}

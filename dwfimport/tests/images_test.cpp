@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "database/include/database.h"
+#include "dwfimport/reader/bmp_writer.h"
+#include "dwfimport/tests/dwf_fixture.h"
+#include "tests/support/scratch_folder.h"
+
+namespace test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Extraction {
+    int result = 0;
+    std::unique_ptr<KxDbDatabase> database;
+};
+
+Extraction extract(const std::vector<uint8_t>& bytes, const std::string& folder) {
+    Reading reading(bytes);
+    VecloadSetImageDirectory(reading.handle(), folder.c_str());
+    Extraction made;
+    KxDbDatabase* database = nullptr;
+    made.result = VecloadMakeDatabase(reading.handle(), &database);
+    made.database.reset(database);
+    return made;
+}
+
+std::vector<uint8_t> streamOf(const ZT_Image& image) {
+    ZT_Writer writer;
+    writer.image(image);
+    writer.end_of_dwf();
+    return writer.bytes();
+}
+
+std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(Images, DirectColourRowsArePaddedAndReadBack) {
+    const ScratchFolder scratch;
+    const std::string folder = scratch.file("images");
+    ZT_Image image;
+    std::vector<uint8_t> pixels;
+    for (int i = 0; i < 5 * 2; ++i) {
+        // Blue, green, red.
+        pixels.insert(pixels.end(), {static_cast<uint8_t>(i * 20), static_cast<uint8_t>(100 + i),
+                                     static_cast<uint8_t>(250 - i)});
+    }
+    image.set(5, 2, ZT_Image::RGB, pixels);
+    ASSERT_EQ(extract(streamOf(image), folder).result, 1);
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+    const std::string file = folder + "/BRS0000.BMP";
+    // 54 bytes of headers, then two rows of 15 bytes and one of padding.
+    EXPECT_EQ(fs::file_size(file), 54u + 2 * 16);
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    const QImage read(QString::fromStdString(file));
+    ASSERT_EQ(read.width(), 5);
+    ASSERT_EQ(read.height(), 2);
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 5; ++x) {
+            const uint8_t* pixel = pixels.data() + (y * 5 + x) * 3;
+            EXPECT_EQ(read.pixel(x, y), qRgb(pixel[2], pixel[1], pixel[0])) << x << " " << y;
+        }
+    }
+}
+
+TEST(Images, NamesSkipThoseInUseAndNeverRepeat) {
+    const ScratchFolder scratch;
+    const std::string folder = scratch.file("images");
+    fs::create_directory(folder);
+    fs::permissions(folder, fs::perms::owner_all);
+    std::ofstream(folder + "/BRS0000.TMP") << "taken";
+    ZT_Image mapped;
+    mapped.set(3, 2, ZT_Image::Mapped, {1, 2, 3, 4, 5, 6});
+    ZT_Image jpeg;
+    jpeg.set(1, 1, ZT_Image::JPEG, {0xFF, 0xD8, 0xFF, 0xD9});
+    ZT_Image shortData;
+    shortData.set(3, 2, ZT_Image::Mapped, {1, 2, 3});
+    ZT_Writer writer;
+    writer.image(mapped);
+    writer.image(shortData);
+    writer.image(jpeg);
+    writer.end_of_dwf();
+    // The image of short data fails the reading, after its number was taken.
+    EXPECT_EQ(extract(writer.bytes(), folder).result, 0);
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"BRS0000.TMP", "BRS0001.BMP"}));
+    // A mapped image 3 wide: 8 bits, a palette of 256, and a byte of padding a row.
+    EXPECT_EQ(fs::file_size(folder + "/BRS0001.BMP"), 54u + 1024 + 2 * 4);
+}
+
+TEST(Images, JpegStreamsAreCopiedAndBitonalImagesMapped) {
+    const ScratchFolder scratch;
+    const std::string folder = scratch.file("images");
+    ZT_Image jpeg;
+    jpeg.set(1, 1, ZT_Image::JPEG, {0xFF, 0xD8, 0xFF, 0xD9});
+    ZT_Image bitonal;
+    bitonal.set(10, 1, ZT_Image::Bitonal, {0xC0, 0x40});
+    ZT_Writer writer;
+    writer.image(jpeg);
+    writer.image(bitonal);
+    writer.end_of_dwf();
+    ASSERT_EQ(extract(writer.bytes(), folder).result, 1);
+    EXPECT_EQ(contentOf(folder + "/BRS0000.JPG"), std::string("\xFF\xD8\xFF\xD9"));
+    const QImage read(QString::fromStdString(folder + "/BRS0001.BMP"));
+    ASSERT_EQ(read.width(), 10);
+    EXPECT_EQ(read.pixel(0, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(read.pixel(2, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(read.pixel(9, 0), qRgb(0, 0, 0));
+}
+
+TEST(Images, AFolderThatOthersMayEnterOrALinkIsRefused) {
+    const ScratchFolder scratch;
+    const std::string open = scratch.file("open");
+    fs::create_directory(open);
+    fs::permissions(open, fs::perms::owner_all | fs::perms::others_exec);
+    const std::string link = scratch.file("link");
+    fs::create_directory_symlink(scratch.file("elsewhere"), link);
+    fs::create_directory(scratch.file("elsewhere"));
+    fs::permissions(scratch.file("elsewhere"), fs::perms::owner_all);
+    ZT_Image image;
+    image.set(1, 1, ZT_Image::RGB, {1, 2, 3});
+    for (const std::string& folder : {open, link}) {
+        EXPECT_EQ(extract(streamOf(image), folder).result, 0) << folder;
+        EXPECT_TRUE(namesIn(folder).empty()) << folder;
+    }
+}
+
+TEST(Images, ANewFolderIsMadeAgainAfterItWasChanged) {
+    const ScratchFolder scratch;
+    ZT_Image image;
+    image.set(1, 1, ZT_Image::RGB, {1, 2, 3});
+    ZT_Writer writer;
+    writer.image(image);
+    writer.image(image);
+    writer.end_of_dwf();
+    Reading reading(writer.bytes());
+    const std::string first = scratch.file("first");
+    VecloadSetImageDirectory(reading.handle(), first.c_str());
+    KxDbDatabase* made = nullptr;
+    VecloadSetEntityCallback(
+        reading.handle(), [](KxDbEntity*, void*) { return kVecloadStop; }, nullptr);
+    VecloadMakeDatabase(reading.handle(), &made);
+    delete made;
+    EXPECT_TRUE(fs::is_directory(first));
+}
+
+class Sink : public ByteSink {
+public:
+    bool write(const void* bytes, std::size_t count) override {
+        const auto* begin = static_cast<const uint8_t*>(bytes);
+        m_bytes.insert(m_bytes.end(), begin, begin + count);
+        return --m_writesLeft >= 0;
+    }
+    std::vector<uint8_t> m_bytes;
+    int m_writesLeft = 1000;
+};
+
+TEST(Bmp, HeaderFieldsAndBottomRowFirst) {
+    Sink sink;
+    const uint8_t rows[] = {1, 2, 3, 4, 5, 6};
+    ASSERT_TRUE(writeBmpFile(sink, 24, 1, 2, 1, rows, nullptr));
+    const auto word = [&](std::size_t at) {
+        return static_cast<uint32_t>(sink.m_bytes[at] | sink.m_bytes[at + 1] << 8 |
+                                     sink.m_bytes[at + 2] << 16 | sink.m_bytes[at + 3] << 24);
+    };
+    EXPECT_EQ(sink.m_bytes.size(), 54u + 8);
+    EXPECT_EQ(word(2), 62u);   // file size
+    EXPECT_EQ(word(10), 54u);  // pixel offset
+    EXPECT_EQ(word(18), 1u);   // width
+    EXPECT_EQ(word(22), 2u);   // height
+    EXPECT_EQ(word(34), 8u);   // image size
+    EXPECT_EQ(std::vector<uint8_t>(sink.m_bytes.begin() + 54, sink.m_bytes.end()),
+              (std::vector<uint8_t>{4, 5, 6, 0, 1, 2, 3, 0}));
+    Sink failing;
+    failing.m_writesLeft = 2;
+    EXPECT_FALSE(writeBmpFile(failing, 24, 1, 2, 1, rows, nullptr));
+}
+
+}  // namespace
+}  // namespace test
