@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include "database/include/block_reference.h"
+#include "database/include/circle.h"
+#include "database/include/line.h"
+#include "drawcontext/tests/drawing_fixture.h"
+
+namespace test {
+namespace {
+
+#define EXPECT_SAME_PLACE(actual, ...) EXPECT_LT(((actual) - (__VA_ARGS__)).length(), 1e-9)
+
+class Context : public DrawingTest {};
+
+TEST_F(Context, LineTakesItsLayersColourWhichTheTakerHearsFirst) {
+    auto* line = new KxDbLine({0, 0, 0}, {10, 5, 0});
+    line->setLayer(addLayer("A", 5));
+    line->setColorIndex(256);
+    append(line);
+    drawModelSpace();
+
+    const std::vector<int32_t> expected = {kGixBeginDrawing, kGixBeginEntity, kGixColour,
+                                           kGixEndEntity, kGixEndDrawing};
+    EXPECT_EQ(taker.events(), expected);
+    const std::vector<Received> lines = taker.of("polyline");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].colour, 5);
+    EXPECT_EQ(lines[0].points[1], KxGePoint3d(10, 5, 0));
+    EXPECT_EQ(taker.calls[2].value, 5);
+}
+
+TEST_F(Context, HiddenEntitiesSendNothingButBlocksOnOffLayersAreExpanded) {
+    const KxDbObjectId offLayer = addLayer("OFF", 1);
+    KxDbOpened<KxDbLayerTableRecord>(offLayer, KxDb::kForWrite)->setIsOff(true);
+    const KxDbObjectId frozen = addLayer("FROZEN", 1);
+    KxDbOpened<KxDbLayerTableRecord>(frozen, KxDb::kForWrite)->setIsFrozen(true);
+
+    auto* invisible = new KxDbLine({0, 0, 0}, {1, 0, 0});
+    invisible->setVisibility(KxDb::kInvisible);
+    append(invisible);
+    auto* onFrozen = new KxDbLine({0, 0, 0}, {1, 0, 0});
+    onFrozen->setLayer(frozen);
+    append(onFrozen);
+    auto* onOff = new KxDbLine({0, 0, 0}, {1, 0, 0});
+    onOff->setLayer(offLayer);
+    append(onOff);
+
+    const KxDbObjectId block = addBlock("B", {0, 0, 0});
+    auto* shown = new KxDbLine({0, 0, 0}, {2, 0, 0});
+    shown->setLayer(addLayer("SHOWN", 2));
+    append(shown, block);
+    auto* onLayerZero = new KxDbLine({0, 0, 0}, {3, 0, 0});
+    append(onLayerZero, block);
+    auto* reference = new KxDbBlockReference({0, 0, 0}, block);
+    reference->setLayer(offLayer);
+    append(reference);
+    drawModelSpace();
+
+    const std::vector<Received> lines = taker.of("polyline");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].points[1], KxGePoint3d(2, 0, 0));
+    const std::vector<int32_t> events = taker.events();
+    EXPECT_EQ(std::count(events.begin(), events.end(), kGixBeginEntity), 1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), kGixBeginNestedEntity), 1);
+}
+
+TEST_F(Context, BlockContentsLieInPlaceAndTakeTheReferencesColour) {
+    const KxDbObjectId block = addBlock("PART", {1, 2, 0});
+    auto* line = new KxDbLine({1, 2, 0}, {2, 2, 0});
+    line->setColorIndex(0);
+    append(line, block);
+    auto* reference = new KxDbBlockReference({10, 10, 0}, block);
+    reference->setScaleFactors({2, 2, 2});
+    reference->setColorIndex(3);
+    append(reference);
+    drawModelSpace();
+
+    const std::vector<Received> lines = taker.of("polyline");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_SAME_PLACE(lines[0].points[0], KxGePoint3d(10, 10, 0));
+    EXPECT_SAME_PLACE(lines[0].points[1], KxGePoint3d(12, 10, 0));
+    EXPECT_EQ(lines[0].colour, 3);
+    EXPECT_EQ(context->modelToWorldTransform(), KxGeMatrix3d::kIdentity);
+    EXPECT_EQ(context->currentBlockReference(), nullptr);
+}
+
+TEST_F(Context, ByBlockAtTheTopIsWhiteAndLayerZeroInsideTakesTheReferencesLayer) {
+    auto* top = new KxDbLine({0, 0, 0}, {1, 0, 0});
+    top->setColorIndex(0);
+    append(top);
+
+    const KxDbObjectId layerB = addLayer("B", 2);
+    const KxDbObjectId block = addBlock("INNER", {0, 0, 0});
+    auto* inner = new KxDbLine({0, 0, 0}, {3, 0, 0});
+    inner->setColorIndex(256);
+    append(inner, block);
+    auto* reference = new KxDbBlockReference({0, 0, 0}, block);
+    reference->setLayer(layerB);
+    append(reference);
+    drawModelSpace();
+
+    const std::vector<Received> lines = taker.of("polyline");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].colour, 7);
+    EXPECT_EQ(lines[1].colour, 2);
+}
+
+TEST_F(Context, BlockThatContainsItselfIsDrawnOnce) {
+    const KxDbObjectId block = addBlock("LOOP", {0, 0, 0});
+    append(new KxDbLine({0, 0, 0}, {1, 0, 0}), block);
+    append(new KxDbBlockReference({5, 0, 0}, block), block);
+    append(new KxDbBlockReference({0, 0, 0}, block));
+    drawModelSpace();
+
+    EXPECT_GE(taker.of("polyline").size(), 1u);
+    EXPECT_LE(taker.of("polyline").size(), 2u);
+    EXPECT_EQ(context->modelToWorldTransform(), KxGeMatrix3d::kIdentity);
+}
+
+TEST_F(Context, AbortStopsAndEmptyRecordsStillBeginAndEnd) {
+    const KxDbObjectId empty = addBlock("EMPTY", {0, 0, 0});
+    const KxDbOpened<KxDbBlockTableRecord> record(empty, KxDb::kForRead);
+    context->drawBlockTableRecord(record.get(), &set, nullptr, nullptr);
+    EXPECT_EQ(taker.events(), (std::vector<int32_t>{kGixBeginDrawing, kGixEndDrawing}));
+
+    taker.calls.clear();
+    append(new KxDbLine({0, 0, 0}, {1, 0, 0}));
+    context->abortRegen();
+    const KxDbOpened<KxDbLine> line(
+        [&] {
+            KxDbBlockTableRecordIterator* iterator = nullptr;
+            KxDbOpened<KxDbBlockTableRecord>(modelSpace(), KxDb::kForRead)->newIterator(iterator);
+            KxDbObjectId id;
+            iterator->getEntityId(id);
+            delete iterator;
+            return id;
+        }(),
+        KxDb::kForRead);
+    context->drawEntity(line.get(), &set, nullptr, 0);
+    EXPECT_TRUE(taker.calls.empty());
+}
+
+TEST_F(Context, DrawBlockDrawsNothingForAnUnknownNameOrAnEmptySet) {
+    append(new KxDbLine({0, 0, 0}, {1, 0, 0}));
+    context->drawBlock(&db, "NO SUCH BLOCK", &set, nullptr, nullptr);
+    KxGixViewportSet none(context->viewportManager(), {});
+    context->drawBlock(&db, "*MODEL_SPACE", &none, nullptr, nullptr);
+    EXPECT_TRUE(taker.calls.empty());
+    context->drawBlock(&db, "*MODEL_SPACE", &set, nullptr, nullptr);
+    EXPECT_EQ(taker.of("polyline").size(), 1u);
+}
+
+TEST_F(Context, ExtentsOfARecordAndOfNothing) {
+    KxGePoint3d minimum(-1, -1, -1);
+    KxGePoint3d maximum(-1, -1, -1);
+    const KxDbObjectId empty = addBlock("EMPTY", {0, 0, 0});
+    EXPECT_EQ(context->getExtents(KxDbOpened<KxDbBlockTableRecord>(empty, KxDb::kForRead).get(),
+                                  minimum, maximum),
+              0);
+    EXPECT_EQ(minimum, KxGePoint3d(-1, -1, -1));
+
+    append(new KxDbLine({0, 0, 0}, {10, 5, 0}));
+    append(new KxDbCircle({20, 0, 0}, KxGeVector3d::kZAxis, 1));
+    const KxDbOpened<KxDbBlockTableRecord> space(modelSpace(), KxDb::kForRead);
+    ASSERT_EQ(context->getExtents(space.get(), minimum, maximum), 1);
+    EXPECT_EQ(minimum.x, 0);
+    EXPECT_NEAR(minimum.y, -1, 1e-9);
+    EXPECT_NEAR(maximum.x, 21, 1e-9);
+    EXPECT_EQ(maximum.y, 5);
+    int16_t next = -1;
+    context->viewportManager()->addViewport(&viewport, &taker, next);
+    EXPECT_EQ(next, 1);
+}
+
+TEST_F(Context, CircleGetsSidesByTheViewportsScale) {
+    append(new KxDbCircle({0, 0, 0}, KxGeVector3d::kZAxis, 1));
+    drawModelSpace();
+    std::vector<Received> outlines = taker.of("polyline");
+    ASSERT_EQ(outlines.size(), 1u);
+    ASSERT_EQ(outlines[0].points.size(), 9u);
+    EXPECT_SAME_PLACE(outlines[0].points.back(), outlines[0].points.front());
+
+    // Outside the standard display the circle is filled: one wedge for each side.
+    taker.calls.clear();
+    viewport.resolution = 1e6;
+    context->setRegenType(kRegenHideOrShade);
+    drawModelSpace();
+    EXPECT_TRUE(taker.of("polyline").empty());
+    EXPECT_EQ(taker.of("polygon").size(), 75u);
+}
+
+TEST_F(Context, LayerHiddenInTheViewportDrawsNothingThere) {
+    const KxDbObjectId layer = addLayer("HIDDEN", 3);
+    auto* line = new KxDbLine({0, 0, 0}, {1, 0, 0});
+    line->setLayer(layer);
+    append(line);
+    viewport.hiddenLayers.insert(layer);
+    drawModelSpace();
+    EXPECT_TRUE(taker.of("polyline").empty());
+}
+
+}  // namespace
+}  // namespace test
