@@ -240,28 +240,28 @@ bool KxGixGeometryPrimitives::pline(const KxDbPolyline& polyline, uint32_t first
 }
 
 bool KxGixGeometryPrimitives::polylineEye(uint32_t count, const KxGePoint3d* points) {
-    if (!hasViewportPass()) return !goesOn();
+    if (!m_context->hasCurrentViewport()) return !goesOn();
     KxGixDevicePolyline primitive(static_cast<int32_t>(count), points, false);
     primitive.generateEye(m_context->currentViewportId(), *m_context);
     return !goesOn();
 }
 
 bool KxGixGeometryPrimitives::polygonEye(uint32_t count, const KxGePoint3d* points) {
-    if (!hasViewportPass()) return !goesOn();
+    if (!m_context->hasCurrentViewport()) return !goesOn();
     KxGixDevicePolyline primitive(static_cast<int32_t>(count), points, true);
     primitive.generateEyePolygon(m_context->currentViewportId(), *m_context);
     return !goesOn();
 }
 
 bool KxGixGeometryPrimitives::polylineDc(uint32_t count, const KxGePoint3d* points) {
-    if (!hasViewportPass()) return !goesOn();
+    if (!m_context->hasCurrentViewport()) return !goesOn();
     KxGixDevicePolyline primitive(static_cast<int32_t>(count), points, false);
     primitive.generateDevice(m_context->currentViewportId(), *m_context);
     return !goesOn();
 }
 
 bool KxGixGeometryPrimitives::polygonDc(uint32_t count, const KxGePoint3d* points) {
-    if (!hasViewportPass()) return !goesOn();
+    if (!m_context->hasCurrentViewport()) return !goesOn();
     KxGixDevicePolyline primitive(static_cast<int32_t>(count), points, true);
     primitive.generateDevicePolygon(m_context->currentViewportId(), *m_context);
     return !goesOn();
@@ -271,7 +271,7 @@ bool KxGixGeometryPrimitives::rasterImage(const KxGePoint3d& corner, const KxGeV
                                           const KxGeVector3d& v, const KxGeMatrix2d& pixelToView,
                                           KxDbObjectId entity, int32_t organization, int32_t width,
                                           int32_t height, int16_t colorDepth, bool transparent) {
-    if (!hasViewportPass()) return !goesOn();
+    if (!m_context->hasCurrentViewport()) return !goesOn();
     KxGixRasterImageRecord record;
     record.origin = corner;
     record.u = u;
@@ -290,7 +290,7 @@ bool KxGixGeometryPrimitives::rasterImage(const KxGePoint3d& corner, const KxGeV
 
 bool KxGixGeometryPrimitives::ownerDraw(int16_t /*window*/, int32_t x1, int32_t y1, int32_t x2,
                                         int32_t y2, KxGiOwnerDrawCallback* callback) {
-    if (!hasViewportPass()) return !goesOn();
+    if (!m_context->hasCurrentViewport()) return !goesOn();
     const int16_t id = m_context->currentViewportId();
     const KxGixOwnerDrawRecord record{callback, x1, y1, x2, y2};
     m_context->currentSet()->manager->vectorTaker(id)->ownerDraw(id, record);

@@ -254,12 +254,20 @@ void KxGixImpContext::drawInViewports(KxDbEntity& entity, KxGixViewportSet& set,
     const SetWalk walk(set);
     for (int16_t id : set.ids) {
         KxGixViewportSet single(set.manager, {id});
-        m_currentSet = &single;
-        m_currentViewportId = id;
-        m_currentViewport = set.manager->viewport(id);
+        beginViewportPass(single, id);
         setTraitsFor(entity, layer);
         entity.viewportDraw(m_viewportDraw.get());
     }
+    endViewportPass(set);
+}
+
+void KxGixImpContext::beginViewportPass(KxGixViewportSet& single, int16_t id) {
+    m_currentSet = &single;
+    m_currentViewportId = id;
+    m_currentViewport = single.manager->viewport(id);
+}
+
+void KxGixImpContext::endViewportPass(KxGixViewportSet& set) {
     m_currentSet = &set;
     m_currentViewportId = -1;
     m_currentViewport = nullptr;

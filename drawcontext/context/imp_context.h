@@ -91,6 +91,13 @@ public:
         return std::exchange(m_currentSet, set);
     }
     KxGiViewport* currentViewport() const { return m_currentViewport; }
+    /// Makes one viewport of the current set's manager the current viewport, with a set of its
+    /// own, which must live until endViewportPass.
+    void beginViewportPass(KxGixViewportSet& single, int16_t id);
+    /// Back to the set of the world pass, which was current before.
+    void endViewportPass(KxGixViewportSet& set);
+    /// Whether a viewport pass is under way, whose viewport the device forms draw into.
+    bool hasCurrentViewport() const { return m_currentViewport != nullptr; }
     int16_t currentViewportId() const { return m_currentViewportId; }
     /// For the output of one viewport: the receiver and viewport of a row.
     KxGixVectorTaker* takerOf(int16_t id) const { return m_currentSet->manager->vectorTaker(id); }

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "drawcontext/include/utilities.h"
+#include "drawcontext/support/triangulation.h"
+
+namespace {
+
+using Triangle = std::array<int32_t, 3>;
+
+void noteTriangle(void* user, int32_t i, int32_t j, int32_t k) {
+    static_cast<std::vector<Triangle>*>(user)->push_back({i, j, k});
+}
+
+std::vector<Triangle> triangles(const std::vector<KxGePoint3d>& points,
+                                const std::vector<int32_t>& faceList,
+                                const KxGeVector3d& normal = KxGeVector3d::kZAxis) {
+    std::vector<Triangle> found;
+    triangulateLoops(points.data(), normal, faceList.data(), faceList.data() + faceList.size(),
+                     noteTriangle, &found);
+    return found;
+}
+
+double signedArea(const std::vector<KxGePoint3d>& points, const Triangle& t) {
+    const KxGeVector3d a = points[t[1]] - points[t[0]];
+    const KxGeVector3d b = points[t[2]] - points[t[0]];
+    return a.crossProduct(b).z / 2;
+}
+
+TEST(Triangulation, TrianglesPassAndShortListsGiveNothing) {
+    const std::vector<KxGePoint3d> points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    EXPECT_EQ(triangles(points, {3, 0, 1, 2}), (std::vector<Triangle>{{0, 1, 2}}));
+    EXPECT_TRUE(triangles(points, {2, 0, 1}).empty());
+    EXPECT_TRUE(triangles(points, {-4, 0, 1, 2, 0}).empty());
+}
+
+TEST(Triangulation, ConvexLoopsZigZagFromBothEnds) {
+    const std::vector<KxGePoint3d> square = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    EXPECT_EQ(triangles(square, {4, 0, 1, 2, 3}), (std::vector<Triangle>{{0, 1, 3}, {2, 3, 1}}));
+    const std::vector<KxGePoint3d> hexagon = {{2, 0, 0},  {1, 2, 0},   {-1, 2, 0},
+                                              {-2, 0, 0}, {-1, -2, 0}, {1, -2, 0}};
+    EXPECT_EQ(triangles(hexagon, {6, 0, 1, 2, 3, 4, 5}),
+              (std::vector<Triangle>{{0, 1, 5}, {2, 5, 1}, {5, 2, 4}, {3, 4, 2}}));
+}
+
+/// The triangles' total area, and that each keeps the winding of the outer loop.
+void expectCover(const std::vector<KxGePoint3d>& points, const std::vector<Triangle>& found,
+                 double area) {
+    double total = 0;
+    for (const Triangle& t : found) {
+        EXPECT_GE(signedArea(points, t) * (area > 0 ? 1 : -1), -1e-12);
+        total += signedArea(points, t);
+    }
+    EXPECT_NEAR(total, area, 1e-9);
+}
+
+TEST(Triangulation, ConcaveLoopsAreCoveredInTheirWinding) {
+    const std::vector<KxGePoint3d> dart = {{0, 0, 0}, {2, 3, 0}, {0, 1, 0}, {-2, 3, 0}};
+    const std::vector<Triangle> counterClockwise = triangles(dart, {4, 0, 1, 2, 3});
+    EXPECT_EQ(counterClockwise.size(), 2u);
+    expectCover(dart, counterClockwise, 2);
+    const std::vector<Triangle> clockwise = triangles(dart, {4, 3, 2, 1, 0});
+    EXPECT_EQ(clockwise.size(), 2u);
+    expectCover(dart, clockwise, -2);
+}
+
+TEST(Triangulation, HolesAreLeftOpenWhateverTheirDirection) {
+    const std::vector<KxGePoint3d> points = {{0, 0, 0}, {10, 0, 0}, {5, 10, 0},
+                                             {4, 2, 0}, {6, 2, 0},  {5, 4, 0}};
+    for (const std::vector<int32_t>& hole :
+         {std::vector<int32_t>{-3, 3, 4, 5}, std::vector<int32_t>{3, 5, 4, 3}}) {
+        std::vector<int32_t> faceList = {3, 0, 1, 2};
+        faceList.insert(faceList.end(), hole.begin(), hole.end());
+        const std::vector<Triangle> found = triangles(points, faceList);
+        // n + 2h - 2 triangles, covering the ring only.
+        EXPECT_EQ(found.size(), 6u);
+        expectCover(points, found, 50 - 2);
+    }
+}
+
+TEST(Triangulation, SquareWithASquareHole) {
+    const std::vector<KxGePoint3d> points = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0},
+                                             {1, 1, 0}, {1, 3, 0}, {3, 3, 0}, {3, 1, 0}};
+    const std::vector<Triangle> found = triangles(points, {4, 0, 1, 2, 3, -4, 4, 5, 6, 7});
+    EXPECT_EQ(found.size(), 8u);
+    expectCover(points, found, 12);
+}
+
+TEST(Triangulation, ProjectsAlongTheLargestNormalComponent) {
+    const std::vector<int32_t> loop = {0, 1, 2};
+    const std::vector<KxGePoint3d> inXz = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+    EXPECT_EQ(projectionKind({}, inXz.data(), loop), 1);
+    const std::vector<KxGePoint3d> inYz = {{0, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    EXPECT_EQ(projectionKind({}, inYz.data(), loop), 0);
+    EXPECT_EQ(projectionKind({0, 0, -3}, inYz.data(), loop), 2);
+    EXPECT_EQ(projectionKind({1, 2, 0}, inYz.data(), loop), 1);
+}
+
+TEST(Triangulation, CollinearCornersDoNotCountAsTurns) {
+    const std::vector<KxGePoint3d> points = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}};
+    EXPECT_FALSE(loopTurnTest(points.data(), {0, 1, 2, 3, 4}));
+    const std::vector<KxGePoint3d> dart = {{0, 0, 0}, {2, 3, 0}, {0, 1, 0}, {-2, 3, 0}};
+    EXPECT_TRUE(loopTurnTest(dart.data(), {0, 1, 2, 3}));
+}
+
+TEST(Triangulation, TriangulateFaceHandsOverThePoints) {
+    const KxGePoint3d points[] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    const int32_t faceList[] = {4, 0, 1, 2, 3, 0};
+    std::vector<KxGePoint3d> received;
+    KxGixUtilities::triangulateFace(
+        points, faceList, 5, KxGeVector3d::kZAxis,
+        [](KxGePoint3d* triangle, int count, void* data) {
+            auto* all = static_cast<std::vector<KxGePoint3d>*>(data);
+            all->insert(all->end(), triangle, triangle + count);
+        },
+        &received);
+    ASSERT_EQ(received.size(), 6u);
+    EXPECT_EQ(received[2], KxGePoint3d(0, 1, 0));
+}
+
+}  // namespace
