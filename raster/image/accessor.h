@@ -63,8 +63,8 @@ public:
     virtual Lmf* newBlockFilter(const std::int32_t* x, const std::int32_t* y);
     virtual void writeRow(std::int32_t x, std::int32_t y, const void* data);
 
-    /// The address of the 32-bit word `word` of row y, after locking the right tile. For 8-bit
-    /// pixels, byte x of the row is at the row's address + x.
+    /// The address of the 32-bit word `word` of row y, after locking the tile that holds it; null
+    /// when the tile cannot be had.
     std::uint8_t* rowAddress(std::int32_t word, std::int32_t y);
 
     // One pixel. Coordinates are not checked.
@@ -77,11 +77,11 @@ public:
     std::int32_t bitsPerPixel() const { return m_bitsPerPixel; }
     bool isForWriting() const { return m_forWriting; }
 
-protected:
-    /// The 32-bit-wide reading of a pixel, for block operations.
-    std::uint32_t pixelInside(std::int32_t x, std::int32_t y) { return pixel(x, y); }
+    /// Lets go of `tile` where this accessor holds it locked, so that another can replace it.
+    void forgetTile(const LmTile* tile);
 
 private:
+    /// A locked tile with the rows and columns it covers.
     struct CachedTile {
         LmTile* tile = nullptr;
         std::int32_t column = 0;
@@ -92,18 +92,17 @@ private:
         std::int32_t lastWord = 0;
         std::uint8_t* data = nullptr;
     };
-    struct BandTile {
-        LmTile* tile = nullptr;
-        std::uint8_t* data = nullptr;
-    };
 
-    bool isCurrent(std::int32_t word, std::int32_t y) const;
-    std::uint8_t* lockedRow(std::int32_t word, std::int32_t y);
-    CachedTile* lockTile(std::int32_t column, std::int32_t row);
+    bool covers(const CachedTile& entry, std::int32_t word, std::int32_t y) const;
+    CachedTile* entryFor(std::int32_t word, std::int32_t y);
+    CachedTile* lockEntry(std::int32_t column, std::int32_t row);
     void unlockEntry(CachedTile& entry);
-    LmTile* tileForWriting(std::int32_t column, std::int32_t row);
+    /// Locks a tile as this accessor locks: for writing after copy on write, or for reading.
+    std::uint8_t* lockTile(std::int32_t column, std::int32_t row, LmTile*& locked);
     bool lockBand(std::int32_t y);
     void releaseBand();
+    /// Calls move(tile row data, first pixel within the tile, first pixel within the span,
+    /// pixels) for each tile that the span crosses.
     template <class Move>
     void walkSpan(std::int32_t x, std::int32_t y, std::int32_t n, Move move);
 
@@ -114,22 +113,19 @@ private:
     std::int32_t m_width;
     std::int32_t m_height;
     std::int32_t m_bitsPerPixel;
+    /// Pixels per 32-bit word are 1 << shift.
     std::int32_t m_shift;
     std::int32_t m_lastWord;
     std::int32_t m_lastRow;
     std::int32_t m_tileWidth;
     std::int32_t m_tileHeight;
     std::int32_t m_tileRowBytes;
-    bool m_singleTile;
-    /// Entry y: the offset of row y's first word within the current tile's data, valid for the
-    /// current row and word ranges.
-    std::vector<CachedTile*> m_rowTile;
-    CachedTile* m_current = nullptr;
-    std::vector<CachedTile> m_cache;  ///< most recently used first
+    /// Most recently used first.
+    std::vector<CachedTile> m_cache;
     std::int32_t m_maxCachedTiles = kDefaultCachedTiles;
-    std::vector<BandTile> m_band;
-    std::int32_t m_bandFirstRow = -1;
-    std::int32_t m_bandLastRow = -2;
+    /// The tiles of one tile row, locked together for spans.
+    std::vector<CachedTile> m_band;
+    std::int32_t m_bandTileRow = -1;
 };
 
 /// An accessor that also reads and writes blocks of `blockWidth` × `blockHeight` pixels.
@@ -155,9 +151,14 @@ public:
     std::int32_t padBytes() const { return m_padBytes; }
 
 private:
+    /// The pixel at (x, y), or what the edge modes give for it; true when it lay outside.
     bool sample(std::int32_t x, std::int32_t y, std::uint32_t& value);
-    void storeInBlock(std::uint8_t* row, std::int32_t column, std::uint32_t value) const;
-    std::uint32_t loadFromBlock(const std::uint8_t* row, std::int32_t column) const;
+    /// Pixel j of row i of a block buffer.
+    void storeInBlock(std::uint8_t* block, std::int32_t i, std::int32_t j,
+                      std::uint32_t value) const;
+    std::uint32_t loadFromBlock(const std::uint8_t* block, std::int32_t i, std::int32_t j) const;
+    /// Row i of `block` into image row y, where it lies inside.
+    void writeBlockRow(std::int32_t x, std::int32_t y, const std::uint8_t* block, std::int32_t i);
 
     LmSize m_blockSize;
     bool m_padded;
@@ -167,5 +168,7 @@ private:
     std::uint32_t m_yFill = 0;
     std::size_t m_blockRowBytes;
     std::size_t m_blockBytes;
+    /// Bits from one block row to the next in a block buffer.
+    std::int64_t m_rowBits;
     std::int32_t m_padBytes;
 };

@@ -14,8 +14,12 @@
 class LmAccessor;
 class LmFileDesc;
 class LmTileGrid;
+class LmPolygon;
+class LmTile;
+class LmReadContext;
 class LmTiledRep;
 class Lmf;
+struct LmRect;
 struct LmPolygonPointReal;
 
 class LmImgRep {
@@ -116,10 +120,17 @@ public:
     void setCallerMemory(bool on) { m_callerMemory = on; }
     void setFileBacked(bool on) { m_fileBacked = on; }
     void setFileDesc(const LmFileDesc& file);
+    /// The fields that a tiled representation reads its pixel type and colour space from.
+    LmPixTyp& pixTypStorage() { return m_pixTyp; }
+    CsSpace& colorSpaceStorage() { return m_colorSpace; }
 
 private:
-    LmAccessor* newAccessor(std::int32_t firstSlot, const LmSize& blockSize, std::int32_t padRows,
-                            bool forWriting);
+    LmAccessor* newAccessor(std::int32_t firstSlot, std::int32_t lastSlot, const LmSize& blockSize,
+                            std::int32_t padRows, bool forWriting);
+    /// Stores every row of `source` into `target` through a row reader, asking the progress
+    /// callback before each row.
+    void pumpRows(LmReadContext* source, const LmRect& target, std::int32_t mode,
+                  std::int32_t modeValue, const LmPolygon* polygon);
     LmTile* tileAt(const LmSize& tileIndex) const;
     void refreshFromTiledRep();
     void fillWhole(std::uint32_t value);
@@ -134,7 +145,7 @@ private:
     CsSpace m_colorSpace;
     LmTiledRep* m_tiled = nullptr;
     LmTileGrid* m_grid = nullptr;
-    std::unique_ptr<LmFileDesc> m_file;
+    std::shared_ptr<LmFileDesc> m_file;
     LmAccessor* m_accessors[kAccessorSlots] = {};
 };
 

@@ -11,6 +11,7 @@
 #include "raster/image/codec_registry.h"
 #include "raster/image/color_library.h"
 #include "raster/image/color_space.h"
+#include "raster/image/plugin_modules.h"
 #include "raster/image/tile.h"
 
 LmLibrary* lmRep = nullptr;
@@ -73,10 +74,10 @@ LmInstance& requireInstance() {
     return *instance;
 }
 
-/// The registry with the built-in codecs, and the codec pair of 1-bit tiles when it has one.
-void makeCodecs(LmInstance& instance) {
-    instance.codecRegistry = new LmCodecRegistry();
-    lmRegisterBuiltinCodecs(*instance.codecRegistry);
+/// The codec registry and the module list, and the codec pair of 1-bit tiles when the registry
+/// has one.
+void startServices(LmInstance& instance) {
+    lmStartFileServices(instance);
     std::unique_ptr<LmCodecHandle> decoder =
         instance.codecRegistry->cloneDecoder(kBitonalTileCodec);
     std::unique_ptr<LmCodecHandle> encoder =
@@ -87,13 +88,12 @@ void makeCodecs(LmInstance& instance) {
     instance.defaultEncoder = encoder.release();
 }
 
-void deleteCodecs(LmInstance& instance) {
+void stopServices(LmInstance& instance) {
     delete instance.defaultDecoder;
     delete instance.defaultEncoder;
-    delete instance.codecRegistry;
     instance.defaultDecoder = nullptr;
     instance.defaultEncoder = nullptr;
-    instance.codecRegistry = nullptr;
+    lmStopFileServices(instance);
 }
 
 LmInstance* makeInstance() {
@@ -103,7 +103,7 @@ LmInstance* makeInstance() {
         static_cast<std::uint8_t*>(lmAllocate(LmInstance::kCompressionBytes)));
     instance->compressionBytes = instance->compressionBuffer ? LmInstance::kCompressionBytes : 0;
     instance->processId = currentProcessId();
-    makeCodecs(*instance);
+    startServices(*instance);
     appendInstance(instance);
     g_cachedProcessId = instance->processId;
     g_cachedInstance = instance;
@@ -120,7 +120,7 @@ void detachTiles(LmInstance& instance) {
 
 void destroyInstance(LmInstance* instance) {
     detachTiles(*instance);
-    deleteCodecs(*instance);
+    stopServices(*instance);
     removeInstance(instance);
     if (g_cachedInstance == instance) g_cachedInstance = nullptr;
     delete instance;
@@ -200,13 +200,14 @@ std::uint8_t* lmPaintRowBuffer() {
 }
 
 void lmEnter(std::uint64_t memoryLimit, std::uint64_t checkpointBlockSize,
-             [[maybe_unused]] std::int32_t loadBuiltInPlugIns) {
+             std::int32_t loadBuiltInPlugIns) {
     if (!lmRep) startLibrary();
     LmInstance* instance = lmInstance();
     if (!instance) {
         instance = makeInstance();
         lmRep->setMemoryLimit(memoryLimit);
         if (checkpointBlockSize != 0) lmRep->setCheckpoint(checkpointBlockSize, nullptr, 0);
+        if (loadBuiltInPlugIns) lmLoadBuiltInModules();
         for (std::int32_t type = 0; type < kLmPixTypCount; ++type) {
             lmRep->setDefaultTileSize(type, kStaticTileSize[type], kStaticByteBudget[type]);
         }
