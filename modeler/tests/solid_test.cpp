@@ -148,3 +148,51 @@ TEST_F(Solids, DamagedBinaryBodiesAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+/// The volume that the triangles of a binary STL file enclose.
+double stlVolume(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    file.seekg(80);
+    uint32_t count = 0;
+    file.read(reinterpret_cast<char*>(&count), sizeof count);
+    double volume = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        float values[12];
+        uint16_t attributes = 0;
+        file.read(reinterpret_cast<char*>(values), sizeof values);
+        file.read(reinterpret_cast<char*>(&attributes), sizeof attributes);
+        const KxGeVector3d a(values[3], values[4], values[5]);
+        const KxGeVector3d b(values[6], values[7], values[8]);
+        const KxGeVector3d c(values[9], values[10], values[11]);
+        volume += a.dotProduct(b.crossProduct(c)) / 6;
+    }
+    return volume;
+}
+
+TEST_F(Solids, StlFilesEncloseTheVolumesOfTheSolids) {
+    constexpr double kFineResolution = 10;
+    db.setFacetres(kFineResolution);
+    const double pi = std::numbers::pi;
+    kxil::BODY* bodies[6] = {};
+    kxil::api_make_cuboid({1, 1, 1}, {4, 5, 6}, bodies[0]);
+    kxil::api_make_sphere({5, 5, 5}, 2, bodies[1]);
+    kxil::api_make_torus({10, 10, 10}, 4, 1, bodies[2]);
+    kxil::api_make_cylinder({5, 5, 0}, 2, 3, bodies[3]);
+    kxil::api_make_cone({5, 5, 0}, 2, 0.5, 3, bodies[4]);
+    kxil::api_make_block_with_hole({0, 0, 0}, {10, 6, 2}, {5, 3, 0}, 1, bodies[5]);
+    const double volumes[6] = {
+        60,          4 * pi * 8 / 3, 2 * pi * pi * 4 * 1, pi * 4 * 3, pi * 3 * (4 + 1 + 0.25) / 3,
+        120 - pi * 2};
+    const auto write = reinterpret_cast<StlWrite*>(kxdbModelerResolve(24));
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "brisca-solid.stl";
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_EQ(write(path.c_str(), 0, bodies[i]), eOk);
+        EXPECT_NEAR(stlVolume(path), volumes[i], volumes[i] * 0.001) << i;
+        KxModeler::deleteEntity(bodies[i]);
+    }
+    std::filesystem::remove(path);
+}
+
+}  // namespace
