@@ -27,9 +27,7 @@ LmTileGridHeader::LmTileGridHeader(std::int32_t imageWidth, std::int32_t imageHe
       tileBytes(static_cast<std::size_t>(tileRowBytes) * static_cast<std::size_t>(heightOfTile)),
       bitsPerPixel(bits) {}
 
-LmTileGridHeader::~LmTileGridHeader() {
-    if (source) source->dropTileUse();
-}
+LmTileGridHeader::~LmTileGridHeader() = default;
 
 void LmTileGridHeader::dropReference() {
     if (--refCount <= 0) delete this;
@@ -191,7 +189,7 @@ void LmTile::expandConstant() {
 }
 
 bool LmTile::readFromSource(std::uint8_t* into, std::size_t bytes) {
-    LmTileSource* source = m_header->source;
+    LmTileSource* source = m_header->source.get();
     return source &&
            source->readTile(m_header->page, m_header->subPage, m_fileTileIndex, into, bytes);
 }

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "raster/image/checkpoint_file.h"
 
@@ -38,8 +39,8 @@ public:
     std::int32_t tileRowBytes;
     std::size_t tileBytes;  ///< every tile's raw buffer, also at the edges
     std::int32_t bitsPerPixel;
-    /// The page that supplies the tiles on demand, one counted use of it; null in memory.
-    LmTileSource* source = nullptr;
+    /// The page that supplies the tiles on demand; null in memory.
+    std::unique_ptr<LmTileSource> source;
     /// For 1-bit grids, the instance's default codec pair; otherwise null. Not owned.
     LmCodecHandle* decoder = nullptr;
     LmCodecHandle* encoder = nullptr;

@@ -115,8 +115,8 @@ LmTileGrid* lmNewPlaneGrid(LmTiledRep* owner, std::int32_t width, std::int32_t h
     return grid;
 }
 
-LmTileGrid* lmNewSourceGrid(LmTiledRep* owner, LmTileSource* source, std::int32_t page,
-                            std::int32_t subPage) {
+LmTileGrid* lmNewTileSourceGrid(LmTiledRep* owner, std::unique_ptr<LmTileSource> source,
+                                std::int32_t page, std::int32_t subPage) {
     LmTileLayout layout;
     if (!source || !source->tileLayout(page, subPage, layout)) return nullptr;
     if (layout.tileWidth < 1 || layout.tileHeight < 1 || layout.width < 0 || layout.height < 0) {
@@ -125,8 +125,8 @@ LmTileGrid* lmNewSourceGrid(LmTiledRep* owner, LmTileSource* source, std::int32_
     auto* header = new (std::nothrow) LmTileGridHeader(
         layout.width, layout.height, layout.tileWidth, layout.tileHeight, layout.bitsPerPixel);
     if (!header) return nullptr;
-    header->source = source;
-    source->addTileUse();
+    LmTileSource* pageTiles = source.get();
+    header->source = std::move(source);
     header->page = page;
     header->subPage = subPage;
     giveBitPlaneCodecs(*header);
@@ -145,9 +145,9 @@ LmTileGrid* lmNewSourceGrid(LmTiledRep* owner, LmTileSource* source, std::int32_
     }
     for (std::int32_t ty = 0; ty < grid->tilesDown(); ++ty) {
         for (std::int32_t tx = 0; tx < grid->tilesAcross(); ++tx) {
-            const std::int32_t number = source->tileNumber(page, subPage, tx, ty);
+            const std::int32_t number = pageTiles->tileNumber(page, subPage, tx, ty);
             const std::size_t compressed =
-                number >= 0 ? source->compressedTileSize(page, subPage, number) : 0;
+                number >= 0 ? pageTiles->compressedTileSize(page, subPage, number) : 0;
             grid->tile(tx, ty)->setFileTile(number, compressed);
         }
     }

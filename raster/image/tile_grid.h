@@ -4,12 +4,14 @@
 // its tiled representation; it holds one share of each of its tiles.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "raster/image/pixel_types.h"
 #include "raster/image/tile.h"
 
 class LmImageReader;
+class LmPageSource;
 class LmTileSource;
 class LmRowSource;
 class LmRowWriter;
@@ -78,8 +80,12 @@ LmTileGrid* lmNewPlaneGrid(LmTiledRep* owner, std::int32_t width, std::int32_t h
                            std::int32_t bitsPerPixel, std::int32_t layout, std::int32_t tileWidth,
                            std::int32_t tileHeight);
 /// A grid whose tiles come from a file page on demand; no pixel is read until a tile is locked.
-LmTileGrid* lmNewSourceGrid(LmTiledRep* owner, LmTileSource* source, std::int32_t page,
+/// Null when the page's tiles cannot serve an image as they are stored.
+LmTileGrid* lmNewSourceGrid(LmTiledRep* owner, LmPageSource* source, std::int32_t page,
                             std::int32_t subPage);
+/// The same over any source of tiles, which the grid's tiles keep.
+LmTileGrid* lmNewTileSourceGrid(LmTiledRep* owner, std::unique_ptr<LmTileSource> source,
+                                std::int32_t page, std::int32_t subPage);
 /// A grid of the same layout that shares every tile of `other`.
 LmTileGrid* lmShareGrid(LmTiledRep* owner, const LmTileGrid& other);
 /// One tile over a buffer from outside, which the caller keeps (`callerOwned`) or which the

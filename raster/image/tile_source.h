@@ -20,13 +20,10 @@ struct LmTileLayout {
     std::int32_t bitsPerPixel = 0;
 };
 
+/// Owned by the header of the grid that reads the page; it holds one counted use of the page.
 class LmTileSource {
 public:
     virtual ~LmTileSource() = default;
-
-    /// The grids and tiles that read the page hold a counted use of it.
-    virtual void addTileUse() = 0;
-    virtual void dropTileUse() = 0;
 
     /// False when the page has no usable tile layout.
     virtual bool tileLayout(std::int32_t page, std::int32_t subPage, LmTileLayout& layout) = 0;

@@ -11,6 +11,7 @@
 #include "raster/image/instance.h"
 #include "raster/image/tile.h"
 #include "raster/image/tile_grid.h"
+#include "raster/image/tile_source.h"
 
 namespace {
 
@@ -267,6 +268,58 @@ TEST_F(CheckpointedTiles, BitonalTilesAreCompressedBeforeTheyArePaged) {
         return static_cast<std::uint8_t>(random() & 0xFF);
     }());
     noise->unlock();
+}
+
+/// A page of 8-bit tiles whose bytes are their tile number plus the byte's offset.
+class CountingPage : public LmTileSource {
+public:
+    explicit CountingPage(int& reads) : m_reads(reads) {}
+
+    bool tileLayout(std::int32_t, std::int32_t, LmTileLayout& layout) override {
+        layout = {256, 100, 128, 64, 2, 2, LmTileGrid::kLayoutTiles, 8};
+        return true;
+    }
+    std::int32_t tileNumber(std::int32_t, std::int32_t, std::int32_t tx, std::int32_t ty) override {
+        return tx + 2 * ty;
+    }
+    std::size_t compressedTileSize(std::int32_t, std::int32_t, std::int32_t) override { return 0; }
+    bool readTile(std::int32_t, std::int32_t, std::int32_t number, std::uint8_t* into,
+                  std::size_t bytes) override {
+        ++m_reads;
+        for (std::size_t b = 0; b < bytes; ++b) into[b] = static_cast<std::uint8_t>(number + b);
+        return true;
+    }
+    LmCodecHandle* tileDecoder() override { return nullptr; }
+
+private:
+    int& m_reads;
+};
+
+TEST_F(CheckpointedTiles, TilesOfTheSourceFileAreDroppedAndReadAgain) {
+    int reads = 0;
+    GridPointer grid(lmNewTileSourceGrid(nullptr, std::make_unique<CountingPage>(reads), 0, 0));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->tileCount(), 4);
+    EXPECT_EQ(grid->tile(1, 1)->state(), LmTile::kInFileRaw);
+    EXPECT_EQ(reads, 0);
+    EXPECT_EQ(lmRep->memoryStatistic(kLmStatInSourceFile), 4u * 128 * 64);
+
+    EXPECT_EQ(grid->tile(1, 1)->lockForRead()[5], 3 + 5);
+    grid->tile(1, 1)->unlock();
+    lmRep->freeMemory(0, 0);
+    EXPECT_EQ(grid->tile(1, 1)->state(), LmTile::kInFileRaw);
+    EXPECT_EQ(lmRep->memoryStatistic(kLmStatCheckpointed), 0u);
+    EXPECT_EQ(grid->tile(1, 1)->lockForRead()[7], 3 + 7);
+    grid->tile(1, 1)->unlock();
+    EXPECT_EQ(reads, 2);
+
+    // Once written, the tile is the only copy of its pixels and goes to the checkpoint file.
+    grid->tile(0, 1)->lockForWrite(false)[0] = 99;
+    grid->tile(0, 1)->unlock();
+    lmRep->freeMemory(0, 0);
+    EXPECT_EQ(grid->tile(0, 1)->state(), LmTile::kInCheckpointRaw);
+    EXPECT_EQ(grid->tile(0, 1)->lockForRead()[0], 99);
+    grid->tile(0, 1)->unlock();
 }
 
 TEST_F(CheckpointedTiles, ExitRemovesTheFileAndItsPrivateFolder) {
