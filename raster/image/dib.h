@@ -63,7 +63,10 @@ public:
     const LmSize& size() const { return m_size; }
     const LmPixTyp& pixTyp() const { return m_pixTyp; }
     const CsSpace& colorSpace() const { return m_colorSpace; }
-    const LmFileDesc& fileDesc() const;
+    /// The bitmap's file, or null.
+    const LmFileDesc* fileDesc() const { return m_file; }
+    /// Takes a counted use of the file (null: none).
+    void setFileDesc(LmFileDesc* file);
     const CsSpace& setColorSpace(const CsSpace& space);
 
     /// Draws the part `source` × `size` of the bitmap (y counted from the bottom row, as bitmaps

@@ -49,8 +49,8 @@ public:
     const LmPixTyp& pixTyp() const { return m_pixTyp; }
     const CsSpace& colorSpace() const { return m_colorSpace; }
     const LmSize& tileCounts() const { return m_tileCounts; }
-    /// The image's file, or the empty descriptor.
-    const LmFileDesc& fileDesc() const;
+    /// The image's file, or null.
+    const LmFileDesc* fileDesc() const { return m_file; }
     /// Replaces the space unless it is the same space.
     const CsSpace& setColorSpace(const CsSpace& space);
     /// Writes the whole image through the descriptor; answers the descriptor's result.
@@ -119,7 +119,8 @@ public:
     void setPixTyp(const LmPixTyp& type) { m_pixTyp = type; }
     void setCallerMemory(bool on) { m_callerMemory = on; }
     void setFileBacked(bool on) { m_fileBacked = on; }
-    void setFileDesc(const LmFileDesc& file);
+    /// Takes a counted use of the file (null: none).
+    void setFileDesc(LmFileDesc* file);
     /// The fields that a tiled representation reads its pixel type and colour space from.
     LmPixTyp& pixTypStorage() { return m_pixTyp; }
     CsSpace& colorSpaceStorage() { return m_colorSpace; }
@@ -145,7 +146,7 @@ private:
     CsSpace m_colorSpace;
     LmTiledRep* m_tiled = nullptr;
     LmTileGrid* m_grid = nullptr;
-    std::shared_ptr<LmFileDesc> m_file;
+    LmFileDesc* m_file = nullptr;
     LmAccessor* m_accessors[kAccessorSlots] = {};
 };
 
