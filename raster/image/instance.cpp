@@ -68,10 +68,14 @@ void removeInstance(LmInstance* instance) {
     --g_processes->count;
 }
 
+/// A caller without an instance is told, and its call acts on an instance that holds nothing, so
+/// that it cannot crash the process.
 LmInstance& requireInstance() {
     LmInstance* instance = lmInstance();
-    if (!instance) lmAssertTrap("an instance of the raster library", __FILE__, __LINE__);
-    return *instance;
+    if (instance) return *instance;
+    lmAssertTrap("an instance of the raster library", __FILE__, __LINE__);
+    static LmInstance absent;
+    return absent;
 }
 
 /// The codec registry and the module list, and the codec pair of 1-bit tiles when the registry

@@ -88,6 +88,25 @@ TEST_F(Tiles, ExitWithoutAnInstanceDoesNothing) {
     EXPECT_NE(lmRep, nullptr);
 }
 
+TEST_F(Tiles, LoadingIsEstimatedFromRowsAndTheUnusedBudget) {
+    std::uint64_t estimate = 0;
+    std::uint64_t available = 0;
+    char drive = 0;
+    EXPECT_EQ(lmRep->canLoad(LmPixTyp::Bitonal, {1000, 1000}, estimate, available, drive, 0), 0);
+    EXPECT_EQ(estimate, 137u);
+    EXPECT_EQ(available, 0u);
+    EXPECT_EQ(lmRep->canLoad(LmPixTyp::Bitonal, {1000, 1000}, estimate, available, drive, 1), 1);
+    EXPECT_EQ(available, 8192u);
+    EXPECT_EQ(lmRep->canLoad(LmPixTyp::Rgb, {4000, 4000}, estimate, available, drive, 1), 0);
+}
+
+TEST_F(Tiles, TheDefaultFileAccessKeepsFifteenCharacters) {
+    EXPECT_STREQ(lmRep->setDefaultFileAccess(nullptr), "win32io");
+    EXPECT_STREQ(instance().defaultFileAccess, "win32io");
+    EXPECT_STREQ(lmRep->setDefaultFileAccess("a-name-of-twenty-chars"), "win32io");
+    EXPECT_STREQ(lmRep->setDefaultFileAccess("io"), "a-name-of-twent");
+}
+
 TEST_F(Tiles, TheBudgetCountsWholeWords) {
     const std::uint64_t before = lmRep->memoryStatistic(kLmStatBudgetInUse);
     void* odd = lmChargeAllocate(instance(), 5);
