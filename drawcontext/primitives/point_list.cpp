@@ -84,15 +84,26 @@ double KxGixPolyline::length(int16_t /*viewportId*/, KxGixImpContext& context) {
 
 void KxGixPolyline::generateOutline(KxGixViewportSet& set, KxGixImpContext& context) {
     if (m_count < 2) return;
-    std::vector<KxGePoint3d> world(m_points, m_points + m_count);
+    // Most polylines are short: their world points stay on the stack.
+    constexpr int32_t kShortPolyline = 16;
+    KxGePoint3d shortCopy[kShortPolyline];
+    std::vector<KxGePoint3d> longCopy;
+    const KxGePoint3d* world = m_points;
     if (!context.isIdentityTransform()) {
-        for (KxGePoint3d& point : world) point = context.modelToWorldTransform() * point;
+        KxGePoint3d* copy = shortCopy;
+        if (m_count > kShortPolyline) {
+            longCopy.resize(static_cast<size_t>(m_count));
+            copy = longCopy.data();
+        }
+        const KxGeMatrix3d& model = context.modelToWorldTransform();
+        for (int32_t i = 0; i < m_count; ++i) copy[i] = model * m_points[i];
+        world = copy;
     }
     const double thickness = context.traits().thickness();
     KxGeVector3d extrusion;
     const bool isThick = std::fabs(thickness) >= kZeroTolerance;
     if (isThick) extrusion = toWorld(m_normal * thickness, context);
-    KxGixPointList list(m_count, world.data(), m_closed, isThick ? &extrusion : nullptr);
+    KxGixPointList list(m_count, world, m_closed, isThick ? &extrusion : nullptr);
     list.linetypeMode = linetypeMode;
     list.generate(set, context, 1);
 }
