@@ -72,6 +72,8 @@ public:
 
     /// Records the read order, starts every row source, the side input and every input with it.
     virtual void start(LmReadOrder order);
+    /// Rewinds this object's own row sources, not its inputs.
+    virtual void rewindOwnRows();
     /// Called by a row reader that has finished storing this object's rows.
     virtual void finishHook();
     /// An image reader answers whether its image's current pixel type equals its own.
