@@ -61,7 +61,7 @@ Vec3 CQvMeasuring::firstPoint(int x, int y, const CQvDevice& device) {
     } else {
         m_nVport = FindPaperSpaceViewport(x, y);
         if (isPaperViewport(m_nVport) && !measuresInPaperUnits()) {
-            m_vportMap = mapNewVPort(engineView(), m_nVport);
+            m_vportMap.reset(mapNewVPort(engineView(), m_nVport));
         }
         world = worldOf({double(x), double(y)});
         mark(device, m_ptAnchor, false);
@@ -381,15 +381,15 @@ void CQvMeasuring::PolygonToolFinish(unsigned /*keys*/, int /*x*/, int /*y*/,
     int i = 0;
     int j = 0;
     int k = 0;
-    if (corners < 3 || isColinear(m_worldPts, corners, &i, &j, &k)) {
+    if (corners < 3 || isColinear(m_worldPts.data(), corners, &i, &j, &k)) {
         measurePrompt(kPromptPane, QString(text::kAreaLabel) + "0");
         return finishPolyline();
     }
-    if (!isCoplanar(m_worldPts, corners, i, j, k)) {
+    if (!isCoplanar(m_worldPts.data(), corners, i, j, k)) {
         measurePrompt(kPromptPane, text::kNotInOnePlane);
         return finishPolyline();
     }
-    project3dPtsToPlane(m_worldPts, corners, i, j, k);
+    project3dPtsToPlane(m_worldPts.data(), corners, i, j, k);
     double twiceArea = 0;
     for (int m = 0; m < corners; ++m) {
         const Vec3& a = m_worldPts[m];

@@ -40,13 +40,10 @@ bool mayHaveViewports(int type) {
 
 }  // namespace
 
-CQvMeasuring::CQvMeasuring() : m_worldPts(new Vec3[kMeasureVertexCapacity]()) {}
+CQvMeasuring::CQvMeasuring() = default;
 
 CQvMeasuring::~CQvMeasuring() {
-    freeViewportMap();
     globalMemFree(m_rubPolyline.points);
-    delete[] m_worldPts;
-    delete m_savedCursor;
 }
 
 bool CQvMeasuring::IsMeasureTool(int tool) {
@@ -213,8 +210,7 @@ QCursor CQvMeasuring::gestureCursor() {
 void CQvMeasuring::startGesture(Vec2 /*point*/) {
     QWidget* widget = measureWidget();
     if (!widget) return;
-    delete m_savedCursor;
-    m_savedCursor = new QCursor(widget->cursor());
+    m_savedCursor = widget->cursor();
     widget->setCursor(gestureCursor());
     if (widget->isVisible()) widget->grabMouse();
 }
@@ -245,14 +241,13 @@ bool CQvMeasuring::followPointerOutside(const Vec2& point) {
 }
 
 void CQvMeasuring::freeViewportMap() {
-    if (m_vportMap) mapFree(m_vportMap);
-    m_vportMap = nullptr;
+    m_vportMap.reset();
 }
 
 void CQvMeasuring::useViewport(int index) {
     freeViewportMap();
     m_nVport = index;
-    if (index >= kFirstPaperViewport) m_vportMap = mapNewVPort(engineView(), index);
+    if (index >= kFirstPaperViewport) m_vportMap.reset(mapNewVPort(engineView(), index));
 }
 
 // Maps and points.
@@ -275,7 +270,7 @@ Vec3 CQvMeasuring::sheetWorldOf(const Vec2& pixel) {
 }
 
 Vec3 CQvMeasuring::worldOf(const Vec2& pixel, MapRecord* map) {
-    if (!map) map = m_vportMap;
+    if (!map) map = m_vportMap.get();
     if (!map) return sheetWorldOf(pixel);
     Vec3 world{};
     mapPixTo3D(map, &pixel, &world);

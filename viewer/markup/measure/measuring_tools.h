@@ -13,9 +13,12 @@
 // world coordinates of the drawing. The map of the view's first sheet view turns the one into the
 // other, or inside a paper-space viewport a map made for that viewport.
 
+#include <QCursor>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "viewengine/include/picking.h"
 #include "viewengine/include/rubber_band.h"
@@ -27,7 +30,6 @@ class CQvDoc;
 class CQvOzraVw;
 class CQvSheetVw;
 class CQvView;
-class QCursor;
 class QWidget;
 
 /// The record of a snap search, which the view fills and the engine completes.
@@ -120,10 +122,11 @@ public:
     Vec3 m_snappedPt{};
     Vec2 m_markerPt{-1, -1};
     std::int32_t m_bMarkerShown = 0;
-    MapRecord* m_vportMap = nullptr;
+    OwnedMap m_vportMap;  ///< of the paper-space viewport that the gesture measures in
     std::int32_t m_nVport = 0;
     RubPolyline m_rubPolyline{};
-    Vec3* m_worldPts = nullptr;  ///< kMeasureVertexCapacity entries
+    /// The world points of the polyline's vertices; room for kMeasureVertexCapacity.
+    std::vector<Vec3> m_worldPts = std::vector<Vec3>(kMeasureVertexCapacity);
     std::int32_t m_zLock = 0;
     std::string m_strDistance;
     std::string m_strPolyline;
@@ -197,7 +200,8 @@ private:
     /// when it is back. True while it is outside.
     bool followPointerOutside(const Vec2& point);
 
-    QCursor* m_savedCursor = nullptr;
+    /// The widget's cursor from before the gesture, which it gets back at the end.
+    std::optional<QCursor> m_savedCursor;
     bool m_bPointerOutside = false;
 };
 
