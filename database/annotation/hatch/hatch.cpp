@@ -32,8 +32,8 @@ Ozra::ErrorStatus KxDbHatch::getLoopAt(int index, int32_t& type, KxGeVoidPointer
     const KxDbHatchLoop& loop = imp()->loops[index];
     if (!loop.edges()) return Ozra::eNotApplicable;
     type = loop.type();
-    edges.append(loop.edges()->edges);
-    edgeTypes.append(loop.edges()->edgeTypes);
+    edges.append(loop.edges()->edges.pointers());
+    edgeTypes.append(loop.edges()->edges.types());
     return Ozra::eOk;
 }
 

@@ -88,17 +88,25 @@ struct WorldArc {
     double end = 0;
 };
 
-void appendEdge(int32_t type, KxGeCurve2d* curve, KxGeIntArray& edgeTypes,
-                KxGeVoidPointerArray& edges) {
-    edgeTypes.append(type);
-    edges.append(curve);
+void appendEdge(int32_t type, KxGeCurve2d* curve, KxDbHatchEdgeList& edges) {
+    edges.append(type, std::unique_ptr<KxGeCurve2d>(curve));
+}
+
+/// The loop that a host's hook gives, whose curves the list takes over.
+template <class Hook, class... Arguments>
+Ozra::ErrorStatus hostEdges(Hook& hook, KxDbHatchEdgeList& edges, Arguments&... arguments) {
+    KxGeIntArray types;
+    KxGeVoidPointerArray curves;
+    const Ozra::ErrorStatus status = hook(arguments..., types, curves);
+    edges.adopt(types, curves);
+    return status;
 }
 
 /// The arc as the hatch plane shows it. A circle that stays round is a circular arc of the plane,
 /// measured from its x axis; anything else is an elliptic arc on its principal axes. An arc seen
 /// edge on gives eInvalidInput.
 Ozra::ErrorStatus appendArc(const WorldArc& arc, const PlaneMap& plane, bool reversed,
-                            bool asEllipse, KxGeIntArray& edgeTypes, KxGeVoidPointerArray& edges) {
+                            bool asEllipse, KxDbHatchEdgeList& edges) {
     const KxGePoint2d center = plane.point(arc.center);
     const KxGeVector2d a = plane.vector(arc.a);
     const KxGeVector2d b = plane.vector(arc.b);
@@ -127,7 +135,7 @@ Ozra::ErrorStatus appendArc(const WorldArc& arc, const PlaneMap& plane, bool rev
         appendEdge(
             KxDbHatch::kArcEdge,
             new KxGeCircArc2d(center, a.length(), start, end, KxGeVector2d::kXAxis, clockwise),
-            edgeTypes, edges);
+            edges);
         return Ozra::eOk;
     }
     // The principal axes lie where the two conjugate halves are at right angles.
@@ -149,7 +157,7 @@ Ozra::ErrorStatus appendArc(const WorldArc& arc, const PlaneMap& plane, bool rev
     appendEdge(KxDbHatch::kEllipseEdge,
                new KxGeEllipArc2d(center, major.normal(), minor.normal(), major.length(),
                                   minor.length(), start, end),
-               edgeTypes, edges);
+               edges);
     return Ozra::eOk;
 }
 
@@ -169,19 +177,18 @@ WorldArc bulgeArc(const KxGePoint2d& from, const KxGePoint2d& to, double bulge, 
 }
 
 Ozra::ErrorStatus kxdbHatchLineEdge(const KxGePoint3d& start, const KxGePoint3d& end,
-                                    const PlaneMap& plane, bool reversed, KxGeIntArray& edgeTypes,
-                                    KxGeVoidPointerArray& edges) {
+                                    const PlaneMap& plane, bool reversed,
+                                    KxDbHatchEdgeList& edges) {
     KxGePoint2d from = plane.point(start);
     KxGePoint2d to = plane.point(end);
     if (reversed) std::swap(from, to);
     if (from == to) return Ozra::eInvalidInput;
-    appendEdge(KxDbHatch::kLineEdge, new KxGeLineSeg2d(from, to), edgeTypes, edges);
+    appendEdge(KxDbHatch::kLineEdge, new KxGeLineSeg2d(from, to), edges);
     return Ozra::eOk;
 }
 
 Ozra::ErrorStatus kxdbHatchSplineEdge(const KxDbSpline& spline, const PlaneMap& plane,
-                                      bool reversed, KxGeIntArray& edgeTypes,
-                                      KxGeVoidPointerArray& edges) {
+                                      bool reversed, KxDbHatchEdgeList& edges) {
     int degree = 0;
     bool rational = false;
     bool closed = false;
@@ -208,34 +215,34 @@ Ozra::ErrorStatus kxdbHatchSplineEdge(const KxDbSpline& spline, const PlaneMap& 
     KxGeNurbCurve2d* curve = weights.isEmpty()
                                  ? new KxGeNurbCurve2d(degree, knotVector, flat)
                                  : new KxGeNurbCurve2d(degree, knotVector, flat, weights);
-    appendEdge(KxDbHatch::kSplineEdge, curve, edgeTypes, edges);
+    appendEdge(KxDbHatch::kSplineEdge, curve, edges);
     return Ozra::eOk;
 }
 
 Ozra::ErrorStatus kxdbHatchEdgesFrom2dPolyline(const KxDb2dPolyline& polyline,
-                                               const KxGeVector3d& normal, KxGeIntArray& edgeTypes,
-                                               KxGeVoidPointerArray& edges) {
+                                               const KxGeVector3d& normal,
+                                               KxDbHatchEdgeList& edges) {
     KxGePoint3dArray points;
     KxGeDoubleArray bulges;
     const Ozra::ErrorStatus status = kxdbHatchGetVertices2d(polyline, points, bulges);
     if (status != Ozra::eOk) return status;
     return kxdbHatchEdgesFromVertices(points, bulges, polyline.isClosed(), polyline.normal(),
-                                      normal, edgeTypes, edges);
+                                      normal, edges);
 }
 
 /// A 3D polyline bounds a polygon, closed or not.
 Ozra::ErrorStatus kxdbHatchEdgesFrom3dPolyline(const KxDb3dPolyline& polyline,
-                                               const KxGeVector3d& normal, KxGeIntArray& edgeTypes,
-                                               KxGeVoidPointerArray& edges) {
+                                               const KxGeVector3d& normal,
+                                               KxDbHatchEdgeList& edges) {
     KxGePoint3dArray points;
     const Ozra::ErrorStatus status = kxdbHatchGetVertices3d(polyline, points);
     if (status != Ozra::eOk) return status;
-    return kxdbHatchPolygonEdges(points, normal, edgeTypes, edges);
+    return kxdbHatchPolygonEdges(points, normal, edges);
 }
 
 Ozra::ErrorStatus kxdbHatchEdgesFromLwPolyline(const KxDbPolyline& polyline,
-                                               const KxGeVector3d& normal, KxGeIntArray& edgeTypes,
-                                               KxGeVoidPointerArray& edges) {
+                                               const KxGeVector3d& normal,
+                                               KxDbHatchEdgeList& edges) {
     KxGePoint3dArray points;
     KxGeDoubleArray bulges;
     for (unsigned i = 0; i < polyline.numVerts(); ++i) {
@@ -247,11 +254,11 @@ Ozra::ErrorStatus kxdbHatchEdgesFromLwPolyline(const KxDbPolyline& polyline,
         bulges.append(bulge);
     }
     return kxdbHatchEdgesFromVertices(points, bulges, polyline.isClosed(), polyline.normal(),
-                                      normal, edgeTypes, edges);
+                                      normal, edges);
 }
 
 Ozra::ErrorStatus kxdbHatchEdgesFromQuad(const KxDbEntity* entity, const KxGeVector3d& normal,
-                                         KxGeIntArray& edgeTypes, KxGeVoidPointerArray& edges) {
+                                         KxDbHatchEdgeList& edges) {
     KxGePoint3dArray corners;
     corners.setLogicalLength(4);
     if (KxDbSolid::cast(entity) || KxDbTrace::cast(entity)) {
@@ -263,12 +270,11 @@ Ozra::ErrorStatus kxdbHatchEdgesFromQuad(const KxDbEntity* entity, const KxGeVec
     } else {
         return Ozra::eInvalidInput;
     }
-    return kxdbHatchPolygonEdges(corners, normal, edgeTypes, edges);
+    return kxdbHatchPolygonEdges(corners, normal, edges);
 }
 
 Ozra::ErrorStatus kxdbHatchEdgesFromViewport(const KxDbViewport& viewport,
-                                             const KxGeVector3d& normal, KxGeIntArray& edgeTypes,
-                                             KxGeVoidPointerArray& edges) {
+                                             const KxGeVector3d& normal, KxDbHatchEdgeList& edges) {
     const KxGePoint3d c = viewport.centerPoint();
     const double w = viewport.width() / 2;
     const double h = viewport.height() / 2;
@@ -276,12 +282,12 @@ Ozra::ErrorStatus kxdbHatchEdgesFromViewport(const KxDbViewport& viewport,
                                       {c.x + w, c.y - h, c.z},
                                       {c.x + w, c.y + h, c.z},
                                       {c.x - w, c.y + h, c.z}};
-    return kxdbHatchPolygonEdges(corners, normal, edgeTypes, edges);
+    return kxdbHatchPolygonEdges(corners, normal, edges);
 }
 
 /// The frame around multiline text, a quarter of its text height away from it.
 Ozra::ErrorStatus kxdbHatchEdgesFromMText(const KxDbMText& text, const KxGeVector3d& normal,
-                                          KxGeIntArray& edgeTypes, KxGeVoidPointerArray& edges) {
+                                          KxDbHatchEdgeList& edges) {
     if (std::abs(text.normal().dotProduct(normal)) < kBoundaryTolerance) return Ozra::eInvalidInput;
     KxGePoint3dArray box;
     text.getBoundingPoints(box);
@@ -289,8 +295,7 @@ Ozra::ErrorStatus kxdbHatchEdgesFromMText(const KxDbMText& text, const KxGeVecto
     std::swap(box[2], box[3]);
     KxGeVector3d u = box[1] - box[0];
     KxGeVector3d v = box[3] - box[0];
-    if (u.isZeroLength() || v.isZeroLength())
-        return kxdbHatchPolygonEdges(box, normal, edgeTypes, edges);
+    if (u.isZeroLength() || v.isZeroLength()) return kxdbHatchPolygonEdges(box, normal, edges);
 
     u.normalize();
     v.normalize();
@@ -321,10 +326,10 @@ Ozra::ErrorStatus kxdbHatchEdgesFromMText(const KxDbMText& text, const KxGeVecto
             p0 = p1 - u * width;
             break;
         default:
-            return kxdbHatchPolygonEdges(box, normal, edgeTypes, edges);
+            return kxdbHatchPolygonEdges(box, normal, edges);
     }
     const KxGePoint3dArray frame = {p0, p1, p1 + v * frameHeight, p0 + v * frameHeight};
-    return kxdbHatchPolygonEdges(frame, normal, edgeTypes, edges);
+    return kxdbHatchPolygonEdges(frame, normal, edges);
 }
 
 /// The loops of a region, outer ones typed external, each chained end to start.
@@ -370,16 +375,13 @@ Ozra::ErrorStatus kxdbHatchEdgesFromRegion(const KxDbRegion& region, const KxGeV
                 reversed = !start.isEqualTo(running, tolerance);
                 running = reversed ? start : end;
             }
-            if (kxdbHatchEdgesFromCurve(curve, normal, reversed, scratch.edgeTypes,
-                                        scratch.edges) != Ozra::eOk)
+            if (kxdbHatchEdgesFromCurve(curve, normal, reversed, scratch.edges) != Ozra::eOk)
                 return Ozra::eInvalidInput;
         }
         out.loopCounts.append(scratch.edges.length());
         const bool isOuter = loop < outer.length() && outer[loop] != 0;
         out.loopTypes.append(isOuter ? KxDbHatch::kLoopExternal : 0);
-        out.edgeTypes.append(scratch.edgeTypes);
-        out.edges.append(scratch.edges);
-        scratch.release();
+        out.edges.append(std::move(scratch.edges));
     }
     return Ozra::eOk;
 }
@@ -435,25 +437,13 @@ Ozra::ErrorStatus kxdbHatchExplodeForBoundary(const KxDbEntity* entity, const Kx
         KxDbHatchExtraction ignoredLoops;
         const Ozra::ErrorStatus converted =
             kxdbHatchEdgesFromEntity(piece.get(), normal, ignoredLoops, depth + 1);
-        out.edgeTypes.append(ignoredLoops.edgeTypes);
-        out.edges.append(ignoredLoops.edges);
-        ignoredLoops.release();
+        out.edges.append(std::move(ignoredLoops.edges));
         if (converted != Ozra::eOk) return converted;
     }
     return Ozra::eOk;
 }
 
 }  // namespace
-
-KxDbHatchExtraction::~KxDbHatchExtraction() {
-    for (int i = 0; i < edges.length() && i < edgeTypes.length(); ++i)
-        kxdbHatchDeleteEdge(edgeTypes[i], edges[i]);
-}
-
-void KxDbHatchExtraction::release() {
-    edgeTypes.setLogicalLength(0);
-    edges.setLogicalLength(0);
-}
 
 Ozra::ErrorStatus kxdbHatchGetVertices2d(const KxDb2dPolyline& polyline, KxGePoint3dArray& points,
                                          KxGeDoubleArray& bulges) {
@@ -491,11 +481,10 @@ Ozra::ErrorStatus kxdbHatchGetVertices3d(const KxDb3dPolyline& polyline, KxGePoi
 }
 
 Ozra::ErrorStatus kxdbHatchPolygonEdges(const KxGePoint3dArray& points, const KxGeVector3d& normal,
-                                        KxGeIntArray& edgeTypes, KxGeVoidPointerArray& edges) {
+                                        KxDbHatchEdgeList& edges) {
     const PlaneMap plane(normal);
     for (int i = 0; i < points.length(); ++i) {
-        kxdbHatchLineEdge(points[i], points[(i + 1) % points.length()], plane, false, edgeTypes,
-                          edges);
+        kxdbHatchLineEdge(points[i], points[(i + 1) % points.length()], plane, false, edges);
     }
     return Ozra::eOk;
 }
@@ -503,8 +492,7 @@ Ozra::ErrorStatus kxdbHatchPolygonEdges(const KxGePoint3dArray& points, const Kx
 Ozra::ErrorStatus kxdbHatchEdgesFromVertices(const KxGePoint3dArray& points,
                                              const KxGeDoubleArray& bulges, bool closed,
                                              const KxGeVector3d& ownNormal,
-                                             const KxGeVector3d& normal, KxGeIntArray& edgeTypes,
-                                             KxGeVoidPointerArray& edges) {
+                                             const KxGeVector3d& normal, KxDbHatchEdgeList& edges) {
     if (points.isEmpty() || bulges.length() != points.length()) return Ozra::eInvalidInput;
     const bool inPlane = ownNormal.isCodirectionalTo(normal);
     const KxGeMatrix3d toWorld = KxGeMatrix3d::planeToWorld(ownNormal);
@@ -521,25 +509,23 @@ Ozra::ErrorStatus kxdbHatchEdgesFromVertices(const KxGePoint3dArray& points,
         const KxGePoint2d from2d(from.x, from.y);
         const KxGePoint2d to2d(to.x, to.y);
         if (std::abs(bulges[i]) < kHatchStraightBulge) {
-            kxdbHatchLineEdge(world(from), world(to), map, false, edgeTypes, edges);
+            kxdbHatchLineEdge(world(from), world(to), map, false, edges);
             continue;
         }
         if (from2d == to2d) continue;
         const KxGeVector3d arcNormal = inPlane ? KxGeVector3d::kZAxis : ownNormal;
         const WorldArc arc = bulgeArc(from2d, to2d, bulges[i], elevation, arcNormal);
-        appendArc(arc, map, false, false, edgeTypes, edges);
+        appendArc(arc, map, false, false, edges);
     }
     return Ozra::eOk;
 }
 
 Ozra::ErrorStatus kxdbHatchEdgesFromCurve(const KxDbCurve* curve, const KxGeVector3d& normal,
-                                          bool reversed, KxGeIntArray& edgeTypes,
-                                          KxGeVoidPointerArray& edges, int depth) {
+                                          bool reversed, KxDbHatchEdgeList& edges, int depth) {
     if (!curve) return Ozra::eInvalidInput;
     const PlaneMap plane(normal);
     if (const auto* line = KxDbLine::cast(curve))
-        return kxdbHatchLineEdge(line->startPoint(), line->endPoint(), plane, reversed, edgeTypes,
-                                 edges);
+        return kxdbHatchLineEdge(line->startPoint(), line->endPoint(), plane, reversed, edges);
     if (KxDbCircle::cast(curve) || KxDbArc::cast(curve)) {
         const auto* circular = static_cast<const KxDbCircularCurve*>(curve);
         const KxGeMatrix3d toWorld = KxGeMatrix3d::planeToWorld(circular->normal());
@@ -553,7 +539,7 @@ Ozra::ErrorStatus kxdbHatchEdgesFromCurve(const KxDbCurve* curve, const KxGeVect
             arc.start = partial->startAngle();
             arc.end = arc.start + sweep;
         }
-        return appendArc(arc, plane, reversed, false, edgeTypes, edges);
+        return appendArc(arc, plane, reversed, false, edges);
     }
     if (const auto* ellipse = KxDbEllipse::cast(curve)) {
         KxGePoint3d center;
@@ -569,16 +555,14 @@ Ozra::ErrorStatus kxdbHatchEdgesFromCurve(const KxDbCurve* curve, const KxGeVect
             arc.start = 0;
             arc.end = KxGe::kTwoPi;
         }
-        return appendArc(arc, plane, reversed, true, edgeTypes, edges);
+        return appendArc(arc, plane, reversed, true, edges);
     }
     if (const auto* spline = KxDbSpline::cast(curve))
-        return kxdbHatchSplineEdge(*spline, plane, reversed, edgeTypes, edges);
+        return kxdbHatchSplineEdge(*spline, plane, reversed, edges);
 
     KxDbHatchExtraction pieces;
     const Ozra::ErrorStatus status = kxdbHatchExplodeForBoundary(curve, normal, pieces, depth);
-    edgeTypes.append(pieces.edgeTypes);
-    edges.append(pieces.edges);
-    pieces.release();
+    edges.append(std::move(pieces.edges));
     return status;
 }
 
@@ -589,51 +573,50 @@ Ozra::ErrorStatus kxdbHatchEdgesFromEntity(const KxDbEntity* entity, const KxGeV
     int32_t loopType = 0;
     bool addsLoop = true;
     Ozra::ErrorStatus status = Ozra::eOk;
-    KxGeIntArray& types = out.edgeTypes;
-    KxGeVoidPointerArray& edges = out.edges;
+    KxDbHatchEdgeList& edges = out.edges;
 
     if (const auto* polyline2d = KxDb2dPolyline::cast(entity)) {
-        status = kxdbHatchEdgesFrom2dPolyline(*polyline2d, normal, types, edges);
+        status = kxdbHatchEdgesFrom2dPolyline(*polyline2d, normal, edges);
     } else if (const auto* polyline3d = KxDb3dPolyline::cast(entity)) {
-        status = kxdbHatchEdgesFrom3dPolyline(*polyline3d, normal, types, edges);
+        status = kxdbHatchEdgesFrom3dPolyline(*polyline3d, normal, edges);
     } else if (const auto* polyline = KxDbPolyline::cast(entity)) {
-        status = kxdbHatchEdgesFromLwPolyline(*polyline, normal, types, edges);
+        status = kxdbHatchEdgesFromLwPolyline(*polyline, normal, edges);
     } else if (const auto* curve = KxDbCurve::cast(entity)) {
-        status = kxdbHatchEdgesFromCurve(curve, normal, false, types, edges, depth);
+        status = kxdbHatchEdgesFromCurve(curve, normal, false, edges, depth);
     } else if (is<KxDbText>(entity)) {
         loopType = KxDbHatch::kLoopTextBox;
-        status = kxdbHatchLoopFromText(entity, normal, types, edges);
+        status = hostEdges(kxdbHatchLoopFromText, edges, entity, normal);
     } else if (const auto* mtext = KxDbMText::cast(entity)) {
         loopType = KxDbHatch::kLoopTextBox;
-        status = kxdbHatchEdgesFromMText(*mtext, normal, types, edges);
+        status = kxdbHatchEdgesFromMText(*mtext, normal, edges);
     } else if (is<KxDbShape>(entity)) {
         loopType = KxDbHatch::kLoopTextBox;
-        status = kxdbHatchLoopFromShape(entity, normal, types, edges);
+        status = hostEdges(kxdbHatchLoopFromShape, edges, entity, normal);
     } else if (is<KxDbTrace>(entity) || is<KxDbSolid>(entity)) {
         loopType = KxDbHatch::kLoopTextBox;
-        status = kxdbHatchEdgesFromQuad(entity, normal, types, edges);
+        status = kxdbHatchEdgesFromQuad(entity, normal, edges);
     } else if (is<KxDbFace>(entity)) {
-        status = kxdbHatchEdgesFromQuad(entity, normal, types, edges);
+        status = kxdbHatchEdgesFromQuad(entity, normal, edges);
     } else if (const auto* viewport = KxDbViewport::cast(entity)) {
-        status = kxdbHatchEdgesFromViewport(*viewport, normal, types, edges);
+        status = kxdbHatchEdgesFromViewport(*viewport, normal, edges);
     } else if (is<KxDbFcf>(entity)) {
         loopType = KxDbHatch::kLoopTextBox;
-        status = kxdbHatchLoopFromFcf(entity, normal, types, edges);
+        status = hostEdges(kxdbHatchLoopFromFcf, edges, entity, normal);
     } else if (is<KxDbDimension>(entity)) {
         addsLoop = false;
-        status =
-            kxdbHatchLoopFromDimension(entity, normal, out.loopCounts, out.loopTypes, types, edges);
+        status = hostEdges(kxdbHatchLoopFromDimension, edges, entity, normal, out.loopCounts,
+                           out.loopTypes);
     } else if (const auto* region = KxDbRegion::cast(entity)) {
         addsLoop = false;
         status = kxdbHatchEdgesFromRegion(*region, normal, out);
     } else if (is<KxDbBlockReference>(entity)) {
         addsLoop = false;
-        status =
-            kxdbHatchLoopFromBlockRef(entity, normal, out.loopCounts, out.loopTypes, types, edges);
+        status = hostEdges(kxdbHatchLoopFromBlockRef, edges, entity, normal, out.loopCounts,
+                           out.loopTypes);
     } else if (is<KxDbMline>(entity)) {
         addsLoop = false;
         status =
-            kxdbHatchLoopFromMline(entity, normal, out.loopCounts, out.loopTypes, types, edges);
+            hostEdges(kxdbHatchLoopFromMline, edges, entity, normal, out.loopCounts, out.loopTypes);
     } else if (is<KxDbHatch>(entity)) {
         return Ozra::eInvalidInput;
     } else {
@@ -690,12 +673,8 @@ Ozra::ErrorStatus kxdbHatchLoopsFromEntity(KxDbObjectId id, bool associative,
     int next = 0;
     for (int k = 0; k < out.loopCounts.length(); ++k) {
         const int count = out.loopCounts.length() == 1 ? out.edges.length() : out.loopCounts[k];
-        auto loop = std::make_unique<KxDbHatchEdgeLoop>();
-        for (int i = 0; i < count && next < out.edges.length(); ++i, ++next) {
-            loop->edgeTypes.append(out.edgeTypes[next]);
-            loop->edges.append(out.edges[next]);
-            out.edges[next] = nullptr;
-        }
+        auto loop = std::make_unique<KxDbHatchEdgeLoop>(out.edges.take(next, count));
+        next += loop->numEdges();
         if (k == 0 && associative) loop->sourceIds.append(source);
         loops.emplace_back(out.loopTypes[k], std::move(loop));
     }

@@ -23,20 +23,11 @@ enum class KxDbHatchBoundaryKind : int {
     kInfiniteLine = 8,
 };
 
-/// The edges that a conversion appends, loop by loop. The curves belong to whoever takes them.
+/// The edges that a conversion appends, loop by loop. Whoever takes them moves them out.
 struct KxDbHatchExtraction {
     KxGeIntArray loopCounts;
     KxGeIntArray loopTypes;
-    KxGeIntArray edgeTypes;
-    KxGeVoidPointerArray edges;
-
-    KxDbHatchExtraction() = default;
-    KxDbHatchExtraction(const KxDbHatchExtraction&) = delete;
-    KxDbHatchExtraction& operator=(const KxDbHatchExtraction&) = delete;
-    /// Deletes the edges that nobody took.
-    ~KxDbHatchExtraction();
-    /// Hands the edges over: the extraction forgets them.
-    void release();
+    KxDbHatchEdgeList edges;
 };
 
 /// Loops from the entities: none gives eInvalidInput, one must bound a hatch by itself, and
@@ -62,17 +53,15 @@ Ozra::ErrorStatus kxdbHatchEdgesFromEntity(const KxDbEntity* entity, const KxGeV
                                            KxDbHatchExtraction& out, int depth = 0);
 /// One curve; `reversed` runs the edge from the curve's end to its start.
 Ozra::ErrorStatus kxdbHatchEdgesFromCurve(const KxDbCurve* curve, const KxGeVector3d& normal,
-                                          bool reversed, KxGeIntArray& edgeTypes,
-                                          KxGeVoidPointerArray& edges, int depth = 0);
+                                          bool reversed, KxDbHatchEdgeList& edges, int depth = 0);
 /// The sides of a polyline with bulges, whose own plane is that of `ownNormal`.
 Ozra::ErrorStatus kxdbHatchEdgesFromVertices(const KxGePoint3dArray& points,
                                              const KxGeDoubleArray& bulges, bool closed,
                                              const KxGeVector3d& ownNormal,
-                                             const KxGeVector3d& normal, KxGeIntArray& edgeTypes,
-                                             KxGeVoidPointerArray& edges);
+                                             const KxGeVector3d& normal, KxDbHatchEdgeList& edges);
 /// The sides of a closed polygon of world points.
 Ozra::ErrorStatus kxdbHatchPolygonEdges(const KxGePoint3dArray& points, const KxGeVector3d& normal,
-                                        KxGeIntArray& edgeTypes, KxGeVoidPointerArray& edges);
+                                        KxDbHatchEdgeList& edges);
 
 /// The vertices of a 2D polyline in its own plane, at its elevation, with their bulges; a spline
 /// fit leaves out its control points. Stops at a vertex that cannot be opened, with its status.

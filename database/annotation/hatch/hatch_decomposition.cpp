@@ -110,9 +110,9 @@ void appendRoundTripLoop(const KxDbHatchLoop& loop, XDataList& list, bool& tooLa
         const int count = edges ? edges->numEdges() : 0;
         list.int32(count);
         for (int i = 0; i < count && !tooLarge; ++i) {
-            const int32_t type = edges->edgeTypes[i];
+            const int32_t type = edges->edgeTypeAt(i);
             list.int16(int16_t(type));
-            const void* edge = edges->edges[i];
+            const KxGeCurve2d* edge = edges->edgeAt(i);
             if (type == KxDbHatch::kLineEdge) {
                 const auto* line = static_cast<const KxGeLineSeg2d*>(edge);
                 for (const double value : {line->startPoint().x, line->startPoint().y,

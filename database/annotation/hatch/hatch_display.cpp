@@ -155,7 +155,7 @@ void KxDbImpHatch::sampleLoop(const KxDbHatchLoop& loop, double deviation, KxGeP
         const KxGeCurve2d* edge = edges->edgeAt(i);
         if (!edge) continue;
         KxGePoint2dArray& target = i == closedIndex ? separateCircle : points;
-        const int32_t type = edges->edgeTypes[i];
+        const int32_t type = edges->edgeTypeAt(i);
         if (type == KxDbHatch::kLineEdge) {
             target.append(static_cast<const KxGeLineSeg2d*>(edge)->startPoint());
         } else if (type == KxDbHatch::kArcEdge) {
@@ -287,7 +287,7 @@ Ozra::ErrorStatus KxDbImpHatch::boundaryExtents2d(KxGePoint2d& min, KxGePoint2d&
         for (int i = 0; edges && i < edges->numEdges(); ++i) {
             const KxGeCurve2d* edge = edges->edgeAt(i);
             if (!edge) continue;
-            const int32_t type = edges->edgeTypes[i];
+            const int32_t type = edges->edgeTypeAt(i);
             if (type == KxDbHatch::kLineEdge) {
                 const auto* line = static_cast<const KxGeLineSeg2d*>(edge);
                 samples.append(line->startPoint());
@@ -349,7 +349,7 @@ Ozra::ErrorStatus KxDbImpHatch::getGeomExtents(KxDbExtents& extents) const {
         for (int i = 0; edges && i < edges->numEdges(); ++i) {
             const KxGeCurve2d* edge = edges->edgeAt(i);
             if (!edge) continue;
-            const int32_t type = edges->edgeTypes[i];
+            const int32_t type = edges->edgeTypeAt(i);
             if (type == KxDbHatch::kLineEdge) {
                 const auto* line = static_cast<const KxGeLineSeg2d*>(edge);
                 extents.addPoint(toWorld(line->startPoint(), ecs));

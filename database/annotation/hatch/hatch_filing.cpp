@@ -173,9 +173,9 @@ void KxDbImpHatch::dwgOutLoop(KxDbDwgFiler* filer, const KxDbHatchLoop& loop) co
     } else if (const KxDbHatchEdgeLoop* edges = loop.edges()) {
         filer->write(int32_t(edges->numEdges()));
         for (int i = 0; i < edges->numEdges(); ++i) {
-            const int32_t code = edges->edgeTypes[i];
+            const int32_t code = edges->edgeTypeAt(i);
             filer->write(uint8_t(code));
-            const void* edge = edges->edges[i];
+            const KxGeCurve2d* edge = edges->edgeAt(i);
             if (code == KxDbHatch::kLineEdge) {
                 const auto* line = static_cast<const KxGeLineSeg2d*>(edge);
                 filer->write(line->startPoint(), line->endPoint());
@@ -335,8 +335,7 @@ Ozra::ErrorStatus KxDbImpHatch::dwgInEdges(KxDbDwgFiler* filer, KxDbHatchLoop& s
         const int32_t code = filer->next<uint8_t>();
         KxGeCurve2d* edge = readEdge(filer, code);
         if (!edge) return filer->fail(Ozra::eDwgObjectImproperlyRead);
-        loop->edgeTypes.append(code);
-        loop->edges.append(edge);
+        loop->edges.append(code, std::unique_ptr<KxGeCurve2d>(edge));
     }
     loop->sourceIds = readSourceIds(filer);
     if (!filer->isOk()) return filer->filerStatus();
@@ -395,9 +394,9 @@ void KxDbImpHatch::dxfOutLoop(KxDbDxfFiler* filer, const KxDbHatchLoop& loop) co
         const int count = edges ? edges->numEdges() : 0;
         filer->writeInt32(kEdgeCountGroup, count);
         for (int i = 0; i < count; ++i) {
-            const int32_t code = edges->edgeTypes[i];
+            const int32_t code = edges->edgeTypeAt(i);
             filer->writeUInt8(kEdgeTypeGroup, uint8_t(code));
-            const void* edge = edges->edges[i];
+            const KxGeCurve2d* edge = edges->edgeAt(i);
             if (code == KxDbHatch::kLineEdge) {
                 const auto* line = static_cast<const KxGeLineSeg2d*>(edge);
                 filer->write(kPointGroup, line->startPoint());
@@ -625,8 +624,7 @@ std::unique_ptr<KxDbHatchEdgeLoop> KxDbImpHatch::DxfReader::edges() {
         const int32_t type = *code & 0xFF;
         KxGeCurve2d* curve = edge(type);
         if (!curve) return nullptr;
-        loop->edgeTypes.append(type);
-        loop->edges.append(curve);
+        loop->edges.append(type, std::unique_ptr<KxGeCurve2d>(curve));
     }
     return loop;
 }

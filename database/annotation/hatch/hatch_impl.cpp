@@ -73,7 +73,9 @@ Ozra::ErrorStatus KxDbImpHatch::insertEdgeLoop(int index, int32_t type,
             edgeTypes[i] >= KxDbHatch::kLineEdge && edgeTypes[i] <= KxDbHatch::kSplineEdge;
         if (!edges[i] || !isKnown) return Ozra::eInvalidInput;
     }
-    auto loop = std::make_unique<KxDbHatchEdgeLoop>(edgeTypes, edges, ids);
+    KxDbHatchEdgeList adopted;
+    adopted.adopt(edgeTypes, edges);
+    auto loop = std::make_unique<KxDbHatchEdgeLoop>(std::move(adopted), ids);
     return insertLoop(index, {type, std::move(loop)});
 }
 
@@ -396,8 +398,8 @@ Ozra::ErrorStatus KxDbImpHatch::transformBy(const KxGeMatrix3d& xform) {
             }
         } else if (KxDbHatchEdgeLoop* edges = loop.edges()) {
             for (int i = 0; i < edges->numEdges(); ++i) {
-                if (edges->edgeTypes[i] == KxDbHatch::kArcEdge) {
-                    transformArc(*static_cast<KxGeCircArc2d*>(edges->edges[i]), planar);
+                if (edges->edgeTypeAt(i) == KxDbHatch::kArcEdge) {
+                    transformArc(*static_cast<KxGeCircArc2d*>(edges->edgeAt(i)), planar);
                 } else if (edges->edgeAt(i)) {
                     edges->edgeAt(i)->transformBy(planar);
                 }

@@ -495,7 +495,7 @@ Ozra::ErrorStatus kxdbHatchLoopsFromEntities(const KxDbObjectIdArray& ids, bool 
                     if (!sourceIds.find(edge->source, place)) sourceIds.append(edge->source);
                     strike(edge->source);
                     const Ozra::ErrorStatus status = kxdbHatchEdgesFromCurve(
-                        edge->piece.get(), normal, edge->reversed, loop->edgeTypes, loop->edges);
+                        edge->piece.get(), normal, edge->reversed, loop->edges);
                     lastFailed = i + 1 == cycle.size() && status != Ozra::eOk;
                 }
                 if (associative) loop->sourceIds = sourceIds;
@@ -515,8 +515,7 @@ Ozra::ErrorStatus kxdbHatchLoopsFromEntities(const KxDbObjectIdArray& ids, bool 
     }
     if (!rest.edges.isEmpty()) {
         auto loop = std::make_unique<KxDbHatchEdgeLoop>(
-            rest.edgeTypes, rest.edges, associative ? sourceIds : KxDbObjectIdArray());
-        rest.release();
+            std::move(rest.edges), associative ? sourceIds : KxDbObjectIdArray());
         loops.emplace_back(0, std::move(loop));
     }
     return Ozra::eOk;

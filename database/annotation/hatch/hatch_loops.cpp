@@ -1,5 +1,6 @@
 #include "database/annotation/hatch/hatch_loops.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "database/core/legacy_math.h"
@@ -30,28 +31,74 @@ double nextTo(double result, double value) {
 
 }  // namespace
 
-void kxdbHatchDeleteEdge(int32_t type, void* curve) {
+namespace {
+
+/// The curve behind a pointer to the class that its kind names; null for no such kind.
+KxGeCurve2d* curveOfKind(int32_t type, void* curve) {
     switch (type) {
         case KxDbHatch::kLineEdge:
-            delete static_cast<KxGeLineSeg2d*>(curve);
-            break;
+            return static_cast<KxGeLineSeg2d*>(curve);
         case KxDbHatch::kArcEdge:
-            delete static_cast<KxGeCircArc2d*>(curve);
-            break;
+            return static_cast<KxGeCircArc2d*>(curve);
         case KxDbHatch::kEllipseEdge:
-            delete static_cast<KxGeEllipArc2d*>(curve);
-            break;
+            return static_cast<KxGeEllipArc2d*>(curve);
         case KxDbHatch::kSplineEdge:
-            delete static_cast<KxGeNurbCurve2d*>(curve);
-            break;
+            return static_cast<KxGeNurbCurve2d*>(curve);
         default:
-            break;
+            return nullptr;
     }
 }
 
-KxDbHatchEdgeLoop::~KxDbHatchEdgeLoop() {
-    for (int i = 0; i < edges.length() && i < edgeTypes.length(); ++i)
-        kxdbHatchDeleteEdge(edgeTypes[i], edges[i]);
+/// The pointer to the class of the curve's kind, as the hatch's callers cast it back.
+void* pointerOfKind(int32_t type, KxGeCurve2d* curve) {
+    switch (type) {
+        case KxDbHatch::kLineEdge:
+            return static_cast<KxGeLineSeg2d*>(curve);
+        case KxDbHatch::kArcEdge:
+            return static_cast<KxGeCircArc2d*>(curve);
+        case KxDbHatch::kEllipseEdge:
+            return static_cast<KxGeEllipArc2d*>(curve);
+        case KxDbHatch::kSplineEdge:
+            return static_cast<KxGeNurbCurve2d*>(curve);
+        default:
+            return curve;
+    }
+}
+
+}  // namespace
+
+KxGeIntArray KxDbHatchEdgeList::types() const {
+    KxGeIntArray types;
+    for (const Edge& edge : m_edges) types.append(edge.type);
+    return types;
+}
+
+void KxDbHatchEdgeList::append(int32_t type, std::unique_ptr<KxGeCurve2d> curve) {
+    m_edges.push_back({type, std::move(curve)});
+}
+
+void KxDbHatchEdgeList::append(KxDbHatchEdgeList&& other) {
+    for (Edge& edge : other.m_edges) m_edges.push_back(std::move(edge));
+    other.m_edges.clear();
+}
+
+KxDbHatchEdgeList KxDbHatchEdgeList::take(int first, int count) {
+    KxDbHatchEdgeList taken;
+    const int end = std::min(first + count, length());
+    for (int i = first; i < end; ++i) taken.m_edges.push_back(std::move(m_edges[i]));
+    return taken;
+}
+
+void KxDbHatchEdgeList::adopt(const KxGeIntArray& types, const KxGeVoidPointerArray& curves) {
+    for (int i = 0; i < types.length() && i < curves.length(); ++i) {
+        append(types[i], std::unique_ptr<KxGeCurve2d>(curveOfKind(types[i], curves[i])));
+    }
+}
+
+KxGeVoidPointerArray KxDbHatchEdgeList::pointers() const {
+    KxGeVoidPointerArray pointers;
+    for (const Edge& edge : m_edges) pointers.append(pointerOfKind(edge.type, edge.curve.get()));
+    return pointers;
 }
 
 bool KxDbHatchEdgeLoop::isConnected() const {
@@ -69,11 +116,14 @@ bool KxDbHatchEdgeLoop::isConnected() const {
     return true;
 }
 
-KxDbHatchEdgeLoop* KxDbHatchEdgeLoop::copy() const {
-    KxGeVoidPointerArray curves;
-    for (int i = 0; i < edges.length(); ++i)
-        curves.append(edgeAt(i) ? static_cast<void*>(edgeAt(i)->copy()) : nullptr);
-    return new KxDbHatchEdgeLoop(edgeTypes, curves, sourceIds);
+std::unique_ptr<KxDbHatchEdgeLoop> KxDbHatchEdgeLoop::copy() const {
+    KxDbHatchEdgeList curves;
+    for (int i = 0; i < numEdges(); ++i) {
+        KxGeCurve2d* curve = edgeAt(i);
+        KxGeCurve2d* copied = curve ? static_cast<KxGeCurve2d*>(curve->copy()) : nullptr;
+        curves.append(edgeTypeAt(i), std::unique_ptr<KxGeCurve2d>(copied));
+    }
+    return std::make_unique<KxDbHatchEdgeLoop>(std::move(curves), sourceIds);
 }
 
 KxDbHatchPolyLoop::KxDbHatchPolyLoop(const KxGePoint2dArray& points,
@@ -128,7 +178,7 @@ const KxDbObjectIdArray& KxDbHatchLoop::sourceIds() const {
 
 KxDbHatchLoop KxDbHatchLoop::copy() const {
     if (m_polyline) return {m_type, std::make_unique<KxDbHatchPolyLoop>(*m_polyline)};
-    if (m_edges) return {m_type, std::unique_ptr<KxDbHatchEdgeLoop>(m_edges->copy())};
+    if (m_edges) return {m_type, m_edges->copy()};
     KxDbHatchLoop empty;
     empty.m_type = m_type;
     return empty;

@@ -5,6 +5,7 @@
 // hatch's own plane.
 
 #include <memory>
+#include <vector>
 
 #include "database/include/hatch.h"
 #include "database/include/id_arrays.h"
@@ -19,25 +20,53 @@ inline constexpr double kHatchJoinTolerance = 1e-6;
 /// Below this a bulge makes a straight segment.
 inline constexpr double kHatchStraightBulge = 1e-6;
 
-/// A loop of edges. It owns its curves and deletes them by their types.
+/// Edges in order, each the kind of its curve (KxDbHatch::kLineEdge to kSplineEdge) and the curve,
+/// which the list owns. The hatch's public interface and the host's hooks hand curves over as an
+/// array of pointers beside an array of kinds: `adopt` and `pointers` meet them.
+class KxDbHatchEdgeList {
+public:
+    int length() const { return static_cast<int>(m_edges.size()); }
+    bool isEmpty() const { return m_edges.empty(); }
+    int32_t typeAt(int index) const { return m_edges[index].type; }
+    KxGeCurve2d* curveAt(int index) const { return m_edges[index].curve.get(); }
+    KxGeIntArray types() const;
+
+    void append(int32_t type, std::unique_ptr<KxGeCurve2d> curve);
+    /// Moves every edge of `other` to the end of this list.
+    void append(KxDbHatchEdgeList&& other);
+    /// Moves the edges from `first` on, as many as `count`, into a list of their own.
+    KxDbHatchEdgeList take(int first, int count);
+
+    /// Takes over curves handed over as pointers, each to the class that its kind names. A curve
+    /// of a kind that no edge has is left to its owner, and its edge is null.
+    void adopt(const KxGeIntArray& types, const KxGeVoidPointerArray& curves);
+    /// The curves, each as a pointer to the class of its kind; the list keeps them.
+    KxGeVoidPointerArray pointers() const;
+
+private:
+    struct Edge {
+        int32_t type = 0;
+        std::unique_ptr<KxGeCurve2d> curve;
+    };
+
+    std::vector<Edge> m_edges;
+};
+
+/// A loop of edges, which owns its curves.
 struct KxDbHatchEdgeLoop {
     KxDbHatchEdgeLoop() = default;
-    KxDbHatchEdgeLoop(const KxGeIntArray& types, const KxGeVoidPointerArray& curves,
-                      const KxDbObjectIdArray& ids = {})
-        : edgeTypes(types), edges(curves), sourceIds(ids) {}
-    ~KxDbHatchEdgeLoop();
-    KxDbHatchEdgeLoop(const KxDbHatchEdgeLoop&) = delete;
-    KxDbHatchEdgeLoop& operator=(const KxDbHatchEdgeLoop&) = delete;
+    explicit KxDbHatchEdgeLoop(KxDbHatchEdgeList list, const KxDbObjectIdArray& ids = {})
+        : edges(std::move(list)), sourceIds(ids) {}
 
     int numEdges() const { return edges.length(); }
-    KxGeCurve2d* edgeAt(int index) const { return static_cast<KxGeCurve2d*>(edges[index]); }
+    KxGeCurve2d* edgeAt(int index) const { return edges.curveAt(index); }
+    int32_t edgeTypeAt(int index) const { return edges.typeAt(index); }
     /// Whether it has edges, and each ends where the next one begins.
     bool isConnected() const;
     /// A copy, with copies of the curves.
-    KxDbHatchEdgeLoop* copy() const;
+    std::unique_ptr<KxDbHatchEdgeLoop> copy() const;
 
-    KxGeIntArray edgeTypes;
-    KxGeVoidPointerArray edges;
+    KxDbHatchEdgeList edges;
     KxDbObjectIdArray sourceIds;
 };
 
@@ -130,9 +159,6 @@ int kxdbHatchToggle2(int32_t slots[2], int32_t key);
 /// The set of at most five text boxes that are open at one end of a hatch line. A key of 0 changes
 /// nothing. Answers value + increment.
 int kxdbHatchToggle5(int value, int32_t key, int& count, int32_t keys[5], int increment);
-
-/// Deletes a curve of a hatch edge by its type. One of another type is left alone.
-void kxdbHatchDeleteEdge(int32_t type, void* curve);
 
 /// A copy of the vector, transformed.
 inline KxGeVector2d kxdbHatchTransformed(KxGeVector2d vector, const KxGeMatrix2d& xform) {

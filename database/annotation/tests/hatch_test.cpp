@@ -325,7 +325,7 @@ TEST_F(HatchTest, EndsWithArcsWhoseAnglesAFileMadeHuge) {
                                    {51, end}}),
                   Ozra::eOk);
         KxDbHatchExtraction edges;
-        kxdbHatchEdgesFromCurve(&arc, KxGeVector3d::kZAxis, false, edges.edgeTypes, edges.edges);
+        kxdbHatchEdgesFromCurve(&arc, KxGeVector3d::kZAxis, false, edges.edges);
     }
 }
 
@@ -639,7 +639,7 @@ TEST_F(HatchTest, TransformsLoopsPatternAndPlane) {
 
     ASSERT_EQ(hatch->transformBy(KxGeMatrix3d::rotation(KxGe::kHalfPi, KxGeVector3d::kZAxis)),
               Ozra::eOk);
-    const auto* arc = static_cast<const KxGeCircArc2d*>(hatch->imp()->loops[0].edges()->edges[0]);
+    const auto* arc = static_cast<const KxGeCircArc2d*>(hatch->imp()->loops[0].edges()->edgeAt(0));
     EXPECT_NEAR(arc->startAng(), KxGe::kHalfPi, 1e-12);
     EXPECT_NEAR(arc->endAng(), KxGe::kPi, 1e-12);
     EXPECT_EQ(arc->refVec(), KxGeVector2d(1, 0));
@@ -666,7 +666,7 @@ TEST_F(HatchTest, BuildsLoopsFromBoundaryEntities) {
     std::vector<KxDbHatchLoop> loops;
     ASSERT_EQ(kxdbHatchLoopsFromEntities(sides, true, KxGeVector3d::kZAxis, loops), Ozra::eOk);
     ASSERT_EQ(loops.size(), 1u);
-    EXPECT_EQ(loops[0].edges()->edgeTypes, (KxGeIntArray{1, 1, 1, 1}));
+    EXPECT_EQ(loops[0].edges()->edges.types(), (KxGeIntArray{1, 1, 1, 1}));
     EXPECT_TRUE(loops[0].isValid());
     EXPECT_EQ(loops[0].sourceIds().length(), 4);
 
@@ -677,7 +677,7 @@ TEST_F(HatchTest, BuildsLoopsFromBoundaryEntities) {
     ASSERT_EQ(kxdbHatchLoopsFromEntities(more, false, KxGeVector3d::kZAxis, loops), Ozra::eOk);
     ASSERT_EQ(loops.size(), 2u);
     EXPECT_EQ(loops[0].edges()->numEdges(), 4);
-    EXPECT_EQ(loops[1].edges()->edgeTypes, (KxGeIntArray{1, 2}));
+    EXPECT_EQ(loops[1].edges()->edges.types(), (KxGeIntArray{1, 2}));
 
     auto* polyline = new KxDbPolyline;
     polyline->addVertexAt(0, {0, 0});
@@ -694,8 +694,8 @@ TEST_F(HatchTest, BuildsLoopsFromBoundaryEntities) {
     ASSERT_EQ(hatch.numLoops(), 2);
     EXPECT_EQ(hatch.loopTypeAt(0) & KxDbHatch::kLoopPolyline, 0);
     const KxDbHatchEdgeLoop& sidesOfPolyline = *hatch.imp()->loops[0].edges();
-    EXPECT_EQ(sidesOfPolyline.edgeTypes, (KxGeIntArray{1, 2, 1}));
-    const auto* half = static_cast<const KxGeCircArc2d*>(sidesOfPolyline.edges[1]);
+    EXPECT_EQ(sidesOfPolyline.edges.types(), (KxGeIntArray{1, 2, 1}));
+    const auto* half = static_cast<const KxGeCircArc2d*>(sidesOfPolyline.edgeAt(1));
     EXPECT_EQ(half->center(), KxGePoint2d(2, 1));
     KxDbObjectIdArray ids;
     hatch.getAssocObjIds(ids);
@@ -710,7 +710,7 @@ TEST_F(HatchTest, BuildsLoopsFromBoundaryEntities) {
                                          KxGeVector3d::kZAxis, loops),
               Ozra::eOk);
     ASSERT_FALSE(loops.empty());
-    KxGeIntArray sideTypes = loops[0].edges()->edgeTypes;
+    KxGeIntArray sideTypes = loops[0].edges()->edges.types();
     std::ranges::sort(sideTypes);
     EXPECT_EQ(sideTypes, (KxGeIntArray{1, 1, 2}));
     EXPECT_TRUE(loops[0].isValid());
