@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -59,11 +60,13 @@ void expectCover(const std::vector<KxGePoint3d>& points, const std::vector<Trian
 
 TEST(Triangulation, ConcaveLoopsAreCoveredInTheirWinding) {
     const std::vector<KxGePoint3d> dart = {{0, 0, 0}, {2, 3, 0}, {0, 1, 0}, {-2, 3, 0}};
-    const std::vector<Triangle> counterClockwise = triangles(dart, {4, 0, 1, 2, 3});
-    EXPECT_EQ(counterClockwise.size(), 2u);
+    std::vector<Triangle> counterClockwise = triangles(dart, {4, 0, 1, 2, 3});
+    std::ranges::sort(counterClockwise);
+    EXPECT_EQ(counterClockwise, (std::vector<Triangle>{{1, 2, 0}, {3, 0, 2}}));
     expectCover(dart, counterClockwise, 2);
-    const std::vector<Triangle> clockwise = triangles(dart, {4, 3, 2, 1, 0});
-    EXPECT_EQ(clockwise.size(), 2u);
+    std::vector<Triangle> clockwise = triangles(dart, {4, 3, 2, 1, 0});
+    std::ranges::sort(clockwise);
+    EXPECT_EQ(clockwise, (std::vector<Triangle>{{1, 0, 2}, {3, 2, 0}}));
     expectCover(dart, clockwise, -2);
 }
 
@@ -87,6 +90,48 @@ TEST(Triangulation, SquareWithASquareHole) {
     const std::vector<Triangle> found = triangles(points, {4, 0, 1, 2, 3, -4, 4, 5, 6, 7});
     EXPECT_EQ(found.size(), 8u);
     expectCover(points, found, 12);
+}
+
+TEST(Triangulation, CombWithTwoHolesInGeneralPosition) {
+    // A comb of teeth along x, its teeth a little uneven, and two triangular holes in its back.
+    constexpr int kTeeth = 40;
+    std::vector<KxGePoint3d> points;
+    std::vector<int32_t> faceList = {0};
+    for (int tooth = 0; tooth < kTeeth; ++tooth) {
+        const double x = tooth * 2.0;
+        points.push_back({x, 0.01 * tooth, 0});
+        points.push_back({x + 1, 5 + 0.013 * tooth, 0});
+    }
+    points.push_back({2.0 * kTeeth, -3.1, 0});
+    points.push_back({-0.5, -3, 0});
+    const int32_t outer = static_cast<int32_t>(points.size());
+    faceList[0] = outer;
+    for (int32_t i = 0; i < outer; ++i) faceList.push_back(i);
+    double holeArea = 0;
+    for (const double x : {10.0, 50.0}) {
+        const int32_t first = static_cast<int32_t>(points.size());
+        points.push_back({x, -2.5, 0});
+        points.push_back({x + 0.3, -1.0, 0});
+        points.push_back({x + 2.1, -2.2, 0});
+        faceList.insert(faceList.end(), {-3, first, first + 1, first + 2});
+        holeArea += std::fabs(signedArea(points, {first, first + 1, first + 2}));
+    }
+    double outerArea = 0;
+    for (int32_t i = 0; i < outer; ++i) {
+        const KxGePoint3d& a = points[i];
+        const KxGePoint3d& b = points[(i + 1) % outer];
+        outerArea += (a.x * b.y - b.x * a.y) / 2;
+    }
+    const std::vector<Triangle> found = triangles(points, faceList);
+    EXPECT_EQ(found.size(), points.size() + 2 * 2 - 2);
+    expectCover(points, found, outerArea > 0 ? outerArea - holeArea : outerArea + holeArea);
+}
+
+TEST(Triangulation, CrossingLoopsEndWithoutFailing) {
+    const std::vector<KxGePoint3d> bowTie = {{0, 0, 0}, {2, 2, 0}, {2, 0, 0}, {0, 2, 0}};
+    triangles(bowTie, {4, 0, 1, 2, 3});
+    const std::vector<KxGePoint3d> flat = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
+    EXPECT_TRUE(triangles(flat, {4, 0, 1, 2, 3, -4, 3, 2, 1, 0}).size() <= 6);
 }
 
 TEST(Triangulation, ProjectsAlongTheLargestNormalComponent) {
