@@ -528,6 +528,50 @@ outcome api_q_edges_around_vertex(const VERTEX* vertex, std::vector<EDGE*>& edge
 /// Changes the parameter range of a free edge or body edge, moving its vertices.
 outcome api_set_edge_params(EDGE* edge, double startParam, double endParam);
 
+// Curves. These work on free edges, whose curve they may change in place; parameters are those
+// of the edge's curve.
+
+/// A cubic through the points; a null tangent leaves its end free.
+outcome api_interpolate_cubic(const std::vector<position>& points, const vector* startTangent,
+                              const vector* endTangent, double tolerance, EDGE*& edge);
+/// Inserts a knot once, or raises the degree, of a spline edge.
+outcome api_bs3_insert_knot(EDGE* edge, double param);
+outcome api_bs3_raise_degree(EDGE* edge, int degree);
+/// One spline of the two, the second following the first; either may be reversed first.
+outcome api_bs3_join(const EDGE* first, bool reverseFirst, const EDGE* second, bool reverseSecond,
+                     EDGE*& joined);
+/// The parameters inside the curve where it is not tangent-continuous.
+outcome api_curve_tangent_breaks(const EDGE* edge, std::vector<double>& params);
+/// A free edge on the part of the curve between the two parameters.
+outcome api_subset_edge(const EDGE* edge, double from, double to, EDGE*& piece);
+/// The planar wire body offset by the distance in the plane of the normal.
+outcome api_offset_planar_wire(const BODY* wire, double distance, const vector& normal,
+                               BODY*& result);
+/// The foot of the perpendicular from the point, nearest the guess when one is given.
+outcome api_curve_closest_point(const EDGE* edge, const position& point, const double* guess,
+                                position& foot, double& param);
+outcome api_curve_length(const EDGE* edge, double from, double to, double& length);
+outcome api_curve_param_at_length(const EDGE* edge, double from, double length, double& param);
+outcome api_curve_box(const EDGE* edge, double from, double to, box& result);
+/// The area of the planar face that the closed wire body bounds.
+outcome api_cover_area(const BODY* wire, double accuracy, double& area);
+/// Changes the ellipse of a free edge, keeping its parameter range.
+outcome api_set_ellipse(EDGE* edge, const ellipse_data& ellipse);
+
+enum CurveRelation { kCrossing = 0, kTangent = 2, kCoincident = 3 };
+
+struct curve_curve_int {
+    position point;
+    double param1 = 0;
+    double param2 = 0;
+    /// Before and after the point, as CurveRelation.
+    int relation1 = kCrossing;
+    int relation2 = kCrossing;
+};
+
+outcome api_intersect_curves(const EDGE* first, const EDGE* second,
+                             std::vector<curve_curve_int>& intersections);
+
 // Test and sample shapes: closed solids in the positive octant unless placed elsewhere.
 
 outcome api_make_cuboid(const position& low, const position& high, BODY*& body);

@@ -1,0 +1,266 @@
+// Curve handles, parameters and the ellipse exports.
+
+#include "modeler/curve_handles.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "modeler/curve_utilities.h"
+#include "modeler/module_state.h"
+
+using namespace KxModeler;
+
+extern "C" Handle Func_200(Handle handle);
+extern "C" Status Func_003(Handle entity);
+
+namespace {
+
+constexpr double kShortSquared = 1e-14;
+constexpr double kSmallParam = 1e-7;
+constexpr double kSmallRatio = 1e-7;
+constexpr double kPerpendicular = 1e-7;
+
+}  // namespace
+
+namespace modeler {
+
+kxil::EDGE* curveEdge(void* handle) {
+    return edgeOf(Func_200(handle));
+}
+
+kxil::BODY* wireOfEdge(kxil::EDGE* edge, int module, int number) {
+    if (!edge) return nullptr;
+    kxil::BODY* body = nullptr;
+    const bool isMade = checkOutcome(kxil::api_make_ewire({edge}, body), message(module, number));
+    kxil::api_del_entity(edge);
+    return isMade ? body : nullptr;
+}
+
+kxil::EDGE* freeCopy(void* handle) {
+    kxil::EDGE* edge = curveEdge(handle);
+    kxil::EDGE* copy = nullptr;
+    if (!edge || !checkOutcome(kxil::api_edge(edge, copy))) return nullptr;
+    return copy;
+}
+
+double modelerEdgeToCurveParam(const kxil::EDGE* edge, double param) {
+    return edge->sense_reversed() ? -param : param;
+}
+
+void modelerNormalizeEdgeParam(const kxil::EDGE* edge, double& param) {
+    const double low = edge->start_param() - kSmallParam;
+    const double high = edge->end_param() + kSmallParam;
+    const int kind = edge->curve_type();
+    if (kind == kxil::ELLIPSE_TYPE || (kind == kxil::INTCURVE_TYPE && edge->curve_periodic())) {
+        const double period = kind == kxil::ELLIPSE_TYPE ? kFullTurn : high - low;
+        if (period <= 0) return;
+        while (param < low) param += period;
+        while (param > high) param -= period;
+    } else if (kind == kxil::INTCURVE_TYPE) {
+        param = std::clamp(param, low, high);
+    }
+}
+
+bool splineDefinition(void* handle, kxil::spline_data& data) {
+    const kxil::EDGE* edge = curveEdge(handle);
+    return edge && edge->spline(data);
+}
+
+}  // namespace modeler
+
+namespace {
+
+using modeler::curveEdge;
+
+kxil::ellipse_data ellipseOf(Handle handle) {
+    kxil::ellipse_data ellipse;
+    if (const kxil::EDGE* edge = curveEdge(handle)) edge->ellipse(ellipse);
+    return ellipse;
+}
+
+/// Gives the handle's edge another ellipse over the same range; a body's edge is replaced with
+/// its wire.
+void setEllipse(Handle& handle, const kxil::ellipse_data& ellipse) {
+    kxil::EDGE* edge = curveEdge(handle);
+    if (!edge) return;
+    if (!edge->owning_body()) {
+        modeler::checkOutcome(kxil::api_set_ellipse(edge, ellipse));
+        return;
+    }
+    kxil::EDGE* copy = modeler::freeCopy(handle);
+    if (!copy || !modeler::checkOutcome(kxil::api_set_ellipse(copy, ellipse))) {
+        if (copy) kxil::api_del_entity(copy);
+        return;
+    }
+    if (kxil::BODY* body = modeler::wireOfEdge(copy)) {
+        Func_003(handle);
+        handle = body;
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+void Func_143(Handle handle, double& start, double& end) {
+    const kxil::EDGE* edge = curveEdge(handle);
+    if (!edge) return;
+    modeler::checkOutcome(kxil::api_bracket([&] {
+        start = edge->start_param();
+        end = edge->end_param();
+        return kxil::outcome{};
+    }));
+}
+
+Handle Func_049(const Point& start, const Point& end, int asWire) {
+    kxil::EDGE* edge = nullptr;
+    if (!modeler::checkOutcome(
+            kxil::api_mk_ed_line(modeler::toPosition(start), modeler::toPosition(end), edge)))
+        return nullptr;
+    if (!asWire) return edge;
+    return modeler::wireOfEdge(edge);
+}
+
+Handle Func_052(Handle handle) {
+    return modeler::freeCopy(handle);
+}
+
+void Func_194(Handle& handle) {
+    const kxil::ellipse_data ellipse = ellipseOf(handle);
+    if (!handle || ellipse.radius_ratio <= 1) return;
+    kxil::ellipse_data turned = ellipse;
+    const double ratio = ellipse.radius_ratio;
+    const kxil::vector minor = modeler::cross(ellipse.normal, ellipse.major_axis);
+    turned.major_axis = {ratio * minor.x, ratio * minor.y, ratio * minor.z};
+    turned.radius_ratio = 1 / ratio;
+    setEllipse(handle, turned);
+}
+
+Handle Func_173(Handle handle) {
+    if (!handle || !curveEdge(handle) || curveEdge(handle)->curve_type() != kxil::ELLIPSE_TYPE)
+        return nullptr;
+    Func_194(handle);
+    return handle;
+}
+
+Handle Func_172(const Point& centre, const Vector& normal, const Vector& majorAxis, double ratio,
+                double start, double end, int asWire) {
+    if (normal.lengthSqrd() <= kShortSquared || majorAxis.lengthSqrd() <= kShortSquared)
+        return nullptr;
+    if (std::abs(end - start) <= kSmallParam || ratio <= kSmallRatio) return nullptr;
+    if (end - start > modeler::kFullTurn) end = start + modeler::kFullTurn;
+    const kxil::vector n = modeler::unit(modeler::toVector(normal));
+    const kxil::vector major = modeler::toVector(majorAxis);
+    if (std::abs(modeler::dot(modeler::unit(major), n)) >= kPerpendicular) return nullptr;
+    kxil::EDGE* edge = nullptr;
+    if (!modeler::checkOutcome(
+            kxil::api_mk_ed_ellipse(modeler::toPosition(centre), n, major, ratio, start, end, edge),
+            modeler::message(10, 1)))
+        return nullptr;
+    if (!asWire) return edge;
+    Handle body = modeler::wireOfEdge(edge);
+    if (body) Func_194(body);
+    return body;
+}
+
+void Func_138(Handle& handle, double ratio) {
+    kxil::ellipse_data ellipse = ellipseOf(handle);
+    ellipse.radius_ratio = ratio;
+    if (ratio <= 1)
+        setEllipse(handle, ellipse);
+    else {
+        kxil::ellipse_data turned = ellipse;
+        const kxil::vector minor = modeler::cross(ellipse.normal, ellipse.major_axis);
+        turned.major_axis = {ratio * minor.x, ratio * minor.y, ratio * minor.z};
+        turned.radius_ratio = 1 / ratio;
+        setEllipse(handle, turned);
+    }
+}
+
+Status Func_139(Handle& handle, double start, double end) {
+    kxil::EDGE* edge = curveEdge(handle);
+    if (!edge) return Ozra::eOk;
+    if (!edge->owning_body()) {
+        modeler::checkOutcome(kxil::api_set_edge_params(edge, start, end));
+        return Ozra::eOk;
+    }
+    kxil::EDGE* copy = modeler::freeCopy(handle);
+    if (copy && modeler::checkOutcome(kxil::api_set_edge_params(copy, start, end))) {
+        if (kxil::BODY* body = modeler::wireOfEdge(copy)) {
+            Func_003(handle);
+            handle = body;
+        }
+    } else if (copy) {
+        kxil::api_del_entity(copy);
+    }
+    return Ozra::eOk;
+}
+
+void Func_135(Handle handle, Point& centre, Vector& normal, Vector& majorAxis, double& ratio,
+              double& start, double& end) {
+    const kxil::ellipse_data ellipse = ellipseOf(handle);
+    centre = modeler::toPoint(ellipse.centre);
+    normal = modeler::toVector(ellipse.normal);
+    majorAxis = modeler::toVector(ellipse.major_axis);
+    ratio = ellipse.radius_ratio;
+    Func_143(handle, start, end);
+}
+
+void Func_171(Handle handle, Vector& minorAxis) {
+    const kxil::ellipse_data ellipse = ellipseOf(handle);
+    const kxil::vector minor = modeler::cross(ellipse.normal, ellipse.major_axis);
+    minorAxis = modeler::toVector(kxil::vector{ellipse.radius_ratio * minor.x,
+                                               ellipse.radius_ratio * minor.y,
+                                               ellipse.radius_ratio * minor.z});
+}
+
+double Func_137(Handle handle) {
+    return ellipseOf(handle).radius_ratio;
+}
+
+void Func_169(Handle handle, const Point& centre) {
+    kxil::ellipse_data ellipse = ellipseOf(handle);
+    ellipse.centre = modeler::toPosition(centre);
+    setEllipse(handle, ellipse);
+}
+
+void Func_165(Handle handle, int atQuadrants, Point& centre, Point& first, Point& second,
+              Point& third, Point& fourth) {
+    const kxil::EDGE* edge = curveEdge(handle);
+    if (!edge) return;
+    centre = modeler::toPoint(ellipseOf(handle).centre);
+    const auto at = [&](double param) { return modeler::toPoint(edge->eval_position(param)); };
+    if (atQuadrants) {
+        first = at(0);
+        second = at(std::numbers::pi);
+        third = at(std::numbers::pi / 2);
+        fourth = at(3 * std::numbers::pi / 2);
+        return;
+    }
+    const double start = modeler::modelerEdgeToCurveParam(edge, edge->start_param());
+    const double end = modeler::modelerEdgeToCurveParam(edge, edge->end_param());
+    first = at(start);
+    second = at((start + end) / 2);
+    third = at(end);
+}
+
+Handle Func_148(const Point& centre, const Vector& normal, const Vector& majorAxis, double ratio,
+                double start, double end) {
+    kxil::EDGE* ellipse = nullptr;
+    const kxil::vector n = modeler::unit(modeler::toVector(normal));
+    if (!modeler::checkOutcome(
+            kxil::api_mk_ed_ellipse(modeler::toPosition(centre), n, modeler::toVector(majorAxis),
+                                    ratio, start, end, ellipse),
+            modeler::message(12, 1)))
+        return nullptr;
+    kxil::spline_data spline;
+    const bool hasSpline = ellipse->spline(spline);
+    kxil::api_del_entity(ellipse);
+    kxil::EDGE* edge = nullptr;
+    if (!hasSpline ||
+        !modeler::checkOutcome(kxil::api_mk_ed_bs3_curve(spline, edge), modeler::message(12, 1)))
+        return nullptr;
+    return modeler::wireOfEdge(edge, 12, 2);
+}
+}

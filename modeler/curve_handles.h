@@ -1,0 +1,25 @@
+#pragma once
+
+// What the curve exports share: resolving a curve handle, and making wire bodies of curves.
+
+#include "modeler/kernel/kxil.h"
+
+namespace modeler {
+
+/// The edge of a curve handle: the first wire edge of a body, or a live edge; else null.
+kxil::EDGE* curveEdge(void* handle);
+/// A wire body holding a copy of the edge, which is deleted; null on failure, with the message of
+/// the module's numbers.
+kxil::BODY* wireOfEdge(kxil::EDGE* edge, int module = 10, int number = 2);
+/// A free copy of the handle's edge, which the caller deletes.
+kxil::EDGE* freeCopy(void* handle);
+/// -t for an edge that runs against its curve, else t.
+double modelerEdgeToCurveParam(const kxil::EDGE* edge, double param);
+/// Brings a parameter into the edge's range: a full turn at a time for ellipses and periodic
+/// splines, clamped for other splines.
+void modelerNormalizeEdgeParam(const kxil::EDGE* edge, double& param);
+
+/// The spline definition of the handle's curve, appended to the arrays.
+bool splineDefinition(void* handle, kxil::spline_data& data);
+
+}  // namespace modeler

@@ -1,0 +1,331 @@
+// Editing splines by rebuilding them, and building further curves from them.
+
+#include <cmath>
+
+#include "modeler/attributes.h"
+#include "modeler/curve_handles.h"
+#include "modeler/curve_utilities.h"
+#include "modeler/module_state.h"
+
+using namespace KxModeler;
+
+extern "C" {
+Status Func_003(Handle entity);
+Handle Func_147(int degree, bool rational, bool closed, bool periodic,
+                const KxGePoint3dArray& controlPoints, const KxGeDoubleArray& knots,
+                const KxGeDoubleArray& weights, double pointTolerance, double knotTolerance);
+}
+
+namespace modeler {
+kxil::BODY* modelerInterpolateCubicWire(const std::vector<kxil::position>& points,
+                                        const kxil::vector& start, const kxil::vector& end,
+                                        double tolerance);
+void moveFitData(Handle from, Handle to);
+}  // namespace modeler
+
+namespace {
+
+constexpr double kRebuildTolerance = 1e-12;
+constexpr double kMeetSquared = 1e-14;
+constexpr int kOffsetFailed = 157;
+
+/// Makes a new spline from the changed definition and, when it exists, puts it in the caller's
+/// cell in place of the old one, which keeps its fit data.
+bool rebuild(Handle& handle, const kxil::spline_data& spline, bool closed, bool periodic) {
+    KxGePoint3dArray points;
+    KxGeDoubleArray knots;
+    KxGeDoubleArray weights;
+    for (const kxil::position& point : spline.control_points)
+        points.append(modeler::toPoint(point));
+    for (double knot : spline.knots) knots.append(knot);
+    for (double weight : spline.weights) weights.append(weight);
+    Handle body = Func_147(spline.degree, spline.rational, closed, periodic, points, knots, weights,
+                           kRebuildTolerance, kRebuildTolerance);
+    if (!body) return false;
+    modeler::moveFitData(handle, body);
+    Func_003(handle);
+    handle = body;
+    return true;
+}
+
+bool isClosedEdge(Handle handle) {
+    const kxil::EDGE* edge = modeler::curveEdge(handle);
+    return edge && edge->start() == edge->end();
+}
+
+/// The definition of the handle's spline after a change that the kernel makes on a free copy.
+template <class Change>
+bool changedDefinition(Handle handle, Change change, kxil::spline_data& spline) {
+    kxil::EDGE* copy = modeler::freeCopy(handle);
+    if (!copy) return false;
+    const bool isChanged = modeler::checkOutcome(change(copy)) && copy->spline(spline);
+    kxil::api_del_entity(copy);
+    return isChanged;
+}
+
+}  // namespace
+
+extern "C" {
+
+int Func_058(Handle& handle, int index, const Point& point) {
+    kxil::spline_data spline;
+    if (!modeler::splineDefinition(handle, spline)) return -1;
+    if (index < 0 || index >= static_cast<int>(spline.control_points.size())) return -1;
+    spline.control_points[index] = modeler::toPosition(point);
+    return rebuild(handle, spline, isClosedEdge(handle), spline.periodic) ? 1 : 0;
+}
+
+int Func_149(Handle& handle, int index, double weight) {
+    kxil::spline_data spline;
+    if (!modeler::splineDefinition(handle, spline)) return -1;
+    if (index < 0 || index >= static_cast<int>(spline.control_points.size())) return -1;
+    if (!spline.rational) spline.weights.assign(spline.control_points.size(), 1.0);
+    spline.rational = true;
+    spline.weights[index] = weight;
+    return rebuild(handle, spline, isClosedEdge(handle), spline.periodic) ? 1 : 0;
+}
+
+int Func_150(Handle& handle, double param) {
+    kxil::spline_data spline;
+    const auto insert = [param](kxil::EDGE* copy) {
+        return kxil::api_bs3_insert_knot(copy, param);
+    };
+    if (!changedDefinition(handle, insert, spline)) return 0;
+    return rebuild(handle, spline, isClosedEdge(handle), spline.periodic) ? 1 : 0;
+}
+
+int Func_055(Handle& handle, int order) {
+    kxil::spline_data spline;
+    if (!modeler::splineDefinition(handle, spline) || order < spline.degree + 1) return -1;
+    const auto raise = [order](kxil::EDGE* copy) {
+        return kxil::api_bs3_raise_degree(copy, order - 1);
+    };
+    if (!changedDefinition(handle, raise, spline)) return -1;
+    return rebuild(handle, spline, isClosedEdge(handle), spline.periodic) ? 1 : 0;
+}
+
+int Func_062(Handle& handle) {
+    kxil::EDGE* edge = modeler::curveEdge(handle);
+    const auto* data = edge ? static_cast<const modeler::KorvSplineDataAttrib*>(
+                                  edge->find_attrib(modeler::KorvSplineDataAttrib::kTypeName))
+                            : nullptr;
+    if (!data) return 0;
+    kxil::BODY* body = modeler::modelerInterpolateCubicWire(data->fitPoints(), data->tangent(0),
+                                                            data->tangent(1), data->tolerance());
+    if (!body) return 0;
+    modeler::moveFitData(handle, body);
+    Func_003(handle);
+    handle = body;
+    return 1;
+}
+
+void Func_144(Handle& handle, bool atEnd, double param) {
+    kxil::EDGE* edge = modeler::curveEdge(handle);
+    if (!edge) return;
+    const double start = atEnd ? edge->start_param() : param;
+    const double end = atEnd ? param : edge->end_param();
+    kxil::EDGE* piece = nullptr;
+    if (!modeler::checkOutcome(kxil::api_subset_edge(edge, start, end, piece))) return;
+    if (kxil::BODY* body = modeler::wireOfEdge(piece)) {
+        modeler::moveFitData(handle, body);
+        Func_003(handle);
+        handle = body;
+    }
+}
+
+int Func_151(Handle first, Handle second, Handle& joined) {
+    joined = nullptr;
+    const kxil::EDGE* a = modeler::curveEdge(first);
+    const kxil::EDGE* b = modeler::curveEdge(second);
+    if (!a || !b) return 0;
+    const kxil::position s1 = a->eval_position(a->start_param());
+    const kxil::position e1 = a->eval_position(a->end_param());
+    const kxil::position s2 = b->eval_position(b->start_param());
+    const kxil::position e2 = b->eval_position(b->end_param());
+    const auto meets = [](const kxil::position& p, const kxil::position& q) {
+        const kxil::vector gap = modeler::difference(p, q);
+        return modeler::dot(gap, gap) <= kMeetSquared;
+    };
+    kxil::EDGE* edge = nullptr;
+    kxil::outcome result;
+    if (meets(e1, s2))
+        result = kxil::api_bs3_join(a, false, b, false, edge);
+    else if (meets(e2, s1))
+        result = kxil::api_bs3_join(b, false, a, false, edge);
+    else if (meets(s1, s2))
+        result = kxil::api_bs3_join(b, true, a, false, edge);
+    else if (meets(e1, e2))
+        result = kxil::api_bs3_join(a, false, b, true, edge);
+    else
+        return 0;
+    if (!modeler::checkOutcome(result) || !edge) return 0;
+    joined = modeler::wireOfEdge(edge, 12, 2);
+    return joined ? 1 : 0;
+}
+
+int Func_201(Handle handle, int checkOnly, bool& found, Handle& body) {
+    found = false;
+    body = nullptr;
+    const kxil::EDGE* edge = modeler::curveEdge(handle);
+    std::vector<double> breaks;
+    if (!edge || !modeler::checkOutcome(kxil::api_curve_tangent_breaks(edge, breaks), ""))
+        return Ozra::eGeneralModelingFailure;
+    if (breaks.empty()) return Ozra::eOk;
+    found = true;
+    if (checkOnly) return Ozra::eOk;
+    std::vector<double> cuts{edge->start_param()};
+    cuts.insert(cuts.end(), breaks.begin(), breaks.end());
+    cuts.push_back(edge->end_param());
+    std::vector<kxil::EDGE*> pieces;
+    for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+        kxil::EDGE* piece = nullptr;
+        if (!modeler::checkOutcome(kxil::api_subset_edge(edge, cuts[i], cuts[i + 1], piece))) {
+            for (kxil::EDGE* made : pieces) kxil::api_del_entity(made);
+            return Ozra::eGeneralModelingFailure;
+        }
+        pieces.push_back(piece);
+    }
+    kxil::BODY* wire = nullptr;
+    const bool isJoined = modeler::checkOutcome(kxil::api_make_ewire(pieces, wire), "");
+    for (kxil::EDGE* made : pieces) kxil::api_del_entity(made);
+    if (!isJoined) return Ozra::eGeneralModelingFailure;
+    body = wire;
+    return Ozra::eOk;
+}
+
+Status Func_092(Handle handle, Handle& body, bool consume) {
+    bool found = false;
+    const int result = Func_201(handle, 0, found, body);
+    if (result == Ozra::eOk && found && body && consume) Func_003(handle);
+    return static_cast<Status>(result);
+}
+
+Status Func_181(Handle handle, double distance, const Vector& normal, Handle& offset) {
+    offset = nullptr;
+    const kxil::EDGE* edge = modeler::curveEdge(handle);
+    if (!edge) return static_cast<Status>(kOffsetFailed);
+    Handle split = nullptr;
+    if (edge->curve_type() == kxil::INTCURVE_TYPE) {
+        bool found = false;
+        if (Func_201(handle, 0, found, split) != Ozra::eOk)
+            return static_cast<Status>(kOffsetFailed);
+    }
+    kxil::BODY* source = modeler::bodyOf(split ? split : handle);
+    kxil::BODY* temporary = nullptr;
+    if (!source) {
+        temporary = modeler::wireOfEdge(modeler::freeCopy(handle));
+        source = temporary;
+    }
+    kxil::BODY* result = nullptr;
+    const bool isOffset =
+        source && modeler::checkOutcome(
+                      kxil::api_offset_planar_wire(
+                          source, distance, modeler::unit(modeler::toVector(normal)), result),
+                      modeler::message(10, 7));
+    if (split) Func_003(split);
+    if (temporary) kxil::api_del_entity(temporary);
+    if (!isOffset) return static_cast<Status>(kOffsetFailed);
+    offset = result;
+    return Ozra::eOk;
+}
+
+int Func_198(Handle) {
+    return 1;
+}
+
+int Func_106() {
+    constexpr int kConstantAnswer = 26;
+    return kConstantAnswer;
+}
+}
+
+namespace {
+
+constexpr int kMostTangentSteps = 100;
+constexpr double kTangentTolerance = 1e-12;
+constexpr double kDerivativeStep = 1e-7;
+
+/// How far the line from `from` to the curve's point at t is from touching the curve there.
+double tangentMiss(const kxil::EDGE* edge, double t, const kxil::position& from,
+                   const kxil::vector& normal) {
+    kxil::position point;
+    kxil::vector tangent;
+    edge->eval(t, point, &tangent, nullptr);
+    return modeler::dot(modeler::cross(modeler::difference(point, from), modeler::unit(tangent)),
+                        normal);
+}
+
+/// Newton's steps on the curve parameters until both misses vanish.
+template <class Misses>
+bool solveTangent(double* params, int count, Misses misses) {
+    for (int step = 0; step < kMostTangentSteps; ++step) {
+        double f[2];
+        misses(params, f);
+        if (std::abs(f[0]) + (count > 1 ? std::abs(f[1]) : 0) < kTangentTolerance) return true;
+        double jacobian[2][2];
+        for (int j = 0; j < count; ++j) {
+            double moved[2] = {params[0], count > 1 ? params[1] : 0};
+            moved[j] += kDerivativeStep;
+            double g[2];
+            misses(moved, g);
+            for (int i = 0; i < count; ++i) jacobian[i][j] = (g[i] - f[i]) / kDerivativeStep;
+        }
+        if (count == 1) {
+            if (jacobian[0][0] == 0) return false;
+            params[0] -= f[0] / jacobian[0][0];
+            continue;
+        }
+        const double det = jacobian[0][0] * jacobian[1][1] - jacobian[0][1] * jacobian[1][0];
+        if (det == 0) return false;
+        params[0] -= (f[0] * jacobian[1][1] - f[1] * jacobian[0][1]) / det;
+        params[1] -= (jacobian[0][0] * f[1] - jacobian[1][0] * f[0]) / det;
+    }
+    return false;
+}
+
+}  // namespace
+
+extern "C" {
+
+/// The common tangent line of two curves, or of a curve and a point given in place of the other.
+Status Func_161(Handle first, double& firstParam, Point& firstPoint, Handle second,
+                double& secondParam, Point& secondPoint, const Vector& normal) {
+    const kxil::EDGE* a = modeler::curveEdge(first);
+    const kxil::EDGE* b = modeler::curveEdge(second);
+    const kxil::vector n = modeler::unit(modeler::toVector(normal));
+    if (!a && !b) return Ozra::eOk;
+    if (a && b) {
+        double params[2] = {modeler::modelerEdgeToCurveParam(a, firstParam),
+                            modeler::modelerEdgeToCurveParam(b, secondParam)};
+        const auto misses = [&](const double* t, double* f) {
+            const kxil::position p = a->eval_position(t[0]);
+            const kxil::position q = b->eval_position(t[1]);
+            f[0] = tangentMiss(a, t[0], q, n);
+            f[1] = tangentMiss(b, t[1], p, n);
+        };
+        if (!solveTangent(params, 2, misses)) {
+            modeler::hostPrint(modeler::message(11, 3));
+            return Ozra::eGeneralModelingFailure;
+        }
+        firstParam = modeler::modelerEdgeToCurveParam(a, params[0]);
+        secondParam = modeler::modelerEdgeToCurveParam(b, params[1]);
+        firstPoint = modeler::toPoint(a->eval_position(params[0]));
+        secondPoint = modeler::toPoint(b->eval_position(params[1]));
+        return Ozra::eOk;
+    }
+    const kxil::EDGE* curve = a ? a : b;
+    double& param = a ? firstParam : secondParam;
+    const kxil::position from = modeler::toPosition(a ? secondPoint : firstPoint);
+    double params[1] = {modeler::modelerEdgeToCurveParam(curve, param)};
+    const auto misses = [&](const double* t, double* f) {
+        f[0] = tangentMiss(curve, t[0], from, n);
+    };
+    if (!solveTangent(params, 1, misses)) {
+        modeler::hostPrint(modeler::message(11, 2));
+        return Ozra::eGeneralModelingFailure;
+    }
+    param = modeler::modelerEdgeToCurveParam(curve, params[0]);
+    (a ? firstPoint : secondPoint) = modeler::toPoint(curve->eval_position(params[0]));
+    return Ozra::eOk;
+}
+}

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "database/solids/kernel/intersections.h"
+#include "database/solids/modeler/binding.h"
+#include "database/solids/modeler/entries.h"
+#include "database/tables/tests/new_drawing.h"
+
+namespace {
+
+using namespace Ozra;
+using KxModeler::Handle;
+
+class Curves : public NewDrawing {
+protected:
+    void SetUp() override { ASSERT_TRUE(kxdbIsModelerAvailable()); }
+};
+
+KxGePoint3dArray fitPoints() {
+    KxGePoint3dArray points;
+    for (const KxGePoint3d& point :
+         {KxGePoint3d(0, 0, 0), KxGePoint3d(1, 2, 0), KxGePoint3d(3, 1, 0), KxGePoint3d(4, 3, 1)})
+        points.append(point);
+    return points;
+}
+
+double distanceToCurve(Handle curve, const KxGePoint3d& point) {
+    KxGePoint3d foot;
+    double param = 0;
+    KxModeler::closestPoint(curve, point, foot, param, false);
+    return (foot - point).length();
+}
+
+TEST_F(Curves, AFitSplinePassesThroughItsPointsAndKeepsItsShapeThroughEdits) {
+    const KxGePoint3dArray points = fitPoints();
+    Handle spline = KxModeler::newFittedSpline(points, 4, 0, {}, {});
+    ASSERT_NE(spline, nullptr);
+    EXPECT_TRUE(KxModeler::hasFitData(spline));
+    EXPECT_EQ(KxModeler::fitPointCount(spline), 4);
+    for (int i = 0; i < points.length(); ++i) EXPECT_LT(distanceToCurve(spline, points[i]), 1e-9);
+
+    double start = 0;
+    double end = 0;
+    KxModeler::curveParams(spline, start, end);
+    std::vector<KxGePoint3d> before;
+    for (int i = 0; i <= 8; ++i) {
+        KxGePoint3d point;
+        KxModeler::evaluate(spline, start + (end - start) * i / 8, point, nullptr, nullptr);
+        before.push_back(point);
+    }
+    const int controlPoints = KxModeler::controlPointCount(spline);
+    EXPECT_EQ(KxModeler::insertKnot(spline, (start + end) / 3), 1);
+    EXPECT_EQ(KxModeler::controlPointCount(spline), controlPoints + 1);
+    EXPECT_EQ(KxModeler::elevateOrder(spline, 5), 1);
+    EXPECT_EQ(KxModeler::order(spline), 5);
+    EXPECT_EQ(KxModeler::elevateOrder(spline, 3), -1);
+    EXPECT_TRUE(KxModeler::hasFitData(spline));
+    for (const KxGePoint3d& point : before) EXPECT_LT(distanceToCurve(spline, point), 1e-7);
+    KxModeler::deleteEntity(spline);
+}
+
+TEST_F(Curves, TheOpenUnitHalfCircleEnclosesHalfOfPi) {
+    const double pi = std::numbers::pi;
+    Handle arc = KxModeler::newEllipse({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1, 0, pi, 1);
+    ASSERT_NE(arc, nullptr);
+    EXPECT_NEAR(KxModeler::curveArea(arc, false), pi / 2, pi / 2 * 0.001);
+    EXPECT_NEAR(KxModeler::curveLength(arc, 0, pi), pi, 1e-9);
+    EXPECT_EQ(KxModeler::curveLength(arc, 1, 0), 0.0);
+    KxModeler::deleteEntity(arc);
+}
+
+TEST_F(Curves, AnEllipseKeepsItsLongerAxisAsTheMajorOne) {
+    Handle ellipse = KxModeler::newEllipse({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 2, 0, 7.0, 1);
+    ASSERT_NE(ellipse, nullptr);
+    EXPECT_NEAR(KxModeler::radiusRatio(ellipse), 0.5, 1e-12);
+    KxGePoint3d centre;
+    KxGeVector3d normal;
+    KxGeVector3d major;
+    double ratio = 0;
+    double start = 0;
+    double end = 0;
+    KxModeler::ellipseDefinition(ellipse, centre, normal, major, ratio, start, end);
+    EXPECT_NEAR(major.length(), 2, 1e-12);
+    EXPECT_NEAR(std::abs(major.y), 2, 1e-12);
+    EXPECT_NEAR(end - start, 2 * std::numbers::pi, 1e-12);
+    EXPECT_EQ(KxModeler::newEllipse({0, 0, 0}, {0, 0, 1}, {1, 0, 1e-6}, 1, 0, 1, 1), nullptr);
+    KxModeler::deleteEntity(ellipse);
+}
+
+TEST_F(Curves, ALineCrossingACircleTwiceGivesTwoRecords) {
+    Handle circle =
+        KxModeler::newEllipse({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1, 0, 2 * std::numbers::pi, 1);
+    KxDbCurveIntersectionList list;
+    const KxGeVector3d normal(0, 0, 1);
+    EXPECT_EQ(KxModeler::intersectLine(circle, {-2, 0, 0}, {2, 0, 0}, list, &normal), 2);
+    ASSERT_EQ(list.count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_NEAR(std::abs(list.at(i).point.x), 1, 1e-7);
+        const KxDbCurveSides sides = list.at(i).firstSides;
+        EXPECT_NE(sides[0], sides[1]);
+    }
+    KxModeler::deleteEntity(circle);
+}
+
+TEST_F(Curves, ASplineFromControlPointsGivesThemBack) {
+    KxGePoint3dArray points;
+    for (const KxGePoint3d& point :
+         {KxGePoint3d(0, 0, 0), KxGePoint3d(1, 1, 0), KxGePoint3d(2, 0, 0), KxGePoint3d(3, 1, 0)})
+        points.append(point);
+    KxGeDoubleArray knots;
+    for (double knot : {0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 1.0}) knots.append(knot);
+    Handle spline = KxModeler::newSpline(3, false, false, false, points, knots, {}, 1e-7, 1e-7);
+    ASSERT_NE(spline, nullptr);
+    EXPECT_EQ(KxModeler::controlPointCount(spline), 4);
+    KxGePoint3d point;
+    EXPECT_EQ(KxModeler::controlPoint(spline, 10, point), 4);
+    EXPECT_EQ(point, KxGePoint3d(3, 1, 0));
+    EXPECT_EQ(KxModeler::weight(spline, 0), -1.0);
+    EXPECT_EQ(KxModeler::setWeight(spline, 0, 2), 1);
+    EXPECT_EQ(KxModeler::weight(spline, 0), 2.0);
+    EXPECT_EQ(KxModeler::weight(spline, 1), 1.0);
+    EXPECT_EQ(KxModeler::setControlPoint(spline, 4, {0, 0, 0}), -1);
+    KxModeler::deleteEntity(spline);
+}
+
+}  // namespace
