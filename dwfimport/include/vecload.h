@@ -13,39 +13,12 @@
 // One reading at a time: the last status is one for the whole process.
 
 #include <cstdint>
-#include <memory>
-#include <string>
+
+#include "dwfimport/include/input_file.h"
 
 class KxDbDatabase;
 class KxDbEntity;
 class VecloadCallbackBuilder;
-
-/// The caller's input: an open file that a reader reads from its current place on, through Read
-/// only. Derive from it to read from elsewhere.
-class CFile {
-public:
-    /// Why a file could not be opened.
-    enum OpenError { kNone, kFileNotFound, kBadPath, kAccessDenied, kGeneric };
-
-    /// Opens a file for reading, shared with everybody. Null, with the reason, on failure.
-    static std::unique_ptr<CFile> Open(const std::string& path, OpenError& error);
-
-    CFile() = default;
-    virtual ~CFile();
-    CFile(const CFile&) = delete;
-    CFile& operator=(const CFile&) = delete;
-
-    /// Up to `count` bytes into `buffer`: how many, 0 at the end, or -1 after a read error.
-    virtual int64_t Read(void* buffer, uint32_t count);
-    /// The path that the file was opened with; empty for other inputs.
-    const std::string& GetFilePath() const { return m_path; }
-
-private:
-    CFile(int descriptor, std::string path);
-
-    int m_descriptor = -1;
-    std::string m_path;
-};
 
 /// The last status, one for the process.
 enum _EVecloadStatusCodes : int32_t {

@@ -20,8 +20,8 @@ constexpr char kUrlApplication[] = "PE_URL";
 constexpr char kTransformBlockPrefix[] = "VIEWPORT";
 constexpr int kApplicationNameCode = 1001;
 constexpr int kStringCode = 1000;
-/// The loop of a boundary that is one closed entity.
-constexpr int32_t kDefaultLoop = 0;
+/// The loop of a boundary that is one closed entity: the outer one, which is filled.
+constexpr int32_t kDefaultLoop = KxDbHatch::kLoopExternal;
 
 void checkBuilder(bool isDone, uint16_t code) {
     if (!isDone) raise(StatusCategory::kBuilder, code);

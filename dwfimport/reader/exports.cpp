@@ -3,6 +3,7 @@
 #include <new>
 
 #include "database/include/database.h"
+#include "database/include/library.h"
 #include "dwfimport/include/vecload.h"
 #include "dwfimport/reader/builder.h"
 #include "dwfimport/reader/stream.h"
@@ -68,6 +69,8 @@ int VecloadMakeDatabase(VecloadHandle handle, KxDbDatabase** database) {
         return 0;
     }
     try {
+        // The library starts once, on the first use by anybody.
+        kxdbStartUp();
         *database = new KxDbDatabase(true);
     } catch (const std::bad_alloc&) {
         lastStatus = eVecloadOutOfMemory;
