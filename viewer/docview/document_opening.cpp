@@ -7,6 +7,7 @@
 #include "viewengine/include/tarvos.h"
 #include "viewer/docview/main_view.h"
 #include "viewer/docview/sheets/drawing_sheet.h"
+#include "viewer/docview/sheets/dwf_sheet.h"
 #include "viewer/docview/sheets/image_sheet.h"
 #include "viewer/docview/sheets/plot_sheet.h"
 #include "viewer/docview/sheets/slide_sheet.h"
@@ -41,6 +42,13 @@ std::unique_ptr<CQvSheet> loadPicture(const std::string& path) {
     if (sheet->m_bLoaded) return sheet;
     QvErrorBox(text::kFileNotLoaded(path));
     return nullptr;
+}
+
+/// The sheet has told the user what went wrong, unless the file could not be opened at all.
+std::unique_ptr<CQvSheet> loadDwf(CQvDoc* document, const std::string& path) {
+    auto sheet = std::make_unique<CQvDwf>(document);
+    if (!sheet->Open(path)) return nullptr;
+    return sheet;
 }
 
 std::unique_ptr<CQvSheet> loadPreviewOfNewerDrawing(const std::string& path) {
@@ -112,6 +120,8 @@ std::unique_ptr<CQvSheet> CQvDoc::loadSheet(FileKind kind, const std::string& pa
             return loadDrawing<CQvDwg>(this, path);
         case kFileDxf:
             return loadDrawing<CQvDxf>(this, path);
+        case kFileDwf:
+            return loadDwf(this, path);
         case kFileHpgl:
             return loadPicture<CQvHpgl>(path);
         case kFileSlide:

@@ -4,10 +4,24 @@
 #include "platform/system/paths.h"
 #include "viewengine/include/tarvos.h"
 #include "viewer/docview/sheets/image_functions.h"
+#include "viewer/docview/sheets/vecload_library.h"
 #include "viewer/shell/application.h"
 #include "viewer/shell/support/messages.h"
 
 namespace {
+
+/// The DWF import knows a DWF within its first bytes.
+bool isDwf(const std::string& path) {
+    CFile::OpenError error = CFile::kNone;
+    const std::unique_ptr<CFile> file = CFile::Open(path, error);
+    CQvVecloadLib& library = QvVecloadLib();
+    if (!file || !library.Load()) return false;
+    VecloadHandle reader = library.VecloadOpenUsing(file.get());
+    if (!reader) return false;
+    const bool isValid = library.VecloadValidate(reader) != 0;
+    library.VecloadClose(&reader);
+    return isValid;
+}
 
 bool isImage(const std::string& path) {
     return QvImgBind(platform::programFolder()) && QvImgIdentify(path) > 0;
@@ -24,6 +38,7 @@ FileKind QvIdentifyFile(const std::string& path) {
         if (dxfFileIdentify(path.c_str()) > 0) return kFileDxf;
         if (sldFileIdentify(path.c_str()) > 0) return kFileSlide;
         if (hpglFileIdentify(path.c_str()) > 0) return kFileHpgl;
+        if (isDwf(path)) return kFileDwf;
         if (isImage(path)) return kFileImage;
     }
     const bool isReference = platform::equalNoCase(platform::extensionOf(path), ".REF");

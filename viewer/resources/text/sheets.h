@@ -18,6 +18,18 @@ inline constexpr res::Text kOnlyPreviewShown{
 inline constexpr res::Text kNewerWithoutPreview{
     14588, "%1 is of a release later than 14, and has no preview picture."};
 
+// DWF files
+inline constexpr res::Text kDwfNotRead{14611, "%1 cannot be read as a DWF file."};
+inline constexpr res::Text kDwfRestNotRead{
+    14612, "The rest of %1 cannot be read: the file is damaged or incomplete."};
+inline constexpr res::Text kDwfPartlyRead{
+    14619, "%1 is damaged or incomplete. What could be read up to the damage is shown."};
+inline constexpr res::Text kDwfProgressCaption{30727, "Reading DWF"};
+inline constexpr res::Text kDwfEntitiesRead{28185, "Entities read:"};
+inline constexpr res::Text kDwfContinue{28186, "Continue"};
+inline constexpr res::Text kDwfStopAndClose{28187, "Stop and Close"};
+inline constexpr res::Text kDwfStop{28188, "Stop"};
+
 // Sending
 inline constexpr res::Text kMailFailed{61842, "The mail program could not be started: %1."};
 inline constexpr res::Text kCopyFailed{14635, "%1 could not be copied to %2: %3."};

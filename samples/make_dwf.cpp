@@ -1,0 +1,206 @@
+// Draws a drawing's model space through the view engine, as the viewer shows it, into a DWF
+// stream: each entity's strokes as polylines and its fills as triangle strips, on its layer and in
+// its colour, with units that take the DWF's logical points back to the drawing's.
+//
+//     make_dwf samples/plan.dxf samples/plan.dwf
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "dwfimport/reader/colors.h"
+#include "dwfimport/stream/writer.h"
+#include "platform/system/paths.h"
+#include "viewengine/include/generic_device.h"
+#include "viewengine/include/tarvos.h"
+
+namespace {
+
+/// The logical space that the drawing fills, with room to spare below 2^31.
+constexpr int kLogicalWidth = 1 << 24;
+constexpr int kLogicalHeight = 3 << 22;
+constexpr char kTemplateDrawing[] = "didedi32.eng";
+constexpr int kDxfLoadFlags = 0x1001;
+constexpr double kMargin = 0.05;
+constexpr char kViewName[] = "PLAN";
+
+/// What the device's callbacks write into.
+struct DwfOutput {
+    ZT_Writer writer;
+    std::vector<ZT_Logical_Point> stroke;
+    DwgRecord* drawing = nullptr;
+    std::set<int> definedLayers;
+    int colour = -1;
+};
+
+DwfOutput output;
+
+ZT_Logical_Point logical(Vec2 point) {
+    const auto clamp = [](double value, int size) {
+        return static_cast<int32_t>(std::clamp(value + 0.5, 0.0, size - 1.0));
+    };
+    return {clamp(point.x, kLogicalWidth), clamp(point.y, kLogicalHeight)};
+}
+
+void flushStroke() {
+    if (output.stroke.size() >= 2) {
+        output.writer.polyline(
+            ZT_Polyline(static_cast<int>(output.stroke.size()), output.stroke.data(), true));
+    }
+    output.stroke.clear();
+}
+
+void setColour(DevRecord*, int colour) {
+    if (colour == output.colour) return;
+    flushStroke();
+    output.colour = colour;
+    output.writer.color_index(std::clamp(colour, 0, kStandardColorCount - 1));
+}
+
+void moveTo(DevRecord*, Vec2 point) {
+    flushStroke();
+    output.stroke.push_back(logical(point));
+}
+
+void lineTo(DevRecord*, Vec2 point) {
+    output.stroke.push_back(logical(point));
+}
+
+void fillQuad(DevRecord*, const Vec2* corners) {
+    flushStroke();
+    // A strip takes the corners in the order 0, 1, 3, 2.
+    const ZT_Logical_Point strip[] = {logical(corners[0]), logical(corners[1]), logical(corners[3]),
+                                      logical(corners[2])};
+    output.writer.polytriangle(ZT_Polytriangle(4, strip, true));
+}
+
+void beginEntity(DevRecord*, DwgRecord*, const DwgEntRecord* record) {
+    flushStroke();
+    const int index = record->header.layer;
+    ZT_Layer layer;
+    layer.m_layer_num = index + 1;
+    if (output.definedLayers.insert(index).second) {
+        DwgLayer table{};
+        dwgLayerGet(output.drawing, index, &table);
+        layer.m_has_name = true;
+        layer.m_layer_name = ZT_String::from_bytes(table.name);
+        layer.m_visibility = table.colour >= 0;
+    }
+    output.writer.layer(layer);
+}
+
+void endEntity(DevRecord*) {
+    flushStroke();
+}
+
+/// The model extents with a margin, widened to the proportions of the logical space.
+Rect2 framing(DwgRecord* drawing) {
+    Vec3 low{};
+    Vec3 high{};
+    dwgGetExtents(drawing, DWG_MODEL_SPACE, &low, &high);
+    const double scale =
+        std::max((high.x - low.x) / kLogicalWidth, (high.y - low.y) / kLogicalHeight);
+    const double spread = scale * (1 + 2 * kMargin);
+    const double middleX = (low.x + high.x) / 2;
+    const double middleY = (low.y + high.y) / 2;
+    return {middleX - kLogicalWidth * spread / 2, middleY - kLogicalHeight * spread / 2,
+            middleX + kLogicalWidth * spread / 2, middleY + kLogicalHeight * spread / 2};
+}
+
+/// The units that take a logical point to the drawing's point that the device drew there.
+ZT_Units unitsOf(const Rect2& window) {
+    ZT_Matrix matrix;
+    matrix(0, 0) = (window.x1 - window.x0) / kLogicalWidth;
+    matrix(1, 1) = (window.y1 - window.y0) / kLogicalHeight;
+    matrix(3, 0) = window.x0;
+    matrix(3, 1) = window.y0;
+    ZT_Units units;
+    units.set_dwf_to_application_adjoint_transform(matrix);
+    units.set_units(ZT_String(u"mm"));
+    return units;
+}
+
+void writeStart(const Rect2& window) {
+    output.writer.units(unitsOf(window));
+    const ZT_Logical_Box whole{{0, 0}, {kLogicalWidth - 1, kLogicalHeight - 1}};
+    output.writer.view({whole});
+    output.writer.named_view({ZT_String::from_bytes(kViewName), whole});
+    std::vector<uint32_t> colours;
+    for (const StandardColor& colour : standardColors()) {
+        colours.push_back(uint32_t{colour.red} << 16 | uint32_t{colour.green} << 8 | colour.blue);
+    }
+    output.writer.color_map(ZT_Color_Map(colours));
+}
+
+/// With fills and the widths of polylines, and texts as strokes.
+void showAsTheViewerDoes(ViewRecord* view) {
+    constexpr int kCircleSegments = 96;
+    ViewControl control{};
+    viewGetViewControl(view, &control);
+    control.circleSegments = kCircleSegments;
+    control.linetypes = VIEW_LINETYPES_ON;
+    control.fill = 1;
+    control.polylineWidths = VIEW_WIDTHS_ON;
+    control.textMode = VIEW_TEXT_BY_STROKES;
+    control.textOutline = 0;
+    viewSetViewControl(view, &control);
+}
+
+bool drawInto(DwgRecord* drawing) {
+    devGENLocal local{};
+    local.window = {0, 0, kLogicalWidth - 1, kLogicalHeight - 1};
+    local.orientation = MAP_Y_UP;
+    local.aspect = 1;
+    local.setColor = setColour;
+    local.moveTo = moveTo;
+    local.lineTo = lineTo;
+    local.quadFill = fillQuad;
+    local.beginEntity = beginEntity;
+    local.endEntity = endEntity;
+    DevRecord* dev = devGENNew(&local);
+    if (!dev) return false;
+    const Rect2 window = framing(drawing);
+    writeStart(window);
+    MapRecord* map = mapNew3D(nullptr, devGetMap(dev));
+    mapSetWindow(map, &window);
+    ViewRecord* view = viewDwgNew(drawing, dev, map);
+    if (view) showAsTheViewerDoes(view);
+    const bool isDrawn = view && viewDwgDraw(view) == DWG_OK;
+    if (view) viewDwgFree(view);
+    mapFree(map);
+    devFree(dev);
+    flushStroke();
+    output.writer.end_of_dwf();
+    return isDrawn;
+}
+
+bool writeFile(const std::string& path) {
+    const std::vector<uint8_t>& bytes = output.writer.bytes();
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(file.flush());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: make_dwf DRAWING.dxf DRAWING.dwf\n");
+        return 2;
+    }
+    dwgSetModuleFileDir((platform::programFolder() + "/").c_str());
+    dwgInit();
+    const std::string templatePath =
+        platform::joinPath(platform::programFolder(), kTemplateDrawing);
+    output.drawing = dxfLoad(argv[1], templatePath.c_str(), kDxfLoadFlags);
+    if (output.drawing) dwgDrawingExtents(output.drawing);
+    const bool isWritten = output.drawing && drawInto(output.drawing) && writeFile(argv[2]);
+    if (output.drawing) dwgFree(output.drawing);
+    dwgTerm();
+    if (!isWritten) std::fprintf(stderr, "make_dwf: %s could not be drawn\n", argv[1]);
+    return isWritten ? 0 : 1;
+}

@@ -1,0 +1,150 @@
+#include <QPushButton>
+#include <QTimer>
+#include <filesystem>
+
+#include "dwfimport/stream/writer.h"
+#include "viewengine/include/tarvos.h"
+#include "viewer/docview/sheets/dwf_sheet.h"
+#include "viewer/docview/tests/sheet_fixture.h"
+#include "viewer/resources/text/sheets.h"
+
+namespace test {
+namespace {
+
+/// The engine makes a drawing of a database on its template drawing.
+class DwfSheets : public SheetTest {
+protected:
+    void SetUp() override {
+        SheetTest::SetUp();
+        dwgSetModuleFileDir(app->m_szModuleDir.c_str());
+    }
+};
+
+constexpr int kLines = 40;
+
+/// Forty red lines on the layer WALLS, with a units object that makes them millimetres.
+std::vector<uint8_t> linesDwf() {
+    ZT_Writer writer;
+    ZT_Matrix matrix;
+    matrix(0, 0) = 0.5;
+    matrix(1, 1) = 0.5;
+    ZT_Units units;
+    units.set_dwf_to_application_adjoint_transform(matrix);
+    writer.units(units);
+    writer.view({{{0, 0}, {4000, 4000}}});
+    writer.layer({1, true, ZT_String(u"WALLS"), true});
+    writer.color_index(1);
+    for (int i = 0; i < kLines; ++i) {
+        const ZT_Logical_Point line[] = {{100 * i, 0}, {100 * i, 4000}};
+        writer.polyline(ZT_Polyline(2, line, true));
+    }
+    writer.end_of_dwf();
+    return writer.bytes();
+}
+
+std::string write(const ScratchFolder& folder, const char* name,
+                  const std::vector<uint8_t>& bytes) {
+    return folder.write(name, std::string(bytes.begin(), bytes.end()));
+}
+
+CQvDwf& dwfSheetOf(CQvDoc& document) {
+    return dynamic_cast<CQvDwf&>(*document.GetFirstSheet());
+}
+
+TEST_F(DwfSheets, AreKnownByTheirFirstBytes) {
+    const std::vector<uint8_t> dwf = linesDwf();
+    EXPECT_EQ(QvIdentifyFile(write(folder, "a.dat", dwf)), kFileDwf);
+    EXPECT_EQ(QvIdentifyFile(write(folder, "b.dwf", {dwf.begin(), dwf.begin() + 9})), kFileDwf);
+    EXPECT_EQ(QvIdentifyFile(folder.write("c.dwf", "(DWF V06.00)")), kFileUnknown);
+}
+
+TEST_F(DwfSheets, OpenAsDrawingsAndLeaveNoFolderBehind) {
+    const std::string path = write(folder, "lines.dwf", linesDwf());
+    ASSERT_TRUE(document->OnOpenDocument(path));
+    EXPECT_TRUE(messages.empty());
+    CQvDwf& sheet = dwfSheetOf(*document);
+    ASSERT_NE(sheet.drawing(), nullptr);
+    EXPECT_FALSE(sheet.isReading());
+    EXPECT_FALSE(sheet.progress().isVisible());
+    EXPECT_FALSE(sheet.IsConvertible());
+    EXPECT_EQ(sheet.progress().count(), kLines);
+    const std::string images = sheet.imageDirectory();
+    EXPECT_EQ(std::filesystem::status(images).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+    show(sheet);
+    draw();
+    EXPECT_GT(pixelsOf(kRed), 0);
+    document.reset();
+    EXPECT_FALSE(std::filesystem::exists(images));
+}
+
+TEST_F(DwfSheets, StopShowsWhatWasReadAndContinueReadsTheRest) {
+    const std::string path = write(folder, "lines.dwf", linesDwf());
+    // The first entity's step lets the user press Stop.
+    CQvDwfProgressDlg* pressed = nullptr;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* dialog = dynamic_cast<CQvDwfProgressDlg*>(window);
+                dialog && dialog->isVisible()) {
+                pressed = dialog;
+                dialog->button(CQvDwfProgressDlg::kStop).click();
+            }
+        }
+    });
+    ASSERT_TRUE(document->OnOpenDocument(path));
+    ASSERT_NE(pressed, nullptr);
+    CQvDwf& sheet = dwfSheetOf(*document);
+    EXPECT_TRUE(sheet.isReading());
+    EXPECT_TRUE(sheet.progress().isVisible());
+    EXPECT_TRUE(sheet.progress().button(CQvDwfProgressDlg::kContinue).isEnabled());
+    EXPECT_TRUE(frame().isEnabled());
+    const int32_t readFirst = sheet.progress().count();
+    EXPECT_LT(readFirst, kLines);
+
+    sheet.progress().button(CQvDwfProgressDlg::kContinue).click();
+    EXPECT_FALSE(sheet.isReading());
+    EXPECT_FALSE(sheet.progress().isVisible());
+    EXPECT_EQ(sheet.progress().count(), kLines);
+    EXPECT_TRUE(frame().isEnabled());
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(DwfSheets, StopAndCloseKeepsThePartRead) {
+    const std::string path = write(folder, "lines.dwf", linesDwf());
+    QTimer::singleShot(0, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* dialog = dynamic_cast<CQvDwfProgressDlg*>(window);
+                dialog && dialog->isVisible()) {
+                dialog->button(CQvDwfProgressDlg::kStopAndClose).click();
+            }
+        }
+    });
+    ASSERT_TRUE(document->OnOpenDocument(path));
+    CQvDwf& sheet = dwfSheetOf(*document);
+    EXPECT_NE(sheet.drawing(), nullptr);
+    EXPECT_FALSE(sheet.progress().isVisible());
+    EXPECT_LT(sheet.progress().count(), kLines);
+    EXPECT_TRUE(frame().isEnabled());
+}
+
+TEST_F(DwfSheets, ADamagedFileShowsWhatWasReadAndSaysSoOnce) {
+    std::vector<uint8_t> bytes = linesDwf();
+    bytes.resize(bytes.size() / 2);
+    const std::string path = write(folder, "cut.dwf", bytes);
+    ASSERT_TRUE(document->OnOpenDocument(path));
+    EXPECT_THAT(messages, testing::ElementsAre(text::kDwfPartlyRead(path).toStdString()));
+    CQvDwf& sheet = dwfSheetOf(*document);
+    EXPECT_NE(sheet.drawing(), nullptr);
+    EXPECT_FALSE(sheet.isReading());
+    EXPECT_GT(sheet.progress().count(), 0);
+}
+
+TEST_F(DwfSheets, AFileThatCannotBeOpenedEndsWithoutAMessage) {
+    CQvDwf sheet(document.get());
+    EXPECT_EQ(sheet.Open(folder.file("absent.dwf")), 0);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_NE(sheet.LastStatus(), 0u);
+}
+
+}  // namespace
+}  // namespace test
