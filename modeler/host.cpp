@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "modeler/message_file.h"
 #include "modeler/module_state.h"
 
 namespace modeler {
@@ -12,25 +13,32 @@ struct MessageText {
     const char* text;
 };
 
-// The texts of the module's messages.
+// The texts of the module's messages when its message file cannot be read.
 constexpr MessageText kMessages[] = {
     {5, 2, "The isolines of a face could not be made."},
     {5, 3, "The faces of a solid could not be facetted."},
     {10, 1, "The ellipse could not be made."},
-    {10, 2, "The ellipse could not be made into a wire."},
+    {10, 2, "The curve could not be made into a wire."},
     {10, 3, "The major axis of an ellipse is too short."},
     {10, 5, "The minor axis of an ellipse is too short."},
     {10, 6, "The ellipse has no minor direction."},
+    {10, 7, "The curve could not be offset."},
     {10, 8, "The projected ellipse is too flat; its ratio is raised."},
-    {11, 1, "The spline could not be made."},
-    {11, 2, "The spline could not be changed."},
-    {11, 3, "The spline could not be split."},
-    {11, 4, "The curves could not be joined."},
+    {10, 9, "The spline has no fit data.\n"},
+    {10, 10, "No fillet joins the two splines."},
+    {10, 11, "The spline could not be made from its control points."},
+    {10, 12, "No spline runs through the fit points."},
+    {10, 13, "The spline could not be copied."},
+    {10, 14, "A spline with a tangent break cannot be made periodic."},
+    {11, 1, "No circle touches the three curves."},
+    {11, 2, "No tangent reaches the curve from the point."},
+    {11, 3, "No common tangent touches the two curves."},
+    {11, 4, "The common tangent of the two curves does not converge."},
     {12, 1, "The spline edge could not be made."},
     {12, 2, "The spline wire could not be made."},
     {20, 1, "The solid-modeling kernel could not be started."},
     {20, 2, "The faceter of the solid-modeling kernel could not be started."},
-    {22, 1, "Modeler error %d:"},
+    {22, 1, "Modeler error %d:\n"},
     {22, 2, "Modeler error %d.\n"},
     {22, 4, "\nInterrupted.\n"},
 };
@@ -49,6 +57,7 @@ void hostPrint(const char* text) {
 }
 
 const char* message(int module, int number) {
+    if (const char* text = messageFile().text(module, number)) return text;
     for (const MessageText& entry : kMessages) {
         if (entry.module == module && entry.number == number) return entry.text;
     }

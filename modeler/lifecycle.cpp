@@ -3,6 +3,7 @@
 #include "database/include/library.h"
 #include "modeler/attributes.h"
 #include "modeler/face_shells.h"
+#include "modeler/message_file.h"
 #include "modeler/module_state.h"
 
 using namespace KxModeler;
@@ -64,6 +65,7 @@ int Func_005(bool full) {
             kxil::api_minimize_memory();
             modeler::dropFacetState();
         }
+        modeler::messageFile().close();
     }
     if (full && state.memoryHooks) state.memoryHooks = false;
     state.started = false;
@@ -79,6 +81,8 @@ int Func_007() {
     // The kernel allocates with the runtime's own allocator, which is the module's too.
     state.memoryHooks = true;
     if (state.started) return 0;
+    // Without its file the module speaks with the texts it carries.
+    modeler::messageFile().open(modeler::messageFilePath());
     setOption("stack_limit", kStackLimit);
     modeler::registerAttributeClasses();
     if (kxdbIsFullAcis() == kModelingOff) return 0;

@@ -126,3 +126,16 @@ TEST_F(Curves, ASplineFromControlPointsGivesThemBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Curves, ASplineWithoutFitDataSaysSoInTheWordsOfTheMessageFile) {
+    Handle arc = KxModeler::newEllipse({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1, 0, 1, 1);
+    double tolerance = 0;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(KxModeler::fitTolerance(arc, tolerance), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "The spline has no fit data.\n");
+    KxModeler::deleteEntity(arc);
+}
+
+}  // namespace
