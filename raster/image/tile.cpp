@@ -72,6 +72,9 @@ void LmTile::drop() {
 
 void LmTile::detachFromInstance() {
     if (!m_instance) return;
+    // The instance's codec pair goes with it: the tile's compressed copy can no longer be read.
+    if (m_header->decoder == m_instance->defaultDecoder) m_header->decoder = nullptr;
+    if (m_header->encoder == m_instance->defaultEncoder) m_header->encoder = nullptr;
     releaseReservation();
     lmFreeableRemove(*m_instance, *this);
     lmRingRemove(*m_instance, *this);

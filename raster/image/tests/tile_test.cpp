@@ -341,6 +341,27 @@ TEST_F(CheckpointedTiles, TilesOfTheSourceFileAreDroppedAndReadAgain) {
     grid->tile(0, 1)->unlock();
 }
 
+TEST_F(CheckpointedTiles, TilesThatOutliveTheLibraryAreFreedSafely) {
+    // One tile compresses, the other goes to the checkpoint file.
+    GridPointer grid = planeGrid(1024, 512, 1, 512, 512);
+    writePattern(*grid, 0);
+    std::uint8_t* pixels = grid->tileAt(0)->lockForWrite(true);
+    std::fill(pixels, pixels + grid->tileAt(0)->header().tileBytes, 0xFF);
+    grid->tileAt(0)->unlock();
+    lmRep->freeMemory(0, 0);
+    ASSERT_EQ(grid->tileAt(0)->state(), LmTile::kCompressed);
+    ASSERT_EQ(grid->tileAt(1)->state(), LmTile::kInCheckpointRaw);
+    lmExit();
+    // Their codec and the checkpoint file went with the library: the pixels read as zeros.
+    csRep->setPrintCallback([](const char*) { return std::int32_t{1}; });
+    for (std::int32_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(grid->tileAt(i)->lockForRead()[0], 0);
+        grid->tileAt(i)->unlock();
+    }
+    grid.reset();
+    lmEnter(kOneMegabyte, 0, 0);
+}
+
 TEST_F(CheckpointedTiles, ExitRemovesTheFileAndItsPrivateFolder) {
     const std::filesystem::path file = instance().checkpoint.fileName();
     ASSERT_TRUE(std::filesystem::exists(file));
