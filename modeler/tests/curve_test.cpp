@@ -139,3 +139,43 @@ TEST_F(Curves, ASplineWithoutFitDataSaysSoInTheWordsOfTheMessageFile) {
 }
 
 }  // namespace
+
+namespace {
+
+using AreaTransfer = void(double area, double& cx, double& cy, KxGePoint3d& low, KxGePoint3d& high,
+                          double& ixx, double& iyy, double& ixy, const KxGePoint3d& origin1,
+                          const KxGeVector3d& x1, const KxGeVector3d& y1,
+                          const KxGePoint3d& origin2, const KxGeVector3d& x2,
+                          const KxGeVector3d& y2);
+
+TEST_F(Curves, AreaPropertiesFollowAQuarterTurnOfThePlane) {
+    const auto transfer = reinterpret_cast<AreaTransfer*>(kxdbModelerResolve(51));
+    ASSERT_NE(transfer, nullptr);
+    const struct {
+        KxGeVector3d x2;
+        KxGeVector3d y2;
+        double cx, cy, ixx, iyy, ixy;
+    } cases[] = {
+        {{1, 0, 0}, {0, 1, 0}, 2, 3, 10, 20, 4},
+        {{0, 1, 0}, {-1, 0, 0}, 3, -2, 20, 10, -4},
+    };
+    for (const auto& [x2, y2, cx, cy, ixx, iyy, ixy] : cases) {
+        double gotCx = 2;
+        double gotCy = 3;
+        double gotIxx = 10;
+        double gotIyy = 20;
+        double gotIxy = 4;
+        KxGePoint3d low(0, 0, 0);
+        KxGePoint3d high(4, 6, 0);
+        // Moments about the centroid move with it, so both systems share the centroid's origin.
+        transfer(0, gotCx, gotCy, low, high, gotIxx, gotIyy, gotIxy, {0, 0, 0}, {1, 0, 0},
+                 {0, 1, 0}, {0, 0, 0}, x2, y2);
+        EXPECT_NEAR(gotCx, cx, 1e-12);
+        EXPECT_NEAR(gotCy, cy, 1e-12);
+        EXPECT_NEAR(gotIxx, ixx, 1e-12);
+        EXPECT_NEAR(gotIyy, iyy, 1e-12);
+        EXPECT_NEAR(gotIxy, ixy, 1e-12);
+    }
+}
+
+}  // namespace
