@@ -358,7 +358,7 @@ TEST_F(ViewCommands, ASwitchOfSpaceForgetsTheSelectedMarkup) {
     view.OnRedlineNew();
     auto* overlay = dynamic_cast<CQvRedVw*>(view.currentRedlineView());
     ASSERT_TRUE(overlay);
-    overlay->m_selection.AddTail(new COzraItem(0, kItemAdded));
+    overlay->m_selection.AddTail(std::make_shared<COzraItem>(0, kItemAdded));
     const int before = view.m_nPaperSpace;
     EXPECT_TRUE(run(cmd::kToggleSpace));
     EXPECT_NE(view.m_nPaperSpace, before);

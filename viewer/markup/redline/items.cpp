@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <unordered_set>
 
 #include "platform/canvas/surface.h"
 #include "viewengine/include/extended_data.h"
@@ -145,80 +144,64 @@ void COzraItem::drawOutline(CQvEngDwgView& binding, canvas::Surface& surface,
 
 // Lists
 
-CQvItemList::~CQvItemList() {
-    // An undo list may name one note or link twice: as made, and as deleted since. A record met
-    // again may already be gone, so it is looked up before it is asked anything.
-    std::unordered_set<COzraItem*> seen;
-    for (COzraItem* item : m_items) {
-        if (item && seen.insert(item).second && item->IsOwned()) delete item;
-    }
-}
-
-void CQvItemList::DeleteAll() {
-    std::unordered_set<COzraItem*> deleted;
-    for (COzraItem* item : m_items) {
-        if (deleted.insert(item).second) delete item;
-    }
-    m_items.clear();
-}
-
-COzraItem* CQvItemList::RemoveHead() {
+ItemPtr CQvItemList::RemoveHead() {
     if (m_items.empty()) return nullptr;
-    COzraItem* item = m_items.front();
+    ItemPtr item = std::move(m_items.front());
     m_items.pop_front();
     return item;
 }
 
-COzraItem* CQvItemList::RemoveTail() {
+ItemPtr CQvItemList::RemoveTail() {
     if (m_items.empty()) return nullptr;
-    COzraItem* item = m_items.back();
+    ItemPtr item = std::move(m_items.back());
     m_items.pop_back();
     return item;
 }
 
 bool CQvItemList::Remove(const COzraItem* item) {
-    const auto found = std::ranges::find(m_items, item);
+    const auto found = std::ranges::find(m_items, item, &ItemPtr::get);
     if (found == m_items.end()) return false;
     m_items.erase(found);
     return true;
 }
 
 bool CQvItemList::Contains(const COzraItem* item) const {
-    return std::ranges::find(m_items, item) != m_items.end();
+    return std::ranges::find(m_items, item, &ItemPtr::get) != m_items.end();
 }
 
 COzraItem* CQvItemList::GetAt(int index) const {
+    return SharedAt(index).get();
+}
+
+ItemPtr CQvItemList::SharedAt(int index) const {
     if (index < 0 || index >= GetCount()) return nullptr;
     return *std::next(m_items.begin(), index);
 }
 
-bool CQvItemList::InsertAt(int index, COzraItem* item) {
+bool CQvItemList::InsertAt(int index, ItemPtr item) {
     if (index < 0 || index > GetCount()) return false;
-    m_items.insert(std::next(m_items.begin(), index), item);
+    m_items.insert(std::next(m_items.begin(), index), std::move(item));
     return true;
 }
 
 // Stores
 
-CQvItemStore::~CQvItemStore() {
-    m_selection.RemoveAll();
-    m_items.DeleteAll();
-}
+CQvItemStore::~CQvItemStore() = default;
 
 double CQvItemStore::tolerance() const {
     return QvApp().m_noteOptions.m_nNoteWidth;
 }
 
 bool CQvItemStore::isSelected(const CQvQuery* item) const {
-    for (const COzraItem* selected : m_selection) {
+    for (const ItemPtr& selected : m_selection) {
         if (selected && selected->GetEntity() == item->GetEntity()) return true;
     }
     return false;
 }
 
 void CQvItemStore::ClearSelection() {
-    for (COzraItem* item : m_selection) {
-        if (item) static_cast<CQvQuery*>(item)->SetSelected(false);
+    for (const ItemPtr& item : m_selection) {
+        if (item) static_cast<CQvQuery&>(*item).SetSelected(false);
     }
     m_selection.RemoveAll();
 }
@@ -226,8 +209,8 @@ void CQvItemStore::ClearSelection() {
 CQvQuery* CQvItemStore::findHit(CQvEngDwgView& binding, const Rect2& pixels,
                                 bool newestFirst) const {
     const bool isPoint = pixels.x0 == pixels.x1 && pixels.y0 == pixels.y1;
-    auto hits = [&](COzraItem* entry) {
-        auto* item = static_cast<CQvQuery*>(entry);
+    auto hits = [&](const ItemPtr& entry) {
+        auto* item = static_cast<CQvQuery*>(entry.get());
         return isPoint ? item->HitTest(binding, pixels.x0, pixels.y0, tolerance())
                        : item->InRect(binding, pixels);
     };
@@ -235,13 +218,13 @@ CQvQuery* CQvItemStore::findHit(CQvEngDwgView& binding, const Rect2& pixels,
         for (auto entry = m_items.end(); entry != m_items.begin();) {
             --entry;
             if (!*entry) break;
-            if (hits(*entry)) return static_cast<CQvQuery*>(*entry);
+            if (hits(*entry)) return static_cast<CQvQuery*>(entry->get());
         }
         return nullptr;
     }
-    for (COzraItem* entry : m_items) {
+    for (const ItemPtr& entry : m_items) {
         if (!entry) break;
-        if (hits(entry)) return static_cast<CQvQuery*>(entry);
+        if (hits(entry)) return static_cast<CQvQuery*>(entry.get());
     }
     return nullptr;
 }
@@ -261,26 +244,25 @@ int CQvItemStore::SelectAt(CQvEngDwgView& binding, const Rect2& pixels, unsigned
         ClearSelection();
     }
     hit->SetSelected(true);
-    m_selection.AddTail(hit);
+    m_selection.AddTail(sharedOf(hit));
     return 1;
 }
 
 int CQvItemStore::SelectNext(int /*ignored*/) {
     if (m_items.IsEmpty()) return 0;
     if (m_selection.IsEmpty()) {
-        auto* first = static_cast<CQvQuery*>(m_items.GetHead());
-        first->SetSelected(true);
-        m_selection.AddHead(first);
+        ItemPtr first = m_items.SharedAt(0);
+        static_cast<CQvQuery&>(*first).SetSelected(true);
+        m_selection.AddHead(std::move(first));
         return 1;
     }
     for (auto entry = m_items.begin(); entry != m_items.end(); ++entry) {
-        if (!static_cast<CQvQuery*>(*entry)->IsSelected()) continue;
+        if (!static_cast<CQvQuery&>(**entry).IsSelected()) continue;
         const auto next = std::next(entry);
         ClearSelection();
         if (next != m_items.end()) {
-            auto* item = static_cast<CQvQuery*>(*next);
-            item->SetSelected(true);
-            m_selection.AddTail(item);
+            static_cast<CQvQuery&>(**next).SetSelected(true);
+            m_selection.AddTail(*next);
         }
         return 1;
     }
@@ -289,48 +271,57 @@ int CQvItemStore::SelectNext(int /*ignored*/) {
 
 void CQvItemStore::Renumber() {
     int number = 1;
-    for (COzraItem* item : m_items) static_cast<CQvQuery*>(item)->SetNumber(number++);
+    for (const ItemPtr& item : m_items) static_cast<CQvQuery&>(*item).SetNumber(number++);
 }
 
 CQvQuery* CQvItemStore::itemNumbered(int number) const {
-    for (COzraItem* item : m_items) {
-        if (static_cast<CQvQuery*>(item)->GetNumber() == number) {
-            return static_cast<CQvQuery*>(item);
+    for (const ItemPtr& item : m_items) {
+        if (static_cast<CQvQuery&>(*item).GetNumber() == number) {
+            return static_cast<CQvQuery*>(item.get());
         }
     }
     return nullptr;
 }
 
-void CQvItemStore::append(CQvQuery* item) {
-    m_items.AddTail(item);
-    item->SetNumber(m_items.GetCount());
+void CQvItemStore::append(std::shared_ptr<CQvQuery> item) {
+    CQvQuery& appended = *item;
+    m_items.AddTail(std::move(item));
+    appended.SetNumber(m_items.GetCount());
 }
 
-CQvQuery* CQvItemStore::RemoveAt(DwgRecord* drawing, int index) {
-    auto* item = static_cast<CQvQuery*>(m_items.GetAt(index));
+std::shared_ptr<CQvQuery> CQvItemStore::sharedOf(const CQvQuery* item) const {
+    for (const ItemPtr& entry : m_items) {
+        if (entry.get() == item) return std::static_pointer_cast<CQvQuery>(entry);
+    }
+    return nullptr;
+}
+
+std::shared_ptr<CQvQuery> CQvItemStore::RemoveAt(DwgRecord* drawing, int index) {
+    auto item = std::static_pointer_cast<CQvQuery>(m_items.SharedAt(index));
     if (!item) return nullptr;
-    m_items.Remove(item);
+    m_items.Remove(item.get());
     item->EraseEntity(drawing);
     Renumber();
     return item;
 }
 
-CQvQuery* CQvItemStore::RemoveSelected(DwgRecord* drawing, int limit) {
+std::shared_ptr<CQvQuery> CQvItemStore::RemoveSelected(DwgRecord* drawing, int limit) {
     if (m_selection.IsEmpty() || limit >= m_selection.GetCount()) return nullptr;
-    auto* item = static_cast<CQvQuery*>(m_selection.RemoveHead());
+    const ItemPtr item = m_selection.RemoveHead();
     // The same item may be listed twice in the selection.
-    while (m_selection.Remove(item)) {
+    while (m_selection.Remove(item.get())) {
     }
-    return RemoveAt(drawing, item->GetNumber() - 1);
+    return RemoveAt(drawing, static_cast<const CQvQuery&>(*item).GetNumber() - 1);
 }
 
-bool CQvItemStore::Reinsert(CQvQuery* item) {
-    if (!m_items.InsertAt(item->GetNumber() - 1, item)) return false;
+bool CQvItemStore::Reinsert(std::shared_ptr<CQvQuery> item) {
+    const int index = item->GetNumber() - 1;
+    if (!m_items.InsertAt(index, std::move(item))) return false;
     Renumber();
     return true;
 }
 
-bool CQvItemStore::restoreDeleted(DwgRecord* drawing, CQvQuery* item) {
+bool CQvItemStore::restoreDeleted(DwgRecord* drawing, const std::shared_ptr<CQvQuery>& item) {
     if (!item || item->GetNumber() < 1 || item->GetNumber() > GetCount() + 1) return false;
     item->EraseEntity(drawing);
     item->SetSelected(false);

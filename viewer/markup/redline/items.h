@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <vector>
 
 #include "platform/canvas/geometry.h"
@@ -56,8 +57,6 @@ public:
 
     int GetKind() const { return m_nKind; }
     void SetKind(int kind) { m_nKind = kind; }
-    bool IsOwned() const { return m_bOwned; }
-    void SetOwned(bool owned) { m_bOwned = owned; }
     const Vec3& SetMoveOffset(const Vec3& offset);
     const Vec3& GetMoveOffset() const { return m_moveOffset; }
 
@@ -70,7 +69,6 @@ private:
     std::vector<canvas::Point> m_outline;
     std::int32_t m_nEntity;
     int m_nKind;
-    bool m_bOwned = true;
     Vec3 m_moveOffset{};
 };
 
@@ -100,36 +98,39 @@ protected:
     int m_nNumber = 0;
 };
 
-/// Records in order. Records whose owned flag is set die with the list.
+/// A record, which every list that holds it shares: a note that was made is in its store and in
+/// the undo list at once, and one undo list may name a record twice.
+using ItemPtr = std::shared_ptr<COzraItem>;
+
+/// Records in order. A record lives as long as some list, or some caller, holds it.
 class CQvItemList {
 public:
-    using Items = std::list<COzraItem*>;
+    using Items = std::list<ItemPtr>;
 
     CQvItemList() = default;
     CQvItemList(const CQvItemList&) = delete;
     CQvItemList& operator=(const CQvItemList&) = delete;
-    ~CQvItemList();
 
-    /// Removes and deletes every record, owned or not.
-    void DeleteAll();
-    /// Forgets every record and deletes none.
+    /// Forgets every record; those that nothing else holds die.
     void RemoveAll() { m_items.clear(); }
 
     bool IsEmpty() const { return m_items.empty(); }
     int GetCount() const { return static_cast<int>(m_items.size()); }
-    COzraItem* GetHead() const { return m_items.empty() ? nullptr : m_items.front(); }
-    COzraItem* GetTail() const { return m_items.empty() ? nullptr : m_items.back(); }
-    void AddHead(COzraItem* item) { m_items.push_front(item); }
-    void AddTail(COzraItem* item) { m_items.push_back(item); }
-    COzraItem* RemoveHead();
-    COzraItem* RemoveTail();
+    COzraItem* GetHead() const { return m_items.empty() ? nullptr : m_items.front().get(); }
+    COzraItem* GetTail() const { return m_items.empty() ? nullptr : m_items.back().get(); }
+    void AddHead(ItemPtr item) { m_items.push_front(std::move(item)); }
+    void AddTail(ItemPtr item) { m_items.push_back(std::move(item)); }
+    ItemPtr RemoveHead();
+    ItemPtr RemoveTail();
     /// Forgets the first entry of this record; false when it is not listed.
     bool Remove(const COzraItem* item);
     bool Contains(const COzraItem* item) const;
     /// The record at a 0-based position, or null.
     COzraItem* GetAt(int index) const;
+    /// The same, shared with the caller.
+    ItemPtr SharedAt(int index) const;
     /// Puts the record at a 0-based position, which may be the count.
-    bool InsertAt(int index, COzraItem* item);
+    bool InsertAt(int index, ItemPtr item);
 
     Items::iterator begin() { return m_items.begin(); }
     Items::iterator end() { return m_items.end(); }
@@ -163,9 +164,12 @@ public:
     virtual int SelectNext(int ignored = 0);
     virtual void Renumber();
     virtual int EditSelected(DwgRecord* /*drawing*/, int /*mode*/) { return 0; }
-    /// Brings back an item that an undo record holds as deleted, at its number. Null, and the
-    /// record still the caller's, when that place does not exist.
-    virtual CQvQuery* RestoreItem(DwgRecord* /*drawing*/, CQvQuery* /*record*/) { return nullptr; }
+    /// Brings back an item that an undo record holds as deleted, at its number. Null when that
+    /// place does not exist.
+    virtual CQvQuery* RestoreItem(DwgRecord* /*drawing*/,
+                                  const std::shared_ptr<CQvQuery>& /*record*/) {
+        return nullptr;
+    }
     /// Moves the item that an undo record of a move names back to where the record says it was.
     /// Null when the item or its old place is gone.
     virtual CQvQuery* MoveItemBack(DwgRecord* /*drawing*/, const CQvQuery& /*record*/) {
@@ -177,15 +181,15 @@ public:
 
     /// Answers 1 when an item was hit, else 0. A rectangle without size is a point.
     int SelectAt(CQvEngDwgView& binding, const Rect2& pixels, unsigned flags);
-    /// Takes the item at a 0-based position out of the store and erases its entity; the caller
-    /// owns it then. Null for a bad index.
-    CQvQuery* RemoveAt(DwgRecord* drawing, int index);
+    /// Takes the item at a 0-based position out of the store and erases its entity; the store
+    /// holds it no more. Null for a bad index.
+    std::shared_ptr<CQvQuery> RemoveAt(DwgRecord* drawing, int index);
     /// The same for the first selected item, while `limit` is below the selection's count.
-    CQvQuery* RemoveSelected(DwgRecord* drawing, int limit);
+    std::shared_ptr<CQvQuery> RemoveSelected(DwgRecord* drawing, int limit);
 
     /// Puts an item back at the position its number names, and renumbers. False when that
     /// position does not exist.
-    bool Reinsert(CQvQuery* item);
+    bool Reinsert(std::shared_ptr<CQvQuery> item);
     /// Empties the selection, each item deselected.
     void ClearSelection();
 
@@ -195,19 +199,21 @@ public:
     CQvQuery* firstSelected() const { return static_cast<CQvQuery*>(m_selection.GetHead()); }
     CQvQuery* itemNumbered(int number) const;
 
-    CQvItemList m_selection;  ///< refers to items
-    CQvItemList m_items;      ///< owns them
+    CQvItemList m_selection;  ///< of the items
+    CQvItemList m_items;
 
 protected:
-    /// Appends an item that the store owns from now on, numbered with the new count.
-    void append(CQvQuery* item);
+    /// Appends an item to the store, numbered with the new count.
+    void append(std::shared_ptr<CQvQuery> item);
     /// The hit size of items, in pixels.
     virtual double tolerance() const;
     /// Puts a deleted item back at its number, deselected and without the entity it had while
-    /// it was out: false, and the item still the caller's, when that place does not exist.
-    bool restoreDeleted(DwgRecord* drawing, CQvQuery* item);
+    /// it was out: false when that place does not exist.
+    bool restoreDeleted(DwgRecord* drawing, const std::shared_ptr<CQvQuery>& item);
 
 private:
     CQvQuery* findHit(CQvEngDwgView& binding, const Rect2& pixels, bool newestFirst) const;
+    /// The store's share of one of its items; null for one that it does not hold.
+    std::shared_ptr<CQvQuery> sharedOf(const CQvQuery* item) const;
     bool isSelected(const CQvQuery* item) const;
 };

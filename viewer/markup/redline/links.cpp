@@ -268,7 +268,7 @@ int CQvLinkStore::Load(DwgRecord* drawing) {
         const PolylineVertices vertices(drawing, id);
         if (!vertices.isRead()) continue;
 
-        auto* link = new CQvLink;
+        auto link = std::make_shared<CQvLink>();
         link->setEntityId(drawing, id);
         for (const DwgVertex& vertex : vertices.vertices()) {
             if (std::ssize(link->m_vertices) == kLinkVertexLimit) break;
@@ -286,12 +286,12 @@ int CQvLinkStore::Load(DwgRecord* drawing) {
 
 int CQvLinkStore::LoadFromRecords(const std::vector<HyperlinkRecord>& records) {
     m_selection.RemoveAll();
-    m_items.DeleteAll();
+    m_items.RemoveAll();
     for (const HyperlinkRecord& record : records) {
-        auto* link = new CQvLink;
+        auto link = std::make_shared<CQvLink>();
         for (const Vec2& point : record.outline) link->m_vertices.push_back({point.x, point.y, 0});
         link->m_strTarget = record.target;
-        append(link);
+        append(std::move(link));
     }
     return DWG_OK;
 }
@@ -306,8 +306,8 @@ int CQvLinkStore::DrawOutlines(CQvEngDwgView& binding, canvas::Surface& surface,
     constexpr int kThickHighlight = 8;
     const int width = QvApp().m_linkOptions.m_nLinkChoice ? 0 : kThickHighlight;
     int visited = 0;
-    for (COzraItem* item : m_items) {
-        auto* link = static_cast<CQvLink*>(item);
+    for (const ItemPtr& item : m_items) {
+        auto* link = static_cast<CQvLink*>(item.get());
         const std::vector<canvas::Point> outline = link->outlinePixels(binding);
         // A picture drawn afresh has no highlight left to erase.
         const bool isHighlighted =
@@ -323,19 +323,19 @@ int CQvLinkStore::DrawOutlines(CQvEngDwgView& binding, canvas::Surface& surface,
     return visited;
 }
 
-CQvLink* CQvLinkStore::CopySelected(DwgRecord* drawing, double dx, double dy, int paperSpace) {
+std::shared_ptr<CQvLink> CQvLinkStore::CopySelected(DwgRecord* drawing, double dx, double dy,
+                                                    int paperSpace) {
     CQvLink* source = firstLink();
     if (!source) return nullptr;
     if (source->ReadTarget(drawing) < 0) source->m_strTarget.clear();
     std::vector<Vec2> points;
     for (const Vec3& vertex : source->m_vertices) points.push_back({vertex.x + dx, vertex.y + dy});
 
-    auto* copy = new CQvLink;
+    auto copy = std::make_shared<CQvLink>();
     const bool isWritten = copy->WriteEntity(drawing, points, paperSpace) == 1;
     copy->m_strTarget = source->m_strTarget;
     source->m_strTarget.clear();
     if (!isWritten || copy->WriteTarget(drawing) < 0) {
-        delete copy;
         QvErrorBox(text::kLinkNotMade);
         return nullptr;
     }
@@ -344,10 +344,10 @@ CQvLink* CQvLinkStore::CopySelected(DwgRecord* drawing, double dx, double dy, in
     return copy;
 }
 
-CQvLink* CQvLinkStore::MoveSelected(DwgRecord* drawing, double dx, double dy) {
+std::shared_ptr<CQvLink> CQvLinkStore::MoveSelected(DwgRecord* drawing, double dx, double dy) {
     CQvLink* link = firstLink();
     if (!link) return nullptr;
-    auto* before = new CQvLink;
+    auto before = std::make_shared<CQvLink>();
     before->m_vertices = link->m_vertices;
     before->SetNumber(link->GetNumber());
     before->SetEntity(link->GetEntity());
@@ -363,14 +363,14 @@ CQvLink* CQvLinkStore::MoveLinkTo(DwgRecord* drawing, int number, const Vec3& po
     return link;
 }
 
-CQvLink* CQvLinkStore::RestoreLink(DwgRecord* drawing, CQvLink* link) {
+CQvLink* CQvLinkStore::RestoreLink(DwgRecord* drawing, const std::shared_ptr<CQvLink>& link) {
     if (!restoreDeleted(drawing, link)) return nullptr;
     link->m_bErasePending = false;
-    return link;
+    return link.get();
 }
 
-CQvQuery* CQvLinkStore::RestoreItem(DwgRecord* drawing, CQvQuery* record) {
-    return RestoreLink(drawing, static_cast<CQvLink*>(record));
+CQvQuery* CQvLinkStore::RestoreItem(DwgRecord* drawing, const std::shared_ptr<CQvQuery>& record) {
+    return RestoreLink(drawing, std::static_pointer_cast<CQvLink>(record));
 }
 
 CQvQuery* CQvLinkStore::MoveItemBack(DwgRecord* drawing, const CQvQuery& record) {

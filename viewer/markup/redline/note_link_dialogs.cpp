@@ -129,8 +129,9 @@ std::optional<std::string> askNoteText(const std::string& current, int number) {
 
 // Links
 
-CQvLink* CQvLinkStore::AddLink(DwgRecord* drawing, std::span<const Vec2> points, int paperSpace) {
-    auto* link = new CQvLink;
+std::shared_ptr<CQvLink> CQvLinkStore::AddLink(DwgRecord* drawing, std::span<const Vec2> points,
+                                               int paperSpace) {
+    auto link = std::make_shared<CQvLink>();
     if (!link->WriteEntity(drawing, points, paperSpace)) {
         // Whatever was written of it stays, but leads nowhere.
         if (link->GetEntity() > 0) link->EraseEntity(drawing);
@@ -148,7 +149,6 @@ CQvLink* CQvLinkStore::AddLink(DwgRecord* drawing, std::span<const Vec2> points,
     link->m_bErasePending = false;
     if (link->m_vertices.empty() || link->GetEntity() == kNoEntityOffset ||
         link->GetEntity() == 0) {
-        delete link;
         return nullptr;
     }
     append(link);
@@ -186,9 +186,9 @@ int CQvLinkStore::FollowSelected(DwgRecord* drawing, int mode) {
     CQvLink* first = firstLink();
     if (!first) return 0;
     if (mode == -1) {
-        const std::vector<COzraItem*> selected(m_selection.begin(), m_selection.end());
-        for (COzraItem* item : selected) {
-            if (!followInViewer(drawing, *static_cast<CQvLink*>(item), true)) break;
+        const std::vector<ItemPtr> selected(m_selection.begin(), m_selection.end());
+        for (const ItemPtr& item : selected) {
+            if (!followInViewer(drawing, static_cast<CQvLink&>(*item), true)) break;
         }
         return 0;
     }
@@ -212,11 +212,10 @@ int CQvLinkStore::FollowSelected(DwgRecord* drawing, int mode) {
 
 // Notes
 
-CQvNote* CQvNoteStore::AddNote(DwgRecord* drawing, double x, double y, int paperSpace,
-                               double scale) {
-    auto* note = new CQvNote;
+std::shared_ptr<CQvNote> CQvNoteStore::AddNote(DwgRecord* drawing, double x, double y,
+                                               int paperSpace, double scale) {
+    auto note = std::make_shared<CQvNote>();
     if (!note->WriteEntity(drawing, x, y, paperSpace, scale)) {
-        delete note;
         QvErrorBox(text::kNoteNotMade);
         return nullptr;
     }
@@ -230,7 +229,6 @@ CQvNote* CQvNoteStore::AddNote(DwgRecord* drawing, double x, double y, int paper
     note->SetSelected(false);
     if (note->m_nCreation == CQvNote::kTextCancelled) {
         note->EraseEntity(drawing);
-        delete note;
         return nullptr;
     }
     m_items.AddTail(note);
@@ -239,10 +237,10 @@ CQvNote* CQvNoteStore::AddNote(DwgRecord* drawing, double x, double y, int paper
 }
 
 int CQvNoteStore::ShowSelected(DwgRecord* drawing, int mode) {
-    const std::vector<COzraItem*> selected(m_selection.begin(), m_selection.end());
+    const std::vector<ItemPtr> selected(m_selection.begin(), m_selection.end());
     int changed = 0;
-    for (COzraItem* item : selected) {
-        auto* note = static_cast<CQvNote*>(item);
+    for (const ItemPtr& item : selected) {
+        auto* note = static_cast<CQvNote*>(item.get());
         if (note->ReadText(drawing) < 0) return 0;
         const std::optional<std::string> edited = askNoteText(note->m_strText, note->GetNumber());
         note->m_strText.clear();

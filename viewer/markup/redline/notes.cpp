@@ -161,14 +161,14 @@ int CQvNoteStore::Load(DwgRecord* drawing) {
         if (!block || !eed::findItem(block, left, [](int kind) { return kind == kNoteItem; }))
             continue;
         if (entity->header.type != DWG_ENT_INSERT) continue;
-        auto* note = new CQvNote;
+        auto note = std::make_shared<CQvNote>();
         note->setEntityId(drawing, id);
         note->m_position = entity->insert.insertion;
         note->m_position.z = 0;
         note->m_scale = entity->insert.scale.x;
         note->m_nPaperSpace = entity->header.paperSpace ? 1 : 0;
         note->SetSelected(false);
-        append(note);
+        append(std::move(note));
     }
     return DWG_OK;
 }
@@ -180,8 +180,8 @@ int CQvNoteStore::Draw(CQvEngDwgView& binding, canvas::Surface& surface) {
     const CNoteOptGroup& options = QvApp().m_noteOptions;
     constexpr int kSelectedNoteColour = 12;
     int visited = 0;
-    for (COzraItem* item : m_items) {
-        auto* note = static_cast<CQvNote*>(item);
+    for (const ItemPtr& item : m_items) {
+        auto* note = static_cast<CQvNote*>(item.get());
         ++visited;
         if (note->m_nPaperSpace != paperSpace) continue;
         const int colour = note->IsSelected() ? kSelectedNoteColour : options.m_nNoteColor;
@@ -191,13 +191,13 @@ int CQvNoteStore::Draw(CQvEngDwgView& binding, canvas::Surface& surface) {
     return visited;
 }
 
-CQvNote* CQvNoteStore::CopySelected(DwgRecord* drawing, double x, double y, int paperSpace) {
+std::shared_ptr<CQvNote> CQvNoteStore::CopySelected(DwgRecord* drawing, double x, double y,
+                                                    int paperSpace) {
     CQvNote* source = firstNote();
     if (!source) return nullptr;
     if (source->ReadText(drawing) < 0) source->m_strText.clear();
-    auto* copy = new CQvNote;
+    auto copy = std::make_shared<CQvNote>();
     if (!copy->WriteEntity(drawing, x, y, paperSpace, source->m_scale)) {
-        delete copy;
         source->m_strText.clear();
         QvErrorBox(text::kNoteNotMade);
         return nullptr;
@@ -211,10 +211,10 @@ CQvNote* CQvNoteStore::CopySelected(DwgRecord* drawing, double x, double y, int 
     return copy;
 }
 
-CQvNote* CQvNoteStore::MoveSelectedTo(DwgRecord* drawing, double x, double y) {
+std::shared_ptr<CQvNote> CQvNoteStore::MoveSelectedTo(DwgRecord* drawing, double x, double y) {
     CQvNote* note = firstNote();
     if (!note) return nullptr;
-    auto* before = new CQvNote;
+    auto before = std::make_shared<CQvNote>();
     before->m_position = note->m_position;
     before->m_scale = note->m_scale;
     before->m_nPaperSpace = note->m_nPaperSpace;
@@ -230,12 +230,12 @@ CQvNote* CQvNoteStore::MoveNoteTo(DwgRecord* drawing, int number, const Vec3& po
     return note;
 }
 
-CQvNote* CQvNoteStore::RestoreNote(DwgRecord* drawing, CQvNote* note) {
-    return restoreDeleted(drawing, note) ? note : nullptr;
+CQvNote* CQvNoteStore::RestoreNote(DwgRecord* drawing, const std::shared_ptr<CQvNote>& note) {
+    return restoreDeleted(drawing, note) ? note.get() : nullptr;
 }
 
-CQvQuery* CQvNoteStore::RestoreItem(DwgRecord* drawing, CQvQuery* record) {
-    return RestoreNote(drawing, static_cast<CQvNote*>(record));
+CQvQuery* CQvNoteStore::RestoreItem(DwgRecord* drawing, const std::shared_ptr<CQvQuery>& record) {
+    return RestoreNote(drawing, std::static_pointer_cast<CQvNote>(record));
 }
 
 CQvQuery* CQvNoteStore::MoveItemBack(DwgRecord* drawing, const CQvQuery& record) {

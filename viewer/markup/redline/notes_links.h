@@ -92,25 +92,26 @@ public:
     int Load(DwgRecord* drawing) override;
     /// A new target for the first selected link: 1 when it was changed.
     int EditSelected(DwgRecord* drawing, int mode) override;
-    CQvQuery* RestoreItem(DwgRecord* drawing, CQvQuery* record) override;
+    CQvQuery* RestoreItem(DwgRecord* drawing, const std::shared_ptr<CQvQuery>& record) override;
     CQvQuery* MoveItemBack(DwgRecord* drawing, const CQvQuery& record) override;
 
     /// Replaces the links by one for each record. 0.
     int LoadFromRecords(const std::vector<HyperlinkRecord>& records);
 
     /// A link from an outline, with a target that the user chooses. Null when cancelled or failed.
-    CQvLink* AddLink(DwgRecord* drawing, std::span<const Vec2> points, int paperSpace);
+    std::shared_ptr<CQvLink> AddLink(DwgRecord* drawing, std::span<const Vec2> points,
+                                     int paperSpace);
     /// -1 follows every selected link in the viewer, 2 hands the first to the desktop, any other
     /// follows the first.
     int FollowSelected(DwgRecord* drawing, int mode);
 
-    CQvLink* CopySelected(DwgRecord* drawing, double dx, double dy, int paperSpace);
+    std::shared_ptr<CQvLink> CopySelected(DwgRecord* drawing, double dx, double dy, int paperSpace);
     /// Answers an unlisted link that holds the state before the move, or null.
-    CQvLink* MoveSelected(DwgRecord* drawing, double dx, double dy);
+    std::shared_ptr<CQvLink> MoveSelected(DwgRecord* drawing, double dx, double dy);
     /// Moves the link so that its first vertex lies at the point.
     CQvLink* MoveLinkTo(DwgRecord* drawing, int number, const Vec3& point);
     /// Brings a deleted link back at its number; null when that place does not exist.
-    CQvLink* RestoreLink(DwgRecord* drawing, CQvLink* link);
+    CQvLink* RestoreLink(DwgRecord* drawing, const std::shared_ptr<CQvLink>& link);
 
     /// Draws with the outline option as given. Drawn incrementally, in exclusive-or over what was
     /// drawn before, a link that was deselected is drawn once more to erase its highlight; on a
@@ -128,19 +129,20 @@ public:
     int Draw(CQvEngDwgView& binding, canvas::Surface& surface) override;
     int Load(DwgRecord* drawing) override;
     int EditSelected(DwgRecord* drawing, int mode) override;
-    CQvQuery* RestoreItem(DwgRecord* drawing, CQvQuery* record) override;
+    CQvQuery* RestoreItem(DwgRecord* drawing, const std::shared_ptr<CQvQuery>& record) override;
     CQvQuery* MoveItemBack(DwgRecord* drawing, const CQvQuery& record) override;
 
     /// A note at a point, with a text that the user gives. Null when cancelled or failed.
-    CQvNote* AddNote(DwgRecord* drawing, double x, double y, int paperSpace, double scale);
+    std::shared_ptr<CQvNote> AddNote(DwgRecord* drawing, double x, double y, int paperSpace,
+                                     double scale);
     /// -1 shows every selected note in turn, any other the first. 1 when a text was changed.
     int ShowSelected(DwgRecord* drawing, int mode);
 
-    CQvNote* CopySelected(DwgRecord* drawing, double x, double y, int paperSpace);
+    std::shared_ptr<CQvNote> CopySelected(DwgRecord* drawing, double x, double y, int paperSpace);
     /// Answers an unlisted note that holds the state before the move, or null.
-    CQvNote* MoveSelectedTo(DwgRecord* drawing, double x, double y);
+    std::shared_ptr<CQvNote> MoveSelectedTo(DwgRecord* drawing, double x, double y);
     CQvNote* MoveNoteTo(DwgRecord* drawing, int number, const Vec3& point);
-    CQvNote* RestoreNote(DwgRecord* drawing, CQvNote* note);
+    CQvNote* RestoreNote(DwgRecord* drawing, const std::shared_ptr<CQvNote>& note);
 
     /// The half size of the symbol on a surface, in pixels.
     static int symbolSize(const canvas::Surface& surface);

@@ -211,13 +211,11 @@ void CQvRedlineTools::RedlineDeleteSelection() {
     bool removedItem = false;
     for (CQvItemStore* store : {static_cast<CQvItemStore*>(&sheet->m_notes),
                                 static_cast<CQvItemStore*>(&sheet->m_links)}) {
-        CQvQuery* removed = store->RemoveSelected(sheet->drawing(), 0);
+        std::shared_ptr<CQvQuery> removed = store->RemoveSelected(sheet->drawing(), 0);
         if (!removed) continue;
         removed->SetKind(kItemDeleted);
         removed->SetSelected(false);
-        // Out of its store, the item is the undo list's.
-        removed->SetOwned(true);
-        overlay->PushUndoRecord(removed);
+        overlay->PushUndoRecord(std::move(removed));
         markChanged(*sheet);
         removedItem = true;
     }
@@ -235,14 +233,14 @@ int CQvRedlineTools::RedlineMoveItems(const Vec2& dragStart, const Vec2& current
     }
     const Vec3 offset{to.x - from.x, to.y - from.y, 0};
     DwgRecord* drawing = overlay->drawing();
-    std::vector<COzraItem*> records;
-    for (COzraItem* item : overlay->m_selection) {
+    std::vector<ItemPtr> records;
+    for (const ItemPtr& item : overlay->m_selection) {
         const MoveResult moved = QvMoveEntity(drawing, item->entityId(drawing), offset);
         if (!moved.id) continue;
         item->setEntityId(drawing, moved.id);
-        auto* record = new COzraItem(item->GetEntity(), kItemMoved);
+        auto record = std::make_shared<COzraItem>(item->GetEntity(), kItemMoved);
         record->SetMoveOffset(offset);
-        records.push_back(record);
+        records.push_back(std::move(record));
     }
     if (records.empty()) return kStepDone;
     finishChange(records);
@@ -261,11 +259,11 @@ int CQvRedlineTools::RedlineCopyItems(const Vec2& dragStart, const Vec2& current
     const double shift = overlay->m_nCopies > 0 ? overlay->m_nCopies / 2.0 : 0.0;
     const double dx = to.x - from.x + shift;
     const double dy = to.y - from.y - shift;
-    std::vector<COzraItem*> records;
-    for (COzraItem* item : overlay->m_selection) {
-        COzraItem* copy =
-            overlay->CopyItemEntity(item, *overlay->GetEngView(), dx, dy, paperSpaceFlag());
-        if (copy) records.push_back(copy);
+    std::vector<ItemPtr> records;
+    for (const ItemPtr& item : overlay->m_selection) {
+        ItemPtr copy =
+            overlay->CopyItemEntity(item.get(), *overlay->GetEngView(), dx, dy, paperSpaceFlag());
+        if (copy) records.push_back(std::move(copy));
     }
     if (records.empty()) return kStepDone;
     finishChange(records);
@@ -278,10 +276,10 @@ int CQvRedlineTools::RedlineMoveNote(const Vec2& point) {
     Vec3 at{};
     if (!isRedlineAllowed() || !sheet || !toWorld(point, at)) return kStepRefused;
     if (!QvApp().m_noteOptions.m_nNoteDependent) return kStepDone;
-    CQvNote* before = sheet->m_notes.MoveSelectedTo(sheet->drawing(), at.x, at.y);
+    std::shared_ptr<CQvNote> before = sheet->m_notes.MoveSelectedTo(sheet->drawing(), at.x, at.y);
     if (!before) return kStepDone;
     before->SetKind(kItemMoved);
-    COzraItem* record = before;
+    const ItemPtr record = before;
     finishChange(std::span(&record, 1));
     view().InvalidateView(false);
     return kStepDone;
@@ -291,11 +289,11 @@ int CQvRedlineTools::RedlineCopyNote(const Vec2& point) {
     CQvRed* sheet = currentRedline();
     Vec3 at{};
     if (!isRedlineAllowed() || !sheet || !toWorld(point, at)) return kStepRefused;
-    CQvNote* copy = sheet->m_notes.CopySelected(sheet->drawing(), at.x, at.y, paperSpaceFlag());
+    std::shared_ptr<CQvNote> copy =
+        sheet->m_notes.CopySelected(sheet->drawing(), at.x, at.y, paperSpaceFlag());
     if (!copy) return kStepDone;
     copy->SetKind(kItemAdded);
-    copy->SetOwned(false);
-    COzraItem* record = copy;
+    const ItemPtr record = copy;
     finishChange(std::span(&record, 1));
     view().InvalidateView(false);
     return kStepDone;
@@ -309,10 +307,11 @@ int CQvRedlineTools::RedlineMoveLink(const Vec2& dragStart, const Vec2& current)
         return kStepRefused;
     }
     if (!QvApp().m_linkOptions.m_nLinkDependent) return kStepDone;
-    CQvLink* before = sheet->m_links.MoveSelected(sheet->drawing(), to.x - from.x, to.y - from.y);
+    std::shared_ptr<CQvLink> before =
+        sheet->m_links.MoveSelected(sheet->drawing(), to.x - from.x, to.y - from.y);
     if (!before) return kStepDone;
     before->SetKind(kItemMoved);
-    COzraItem* record = before;
+    const ItemPtr record = before;
     finishChange(std::span(&record, 1));
     view().InvalidateView(false);
     return kStepDone;
@@ -325,12 +324,11 @@ int CQvRedlineTools::RedlineCopyLink(const Vec2& dragStart, const Vec2& current)
     if (!isRedlineAllowed() || !sheet || !toWorld(dragStart, from) || !toWorld(current, to)) {
         return kStepRefused;
     }
-    CQvLink* copy = sheet->m_links.CopySelected(sheet->drawing(), to.x - from.x, to.y - from.y,
-                                                paperSpaceFlag());
+    std::shared_ptr<CQvLink> copy = sheet->m_links.CopySelected(sheet->drawing(), to.x - from.x,
+                                                                to.y - from.y, paperSpaceFlag());
     if (!copy) return kStepDone;
     copy->SetKind(kItemAdded);
-    copy->SetOwned(false);
-    COzraItem* record = copy;
+    const ItemPtr record = copy;
     finishChange(std::span(&record, 1));
     view().InvalidateView(false);
     return kStepDone;
@@ -341,16 +339,16 @@ int CQvRedlineTools::RedlineCopyLink(const Vec2& dragStart, const Vec2& current)
 void CQvRedlineTools::UndoRedlineEdit() {
     CQvRedVw* overlay = currentRedlineView();
     if (!isRedlineAllowed() || !overlay || !currentRedline()) return;
-    COzraItem* record = overlay->PopSelectedItem();
+    const ItemPtr record = overlay->PopSelectedItem();
     if (!record) return;
     CQvRed& sheet = *currentRedline();
     bool isChanged = true;
-    if (auto* note = dynamic_cast<CQvNote*>(record)) {
+    if (auto note = std::dynamic_pointer_cast<CQvNote>(record)) {
         isChanged = undoStoredItem(sheet.m_notes, note);
-    } else if (auto* link = dynamic_cast<CQvLink*>(record)) {
+    } else if (auto link = std::dynamic_pointer_cast<CQvLink>(record)) {
         isChanged = undoStoredItem(sheet.m_links, link);
     } else {
-        undoGeometry(record);
+        undoGeometry(*record);
     }
     // Taking a change back is a change too: only a save makes the redline unmodified. A note or
     // link that could not be put back leaves the flag as it was.
@@ -358,63 +356,54 @@ void CQvRedlineTools::UndoRedlineEdit() {
     repaintAfresh();
 }
 
-bool CQvRedlineTools::undoStoredItem(CQvItemStore& store, CQvQuery* record) {
+bool CQvRedlineTools::undoStoredItem(CQvItemStore& store, const std::shared_ptr<CQvQuery>& record) {
     DwgRecord* drawing = currentRedline()->drawing();
     switch (record->GetKind()) {
         case kItemAdded: {
-            CQvQuery* removed = store.RemoveAt(drawing, record->GetNumber() - 1);
-            while (store.m_selection.Remove(removed)) {
+            const std::shared_ptr<CQvQuery> removed =
+                store.RemoveAt(drawing, record->GetNumber() - 1);
+            while (store.m_selection.Remove(removed.get())) {
             }
-            delete removed;
             return removed != nullptr;
         }
         case kItemDeleted:
-            if (!store.RestoreItem(drawing, record)) {
-                delete record;
-                return false;
-            }
+            if (!store.RestoreItem(drawing, record)) return false;
             record->SetKind(kItemAdded);
-            record->SetOwned(false);
             return true;
-        case kItemMoved: {
-            const bool isMoved = store.MoveItemBack(drawing, *record) != nullptr;
-            delete record;
-            return isMoved;
-        }
+        case kItemMoved:
+            return store.MoveItemBack(drawing, *record) != nullptr;
         default:
             return false;
     }
 }
 
-void CQvRedlineTools::undoGeometry(COzraItem* record) {
+void CQvRedlineTools::undoGeometry(const COzraItem& record) {
     CQvRedVw* overlay = currentRedlineView();
     DwgRecord* drawing = overlay->drawing();
-    switch (record->GetKind()) {
+    switch (record.GetKind()) {
         case kItemAdded: {
-            const DwgEntId id = record->entityId(drawing);
+            const DwgEntId id = record.entityId(drawing);
             for (auto entry = overlay->m_selection.begin(); entry != overlay->m_selection.end();) {
                 if ((*entry)->entityId(drawing) != id) {
                     ++entry;
                     continue;
                 }
-                delete *entry;
                 entry = overlay->m_selection.erase(entry);
             }
-            overlay->DeleteItemEntity(record);
+            overlay->DeleteItemEntity(&record);
             break;
         }
         case kItemDeleted:
-            overlay->DeleteItemEntity(record);
+            overlay->DeleteItemEntity(&record);
             break;
         case kItemMoved: {
-            const Vec3& offset = record->GetMoveOffset();
-            QvMoveEntity(drawing, record->entityId(drawing), {-offset.x, -offset.y, -offset.z});
+            const Vec3& offset = record.GetMoveOffset();
+            QvMoveEntity(drawing, record.entityId(drawing), {-offset.x, -offset.y, -offset.z});
             break;
         }
         default:
             break;
     }
-    delete record;
 }
 
 bool CQvRedlineTools::UpdateUndoRedline() const {

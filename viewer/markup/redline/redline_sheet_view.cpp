@@ -128,7 +128,7 @@ int CQvRedVw::SelectEntities(const Rect2& pixels, unsigned flags) {
     m_nCopies = 0;
     std::vector<DwgEntId> picked = pick(m_binding.view, pixels);
     if (picked.empty()) {
-        m_selection.DeleteAll();
+        m_selection.RemoveAll();
         return 0;
     }
     std::unordered_set<DwgEntId> pickedSet(picked.begin(), picked.end());
@@ -140,20 +140,19 @@ int CQvRedVw::SelectEntities(const Rect2& pixels, unsigned flags) {
                 ++entry;
                 continue;
             }
-            delete *entry;
             entry = m_selection.erase(entry);
         }
         std::erase_if(picked, [&](DwgEntId id) { return !pickedSet.contains(id); });
     }
     std::unordered_set<DwgEntId> selected;
-    for (const COzraItem* record : m_selection) selected.insert(record->entityId(dwg));
+    for (const ItemPtr& record : m_selection) selected.insert(record->entityId(dwg));
     if ((flags & kEntitiesUnlessSelected) && !picked.empty()) {
         for (DwgEntId id : picked) {
             if (selected.contains(id)) return m_selection.GetCount();
         }
     }
     if (!(flags & kEntitiesKeep)) {
-        m_selection.DeleteAll();
+        m_selection.RemoveAll();
         selected.clear();
     }
     for (DwgEntId id : picked) {
@@ -162,7 +161,7 @@ int CQvRedVw::SelectEntities(const Rect2& pixels, unsigned flags) {
         DwgEntHeader header{};
         if (dwgEntGetHeader(dwg, id, &header) != DWG_OK) continue;
         if (linkLayer >= 0 && header.layer == linkLayer) continue;
-        m_selection.AddTail(new COzraItem(dwgEntidToOffset(dwg, id), kItemAdded));
+        m_selection.AddTail(std::make_shared<COzraItem>(dwgEntidToOffset(dwg, id), kItemAdded));
         selected.insert(id);
     }
     return m_selection.GetCount();
@@ -171,7 +170,7 @@ int CQvRedVw::SelectEntities(const Rect2& pixels, unsigned flags) {
 int CQvRedVw::HighlightSelection(canvas::Surface& surface, int colour) {
     if (m_selection.IsEmpty()) return 0;
     devWIN2SetDC(m_binding.device.device, &surface, &surface);
-    for (const COzraItem* record : m_selection) HighlightItem(record, colour);
+    for (const ItemPtr& record : m_selection) HighlightItem(record.get(), colour);
     return 0;
 }
 
@@ -183,7 +182,7 @@ int CQvRedVw::HighlightItem(const COzraItem* record, int colour) {
 }
 
 int CQvRedVw::MoveSelectedItems(canvas::Surface& surface, const DragPositions& positions) {
-    for (COzraItem* record : m_selection) record->Draw(&m_binding, surface, positions);
+    for (const ItemPtr& record : m_selection) record->Draw(&m_binding, surface, positions);
     return 0;
 }
 
@@ -195,21 +194,21 @@ int CQvRedVw::DeleteItemEntity(const COzraItem* record) {
 
 int CQvRedVw::DeleteSelection() {
     int moved = 0;
-    while (COzraItem* record = m_selection.RemoveTail()) {
-        DeleteItemEntity(record);
+    while (ItemPtr record = m_selection.RemoveTail()) {
+        DeleteItemEntity(record.get());
         record->SetKind(kItemDeleted);
-        m_undo.AddHead(record);
+        m_undo.AddHead(std::move(record));
         ++moved;
     }
     return moved;
 }
 
-int CQvRedVw::PushUndoRecord(COzraItem* record) {
-    m_undo.AddHead(record);
+int CQvRedVw::PushUndoRecord(ItemPtr record) {
+    m_undo.AddHead(std::move(record));
     return 1;
 }
 
-COzraItem* CQvRedVw::PopSelectedItem() {
+ItemPtr CQvRedVw::PopSelectedItem() {
     return m_undo.RemoveHead();
 }
 
@@ -221,8 +220,8 @@ Vec2 shiftedPoint(const Vec3& point, double dx, double dy) {
 
 }  // namespace
 
-COzraItem* CQvRedVw::CopyItemEntity(const COzraItem* record, CQvEngDwgView& target, double dx,
-                                    double dy, int paperSpace) {
+ItemPtr CQvRedVw::CopyItemEntity(const COzraItem* record, CQvEngDwgView& target, double dx,
+                                 double dy, int paperSpace) {
     DwgRecord* dwg = drawing();
     const DwgEntId id = record->entityId(dwg);
     const EntityReading entity(dwg, id);
@@ -280,5 +279,6 @@ COzraItem* CQvRedVw::CopyItemEntity(const COzraItem* record, CQvEngDwgView& targ
     }
     if (!copy) return nullptr;
     // Records hold offsets, whatever drawing they were written to.
-    return new COzraItem(dwgEntidToOffset(target.document.handle(), copy), kItemAdded);
+    return std::make_shared<COzraItem>(dwgEntidToOffset(target.document.handle(), copy),
+                                       kItemAdded);
 }

@@ -31,12 +31,12 @@ public:
     /// Moves every selected record to the undo list as deleted; answers how many.
     int DeleteSelection();
     /// A copy of a record's entity, moved, in the target's drawing; null when it cannot be made.
-    COzraItem* CopyItemEntity(const COzraItem* record, CQvEngDwgView& target, double dx, double dy,
-                              int paperSpace);
+    ItemPtr CopyItemEntity(const COzraItem* record, CQvEngDwgView& target, double dx, double dy,
+                           int paperSpace);
 
-    int PushUndoRecord(COzraItem* record);
-    /// The newest record of the undo list, which the caller owns then; null for none.
-    COzraItem* PopSelectedItem();
+    int PushUndoRecord(ItemPtr record);
+    /// The newest record of the undo list, which leaves the list; null for none.
+    ItemPtr PopSelectedItem();
 
     CQvItemList m_undo;       ///< newest first
     CQvItemList m_selection;  ///< in the order of selection

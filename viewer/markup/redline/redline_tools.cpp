@@ -209,12 +209,12 @@ void CQvRedlineTools::returnToPreviousTool() {
 
 // Finishing a change
 
-void CQvRedlineTools::finishChange(std::span<COzraItem* const> records) {
+void CQvRedlineTools::finishChange(std::span<const ItemPtr> records) {
     CQvRed* sheet = currentRedline();
     CQvRedVw* overlay = currentRedlineView();
     if (!sheet || !overlay) return;
     markChanged(*sheet);
-    for (COzraItem* record : records) overlay->PushUndoRecord(record);
+    for (const ItemPtr& record : records) overlay->PushUndoRecord(record);
 }
 
 void CQvRedlineTools::markChanged(CQvRed& sheet) {
@@ -233,9 +233,9 @@ void CQvRedlineTools::finishEntities(std::span<const DwgEntId> ids) {
     DwgRecord* drawing = overlay->drawing();
     devWIN2SetDC(overlay->GetEngView()->device.device, &surface(), &surface());
     RedrawEntities(*overlay->GetEngView(), ids);
-    std::vector<COzraItem*> records;
+    std::vector<ItemPtr> records;
     for (DwgEntId id : ids)
-        records.push_back(new COzraItem(dwgEntidToOffset(drawing, id), kItemAdded));
+        records.push_back(std::make_shared<COzraItem>(dwgEntidToOffset(drawing, id), kItemAdded));
     finishChange(records);
     view().InvalidateView(false);
 }
@@ -565,12 +565,11 @@ int CQvRedlineTools::RedlinePlaceNote(const Vec2& point) {
     Vec3 at{};
     if (!CheckRedlineReady() || !toWorld(point, at)) return kStepRefused;
     CQvRed* sheet = currentRedline();
-    CQvNote* note = sheet->m_notes.AddNote(sheet->drawing(), at.x, at.y, paperSpaceFlag(),
-                                           document()->m_redOptions.m_dTextSize);
+    std::shared_ptr<CQvNote> note = sheet->m_notes.AddNote(
+        sheet->drawing(), at.x, at.y, paperSpaceFlag(), document()->m_redOptions.m_dTextSize);
     if (!note) return kStepRefused;
     note->SetKind(kItemAdded);
-    note->SetOwned(false);
-    COzraItem* record = note;
+    const ItemPtr record = note;
     finishChange(std::span(&record, 1));
     view().InvalidateView(false);
     return kStepDone;
@@ -585,14 +584,14 @@ int CQvRedlineTools::RedlineAddLink(std::span<const Vec2> points) {
         world.push_back({point.x, point.y});
     }
     CQvRed* sheet = currentRedline();
-    CQvLink* link = sheet->m_links.AddLink(sheet->drawing(), world, paperSpaceFlag());
+    std::shared_ptr<CQvLink> link =
+        sheet->m_links.AddLink(sheet->drawing(), world, paperSpaceFlag());
     if (!link) {
         repaintAfresh();
         return kStepRefused;
     }
     link->SetKind(kItemAdded);
-    link->SetOwned(false);
-    COzraItem* record = link;
+    const ItemPtr record = link;
     finishChange(std::span(&record, 1));
     view().InvalidateView(false);
     return kStepDone;

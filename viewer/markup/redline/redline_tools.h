@@ -135,7 +135,7 @@ private:
     int currentRedlineIndex() const;
     void removeCurrentRedline();
     /// Marks the redline modified, tells the views and pushes the records.
-    void finishChange(std::span<COzraItem* const> records);
+    void finishChange(std::span<const ItemPtr> records);
     /// Marks the redline modified and has every window that shows it paint it again.
     void markChanged(CQvRed& sheet);
     void finishEntities(std::span<const DwgEntId> ids);
@@ -146,8 +146,8 @@ private:
     void returnToPreviousTool();
     /// Takes back the edit of a note or link that the record holds; false when nothing changed.
     /// The record is deleted, or owned by the store again.
-    bool undoStoredItem(CQvItemStore& store, CQvQuery* record);
-    void undoGeometry(COzraItem* record);
+    bool undoStoredItem(CQvItemStore& store, const std::shared_ptr<CQvQuery>& record);
+    void undoGeometry(const COzraItem& record);
     bool hasSelectedNotes() const;
     bool hasSelectedLinks() const;
     bool hasSelectedGeometry() const;

@@ -22,9 +22,9 @@ protected:
     /// Notes at x = 10, 30 and 50 of the drawing, numbered in that order.
     void addNotes(CQvNoteStore& notes) {
         for (double x : {10.0, 30.0, 50.0}) {
-            auto* note = new CQvNote;
+            auto note = std::make_shared<CQvNote>();
             ASSERT_EQ(note->WriteEntity(drawing, x, 20, 0, 1.0), 1);
-            notes.m_items.AddTail(note);
+            notes.m_items.AddTail(std::move(note));
         }
         notes.Renumber();
     }
@@ -70,12 +70,12 @@ TEST_F(RedlineItems, HitsChangeTheSelectionAsTheFlagsSay) {
     // Two deletes, one note each, renumbered; an undo puts the first back at its number.
     notes.SelectAt(*binding, at(10, 20), 0);
     notes.SelectAt(*binding, at(30, 20), kSelectKeep);
-    CQvQuery* first = notes.RemoveSelected(drawing, 0);
+    const std::shared_ptr<CQvQuery> first = notes.RemoveSelected(drawing, 0);
     ASSERT_TRUE(first);
     EXPECT_EQ(notes.GetCount(), 2);
     EXPECT_EQ(static_cast<CQvQuery*>(notes.m_items.GetHead())->GetNumber(), 1);
-    EXPECT_TRUE(notes.RestoreNote(drawing, static_cast<CQvNote*>(first)));
-    EXPECT_EQ(notes.m_items.GetHead(), first);
+    EXPECT_TRUE(notes.RestoreNote(drawing, std::static_pointer_cast<CQvNote>(first)));
+    EXPECT_EQ(notes.m_items.GetHead(), first.get());
     EXPECT_EQ(static_cast<CQvQuery*>(notes.m_items.GetTail())->GetNumber(), 3);
 }
 

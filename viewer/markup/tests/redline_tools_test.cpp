@@ -457,8 +457,8 @@ TEST_F(RedlineTools, UndoingRandomEditsReturnsToTheStart) {
     EXPECT_FALSE(redline->m_bModified);
     const auto numberedInOrder = [](const CQvItemStore& store) {
         int number = 1;
-        for (const COzraItem* item : store.m_items) {
-            if (static_cast<const CQvQuery*>(item)->GetNumber() != number++) return false;
+        for (const ItemPtr& item : store.m_items) {
+            if (static_cast<const CQvQuery&>(*item).GetNumber() != number++) return false;
         }
         return true;
     };
@@ -541,8 +541,8 @@ TEST_F(RedlineTools, RestoredNotesAreNumberedInOrder) {
     EXPECT_EQ(redline->m_notes.GetCount(), 2);
     view->UndoRedlineEdit();
     int number = 1;
-    for (COzraItem* item : redline->m_notes.m_items) {
-        EXPECT_EQ(static_cast<CQvNote*>(item)->GetNumber(), number++);
+    for (const ItemPtr& item : redline->m_notes.m_items) {
+        EXPECT_EQ(static_cast<const CQvNote&>(*item).GetNumber(), number++);
     }
     view->UndoRedlineEdit();
     ASSERT_EQ(redline->m_notes.GetCount(), 2);
