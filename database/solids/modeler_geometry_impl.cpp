@@ -371,7 +371,8 @@ Ozra::ErrorStatus KxDbImpModelerGeometry::readShape(KxDbDwgFiler* filer) {
                                    ? kxdbModelerReadRoundTrip(*this, filer, shape)
                                    : kxdbAcisRestoreEntityFromDwgFiler(filer, shape);
     replaceShape(std::move(shape));
-    if (status != Ozra::eOk) return status;
+    // A refused body leaves the entity empty, with its text kept; the fields go on.
+    if (status != Ozra::eOk && status != Ozra::eModelerTextRefused) return status;
 
     // Without a modeler the cached wires, which end the fields, stay unread.
     bool hasWires = false;
@@ -397,7 +398,7 @@ Ozra::ErrorStatus KxDbImpModelerGeometry::dxfInFields(KxDbDxfFiler* filer) {
 
     KxDbModelerShape shape;
     status = kxdbModelerDxfIn(filer, shape);
-    if (status != Ozra::eOk && (status != Ozra::eModelerTextRefused || stub())) return status;
+    if (status != Ozra::eOk && status != Ozra::eModelerTextRefused) return status;
     if (shape.body || shape.text || !stub()) {
         invalidateGraphics();
         replaceShape(std::move(shape));

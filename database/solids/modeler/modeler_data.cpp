@@ -275,6 +275,12 @@ Ozra::ErrorStatus kxdbAcisRestoreEntityFromDwgFiler(KxDbDwgFiler* filer, KxDbMod
     if (status == Ozra::eOk && bodies.usedLength() > 1) status = Ozra::eGeneralModelingFailure;
     if (status != Ozra::eOk) deleteAll(bodies);
     if (bodies.usedLength() == 1) shape.body = bodies[0];
+    // Text that the kernel refuses is kept as it was read, so that saving the drawing loses
+    // nothing.
+    if (status != Ozra::eOk && block.form == Block::kText && filer->isOk()) {
+        shape.text = std::move(block.text);
+        return Ozra::eModelerTextRefused;
+    }
     return status;
 }
 

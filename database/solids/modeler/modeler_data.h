@@ -27,7 +27,8 @@ Ozra::ErrorStatus kxdbModelerSaveBodies(int flags, uint32_t* checksum, KxDbDwgFi
 Ozra::ErrorStatus kxdbModelerRestoreBodies(int flags, uint32_t* checksum, KxDbDwgFiler* filer,
                                            KxDbInlinePtrArray& bodies);
 
-/// A block of one shape at most. A restored body belongs to the caller.
+/// A block of one shape at most. A restored body belongs to the caller. A restore answers
+/// eModelerTextRefused when the kernel cannot read the block's text, which the shape then holds.
 Ozra::ErrorStatus kxdbAcisSaveEntityToDwgFiler(KxDbDwgFiler* filer, const KxDbModelerShape& shape);
 Ozra::ErrorStatus kxdbAcisRestoreEntityFromDwgFiler(KxDbDwgFiler* filer, KxDbModelerShape& shape);
 /// The same from a file, where the entity's "acis30" entry may hold a better copy.

@@ -250,6 +250,15 @@ TEST_F(Modeler, ASolidKeepsTheTextThatTheKernelRefuses) {
     EXPECT_TRUE(solid.isNull());
     const DxfGroups written = groupsOf(solid);
     EXPECT_FALSE(std::ranges::search(written, refused).empty());
+
+    // In a drawing too, read from DXF and from DWG: the entity stays, empty, and keeps the text.
+    auto* appended = new KxDb3dSolid;
+    ASSERT_EQ(readEntity(*appended, refused), eOk);
+    roundTrip(appended, [&](const KxDb3dSolid& read) {
+        EXPECT_TRUE(read.isNull());
+        const DxfGroups written = groupsOf(read);
+        EXPECT_FALSE(std::ranges::search(written, refused).empty());
+    });
 }
 
 // A drawing may keep a copy of the body beside the entity's own, with the checksum of the own
