@@ -8,6 +8,7 @@
 
 #include "raster/image/color_library.h"
 #include "raster/image/color_space.h"
+#include "raster/image/image.h"
 #include "raster/image/instance.h"
 #include "raster/image/tile.h"
 #include "raster/image/tile_grid.h"
@@ -105,6 +106,31 @@ TEST_F(Tiles, TheDefaultFileAccessKeepsFifteenCharacters) {
     EXPECT_STREQ(instance().defaultFileAccess, "win32io");
     EXPECT_STREQ(lmRep->setDefaultFileAccess("a-name-of-twenty-chars"), "win32io");
     EXPECT_STREQ(lmRep->setDefaultFileAccess("io"), "a-name-of-twent");
+}
+
+TEST_F(Tiles, TileSizesResolveByTheRequest) {
+    const struct {
+        LmSize size;
+        std::int32_t type;
+        LmSize requested;
+        bool adjust;
+        LmSize resolved;
+    } cases[] = {
+        {{1000, 1000}, LmPixTyp::Byte, lmSizeAny, false, {128, 128}},
+        {{1000, 1000}, LmPixTyp::Rgb, {0, -1}, false, {1000, 16}},
+        {{1000, 1000}, LmPixTyp::Rgb, {0, 0}, false, {1000, 1000}},
+        {{1000, 1000}, LmPixTyp::Rgb, {0, 8}, false, {1000, 8}},
+        {{100, 50}, LmPixTyp::Byte, {300, 300}, false, {100, 50}},
+        {{2000, 2000}, LmPixTyp::Byte, {2000, 2000}, true, {128, 128}},
+        {{2000, 2000}, LmPixTyp::Bitonal, {2000, 8}, true, {512, 512}},
+        {{500, 500}, LmPixTyp::Byte, {500, 500}, true, {500, 500}},
+    };
+    for (const auto& [size, type, requested, adjust, resolved] : cases) {
+        EXPECT_EQ(lmResolveTileSize(size, type, requested, adjust), resolved)
+            << requested.width << " x " << requested.height;
+    }
+    EXPECT_EQ(lmImgSetDefaultTileSize(LmPixTyp::Byte, {64, 32}, 4096), 4096);
+    EXPECT_EQ(lmImgDefaultTileSize(LmPixTyp::Byte), LmSize(64, 32));
 }
 
 TEST_F(Tiles, TheBudgetCountsWholeWords) {
