@@ -98,6 +98,7 @@ void KxGixImpContext::resetCaches() {
     m_isDefpointsMissing = false;
     m_layerZero.setNull();
     m_layerStates.clear();
+    m_blockOrigins.clear();
     m_linetypes.clearCache();
 }
 
@@ -171,10 +172,7 @@ void KxGixImpContext::pushBlockReference(const KxDbBlockReference* reference) {
     m_blocks.push_back(std::move(level));
 
     KxGeMatrix3d placement = reference->blockTransform();
-    KxGePoint3d basePoint;
-    if (const KxGixReadOpen<KxDbBlockTableRecord> block(reference->blockTableRecord()); block) {
-        basePoint = block->origin();
-    }
+    const KxGePoint3d basePoint = blockOrigin(reference->blockTableRecord());
     KxGeMatrix3d linear = placement;
     linear.setTranslation({0, 0, 0});
     placement.setTranslation(placement.translation() - (linear * basePoint).asVector());
@@ -195,6 +193,15 @@ void KxGixImpContext::popBlockReference() {
     popModelTransform();
     clearBlockCaches();
     m_traits->markAllStale();
+}
+
+KxGePoint3d KxGixImpContext::blockOrigin(KxDbObjectId block) {
+    const auto found = m_blockOrigins.find(block);
+    if (found != m_blockOrigins.end()) return found->second;
+    KxGePoint3d origin;
+    if (const KxGixReadOpen<KxDbBlockTableRecord> record(block); record) origin = record->origin();
+    m_blockOrigins.emplace(block, origin);
+    return origin;
 }
 
 const KxDbBlockReference* KxGixImpContext::currentBlockReference() const {
@@ -284,9 +291,9 @@ void KxGixImpContext::drawEntity(KxDbEntity* entity, KxGixViewportSet* set,
         const KxGixBlockLevel* top = topLevel();
         layer = top ? top->layer : layerZeroId();
     }
-    const bool isBlockReference = entity->isKindOf(KxDbBlockReference::desc());
-    const bool isShown = entity->visibility() == KxDb::kVisible && !isLayerFrozen(layer) &&
-                         (isLayerOn(layer) || isBlockReference);
+    const LayerState& state = layerState(layer);
+    const bool isShown = entity->visibility() == KxDb::kVisible && !state.isFrozen &&
+                         (state.isOn || entity->isKindOf(KxDbBlockReference::desc()));
     if (isShown) {
         const auto value = reinterpret_cast<intptr_t>(entity);
         notifyAll(*set, m_depth == 1 ? kGixBeginEntity : kGixBeginNestedEntity, value);
@@ -373,10 +380,6 @@ double KxGixImpContext::deviationFor(KxGiDeviationType kind, const KxGePoint3d& 
         if (own < deviation) deviation = own;
     }
     return deviation;
-}
-
-bool KxGixImpContext::showsLayer(const KxGixViewportManager& manager, int16_t id) {
-    return manager.isLayerVisible(id, m_traits->layerId());
 }
 
 // The extents mode --------------------------------------------------------------------------------

@@ -27,7 +27,7 @@ struct KxGixBlockLevel {
     int16_t colour = 7;
 };
 
-class KxGixImpContext : public KxGixContext {
+class KxGixImpContext final : public KxGixContext {
 public:
     KxGixImpContext();
     ~KxGixImpContext() override;
@@ -102,13 +102,18 @@ public:
     /// For the output of one viewport: the receiver and viewport of a row.
     KxGixVectorTaker* takerOf(int16_t id) const { return m_currentSet->manager->vectorTaker(id); }
     /// Whether the viewport of the row shows the traits' resolved layer.
-    bool showsLayer(const KxGixViewportManager& manager, int16_t id);
+    bool showsLayer(const KxGixViewportManager& manager, int16_t id) {
+        return manager.isLayerVisible(id, m_traits->layerId());
+    }
     void notifyAll(KxGixViewportSet& set, int32_t code, intptr_t value);
 
     // Traits resolution.
     const KxDbObjectId& byBlockLinetypeId();
     const KxDbObjectId& byLayerLinetypeId();
-    const KxDbObjectId& continuousLinetypeId();
+    const KxDbObjectId& continuousLinetypeId() {
+        if (m_database && m_continuousLinetype) return m_continuousLinetype;
+        return lookUpLinetype(m_continuousLinetype, "CONTINUOUS");
+    }
     const KxDbObjectId& layerZeroId();
     const KxDbObjectId& defpointsLayerId();
     const KxDbObjectId& blockLayerId();
@@ -143,6 +148,8 @@ private:
     void resetCaches();
     void clearBlockCaches();
     void recomputeInverse();
+    /// The base point of a block, read once per drawing.
+    KxGePoint3d blockOrigin(KxDbObjectId block);
     /// The state of a layer, read once per drawing.
     const LayerState& layerState(KxDbObjectId layer);
     void setTraitsFor(KxDbEntity& entity, KxDbObjectId layer);
@@ -183,6 +190,7 @@ private:
     bool m_isDefpointsMissing = false;
     KxDbObjectId m_layerZero;
     std::unordered_map<KxDbObjectId, LayerState> m_layerStates;
+    std::unordered_map<KxDbObjectId, KxGePoint3d> m_blockOrigins;
 
     int32_t m_extentsMode = 0;
     int32_t m_hasExtents = 0;

@@ -65,21 +65,6 @@ void KxGixSubEntityTraits::setMarker(int32_t marker) {
     if (m_context) m_context->sendMarker(marker);
 }
 
-int16_t KxGixSubEntityTraits::color() const {
-    if (m_isColorStale) resolveColour();
-    return m_resolvedColor;
-}
-
-KxDbObjectId KxGixSubEntityTraits::layerId() const {
-    if (m_isLayerStale) resolveLayer();
-    return m_resolvedLayer;
-}
-
-KxDbObjectId KxGixSubEntityTraits::lineTypeId() const {
-    if (m_isLinetypeStale) resolveLinetype();
-    return m_resolvedLinetype;
-}
-
 double KxGixSubEntityTraits::replaceThickness(double thickness) {
     const double previous = m_thickness;
     m_thickness = thickness;

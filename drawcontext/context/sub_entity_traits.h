@@ -8,7 +8,7 @@
 
 class KxGixImpContext;
 
-class KxGixSubEntityTraits : public KxGiSubEntityTraits {
+class KxGixSubEntityTraits final : public KxGiSubEntityTraits {
 public:
     static constexpr int16_t kByBlock = 0;
     static constexpr int16_t kByLayer = 256;
@@ -22,9 +22,18 @@ public:
     void setLineType(KxDbObjectId linetype) override;
     void setMarker(int32_t marker) override;
     void setFillType(KxGiFillType fillType) override { m_fillType = fillType; }
-    int16_t color() const override;
-    KxDbObjectId layerId() const override;
-    KxDbObjectId lineTypeId() const override;
+    int16_t color() const override {
+        if (m_isColorStale) resolveColour();
+        return m_resolvedColor;
+    }
+    KxDbObjectId layerId() const override {
+        if (m_isLayerStale) resolveLayer();
+        return m_resolvedLayer;
+    }
+    KxDbObjectId lineTypeId() const override {
+        if (m_isLinetypeStale) resolveLinetype();
+        return m_resolvedLinetype;
+    }
     KxGiFillType fillType() const override { return m_fillType; }
     void setThickness(double thickness) override { m_thickness = thickness; }
     double thickness() const override { return m_thickness; }

@@ -54,10 +54,6 @@ const KxDbObjectId& KxGixImpContext::byLayerLinetypeId() {
     return lookUpLinetype(m_byLayerLinetype, "BYLAYER");
 }
 
-const KxDbObjectId& KxGixImpContext::continuousLinetypeId() {
-    return lookUpLinetype(m_continuousLinetype, "CONTINUOUS");
-}
-
 const KxDbObjectId& KxGixImpContext::layerZeroId() {
     return lookUpLayer(m_layerZero, "0");
 }

@@ -32,7 +32,12 @@ struct KxGixClipPolygon {
     uint32_t ownership = 0;
 
 private:
+    /// Small polygons keep their points here, not on the heap.
+    static constexpr int32_t kInlinePoints = 8;
+
     void release();
+    KxGePoint3d m_inlinePoints[kInlinePoints];
+    KxGeVector3d m_inlineNormals[kInlinePoints];
     /// The room of the owned arrays, which setOwned reuses.
     int32_t m_pointRoom = 0;
     int32_t m_normalRoom = 0;

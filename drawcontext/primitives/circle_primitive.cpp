@@ -89,8 +89,9 @@ double KxGixCirclePrimitive::tessellate(KxGixViewportSet& set, KxGixImpContext& 
             dot.generate(single, context, 1);
             continue;
         }
+        const KxGeMatrix3d turn = KxGeMatrix3d::rotation(sweep / count, KxGeVector3d::kZAxis);
         const KxGeMatrix3d step =
-            placed * KxGeMatrix3d::rotation(sweep / count, KxGeVector3d::kZAxis) * placedInverse;
+            context.isIdentityTransform() ? turn : placed * turn * placedInverse;
         const KxDbObjectId linetype = context.traits().lineTypeId();
         const bool isLinetyped = linetypeMode != kGixNoPattern &&
                                  linetypeMode != kGixPatternRunByCaller &&

@@ -14,6 +14,8 @@ constexpr double kBulgeTolerance = 1e-6;
 constexpr double kWidthTolerance = 1e-6;
 /// Below this angle between a segment and its reversed neighbour, the joint gets square ends.
 constexpr double kHairpinAngle = 0.5053605;
+/// An arc's radial direction serves as a join only this far from the segment's own direction.
+constexpr double kRadialJoinMargin = 0.2526803;
 
 struct Arc {
     KxGePoint3d center;
@@ -69,6 +71,21 @@ KxGeVector3d joinDirection(const KxGePoint3d& previous, const KxGePoint3d& verte
     KxGeVector3d bisector = perpendicularOf(previous, vertex) + perpendicularOf(vertex, next);
     if (bisector.length() < kWidthTolerance) return perpendicular;
     return bisector.normal();
+}
+
+/// The direction of the radius of the arc at a point on it, negated for a positive bulge.
+KxGeVector3d radialDirection(const Arc& arc, const KxGePoint3d& at, double bulge) {
+    const KxGeVector3d radial = KxGeVector3d(at.x - arc.center.x, at.y - arc.center.y, 0).normal();
+    return bulge > 0 ? -radial : radial;
+}
+
+/// The join against a neighbouring arc: its radial direction, unless that runs nearly along the
+/// segment.
+KxGeVector3d arcJoin(const KxGeVector3d& radial, const KxGeVector3d& along,
+                     const KxGeVector3d& perpendicular) {
+    const double angle = radial.angleTo(along);
+    if (angle > kRadialJoinMargin && angle < KxGe::kPi - kRadialJoinMargin) return radial;
+    return perpendicular;
 }
 
 }  // namespace
@@ -167,26 +184,43 @@ void KxGixPline::drawWideSegment(uint32_t index, uint32_t next, const Range& r,
     KxGeVector3d startJoin = perpendicular;
     KxGeVector3d endJoin = perpendicular;
 
-    const bool hasPrevious = r.closed || index != r.first;
+    const KxGeVector3d along = (q - p).normal();
     const uint32_t previous = index == 0 ? vertices - 1 : index - 1;
-    if (hasPrevious && !(at(m_polyline, previous) == p) &&
-        std::fabs(bulgeAt(m_polyline, previous)) < kBulgeTolerance) {
-        double previousStart = 0;
-        double previousEnd = 0;
-        m_polyline.getWidthsAt(previous, previousStart, previousEnd);
-        if (std::fabs(previousEnd - startWidth) < kWidthTolerance) {
-            startJoin = joinDirection(at(m_polyline, previous), p, q, perpendicular);
+    const bool hasPrevious = (r.closed || index != r.first) && !(at(m_polyline, previous) == p);
+    if (hasPrevious) {
+        const double previousBulge = bulgeAt(m_polyline, previous);
+        Arc arc;
+        if (std::fabs(previousBulge) >= kBulgeTolerance) {
+            if (arcOfBulge(point2dAt(m_polyline, previous), point2dAt(m_polyline, index),
+                           previousBulge, m_polyline.elevation(), arc)) {
+                startJoin = arcJoin(radialDirection(arc, p, previousBulge), along, perpendicular);
+            }
+        } else {
+            double previousStart = 0;
+            double previousEnd = 0;
+            m_polyline.getWidthsAt(previous, previousStart, previousEnd);
+            if (std::fabs(previousEnd - startWidth) < kWidthTolerance) {
+                startJoin = joinDirection(at(m_polyline, previous), p, q, perpendicular);
+            }
         }
     }
-    const bool hasNext = r.closed || next != r.last || false;
     const uint32_t afterNext = next + 1 >= vertices ? 0 : next + 1;
-    if ((hasNext || next < r.last) && !(at(m_polyline, afterNext) == q) &&
-        std::fabs(bulgeAt(m_polyline, next)) < kBulgeTolerance && (r.closed || next < r.last)) {
-        double nextStart = 0;
-        double nextEnd = 0;
-        m_polyline.getWidthsAt(next, nextStart, nextEnd);
-        if (std::fabs(nextStart - endWidth) < kWidthTolerance) {
-            endJoin = joinDirection(p, q, at(m_polyline, afterNext), perpendicular);
+    const bool hasNext = (r.closed || next < r.last) && !(at(m_polyline, afterNext) == q);
+    if (hasNext) {
+        const double nextBulge = bulgeAt(m_polyline, next);
+        Arc arc;
+        if (std::fabs(nextBulge) >= kBulgeTolerance) {
+            if (arcOfBulge(point2dAt(m_polyline, next), point2dAt(m_polyline, afterNext), nextBulge,
+                           m_polyline.elevation(), arc)) {
+                endJoin = arcJoin(radialDirection(arc, q, nextBulge), along, perpendicular);
+            }
+        } else {
+            double nextStart = 0;
+            double nextEnd = 0;
+            m_polyline.getWidthsAt(next, nextStart, nextEnd);
+            if (std::fabs(nextStart - endWidth) < kWidthTolerance) {
+                endJoin = joinDirection(p, q, at(m_polyline, afterNext), perpendicular);
+            }
         }
     }
     KxGixSegment segment(p, q);
@@ -254,6 +288,21 @@ void KxGixPline::drawWideArc(uint32_t index, uint32_t next, KxGixViewportSet& se
     if (beginsOwnPattern) context.linetypeGenerator().end(linetype, context, set);
 }
 
+void KxGixPline::beginPattern(KxGixViewportSet& set, KxGixImpContext& context,
+                              KxDbObjectId linetype) {
+    KxGixLinetypeGenerator& generator = context.linetypeGenerator();
+    if (!hasBulges()) {
+        generator.begin(length(0, context), 0, 'A', linetype, context, set);
+        return;
+    }
+    // Arcs have as many sides as each viewport gives them: each viewport measures its own path.
+    for (int16_t id : set.ids) {
+        if (!context.showsLayer(*set.manager, id)) continue;
+        KxGixViewportSet single(set.manager, {id});
+        generator.begin(length(id, context), 0, 'A', linetype, context, single);
+    }
+}
+
 void KxGixPline::generate(KxGixViewportSet& set, KxGixImpContext& context, int32_t /*flag*/) {
     const uint32_t vertices = m_polyline.numVerts();
     if (vertices < 2 || m_first >= vertices) return;
@@ -267,10 +316,7 @@ void KxGixPline::generate(KxGixViewportSet& set, KxGixImpContext& context, int32
         context.pushModelTransform(m_polyline.normal());
         m_isNormalPushed = true;
     }
-    if (runsOverPolyline) {
-        context.linetypeGenerator().begin(length(set.isEmpty() ? 0 : set.ids.front(), context), 0,
-                                          'A', linetype, context, set);
-    }
+    if (runsOverPolyline) beginPattern(set, context, linetype);
     double constantWidth = 0;
     const bool isThin = m_polyline.getConstantWidth(constantWidth) == Ozra::eOk &&
                         std::fabs(constantWidth) < kWidthTolerance;

@@ -27,6 +27,8 @@ private:
 
     Range range() const;
     bool hasBulges() const;
+    /// Begins the pattern that runs on over the whole polyline.
+    void beginPattern(KxGixViewportSet& set, KxGixImpContext& context, KxDbObjectId linetype);
     void drawThinSegment(uint32_t index, uint32_t next, KxGixViewportSet& set,
                          KxGixImpContext& context);
     void drawWideSegment(uint32_t index, uint32_t next, const Range& range, KxGixViewportSet& set,

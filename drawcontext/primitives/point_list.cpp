@@ -85,7 +85,7 @@ double KxGixPolyline::length(int16_t /*viewportId*/, KxGixImpContext& context) {
 void KxGixPolyline::generateOutline(KxGixViewportSet& set, KxGixImpContext& context) {
     if (m_count < 2) return;
     // Most polylines are short: their world points stay on the stack.
-    constexpr int32_t kShortPolyline = 16;
+    constexpr int32_t kShortPolyline = 4;
     KxGePoint3d shortCopy[kShortPolyline];
     std::vector<KxGePoint3d> longCopy;
     const KxGePoint3d* world = m_points;
@@ -96,7 +96,11 @@ void KxGixPolyline::generateOutline(KxGixViewportSet& set, KxGixImpContext& cont
             copy = longCopy.data();
         }
         const KxGeMatrix3d& model = context.modelToWorldTransform();
-        for (int32_t i = 0; i < m_count; ++i) copy[i] = model * m_points[i];
+        if (isAffine(model)) {
+            for (int32_t i = 0; i < m_count; ++i) copy[i] = affineProduct(model, m_points[i]);
+        } else {
+            for (int32_t i = 0; i < m_count; ++i) copy[i] = model * m_points[i];
+        }
         world = copy;
     }
     const double thickness = context.traits().thickness();

@@ -39,6 +39,19 @@ void forEachShowingViewport(KxGixViewportSet& set, KxGixImpContext& context, Wor
     }
 }
 
+/// Whether the matrix keeps parallel lines parallel: its last row is (0, 0, 0, 1).
+inline bool isAffine(const KxGeMatrix3d& m) {
+    return m(3, 0) == 0 && m(3, 1) == 0 && m(3, 2) == 0 && m(3, 3) == 1;
+}
+
+/// The product of an affine matrix and a point, worked as the geometry library works it, here
+/// where the compiler sees it.
+inline KxGePoint3d affineProduct(const KxGeMatrix3d& m, const KxGePoint3d& p) {
+    return {m(0, 0) * p.x + m(0, 1) * p.y + m(0, 2) * p.z + m(0, 3),
+            m(1, 0) * p.x + m(1, 1) * p.y + m(1, 2) * p.z + m(1, 3),
+            m(2, 0) * p.x + m(2, 1) * p.y + m(2, 2) * p.z + m(2, 3)};
+}
+
 /// A point carried into world coordinates.
 inline KxGePoint3d toWorld(const KxGePoint3d& point, KxGixImpContext& context) {
     return context.isIdentityTransform() ? point : context.modelToWorldTransform() * point;

@@ -33,9 +33,14 @@ void KxGixClipPolygon::setOwned(const KxGePoint3d* newPoints, int32_t newPointCo
     secondCount = 0;
     ownership &= ~kOwnsSecond;
 
-    if (!(ownership & kOwnsPoints) || m_pointRoom < newPointCount) {
+    if (newPointCount <= kInlinePoints) {
         if (ownership & kOwnsPoints) delete[] points;
-        points = new KxGePoint3d[std::max(newPointCount, 1)];
+        ownership &= ~kOwnsPoints;
+        points = m_inlinePoints;
+        m_pointRoom = 0;
+    } else if (!(ownership & kOwnsPoints) || m_pointRoom < newPointCount) {
+        if (ownership & kOwnsPoints) delete[] points;
+        points = new KxGePoint3d[newPointCount];
         m_pointRoom = newPointCount;
         ownership |= kOwnsPoints;
     }
@@ -46,7 +51,12 @@ void KxGixClipPolygon::setOwned(const KxGePoint3d* newPoints, int32_t newPointCo
         normalCount = 0;
         return;
     }
-    if (!(ownership & kOwnsNormals) || m_normalRoom < newNormalCount) {
+    if (newNormalCount <= kInlinePoints) {
+        if (ownership & kOwnsNormals) delete[] normals;
+        ownership &= ~kOwnsNormals;
+        normals = m_inlineNormals;
+        m_normalRoom = 0;
+    } else if (!(ownership & kOwnsNormals) || m_normalRoom < newNormalCount) {
         if (ownership & kOwnsNormals) delete[] normals;
         normals = new KxGeVector3d[newNormalCount];
         m_normalRoom = newNormalCount;

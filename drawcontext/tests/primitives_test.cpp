@@ -153,6 +153,28 @@ TEST_F(Primitives, WideCornersAreMitred) {
     EXPECT_NEAR(bands[1].points[0].y, -1, 1e-9);
 }
 
+TEST_F(Primitives, WideArcsAreNoWiderThanTheirDiameter) {
+    KxDbPolyline polyline(2);
+    polyline.addVertexAt(0, {0, 0}, 1, 4, 4);
+    polyline.addVertexAt(1, {2, 0}, 0, 4, 4);
+    world().pline(polyline, 0, 0);
+    const std::vector<Received> pieces = taker.of("polygon");
+    ASSERT_FALSE(pieces.empty());
+    double nearest = 1e9;
+    double farthest = 0;
+    for (const Received& piece : pieces) {
+        for (const KxGePoint3d& point : piece.points) {
+            const double distance = point.distanceTo({1, 0, 0});
+            nearest = std::min(nearest, distance);
+            farthest = std::max(farthest, distance);
+        }
+    }
+    // Unclamped, the band would reach 3 from the centre; the mitres of the chords add a little.
+    EXPECT_LT(nearest, 0.1);
+    EXPECT_GT(farthest, 2);
+    EXPECT_LT(farthest, 2.1);
+}
+
 TEST_F(Primitives, XlinesAreOfferedThenClippedBetweenBrackets) {
     world().xline({0, 0, 0}, {1, 1, 0});
     std::vector<int32_t> events = taker.events();
