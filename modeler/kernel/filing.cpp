@@ -8,6 +8,7 @@
 #include <cstring>
 #include <locale>
 #include <sstream>
+#include <string_view>
 
 #include "modeler/kernel/shape_data.h"
 
@@ -43,6 +44,36 @@ std::string realText(double value) {
 std::string intText(int64_t value) {
     return std::to_string(value);
 }
+
+constexpr uint64_t kHashStart = 0xcbf29ce484222325;
+constexpr uint64_t kHashPrime = 0x100000001b3;
+constexpr char kTokenEnd = ' ';
+constexpr char kLineEnd = '\n';
+
+/// A seal over the words of the shape's lines, so that whitespace may change but a damaged shape
+/// never reaches the shape reader, which trusts its input.
+class ShapeSeal {
+public:
+    void addLine(std::string_view line) {
+        size_t at = line.find_first_not_of(" \t\r");
+        while (at != std::string_view::npos) {
+            const size_t end = std::min(line.find_first_of(" \t\r", at), line.size());
+            for (size_t i = at; i < end; ++i) add(line[i]);
+            add(kTokenEnd);
+            at = line.find_first_not_of(" \t\r", end);
+        }
+        add(kLineEnd);
+    }
+    uint64_t value() const { return m_hash; }
+
+private:
+    void add(char c) {
+        m_hash ^= static_cast<uint8_t>(c);
+        m_hash *= kHashPrime;
+    }
+
+    uint64_t m_hash = kHashStart;
+};
 
 /// The shape writer starts with an empty line and a line that names its format.
 size_t headerLength(const std::string& text) {
@@ -122,7 +153,13 @@ void writeShape(std::ostream& out, const TopoDS_Shape& shape) {
     text.erase(0, headerLength(text));
     if (!text.empty() && !text.ends_with('\n')) text += '\n';
     const auto lineCount = std::count(text.begin(), text.end(), '\n');
-    out << kTopologyMarker << ' ' << lineCount << '\n' << text;
+    ShapeSeal seal;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = text.find('\n', at);
+        seal.addLine(std::string_view(text).substr(at, end - at));
+        at = end + 1;
+    }
+    out << kTopologyMarker << ' ' << lineCount << ' ' << seal.value() << '\n' << text;
 }
 
 void writeTransform(std::ostream& out, const std::optional<transf>& transform) {
@@ -185,16 +222,23 @@ public:
     /// The marker, the count of lines, and the lines of the shape writer but its first.
     bool shape(TopoDS_Shape& shape) {
         int64_t lineCount = 0;
-        if (!expect(kTopologyMarker) || !integer(lineCount)) return false;
+        std::string sealText;
+        if (!expect(kTopologyMarker) || !integer(lineCount) || !word(sealText)) return false;
         if (lineCount < 0 || lineCount > kMostEntities) return false;
+        uint64_t expected = 0;
+        const auto parsed = std::from_chars(sealText.data(), sealText.data() + sealText.size(), expected);
+        if (parsed.ec != std::errc() || parsed.ptr != sealText.data() + sealText.size()) return false;
         std::string lines = shapeHeader();
         std::string line;
         std::getline(m_stream, line);
+        ShapeSeal seal;
         for (int64_t i = 0; i < lineCount; ++i) {
             if (!std::getline(m_stream, line)) return false;
+            seal.addLine(line);
             lines += line;
             lines += '\n';
         }
+        if (seal.value() != expected) return false;
         std::istringstream shapeStream(lines);
         shapeStream.imbue(std::locale::classic());
         BRepTools::Read(shape, shapeStream, BRep_Builder());

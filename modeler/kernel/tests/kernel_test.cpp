@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <random>
 
 #include "modeler/kernel/kxil.h"
 
@@ -94,6 +95,79 @@ TEST(Kernel, AreasOfSphereTorusAndPlateWithAHole) {
         EXPECT_NEAR(area, expected, expected * 0.001);
         api_del_entity(body);
     }
+}
+
+}  // namespace
+
+namespace {
+
+/// The saved text of a box with coloured faces, a cylinder and a free edge.
+std::string sampleText() {
+    BODY* box = nullptr;
+    BODY* cylinder = nullptr;
+    EDGE* line = nullptr;
+    api_make_cuboid({0, 0, 0}, {1, 2, 3}, box);
+    api_make_cylinder({5, 5, 0}, 1, 2, cylinder);
+    api_mk_ed_line({0, 0, 0}, {1, 1, 1}, line);
+    std::string text;
+    EXPECT_TRUE(api_save_entity_list_text({box, cylinder, line}, text).ok());
+    api_del_entity(box);
+    api_del_entity(cylinder);
+    api_del_entity(line);
+    return text;
+}
+
+/// Some changes of the kinds that damaged files show.
+std::string damaged(const std::string& text, std::mt19937& random) {
+    std::string result = text;
+    const int changes = std::uniform_int_distribution(1, 3)(random);
+    for (int i = 0; i < changes && !result.empty(); ++i) {
+        const size_t at = std::uniform_int_distribution<size_t>(0, result.size() - 1)(random);
+        switch (std::uniform_int_distribution(0, 4)(random)) {
+            case 0:
+                result[at] = static_cast<char>(random());
+                break;
+            case 1:
+                result.erase(at, std::uniform_int_distribution<size_t>(1, 64)(random));
+                break;
+            case 2:
+                result.insert(at, result.substr(at, 32));
+                break;
+            case 3: {
+                static const char* const kStrange[] = {"-1", "0", "99999999", "1e308", "nan",
+                                                       "2147483648", "-7"};
+                result.insert(at, kStrange[random() % std::size(kStrange)]);
+                break;
+            }
+            default:
+                result.resize(at);
+                break;
+        }
+    }
+    return result;
+}
+
+TEST(Kernel, DamagedTextsGiveAnErrorOrWholeEntities) {
+    constexpr int kCases = 400;
+    const std::string text = sampleText();
+    std::mt19937 random(20261230);
+    int refused = 0;
+    for (int i = 0; i < kCases; ++i) {
+        std::vector<ENTITY*> read;
+        const outcome result = api_restore_entity_list_text(damaged(text, random), read);
+        if (!result.ok()) {
+            EXPECT_TRUE(read.empty());
+            ++refused;
+        }
+        for (ENTITY* entity : read) {
+            if (entity->identity() == BODY_TYPE) {
+                body_faces(static_cast<BODY*>(entity));
+                body_vertices(static_cast<BODY*>(entity));
+            }
+            api_del_entity(entity);
+        }
+    }
+    EXPECT_GT(refused, kCases / 4);
 }
 
 }  // namespace
