@@ -12,10 +12,13 @@
 #include "database/include/hatch.h"
 #include "database/include/mtext.h"
 #include "database/include/point.h"
+#include "database/include/region.h"
 #include "database/include/solid.h"
+#include "database/include/solid_3d.h"
 #include "database/include/spline.h"
 #include "database/runtime/preview_bitmap.h"
 #include "database/vectorize/tests/font_files.h"
+#include "modeler/testing/solid_builder.h"
 #include "samples/sample_drawing.h"
 #include "tests/support/scratch_folder.h"
 #include "viewengine/model/tests/test_drawing.h"
@@ -95,6 +98,16 @@ private:
         add<KxDbPoint>(at(5, 5));
         add<KxDbSolid>(at(40, 50), at(50, 50), at(40, 55), at(50, 55));
         add<KxDbFace>(at(60, 50), at(70, 50), at(70, 58), at(60, 58));
+        addSolid(solids::box(at(80, 50), {90, 60, 10}));
+        addSolid(solids::plate(at(80, 70), {100, 80, 0}, at(90, 75), 2));
+    }
+
+    template <class Entity>
+    void addSolid(std::unique_ptr<Entity> entity) {
+        if (!entity) throw std::runtime_error("the modeler refused a solid");
+        KxDbOpened<Entity> opened(entity.release());
+        check(KxDbOpened<KxDbBlockTableRecord>(m_block, KxDb::kForWrite)
+                  ->appendKxDbEntity(opened.get()));
     }
 
     void writeTexts() {
