@@ -12,6 +12,10 @@
 using namespace KxModeler;
 
 extern "C" Handle Func_200(Handle handle);
+extern "C" Handle Func_147(int degree, bool rational, bool closed, bool periodic,
+                           const KxGePoint3dArray& controlPoints, const KxGeDoubleArray& knots,
+                           const KxGeDoubleArray& weights, double pointTolerance,
+                           double knotTolerance);
 extern "C" Status Func_003(Handle entity);
 
 namespace {
@@ -65,6 +69,19 @@ void modelerNormalizeEdgeParam(const kxil::EDGE* edge, double& param) {
 bool splineDefinition(void* handle, kxil::spline_data& data) {
     const kxil::EDGE* edge = curveEdge(handle);
     return edge && edge->spline(data);
+}
+
+SplineArrays::SplineArrays(const kxil::spline_data& spline) {
+    for (const kxil::position& point : spline.control_points) points.append(toPoint(point));
+    for (double knot : spline.knots) knots.append(knot);
+    for (double weight : spline.weights) weights.append(weight);
+}
+
+void* rebuiltSpline(const kxil::spline_data& spline, bool closed, bool periodic) {
+    constexpr double kRebuildTolerance = 1e-12;
+    const SplineArrays arrays(spline);
+    return Func_147(spline.degree, spline.rational, closed, periodic, arrays.points, arrays.knots,
+                    arrays.weights, kRebuildTolerance, kRebuildTolerance);
 }
 
 }  // namespace modeler

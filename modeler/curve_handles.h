@@ -2,6 +2,8 @@
 
 // What the curve exports share: resolving a curve handle, and making wire bodies of curves.
 
+#include "geometry/foundation/array.h"
+#include "geometry/foundation/point3d.h"
 #include "modeler/kernel/kxil.h"
 
 namespace modeler {
@@ -19,7 +21,19 @@ double modelerEdgeToCurveParam(const kxil::EDGE* edge, double param);
 /// splines, clamped for other splines.
 void modelerNormalizeEdgeParam(const kxil::EDGE* edge, double& param);
 
-/// The spline definition of the handle's curve, appended to the arrays.
+/// The spline definition of the handle's curve.
 bool splineDefinition(void* handle, kxil::spline_data& data);
+
+/// The definition as the database's arrays.
+struct SplineArrays {
+    KxGePoint3dArray points;
+    KxGeDoubleArray knots;
+    KxGeDoubleArray weights;
+
+    explicit SplineArrays(const kxil::spline_data& spline);
+};
+
+/// A new wire body of the definition, with the tolerances of a rebuild; null on failure.
+void* rebuiltSpline(const kxil::spline_data& spline, bool closed, bool periodic);
 
 }  // namespace modeler

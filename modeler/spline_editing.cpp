@@ -11,9 +11,6 @@ using namespace KxModeler;
 
 extern "C" {
 Status Func_003(Handle entity);
-Handle Func_147(int degree, bool rational, bool closed, bool periodic,
-                const KxGePoint3dArray& controlPoints, const KxGeDoubleArray& knots,
-                const KxGeDoubleArray& weights, double pointTolerance, double knotTolerance);
 }
 
 namespace modeler {
@@ -25,22 +22,13 @@ void moveFitData(Handle from, Handle to);
 
 namespace {
 
-constexpr double kRebuildTolerance = 1e-12;
 constexpr double kMeetSquared = 1e-14;
 constexpr int kOffsetFailed = 157;
 
 /// Makes a new spline from the changed definition and, when it exists, puts it in the caller's
 /// cell in place of the old one, which keeps its fit data.
 bool rebuild(Handle& handle, const kxil::spline_data& spline, bool closed, bool periodic) {
-    KxGePoint3dArray points;
-    KxGeDoubleArray knots;
-    KxGeDoubleArray weights;
-    for (const kxil::position& point : spline.control_points)
-        points.append(modeler::toPoint(point));
-    for (double knot : spline.knots) knots.append(knot);
-    for (double weight : spline.weights) weights.append(weight);
-    Handle body = Func_147(spline.degree, spline.rational, closed, periodic, points, knots, weights,
-                           kRebuildTolerance, kRebuildTolerance);
+    Handle body = modeler::rebuiltSpline(spline, closed, periodic);
     if (!body) return false;
     modeler::moveFitData(handle, body);
     Func_003(handle);

@@ -291,18 +291,12 @@ Handle Func_163(Handle handle, bool consume, bool makeNative) {
     if (!body) return nullptr;
     Handle result = body;
     if (makeNative) {
-        KxGePoint3dArray points;
-        KxGeDoubleArray knots;
-        KxGeDoubleArray weights;
-        for (const kxil::position& point : spline.control_points)
-            points.append(modeler::toPoint(point));
-        for (double knot : spline.knots) knots.append(knot);
-        for (double weight : spline.weights) weights.append(weight);
-        const KxGeKnotVector knotVector(knots, kKnotTolerance);
-        result =
-            spline.rational
-                ? new KxGeNurbCurve3d(spline.degree, knotVector, points, weights, spline.periodic)
-                : new KxGeNurbCurve3d(spline.degree, knotVector, points, spline.periodic);
+        const modeler::SplineArrays arrays(spline);
+        const KxGeKnotVector knotVector(arrays.knots, kKnotTolerance);
+        result = spline.rational ? new KxGeNurbCurve3d(spline.degree, knotVector, arrays.points,
+                                                       arrays.weights, spline.periodic)
+                                 : new KxGeNurbCurve3d(spline.degree, knotVector, arrays.points,
+                                                       spline.periodic);
         kxil::api_del_entity(body);
     } else {
         modeler::moveFitData(handle, body);

@@ -16,16 +16,12 @@ Status Func_003(Handle entity);
 Status Func_047(Handle entity, Handle& copy);
 int Func_058(Handle& handle, int index, const Point& point);
 int Func_201(Handle handle, int checkOnly, bool& found, Handle& body);
-Handle Func_147(int degree, bool rational, bool closed, bool periodic,
-                const KxGePoint3dArray& controlPoints, const KxGeDoubleArray& knots,
-                const KxGeDoubleArray& weights, double pointTolerance, double knotTolerance);
 }
 
 namespace {
 
 constexpr double kHullStart = 1e150;
 constexpr double kShortSquared = 1e-14;
-constexpr double kRebuildTolerance = 1e-12;
 constexpr double kKnotStep = 1.0;
 
 kxil::position project(const kxil::position& p, const kxil::position& q, const kxil::vector& n,
@@ -39,18 +35,6 @@ void rotate(double angle, double& x, double& y) {
     const double turnedY = y * std::cos(angle) - x * std::sin(angle);
     x = turnedX;
     y = turnedY;
-}
-
-Handle rebuildAs(const kxil::spline_data& spline) {
-    KxGePoint3dArray points;
-    KxGeDoubleArray knots;
-    KxGeDoubleArray weights;
-    for (const kxil::position& point : spline.control_points)
-        points.append(modeler::toPoint(point));
-    for (double knot : spline.knots) knots.append(knot);
-    for (double weight : spline.weights) weights.append(weight);
-    return Func_147(spline.degree, spline.rational, true, true, points, knots, weights,
-                    kRebuildTolerance, kRebuildTolerance);
 }
 
 }  // namespace
@@ -247,7 +231,7 @@ Status Func_155(Handle& handle) {
     }
     spline.knots = knots;
     spline.periodic = true;
-    Handle body = rebuildAs(spline);
+    Handle body = modeler::rebuiltSpline(spline, true, true);
     if (!body) return Ozra::eGeneralModelingFailure;
     Func_003(handle);
     handle = body;

@@ -76,6 +76,15 @@ outcome replaceCurve(EDGE* edge, const Handle(Geom_Curve) & curve, double from, 
     return {};
 }
 
+/// One wire of the edges of a wire body, joined in their order.
+bool joinedWire(const BODY* wire, TopoDS_Wire& joined) {
+    BRepBuilderAPI_MakeWire maker;
+    for (const EDGE* edge : body_wire_edges(wire)) maker.Add(edgeShape(edge));
+    if (!maker.IsDone()) return false;
+    joined = maker.Wire();
+    return true;
+}
+
 bool isFree(const EDGE* edge) {
     return is_live_entity(edge) && !edge->owning_body();
 }
@@ -212,10 +221,8 @@ outcome api_offset_planar_wire(const BODY* wire, double distance, const vector& 
     const std::vector<EDGE*> edges = body_wire_edges(wire);
     if (edges.empty()) return failure(kernel_api_errmod, kNoWireMessage);
     return api_bracket([&] {
-        BRepBuilderAPI_MakeWire maker;
-        for (const EDGE* edge : edges) maker.Add(edgeShape(edge));
-        if (!maker.IsDone()) return constructionFailed();
-        const TopoDS_Wire path = maker.Wire();
+        TopoDS_Wire path;
+        if (!joinedWire(wire, path)) return constructionFailed();
         BRepOffsetAPI_MakeOffset offset;
         offset.Init(GeomAbs_Arc, !BRep_Tool::IsClosed(path));
         offset.AddWire(path);
@@ -310,10 +317,9 @@ outcome api_cover_area(const BODY* wire, double accuracy, double& area) {
     const std::vector<EDGE*> edges = body_wire_edges(wire);
     if (edges.empty()) return failure(kernel_api_errmod, kNoWireMessage);
     return api_bracket([&] {
-        BRepBuilderAPI_MakeWire maker;
-        for (const EDGE* edge : edges) maker.Add(edgeShape(edge));
-        if (!maker.IsDone()) return constructionFailed();
-        BRepBuilderAPI_MakeFace face(maker.Wire(), true);
+        TopoDS_Wire boundary;
+        if (!joinedWire(wire, boundary)) return constructionFailed();
+        BRepBuilderAPI_MakeFace face(boundary, true);
         if (!face.IsDone()) return constructionFailed();
         GProp_GProps properties;
         BRepGProp::SurfaceProperties(face.Face(), properties,

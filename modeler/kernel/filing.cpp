@@ -226,8 +226,10 @@ public:
         if (!expect(kTopologyMarker) || !integer(lineCount) || !word(sealText)) return false;
         if (lineCount < 0 || lineCount > kMostEntities) return false;
         uint64_t expected = 0;
-        const auto parsed = std::from_chars(sealText.data(), sealText.data() + sealText.size(), expected);
-        if (parsed.ec != std::errc() || parsed.ptr != sealText.data() + sealText.size()) return false;
+        const auto parsed =
+            std::from_chars(sealText.data(), sealText.data() + sealText.size(), expected);
+        if (parsed.ec != std::errc() || parsed.ptr != sealText.data() + sealText.size())
+            return false;
         std::string lines = shapeHeader();
         std::string line;
         std::getline(m_stream, line);

@@ -76,23 +76,24 @@ std::vector<kxil::BODY*> makeSolids(int count) {
     return bodies;
 }
 
-/// The resident memory at its peak since the last reset, in kilobytes.
-double peakKilobytes() {
+/// A line of the process's status, such as its resident memory, in kilobytes.
+double statusKilobytes(const char* name) {
     std::ifstream status("/proc/self/status");
+    const std::string prefix = std::string(name) + ":";
     std::string line;
     while (std::getline(status, line)) {
-        if (line.starts_with("VmHWM:")) return std::atof(line.c_str() + 6);
+        if (line.starts_with(prefix)) return std::atof(line.c_str() + prefix.size());
     }
     return 0;
 }
 
+/// The resident memory at its peak since the last reset, and now.
+double peakKilobytes() {
+    return statusKilobytes("VmHWM");
+}
+
 double residentKilobytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.starts_with("VmRSS:")) return std::atof(line.c_str() + 6);
-    }
-    return 0;
+    return statusKilobytes("VmRSS");
 }
 
 void resetPeak() {
