@@ -382,6 +382,15 @@ double KxGixImpContext::deviationFor(KxGiDeviationType kind, const KxGePoint3d& 
     return deviation;
 }
 
+std::vector<KxGePoint3d>& KxGixImpContext::leasePoints() {
+    if (m_pointLeases == m_pointBuffers.size()) {
+        m_pointBuffers.push_back(std::make_unique<std::vector<KxGePoint3d>>());
+    }
+    std::vector<KxGePoint3d>& buffer = *m_pointBuffers[m_pointLeases++];
+    buffer.clear();
+    return buffer;
+}
+
 // The extents mode --------------------------------------------------------------------------------
 
 void KxGixImpContext::addToExtents(const KxGePoint3d& point) {

@@ -17,6 +17,22 @@
 #include "drawcontext/include/vector_taker.h"
 
 class KxDbBlockReference;
+class KxGixImpContext;
+
+/// Holds a buffer of the context's points for as long as it lives; it starts empty.
+class KxGixPointLease {
+public:
+    explicit KxGixPointLease(KxGixImpContext& context);
+    ~KxGixPointLease();
+    KxGixPointLease(const KxGixPointLease&) = delete;
+    KxGixPointLease& operator=(const KxGixPointLease&) = delete;
+
+    std::vector<KxGePoint3d>& points() { return m_points; }
+
+private:
+    KxGixImpContext& m_context;
+    std::vector<KxGePoint3d>& m_points;
+};
 
 /// One expanded block reference, with what it passes on to its contents.
 struct KxGixBlockLevel {
@@ -129,6 +145,11 @@ public:
     /// Whether the resolved linetype calls for a pattern at all.
     bool isPatterned(KxDbObjectId linetype);
 
+    /// A buffer of points for one primitive, which keeps its room for the next; nested primitives
+    /// get buffers of their own. Give it back with returnPoints, in reverse order.
+    std::vector<KxGePoint3d>& leasePoints();
+    void returnPoints() { --m_pointLeases; }
+
     // The extents mode.
     void beginExtents();
     int32_t extentsResult(KxGePoint3d& minimum, KxGePoint3d& maximum) const;
@@ -197,6 +218,9 @@ private:
     KxGePoint3d m_extentsMinimum;
     KxGePoint3d m_extentsMaximum;
 
+    std::vector<std::unique_ptr<std::vector<KxGePoint3d>>> m_pointBuffers;
+    size_t m_pointLeases = 0;
+
     std::vector<KxGixBlockRefClipper*> m_blockClippers;
     std::unique_ptr<KxGixClipperContext> m_clipperContext;
 
@@ -204,3 +228,10 @@ private:
     int16_t m_currentViewportId = -1;
     KxGixViewportSet* m_currentSet = nullptr;
 };
+
+inline KxGixPointLease::KxGixPointLease(KxGixImpContext& context)
+    : m_context(context), m_points(context.leasePoints()) {}
+
+inline KxGixPointLease::~KxGixPointLease() {
+    m_context.returnPoints();
+}

@@ -121,8 +121,8 @@ double KxGixCirclePrimitive::tessellate(KxGixViewportSet& set, KxGixImpContext& 
             continue;
         }
 
-        std::vector<KxGePoint3d> outline;
-        outline.reserve(static_cast<size_t>(count) + 2);
+        KxGixPointLease lease(context);
+        std::vector<KxGePoint3d>& outline = lease.points();
         outline.push_back(center + radius);
         KxGeVector3d r = radius;
         for (int i = 1; i <= count && !context.regenAbort(); ++i) {
