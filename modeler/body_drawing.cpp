@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "database/include/database.h"
 #include "database/include/mesh_data.h"
+#include "database/include/opened.h"
+#include "database/include/symbol_tables.h"
 #include "database/include/viewport_draw.h"
 #include "database/include/world_draw.h"
 #include "modeler/display_cache.h"
@@ -29,6 +32,7 @@ constexpr double kIsolineDeviation = 1.5;
 constexpr double kFacetAspect = 0.0;
 constexpr double kNormalTolerance = 30;
 constexpr int kDisplayMode = 2;
+constexpr char kContinuous[] = "CONTINUOUS";
 
 bool modelerDeviationsMatch(double stored, double fresh, double factor) {
     const bool sameSign = (stored > 0 && fresh > 0) || (stored < 0 && fresh < 0);
@@ -226,6 +230,30 @@ void modelerDrawFaceShells(const kxil::BODY* body, ModelerSubentIndex* index, in
     }
 }
 
+/// The control polygon of a spline, in the continuous linetype, when the host asks for frames.
+void modelerDrawSplineFrame(const kxil::BODY* body, KxGiWorldDraw& draw) {
+    const int* splineFrame = modeler::host().splineFrame;
+    if (!splineFrame || *splineFrame == 0) return;
+    const kxil::EDGE* edge = modeler::singleEdgeOf(const_cast<kxil::BODY*>(body));
+    kxil::spline_data spline;
+    if (!edge || edge->curve_type() != kxil::INTCURVE_TYPE || !edge->spline(spline)) return;
+    std::vector<KxGePoint3d> points;
+    for (const kxil::position& point : spline.control_points)
+        points.push_back(modeler::toPoint(point));
+    KxGiSubEntityTraits& traits = draw.subEntityTraits();
+    const KxDbObjectId current = traits.lineTypeId();
+    KxDbObjectId continuous;
+    KxDbDatabase* database = draw.context() ? draw.context()->database() : nullptr;
+    if (database) {
+        KxDbOpened<KxDbSymbolTable> table(database->linetypeTableId(), KxDb::kForRead);
+        if (table.get()) table->getAt(kContinuous, continuous);
+    }
+    const bool changes = !continuous.isNull() && continuous != current;
+    if (changes) traits.setLineType(continuous);
+    draw.geometry().polyline(static_cast<uint32_t>(points.size()), points.data());
+    if (changes) traits.setLineType(current);
+}
+
 }  // namespace
 
 extern "C" {
@@ -246,6 +274,7 @@ Status Func_100(Handle body, KxGiWorldDraw* draw, int color, Handle cache, Handl
         return Ozra::eOk;
     modelerDrawWireList(display.faceEdges, *draw, draw->geometry());
     modelerDrawWireList(display.wireEdges, *draw, draw->geometry());
+    modelerDrawSplineFrame(found, *draw);
     if (draw->numberOfIsolines() != 0)
         modelerDrawWireList(display.isolines, *draw, draw->geometry());
     return Ozra::eOk;

@@ -180,3 +180,24 @@ TEST_F(Drawing, ATransformMovesTheCachedIsolines) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Drawing, ASplineShowsItsControlFrameWhenTheDrawingAsks) {
+    KxGePoint3dArray points;
+    for (const KxGePoint3d& point :
+         {KxGePoint3d(0, 0, 0), KxGePoint3d(1, 2, 0), KxGePoint3d(3, 1, 0)})
+        points.append(point);
+    DrawnBody spline(static_cast<kxil::BODY*>(KxModeler::newFittedSpline(points, 4, 0, {}, {})));
+    solids::RecordingDraw draw;
+    const struct {
+        int16_t frame;
+        size_t polylines;
+    } cases[] = {{0, 1}, {1, 2}, {0, 1}};
+    for (const auto& [frame, polylines] : cases) {
+        db.setSplframe(frame);
+        EXPECT_EQ(spline.draw(draw).polylines.size(), polylines) << frame;
+    }
+}
+
+}  // namespace
