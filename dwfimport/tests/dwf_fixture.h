@@ -20,7 +20,7 @@ public:
 
     int64_t Read(void* buffer, uint32_t count) override {
         const std::size_t taken = std::min<std::size_t>(count, m_bytes.size() - m_position);
-        std::memcpy(buffer, m_bytes.data() + m_position, taken);
+        if (taken > 0) std::memcpy(buffer, m_bytes.data() + m_position, taken);
         m_position += taken;
         return static_cast<int64_t>(taken);
     }

@@ -24,7 +24,7 @@ ZT_Result readMemory(ZT_File& file, int wanted, int& delivered, void* buffer) {
     Source& source = sourceOf(file);
     const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(wanted),
                                                     source.bytes.size() - source.position);
-    std::memcpy(buffer, source.bytes.data() + source.position, count);
+    if (count > 0) std::memcpy(buffer, source.bytes.data() + source.position, count);
     source.position += count;
     source.largestRead = std::max(source.largestRead, count);
     delivered = static_cast<int>(count);
