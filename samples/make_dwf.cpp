@@ -123,11 +123,27 @@ ZT_Units unitsOf(const Rect2& window) {
     return units;
 }
 
-void writeStart(const Rect2& window) {
+/// The logical box of what the drawing shows at first, or of all of the logical space.
+ZT_Logical_Box startBox(DwgRecord* drawing, const Rect2& window) {
+    int space = DWG_MODEL_SPACE;
+    DwgViewBlock view{};
+    if (dwgGetStartView(drawing, &space, &view) != DWG_OK || space != DWG_MODEL_SPACE) {
+        return {{0, 0}, {kLogicalWidth - 1, kLogicalHeight - 1}};
+    }
+    const double toLogicalX = kLogicalWidth / (window.x1 - window.x0);
+    const double toLogicalY = kLogicalHeight / (window.y1 - window.y0);
+    const Vec2 low{(view.centre.x - view.width / 2 - window.x0) * toLogicalX,
+                   (view.centre.y - view.height / 2 - window.y0) * toLogicalY};
+    const Vec2 high{(view.centre.x + view.width / 2 - window.x0) * toLogicalX,
+                    (view.centre.y + view.height / 2 - window.y0) * toLogicalY};
+    return {logical(low), logical(high)};
+}
+
+void writeStart(DwgRecord* drawing, const Rect2& window) {
     output.writer.units(unitsOf(window));
-    const ZT_Logical_Box whole{{0, 0}, {kLogicalWidth - 1, kLogicalHeight - 1}};
-    output.writer.view({whole});
-    output.writer.named_view({ZT_String::from_bytes(kViewName), whole});
+    const ZT_Logical_Box start = startBox(drawing, window);
+    output.writer.view({start});
+    output.writer.named_view({ZT_String::from_bytes(kViewName), start});
     std::vector<uint32_t> colours;
     for (const StandardColor& colour : standardColors()) {
         colours.push_back(uint32_t{colour.red} << 16 | uint32_t{colour.green} << 8 | colour.blue);
@@ -163,7 +179,7 @@ bool drawInto(DwgRecord* drawing) {
     DevRecord* dev = devGENNew(&local);
     if (!dev) return false;
     const Rect2 window = framing(drawing);
-    writeStart(window);
+    writeStart(drawing, window);
     MapRecord* map = mapNew3D(nullptr, devGetMap(dev));
     mapSetWindow(map, &window);
     ViewRecord* view = viewDwgNew(drawing, dev, map);
