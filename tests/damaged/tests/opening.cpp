@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "database/include/database.h"
+#include "dwfimport/include/vecload.h"
 #include "platform/canvas/image_surface.h"
 #include "viewengine/include/tarvos.h"
 #include "viewer/docview/sheets/thumbnail_picture.h"
@@ -205,6 +207,32 @@ bool openFont(const CaseFiles& files) {
     return openDrawing(FileKind::kRelease12Dwg, drawing);
 }
 
+/// As the viewer opens a DWF: one reader knows it, a fresh one builds the drawing, and what was
+/// read up to a damage is drawn too.
+bool openDwf(const CaseFiles& files) {
+    CFile::OpenError error = CFile::kNone;
+    std::unique_ptr<CFile> file = CFile::Open(files.file, error);
+    if (!file) return false;
+    VecloadHandle validator = VecloadOpenUsing(file.get());
+    const bool isDwf = VecloadValidate(validator) != 0;
+    VecloadClose(&validator);
+    if (!isDwf) return false;
+    file = CFile::Open(files.file, error);
+    VecloadHandle reader = file ? VecloadOpenUsing(file.get()) : nullptr;
+    if (!reader) return false;
+    const std::string images = files.folder + "images";
+    VecloadSetImageDirectory(reader, images.c_str());
+    KxDbDatabase* database = nullptr;
+    VecloadMakeDatabase(reader, &database);
+    VecloadClose(&reader);
+    const OpenDrawing dwg(dwg13LoadFromKxdbDatabasePtr(database));
+    if (!dwg) {
+        delete database;
+        return false;
+    }
+    return drawDrawing(dwg.get());
+}
+
 }  // namespace
 
 bool openAndDraw(FileKind kind, const CaseFiles& files) {
@@ -222,6 +250,8 @@ bool openAndDraw(FileKind kind, const CaseFiles& files) {
             return openSlide(files);
         case FileKind::kShapeFont:
             return openFont(files);
+        case FileKind::kDwf:
+            return openDwf(files);
     }
     return false;
 }

@@ -18,6 +18,7 @@
 #include "database/include/spline.h"
 #include "database/runtime/preview_bitmap.h"
 #include "database/vectorize/tests/font_files.h"
+#include "dwfimport/stream/writer.h"
 #include "modeler/testing/solid_builder.h"
 #include "samples/sample_drawing.h"
 #include "tests/support/scratch_folder.h"
@@ -441,6 +442,94 @@ std::string fontFile() {
     return shapeFile(glyphs);
 }
 
+// DWF: every kind of object that the import translates, and images of every kind.
+
+void writeDwfFigures(ZT_Writer& writer) {
+    writer.layer({1, true, ZT_String(u"WALLS"), true});
+    writer.color_index(1);
+    writer.line_weight(20);
+    const ZT_Logical_Point outline[] = {{0, 0}, {4000, 0}, {4000, 3000}, {0, 3000}, {0, 0}};
+    writer.polygon(ZT_Polygon(5, outline, true));
+    writer.polyline(ZT_Polyline(3, outline, true));
+    writer.layer({2, true, ZT_String(u"NOTES"), false});
+    writer.color_rgb(0x3080F0);
+    writer.url("https://example.org/room");
+    ZT_Font font;
+    font.m_has_wide_name = true;
+    font.m_wide_name = ZT_String(u"Sans");
+    font.m_height = 120;
+    font.m_rotation = 1024;
+    writer.font(font);
+    writer.text({{500, 1500}, ZT_String(u"LIVING \u4E2D")});
+    writer.url("");
+    writer.ellipse({{2000, 1500}, 600, 300, 4096, 0, 65536});
+    writer.ellipse({{2000, 1500}, 200, 400, 0, 16384, 49152});
+    writer.layer({1, false, {}, true});
+    writer.fill({true});
+    writer.polygon(ZT_Polygon(5, outline, true));
+    writer.fill({false});
+    const ZT_Logical_Point strip[] = {{100, 100}, {100, 300}, {300, 100}, {300, 300}, {500, 100}};
+    writer.polytriangle(ZT_Polytriangle(5, strip, true));
+    for (const int symbol : {0, 1, 2, 3, 4}) {
+        writer.marker_symbol(symbol);
+        const ZT_Logical_Point markers[] = {{0, 0}, {3500, 2500}, {2147483647, 2147483647}};
+        writer.polymarker(ZT_Polymarker(3, markers, true));
+    }
+    writer.visibility(false);
+    writer.polyline(ZT_Polyline(2, strip, true));
+    writer.visibility(true);
+    writer.comment({"the sample of the damaged files"});
+}
+
+void writeDwfImages(ZT_Writer& writer) {
+    const ZT_Logical_Point low{100, 100};
+    const ZT_Logical_Point high{900, 700};
+    const struct {
+        uint8_t kind;
+        std::vector<uint8_t> data;
+    } images[] = {
+        {ZT_Image::Bitonal, {0xC3, 0x80, 0x3C, 0x40}},
+        {ZT_Image::Mapped, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {ZT_Image::RGB, std::vector<uint8_t>(30, 0x7F)},
+        {ZT_Image::RGBA, std::vector<uint8_t>(40, 0x40)},
+        {ZT_Image::JPEG, {0xFF, 0xD8, 0xFF, 0xD9}},
+    };
+    for (const auto& [kind, data] : images) {
+        ZT_Image image;
+        image.set(5, 2, kind, data);
+        image.set_corners(low, high);
+        writer.image(image);
+    }
+    ZT_Image own;
+    own.set(2, 2, ZT_Image::Mapped_Own, {0, 1, 1, 0});
+    own.set_color_map(ZT_Color_Map({0xFF0000, 0x0000FF}));
+    writer.image(own);
+}
+
+std::string dwfFile() {
+    ZT_Writer writer;
+    ZT_Matrix matrix;
+    matrix(0, 0) = 0.01;
+    matrix(1, 1) = 0.01;
+    matrix(3, 0) = 10;
+    ZT_Units units;
+    units.set_dwf_to_application_adjoint_transform(matrix);
+    units.set_units(ZT_String(u"m"));
+    writer.units(units);
+    writer.view({{{0, 0}, {4000, 3000}}});
+    writer.named_view({ZT_String(u"DOOR"), {{0, 0}, {1000, 1000}}});
+    writer.color_map(ZT_Color_Map({0x000000, 0xFF0000, 0x00FF00, 0x0000FF}));
+    writeDwfFigures(writer);
+    writeDwfImages(writer);
+    matrix(0, 0) = 0.02;
+    units.set_dwf_to_application_adjoint_transform(matrix);
+    writer.units(units);
+    writeDwfFigures(writer);
+    writer.end_of_dwf();
+    const std::vector<uint8_t>& bytes = writer.bytes();
+    return std::string(bytes.begin(), bytes.end());
+}
+
 }  // namespace
 
 std::string_view nameOf(FileKind kind) {
@@ -461,6 +550,8 @@ std::string_view nameOf(FileKind kind) {
             return "slide";
         case FileKind::kShapeFont:
             return "shape-font";
+        case FileKind::kDwf:
+            return "dwf";
     }
     return "unknown";
 }
@@ -481,6 +572,8 @@ std::string_view extensionOf(FileKind kind) {
             return ".sld";
         case FileKind::kShapeFont:
             return ".shx";
+        case FileKind::kDwf:
+            return ".dwf";
     }
     return "";
 }
@@ -515,6 +608,8 @@ std::string sampleFile(FileKind kind, const std::filesystem::path& folder) {
             return slideFile();
         case FileKind::kShapeFont:
             return fontFile();
+        case FileKind::kDwf:
+            return dwfFile();
     }
     return {};
 }

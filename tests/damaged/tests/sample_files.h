@@ -19,12 +19,14 @@ enum class FileKind {
     kRedline,
     kPlot,
     kSlide,
-    kShapeFont
+    kShapeFont,
+    kDwf
 };
 
 inline constexpr FileKind kFileKinds[] = {
-    FileKind::kTextDxf, FileKind::kBinaryDxf, FileKind::kRelease12Dwg, FileKind::kRelease14Dwg,
-    FileKind::kRedline, FileKind::kPlot,      FileKind::kSlide,        FileKind::kShapeFont,
+    FileKind::kTextDxf,      FileKind::kBinaryDxf, FileKind::kRelease12Dwg,
+    FileKind::kRelease14Dwg, FileKind::kRedline,   FileKind::kPlot,
+    FileKind::kSlide,        FileKind::kShapeFont, FileKind::kDwf,
 };
 
 /// A short name in lower case, such as "text-dxf".
