@@ -4,7 +4,6 @@
 
 #include <filesystem>
 
-#include "database/include/database.h"
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
 #include "viewengine/include/tarvos.h"
@@ -152,8 +151,8 @@ int CQvDwf::ReadDrawing() {
         if (!drawing()) fail(kNoDrawing);
         checkExtents();
     } catch (const SheetFailure& failure) {
-        // The database is the drawing's once there is one.
-        if (!m_engineDrawing) delete m_database;
+        // Once there is a drawing, the database is the drawing's. Without one the viewer, which
+        // knows no database, cannot free it.
         m_database = nullptr;
         m_drawing.Close();
         finishReading();
