@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <filesystem>
+#include <set>
+
+#include "tests/support/scratch_folder.h"
+
+namespace test {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Every path below a folder, relative to it.
+std::set<std::string> everythingIn(const fs::path& folder) {
+    std::set<std::string> paths;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        paths.insert(fs::relative(entry.path(), folder).string());
+    }
+    return paths;
+}
+
+/// A distribution folder with the installer of the build, a viewer and its data, and a home for
+/// the user who installs it.
+class Installation : public testing::Test {
+protected:
+    void SetUp() override {
+        const fs::path installer = fs::path(BRISCA_BIN_FOLDER) / "view" / "setup";
+        fs::create_directories(distribution / "view");
+        fs::copy_file(installer, distribution / "view" / "setup");
+        for (const char* program : {"brisca", "brisca-dde"}) {
+            const std::string path = (distribution / program).string();
+            scratch.write(fs::relative(path, scratch.path()).string(), "#!/bin/sh\n");
+            fs::permissions(path, fs::perms::owner_all);
+        }
+        scratch.write("dist/libtarvos32.so", "library");
+        scratch.write("dist/didedi32.eng", "template");
+        fs::create_directories(home / ".config");
+        fs::create_directories(home / "Documents");
+        before = everythingIn(home);
+    }
+
+    int run(const QStringList& arguments) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", QString::fromStdString(home.string()));
+        environment.insert("XDG_DATA_HOME",
+                           QString::fromStdString((home / ".local/share").string()));
+        process.setProcessEnvironment(environment);
+        process.start(QString::fromStdString((distribution / "view" / "setup").string()),
+                      arguments);
+        process.waitForFinished();
+        output = process.readAllStandardError().toStdString();
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+
+    ScratchFolder scratch;
+    fs::path distribution = scratch.path() / "dist";
+    fs::path home = scratch.path() / "home";
+    std::set<std::string> before;
+    std::string output;
+};
+
+TEST_F(Installation, InstallsUpdatesAndRemovesAllOfItAndNothingElse) {
+    ASSERT_EQ(run({}), 0) << output;
+    EXPECT_TRUE(fs::exists(home / ".local/lib/brisca/brisca"));
+    EXPECT_TRUE(fs::exists(home / ".local/lib/brisca/libtarvos32.so"));
+    EXPECT_FALSE(fs::exists(home / ".local/lib/brisca/view"));
+    EXPECT_EQ(fs::read_symlink(home / ".local/bin/brisca"), home / ".local/lib/brisca/brisca");
+    EXPECT_TRUE(fs::is_symlink(home / ".local/bin/brisca-dde"));
+    const std::string entry = contentOf(home / ".local/share/applications/brisca.desktop");
+    EXPECT_NE(entry.find("Exec=\"" + (home / ".local/lib/brisca/brisca").string() + "\" %f"),
+              std::string::npos)
+        << entry;
+    EXPECT_NE(contentOf(home / ".local/share/mime/packages/brisca.xml").find("*.dwf"),
+              std::string::npos);
+
+    // An update replaces what changed, and drops what the distribution no longer has.
+    fs::remove(distribution / "didedi32.eng");
+    scratch.write("dist/plotdev.eng", "devices");
+    ASSERT_EQ(run({}), 0) << output;
+    EXPECT_TRUE(fs::exists(home / ".local/lib/brisca/plotdev.eng"));
+    EXPECT_FALSE(fs::exists(home / ".local/lib/brisca/didedi32.eng"));
+
+    ASSERT_EQ(run({"--remove"}), 0) << output;
+    EXPECT_EQ(everythingIn(home), before);
+}
+
+TEST_F(Installation, KeepsWhatWasThereBefore) {
+    scratch.write("home/.local/bin/other-tool", "#!/bin/sh\n");
+    scratch.write("home/.local/share/applications/other.desktop", "[Desktop Entry]\n");
+    before = everythingIn(home);
+    ASSERT_EQ(run({}), 0) << output;
+    ASSERT_EQ(run({"--remove"}), 0) << output;
+    EXPECT_EQ(everythingIn(home), before);
+}
+
+TEST_F(Installation, RefusesAFolderWithoutAViewerAndUnknownSwitches) {
+    fs::remove(distribution / "brisca");
+    EXPECT_EQ(run({}), 1);
+    EXPECT_EQ(run({"--everything"}), 2);
+    EXPECT_EQ(everythingIn(home), before);
+}
+
+}  // namespace
+}  // namespace test
