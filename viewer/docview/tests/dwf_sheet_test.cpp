@@ -74,6 +74,7 @@ TEST_F(DwfSheets, OpenAsDrawingsAndLeaveNoFolderBehind) {
     show(sheet);
     draw();
     EXPECT_GT(pixelsOf(kRed), 0);
+    view.reset();
     document.reset();
     EXPECT_FALSE(std::filesystem::exists(images));
 }
