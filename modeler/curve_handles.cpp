@@ -281,3 +281,72 @@ Handle Func_148(const Point& centre, const Vector& normal, const Vector& majorAx
     return modeler::wireOfEdge(edge, 12, 2);
 }
 }
+
+namespace {
+
+constexpr double kShortAxis = 1e-7;
+
+kxil::vector scaled(const kxil::vector& v, double factor) {
+    return {v.x * factor, v.y * factor, v.z * factor};
+}
+
+}  // namespace
+
+extern "C" {
+
+/// A new major axis: as given (mode 1), or the length along the present one, keeping the minor
+/// radius.
+void Func_039(Handle handle, const Vector& axis, int mode) {
+    kxil::ellipse_data ellipse = ellipseOf(handle);
+    const kxil::vector v = modeler::toVector(axis);
+    if (modeler::length(v) < kShortAxis) modeler::hostPrint(modeler::message(10, 3));
+    if (mode == 1) {
+        ellipse.major_axis = v;
+    } else {
+        const kxil::vector direction = modeler::unit(ellipse.major_axis);
+        const double d = modeler::dot(direction, v);
+        if (std::abs(d) < kShortAxis) {
+            modeler::hostPrint(modeler::message(10, 3));
+            return;
+        }
+        ellipse.radius_ratio = modeler::length(ellipse.major_axis) / d * ellipse.radius_ratio;
+        ellipse.major_axis = scaled(direction, d);
+    }
+    const bool isLonger = ellipse.radius_ratio > 1;
+    if (isLonger) {
+        const kxil::vector minor = modeler::cross(ellipse.normal, ellipse.major_axis);
+        ellipse.major_axis = scaled(minor, ellipse.radius_ratio);
+        ellipse.radius_ratio = 1 / ellipse.radius_ratio;
+    }
+    setEllipse(handle, ellipse);
+}
+
+/// A new minor axis: as given (mode 1), or its length along the present minor direction.
+void Func_038(Handle handle, const Vector& axis, int mode) {
+    kxil::ellipse_data ellipse = ellipseOf(handle);
+    const kxil::vector v = modeler::toVector(axis);
+    if (modeler::length(v) < kShortAxis) modeler::hostPrint(modeler::message(10, 5));
+    if (mode == 1) {
+        const kxil::vector direction = modeler::cross(modeler::unit(v), ellipse.normal);
+        ellipse.major_axis = scaled(direction, modeler::length(v) / ellipse.radius_ratio);
+    } else {
+        const kxil::vector m = modeler::cross(ellipse.normal, ellipse.major_axis);
+        if (modeler::length(m) < kShortAxis) {
+            modeler::hostPrint(modeler::message(10, 6));
+            return;
+        }
+        const double d = modeler::dot(v, m) / modeler::length(m);
+        if (std::abs(d) < kShortAxis) {
+            modeler::hostPrint(modeler::message(10, 5));
+            return;
+        }
+        ellipse.radius_ratio = d / modeler::length(ellipse.major_axis);
+    }
+    if (ellipse.radius_ratio > 1) {
+        const kxil::vector minor = modeler::cross(ellipse.normal, ellipse.major_axis);
+        ellipse.major_axis = scaled(minor, ellipse.radius_ratio);
+        ellipse.radius_ratio = 1 / ellipse.radius_ratio;
+    }
+    setEllipse(handle, ellipse);
+}
+}

@@ -261,3 +261,47 @@ Status Func_115(const Point& p0, const Point& p1, const Point& p2, const Point& 
     return Ozra::eOk;
 }
 }
+
+extern "C" {
+
+/// Drops the wrap of a periodic spline.
+Status Func_156(Handle& handle) {
+    kxil::spline_data spline;
+    if (!modeler::splineDefinition(handle, spline) || !spline.periodic) return Ozra::eOk;
+    const int p = spline.degree;
+    if (spline.control_points.size() < 2 || static_cast<int>(spline.knots.size()) < 2 * p + 3)
+        return Ozra::eGeneralModelingFailure;
+    spline.control_points.pop_back();
+    spline.control_points.erase(spline.control_points.begin());
+    if (spline.rational && spline.weights.size() >= 2) {
+        spline.weights.pop_back();
+        spline.weights.erase(spline.weights.begin());
+    }
+    const int removed = static_cast<int>(spline.knots.size()) - p - 1;
+    spline.knots.erase(spline.knots.begin() + removed);
+    spline.knots.erase(spline.knots.begin() + std::min<int>(removed, spline.knots.size() - 1));
+    std::vector<double>& k = spline.knots;
+    const int a = static_cast<int>(k.size());
+    constexpr double kDistinctKnots = 1e-7;
+    if (std::abs(k[a - p - 1] - k[a - p - 2]) >= kDistinctKnots) {
+        for (int i = a - p; i < a; ++i) k[i] = k[a - p - 1];
+    } else {
+        k[a - p - 1] = k[a - p];
+    }
+    Handle body = modeler::rebuiltSpline(spline, true, true);
+    if (!body) return Ozra::eGeneralModelingFailure;
+    Func_003(handle);
+    handle = body;
+    return Ozra::eOk;
+}
+
+/// Gives the handle's edge a fresh copy of its own spline.
+Status Func_196(Handle handle) {
+    kxil::spline_data spline;
+    kxil::EDGE* copy = nullptr;
+    if (!modeler::splineDefinition(handle, spline) ||
+        !modeler::checkOutcome(kxil::api_mk_ed_bs3_curve(spline, copy), modeler::message(10, 13)))
+        return Ozra::eOk;
+    return Func_003(copy);
+}
+}

@@ -179,3 +179,24 @@ TEST_F(Curves, AreaPropertiesFollowAQuarterTurnOfThePlane) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Curves, ARatioAboveOneExchangesTheAxes) {
+    Handle ellipse =
+        KxModeler::newEllipse({0, 0, 0}, {0, 0, 1}, {2, 0, 0}, 0.5, 0, 2 * std::numbers::pi, 1);
+    KxModeler::setRadiusRatio(ellipse, 3);
+    EXPECT_NEAR(KxModeler::radiusRatio(ellipse), 1.0 / 3, 1e-12);
+    KxGePoint3d centre;
+    KxGeVector3d normal;
+    KxGeVector3d major;
+    double ratio = 0;
+    double start = 0;
+    double end = 0;
+    KxModeler::ellipseDefinition(ellipse, centre, normal, major, ratio, start, end);
+    EXPECT_NEAR(major.length(), 6, 1e-12);
+    EXPECT_NEAR(std::abs(major.y), 6, 1e-12);
+    KxModeler::deleteEntity(ellipse);
+}
+
+}  // namespace
