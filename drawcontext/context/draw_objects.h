@@ -105,82 +105,110 @@ private:
     KxGixImpContext* m_context;
 };
 
-class KxGixWorldGeometry : public KxGiWorldGeometry {
+/// The primitives that both sinks share. The viewport sink draws only during a viewport pass.
+template <class Interface, bool kNeedsViewportPass>
+class KxGixGeometrySink : public Interface {
 public:
-    explicit KxGixWorldGeometry(KxGixImpContext* context) : m_primitives(context) {}
+    explicit KxGixGeometrySink(KxGixImpContext* context) : m_primitives(context) {}
 
-    KxRxClass* isA() const override { return KxGiWorldGeometry::desc(); }
-    void getModelToWorldTransform(KxGeMatrix3d& xform) const override;
-    void getWorldToModelTransform(KxGeMatrix3d& xform) const override;
-    void setExtents(const KxGePoint3d* /*corners*/) override {}
+    KxRxClass* isA() const override { return Interface::desc(); }
+    void getModelToWorldTransform(KxGeMatrix3d& xform) const override {
+        m_primitives.getModelToWorldTransform(xform);
+    }
+    void getWorldToModelTransform(KxGeMatrix3d& xform) const override {
+        m_primitives.getWorldToModelTransform(xform);
+    }
     bool circle(const KxGePoint3d& first, const KxGePoint3d& second,
-                const KxGePoint3d& third) override;
-    bool circle(const KxGePoint3d& center, double radius, const KxGeVector3d& normal) override;
+                const KxGePoint3d& third) override {
+        return mayDraw() && m_primitives.circle(first, second, third);
+    }
+    bool circle(const KxGePoint3d& center, double radius, const KxGeVector3d& normal) override {
+        return mayDraw() && m_primitives.circle(center, radius, normal);
+    }
     bool arc(const KxGePoint3d& start, const KxGePoint3d& onArc, const KxGePoint3d& end,
-             KxGiArcType type) override;
+             KxGiArcType type) override {
+        return mayDraw() && m_primitives.arc(start, onArc, end, type);
+    }
     bool arc(const KxGePoint3d& center, double radius, const KxGeVector3d& normal,
-             const KxGeVector3d& startVector, double sweep, KxGiArcType type) override;
-    bool polyline(uint32_t count, const KxGePoint3d* points, const KxGeVector3d* normal) override;
-    bool polygon(uint32_t count, const KxGePoint3d* points) override;
+             const KxGeVector3d& startVector, double sweep, KxGiArcType type) override {
+        return mayDraw() && m_primitives.arc(center, radius, normal, startVector, sweep, type);
+    }
+    bool polyline(uint32_t count, const KxGePoint3d* points, const KxGeVector3d* normal) override {
+        return mayDraw() && m_primitives.polyline(count, points, normal);
+    }
+    bool polygon(uint32_t count, const KxGePoint3d* points) override {
+        return mayDraw() && m_primitives.polygon(count, points);
+    }
     bool mesh(uint32_t rows, uint32_t columns, const KxGePoint3d* points, const KxGiEdgeData* edges,
-              const KxGiFaceData* faces, const KxGiVertexData* vertices) override;
+              const KxGiFaceData* faces, const KxGiVertexData* vertices) override {
+        return mayDraw() && m_primitives.mesh(rows, columns, points, edges, faces, vertices);
+    }
     bool shell(uint32_t pointCount, const KxGePoint3d* points, uint32_t faceListLength,
                const int32_t* faceList, const KxGiEdgeData* edges, const KxGiFaceData* faces,
-               const KxGiVertexData* vertices, const resbuf* xdata) override;
+               const KxGiVertexData* vertices, const resbuf* /*xdata*/) override {
+        return mayDraw() && m_primitives.shell(pointCount, points, faceListLength, faceList, edges,
+                                               faces, vertices);
+    }
     bool text(const KxGePoint3d& position, const KxGeVector3d& normal,
               const KxGeVector3d& direction, const char* text, int32_t length, bool raw,
-              const KxGiTextStyle& style) override;
+              const KxGiTextStyle& style) override {
+        return mayDraw() &&
+               m_primitives.text(position, normal, direction, text, length, raw, style);
+    }
     bool text(const KxGePoint3d& position, const KxGeVector3d& normal,
               const KxGeVector3d& direction, double height, double widthFactor, double oblique,
-              const char* text) override;
-    bool xline(const KxGePoint3d& first, const KxGePoint3d& second) override;
-    bool ray(const KxGePoint3d& start, const KxGePoint3d& through) override;
-    bool pline(const KxDbPolyline& polyline, uint32_t firstSegment, uint32_t segmentCount) override;
+              const char* text) override {
+        return mayDraw() &&
+               m_primitives.text(position, normal, direction, height, widthFactor, oblique, text);
+    }
+    bool xline(const KxGePoint3d& first, const KxGePoint3d& second) override {
+        return mayDraw() && m_primitives.xline(first, second);
+    }
+    bool ray(const KxGePoint3d& start, const KxGePoint3d& through) override {
+        return mayDraw() && m_primitives.ray(start, through);
+    }
+    bool pline(const KxDbPolyline& polyline, uint32_t firstSegment,
+               uint32_t segmentCount) override {
+        return mayDraw() && m_primitives.pline(polyline, firstSegment, segmentCount);
+    }
 
-private:
+protected:
+    bool mayDraw() const { return !kNeedsViewportPass || m_primitives.hasViewportPass(); }
+
     KxGixGeometryPrimitives m_primitives;
 };
 
-class KxGixViewportGeometry : public KxGiViewportGeometry {
+class KxGixWorldGeometry final : public KxGixGeometrySink<KxGiWorldGeometry, false> {
 public:
-    explicit KxGixViewportGeometry(KxGixImpContext* context) : m_primitives(context) {}
+    using KxGixGeometrySink::KxGixGeometrySink;
 
-    KxRxClass* isA() const override { return KxGiViewportGeometry::desc(); }
-    void getModelToWorldTransform(KxGeMatrix3d& xform) const override;
-    void getWorldToModelTransform(KxGeMatrix3d& xform) const override;
-    bool circle(const KxGePoint3d& first, const KxGePoint3d& second,
-                const KxGePoint3d& third) override;
-    bool circle(const KxGePoint3d& center, double radius, const KxGeVector3d& normal) override;
-    bool arc(const KxGePoint3d& start, const KxGePoint3d& onArc, const KxGePoint3d& end,
-             KxGiArcType type) override;
-    bool arc(const KxGePoint3d& center, double radius, const KxGeVector3d& normal,
-             const KxGeVector3d& startVector, double sweep, KxGiArcType type) override;
-    bool polyline(uint32_t count, const KxGePoint3d* points, const KxGeVector3d* normal) override;
-    bool polygon(uint32_t count, const KxGePoint3d* points) override;
-    bool mesh(uint32_t rows, uint32_t columns, const KxGePoint3d* points, const KxGiEdgeData* edges,
-              const KxGiFaceData* faces, const KxGiVertexData* vertices) override;
-    bool shell(uint32_t pointCount, const KxGePoint3d* points, uint32_t faceListLength,
-               const int32_t* faceList, const KxGiEdgeData* edges, const KxGiFaceData* faces,
-               const KxGiVertexData* vertices, const resbuf* xdata) override;
-    bool text(const KxGePoint3d& position, const KxGeVector3d& normal,
-              const KxGeVector3d& direction, const char* text, int32_t length, bool raw,
-              const KxGiTextStyle& style) override;
-    bool text(const KxGePoint3d& position, const KxGeVector3d& normal,
-              const KxGeVector3d& direction, double height, double widthFactor, double oblique,
-              const char* text) override;
-    bool xline(const KxGePoint3d& first, const KxGePoint3d& second) override;
-    bool ray(const KxGePoint3d& start, const KxGePoint3d& through) override;
-    bool polylineEye(uint32_t count, const KxGePoint3d* points) override;
-    bool polygonEye(uint32_t count, const KxGePoint3d* points) override;
-    bool polylineDc(uint32_t count, const KxGePoint3d* points) override;
-    bool polygonDc(uint32_t count, const KxGePoint3d* points) override;
+    void setExtents(const KxGePoint3d* /*corners*/) override {}
+};
+
+class KxGixViewportGeometry final : public KxGixGeometrySink<KxGiViewportGeometry, true> {
+public:
+    using KxGixGeometrySink::KxGixGeometrySink;
+
+    bool polylineEye(uint32_t count, const KxGePoint3d* points) override {
+        return m_primitives.polylineEye(count, points);
+    }
+    bool polygonEye(uint32_t count, const KxGePoint3d* points) override {
+        return m_primitives.polygonEye(count, points);
+    }
+    bool polylineDc(uint32_t count, const KxGePoint3d* points) override {
+        return m_primitives.polylineDc(count, points);
+    }
+    bool polygonDc(uint32_t count, const KxGePoint3d* points) override {
+        return m_primitives.polygonDc(count, points);
+    }
     bool rasterImage(const KxGePoint3d& corner, const KxGeVector3d& u, const KxGeVector3d& v,
                      const KxGeMatrix2d& pixelToView, KxDbObjectId entity, int32_t organization,
-                     int32_t width, int32_t height, int16_t colorDepth, bool transparent) override;
+                     int32_t width, int32_t height, int16_t colorDepth, bool transparent) override {
+        return m_primitives.rasterImage(corner, u, v, pixelToView, entity, organization, width,
+                                        height, colorDepth, transparent);
+    }
     bool ownerDraw(int16_t window, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                   KxGiOwnerDrawCallback* callback) override;
-    bool pline(const KxDbPolyline& polyline, uint32_t firstSegment, uint32_t segmentCount) override;
-
-private:
-    KxGixGeometryPrimitives m_primitives;
+                   KxGiOwnerDrawCallback* callback) override {
+        return m_primitives.ownerDraw(window, x1, y1, x2, y2, callback);
+    }
 };
