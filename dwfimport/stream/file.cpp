@@ -1,6 +1,7 @@
 #include "dwfimport/stream/file.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "dwfimport/stream/coding.h"
@@ -49,6 +50,7 @@ ZT_Units readUnits(PayloadReader& reader) {
     for (int row = 0; row < kMatrixSize; ++row) {
         for (int column = 0; column < kMatrixSize; ++column) {
             matrix(row, column) = reader.fixed<double>();
+            if (!std::isfinite(matrix(row, column))) reader.invalid();
         }
     }
     units.set_dwf_to_application_adjoint_transform(matrix);

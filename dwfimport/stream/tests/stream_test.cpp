@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "dwfimport/stream/file.h"
@@ -174,6 +175,17 @@ TEST(Stream, PointsLeavingTheLogicalSpaceAreDamage) {
     Reading reading(bytes);
     EXPECT_EQ(reading.readAll().back(), Corrupt_File_Error);
     EXPECT_TRUE(reading.source.seen.empty());
+}
+
+TEST(Stream, UnitsMustBeFinite) {
+    ZT_Units units;
+    ZT_Matrix matrix;
+    matrix(3, 0) = std::numeric_limits<double>::infinity();
+    units.set_dwf_to_application_adjoint_transform(matrix);
+    ZT_Writer writer;
+    writer.units(units);
+    Reading reading(writer.bytes());
+    EXPECT_EQ(reading.readAll().back(), Corrupt_File_Error);
 }
 
 TEST(Stream, SeekIsRefusedAndReadingNeedsReadMode) {
