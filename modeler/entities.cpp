@@ -123,7 +123,18 @@ Status Func_041(Handle body, double& length) {
         return Ozra::eGeneralModelingFailure;
     }
     length = std::abs(length);
-    return Ozra::eOk;
+    const kxil::outcome faceEdges = kxil::api_bracket([&] {
+        for (const kxil::EDGE* edge : kxil::body_face_edges(found)) {
+            if (edge->curve_type() == 0) continue;
+            double edgeLength = 0;
+            const kxil::outcome measured =
+                kxil::api_curve_length(edge, edge->start_param(), edge->end_param(), edgeLength);
+            if (!measured.ok()) return measured;
+            length += edgeLength;
+        }
+        return kxil::outcome{};
+    });
+    return modeler::checkOutcome(faceEdges) ? Ozra::eOk : Ozra::eGeneralModelingFailure;
 }
 
 Status Func_098(Handle body, KxDbExtents& extents) {

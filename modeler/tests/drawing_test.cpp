@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 
+#include "database/core/filers/bit_stream_filer.h"
 #include "database/solids/modeler/binding.h"
 #include "database/solids/modeler/entries.h"
 #include "database/tables/tests/new_drawing.h"
@@ -30,6 +31,7 @@ public:
         return draw.recorded;
     }
     KxModeler::Handle cache() const { return m_cache; }
+    kxil::BODY* body() const { return m_body; }
 
 private:
     kxil::BODY* m_body;
@@ -198,6 +200,31 @@ TEST_F(Drawing, ASplineShowsItsControlFrameWhenTheDrawingAsks) {
         db.setSplframe(frame);
         EXPECT_EQ(spline.draw(draw).polylines.size(), polylines) << frame;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Drawing, TheCachedIsolinesSurviveTheFiler) {
+    DrawnBody ball(sphere());
+    solids::RecordingDraw draw;
+    const solids::RecordingGeometry& drawn = ball.draw(draw);
+    const int before = drawn.arcs + drawn.circles + static_cast<int>(drawn.polylines.size());
+    KxDbBitStreamFiler filer(&db);
+    ASSERT_EQ(KxModeler::writeCache(ball.cache(), &filer, true), eOk);
+    ASSERT_EQ(filer.seek(0, KxDb::kSeekStart), eOk);
+    KxModeler::Handle read = KxModeler::newCache(nullptr);
+    ASSERT_EQ(KxModeler::readCache(read, &filer), eOk);
+    // The edges are built again from the body; the isolines come from the file.
+    draw.recorded = {};
+    KxModeler::Handle map = KxModeler::newMap(nullptr);
+    KxModeler::draw(ball.body(), &draw, 1, read, map);
+    EXPECT_EQ(draw.recorded.arcs + draw.recorded.circles +
+                  static_cast<int>(draw.recorded.polylines.size()),
+              before);
+    KxModeler::deleteMap(map);
+    KxModeler::deleteCache(read);
 }
 
 }  // namespace
