@@ -2,14 +2,15 @@
 
 #include <utility>
 
+#include "database/fileio/legacy/legacy_context.h"
+
 const KxDbXform& KxDbLegacyDrawState::inverse() {
     if (!current.inverse) kxdbInvertMatrix(current.inverse.emplace(), current.xform);
     return *current.inverse;
 }
 
 KxDbLegacyDrawState& kxdbLegacyDrawState() {
-    static KxDbLegacyDrawState state;
-    return state;
+    return kxdbLegacyContext().drawState();
 }
 
 int kxdbComposeTransform(const KxDbXform& xform) {

@@ -2,6 +2,7 @@
 
 #include "database/fileio/legacy/damage_report.h"
 #include "database/fileio/legacy/entity_codec.h"
+#include "database/fileio/legacy/legacy_context.h"
 #include "database/include/library.h"
 #include "database/runtime/buffered_file.h"
 #include "database/runtime/code_page_text.h"
@@ -316,8 +317,7 @@ int Decoder::run() {
 }  // namespace
 
 KxDbRecordBuffer& kxdbRecordBuffer() {
-    static KxDbRecordBuffer buffer;
-    return buffer;
+    return kxdbLegacyContext().recordBuffer();
 }
 
 int kxdbReadEntityRecord(KxAfFile* file) {

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "database/fileio/legacy/legacy_context.h"
+
 namespace {
 
 using Field = KxDbEntityField;
@@ -179,15 +181,6 @@ void addDimensionsAndViewports(FieldTable& table, KxDbEntityRecord& record) {
     };
 }
 
-FieldTable makeFieldTable() {
-    FieldTable table;
-    for (const auto add :
-         {addCurves, addTexts, addBlocks, addPolylines, addDimensionsAndViewports}) {
-        add(table, kxdbEntityRecord());
-    }
-    return table;
-}
-
 // The default of a field, by the type of its slot.
 
 KxGePoint3d defaultOf(const Field&, const KxGePoint3d*) {
@@ -226,6 +219,13 @@ bool isExactly(const Value& first, const Value& second) {
 
 }  // namespace
 
+KxDbEntityFieldTable::KxDbEntityFieldTable(KxDbEntityRecord& record) {
+    for (const auto add :
+         {addCurves, addTexts, addBlocks, addPolylines, addDimensionsAndViewports}) {
+        add(types, record);
+    }
+}
+
 void KxDbEntityRecord::resetCommonValues() {
     layerIndex = 0;
     color = KxCmColor::kByLayer;
@@ -241,9 +241,7 @@ void KxDbEntityRecord::resetCommonValues() {
 }
 
 KxDbEntityRecord& kxdbEntityRecord() {
-    // Never destroyed: a database with static storage may outlive it otherwise.
-    static KxDbEntityRecord& record = *new KxDbEntityRecord;
-    return record;
+    return kxdbLegacyContext().entityRecord();
 }
 
 void KxDbEntityField::setDefault() const {
@@ -256,7 +254,7 @@ bool KxDbEntityField::isDefault() const {
 }
 
 std::span<const KxDbEntityField> kxdbEntityFields(int type) {
-    static const FieldTable table = makeFieldTable();
+    const FieldTable& table = kxdbLegacyContext().entityFields().types;
     if (type < 0 || type >= std::ssize(table)) return {};
     return table[type];
 }

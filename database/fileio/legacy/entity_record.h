@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "database/include/color.h"
 #include "database/include/handle.h"
@@ -259,7 +260,15 @@ struct KxDbEntityField {
     Slot slot;
 };
 
-/// In the order of a file. Empty for a type that has none, and for a code that is no type.
+/// The fields of every type, in the order of a file, with their slots in one entity record.
+struct KxDbEntityFieldTable {
+    explicit KxDbEntityFieldTable(KxDbEntityRecord& record);
+
+    std::array<std::vector<KxDbEntityField>, KxR12::kViewport + 1> types;
+};
+
+/// The fields of a type in the entity record of the engine's context. Empty for a type that has
+/// none, and for a code that is no type.
 std::span<const KxDbEntityField> kxdbEntityFields(int type);
 
 /// The DXF name of a type; "Invalid" for a code that is no entity of release 12.

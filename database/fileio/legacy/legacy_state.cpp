@@ -1,12 +1,11 @@
 #include "database/fileio/legacy/legacy_state.h"
 
+#include "database/fileio/legacy/legacy_context.h"
 #include "database/fileio/legacy/legacy_fields.h"
 #include "database/runtime/number_text.h"
 
 KxDbLegacyState& kxdbLegacy() {
-    // Never destroyed: a database with static storage may outlive it otherwise.
-    static KxDbLegacyState& state = *new KxDbLegacyState;
-    return state;
+    return kxdbLegacyContext().state();
 }
 
 KxDbDatabase* kxdbCurDwg() {

@@ -8,6 +8,7 @@
 #include "database/core/peek.h"
 #include "database/entities/legacy_entities.h"
 #include "database/fileio/legacy/entity_codec.h"
+#include "database/fileio/legacy/legacy_context.h"
 #include "database/fileio/legacy/legacy_state.h"
 
 struct KxDbScanState {
@@ -118,8 +119,7 @@ Ozra::ErrorStatus moveToRecordSpace(KxDbEntity& entity) {
 }  // namespace
 
 KxDbScanner& kxdbScanner() {
-    static KxDbScanner scanner;
-    return scanner;
+    return kxdbLegacyContext().scanner();
 }
 
 void scandrReset() {

@@ -2,6 +2,7 @@
 
 #include "database/core/peek.h"
 #include "database/fileio/legacy/layer_services.h"
+#include "database/fileio/legacy/legacy_context.h"
 #include "database/fileio/legacy/legacy_state.h"
 #include "database/fileio/legacy/table_index.h"
 #include "database/include/search_path.h"
@@ -94,8 +95,7 @@ void loadOrSubstituteFonts(const KxDbLegacyTextStyle& style) {
 }  // namespace
 
 KxDbLegacyTextStyle& kxdbLegacyTextStyle() {
-    static KxDbLegacyTextStyle style;
-    return style;
+    return kxdbLegacyContext().textStyle();
 }
 
 int smioLoadTextStyle(int32_t index) {

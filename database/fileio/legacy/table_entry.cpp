@@ -1,6 +1,7 @@
 #include "database/fileio/legacy/table_entry.h"
 
 #include "database/core/peek.h"
+#include "database/fileio/legacy/legacy_context.h"
 #include "database/include/rx_class.h"
 #include "database/tables/dim_style_record_impl.h"
 #include "database/tables/symbol_table_impl.h"
@@ -28,8 +29,7 @@ Ozra::ErrorStatus openOrAppend(KxDbOpened<KxDbSymbolTableRecord>& record, KxDbOb
 }  // namespace
 
 KxDbCurrentEntries& kxdbCurrentEntries() {
-    static KxDbCurrentEntries entries;
-    return entries;
+    return kxdbLegacyContext().currentEntries();
 }
 
 KxDbOpened<KxDbSymbolTable> smioOpenTable(KxDbObjectId tableId, KxDb::OpenMode mode) {

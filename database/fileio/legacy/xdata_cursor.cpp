@@ -4,6 +4,7 @@
 #include <array>
 
 #include "database/core/peek.h"
+#include "database/fileio/legacy/legacy_context.h"
 #include "database/fileio/legacy/table_index.h"
 #include "database/include/current_drawing.h"
 #include "database/include/database.h"
@@ -132,9 +133,7 @@ void xdReplaceList(KxDbXdCursor& cursor, const KxDbXData& data) {
 }
 
 KxDbXdCursor& kxdbCurrentEntityXdata() {
-    // Never destroyed: a database with static storage may outlive it otherwise.
-    static KxDbXdCursor& cursor = *new KxDbXdCursor;
-    return cursor;
+    return kxdbLegacyContext().entityXdata();
 }
 
 void xdInit(KxDbXdCursor& cursor) {

@@ -4,6 +4,8 @@
 #include "database/core/read_mode.h"
 #include "database/fileio/legacy/damage_report.h"
 #include "database/fileio/legacy/entity_codec.h"
+#include "database/fileio/legacy/legacy_context.h"
+#include "database/fileio/legacy/legacy_state.h"
 #include "database/fileio/legacy/r12/read_context.h"
 #include "database/fileio/legacy/r12/recovery.h"
 #include "database/fileio/legacy/scanner.h"
@@ -111,17 +113,28 @@ Ozra::ErrorStatus kxdbR12ReadHeader(KxDbR12ReadContext& context) {
     return Ozra::eOk;
 }
 
-Ozra::ErrorStatus KxDbImpDatabase::readR12Dwg(KxAfFile* file, bool recover) {
-    KxDbLegacyState& legacy = kxdbLegacy();
-    KxDbDatabase* const earlierDrawing = isCurrent() ? nullptr : kxdbCurDwg();
-    const KxDbLegacyView earlierView = *legacy.currentView;
-    scandrReset();
-    if (kxdbCurDwg()) kxdbCurDwg()->imp()->releaseCurrent();
+namespace {
 
+/// The read's views, in the place of the engine's, each keeping its own place in the chain.
+void takeViews(const KxDbLegacyState& read, KxDbLegacyState& engine) {
+    for (auto [from, to] : {std::pair{&read.defaultView, &engine.defaultView},
+                            std::pair{&read.paperSpaceView, &engine.paperSpaceView}}) {
+        KxDbLegacyView* const next = to->next;
+        *to = *from;
+        to->next = next;
+    }
+    const bool isPaperSpace = read.currentView == &read.paperSpaceView;
+    engine.currentView = isPaperSpace ? &engine.paperSpaceView : &engine.defaultView;
+}
+
+/// The whole read, in the engine context that is in use.
+Ozra::ErrorStatus readInContext(KxDbImpDatabase& database, KxAfFile* file, bool recover) {
+    KxDbLegacyState& legacy = kxdbLegacy();
+    scandrReset();
     startProgressMeter(file);
     kxdbTakeDamage();
     legacy.isRecovering = recover;
-    KxDbR12ReadContext context(*this, file, recover);
+    KxDbR12ReadContext context(database, file, recover);
     const Ozra::ErrorStatus status = readDrawing(context);
 
     kxdbInitHeaderRegion();
@@ -130,13 +143,32 @@ Ozra::ErrorStatus KxDbImpDatabase::readR12Dwg(KxAfFile* file, bool recover) {
     legacy.isRecovering = false;
     kxdbHeaderFallbackMark = false;
     legacy.handlesOn = 1;
-    if (isCurrent()) m_header.captureLegacyGlobals();
-    if (earlierDrawing) {
-        earlierDrawing->imp()->makeCurrent(true);
-        *legacy.currentView = earlierView;
+    if (database.isCurrent()) database.header().captureLegacyGlobals();
+    return status;
+}
+
+}  // namespace
+
+Ozra::ErrorStatus KxDbImpDatabase::readR12Dwg(KxAfFile* file, bool recover) {
+    // The read works in an engine context of its own: the drawing that is current keeps its state,
+    // and so does any read that this one comes in the middle of.
+    const bool keepsEarlierDrawing = kxdbCurDwg() && !isCurrent();
+    if (isCurrent()) releaseCurrent();
+    KxDbLegacyContext readContext;
+    Ozra::ErrorStatus status = Ozra::eOk;
+    bool isCurrentAtEnd = false;
+    {
+        const KxDbLegacyContext::Use use(readContext);
+        status = readInContext(*this, file, recover);
+        isCurrentAtEnd = isCurrent();
+        if (isCurrentAtEnd) releaseCurrent();
+    }
+    // Read with no other drawing current, the drawing becomes the current one, with its view.
+    if (isCurrentAtEnd && !keepsEarlierDrawing) {
+        takeViews(readContext.state(), kxdbLegacy());
+        makeCurrent(true);
         kxdbUpdateViewTransform();
     }
-    if (isCurrent()) scandrStart();
     kxdbProgressMeter.stop();
     kxdbR12ReadDoneHook();
     return status;

@@ -1,0 +1,70 @@
+#pragma once
+
+// All that the release-12 engine knows while it works, in one object. The engine works in one
+// context at a time: the library's own, or that of a read of a drawing, which makes a context of
+// its own and works in it until it ends. So a drawing read while another is being read, or an
+// external reference read in the middle of its host's read, never sees the other's state.
+
+#include <memory>
+
+struct KxDbCurrentEntries;
+struct KxDbEntityFieldTable;
+struct KxDbEntityRecord;
+struct KxDbLegacyDrawState;
+struct KxDbLegacyState;
+struct KxDbLegacyTextStyle;
+struct KxDbRecordBuffer;
+struct KxDbScanner;
+struct KxDbXdCursor;
+
+class KxDbLegacyContext {
+public:
+    KxDbLegacyContext();
+    ~KxDbLegacyContext();
+    KxDbLegacyContext(const KxDbLegacyContext&) = delete;
+    KxDbLegacyContext& operator=(const KxDbLegacyContext&) = delete;
+
+    /// The current drawing, its values and the engine's flags.
+    KxDbLegacyState& state() { return *m_state; }
+    /// The walk over the current drawing's entities.
+    KxDbScanner& scanner() { return *m_scanner; }
+    /// The entity record, and its extended data.
+    KxDbEntityRecord& entityRecord() { return *m_entityRecord; }
+    /// The fields of each entity type, with their slots in this context's entity record.
+    const KxDbEntityFieldTable& entityFields() const { return *m_entityFields; }
+    KxDbXdCursor& entityXdata() { return *m_entityXdata; }
+    /// The bytes of the record that the decoder reads.
+    KxDbRecordBuffer& recordBuffer() { return *m_recordBuffer; }
+    /// The table entries that the engine reads and writes.
+    KxDbCurrentEntries& currentEntries() { return *m_currentEntries; }
+    /// The transforms of what is being drawn, and the text style of what is being written.
+    KxDbLegacyDrawState& drawState() { return *m_drawState; }
+    KxDbLegacyTextStyle& textStyle() { return *m_textStyle; }
+
+    /// Makes a context the engine's until it goes, and then gives the engine back the context that
+    /// it had before.
+    class Use {
+    public:
+        explicit Use(KxDbLegacyContext& context);
+        ~Use();
+        Use(const Use&) = delete;
+        Use& operator=(const Use&) = delete;
+
+    private:
+        KxDbLegacyContext* m_earlier;
+    };
+
+private:
+    std::unique_ptr<KxDbLegacyState> m_state;
+    std::unique_ptr<KxDbScanner> m_scanner;
+    std::unique_ptr<KxDbEntityRecord> m_entityRecord;
+    std::unique_ptr<KxDbEntityFieldTable> m_entityFields;
+    std::unique_ptr<KxDbXdCursor> m_entityXdata;
+    std::unique_ptr<KxDbRecordBuffer> m_recordBuffer;
+    std::unique_ptr<KxDbCurrentEntries> m_currentEntries;
+    std::unique_ptr<KxDbLegacyDrawState> m_drawState;
+    std::unique_ptr<KxDbLegacyTextStyle> m_textStyle;
+};
+
+/// The context that the engine works in now.
+KxDbLegacyContext& kxdbLegacyContext();
