@@ -7,6 +7,7 @@
 
 #include "database/include/database.h"
 #include "dwfimport/reader/bmp_writer.h"
+#include "dwfimport/reader/builder.h"
 #include "dwfimport/tests/dwf_fixture.h"
 #include "tests/support/scratch_folder.h"
 
@@ -136,23 +137,22 @@ TEST(Images, AFolderThatOthersMayEnterOrALinkIsRefused) {
     }
 }
 
-TEST(Images, ANewFolderIsMadeAgainAfterItWasChanged) {
+TEST(Images, OnlyAnotherFolderIsMadeAgain) {
     const ScratchFolder scratch;
     ZT_Image image;
     image.set(1, 1, ZT_Image::RGB, {1, 2, 3});
-    ZT_Writer writer;
-    writer.image(image);
-    writer.image(image);
-    writer.end_of_dwf();
-    Reading reading(writer.bytes());
+    Reading reading(streamOf(image));
     const std::string first = scratch.file("first");
     VecloadSetImageDirectory(reading.handle(), first.c_str());
     KxDbDatabase* made = nullptr;
-    VecloadSetEntityCallback(
-        reading.handle(), [](KxDbEntity*, void*) { return kVecloadStop; }, nullptr);
-    VecloadMakeDatabase(reading.handle(), &made);
+    EXPECT_EQ(VecloadMakeDatabase(reading.handle(), &made), 1);
     delete made;
-    EXPECT_TRUE(fs::is_directory(first));
+    EXPECT_TRUE(fs::exists(first + "/BRS0000.BMP"));
+    EXPECT_TRUE(reading.handle()->isDirectoryCreated());
+    VecloadSetImageDirectory(reading.handle(), first.c_str());
+    EXPECT_TRUE(reading.handle()->isDirectoryCreated());
+    VecloadSetImageDirectory(reading.handle(), scratch.file("second").c_str());
+    EXPECT_FALSE(reading.handle()->isDirectoryCreated());
 }
 
 class Sink : public ByteSink {
