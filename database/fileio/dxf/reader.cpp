@@ -11,6 +11,7 @@
 #include "database/fileio/dxf/object_reader.h"
 #include "database/fileio/dxf/settling.h"
 #include "database/fileio/legacy/layer_services.h"
+#include "database/fileio/legacy/legacy_context.h"
 #include "database/fileio/legacy/legacy_services.h"
 #include "database/fileio/legacy/legacy_state.h"
 #include "database/fileio/legacy/legacy_texts.h"
@@ -202,44 +203,44 @@ private:
     bool m_hasTables = false;
 };
 
-/// Gives the legacy engine back to the drawing that had it, as that left it.
-class EngineLoan {
-public:
-    explicit EngineLoan(KxDbDatabase* borrower)
-        : m_lender(kxdbCurDwg()), m_mlineStyleName(kxdbLegacy().mlineStyleName) {
-        if (m_lender && m_lender != borrower) m_scanState = scandrSaveState();
-        kxdbDxfDetachEngine();
-    }
-
-    ~EngineLoan() {
-        kxdbDxfDetachEngine();
-        smioFreeLayerCache();
-        if (m_lender) kxdbMakeDatabaseCurrent(m_lender);
-        if (m_scanState) scandrRestoreState(std::move(m_scanState));
-        kxdbLegacy().mlineStyleName = m_mlineStyleName;
-    }
-
-private:
-    KxDbDatabase* m_lender;
-    std::string m_mlineStyleName;
-    KxDbScanStatePtr m_scanState;
-};
-
-bool readWithEngine(KxDbDxfReadState& state, bool entitiesOnly) {
+/// The read itself, in the engine context that is in use, which it leaves with no drawing current.
+bool readInContext(KxDbDxfReadState& state, bool entitiesOnly) {
     KxDbDatabase* database = state.database.database();
-    const bool wasCurrent = state.database.isCurrent();
-    const EngineLoan loan(database);
     const bool isRead = DrawingReader(state).read(entitiesOnly);
     scandrReset();
-    kxdbLegacy().dxfAborted = !isRead;
     if (isRead) {
         kxedEditor()->dxfInEnded(database);
         if (state.entitiesOnly) kxdbDxfFixupXdataHandles();
     } else {
-        if (wasCurrent && !state.entitiesOnly) kxdbLegacy().fileDamaged = true;
         kxedEditor()->dxfInAborted(database);
     }
     if (std::exchange(gEntitiesOnly, false)) kxdbXhndClose();
+    kxdbDxfDetachEngine();
+    smioFreeLayerCache();
+    return isRead;
+}
+
+/// The read works in an engine context of its own, so that the drawing that is current, and any
+/// read that this one comes in the middle of, keep their state. A drawing that is read into while
+/// it is current hands its values to the read through its header, and takes them back.
+bool readWithEngine(KxDbDxfReadState& state, bool entitiesOnly) {
+    KxDbDatabase* database = state.database.database();
+    const bool wasCurrent = state.database.isCurrent();
+    const bool keepsEarlierDrawing = kxdbCurDwg() && !wasCurrent;
+    if (wasCurrent) kxdbSetDatabaseFromCurrent(database);
+
+    KxDbLegacyContext readContext;
+    bool isRead = false;
+    {
+        const KxDbLegacyContext::Use use(readContext);
+        isRead = readInContext(state, entitiesOnly);
+    }
+    if (!keepsEarlierDrawing) kxdbTakeLegacyViews(readContext);
+    if (wasCurrent) kxdbMakeDatabaseCurrent(database);
+
+    KxDbLegacyState& legacy = kxdbLegacy();
+    legacy.dxfAborted = !isRead;
+    if (!isRead && wasCurrent && !state.entitiesOnly) legacy.fileDamaged = true;
     return isRead;
 }
 

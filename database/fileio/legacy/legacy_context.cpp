@@ -1,5 +1,7 @@
 #include "database/fileio/legacy/legacy_context.h"
 
+#include <utility>
+
 #include "database/fileio/legacy/draw_state.h"
 #include "database/fileio/legacy/entity_codec.h"
 #include "database/fileio/legacy/entity_record.h"
@@ -43,4 +45,18 @@ KxDbLegacyContext::Use::~Use() {
 
 KxDbLegacyContext& kxdbLegacyContext() {
     return gInUse ? *gInUse : libraryContext();
+}
+
+void kxdbTakeLegacyViews(KxDbLegacyContext& read) {
+    const KxDbLegacyState& from = read.state();
+    KxDbLegacyState& to = kxdbLegacy();
+    // Each view keeps its own place in the chain of the context that holds it.
+    for (auto [source, target] : {std::pair{&from.defaultView, &to.defaultView},
+                                  std::pair{&from.paperSpaceView, &to.paperSpaceView}}) {
+        KxDbLegacyView* const next = target->next;
+        *target = *source;
+        target->next = next;
+    }
+    const bool isPaperSpace = from.currentView == &from.paperSpaceView;
+    to.currentView = isPaperSpace ? &to.paperSpaceView : &to.defaultView;
 }

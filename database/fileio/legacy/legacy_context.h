@@ -68,3 +68,7 @@ private:
 
 /// The context that the engine works in now.
 KxDbLegacyContext& kxdbLegacyContext();
+
+/// Gives the context in use the views that a read left in its own, for the drawing that it read,
+/// which becomes the current one.
+void kxdbTakeLegacyViews(KxDbLegacyContext& read);

@@ -115,18 +115,6 @@ Ozra::ErrorStatus kxdbR12ReadHeader(KxDbR12ReadContext& context) {
 
 namespace {
 
-/// The read's views, in the place of the engine's, each keeping its own place in the chain.
-void takeViews(const KxDbLegacyState& read, KxDbLegacyState& engine) {
-    for (auto [from, to] : {std::pair{&read.defaultView, &engine.defaultView},
-                            std::pair{&read.paperSpaceView, &engine.paperSpaceView}}) {
-        KxDbLegacyView* const next = to->next;
-        *to = *from;
-        to->next = next;
-    }
-    const bool isPaperSpace = read.currentView == &read.paperSpaceView;
-    engine.currentView = isPaperSpace ? &engine.paperSpaceView : &engine.defaultView;
-}
-
 /// The whole read, in the engine context that is in use.
 Ozra::ErrorStatus readInContext(KxDbImpDatabase& database, KxAfFile* file, bool recover) {
     KxDbLegacyState& legacy = kxdbLegacy();
@@ -165,7 +153,7 @@ Ozra::ErrorStatus KxDbImpDatabase::readR12Dwg(KxAfFile* file, bool recover) {
     }
     // Read with no other drawing current, the drawing becomes the current one, with its view.
     if (isCurrentAtEnd && !keepsEarlierDrawing) {
-        takeViews(readContext.state(), kxdbLegacy());
+        kxdbTakeLegacyViews(readContext);
         makeCurrent(true);
         kxdbUpdateViewTransform();
     }
