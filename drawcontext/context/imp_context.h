@@ -143,7 +143,9 @@ public:
     /// The linetype of a layer, or null when it does not open as a layer.
     KxDbObjectId linetypeOfLayer(KxDbObjectId layer, bool openErased);
     /// Whether the resolved linetype calls for a pattern at all.
-    bool isPatterned(KxDbObjectId linetype);
+    bool isPatterned(KxDbObjectId linetype) {
+        return linetype && !m_extentsMode && !(linetype == continuousLinetypeId());
+    }
 
     /// A buffer of points for one primitive, which keeps its room for the next; nested primitives
     /// get buffers of their own. Give it back with returnPoints, in reverse order.

@@ -165,7 +165,3 @@ void KxGixImpContext::sendColour(int16_t colour) {
 void KxGixImpContext::sendMarker(int32_t marker) {
     if (m_currentSet) notifyAll(*m_currentSet, kGixMarker, marker);
 }
-
-bool KxGixImpContext::isPatterned(KxDbObjectId linetype) {
-    return linetype && !(linetype == continuousLinetypeId()) && !m_extentsMode;
-}

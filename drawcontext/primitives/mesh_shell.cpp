@@ -90,8 +90,10 @@ void KxGixMesh::drawFaces(KxGixViewportSet& set, KxGixImpContext& context) {
                 if (normals && isRender) quadNormals[i] = normals[corners[i]];
             }
             KxGixFaceFill fill;
-            fill.setFace(context, quad, kQuadCorners, normals ? quadNormals : nullptr,
-                         normals ? kQuadCorners : 0, kGixAlwaysFilled);
+            // Vertex normals are worked out for rendering only; elsewhere the faces carry none.
+            const bool carriesNormals = normals && isRender;
+            fill.setFace(context, quad, kQuadCorners, carriesNormals ? quadNormals : nullptr,
+                         carriesNormals ? kQuadCorners : 0, kGixAlwaysFilled);
             fill.generate(set, context, 1);
         }
     }

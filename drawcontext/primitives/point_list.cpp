@@ -1,6 +1,7 @@
 #include "drawcontext/primitives/point_list.h"
 
 #include <cmath>
+#include <new>
 
 #include "drawcontext/include/utilities.h"
 #include "drawcontext/primitives/face.h"
@@ -84,22 +85,24 @@ double KxGixPolyline::length(int16_t /*viewportId*/, KxGixImpContext& context) {
 
 void KxGixPolyline::generateOutline(KxGixViewportSet& set, KxGixImpContext& context) {
     if (m_count < 2) return;
-    // Most polylines are short: their world points stay on the stack.
+    // Most polylines are short: their world points stay on the stack, in room that is not
+    // cleared first.
     constexpr int32_t kShortPolyline = 4;
-    KxGePoint3d shortCopy[kShortPolyline];
+    alignas(KxGePoint3d) unsigned char shortRoom[sizeof(KxGePoint3d) * kShortPolyline];
     std::vector<KxGePoint3d> longCopy;
     const KxGePoint3d* world = m_points;
     if (!context.isIdentityTransform()) {
-        KxGePoint3d* copy = shortCopy;
+        void* room = shortRoom;
         if (m_count > kShortPolyline) {
             longCopy.resize(static_cast<size_t>(m_count));
-            copy = longCopy.data();
+            room = longCopy.data();
         }
+        auto* copy = static_cast<KxGePoint3d*>(room);
         const KxGeMatrix3d& model = context.modelToWorldTransform();
-        if (isAffine(model)) {
-            for (int32_t i = 0; i < m_count; ++i) copy[i] = affineProduct(model, m_points[i]);
-        } else {
-            for (int32_t i = 0; i < m_count; ++i) copy[i] = model * m_points[i];
+        const bool affine = isAffine(model);
+        for (int32_t i = 0; i < m_count; ++i) {
+            new (&copy[i])
+                KxGePoint3d(affine ? affineProduct(model, m_points[i]) : model * m_points[i]);
         }
         world = copy;
     }
