@@ -124,3 +124,44 @@ TEST_F(Linetypes, ClosedCirclesAreFittedWithWholePatterns) {
 
 }  // namespace
 }  // namespace test
+
+#include "database/include/text_style_table.h"
+
+namespace test {
+namespace {
+
+TEST_F(Linetypes, ElementOffsetsTurnWithTheSegment) {
+    const KxDbOpened<KxDbTextStyleTableRecord> style(new KxDbTextStyleTableRecord);
+    style->setName("ELEMENTS");
+    style->setFileName("txt");
+    ASSERT_EQ(
+        KxDbOpened<KxDbTextStyleTable>(db.textStyleTableId(), KxDb::kForWrite)->add(style.get()),
+        Ozra::eOk);
+    const KxDbObjectId styleId = style->objectId();
+    const KxDbObjectId texted = addLinetype("TEXTED", {1, -1});
+    {
+        const KxDbOpened<KxDbLinetypeTableRecord> linetype(texted, KxDb::kForWrite);
+        linetype->setShapeStyleAt(0, styleId);
+        ASSERT_EQ(linetype->setTextAt(0, "A"), Ozra::eOk);
+        linetype->setShapeOffsetAt(0, {0, 1});
+        linetype->setShapeScaleAt(0, 0.5);
+    }
+    // Up the y axis: the offset (0, 1) turned by 90 degrees lies at x = -1.
+    auto* line = new KxDbLine({0, 0, 0}, {0, 10, 0});
+    line->setLinetype(texted);
+    append(line);
+    drawModelSpace();
+    double lowest = 0;
+    double highest = 0;
+    for (const Received& piece : taker.of("polyline")) {
+        for (const KxGePoint3d& point : piece.points) {
+            lowest = std::min(lowest, point.x);
+            highest = std::max(highest, point.x);
+        }
+    }
+    EXPECT_LT(lowest, -0.9);
+    EXPECT_LT(highest, 0.1);
+}
+
+}  // namespace
+}  // namespace test

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "database/include/gi_text_style.h"
 #include "database/include/mesh_data.h"
 #include "database/include/polyline.h"
 #include "drawcontext/context/imp_context.h"
@@ -173,6 +174,22 @@ TEST_F(Primitives, WideArcsAreNoWiderThanTheirDiameter) {
     EXPECT_LT(nearest, 0.1);
     EXPECT_GT(farthest, 2);
     EXPECT_LT(farthest, 2.1);
+}
+
+TEST_F(Primitives, UnderlinesRunBelowTheTextOrAboveItUpsideDown) {
+    for (const bool upsideDown : {false, true}) {
+        taker.calls.clear();
+        const KxGiTextStyle style("txt", nullptr, 1.0, 1.0, 0, 1.0, false, upsideDown, false, false,
+                                  true);
+        world().text({0, 0, 0}, KxGeVector3d::kZAxis, {1, 0, 0}, "AB", -1, true, style);
+        const std::vector<Received> lines = taker.of("polyline");
+        ASSERT_FALSE(lines.empty());
+        const Received& underline = lines.back();
+        ASSERT_EQ(underline.points.size(), 2u);
+        EXPECT_NEAR(underline.points[0].y, upsideDown ? 0.2 : -0.2, 1e-9);
+        EXPECT_NEAR(underline.points[1].y, underline.points[0].y, 1e-12);
+        EXPECT_GT(underline.points[1].x, underline.points[0].x);
+    }
 }
 
 TEST_F(Primitives, XlinesAreOfferedThenClippedBetweenBrackets) {
