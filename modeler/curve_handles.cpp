@@ -350,3 +350,269 @@ void Func_038(Handle handle, const Vector& axis, int mode) {
     setEllipse(handle, ellipse);
 }
 }
+
+extern "C" Handle Func_049(const Point& start, const Point& end, int asWire);
+
+namespace {
+
+constexpr double kSeenEdgeOn = 1e-7;
+constexpr double kFlattest = 1e-7;
+
+kxil::vector scaledBy(const kxil::vector& v, double factor) {
+    return {v.x * factor, v.y * factor, v.z * factor};
+}
+
+Handle projectedSegment(Handle handle, const kxil::EDGE* edge, const kxil::position& planePoint,
+                        const kxil::vector& n, const kxil::vector& d,
+                        const kxil::ellipse_data& ellipse, const kxil::vector& minor) {
+    kxil::position first;
+    kxil::position second;
+    double phi = 0;
+    if (!modeler::modelerEllipseEdgeOnExtremes(planePoint, n, d, ellipse.centre, ellipse.major_axis,
+                                               minor, first, second, phi))
+        return nullptr;
+    double other = phi + std::numbers::pi;
+    double atPhi = phi;
+    modeler::modelerNormalizeEdgeParam(edge, atPhi);
+    modeler::modelerNormalizeEdgeParam(edge, other);
+    const auto inRange = [&](double t) {
+        return t >= edge->start_param() - kSeenEdgeOn && t <= edge->end_param() + kSeenEdgeOn;
+    };
+    const kxil::position start =
+        modeler::modelerProjectPointToPlane(edge->start()->point(), planePoint, n, d);
+    const kxil::position end =
+        modeler::modelerProjectPointToPlane(edge->end()->point(), planePoint, n, d);
+    const auto fartherFrom = [&](const kxil::position& from) {
+        return modeler::length(modeler::difference(start, from)) >=
+                       modeler::length(modeler::difference(end, from))
+                   ? start
+                   : end;
+    };
+    if (inRange(atPhi) && !inRange(other))
+        second = fartherFrom(first);
+    else if (!inRange(atPhi) && inRange(other))
+        first = fartherFrom(second);
+    else if (!inRange(atPhi) && !inRange(other)) {
+        first = start;
+        second = end;
+    }
+    return Func_049(modeler::toPoint(first), modeler::toPoint(second),
+                    modeler::bodyOf(handle) != nullptr);
+}
+
+}  // namespace
+
+extern "C" {
+
+/// The ellipse moved along the direction onto the plane: an ellipse, or a segment when it is seen
+/// edge-on.
+Handle Func_037(Handle handle, const Point& planePoint, const Vector& planeNormal,
+                const Vector* direction) {
+    const kxil::EDGE* edge = curveEdge(handle);
+    kxil::ellipse_data ellipse;
+    if (!edge || !edge->ellipse(ellipse) || !edge->start() || !edge->end()) return nullptr;
+    const kxil::vector n = modeler::unit(modeler::toVector(planeNormal));
+    const kxil::vector d = direction ? modeler::unit(modeler::toVector(*direction)) : n;
+    const kxil::position q = modeler::toPosition(planePoint);
+    const kxil::vector minor =
+        scaledBy(modeler::cross(ellipse.normal, ellipse.major_axis), ellipse.radius_ratio);
+    if (std::abs(modeler::dot(ellipse.normal, d)) <= kSeenEdgeOn)
+        return projectedSegment(handle, edge, q, n, d, ellipse, minor);
+
+    kxil::position centre = ellipse.centre;
+    kxil::vector major = ellipse.major_axis;
+    kxil::vector newMinor = minor;
+    modeler::modelerProjectEllipseAxes(q, n, d, centre, major, newMinor);
+    const kxil::vector x = modeler::unit(major);
+    const kxil::vector y = modeler::unit(modeler::cross(n, x));
+    const auto angleOf = [&](const kxil::position& p) {
+        const kxil::vector offset =
+            modeler::difference(modeler::modelerProjectPointToPlane(p, q, n, d), centre);
+        return std::atan2(modeler::dot(offset, y), modeler::dot(offset, x));
+    };
+    double start = angleOf(edge->start()->point());
+    double end = angleOf(edge->end()->point());
+    const double facing = modeler::dot(ellipse.normal, n);
+    const bool reverses =
+        facing < -kSeenEdgeOn || (std::abs(facing) <= kSeenEdgeOn &&
+                                  modeler::dot(ellipse.normal, d) * modeler::dot(d, n) < 0);
+    if (reverses) std::swap(start, end);
+    if (edge->end_param() - edge->start_param() >= modeler::kFullTurn - kSeenEdgeOn)
+        end = start + modeler::kFullTurn;
+    double ratio = modeler::length(newMinor) / modeler::length(major);
+    if (ratio <= kFlattest) {
+        modeler::hostPrint(modeler::message(10, 8));
+        ratio = kFlattest;
+    }
+    if (end <= start) end += modeler::kFullTurn;
+    Handle result =
+        Func_172(modeler::toPoint(centre), modeler::toVector(n), modeler::toVector(major), ratio,
+                 start, end, modeler::bodyOf(handle) != nullptr);
+    if (result) Func_194(result);
+    return result;
+}
+}
+
+namespace {
+
+constexpr double kQuadrantTest = 1e-7;
+
+struct PlaneFrame {
+    kxil::position origin;
+    kxil::vector x;
+    kxil::vector y;
+
+    PlaneFrame(const kxil::position& at, const kxil::vector& normal) : origin(at) {
+        modeler::modelerArbitraryAxis(normal, x);
+        y = modeler::cross(normal, x);
+    }
+    kxil::position local(const kxil::position& p) const {
+        const kxil::vector offset = modeler::difference(p, origin);
+        return {modeler::dot(offset, x), modeler::dot(offset, y), 0};
+    }
+};
+
+/// A point of the reference ellipse at a quadrant inside its range, that may stand in for the
+/// second end of the diameter.
+bool modelerEllipseQuadrantCheck(const kxil::EDGE* reference, const kxil::position frame[3],
+                                 const kxil::position& frameCentre, const kxil::position& centre,
+                                 int second, int off, kxil::position& found) {
+    double s = reference->start_param();
+    double e = reference->end_param();
+    if (s < 0) s += modeler::kFullTurn;
+    while (e < s) e += modeler::kFullTurn;
+    double best = -1;
+    double chosen = 0;
+    for (int k = 1; k <= 4; ++k) {
+        double q = k * std::numbers::pi / 2;
+        if (q < s) q += modeler::kFullTurn;
+        if (q > e) continue;
+        const double distance = std::max(q - s, e - q);
+        if (distance > best) {
+            best = distance;
+            chosen = q;
+        }
+    }
+    if (best <= 0) return false;
+    kxil::ellipse_data ellipse;
+    reference->ellipse(ellipse);
+    found = PlaneFrame(centre, ellipse.normal).local(reference->eval_position(chosen));
+    if (!modeler::modelerPointsCollinear(found, frame[off], frameCentre)) {
+        kxil::position six[3] = {frame[0], frame[1], frame[2]};
+        six[second] = found;
+        modeler::PlaneEllipse unused;
+        int indices[3];
+        if (modeler::modelerEllipseThroughPoints(frameCentre, six, unused, indices) != Ozra::eOk) {
+            kxil::position circleCentre;
+            double radius = 0;
+            modeler::modelerCircleThroughPoints(frame[0], frame[1], frame[2], circleCentre, radius);
+            const kxil::vector u = modeler::difference(frame[0], frame[1]);
+            const kxil::vector w = modeler::difference(frame[2], frame[1]);
+            const kxil::vector d = modeler::dot(u, u) >= modeler::dot(w, w) ? u : w;
+            const kxil::position middle{frame[1].x + d.x / 2, frame[1].y + d.y / 2, 0};
+            const kxil::vector toward = modeler::unit(modeler::difference(middle, circleCentre));
+            found = {circleCentre.x + radius * toward.x, circleCentre.y + radius * toward.y, 0};
+            six[second] = found;
+            if (modeler::modelerEllipseThroughPoints(frameCentre, six, unused, indices) !=
+                Ozra::eOk)
+                found = {2 * circleCentre.x - found.x, 2 * circleCentre.y - found.y, 0};
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (modeler::modelerPointsCollinear(found, frameCentre, frame[i])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+extern "C" {
+
+/// The ellipse centred at a point through three points, near a reference ellipse when one is given.
+Status Func_136(Handle reference, const Point& centre, const Point* points, Handle& result) {
+    result = nullptr;
+    if (!points) return Ozra::eGeneralModelingFailure;
+    const kxil::position c = modeler::toPosition(centre);
+    const std::vector<kxil::position> all = {modeler::toPosition(points[0]),
+                                             modeler::toPosition(points[1]),
+                                             modeler::toPosition(points[2]), c};
+    kxil::position planePoint;
+    kxil::vector normal;
+    if (modeler::modelerPlaneOfPoints(all, planePoint, normal) != modeler::kPlanar)
+        return Ozra::eGeneralModelingFailure;
+    const kxil::EDGE* referenceEdge = reference ? curveEdge(reference) : nullptr;
+    kxil::ellipse_data referenceEllipse;
+    if (referenceEdge && referenceEdge->ellipse(referenceEllipse)) normal = referenceEllipse.normal;
+    const PlaneFrame frame(c, normal);
+    kxil::position local[3] = {frame.local(all[0]), frame.local(all[1]), frame.local(all[2])};
+    if (modeler::modelerPointsCollinear(local[0], local[1], local[2]))
+        return Ozra::eGeneralModelingFailure;
+
+    // A pair of points on a line through the centre is a diameter.
+    const int pairs[3][3] = {{0, 2, 1}, {0, 1, 2}, {1, 2, 0}};
+    int pair = -1;
+    for (int i = 0; i < 3 && pair < 0; ++i) {
+        if (modeler::modelerPointsCollinear(local[pairs[i][0]], local[pairs[i][1]], {0, 0, 0}))
+            pair = i;
+    }
+    kxil::position frameCentre{0, 0, 0};
+    modeler::PlaneEllipse fitted;
+    int indices[3];
+    int status = Ozra::eGeneralModelingFailure;
+    bool replaced = false;
+    if (pair >= 0) {
+        const int a = pairs[pair][0];
+        const int b = pairs[pair][1];
+        const int off = pairs[pair][2];
+        frameCentre = {(local[a].x + local[b].x) / 2, (local[a].y + local[b].y) / 2, 0};
+        const double t = referenceEdge ? referenceEdge->start_param() : 0;
+        kxil::position quadrant;
+        const bool asksQuadrant = referenceEdge && std::abs(std::cos(t)) > kQuadrantTest &&
+                                  std::abs(std::sin(t)) > kQuadrantTest;
+        if (asksQuadrant &&
+            modelerEllipseQuadrantCheck(referenceEdge, local, frameCentre, c, b, off, quadrant)) {
+            local[b] = quadrant;
+            replaced = true;
+            status = modeler::modelerEllipseThroughPoints(frameCentre, local, fitted, indices);
+        } else {
+            status = modeler::modelerEllipseFromDiameter(local, a, b, a, off, fitted);
+        }
+        if (status == Ozra::eOk && replaced && (pair == 0 || pair == 2)) {
+            const double v = std::atan2(local[0].y - frameCentre.y, local[0].x - frameCentre.x);
+            double u = std::atan2(local[1].y - frameCentre.y, local[1].x - frameCentre.x);
+            if (v > u) u += modeler::kFullTurn;
+            const double theta = std::atan2(fitted.my, fitted.mx);
+            const double psi = v - theta;
+            double start = std::atan2(std::sin(psi), fitted.ratio * std::cos(psi));
+            if (u > v + std::numbers::pi) start += std::numbers::pi;
+            fitted.start = start;
+            fitted.end = start + std::numbers::pi;
+        }
+    } else {
+        status = modeler::modelerEllipseThroughPoints(frameCentre, local, fitted, indices);
+    }
+    if (status != Ozra::eOk) return Ozra::eGeneralModelingFailure;
+
+    const kxil::position worldCentre{c.x + fitted.cx * frame.x.x + fitted.cy * frame.y.x,
+                                     c.y + fitted.cx * frame.x.y + fitted.cy * frame.y.y,
+                                     c.z + fitted.cx * frame.x.z + fitted.cy * frame.y.z};
+    kxil::vector major{fitted.mx * frame.x.x + fitted.my * frame.y.x,
+                       fitted.mx * frame.x.y + fitted.my * frame.y.y,
+                       fitted.mx * frame.x.z + fitted.my * frame.y.z};
+    double ratio = fitted.ratio;
+    double start = fitted.start;
+    double end = fitted.end;
+    if (ratio > 1) {
+        major = scaledBy(modeler::cross(normal, major), ratio);
+        ratio = 1 / ratio;
+        start -= std::numbers::pi / 2;
+        end -= std::numbers::pi / 2;
+    }
+    Handle body = Func_172(modeler::toPoint(worldCentre), modeler::toVector(normal),
+                           modeler::toVector(major), ratio, 0, modeler::kFullTurn, 1);
+    if (!body) return Ozra::eGeneralModelingFailure;
+    Func_139(body, start, end);
+    result = body;
+    return Ozra::eOk;
+}
+}

@@ -200,3 +200,72 @@ TEST_F(Curves, ARatioAboveOneExchangesTheAxes) {
 }
 
 }  // namespace
+
+namespace {
+
+using Projection = Handle(Handle, const KxGePoint3d&, const KxGeVector3d&, const KxGeVector3d*);
+using EllipseThroughPoints = ErrorStatus(Handle, const KxGePoint3d&, const KxGePoint3d*, Handle&);
+using CircleWire = ErrorStatus(const KxGeVector3d&, const KxGePoint3d&, double, double, double,
+                               Handle&);
+using EndPoints = void(Handle, KxGePoint3d&, KxGePoint3d&);
+
+TEST_F(Curves, ACircleSeenEdgeOnProjectsToItsDiameter) {
+    const auto project = reinterpret_cast<Projection*>(kxdbModelerResolve(37));
+    const auto ends = reinterpret_cast<EndPoints*>(kxdbModelerResolve(36));
+    Handle circle =
+        KxModeler::newEllipse({1, 2, 0}, {0, 0, 1}, {3, 0, 0}, 1, 0, 2 * std::numbers::pi, 1);
+    const KxGeVector3d alongY(0, 1, 0);
+    Handle line = project(circle, {0, 0, 0}, {0, 1, 0}, &alongY);
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(KxModeler::isLinear(line));
+    KxGePoint3d start;
+    KxGePoint3d end;
+    ends(line, start, end);
+    EXPECT_NEAR(std::min(start.x, end.x), -2, 1e-9);
+    EXPECT_NEAR(std::max(start.x, end.x), 4, 1e-9);
+    EXPECT_NEAR(start.y, 0, 1e-9);
+
+    Handle flat = project(circle, {0, 0, 5}, {0, 0, 1}, nullptr);
+    ASSERT_NE(flat, nullptr);
+    EXPECT_NEAR(KxModeler::curveLength(flat, 0, 2 * std::numbers::pi), 6 * std::numbers::pi, 1e-9);
+    for (Handle handle : {circle, line, flat}) KxModeler::deleteEntity(handle);
+}
+
+TEST_F(Curves, AnEllipseCentredAtAPointPassesThroughThreePoints) {
+    const auto through = reinterpret_cast<EllipseThroughPoints*>(kxdbModelerResolve(136));
+    const struct {
+        KxGePoint3d points[3];
+    } cases[] = {
+        {{{2, 0, 0}, {0, 1, 0}, {-2, 0, 0}}},
+        {{{2, 0, 0}, {1, 0.8, 0}, {0, 1, 0}}},
+    };
+    for (const auto& [points] : cases) {
+        Handle ellipse = nullptr;
+        ASSERT_EQ(through(nullptr, {0, 0, 0}, points, ellipse), eOk);
+        for (const KxGePoint3d& point : points) EXPECT_LT(distanceToCurve(ellipse, point), 1e-7);
+        KxModeler::deleteEntity(ellipse);
+    }
+}
+
+TEST_F(Curves, ACircleWireStartsOnTheArbitraryAxis) {
+    const auto circle = reinterpret_cast<CircleWire*>(kxdbModelerResolve(107));
+    const auto ends = reinterpret_cast<EndPoints*>(kxdbModelerResolve(36));
+    const struct {
+        KxGeVector3d normal;
+        KxGePoint3d start;
+    } cases[] = {{{0, 0, 1}, {2, 0, 0}}, {{0, 0, -1}, {-2, 0, 0}}, {{1, 0, 0}, {0, 2, 0}}};
+    for (const auto& [normal, expected] : cases) {
+        Handle wire = nullptr;
+        ASSERT_EQ(circle(normal, {0, 0, 0}, 2, 0, 0, wire), eOk);
+        KxGePoint3d start;
+        KxGePoint3d end;
+        ends(wire, start, end);
+        EXPECT_LT((start - expected).length(), 1e-9);
+        EXPECT_TRUE(KxModeler::isCircle(wire));
+        KxModeler::deleteEntity(wire);
+    }
+    Handle tiny = nullptr;
+    EXPECT_EQ(circle({0, 0, 1}, {0, 0, 0}, 1e-7, 0, 1, tiny), eGeneralModelingFailure);
+}
+
+}  // namespace
