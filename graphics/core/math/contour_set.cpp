@@ -6,7 +6,7 @@
 
 #include "graphics/core/math/polygon_rank.h"
 #include "graphics/core/math/sweep/sweep_context.h"
-#include "graphics/core/math/sweep/unwinding_graph.h"
+#include "graphics/core/math/sweep/unwinding.h"
 
 namespace {
 
@@ -61,7 +61,6 @@ void VL_Contour_Set_Data::force_allocation() {
 }
 
 void VL_Contour_Set_Data::triangulate(Triangle_Callback callback, void* user_data) {
-    gave_up_crossings = false;
     if (contour_count < 1) return;
     if (is_one_convex_contour()) {
         VD_Zig_Zag_Triangles(counts[0], [&](int a, int b, int c) {
@@ -70,70 +69,46 @@ void VL_Contour_Set_Data::triangulate(Triangle_Callback callback, void* user_dat
     } else if (mode == Contour_Mode_Unwind) {
         unwind();
         unwound->triangulate(callback, user_data);
-        gave_up_crossings = unwound->gave_up_crossings;
     } else if (mode == Contour_Mode_Oriented && all_wind_alike()) {
         for (const Contour contour : contours()) {
             VL_Contour_Set one(int(contour.size()), contour.data(), false);
             one->triangulate(callback, user_data);
-            gave_up_crossings = gave_up_crossings || one->gave_up_crossings;
         }
     } else if (mode != Contour_Mode_Oriented || has_winding_contour()) {
-        gave_up_crossings = !sweep_context().triangulate(*this, callback, user_data);
+        sweep_context().triangulate(*this, callback, user_data);
     }
 }
 
 void VL_Contour_Set_Data::polygonize(Piece_Callback callback, void* user_data) {
-    gave_up_crossings = false;
     if (contour_count < 1) return;
     if (is_one_convex_contour()) {
         callback(counts[0], points, user_data);
     } else if (mode == Contour_Mode_Unwind) {
         unwind();
         unwound->polygonize(callback, user_data);
-        gave_up_crossings = unwound->gave_up_crossings;
     } else if (mode == Contour_Mode_Oriented && all_wind_alike()) {
         for (const Contour contour : contours())
             callback(int(contour.size()), contour.data(), user_data);
     } else if (mode != Contour_Mode_Oriented || has_winding_contour()) {
-        gave_up_crossings = !sweep_context().polygonize(*this, callback, user_data);
+        sweep_context().polygonize(*this, callback, user_data);
     }
 }
 
 void VL_Contour_Set_Data::unwind() {
     if (unwound) return;
     const Sweep_Context& context = sweep_context();
-    // Where rounding makes cuts beget cuts, or leaves boundaries that do not close, the crossings
-    // of edges that meet at a shared place are left uncut, and the contours unwound once more.
-    for (const Crossing_Cuts cuts :
-         {Crossing_Cuts::every, Crossing_Cuts::apart_from_shared_places}) {
-        Unwinding_Graph graph(*this, context.minor_axis, context.sweep_axis, cuts);
-        if (unwind_by(graph)) return;
+    Unwound_Contours traced = unwind_contours(*this, context.minor_axis, context.sweep_axis);
+    if (traced.keeps_every_segment) {
+        unwound = VL_Contour_Set(contour_count, counts, points, true);
+    } else if (traced.is_traced) {
+        unwound = VL_Contour_Set(int(traced.counts.size()), traced.counts.data(),
+                                 traced.points.data(), true);
+    } else {
+        // Contours that wind alike are then filled each on its own, and the others by the
+        // even-odd rule.
+        unwound = VL_Contour_Set(contour_count, counts, points, true);
+        unwound.set_mode(Contour_Mode_Oriented);
     }
-    // Then contours that wind alike are each filled on their own, and the others by the even-odd
-    // rule.
-    unwound = VL_Contour_Set(contour_count, counts, points, true);
-    unwound.set_mode(Contour_Mode_Oriented);
-}
-
-bool VL_Contour_Set_Data::unwind_by(Unwinding_Graph& graph) {
-    if (!graph.split_at_intersections()) return false;
-    const auto classify_and_trace = [&] {
-        graph.classify();
-        if (graph.keeps_every_edge()) {
-            unwound = VL_Contour_Set(contour_count, counts, points, true);
-            return true;
-        }
-        std::vector<int> traced_counts;
-        std::vector<VL_Point> traced_points;
-        if (!graph.trace(traced_counts, traced_points)) return false;
-        unwound = VL_Contour_Set(int(traced_counts.size()), traced_counts.data(),
-                                 traced_points.data(), true);
-        return true;
-    };
-    if (classify_and_trace()) return true;
-    // Places spread over other places near zero can leave kept edges that do not close: taken in
-    // by those places, the edges are judged once more.
-    return graph.join_places_spread_over_others() && classify_and_trace();
 }
 
 bool VL_Contour_Set_Data::point_inside(const VL_Point& point) const {

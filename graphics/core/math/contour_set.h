@@ -16,7 +16,6 @@ enum VL_Contour_Mode : int {
 
 class VL_Contour_Set_Data;
 struct Sweep_Context;
-class Unwinding_Graph;
 
 /// Closed, planar contours: each one's last point joins its first. Without `copy`, the caller keeps
 /// the arrays alive.
@@ -45,9 +44,7 @@ public:
 
     /// These cut the area into triangles, and into simple polygons without holes. A single convex
     /// contour is cut into a strip, or handed over whole; everything else is swept, and filled by
-    /// the even-odd rule. The points live during the callback only. Where rounding made crossings
-    /// beget crossings past the sweep's budget, the sweep goes on without taking more, and
-    /// `gave_up_crossings` tells it.
+    /// the even-odd rule. The points live during the callback only.
     void triangulate(Triangle_Callback callback, void* user_data);
     void polygonize(Piece_Callback callback, void* user_data);
 
@@ -63,9 +60,6 @@ public:
     const VL_Point* points;
     VL_Contour_Mode mode = Contour_Mode_Plain;
     bool owns_arrays = false;
-    /// Whether the last triangulate or polygonize gave up crossings, so that its area may be wrong
-    /// where rounding made them beget one another.
-    bool gave_up_crossings = false;
     std::unique_ptr<Sweep_Context> sweep;  ///< made by the first sweep, with its axes
     VL_Contour_Set unwound;
 
@@ -79,9 +73,6 @@ private:
     bool all_wind_alike() const;
     bool has_winding_contour() const;
     Sweep_Context& sweep_context();
-    /// Makes `unwound` from the graph's kept edges; false where its cuts beget cuts, or the kept
-    /// edges do not close.
-    bool unwind_by(Unwinding_Graph& graph);
 
     std::vector<int> m_owned_counts;
     std::vector<VL_Point> m_owned_points;

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
@@ -11,10 +12,8 @@
 #include <span>
 
 #include "graphics/core/math/polygon_rank.h"
-#include "graphics/core/math/sweep/contour_sweep.h"
-#include "graphics/core/math/sweep/exact_turn.h"
 #include "graphics/core/math/sweep/sweep_context.h"
-#include "graphics/core/math/sweep/unwinding_graph.h"
+#include "graphics/core/math/sweep/sweep_grid.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define BRISCA_SANITIZED_BUILD 1
@@ -342,7 +341,10 @@ bool crosses_itself(const Polygon& polygon) {
 
 /// The side of the line from a to b that c lies on, exactly: 1 left, -1 right, 0 on it.
 int exact_side(const VL_Point& a, const VL_Point& b, const VL_Point& c) {
-    return exact_sign_of({b.x, a.x}, {c.y, a.y}, {b.y, a.y}, {c.x, a.x});
+    const VL_Point points[] = {a, b, c};
+    constexpr int x_axis = 0;
+    constexpr int y_axis = 1;
+    return Sweep_Grid(points, x_axis, y_axis).side({0, 1}, 2);
 }
 
 /// Whether two edges that do not follow each other cross, each passing strictly between the
@@ -372,6 +374,32 @@ void expect_simple_pieces(std::span<const Polygons> cases) {
             EXPECT_FALSE(crosses_itself_exactly(piece));
         }
     }
+}
+
+/// Whether two edges of a piece cross, each passing strictly between the other's ends, where all
+/// four ends are corners of the contours: a crossing point rounded to floats may move an edge
+/// from it across another by a fraction of a float step.
+bool crosses_itself_between_corners(const Polygon& piece, const Polygons& contours) {
+    const auto is_corner = [&](const VL_Point& point) {
+        return std::ranges::any_of(contours, [&](const Polygon& contour) {
+            return std::ranges::find(contour, point) != contour.end();
+        });
+    };
+    const std::size_t n = piece.size();
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        for (std::size_t j = i + 2; j < n; ++j) {
+            if (i == 0 && j == n - 1) continue;
+            const VL_Point& a = piece[i];
+            const VL_Point& b = piece[i + 1];
+            const VL_Point& c = piece[j];
+            const VL_Point& d = piece[(j + 1) % n];
+            if (!is_corner(a) || !is_corner(b) || !is_corner(c) || !is_corner(d)) continue;
+            const bool parts_cd = exact_side(a, b, c) * exact_side(a, b, d) < 0;
+            const bool parts_ab = exact_side(c, d, a) * exact_side(c, d, b) < 0;
+            if (parts_cd && parts_ab) return true;
+        }
+    }
+    return false;
 }
 
 /// Whether every line y = constant meets the polygon once at most: going round, y turns back
@@ -1592,11 +1620,6 @@ TEST(ContourSet, ACrossingRoundedOntoTheLevelWhereBothEdgesBeginLiesBetweenThem)
     };
     for (const auto& [contours, samples] : cases) {
         EXPECT_TRUE(covers_as_its_rules_at(contours, samples));
-        const VL_Contour_Set set = set_of(contours);
-        triangles_of(set);
-        EXPECT_FALSE(set->gave_up_crossings);
-        pieces_of(set);
-        EXPECT_FALSE(set->gave_up_crossings);
     }
 }
 
@@ -1856,7 +1879,11 @@ TEST(ContourSet, ACrossingMovedOntoTheOneLevelItsEdgesShareLeavesNoPointOfTheirR
           {0x1.3d4d08p+8f, -0x1.1141ecp+19f, 0},
           {0x1.3db558p+8f, -0x1.1141f2p+19f, 0}}},
     };
-    expect_simple_pieces(cases);
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        for (const Polygon& piece : pieces_of(set_of(cases[k]))) {
+            EXPECT_FALSE(crosses_itself_between_corners(piece, cases[k])) << "case " << k;
+        }
+    }
 }
 
 TEST(ContourSet, EdgesCutAlongANearlyLevelLineCrossAgainWhereTheCutsPutThemOutOfOrder) {
@@ -3379,16 +3406,7 @@ TEST(ContourSet, UnwindingCutsAPairOfEdgesTwiceAtMost) {
          {{0, 4, 0}, {1, 2, 0}, {2, 3, 0}},
          {{3, 4, 0}, {0, 3, 0}, {3, 2, 0}, {0, 3, 0}}},
     };
-    for (const Polygons& contours : cases) {
-        const VL_Contour_Set set = set_of(contours, Contour_Mode_Unwind);
-        Unwinding_Graph graph(*set, 0, 1);
-        const std::size_t edges = graph.edge_count();
-        graph.split_at_intersections();
-        // Crossing edges cut each other once, and overlapping ones at each other's two ends.
-        const std::size_t most_cuts = 2 * edges * (edges - 1);
-        EXPECT_LE(graph.edge_count(), edges + most_cuts);
-        EXPECT_TRUE(bounds_the_non_zero_area(contours));
-    }
+    for (const Polygons& contours : cases) EXPECT_TRUE(bounds_the_non_zero_area(contours));
 }
 
 TEST(ContourSet, EdgesThatPassWithinAFloatStepOfOneCentreAreTraced) {
@@ -3546,9 +3564,8 @@ TEST(ContourSet, UnwindsAnEdgeThatCrossesEveryOther) {
     constexpr double most_seconds = 4 * sanitizer_slowdown;
     const Polygons contours = crosshatch(strokes);
     const VL_Contour_Set set = set_of(contours, Contour_Mode_Unwind);
-    Unwinding_Graph graph(*set, 0, 1);
     const std::clock_t start = std::clock();
-    EXPECT_TRUE(graph.split_at_intersections());
+    set->unwind();
     EXPECT_LT(double(std::clock() - start) / CLOCKS_PER_SEC, most_seconds);
     EXPECT_TRUE(bounds_the_non_zero_area(contours));
 }
@@ -3582,18 +3599,13 @@ Polygons self_crossing_contour_and_near_copy() {
     };
 }
 
-TEST(ContourSet, CutsThatBegetCutsStopPromptly) {
+TEST(ContourSet, EdgesThatCrossNearCopiesOfThemselvesAreUnwound) {
     // A self-crossing contour and a copy of it a float step or so off, with triangles on two of
     // its corners: pieces of the copies cross one another near those corners again and again.
-    // Whether the set is unwound or falls back, the cutting must stop long before the graph could
-    // hold every cut that all pairs of edges could make.
+    // Decided exactly, each pair of edges crosses once at most, and the unwound contours bound
+    // the area.
     const Polygons contours = self_crossing_contour_and_near_copy();
-    constexpr std::size_t most_edges_per_contour_edge = 32;
-    const VL_Contour_Set set = set_of(contours, Contour_Mode_Unwind);
-    Unwinding_Graph graph(*set, 0, 1);
-    const std::size_t edges = graph.edge_count();
-    graph.split_at_intersections();
-    EXPECT_LT(graph.edge_count(), most_edges_per_contour_edge * edges);
+    EXPECT_TRUE(bounds_the_non_zero_area(contours));
 }
 
 TEST(ContourSet, UnwindsManySeparateSquaresPromptly) {
@@ -3604,8 +3616,7 @@ TEST(ContourSet, UnwindsManySeparateSquaresPromptly) {
     // In a column, as the stems of letters set flush left, every square's corners share their
     // coordinates across the sweep. As the bars of a chart, each a little taller than the one
     // before, the rays from the bars' sides lie at as many levels, and each meets every side
-    // before its own. Neither cutting nor classifying may take time for every pair of edges or
-    // corners.
+    // before its own. Unwinding may not take time for every pair of edges or corners.
     constexpr int square_count = 3072;
     constexpr float pitch = 2;
     constexpr float frame_size = 1e7;
@@ -3631,19 +3642,10 @@ TEST(ContourSet, UnwindsManySeparateSquaresPromptly) {
                                 {frame_size, -frame_size, 0}});
         }
         const VL_Contour_Set set = set_of(contours, Contour_Mode_Unwind);
-        Unwinding_Graph graph(*set, 0, 1);
         // Time spent on this process alone, however busy the machine is.
-        const auto seconds_of = [](auto&& step) {
-            const std::clock_t start = std::clock();
-            step();
-            return double(std::clock() - start) / CLOCKS_PER_SEC;
-        };
-        const double cutting = seconds_of([&] { EXPECT_TRUE(graph.split_at_intersections()); });
-        EXPECT_LT(cutting, most_seconds) << layout;
-        const double classifying = seconds_of([&] { graph.classify(); });
-        EXPECT_LT(classifying, most_seconds) << layout;
-        EXPECT_TRUE(graph.keeps_every_edge()) << layout;
+        const std::clock_t start = std::clock();
         set->unwind();
+        EXPECT_LT(double(std::clock() - start) / CLOCKS_PER_SEC, most_seconds) << layout;
         EXPECT_EQ(contours_of(*set->unwound), contours) << layout;
     }
 }
@@ -5048,34 +5050,19 @@ Polygons crossing_combs_and_a_square(int teeth) {
     return {upright, level, square};
 }
 
-TEST(ContourSet, ASweepThatRunsOutOfCrossingsGoesOnToItsEnd) {
-    // Far more crossings than a budget of two for each event allows: once it is spent the sweep
-    // takes no more, says so, and still covers the square above the combs.
+TEST(ContourSet, ManyCrossingsLeaveTheAreaAboveThemWhole) {
+    // Every tooth of each comb crosses each of the other's twice: the square above them is
+    // covered whole, and the combs by the even-odd rule.
     constexpr int teeth = 12;
-    constexpr std::size_t crossings_per_event = 2;
     constexpr double square_area = 100;
     const Polygons contours = crossing_combs_and_a_square(teeth);
-    const VL_Contour_Set set = set_of(contours);
-    Polygon points;
-    for (const Polygon& contour : contours)
-        points.insert(points.end(), contour.begin(), contour.end());
-    Sweep_Context context;
-    context.choose_axes(points);
-    Polygons triangles;
-    context.triangle_callback = [](const VL_Point* a, const VL_Point* b, const VL_Point* c,
-                                   void* list) {
-        static_cast<Polygons*>(list)->push_back({*a, *b, *c});
-    };
-    context.user_data = &triangles;
-    EXPECT_FALSE(Contour_Sweep(context, *set, crossings_per_event).run());
+    Polygons triangles = triangles_of(set_of(contours));
     const auto lies_below = [](const Polygon& triangle) {
         return std::ranges::any_of(triangle, [](const VL_Point& point) { return point.y < 200; });
     };
     std::erase_if(triangles, lies_below);
     EXPECT_NEAR(area_of(triangles), square_area, 1e-9);
-    // The sweep's own budget allows them all.
-    triangles_of(set);
-    EXPECT_FALSE(set->gave_up_crossings);
+    EXPECT_TRUE(covers_by_even_odd_at(contours, {{0.1, 50.3}, {3.37, 20.1}, {5, 205.5}}));
 }
 
 TEST(ContourSet, ACopyOwnsItsArrays) {

@@ -1,178 +1,102 @@
 #include "graphics/core/math/sweep/active_edges.h"
 
-Active_Edge* Active_Edges::last() const {
-    return m_last;
+#include <algorithm>
+
+namespace {
+
+constexpr int on_the_line = 0;
+constexpr int to_the_left = 1;
+
+}  // namespace
+
+bool Active_Edges::Order::operator()(const std::unique_ptr<Active_Edge>& edge, Place place) const {
+    return edges->m_grid.side(edge->line, place) < on_the_line;
 }
 
-Active_Edge* Active_Edges::make_edge(int side, const VL_Point* upper) {
-    Active_Edge* edge = &m_edges.emplace_back();
-    edge->side = side;
-    set_upper(edge, upper);
-    return edge;
+bool Active_Edges::Order::operator()(Place place, const std::unique_ptr<Active_Edge>& edge) const {
+    return edges->m_grid.side(edge->line, place) > on_the_line;
 }
 
-void Active_Edges::insert_before(Active_Edge* edge, Active_Edge* before) {
-    enter(edge, before);
-    edge->right = before;
-    edge->left = before->left;
-    if (before->left) {
-        before->left->right = edge;
-    } else {
-        m_first = edge;
+bool Active_Edges::Order::operator()(const std::unique_ptr<Active_Edge>& a,
+                                     const std::unique_ptr<Active_Edge>& b) const {
+    // Edges are put in only where they leave the place, beside edges that do not pass it.
+    const Place place = edges->m_place;
+    const bool a_leaves = a->start == place;
+    const bool b_leaves = b->start == place;
+    if (a_leaves && b_leaves) return edges->leaves_left_of(*a, *b);
+    if (a_leaves) return (*this)(place, b);
+    if (b_leaves) return (*this)(a, place);
+    // Two edges that both lie beside the place keep the order of where they began.
+    return edges->m_grid.side(b->line, a->start) < on_the_line;
+}
+
+Active_Edges::Range Active_Edges::edges_at(Place place) {
+    m_place = place;
+    const Iterator first = m_edges.lower_bound(place);
+    const Iterator last = m_edges.upper_bound(place);
+    return {first, last};
+}
+
+bool Active_Edges::leaves_left_of(const Active_Edge& a, const Active_Edge& b) const {
+    return m_grid.compare_directions(a.line, b.line) == to_the_left;
+}
+
+void Active_Edges::join(Active_Edge& edge, const Active_Edge& along) const {
+    edge.segments.insert(edge.segments.end(), along.segments.begin(), along.segments.end());
+    edge.winding += along.winding;
+    if (m_grid.compare(along.upper, edge.upper) < 0) {
+        edge.upper = along.upper;
+        edge.line = along.line;
     }
-    before->left = edge;
 }
 
-void Active_Edges::append(Active_Edge* edge) {
-    enter(edge, nullptr);
-    Active_Edge* tail = last();
-    edge->left = tail;
-    edge->right = nullptr;
-    if (tail) {
-        tail->right = edge;
-    } else {
-        m_first = edge;
+std::vector<std::unique_ptr<Active_Edge>> Active_Edges::edges_leaving(
+    std::span<const int> segments) const {
+    std::vector<std::unique_ptr<Active_Edge>> single;
+    for (const int segment : segments) {
+        const Sweep_Segment& contour_segment = m_segments[std::size_t(segment)];
+        auto edge = std::make_unique<Active_Edge>();
+        edge->segments = {segment};
+        edge->line = contour_segment.ends;
+        edge->start = m_place;
+        edge->upper = contour_segment.ends.upper;
+        edge->winding = contour_segment.winding;
+        single.push_back(std::move(edge));
     }
-    m_last = edge;
-}
-
-void Active_Edges::enter(Active_Edge* edge, Active_Edge* before) {
-    edge->is_listed = true;
-    m_reaches.insert_before(&edge->reach_node, before ? &before->reach_node : nullptr);
-    m_edge_of.emplace(&edge->reach_node, edge);
-    touch(edge);
-}
-
-void Active_Edges::remove(Active_Edge* edge) {
-    if (edge->is_listed) {
-        m_reaches.remove(&edge->reach_node);
-        m_edge_of.erase(&edge->reach_node);
-        edge->is_listed = false;
-    }
-    if (m_last == edge) m_last = edge->left;
-    if (edge->left) {
-        edge->left->right = edge->right;
-    } else if (m_first == edge) {
-        m_first = edge->right;
-    }
-    if (edge->right) edge->right->left = edge->left;
-    edge->left = nullptr;
-    edge->right = nullptr;
-    edge->m_chain = nullptr;
-    forget_upper(edge);
-    edge->m_upper = nullptr;
-}
-
-void Active_Edges::set_upper(Active_Edge* edge, const VL_Point* upper) {
-    if (edge->m_upper == upper) return;
-    touch(edge);
-    forget_upper(edge);
-    edge->m_upper = upper;
-    if (upper) m_by_upper.emplace(upper, edge);
-}
-
-void Active_Edges::forget_upper(Active_Edge* edge) {
-    if (!edge->m_upper) return;
-    auto [at, end] = m_by_upper.equal_range(edge->m_upper);
-    for (; at != end; ++at) {
-        if (at->second == edge) {
-            m_by_upper.erase(at);
-            return;
+    std::sort(single.begin(), single.end(),
+              [&](const auto& a, const auto& b) { return leaves_left_of(*a, *b); });
+    std::vector<std::unique_ptr<Active_Edge>> edges;
+    for (std::unique_ptr<Active_Edge>& edge : single) {
+        const bool is_along_the_last = !edges.empty() && !leaves_left_of(*edges.back(), *edge) &&
+                                       !leaves_left_of(*edge, *edges.back());
+        if (is_along_the_last) {
+            join(*edges.back(), *edge);
+        } else {
+            edges.push_back(std::move(edge));
         }
     }
+    return edges;
 }
 
-Active_Edge* Active_Edges::ending_at(const VL_Point* point) const {
-    auto [at, end] = m_by_upper.equal_range(point);
-    Active_Edge* leftmost = nullptr;
-    for (; at != end; ++at) {
-        if (!leftmost || is_left_of(at->second, leftmost)) leftmost = at->second;
+std::vector<int> Active_Edges::remove(const Range& range, Iterator& where) {
+    std::vector<int> going_on;
+    for (Iterator edge = range.first; edge != range.last; ++edge) {
+        for (const int segment : (*edge)->segments) {
+            if (m_segments[std::size_t(segment)].ends.upper != m_place) going_on.push_back(segment);
+        }
     }
-    return leftmost;
+    where = m_edges.erase(range.first, range.last);
+    return going_on;
 }
 
-Active_Edge* Active_Edges::last_ending_at(const VL_Point* point) const {
-    auto [at, end] = m_by_upper.equal_range(point);
-    Active_Edge* rightmost = nullptr;
-    for (; at != end; ++at) {
-        if (!rightmost || is_left_of(rightmost, at->second)) rightmost = at->second;
+Active_Edges::Iterator Active_Edges::insert(Iterator where,
+                                            std::vector<std::unique_ptr<Active_Edge>>&& edges) {
+    Iterator first = where;
+    bool is_first = true;
+    for (std::unique_ptr<Active_Edge>& edge : edges) {
+        const Iterator inserted = m_edges.insert(where, std::move(edge));
+        if (is_first) first = inserted;
+        is_first = false;
     }
-    return rightmost;
-}
-
-bool Active_Edges::is_left_of(const Active_Edge* a, const Active_Edge* b) const {
-    // Edges that end at one point are mostly neighbours, so the walk goes out from a both ways and
-    // stops at b on either side; an edge that is not in the list is found on neither.
-    const Active_Edge* ahead = a->right;
-    const Active_Edge* behind = a->left;
-    while (ahead || behind) {
-        if (ahead == b) return true;
-        if (behind == b) return false;
-        if (ahead) ahead = ahead->right;
-        if (behind) behind = behind->left;
-    }
-    return false;
-}
-
-void Active_Edges::push_point(Active_Edge* edge, const VL_Point* point) {
-    if (edge->m_chain && edge->m_chain->point == point) return;
-    set_chain(edge, &m_links.emplace_back(Chain_Link{point, edge->m_chain}));
-}
-
-void Active_Edges::set_first(Active_Edge* edge, const VL_Point* point) {
-    if (edge->m_chain) {
-        touch(edge);
-        edge->m_chain->point = point;
-    } else {
-        push_point(edge, point);
-    }
-}
-
-void Active_Edges::take_chain(Active_Edge* edge, Active_Edge* from) {
-    Chain_Link* chain = from->m_chain;
-    set_chain(from, nullptr);
-    set_chain(edge, chain);
-}
-
-void Active_Edges::swap_chains(Active_Edge* a, Active_Edge* b) {
-    Chain_Link* chain = a->m_chain;
-    set_chain(a, b->m_chain);
-    set_chain(b, chain);
-}
-
-void Active_Edges::set_chain(Active_Edge* edge, Chain_Link* chain) {
-    touch(edge);
-    edge->m_chain = chain;
-}
-
-void Active_Edges::touch(Active_Edge* edge) {
-    if (edge->is_touched) return;
-    edge->is_touched = true;
-    m_touched.push_back(edge);
-}
-
-void Active_Edges::touch_ending_at(const VL_Point* point) {
-    auto [at, end] = m_by_upper.equal_range(point);
-    for (; at != end; ++at) touch(at->second);
-}
-
-std::vector<Active_Edge*> Active_Edges::take_touched() {
-    std::vector<Active_Edge*> touched;
-    for (Active_Edge* edge : m_touched) {
-        edge->is_touched = false;
-        if (edge->is_listed) touched.push_back(edge);
-    }
-    m_touched.clear();
-    return touched;
-}
-
-void Active_Edges::set_reach(Active_Edge* edge, const Reach& reach) {
-    m_reaches.set_reach(&edge->reach_node, reach);
-}
-
-Active_Edge* Active_Edges::next_reaching(const Active_Edge* after, double minor,
-                                         double level) const {
-    const Reach_Node* node =
-        m_reaches.next_reaching(after ? &after->reach_node : nullptr, minor, level);
-    return node ? m_edge_of.at(node) : nullptr;
+    return first;
 }

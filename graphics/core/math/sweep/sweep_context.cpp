@@ -3,6 +3,8 @@
 #include <array>
 
 #include "graphics/core/math/sweep/contour_sweep.h"
+#include "graphics/core/math/sweep/piece_emission.h"
+#include "graphics/core/math/sweep/triangle_emission.h"
 
 namespace {
 
@@ -78,22 +80,24 @@ void Sweep_Context::choose_axes(std::span<const VL_Point> points) {
     sweep_axis = dropped == Z_Axis ? Y_Axis : Z_Axis;
 }
 
-bool Sweep_Context::triangulate(const VL_Contour_Set_Data& set, VL_Triangle_Callback callback,
+void Sweep_Context::triangulate(const VL_Contour_Set_Data& set, VL_Triangle_Callback callback,
                                 void* data) {
     triangle_callback = callback;
     polygon_callback = nullptr;
     user_data = data;
-    return run(set);
+    Sweep_Grid grid(all_points(set), minor_axis, sweep_axis);
+    Triangle_Emission triangles(grid, callback, data);
+    const std::vector<Sweep_Contour> contours = sweep_contours(set);
+    Contour_Sweep(grid, contours, Fill_Rule::even_odd, &triangles, nullptr).run();
 }
 
-bool Sweep_Context::polygonize(const VL_Contour_Set_Data& set, VL_Piece_Callback callback,
+void Sweep_Context::polygonize(const VL_Contour_Set_Data& set, VL_Piece_Callback callback,
                                void* data) {
     triangle_callback = nullptr;
     polygon_callback = callback;
     user_data = data;
-    return run(set);
-}
-
-bool Sweep_Context::run(const VL_Contour_Set_Data& set) {
-    return Contour_Sweep(*this, set).run();
+    Sweep_Grid grid(all_points(set), minor_axis, sweep_axis);
+    Piece_Emission pieces(grid, callback, data);
+    const std::vector<Sweep_Contour> contours = sweep_contours(set);
+    Contour_Sweep(grid, contours, Fill_Rule::even_odd, &pieces, nullptr).run();
 }

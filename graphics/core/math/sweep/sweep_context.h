@@ -22,21 +22,16 @@ struct Sweep_Context {
     void choose_axes(std::span<const VL_Point> points);
 
     /// The even-odd interior of the set's contours, as triangles or as pieces that are simple and
-    /// meet every sweep line once. The points live during the callback only. These answer false
-    /// where rounding made crossings beget crossings past the sweep's budget, so that the area
-    /// may be wrong where they did.
-    bool triangulate(const VL_Contour_Set_Data& set, VL_Triangle_Callback callback,
+    /// meet every sweep line once. The points live during the callback only.
+    void triangulate(const VL_Contour_Set_Data& set, VL_Triangle_Callback callback,
                      void* user_data);
-    bool polygonize(const VL_Contour_Set_Data& set, VL_Piece_Callback callback, void* user_data);
+    void polygonize(const VL_Contour_Set_Data& set, VL_Piece_Callback callback, void* user_data);
 
     int minor_axis = 0;  ///< the coordinate across the sweep: 0 x, 1 y, 2 z
     int sweep_axis = 1;  ///< the coordinate along it
     VL_Triangle_Callback triangle_callback = nullptr;
     VL_Piece_Callback polygon_callback = nullptr;
     void* user_data = nullptr;
-
-private:
-    bool run(const VL_Contour_Set_Data& set);
 };
 
 /// Twice the area of a contour, as a vector at right angles to it.

@@ -1,34 +1,74 @@
 #pragma once
 
-// The events of a sweep: the runs of the contours, each a maximal sequence of consecutive points
-// at one sweep coordinate, and the crossings that the sweep finds on its way.
+// The events of the sweep: the places of the contours, each met once in sweep order, the
+// segments that leave each of them, and the queue into which crossings are put as they are
+// found.
 
+#include <queue>
+#include <span>
 #include <vector>
 
-#include "graphics/core/math/value_types.h"
+#include "graphics/core/math/sweep/sweep_grid.h"
 
-class VL_Contour_Set_Data;
-
-enum Sweep_Event_Kind : int {
-    Event_Top = 0,               ///< both neighbours come earlier in the sweep
-    Event_Run_Rising_Left = 1,   ///< arrives at the run's right end, leaves from its left end
-    Event_Run_Rising_Right = 2,  ///< arrives at the run's left end, leaves from its right end
-    Event_Bottom = 3,            ///< both neighbours come later
-    Event_Regular = 4,           ///< a run without width that the boundary passes through
-    Event_Crossing = 5,          ///< two active edges cross
+/// What happens at an event, from the edges that end or pass there and the edges that leave.
+enum Event_Kind : int {
+    Event_Top = 0,       ///< edges end, none leaves: regions close or merge
+    Event_Bottom = 3,    ///< edges leave a place no edge passes: regions begin or split
+    Event_Regular = 4,   ///< a contour point where edges end or pass and edges leave
+    Event_Crossing = 5,  ///< edges cross between contour points
 };
 
-/// Its points are pointers into the contours, or at `own_point`.
-struct Sweep_Event {
-    const VL_Point* vertex;            ///< after normalization the end with the smaller minor value
-    const VL_Point* vertex_neighbour;  ///< the contour point next to `vertex` outside the run
-    const VL_Point* run_end;           ///< equal to `vertex` for a run of one point
-    const VL_Point* end_neighbour;     ///< the contour point next to `run_end` outside the run
-    int kind;
-    VL_Point own_point;  ///< the point of a crossing or of a cut
+/// A contour segment with the way the contour runs along it: `winding` is what crossing it from
+/// its left to its right adds to the winding number, 1 where the contour runs from its upper end
+/// to its lower one and -1 the other way.
+struct Sweep_Segment {
+    Grid_Segment ends;
+    int winding;
 };
 
-/// The events of every contour of at least three finite points, in the order of the sweep:
-/// ascending by the sweep coordinate of `vertex`, and then by kind.
-std::vector<Sweep_Event> build_events(const VL_Contour_Set_Data& set, int minor_axis,
-                                      int sweep_axis);
+/// One contour: its points, and the index of its first point among the set's points.
+struct Sweep_Contour {
+    std::span<const VL_Point> points;
+    int first;
+};
+
+class Sweep_Events {
+public:
+    /// Takes the contours of three points or more whose points are all finite. Points at one
+    /// place of the grid become one place, the first of them; segments of no length are left out.
+    Sweep_Events(Sweep_Grid& grid, std::span<const Sweep_Contour> contours);
+
+    const std::vector<Sweep_Segment>& segments() const { return m_segments; }
+
+    /// The segments whose lower end is the place.
+    std::span<const int> segments_from(Place place) const;
+
+    /// The next place in sweep order, or `no_place` after the last. A place met already (a crossing
+    /// found twice, or one at a contour point) is passed over.
+    Place next();
+
+    /// Queues a crossing.
+    void add_crossing(Place place) { m_queue.push(place); }
+
+    /// The kind of an event, from whether edges end or pass there and whether any leave.
+    static Event_Kind kind_of(Place place, const Sweep_Grid& grid, bool has_edges_through,
+                              bool has_edges_leaving);
+
+private:
+    /// The earlier place comes first; at one place, a contour point before crossings.
+    struct Later {
+        const Sweep_Grid* grid;
+        bool operator()(Place a, Place b) const;
+    };
+
+    void add_contour(const Sweep_Contour& contour, std::span<const Place> places);
+    std::vector<Place> merged_places(std::span<const Sweep_Contour> contours) const;
+
+    Sweep_Grid& m_grid;
+    std::vector<Sweep_Segment> m_segments;
+    /// The segments from each contour point, as ranges into `m_starting`.
+    std::vector<int> m_first_starting;
+    std::vector<int> m_starting;
+    std::priority_queue<Place, std::vector<Place>, Later> m_queue;
+    Place m_last = no_place;
+};
