@@ -14,6 +14,7 @@
 #include "graphics/core/math/polygon_rank.h"
 #include "graphics/core/math/sweep/sweep_context.h"
 #include "graphics/core/math/sweep/sweep_grid.h"
+#include "graphics/core/tests/contour_outputs.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define BRISCA_SANITIZED_BUILD 1
@@ -25,8 +26,11 @@
 
 namespace {
 
-using Polygon = std::vector<VL_Point>;
-using Polygons = std::vector<Polygon>;
+using test::pieces_of;
+using test::Polygon;
+using test::Polygons;
+using test::set_of;
+using test::triangles_of;
 
 /// The bounds on time are set for the unoptimised build; the sanitizers, which check every read
 /// of the unwinding's rings and maps, make its work two or three times longer still.
@@ -52,36 +56,6 @@ Polygon comb(int teeth) {
         outline.push_back({float(2 * i + 1), notch_height, 0});
     }
     return outline;
-}
-
-VL_Contour_Set set_of(const Polygons& contours, VL_Contour_Mode mode = Contour_Mode_Plain) {
-    std::vector<int> counts;
-    Polygon points;
-    for (const Polygon& contour : contours) {
-        counts.push_back(int(contour.size()));
-        points.insert(points.end(), contour.begin(), contour.end());
-    }
-    VL_Contour_Set set(int(counts.size()), counts.data(), points.data(), true);
-    set.set_mode(mode);
-    return set;
-}
-
-Polygons triangles_of(const VL_Contour_Set& set) {
-    Polygons triangles;
-    const auto keep = [](const VL_Point* a, const VL_Point* b, const VL_Point* c, void* list) {
-        static_cast<Polygons*>(list)->push_back({*a, *b, *c});
-    };
-    set->triangulate(keep, &triangles);
-    return triangles;
-}
-
-Polygons pieces_of(const VL_Contour_Set& set) {
-    Polygons pieces;
-    const auto keep = [](int count, const VL_Point* points, void* list) {
-        static_cast<Polygons*>(list)->emplace_back(points, points + count);
-    };
-    set->polygonize(keep, &pieces);
-    return pieces;
 }
 
 /// Of polygons in any plane, each counted whole.

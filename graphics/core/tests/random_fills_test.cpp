@@ -22,11 +22,15 @@
 #include <vector>
 
 #include "graphics/core/math/contour_set.h"
+#include "graphics/core/tests/contour_outputs.h"
 
 namespace {
 
-using Polygon = std::vector<VL_Point>;
-using Polygons = std::vector<Polygon>;
+using test::pieces_of;
+using test::Polygon;
+using test::Polygons;
+using test::set_of;
+using test::triangles_of;
 
 constexpr int short_round = 1000;
 constexpr int contours_per_set = 2;
@@ -248,36 +252,6 @@ private:
     Polygons m_polygons;
     std::vector<Bounds> m_bounds;
 };
-
-Polygons triangles_of(const VL_Contour_Set& set) {
-    Polygons triangles;
-    const auto keep = [](const VL_Point* a, const VL_Point* b, const VL_Point* c, void* list) {
-        static_cast<Polygons*>(list)->push_back({*a, *b, *c});
-    };
-    set->triangulate(keep, &triangles);
-    return triangles;
-}
-
-Polygons pieces_of(const VL_Contour_Set& set) {
-    Polygons pieces;
-    const auto keep = [](int count, const VL_Point* points, void* list) {
-        static_cast<Polygons*>(list)->emplace_back(points, points + count);
-    };
-    set->polygonize(keep, &pieces);
-    return pieces;
-}
-
-VL_Contour_Set set_of(const Polygons& contours, VL_Contour_Mode mode) {
-    std::vector<int> counts;
-    Polygon points;
-    for (const Polygon& contour : contours) {
-        counts.push_back(int(contour.size()));
-        points.insert(points.end(), contour.begin(), contour.end());
-    }
-    VL_Contour_Set set(int(counts.size()), counts.data(), points.data(), true);
-    set.set_mode(mode);
-    return set;
-}
 
 std::string described(const Polygons& contours) {
     std::string text;

@@ -3,7 +3,6 @@
 // The active edge list: the edges that the sweep line meets, ordered across it. An edge is one
 // contour segment, or several that lie along one line from the same place and go the same way.
 
-#include <memory>
 #include <set>
 #include <span>
 #include <vector>
@@ -12,12 +11,16 @@
 #include "graphics/core/math/sweep/sweep_events.h"
 
 struct Active_Edge {
-    std::vector<int> segments;  ///< indices of the contour segments along it
-    Grid_Segment line;          ///< one of them, whose line the edge follows
-    Place start = no_place;     ///< where the edge began, its current lower end
-    Place upper = no_place;     ///< where its nearest segment ends
-    int winding = 0;            ///< what crossing it from left to right adds to the winding number
-    Region* right = nullptr;    ///< the region between it and its right neighbour
+    int segment = 0;                  ///< the index of a contour segment along it
+    std::vector<int> other_segments;  ///< those of the others along it, mostly none
+    Grid_Segment line;                ///< the segment whose line the edge follows
+    Place start = no_place;           ///< where the edge began, its current lower end
+    Place upper = no_place;           ///< where its nearest segment ends
+    int winding = 0;  ///< what crossing it from left to right adds to the winding number
+    /// The region between it and its right neighbour; the one field that changes in the list.
+    mutable Region* right = nullptr;
+
+    std::size_t segment_count() const { return 1 + other_segments.size(); }
 };
 
 class Active_Edges {
@@ -26,14 +29,13 @@ class Active_Edges {
     struct Order {
         using is_transparent = void;
         const Active_Edges* edges;
-        bool operator()(const std::unique_ptr<Active_Edge>& a,
-                        const std::unique_ptr<Active_Edge>& b) const;
+        bool operator()(const Active_Edge& a, const Active_Edge& b) const;
         /// An edge before a place: the place lies right of it.
-        bool operator()(const std::unique_ptr<Active_Edge>& edge, Place place) const;
+        bool operator()(const Active_Edge& edge, Place place) const;
         /// A place before an edge: the place lies left of it.
-        bool operator()(Place place, const std::unique_ptr<Active_Edge>& edge) const;
+        bool operator()(Place place, const Active_Edge& edge) const;
     };
-    using Edge_Set = std::set<std::unique_ptr<Active_Edge>, Order>;
+    using Edge_Set = std::set<Active_Edge, Order>;
 
 public:
     using Iterator = Edge_Set::iterator;
@@ -57,14 +59,14 @@ public:
 
     /// Edges for segments that leave the place the sweep has reached, ordered from left to
     /// right, those along one line the same way made one.
-    std::vector<std::unique_ptr<Active_Edge>> edges_leaving(std::span<const int> segments) const;
+    std::vector<Active_Edge> edges_leaving(std::span<const int> segments) const;
 
     /// Takes out a range of edges; gives the segments of theirs that go on past the place, and
     /// where the edges were.
     std::vector<int> remove(const Range& range, Iterator& where);
 
     /// Puts in edges that leave the place, before `where`; gives the first of them.
-    Iterator insert(Iterator where, std::vector<std::unique_ptr<Active_Edge>>&& edges);
+    Iterator insert(Iterator where, std::vector<Active_Edge>&& edges);
 
 private:
     /// Whether `a` leaves the place left of `b`.

@@ -14,11 +14,25 @@ bool is_opposite(Chain_Side a, Chain_Side b) {
 
 }  // namespace
 
-Monotone_Part Chains::started_at(Place place) {
+Monotone_Part Chains::started_at(Place place) const {
     Monotone_Part part;
     part.chain.push_back({place, Chain_Side::apex});
-    part.left.push_back(place);
-    part.right.push_back(place);
+    if (m_keeps_boundaries) {
+        part.left.push_back(place);
+        part.right.push_back(place);
+    }
+    return part;
+}
+
+Monotone_Part Chains::begun_along(Place latest, Chain_Side side, Place place) const {
+    const Chain_Side across = side == Chain_Side::right ? Chain_Side::left : Chain_Side::right;
+    Monotone_Part part;
+    part.chain = {{latest, side}, {place, across}};
+    if (m_keeps_boundaries) {
+        part.left = {latest};
+        part.right = {latest};
+        (across == Chain_Side::left ? part.left : part.right).push_back(place);
+    }
     return part;
 }
 
@@ -39,7 +53,7 @@ bool Chains::is_cut_off(const Monotone_Part& part, Place place, Chain_Side side)
 }
 
 void Chains::arrive(Monotone_Part& part, Place place, Chain_Side side) {
-    (side == Chain_Side::left ? part.left : part.right).push_back(place);
+    if (m_keeps_boundaries) (side == Chain_Side::left ? part.left : part.right).push_back(place);
     const Chain_Point latest = part.chain.back();
     if (part.chain.size() >= 2 && is_opposite(latest.side, side)) {
         // Across from the chain, the place sees all of it.
@@ -92,20 +106,12 @@ void Chains::split(Region& region, Place place, Region& right) {
     Monotone_Part& part = region.parts.front();
     const Chain_Point latest = part.chain.back();
     if (latest.side == Chain_Side::right) {
-        Monotone_Part begun;
-        begun.chain = {{latest.place, Chain_Side::right}, {place, Chain_Side::left}};
-        begun.left = {latest.place, place};
-        begun.right = {latest.place};
-        right.parts.push_back(std::move(begun));
+        right.parts.push_back(begun_along(latest.place, Chain_Side::right, place));
         arrive(part, place, Chain_Side::right);
         return;
     }
-    Monotone_Part begun;
-    begun.chain = {{latest.place, Chain_Side::left}, {place, Chain_Side::right}};
-    begun.left = {latest.place};
-    begun.right = {latest.place, place};
     right.parts.push_back(std::move(part));
-    region.parts.front() = std::move(begun);
+    region.parts.front() = begun_along(latest.place, Chain_Side::left, place);
     arrive(right.parts.front(), place, Chain_Side::left);
 }
 

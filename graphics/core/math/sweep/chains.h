@@ -34,6 +34,8 @@ struct Monotone_Part {
 class Chain_Output {
 public:
     virtual ~Chain_Output() = default;
+    /// Whether the parts keep their boundaries for `piece`.
+    virtual bool takes_pieces() const = 0;
     virtual void triangle(Place a, Place b, Place c) = 0;
     /// A part that closes at `top`.
     virtual void piece(const Monotone_Part& part, Place top) = 0;
@@ -52,10 +54,11 @@ struct Region {
 /// The chain operations, which cut triangles as places arrive.
 class Chains {
 public:
-    Chains(const Sweep_Grid& grid, Chain_Output& output) : m_grid(grid), m_output(output) {}
+    Chains(const Sweep_Grid& grid, Chain_Output& output)
+        : m_grid(grid), m_output(output), m_keeps_boundaries(output.takes_pieces()) {}
 
     /// A part that begins at a place.
-    static Monotone_Part started_at(Place place);
+    Monotone_Part started_at(Place place) const;
 
     /// A place arrives on one boundary of a filled region.
     void arrive(Region& region, Place place, Chain_Side side);
@@ -75,7 +78,11 @@ private:
     /// Whether the chain's latest place, with the one before it, makes a triangle inside the
     /// region with a place arriving on that side.
     bool is_cut_off(const Monotone_Part& part, Place place, Chain_Side side) const;
+    /// A part that begins along the diagonal from `latest`, the latest place of a region on
+    /// the boundary `side`, to a place inside it.
+    Monotone_Part begun_along(Place latest, Chain_Side side, Place place) const;
 
     const Sweep_Grid& m_grid;
     Chain_Output& m_output;
+    bool m_keeps_boundaries;
 };

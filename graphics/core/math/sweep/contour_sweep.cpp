@@ -64,20 +64,20 @@ Region& Contour_Sweep::new_region(int winding) {
 }
 
 Region& Contour_Sweep::region_left_of(Edge_Iterator edge) {
-    return edge == m_edges.begin() ? m_outside : *(*std::prev(edge))->right;
+    return edge == m_edges.begin() ? m_outside : *std::prev(edge)->right;
 }
 
 void Contour_Sweep::handle(Place place) {
     const Active_Edges::Range range = m_edges.edges_at(place);
     const bool has_edges_through = !range.is_empty();
     Region& left = region_left_of(range.first);
-    Region& right = has_edges_through ? *(*std::prev(range.last))->right : left;
+    Region& right = has_edges_through ? *std::prev(range.last)->right : left;
     Edge_Iterator where = range.first;
     std::vector<int> going_on;
     if (has_edges_through) going_on = end_edges(range, place, left, right, where);
     const std::span<const int> starting = m_events.segments_from(place);
     going_on.insert(going_on.end(), starting.begin(), starting.end());
-    std::vector<std::unique_ptr<Active_Edge>> leaving = m_edges.edges_leaving(going_on);
+    std::vector<Active_Edge> leaving = m_edges.edges_leaving(going_on);
 
     switch (Sweep_Events::kind_of(place, m_grid, has_edges_through, !leaving.empty())) {
         case Event_Top:
@@ -97,12 +97,12 @@ std::vector<int> Contour_Sweep::end_edges(const Active_Edges::Range& range, Plac
                                           Region& left, Region& right, Edge_Iterator& where) {
     if (m_boundaries) {
         for (Edge_Iterator edge = range.first; edge != range.last; ++edge) {
-            m_boundaries->edge_piece(**edge, place, region_left_of(edge), *(*edge)->right);
+            m_boundaries->edge_piece(*edge, place, region_left_of(edge), *edge->right);
         }
     }
     if (m_chains) {
         for (Edge_Iterator edge = range.first; std::next(edge) != range.last; ++edge) {
-            Region& between = *(*edge)->right;
+            Region& between = *edge->right;
             if (between.is_filled) m_chains->close(between, place);
         }
         if (left.is_filled) m_chains->arrive(left, place, Chain_Side::right);
@@ -115,7 +115,7 @@ void Contour_Sweep::check_crossing(Edge_Iterator left, Place place) {
     if (left == m_edges.end()) return;
     const Edge_Iterator right = std::next(left);
     if (right == m_edges.end()) return;
-    const std::optional<Place> crossing = m_grid.crossing((*left)->line, (*right)->line, place);
+    const std::optional<Place> crossing = m_grid.crossing(left->line, right->line, place);
     if (crossing) m_events.add_crossing(*crossing);
 }
 
@@ -132,18 +132,18 @@ Region& Contour_Sweep::split_off(Place place, Region& region) {
 }
 
 void Contour_Sweep::begin_edges(Edge_Iterator where, Place place, Region& left, Region& right,
-                                std::vector<std::unique_ptr<Active_Edge>>&& leaving) {
+                                std::vector<Active_Edge>&& leaving) {
     int winding = left.winding;
     for (std::size_t i = 0; i < leaving.size(); ++i) {
-        winding += leaving[i]->winding;
+        winding += leaving[i].winding;
         if (i + 1 == leaving.size()) {
             assert(winding == right.winding);
-            leaving[i]->right = &right;
+            leaving[i].right = &right;
             continue;
         }
         Region& between = new_region(winding);
-        if (m_chains && between.is_filled) between.parts.push_back(Chains::started_at(place));
-        leaving[i]->right = &between;
+        if (m_chains && between.is_filled) between.parts.push_back(m_chains->started_at(place));
+        leaving[i].right = &between;
     }
     const Edge_Iterator first = m_edges.insert(where, std::move(leaving));
     if (first != m_edges.begin()) check_crossing(std::prev(first), place);

@@ -63,7 +63,7 @@ private:
     Region& split_off(Place place, Region& region);
     /// Puts in the edges that leave a place, with new regions between them.
     void begin_edges(Edge_Iterator where, Place place, Region& left, Region& right,
-                     std::vector<std::unique_ptr<Active_Edge>>&& leaving);
+                     std::vector<Active_Edge>&& leaving);
     /// Queues the crossing of an edge and its right neighbour; nothing past the ends.
     void check_crossing(Edge_Iterator left, Place place);
 

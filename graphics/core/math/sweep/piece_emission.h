@@ -13,6 +13,7 @@ public:
     Piece_Emission(const Sweep_Grid& grid, VL_Piece_Callback callback, void* user_data)
         : m_grid(grid), m_callback(callback), m_user_data(user_data) {}
 
+    bool takes_pieces() const override { return true; }
     void triangle(Place, Place, Place) override {}
     /// From the top down the left boundary, then up the right one. A place met twice in a row
     /// is taken once, and a spike out and back folds away; a piece left with fewer than three

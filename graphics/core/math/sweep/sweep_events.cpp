@@ -18,8 +18,9 @@ bool Sweep_Events::Later::operator()(Place a, Place b) const {
 }
 
 Sweep_Events::Sweep_Events(Sweep_Grid& grid, std::span<const Sweep_Contour> contours)
-    : m_grid(grid), m_queue(Later{&grid}) {
-    const std::vector<Place> places = merged_places(contours);
+    : m_grid(grid), m_crossings(Later{&grid}) {
+    std::vector<Place> in_order;
+    const std::vector<Place> places = merged_places(contours, in_order);
     for (const Sweep_Contour& contour : contours) add_contour(contour, places);
 
     std::vector<int> starting_count(places.size() + 1, 0);
@@ -29,19 +30,20 @@ Sweep_Events::Sweep_Events(Sweep_Grid& grid, std::span<const Sweep_Contour> cont
     std::exclusive_scan(starting_count.begin(), starting_count.end(), m_first_starting.begin(), 0);
     m_starting.resize(m_segments.size());
     std::vector<int> filled = m_first_starting;
-    std::vector<bool> is_queued(places.size(), false);
+    std::vector<bool> is_an_end(places.size(), false);
     for (std::size_t i = 0; i < m_segments.size(); ++i) {
         const Grid_Segment& ends = m_segments[i].ends;
         m_starting[std::size_t(filled[std::size_t(ends.lower)]++)] = int(i);
-        for (const Place end : {ends.lower, ends.upper}) {
-            if (is_queued[std::size_t(end)]) continue;
-            is_queued[std::size_t(end)] = true;
-            m_queue.push(end);
-        }
+        is_an_end[std::size_t(ends.lower)] = true;
+        is_an_end[std::size_t(ends.upper)] = true;
+    }
+    for (const Place place : in_order) {
+        if (is_an_end[std::size_t(place)]) m_points_in_order.push_back(place);
     }
 }
 
-std::vector<Place> Sweep_Events::merged_places(std::span<const Sweep_Contour> contours) const {
+std::vector<Place> Sweep_Events::merged_places(std::span<const Sweep_Contour> contours,
+                                               std::vector<Place>& in_order) const {
     std::size_t total = 0;
     for (const Sweep_Contour& contour : contours) {
         total = std::max(total, std::size_t(contour.first) + contour.points.size());
@@ -59,7 +61,10 @@ std::vector<Place> Sweep_Events::merged_places(std::span<const Sweep_Contour> co
     std::vector<Place> places(total, no_place);
     Place first_here = no_place;
     for (const Place place : order) {
-        if (first_here == no_place || m_grid.compare(first_here, place) != 0) first_here = place;
+        if (first_here == no_place || m_grid.compare(first_here, place) != 0) {
+            first_here = place;
+            in_order.push_back(place);
+        }
         places[std::size_t(place)] = first_here;
     }
     return places;
@@ -87,14 +92,24 @@ std::span<const int> Sweep_Events::segments_from(Place place) const {
 }
 
 Place Sweep_Events::next() {
-    while (!m_queue.empty()) {
-        const Place place = m_queue.top();
-        m_queue.pop();
+    for (;;) {
+        const bool has_point = m_next_point < m_points_in_order.size();
+        if (!has_point && m_crossings.empty()) return no_place;
+        // At one place, the contour point comes before the crossings found there.
+        const bool takes_point =
+            has_point && (m_crossings.empty() ||
+                          m_grid.compare(m_points_in_order[m_next_point], m_crossings.top()) <= 0);
+        Place place = no_place;
+        if (takes_point) {
+            place = m_points_in_order[m_next_point++];
+        } else {
+            place = m_crossings.top();
+            m_crossings.pop();
+        }
         if (m_last != no_place && m_grid.compare(place, m_last) == 0) continue;
         m_last = place;
         return place;
     }
-    return no_place;
 }
 
 Event_Kind Sweep_Events::kind_of(Place place, const Sweep_Grid& grid, bool has_edges_through,

@@ -48,27 +48,32 @@ public:
     Place next();
 
     /// Queues a crossing.
-    void add_crossing(Place place) { m_queue.push(place); }
+    void add_crossing(Place place) { m_crossings.push(place); }
 
     /// The kind of an event, from whether edges end or pass there and whether any leave.
     static Event_Kind kind_of(Place place, const Sweep_Grid& grid, bool has_edges_through,
                               bool has_edges_leaving);
 
 private:
-    /// The earlier place comes first; at one place, a contour point before crossings.
+    /// The earlier place comes first.
     struct Later {
         const Sweep_Grid* grid;
         bool operator()(Place a, Place b) const;
     };
 
     void add_contour(const Sweep_Contour& contour, std::span<const Place> places);
-    std::vector<Place> merged_places(std::span<const Sweep_Contour> contours) const;
+    /// The place of each point, the first point there, and those places in sweep order.
+    std::vector<Place> merged_places(std::span<const Sweep_Contour> contours,
+                                     std::vector<Place>& in_order) const;
 
     Sweep_Grid& m_grid;
     std::vector<Sweep_Segment> m_segments;
     /// The segments from each contour point, as ranges into `m_starting`.
     std::vector<int> m_first_starting;
     std::vector<int> m_starting;
-    std::priority_queue<Place, std::vector<Place>, Later> m_queue;
+    /// The contour points that segments end at, in sweep order, and the next one to take.
+    std::vector<Place> m_points_in_order;
+    std::size_t m_next_point = 0;
+    std::priority_queue<Place, std::vector<Place>, Later> m_crossings;
     Place m_last = no_place;
 };

@@ -151,14 +151,7 @@ int Sweep_Grid::compare(const Fraction_Point& p, const Fraction_Point& q) {
 
 int Sweep_Grid::side(const Grid_Segment& segment, Place place) const {
     if (m_is_narrow && is_contour_point(place)) {
-        const auto lower = std::size_t(segment.lower);
-        const auto upper = std::size_t(segment.upper);
-        const auto point = std::size_t(place);
-        const __int128 dm = m_narrow_m[upper] - m_narrow_m[lower];
-        const __int128 ds = m_narrow_s[upper] - m_narrow_s[lower];
-        const __int128 em = m_narrow_m[point] - m_narrow_m[lower];
-        const __int128 es = m_narrow_s[point] - m_narrow_s[lower];
-        return sign_of(dm * es - ds * em);
+        return narrow_cross(segment.lower, segment.upper, segment.lower, place);
     }
     if (is_contour_point(place)) {
         const std::optional<int> sign =
@@ -174,17 +167,7 @@ int Sweep_Grid::side(const Grid_Segment& segment, Place place) const {
 }
 
 int Sweep_Grid::compare_directions(const Grid_Segment& a, const Grid_Segment& b) const {
-    if (m_is_narrow) {
-        const auto a_lower = std::size_t(a.lower);
-        const auto a_upper = std::size_t(a.upper);
-        const auto b_lower = std::size_t(b.lower);
-        const auto b_upper = std::size_t(b.upper);
-        const __int128 am = m_narrow_m[a_upper] - m_narrow_m[a_lower];
-        const __int128 as = m_narrow_s[a_upper] - m_narrow_s[a_lower];
-        const __int128 bm = m_narrow_m[b_upper] - m_narrow_m[b_lower];
-        const __int128 bs = m_narrow_s[b_upper] - m_narrow_s[b_lower];
-        return sign_of(bm * as - bs * am);
-    }
+    if (m_is_narrow) return narrow_cross(b.lower, b.upper, a.lower, a.upper);
     const std::optional<int> sign = filtered_cross(b.lower, b.upper, a.lower, a.upper);
     if (sign) return *sign;
     const Fraction_Point a_lower = fraction_point(a.lower);
@@ -198,14 +181,7 @@ int Sweep_Grid::compare_directions(const Grid_Segment& a, const Grid_Segment& b)
 
 int Sweep_Grid::turn(Place a, Place b, Place c) const {
     if (m_is_narrow && is_contour_point(a) && is_contour_point(b) && is_contour_point(c)) {
-        const auto i = std::size_t(a);
-        const auto j = std::size_t(b);
-        const auto k = std::size_t(c);
-        const __int128 dm = m_narrow_m[j] - m_narrow_m[i];
-        const __int128 ds = m_narrow_s[j] - m_narrow_s[i];
-        const __int128 em = m_narrow_m[k] - m_narrow_m[j];
-        const __int128 es = m_narrow_s[k] - m_narrow_s[j];
-        return sign_of(dm * es - ds * em);
+        return narrow_cross(a, b, b, c);
     }
     if (is_contour_point(a) && is_contour_point(b) && is_contour_point(c)) {
         const std::optional<int> sign = filtered_cross(a, b, b, c);
@@ -219,6 +195,18 @@ int Sweep_Grid::turn(Place a, Place b, Place c) const {
     const Exact_Integer sweep_term = p.s * (q.m * r.w - r.m * q.w);
     const Exact_Integer weight_term = p.w * (q.m * r.s - r.m * q.s);
     return (minor_term - sweep_term + weight_term).sign();
+}
+
+int Sweep_Grid::narrow_cross(Place a, Place b, Place c, Place d) const {
+    const auto i = std::size_t(a);
+    const auto j = std::size_t(b);
+    const auto k = std::size_t(c);
+    const auto l = std::size_t(d);
+    const __int128 first_m = m_narrow_m[j] - m_narrow_m[i];
+    const __int128 first_s = m_narrow_s[j] - m_narrow_s[i];
+    const __int128 second_m = m_narrow_m[l] - m_narrow_m[k];
+    const __int128 second_s = m_narrow_s[l] - m_narrow_s[k];
+    return sign_of(first_m * second_s - first_s * second_m);
 }
 
 std::optional<int> Sweep_Grid::filtered_cross(Place a, Place b, Place c, Place d) const {

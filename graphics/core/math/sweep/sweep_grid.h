@@ -77,6 +77,8 @@ private:
     static int compare(const Fraction_Point& p, const Fraction_Point& q);
     VL_Point rounded_point(const Fraction_Point& place, const Grid_Segment& segment,
                            const Exact_Integer& along, const Exact_Integer& length) const;
+    /// The sign of (b - a) x (d - c) for contour points on a narrow grid.
+    int narrow_cross(Place a, Place b, Place c, Place d) const;
     /// The sign of (b - a) x (d - c) for contour points, where doubles tell it for certain.
     std::optional<int> filtered_cross(Place a, Place b, Place c, Place d) const;
     /// Whether these segments cross, each at a point inside it.

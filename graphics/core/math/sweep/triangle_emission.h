@@ -13,6 +13,7 @@ public:
 
     /// Counter-clockwise in the projection (minor axis across, sweep axis up); a triangle whose
     /// corners lie on one line is left out.
+    bool takes_pieces() const override { return false; }
     void triangle(Place a, Place b, Place c) override;
     void piece(const Monotone_Part&, Place) override {}
 

@@ -20,7 +20,7 @@ public:
         const bool is_left_covered = left.winding != 0;
         const bool is_right_covered = right.winding != 0;
         const bool is_boundary = is_left_covered != is_right_covered;
-        if (!is_boundary || edge.segments.size() != 1) keeps_every_segment = false;
+        if (!is_boundary || edge.segment_count() != 1) keeps_every_segment = false;
         if (!is_boundary) return;
         // The edge runs up from its start: the covered side is to be on the left of the piece.
         pieces.push_back(is_left_covered ? Boundary_Piece{edge.start, end}
