@@ -51,9 +51,9 @@ void Active_Edges::join(Active_Edge& edge, const Active_Edge& along) const {
     }
 }
 
-std::vector<Active_Edge> Active_Edges::edges_leaving(std::span<const int> segments) const {
-    std::vector<Active_Edge> single;
-    single.reserve(segments.size());
+void Active_Edges::edges_leaving(std::span<const int> segments, std::vector<Active_Edge>& edges) {
+    std::vector<Active_Edge>& single = m_single;
+    single.clear();
     for (const int segment : segments) {
         const Sweep_Segment& contour_segment = m_segments[std::size_t(segment)];
         Active_Edge& edge = single.emplace_back();
@@ -65,8 +65,7 @@ std::vector<Active_Edge> Active_Edges::edges_leaving(std::span<const int> segmen
     }
     std::sort(single.begin(), single.end(),
               [&](const Active_Edge& a, const Active_Edge& b) { return leaves_left_of(a, b); });
-    std::vector<Active_Edge> edges;
-    edges.reserve(single.size());
+    edges.clear();
     for (Active_Edge& edge : single) {
         const bool is_along_the_last = !edges.empty() && !leaves_left_of(edges.back(), edge) &&
                                        !leaves_left_of(edge, edges.back());
@@ -76,11 +75,9 @@ std::vector<Active_Edge> Active_Edges::edges_leaving(std::span<const int> segmen
             edges.push_back(std::move(edge));
         }
     }
-    return edges;
 }
 
-std::vector<int> Active_Edges::remove(const Range& range, Iterator& where) {
-    std::vector<int> going_on;
+Active_Edges::Iterator Active_Edges::remove(const Range& range, std::vector<int>& going_on) {
     const auto keep_going_on = [&](int segment) {
         if (m_segments[std::size_t(segment)].ends.upper != m_place) going_on.push_back(segment);
     };
@@ -88,11 +85,10 @@ std::vector<int> Active_Edges::remove(const Range& range, Iterator& where) {
         keep_going_on(edge->segment);
         for (const int segment : edge->other_segments) keep_going_on(segment);
     }
-    where = m_edges.erase(range.first, range.last);
-    return going_on;
+    return m_edges.erase(range.first, range.last);
 }
 
-Active_Edges::Iterator Active_Edges::insert(Iterator where, std::vector<Active_Edge>&& edges) {
+Active_Edges::Iterator Active_Edges::insert(Iterator where, std::vector<Active_Edge>& edges) {
     Iterator first = where;
     bool is_first = true;
     for (Active_Edge& edge : edges) {

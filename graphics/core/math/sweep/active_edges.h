@@ -58,15 +58,15 @@ public:
     Range edges_at(Place place);
 
     /// Edges for segments that leave the place the sweep has reached, ordered from left to
-    /// right, those along one line the same way made one.
-    std::vector<Active_Edge> edges_leaving(std::span<const int> segments) const;
+    /// right, those along one line the same way made one; `edges` is filled anew.
+    void edges_leaving(std::span<const int> segments, std::vector<Active_Edge>& edges);
 
-    /// Takes out a range of edges; gives the segments of theirs that go on past the place, and
-    /// where the edges were.
-    std::vector<int> remove(const Range& range, Iterator& where);
+    /// Takes out a range of edges; adds the segments of theirs that go on past the place to
+    /// `going_on`, and gives where the edges were.
+    Iterator remove(const Range& range, std::vector<int>& going_on);
 
-    /// Puts in edges that leave the place, before `where`; gives the first of them.
-    Iterator insert(Iterator where, std::vector<Active_Edge>&& edges);
+    /// Moves edges that leave the place in before `where`; gives the first of them.
+    Iterator insert(Iterator where, std::vector<Active_Edge>& edges);
 
 private:
     /// Whether `a` leaves the place left of `b`.
@@ -77,4 +77,5 @@ private:
     const std::vector<Sweep_Segment>& m_segments;
     Place m_place = no_place;
     Edge_Set m_edges;
+    std::vector<Active_Edge> m_single;  ///< the leaving segments one by one, kept for its room
 };

@@ -72,29 +72,29 @@ void Contour_Sweep::handle(Place place) {
     const bool has_edges_through = !range.is_empty();
     Region& left = region_left_of(range.first);
     Region& right = has_edges_through ? *std::prev(range.last)->right : left;
-    Edge_Iterator where = range.first;
-    std::vector<int> going_on;
-    if (has_edges_through) going_on = end_edges(range, place, left, right, where);
+    m_going_on.clear();
+    const Edge_Iterator where =
+        has_edges_through ? end_edges(range, place, left, right) : range.first;
     const std::span<const int> starting = m_events.segments_from(place);
-    going_on.insert(going_on.end(), starting.begin(), starting.end());
-    std::vector<Active_Edge> leaving = m_edges.edges_leaving(going_on);
+    m_going_on.insert(m_going_on.end(), starting.begin(), starting.end());
+    m_edges.edges_leaving(m_going_on, m_leaving);
 
-    switch (Sweep_Events::kind_of(place, m_grid, has_edges_through, !leaving.empty())) {
+    switch (Sweep_Events::kind_of(place, m_grid, has_edges_through, !m_leaving.empty())) {
         case Event_Top:
             merge_regions(where, place, left, right);
             break;
         case Event_Bottom:
-            begin_edges(where, place, left, split_off(place, left), std::move(leaving));
+            begin_edges(where, place, left, split_off(place, left), m_leaving);
             break;
         case Event_Regular:
         case Event_Crossing:
-            begin_edges(where, place, left, right, std::move(leaving));
+            begin_edges(where, place, left, right, m_leaving);
             break;
     }
 }
 
-std::vector<int> Contour_Sweep::end_edges(const Active_Edges::Range& range, Place place,
-                                          Region& left, Region& right, Edge_Iterator& where) {
+Contour_Sweep::Edge_Iterator Contour_Sweep::end_edges(const Active_Edges::Range& range, Place place,
+                                                      Region& left, Region& right) {
     if (m_boundaries) {
         for (Edge_Iterator edge = range.first; edge != range.last; ++edge) {
             m_boundaries->edge_piece(*edge, place, region_left_of(edge), *edge->right);
@@ -108,7 +108,7 @@ std::vector<int> Contour_Sweep::end_edges(const Active_Edges::Range& range, Plac
         if (left.is_filled) m_chains->arrive(left, place, Chain_Side::right);
         if (right.is_filled) m_chains->arrive(right, place, Chain_Side::left);
     }
-    return m_edges.remove(range, where);
+    return m_edges.remove(range, m_going_on);
 }
 
 void Contour_Sweep::check_crossing(Edge_Iterator left, Place place) {
@@ -132,7 +132,7 @@ Region& Contour_Sweep::split_off(Place place, Region& region) {
 }
 
 void Contour_Sweep::begin_edges(Edge_Iterator where, Place place, Region& left, Region& right,
-                                std::vector<Active_Edge>&& leaving) {
+                                std::vector<Active_Edge>& leaving) {
     int winding = left.winding;
     for (std::size_t i = 0; i < leaving.size(); ++i) {
         winding += leaving[i].winding;
@@ -145,7 +145,7 @@ void Contour_Sweep::begin_edges(Edge_Iterator where, Place place, Region& left, 
         if (m_chains && between.is_filled) between.parts.push_back(m_chains->started_at(place));
         leaving[i].right = &between;
     }
-    const Edge_Iterator first = m_edges.insert(where, std::move(leaving));
+    const Edge_Iterator first = m_edges.insert(where, leaving);
     if (first != m_edges.begin()) check_crossing(std::prev(first), place);
     if (where != m_edges.begin()) check_crossing(std::prev(where), place);
 }

@@ -53,9 +53,10 @@ private:
     bool fills(int winding) const;
 
     /// Takes out the edges that end or pass at a place, closing the regions between them and
-    /// giving the place to the regions beside them; gives the segments that go on.
-    std::vector<int> end_edges(const Active_Edges::Range& range, Place place, Region& left,
-                               Region& right, Edge_Iterator& where);
+    /// giving the place to the regions beside them; keeps the segments that go on in
+    /// `m_going_on`, and gives where the edges were.
+    Edge_Iterator end_edges(const Active_Edges::Range& range, Place place, Region& left,
+                            Region& right);
     /// Where nothing leaves: the regions either side of the ended edges become one.
     void merge_regions(Edge_Iterator where, Place place, Region& left, Region& right);
     /// Where edges leave from inside a region: the part right of them, which the region gives
@@ -63,7 +64,7 @@ private:
     Region& split_off(Place place, Region& region);
     /// Puts in the edges that leave a place, with new regions between them.
     void begin_edges(Edge_Iterator where, Place place, Region& left, Region& right,
-                     std::vector<Active_Edge>&& leaving);
+                     std::vector<Active_Edge>& leaving);
     /// Queues the crossing of an edge and its right neighbour; nothing past the ends.
     void check_crossing(Edge_Iterator left, Place place);
 
@@ -75,4 +76,7 @@ private:
     Boundary_Output* m_boundaries;
     Region m_outside;
     std::deque<Region> m_regions;
+    /// Kept from place to place for their room.
+    std::vector<int> m_going_on;
+    std::vector<Active_Edge> m_leaving;
 };
