@@ -102,7 +102,7 @@ void VecloadBuilder::addUrlApplication() {
 }
 
 void VecloadBuilder::finishBuild(bool isStopped) {
-    if (!m_extents.isEmpty()) {
+    if (m_database && !m_extents.isEmpty()) {
         m_database->setExtmin(m_extents.minPoint());
         m_database->setExtmax(m_extents.maxPoint());
     }
