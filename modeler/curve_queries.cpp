@@ -1,5 +1,6 @@
 // Evaluating curves, measuring them and intersecting them.
 
+#include <algorithm>
 #include <cmath>
 
 #include "database/solids/kernel/intersections.h"
@@ -235,6 +236,58 @@ int Func_164(Handle first, Handle second, KxDbCurveIntersectionList& list) {
         list.append(record);
         ++count;
     }
+    return count;
+}
+}
+
+namespace {
+
+constexpr int kSelfIntersectionPieces = 16;
+constexpr double kSamePlace = 1e-7;
+
+}  // namespace
+
+extern "C" {
+
+/// The places where a spline crosses or touches itself.
+int Func_153(Handle handle, KxDbCurveIntersectionList& list) {
+    const kxil::EDGE* edge = modeler::curveEdge(handle);
+    if (!edge || edge->curve_type() != kxil::INTCURVE_TYPE) return 0;
+    const double start = edge->start_param();
+    const double step = (edge->end_param() - start) / kSelfIntersectionPieces;
+    std::vector<kxil::EDGE*> pieces;
+    for (int i = 0; i < kSelfIntersectionPieces; ++i) {
+        kxil::EDGE* piece = nullptr;
+        if (kxil::api_subset_edge(edge, start + i * step, start + (i + 1) * step, piece).ok())
+            pieces.push_back(piece);
+    }
+    int count = 0;
+    std::vector<kxil::curve_curve_int> found;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        for (size_t j = i + 2; j < pieces.size(); ++j) {
+            // The ends of a closed curve meet without crossing.
+            const bool isSeam = edge->start() == edge->end() && i == 0 && j + 1 == pieces.size();
+            if (isSeam) continue;
+            std::vector<kxil::curve_curve_int> hits;
+            intersect(pieces[i], pieces[j], hits);
+            for (const kxil::curve_curve_int& hit : hits) {
+                const bool isSeen =
+                    std::any_of(found.begin(), found.end(), [&](const auto& earlier) {
+                        return modeler::length(modeler::difference(earlier.point, hit.point)) <=
+                               kSamePlace;
+                    });
+                if (isSeen) continue;
+                found.push_back(hit);
+                KxDbCurveIntersection record;
+                record.point = modeler::toPoint(hit.point);
+                record.firstParam = hit.param1;
+                record.secondParam = hit.param2;
+                list.append(record);
+                ++count;
+            }
+        }
+    }
+    for (kxil::EDGE* piece : pieces) kxil::api_del_entity(piece);
     return count;
 }
 }

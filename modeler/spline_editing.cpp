@@ -317,3 +317,24 @@ Status Func_161(Handle first, double& firstParam, Point& firstPoint, Handle seco
     return Ozra::eOk;
 }
 }
+
+extern "C" {
+
+/// The spline offset by the distance in its own plane.
+int Func_197(Handle handle, double distance, int, Handle& offset) {
+    offset = nullptr;
+    kxil::spline_data spline;
+    if (!modeler::splineDefinition(handle, spline)) return 0;
+    kxil::position point;
+    kxil::vector normal;
+    if (modeler::modelerPlaneOfPoints(spline.control_points, point, normal) == modeler::kNotPlanar)
+        return 0;
+    kxil::BODY* wire = modeler::wireOfEdge(modeler::freeCopy(handle));
+    kxil::BODY* result = nullptr;
+    const bool isOffset = wire && kxil::api_offset_planar_wire(wire, distance, normal, result).ok();
+    if (wire) kxil::api_del_entity(wire);
+    if (!isOffset) return 0;
+    offset = result;
+    return 1;
+}
+}

@@ -269,3 +269,26 @@ TEST_F(Curves, ACircleWireStartsOnTheArbitraryAxis) {
 }
 
 }  // namespace
+
+namespace {
+
+using SelfIntersections = int(Handle, KxDbCurveIntersectionList&);
+
+TEST_F(Curves, ASplineThatLoopsCrossesItselfOnce) {
+    const auto selfIntersections = reinterpret_cast<SelfIntersections*>(kxdbModelerResolve(153));
+    KxGePoint3dArray points;
+    for (const KxGePoint3d& point :
+         {KxGePoint3d(0, 0, 0), KxGePoint3d(4, 0, 0), KxGePoint3d(4, 2, 0), KxGePoint3d(2, 2, 0),
+          KxGePoint3d(2, -2, 0)})
+        points.append(point);
+    Handle spline = KxModeler::newFittedSpline(points, 4, 0, {}, {});
+    KxDbCurveIntersectionList list;
+    EXPECT_EQ(selfIntersections(spline, list), 1);
+    KxDbCurveIntersectionList none;
+    Handle arc = KxModeler::newEllipse({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1, 0, 1, 1);
+    EXPECT_EQ(selfIntersections(arc, none), 0);
+    KxModeler::deleteEntity(spline);
+    KxModeler::deleteEntity(arc);
+}
+
+}  // namespace
