@@ -32,6 +32,7 @@ enum _EVecloadStatusCodes : int32_t {
 /// Gets each entity right after it was appended to its block and before it is closed. Answering
 /// kVecloadStop asks the reader to stop at the end of the object that the entity came from.
 using VecloadEntityCallback = int (*)(KxDbEntity* entity, void* userData);
+inline constexpr int kVecloadGoOn = 1;
 inline constexpr int kVecloadStop = 2;
 
 /// A reader. The caller releases it with VecloadClose.

@@ -26,6 +26,7 @@ constexpr double kFullTurn = 6.283185308;
 constexpr double kAngleSteps = 65536;
 constexpr double kDesignWidthScale = 1024;
 constexpr double kQuarterTurnRadians = 1.5707963267948966;
+constexpr unsigned kMatrixSize = 4;
 constexpr char kActiveViewportName[] = "*ACTIVE";
 constexpr char kSolidPattern[] = "SOLID";
 constexpr std::size_t kEscapeLength = 8;
@@ -135,8 +136,8 @@ ZT_Result VecloadActions::unitsAction(ZT_Units& units, ZT_File& file) {
         reader.m_units = units;
         const ZT_Matrix& adjoint = units.dwf_to_application_adjoint_transform();
         KxGeMatrix3d matrix;
-        for (unsigned row = 0; row < 4; ++row) {
-            for (unsigned column = 0; column < 4; ++column) {
+        for (unsigned row = 0; row < kMatrixSize; ++row) {
+            for (unsigned column = 0; column < kMatrixSize; ++column) {
                 matrix(row, column) = adjoint(static_cast<int>(row), static_cast<int>(column));
             }
         }

@@ -124,7 +124,7 @@ void VecloadBuilder::finishBuild(bool isStopped) {
 }
 
 int VecloadBuilder::entityAdded(KxDbEntity*) {
-    return 1;
+    return kVecloadGoOn;
 }
 
 VecloadBuilder::Appended VecloadBuilder::appendEntity(KxDbEntity* entity) {
@@ -306,5 +306,5 @@ void VecloadBuilder::makeTransformBlock(const KxGeMatrix3d& matrix) {
 }
 
 int VecloadCallbackBuilder::entityAdded(KxDbEntity* entity) {
-    return m_callback ? m_callback(entity, m_userData) : 1;
+    return m_callback ? m_callback(entity, m_userData) : kVecloadGoOn;
 }

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "dwfimport/include/vecload.h"
 #include "viewer/docview/sheets/dwf_sheet.h"
 #include "viewer/resources/text/sheets.h"
 
@@ -80,10 +81,10 @@ int CQvDwfProgressDlg::Step() {
         showCount();
     }
     if (m_stop == 0) QCoreApplication::processEvents();
-    if (m_stop == 0) return 1;
+    if (m_stop == 0) return kVecloadGoOn;
     if (m_isWindow) showCount();
     enableOwner(true);
-    return 2;
+    return kVecloadStop;
 }
 
 void CQvDwfProgressDlg::OnStop() {
