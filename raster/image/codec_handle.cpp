@@ -27,7 +27,7 @@ int32_t LmCodecHandle::prepare(const CsSpace& space, LmPixTyp pixelType,
 }
 
 int32_t LmCodecHandle::codedBitsPerPixel() const {
-    return m_isDecoder ? m_converter.bitsIn : m_converter.bitsOut;
+    return m_converter.bitsIn;
 }
 
 int32_t LmCodecHandle::bufferSize(int32_t rowBytes, int32_t rows) const {

@@ -61,7 +61,7 @@ public:
 
     LmCodec& codec() const { return *m_codec; }
     int32_t state() const { return m_state; }
-    /// The bits of one row's pixels that the codec sees.
+    /// The bits of one pixel as the file stores it: what the codec codes.
     int32_t codedBitsPerPixel() const;
 
 private:

@@ -260,12 +260,6 @@ int32_t LmFileAccess::getc() {
     return read(&byte, 1) == 1 ? byte : -1;
 }
 
-bool LmFileAccess::readAt(int64_t offset, void* buffer, int32_t count) {
-    if (offset < 0 || count < 0) return false;
-    if (seek(offset, kLmSeekStart) != offset) return false;
-    return read(buffer, count) == count;
-}
-
 LmFileAccess* newLmFileAccess(const char* name) {
     const std::string chosen = name ? name : "win32io";
     if (chosen == "null") return new CountingFileAccess;

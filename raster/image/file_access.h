@@ -71,7 +71,11 @@ public:
     int32_t mode() const { return m_mode; }
 
     /// Reads exactly `count` bytes at `offset`; false when fewer are there.
-    bool readAt(int64_t offset, void* buffer, int32_t count);
+    bool readAt(int64_t offset, void* buffer, int32_t count) {
+        if (offset < 0 || count < 0) return false;
+        if (seek(offset, kLmSeekStart) != offset) return false;
+        return read(buffer, count) == count;
+    }
 
 protected:
     virtual bool isOpen() const = 0;

@@ -170,10 +170,11 @@ void lmStartFileServices(LmInstance& instance) {
 
 void lmStopFileServices(LmInstance& instance) {
     deleteFormatNames(instance);
-    delete instance.modules;
-    instance.modules = nullptr;
+    // The codecs of codec modules live in their modules: they go before the modules are unloaded.
     delete instance.codecRegistry;
     instance.codecRegistry = nullptr;
+    delete instance.modules;
+    instance.modules = nullptr;
 }
 
 LmModuleEntry* lmLoadModule(const char* name, int32_t append) {

@@ -71,7 +71,7 @@ inline constexpr uint32_t kLmLeastFileServiceVersion = 0x50000;
 
 /// Makes the instance's codec registry (with the built-in codecs) and its empty module list.
 void lmStartFileServices(LmInstance& instance);
-/// Deletes the module list, which unloads every module, the format-name lists and the registry.
+/// Deletes the format-name lists, the registry, and the module list, which unloads every module.
 void lmStopFileServices(LmInstance& instance);
 
 /// Loads a module of the program's folder by file name, and registers it at the end of the list

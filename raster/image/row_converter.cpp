@@ -1,5 +1,8 @@
 #include "raster/image/row_converter.h"
 
+#include <cstddef>
+#include <cstring>
+
 namespace {
 
 constexpr int32_t kByteBits = 8;
@@ -36,17 +39,14 @@ void invertBytes(const LmRowConverter& converter, uint8_t* row, int32_t width) {
     for (int32_t byte = 0; byte < bytes; ++byte) row[byte] = static_cast<uint8_t>(~row[byte]);
 }
 
+/// From the last pixel down, so that no pixel is overwritten before it is read.
 void widenColour(const LmRowConverter&, uint8_t* row, int32_t width) {
+    constexpr uint32_t kOpaqueWord = uint32_t{kOpaque} << 24;
     for (int32_t pixel = width - 1; pixel >= 0; --pixel) {
-        const uint8_t* from = row + pixel * kColourBytes;
-        uint8_t* to = row + pixel * kPixelBytes;
-        const uint8_t red = from[0];
-        const uint8_t green = from[1];
-        const uint8_t blue = from[2];
-        to[0] = red;
-        to[1] = green;
-        to[2] = blue;
-        to[3] = kOpaque;
+        const uint8_t* from = row + static_cast<ptrdiff_t>(pixel) * kColourBytes;
+        const uint32_t word =
+            from[0] | uint32_t{from[1]} << 8 | uint32_t{from[2]} << 16 | kOpaqueWord;
+        std::memcpy(row + static_cast<ptrdiff_t>(pixel) * kPixelBytes, &word, sizeof word);
     }
 }
 
