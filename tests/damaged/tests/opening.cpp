@@ -5,6 +5,7 @@
 #include "database/include/database.h"
 #include "dwfimport/include/vecload.h"
 #include "platform/canvas/image_surface.h"
+#include "tests/damaged/tests/raster_files.h"
 #include "viewengine/include/tarvos.h"
 #include "viewer/docview/sheets/thumbnail_picture.h"
 #include "viewer/markup/redline/notes_links.h"
@@ -252,8 +253,9 @@ bool openAndDraw(FileKind kind, const CaseFiles& files) {
             return openFont(files);
         case FileKind::kDwf:
             return openDwf(files);
+        default:
+            return readRaster(files.file);
     }
-    return false;
 }
 
 }  // namespace test

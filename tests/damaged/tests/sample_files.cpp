@@ -1,5 +1,7 @@
 #include "tests/damaged/tests/sample_files.h"
 
+#include "tests/damaged/tests/raster_files.h"
+
 #include <numbers>
 #include <stdexcept>
 #include <vector>
@@ -552,8 +554,43 @@ std::string_view nameOf(FileKind kind) {
             return "shape-font";
         case FileKind::kDwf:
             return "dwf";
+        case FileKind::kBmpImage:
+            return "bmp";
+        case FileKind::kTiffImage:
+            return "tiff";
+        case FileKind::kJpegImage:
+            return "jpeg";
+        case FileKind::kPngImage:
+            return "png";
+        case FileKind::kTgaImage:
+            return "tga";
+        case FileKind::kPcxImage:
+            return "pcx";
+        case FileKind::kCalsImage:
+            return "cals";
     }
     return "unknown";
+}
+
+const char* rasterFormatOf(FileKind kind) {
+    switch (kind) {
+        case FileKind::kBmpImage:
+            return kBmpFormat;
+        case FileKind::kTiffImage:
+            return kTiffFormat;
+        case FileKind::kJpegImage:
+            return kJpegFormat;
+        case FileKind::kPngImage:
+            return kPngFormat;
+        case FileKind::kTgaImage:
+            return kTgaFormat;
+        case FileKind::kPcxImage:
+            return kPcxFormat;
+        case FileKind::kCalsImage:
+            return kCalsFormat;
+        default:
+            return nullptr;
+    }
 }
 
 std::string_view extensionOf(FileKind kind) {
@@ -574,6 +611,20 @@ std::string_view extensionOf(FileKind kind) {
             return ".shx";
         case FileKind::kDwf:
             return ".dwf";
+        case FileKind::kBmpImage:
+            return ".bmp";
+        case FileKind::kTiffImage:
+            return ".tif";
+        case FileKind::kJpegImage:
+            return ".jpg";
+        case FileKind::kPngImage:
+            return ".png";
+        case FileKind::kTgaImage:
+            return ".tga";
+        case FileKind::kPcxImage:
+            return ".pcx";
+        case FileKind::kCalsImage:
+            return ".cal";
     }
     return "";
 }
@@ -610,8 +661,9 @@ std::string sampleFile(FileKind kind, const std::filesystem::path& folder) {
             return fontFile();
         case FileKind::kDwf:
             return dwfFile();
+        default:
+            return rasterSample(rasterFormatOf(kind), folder);
     }
-    return {};
 }
 
 void drawingUsingFont(const std::string& path) {

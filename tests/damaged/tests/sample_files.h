@@ -20,14 +20,25 @@ enum class FileKind {
     kPlot,
     kSlide,
     kShapeFont,
-    kDwf
+    kDwf,
+    kBmpImage,
+    kTiffImage,
+    kJpegImage,
+    kPngImage,
+    kTgaImage,
+    kPcxImage,
+    kCalsImage,
 };
 
 inline constexpr FileKind kFileKinds[] = {
-    FileKind::kTextDxf,      FileKind::kBinaryDxf, FileKind::kRelease12Dwg,
-    FileKind::kRelease14Dwg, FileKind::kRedline,   FileKind::kPlot,
-    FileKind::kSlide,        FileKind::kShapeFont, FileKind::kDwf,
+    FileKind::kTextDxf,  FileKind::kBinaryDxf, FileKind::kRelease12Dwg, FileKind::kRelease14Dwg,
+    FileKind::kRedline,  FileKind::kPlot,      FileKind::kSlide,        FileKind::kShapeFont,
+    FileKind::kDwf,      FileKind::kBmpImage,  FileKind::kTiffImage,    FileKind::kJpegImage,
+    FileKind::kPngImage, FileKind::kTgaImage,  FileKind::kPcxImage,     FileKind::kCalsImage,
 };
+
+/// The raster library's format name of an image kind, or null for a drawing kind.
+const char* rasterFormatOf(FileKind kind);
 
 /// A short name in lower case, such as "text-dxf".
 std::string_view nameOf(FileKind kind);
