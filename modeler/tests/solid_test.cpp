@@ -13,6 +13,7 @@
 #include "database/solids/modeler/entries.h"
 #include "modeler/kernel/kxil.h"
 #include "platform/system/temporary.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -79,7 +80,8 @@ TEST_F(Solids, ABinaryStlOfABoxHasTwelveTriangles) {
     const std::unique_ptr<kxil::BODY> body(box());
     const auto write = reinterpret_cast<StlWrite*>(kxdbModelerResolve(24));
     ASSERT_NE(write, nullptr);
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "brisca-box.stl";
+    const test::ScratchFolder folder;
+    const std::filesystem::path path = folder.file("box.stl");
     ASSERT_EQ(write(path.c_str(), 0, body.get()), eOk);
     EXPECT_EQ(std::filesystem::file_size(path), 684u);
     std::ifstream file(path, std::ios::binary);
@@ -87,14 +89,14 @@ TEST_F(Solids, ABinaryStlOfABoxHasTwelveTriangles) {
     uint32_t count = 0;
     file.read(reinterpret_cast<char*>(&count), sizeof count);
     EXPECT_EQ(count, 12u);
-    std::filesystem::remove(path);
 }
 
 TEST_F(Solids, AStlOutsideThePositiveOctantIsRemoved) {
     kxil::BODY* body = nullptr;
     ASSERT_TRUE(kxil::api_make_cuboid({-0.5, 0, 0}, {1, 1, 1}, body).ok());
     const auto write = reinterpret_cast<StlWrite*>(kxdbModelerResolve(24));
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "brisca-out.stl";
+    const test::ScratchFolder folder;
+    const std::filesystem::path path = folder.file("outside.stl");
     EXPECT_EQ(write(path.c_str(), 1, body), eInvalidInput);
     EXPECT_FALSE(std::filesystem::exists(path));
     KxModeler::deleteEntity(body);
@@ -186,13 +188,13 @@ TEST_F(Solids, StlFilesEncloseTheVolumesOfTheSolids) {
         60,          4 * pi * 8 / 3, 2 * pi * pi * 4 * 1, pi * 4 * 3, pi * 3 * (4 + 1 + 0.25) / 3,
         120 - pi * 2};
     const auto write = reinterpret_cast<StlWrite*>(kxdbModelerResolve(24));
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "brisca-solid.stl";
+    const test::ScratchFolder folder;
+    const std::filesystem::path path = folder.file("solid.stl");
     for (int i = 0; i < 6; ++i) {
         ASSERT_EQ(write(path.c_str(), 0, bodies[i]), eOk);
         EXPECT_NEAR(stlVolume(path), volumes[i], volumes[i] * 0.001) << i;
         KxModeler::deleteEntity(bodies[i]);
     }
-    std::filesystem::remove(path);
 }
 
 }  // namespace
