@@ -98,6 +98,8 @@ void KxGixImpContext::resetCaches() {
     m_isDefpointsMissing = false;
     m_layerZero.setNull();
     m_layerStates.clear();
+    m_lastLayer.setNull();
+    m_lastLayerState = nullptr;
     m_blockOrigins.clear();
     m_linetypes.clearCache();
 }

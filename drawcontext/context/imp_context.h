@@ -213,6 +213,9 @@ private:
     bool m_isDefpointsMissing = false;
     KxDbObjectId m_layerZero;
     std::unordered_map<KxDbObjectId, LayerState> m_layerStates;
+    /// Consecutive entities mostly share a layer: the last one asked for, and its state.
+    KxDbObjectId m_lastLayer;
+    const LayerState* m_lastLayerState = nullptr;
     std::unordered_map<KxDbObjectId, KxGePoint3d> m_blockOrigins;
 
     int32_t m_extentsMode = 0;

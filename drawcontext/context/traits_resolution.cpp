@@ -126,15 +126,20 @@ int16_t KxGixImpContext::blockColour() {
 // Layers ------------------------------------------------------------------------------------------
 
 const KxGixImpContext::LayerState& KxGixImpContext::layerState(KxDbObjectId layer) {
-    const auto found = m_layerStates.find(layer);
-    if (found != m_layerStates.end()) return found->second;
-    LayerState state;
-    if (const KxGixReadOpen<KxDbLayerTableRecord> record(layer); record) {
-        state.isFrozen = record->isFrozen();
-        state.isOn = !record->isOff();
-        state.colour = static_cast<int16_t>(record->color().colorIndex());
+    if (m_lastLayerState && layer == m_lastLayer) return *m_lastLayerState;
+    auto found = m_layerStates.find(layer);
+    if (found == m_layerStates.end()) {
+        LayerState state;
+        if (const KxGixReadOpen<KxDbLayerTableRecord> record(layer); record) {
+            state.isFrozen = record->isFrozen();
+            state.isOn = !record->isOff();
+            state.colour = static_cast<int16_t>(record->color().colorIndex());
+        }
+        found = m_layerStates.emplace(layer, state).first;
     }
-    return m_layerStates.emplace(layer, state).first->second;
+    m_lastLayer = layer;
+    m_lastLayerState = &found->second;
+    return found->second;
 }
 
 int16_t KxGixImpContext::layerColour(KxDbObjectId layer) {
