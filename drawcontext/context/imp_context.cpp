@@ -284,7 +284,7 @@ void KxGixImpContext::endViewportPass(KxGixViewportSet& set) {
 
 void KxGixImpContext::drawEntity(KxDbEntity* entity, KxGixViewportSet* set,
                                  KxGixDrawCallback /*callback*/, int32_t /*reserved*/) {
-    if (m_abort || !entity || !set) return;
+    if (m_abort || !entity || !set || !set->manager) return;
     const CurrentSet current(m_currentSet, set);
     ++m_depth;
 
@@ -309,7 +309,7 @@ void KxGixImpContext::drawEntity(KxDbEntity* entity, KxGixViewportSet* set,
 
 void KxGixImpContext::drawBlockTableRecord(KxDbBlockTableRecord* record, KxGixViewportSet* set,
                                            KxGixDrawCallback callback, void* userData) {
-    if (!record || !set) return;
+    if (!record || !set || !set->manager) return;
     const CurrentSet current(m_currentSet, set);
     const bool isTopLevel = m_depth == 0;
     if (!isTopLevel && isBlockOnStack(record->objectId())) return;
@@ -340,7 +340,7 @@ void KxGixImpContext::drawBlockTableRecord(KxDbBlockTableRecord* record, KxGixVi
 void KxGixImpContext::drawEntities(KxGixEntityIterator* iterator, KxDbDatabase* database,
                                    KxGixViewportSet* set, KxGixDrawCallback callback,
                                    void* userData) {
-    if (!iterator || !set) return;
+    if (!iterator || !set || !set->manager) return;
     const CurrentSet current(m_currentSet, set);
     const bool isTopLevel = m_depth == 0;
     if (isTopLevel) beginDrawing(*set, database);
@@ -359,7 +359,7 @@ void KxGixImpContext::drawEntities(KxGixEntityIterator* iterator, KxDbDatabase* 
 void KxGixImpContext::drawBlock(KxDbDatabase* database, const char* blockName,
                                 KxGixViewportSet* set, KxGixDrawCallback callback,
                                 void* /*unused*/) {
-    if (!database || !blockName || !set || set->isEmpty()) return;
+    if (!database || !blockName || !set || !set->manager || set->isEmpty()) return;
     const CurrentSet current(m_currentSet, set);
     KxDbBlockTable* table = nullptr;
     if (database->getBlockTable(table, KxDb::kForRead) != Ozra::eOk || !table) return;
