@@ -338,3 +338,25 @@ int Func_197(Handle handle, double distance, int, Handle& offset) {
     return 1;
 }
 }
+
+extern "C" {
+
+/// The fillet of a radius between two splines near a point, from the two starting parameters.
+int Func_159(Handle first, double firstParam, Handle second, double secondParam, const Point& near,
+             double radius, Handle& fillet, double& firstOut, double& secondOut) {
+    fillet = nullptr;
+    firstOut = firstParam;
+    secondOut = secondParam;
+    const kxil::EDGE* a = modeler::curveEdge(first);
+    const kxil::EDGE* b = modeler::curveEdge(second);
+    kxil::EDGE* arc = nullptr;
+    if (!a || !b ||
+        !kxil::api_fillet_curves(a, b, modeler::toPosition(near), radius, arc, firstOut, secondOut)
+             .ok()) {
+        modeler::hostPrint(modeler::message(10, 10));
+        return 0;
+    }
+    fillet = modeler::wireOfEdge(arc, 12, 2);
+    return fillet ? 1 : 0;
+}
+}

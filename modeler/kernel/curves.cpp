@@ -8,6 +8,7 @@
 #include <BRep_Tool.hxx>
 #include <BndLib_Add3dCurve.hxx>
 #include <Bnd_Box.hxx>
+#include <ChFi2d_FilletAPI.hxx>
 #include <Extrema_ExtPC.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
 #include <GProp_GProps.hxx>
@@ -26,6 +27,7 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Wire.hxx>
 #include <gp_Ax2.hxx>
+#include <gp_Pln.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -344,6 +346,41 @@ outcome api_set_ellipse(EDGE* edge, const ellipse_data& ellipse) {
         else
             curve = new Geom_Ellipse(axes, major, major * ellipse.radius_ratio);
         return replaceCurve(edge, curve, edge->start_param(), edge->end_param());
+    });
+}
+
+outcome api_fillet_curves(const EDGE* first, const EDGE* second, const position& near,
+                          double radius, EDGE*& fillet, double& firstParam, double& secondParam) {
+    fillet = nullptr;
+    if (!is_live_entity(first) || !is_live_entity(second) || radius <= 0) return badArgument();
+    return api_bracket([&] {
+        // The plane of the two curves: through the point, spanned by their tangents there.
+        position foot;
+        double param = 0;
+        api_curve_closest_point(first, near, nullptr, foot, param);
+        vector d1;
+        position p1;
+        first->eval(param, p1, &d1, nullptr);
+        api_curve_closest_point(second, near, nullptr, foot, param);
+        vector d2;
+        position p2;
+        second->eval(param, p2, &d2, nullptr);
+        gp_Vec normal = toVec(d1).Crossed(toVec(d2));
+        if (normal.Magnitude() <= kTangentSine)
+            normal = toVec(d1).Crossed(gp_Vec(toPnt(p1), toPnt(p2)));
+        if (normal.Magnitude() <= kTangentSine) return constructionFailed();
+        const gp_Pln plane(toPnt(near), gp_Dir(normal));
+        ChFi2d_FilletAPI maker(edgeShape(first), edgeShape(second), plane);
+        if (!maker.Perform(radius) || maker.NbResults(toPnt(near)) < 1) return constructionFailed();
+        TopoDS_Edge trimmed1;
+        TopoDS_Edge trimmed2;
+        const TopoDS_Edge arc = maker.Result(toPnt(near), trimmed1, trimmed2);
+        if (arc.IsNull()) return constructionFailed();
+        fillet = makeFreeEdge(arc);
+        position end;
+        api_curve_closest_point(first, fillet->start()->point(), nullptr, end, firstParam);
+        api_curve_closest_point(second, fillet->end()->point(), nullptr, end, secondParam);
+        return outcome{};
     });
 }
 

@@ -558,6 +558,11 @@ outcome api_cover_area(const BODY* wire, double accuracy, double& area);
 /// Changes the ellipse of a free edge, keeping its parameter range.
 outcome api_set_ellipse(EDGE* edge, const ellipse_data& ellipse);
 
+/// A fillet arc of the radius between two coplanar curves, near the point; the parameters of the
+/// two curves where it touches them.
+outcome api_fillet_curves(const EDGE* first, const EDGE* second, const position& near,
+                          double radius, EDGE*& fillet, double& firstParam, double& secondParam);
+
 enum CurveRelation { kCrossing = 0, kTangent = 2, kCoincident = 3 };
 
 struct curve_curve_int {

@@ -292,3 +292,30 @@ TEST_F(Curves, ASplineThatLoopsCrossesItselfOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+using Line = Handle(const KxGePoint3d&, const KxGePoint3d&, int);
+using Fillet = int(Handle, double, Handle, double, const KxGePoint3d&, double, Handle&, double&,
+                   double&);
+
+TEST_F(Curves, AFilletOfOneJoinsTwoLinesAtAQuarterTurn) {
+    const auto line = reinterpret_cast<Line*>(kxdbModelerResolve(49));
+    const auto fillet = reinterpret_cast<Fillet*>(kxdbModelerResolve(159));
+    Handle first = line({0, 0, 0}, {10, 0, 0}, 1);
+    Handle second = line({0, 0, 0}, {0, 10, 0}, 1);
+    Handle arc = nullptr;
+    double firstParam = 0;
+    double secondParam = 0;
+    ASSERT_EQ(fillet(first, 5, second, 5, {1, 1, 0}, 1, arc, firstParam, secondParam), 1);
+    EXPECT_TRUE(KxModeler::isCircularArc(arc));
+    double start = 0;
+    double end = 0;
+    KxModeler::curveParams(arc, start, end);
+    EXPECT_NEAR(KxModeler::curveLength(arc, start, end), std::numbers::pi / 2, 1e-7);
+    EXPECT_NEAR(distanceToCurve(arc, {1, 0, 0}), 0, 1e-7);
+    EXPECT_NEAR(distanceToCurve(arc, {0, 1, 0}), 0, 1e-7);
+    for (Handle handle : {first, second, arc}) KxModeler::deleteEntity(handle);
+}
+
+}  // namespace
