@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "database/core/legacy_math.h"
 #include "database/runtime/host_hooks.h"
@@ -29,40 +30,37 @@ double nextTo(double result, double value) {
     return result;
 }
 
-}  // namespace
-
-namespace {
+/// Calls `cast` with a null pointer of the class of curve that a kind of edge names, and answers
+/// what it answers; nothing for a kind that no edge has.
+template <class Cast>
+auto castByKind(int32_t type, Cast cast)
+    -> std::optional<decltype(cast(static_cast<KxGeLineSeg2d*>(nullptr)))> {
+    switch (type) {
+        case KxDbHatch::kLineEdge:
+            return cast(static_cast<KxGeLineSeg2d*>(nullptr));
+        case KxDbHatch::kArcEdge:
+            return cast(static_cast<KxGeCircArc2d*>(nullptr));
+        case KxDbHatch::kEllipseEdge:
+            return cast(static_cast<KxGeEllipArc2d*>(nullptr));
+        case KxDbHatch::kSplineEdge:
+            return cast(static_cast<KxGeNurbCurve2d*>(nullptr));
+        default:
+            return std::nullopt;
+    }
+}
 
 /// The curve behind a pointer to the class that its kind names; null for no such kind.
 KxGeCurve2d* curveOfKind(int32_t type, void* curve) {
-    switch (type) {
-        case KxDbHatch::kLineEdge:
-            return static_cast<KxGeLineSeg2d*>(curve);
-        case KxDbHatch::kArcEdge:
-            return static_cast<KxGeCircArc2d*>(curve);
-        case KxDbHatch::kEllipseEdge:
-            return static_cast<KxGeEllipArc2d*>(curve);
-        case KxDbHatch::kSplineEdge:
-            return static_cast<KxGeNurbCurve2d*>(curve);
-        default:
-            return nullptr;
-    }
+    const auto cast = [curve](auto* kind) -> KxGeCurve2d* {
+        return static_cast<decltype(kind)>(curve);
+    };
+    return castByKind(type, cast).value_or(nullptr);
 }
 
 /// The pointer to the class of the curve's kind, as the hatch's callers cast it back.
 void* pointerOfKind(int32_t type, KxGeCurve2d* curve) {
-    switch (type) {
-        case KxDbHatch::kLineEdge:
-            return static_cast<KxGeLineSeg2d*>(curve);
-        case KxDbHatch::kArcEdge:
-            return static_cast<KxGeCircArc2d*>(curve);
-        case KxDbHatch::kEllipseEdge:
-            return static_cast<KxGeEllipArc2d*>(curve);
-        case KxDbHatch::kSplineEdge:
-            return static_cast<KxGeNurbCurve2d*>(curve);
-        default:
-            return curve;
-    }
+    const auto cast = [curve](auto* kind) -> void* { return static_cast<decltype(kind)>(curve); };
+    return castByKind(type, cast).value_or(curve);
 }
 
 }  // namespace
