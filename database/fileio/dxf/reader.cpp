@@ -235,7 +235,9 @@ bool readWithEngine(KxDbDxfReadState& state, bool entitiesOnly) {
         const KxDbLegacyContext::Use use(readContext);
         isRead = readInContext(state, entitiesOnly);
     }
-    if (!keepsEarlierDrawing) kxdbTakeLegacyViews(readContext);
+    // A drawing that was read becomes the current one, with the views of its file; after a failed
+    // read, a drawing that is current keeps its own.
+    if (isRead || !keepsEarlierDrawing) kxdbTakeLegacyViews(readContext);
     if (wasCurrent) kxdbMakeDatabaseCurrent(database);
 
     KxDbLegacyState& legacy = kxdbLegacy();

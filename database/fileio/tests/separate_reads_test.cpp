@@ -1,5 +1,6 @@
 // Reads that overlap in time: each drawing comes out as it does when it is read alone.
 
+#include "database/fileio/legacy/legacy_state.h"
 #include "database/fileio/tests/file_fixture.h"
 #include "database/include/entity.h"
 #include "database/runtime/drawing_save.h"
@@ -133,6 +134,18 @@ TEST_F(SeparateReads, TwoDrawingsReadStepByStepInAlternation) {
 
     EXPECT_TRUE(contentsOf(std::move(other)) == secondAlone);
     EXPECT_TRUE(contentsOf(std::move(one)) == firstAlone);
+}
+
+TEST_F(SeparateReads, AFailedReadLeavesTheCurrentDrawingItsView) {
+    const KxDbDatabase current;
+    constexpr double kHeight = 3;
+    kxdbLegacy().currentView->height = kHeight;
+    const std::string broken =
+        "0=SECTION 2=HEADER 9=$OZRAVER 1=KX1009 9=$VIEWSIZE 40=7 9=$VIEWCTR 10=4 20=5 0=ENDSEC "
+        "0=SECTION 2=NOSUCHSECTION 0=ENDSEC 0=EOF";
+    EXPECT_NE(readDxf(dxfText(broken)), Ozra::eOk);
+    EXPECT_EQ(kxdbCurDwg(), &current);
+    EXPECT_EQ(kxdbLegacy().currentView->height, kHeight);
 }
 
 }  // namespace
