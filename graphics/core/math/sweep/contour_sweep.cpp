@@ -1,5 +1,6 @@
 #include "graphics/core/math/sweep/contour_sweep.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "graphics/core/math/sweep/exact_integer.h"
 
-#include <bit>
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 

@@ -1,5 +1,6 @@
 #include "graphics/core/math/sweep/unwinding.h"
 
+#include <optional>
 #include <unordered_map>
 
 #include "graphics/core/math/contour_set.h"
