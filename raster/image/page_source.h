@@ -53,7 +53,11 @@ public:
     virtual double xResolution() const;
     virtual double yResolution() const;
     virtual LmSize size() const { return {m_width, m_height}; }
-    /// 1 to 8: where the stored rows start and which way they run.
+    /// 1 to 8: where the stored rows start and which way they run in the upright picture.
+    /// 1 rows from the top, each from the left; 7 from the top, each from the right; 5 from the
+    /// bottom, each from the left; 3 from the bottom, each from the right. The stored rows are
+    /// columns with 8: from the left, each from the top; 4 from the right, each from the top; 6
+    /// from the right, each from the bottom; 2 from the left, each from the bottom.
     virtual int32_t orientation() const { return m_orientation; }
     virtual const LmPixTyp& pixelType() const { return m_pixelType; }
     virtual const CsSpace& colorSpace() const { return m_colorSpace; }
