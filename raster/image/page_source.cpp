@@ -484,9 +484,16 @@ void LmPageSource::filterDeleted() {
 
 bool LmPageSource::readNextStrips() {
     bool read = true;
+    // The coded strips of one row of tiles lie side by side in the file: together they fit in it.
+    int64_t total = 0;
+    for (size_t column = 0; column < m_columns.size(); ++column) {
+        total += storedBytes(m_stripCounter + static_cast<int32_t>(column));
+    }
+    const int64_t fileSize = m_file ? m_file->size() : 0;
+    const bool fits = !m_throughCodec || fileSize <= 0 || total <= fileSize;
     for (ColumnReader& reader : m_columns) {
         const int32_t number = m_stripCounter++;
-        const int64_t bytes = storedBytes(number);
+        const int64_t bytes = fits ? storedBytes(number) : 0;
         const size_t rounded = static_cast<size_t>((bytes + 3) / 4 * 4);
         reader.strip.assign(rounded, 0);
         reader.cursor = 0;
