@@ -3,6 +3,7 @@
 #include "database/include/block_reference.h"
 #include "database/include/circle.h"
 #include "database/include/line.h"
+#include "database/include/point.h"
 #include "drawcontext/tests/drawing_fixture.h"
 
 namespace test {
@@ -187,6 +188,30 @@ TEST_F(Context, CircleGetsSidesByTheViewportsScale) {
     drawModelSpace();
     EXPECT_TRUE(taker.of("polyline").empty());
     EXPECT_EQ(taker.of("polygon").size(), 75u);
+}
+
+TEST_F(Context, ViewDependentEntitiesDrawOnceInEachViewport) {
+    TestViewport second;
+    RecordingTaker secondTaker;
+    int16_t secondId = -1;
+    context->viewportManager()->addViewport(&second, &secondTaker, secondId);
+    set.ids.push_back(secondId);
+    const KxDbObjectId layer = addLayer("POINTS", 6);
+    second.hiddenLayers.insert(layer);
+    auto* point = new KxDbPoint({3, 4, 0});
+    point->setLayer(layer);
+    append(point);
+    drawModelSpace();
+
+    EXPECT_FALSE(taker.of("polyline").empty());
+    EXPECT_TRUE(secondTaker.of("polyline").empty());
+    for (const RecordingTaker* each : {&taker, &secondTaker}) {
+        const std::vector<int32_t> events = each->events();
+        EXPECT_EQ(std::count(events.begin(), events.end(), kGixBeginEntity), 1);
+        EXPECT_EQ(events.front(), kGixBeginDrawing);
+        EXPECT_EQ(events.back(), kGixEndDrawing);
+    }
+    EXPECT_EQ(taker.of("polyline").front().colour, 6);
 }
 
 TEST_F(Context, LayerHiddenInTheViewportDrawsNothingThere) {
