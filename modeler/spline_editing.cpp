@@ -1,5 +1,6 @@
 // Editing splines by rebuilding them, and building further curves from them.
 
+#include <array>
 #include <cmath>
 
 #include "modeler/attributes.h"
@@ -358,5 +359,123 @@ int Func_159(Handle first, double firstParam, Handle second, double secondParam,
     }
     fillet = modeler::wireOfEdge(arc, 12, 2);
     return fillet ? 1 : 0;
+}
+}
+
+namespace {
+
+constexpr int kTangentCircleSlots = 3;
+constexpr int kTangentCircleUnknowns = 6;
+constexpr int kMostCircleSteps = 1000;
+constexpr double kCircleTolerance = 1e-12;
+
+using CircleVector = std::array<double, kTangentCircleUnknowns>;
+
+/// The misses of a circle (centre x, y and radius after the three curve parameters) from touching
+/// the three curves: per curve, the distance less the radius, and the cosine of the angle between
+/// the radius and the tangent.
+CircleVector modelerTangentCircleStep(
+    const std::array<const kxil::EDGE*, kTangentCircleSlots>& curves, const CircleVector& x) {
+    CircleVector misses{};
+    for (int i = 0; i < kTangentCircleSlots; ++i) {
+        kxil::position point;
+        kxil::vector tangent;
+        curves[i]->eval(x[i], point, &tangent, nullptr);
+        const double dx = x[3] - point.x;
+        const double dy = x[4] - point.y;
+        misses[2 * i] = std::hypot(dx, dy) - std::abs(x[5]);
+        misses[2 * i + 1] = dx * modeler::unit(tangent).x + dy * modeler::unit(tangent).y;
+    }
+    return misses;
+}
+
+/// Solves a x = b in place by Gaussian elimination; false for a singular matrix.
+bool solveLinear(std::array<CircleVector, kTangentCircleUnknowns>& a, CircleVector& b) {
+    for (int column = 0; column < kTangentCircleUnknowns; ++column) {
+        int pivot = column;
+        for (int row = column + 1; row < kTangentCircleUnknowns; ++row) {
+            if (std::abs(a[row][column]) > std::abs(a[pivot][column])) pivot = row;
+        }
+        if (a[pivot][column] == 0) return false;
+        std::swap(a[pivot], a[column]);
+        std::swap(b[pivot], b[column]);
+        for (int row = column + 1; row < kTangentCircleUnknowns; ++row) {
+            const double factor = a[row][column] / a[column][column];
+            for (int k = column; k < kTangentCircleUnknowns; ++k)
+                a[row][k] -= factor * a[column][k];
+            b[row] -= factor * b[column];
+        }
+    }
+    for (int row = kTangentCircleUnknowns - 1; row >= 0; --row) {
+        for (int k = row + 1; k < kTangentCircleUnknowns; ++k) b[row] -= a[row][k] * b[k];
+        b[row] /= a[row][row];
+    }
+    return true;
+}
+
+/// Puts back the parameters of the curves whose flag is clear.
+void modelerTangentCircleFixPoint(const std::array<int, kTangentCircleSlots>& isFree,
+                                  const CircleVector& before, CircleVector& x) {
+    for (int slot = 0; slot < kTangentCircleSlots; ++slot) {
+        if (!isFree[slot]) x[slot] = before[slot];
+    }
+}
+
+/// Newton's steps from the starting circle; the parameters of curves whose flag is clear stay.
+bool modelerTangentCircleSolve(const std::array<const kxil::EDGE*, kTangentCircleSlots>& curves,
+                               const std::array<int, kTangentCircleSlots>& isFree,
+                               CircleVector& x) {
+    for (int step = 0; step < kMostCircleSteps; ++step) {
+        CircleVector f = modelerTangentCircleStep(curves, x);
+        double size = 0;
+        for (double value : f) size += value * value;
+        if (size < kCircleTolerance) return true;
+        std::array<CircleVector, kTangentCircleUnknowns> jacobian{};
+        for (int j = 0; j < kTangentCircleUnknowns; ++j) {
+            CircleVector moved = x;
+            moved[j] += kDerivativeStep;
+            const CircleVector g = modelerTangentCircleStep(curves, moved);
+            for (int i = 0; i < kTangentCircleUnknowns; ++i)
+                jacobian[i][j] = (g[i] - f[i]) / kDerivativeStep;
+        }
+        if (!solveLinear(jacobian, f)) return false;
+        const CircleVector before = x;
+        for (int j = 0; j < kTangentCircleUnknowns; ++j) x[j] -= f[j];
+        modelerTangentCircleFixPoint(isFree, before, x);
+    }
+    return false;
+}
+
+}  // namespace
+
+extern "C" {
+
+/// The circle touching three curves, from their starting parameters and a starting centre; the
+/// radius is written out.
+Status Func_160(Handle first, double firstParam, int firstFree, Handle second, double secondParam,
+                int secondFree, Handle third, double thirdParam, int thirdFree, double centreX,
+                double centreY, double& radius) {
+    const std::array<const kxil::EDGE*, kTangentCircleSlots> curves = {
+        modeler::curveEdge(first), modeler::curveEdge(second), modeler::curveEdge(third)};
+    const bool isQuiet = modeler::host().suppressMessages && *modeler::host().suppressMessages;
+    for (const kxil::EDGE* curve : curves) {
+        if (curve) continue;
+        if (!isQuiet) modeler::hostPrint(modeler::message(11, 1));
+        return Ozra::eGeneralModelingFailure;
+    }
+    CircleVector x = {modeler::modelerEdgeToCurveParam(curves[0], firstParam),
+                      modeler::modelerEdgeToCurveParam(curves[1], secondParam),
+                      modeler::modelerEdgeToCurveParam(curves[2], thirdParam),
+                      centreX,
+                      centreY,
+                      0};
+    kxil::position point = curves[0]->eval_position(x[0]);
+    x[5] = std::hypot(centreX - point.x, centreY - point.y);
+    if (!modelerTangentCircleSolve(curves, {firstFree, secondFree, thirdFree}, x)) {
+        if (!isQuiet) modeler::hostPrint(modeler::message(11, 1));
+        return Ozra::eGeneralModelingFailure;
+    }
+    radius = std::abs(x[5]);
+    return Ozra::eOk;
 }
 }

@@ -319,3 +319,22 @@ TEST_F(Curves, AFilletOfOneJoinsTwoLinesAtAQuarterTurn) {
 }
 
 }  // namespace
+
+namespace {
+
+using TangentCircle = ErrorStatus(Handle, double, int, Handle, double, int, Handle, double, int,
+                                  double, double, double&);
+
+TEST_F(Curves, TheCircleTouchingThreeSidesOfASquareHasHalfItsSide) {
+    const auto line = reinterpret_cast<Line*>(kxdbModelerResolve(49));
+    const auto touching = reinterpret_cast<TangentCircle*>(kxdbModelerResolve(160));
+    Handle bottom = line({0, 0, 0}, {4, 0, 0}, 1);
+    Handle left = line({0, 0, 0}, {0, 4, 0}, 1);
+    Handle top = line({0, 4, 0}, {4, 4, 0}, 1);
+    double radius = 0;
+    ASSERT_EQ(touching(bottom, 1, 1, left, 1, 1, top, 1, 1, 1.5, 1.8, radius), eOk);
+    EXPECT_NEAR(radius, 2, 1e-6);
+    for (Handle handle : {bottom, left, top}) KxModeler::deleteEntity(handle);
+}
+
+}  // namespace
