@@ -91,12 +91,12 @@ LmFileAnalyzer* lmFindFileService(const char* kind, LmFileAccess* file, const ch
 /// notice. Answers 1 when a box was shown.
 int32_t lmShowFormatAbout(LmFileAnalyzer* analyzer, void* owner, bool writer);
 
-/// The file names of the built-in lists.
+/// The file names of the built-in lists: readers, then writers.
 inline constexpr const char* kLmBuiltInReaders[] = {
-    "lmbmp.so", "lmtiff.so", "lmjfif.so", "lmcals.so", "lmpng.so",
-    "lmpcx.so", "lmflic.so", "lmtga.so",  "lmpict.so",
+    "lmbmprd.so", "lmtiffrd.so", "lmjfifrd.so", "lmcalsrd.so", "lmpngrd.so",
+    "lmpcxrd.so", "lmflicrd.so", "lmtgard.so",  "lmpictrd.so",
 };
 inline constexpr const char* kLmBuiltInWriters[] = {
-    "lmbmp.so", "lmcals.so", "lmflic.so", "lmjfif.so",
-    "lmpcx.so", "lmpng.so",  "lmtga.so",  "lmtiff.so",
+    "lmbmpwr.so", "lmcalswr.so", "lmflicwr.so", "lmjfifwr.so",
+    "lmpcxwr.so", "lmpngwr.so",  "lmtgawr.so",  "lmtiffwr.so",
 };

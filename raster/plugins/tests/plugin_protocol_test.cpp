@@ -36,9 +36,10 @@ std::string formatChosenFor(const std::string& path) {
 
 TEST(PluginProtocol, TheBuiltInModulesServeTheirFormatsInListOrder) {
     RasterSession session;
-    const std::vector<std::string> expected = {"BMP", "TIFF", "JFIF", "CALS1", "PNG", "PCX", "TGA"};
-    EXPECT_EQ(namesOf(lmRep->formatNames(0)), expected);
-    EXPECT_EQ(namesOf(lmRep->formatNames(1)), expected);
+    const std::vector<std::string> readers = {"BMP", "TIFF", "JFIF", "CALS1", "PNG", "PCX", "TGA"};
+    const std::vector<std::string> writers = {"BMP", "CALS1", "JFIF", "PCX", "PNG", "TGA", "TIFF"};
+    EXPECT_EQ(namesOf(lmRep->formatNames(0)), readers);
+    EXPECT_EQ(namesOf(lmRep->formatNames(1)), writers);
 
     std::unique_ptr<LmFileDesc> named(lmFileDescConstructor2(nullptr, "TIFF", kLmModeRead));
     EXPECT_STREQ(named->formatName(), "TIFF");
