@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "database/include/arc.h"
 #include "database/include/block_reference.h"
 #include "database/include/circle.h"
 #include "database/include/line.h"
 #include "database/include/point.h"
 #include "drawcontext/tests/drawing_fixture.h"
+#include "geometry/foundation/constants.h"
 
 namespace test {
 namespace {
@@ -212,6 +214,19 @@ TEST_F(Context, ViewDependentEntitiesDrawOnceInEachViewport) {
         EXPECT_EQ(events.back(), kGixEndDrawing);
     }
     EXPECT_EQ(taker.of("polyline").front().colour, 6);
+}
+
+TEST_F(Context, ArcsGetTheirShareOfTheCirclesSides) {
+    // A resolution at which a circle of radius 1 gets 100 sides.
+    viewport.resolution = 100 / KxGe::kPi * (100 / KxGe::kPi) * 1.0001;
+    append(new KxDbCircle({0, 0, 0}, KxGeVector3d::kZAxis, 1));
+    append(new KxDbArc({0, 0, 0}, 1, 0, KxGe::kPi / 2));
+    drawModelSpace();
+    const std::vector<Received> outlines = taker.of("polyline");
+    ASSERT_EQ(outlines.size(), 2u);
+    EXPECT_EQ(outlines[0].points.size(), 101u);
+    ASSERT_EQ(outlines[1].points.size(), 26u);
+    EXPECT_SAME_PLACE(outlines[1].points.back(), KxGePoint3d(0, 1, 0));
 }
 
 TEST_F(Context, LayerHiddenInTheViewportDrawsNothingThere) {
