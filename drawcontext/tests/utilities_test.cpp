@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "drawcontext/include/clip_polygon.h"
+#include "drawcontext/include/clipper_context.h"
 #include "drawcontext/include/utilities.h"
 #include "drawcontext/include/viewport_manager.h"
 #include "geometry/foundation/constants.h"
@@ -49,6 +52,91 @@ TEST(ViewportManager, ReusesTheRemovedIdBeforeTheNextNewOne) {
     manager.removeViewport(1);
     manager.addViewport(nullptr, nullptr, id);
     EXPECT_EQ(id, 1);
+}
+
+TEST(ClipperContext, WithoutClippersEverythingPassesWhole) {
+    const std::unique_ptr<KxGixClipperContext> clippers(KxGixClipperContext::allocate(nullptr));
+    ASSERT_NE(clippers, nullptr);
+    EXPECT_EQ(clippers->isClipping(), 0);
+    EXPECT_EQ(clippers->state(), 1);
+    EXPECT_EQ(clippers->popClipper(), nullptr);
+    EXPECT_EQ(allocateBlockRefClipper(nullptr, nullptr), nullptr);
+
+    std::vector<KxGePoint3d> points = {{0, 0, 0}, {1, 2, 3}};
+    std::vector<KxGePoint3d> kept;
+    EXPECT_EQ(clippers->clipPoints(points, kept), 1);
+    EXPECT_EQ(kept, points);
+
+    KxGePoint3d corners[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    KxGixClipPolygon first;
+    first.points = corners;
+    first.pointCount = 3;
+    KxGixClipPolygon second;
+    std::vector<KxGixClipPolygon*> input = {&first, &second};
+    std::vector<KxGixClipPolygon*> output;
+    EXPECT_EQ(clippers->clipPolygons(input, output), 2);
+    ASSERT_EQ(output.size(), 2u);
+    EXPECT_EQ(output[0]->points, corners);
+    EXPECT_EQ(output[0]->ownership, 0u);
+    for (KxGixClipPolygon* polygon : output) delete polygon;
+}
+
+/// Keeps the points right of its line, and notes the state it is handed.
+class RightOf : public KxGixBlockRefClipper {
+public:
+    explicit RightOf(double x) : m_x(x) {}
+
+    int32_t clipPoints(const std::vector<KxGePoint3d>& input, std::vector<KxGePoint3d>& output,
+                       KxGiContext*) override {
+        for (const KxGePoint3d& point : input) {
+            if (point.x >= m_x) output.push_back(point);
+        }
+        return static_cast<int32_t>(output.size() / 2);
+    }
+    int32_t clipPolygons(const std::vector<KxGixClipPolygon*>& input,
+                         std::vector<KxGixClipPolygon*>& output, KxGiContext*) override {
+        for (KxGixClipPolygon* polygon : input)
+            output.push_back(KxGixClipPolygon::referringTo(*polygon));
+        return static_cast<int32_t>(output.size());
+    }
+    void setState(int32_t flag, int16_t viewportId) override {
+        lastFlag = flag;
+        lastViewport = viewportId;
+    }
+
+    int32_t lastFlag = -9;
+    int16_t lastViewport = -9;
+
+private:
+    double m_x;
+};
+
+TEST(ClipperContext, PassesThroughEachClipperBottomFirst) {
+    const std::unique_ptr<KxGixClipperContext> clippers(KxGixClipperContext::allocate(nullptr));
+    RightOf bottom(0);
+    RightOf top(2);
+    EXPECT_EQ(clippers->pushClipper(&bottom), 1);
+    EXPECT_EQ(bottom.lastFlag, 1);
+    EXPECT_EQ(bottom.lastViewport, -1);
+    EXPECT_EQ(clippers->pushClipper(&top), 2);
+    EXPECT_EQ(clippers->isClipping(), 1);
+    clippers->setState(0, 3);
+    EXPECT_EQ(bottom.lastViewport, 3);
+    EXPECT_EQ(top.lastFlag, 0);
+    EXPECT_EQ(clippers->isClipping(), 0);
+
+    std::vector<KxGePoint3d> points = {{-1, 0, 0}, {1, 0, 0}, {3, 0, 0}, {4, 0, 0}, {5, 0, 0}};
+    std::vector<KxGePoint3d> kept;
+    EXPECT_EQ(clippers->clipPoints(points, kept), 1);
+    EXPECT_EQ(kept.size(), 3u);
+
+    KxGixClipPolygon polygon;
+    std::vector<KxGixClipPolygon*> input = {&polygon};
+    std::vector<KxGixClipPolygon*> output;
+    EXPECT_EQ(clippers->clipPolygons(input, output), 1);
+    for (KxGixClipPolygon* made : output) delete made;
+    EXPECT_EQ(clippers->popClipper(), &top);
+    EXPECT_EQ(clippers->topClipper(), &bottom);
 }
 
 TEST(ColourTable, PacksRedLowAndFollowsTheWheel) {
