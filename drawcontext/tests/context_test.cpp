@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "database/include/arc.h"
+#include "database/include/attribute.h"
 #include "database/include/block_reference.h"
 #include "database/include/circle.h"
 #include "database/include/line.h"
@@ -85,6 +86,33 @@ TEST_F(Context, BlockContentsLieInPlaceAndTakeTheReferencesColour) {
     EXPECT_EQ(lines[0].colour, 3);
     EXPECT_EQ(context->modelToWorldTransform(), KxGeMatrix3d::kIdentity);
     EXPECT_EQ(context->currentBlockReference(), nullptr);
+}
+
+TEST_F(Context, AttributesTakeTheReferencesColourWhereTheyStand) {
+    const KxDbObjectId block = addBlock("TAGGED", {0, 0, 0});
+    append(new KxDbLine({0, 0, 0}, {1, 0, 0}), block);
+    auto* reference = new KxDbBlockReference({100, 0, 0}, block);
+    reference->setColorIndex(5);
+    append(reference);
+    {
+        const KxDbObjectId referenceId = reference->objectId();
+        const KxDbOpened<KxDbBlockReference> opened(referenceId, KxDb::kForWrite);
+        auto* attribute = new KxDbAttribute({-50, -50, 0}, "A", "TAG");
+        attribute->setColorIndex(0);
+        const KxDbOpened added(attribute);
+        ASSERT_EQ(opened->appendAttribute(attribute), Ozra::eOk);
+    }
+    drawModelSpace();
+    const std::vector<Received> lines = taker.of("polyline");
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0].points[0], KxGePoint3d(100, 0, 0));
+    // The attribute's glyphs stand at its own position, not moved by the block.
+    for (size_t i = 1; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].colour, 5);
+        EXPECT_LT(lines[i].points[0].x, 0);
+    }
+    const std::vector<int32_t> events = taker.events();
+    EXPECT_EQ(std::count(events.begin(), events.end(), kGixBeginNestedEntity), 2);
 }
 
 TEST_F(Context, ByBlockAtTheTopIsWhiteAndLayerZeroInsideTakesTheReferencesLayer) {
