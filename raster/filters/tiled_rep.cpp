@@ -2,6 +2,7 @@
 
 #include "raster/filters/image_reader.h"
 #include "raster/filters/row_reader.h"
+#include "raster/image/page_source.h"
 #include "raster/image/tile_grid.h"
 
 #include "raster/image/image.h"
@@ -93,6 +94,22 @@ bool LmTiledRep::initPlanes(int32_t width, int32_t height, LmSize const& tileSiz
         if (m_grids[plane] == nullptr) return false;
     }
     return true;
+}
+
+bool LmTiledRep::initFromFilePage(LmPageSource* source, int32_t page) {
+    deleteGrids();
+    if (source == nullptr) return false;
+    const LmSize size = source->size();
+    m_bounds = LmRect{0, 0, size.width - 1, size.height - 1}.normalized();
+    m_validRect = m_bounds;
+    *m_pixTyp = source->pixelType();
+    if (!source->colorSpace().isSame(*m_colorSpace)) *m_colorSpace = source->colorSpace();
+    m_orientation = source->orientation();
+    m_planar = false;
+    m_planeCount = 1;
+    // The page reader gives no valid-data outlines: the valid rectangle is the page.
+    m_grids[0] = lmNewSourceGrid(this, source, page, 0);
+    return m_grids[0] != nullptr;
 }
 
 bool LmTiledRep::initShared(LmTiledRep const& other) {
