@@ -214,3 +214,43 @@ TEST_F(Primitives, DeviationIsTheSmallestOfTheViewportsAndTheMaximum) {
 
 }  // namespace
 }  // namespace test
+
+namespace test {
+namespace {
+
+using Traits = Primitives;
+
+TEST_F(Traits, DefpointsAndLayerZeroTakeTheBlockLevelsLayer) {
+    const KxDbObjectId defpoints = addLayer("DEFPOINTS", 3);
+    KxDbObjectId layerZero;
+    KxDbOpened<KxDbLayerTable>(db.layerTableId(), KxDb::kForRead)->getAt("0", layerZero);
+    imp().setDatabase(&db);
+    KxGixSubEntityTraits& traits = imp().traits();
+    traits.setLayer(defpoints);
+    EXPECT_EQ(traits.layerId(), layerZero);
+    const KxDbObjectId other = addLayer("OTHER", 3);
+    traits.setLayer(other);
+    EXPECT_EQ(traits.layerId(), other);
+}
+
+TEST_F(Traits, ColoursAboveByLayerAreByLayerAndByLayerIsResolvedEachTime) {
+    KxGixSubEntityTraits& traits = imp().traits();
+    traits.setColor(300);
+    EXPECT_EQ(traits.requestedColor(), 256);
+    traits.color();
+    taker.calls.clear();
+    traits.setColor(256);
+    traits.color();
+    EXPECT_EQ(taker.events(), std::vector<int32_t>{kGixColour});
+    EXPECT_EQ(traits.replaceThickness(2), 0);
+    EXPECT_EQ(traits.thickness(), 2);
+}
+
+TEST_F(Traits, DisabledLinetypesLeaveTheTraitsContinuous) {
+    context->setLinetypesEnabled(0);
+    imp().traits().setLineType(addLinetype("DASHED", {1, -1}));
+    EXPECT_TRUE(imp().traits().requestedLinetype().isNull());
+}
+
+}  // namespace
+}  // namespace test
