@@ -85,7 +85,7 @@ void CQvView::OnImageStartView() {
 void CQvView::ClearRedlineSelection() {
     auto* overlay = dynamic_cast<CQvRedVw*>(redlineOverlay());
     if (!overlay) return;
-    overlay->m_selection.RemoveAll();
+    overlay->m_selection.DeleteAll();
     if (CQvRed* sheet = overlay->redline()) {
         sheet->m_notes.ClearSelection();
         sheet->m_links.ClearSelection();

@@ -42,7 +42,7 @@ void CQvView::SetPaperSpace(int leaving) {
     m_nPaperSpace = m_pEngView->GetPaperSpace();
     setSpaceOfOverlay(m_nPaperSpace);
     // What was selected lies in the space that has gone.
-    if (auto* overlay = dynamic_cast<CQvRedVw*>(redlineOverlay())) overlay->m_selection.RemoveAll();
+    if (auto* overlay = dynamic_cast<CQvRedVw*>(redlineOverlay())) overlay->m_selection.DeleteAll();
     m_pEngView->DefaultView();
     if (leaving == kPaperSpaceShown) SetTool(cmd::kDefaultTool);
     RefreshPlanFlag();

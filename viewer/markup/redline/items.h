@@ -111,7 +111,9 @@ public:
     CQvItemList(const CQvItemList&) = delete;
     CQvItemList& operator=(const CQvItemList&) = delete;
 
-    /// Forgets every record; those that nothing else holds die.
+    /// Removes every record; each dies unless another list, or a caller, holds it too.
+    void DeleteAll() { m_items.clear(); }
+    /// The same, for a list that only refers to its records, such as a selection.
     void RemoveAll() { m_items.clear(); }
 
     bool IsEmpty() const { return m_items.empty(); }

@@ -286,7 +286,7 @@ int CQvLinkStore::Load(DwgRecord* drawing) {
 
 int CQvLinkStore::LoadFromRecords(const std::vector<HyperlinkRecord>& records) {
     m_selection.RemoveAll();
-    m_items.RemoveAll();
+    m_items.DeleteAll();
     for (const HyperlinkRecord& record : records) {
         auto link = std::make_shared<CQvLink>();
         for (const Vec2& point : record.outline) link->m_vertices.push_back({point.x, point.y, 0});

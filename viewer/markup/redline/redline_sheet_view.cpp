@@ -128,7 +128,7 @@ int CQvRedVw::SelectEntities(const Rect2& pixels, unsigned flags) {
     m_nCopies = 0;
     std::vector<DwgEntId> picked = pick(m_binding.view, pixels);
     if (picked.empty()) {
-        m_selection.RemoveAll();
+        m_selection.DeleteAll();
         return 0;
     }
     std::unordered_set<DwgEntId> pickedSet(picked.begin(), picked.end());
@@ -152,7 +152,7 @@ int CQvRedVw::SelectEntities(const Rect2& pixels, unsigned flags) {
         }
     }
     if (!(flags & kEntitiesKeep)) {
-        m_selection.RemoveAll();
+        m_selection.DeleteAll();
         selected.clear();
     }
     for (DwgEntId id : picked) {
