@@ -11,6 +11,8 @@
 #include "raster/image/codec_registry.h"
 #include "raster/image/color_library.h"
 #include "raster/image/color_space.h"
+#include "raster/image/dib.h"
+#include "raster/image/image.h"
 #include "raster/image/plugin_modules.h"
 #include "raster/image/tile.h"
 
@@ -139,6 +141,8 @@ void startLibrary() {
     g_processes = new ProcessList();
     lmRep = new LmLibrary();
     g_paintRowBuffer.reset(static_cast<std::uint8_t*>(lmAllocate(kLmPaintRowBufferBytes)));
+    if (!lmImgNull.rep()) lmImgNull = LmImg(new LmImgRep());
+    if (!lmDIBNull.rep()) lmDIBNull = LmDIB(new LmDIBRep());
 }
 
 void stopLibrary() {

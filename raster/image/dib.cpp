@@ -1,0 +1,676 @@
+#include "raster/image/dib.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "platform/canvas/image.h"
+#include "platform/canvas/surface.h"
+#include "raster/filters/filter.h"
+#include "raster/filters/image_reader.h"
+#include "raster/filters/polygon.h"
+#include "raster/filters/read_context.h"
+#include "raster/filters/row_reader.h"
+#include "raster/filters/tiled_rep.h"
+#include "raster/image/allocator.h"
+#include "raster/image/borrowed_filter.h"
+#include "raster/image/image.h"
+#include "raster/image/instance.h"
+#include "raster/image/tile.h"
+#include "raster/image/tile_grid.h"
+
+LmDIB lmDIBNull;
+
+namespace {
+
+constexpr std::uint32_t kHeaderBytes = sizeof(LmBitmapInfoHeader);
+constexpr std::uint16_t kWideBits = 24;
+constexpr std::int32_t kBytesPerWidePixel = 3;
+constexpr std::int32_t kMaxPaletteBits = 8;
+constexpr std::int32_t kGrayLevels = 256;
+constexpr std::int32_t kBitonalLevels = 2;
+/// 256 gray levels of 8-bit rows are painted through 64 palette entries.
+constexpr std::int32_t kPaintedGrayLevels = 64;
+
+/// Write modes of the row writers (as the image's).
+constexpr std::int32_t kWritePlain = 1;
+constexpr std::int32_t kWriteKeyed = 3;
+constexpr std::int32_t kWriteOneBandIntoBand = 4;
+
+std::int32_t clampTo(std::int32_t value, std::int32_t low, std::int32_t high) {
+    return std::max(low, std::min(value, high));
+}
+
+canvas::Color colorOf(const LmPaletteEntry& entry) {
+    return canvas::rgb(entry.red, entry.green, entry.blue);
+}
+
+canvas::Color colorOf(const LmRgbQuad& quad) {
+    return canvas::rgb(quad.red, quad.green, quad.blue);
+}
+
+canvas::Color colorOf(CsRgb8 colour) {
+    return canvas::rgb(colour.red(), colour.green(), colour.blue());
+}
+
+/// Turns rows between the bitmap's 24-bit layout (blue, green, red) and 32-bit pixels (red,
+/// green, blue, 255).
+class LmWideConverter : public LmFilter {
+public:
+    enum Mode : std::int32_t { kWideToPixels = 1, kPixelsToWide = 3 };
+
+    LmWideConverter(Lmf* input, Mode mode, const CsSpace& pixelSpace) : LmFilter(1), m_mode(mode) {
+        const LmSize inputSize = input->size();
+        if (mode == kWideToPixels) {
+            m_width = inputSize.width / kBytesPerWidePixel;
+            init({m_width, inputSize.height}, LmPixTyp::Rgb, pixelSpace);
+            connectInput(0, input, LmPixTyp::Byte, csGray);
+        } else {
+            m_width = inputSize.width;
+            init({m_width * kBytesPerWidePixel, inputSize.height}, LmPixTyp::Byte, csGray);
+            connectInput(0, input, LmPixTyp::Rgb, csRgb);
+        }
+        if (!hasInput(0)) markIncomplete();
+        m_output = newOutputBuffer();
+    }
+    ~LmWideConverter() override { delete m_output; }
+
+protected:
+    LmBuffer const* produceRow() override {
+        const std::uint8_t* in = getNextInputRow(0)->rowForReading();
+        std::uint8_t* out = m_output->rowForWriting();
+        for (std::int32_t x = 0; x < m_width; ++x) {
+            if (m_mode == kWideToPixels) {
+                out[4 * x] = in[3 * x + 2];
+                out[4 * x + 1] = in[3 * x + 1];
+                out[4 * x + 2] = in[3 * x];
+                out[4 * x + 3] = 0xFF;
+            } else {
+                out[3 * x] = in[4 * x + 2];
+                out[3 * x + 1] = in[4 * x + 1];
+                out[3 * x + 2] = in[4 * x];
+            }
+        }
+        return m_output;
+    }
+
+private:
+    Mode m_mode;
+    std::int32_t m_width = 0;
+    LmBuffer* m_output = nullptr;
+};
+
+/// A converter, or null; deletes the input when it cannot be made.
+Lmf* newWideConverter(Lmf* input, LmWideConverter::Mode mode, const CsSpace& space) {
+    if (!input) return nullptr;
+    auto* converter = new (std::nothrow) LmWideConverter(input, mode, space);
+    if (!converter) {
+        delete input;
+        return nullptr;
+    }
+    if (!converter->isComplete()) {
+        delete converter;
+        return nullptr;
+    }
+    return converter;
+}
+
+LmPalette newPalette(std::int32_t entries) {
+    auto* palette = new (std::nothrow) LmLogPalette();
+    if (palette) palette->entries.resize(static_cast<std::size_t>(std::max(entries, 0)));
+    return palette;
+}
+
+/// The colours that a row's indices stand for: colours of the table, or indices into the
+/// bitmap's palette, else into the space's palette, else into a ramp of `grayLevels` grays.
+std::vector<canvas::Color> tableColors(const LmBitmapInfo& info, LmColorUsage usage,
+                                       std::int32_t count, const LmPalette palette,
+                                       const CsSpace& space, std::int32_t grayLevels) {
+    std::vector<canvas::Color> colors(static_cast<std::size_t>(count), canvas::kBlack);
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (usage == kLmRgbColors) {
+            colors[i] = colorOf(info.colors[i]);
+            continue;
+        }
+        const std::uint16_t index = info.indices[i];
+        if (palette && index < palette->entries.size()) {
+            colors[i] = colorOf(palette->entries[index]);
+        } else if (space.isPalette()) {
+            colors[i] = colorOf(space.paletteColor(index));
+        } else {
+            const std::int32_t last = std::max(grayLevels - 1, 1);
+            const auto gray =
+                static_cast<std::uint8_t>(std::min<std::int32_t>(index, last) * 255 / last);
+            colors[i] = canvas::rgb(gray, gray, gray);
+        }
+    }
+    return colors;
+}
+
+}  // namespace
+
+// The handle
+
+LmDIB::LmDIB(const LmDIB& other) : m_rep(other.m_rep) {
+    if (m_rep) ++m_rep->refCount();
+}
+
+LmDIB& LmDIB::operator=(const LmDIB& other) {
+    if (other.m_rep) ++other.m_rep->refCount();
+    LmDIBRep* old = m_rep;
+    m_rep = other.m_rep;
+    if (old && --old->refCount() == 0) delete old;
+    return *this;
+}
+
+LmDIB::~LmDIB() {
+    if (m_rep && --m_rep->refCount() == 0) delete m_rep;
+}
+
+// Setting up
+
+LmDIBRep::LmDIBRep() = default;
+
+LmDIBRep::~LmDIBRep() {
+    delete m_view;
+    if (m_header) {
+        m_header->~LmBitmapInfo();
+        lmRelease(m_header);
+    }
+    delete m_palette;
+    setFileDesc(nullptr);
+}
+
+bool LmDIBRep::isWide() const {
+    return m_header && m_header->header.biBitCount == kWideBits;
+}
+
+std::int32_t LmDIBRep::rowBytes() const {
+    if (!m_header) return 0;
+    return static_cast<std::int32_t>(lmRowBytes(m_header->header.biBitCount, m_size.width));
+}
+
+const CsSpace& LmDIBRep::setColorSpace(const CsSpace& space) {
+    if (!m_colorSpace.isSame(space)) m_colorSpace = space;
+    return m_colorSpace;
+}
+
+void LmDIBRep::makePalette() {
+    LmBitmapInfoHeader& header = m_header->header;
+    if (m_colorSpace.kind() == kCsRgb || header.biBitCount > kMaxPaletteBits) return;
+    if (m_colorSpace.kind() != kCsPalette) {
+        const std::int32_t levels =
+            m_pixTyp.index() == LmPixTyp::Byte ? kGrayLevels : kBitonalLevels;
+        m_colorSpace =
+            CsSpace(csSpaceRepConstructor2(csGray, &levels, 0, csBlack, csWhite, nullptr));
+    }
+    const std::int32_t used =
+        std::min(m_colorSpace.entryCount() + m_colorSpace.firstIndex(), kLmColorTableEntries);
+    header.biClrUsed = static_cast<std::uint32_t>(std::max(used, 0));
+    m_palette = newPalette(used);
+    if (!m_palette) return;
+    for (std::int32_t i = 0; i < used; ++i) {
+        const CsRgb8 colour = m_colorSpace.paletteColor(i);
+        m_palette->entries[i] = {colour.red(), colour.green(), colour.blue(), 0};
+        m_header->indices[i] = static_cast<std::uint16_t>(i);
+    }
+}
+
+bool LmDIBRep::makeView(std::int32_t orientation) {
+    const bool wide = isWide();
+    m_viewPixTyp = wide ? LmPixTyp(LmPixTyp::Byte) : m_pixTyp;
+    m_viewColorSpace = wide ? csGray : m_colorSpace;
+    const std::int32_t viewWidth = wide ? m_size.width * kBytesPerWidePixel : m_size.width;
+    auto* view = new (std::nothrow) LmTiledRep(m_viewPixTyp, m_viewColorSpace);
+    if (!view || !view->initPlanes(viewWidth, m_size.height, lmSizeFull)) {
+        delete view;
+        return false;
+    }
+    // The bitmap's memory is its own: the tile never frees it and never pages it.
+    LmTileGrid* grid = lmNewExternalGrid(view, viewWidth, m_size.height,
+                                         m_viewPixTyp.bitsPerPixel(), m_bits, true);
+    if (!grid) {
+        delete view;
+        return false;
+    }
+    view->setGrid(0, grid);
+    view->setOrientation(orientation);
+    m_view = view;
+    m_grid = grid;
+    return true;
+}
+
+bool LmDIBRep::setUp(const LmSize& size, const LmPixTyp& type, const CsSpace& space,
+                     std::uint8_t* pixels) {
+    m_size = size;
+    m_pixTyp = type;
+    m_colorSpace = space;
+    if (size.width < 1 || size.height < 1 || !type.isValid()) return false;
+    const std::uint16_t bitCount = type.bitsPerPixel() > kMaxPaletteBits
+                                       ? kWideBits
+                                       : static_cast<std::uint16_t>(type.bitsPerPixel());
+    const std::int64_t pixelBytes = lmRowBytes(bitCount, size.width) * size.height;
+    const std::size_t blockBytes =
+        sizeof(LmBitmapInfo) + (pixels ? 0 : static_cast<std::size_t>(pixelBytes));
+    void* block = lmAllocate(blockBytes);
+    if (!block) return false;
+    m_header = new (block) LmBitmapInfo();
+    m_header->header.biSize = kHeaderBytes;
+    m_header->header.biWidth = size.width;
+    m_header->header.biHeight = size.height;
+    m_header->header.biPlanes = 1;
+    m_header->header.biBitCount = bitCount;
+    m_ownsMemory = pixels == nullptr;
+    m_bits = pixels ? pixels : static_cast<std::uint8_t*>(block) + sizeof(LmBitmapInfo);
+    makePalette();
+    return makeView(kViewOrientation);
+}
+
+bool LmDIBRep::setUpFromHeader(const LmBitmapInfo& info, std::uint8_t* pixels) {
+    const LmBitmapInfoHeader& given = info.header;
+    const std::int32_t bitCount = given.biBitCount;
+    // Rows of 2 to 7 bits, or of 16 and 32, are not in a layout that a pixel type stands for.
+    const bool readable = bitCount == 1 || bitCount == kMaxPaletteBits || bitCount == kWideBits;
+    if (!readable || !pixels || given.biWidth < 1 || given.biHeight == 0) return false;
+    const bool topDown = given.biHeight < 0;
+    m_size = {given.biWidth, topDown ? -given.biHeight : given.biHeight};
+    void* block = lmAllocate(sizeof(LmBitmapInfo));
+    if (!block) return false;
+    m_header = new (block) LmBitmapInfo();
+    m_header->header = given;
+    m_bits = pixels;
+    if (bitCount == kWideBits) {
+        m_pixTyp = LmPixTyp::Rgb;
+        m_colorSpace = csRgb;
+    } else {
+        const std::uint32_t most = 1u << bitCount;
+        const std::uint32_t count =
+            given.biClrUsed != 0 && given.biClrUsed <= most ? given.biClrUsed : most;
+        std::memcpy(m_header->colors, info.colors, count * sizeof(LmRgbQuad));
+        CsRgb8 colours[kLmColorTableEntries];
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const LmRgbQuad& quad = info.colors[i];
+            colours[i] = CsRgb8(quad.red, quad.green, quad.blue, 255);
+        }
+        m_pixTyp = bitCount == 1 ? LmPixTyp::Bitonal : LmPixTyp::Byte;
+        m_colorSpace = CsSpace(
+            csSpaceRepConstructor1(csRgb, static_cast<std::int32_t>(count), 0, colours, nullptr));
+    }
+    return makeView(topDown ? LmTiledRep::orientationTopLeft : kViewOrientation);
+}
+
+// Reading
+
+Lmf* LmDIBRep::readerOfView(const LmSize& size, const LmSize& offset, std::int32_t orientation,
+                            std::int32_t band) {
+    // The view is an image of the bitmap's own pixel type and layout; the image's reader knows
+    // its orientations.
+    LmImgRep view;
+    view.setPixTyp(m_viewPixTyp);
+    view.setColorSpace(m_viewColorSpace);
+    view.setTiledRep(m_view);
+    Lmf* reader = view.newReader(size, offset, orientation, band);
+    view.setTiledRep(nullptr);
+    return reader;
+}
+
+Lmf* LmDIBRep::newReader(const LmSize& size, const LmSize& offset, std::int32_t orientation,
+                         std::int32_t band) {
+    if (!m_view) return nullptr;
+    if (!isWide()) return readerOfView(size, offset, orientation, band);
+    // Triples of bytes read only row by row and left to right; the other orientations are read
+    // from an upright copy of the rectangle.
+    const std::int32_t width = size.width > 0 ? size.width : m_size.width;
+    const LmSize wideSize(width * kBytesPerWidePixel, size.height);
+    const LmSize wideOffset(offset.x() * kBytesPerWidePixel, offset.y());
+    constexpr std::int32_t kUpright = 0;
+    constexpr std::int32_t kUpsideDown = 2;
+    const bool direct = band < 0 && (orientation == kUpright || orientation == kUpsideDown);
+    Lmf* bytes = readerOfView(wideSize, wideOffset, direct ? orientation : kUpright, -1);
+    Lmf* pixels = newWideConverter(bytes, LmWideConverter::kWideToPixels, m_colorSpace);
+    if (!pixels || direct) return pixels;
+    auto* upright = new (std::nothrow) LmTiledRep();
+    if (!upright || !upright->initFromFilter(pixels->castToReadContext())) {
+        delete upright;
+        delete pixels;
+        return nullptr;
+    }
+    delete pixels;
+    LmImgRep copy;
+    copy.setPixTyp(upright->pixTyp());
+    copy.setColorSpace(upright->colorSpace());
+    copy.setTiledRep(upright);
+    Lmf* reader = copy.newReader(lmSizeFull, lmOffsetOrigin, orientation, band);
+    copy.setTiledRep(nullptr);
+    if (reader)
+        reader->castToReadContext()->adoptSource(upright);
+    else
+        delete upright;
+    return reader;
+}
+
+// Writing
+
+void LmDIBRep::write(Lmf* source, const LmSize& offset, std::int32_t band,
+                     const LmPolygonPointReal* points, std::int32_t pointCount,
+                     const LmPixel& transparent, std::int32_t flag) {
+    if (!source || !m_view) return;
+    const bool wide = isWide();
+    // One band of the bitmap's triples is no plane of its view.
+    if (wide && band >= 0) return;
+    LmRect target;
+    target.x0 = clampTo(offset.x(), 0, m_size.width - 1);
+    target.y0 = clampTo(offset.y(), 0, m_size.height - 1);
+    target.x1 =
+        std::max(std::min(target.x0 + source->size().width - 1, m_size.width - 1), target.x0);
+    target.y1 =
+        std::max(std::min(target.y0 + source->size().height - 1, m_size.height - 1), target.y0);
+    // Rows are stored bottom-up: the rectangle in memory rows.
+    const LmRect stored{
+        wide ? target.x0 * kBytesPerWidePixel : target.x0, m_size.height - 1 - target.y1,
+        wide ? (target.x1 + 1) * kBytesPerWidePixel - 1 : target.x1, m_size.height - 1 - target.y0};
+
+    Lmf* borrowed = lmBorrowFilter(source);
+    if (!borrowed) return;
+    LmPixTyp type = m_pixTyp;
+    std::int32_t kind = m_colorSpace.kind();
+    if (band >= 0 && source->pixTyp().bandCount() == 1) {
+        type = LmPixTyp::Byte;
+        kind = kCsGray;
+    }
+    if (wide) type = LmPixTyp::Rgb;
+    LmReadContext* converted = lmConvertFilter(borrowed->castToReadContext(), type,
+                                               wide ? kCsRgb : kind, false, lmPixelZero);
+    if (!converted) {
+        delete borrowed;
+        return;
+    }
+    Lmf* rows = converted;
+    if (wide) rows = newWideConverter(converted, LmWideConverter::kPixelsToWide, csGray);
+    if (!rows) return;
+
+    std::int32_t mode = kWritePlain;
+    std::int32_t modeValue = 0;
+    if (band >= 0) {
+        mode = kWriteOneBandIntoBand;
+        modeValue = band;
+    }
+    if (transparent.type.index() != LmPixTyp::Invalid) {
+        mode = kWriteKeyed;
+        modeValue = transparent.value[0] & 0xFF;
+    }
+    std::unique_ptr<LmPolygon> polygon;
+    if (pointCount > 2 && points) polygon = std::make_unique<LmPolygon>(points, pointCount);
+    std::unique_ptr<LmRowReader> reader(
+        m_view->makeRowReader(stored, mode, modeValue, polygon.get(), flag == 0, 0));
+    if (reader) {
+        reader->setSource(rows->castToReadContext());
+        reader->start(LmReadInterleaved);
+        const LmInstance* instance = lmInstance();
+        const LmProgressCallback progress = instance ? instance->progressCallback : nullptr;
+        while (reader->rowsRemaining() > 0) {
+            if (progress && progress(reader->rowsRemaining() - 1) != 0) break;
+            reader->step();
+        }
+        reader->finish();
+    }
+    delete rows;
+}
+
+// Filling
+
+void LmDIBRep::fillRows(std::uint32_t value, std::int32_t x0, std::int32_t n, std::int32_t firstRow,
+                        std::int32_t rows) {
+    const std::int32_t bitCount = m_header->header.biBitCount;
+    const std::int32_t stride = rowBytes();
+    for (std::int32_t r = firstRow; r < firstRow + rows; ++r) {
+        std::uint8_t* row = m_bits + static_cast<std::ptrdiff_t>(r) * stride;
+        if (bitCount == 1) {
+            for (std::int32_t x = x0; x < x0 + n; ++x) {
+                const auto mask = static_cast<std::uint8_t>(0x80 >> (x % 8));
+                if (value)
+                    row[x / 8] |= mask;
+                else
+                    row[x / 8] &= static_cast<std::uint8_t>(~mask);
+            }
+        } else if (bitCount == kMaxPaletteBits) {
+            std::memset(row + x0, static_cast<int>(value & 0xFF), static_cast<std::size_t>(n));
+        } else {
+            for (std::int32_t x = x0; x < x0 + n; ++x) {
+                row[3 * x] = static_cast<std::uint8_t>(value >> 16);
+                row[3 * x + 1] = static_cast<std::uint8_t>(value >> 8);
+                row[3 * x + 2] = static_cast<std::uint8_t>(value);
+            }
+        }
+    }
+}
+
+void LmDIBRep::fill(std::uint32_t value, const LmSize& size, const LmSize& offset) {
+    if (!m_view) return;
+    const bool whole = (size.width <= 0 && size.height <= 0) || size == m_size;
+    if (whole && offset == lmOffsetOrigin) {
+        if (isWide())
+            fillRows(value, 0, m_size.width, 0, m_size.height);
+        else if (m_grid)
+            m_grid->tileAt(0)->setConstant(value);
+        return;
+    }
+    const std::int32_t x0 = clampTo(offset.x(), 0, m_size.width - 1);
+    const std::int32_t n = clampTo(size.width, 0, m_size.width - x0);
+    const std::int32_t y0 = clampTo(offset.y(), 0, m_size.height - 1);
+    const std::int32_t m = clampTo(size.height, 0, m_size.height - y0);
+    if (n > 0) fillRows(value, x0, n, m_size.height - y0 - m, m);
+}
+
+void LmDIBRep::fillPixel(const LmPixel& pixel, const LmSize& size, const LmSize& offset) {
+    std::uint32_t value = LmImgRep::packPixel(m_pixTyp, pixel);
+    if (m_pixTyp.bandCount() > 1) value |= 0xFF000000u;
+    fill(value, size, offset);
+}
+
+// Painting
+
+std::int32_t LmDIBRep::paint(canvas::Surface& surface, const LmSize& destination,
+                             const LmSize& source, const LmSize& size) {
+    if (!m_view || size.width == 0 || size.height == 0) return 0;
+    const std::int32_t bitCount = m_header->header.biBitCount;
+    const std::int32_t stride = rowBytes();
+    const std::int32_t colorCount =
+        bitCount <= kMaxPaletteBits ? static_cast<std::int32_t>(m_header->header.biClrUsed) : 0;
+    const LmColorUsage usage = m_palette ? kLmPalColors : kLmRgbColors;
+    const std::vector<canvas::Color> colors =
+        tableColors(*m_header, usage, colorCount, m_palette, m_colorSpace, colorCount);
+    canvas::PixelRows rows;
+    rows.bitsPerPixel = bitCount;
+    rows.width = m_size.width;
+    rows.height = m_size.height;
+    rows.topRow = m_bits + static_cast<std::ptrdiff_t>(m_size.height - 1) * stride;
+    rows.rowStep = -stride;
+    rows.colors = colors;
+    // Bitmaps count source rows from the bottom.
+    const std::int32_t sourceTop = m_size.height - source.y() - size.height;
+    const canvas::Rect from{source.x(), sourceTop, source.x() + size.width,
+                            sourceTop + size.height};
+    const canvas::Rect to{destination.x(), destination.y(), destination.x() + size.width,
+                          destination.y() + size.height};
+    surface.drawPixels(to, rows, from.normalized());
+    return std::abs(size.height);
+}
+
+namespace {
+
+/// The paint header's table for rows of `bits` bits in `space`, unless one was given.
+void prepareTable(LmPaintHeader& paint, std::int32_t bits, const CsSpace& space) {
+    if (bits > kMaxPaletteBits) {
+        paint.usage = kLmRgbColors;
+        paint.tableSet = false;
+        return;
+    }
+    if (paint.tableSet) return;
+    const std::int32_t entries = 1 << bits;
+    const bool grayBytes = bits == kMaxPaletteBits && space.isSame(csGray);
+    for (std::int32_t i = 0; i < entries; ++i) {
+        paint.info.indices[i] = static_cast<std::uint16_t>(grayBytes ? i / 4 : i);
+    }
+    paint.usage = kLmPalColors;
+}
+
+std::int32_t paintRowBytes(std::int32_t bits, std::int32_t width) {
+    if (bits == 1) return (width + 31) / 32 * 4;
+    if (bits == 4) return (width + 7) / 8 * 4;
+    if (bits == kMaxPaletteBits) return (width + 3) / 4 * 4;
+    return (kBytesPerWidePixel * width + 3) / 4 * 4;
+}
+
+/// A band's rows, stored bottom-up into `buffer`.
+void storeBand(Lmf& filter, std::uint8_t* buffer, std::int32_t rows, std::int32_t rowBytes,
+               bool wide, std::int32_t width) {
+    for (std::int32_t r = rows - 1; r >= 0; --r) {
+        const auto* in = static_cast<const std::uint8_t*>(filter.getNextRow());
+        std::uint8_t* out = buffer + static_cast<std::ptrdiff_t>(r) * rowBytes;
+        if (!wide) {
+            std::memcpy(out, in,
+                        static_cast<std::size_t>(std::min(rowBytes, filter.bytesPerRow())));
+            continue;
+        }
+        for (std::int32_t x = 0; x < width; ++x) {
+            out[3 * x] = in[4 * x + 2];
+            out[3 * x + 1] = in[4 * x + 1];
+            out[3 * x + 2] = in[4 * x];
+        }
+    }
+}
+
+}  // namespace
+
+std::int32_t lmWinPaint(Lmf* filter, canvas::Surface& surface, std::int32_t x, std::int32_t y,
+                        std::int32_t width, std::uint32_t height, canvas::Mix mix) {
+    LmInstance* instance = lmInstance();
+    if (!filter || !instance) return 0;
+    LmPaintHeader& paint = instance->paintHeader;
+    paint.info.header.biSize = kHeaderBytes;
+    paint.info.header.biPlanes = 1;
+    const LmSize size = filter->size();
+    const std::int32_t filterBits = filter->pixTyp().bitsPerPixel();
+    const bool wide = filterBits > kMaxPaletteBits;
+    const std::int32_t bits = wide ? kWideBits : filterBits;
+    paint.info.header.biWidth = size.width;
+    paint.info.header.biBitCount = static_cast<std::uint16_t>(bits);
+    paint.rowBytes = paintRowBytes(bits, size.width);
+    prepareTable(paint, bits, filter->colorSpace());
+    const std::int32_t filterHeight = size.height;
+    if (filterHeight <= 0 || size.width <= 0) return 0;
+
+    // A row wider than the shared buffer gets a buffer of its own, so that every band has a row.
+    std::vector<std::uint8_t> ownBuffer;
+    std::uint8_t* buffer = lmPaintRowBuffer();
+    std::int32_t bandRows = static_cast<std::int32_t>(kLmPaintRowBufferBytes) / paint.rowBytes;
+    if (bandRows < 1 || !buffer) {
+        bandRows = 1;
+        ownBuffer.resize(static_cast<std::size_t>(paint.rowBytes));
+        buffer = ownBuffer.data();
+    }
+    bandRows = std::min(bandRows, filterHeight);
+    const bool oneToOne = width == 0 || height == 0;
+    const std::int32_t targetWidth = oneToOne ? size.width : width;
+    const std::int64_t targetHeight = oneToOne ? filterHeight : static_cast<std::int64_t>(height);
+
+    const std::int32_t colorCount = bits <= kMaxPaletteBits ? 1 << bits : 0;
+    const bool grayBytes = bits == kMaxPaletteBits && filter->colorSpace().isSame(csGray);
+    const std::int32_t grayLevels = grayBytes ? kPaintedGrayLevels : colorCount;
+    const std::vector<canvas::Color> colors =
+        tableColors(paint.info, paint.usage, colorCount, nullptr, filter->colorSpace(), grayLevels);
+    std::int32_t drawn = 0;
+    std::int32_t currentY = y;
+    for (std::int32_t first = 0; first < filterHeight; first += bandRows) {
+        const std::int32_t rows = std::min(bandRows, filterHeight - first);
+        paint.info.header.biHeight = rows;
+        storeBand(*filter, buffer, rows, paint.rowBytes, wide, size.width);
+        const auto top = static_cast<std::int32_t>(targetHeight * first / filterHeight);
+        const auto bottom = static_cast<std::int32_t>(targetHeight * (first + rows) / filterHeight);
+        canvas::PixelRows pixels;
+        pixels.bitsPerPixel = bits;
+        pixels.width = size.width;
+        pixels.height = rows;
+        pixels.topRow = buffer + static_cast<std::ptrdiff_t>(rows - 1) * paint.rowBytes;
+        pixels.rowStep = -paint.rowBytes;
+        pixels.colors = colors;
+        const canvas::Rect to{x, currentY, x + targetWidth, currentY + (bottom - top)};
+        surface.drawPixels(to, pixels, pixels.bounds(), mix);
+        currentY += bottom - top;
+        drawn = rows;
+    }
+    return drawn;
+}
+
+void lmWinSetDIBPalette(const void* colorTable, std::uint32_t bytes, std::uint32_t usage) {
+    LmInstance* instance = lmInstance();
+    if (!instance) return;
+    LmPaintHeader& paint = instance->paintHeader;
+    std::fill(std::begin(paint.info.colors), std::end(paint.info.colors), LmRgbQuad());
+    const std::uint32_t copied = std::min<std::uint32_t>(bytes, kLmColorTableBytes);
+    if (colorTable) std::memcpy(paint.info.colors, colorTable, copied);
+    paint.usage = usage == kLmRgbColors ? kLmRgbColors : kLmPalColors;
+    paint.tableSet = true;
+}
+
+// Constructors
+
+LmDIBRep* lmDIBRepConstructor1(const LmBitmapInfo* info, void* bits, std::int32_t) {
+    auto* dib = new (std::nothrow) LmDIBRep();
+    if (!dib || !info) return dib;
+    dib->setUpFromHeader(*info, static_cast<std::uint8_t*>(bits));
+    return dib;
+}
+
+LmDIBRep* lmDIBRepConstructor4(const LmBitmapInfo* packedDib, std::int32_t) {
+    if (!packedDib) return lmDIBRepConstructor1(nullptr, nullptr, 0);
+    const LmBitmapInfoHeader& header = packedDib->header;
+    std::uint32_t colors = 0;
+    if (header.biBitCount <= kMaxPaletteBits) {
+        const std::uint32_t most = 1u << header.biBitCount;
+        colors = header.biClrUsed != 0 && header.biClrUsed <= most ? header.biClrUsed : most;
+    }
+    auto* start = reinterpret_cast<const std::uint8_t*>(packedDib);
+    auto* bits = const_cast<std::uint8_t*>(start + header.biSize + colors * sizeof(LmRgbQuad));
+    return lmDIBRepConstructor1(packedDib, bits, 0);
+}
+
+LmDIBRep* lmDIBRepConstructor5(const LmSize& size, const LmPixTyp& type, LmPalette palette) {
+    CsSpace space = csRgb;
+    if (palette) {
+        const std::size_t count =
+            std::min<std::size_t>(palette->entries.size(), kLmColorTableEntries);
+        CsRgb8 colours[kLmColorTableEntries];
+        for (std::size_t i = 0; i < count; ++i) {
+            const LmPaletteEntry& entry = palette->entries[i];
+            colours[i] = CsRgb8(entry.red, entry.green, entry.blue, 255);
+        }
+        space = CsSpace(
+            csSpaceRepConstructor1(csRgb, static_cast<std::int32_t>(count), 0, colours, nullptr));
+    }
+    return lmDIBRepConstructor2(size, type, space);
+}
+
+LmDIBRep* lmDIBRepConstructor2(const LmSize& size, const LmPixTyp& type, const CsSpace& space) {
+    auto* dib = new (std::nothrow) LmDIBRep();
+    if (dib) dib->setUp(size, type, space, nullptr);
+    return dib;
+}
+
+LmDIBRep* lmDIBRepConstructor6(void* bits, const LmSize& size, const LmPixTyp& type,
+                               const CsSpace& space) {
+    auto* dib = new (std::nothrow) LmDIBRep();
+    if (dib && bits) dib->setUp(size, type, space, static_cast<std::uint8_t*>(bits));
+    return dib;
+}
+
+LmDIBRep* lmDIBRepConstructor3(Lmf* filter, std::int32_t) {
+    if (!filter) return nullptr;
+    LmDIBRep* dib = lmDIBRepConstructor2(filter->size(), filter->pixTyp(), filter->colorSpace());
+    if (dib && dib->isValid()) {
+        dib->write(filter, lmOffsetOrigin, LmImgRep::kAllBands, nullptr, 0, lmPixelNull, 1);
+    }
+    return dib;
+}
