@@ -10,11 +10,11 @@ constexpr int to_the_left = 1;
 }  // namespace
 
 bool Active_Edges::Order::operator()(const Active_Edge& edge, Place place) const {
-    return edges->m_grid.side(edge.line, place) < on_the_line;
+    return edges->is_right_of_edge(edge, place);
 }
 
 bool Active_Edges::Order::operator()(Place place, const Active_Edge& edge) const {
-    return edges->m_grid.side(edge.line, place) > on_the_line;
+    return edges->is_left_of_edge(edge, place);
 }
 
 bool Active_Edges::Order::operator()(const Active_Edge& a, const Active_Edge& b) const {
@@ -26,7 +26,15 @@ bool Active_Edges::Order::operator()(const Active_Edge& a, const Active_Edge& b)
     if (a_leaves) return (*this)(place, b);
     if (b_leaves) return (*this)(a, place);
     // Two edges that both lie beside the place keep the order of where they began.
-    return edges->m_grid.side(b.line, a.start) < on_the_line;
+    return edges->is_right_of_edge(b, a.start);
+}
+
+bool Active_Edges::is_left_of_edge(const Active_Edge& edge, Place place) const {
+    return m_grid.side(edge.line, place) > on_the_line;
+}
+
+bool Active_Edges::is_right_of_edge(const Active_Edge& edge, Place place) const {
+    return m_grid.side(edge.line, place) < on_the_line;
 }
 
 Active_Edges::Range Active_Edges::edges_at(Place place) {

@@ -18,7 +18,7 @@ struct Active_Edge {
     Place upper = no_place;           ///< where its nearest segment ends
     int winding = 0;  ///< what crossing it from left to right adds to the winding number
     /// The region between it and its right neighbour; the one field that changes in the list.
-    mutable Region* right = nullptr;
+    mutable Region* right_region = nullptr;
 
     std::size_t segment_count() const { return 1 + other_segments.size(); }
 };
@@ -69,6 +69,10 @@ public:
     Iterator insert(Iterator where, std::vector<Active_Edge>& edges);
 
 private:
+    /// Whether a place lies left of an edge's line, seen from its lower end towards its upper.
+    bool is_left_of_edge(const Active_Edge& edge, Place place) const;
+    /// Whether a place lies right of an edge's line.
+    bool is_right_of_edge(const Active_Edge& edge, Place place) const;
     /// Whether `a` leaves the place left of `b`.
     bool leaves_left_of(const Active_Edge& a, const Active_Edge& b) const;
     void join(Active_Edge& edge, const Active_Edge& along) const;

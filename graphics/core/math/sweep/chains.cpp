@@ -38,7 +38,7 @@ Monotone_Part Chains::begun_along(Place latest, Chain_Side side, Place place) co
 
 void Chains::fan(const Monotone_Part& part, Place place) {
     for (std::size_t i = 0; i + 1 < part.chain.size(); ++i) {
-        m_output.triangle(place, part.chain[i].place, part.chain[i + 1].place);
+        m_output.emit_triangle(place, part.chain[i].place, part.chain[i + 1].place);
     }
 }
 
@@ -52,26 +52,31 @@ bool Chains::is_cut_off(const Monotone_Part& part, Place place, Chain_Side side)
     return m_grid.turn(before, latest, place) == wanted;
 }
 
-void Chains::arrive(Monotone_Part& part, Place place, Chain_Side side) {
+void Chains::push_point(Monotone_Part& part, Place place, Chain_Side side) const {
+    part.chain.push_back({place, side});
     if (m_keeps_boundaries) (side == Chain_Side::left ? part.left : part.right).push_back(place);
+}
+
+void Chains::arrive(Monotone_Part& part, Place place, Chain_Side side) {
     const Chain_Point latest = part.chain.back();
     if (part.chain.size() >= 2 && is_opposite(latest.side, side)) {
         // Across from the chain, the place sees all of it.
         fan(part, place);
-        part.chain = {latest, {place, side}};
+        part.chain = {latest};
+        push_point(part, place, side);
         return;
     }
     while (part.chain.size() >= 2 && is_cut_off(part, place, side)) {
         const std::size_t size = part.chain.size();
-        m_output.triangle(place, part.chain[size - 1].place, part.chain[size - 2].place);
+        m_output.emit_triangle(place, part.chain[size - 1].place, part.chain[size - 2].place);
         part.chain.pop_back();
     }
-    part.chain.push_back({place, side});
+    push_point(part, place, side);
 }
 
 void Chains::close(Monotone_Part& part, Place place) {
     fan(part, place);
-    m_output.piece(part, place);
+    m_output.emit_piece(part, place);
     part = {};
 }
 

@@ -34,11 +34,11 @@ struct Monotone_Part {
 class Chain_Output {
 public:
     virtual ~Chain_Output() = default;
-    /// Whether the parts keep their boundaries for `piece`.
+    /// Whether the parts keep their boundaries for `emit_piece`.
     virtual bool takes_pieces() const = 0;
-    virtual void triangle(Place a, Place b, Place c) = 0;
+    virtual void emit_triangle(Place a, Place b, Place c) = 0;
     /// A part that closes at `top`.
-    virtual void piece(const Monotone_Part& part, Place top) = 0;
+    virtual void emit_piece(const Monotone_Part& part, Place top) = 0;
 };
 
 /// The area between two neighbouring active edges.
@@ -72,6 +72,8 @@ public:
 
 private:
     void arrive(Monotone_Part& part, Place place, Chain_Side side);
+    /// Puts a place on top of the chain, and on its boundary.
+    void push_point(Monotone_Part& part, Place place, Chain_Side side) const;
     void close(Monotone_Part& part, Place place);
     /// Cuts the triangles from a place to each pair of neighbours of the chain.
     void fan(const Monotone_Part& part, Place place);

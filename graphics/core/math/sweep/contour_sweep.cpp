@@ -65,14 +65,14 @@ Region& Contour_Sweep::new_region(int winding) {
 }
 
 Region& Contour_Sweep::region_left_of(Edge_Iterator edge) {
-    return edge == m_edges.begin() ? m_outside : *std::prev(edge)->right;
+    return edge == m_edges.begin() ? m_outside : *std::prev(edge)->right_region;
 }
 
 void Contour_Sweep::handle(Place place) {
     const Active_Edges::Range range = m_edges.edges_at(place);
     const bool has_edges_through = !range.is_empty();
     Region& left = region_left_of(range.first);
-    Region& right = has_edges_through ? *std::prev(range.last)->right : left;
+    Region& right = has_edges_through ? *std::prev(range.last)->right_region : left;
     m_going_on.clear();
     const Edge_Iterator where =
         has_edges_through ? end_edges(range, place, left, right) : range.first;
@@ -98,12 +98,12 @@ Contour_Sweep::Edge_Iterator Contour_Sweep::end_edges(const Active_Edges::Range&
                                                       Region& left, Region& right) {
     if (m_boundaries) {
         for (Edge_Iterator edge = range.first; edge != range.last; ++edge) {
-            m_boundaries->edge_piece(*edge, place, region_left_of(edge), *edge->right);
+            m_boundaries->edge_piece(*edge, place, region_left_of(edge), *edge->right_region);
         }
     }
     if (m_chains) {
         for (Edge_Iterator edge = range.first; std::next(edge) != range.last; ++edge) {
-            Region& between = *edge->right;
+            Region& between = *edge->right_region;
             if (between.is_filled) m_chains->close(between, place);
         }
         if (left.is_filled) m_chains->arrive(left, place, Chain_Side::right);
@@ -139,12 +139,12 @@ void Contour_Sweep::begin_edges(Edge_Iterator where, Place place, Region& left, 
         winding += leaving[i].winding;
         if (i + 1 == leaving.size()) {
             assert(winding == right.winding);
-            leaving[i].right = &right;
+            leaving[i].right_region = &right;
             continue;
         }
         Region& between = new_region(winding);
         if (m_chains && between.is_filled) between.parts.push_back(m_chains->started_at(place));
-        leaving[i].right = &between;
+        leaving[i].right_region = &between;
     }
     const Edge_Iterator first = m_edges.insert(where, leaving);
     if (first != m_edges.begin()) check_crossing(std::prev(first), place);

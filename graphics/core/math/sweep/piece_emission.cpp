@@ -16,7 +16,7 @@ void Piece_Emission::append(Place place) {
     m_places.push_back(place);
 }
 
-void Piece_Emission::piece(const Monotone_Part& part, Place top) {
+void Piece_Emission::emit_piece(const Monotone_Part& part, Place top) {
     m_places.clear();
     append(top);
     for (auto place = part.left.rbegin(); place != part.left.rend(); ++place) append(*place);

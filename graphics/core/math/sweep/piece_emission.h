@@ -14,11 +14,11 @@ public:
         : m_grid(grid), m_callback(callback), m_user_data(user_data) {}
 
     bool takes_pieces() const override { return true; }
-    void triangle(Place, Place, Place) override {}
+    void emit_triangle(Place, Place, Place) override {}
     /// From the top down the left boundary, then up the right one. A place met twice in a row
     /// is taken once, and a spike out and back folds away; a piece left with fewer than three
     /// places is not handed out.
-    void piece(const Monotone_Part& part, Place top) override;
+    void emit_piece(const Monotone_Part& part, Place top) override;
 
 private:
     void append(Place place);

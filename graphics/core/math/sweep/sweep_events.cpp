@@ -19,6 +19,10 @@ bool Sweep_Events::Later::operator()(Place a, Place b) const {
 
 Sweep_Events::Sweep_Events(Sweep_Grid& grid, std::span<const Sweep_Contour> contours)
     : m_grid(grid), m_crossings(Later{&grid}) {
+    build_events(contours);
+}
+
+void Sweep_Events::build_events(std::span<const Sweep_Contour> contours) {
     std::vector<Place> in_order;
     const std::vector<Place> places = merged_places(contours, in_order);
     for (const Sweep_Contour& contour : contours) add_contour(contour, places);
@@ -48,6 +52,19 @@ std::vector<Place> Sweep_Events::merged_places(std::span<const Sweep_Contour> co
     for (const Sweep_Contour& contour : contours) {
         total = std::max(total, std::size_t(contour.first) + contour.points.size());
     }
+    std::vector<Place> places(total, no_place);
+    Place first_here = no_place;
+    for (const Place place : sort_events(contours)) {
+        if (first_here == no_place || m_grid.compare(first_here, place) != 0) {
+            first_here = place;
+            in_order.push_back(place);
+        }
+        places[std::size_t(place)] = first_here;
+    }
+    return places;
+}
+
+std::vector<Place> Sweep_Events::sort_events(std::span<const Sweep_Contour> contours) const {
     std::vector<Place> order;
     for (const Sweep_Contour& contour : contours) {
         for (std::size_t i = 0; i < contour.points.size(); ++i) {
@@ -58,16 +75,7 @@ std::vector<Place> Sweep_Events::merged_places(std::span<const Sweep_Contour> co
         const int along = m_grid.compare(a, b);
         return along != 0 ? along < 0 : a < b;
     });
-    std::vector<Place> places(total, no_place);
-    Place first_here = no_place;
-    for (const Place place : order) {
-        if (first_here == no_place || m_grid.compare(first_here, place) != 0) {
-            first_here = place;
-            in_order.push_back(place);
-        }
-        places[std::size_t(place)] = first_here;
-    }
-    return places;
+    return order;
 }
 
 void Sweep_Events::add_contour(const Sweep_Contour& contour, std::span<const Place> places) {

@@ -61,10 +61,13 @@ private:
         bool operator()(Place a, Place b) const;
     };
 
-    void add_contour(const Sweep_Contour& contour, std::span<const Place> places);
+    void build_events(std::span<const Sweep_Contour> contours);
+    /// The points of the contours in sweep order, those at one place by index.
+    std::vector<Place> sort_events(std::span<const Sweep_Contour> contours) const;
     /// The place of each point, the first point there, and those places in sweep order.
     std::vector<Place> merged_places(std::span<const Sweep_Contour> contours,
                                      std::vector<Place>& in_order) const;
+    void add_contour(const Sweep_Contour& contour, std::span<const Place> places);
 
     Sweep_Grid& m_grid;
     std::vector<Sweep_Segment> m_segments;

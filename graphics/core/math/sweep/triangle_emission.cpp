@@ -2,7 +2,7 @@
 
 #include <utility>
 
-void Triangle_Emission::triangle(Place a, Place b, Place c) {
+void Triangle_Emission::emit_triangle(Place a, Place b, Place c) {
     const int turn = m_grid.turn(a, b, c);
     if (turn == 0) return;
     if (turn < 0) std::swap(b, c);

@@ -14,8 +14,8 @@ public:
     /// Counter-clockwise in the projection (minor axis across, sweep axis up); a triangle whose
     /// corners lie on one line is left out.
     bool takes_pieces() const override { return false; }
-    void triangle(Place a, Place b, Place c) override;
-    void piece(const Monotone_Part&, Place) override {}
+    void emit_triangle(Place a, Place b, Place c) override;
+    void emit_piece(const Monotone_Part&, Place) override {}
 
 private:
     const Sweep_Grid& m_grid;
