@@ -1,0 +1,140 @@
+// The rows between tile grids and filters: a file page stored into small tiles by the row writer
+// and read back by the row source in every walk equals the page, pixel by pixel.
+
+#include <gtest/gtest.h>
+#include <tiffio.h>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "raster/filters/filter.h"
+#include "raster/filters/image_reader.h"
+#include "raster/filters/tiled_rep.h"
+#include "raster/image/file_descriptor.h"
+#include "raster/image/instance.h"
+#include "raster/plugins/tests/raster_session.h"
+#include "tests/support/scratch_folder.h"
+
+namespace test {
+namespace {
+
+constexpr int32_t kWidth = 83;
+constexpr int32_t kHeight = 58;
+constexpr LmSize kSmallTiles{16, 8};
+
+/// The value of sample `band` of pixel (x, y); 1-bit pages keep its lowest bit.
+uint8_t patternAt(int32_t x, int32_t y, int32_t band) {
+    return static_cast<uint8_t>(x * 3 + y * 11 + band * 70 + (x * y) % 7);
+}
+
+std::string writePage(const ScratchFolder& folder, bool oneBit) {
+    const std::string path = folder.file(oneBit ? "bits.tif" : "colour.tif");
+    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, kWidth);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, kHeight);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, oneBit ? 1 : 8);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, oneBit ? 1 : 3);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, oneBit ? PHOTOMETRIC_MINISWHITE : PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, oneBit ? COMPRESSION_CCITTFAX4 : COMPRESSION_NONE);
+    for (int32_t y = 0; y < kHeight; ++y) {
+        std::vector<uint8_t> row(static_cast<size_t>(kWidth) * 3, 0);
+        for (int32_t x = 0; x < kWidth; ++x) {
+            if (oneBit) {
+                if (patternAt(x, y, 0) & 1) row[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+                continue;
+            }
+            for (int32_t band = 0; band < 3; ++band) row[x * 3 + band] = patternAt(x, y, band);
+        }
+        TIFFWriteScanline(tiff, row.data(), static_cast<uint32_t>(y), 0);
+    }
+    TIFFClose(tiff);
+    return path;
+}
+
+/// The pixel of the page that a walk's line and position lands on.
+void imagePlace(const LmRect& rectangle, bool rowMajor, bool downward, bool rightward, int32_t line,
+                int32_t position, int32_t& x, int32_t& y) {
+    const int32_t along = rowMajor ? line : position;
+    const int32_t across = rowMajor ? position : line;
+    y = downward ? rectangle.y0 + along : rectangle.y1 - along;
+    x = rightward ? rectangle.x0 + across : rectangle.x1 - across;
+}
+
+/// The rows a walk should deliver: 32-bit pixels with 255 in the fourth byte, or bits set black.
+std::vector<std::vector<uint8_t>> expectedRows(const LmRect& rectangle, bool oneBit, bool rowMajor,
+                                               bool downward, bool rightward) {
+    const int32_t lines = rowMajor ? rectangle.height() : rectangle.width();
+    const int32_t length = rowMajor ? rectangle.width() : rectangle.height();
+    std::vector<std::vector<uint8_t>> rows;
+    for (int32_t line = 0; line < lines; ++line) {
+        std::vector<uint8_t> row(oneBit ? (length + 7) / 8 : static_cast<size_t>(length) * 4, 0);
+        for (int32_t position = 0; position < length; ++position) {
+            int32_t x = 0;
+            int32_t y = 0;
+            imagePlace(rectangle, rowMajor, downward, rightward, line, position, x, y);
+            if (oneBit) {
+                if (patternAt(x, y, 0) & 1) row[position / 8] |= 0x80 >> (position % 8);
+                continue;
+            }
+            for (int32_t band = 0; band < 3; ++band)
+                row[position * 4 + band] = patternAt(x, y, band);
+            row[position * 4 + 3] = 255;
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::unique_ptr<LmTiledRep> storeInSmallTiles(const std::string& path, const LmPixTyp& type) {
+    lmRep->setDefaultTileSize(type, kSmallTiles, 0);
+    std::unique_ptr<LmFileDesc> file(lmFileDescConstructor2(path.c_str(), nullptr, kLmModeRead));
+    std::unique_ptr<Lmf> page(file->makeFilter(LmSize(0, 0)));
+    auto image = std::make_unique<LmTiledRep>();
+    if (!page || !image->initFromFilter(page->castToReadContext())) return nullptr;
+    return image;
+}
+
+TEST(TileRows, EveryWalkOfARectangleDeliversItsPixels) {
+    RasterSession session;
+    ScratchFolder folder;
+    std::mt19937 random(11);
+    for (const bool oneBit : {false, true}) {
+        const LmPixTyp type = oneBit ? LmPixTyp::Bitonal : LmPixTyp::Rgb;
+        const std::unique_ptr<LmTiledRep> image =
+            storeInSmallTiles(writePage(folder, oneBit), type);
+        ASSERT_TRUE(image);
+        for (int trial = 0; trial < 12; ++trial) {
+            const int32_t x0 = static_cast<int32_t>(random() % kWidth);
+            const int32_t y0 = static_cast<int32_t>(random() % kHeight);
+            const LmRect rectangle{
+                x0, y0, std::min<int32_t>(kWidth - 1, x0 + static_cast<int32_t>(random() % 40)),
+                std::min<int32_t>(kHeight - 1, y0 + static_cast<int32_t>(random() % 30))};
+            for (int walk = 0; walk < 8; ++walk) {
+                const bool rowMajor = walk < 4;
+                const bool downward = (walk & 1) == 0;
+                const bool rightward = (walk & 2) == 0;
+                std::unique_ptr<LmImageReader> reader(
+                    image->makeReader(rectangle, image->pixTyp(), image->colorSpace(), rowMajor,
+                                      downward, rightward, -1));
+                ASSERT_TRUE(reader && reader->makeRowSources());
+                const auto expected =
+                    expectedRows(rectangle, oneBit, rowMajor, downward, rightward);
+                for (size_t line = 0; line < expected.size(); ++line) {
+                    const auto* row = static_cast<const uint8_t*>(reader->getNextRow());
+                    std::vector<uint8_t> got(row, row + expected[line].size());
+                    // Rows that are views into a tile go on past the rectangle.
+                    const int32_t length = rowMajor ? rectangle.width() : rectangle.height();
+                    if (oneBit && length % 8) {
+                        got.back() &= static_cast<uint8_t>(0xFF << (8 - length % 8));
+                    }
+                    ASSERT_EQ(got, expected[line])
+                        << "walk " << walk << " line " << line << (oneBit ? " bits" : " colour");
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace test
