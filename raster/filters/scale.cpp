@@ -190,9 +190,11 @@ bool buildAxis(AxisTable& t, int32_t in, int32_t out, int32_t quality) {
     }
 }
 
+/// max(1, truncate(length x scale + 0.5)), or 0 when that is beyond what a row can address.
 int32_t scaledLength(int32_t length, double scale) {
     const double scaled = std::trunc(length * scale + 0.5);
-    return static_cast<int32_t>(std::clamp(scaled, 1.0, static_cast<double>(largestSide)));
+    if (!(scaled <= static_cast<double>(largestSide))) return 0;
+    return static_cast<int32_t>(std::max(scaled, 1.0));
 }
 
 class ScaleFilter;
@@ -605,6 +607,10 @@ Lmf* newLmfScale(Lmf* input, double xScale, double yScale, Lmf::Quality quality)
         prepared->releaseInput(0);
         delete prepared;
     };
+    if (size.width == 0 || size.height == 0) {
+        undoPreparation();
+        return nullptr;
+    }
     auto* filter = new (std::nothrow) ScaleFilter(prepared, quality, size);
     if (filter == nullptr) {
         undoPreparation();
