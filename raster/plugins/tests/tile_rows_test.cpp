@@ -10,9 +10,11 @@
 
 #include "raster/filters/filter.h"
 #include "raster/filters/image_reader.h"
+#include "raster/filters/row_reader.h"
 #include "raster/filters/tiled_rep.h"
 #include "raster/image/file_descriptor.h"
 #include "raster/image/instance.h"
+#include "raster/image/tile_row_source.h"
 #include "raster/plugins/tests/raster_session.h"
 #include "tests/support/scratch_folder.h"
 
@@ -28,23 +30,35 @@ uint8_t patternAt(int32_t x, int32_t y, int32_t band) {
     return static_cast<uint8_t>(x * 3 + y * 11 + band * 70 + (x * y) % 7);
 }
 
-std::string writePage(const ScratchFolder& folder, bool oneBit) {
-    const std::string path = folder.file(oneBit ? "bits.tif" : "colour.tif");
+enum class Page { kBits, kGray, kColour };
+
+/// A page of the pattern; a gray page holds band `grayBand` of it.
+std::string writePage(const ScratchFolder& folder, Page kind, int32_t grayBand = 0) {
+    const bool oneBit = kind == Page::kBits;
+    const bool gray = kind == Page::kGray;
+    const std::string path = folder.file(oneBit ? "bits.tif"
+                                         : gray ? "gray" + std::to_string(grayBand) + ".tif"
+                                                : "colour.tif");
     TIFF* tiff = TIFFOpen(path.c_str(), "w");
     TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, kWidth);
     TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, kHeight);
     TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, oneBit ? 1 : 8);
-    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, oneBit ? 1 : 3);
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, oneBit ? PHOTOMETRIC_MINISWHITE : PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, oneBit || gray ? 1 : 3);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC,
+                 oneBit ? PHOTOMETRIC_MINISWHITE
+                 : gray ? PHOTOMETRIC_MINISBLACK
+                        : PHOTOMETRIC_RGB);
     TIFFSetField(tiff, TIFFTAG_COMPRESSION, oneBit ? COMPRESSION_CCITTFAX4 : COMPRESSION_NONE);
     for (int32_t y = 0; y < kHeight; ++y) {
         std::vector<uint8_t> row(static_cast<size_t>(kWidth) * 3, 0);
         for (int32_t x = 0; x < kWidth; ++x) {
             if (oneBit) {
                 if (patternAt(x, y, 0) & 1) row[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
-                continue;
+            } else if (gray) {
+                row[x] = patternAt(x, y, grayBand);
+            } else {
+                for (int32_t band = 0; band < 3; ++band) row[x * 3 + band] = patternAt(x, y, band);
             }
-            for (int32_t band = 0; band < 3; ++band) row[x * 3 + band] = patternAt(x, y, band);
         }
         TIFFWriteScanline(tiff, row.data(), static_cast<uint32_t>(y), 0);
     }
@@ -102,7 +116,7 @@ TEST(TileRows, EveryWalkOfARectangleDeliversItsPixels) {
     for (const bool oneBit : {false, true}) {
         const LmPixTyp type = oneBit ? LmPixTyp::Bitonal : LmPixTyp::Rgb;
         const std::unique_ptr<LmTiledRep> image =
-            storeInSmallTiles(writePage(folder, oneBit), type);
+            storeInSmallTiles(writePage(folder, oneBit ? Page::kBits : Page::kColour), type);
         ASSERT_TRUE(image);
         for (int trial = 0; trial < 12; ++trial) {
             const int32_t x0 = static_cast<int32_t>(random() % kWidth);
@@ -134,6 +148,58 @@ TEST(TileRows, EveryWalkOfARectangleDeliversItsPixels) {
             }
         }
     }
+}
+
+/// Stores the rows of the page at `path` into `rectangle` of `image` with the write mode.
+void writeInto(LmTiledRep& image, const std::string& path, const LmRect& rectangle, int32_t mode,
+               int32_t parameter) {
+    std::unique_ptr<LmFileDesc> file(lmFileDescConstructor2(path.c_str(), nullptr, kLmModeRead));
+    std::unique_ptr<Lmf> page(file->makeFilter(LmSize(0, 0)));
+    std::unique_ptr<LmRowReader> reader(
+        image.makeRowReader(rectangle, mode, parameter, nullptr, true, 0));
+    ASSERT_TRUE(page && reader && reader->makeRowWriters());
+    reader->setSource(page->castToReadContext());
+    reader->start(LmReadInterleaved);
+    while (reader->rowsRemaining() > 0) reader->step();
+    reader->finish();
+}
+
+/// Pixel (x, y) of a one-plane image of `type`, as stored: 1 or 4 bytes.
+std::vector<uint8_t> pixelAt(LmTiledRep& image, const LmPixTyp& type, int32_t x, int32_t y) {
+    std::unique_ptr<LmImageReader> reader(
+        image.makeReader({x, y, x, y}, type, image.colorSpace(), true, true, true, -1));
+    if (!reader || !reader->makeRowSources()) return {};
+    const auto* row = static_cast<const uint8_t*>(reader->getNextRow());
+    return {row, row + type.bitsPerPixel() / 8};
+}
+
+TEST(TileRows, WritesKeepTheKeyFillOneBandAndLeaveSharingImagesAlone) {
+    RasterSession session;
+    ScratchFolder folder;
+    const std::unique_ptr<LmTiledRep> gray =
+        storeInSmallTiles(writePage(folder, Page::kGray, 0), LmPixTyp::Byte);
+    ASSERT_TRUE(gray);
+    LmTiledRep copy;
+    ASSERT_TRUE(copy.initShared(*gray));
+
+    // Band 1 of the pattern over band 0, keeping the pixels where band 1 holds the key.
+    const auto key = static_cast<int32_t>(patternAt(5, 3, 1));
+    const LmRect whole{0, 0, kWidth - 1, kHeight - 1};
+    writeInto(copy, writePage(folder, Page::kGray, 1), whole, LmTileRowWriter::kKeyedCopy, key);
+    for (const auto& [x, y] : {std::pair{5, 3}, {0, 0}, {40, 20}, {82, 57}}) {
+        const uint8_t written = patternAt(x, y, 1);
+        const uint8_t kept = written == key ? patternAt(x, y, 0) : written;
+        EXPECT_EQ(pixelAt(copy, LmPixTyp::Byte, x, y), std::vector<uint8_t>{kept}) << x << "," << y;
+        EXPECT_EQ(pixelAt(*gray, LmPixTyp::Byte, x, y), std::vector<uint8_t>{patternAt(x, y, 0)});
+    }
+
+    const std::unique_ptr<LmTiledRep> colour =
+        storeInSmallTiles(writePage(folder, Page::kColour), LmPixTyp::Rgb);
+    ASSERT_TRUE(colour);
+    writeInto(*colour, writePage(folder, Page::kGray, 2), whole, LmTileRowWriter::kBandWrite, 1);
+    const std::vector<uint8_t> pixel = pixelAt(*colour, LmPixTyp::Rgb, 30, 10);
+    EXPECT_EQ(pixel, (std::vector<uint8_t>{patternAt(30, 10, 0), patternAt(30, 10, 2),
+                                           patternAt(30, 10, 2), 255}));
 }
 
 }  // namespace
