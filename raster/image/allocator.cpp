@@ -4,7 +4,6 @@
 #include <cstring>
 #include <new>
 
-#include "platform/system/message.h"
 #include "raster/image/color_library.h"
 
 namespace {
@@ -24,15 +23,9 @@ enum class Recovery { Retry, Fail };
 
 /// Asks the user; where nobody can answer, the allocation fails.
 Recovery askUser() {
-    platform::Message message;
-    message.severity = platform::Severity::Error;
-    message.title = "CS/LM";
-    message.text = kOutOfMemoryText;
-    message.buttons = platform::Buttons::AbortRetryIgnore;
-    message.safeAnswer = platform::Answer::Ignore;
-    const platform::Answer answer = platform::ask(message);
-    if (answer == platform::Answer::Retry) return Recovery::Retry;
-    if (answer == platform::Answer::Abort) {
+    const CsBoxAnswer answer = csAskInBox(kOutOfMemoryText);
+    if (answer == CsBoxAnswer::Retry) return Recovery::Retry;
+    if (answer == CsBoxAnswer::Abort) {
         lmAllocatorStop();
         if (csRep) csRep->fatal();
     }

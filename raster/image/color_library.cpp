@@ -18,14 +18,7 @@ constexpr char kReportPrefix[] = "LM";
 void ignoreAssert(const char*, const char*, std::int32_t) {}
 
 std::int32_t defaultPrint(const char* text) {
-    platform::Message message;
-    message.severity = platform::Severity::Error;
-    message.title = "CS/LM";
-    message.text = text;
-    message.buttons = platform::Buttons::AbortRetryIgnore;
-    message.safeAnswer = platform::Answer::Ignore;
-    const platform::Answer answer = platform::ask(message);
-    return answer == platform::Answer::Retry || answer == platform::Answer::Ignore;
+    return csAskInBox(text) != CsBoxAnswer::Abort;
 }
 
 void defaultFatal() {
@@ -43,6 +36,23 @@ void appendLimited(std::string& text, const std::string& part) {
 }  // namespace
 
 LmAssertCallback lmAssertCallback = ignoreAssert;
+
+CsBoxAnswer csAskInBox(const char* text) {
+    platform::Message message;
+    message.severity = platform::Severity::Error;
+    message.title = "CS/LM";
+    message.text = text;
+    message.buttons = platform::Buttons::AbortRetryIgnore;
+    message.safeAnswer = platform::Answer::Ignore;
+    switch (platform::ask(message)) {
+        case platform::Answer::Abort:
+            return CsBoxAnswer::Abort;
+        case platform::Answer::Retry:
+            return CsBoxAnswer::Retry;
+        default:
+            return CsBoxAnswer::Ignore;
+    }
+}
 
 CsLibrary::CsLibrary() : m_printCallback(defaultPrint), m_fatalCallback(defaultFatal) {}
 

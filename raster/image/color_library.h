@@ -55,6 +55,12 @@ private:
 /// Null outside `csInit` … `csExit`.
 extern CsLibrary* csRep;
 
+/// The answers of the library's box, captioned "CS/LM", with a stop sign and the buttons Abort,
+/// Retry and Ignore. Where nobody can answer, the text goes to standard error and the answer is
+/// Ignore.
+enum class CsBoxAnswer { Abort, Retry, Ignore };
+CsBoxAnswer csAskInBox(const char* text);
+
 /// The exit code of the default fatal path.
 inline constexpr int kCsFatalExitCode = 42;
 

@@ -17,6 +17,7 @@
 #include "raster/image/borrowed_filter.h"
 #include "raster/image/image.h"
 #include "raster/image/instance.h"
+#include "raster/image/row_pump.h"
 #include "raster/image/tile.h"
 #include "raster/image/tile_grid.h"
 
@@ -32,11 +33,6 @@ constexpr std::int32_t kGrayLevels = 256;
 constexpr std::int32_t kBitonalLevels = 2;
 /// 256 gray levels of 8-bit rows are painted through 64 palette entries.
 constexpr std::int32_t kPaintedGrayLevels = 64;
-
-/// Write modes of the row writers (as the image's).
-constexpr std::int32_t kWritePlain = 1;
-constexpr std::int32_t kWriteKeyed = 3;
-constexpr std::int32_t kWriteOneBandIntoBand = 4;
 
 std::int32_t clampTo(std::int32_t value, std::int32_t low, std::int32_t high) {
     return std::max(low, std::min(value, high));
@@ -149,24 +145,6 @@ std::vector<canvas::Color> tableColors(const LmBitmapInfo& info, LmColorUsage us
 }
 
 }  // namespace
-
-// The handle
-
-LmDIB::LmDIB(const LmDIB& other) : m_rep(other.m_rep) {
-    if (m_rep) ++m_rep->refCount();
-}
-
-LmDIB& LmDIB::operator=(const LmDIB& other) {
-    if (other.m_rep) ++other.m_rep->refCount();
-    LmDIBRep* old = m_rep;
-    m_rep = other.m_rep;
-    if (old && --old->refCount() == 0) delete old;
-    return *this;
-}
-
-LmDIB::~LmDIB() {
-    if (m_rep && --m_rep->refCount() == 0) delete m_rep;
-}
 
 // Setting up
 
@@ -390,31 +368,21 @@ void LmDIBRep::write(Lmf* source, const LmSize& offset, std::int32_t band,
     if (wide) rows = newWideConverter(converted, LmWideConverter::kPixelsToWide, csGray);
     if (!rows) return;
 
-    std::int32_t mode = kWritePlain;
+    std::int32_t mode = kLmWritePlain;
     std::int32_t modeValue = 0;
     if (band >= 0) {
-        mode = kWriteOneBandIntoBand;
+        mode = kLmWriteOneBandIntoBand;
         modeValue = band;
     }
     if (transparent.type.index() != LmPixTyp::Invalid) {
-        mode = kWriteKeyed;
+        mode = kLmWriteKeyed;
         modeValue = transparent.value[0] & 0xFF;
     }
     std::unique_ptr<LmPolygon> polygon;
     if (pointCount > 2 && points) polygon = std::make_unique<LmPolygon>(points, pointCount);
     std::unique_ptr<LmRowReader> reader(
         m_view->makeRowReader(stored, mode, modeValue, polygon.get(), flag == 0, 0));
-    if (reader) {
-        reader->setSource(rows->castToReadContext());
-        reader->start(LmReadInterleaved);
-        const LmInstance* instance = lmInstance();
-        const LmProgressCallback progress = instance ? instance->progressCallback : nullptr;
-        while (reader->rowsRemaining() > 0) {
-            if (progress && progress(reader->rowsRemaining() - 1) != 0) break;
-            reader->step();
-        }
-        reader->finish();
-    }
+    if (reader) lmPumpRows(*reader, rows->castToReadContext());
     delete rows;
 }
 

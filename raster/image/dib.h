@@ -11,6 +11,7 @@
 
 #include "raster/image/bitmap_info.h"
 #include "raster/image/color_space.h"
+#include "raster/image/counted_handle.h"
 #include "raster/image/pixel_types.h"
 
 namespace canvas {
@@ -121,20 +122,9 @@ private:
 };
 
 /// A bitmap: one counted reference to a representation.
-class LmDIB {
+class LmDIB : public LmCountedHandle<LmDIBRep> {
 public:
-    LmDIB() = default;
-    explicit LmDIB(LmDIBRep* adopted) : m_rep(adopted) {}
-    LmDIB(const LmDIB& other);
-    LmDIB& operator=(const LmDIB& other);
-    ~LmDIB();
-
-    LmDIBRep* rep() const { return m_rep; }
-    LmDIBRep* operator->() const { return m_rep; }
-    bool isValid() const { return m_rep && m_rep->isValid(); }
-
-private:
-    LmDIBRep* m_rep = nullptr;
+    using LmCountedHandle::LmCountedHandle;
 };
 
 /// The empty bitmap, made by the first `lmEnter`.

@@ -11,17 +11,12 @@
 #include "raster/image/accessor.h"
 #include "raster/image/borrowed_filter.h"
 #include "raster/image/instance.h"
+#include "raster/image/row_pump.h"
 #include "raster/image/tile_grid.h"
 
 LmImg lmImgNull;
 
 namespace {
-
-/// Write modes of the row writers.
-constexpr std::int32_t kWritePlain = 1;
-constexpr std::int32_t kWriteKeyed = 3;
-constexpr std::int32_t kWriteOneBandIntoBand = 4;
-constexpr std::int32_t kWriteThreeBandsIntoBand = 6;
 
 constexpr std::int32_t kOrientationCount = 8;
 
@@ -79,25 +74,9 @@ LmTiledRep* newTiledRep(LmPixTyp& type, CsSpace& space) {
 
 // The handle
 
-LmImg::LmImg(const LmImg& other) : m_rep(other.m_rep) {
-    if (m_rep) ++m_rep->refCount();
-}
-
-LmImg& LmImg::operator=(const LmImg& other) {
-    if (other.m_rep) ++other.m_rep->refCount();
-    LmImgRep* old = m_rep;
-    m_rep = other.m_rep;
-    if (old && --old->refCount() == 0) delete old;
-    return *this;
-}
-
-LmImg::~LmImg() {
-    if (m_rep && --m_rep->refCount() == 0) delete m_rep;
-}
-
 LmImgRep* LmImg::makeUnique() {
-    if (m_rep) m_rep = m_rep->makeUnique();
-    return m_rep;
+    if (rep()) replace(rep()->makeUnique());
+    return rep();
 }
 
 // The representation
@@ -210,16 +189,16 @@ void LmImgRep::write(Lmf* source, const LmSize& offset, std::int32_t band,
         return;
     }
 
-    std::int32_t mode = kWritePlain;
+    std::int32_t mode = kLmWritePlain;
     std::int32_t modeValue = 0;
     if (band >= 0) {
         const std::int32_t bands = converted->pixTyp().bandCount();
-        if (bands == 1) mode = kWriteOneBandIntoBand;
-        if (bands == 3) mode = kWriteThreeBandsIntoBand;
+        if (bands == 1) mode = kLmWriteOneBandIntoBand;
+        if (bands == 3) mode = kLmWriteThreeBandsIntoBand;
         modeValue = band;
     }
     if (transparent.type.index() != LmPixTyp::Invalid) {
-        mode = kWriteKeyed;
+        mode = kLmWriteKeyed;
         modeValue = transparent.value[0] & 0xFF;
     }
     std::unique_ptr<LmPolygon> polygon;
@@ -232,16 +211,7 @@ void LmImgRep::pumpRows(LmReadContext* source, const LmRect& target, std::int32_
                         std::int32_t modeValue, const LmPolygon* polygon) {
     std::unique_ptr<LmRowReader> rows(
         m_tiled->makeRowReader(target, mode, modeValue, polygon, true, 0));
-    if (!rows) return;
-    rows->setSource(source);
-    rows->start(LmReadInterleaved);
-    const LmInstance* instance = lmInstance();
-    const LmProgressCallback progress = instance ? instance->progressCallback : nullptr;
-    while (rows->rowsRemaining() > 0) {
-        if (progress && progress(rows->rowsRemaining() - 1) != 0) break;
-        rows->step();
-    }
-    rows->finish();
+    if (rows) lmPumpRows(*rows, source);
 }
 
 // Filling

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "raster/image/color_space.h"
+#include "raster/image/counted_handle.h"
 #include "raster/image/pixel_types.h"
 
 class LmAccessor;
@@ -151,23 +152,12 @@ private:
 };
 
 /// An image: one counted reference to a representation.
-class LmImg {
+class LmImg : public LmCountedHandle<LmImgRep> {
 public:
-    LmImg() = default;
-    /// Takes over the caller's reference of a new representation.
-    explicit LmImg(LmImgRep* adopted) : m_rep(adopted) {}
-    LmImg(const LmImg& other);
-    LmImg& operator=(const LmImg& other);
-    ~LmImg();
+    using LmCountedHandle::LmCountedHandle;
 
-    LmImgRep* rep() const { return m_rep; }
-    LmImgRep* operator->() const { return m_rep; }
-    bool isValid() const { return m_rep && m_rep->isValid(); }
     /// Makes the representation this handle's own before a change.
     LmImgRep* makeUnique();
-
-private:
-    LmImgRep* m_rep = nullptr;
 };
 
 /// The empty image, made by the first `lmEnter`.

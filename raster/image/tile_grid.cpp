@@ -10,6 +10,8 @@ namespace {
 
 constexpr std::int32_t kBitPlaneTileAlignment = 32;
 constexpr std::int32_t kBytePlaneTileAlignment = 4;
+/// The most tiles of one grid: far more than any image of the budget's reach has.
+constexpr std::int64_t kMostTiles = std::int64_t{1} << 24;
 
 std::int32_t roundUp(std::int32_t value, std::int32_t multiple) {
     return (value + multiple - 1) / multiple * multiple;
@@ -43,6 +45,31 @@ bool fillWithTiles(LmTileGrid& grid, LmTileGridHeader& header) {
 /// The header goes with its last tile; a grid without tiles frees it itself.
 void dropUnusedHeader(LmTileGridHeader* header) {
     if (header->refCount == 0) delete header;
+}
+
+/// A grid of the header's tiles, each made empty. Null without memory, or for more tiles than a
+/// grid holds (a damaged file's tiny tiles); the header then goes too.
+LmTileGrid* newGridOver(LmTiledRep* owner, std::int32_t layout, LmTileGridHeader* header) {
+    if (!header) return nullptr;
+    const std::int64_t tiles = std::int64_t{header->tilesAcross} * header->tilesDown;
+    if (tiles > kMostTiles) {
+        delete header;
+        return nullptr;
+    }
+    giveBitPlaneCodecs(*header);
+    auto* grid = new (std::nothrow) LmTileGrid(owner, layout, header->tileWidth, header->tileHeight,
+                                               header->tilesAcross, header->tilesDown);
+    if (!grid) {
+        delete header;
+        return nullptr;
+    }
+    const bool filled = fillWithTiles(*grid, *header);
+    dropUnusedHeader(header);
+    if (!filled) {
+        delete grid;
+        return nullptr;
+    }
+    return grid;
 }
 
 }  // namespace
@@ -96,23 +123,9 @@ LmTileGrid* lmNewPlaneGrid(LmTiledRep* owner, std::int32_t width, std::int32_t h
     if (bitsPerPixel == 8) tileWidth = roundUp(tileWidth, kBytePlaneTileAlignment);
     tileWidth = std::max(tileWidth, 1);
     tileHeight = std::max(tileHeight, 1);
-    auto* header =
-        new (std::nothrow) LmTileGridHeader(width, height, tileWidth, tileHeight, bitsPerPixel);
-    if (!header) return nullptr;
-    giveBitPlaneCodecs(*header);
-    auto* grid = new (std::nothrow)
-        LmTileGrid(owner, layout, tileWidth, tileHeight, header->tilesAcross, header->tilesDown);
-    if (!grid) {
-        delete header;
-        return nullptr;
-    }
-    const bool filled = fillWithTiles(*grid, *header);
-    dropUnusedHeader(header);
-    if (!filled) {
-        delete grid;
-        return nullptr;
-    }
-    return grid;
+    return newGridOver(owner, layout,
+                       new (std::nothrow)
+                           LmTileGridHeader(width, height, tileWidth, tileHeight, bitsPerPixel));
 }
 
 LmTileGrid* lmNewTileSourceGrid(LmTiledRep* owner, std::unique_ptr<LmTileSource> source,
@@ -129,20 +142,8 @@ LmTileGrid* lmNewTileSourceGrid(LmTiledRep* owner, std::unique_ptr<LmTileSource>
     header->source = std::move(source);
     header->page = page;
     header->subPage = subPage;
-    giveBitPlaneCodecs(*header);
-    auto* grid =
-        new (std::nothrow) LmTileGrid(owner, layout.layout, layout.tileWidth, layout.tileHeight,
-                                      header->tilesAcross, header->tilesDown);
-    if (!grid) {
-        delete header;
-        return nullptr;
-    }
-    const bool filled = fillWithTiles(*grid, *header);
-    dropUnusedHeader(header);
-    if (!filled) {
-        delete grid;
-        return nullptr;
-    }
+    LmTileGrid* grid = newGridOver(owner, layout.layout, header);
+    if (!grid) return nullptr;
     for (std::int32_t ty = 0; ty < grid->tilesDown(); ++ty) {
         for (std::int32_t tx = 0; tx < grid->tilesAcross(); ++tx) {
             const std::int32_t number = pageTiles->tileNumber(page, subPage, tx, ty);
