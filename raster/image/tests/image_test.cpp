@@ -13,6 +13,7 @@
 #include "raster/image/color_space.h"
 #include "raster/image/image.h"
 #include "raster/image/instance.h"
+#include "raster/image/tile.h"
 
 namespace {
 
@@ -235,6 +236,53 @@ TEST_F(Images, OnlySixAccessorsAreHandedOut) {
     accessors.pop_back();
     std::unique_ptr<LmAccessor> again(image->newReadAccessor(lmSizeFull, 0));
     EXPECT_NE(again, nullptr);
+}
+
+TEST_F(Images, BlocksAreWrittenFilledAndReadThroughAFilter) {
+    LmImg image(lmImgRepConstructor2({20, 10}, LmPixTyp::Byte, csGray, {8, 8}));
+    image->fill(0, lmSizeFull, lmOffsetOrigin);
+    std::unique_ptr<LmAccessor> blocks(image->newWriteAccessor({3, 2}, 1));
+    const std::uint8_t block[8] = {1, 2, 3, 0, 4, 5, 6, 0};
+    blocks->writeBlock(18, 9, block);
+    EXPECT_EQ(blocks->pixel(18, 9), 1u);
+    EXPECT_EQ(blocks->pixel(19, 9), 2u);
+    blocks->fillBlock(-1, -1, 9);
+    EXPECT_EQ(blocks->pixel(0, 0), 9u);
+    EXPECT_EQ(blocks->pixel(1, 0), 9u);
+    EXPECT_EQ(blocks->pixel(2, 0), 0u);
+
+    std::int32_t x = 17;
+    std::int32_t y = 8;
+    blocks->setEdges(kLmEdgeClamp, kLmEdgeNone, 0, 77);
+    std::unique_ptr<Lmf> filter(blocks->newBlockFilter(&x, &y));
+    ASSERT_NE(filter, nullptr);
+    EXPECT_EQ(filter->size(), LmSize(3, 2));
+    const auto* first = static_cast<const std::uint8_t*>(filter->getNextRow());
+    EXPECT_EQ(first[2], 0u);
+    const auto* second = static_cast<const std::uint8_t*>(filter->getNextRow());
+    EXPECT_EQ(second[1], 1u);
+    EXPECT_EQ(second[2], 2u);
+    y = 9;
+    filter->restore();
+    first = static_cast<const std::uint8_t*>(filter->getNextRow());
+    EXPECT_EQ(first[1], 1u);
+    second = static_cast<const std::uint8_t*>(filter->getNextRow());
+    EXPECT_EQ(second[0], 77u);
+}
+
+TEST_F(Images, ASharedTileIsCheckpointedOnceWhenEveryHolderAsks) {
+    lmExit();
+    lmEnter(kEightMegabytes, kCheckpointBlock, 0);
+    LmImg first(lmImgRepConstructor2({128, 128}, LmPixTyp::Byte, csGray, lmSizeAny));
+    first->fill(5, {1, 1}, {0, 0});
+    LmImg second = first;
+    second.makeUnique();
+    first->checkpoint(LmTile::kOnceForAllHolders);
+    EXPECT_EQ(lmRep->memoryStatistic(kLmStatCheckpointed), 0u);
+    second->checkpoint(LmTile::kOnceForAllHolders);
+    EXPECT_EQ(lmRep->memoryStatistic(kLmStatCheckpointed), 128u * 128u);
+    second->checkpoint(LmTile::kUnsharedOnly);
+    EXPECT_EQ(lmRep->memoryStatistic(kLmStatCheckpointedShared), 128u * 128u / 2);
 }
 
 class BudgetedImages : public Images {
