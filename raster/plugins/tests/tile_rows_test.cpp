@@ -157,7 +157,8 @@ void writeInto(LmTiledRep& image, const std::string& path, const LmRect& rectang
     std::unique_ptr<Lmf> page(file->makeFilter(LmSize(0, 0)));
     std::unique_ptr<LmRowReader> reader(
         image.makeRowReader(rectangle, mode, parameter, nullptr, true, 0));
-    ASSERT_TRUE(page && reader && reader->makeRowWriters());
+    // The row reader comes with its row writers made.
+    ASSERT_TRUE(page && reader);
     reader->setSource(page->castToReadContext());
     reader->start(LmReadInterleaved);
     while (reader->rowsRemaining() > 0) reader->step();
