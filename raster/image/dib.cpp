@@ -368,20 +368,10 @@ void LmDIBRep::write(Lmf* source, const LmSize& offset, std::int32_t band,
     if (wide) rows = newWideConverter(converted, LmWideConverter::kPixelsToWide, csGray);
     if (!rows) return;
 
-    std::int32_t mode = kLmWritePlain;
-    std::int32_t modeValue = 0;
-    if (band >= 0) {
-        mode = kLmWriteOneBandIntoBand;
-        modeValue = band;
-    }
-    if (transparent.type.index() != LmPixTyp::Invalid) {
-        mode = kLmWriteKeyed;
-        modeValue = transparent.value[0] & 0xFF;
-    }
-    std::unique_ptr<LmPolygon> polygon;
-    if (pointCount > 2 && points) polygon = std::make_unique<LmPolygon>(points, pointCount);
+    const LmWriteChoice choice = lmChooseWriteMode(band, rows->pixTyp().bandCount(), transparent);
+    const std::unique_ptr<LmPolygon> polygon = lmClipPolygon(points, pointCount);
     std::unique_ptr<LmRowReader> reader(
-        m_view->makeRowReader(stored, mode, modeValue, polygon.get(), flag == 0, 0));
+        m_view->makeRowReader(stored, choice.mode, choice.value, polygon.get(), flag == 0, 0));
     if (reader) lmPumpRows(*reader, rows->castToReadContext());
     delete rows;
 }

@@ -189,21 +189,10 @@ void LmImgRep::write(Lmf* source, const LmSize& offset, std::int32_t band,
         return;
     }
 
-    std::int32_t mode = kLmWritePlain;
-    std::int32_t modeValue = 0;
-    if (band >= 0) {
-        const std::int32_t bands = converted->pixTyp().bandCount();
-        if (bands == 1) mode = kLmWriteOneBandIntoBand;
-        if (bands == 3) mode = kLmWriteThreeBandsIntoBand;
-        modeValue = band;
-    }
-    if (transparent.type.index() != LmPixTyp::Invalid) {
-        mode = kLmWriteKeyed;
-        modeValue = transparent.value[0] & 0xFF;
-    }
-    std::unique_ptr<LmPolygon> polygon;
-    if (pointCount > 2 && points) polygon = std::make_unique<LmPolygon>(points, pointCount);
-    pumpRows(converted, target, mode, modeValue, polygon.get());
+    const LmWriteChoice choice =
+        lmChooseWriteMode(band, converted->pixTyp().bandCount(), transparent);
+    const std::unique_ptr<LmPolygon> polygon = lmClipPolygon(points, pointCount);
+    pumpRows(converted, target, choice.mode, choice.value, polygon.get());
     delete converted;
 }
 
