@@ -224,6 +224,7 @@ bool LmDIBRep::setUp(const LmSize& size, const LmPixTyp& type, const CsSpace& sp
     m_size = size;
     m_pixTyp = type;
     m_colorSpace = space;
+    m_writeKind = space.kind();
     if (size.width < 1 || size.height < 1 || !type.isValid()) return false;
     const std::uint16_t bitCount = type.bitsPerPixel() > kMaxPaletteBits
                                        ? kWideBits
@@ -261,6 +262,7 @@ bool LmDIBRep::setUpFromHeader(const LmBitmapInfo& info, std::uint8_t* pixels) {
     if (bitCount == kWideBits) {
         m_pixTyp = LmPixTyp::Rgb;
         m_colorSpace = csRgb;
+        m_writeKind = kCsRgb;
     } else {
         const std::uint32_t most = 1u << bitCount;
         const std::uint32_t count =
@@ -274,6 +276,7 @@ bool LmDIBRep::setUpFromHeader(const LmBitmapInfo& info, std::uint8_t* pixels) {
         m_pixTyp = bitCount == 1 ? LmPixTyp::Bitonal : LmPixTyp::Byte;
         m_colorSpace = CsSpace(
             csSpaceRepConstructor1(csRgb, static_cast<std::int32_t>(count), 0, colours, nullptr));
+        m_writeKind = m_colorSpace.kind();
     }
     return makeView(topDown ? LmTiledRep::orientationTopLeft : kViewOrientation);
 }
@@ -352,7 +355,7 @@ void LmDIBRep::write(Lmf* source, const LmSize& offset, std::int32_t band,
     Lmf* borrowed = lmBorrowFilter(source);
     if (!borrowed) return;
     LmPixTyp type = m_pixTyp;
-    std::int32_t kind = m_colorSpace.kind();
+    std::int32_t kind = m_writeKind;
     if (band >= 0 && source->pixTyp().bandCount() == 1) {
         type = LmPixTyp::Byte;
         kind = kCsGray;

@@ -110,6 +110,9 @@ private:
     LmSize m_size;
     LmPixTyp m_pixTyp;
     CsSpace m_colorSpace;
+    /// The kind of space that rows are converted to when they are written: the space the bitmap
+    /// was made with, before a gray ramp took the place of a space without a palette.
+    CsKind m_writeKind = kCsNonVisual;
     LmPixTyp m_viewPixTyp;
     CsSpace m_viewColorSpace;
     LmTiledRep* m_view = nullptr;

@@ -10,6 +10,7 @@
 #include "raster/image/accessor.h"
 #include "raster/image/color_library.h"
 #include "raster/image/color_space.h"
+#include "raster/image/dib.h"
 #include "raster/image/file_descriptor.h"
 #include "raster/image/image.h"
 #include "raster/image/instance.h"
@@ -110,6 +111,57 @@ TEST_F(ImageFiles, TiledFilesAreReadOnDemandAndStripFilesCopied) {
     EXPECT_EQ(fromStrips->tileSize(), LmSize(128, 128));
     EXPECT_EQ(wrongPixels(*fromStrips.rep()), 0);
     if (--strips->useCount() == 0) delete strips;
+}
+
+/// A 1-bit TIFF of 4,000 x 4,000 white pixels with a black square, in CCITT group 4.
+std::string writeBitonalTiff(const test::ScratchFolder& folder) {
+    constexpr std::uint32_t kSide = 4000;
+    const std::string path = folder.file("bits.tif");
+    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, kSide);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, kSide);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 1);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, kSide);
+    std::vector<std::uint8_t> row(kSide / 8);
+    for (std::uint32_t y = 0; y < kSide; ++y) {
+        std::fill(row.begin(), row.end(), 0);
+        if (y > 1000 && y < 2000) std::fill(row.begin() + 125, row.begin() + 250, 0xFF);
+        TIFFWriteScanline(tiff, row.data(), y, 0);
+    }
+    TIFFClose(tiff);
+    return path;
+}
+
+TEST_F(ImageFiles, ABitonalFileIsEstimatedByItsCompressedSize) {
+    LmFileDesc* bits = lmFileDescConstructor2(writeBitonalTiff(m_folder).c_str(), nullptr, 0);
+    std::uint64_t estimate = 0;
+    std::uint64_t available = 0;
+    char drive = 0;
+    EXPECT_EQ(lmRep->canLoadFile(*bits, estimate, available, drive, 1), 1);
+    EXPECT_LT(estimate, 20u);
+    if (--bits->useCount() == 0) delete bits;
+
+    LmFileDesc* gray =
+        lmFileDescConstructor2(writeGrayTiff(m_folder, "gray.tif", 64).c_str(), nullptr, 0);
+    EXPECT_EQ(lmRep->canLoadFile(*gray, estimate, available, drive, 1), 1);
+    EXPECT_EQ(estimate, (kWidth * kHeight / 1024) * 11 / 10);
+    if (--gray->useCount() == 0) delete gray;
+}
+
+TEST_F(ImageFiles, ABitmapOfAFileHoldsItsRowsBottomUp) {
+    LmFileDesc* file =
+        lmFileDescConstructor2(writeGrayTiff(m_folder, "bitmap.tif", 64).c_str(), nullptr, 0);
+    LmDIB dib(lmDIBRepConstructor7(*file, 0, 0));
+    ASSERT_TRUE(dib.isValid());
+    EXPECT_EQ(dib->size(), LmSize(kWidth, kHeight));
+    EXPECT_EQ(dib->header()->header.biBitCount, 8);
+    const std::uint8_t* bottom = dib->bits();
+    EXPECT_EQ(bottom[5], grayAt(5, kHeight - 1));
+    EXPECT_EQ(bottom[dib->rowBytes() + 7], grayAt(7, kHeight - 2));
+    if (--file->useCount() == 0) delete file;
 }
 
 TEST_F(ImageFiles, AFileThatDoesNotOpenGivesAnInvalidImage) {
