@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <memory>
@@ -386,6 +389,52 @@ TEST_F(CheckpointedTiles, TilesThatOutliveTheLibraryAreFreedSafely) {
     }
     grid.reset();
     lmEnter(kOneMegabyte, 0, 0);
+}
+
+std::vector<std::string> g_reports;
+
+std::int32_t keepReport(const char* text) {
+    g_reports.emplace_back(text);
+    return 1;
+}
+
+/// Files of this process may grow no further than `bytes` while it lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_signal);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_signal)(int) = nullptr;
+};
+
+TEST_F(CheckpointedTiles, AFailedWriteIsReportedOnceAndKeepsThePixels) {
+    g_reports.clear();
+    csRep->setPrintCallback(keepReport);
+    GridPointer grid = planeGrid(512, 512, 32, 128, 128);
+    {
+        const FileSizeLimit limit(3 * 65536);
+        writePattern(*grid, 21);
+        lmRep->freeMemory(0, 1);
+    }
+    ASSERT_EQ(g_reports.size(), 1u);
+    EXPECT_NE(g_reports[0].find("Checkpoint file write error - disabling checkpointing"),
+              std::string::npos);
+    EXPECT_FALSE(instance().checkpoint.isOn());
+    EXPECT_EQ(lmRep->memoryStatistic(kLmStatCheckpointed), 3u * 65536);
+    EXPECT_EQ(lmRep->freeMemory(0, 1), 0u);
+    expectPattern(*grid, 21);
+    EXPECT_EQ(g_reports.size(), 1u);
 }
 
 TEST_F(CheckpointedTiles, ExitRemovesTheFileAndItsPrivateFolder) {
