@@ -6,6 +6,7 @@
 #include "database/include/rx_class.h"
 #include "database/include/rx_dictionary.h"
 #include "database/include/rx_service.h"
+#include "rasterentity/include/raster_image.h"
 #include "rasterentity/include/raster_names.h"
 #include "rasterentity/include/raster_variables.h"
 #include "rasterentity/module/image_dictionary_transfer.h"
@@ -26,10 +27,12 @@ T* registryEntry(const char* key) {
 
 void registerClasses() {
     KxDbRasterVariables::rxInit();
+    KxDbRasterImage::rxInit();
     kxrxBuildClassHierarchy();
 }
 
 void unregisterClasses() {
+    deleteKxRxClass(KxDbRasterImage::desc());
     deleteKxRxClass(KxDbRasterVariables::desc());
 }
 
