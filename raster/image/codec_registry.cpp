@@ -41,6 +41,14 @@ LmCodecId LmCodecRegistry::add(const char* name, std::unique_ptr<LmCodecHandle> 
     return static_cast<LmCodecId>(m_count);
 }
 
+LmCodecId LmCodecRegistry::addCodecs(const char* name, std::unique_ptr<LmCodec> encoder,
+                                     std::unique_ptr<LmCodec> decoder, LmCodecId known) {
+    const auto wrap = [](std::unique_ptr<LmCodec> codec) {
+        return codec ? std::make_unique<LmCodecHandle>(std::move(codec)) : nullptr;
+    };
+    return add(name, wrap(std::move(encoder)), wrap(std::move(decoder)), 0, known);
+}
+
 const LmCodecHandle* LmCodecRegistry::encoder(LmCodecId id) const {
     const Entry* found = entry(id);
     return found ? found->encoder.get() : nullptr;

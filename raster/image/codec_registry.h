@@ -31,6 +31,10 @@ public:
     LmCodecId add(const char* name, std::unique_ptr<LmCodecHandle> encoder,
                   std::unique_ptr<LmCodecHandle> decoder, int32_t value, LmCodecId known);
 
+    /// add, with the codecs wrapped in handles; either may be null.
+    LmCodecId addCodecs(const char* name, std::unique_ptr<LmCodec> encoder,
+                        std::unique_ptr<LmCodec> decoder, LmCodecId known);
+
     int32_t count() const { return m_count; }
     bool isFull() const { return m_count == kEntries - 1; }
     /// Null for id 0, an unused id, or an entry without one.

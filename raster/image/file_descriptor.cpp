@@ -562,78 +562,81 @@ int32_t LmFileDesc::writeRows(Lmf& filter, int32_t bitsPerPixel) {
     return 1;
 }
 
+LmFileDesc::WriteLayout LmFileDesc::chooseLayout(const LmSize& size) {
+    WriteLayout layout{size.height, size.width, 1};
+    LmTagValue answer;
+    const bool strips = m_channel->getTag(kLmTagTileLength, answer) && answer.integer > 0 &&
+                        answer.integer < size.height;
+    if (!strips) {
+        setTagNumber(kLmTagTileLength, size.height);
+        return layout;
+    }
+    layout.rowsPerTile = answer.integer;
+    if (m_channel->getTag(kLmTagTileWidth, answer) && answer.integer > 0 &&
+        answer.integer < size.width) {
+        layout.tileWidth = answer.integer;
+        layout.columns = (size.width + layout.tileWidth - 1) / layout.tileWidth;
+    }
+    return layout;
+}
+
+std::unique_ptr<LmCodecHandle> LmFileDesc::chooseEncoder(const WriteLayout& layout,
+                                                         int32_t bitsPerPixel,
+                                                         const CsSpace& space) {
+    LmTagValue answer;
+    std::string compression;
+    if (m_channel->getTag(kLmTagCompression, answer) && answer.text) compression = answer.text;
+    if (compression == kUncompressed && layout.columns > 1) compression = kNoOpCodecName;
+    LmCodecRegistry* registry = lmCodecRegistry();
+    if (!registry) return nullptr;
+    LmCodecId id = registry->find(compression.c_str());
+    if (!registry->encoder(id)) {
+        std::unique_ptr<LmCodec> encoder(m_channel->encoder());
+        if (encoder) {
+            std::unique_ptr<LmCodec> decoder(m_channel->decoder());
+            id = registry->addCodecs(compression.c_str(), std::move(encoder), std::move(decoder),
+                                     id);
+        }
+    }
+    if (!registry->encoder(id)) return nullptr;
+    std::unique_ptr<LmCodecHandle> encoder = registry->encoder(id)->clone();
+    const LmPixTyp coded = bitsPerPixel == kColourBits ? LmPixTyp(LmPixTyp::Rgb) : m_pixelType;
+    encoder->prepare(space, coded, nullptr);
+    return encoder;
+}
+
+int32_t LmFileDesc::writeSteps(std::unique_ptr<Lmf>& filter, int32_t reduced) {
+    if (reduced != 0 && m_reducedSize.width != 0) setTagNumber(kLmTagReducedResolution, 1);
+    if (!setFormat(*filter)) return 0;
+    const int32_t bitsPerPixel = m_pixelType.bitsPerSample() * samplesToWrite();
+    setTagNumber(kLmTagWidth, filter->size().width);
+    setTagNumber(kLmTagHeight, filter->size().height);
+    const WriteLayout layout = chooseLayout(filter->size());
+    std::unique_ptr<LmCodecHandle> encoder =
+        chooseEncoder(layout, bitsPerPixel, filter->colorSpace());
+    if (!writePalette(bitsPerPixel)) return 0;
+    LmTagValue orientation;
+    if (m_service->query(kLmTagOrientation, orientation) &&
+        orientation.integer == kLmStoredBottomUp) {
+        Lmf* upwards = lmNewUpwardRows(filter.release());
+        if (!upwards) return 0;
+        filter.reset(upwards);
+    }
+    setTagNumber(kLmTagPlanarConfiguration, 1);
+    if (!encoder) return writeRows(*filter, bitsPerPixel);
+    LmInstance* instance = lmInstance();
+    StripWriter writer(*m_channel, *encoder, *filter, bitsPerPixel, layout.tileWidth,
+                       layout.rowsPerTile, layout.columns);
+    return writer.run(instance ? instance->progressCallback : nullptr);
+}
+
 int32_t LmFileDesc::write(Lmf* filter, int32_t reduced) {
     std::unique_ptr<Lmf> owned(filter);
-    if (!m_writer || !m_channel || !m_service || !filter) {
+    if (!m_writer || !m_channel || !m_service || !owned) {
         if (m_channel) m_channel->end();
         return 0;
     }
-    const int32_t result = [&]() -> int32_t {
-        if (reduced != 0 && m_reducedSize.width != 0) setTagNumber(kLmTagReducedResolution, 1);
-        if (!setFormat(*owned)) return 0;
-        const int32_t samples = samplesToWrite();
-        const int32_t bitsPerPixel = m_pixelType.bitsPerSample() * samples;
-        const int32_t width = owned->size().width;
-        const int32_t height = owned->size().height;
-        setTagNumber(kLmTagWidth, width);
-        setTagNumber(kLmTagHeight, height);
-
-        LmTagValue answer;
-        int32_t rowsPerTile = height;
-        int32_t tileWidth = width;
-        int32_t columns = 1;
-        if (m_channel->getTag(kLmTagTileLength, answer) && answer.integer > 0 &&
-            answer.integer < height) {
-            rowsPerTile = answer.integer;
-            if (m_channel->getTag(kLmTagTileWidth, answer) && answer.integer > 0 &&
-                answer.integer < width) {
-                tileWidth = answer.integer;
-                columns = (width + tileWidth - 1) / tileWidth;
-            }
-        } else {
-            setTagNumber(kLmTagTileLength, height);
-        }
-
-        std::string compression;
-        if (m_channel->getTag(kLmTagCompression, answer) && answer.text) compression = answer.text;
-        if (compression == kUncompressed && columns > 1) compression = kNoOpCodecName;
-        std::unique_ptr<LmCodecHandle> encoder;
-        if (LmCodecRegistry* registry = lmCodecRegistry()) {
-            LmCodecId id = registry->find(compression.c_str());
-            if (!registry->encoder(id)) {
-                std::unique_ptr<LmCodec> own(m_channel->encoder());
-                if (own) {
-                    std::unique_ptr<LmCodec> decoder(m_channel->decoder());
-                    auto wrap = [](std::unique_ptr<LmCodec> codec) {
-                        return codec ? std::make_unique<LmCodecHandle>(std::move(codec)) : nullptr;
-                    };
-                    id = registry->add(compression.c_str(), wrap(std::move(own)),
-                                       wrap(std::move(decoder)), 0, id);
-                }
-            }
-            if (registry->encoder(id)) {
-                encoder = registry->encoder(id)->clone();
-                const LmPixTyp coded =
-                    bitsPerPixel == kColourBits ? LmPixTyp(LmPixTyp::Rgb) : m_pixelType;
-                encoder->prepare(owned->colorSpace(), coded, nullptr);
-            }
-        }
-        if (!writePalette(bitsPerPixel)) return 0;
-
-        LmTagValue orientation;
-        if (m_service->query(kLmTagOrientation, orientation) &&
-            orientation.integer == kLmStoredBottomUp) {
-            Lmf* upwards = lmNewUpwardRows(owned.release());
-            if (!upwards) return 0;
-            owned.reset(upwards);
-        }
-        setTagNumber(kLmTagPlanarConfiguration, 1);
-        if (!encoder) return writeRows(*owned, bitsPerPixel);
-        LmInstance* instance = lmInstance();
-        StripWriter writer(*m_channel, *encoder, *owned, bitsPerPixel, tileWidth, rowsPerTile,
-                           columns);
-        return writer.run(instance ? instance->progressCallback : nullptr);
-    }();
+    const int32_t result = writeSteps(owned, reduced);
     m_channel->end();
     return result;
 }

@@ -21,6 +21,7 @@
 #include "raster/image/file_service.h"
 #include "raster/image/pixel_types.h"
 
+class LmCodecHandle;
 class LmFileChannel;
 class LmImg;
 class LmPageSource;
@@ -85,12 +86,25 @@ public:
     LmFileAnalyzer* service() const { return m_service; }
 
 private:
+    /// How the rows are cut: strips of rowsPerTile rows, in `columns` tiles of tileWidth.
+    struct WriteLayout {
+        int32_t rowsPerTile;
+        int32_t tileWidth;
+        int32_t columns;
+    };
+
     void openForReading(const char* formatName);
     void openForWriting(const char* formatName, const LmFileDesc* from);
     void takePageFormat();
     /// The bands written for the pixel type, by what the service stores.
     int32_t samplesToWrite();
     int32_t writePalette(int32_t bitsPerPixel);
+    WriteLayout chooseLayout(const LmSize& size);
+    /// A prepared clone of the encoder of the channel's compression, or null to write rows.
+    std::unique_ptr<LmCodecHandle> chooseEncoder(const WriteLayout& layout, int32_t bitsPerPixel,
+                                                 const CsSpace& space);
+    /// Steps 1 to 11 of a write; the filter may be replaced by one that reads it upwards.
+    int32_t writeSteps(std::unique_ptr<Lmf>& filter, int32_t reduced);
     int32_t writeRows(Lmf& filter, int32_t bitsPerPixel);
     int32_t setTagNumber(int32_t code, int32_t value);
     Lmf* scaledTo(Lmf* filter, int32_t width) const;

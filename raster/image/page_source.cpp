@@ -346,10 +346,7 @@ bool LmPageSource::chooseCodec() {
         std::unique_ptr<LmCodec> decoder(m_channel->decoder());
         if (decoder) {
             std::unique_ptr<LmCodec> encoder(m_channel->encoder());
-            auto wrap = [](std::unique_ptr<LmCodec> codec) {
-                return codec ? std::make_unique<LmCodecHandle>(std::move(codec)) : nullptr;
-            };
-            id = registry->add(name, wrap(std::move(encoder)), wrap(std::move(decoder)), 0, id);
+            id = registry->addCodecs(name, std::move(encoder), std::move(decoder), id);
         } else {
             LmTagValue unknown;
             if (m_channel->getTag(kLmCodeUnknownCoding, unknown)) {
