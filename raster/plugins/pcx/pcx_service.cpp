@@ -68,25 +68,15 @@ PcxHeader parseHeader(platform::ByteView bytes) {
     return header;
 }
 
-class PcxReadChannel final : public lmplugin::PageChannel {
+class PcxReadChannel final : public lmplugin::WholePageChannel {
 public:
-    using PageChannel::PageChannel;
+    using WholePageChannel::WholePageChannel;
 
     int32_t begin(int32_t) override {
-        if (!lmplugin::readWholeFile(*m_file, int64_t{1} << 31, m_bytes) ||
-            m_bytes.size() < kHeaderBytes) {
-            return fail("PCX header cut short");
-        }
+        if (!readFile(kHeaderBytes)) return fail("PCX header cut short");
         m_header = parseHeader(m_bytes);
         if (!describePage()) return 0;
         return decodeRows() ? 1 : fail("PCX pixels cut short");
-    }
-
-    int32_t readRow(int32_t row, uint8_t* buffer, int32_t capacity) override {
-        const int64_t bytes = lmplugin::storedRowBytes(m_page);
-        if (row < 0 || row >= m_page.height || bytes > capacity) return 0;
-        std::memcpy(buffer, m_decoded.data() + row * bytes, static_cast<size_t>(bytes));
-        return 1;
     }
 
 private:
@@ -198,8 +188,6 @@ private:
     }
 
     PcxHeader m_header;
-    std::vector<uint8_t> m_bytes;
-    std::vector<uint8_t> m_decoded;
 };
 
 class PcxWriteChannel final : public lmplugin::WriterChannel {

@@ -1,6 +1,7 @@
 #include "raster/plugins/support/plugin_analyzer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace lmplugin {
@@ -100,6 +101,19 @@ int32_t PageChannel::getTag(int32_t code, LmTagValue& answer) {
 bool PageChannel::fail(const char* message) {
     m_error = message;
     return false;
+}
+
+int32_t WholePageChannel::readRow(int32_t row, uint8_t* buffer, int32_t capacity) {
+    const int64_t bytes = storedRowBytes(m_page);
+    if (row < 0 || row >= m_page.height || bytes > capacity) return 0;
+    if (static_cast<size_t>((row + 1) * bytes) > m_decoded.size()) return 0;
+    std::memcpy(buffer, m_decoded.data() + row * bytes, static_cast<size_t>(bytes));
+    return 1;
+}
+
+bool WholePageChannel::readFile(size_t leastBytes) {
+    constexpr int64_t kMostFileBytes = int64_t{1} << 31;
+    return readWholeFile(*m_file, kMostFileBytes, m_bytes) && m_bytes.size() >= leastBytes;
 }
 
 bool WriterChannel::accepts(int32_t code, int32_t value) const {

@@ -92,6 +92,24 @@ protected:
     std::string m_error;
 };
 
+/// A reading channel that reads its whole file and decodes its whole page at the start, for
+/// formats whose pages are small and coded from the first byte to the last.
+class WholePageChannel : public PageChannel {
+public:
+    using PageChannel::PageChannel;
+
+    /// Row `row` of the decoded page.
+    int32_t readRow(int32_t row, uint8_t* buffer, int32_t capacity) override;
+
+protected:
+    /// The file into m_bytes; false when it cannot be read or holds fewer than `leastBytes`.
+    bool readFile(size_t leastBytes);
+
+    std::vector<uint8_t> m_bytes;
+    /// The page: rows of storedRowBytes, the top row first.
+    std::vector<uint8_t> m_decoded;
+};
+
 /// A writing channel that records the tags the library sets; its rows come through writeRow.
 class WriterChannel : public LmFileChannel {
 public:

@@ -83,25 +83,15 @@ void colourOf(const uint8_t* stored, int32_t bits, uint8_t* rgba) {
     rgba[3] = bits == 32 ? stored[3] : 255;
 }
 
-class TgaReadChannel final : public lmplugin::PageChannel {
+class TgaReadChannel final : public lmplugin::WholePageChannel {
 public:
-    using PageChannel::PageChannel;
+    using WholePageChannel::WholePageChannel;
 
     int32_t begin(int32_t) override {
-        if (!lmplugin::readWholeFile(*m_file, int64_t{1} << 31, m_bytes) ||
-            m_bytes.size() < kHeaderBytes) {
-            return fail("TGA header cut short");
-        }
+        if (!readFile(kHeaderBytes)) return fail("TGA header cut short");
         m_header = parseHeader(m_bytes);
         if (!describePage()) return 0;
         return decodePixels() ? 1 : fail("TGA pixels cut short");
-    }
-
-    int32_t readRow(int32_t row, uint8_t* buffer, int32_t capacity) override {
-        const int64_t bytes = lmplugin::storedRowBytes(m_page);
-        if (row < 0 || row >= m_page.height || bytes > capacity) return 0;
-        std::memcpy(buffer, m_decoded.data() + row * bytes, static_cast<size_t>(bytes));
-        return 1;
     }
 
 private:
@@ -218,8 +208,6 @@ private:
     }
 
     TgaHeader m_header;
-    std::vector<uint8_t> m_bytes;
-    std::vector<uint8_t> m_decoded;
 };
 
 class TgaWriteChannel final : public lmplugin::WriterChannel {
