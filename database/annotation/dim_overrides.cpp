@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "database/core/peek.h"
 #include "database/core/legacy_math.h"
+#include "database/core/peek.h"
 #include "database/fileio/legacy/table_index.h"
 #include "database/fileio/legacy/xdata_cursor.h"
 #include "database/include/database.h"

@@ -1,7 +1,7 @@
 #include "database/entities/arc_impl.h"
 
-#include "database/entities/entity_drawing.h"
 #include "database/core/angles.h"
+#include "database/entities/entity_drawing.h"
 
 namespace {
 

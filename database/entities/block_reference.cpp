@@ -1,7 +1,7 @@
+#include "database/core/angles.h"
 #include "database/core/fatal.h"
 #include "database/entities/block_reference_impl.h"
 #include "database/entities/set_field.h"
-#include "database/core/angles.h"
 #include "database/include/attribute.h"
 
 KXRX_DEFINE_CLASS(KxDbBlockReference, KxDbEntity, .create = kxrxNew<KxDbBlockReference>,

@@ -1,6 +1,6 @@
+#include "database/core/angles.h"
 #include "database/core/peek.h"
 #include "database/entities/block_reference_impl.h"
-#include "database/core/angles.h"
 #include "database/include/database.h"
 #include "database/runtime/real_repair.h"
 #include "database/tables/block_record_impl.h"

@@ -1,7 +1,7 @@
 #include "database/include/circle.h"
 
-#include "database/entities/circle_impl.h"
 #include "database/core/angles.h"
+#include "database/entities/circle_impl.h"
 
 KXRX_DEFINE_CLASS(KxDbCircle, KxDbCurve, .create = kxrxNew<KxDbCircle>, .dxfName = "CIRCLE",
                   .appName = KxDb::kAppNone);

@@ -1,7 +1,7 @@
 // Splitting and extending a lightweight polyline.
 
-#include "database/entities/polyline_impl.h"
 #include "database/core/legacy_math.h"
+#include "database/entities/polyline_impl.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The segments of a lightweight polyline, and what it does as an entity.
 
-#include "database/entities/polyline_impl.h"
 #include "database/core/angles.h"
+#include "database/entities/polyline_impl.h"
 #include "database/include/arc.h"
 #include "database/include/line.h"
 #include "database/include/point.h"

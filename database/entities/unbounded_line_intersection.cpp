@@ -1,8 +1,8 @@
 // Where rays and construction lines meet other curves.
 
+#include "database/core/angles.h"
 #include "database/entities/arc_impl.h"
 #include "database/entities/unbounded_line_impl.h"
-#include "database/core/angles.h"
 #include "database/include/arc.h"
 #include "database/include/circle.h"
 #include "database/include/ray.h"

@@ -1,7 +1,7 @@
 #include "database/include/ellipse.h"
 
-#include "database/core/services.h"
 #include "database/core/legacy_math.h"
+#include "database/core/services.h"
 #include "database/solids/ellipse_impl.h"
 #include "database/solids/modeler_curve_forwards.h"
 

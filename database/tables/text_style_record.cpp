@@ -1,8 +1,8 @@
 #include <algorithm>
 
+#include "database/core/angles.h"
 #include "database/core/database_impl.h"
 #include "database/core/peek.h"
-#include "database/core/angles.h"
 #include "database/runtime/font_catalog.h"
 #include "database/runtime/symbol_name.h"
 #include "database/tables/font_table.h"

@@ -1,8 +1,8 @@
 #include "database/annotation/text/placed_symbols.h"
 
 #include "database/annotation/plane_angle.h"
-#include "database/entities/entity_drawing.h"
 #include "database/core/legacy_math.h"
+#include "database/entities/entity_drawing.h"
 #include "database/include/shape_engine.h"
 #include "database/include/world_draw.h"
 

@@ -1,7 +1,7 @@
 // Corners, crossings and tees of two multilines, which may be the same one.
 
-#include "database/entities/mline/mline_impl.h"
 #include "database/core/angles.h"
+#include "database/entities/mline/mline_impl.h"
 
 namespace {
 

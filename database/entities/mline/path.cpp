@@ -1,8 +1,8 @@
 // Building and moving the path of a multiline.
 
+#include "database/core/angles.h"
 #include "database/entities/mline/mline_impl.h"
 #include "database/entities/set_field.h"
-#include "database/core/angles.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The visible pieces of a multiline: fill, miters, caps and the stretches of its elements.
 
+#include "database/core/angles.h"
 #include "database/core/database_impl.h"
 #include "database/entities/entity_drawing.h"
 #include "database/entities/mline/mline_impl.h"
-#include "database/core/angles.h"
 #include "database/fileio/legacy/table_index.h"
 #include "database/include/arc.h"
 #include "database/include/curve.h"

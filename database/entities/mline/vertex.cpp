@@ -1,7 +1,7 @@
 #include "database/entities/mline/vertex.h"
 
-#include "database/entities/mline/style_ref.h"
 #include "database/core/angles.h"
+#include "database/entities/mline/style_ref.h"
 #include "geometry/foundation/plane.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <optional>
 
+#include "database/core/angles.h"
 #include "database/fileio/dwg/file_code_page.h"
 #include "database/fileio/dxf/header_variables.h"
 #include "database/fileio/dxf/messages.h"
-#include "database/core/angles.h"
 #include "database/runtime/code_page_text.h"
 #include "database/runtime/host_hooks.h"
 #include "database/runtime/symbol_name.h"

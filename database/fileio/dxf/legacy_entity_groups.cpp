@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "database/core/angles.h"
 #include "database/fileio/dxf/engine_link.h"
 #include "database/fileio/dxf/legacy_entities.h"
 #include "database/fileio/dxf/messages.h"
-#include "database/core/angles.h"
 #include "database/fileio/legacy/layer_services.h"
 #include "database/fileio/legacy/legacy_state.h"
 #include "database/fileio/legacy/legacy_texts.h"

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <variant>
 
+#include "database/core/angles.h"
 #include "database/core/peek.h"
 #include "database/fileio/dxf/engine_link.h"
 #include "database/fileio/dxf/messages.h"
-#include "database/core/angles.h"
 #include "database/fileio/legacy/legacy_state.h"
 #include "database/fileio/legacy/style_fonts.h"
 #include "database/fileio/legacy/table_entry.h"

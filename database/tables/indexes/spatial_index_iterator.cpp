@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "database/core/octree/index_tuning.h"
 #include "database/core/legacy_math.h"
+#include "database/core/octree/index_tuning.h"
 #include "database/include/block_reference.h"
 #include "database/include/database.h"
 #include "database/include/extents.h"
