@@ -249,37 +249,33 @@ void LmAccessor::walkSpan(std::int32_t x, std::int32_t y, std::int32_t n, Move m
     }
 }
 
-void LmAccessor::readSpan(std::int32_t x, std::int32_t y, std::int32_t n, void* destination) {
-    auto* out = static_cast<std::uint8_t*>(destination);
+void LmAccessor::moveSpan(std::int32_t x, std::int32_t y, std::int32_t n, std::uint8_t* span,
+                          bool intoTiles) {
     const std::int32_t bits = m_bitsPerPixel;
     walkSpan(x, y, n,
              [&](std::uint8_t* row, std::int32_t inTile, std::int32_t inSpan, std::int32_t count) {
                  if (bits == 1) {
-                     lmCopyBits(LmBitPtr(row, inTile), LmBitPtr(out, inSpan), count);
-                 } else {
-                     const std::int32_t bytes = bits / kBitsPerByte;
-                     std::memcpy(out + std::ptrdiff_t{inSpan} * bytes,
-                                 row + std::ptrdiff_t{inTile} * bytes,
-                                 static_cast<std::size_t>(count) * bytes);
+                     const LmBitPtr tile(row, inTile);
+                     const LmBitPtr outside(span, inSpan);
+                     lmCopyBits(intoTiles ? outside : tile, intoTiles ? tile : outside, count);
+                     return;
                  }
+                 const std::int32_t bytes = bits / kBitsPerByte;
+                 std::uint8_t* tile = row + std::ptrdiff_t{inTile} * bytes;
+                 std::uint8_t* outside = span + std::ptrdiff_t{inSpan} * bytes;
+                 std::memcpy(intoTiles ? tile : outside, intoTiles ? outside : tile,
+                             static_cast<std::size_t>(count) * bytes);
              });
+}
+
+void LmAccessor::readSpan(std::int32_t x, std::int32_t y, std::int32_t n, void* destination) {
+    moveSpan(x, y, n, static_cast<std::uint8_t*>(destination), false);
 }
 
 void LmAccessor::writeSpan(std::int32_t x, std::int32_t y, std::int32_t n, const void* source) {
     if (!m_forWriting) return;
-    auto* in = static_cast<std::uint8_t*>(const_cast<void*>(source));
-    const std::int32_t bits = m_bitsPerPixel;
-    walkSpan(x, y, n,
-             [&](std::uint8_t* row, std::int32_t inTile, std::int32_t inSpan, std::int32_t count) {
-                 if (bits == 1) {
-                     lmCopyBits(LmBitPtr(in, inSpan), LmBitPtr(row, inTile), count);
-                 } else {
-                     const std::int32_t bytes = bits / kBitsPerByte;
-                     std::memcpy(row + std::ptrdiff_t{inTile} * bytes,
-                                 in + std::ptrdiff_t{inSpan} * bytes,
-                                 static_cast<std::size_t>(count) * bytes);
-                 }
-             });
+    // The source is only read: the move goes into the tiles.
+    moveSpan(x, y, n, static_cast<std::uint8_t*>(const_cast<void*>(source)), true);
 }
 
 void LmAccessor::fillSpan(std::int32_t x, std::int32_t y, std::int32_t n, std::uint32_t value) {

@@ -105,6 +105,9 @@ private:
     /// pixels) for each tile that the span crosses.
     template <class Move>
     void walkSpan(std::int32_t x, std::int32_t y, std::int32_t n, Move move);
+    /// Copies a span between the tiles and `span`, into the tiles when `intoTiles`.
+    void moveSpan(std::int32_t x, std::int32_t y, std::int32_t n, std::uint8_t* span,
+                  bool intoTiles);
 
     LmImgRep& m_image;
     std::int32_t m_slot;

@@ -238,6 +238,27 @@ TEST_F(Images, OnlySixAccessorsAreHandedOut) {
     EXPECT_NE(again, nullptr);
 }
 
+TEST_F(Images, SpansCrossTilesBothWays) {
+    for (const std::int32_t type : {LmPixTyp::Bitonal, LmPixTyp::Byte, LmPixTyp::Rgba}) {
+        LmImg image(lmImgRepConstructor2({200, 10}, type, csNone, {64, 4}));
+        image->fill(0, lmSizeFull, lmOffsetOrigin);
+        LmImg shared = image;
+        shared.makeUnique();
+        const PlainImage pattern({150, 1}, type, 3);
+        std::unique_ptr<LmAccessor> writer(shared->newWriteAccessor(lmSizeFull, 0));
+        writer->writeSpan(10, 5, 150, pattern.bytes.data());
+        std::vector<std::uint8_t> back(pattern.bytes.size() + 4, 0);
+        writer->readSpan(10, 5, 150, back.data());
+        back.resize(pattern.bytes.size());
+        EXPECT_EQ(back, pattern.bytes) << type;
+        EXPECT_EQ(writer->pixel(10 + 77, 5), pattern.at(77, 0)) << type;
+        EXPECT_EQ(writer->pixel(9, 5), 0u) << type;
+        writer->fillSpan(190, 6, 50, 1);
+        EXPECT_EQ(writer->pixel(199, 6), 1u) << type;
+        EXPECT_EQ(image->readAccessor()->pixel(10 + 77, 5), 0u) << type;
+    }
+}
+
 TEST_F(Images, BlocksAreWrittenFilledAndReadThroughAFilter) {
     LmImg image(lmImgRepConstructor2({20, 10}, LmPixTyp::Byte, csGray, {8, 8}));
     image->fill(0, lmSizeFull, lmOffsetOrigin);
