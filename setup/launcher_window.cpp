@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <cmath>
 
 #include "setup/opener.h"
 
@@ -22,6 +23,13 @@ constexpr int kNone = -1;
 constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::WindowTitleHint |
                                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                          Qt::WindowCloseButtonHint;
+
+/// The pixel of the picture that a position lies in. On a scaled screen the pointer moves in
+/// parts of a pixel, and rounding would move it into the next one.
+QPoint pictureCell(const QPointF& position) {
+    return QPoint(static_cast<int>(std::floor(position.x())),
+                  static_cast<int>(std::floor(position.y())));
+}
 
 }  // namespace
 
@@ -73,7 +81,7 @@ void LauncherWindow::paintEvent(QPaintEvent*) {
 }
 
 void LauncherWindow::mouseMoveEvent(QMouseEvent* event) {
-    const int hit = hitTest(event->position().toPoint());
+    const int hit = hitTest(pictureCell(event->position()));
     if (hit != m_hovered) {
         if (hit != kNone) invalidate(m_hotSpots[static_cast<std::size_t>(hit)].rect());
         if (m_hovered != kNone) invalidate(m_hotSpots[static_cast<std::size_t>(m_hovered)].rect());

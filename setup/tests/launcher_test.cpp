@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -117,6 +118,21 @@ TEST_F(Launcher, EdgesOnTheRightAndBelowAreOutside) {
         {{24, 212}, 2}, {{47, 285}, 4},  {{48, 285}, -1},  {{0, 0}, -1},
     };
     for (const auto& [point, index] : cases) EXPECT_EQ(window.hitTest(point), index) << index;
+}
+
+TEST_F(Launcher, AScaledPointerHitsThePixelItLiesIn) {
+    // On a dense screen the pointer moves in parts of the picture's pixels: (24.6, 150) lies in
+    // pixel 24, left of the first hot spot, and (191.5, 150) in its last pixel column.
+    const struct {
+        QPointF position;
+        int index;
+    } cases[] = {{{24.6, 150}, -1}, {{25.4, 150}, 0}, {{191.5, 150}, 0}, {{100, 157.7}, 0}};
+    for (const auto& [position, index] : cases) {
+        QMouseEvent move(QEvent::MouseMove, position, window.mapToGlobal(position), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &move);
+        EXPECT_EQ(window.hoveredIndex(), index) << position.x() << ", " << position.y();
+    }
 }
 
 TEST_F(Launcher, EachHotSpotStartsItsTarget) {
