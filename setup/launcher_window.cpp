@@ -59,6 +59,9 @@ LauncherWindow::LauncherWindow(Opener& opener, std::string programFolder, QPixma
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::ArrowCursor);
     setWindowTitle(kWindowTitle);
+    // The application's activation reaches the application object only, not its windows.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            &LauncherWindow::forgetHoveredHotSpot);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));
@@ -100,11 +103,14 @@ void LauncherWindow::mouseReleaseEvent(QMouseEvent* event) {
 
 bool LauncherWindow::event(QEvent* event) {
     // Back from another window, the mouse may be anywhere: the next move finds its hot spot anew.
-    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate ||
-        event->type() == QEvent::ApplicationStateChange) {
-        m_hovered = kNone;
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) {
+        forgetHoveredHotSpot();
     }
     return QWidget::event(event);
+}
+
+void LauncherWindow::forgetHoveredHotSpot() {
+    m_hovered = kNone;
 }
 
 void LauncherWindow::invalidate(const QRect& rect) {

@@ -41,6 +41,8 @@ protected:
 
 private:
     void start(const HotSpot& spot);
+    /// Leaves the highlight as it is drawn; the next mouse move repaints whatever it is over.
+    void forgetHoveredHotSpot();
 
     Opener& m_opener;
     std::string m_programFolder;

@@ -186,6 +186,15 @@ TEST_F(Launcher, AfterActivationTheNextMoveRepaintsAgain) {
     EXPECT_EQ(window.repainted, std::vector<QRect>{rectOf(3)});
 }
 
+TEST_F(Launcher, LeavingTheApplicationForgetsTheHoveredHotSpot) {
+    moveTo(inside(1));
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    EXPECT_EQ(window.hoveredIndex(), -1);
+    window.repainted.clear();
+    moveTo(inside(1) + QPoint(1, 0));
+    EXPECT_EQ(window.repainted, std::vector<QRect>{rectOf(1)});
+}
+
 TEST(HotSpots, TargetsTakeThisPlatformsNames) {
     EXPECT_EQ(nativeTarget("view\\setup.exe"), "view/setup");
     EXPECT_EQ(nativeTarget("ozraint\\setup.exe"), "ozraint/setup");
