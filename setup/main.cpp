@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include "platform/desktop/boxes.h"
+#include "platform/system/message.h"
 #include "platform/system/paths.h"
 #include "setup/hot_spots.h"
 #include "setup/launcher_window.h"
@@ -9,6 +11,8 @@
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    // What cannot be opened is told in a box, as the desktop would tell it.
+    platform::setMessageHandler(desktop::showMessageBox);
     DesktopOpener opener;
     const std::unique_ptr<LauncherWindow> window =
         LauncherWindow::create(opener, platform::programFolder() + "/");
