@@ -110,6 +110,11 @@ bool LauncherWindow::event(QEvent* event) {
 }
 
 void LauncherWindow::forgetHoveredHotSpot() {
+    if (m_hovered == kNone) return;
+    // The highlight goes with the index: left drawn, it would stay beside the next hot spot that
+    // the mouse enters, since nothing would repaint it. With the mouse still over the hot spot,
+    // the next move highlights it again.
+    invalidate(m_hotSpots[static_cast<std::size_t>(m_hovered)].rect());
     m_hovered = kNone;
 }
 

@@ -41,7 +41,7 @@ protected:
 
 private:
     void start(const HotSpot& spot);
-    /// Leaves the highlight as it is drawn; the next mouse move repaints whatever it is over.
+    /// Takes the highlight away; the next mouse move finds the hot spot that it is over anew.
     void forgetHoveredHotSpot();
 
     Opener& m_opener;

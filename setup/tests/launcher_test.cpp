@@ -186,6 +186,17 @@ TEST_F(Launcher, AfterActivationTheNextMoveRepaintsAgain) {
     EXPECT_EQ(window.repainted, std::vector<QRect>{rectOf(3)});
 }
 
+TEST_F(Launcher, AForgottenHotSpotLosesItsHighlight) {
+    // Otherwise it would stay drawn beside the next one that the mouse enters.
+    moveTo(inside(0));
+    window.repainted.clear();
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&window, &activate);
+    EXPECT_EQ(window.repainted, std::vector<QRect>{rectOf(0)});
+    moveTo(inside(2));
+    EXPECT_EQ(window.repainted, (std::vector<QRect>{rectOf(0), rectOf(2)}));
+}
+
 TEST_F(Launcher, LeavingTheApplicationForgetsTheHoveredHotSpot) {
     moveTo(inside(1));
     emit qApp->applicationStateChanged(Qt::ApplicationInactive);
