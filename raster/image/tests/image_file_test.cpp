@@ -113,6 +113,58 @@ TEST_F(ImageFiles, TiledFilesAreReadOnDemandAndStripFilesCopied) {
     if (--strips->useCount() == 0) delete strips;
 }
 
+/// An RGB TIFF in 64 x 64 tiles: red x, green y, blue their sum.
+std::string writeRgbTiff(const test::ScratchFolder& folder) {
+    constexpr std::uint32_t kTile = 64;
+    const std::string path = folder.file("rgb.tif");
+    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, kWidth);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, kHeight);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_TILEWIDTH, kTile);
+    TIFFSetField(tiff, TIFFTAG_TILELENGTH, kTile);
+    std::vector<std::uint8_t> tile(kTile * kTile * 3);
+    for (std::uint32_t ty = 0; ty < kHeight; ty += kTile) {
+        for (std::uint32_t tx = 0; tx < kWidth; tx += kTile) {
+            for (std::uint32_t y = 0; y < kTile; ++y) {
+                for (std::uint32_t x = 0; x < kTile; ++x) {
+                    std::uint8_t* pixel = &tile[(y * kTile + x) * 3];
+                    pixel[0] = static_cast<std::uint8_t>(tx + x);
+                    pixel[1] = static_cast<std::uint8_t>(ty + y);
+                    pixel[2] = static_cast<std::uint8_t>(tx + x + ty + y);
+                }
+            }
+            TIFFWriteTile(tiff, tile.data(), tx, ty, 0, 0);
+        }
+    }
+    TIFFClose(tiff);
+    return path;
+}
+
+TEST_F(ImageFiles, ColourTilesAreReadOnDemandAsLibraryPixels) {
+    LmFileDesc* file = lmFileDescConstructor2(writeRgbTiff(m_folder).c_str(), nullptr, 0);
+    LmImg image(lmImgRepConstructor7(*file, 0, lmSizeAny));
+    ASSERT_TRUE(image.isValid());
+    EXPECT_TRUE(image->isFileBacked());
+    EXPECT_EQ(image->pixTyp(), LmPixTyp(LmPixTyp::Rgb));
+    std::unique_ptr<Lmf> reader(image->newReader({50, 40}, {250, 150}, 0, -1));
+    std::int64_t wrong = 0;
+    for (std::uint32_t y = 150; y < 190; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(reader->getNextRow());
+        for (std::uint32_t x = 250; x < 300; ++x) {
+            const std::uint8_t* pixel = row + 4 * (x - 250);
+            wrong += pixel[0] != static_cast<std::uint8_t>(x);
+            wrong += pixel[1] != static_cast<std::uint8_t>(y);
+            wrong += pixel[2] != static_cast<std::uint8_t>(x + y);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    if (--file->useCount() == 0) delete file;
+}
+
 /// A 1-bit TIFF of 4,000 x 4,000 white pixels with a black square, in CCITT group 4.
 std::string writeBitonalTiff(const test::ScratchFolder& folder) {
     constexpr std::uint32_t kSide = 4000;
