@@ -232,6 +232,28 @@ LmBuffer const* LmTileRowSource::nextRow() {
     return m_buffer.get();
 }
 
+namespace {
+
+/// One 1-bit column of a tile into a line: the column's bit has one place in every tile row, and
+/// eight of them make each byte of the line.
+void copyBitColumn(const LmTileSpan& span, const TilePlace& first, int32_t rowBytes,
+                   uint8_t* line) {
+    const ptrdiff_t step = static_cast<ptrdiff_t>(span.dy) * rowBytes;
+    const uint8_t* source = first.row + first.column / kByteBits;
+    const auto mask = static_cast<uint8_t>(0x80 >> (first.column % kByteBits));
+    int64_t position = span.linePosition;
+    uint8_t gathered = 0;
+    for (int32_t index = 0; index < span.count; ++index, ++position, source += step) {
+        if (*source & mask) gathered |= static_cast<uint8_t>(0x80 >> (position % kByteBits));
+        const bool byteDone = position % kByteBits == kByteBits - 1 || index == span.count - 1;
+        if (!byteDone) continue;
+        line[position / kByteBits] |= gathered;
+        gathered = 0;
+    }
+}
+
+}  // namespace
+
 void LmTileRowSource::copySpan(const LmTileSpan& span, uint8_t* line) {
     uint8_t* pixels = span.tile ? m_locks.pixelsOf(span.tile) : nullptr;
     if (!pixels) return;
@@ -239,6 +261,10 @@ void LmTileRowSource::copySpan(const LmTileSpan& span, uint8_t* line) {
     const int32_t rowBytes = tile.header().tileRowBytes;
     const TilePlace first = placeIn(pixels, tile, span.x, span.y);
     if (m_bits == 1) {
+        if (span.dy != 0) {
+            copyBitColumn(span, first, rowBytes, line);
+            return;
+        }
         for (int32_t index = 0; index < span.count; ++index) {
             const TilePlace place =
                 placeIn(pixels, tile, span.x + index * span.dx, span.y + index * span.dy);
