@@ -302,21 +302,30 @@ std::string described(const Polygons& contours) {
     return ::testing::AssertionSuccess();
 }
 
-TEST(RandomFills, CoverTheAreaOfTheEvenOddAndNonZeroCounts) {
+/// Each kind is a test of its own, so that the kinds run side by side.
+class RandomFills : public ::testing::TestWithParam<Kind> {};
+
+TEST_P(RandomFills, CoverTheAreaOfTheEvenOddAndNonZeroCounts) {
+    const Kind kind = GetParam();
     const int set_count = sets_of_each_kind();
-    for (const Kind kind : kinds) {
-        std::mt19937 random(seed + std::uint32_t(kind));
-        int failures = 0;
-        for (int i = 0; i < set_count; ++i) {
-            const Polygons contours = random_set(kind, random);
-            const ::testing::AssertionResult covered = covers_by_the_rules(contours, kind);
-            if (covered) continue;
-            constexpr int failures_shown = 3;
-            if (++failures <= failures_shown)
-                ADD_FAILURE() << name_of(kind) << ": " << covered.message();
-        }
-        EXPECT_EQ(failures, 0) << name_of(kind) << " sets wrongly filled, of " << set_count;
+    std::mt19937 random(seed + std::uint32_t(kind));
+    int failures = 0;
+    for (int i = 0; i < set_count; ++i) {
+        const Polygons contours = random_set(kind, random);
+        const ::testing::AssertionResult covered = covers_by_the_rules(contours, kind);
+        if (covered) continue;
+        constexpr int failures_shown = 3;
+        if (++failures <= failures_shown)
+            ADD_FAILURE() << name_of(kind) << ": " << covered.message();
     }
+    EXPECT_EQ(failures, 0) << name_of(kind) << " sets wrongly filled, of " << set_count;
 }
+
+INSTANTIATE_TEST_SUITE_P(EachKind, RandomFills, ::testing::ValuesIn(kinds),
+                         [](const ::testing::TestParamInfo<Kind>& info) {
+                             std::string name = name_of(info.param);
+                             std::ranges::replace(name, ' ', '_');
+                             return name;
+                         });
 
 }  // namespace
