@@ -1,8 +1,13 @@
 // Times the filters on a 100-megapixel RGB photograph of our own making against libvips on the
 // same machine, both on one processor:
 // - scaling it to a 2,000-pixel-wide picture at the best quality, against vipsthumbnail;
-// Inputs: our filters read the pixels of a binary PPM file mapped into memory; libvips reads a .v
-// file that `vips copy` made from the same PPM, and writes its result to a .v file beside it.
+// - a quarter turn of it, against `vips rot`;
+// - a rotation by 30 degrees at the nearest quality, against `vips similarity` with the nearest
+//   interpolator.
+// Inputs: the scale reads the pixels of a binary PPM file mapped into memory; the turns read a
+// tiled image made from that file before the clock starts; libvips reads a .v file that
+// `vips copy` made from the same PPM, and writes its result to a .v file in memory (/dev/shm when
+// there is one).
 // The figures are processor seconds: this thread's for the filters, the child's for libvips. It
 // prints the figures and fails on no time; an optimised build gives the figures that count.
 
@@ -23,8 +28,11 @@
 
 #include "platform/system/tests/timing/bench_line.h"
 #include "platform/system/tests/timing/clocks.h"
+#include "raster/filters/affine.h"
 #include "raster/filters/scale.h"
 #include "raster/image/color_space.h"
+#include "raster/image/image.h"
+#include "raster/image/instance.h"
 
 namespace {
 
@@ -32,6 +40,11 @@ constexpr int32_t kSide = 10'000;
 constexpr int32_t kPictureWidth = 2'000;
 constexpr int32_t kRounds = 3;
 constexpr double kScaleTarget = 2;
+constexpr double kQuarterTurnTarget = 1.5;
+constexpr double kRotationTarget = 3;
+constexpr double kRotationDegrees = 30;
+// The tiled copy of the picture, and the tiles that a turn keeps in memory, fit this budget.
+constexpr uint64_t kMemoryBudget = uint64_t{2} << 30;
 
 /// A photograph-like picture: smooth colour fields, a few hard edges and fine noise.
 void makePhotograph(std::string const& path) {
@@ -161,10 +174,25 @@ uint64_t drain(Lmf& filter) {
     return sum;
 }
 
+/// The whole picture turned through `transform` into `size`, pulled to its end.
+double turnSeconds(LmImg const& image, Lm2DTransform const& transform, LmSize const& size,
+                   Lmf::Quality quality, uint64_t& check) {
+    return timing::bestSecondsOf(
+        kRounds,
+        [&] {
+            Lmf* turned = newLmfAnyAffine(image, transform, size, quality, lmPixelZero);
+            if (turned == nullptr) return;
+            check += drain(*turned);
+            delete turned;
+        },
+        timing::threadSeconds);
+}
+
 }  // namespace
 
 int main() {
     csInit();
+    lmEnter(kMemoryBudget, 0, 0);
     char folderTemplate[] = "/tmp/raster_timing_XXXXXX";
     char const* folder = mkdtemp(folderTemplate);
     if (folder == nullptr) return 1;
@@ -196,9 +224,49 @@ int main() {
     timing::benchLine("scale 100-megapixel RGB to 2,000 wide, best (vipsthumbnail)", ours, theirs,
                       kScaleTarget, "s");
 
+    // The turns read a tiled copy of the picture.
+    PictureFilter source(picture);
+    LmImg image(lmImgRepConstructor3(&source, lmSizeAny));
+    const std::string output =
+        (access("/dev/shm", W_OK) == 0 ? std::string("/dev/shm") : std::string(folder)) +
+        "/raster_timing_turned.v";
+    Lm2DTransform quarter(1, LmSizeReal(0, 0));
+    quarter(0, 0) = 0;
+    quarter(0, 1) = -1;
+    quarter(0, 2) = kSide - 1;
+    quarter(1, 0) = 1;
+    quarter(1, 1) = 0;
+    const double oursQuarter =
+        turnSeconds(image, quarter, LmSize(kSide, kSide), Lmf::QualityNearest, check);
+    const double theirsQuarter = bestChildSeconds({"vips", "rot", native, output, "d90"});
+    std::remove(output.c_str());
+    std::printf("quarter turn of 100 MP RGB: %.3f s; vips rot %.3f s\n", oursQuarter,
+                theirsQuarter);
+    timing::benchLine("quarter turn of a 100-megapixel RGB image (vips rot)", oursQuarter,
+                      theirsQuarter, kQuarterTurnTarget, "s");
+
+    const double angle = kRotationDegrees * 3.14159265358979323846 / 180;
+    const auto side = static_cast<int32_t>(std::ceil(kSide * (std::cos(angle) + std::sin(angle))));
+    const double centre = (kSide - 1) / 2.0;
+    const double outputCentre = (side - 1) / 2.0;
+    Lm2DTransform rotation(1, angle, LmSizeReal(centre, centre));
+    rotation(0, 2) += outputCentre - centre;
+    rotation(1, 2) += outputCentre - centre;
+    const double oursRotation =
+        turnSeconds(image, rotation, LmSize(side, side), Lmf::QualityNearest, check);
+    const double theirsRotation =
+        bestChildSeconds({"vips", "similarity", native, output, "--angle",
+                          std::to_string(kRotationDegrees), "--interpolate", "nearest"});
+    std::remove(output.c_str());
+    std::printf(
+        "30 degree rotation of 100 MP RGB, nearest: %.3f s; vips similarity %.3f s (%llu)\n",
+        oursRotation, theirsRotation, static_cast<unsigned long long>(check % 7));
+    timing::benchLine("rotate a 100-megapixel RGB image by 30 degrees, nearest (vips similarity)",
+                      oursRotation, theirsRotation, kRotationTarget, "s");
+    lmExit();
     std::remove(ppm.c_str());
     std::remove(native.c_str());
     std::remove(thumbnail.c_str());
     rmdir(folder);
-    return ours > 0 && theirs > 0 ? 0 : 1;
+    return ours > 0 && theirs > 0 && oursQuarter > 0 && oursRotation > 0 ? 0 : 1;
 }
