@@ -44,6 +44,10 @@ protected:
     int run(const QStringList& arguments) {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (!tools.empty()) {
+            environment.insert(
+                "PATH", QString::fromStdString(tools.string()) + ":" + environment.value("PATH"));
+        }
         environment.insert("HOME", QString::fromStdString(home.string()));
         environment.insert("XDG_DATA_HOME",
                            QString::fromStdString((home / ".local/share").string()));
@@ -56,6 +60,7 @@ protected:
     }
 
     ScratchFolder scratch;
+    fs::path tools;  ///< Put before the PATH where not empty.
     fs::path distribution = scratch.path() / "dist";
     fs::path home = scratch.path() / "home";
     std::set<std::string> before;
@@ -91,6 +96,36 @@ TEST_F(Installation, KeepsWhatWasThereBefore) {
     scratch.write("home/.local/bin/other-tool", "#!/bin/sh\n");
     scratch.write("home/.local/share/applications/other.desktop", "[Desktop Entry]\n");
     before = everythingIn(home);
+    ASSERT_EQ(run({}), 0) << output;
+    ASSERT_EQ(run({"--remove"}), 0) << output;
+    EXPECT_EQ(everythingIn(home), before);
+}
+
+TEST_F(Installation, LeavesTheDesktopsDatabasesAsTheyWere) {
+    // The desktop's own tools keep their caches beside the entries and types of other programs.
+    tools = scratch.path() / "tools";
+    const std::string cacheTool = scratch.write("tools/update-desktop-database",
+                                                "#!/bin/sh\n"
+                                                "cat \"$1\"/*.desktop | grep ^MimeType= | sed "
+                                                "'s/^/[MIME Cache] /' > \"$1/mimeinfo.cache\"\n");
+    fs::permissions(cacheTool, fs::perms::owner_all);
+    scratch.write("home/.local/share/applications/other.desktop", "[Desktop Entry]\n");
+    const std::string otherTypes =
+        "<?xml version=\"1.0\"?>\n"
+        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+        "  <mime-type type=\"application/x-other\"><glob pattern=\"*.oth\"/></mime-type>\n"
+        "</mime-info>\n";
+    scratch.write("home/.local/share/mime/packages/other.xml", otherTypes);
+    QProcess typeDatabase;
+    typeDatabase.setStandardOutputFile(QProcess::nullDevice());
+    typeDatabase.setStandardErrorFile(QProcess::nullDevice());
+    typeDatabase.start("update-mime-database",
+                       {QString::fromStdString((home / ".local/share/mime").string())});
+    typeDatabase.waitForFinished();
+    before = everythingIn(home);
+
+    ASSERT_EQ(run({}), 0) << output;
+    EXPECT_TRUE(fs::exists(home / ".local/share/applications/mimeinfo.cache"));
     ASSERT_EQ(run({}), 0) << output;
     ASSERT_EQ(run({"--remove"}), 0) << output;
     EXPECT_EQ(everythingIn(home), before);
