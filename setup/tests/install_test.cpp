@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <filesystem>
 #include <set>
 
 #include "tests/support/scratch_folder.h"
+#include "viewer/resources/icons.h"
 
 namespace test {
 namespace {
@@ -34,6 +36,7 @@ protected:
             scratch.write(fs::relative(path, scratch.path()).string(), "#!/bin/sh\n");
             fs::permissions(path, fs::perms::owner_all);
         }
+        fs::copy_file(fs::path(BRISCA_BIN_FOLDER) / "brisca.png", distribution / "brisca.png");
         scratch.write("dist/libtarvos32.so", "library");
         scratch.write("dist/didedi32.eng", "template");
         fs::create_directories(home / ".config");
@@ -90,6 +93,16 @@ TEST_F(Installation, InstallsUpdatesAndRemovesAllOfItAndNothingElse) {
 
     ASSERT_EQ(run({"--remove"}), 0) << output;
     EXPECT_EQ(everythingIn(home), before);
+}
+
+TEST_F(Installation, GivesTheDesktopTheViewersOwnIcon) {
+    ASSERT_EQ(run({}), 0) << output;
+    const QImage installed(QString::fromStdString(
+        (home / ".local/share/icons/hicolor/128x128/apps/brisca.png").string()));
+    const QImage viewers = res::icon("brisca").pixmap(QSize(128, 128), 1.0).toImage();
+    ASSERT_FALSE(installed.isNull());
+    EXPECT_EQ(installed.convertToFormat(QImage::Format_ARGB32),
+              viewers.convertToFormat(QImage::Format_ARGB32));
 }
 
 TEST_F(Installation, KeepsWhatWasThereBefore) {
