@@ -95,6 +95,17 @@ TEST_F(Installation, InstallsUpdatesAndRemovesAllOfItAndNothingElse) {
     EXPECT_EQ(everythingIn(home), before);
 }
 
+TEST_F(Installation, QuotesTheProgramOfTheEntryAsTheViewerDoes) {
+    // The quoting's own characters escaped, then every backslash and per cent sign once more.
+    home = scratch.path() / "a \"b$c`d\\e%f";
+    ASSERT_EQ(run({}), 0) << output;
+    const std::string escaped = scratch.path().string() + R"(/a \\"b\\$c\\`d\\\\e%%f)";
+    const std::string entry = contentOf(home / ".local/share/applications/brisca.desktop");
+    EXPECT_NE(entry.find("Exec=\"" + escaped + "/.local/lib/brisca/brisca\" %f\n"),
+              std::string::npos)
+        << entry;
+}
+
 TEST_F(Installation, GivesTheDesktopTheViewersOwnIcon) {
     ASSERT_EQ(run({}), 0) << output;
     const QImage installed(QString::fromStdString(
