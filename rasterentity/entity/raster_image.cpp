@@ -1,13 +1,22 @@
 #include "rasterentity/include/raster_image.h"
 
+#include <optional>
+#include <string>
+
 #include "database/include/dwg_filer.h"
 #include "database/include/dxf_filer.h"
+#include "database/include/kds.h"
+#include "database/include/opened.h"
 #include "database/include/resbuf.h"
+#include "database/include/resource_strings.h"
 #include "database/include/rx_class.h"
 #include "geometry/foundation/matrix3d.h"
 #include "rasterentity/entity/raster_image_imp.h"
 #include "rasterentity/filing/dxf_group_loop.h"
+#include "rasterentity/include/raster_image_def.h"
+#include "rasterentity/include/raster_image_def_reactor.h"
 #include "rasterentity/include/raster_names.h"
+#include "rasterentity/include/raster_variables.h"
 
 namespace {
 
@@ -112,16 +121,58 @@ void KxDbRasterImage::getOrientation(KxGePoint3d& origin, KxGeVector3d& u, KxGeV
     v = fields.v * size.y;
 }
 
-KxGeVector2d KxDbRasterImage::imageSize(bool /*cached*/) const {
+KxGeVector2d KxDbRasterImage::imageSize(bool cached) const {
     assertReadEnabled();
-    // Until definitions are at hand, the size that the entity last knew is the image's.
-    return fieldsOf(this).size;
+    const KxGeVector2d stored = fieldsOf(this).size;
+    if (cached) return stored;
+    const KxDbOpened<KxDbRasterImageDef> definition(fieldsOf(this).imageDefId, KxDb::kForRead);
+    if (!definition) return stored;
+    const KxGeVector2d size = definition->size();
+    if (size.x == 0 && size.y == 0) return stored;
+    return size;
 }
+
+namespace {
+
+constexpr int kUnitNameMessages = 18360;
+constexpr int kUnknownUnitMessage = 18369;
+constexpr int kHighestNamedUnit = 8;
+
+const char* unitName(int32_t units) {
+    const bool named = units >= 1 && units <= kHighestNamedUnit;
+    return get_rc_str_static(named ? kUnitNameMessages + units : kUnknownUnitMessage);
+}
+
+/// How many millimetres one unit of the user scale is; nothing when the units do not convert.
+std::optional<double> millimetresPerUnit(int32_t units) {
+    // The message buffer is static: keep the first name before the second is fetched.
+    const std::string from = unitName(units);
+    const std::string to = unitName(KxDbRasterImageDef::kMillimeter);
+    double factor = 0;
+    if (kds_cvunit(1.0, from.c_str(), to.c_str(), &factor) != Kds::kNormal) return {};
+    return factor;
+}
+
+}  // namespace
 
 KxGeVector2d KxDbRasterImage::scale() const {
     assertReadEnabled();
-    // Without a definition that can be opened, an image has no scale.
-    return {};
+    const DefaultRasterImageImp& fields = fieldsOf(this);
+    KxDbRasterImageDef::Units resolutionUnits = KxDbRasterImageDef::kNone;
+    KxGeVector2d pixelSize;
+    {
+        const KxDbOpened<KxDbRasterImageDef> definition(fields.imageDefId, KxDb::kForRead);
+        if (!definition) return {};
+        resolutionUnits = definition->resolutionUnits();
+        pixelSize = definition->resolutionMMPerPixel();
+    }
+    const KxGeVector2d size = imageSize(false);
+    const KxGeVector2d drawingSize(fields.u.length() * size.x, fields.v.length() * size.y);
+    const int32_t userScale = rasterUserScale(database());
+    if (resolutionUnits == KxDbRasterImageDef::kNone || userScale == 0) return drawingSize;
+    const std::optional<double> factor = millimetresPerUnit(userScale);
+    if (!factor) return drawingSize;
+    return {fields.u.length() / pixelSize.x * *factor, fields.v.length() / pixelSize.y * *factor};
 }
 
 Ozra::ErrorStatus KxDbRasterImage::setClipBoundaryToWholeImage(KxGeVector2d& size) {
@@ -286,10 +337,43 @@ Ozra::ErrorStatus KxDbRasterImage::dwgOutFields(KxDbDwgFiler* filer) const {
     return fieldsOf(this).dwgOutFields(filer);
 }
 
+namespace {
+
+/// Links a cloned image's reactor to its translated definition.
+void attachReactorToDefinition(KxDbObjectId definitionId, KxDbObjectId reactorId) {
+    KxDbRasterImageDefReactor::setEnable(false);
+    KxDbOpened<KxDbRasterImageDef> definition(definitionId, KxDb::kForWrite);
+    if (definition) definition->addPersistentReactor(reactorId);
+    KxDbRasterImageDefReactor::setEnable(true);
+}
+
+}  // namespace
+
 Ozra::ErrorStatus KxDbRasterImage::dwgInFields(KxDbDwgFiler* filer) {
     assertWriteEnabled();
     KxDbImage::dwgInFields(filer);
-    return fieldsOf(this).dwgInFields(filer);
+    DefaultRasterImageImp& fields = fieldsOf(this);
+    const Ozra::ErrorStatus status = fields.dwgInFields(filer);
+    if (status != Ozra::eOk) return status;
+    if (filer->filerType() == KxDb::kFilerIdTranslate)
+        attachReactorToDefinition(fields.imageDefId, fields.reactorId);
+    fields.clipBoundary.dwgInFields(filer);
+    if (filer->filerType() != KxDb::kFilerFile) fields.subDwgInFields(filer);
+    takeDefinitionSize();
+    return filer->filerStatus();
+}
+
+void KxDbRasterImage::takeDefinitionSize() {
+    DefaultRasterImageImp& fields = fieldsOf(this);
+    KxGeVector2d size;
+    {
+        const KxDbOpened<KxDbRasterImageDef> definition(fields.imageDefId, KxDb::kForRead);
+        if (!definition) return;
+        size = definition->size();
+    }
+    if (size.x < 1 || size.y < 1) return;
+    if (size != fields.size) setClipBoundaryToWholeImage(size);
+    fields.size = size;
 }
 
 Ozra::ErrorStatus KxDbRasterImage::dxfOutFields(KxDbDxfFiler* filer) const {
@@ -350,8 +434,6 @@ Ozra::ErrorStatus DefaultRasterImageImp::dwgInFields(KxDbDwgFiler* filer) {
     filer->readHardOwnershipId(&reactor);
     imageDefId = definition;
     reactorId = reactor;
-    clipBoundary.dwgInFields(filer);
-    if (filer->filerType() != KxDb::kFilerFile) subDwgInFields(filer);
     return filer->filerStatus();
 }
 

@@ -46,6 +46,7 @@ public:
     int8_t contrast = 50;
     int8_t fade = 0;
 
+    /// The fields before the clip boundary, which the entity reads itself.
     Ozra::ErrorStatus dwgInFields(KxDbDwgFiler* filer);
     Ozra::ErrorStatus dwgOutFields(KxDbDwgFiler* filer) const;
     Ozra::ErrorStatus dxfInFields(KxDbDxfFiler* filer);

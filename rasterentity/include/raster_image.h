@@ -85,5 +85,8 @@ public:
     RasterImageImp* implementation() const { return m_imp.get(); }
 
 private:
+    /// After a read: a definition whose size changed resets the boundary to the whole image.
+    void takeDefinitionSize();
+
     std::unique_ptr<RasterImageImp> m_imp;
 };

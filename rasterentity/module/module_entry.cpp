@@ -7,6 +7,8 @@
 #include "database/include/rx_dictionary.h"
 #include "database/include/rx_service.h"
 #include "rasterentity/include/raster_image.h"
+#include "rasterentity/include/raster_image_def.h"
+#include "rasterentity/include/raster_image_def_reactor.h"
 #include "rasterentity/include/raster_names.h"
 #include "rasterentity/include/raster_variables.h"
 #include "rasterentity/module/image_dictionary_transfer.h"
@@ -28,12 +30,20 @@ T* registryEntry(const char* key) {
 void registerClasses() {
     KxDbRasterVariables::rxInit();
     KxDbRasterImage::rxInit();
+    KxDbRasterImageDef::rxInit();
+    KxDbRasterImageDefReactor::rxInit();
+    KxDbRasterImageDefTransReactor::rxInit();
+    KxDbRasterImageDefFileAccessReactor::rxInit();
     kxrxBuildClassHierarchy();
 }
 
 void unregisterClasses() {
     deleteKxRxClass(KxDbRasterImage::desc());
+    deleteKxRxClass(KxDbRasterImageDef::desc());
     deleteKxRxClass(KxDbRasterVariables::desc());
+    deleteKxRxClass(KxDbRasterImageDefReactor::desc());
+    deleteKxRxClass(KxDbRasterImageDefTransReactor::desc());
+    deleteKxRxClass(KxDbRasterImageDefFileAccessReactor::desc());
 }
 
 void start(void* applicationId) {

@@ -1,0 +1,288 @@
+#include "rasterentity/include/raster_image_def.h"
+
+#include "database/include/database.h"
+#include "database/include/dictionary.h"
+#include "database/include/dwg_filer.h"
+#include "database/include/dxf_filer.h"
+#include "database/include/layer_table.h"
+#include "database/include/memory.h"
+#include "database/include/object_id.h"
+#include "database/include/opened.h"
+#include "database/include/resbuf.h"
+#include "database/include/rx_class.h"
+#include "rasterentity/filing/dxf_group_loop.h"
+#include "rasterentity/include/raster_image.h"
+#include "rasterentity/include/raster_image_def_reactor.h"
+#include "rasterentity/include/raster_names.h"
+
+namespace {
+
+constexpr const char* kSubclass = "KxDbRasterImageDef";
+constexpr int32_t kClassVersion = 0;
+
+enum DefinitionGroup : int16_t {
+    kSourceFileGroup = 1,
+    kSizeGroup = 10,
+    kPixelSizeGroup = 11,
+    kVersionGroup = 90,
+    kLoadGroup = 280,
+    kUnitsGroup = 281,
+};
+
+RasterImageDefImp* createStdImp(KxDbRasterImageDef* owner) {
+    return new RasterImageDefStdImp(owner);
+}
+
+KxDbRasterImageDefReactor* createReactor() {
+    return static_cast<KxDbRasterImageDefReactor*>(KxDbRasterImageDefReactor::desc()->create());
+}
+
+RasterImageDefStdImp& stateOf(const KxDbRasterImageDef* definition) {
+    return *static_cast<RasterImageDefStdImp*>(definition->implementation());
+}
+
+}  // namespace
+
+RasterImageDefImp::Factory RasterImageDefImp::mpCreateInstance = createStdImp;
+RasterImageDefImp::ReactorFactory RasterImageDefImp::mpCreateReactor = createReactor;
+
+KXRX_DEFINE_CLASS(KxDbRasterImageDef, KxDbObject, .create = kxrxNew<KxDbRasterImageDef>,
+                  .dxfName = "IMAGEDEF", .appName = kRasterAppName);
+
+KxDbRasterImageDef::KxDbRasterImageDef() : m_imp(RasterImageDefImp::mpCreateInstance(this)) {}
+
+KxDbRasterImageDef::~KxDbRasterImageDef() = default;
+
+const char* KxDbRasterImageDef::sourceFileName() const {
+    assertReadEnabled();
+    return m_imp->sourceFileName.c_str();
+}
+
+const char* KxDbRasterImageDef::activeFileName() const {
+    assertReadEnabled();
+    return stateOf(this).activeFileName.c_str();
+}
+
+Ozra::ErrorStatus KxDbRasterImageDef::embed() {
+    return Ozra::eNotImplemented;
+}
+
+bool KxDbRasterImageDef::isEmbedded() const {
+    return false;
+}
+
+KxGeVector2d KxDbRasterImageDef::size() const {
+    assertReadEnabled();
+    return m_imp->size;
+}
+
+int KxDbRasterImageDef::organization() const {
+    assertReadEnabled();
+    return stateOf(this).cachedOrganization;
+}
+
+int KxDbRasterImageDef::colorDepth() const {
+    assertReadEnabled();
+    return stateOf(this).cachedColorDepth;
+}
+
+const char* KxDbRasterImageDef::fileType() const {
+    assertReadEnabled();
+    return stateOf(this).fileType.c_str();
+}
+
+namespace {
+
+bool isOnLockedLayer(const KxDbEntity& entity) {
+    const KxDbOpened<KxDbLayerTableRecord> layer(entity.layerId(), KxDb::kForRead);
+    return layer && layer->isLocked();
+}
+
+}  // namespace
+
+int KxDbRasterImageDef::entityCount(int* onLockedLayer) const {
+    assertReadEnabled();
+    if (onLockedLayer) *onLockedLayer = 0;
+    const KxDbVoidPtrArray* reactorList = reactors();
+    if (!reactorList) return 0;
+    int count = 0;
+    for (void* entry : *reactorList) {
+        if (!kxdbIsPersistentReactor(entry)) continue;
+        const KxDbOpened<KxDbObject> reactor(kxdbPersistentReactorObjectId(entry),
+                                             KxDb::kForNotify);
+        if (!reactor) {
+            if (reactor.status() == Ozra::ePermanentlyErased) continue;
+            return -1;
+        }
+        if (!KxDbRasterImageDefReactor::cast(reactor.get())) continue;
+        const KxDbOpened<KxDbEntity> entity(reactor->ownerId(), KxDb::kForNotify, true);
+        if (!entity) continue;
+        if (!entity->isErased()) ++count;
+        if (onLockedLayer && isOnLockedLayer(*entity)) *onLockedLayer = 1;
+    }
+    return count;
+}
+
+void KxDbRasterImageDef::updateEntities() const {}
+
+KxGeVector2d KxDbRasterImageDef::resolutionMMPerPixel() const {
+    assertReadEnabled();
+    return m_imp->pixelSize;
+}
+
+KxDbRasterImageDef::Units KxDbRasterImageDef::resolutionUnits() const {
+    assertReadEnabled();
+    return m_imp->resolutionUnits;
+}
+
+bool KxDbRasterImageDef::imageModified() const {
+    return stateOf(this).imageModified;
+}
+
+Ozra::ErrorStatus KxDbRasterImageDef::setImageModified(bool modified) {
+    stateOf(this).imageModified = modified;
+    return Ozra::eOk;
+}
+
+Ozra::ErrorStatus KxDbRasterImageDef::subErase(bool erasing) {
+    if (erasing && notifyDeleteImage(this, nullptr, kEraseImage, 1) != 0) return Ozra::eUserBreak;
+    const Ozra::ErrorStatus status = KxDbObject::subErase(erasing);
+    if (status != Ozra::eOk) return status;
+    if (erasing) {
+        notifyDetach(this, m_imp->sourceFileName.c_str());
+    } else if (m_imp->loadFlag) {
+        notifyAttach(this, m_imp->sourceFileName.c_str());
+    }
+    return Ozra::eOk;
+}
+
+Ozra::ErrorStatus KxDbRasterImageDef::subClose() {
+    return KxDbObject::subClose();
+}
+
+Ozra::ErrorStatus KxDbRasterImageDef::dwgInFields(KxDbDwgFiler* filer) {
+    assertWriteEnabled();
+    KxDbObject::dwgInFields(filer);
+    return m_imp->dwgInFields(filer);
+}
+
+Ozra::ErrorStatus KxDbRasterImageDef::dwgOutFields(KxDbDwgFiler* filer) const {
+    assertReadEnabled();
+    KxDbObject::dwgOutFields(filer);
+    return m_imp->dwgOutFields(filer);
+}
+
+Ozra::ErrorStatus KxDbRasterImageDef::dxfInFields(KxDbDxfFiler* filer) {
+    assertWriteEnabled();
+    if (KxDbObject::dxfInFields(filer) != Ozra::eOk || !filer->atSubclassData(kSubclass))
+        return filer->filerStatus();
+    return m_imp->dxfInFields(filer);
+}
+
+Ozra::ErrorStatus KxDbRasterImageDef::dxfOutFields(KxDbDxfFiler* filer) const {
+    assertReadEnabled();
+    const Ozra::ErrorStatus base = KxDbObject::dxfOutFields(filer);
+    if (base != Ozra::eOk) return base;
+    return m_imp->dxfOutFields(filer);
+}
+
+Ozra::ErrorStatus RasterImageDefImp::setSize(const KxGeVector2d& newSize) {
+    m_owner->assertWriteEnabled();
+    if (size.x != 0 || size.y != 0) return Ozra::eNotApplicable;
+    size = newSize;
+    return Ozra::eOk;
+}
+
+Ozra::ErrorStatus RasterImageDefImp::setResolutionMMPerPixel(const KxGeVector2d& millimetres) {
+    if (!(millimetres.x > 0 && millimetres.y > 0)) return Ozra::eInvalidInput;
+    m_owner->assertWriteEnabled();
+    pixelSize = millimetres;
+    return Ozra::eOk;
+}
+
+Ozra::ErrorStatus RasterImageDefImp::setResolutionUnits(KxDbRasterImageDef::Units units) {
+    m_owner->assertWriteEnabled();
+    resolutionUnits = units;
+    return Ozra::eOk;
+}
+
+Ozra::ErrorStatus RasterImageDefImp::dwgOutFields(KxDbDwgFiler* filer) const {
+    filer->writeInt32(kClassVersion);
+    filer->writeVector2d(size);
+    filer->writeString(sourceFileName.c_str());
+    filer->writeBoolean(loadFlag);
+    filer->writeChar(static_cast<char>(resolutionUnits));
+    filer->writeVector2d(pixelSize);
+    if (filer->filerType() == KxDb::kFilerWblockClone)
+        filer->writeHardPointerId(KxDbHardPointerId(m_owner->ownerId()));
+    if (filer->filerType() != KxDb::kFilerFile) subDwgOutFields(filer);
+    return filer->filerStatus();
+}
+
+Ozra::ErrorStatus RasterImageDefImp::dwgInFields(KxDbDwgFiler* filer) {
+    int32_t version = 0;
+    filer->readInt32(&version);
+    if (version > kClassVersion) return Ozra::eUnreadableObject;
+    char* name = nullptr;
+    char units = 0;
+    filer->readVector2d(&size);
+    filer->readString(&name);
+    sourceFileName = name ? name : "";
+    freeKxDbString(name);
+    filer->readBoolean(&loadFlag);
+    filer->readChar(&units);
+    resolutionUnits = static_cast<KxDbRasterImageDef::Units>(units);
+    filer->readVector2d(&pixelSize);
+    if (filer->filerType() == KxDb::kFilerWblockClone) {
+        KxDbHardPointerId owner;
+        filer->readHardPointerId(&owner);
+        m_owner->setOwnerId(owner);
+    }
+    if (filer->filerType() != KxDb::kFilerFile) subDwgInFields(filer);
+    return filer->filerStatus();
+}
+
+Ozra::ErrorStatus RasterImageDefImp::dxfOutFields(KxDbDxfFiler* filer) const {
+    filer->writeString(KxDb::kDxfSubclass, kSubclass);
+    filer->writeInt32(kVersionGroup, kClassVersion);
+    filer->writeString(kSourceFileGroup, sourceFileName.c_str());
+    filer->writeVector2d(kSizeGroup, size);
+    filer->writeVector2d(kPixelSizeGroup, pixelSize);
+    filer->writeBoolean(kLoadGroup, loadFlag);
+    filer->writeUInt8(kUnitsGroup, static_cast<uint8_t>(resolutionUnits));
+    return filer->filerStatus();
+}
+
+Ozra::ErrorStatus RasterImageDefImp::dxfInFields(KxDbDxfFiler* filer) {
+    resbuf group;
+    bool more = true;
+    for (;;) {
+        const Ozra::ErrorStatus status = nextOwnGroup(filer, group, more);
+        if (status != Ozra::eOk) return status;
+        if (!more) break;
+        switch (group.code) {
+            case kVersionGroup:
+                if (group.value.int32 > kClassVersion) return Ozra::eUnreadableObject;
+                break;
+            case kSourceFileGroup:
+                sourceFileName = group.text();
+                break;
+            case kSizeGroup:
+                size.set(group.point3d().x, group.point3d().y);
+                break;
+            case kPixelSizeGroup:
+                pixelSize.set(group.point3d().x, group.point3d().y);
+                break;
+            case kLoadGroup:
+                loadFlag = group.value.int16 != 0;
+                break;
+            case kUnitsGroup:
+                resolutionUnits = static_cast<KxDbRasterImageDef::Units>(group.value.int16);
+                break;
+            default:
+                filer->pushBackItem();
+                return filer->filerStatus();
+        }
+    }
+    return filer->filerStatus();
+}

@@ -1,0 +1,137 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "database/include/object.h"
+#include "geometry/foundation/vector2d.h"
+
+class KxDbDatabase;
+class KxDbDictionary;
+class KxDbRasterImageDefReactor;
+class RasterImageDefImp;
+
+/// One raster image file of a drawing. It lives in the drawing's image dictionary under a name
+/// made from the file name; every image entity that shows the file points to it, and is linked
+/// back to it by a KxDbRasterImageDefReactor that the entity owns.
+///
+/// It keeps the file name as the drawing stores it (the source file name, with backslashes), the
+/// path under which the file was found (the active file name), the image's size in pixels, the
+/// size of a pixel and its unit, and whether the image is meant to be loaded. The object holds
+/// only its implementation, made by RasterImageDefImp's replaceable factory.
+class KxDbRasterImageDef : public KxDbObject {
+public:
+    KXRX_DECLARE_CLASS(KxDbRasterImageDef);
+
+    /// The units of a pixel's size. Others are kept and filed as they are.
+    enum Units : int32_t { kNone = 0, kMillimeter = 1, kCentimeter = 2, kInch = 5 };
+
+    KxDbRasterImageDef();
+    ~KxDbRasterImageDef() override;
+
+    virtual const char* sourceFileName() const;
+    virtual const char* activeFileName() const;
+    /// Images are never embedded: eNotImplemented.
+    virtual Ozra::ErrorStatus embed();
+    virtual bool isEmbedded() const;
+    /// The image's width and height in pixels.
+    virtual KxGeVector2d size() const;
+    /// The organisation of the image's pixels (0 bitonal, 1 palette, 2 gray, 3 four channels, 8
+    /// three channels) and their bits.
+    virtual int organization() const;
+    virtual int colorDepth() const;
+    /// The raster library's name of the file's format; empty when no file is at hand.
+    virtual const char* fileType() const;
+    /// The image entities that show this image, or -1 when a link cannot be followed. With
+    /// `onLockedLayer`, also whether one of them lies on a locked layer.
+    virtual int entityCount(int* onLockedLayer) const;
+    /// The entities refresh themselves through their reactors; this does nothing.
+    virtual void updateEntities() const;
+    virtual KxGeVector2d resolutionMMPerPixel() const;
+    virtual Units resolutionUnits() const;
+    virtual bool imageModified() const;
+    virtual Ozra::ErrorStatus setImageModified(bool modified);
+
+    /// Erasing is refused with eUserBreak when a reactor will not let the image go.
+    Ozra::ErrorStatus subErase(bool erasing) override;
+    Ozra::ErrorStatus subClose() override;
+    Ozra::ErrorStatus dwgInFields(KxDbDwgFiler* filer) override;
+    Ozra::ErrorStatus dwgOutFields(KxDbDwgFiler* filer) const override;
+    Ozra::ErrorStatus dxfInFields(KxDbDxfFiler* filer) override;
+    Ozra::ErrorStatus dxfOutFields(KxDbDxfFiler* filer) const override;
+
+    static int32_t classVersion() { return 0; }
+
+    /// Adds an empty image dictionary to the drawing's named objects.
+    static Ozra::ErrorStatus createImageDictionary(KxDbDatabase* database, KxDbObjectId& id);
+    /// The drawing's image dictionary, or the null id when it has none.
+    static KxDbObjectId imageDictionary(KxDbDatabase* database);
+    /// A name for a new definition of the file, in upper case, that the dictionary does not hold:
+    /// the file's base name cut to a symbol name of at most 31 characters, with "_1", "_2" ...
+    /// when it is taken.
+    static Ozra::ErrorStatus suggestName(KxDbDictionary* dictionary, const char* filePath,
+                                         std::string& name);
+
+    RasterImageDefImp* implementation() const { return m_imp.get(); }
+
+private:
+    std::unique_ptr<RasterImageDefImp> m_imp;
+};
+
+/// What a definition does, behind its public handle, and the factories that the module uses.
+class RasterImageDefImp {
+public:
+    using Factory = RasterImageDefImp* (*)(KxDbRasterImageDef* owner);
+    using ReactorFactory = KxDbRasterImageDefReactor* (*)();
+
+    explicit RasterImageDefImp(KxDbRasterImageDef* owner) : m_owner(owner) {}
+    virtual ~RasterImageDefImp() = default;
+
+    KxDbRasterImageDef* self() const { return m_owner; }
+    /// Hooks for implementations that file more through filers other than a file's.
+    virtual Ozra::ErrorStatus subDwgInFields(KxDbDwgFiler*) { return Ozra::eOk; }
+    virtual Ozra::ErrorStatus subDwgOutFields(KxDbDwgFiler*) const { return Ozra::eOk; }
+
+    /// Only a definition whose size is (0, 0) takes one: eNotApplicable otherwise.
+    Ozra::ErrorStatus setSize(const KxGeVector2d& size);
+    /// Both components must be above 0.
+    Ozra::ErrorStatus setResolutionMMPerPixel(const KxGeVector2d& millimetres);
+    Ozra::ErrorStatus setResolutionUnits(KxDbRasterImageDef::Units units);
+
+    Ozra::ErrorStatus dwgInFields(KxDbDwgFiler* filer);
+    Ozra::ErrorStatus dwgOutFields(KxDbDwgFiler* filer) const;
+    Ozra::ErrorStatus dxfInFields(KxDbDxfFiler* filer);
+    Ozra::ErrorStatus dxfOutFields(KxDbDxfFiler* filer) const;
+
+    static Factory getCreateInstance() { return mpCreateInstance; }
+    static void setCreateInstance(Factory factory) { mpCreateInstance = factory; }
+    static ReactorFactory getCreateReactor() { return mpCreateReactor; }
+    static void setCreateReactor(ReactorFactory factory) { mpCreateReactor = factory; }
+    static Factory mpCreateInstance;
+    static ReactorFactory mpCreateReactor;
+
+    std::string sourceFileName;
+    KxDbRasterImageDef::Units resolutionUnits = KxDbRasterImageDef::kNone;
+    KxGeVector2d pixelSize;
+    bool loadFlag = false;
+    KxGeVector2d size{1, 1};
+
+private:
+    KxDbRasterImageDef* m_owner;
+};
+
+/// The module's own implementation.
+class RasterImageDefStdImp : public RasterImageDefImp {
+public:
+    static constexpr int kUnknownOrganization = 8;
+    static constexpr int kUnknownColorDepth = 32;
+
+    explicit RasterImageDefStdImp(KxDbRasterImageDef* owner) : RasterImageDefImp(owner) {}
+
+    int cachedOrganization = kUnknownOrganization;
+    int16_t cachedColorDepth = kUnknownColorDepth;
+    std::string activeFileName;
+    std::string fileType;
+    bool imageModified = false;
+};
