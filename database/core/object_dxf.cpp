@@ -17,10 +17,12 @@ namespace {
 
 constexpr char kOpenExtensionDictionary[] = "{OZRA_XDICTIONARY";
 constexpr char kOpenReactors[] = "{OZRA_REACTORS";
+constexpr char kOpenList[] = "{";
 constexpr char kCloseList[] = "}";
 
-/// The list that a control string has opened.
-enum class List { kNone, kExtensionDictionary, kReactors };
+/// The list that a control string has opened. An application's list holds nothing that this
+/// reader uses.
+enum class List { kNone, kExtensionDictionary, kReactors, kApplication };
 
 /// A dimension style uses group 5 for a variable of its own.
 int handleCodeOf(const KxDbObject* object) {
@@ -44,13 +46,20 @@ const char* dxfNameOf(const KxDbImpObject& object, KxDbDwgVersion version) {
     return name;
 }
 
-/// False for a list that opens within another.
-bool followControlString(std::string_view text, List& list) {
+List listOpenedBy(std::string_view text) {
+    if (text == kOpenReactors) return List::kReactors;
+    if (text == kOpenExtensionDictionary) return List::kExtensionDictionary;
+    return List::kApplication;
+}
+
+/// False for a list that opens within another. Only a file brings the lists of applications.
+bool followControlString(std::string_view text, bool isFile, List& list) {
     if (text == kCloseList) list = List::kNone;
-    if (text != kOpenExtensionDictionary && text != kOpenReactors) return true;
+    const bool isOwnList = text == kOpenReactors || text == kOpenExtensionDictionary;
+    if (!isOwnList && !(isFile && text.starts_with(kOpenList))) return true;
     if (list != List::kNone) return false;
 
-    list = text == kOpenReactors ? List::kReactors : List::kExtensionDictionary;
+    list = listOpenedBy(text);
     return true;
 }
 
@@ -125,15 +134,17 @@ Ozra::ErrorStatus KxDbImpObject::dxfInGroups(KxDbDxfFiler* filer) {
 
 Ozra::ErrorStatus KxDbImpObject::dxfInFields(KxDbDxfFiler* filer) {
     const bool skipsGroups = isEntity() && filer->filerType() == KxDb::kFilerResBuf;
+    const bool isFile = filer->filerType() == KxDb::kFilerFile;
     List list = List::kNone;
     bool isFirstReactor = true;
 
     for (resbuf group; filer->nextGroup(group);) {
+        if (list == List::kApplication && group.code != KxDb::kDxfControlString) continue;
         if (group.code == KxDb::kDxfHandle || group.code == KxDb::kDxfDimStyleHandle) {
             auto* input = dynamic_cast<BaseDxfInFiler*>(filer);
             if (input && group.code == handleCodeOf(m_object)) input->readHandleItem();
         } else if (group.code == KxDb::kDxfControlString) {
-            if (!followControlString(group.text(), list)) return filer->setError("%s", "");
+            if (!followControlString(group.text(), isFile, list)) return filer->setError("%s", "");
         } else if (group.code == KxDb::kDxfSoftPointer && list == List::kReactors) {
             if (std::exchange(isFirstReactor, false)) removePersistentReactors();
             const KxDbObjectId id = group.objectId();
@@ -141,6 +152,8 @@ Ozra::ErrorStatus KxDbImpObject::dxfInFields(KxDbDxfFiler* filer) {
         } else if (group.code == KxDb::kDxfHardOwner && list == List::kExtensionDictionary) {
             setExtensionDictionary(group.objectId());
             kxdbDxfExtensionDictionaryRead = true;
+        } else if (isFile && group.code == KxDb::kDxfSoftPointer && list == List::kNone) {
+            // The owner's handle: the structure of the file tells the owner already.
         } else if (group.code != KxDb::kDxfName || !dxfTableName()) {
             filer->pushBackItem();
             break;

@@ -60,7 +60,7 @@ Ozra::ErrorStatus kxdbDxfCreateWithHandle(const KxRxClass* rxClass, KxDbDxfInFil
         if (group.code == KxDb::kDxfHandle) handle = group.text();
     }
     if (filer.pushBackItem() != Ozra::eOk) return filer.filerStatus();
-    if (handle.isNull()) return filer.fail(Ozra::eBadDxfSequence, KxDxf::kHandleRefused, "0");
+    if (handle.isNull()) kxdbDxfGiveFreshHandle(filer.state(), handle);
     object = KxDbOpened<>(static_cast<KxDbObject*>(rxClass->create()));
     return kxdbDxfClaimHandle(handle, object, filer);
 }

@@ -19,6 +19,8 @@ constexpr int kLongCodeEscape = 255;
 constexpr int kMaxChunkLength = 127;
 constexpr int kCodesPerClass = 10;
 constexpr int kHexadecimal = 16;
+/// Of the range 480-489, only these two codes stand for handles.
+constexpr int kLastSoftHandleCode = 481;
 constexpr char kEscape = '^';
 constexpr char kControlOffset = 64;
 /// An object with more groups than this is parsed again after a look ahead.
@@ -128,8 +130,43 @@ KxDbDxfReaderOps::Slot KxDbDxfReaderOps::slotOf(int code) {
             return Slot::kLong;
         case 107:
             return code == KxDb::kDxfXDataInt32 ? Slot::kLong : Slot::kShort;
+        case 11 ... 13:
+        case 16:
+        case 29:
+        case 37 ... 47:
+        case 105:
+        case 106:
+            return Slot::kSkipped;
+        case 48:
+            return code <= kLastSoftHandleCode ? Slot::kSkipped : Slot::kRefused;
         default:
             return Slot::kRefused;
+    }
+}
+
+KxDbDxfReaderOps::SkippedValue KxDbDxfReaderOps::skippedValueOf(int code) {
+    switch (code / kCodesPerClass) {
+        case 16:
+            return SkippedValue::kInt64;
+        case 29:
+            return SkippedValue::kByte;
+        case 37:
+        case 38:
+        case 40:
+        case 106:
+            return SkippedValue::kInt16;
+        case 42:
+        case 44:
+        case 45:
+            return SkippedValue::kInt32;
+        case 39:
+        case 41:
+        case 43:
+        case 47:
+        case 48:
+            return SkippedValue::kText;
+        default:
+            return SkippedValue::kReal;
     }
 }
 
@@ -146,11 +183,23 @@ bool KxDbDxfReaderOps::parseNext() {
     if (m_used == m_window.size()) m_window.emplace_back();
 
     Token& token = m_window[m_used];
-    m_hasFailed = !(m_isBinary ? parseBinary(token) : parseText(token));
+    m_hasFailed = !parseToken(token);
     if (m_hasFailed) return false;
     token.end = {m_stream.tell(), m_counter};
     ++m_used;
     return true;
+}
+
+bool KxDbDxfReaderOps::parseToken(Token& token) {
+    while (m_isBinary ? parseBinary(token) : parseText(token)) {
+        if (token.slot != Slot::kSkipped) return true;
+        noteSkipped(token.code);
+    }
+    return false;
+}
+
+void KxDbDxfReaderOps::noteSkipped(int code) {
+    if (isFirstOfKind("group " + std::to_string(code))) kxdbDxfReport(KxDxf::kGroupSkipped, code);
 }
 
 void KxDbDxfReaderOps::restartWindow(const Position& start) {
@@ -184,6 +233,7 @@ void KxDbDxfReaderOps::deliver(const Token& token) {
             group.longValue = token.integer;
             break;
         case Slot::kRefused:
+        case Slot::kSkipped:
             break;
     }
 }
@@ -264,6 +314,8 @@ bool KxDbDxfReaderOps::parseText(Token& token) {
     } while (token.code == KxDb::kDxfComment);
 
     switch (token.slot) {
+        case Slot::kSkipped:
+            return true;
         case Slot::kText:
             return decodeText(line, token.text);
         case Slot::kShort:
@@ -314,6 +366,8 @@ bool KxDbDxfReaderOps::parseBinary(Token& token) {
     switch (token.slot) {
         case Slot::kRefused:
             return false;
+        case Slot::kSkipped:
+            return skipBinaryValue(token.code);
         case Slot::kText:
             return readBinaryText(token);
         case Slot::kShort:
@@ -347,4 +401,24 @@ bool KxDbDxfReaderOps::readBinaryText(Token& token) {
     }
     if (isCut && kxdbMessagesWanted()) kxdbDxfReport(KxDxf::kTextTooLong, kMaxLength);
     return true;
+}
+
+bool KxDbDxfReaderOps::skipBinaryValue(int code) {
+    Token ignored;
+    int64_t wide = 0;
+    switch (skippedValueOf(code)) {
+        case SkippedValue::kText:
+            return readBinaryText(ignored);
+        case SkippedValue::kByte:
+            return m_stream.getChar() != KxDxfReadStream::kEnd;
+        case SkippedValue::kInt16:
+            return m_stream.getShort() != KxDxfReadStream::kEnd;
+        case SkippedValue::kInt32:
+            return readRaw(m_stream, ignored.integer);
+        case SkippedValue::kInt64:
+            return readRaw(m_stream, wide);
+        case SkippedValue::kReal:
+            return readRaw(m_stream, ignored.real);
+    }
+    return false;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "database/include/dxf_codes.h"
@@ -61,11 +62,18 @@ public:
     /// The bytes of the current group, which is a chunk. False for a bad hexadecimal digit.
     bool chunkBytes(std::string& bytes) const;
 
+    /// True the first time that a kind of thing is met in this file, so that what is said of it
+    /// is said once.
+    bool isFirstOfKind(std::string_view kind) { return m_kindsMet.emplace(kind).second; }
+
     KxDbDxfGroup group;
     int codePage;  ///< Of the file's texts.
 
 private:
-    enum class Slot : uint8_t { kRefused, kText, kX, kY, kZ, kAngle, kShort, kLong };
+    /// A skipped group is of a range that the format gives a type, and that nothing here reads.
+    enum class Slot : uint8_t { kRefused, kText, kX, kY, kZ, kAngle, kShort, kLong, kSkipped };
+    /// How a binary file stores the value of a skipped group.
+    enum class SkippedValue : uint8_t { kText, kByte, kInt16, kInt32, kInt64, kReal };
     struct Token {
         int32_t code = 0;
         Slot slot = Slot::kRefused;
@@ -77,7 +85,10 @@ private:
     static constexpr int kMaxTextLength = 2050;
 
     static Slot slotOf(int code);
+    static SkippedValue skippedValueOf(int code);
     bool parseNext();
+    bool parseToken(Token& token);
+    void noteSkipped(int code);
     void deliver(const Token& token);
     void restartWindow(const Position& start);
     Position reportedPosition() const;
@@ -87,6 +98,7 @@ private:
     bool decodeText(std::string_view line, std::string& text) const;
     bool parseBinary(Token& token);
     bool readBinaryText(Token& token);
+    bool skipBinaryValue(int code);
 
     KxDxfReadStream& m_stream;
     bool m_isBinary = false;
@@ -99,6 +111,7 @@ private:
     size_t m_next = 0;
     Position m_windowStart;
     char m_line[kMaxTextLength + 1];
+    std::unordered_set<std::string> m_kindsMet;
 };
 
 /// Whether the stream holds a binary DXF file. Leaves it at the first group.

@@ -132,7 +132,11 @@ bool KxDbDxfLegacyEntityReader::settleLayerAndHandle() {
         if (m_record.layerIndex < 0) return kxdbDxfFail(KxDxf::kNoLayerZero);
     }
     const bool needsHandle = m_state.handlesOn && !m_state.inBlocks && !m_state.entitiesOnly;
-    return !needsHandle || m_given.hasHandle || kxdbDxfFail(KxDxf::kEntityLacksHandle);
+    if (!needsHandle || m_given.hasHandle) return true;
+    if (m_state.isRelease12()) return kxdbDxfFail(KxDxf::kEntityLacksHandle);
+    // From release 13 on, an entity without a handle gets a new one, as an object does.
+    if (m_state.reader.isFirstOfKind("no handle")) kxdbDxfReport(KxDxf::kHandleGiven);
+    return true;
 }
 
 bool KxDbDxfLegacyEntityReader::settleFields() {

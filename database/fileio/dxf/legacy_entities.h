@@ -40,6 +40,7 @@ private:
         int stackingNumber = 0;
         bool inDictionaryList = false;
         bool inReactorList = false;
+        bool inApplicationList = false;
         KxDbObjectId extensionDictionary;
         std::vector<KxDbObjectId> reactors;
     };

@@ -63,6 +63,8 @@ bool kxdbDxfValidBlockName(const std::string& name) {
 
 bool KxDbDxfLegacyEntityReader::takeGroup() {
     const auto integer = static_cast<int16_t>(m_group.shortValue);
+    // What an application keeps in a list of its own is not read.
+    if (m_given.inApplicationList && m_group.code != KxDb::kDxfControlString) return true;
     switch (m_group.code) {
         case KxDb::kDxfLayerName:
             return takeLayer();
@@ -176,10 +178,16 @@ bool KxDbDxfLegacyEntityReader::takeHandle() {
 }
 
 void KxDbDxfLegacyEntityReader::takeListControl() {
-    if (m_group.text == "{OZRA_XDICTIONARY") m_given.inDictionaryList = true;
-    if (m_group.text == "{OZRA_REACTORS") m_given.inReactorList = true;
-    if (m_group.text == "}")
-        (m_given.inDictionaryList ? m_given.inDictionaryList : m_given.inReactorList) = false;
+    const std::string& text = m_group.text;
+    if (text == "}") {
+        m_given.inDictionaryList = m_given.inReactorList = m_given.inApplicationList = false;
+    } else if (text == "{OZRA_XDICTIONARY") {
+        m_given.inDictionaryList = true;
+    } else if (text == "{OZRA_REACTORS") {
+        m_given.inReactorList = true;
+    } else if (text.starts_with('{')) {
+        m_given.inApplicationList = true;
+    }
 }
 
 bool KxDbDxfLegacyEntityReader::takeFollowFlag() {

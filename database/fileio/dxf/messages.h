@@ -149,6 +149,9 @@ enum Message {
     kHandleTaken = 18904,
     kSpaceBlockSkipped = 18905,
     kUnknownVersion = 18907,
+    kGroupSkipped = 18908,
+    kEntityWithoutMarkers = 18909,
+    kHandleGiven = 18910,
 };
 
 }  // namespace KxDxf

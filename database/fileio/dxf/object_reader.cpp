@@ -105,6 +105,21 @@ Ozra::ErrorStatus adoptStandardDictionary(KxDbImpHeader& header, const KxDbObjec
 
 }  // namespace
 
+bool kxdbDxfLacksSubclassMarkers(KxDbDxfReadState& state) {
+    const KxDbDxfGroup entityType = state.group;
+    const KxDbDxfReaderOps::PeekResult marker = state.reader.peekGroupCode(KxDb::kDxfSubclass);
+    state.group = entityType;
+    if (marker != KxDbDxfReaderOps::kAbsent) return false;
+    if (state.reader.isFirstOfKind("unmarked " + entityType.text))
+        kxdbDxfReport(KxDxf::kEntityWithoutMarkers, entityType.text.c_str());
+    return true;
+}
+
+void kxdbDxfGiveFreshHandle(KxDbDxfReadState& state, KxDbHandle& handle) {
+    if (state.reader.isFirstOfKind("no handle")) kxdbDxfReport(KxDxf::kHandleGiven);
+    state.database.allocateHandle(handle);
+}
+
 KxRxClass* kxdbDxfClassForName(const KxDbImpDatabase& database, const std::string& dxfName) {
     if (KxRxClass* listed = database.classForDxfName(dxfName.c_str())) return listed;
     const auto* classes = KxRxDictionary::cast(kxrxSysRegistry()->at("ClassDictionary"));
@@ -139,9 +154,8 @@ Ozra::ErrorStatus kxdbDxfReadObject(KxRxClass* rxClass, const std::string& dxfNa
     }
     if (isFallback) *isFallback = fallsBack;
 
-    const KxDbHandle handle = filer.commonGroups().handle;
-    if (status == Ozra::eOk && handle.isNull())
-        status = filer.fail(Ozra::eBadDxfSequence, KxDxf::kObjectLacksHandle);
+    KxDbHandle& handle = filer.commonGroups().handle;
+    if (status == Ozra::eOk && handle.isNull()) kxdbDxfGiveFreshHandle(state, handle);
     if (status == Ozra::eOk && claimHandle) status = kxdbDxfClaimHandle(handle, object, filer);
     if (status != Ozra::eOk) {
         object.close();

@@ -23,6 +23,14 @@ Ozra::ErrorStatus kxdbDxfReadObject(KxRxClass* rxClass, const std::string& dxfNa
 Ozra::ErrorStatus kxdbDxfClaimHandle(const KxDbHandle& handle, KxDbOpened<>& object,
                                      KxDbDxfInFileFiler& filer);
 
+/// Some programs write objects without handles: such an object takes a new one, as in a file
+/// without a header, and the reader says so once.
+void kxdbDxfGiveFreshHandle(KxDbDxfReadState& state, KxDbHandle& handle);
+
+/// Whether the entity whose group 0 was just read has no subclass marker, as some programs
+/// write them. The reader says so once for each type; the current group stays.
+bool kxdbDxfLacksSubclassMarkers(KxDbDxfReadState& state);
+
 /// Replaces a proxy that has its handle by an object of the class that it stands for, if that
 /// class is available.
 void kxdbDxfReviveProxy(KxDbOpened<>& object);

@@ -28,10 +28,13 @@ constexpr int kStreamBufferSize = 32768;
 
 bool gEntitiesOnly = false;
 
-bool takesLegacyRoad(const KxDbDxfReadState& state, int16_t type) {
-    return state.isRelease12()
-               ? type != KxR12::kNoEntity
-               : type == KxR12::kDimension || type == KxR12::kRepeat || type == KxR12::kEndRepeat;
+/// Some programs write the entities of later releases without subclass markers, which leaves
+/// the groups of release 12.
+bool takesLegacyRoad(KxDbDxfReadState& state, int16_t type) {
+    if (type == KxR12::kNoEntity) return false;
+    if (state.isRelease12()) return true;
+    return type == KxR12::kDimension || type == KxR12::kRepeat || type == KxR12::kEndRepeat ||
+           kxdbDxfLacksSubclassMarkers(state);
 }
 
 /// The BLOCKS or the ENTITIES section.

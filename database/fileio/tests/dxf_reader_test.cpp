@@ -156,6 +156,8 @@ TEST_F(DxfReader, AMultiLineTextIsReadInItsClassFormOnly) {
         {styled, "STANDARD"},
         {withStyle, "TITLE"},
         {release12Groups("0=MTEXT 5=30 100=KxDbEntity 8=0 100=KxDbMText " + mtext), "STANDARD"},
+        // Some programs give the class form no handle.
+        {release12Groups("0=MTEXT 100=KxDbEntity 8=0 100=KxDbMText " + mtext), "STANDARD"},
     };
     for (const auto& [groups, style] : read) {
         ASSERT_EQ(readDxf(dxfText(groups)), Ozra::eOk) << groups << "\n" << messages;
@@ -163,13 +165,13 @@ TEST_F(DxfReader, AMultiLineTextIsReadInItsClassFormOnly) {
         EXPECT_EQ(styleNameOf(*kxdbPeek<KxDbMText>(modelSpace().front())), style) << groups;
     }
 
-    // A release-12 drawing knows no multi-line text, and gives the class form no handle.
+    // A release-12 drawing knows no multi-line text, and release 12 has no form of it to fall
+    // back to where the subclass markers are missing.
     const struct {
         std::string groups;
         const char* message;
     } refused[] = {
         {release12Groups("0=MTEXT 8=0 " + mtext), "not in a form that can be read"},
-        {release12Groups("0=MTEXT 100=KxDbEntity 8=0 100=KxDbMText " + mtext), "has no handle"},
         {release14Groups("0=MTEXT 5=30 8=0 " + mtext), "not in a form that can be read"},
     };
     for (const auto& [groups, message] : refused) {

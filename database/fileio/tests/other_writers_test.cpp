@@ -1,0 +1,81 @@
+// Release-14 files as other programs write them: the format allows more than our writer uses.
+
+#include "database/fileio/tests/file_fixture.h"
+#include "database/include/line.h"
+
+namespace {
+
+using OtherWriters = FileTest;
+
+/// The groups with `inserted` before every group that is `before`.
+std::string withGroupsBefore(std::string groups, const std::string& before,
+                             const std::string& inserted) {
+    const std::string found = " " + before + " ";
+    for (size_t at = groups.find(found); at != std::string::npos;
+         at = groups.find(found, at + inserted.size() + found.size())) {
+        groups.insert(at + 1, inserted + " ");
+    }
+    return groups;
+}
+
+/// Owners and the lists of an application, as other programs give every object.
+std::string withOwnersAndApplicationLists(const std::string& groups) {
+    std::string owned = withGroupsBefore(groups, "100=KxDbSymbolTable", "330=0");
+    owned = withGroupsBefore(owned, "100=KxDbSymbolTableRecord", "102={OTHER 330=9 102=} 330=9");
+    owned = withGroupsBefore(owned, "100=KxDbEntity", "102={OTHER 360=3 102=} 330=16");
+    return withGroupsBefore(owned, "100=KxDbDictionary", "330=A");
+}
+
+size_t timesIn(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+const std::string kLine = dxfEntity("LINE", "30", "WALL", "Line", "10=0 20=0 11=10 21=10");
+const std::string kOtherLine = dxfEntity("LINE", "32", "WALL", "Line", "10=0 20=0 11=10 21=10");
+const std::string kUnmarkedLine = "0=LINE 5=31 8=0 10=0 20=0 11=10 21=10 ";
+
+TEST_F(OtherWriters, FilesThatTheFormatAllowsAreRead) {
+    const struct {
+        const char* rule;
+        std::string groups;
+        size_t entities;
+        const char* message;  ///< Said once.
+    } cases[] = {
+        {"owners and application lists", withOwnersAndApplicationLists(release14Groups(kLine)), 1,
+         ""},
+        {"no subclass markers",
+         "0=SECTION 2=HEADER 9=$OZRAVER 1=KX1014 0=ENDSEC 0=SECTION 2=ENTITIES 0=LINE 8=0 10=0 "
+         "20=0 11=10 21=10 0=LINE 8=0 10=0 20=0 11=10 21=10 0=ENDSEC 0=EOF",
+         2, "no subclass markers"},
+        {"no markers beside marked entities", release14Groups(kLine + kUnmarkedLine + kOtherLine),
+         3, "no subclass markers"},
+        {"no handles",
+         release14Groups("0=LINE 100=KxDbEntity 8=0 100=KxDbLine 10=0 20=0 11=10 21=10 " +
+                         kUnmarkedLine + "0=LINE 8=0 10=0 20=0 11=10 21=10 "),
+         3, "given new handles"},
+        {"groups of later releases",
+         "0=SECTION 2=HEADER 9=$OZRAVER 1=KX1014 9=$LWDISPLAY 290=0 9=$LTSCALE 40=1 0=ENDSEC "
+         "0=SECTION 2=ENTITIES 0=LINE 8=0 370=-1 420=255 430=red 10=0 20=0 11=10 21=10 "
+         "0=LINE 8=0 370=-3 10=0 20=0 11=10 21=10 0=ENDSEC 0=EOF",
+         2, "code 370 are not used"},
+    };
+    for (const auto& [rule, groups, entities, message] : cases) {
+        ASSERT_EQ(readDxf(dxfText(groups)), Ozra::eOk) << rule << "\n"
+                                                       << groups << "\n"
+                                                       << messages;
+        const std::vector<KxDbObjectId> space = modelSpace();
+        ASSERT_EQ(space.size(), entities) << rule;
+        for (const KxDbObjectId id : space) {
+            EXPECT_EQ(kxdbPeek<KxDbLine>(id)->endPoint(), KxGePoint3d(10, 10, 0)) << rule;
+            EXPECT_FALSE(id.handle().isNull()) << rule;
+        }
+        if (*message) {
+            EXPECT_EQ(timesIn(messages, message), 1u) << rule << "\n" << messages;
+        }
+    }
+}
+
+}  // namespace
