@@ -240,33 +240,22 @@ private:
 };
 
 /// Every 32-bit word of the row inverted.
-class InvertFilter : public LmFilter {
+class InvertFilter : public LmSameFormatFilter {
 public:
-    explicit InvertFilter(Lmf* input) : LmFilter(1) {
-        const LmSize size = input->size();
-        const LmPixTyp type = input->pixTyp();
-        const CsSpace space = input->colorSpace();
-        init(size, type, space);
-        connectInput(0, input, type, space);
-        m_output = newOutputBuffer();
-    }
-    ~InvertFilter() override { delete m_output; }
+    explicit InvertFilter(Lmf* input) : LmSameFormatFilter(input) {}
 
 protected:
     LmBuffer const* produceRow() override {
         uint8_t const* row = getNextInputRow(0)->rowForReading();
-        uint8_t* out = m_output->rowForWriting();
+        uint8_t* out = output()->rowForWriting();
         for (int32_t i = 0; i < bytesPerRow(); i += wordBytes) {
             uint32_t word;
             std::memcpy(&word, row + i, wordBytes);
             word = ~word;
             std::memcpy(out + i, &word, wordBytes);
         }
-        return m_output;
+        return output();
     }
-
-private:
-    LmBuffer* m_output = nullptr;
 };
 
 uint32_t bitFunction(Lmf::BitOp op, uint32_t a, uint32_t b) {

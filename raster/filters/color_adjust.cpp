@@ -164,72 +164,56 @@ double contrastExponentOf(LmColorAdjustTable const& table) {
 }
 
 /// One byte a pixel through a gray table.
-class GrayAdjustFilter : public LmFilter {
+class GrayAdjustFilter : public LmSameFormatFilter {
 public:
-    GrayAdjustFilter(Lmf* input, LmColorAdjustTable const& table) : LmFilter(1) {
+    GrayAdjustFilter(Lmf* input, LmColorAdjustTable const& table) : LmSameFormatFilter(input) {
         for (int32_t i = 0; i < levels; ++i) {
             const auto v = static_cast<uint8_t>(i);
             const CsRgb8 adjusted = table.adjustColor(CsRgb8(v, v, v, lm::opaque));
             m_table[static_cast<size_t>(i)] =
                 lm::grayFixed(adjusted.red(), adjusted.green(), adjusted.blue());
         }
-        const LmSize size = input->size();
-        const LmPixTyp type = input->pixTyp();
-        const CsSpace space = input->colorSpace();
-        init(size, type, space);
-        connectInput(0, input, type, space);
-        m_output = newOutputBuffer();
     }
-    ~GrayAdjustFilter() override { delete m_output; }
 
 protected:
     LmBuffer const* produceRow() override {
         uint8_t const* row = getNextInputRow(0)->rowForReading();
-        uint8_t* out = m_output->rowForWriting();
+        uint8_t* out = output()->rowForWriting();
         for (int32_t x = 0; x < size().width; ++x) out[x] = m_table[row[x]];
-        return m_output;
+        return output();
     }
 
 private:
     std::array<uint8_t, levels> m_table{};
-    LmBuffer* m_output = nullptr;
 };
 
 /// Red, green and blue each through its table; alpha unchanged.
-class RgbAdjustFilter : public LmFilter {
+class RgbAdjustFilter : public LmSameFormatFilter {
 public:
-    RgbAdjustFilter(Lmf* input, LmColorAdjustTable const& table) : LmFilter(1) {
+    RgbAdjustFilter(Lmf* input, LmColorAdjustTable const& table) : LmSameFormatFilter(input) {
         for (int32_t i = 0; i < levels; ++i) {
             const auto v = static_cast<uint8_t>(i);
             const CsRgb8 adjusted = table.adjustColor(CsRgb8(v, v, v, lm::opaque));
             for (int32_t c = 0; c < 3; ++c)
                 m_tables[c][static_cast<size_t>(i)] = adjusted.channel(c);
         }
-        const LmSize size = input->size();
-        const LmPixTyp type = input->pixTyp();
-        const CsSpace space = input->colorSpace();
-        init(size, type, space);
-        connectInput(0, input, type, space);
-        m_output = newOutputBuffer();
     }
-    ~RgbAdjustFilter() override { delete m_output; }
 
 protected:
     LmBuffer const* produceRow() override {
         uint8_t const* row = getNextInputRow(0)->rowForReading();
-        uint8_t* out = m_output->rowForWriting();
+        uint8_t* out = output()->rowForWriting();
         for (int32_t x = 0; x < size().width; ++x) {
             uint8_t const* from = row + x * lm::bytesPerWidePixel;
             uint8_t* to = out + x * lm::bytesPerWidePixel;
             for (int32_t c = 0; c < 3; ++c) to[c] = m_tables[c][from[c]];
             to[lm::alphaByte] = from[lm::alphaByte];
         }
-        return m_output;
+        return output();
     }
 
 private:
     std::array<uint8_t, levels> m_tables[3]{};
-    LmBuffer* m_output = nullptr;
 };
 
 bool isGrayColour(CsRgb8 colour) {

@@ -4,6 +4,7 @@
 // (with what it took over) and the answer is null.
 
 #include "raster/filters/filter.h"
+#include "raster/image/color_space.h"
 
 template <class Filter>
 Lmf* lmFinishFilter(Filter* filter) {
@@ -14,3 +15,23 @@ Lmf* lmFinishFilter(Filter* filter) {
     }
     return filter;
 }
+
+/// A one-input filter whose output has its input's size, pixel type and colour space, one row of
+/// it in the output buffer.
+class LmSameFormatFilter : public LmFilter {
+protected:
+    explicit LmSameFormatFilter(Lmf* input) : LmFilter(1) {
+        const LmSize size = input->size();
+        const LmPixTyp type = input->pixTyp();
+        const CsSpace space = input->colorSpace();
+        init(size, type, space);
+        connectInput(0, input, type, space);
+        m_output = newOutputBuffer();
+    }
+    ~LmSameFormatFilter() override { delete m_output; }
+
+    LmBuffer* output() const { return m_output; }
+
+private:
+    LmBuffer* m_output = nullptr;
+};
