@@ -38,6 +38,8 @@ std::unique_ptr<LauncherWindow> LauncherWindow::create(Opener& opener, std::stri
     const QPixmap highlight(kHighlight);
     const QPixmap icon(kIcon);
     const QPixmap hand(kHand);
+    // The hand is built into the program like the pictures: missing, the build is broken, and a
+    // window whose hot spots showed no pointer at all would be no better.
     if (picture.isNull() || highlight.isNull() || icon.isNull() || hand.isNull()) return nullptr;
     std::unique_ptr<LauncherWindow> window(
         new LauncherWindow(opener, std::move(programFolder), picture, highlight,
