@@ -80,11 +80,46 @@ public:
     /// eInvalidInput for a singular matrix. The clip boundary, in pixels, stays.
     Ozra::ErrorStatus transformBy(const KxGeMatrix3d& transform) override;
 
+    /// A copy with a reactor of its own on the same definition, handed out open.
+    Ozra::ErrorStatus getTransformedCopy(const KxGeMatrix3d& transform,
+                                         KxDbEntity*& copy) const override;
+    /// The frame's edges as lines, which belong to the caller.
+    Ozra::ErrorStatus explode(KxDbVoidPtrArray& entities) const override;
+    /// Frame edge k is drawn with marker k + 1; its vertices are k and k + 1.
+    Ozra::ErrorStatus getSubentPathsAtGsMarker(KxDb::SubentType type, int marker,
+                                               const KxGePoint3d& pickPoint,
+                                               const KxGeMatrix3d& viewTransform, int& count,
+                                               KxDbFullSubentPath*& paths, int insertCount = 0,
+                                               KxDbObjectId* insertStack = nullptr) const override;
+    Ozra::ErrorStatus getGsMarkersAtSubentPath(const KxDbFullSubentPath& path,
+                                               KxDbIntArray& markers) const override;
+    /// A new line for an edge, a new point for a vertex, with this image's properties.
+    KxDbEntity* subentPtr(const KxDbFullSubentPath& path) const override;
+    /// Moves the reactors' owners along with the ids.
+    Ozra::ErrorStatus subSwapIdWith(KxDbObjectId otherId, bool swapXData,
+                                    bool swapExtensionDictionary) override;
+    // Images offer no snapping, grips or stretching: eNotSupported.
+    Ozra::ErrorStatus getOsnapPoints(KxDb::OsnapMode mode, int marker, const KxGePoint3d& pickPoint,
+                                     const KxGePoint3d& lastPoint,
+                                     const KxGeMatrix3d& viewTransform,
+                                     KxGePoint3dArray& snapPoints,
+                                     KxDbIntArray& geomIds) const override;
+    Ozra::ErrorStatus getGripPoints(KxGePoint3dArray& gripPoints, KxDbIntArray& osnapModes,
+                                    KxDbIntArray& geomIds) const override;
+    Ozra::ErrorStatus moveGripPointsAt(const KxDbIntArray& indices,
+                                       const KxGeVector3d& offset) override;
+    Ozra::ErrorStatus getStretchPoints(KxGePoint3dArray& stretchPoints) const override;
+    Ozra::ErrorStatus moveStretchPointsAt(const KxDbIntArray& indices,
+                                          const KxGeVector3d& offset) override;
+    void list() const override {}
+
     static int32_t classVersion() { return 0; }
 
     RasterImageImp* implementation() const { return m_imp.get(); }
 
 private:
+    /// The unit normal of the image's plane.
+    KxGeVector3d frameNormal() const;
     /// After a read: a definition whose size changed resets the boundary to the whole image.
     void takeDefinitionSize();
 

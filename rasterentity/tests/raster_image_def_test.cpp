@@ -171,3 +171,22 @@ TEST_F(ImageDefinition, ReactorTakesTheOldOwnerGroupOnlyBeforeVersion2) {
     EXPECT_EQ(readGroups(*newer, {{100, "KxDbRasterImageDefReactor"}, {90, 3}}),
               Ozra::eUnreadableObject);
 }
+
+TEST_F(ImageDefinition, TransformedCopyHasAReactorOfItsOwnOnTheSameDefinition) {
+    const KxDbObjectId definitionId = addDefinition("PLAN", {100, 50});
+    const KxDbObjectId imageId = addImage(definitionId);
+    KxDbEntity* copied = nullptr;
+    ASSERT_EQ(KxDbOpened<KxDbRasterImage>(imageId, KxDb::kForRead)
+                  ->getTransformedCopy(KxGeMatrix3d::translation({0, 10, 0}), copied),
+              Ozra::eOk);
+    KxDbOpened copy(KxDbRasterImage::cast(copied));
+    ASSERT_TRUE(copy);
+    KxGePoint3dArray vertices;
+    copy->getVertices(vertices);
+    EXPECT_EQ(vertices[0], KxGePoint3d(0, 10, 0));
+    EXPECT_NE(copy->reactorId(), KxDbOpened<KxDbRasterImage>(imageId, KxDb::kForRead)->reactorId());
+    EXPECT_EQ(KxDbOpened<>(copy->reactorId(), KxDb::kForRead)->ownerId(), copy->objectId());
+    copy.close();
+    EXPECT_EQ(KxDbOpened<KxDbRasterImageDef>(definitionId, KxDb::kForRead)->entityCount(nullptr),
+              2);
+}

@@ -1,5 +1,7 @@
 #include "rasterentity/include/raster_image.h"
 #include "database/entities/tests/entity_fixture.h"
+#include "database/include/line.h"
+#include "database/include/subent_path.h"
 #include "rasterentity/tests/started_module.h"
 
 namespace {
@@ -181,4 +183,44 @@ TEST_F(RasterImage, DxfWithoutPixelVectorsReadsTheUnitAxes) {
     EXPECT_EQ(origin, KxGePoint3d(3, 4, 0));
     EXPECT_EQ(u, KxGeVector3d(20, 0, 0));
     EXPECT_EQ(v, KxGeVector3d(0, 10, 0));
+}
+
+TEST_F(RasterImage, FrameEdgesAreTheSubentitiesOfItsMarkers) {
+    const KxDbObjectId id = append(placedImage());
+    const KxDbOpened<KxDbRasterImage> image(id, KxDb::kForRead);
+    KxDbVoidPtrArray lines;
+    ASSERT_EQ(image->explode(lines), Ozra::eOk);
+    ASSERT_EQ(lines.length(), 4);
+    for (void* line : lines) delete static_cast<KxDbEntity*>(line);
+
+    const struct {
+        KxDb::SubentType type;
+        int index;
+        std::vector<int> markers;
+    } cases[] = {{KxDb::kVertexSubentType, 0, {1}},
+                 {KxDb::kVertexSubentType, 3, {3}},
+                 {KxDb::kEdgeSubentType, 3, {4}},
+                 {KxDb::kFaceSubentType, 0, {}}};
+    for (const auto& [type, index, markers] : cases) {
+        KxDbIntArray found;
+        ASSERT_EQ(image->getGsMarkersAtSubentPath({id, type, index}, found), Ozra::eOk);
+        EXPECT_EQ(std::vector<int>(found.begin(), found.end()), markers) << type << " " << index;
+    }
+
+    int count = -1;
+    KxDbFullSubentPath* paths = nullptr;
+    EXPECT_EQ(image->getSubentPathsAtGsMarker(KxDb::kEdgeSubentType, 0, {}, {}, count, paths),
+              Ozra::eInvalidInput);
+    ASSERT_EQ(image->getSubentPathsAtGsMarker(KxDb::kVertexSubentType, 2, {}, {}, count, paths),
+              Ozra::eOk);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(paths[0].subentId().index(), 1);
+    EXPECT_EQ(paths[1].subentId().index(), 2);
+    delete[] paths;
+
+    const std::unique_ptr<KxDbEntity> edge(image->subentPtr({id, KxDb::kEdgeSubentType, 1}));
+    ASSERT_TRUE(KxDbLine::cast(edge.get()));
+    EXPECT_EQ(KxDbLine::cast(edge.get())->endPoint(), KxGePoint3d(10, 5, 0));
+    EXPECT_EQ(image->subentPtr({id, KxDb::kEdgeSubentType, 9}), nullptr);
+    EXPECT_EQ(image->getStretchPoints(*std::make_unique<KxGePoint3dArray>()), Ozra::eNotSupported);
 }
