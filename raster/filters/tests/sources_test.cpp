@@ -59,6 +59,47 @@ TEST_F(Sources, CircularGradientEndsAtItsRadius) {
     delete gradient;
 }
 
+TEST_F(Sources, EllipticalAndRectangularGradientsEndAtTheirAxes) {
+    const struct {
+        Lmf::Gradient shape;
+        LmSize to;
+    } cases[] = {{Lmf::GradientRadial, LmSize(14, 12)},
+                 {Lmf::GradientRectangular, LmSize(14, 12)},
+                 {Lmf::GradientRadial, LmSize(14, 10)},
+                 {Lmf::GradientRadial, LmSize(10, 14)}};
+    for (auto const& [shape, to] : cases) {
+        Lmf* gradient =
+            newLmfGradient(LmSize(21, 21), LmPixTyp(LmPixTyp::Byte), shape, Lmf::GradientRgb,
+                           LmSize(10, 10), to, blackToWhite(), nullptr, nullptr);
+        ASSERT_NE(gradient, nullptr) << shape;
+        Rows rows = pullAll(*gradient, 21);
+        EXPECT_EQ(rows[10][10], 0) << shape << " " << to.width;
+        EXPECT_EQ(rows[0][0], 200) << shape << " " << to.width;
+        EXPECT_EQ(rows[20][20], 200) << shape << " " << to.width;
+        delete gradient;
+    }
+}
+
+TEST_F(Sources, HueGradientsTurnTheOtherWayRound) {
+    const CsRgb8 colours[2] = {CsRgb8(255, 0, 0, 255), CsRgb8(0, 0, 255, 255)};
+    const CsSpace stops(csSpaceRepConstructor1(csRgb, 2, 0, colours, nullptr));
+    const struct {
+        Lmf::GradientType interpolation;
+        int32_t greenAtMiddle;
+    } cases[] = {{Lmf::GradientHueUp, 255}, {Lmf::GradientHueDown, 0}};
+    for (auto const& [interpolation, green] : cases) {
+        Lmf* gradient =
+            newLmfGradient(LmSize(1, 11), LmPixTyp(LmPixTyp::Rgba), Lmf::GradientLinear,
+                           interpolation, LmSize(0, 0), LmSize(0, 10), stops, nullptr, nullptr);
+        ASSERT_NE(gradient, nullptr);
+        Rows rows = pullAll(*gradient, 4);
+        // Red (0 degrees) to blue (240): upwards through green at 120, downwards through magenta.
+        EXPECT_EQ(rows[5][1], green) << interpolation;
+        EXPECT_EQ(rows[10], (Bytes{0, 0, 255, 255}));
+        delete gradient;
+    }
+}
+
 TEST_F(Sources, GradientArgumentsThatMakeNoFilter) {
     const double descending[2] = {0.8, 0.2};
     EXPECT_EQ(newLmfGradient(LmSize(3, 3), LmPixTyp(LmPixTyp::Byte), static_cast<Lmf::Gradient>(3),
