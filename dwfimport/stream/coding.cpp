@@ -23,6 +23,10 @@ bool isCoordinate(int64_t value) {
     return value >= 0 && value <= kZtLargestCoordinate;
 }
 
+bool isDifference(int64_t value) {
+    return value >= -int64_t{kZtLargestCoordinate} && value <= kZtLargestCoordinate;
+}
+
 }  // namespace
 
 uint64_t PayloadReader::unsignedNumber() {
@@ -77,8 +81,15 @@ ZT_Logical_Points PayloadReader::points() {
     result.reserve(total);
     result.push_back(point());
     for (uint32_t i = 1; i < total && !failed(); ++i) {
-        const int64_t x = result.back().m_x + signedNumber();
-        const int64_t y = result.back().m_y + signedNumber();
+        const int64_t dx = signedNumber();
+        const int64_t dy = signedNumber();
+        // A difference larger than the space would overflow the sum, and leaves it anyway.
+        if (!isDifference(dx) || !isDifference(dy)) {
+            invalid();
+            break;
+        }
+        const int64_t x = result.back().m_x + dx;
+        const int64_t y = result.back().m_y + dy;
         if (!isCoordinate(x) || !isCoordinate(y)) invalid();
         result.push_back({static_cast<int32_t>(x), static_cast<int32_t>(y)});
     }

@@ -177,6 +177,22 @@ TEST(Stream, PointsLeavingTheLogicalSpaceAreDamage) {
     EXPECT_TRUE(reading.source.seen.empty());
 }
 
+TEST(Stream, DifferencesBeyondAnyCoordinateAreDamage) {
+    // A polyline from (5, 0) whose second x differs by 2^63 - 1, and one whose differs by -2^63:
+    // the sum may not be formed in 64 bits.
+    const std::vector<uint8_t> largest = {0x09, 0x0E, 0x02, 0x05, 0x00, 0xFE, 0xFF, 0xFF,
+                                          0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x00};
+    std::vector<uint8_t> smallest = largest;
+    smallest[5] = 0xFF;
+    for (const auto& damage : {largest, smallest}) {
+        std::vector<uint8_t> bytes = ZT_Writer().bytes();
+        bytes.insert(bytes.end(), damage.begin(), damage.end());
+        Reading reading(bytes);
+        EXPECT_EQ(reading.readAll().back(), Corrupt_File_Error);
+        EXPECT_TRUE(reading.source.seen.empty());
+    }
+}
+
 TEST(Stream, UnitsMustBeFinite) {
     ZT_Units units;
     ZT_Matrix matrix;
