@@ -112,6 +112,15 @@ public:
     Ozra::ErrorStatus moveStretchPointsAt(const KxDbIntArray& indices,
                                           const KxGeVector3d& offset) override;
     void list() const override {}
+    /// Intersects the frame's edges, always bounded, with the other entity, which `kind` may
+    /// extend. The markers are not used; found points are appended.
+    Ozra::ErrorStatus intersectWith(const KxDbEntity* other, KxDb::Intersect kind,
+                                    KxGePoint3dArray& points, int thisMarker = 0,
+                                    int otherMarker = 0) const override;
+    /// The same, seen along the normal of the plane.
+    Ozra::ErrorStatus intersectWith(const KxDbEntity* other, KxDb::Intersect kind,
+                                    const KxGePlane& plane, KxGePoint3dArray& points,
+                                    int thisMarker = 0, int otherMarker = 0) const override;
 
     static int32_t classVersion() { return 0; }
 
