@@ -135,6 +135,18 @@ KxDbRasterImageDef::Units KxDbRasterImageDef::resolutionUnits() const {
     return m_imp->resolutionUnits;
 }
 
+Ozra::ErrorStatus KxDbRasterImageDef::setUndoStoreSize(unsigned entries) {
+    // Resizing is no change that undo records.
+    assertWriteEnabled(false, true);
+    stateOf(this).undoStore.resize(entries);
+    return Ozra::eOk;
+}
+
+unsigned KxDbRasterImageDef::undoStoreSize() const {
+    assertReadEnabled();
+    return stateOf(this).undoStore.size();
+}
+
 bool KxDbRasterImageDef::imageModified() const {
     return stateOf(this).imageModified;
 }

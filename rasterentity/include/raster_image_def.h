@@ -6,6 +6,7 @@
 
 #include "database/include/object.h"
 #include "geometry/foundation/vector2d.h"
+#include "rasterentity/definition/image_undo_store.h"
 
 class KxDbDatabase;
 class KxDbDictionary;
@@ -50,6 +51,9 @@ public:
     virtual void updateEntities() const;
     virtual KxGeVector2d resolutionMMPerPixel() const;
     virtual Units resolutionUnits() const;
+    /// Forgets the images kept for undo, and keeps up to `entries` from now on; 0 keeps none.
+    virtual Ozra::ErrorStatus setUndoStoreSize(unsigned entries);
+    virtual unsigned undoStoreSize() const;
     virtual bool imageModified() const;
     virtual Ozra::ErrorStatus setImageModified(bool modified);
 
@@ -134,4 +138,5 @@ public:
     std::string activeFileName;
     std::string fileType;
     bool imageModified = false;
+    ImageUndoStore undoStore;
 };
