@@ -80,7 +80,11 @@ int CQvDwfProgressDlg::Step() {
         m_lastRefresh.restart();
         showCount();
     }
-    if (m_stop == 0) QCoreApplication::processEvents();
+    if (m_stop == 0) {
+        m_isStepping = true;
+        QCoreApplication::processEvents();
+        m_isStepping = false;
+    }
     if (m_stop == 0) return kVecloadGoOn;
     if (m_isWindow) showCount();
     enableOwner(true);
@@ -99,6 +103,9 @@ void CQvDwfProgressDlg::OnContinue() {
     m_stop = 0;
     enableOwner(false);
     setEnabled(true);
+    // Stop and Continue pressed while one entity was read: the reading has not stopped yet, and
+    // it goes on as it is. Reading the rest now would read inside the reading.
+    if (m_isStepping) return;
     if (m_ownerSheet) m_ownerSheet->ReadRest();
 }
 

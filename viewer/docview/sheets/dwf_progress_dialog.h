@@ -47,6 +47,7 @@ private:
     CQvDwf* m_ownerSheet = nullptr;
     QWidget* m_ownerWindow = nullptr;
     bool m_isWindow = false;
+    bool m_isStepping = false;  ///< the user interface runs inside the reading of an entity
     QPushButton* m_continue;
     QPushButton* m_stopAndClose;
     QPushButton* m_stopButton;

@@ -110,6 +110,36 @@ TEST_F(DwfSheets, StopShowsWhatWasReadAndContinueReadsTheRest) {
     EXPECT_TRUE(messages.empty());
 }
 
+TEST_F(DwfSheets, StopAndContinueWhileAnEntityIsReadGoOnReading) {
+    const std::string path = write(folder, "lines.dwf", linesDwf());
+    QTimer::singleShot(0, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* dialog = dynamic_cast<CQvDwfProgressDlg*>(window);
+                dialog && dialog->isVisible()) {
+                dialog->button(CQvDwfProgressDlg::kStop).click();
+            }
+        }
+    });
+    ASSERT_TRUE(document->OnOpenDocument(path));
+    CQvDwf& sheet = dwfSheetOf(*document);
+    ASSERT_TRUE(sheet.isReading());
+    // While the rest is read, both buttons are pressed before the reader sees the stop.
+    int pressedTwice = 0;
+    QTimer::singleShot(0, [&] {
+        if (!sheet.progress().isVisible()) return;
+        sheet.progress().button(CQvDwfProgressDlg::kStop).click();
+        sheet.progress().button(CQvDwfProgressDlg::kContinue).click();
+        ++pressedTwice;
+    });
+    sheet.progress().button(CQvDwfProgressDlg::kContinue).click();
+    EXPECT_EQ(pressedTwice, 1);
+    EXPECT_FALSE(sheet.isReading());
+    EXPECT_FALSE(sheet.progress().isVisible());
+    EXPECT_EQ(sheet.progress().count(), kLines);
+    EXPECT_TRUE(frame().isEnabled());
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(DwfSheets, StopAndCloseKeepsThePartRead) {
     const std::string path = write(folder, "lines.dwf", linesDwf());
     QTimer::singleShot(0, [&] {
