@@ -10,6 +10,7 @@
 #include "database/include/opened.h"
 #include "database/include/resbuf.h"
 #include "database/include/rx_class.h"
+#include "rasterentity/filing/class_version.h"
 #include "rasterentity/filing/dxf_group_loop.h"
 #include "rasterentity/include/raster_image.h"
 #include "rasterentity/include/raster_image_def_reactor.h"
@@ -232,9 +233,7 @@ Ozra::ErrorStatus RasterImageDefImp::dwgOutFields(KxDbDwgFiler* filer) const {
 }
 
 Ozra::ErrorStatus RasterImageDefImp::dwgInFields(KxDbDwgFiler* filer) {
-    int32_t version = 0;
-    filer->readInt32(&version);
-    if (version > kClassVersion) return Ozra::eUnreadableObject;
+    if (readClassVersion(filer, kClassVersion) != Ozra::eOk) return Ozra::eUnreadableObject;
     char* name = nullptr;
     char units = 0;
     filer->readVector2d(&size);

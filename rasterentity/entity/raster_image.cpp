@@ -12,6 +12,7 @@
 #include "database/include/rx_class.h"
 #include "geometry/foundation/matrix3d.h"
 #include "rasterentity/entity/raster_image_imp.h"
+#include "rasterentity/filing/class_version.h"
 #include "rasterentity/filing/dxf_group_loop.h"
 #include "rasterentity/include/raster_image_def.h"
 #include "rasterentity/include/raster_image_def_reactor.h"
@@ -412,9 +413,7 @@ Ozra::ErrorStatus DefaultRasterImageImp::dwgOutFields(KxDbDwgFiler* filer) const
 }
 
 Ozra::ErrorStatus DefaultRasterImageImp::dwgInFields(KxDbDwgFiler* filer) {
-    int32_t version = 0;
-    filer->readInt32(&version);
-    if (version > kClassVersion) return Ozra::eUnreadableObject;
+    if (readClassVersion(filer, kClassVersion) != Ozra::eOk) return Ozra::eUnreadableObject;
     KxDbHardPointerId definition;
     KxDbHardOwnershipId reactor;
     char value = 0;

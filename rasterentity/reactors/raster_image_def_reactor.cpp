@@ -9,6 +9,7 @@
 #include "database/include/opened.h"
 #include "database/include/resbuf.h"
 #include "database/include/rx_class.h"
+#include "rasterentity/filing/class_version.h"
 #include "rasterentity/filing/dxf_group_loop.h"
 #include "rasterentity/include/block_references.h"
 #include "rasterentity/include/raster_image.h"
@@ -110,9 +111,7 @@ Ozra::ErrorStatus KxDbRasterImageDefReactor::dwgOutFields(KxDbDwgFiler* filer) c
 Ozra::ErrorStatus KxDbRasterImageDefReactor::dwgInFields(KxDbDwgFiler* filer) {
     assertWriteEnabled();
     KxDbObject::dwgInFields(filer);
-    int32_t version = 0;
-    filer->readInt32(&version);
-    if (version > kClassVersion) return Ozra::eUnreadableObject;
+    if (readClassVersion(filer, kClassVersion) != Ozra::eOk) return Ozra::eUnreadableObject;
     return filer->filerStatus();
 }
 

@@ -7,6 +7,7 @@
 #include "database/include/opened.h"
 #include "database/include/resbuf.h"
 #include "database/include/rx_class.h"
+#include "rasterentity/filing/class_version.h"
 #include "rasterentity/filing/dxf_group_loop.h"
 #include "rasterentity/include/raster_names.h"
 
@@ -107,9 +108,7 @@ Ozra::ErrorStatus KxDbRasterVariables::dwgOutFields(KxDbDwgFiler* filer) const {
 Ozra::ErrorStatus KxDbRasterVariables::dwgInFields(KxDbDwgFiler* filer) {
     assertWriteEnabled();
     KxDbObject::dwgInFields(filer);
-    int32_t version = 0;
-    filer->readInt32(&version);
-    if (version > kClassVersion) return Ozra::eUnreadableObject;
+    if (readClassVersion(filer, kClassVersion) != Ozra::eOk) return Ozra::eUnreadableObject;
     int16_t userScale = 0;
     filer->readInt16(&m_record->imageFrame);
     filer->readInt16(&m_record->imageQuality);
