@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "correlation/sources/settings.h"
 #include "platform/system/ascii.h"
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
@@ -14,14 +15,16 @@ namespace {
 
 struct WorldExtension {
     std::string_view formatName;
-    std::string_view extension;
+    int32_t textId;
 };
 
+/// The string resource of each format's extension; the last is that of every other format.
 constexpr WorldExtension kWorldExtensions[] = {
-    {"BMP", ".bpw"}, {"CALS1", ".clw"}, {"FLIC", ".fiw"}, {"GeoSPOT", ".blw"}, {"GIF", ".gfw"},
-    {"IG4", ".i4w"}, {"IGS", ".isw"},   {"JFIF", ".jgw"}, {"PCX", ".pxw"},     {"PICT", ".ptw"},
-    {"PNG", ".pgw"}, {"RLC", ".rcw"},   {"TGA", ".taw"},  {"TIFF", ".tfw"},
+    {"BMP", 57345}, {"CALS1", 57346}, {"FLIC", 57347}, {"GeoSPOT", 57348}, {"GIF", 57349},
+    {"IG4", 57350}, {"IGS", 57351},   {"JFIF", 57352}, {"PCX", 57353},     {"PICT", 57354},
+    {"PNG", 57355}, {"RLC", 57356},   {"TGA", 57357},  {"TIFF", 57358},
 };
+constexpr int32_t kOtherFormatTextId = 57359;
 
 constexpr int32_t kWorldNumberCount = 6;
 constexpr int32_t kFieldWidth = 37;
@@ -70,10 +73,10 @@ constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 }  // namespace
 
 std::string_view worldExtension(std::string_view formatName) {
-    for (const auto& [name, extension] : kWorldExtensions) {
-        if (equalsIgnoringCase(name, formatName)) return extension;
+    for (const auto& [name, textId] : kWorldExtensions) {
+        if (equalsIgnoringCase(name, formatName)) return loadText(textId);
     }
-    return kWorldFallbackExtension;
+    return loadText(kOtherFormatTextId);
 }
 
 std::string worldPathForWriting(std::string_view imagePath, std::string_view formatName) {
@@ -83,7 +86,8 @@ std::string worldPathForWriting(std::string_view imagePath, std::string_view for
 std::string worldPathForReading(std::string_view imagePath, std::string_view formatName) {
     const std::string own = worldPathForWriting(imagePath, formatName);
     if (auto found = platform::resolveFile(own)) return *found;
-    if (auto found = platform::resolveFile(withExtension(imagePath, kWorldFallbackExtension))) {
+    if (auto found =
+            platform::resolveFile(withExtension(imagePath, loadText(kOtherFormatTextId)))) {
         return *found;
     }
     return own;

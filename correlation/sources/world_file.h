@@ -18,14 +18,12 @@ namespace palcorr {
 /// ".wld" for a format that has none of its own.
 std::string_view worldExtension(std::string_view formatName);
 
-/// The extension that every format may fall back to when reading.
-inline constexpr std::string_view kWorldFallbackExtension = ".wld";
-
 /// The world file of an image for writing: the image path with the format's extension.
 std::string worldPathForWriting(std::string_view imagePath, std::string_view formatName);
 
 /// The world file of an image for reading, found beside it with either separator and in any case:
-/// the format's own, else the ".wld" one, else the format's own path even though it is missing.
+/// the format's own, else the one of other formats (".wld"), else the format's own path even though
+/// it is missing.
 std::string worldPathForReading(std::string_view imagePath, std::string_view formatName);
 
 /// The six numbers in file order A, D, B, E, C, F; none when a line holds no number, when there

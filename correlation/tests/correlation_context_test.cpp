@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "correlation/plugin/correlation_context.h"
+#include "raster/image/color_space.h"
+#include "raster/image/file_access.h"
+#include "raster/image/instance.h"
+#include "raster/image/plugin_modules.h"
+
+namespace palcorr {
+namespace {
+
+using Names = std::vector<std::string>;
+
+void put(std::vector<uint8_t>& bytes, uint64_t value, int32_t width, bool bigEndian) {
+    for (int32_t index = 0; index < width; ++index) {
+        const int32_t shift = bigEndian ? 8 * (width - 1 - index) : 8 * index;
+        bytes.push_back(uint8_t(value >> shift));
+    }
+}
+
+void putDouble(std::vector<uint8_t>& bytes, double value, bool bigEndian) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    put(bytes, bits, 8, bigEndian);
+}
+
+/// A TIFF directory with ModelPixelScale and ModelTiepoint of `tiepoints` values; no pixels.
+std::vector<uint8_t> geoTiff(std::vector<double> scale, std::vector<double> tiepoints,
+                             bool bigEndian, uint16_t scaleType = 12) {
+    std::vector<uint8_t> bytes = {uint8_t(bigEndian ? 'M' : 'I'), uint8_t(bigEndian ? 'M' : 'I')};
+    put(bytes, 42, 2, bigEndian);
+    put(bytes, 8, 4, bigEndian);
+    const uint32_t dataStart = 8 + 2 + 2 * 12 + 4;
+    put(bytes, 2, 2, bigEndian);
+    put(bytes, 33550, 2, bigEndian);
+    put(bytes, scaleType, 2, bigEndian);
+    put(bytes, scale.size(), 4, bigEndian);
+    put(bytes, dataStart, 4, bigEndian);
+    put(bytes, 33922, 2, bigEndian);
+    put(bytes, 12, 2, bigEndian);
+    put(bytes, tiepoints.size(), 4, bigEndian);
+    put(bytes, dataStart + 8 * scale.size(), 4, bigEndian);
+    put(bytes, 0, 4, bigEndian);
+    for (const double value : scale) putDouble(bytes, value, bigEndian);
+    for (const double value : tiepoints) putDouble(bytes, value, bigEndian);
+    return bytes;
+}
+
+class CorrelationContextTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_folder = std::filesystem::temp_directory_path() /
+                   ("correlation_" + std::to_string(::getpid()) + "_" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(m_folder);
+    }
+    void TearDown() override {
+        if (m_context) m_context->close();
+        m_context.reset();
+        m_file.reset();
+        std::filesystem::remove_all(m_folder);
+    }
+
+    std::string path(const std::string& name) const { return (m_folder / name).string(); }
+    void write(const std::string& name, const std::vector<uint8_t>& bytes) const {
+        std::ofstream(path(name), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+
+    /// A context over the image, opened, with the format and the path set.
+    CorrelationContext& contextFor(const std::string& name, const char* format) {
+        m_file.reset(newLmFileAccess("io"));
+        m_file->setPath(path(name).c_str());
+        m_context.reset(m_analyzer.newContext(m_file.get()));
+        EXPECT_EQ(m_context->open(kLmModeRead), 1);
+        m_context->get(kCommandFormatName, const_cast<char*>(format));
+        m_context->get(kCommandImagePath, const_cast<char*>(path(name).c_str()));
+        return *m_context;
+    }
+
+    std::filesystem::path m_folder;
+    CorrelationAnalyzer m_analyzer;
+    std::unique_ptr<LmFileAccess> m_file;
+    std::unique_ptr<CorrelationContext> m_context;
+};
+
+TEST_F(CorrelationContextTest, AnalyzerAnswersItsService) {
+    EXPECT_EQ(m_analyzer.serviceLevel("Correlation"), 2);
+    EXPECT_EQ(m_analyzer.serviceLevel("correlation"), 0);
+    EXPECT_EQ(m_analyzer.serviceLevel(nullptr), 0);
+    Names names;
+    EXPECT_EQ(m_analyzer.command(65001, &names), 1);
+    EXPECT_EQ(names, (Names{"Image File", "Resource File", "World File"}));
+    EXPECT_EQ(m_analyzer.command(65002, &names), 0);
+    EXPECT_STREQ(m_analyzer.vendor(), "Strenly");
+    EXPECT_STREQ(m_analyzer.description(), "Image Correlation");
+}
+
+TEST_F(CorrelationContextTest, CommandsNeedAFormatName) {
+    write("plan.tif", geoTiff({0.5, 0.25, 0}, {10, 20, 0, 1000, 2000, 0}, false));
+    CorrelationContext& context = contextFor("plan.tif", "");
+    Names* present = nullptr;
+    CorrelationRecord record;
+    Names names;
+    EXPECT_EQ(context.get(kCommandSources, &present), 0);
+    EXPECT_EQ(context.get(kCommandCorrelation, &record), 0);
+    EXPECT_EQ(context.get(kGetEntryNames, &names), 0);
+    EXPECT_EQ(context.set(kCommandSources, &names), 0);
+    EXPECT_EQ(context.set(kCommandCorrelation, &record), 0);
+    EXPECT_EQ(context.set(kSetCanWriteQuietly, &record), 0);
+    std::string source = "Image File";
+    EXPECT_EQ(context.set(kSetSourcePath, &source), 1);
+    EXPECT_EQ(source, path("plan.tif"));
+    EXPECT_EQ(context.get(12345, &names), 0);
+    int32_t option = 7;
+    EXPECT_EQ(context.set(kSetOption257, &option), 1);
+    EXPECT_EQ(context.option257(), 7);
+}
+
+TEST_F(CorrelationContextTest, ReadsGeoTiffOfEitherByteOrder) {
+    for (const bool bigEndian : {true, false}) {
+        write("plan.tif", geoTiff({0.5, 0.25, 0}, {10, 20, 0, 1000, 2000, 0}, bigEndian));
+        CorrelationContext& context = contextFor("plan.tif", "TIFF");
+        Names* present = nullptr;
+        ASSERT_EQ(context.get(kCommandSources, &present), 1);
+        ASSERT_NE(present, nullptr);
+        EXPECT_EQ(*present, Names{"Image File"});
+        CorrelationRecord record;
+        record.sourceName = "Image File";
+        record.width = 100;
+        record.height = 80;
+        ASSERT_EQ(context.get(kCommandCorrelation, &record), 1) << bigEndian;
+        EXPECT_DOUBLE_EQ(record.densityX, 2);
+        EXPECT_DOUBLE_EQ(record.densityY, 4);
+        EXPECT_DOUBLE_EQ(record.insertionX, 995);
+        EXPECT_DOUBLE_EQ(record.insertionY, 1985);
+        context.close();
+    }
+}
+
+TEST_F(CorrelationContextTest, RefusesGeoTiffItCannotPlace) {
+    const std::vector<uint8_t> files[] = {
+        geoTiff({0.5, 0.25, 0}, {10, 20, 0, 1000, 2000, 0, 1, 2, 0, 3, 4, 0}, false),
+        geoTiff({0.5, 0.25, 0}, {10, 20, 0, 1000, 2000, 0}, false, 11),
+        geoTiff({0.5, 0.25, 0}, {10, 20, 0, 1000, 2000}, false),
+    };
+    for (const auto& bytes : files) {
+        write("plan.tif", bytes);
+        CorrelationContext& context = contextFor("plan.tif", "TIFF");
+        Names* present = nullptr;
+        ASSERT_EQ(context.get(kCommandSources, &present), 1);
+        CorrelationRecord record;
+        record.sourceName = "Image File";
+        record.height = 80;
+        EXPECT_EQ(context.get(kCommandCorrelation, &record), 0);
+        context.close();
+    }
+}
+
+TEST_F(CorrelationContextTest, WorldFilesAreFoundWrittenAndListed) {
+    write("plan.tif", geoTiff({1, 1, 0}, {0, 0, 0, 0, 0, 0}, false));
+    CorrelationContext& context = contextFor("plan.tif", "TIFF");
+    Names writable;
+    ASSERT_EQ(context.set(kCommandSources, &writable), 1);
+    EXPECT_EQ(writable, (Names{"Resource File", "World File"}));
+
+    CorrelationRecord written;
+    written.sourceName = "World File";
+    written.height = 100;
+    written.densityX = 2;
+    written.densityY = 2;
+    written.insertionX = 100;
+    written.insertionY = 150;
+    ASSERT_EQ(context.set(kCommandCorrelation, &written), 1);
+    EXPECT_TRUE(std::filesystem::exists(path("plan.tfw")));
+
+    Names* present = nullptr;
+    ASSERT_EQ(context.get(kCommandSources, &present), 1);
+    ASSERT_EQ(context.get(kCommandSources, &present), 1);
+    EXPECT_EQ(*present, (Names{"Image File", "World File", "Image File", "World File"}));
+    CorrelationRecord read;
+    read.sourceName = "World File";
+    read.height = 100;
+    ASSERT_EQ(context.get(kCommandCorrelation, &read), 1);
+    EXPECT_NEAR(read.insertionX, 100, 1e-9);
+    EXPECT_NEAR(read.insertionY, 150, 1e-9);
+
+    Names entries = {"World File"};
+    EXPECT_EQ(context.get(kGetEntryNames, &entries), 1);
+    EXPECT_TRUE(entries.empty());
+    std::string source = "World File";
+    EXPECT_EQ(context.set(kSetSourcePath, &source), 1);
+    EXPECT_EQ(source, path("plan.tfw"));
+    source = "Nowhere";
+    EXPECT_EQ(context.set(kSetSourcePath, &source), 0);
+    EXPECT_EQ(source, "Nowhere");
+    EXPECT_EQ(context.set(kSetCanWriteQuietly, &read), 0);
+}
+
+TEST(CorrelationModule, LoadsAsAFileServiceOfTheRasterLibrary) {
+    csInit();
+    lmEnter(uint64_t{8} << 20, 0, 0);
+    LmModuleEntry* entry = lmLoadModule("libpalcorr.so", 1);
+    ASSERT_NE(entry, nullptr);
+    ASSERT_NE(entry->analyzer, nullptr);
+    EXPECT_STREQ(entry->kind, kLmFileReaderWriter);
+    EXPECT_STREQ(entry->analyzer->formatName(), "Correlation");
+    EXPECT_EQ(entry->analyzer->probe(nullptr, "Correlation"), 2);
+    lmUnloadModule(entry);
+    lmExit();
+    csExit();
+}
+
+}  // namespace
+}  // namespace palcorr
