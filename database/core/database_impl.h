@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "database/core/class_dictionary.h"
 #include "database/core/handle_table.h"
@@ -49,6 +50,11 @@ public:
     Ozra::ErrorStatus checkStandardObjects();
     /// After a DXF read: requires the standard tables and records, and adds those that it can.
     Ozra::ErrorStatus checkStandardRecords();
+    /// Some files lack standard tables or records that every drawing has: this makes them, and
+    /// answers what it made, as "LAYER table" or "0 layer".
+    std::vector<std::string> addMissingStandardRecords();
+    /// The same for the named-object dictionary and the two dictionaries that it must hold.
+    std::vector<std::string> addMissingStandardDictionaries();
     /// Gives each block the indexes that INDEXCTL asks for, and removes the others.
     Ozra::ErrorStatus updateIndexes();
     /// Says goodbye to every object and deletes it, while the public database is still whole.

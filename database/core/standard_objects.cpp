@@ -1,14 +1,17 @@
 // The tables, dictionaries and records that every drawing has: making them, and checking for them.
 
+#include <cstdarg>
 #include "database/core/database_impl.h"
+
 #include "database/core/fatal.h"
+#include "database/core/peek.h"
 #include "database/fileio/legacy/legacy_state.h"
 #include "database/include/dictionary.h"
+#include "database/include/host_services.h"
 #include "database/include/mline_style.h"
 #include "database/include/opened.h"
 #include "database/include/resource_strings.h"
 #include "database/include/symbol_tables.h"
-#include "database/runtime/formatted_output.h"
 #include "database/tables/font_table.h"
 #include "database/tables/symbol_table_record_impl.h"
 #include "database/tables/table_kinds_impl.h"
@@ -158,14 +161,24 @@ void addMlineStyles(KxDbImpHeader& header) {
     }
 }
 
+/// The checks follow a DXF read, and tell the host with the reader's other messages.
+void tellReader(const char* format, ...) {
+    KxDbHostApplicationServices* host = kxdbHostApplicationServices();
+    if (!host) return;
+    va_list arguments;
+    va_start(arguments, format);
+    host->dxfinMessage(format, arguments);
+    va_end(arguments);
+}
+
 template <class... Arguments>
 Ozra::ErrorStatus report(Ozra::ErrorStatus status, Message message, Arguments... arguments) {
-    kxdbPrintf(kxdbString(message), arguments...);
+    tellReader(kxdbString(message), arguments...);
     return status;
 }
 
 Ozra::ErrorStatus reportMissingDictionary(Message message) {
-    kxdbPrintf("%s", kxdbString(message));
+    tellReader("%s", kxdbString(message));
     return Ozra::eMissingStandardDictionary;
 }
 
@@ -225,6 +238,82 @@ Ozra::ErrorStatus checkRequiredRecords(const KxDbTableIds& ids) {
 Ozra::ErrorStatus postReadRecords(KxDbObjectId tableId) {
     const KxDbOpened<KxDbSymbolTable> table(tableId, KxDb::kForRead);
     return table ? table->imp()->postReadRecords() : Ozra::eMissingStandardTableOrRecord;
+}
+
+/// Makes the container when the header names none. A container of the wrong class stays, for
+/// the check to refuse.
+template <class Container>
+void addMissingContainer(KxDbImpHeader& header, KxDbObjectId id, IdSetter setId, const char* name,
+                         std::vector<std::string>& made) {
+    if (id) return;
+    addContainer<Container>(header, setId);
+    made.emplace_back(name);
+}
+
+void addMissingTables(KxDbImpHeader& header, std::vector<std::string>& made) {
+    const KxDbTableIds& ids = header.tableIds();
+    addMissingContainer<KxDbViewTable>(header, ids.view, &KxDbImpHeader::setViewTableId,
+                                       "VIEW table", made);
+    addMissingContainer<KxDbUCSTable>(header, ids.ucs, &KxDbImpHeader::setUCSTableId, "UCS table",
+                                      made);
+    addMissingContainer<KxDbBlockTable>(header, ids.block, &KxDbImpHeader::setBlockTableId,
+                                        "BLOCK_RECORD table", made);
+    addMissingContainer<KxDbLinetypeTable>(header, ids.linetype, &KxDbImpHeader::setLinetypeTableId,
+                                           "LTYPE table", made);
+    addMissingContainer<KxDbViewportTable>(header, ids.viewport, &KxDbImpHeader::setViewportTableId,
+                                           "VPORT table", made);
+    addMissingContainer<KxDbDimStyleTable>(header, ids.dimStyle, &KxDbImpHeader::setDimStyleTableId,
+                                           "DIMSTYLE table", made);
+    addMissingContainer<KxDbRegAppTable>(header, ids.regApp, &KxDbImpHeader::setRegAppTableId,
+                                         "APPID table", made);
+    addMissingContainer<KxDbLayerTable>(header, ids.layer, &KxDbImpHeader::setLayerTableId,
+                                        "LAYER table", made);
+    addMissingContainer<KxDbTextStyleTable>(
+        header, ids.textStyle, &KxDbImpHeader::setTextStyleTableId, "STYLE table", made);
+}
+
+/// Only into a table of the right class.
+template <class Table, class Record>
+void addMissingRecord(KxDbObjectId tableId, const char* name, int index,
+                      std::vector<std::string>& made) {
+    if (!kxdbPeek<Table>(tableId) || hasRecord(tableId, name)) return;
+    newRecord<Record>(tableId, name, index);
+    made.push_back(std::string(name) + " record");
+}
+
+void addMissingLayerZero(KxDbImpHeader& header, std::vector<std::string>& made) {
+    const KxDbObjectId tableId = header.layerTableId();
+    if (!kxdbPeek<KxDbLayerTable>(tableId) || hasRecord(tableId, KxDb::kLayerZeroName)) return;
+    const auto layer = newRecord<KxDbLayerTableRecord>(tableId, KxDb::kLayerZeroName);
+    KxCmColor color;
+    color.setColorIndex(kLayerZeroColor);
+    layer->setColor(color);
+    KxDbObjectId solid;
+    if (const auto* linetypes = kxdbPeek<KxDbSymbolTable>(header.linetypeTableId()))
+        linetypes->imp()->getIdByName(KxDb::kContinuousLinetypeName, solid);
+    if (solid) layer->setLinetypeObjectId(solid);
+    made.push_back(std::string(KxDb::kLayerZeroName) + " layer");
+}
+
+void addMissingRecords(KxDbImpHeader& header, std::vector<std::string>& made) {
+    constexpr int kAppended = KxDb::kUnknownTableIndex;
+    const KxDbTableIds& ids = header.tableIds();
+    addMissingRecord<KxDbRegAppTable, KxDbRegAppTableRecord>(ids.regApp, KxDb::kOwnApplicationName,
+                                                             kAppended, made);
+    // Layer 0 draws with the solid linetype.
+    if (kxdbPeek<KxDbLinetypeTable>(ids.linetype) &&
+        !hasRecord(ids.linetype, KxDb::kContinuousLinetypeName)) {
+        kxdbRequire(kModule, addSolidLinetype(header));
+    }
+    addMissingLayerZero(header, made);
+    addMissingRecord<KxDbLinetypeTable, KxDbLinetypeTableRecord>(
+        ids.linetype, KxDb::kByBlockLinetypeName, KxDb::kByBlockLinetypeIndex, made);
+    addMissingRecord<KxDbLinetypeTable, KxDbLinetypeTableRecord>(
+        ids.linetype, KxDb::kByLayerLinetypeName, KxDb::kByLayerLinetypeIndex, made);
+    addMissingRecord<KxDbBlockTable, KxDbBlockTableRecord>(ids.block, KxDb::kPaperSpaceName,
+                                                           KxDb::kPaperSpaceIndex, made);
+    addMissingRecord<KxDbBlockTable, KxDbBlockTableRecord>(ids.block, KxDb::kModelSpaceName,
+                                                           KxDb::kModelSpaceIndex, made);
 }
 
 }  // namespace
@@ -288,4 +377,30 @@ Ozra::ErrorStatus KxDbImpDatabase::checkStandardRecords() {
         status = addRecord(style, tables.textStyle, kStandardName);
     }
     return status == Ozra::eOk ? postReadRecords(tables.layer) : status;
+}
+
+std::vector<std::string> KxDbImpDatabase::addMissingStandardRecords() {
+    std::vector<std::string> made;
+    addMissingTables(m_header, made);
+    addMissingRecords(m_header, made);
+    return made;
+}
+
+std::vector<std::string> KxDbImpDatabase::addMissingStandardDictionaries() {
+    std::vector<std::string> made;
+    addMissingContainer<KxDbDictionary>(m_header, m_header.namedObjectsDictionaryId(),
+                                        &KxDbImpHeader::setNamedObjectsDictionaryId,
+                                        "named-object dictionary", made);
+    const auto* named = kxdbPeek<KxDbDictionary>(m_header.namedObjectsDictionaryId());
+    if (!named) return made;
+    if (!named->has(kGroupsKey)) {
+        kxdbRequire(kModule,
+                    m_header.setGroupDictionaryId(addNamedDictionary(m_header, kGroupsKey)));
+        made.emplace_back(kGroupsKey);
+    }
+    if (!named->has(kMlineStylesKey)) {
+        addMlineStyles(m_header);
+        made.emplace_back(kMlineStylesKey);
+    }
+    return made;
 }

@@ -81,7 +81,8 @@ bool findApplicationTable(KxDbDxfInFileFiler& filer) {
 }
 
 Ozra::ErrorStatus kxdbDxfPrescanAppIds(KxDbDxfInFileFiler& filer) {
-    if (!findApplicationTable(filer)) return Ozra::eBadDxfSequence;
+    // A file without applications gets the table made after the section.
+    if (!findApplicationTable(filer)) return filer.filerStatus();
     std::string name;
     KxDbOpened<> table;
     Ozra::ErrorStatus status = kxdbDxfCreateWithHandle(KxDbRegAppTable::desc(), filer, name, table);
@@ -234,7 +235,15 @@ Ozra::ErrorStatus kxdbDxfReadTables(KxDbDxfReadState& state) {
     return filer.reportError();
 }
 
+void kxdbDxfReportMade(KxDbDxfReadState& state, const std::vector<std::string>& made) {
+    for (const std::string& name : made) {
+        if (state.reader.isFirstOfKind("made " + name))
+            kxdbDxfReport(KxDxf::kStandardContentsMade, name.c_str());
+    }
+}
+
 Ozra::ErrorStatus kxdbDxfCheckTables(KxDbDxfReadState& state) {
+    kxdbDxfReportMade(state, state.database.addMissingStandardRecords());
     const Ozra::ErrorStatus status = state.database.checkStandardRecords();
     if (status != Ozra::eOk) return status;
     kxdbDxfAttachEngine(state.database);

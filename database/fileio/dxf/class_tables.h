@@ -10,3 +10,6 @@ Ozra::ErrorStatus kxdbDxfReadTables(KxDbDxfReadState& state);
 /// Requires the standard tables and records, adds those that it can, and shows the new tables to
 /// the legacy engine.
 Ozra::ErrorStatus kxdbDxfCheckTables(KxDbDxfReadState& state);
+
+/// Tells the host once of each standard table, record or dictionary that the reader had to make.
+void kxdbDxfReportMade(KxDbDxfReadState& state, const std::vector<std::string>& made);

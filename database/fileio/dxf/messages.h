@@ -19,7 +19,6 @@ enum Message {
     kObjectNotCreated = 16038,
     kObjectLacksHandle = 16039,
     kObjectNotAdded = 16040,
-    kFirstObjectNoDictionary = 16041,
     kNamedObjectsRefused = 16042,
     kBadHexDigitAhead = 16043,
     kNoEntity = 16044,
@@ -152,6 +151,7 @@ enum Message {
     kGroupSkipped = 18908,
     kEntityWithoutMarkers = 18909,
     kHandleGiven = 18910,
+    kStandardContentsMade = 18912,
 };
 
 }  // namespace KxDxf

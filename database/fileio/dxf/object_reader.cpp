@@ -47,7 +47,8 @@ KxDbOpened<> createProxy(bool isEntity, int32_t classNumber, KxDbDxfReadState& s
 }
 
 Ozra::ErrorStatus skipObject(const std::string& dxfName, KxDbDxfInFileFiler& filer) {
-    kxdbDxfReport(KxDxf::kUnknownClass, dxfName.c_str());
+    if (filer.state().reader.isFirstOfKind("unknown " + dxfName))
+        kxdbDxfReport(KxDxf::kUnknownClass, dxfName.c_str());
     resbuf group;
     while (filer.nextGroup(group) && group.code != KxDb::kDxfObjectType) continue;
     filer.pushBackItem();
@@ -76,10 +77,8 @@ Ozra::ErrorStatus report(Ozra::ErrorStatus status, KxDxf::Message message) {
     return status;
 }
 
-Ozra::ErrorStatus adoptNamedObjects(KxDbImpHeader& header, KxDbObject* object) {
-    if (!KxDbDictionary::cast(object))
-        return report(Ozra::eBadDxfSequence, KxDxf::kFirstObjectNoDictionary);
-    if (header.setNamedObjectsDictionaryId(object->objectId()) == Ozra::eOk) return Ozra::eOk;
+Ozra::ErrorStatus adoptNamedObjects(KxDbImpHeader& header, const KxDbObject& dictionary) {
+    if (header.setNamedObjectsDictionaryId(dictionary.objectId()) == Ozra::eOk) return Ozra::eOk;
     return report(Ozra::eDxfReadAborted, KxDxf::kNamedObjectsRefused);
 }
 
@@ -231,16 +230,21 @@ Ozra::ErrorStatus kxdbDxfReadClasses(KxDbDxfReadState& state) {
 Ozra::ErrorStatus kxdbDxfReadObjects(KxDbDxfReadState& state) {
     KxDbDxfInFileFiler filer(state);
     std::string type;
-    for (bool isFirst = true; readGroupZero(filer, type) && type != "ENDSEC"; isFirst = false) {
+    // Other programs may put objects of their own before the root dictionary, which is the first
+    // dictionary of the section.
+    bool hasRoot = false;
+    while (readGroupZero(filer, type) && type != "ENDSEC") {
         if (type == "OZRA_ZOMBIE_OBJECT") type = "OZRA_PROXY_OBJECT";
         KxDbOpened<> object;
         Ozra::ErrorStatus status =
             kxdbDxfReadObject(kxdbDxfClassForName(state.database, type), type, filer, true, object);
         if (status != Ozra::eOk) return filer.reportError();
+        if (!object) continue;
 
-        if (isFirst) {
-            status = adoptNamedObjects(state.header, object.get());
-        } else if (object) {
+        if (!hasRoot && KxDbDictionary::cast(object.get())) {
+            hasRoot = true;
+            status = adoptNamedObjects(state.header, *object);
+        } else {
             status = adoptStandardDictionary(state.header, *object);
         }
         if (status != Ozra::eOk) return status;

@@ -3,6 +3,7 @@
 #include "database/core/peek.h"
 #include "database/core/proxy_data_entry.h"
 #include "database/core/proxy_support.h"
+#include "database/fileio/dxf/class_tables.h"
 #include "database/fileio/dxf/engine_link.h"
 #include "database/fileio/dxf/messages.h"
 #include "database/fileio/legacy/layer_services.h"
@@ -118,6 +119,8 @@ void kxdbDxfResolveHeaderNames(KxDbDxfReadState& state) {
 }
 
 bool kxdbDxfSettleDrawing(KxDbDxfReadState& state) {
+    if (!state.isRelease12())
+        kxdbDxfReportMade(state, state.database.addMissingStandardDictionaries());
     const bool isSound = state.isRelease12() ? settleBlocks(state.header)
                                              : state.database.checkStandardObjects() == Ozra::eOk;
     if (!isSound) return false;

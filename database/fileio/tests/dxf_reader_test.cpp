@@ -496,7 +496,7 @@ TEST_F(DxfReader, TablesOfBothRoadsAreCheckedAsTheyAreRead) {
                    "0=ENDTAB"),
          false, ""},
         {release14(dxfTable("DIMSTYLE", "40") + appIds), true, ""},
-        {release14(""), false, "APPID"},
+        {release14(""), true, "no APPID table"},
         {release14(appIds + dxfTable("OTHER", "41", "0=OTHER 5=42 2=X")), true, "OTHER"},
         {release14(appIds + dxfTable("OTHER", "41", "0=OTHER 5=42 2=X"))
              .substr(0, release14(appIds).find("0=TABLE 2=DIMSTYLE")),

@@ -37,6 +37,19 @@ const std::string kLine = dxfEntity("LINE", "30", "WALL", "Line", "10=0 20=0 11=
 const std::string kOtherLine = dxfEntity("LINE", "32", "WALL", "Line", "10=0 20=0 11=10 21=10");
 const std::string kUnmarkedLine = "0=LINE 5=31 8=0 10=0 20=0 11=10 21=10 ";
 
+/// A release-14 drawing whose OBJECTS section starts with these objects.
+std::string withObjectsFirst(const std::string& objects) {
+    std::string groups = release14Groups(kLine);
+    const std::string section = "2=OBJECTS ";
+    return groups.insert(groups.find(section) + section.size(), objects);
+}
+
+/// A release-14 drawing with no other table than its layers, and no OBJECTS section.
+const std::string kOnlyLayers =
+    "0=SECTION 2=HEADER 9=$OZRAVER 1=KX1014 0=ENDSEC 0=SECTION 2=TABLES " +
+    dxfTable("LAYER", "100", dxfRecord("LAYER", "101", "Layer", "2=WALL 70=0 62=1")) +
+    "0=ENDSEC 0=SECTION 2=ENTITIES " + kLine + "0=ENDSEC 0=EOF";
+
 TEST_F(OtherWriters, FilesThatTheFormatAllowsAreRead) {
     const struct {
         const char* rule;
@@ -61,6 +74,11 @@ TEST_F(OtherWriters, FilesThatTheFormatAllowsAreRead) {
          "0=SECTION 2=ENTITIES 0=LINE 8=0 370=-1 420=255 430=red 10=0 20=0 11=10 21=10 "
          "0=LINE 8=0 370=-3 10=0 20=0 11=10 21=10 0=ENDSEC 0=EOF",
          2, "code 370 are not used"},
+        {"unknown objects before the root dictionary",
+         withObjectsFirst("0=WIDGETDATA 5=90 1=x 0=WIDGETDATA 5=91 1=y "), 1,
+         "WIDGETDATA is an unknown type"},
+        {"standard tables missing", kOnlyLayers, 1, "no VIEW table"},
+        {"standard dictionaries missing", kOnlyLayers, 1, "no OZRA_GROUP"},
     };
     for (const auto& [rule, groups, entities, message] : cases) {
         ASSERT_EQ(readDxf(dxfText(groups)), Ozra::eOk) << rule << "\n"
