@@ -119,10 +119,15 @@ TEST_F(Installation, GivesTheDesktopTheViewersOwnIcon) {
 TEST_F(Installation, KeepsWhatWasThereBefore) {
     scratch.write("home/.local/bin/other-tool", "#!/bin/sh\n");
     scratch.write("home/.local/share/applications/other.desktop", "[Desktop Entry]\n");
+    // A program of the user's own under the viewer's name.
+    scratch.write("home/.local/bin/brisca", "mine");
     before = everythingIn(home);
     ASSERT_EQ(run({}), 0) << output;
+    EXPECT_EQ(contentOf(home / ".local/bin/brisca"), "mine");
+    EXPECT_TRUE(fs::is_symlink(home / ".local/bin/brisca-dde"));
     ASSERT_EQ(run({"--remove"}), 0) << output;
     EXPECT_EQ(everythingIn(home), before);
+    EXPECT_EQ(contentOf(home / ".local/bin/brisca"), "mine");
 }
 
 TEST_F(Installation, LeavesTheDesktopsDatabasesAsTheyWere) {
