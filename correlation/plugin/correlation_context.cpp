@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "correlation/sources/geospot_header.h"
 #include "correlation/sources/geotiff.h"
 #include "correlation/sources/resource_path.h"
 #include "correlation/sources/settings.h"
@@ -16,6 +17,7 @@ namespace {
 
 constexpr std::string_view kTiffFormat = "TIFF";
 constexpr std::string_view kRlcFormat = "RLC";
+constexpr std::string_view kGeoSpotFormat = "GeoSPOT";
 /// The short form of resource files, which cannot be written without asking.
 constexpr int32_t kShortResourceKind = 1;
 
@@ -110,6 +112,8 @@ int32_t CorrelationContext::listPresentSources(std::vector<std::string>** list) 
         m_hasGeoTiffTags = tags.hasGeoTiffTags;
         m_hasPrivateDirectory = tags.hasPrivateDirectory;
         inImage = tags.hasGeoTiffTags != 0 || tags.hasPrivateDirectory != 0;
+    } else if (m_formatName == kGeoSpotFormat) {
+        inImage = geoSpotPresent(fileName()) != 0;
     }
     if (inImage) m_sources.emplace_back(loadText(kTextImageFile));
 
@@ -123,6 +127,7 @@ int32_t CorrelationContext::listPresentSources(std::vector<std::string>** list) 
 int32_t CorrelationContext::readCorrelation(CorrelationRecord& record) {
     record.boundaryCount = 0;
     if (isSource(record.sourceName, kTextImageFile)) {
+        if (m_formatName == kGeoSpotFormat) return readGeoSpot(fileName(), record);
         if (m_formatName != kTiffFormat || m_file == nullptr) return 0;
         if (m_hasGeoTiffTags != 0) return readGeoTiff(*m_file, record);
         return 0;
