@@ -1,7 +1,6 @@
 #include "bench/mixed_drawing.h"
 
-#include <fstream>
-#include <iterator>
+#include <algorithm>
 #include <string>
 
 #include "database/include/circle.h"
@@ -18,7 +17,8 @@ constexpr int kRowLength = 200;
 constexpr double kLetterHeight = 2.5;
 constexpr double kBulge = 0.5;
 constexpr double kSide = 8;
-constexpr int kCalibration = 100;
+/// A block reference, a text, a polyline, a hatch and a LINE.
+constexpr int kEntitiesOfGroup = 5;
 
 class MixedDrawing : public sample::SampleDrawing {
 public:
@@ -75,32 +75,11 @@ private:
     std::vector<KxDbObjectId> m_blocks;
 };
 
-int lineCountOf(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    int lines = 0;
-    for (auto at = std::istreambuf_iterator<char>(file); at != std::istreambuf_iterator<char>();
-         ++at) {
-        lines += *at == '\n';
-    }
-    return lines;
-}
-
-int linesOfGroups(const std::string& path, int groups) {
-    MixedDrawing(groups).save(path);
-    return lineCountOf(path);
-}
-
 }  // namespace
 
-bool writeMixedDrawing(const std::string& path, int lineCount) {
+bool writeMixedDrawing(const std::string& path, int entityCount) {
     try {
-        // Two small drawings tell the lines of a group, and those of the tables around them.
-        const int fewer = linesOfGroups(path, kCalibration);
-        const int more = linesOfGroups(path, 2 * kCalibration);
-        const double perGroup = double(more - fewer) / kCalibration;
-        const double fixed = fewer - perGroup * kCalibration;
-        const int groups = std::max(1, int((lineCount - fixed) / perGroup));
-        MixedDrawing(groups).save(path);
+        MixedDrawing(std::max(1, entityCount / kEntitiesOfGroup)).save(path);
         return true;
     } catch (const std::runtime_error&) {
         return false;

@@ -1,22 +1,26 @@
-// Times the viewer itself, each figure in a process of its own with fresh settings:
+// Times the viewer itself, each opening in a process of its own with fresh settings:
 //
-// - opening a text DXF as FILEOPEN does, from the call to the finished picture in the window,
-//   against a bare pass over the same file (processor time of the whole process);
-// - how that time grows from 100,000 lines to a million, for lines and for a mixed drawing of
-//   blocks, text, polylines and hatches;
-// - the resident high-water mark of the process that opened a million lines, for each line;
+// - opening a text DXF and showing it as another program asks through the viewer's DDE, from
+//   sending FILEOPEN to the acknowledgement of the REDRAWON that follows, against a bare read of
+//   the same file (processor time of the whole viewer process, and of the bare read); for a
+//   million LINE entities, 100,000 of them, and mixed drawings of blocks, text, polylines and
+//   hatches of a million and of 100,000 entities;
+// - the resident high-water mark of the viewer that opened a million LINE entities, for each one;
 // - from the start of the program to the finished picture of a small drawing, against an empty
 //   Qt window from its start to its first paint (wall time of whole processes).
 //
 // It prints each figure, its yardstick, the ratio and the target, and fails on nothing.
 //
 //     open_timing             measures everything
-//     open_timing -open FILE  (a child) opens FILE, prints its time and high-water mark
+//     open_timing -serve      (a child) runs the viewer until it is killed
 //     open_timing -start FILE (a child) starts the viewer on FILE, ends at the picture
 //     open_timing -empty      (a child) shows an empty window, ends at its first paint
 
+#include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -34,12 +38,14 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "bench/mixed_drawing.h"
 #include "database/fileio/tests/timing/million_lines.h"
 #include "database/include/library.h"
 #include "platform/desktop/boxes.h"
+#include "platform/desktop/dde/client.h"
 #include "platform/system/tests/timing/bench_line.h"
 #include "viewer/docview/main_view.h"
 #include "viewer/shell/application.h"
@@ -54,17 +60,16 @@ constexpr int kStartRounds = 5;
 constexpr int kBareRounds = 3;
 constexpr double kKibibyte = 1024;
 
-constexpr double kOpenTarget = 15;
-constexpr double kGrowthTarget = 13;
-constexpr double kBytesPerLineTarget = 700;
+constexpr double kOpenMillionTarget = 5;
+constexpr double kOpenTenthTarget = 11;
+constexpr double kBytesPerLineTarget = 250;
 constexpr double kStartTarget = 5;
 
-/// How a LINE entity starts in a text DXF.
-constexpr std::string_view kLineEntity = "\n0\nLINE\n";
-
 constexpr std::chrono::seconds kChildTimeLimit{300};
+constexpr std::chrono::milliseconds kServicePoll{10};
+constexpr int kServicePolls = 3'000;
 
-constexpr const char* kOpenSwitch = "-open";
+constexpr const char* kServeSwitch = "-serve";
 constexpr const char* kStartSwitch = "-start";
 constexpr const char* kEmptySwitch = "-empty";
 
@@ -109,6 +114,39 @@ std::string runChild(const std::vector<std::string>& arguments) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? output : std::string{};
 }
 
+/// Starts this program again with `arguments`, its output thrown away; 0 if it did not start.
+pid_t spawnChild(const std::vector<std::string>& arguments) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe");
+    std::vector<char*> argv{const_cast<char*>(self.c_str())};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return spawned == 0 ? child : 0;
+}
+
+/// The processor time of every thread of another process, in seconds; negative if unknown.
+double processSecondsOf(pid_t process) {
+    clockid_t clock{};
+    if (clock_getcpuclockid(process, &clock) != 0) return -1;
+    return timing::secondsOn(clock);
+}
+
+/// The resident high-water mark of another process in bytes, or 0 where the system does not say.
+double peakResidentBytesOf(pid_t process) {
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("VmHWM:")) return std::atof(line.c_str() + 6) * kKibibyte;
+    }
+    return 0;
+}
+
 /// The wall time of the whole child, in seconds; negative if it failed.
 double childSeconds(const std::vector<std::string>& arguments) {
     const auto start = std::chrono::steady_clock::now();
@@ -119,33 +157,22 @@ double childSeconds(const std::vector<std::string>& arguments) {
 
 // The drawings
 
-int countOf(const std::string& text, std::string_view word) {
-    int count = 0;
-    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
-        ++count;
-    }
-    return count;
-}
-
 struct Drawing {
     std::string path;
-    int lines = 0;
+    int entities = 0;
 };
 
-Drawing writeDrawing(const std::filesystem::path& folder, const char* name,
-                     const std::string& text) {
+Drawing writeDrawing(const std::filesystem::path& folder, const char* name, int entities) {
     const std::string path = (folder / name).string();
-    std::ofstream(path, std::ios::binary) << text;
-    return {path, static_cast<int>(std::ranges::count(text, '\n'))};
+    std::ofstream(path, std::ios::binary) << timing::drawingOfEntities(entities, false, 0);
+    return {path, entities};
 }
 
 /// The mixed drawing, or one with no path if the database refused it.
-Drawing writeMixed(const std::filesystem::path& folder, const char* name, int lineCount) {
+Drawing writeMixed(const std::filesystem::path& folder, const char* name, int entities) {
     const std::string path = (folder / name).string();
-    if (!bench::writeMixedDrawing(path, lineCount)) return {};
-    std::ifstream file(path, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(file), {}};
-    return {path, static_cast<int>(std::ranges::count(text, '\n'))};
+    if (!bench::writeMixedDrawing(path, entities)) return {};
+    return {path, entities};
 }
 
 // The children
@@ -194,7 +221,8 @@ void limitChild() {
     std::_Exit(0);
 }
 
-int openChild(int argc, char** argv, const std::string& path) {
+/// The viewer, driven through its DDE by the parent, which kills it when it has measured.
+int serveChild(int argc, char** argv) {
     QApplication toolkit(argc, argv);
     limitChild();
     platform::setMessageHandler(desktop::showMessageBox);
@@ -202,15 +230,6 @@ int openChild(int argc, char** argv, const std::string& path) {
     desktop::setDialogDriver([](QDialog&) {});
     CQvApp viewer;
     if (!viewer.InitInstance({})) return 1;
-    QCoreApplication::processEvents();
-    double start = 0;
-    PictureWatch watch([&start] {
-        std::printf("%.6f %.0f\n", timing::processSeconds() - start, peakResidentBytes());
-        endChild();
-    });
-    start = timing::processSeconds();
-    if (!viewer.OpenDocumentFile(path)) return 1;
-    watch.check();
     QApplication::exec();
     return 1;
 }
@@ -251,17 +270,50 @@ int emptyChild(int argc, char** argv) {
 // The figures
 
 struct Opened {
-    double seconds = -1;
+    double seconds = -1;      ///< processor time of the viewer
+    double wallSeconds = -1;  ///< what the program that asked waited
     double peakBytes = 0;
 };
 
-/// The best of a few openings, each in a fresh process.
+bool isAcknowledged(const std::string& command) {
+    const desktop::dde::Transaction execute{
+        .verb = desktop::dde::Verb::Execute, .topic = "System", .data = command};
+    return desktop::dde::transact(desktop::dde::kViewerService, execute).reply.has_value();
+}
+
+bool waitForService() {
+    for (int poll = 0; poll < kServicePolls; ++poll) {
+        if (desktop::dde::isServed(desktop::dde::kViewerService)) return true;
+        std::this_thread::sleep_for(kServicePoll);
+    }
+    return false;
+}
+
+/// Has a fresh viewer open the drawing and show it, as another program would through its DDE.
+Opened openOnce(const Drawing& drawing, pid_t viewer) {
+    if (!waitForService()) return {};
+    const double processorStart = processSecondsOf(viewer);
+    const double wallStart = timing::wallSeconds();
+    const bool isShown =
+        isAcknowledged("[FILEOPEN \"" + drawing.path + "\"]") && isAcknowledged("[REDRAWON]");
+    Opened opened;
+    opened.wallSeconds = timing::wallSeconds() - wallStart;
+    opened.seconds = processSecondsOf(viewer) - processorStart;
+    opened.peakBytes = peakResidentBytesOf(viewer);
+    if (!isShown || processorStart < 0 || opened.seconds < 0) return {};
+    return opened;
+}
+
+/// The best of a few openings, each in a fresh viewer.
 Opened openTime(const Drawing& drawing) {
     Opened best;
     for (int round = 0; round < kOpenRounds; ++round) {
-        const std::string output = runChild({kOpenSwitch, drawing.path});
-        Opened opened;
-        if (std::sscanf(output.c_str(), "%lf %lf", &opened.seconds, &opened.peakBytes) != 2) {
+        const pid_t viewer = spawnChild({kServeSwitch});
+        if (viewer == 0) return {};
+        const Opened opened = openOnce(drawing, viewer);
+        kill(viewer, SIGKILL);
+        waitpid(viewer, nullptr, 0);
+        if (opened.seconds < 0) {
             std::fprintf(stderr, "open_timing: %s did not open\n", drawing.path.c_str());
             return {};
         }
@@ -296,7 +348,9 @@ std::filesystem::path scratchFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "open_timing.XXXXXX").string();
     if (!mkdtemp(pattern.data())) return {};
     const std::filesystem::path folder = pattern;
-    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"}) {
+    // The runtime folder holds the viewer's DDE service, apart from any other viewer's.
+    for (const char* variable :
+         {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
         const std::filesystem::path settings = folder / variable;
         std::filesystem::create_directory(settings);
         setenv(variable, settings.c_str(), 1);
@@ -304,14 +358,16 @@ std::filesystem::path scratchFolder() {
     return folder;
 }
 
+void reportOpening(const char* what, const Opened& opened, double bare) {
+    std::printf("%-44s %10.3f %10.3f %8.2f   (waited %.3f s)\n", what, opened.seconds, bare,
+                opened.seconds / bare, opened.wallSeconds);
+}
+
 int measureAll() {
     const std::filesystem::path folder = scratchFolder();
     if (folder.empty()) return 1;
-    const std::string lineText = timing::drawingOfLines(kMillion, false, 0);
-    const Drawing lines = writeDrawing(folder, "lines.dxf", lineText);
-    const int lineEntities = countOf(lineText, kLineEntity);
-    const Drawing tenth =
-        writeDrawing(folder, "tenth.dxf", timing::drawingOfLines(kTenth, false, 0));
+    const Drawing lines = writeDrawing(folder, "lines.dxf", kMillion);
+    const Drawing tenth = writeDrawing(folder, "tenth.dxf", kTenth);
     kxdbStartUp();
     const Drawing mixed = writeMixed(folder, "mixed.dxf", kMillion);
     const Drawing mixedTenth = writeMixed(folder, "mixed_tenth.dxf", kTenth);
@@ -322,7 +378,10 @@ int measureAll() {
         return 1;
     }
 
-    const double bare = bareTime(lines);
+    const double bareLines = bareTime(lines);
+    const double bareTenth = bareTime(tenth);
+    const double bareMixed = bareTime(mixed);
+    const double bareMixedTenth = bareTime(mixedTenth);
     const Opened openLines = openTime(lines);
     const Opened openTenth = openTime(tenth);
     const Opened openMixed = openTime(mixed);
@@ -335,30 +394,34 @@ int measureAll() {
                           viewerStart >= 0 && emptyStart >= 0;
     if (!measured) return 1;
 
-    const double bytesPerLine = openLines.peakBytes / lines.lines;
-    std::printf("text DXF of %d and %d lines; mixed of %d and %d; a small one of %d\n", lines.lines,
-                tenth.lines, mixed.lines, mixedTenth.lines, small.lines);
-    std::printf("%-40s %10s %10s %8s %8s\n", "figure", "value", "yardstick", "ratio", "target");
-    report("open to picture, s (bare pass)", openLines.seconds, bare, kOpenTarget);
-    report("1M lines against 100k, s", openLines.seconds, openTenth.seconds, kGrowthTarget);
-    report("mixed 1M against 100k, s", openMixed.seconds, openMixedTenth.seconds, kGrowthTarget);
-    std::printf("%-40s %10.0f %10s %8s %8g\n", "peak bytes per line", bytesPerLine, "", "",
-                kBytesPerLineTarget);
-    std::printf("%-40s %10.0f %10s %8s %8s\n", "peak bytes per LINE entity",
-                openLines.peakBytes / lineEntities, "", "", "");
-    std::printf("%-40s %10.0f %10.0f\n", "peak MiB, lines and mixed",
+    const double bytesPerLine = openLines.peakBytes / lines.entities;
+    std::printf(
+        "text DXF of %d and %d LINE entities; mixed of %d and %d entities; a small one of %d\n",
+        lines.entities, tenth.entities, mixed.entities, mixedTenth.entities, small.entities);
+    std::printf("%-44s %10s %10s %8s\n", "open and show, viewer's processor s", "value",
+                "bare read", "ratio");
+    reportOpening("1M LINEs", openLines, bareLines);
+    reportOpening("100k LINEs", openTenth, bareTenth);
+    reportOpening("mixed 1M entities", openMixed, bareMixed);
+    reportOpening("mixed 100k entities", openMixedTenth, bareMixedTenth);
+    std::printf("%-44s %10.2f\n", "1M LINEs against 100k LINEs",
+                openLines.seconds / openTenth.seconds);
+    std::printf("%-44s %10.0f\n", "peak bytes per LINE entity", bytesPerLine);
+    std::printf("%-44s %10.0f %10.0f\n", "peak MiB, 1M LINEs and mixed 1M",
                 openLines.peakBytes / (kKibibyte * kKibibyte),
                 openMixed.peakBytes / (kKibibyte * kKibibyte));
     report("start to picture, s (empty window)", viewerStart, emptyStart, kStartTarget);
 
-    timing::benchLine("viewer: open 1M lines to picture (bare pass)", openLines.seconds, bare,
-                      kOpenTarget, "s");
-    timing::benchLine("viewer: open 1M lines (100k lines)", openLines.seconds, openTenth.seconds,
-                      kGrowthTarget, "s");
-    timing::benchLine("viewer: open mixed 1M (mixed 100k)", openMixed.seconds,
-                      openMixedTenth.seconds, kGrowthTarget, "s");
-    timing::benchLine("viewer: peak memory per line", bytesPerLine, 0, kBytesPerLineTarget,
-                      "bytes");
+    timing::benchLine("viewer: open and show 1M LINEs via DDE (bare read)", openLines.seconds,
+                      bareLines, kOpenMillionTarget, "s");
+    timing::benchLine("viewer: open and show 100k LINEs via DDE (bare read)", openTenth.seconds,
+                      bareTenth, kOpenTenthTarget, "s");
+    timing::benchLine("viewer: open and show mixed 1M entities via DDE (bare read)",
+                      openMixed.seconds, bareMixed, kOpenMillionTarget, "s");
+    timing::benchLine("viewer: open and show mixed 100k entities via DDE (bare read)",
+                      openMixedTenth.seconds, bareMixedTenth, kOpenTenthTarget, "s");
+    timing::benchLine("viewer: peak memory per LINE, 1M LINEs", bytesPerLine, 0,
+                      kBytesPerLineTarget, "bytes");
     timing::benchLine("viewer: start to picture (empty Qt window)", viewerStart, emptyStart,
                       kStartTarget, "s");
     return 0;
@@ -368,7 +431,7 @@ int measureAll() {
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (mode == kOpenSwitch && argc > 2) return openChild(argc, argv, argv[2]);
+    if (mode == kServeSwitch) return serveChild(argc, argv);
     if (mode == kStartSwitch && argc > 2) return startChild(argc, argv, argv[2]);
     if (mode == kEmptySwitch) return emptyChild(argc, argv);
     return measureAll();

@@ -1,6 +1,6 @@
-// Times reading a drawing of a million DXF lines as a drawing file, every object brought in,
-// and writing it, against reading the text DXF. It prints the figures and fails on no time; an
-// optimised build gives the figures that count.
+// Times reading a drawing of a million LINE entities, or of a million of mixed kinds, as a drawing
+// file, and writing it, against reading the text DXF. It prints the figures and fails on no time;
+// an optimised build gives the figures that count.
 
 #include <algorithm>
 #include <cstdio>
@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kRounds = 5;
+constexpr int kRounds = 3;
 constexpr int kBlocks = 500;
 constexpr double kReadTarget = 0.5;
 constexpr double kWriteTarget = 1;
@@ -21,7 +21,7 @@ using DwgTiming = FileTest;
 
 TEST_F(DwgTiming, ReadingAndWritingAgainstTextDxf) {
     for (const bool isMixed : {false, true}) {
-        const std::string dxf = writeFile("million.dxf", timing::millionLines(isMixed, kBlocks));
+        const std::string dxf = writeFile("million.dxf", timing::millionEntities(isMixed, kBlocks));
         const std::string dwg = pathOf("million.dwg");
         // The three are taken in turn, so that a change in the load of the machine meets all.
         constexpr double kNoTimeYet = std::numeric_limits<double>::infinity();
@@ -47,11 +47,11 @@ TEST_F(DwgTiming, ReadingAndWritingAgainstTextDxf) {
         std::printf(
             "%s, %zu entities: read text DXF %.3f s; read DWG %.3f s (%.2f of it); "
             "write DWG %.3f s (%.2f of it)\n",
-            isMixed ? "mixed" : "lines", entities, readDxf, readDwg, readDwg / readDxf, write,
+            isMixed ? "mixed" : "LINE", entities, readDxf, readDwg, readDwg / readDxf, write,
             write / readDxf);
         if (isMixed) continue;
-        timing::benchLine("read DWG, 1M lines (read text DXF)", readDwg, readDxf, kReadTarget, "s");
-        timing::benchLine("write DWG (read text DXF)", write, readDxf, kWriteTarget, "s");
+        timing::benchLine("read DWG, 1M LINEs (read text DXF)", readDwg, readDxf, kReadTarget, "s");
+        timing::benchLine("write DWG, 1M LINEs (read text DXF)", write, readDxf, kWriteTarget, "s");
     }
 }
 

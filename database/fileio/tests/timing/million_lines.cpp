@@ -2,16 +2,18 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <string_view>
 
 namespace timing {
 namespace {
 
-constexpr int kLines = 1'000'000;
+constexpr int kMillion = 1'000'000;
 constexpr int kLayers = 50;
 constexpr int kKinds = 5;
 constexpr int kEntitySize = 512;
@@ -19,13 +21,79 @@ constexpr double kLongestLine = 16;
 constexpr unsigned kSeed = 1;
 constexpr const char* kHeader = "0\nSECTION\n2\nHEADER\n9\n$OZRAVER\n1\nKX1009\n0\nENDSEC\n";
 
-}  // namespace
+/// How a binary DXF file starts: this mark, then a few bytes up to the first group.
+constexpr std::string_view kBinaryMark = "Tessary Binary DXF";
+constexpr size_t kBinarySentinelSize = 22;
+/// A one-byte group code of this value is followed by the code in two bytes.
+constexpr int kLongCodeEscape = 255;
+/// Group codes of a class of ten share their kind of value.
+constexpr int kCodesPerClass = 10;
+/// In a binary file, the codes of these hold a chunk of bytes that starts with its length.
+constexpr int kChunkClass = 31;
+constexpr int kXDataChunkCode = 1004;
+constexpr int kXDataLongCode = 1071;
 
-std::string millionLines(bool isMixed, int blocks) {
-    return drawingOfLines(kLines, isMixed, blocks);
+enum class GroupKind { kText, kShort, kLong, kReal };
+
+/// The kind of the value of a group of this code.
+GroupKind kindOf(int code) {
+    switch (code / kCodesPerClass) {
+        case 1 ... 5:
+        case 14:
+        case 21 ... 23:
+        case 101 ... 104:
+            return GroupKind::kReal;
+        case 6:
+        case 7:
+        case 17:
+        case 27:
+        case 28:
+        case 106:
+            return GroupKind::kShort;
+        case 9:
+            return GroupKind::kLong;
+        case 107:
+            return code == kXDataLongCode ? GroupKind::kLong : GroupKind::kShort;
+        default:
+            return GroupKind::kText;
+    }
 }
 
-std::string drawingOfLines(int lineCount, bool isMixed, int blocks) {
+std::string wholeFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+/// The number at `at` in the bytes of the file, and `at` behind it; 0 at the end of the file.
+template <class Number>
+Number numberAt(const char*& at, const char* end) {
+    Number value = 0;
+    if (end - at < static_cast<std::ptrdiff_t>(sizeof value)) {
+        at = end;
+        return value;
+    }
+    std::memcpy(&value, at, sizeof value);
+    at += sizeof value;
+    return value;
+}
+
+/// Behind the text or the chunk of a group at `at`.
+const char* pastText(int code, const char* at, const char* end) {
+    if (code / kCodesPerClass == kChunkClass || code == kXDataChunkCode) {
+        const int length = at < end ? static_cast<unsigned char>(*at) : 0;
+        return std::min(end, at + 1 + length);
+    }
+    const char* terminator = static_cast<const char*>(std::memchr(at, 0, end - at));
+    return terminator ? terminator + 1 : end;
+}
+
+}  // namespace
+
+std::string millionEntities(bool isMixed, int blocks) {
+    return drawingOfEntities(kMillion, isMixed, blocks);
+}
+
+std::string drawingOfEntities(int entityCount, bool isMixed, int blocks) {
     std::string text = kHeader;
     char entity[kEntitySize];
     const auto append = [&](const char* format, auto... values) {
@@ -42,9 +110,7 @@ std::string drawingOfLines(int lineCount, bool isMixed, int blocks) {
         text += "0\nENDSEC\n";
     }
     text += "0\nSECTION\n2\nENTITIES\n";
-    int lines = static_cast<int>(std::ranges::count(text, '\n'));
-    for (int index = 0; lines < lineCount; ++index) {
-        const size_t before = text.size();
+    for (int index = 0; index < entityCount; ++index) {
         const double x = index * 0.125;
         const int layer = index % kLayers;
         switch (isMixed ? index % kKinds : 0) {
@@ -70,14 +136,12 @@ std::string drawingOfLines(int lineCount, bool isMixed, int blocks) {
                 append("0\nINSERT\n8\nL%d\n2\nB%d\n10\n%.6f\n20\n%.6f\n50\n45.0\n", layer,
                        index % blocks, x, x / 3);
         }
-        lines += static_cast<int>(std::count(text.begin() + before, text.end(), '\n'));
     }
     return text + "0\nENDSEC\n0\nEOF\n";
 }
 
 double barePass(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+    const std::string bytes = wholeFile(path);
     double sum = 0;
     const char* at = bytes.data();
     const char* const end = at + bytes.size();
@@ -89,16 +153,49 @@ double barePass(const std::string& path) {
         while (first < lineEnd && *first == ' ') ++first;
         if (isCode) {
             std::from_chars(first, lineEnd, code);
-        } else if (code >= 10 && code < 60) {
+        } else if (kindOf(code) == GroupKind::kReal) {
             double value = 0;
             std::from_chars(first, lineEnd, value);
             sum += value;
-        } else if (code >= 60 && code < 100) {
-            int value = 0;
+        } else if (kindOf(code) != GroupKind::kText) {
+            int32_t value = 0;
             std::from_chars(first, lineEnd, value);
             sum += value;
         }
         at = lineEnd + 1;
+    }
+    return sum;
+}
+
+double binaryBarePass(const std::string& path) {
+    const std::string bytes = wholeFile(path);
+    if (!bytes.starts_with(kBinaryMark) || bytes.size() < kBinarySentinelSize) return 0;
+    const char* at = bytes.data() + kBinarySentinelSize;
+    const char* const end = bytes.data() + bytes.size();
+    const bool hasTwoByteCodes = end - at >= 2 && at[0] == 0 && at[1] == 0;
+    double sum = 0;
+    while (at < end) {
+        int code = 0;
+        if (hasTwoByteCodes) {
+            code = numberAt<int16_t>(at, end);
+        } else {
+            code = static_cast<unsigned char>(*at++);
+            if (code == kLongCodeEscape) code = numberAt<int16_t>(at, end);
+        }
+        switch (kindOf(code)) {
+            case GroupKind::kText:
+                at = pastText(code, at, end);
+                break;
+            case GroupKind::kShort:
+                sum += numberAt<int16_t>(at, end);
+                break;
+            case GroupKind::kLong:
+                sum += numberAt<int32_t>(at, end);
+                break;
+            case GroupKind::kReal:
+                sum += numberAt<double>(at, end);
+                break;
+        }
     }
     return sum;
 }

@@ -7,16 +7,23 @@
 
 namespace timing {
 
-/// A release-12 text DXF of about `lineCount` lines of text: LINE entities only, or lines,
-/// circles, texts, polylines and references to `blocks` blocks on many layers.
-std::string drawingOfLines(int lineCount, bool isMixed, int blocks);
+/// A release-12 text DXF of `entityCount` entities: LINE entities only, or in turn lines,
+/// circles, texts, polylines and references to `blocks` blocks, on many layers.
+std::string drawingOfEntities(int entityCount, bool isMixed, int blocks);
 
-/// The same of a million lines.
-std::string millionLines(bool isMixed, int blocks);
+/// The same of a million entities: a million LINE entities, or a million of the mixed kinds.
+std::string millionEntities(bool isMixed, int blocks);
 
-/// Reads the file, cuts it into lines and converts every number: what no reader of text DXF can
-/// do without. Answers the sum of the numbers, so that the work cannot be left out.
+/// The bare read of a text DXF file, the least that any reader of one must do: a plain loop that
+/// reads the whole file, cuts it into lines and converts every number, group codes and the values
+/// of the numeric groups, with std::from_chars. Answers the sum of the values, so that the work
+/// cannot be left out.
 double barePass(const std::string& path);
+
+/// The bare read of a binary DXF file: a plain loop that reads the whole file and takes each group
+/// in turn, its code and then its value, copying a number into its type and stepping over a text
+/// to its end. Answers the sum of the numbers.
+double binaryBarePass(const std::string& path);
 
 struct Line {
     double x0, y0, x1, y1;
