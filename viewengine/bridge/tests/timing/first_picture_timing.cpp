@@ -141,9 +141,10 @@ int main(int argc, char** argv) {
     report("us per line (yardstick: a tenth)", perLine * kMicrosecondsPerMillisecond,
            perLineOfTenth * kMicrosecondsPerMillisecond, kLinearTarget);
     std::printf("%-36s %10d %10d\n", "drawables filed", all.drawables, tenth.drawables);
-    timing::benchLine("first picture, 1M lines (drawLines)", all.firstPicture, all.painter,
+    timing::benchLine("first picture, 1M LINEs (drawLines)", all.firstPicture, all.painter,
                       kFirstPictureTarget, "ms");
-    timing::benchLine("first picture per line, 1M (100k)", perLine * kMicrosecondsPerMillisecond,
+    timing::benchLine("first picture per LINE, 1M LINEs (100k LINEs)",
+                      perLine * kMicrosecondsPerMillisecond,
                       perLineOfTenth * kMicrosecondsPerMillisecond, kLinearTarget, "us");
     return 0;
 }

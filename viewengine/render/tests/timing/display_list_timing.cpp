@@ -28,7 +28,7 @@ constexpr double kPickHalfSide = 3;
 constexpr int kPickCapacity = 100;
 
 constexpr double kFullReplayTarget = 2;
-constexpr double kZoomedReplayTarget = 0.1;
+constexpr double kZoomedReplayTarget = 0.05;
 constexpr double kPickTarget = 0.02;
 
 struct Segment {
@@ -114,7 +114,8 @@ int main(int argc, char** argv) {
         VelithDLDraw(view);
     });
     report("full replay", full, painter, kFullReplayTarget);
-    timing::benchLine("display list replay (drawLines)", full, painter, kFullReplayTarget, "ms");
+    timing::benchLine("display list replay, 1M line entries (drawLines)", full, painter,
+                      kFullReplayTarget, "ms");
 
     const Rect2 hundredth{kWidth * 0.45, kHeight * 0.45, kWidth * 0.55, kHeight * 0.55};
     const auto firstStart = std::chrono::steady_clock::now();
@@ -128,8 +129,8 @@ int main(int argc, char** argv) {
         VelithDLDraw(view);
     });
     report("replay of a hundredth (of full)", zoomed, full, kZoomedReplayTarget);
-    timing::benchLine("zoomed replay, 1/100 area (full replay)", zoomed, full, kZoomedReplayTarget,
-                      "ms");
+    timing::benchLine("zoomed replay, 1/100 area, 1M line entries (full replay)", zoomed, full,
+                      kZoomedReplayTarget, "ms");
 
     const Rect2 empty{-kWidth * 0.2, -kHeight * 0.2, -kWidth * 0.1, -kHeight * 0.1};
     const double nothing = bestOf([&] {
@@ -151,7 +152,7 @@ int main(int argc, char** argv) {
             devVelithPickRectFromDL(dev, &around, kPickCapacity, handles.data(), viewports.data());
     });
     report("pick (of full)", pick, full, kPickTarget);
-    timing::benchLine("pick (full replay)", pick, full, kPickTarget, "ms");
+    timing::benchLine("pick, 1M line entries (full replay)", pick, full, kPickTarget, "ms");
     std::printf("%-34s %9d\n", "entities picked", hits);
 
     viewDwgFree(view);
