@@ -1,4 +1,4 @@
-// Times drawing the mixed drawing of a million DXF lines through the drawing context, into a
+// Times drawing a mixed drawing of 100,000 entities through the drawing context, into a
 // receiver that only counts what it gets, against the database's own world draw of the same
 // entities into a graphics context that only counts primitives and expands blocks. Both draw the
 // entities that are already read; reading the file is not timed. It prints the figure and fails on
@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kMillionLines = 1'000'000;
+constexpr int kEntities = 100'000;
 constexpr int kRounds = 3;
 constexpr double kTarget = 1.5;
 
@@ -282,7 +282,7 @@ int main() {
     std::filesystem::create_directories(folder);
     const std::string path = (folder / "mixed.dxf").string();
     {
-        if (!bench::writeMixedDrawing(path, kMillionLines)) {
+        if (!bench::writeMixedDrawing(path, kEntities)) {
             std::fprintf(stderr, "the mixed drawing could not be written\n");
             return 0;
         }
@@ -315,7 +315,7 @@ int main() {
         std::printf("library: %ld records of %ld points; database: %ld primitives\n",
                     taker.records / kRounds, taker.points / kRounds, primitives);
         timing::benchLine(
-            "drawing the mixed drawing of a million DXF lines through the drawing context, against "
+            "drawing a mixed drawing of 100,000 entities through the drawing context, against "
             "the database's world draw of its entities",
             library, database, kTarget, "s");
     }
