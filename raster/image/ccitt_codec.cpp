@@ -530,15 +530,18 @@ private:
         return Run::kRead;
     }
 
-    /// A run of make-up codes and one terminating code.
+    /// A run of make-up codes and one terminating code. A run longer than the row stops growing
+    /// one past the row's width: a long chain of make-up codes cannot overflow it, and it still
+    /// runs past the row's end.
     Run readRun(bool black, int32_t& run) {
         const CodeLookup& lookup = black ? lookups().black : lookups().white;
+        const int32_t longest = m_width + 1;
         run = 0;
         while (true) {
             LookupEntry entry;
             const Run read = nextCode(lookup, entry);
             if (read != Run::kRead) return read;
-            run += entry.value;
+            run = std::min(run + entry.value, longest);
             if (entry.value < ccitt::kMakeUpStep) return Run::kRead;
         }
     }

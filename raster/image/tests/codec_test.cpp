@@ -159,6 +159,21 @@ TEST(CcittCodec, TruncatedDataFailsTheRowAndBadCodesFollowTheRecommendation) {
     EXPECT_TRUE(decode(*newCcittCodec(kLmDecoder, 4), badMode, 16, 1, 1).empty());
 }
 
+TEST(CcittCodec, AChainOfMakeUpCodesLongerThanAnyRunEndsTheRow) {
+    // A million 2560 make-up codes (12 bits each, two to three bytes) and a terminating white 0:
+    // far more than a 32-bit run holds. The run covers the row, and the row is decoded.
+    constexpr int32_t kCodePairs = 500'000;
+    const Bytes twoMakeUpCodes = {0b00000001, 0b11110000, 0b00011111};
+    Bytes data;
+    for (int32_t pair = 0; pair < kCodePairs; ++pair) {
+        data.insert(data.end(), twoMakeUpCodes.begin(), twoMakeUpCodes.end());
+    }
+    data.push_back(0b00110101);
+    const Rows decoded = decode(*newCcittCodec(kLmDecoder, 0), data, 16, 1, 1);
+    ASSERT_EQ(decoded.size(), 1u);
+    EXPECT_EQ(decoded[0], (Bytes{0x00, 0x00}));
+}
+
 TEST(CcittCodec, ARowLongerThanTheBufferWaitsInTheOverflowStore) {
     const Rows rows = faxRows(1728, 4, 11);
     const auto encoder = newCcittCodec(kLmEncoder, 4);
