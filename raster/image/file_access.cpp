@@ -15,8 +15,9 @@ constexpr mode_t kNewFilePermissions = 0644;
 class DescriptorFileAccess final : public LmFileAccess {
 public:
     /// `anyNonZeroModeWrites`: every mode but 0 creates the file; otherwise only 1 and 3 do.
-    explicit DescriptorFileAccess(bool anyNonZeroModeWrites)
-        : m_anyNonZeroModeWrites(anyNonZeroModeWrites) {}
+    /// `sizeFromFileStart`: size answers the file's length, not the length past the base.
+    DescriptorFileAccess(bool anyNonZeroModeWrites, bool sizeFromFileStart)
+        : m_anyNonZeroModeWrites(anyNonZeroModeWrites), m_sizeFromFileStart(sizeFromFileStart) {}
 
     ~DescriptorFileAccess() override { close(); }
 
@@ -29,16 +30,18 @@ public:
     }
 
     int32_t open(int32_t mode) override {
-        if (isOpen()) return seek(0, kLmSeekStart) >= 0 ? 1 : 0;
-        if (!m_hasPath) return 0;
-        const int flags = writes(effectiveMode(mode)) ? O_RDWR | O_CREAT | O_TRUNC : O_RDONLY;
-        do {
-            m_descriptor = ::open(m_path.c_str(), flags | O_CLOEXEC, kNewFilePermissions);
-        } while (m_descriptor < 0 && errno == EINTR);
-        if (m_descriptor < 0) return 0;
-        m_owned = true;
-        m_base = 0;
-        return 1;
+        return openPath(writes(effectiveMode(mode)) ? O_RDWR | O_CREAT | O_TRUNC : O_RDONLY);
+    }
+
+    /// A file written before the suspend is opened again without truncating what it holds.
+    int32_t reopen() override { return openPath(writes(m_mode) ? O_RDWR : O_RDONLY); }
+
+    /// "ntio" answers the file's length from its start, whatever the base.
+    int64_t size() override {
+        if (!m_sizeFromFileStart) return LmFileAccess::size();
+        struct stat status {};
+        if (!isOpen() || ::fstat(m_descriptor, &status) != 0) return 0;
+        return status.st_size;
     }
 
     int32_t read(void* buffer, int32_t count) override {
@@ -62,9 +65,10 @@ public:
         return ::lseek(m_descriptor, static_cast<off_t>(target), whence) - m_base;
     }
 
+    /// An attached descriptor stays in use: only one opened by path is closed and forgotten.
     void close() override {
-        if (!isOpen()) return;
-        if (m_owned) ::close(m_descriptor);
+        if (!isOpen() || !m_owned) return;
+        ::close(m_descriptor);
         m_descriptor = -1;
     }
 
@@ -72,6 +76,18 @@ protected:
     bool isOpen() const override { return m_descriptor >= 0; }
 
 private:
+    int32_t openPath(int flags) {
+        if (isOpen()) return seek(0, kLmSeekStart) >= 0 ? 1 : 0;
+        if (!m_hasPath) return 0;
+        do {
+            m_descriptor = ::open(m_path.c_str(), flags | O_CLOEXEC, kNewFilePermissions);
+        } while (m_descriptor < 0 && errno == EINTR);
+        if (m_descriptor < 0) return 0;
+        m_owned = true;
+        m_base = 0;
+        return 1;
+    }
+
     bool writes(int32_t mode) const {
         constexpr int32_t kReadWriteMode = 3;
         if (m_anyNonZeroModeWrites) return mode != kLmModeRead;
@@ -94,6 +110,7 @@ private:
     }
 
     bool m_anyNonZeroModeWrites;
+    bool m_sizeFromFileStart;
     int m_descriptor = -1;
 };
 
@@ -111,15 +128,11 @@ public:
     }
 
     int32_t open(int32_t mode) override {
-        if (isOpen()) return seek(0, kLmSeekStart) >= 0 ? 1 : 0;
-        if (!m_hasPath) return 0;
-        m_stream = std::fopen(m_path.c_str(), effectiveMode(mode) != kLmModeRead ? "w+be" : "rbe");
-        if (!m_stream) return 0;
-        m_owned = true;
-        const long position = std::ftell(m_stream);
-        m_base = position < 0 ? 0 : position;
-        return 1;
+        return openPath(effectiveMode(mode) != kLmModeRead ? "w+be" : "rbe");
     }
+
+    /// A file written before the suspend is opened again without truncating what it holds.
+    int32_t reopen() override { return openPath(m_mode != kLmModeRead ? "r+be" : "rbe"); }
 
     int32_t read(void* buffer, int32_t count) override {
         if (!isOpen() || count < 0) return -1;
@@ -141,9 +154,10 @@ public:
         return ::ftello(m_stream) - m_base;
     }
 
+    /// An attached stream stays in use: only one opened by path is closed and forgotten.
     void close() override {
-        if (!isOpen()) return;
-        if (m_owned) std::fclose(m_stream);
+        if (!isOpen() || !m_owned) return;
+        std::fclose(m_stream);
         m_stream = nullptr;
     }
 
@@ -157,6 +171,17 @@ protected:
     bool isOpen() const override { return m_stream != nullptr; }
 
 private:
+    int32_t openPath(const char* streamMode) {
+        if (isOpen()) return seek(0, kLmSeekStart) >= 0 ? 1 : 0;
+        if (!m_hasPath) return 0;
+        m_stream = std::fopen(m_path.c_str(), streamMode);
+        if (!m_stream) return 0;
+        m_owned = true;
+        const long position = std::ftell(m_stream);
+        m_base = position < 0 ? 0 : position;
+        return 1;
+    }
+
     std::FILE* m_stream = nullptr;
 };
 
@@ -234,7 +259,7 @@ void LmFileAccess::setMode(int32_t mode, int32_t keepOpen) {
 
 int32_t LmFileAccess::resume() {
     if (m_keepOpen) return 1;
-    if (!open(kLmModeStored)) return 0;
+    if (!reopen()) return 0;
     return seek(m_savedPosition, kLmSeekStart) == m_savedPosition ? 1 : 0;
 }
 
@@ -264,9 +289,9 @@ LmFileAccess* newLmFileAccess(const char* name) {
     const std::string chosen = name ? name : "win32io";
     if (chosen == "null") return new CountingFileAccess;
     if (chosen == "stdio") return new StreamFileAccess;
-    if (chosen == "io") return new DescriptorFileAccess(false);
+    if (chosen == "io") return new DescriptorFileAccess(false, false);
     if (chosen == "oleio") return new StorageFileAccess;
-    if (chosen == "win32io") return new DescriptorFileAccess(false);
-    if (chosen == "ntio") return new DescriptorFileAccess(true);
+    if (chosen == "win32io") return new DescriptorFileAccess(false, false);
+    if (chosen == "ntio") return new DescriptorFileAccess(true, true);
     return nullptr;
 }

@@ -79,6 +79,10 @@ public:
 
 protected:
     virtual bool isOpen() const = 0;
+    /// Opens the path again in the stored mode for resume. Opening for writing would truncate the
+    /// file and lose what was written before the suspend, so the back-ends that write reopen a
+    /// written file as it stands.
+    virtual int32_t reopen() { return open(kLmModeStored); }
     int32_t effectiveMode(int32_t mode) const { return mode < 0 ? m_mode : mode; }
 
     int32_t m_useCount = 0;

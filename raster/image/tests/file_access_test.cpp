@@ -63,6 +63,48 @@ TEST(FileAccess, AnAttachedFileCountsFromWhereItStood) {
     ::close(descriptor);
 }
 
+TEST(FileAccess, AnAttachedFileOutlivesSuspendAndCloseAndNtioSizesFromTheStart) {
+    test::ScratchFolder folder;
+    const std::string path = writeFile(folder.file("a.bin"), bytes256());
+    const int descriptor = ::open(path.c_str(), O_RDONLY);
+    ASSERT_GE(descriptor, 0);
+    struct Case {
+        const char* name;
+        int64_t size;
+    };
+    for (const Case& backEnd : {Case{"io", 156}, Case{"win32io", 156}, Case{"ntio", 256}}) {
+        ::lseek(descriptor, 100, SEEK_SET);
+        std::unique_ptr<LmFileAccess> access(newLmFileAccess(backEnd.name));
+        access->attach({descriptor, nullptr});
+        EXPECT_EQ(access->size(), backEnd.size) << backEnd.name;
+        access->seek(20, kLmSeekStart);
+        access->suspend();
+        ASSERT_EQ(access->resume(), 1) << backEnd.name;
+        EXPECT_EQ(access->getc(), 120) << backEnd.name;
+        access->close();
+        EXPECT_EQ(access->getc(), 121) << backEnd.name;
+    }
+    ::close(descriptor);
+}
+
+TEST(FileAccess, AWrittenFileResumesWithWhatItHolds) {
+    test::ScratchFolder folder;
+    for (const char* name : {"io", "ntio", "stdio"}) {
+        const std::string path = folder.file(std::string(name) + ".bin");
+        std::unique_ptr<LmFileAccess> access(newLmFileAccess(name));
+        access->setPath(path.c_str());
+        access->setMode(kLmModeWrite, 0);
+        ASSERT_TRUE(access->open(kLmModeStored));
+        EXPECT_EQ(access->write("abc", 3), 3);
+        access->suspend();
+        ASSERT_EQ(access->resume(), 1) << name;
+        EXPECT_EQ(access->write("def", 3), 3);
+        access->close();
+        std::ifstream written(path, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "abcdef") << name;
+    }
+}
+
 TEST(FileAccess, SuspendClosesUnlessKeptOpenAndResumeContinues) {
     test::ScratchFolder folder;
     const std::string path = writeFile(folder.file("a.bin"), bytes256());
