@@ -73,60 +73,58 @@ KxDbRasterImage::KxDbRasterImage() : m_imp(RasterImageImp::mpCreateInstance(this
 
 KxDbRasterImage::~KxDbRasterImage() = default;
 
-Ozra::ErrorStatus KxDbRasterImage::setImageDefId(KxDbObjectId id) {
-    assertWriteEnabled();
-    DefaultRasterImageImp& fields = fieldsOf(this);
-    fields.imageDefId = id;
+Ozra::ErrorStatus DefaultRasterImageImp::setImageDefId(KxDbObjectId id) {
+    self()->assertWriteEnabled();
+    m_imageDefId = id;
     KxGeVector2d size = imageSize(false);
-    if (size == fields.size) return Ozra::eOk;
-    fields.size = size;
+    if (size == m_size) return Ozra::eOk;
+    m_size = size;
     KxGeVector2d zero;
     return setClipBoundaryToWholeImage(zero);
 }
 
-KxDbObjectId KxDbRasterImage::imageDefId() const {
-    assertReadEnabled();
-    return fieldsOf(this).imageDefId;
+KxDbObjectId DefaultRasterImageImp::imageDefId() const {
+    self()->assertReadEnabled();
+    return m_imageDefId;
 }
 
-void KxDbRasterImage::setReactorId(KxDbObjectId id) {
-    assertWriteEnabled();
-    fieldsOf(this).reactorId = id;
+void DefaultRasterImageImp::setReactorId(KxDbObjectId id) {
+    self()->assertWriteEnabled();
+    m_reactorId = id;
 }
 
-KxDbObjectId KxDbRasterImage::reactorId() const {
-    assertReadEnabled();
-    return fieldsOf(this).reactorId;
+KxDbObjectId DefaultRasterImageImp::reactorId() const {
+    self()->assertReadEnabled();
+    return m_reactorId;
 }
 
-bool KxDbRasterImage::setOrientation(const KxGePoint3d& origin, const KxGeVector3d& u,
-                                     const KxGeVector3d& v) {
+bool DefaultRasterImageImp::setOrientation(const KxGePoint3d& origin, const KxGeVector3d& u,
+                                           const KxGeVector3d& v) {
     const KxGeVector2d size = imageSize(false);
     if (u.isZeroLength() || v.isZeroLength()) return false;
     if (size.x < 1 || size.y < 1) return false;
     if (u.isParallelTo(v)) return false;
-    assertWriteEnabled();
-    DefaultRasterImageImp& fields = fieldsOf(this);
-    fields.origin = origin;
-    fields.u = u / size.x;
-    fields.v = v / size.y;
+    self()->assertWriteEnabled();
+    m_origin = origin;
+    m_u = u / size.x;
+    m_v = v / size.y;
     return true;
 }
 
-void KxDbRasterImage::getOrientation(KxGePoint3d& origin, KxGeVector3d& u, KxGeVector3d& v) const {
-    assertReadEnabled();
-    const DefaultRasterImageImp& fields = fieldsOf(this);
+void DefaultRasterImageImp::getOrientation(KxGePoint3d& origin, KxGeVector3d& u,
+                                           KxGeVector3d& v) const {
+    self()->assertReadEnabled();
     const KxGeVector2d size = imageSize(false);
-    origin = fields.origin;
-    u = fields.u * size.x;
-    v = fields.v * size.y;
+    origin = m_origin;
+    u = m_u * size.x;
+    v = m_v * size.y;
 }
 
-KxGeVector2d KxDbRasterImage::imageSize(bool cached) const {
-    assertReadEnabled();
-    const KxGeVector2d stored = fieldsOf(this).size;
+KxGeVector2d DefaultRasterImageImp::imageSize(bool cached) const {
+    self()->assertReadEnabled();
+    const KxGeVector2d stored = m_size;
     if (cached) return stored;
-    const KxDbOpened<KxDbRasterImageDef> definition(fieldsOf(this).imageDefId, KxDb::kForRead);
+    const KxDbOpened<KxDbRasterImageDef> definition(m_imageDefId, KxDb::kForRead);
     if (!definition) return stored;
     const KxGeVector2d size = definition->size();
     if (size.x == 0 && size.y == 0) return stored;
@@ -156,37 +154,35 @@ std::optional<double> millimetresPerUnit(int32_t units) {
 
 }  // namespace
 
-KxGeVector2d KxDbRasterImage::scale() const {
-    assertReadEnabled();
-    const DefaultRasterImageImp& fields = fieldsOf(this);
+KxGeVector2d DefaultRasterImageImp::scale() const {
+    self()->assertReadEnabled();
     KxDbRasterImageDef::Units resolutionUnits = KxDbRasterImageDef::kNone;
     KxGeVector2d pixelSize;
     {
-        const KxDbOpened<KxDbRasterImageDef> definition(fields.imageDefId, KxDb::kForRead);
+        const KxDbOpened<KxDbRasterImageDef> definition(m_imageDefId, KxDb::kForRead);
         if (!definition) return {};
         resolutionUnits = definition->resolutionUnits();
         pixelSize = definition->resolutionMMPerPixel();
     }
     const KxGeVector2d size = imageSize(false);
-    const KxGeVector2d drawingSize(fields.u.length() * size.x, fields.v.length() * size.y);
-    const int32_t userScale = rasterUserScale(database());
+    const KxGeVector2d drawingSize(m_u.length() * size.x, m_v.length() * size.y);
+    const int32_t userScale = rasterUserScale(self()->database());
     if (resolutionUnits == KxDbRasterImageDef::kNone || userScale == 0) return drawingSize;
     const std::optional<double> factor = millimetresPerUnit(userScale);
     if (!factor) return drawingSize;
-    return {fields.u.length() / pixelSize.x * *factor, fields.v.length() / pixelSize.y * *factor};
+    return {m_u.length() / pixelSize.x * *factor, m_v.length() / pixelSize.y * *factor};
 }
 
-Ozra::ErrorStatus KxDbRasterImage::setClipBoundaryToWholeImage(KxGeVector2d& size) {
-    assertWriteEnabled();
-    DefaultRasterImageImp& fields = fieldsOf(this);
+Ozra::ErrorStatus DefaultRasterImageImp::setClipBoundaryToWholeImage(KxGeVector2d& size) {
+    self()->assertWriteEnabled();
     if (size.x < 1 || size.y < 1) {
         size = imageSize(false);
     } else {
-        fields.size = size;
+        m_size = size;
     }
-    fields.clipBoundary.setRectangle({-kHalfPixel, -kHalfPixel},
-                                     {size.x - kHalfPixel, size.y - kHalfPixel});
-    fields.clipping = false;
+    m_clipBoundary.setRectangle({-kHalfPixel, -kHalfPixel},
+                                {size.x - kHalfPixel, size.y - kHalfPixel});
+    m_clipping = false;
     return Ozra::eOk;
 }
 
@@ -204,35 +200,34 @@ bool isRectangle(const KxGePoint2dArray& points) {
 
 }  // namespace
 
-Ozra::ErrorStatus KxDbRasterImage::setClipBoundary(ClipBoundaryType type,
-                                                   const KxGePoint2dArray& points) {
-    assertWriteEnabled();
+Ozra::ErrorStatus DefaultRasterImageImp::setClipBoundary(ClipBoundaryType type,
+                                                         const KxGePoint2dArray& points) {
+    self()->assertWriteEnabled();
     if (type == kClipRectangle && !isRectangle(points)) return Ozra::eInvalidInput;
-    DefaultRasterImageImp& fields = fieldsOf(this);
-    const Ozra::ErrorStatus status = fields.clipBoundary.setBoundary(points);
+    const Ozra::ErrorStatus status = m_clipBoundary.setBoundary(points);
     if (status != Ozra::eOk) return status;
-    fields.clipBoundary.setType(type);
-    fields.clipping = true;
+    m_clipBoundary.setType(type);
+    m_clipping = true;
     return Ozra::eOk;
 }
 
-const KxGePoint2dArray& KxDbRasterImage::clipBoundary() const {
-    assertReadEnabled();
-    return fieldsOf(this).clipBoundary;
+const KxGePoint2dArray& DefaultRasterImageImp::clipBoundary() const {
+    self()->assertReadEnabled();
+    return m_clipBoundary;
 }
 
-ClipBoundaryType KxDbRasterImage::clipBoundaryType() const {
-    assertReadEnabled();
-    return fieldsOf(this).clipBoundary.type();
+ClipBoundaryType DefaultRasterImageImp::clipBoundaryType() const {
+    self()->assertReadEnabled();
+    return m_clipBoundary.type();
 }
 
-bool KxDbRasterImage::isClipped() const {
-    assertReadEnabled();
-    return fieldsOf(this).clipping;
+bool DefaultRasterImageImp::isClipped() const {
+    self()->assertReadEnabled();
+    return m_clipping;
 }
 
-Ozra::ErrorStatus KxDbRasterImage::getPixelToModelTransform(KxGeMatrix3d& transform) const {
-    assertReadEnabled();
+Ozra::ErrorStatus DefaultRasterImageImp::getPixelToModelTransform(KxGeMatrix3d& transform) const {
+    self()->assertReadEnabled();
     const KxGeVector2d size = imageSize(false);
     KxGePoint3d origin;
     KxGeVector3d u;
@@ -244,14 +239,13 @@ Ozra::ErrorStatus KxDbRasterImage::getPixelToModelTransform(KxGeMatrix3d& transf
     return Ozra::eOk;
 }
 
-Ozra::ErrorStatus KxDbRasterImage::getVertices(KxGePoint3dArray& vertices) const {
-    assertReadEnabled();
-    const DefaultRasterImageImp& fields = fieldsOf(this);
-    if (fields.clipping && isSetDisplayOpt(kImageClip)) {
+Ozra::ErrorStatus DefaultRasterImageImp::getVertices(KxGePoint3dArray& vertices) const {
+    self()->assertReadEnabled();
+    if (m_clipping && isSetDisplayOpt(KxDbRasterImage::kImageClip)) {
         KxGeMatrix3d toModel;
         const Ozra::ErrorStatus status = getPixelToModelTransform(toModel);
         if (status != Ozra::eOk) return status;
-        for (const KxGePoint2d& point : fields.clipBoundary.points())
+        for (const KxGePoint2d& point : m_clipBoundary.points())
             vertices.append(KxGePoint3d(point.x, point.y, 0).transformBy(toModel));
         return Ozra::eOk;
     }
@@ -267,7 +261,7 @@ Ozra::ErrorStatus KxDbRasterImage::getVertices(KxGePoint3dArray& vertices) const
     return Ozra::eOk;
 }
 
-Ozra::ErrorStatus KxDbRasterImage::getGeomExtents(KxDbExtents& extents) const {
+Ozra::ErrorStatus DefaultRasterImageImp::getGeomExtents(KxDbExtents& extents) const {
     KxGePoint3dArray vertices;
     const Ozra::ErrorStatus status = getVertices(vertices);
     if (status != Ozra::eOk) return status;
@@ -275,61 +269,60 @@ Ozra::ErrorStatus KxDbRasterImage::getGeomExtents(KxDbExtents& extents) const {
     return Ozra::eOk;
 }
 
-Ozra::ErrorStatus KxDbRasterImage::transformBy(const KxGeMatrix3d& transform) {
+Ozra::ErrorStatus DefaultRasterImageImp::transformBy(const KxGeMatrix3d& transform) {
     if (transform.isSingular()) return Ozra::eInvalidInput;
-    assertWriteEnabled();
-    DefaultRasterImageImp& fields = fieldsOf(this);
-    fields.origin.transformBy(transform);
-    fields.u.transformBy(transform);
-    fields.v.transformBy(transform);
+    self()->assertWriteEnabled();
+    m_origin.transformBy(transform);
+    m_u.transformBy(transform);
+    m_v.transformBy(transform);
     return Ozra::eOk;
 }
 
-void KxDbRasterImage::setDisplayOpt(ImageDisplayOpt option, bool on) {
-    assertWriteEnabled();
-    uint16_t& options = fieldsOf(this).displayOptions;
+void DefaultRasterImageImp::setDisplayOpt(KxDbRasterImage::ImageDisplayOpt option, bool on) {
+    self()->assertWriteEnabled();
+    uint16_t& options = m_displayOptions;
     options = on ? options | option : options & ~option;
 }
 
-bool KxDbRasterImage::isSetDisplayOpt(ImageDisplayOpt option) const {
-    assertReadEnabled();
-    return (fieldsOf(this).displayOptions & option) != 0;
+bool DefaultRasterImageImp::isSetDisplayOpt(KxDbRasterImage::ImageDisplayOpt option) const {
+    self()->assertReadEnabled();
+    return (m_displayOptions & option) != 0;
 }
 
-Ozra::ErrorStatus KxDbRasterImage::setBrightness(int8_t value) {
+Ozra::ErrorStatus DefaultRasterImageImp::setBrightness(int8_t value) {
     if (!isAdjustment(value)) return Ozra::eInvalidInput;
-    assertWriteEnabled();
-    fieldsOf(this).brightness = value;
+    self()->assertWriteEnabled();
+    m_brightness = value;
     return Ozra::eOk;
 }
 
-int8_t KxDbRasterImage::brightness() const {
-    assertReadEnabled();
-    return fieldsOf(this).brightness;
+int8_t DefaultRasterImageImp::brightness() const {
+    self()->assertReadEnabled();
+    return m_brightness;
 }
 
-Ozra::ErrorStatus KxDbRasterImage::setContrast(int8_t value) {
+Ozra::ErrorStatus DefaultRasterImageImp::setContrast(int8_t value) {
     if (!isAdjustment(value)) return Ozra::eInvalidInput;
-    assertWriteEnabled();
-    fieldsOf(this).contrast = value;
+    self()->assertWriteEnabled();
+    m_contrast = value;
     return Ozra::eOk;
 }
 
-int8_t KxDbRasterImage::contrast() const {
-    assertReadEnabled();
-    return fieldsOf(this).contrast;
+int8_t DefaultRasterImageImp::contrast() const {
+    self()->assertReadEnabled();
+    return m_contrast;
 }
 
-Ozra::ErrorStatus KxDbRasterImage::setFade(int8_t value) {
+Ozra::ErrorStatus DefaultRasterImageImp::setFade(int8_t value) {
     if (!isAdjustment(value)) return Ozra::eInvalidInput;
-    assertWriteEnabled();
-    fieldsOf(this).fade = value;
+    self()->assertWriteEnabled();
+    m_fade = value;
     return Ozra::eOk;
 }
 
-int8_t KxDbRasterImage::fade() const {
-    assertReadEnabled();
-    return fieldsOf(this).fade;
+int8_t DefaultRasterImageImp::fade() const {
+    self()->assertReadEnabled();
+    return m_fade;
 }
 
 Ozra::ErrorStatus KxDbRasterImage::dwgOutFields(KxDbDwgFiler* filer) const {
@@ -357,24 +350,23 @@ Ozra::ErrorStatus KxDbRasterImage::dwgInFields(KxDbDwgFiler* filer) {
     const Ozra::ErrorStatus status = fields.dwgInFields(filer);
     if (status != Ozra::eOk) return status;
     if (filer->filerType() == KxDb::kFilerIdTranslate)
-        attachReactorToDefinition(fields.imageDefId, fields.reactorId);
-    fields.clipBoundary.dwgInFields(filer);
+        attachReactorToDefinition(fields.m_imageDefId, fields.m_reactorId);
+    fields.m_clipBoundary.dwgInFields(filer);
     if (filer->filerType() != KxDb::kFilerFile) fields.subDwgInFields(filer);
-    takeDefinitionSize();
+    fields.takeDefinitionSize();
     return filer->filerStatus();
 }
 
-void KxDbRasterImage::takeDefinitionSize() {
-    DefaultRasterImageImp& fields = fieldsOf(this);
+void DefaultRasterImageImp::takeDefinitionSize() {
     KxGeVector2d size;
     {
-        const KxDbOpened<KxDbRasterImageDef> definition(fields.imageDefId, KxDb::kForRead);
+        const KxDbOpened<KxDbRasterImageDef> definition(m_imageDefId, KxDb::kForRead);
         if (!definition) return;
         size = definition->size();
     }
     if (size.x < 1 || size.y < 1) return;
-    if (size != fields.size) setClipBoundaryToWholeImage(size);
-    fields.size = size;
+    if (size != m_size) setClipBoundaryToWholeImage(size);
+    m_size = size;
 }
 
 Ozra::ErrorStatus KxDbRasterImage::dxfOutFields(KxDbDxfFiler* filer) const {
@@ -386,8 +378,8 @@ Ozra::ErrorStatus KxDbRasterImage::dxfOutFields(KxDbDxfFiler* filer) const {
 
 Ozra::ErrorStatus KxDbRasterImage::dxfInFields(KxDbDxfFiler* filer) {
     DefaultRasterImageImp& fields = fieldsOf(this);
-    fields.u = KxGeVector3d::kXAxis;
-    fields.v = KxGeVector3d::kYAxis;
+    fields.m_u = KxGeVector3d::kXAxis;
+    fields.m_v = KxGeVector3d::kYAxis;
     assertWriteEnabled();
     if (KxDbImage::dxfInFields(filer) != Ozra::eOk || !filer->atSubclassData(kSubclass))
         return filer->filerStatus();
@@ -396,18 +388,18 @@ Ozra::ErrorStatus KxDbRasterImage::dxfInFields(KxDbDxfFiler* filer) {
 
 Ozra::ErrorStatus DefaultRasterImageImp::dwgOutFields(KxDbDwgFiler* filer) const {
     filer->writeInt32(kClassVersion);
-    filer->writePoint3d(origin);
-    filer->writeVector3d(u);
-    filer->writeVector3d(v);
-    filer->writeVector2d(size);
-    filer->writeHardPointerId(imageDefId);
-    filer->writeUInt16(displayOptions);
-    filer->writeBoolean(clipping);
-    filer->writeChar(brightness);
-    filer->writeChar(contrast);
-    filer->writeChar(fade);
-    filer->writeHardOwnershipId(reactorId);
-    clipBoundary.dwgOutFields(filer);
+    filer->writePoint3d(m_origin);
+    filer->writeVector3d(m_u);
+    filer->writeVector3d(m_v);
+    filer->writeVector2d(m_size);
+    filer->writeHardPointerId(m_imageDefId);
+    filer->writeUInt16(m_displayOptions);
+    filer->writeBoolean(m_clipping);
+    filer->writeChar(m_brightness);
+    filer->writeChar(m_contrast);
+    filer->writeChar(m_fade);
+    filer->writeHardOwnershipId(m_reactorId);
+    m_clipBoundary.dwgOutFields(filer);
     if (filer->filerType() != KxDb::kFilerFile) subDwgOutFields(filer);
     return filer->filerStatus();
 }
@@ -417,40 +409,40 @@ Ozra::ErrorStatus DefaultRasterImageImp::dwgInFields(KxDbDwgFiler* filer) {
     KxDbHardPointerId definition;
     KxDbHardOwnershipId reactor;
     char value = 0;
-    filer->readPoint3d(&origin);
-    filer->readVector3d(&u);
-    filer->readVector3d(&v);
-    filer->readVector2d(&size);
+    filer->readPoint3d(&m_origin);
+    filer->readVector3d(&m_u);
+    filer->readVector3d(&m_v);
+    filer->readVector2d(&m_size);
     filer->readHardPointerId(&definition);
-    filer->readUInt16(&displayOptions);
-    filer->readBoolean(&clipping);
+    filer->readUInt16(&m_displayOptions);
+    filer->readBoolean(&m_clipping);
     filer->readChar(&value);
-    brightness = value;
+    m_brightness = value;
     filer->readChar(&value);
-    contrast = value;
+    m_contrast = value;
     filer->readChar(&value);
-    fade = value;
+    m_fade = value;
     filer->readHardOwnershipId(&reactor);
-    imageDefId = definition;
-    reactorId = reactor;
+    m_imageDefId = definition;
+    m_reactorId = reactor;
     return filer->filerStatus();
 }
 
 Ozra::ErrorStatus DefaultRasterImageImp::dxfOutFields(KxDbDxfFiler* filer) const {
     filer->writeString(KxDb::kDxfSubclass, kSubclass);
     filer->writeInt32(kVersionGroup, kClassVersion);
-    filer->writePoint3d(kOriginGroup, origin);
-    filer->writeVector3d(kUGroup, u);
-    filer->writeVector3d(kVGroup, v);
-    filer->writeVector2d(kSizeGroup, size);
-    filer->writeObjectId(kDefinitionGroup, imageDefId);
-    filer->writeInt16(kDisplayGroup, static_cast<int16_t>(displayOptions));
-    filer->writeBoolean(kClippingGroup, clipping);
-    filer->writeUInt8(kBrightnessGroup, static_cast<uint8_t>(brightness));
-    filer->writeUInt8(kContrastGroup, static_cast<uint8_t>(contrast));
-    filer->writeUInt8(kFadeGroup, static_cast<uint8_t>(fade));
-    filer->writeObjectId(kReactorGroup, reactorId);
-    return clipBoundary.dxfOutFields(filer);
+    filer->writePoint3d(kOriginGroup, m_origin);
+    filer->writeVector3d(kUGroup, m_u);
+    filer->writeVector3d(kVGroup, m_v);
+    filer->writeVector2d(kSizeGroup, m_size);
+    filer->writeObjectId(kDefinitionGroup, m_imageDefId);
+    filer->writeInt16(kDisplayGroup, static_cast<int16_t>(m_displayOptions));
+    filer->writeBoolean(kClippingGroup, m_clipping);
+    filer->writeUInt8(kBrightnessGroup, static_cast<uint8_t>(m_brightness));
+    filer->writeUInt8(kContrastGroup, static_cast<uint8_t>(m_contrast));
+    filer->writeUInt8(kFadeGroup, static_cast<uint8_t>(m_fade));
+    filer->writeObjectId(kReactorGroup, m_reactorId);
+    return m_clipBoundary.dxfOutFields(filer);
 }
 
 Ozra::ErrorStatus DefaultRasterImageImp::dxfInFields(KxDbDxfFiler* filer) {
@@ -462,44 +454,44 @@ Ozra::ErrorStatus DefaultRasterImageImp::dxfInFields(KxDbDxfFiler* filer) {
         if (!more) break;
         switch (group.code) {
             case kOriginGroup:
-                origin = group.point3d();
+                m_origin = group.point3d();
                 break;
             case kUGroup:
-                u = group.vector3d();
+                m_u = group.vector3d();
                 break;
             case kVGroup:
-                v = group.vector3d();
+                m_v = group.vector3d();
                 break;
             case kSizeGroup:
-                size.set(group.point3d().x, group.point3d().y);
+                m_size.set(group.point3d().x, group.point3d().y);
                 break;
             case kDisplayGroup:
-                displayOptions = static_cast<uint16_t>(group.value.int16);
+                m_displayOptions = static_cast<uint16_t>(group.value.int16);
                 break;
             case kClipTypeGroup:
                 filer->pushBackItem();
-                clipBoundary.dxfInFields(filer);
+                m_clipBoundary.dxfInFields(filer);
                 break;
             case kVersionGroup:
                 if (group.value.int32 > kClassVersion) return Ozra::eUnreadableObject;
                 break;
             case kClippingGroup:
-                clipping = group.value.int16 != 0;
+                m_clipping = group.value.int16 != 0;
                 break;
             case kBrightnessGroup:
-                brightness = static_cast<int8_t>(group.value.int16);
+                m_brightness = static_cast<int8_t>(group.value.int16);
                 break;
             case kContrastGroup:
-                contrast = static_cast<int8_t>(group.value.int16);
+                m_contrast = static_cast<int8_t>(group.value.int16);
                 break;
             case kFadeGroup:
-                fade = static_cast<int8_t>(group.value.int16);
+                m_fade = static_cast<int8_t>(group.value.int16);
                 break;
             case kDefinitionGroup:
-                imageDefId = group.objectId();
+                m_imageDefId = group.objectId();
                 break;
             case kReactorGroup:
-                reactorId = group.objectId();
+                m_reactorId = group.objectId();
                 break;
             default:
                 filer->pushBackItem();

@@ -8,11 +8,12 @@
 #include "database/include/point.h"
 #include "database/include/subent_path.h"
 #include "geometry/foundation/matrix3d.h"
+#include "rasterentity/entity/raster_image_imp.h"
 #include "rasterentity/include/raster_image.h"
 #include "rasterentity/include/raster_image_def.h"
 #include "rasterentity/include/raster_image_def_reactor.h"
 
-KxGeVector3d KxDbRasterImage::frameNormal() const {
+KxGeVector3d DefaultRasterImageImp::frameNormal() const {
     KxGePoint3d origin;
     KxGeVector3d u;
     KxGeVector3d v;
@@ -38,18 +39,18 @@ Ozra::ErrorStatus appendToBlock(KxDbObjectId blockId, KxDbObjectId& id, KxDbEnti
 
 }  // namespace
 
-Ozra::ErrorStatus KxDbRasterImage::getTransformedCopy(const KxGeMatrix3d& transform,
-                                                      KxDbEntity*& copy) const {
-    assertReadEnabled();
-    KxDbDatabase* drawing = database();
+Ozra::ErrorStatus DefaultRasterImageImp::getTransformedCopy(const KxGeMatrix3d& transform,
+                                                            KxDbEntity*& copy) const {
+    self()->assertReadEnabled();
+    KxDbDatabase* drawing = self()->database();
     if (!drawing) return Ozra::eNoDatabase;
     KxDbRasterImageDefReactor* reactor = RasterImageDefImp::getCreateReactor()();
-    auto* clone = static_cast<KxDbRasterImage*>(this->clone());
+    auto* clone = static_cast<KxDbRasterImage*>(self()->clone());
     KxDbObjectId reactorId;
     KxDbObjectId cloneId;
     drawing->addKxDbObject(reactorId, reactor);
     // The database takes entities only through a block: the copy joins this image's.
-    const Ozra::ErrorStatus appended = appendToBlock(blockId(), cloneId, clone);
+    const Ozra::ErrorStatus appended = appendToBlock(self()->blockId(), cloneId, clone);
     if (appended != Ozra::eOk) {
         delete clone;
         reactor->erase();
@@ -77,7 +78,7 @@ Ozra::ErrorStatus KxDbRasterImage::getTransformedCopy(const KxGeMatrix3d& transf
     return Ozra::eOk;
 }
 
-Ozra::ErrorStatus KxDbRasterImage::explode(KxDbVoidPtrArray& entities) const {
+Ozra::ErrorStatus DefaultRasterImageImp::explode(KxDbVoidPtrArray& entities) const {
     KxGePoint3dArray vertices;
     const Ozra::ErrorStatus status = getVertices(vertices);
     if (status != Ozra::eOk) return status;
@@ -90,29 +91,28 @@ Ozra::ErrorStatus KxDbRasterImage::explode(KxDbVoidPtrArray& entities) const {
     return status;
 }
 
-Ozra::ErrorStatus KxDbRasterImage::getSubentPathsAtGsMarker(KxDb::SubentType type, int marker,
-                                                            const KxGePoint3d& /*pickPoint*/,
-                                                            const KxGeMatrix3d& /*viewTransform*/,
-                                                            int& count, KxDbFullSubentPath*& paths,
-                                                            int /*insertCount*/,
-                                                            KxDbObjectId* /*insertStack*/) const {
-    assertReadEnabled();
+Ozra::ErrorStatus DefaultRasterImageImp::getSubentPathsAtGsMarker(
+    KxDb::SubentType type, int marker, const KxGePoint3d& /*pickPoint*/,
+    const KxGeMatrix3d& /*viewTransform*/, int& count, KxDbFullSubentPath*& paths,
+    int /*insertCount*/, KxDbObjectId* /*insertStack*/) const {
+    self()->assertReadEnabled();
     count = 0;
     paths = nullptr;
     if (marker == 0) return Ozra::eInvalidInput;
     const int edge = marker - 1;
     if (type == KxDb::kEdgeSubentType) {
         count = 1;
-        paths = new KxDbFullSubentPath[1]{{objectId(), type, edge}};
+        paths = new KxDbFullSubentPath[1]{{self()->objectId(), type, edge}};
     } else if (type == KxDb::kVertexSubentType) {
         count = 2;
-        paths = new KxDbFullSubentPath[2]{{objectId(), type, edge}, {objectId(), type, marker}};
+        paths = new KxDbFullSubentPath[2]{{self()->objectId(), type, edge},
+                                          {self()->objectId(), type, marker}};
     }
     return Ozra::eOk;
 }
 
-Ozra::ErrorStatus KxDbRasterImage::getGsMarkersAtSubentPath(const KxDbFullSubentPath& path,
-                                                            KxDbIntArray& markers) const {
+Ozra::ErrorStatus DefaultRasterImageImp::getGsMarkersAtSubentPath(const KxDbFullSubentPath& path,
+                                                                  KxDbIntArray& markers) const {
     KxGePoint3dArray vertices;
     const Ozra::ErrorStatus status = getVertices(vertices);
     if (status != Ozra::eOk) return status;
@@ -123,7 +123,7 @@ Ozra::ErrorStatus KxDbRasterImage::getGsMarkersAtSubentPath(const KxDbFullSubent
     return Ozra::eOk;
 }
 
-KxDbEntity* KxDbRasterImage::subentPtr(const KxDbFullSubentPath& path) const {
+KxDbEntity* DefaultRasterImageImp::subentPtr(const KxDbFullSubentPath& path) const {
     KxGePoint3dArray vertices;
     if (getVertices(vertices) != Ozra::eOk) return nullptr;
     const int index = path.subentId().index();
@@ -142,7 +142,7 @@ KxDbEntity* KxDbRasterImage::subentPtr(const KxDbFullSubentPath& path) const {
     } else {
         return nullptr;
     }
-    part->setPropertiesFrom(this, true);
+    part->setPropertiesFrom(self(), true);
     return part;
 }
 
@@ -155,40 +155,42 @@ void giveReactorOwner(KxDbObjectId reactorId, KxDbObjectId ownerId) {
 
 }  // namespace
 
-Ozra::ErrorStatus KxDbRasterImage::subSwapIdWith(KxDbObjectId otherId, bool swapXData,
-                                                 bool swapExtensionDictionary) {
+Ozra::ErrorStatus DefaultRasterImageImp::subSwapIdWith(KxDbObjectId otherId, bool swapXData,
+                                                       bool swapExtensionDictionary) {
     KxDbObjectId otherReactorId;
     {
         const KxDbOpened<KxDbRasterImage> other(otherId, KxDb::kForRead);
         if (other) otherReactorId = other->reactorId();
     }
     const Ozra::ErrorStatus status =
-        KxDbImage::subSwapIdWith(otherId, swapXData, swapExtensionDictionary);
+        self()->KxDbImage::subSwapIdWith(otherId, swapXData, swapExtensionDictionary);
     if (status != Ozra::eOk) return status;
     giveReactorOwner(reactorId(), otherId);
-    if (otherReactorId) giveReactorOwner(otherReactorId, objectId());
+    if (otherReactorId) giveReactorOwner(otherReactorId, self()->objectId());
     return Ozra::eOk;
 }
 
-Ozra::ErrorStatus KxDbRasterImage::getOsnapPoints(KxDb::OsnapMode, int, const KxGePoint3d&,
-                                                  const KxGePoint3d&, const KxGeMatrix3d&,
-                                                  KxGePoint3dArray&, KxDbIntArray&) const {
+Ozra::ErrorStatus DefaultRasterImageImp::getOsnapPoints(KxDb::OsnapMode, int, const KxGePoint3d&,
+                                                        const KxGePoint3d&, const KxGeMatrix3d&,
+                                                        KxGePoint3dArray&, KxDbIntArray&) const {
     return Ozra::eNotSupported;
 }
 
-Ozra::ErrorStatus KxDbRasterImage::getGripPoints(KxGePoint3dArray&, KxDbIntArray&,
-                                                 KxDbIntArray&) const {
+Ozra::ErrorStatus DefaultRasterImageImp::getGripPoints(KxGePoint3dArray&, KxDbIntArray&,
+                                                       KxDbIntArray&) const {
     return Ozra::eNotSupported;
 }
 
-Ozra::ErrorStatus KxDbRasterImage::moveGripPointsAt(const KxDbIntArray&, const KxGeVector3d&) {
+Ozra::ErrorStatus DefaultRasterImageImp::moveGripPointsAt(const KxDbIntArray&,
+                                                          const KxGeVector3d&) {
     return Ozra::eNotSupported;
 }
 
-Ozra::ErrorStatus KxDbRasterImage::getStretchPoints(KxGePoint3dArray&) const {
+Ozra::ErrorStatus DefaultRasterImageImp::getStretchPoints(KxGePoint3dArray&) const {
     return Ozra::eNotSupported;
 }
 
-Ozra::ErrorStatus KxDbRasterImage::moveStretchPointsAt(const KxDbIntArray&, const KxGeVector3d&) {
+Ozra::ErrorStatus DefaultRasterImageImp::moveStretchPointsAt(const KxDbIntArray&,
+                                                             const KxGeVector3d&) {
     return Ozra::eNotSupported;
 }

@@ -16,6 +16,7 @@
 #include "geometry/curves/line.h"
 #include "geometry/curves/line_segment.h"
 #include "geometry/foundation/plane.h"
+#include "rasterentity/entity/raster_image_imp.h"
 #include "rasterentity/include/curve_inputs.h"
 #include "rasterentity/include/raster_image.h"
 
@@ -249,10 +250,11 @@ std::optional<Ozra::ErrorStatus> meetKnownKinds(const FramePass& pass, const KxD
 
 }  // namespace
 
-Ozra::ErrorStatus KxDbRasterImage::intersectWith(const KxDbEntity* other, KxDb::Intersect kind,
-                                                 KxGePoint3dArray& points, int /*thisMarker*/,
-                                                 int /*otherMarker*/) const {
-    assertReadEnabled();
+Ozra::ErrorStatus DefaultRasterImageImp::intersectWith(const KxDbEntity* other,
+                                                       KxDb::Intersect kind,
+                                                       KxGePoint3dArray& points, int /*thisMarker*/,
+                                                       int /*otherMarker*/) const {
+    self()->assertReadEnabled();
     FramePass pass;
     pass.points = &points;
     const Ozra::ErrorStatus status = getVertices(pass.vertices);
@@ -266,10 +268,11 @@ Ozra::ErrorStatus KxDbRasterImage::intersectWith(const KxDbEntity* other, KxDb::
     });
 }
 
-Ozra::ErrorStatus KxDbRasterImage::intersectWith(const KxDbEntity* other, KxDb::Intersect kind,
-                                                 const KxGePlane& plane, KxGePoint3dArray& points,
-                                                 int /*thisMarker*/, int /*otherMarker*/) const {
-    assertReadEnabled();
+Ozra::ErrorStatus DefaultRasterImageImp::intersectWith(const KxDbEntity* other,
+                                                       KxDb::Intersect kind, const KxGePlane& plane,
+                                                       KxGePoint3dArray& points, int /*thisMarker*/,
+                                                       int /*otherMarker*/) const {
+    self()->assertReadEnabled();
     FramePass pass;
     pass.points = &points;
     pass.direction = plane.normal();

@@ -11,4 +11,3 @@ inline Ozra::ErrorStatus readClassVersion(KxDbDwgFiler* filer, int32_t currentVe
     filer->readInt32(&version);
     return version > currentVersion ? Ozra::eUnreadableObject : Ozra::eOk;
 }
-

@@ -111,7 +111,7 @@ public:
     Ozra::ErrorStatus getStretchPoints(KxGePoint3dArray& stretchPoints) const override;
     Ozra::ErrorStatus moveStretchPointsAt(const KxDbIntArray& indices,
                                           const KxGeVector3d& offset) override;
-    void list() const override {}
+    void list() const override;
     /// Intersects the frame's edges, always bounded, with the other entity, which `kind` may
     /// extend. The markers are not used; found points are appended.
     Ozra::ErrorStatus intersectWith(const KxDbEntity* other, KxDb::Intersect kind,
@@ -127,10 +127,5 @@ public:
     RasterImageImp* implementation() const { return m_imp.get(); }
 
 private:
-    /// The unit normal of the image's plane.
-    KxGeVector3d frameNormal() const;
-    /// After a read: a definition whose size changed resets the boundary to the whole image.
-    void takeDefinitionSize();
-
     std::unique_ptr<RasterImageImp> m_imp;
 };
