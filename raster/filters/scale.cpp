@@ -599,6 +599,11 @@ Lmf* newLmfScale(Lmf* input, double xScale, double yScale, Lmf::Quality quality)
     LmReadContext* context = input->castToReadContext();
     LmReadContext* prepared = preparedInput(context, quality);
     if (prepared == nullptr) return nullptr;
+    // Bits that no conversion turns into samples (a non-visual space) cannot be interpolated or
+    // averaged: they are scaled as bits, by nearest neighbour with black kept on reduction.
+    const bool bitsStay = prepared->pixTyp().bitsPerPixel() == 1;
+    const bool interpolating = quality == Lmf::QualityLinear || quality == Lmf::QualityBest;
+    if (bitsStay && interpolating) quality = Lmf::QualityNearest;
     const LmSize from = prepared->size();
     const LmSize size(scaledLength(from.width, xScale), scaledLength(from.height, yScale));
     // On failure the input goes back to the caller as it came.

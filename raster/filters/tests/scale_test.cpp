@@ -79,6 +79,34 @@ TEST_F(Scale, ColourIsScaledBandByBand) {
     delete filter;
 }
 
+TEST_F(Scale, BitsWithoutColoursAreScaledAsBitsAtEveryQuality) {
+    for (auto quality : {Lmf::QualityLinear, Lmf::QualityBest}) {
+        auto* source = new RowsFilter({{0xF0, 0x0F}}, 16, LmPixTyp(LmPixTyp::Bitonal), csNone);
+        Lmf* filter = newLmfScale(source, 0.5, 1, quality);
+        ASSERT_NE(filter, nullptr);
+        EXPECT_EQ(filter->pixTyp().index(), LmPixTyp::Bitonal);
+        EXPECT_EQ(filter->size().width, 8);
+        EXPECT_EQ(pullAll(*filter, 1)[0], Bytes{0xC3}) << quality;
+        delete filter;
+    }
+}
+
+TEST_F(Scale, PaletteImagesKeepTheirPaletteOnlyAtNearest) {
+    const CsRgb8 colours[3] = {CsRgb8(200, 0, 0, 255), CsRgb8(0, 0, 100, 255), CsRgb8(0)};
+    CsSpace palette(csSpaceRepConstructor1(csRgb, 3, 0, colours, nullptr));
+    auto source = [&] { return new RowsFilter({{0, 1}}, 2, LmPixTyp(LmPixTyp::Byte), palette); };
+    Lmf* nearest = newLmfScale(source(), 2, 1, Lmf::QualityNearest);
+    ASSERT_NE(nearest, nullptr);
+    EXPECT_TRUE(nearest->colorSpace().isSame(palette));
+    EXPECT_EQ(pullAll(*nearest)[0], (Bytes{0, 0, 1, 1}));
+    delete nearest;
+    Lmf* linear = newLmfScale(source(), 0.5, 1, Lmf::QualityLinear);
+    ASSERT_NE(linear, nullptr);
+    EXPECT_EQ(linear->colorSpace().kind(), kCsRgb);
+    EXPECT_EQ(pullAll(*linear, 4)[0], (Bytes{100, 0, 50, 255}));
+    delete linear;
+}
+
 TEST_F(Scale, HostileArgumentsFailTheSetUp) {
     for (double scale : {0.0, -1.0, double(NAN), double(INFINITY)}) {
         RowsFilter* input = grayRow({1, 2});
