@@ -55,6 +55,20 @@ TEST_F(PaletteMap, AlphaZeroBecomesTheTransparentIndexOnlyWithUseAlpha) {
     }
 }
 
+TEST_F(PaletteMap, GraysDiffuseTheirErrorWalkingBackAndForth) {
+    const CsSpace palette = paletteOf({CsRgb8(0, 0, 0, 255), CsRgb8(255, 255, 255, 255)});
+    std::unique_ptr<LmPaletteMapTable> table(newLmPaletteMapTable(palette, 255));
+    auto* source =
+        new RowsFilter({Bytes(4, 100), Bytes(4, 100)}, 4, LmPixTyp(LmPixTyp::Byte), csGray);
+    Lmf* converter = newLmfColorToAnyPaletteConvert(source, Lmf::QualityBest, table.get(), 0, 0);
+    ASSERT_EQ(converter->isValid(), 1u);
+    // Row 0 runs from the right edge, row 1 from the left; the error line starts with the row
+    // dither terms 0, 5, 0, -5, and row 1's carry gains 5.
+    const Rows expected = {{0, 0, 1, 0}, {1, 0, 0, 1}};
+    EXPECT_EQ(pullAll(*converter, 4), expected);
+    delete converter;
+}
+
 TEST_F(PaletteMap, AMissingTableOrAnUnservedInputDeliversNothing) {
     Lmf* withoutTable =
         newLmfColorToAnyPaletteConvert(grayRow({1}), Lmf::QualityBest, nullptr, 0, 0);
