@@ -28,6 +28,20 @@ TEST_F(Dither, DiffusionToBitsAndIntoTheInputsOwnSpace) {
     delete ones;
 }
 
+TEST_F(Dither, BitDiffusionWalksOddRowsFromTheRightInTheirOwnBitOrder) {
+    auto* gray =
+        new RowsFilter({Bytes(4, 128), Bytes(4, 128)}, 4, LmPixTyp(LmPixTyp::Byte), csGray);
+    Lmf* bits = newLmfDiffuse(gray, csBitonal);
+    ASSERT_NE(bits, nullptr);
+    const Rows rows = pullAll(*bits, 1);
+    ASSERT_EQ(rows.size(), 2u);
+    // Row 0: 128 is not below 128, then 128 - 55 = 73 is. Row 1 starts at its last pixel (148,
+    // clear) and carries leftwards; its bits stay at their own pixels.
+    EXPECT_EQ(rows[0][0] & 0xF0, 0x50);
+    EXPECT_EQ(rows[1][0] & 0xF0, 0xA0);
+    delete bits;
+}
+
 TEST_F(Dither, DiffusionIntoAGrayRampKeepsItsLevels) {
     const CsSpace ramp = grayRamp(4);  // 0, 85, 170, 255
     Lmf* indices = newLmfDiffuse(grayRow({0, 85, 170, 255}), ramp);
