@@ -221,7 +221,9 @@ public:
             for (std::vector<int32_t>& line : m_lines)
                 line.assign(static_cast<size_t>(std::max(size.width, 0)) * 3 + 6, 0);
         } catch (std::bad_alloc const&) {
-            // Without the lines each pixel takes its nearest colour undiffused.
+            // Without the lines each pixel takes its nearest colour undiffused; without both
+            // cache tables every colour is searched afresh.
+            if (m_known.size() != m_cache.size()) m_cache.clear();
             m_lines[0].clear();
             m_lines[1].clear();
         }
