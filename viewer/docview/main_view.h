@@ -279,8 +279,10 @@ private:
     bool updateMarkupBand(Vec2 previous);
     void completeMarkupTool(unsigned keys, bool isRelease);
     void completeMarkupDrag(unsigned keys);
-    void addLinkCorner(Vec2 point);
+    void takeOutlineCorner(Vec2 point, bool isRelease);
+    void addOutlineCorner(Vec2 point);
     bool finishMarkupPolyline(bool closed, float bulge);
+    void closeCloudByDoubleClick();
     void markupDoubleClick(Vec2 point);
     void trackMarkupHover(Vec2 point);
     void clearMarkupHover();
@@ -406,6 +408,9 @@ private:
     Rect2 m_lastZoomWindow{};
     Vec3 m_calibrationStart{};
     RubPolyline m_polyline{};
+    /// The press that just gave an outline its corner, which the release must not give again.
+    bool m_bCornerPressed = false;
+    Vec2 m_cornerPress{};
     std::vector<std::uint8_t> m_toolWorkBuffer;
     QCursor m_savedCursor;
     QCursor m_outsideCursor;

@@ -9,15 +9,17 @@
 #include "viewer/markup/redline/redline_sheet_view.h"
 #include "viewer/markup/redline/redline_text.h"
 #include "viewer/resources/cursors.h"
+#include "viewer/resources/text/main_view.h"
 #include "viewer/shell/application.h"
+#include "viewer/shell/frames/main_frame.h"
 
 namespace {
 
-/// A click this near the first corner of a link, in x and in y, closes its outline.
+/// A click this near the first corner of a cloud or a link, in x and in y, closes its outline.
 constexpr double kCloseDistance = 4.0;
-/// A link's outline closes by itself at this many corners.
-constexpr int kLinkCornerLimit = 255;
-constexpr int kLinkCornerMinimum = 3;
+/// An outline closes by itself at this many corners.
+constexpr int kOutlineCornerLimit = 255;
+constexpr int kOutlineCornerMinimum = 3;
 constexpr Vec2 kNowhere{-65536.0, -65536.0};
 
 bool isTwoPointTool(int tool) {
@@ -36,6 +38,31 @@ bool isTwoPointTool(int tool) {
 
 bool isPolylineTool(int tool) {
     return tool == cmd::kMarkCloud || tool == cmd::kMarkSketch || tool == cmd::kMarkLink;
+}
+
+/// What a tool asks for once its rubber band runs; none for the sketch.
+const res::Text* bandPromptOf(int tool) {
+    switch (tool) {
+        case cmd::kMarkLine:
+            return &text::kPromptLineEnd;
+        case cmd::kMarkCircle:
+            return &text::kPromptRadius;
+        case cmd::kMarkRectangle:
+        case cmd::kSelectMarkup:
+            return &text::kPromptOtherCorner;
+        case cmd::kMarkCloud:
+            return &text::kPromptNextVertex;
+        case cmd::kMarkArrow:
+            return &text::kPromptArrowEnd;
+        case cmd::kMarkText:
+            return &text::kPromptTextBox;
+        case cmd::kMarkTextHeight:
+            return &text::kPromptTextHeight;
+        case cmd::kMarkLink:
+            return &text::kPromptLinkArea;
+        default:
+            return nullptr;
+    }
 }
 
 bool isDragTool(int tool) {
@@ -105,9 +132,11 @@ bool CQvView::startMarkupTool(unsigned keys, Vec2 point) {
     } else if (isPolylineTool(m_nTool)) {
         if (m_polyline.points) rubPolylineEnd(device, &m_polyline, 1);
         rubPolylineBegin(device, &m_polyline, x, y);
+        m_bCornerPressed = false;
     } else {
         rubLineBegin(device, x, y);
     }
+    if (const res::Text* prompt = bandPromptOf(m_nTool)) SetPrompt(kPromptPane, *prompt, false);
     return true;
 }
 
@@ -159,12 +188,8 @@ void CQvView::completeMarkupTool(unsigned keys, bool isRelease) {
             if (isRelease) finishMarkupPolyline(false, 0.0f);
             break;
         case cmd::kMarkCloud:
-            if (!isLastCorner(m_polyline, end)) {
-                rubPolylineAdd(device, &m_polyline, int(end.x), int(end.y));
-            }
-            break;
         case cmd::kMarkLink:
-            if (!isLastCorner(m_polyline, end)) addLinkCorner(end);
+            takeOutlineCorner(end, isRelease);
             break;
         case cmd::kSelectMarkup: {
             rubRectEnd(device);
@@ -208,18 +233,32 @@ void CQvView::completeMarkupDrag(unsigned keys) {
     InvalidateView(false);
 }
 
-void CQvView::addLinkCorner(Vec2 point) {
+void CQvView::takeOutlineCorner(Vec2 point, bool isRelease) {
+    const bool wasPressedHere = m_bCornerPressed &&
+                                std::abs(point.x - m_cornerPress.x) <= kCloseDistance &&
+                                std::abs(point.y - m_cornerPress.y) <= kCloseDistance;
+    m_bCornerPressed = !isRelease;
+    m_cornerPress = point;
+    if (isRelease && wasPressedHere) return;
+    if (!isLastCorner(m_polyline, point)) addOutlineCorner(point);
+}
+
+void CQvView::addOutlineCorner(Vec2 point) {
     DevRecord* device = m_screenDevice.device;
     const std::vector<Vec2> corners = cornersOf(m_polyline);
     const bool closes = !corners.empty() &&
                         std::abs(point.x - corners.front().x) <= kCloseDistance &&
                         std::abs(point.y - corners.front().y) <= kCloseDistance;
-    if (closes && std::ssize(corners) < kLinkCornerMinimum) {
-        QvErrorBox(text::kLinkTooShort);
+    if (closes && std::ssize(corners) < kOutlineCornerMinimum) {
+        QvErrorBox(m_nTool == cmd::kMarkLink ? text::kLinkTooShort : text::kTooFewCorners);
         return;
     }
-    if (!closes) rubPolylineAdd(device, &m_polyline, int(point.x), int(point.y));
-    if (closes || cornersOf(m_polyline).size() >= std::size_t{kLinkCornerLimit}) {
+    // The click that closes lands on the first corner: it is that corner, not a new one.
+    if (!closes) {
+        rubPolylineAdd(device, &m_polyline, int(point.x), int(point.y));
+        m_rubberStart = point;
+    }
+    if (closes || cornersOf(m_polyline).size() >= std::size_t{kOutlineCornerLimit}) {
         finishMarkupPolyline(true, 0.0f);
     }
 }
@@ -243,15 +282,28 @@ bool CQvView::finishMarkupPolyline(bool closed, float bulge) {
         RedlineAddLink(corners);
     } else if (m_nTool == cmd::kMarkCloud) {
         RedlineAddPolyline(corners, true, CloudBulge(corners));
+        // Ready for the next cloud.
+        SetPrompt(kPromptPane, text::kPromptMarkCloud, false);
     } else if (corners.size() > 1) {
         RedlineAddPolyline(corners, closed, bulge);
     }
     return true;
 }
 
+void CQvView::closeCloudByDoubleClick() {
+    if (!m_bTracking || !m_bMoved || !m_polyline.points) return;
+    const std::size_t corners = cornersOf(m_polyline).size();
+    if (corners < std::size_t{kOutlineCornerMinimum} ||
+        corners > std::size_t{kOutlineCornerLimit}) {
+        QvErrorBox(text::kCloudTooFewCorners);
+        return;
+    }
+    finishMarkupPolyline(true, 0.0f);
+}
+
 void CQvView::markupDoubleClick(Vec2 point) {
     if (m_nTool == cmd::kMarkCloud) {
-        finishMarkupPolyline(true, 0.0f);
+        closeCloudByDoubleClick();
     } else if (m_nTool == cmd::kSelectMarkup && !m_bTracking) {
         OpenNoteOrLink(point);
     }

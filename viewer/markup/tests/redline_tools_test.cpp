@@ -12,6 +12,7 @@
 #include "viewer/markup/redline/item_drawing.h"
 #include "viewer/markup/redline/redline_text.h"
 #include "viewer/markup/tests/redline_fixture.h"
+#include "viewer/resources/text/main_view.h"
 
 namespace test {
 namespace {
@@ -236,6 +237,42 @@ TEST_F(RedlineTools, EachMarkupKindIsDrawnWithTheMouse) {
     EXPECT_EQ(countOf(DWG_ENT_POLYLINE), 3);
     EXPECT_TRUE(view->currentRedline()->m_bModified);
     EXPECT_EQ(view->currentRedlineView()->m_undo.GetCount(), 8);
+}
+
+TEST_F(RedlineTools, ACloudClosesOnItsFirstCornerAndSaysWhatItWants) {
+    choose(cmd::kMarkCloud);
+    EXPECT_EQ(frame().statusText(kPromptPane), QString(text::kPromptMarkCloud));
+    // A box dragged out gives the first two corners, and the cloud goes on.
+    drag({20, 20}, {50, 20});
+    EXPECT_EQ(frame().statusText(kPromptPane), QString(text::kPromptNextVertex));
+    EXPECT_EQ(countOf(DWG_ENT_POLYLINE), 0);
+
+    messages.clear();
+    click({20, 20});
+    ASSERT_EQ(messages.size(), 1u)
+        << "two corners cannot close: " << messages.front() << " / " << messages.back();
+    EXPECT_EQ(countOf(DWG_ENT_POLYLINE), 0);
+
+    click({50, 40});
+    // Within a few pixels of the first corner: that corner, not a fourth.
+    click({20 + pixelSize(), 20});
+    ASSERT_EQ(countOf(DWG_ENT_POLYLINE), 1);
+    EntityReading cloud = last(DWG_ENT_POLYLINE);
+    EXPECT_TRUE(cloud->polyline.flags & DWG_PLINE_CLOSED);
+    const std::vector<DwgVertex> corners = lastVertices();
+    ASSERT_EQ(corners.size(), 3u);
+    EXPECT_NEAR(corners[2].point.x, 50, 2 * pixelSize());
+    EXPECT_EQ(frame().statusText(kPromptPane), QString(text::kPromptMarkCloud));
+
+    // A double click with too few corners is refused, and the cloud goes on.
+    click({60, 20});
+    messages.clear();
+    doubleClick({80, 20});
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(countOf(DWG_ENT_POLYLINE), 1);
+    doubleClick({80, 40});
+    EXPECT_EQ(countOf(DWG_ENT_POLYLINE), 2);
+    EXPECT_EQ(lastVertices().size(), 3u);
 }
 
 TEST_F(RedlineTools, NoteAndLinkAreMadeAndFollowed) {
