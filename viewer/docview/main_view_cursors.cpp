@@ -10,6 +10,7 @@
 #include "viewer/docview/sheets/image_functions.h"
 #include "viewer/docview/view_types.h"
 #include "viewer/resources/cursors.h"
+#include "viewer/resources/text/main_view.h"
 #include "viewer/resources/text/view_commands.h"
 #include "viewer/shell/application.h"
 #include "viewer/shell/frames/main_frame.h"
@@ -191,7 +192,12 @@ void CQvView::OnEntityInfoClick(const Vec2& point) {
         const Highlight highlight{app.m_nPickHighlight, kHighlightWidth, 0, DEV_MODE_COPY};
         drawingView->InfoAtPoint(point, app.m_nPickAperture, description, highlight);
     }
-    if (!description.empty() && connectInformationClient()) {
+    // Nothing of this shows in the drawing: the status bar says where the description went.
+    if (description.empty()) {
+        SetPrompt(kPromptPane, text::kInfoNothingPicked, false);
+    } else if (!connectInformationClient()) {
+        SetPrompt(kPromptPane, text::kInfoNoProgram, false);
+    } else {
         // The conversation lasts one transaction; the next click connects anew.
         const std::string service = std::exchange(app.m_hDdeClientConv, {});
         const desktop::dde::Transaction execute{desktop::dde::Verb::Execute,
@@ -199,6 +205,7 @@ void CQvView::OnEntityInfoClick(const Vec2& point) {
                                                 {},
                                                 QvDrawingText(description).toStdString()};
         desktop::dde::post(service, execute);
+        SetPrompt(kPromptPane, text::kInfoSent, false);
     }
     FinishTool();
 }

@@ -131,7 +131,9 @@ constexpr Command kCommands[] = {
     {kMeasureToRedline, "&Keep Measurements in Redline", "Write each measurement into the redline"},
     {kCalibrate, "&Calibrate Image...", "Give an image its scale from a known length", "calibrate"},
     {kEntityInfo, "Entity &Information",
-     "Send the block under the pointer to the partner program, when it has asked for it", "info"},
+     "Send the block references under the pointer to the program connected by DDE (DWG drawings, "
+     "once that program has turned information mode on)",
+     "info"},
     {kSnapEndpoint, "&Endpoint", "Snap to the ends of lines and arcs", "snap-end"},
     {kSnapMidpoint, "&Midpoint", "Snap to the middles of lines and arcs", "snap-middle"},
     {kSnapIntersection, "&Intersection", "Snap to where two objects cross", "snap-cross"},

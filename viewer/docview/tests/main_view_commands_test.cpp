@@ -11,6 +11,7 @@
 #include "platform/system/bytes.h"
 #include "viewer/docview/tests/drawing_view_fixture.h"
 #include "viewer/markup/redline/redline_sheet_view.h"
+#include "viewer/resources/text/main_view.h"
 #include "viewer/resources/text/view_commands.h"
 
 namespace test {
@@ -262,11 +263,14 @@ TEST_F(ViewCommands, EntityInformationGoesToThePartnerProgram) {
     const auto clickAt = [&](const Vec2& pixel) {
         QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(int(pixel.x), int(pixel.y)));
     };
+    // Nothing shows in the drawing, so the status bar says what each click did.
     clickAt(door);
+    EXPECT_EQ(frame().statusText(kPromptPane), QString(text::kInfoSent));
     Vec2 empty{};
     const Vec2 nothing{50, 80};
     mapWinToPix(view.GetEngView()->viewMap, &nothing, &empty);
     clickAt(empty);
+    EXPECT_EQ(frame().statusText(kPromptPane), QString(text::kInfoNothingPicked));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !received.empty(); }));
     ASSERT_EQ(received.size(), 1u);
     EXPECT_NE(received[0].find(":ENTITY:INSERT:"), std::string::npos) << received[0];

@@ -20,7 +20,8 @@ inline constexpr res::Text kPromptMarkLink{14215, "Click the first corner of the
 inline constexpr res::Text kPromptMeasureDistance{14221, "Click the first point to measure from."};
 inline constexpr res::Text kPromptMeasurePath{14224, "Click the first point of the path."};
 inline constexpr res::Text kPromptMeasureArea{14280, "Click the first corner of the area."};
-inline constexpr res::Text kPromptEntityInfo{14626, "Click an object to describe it."};
+inline constexpr res::Text kPromptEntityInfo{
+    14626, "Click a block reference to send its description to the connected program."};
 inline constexpr res::Text kPromptCalibrate{14209, "Click the two ends of a known distance."};
 inline constexpr res::Text kPromptMarkPolyline{14615, "Click the first point of the polyline."};
 
@@ -38,6 +39,13 @@ inline constexpr res::Text kPromptLinkArea{
     14214, "Click the next corner; double-click to finish the area."};
 inline constexpr res::Text kPromptRealTimeZoom{14613, "Drag up to zoom in, down to zoom out."};
 inline constexpr res::Text kPromptPanDone{14614, "Drag again, or choose another tool."};
+
+// What a click of the entity information tool did.
+inline constexpr res::Text kInfoSent{14637, "The description was sent to the connected program."};
+inline constexpr res::Text kInfoNothingPicked{
+    14638, "No block reference lies under the pointer: nothing was sent."};
+inline constexpr res::Text kInfoNoProgram{
+    14639, "No program is connected to receive the description: nothing was sent."};
 
 // Messages.
 inline constexpr res::Text kNoDisplayListDevice{
