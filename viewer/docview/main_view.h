@@ -282,7 +282,7 @@ private:
     void takeOutlineCorner(Vec2 point, bool isRelease);
     void addOutlineCorner(Vec2 point);
     bool finishMarkupPolyline(bool closed, float bulge);
-    void closeCloudByDoubleClick();
+    void closeOutlineByDoubleClick();
     void markupDoubleClick(Vec2 point);
     void trackMarkupHover(Vec2 point);
     void clearMarkupHover();

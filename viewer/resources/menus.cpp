@@ -138,7 +138,7 @@ Menu drawingMenu() {
         kZoomWindow, kPan, kZoomRealTime, kSelectMarkup, kSeparator,
         kZoomExtents, kZoomPrevious, kSeparator,
         kLayers, kNamedViews, {"Vi&ew Point", viewPointMenu()}, {"&Measure", measureMenu()},
-        {"&Object Snap", snapMenu()}, kSeparator,
+        {"&Object Snap", snapMenu()}, kEntityInfo, kSeparator,
         kCopy, kDelete, kSeparator,
         kFileProperties,
     };

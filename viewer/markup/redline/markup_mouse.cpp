@@ -290,20 +290,20 @@ bool CQvView::finishMarkupPolyline(bool closed, float bulge) {
     return true;
 }
 
-void CQvView::closeCloudByDoubleClick() {
+void CQvView::closeOutlineByDoubleClick() {
     if (!m_bTracking || !m_bMoved || !m_polyline.points) return;
     const std::size_t corners = cornersOf(m_polyline).size();
     if (corners < std::size_t{kOutlineCornerMinimum} ||
         corners > std::size_t{kOutlineCornerLimit}) {
-        QvErrorBox(text::kCloudTooFewCorners);
+        QvErrorBox(m_nTool == cmd::kMarkLink ? text::kLinkTooShort : text::kCloudTooFewCorners);
         return;
     }
     finishMarkupPolyline(true, 0.0f);
 }
 
 void CQvView::markupDoubleClick(Vec2 point) {
-    if (m_nTool == cmd::kMarkCloud) {
-        closeCloudByDoubleClick();
+    if (m_nTool == cmd::kMarkCloud || m_nTool == cmd::kMarkLink) {
+        closeOutlineByDoubleClick();
     } else if (m_nTool == cmd::kSelectMarkup && !m_bTracking) {
         OpenNoteOrLink(point);
     }

@@ -275,6 +275,21 @@ TEST_F(RedlineTools, ACloudClosesOnItsFirstCornerAndSaysWhatItWants) {
     EXPECT_EQ(lastVertices().size(), 3u);
 }
 
+TEST_F(RedlineTools, ALinkAreaIsFinishedByADoubleClick) {
+    const std::string target = folder.write("detail.dxf", framedPlan());
+    choose(cmd::kMarkLink);
+    desktop::setDialogDriver(choosing(target));
+    click({10, 10});
+    messages.clear();
+    doubleClick({30, 10});
+    EXPECT_EQ(messages.size(), 1u) << "two corners are no area";
+    click({30, 25});
+    doubleClick({10, 25});
+    CQvRed* redline = view->currentRedline();
+    ASSERT_EQ(redline->m_links.GetCount(), 1);
+    EXPECT_EQ(messages.size(), 1u);
+}
+
 TEST_F(RedlineTools, NoteAndLinkAreMadeAndFollowed) {
     choose(cmd::kMarkNote);
     const QString text(249, 'z');
