@@ -254,7 +254,20 @@ TEST_F(ViewCommands, EntityInformationGoesToThePartnerProgram) {
     CQvView& view = openPlan();
     EXPECT_FALSE(run(cmd::kEntityInfo));
     app->m_nInfoMode = 1;
-    EXPECT_TRUE(run(cmd::kEntityInfo));
+    // The drawing's context menu offers it too.
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, {10, 10}, {110, 110});
+    QApplication::sendEvent(view.viewport(), &request);
+    QAction* offered = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* menu = qobject_cast<QMenu*>(widget);
+        if (!menu || !menu->isVisible()) continue;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == "Entity &Information") offered = action;
+        }
+        if (offered) offered->trigger();
+        menu->close();
+    }
+    ASSERT_TRUE(offered);
     EXPECT_EQ(view.GetTool(), cmd::kEntityInfo);
 
     Vec2 door{};
