@@ -260,9 +260,10 @@ public:
     LmBuffer const* row(int32_t plane, int32_t row) {
         if (row != m_madeRow) {
             if (row < m_madeRow) {
-                // Read plane by plane: the input starts again.
+                // Read plane by plane: the input and this plane's rows start again.
                 inputContext(0)->restore();
                 m_pulled = 0;
+                m_madeRow = -1;
             }
             while (m_madeRow < row) makeRow(m_madeRow + 1);
         }

@@ -120,3 +120,28 @@ TEST_F(Scale, HostileArgumentsFailTheSetUp) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Scale, PlaneByPlaneReadingGivesEachPlanesOwnRows) {
+    Rows rows = {{10, 20, 30, 255, 10, 20, 30, 255}, {50, 60, 70, 255, 50, 60, 70, 255}};
+    auto* source = new RowsFilter(rows, 2, LmPixTyp(LmPixTyp::Rgba), csRgb);
+    Lmf* filter = newLmfScale(source, 1, 2, Lmf::QualityNearest);
+    ASSERT_NE(filter, nullptr);
+    LmReadContext* context = filter->castToReadContext();
+    ASSERT_EQ(context->planeCount(), 4);
+    context->start(LmReadPlaneByPlane);
+    const Bytes expected[3] = {{10, 10, 50, 50}, {20, 20, 60, 60}, {30, 30, 70, 70}};
+    for (int32_t plane = 0; plane < 3; ++plane) {
+        Bytes firstSamples;
+        for (int32_t y = 0; y < 4; ++y) {
+            LmBuffer const* row = context->rowSource(plane)->nextRow();
+            ASSERT_NE(row, nullptr);
+            firstSamples.push_back(row->rowForReading()[0]);
+        }
+        EXPECT_EQ(firstSamples, expected[plane]) << plane;
+    }
+    delete filter;
+}
+
+}  // namespace
