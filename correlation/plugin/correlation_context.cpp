@@ -4,6 +4,7 @@
 
 #include "correlation/sources/geospot_header.h"
 #include "correlation/sources/geotiff.h"
+#include "correlation/sources/overlay_trailer.h"
 #include "correlation/sources/resource_path.h"
 #include "correlation/sources/settings.h"
 #include "correlation/sources/world_file.h"
@@ -20,6 +21,10 @@ constexpr std::string_view kRlcFormat = "RLC";
 constexpr std::string_view kGeoSpotFormat = "GeoSPOT";
 /// The short form of resource files, which cannot be written without asking.
 constexpr int32_t kShortResourceKind = 1;
+
+bool isOverlayFormat(std::string_view formatName) {
+    return formatName == "RLC" || formatName == "IG4" || formatName == "IGS";
+}
 
 bool isSource(std::string_view name, int32_t textId) {
     return name == loadText(textId);
@@ -112,6 +117,8 @@ int32_t CorrelationContext::listPresentSources(std::vector<std::string>** list) 
         m_hasGeoTiffTags = tags.hasGeoTiffTags;
         m_hasPrivateDirectory = tags.hasPrivateDirectory;
         inImage = tags.hasGeoTiffTags != 0 || tags.hasPrivateDirectory != 0;
+    } else if (isOverlayFormat(m_formatName) && m_file != nullptr) {
+        inImage = overlayPresent(*m_file) != 0;
     } else if (m_formatName == kGeoSpotFormat) {
         inImage = geoSpotPresent(fileName()) != 0;
     }
@@ -128,6 +135,9 @@ int32_t CorrelationContext::readCorrelation(CorrelationRecord& record) {
     record.boundaryCount = 0;
     if (isSource(record.sourceName, kTextImageFile)) {
         if (m_formatName == kGeoSpotFormat) return readGeoSpot(fileName(), record);
+        if (isOverlayFormat(m_formatName) && m_file != nullptr) {
+            return readOverlay(*m_file, m_formatName, m_imagePath, record, m_boundaries);
+        }
         if (m_formatName != kTiffFormat || m_file == nullptr) return 0;
         if (m_hasGeoTiffTags != 0) return readGeoTiff(*m_file, record);
         return 0;
@@ -140,9 +150,8 @@ int32_t CorrelationContext::readCorrelation(CorrelationRecord& record) {
 int32_t CorrelationContext::listEntryNames(std::vector<std::string>& names) {
     const std::string source = names.empty() ? std::string() : names.front();
     names.clear();
-    if (isSource(source, kTextImageFile)) {
-        // A GeoTIFF holds no named entries.
-        return 1;
+    if (isSource(source, kTextImageFile) && isOverlayFormat(m_formatName) && m_file != nullptr) {
+        return listOverlayNames(*m_file, m_formatName, names);
     }
     return 1;
 }
@@ -155,6 +164,10 @@ int32_t CorrelationContext::listWritableSources(std::vector<std::string>& list) 
 }
 
 int32_t CorrelationContext::writeCorrelation(CorrelationRecord& record) {
+    if (isSource(record.sourceName, kTextImageFile)) {
+        if (m_formatName != kRlcFormat || m_file == nullptr) return 0;
+        return writeOverlay(*m_file, m_imagePath, record);
+    }
     if (isSource(record.sourceName, kTextWorldFile)) {
         m_worldPath = worldPathForWriting(m_imagePath, m_formatName);
         return writeWorldFile(m_worldPath, record);
