@@ -340,7 +340,7 @@ bool LmPageSource::chooseCodec() {
     if (m_tileWidth != m_width && (m_compression.empty() || m_compression == kUncompressed)) {
         m_compression = kNoOpCodecName;
     }
-    const char* name = m_compression.empty() ? nullptr : m_compression.c_str();
+    const char* name = codecName();
     LmCodecId id = registry->find(name);
     if (!registry->decoder(id)) {
         std::unique_ptr<LmCodec> decoder(m_channel->decoder());
@@ -358,17 +358,19 @@ bool LmPageSource::chooseCodec() {
     m_throughCodec = m_hasByteCounts && registry->decoder(id) != nullptr;
     if (!registry->decoder(id)) {
         // The channel delivers decoded rows itself.
-        LmTagValue stored;
-        const bool wantsNoInversion = m_invert == (m_libraryBits == 1);
-        const bool sameBits = m_samples * m_bitsPerSample == m_libraryBits;
-        m_storedRowsUsable = m_channel->getTag(kLmCodeStoredRowBytes, stored) &&
-                             stored.integer == m_rowBytes && wantsNoInversion && sameBits;
         LmTagValue orientation;
         if (m_service->query(kLmTagOrientation, orientation) &&
             m_orientation == kStoredBottomUpCode) {
             m_orientation = 1;
             m_bottomUp = true;
         }
+        // Stored strips used as rows would come in the stored order, so a bottom-up page would be
+        // delivered upside down: its rows are asked for one by one from the last instead.
+        LmTagValue stored;
+        const bool wantsNoInversion = m_invert == (m_libraryBits == 1);
+        const bool sameBits = m_samples * m_bitsPerSample == m_libraryBits;
+        m_storedRowsUsable = !m_bottomUp && m_channel->getTag(kLmCodeStoredRowBytes, stored) &&
+                             stored.integer == m_rowBytes && wantsNoInversion && sameBits;
         // The pair that tiled images keep the page's strips compressed with.
         m_compression = m_libraryBits == 1 ? kTileCodec : kPackBitsName;
     }
@@ -383,9 +385,9 @@ void LmPageSource::makeCodecHandles() {
         m_samples == kColourSamples && storesAlpha ? kBandsOfColourPixels : m_samples;
     m_converter = lmMakeRowConverter(samples * m_bitsPerSample, m_invert, m_colorSpace.kind(),
                                      m_throughCodec);
-    m_encoder = registry->cloneEncoder(m_compression.c_str());
+    m_encoder = registry->cloneEncoder(codecName());
     if (m_encoder) m_encoder->prepare(m_colorSpace, m_pixelType, nullptr);
-    m_decoder = registry->cloneDecoder(m_compression.c_str());
+    m_decoder = registry->cloneDecoder(codecName());
     if (m_decoder) m_decoder->prepare(m_colorSpace, m_pixelType, &m_converter);
 }
 
@@ -446,7 +448,7 @@ void LmPageSource::makeColumnReaders() {
                                                                             : m_tileRowBytes);
         reader.copyBytes = std::clamp(reader.copyBytes, 0, m_tileRowBytes);
         if (!m_throughCodec) continue;
-        reader.decoder = registry->cloneDecoder(m_compression.c_str());
+        reader.decoder = registry->cloneDecoder(codecName());
         if (reader.decoder) reader.decoder->prepare(m_colorSpace, m_pixelType, &m_converter);
         reader.decodedRow.assign(
             static_cast<size_t>(lmRowBytes(kLibraryByteBits * kBandsOfColourPixels, m_tileWidth)),

@@ -112,6 +112,11 @@ private:
     /// Reports a failed read with the channel's own text when it has one.
     void reportReadError() const;
     int32_t imageRowToStored(int32_t row) const;
+    /// The compression's name in the codec registry: none when the channel named none, so that a
+    /// channel's own codec registered for such a page is found again.
+    const char* codecName() const {
+        return m_compression.empty() ? nullptr : m_compression.c_str();
+    }
 
     int32_t m_useCount = 0;
     int32_t m_flags = 0;
