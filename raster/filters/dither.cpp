@@ -15,6 +15,9 @@ namespace {
 
 constexpr int32_t levels = 256;
 constexpr long largestBitonalOrder = 16;
+// A caller's matrix may have any order from 1 up. Its n x n thresholds are copied, and an order
+// beyond this one, far more than any dither needs, is refused rather than copied: a hostile order
+// would overflow n x n or exhaust memory.
 constexpr long largestOrder = 256;
 constexpr long fallbackOrder = 8;
 
