@@ -502,7 +502,8 @@ bool LmPageSource::readNextStrips() {
         if (bytes == 0 || !m_channel->readStrip(number, reader.strip.data(), bytes)) read = false;
     }
     m_rowsLeftInStrip = m_rowsPerStrip;
-    m_stripFailed = false;
+    // A strip that could not be read is told here; its decoder's failure is not told again.
+    m_stripFailed = !read;
     return read;
 }
 

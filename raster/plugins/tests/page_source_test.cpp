@@ -158,4 +158,20 @@ TEST(PageSource, AChannelsOwnDecoderForAnUnnamedCompressionDecodesTheStrips) {
     EXPECT_EQ(rowsFromTheTop(page, 2), decoded);
 }
 
+TEST(PageSource, AStripThatCannotBeReadIsToldOnceAndGivesZeros) {
+    test::RasterSession session;
+    AnsweringService plain({});
+    auto* channel = new GrayChannel({grayRow(0), grayRow(0)}, 2);
+    channel->ownDecoder = true;
+    // The channel holds more than the byte count says: it refuses the read.
+    channel->strips = {Bytes(64, 0xFD)};
+    channel->counts = {4};
+    LmPageSource page(nullptr, &plain, channel);
+    ASSERT_TRUE(page.setUp(-1));
+    session.takeReports();
+    const std::vector<Bytes> zeros = {grayRow(0), grayRow(0)};
+    EXPECT_EQ(rowsFromTheTop(page, 2), zeros);
+    EXPECT_EQ(session.takeReports().size(), 1u);
+}
+
 }  // namespace
