@@ -140,6 +140,7 @@ int32_t CorrelationContext::readCorrelation(CorrelationRecord& record) {
         }
         if (m_formatName != kTiffFormat || m_file == nullptr) return 0;
         if (m_hasGeoTiffTags != 0) return readGeoTiff(*m_file, record);
+        if (m_hasPrivateDirectory != 0) return readPrivateDirectory(*m_file, m_imagePath, record);
         return 0;
     }
     if (isSource(record.sourceName, kTextResourceFile)) return 0;
@@ -152,6 +153,9 @@ int32_t CorrelationContext::listEntryNames(std::vector<std::string>& names) {
     names.clear();
     if (isSource(source, kTextImageFile) && isOverlayFormat(m_formatName) && m_file != nullptr) {
         return listOverlayNames(*m_file, m_formatName, names);
+    }
+    if (isSource(source, kTextImageFile) && m_formatName == kTiffFormat && m_file != nullptr) {
+        return listTiffNames(*m_file, m_hasGeoTiffTags, names);
     }
     return 1;
 }

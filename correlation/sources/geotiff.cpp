@@ -5,8 +5,10 @@
 #include <optional>
 #include <vector>
 
+#include "correlation/record/display_fit.h"
 #include "correlation/record/layout_swap.h"
 #include "correlation/sources/tiff_directory.h"
+#include "platform/system/bytes.h"
 #include "raster/image/file_access.h"
 
 namespace palcorr {
@@ -40,7 +42,136 @@ std::optional<std::vector<double>> readDoubles(LmFileAccess& file, const TiffDir
     return values;
 }
 
+constexpr int32_t kDirectoryEntrySize = 12;
+constexpr uint16_t kColourTableType = 12;
+constexpr uint16_t kPrimaryViewType = 14;
+constexpr uint16_t kNamedViewsType = 18;
+constexpr int32_t kColourTableSize = 258;
+constexpr int32_t kViewBlockSize = 264;
+constexpr int32_t kViewBlockHeader = 8;
+constexpr int32_t kTableEntries = 256;
+constexpr uint16_t kTransparentFlag = 0x10;
+enum ViewShort { kDisplayLevel = 0, kDisplayFlags = 3, kColourIndex = 5 };
+
+struct PrivateEntry {
+    uint16_t type = 0;
+    uint32_t recordCount = 0;
+    uint32_t offset = 0;
+};
+
+std::optional<std::vector<uint8_t>> readBytes(LmFileAccess& file, int64_t offset, int64_t count) {
+    if (count < 0 || count > file.size()) return std::nullopt;
+    std::vector<uint8_t> bytes(static_cast<std::size_t>(count));
+    if (!file.readAt(offset, bytes.data(), int32_t(count))) return std::nullopt;
+    return bytes;
+}
+
+/// The entries of the private directory that the first directory's tag 33535 points at; none when
+/// the tag is missing or a read is short.
+std::optional<std::vector<PrivateEntry>> readPrivateEntries(LmFileAccess& file) {
+    const auto directory = readFirstDirectory(file);
+    if (!directory) return std::nullopt;
+    std::optional<int64_t> position;
+    for (const TiffEntry& entry : directory->entries) {
+        if (entry.tag == kPrivateDirectoryTag) position = entryValue(*directory, entry);
+    }
+    if (!position) return std::nullopt;
+    const auto countBytes = readBytes(file, *position, 2);
+    if (!countBytes) return std::nullopt;
+    const int64_t count = fileShort(*directory, countBytes->data());
+    const auto bytes = readBytes(file, *position + 2, count * kDirectoryEntrySize);
+    if (!bytes) return std::nullopt;
+    std::vector<PrivateEntry> entries;
+    for (int64_t index = 0; index < count; ++index) {
+        const uint8_t* at = bytes->data() + index * kDirectoryEntrySize;
+        entries.push_back({fileShort(*directory, at), fileLong(*directory, at + 4),
+                           fileLong(*directory, at + 8)});
+    }
+    return entries;
+}
+
+/// The named view among the entry's records; none on a short read.
+std::optional<std::optional<ImageView>> findNamedView(LmFileAccess& file, const PrivateEntry& entry,
+                                                      std::string_view name) {
+    for (uint32_t index = 0; index < entry.recordCount; ++index) {
+        const auto bytes = readBytes(
+            file, int64_t(entry.offset) + int64_t(ImageView::kSize) * index, ImageView::kSize);
+        if (!bytes) return std::nullopt;
+        ImageView view = *parseView(*bytes);
+        if (view.name == name) return std::optional<ImageView>(view);
+    }
+    return std::optional<ImageView>();
+}
+
+int32_t setTiffDisplay(const std::optional<ImageView>& view, const std::vector<uint8_t>& table,
+                       CorrelationRecord& record) {
+    if (!view || table.size() != std::size_t(kColourTableSize) ||
+        platform::loadLittle<uint16_t>(table.data()) == 0) {
+        record.hasDisplay = 0;
+        return 1;
+    }
+    const int16_t index = view->shorts[kColourIndex];
+    if (index < 0 || index >= kTableEntries) return 0;
+    const BrightnessContrast fitted =
+        fitBrightnessContrast(view->shorts[kDisplayLevel], view->contrastFactor);
+    record.brightness = fitted.brightness;
+    record.contrast = fitted.contrast;
+    record.hasDisplay = 1;
+    const uint8_t grey = table[2 + index];
+    const bool transparent = (view->shorts[kDisplayFlags] & kTransparentFlag) != 0;
+    record.displayColour = {grey, grey, grey, transparent ? uint8_t{0} : uint8_t{255}};
+    return 1;
+}
+
 }  // namespace
+
+int32_t readPrivateDirectory(LmFileAccess& file, std::string_view imagePath,
+                             CorrelationRecord& record) {
+    const auto entries = readPrivateEntries(file);
+    if (!entries) return 0;
+    const bool primary = record.entryName.empty() || record.entryName == imagePath;
+    std::vector<uint8_t> table;
+    std::optional<ImageView> view;
+    for (const PrivateEntry& entry : *entries) {
+        if (entry.type == kColourTableType) {
+            auto bytes = readBytes(file, entry.offset, kColourTableSize);
+            if (!bytes) return 0;
+            table = std::move(*bytes);
+        } else if (entry.type == kPrimaryViewType && primary) {
+            const auto block = readBytes(file, entry.offset, kViewBlockSize);
+            if (!block) return 0;
+            view = parseView(std::span(*block).subspan(kViewBlockHeader));
+            applyView(*view, record);
+        } else if (entry.type == kNamedViewsType && !primary) {
+            const auto named = findNamedView(file, entry, record.entryName);
+            if (!named) return 0;
+            if (*named) {
+                view = *named;
+                applyView(*view, record);
+            }
+        }
+    }
+    return setTiffDisplay(view, table, record);
+}
+
+int32_t listTiffNames(LmFileAccess& file, int32_t hasGeoTiffTags, std::vector<std::string>& names) {
+    if (hasGeoTiffTags != 0) return 1;
+    const auto directory = readFirstDirectory(file);
+    if (!directory) return 0;
+    const auto entries = readPrivateEntries(file);
+    if (!entries) return 1;
+    for (const PrivateEntry& entry : *entries) {
+        if (entry.type != kNamedViewsType) continue;
+        names.clear();
+        for (uint32_t index = 0; index < entry.recordCount; ++index) {
+            const auto bytes = readBytes(
+                file, int64_t(entry.offset) + int64_t(ImageView::kSize) * index, ImageView::kSize);
+            if (!bytes) return 0;
+            names.push_back(parseView(*bytes)->name);
+        }
+    }
+    return 1;
+}
 
 int32_t findTiffCorrelationTags(LmFileAccess& file, TiffCorrelationTags& tags) {
     const auto directory = readFirstDirectory(file);

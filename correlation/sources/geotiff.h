@@ -4,6 +4,9 @@
 // or the offset of a private correlation directory.
 
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "correlation/record/correlation_record.h"
 
@@ -24,5 +27,18 @@ int32_t findTiffCorrelationTags(LmFileAccess& file, TiffCorrelationTags& tags);
 /// the rotation is left. 0 when the tags are not doubles, there is not exactly one tiepoint, or a
 /// read is short.
 int32_t readGeoTiff(LmFileAccess& file, CorrelationRecord& record);
+
+}  // namespace palcorr
+
+namespace palcorr {
+
+/// The correlation in the TIFF file's private directory: the primary view, or the named view of
+/// the record's entry name, with the display colour and the fitted brightness and contrast. 0 when
+/// the directory is missing or damaged, else 1.
+int32_t readPrivateDirectory(LmFileAccess& file, std::string_view imagePath,
+                             CorrelationRecord& record);
+
+/// The names of the named views; 1 with none for a GeoTIFF or a file without the directory.
+int32_t listTiffNames(LmFileAccess& file, int32_t hasGeoTiffTags, std::vector<std::string>& names);
 
 }  // namespace palcorr

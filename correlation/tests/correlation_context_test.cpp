@@ -54,6 +54,40 @@ std::vector<uint8_t> geoTiff(std::vector<double> scale, std::vector<double> tiep
     return bytes;
 }
 
+/// A little-endian TIFF whose tag 33535 points at a private directory with a colour table and a
+/// primary view of display level `level`, contrast factor `factor` and colour index `index`.
+std::vector<uint8_t> privateTiff(int16_t level, double factor, int16_t index) {
+    std::vector<uint8_t> bytes = {'I', 'I'};
+    put(bytes, 42, 2, false);
+    put(bytes, 8, 4, false);
+    const uint32_t directoryAt = 8 + 2 + 12 + 4;
+    const uint32_t tableAt = directoryAt + 2 + 2 * 12;
+    const uint32_t viewAt = tableAt + 258;
+    put(bytes, 1, 2, false);
+    put(bytes, 33535, 2, false);
+    put(bytes, 4, 2, false);
+    put(bytes, 1, 4, false);
+    put(bytes, directoryAt, 4, false);
+    put(bytes, 0, 4, false);
+    put(bytes, 2, 2, false);
+    for (const auto& [type, at] : {std::pair{12u, tableAt}, std::pair{14u, viewAt}}) {
+        put(bytes, type, 2, false);
+        put(bytes, 0, 2, false);
+        put(bytes, 1, 4, false);
+        put(bytes, at, 4, false);
+    }
+    put(bytes, 1, 2, false);
+    for (int32_t entry = 0; entry < 256; ++entry) bytes.push_back(uint8_t(255 - entry));
+    put(bytes, 0, 8, false);
+    for (const double value : {30.0, 40.0, 1.0, 2.0, 0.0, factor}) putDouble(bytes, value, false);
+    for (const int16_t value :
+         {level, int16_t(0), int16_t(0), int16_t(0x10), int16_t(0), index, int16_t(0)}) {
+        put(bytes, uint16_t(value), 2, false);
+    }
+    bytes.resize(viewAt + 264, 0);
+    return bytes;
+}
+
 class CorrelationContextTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -143,6 +177,32 @@ TEST_F(CorrelationContextTest, ReadsGeoTiffOfEitherByteOrder) {
         EXPECT_DOUBLE_EQ(record.insertionX, 995);
         EXPECT_DOUBLE_EQ(record.insertionY, 1985);
         context.close();
+    }
+}
+
+TEST_F(CorrelationContextTest, ReadsThePrivateDirectoryOfATiff) {
+    const struct {
+        int16_t index;
+        int32_t answer;
+    } cases[] = {{3, 1}, {256, 0}, {-1, 0}};
+    for (const auto& [index, answer] : cases) {
+        write("plan.tif", privateTiff(0, 1.0, index));
+        CorrelationContext& context = contextFor("plan.tif", "TIFF");
+        Names* present = nullptr;
+        ASSERT_EQ(context.get(kCommandSources, &present), 1);
+        EXPECT_EQ(*present, Names{"Image File"});
+        CorrelationRecord record;
+        record.sourceName = "Image File";
+        record.height = 10;
+        ASSERT_EQ(context.get(kCommandCorrelation, &record), answer) << index;
+        context.close();
+        if (answer == 0) continue;
+        EXPECT_EQ(record.insertionX, 30);
+        EXPECT_EQ(record.densityY, 2);
+        EXPECT_EQ(record.hasDisplay, 1);
+        EXPECT_EQ(record.displayColour, (std::array<uint8_t, 4>{252, 252, 252, 0}));
+        EXPECT_EQ(record.brightness, 50);
+        EXPECT_EQ(record.contrast, 50);
     }
 }
 
