@@ -8,6 +8,7 @@
 #include "correlation/record/display_fit.h"
 #include "correlation/record/layout_swap.h"
 #include "correlation/sources/tiff_directory.h"
+#include "correlation/sources/world_file.h"
 #include "platform/system/bytes.h"
 #include "raster/image/file_access.h"
 
@@ -18,13 +19,16 @@ namespace {
 constexpr uint16_t kModelPixelScaleTag = 33550;
 constexpr uint16_t kModelTransformationTag = 33920;
 constexpr uint16_t kModelTiepointTag = 33922;
+/// The model transformation of current files; older ones keep the same matrix in 33920.
+constexpr uint16_t kModelTransformationCurrentTag = 34264;
 constexpr uint16_t kPrivateDirectoryTag = 33535;
 constexpr uint32_t kPixelScaleCount = 3;
 constexpr uint32_t kTransformationCount = 16;
 constexpr uint32_t kTiepointValues = 6;
 
 bool isGeoTiffTag(uint16_t tag) {
-    return tag == kModelPixelScaleTag || tag == kModelTransformationTag || tag == kModelTiepointTag;
+    return tag == kModelPixelScaleTag || tag == kModelTransformationTag ||
+           tag == kModelTiepointTag || tag == kModelTransformationCurrentTag;
 }
 
 /// `count` doubles at the entry's offset, in host order; none on a short read or a count that the
@@ -123,6 +127,21 @@ int32_t setTiffDisplay(const std::optional<ImageView>& view, const std::vector<u
     return 1;
 }
 
+/// A model transformation maps the outer corner (I, J) of the pixels to (a I + b J + d, e I + f J +
+/// h); as a world file it is A = a, D = e, B = b, E = f, with C and F at the upper-left pixel's
+/// centre. It carries a rotation that a scale and a tiepoint cannot.
+int32_t placeByTransformation(const std::vector<double>& matrix, CorrelationRecord& record) {
+    const double a = matrix[0];
+    const double b = matrix[1];
+    const double d = matrix[3];
+    const double e = matrix[4];
+    const double f = matrix[5];
+    const double h = matrix[7];
+    const std::array<double, 6> world = {a, e, b, f, d + 0.5 * a + 0.5 * b, h + 0.5 * e + 0.5 * f};
+    applyWorldNumbers(world, record);
+    return 1;
+}
+
 }  // namespace
 
 int32_t readPrivateDirectory(LmFileAccess& file, std::string_view imagePath,
@@ -194,20 +213,26 @@ int32_t readGeoTiff(LmFileAccess& file, CorrelationRecord& record) {
     if (!directory) return 0;
     std::optional<std::vector<double>> scale;
     std::optional<std::vector<double>> tiepoints;
+    std::optional<std::vector<double>> transformation;
     for (const TiffEntry& entry : directory->entries) {
         if (!isGeoTiffTag(entry.tag)) continue;
         if (entry.type != kTiffDouble) return 0;
         if (entry.tag == kModelPixelScaleTag) {
             scale = readDoubles(file, *directory, entry, kPixelScaleCount);
             if (!scale) return 0;
-        } else if (entry.tag == kModelTransformationTag) {
-            // Read as the format asks, but the placement comes from the scale and the tiepoint.
-            if (!readDoubles(file, *directory, entry, kTransformationCount)) return 0;
+        } else if (entry.tag == kModelTransformationTag ||
+                   entry.tag == kModelTransformationCurrentTag) {
+            auto matrix = readDoubles(file, *directory, entry, kTransformationCount);
+            if (!matrix) return 0;
+            if (!transformation || entry.tag == kModelTransformationCurrentTag) {
+                transformation = std::move(matrix);
+            }
         } else {
             tiepoints = readDoubles(file, *directory, entry, entry.count);
             if (!tiepoints) return 0;
         }
     }
+    if (!tiepoints && transformation) return placeByTransformation(*transformation, record);
     if (!tiepoints || tiepoints->size() / kTiepointValues != 1) return 0;
     const double* tiepoint = tiepoints->data();
     record.scaleX = 1.0;
