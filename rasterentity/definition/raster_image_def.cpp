@@ -38,10 +38,6 @@ KxDbRasterImageDefReactor* createReactor() {
     return static_cast<KxDbRasterImageDefReactor*>(KxDbRasterImageDefReactor::desc()->create());
 }
 
-RasterImageDefStdImp& stateOf(const KxDbRasterImageDef* definition) {
-    return *static_cast<RasterImageDefStdImp*>(definition->implementation());
-}
-
 }  // namespace
 
 RasterImageDefImp::Factory RasterImageDefImp::mpCreateInstance = createStdImp;
@@ -54,14 +50,14 @@ KxDbRasterImageDef::KxDbRasterImageDef() : m_imp(RasterImageDefImp::mpCreateInst
 
 KxDbRasterImageDef::~KxDbRasterImageDef() = default;
 
-const char* KxDbRasterImageDef::sourceFileName() const {
-    assertReadEnabled();
-    return m_imp->sourceFileName.c_str();
+const char* RasterImageDefStdImp::sourceFileName() const {
+    self()->assertReadEnabled();
+    return m_sourceFileName.c_str();
 }
 
-const char* KxDbRasterImageDef::activeFileName() const {
-    assertReadEnabled();
-    return stateOf(this).activeFileName.c_str();
+const char* RasterImageDefStdImp::activeFileName() const {
+    self()->assertReadEnabled();
+    return m_activeFileName.c_str();
 }
 
 Ozra::ErrorStatus KxDbRasterImageDef::embed() {
@@ -72,24 +68,24 @@ bool KxDbRasterImageDef::isEmbedded() const {
     return false;
 }
 
-KxGeVector2d KxDbRasterImageDef::size() const {
-    assertReadEnabled();
-    return m_imp->size;
+KxGeVector2d RasterImageDefStdImp::size() const {
+    self()->assertReadEnabled();
+    return m_size;
 }
 
-int KxDbRasterImageDef::organization() const {
-    assertReadEnabled();
-    return stateOf(this).cachedOrganization;
+int RasterImageDefStdImp::organization() const {
+    self()->assertReadEnabled();
+    return m_cachedOrganization;
 }
 
-int KxDbRasterImageDef::colorDepth() const {
-    assertReadEnabled();
-    return stateOf(this).cachedColorDepth;
+int RasterImageDefStdImp::colorDepth() const {
+    self()->assertReadEnabled();
+    return m_cachedColorDepth;
 }
 
-const char* KxDbRasterImageDef::fileType() const {
-    assertReadEnabled();
-    return stateOf(this).fileType.c_str();
+const char* RasterImageDefStdImp::fileType() const {
+    self()->assertReadEnabled();
+    return m_fileType.c_str();
 }
 
 namespace {
@@ -101,10 +97,10 @@ bool isOnLockedLayer(const KxDbEntity& entity) {
 
 }  // namespace
 
-int KxDbRasterImageDef::entityCount(int* onLockedLayer) const {
-    assertReadEnabled();
+int RasterImageDefStdImp::entityCount(int* onLockedLayer) const {
+    self()->assertReadEnabled();
     if (onLockedLayer) *onLockedLayer = 0;
-    const KxDbVoidPtrArray* reactorList = reactors();
+    const KxDbVoidPtrArray* reactorList = self()->reactors();
     if (!reactorList) return 0;
     int count = 0;
     for (void* entry : *reactorList) {
@@ -124,53 +120,119 @@ int KxDbRasterImageDef::entityCount(int* onLockedLayer) const {
     return count;
 }
 
-void KxDbRasterImageDef::updateEntities() const {}
+void RasterImageDefStdImp::updateEntities() const {}
 
-KxGeVector2d KxDbRasterImageDef::resolutionMMPerPixel() const {
-    assertReadEnabled();
-    return m_imp->pixelSize;
+KxGeVector2d RasterImageDefStdImp::resolutionMMPerPixel() const {
+    self()->assertReadEnabled();
+    return m_pixelSize;
 }
 
-KxDbRasterImageDef::Units KxDbRasterImageDef::resolutionUnits() const {
-    assertReadEnabled();
-    return m_imp->resolutionUnits;
+KxDbRasterImageDef::Units RasterImageDefStdImp::resolutionUnits() const {
+    self()->assertReadEnabled();
+    return m_resolutionUnits;
 }
 
-Ozra::ErrorStatus KxDbRasterImageDef::setUndoStoreSize(unsigned entries) {
+Ozra::ErrorStatus RasterImageDefStdImp::setUndoStoreSize(unsigned entries) {
     // Resizing is no change that undo records.
-    assertWriteEnabled(false, true);
-    stateOf(this).undoStore.resize(entries);
+    self()->assertWriteEnabled(false, true);
+    m_undoStore.resize(entries);
     return Ozra::eOk;
 }
 
-unsigned KxDbRasterImageDef::undoStoreSize() const {
-    assertReadEnabled();
-    return stateOf(this).undoStore.size();
+unsigned RasterImageDefStdImp::undoStoreSize() const {
+    self()->assertReadEnabled();
+    return m_undoStore.size();
 }
 
-bool KxDbRasterImageDef::imageModified() const {
-    return stateOf(this).imageModified;
+bool RasterImageDefStdImp::imageModified() const {
+    return m_imageModified;
 }
 
-Ozra::ErrorStatus KxDbRasterImageDef::setImageModified(bool modified) {
-    stateOf(this).imageModified = modified;
+Ozra::ErrorStatus RasterImageDefStdImp::setImageModified(bool modified) {
+    m_imageModified = modified;
     return Ozra::eOk;
 }
 
-Ozra::ErrorStatus KxDbRasterImageDef::subErase(bool erasing) {
-    if (erasing && notifyDeleteImage(this, nullptr, kEraseImage, 1) != 0) return Ozra::eUserBreak;
-    const Ozra::ErrorStatus status = KxDbObject::subErase(erasing);
+Ozra::ErrorStatus RasterImageDefStdImp::subErase(bool erasing) {
+    if (erasing && notifyDeleteImage(self(), nullptr, kEraseImage, 1) != 0) return Ozra::eUserBreak;
+    const Ozra::ErrorStatus status = self()->KxDbObject::subErase(erasing);
     if (status != Ozra::eOk) return status;
     if (erasing) {
-        notifyDetach(this, m_imp->sourceFileName.c_str());
-    } else if (m_imp->loadFlag) {
-        notifyAttach(this, m_imp->sourceFileName.c_str());
+        notifyDetach(self(), m_sourceFileName.c_str());
+    } else if (m_loadFlag) {
+        notifyAttach(self(), m_sourceFileName.c_str());
     }
     return Ozra::eOk;
 }
 
+Ozra::ErrorStatus RasterImageDefStdImp::subClose() {
+    return self()->KxDbObject::subClose();
+}
+
+// The public definition forwards to its implementation.
+
+const char* KxDbRasterImageDef::sourceFileName() const {
+    return m_imp->sourceFileName();
+}
+
+const char* KxDbRasterImageDef::activeFileName() const {
+    return m_imp->activeFileName();
+}
+
+KxGeVector2d KxDbRasterImageDef::size() const {
+    return m_imp->size();
+}
+
+int KxDbRasterImageDef::organization() const {
+    return m_imp->organization();
+}
+
+int KxDbRasterImageDef::colorDepth() const {
+    return m_imp->colorDepth();
+}
+
+const char* KxDbRasterImageDef::fileType() const {
+    return m_imp->fileType();
+}
+
+int KxDbRasterImageDef::entityCount(int* onLockedLayer) const {
+    return m_imp->entityCount(onLockedLayer);
+}
+
+void KxDbRasterImageDef::updateEntities() const {
+    m_imp->updateEntities();
+}
+
+KxGeVector2d KxDbRasterImageDef::resolutionMMPerPixel() const {
+    return m_imp->resolutionMMPerPixel();
+}
+
+KxDbRasterImageDef::Units KxDbRasterImageDef::resolutionUnits() const {
+    return m_imp->resolutionUnits();
+}
+
+Ozra::ErrorStatus KxDbRasterImageDef::setUndoStoreSize(unsigned entries) {
+    return m_imp->setUndoStoreSize(entries);
+}
+
+unsigned KxDbRasterImageDef::undoStoreSize() const {
+    return m_imp->undoStoreSize();
+}
+
+bool KxDbRasterImageDef::imageModified() const {
+    return m_imp->imageModified();
+}
+
+Ozra::ErrorStatus KxDbRasterImageDef::setImageModified(bool modified) {
+    return m_imp->setImageModified(modified);
+}
+
+Ozra::ErrorStatus KxDbRasterImageDef::subErase(bool erasing) {
+    return m_imp->subErase(erasing);
+}
+
 Ozra::ErrorStatus KxDbRasterImageDef::subClose() {
-    return KxDbObject::subClose();
+    return m_imp->subClose();
 }
 
 Ozra::ErrorStatus KxDbRasterImageDef::dwgInFields(KxDbDwgFiler* filer) {
@@ -201,31 +263,31 @@ Ozra::ErrorStatus KxDbRasterImageDef::dxfOutFields(KxDbDxfFiler* filer) const {
 
 Ozra::ErrorStatus RasterImageDefImp::setSize(const KxGeVector2d& newSize) {
     m_owner->assertWriteEnabled();
-    if (size.x != 0 || size.y != 0) return Ozra::eNotApplicable;
-    size = newSize;
+    if (m_size.x != 0 || m_size.y != 0) return Ozra::eNotApplicable;
+    m_size = newSize;
     return Ozra::eOk;
 }
 
 Ozra::ErrorStatus RasterImageDefImp::setResolutionMMPerPixel(const KxGeVector2d& millimetres) {
     if (!(millimetres.x > 0 && millimetres.y > 0)) return Ozra::eInvalidInput;
     m_owner->assertWriteEnabled();
-    pixelSize = millimetres;
+    m_pixelSize = millimetres;
     return Ozra::eOk;
 }
 
 Ozra::ErrorStatus RasterImageDefImp::setResolutionUnits(KxDbRasterImageDef::Units units) {
     m_owner->assertWriteEnabled();
-    resolutionUnits = units;
+    m_resolutionUnits = units;
     return Ozra::eOk;
 }
 
 Ozra::ErrorStatus RasterImageDefImp::dwgOutFields(KxDbDwgFiler* filer) const {
     filer->writeInt32(kClassVersion);
-    filer->writeVector2d(size);
-    filer->writeString(sourceFileName.c_str());
-    filer->writeBoolean(loadFlag);
-    filer->writeChar(static_cast<char>(resolutionUnits));
-    filer->writeVector2d(pixelSize);
+    filer->writeVector2d(m_size);
+    filer->writeString(m_sourceFileName.c_str());
+    filer->writeBoolean(m_loadFlag);
+    filer->writeChar(static_cast<char>(m_resolutionUnits));
+    filer->writeVector2d(m_pixelSize);
     if (filer->filerType() == KxDb::kFilerWblockClone)
         filer->writeHardPointerId(KxDbHardPointerId(m_owner->ownerId()));
     if (filer->filerType() != KxDb::kFilerFile) subDwgOutFields(filer);
@@ -236,14 +298,14 @@ Ozra::ErrorStatus RasterImageDefImp::dwgInFields(KxDbDwgFiler* filer) {
     if (readClassVersion(filer, kClassVersion) != Ozra::eOk) return Ozra::eUnreadableObject;
     char* name = nullptr;
     char units = 0;
-    filer->readVector2d(&size);
+    filer->readVector2d(&m_size);
     filer->readString(&name);
-    sourceFileName = name ? name : "";
+    m_sourceFileName = name ? name : "";
     freeKxDbString(name);
-    filer->readBoolean(&loadFlag);
+    filer->readBoolean(&m_loadFlag);
     filer->readChar(&units);
-    resolutionUnits = static_cast<KxDbRasterImageDef::Units>(units);
-    filer->readVector2d(&pixelSize);
+    m_resolutionUnits = static_cast<KxDbRasterImageDef::Units>(units);
+    filer->readVector2d(&m_pixelSize);
     if (filer->filerType() == KxDb::kFilerWblockClone) {
         KxDbHardPointerId owner;
         filer->readHardPointerId(&owner);
@@ -256,11 +318,11 @@ Ozra::ErrorStatus RasterImageDefImp::dwgInFields(KxDbDwgFiler* filer) {
 Ozra::ErrorStatus RasterImageDefImp::dxfOutFields(KxDbDxfFiler* filer) const {
     filer->writeString(KxDb::kDxfSubclass, kSubclass);
     filer->writeInt32(kVersionGroup, kClassVersion);
-    filer->writeString(kSourceFileGroup, sourceFileName.c_str());
-    filer->writeVector2d(kSizeGroup, size);
-    filer->writeVector2d(kPixelSizeGroup, pixelSize);
-    filer->writeBoolean(kLoadGroup, loadFlag);
-    filer->writeUInt8(kUnitsGroup, static_cast<uint8_t>(resolutionUnits));
+    filer->writeString(kSourceFileGroup, m_sourceFileName.c_str());
+    filer->writeVector2d(kSizeGroup, m_size);
+    filer->writeVector2d(kPixelSizeGroup, m_pixelSize);
+    filer->writeBoolean(kLoadGroup, m_loadFlag);
+    filer->writeUInt8(kUnitsGroup, static_cast<uint8_t>(m_resolutionUnits));
     return filer->filerStatus();
 }
 
@@ -276,19 +338,19 @@ Ozra::ErrorStatus RasterImageDefImp::dxfInFields(KxDbDxfFiler* filer) {
                 if (group.value.int32 > kClassVersion) return Ozra::eUnreadableObject;
                 break;
             case kSourceFileGroup:
-                sourceFileName = group.text();
+                m_sourceFileName = group.text();
                 break;
             case kSizeGroup:
-                size.set(group.point3d().x, group.point3d().y);
+                m_size.set(group.point3d().x, group.point3d().y);
                 break;
             case kPixelSizeGroup:
-                pixelSize.set(group.point3d().x, group.point3d().y);
+                m_pixelSize.set(group.point3d().x, group.point3d().y);
                 break;
             case kLoadGroup:
-                loadFlag = group.value.int16 != 0;
+                m_loadFlag = group.value.int16 != 0;
                 break;
             case kUnitsGroup:
-                resolutionUnits = static_cast<KxDbRasterImageDef::Units>(group.value.int16);
+                m_resolutionUnits = static_cast<KxDbRasterImageDef::Units>(group.value.int16);
                 break;
             default:
                 filer->pushBackItem();

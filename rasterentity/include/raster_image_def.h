@@ -93,9 +93,25 @@ public:
     virtual ~RasterImageDefImp() = default;
 
     KxDbRasterImageDef* self() const { return m_owner; }
+    virtual Ozra::ErrorStatus subErase(bool erasing) = 0;
+    virtual Ozra::ErrorStatus subClose() = 0;
     /// Hooks for implementations that file more through filers other than a file's.
     virtual Ozra::ErrorStatus subDwgInFields(KxDbDwgFiler*) { return Ozra::eOk; }
     virtual Ozra::ErrorStatus subDwgOutFields(KxDbDwgFiler*) const { return Ozra::eOk; }
+    virtual const char* sourceFileName() const = 0;
+    virtual const char* activeFileName() const = 0;
+    virtual KxGeVector2d size() const = 0;
+    virtual int organization() const = 0;
+    virtual int colorDepth() const = 0;
+    virtual KxGeVector2d resolutionMMPerPixel() const = 0;
+    virtual KxDbRasterImageDef::Units resolutionUnits() const = 0;
+    virtual const char* fileType() const = 0;
+    virtual int entityCount(int* onLockedLayer) const = 0;
+    virtual void updateEntities() const = 0;
+    virtual Ozra::ErrorStatus setUndoStoreSize(unsigned entries) = 0;
+    virtual unsigned undoStoreSize() const = 0;
+    virtual bool imageModified() const = 0;
+    virtual Ozra::ErrorStatus setImageModified(bool modified) = 0;
 
     /// Only a definition whose size is (0, 0) takes one: eNotApplicable otherwise.
     Ozra::ErrorStatus setSize(const KxGeVector2d& size);
@@ -115,11 +131,11 @@ public:
     static Factory mpCreateInstance;
     static ReactorFactory mpCreateReactor;
 
-    std::string sourceFileName;
-    KxDbRasterImageDef::Units resolutionUnits = KxDbRasterImageDef::kNone;
-    KxGeVector2d pixelSize;
-    bool loadFlag = false;
-    KxGeVector2d size{1, 1};
+    std::string m_sourceFileName;
+    KxDbRasterImageDef::Units m_resolutionUnits = KxDbRasterImageDef::kNone;
+    KxGeVector2d m_pixelSize;
+    bool m_loadFlag = false;
+    KxGeVector2d m_size{1, 1};
 
 private:
     KxDbRasterImageDef* m_owner;
@@ -133,10 +149,28 @@ public:
 
     explicit RasterImageDefStdImp(KxDbRasterImageDef* owner) : RasterImageDefImp(owner) {}
 
-    int cachedOrganization = kUnknownOrganization;
-    int16_t cachedColorDepth = kUnknownColorDepth;
-    std::string activeFileName;
-    std::string fileType;
-    bool imageModified = false;
-    ImageUndoStore undoStore;
+    Ozra::ErrorStatus subErase(bool erasing) override;
+    Ozra::ErrorStatus subClose() override;
+    const char* sourceFileName() const override;
+    const char* activeFileName() const override;
+    /// The stored size: images and files are not at hand here yet.
+    KxGeVector2d size() const override;
+    int organization() const override;
+    int colorDepth() const override;
+    KxGeVector2d resolutionMMPerPixel() const override;
+    KxDbRasterImageDef::Units resolutionUnits() const override;
+    const char* fileType() const override;
+    int entityCount(int* onLockedLayer) const override;
+    void updateEntities() const override;
+    Ozra::ErrorStatus setUndoStoreSize(unsigned entries) override;
+    unsigned undoStoreSize() const override;
+    bool imageModified() const override;
+    Ozra::ErrorStatus setImageModified(bool modified) override;
+
+    int m_cachedOrganization = kUnknownOrganization;
+    int16_t m_cachedColorDepth = kUnknownColorDepth;
+    std::string m_activeFileName;
+    std::string m_fileType;
+    bool m_imageModified = false;
+    ImageUndoStore m_undoStore;
 };

@@ -19,7 +19,7 @@ protected:
             EXPECT_EQ(KxDbRasterImageDef::createImageDictionary(&db, dictionaryId), Ozra::eOk);
         }
         const KxDbOpened definition(new KxDbRasterImageDef);
-        definition->implementation()->size = size;
+        definition->implementation()->m_size = size;
         KxDbObjectId id;
         EXPECT_EQ(KxDbOpened<KxDbDictionary>(dictionaryId, KxDb::kForWrite)
                       ->setAt(name, definition.get(), id),

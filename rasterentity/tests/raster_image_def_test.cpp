@@ -34,7 +34,7 @@ TEST_F(ImageDefinition, SizeIsSetOnlyOnceFromNothing) {
     const auto definition = addOpen<KxDbRasterImageDef>();
     RasterImageDefImp& imp = *definition->implementation();
     EXPECT_EQ(imp.setSize({20, 10}), Ozra::eNotApplicable);
-    imp.size = {0, 0};
+    imp.m_size = {0, 0};
     EXPECT_EQ(imp.setSize({20, 10}), Ozra::eOk);
     EXPECT_EQ(definition->size(), KxGeVector2d(20, 10));
     EXPECT_EQ(imp.setResolutionMMPerPixel({0, 1}), Ozra::eInvalidInput);
@@ -125,7 +125,7 @@ TEST_F(ImageDefinition, NewDefinitionSizeResetsTheImagesClipBoundary) {
               Ozra::eOk);
     {
         const KxDbOpened<KxDbRasterImageDef> definition(definitionId, KxDb::kForWrite);
-        definition->implementation()->size = {0, 0};
+        definition->implementation()->m_size = {0, 0};
         ASSERT_EQ(definition->implementation()->setSize({640, 480}), Ozra::eOk);
     }
     const KxDbOpened<KxDbRasterImage> image(imageId, KxDb::kForRead);
@@ -142,8 +142,8 @@ TEST_F(ImageDefinition, ReadImageTakesTheSizeThatItsDefinitionNowHas) {
               Ozra::eOk);
     pageOut(imageId);
     KxDbRasterImageDefReactor::setEnable(false);
-    KxDbOpened<KxDbRasterImageDef>(definitionId, KxDb::kForWrite)->implementation()->size = {640,
-                                                                                             480};
+    KxDbOpened<KxDbRasterImageDef>(definitionId, KxDb::kForWrite)->implementation()->m_size = {640,
+                                                                                               480};
     KxDbRasterImageDefReactor::setEnable(true);
 
     const KxDbOpened<KxDbRasterImage> image(imageId, KxDb::kForRead);
