@@ -2,8 +2,11 @@
 #include "database/include/circle.h"
 #include "database/include/line.h"
 #include "database/include/polyline_2d.h"
+#include "database/include/polyline_3d.h"
 #include "database/include/vertex_2d.h"
+#include "database/include/xline.h"
 #include "geometry/curves/circular_arc.h"
+#include "geometry/foundation/plane.h"
 #include "rasterentity/include/curve_inputs.h"
 #include "rasterentity/include/raster_image.h"
 #include "rasterentity/tests/started_module.h"
@@ -91,4 +94,34 @@ TEST_F(ImageIntersections, ClosedPolylineIsMetAlsoOnItsClosingSegment) {
         addPolyline({{{8, 1, 0}, 0}, {{12, 1, 0}, 0}, {{12, 4, 0}, 0}, {{8, 4, 0}, 0}}, true);
     const KxDbOpened<KxDb2dPolyline> polyline(id, KxDb::kForRead);
     EXPECT_EQ(meet(*polyline, KxDb::kOnBothOperands).size(), 2u);
+}
+
+TEST_F(ImageIntersections, StraightPolylineAndOtherEntitiesMeetTheFrameEdges) {
+    const KxDbObjectId id =
+        append(new KxDb3dPolyline(KxDb::k3dSimplePoly, {{-1, 1, 0}, {5, 1, 0}, {5, 7, 0}}));
+    const std::vector<KxGePoint3d> crossings = {{0, 1, 0}, {5, 5, 0}};
+    EXPECT_EQ(meet(*KxDbOpened<KxDb3dPolyline>(id, KxDb::kForRead), KxDb::kOnBothOperands),
+              crossings);
+
+    // A construction line is no kind that the image knows: it is handed the frame's edges, and
+    // its answer is the image's.
+    KxDbXline line;
+    line.setBasePoint({2, 2, 0});
+    line.setUnitDir({1, 0, 0});
+    KxGePoint3dArray points;
+    KxDbLine edge({10, 0, 0}, {10, 5, 0});
+    const Ozra::ErrorStatus own = line.intersectWith(&edge, KxDb::kOnBothOperands, points);
+    EXPECT_EQ(m_image.intersectWith(&line, KxDb::kOnBothOperands, points), own);
+}
+
+TEST_F(ImageIntersections, PlaneFormMeetsWhatCrossesTheFrameSeenAlongTheNormal) {
+    // A line above the image crosses its right edge only when seen from above.
+    const KxDbLine above({5, 2, 3}, {15, 2, 3});
+    KxGePoint3dArray points;
+    ASSERT_EQ(m_image.intersectWith(&above, KxDb::kOnBothOperands,
+                                    KxGePlane(KxGePoint3d::kOrigin, KxGeVector3d::kZAxis), points),
+              Ozra::eOk);
+    ASSERT_EQ(points.length(), 1);
+    EXPECT_SAME_PLACE(points[0], KxGePoint3d(10, 2, 0));
+    EXPECT_TRUE(meet(above, KxDb::kOnBothOperands).empty());
 }
