@@ -4,7 +4,9 @@
 
 #include "correlation/sources/geospot_header.h"
 #include "correlation/sources/geotiff.h"
+#include "correlation/sources/orientation_code.h"
 #include "correlation/sources/overlay_trailer.h"
+#include "correlation/sources/resource_file.h"
 #include "correlation/sources/resource_path.h"
 #include "correlation/sources/settings.h"
 #include "correlation/sources/world_file.h"
@@ -125,6 +127,7 @@ int32_t CorrelationContext::listPresentSources(std::vector<std::string>** list) 
     if (inImage) m_sources.emplace_back(loadText(kTextImageFile));
 
     m_resourcePath = resourcePathForReading(fileName(), configuredResourcePlaces());
+    if (resourcePresent(m_resourcePath)) m_sources.emplace_back(loadText(kTextResourceFile));
 
     m_worldPath = worldPathForReading(fileName(), m_formatName);
     if (readWorldNumbers(m_worldPath)) m_sources.emplace_back(loadText(kTextWorldFile));
@@ -143,7 +146,11 @@ int32_t CorrelationContext::readCorrelation(CorrelationRecord& record) {
         if (m_hasPrivateDirectory != 0) return readPrivateDirectory(*m_file, m_imagePath, record);
         return 0;
     }
-    if (isSource(record.sourceName, kTextResourceFile)) return 0;
+    if (isSource(record.sourceName, kTextResourceFile)) {
+        int32_t code = 0;
+        if (m_file != nullptr && orientationCode(*m_file, m_formatName, code) == 0) return 0;
+        return readResourceFile(m_resourcePath, m_imagePath, code, record, m_boundaries);
+    }
     if (isSource(record.sourceName, kTextWorldFile)) return readWorldFile(m_worldPath, record);
     return 0;
 }
@@ -157,6 +164,7 @@ int32_t CorrelationContext::listEntryNames(std::vector<std::string>& names) {
     if (isSource(source, kTextImageFile) && m_formatName == kTiffFormat && m_file != nullptr) {
         return listTiffNames(*m_file, m_hasGeoTiffTags, names);
     }
+    if (isSource(source, kTextResourceFile)) return listResourceNames(m_resourcePath, names);
     return 1;
 }
 
@@ -171,6 +179,10 @@ int32_t CorrelationContext::writeCorrelation(CorrelationRecord& record) {
     if (isSource(record.sourceName, kTextImageFile)) {
         if (m_formatName != kRlcFormat || m_file == nullptr) return 0;
         return writeOverlay(*m_file, m_imagePath, record);
+    }
+    if (isSource(record.sourceName, kTextResourceFile)) {
+        m_resourcePath = resourcePathForWriting(m_imagePath, configuredResourcePlaces());
+        return writeResourceFile(m_resourcePath, record);
     }
     if (isSource(record.sourceName, kTextWorldFile)) {
         m_worldPath = worldPathForWriting(m_imagePath, m_formatName);
