@@ -134,9 +134,13 @@ TEST_F(ViewDrawing, AMultiLineTextReadFromDxfIsDrawn) {
     EXPECT_EQ(strokesOf(release14).size(), strokes.size());
     expectAlikeOnBothKindsOfMap(release14);
 
+    // Without a handle the text is given one of its own, and drawn alike.
+    const Drawing withoutHandle = loadDxf("0=MTEXT 100=KxDbEntity 8=0 100=KxDbMText " + groups);
+    ASSERT_TRUE(withoutHandle);
+    EXPECT_EQ(strokesOf(withoutHandle).size(), strokes.size());
+
     // A form that the reader refuses loads no drawing at all, rather than one without the text.
-    for (const char* refused : {"0=MTEXT 8=0 ", "0=MTEXT 100=KxDbEntity 8=0 100=KxDbMText "})
-        EXPECT_FALSE(loadDxf(refused + groups)) << refused;
+    EXPECT_FALSE(loadDxf("0=MTEXT 8=0 " + groups));
 }
 
 TEST_F(ViewDrawing, TheSampleDrawingsAreDrawnAlikeOnA2DMapAndOnA3DMap) {
