@@ -190,3 +190,42 @@ TEST_F(ImageDefinition, TransformedCopyHasAReactorOfItsOwnOnTheSameDefinition) {
     EXPECT_EQ(KxDbOpened<KxDbRasterImageDef>(definitionId, KxDb::kForRead)->entityCount(nullptr),
               2);
 }
+
+namespace {
+
+/// Writes down what the definitions of a drawing tell of their files.
+struct FileAccessLog : KxDbRasterImageDefFileAccessReactor {
+    void onAttach(const KxDbRasterImageDef*, const char* name) override {
+        events.push_back(std::string("attach ") + name);
+    }
+    void onDetach(const KxDbRasterImageDef*, const char* name) override {
+        events.push_back(std::string("detach ") + name);
+    }
+    int onPath(const KxDbRasterImageDef*, const char*, const char*, int*, std::string*) override {
+        return 0;
+    }
+    void onClose(const KxDbRasterImageDef*, const char*) override {}
+    void onReserved(const KxDbRasterImageDef*) override {}
+
+    std::vector<std::string> events;
+};
+
+}  // namespace
+
+TEST_F(ImageDefinition, ErasingAndUnerasingTellTheFileAccessReactors) {
+    const KxDbObjectId definitionId = addDefinition("PLAN", {100, 50});
+    {
+        const KxDbOpened<KxDbRasterImageDef> definition(definitionId, KxDb::kForWrite);
+        definition->implementation()->m_sourceFileName = "plans\\site.tif";
+        definition->implementation()->m_loadFlag = true;
+    }
+    FileAccessLog log;
+    KxDbOpened<KxDbDictionary>(KxDbRasterImageDef::imageDictionary(&db), KxDb::kForRead)
+        ->addReactor(&log);
+    erase(definitionId);
+    erase(definitionId, false);
+    KxDbOpened<KxDbDictionary>(KxDbRasterImageDef::imageDictionary(&db), KxDb::kForRead)
+        ->removeReactor(&log);
+    const std::vector<std::string> told = {"detach plans\\site.tif", "attach plans\\site.tif"};
+    EXPECT_EQ(log.events, told);
+}
