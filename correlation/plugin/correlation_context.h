@@ -35,20 +35,39 @@ enum CorrelationCommand : int32_t {
 inline constexpr char kCorrelationService[] = "Correlation";
 inline constexpr int32_t kCorrelationServiceLevel = 2;
 
+/// A service's object for one file, driven by get and set commands. A service that knows no
+/// command answers 0.
+class LmFileContext {
+public:
+    LmFileContext() = default;
+    LmFileContext(const LmFileContext&) = delete;
+    LmFileContext& operator=(const LmFileContext&) = delete;
+    virtual ~LmFileContext() = default;
+
+    virtual int32_t open(int32_t mode) = 0;
+    virtual void close() = 0;
+    virtual int32_t get(int32_t command, void* argument) {
+        (void)command, (void)argument;
+        return 0;
+    }
+    virtual int32_t set(int32_t command, void* argument) {
+        (void)command, (void)argument;
+        return 0;
+    }
+};
+
 /// One image's correlation sources. Made by `CorrelationAnalyzer::newContext`, owned by the caller.
-class CorrelationContext {
+class CorrelationContext : public LmFileContext {
 public:
     /// The file access is not owned, and must outlive the context.
     explicit CorrelationContext(LmFileAccess* file);
-    virtual ~CorrelationContext();
-    CorrelationContext(const CorrelationContext&) = delete;
-    CorrelationContext& operator=(const CorrelationContext&) = delete;
+    ~CorrelationContext() override;
 
     /// Opens the image in the mode and goes to its start; 1 when open.
-    virtual int32_t open(int32_t mode);
-    virtual void close();
-    virtual int32_t get(int32_t command, void* argument);
-    virtual int32_t set(int32_t command, void* argument);
+    int32_t open(int32_t mode) override;
+    void close() override;
+    int32_t get(int32_t command, void* argument) override;
+    int32_t set(int32_t command, void* argument) override;
 
     const std::string& formatName() const { return m_formatName; }
     const std::string& imagePath() const { return m_imagePath; }
