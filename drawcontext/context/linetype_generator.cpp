@@ -114,15 +114,14 @@ Ozra::ErrorStatus KxGixLinetypeGenerator::loadLinetype(KxDbObjectId linetype) {
         m_current = cached->second;
         return Ozra::eOk;
     }
+    // A linetype that cannot be read is drawn continuous rather than with the pattern read
+    // before it: the default record is unusable.
     KxGixLinetypeRecord pattern;
     Ozra::ErrorStatus status = Ozra::eOk;
     {
         const KxGixReadOpen<KxDbLinetypeTableRecord> record(linetype, true);
-        if (record) {
-            readPattern(*record.get(), pattern);
-        } else {
-            status = linetype ? Ozra::eNotThatKindOfClass : Ozra::eNullObjectId;
-        }
+        status = record.status();
+        if (record) readPattern(*record.get(), pattern);
     }
     pattern.linetype = linetype;
     m_current = pattern;
@@ -174,11 +173,11 @@ int KxGixLinetypeGenerator::setupViewport(double totalLength, double startDistan
     }
     if (viewport.lensValue() > record.patternLength) return makeContinuous(record);
 
+    // The count is compared whole: a path of 50000.5 patterns is still dashed.
     const double patterns = totalLength / record.patternLength + kLengthTolerance;
-    if (!(patterns <= kMostPatterns) || (context.isQuickDraw() && patterns > kMostQuickPatterns)) {
-        return makeContinuous(record);
-    }
+    if (!(patterns < kMostPatterns + 1)) return makeContinuous(record);
     int32_t n = static_cast<int32_t>(patterns);
+    if (context.isQuickDraw() && n > kMostQuickPatterns) return makeContinuous(record);
     if (alignmentOverride != '*') record.alignment = alignmentOverride;
     const double first = record.dashLength[0];
 
@@ -303,6 +302,8 @@ void KxGixLinetypeGenerator::walkAligned(const KxGePoint3d& start, const KxGePoi
     const double bound = (segmentLength / record.patternLength + 2) * (record.dashCount + 2) + 4;
     for (double turn = 0; turn < bound; ++turn) {
         record.segmentStart = record.walked;
+        // Once the trailing part is complete the path is done; a further turn would draw a
+        // stray piece of the leading part past the path's end.
         if (record.alignment == 'A' && record.wholePatterns < 0) return;
         const bool inPart = record.currentDash < 0;
         const double pieceLength =

@@ -13,7 +13,8 @@ public:
     explicit KxGixReadOpen(KxDbObjectId id, bool openErased = false) {
         if (id.isNull()) return;
         T* object = nullptr;
-        if (kxdbOpenObject(object, id, KxDb::kForRead, openErased) == Ozra::eOk) m_object = object;
+        m_status = kxdbOpenObject(object, id, KxDb::kForRead, openErased);
+        if (m_status == Ozra::eOk) m_object = object;
     }
     ~KxGixReadOpen() {
         if (m_object && m_object->close() != Ozra::eOk) kxrx_abort("Failed KxDbObject::close()");
@@ -24,7 +25,10 @@ public:
     explicit operator bool() const { return m_object != nullptr; }
     T* operator->() const { return m_object; }
     T* get() const { return m_object; }
+    /// The open's answer: eNotThatKindOfClass for an object of another class.
+    Ozra::ErrorStatus status() const { return m_status; }
 
 private:
     T* m_object = nullptr;
+    Ozra::ErrorStatus m_status = Ozra::eNullObjectId;
 };

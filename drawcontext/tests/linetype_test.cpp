@@ -86,6 +86,28 @@ TEST_F(Linetypes, PatternsThatCannotBeWalkedAreDrawnContinuous) {
     }
 }
 
+TEST_F(Linetypes, TheLargestPatternCountIsComparedWhole) {
+    const KxDbObjectId dashed = addLinetype("COUNTED", {0.5, -0.5});
+    const KxGixLinetypeRecord atTheLimit = setUp(dashed, 50000.5);
+    EXPECT_EQ(atTheLimit.continuous, 0);
+    EXPECT_EQ(atTheLimit.wholePatterns, 50000);
+    EXPECT_EQ(setUp(dashed, 50001).continuous, 1);
+}
+
+TEST_F(Linetypes, UnreadableLinetypesAnswerTheOpensStatusAndDrawContinuous) {
+    KxGixLinetypeGenerator& generator = imp().linetypeGenerator();
+    const KxDbObjectId dashed = addLinetype("READ", {0.5, -0.5});
+    const KxDbObjectId busy = addLinetype("BUSY", {0.5, -0.5});
+    EXPECT_EQ(generator.loadLinetype(dashed), Ozra::eOk);
+    EXPECT_EQ(generator.loadLinetype(db.layerTableId()), Ozra::eNotThatKindOfClass);
+    EXPECT_EQ(generator.loadLinetype(KxDbObjectId()), Ozra::eNullObjectId);
+    const KxDbOpened<KxDbLinetypeTableRecord> writing(busy, KxDb::kForWrite);
+    const Ozra::ErrorStatus status = generator.loadLinetype(busy);
+    EXPECT_NE(status, Ozra::eOk);
+    EXPECT_NE(status, Ozra::eNotThatKindOfClass);
+    EXPECT_EQ(setUp(busy, 10).continuous, 1);
+}
+
 TEST_F(Linetypes, DotsOnAPathShorterThanThePattern) {
     const KxDbObjectId dotted = addLinetype("DOTS", {0, -5});
     const KxGixLinetypeRecord record = setUp(dotted, 2);
