@@ -136,6 +136,46 @@ TEST_F(Context, ByBlockAtTheTopIsWhiteAndLayerZeroInsideTakesTheReferencesLayer)
     EXPECT_EQ(lines[1].colour, 2);
 }
 
+TEST_F(Context, NestedReferencesPassOnTransformColourAndLayer) {
+    const KxDbObjectId layerB = addLayer("B", 2);
+    const KxDbObjectId layerC = addLayer("C", 4);
+    const KxDbObjectId inner = addBlock("NESTED", {0, 0, 0});
+    auto* byBlock = new KxDbLine({1, 0, 0}, {2, 0, 0});
+    byBlock->setColorIndex(0);
+    append(byBlock, inner);
+    auto* byLayer = new KxDbLine({1, 1, 0}, {2, 1, 0});
+    byLayer->setColorIndex(256);
+    append(byLayer, inner);
+
+    // Layer "0" and colour 0 inside a reference on "B" of colour 3, and colour 256 on "C".
+    const KxDbObjectId outer = addBlock("HOLDER", {0, 0, 0});
+    auto* nested = new KxDbBlockReference({10, 0, 0}, inner);
+    nested->setScaleFactors({2, 2, 2});
+    nested->setColorIndex(0);
+    append(nested, outer);
+    auto* onLayerC = new KxDbBlockReference({0, 50, 0}, inner);
+    onLayerC->setLayer(layerC);
+    onLayerC->setColorIndex(256);
+    append(onLayerC, outer);
+    auto* reference = new KxDbBlockReference({100, 0, 0}, outer);
+    reference->setLayer(layerB);
+    reference->setColorIndex(3);
+    append(reference);
+    drawModelSpace();
+
+    const std::vector<Received> lines = taker.of("polyline");
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_SAME_PLACE(lines[0].points[0], KxGePoint3d(112, 0, 0));
+    EXPECT_SAME_PLACE(lines[0].points[1], KxGePoint3d(114, 0, 0));
+    EXPECT_EQ(lines[0].colour, 3);
+    EXPECT_EQ(lines[1].colour, 2);
+    EXPECT_SAME_PLACE(lines[2].points[0], KxGePoint3d(101, 50, 0));
+    EXPECT_EQ(lines[2].colour, 4);
+    EXPECT_EQ(lines[3].colour, 4);
+    EXPECT_EQ(context->modelToWorldTransform(), KxGeMatrix3d::kIdentity);
+    EXPECT_EQ(context->currentBlockReference(), nullptr);
+}
+
 TEST_F(Context, BlockThatContainsItselfIsDrawnOnce) {
     const KxDbObjectId block = addBlock("LOOP", {0, 0, 0});
     append(new KxDbLine({0, 0, 0}, {1, 0, 0}), block);
