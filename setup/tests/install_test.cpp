@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <filesystem>
 #include <set>
 
 #include "tests/support/scratch_folder.h"
-#include "viewer/resources/icons.h"
 
 namespace test {
 namespace {
@@ -106,14 +104,13 @@ TEST_F(Installation, QuotesTheProgramOfTheEntryAsTheViewerDoes) {
         << entry;
 }
 
-TEST_F(Installation, GivesTheDesktopTheViewersOwnIcon) {
+// The distribution's icon is the viewer's own: tests/distribution holds it to that.
+TEST_F(Installation, GivesTheDesktopTheDistributionsIcon) {
     ASSERT_EQ(run({}), 0) << output;
-    const QImage installed(QString::fromStdString(
-        (home / ".local/share/icons/hicolor/128x128/apps/brisca.png").string()));
-    const QImage viewers = res::icon("brisca").pixmap(QSize(128, 128), 1.0).toImage();
-    ASSERT_FALSE(installed.isNull());
-    EXPECT_EQ(installed.convertToFormat(QImage::Format_ARGB32),
-              viewers.convertToFormat(QImage::Format_ARGB32));
+    const std::string installed =
+        contentOf(home / ".local/share/icons/hicolor/128x128/apps/brisca.png");
+    ASSERT_FALSE(installed.empty());
+    EXPECT_EQ(installed, contentOf(BRISCA_BIN_FOLDER "/brisca.png"));
 }
 
 TEST_F(Installation, KeepsWhatWasThereBefore) {
