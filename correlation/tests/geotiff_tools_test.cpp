@@ -13,6 +13,7 @@
 #include <string>
 
 #include "correlation/sources/geotiff.h"
+#include "correlation/sources/world_file.h"
 #include "raster/image/file_access.h"
 
 namespace palcorr {
@@ -104,6 +105,40 @@ TEST(GeoTiffTools, OurPlacementAgreesWithTheirCorners) {
             EXPECT_NEAR(record.insertionX, corner->first, 1e-9) << name << bigEndian;
             EXPECT_NEAR(record.insertionY, corner->second, 1e-9) << name << bigEndian;
         }
+    }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(GeoTiffTools, TheirCornersAgreeWithTheWorldFilesWeWrite) {
+    if (run("command -v listgeo geotifcp").empty()) GTEST_SKIP() << "the GeoTIFF tools are missing";
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("world_tools_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string plain = (folder / "plain.tif").string();
+    const std::string placed = (folder / "placed.tif").string();
+    const std::string world = (folder / "plain.tfw").string();
+    const std::string keys = (folder / "keys.geo").string();
+    writeGrayTiff(plain, false);
+    std::ofstream(keys) << geoText("");
+    for (const double rotation : {0.0, 30.0}) {
+        CorrelationRecord record;
+        record.width = kWidth;
+        record.height = kHeight;
+        record.insertionX = 995;
+        record.insertionY = 1985;
+        record.densityX = 2;
+        record.densityY = 4;
+        record.rotation = rotation;
+        ASSERT_EQ(writeWorldFile(world, record), 1);
+        run("geotifcp -g '" + keys + "' -e '" + world + "' '" + plain + "' '" + placed +
+            "' 2>/dev/null");
+        const std::string listing = run("listgeo '" + placed + "' 2>/dev/null");
+        const auto corner = lowerLeftOf(listing);
+        ASSERT_TRUE(corner) << rotation;
+        // The tool prints three decimals.
+        EXPECT_NEAR(corner->first, record.insertionX, 5e-4) << rotation;
+        EXPECT_NEAR(corner->second, record.insertionY, 5e-4) << rotation;
+        std::filesystem::remove(placed);
     }
     std::filesystem::remove_all(folder);
 }
