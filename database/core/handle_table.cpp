@@ -33,6 +33,24 @@ Ozra::ErrorStatus KxDbHandleTable::findOrAddStub(KxDbObjectId& id, const KxDbHan
     return stub ? Ozra::eOk : status;
 }
 
+Ozra::ErrorStatus KxDbHandleTable::moveStub(KxDbStub* stub, const KxDbHandle& handle) {
+    if (handle.isNull()) return Ozra::eNullHandle;
+    if (findStub(handle)) return Ozra::eHandleExists;
+
+    const uint64_t oldKey = stub->m_handle.value() / kLeafSize;
+    const auto leaf = m_leaves.find(oldKey);
+    leaf->second[stub->m_handle.value() % kLeafSize] = nullptr;
+    // No leaf is left empty.
+    if (std::ranges::all_of(leaf->second, [](const KxDbStub* other) { return !other; })) {
+        m_leaves.erase(leaf);
+        m_orderedKeys.erase(oldKey);
+        m_cachedLeaf = nullptr;
+    }
+    stub->m_handle = handle;
+    allocateGroup(handle.value() / kLeafSize)[handle.value() % kLeafSize] = stub;
+    return Ozra::eOk;
+}
+
 Ozra::ErrorStatus KxDbHandleTable::newIterator(
     std::unique_ptr<KxDbHandleTableIterator>& iterator) const {
     iterator = std::make_unique<KxDbHandleTableIterator>(*this);

@@ -47,6 +47,9 @@ public:
     /// Answers eNullHandle, or eHandleExists together with the stub that the handle has.
     Ozra::ErrorStatus addStub(KxDbStub*& stub, const KxDbHandle& handle);
     Ozra::ErrorStatus findOrAddStub(KxDbObjectId& id, const KxDbHandle& handle);
+    /// Gives the stub another handle, which must be free; the ids that lead to it stay valid.
+    /// Answers eNullHandle, or eHandleExists and changes nothing.
+    Ozra::ErrorStatus moveStub(KxDbStub* stub, const KxDbHandle& handle);
 
     Ozra::ErrorStatus newIterator(std::unique_ptr<KxDbHandleTableIterator>& iterator) const;
     KxDbHandleTableIterator begin() const { return KxDbHandleTableIterator(*this); }

@@ -139,6 +139,8 @@ public:
                                            bool keepOpen);
 
 private:
+    friend class KxDbHandleTable;  // which alone gives a stub another handle
+
     Ozra::ErrorStatus retireObject(bool keepObject);
 
     union Target {

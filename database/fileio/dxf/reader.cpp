@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "database/core/handle_table.h"
+#include "database/core/stub.h"
 #include "database/fileio/dwg/find_file.h"
 #include "database/fileio/dxf/class_tables.h"
 #include "database/fileio/dxf/engine_link.h"
@@ -25,6 +27,9 @@
 namespace {
 
 constexpr int kStreamBufferSize = 32768;
+/// What the reader makes takes handles from here while the file is read, so that the file's own
+/// handles, wherever they stand, find no object of the reader's there.
+constexpr uint64_t kFirstProvisionalHandle = uint64_t(1) << 62;
 
 bool gEntitiesOnly = false;
 
@@ -68,11 +73,11 @@ public:
 
     bool read(bool entitiesOnly) {
         if (entitiesOnly) enterEntitiesOnly();
-        if (!readSections()) {
-            m_state.reader.reportPosition();
-            return false;
-        }
-        return ensureTables() && kxdbDxfSettleDrawing(m_state);
+        const bool isRead = readSections();
+        if (!isRead) m_state.reader.reportPosition();
+        const bool isSettled = isRead && ensureTables() && kxdbDxfSettleDrawing(m_state);
+        settleHandles();
+        return isSettled;
     }
 
 private:
@@ -145,7 +150,11 @@ private:
             return kxdbDxfFail(KxDxf::kBadHandleSeed, m_state.handleSeed.c_str());
         }
         m_state.database.discardContents();
-        m_state.database.setHandseed(seed);
+        m_fileSeed = seed;
+        // A release-12 file, and one without header, gives no handles that could be in the way.
+        m_hasProvisionalHandles = !m_state.isRelease12() && !m_state.entitiesOnly;
+        m_state.database.setHandseed(m_hasProvisionalHandles ? KxDbHandle(kFirstProvisionalHandle)
+                                                             : seed);
         m_hasBegun = true;
         m_hasTables = m_state.isRelease12();
         return (m_hasTables ? m_state.database.initContents(true)
@@ -201,9 +210,30 @@ private:
         return ensureTables() && kxdbDxfReadEntities(m_state);
     }
 
+    /// The objects that the reader made take the handles after the file's own, in the order in
+    /// which they were made. The seed is the file's, unless it lies below a handle in use.
+    void settleHandles() {
+        if (!std::exchange(m_hasProvisionalHandles, false)) return;
+        KxDbHandleTable& table = m_state.database.makeHandleTable();
+        std::vector<KxDbStub*> provisional;
+        uint64_t next = m_fileSeed.value();
+        for (KxDbStub* stub : table) {
+            const uint64_t handle = stub->ownHandle().value();
+            if (handle >= kFirstProvisionalHandle) {
+                provisional.push_back(stub);
+            } else {
+                next = std::max(next, handle + 1);
+            }
+        }
+        for (KxDbStub* stub : provisional) table.moveStub(stub, KxDbHandle(next++));
+        m_state.database.setHandseed(KxDbHandle(next));
+    }
+
     KxDbDxfReadState& m_state;
     bool m_hasBegun = false;
     bool m_hasTables = false;
+    bool m_hasProvisionalHandles = false;
+    KxDbHandle m_fileSeed;
 };
 
 /// The read itself, in the engine context that is in use, which it leaves with no drawing current.

@@ -1,5 +1,7 @@
 // Release-14 files as other programs write them: the format allows more than our writer uses.
 
+#include "database/core/handle_table.h"
+#include "database/core/stub.h"
 #include "database/fileio/tests/file_fixture.h"
 #include "database/include/line.h"
 
@@ -50,6 +52,14 @@ const std::string kOnlyLayers =
     dxfTable("LAYER", "100", dxfRecord("LAYER", "101", "Layer", "2=WALL 70=0 62=1")) +
     "0=ENDSEC 0=SECTION 2=ENTITIES " + kLine + "0=ENDSEC 0=EOF";
 
+/// A release-14 drawing whose handles start at 1, below its seed, where the reader would put the
+/// tables that it makes for itself.
+const std::string kLowHandles =
+    "0=SECTION 2=HEADER 9=$OZRAVER 1=KX1014 9=$HANDSEED 5=2 0=ENDSEC 0=SECTION 2=TABLES " +
+    dxfTable("LAYER", "1", dxfRecord("LAYER", "2", "Layer", "2=WALL 70=0 62=1")) +
+    dxfTable("LTYPE", "3") + "0=ENDSEC 0=SECTION 2=ENTITIES " +
+    dxfEntity("LINE", "4", "WALL", "Line", "10=0 20=0 11=10 21=10") + "0=ENDSEC 0=EOF";
+
 TEST_F(OtherWriters, FilesThatTheFormatAllowsAreRead) {
     const struct {
         const char* rule;
@@ -78,6 +88,7 @@ TEST_F(OtherWriters, FilesThatTheFormatAllowsAreRead) {
          withObjectsFirst("0=WIDGETDATA 5=90 1=x 0=WIDGETDATA 5=91 1=y "), 1,
          "WIDGETDATA is an unknown type"},
         {"standard tables missing", kOnlyLayers, 1, "no VIEW table"},
+        {"handles below the seed", kLowHandles, 1, ""},
         {"standard dictionaries missing", kOnlyLayers, 1, "no OZRA_GROUP"},
     };
     for (const auto& [rule, groups, entities, message] : cases) {
@@ -94,6 +105,25 @@ TEST_F(OtherWriters, FilesThatTheFormatAllowsAreRead) {
             EXPECT_EQ(timesIn(messages, message), 1u) << rule << "\n" << messages;
         }
     }
+}
+
+TEST_F(OtherWriters, TheFileKeepsItsHandlesAndWhatTheReaderMakesTakesOthers) {
+    ASSERT_EQ(readDxf(dxfText(kLowHandles)), Ozra::eOk) << messages;
+    ASSERT_EQ(modelSpace().size(), 1u);
+    EXPECT_EQ(modelSpace().front().handle(), KxDbHandle(4));
+    EXPECT_EQ(db->imp()->header().tableIds().layer.handle(), KxDbHandle(1));
+
+    KxDbHandle seed;
+    db->imp()->handseed(seed);
+    size_t stubs = 0;
+    for (const KxDbStub* stub : db->imp()->makeHandleTable()) {
+        EXPECT_LT(stub->ownHandle().value(), seed.value());
+        ++stubs;
+    }
+    EXPECT_GT(stubs, 10u) << "the standard tables and records are made";
+
+    ASSERT_EQ(readDxf(savedDxf()), Ozra::eOk) << messages;
+    EXPECT_EQ(modelSpace().size(), 1u);
 }
 
 }  // namespace
