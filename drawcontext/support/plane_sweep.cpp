@@ -75,6 +75,8 @@ private:
         }
     }
 
+    /// Both answer the region that stands in the given one's place: the end of the list when a
+    /// tangled face has left no region to take over, and the run then adds nothing more.
     RegionAt addRight(RegionAt region, Vertex x);
     RegionAt addLeft(RegionAt region, Vertex x);
     /// Fans the chain from y and leaves its oldest vertex.
@@ -88,6 +90,8 @@ private:
     void regular(const SweepRun& run);
     bool end(const SweepRun& run);
     void finish(RegionAt region, const SweepRun& run);
+
+    bool isGone(RegionAt region) const { return region == m_regions.end(); }
 
     bool liesLeftOf(const SweepRegion& region, const SweepRun& run) const;
     bool liesInside(const SweepRegion& region, const SweepRun& run) const;
@@ -236,17 +240,21 @@ void Sweep::split(RegionAt region, const SweepRun& run) {
     SweepRegion made;
     if (region->right.size() > 1) {
         region = addRight(region, run.last);
+        if (isGone(region)) return;
         if (endsDiffer) {
             fanRun(run, region->right.back());
             region = addRight(region, run.first);
+            if (isGone(region)) return;
         }
         made.left.assign(1, e);
         made.right.assign(1, e);
     } else if (region->left.size() > 1) {
         region = addLeft(region, run.first);
+        if (isGone(region)) return;
         if (endsDiffer) {
             fanRun(run, region->left.back());
             region = addLeft(region, run.last);
+            if (isGone(region)) return;
         }
         made.left = region->left;
         made.right = region->right;
@@ -271,9 +279,11 @@ void Sweep::splitMergedHalf(RegionAt region, const SweepRun& run) {
     RegionAt before = std::prev(region);
     fanRun(run, region->left.back());
     region = addLeft(region, run.last);
+    if (isGone(region)) return;
     region->left.push_back(run.last);
     region->leftEnd = run.next;
     before = addRight(before, run.first);
+    if (isGone(before)) return;
     before->right.push_back(run.first);
     before->rightEnd = run.previous;
 }
@@ -283,9 +293,11 @@ void Sweep::regular(const SweepRun& run) {
     for (RegionAt region = m_regions.begin(); region != m_regions.end(); ++region) {
         if (region->leftEnd == run.first) {
             region = addLeft(region, run.first);
+            if (isGone(region)) return;
             if (endsDiffer) {
                 fanRun(run, region->left.back());
                 region = addLeft(region, run.last);
+                if (isGone(region)) return;
             }
             region->left.push_back(run.last);
             region->leftEnd = run.next;
@@ -293,6 +305,7 @@ void Sweep::regular(const SweepRun& run) {
         }
         if (region->leftEnd == run.last) {
             region = addLeft(region, run.last);
+            if (isGone(region)) return;
             for (auto at = run.vertices.rbegin(); at != run.vertices.rend(); ++at) {
                 region->left.push_back(*at);
             }
@@ -301,9 +314,11 @@ void Sweep::regular(const SweepRun& run) {
         }
         if (region->rightEnd == run.last) {
             region = addRight(region, run.last);
+            if (isGone(region)) return;
             if (endsDiffer) {
                 fanRun(run, region->right.back());
                 region = addRight(region, run.first);
+                if (isGone(region)) return;
             }
             region->right.push_back(run.first);
             region->rightEnd = run.previous;
@@ -311,6 +326,7 @@ void Sweep::regular(const SweepRun& run) {
         }
         if (region->rightEnd == run.first) {
             region = addRight(region, run.first);
+            if (isGone(region)) return;
             region->right.insert(region->right.end(), run.vertices.begin(), run.vertices.end());
             region->rightEnd = run.next;
             return;
@@ -330,9 +346,9 @@ void Sweep::finish(RegionAt region, const SweepRun& run) {
     } else {
         region = addRight(region, run.last);
     }
-    if (region == m_regions.end()) return;
+    if (isGone(region)) return;
     region = addLeft(region, run.first);
-    if (region != m_regions.end()) m_regions.erase(region);
+    if (!isGone(region)) m_regions.erase(region);
 }
 
 /// Answers false when the sweep must end early.
@@ -353,11 +369,13 @@ bool Sweep::end(const SweepRun& run) {
         }
         if (region->rightEnd == run.first) {
             region = addRight(region, run.first);
+            if (isGone(region)) return false;
             region->right.push_back(run.first);
             region->rightEnd = nullptr;
             RegionAt toRight = std::next(region);
-            if (toRight == m_regions.end()) return false;
+            if (isGone(toRight)) return false;
             toRight = addLeft(toRight, run.last);
+            if (isGone(toRight)) return false;
             for (auto at = run.vertices.rbegin(); at != run.vertices.rend(); ++at) {
                 toRight->left.push_back(*at);
             }

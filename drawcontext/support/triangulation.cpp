@@ -111,6 +111,7 @@ void triangulateLoops(const KxGePoint3d* vertices, const KxGeVector3d& normal, c
             return;
         }
     }
+    // A hole of one or two vertices encloses nothing; the sweep takes only loops with area.
     std::erase_if(loops, [](const std::vector<int32_t>& loop) { return loop.size() < kTriangle; });
     if (loops.empty()) return;
     sweepTriangles(vertices, normal, loops, emit, user);

@@ -134,6 +134,41 @@ TEST(Triangulation, CrossingLoopsEndWithoutFailing) {
     EXPECT_TRUE(triangles(flat, {4, 0, 1, 2, 3, -4, 3, 2, 1, 0}).size() <= 6);
 }
 
+TEST(Triangulation, TangledLoopsOnAGridNeverFail) {
+    // Loops on a 4 by 4 grid cross themselves and each other, share places and heights: the
+    // output is not defined, but the cut must end and every triangle must name given vertices.
+    constexpr int kFaces = 20000;
+    constexpr int kGrid = 4;
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % below;
+    };
+    for (int face = 0; face < kFaces; ++face) {
+        std::vector<KxGePoint3d> points;
+        std::vector<int32_t> faceList;
+        const uint32_t loops = 1 + next(3);
+        for (uint32_t loop = 0; loop < loops; ++loop) {
+            const int32_t count = static_cast<int32_t>(3 + next(6));
+            faceList.push_back(loop > 0 && next(2) ? -count : count);
+            for (int32_t i = 0; i < count; ++i) {
+                faceList.push_back(static_cast<int32_t>(points.size()));
+                const double z = face % 2 ? static_cast<double>(next(2)) : 0.0;
+                points.push_back(
+                    {static_cast<double>(next(kGrid)), static_cast<double>(next(kGrid)), z});
+            }
+        }
+        // Odd faces also leave their plane, and are projected by their own extents.
+        const KxGeVector3d normal = face % 2 ? KxGeVector3d() : KxGeVector3d::kZAxis;
+        for (const Triangle& t : triangles(points, faceList, normal)) {
+            for (const int32_t index : t) {
+                ASSERT_GE(index, 0) << face;
+                ASSERT_LT(index, static_cast<int32_t>(points.size())) << face;
+            }
+        }
+    }
+}
+
 TEST(Triangulation, ProjectsAlongTheLargestNormalComponent) {
     const std::vector<int32_t> loop = {0, 1, 2};
     const std::vector<KxGePoint3d> inXz = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
