@@ -59,6 +59,7 @@ std::string CorrelationContext::fileName() const {
 }
 
 int32_t CorrelationContext::get(int32_t command, void* argument) {
+    if (argument == nullptr) return 0;
     switch (command) {
         case kCommandFormatName:
             m_formatName = static_cast<const char*>(argument);
@@ -81,6 +82,7 @@ int32_t CorrelationContext::get(int32_t command, void* argument) {
 }
 
 int32_t CorrelationContext::set(int32_t command, void* argument) {
+    if (argument == nullptr) return 0;
     switch (command) {
         case kSetOption256:
             m_option256 = *static_cast<const int32_t*>(argument);
@@ -229,7 +231,7 @@ CorrelationContext* CorrelationAnalyzer::newSecondContext(LmFileAccess* file) co
 }
 
 int32_t CorrelationAnalyzer::command(int32_t command, void* argument) const {
-    if (command != kAnalyzerSourceNames) return 0;
+    if (command != kAnalyzerSourceNames || argument == nullptr) return 0;
     auto& names = *static_cast<std::vector<std::string>*>(argument);
     for (const int32_t id : {kTextImageFile, kTextResourceFile, kTextWorldFile}) {
         names.emplace_back(loadText(id));

@@ -1,6 +1,7 @@
 #include "correlation/sources/geotiff.h"
 
 #include <array>
+#include <climits>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -37,7 +38,7 @@ std::optional<std::vector<double>> readDoubles(LmFileAccess& file, const TiffDir
                                                const TiffEntry& entry, uint32_t count) {
     const int64_t offset = entryValue(directory, entry);
     const int64_t bytes = int64_t(count) * int64_t(sizeof(double));
-    if (bytes > file.size() - offset) return std::nullopt;
+    if (bytes > file.size() - offset || bytes > INT32_MAX) return std::nullopt;
     std::vector<uint8_t> raw(static_cast<std::size_t>(bytes));
     if (!file.readAt(offset, raw.data(), int32_t(bytes))) return std::nullopt;
     if (directory.bigEndian) swapDoubles(raw.data(), count);
@@ -64,7 +65,7 @@ struct PrivateEntry {
 };
 
 std::optional<std::vector<uint8_t>> readBytes(LmFileAccess& file, int64_t offset, int64_t count) {
-    if (count < 0 || count > file.size()) return std::nullopt;
+    if (count < 0 || count > file.size() || count > INT32_MAX) return std::nullopt;
     std::vector<uint8_t> bytes(static_cast<std::size_t>(count));
     if (!file.readAt(offset, bytes.data(), int32_t(count))) return std::nullopt;
     return bytes;

@@ -1,6 +1,7 @@
 #include "correlation/sources/overlay_trailer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "correlation/record/display_fit.h"
@@ -52,7 +53,7 @@ std::size_t namedRecordSize(std::string_view formatName) {
 }
 
 std::optional<std::vector<uint8_t>> readBytes(LmFileAccess& file, int64_t offset, int64_t count) {
-    if (count < 0 || count > file.size()) return std::nullopt;
+    if (count < 0 || count > file.size() || count > INT32_MAX) return std::nullopt;
     std::vector<uint8_t> bytes(static_cast<std::size_t>(count));
     if (!file.readAt(offset, bytes.data(), int32_t(count))) return std::nullopt;
     return bytes;

@@ -165,7 +165,12 @@ std::string worldFileText(const std::array<double, 6>& numbers) {
 }
 
 int32_t writeWorldFile(const std::string& path, const CorrelationRecord& record) {
-    const std::string text = worldFileText(worldNumbersOf(record));
+    const std::array<double, 6> numbers = worldNumbersOf(record);
+    // A density of 0 has no pixel size: such a file could not be read back.
+    for (const double number : numbers) {
+        if (!std::isfinite(number)) return 0;
+    }
+    const std::string text = worldFileText(numbers);
     if (text.empty()) return 0;
     return platform::replaceFile(path, std::string_view(text)) ? 0 : 1;
 }

@@ -154,6 +154,8 @@ TEST_F(CorrelationContextTest, CommandsNeedAFormatName) {
     EXPECT_EQ(context.set(kSetSourcePath, &source), 1);
     EXPECT_EQ(source, path("plan.tif"));
     EXPECT_EQ(context.get(12345, &names), 0);
+    EXPECT_EQ(context.get(kCommandFormatName, nullptr), 0);
+    EXPECT_EQ(context.set(kSetSourcePath, nullptr), 0);
     int32_t option = 7;
     EXPECT_EQ(context.set(kSetOption257, &option), 1);
     EXPECT_EQ(context.option257(), 7);

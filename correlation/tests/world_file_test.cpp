@@ -94,6 +94,16 @@ TEST_F(WorldFile, RotatedPlacementsRoundTrip) {
     }
 }
 
+TEST_F(WorldFile, ADensityOfZeroIsNotWritten) {
+    write("plan.tfw", "1\n0\n0\n-1\n5\n5\n");
+    CorrelationRecord record;
+    record.densityX = 0;
+    EXPECT_EQ(writeWorldFile(path("plan.tfw"), record), 0);
+    CorrelationRecord read;
+    EXPECT_EQ(readWorldFile(path("plan.tfw"), read), 1);
+    EXPECT_EQ(read.densityX, 1);
+}
+
 TEST_F(WorldFile, WritesFixedFieldsWithoutTheLocale) {
     CorrelationRecord record;
     record.densityX = 2;
