@@ -353,6 +353,7 @@ std::filesystem::path scratchFolder() {
          {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
         const std::filesystem::path settings = folder / variable;
         std::filesystem::create_directory(settings);
+        std::filesystem::permissions(settings, std::filesystem::perms::owner_all);
         setenv(variable, settings.c_str(), 1);
     }
     return folder;
