@@ -179,6 +179,27 @@ std::array<uint8_t, ImagePlacement::kSize> storePlacement(const ImagePlacement& 
     return bytes;
 }
 
+std::array<uint8_t, kPlacementBlockBytes> storePlacementBlock(const CorrelationRecord& record,
+                                                              uint16_t byteOrderWord, double angle,
+                                                              std::string_view name) {
+    constexpr std::size_t kBlockHeader = 8;
+    std::array<uint8_t, kPlacementBlockBytes> block{};
+    platform::storeLittle(block.data(), byteOrderWord);
+    platform::storeLittle(block.data() + 4, static_cast<uint16_t>(record.height));
+    platform::storeLittle(block.data() + 6, static_cast<uint16_t>(record.width));
+    ImagePlacement placement;
+    placement.x = record.insertionX;
+    placement.y = record.insertionY;
+    placement.scale = record.scaleX;
+    placement.density = record.densityX;
+    placement.angle = angle;
+    placement.shorts = {-1, 0, 0, 1, record.storedWord, 0};
+    placement.name = std::string(name);
+    const auto stored = storePlacement(placement);
+    std::copy(stored.begin(), stored.end(), block.begin() + kBlockHeader);
+    return block;
+}
+
 void applyPlacement(const ImagePlacement& placement, CorrelationRecord& record) {
     constexpr int32_t kQuarterTurns = 2;
     constexpr int32_t kStoredWord = 4;

@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace palcorr {
@@ -122,6 +123,13 @@ std::optional<ImageView> parseView(std::span<const uint8_t> bytes);
 std::optional<BoundaryRecord> parseBoundary(std::span<const uint8_t> bytes);
 /// The 200 bytes of a placement, its name cut to 143 bytes and the rest zero.
 std::array<uint8_t, ImagePlacement::kSize> storePlacement(const ImagePlacement& placement);
+
+/// The 208 bytes of a stored placement block: the words byte order, 0, height and width (cut to 16
+/// bits), then the record's placement at `angle` with the name.
+inline constexpr std::size_t kPlacementBlockBytes = 208;
+std::array<uint8_t, kPlacementBlockBytes> storePlacementBlock(const CorrelationRecord& record,
+                                                              uint16_t byteOrderWord, double angle,
+                                                              std::string_view name);
 
 /// The NUL-terminated text of a fixed-size name field.
 std::string nameOfField(std::span<const uint8_t> field);

@@ -238,20 +238,7 @@ int32_t writeOverlay(LmFileAccess& file, std::string_view imagePath,
     const int64_t blockStart = size - kReplacedTail;
     if (blockStart > int64_t(UINT32_MAX)) return 0;
 
-    std::array<uint8_t, kPlacementBlockSize> block{};
-    platform::storeLittle(block.data(), kBlockByteOrder);
-    platform::storeLittle(block.data() + 4, static_cast<uint16_t>(record.height));
-    platform::storeLittle(block.data() + 6, static_cast<uint16_t>(record.width));
-    ImagePlacement placement;
-    placement.x = record.insertionX;
-    placement.y = record.insertionY;
-    placement.scale = record.scaleX;
-    placement.density = record.densityX;
-    placement.angle = record.rotation;
-    placement.shorts = {-1, 0, 0, 1, record.storedWord, 0};
-    placement.name = std::string(imagePath);
-    const auto stored = storePlacement(placement);
-    std::copy(stored.begin(), stored.end(), block.begin() + kBlockHeaderSize);
+    const auto block = storePlacementBlock(record, kBlockByteOrder, record.rotation, imagePath);
 
     OverlayTrailer trailer;
     trailer.byteOrder = kWrittenByteOrder;

@@ -183,19 +183,7 @@ void putEntry(platform::Bytes& bytes, std::size_t at, const ResourceEntry& entry
 }
 
 std::array<uint8_t, kResourceBlockSize> primaryBlockOf(const CorrelationRecord& record) {
-    std::array<uint8_t, kResourceBlockSize> block{};
-    platform::storeLittle(block.data(), kLittleEndianWord);
-    platform::storeLittle(block.data() + 4, static_cast<uint16_t>(record.height));
-    platform::storeLittle(block.data() + 6, static_cast<uint16_t>(record.width));
-    ImagePlacement placement;
-    placement.x = record.insertionX;
-    placement.y = record.insertionY;
-    placement.scale = record.scaleX;
-    placement.density = record.densityX;
-    placement.angle = 0;
-    placement.shorts = {-1, 0, 0, 1, record.storedWord, 0};
-    const auto stored = storePlacement(placement);
-    std::copy(stored.begin(), stored.end(), block.begin() + 8);
+    auto block = storePlacementBlock(record, kLittleEndianWord, 0, {});
     scrambleBlock(block);
     return block;
 }
