@@ -185,7 +185,7 @@ void modelerBuildWireList(ModelerWireList& list, const std::vector<kxil::EDGE*>&
     int marker = firstMarker;
     for (size_t i = 0; i < edges.size(); ++i) {
         if (draw && draw->regenAbort()) {
-            // The edges not yet in the list are the list's to delete when it keeps them.
+            // The edges still outside the list are the list's to delete when it keeps them.
             if (keep) {
                 for (size_t j = i; j < edges.size(); ++j) Func_003(edges[j]);
             }

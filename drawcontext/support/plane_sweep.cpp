@@ -1,6 +1,6 @@
 // The plane sweep that cuts any face into triangles: the loops are cut into runs of equal height,
 // which are visited from the lowest up; each open region of the face keeps a left and a right
-// chain of vertices that are not yet closed into triangles, and every arriving vertex closes what
+// chain of vertices still open to triangles, and every arriving vertex closes what
 // it can see.
 
 #include <algorithm>

@@ -155,7 +155,7 @@ KxDbObjectId layerZeroOf(KxDbDatabase& db) {
 
 }  // namespace
 
-SvgDrawing drawFileAsSvg(const std::string& path, const std::vector<SvgViewportSpec>& viewports,
+SvgDrawing drawFileAsSvg(const std::string& path, const std::vector<SvgViewportSetup>& viewports,
                          int width) {
     SvgDrawing page;
     KxDbDatabase db(false);
@@ -187,9 +187,9 @@ SvgDrawing drawFileAsSvg(const std::string& path, const std::vector<SvgViewportS
     std::vector<std::unique_ptr<SvgTaker>> takers;
     KxGixViewportSet set(context->viewportManager(), {});
     const KxDbObjectId layerZero = layerZeroOf(db);
-    for (const SvgViewportSpec& spec : viewports) {
-        views.push_back(
-            std::make_unique<SvgViewport>(scale, spec.hidesLayerZero ? layerZero : KxDbObjectId()));
+    for (const SvgViewportSetup& setup : viewports) {
+        views.push_back(std::make_unique<SvgViewport>(
+            scale, setup.hidesLayerZero ? layerZero : KxDbObjectId()));
         takers.push_back(std::make_unique<SvgTaker>(page, lowest, highest));
         int16_t id = -1;
         context->viewportManager()->addViewport(views.back().get(), takers.back().get(), id);

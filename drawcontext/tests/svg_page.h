@@ -12,7 +12,7 @@
 namespace test {
 
 /// One viewport of the page: it shows the whole drawing, seen from +z, in its own column.
-struct SvgViewportSpec {
+struct SvgViewportSetup {
     std::string name;
     /// Its layer "0" is hidden when set, to tell the viewports apart.
     bool hidesLayerZero = false;
@@ -28,7 +28,7 @@ struct SvgDrawing {
 };
 
 /// The page is `width` pixels wide for each viewport.
-SvgDrawing drawFileAsSvg(const std::string& path, const std::vector<SvgViewportSpec>& viewports,
+SvgDrawing drawFileAsSvg(const std::string& path, const std::vector<SvgViewportSetup>& viewports,
                          int width = 800);
 
 }  // namespace test

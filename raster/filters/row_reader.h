@@ -24,7 +24,7 @@ public:
     /// Takes the next row of this plane from the reader's source and stores it.
     virtual void writeRow() = 0;
     virtual void finish() = 0;
-    /// The rows not yet written.
+    /// The rows still to be written.
     virtual int32_t rowsRemaining() const = 0;
     virtual int32_t state() const = 0;
     virtual void endHook();

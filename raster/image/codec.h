@@ -25,7 +25,7 @@ public:
     /// An encoder's output buffer, or a decoder's compressed input. The codec does not own it.
     virtual void setBuffer(uint8_t* buffer, int32_t count) = 0;
 
-    /// An encoder's room left in the output buffer, or a decoder's input bytes not yet used.
+    /// An encoder's room left in the output buffer, or a decoder's input bytes still unused.
     virtual int32_t remaining() const = 0;
 
     /// The name under which the codec is registered.

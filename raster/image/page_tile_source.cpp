@@ -29,8 +29,7 @@ public:
         return tile.width > 0 && tile.height > 0;
     }
 
-    std::int32_t tileNumber(std::int32_t, std::int32_t, std::int32_t tx,
-                            std::int32_t ty) override {
+    std::int32_t tileNumber(std::int32_t, std::int32_t, std::int32_t tx, std::int32_t ty) override {
         const LmSize counts = m_page.tileCounts();
         if (tx < 0 || ty < 0 || tx >= counts.width || ty >= counts.height) return -1;
         return m_page.tileIndex(tx, ty);

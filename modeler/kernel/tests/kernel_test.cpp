@@ -134,8 +134,8 @@ std::string damaged(const std::string& text, std::mt19937& random) {
                 result.insert(at, result.substr(at, 32));
                 break;
             case 3: {
-                static const char* const kStrange[] = {"-1", "0", "99999999", "1e308", "nan",
-                                                       "2147483648", "-7"};
+                static const char* const kStrange[] = {"-1",  "0",          "99999999", "1e308",
+                                                       "nan", "2147483648", "-7"};
                 result.insert(at, kStrange[random() % std::size(kStrange)]);
                 break;
             }

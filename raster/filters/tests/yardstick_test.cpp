@@ -1,6 +1,6 @@
 // Our resampling against ImageMagick's on pictures of our own making: nearest scaling and quarter
-// turns equal pixel for pixel, box reductions within 2 levels on 99% of the pixels. Passes over
-// what it cannot run when ImageMagick is missing.
+// turns equal pixel for pixel, box reductions within 2 levels on 99% of the pixels. The build's
+// packages bring ImageMagick, so a missing one fails the test.
 
 #include "raster/filters/tests/filter_fixture.h"
 
@@ -113,8 +113,8 @@ TEST_F(Yardstick, NearestEnlargementAndQuarterTurnsAreEqual) {
         const Rows rows = picture(lineArt);
         const std::string input = folder.file("in.pgm");
         writePgm(input, rows);
-        if (!convert({input, "-sample", "300%", folder.file("sampled.pgm")}))
-            GTEST_SKIP() << "ImageMagick is missing";
+        ASSERT_TRUE(convert({input, "-sample", "300%", folder.file("sampled.pgm")}))
+            << "ImageMagick's convert did not run";
         Lmf* ours = newLmfScale(new RowsFilter(rows, kWidth, LmPixTyp(LmPixTyp::Byte), csGray), 3,
                                 3, Lmf::QualityNearest);
         EXPECT_EQ(pullAll(*ours, kWidth * 3), readPgm(folder.file("sampled.pgm"))) << lineArt;
@@ -141,8 +141,8 @@ TEST_F(Yardstick, BoxReductionsAreWithinTwoLevels) {
         const Rows rows = picture(lineArt);
         const std::string input = folder.file("in.pgm");
         writePgm(input, rows);
-        if (!convert({input, "-scale", "25%", folder.file("boxed.pgm")}))
-            GTEST_SKIP() << "ImageMagick is missing";
+        ASSERT_TRUE(convert({input, "-scale", "25%", folder.file("boxed.pgm")}))
+            << "ImageMagick's convert did not run";
         Lmf* ours = newLmfScale(new RowsFilter(rows, kWidth, LmPixTyp(LmPixTyp::Byte), csGray),
                                 0.25, 0.25, Lmf::QualityLinear);
         EXPECT_LE(shareBeyond(pullAll(*ours, kWidth / 4), readPgm(folder.file("boxed.pgm")), 2),
@@ -156,8 +156,9 @@ TEST_F(Yardstick, BilinearEnlargementIsWithinTwoLevels) {
     const Rows rows = picture(false);
     const std::string input = folder.file("in.pgm");
     writePgm(input, rows);
-    if (!convert({input, "-filter", "triangle", "-resize", "200%", folder.file("linear.pgm")}))
-        GTEST_SKIP() << "ImageMagick is missing";
+    ASSERT_TRUE(
+        convert({input, "-filter", "triangle", "-resize", "200%", folder.file("linear.pgm")}))
+        << "ImageMagick's convert did not run";
     RowsFilter source(rows, kWidth, LmPixTyp(LmPixTyp::Byte), csGray);
     LmImg image(lmImgRepConstructor3(&source, lmSizeAny));
     // Pixel centres scale about the picture's corner: x' = 2 x + 0.5; a hair of shear takes the

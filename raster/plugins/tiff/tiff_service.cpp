@@ -27,10 +27,9 @@ public:
         if (file->read(start, sizeof start) != sizeof start) return 0;
         // Classic TIFF has the version 42, BigTIFF 43.
         const auto isVersion = [](uint8_t value) { return value == 42 || value == 43; };
-        const bool little = start[0] == 'I' && start[1] == 'I' && isVersion(start[2]) &&
-                            start[3] == 0;
-        const bool big = start[0] == 'M' && start[1] == 'M' && start[2] == 0 &&
-                         isVersion(start[3]);
+        const bool little =
+            start[0] == 'I' && start[1] == 'I' && isVersion(start[2]) && start[3] == 0;
+        const bool big = start[0] == 'M' && start[1] == 'M' && start[2] == 0 && isVersion(start[3]);
         constexpr int32_t kCertain = 2;
         return little || big ? kCertain : 0;
     }

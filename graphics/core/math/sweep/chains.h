@@ -1,7 +1,7 @@
 #pragma once
 
 // The regions of the sweep and the chains of places that they wait to cut. A filled region
-// between two active edges is monotone along the sweep; the part of it not yet cut into
+// between two active edges is monotone along the sweep; the part of it still uncut into
 // triangles lies above a chain of places that turns away from the region, and the boundaries
 // it has had so far make its piece. Where a region splits or two regions merge, the chains are
 // handed over along a diagonal to the latest place of the region.
