@@ -179,3 +179,11 @@ Ozra::ErrorStatus KxDbRasterImage::intersectWith(const KxDbEntity* other, KxDb::
 void KxDbRasterImage::list() const {
     m_imp->list();
 }
+
+KxGiSentScanLines* KxDbRasterImage::getScanLines(const KxGiRequestScanLines& request) const {
+    return m_imp->getScanLines(request);
+}
+
+int KxDbRasterImage::freeScanLines(KxGiSentScanLines* scanLines) const {
+    return m_imp->freeScanLines(scanLines);
+}

@@ -80,6 +80,8 @@ public:
     virtual Ozra::ErrorStatus intersectWith(const KxDbEntity* other, KxDb::Intersect kind,
                                             const KxGePlane& plane, KxGePoint3dArray& points,
                                             int thisMarker, int otherMarker) const = 0;
+    virtual KxGiSentScanLines* getScanLines(const KxGiRequestScanLines& request) const = 0;
+    virtual int freeScanLines(KxGiSentScanLines* scanLines) const = 0;
 
     static Factory getCreateInstance() { return mpCreateInstance; }
     static void setCreateInstance(Factory factory) { mpCreateInstance = factory; }
@@ -153,6 +155,8 @@ public:
     Ozra::ErrorStatus intersectWith(const KxDbEntity* other, KxDb::Intersect kind,
                                     const KxGePlane& plane, KxGePoint3dArray& points,
                                     int thisMarker, int otherMarker) const override;
+    KxGiSentScanLines* getScanLines(const KxGiRequestScanLines& request) const override;
+    int freeScanLines(KxGiSentScanLines* scanLines) const override;
 
     /// The fields before the clip boundary, which the entity reads itself.
     Ozra::ErrorStatus dwgInFields(KxDbDwgFiler* filer);

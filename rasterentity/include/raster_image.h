@@ -122,6 +122,11 @@ public:
                                     const KxGePlane& plane, KxGePoint3dArray& points,
                                     int thisMarker = 0, int otherMarker = 0) const override;
 
+    /// The pixels of the request's rectangle, made by the image's definition; the failure record
+    /// when the definition is missing or not loaded, or the view rectangle is degenerate.
+    KxGiSentScanLines* getScanLines(const KxGiRequestScanLines& request) const override;
+    int freeScanLines(KxGiSentScanLines* scanLines) const override;
+
     static int32_t classVersion() { return 0; }
 
     RasterImageImp* implementation() const { return m_imp.get(); }
