@@ -62,7 +62,11 @@ std::optional<std::vector<uint8_t>> readBytes(LmFileAccess& file, int64_t offset
 /// What a walk of the directory found.
 struct OverlayFind {
     std::optional<ImageView> primaryView;
+    /// The last named view that matched, from either kind of named entry.
     std::optional<ImageView> namedView;
+    /// Set by the primary view and by a match among the named views (type 18) only: the named
+    /// placements of an IGS file are views too, but give no display.
+    bool viewFound = false;
     std::vector<uint8_t> colourTable;
 };
 
@@ -71,6 +75,7 @@ struct OverlayFind {
 std::optional<bool> findNamed(LmFileAccess& file, const TrailerEntry& entry, std::size_t recordSize,
                               bool asView, std::string_view entryName, CorrelationRecord& record,
                               OverlayFind& find) {
+    const bool notesView = entry.type == kEntryNamedViews;
     for (uint32_t index = 0; index < entry.recordCount; ++index) {
         const auto bytes = readBytes(file, int64_t(entry.offset) + int64_t(recordSize) * index,
                                      int64_t(recordSize));
@@ -80,6 +85,7 @@ std::optional<bool> findNamed(LmFileAccess& file, const TrailerEntry& entry, std
             if (view.name != entryName) continue;
             applyView(view, record);
             find.namedView = view;
+            if (notesView) find.viewFound = true;
         } else {
             const ImagePlacement placement = *parsePlacement(*bytes);
             if (placement.name != entryName) continue;
@@ -93,7 +99,7 @@ std::optional<bool> findNamed(LmFileAccess& file, const TrailerEntry& entry, std
 int32_t setDisplay(const OverlayFind& find, bool primary, CorrelationRecord& record) {
     const std::optional<ImageView>& view = primary ? find.primaryView : find.namedView;
     const bool hasTable = find.colourTable.size() == std::size_t(kColourTableSize);
-    if (!view || !hasTable || load16(find.colourTable.data()) == 0) {
+    if (!find.viewFound || !view || !hasTable || load16(find.colourTable.data()) == 0) {
         record.hasDisplay = 0;
         return 1;
     }
@@ -200,6 +206,7 @@ int32_t readOverlay(LmFileAccess& file, std::string_view formatName, std::string
             const auto block = readBytes(file, entry.offset, kViewBlockSize);
             if (!block) return 0;
             find.primaryView = *parseView(std::span(*block).subspan(kBlockHeaderSize));
+            find.viewFound = true;
             applyView(*find.primaryView, record);
         }
     }

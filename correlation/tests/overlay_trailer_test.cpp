@@ -49,6 +49,52 @@ std::vector<uint8_t> rlcFile(uint16_t firstDataCode = 2) {
     return bytes;
 }
 
+/// A stored view of display level `level`, contrast factor `factor` and colour index 3, drawn
+/// transparent.
+std::vector<uint8_t> viewRecord(const std::string& name, double x, int16_t level, double factor) {
+    std::vector<uint8_t> bytes(ImageView::kSize, 0);
+    const double doubles[] = {x, 5, 1, 2, 0, factor};
+    for (std::size_t index = 0; index < 6; ++index) {
+        platform::storeLittle(bytes.data() + 8 * index, doubles[index]);
+    }
+    const int16_t shorts[] = {level, 0, 0, 0x10, 0, 3, 0};
+    for (std::size_t index = 0; index < 7; ++index) {
+        platform::storeLittle(bytes.data() + 48 + 2 * index, shorts[index]);
+    }
+    std::copy(name.begin(), name.end(), bytes.begin() + ImageView::kNameOffset);
+    return bytes;
+}
+
+/// An IGS file: a colour table whose entry 3 is 100, a primary view, the named view "north" and
+/// the named placement "south" (a view, as in every IGS file).
+std::vector<uint8_t> igsFile(uint16_t tableWord, int16_t level, double factor) {
+    std::vector<uint8_t> bytes(kRasterBytes, 0xAB);
+    const uint32_t tableAt = uint32_t(bytes.size());
+    bytes.resize(bytes.size() + kColourTableSize, 0);
+    platform::storeLittle(bytes.data() + tableAt, tableWord);
+    bytes[tableAt + 2 + 3] = 100;
+    const uint32_t viewAt = uint32_t(bytes.size());
+    bytes.resize(bytes.size() + kBlockHeaderSize, 0);
+    const auto primary = viewRecord("", 100, level, factor);
+    bytes.insert(bytes.end(), primary.begin(), primary.end());
+    const uint32_t northAt = uint32_t(bytes.size());
+    const auto north = viewRecord("north", 1, level, factor);
+    bytes.insert(bytes.end(), north.begin(), north.end());
+    const uint32_t southAt = uint32_t(bytes.size());
+    const auto south = viewRecord("south", 2, level, factor);
+    bytes.insert(bytes.end(), south.begin(), south.end());
+    OverlayTrailer trailer;
+    trailer.entryCount = 5;
+    trailer.entries[0] = {kEntryRasterData, 2, 2, 0, 0, uint32_t(kRasterBytes)};
+    trailer.entries[1] = {kEntryColourTable, 0, 2, 1, tableAt, uint32_t(kColourTableSize)};
+    trailer.entries[2] = {kEntryPrimaryView, 0, 2, 1, viewAt, uint32_t(kViewBlockSize)};
+    trailer.entries[3] = {kEntryNamedViews, 0, 2, 1, northAt, 256};
+    trailer.entries[4] = {kEntryNamedPlacements, 0, 2, 1, southAt, 256};
+    const auto stored = storeOverlayTrailer(trailer);
+    bytes.insert(bytes.end(), stored.begin(), stored.end());
+    return bytes;
+}
+
 class OverlayTrailerTest : public ::testing::Test {
 protected:
     void TearDown() override {
@@ -143,6 +189,32 @@ TEST_F(OverlayTrailerTest, WritingReplacesOnlyTheTail) {
     std::vector<uint8_t> after(1000);
     ASSERT_TRUE(plain.readAt(0, after.data(), 1000));
     EXPECT_EQ(after, noTrailer);
+}
+
+TEST_F(OverlayTrailerTest, IgsViewsGiveTheDisplayColour) {
+    // Level 10 and factor 2 turn the table's 100 into (100 - 117) * 2 + 127 = 93.
+    const struct {
+        const char* entryName;
+        uint16_t tableWord;
+        double insertionX;
+        int32_t hasDisplay;
+    } cases[] = {
+        {"", 1, 100, 1},
+        {"north", 1, 1, 1},
+        {"south", 1, 2, 0},
+        {"", 0, 100, 0},
+    };
+    for (const auto& [entryName, tableWord, insertionX, hasDisplay] : cases) {
+        LmFileAccess& file = fileOf(igsFile(tableWord, 10, 2.0));
+        CorrelationRecord record;
+        record.entryName = entryName;
+        ASSERT_EQ(readOverlay(file, "IGS", "/img.igs", record, m_boundaries), 1) << entryName;
+        EXPECT_EQ(record.insertionX, insertionX) << entryName;
+        EXPECT_EQ(record.hasDisplay, hasDisplay) << entryName << tableWord;
+        if (hasDisplay == 1) {
+            EXPECT_EQ(record.displayColour, (std::array<uint8_t, 4>{93, 93, 93, 0})) << entryName;
+        }
+    }
 }
 
 TEST(OverlayGrey, IsClampedToAByte) {
