@@ -149,8 +149,10 @@ int32_t CorrelationContext::readCorrelation(CorrelationRecord& record) {
         return 0;
     }
     if (isSource(record.sourceName, kTextResourceFile)) {
+        // An image whose orientation cannot be read keeps code 0: its resource file is still
+        // read, without the stored quarter turns.
         int32_t code = 0;
-        if (m_file != nullptr && orientationCode(*m_file, m_formatName, code) == 0) return 0;
+        if (m_file != nullptr) orientationCode(*m_file, m_formatName, code);
         return readResourceFile(m_resourcePath, m_imagePath, code, record, m_boundaries);
     }
     if (isSource(record.sourceName, kTextWorldFile)) return readWorldFile(m_worldPath, record);

@@ -71,26 +71,30 @@ std::optional<std::vector<uint8_t>> readBytes(LmFileAccess& file, int64_t offset
     return bytes;
 }
 
-/// The entries of the private directory that the first directory's tag 33535 points at; none when
-/// the tag is missing or a read is short.
-std::optional<std::vector<PrivateEntry>> readPrivateEntries(LmFileAccess& file) {
-    const auto directory = readFirstDirectory(file);
-    if (!directory) return std::nullopt;
+/// The offset that the first directory's tag 33535 holds (the last one, if there are several);
+/// none without the tag.
+std::optional<int64_t> privateDirectoryOffset(const TiffDirectory& directory) {
     std::optional<int64_t> position;
-    for (const TiffEntry& entry : directory->entries) {
-        if (entry.tag == kPrivateDirectoryTag) position = entryValue(*directory, entry);
+    for (const TiffEntry& entry : directory.entries) {
+        if (entry.tag == kPrivateDirectoryTag) position = entryValue(directory, entry);
     }
-    if (!position) return std::nullopt;
-    const auto countBytes = readBytes(file, *position, 2);
+    return position;
+}
+
+/// The entries of the private directory at `position`; none on a short read.
+std::optional<std::vector<PrivateEntry>> readPrivateEntries(LmFileAccess& file,
+                                                            const TiffDirectory& directory,
+                                                            int64_t position) {
+    const auto countBytes = readBytes(file, position, 2);
     if (!countBytes) return std::nullopt;
-    const int64_t count = fileShort(*directory, countBytes->data());
-    const auto bytes = readBytes(file, *position + 2, count * kDirectoryEntrySize);
+    const int64_t count = fileShort(directory, countBytes->data());
+    const auto bytes = readBytes(file, position + 2, count * kDirectoryEntrySize);
     if (!bytes) return std::nullopt;
     std::vector<PrivateEntry> entries;
     for (int64_t index = 0; index < count; ++index) {
         const uint8_t* at = bytes->data() + index * kDirectoryEntrySize;
-        entries.push_back({fileShort(*directory, at), fileLong(*directory, at + 4),
-                           fileLong(*directory, at + 8)});
+        entries.push_back(
+            {fileShort(directory, at), fileLong(directory, at + 4), fileLong(directory, at + 8)});
     }
     return entries;
 }
@@ -147,7 +151,11 @@ int32_t placeByTransformation(const std::vector<double>& matrix, CorrelationReco
 
 int32_t readPrivateDirectory(LmFileAccess& file, std::string_view imagePath,
                              CorrelationRecord& record) {
-    const auto entries = readPrivateEntries(file);
+    const auto directory = readFirstDirectory(file);
+    if (!directory) return 0;
+    const auto position = privateDirectoryOffset(*directory);
+    if (!position) return 0;
+    const auto entries = readPrivateEntries(file, *directory, *position);
     if (!entries) return 0;
     const bool primary = record.entryName.empty() || record.entryName == imagePath;
     std::vector<uint8_t> table;
@@ -178,8 +186,10 @@ int32_t listTiffNames(LmFileAccess& file, int32_t hasGeoTiffTags, std::vector<st
     if (hasGeoTiffTags != 0) return 1;
     const auto directory = readFirstDirectory(file);
     if (!directory) return 0;
-    const auto entries = readPrivateEntries(file);
-    if (!entries) return 1;
+    const auto position = privateDirectoryOffset(*directory);
+    if (!position) return 1;
+    const auto entries = readPrivateEntries(file, *directory, *position);
+    if (!entries) return 0;
     for (const PrivateEntry& entry : *entries) {
         if (entry.type != kNamedViewsType) continue;
         names.clear();

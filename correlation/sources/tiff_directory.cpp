@@ -39,7 +39,7 @@ std::optional<TiffDirectory> readFirstDirectory(LmFileAccess& file) {
     uint8_t header[kHeaderSize];
     if (!file.readAt(0, header, kHeaderSize)) return std::nullopt;
     TiffDirectory directory;
-    directory.bigEndian = header[0] != kLittleEndianMark;
+    directory.bigEndian = header[0] != kLittleEndianMark || header[1] != kLittleEndianMark;
     const int64_t offset = fileLong(directory, header + 4);
     uint8_t countBytes[2];
     if (!file.readAt(offset, countBytes, sizeof countBytes)) return std::nullopt;

@@ -227,6 +227,41 @@ TEST_F(CorrelationContextTest, RefusesGeoTiffItCannotPlace) {
     }
 }
 
+TEST_F(CorrelationContextTest, ListsTheNamedViewsOfATiff) {
+    std::vector<uint8_t> farDirectory = privateTiff(0, 1.0, 3);
+    const std::size_t privateTagValue = 8 + 2 + 8;
+    farDirectory[privateTagValue + 3] = 0x7F;
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        int32_t answer;
+    } cases[] = {
+        {"private directory", privateTiff(0, 1.0, 3), 1},
+        {"directory past the end", farDirectory, 0},
+        {"geotiff", geoTiff({0.5, 0.25, 0}, {10, 20, 0, 1000, 2000, 0}, false), 1},
+    };
+    for (const auto& [name, bytes, answer] : cases) {
+        write("plan.tif", bytes);
+        CorrelationContext& context = contextFor("plan.tif", "TIFF");
+        Names* present = nullptr;
+        ASSERT_EQ(context.get(kCommandSources, &present), 1);
+        Names entries = {"Image File"};
+        EXPECT_EQ(context.get(kGetEntryNames, &entries), answer) << name;
+        EXPECT_TRUE(entries.empty()) << name;
+        context.close();
+    }
+}
+
+TEST_F(CorrelationContextTest, OnlyIIMarksALittleEndianTiff) {
+    std::vector<uint8_t> bytes = geoTiff({0.5, 0.25, 0}, {10, 20, 0, 1000, 2000, 0}, false);
+    bytes[1] = 'M';
+    write("plan.tif", bytes);
+    CorrelationContext& context = contextFor("plan.tif", "TIFF");
+    Names* present = nullptr;
+    ASSERT_EQ(context.get(kCommandSources, &present), 1);
+    EXPECT_TRUE(present->empty());
+}
+
 TEST_F(CorrelationContextTest, WorldFilesAreFoundWrittenAndListed) {
     write("plan.tif", geoTiff({1, 1, 0}, {0, 0, 0, 0, 0, 0}, false));
     CorrelationContext& context = contextFor("plan.tif", "TIFF");
@@ -265,6 +300,28 @@ TEST_F(CorrelationContextTest, WorldFilesAreFoundWrittenAndListed) {
     EXPECT_EQ(context.set(kSetSourcePath, &source), 0);
     EXPECT_EQ(source, "Nowhere");
     EXPECT_EQ(context.set(kSetCanWriteQuietly, &read), 0);
+}
+
+TEST_F(CorrelationContextTest, ResourceFilesAreReadWhenTheOrientationIsNot) {
+    // A CALS header is 2048 bytes: this image's orientation cannot be read.
+    write("sheet.cal", std::vector<uint8_t>(100, ' '));
+    CorrelationContext& context = contextFor("sheet.cal", "CALS1");
+    CorrelationRecord written;
+    written.sourceName = "Resource File";
+    written.kind = 1;
+    written.insertionX = 12;
+    written.densityX = 4;
+    ASSERT_EQ(context.set(kCommandCorrelation, &written), 1);
+
+    Names* present = nullptr;
+    ASSERT_EQ(context.get(kCommandSources, &present), 1);
+    EXPECT_EQ(*present, Names{"Resource File"});
+    CorrelationRecord read;
+    read.sourceName = "Resource File";
+    read.kind = 1;
+    ASSERT_EQ(context.get(kCommandCorrelation, &read), 1);
+    EXPECT_EQ(read.insertionX, 12);
+    EXPECT_EQ(read.densityX, 4);
 }
 
 TEST(CorrelationModule, LoadsAsAFileServiceOfTheRasterLibrary) {
