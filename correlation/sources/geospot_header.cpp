@@ -17,6 +17,8 @@ namespace {
 constexpr std::string_view kHeaderExtension = ".hdr";
 constexpr std::string_view kRotationExtension = ".rep";
 constexpr std::string_view kPlacementKeywords[] = {"XDIM", "YDIM", "ULXMAP", "ULYMAP"};
+/// Of π itself, not of its rounding to nine decimals, which would read a sine of 0.5 as a little
+/// more than 30 degrees.
 constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 
 struct UnitWord {
@@ -54,10 +56,17 @@ std::optional<std::size_t> keywordPosition(std::string_view text, std::string_vi
     }
 }
 
+/// What follows the white space before a value, which a number or a word skips.
+std::string_view skipWhiteSpace(std::string_view text) {
+    std::size_t start = 0;
+    while (start < text.size() && std::isspace(static_cast<unsigned char>(text[start]))) ++start;
+    return text.substr(start);
+}
+
 std::optional<double> numberAt(std::string_view text, std::string_view keyword) {
     const auto value = keywordValue(text, keyword);
     if (!value) return std::nullopt;
-    std::string_view digits = *value;
+    std::string_view digits = skipWhiteSpace(*value);
     if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
     double number = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
@@ -68,9 +77,10 @@ std::optional<double> numberAt(std::string_view text, std::string_view keyword) 
 std::string_view wordAt(std::string_view text, std::string_view keyword) {
     const auto value = keywordValue(text, keyword);
     if (!value) return {};
+    const std::string_view word = skipWhiteSpace(*value);
     std::size_t end = 0;
-    while (end < value->size() && !std::isspace(static_cast<unsigned char>((*value)[end]))) ++end;
-    return value->substr(0, end);
+    while (end < word.size() && !std::isspace(static_cast<unsigned char>(word[end]))) ++end;
+    return word.substr(0, end);
 }
 
 int32_t unitsOf(std::string_view word) {

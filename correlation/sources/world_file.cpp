@@ -68,6 +68,8 @@ double densityOf(double length) {
     return density > 0 && std::isfinite(density) ? density : 1.0;
 }
 
+/// Of π itself, not of its rounding to nine decimals, which would read a sine of 0.5 as a little
+/// more than 30 degrees.
 constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 
 }  // namespace

@@ -56,6 +56,17 @@ TEST_F(GeoSpotHeader, PlacesTheImageAndItsRotation) {
     EXPECT_NEAR(record.rotation, 30, 1e-9);
 }
 
+TEST_F(GeoSpotHeader, ValuesFollowAnyWhiteSpace) {
+    write("scene.hdr", "ULXMAP\t\t100\nULYMAP  \t500\nXDIM \t 2\nYDIM 2\nMAPUNITS\t\tmeters\n");
+    CorrelationRecord record;
+    record.height = 100;
+    ASSERT_EQ(readGeoSpot(image(), record), 1);
+    EXPECT_DOUBLE_EQ(record.insertionX, 100);
+    EXPECT_DOUBLE_EQ(record.insertionY, 300);
+    EXPECT_DOUBLE_EQ(record.densityX, 0.5);
+    EXPECT_EQ(record.units, kUnitsMeters);
+}
+
 TEST_F(GeoSpotHeader, IncompleteOrLargeHeadersAreNotPresent) {
     write("scene.hdr", "ULXMAP 100\nULYMAP 500\nXDIM 1\n");
     EXPECT_EQ(geoSpotPresent(image()), 0);
