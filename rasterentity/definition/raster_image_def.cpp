@@ -42,6 +42,7 @@ KxDbRasterImageDefReactor* createReactor() {
 
 RasterImageDefImp::Factory RasterImageDefImp::mpCreateInstance = createStdImp;
 RasterImageDefImp::ReactorFactory RasterImageDefImp::mpCreateReactor = createReactor;
+ImagingServicesImp* RasterImageDefImp::mpServices = nullptr;
 
 KXRX_DEFINE_CLASS(KxDbRasterImageDef, KxDbObject, .create = kxrxNew<KxDbRasterImageDef>,
                   .dxfName = "IMAGEDEF", .appName = kRasterAppName);

@@ -12,6 +12,7 @@ class KxDbDatabase;
 class KxDbDictionary;
 class KxDbRasterImageDefReactor;
 class RasterImageDefImp;
+class ImagingServicesImp;
 
 /// One raster image file of a drawing. It lives in the drawing's image dictionary under a name
 /// made from the file name; every image entity that shows the file points to it, and is linked
@@ -128,8 +129,12 @@ public:
     static void setCreateInstance(Factory factory) { mpCreateInstance = factory; }
     static ReactorFactory getCreateReactor() { return mpCreateReactor; }
     static void setCreateReactor(ReactorFactory factory) { mpCreateReactor = factory; }
+    /// The module's imaging services, which the module's start installs; null before.
+    static ImagingServicesImp* getImagingServices() { return mpServices; }
+    static void setImagingServices(ImagingServicesImp* services) { mpServices = services; }
     static Factory mpCreateInstance;
     static ReactorFactory mpCreateReactor;
+    static ImagingServicesImp* mpServices;
 
     std::string m_sourceFileName;
     KxDbRasterImageDef::Units m_resolutionUnits = KxDbRasterImageDef::kNone;

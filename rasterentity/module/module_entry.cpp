@@ -6,6 +6,8 @@
 #include "database/include/rx_class.h"
 #include "database/include/rx_dictionary.h"
 #include "database/include/rx_service.h"
+#include "rasterentity/imaging/raster_library_binding.h"
+#include "rasterentity/imaging/std_imaging_services.h"
 #include "rasterentity/include/raster_image.h"
 #include "rasterentity/include/raster_image_def.h"
 #include "rasterentity/include/raster_image_def_reactor.h"
@@ -46,11 +48,23 @@ void unregisterClasses() {
     deleteKxRxClass(KxDbRasterImageDefFileAccessReactor::desc());
 }
 
+void createImagingServices() {
+    bindRasterLibrary();
+    RasterImageDefImp::setImagingServices(new StdImagingServices);
+}
+
+void destroyImagingServices() {
+    delete RasterImageDefImp::getImagingServices();
+    RasterImageDefImp::setImagingServices(nullptr);
+}
+
 void start(void* applicationId) {
     if (KxRxDynamicLinker* linker = registryEntry<KxRxDynamicLinker>(kDynamicLinkerKey))
         linker->unlockApplication(applicationId);
     kxrxRegisterService(kRasterAppName);
+    createImagingServices();
     registerClasses();
+    RasterImageDefImp::getImagingServices()->start();
     if (KxEditor* editor = registryEntry<KxEditor>(kEditorKey))
         editor->addReactor(&g_insertReactor);
 }
@@ -59,6 +73,7 @@ void prepareUnload() {
     unregisterClasses();
     if (KxRxDictionary* services = registryEntry<KxRxDictionary>(kServiceDictionaryKey))
         delete services->remove(kRasterAppName);
+    destroyImagingServices();
     if (KxEditor* editor = registryEntry<KxEditor>(kEditorKey))
         editor->removeReactor(&g_insertReactor);
 }
@@ -71,7 +86,9 @@ std::uint32_t kxrxGetApiVersion() {
     return KxRx::apiVersion(kFullModeling);
 }
 
-void _SetkxrxPtp(void*) {}
+void _SetkxrxPtp(void*) {
+    bindRasterLibrary();
+}
 
 KxRx::AppRetCode kxrxEntryPoint(KxRx::AppMsgCode message, void* applicationId) {
     if (message == KxRx::kInitAppMsg) start(applicationId);
