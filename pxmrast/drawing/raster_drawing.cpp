@@ -1,0 +1,220 @@
+#include "pxmrast/drawing/raster_drawing.h"
+
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+#include "database/include/block_table.h"
+#include "database/include/database.h"
+#include "database/include/dictionary.h"
+#include "database/include/dynamic_linker.h"
+#include "database/include/opened.h"
+#include "database/tables/standard_names.h"
+#include "platform/system/paths.h"
+#include "pxmrast/image/raster_file.h"
+#include "rasterentity/include/raster_image.h"
+#include "rasterentity/include/raster_image_def.h"
+#include "rasterentity/include/raster_image_def_reactor.h"
+
+namespace pxmrast {
+namespace {
+
+/// The name under which the database's demand loader knows the raster image module.
+constexpr char kRasterEntityModule[] = "pxml20.dll";
+
+KxGeVector2d sizeOf(const RasterFile& file) {
+    return {static_cast<double>(file.width()), static_cast<double>(file.height())};
+}
+
+KxDbObjectId modelSpaceOf(KxDbDatabase& database) {
+    const KxDbOpened<KxDbBlockTable> blocks(database.blockTableId(), KxDb::kForRead);
+    KxDbObjectId modelSpace;
+    if (blocks) blocks->getAt(KxDb::kModelSpaceName, modelSpace);
+    return modelSpace;
+}
+
+KxDbObjectId imageDictionaryOf(KxDbDatabase& database) {
+    KxDbObjectId dictionary = KxDbRasterImageDef::imageDictionary(&database);
+    if (dictionary.isNull()) KxDbRasterImageDef::createImageDictionary(&database, dictionary);
+    return dictionary;
+}
+
+/// Points the definition at the file, whose size it takes. The definition has been found: the
+/// path is a file that the raster library reads.
+void attachFile(KxDbRasterImageDef& definition, const std::string& path, const RasterFile& file) {
+    RasterImageDefImp& imp = *definition.implementation();
+    imp.m_sourceFileName = path;
+    if (auto* standard = dynamic_cast<RasterImageDefStdImp*>(&imp)) {
+        standard->m_activeFileName = path;
+        standard->m_fileType = file.formatName() ? file.formatName() : "";
+    }
+    imp.m_size = sizeOf(file);
+    imp.m_loadFlag = true;
+}
+
+Ozra::ErrorStatus addDefinition(KxDbDatabase& database, const std::string& path,
+                                const RasterFile& file, KxDbObjectId& definitionId) {
+    const KxDbOpened<KxDbDictionary> dictionary(imageDictionaryOf(database), KxDb::kForWrite);
+    if (!dictionary) return dictionary.status();
+    std::string name;
+    const Ozra::ErrorStatus named =
+        KxDbRasterImageDef::suggestName(dictionary.get(), path.c_str(), name);
+    if (named != Ozra::eOk) return named;
+    KxDbOpened<KxDbRasterImageDef> definition(new KxDbRasterImageDef);
+    attachFile(*definition, path, file);
+    return dictionary->setAt(name.c_str(), definition.get(), definitionId);
+}
+
+/// The reactor through which the definition knows its image.
+Ozra::ErrorStatus addReactor(KxDbDatabase& database, KxDbObjectId definitionId,
+                             KxDbObjectId& reactorId) {
+    const KxDbOpened<KxDbRasterImageDefReactor> reactor(RasterImageDefImp::getCreateReactor()());
+    if (!reactor) return Ozra::eOutOfMemory;
+    const Ozra::ErrorStatus added = database.addKxDbObject(reactorId, reactor.get());
+    if (added != Ozra::eOk) return added;
+    const KxDbOpened<KxDbRasterImageDef> definition(definitionId, KxDb::kForWrite);
+    if (!definition) return definition.status();
+    return definition->addPersistentReactor(reactorId);
+}
+
+Ozra::ErrorStatus addEntity(KxDbDatabase& database, KxDbObjectId definitionId,
+                            const RasterFile& file, const ImagePlacement& placement) {
+    KxDbObjectId reactorId;
+    const Ozra::ErrorStatus reacting = addReactor(database, definitionId, reactorId);
+    if (reacting != Ozra::eOk) return reacting;
+    KxDbOpened<KxDbRasterImage> image(new KxDbRasterImage);
+    const Ozra::ErrorStatus linked = image->setImageDefId(definitionId);
+    if (linked != Ozra::eOk) return linked;
+    image->setReactorId(reactorId);
+    KxGeVector2d size = sizeOf(file);
+    image->setClipBoundaryToWholeImage(size);
+    if (!image->setOrientation(placement.origin, placement.u, placement.v)) {
+        return Ozra::eInvalidInput;
+    }
+    const KxDbOpened<KxDbBlockTableRecord> space(modelSpaceOf(database), KxDb::kForWrite);
+    if (!space) return space.status();
+    const Ozra::ErrorStatus appended = space->appendKxDbEntity(image.get());
+    if (appended != Ozra::eOk) return appended;
+    const KxDbOpened<KxDbRasterImageDefReactor> reactor(reactorId, KxDb::kForWrite);
+    if (reactor) reactor->setOwnerId(image->objectId());
+    return Ozra::eOk;
+}
+
+/// The file of a definition: the one it found, else its stored name through the one resolver.
+std::string fileOf(const KxDbRasterImageDef& definition, KxDbDatabase& database) {
+    const std::string active = definition.activeFileName() ? definition.activeFileName() : "";
+    if (!active.empty()) return active;
+    const char* source = definition.sourceFileName();
+    if (!source || !*source) return {};
+    const char* drawingPath = nullptr;
+    const std::string folder = database.getFilename(drawingPath) == Ozra::eOk && drawingPath
+                                   ? std::string(platform::folderOf(drawingPath))
+                                   : std::string();
+    return platform::resolveFile(source, folder).value_or(std::string());
+}
+
+std::optional<DrawingImage> imageOf(KxDbDatabase& database, KxDbObjectId imageId) {
+    const KxDbOpened<KxDbRasterImage> image(imageId, KxDb::kForRead);
+    if (!image) return std::nullopt;
+    DrawingImage found{.image = imageId, .definition = image->imageDefId(), .path = {}};
+    const KxDbOpened<KxDbRasterImageDef> definition(found.definition, KxDb::kForRead);
+    if (!definition) return std::nullopt;
+    found.path = fileOf(*definition, database);
+    return found;
+}
+
+/// What each database shows, by its address.
+class ShownPages {
+public:
+    std::int32_t pageOf(const KxDbDatabase* database) const {
+        const std::lock_guard lock(m_mutex);
+        const auto found = m_pages.find(database);
+        return found == m_pages.end() ? 0 : found->second;
+    }
+    void set(const KxDbDatabase* database, std::int32_t page) {
+        const std::lock_guard lock(m_mutex);
+        m_pages[database] = page;
+    }
+    void forget(const KxDbDatabase* database) {
+        const std::lock_guard lock(m_mutex);
+        m_pages.erase(database);
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::unordered_map<const KxDbDatabase*, std::int32_t> m_pages;
+};
+
+ShownPages& shownPages() {
+    static ShownPages pages;
+    return pages;
+}
+
+}  // namespace
+
+ImagePlacement placementOfPixels(const RasterFile& file) {
+    return {.origin = {0, 0, 0},
+            .u = {static_cast<double>(file.width()), 0, 0},
+            .v = {0, static_cast<double>(file.height()), 0}};
+}
+
+bool startRasterEntityModule() {
+    static const bool started = kxrxLoadModule(kRasterEntityModule, false);
+    return started;
+}
+
+Ozra::ErrorStatus addRasterImage(KxDbDatabase& database, const std::string& path,
+                                 const RasterFile& file, const ImagePlacement& placement) {
+    if (!startRasterEntityModule()) return Ozra::eNotApplicable;
+    KxDbObjectId definitionId;
+    const Ozra::ErrorStatus defined = addDefinition(database, path, file, definitionId);
+    if (defined != Ozra::eOk) return defined;
+    return addEntity(database, definitionId, file, placement);
+}
+
+std::optional<DrawingImage> firstRasterImage(KxDbDatabase* database) {
+    if (!database) return std::nullopt;
+    const KxDbOpened<KxDbBlockTableRecord> space(modelSpaceOf(*database), KxDb::kForRead);
+    if (!space) return std::nullopt;
+    KxDbBlockTableRecordIterator* walk = nullptr;
+    if (space->newIterator(walk) != Ozra::eOk || !walk) return std::nullopt;
+    const std::unique_ptr<KxDbBlockTableRecordIterator> iterator(walk);
+    for (; !iterator->done(); iterator->step()) {
+        KxDbObjectId id;
+        if (iterator->getEntityId(id) != Ozra::eOk) continue;
+        // Other entities do not open as images.
+        std::optional<DrawingImage> found = imageOf(*database, id);
+        if (found) return found;
+    }
+    return std::nullopt;
+}
+
+std::int32_t shownRasterPage(const KxDbDatabase* database) {
+    return shownPages().pageOf(database);
+}
+
+Ozra::ErrorStatus showRasterPage(KxDbDatabase& database, std::int32_t page) {
+    const std::optional<DrawingImage> shown = firstRasterImage(&database);
+    if (!shown) return Ozra::eNotApplicable;
+    const std::optional<RasterFile> file = RasterFile::open(shown->path, page);
+    if (!file) return Ozra::eInvalidInput;
+    {
+        const KxDbOpened<KxDbRasterImageDef> definition(shown->definition, KxDb::kForWrite);
+        if (!definition) return definition.status();
+        attachFile(*definition, shown->path, *file);
+    }
+    const KxDbOpened<KxDbRasterImage> image(shown->image, KxDb::kForWrite);
+    if (!image) return image.status();
+    KxGeVector2d size = sizeOf(*file);
+    image->setClipBoundaryToWholeImage(size);
+    // One unit a pixel, as the first page was placed.
+    image->setOrientation({0, 0, 0}, {size.x, 0, 0}, {0, size.y, 0});
+    shownPages().set(&database, page);
+    return Ozra::eOk;
+}
+
+void forgetRasterPage(const KxDbDatabase* database) {
+    shownPages().forget(database);
+}
+
+}  // namespace pxmrast

@@ -1,0 +1,79 @@
+#pragma once
+
+// Small TIFF files of our own for the tests: pages of a chosen size and kind, with pixels that
+// depend on their place.
+
+#include <tiffio.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace test {
+
+enum class TiffKind { Gray, Rgb, Palette, Bitonal };
+
+struct TiffPage {
+    std::uint32_t width;
+    std::uint32_t height;
+    TiffKind kind = TiffKind::Rgb;
+};
+
+/// The colour of palette entry `index`: red rises, blue falls.
+inline void paletteColour(std::uint32_t index, std::uint16_t& red, std::uint16_t& green,
+                          std::uint16_t& blue) {
+    red = static_cast<std::uint16_t>(index * 257);
+    green = static_cast<std::uint16_t>((index / 2) * 257);
+    blue = static_cast<std::uint16_t>((255 - index) * 257);
+}
+
+inline void describePage(TIFF* tiff, const TiffPage& page, std::uint16_t pageIndex,
+                         std::uint16_t pageCount) {
+    const bool isRgb = page.kind == TiffKind::Rgb;
+    const bool isBitonal = page.kind == TiffKind::Bitonal;
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, page.width);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, page.height);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, isBitonal ? 1 : 8);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, isRgb ? 3 : 1);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 8);
+    if (pageCount > 1) {
+        TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
+        TIFFSetField(tiff, TIFFTAG_PAGENUMBER, pageIndex, pageCount);
+    }
+    if (page.kind == TiffKind::Palette) {
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_PALETTE);
+        std::vector<std::uint16_t> red(256), green(256), blue(256);
+        for (std::uint32_t i = 0; i < 256; ++i) paletteColour(i, red[i], green[i], blue[i]);
+        TIFFSetField(tiff, TIFFTAG_COLORMAP, red.data(), green.data(), blue.data());
+    } else {
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, isRgb ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK);
+    }
+}
+
+inline void writePixels(TIFF* tiff, const TiffPage& page) {
+    const std::size_t samples = page.kind == TiffKind::Rgb ? 3 : 1;
+    std::vector<std::uint8_t> row(page.width * samples);
+    for (std::uint32_t y = 0; y < page.height; ++y) {
+        for (std::uint32_t x = 0; x < page.width * samples; ++x) {
+            row[x] = static_cast<std::uint8_t>(x * 5 + y * 3);
+        }
+        TIFFWriteScanline(tiff, row.data(), y, 0);
+    }
+}
+
+/// Writes the pages in order; a bitonal page's bytes are patterns of bits.
+inline std::string writeTiff(const std::string& path, const std::vector<TiffPage>& pages) {
+    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    const auto count = static_cast<std::uint16_t>(pages.size());
+    for (std::uint16_t index = 0; index < count; ++index) {
+        describePage(tiff, pages[index], index, count);
+        writePixels(tiff, pages[index]);
+        TIFFWriteDirectory(tiff);
+    }
+    TIFFClose(tiff);
+    return path;
+}
+
+}  // namespace test
