@@ -70,20 +70,29 @@ std::optional<ResourceBytes> loadResource(const std::string& path) {
     return resource;
 }
 
-/// The version-1 directory; none when an entry lies past the file's end.
-std::optional<std::vector<ResourceEntry>> directoryOf(const ResourceBytes& resource) {
+/// The version-1 directory, read entry by entry as far as the file holds them.
+struct ResourceDirectory {
+    std::vector<ResourceEntry> entries;
+    /// False when the count names entries past the file's end.
+    bool whole = true;
+};
+
+ResourceDirectory directoryOf(const ResourceBytes& resource) {
     const uint16_t count = resource.load16(30);
     const uint32_t offset = resource.load32(32);
-    const auto bytes = resource.at(offset, std::size_t(count) * kEntrySize);
-    if (bytes.size() != std::size_t(count) * kEntrySize) return std::nullopt;
-    std::vector<ResourceEntry> entries;
+    ResourceDirectory directory;
     for (std::size_t index = 0; index < count; ++index) {
-        const uint8_t* at = bytes.data() + index * kEntrySize;
-        entries.push_back(
+        const auto bytes = resource.at(offset + index * kEntrySize, kEntrySize);
+        if (bytes.size() != kEntrySize) {
+            directory.whole = false;
+            break;
+        }
+        const uint8_t* at = bytes.data();
+        directory.entries.push_back(
             {platform::loadLittle<uint16_t>(at), platform::loadLittle<uint16_t>(at + 4),
              platform::loadLittle<uint32_t>(at + 8), platform::loadLittle<uint32_t>(at + 12)});
     }
-    return entries;
+    return directory;
 }
 
 uint8_t turnBits(uint8_t value, int count) {
@@ -103,10 +112,9 @@ std::optional<ImagePlacement> namedPlacement(const ResourceBytes& resource,
 
 int32_t readVersion1(const ResourceBytes& resource, bool primary, int32_t orientationCode,
                      CorrelationRecord& record, std::vector<BoundaryEntry>& boundaries) {
-    const auto entries = directoryOf(resource);
-    if (!entries) return 0;
+    const ResourceDirectory directory = directoryOf(resource);
     bool found = false;
-    for (const ResourceEntry& entry : *entries) {
+    for (const ResourceEntry& entry : directory.entries) {
         if (entry.type == kPrimaryType && primary) {
             const auto stored = resource.at(entry.offset, kResourceBlockSize);
             if (stored.size() != std::size_t(kResourceBlockSize)) return 0;
@@ -140,6 +148,7 @@ int32_t readVersion1(const ResourceBytes& resource, bool primary, int32_t orient
             record.boundaries = boundaries.data();
         }
     }
+    if (!directory.whole) return 0;
     return found ? 1 : 0;
 }
 
@@ -199,45 +208,48 @@ platform::Bytes newVersion1Header(uint16_t entryCount) {
     return bytes;
 }
 
-/// The new content of a version-1 file: the old one with its primary block replaced or added.
-std::optional<platform::Bytes> version1Content(const std::string& path,
-                                               const CorrelationRecord& record) {
-    const auto block = primaryBlockOf(record);
-    const auto existing = loadResource(path);
-    if (existing && existing->version == 1) {
-        if (const auto entries = directoryOf(*existing)) {
-            for (const ResourceEntry& entry : *entries) {
-                if (entry.type != kPrimaryType) continue;
-                platform::Bytes bytes = existing->bytes;
-                if (entry.offset > bytes.size()) return std::nullopt;
-                if (bytes.size() - entry.offset < block.size())
-                    bytes.resize(entry.offset + block.size());
-                std::copy(block.begin(), block.end(), bytes.begin() + entry.offset);
-                return bytes;
-            }
-            if (existing->load32(32) != kHeaderSize ||
-                existing->bytes.size() > UINT32_MAX - kEntrySize) {
-                return std::nullopt;
-            }
-            // A new entry at the front of the directory moves everything after the header on.
-            const std::size_t length = existing->bytes.size();
-            platform::Bytes bytes(existing->bytes.begin(), existing->bytes.begin() + kHeaderSize);
-            platform::storeLittle(&bytes[30], uint16_t(existing->load16(30) + 1));
-            bytes.resize(kHeaderSize + kEntrySize);
-            putEntry(bytes, kHeaderSize,
-                     {kPrimaryType, kLittleEndianWord, uint32_t(length + kEntrySize),
-                      kResourceBlockSize});
-            bytes.insert(bytes.end(), existing->bytes.begin() + kHeaderSize, existing->bytes.end());
-            for (std::size_t index = 1; index <= entries->size(); ++index) {
-                const std::size_t offsetAt = kHeaderSize + index * kEntrySize + 8;
-                platform::storeLittle(
-                    &bytes[offsetAt],
-                    platform::loadLittle<uint32_t>(&bytes[offsetAt]) + uint32_t(kEntrySize));
-            }
-            bytes.insert(bytes.end(), block.begin(), block.end());
-            return bytes;
-        }
+/// The old file with its primary block overwritten in place; none when the block lies past the
+/// file's end.
+std::optional<platform::Bytes> withPrimaryReplaced(
+    const ResourceBytes& existing, const ResourceEntry& entry,
+    const std::array<uint8_t, kResourceBlockSize>& block) {
+    platform::Bytes bytes = existing.bytes;
+    if (entry.offset > bytes.size()) return std::nullopt;
+    if (bytes.size() - entry.offset < block.size()) bytes.resize(entry.offset + block.size());
+    std::copy(block.begin(), block.end(), bytes.begin() + entry.offset);
+    return bytes;
+}
+
+/// The old file with a primary entry put first in its directory and the block at the end. Each
+/// old entry moves on by one entry, so their offsets grow by as much. None for a directory that
+/// does not follow the header, one that has no room for another entry, or a file that would grow
+/// past the offsets' range.
+std::optional<platform::Bytes> withPrimaryAdded(
+    const ResourceBytes& existing, const ResourceDirectory& directory,
+    const std::array<uint8_t, kResourceBlockSize>& block) {
+    const uint16_t count = existing.load16(30);
+    if (existing.load32(32) != kHeaderSize || count == UINT16_MAX ||
+        existing.bytes.size() > UINT32_MAX - kEntrySize - kResourceBlockSize) {
+        return std::nullopt;
     }
+    const std::size_t length = existing.bytes.size();
+    platform::Bytes bytes(existing.bytes.begin(), existing.bytes.begin() + kHeaderSize);
+    platform::storeLittle(&bytes[30], uint16_t(count + 1));
+    bytes.resize(kHeaderSize + kEntrySize);
+    putEntry(bytes, kHeaderSize,
+             {kPrimaryType, kLittleEndianWord, uint32_t(length + kEntrySize), kResourceBlockSize});
+    bytes.insert(bytes.end(), existing.bytes.begin() + kHeaderSize, existing.bytes.end());
+    for (std::size_t index = 1; index <= directory.entries.size(); ++index) {
+        const std::size_t offsetAt = kHeaderSize + index * kEntrySize + 8;
+        platform::storeLittle(&bytes[offsetAt], platform::loadLittle<uint32_t>(&bytes[offsetAt]) +
+                                                    uint32_t(kEntrySize));
+    }
+    bytes.insert(bytes.end(), block.begin(), block.end());
+    return bytes;
+}
+
+/// A file of the primary block alone.
+platform::Bytes newVersion1File(const std::array<uint8_t, kResourceBlockSize>& block) {
     platform::Bytes bytes = newVersion1Header(1);
     bytes.resize(kHeaderSize + kEntrySize);
     putEntry(
@@ -245,6 +257,26 @@ std::optional<platform::Bytes> version1Content(const std::string& path,
         {kPrimaryType, kLittleEndianWord, uint32_t(kHeaderSize + kEntrySize), kResourceBlockSize});
     bytes.insert(bytes.end(), block.begin(), block.end());
     return bytes;
+}
+
+/// The new content of a version-1 file: the old one with its primary block replaced or added, or
+/// a new file where there is no version-1 file, or one whose directory runs past its end.
+std::optional<platform::Bytes> version1Content(const std::string& path,
+                                               const CorrelationRecord& record) {
+    const auto block = primaryBlockOf(record);
+    // A file too large to read may hold entries of its own: it is not replaced by one without them.
+    std::error_code error;
+    if (std::filesystem::file_size(path, error) > kLargestResourceFile && !error) {
+        return std::nullopt;
+    }
+    const auto existing = loadResource(path);
+    if (!existing || existing->version != 1) return newVersion1File(block);
+    const ResourceDirectory directory = directoryOf(*existing);
+    for (const ResourceEntry& entry : directory.entries) {
+        if (entry.type == kPrimaryType) return withPrimaryReplaced(*existing, entry, block);
+    }
+    if (!directory.whole) return newVersion1File(block);
+    return withPrimaryAdded(*existing, directory, block);
 }
 
 platform::Bytes version2Content(const CorrelationRecord& record) {
@@ -301,9 +333,8 @@ int32_t resourcePresent(const std::string& path) {
     if (!resource) return 0;
     if (resource->version == 2) return 1;
     if (resource->version != 1) return 0;
-    const auto entries = directoryOf(*resource);
-    if (!entries) return 0;
-    for (const ResourceEntry& entry : *entries) {
+    // Entries are read one by one: a primary entry before the file ends is present.
+    for (const ResourceEntry& entry : directoryOf(*resource).entries) {
         if (entry.type == kPrimaryType) return 1;
     }
     return 0;
@@ -325,9 +356,8 @@ int32_t listResourceNames(const std::string& path, std::vector<std::string>& nam
     const auto resource = loadResource(path);
     if (!resource) return 0;
     if (resource->version != 1) return 1;
-    const auto entries = directoryOf(*resource);
-    if (!entries) return 0;
-    for (const ResourceEntry& entry : *entries) {
+    const ResourceDirectory directory = directoryOf(*resource);
+    for (const ResourceEntry& entry : directory.entries) {
         if (entry.type != kNamedType) continue;
         names.clear();
         for (std::size_t index = 0; index < entry.size / ImagePlacement::kSize; ++index) {
@@ -336,7 +366,7 @@ int32_t listResourceNames(const std::string& path, std::vector<std::string>& nam
             names.push_back(placement->name);
         }
     }
-    return 1;
+    return directory.whole ? 1 : 0;
 }
 
 int32_t writeResourceFile(const std::string& path, const CorrelationRecord& record) {
