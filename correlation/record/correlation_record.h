@@ -121,7 +121,8 @@ struct BoundaryRecord {
 std::optional<ImagePlacement> parsePlacement(std::span<const uint8_t> bytes);
 std::optional<ImageView> parseView(std::span<const uint8_t> bytes);
 std::optional<BoundaryRecord> parseBoundary(std::span<const uint8_t> bytes);
-/// The 200 bytes of a placement, its name cut to 143 bytes and the rest zero.
+/// The 200 bytes of a placement, its name cut to 143 bytes and the rest zero: the field always
+/// ends in a NUL, for readers that take it as text without a bound.
 std::array<uint8_t, ImagePlacement::kSize> storePlacement(const ImagePlacement& placement);
 
 /// The 208 bytes of a stored placement block: the words byte order, 0, height and width (cut to 16

@@ -5,6 +5,7 @@
 #include <tiffio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -68,8 +69,15 @@ std::optional<std::pair<double, double>> lowerLeftOf(const std::string& listing)
     return std::pair(x, y);
 }
 
+/// The build's packages bring the GeoTIFF tools, so a missing one fails the test.
+bool hasTools(std::initializer_list<const char*> tools) {
+    return std::all_of(tools.begin(), tools.end(), [](const char* tool) {
+        return !run(std::string("command -v ") + tool).empty();
+    });
+}
+
 TEST(GeoTiffTools, OurPlacementAgreesWithTheirCorners) {
-    if (run("command -v listgeo applygeo").empty()) GTEST_SKIP() << "the GeoTIFF tools are missing";
+    ASSERT_TRUE(hasTools({"listgeo", "applygeo"})) << "the GeoTIFF tools are missing";
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("geotiff_tools_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
@@ -110,7 +118,7 @@ TEST(GeoTiffTools, OurPlacementAgreesWithTheirCorners) {
 }
 
 TEST(GeoTiffTools, TheirCornersAgreeWithTheWorldFilesWeWrite) {
-    if (run("command -v listgeo geotifcp").empty()) GTEST_SKIP() << "the GeoTIFF tools are missing";
+    ASSERT_TRUE(hasTools({"listgeo", "geotifcp"})) << "the GeoTIFF tools are missing";
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("world_tools_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
