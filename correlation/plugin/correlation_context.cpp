@@ -60,6 +60,24 @@ std::string CorrelationContext::fileName() const {
 
 int32_t CorrelationContext::get(int32_t command, void* argument) {
     if (argument == nullptr) return 0;
+    // Running out of memory fails the command, as every reader and writer says.
+    try {
+        return runGet(command, argument);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+}
+
+int32_t CorrelationContext::set(int32_t command, void* argument) {
+    if (argument == nullptr) return 0;
+    try {
+        return runSet(command, argument);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+}
+
+int32_t CorrelationContext::runGet(int32_t command, void* argument) {
     switch (command) {
         case kCommandFormatName:
             m_formatName = static_cast<const char*>(argument);
@@ -81,8 +99,7 @@ int32_t CorrelationContext::get(int32_t command, void* argument) {
     }
 }
 
-int32_t CorrelationContext::set(int32_t command, void* argument) {
-    if (argument == nullptr) return 0;
+int32_t CorrelationContext::runSet(int32_t command, void* argument) {
     switch (command) {
         case kSetOption256:
             m_option256 = *static_cast<const int32_t*>(argument);
@@ -235,8 +252,12 @@ CorrelationContext* CorrelationAnalyzer::newSecondContext(LmFileAccess* file) co
 int32_t CorrelationAnalyzer::command(int32_t command, void* argument) const {
     if (command != kAnalyzerSourceNames || argument == nullptr) return 0;
     auto& names = *static_cast<std::vector<std::string>*>(argument);
-    for (const int32_t id : {kTextImageFile, kTextResourceFile, kTextWorldFile}) {
-        names.emplace_back(loadText(id));
+    try {
+        for (const int32_t id : {kTextImageFile, kTextResourceFile, kTextWorldFile}) {
+            names.emplace_back(loadText(id));
+        }
+    } catch (const std::bad_alloc&) {
+        return 0;
     }
     return 1;
 }

@@ -77,6 +77,8 @@ public:
     int32_t option257() const { return m_option257; }
 
 private:
+    int32_t runGet(int32_t command, void* argument);
+    int32_t runSet(int32_t command, void* argument);
     int32_t listPresentSources(std::vector<std::string>** list);
     int32_t readCorrelation(CorrelationRecord& record);
     int32_t listEntryNames(std::vector<std::string>& names);
