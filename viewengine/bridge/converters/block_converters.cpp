@@ -4,6 +4,7 @@
 #include "database/include/dimension.h"
 #include "database/include/minsert_block.h"
 #include "viewengine/bridge/converters/draw_state.h"
+#include "viewengine/bridge/converters/repeated_blocks.h"
 #include "viewengine/bridge/converters/sub_entities.h"
 #include "viewengine/bridge/converters/text_converters.h"
 #include "viewengine/bridge/database_access.h"
@@ -54,6 +55,13 @@ int drawUnlessHidden(ViewRecord* view, const std::string& name, KxDbObjectId id)
     return status == DWG_FAILED ? DWG_OK : status;
 }
 
+/// Draws a block unless a copy drawn before under the same placement paints the same pixels.
+int drawUnlessRepeated(ViewRecord* view, const std::string& name, KxDbObjectId id) {
+    RepeatedBlocks* copies = RepeatedBlocks::of(*view);
+    if (!copies) return drawUnlessHidden(view, name, id);
+    return copies->draw(id, [&] { return drawUnlessHidden(view, name, id); });
+}
+
 DwgXref* xrefWithPath(const DwgRecord& dwg, std::string_view path) {
     for (const auto& xref : dwg.xrefs) {
         if (xref && platform::equalNoCase(xref->storedPath, path)) return xref.get();
@@ -91,6 +99,7 @@ int DwgInsertConverter::draw() {
     if (!block) return DWG_OK;
 
     const std::string name = nameOf(*block);
+    const RepeatedBlocks copies(*m_view);
     const ScopedValue sequence(m_view->state.sequence, VIEW_SEQUENCE_ATTRIBUTES);
     const InheritedProperties inherited(*m_view);
     const int status = drawContents(*block, name);
@@ -109,7 +118,7 @@ int DwgInsertConverter::drawContents(const KxDbBlockTableRecord& block, const st
 }
 
 int DwgInsertConverter::drawBlock(const std::string& name, KxDbObjectId id) {
-    return drawUnlessHidden(m_view, name, id);
+    return drawUnlessRepeated(m_view, name, id);
 }
 
 int DwgInsertConverter::drawXref(ViewRecord* view, const KxDbBlockTableRecord& block) {
@@ -161,12 +170,27 @@ int DwgMInsertConverter::drawArray(const std::string& name, KxDbObjectId id) {
 
     const double columnStep = inBlockUnits(insert.columnSpacing, insert.scale.x);
     const double rowStep = inBlockUnits(insert.rowSpacing, insert.scale.y);
+    const Mat4 base = m_view->map->worldToPixel;
+    const Vec3 lastColumn{(insert.columns - 1) * columnStep, 0, 0};
+    const Vec3 lastRow{0, (insert.rows - 1) * rowStep, 0};
+    const bool columnsCoincide = coincide(translationBy(lastColumn) * base, base);
+    const bool rowsCoincide = coincide(translationBy(lastRow) * base, base);
+
+    // Painting a cell again where it was just painted changes nothing, unless the device was
+    // asked for paint that a second pass undoes.
+    RepeatedBlocks* copies = RepeatedBlocks::of(*m_view);
+    const uint64_t unrepeatableBefore = copies ? copies->unrepeatableCount() : 0;
+    const auto repeatsChangeNothing = [&] {
+        return copies && copies->isRepeatable(unrepeatableBefore);
+    };
     for (int column = 0; column < insert.columns; ++column) {
+        if (column > 0 && columnsCoincide && repeatsChangeNothing()) break;
         for (int row = 0; row < insert.rows; ++row) {
+            if (row > 0 && rowsCoincide && repeatsChangeNothing()) break;
             if (const int answer = pollBridgeAbortHandler(m_view->dev)) return answer;
             const Mat4 offset = translationBy({column * columnStep, row * rowStep, 0});
             const PixelTransform cell(*m_view, offset);
-            if (const int status = drawUnlessHidden(m_view, name, id)) return status;
+            if (const int status = drawUnlessRepeated(m_view, name, id)) return status;
         }
     }
     return DWG_OK;

@@ -1,0 +1,141 @@
+// Drawings that ask for billions of lines draw in bounded time, and show exactly the picture of
+// their plainly drawn versions.
+
+#include <chrono>
+#include <map>
+
+#include "platform/canvas/image_surface.h"
+#include "viewengine/bridge/tests/bridge_fixture.h"
+#include "viewengine/bridge/tests/repeated_blocks_dxf.h"
+#include "viewengine/bridge/tests/stroke_device.h"
+
+using namespace test;
+
+namespace {
+
+constexpr int kPictureWidth = 1200;
+constexpr int kPictureHeight = 300;
+
+class RepeatedBlocksTest : public testing::Test {
+protected:
+    RepeatedBlocksTest() {
+        dwgSetModuleFileDir((platform::programFolder() + "/").c_str());
+        dwgInit();
+    }
+    ~RepeatedBlocksTest() override { dwgTerm(); }
+
+    Drawing load(const std::string& text) const {
+        const std::string path = folder.write("drawing.dxf", text);
+        DwgRecord* dwg = dxfLoad(path.c_str(), nullptr, 0);
+        if (dwg) {
+            dwgSetLayerFilter(dwg, DWG_FILTER_OFF_LAYERS | DWG_FILTER_FROZEN_LAYERS);
+            dwgDrawingExtents(dwg);
+        }
+        return Drawing(dwg);
+    }
+
+    /// The drawing's extents on a picture, as a window shows them.
+    canvas::Image pictureOf(const std::string& text) const {
+        const Drawing dwg = load(text);
+        EXPECT_TRUE(dwg);
+        canvas::ImageSurface surface{canvas::Image(kPictureWidth, kPictureHeight)};
+        const devWINLocal local{&surface, {0, 0, kPictureWidth - 1, kPictureHeight - 1}};
+        DevRecord* dev = devWINNew(&local);
+        MapRecord* map = mapNew3D(nullptr, devGetMap(dev));
+        const Rect2 window{0, 0, kPictureWidth - 1, kPictureHeight - 1};
+        mapSetWindow(map, &window);
+        ViewRecord* view = viewDwgNew(dwg.get(), dev, map);
+        EXPECT_EQ(viewDwgExtents(view), DWG_OK);
+        EXPECT_EQ(viewDwgDraw(view), DWG_OK);
+        viewDwgFree(view);
+        mapFree(map);
+        devFree(dev);
+        return surface.image();
+    }
+
+    /// What the generic device is given for the drawing's extents.
+    std::vector<Stroke> strokesOf(const std::string& text) const {
+        const Drawing dwg = load(text);
+        EXPECT_TRUE(dwg);
+        StrokeDevice device;
+        ViewRecord* view = viewDwgNew(dwg.get(), device.dev, device.map);
+        EXPECT_EQ(viewDwgExtents(view), DWG_OK);
+        EXPECT_EQ(viewDwgDraw(view), DWG_OK);
+        viewDwgFree(view);
+        return std::move(device.strokes);
+    }
+
+    ScratchFolder folder;
+};
+
+int differingPixels(const canvas::Image& first, const canvas::Image& second) {
+    int differing = 0;
+    for (int y = 0; y < first.height(); ++y) {
+        for (int x = 0; x < first.width(); ++x) differing += first.at(x, y) != second.at(x, y);
+    }
+    return differing;
+}
+
+int inkedPixels(const canvas::Image& image) {
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) inked += image.at(x, y) != canvas::kBlack;
+    }
+    return inked;
+}
+
+TEST_F(RepeatedBlocksTest, NestedBlocksShowThePictureOfTheirDistinctLinesInBoundedWork) {
+    // 3 levels are drawn whole in a moment either way; 8 and 10 ask for 10^8 and 10^10 lines.
+    for (const int levels : {3, 8, 10}) {
+        const auto started = std::chrono::steady_clock::now();
+        const canvas::Image nested = pictureOf(nestedBlocksDxf(levels));
+        const auto took = std::chrono::steady_clock::now() - started;
+        const canvas::Image plain = pictureOf(nestedBlocksPlainDxf(levels));
+        EXPECT_GT(inkedPixels(plain), 0) << levels;
+        EXPECT_EQ(differingPixels(nested, plain), 0) << levels;
+        EXPECT_LT(took, std::chrono::seconds(5)) << levels;
+
+        const size_t distinctLines = (kCopiesPerLevel - 1) * levels + 1;
+        const size_t strokes = strokesOf(nestedBlocksDxf(levels)).size();
+        EXPECT_GE(strokes, distinctLines) << levels;
+        EXPECT_LT(strokes, 20 * distinctLines) << levels;
+    }
+}
+
+TEST_F(RepeatedBlocksTest, AStackedArrayOfABillionCirclesShowsTheOneCircle) {
+    for (const int side : {3, kLargestArraySide}) {
+        const canvas::Image stacked = pictureOf(stackedArrayDxf(side));
+        const canvas::Image plain = pictureOf(stackedArrayPlainDxf());
+        EXPECT_GT(inkedPixels(plain), 0) << side;
+        EXPECT_EQ(differingPixels(stacked, plain), 0) << side;
+        EXPECT_EQ(strokesOf(stackedArrayDxf(side)).size(), strokesOf(stackedArrayPlainDxf()).size())
+            << side;
+    }
+}
+
+TEST_F(RepeatedBlocksTest, ACopyIsDrawnAgainOverWhatAnotherColourPaintedAndForEachEntity) {
+    // OUTER holds a red line, a green line on it, and the red line twice again: the picture ends
+    // red there. Two OUTERs at one place are two entities, each of which must draw.
+    const std::string text = dxfText(
+        "0=SECTION 2=BLOCKS "
+        "0=BLOCK 8=0 2=RED 70=0 10=0 20=0 0=LINE 8=0 62=1 10=0 20=0 11=1 21=0 0=ENDBLK 8=0 "
+        "0=BLOCK 8=0 2=OUTER 70=0 10=0 20=0 0=INSERT 8=0 2=RED 10=0 20=0 "
+        "0=LINE 8=0 62=3 10=0 20=0 11=1 21=0 0=INSERT 8=0 2=RED 10=0 20=0 "
+        "0=INSERT 8=0 2=RED 10=0 20=0 0=ENDBLK 8=0 0=ENDSEC "
+        "0=SECTION 2=ENTITIES 0=INSERT 8=0 2=OUTER 10=0 20=0 0=INSERT 8=0 2=OUTER 10=0 20=0 "
+        "0=ENDSEC 0=EOF");
+    constexpr int kRed = 1;
+    constexpr int kGreen = 3;
+    std::map<DwgEntId, std::vector<int>> colours;
+    for (const Stroke& stroke : strokesOf(text)) colours[stroke.entity].push_back(stroke.colour);
+    ASSERT_EQ(colours.size(), 2u);
+    for (const auto& [entity, drawn] : colours) {
+        ASSERT_GE(drawn.size(), 3u) << entity;
+        EXPECT_EQ(std::vector<int>(drawn.begin(), drawn.begin() + 3),
+                  (std::vector<int>{kRed, kGreen, kRed}))
+            << entity;
+        EXPECT_EQ(drawn.back(), kRed) << entity;
+    }
+}
+
+}  // namespace
