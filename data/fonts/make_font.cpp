@@ -99,19 +99,35 @@ void addRecord(Bytes& file, int number, std::string_view name, const Bytes& comm
 
 enum Encoding : uint8_t { kUnicodeText = 0, kSymbols = 2 };
 
-/// Shape 0 describes the font.
-Bytes startFile(size_t shapes, uint8_t modes, Encoding encoding) {
+/// A capital's height in the font's units.
+constexpr uint8_t kCapitalUnits = GlyphSource::kCapitalHeight * kScale;
+constexpr uint8_t kDescentUnits = GlyphSource::kDescent * kScale;
+
+/// Shape 0 describes the font: how many units a capital stands above the baseline and hangs
+/// below it.
+Bytes startFile(size_t shapes, uint8_t above, uint8_t below, uint8_t modes, Encoding encoding) {
     constexpr uint8_t kMayBeEmbedded = 0;
     Bytes file(kSignature.begin(), kSignature.end());
     platform::appendLittle(file, static_cast<uint16_t>(shapes + 1));
-    addRecord(file, 0, kFontName,
-              {GlyphSource::kCapitalHeight * kScale, GlyphSource::kDescent * kScale, modes,
-               encoding, kMayBeEmbedded, kEnd});
+    addRecord(file, 0, kFontName, {above, below, modes, encoding, kMayBeEmbedded, kEnd});
     return file;
 }
 
+/// A symbol library has no height of its own: one unit of a symbol is the size of the shape
+/// that places it. So a symbol, written in the font's units, divides its vectors by a capital's
+/// height first, and gives the scale back at its end for a symbol that calls it.
+Bytes symbolCommands(const Glyph& glyph) {
+    Bytes commands{kDivideScale, kCapitalUnits};
+    const ShapeWriter writer(glyph);
+    const Bytes& strokes = writer.bytes();
+    commands.insert(commands.end(), strokes.begin(), strokes.end() - 1);
+    commands.insert(commands.end(), {kMultiplyScale, kCapitalUnits, kEnd});
+    return commands;
+}
+
 Bytes fontFile(const std::map<int, Glyph>& characters) {
-    Bytes file = startFile(characters.size(), kDualOrientation, kUnicodeText);
+    Bytes file =
+        startFile(characters.size(), kCapitalUnits, kDescentUnits, kDualOrientation, kUnicodeText);
     for (const auto& [code, glyph] : characters)
         addRecord(file, code, "", ShapeWriter(glyph).bytes());
     return file;
@@ -119,12 +135,14 @@ Bytes fontFile(const std::map<int, Glyph>& characters) {
 
 Bytes symbolFile(const std::map<std::string, Glyph>& parts) {
     constexpr uint8_t kAcrossOnly = 0;
-    Bytes file = startFile(parts.size(), kAcrossOnly, kSymbols);
+    constexpr uint8_t kUnitAbove = 1;
+    constexpr uint8_t kNoneBelow = 0;
+    Bytes file = startFile(parts.size(), kUnitAbove, kNoneBelow, kAcrossOnly, kSymbols);
     int number = 0;
     for (const auto& [word, glyph] : parts) {
         std::string name = word;
         for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        addRecord(file, ++number, name, ShapeWriter(glyph).bytes());
+        addRecord(file, ++number, name, symbolCommands(glyph));
     }
     return file;
 }

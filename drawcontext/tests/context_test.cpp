@@ -6,6 +6,8 @@
 #include "database/include/circle.h"
 #include "database/include/line.h"
 #include "database/include/point.h"
+#include "database/include/shape.h"
+#include "database/include/text_style_table.h"
 #include "drawcontext/tests/drawing_fixture.h"
 #include "geometry/foundation/constants.h"
 
@@ -241,6 +243,37 @@ TEST_F(Context, ExtentsOfARecordAndOfNothing) {
     int16_t next = -1;
     context->viewportManager()->addViewport(&viewport, &taker, next);
     EXPECT_EQ(next, 1);
+}
+
+TEST_F(Context, ShapeOfTheSymbolLibraryIsAsLargeAsItsSize) {
+    const KxDbOpened<KxDbTextStyleTableRecord> library(new KxDbTextStyleTableRecord);
+    library->setIsShapeFile(true);
+    library->setFileName("symbols.shx");
+    ASSERT_EQ(
+        KxDbOpened<KxDbSymbolTable>(db.textStyleTableId(), KxDb::kForWrite)->add(library.get()),
+        Ozra::eOk);
+    auto* pump = new KxDbShape;
+    pump->setPosition({100, 100, 0});
+    pump->setSize(16);
+    pump->setShapeIndex(library->objectId());
+    constexpr int16_t kPump = 3;
+    pump->setShapeNumber(kPump);
+    append(pump);
+    drawModelSpace();
+
+    // The pump is a circle on the baseline, a capital high.
+    KxGePoint3d lowest(1e9, 1e9, 0);
+    KxGePoint3d highest(-1e9, -1e9, 0);
+    for (const Received& call : taker.of("polyline")) {
+        for (const KxGePoint3d& point : call.points) {
+            lowest.set(std::min(lowest.x, point.x), std::min(lowest.y, point.y), 0);
+            highest.set(std::max(highest.x, point.x), std::max(highest.y, point.y), 0);
+        }
+    }
+    EXPECT_NEAR(lowest.x, 100, 0.1);
+    EXPECT_NEAR(lowest.y, 100, 0.1);
+    EXPECT_NEAR(highest.x, 116, 0.1);
+    EXPECT_NEAR(highest.y, 116, 0.1);
 }
 
 TEST_F(Context, CircleGetsSidesByTheViewportsScale) {
