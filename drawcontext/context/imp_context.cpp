@@ -1,5 +1,6 @@
 #include "drawcontext/context/imp_context.h"
 
+#include <cmath>
 #include <new>
 
 #include "database/include/block_reference.h"
@@ -396,6 +397,9 @@ std::vector<KxGePoint3d>& KxGixImpContext::leasePoints() {
 // The extents mode --------------------------------------------------------------------------------
 
 void KxGixImpContext::addToExtents(const KxGePoint3d& point) {
+    // A coordinate that is not a number fails both comparisons below and so changes nothing; as
+    // the first point it would become the box and keep every later point out.
+    if (std::isnan(point.x) || std::isnan(point.y) || std::isnan(point.z)) return;
     if (!m_hasExtents) {
         m_extentsMinimum = point;
         m_extentsMaximum = point;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "database/include/arc.h"
 #include "database/include/attribute.h"
 #include "database/include/block_reference.h"
@@ -243,6 +245,17 @@ TEST_F(Context, ExtentsOfARecordAndOfNothing) {
     int16_t next = -1;
     context->viewportManager()->addViewport(&viewport, &taker, next);
     EXPECT_EQ(next, 1);
+}
+
+TEST_F(Context, PointsThatAreNotNumbersLeaveTheExtentsAlone) {
+    append(new KxDbLine({NAN, 0, 0}, {1, NAN, 0}));
+    append(new KxDbLine({0, 0, 0}, {10, 5, 0}));
+    KxGePoint3d minimum;
+    KxGePoint3d maximum;
+    const KxDbOpened<KxDbBlockTableRecord> space(modelSpace(), KxDb::kForRead);
+    ASSERT_EQ(context->getExtents(space.get(), minimum, maximum), 1);
+    EXPECT_EQ(minimum, KxGePoint3d(0, 0, 0));
+    EXPECT_EQ(maximum, KxGePoint3d(10, 5, 0));
 }
 
 TEST_F(Context, ShapeOfTheSymbolLibraryIsAsLargeAsItsSize) {
