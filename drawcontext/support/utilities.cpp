@@ -150,8 +150,9 @@ KxGePoint2d atY(double x1, double y1, double dx, double dy, double edge) {
     return {x1 + (edge - y1) * dx / dy, edge};
 }
 
-KxGePoint2d nearerTo(const KxGePoint2d& point, const KxGePoint2d& a, const KxGePoint2d& b) {
-    return point.distanceTo(a) <= point.distanceTo(b) ? a : b;
+/// How far along the line through (x1, y1) with direction (dx, dy) the point lies.
+double along(double x1, double y1, double dx, double dy, const KxGePoint2d& point) {
+    return (point.x - x1) * dx + (point.y - y1) * dy;
 }
 
 struct EdgeHits {
@@ -159,8 +160,10 @@ struct EdgeHits {
     KxGePoint2d behind;
 };
 
-/// Of the line's meetings with the rectangle's edges: the one ahead, nearer to the second point,
-/// and the one behind, nearer to the first.
+/// Of the line's meetings with the rectangle's edges: where it leaves the rectangle ahead, and
+/// where it enters it behind. Where the given points lie inside, these are the meetings nearer
+/// to the second and to the first point; the order along the line also holds for points outside,
+/// where a meeting nearer to the point can lie off the rectangle.
 EdgeHits edgeHits(double x1, double y1, double x2, double y2, double xmin, double ymin, double xmax,
                   double ymax) {
     const double dx = x2 - x1;
@@ -172,10 +175,13 @@ EdgeHits edgeHits(double x1, double y1, double x2, double y2, double xmin, doubl
     const double aheadY = goesDown ? ymin : ymax;
     const double behindX = goesLeft ? xmax : xmin;
     const double behindY = goesDown ? ymax : ymin;
-    const KxGePoint2d first(x1, y1);
-    const KxGePoint2d second(x2, y2);
-    return {nearerTo(second, atY(x1, y1, dx, dy, aheadY), atX(x1, y1, dx, dy, aheadX)),
-            nearerTo(first, atY(x1, y1, dx, dy, behindY), atX(x1, y1, dx, dy, behindX))};
+    const KxGePoint2d aheadTop = atY(x1, y1, dx, dy, aheadY);
+    const KxGePoint2d aheadSide = atX(x1, y1, dx, dy, aheadX);
+    const KxGePoint2d behindTop = atY(x1, y1, dx, dy, behindY);
+    const KxGePoint2d behindSide = atX(x1, y1, dx, dy, behindX);
+    const bool leavesByTop = along(x1, y1, dx, dy, aheadTop) <= along(x1, y1, dx, dy, aheadSide);
+    const bool entersByTop = along(x1, y1, dx, dy, behindTop) >= along(x1, y1, dx, dy, behindSide);
+    return {leavesByTop ? aheadTop : aheadSide, entersByTop ? behindTop : behindSide};
 }
 
 enum Outcode { kLeft = 1, kRight = 2, kBelow = 4, kAbove = 8 };
@@ -490,6 +496,9 @@ int KxGixUtilities::clipVectorToRectIgnoreZ(KxGePoint3d* const points, const dou
             point.y = edge;
         }
     }
+    // Whether the point clipped last lies in the rectangle, rather than its outcode: a point of a
+    // segment that meets the rectangle always does by now, while a non-zero code would read as
+    // "visible" for a segment that misses it.
     return outcodeOf(points[current], testXmin, testYmin, testXmax, testYmax) == 0 ? 1 : 0;
 }
 

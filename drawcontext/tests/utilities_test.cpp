@@ -188,6 +188,21 @@ TEST(Utilities, ClipsXlinesAndRaysToTheRectangle) {
     EXPECT_DOUBLE_EQ(rx2, 9);
     EXPECT_DOUBLE_EQ(ry2, 5);
 
+    // A line given by points outside the rectangle enters and leaves it where it crosses its
+    // edges, not at the meetings nearest to those points.
+    double ox1 = 0, oy1 = -100, ox2 = 1, oy2 = -99;
+    EXPECT_EQ(KxGixUtilities::clipXlineVector(ox1, oy1, ox2, oy2, 0, 0, 200, 50),
+              KxGix::kClipVisible);
+    EXPECT_DOUBLE_EQ(ox1, 100);
+    EXPECT_DOUBLE_EQ(oy1, 0);
+    EXPECT_DOUBLE_EQ(ox2, 150);
+    EXPECT_DOUBLE_EQ(oy2, 50);
+    double fx2 = -80, fy2 = -80;
+    EXPECT_EQ(KxGixUtilities::clipRayVector(0, 0, fx2, fy2, -100, -50, 100, 50),
+              KxGix::kClipVisible);
+    EXPECT_DOUBLE_EQ(fx2, -50);
+    EXPECT_DOUBLE_EQ(fy2, -50);
+
     KxGePoint3d left[] = {{-5, 1, 7}, {-3, 2, 8}};
     EXPECT_EQ(KxGixUtilities::clipVectorToRectIgnoreZ(left, 0, 0, 10, 5, 0, 0), 0);
     EXPECT_EQ(left[0], KxGePoint3d(-5, 1, 7));
