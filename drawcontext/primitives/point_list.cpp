@@ -184,10 +184,13 @@ void KxGixSegment::generate(KxGixViewportSet& set, KxGixImpContext& context, int
     emitter.setWidths(m_startWidth, m_endWidth);
     emitter.setDirections(m_perpendicular, m_startJoin, m_endJoin);
     emitter.setThickness(m_thickness);
+    // The extrusion is also the direction that a wide segment is filled along, thick or not:
+    // the thickness decides whether it stands up as a wall.
     const bool isThick = std::fabs(m_thickness) >= kZeroTolerance;
     const KxGeVector3d extrusion =
         toWorld(isThick ? KxGeVector3d::kZAxis * m_thickness : KxGeVector3d::kZAxis, context);
-    if (isThick) emitter.setExtrusion(&extrusion);
+    emitter.setExtrusion(&extrusion);
+    emitter.setExtrusionDecides(false);
     emitter.generate(set, context, 1);
 }
 

@@ -160,6 +160,8 @@ void KxGixSegmentEmitter::drawWidePiece(const KxGePoint3d& start, const KxGePoin
 
     const KxGeVector3d extrusion = m_extrusion ? *m_extrusion : KxGeVector3d::kZAxis;
     const KxGeVector3d& view = single.manager->viewport(single.ids.front())->viewDirection();
+    // Seen along the extrusion from either side: a view direction points from the target
+    // towards the camera, so a plan view looks along the extrusion, not against it.
     const bool isFaceOn = std::fabs(view.angleTo(extrusion) - KxGe::kPi) < kFaceOnTolerance ||
                           view.angleTo(extrusion) < kFaceOnTolerance;
     if (isFaceOn) {

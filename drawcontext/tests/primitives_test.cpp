@@ -139,6 +139,25 @@ TEST_F(Primitives, WideSegmentsAreFilledFaceOnAndOutlinedObliquely) {
     EXPECT_EQ(taker.of("polyline").size(), 4u);
 }
 
+TEST_F(Primitives, WideSegmentsOfATiltedPolylineAreFilledAlongItsNormal) {
+    KxDbPolyline polyline(2);
+    polyline.addVertexAt(0, {0, 0}, 0, 1, 1);
+    polyline.addVertexAt(1, {10, 0}, 0, 1, 1);
+    ASSERT_EQ(polyline.setNormal(KxGeVector3d::kXAxis), Ozra::eOk);
+    viewport.direction = KxGeVector3d::kXAxis;
+    world().pline(polyline, 0, 0);
+    std::vector<Received> bands = taker.of("polygon");
+    ASSERT_EQ(bands.size(), 1u);
+    EXPECT_EQ(bands[0].flag, 1);
+
+    // Seen edge on, in plan, it is outlined.
+    taker.calls.clear();
+    viewport.direction = KxGeVector3d::kZAxis;
+    world().pline(polyline, 0, 0);
+    EXPECT_TRUE(taker.of("polygon").empty());
+    EXPECT_EQ(taker.of("polyline").size(), 4u);
+}
+
 TEST_F(Primitives, WideCornersAreMitred) {
     KxDbPolyline polyline(3);
     polyline.addVertexAt(0, {0, 0}, 0, 2, 2);
