@@ -317,12 +317,17 @@ void KxGixPline::generate(KxGixViewportSet& set, KxGixImpContext& context, int32
         m_isNormalPushed = true;
     }
     if (runsOverPolyline) beginPattern(set, context, linetype);
+    // The receivers hear the colour before the marker of the first segment.
+    context.traits().color();
     double constantWidth = 0;
     const bool isThin = m_polyline.getConstantWidth(constantWidth) == Ozra::eOk &&
                         std::fabs(constantWidth) < kWidthTolerance;
     const uint32_t segments = r.last - r.first + (r.closed ? 1 : 0);
     for (uint32_t s = 0; s < segments && !context.regenAbort(); ++s) {
         const uint32_t index = r.first + s;
+        // A closed range ends with the polyline's own closing segment, back to vertex 0, also
+        // when the range begins at a later vertex: a segment back to that vertex is none of the
+        // polyline's.
         const uint32_t next = index + 1 >= vertices ? 0 : index + 1;
         if (isThin) {
             drawThinSegment(index, next, set, context);

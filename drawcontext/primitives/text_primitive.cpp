@@ -142,6 +142,7 @@ void placeLinetypeElement(const KxGePoint3d& at, double segmentAngle, int dash,
     if (getTextStyle(record.shapeStyle[dash]) < 1) return;
     const double x = record.xOffset[dash];
     const double y = record.yOffset[dash];
+    // The offset turns with the segment, as a rotation does: its x term is x cos t - y sin t.
     const double turnedX = x * std::cos(segmentAngle) - y * std::sin(segmentAngle);
     const double turnedY = x * std::sin(segmentAngle) + y * std::cos(segmentAngle);
     const ContinuousLinetype continuous(context);

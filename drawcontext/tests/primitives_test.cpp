@@ -158,6 +158,23 @@ TEST_F(Primitives, WideSegmentsOfATiltedPolylineAreFilledAlongItsNormal) {
     EXPECT_EQ(taker.of("polyline").size(), 4u);
 }
 
+TEST_F(Primitives, PolylinesTellTheirColourBeforeTheirFirstMarker) {
+    KxDbPolyline polyline(3);
+    polyline.addVertexAt(0, {0, 0});
+    polyline.addVertexAt(1, {10, 0});
+    polyline.addVertexAt(2, {10, 10});
+    for (const double width : {0.0, 1.0}) {
+        taker.calls.clear();
+        imp().traits().markAllStale();
+        ASSERT_EQ(polyline.setConstantWidth(width), Ozra::eOk);
+        world().pline(polyline, 0, 0);
+        const std::vector<int32_t> events = taker.events();
+        ASSERT_GE(events.size(), 3u) << width;
+        EXPECT_EQ(events[0], kGixColour) << width;
+        EXPECT_EQ(events[1], kGixMarker) << width;
+    }
+}
+
 TEST_F(Primitives, WideCornersAreMitred) {
     KxDbPolyline polyline(3);
     polyline.addVertexAt(0, {0, 0}, 0, 2, 2);
