@@ -80,8 +80,9 @@ bool resolveXref(std::string& name);
 bool findProposedRedline(DialogRecord& dialog);
 /// What the dialog that opens a redline answers.
 enum class RedlineChoice { Cancelled, Chosen, NoRedline };
-/// Answers NoRedline, and shows no dialog, when the dialog's folder holds no file with the default
-/// extension: the drawing has no redline there to open.
+/// Shows the dialog in the dialog's folder, also where it holds no redline yet, since the user may
+/// have kept one elsewhere. Answers NoRedline, and shows no dialog, when there is no such folder: a
+/// drawing that is on no disk has no redline.
 RedlineChoice chooseRedlineToOpen(DialogRecord& dialog);
 bool chooseRedlineToSave(DialogRecord& dialog);
 void redlineClosed(OpenParams params, bool wasNeverWritten);

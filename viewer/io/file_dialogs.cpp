@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "platform/desktop/boxes.h"
-#include "platform/system/ascii.h"
 #include "platform/system/paths.h"
 #include "viewer/io/brisio.h"
 
@@ -93,17 +92,11 @@ void offerRedlines(DialogRecord& record) {
     record.filter = "Redlines|*." + record.defaultExtension + "|All files|*.*||";
 }
 
-/// Whether a folder (the current one when empty) holds a regular file with the extension, in any
-/// letter case.
-bool holdsFileWithExtension(const std::string& folder, const std::string& extension) {
-    const std::string suffix = '.' + extension;
+/// Whether the dialog has a folder to start in. A drawing that is on no disk has none, and so
+/// no redline beside it.
+bool hasFolder(const DialogRecord& record) {
     std::error_code error;
-    const std::filesystem::path where(folder.empty() ? std::string(".") : folder);
-    for (const auto& entry : std::filesystem::directory_iterator(where, error)) {
-        const std::string name = entry.path().filename().string();
-        if (platform::endsWithNoCase(name, suffix) && entry.is_regular_file(error)) return true;
-    }
-    return false;
+    return !record.folder.empty() && std::filesystem::is_directory(record.folder, error);
 }
 
 }  // namespace
@@ -131,9 +124,9 @@ bool findProposedRedline(DialogRecord& dialog) {
 RedlineChoice chooseRedlineToOpen(DialogRecord& dialog) {
     offerRedlines(dialog);
     dialog.files.clear();
-    if (!holdsFileWithExtension(dialog.folder, dialog.defaultExtension)) {
-        return RedlineChoice::NoRedline;
-    }
+    // A redline kept in another folder must be reachable too: the dialog shows even where no
+    // redline lies beside the drawing.
+    if (!hasFolder(dialog)) return RedlineChoice::NoRedline;
     return runFileDialog(dialog, "Open Redline", QFileDialog::AcceptOpen)
                ? RedlineChoice::Chosen
                : RedlineChoice::Cancelled;

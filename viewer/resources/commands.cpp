@@ -104,7 +104,8 @@ constexpr Command kCommands[] = {
     {kStatusBar, "&Status Bar", "Show or hide the status bar"},
 
     // Redline files and markup
-    {kRedline, "Start &Redlining...", "Start a redline for this drawing, or open one", "redline"},
+    {kRedline, "Choose a &Redline...",
+     "Choose between a new redline and the one saved beside this drawing", "redline"},
     {kRedlineNew, "&New Redline", "Start a new redline", "new", "Ctrl+N"},
     {kRedlineOpen, "&Open Redline...", "Lay a saved redline over the drawing", "redline-open",
      "Ctrl+Shift+O"},

@@ -17,6 +17,14 @@ inline constexpr res::Text kAskSaveRedline{14195, "Save the changes to the redli
 inline constexpr res::Text kAskSaveNewRedline{14228, "Save the markup of %1 as a redline?"};
 inline constexpr res::Text kAskStartRedline{14231,
                                             "This drawing has no redline yet. Start a new one?"};
+inline constexpr res::Text kNoRedlineToChoose{
+    14829,
+    "No redline lies beside this drawing yet. Pick a markup tool to start one, or Open Redline to "
+    "find one kept elsewhere."};
+inline constexpr res::Text kRedlineStarted{
+    14830,
+    "A new redline lies over the drawing: draw with the markup tools, and Save Redline keeps "
+    "it beside the drawing."};
 inline constexpr res::Text kRedlineDrawingChanged{
     14235, "The redline %1 can no longer be used: its file has changed. The markup is closed."};
 

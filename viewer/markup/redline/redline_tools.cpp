@@ -263,7 +263,11 @@ void CQvRedlineTools::OnRedline() {
         doc->m_bReadOnly = true;
         return;
     }
-    if (*count <= 0) return;
+    if (*count <= 0) {
+        // Nothing to choose between: say so, and what starts a redline instead.
+        view().SetPrompt(kPromptPane, text::kNoRedlineToChoose, false);
+        return;
+    }
     CRedlineChoiceDlg choice(&view());
     desktop::runDialog(choice);
     if (choice.m_nChoice == CRedlineChoiceDlg::kStartNew) {
@@ -322,14 +326,19 @@ void CQvRedlineTools::OnRedlineNew() {
     }
     const bool replacesRedline = currentRedlineIndex() != -1;
     replaceCurrentRedline(std::move(redline));
-    // The markup that went has asked for the drawing to be drawn afresh without it.
-    if (replacesRedline) return repaintAfresh();
-    // A fresh redline holds nothing: the drawing's picture is replayed as it is, not rebuilt. The
-    // window is painted afresh from the list; clearing the device would empty the list itself.
-    view().m_bViewChanged = false;
-    if (CQvRedVw* overlay = currentRedlineView()) overlay->m_bRepopulate = false;
-    if (CQvRed* sheet = currentRedline()) sheet->m_bHasLayers = false;
-    view().InvalidateView(false);
+    if (replacesRedline) {
+        // The markup that went has asked for the drawing to be drawn afresh without it.
+        repaintAfresh();
+    } else {
+        // A fresh redline holds nothing: the drawing's picture is replayed as it is, not rebuilt.
+        // The window is painted afresh from the list; clearing the device would empty the list.
+        view().m_bViewChanged = false;
+        if (CQvRedVw* overlay = currentRedlineView()) overlay->m_bRepopulate = false;
+        if (CQvRed* sheet = currentRedline()) sheet->m_bHasLayers = false;
+        view().InvalidateView(false);
+    }
+    // An empty redline looks like none: the status bar says that it is there.
+    view().SetPrompt(kPromptPane, text::kRedlineStarted, false);
 }
 
 void CQvRedlineTools::OnRedlineOpen() {

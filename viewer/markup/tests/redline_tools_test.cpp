@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <cmath>
+#include <filesystem>
 #include <random>
 
 #include "platform/desktop/boxes.h"
@@ -390,7 +391,41 @@ TEST_F(RedlineTools, AnEntityIsSelectedOnceHoweverOftenItIsClicked) {
     EXPECT_EQ(overlay.SelectEntities({away.x, away.y, away.x, away.y}, 0), 0);
 }
 
-TEST_F(RedlineTools, OpeningWhereNoRedlineLiesOffersToStartOne) {
+TEST_F(RedlineTools, ARedlineKeptElsewhereCanBeOpenedAndTheChoiceSaysWhenThereIsNone) {
+    run(cmd::kRedline);
+    EXPECT_EQ(frame().statusText(kPromptPane), QString(text::kNoRedlineToChoose));
+    EXPECT_FALSE(view->currentRedline()) << "nothing to choose between starts nothing";
+
+    std::filesystem::create_directories(folder.file("kept"));
+    const std::string elsewhere = folder.file("kept/review.red");
+    choose(cmd::kMarkLine);
+    drag({10, 10}, {40, 10});
+    ASSERT_TRUE(run(cmd::kRedlineSaveAs, choosing(elsewhere)));
+    ASSERT_TRUE(run(cmd::kRedlineClose));
+    ASSERT_FALSE(view->currentRedline());
+
+    // No redline lies beside the drawing, yet the dialog shows and reaches the other folder.
+    bool wasOffered = false;
+    ASSERT_TRUE(run(cmd::kRedlineOpen, [&](QDialog& dialog) {
+        wasOffered = dynamic_cast<QFileDialog*>(&dialog) != nullptr;
+        choosing(elsewhere)(dialog);
+    }));
+    EXPECT_TRUE(wasOffered);
+    ASSERT_TRUE(view->currentRedline());
+    EXPECT_EQ(view->currentRedline()->m_strPathName, elsewhere);
+    EXPECT_EQ(countOf(DWG_ENT_LINE), 1);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(RedlineTools, ANewRedlineSaysThatItIsThere) {
+    ASSERT_TRUE(run(cmd::kRedlineOpen, [](QDialog& dialog) { dialog.reject(); }));
+    ASSERT_TRUE(view->currentRedline()) << "the check before the dialog has started one";
+    ASSERT_TRUE(run(cmd::kRedlineNew));
+    EXPECT_EQ(frame().statusText(kPromptPane), QString(text::kRedlineStarted));
+}
+
+TEST_F(RedlineTools, OpeningWithoutAFolderToLookInOffersToStartOne) {
+    view->GetDocument()->m_redOptions.m_strFolder = folder.file("no such folder");
     desktop::setDialogDriver([](QDialog&) { ADD_FAILURE() << "no file dialog is wanted"; });
     answer = platform::Answer::No;
     view->OnRedlineOpen();

@@ -28,6 +28,17 @@ constexpr std::pair<StatusPane, cmd::Id> kCoordinatePanes[] = {
 
 int busyDepth = 0;
 
+/// Keys go to the window that has the focus. A box that has just come up may not have it yet, and
+/// the keys typed meanwhile would otherwise run the frame's commands behind it.
+class ModalShortcutGuard : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        return event->type() == QEvent::Shortcut && QApplication::activeModalWidget() != nullptr;
+    }
+};
+
 void showLabel(QAction& action, const CommandHandler* handler) {
     if (!action.property(kOwnText).isValid()) action.setProperty(kOwnText, action.text());
     const std::optional<std::string> label = handler ? handler->label() : std::nullopt;
@@ -49,8 +60,10 @@ CMainFrame::BusyScope::~BusyScope() {
 }
 
 void CMainFrame::createActions() {
+    auto* shortcutGuard = new ModalShortcutGuard(this);
     for (const res::Command& command : res::commands()) {
         auto* action = new QAction(res::icon(command.icon), command.label, this);
+        action->installEventFilter(shortcutGuard);
         action->setStatusTip(command.prompt);
         action->setWhatsThis(command.prompt);
         if (*command.shortcuts) {

@@ -113,6 +113,29 @@ TEST_F(Frame, CommandsGoToTheActiveViewFirstAndADocumentGoesWithItsLastView) {
     EXPECT_EQ(frame().MDIGetActive(), nullptr);
 }
 
+TEST_F(Frame, AShortcutTypedWhileABoxIsUpRunsNoCommandBehindIt) {
+    const auto notes = DocumentTemplate::make<NotesDocument, CQvFrame, DocumentView>();
+    Document* document = notes->OpenDocumentFile(folder.write("a.txt", "a"));
+    int panned = 0;
+    document->firstView()->on(cmd::kPan, [&] { ++panned; });
+    QAction& pan = *frame().action(cmd::kPan);
+    pan.setEnabled(true);
+    const auto typePan = [&pan] {
+        QShortcutEvent typed(pan.shortcut(), 0);
+        QCoreApplication::sendEvent(&pan, &typed);
+    };
+
+    QDialog box(&frame());
+    box.setModal(true);
+    box.show();
+    typePan();
+    EXPECT_EQ(panned, 0) << "the key belongs to the box";
+    box.hide();
+    typePan();
+    EXPECT_EQ(panned, 1);
+    run(cmd::kFileClose);
+}
+
 TEST_F(Frame, AMissingFileGetsOneMessageThatNamesIt) {
     EXPECT_EQ(app->OpenDocumentFile(folder.file("gone.dwg")), nullptr);
     ASSERT_EQ(messages.size(), 1u);
