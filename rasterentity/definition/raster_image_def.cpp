@@ -10,6 +10,7 @@
 #include "database/include/opened.h"
 #include "database/include/resbuf.h"
 #include "database/include/rx_class.h"
+#include "raster/filters/palette_map.h"
 #include "rasterentity/filing/class_version.h"
 #include "rasterentity/filing/dxf_group_loop.h"
 #include "rasterentity/include/raster_image.h"
@@ -67,21 +68,6 @@ Ozra::ErrorStatus KxDbRasterImageDef::embed() {
 
 bool KxDbRasterImageDef::isEmbedded() const {
     return false;
-}
-
-KxGeVector2d RasterImageDefStdImp::size() const {
-    self()->assertReadEnabled();
-    return m_size;
-}
-
-int RasterImageDefStdImp::organization() const {
-    self()->assertReadEnabled();
-    return m_cachedOrganization;
-}
-
-int RasterImageDefStdImp::colorDepth() const {
-    self()->assertReadEnabled();
-    return m_cachedColorDepth;
 }
 
 const char* RasterImageDefStdImp::fileType() const {
@@ -155,13 +141,19 @@ Ozra::ErrorStatus RasterImageDefStdImp::setImageModified(bool modified) {
 }
 
 Ozra::ErrorStatus RasterImageDefStdImp::subErase(bool erasing) {
-    if (erasing && notifyDeleteImage(self(), nullptr, kEraseImage, 1) != 0) return Ozra::eUserBreak;
+    if (erasing && notifyDeleteImage(self(), m_image.get(), kEraseImage, 1) != 0)
+        return Ozra::eUserBreak;
     const Ozra::ErrorStatus status = self()->KxDbObject::subErase(erasing);
     if (status != Ozra::eOk) return status;
     if (erasing) {
         notifyDetach(self(), m_sourceFileName.c_str());
+        closeFile();
+        dropImages();
+        m_displayPaletteMap.reset();
+        m_undoStore.clear();
     } else if (m_loadFlag) {
         notifyAttach(self(), m_sourceFileName.c_str());
+        if (load() != Ozra::eOk) m_loadFlag = false;
     }
     return Ozra::eOk;
 }
@@ -171,6 +163,50 @@ Ozra::ErrorStatus RasterImageDefStdImp::subClose() {
 }
 
 // The public definition forwards to its implementation.
+
+Ozra::ErrorStatus KxDbRasterImageDef::setSourceFileName(const char* name) {
+    return m_imp->setSourceFileName(name);
+}
+
+Ozra::ErrorStatus KxDbRasterImageDef::setActiveFileName(const char* path) {
+    return m_imp->setActiveFileName(path);
+}
+
+const char* KxDbRasterImageDef::searchForActivePath() {
+    return m_imp->searchForActivePath();
+}
+
+Ozra::ErrorStatus KxDbRasterImageDef::load() {
+    return m_imp->load();
+}
+
+Ozra::ErrorStatus KxDbRasterImageDef::unload() {
+    return m_imp->unload();
+}
+
+int KxDbRasterImageDef::isLoaded() const {
+    return m_imp->isLoaded();
+}
+
+Ozra::ErrorStatus KxDbRasterImageDef::getFileStatus(CFileStatus& status) const {
+    return m_imp->getFileStatus(status);
+}
+
+LmImg* KxDbRasterImageDef::imageCopy() const {
+    return m_imp->imageCopy();
+}
+
+Ozra::ErrorStatus KxDbRasterImageDef::openImage(LmImg*& image) {
+    return m_imp->openImage(image);
+}
+
+Ozra::ErrorStatus KxDbRasterImageDef::closeImage() {
+    return m_imp->closeImage();
+}
+
+Ozra::ErrorStatus KxDbRasterImageDef::setImage(const LmImg* image, const LmFileDesc* file) {
+    return m_imp->setImage(image, file);
+}
 
 const char* KxDbRasterImageDef::sourceFileName() const {
     return m_imp->sourceFileName();
@@ -239,7 +275,9 @@ Ozra::ErrorStatus KxDbRasterImageDef::subClose() {
 Ozra::ErrorStatus KxDbRasterImageDef::dwgInFields(KxDbDwgFiler* filer) {
     assertWriteEnabled();
     KxDbObject::dwgInFields(filer);
-    return m_imp->dwgInFields(filer);
+    const Ozra::ErrorStatus status = m_imp->dwgInFields(filer);
+    if (status == Ozra::eOk && filer->filerType() == KxDb::kFilerFile) m_imp->loadAsRead();
+    return status;
 }
 
 Ozra::ErrorStatus KxDbRasterImageDef::dwgOutFields(KxDbDwgFiler* filer) const {
@@ -252,7 +290,9 @@ Ozra::ErrorStatus KxDbRasterImageDef::dxfInFields(KxDbDxfFiler* filer) {
     assertWriteEnabled();
     if (KxDbObject::dxfInFields(filer) != Ozra::eOk || !filer->atSubclassData(kSubclass))
         return filer->filerStatus();
-    return m_imp->dxfInFields(filer);
+    const Ozra::ErrorStatus status = m_imp->dxfInFields(filer);
+    if (status == Ozra::eOk && filer->filerType() == KxDb::kFilerFile) m_imp->loadAsRead();
+    return status;
 }
 
 Ozra::ErrorStatus KxDbRasterImageDef::dxfOutFields(KxDbDxfFiler* filer) const {
@@ -314,6 +354,13 @@ Ozra::ErrorStatus RasterImageDefImp::dwgInFields(KxDbDwgFiler* filer) {
     }
     if (filer->filerType() != KxDb::kFilerFile) subDwgInFields(filer);
     return filer->filerStatus();
+}
+
+void RasterImageDefImp::loadAsRead() {
+    if (!m_loadFlag) return;
+    // A file that cannot be loaded now is still meant to be: the flag stays as it was read.
+    load();
+    m_loadFlag = true;
 }
 
 Ozra::ErrorStatus RasterImageDefImp::dxfOutFields(KxDbDxfFiler* filer) const {

@@ -13,6 +13,26 @@ class KxDbDictionary;
 class KxDbRasterImageDefReactor;
 class RasterImageDefImp;
 class ImagingServicesImp;
+class LmFileDesc;
+class LmImg;
+class LmPaletteMapTable;
+
+/// The answer of setImage on a definition whose image is loaded.
+inline constexpr Ozra::ErrorStatus kImageDefLoaded = static_cast<Ozra::ErrorStatus>(254);
+
+/// What the file system said of an image file when the definition last looked at it.
+struct CFileStatus {
+    static constexpr int kFullNameBytes = 260;
+
+    /// Seconds since 1970.
+    int64_t creationTime = 0;
+    int64_t modificationTime = 0;
+    int64_t accessTime = 0;
+    uint64_t size = 0;
+    /// 1 read-only, 0x10 folder, 0x20 an ordinary file.
+    uint8_t attribute = 0;
+    char fullName[kFullNameBytes] = {};
+};
 
 /// One raster image file of a drawing. It lives in the drawing's image dictionary under a name
 /// made from the file name; every image entity that shows the file points to it, and is linked
@@ -32,8 +52,38 @@ public:
     KxDbRasterImageDef();
     ~KxDbRasterImageDef() override;
 
+    /// Names the file as the drawing will store it (with backslashes), looks for it, and takes
+    /// its properties. eFileAccessErr when it is not found or a reactor refuses it, eInvalidInput
+    /// when it was found but cannot be read. No file stays open.
+    virtual Ozra::ErrorStatus setSourceFileName(const char* name);
+    /// Reads the image from this path from now on. eFileAccessErr when a reactor refuses it,
+    /// eInvalidInput when it is no image file.
+    virtual Ozra::ErrorStatus setActiveFileName(const char* path);
+    /// Looks for the source file through the reactors and the host; answers the path found, an
+    /// empty text when there is none, or null when a reactor refuses.
+    virtual const char* searchForActivePath();
     virtual const char* sourceFileName() const;
     virtual const char* activeFileName() const;
+    /// Opens the file and marks the image loaded; its pixels are read on first need. eOutOfMemory
+    /// when the image would not fit, with a message in the error log.
+    virtual Ozra::ErrorStatus load();
+    /// Lets the image and its file go; eUserBreak when a reactor refuses.
+    virtual Ozra::ErrorStatus unload();
+    /// 1 when the image is meant to be loaded and its pixels or its file are at hand.
+    virtual int isLoaded() const;
+    /// The file's status as last seen; eKeyNotFound when none was recorded or the file has gone.
+    virtual Ozra::ErrorStatus getFileStatus(CFileStatus& status) const;
+    /// A new handle on the image in memory, read first when needed; the caller deletes it. Null
+    /// when the image is not loaded or cannot be read.
+    virtual LmImg* imageCopy() const;
+    /// Hands out the definition's own image for changing it: eWasOpenForWrite when it is open
+    /// already, eNotApplicable when the image is not loaded.
+    virtual Ozra::ErrorStatus openImage(LmImg*& image);
+    /// eNotOpenForWrite when the image is not open.
+    virtual Ozra::ErrorStatus closeImage();
+    /// Shows this image, or reads it from this descriptor, in place of a file. Refused (254) on a
+    /// loaded definition; eInvalidInput when neither is valid.
+    virtual Ozra::ErrorStatus setImage(const LmImg* image, const LmFileDesc* file);
     /// Images are never embedded: eNotImplemented.
     virtual Ozra::ErrorStatus embed();
     virtual bool isEmbedded() const;
@@ -99,16 +149,27 @@ public:
     /// Hooks for implementations that file more through filers other than a file's.
     virtual Ozra::ErrorStatus subDwgInFields(KxDbDwgFiler*) { return Ozra::eOk; }
     virtual Ozra::ErrorStatus subDwgOutFields(KxDbDwgFiler*) const { return Ozra::eOk; }
+    virtual Ozra::ErrorStatus setSourceFileName(const char* name) = 0;
+    virtual Ozra::ErrorStatus setActiveFileName(const char* path) = 0;
+    virtual const char* searchForActivePath() = 0;
     virtual const char* sourceFileName() const = 0;
     virtual const char* activeFileName() const = 0;
+    virtual Ozra::ErrorStatus load() = 0;
+    virtual Ozra::ErrorStatus unload() = 0;
+    virtual int isLoaded() const = 0;
     virtual KxGeVector2d size() const = 0;
     virtual int organization() const = 0;
     virtual int colorDepth() const = 0;
     virtual KxGeVector2d resolutionMMPerPixel() const = 0;
     virtual KxDbRasterImageDef::Units resolutionUnits() const = 0;
+    virtual Ozra::ErrorStatus getFileStatus(CFileStatus& status) const = 0;
     virtual const char* fileType() const = 0;
     virtual int entityCount(int* onLockedLayer) const = 0;
     virtual void updateEntities() const = 0;
+    virtual LmImg* imageCopy() const = 0;
+    virtual Ozra::ErrorStatus openImage(LmImg*& image) = 0;
+    virtual Ozra::ErrorStatus closeImage() = 0;
+    virtual Ozra::ErrorStatus setImage(const LmImg* image, const LmFileDesc* file) = 0;
     virtual Ozra::ErrorStatus setUndoStoreSize(unsigned entries) = 0;
     virtual unsigned undoStoreSize() const = 0;
     virtual bool imageModified() const = 0;
@@ -124,6 +185,9 @@ public:
     Ozra::ErrorStatus dwgOutFields(KxDbDwgFiler* filer) const;
     Ozra::ErrorStatus dxfInFields(KxDbDxfFiler* filer);
     Ozra::ErrorStatus dxfOutFields(KxDbDxfFiler* filer) const;
+    /// After a drawing's file was read: loads an image that is meant to be loaded, and keeps it
+    /// meant to be when that fails.
+    void loadAsRead();
 
     static Factory getCreateInstance() { return mpCreateInstance; }
     static void setCreateInstance(Factory factory) { mpCreateInstance = factory; }
@@ -146,36 +210,89 @@ private:
     KxDbRasterImageDef* m_owner;
 };
 
-/// The module's own implementation.
+/// Lets a file descriptor go: the last use deletes it.
+struct FileDescRelease {
+    void operator()(LmFileDesc* file) const;
+};
+using FileDescHandle = std::unique_ptr<LmFileDesc, FileDescRelease>;
+
+/// The module's own implementation. While the drawing is open it holds the image file's
+/// descriptor and the image read from it, which it reads on first need.
 class RasterImageDefStdImp : public RasterImageDefImp {
 public:
     static constexpr int kUnknownOrganization = 8;
     static constexpr int kUnknownColorDepth = 32;
 
-    explicit RasterImageDefStdImp(KxDbRasterImageDef* owner) : RasterImageDefImp(owner) {}
+    explicit RasterImageDefStdImp(KxDbRasterImageDef* owner);
+    ~RasterImageDefStdImp() override;
 
     Ozra::ErrorStatus subErase(bool erasing) override;
     Ozra::ErrorStatus subClose() override;
+    Ozra::ErrorStatus subDwgInFields(KxDbDwgFiler* filer) override;
+    Ozra::ErrorStatus subDwgOutFields(KxDbDwgFiler* filer) const override;
+    Ozra::ErrorStatus setSourceFileName(const char* name) override;
+    Ozra::ErrorStatus setActiveFileName(const char* path) override;
+    const char* searchForActivePath() override;
     const char* sourceFileName() const override;
     const char* activeFileName() const override;
-    /// The stored size: images and files are not at hand here yet.
+    Ozra::ErrorStatus load() override;
+    Ozra::ErrorStatus unload() override;
+    int isLoaded() const override;
+    /// The image's, else the file's (turned as the file says), else the stored size.
     KxGeVector2d size() const override;
     int organization() const override;
     int colorDepth() const override;
     KxGeVector2d resolutionMMPerPixel() const override;
     KxDbRasterImageDef::Units resolutionUnits() const override;
+    Ozra::ErrorStatus getFileStatus(CFileStatus& status) const override;
     const char* fileType() const override;
     int entityCount(int* onLockedLayer) const override;
     void updateEntities() const override;
+    LmImg* imageCopy() const override;
+    Ozra::ErrorStatus openImage(LmImg*& image) override;
+    Ozra::ErrorStatus closeImage() override;
+    Ozra::ErrorStatus setImage(const LmImg* image, const LmFileDesc* file) override;
     Ozra::ErrorStatus setUndoStoreSize(unsigned entries) override;
     unsigned undoStoreSize() const override;
     bool imageModified() const override;
     Ozra::ErrorStatus setImageModified(bool modified) override;
 
+    /// Reads the image from the open file, after dropping what was in memory. eInvalidInput when
+    /// the image is not loaded or no file is open, eOutOfMemory when it would not fit.
+    Ozra::ErrorStatus readImage() const;
+    /// The image in memory, read first when needed; null when that fails.
+    LmImg* imageInMemory() const;
+    /// The orientation that the open file stores its pixels in, 0 to 7.
+    int storedOrientation() const;
+    bool hasValidFile() const;
+
+    bool m_imageOpen = false;
+    mutable FileDescHandle m_file;
+    mutable std::unique_ptr<LmImg> m_image;
+    mutable std::unique_ptr<LmImg> m_reducedImage;
+    uint32_t m_undoCounter = 0;
+    std::unique_ptr<LmPaletteMapTable> m_displayPaletteMap;
+    int32_t m_displayPaletteId = -1;
+    std::unique_ptr<LmPaletteMapTable> m_thumbnailPaletteMap;
+    ImageUndoStore m_undoStore;
     int m_cachedOrganization = kUnknownOrganization;
     int16_t m_cachedColorDepth = kUnknownColorDepth;
     std::string m_activeFileName;
+    CFileStatus m_fileStatus;
+    bool m_fileStatusValid = false;
     std::string m_fileType;
-    bool m_imageModified = false;
-    ImageUndoStore m_undoStore;
+    mutable bool m_imageModified = false;
+
+private:
+    Ozra::ErrorStatus openFile(const char* path);
+    void closeFile();
+    void refreshProperties();
+    void takeResolution();
+    /// Whether the raster library can hold the image; the needs are in kilobytes.
+    bool memoryCheck(uint64_t& neededKB, uint64_t& availableKB, char& drive) const;
+    void dropImages() const;
+    void undoOut(KxDbDwgFiler* filer);
+    void undoIn(KxDbDwgFiler* filer);
+    void handOverOut(KxDbDwgFiler* filer);
+    void handOverIn(KxDbDwgFiler* filer);
 };
