@@ -76,8 +76,8 @@ bool KxGixSegmentEmitter::isWide() const {
 void KxGixSegmentEmitter::generate(KxGixViewportSet& set, KxGixImpContext& context,
                                    int32_t /*flag*/) {
     const KxDbObjectId linetype = context.traits().lineTypeId();
-    const bool isLinetyped =
-        linetypeMode != kGixNoPattern && linetype && !(linetype == context.continuousLinetypeId());
+    // No pattern while the extents are gathered: the gaps would leave the segment's ends out.
+    const bool isLinetyped = linetypeMode != kGixNoPattern && context.isPatterned(linetype);
     if (isLinetyped) {
         KxGixLinetypeGenerator& generator = context.linetypeGenerator();
         const bool runsOwnPattern = linetypeMode != kGixPatternRunByCaller;

@@ -8,6 +8,7 @@
 #include "database/include/circle.h"
 #include "database/include/line.h"
 #include "database/include/point.h"
+#include "database/include/polyline.h"
 #include "database/include/shape.h"
 #include "database/include/text_style_table.h"
 #include "drawcontext/tests/drawing_fixture.h"
@@ -256,6 +257,21 @@ TEST_F(Context, PointsThatAreNotNumbersLeaveTheExtentsAlone) {
     ASSERT_EQ(context->getExtents(space.get(), minimum, maximum), 1);
     EXPECT_EQ(minimum, KxGePoint3d(0, 0, 0));
     EXPECT_EQ(maximum, KxGePoint3d(10, 5, 0));
+}
+
+TEST_F(Context, ExtentsTakeWholeSegmentsOfPatternedPolylines) {
+    // A pattern that begins with its gap would leave some of the segment out.
+    auto* polyline = new KxDbPolyline(2);
+    polyline->addVertexAt(0, {0, 0});
+    polyline->addVertexAt(1, {10, 0});
+    polyline->setLinetype(addLinetype("DASH", {-4, 6}));
+    append(polyline);
+    KxGePoint3d minimum;
+    KxGePoint3d maximum;
+    const KxDbOpened<KxDbBlockTableRecord> space(modelSpace(), KxDb::kForRead);
+    ASSERT_EQ(context->getExtents(space.get(), minimum, maximum), 1);
+    EXPECT_EQ(minimum, KxGePoint3d(0, 0, 0));
+    EXPECT_EQ(maximum, KxGePoint3d(10, 0, 0));
 }
 
 TEST_F(Context, ShapeOfTheSymbolLibraryIsAsLargeAsItsSize) {
