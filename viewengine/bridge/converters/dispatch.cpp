@@ -13,6 +13,7 @@
 #include "viewengine/bridge/converters/leader_converter.h"
 #include "viewengine/bridge/converters/mline_converter.h"
 #include "viewengine/bridge/converters/polyline_converters.h"
+#include "viewengine/bridge/converters/raster_image_converter.h"
 #include "viewengine/bridge/converters/record_converters.h"
 #include "viewengine/bridge/converters/text_converters.h"
 #include "viewengine/bridge/converters/tolerance_converter.h"
@@ -101,6 +102,7 @@ Factory factoryFor(const KxRxClass* entityClass) {
         {"3dSolid", make<DwgCaptureConverter>},
         {"Region", make<DwgCaptureConverter>},
         {"Body", make<DwgCaptureConverter>},
+        {"RasterImage", make<DwgRasterImageConverter>},
         {"ZombieEntity", makeForProxy}};
 
     std::string_view kind = entityClass ? orEmpty(entityClass->name()) : "";

@@ -9,6 +9,7 @@
 #include "viewengine/bridge/bridge_data.h"
 #include "viewengine/bridge/bridge_state.h"
 #include "viewengine/bridge/converters/converter.h"
+#include "viewengine/bridge/converters/raster_image_converter.h"
 #include "viewengine/bridge/database_access.h"
 #include "viewengine/bridge/entity_ids.h"
 #include "viewengine/bridge/tables/table_indexes.h"
@@ -117,9 +118,25 @@ int askAfterSolid(DevRecord* dev, ViewAbortHandler handler) {
     return noteAbort(answer);
 }
 
+/// Holds a reference to a raster image's converter for the length of one draw.
+class CountedRasterConverter {
+public:
+    explicit CountedRasterConverter(DwgRasterImageConverter* converter) : m_converter(converter) {
+        if (m_converter) m_converter->addRef();
+    }
+    ~CountedRasterConverter() {
+        if (m_converter) m_converter->release();
+    }
+    CountedRasterConverter(const CountedRasterConverter&) = delete;
+    CountedRasterConverter& operator=(const CountedRasterConverter&) = delete;
+
+private:
+    DwgRasterImageConverter* m_converter;
+};
+
 int drawEntity(ViewRecord& view, KxDbObjectId id, bool paperSpace) {
     if (const int answer = pollBridgeAbortHandler(view.dev)) return answer;
-    const KxDbOpened<KxDbEntity> entity(id, KxDb::kForRead);
+    KxDbOpened<KxDbEntity> entity(id, KxDb::kForRead);
     if (!entity) return DWG_OK;
     const EntityKind kind = kindOf(*entity);
     if (isHidden(view, *entity, kind)) return DWG_OK;
@@ -131,11 +148,16 @@ int drawEntity(ViewRecord& view, KxDbObjectId id, bool paperSpace) {
     const ScopedValue solidMode(view.solidControl.thirdMode);
     if (kind == EntityKind::Hatch && view.control.fill) view.solidControl.thirdMode = 1;
 
-    const std::unique_ptr<DwgEntConverter> converter(dwg13EntConverterNew(&view, entity.get()));
-    if (!converter || isFilteredOut(dwg, kind, converter->record().header.layer, paperSpace))
-        return DWG_OK;
-    prepareToDraw(view, *converter);
-    const int status = converter->draw();
+    DwgEntConverter* made = dwg13EntConverterNew(&view, entity.get());
+    if (!made) return DWG_OK;
+    // A raster image's converter closes its entity, and may outlive this draw in a display list.
+    auto* raster = dynamic_cast<DwgRasterImageConverter*>(made);
+    const std::unique_ptr<DwgEntConverter> owned(raster ? nullptr : made);
+    if (raster) entity.release();
+    const CountedRasterConverter counted(raster);
+    if (isFilteredOut(dwg, kind, made->record().header.layer, paperSpace)) return DWG_OK;
+    prepareToDraw(view, *made);
+    const int status = made->draw();
 
     const ViewAbortHandler handler = renderGlobals().abortHandler;
     return kind == EntityKind::Modelled && handler ? askAfterSolid(view.dev, handler) : status;

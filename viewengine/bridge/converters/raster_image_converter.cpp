@@ -1,0 +1,382 @@
+#include "viewengine/bridge/converters/raster_image_converter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "database/include/opened.h"
+#include "database/include/scan_lines.h"
+#include "platform/system/module.h"
+#include "rasterentity/include/raster_image.h"
+#include "rasterentity/include/raster_image_def.h"
+#include "rasterentity/include/raster_variables.h"
+#include "viewengine/bridge/bridge_state.h"
+#include "viewengine/render/drawing/render_globals.h"
+
+using namespace tarvos;
+
+namespace {
+
+constexpr char kRasterLibrary[] = "libLM.so";
+constexpr char kHybridRasterModule[] = "libpxmrast.so";
+/// What a raster variable answers when nobody can say.
+constexpr int kUnknownSetting = -1;
+constexpr int kBytesPerPixel = 4;
+constexpr double kHalfPixel = 0.5;
+/// Below this, in squared pixels, the image covers no area on the device: it is seen edge-on.
+constexpr double kEdgeOnArea = 1e-9;
+/// How far from a device axis, in pixels across a pixel, an image still counts as aligned.
+constexpr double kAlignmentTolerance = 1e-6;
+
+struct LoadedLibraries {
+    std::optional<platform::Module> rasterLibrary;
+    std::optional<platform::Module> hybridRaster;
+    bool isRasterLibraryTried = false;
+    DwgRasterLibraries functions;
+};
+
+LoadedLibraries& loadedLibraries() {
+    static LoadedLibraries libraries;
+    return libraries;
+}
+
+void unloadLibraries() {
+    LoadedLibraries& libraries = loadedLibraries();
+    libraries.functions = {};
+    libraries.hybridRaster.reset();
+    libraries.rasterLibrary.reset();
+    libraries.isRasterLibraryTried = false;
+}
+
+void bindLibraries() {
+    LoadedLibraries& libraries = loadedLibraries();
+    const bool isFirstLoad = !libraries.isRasterLibraryTried && !libraries.hybridRaster;
+    if (!libraries.isRasterLibraryTried) {
+        // Kept loaded for the raster image module, which reads its images through it.
+        libraries.rasterLibrary = platform::Module::load(kRasterLibrary);
+        libraries.isRasterLibraryTried = true;
+    }
+    if (isFirstLoad) bridgeState().moduleUnloaders.push_back(unloadLibraries);
+    if (libraries.hybridRaster) return;
+    libraries.hybridRaster = platform::Module::load(kHybridRasterModule);
+    if (!libraries.hybridRaster) return;
+    libraries.functions.getPalette =
+        libraries.hybridRaster->function<uint8_t*(KxDbDatabase*)>("PXMGetPalette");
+    libraries.functions.getRasterVariables =
+        libraries.hybridRaster->function<KxDbRasterVariables*(KxDbDatabase*)>(
+            "PXMGetRasterVariables");
+}
+
+Vec3 toVec3(const KxGePoint3d& point) {
+    return {point.x, point.y, point.z};
+}
+
+Vec2 minus(Vec2 a, Vec2 b) {
+    return {a.x - b.x, a.y - b.y};
+}
+
+Vec2 plus(Vec2 a, Vec2 b) {
+    return {a.x + b.x, a.y + b.y};
+}
+
+Vec2 scaled(Vec2 a, double factor) {
+    return {a.x * factor, a.y * factor};
+}
+
+double cross(Vec2 a, Vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
+
+Vec3 worldOf(const MapRecord& map, const Vec3& local) {
+    Vec3 world{};
+    mat4XformPoint(&world, &local, &map.entityToWorld);
+    return world;
+}
+
+Vec2 pixelOf(const MapRecord& map, const Vec3& world) {
+    Vec2 pixel{};
+    mapWorldToPix(&map, &world, &pixel);
+    return pixel;
+}
+
+/// True when a vector runs along one of the device's axes.
+bool isAlongAnAxis(Vec2 vector) {
+    const double length = std::hypot(vector.x, vector.y);
+    const double across = std::min(std::abs(vector.x), std::abs(vector.y));
+    return length > 0 && across <= kAlignmentTolerance * length;
+}
+
+/// The device colour of a palette entry, as a scan-line colour.
+KxGiScanLineColor scanLineColour(const DevRecord& dev, int index) {
+    const uint32_t colour = dev.palette[std::clamp(index, 0, DEV_COLOUR_COUNT - 1)];
+    KxGiScanLineColor result;
+    // On a surface red is the low byte; the display list's palette holds the same words.
+    result.bytes[0] = static_cast<uint8_t>(colour & 0xFF);
+    result.bytes[1] = static_cast<uint8_t>((colour >> 8) & 0xFF);
+    result.bytes[2] = static_cast<uint8_t>((colour >> 16) & 0xFF);
+    return result;
+}
+
+/// The rows of a strip the other way up, for a device that wants the bottom row first.
+std::vector<uint8_t> bottomRowFirst(const KxGiSentScanLines& sent, int32_t rows) {
+    const auto rowLength = static_cast<size_t>(sent.rowLength);
+    std::vector<uint8_t> flipped(rowLength * static_cast<size_t>(rows));
+    for (int32_t row = 0; row < rows; ++row) {
+        const uint8_t* from = sent.buffer + rowLength * static_cast<size_t>(row);
+        std::memcpy(flipped.data() + rowLength * static_cast<size_t>(rows - 1 - row), from,
+                    rowLength);
+    }
+    return flipped;
+}
+
+}  // namespace
+
+const DwgRasterLibraries& dwgRasterLibraries() {
+    bindLibraries();
+    return loadedLibraries().functions;
+}
+
+DwgRasterImageConverter::DwgRasterImageConverter(ViewRecord* view, KxDbEntity* entity)
+    : DwgEntConverter(view, entity, DWG_ENT_NONE) {
+    setCommonProperties();
+    bindLibraries();
+    m_isDisplayList = view->dev && view->dev->driverId == DEV_DRIVER_DISPLAY_LIST;
+}
+
+DwgRasterImageConverter::~DwgRasterImageConverter() {
+    if (m_entity) m_entity->close();
+}
+
+const KxDbRasterImage& DwgRasterImageConverter::image() const {
+    return source<KxDbRasterImage>();
+}
+
+void DwgRasterImageConverter::addRef() {
+    ++m_refCount;
+}
+
+void DwgRasterImageConverter::release() {
+    if (--m_refCount == 0) delete this;
+}
+
+void DwgRasterImageConverter::redraw() {
+    draw();
+}
+
+int32_t DwgRasterImageConverter::roundPixel(double value) {
+    const double truncated = std::trunc(value);
+    if (value - truncated > kHalfPixel) return static_cast<int32_t>(std::ceil(value));
+    return static_cast<int32_t>(truncated);
+}
+
+int DwgRasterImageConverter::draw() {
+    DevRecord* dev = m_view->dev;
+    if (renderGlobals().abortHandler) {
+        if (const int answer = askAbortHandler(dev)) return answer;
+    }
+    // The display list holds the frame already: it asks only for the pixels of its new window.
+    if (drawingFromDisplayList) {
+        const PixelCorners pixels = cornersInPixels();
+        return shouldDrawPixels(pixels) ? drawStrips(pixels) : DWG_OK;
+    }
+    if (!m_drawn) doOnceWork();
+
+    const int frame = imageFrameSetting();
+    if (frame == KxDbRasterVariables::kFrameBelow && !m_drawn) drawFrame();
+    const PixelCorners pixels = cornersInPixels();
+    int answer = DWG_OK;
+    if (shouldDrawPixels(pixels)) answer = drawStrips(pixels);
+    m_drawn = true;
+    if (answer != DWG_OK) return answer;
+
+    dev->ops.end(dev);
+    dev->ops.begin(dev);
+    if (frame == KxDbRasterVariables::kFrameAbove) drawFrame();
+    dev->lastEntityType = static_cast<uint8_t>(m_record.header.type);
+    if (dev->ops.endEntity) dev->ops.endEntity(dev);
+    return DWG_OK;
+}
+
+void DwgRasterImageConverter::doOnceWork() {
+    DevRecord* dev = m_view->dev;
+    if (dev->ops.beginEntity) dev->ops.beginEntity(dev, &drawing(), &m_record);
+    KxGePoint3d origin;
+    KxGeVector3d u;
+    KxGeVector3d v;
+    image().getOrientation(origin, u, v);
+    const MapRecord& map = *m_view->map;
+    m_world = {.origin = worldOf(map, toVec3(origin)),
+               .right = worldOf(map, toVec3(origin + u)),
+               .top = worldOf(map, toVec3(origin + v))};
+    const Vec3 corners[] = {m_world.origin,
+                            m_world.right,
+                            m_world.top,
+                            {m_world.right.x + m_world.top.x - m_world.origin.x,
+                             m_world.right.y + m_world.top.y - m_world.origin.y,
+                             m_world.right.z + m_world.top.z - m_world.origin.z}};
+    for (size_t i = 0; i < m_viewCorners.size(); ++i) {
+        Vec3 eye{};
+        mat4XformPoint(&eye, &corners[i], &map.viewMatrix);
+        m_viewCorners[i] = {eye.x, eye.y};
+    }
+    RasterDrawObject::corners[0] = {
+        std::min({m_viewCorners[0].x, m_viewCorners[1].x, m_viewCorners[2].x, m_viewCorners[3].x}),
+        std::min({m_viewCorners[0].y, m_viewCorners[1].y, m_viewCorners[2].y, m_viewCorners[3].y})};
+    RasterDrawObject::corners[1] = {
+        std::max({m_viewCorners[0].x, m_viewCorners[1].x, m_viewCorners[2].x, m_viewCorners[3].x}),
+        std::max({m_viewCorners[0].y, m_viewCorners[1].y, m_viewCorners[2].y, m_viewCorners[3].y})};
+}
+
+int DwgRasterImageConverter::imageFrameSetting() const {
+    const DwgRasterLibraries& libraries = loadedLibraries().functions;
+    if (!libraries.getRasterVariables) return kUnknownSetting;
+    KxDbRasterVariables* variables = libraries.getRasterVariables(m_entity->database());
+    if (!variables) return kUnknownSetting;
+    const int frame = variables->imageFrame();
+    variables->close();
+    return frame;
+}
+
+void DwgRasterImageConverter::drawFrame() {
+    KxGePoint3dArray vertices;
+    if (image().getVertices(vertices) != Ozra::eOk || vertices.length() < 2) return;
+    const MapRecord& map = *m_view->map;
+    std::vector<Vec2> points;
+    points.reserve(static_cast<size_t>(vertices.length()) + 1);
+    for (int i = 0; i < vertices.length(); ++i) {
+        points.push_back(pixelOf(map, worldOf(map, toVec3(vertices[i]))));
+    }
+    // The frame closes on its first corner.
+    points.push_back(points.front());
+    DevRecord* dev = m_view->dev;
+    dev->ops.setColor(dev, effectiveColor(m_record.header.colour));
+    dev->ops.polyline(dev, static_cast<int>(points.size()), points.data());
+}
+
+DwgRasterImageConverter::PixelCorners DwgRasterImageConverter::cornersInPixels() const {
+    const MapRecord& map = *m_view->map;
+    return {.origin = pixelOf(map, m_world.origin),
+            .right = pixelOf(map, m_world.right),
+            .top = pixelOf(map, m_world.top)};
+}
+
+bool DwgRasterImageConverter::shouldDrawPixels(const PixelCorners& pixels) const {
+    const KxDbRasterImage& raster = image();
+    if (!raster.isSetDisplayOpt(KxDbRasterImage::kImageShow) || m_view->control.images == 0) {
+        return false;
+    }
+    const Vec2 across = minus(pixels.right, pixels.origin);
+    const Vec2 up = minus(pixels.top, pixels.origin);
+    if (!(std::abs(cross(across, up)) > kEdgeOnArea)) return false;
+    const bool isAligned = isAlongAnAxis(across) && isAlongAnAxis(up);
+    return isAligned || raster.isSetDisplayOpt(KxDbRasterImage::kImageShowRotated);
+}
+
+std::optional<Rect2> DwgRasterImageConverter::coveredPixels(const PixelCorners& pixels) const {
+    const Vec2 far = plus(pixels.right, minus(pixels.top, pixels.origin));
+    const Vec2 corners[] = {pixels.origin, pixels.right, pixels.top, far};
+    Rect2 box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (const Vec2 corner : corners) {
+        box.x0 = std::min(box.x0, corner.x);
+        box.y0 = std::min(box.y0, corner.y);
+        box.x1 = std::max(box.x1, corner.x);
+        box.y1 = std::max(box.y1, corner.y);
+    }
+    // Pixel centres lie on whole numbers: the first and last pixels whose centres the image
+    // covers, kept within the device's clip (whose upper bounds are past its last pixel) so that
+    // no strip asks for pixels off the image.
+    const DevRecord& dev = *m_view->dev;
+    const Rect2 clip{std::min(dev.clip.x0, dev.clip.x1), std::min(dev.clip.y0, dev.clip.y1),
+                     std::max(dev.clip.x0, dev.clip.x1), std::max(dev.clip.y0, dev.clip.y1)};
+    const Rect2 covered{std::max(std::ceil(box.x0 - kHalfPixel), std::ceil(clip.x0)),
+                        std::max(std::ceil(box.y0 - kHalfPixel), std::ceil(clip.y0)),
+                        std::min(std::floor(box.x1 + kHalfPixel), std::ceil(clip.x1) - 1),
+                        std::min(std::floor(box.y1 + kHalfPixel), std::ceil(clip.y1) - 1)};
+    if (!(covered.x0 <= covered.x1 && covered.y0 <= covered.y1)) return std::nullopt;
+    return covered;
+}
+
+int DwgRasterImageConverter::drawStrips(const PixelCorners& pixels) {
+    const std::optional<Rect2> area = coveredPixels(pixels);
+    if (!area) return DWG_OK;
+    const auto width = static_cast<int64_t>(area->x1 - area->x0) + 1;
+    const auto height = static_cast<int32_t>(area->y1 - area->y0) + 1;
+    m_stripRows = static_cast<int32_t>(
+        std::clamp<int64_t>(kStripBytes / (width * kBytesPerPixel), 1, height));
+    for (int32_t first = 0; first < height; first += m_stripRows) {
+        const int32_t rows = std::min(m_stripRows, height - first);
+        if (const int answer = drawStrip(pixels, *area, first, rows)) return answer;
+    }
+    return DWG_OK;
+}
+
+KxGiRequestScanLines DwgRasterImageConverter::requestFor(const PixelCorners& pixels,
+                                                         const Rect2& area, int32_t top,
+                                                         int32_t rows) const {
+    const KxGeVector2d size = image().imageSize();
+    const DevRecord& dev = *m_view->dev;
+    // The strip's first row is the top of the picture: the smallest y of a device whose y runs
+    // down, the largest of one whose y runs up.
+    const bool isYUp = dev.map.orientation == MAP_Y_UP;
+    const double left = area.x0;
+    const double firstRow = isYUp ? area.y1 - top : area.y0 + top;
+    const auto toBuffer = [&](Vec2 device) {
+        return KxGePoint2d(device.x - left, isYUp ? firstRow - device.y : device.y - firstRow);
+    };
+    const auto toBufferVector = [&](Vec2 device) {
+        return KxGeVector2d(device.x, isYUp ? -device.y : device.y);
+    };
+    // Image pixels run along the top row and down the image; (-0.5, -0.5) is its top left corner.
+    const Vec2 alongRow = scaled(minus(pixels.right, pixels.origin), 1.0 / size.x);
+    const Vec2 downColumn = scaled(minus(pixels.origin, pixels.top), 1.0 / size.y);
+    const Vec2 firstCentre =
+        plus(pixels.top, plus(scaled(alongRow, kHalfPixel), scaled(downColumn, kHalfPixel)));
+
+    KxGiRequestScanLines request;
+    request.x0 = 0;
+    request.y0 = 0;
+    request.x1 = static_cast<int32_t>(area.x1 - area.x0);
+    request.y1 = rows - 1;
+    request.lowerLeft = {area.x0, firstRow};
+    request.upperRight = {area.x1, isYUp ? firstRow - (rows - 1) : firstRow + (rows - 1)};
+    request.organization = kGiImageBGRA;
+    request.colorDepth = 32;
+    request.backgroundColor = scanLineColour(dev, dev.attributes.background);
+    request.transparentColor = request.backgroundColor;
+    request.foregroundColor = scanLineColour(dev, effectiveColor(m_record.header.colour));
+    request.pixelToView.setCoordSystem(toBuffer(firstCentre), toBufferVector(alongRow),
+                                       toBufferVector(downColumn));
+    return request;
+}
+
+int DwgRasterImageConverter::drawStrip(const PixelCorners& pixels, const Rect2& area, int32_t top,
+                                       int32_t rows) {
+    const KxGiRequestScanLines request = requestFor(pixels, area, top, rows);
+    const KxDbRasterImage& raster = image();
+    KxGiSentScanLines* sent = raster.getScanLines(request);
+    DevRecord* dev = m_view->dev;
+    if (sent && sent->buffer && !sent->failed && !sent->userBreak) {
+        const int32_t width = request.x1 + 1;
+        const bool isYUp = dev->map.orientation == MAP_Y_UP;
+        // A surface takes its rows from the bottom up.
+        const std::vector<uint8_t> flipped =
+            isYUp ? std::vector<uint8_t>() : bottomRowFirst(*sent, rows);
+        DevImage strip{};
+        strip.x0 = roundPixel(request.lowerLeft.x);
+        strip.y0 = roundPixel(request.lowerLeft.y);
+        strip.x1 = strip.x0 + width;
+        strip.y1 = isYUp ? strip.y0 - rows : strip.y0 + rows;
+        strip.bitCount = 32;
+        strip.rowBytes = sent->rowLength;
+        strip.bits = isYUp ? sent->buffer : flipped.data();
+        strip.mode = raster.isSetDisplayOpt(KxDbRasterImage::kImageTransparent) ? 1 : 0;
+        strip.owner = m_isDisplayList ? this : nullptr;
+        dev->ops.drawImage(dev, &strip);
+    }
+    if (sent) raster.freeScanLines(sent);
+    if (renderGlobals().abortHandler) return askAbortHandler(dev);
+    return DWG_OK;
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+// Raster image entities are drawn without an engine record: the converter asks the entity for its
+// pixels in strips of the device's rows and hands each strip to the device. A display list keeps
+// the converter to ask again when the view is zoomed, so this converter alone is counted, and keeps
+// its entity open for as long as it lives.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "database/include/scan_lines.h"
+#include "viewengine/bridge/converters/converter.h"
+#include "viewengine/render/display_list/image_drawable.h"
+
+class KxDbRasterImage;
+class KxDbRasterVariables;
+class KxDbDatabase;
+
+/// The functions of the hybrid-raster module that drawing images uses.
+struct DwgRasterLibraries {
+    using GetPalette = uint8_t* (*)(KxDbDatabase*);
+    using GetRasterVariables = KxDbRasterVariables* (*)(KxDbDatabase*);
+
+    GetPalette getPalette = nullptr;
+    GetRasterVariables getRasterVariables = nullptr;
+};
+
+/// Loads the raster library and the hybrid-raster module once, and binds the two functions. The
+/// engine's clean-up unloads both.
+const DwgRasterLibraries& dwgRasterLibraries();
+
+class DwgRasterImageConverter : public DwgEntConverter, public RasterDrawObject {
+public:
+    /// The class name of the entities that this converter draws.
+    static constexpr const char* kEntityClass = "KxDbRasterImage";
+    /// The bytes of one strip's pixels, at most: a strip is at least one row.
+    static constexpr int64_t kStripBytes = int64_t{1} << 20;
+
+    /// The entity is taken over: the converter closes it when it is destroyed.
+    DwgRasterImageConverter(ViewRecord* view, KxDbEntity* entity);
+    ~DwgRasterImageConverter() override;
+
+    int draw() override;
+
+    void addRef() override;
+    void release() override;
+    void redraw() override;
+    int refCount() const { return m_refCount; }
+
+    /// Rounds a pixel coordinate: to the nearest, halves down, for positive values; negative
+    /// values toward zero.
+    static int32_t roundPixel(double value);
+
+private:
+    struct Corners {
+        Vec3 origin;
+        Vec3 right;  ///< origin + u
+        Vec3 top;    ///< origin + v
+    };
+    /// The image's outer corners on the device: lower left, lower right, upper left.
+    struct PixelCorners {
+        Vec2 origin;
+        Vec2 right;
+        Vec2 top;
+    };
+
+    const KxDbRasterImage& image() const;
+    void doOnceWork();
+    int imageFrameSetting() const;
+    void drawFrame();
+    bool shouldDrawPixels(const PixelCorners& pixels) const;
+    PixelCorners cornersInPixels() const;
+    /// The device pixels that the image covers within the device's clip, or none.
+    std::optional<Rect2> coveredPixels(const PixelCorners& pixels) const;
+    int drawStrips(const PixelCorners& pixels);
+    int drawStrip(const PixelCorners& pixels, const Rect2& area, int32_t top, int32_t rows);
+    KxGiRequestScanLines requestFor(const PixelCorners& pixels, const Rect2& area, int32_t top,
+                                    int32_t rows) const;
+
+    bool m_drawn = false;
+    /// The world points of the image's corners, taken at the first draw, when the transform of the
+    /// blocks around the image is known.
+    Corners m_world{};
+    /// In eye coordinates.
+    std::array<Vec2, 4> m_viewCorners{};
+    int32_t m_stripRows = -1;
+    int32_t m_refCount = 0;
+    bool m_isDisplayList = false;
+};

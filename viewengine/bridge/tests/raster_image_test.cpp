@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "database/include/dictionary.h"
+#include "database/include/dynamic_linker.h"
+#include "database/include/opened.h"
+#include "database/include/scan_lines.h"
+#include "platform/canvas/image_surface.h"
+#include "rasterentity/include/raster_image.h"
+#include "rasterentity/include/raster_image_def.h"
+#include "viewengine/bridge/converters/raster_image_converter.h"
+#include "viewengine/bridge/database_access.h"
+#include "viewengine/bridge/tests/bridge_fixture.h"
+
+namespace {
+
+constexpr int kPixelsPerUnit = 8;
+constexpr int kUnits = 100;
+constexpr int kLast = kUnits * kPixelsPerUnit;
+
+/// Colours of the image's quarters, as a surface shows them.
+constexpr canvas::Color kTopLeft = canvas::rgb(255, 0, 0);
+constexpr canvas::Color kTopRight = canvas::rgb(0, 255, 0);
+constexpr canvas::Color kBottomLeft = canvas::rgb(0, 0, 255);
+constexpr canvas::Color kBottomRight = canvas::rgb(255, 255, 0);
+
+/// An image that answers its scan lines by sampling four coloured quarters at the pixel that each
+/// buffer pixel's centre falls on, as the module does with a real image, and keeps the requests.
+class QuarteredImage : public KxDbRasterImage {
+public:
+    KxGiSentScanLines* getScanLines(const KxGiRequestScanLines& request) const override {
+        requests.push_back(request);
+        auto* sent = new KxGiSentScanLines;
+        const int32_t width = request.x1 - request.x0 + 1;
+        const int32_t height = request.y1 - request.y0 + 1;
+        sent->rowLength = width * 4;
+        sent->buffer = new uint8_t[static_cast<size_t>(sent->rowLength) * height];
+        const KxGeMatrix2d toImage = request.pixelToView.inverse();
+        const KxGeVector2d size = imageSize();
+        for (int32_t y = 0; y < height; ++y) {
+            for (int32_t x = 0; x < width; ++x) {
+                KxGePoint2d pixel(x, y);
+                pixel.transformBy(toImage);
+                const bool isLeft = pixel.x < size.x / 2 - 0.5;
+                const bool isTop = pixel.y < size.y / 2 - 0.5;
+                const canvas::Color colour =
+                    isTop ? (isLeft ? kTopLeft : kTopRight) : (isLeft ? kBottomLeft : kBottomRight);
+                uint8_t* at = sent->buffer + y * sent->rowLength + x * 4;
+                at[0] = canvas::blueOf(colour);
+                at[1] = canvas::greenOf(colour);
+                at[2] = canvas::redOf(colour);
+                at[3] = 255;
+            }
+        }
+        return sent;
+    }
+    int freeScanLines(KxGiSentScanLines* sent) const override {
+        delete[] sent->buffer;
+        delete sent;
+        ++freed;
+        return 1;
+    }
+
+    mutable std::vector<KxGiRequestScanLines> requests;
+    mutable int freed = 0;
+};
+
+/// Shows the square from the origin to (kUnits, kUnits) on a surface of kPixelsPerUnit pixels a
+/// unit.
+class RasterImages : public test::BridgeTest {
+protected:
+    /// Through the database's dynamic linker, as a drawing with images starts it.
+    RasterImages() { kxrxLoadModule("pxml20.dll", false); }
+
+    test::Drawing load() const {
+        const std::string groups =
+            "0=SECTION 2=HEADER 9=$OZRAVER 1=KX1009 0=ENDSEC 0=SECTION 2=ENTITIES 0=ENDSEC 0=EOF";
+        return test::Drawing(dxfLoad(folder.write("all.dxf", dxfText(groups)).c_str(), nullptr, 0));
+    }
+
+    /// An image of 40 x 20 pixels with its corner at `origin`, drawn `u` along and `v` up.
+    QuarteredImage* addImage(const test::Drawing& dwg, const KxGePoint3d& origin,
+                             const KxGeVector3d& u, const KxGeVector3d& v) {
+        KxDbDatabase& database = *dwg->database;
+        KxDbObjectId dictionaryId = KxDbRasterImageDef::imageDictionary(&database);
+        if (!dictionaryId) KxDbRasterImageDef::createImageDictionary(&database, dictionaryId);
+        KxDbOpened definition(new KxDbRasterImageDef);
+        definition->implementation()->m_size = {40, 20};
+        KxDbObjectId definitionId;
+        KxDbOpened<KxDbDictionary>(dictionaryId, KxDb::kForWrite)
+            ->setAt(("IMAGE" + std::to_string(m_images++)).c_str(), definition.get(), definitionId);
+        definition.close();
+
+        auto* image = new QuarteredImage;
+        KxDbOpened<KxDbRasterImage> opened(image);
+        opened->setDatabaseDefaults(&database);
+        opened->setImageDefId(definitionId);
+        KxGeVector2d size(40, 20);
+        opened->setClipBoundaryToWholeImage(size);
+        EXPECT_TRUE(opened->setOrientation(origin, u, v));
+        const auto space = tarvos::openBlock(*dwg, tarvos::kModelSpaceName, KxDb::kForWrite);
+        EXPECT_EQ(space->appendKxDbEntity(opened.get()), Ozra::eOk);
+        return image;
+    }
+
+    void draw(DwgRecord* dwg) {
+        const devWINLocal local{&surface, {0, 0, kLast, kLast}};
+        DevRecord* dev = devWINNew(&local);
+        MapRecord* map = mapNew3D(nullptr, devGetMap(dev));
+        const Rect2 window{0, 0, kUnits, kUnits};
+        mapSetWindow(map, &window);
+        ViewRecord* view = viewDwgNew(dwg, dev, map);
+        view->control.images = 1;
+        EXPECT_EQ(viewDwgDraw(view), DWG_OK);
+        viewDwgFree(view);
+        mapFree(map);
+        devFree(dev);
+    }
+
+    canvas::Color at(double x, double y) const {
+        return surface.image().at(int(std::lround(x * kPixelsPerUnit)),
+                                  kLast - int(std::lround(y * kPixelsPerUnit)));
+    }
+
+    canvas::ImageSurface surface{canvas::Image(kLast + 1, kLast + 1)};
+    int m_images = 0;
+};
+
+/// The outer corners of the image in buffer coordinates must cover the buffer to within 1.5
+/// pixels, or the module refuses the request.
+void expectCoversBuffer(const KxGiRequestScanLines& request, const KxGeVector2d& size) {
+    double minX = INFINITY;
+    double minY = INFINITY;
+    double maxX = -INFINITY;
+    double maxY = -INFINITY;
+    for (const KxGePoint2d corner :
+         {KxGePoint2d(-0.5, -0.5), KxGePoint2d(size.x - 0.5, -0.5), KxGePoint2d(-0.5, size.y - 0.5),
+          KxGePoint2d(size.x - 0.5, size.y - 0.5)}) {
+        KxGePoint2d mapped = corner;
+        mapped.transformBy(request.pixelToView);
+        minX = std::min(minX, mapped.x);
+        minY = std::min(minY, mapped.y);
+        maxX = std::max(maxX, mapped.x);
+        maxY = std::max(maxY, mapped.y);
+    }
+    EXPECT_LE(minX, 1.5);
+    EXPECT_LE(minY, 1.5);
+    EXPECT_LE((request.x1 - request.x0) - maxX, 1.5);
+    EXPECT_LE((request.y1 - request.y0) - maxY, 1.5);
+}
+
+TEST_F(RasterImages, DrawsTheImageUprightWhereTheDrawingPutsIt) {
+    const test::Drawing dwg = load();
+    QuarteredImage* image = addImage(dwg, {10, 10, 0}, {40, 0, 0}, {0, 20, 0});
+    draw(dwg.get());
+    const struct {
+        double x, y;
+        canvas::Color colour;
+    } samples[] = {{12, 28, kTopLeft},     {48, 28, kTopRight},     {12, 12, kBottomLeft},
+                   {48, 12, kBottomRight}, {30.5, 20.5, kTopRight}, {29.5, 19.5, kBottomLeft}};
+    for (const auto& [x, y, colour] : samples) EXPECT_EQ(at(x, y), colour) << x << ", " << y;
+    EXPECT_EQ(at(8, 20), canvas::kBlack);
+    EXPECT_EQ(at(52, 20), canvas::kBlack);
+    ASSERT_FALSE(image->requests.empty());
+    EXPECT_EQ(image->freed, int(image->requests.size()));
+}
+
+TEST_F(RasterImages, AskForStripsThatStayOnTheImageAndTheDevice) {
+    const test::Drawing dwg = load();
+    // Half the image lies off the device, to the left and below.
+    QuarteredImage* image = addImage(dwg, {-20, -10, 0}, {400, 0, 0}, {0, 200, 0});
+    draw(dwg.get());
+    ASSERT_GT(image->requests.size(), 1u);
+    int rows = 0;
+    for (const KxGiRequestScanLines& request : image->requests) {
+        expectCoversBuffer(request, {40, 20});
+        EXPECT_EQ(request.x1 - request.x0 + 1, kLast + 1);
+        rows += request.y1 - request.y0 + 1;
+    }
+    EXPECT_EQ(rows, kLast + 1);
+    EXPECT_EQ(at(50, 50), kBottomLeft);
+}
+
+TEST_F(RasterImages, DrawNoPixelsWhenHiddenEdgeOnOrTurnedWithoutLeave) {
+    const test::Drawing dwg = load();
+    QuarteredImage* hidden = addImage(dwg, {10, 10, 0}, {40, 0, 0}, {0, 20, 0});
+    KxDbOpened<KxDbRasterImage>(hidden->objectId(), KxDb::kForWrite)
+        ->setDisplayOpt(KxDbRasterImage::kImageShow, false);
+    QuarteredImage* edgeOn = addImage(dwg, {10, 50, 0}, {40, 0, 0}, {0, 0, 20});
+    QuarteredImage* turned = addImage(dwg, {60, 60, 0}, {20, 20, 0}, {-10, 10, 0});
+    KxDbOpened<KxDbRasterImage>(turned->objectId(), KxDb::kForWrite)
+        ->setDisplayOpt(KxDbRasterImage::kImageShowRotated, false);
+    QuarteredImage* turnedShown = addImage(dwg, {60, 10, 0}, {20, 20, 0}, {-10, 10, 0});
+    draw(dwg.get());
+    EXPECT_TRUE(hidden->requests.empty());
+    EXPECT_TRUE(edgeOn->requests.empty());
+    EXPECT_TRUE(turned->requests.empty());
+    EXPECT_FALSE(turnedShown->requests.empty());
+}
+
+TEST_F(RasterImages, AConverterLivesWhileItIsCountedAndClosesItsEntity) {
+    const test::Drawing dwg = load();
+    QuarteredImage* image = addImage(dwg, {10, 10, 0}, {40, 0, 0}, {0, 20, 0});
+    const KxDbObjectId id = image->objectId();
+    const devWINLocal local{&surface, {0, 0, kLast, kLast}};
+    DevRecord* dev = devWINNew(&local);
+    ViewRecord* view = viewDwgNew(dwg.get(), dev, nullptr);
+    {
+        KxDbOpened<KxDbEntity> entity(id, KxDb::kForRead);
+        auto* converter =
+            dynamic_cast<DwgRasterImageConverter*>(dwg13EntConverterNew(view, entity.release()));
+        ASSERT_NE(converter, nullptr);
+        converter->addRef();
+        converter->addRef();
+        converter->release();
+        EXPECT_EQ(converter->refCount(), 1);
+        // Still open for read: no writer gets in.
+        EXPECT_NE(KxDbOpened<KxDbEntity>(id, KxDb::kForWrite).status(), Ozra::eOk);
+        converter->release();
+    }
+    EXPECT_EQ(KxDbOpened<KxDbEntity>(id, KxDb::kForWrite).status(), Ozra::eOk);
+    viewDwgFree(view);
+    devFree(dev);
+}
+
+TEST(RasterImageConverter, RoundsPixelsToTheNearestWithHalvesDown) {
+    const struct {
+        double value;
+        int32_t rounded;
+    } cases[] = {{2.5, 2}, {2.51, 3}, {2.49, 2}, {-2.7, -2}, {-0.5, 0}, {7, 7}};
+    for (const auto& [value, rounded] : cases) {
+        EXPECT_EQ(DwgRasterImageConverter::roundPixel(value), rounded) << value;
+    }
+}
+
+}  // namespace
