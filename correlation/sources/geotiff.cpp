@@ -36,6 +36,7 @@ bool isGeoTiffTag(uint16_t tag) {
 /// file cannot hold.
 std::optional<std::vector<double>> readDoubles(LmFileAccess& file, const TiffDirectory& directory,
                                                const TiffEntry& entry, uint32_t count) {
+    if (count == 0) return std::vector<double>();
     const int64_t offset = entryValue(directory, entry);
     const int64_t bytes = int64_t(count) * int64_t(sizeof(double));
     if (bytes > file.size() - offset || bytes > INT32_MAX) return std::nullopt;

@@ -213,6 +213,7 @@ TEST_F(CorrelationContextTest, RefusesGeoTiffItCannotPlace) {
         geoTiff({0.5, 0.25, 0}, {10, 20, 0, 1000, 2000, 0, 1, 2, 0, 3, 4, 0}, false),
         geoTiff({0.5, 0.25, 0}, {10, 20, 0, 1000, 2000, 0}, false, 11),
         geoTiff({0.5, 0.25, 0}, {10, 20, 0, 1000, 2000}, false),
+        geoTiff({0.5, 0.25, 0}, {}, false),
     };
     for (const auto& bytes : files) {
         write("plan.tif", bytes);
