@@ -135,16 +135,19 @@ Ozra::ErrorStatus KxDbImpObject::dxfInGroups(KxDbDxfFiler* filer) {
 Ozra::ErrorStatus KxDbImpObject::dxfInFields(KxDbDxfFiler* filer) {
     const bool skipsGroups = isEntity() && filer->filerType() == KxDb::kFilerResBuf;
     const bool isFile = filer->filerType() == KxDb::kFilerFile;
+    auto* input = dynamic_cast<BaseDxfInFiler*>(filer);
     List list = List::kNone;
     bool isFirstReactor = true;
 
     for (resbuf group; filer->nextGroup(group);) {
         if (list == List::kApplication && group.code != KxDb::kDxfControlString) continue;
         if (group.code == KxDb::kDxfHandle || group.code == KxDb::kDxfDimStyleHandle) {
-            auto* input = dynamic_cast<BaseDxfInFiler*>(filer);
             if (input && group.code == handleCodeOf(m_object)) input->readHandleItem();
         } else if (group.code == KxDb::kDxfControlString) {
             if (!followControlString(group.text(), isFile, list)) return filer->setError("%s", "");
+            if (input && list == List::kApplication)
+                input->notePassedOver(BaseDxfInFiler::PassedOver::kApplicationList,
+                                      group.text() + 1);
         } else if (group.code == KxDb::kDxfSoftPointer && list == List::kReactors) {
             if (std::exchange(isFirstReactor, false)) removePersistentReactors();
             const KxDbObjectId id = group.objectId();
@@ -154,6 +157,7 @@ Ozra::ErrorStatus KxDbImpObject::dxfInFields(KxDbDxfFiler* filer) {
             kxdbDxfExtensionDictionaryRead = true;
         } else if (isFile && group.code == KxDb::kDxfSoftPointer && list == List::kNone) {
             // The owner's handle: the structure of the file tells the owner already.
+            if (input) input->notePassedOver(BaseDxfInFiler::PassedOver::kOwner, "");
         } else if (group.code != KxDb::kDxfName || !dxfTableName()) {
             filer->pushBackItem();
             break;

@@ -23,6 +23,27 @@ constexpr struct {
 
 bool gProxyHasData = false;
 
+constexpr char kEntityClass[] = "KxDbEntity";
+
+/// The groups that the entity's own class reads or passes over, beside those that the filer
+/// absorbs: proxy graphics, and properties of later releases.
+bool isEntityGroup(int code) {
+    constexpr int kGraphicsSize = KxDb::kDxfInt32 + 2;
+    constexpr int kShadowMode = 284;
+    constexpr int kMaterial = 347;
+    constexpr int kVisualStyle = 348;
+    switch (code) {
+        case kGraphicsSize:
+        case KxDb::kDxfBinary:
+        case kShadowMode:
+        case kMaterial:
+        case kVisualStyle:
+            return true;
+        default:
+            return false;
+    }
+}
+
 /// Empty for a class that is no proxy.
 std::string_view oldProxyMarker(std::string_view className) {
     for (const auto& proxy : kProxyMarkers) {
@@ -55,6 +76,8 @@ Ozra::ErrorStatus BaseDxfInFiler::rewindFiler() {
     m_status = Ozra::eOk;
     m_absorbing = false;
     m_halting = false;
+    m_impliesMarkers = false;
+    m_isInImpliedEntity = false;
     m_common = {};
     return Ozra::eNotImplemented;
 }
@@ -160,6 +183,7 @@ bool BaseDxfInFiler::fetchItem() {
         if (!readRawItem()) return false;
         if (m_halting && stopsAtItem()) return false;
         if (m_absorbing && absorbItem()) continue;
+        if (m_halting && endsImpliedEntityGroups()) return false;
         if (m_item.code != KxDb::kDxfComment) return true;
     }
     return false;
@@ -196,7 +220,24 @@ bool BaseDxfInFiler::isAtBoundary() {
     return m_status == Ozra::eEndOfFile;
 }
 
+/// The first group that is not the entity's own belongs to the class after it.
+bool BaseDxfInFiler::endsImpliedEntityGroups() {
+    if (!m_isInImpliedEntity || isEntityGroup(m_item.code)) return false;
+    setError(Ozra::eEndOfFile, kxdbString(kStringNextSubclass), "that follows KxDbEntity");
+    m_pushedBack = true;
+    return true;
+}
+
+bool BaseDxfInFiler::takeImpliedMarker(const char* className) {
+    if (m_status == Ozra::eEndOfFile && m_item.code != KxDb::kDxfObjectType) m_status = Ozra::eOk;
+    m_isInImpliedEntity = std::string_view(className) == kEntityClass;
+    return isOk();
+}
+
+void BaseDxfInFiler::notePassedOver(PassedOver, const char*) {}
+
 bool BaseDxfInFiler::atSubclassData(const char* className) {
+    if (m_impliesMarkers) return takeImpliedMarker(className);
     if (!isAtBoundary()) return false;
     if (m_item.code == KxDb::kDxfSubclass && isMarkerOf(m_item.text(), className)) {
         m_status = Ozra::eOk;

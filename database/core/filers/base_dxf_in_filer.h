@@ -59,6 +59,17 @@ public:
     KxDbCommonDxfGroups& commonGroups() { return m_common; }
     int16_t paperSpaceFlag() const { return m_common.paperSpace; }
 
+    /// For an entity that its writer gave no subclass markers: each class that asks for its
+    /// marker finds it. The entity's own class takes the groups of its own that lead, and the
+    /// class after it all the rest. rewindFiler ends it.
+    void impliesSubclassMarkers(bool implies) { m_impliesMarkers = implies; }
+
+    /// What an object's groups may hold that is read and passed over.
+    enum class PassedOver { kOwner, kApplicationList };
+    /// Tells that groups of the file were passed over, so that the reader can say so once for
+    /// each kind; `name` is that of the application for a list. This filer says nothing.
+    virtual void notePassedOver(PassedOver kind, const char* name);
+
     /// Takes the item last read, which must be a group 5 or 105, as the object's handle.
     Ozra::ErrorStatus readHandleItem();
 
@@ -105,9 +116,14 @@ private:
     bool isAtBoundary();
     bool isAtProxyData(const char* className);
     bool rejectSubclass(const char* className);
+    bool takeImpliedMarker(const char* className);
+    bool endsImpliedEntityGroups();
 
     bool m_absorbing = false;
     bool m_halting = false;
+    bool m_impliesMarkers = false;
+    /// Whether the class whose marker was implied last is the entity's own.
+    bool m_isInImpliedEntity = false;
     std::string m_message;
     KxDbCommonDxfGroups m_common;
 };

@@ -24,16 +24,20 @@ bool needsModeler(const KxRxClass& rxClass) {
 
 }  // namespace
 
-bool KxDbDxfClassEntityReader::kxdbDxfReadClassEntity() {
+bool KxDbDxfClassEntityReader::kxdbDxfReadClassEntity(bool hasRelease12Form) {
     const std::string name =
         m_state.group.text == "OZRA_ZOMBIE_ENTITY" ? "OZRA_PROXY_ENTITY" : m_state.group.text;
     KxRxClass* rxClass = nullptr;
     if (!findClass(name, rxClass)) return false;
     const VertexWidths widths = name == "VERTEX" ? widthsToInherit() : VertexWidths();
+    // Without a form of release 12 to fall back to, the classes take the groups by their codes.
+    const bool impliesMarkers = rxClass && !hasRelease12Form &&
+                                kxdbDxfLacksSubclassMarkers(m_state, KxDxf::kEntityMarkersImplied);
 
     m_filer.rewindFiler();
     m_filer.prescanObject();
     m_filer.absorbCommonGroups(true);
+    m_filer.impliesSubclassMarkers(impliesMarkers);
     KxDbOpened<> entity;
     bool isFallback = false;
     if (kxdbDxfReadObject(rxClass, name, m_filer, false, entity, &isFallback) != Ozra::eOk) {

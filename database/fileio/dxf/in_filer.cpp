@@ -44,6 +44,19 @@ Ozra::ErrorStatus KxDbDxfInFileFiler::reportError() const {
     return filerStatus();
 }
 
+void kxdbDxfNotePassedOver(KxDbDxfReadState& state, BaseDxfInFiler::PassedOver kind,
+                           const std::string& name) {
+    if (kind == BaseDxfInFiler::PassedOver::kOwner) {
+        if (state.reader.isFirstOfKind("owner")) kxdbDxfReport(KxDxf::kOwnersPassedOver);
+    } else if (state.reader.isFirstOfKind("application list " + name)) {
+        kxdbDxfReport(KxDxf::kApplicationListPassedOver, name.c_str());
+    }
+}
+
+void KxDbDxfInFileFiler::notePassedOver(PassedOver kind, const char* name) {
+    kxdbDxfNotePassedOver(m_state, kind, name);
+}
+
 void KxDbDxfInFileFiler::resume() {
     m_pushedBack = false;
     resetFilerStatus();

@@ -4,6 +4,10 @@
 #include "database/fileio/dxf/messages.h"
 #include "database/fileio/dxf/read_state.h"
 
+/// Says once for each kind in a file that groups of an object were read and passed over.
+void kxdbDxfNotePassedOver(KxDbDxfReadState& state, BaseDxfInFiler::PassedOver kind,
+                           const std::string& name);
+
 /// Delivers the groups of the file being read, for objects that read themselves.
 class KxDbDxfInFileFiler : public BaseDxfInFiler {
 public:
@@ -32,6 +36,7 @@ public:
     }
     /// Hands the message of the failure to the host, and answers the filer's status.
     Ozra::ErrorStatus reportError() const;
+    void notePassedOver(PassedOver kind, const char* name) override;
 
 private:
     bool readRawItem() override { return readItem(); }

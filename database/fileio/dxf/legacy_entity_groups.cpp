@@ -4,6 +4,7 @@
 
 #include "database/core/angles.h"
 #include "database/fileio/dxf/engine_link.h"
+#include "database/fileio/dxf/in_filer.h"
 #include "database/fileio/dxf/legacy_entities.h"
 #include "database/fileio/dxf/messages.h"
 #include "database/fileio/legacy/layer_services.h"
@@ -115,8 +116,11 @@ bool KxDbDxfLegacyEntityReader::takeGroup() {
                     kxdbDxfIdFromHandleText(m_state.database, m_group.text);
             return true;
         case KxDb::kDxfSoftPointer:
-            if (m_given.inReactorList)
+            if (m_given.inReactorList) {
                 m_given.reactors.push_back(kxdbDxfIdFromHandleText(m_state.database, m_group.text));
+            } else {
+                kxdbDxfNotePassedOver(m_state, BaseDxfInFiler::PassedOver::kOwner, "");
+            }
             return true;
         case KxDb::kDxfFlags:
             if (!is(KxR12::kBlock)) return takeField();
@@ -187,6 +191,8 @@ void KxDbDxfLegacyEntityReader::takeListControl() {
         m_given.inReactorList = true;
     } else if (text.starts_with('{')) {
         m_given.inApplicationList = true;
+        kxdbDxfNotePassedOver(m_state, BaseDxfInFiler::PassedOver::kApplicationList,
+                              text.substr(1));
     }
 }
 

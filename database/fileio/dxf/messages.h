@@ -152,6 +152,9 @@ enum Message {
     kEntityWithoutMarkers = 18909,
     kHandleGiven = 18910,
     kStandardContentsMade = 18912,
+    kOwnersPassedOver = 18913,
+    kApplicationListPassedOver = 18914,
+    kEntityMarkersImplied = 18915,
 };
 
 }  // namespace KxDxf

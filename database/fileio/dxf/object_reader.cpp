@@ -104,13 +104,13 @@ Ozra::ErrorStatus adoptStandardDictionary(KxDbImpHeader& header, const KxDbObjec
 
 }  // namespace
 
-bool kxdbDxfLacksSubclassMarkers(KxDbDxfReadState& state) {
+bool kxdbDxfLacksSubclassMarkers(KxDbDxfReadState& state, KxDxf::Message howRead) {
     const KxDbDxfGroup entityType = state.group;
     const KxDbDxfReaderOps::PeekResult marker = state.reader.peekGroupCode(KxDb::kDxfSubclass);
     state.group = entityType;
     if (marker != KxDbDxfReaderOps::kAbsent) return false;
     if (state.reader.isFirstOfKind("unmarked " + entityType.text))
-        kxdbDxfReport(KxDxf::kEntityWithoutMarkers, entityType.text.c_str());
+        kxdbDxfReport(howRead, entityType.text.c_str());
     return true;
 }
 

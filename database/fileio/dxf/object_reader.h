@@ -28,8 +28,9 @@ Ozra::ErrorStatus kxdbDxfClaimHandle(const KxDbHandle& handle, KxDbOpened<>& obj
 void kxdbDxfGiveFreshHandle(KxDbDxfReadState& state, KxDbHandle& handle);
 
 /// Whether the entity whose group 0 was just read has no subclass marker, as some programs
-/// write them. The reader says so once for each type; the current group stays.
-bool kxdbDxfLacksSubclassMarkers(KxDbDxfReadState& state);
+/// write them. The reader says so once for each type, with the message that tells how such
+/// entities are read; the current group stays.
+bool kxdbDxfLacksSubclassMarkers(KxDbDxfReadState& state, KxDxf::Message howRead);
 
 /// Replaces a proxy that has its handle by an object of the class that it stands for, if that
 /// class is available.
@@ -48,7 +49,8 @@ public:
     explicit KxDbDxfClassEntityReader(KxDbDxfReadState& state) : m_state(state), m_filer(state) {}
 
     /// Reads the entity that the current group begins, up to the next group 0, and appends it.
-    bool kxdbDxfReadClassEntity();
+    /// An entity of a type that release 12 does not know may come without subclass markers.
+    bool kxdbDxfReadClassEntity(bool hasRelease12Form);
 
 private:
     struct VertexWidths {

@@ -39,7 +39,7 @@ bool takesLegacyRoad(KxDbDxfReadState& state, int16_t type) {
     if (type == KxR12::kNoEntity) return false;
     if (state.isRelease12()) return true;
     return type == KxR12::kDimension || type == KxR12::kRepeat || type == KxR12::kEndRepeat ||
-           kxdbDxfLacksSubclassMarkers(state);
+           kxdbDxfLacksSubclassMarkers(state, KxDxf::kEntityWithoutMarkers);
 }
 
 /// The BLOCKS or the ENTITIES section.
@@ -54,8 +54,9 @@ bool kxdbDxfReadEntities(KxDbDxfReadState& state) {
         scandrCloseEntity();
         if (group.text == "ENDSEC") return legacyRoad.finish();
         const int16_t type = kxdbLegacyTypeFromName(group.text);
-        if (!(takesLegacyRoad(state, type) ? legacyRoad.read(type)
-                                           : classRoad.kxdbDxfReadClassEntity()))
+        if (!(takesLegacyRoad(state, type)
+                  ? legacyRoad.read(type)
+                  : classRoad.kxdbDxfReadClassEntity(type != KxR12::kNoEntity)))
             return false;
     }
     return false;

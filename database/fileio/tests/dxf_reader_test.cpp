@@ -138,7 +138,7 @@ std::string styleNameOf(const KxDbMText& text) {
     return name;
 }
 
-TEST_F(DxfReader, AMultiLineTextIsReadInItsClassFormOnly) {
+TEST_F(DxfReader, AMultiLineTextIsReadByItsClass) {
     const std::string mtext = "10=10 20=20 40=5 1={\\LTitle}\\Pplan";
     const std::string styled =
         release14Groups(dxfEntity("MTEXT", "30", "0", "MText", "7=title " + mtext));
@@ -156,8 +156,11 @@ TEST_F(DxfReader, AMultiLineTextIsReadInItsClassFormOnly) {
         {styled, "STANDARD"},
         {withStyle, "TITLE"},
         {release12Groups("0=MTEXT 5=30 100=KxDbEntity 8=0 100=KxDbMText " + mtext), "STANDARD"},
-        // Some programs give the class form no handle.
+        // Some programs give the class form no handle, or no subclass markers; release 12 has
+        // no form of a multi-line text to read it by, and its class takes the groups by code.
         {release12Groups("0=MTEXT 100=KxDbEntity 8=0 100=KxDbMText " + mtext), "STANDARD"},
+        {release12Groups("0=MTEXT 8=0 " + mtext), "STANDARD"},
+        {release14Groups("0=MTEXT 5=30 8=0 7=title " + mtext + " "), "STANDARD"},
     };
     for (const auto& [groups, style] : read) {
         ASSERT_EQ(readDxf(dxfText(groups)), Ozra::eOk) << groups << "\n" << messages;
@@ -165,20 +168,10 @@ TEST_F(DxfReader, AMultiLineTextIsReadInItsClassFormOnly) {
         EXPECT_EQ(styleNameOf(*kxdbPeek<KxDbMText>(modelSpace().front())), style) << groups;
     }
 
-    // A release-12 drawing knows no multi-line text, and release 12 has no form of it to fall
-    // back to where the subclass markers are missing.
-    const struct {
-        std::string groups;
-        const char* message;
-    } refused[] = {
-        {release12Groups("0=MTEXT 8=0 " + mtext), "not in a form that can be read"},
-        {release14Groups("0=MTEXT 5=30 8=0 " + mtext), "not in a form that can be read"},
-    };
-    for (const auto& [groups, message] : refused) {
-        EXPECT_EQ(readDxf(dxfText(groups)), Ozra::eFilerError) << groups;
-        EXPECT_NE(messages.find(message), std::string::npos) << groups << "\n" << messages;
-        EXPECT_NE(messages.find("line"), std::string::npos) << messages;
-    }
+    // Without markers a group that the class does not know is still refused, where it stands.
+    const std::string refused = release14Groups("0=MTEXT 5=30 8=0 10=10 20=20 40=5 1=plan 70=1 ");
+    EXPECT_EQ(readDxf(dxfText(refused)), Ozra::eFilerError);
+    EXPECT_NE(messages.find("line"), std::string::npos) << messages;
 }
 
 TEST_F(DxfReader, Release12ValuesAreReadAsTheFormatMeansThem) {

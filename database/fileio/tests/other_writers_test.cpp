@@ -1,9 +1,19 @@
 // Release-14 files as other programs write them: the format allows more than our writer uses.
 
+#include <functional>
 #include "database/core/handle_table.h"
 #include "database/core/stub.h"
+
 #include "database/fileio/tests/file_fixture.h"
+#include "database/include/ellipse.h"
+#include "database/include/hatch.h"
 #include "database/include/line.h"
+#include "database/include/memory.h"
+#include "database/include/mtext.h"
+#include "database/include/polyline.h"
+#include "database/include/ray.h"
+#include "database/include/rx_class.h"
+#include "database/include/spline.h"
 
 namespace {
 
@@ -67,8 +77,13 @@ TEST_F(OtherWriters, FilesThatTheFormatAllowsAreRead) {
         size_t entities;
         const char* message;  ///< Said once.
     } cases[] = {
-        {"owners and application lists", withOwnersAndApplicationLists(release14Groups(kLine)), 1,
-         ""},
+        {"owners", withOwnersAndApplicationLists(release14Groups(kLine)), 1, "owners' handles"},
+        {"application lists", withOwnersAndApplicationLists(release14Groups(kLine)), 1,
+         "application OTHER"},
+        {"owners and application lists without markers",
+         release14Groups("0=LINE 5=31 102={OTHER 1=x 102=} 330=16 8=0 10=0 20=0 11=10 21=10 "
+                         "0=LINE 5=32 330=16 8=0 10=0 20=0 11=10 21=10 "),
+         2, "application OTHER"},
         {"no subclass markers",
          "0=SECTION 2=HEADER 9=$OZRAVER 1=KX1014 0=ENDSEC 0=SECTION 2=ENTITIES 0=LINE 8=0 10=0 "
          "20=0 11=10 21=10 0=LINE 8=0 10=0 20=0 11=10 21=10 0=ENDSEC 0=EOF",
@@ -124,6 +139,67 @@ TEST_F(OtherWriters, TheFileKeepsItsHandlesAndWhatTheReaderMakesTakesOthers) {
 
     ASSERT_EQ(readDxf(savedDxf()), Ozra::eOk) << messages;
     EXPECT_EQ(modelSpace().size(), 1u);
+}
+
+std::string contentsOf(const KxDbMText& text) {
+    char* contents = text.contents();
+    std::string copy = contents;
+    delString(contents);
+    return copy;
+}
+
+/// The entities of types that release 12 does not know have no form of it to fall back to.
+TEST_F(OtherWriters, EntitiesOfLaterTypesWithoutMarkersAreReadByTheirClasses) {
+    const struct {
+        const char* type;
+        std::string entities;
+        std::function<bool(const KxDbEntity&)> holds;
+    } cases[] = {
+        {"MTEXT", "0=MTEXT 5=30 8=WALL 62=3 10=10 20=20 40=5 1=plan",
+         [](const KxDbEntity& entity) {
+             const auto& text = *KxDbMText::cast(&entity);
+             const bool isOnWall = std::string_view(entity.layer()) == "WALL";
+             return contentsOf(text) == "plan" && isOnWall && entity.colorIndex() == 3;
+         }},
+        {"MTEXT", "0=MTEXT 5=30 102={OTHER 1=x 102=} 330=16 8=0 10=10 20=20 40=5 1=plan",
+         [](const KxDbEntity& entity) { return contentsOf(*KxDbMText::cast(&entity)) == "plan"; }},
+        {"MTEXT", "0=MTEXT 5=30 8=0 10=1 20=2 40=5 1=a 0=MTEXT 5=31 8=0 10=3 20=4 40=5 1=b",
+         [](const KxDbEntity& entity) { return contentsOf(*KxDbMText::cast(&entity)) == "a"; }},
+        {"LWPOLYLINE",
+         "0=LWPOLYLINE 5=40 8=0 90=3 70=0 10=0 20=0 10=5 20=0 10=5 20=5 " + kLine + kUnmarkedLine,
+         [](const KxDbEntity& entity) { return KxDbPolyline::cast(&entity)->numVerts() == 3; }},
+        {"ELLIPSE", "0=ELLIPSE 5=30 8=0 10=1 20=2 30=0 11=4 21=0 31=0 40=0.5 41=0 42=1",
+         [](const KxDbEntity& entity) {
+             return KxDbEllipse::cast(&entity)->center() == KxGePoint3d(1, 2, 0);
+         }},
+        {"RAY", "0=RAY 5=30 8=0 10=1 20=1 30=0 11=1 21=0 31=0",
+         [](const KxDbEntity& entity) {
+             return KxDbRay::cast(&entity)->basePoint() == KxGePoint3d(1, 1, 0);
+         }},
+        {"SPLINE",
+         "0=SPLINE 5=30 8=0 70=8 71=3 72=8 73=4 74=0 40=0 40=0 40=0 40=0 40=1 40=1 40=1 40=1 "
+         "10=0 20=0 30=0 10=1 20=1 30=0 10=2 20=1 30=0 10=3 20=0 30=0",
+         [](const KxDbEntity& entity) {
+             return KxDbSpline::cast(&entity)->numControlPoints() == 4;
+         }},
+        // Group 92 of a boundary is the hatch's, although the entity's class has one of that code.
+        {"HATCH",
+         "0=HATCH 5=30 8=0 10=0 20=0 30=0 210=0 220=0 230=1 2=SOLID 70=1 71=0 91=1 92=1 93=4 "
+         "72=1 10=0 20=0 11=1 21=0 72=1 10=1 20=0 11=1 21=1 72=1 10=1 20=1 11=0 21=1 "
+         "72=1 10=0 20=1 11=0 21=0 97=0 75=0 76=1 98=0",
+         [](const KxDbEntity& entity) { return KxDbHatch::cast(&entity)->numLoops() == 1; }},
+    };
+    for (const auto& [type, entities, holds] : cases) {
+        ASSERT_EQ(readDxf(dxfText(release14Groups(entities + " "))), Ozra::eOk) << entities << "\n"
+                                                                                << messages;
+        const std::vector<KxDbObjectId> space = modelSpace();
+        ASSERT_FALSE(space.empty()) << entities;
+        const auto* entity = kxdbPeek<KxDbEntity>(space.front());
+        ASSERT_STREQ(entity->isA()->dxfName(), type) << entities;
+        EXPECT_TRUE(holds(*entity)) << entities;
+        EXPECT_EQ(timesIn(messages, "given to their classes by code"), 1u) << entities << "\n"
+                                                                           << messages;
+    }
 }
 
 }  // namespace

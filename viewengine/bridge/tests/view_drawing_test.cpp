@@ -139,8 +139,13 @@ TEST_F(ViewDrawing, AMultiLineTextReadFromDxfIsDrawn) {
     ASSERT_TRUE(withoutHandle);
     EXPECT_EQ(strokesOf(withoutHandle).size(), strokes.size());
 
+    // Without subclass markers the class takes the groups by their codes.
+    const Drawing withoutMarkers = loadDxf("0=MTEXT 8=0 " + groups);
+    ASSERT_TRUE(withoutMarkers);
+    EXPECT_EQ(strokesOf(withoutMarkers).size(), strokes.size());
+
     // A form that the reader refuses loads no drawing at all, rather than one without the text.
-    EXPECT_FALSE(loadDxf("0=MTEXT 8=0 " + groups));
+    EXPECT_FALSE(loadDxf("0=MTEXT 8=0 70=1 " + groups));
 }
 
 TEST_F(ViewDrawing, TheSampleDrawingsAreDrawnAlikeOnA2DMapAndOnA3DMap) {
