@@ -39,21 +39,16 @@ KxDbObjectId imageDictionaryOf(KxDbDatabase& database) {
     return dictionary;
 }
 
-/// Points the definition at the file, whose size it takes. The definition has been found: the
-/// path is a file that the raster library reads.
-void attachFile(KxDbRasterImageDef& definition, const std::string& path, const RasterFile& file) {
-    RasterImageDefImp& imp = *definition.implementation();
-    imp.m_sourceFileName = path;
-    if (auto* standard = dynamic_cast<RasterImageDefStdImp*>(&imp)) {
-        standard->m_activeFileName = path;
-        standard->m_fileType = file.formatName() ? file.formatName() : "";
-    }
-    imp.m_size = sizeOf(file);
-    imp.m_loadFlag = true;
+/// Points the definition at the file and loads it: the definition finds the file again through the
+/// one resolver and reads its properties.
+Ozra::ErrorStatus attachFile(KxDbRasterImageDef& definition, const std::string& path) {
+    const Ozra::ErrorStatus named = definition.setSourceFileName(path.c_str());
+    if (named != Ozra::eOk) return named;
+    return definition.load();
 }
 
 Ozra::ErrorStatus addDefinition(KxDbDatabase& database, const std::string& path,
-                                const RasterFile& file, KxDbObjectId& definitionId) {
+                                KxDbObjectId& definitionId) {
     const KxDbOpened<KxDbDictionary> dictionary(imageDictionaryOf(database), KxDb::kForWrite);
     if (!dictionary) return dictionary.status();
     std::string name;
@@ -61,8 +56,9 @@ Ozra::ErrorStatus addDefinition(KxDbDatabase& database, const std::string& path,
         KxDbRasterImageDef::suggestName(dictionary.get(), path.c_str(), name);
     if (named != Ozra::eOk) return named;
     KxDbOpened<KxDbRasterImageDef> definition(new KxDbRasterImageDef);
-    attachFile(*definition, path, file);
-    return dictionary->setAt(name.c_str(), definition.get(), definitionId);
+    const Ozra::ErrorStatus added = dictionary->setAt(name.c_str(), definition.get(), definitionId);
+    if (added != Ozra::eOk) return added;
+    return attachFile(*definition, path);
 }
 
 /// The reactor through which the definition knows its image.
@@ -167,7 +163,7 @@ Ozra::ErrorStatus addRasterImage(KxDbDatabase& database, const std::string& path
                                  const RasterFile& file, const ImagePlacement& placement) {
     if (!startRasterEntityModule()) return Ozra::eNotApplicable;
     KxDbObjectId definitionId;
-    const Ozra::ErrorStatus defined = addDefinition(database, path, file, definitionId);
+    const Ozra::ErrorStatus defined = addDefinition(database, path, definitionId);
     if (defined != Ozra::eOk) return defined;
     return addEntity(database, definitionId, file, placement);
 }
@@ -199,9 +195,13 @@ Ozra::ErrorStatus showRasterPage(KxDbDatabase& database, std::int32_t page) {
     const std::optional<RasterFile> file = RasterFile::open(shown->path, page);
     if (!file) return Ozra::eInvalidInput;
     {
+        // The definition reads the page that its file shows when it is handed the file.
         const KxDbOpened<KxDbRasterImageDef> definition(shown->definition, KxDb::kForWrite);
         if (!definition) return definition.status();
-        attachFile(*definition, shown->path, *file);
+        const Ozra::ErrorStatus unloaded = definition->unload();
+        if (unloaded != Ozra::eOk) return unloaded;
+        const Ozra::ErrorStatus handed = definition->setImage(nullptr, &file->descriptor());
+        if (handed != Ozra::eOk) return handed;
     }
     const KxDbOpened<KxDbRasterImage> image(shown->image, KxDb::kForWrite);
     if (!image) return image.status();
