@@ -3,17 +3,27 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "database/include/opened.h"
+#include "database/include/rx_class.h"
 #include "database/include/scan_lines.h"
 #include "platform/system/module.h"
+#include "platform/system/paths.h"
 #include "rasterentity/include/raster_image.h"
 #include "rasterentity/include/raster_image_def.h"
 #include "rasterentity/include/raster_variables.h"
 #include "viewengine/bridge/bridge_state.h"
+#include "viewengine/bridge/loading/reference_search.h"
+#include "viewengine/include/drawing.h"
+#include "viewengine/include/xrefs.h"
+#include "viewengine/model/drawing_record.h"
+#include "viewengine/model/fixed_text.h"
 #include "viewengine/render/drawing/render_globals.h"
 
 using namespace tarvos;
@@ -22,6 +32,7 @@ namespace {
 
 constexpr char kRasterLibrary[] = "libLM.so";
 constexpr char kHybridRasterModule[] = "libpxmrast.so";
+constexpr char kDefinitionClass[] = "KxDbRasterImageDef";
 /// What a raster variable answers when nobody can say.
 constexpr int kUnknownSetting = -1;
 constexpr int kBytesPerPixel = 4;
@@ -132,6 +143,24 @@ std::vector<uint8_t> bottomRowFirst(const KxGiSentScanLines& sent, int32_t rows)
     return flipped;
 }
 
+template <size_t N>
+Rect2 boundsOf(const std::array<Vec2, N>& points) {
+    Rect2 bounds{points[0].x, points[0].y, points[0].x, points[0].y};
+    for (const Vec2 point : points) {
+        bounds.x0 = std::min(bounds.x0, point.x);
+        bounds.y0 = std::min(bounds.y0, point.y);
+        bounds.x1 = std::max(bounds.x1, point.x);
+        bounds.y1 = std::max(bounds.y1, point.y);
+    }
+    return bounds;
+}
+
+/// A name stored in a drawing may have backslashes and a drive letter.
+std::string fileNameOfStored(std::string stored) {
+    std::replace(stored.begin(), stored.end(), '\\', '/');
+    return std::string(platform::fileNameOf(stored));
+}
+
 }  // namespace
 
 const DwgRasterLibraries& dwgRasterLibraries() {
@@ -222,12 +251,57 @@ void DwgRasterImageConverter::doOnceWork() {
         mat4XformPoint(&eye, &corners[i], &map.viewMatrix);
         m_viewCorners[i] = {eye.x, eye.y};
     }
-    RasterDrawObject::corners[0] = {
-        std::min({m_viewCorners[0].x, m_viewCorners[1].x, m_viewCorners[2].x, m_viewCorners[3].x}),
-        std::min({m_viewCorners[0].y, m_viewCorners[1].y, m_viewCorners[2].y, m_viewCorners[3].y})};
-    RasterDrawObject::corners[1] = {
-        std::max({m_viewCorners[0].x, m_viewCorners[1].x, m_viewCorners[2].x, m_viewCorners[3].x}),
-        std::max({m_viewCorners[0].y, m_viewCorners[1].y, m_viewCorners[2].y, m_viewCorners[3].y})};
+    const Rect2 bounds = boundsOf(m_viewCorners);
+    RasterDrawObject::corners[0] = {bounds.x0, bounds.y0};
+    RasterDrawObject::corners[1] = {bounds.x1, bounds.y1};
+    resolveImageFile();
+}
+
+void DwgRasterImageConverter::resolveImageFile() {
+    // A definition that cannot be opened leaves the frame to be drawn. It is known by its class
+    // name: the raster image module is loaded at run time, and nothing here links it.
+    const KxDbOpened<KxDbObject> opened(image().imageDefId(), KxDb::kForRead);
+    if (!opened || std::strcmp(opened->isA()->name(), kDefinitionClass) != 0) return;
+    auto* definition = static_cast<KxDbRasterImageDef*>(opened.get());
+    const std::string source = definition->sourceFileName() ? definition->sourceFileName() : "";
+    const std::string name = fileNameOfStored(source);
+    int listed = -1;
+    if (!name.empty() && dwgXrefFind(&drawing(), name.c_str(), &listed) != DWG_OK) {
+        const int state = definition->isLoaded() ? kImageFound : findImageFile(definition, source);
+        listImageFile(name, source, state == kImageFound ? definition->activeFileName() : "",
+                      state);
+    }
+    m_organization = definition->organization();
+    m_colorDepth = definition->colorDepth();
+    if (definition->isLoaded()) m_resolutionUnits = definition->resolutionUnits();
+}
+
+int DwgRasterImageConverter::findImageFile(KxDbRasterImageDef* definition,
+                                           const std::string& source) {
+    if (source.empty()) return kImageMissing;
+    DwgRecord& dwg = drawing();
+    char path[DWG_MAX_PATH];
+    setText(path, source);
+    const int file = dwg13FindRefFile(dwg.controllingUnknown, &dwg, dwgGetXRefSearchPath(), nullptr,
+                                      path, 1, bridgeState().missingHandler);
+    if (file < 0) return kImageMissing;
+    ::close(file);
+    if (definition->upgradeOpen() != Ozra::eOk) return kImageMissing;
+    const bool isLoaded = definition->setActiveFileName(path) == Ozra::eOk &&
+                          definition->load() == Ozra::eOk && definition->isLoaded();
+    definition->downgradeOpen();
+    return isLoaded ? kImageFound : kImageMissing;
+}
+
+void DwgRasterImageConverter::listImageFile(const std::string& name, const std::string& source,
+                                            const char* found, int state) {
+    // The viewer lists image files beside the drawings that the drawing refers to.
+    auto entry = std::make_unique<DwgXref>();
+    entry->state = static_cast<uint16_t>(state);
+    entry->blockName = name;
+    entry->storedPath = source;
+    entry->drawing.fileName = found ? found : "";
+    drawing().xrefs.push_back(std::move(entry));
 }
 
 int DwgRasterImageConverter::imageFrameSetting() const {
@@ -277,14 +351,7 @@ bool DwgRasterImageConverter::shouldDrawPixels(const PixelCorners& pixels) const
 
 std::optional<Rect2> DwgRasterImageConverter::coveredPixels(const PixelCorners& pixels) const {
     const Vec2 far = plus(pixels.right, minus(pixels.top, pixels.origin));
-    const Vec2 corners[] = {pixels.origin, pixels.right, pixels.top, far};
-    Rect2 box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-    for (const Vec2 corner : corners) {
-        box.x0 = std::min(box.x0, corner.x);
-        box.y0 = std::min(box.y0, corner.y);
-        box.x1 = std::max(box.x1, corner.x);
-        box.y1 = std::max(box.y1, corner.y);
-    }
+    const Rect2 box = boundsOf(std::array<Vec2, 4>{pixels.origin, pixels.right, pixels.top, far});
     // Pixel centres lie on whole numbers: the first and last pixels whose centres the image
     // covers, kept within the device's clip (whose upper bounds are past its last pixel) so that
     // no strip asks for pixels off the image.

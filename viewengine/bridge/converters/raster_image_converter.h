@@ -8,12 +8,14 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "database/include/scan_lines.h"
 #include "viewengine/bridge/converters/converter.h"
 #include "viewengine/render/display_list/image_drawable.h"
 
 class KxDbRasterImage;
+class KxDbRasterImageDef;
 class KxDbRasterVariables;
 class KxDbDatabase;
 
@@ -65,8 +67,18 @@ private:
         Vec2 top;
     };
 
+    /// The states of an image file in the drawing's list of referenced files.
+    static constexpr int kImageMissing = 0;
+    static constexpr int kImageFound = 1;
+
     const KxDbRasterImage& image() const;
     void doOnceWork();
+    /// Finds the definition's file, unless the drawing has listed it already, and lists it.
+    void resolveImageFile();
+    /// Searches as for a referenced drawing, and loads what is found.
+    int findImageFile(KxDbRasterImageDef* definition, const std::string& source);
+    void listImageFile(const std::string& name, const std::string& source, const char* found,
+                       int state);
     int imageFrameSetting() const;
     void drawFrame();
     bool shouldDrawPixels(const PixelCorners& pixels) const;
@@ -85,6 +97,10 @@ private:
     /// In eye coordinates.
     std::array<Vec2, 4> m_viewCorners{};
     int32_t m_stripRows = -1;
+    /// Of the definition, read once.
+    int m_organization = -1;
+    int m_colorDepth = 0;
+    int m_resolutionUnits = 0;
     int32_t m_refCount = 0;
     bool m_isDisplayList = false;
 };

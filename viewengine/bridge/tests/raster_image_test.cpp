@@ -10,11 +10,14 @@
 #include "database/include/opened.h"
 #include "database/include/scan_lines.h"
 #include "platform/canvas/image_surface.h"
+#include "pxmrast/tests/test_tiffs.h"
 #include "rasterentity/include/raster_image.h"
 #include "rasterentity/include/raster_image_def.h"
+#include "viewengine/bridge/bridge_state.h"
 #include "viewengine/bridge/converters/raster_image_converter.h"
 #include "viewengine/bridge/database_access.h"
 #include "viewengine/bridge/tests/bridge_fixture.h"
+#include "viewengine/include/xrefs.h"
 
 namespace {
 
@@ -84,12 +87,14 @@ protected:
 
     /// An image of 40 x 20 pixels with its corner at `origin`, drawn `u` along and `v` up.
     QuarteredImage* addImage(const test::Drawing& dwg, const KxGePoint3d& origin,
-                             const KxGeVector3d& u, const KxGeVector3d& v) {
+                             const KxGeVector3d& u, const KxGeVector3d& v,
+                             const char* source = nullptr) {
         KxDbDatabase& database = *dwg->database;
         KxDbObjectId dictionaryId = KxDbRasterImageDef::imageDictionary(&database);
         if (!dictionaryId) KxDbRasterImageDef::createImageDictionary(&database, dictionaryId);
         KxDbOpened definition(new KxDbRasterImageDef);
         definition->implementation()->m_size = {40, 20};
+        if (source) definition->implementation()->m_sourceFileName = source;
         KxDbObjectId definitionId;
         KxDbOpened<KxDbDictionary>(dictionaryId, KxDb::kForWrite)
             ->setAt(("IMAGE" + std::to_string(m_images++)).c_str(), definition.get(), definitionId);
@@ -225,6 +230,41 @@ TEST_F(RasterImages, AConverterLivesWhileItIsCountedAndClosesItsEntity) {
     EXPECT_EQ(KxDbOpened<KxDbEntity>(id, KxDb::kForWrite).status(), Ozra::eOk);
     viewDwgFree(view);
     devFree(dev);
+}
+
+int askedForMissingFiles = 0;
+
+int noteMissingFile(char*, char**) {
+    ++askedForMissingFiles;
+    return FILE_MISSING_SKIP;
+}
+
+TEST_F(RasterImages, FindTheirFilesBesideTheDrawingAndListThemOnce) {
+    test::writeTiff(folder.file("site.tif"), {{40, 20}});
+    const test::Drawing dwg = load();
+    addImage(dwg, {10, 10, 0}, {40, 0, 0}, {0, 20, 0}, R"(C:\Scans\SITE.tif)");
+    addImage(dwg, {10, 50, 0}, {40, 0, 0}, {0, 20, 0}, R"(C:\Scans\gone.tif)");
+    tarvos::bridgeState().missingHandler = noteMissingFile;
+    askedForMissingFiles = 0;
+    draw(dwg.get());
+    draw(dwg.get());
+    EXPECT_EQ(askedForMissingFiles, 1);
+    ASSERT_EQ(dwgXrefCount(dwg.get()), 2);
+    const struct {
+        const char* name;
+        int state;
+        std::string found;
+    } listed[] = {{"SITE.tif", 1, folder.file("site.tif")}, {"gone.tif", 0, ""}};
+    for (const auto& [name, state, found] : listed) {
+        int index = -1;
+        ASSERT_EQ(dwgXrefFind(dwg.get(), name, &index), DWG_OK) << name;
+        char path[DWG_MAX_PATH] = {};
+        int listedState = -1;
+        EXPECT_EQ(dwgXrefGet(dwg.get(), index, path, &listedState, nullptr), DWG_OK);
+        EXPECT_EQ(listedState, state) << name;
+        EXPECT_EQ(std::string(path), found) << name;
+    }
+    tarvos::bridgeState().missingHandler = nullptr;
 }
 
 TEST(RasterImageConverter, RoundsPixelsToTheNearestWithHalvesDown) {
