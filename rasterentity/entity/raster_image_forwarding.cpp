@@ -187,3 +187,15 @@ KxGiSentScanLines* KxDbRasterImage::getScanLines(const KxGiRequestScanLines& req
 int KxDbRasterImage::freeScanLines(KxGiSentScanLines* scanLines) const {
     return m_imp->freeScanLines(scanLines);
 }
+
+bool KxDbRasterImage::worldDraw(KxGiWorldDraw* draw) {
+    return m_imp->worldDraw(draw);
+}
+
+void KxDbRasterImage::viewportDraw(KxGiViewportDraw* draw) {
+    m_imp->viewportDraw(draw);
+}
+
+void KxDbRasterImage::saveAs(KxGiWorldDraw* draw, KxDb::SaveType saveType) {
+    m_imp->saveAs(draw, saveType);
+}

@@ -4,6 +4,7 @@
 
 class KxDbDwgFiler;
 class KxDbDxfFiler;
+class KxGeMatrix2d;
 
 /// What a raster image entity does, behind its public handle, which forwards every operation
 /// here. Implementations other than the module's own may be installed with setCreateInstance; they
@@ -82,6 +83,9 @@ public:
                                             int thisMarker, int otherMarker) const = 0;
     virtual KxGiSentScanLines* getScanLines(const KxGiRequestScanLines& request) const = 0;
     virtual int freeScanLines(KxGiSentScanLines* scanLines) const = 0;
+    virtual bool worldDraw(KxGiWorldDraw* draw) = 0;
+    virtual void viewportDraw(KxGiViewportDraw* draw) = 0;
+    virtual void saveAs(KxGiWorldDraw* draw, KxDb::SaveType saveType) = 0;
 
     static Factory getCreateInstance() { return mpCreateInstance; }
     static void setCreateInstance(Factory factory) { mpCreateInstance = factory; }
@@ -157,12 +161,22 @@ public:
                                     int thisMarker, int otherMarker) const override;
     KxGiSentScanLines* getScanLines(const KxGiRequestScanLines& request) const override;
     int freeScanLines(KxGiSentScanLines* scanLines) const override;
+    bool worldDraw(KxGiWorldDraw* draw) override;
+    void viewportDraw(KxGiViewportDraw* draw) override;
+    void saveAs(KxGiWorldDraw* draw, KxDb::SaveType saveType) override;
 
     /// The fields before the clip boundary, which the entity reads itself.
     Ozra::ErrorStatus dwgInFields(KxDbDwgFiler* filer);
     Ozra::ErrorStatus dwgOutFields(KxDbDwgFiler* filer) const;
     Ozra::ErrorStatus dxfInFields(KxDbDxfFiler* filer);
     Ozra::ErrorStatus dxfOutFields(KxDbDxfFiler* filer) const;
+
+    /// The corner and edges, in eye coordinates, of the clip boundary's extents.
+    void clippedCorner(const KxGeMatrix3d& toEye, KxGePoint3d& corner, KxGeVector3d& firstAxis,
+                       KxGeVector3d& secondAxis) const;
+    /// The pixels of the image that the frame's extents in the view span.
+    void requestedSize(const KxGeMatrix3d& toEye, const KxGePoint3dArray& vertices,
+                       const KxGeMatrix2d& pixelToView, int32_t& width, int32_t& height) const;
 
     /// The unit normal of the image's plane.
     KxGeVector3d frameNormal() const;

@@ -125,6 +125,14 @@ public:
     /// The pixels of the request's rectangle, made by the image's definition; the failure record
     /// when the definition is missing or not loaded, or the view rectangle is degenerate.
     KxGiSentScanLines* getScanLines(const KxGiRequestScanLines& request) const override;
+    /// Draws nothing itself, and asks for a viewport draw when the image has a definition.
+    bool worldDraw(KxGiWorldDraw* draw) override;
+    /// The frame as lines with the markers 1, 2 ..., before or after the image as the drawing's
+    /// frame setting says, and the image as one request to the viewport, when it is shown, loaded
+    /// and seen neither edge-on nor in perspective.
+    void viewportDraw(KxGiViewportDraw* draw) override;
+    /// The frame as one polyline.
+    void saveAs(KxGiWorldDraw* draw, KxDb::SaveType saveType) override;
     int freeScanLines(KxGiSentScanLines* scanLines) const override;
 
     static int32_t classVersion() { return 0; }

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "database/include/object.h"
+#include "geometry/foundation/array.h"
+#include "geometry/foundation/point2d.h"
 #include "geometry/foundation/vector2d.h"
 #include "rasterentity/definition/image_undo_store.h"
 
@@ -16,6 +18,9 @@ class ImagingServicesImp;
 class LmFileDesc;
 class LmImg;
 class LmPaletteMapTable;
+class KxGeMatrix2d;
+struct KxGiRequestScanLines;
+struct KxGiSentScanLines;
 
 /// The answer of setImage on a definition whose image is loaded.
 inline constexpr Ozra::ErrorStatus kImageDefLoaded = static_cast<Ozra::ErrorStatus>(254);
@@ -52,6 +57,17 @@ public:
     KxDbRasterImageDef();
     ~KxDbRasterImageDef() override;
 
+    /// The pixels of a receiver's request, made from the image in memory (read first when needed):
+    /// `pixelToBuffer` maps image pixels to the buffer before its orientation; the clip points,
+    /// in image pixels, are transformed in place; brightness, contrast and fade are on the raster
+    /// library's scale. Null for a singular matrix or an image that cannot be read; otherwise a
+    /// record that the entity's freeScanLines frees, without a buffer when the request failed or
+    /// the user broke it.
+    virtual KxGiSentScanLines* makeScanLines(const KxGiRequestScanLines* request,
+                                             const KxGeMatrix2d& pixelToBuffer,
+                                             KxGePoint2dArray* clipPoints, int draft,
+                                             int transparency, double brightness, double contrast,
+                                             double fade);
     /// Names the file as the drawing will store it (with backslashes), looks for it, and takes
     /// its properties. eFileAccessErr when it is not found or a reactor refuses it, eInvalidInput
     /// when it was found but cannot be read. No file stays open.
@@ -149,6 +165,11 @@ public:
     /// Hooks for implementations that file more through filers other than a file's.
     virtual Ozra::ErrorStatus subDwgInFields(KxDbDwgFiler*) { return Ozra::eOk; }
     virtual Ozra::ErrorStatus subDwgOutFields(KxDbDwgFiler*) const { return Ozra::eOk; }
+    virtual KxGiSentScanLines* makeScanLines(const KxGiRequestScanLines* request,
+                                             const KxGeMatrix2d& pixelToBuffer,
+                                             KxGePoint2dArray* clipPoints, int draft,
+                                             int transparency, double brightness, double contrast,
+                                             double fade) = 0;
     virtual Ozra::ErrorStatus setSourceFileName(const char* name) = 0;
     virtual Ozra::ErrorStatus setActiveFileName(const char* path) = 0;
     virtual const char* searchForActivePath() = 0;
@@ -230,6 +251,10 @@ public:
     Ozra::ErrorStatus subClose() override;
     Ozra::ErrorStatus subDwgInFields(KxDbDwgFiler* filer) override;
     Ozra::ErrorStatus subDwgOutFields(KxDbDwgFiler* filer) const override;
+    KxGiSentScanLines* makeScanLines(const KxGiRequestScanLines* request,
+                                     const KxGeMatrix2d& pixelToBuffer,
+                                     KxGePoint2dArray* clipPoints, int draft, int transparency,
+                                     double brightness, double contrast, double fade) override;
     Ozra::ErrorStatus setSourceFileName(const char* name) override;
     Ozra::ErrorStatus setActiveFileName(const char* path) override;
     const char* searchForActivePath() override;
@@ -265,6 +290,13 @@ public:
     /// The orientation that the open file stores its pixels in, 0 to 7.
     int storedOrientation() const;
     bool hasValidFile() const;
+    /// The image at a quarter of its size, made on first need and kept until the image changes;
+    /// null while the image is open for changes or when it cannot be made.
+    const LmImg* reducedImage();
+    /// The map of colours to the request's palette, made again when the palette or the
+    /// transparent index changed; null without memory.
+    const LmPaletteMapTable* displayPaletteMap(const KxGiRequestScanLines& request,
+                                               bool transparency);
 
     bool m_imageOpen = false;
     mutable FileDescHandle m_file;

@@ -1,24 +1,165 @@
-#include "database/include/scan_lines.h"
-#include "rasterentity/tests/image_drawing.h"
+#include <array>
+#include <memory>
+
+#include "rasterentity/tests/scan_line_fixture.h"
 
 namespace {
 
-class ScanLines : public ImageDrawing {};
+class ScanLines : public ScanLineDrawing {
+protected:
+    /// The image's answer to the request, freed with the test.
+    std::shared_ptr<KxGiSentScanLines> ask(const KxGiRequestScanLines& request) {
+        const KxDbOpened<KxDbRasterImage> image(m_imageId, KxDb::kForRead);
+        KxGiSentScanLines* sent = image->getScanLines(request);
+        const KxDbRasterImage* owner = image.get();
+        EXPECT_NE(sent, nullptr);
+        return std::shared_ptr<KxGiSentScanLines>(sent, [owner](KxGiSentScanLines* record) {
+            EXPECT_EQ(owner->freeScanLines(record), 1);
+        });
+    }
+
+    bool hasQuarterCopy() const {
+        const KxDbOpened<KxDbRasterImageDef> definition(m_definitionId, KxDb::kForRead);
+        return static_cast<RasterImageDefStdImp*>(definition->implementation())->m_reducedImage !=
+               nullptr;
+    }
+};
+
+/// Where the buffer of an orientation puts the picture's pixel (x, y), a and c the picture's
+/// largest x and y.
+std::array<int, 2> orientedPlace(int orientation, int x, int y, int a, int c) {
+    switch (orientation) {
+        case 1:
+            return {x, c - y};
+        case 2:
+            return {a - x, y};
+        case 3:
+            return {a - x, c - y};
+        case 4:
+            return {y, x};
+        case 5:
+            return {y, a - x};
+        case 6:
+            return {c - y, x};
+        case 7:
+            return {c - y, a - x};
+        default:
+            return {x, y};
+    }
+}
+
+/// The bytes of one opaque pixel in the organisation.
+std::vector<uint8_t> pixelBytes(int32_t organization, uint32_t rgb) {
+    const uint8_t r = static_cast<uint8_t>(rgb >> 16);
+    const uint8_t g = static_cast<uint8_t>(rgb >> 8);
+    const uint8_t b = static_cast<uint8_t>(rgb);
+    const uint8_t a = 255;
+    switch (organization) {
+        case kGiImageRGBA:
+            return {r, g, b, a};
+        case kGiImageBGRA:
+            return {b, g, r, a};
+        case kGiImageARGB:
+            return {a, r, g, b};
+        case kGiImageABGR:
+            return {a, b, g, r};
+        case kGiImageBGR:
+            return {b, g, r};
+        default:
+            return {r, g, b};
+    }
+}
 
 }  // namespace
 
+TEST_F(ScanLines, EveryOrganisationAndOrientationPlacesThePixelsByHand) {
+    const RgbPicture picture = fourColourPicture(8, 4);
+    placePicture(picture);
+    const int a = picture.width - 1;
+    const int c = picture.height - 1;
+    for (int32_t organization = kGiImageRGBA; organization <= kGiImageRGB; ++organization) {
+        const size_t bytesPerPixel = organization >= kGiImageBGR ? 3 : 4;
+        for (int32_t orientation = 0; orientation <= 7; ++orientation) {
+            const auto sent = ask(wholeImage(1, organization, orientation));
+            ASSERT_NE(sent->buffer, nullptr) << organization << " " << orientation;
+            const bool turned = orientation >= 4;
+            const int bufferWidth = turned ? picture.height : picture.width;
+            const size_t rowLength = (bufferWidth * bytesPerPixel + 3) / 4 * 4;
+            ASSERT_EQ(sent->rowLength, static_cast<int32_t>(rowLength));
+            for (int y = 0; y < picture.height; ++y) {
+                for (int x = 0; x < picture.width; ++x) {
+                    const auto [bx, by] = orientedPlace(orientation, x, y, a, c);
+                    const uint8_t* at = sent->buffer + by * rowLength + bx * bytesPerPixel;
+                    const std::vector<uint8_t> got(at, at + bytesPerPixel);
+                    EXPECT_EQ(got, pixelBytes(organization, picture.get(x, y)))
+                        << "organisation " << organization << " orientation " << orientation
+                        << " pixel " << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(ScanLines, AtAFifthTheColourEdgesStayWhereTheyAreAndTheQuarterCopyIsRead) {
+    const RgbPicture picture = fourColourPicture(100, 50);
+    placePicture(picture);
+    const auto sent = ask(wholeImage(0.2, kGiImageRGBA, 0));
+    ASSERT_NE(sent->buffer, nullptr);
+    EXPECT_TRUE(hasQuarterCopy());
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            if (x == 0 && y == 0) continue;
+            const uint8_t* at = sent->buffer + y * sent->rowLength + x * 4;
+            const std::vector<uint8_t> got(at, at + 4);
+            EXPECT_EQ(got, pixelBytes(kGiImageRGBA, picture.get(x * 5 + 2, y * 5 + 2)))
+                << x << "," << y;
+        }
+    }
+}
+
+TEST_F(ScanLines, AtAThirdTheFullImageIsRead) {
+    placePicture(fourColourPicture(90, 45));
+    const auto sent = ask(wholeImage(1.0 / 3, kGiImageRGBA, 0));
+    ASSERT_NE(sent->buffer, nullptr);
+    EXPECT_FALSE(hasQuarterCopy());
+}
+
+TEST_F(ScanLines, RequestsThatCannotBeMetAnswerTheFailureRecord) {
+    placePicture(fourColourPicture(8, 4));
+    KxGiRequestScanLines gray = wholeImage(1, kGiImageGray, 0);
+    KxGiRequestScanLines flat = wholeImage(1, kGiImageRGBA, 0);
+    flat.upperRight = flat.lowerLeft;
+    KxGiRequestScanLines beyond = wholeImage(1, kGiImageRGBA, 0);
+    beyond.x1 = 15;
+    beyond.upperRight.x = 16;
+    KxGiRequestScanLines badDepth = wholeImage(1, kGiImageRGBA, 0);
+    badDepth.colorDepth = 16;
+    for (const KxGiRequestScanLines& request : {gray, flat, beyond, badDepth}) {
+        const auto sent = ask(request);
+        EXPECT_EQ(sent->buffer, nullptr);
+        EXPECT_EQ(sent->failed, 1);
+        EXPECT_EQ(sent->userBreak, 0);
+        EXPECT_EQ(sent->entityId, m_imageId);
+    }
+}
+
+TEST_F(ScanLines, ReductionAndOrientationSizeTheBuffer) {
+    placePicture(fourColourPicture(100, 50));
+    KxGiRequestScanLines reduced = wholeImage(1, kGiImageRGBA, 0);
+    reduced.reductionFactor = 2;
+    const auto half = ask(reduced);
+    ASSERT_NE(half->buffer, nullptr);
+    EXPECT_EQ(half->rowLength, 50 * 4);
+    const auto turned = ask(wholeImage(1, kGiImageRGBA, 4));
+    ASSERT_NE(turned->buffer, nullptr);
+    EXPECT_EQ(turned->rowLength, 50 * 4);
+}
+
 TEST_F(ScanLines, ImageWithoutItsFileAnswersTheFailureRecord) {
-    const KxDbObjectId imageId = addImage(addDefinition("plan", {100, 50}));
-    const KxDbOpened<KxDbRasterImage> image(imageId, KxDb::kForRead);
-    KxGiRequestScanLines request;
-    request.x1 = 99;
-    request.y1 = 49;
-    request.upperRight = {10, 5};
-    KxGiSentScanLines* sent = image->getScanLines(request);
-    ASSERT_NE(sent, nullptr);
+    m_imageId = addImage(addDefinition("plan", {100, 50}));
+    m_size = KxGeVector2d(100, 50);
+    const auto sent = ask(wholeImage(1, kGiImageRGBA, 0));
     EXPECT_EQ(sent->buffer, nullptr);
     EXPECT_EQ(sent->failed, 1);
-    EXPECT_EQ(sent->userBreak, 0);
-    EXPECT_EQ(sent->entityId, imageId);
-    EXPECT_EQ(image->freeScanLines(sent), 1);
+    EXPECT_EQ(sent->entityId, m_imageId);
 }
