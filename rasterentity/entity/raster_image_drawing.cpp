@@ -17,8 +17,6 @@
 
 namespace {
 
-/// Frame settings of the drawing: no frame, the frame over the image, the frame under it.
-enum FrameSetting : int { kNoFrame = 0, kFrameOver = 1, kFrameUnder = 2 };
 /// A clip boundary that shows anything has at least a triangle and its closing point.
 constexpr int kShownBoundaryPoints = 4;
 /// A bitonal image shown transparent is asked for as a palette of two bits.
@@ -115,10 +113,11 @@ void DefaultRasterImageImp::viewportDraw(KxGiViewportDraw* draw) {
         }
     }
 
-    const int frame = draw->isQuickDraw() ? kFrameOver : rasterImageFrame(self()->database());
+    const int frame = draw->isQuickDraw() ? KxDbRasterVariables::kFrameAbove
+                                          : rasterImageFrame(self()->database());
     KxGePoint3dArray vertices;
     getVertices(vertices);
-    if (frame == kFrameUnder) drawFrame(*draw, vertices);
+    if (frame == KxDbRasterVariables::kFrameBelow) drawFrame(*draw, vertices);
 
     if (image) {
         const KxGeMatrix2d pixelToView = KxGeMatrix2d::alignCoordSys(
@@ -138,7 +137,7 @@ void DefaultRasterImageImp::viewportDraw(KxGiViewportDraw* draw) {
         draw->geometry().rasterImage(corner, firstAxis, secondAxis, pixelToView, self()->objectId(),
                                      organization, width, height, depth, transparent);
     }
-    if (frame == kFrameOver) drawFrame(*draw, vertices);
+    if (frame == KxDbRasterVariables::kFrameAbove) drawFrame(*draw, vertices);
 }
 
 void DefaultRasterImageImp::clippedCorner(const KxGeMatrix3d& toEye, KxGePoint3d& corner,

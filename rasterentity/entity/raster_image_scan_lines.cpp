@@ -17,7 +17,6 @@ namespace {
 constexpr double kShortestViewEdge = 1e-7;
 /// Entries of the pixel-to-buffer matrix this close to 0 count as 0.
 constexpr double kZeroEntry = 1e-7;
-constexpr int kDraftQuality = 0;
 
 /// The answer that carries no pixels.
 KxGiSentScanLines* failureRecord(KxDbObjectId entity) {
@@ -97,8 +96,8 @@ KxGiSentScanLines* DefaultRasterImageImp::getScanLines(const KxGiRequestScanLine
             clipPoints = std::make_unique<KxGePoint2dArray>(whole.points());
         }
     }
-    const bool draft =
-        copy.draftAllowed != 0 && rasterImageQuality(self()->database()) == kDraftQuality;
+    const bool draft = copy.draftAllowed != 0 &&
+                       rasterImageQuality(self()->database()) == KxDbRasterVariables::kQualityDraft;
     KxGiSentScanLines* sent =
         definition->makeScanLines(&copy, pixelToBuffer, clipPoints.get(), draft ? 1 : 0,
                                   isSetDisplayOpt(KxDbRasterImage::kImageTransparent) ? 1 : 0,
