@@ -19,6 +19,7 @@ constexpr double kAreaAccuracy = 0.001;
 constexpr double kSmallestScale = 1e-10;
 constexpr double kUniformSpread = 1e-7;
 constexpr double kUnitScale = 1e-7;
+constexpr size_t kTextPiece = 4096;
 
 std::vector<kxil::ENTITY*> entitiesOf(const List& list) {
     std::vector<kxil::ENTITY*> entities;
@@ -42,6 +43,20 @@ Status restored(const kxil::outcome& result, const std::vector<kxil::ENTITY*>& e
     bakeTransforms(entities);
     for (kxil::ENTITY* entity : entities) list.append(entity);
     return Ozra::eOk;
+}
+
+/// The text form has no length of its own: it runs to the end of the stream. Pieces shrink to
+/// one byte near the end, since a read that answers false takes nothing.
+std::string textToEnd(ReadBytes* read) {
+    std::string text;
+    for (size_t piece = kTextPiece; piece > 0;) {
+        const size_t at = text.size();
+        text.resize(at + piece);
+        if (read(text.data() + at, piece)) continue;
+        text.resize(at);
+        piece /= 2;
+    }
+    return text;
 }
 
 }  // namespace
@@ -205,7 +220,16 @@ Status Func_035(const char* path, bool asText, List& list) {
     return restored(kxil::api_restore_entity_list_text(text, entities), entities, list);
 }
 
-Status Func_069(WriteBytes* write, bool, const List& list) {
+// The flag, which the binary filers leave clear, selects the kernel's bare text: the database
+// then moves its solid data through memory rather than through a temporary file.
+Status Func_069(WriteBytes* write, bool asText, const List& list) {
+    if (asText) {
+        std::string text;
+        if (!modeler::checkOutcome(kxil::api_save_entity_list_text(entitiesOf(list), text)))
+            return Ozra::eGeneralModelingFailure;
+        return text.empty() || write(text.data(), text.size()) ? Ozra::eOk
+                                                               : Ozra::eGeneralModelingFailure;
+    }
     const kxil::WriteBytes writer = [write](const void* bytes, size_t count) {
         return write(bytes, count);
     };
@@ -214,10 +238,14 @@ Status Func_069(WriteBytes* write, bool, const List& list) {
                : Ozra::eGeneralModelingFailure;
 }
 
-Status Func_070(ReadBytes* read, bool, List& list) {
+Status Func_070(ReadBytes* read, bool asText, List& list) {
     list.reset(0);
-    const kxil::ReadBytes reader = [read](void* bytes, size_t count) { return read(bytes, count); };
     std::vector<kxil::ENTITY*> entities;
+    if (asText) {
+        const std::string text = textToEnd(read);
+        return restored(kxil::api_restore_entity_list_text(text, entities), entities, list);
+    }
+    const kxil::ReadBytes reader = [read](void* bytes, size_t count) { return read(bytes, count); };
     return restored(kxil::api_restore_entity_list_file(reader, entities), entities, list);
 }
 }

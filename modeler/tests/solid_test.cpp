@@ -149,6 +149,44 @@ TEST_F(Solids, DamagedBinaryBodiesAreRefused) {
     }
 }
 
+std::vector<uint8_t>* g_written = nullptr;
+
+bool writeBytes(const void* bytes, size_t count) {
+    const auto* first = static_cast<const uint8_t*>(bytes);
+    g_written->insert(g_written->end(), first, first + count);
+    return true;
+}
+
+TEST_F(Solids, TheTextOfAStreamIsTheTextOfAFileAndReadsToItsEnd) {
+    const std::unique_ptr<kxil::BODY> body(box());
+    KxModeler::List list;
+    list.append(body.get());
+    const test::ScratchFolder folder;
+    const std::string path = folder.file("box.sat");
+    ASSERT_EQ(KxModeler::saveFile(path.c_str(), true, list), eOk);
+    std::vector<uint8_t> text;
+    g_written = &text;
+    ASSERT_EQ(KxModeler::saveStream(writeBytes, true, list), eOk);
+    const std::string fileText = test::contentOf(path);
+    ASSERT_EQ(std::string(text.begin(), text.end()), fileText);
+
+    // Whatever its length, the text is read to its last byte.
+    g_bytes = &text;
+    g_at = 0;
+    KxModeler::List bodies;
+    ASSERT_EQ(KxModeler::restoreStream(readBytes, true, bodies), eOk);
+    ASSERT_EQ(bodies.usedLength(), 1);
+    EXPECT_EQ(g_at, text.size());
+    EXPECT_EQ(kxil::body_face_edges(static_cast<kxil::BODY*>(bodies[0])).size(), 12u);
+    KxModeler::deleteEntity(bodies[0]);
+
+    const std::vector<uint8_t> empty;
+    g_bytes = &empty;
+    g_at = 0;
+    EXPECT_EQ(KxModeler::restoreStream(readBytes, true, bodies), eOk);
+    EXPECT_EQ(bodies.usedLength(), 0);
+}
+
 }  // namespace
 
 namespace {

@@ -57,6 +57,8 @@ struct Entry<kNumber, Result(Arguments...), kMissing> {
 };
 
 // What the library offers the module. The two stream functions answer false after a failure.
+// A read that answers false takes nothing: the text form of `restoreStream` runs to the end of
+// the stream and finds that end with ever shorter reads.
 using Print = int(const char* format, ...);
 using Fatal = void(const char* format, ...);
 using UserBreak = int();
@@ -88,6 +90,8 @@ inline constexpr Entry<193, Status(const int* splframe, const double* facetres,
 // Saving.
 inline constexpr Entry<32, Status(const char* path, bool asText, const List&)> saveFile;
 inline constexpr Entry<35, Status(const char* path, bool asText, List&)> restoreFile;
+/// With `asText`, the stream holds the same text as the file of `saveFile`, and nothing else;
+/// without, the kernel's binary form, which reads no byte beyond its own.
 inline constexpr Entry<69, Status(WriteBytes*, bool asText, const List&)> saveStream;
 inline constexpr Entry<70, Status(ReadBytes*, bool asText, List&)> restoreStream;
 inline constexpr Entry<204, int(int version)> setSaveVersion;

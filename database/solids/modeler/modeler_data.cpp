@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <string_view>
 #include <utility>
 
@@ -16,7 +15,6 @@
 #include "database/solids/modeler/binding.h"
 #include "database/solids/modeler/entries.h"
 #include "database/solids/statuses.h"
-#include "platform/system/files.h"
 #include "platform/system/temporary.h"
 
 namespace {
@@ -30,6 +28,8 @@ enum Group { kLineEnd = 1, kLinePiece = 3, kVersion = 70 };
 
 std::optional<platform::TemporaryPath> g_tempFile;
 KxDbDwgFiler* g_streamFiler = nullptr;
+std::string* g_textOut = nullptr;
+std::string_view g_textIn;
 
 /// Is its own inverse.
 void scramble(std::string& text) {
@@ -71,31 +71,34 @@ void deleteAll(KxModeler::List& bodies) {
     bodies.reset(0);
 }
 
-// The kernel's text.
+// The kernel's text, which passes through memory.
+
+bool appendText(const void* bytes, size_t count) {
+    g_textOut->append(static_cast<const char*>(bytes), count);
+    return true;
+}
+
+/// Takes nothing when fewer bytes are left than asked for, which the kernel takes as the end.
+bool takeText(void* bytes, size_t count) {
+    if (count > g_textIn.size()) return false;
+    std::copy_n(g_textIn.data(), count, static_cast<char*>(bytes));
+    g_textIn.remove_prefix(count);
+    return true;
+}
 
 Ozra::ErrorStatus textOf(const KxModeler::List& bodies, std::string& text) {
-    const char* path = kxdbModelerTempName();
-    if (!path) return Ozra::eGeneralModelingFailure;
-    const Ozra::ErrorStatus status = KxModeler::saveFile(path, true, bodies);
-    if (status != Ozra::eOk) return status;
-
-    std::optional<std::string> contents = platform::readTextFile(path);
-    if (!contents) return Ozra::eGeneralModelingFailure;
-    text = std::move(*contents);
-    return Ozra::eOk;
+    std::string written;
+    g_textOut = &written;
+    const Ozra::ErrorStatus status = KxModeler::saveStream(appendText, true, bodies);
+    g_textOut = nullptr;
+    if (status == Ozra::eOk) text = std::move(written);
+    return status;
 }
 
-Ozra::ErrorStatus storeInTempFile(const std::string& text) {
-    const char* path = kxdbModelerTempName();
-    if (!path) return Ozra::eGeneralModelingFailure;
-    std::ofstream file(path, std::ios::binary);
-    file << text;
-    file.close();
-    return file ? Ozra::eOk : Ozra::eFileSystemErr;
-}
-
-Ozra::ErrorStatus restoreTempFile(KxModeler::List& bodies) {
-    const Ozra::ErrorStatus status = KxModeler::restoreFile(kxdbModelerTempName(), true, bodies);
+Ozra::ErrorStatus restoreText(std::string_view text, KxModeler::List& bodies) {
+    g_textIn = text;
+    const Ozra::ErrorStatus status = KxModeler::restoreStream(takeText, true, bodies);
+    g_textIn = {};
     if (status != Ozra::eOk) bodies.reset(0);
     return status;
 }
@@ -167,8 +170,7 @@ Ozra::ErrorStatus restoreBlock(const Block& block, KxDbDwgFiler* filer, KxModele
         const bool isRead = KxModeler::restoreStream(readStream, false, bodies) == Ozra::eOk;
         return isRead && filer->isOk() ? Ozra::eOk : Ozra::eGeneralModelingFailure;
     }
-    const Ozra::ErrorStatus status = storeInTempFile(block.text);
-    return status == Ozra::eOk ? restoreTempFile(bodies) : status;
+    return restoreText(block.text, bodies);
 }
 
 // DXF lines.
@@ -311,11 +313,8 @@ Ozra::ErrorStatus kxdbModelerDxfIn(KxDbDxfFiler* filer, KxDbModelerShape& shape)
         return Ozra::eOk;
     }
 
-    if (!kxdbModelerTempName()) return filer->setError(kxdbString(kCannotOpenModelerFile));
-    if (storeInTempFile(text) != Ozra::eOk)
-        return filer->setError(kxdbString(kCannotWriteModelerFile));
     KxModeler::List bodies;
-    if (restoreTempFile(bodies) != Ozra::eOk) {
+    if (restoreText(text, bodies) != Ozra::eOk) {
         kxdbPrintf("\n%s\n", kxdbString(kModelerTextRefused));
         // An entity that takes the refusal keeps the text, so that saving it loses nothing.
         shape.text = std::move(text);

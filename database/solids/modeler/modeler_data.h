@@ -1,6 +1,7 @@
 #pragma once
 
-// Bodies as bytes and back. The kernel reads and writes its text in a temporary file.
+// Bodies as bytes and back. The kernel's text passes through memory; the temporary file is only
+// the name that the module asks for when its kernel starts.
 
 #include <cstdint>
 #include <optional>
@@ -39,6 +40,6 @@ Ozra::ErrorStatus kxdbModelerDxfOut(KxDbDxfFiler* filer, const KxDbModelerShape&
 /// Answers eModelerTextRefused when the kernel cannot read the text, which the shape then holds.
 Ozra::ErrorStatus kxdbModelerDxfIn(KxDbDxfFiler* filer, KxDbModelerShape& shape);
 
-/// Makes the temporary file on first need. Null when that fails.
+/// Makes the temporary file on first need. Null when that fails. No solid data passes through it.
 const char* kxdbModelerTempName();
 void kxdbModelerRemoveTempFile();

@@ -1,7 +1,5 @@
 // A modeler whose bodies are their own text.
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 
@@ -67,17 +65,18 @@ Status Func_047(Handle body, Handle& copy) {
     return Ozra::eOk;
 }
 
-Status Func_032(const char* path, bool, const List& bodies) {
-    std::ofstream(path) << *static_cast<std::string*>(bodies[0]);
-    return Ozra::eOk;
+Status Func_069(WriteBytes* write, bool asText, const List& bodies) {
+    const std::string& text = *static_cast<std::string*>(bodies[0]);
+    return asText && write(text.data(), text.size()) ? Ozra::eOk : Ozra::eGeneralModelingFailure;
 }
 
 // A text that begins with this is no body.
 constexpr char kRefusedText[] = "refused";
 
-Status Func_035(const char* path, bool, List& bodies) {
-    std::ifstream file(path);
-    std::string text(std::istreambuf_iterator<char>(file), {});
+Status Func_070(ReadBytes* read, bool asText, List& bodies) {
+    if (!asText) return Ozra::eGeneralModelingFailure;
+    std::string text;
+    for (char c = 0; read(&c, 1);) text += c;
     if (text.starts_with(kRefusedText)) return Ozra::eGeneralModelingFailure;
     bodies.append(new std::string(std::move(text)));
     return Ozra::eOk;
