@@ -1,4 +1,5 @@
 #include <array>
+#include <map>
 #include <memory>
 
 #include "rasterentity/tests/scan_line_fixture.h"
@@ -162,4 +163,94 @@ TEST_F(ScanLines, ImageWithoutItsFileAnswersTheFailureRecord) {
     EXPECT_EQ(sent->buffer, nullptr);
     EXPECT_EQ(sent->failed, 1);
     EXPECT_EQ(sent->entityId, m_imageId);
+}
+
+TEST_F(ScanLines, PaletteOfOneBitGivesBytesOfNoughtAndOne) {
+    placePicture(fourColourPicture(8, 4));
+    KxGiRequestScanLines request = wholeImage(1, kGiImagePalette, 0);
+    request.colorDepth = 1;
+    const auto sent = ask(request);
+    ASSERT_NE(sent->buffer, nullptr);
+    EXPECT_EQ(sent->rowLength, 8);
+    for (int i = 0; i < 8 * 4; ++i) EXPECT_LE(sent->buffer[i], 1) << i;
+}
+
+TEST_F(ScanLines, PaletteRequestMapsEachColourToItsEntry) {
+    const RgbPicture picture = fourColourPicture(8, 4);
+    placePicture(picture);
+    const uint8_t palette[] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
+    KxGiRequestScanLines request = wholeImage(1, kGiImagePalette, 0);
+    request.colorDepth = 2;
+    request.paletteData = palette;
+    request.paletteId = 7;
+    // The transparent index is never chosen for a colour: it lies outside the four here.
+    request.transparentColor.bytes[0] = 255;
+    const auto sent = ask(request);
+    ASSERT_NE(sent->buffer, nullptr);
+    const std::map<uint32_t, uint8_t> entryOf = {
+        {0xFF0000, 0}, {0x00FF00, 1}, {0x0000FF, 2}, {0xFFFFFF, 3}};
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            if (x == 0 && y == 0) continue;
+            EXPECT_EQ(sent->buffer[y * sent->rowLength + x], entryOf.at(picture.get(x, y)))
+                << x << "," << y;
+        }
+    }
+}
+
+TEST_F(ScanLines, ClipPolygonOutsideTheBufferLeavesOnlyTheTransparentColour) {
+    placePicture(fourColourPicture(8, 4));
+    {
+        const KxDbOpened<KxDbRasterImage> image(m_imageId, KxDb::kForWrite);
+        KxGePoint2dArray leftHalf;
+        for (const KxGePoint2d& p : {KxGePoint2d(0, 0), KxGePoint2d(2, 0), KxGePoint2d(2, 3),
+                                     KxGePoint2d(0, 3), KxGePoint2d(0, 0)})
+            leftHalf.append(p);
+        ASSERT_EQ(image->setClipBoundary(kClipPolygon, leftHalf), Ozra::eOk);
+    }
+    KxGiRequestScanLines rightHalf = wholeImage(1, kGiImageRGBA, 0);
+    rightHalf.x1 = 3;
+    rightHalf.lowerLeft = KxGePoint2d(4, 0);
+    rightHalf.transparentColor.bytes[1] = 200;
+    const auto sent = ask(rightHalf);
+    ASSERT_NE(sent->buffer, nullptr);
+    for (int i = 0; i < 4 * 4; ++i) {
+        const uint8_t* pixel = sent->buffer + 4 * i;
+        EXPECT_EQ(std::vector<uint8_t>(pixel, pixel + 4), std::vector<uint8_t>({0, 200, 0, 0}));
+    }
+    KxGiRequestScanLines palette = rightHalf;
+    const uint8_t colours[] = {0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 255, 0};
+    palette.organization = kGiImagePalette;
+    palette.colorDepth = 2;
+    palette.paletteData = colours;
+    palette.transparentColor.bytes[0] = 3;
+    const auto indices = ask(palette);
+    ASSERT_NE(indices->buffer, nullptr);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(indices->buffer[i], 3);
+}
+
+TEST_F(ScanLines, ThreeByteImagePixelsNeverPassForTheTransparentColour) {
+    placePicture(fourColourPicture(8, 4));
+    KxDbOpened<KxDbRasterImage>(m_imageId, KxDb::kForWrite)
+        ->setDisplayOpt(KxDbRasterImage::kImageTransparent, true);
+    KxGiRequestScanLines request = wholeImage(1, kGiImageRGB, 0);
+    request.transparentColor.bytes[0] = 255;
+    const auto sent = ask(request);
+    ASSERT_NE(sent->buffer, nullptr);
+    const uint8_t* red = sent->buffer + 1 * 3;
+    EXPECT_EQ(std::vector<uint8_t>(red, red + 3), std::vector<uint8_t>({255, 0, 1}));
+    const uint8_t* green = sent->buffer + 4 * 3;
+    EXPECT_EQ(std::vector<uint8_t>(green, green + 3), std::vector<uint8_t>({0, 255, 0}));
+}
+
+TEST_F(ScanLines, FadeMovesThePixelsTowardsTheBackground) {
+    placePicture(fourColourPicture(8, 4));
+    ASSERT_EQ(KxDbOpened<KxDbRasterImage>(m_imageId, KxDb::kForWrite)->setFade(100), Ozra::eOk);
+    KxGiRequestScanLines request = wholeImage(1, kGiImageRGBA, 0);
+    for (uint8_t& byte : request.backgroundColor.bytes) byte = 255;
+    const auto sent = ask(request);
+    ASSERT_NE(sent->buffer, nullptr);
+    const uint8_t* red = sent->buffer + 4;
+    EXPECT_GT(red[1], 128);
+    EXPECT_GT(red[2], 128);
 }
