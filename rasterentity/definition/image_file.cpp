@@ -13,6 +13,7 @@
 #include "database/include/resource_strings.h"
 #include "platform/system/paths.h"
 #include "raster/filters/palette_map.h"
+#include "raster/image/dib.h"
 #include "raster/image/file_descriptor.h"
 #include "raster/image/image.h"
 #include "raster/image/instance.h"

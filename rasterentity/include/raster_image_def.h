@@ -18,6 +18,9 @@ class ImagingServicesImp;
 class LmFileDesc;
 class LmImg;
 class LmPaletteMapTable;
+class LmDIB;
+class Lmf;
+struct LmBitmapInfo;
 class KxGeMatrix2d;
 struct KxGiRequestScanLines;
 struct KxGiSentScanLines;
@@ -89,6 +92,18 @@ public:
     virtual int isLoaded() const;
     /// The file's status as last seen; eKeyNotFound when none was recorded or the file has gone.
     virtual Ozra::ErrorStatus getFileStatus(CFileStatus& status) const;
+    /// Makes a small bitmap of the image, from the image in memory or else straight from its file,
+    /// no larger than `width` by `height` and in the image's proportions, which the two then
+    /// hold. With a palette (`paletteSize` triples of red, green and blue) the bitmap keeps the
+    /// image's colours and a map to the palette is made. eInvalidInput for a size of 0,
+    /// eOutOfMemory when no bitmap can be made.
+    virtual Ozra::ErrorStatus loadThumbnail(unsigned short& width, unsigned short& height,
+                                            unsigned char* palette, int paletteSize);
+    /// eNotOpenForRead when there is no thumbnail.
+    virtual Ozra::ErrorStatus unloadThumbnail();
+    /// Makes nothing: null, and `info` stays as it is.
+    virtual void* createThumbnailBitmap(LmBitmapInfo*& info, unsigned char red, unsigned char green,
+                                        unsigned char blue);
     /// A new handle on the image in memory, read first when needed; the caller deletes it. Null
     /// when the image is not loaded or cannot be read.
     virtual LmImg* imageCopy() const;
@@ -187,6 +202,11 @@ public:
     virtual const char* fileType() const = 0;
     virtual int entityCount(int* onLockedLayer) const = 0;
     virtual void updateEntities() const = 0;
+    virtual Ozra::ErrorStatus loadThumbnail(unsigned short& width, unsigned short& height,
+                                            unsigned char* palette, int paletteSize) = 0;
+    virtual Ozra::ErrorStatus unloadThumbnail() = 0;
+    virtual void* createThumbnailBitmap(LmBitmapInfo*& info, unsigned char red, unsigned char green,
+                                        unsigned char blue) = 0;
     virtual LmImg* imageCopy() const = 0;
     virtual Ozra::ErrorStatus openImage(LmImg*& image) = 0;
     virtual Ozra::ErrorStatus closeImage() = 0;
@@ -273,6 +293,11 @@ public:
     const char* fileType() const override;
     int entityCount(int* onLockedLayer) const override;
     void updateEntities() const override;
+    Ozra::ErrorStatus loadThumbnail(unsigned short& width, unsigned short& height,
+                                    unsigned char* palette, int paletteSize) override;
+    Ozra::ErrorStatus unloadThumbnail() override;
+    void* createThumbnailBitmap(LmBitmapInfo*& info, unsigned char red, unsigned char green,
+                                unsigned char blue) override;
     LmImg* imageCopy() const override;
     Ozra::ErrorStatus openImage(LmImg*& image) override;
     Ozra::ErrorStatus closeImage() override;
@@ -305,6 +330,7 @@ public:
     uint32_t m_undoCounter = 0;
     std::unique_ptr<LmPaletteMapTable> m_displayPaletteMap;
     int32_t m_displayPaletteId = -1;
+    std::unique_ptr<LmDIB> m_thumbnail;
     std::unique_ptr<LmPaletteMapTable> m_thumbnailPaletteMap;
     ImageUndoStore m_undoStore;
     int m_cachedOrganization = kUnknownOrganization;
@@ -323,6 +349,9 @@ private:
     /// Whether the raster library can hold the image; the needs are in kilobytes.
     bool memoryCheck(uint64_t& neededKB, uint64_t& availableKB, char& drive) const;
     void dropImages() const;
+    /// The reader that a thumbnail is made from, and the orientation of its pixels.
+    Ozra::ErrorStatus thumbnailSource(unsigned short width, unsigned short height,
+                                      std::unique_ptr<Lmf>& source, int& orientation);
     void undoOut(KxDbDwgFiler* filer);
     void undoIn(KxDbDwgFiler* filer);
     void handOverOut(KxDbDwgFiler* filer);

@@ -101,6 +101,8 @@ inline RgbPicture storedForTiffOrientation(const RgbPicture& shown, int orientat
 struct TiffOptions {
     int orientation = ORIENTATION_TOPLEFT;
     std::optional<float> resolution;
+    /// The vertical resolution, when it differs.
+    std::optional<float> yResolution;
     uint16_t resolutionUnit = RESUNIT_INCH;
 };
 
@@ -130,7 +132,7 @@ inline bool writeTiff(const std::string& path, const RgbPicture& picture,
     TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 16);
     if (options.resolution) {
         TIFFSetField(tiff, TIFFTAG_XRESOLUTION, *options.resolution);
-        TIFFSetField(tiff, TIFFTAG_YRESOLUTION, *options.resolution);
+        TIFFSetField(tiff, TIFFTAG_YRESOLUTION, options.yResolution.value_or(*options.resolution));
         TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, options.resolutionUnit);
     }
     std::vector<uint8_t> row(static_cast<size_t>(picture.width) * 3);

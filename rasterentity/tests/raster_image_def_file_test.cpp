@@ -210,3 +210,44 @@ TEST_F(ImageFile, UndoRecordsKeepTheShownImageAndReadAnEvictedOneAgain) {
     EXPECT_NE(imp->m_image->rep(), first->rep());
     EXPECT_EQ(pictureOf(*imp->m_image).bytes, pictureOf(*first).bytes);
 }
+
+TEST_F(ImageFile, ThumbnailKeepsTheProportionsOfTheImageAndItsPixels) {
+    TiffOptions tallPixels = withResolution(100);
+    tallPixels.yResolution = 50;
+    const struct {
+        const char* name;
+        TiffOptions options;
+        unsigned short height;
+    } cases[] = {{"square.tif", TiffOptions(), 50}, {"tall.tif", tallPixels, 100}};
+    for (const auto& [name, options, expectedHeight] : cases) {
+        const std::string path = tiff(name, fourColourPicture(1000, 500), options);
+        auto def = definition();
+        ASSERT_EQ(def->setActiveFileName(path.c_str()), Ozra::eOk) << name;
+        unsigned short width = 100;
+        unsigned short height = 100;
+        ASSERT_EQ(def->loadThumbnail(width, height, nullptr, 0), Ozra::eOk) << name;
+        EXPECT_EQ(width, 100) << name;
+        EXPECT_EQ(height, expectedHeight) << name;
+        EXPECT_EQ(def->unloadThumbnail(), Ozra::eOk);
+    }
+}
+
+TEST_F(ImageFile, ThumbnailOfNoSizeOrNoneToUnloadIsRefused) {
+    const std::string path = tiff("small.tif", fourColourPicture(40, 20));
+    auto def = definition();
+    ASSERT_EQ(def->setActiveFileName(path.c_str()), Ozra::eOk);
+    EXPECT_EQ(def->unloadThumbnail(), Ozra::eNotOpenForRead);
+    unsigned short width = 0;
+    unsigned short height = 10;
+    EXPECT_EQ(def->loadThumbnail(width, height, nullptr, 0), Ozra::eInvalidInput);
+    ASSERT_EQ(def->load(), Ozra::eOk);
+    delete def->imageCopy();
+    width = 10;
+    const uint8_t palette[] = {0, 0, 0, 255, 255, 255};
+    ASSERT_EQ(def->loadThumbnail(width, height, const_cast<uint8_t*>(palette), 2), Ozra::eOk);
+    EXPECT_EQ(width, 10);
+    EXPECT_EQ(height, 5);
+    LmBitmapInfo* info = nullptr;
+    EXPECT_EQ(def->createThumbnailBitmap(info, 0, 0, 0), nullptr);
+    EXPECT_EQ(info, nullptr);
+}
