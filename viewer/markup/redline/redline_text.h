@@ -35,7 +35,10 @@ inline constexpr res::Text kRedlineChoiceNeither{14824, "&Neither: do not mark t
 
 // The text of a text box
 inline constexpr res::Text kRedlineTextTitle{14825, "Redline Text"};
-inline constexpr res::Text kRedlineTextLabel{14826, "&Text, broken into lines to fit the box:"};
+inline constexpr res::Text kRedlineTextLabel{
+    14826,
+    "&Text. A line holds as many characters as the box is text heights wide, and the lines go "
+    "on below the box as the text needs:"};
 
 // Making markup
 inline constexpr res::Text kLinkTooShort{14817, "A link needs an outline of three points or more."};

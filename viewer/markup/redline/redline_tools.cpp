@@ -45,6 +45,7 @@ public:
         setMinimumWidth(kTextDialogWidth);
         auto* layout = new QVBoxLayout(this);
         auto* label = new QLabel(text::kRedlineTextLabel, this);
+        label->setWordWrap(true);
         m_edit = new QLineEdit(this);
         m_edit->setMaxLength(kTextDialogLength);
         label->setBuddy(m_edit);

@@ -35,10 +35,10 @@ protected:
         app->m_dwgOptions.m_nFontSearch = VIEW_TEXT_NONE;
     }
 
-    CQvView& open() {
+    CQvView& open(const std::string& text = framedPlan(), const std::string& name = "plan.dxf") {
         app->m_dwgOptions.m_nInitialView = kInitialViewExtents;
-        Document* document = app->OpenDocumentFile(folder.write("plan.dxf", framedPlan()));
-        EXPECT_TRUE(document);
+        Document* document = app->OpenDocumentFile(folder.write(name, text));
+        EXPECT_TRUE(document) << (messages.empty() ? std::string() : messages.back());
         auto* view = dynamic_cast<CQvView*>(document->firstView());
         EXPECT_TRUE(view);
         frame().resize(kWidth + 200, kHeight + 200);

@@ -6,7 +6,9 @@
 #include <QMouseEvent>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <random>
+#include <sstream>
 
 #include "platform/desktop/boxes.h"
 #include "viewer/markup/redline/entity_writer.h"
@@ -636,6 +638,52 @@ TEST_F(RedlineTools, RestoredNotesAreNumberedInOrder) {
     EXPECT_LT(
         std::abs(static_cast<CQvNote*>(redline->m_notes.m_items.GetTail())->m_position.x - 30),
         1.0);
+}
+
+std::string contentOf(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+TEST_F(RedlineTools, MarkupLiesOverTheDrawingsFills) {
+    const std::string solid =
+        "0\nSOLID\n8\n0\n62\n3\n10\n20\n20\n10\n30\n0\n11\n80\n21\n10\n31\n"
+        "0\n12\n20\n22\n40\n32\n0\n13\n80\n23\n40\n33\n0\n";
+    // The sample's bed is a solid hatch of (9700, 5300) to (11800, 7100).
+    const struct {
+        std::string name;
+        std::string text;
+        Vec2 from;
+        Vec2 to;
+        Vec2 inside;
+    } drawings[] = {
+        {"solid.dxf", framedPlan(solid), {10, 25}, {90, 25}, {50, 25}},
+        {"plan.dxf",
+         contentOf(BRISCA_SAMPLES_FOLDER "/plan.dxf"),
+         {9000, 6000},
+         {11000, 6000},
+         {10400, 6000}},
+    };
+    for (const auto& [name, text, from, to, inside] : drawings) {
+        answer = platform::Answer::No;
+        ASSERT_TRUE(run(cmd::kFileClose));
+        view = &open(text, name);
+        view->viewport()->repaint();
+        const QPoint fill = at(*view, inside);
+        const canvas::Color underneath = view->windowImage().image().at(fill.x(), fill.y());
+        ASSERT_NE(underneath, view->windowImage().image().at(0, 0)) << name << " has its fill";
+
+        choose(cmd::kMarkLine);
+        drag(from, to);
+        const canvas::Color markup = QvBasicColor(view->GetDocument()->m_redOptions.m_nColor1);
+        for (const bool isAfresh : {false, true}) {
+            if (isAfresh) view->Redraw();
+            view->viewport()->repaint();
+            EXPECT_GT(pixelsNear(*view, fill, markup), 0) << name << isAfresh;
+        }
+    }
 }
 
 TEST_F(RedlineTools, ANewRedlineKeepsTheDrawingShown) {
