@@ -19,7 +19,18 @@ namespace {
 
 #define EXPECT_SAME_PLACE(actual, ...) EXPECT_LT(((actual) - (__VA_ARGS__)).length(), 1e-9)
 
-class Context : public DrawingTest {};
+class Context : public DrawingTest {
+protected:
+    /// Expects model space to have extents, and that they run from `minimum` to `maximum`.
+    void expectExtents(const KxGePoint3d& minimum, const KxGePoint3d& maximum) {
+        KxGePoint3d lowest;
+        KxGePoint3d highest;
+        const KxDbOpened<KxDbBlockTableRecord> space(modelSpace(), KxDb::kForRead);
+        ASSERT_EQ(context->getExtents(space.get(), lowest, highest), 1);
+        EXPECT_EQ(lowest, minimum);
+        EXPECT_EQ(highest, maximum);
+    }
+};
 
 TEST_F(Context, LineTakesItsLayersColourWhichTheTakerHearsFirst) {
     auto* line = new KxDbLine({0, 0, 0}, {10, 5, 0});
@@ -251,12 +262,7 @@ TEST_F(Context, ExtentsOfARecordAndOfNothing) {
 TEST_F(Context, PointsThatAreNotNumbersLeaveTheExtentsAlone) {
     append(new KxDbLine({NAN, 0, 0}, {1, NAN, 0}));
     append(new KxDbLine({0, 0, 0}, {10, 5, 0}));
-    KxGePoint3d minimum;
-    KxGePoint3d maximum;
-    const KxDbOpened<KxDbBlockTableRecord> space(modelSpace(), KxDb::kForRead);
-    ASSERT_EQ(context->getExtents(space.get(), minimum, maximum), 1);
-    EXPECT_EQ(minimum, KxGePoint3d(0, 0, 0));
-    EXPECT_EQ(maximum, KxGePoint3d(10, 5, 0));
+    expectExtents({0, 0, 0}, {10, 5, 0});
 }
 
 TEST_F(Context, ExtentsTakeWholeSegmentsOfPatternedPolylines) {
@@ -266,12 +272,7 @@ TEST_F(Context, ExtentsTakeWholeSegmentsOfPatternedPolylines) {
     polyline->addVertexAt(1, {10, 0});
     polyline->setLinetype(addLinetype("DASH", {-4, 6}));
     append(polyline);
-    KxGePoint3d minimum;
-    KxGePoint3d maximum;
-    const KxDbOpened<KxDbBlockTableRecord> space(modelSpace(), KxDb::kForRead);
-    ASSERT_EQ(context->getExtents(space.get(), minimum, maximum), 1);
-    EXPECT_EQ(minimum, KxGePoint3d(0, 0, 0));
-    EXPECT_EQ(maximum, KxGePoint3d(10, 0, 0));
+    expectExtents({0, 0, 0}, {10, 0, 0});
 }
 
 TEST_F(Context, ShapeOfTheSymbolLibraryIsAsLargeAsItsSize) {
