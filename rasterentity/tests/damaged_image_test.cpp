@@ -1,0 +1,115 @@
+// Images whose drawings, files or requests are damaged draw their frame or nothing, and answer
+// their failure, without crashing, hanging or allocating without bound.
+
+#include <cmath>
+
+#include "database/vectorize/tests/recording_draw.h"
+#include "rasterentity/include/raster_variables.h"
+#include "rasterentity/tests/scan_line_fixture.h"
+
+namespace {
+
+class DamagedImage : public ScanLineDrawing {
+protected:
+    std::string drawnKinds(KxDbObjectId imageId) {
+        test::RecordingViewportDraw draw;
+        KxDbOpened<KxDbRasterImage>(imageId, KxDb::kForRead)->viewportDraw(&draw);
+        return draw.kinds();
+    }
+
+    KxGiSentScanLines askAndFree(const KxGiRequestScanLines& request) {
+        const KxDbOpened<KxDbRasterImage> image(m_imageId, KxDb::kForRead);
+        KxGiSentScanLines* sent = image->getScanLines(request);
+        EXPECT_NE(sent, nullptr);
+        const KxGiSentScanLines answer = *sent;
+        image->freeScanLines(sent);
+        return answer;
+    }
+};
+
+constexpr const char* kFrame = "polyline polyline polyline polyline";
+
+}  // namespace
+
+TEST_F(DamagedImage, DefinitionsOfNoSizeOrBillionsOfPixelsDrawTheFrameOnly) {
+    for (const KxGeVector2d& size : {KxGeVector2d(0, 0), KxGeVector2d(3e9, 2e9)}) {
+        const KxDbObjectId definition = addDefinition(size.x == 0 ? "NONE" : "HUGE", size);
+        auto* image = new KxDbRasterImage;
+        ASSERT_EQ(image->setImageDefId(definition), Ozra::eOk);
+        image->setOrientation({0, 0, 0}, {10, 0, 0}, {0, 5, 0});
+        const KxDbObjectId imageId = append(image);
+        const std::string kinds = drawnKinds(imageId);
+        EXPECT_EQ(kinds.find("rasterImage"), std::string::npos) << size.x;
+        m_imageId = imageId;
+        m_size = size;
+        KxGiRequestScanLines request;
+        request.x1 = 99;
+        request.y1 = 49;
+        request.upperRight = KxGePoint2d(10, 5);
+        request.pixelToView = pixelToView();
+        const KxGiSentScanLines sent = askAndFree(request);
+        EXPECT_EQ(sent.buffer, nullptr);
+        EXPECT_EQ(sent.failed, 1);
+    }
+}
+
+TEST_F(DamagedImage, BufferOfBillionsOfPixelsIsRefusedWithoutBeingAllocated) {
+    placePicture(fourColourPicture(8, 4));
+    KxGiRequestScanLines request = wholeImage(1, kGiImageRGBA, 0);
+    request.x0 = INT32_MIN;
+    request.x1 = INT32_MAX;
+    request.y1 = INT32_MAX;
+    const KxGiSentScanLines sent = askAndFree(request);
+    EXPECT_EQ(sent.buffer, nullptr);
+    EXPECT_EQ(sent.failed, 1);
+    KxGiRequestScanLines reduced = wholeImage(1, kGiImageRGBA, 0);
+    reduced.reductionFactor = 0;
+    EXPECT_NE(askAndFree(reduced).buffer, nullptr);
+    reduced.reductionFactor = -3;
+    EXPECT_NE(askAndFree(reduced).buffer, nullptr);
+}
+
+TEST_F(DamagedImage, ClipBoundariesOfTooFewOrMillionsOfPointsAreSafe) {
+    placePicture(fourColourPicture(64, 32));
+    {
+        const KxDbOpened<KxDbRasterImage> image(m_imageId, KxDb::kForWrite);
+        KxGePoint2dArray two;
+        two.append(KxGePoint2d(0, 0));
+        two.append(KxGePoint2d(10, 10));
+        two.append(KxGePoint2d(0, 0));
+        ASSERT_EQ(image->setClipBoundary(kClipPolygon, two), Ozra::eOk);
+        ASSERT_EQ(image->clipBoundary().length(), 3);
+    }
+    EXPECT_EQ(drawnKinds(m_imageId).find("rasterImage"), std::string::npos);
+
+    constexpr int kPoints = 1000000;
+    KxGePoint2dArray many;
+    for (int i = 0; i < kPoints; ++i) {
+        const double angle = 2 * M_PI * i / kPoints;
+        many.append(KxGePoint2d(32 + 30 * std::cos(angle), 16 + 15 * std::sin(angle)));
+    }
+    many.append(many[0]);
+    ASSERT_EQ(KxDbOpened<KxDbRasterImage>(m_imageId, KxDb::kForWrite)
+                  ->setClipBoundary(kClipPolygon, many),
+              Ozra::eOk);
+    // A frame of a million edges is a million lines: the test leaves it out to stay quick.
+    KxDbRasterVariables* variables = KxDbRasterVariables::openRasterVariables(KxDb::kForWrite, &db);
+    ASSERT_NE(variables, nullptr);
+    variables->setImageFrame(KxDbRasterVariables::kFrameOff);
+    variables->close();
+    EXPECT_EQ(drawnKinds(m_imageId), "rasterImage");
+    const KxGiSentScanLines sent = askAndFree(wholeImage(1, kGiImageRGBA, 0));
+    EXPECT_EQ(sent.failed, 0);
+}
+
+TEST_F(DamagedImage, VectorsOfNoLengthOrOneDirectionAreRefused) {
+    KxDbRasterImage image;
+    const struct {
+        KxGeVector3d u;
+        KxGeVector3d v;
+    } cases[] = {
+        {{0, 0, 0}, {0, 5, 0}},   {{10, 0, 0}, {0, 0, 0}},  {{10, 0, 0}, {20, 0, 0}},
+        {{10, 0, 0}, {-1, 0, 0}}, {{NAN, 0, 0}, {0, 5, 0}},
+    };
+    for (const auto& [u, v] : cases) EXPECT_FALSE(image.setOrientation({0, 0, 0}, u, v)) << u.x;
+}
