@@ -15,6 +15,13 @@ int dwgFileVersion(const char* fileName);
 /// Reads an ".ENG" file with the engine's own reader, and any other drawing through a database.
 /// `flags` are DwgLoadFlags. Null on failure; dwgGetErrno tells why a file that opened was refused.
 DwgRecord* dwgLoad(const char* fileName, int flags);
+/// Where in its file a load failed.
+enum DwgLoadFailurePlace { DWG_FAILED_NOWHERE = 0, DWG_FAILED_AT_LINE = 1, DWG_FAILED_AT_BYTE = 2 };
+/// Why the last dwgLoad, dwgLoadR12UsingTarvos or dxfLoad gave no drawing, as its reader said: one
+/// sentence in the reader's words, empty when it gave none or the load succeeded. `place` gets a
+/// DwgLoadFailurePlace and `position` the line of a text DXF file or the byte of a binary one;
+/// either may be null. The text lives until the next load.
+const char* dwgGetLoadFailure(int* place, int64_t* position);
 /// Uses the engine's own reader for every drawing before release 13.
 DwgRecord* dwgLoadR12UsingTarvos(void* controllingUnknown, const char* fileName, int flags);
 /// Writes a drawing that was made or loaded with DWG_LOAD_ALL; without a name, to its own file.

@@ -1,5 +1,7 @@
 #include "viewengine/model/engine_state.h"
 
+#include <utility>
+
 #include "viewengine/include/bridge.h"
 #include "viewengine/include/drawing.h"
 #include "viewengine/include/shape_fonts.h"
@@ -31,14 +33,30 @@ constexpr struct {
     {DWG_ERR_DXF_PAIR_COUNT, "Pair count error"},
 };
 
-std::string_view messageOf(int code) {
+}  // namespace
+
+std::string_view tarvos::errorText(int code) {
     for (const auto& message : kMessages) {
         if (message.code == code) return message.text;
     }
     return "";
 }
 
-}  // namespace
+void tarvos::forgetLoadFailure() {
+    engine().loadFailure = {};
+}
+
+void tarvos::noteLoadFailure(LoadFailure failure) {
+    LoadFailure& kept = engine().loadFailure;
+    if (kept.reason.empty()) kept = std::move(failure);
+}
+
+const char* dwgGetLoadFailure(int* place, int64_t* position) {
+    const LoadFailure& failure = engine().loadFailure;
+    if (place) *place = failure.place;
+    if (position) *position = failure.position;
+    return failure.reason.c_str();
+}
 
 EngineState& tarvos::engine() {
     static EngineState state;
@@ -75,7 +93,7 @@ int dwgGetErrno() {
 
 int dwgGetErrMsg(int code, char* buffer, int length) {
     if (!buffer || length <= 0) return 0;
-    const int copied = static_cast<int>(messageOf(code).copy(buffer, length));
+    const int copied = static_cast<int>(errorText(code).copy(buffer, length));
     if (copied < length) buffer[copied] = '\0';
     return copied;
 }

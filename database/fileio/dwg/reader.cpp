@@ -13,8 +13,10 @@
 #include "database/include/database.h"
 #include "database/include/editor.h"
 #include "database/include/forwarding_filer.h"
+#include "database/include/host_services.h"
 #include "database/include/opened.h"
 #include "database/include/resource_strings.h"
+#include "database/include/status_text.h"
 #include "database/runtime/code_page_text.h"
 #include "database/runtime/drawing_defaults.h"
 #include "database/runtime/formatted_output.h"
@@ -24,7 +26,34 @@
 
 namespace {
 
-enum Message { kOpening = 16179, kCheckAdvised = 16186, kDuplicateHandles = 16187 };
+enum Message {
+    kOpening = 16179,
+    kCheckAdvised = 16186,
+    kDuplicateHandles = 16187,
+    kFileUnreadable = 18916,
+    kFileHeaderUnreadable = 18917,
+    kObjectMapUnreadable = 18918,
+    kVariablesUnreadable = 18919,
+    kClassesUnreadable = 18920,
+    kMeasurementUnreadable = 18921,
+    kFontTableNotMade = 18922,
+    kFileIncomplete = 18923,
+};
+
+/// Tells the host why the file cannot be read, as the reader's last message.
+void tellHost(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    kxdbHostApplicationServices()->consoleMessage(format, arguments);
+    va_end(arguments);
+}
+
+/// The same, with the status.
+void reportFailure(Message message, Ozra::ErrorStatus status) {
+    // A status without a name of its own is given as its number, on a line of its own.
+    const std::string_view text = ozraErrorStatusText(status);
+    tellHost(kxdbString(message), std::string(text.substr(0, text.find('\n'))).c_str());
+}
 
 /// Lets a database own an input filer that is its caller's.
 class BorrowedFiler : public KxDbForwardingFiler {
@@ -47,12 +76,22 @@ public:
         : m_database(database), m_filer(filer) {}
 
     Ozra::ErrorStatus read() {
-        for (const auto step :
-             {&DirectoryReader::readFileHeader, &DirectoryReader::readObjectMap,
-              &DirectoryReader::readVariables, &DirectoryReader::readClasses,
-              &DirectoryReader::readSectionFour, &DirectoryReader::addFontTable}) {
-            if (const Ozra::ErrorStatus status = (this->*step)(); status != Ozra::eOk)
+        static constexpr struct {
+            Ozra::ErrorStatus (DirectoryReader::*read)();
+            Message failure;
+        } kSteps[] = {
+            {&DirectoryReader::readFileHeader, kFileHeaderUnreadable},
+            {&DirectoryReader::readObjectMap, kObjectMapUnreadable},
+            {&DirectoryReader::readVariables, kVariablesUnreadable},
+            {&DirectoryReader::readClasses, kClassesUnreadable},
+            {&DirectoryReader::readSectionFour, kMeasurementUnreadable},
+            {&DirectoryReader::addFontTable, kFontTableNotMade},
+        };
+        for (const auto& [step, failure] : kSteps) {
+            if (const Ozra::ErrorStatus status = (this->*step)(); status != Ozra::eOk) {
+                reportFailure(failure, status);
                 return status;
+            }
         }
         m_header.setCodePage(currentCodePage());
         m_filer->controller().stopCrc();
@@ -147,13 +186,20 @@ const char* openTextOf(int shareMode) {
     }
 }
 
+/// Whatever went wrong before the sections of the file, or on the road of release 12.
+Ozra::ErrorStatus fileFailure(Ozra::ErrorStatus status) {
+    reportFailure(kFileUnreadable, status);
+    return status;
+}
+
 Ozra::ErrorStatus readContents(KxDbImpDatabase& database, KxAfFilePtr file, int version,
                                int maintenance) {
     if (version < kDwgVersionR13) {
         database.discardContents();
         const Ozra::ErrorStatus status = database.readR12Dwg(file.get(), false);
-        if (status != Ozra::eOk) scandrReset();
-        return status;
+        if (status == Ozra::eOk) return status;
+        scandrReset();
+        return fileFailure(status);
     }
     auto filer = std::make_unique<KxDbDwgFileFiler>();
     filer->adoptFile(std::move(file));
@@ -165,13 +211,17 @@ Ozra::ErrorStatus readFile(KxDbDatabase& database, const char* path, int shareMo
     const bool readsAll = shareMode == KxDbDatabase::kShareAll;
     errno = 0;
     KxAfFilePtr file(afopen(path, openTextOf(shareMode), !readsAll));
-    if (!file) return errno == EMFILE ? Ozra::eFileTooManyOpen : Ozra::eFileInternalErr;
-    if (kxdbDwgFileIncomplete(file.get())) return Ozra::eBadDwgTrailer;
+    if (!file)
+        return fileFailure(errno == EMFILE ? Ozra::eFileTooManyOpen : Ozra::eFileInternalErr);
+    if (kxdbDwgFileIncomplete(file.get())) {
+        tellHost(kxdbString(kFileIncomplete));
+        return Ozra::eBadDwgTrailer;
+    }
     int version = 0;
     int maintenance = 0;
     if (!kxdbGetDwgFileVersion(file.get(), &version, &maintenance) ||
         version == KxDwgVersion::kUnknown) {
-        return Ozra::eInvalidDwgVersion;
+        return fileFailure(Ozra::eInvalidDwgVersion);
     }
 
     const Ozra::ErrorStatus status =

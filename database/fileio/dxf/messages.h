@@ -2,6 +2,7 @@
 
 // What the DXF reader tells the host. The wording is in data/strings/files.txt.
 
+#include "database/include/read_messages.h"
 #include "database/include/resource_strings.h"
 
 namespace KxDxf {
@@ -136,10 +137,10 @@ enum Message {
     kBadBlockName = 18892,
     kChunkTooLong = 18893,
     kTextTooLong = 18894,
-    kErrorAtOffset = 18895,
-    kErrorAtLine = 18896,
-    kWarningAtOffset = 18897,
-    kWarningAtLine = 18898,
+    kErrorAtOffset = KxDbReadMessage::kDxfErrorAtByte,
+    kErrorAtLine = KxDbReadMessage::kDxfErrorAtLine,
+    kWarningAtOffset = KxDbReadMessage::kDxfWarningAtByte,
+    kWarningAtLine = KxDbReadMessage::kDxfWarningAtLine,
     kUnbalancedBraces = 18899,
     kElevationIgnored = 18900,
     kByLayerSpellings = 18901,

@@ -6,6 +6,7 @@
 #include "viewengine/bridge/bridge_data.h"
 #include "viewengine/bridge/bridge_state.h"
 #include "viewengine/bridge/database_access.h"
+#include "viewengine/bridge/loading/read_messages.h"
 #include "viewengine/bridge/tables/linetypes.h"
 #include "viewengine/bridge/tables/mline_styles.h"
 #include "viewengine/bridge/views/draw_order.h"
@@ -52,12 +53,16 @@ void wrap(DwgRecord& dwg, KxDbDatabase* database) {
     dwg13TablesLoad(&dwg);
 }
 
+/// A read that fails leaves the reason that its reader gave.
 template <class Read>
 std::unique_ptr<KxDbDatabase> readDatabase(Read read, Ozra::ErrorStatus& status) {
     kxdbStartUp();
     auto database = std::make_unique<KxDbDatabase>(false);
+    const ReadMessages messages;
     status = read(*database);
-    return status == Ozra::eOk ? std::move(database) : nullptr;
+    if (status == Ozra::eOk) return database;
+    noteLoadFailure(messages.failure());
+    return nullptr;
 }
 
 std::unique_ptr<KxDbDatabase> readDrawingFile(const char* path, uint16_t shareCode) {
@@ -69,7 +74,10 @@ std::unique_ptr<KxDbDatabase> readDrawingFile(const char* path, uint16_t shareCo
     if (shareCode == kReadWhole) return readAs(KxDbDatabase::kShareAll);
 
     auto database = readAs(KxDbDatabase::kShareReading);
-    return status == Ozra::eFileInternalErr ? readAs(KxDbDatabase::kShareAll) : std::move(database);
+    if (status != Ozra::eFileInternalErr) return database;
+    // A file that cannot be shared is read whole, and the reason of this read holds.
+    forgetLoadFailure();
+    return readAs(KxDbDatabase::kShareAll);
 }
 
 std::unique_ptr<KxDbDatabase> readDxfFile(const char* path) {

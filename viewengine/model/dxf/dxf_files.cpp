@@ -3,6 +3,7 @@
 #include "viewengine/model/allocation.h"
 #include "viewengine/model/drawing_record.h"
 #include "viewengine/model/dxf/entity_writer.h"
+#include "viewengine/model/engine_state.h"
 #include "viewengine/model/files/file_search.h"
 #include "viewengine/model/files/saving.h"
 
@@ -67,7 +68,10 @@ int dxfFileOffset() {
 }
 
 DwgRecord* dxfLoad(const char* fileName, const char*, int) {
-    return dwg13DxfLoad(fileName);
+    forgetLoadFailure();
+    DwgRecord* loaded = dwg13DxfLoad(fileName);
+    if (loaded) forgetLoadFailure();
+    return loaded;
 }
 
 int dxfSave(DwgRecord* dwg, const char* fileName, int binary, int precision, int ownWriter) {

@@ -64,7 +64,14 @@ DwgRecord* loadWithOwnReader(FileWindow file, int flags) {
     const int status = dwg ? loadR12(*dwg, std::move(file), flags) : int{DWG_ERR_MEMORY};
     if (status == DWG_OK) return dwg.release();
     engine().dwgErrno = status;
+    noteLoadFailure({std::string(errorText(status)) + '.'});
     return nullptr;
+}
+
+/// A reader that failed before another read the file has nothing to tell.
+DwgRecord* withoutFailure(DwgRecord* loaded) {
+    if (loaded) forgetLoadFailure();
+    return loaded;
 }
 
 }  // namespace
@@ -113,8 +120,9 @@ int dwgFileVersion(const char* fileName) {
 }
 
 DwgRecord* dwgLoad(const char* fileName, int flags) {
+    forgetLoadFailure();
     if (platform::equalNoCase(platform::extensionOf(orEmpty(fileName)), ".ENG")) {
-        return loadWithOwnReader(openForReading(fileName), flags);
+        return withoutFailure(loadWithOwnReader(openForReading(fileName), flags));
     }
     const int fileClass = dwgFileIdentify(fileName);
     if (fileClass <= 0) return nullptr;
@@ -122,13 +130,14 @@ DwgRecord* dwgLoad(const char* fileName, int flags) {
     // A release-12 drawing that this engine saved may hold the kinds that only the engine knows,
     // such as ellipses and splines, which the drawing database refuses in that release.
     if (!dwg && fileClass == DWG_FILE_R12)
-        return loadWithOwnReader(openForReading(fileName), flags);
-    return dwg;
+        return withoutFailure(loadWithOwnReader(openForReading(fileName), flags));
+    return withoutFailure(dwg);
 }
 
 DwgRecord* dwgLoadR12UsingTarvos(void* controllingUnknown, const char* fileName, int flags) {
+    forgetLoadFailure();
     FileWindow file = openForReading(orEmpty(fileName), {controllingUnknown});
     if (classOfFile(file) == DWG_FILE_R13)
-        return dwg13Load(file.path().c_str(), static_cast<uint16_t>(flags));
-    return loadWithOwnReader(std::move(file), flags);
+        return withoutFailure(dwg13Load(file.path().c_str(), static_cast<uint16_t>(flags)));
+    return withoutFailure(loadWithOwnReader(std::move(file), flags));
 }

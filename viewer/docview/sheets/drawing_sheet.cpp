@@ -16,6 +16,38 @@
 
 namespace {
 
+/// The reader's sentence, to follow a place: "the object's groups ...", but "DICTIONARY is ...".
+QString continuing(QString sentence) {
+    const bool isWord = sentence.size() < 2 || !sentence[1].isUpper();
+    if (isWord) sentence[0] = sentence[0].toLower();
+    return sentence;
+}
+
+/// Why the last load failed, as its reader said, with the line or byte where; empty when the
+/// reader said nothing.
+QString loadFailureReason() {
+    int place = DWG_FAILED_NOWHERE;
+    int64_t position = 0;
+    const QString reason = QvDrawingText(dwgGetLoadFailure(&place, &position));
+    if (reason.isEmpty()) return reason;
+    switch (place) {
+        case DWG_FAILED_AT_LINE:
+            return text::kReasonAtLine(position, continuing(reason));
+        case DWG_FAILED_AT_BYTE:
+            return text::kReasonAtByte(position, continuing(reason));
+        default:
+            return reason;
+    }
+}
+
+/// The sentence that a drawing cannot be read, and under it the reason.
+QString notLoadedText(const std::string& path) {
+    QString message = text::kDrawingNotLoaded(path);
+    const QString reason = loadFailureReason();
+    if (!reason.isEmpty()) message += '\n' + reason;
+    return message;
+}
+
 constexpr char kTemplateName[] = "didedi32.eng";
 constexpr int kDxfLoadFlags = 0x1001;
 constexpr int kArchitecturalUnits = 4;
@@ -160,7 +192,7 @@ void CQvOzra::readUnits() {
 
 bool CQvOzra::attachLoaded(DwgRecord* loaded, const std::string& path) {
     m_drawing.Attach(loaded);
-    if (!loaded) QvMessageBox(platform::Severity::Warning, text::kDrawingNotLoaded(path));
+    if (!loaded) QvMessageBox(platform::Severity::Warning, notLoadedText(path));
     return loaded != nullptr;
 }
 

@@ -13,6 +13,9 @@ inline constexpr res::Text kFileTypeUnsupported{14168,
                                                 "%1 is not a drawing, plot, slide or image."};
 inline constexpr res::Text kDrawingNotLoaded{
     14172, "The drawing %1 cannot be read: it is damaged, or of a release later than 14."};
+/// The reason that the reader gave, under the sentence above.
+inline constexpr res::Text kReasonAtLine{14194, "Line %1: %2"};
+inline constexpr res::Text kReasonAtByte{14195, "Byte %1: %2"};
 inline constexpr res::Text kOnlyPreviewShown{
     14587, "%1 is of a release later than 14. Only its preview picture can be shown."};
 inline constexpr res::Text kNewerWithoutPreview{
