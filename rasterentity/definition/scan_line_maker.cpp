@@ -15,6 +15,7 @@
 #include "raster/filters/palette_map.h"
 #include "raster/filters/scale.h"
 #include "raster/filters/transform_2d.h"
+#include "rasterentity/definition/polygon_spans.h"
 #include "rasterentity/imaging/break_hook_scope.h"
 #include "rasterentity/include/raster_image_def.h"
 
@@ -137,6 +138,22 @@ LmPixel whitePixel(const LmImg& image) {
     return pixel;
 }
 
+/// Copies the pixels `first` to `last` of one row, of 1, 8 or 32 bits.
+void copySpan(const std::uint8_t* from, std::uint8_t* to, std::int32_t first, std::int32_t last,
+              int bitsPerPixel) {
+    if (bitsPerPixel == 1) {
+        for (std::int32_t x = first; x <= last; ++x) {
+            const std::uint8_t bit = static_cast<std::uint8_t>(0x80u >> (x % 8));
+            std::uint8_t& target = to[x / 8];
+            target = static_cast<std::uint8_t>((target & ~bit) | (from[x / 8] & bit));
+        }
+        return;
+    }
+    const std::size_t bytesPerPixel = static_cast<std::size_t>(bitsPerPixel) / 8;
+    std::memcpy(to + first * bytesPerPixel, from + first * bytesPerPixel,
+                static_cast<std::size_t>(last - first + 1) * bytesPerPixel);
+}
+
 bool isNeutral(double value, double neutral) {
     return std::fabs(value - neutral) <= kNeutralTolerance;
 }
@@ -239,7 +256,7 @@ void ScanLineMaker::chooseSource() {
 bool ScanLineMaker::allocateBuffer(std::size_t rowBytes, std::size_t allocatedRowBytes) {
     const std::size_t rows = static_cast<std::size_t>(m_height);
     if (allocatedRowBytes == 0 || rows > kLargestBufferBytes / allocatedRowBytes) return false;
-    m_buffer = new (std::nothrow) std::uint8_t[allocatedRowBytes * rows];
+    m_buffer = new (std::nothrow) std::uint8_t[allocatedRowBytes * rows]();
     m_rowBytes = rowBytes;
     m_allocatedRowBytes = allocatedRowBytes;
     return m_buffer != nullptr;
@@ -283,12 +300,33 @@ Ozra::ErrorStatus ScanLineMaker::fill(Lmf* filter) {
     const double work = static_cast<double>(m_width) * m_height *
                         (1 / std::max(m_areaScale, kSmallestAreaScale) + 1);
     BreakHookScope hook = BreakHookScope::forWork(work);
-    if (m_output.isValid()) {
-        const LmPolygonPointReal* points = m_clipping ? m_polygon.data() : nullptr;
-        const std::int32_t count = m_clipping ? static_cast<std::int32_t>(m_polygon.size()) : 0;
-        m_output->write(filter, lmOffsetOrigin, kAllBands, points, count, lmPixelNull);
-    }
-    return hook.restoreAndAskBreak() ? Ozra::eUserBreak : Ozra::eOk;
+    const Ozra::ErrorStatus status = m_clipping ? fillInsidePolygon(filter) : fillWhole(filter);
+    if (hook.restoreAndAskBreak()) return Ozra::eUserBreak;
+    return status;
+}
+
+Ozra::ErrorStatus ScanLineMaker::fillWhole(Lmf* filter) {
+    m_output->write(filter, lmOffsetOrigin, kAllBands, nullptr, 0, lmPixelNull);
+    return Ozra::eOk;
+}
+
+Ozra::ErrorStatus ScanLineMaker::fillInsidePolygon(Lmf* filter) {
+    // The rows go to a second buffer of the same layout, and only the pixels inside the polygon
+    // are taken over, so that the others keep the colour that the buffer was filled with.
+    const std::size_t bytes = m_allocatedRowBytes * static_cast<std::size_t>(m_height);
+    const std::unique_ptr<std::uint8_t[]> rows(new (std::nothrow) std::uint8_t[bytes]());
+    if (!rows) return Ozra::eOutOfMemory;
+    const LmImg staged(lmImgRepConstructor6(rows.get(), LmSize(m_width, m_height),
+                                            m_output->pixTyp(), m_output->colorSpace()));
+    if (!staged.isValid()) return Ozra::eOutOfMemory;
+    staged->write(filter, lmOffsetOrigin, kAllBands, nullptr, 0, lmPixelNull);
+    const int bitsPerPixel = m_output->pixTyp().bitsPerPixel();
+    const PolygonSpans spans(m_polygon, m_width, m_height);
+    spans.forEachSpan([&](std::int32_t row, std::int32_t first, std::int32_t last) {
+        const std::size_t offset = static_cast<std::size_t>(row) * m_allocatedRowBytes;
+        copySpan(rows.get() + offset, m_buffer + offset, first, last, bitsPerPixel);
+    });
+    return Ozra::eOk;
 }
 
 Ozra::ErrorStatus ScanLineMaker::makeBitonal() {

@@ -65,7 +65,10 @@ private:
     Lmf* makeOpaque(Lmf* filter) const;
     /// Wraps the output image around the buffer.
     bool makeOutput(const LmPixTyp& type, const CsSpace& space);
+    /// Fills the output from the filter, only inside the clip polygon when there is one.
     Ozra::ErrorStatus fill(Lmf* filter);
+    Ozra::ErrorStatus fillWhole(Lmf* filter);
+    Ozra::ErrorStatus fillInsidePolygon(Lmf* filter);
     void keepTransparentColorApart();
     void reorderBytes();
 

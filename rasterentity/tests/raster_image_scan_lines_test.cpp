@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -253,4 +255,98 @@ TEST_F(ScanLines, FadeMovesThePixelsTowardsTheBackground) {
     const uint8_t* red = sent->buffer + 4;
     EXPECT_GT(red[1], 128);
     EXPECT_GT(red[2], 128);
+}
+
+namespace {
+
+/// A bi-level image of 8 by 4 pixels whose right half is set.
+class BiLevelScanLines : public ScanLines {
+protected:
+    void SetUp() override {
+        m_size = KxGeVector2d(8, 4);
+        m_definitionId = addDefinition("SCAN", m_size);
+        LmImg image(lmImgRepConstructor2(LmSize(8, 4), LmPixTyp::Bitonal, csBitonal, lmSizeAny));
+        ASSERT_TRUE(image.isValid());
+        image->fill(0, LmSize(8, 4), lmOffsetOrigin);
+        image->fill(1, LmSize(4, 4), LmSize(4, 0));
+        ASSERT_EQ(KxDbOpened<KxDbRasterImageDef>(m_definitionId, KxDb::kForWrite)
+                      ->setImage(&image, nullptr),
+                  Ozra::eOk);
+        m_imageId = addImage(m_definitionId, {8, 0, 0}, {0, 4, 0});
+    }
+};
+
+}  // namespace
+
+TEST_F(BiLevelScanLines, BitonalRequestPacksTheSetPixels) {
+    KxGiRequestScanLines request = wholeImage(1, kGiImageBitonal, 0);
+    request.colorDepth = 1;
+    const auto sent = ask(request);
+    ASSERT_NE(sent->buffer, nullptr);
+    EXPECT_EQ(sent->rowLength, 4);
+    for (int row = 0; row < 4; ++row) EXPECT_EQ(sent->buffer[row * 4], 0x0F) << row;
+}
+
+TEST_F(BiLevelScanLines, TrueColourShowsSetPixelsInTheForeground) {
+    KxGiRequestScanLines request = wholeImage(1, kGiImageRGBA, 0);
+    request.foregroundColor = {{0, 0, 255, 0}};
+    request.backgroundColor = {{255, 255, 0, 0}};
+    const auto sent = ask(request);
+    ASSERT_NE(sent->buffer, nullptr);
+    for (int x = 0; x < 8; ++x) {
+        const uint8_t* pixel = sent->buffer + 4 * x;
+        const std::vector<uint8_t> expected =
+            x >= 4 ? std::vector<uint8_t>{0, 0, 255, 255} : std::vector<uint8_t>{255, 255, 0, 255};
+        EXPECT_EQ(std::vector<uint8_t>(pixel, pixel + 4), expected) << x;
+    }
+}
+
+TEST_F(BiLevelScanLines, PaletteShowsSetPixelsWithTheForegroundIndex) {
+    const uint8_t palette[] = {0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 0, 255};
+    KxGiRequestScanLines request = wholeImage(1, kGiImagePalette, 0);
+    request.colorDepth = 2;
+    request.paletteData = palette;
+    request.backgroundColor.bytes[0] = 1;
+    request.foregroundColor.bytes[0] = 3;
+    const auto sent = ask(request);
+    ASSERT_NE(sent->buffer, nullptr);
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(sent->buffer[x], x >= 4 ? 3 : 1) << x;
+}
+
+TEST_F(ScanLines, TurnedImageLeavesTheBufferOutsideItTransparent) {
+    const RgbPicture picture = fourColourPicture(20, 10);
+    const double angle = M_PI / 6;
+    const KxGeVector3d u(20 * std::cos(angle), 20 * std::sin(angle), 0);
+    const KxGeVector3d v(-10 * std::sin(angle), 10 * std::cos(angle), 0);
+    placePicture(picture, u, v);
+    const KxGePoint2d corners[] = {{0, 0}, {u.x, u.y}, {u.x + v.x, u.y + v.y}, {v.x, v.y}};
+    KxGePoint2d low = corners[0];
+    KxGePoint2d high = corners[0];
+    for (const KxGePoint2d& corner : corners) {
+        low.set(std::min(low.x, corner.x), std::min(low.y, corner.y));
+        high.set(std::max(high.x, corner.x), std::max(high.y, corner.y));
+    }
+    KxGiRequestScanLines request;
+    const int width = static_cast<int>(std::ceil(high.x - low.x));
+    const int height = static_cast<int>(std::ceil(high.y - low.y));
+    request.x1 = width - 1;
+    request.y1 = height - 1;
+    request.lowerLeft = low;
+    request.upperRight = KxGePoint2d(low.x + width, low.y + height);
+    request.pixelToView = KxGeMatrix2d::alignCoordSys(
+        KxGePoint2d(-0.5, -0.5), KxGeVector2d(20, 0), KxGeVector2d(0, 10), KxGePoint2d(v.x, v.y),
+        KxGeVector2d(u.x, u.y), KxGeVector2d(-v.x, -v.y));
+    request.transparentColor = {{1, 2, 3, 0}};
+    const auto sent = ask(request);
+    ASSERT_NE(sent->buffer, nullptr);
+    ASSERT_EQ(sent->failed, 0);
+    const auto pixelAt = [&](double x, double y) {
+        const int bx = static_cast<int>(x - low.x);
+        const int by = static_cast<int>(request.upperRight.y - y);
+        const uint8_t* pixel = sent->buffer + by * sent->rowLength + 4 * bx;
+        return std::vector<uint8_t>(pixel, pixel + 4);
+    };
+    EXPECT_EQ(pixelAt(low.x + 0.5, low.y + 0.5), std::vector<uint8_t>({1, 2, 3, 0}));
+    const KxGeVector3d inRed = 0.275 * u + 0.75 * v;
+    EXPECT_EQ(pixelAt(inRed.x, inRed.y), std::vector<uint8_t>({255, 0, 0, 255}));
 }

@@ -12,6 +12,12 @@
 class ScanLineDrawing : public ImageDrawing {
 protected:
     void placePicture(const RgbPicture& picture, const std::string& fileName = "picture.png") {
+        placePicture(picture, {double(picture.width), 0, 0}, {0, double(picture.height), 0},
+                     fileName);
+    }
+
+    void placePicture(const RgbPicture& picture, const KxGeVector3d& u, const KxGeVector3d& v,
+                      const std::string& fileName = "picture.png") {
         const std::string path = m_folder.file(fileName);
         ASSERT_TRUE(writePng(path, picture));
         m_size = KxGeVector2d(picture.width, picture.height);
@@ -21,7 +27,7 @@ protected:
             ASSERT_EQ(definition->setActiveFileName(path.c_str()), Ozra::eOk);
             ASSERT_EQ(definition->load(), Ozra::eOk);
         }
-        m_imageId = addImage(m_definitionId, {m_size.x, 0, 0}, {0, m_size.y, 0});
+        m_imageId = addImage(m_definitionId, u, v);
     }
 
     /// The matrix that the image gives its viewport when the view shows the model as it is.
