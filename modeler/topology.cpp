@@ -52,6 +52,23 @@ bool isPlanar(Handle handle) {
     return true;
 }
 
+bool isOwnNeighbour(const kxil::COEDGE* coedge) {
+    return coedge->next() == coedge && coedge->previous() == coedge;
+}
+
+/// A closed edge whose coedges each close on themselves, as the rim of a face bounded by that edge
+/// alone. The rim of a cylinder's cap is no such ring: on the side it meets the seam.
+bool isRingOfItsOwn(const kxil::EDGE* edge) {
+    const kxil::COEDGE* coedge = edge ? edge->coedge() : nullptr;
+    if (!coedge || !isOwnNeighbour(coedge)) return false;
+    if (const kxil::COEDGE* partner = coedge->partner()) {
+        const bool isPartnerRing =
+            isOwnNeighbour(partner) && partner->partner() == coedge && partner->edge() == edge;
+        if (!isPartnerRing) return false;
+    }
+    return edge->curve_closed() && edge->start() == edge->end();
+}
+
 int curveTypeOf(Handle handle) {
     const kxil::EDGE* edge = singleEdgeOf(handle);
     return edge ? edge->curve_type() : 0;
@@ -321,10 +338,7 @@ Status Func_093(Handle body, KxGePoint3dArray& points, KxDbIntArray& integers) {
     const std::vector<kxil::VERTEX*> vertices = kxil::body_vertices(found);
     for (const kxil::VERTEX* vertex : vertices) {
         const kxil::EDGE* edge = vertex->edge();
-        const kxil::COEDGE* coedge = edge ? edge->coedge() : nullptr;
-        const bool isRing = coedge && coedge->next() == coedge && coedge->previous() == coedge &&
-                            edge->curve_closed() && edge->start() == edge->end();
-        if (!isRing) {
+        if (!isRingOfItsOwn(edge)) {
             result.push_back(vertex->point());
             continue;
         }

@@ -123,6 +123,37 @@ TEST_F(Solids, StepsThroughTheEdgesOfABoxAndAroundAgain) {
     KxModeler::deleteMap(map);
 }
 
+using CharacteristicPoints = KxModeler::Status(KxModeler::Handle, KxGePoint3dArray&, KxDbIntArray&);
+using CircleWire = KxModeler::Status(const KxGeVector3d&, const KxGePoint3d&, double, double,
+                                     double, KxModeler::Handle&);
+
+TEST_F(Solids, ACircleGivesItsCentreOnlyWhereItBoundsAFaceAlone) {
+    const auto points = reinterpret_cast<CharacteristicPoints*>(kxdbModelerResolve(93));
+    const auto circle = reinterpret_cast<CircleWire*>(kxdbModelerResolve(107));
+    ASSERT_TRUE(points && circle);
+    KxModeler::Handle ring = nullptr;
+    ASSERT_EQ(circle({0, 0, 1}, {1, 2, 3}, 2, 0, 2 * std::numbers::pi, ring), eOk);
+    kxil::BODY* block = nullptr;
+    ASSERT_TRUE(kxil::api_make_block_with_hole({0, 0, 0}, {10, 10, 4}, {5, 5, 0}, 2, block).ok());
+
+    KxGePoint3dArray found;
+    KxDbIntArray unused;
+    ASSERT_EQ(points(ring, found, unused), eOk);
+    ASSERT_EQ(found.length(), 1);
+    EXPECT_TRUE(found[0].isEqualTo({1, 2, 3}));
+
+    // The rims of the hole meet the seam of its wall, so their vertices stand for themselves.
+    ASSERT_EQ(points(block, found, unused), eOk);
+    ASSERT_EQ(found.length(), 10);
+    int onRims = 0;
+    for (const KxGePoint3d& point : found) {
+        if (std::abs(std::hypot(point.x - 5, point.y - 5) - 2) < 1e-9) ++onRims;
+    }
+    EXPECT_EQ(onRims, 2);
+    KxModeler::deleteEntity(ring);
+    KxModeler::deleteEntity(block);
+}
+
 const std::vector<uint8_t>* g_bytes = nullptr;
 size_t g_at = 0;
 
