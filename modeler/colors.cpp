@@ -135,7 +135,9 @@ Status Func_107(const Vector& normal, const Point& centre, double radius, double
     if (!modeler::checkOutcome(
             kxil::api_mk_ed_ellipse(modeler::toPosition(centre), n, major, 1.0, start, end, edge)))
         return Ozra::eGeneralModelingFailure;
-    return wireBodyOfEdges({edge}, body);
+    const Status status = wireBodyOfEdges({edge}, body);
+    if (status == Ozra::eOk) Func_040(body);
+    return status;
 }
 
 Status Func_110(int count, const double* coordinates, const double* bulges, Handle& body) {
@@ -177,8 +179,9 @@ Status Func_186(int count, const double* coordinates, const double* bulges, Hand
     const double gap = std::abs(last[0] - coordinates[0]) + std::abs(last[1] - coordinates[1]) +
                        std::abs(last[2] - coordinates[2]);
     if (gap > kSamePoint) return Ozra::eGeneralModelingFailure;
+    // A wire that could not be made is a failure, and not a success without a body.
     const Status status = Func_110(count, coordinates, bulges, body);
     if (status == Ozra::eOk) Func_040(body);
-    return Ozra::eOk;
+    return status;
 }
 }

@@ -172,14 +172,17 @@ Status Func_023(Handle body, const KxGeMatrix3d& matrix) {
     return Ozra::eOk;
 }
 
-int Func_027(Handle body) {
-    if (kxil::BODY* found = bodyOf(body)) modeler::checkOutcome(kxil::api_reverse_body(found));
-    return 0;
-}
-
 Status Func_040(Handle body) {
     if (kxil::BODY* found = bodyOf(body)) modeler::checkOutcome(kxil::api_body_to_2d(found));
     return Ozra::eOk;
+}
+
+int Func_027(Handle body) {
+    kxil::BODY* found = bodyOf(body);
+    if (!found) return 0;
+    modeler::checkOutcome(kxil::api_reverse_body(found));
+    Func_040(body);
+    return 0;
 }
 
 Status Func_096(Handle face, Point& centre) {

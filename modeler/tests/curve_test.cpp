@@ -268,6 +268,31 @@ TEST_F(Curves, ACircleWireStartsOnTheArbitraryAxis) {
     EXPECT_EQ(circle({0, 0, 1}, {0, 0, 0}, 1e-7, 0, 1, tiny), eGeneralModelingFailure);
 }
 
+using PolylineWire = KxModeler::Status(int, const double*, const double*, Handle&);
+
+TEST_F(Curves, AClosedPolylineWireIsMadeOrRefused) {
+    const auto closed = reinterpret_cast<PolylineWire*>(kxdbModelerResolve(186));
+    const double square[] = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 0, 0};
+    const double open[] = {0, 0, 0, 1, 0, 0, 1, 1, 0};
+    const double onePoint[] = {1, 1, 0, 1, 1, 0, 1, 1, 0};
+    const double bulges[4] = {};
+    const struct {
+        const double* points;
+        int count;
+        KxModeler::Status status;
+    } cases[] = {
+        {square, 4, eOk},
+        {open, 3, eGeneralModelingFailure},
+        {onePoint, 3, eGeneralModelingFailure},
+    };
+    for (const auto& [points, count, status] : cases) {
+        Handle wire = reinterpret_cast<Handle>(1);
+        EXPECT_EQ(closed(count, points, bulges, wire), status) << count;
+        EXPECT_EQ(wire != nullptr, status == eOk);
+        KxModeler::deleteEntity(wire);
+    }
+}
+
 }  // namespace
 
 namespace {
