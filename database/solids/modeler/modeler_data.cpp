@@ -166,6 +166,8 @@ bool readStream(void* bytes, size_t count) {
 Ozra::ErrorStatus restoreBlock(const Block& block, KxDbDwgFiler* filer, KxModeler::List& bodies) {
     if (block.form == Block::kEmpty) return Ozra::eOk;
     if (block.form == Block::kBinary) {
+        // A failed stream is an error and not the end of the program: a damaged drawing may hold
+        // a block in the binary form.
         g_streamFiler = filer;
         const bool isRead = KxModeler::restoreStream(readStream, false, bodies) == Ozra::eOk;
         return isRead && filer->isOk() ? Ozra::eOk : Ozra::eGeneralModelingFailure;
@@ -307,6 +309,7 @@ Ozra::ErrorStatus kxdbModelerDxfIn(KxDbDxfFiler* filer, KxDbModelerShape& shape)
     shape = {};
     std::string text;
     const Ozra::ErrorStatus status = readLines(filer, text);
+    // No lines is the empty solid, as it is written.
     if (status != Ozra::eOk || text.empty()) return status;
     if (!kxdbIsModelerAvailable()) {
         shape.text = std::move(text);
