@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "database/solids/modeler/entries.h"
+#include "modeler/exports.h"
 #include "modeler/kernel/kxil.h"
 
 namespace modeler {
