@@ -13,6 +13,7 @@
 #include "modeler/display_cache.h"
 #include "modeler/face_shells.h"
 #include "modeler/module_state.h"
+#include "modeler/progress.h"
 #include "modeler/subent_index.h"
 
 using namespace KxModeler;
@@ -85,7 +86,9 @@ void rebuildIsolines(const kxil::BODY* body, ModelerDisplayCache& cache, int col
         const auto [u, v] = modelerIsolineCounts(face, count);
         if (u == 0 && v == 0) continue;
         std::vector<kxil::EDGE*> edges;
+        modeler::progressStart();
         const kxil::outcome result = kxil::api_face_nu_nv_isolines(face, u, v, nullptr, edges);
+        modeler::progressEnd();
         if (result.error_number ==
             kxil::message_code(kxil::kernel_errorsys_errmod, kxil::kInterruptMessage)) {
             cache.isolines.empty(0);
@@ -134,7 +137,9 @@ void updateFacets(kxil::BODY* body, ModelerDisplayCache& cache, double deviation
     refinement.surface_tolerance = static_cast<float>(deviation);
     kxil::api_set_mesh_manager(&modeler::meshManager());
     kxil::api_delete_body_facets(body);
+    modeler::progressStart();
     const kxil::outcome result = kxil::api_facet_body(body, refinement, modeler::vertexTemplate());
+    modeler::progressEnd();
     kxil::api_set_mesh_manager(nullptr);
     if (!modeler::checkOutcome(result, modeler::message(5, 3))) cache.facetDeviation = -1.0;
 }

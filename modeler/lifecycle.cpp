@@ -5,6 +5,7 @@
 #include "modeler/face_shells.h"
 #include "modeler/message_file.h"
 #include "modeler/module_state.h"
+#include "modeler/progress.h"
 
 using namespace KxModeler;
 
@@ -28,10 +29,6 @@ ModuleState& moduleState() {
 
 void setOption(const char* name, int value) {
     if (kxil::option* found = kxil::find_option(name)) found->set(value);
-}
-
-void progressPoll() {
-    // Progress reporting stays off, so the poll has nothing to show or to ask.
 }
 
 }  // namespace
@@ -91,7 +88,7 @@ int Func_007() {
     if (!modeler::checkOutcome(kxil::api_initialise_faceter(-1), modeler::message(20, 2))) return 0;
     kxil::sendOzraPrintfPtrToAcis(modeler::host().print);
     kxil::sendOzraErrorAbortPtrToAcis(modeler::host().fatal);
-    kxil::sendOzraProgressPollingPtrToAcis(progressPoll);
+    kxil::sendOzraProgressPollingPtrToAcis(modeler::progressPoll);
     state.started = true;
     if (modeler::host().startCallback) modeler::host().startCallback();
     setOption("save_old_sab", 0);

@@ -10,6 +10,7 @@
 #include "modeler/curve_utilities.h"
 #include "modeler/face_shells.h"
 #include "modeler/module_state.h"
+#include "modeler/progress.h"
 
 using namespace KxModeler;
 
@@ -43,7 +44,9 @@ bool facetForStl(kxil::BODY* body) {
     refinement.surface_tolerance =
         static_cast<float>(kBoxDeviation * modeler::length(diagonal) / divisor);
     kxil::api_set_mesh_manager(&modeler::meshManager());
+    modeler::progressStart();
     const kxil::outcome result = kxil::api_facet_body(body, refinement, modeler::vertexTemplate());
+    modeler::progressEnd();
     kxil::api_set_mesh_manager(nullptr);
     return modeler::checkOutcome(result);
 }

@@ -105,6 +105,11 @@ void raise_interrupt() {
     state().interruptRaised = true;
 }
 
+bool kernel_poll() {
+    if (state().poll) state().poll();
+    return state().interruptRaised;
+}
+
 option* find_option(const char* name) {
     if (!name) return nullptr;
     for (option& candidate : state().options) {

@@ -158,7 +158,11 @@ outcome api_facet_body(BODY* body, const REFINEMENT& refinement, const VERTEX_TE
         const double angle =
             (refinement.normal_tolerance > 0 ? refinement.normal_tolerance : 30) * kDegree;
         BRepMesh_IncrementalMesh mesher(body->data().shape, deviation, false, angle, false);
-        for (FACE* face : body_faces(body)) facetFace(face, *g_meshManager, format);
+        for (FACE* face : body_faces(body)) {
+            // The bracket answers the interrupt.
+            if (kernel_poll()) return outcome{};
+            facetFace(face, *g_meshManager, format);
+        }
         return outcome{};
     });
 }
@@ -299,7 +303,10 @@ outcome api_face_nu_nv_isolines(const FACE* face, int uCount, int vCount, const 
     edges.clear();
     if (!is_live_entity(face) || face->surface_type() == 0) return badArgument();
     const outcome result = api_bracket([&] {
+        // The bracket answers the interrupt.
+        if (kernel_poll()) return outcome{};
         addIsolines(face, true, uCount, transform, edges);
+        if (kernel_poll()) return outcome{};
         addIsolines(face, false, vCount, transform, edges);
         return outcome{};
     });

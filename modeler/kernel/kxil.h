@@ -103,6 +103,9 @@ void removeOzraProgressPollingCallback();
 void kernel_print(const char* text);
 /// Asks a running operation to stop at its next poll.
 void raise_interrupt();
+/// Long operations call this between their steps: it calls the host's progress poll, if there
+/// is one, and answers true when the operation is to stop because an interrupt was raised.
+bool kernel_poll();
 
 class option {
 public:

@@ -76,6 +76,37 @@ TEST(Kernel, DamagedTextIsAnError) {
     EXPECT_FALSE(api_restore_entity_list_text("107\n1\n", read).ok());
 }
 
+int g_polls = 0;
+int g_pollsBeforeInterrupt = 0;
+
+void countingPoll() {
+    if (++g_polls == g_pollsBeforeInterrupt) raise_interrupt();
+}
+
+TEST(Kernel, LongOperationsPollAndStopAtAnInterrupt) {
+    const Body box = cuboid();
+    const FACE* face = body_faces(box.get()).front();
+    sendOzraProgressPollingPtrToAcis(countingPoll);
+    std::vector<EDGE*> edges;
+    g_polls = 0;
+    g_pollsBeforeInterrupt = 0;
+    ASSERT_TRUE(api_face_nu_nv_isolines(face, 3, 3, nullptr, edges).ok());
+    EXPECT_GT(g_polls, 0);
+    EXPECT_FALSE(edges.empty());
+    for (EDGE* edge : edges) api_del_entity(edge);
+
+    g_polls = 0;
+    g_pollsBeforeInterrupt = 1;
+    const outcome interrupted = api_face_nu_nv_isolines(face, 3, 3, nullptr, edges);
+    EXPECT_EQ(interrupted.error_number, message_code(kernel_errorsys_errmod, kInterruptMessage));
+    EXPECT_TRUE(edges.empty());
+    // The interrupt is answered once: the next run goes through.
+    g_pollsBeforeInterrupt = 0;
+    EXPECT_TRUE(api_face_nu_nv_isolines(face, 3, 3, nullptr, edges).ok());
+    for (EDGE* edge : edges) api_del_entity(edge);
+    removeOzraProgressPollingCallback();
+}
+
 TEST(Kernel, AreasOfSphereTorusAndPlateWithAHole) {
     const double pi = std::numbers::pi;
     BODY* sphere = nullptr;
