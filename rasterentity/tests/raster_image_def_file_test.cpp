@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <filesystem>
 
 #include "database/core/filers/undo_filer.h"
 #include "raster/image/file_descriptor.h"
 #include "raster/image/image.h"
+#include "raster/image/instance.h"
 #include "rasterentity/include/load_image_oriented.h"
 #include "rasterentity/tests/image_drawing.h"
 #include "rasterentity/tests/image_files.h"
@@ -250,4 +252,71 @@ TEST_F(ImageFile, ThumbnailOfNoSizeOrNoneToUnloadIsRefused) {
     LmBitmapInfo* info = nullptr;
     EXPECT_EQ(def->createThumbnailBitmap(info, 0, 0, 0), nullptr);
     EXPECT_EQ(info, nullptr);
+}
+
+TEST_F(ImageFile, SourceNameIsFoundByTheResolverAndLoadedAgainAfterARead) {
+    const std::string path = tiff("plan.tif", fourColourPicture(16, 8));
+    std::string stored = path;
+    stored.replace(stored.size() - 8, 8, "PLAN.TIF");
+    ASSERT_EQ(definition()->setSourceFileName(stored.c_str()), Ozra::eOk);
+    {
+        auto def = definition();
+        std::string backslashed = stored;
+        std::replace(backslashed.begin(), backslashed.end(), '/', '\\');
+        EXPECT_STREQ(def->sourceFileName(), backslashed.c_str());
+        EXPECT_STREQ(def->activeFileName(), path.c_str());
+        EXPECT_EQ(def->size(), KxGeVector2d(16, 8));
+        EXPECT_EQ(def->isLoaded(), 0);
+        ASSERT_EQ(def->load(), Ozra::eOk);
+    }
+    pageOut(m_definitionId);
+    auto def = definition();
+    EXPECT_EQ(def->isLoaded(), 1);
+    const std::unique_ptr<LmImg> copy(def->imageCopy());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ((*copy)->size(), LmSize(16, 8));
+}
+
+TEST_F(ImageFile, FileStatusGoesWithTheFile) {
+    const std::string path = tiff("gone.tif", fourColourPicture(8, 8));
+    auto def = definition();
+    ASSERT_EQ(def->setActiveFileName(path.c_str()), Ozra::eOk);
+    CFileStatus status;
+    ASSERT_EQ(def->getFileStatus(status), Ozra::eOk);
+    std::filesystem::remove(path);
+    EXPECT_EQ(def->getFileStatus(status), Ozra::eKeyNotFound);
+}
+
+TEST_F(ImageFile, ErasingLetsTheImageGoAndUnerasingLoadsItAgain) {
+    const std::string path = tiff("erased.tif", fourColourPicture(8, 8));
+    {
+        auto def = definition();
+        ASSERT_EQ(def->setActiveFileName(path.c_str()), Ozra::eOk);
+        ASSERT_EQ(def->load(), Ozra::eOk);
+        delete def->imageCopy();
+        ASSERT_EQ(def->erase(true), Ozra::eOk);
+        auto* imp = static_cast<RasterImageDefStdImp*>(def->implementation());
+        EXPECT_EQ(imp->m_image, nullptr);
+        EXPECT_FALSE(imp->hasValidFile());
+    }
+    const KxDbOpened<KxDbRasterImageDef> erased(m_definitionId, KxDb::kForWrite, true);
+    ASSERT_TRUE(erased);
+    ASSERT_EQ(erased->erase(false), Ozra::eOk);
+    EXPECT_EQ(erased->isLoaded(), 1);
+}
+
+TEST_F(ImageFile, UserBreaksTheReadingOfALargeTurnedFile) {
+    const RgbPicture shown = fourColourPicture(1200, 1000);
+    const std::string path =
+        tiff("large.tif", storedForTiffOrientation(shown, ORIENTATION_BOTRIGHT),
+             oriented(ORIENTATION_BOTRIGHT));
+    static int rowsBeforeBreak = 0;
+    rowsBeforeBreak = 100;
+    const LmProgressCallback before = lmRep->setProgressCallback(
+        [](std::int32_t) -> std::int32_t { return --rowsBeforeBreak < 0 ? 1 : 0; });
+    FileDescHandle file(lmFileDescConstructor2(path.c_str(), nullptr, 0));
+    LmImg* image = nullptr;
+    EXPECT_EQ(LoadImageOriented(*file, image), Ozra::eUserBreak);
+    EXPECT_EQ(image, nullptr);
+    lmRep->setProgressCallback(before);
 }
