@@ -1,6 +1,7 @@
 // STL output of one body, in the ASCII or the binary layout.
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +25,8 @@ constexpr long kCountOffset = 80;
 constexpr double kBoxDeviation = 0.0005;
 constexpr double kStlNormalTolerance = 30;
 constexpr int kStlMode = 1;
+constexpr int kStlDigits = 7;
+constexpr int kMostNumberText = 32;
 
 double g_stlAspect = 0.0;
 
@@ -58,13 +61,27 @@ void writeFloat(std::FILE* file, double value) {
     std::fwrite(bytes, 1, sizeof bytes, file);
 }
 
+/// The line of a facet's normal or corner: the three values as "%.7e" writes them in the "C"
+/// locale, whatever locale the program runs in.
+void writeTripleLine(std::FILE* file, const char* lead, double x, double y, double z) {
+    std::fputs(lead, file);
+    for (double value : {x, y, z}) {
+        char text[kMostNumberText];
+        const auto written = std::to_chars(text, text + sizeof text, value,
+                                           std::chars_format::scientific, kStlDigits);
+        std::fputc(' ', file);
+        std::fwrite(text, 1, static_cast<size_t>(written.ptr - text), file);
+    }
+    std::fputc('\n', file);
+}
+
 void writeTriangle(std::FILE* file, bool ascii, const kxil::vector& normal,
                    const std::array<kxil::position, 3>& corners) {
     if (ascii) {
-        std::fprintf(file, "   facet normal %.7e %.7e %.7e\n", normal.x, normal.y, normal.z);
+        writeTripleLine(file, "   facet normal", normal.x, normal.y, normal.z);
         std::fprintf(file, "      outer loop\n");
         for (const kxil::position& corner : corners)
-            std::fprintf(file, "         vertex %.7e %.7e %.7e\n", corner.x, corner.y, corner.z);
+            writeTripleLine(file, "         vertex", corner.x, corner.y, corner.z);
         std::fprintf(file, "      endloop\n");
         std::fprintf(file, "   endfacet\n");
         return;

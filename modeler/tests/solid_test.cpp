@@ -13,6 +13,7 @@
 #include "database/solids/modeler/entries.h"
 #include "modeler/kernel/kxil.h"
 #include "platform/system/temporary.h"
+#include "tests/support/decimal_comma_locale.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -89,6 +90,27 @@ TEST_F(Solids, ABinaryStlOfABoxHasTwelveTriangles) {
     uint32_t count = 0;
     file.read(reinterpret_cast<char*>(&count), sizeof count);
     EXPECT_EQ(count, 12u);
+}
+
+TEST_F(Solids, AnAsciiStlWritesItsNumbersWithAFullStopInAnyLocale) {
+    const std::unique_ptr<kxil::BODY> body(box());
+    const auto write = reinterpret_cast<StlWrite*>(kxdbModelerResolve(24));
+    const test::ScratchFolder folder;
+    const std::string path = folder.file("box.stl");
+    {
+        const test::DecimalCommaLocale locale(folder.file("locales"));
+        EXPECT_TRUE(locale.hasComma()) << "the locale has no decimal comma to avoid";
+        ASSERT_EQ(write(path.c_str(), 1, body.get()), eOk);
+    }
+    const std::string text = test::contentOf(path);
+    EXPECT_EQ(text.find(','), std::string::npos);
+    EXPECT_NE(text.find("         vertex 1.0000000e+00 2.0000000e+00 3.0000000e+00\n"),
+              std::string::npos);
+    size_t facets = 0;
+    for (size_t at = text.find("   facet normal "); at != std::string::npos;
+         at = text.find("   facet normal ", at + 1))
+        ++facets;
+    EXPECT_EQ(facets, 12u);
 }
 
 TEST_F(Solids, AStlOutsideThePositiveOctantIsRemoved) {
