@@ -6,6 +6,8 @@
 #include <random>
 
 #include "modeler/kernel/kxil.h"
+#include "tests/support/decimal_comma_locale.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -60,6 +62,27 @@ TEST(Kernel, TextRoundTripKeepsTheOrderAndIsExact) {
     std::string again;
     ASSERT_TRUE(api_save_entity_list_text({copy.get()}, again).ok());
     EXPECT_EQ(again, text);
+}
+
+TEST(Kernel, TextIsTheSameInALocaleWithADecimalComma) {
+    BODY* made = nullptr;
+    ASSERT_TRUE(api_make_torus({0.25, 1.5, -2.75}, 3.125, 0.5, made).ok());
+    const Body torus(made);
+    std::string plain;
+    ASSERT_TRUE(api_save_entity_list_text({torus.get()}, plain).ok());
+    const test::ScratchFolder folder;
+    const test::DecimalCommaLocale locale(folder.file("locales"));
+    EXPECT_TRUE(locale.hasComma()) << "the locale has no decimal comma to avoid";
+    std::string text;
+    ASSERT_TRUE(api_save_entity_list_text({torus.get()}, text).ok());
+    EXPECT_EQ(text, plain);
+    std::vector<ENTITY*> read;
+    ASSERT_TRUE(api_restore_entity_list_text(text, read).ok());
+    ASSERT_EQ(read.size(), 1u);
+    const Body copy(static_cast<BODY*>(read[0]));
+    std::string again;
+    ASSERT_TRUE(api_save_entity_list_text({copy.get()}, again).ok());
+    EXPECT_EQ(again, plain);
 }
 
 TEST(Kernel, DamagedTextIsAnError) {
