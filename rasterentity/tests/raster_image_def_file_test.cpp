@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "database/core/filers/copy_filer.h"
 #include "database/core/filers/undo_filer.h"
 #include "raster/image/file_descriptor.h"
 #include "raster/image/image.h"
@@ -29,6 +30,12 @@ protected:
 
     TestFolder m_folder;
     KxDbObjectId m_definitionId;
+};
+
+/// A filer in memory that carries addresses.
+class AddressFiler : public KxDbDwgCopyFiler {
+public:
+    KxDb::FilerType filerType() const override { return KxDb::kFilerAddress; }
 };
 
 /// The file's image, read upright.
@@ -319,4 +326,31 @@ TEST_F(ImageFile, UserBreaksTheReadingOfALargeTurnedFile) {
     EXPECT_EQ(LoadImageOriented(*file, image), Ozra::eUserBreak);
     EXPECT_EQ(image, nullptr);
     lmRep->setProgressCallback(before);
+}
+
+TEST_F(ImageFile, AddressFilerCarriesAChangedImageAndItsFileAlong) {
+    const std::string path = tiff("carried.tif", fourColourPicture(8, 8));
+    auto def = definition();
+    ASSERT_EQ(def->setActiveFileName(path.c_str()), Ozra::eOk);
+    ASSERT_EQ(def->load(), Ozra::eOk);
+    auto* imp = static_cast<RasterImageDefStdImp*>(def->implementation());
+    AddressFiler unchanged;
+    ASSERT_EQ(imp->subDwgOutFields(&unchanged), Ozra::eOk);
+    EXPECT_TRUE(imp->hasValidFile());
+
+    LmImg* open = nullptr;
+    ASSERT_EQ(def->openImage(open), Ozra::eOk);
+    ASSERT_EQ(def->closeImage(), Ozra::eOk);
+    const LmImg* image = imp->m_image.get();
+    const LmFileDesc* file = imp->m_file.get();
+    AddressFiler changed;
+    ASSERT_EQ(imp->subDwgOutFields(&changed), Ozra::eOk);
+    EXPECT_EQ(imp->m_image, nullptr);
+    EXPECT_EQ(imp->m_file, nullptr);
+    changed.seek(0, KxDb::kSeekStart);
+    ASSERT_EQ(imp->subDwgInFields(&changed), Ozra::eOk);
+    EXPECT_EQ(imp->m_image.get(), image);
+    EXPECT_EQ(imp->m_file.get(), file);
+    EXPECT_TRUE(def->imageModified());
+    EXPECT_EQ(def->isLoaded(), 1);
 }
