@@ -472,15 +472,29 @@ void CQvView::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            RedlineOnChar();
+            if (!finishGestureByKey()) RedlineOnChar();
             break;
         case Qt::Key_Escape:
+            // The first Escape cancels the point being picked, the next one leaves the tool.
+            if (!isGestureRunning()) SetTool(cmd::kDefaultTool);
             FinishTool();
             break;
         default:
             DocumentView::keyPressEvent(event);
             break;
     }
+}
+
+bool CQvView::isGestureRunning() const {
+    return m_bTracking || (IsMeasureTool(m_nTool) && m_bToolActive);
+}
+
+bool CQvView::finishGestureByKey() {
+    if (!m_pEngView || !IsMeasureTool(m_nTool) || !m_bToolActive) return false;
+    bindWindowDevice();
+    MeasureFinishByKey(m_nTool);
+    showWindowPixels();
+    return true;
 }
 
 void CQvView::OnActivateView(bool isActive) {

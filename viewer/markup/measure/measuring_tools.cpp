@@ -156,6 +156,25 @@ void CQvMeasuring::MeasureLButtonDblClk(int tool, unsigned keys, Vec2 point) {
     }
 }
 
+bool CQvMeasuring::MeasureFinishByKey(int tool) {
+    if (!m_bToolActive || tool == cmd::kMeasureDistance || !IsMeasureTool(tool)) return false;
+    const CQvDevice& device = measureDevice();
+    const int x = static_cast<int>(m_ptCurrent.x);
+    const int y = static_cast<int>(m_ptCurrent.y);
+    switch (tool) {
+        case cmd::kMeasurePolyline:
+            RedlinePolylineFinish(0, x, y, device);
+            break;
+        case cmd::kMeasurePerimeter:
+            MeasurePathFinish(0, x, y, device);
+            break;
+        case cmd::kMeasureArea:
+            PolygonToolFinish(0, x, y, device);
+            break;
+    }
+    return true;
+}
+
 void CQvMeasuring::MeasureAbandon(int tool) {
     if (!m_bToolActive) return;
     endGesture();

@@ -66,6 +66,9 @@ public:
     void MeasureLButtonDown(int tool, unsigned keys, Vec2 point);
     void MeasureMouseMove(int tool, unsigned keys, Vec2 point);
     void MeasureLButtonDblClk(int tool, unsigned keys, Vec2 point);
+    /// Enter finishes a path or an area with the corners clicked so far, as a double click does;
+    /// false when no such gesture runs.
+    bool MeasureFinishByKey(int tool);
     /// Another tool or command starts: the gesture is abandoned.
     void MeasureAbandon(int tool);
     /// The last result of a tool, for Edit Copy; null for any other tool.

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QTest>
 
 #include "viewer/markup/tests/redline_fixture.h"
 #include "viewer/resources/command_ids.h"
@@ -31,6 +32,8 @@ protected:
         send(QEvent::MouseButtonPress, point, Qt::LeftButton);
         send(QEvent::MouseButtonRelease, point, Qt::LeftButton);
     }
+
+    void press(Qt::Key key) { QTest::keyClick(view->viewport(), key); }
 
     int countOf(int type) const {
         const std::vector<int> types = entityTypes(redlineDrawing(*view));
@@ -74,6 +77,29 @@ TEST_F(MeasuringView, ChoosingAnotherToolKeepsTheLengthSoFar) {
     ASSERT_TRUE(run(cmd::kZoomWindow));
     EXPECT_FALSE(view->m_bToolActive);
     EXPECT_EQ(view->m_strPolyline, "Length: " + view->FormatLength(100).toStdString());
+}
+
+TEST_F(MeasuringView, EnterFinishesAnAreaAndTheSecondEscapeLeavesTheTool) {
+    ASSERT_TRUE(run(cmd::kMeasureArea));
+    clickAt({1, 1});
+    send(QEvent::MouseMove, {60, 1}, Qt::NoButton);
+    clickAt({99, 1});
+    send(QEvent::MouseMove, {99, 30}, Qt::NoButton);
+    clickAt({99, 49});
+    send(QEvent::MouseMove, {70, 45}, Qt::NoButton);
+    press(Qt::Key_Return);
+    EXPECT_FALSE(view->m_bToolActive);
+    EXPECT_EQ(view->m_strArea, "Area: " + view->FormatLength(2500, 1).toStdString())
+        << "the three corners clicked, not the pointer";
+
+    clickAt({1, 1});
+    send(QEvent::MouseMove, {60, 1}, Qt::NoButton);
+    ASSERT_TRUE(view->m_bToolActive);
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(view->m_bToolActive) << "the first Escape cancels the area";
+    EXPECT_EQ(view->GetTool(), cmd::kMeasureArea);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(view->GetTool(), view->GetDefaultTool()) << "the second leaves the tool";
 }
 
 }  // namespace
