@@ -1,5 +1,9 @@
 #include "viewer/shell/dde/conversation.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
+#include "platform/system/message.h"
 #include "viewer/shell/application.h"
 #include "viewer/shell/frames/main_frame.h"
 
@@ -19,6 +23,35 @@ std::string asLines(const std::vector<std::string>& texts) {
     return lines;
 }
 
+/// While a partner's command runs, a box that only tells something comes up once the partner has
+/// its answer, so that the partner does not wait for the user to close it. A question still waits:
+/// its answer decides what the command does.
+class BoxesAfterTheReply {
+public:
+    BoxesAfterTheReply()
+        : m_previous(platform::setMessageHandler(
+              [this](const platform::Message& message) { return showOrPost(message); })) {}
+    ~BoxesAfterTheReply() { platform::setMessageHandler(m_previous); }
+
+    BoxesAfterTheReply(const BoxesAfterTheReply&) = delete;
+    BoxesAfterTheReply& operator=(const BoxesAfterTheReply&) = delete;
+
+private:
+    platform::Answer showOrPost(const platform::Message& message) const {
+        if (message.buttons != platform::Buttons::Ok) return show(m_previous, message);
+        QTimer::singleShot(0, QCoreApplication::instance(),
+                           [shower = m_previous, message] { show(shower, message); });
+        return platform::Answer::Ok;
+    }
+
+    static platform::Answer show(const platform::MessageHandler& shower,
+                                 const platform::Message& message) {
+        return shower ? shower(message) : platform::answerUnattended(message);
+    }
+
+    platform::MessageHandler m_previous;
+};
+
 }  // namespace
 
 CDDEServer::CDDEServer(std::string_view service)
@@ -34,6 +67,7 @@ Reply CDDEServer::dispatch(const Transaction& transaction) {
     // The partner's commands take effect in the order in which they were sent.
     QvMainFrame().runPostedCommands();
     const CMainFrame::BusyScope busy;
+    const BoxesAfterTheReply boxesWait;
     switch (transaction.verb) {
         case Verb::Execute:
             return acknowledgedIf(conversation->OnExecute(transaction.data));

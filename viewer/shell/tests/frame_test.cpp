@@ -1,8 +1,10 @@
 #include <QAbstractEventDispatcher>
 #include <QAbstractScrollArea>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
@@ -436,6 +438,33 @@ TEST_F(Dde, TheClientProgramDrivesTheViewer) {
     EXPECT_EQ(test::runProgram("brisca-dde", {"request", "System", "Status"}).output,
               "Server is READY\n");
     EXPECT_EQ(test::runProgram("brisca-dde", {"request", "Control", "EntCount"}).exitCode, 1);
+}
+
+TEST_F(Dde, TheClientHasItsAnswerWhileTheBoxIsStillUp) {
+    constexpr int kPatienceMilliseconds = 5000;
+    QProcess client;
+    bool wasAnsweredFirst = false;
+    bool isBoxShown = false;
+    platform::setMessageHandler([&](const platform::Message& message) {
+        // Up like a box, until the client has its answer or the user loses patience.
+        messages.push_back(message.text);
+        wasAnsweredFirst = client.waitForFinished(kPatienceMilliseconds);
+        isBoxShown = true;
+        return platform::Answer::Ok;
+    });
+    client.start(
+        test::programPath("brisca-dde"),
+        {"execute", "[FILEOPEN \"" + QString::fromStdString(folder.file("gone.dxf")) + "\"]"});
+    QElapsedTimer waited;
+    waited.start();
+    while (!isBoxShown && waited.elapsed() < 2 * kPatienceMilliseconds) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    ASSERT_TRUE(isBoxShown);
+    EXPECT_TRUE(wasAnsweredFirst);
+    EXPECT_EQ(client.exitCode(), 0) << "the open was processed, and its failure told";
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("gone.dxf cannot"), std::string::npos) << messages[0];
 }
 
 }  // namespace
