@@ -10,12 +10,41 @@
 
 #include <cmath>
 #include <map>
+#include <unordered_map>
 
 #include "modeler/kernel/shape_data.h"
 
 namespace kxil {
 
 namespace {
+
+/// A face that meets a vertex, and the edge through which it does.
+struct FaceAtVertex {
+    const FACE* face;
+    const EDGE* edge;
+};
+using VertexFaces = std::unordered_map<const VERTEX*, std::vector<FaceAtVertex>>;
+
+/// How many fans the faces around a vertex make: faces that share an edge at the vertex lie in
+/// one fan. Pieces that touch only at the vertex make a fan each.
+int fanCount(const std::vector<FaceAtVertex>& around) {
+    std::unordered_map<const FACE*, const FACE*> parent;
+    const auto root = [&parent](const FACE* face) {
+        while (parent[face] != face) face = parent[face];
+        return face;
+    };
+    for (const FaceAtVertex& use : around) parent.emplace(use.face, use.face);
+    std::unordered_map<const EDGE*, const FACE*> firstFace;
+    for (const FaceAtVertex& use : around) {
+        const auto [first, isNew] = firstFace.emplace(use.edge, use.face);
+        if (!isNew) parent[root(use.face)] = root(first->second);
+    }
+    int fans = 0;
+    for (const auto& [face, above] : parent) {
+        if (face == above) ++fans;
+    }
+    return fans;
+}
 
 void copyAttributes(const BODY* from, BODY* to) {
     const std::vector<ENTITY*> source = from->data().allEntities();
@@ -113,15 +142,27 @@ outcome api_manifold_class(const BODY* body, manifold_report& report) {
     report = {};
     if (!is_live_entity(body)) return badArgument();
     std::map<const EDGE*, int> faceCoedges;
+    VertexFaces vertexFaces;
     for (FACE* face : body_faces(body)) {
         for (LOOP* loop = face->loop(); loop; loop = loop->next()) {
-            for (COEDGE* coedge : loop_coedges(loop)) ++faceCoedges[coedge->edge()];
+            for (COEDGE* coedge : loop_coedges(loop)) {
+                const EDGE* edge = coedge->edge();
+                ++faceCoedges[edge];
+                for (const VERTEX* vertex : {edge->start(), edge->end()}) {
+                    if (vertex) vertexFaces[vertex].push_back({face, edge});
+                }
+            }
         }
     }
     for (const auto& [edge, count] : faceCoedges) {
         if (edge->curve_type() == 0) continue;
         if (count > 2) report.non_manifold_edges.push_back(const_cast<EDGE*>(edge));
         if (count == 1) report.free_edges.push_back(const_cast<EDGE*>(edge));
+    }
+    for (VERTEX* vertex : body_vertices(body)) {
+        const auto found = vertexFaces.find(vertex);
+        if (found != vertexFaces.end() && fanCount(found->second) > 1)
+            report.non_manifold_vertices.push_back(vertex);
     }
     return {};
 }

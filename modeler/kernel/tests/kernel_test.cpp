@@ -1,4 +1,11 @@
 #include <gtest/gtest.h>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepTools_ReShape.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
 
 #include <cmath>
 #include <memory>
@@ -6,6 +13,7 @@
 #include <random>
 
 #include "modeler/kernel/kxil.h"
+#include "modeler/kernel/shape_data.h"
 #include "tests/support/decimal_comma_locale.h"
 #include "tests/support/scratch_folder.h"
 
@@ -83,6 +91,46 @@ TEST(Kernel, TextIsTheSameInALocaleWithADecimalComma) {
     std::string again;
     ASSERT_TRUE(api_save_entity_list_text({copy.get()}, again).ok());
     EXPECT_EQ(again, plain);
+}
+
+/// Two cubes of one body that touch only at a corner.
+Body cubesMeetingAtACorner() {
+    const TopoDS_Shape first = BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), gp_Pnt(1, 1, 1)).Shape();
+    TopoDS_Shape second = BRepPrimAPI_MakeBox(gp_Pnt(1, 1, 1), gp_Pnt(2, 2, 2)).Shape();
+    const auto vertexAt = [](const TopoDS_Shape& shape, const gp_Pnt& point) {
+        for (TopExp_Explorer each(shape, TopAbs_VERTEX); each.More(); each.Next()) {
+            const TopoDS_Vertex& vertex = TopoDS::Vertex(each.Current());
+            if (BRep_Tool::Pnt(vertex).Distance(point) < 1e-9) return vertex;
+        }
+        return TopoDS_Vertex();
+    };
+    const Handle(BRepTools_ReShape) reshape = new BRepTools_ReShape;
+    reshape->Replace(vertexAt(second, gp_Pnt(1, 1, 1)), vertexAt(first, gp_Pnt(1, 1, 1)));
+    second = reshape->Apply(second);
+    TopoDS_Compound both;
+    BRep_Builder builder;
+    builder.MakeCompound(both);
+    builder.Add(both, first);
+    builder.Add(both, second);
+    return Body(BodyData::make(both));
+}
+
+TEST(Kernel, ManifoldClassFindsPiecesTouchingAtAVertex) {
+    const Body box = cuboid();
+    manifold_report report;
+    ASSERT_TRUE(api_manifold_class(box.get(), report).ok());
+    EXPECT_TRUE(report.non_manifold_vertices.empty());
+    EXPECT_TRUE(report.non_manifold_edges.empty());
+
+    const Body cubes = cubesMeetingAtACorner();
+    ASSERT_EQ(body_vertices(cubes.get()).size(), 15u);
+    ASSERT_TRUE(api_manifold_class(cubes.get(), report).ok());
+    ASSERT_EQ(report.non_manifold_vertices.size(), 1u);
+    const position corner = report.non_manifold_vertices[0]->point();
+    EXPECT_EQ(corner.x, 1);
+    EXPECT_EQ(corner.y, 1);
+    EXPECT_EQ(corner.z, 1);
+    EXPECT_TRUE(report.non_manifold_edges.empty());
 }
 
 TEST(Kernel, DamagedTextIsAnError) {
