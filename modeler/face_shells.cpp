@@ -175,6 +175,26 @@ bool hasEdgeOfOtherColor(const kxil::FACE* face, int faceColor, int entityColor)
     return false;
 }
 
+/// The shell's vertices are the mesh's polygon corners, each once, in the order in which the
+/// polygons first use them; `shellIndex` maps a mesh vertex to its place in the shell. False for
+/// a polygon of other than 3 or 4 corners, or a corner that is no vertex of the mesh.
+bool takeVerticesInOrderOfUse(const IndexedMesh& mesh, bool normals, FaceShell& shell,
+                              std::vector<int>& shellIndex) {
+    constexpr int kUnused = -1;
+    shellIndex.assign(mesh.vertices.size(), kUnused);
+    for (const std::vector<int>& polygon : mesh.polygons) {
+        if (polygon.size() < 3 || polygon.size() > kMostCorners) return false;
+        for (const int corner : polygon) {
+            if (corner < 0 || corner >= static_cast<int>(mesh.vertices.size())) return false;
+            if (shellIndex[corner] != kUnused) continue;
+            shellIndex[corner] = static_cast<int>(shell.vertices.size());
+            shell.vertices.push_back(toPoint(mesh.vertices[corner].position));
+            if (normals) shell.normals.push_back(toVector(mesh.vertices[corner].normal));
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int modelerFaceShellData(const kxil::FACE* face, bool edgeMarkers, bool normals,
@@ -187,15 +207,9 @@ int modelerFaceShellData(const kxil::FACE* face, bool edgeMarkers, bool normals,
     const auto* mesh = static_cast<const IndexedMesh*>(data);
     if (!mesh || mesh->polygons.empty()) return 0;
 
-    // The mesh's vertices are already distinct, in order of their first use.
-    for (const std::vector<int>& polygon : mesh->polygons) {
-        if (polygon.size() < 3 || polygon.size() > kMostCorners)
-            return Ozra::eGeneralModelingFailure;
-    }
-    for (const IndexedMesh::Vertex& vertex : mesh->vertices) {
-        shell.vertices.push_back(toPoint(vertex.position));
-        if (normals) shell.normals.push_back(toVector(vertex.normal));
-    }
+    std::vector<int> shellIndex;
+    if (!takeVerticesInOrderOfUse(*mesh, normals, shell, shellIndex))
+        return Ozra::eGeneralModelingFailure;
     shell.hasNormals = normals;
     const std::vector<bool> interior = interiorEdges(*mesh);
     const bool isPlanar = face->surface_type() == kxil::PLANE_TYPE;
@@ -207,7 +221,7 @@ int modelerFaceShellData(const kxil::FACE* face, bool edgeMarkers, bool normals,
     for (const std::vector<int>& polygon : mesh->polygons) {
         shell.faceList.push_back(static_cast<int32_t>(polygon.size()));
         for (size_t k = 0; k < polygon.size(); ++k) {
-            shell.faceList.push_back(polygon[k]);
+            shell.faceList.push_back(shellIndex[polygon[k]]);
             const bool isInterior = interior[edgeAt++];
             const kxil::ENTITY* from = mesh->vertices[polygon[k]].entity;
             const kxil::ENTITY* to = mesh->vertices[polygon[(k + 1) % polygon.size()]].entity;

@@ -148,6 +148,16 @@ TEST_F(Drawing, AShadedSphereIsAClosedMeshWithinTheDeviation) {
     for (const solids::RecordedShell& shell : drawn.shells) {
         EXPECT_TRUE(shell.hasNormals);
         EXPECT_FALSE(shell.hasMarkers);
+        // Each vertex is used, and they come in the order of their first use.
+        int nextNew = 0;
+        for (size_t at = 0; at < shell.faceList.size(); at += shell.faceList[at] + 1) {
+            for (int k = 1; k <= shell.faceList[at]; ++k) {
+                const int vertex = shell.faceList[at + k];
+                ASSERT_LE(vertex, nextNew);
+                if (vertex == nextNew) ++nextNew;
+            }
+        }
+        EXPECT_EQ(nextNew, static_cast<int>(shell.points.size()));
         for (size_t at = 0; at < shell.faceList.size(); at += shell.faceList[at] + 1) {
             KxGePoint3d middle(0, 0, 0);
             for (int k = 0; k < 3; ++k) {
