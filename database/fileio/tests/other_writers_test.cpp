@@ -12,6 +12,7 @@
 #include "database/include/mtext.h"
 #include "database/include/polyline.h"
 #include "database/include/ray.h"
+#include "database/include/resbuf.h"
 #include "database/include/rx_class.h"
 #include "database/include/spline.h"
 
@@ -148,6 +149,13 @@ std::string contentsOf(const KxDbMText& text) {
     return copy;
 }
 
+std::string layerOf(const KxDbEntity& entity) {
+    char* name = entity.layer();
+    std::string copy = name;
+    delString(name);
+    return copy;
+}
+
 /// The entities of types that release 12 does not know have no form of it to fall back to.
 TEST_F(OtherWriters, EntitiesOfLaterTypesWithoutMarkersAreReadByTheirClasses) {
     const struct {
@@ -155,11 +163,12 @@ TEST_F(OtherWriters, EntitiesOfLaterTypesWithoutMarkersAreReadByTheirClasses) {
         std::string entities;
         std::function<bool(const KxDbEntity&)> holds;
     } cases[] = {
-        {"MTEXT", "0=MTEXT 5=30 8=WALL 62=3 10=10 20=20 40=5 1=plan",
+        {"MTEXT", "0=MTEXT 5=30 8=WALL 62=3 10=10 20=20 40=5 1=plan 1001=OZRA 1000=note",
          [](const KxDbEntity& entity) {
              const auto& text = *KxDbMText::cast(&entity);
-             const bool isOnWall = std::string_view(entity.layer()) == "WALL";
-             return contentsOf(text) == "plan" && isOnWall && entity.colorIndex() == 3;
+             const bool isOnWall = layerOf(entity) == "WALL";
+             const std::unique_ptr<resbuf, KxDbResBufChainDeleter> data(entity.xData("OZRA"));
+             return contentsOf(text) == "plan" && isOnWall && entity.colorIndex() == 3 && data;
          }},
         {"MTEXT", "0=MTEXT 5=30 102={OTHER 1=x 102=} 330=16 8=0 10=10 20=20 40=5 1=plan",
          [](const KxDbEntity& entity) { return contentsOf(*KxDbMText::cast(&entity)) == "plan"; }},
