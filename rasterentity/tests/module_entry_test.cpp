@@ -3,6 +3,9 @@
 #include "database/include/rx_service.h"
 #include "database/include/xrecord.h"
 #include "database/tables/tests/new_drawing.h"
+#include "raster/image/color_library.h"
+#include "raster/image/instance.h"
+#include "rasterentity/include/raster_image_def.h"
 #include "rasterentity/include/raster_names.h"
 #include "rasterentity/include/raster_variables.h"
 #include "rasterentity/module/image_dictionary_transfer.h"
@@ -85,4 +88,12 @@ TEST_F(ModuleEntry, KnownNamesMapOntoTheDestinationsEntriesAndNewOnesAreCloned) 
     EXPECT_EQ(imageEntry(db, "A"), ownA);
     EXPECT_TRUE(imageEntry(db, "B"));
     EXPECT_NE(imageEntry(db, "B"), imageEntry(source, "B"));
+}
+
+TEST_F(ModuleEntry, LoadBindsTheRasterLibraryAndStartInstallsTheImagingServices) {
+    _SetkxrxPtp(nullptr);
+    EXPECT_NE(lmRep, nullptr);
+    EXPECT_NE(csRep, nullptr);
+    EXPECT_GT(lmRep->useCount(), 0);
+    EXPECT_NE(RasterImageDefImp::getImagingServices(), nullptr);
 }
