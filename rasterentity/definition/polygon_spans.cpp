@@ -3,13 +3,22 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+/// Points that are not numbers or lie at infinity would order no crossings.
+bool isFinite(const LmPolygonPointReal& point) {
+    return std::isfinite(point.x) && std::isfinite(point.y);
+}
+
+}  // namespace
+
 PolygonSpans::PolygonSpans(const std::vector<LmPolygonPointReal>& polygon, int32_t width,
                            int32_t height)
     : m_width(width), m_height(height), m_startingAt(static_cast<size_t>(std::max(height, 0))) {
     for (size_t i = 0; i + 1 < polygon.size(); ++i) {
         LmPolygonPointReal a = polygon[i];
         LmPolygonPointReal b = polygon[i + 1];
-        if (!(a.y != b.y)) continue;  // horizontal, or not a number
+        if (!isFinite(a) || !isFinite(b) || a.y == b.y) continue;
         if (a.y > b.y) std::swap(a, b);
         const double firstRow = std::max(std::ceil(a.y), 0.0);
         const double lastRow = std::min(std::ceil(b.y) - 1, static_cast<double>(height) - 1);

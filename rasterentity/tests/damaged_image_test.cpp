@@ -113,3 +113,14 @@ TEST_F(DamagedImage, VectorsOfNoLengthOrOneDirectionAreRefused) {
     };
     for (const auto& [u, v] : cases) EXPECT_FALSE(image.setOrientation({0, 0, 0}, u, v)) << u.x;
 }
+
+TEST_F(DamagedImage, ClipBoundaryWithPointsThatAreNoNumbersIsSafe) {
+    placePicture(fourColourPicture(16, 8));
+    KxGePoint2dArray damaged;
+    for (const KxGePoint2d& p : {KxGePoint2d(0, 0), KxGePoint2d(NAN, 3), KxGePoint2d(12, INFINITY),
+                                 KxGePoint2d(2, 7), KxGePoint2d(0, 0)})
+        damaged.append(p);
+    KxDbOpened<KxDbRasterImage>(m_imageId, KxDb::kForWrite)->setClipBoundary(kClipPolygon, damaged);
+    const KxGiSentScanLines sent = askAndFree(wholeImage(1, kGiImageRGBA, 0));
+    EXPECT_EQ(sent.userBreak, 0);
+}
