@@ -2,9 +2,12 @@
 
 #include <QCheckBox>
 #include <QListWidget>
+#include <QPainter>
 #include <QRadioButton>
 #include <algorithm>
+#include <cstdlib>
 
+#include "viewengine/include/tarvos.h"
 #include "viewer/docview/main_view.h"
 #include "viewer/docview/sheets/drawing_sheet_view.h"
 #include "viewer/resources/text/sheets.h"
@@ -19,11 +22,35 @@ CLayerDlg::CLayerDlg(CQvSheetVw& sheetView, CDwgOptGroup& options)
       m_sheetView(sheetView),
       m_options(options),
       m_hidesFrozen(new QCheckBox("Leave out fro&zen layers")) {
+    m_palette.CreateColorIndexPalette();
     m_hidesFrozen->setChecked(options.m_nLayerFilter != 0);
     connect(m_hidesFrozen, &QCheckBox::toggled, [this](bool hide) { onFrozenSwitch(hide); });
     body().addWidget(m_hidesFrozen);
     hideFrozenLayers(m_hidesFrozen->isChecked());
     refill();
+}
+
+namespace {
+
+constexpr int kSwatchSide = 16;
+
+}  // namespace
+
+QIcon CLayerDlg::iconOf(const NameListItem& item) const {
+    const auto* drawingView = dynamic_cast<const CQvOzraVw*>(&m_sheetView);
+    DwgLayer layer{};
+    if (!drawingView || dwgLayerGet(drawingView->drawing(), item.data, &layer) != DWG_OK) {
+        return {};
+    }
+    // A negative colour is that of a layer that is off.
+    const int colour = std::abs(layer.colour);
+    if (colour >= CQvPalette::kColorCount) return {};
+    QPixmap swatch(kSwatchSide, kSwatchSide);
+    swatch.fill(QColor::fromRgb(m_palette[colour]));
+    QPainter painter(&swatch);
+    painter.setPen(Qt::darkGray);
+    painter.drawRect(0, 0, kSwatchSide - 1, kSwatchSide - 1);
+    return QIcon(swatch);
 }
 
 void CLayerDlg::fill(NameList& list) {

@@ -6,6 +6,7 @@
 
 #include "viewer/docview/dialogs/name_list_dialog.h"
 #include "viewer/docview/sheet_view.h"
+#include "viewer/shell/support/palette.h"
 
 class CDwgOptGroup;
 class QCheckBox;
@@ -20,12 +21,15 @@ public:
 
 private:
     void fill(NameList& list) override;
+    /// A swatch of the layer's colour, also for a layer that is off.
+    QIcon iconOf(const NameListItem& item) const override;
     void hideFrozenLayers(bool hide);
     void onFrozenSwitch(bool hide);
 
     CQvSheetVw& m_sheetView;
     CDwgOptGroup& m_options;
     QCheckBox* m_hidesFrozen;
+    CQvPalette m_palette;
 };
 
 class CXrefDlg : public NameListDialog {

@@ -129,7 +129,7 @@ void NameListDialog::showItems(NameList list) {
     std::ranges::stable_partition(list, [](auto& item) { return item.data == item.kNoData; });
     m_list->clear();
     for (const NameListItem& entry : list) {
-        auto* item = new QListWidgetItem(entry.text);
+        auto* item = new QListWidgetItem(iconOf(entry), entry.text);
         item->setData(Qt::UserRole, entry.data);
         if (m_choosing == kChooseShown) setChecked(*item, entry.isSelected);
         m_list->addItem(item);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <string>
 
 #include "viewer/docview/name_list.h"
@@ -23,6 +24,8 @@ protected:
 
     /// Fills the list for `filter()`, and reports a failure.
     virtual void fill(NameList& list) = 0;
+    /// What an entry shows before its name; nothing by default.
+    virtual QIcon iconOf(const NameListItem& /*item*/) const { return {}; }
 
     void refill();
     void showItems(NameList list);

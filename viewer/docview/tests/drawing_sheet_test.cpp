@@ -187,6 +187,20 @@ TEST_F(DrawingSheet, LayerDialogFiltersAndSwitchesOff) {
     EXPECT_GT(pixelsOf(kGreen), 0);
 }
 
+TEST_F(DrawingSheet, LayerDialogShowsEachLayersColour) {
+    show(load());
+    work<CLayerDlg>([](QDialog& dialog) {
+        const auto* list = dialog.findChild<QListWidget*>();
+        ASSERT_TRUE(list);
+        const QList<QListWidgetItem*> wall = list->findItems("WALL", Qt::MatchExactly);
+        ASSERT_EQ(wall.size(), 1);
+        const QImage swatch = wall.front()->icon().pixmap(16, 16).toImage();
+        ASSERT_FALSE(swatch.isNull());
+        EXPECT_EQ(swatch.pixelColor(8, 8), QColor(Qt::red));
+        click(dialog, "Cancel");
+    });
+}
+
 TEST_F(DrawingSheet, CancelTakesFrozenLayersAwayAgain) {
     show(load());
     work<CLayerDlg>([](QDialog& dialog) {
