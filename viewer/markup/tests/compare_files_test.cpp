@@ -331,8 +331,8 @@ TEST_F(DrawingFiles, TheProposedNameLeavesTheOldExtensionOut) {
     CQvDoc* document = open(pathA);
     ASSERT_TRUE(document);
     const CQvSheet& sheet = *document->GetFirstSheet();
-    EXPECT_EQ(QvProposedConversionName(sheet, kConvertToDwg), "first as DWG.dwg");
-    EXPECT_EQ(QvProposedConversionName(sheet, kConvertToDxf), "first as DXF.dxf");
+    EXPECT_EQ(QvProposedConversionName(sheet, kConvertToDwg), "first.dwg");
+    EXPECT_EQ(QvProposedConversionName(sheet, kConvertToDxf), "first.dxf");
 }
 
 TEST_F(DrawingFiles, TheSameDrawingTwiceIsRefused) {

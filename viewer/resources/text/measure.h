@@ -95,8 +95,9 @@ inline constexpr res::Text kConvertToDxf{14112, "D&XF"};
 inline constexpr res::Text kConvertDecimals{14113, "&Decimal places:"};
 inline constexpr res::Text kConvertBinary{14115, "&Binary"};
 inline constexpr res::Text kConvertFormat{14117, "Format"};
-inline constexpr res::Text kConvertedDxfName{14118, "%1 as DXF"};
-inline constexpr res::Text kConvertedDwgName{14119, "%1 as DWG"};
+// The extension tells the format: the proposal is the drawing's own name, as a save proposes.
+inline constexpr res::Text kConvertedDxfName{14118, "%1"};
+inline constexpr res::Text kConvertedDwgName{14119, "%1"};
 inline constexpr res::Text kConvertNothing{
     14229, "No open drawing can be converted: it needs a file of its own."};
 inline constexpr res::Text kConverted{14230, "The drawing was converted to %1."};
