@@ -51,6 +51,21 @@ TEST_F(Solids, ABoxSurvivesDwgAndDxfWithItsTopologyAndFaceColour) {
     });
 }
 
+TEST_F(Solids, AKernelFailureIsReportedWithItsNumberAndText) {
+    kxil::EDGE* edge = nullptr;
+    ASSERT_TRUE(kxil::api_mk_ed_line({0, 0, 0}, {1, 0, 0}, edge).ok());
+    const int code = kxil::message_code(kxil::kernel_api_errmod, kxil::kBadArgumentMessage);
+    testing::internal::CaptureStdout();
+    double area = 1;
+    EXPECT_EQ(KxModeler::bodyArea(edge, area), eGeneralModelingFailure);
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(area, 0);
+    const std::string expected =
+        "\n\nModeler error " + std::to_string(code) + ":\n     " + kxil::find_err_mess(code) + "\n";
+    EXPECT_EQ(output, expected);
+    KxModeler::deleteEntity(edge);
+}
+
 TEST_F(Solids, ExplodingABoxGivesSixSheets) {
     const std::unique_ptr<kxil::BODY> body(box());
     KxModeler::List pieces;
