@@ -39,8 +39,8 @@ std::optional<double> numberIn(const QLineEdit& field) {
 
 CPageLayoutDlg::CPageLayoutDlg(QWidget* parent)
     : FormDialog(text::kPageLayoutTitle, parent),
-      m_frame(new QCheckBox("&Frame")),
-      m_shadow(new QCheckBox("&Shadow")),
+      m_frame(new QCheckBox("&Frame: a line around the printed area")),
+      m_shadow(new QCheckBox("&Shadow: a dark edge right of and below the frame")),
       m_sizeFields{new QLineEdit, new QLineEdit, new QLineEdit, new QLineEdit},
       m_upperStamp(new QLineEdit),
       m_lowerStamp(new QLineEdit),
@@ -73,10 +73,11 @@ CPageLayoutDlg::CPageLayoutDlg(QWidget* parent)
     form->addRow("Lo&wer stamp:", m_lowerStamp);
     body().addLayout(form);
     addParagraph("A stamp may hold %DATE%, %TIME%, %FILE% and %SCALE%.");
-    auto* checks = new QHBoxLayout;
-    checks->addWidget(m_frame);
-    checks->addWidget(m_shadow);
-    body().addLayout(checks);
+    body().addWidget(m_frame);
+    body().addWidget(m_shadow);
+    // A wide drawing on an upright page prints small: say which way the page lies, and where it
+    // is turned.
+    addParagraph(options.m_nLandscape ? text::kPagesLieLandscape : text::kPagesStandUpright);
     connect(m_units, &QButtonGroup::idClicked, this, [this](int unit) { onUnitClicked(unit); });
 }
 

@@ -1,10 +1,14 @@
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "viewer/docview/dialogs/color_buttons.h"
 #include "viewer/docview/dialogs/pen_dialog.h"
+#include "viewer/resources/text/printing.h"
 #include "viewer/shell/tests/viewer_fixture.h"
 
 namespace test {
@@ -69,28 +73,39 @@ TEST_F(PrintDialogs, ANegativeScaleKeepsThePrintAreaOpen) {
 TEST_F(PrintDialogs, PageLayoutUnitsGoBackAndForthAndAreStored) {
     CPrintOptGroup& options = app->m_printOptions;
     options.m_fTopMargin = 0;
-    run(cmd::kPrintArea, byTitle({
-                             {"Print Area",
-                              [](QDialog& dialog) {
-                                  click(dialog, "Page Layout...");
-                                  click(dialog, "OK");
-                              }},
-                             {"Page Layout",
-                              [](QDialog& dialog) {
-                                  auto& left = control<QLineEdit>(dialog, "Left margin:");
-                                  auto& top = control<QLineEdit>(dialog, "Top margin:");
-                                  click(dialog, "Millimetres");
-                                  EXPECT_EQ(left.text(), "12.7");
-                                  EXPECT_EQ(top.text(), "0");
-                                  EXPECT_EQ(control<QLineEdit>(dialog, "Width:").text(), "177.8");
-                                  click(dialog, "Inches");
-                                  EXPECT_EQ(left.text(), "0.5");
-                                  click(dialog, "Millimetres");
-                                  control<QLineEdit>(dialog, "Lower stamp:").setText("%FILE%");
-                                  click(dialog, "Frame");
-                                  click(dialog, "OK");
-                              }},
-                         }));
+    run(cmd::kPrintArea,
+        byTitle({
+            {"Print Area",
+             [](QDialog& dialog) {
+                 click(dialog, "Page Layout...");
+                 click(dialog, "OK");
+             }},
+            {"Page Layout",
+             [](QDialog& dialog) {
+                 auto& left = control<QLineEdit>(dialog, "Left margin:");
+                 auto& top = control<QLineEdit>(dialog, "Top margin:");
+                 click(dialog, "Millimetres");
+                 EXPECT_EQ(left.text(), "12.7");
+                 EXPECT_EQ(top.text(), "0");
+                 EXPECT_EQ(control<QLineEdit>(dialog, "Width:").text(), "177.8");
+                 click(dialog, "Inches");
+                 EXPECT_EQ(left.text(), "0.5");
+                 click(dialog, "Millimetres");
+                 control<QLineEdit>(dialog, "Lower stamp:").setText("%FILE%");
+                 auto& frame = control<QCheckBox>(dialog, "Frame: a line around the printed area");
+                 EXPECT_TRUE(frame.isChecked()) << "a frame is printed at first";
+                 EXPECT_TRUE(control<QCheckBox>(dialog,
+                                                "Shadow: a dark edge right of and below the "
+                                                "frame")
+                                 .isChecked());
+                 const QList<QLabel*> labels = dialog.findChildren<QLabel*>();
+                 EXPECT_TRUE(std::ranges::any_of(labels, [](QLabel* label) {
+                     return label->text() == text::kPagesStandUpright;
+                 })) << "the dialog says which way the page lies";
+                 click(dialog, "Frame: a line around the printed area");
+                 click(dialog, "OK");
+             }},
+        }));
     EXPECT_EQ(options.m_nMillimetres, 1);
     EXPECT_NEAR(options.m_fLeftMargin, 12.7f, 1e-4);
     EXPECT_NEAR(options.m_fHeight, 228.6f, 1e-3);

@@ -8,6 +8,14 @@ namespace text {
 
 inline constexpr res::Text kPrintAreaTitle{14060, "Print Area"};
 inline constexpr res::Text kPageLayoutTitle{14062, "Page Layout"};
+inline constexpr res::Text kPagesStandUpright{
+    14831,
+    "Pages are printed upright (portrait), and a wide drawing is made to fit across the "
+    "page. Page Setup in the File menu turns the paper to landscape."};
+inline constexpr res::Text kPagesLieLandscape{
+    14832,
+    "Pages are printed on their side (landscape). Page Setup in the File menu turns the "
+    "paper upright."};
 inline constexpr res::Text kPensTitle{14052, "Pens and Colours"};
 inline constexpr res::Text kColorPickTitle{14053, "Choose a Colour"};
 inline constexpr res::Text kPreviewFailed{61705, "The print preview could not be shown."};
