@@ -21,6 +21,14 @@ constexpr struct {
     {"KxDbProxyEntity", "KxDbZombieEntity"},
 };
 
+/// The marker that older files have for a class that is no proxy.
+constexpr struct {
+    std::string_view className;
+    std::string_view oldMarker;
+} kOlderMarkers[] = {
+    {"KxDbRasterImageDefReactor", "RasterImageDefReactor"},
+};
+
 bool gProxyHasData = false;
 
 constexpr char kEntityClass[] = "KxDbEntity";
@@ -52,8 +60,16 @@ std::string_view oldProxyMarker(std::string_view className) {
     return {};
 }
 
+/// Empty for a class whose marker never changed.
+std::string_view olderMarker(std::string_view className) {
+    for (const auto& renamed : kOlderMarkers) {
+        if (renamed.className == className) return renamed.oldMarker;
+    }
+    return oldProxyMarker(className);
+}
+
 bool isMarkerOf(std::string_view marker, std::string_view className) {
-    return marker == className || (!marker.empty() && marker == oldProxyMarker(className));
+    return marker == className || (!marker.empty() && marker == olderMarker(className));
 }
 
 [[noreturn]] void refuseWrite(const char* operation) {

@@ -56,6 +56,22 @@ TEST(ResBufInFiler, StopsAtEachBoundaryAndAbsorbsCommonGroups) {
     EXPECT_EQ(filer.commonGroups().handle, KxDbHandle(0x1F));
 }
 
+TEST(ResBufInFiler, TakesTheMarkerThatOlderFilesGiveAClass) {
+    const struct {
+        const char* marker;
+        bool isTaken;
+    } cases[] = {{"KxDbRasterImageDefReactor", true},
+                 {"RasterImageDefReactor", true},
+                 {"ImageDefReactor", false}};
+    for (const auto& [marker, isTaken] : cases) {
+        const KxDbResBufChain chain = chainOf({{100, marker}, {90, nullptr}});
+        KxDbResBufInFiler filer(chain.get());
+        filer.haltAtClassBoundries(true);
+        EXPECT_EQ(filer.atSubclassData("KxDbRasterImageDefReactor"), isTaken) << marker;
+        EXPECT_EQ(filer.isOk(), isTaken) << marker;
+    }
+}
+
 TEST(ResBufInFiler, KeepsTheFirstError) {
     const KxDbResBufChain chain = chainOf({{100, "Other"}});
     KxDbResBufInFiler filer(chain.get());
