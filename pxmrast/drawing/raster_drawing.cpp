@@ -1,5 +1,6 @@
 #include "pxmrast/drawing/raster_drawing.h"
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -8,6 +9,7 @@
 #include "database/include/database.h"
 #include "database/include/dictionary.h"
 #include "database/include/dynamic_linker.h"
+#include "database/include/library.h"
 #include "database/include/opened.h"
 #include "database/tables/standard_names.h"
 #include "platform/system/paths.h"
@@ -96,6 +98,27 @@ Ozra::ErrorStatus addEntity(KxDbDatabase& database, KxDbObjectId definitionId,
     return Ozra::eOk;
 }
 
+/// Makes the drawing's extents take in the image, so that a view of the extents shows it.
+void includeInExtents(KxDbDatabase& database, const ImagePlacement& placement) {
+    KxGePoint3d low = database.extmin();
+    KxGePoint3d high = database.extmax();
+    const bool isEmpty = !(low.x <= high.x && low.y <= high.y && low.z <= high.z);
+    const KxGePoint3d corners[] = {placement.origin, placement.origin + placement.u,
+                                   placement.origin + placement.v,
+                                   placement.origin + placement.u + placement.v};
+    if (isEmpty) {
+        low = corners[0];
+        high = corners[0];
+    }
+    for (const KxGePoint3d& corner : corners) {
+        low.set(std::min(low.x, corner.x), std::min(low.y, corner.y), std::min(low.z, corner.z));
+        high.set(std::max(high.x, corner.x), std::max(high.y, corner.y),
+                 std::max(high.z, corner.z));
+    }
+    database.setExtmin(low);
+    database.setExtmax(high);
+}
+
 /// The file of a definition: the one it found, else its stored name through the one resolver.
 std::string fileOf(const KxDbRasterImageDef& definition, KxDbDatabase& database) {
     const std::string active = definition.activeFileName() ? definition.activeFileName() : "";
@@ -155,8 +178,12 @@ ImagePlacement placementOfPixels(const RasterFile& file) {
 }
 
 bool startRasterEntityModule() {
-    static const bool started = kxrxLoadModule(kRasterEntityModule, false);
-    return started;
+    // The database library may not have been needed yet; it may have loaded the module already,
+    // for a drawing with images.
+    kxdbStartUp();
+    KxRxDynamicLinker* linker = kxrxDynamicLinker();
+    if (!linker) return false;
+    return linker->findModule(kRasterEntityModule) || kxrxLoadModule(kRasterEntityModule, false);
 }
 
 Ozra::ErrorStatus addRasterImage(KxDbDatabase& database, const std::string& path,
@@ -165,7 +192,9 @@ Ozra::ErrorStatus addRasterImage(KxDbDatabase& database, const std::string& path
     KxDbObjectId definitionId;
     const Ozra::ErrorStatus defined = addDefinition(database, path, definitionId);
     if (defined != Ozra::eOk) return defined;
-    return addEntity(database, definitionId, file, placement);
+    const Ozra::ErrorStatus added = addEntity(database, definitionId, file, placement);
+    if (added == Ozra::eOk) includeInExtents(database, placement);
+    return added;
 }
 
 std::optional<DrawingImage> firstRasterImage(KxDbDatabase* database) {
@@ -209,6 +238,9 @@ Ozra::ErrorStatus showRasterPage(KxDbDatabase& database, std::int32_t page) {
     image->setClipBoundaryToWholeImage(size);
     // One unit a pixel, as the first page was placed.
     image->setOrientation({0, 0, 0}, {size.x, 0, 0}, {0, size.y, 0});
+    // The drawing holds the image alone.
+    database.setExtmin({0, 0, 0});
+    database.setExtmax({size.x, size.y, 0});
     shownPages().set(&database, page);
     return Ozra::eOk;
 }

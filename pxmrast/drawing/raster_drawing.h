@@ -29,7 +29,7 @@ struct ImagePlacement {
 /// The corner at the origin, one drawing unit a pixel.
 ImagePlacement placementOfPixels(const RasterFile& file);
 
-/// Starts the raster image classes through the database's dynamic linker, once.
+/// Starts the database library, and the raster image classes through its dynamic linker.
 bool startRasterEntityModule();
 
 /// Adds to the database an image definition of the file at `path`, under a name of its own in the
