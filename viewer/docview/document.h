@@ -119,6 +119,7 @@ private:
     int appendSheet(std::unique_ptr<CQvSheet> sheet, UpdateHint hint);
     std::unique_ptr<CQvSheet> loadSheet(FileKind kind, const std::string& path);
     void takeSizes(FileKind kind, CQvSheet& sheet);
+    void takeRasterSize(DwgRecord* drawing);
     void takeDrawingSize(DwgRecord* drawing);
     /// An automatic text size from the drawing's header.
     void takeDrawingTextSize(DwgRecord* drawing);

@@ -10,6 +10,7 @@
 #include "viewer/docview/sheets/dwf_sheet.h"
 #include "viewer/docview/sheets/image_sheet.h"
 #include "viewer/docview/sheets/plot_sheet.h"
+#include "viewer/docview/sheets/raster_sheets.h"
 #include "viewer/docview/sheets/slide_sheet.h"
 #include "viewer/docview/sheets/thumbnail_sheet.h"
 #include "viewer/markup/redline_loading.h"
@@ -23,6 +24,7 @@ constexpr double kDefaultTextSize = 0.2;
 constexpr double kPlotWidth = 10.5;
 constexpr double kPlotHeight = 8.0;
 constexpr double kPlotTextSize = 300.0;
+/// Of a slide or a raster.
 constexpr double kTextSizePerSlideHeight = 0.04;
 /// An automatic text size of a drawing interchange file, as a share of the smaller side of what
 /// the drawing shows at first: its header's text size is often the template's, whatever the scale.
@@ -49,6 +51,21 @@ std::unique_ptr<CQvSheet> loadDwf(CQvDoc* document, const std::string& path) {
     auto sheet = std::make_unique<CQvDwf>(document);
     if (!sheet->Open(path)) return nullptr;
     return sheet;
+}
+
+/// A hybrid, when the options ask for one and the file pairs with a drawing or a raster.
+std::unique_ptr<CQvSheet> loadHybrid(CQvDoc* document, const std::string& path) {
+    if (!QvApp().m_dwgOptions.m_nAutopasteHybrids) return nullptr;
+    auto sheet = std::make_unique<CQvLMHybrid>(document, path);
+    if (!sheet->drawing()) return nullptr;
+    return sheet;
+}
+
+/// A raster that the hybrid-raster module cannot make a drawing of may still be an image.
+std::unique_ptr<CQvSheet> loadRaster(CQvDoc* document, const std::string& path) {
+    auto sheet = std::make_unique<CQvLMRaster>(document, path);
+    if (sheet->drawing()) return sheet;
+    return loadPicture<CQvImgAcc>(path);
 }
 
 std::unique_ptr<CQvSheet> loadPreviewOfNewerDrawing(const std::string& path) {
@@ -117,7 +134,11 @@ std::unique_ptr<CQvSheet> CQvDoc::loadSheet(FileKind kind, const std::string& pa
     switch (kind) {
         case kFileOldDwg:
         case kFileDwg:
+            if (auto hybrid = loadHybrid(this, path)) return hybrid;
             return loadDrawing<CQvDwg>(this, path);
+        case kFileHybridRaster:
+            if (auto hybrid = loadHybrid(this, path)) return hybrid;
+            return loadRaster(this, path);
         case kFileDxf:
             return loadDrawing<CQvDxf>(this, path);
         case kFileDwf:
@@ -136,7 +157,11 @@ std::unique_ptr<CQvSheet> CQvDoc::loadSheet(FileKind kind, const std::string& pa
 
 void CQvDoc::takeSizes(FileKind kind, CQvSheet& sheet) {
     double& textSize = m_redOptions.m_dTextSize;
-    if (DwgRecord* drawing = sheet.drawing()) {
+    if (dynamic_cast<CQvLMHybrid*>(&sheet)) {
+        // A hybrid keeps the drawing size unset.
+    } else if (dynamic_cast<CQvLMRaster*>(&sheet)) {
+        if (textSize == 0) takeRasterSize(sheet.drawing());
+    } else if (DwgRecord* drawing = sheet.drawing()) {
         takeDrawingSize(drawing);
         if (kind == kFileDxf) {
             takeInterchangeTextSize();
@@ -157,6 +182,16 @@ void CQvDoc::takeSizes(FileKind kind, CQvSheet& sheet) {
         setIfAutomatic(textSize, kTextSizePerSlideHeight * m_drawingHeight);
     }
     setIfAutomatic(textSize, kDefaultTextSize);
+}
+
+void CQvDoc::takeRasterSize(DwgRecord* drawing) {
+    Vec3 minimum{};
+    Vec3 maximum{};
+    dwgGetExtents(drawing, DWG_MODEL_SPACE, &minimum, &maximum);
+    m_drawingWidth = maximum.x - minimum.x;
+    m_drawingHeight = maximum.y - minimum.y;
+    const double size = kTextSizePerSlideHeight * m_drawingHeight;
+    m_redOptions.m_dTextSize = size > 0 ? size : kDefaultTextSize;
 }
 
 void CQvDoc::takeDrawingSize(DwgRecord* drawing) {

@@ -4,6 +4,7 @@
 #include "platform/system/paths.h"
 #include "viewengine/include/tarvos.h"
 #include "viewer/docview/sheets/image_functions.h"
+#include "viewer/docview/sheets/pxmrast_library.h"
 #include "viewer/docview/sheets/vecload_library.h"
 #include "viewer/shell/application.h"
 #include "viewer/shell/support/messages.h"
@@ -23,6 +24,12 @@ bool isDwf(const std::string& path) {
     return isValid;
 }
 
+/// An unbound hybrid-raster module skips the test.
+bool isHybridRaster(const std::string& path) {
+    CQvPXMRastLib& library = QvPXMRastLib();
+    return library.Load() && library.PXMfileIdentify(path.c_str()) != 0;
+}
+
 bool isImage(const std::string& path) {
     return QvImgBind(platform::programFolder()) && QvImgIdentify(path) > 0;
 }
@@ -36,6 +43,7 @@ FileKind QvIdentifyFile(const std::string& path) {
         if (drawingClass >= DWG_FILE_R13) return kFileDwg;
         if (drawingClass == DWG_FILE_R12) return kFileOldDwg;
         if (dxfFileIdentify(path.c_str()) > 0) return kFileDxf;
+        if (isHybridRaster(path)) return kFileHybridRaster;
         if (sldFileIdentify(path.c_str()) > 0) return kFileSlide;
         if (hpglFileIdentify(path.c_str()) > 0) return kFileHpgl;
         if (isDwf(path)) return kFileDwf;

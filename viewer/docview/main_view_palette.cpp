@@ -5,6 +5,7 @@
 #include "viewer/docview/main_view.h"
 #include "viewer/docview/sheets/drawing_sheet_view.h"
 #include "viewer/docview/sheets/image_sheet.h"
+#include "viewer/docview/sheets/raster_sheets.h"
 #include "viewer/markup/redline/redline_sheet.h"
 #include "viewer/markup/redline/redline_sheet_view.h"
 #include "viewer/shell/application.h"
@@ -54,6 +55,9 @@ void CQvView::OnToggleForcedBackground() {
 }
 
 bool CQvView::canInvert() const {
+    if (auto* raster = dynamic_cast<CQvLMRasterVw*>(GetFirstSheetVw())) {
+        return raster->IsBitonal() != 0;
+    }
     return showsImage() && QvImgIsBitonal(m_pEngView->view) > 0;
 }
 
@@ -73,12 +77,17 @@ void CQvView::OnToggleInvert() {
 }
 
 bool CQvView::canShowImageStartView() const {
-    return isImageSheetView(GetFirstSheetVw());
+    const CQvSheetVw* first = GetFirstSheetVw();
+    return isImageSheetView(first) || dynamic_cast<const CQvLMRasterVw*>(first) != nullptr;
 }
 
 void CQvView::OnImageStartView() {
     if (!m_pEngView) return;
-    m_pEngView->StartView();
+    if (auto* raster = dynamic_cast<CQvLMRasterVw*>(GetFirstSheetVw())) {
+        raster->ZoomOneToOne();
+    } else {
+        m_pEngView->StartView();
+    }
     markChanged();
 }
 
@@ -96,7 +105,10 @@ void CQvView::ClearRedlineSelection() {
 }
 
 void CQvView::bindViewCommands() {
-    const auto showsDrawing = [this] { return isDrawingSheetView(GetFirstSheetVw()); };
+    const auto showsDrawing = [this] {
+        const CQvSheetVw* first = GetFirstSheetVw();
+        return isDrawingSheetView(first) && !dynamic_cast<const CQvLMRasterVw*>(first);
+    };
     const auto isForced = [this] { return m_bForcedBackground; };
     on(cmd::kWhiteBackground, [this] { OnToggleForcedBackground(); })
         .enabledIf(showsDrawing)

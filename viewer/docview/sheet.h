@@ -11,7 +11,7 @@ class CQvDoc;
 class DocumentView;
 
 enum SaveMode { kSaveUnasked = 0, kSaveAfterAsking = 1, kSaveForSending = 3 };
-enum SaveAnswer { kSaveCancelled = 2, kSaveDone = 6 };
+enum SaveAnswer { kSaveCancelled = 2, kSaveDone = 6, kSaveNotDone = 7 };
 
 /// The linear units of a sheet that has none of its own.
 inline constexpr int kPlainUnits = 6;

@@ -29,11 +29,12 @@ protected:
     /// A file without a view of its own takes the template's, which may show none of it: it
     /// starts at its extents instead.
     void startAtExtentsWithoutView(const std::string& templatePath);
+    /// Linear units and their precision, from the drawing's header.
+    void readUnits();
 
 private:
     int loadXrefs(const std::string& path);
     int loadFonts();
-    void readUnits();
 
     bool m_wasLoadCalled = false;
 };

@@ -1,14 +1,10 @@
 #include "viewer/docview/sheets/vecload_library.h"
 
+#include "viewer/docview/sheets/module_binding.h"
+
 namespace {
 
 constexpr char kLibraryName[] = "libvecload.so";
-
-template <class Function>
-bool bind(const platform::Module& module, const char* name, Function& function) {
-    function = module.function<std::remove_pointer_t<Function>>(name);
-    return function != nullptr;
-}
 
 }  // namespace
 
@@ -20,14 +16,15 @@ bool CQvVecloadLib::Load() {
     if (m_module) return true;
     std::optional<platform::Module> module = platform::Module::load(kLibraryName);
     if (!module) return false;
-    const bool isComplete = bind(*module, "VecloadOpenUsing", VecloadOpenUsing) &&
-                            bind(*module, "VecloadClose", VecloadClose) &&
-                            bind(*module, "VecloadValidate", VecloadValidate) &&
-                            bind(*module, "VecloadMakeDatabase", VecloadMakeDatabase) &&
-                            bind(*module, "VecloadGetLastStatus", VecloadGetLastStatus) &&
-                            bind(*module, "VecloadAppendToDatabase", VecloadAppendToDatabase) &&
-                            bind(*module, "VecloadSetEntityCallback", VecloadSetEntityCallback) &&
-                            bind(*module, "VecloadSetImageDirectory", VecloadSetImageDirectory);
+    const bool isComplete =
+        QvBindEntry(*module, "VecloadOpenUsing", VecloadOpenUsing) &&
+        QvBindEntry(*module, "VecloadClose", VecloadClose) &&
+        QvBindEntry(*module, "VecloadValidate", VecloadValidate) &&
+        QvBindEntry(*module, "VecloadMakeDatabase", VecloadMakeDatabase) &&
+        QvBindEntry(*module, "VecloadGetLastStatus", VecloadGetLastStatus) &&
+        QvBindEntry(*module, "VecloadAppendToDatabase", VecloadAppendToDatabase) &&
+        QvBindEntry(*module, "VecloadSetEntityCallback", VecloadSetEntityCallback) &&
+        QvBindEntry(*module, "VecloadSetImageDirectory", VecloadSetImageDirectory);
     if (!isComplete) {
         forget();
         return false;

@@ -162,7 +162,7 @@ TEST_F(ViewCommands, AnImageTurnedByAQuarterTurnsBackWithZoomPrevious) {
     QImage image(40, 20, QImage::Format_RGB32);
     image.fill(Qt::blue);
     for (int x = 0; x < 40; ++x) image.setPixel(x, 0, qRgb(255, 0, 0));
-    const std::string path = folder.file("wide.png");
+    const std::string path = folder.file("wide.ppm");
     ASSERT_TRUE(image.save(QString::fromStdString(path)));
     CQvView& view = open(path);
     const canvas::Image& shown = view.windowImage().image();

@@ -121,7 +121,7 @@ TEST_F(Printing, ANamedViewOrTheExtentsFillThePrintArea) {
 TEST_F(Printing, AnImagePrintsInsideThePrintAreaAtAnyScale) {
     QImage image(40, 20, QImage::Format_RGB32);
     image.fill(Qt::blue);
-    const std::string path = folder.file("picture.png");
+    const std::string path = folder.file("picture.ppm");
     ASSERT_TRUE(image.save(QString::fromStdString(path)));
     CQvView& view = open(path);
     printToScale(6);

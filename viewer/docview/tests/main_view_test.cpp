@@ -667,12 +667,13 @@ TEST_F(MainView, ThePointerShowsWhereItIsInTheDrawing) {
 }
 
 TEST_F(MainView, CalibrationGivesAnImageItsScale) {
-    QImage picture(40, 20, QImage::Format_RGB32);
+    // Sixteen bits a sample: the raster library leaves it to the imaging library.
+    QImage picture(40, 20, QImage::Format_RGBX64);
     picture.fill(Qt::white);
     constexpr int kDotsPerInch = 100;
     picture.setDotsPerMeterX(int(std::lround(kDotsPerInch / 0.0254)));
     picture.setDotsPerMeterY(picture.dotsPerMeterX());
-    const std::string path = folder.file("scan.png");
+    const std::string path = folder.file("scan.tif");
     ASSERT_TRUE(picture.save(QString::fromStdString(path)));
     CQvView& shown = openFile(path);
 

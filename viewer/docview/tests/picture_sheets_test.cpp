@@ -36,9 +36,11 @@ std::string tiffOf(const std::vector<int>& greys) {
 
 class PictureSheet : public SheetTest {
 protected:
-    void open(const QImage& image) {
+    /// In a format that only the imaging library reads: the raster library's formats open as
+    /// raster sheets.
+    void open(const QImage& image, const char* format = "ppm") {
         const std::string path = folder.file("picture.dat");
-        ASSERT_TRUE(image.save(QString::fromStdString(path), "png"));
+        ASSERT_TRUE(image.save(QString::fromStdString(path), format));
         ASSERT_TRUE(document->OnOpenDocument(path));
         show(*document->GetFirstSheet());
     }
@@ -104,7 +106,7 @@ TEST_F(PictureSheet, ALargeBitonalScanStaysBitonalAndInverts) {
     scan.setColorTable({canvas::kBlack, canvas::kWhite});
     scan.fill(1);
     for (int y = 0; y < 1000; ++y) std::fill_n(scan.scanLine(y), scan.bytesPerLine(), 0);
-    open(scan);
+    open(scan, "pbm");
     EXPECT_EQ(drawnAt(100, 130), canvas::kWhite);
     QvImgRotate(view->GetEngView()->view, 180);
     EXPECT_EQ(drawnAt(100, 70), canvas::kWhite);
@@ -115,8 +117,8 @@ TEST_F(PictureSheet, ALargeBitonalScanStaysBitonalAndInverts) {
 
 TEST_F(PictureSheet, APageThatCannotBeLoadedLeavesTheOldOne) {
     const std::string path = folder.write("pages.tif", tiffOf({10, 20, 30}));
-    ASSERT_TRUE(document->OnOpenDocument(path));
-    CQvSheet& sheet = *document->GetFirstSheet();
+    CQvImgAcc sheet(path);
+    ASSERT_TRUE(sheet.m_bLoaded);
     show(sheet);
     EXPECT_EQ(sheet.GetPageCount(), 3);
     EXPECT_TRUE(sheet.SetPage(2));
@@ -125,6 +127,8 @@ TEST_F(PictureSheet, APageThatCannotBeLoadedLeavesTheOldOne) {
     EXPECT_FALSE(sheet.SetPage(3));
     EXPECT_EQ(sheet.GetCurrentPage(), 2);
     EXPECT_EQ(drawnAt(100, 100), canvas::rgb(20, 20, 20));
+    // The sheet view goes before the sheet that it shows.
+    view.reset();
 }
 
 TEST_F(PictureSheet, APlotAndItsSizes) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,3 +15,16 @@ void QvRegSetString(RegistryRoot root, std::string_view key, std::string_view na
                     std::string_view text);
 void QvRegDeleteValue(RegistryRoot root, std::string_view key, std::string_view name);
 bool QvRegHasKey(RegistryRoot root, std::string_view key);
+
+// Values under a key's subkey: the key path is the key, a backslash and the subkey. A read answers
+// the default when the key or the value is missing; a write answers 1 when the value was set.
+
+std::uint32_t QvRegReadDword(RegistryRoot root, std::string_view key, std::string_view subkey,
+                             std::string_view name, std::uint32_t fallback);
+int QvRegWriteDword(RegistryRoot root, std::string_view key, std::string_view subkey,
+                    std::string_view name, std::uint32_t value);
+/// A text of more than 254 bytes is cut to them, as a 255-byte buffer holds it.
+std::string QvRegReadString(RegistryRoot root, std::string_view key, std::string_view subkey,
+                            std::string_view name, std::string_view fallback);
+int QvRegWriteString(RegistryRoot root, std::string_view key, std::string_view subkey,
+                     std::string_view name, std::string_view text);

@@ -1,0 +1,115 @@
+#include "viewer/docview/sheets/raster_sheets.h"
+#include "database/include/database.h"
+#include "database/include/library.h"
+#include "pxmrast/tests/test_tiffs.h"
+#include "viewer/docview/file_identification.h"
+#include "viewer/docview/tests/sheet_fixture.h"
+#include "viewer/shell/support/registry.h"
+
+namespace test {
+namespace {
+
+/// The engine makes its drawings of databases on its template.
+class RasterSheets : public SheetTest {
+protected:
+    void SetUp() override {
+        SheetTest::SetUp();
+        dwgSetModuleFileDir(app->m_szModuleDir.c_str());
+    }
+};
+
+Rect2 extentsOf(const CQvSheet& sheet) {
+    Vec3 low{};
+    Vec3 high{};
+    dwgGetExtents(sheet.drawing(), DWG_MODEL_SPACE, &low, &high);
+    return {low.x, low.y, high.x, high.y};
+}
+
+TEST_F(RasterSheets, ARasterFileOpensAsADrawingOfItsPages) {
+    const std::string path =
+        writeTiff(folder.file("scan.dat"), {{40, 30}, {20, 10, TiffKind::Bitonal}, {8, 6}});
+    EXPECT_EQ(QvIdentifyFile(path), kFileHybridRaster);
+    ASSERT_TRUE(document->OnOpenDocument(path));
+    auto* sheet = dynamic_cast<CQvLMRaster*>(document->GetFirstSheet());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->IsImage());
+    EXPECT_EQ(sheet->GetPageCount(), 3);
+    EXPECT_EQ(sheet->GetCurrentPage(), 1);
+    EXPECT_EQ(sheet->Save({}, kSaveAfterAsking), kSaveDone);
+    const Rect2 first = extentsOf(*sheet);
+    EXPECT_DOUBLE_EQ(first.x1 - first.x0, 40);
+    EXPECT_DOUBLE_EQ(first.y1 - first.y0, 30);
+
+    show(*sheet);
+    auto* rasterView = dynamic_cast<CQvLMRasterVw*>(view.get());
+    ASSERT_NE(rasterView, nullptr);
+    EXPECT_FALSE(rasterView->IsDisplayListValid());
+    EXPECT_EQ(draw(), DWG_OK);
+    EXPECT_EQ(rasterView->IsBitonal(), 0);
+
+    EXPECT_TRUE(sheet->SetPage(2));
+    EXPECT_EQ(sheet->GetCurrentPage(), 2);
+    EXPECT_EQ(rasterView->IsBitonal(), 1);
+    EXPECT_TRUE(sheet->SetPage(9));
+    EXPECT_EQ(sheet->GetCurrentPage(), 2);
+}
+
+TEST_F(RasterSheets, OneToOneShowsOneRasterPixelAScreenPixel) {
+    ASSERT_TRUE(document->OnOpenDocument(writeTiff(folder.file("wide.tif"), {{400, 100}})));
+    show(*document->GetFirstSheet());
+    auto* rasterView = dynamic_cast<CQvLMRasterVw*>(view.get());
+    ASSERT_NE(rasterView, nullptr);
+    rasterView->ZoomOneToOne();
+    Rect2 port{};
+    Rect2 window{};
+    mapGetPort(rasterView->GetEngView()->viewMap, &port);
+    mapGetWindow(rasterView->GetEngView()->viewMap, &window);
+    EXPECT_NEAR(window.x1 - window.x0, std::trunc(port.x1 - port.x0), 1e-9);
+}
+
+TEST_F(RasterSheets, ARasterWithItsWorldFileLiesOverTheOlderDrawingOfItsName) {
+    const std::string raster = writeTiff(folder.file("site.tif"), {{20, 10}});
+    folder.write("site.tfw", "2\n0\n0\n-2\n101\n219\n");
+    const std::string drawing = folder.file("site.dwg");
+    ASSERT_EQ(dwgSave(newDrawing(DWG_VERSION_12).get(), drawing.c_str()), DWG_OK);
+    for (const std::string& path : {drawing, raster}) {
+        CQvLMHybrid hybrid(document.get(), path);
+        ASSERT_NE(hybrid.drawing(), nullptr) << path;
+        EXPECT_EQ(hybrid.rasterPath(), raster);
+        EXPECT_EQ(hybrid.drawingPath(), drawing);
+        const Rect2 extents = extentsOf(hybrid);
+        EXPECT_NEAR(extents.x0, 100, 1e-6) << path;
+        EXPECT_NEAR(extents.y1, 220, 1e-6) << path;
+        messages.clear();
+        EXPECT_EQ(hybrid.Save({}, kSaveUnasked), kSaveNotDone);
+        EXPECT_EQ(messages.size(), 1u);
+    }
+    std::filesystem::remove(folder.file("site.tfw"));
+    EXPECT_EQ(CQvLMHybrid(document.get(), drawing).drawing(), nullptr);
+}
+
+TEST_F(RasterSheets, ARelease14DrawingIsNeverAHybrid) {
+    writeTiff(folder.file("site.tif"), {{20, 10}});
+    folder.write("site.tfw", "2\n0\n0\n-2\n101\n219\n");
+    const std::string drawing = folder.file("site.dwg");
+    kxdbStartUp();
+    ASSERT_EQ(KxDbDatabase(true).saveAs(drawing.c_str()), Ozra::eOk);
+    ASSERT_EQ(dwgFileVersion(drawing.c_str()), DWG_VERSION_14);
+    EXPECT_EQ(CQvLMHybrid(document.get(), drawing).drawing(), nullptr);
+    EXPECT_EQ(CQvLMHybrid(document.get(), folder.file("site.tif")).drawing(), nullptr);
+}
+
+TEST(RegistryValues, AreReadBackOrGiveTheirDefault) {
+    constexpr RegistryRoot kRoot = RegistryRoot::LocalMachine;
+    constexpr char kKey[] = R"(SOFTWARE\Brisca tests)";
+    EXPECT_EQ(QvRegReadDword(kRoot, kKey, "Values", "Missing", 7u), 7u);
+    EXPECT_EQ(QvRegReadString(kRoot, kKey, "Values", "Missing", "none"), "none");
+    EXPECT_EQ(QvRegWriteDword(kRoot, kKey, "Values", "Order", 0xFFFFFFFFu), 1);
+    EXPECT_EQ(QvRegReadDword(kRoot, kKey, "Values", "Order", 0), 0xFFFFFFFFu);
+    EXPECT_EQ(QvRegWriteString(kRoot, kKey, "Values", "Folder", std::string(300, 'x')), 1);
+    EXPECT_EQ(QvRegReadString(kRoot, kKey, "Values", "Folder", ""), std::string(254, 'x'));
+    EXPECT_EQ(QvRegReadDword(kRoot, kKey, "Values", "Folder", 3u), 3u);
+}
+
+}  // namespace
+}  // namespace test
