@@ -10,13 +10,12 @@
 #include "database/fileio/dwg/object_map.h"
 #include "database/fileio/legacy/legacy_services.h"
 #include "database/fileio/legacy/scanner.h"
+#include "database/fileio/reader_messages.h"
 #include "database/include/database.h"
 #include "database/include/editor.h"
 #include "database/include/forwarding_filer.h"
-#include "database/include/host_services.h"
 #include "database/include/opened.h"
 #include "database/include/resource_strings.h"
-#include "database/include/status_text.h"
 #include "database/runtime/code_page_text.h"
 #include "database/runtime/drawing_defaults.h"
 #include "database/runtime/formatted_output.h"
@@ -39,21 +38,6 @@ enum Message {
     kFontTableNotMade = 18922,
     kFileIncomplete = 18923,
 };
-
-/// Tells the host why the file cannot be read, as the reader's last message.
-void tellHost(const char* format, ...) {
-    va_list arguments;
-    va_start(arguments, format);
-    kxdbHostApplicationServices()->consoleMessage(format, arguments);
-    va_end(arguments);
-}
-
-/// The same, with the status.
-void reportFailure(Message message, Ozra::ErrorStatus status) {
-    // A status without a name of its own is given as its number, on a line of its own.
-    const std::string_view text = ozraErrorStatusText(status);
-    tellHost(kxdbString(message), std::string(text.substr(0, text.find('\n'))).c_str());
-}
 
 /// Lets a database own an input filer that is its caller's.
 class BorrowedFiler : public KxDbForwardingFiler {
@@ -89,7 +73,7 @@ public:
         };
         for (const auto& [step, failure] : kSteps) {
             if (const Ozra::ErrorStatus status = (this->*step)(); status != Ozra::eOk) {
-                reportFailure(failure, status);
+                kxdbReportReadFailure(failure, status);
                 return status;
             }
         }
@@ -186,9 +170,9 @@ const char* openTextOf(int shareMode) {
     }
 }
 
-/// Whatever went wrong before the sections of the file, or on the road of release 12.
+/// Whatever went wrong before the sections of the file, which tell their own failures.
 Ozra::ErrorStatus fileFailure(Ozra::ErrorStatus status) {
-    reportFailure(kFileUnreadable, status);
+    kxdbReportReadFailure(kFileUnreadable, status);
     return status;
 }
 
@@ -197,9 +181,8 @@ Ozra::ErrorStatus readContents(KxDbImpDatabase& database, KxAfFilePtr file, int 
     if (version < kDwgVersionR13) {
         database.discardContents();
         const Ozra::ErrorStatus status = database.readR12Dwg(file.get(), false);
-        if (status == Ozra::eOk) return status;
-        scandrReset();
-        return fileFailure(status);
+        if (status != Ozra::eOk) scandrReset();
+        return status;
     }
     auto filer = std::make_unique<KxDbDwgFileFiler>();
     filer->adoptFile(std::move(file));
@@ -214,7 +197,7 @@ Ozra::ErrorStatus readFile(KxDbDatabase& database, const char* path, int shareMo
     if (!file)
         return fileFailure(errno == EMFILE ? Ozra::eFileTooManyOpen : Ozra::eFileInternalErr);
     if (kxdbDwgFileIncomplete(file.get())) {
-        tellHost(kxdbString(kFileIncomplete));
+        kxdbReportReadFailure(kFileIncomplete);
         return Ozra::eBadDwgTrailer;
     }
     int version = 0;

@@ -62,10 +62,10 @@ ReadMessages::~ReadMessages() {
 
 LoadFailure ReadMessages::failure() const {
     if (!m_failure.reason.empty()) return m_failure;
-    return {m_lastMessage};
+    return {m_firstConsoleMessage.empty() ? m_lastMessage : m_firstConsoleMessage};
 }
 
-void ReadMessages::keep(const char* format, va_list arguments) {
+void ReadMessages::keep(const char* format, va_list arguments, bool isConsole) {
     if (!format || !m_failure.reason.empty() || isWarningPlace(format)) return;
     if (const int place = placeOf(format); place != DWG_FAILED_NOWHERE) {
         va_list position;
@@ -78,7 +78,9 @@ void ReadMessages::keep(const char* format, va_list arguments) {
     va_copy(copy, arguments);
     std::string text = trimmed(formatted(format, copy));
     va_end(copy);
-    if (!text.empty()) m_lastMessage = std::move(text);
+    if (text.empty()) return;
+    if (isConsole && m_firstConsoleMessage.empty()) m_firstConsoleMessage = text;
+    m_lastMessage = std::move(text);
 }
 
 Ozra::ErrorStatus ReadMessages::findFile(char* result, int capacity, const char* name,
@@ -91,7 +93,7 @@ void ReadMessages::fatalError(const char* format, va_list arguments) {
 }
 
 void ReadMessages::consoleMessage(const char* format, va_list arguments) {
-    keep(format, arguments);
+    keep(format, arguments, true);
     m_host->consoleMessage(format, arguments);
 }
 
@@ -120,7 +122,7 @@ bool ReadMessages::locateOrReplaceFile(char* result, int capacity, const char* n
 }
 
 void ReadMessages::dxfinMessage(const char* format, va_list arguments) {
-    keep(format, arguments);
+    keep(format, arguments, false);
     m_host->dxfinMessage(format, arguments);
 }
 

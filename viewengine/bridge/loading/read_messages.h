@@ -20,7 +20,9 @@ public:
     ReadMessages& operator=(const ReadMessages&) = delete;
 
     /// The reason that a failed read gave: the message before the first that tells where in the
-    /// file the read failed, with that place; without such a place, the last message.
+    /// file the read failed, with that place; without such a place, the first that the reader
+    /// gave its host's console (the readers of drawing files tell their failures there), else
+    /// the last message.
     LoadFailure failure() const;
 
     Ozra::ErrorStatus findFile(char* result, int capacity, const char* name, KxDbDatabase* database,
@@ -39,10 +41,11 @@ public:
     const char* hostProductKey() override;
 
 private:
-    void keep(const char* format, va_list arguments);
+    void keep(const char* format, va_list arguments, bool isConsole);
 
     KxDbHostApplicationServices* m_host;
     std::string m_lastMessage;
+    std::string m_firstConsoleMessage;
     LoadFailure m_failure;  ///< Once a message has told where the read failed.
 };
 

@@ -52,6 +52,8 @@ TEST_F(LoadFailure, TheReaderSaysWhyAndWhere) {
     ASSERT_EQ(dwg13DxfSave(good.get(), binary.c_str(), DWG13_BINARY_PRECISION), DWG_OK);
     const std::string dwg = folder.file("good.dwg");
     ASSERT_EQ(dwgSave(good.get(), dwg.c_str()), DWG_OK);
+    const std::string release12 = folder.file("good12.dwg");
+    ASSERT_EQ(dwgSave(newDrawing().get(), release12.c_str()), DWG_OK);
 
     const struct {
         const char* name;
@@ -67,6 +69,8 @@ TEST_F(LoadFailure, TheReaderSaysWhyAndWhere) {
          "The .+ of the drawing cannot be (read|made) \\(e\\w+\\)\\."},
         {"scrambled.dwg", scrambled(dwg), DWG_FAILED_NOWHERE, 0,
          "The .+ of the drawing cannot be (read|made) \\(e\\w+\\)\\."},
+        {"cut12.dwg", firstHalfOf(release12), DWG_FAILED_NOWHERE, 0,
+         "The drawing file is incomplete\\."},
         {"tag.dwg", "KX1014", DWG_FAILED_NOWHERE, 0, "The drawing file is incomplete\\."},
         {"unknown.dwg", "KX1014" + std::string(200, 'x'), DWG_FAILED_NOWHERE, 0,
          "The drawing file cannot be read \\(e\\w+\\)\\."},
@@ -94,6 +98,13 @@ TEST_F(LoadFailure, TheReaderSaysWhyAndWhere) {
         EXPECT_TRUE(Drawing(dwgLoad(dwg.c_str(), DWG_LOAD_IN_MEMORY)));
         EXPECT_EQ(lastFailure().reason, "") << name;
     }
+
+    // The database's reader of release 12 tells what damage it found first, where the engine's
+    // own reader would go on.
+    const std::string damaged = folder.write("scrambled12.dwg", scrambled(release12));
+    EXPECT_FALSE(Drawing(dwg13Load(damaged.c_str(), DWG_LOAD_IN_MEMORY)));
+    EXPECT_TRUE(std::regex_match(lastFailure().reason, std::regex("The drawing is damaged: .+\\.")))
+        << lastFailure().reason;
 }
 
 /// A host of the program's own hears the reader as before, and stays installed.

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <functional>
 
 #include "database/core/database_impl.h"
 #include "database/core/read_mode.h"
@@ -10,6 +11,7 @@
 #include "database/fileio/legacy/r12/recovery.h"
 #include "database/fileio/legacy/scanner.h"
 #include "database/fileio/legacy/table_scanner.h"
+#include "database/fileio/reader_messages.h"
 #include "database/runtime/buffered_file.h"
 #include "database/runtime/host_hooks.h"
 #include "database/runtime/real_repair.h"
@@ -23,6 +25,12 @@ enum Message {
     kRecoveryFailed = 16113,
     kDamagedFile = 16137,
     kProgressCaption = 16138,
+    kHeaderUnreadable = 18924,
+    kStandardContentsNotMade = 18925,
+    kTablesUnreadable = 18926,
+    kBlocksUnreadable = 18927,
+    kEntitiesUnreadable = 18928,
+    kXrefLinetypesNotSettled = 18929,
 };
 
 constexpr int kBytesPerProgressStep = 40;
@@ -41,6 +49,7 @@ Ozra::ErrorStatus recoverDirectory(const KxDbR12ReadContext& context) {
     const std::string damage = kxdbTakeDamage();
     if (!context.recover) {
         kxdbPrintMessage(kDamagedFile, damage.c_str());
+        kxdbReportReadFailure(kDamagedFile, damage.c_str());
         return Ozra::eBadDwgTrailer;
     }
     kxdbPrintMessage(kRecoveryStarts);
@@ -71,14 +80,27 @@ Ozra::ErrorStatus makeStandardContents(KxDbImpDatabase& database) {
     return Ozra::eOk;
 }
 
+/// Each step that fails tells the host which part of the drawing it is.
 Ozra::ErrorStatus readDrawing(KxDbR12ReadContext& context) {
-    Ozra::ErrorStatus status = kxdbR12ReadHeader(context);
-    if (status == Ozra::eOk) status = makeStandardContents(context.database);
-    if (status == Ozra::eOk) status = kxdbR12ReadTables(context);
-    if (status == Ozra::eOk) status = kxdbR12ReadBlocks(context);
-    if (status == Ozra::eOk) status = kxdbR12ReadEntities(context);
-    if (status == Ozra::eOk) status = kxdbR12EraseUnusedXrefLinetypes(context.database.database());
-    return status;
+    const struct {
+        std::function<Ozra::ErrorStatus()> read;
+        Message failure;
+    } steps[] = {
+        {[&] { return kxdbR12ReadHeader(context); }, kHeaderUnreadable},
+        {[&] { return makeStandardContents(context.database); }, kStandardContentsNotMade},
+        {[&] { return kxdbR12ReadTables(context); }, kTablesUnreadable},
+        {[&] { return kxdbR12ReadBlocks(context); }, kBlocksUnreadable},
+        {[&] { return kxdbR12ReadEntities(context); }, kEntitiesUnreadable},
+        {[&] { return kxdbR12EraseUnusedXrefLinetypes(context.database.database()); },
+         kXrefLinetypesNotSettled},
+    };
+    for (const auto& [read, failure] : steps) {
+        if (const Ozra::ErrorStatus status = read(); status != Ozra::eOk) {
+            kxdbReportReadFailure(failure, status);
+            return status;
+        }
+    }
+    return Ozra::eOk;
 }
 
 }  // namespace
