@@ -95,14 +95,20 @@ void copyRows(Lmf& reader, LmImgRep& strip, int rows) {
     strip.unlockTile(wholeTile);
 }
 
-Ozra::ErrorStatus loadUpright(LmFileDesc& file, BreakHookScope& hook, LmImg*& image) {
-    auto result = std::make_unique<LmImg>(lmImgRepConstructor7(file, kReadDirectly, lmSizeAny));
+/// Hands the read image out unless the user broke the reading or it came out invalid.
+Ozra::ErrorStatus finishReading(BreakHookScope& hook, std::unique_ptr<LmImg> result,
+                                LmImg*& image) {
     const bool broken = hook.restoreAndAskBreak();
     if (!broken && result->isValid()) {
         image = result.release();
         return Ozra::eOk;
     }
     return broken ? Ozra::eUserBreak : Ozra::eInvalidInput;
+}
+
+Ozra::ErrorStatus loadUpright(LmFileDesc& file, BreakHookScope& hook, LmImg*& image) {
+    auto result = std::make_unique<LmImg>(lmImgRepConstructor7(file, kReadDirectly, lmSizeAny));
+    return finishReading(hook, std::move(result), image);
 }
 
 Ozra::ErrorStatus loadTurned(LmFileDesc& file, int orientation, BreakHookScope& hook,
@@ -132,12 +138,7 @@ Ozra::ErrorStatus loadTurned(LmFileDesc& file, int orientation, BreakHookScope& 
         placement.advance();
         remaining -= count;
     }
-    const bool broken = hook.restoreAndAskBreak();
-    if (!broken && result->isValid()) {
-        image = result.release();
-        return Ozra::eOk;
-    }
-    return broken ? Ozra::eUserBreak : Ozra::eInvalidInput;
+    return finishReading(hook, std::move(result), image);
 }
 
 }  // namespace
