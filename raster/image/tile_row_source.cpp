@@ -1,9 +1,7 @@
 #include "raster/image/tile_row_source.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
-#include <limits>
 
 #include "raster/filters/image_reader.h"
 #include "raster/filters/tiled_rep.h"
@@ -23,28 +21,37 @@ int32_t tileOf(int32_t coordinate, int32_t tileSize) {
     return std::max(coordinate, 0) / std::max(tileSize, 1);
 }
 
-bool bitAt(const uint8_t* bytes, int64_t index) {
-    return (bytes[index / kByteBits] >> (kByteBits - 1 - index % kByteBits)) & 1;
-}
-
-void setBitAt(uint8_t* bytes, int64_t index, bool value) {
-    const auto mask = static_cast<uint8_t>(0x80 >> (index % kByteBits));
-    if (value) {
-        bytes[index / kByteBits] |= mask;
-    } else {
-        bytes[index / kByteBits] &= static_cast<uint8_t>(~mask);
-    }
-}
-
-/// Where a pixel of a tile lies: its byte, and for 1-bit pixels its bit from the row's start.
-struct TilePlace {
-    uint8_t* row;
-    int64_t column;
+/// Where a pixel lies in memory: its byte, and for 1-bit pixels its bit in that byte.
+template <typename Byte>
+struct Place {
+    Byte* byte;
+    int32_t bit;
 };
+using PixelPlace = Place<uint8_t>;
 
-TilePlace placeIn(uint8_t* pixels, const LmTile& tile, int32_t x, int32_t y) {
+/// Pixel (x, y) of a locked tile of `bits` bits a pixel.
+PixelPlace placeInTile(uint8_t* pixels, const LmTile& tile, int32_t bits, int32_t x, int32_t y) {
     const int32_t rowBytes = tile.header().tileRowBytes;
-    return {pixels + static_cast<int64_t>(y - tile.y0()) * rowBytes, x - tile.x0()};
+    uint8_t* row = pixels + static_cast<int64_t>(y - tile.y0()) * rowBytes;
+    const int64_t column = x - tile.x0();
+    if (bits == 1) return {row + column / kByteBits, static_cast<int32_t>(column % kByteBits)};
+    return {row + column * (bits / kByteBits), 0};
+}
+
+/// Pixel `position` of a line of `bits` bits a pixel that starts at bit `bitOffset`.
+template <typename Byte>
+Place<Byte> placeInLine(Byte* line, int32_t bits, int32_t bitOffset, int64_t position) {
+    if (bits != 1) return {line + position * (bits / kByteBits), 0};
+    const int64_t bit = bitOffset + position;
+    return {line + bit / kByteBits, static_cast<int32_t>(bit % kByteBits)};
+}
+
+/// The copier of span `index` of `spanCount`: the first, a middle or the last tile's.
+LmSpanCopier* copierOf(size_t index, size_t spanCount, LmSpanCopier* first, LmSpanCopier* middle,
+                       LmSpanCopier* last) {
+    if (index == 0) return first;
+    if (index + 1 == spanCount) return last;
+    return middle;
 }
 
 }  // namespace
@@ -92,6 +99,21 @@ void LmTileWalk::spansOf(int32_t line, std::vector<LmTileSpan>& spans, int32_t& 
     }
 }
 
+void LmTileWalk::spansOfAnyLine(std::vector<LmTileSpan>& spans) const {
+    spans.clear();
+    if (m_clipped.isEmpty()) return;
+    int32_t line = 0;
+    if (m_walk.rowMajor) {
+        line = m_walk.firstDirection > 0 ? m_clipped.y0 - m_rectangle.y0
+                                         : m_rectangle.y1 - m_clipped.y0;
+    } else {
+        line = m_walk.secondDirection > 0 ? m_clipped.x0 - m_rectangle.x0
+                                          : m_rectangle.x1 - m_clipped.x0;
+    }
+    int32_t band = -1;
+    spansOf(line, spans, band);
+}
+
 void LmTileWalk::tilesOfBand(int32_t band, std::vector<LmTile*>& tiles) const {
     tiles.clear();
     if (band < 0 || m_clipped.isEmpty()) return;
@@ -112,38 +134,34 @@ void LmTileWalk::tilesOfBand(int32_t band, std::vector<LmTile*>& tiles) const {
 
 // The locks of a band
 
-void LmBandLocks::enter(int32_t band, std::vector<LmTile*> tiles, bool forWriting,
+bool LmBandLocks::enter(int32_t band, const std::vector<LmTile*>& tiles, bool forWriting,
                         LmTileGrid* grid) {
-    if (band == m_band) return;
+    if (band == m_band) return false;
     unlockAll();
     m_band = band;
+    // The entries keep the order of `tiles`, a tile that cannot be had as a null entry, so that
+    // the spans of a line find their tiles by their place in it.
     for (LmTile* tile : tiles) {
-        if (!tile) continue;
-        if (forWriting && grid) {
+        if (tile && forWriting && grid) {
             const int32_t tx = tile->x0() / std::max(grid->tileWidth(), 1);
             const int32_t ty = tile->y0() / std::max(grid->tileHeight(), 1);
             tile = grid->privateTile(tx, ty, true);
-            if (!tile) continue;
         }
-        uint8_t* pixels = forWriting ? tile->lockForWrite(false) : tile->lockForRead();
-        if (!pixels) continue;
-        m_tiles.push_back(tile);
+        uint8_t* pixels = nullptr;
+        if (tile) pixels = forWriting ? tile->lockForWrite(false) : tile->lockForRead();
+        m_tiles.push_back(pixels ? tile : nullptr);
         m_pixels.push_back(pixels);
     }
+    return true;
 }
 
 void LmBandLocks::unlockAll() {
-    for (LmTile* tile : m_tiles) tile->unlock();
+    for (LmTile* tile : m_tiles) {
+        if (tile) tile->unlock();
+    }
     m_tiles.clear();
     m_pixels.clear();
     m_band = -1;
-}
-
-uint8_t* LmBandLocks::pixelsOf(const LmTile* tile) const {
-    for (size_t index = 0; index < m_tiles.size(); ++index) {
-        if (m_tiles[index] == tile) return m_pixels[index];
-    }
-    return nullptr;
 }
 
 // The row source
@@ -156,7 +174,9 @@ LmTileRowSource::LmTileRowSource(LmImageReader& reader, int32_t plane, LmTileGri
       m_band(band) {
     m_bits = grid.header() ? grid.header()->bitsPerPixel : 0;
     if (m_bits != 1 && m_bits != kByteBits && m_bits != kPixelBits) m_bits = 0;
-    m_outputBits = band >= 0 && m_bits == kPixelBits ? kByteBits : m_bits;
+    // A band is a byte of a 32-bit pixel; other pixels have no bands to take apart.
+    if (m_bits != kPixelBits) m_band = -1;
+    m_outputBits = m_band >= 0 ? kByteBits : m_bits;
     if (m_bits == 0) return;
     const LmRect& rectangle = reader.rectangle();
     const LmRect& clipped = reader.clippedRectangle();
@@ -164,16 +184,40 @@ LmTileRowSource::LmTileRowSource(LmImageReader& reader, int32_t plane, LmTileGri
     const bool oneTileAcross = !clipped.isEmpty() && tileOf(clipped.x0, grid.tileWidth()) ==
                                                          tileOf(clipped.x1, grid.tileWidth());
     const int64_t startBit = int64_t{clipped.x0 % std::max(grid.tileWidth(), 1)} * m_bits;
-    m_direct = walk.rowMajor && walk.firstDirection > 0 && walk.secondDirection > 0 && band < 0 &&
-               rectangle == clipped && oneTileAcross && startBit % kByteBits == 0;
+    m_direct = walk.rowMajor && walk.firstDirection > 0 && walk.secondDirection > 0 &&
+               m_band < 0 && rectangle == clipped && oneTileAcross && startBit % kByteBits == 0;
     const auto rowBytes =
         static_cast<int32_t>(lmRowBytes(m_outputBits, std::max(m_walk.lineLength(), 1)));
     m_zeros.assign(static_cast<size_t>(rowBytes), 0);
+    if (!m_direct) chooseCopiers(grid.header()->tileRowBytes);
     m_buffer.reset(newLmBuffer(rowBytes, m_direct ? m_zeros.data() : nullptr));
 }
 
 LmTileRowSource::~LmTileRowSource() {
     if (m_state != kFinished) finish();
+}
+
+void LmTileRowSource::chooseCopiers(int32_t stride) {
+    m_walk.spansOfAnyLine(m_spans);
+    if (m_spans.empty()) return;
+    m_firstCopier = makeCopier(m_spans.front().count, stride);
+    if (m_spans.size() > 1) m_lastCopier = makeCopier(m_spans.back().count, stride);
+    if (m_spans.size() > 2) m_middleCopier = makeCopier(m_spans[1].count, stride);
+}
+
+std::unique_ptr<LmSpanCopier> LmTileRowSource::makeCopier(int32_t count, int32_t stride) const {
+    const LmOrientation& walk = m_walk.walk();
+    if (walk.rowMajor) {
+        const bool reversed = walk.secondDirection < 0;
+        if (m_band >= 0) return LmSpanCopier::band(count, kPixelBits, kByteBits, m_band, reversed);
+        return LmSpanCopier::straight(count, m_bits, reversed);
+    }
+    const bool reversed = walk.firstDirection < 0;
+    if (m_band >= 0) return LmSpanCopier::stridedBand(count, m_band, reversed, stride);
+    // A 1-bit column keeps the eight columns of each tile's byte gathered: the walk's next seven
+    // lines are those columns.
+    const auto tilesAcross = static_cast<int32_t>(m_spans.size());
+    return LmSpanCopier::strided(count, m_bits, reversed, stride, tilesAcross);
 }
 
 void LmTileRowSource::start(LmReadOrder order) {
@@ -191,21 +235,30 @@ void LmTileRowSource::rewind() {
 void LmTileRowSource::finish() {
     m_locks.unlockAll();
     m_spans.clear();
+    m_firstCopier.reset();
+    m_middleCopier.reset();
+    m_lastCopier.reset();
     m_state = kFinished;
+}
+
+void LmTileRowSource::enterBand(int32_t band) {
+    m_walk.tilesOfBand(band, m_bandTiles);
+    if (!m_locks.enter(band, m_bandTiles, false, nullptr)) return;
+    for (LmSpanCopier* copier : {m_firstCopier.get(), m_middleCopier.get(), m_lastCopier.get()}) {
+        if (copier) copier->forget();
+    }
 }
 
 bool LmTileRowSource::directRow(int32_t line) {
     int32_t band = -1;
     m_walk.spansOf(line, m_spans, band);
     if (m_spans.size() != 1) return false;
-    std::vector<LmTile*> tiles;
-    m_walk.tilesOfBand(band, tiles);
-    m_locks.enter(band, tiles, false, nullptr);
+    enterBand(band);
     const LmTileSpan& span = m_spans.front();
-    uint8_t* pixels = m_locks.pixelsOf(span.tile);
+    uint8_t* pixels = m_locks.pixelsAt(0);
     if (!pixels) return false;
-    const TilePlace place = placeIn(pixels, *span.tile, span.x, span.y);
-    m_buffer->setData(place.row + place.column * m_bits / kByteBits);
+    const PixelPlace place = placeInTile(pixels, *m_locks.tileAt(0), m_bits, span.x, span.y);
+    m_buffer->setData(place.byte);
     return true;
 }
 
@@ -224,72 +277,20 @@ LmBuffer const* LmTileRowSource::nextRow() {
     std::memset(row, 0, static_cast<size_t>(m_buffer->bytesPerRow()));
     int32_t band = -1;
     m_walk.spansOf(line, m_spans, band);
-    std::vector<LmTile*> tiles;
-    m_walk.tilesOfBand(band, tiles);
-    m_locks.enter(band, tiles, false, nullptr);
-    for (const LmTileSpan& span : m_spans) copySpan(span, row);
+    enterBand(band);
+    for (size_t index = 0; index < m_spans.size(); ++index) copySpan(index, m_spans[index], row);
     if (m_line == m_walk.lineCount()) m_locks.unlockAll();
     return m_buffer.get();
 }
 
-namespace {
-
-/// One 1-bit column of a tile into a line: the column's bit has one place in every tile row, and
-/// eight of them make each byte of the line.
-void copyBitColumn(const LmTileSpan& span, const TilePlace& first, int32_t rowBytes,
-                   uint8_t* line) {
-    const ptrdiff_t step = static_cast<ptrdiff_t>(span.dy) * rowBytes;
-    const uint8_t* source = first.row + first.column / kByteBits;
-    const auto mask = static_cast<uint8_t>(0x80 >> (first.column % kByteBits));
-    int64_t position = span.linePosition;
-    uint8_t gathered = 0;
-    for (int32_t index = 0; index < span.count; ++index, ++position, source += step) {
-        if (*source & mask) gathered |= static_cast<uint8_t>(0x80 >> (position % kByteBits));
-        const bool byteDone = position % kByteBits == kByteBits - 1 || index == span.count - 1;
-        if (!byteDone) continue;
-        line[position / kByteBits] |= gathered;
-        gathered = 0;
-    }
-}
-
-}  // namespace
-
-void LmTileRowSource::copySpan(const LmTileSpan& span, uint8_t* line) {
-    uint8_t* pixels = span.tile ? m_locks.pixelsOf(span.tile) : nullptr;
-    if (!pixels) return;
-    const LmTile& tile = *span.tile;
-    const int32_t rowBytes = tile.header().tileRowBytes;
-    const TilePlace first = placeIn(pixels, tile, span.x, span.y);
-    if (m_bits == 1) {
-        if (span.dy != 0) {
-            copyBitColumn(span, first, rowBytes, line);
-            return;
-        }
-        for (int32_t index = 0; index < span.count; ++index) {
-            const TilePlace place =
-                placeIn(pixels, tile, span.x + index * span.dx, span.y + index * span.dy);
-            setBitAt(line, span.linePosition + index, bitAt(place.row, place.column));
-        }
-        return;
-    }
-    const int32_t pixelBytes = m_bits / kByteBits;
-    const uint8_t* source = first.row + first.column * pixelBytes;
-    const int64_t step = int64_t{span.dx} * pixelBytes + int64_t{span.dy} * rowBytes;
-    if (m_outputBits != m_bits) {
-        uint8_t* target = line + span.linePosition;
-        for (int32_t index = 0; index < span.count; ++index) {
-            target[index] = source[index * step + m_band];
-        }
-        return;
-    }
-    uint8_t* target = line + static_cast<int64_t>(span.linePosition) * pixelBytes;
-    if (step == pixelBytes) {
-        std::memcpy(target, source, static_cast<size_t>(span.count) * pixelBytes);
-        return;
-    }
-    for (int32_t index = 0; index < span.count; ++index) {
-        std::memcpy(target + index * pixelBytes, source + index * step, pixelBytes);
-    }
+void LmTileRowSource::copySpan(size_t index, const LmTileSpan& span, uint8_t* line) {
+    uint8_t* pixels = m_locks.pixelsAt(index);
+    LmSpanCopier* copier = copierOf(index, m_spans.size(), m_firstCopier.get(),
+                                    m_middleCopier.get(), m_lastCopier.get());
+    if (!pixels || !copier) return;
+    const PixelPlace from = placeInTile(pixels, *m_locks.tileAt(index), m_bits, span.x, span.y);
+    const PixelPlace to = placeInLine(line, m_outputBits, 0, span.linePosition);
+    copier->copy(from.byte, from.bit, to.byte, to.bit);
 }
 
 // The row writer
@@ -302,6 +303,9 @@ LmTileRowWriter::LmTileRowWriter(LmTiledRep& representation, LmTileGrid& grid, i
       m_columnMajor(columnMajor),
       m_keyOrBand(keyOrBand) {
     m_bits = grid.header() ? grid.header()->bitsPerPixel : 0;
+    if (m_bits != 1 && m_bits != kByteBits && m_bits != kPixelBits) m_bits = 0;
+    // A band write takes its bytes from an 8-bit row.
+    m_lineBits = m_mode == kBandWrite && m_bits == kPixelBits ? kByteBits : m_bits;
 }
 
 LmTileRowWriter::~LmTileRowWriter() {
@@ -313,9 +317,43 @@ void LmTileRowWriter::begin() {
     if (m_columnMajor) walk.rowMajor = false;
     m_walk = std::make_unique<LmTileWalk>(m_grid, reader()->rectangle(),
                                           reader()->clippedRectangle(), walk);
-    m_hasOutlines = !m_representation.outlines().isEmpty();
-    if (m_hasOutlines) buildOutlineSpans();
+    if (!m_representation.outlines().isEmpty()) {
+        m_outlineSpans = std::make_unique<LmPolygonSpans>(m_representation.outlines(),
+                                                          reader()->clippedRectangle());
+    }
+    if (m_bits != 0) chooseCopiers();
     m_state = kWriterWriting;
+}
+
+std::unique_ptr<LmSpanCopier> LmTileRowWriter::makeModeCopier(int32_t count) const {
+    // The modes that write part of a pixel need bytes of their own size; elsewhere the row is
+    // copied as it is.
+    if (m_mode == kKeyedCopy && m_bits == kByteBits) {
+        return LmSpanCopier::keyed(count, static_cast<uint8_t>(m_keyOrBand));
+    }
+    if (m_mode == kBandWrite && m_bits == kPixelBits) {
+        return LmSpanCopier::band(count, kByteBits, kPixelBits, m_keyOrBand, false);
+    }
+    if (m_mode == kThreeBandWrite && m_bits == kPixelBits) {
+        return LmSpanCopier::bandOfPixel(count, m_keyOrBand);
+    }
+    return LmSpanCopier::straight(count, m_bits, false);
+}
+
+void LmTileRowWriter::chooseCopiers() {
+    // The outlined copier keeps the mode's copier for the pixels inside: a keyed or band write
+    // stays one, and a band write never reads four bytes a pixel from its 8-bit row.
+    auto withOutlines = [this](int32_t count) {
+        std::unique_ptr<LmSpanCopier> copier = makeModeCopier(count);
+        if (!m_outlineSpans) return copier;
+        return LmSpanCopier::outlined(count, *m_outlineSpans, std::move(copier));
+    };
+    m_pixelCopier = withOutlines(1);
+    m_walk->spansOfAnyLine(m_spans);
+    if (m_spans.empty() || !m_walk->isRowMajorForward()) return;
+    m_firstCopier = withOutlines(m_spans.front().count);
+    if (m_spans.size() > 1) m_lastCopier = withOutlines(m_spans.back().count);
+    if (m_spans.size() > 2) m_middleCopier = withOutlines(m_spans[1].count);
 }
 
 int32_t LmTileRowWriter::rowsRemaining() const {
@@ -332,96 +370,56 @@ void LmTileRowWriter::writeRow() {
     if (!row || m_bits == 0) return;
     int32_t band = -1;
     m_walk->spansOf(line, m_spans, band);
-    std::vector<LmTile*> tiles;
-    m_walk->tilesOfBand(band, tiles);
-    m_locks.enter(band, tiles, true, &m_grid);
-    // Shared tiles were replaced by private copies: the spans name the tiles now in the grid.
-    m_walk->spansOf(line, m_spans, band);
-    for (const LmTileSpan& span : m_spans) storeSpan(span, row->rowForReading(), row->bitOffset());
+    m_walk->tilesOfBand(band, m_bandTiles);
+    m_locks.enter(band, m_bandTiles, true, &m_grid);
+    for (size_t index = 0; index < m_spans.size(); ++index) {
+        storeSpan(index, m_spans[index], row->rowForReading(), row->bitOffset());
+    }
+    if (m_line == m_walk->lineCount()) m_locks.unlockAll();
 }
 
 void LmTileRowWriter::finish() {
     m_locks.unlockAll();
     m_spans.clear();
-    m_insideByRow.clear();
+    m_firstCopier.reset();
+    m_middleCopier.reset();
+    m_lastCopier.reset();
+    m_pixelCopier.reset();
+    m_outlineSpans.reset();
     m_state = kFinished;
 }
 
-void LmTileRowWriter::storeSpan(const LmTileSpan& span, const uint8_t* line,
+void LmTileRowWriter::storeSpan(size_t index, const LmTileSpan& span, const uint8_t* line,
                                 int32_t lineBitOffset) {
-    uint8_t* pixels = span.tile ? m_locks.pixelsOf(span.tile) : nullptr;
+    // Shared tiles were replaced by private copies: the locks name the tiles to write.
+    LmTile* tile = m_locks.tileAt(index);
+    uint8_t* pixels = m_locks.pixelsAt(index);
     if (!pixels) return;
-    const LmTile& tile = *span.tile;
-    // A plain forward span of whole bytes is one copy.
-    const bool wholeBytes = m_bits == kByteBits || m_bits == kPixelBits;
-    if (m_mode == kPlainCopy && !m_hasOutlines && wholeBytes && span.dx == 1 && span.dy == 0) {
-        const int32_t pixelBytes = m_bits / kByteBits;
-        const TilePlace place = placeIn(pixels, tile, span.x, span.y);
-        std::memcpy(place.row + place.column * pixelBytes,
-                    line + static_cast<int64_t>(span.linePosition) * pixelBytes,
-                    static_cast<size_t>(span.count) * pixelBytes);
+    if (!m_walk->isRowMajorForward()) {
+        storePixels(span, *tile, pixels, line, lineBitOffset);
         return;
     }
+    LmSpanCopier* copier = copierOf(index, m_spans.size(), m_firstCopier.get(),
+                                    m_middleCopier.get(), m_lastCopier.get());
+    if (!copier) return;
+    if (m_outlineSpans) m_outlineSpans->moveTo(span.y, span.x);
+    const Place<const uint8_t> from = placeInLine(line, m_lineBits, lineBitOffset, span.linePosition);
+    const PixelPlace to = placeInTile(pixels, *tile, m_bits, span.x, span.y);
+    copier->copy(from.byte, from.bit, to.byte, to.bit);
+}
+
+void LmTileRowWriter::storePixels(const LmTileSpan& span, const LmTile& tile, uint8_t* pixels,
+                                  const uint8_t* line, int32_t lineBitOffset) {
+    if (!m_pixelCopier) return;
     for (int32_t index = 0; index < span.count; ++index) {
         const int32_t x = span.x + index * span.dx;
         const int32_t y = span.y + index * span.dy;
-        if (m_hasOutlines && !insideOutlines(x, y)) continue;
-        const TilePlace place = placeIn(pixels, tile, x, y);
-        const int64_t linePixel = span.linePosition + index;
-        if (m_bits == 1) {
-            setBitAt(place.row, place.column, bitAt(line, lineBitOffset + linePixel));
-            continue;
-        }
-        if (m_bits == kByteBits) {
-            const uint8_t value = line[linePixel];
-            if (m_mode == kKeyedCopy && value == static_cast<uint8_t>(m_keyOrBand)) continue;
-            place.row[place.column] = value;
-            continue;
-        }
-        uint8_t* target = place.row + place.column * kPixelBytes;
-        if (m_mode == kBandWrite) {
-            target[m_keyOrBand & 3] = line[linePixel];
-        } else if (m_mode == kThreeBandWrite) {
-            target[m_keyOrBand & 3] = line[linePixel * kPixelBytes + (m_keyOrBand & 3)];
-        } else {
-            std::memcpy(target, line + linePixel * kPixelBytes, kPixelBytes);
-        }
+        if (m_outlineSpans) m_outlineSpans->moveTo(y, x);
+        const Place<const uint8_t> from =
+            placeInLine(line, m_lineBits, lineBitOffset, span.linePosition + index);
+        const PixelPlace to = placeInTile(pixels, tile, m_bits, x, y);
+        m_pixelCopier->copy(from.byte, from.bit, to.byte, to.bit);
     }
-}
-
-void LmTileRowWriter::buildOutlineSpans() {
-    const LmRect& rectangle = reader()->rectangle();
-    const LmPolygonSet& outlines = m_representation.outlines();
-    m_outlineFirstRow = rectangle.y0;
-    m_insideByRow.assign(static_cast<size_t>(std::max(rectangle.height(), 0)), {});
-    for (int32_t ring = 0; ring < outlines.ringCount(); ++ring) {
-        const LmPolygonPoint* points = outlines.ring(ring);
-        const int32_t count = outlines.ringSize(ring);
-        for (int32_t index = 0; index + 1 < count; ++index) {
-            LmPolygonPoint upper = points[index];
-            LmPolygonPoint lower = points[index + 1];
-            if (upper.y == lower.y) continue;
-            if (upper.y > lower.y) std::swap(upper, lower);
-            const int32_t first = std::max(upper.y, rectangle.y0);
-            const int32_t last = std::min(lower.y - 1, rectangle.y1);
-            const int64_t run = lower.x - upper.x;
-            const int64_t rise = lower.y - upper.y;
-            for (int32_t y = first; y <= last; ++y) {
-                const int64_t x = upper.x + (int64_t{y - upper.y} * run) / rise;
-                m_insideByRow[y - rectangle.y0].push_back(static_cast<int32_t>(x));
-            }
-        }
-    }
-    for (auto& crossings : m_insideByRow) std::sort(crossings.begin(), crossings.end());
-}
-
-bool LmTileRowWriter::insideOutlines(int32_t x, int32_t y) const {
-    const int64_t row = int64_t{y} - m_outlineFirstRow;
-    if (row < 0 || row >= static_cast<int64_t>(m_insideByRow.size())) return false;
-    const std::vector<int32_t>& crossings = m_insideByRow[row];
-    // Even-odd: inside between the first and second crossing, the third and fourth ...
-    const auto passed = std::upper_bound(crossings.begin(), crossings.end(), x) - crossings.begin();
-    return passed % 2 == 1;
 }
 
 // The tile grid's part

@@ -12,6 +12,8 @@
 #include "raster/filters/orientation.h"
 #include "raster/filters/read_context.h"
 #include "raster/filters/row_reader.h"
+#include "raster/image/polygon_spans.h"
+#include "raster/image/span_copier.h"
 
 class LmImageReader;
 class LmTile;
@@ -41,8 +43,14 @@ public:
 
     int32_t lineCount() const { return m_lineCount; }
     int32_t lineLength() const { return m_lineLength; }
+    const LmOrientation& walk() const { return m_walk; }
+    /// Each line is an image row walked from left to right.
+    bool isRowMajorForward() const { return m_walk.rowMajor && m_walk.secondDirection > 0; }
     /// The spans of line `line`, and the band of tiles it crosses (tile row or tile column).
+    /// Every line inside the clipped rectangle has spans of the same lengths and line positions.
     void spansOf(int32_t line, std::vector<LmTileSpan>& spans, int32_t& band) const;
+    /// The spans of a line inside the clipped rectangle; none when the clip is empty.
+    void spansOfAnyLine(std::vector<LmTileSpan>& spans) const;
     /// The tiles of a band that lie in the clipped rectangle.
     void tilesOfBand(int32_t band, std::vector<LmTile*>& tiles) const;
 
@@ -60,12 +68,16 @@ class LmBandLocks {
 public:
     ~LmBandLocks() { unlockAll(); }
 
-    /// Locks the tiles of `band` when it differs from the band locked now. Writing locks a
-    /// private copy of each shared tile, which `tiles` then names instead.
-    void enter(int32_t band, std::vector<LmTile*> tiles, bool forWriting, LmTileGrid* grid);
+    /// Locks the tiles of `band` when it differs from the band locked now, and answers whether
+    /// it did. Writing locks a private copy of each shared tile in place of the shared one.
+    bool enter(int32_t band, const std::vector<LmTile*>& tiles, bool forWriting, LmTileGrid* grid);
     void unlockAll();
-    /// The memory of a locked tile, or null when it could not be had.
-    uint8_t* pixelsOf(const LmTile* tile) const;
+    /// The band's tile `index`, in the order it was given, as locked (a private copy for writing),
+    /// and its memory; both null when it could not be had.
+    LmTile* tileAt(size_t index) const { return index < m_tiles.size() ? m_tiles[index] : nullptr; }
+    uint8_t* pixelsAt(size_t index) const {
+        return index < m_pixels.size() ? m_pixels[index] : nullptr;
+    }
 
 private:
     int32_t m_band = -1;
@@ -90,7 +102,11 @@ public:
     bool isDirect() const { return m_direct; }
 
 private:
-    void copySpan(const LmTileSpan& span, uint8_t* line);
+    void chooseCopiers(int32_t stride);
+    std::unique_ptr<LmSpanCopier> makeCopier(int32_t count, int32_t stride) const;
+    /// Locks the band of the current spans; a new band makes the copiers forget their sources.
+    void enterBand(int32_t band);
+    void copySpan(size_t index, const LmTileSpan& span, uint8_t* line);
     bool directRow(int32_t line);
 
     LmTileGrid& m_grid;
@@ -106,6 +122,11 @@ private:
     std::vector<uint8_t> m_zeros;
     LmBandLocks m_locks;
     std::vector<LmTileSpan> m_spans;
+    std::vector<LmTile*> m_bandTiles;
+    /// The copiers of the first, the middle and the last tile of a line.
+    std::unique_ptr<LmSpanCopier> m_firstCopier;
+    std::unique_ptr<LmSpanCopier> m_middleCopier;
+    std::unique_ptr<LmSpanCopier> m_lastCopier;
 };
 
 class LmTileRowWriter final : public LmRowWriter {
@@ -124,10 +145,14 @@ public:
 
 private:
     void begin();
-    void storeSpan(const LmTileSpan& span, const uint8_t* line, int32_t lineBitOffset);
-    /// The even-odd inside of the valid-data outlines at a pixel.
-    bool insideOutlines(int32_t x, int32_t y) const;
-    void buildOutlineSpans();
+    void chooseCopiers();
+    /// The copier of the write mode for `count` pixels, without the outlines.
+    std::unique_ptr<LmSpanCopier> makeModeCopier(int32_t count) const;
+    void storeSpan(size_t index, const LmTileSpan& span, const uint8_t* line,
+                   int32_t lineBitOffset);
+    /// A column, or a row walked right to left, one pixel at a time.
+    void storePixels(const LmTileSpan& span, const LmTile& tile, uint8_t* pixels,
+                     const uint8_t* line, int32_t lineBitOffset);
 
     LmTiledRep& m_representation;
     LmTileGrid& m_grid;
@@ -135,14 +160,19 @@ private:
     bool m_columnMajor;
     int32_t m_keyOrBand;
     int32_t m_bits;
+    /// The bits of a pixel of the incoming rows.
+    int32_t m_lineBits;
     std::unique_ptr<LmTileWalk> m_walk;
     int32_t m_line = 0;
     int32_t m_state = 2;
     LmBandLocks m_locks;
     std::vector<LmTileSpan> m_spans;
-    /// Per row of the rectangle from its first row: the inside intervals [x0, x1) of the
-    /// outlines; empty without outlines.
-    std::vector<std::vector<int32_t>> m_insideByRow;
-    int32_t m_outlineFirstRow = 0;
-    bool m_hasOutlines = false;
+    std::vector<LmTile*> m_bandTiles;
+    /// The spans of the valid-data outlines, or none.
+    std::unique_ptr<LmPolygonSpans> m_outlineSpans;
+    /// The copiers of the first, the middle and the last tile of a row, and of one pixel.
+    std::unique_ptr<LmSpanCopier> m_firstCopier;
+    std::unique_ptr<LmSpanCopier> m_middleCopier;
+    std::unique_ptr<LmSpanCopier> m_lastCopier;
+    std::unique_ptr<LmSpanCopier> m_pixelCopier;
 };

@@ -12,6 +12,8 @@
 #include "raster/filters/image_reader.h"
 #include "raster/filters/row_reader.h"
 #include "raster/filters/tiled_rep.h"
+#include "raster/filters/sources.h"
+#include "raster/image/color_space.h"
 #include "raster/image/file_descriptor.h"
 #include "raster/image/instance.h"
 #include "raster/image/tile_row_source.h"
@@ -201,6 +203,116 @@ TEST(TileRows, WritesKeepTheKeyFillOneBandAndLeaveSharingImagesAlone) {
     const std::vector<uint8_t> pixel = pixelAt(*colour, LmPixTyp::Rgb, 30, 10);
     EXPECT_EQ(pixel, (std::vector<uint8_t>{patternAt(30, 10, 0), patternAt(30, 10, 2),
                                            patternAt(30, 10, 2), 255}));
+}
+
+TEST(TileRows, ABandOfColourPixelsComesOutAsBytesInEveryWalk) {
+    RasterSession session;
+    ScratchFolder folder;
+    const std::unique_ptr<LmTiledRep> image =
+        storeInSmallTiles(writePage(folder, Page::kColour), LmPixTyp::Rgb);
+    ASSERT_TRUE(image);
+    const LmRect rectangle{7, 3, 61, 40};
+    for (int walk = 0; walk < 8; ++walk) {
+        const bool rowMajor = walk < 4;
+        const bool downward = (walk & 1) == 0;
+        const bool rightward = (walk & 2) == 0;
+        for (const int32_t band : {0, 2}) {
+            std::unique_ptr<LmImageReader> reader(image->makeReader(
+                rectangle, LmPixTyp::Byte, csGray, rowMajor, downward, rightward, band));
+            ASSERT_TRUE(reader && reader->makeRowSources());
+            const auto colour = expectedRows(rectangle, false, rowMajor, downward, rightward);
+            for (const std::vector<uint8_t>& expected : colour) {
+                const auto* row = static_cast<const uint8_t*>(reader->getNextRow());
+                for (size_t pixel = 0; pixel < expected.size() / 4; ++pixel) {
+                    ASSERT_EQ(row[pixel], expected[pixel * 4 + band])
+                        << "walk " << walk << " band " << band << " pixel " << pixel;
+                }
+            }
+        }
+    }
+}
+
+/// The bytes of every row of a one-plane image, as stored.
+std::vector<std::vector<uint8_t>> storedRows(LmTiledRep& image, const LmPixTyp& type) {
+    const LmRect whole = image.bounds();
+    std::unique_ptr<LmImageReader> reader(
+        image.makeReader(whole, type, image.colorSpace(), true, true, true, -1));
+    if (!reader || !reader->makeRowSources()) return {};
+    const auto rowBytes = static_cast<size_t>(lmRowBytes(type.bitsPerPixel(), whole.width()));
+    std::vector<std::vector<uint8_t>> rows;
+    for (int32_t y = whole.y0; y <= whole.y1; ++y) {
+        const auto* row = static_cast<const uint8_t*>(reader->getNextRow());
+        rows.emplace_back(row, row + rowBytes);
+    }
+    return rows;
+}
+
+TEST(TileRows, WritesChangeOnlyThePixelsInsideTheValidDataOutlines) {
+    RasterSession session;
+    constexpr int32_t kImageWidth = 60;
+    constexpr int32_t kImageHeight = 50;
+    // A right triangle whose long side falls one pixel a row: row y holds 10 <= x < 45 - y.
+    const LmPolygonPoint triangle[] = {{10, 5}, {40, 5}, {10, 35}};
+    auto inside = [](int32_t x, int32_t y) { return y >= 5 && y <= 34 && x >= 10 && x < 45 - y; };
+    const struct {
+        LmPixTyp type;
+        CsSpace* space;
+        int32_t mode;
+        int32_t parameter;
+        LmPixel value;
+        /// The first bytes of a written pixel (the colour bands); a 1-bit pixel: its bit.
+        std::vector<int32_t> written;
+    } cases[] = {
+        {LmPixTyp::Byte, &csGray, LmTileRowWriter::kPlainCopy, 0, {LmPixTyp::Byte, {200}}, {200}},
+        {LmPixTyp::Rgb, &csRgb, LmTileRowWriter::kPlainCopy, 0, {LmPixTyp::Rgb, {9, 8, 7}},
+         {9, 8, 7}},
+        {LmPixTyp::Bitonal, &csBitonal, LmTileRowWriter::kPlainCopy, 0,
+         {LmPixTyp::Bitonal, {1}}, {1}},
+        // The key is the written value: nothing changes, inside or out.
+        {LmPixTyp::Byte, &csGray, LmTileRowWriter::kKeyedCopy, 200, {LmPixTyp::Byte, {200}}, {0}},
+        // One band of each pixel from a row of bytes.
+        {LmPixTyp::Rgb, &csRgb, LmTileRowWriter::kBandWrite, 1, {LmPixTyp::Byte, {77}},
+         {0, 77, 0}},
+    };
+    for (const auto& item : cases) {
+        LmPixTyp type = item.type;
+        CsSpace space = *item.space;
+        LmTiledRep image(type, space);
+        ASSERT_TRUE(image.initPlanes(kImageWidth, kImageHeight, kSmallTiles));
+        image.addOutline(triangle, 3);
+        const LmPixTyp sourceType = item.value.type;
+        CsSpace sourceSpace = sourceType.bitsPerPixel() == 8 ? csGray : space;
+        std::unique_ptr<Lmf> constant(newLmfConst(LmSize(kImageWidth, kImageHeight), sourceType,
+                                                  sourceSpace, item.value));
+        ASSERT_TRUE(constant);
+        const LmRect whole{0, 0, kImageWidth - 1, kImageHeight - 1};
+        std::unique_ptr<LmRowReader> reader(
+            image.makeRowReader(whole, item.mode, item.parameter, nullptr, true, 0));
+        ASSERT_TRUE(reader);
+        reader->setSource(constant->castToReadContext());
+        reader->start(LmReadInterleaved);
+        while (reader->rowsRemaining() > 0) reader->step();
+        reader->finish();
+
+        const auto rows = storedRows(image, type);
+        ASSERT_EQ(rows.size(), static_cast<size_t>(kImageHeight));
+        for (int32_t y = 0; y < kImageHeight; ++y) {
+            for (int32_t x = 0; x < kImageWidth; ++x) {
+                const bool in = inside(x, y);
+                if (type.bitsPerPixel() == 1) {
+                    const bool bit = (rows[y][x / 8] >> (7 - x % 8)) & 1;
+                    ASSERT_EQ(bit, in) << x << "," << y;
+                    continue;
+                }
+                const auto pixelBytes = static_cast<size_t>(type.bitsPerPixel() / 8);
+                for (size_t byte = 0; byte < item.written.size(); ++byte) {
+                    const int32_t expected = in ? item.written[byte] : 0;
+                    ASSERT_EQ(rows[y][x * pixelBytes + byte], expected)
+                        << x << "," << y << " mode " << item.mode << " byte " << byte;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

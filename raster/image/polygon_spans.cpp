@@ -1,0 +1,127 @@
+#include "raster/image/polygon_spans.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "raster/filters/polygon.h"
+
+LmPolygonSpans::LmPolygonSpans(const LmPolygonSet& outlines, const LmRect& rectangle)
+    : m_firstRow(rectangle.y0), m_rowCount(std::max(rectangle.height(), 0)) {
+    m_rowLists.assign(static_cast<size_t>(m_rowCount), -1);
+    for (int32_t ring = 0; ring < outlines.ringCount(); ++ring) {
+        const LmPolygonPoint* points = outlines.ring(ring);
+        const int32_t count = outlines.ringSize(ring);
+        for (int32_t index = 0; index + 1 < count; ++index) {
+            addEdge(points[index].x, points[index].y, points[index + 1].x, points[index + 1].y);
+        }
+    }
+    m_startEdges = m_edges;
+}
+
+void LmPolygonSpans::addEdge(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    // A level edge crosses no row.
+    if (y0 == y1) return;
+    if (y0 > y1) {
+        std::swap(x0, x1);
+        std::swap(y0, y1);
+    }
+    const int32_t lastRow = y1 - 1;
+    const int64_t lastRectangleRow = int64_t{m_firstRow} + m_rowCount - 1;
+    if (lastRow < m_firstRow || y0 > lastRectangleRow) return;
+    const int64_t run = int64_t{x1} - x0;
+    const int64_t height = int64_t{y1} - y0;
+    const int64_t magnitude = std::llabs(run);
+    Edge edge{};
+    edge.lastRow = lastRow;
+    edge.height = static_cast<int32_t>(height);
+    edge.direction = run < 0 ? -1 : 1;
+    edge.step = static_cast<int32_t>(run / height);
+    edge.remainder = static_cast<int32_t>(magnitude % height);
+    // An edge that starts above the rectangle is stepped down to its first row at once.
+    const int64_t skipped = std::max<int64_t>(0, int64_t{m_firstRow} - y0);
+    edge.x = static_cast<int32_t>(x0 + edge.direction * (skipped * magnitude / height));
+    edge.error = static_cast<int32_t>(skipped * magnitude % height);
+    const int32_t firstRow = static_cast<int32_t>(std::max<int64_t>(y0, m_firstRow)) - m_firstRow;
+
+    // The row's list is kept sorted by x.
+    const auto index = static_cast<int32_t>(m_edges.size());
+    int32_t* link = &m_rowLists[static_cast<size_t>(firstRow)];
+    while (*link >= 0 && m_edges[static_cast<size_t>(*link)].x < edge.x) {
+        link = &m_edges[static_cast<size_t>(*link)].next;
+    }
+    edge.next = *link;
+    *link = index;
+    m_edges.push_back(edge);
+}
+
+void LmPolygonSpans::restart() {
+    // Walking changed the edges' x and error terms; their lists stay as they were.
+    m_edges = m_startEdges;
+    m_active.clear();
+    m_row = -1;
+}
+
+void LmPolygonSpans::moveTo(int32_t y, int32_t x) {
+    const int64_t row = int64_t{y} - m_firstRow;
+    m_position = x;
+    m_cursor = 0;
+    m_inside = false;
+    if (row < 0 || row >= m_rowCount) {
+        restart();
+        return;
+    }
+    if (row < m_row) restart();
+    while (m_row < row) stepToNextRow();
+    passEdges();
+}
+
+void LmPolygonSpans::stepToNextRow() {
+    if (m_row >= 0) {
+        for (const int32_t index : m_active) {
+            Edge& edge = m_edges[static_cast<size_t>(index)];
+            edge.x += edge.step;
+            edge.error += edge.remainder;
+            if (edge.error >= edge.height) {
+                edge.error -= edge.height;
+                edge.x += edge.direction;
+            }
+        }
+    }
+    ++m_row;
+    const int32_t y = m_firstRow + m_row;
+    std::erase_if(m_active, [&](int32_t index) {
+        return m_edges[static_cast<size_t>(index)].lastRow < y;
+    });
+    for (int32_t index = m_rowLists[static_cast<size_t>(m_row)]; index >= 0;
+         index = m_edges[static_cast<size_t>(index)].next) {
+        m_active.push_back(index);
+    }
+    std::stable_sort(m_active.begin(), m_active.end(), [&](int32_t left, int32_t right) {
+        return m_edges[static_cast<size_t>(left)].x < m_edges[static_cast<size_t>(right)].x;
+    });
+}
+
+void LmPolygonSpans::passEdges() {
+    while (m_cursor < m_active.size() &&
+           m_edges[static_cast<size_t>(m_active[m_cursor])].x <= m_position) {
+        m_inside = !m_inside;
+        ++m_cursor;
+    }
+}
+
+int32_t LmPolygonSpans::nextSkip() const {
+    if (m_inside) return 0;
+    if (m_cursor >= m_active.size()) return -1;
+    return m_edges[static_cast<size_t>(m_active[m_cursor])].x - m_position;
+}
+
+int32_t LmPolygonSpans::nextCopy() const {
+    if (!m_inside) return 0;
+    if (m_cursor >= m_active.size()) return -1;
+    return m_edges[static_cast<size_t>(m_active[m_cursor])].x - m_position;
+}
+
+void LmPolygonSpans::advance(int32_t pixels) {
+    m_position += pixels;
+    passEdges();
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+// The scan-line spans of an image's valid-data outlines over a rectangle: which pixels of a row
+// lie inside the rings, by the even-odd rule.
+
+#include <cstdint>
+#include <vector>
+
+#include "raster/filters/read_context.h"
+
+class LmPolygonSet;
+
+/// An edge table with one list per row of the rectangle and an active list of the edges that
+/// cross the current row, each edge walked down from row to row with a whole x step and an error
+/// term. A row's inside runs from one active edge's x to the next (pixels x0 <= x < x1), then
+/// from the third to the fourth, and so on.
+class LmPolygonSpans {
+public:
+    LmPolygonSpans(const LmPolygonSet& outlines, const LmRect& rectangle);
+
+    /// Stands at pixel `x` of row `y`. Rows are stepped downwards; a row above the current one
+    /// walks the table again from the rectangle's first row. A row outside the rectangle has
+    /// nothing inside.
+    void moveTo(int32_t y, int32_t x);
+    /// While outside: the pixels to the next edge, then inside. 0 while inside; -1 when no edge
+    /// is left on the row (outside to its end).
+    int32_t nextSkip() const;
+    /// While inside: the pixels to the next edge, then outside. 0 while outside; -1 when no edge
+    /// is left on the row.
+    int32_t nextCopy() const;
+    /// Moves along the row by `pixels`, passing the edges on the way.
+    void advance(int32_t pixels);
+
+private:
+    struct Edge {
+        int32_t lastRow;   ///< the last row it crosses (the row above its lower end point)
+        int32_t x;         ///< where it crosses the current row
+        int32_t step;      ///< the whole part of its x step per row, towards zero
+        int32_t remainder; ///< |x run| modulo the height, added to the error each row
+        int32_t error;
+        int32_t height;
+        int32_t direction; ///< +1 or -1: the way of the extra pixel when the error passes the height
+        int32_t next;      ///< the next edge of its row's list, or -1
+    };
+
+    void addEdge(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+    void restart();
+    void stepToNextRow();
+    void passEdges();
+
+    std::vector<Edge> m_edges;
+    /// The edges as they stand at their first rows, for walking the table again.
+    std::vector<Edge> m_startEdges;
+    /// The first edge of each row of the rectangle, from its first row, or -1.
+    std::vector<int32_t> m_rowLists;
+    int32_t m_firstRow;
+    int32_t m_rowCount;
+    /// The current row from the rectangle's first, or -1 before the first.
+    int32_t m_row = -1;
+    /// The edges of the current row, by x.
+    std::vector<int32_t> m_active;
+    /// Along the row: the position, the next active edge not yet passed, and the parity.
+    int32_t m_position = 0;
+    size_t m_cursor = 0;
+    bool m_inside = false;
+};
