@@ -76,7 +76,9 @@ public:
     LmPolygonSet const& outlines() const { return m_outlines; }
     /// Adds a ring of `count` points to the valid-data outlines; from then on, rows written into
     /// the image change only the pixels inside the outlines (even-odd). The valid rectangle stays.
-    void addOutline(LmPolygonPoint const* points, int32_t count) { m_outlines.addRing(points, count); }
+    void addOutline(LmPolygonPoint const* points, int32_t count) {
+        m_outlines.addRing(points, count);
+    }
     int32_t orientation() const { return m_orientation; }
     void setOrientation(int32_t orientation) { m_orientation = orientation; }
     LmPixTyp const& pixTyp() const { return *m_pixTyp; }

@@ -20,6 +20,7 @@
 #include "raster/image/row_pump.h"
 #include "raster/image/tile.h"
 #include "raster/image/tile_grid.h"
+#include "raster/image/wide_converter.h"
 
 LmDIB lmDIBNull;
 
@@ -50,67 +51,50 @@ canvas::Color colorOf(CsRgb8 colour) {
     return canvas::rgb(colour.red(), colour.green(), colour.blue());
 }
 
-/// Turns rows between the bitmap's 24-bit layout (blue, green, red) and 32-bit pixels (red,
-/// green, blue, 255).
-class LmWideConverter : public LmFilter {
+/// One band of a write into a 24-bit bitmap: the bitmap's own triples (input 0, rows of bytes in
+/// the order the write stores them) with one byte of each triple replaced by the source's band
+/// (input 1: bytes, or 32-bit pixels whose byte `band` is taken). A source byte equal to the key,
+/// when there is one, keeps the bitmap's byte.
+class LmBandIntoTriples final : public LmFilter {
 public:
-    enum Mode : std::int32_t { kWideToPixels = 1, kPixelsToWide = 3 };
-
-    LmWideConverter(Lmf* input, Mode mode, const CsSpace& pixelSpace) : LmFilter(1), m_mode(mode) {
-        const LmSize inputSize = input->size();
-        if (mode == kWideToPixels) {
-            m_width = inputSize.width / kBytesPerWidePixel;
-            init({m_width, inputSize.height}, LmPixTyp::Rgb, pixelSpace);
-            connectInput(0, input, LmPixTyp::Byte, csGray);
-        } else {
-            m_width = inputSize.width;
-            init({m_width * kBytesPerWidePixel, inputSize.height}, LmPixTyp::Byte, csGray);
-            connectInput(0, input, LmPixTyp::Rgb, csRgb);
-        }
-        if (!hasInput(0)) markIncomplete();
+    LmBandIntoTriples(Lmf* triples, Lmf* source, std::int32_t band, std::int32_t key)
+        : LmFilter(2), m_band(band), m_key(key) {
+        const LmSize size = triples->size();
+        m_width = size.width / kBytesPerWidePixel;
+        m_sourceBytes = source->pixTyp().bitsPerPixel() / 8;
+        init(size, LmPixTyp::Byte, csGray);
+        connectInput(0, triples, LmPixTyp::Byte, csGray);
+        connectInput(1, source, source->pixTyp(), source->colorSpace());
+        if (!hasInput(0) || !hasInput(1) || m_sourceBytes < 1) markIncomplete();
         m_output = newOutputBuffer();
     }
-    ~LmWideConverter() override { delete m_output; }
+    ~LmBandIntoTriples() override { delete m_output; }
 
 protected:
     LmBuffer const* produceRow() override {
-        const std::uint8_t* in = getNextInputRow(0)->rowForReading();
+        const std::uint8_t* triples = getNextInputRow(0)->rowForReading();
+        const std::uint8_t* source = getNextInputRow(1)->rowForReading();
         std::uint8_t* out = m_output->rowForWriting();
+        std::memcpy(out, triples, static_cast<std::size_t>(m_width) * kBytesPerWidePixel);
+        // A triple holds blue, green, red: band 0 (red) is its last byte.
+        const std::int32_t place = kBytesPerWidePixel - 1 - m_band;
+        const std::int32_t sourceByte = m_sourceBytes == 1 ? 0 : m_band;
         for (std::int32_t x = 0; x < m_width; ++x) {
-            if (m_mode == kWideToPixels) {
-                out[4 * x] = in[3 * x + 2];
-                out[4 * x + 1] = in[3 * x + 1];
-                out[4 * x + 2] = in[3 * x];
-                out[4 * x + 3] = 0xFF;
-            } else {
-                out[3 * x] = in[4 * x + 2];
-                out[3 * x + 1] = in[4 * x + 1];
-                out[3 * x + 2] = in[4 * x];
-            }
+            const std::uint8_t value = source[x * m_sourceBytes + sourceByte];
+            if (value == m_key) continue;
+            out[x * kBytesPerWidePixel + place] = value;
         }
         return m_output;
     }
 
 private:
-    Mode m_mode;
+    std::int32_t m_band;
+    /// The key byte, or -1 for none.
+    std::int32_t m_key;
     std::int32_t m_width = 0;
+    std::int32_t m_sourceBytes = 0;
     LmBuffer* m_output = nullptr;
 };
-
-/// A converter, or null; deletes the input when it cannot be made.
-Lmf* newWideConverter(Lmf* input, LmWideConverter::Mode mode, const CsSpace& space) {
-    if (!input) return nullptr;
-    auto* converter = new (std::nothrow) LmWideConverter(input, mode, space);
-    if (!converter) {
-        delete input;
-        return nullptr;
-    }
-    if (!converter->isComplete()) {
-        delete converter;
-        return nullptr;
-    }
-    return converter;
-}
 
 LmPalette newPalette(std::int32_t entries) {
     auto* palette = new (std::nothrow) LmLogPalette();
@@ -300,16 +284,23 @@ Lmf* LmDIBRep::newReader(const LmSize& size, const LmSize& offset, std::int32_t 
                          std::int32_t band) {
     if (!m_view) return nullptr;
     if (!isWide()) return readerOfView(size, offset, orientation, band);
-    // Triples of bytes read only row by row and left to right; the other orientations are read
-    // from an upright copy of the rectangle.
+    // A line of the byte view's walk must hold whole triples: the row-major orientations are
+    // read straight from the bitmap, those that mirror it left to right getting each triple as
+    // red, green, blue. Column-major walks would take each line from one band of a column of
+    // triples, so they, and single bands, read an upright copy of the rectangle.
     const std::int32_t width = size.width > 0 ? size.width : m_size.width;
     const LmSize wideSize(width * kBytesPerWidePixel, size.height);
     const LmSize wideOffset(offset.x() * kBytesPerWidePixel, offset.y());
     constexpr std::int32_t kUpright = 0;
-    constexpr std::int32_t kUpsideDown = 2;
-    const bool direct = band < 0 && (orientation == kUpright || orientation == kUpsideDown);
+    constexpr std::int32_t kMirrored = 1;
+    constexpr std::int32_t kUpsideDownMirrored = 3;
+    const bool direct = band < 0 && orientation >= kUpright && orientation <= kUpsideDownMirrored;
+    const bool mirrored =
+        direct && (orientation == kMirrored || orientation == kUpsideDownMirrored);
+    const LmWideMode wideMode =
+        mirrored ? LmWideMode::kMirroredWideToPixels : LmWideMode::kWideToPixels;
     Lmf* bytes = readerOfView(wideSize, wideOffset, direct ? orientation : kUpright, -1);
-    Lmf* pixels = newWideConverter(bytes, LmWideConverter::kWideToPixels, m_colorSpace);
+    Lmf* pixels = lmNewWideConverter(bytes, wideMode, m_colorSpace);
     if (!pixels || direct) return pixels;
     auto* upright = new (std::nothrow) LmTiledRep();
     if (!upright || !upright->initFromFilter(pixels->castToReadContext())) {
@@ -338,8 +329,12 @@ void LmDIBRep::write(Lmf* source, const LmSize& offset, std::int32_t band,
                      const LmPixel& transparent, std::int32_t flag) {
     if (!source || !m_view) return;
     const bool wide = isWide();
-    // One band of the bitmap's triples is no plane of its view.
-    if (wide && band >= 0) return;
+    // One band of the bitmap's triples is no plane of its view: the triples are read, the band
+    // put in, and whole triples written back.
+    if (wide && band >= 0) {
+        writeBandOfTriples(source, offset, band, points, pointCount, transparent, flag);
+        return;
+    }
     LmRect target;
     target.x0 = clampTo(offset.x(), 0, m_size.width - 1);
     target.y0 = clampTo(offset.y(), 0, m_size.height - 1);
@@ -368,7 +363,7 @@ void LmDIBRep::write(Lmf* source, const LmSize& offset, std::int32_t band,
         return;
     }
     Lmf* rows = converted;
-    if (wide) rows = newWideConverter(converted, LmWideConverter::kPixelsToWide, csGray);
+    if (wide) rows = lmNewWideConverter(converted, LmWideMode::kPixelsToWide, csGray);
     if (!rows) return;
 
     const LmWriteChoice choice = lmChooseWriteMode(band, rows->pixTyp().bandCount(), transparent);
@@ -377,6 +372,62 @@ void LmDIBRep::write(Lmf* source, const LmSize& offset, std::int32_t band,
         m_view->makeRowReader(stored, choice.mode, choice.value, polygon.get(), flag == 0, 0));
     if (reader) lmPumpRows(*reader, rows->castToReadContext());
     delete rows;
+}
+
+void LmDIBRep::writeBandOfTriples(Lmf* source, const LmSize& offset, std::int32_t band,
+                                  const LmPolygonPointReal* points, std::int32_t pointCount,
+                                  const LmPixel& transparent, std::int32_t flag) {
+    // A 24-bit bitmap holds no fourth band.
+    if (band >= kBytesPerWidePixel) return;
+    LmRect target;
+    target.x0 = clampTo(offset.x(), 0, m_size.width - 1);
+    target.y0 = clampTo(offset.y(), 0, m_size.height - 1);
+    target.x1 =
+        std::max(std::min(target.x0 + source->size().width - 1, m_size.width - 1), target.x0);
+    target.y1 =
+        std::max(std::min(target.y0 + source->size().height - 1, m_size.height - 1), target.y0);
+    const LmRect stored{target.x0 * kBytesPerWidePixel, m_size.height - 1 - target.y1,
+                        (target.x1 + 1) * kBytesPerWidePixel - 1, m_size.height - 1 - target.y0};
+
+    Lmf* borrowed = lmBorrowFilter(source);
+    if (!borrowed) return;
+    const bool oneBand = source->pixTyp().bandCount() == 1;
+    LmReadContext* converted =
+        lmConvertFilter(borrowed->castToReadContext(), oneBand ? LmPixTyp::Byte : LmPixTyp::Rgb,
+                        oneBand ? kCsGray : kCsRgb, false, lmPixelZero);
+    if (!converted) {
+        delete borrowed;
+        return;
+    }
+    // The triples come in the order in which the rows are stored: flag 0 gives the rows from
+    // the bottom of the rectangle.
+    constexpr std::int32_t kUpright = 0;
+    constexpr std::int32_t kUpsideDown = 2;
+    const LmSize wideSize((target.x1 - target.x0 + 1) * kBytesPerWidePixel,
+                          target.y1 - target.y0 + 1);
+    const LmSize wideOffset(target.x0 * kBytesPerWidePixel, target.y0);
+    Lmf* triples = readerOfView(wideSize, wideOffset, flag == 0 ? kUpsideDown : kUpright, -1);
+    if (!triples) {
+        delete converted;
+        return;
+    }
+    constexpr std::int32_t kNoKey = -1;
+    constexpr std::int32_t kKeyByteMask = 0xFF;
+    const bool keyed = transparent.type.index() != LmPixTyp::Invalid;
+    const std::int32_t key = keyed ? transparent.value[0] & kKeyByteMask : kNoKey;
+    auto* merged = new (std::nothrow) LmBandIntoTriples(triples, converted, band, key);
+    if (!merged) {
+        delete triples;
+        delete converted;
+        return;
+    }
+    if (merged->isComplete()) {
+        const std::unique_ptr<LmPolygon> polygon = lmClipPolygon(points, pointCount);
+        std::unique_ptr<LmRowReader> reader(
+            m_view->makeRowReader(stored, kLmWritePlain, 0, polygon.get(), flag == 0, 0));
+        if (reader) lmPumpRows(*reader, merged->castToReadContext());
+    }
+    delete merged;
 }
 
 // Filling

@@ -98,6 +98,10 @@ public:
     bool setUpFromHeader(const LmBitmapInfo& info, std::uint8_t* pixels);
 
 private:
+    /// One band of a write into a 24-bit bitmap.
+    void writeBandOfTriples(Lmf* source, const LmSize& offset, std::int32_t band,
+                            const LmPolygonPointReal* points, std::int32_t pointCount,
+                            const LmPixel& transparent, std::int32_t flag);
     bool isWide() const;
     bool makeView(std::int32_t orientation);
     void makePalette();

@@ -89,9 +89,8 @@ void LmPolygonSpans::stepToNextRow() {
     }
     ++m_row;
     const int32_t y = m_firstRow + m_row;
-    std::erase_if(m_active, [&](int32_t index) {
-        return m_edges[static_cast<size_t>(index)].lastRow < y;
-    });
+    std::erase_if(m_active,
+                  [&](int32_t index) { return m_edges[static_cast<size_t>(index)].lastRow < y; });
     for (int32_t index = m_rowLists[static_cast<size_t>(m_row)]; index >= 0;
          index = m_edges[static_cast<size_t>(index)].next) {
         m_active.push_back(index);

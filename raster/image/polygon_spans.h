@@ -33,14 +33,15 @@ public:
 
 private:
     struct Edge {
-        int32_t lastRow;   ///< the last row it crosses (the row above its lower end point)
-        int32_t x;         ///< where it crosses the current row
-        int32_t step;      ///< the whole part of its x step per row, towards zero
-        int32_t remainder; ///< |x run| modulo the height, added to the error each row
+        int32_t lastRow;    ///< the last row it crosses (the row above its lower end point)
+        int32_t x;          ///< where it crosses the current row
+        int32_t step;       ///< the whole part of its x step per row, towards zero
+        int32_t remainder;  ///< |x run| modulo the height, added to the error each row
         int32_t error;
         int32_t height;
-        int32_t direction; ///< +1 or -1: the way of the extra pixel when the error passes the height
-        int32_t next;      ///< the next edge of its row's list, or -1
+        int32_t
+            direction;  ///< +1 or -1: the way of the extra pixel when the error passes the height
+        int32_t next;   ///< the next edge of its row's list, or -1
     };
 
     void addEdge(int32_t x0, int32_t y0, int32_t x1, int32_t y1);

@@ -31,11 +31,10 @@ void writeBits(uint8_t* bytes, int64_t position, uint32_t value, int32_t count) 
     const int32_t up = 2 * kByteBits - shift - count;
     const uint32_t mask = ((1u << count) - 1) << up;
     const uint32_t bits = (value << up) & mask;
-    bytes[firstByte] = static_cast<uint8_t>((bytes[firstByte] & ~(mask >> kByteBits)) |
-                                            (bits >> kByteBits));
+    bytes[firstByte] =
+        static_cast<uint8_t>((bytes[firstByte] & ~(mask >> kByteBits)) | (bits >> kByteBits));
     if (shift + count > kByteBits) {
-        bytes[firstByte + 1] =
-            static_cast<uint8_t>((bytes[firstByte + 1] & ~mask) | (bits & 0xFF));
+        bytes[firstByte + 1] = static_cast<uint8_t>((bytes[firstByte + 1] & ~mask) | (bits & 0xFF));
     }
 }
 
@@ -116,7 +115,9 @@ void transposeEightByEight(const uint8_t rows[kByteBits], uint8_t columns[kByteB
     }
 }
 
-int32_t stepOf(bool reversed) { return reversed ? -1 : 1; }
+int32_t stepOf(bool reversed) {
+    return reversed ? -1 : 1;
+}
 
 class StraightBits final : public LmSpanCopier {
 public:
@@ -334,7 +335,8 @@ private:
 
 class BandOfPixel final : public LmSpanCopier {
 public:
-    BandOfPixel(int32_t count, int32_t bandOffset) : LmSpanCopier(count), m_bandOffset(bandOffset) {}
+    BandOfPixel(int32_t count, int32_t bandOffset)
+        : LmSpanCopier(count), m_bandOffset(bandOffset) {}
     void copyRun(const uint8_t* source, int32_t, uint8_t* destination, int32_t, int32_t first,
                  int32_t length) override {
         for (int64_t index = first; index < first + length; ++index) {

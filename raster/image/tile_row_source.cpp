@@ -184,8 +184,8 @@ LmTileRowSource::LmTileRowSource(LmImageReader& reader, int32_t plane, LmTileGri
     const bool oneTileAcross = !clipped.isEmpty() && tileOf(clipped.x0, grid.tileWidth()) ==
                                                          tileOf(clipped.x1, grid.tileWidth());
     const int64_t startBit = int64_t{clipped.x0 % std::max(grid.tileWidth(), 1)} * m_bits;
-    m_direct = walk.rowMajor && walk.firstDirection > 0 && walk.secondDirection > 0 &&
-               m_band < 0 && rectangle == clipped && oneTileAcross && startBit % kByteBits == 0;
+    m_direct = walk.rowMajor && walk.firstDirection > 0 && walk.secondDirection > 0 && m_band < 0 &&
+               rectangle == clipped && oneTileAcross && startBit % kByteBits == 0;
     const auto rowBytes =
         static_cast<int32_t>(lmRowBytes(m_outputBits, std::max(m_walk.lineLength(), 1)));
     m_zeros.assign(static_cast<size_t>(rowBytes), 0);
@@ -403,7 +403,8 @@ void LmTileRowWriter::storeSpan(size_t index, const LmTileSpan& span, const uint
                                     m_middleCopier.get(), m_lastCopier.get());
     if (!copier) return;
     if (m_outlineSpans) m_outlineSpans->moveTo(span.y, span.x);
-    const Place<const uint8_t> from = placeInLine(line, m_lineBits, lineBitOffset, span.linePosition);
+    const Place<const uint8_t> from =
+        placeInLine(line, m_lineBits, lineBitOffset, span.linePosition);
     const PixelPlace to = placeInTile(pixels, *tile, m_bits, span.x, span.y);
     copier->copy(from.byte, from.bit, to.byte, to.bit);
 }

@@ -10,7 +10,9 @@
 #include "raster/image/color_library.h"
 #include "raster/image/color_space.h"
 #include "raster/image/dib.h"
+#include "raster/image/image.h"
 #include "raster/image/instance.h"
+#include "raster/image/wide_converter.h"
 
 namespace {
 
@@ -155,6 +157,127 @@ TEST_F(Bitmaps, ARowWiderThanTheBufferIsStillPainted) {
     CountingSurface surface(canvas::Image(100, 10));
     lmWinPaint(&source, surface, 0, 0, 100, 3, canvas::Mix::Copy);
     EXPECT_EQ(surface.bandHeights.size(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+/// The first `count` 32-bit pixels of every row of a reader.
+std::vector<std::vector<std::uint32_t>> allRows(Lmf* reader) {
+    std::vector<std::vector<std::uint32_t>> rows;
+    if (!reader) return rows;
+    for (std::int32_t y = 0; y < reader->size().height; ++y) {
+        const auto* row = static_cast<const std::uint32_t*>(reader->getNextRow());
+        rows.emplace_back(row, row + reader->size().width);
+    }
+    return rows;
+}
+
+TEST_F(Bitmaps, ColourBitmapsReadInEveryOrientationAsAnImageOfTheSamePixels) {
+    RowNumberFilter source({9, 6}, LmPixTyp::Rgb, csRgb);
+    LmDIB dib(lmDIBRepConstructor3(&source, 0));
+    LmImg image(lmImgRepConstructor3(&source, {0, 0}));
+    ASSERT_TRUE(dib.isValid() && image.isValid());
+    for (std::int32_t orientation = 0; orientation < 8; ++orientation) {
+        const LmSize size(5, 4);
+        const LmSize offset(3, 1);
+        std::unique_ptr<Lmf> fromDib(dib->newReader(size, offset, orientation, -1));
+        std::unique_ptr<Lmf> fromImage(image->newReader(size, offset, orientation, -1));
+        ASSERT_TRUE(fromDib && fromImage) << orientation;
+        EXPECT_EQ(allRows(fromDib.get()), allRows(fromImage.get())) << orientation;
+    }
+}
+
+/// Rows of one byte value.
+class ConstantBytes : public LmFilter {
+public:
+    ConstantBytes(LmSize size, std::uint8_t value) : LmFilter(0), m_value(value) {
+        init(size, LmPixTyp::Byte, csGray);
+        m_row = newOutputBuffer();
+    }
+    ~ConstantBytes() override { delete m_row; }
+
+protected:
+    LmBuffer const* produceRow() override {
+        std::memset(m_row->rowForWriting(), m_value, static_cast<std::size_t>(bytesPerRow()));
+        return m_row;
+    }
+
+private:
+    std::uint8_t m_value;
+    LmBuffer* m_row = nullptr;
+};
+
+TEST_F(Bitmaps, WritingOneBandIntoAColourBitmapChangesOnlyThatByteOfEachTriple) {
+    RowNumberFilter numbers({6, 4}, LmPixTyp::Rgb, csRgb);
+    for (const std::int32_t flag : {0, 1}) {
+        LmDIB dib(lmDIBRepConstructor3(&numbers, 0));
+        ASSERT_TRUE(dib.isValid());
+        const std::vector<std::uint8_t> before(dib->bits(), dib->bits() + 4 * dib->rowBytes());
+        // Green of a 2 x 2 square at (1, 1); the key 0 would leave a pixel alone.
+        ConstantBytes green({2, 2}, 0xAB);
+        dib->write(&green, {1, 1}, 1, nullptr, 0, lmPixelNull, flag);
+        for (std::int32_t memoryRow = 0; memoryRow < 4; ++memoryRow) {
+            const std::int32_t y = 3 - memoryRow;
+            for (std::int32_t x = 0; x < 6; ++x) {
+                for (std::int32_t byte = 0; byte < 3; ++byte) {
+                    const std::size_t at = memoryRow * dib->rowBytes() + 3 * x + byte;
+                    const bool inSquare = x >= 1 && x <= 2 && y >= 1 && y <= 2;
+                    const std::uint8_t expected = inSquare && byte == 1 ? 0xAB : before[at];
+                    EXPECT_EQ(dib->bits()[at], expected) << x << "," << y << " byte " << byte;
+                }
+            }
+        }
+    }
+    // Band 0 of a colour source is its red, the triple's last byte; a fourth band has no byte.
+    LmDIB dib(lmDIBRepConstructor2({3, 1}, LmPixTyp::Rgb, csRgb));
+    dib->fill(0, lmSizeFull, lmOffsetOrigin);
+    RowNumberFilter colour({3, 1}, LmPixTyp::Rgb, csRgb);
+    dib->write(&colour, lmOffsetOrigin, 1, nullptr, 0, lmPixelNull, 1);
+    dib->write(&colour, lmOffsetOrigin, 3, nullptr, 0, lmPixelNull, 1);
+    EXPECT_EQ(std::vector<std::uint8_t>(dib->bits(), dib->bits() + 9),
+              (std::vector<std::uint8_t>{0, 0, 0, 0, 1, 0, 0, 2, 0}));
+}
+
+/// One row of the given bytes.
+class ByteRow : public LmFilter {
+public:
+    explicit ByteRow(std::vector<std::uint8_t> bytes) : LmFilter(0), m_bytes(std::move(bytes)) {
+        init({static_cast<std::int32_t>(m_bytes.size()), 1}, LmPixTyp::Byte, csGray);
+        m_row = newOutputBuffer();
+    }
+    ~ByteRow() override { delete m_row; }
+
+protected:
+    LmBuffer const* produceRow() override {
+        std::memcpy(m_row->rowForWriting(), m_bytes.data(), m_bytes.size());
+        return m_row;
+    }
+
+private:
+    std::vector<std::uint8_t> m_bytes;
+    LmBuffer* m_row = nullptr;
+};
+
+TEST_F(Bitmaps, SixteenBitRowsWidenEachFiveBitBandAndNarrowBack) {
+    // Red 31, green 16, blue 1: (31 << 10) | (16 << 5) | 1, low byte first.
+    const std::uint32_t word = 31u << 10 | 16u << 5 | 1u;
+    const std::vector<std::uint8_t> packed{static_cast<std::uint8_t>(word),
+                                           static_cast<std::uint8_t>(word >> 8), 0, 0};
+    std::unique_ptr<Lmf> pixels(
+        lmNewWideConverter(new ByteRow(packed), LmWideMode::kShortToPixels, csRgb));
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(pixels->size().width, 2);
+    const auto* pixel = static_cast<const std::uint8_t*>(pixels->getNextRow());
+    EXPECT_EQ(std::vector<std::uint8_t>(pixel, pixel + 8),
+              (std::vector<std::uint8_t>{255, 132, 8, 255, 0, 0, 0, 255}));
+
+    std::unique_ptr<Lmf> back(
+        lmNewWideConverter(pixels.release(), LmWideMode::kPixelsToShort, csGray));
+    ASSERT_TRUE(back);
+    const auto* bytes = static_cast<const std::uint8_t*>(back->getNextRow());
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes, bytes + 4), packed);
 }
 
 }  // namespace

@@ -44,8 +44,8 @@ TEST(SpanCopier, OneBitRowsCopyAtEveryAlignmentBothWays) {
                             inSpan ? bitAt(source, reversed ? start - pixel : start + pixel)
                                    : bitAt(before, bit);
                         ASSERT_EQ(bitAt(destination, bit), expected)
-                            << count << " " << sourceBit << " " << destinationBit << " "
-                            << reversed << " bit " << bit;
+                            << count << " " << sourceBit << " " << destinationBit << " " << reversed
+                            << " bit " << bit;
                     }
                 }
             }
@@ -70,7 +70,8 @@ TEST(SpanCopier, ColumnsGatherOnePixelOfEachTileRow) {
                 copier->copy(firstRowBytes + column / 8, column % 8, line.data(), 0);
                 for (int32_t row = 0; row < kRows; ++row) {
                     const int32_t tileRow = firstRow + step * row;
-                    ASSERT_EQ(bitAt(line, row), bitAt(tile, int64_t{tileRow} * kStride * 8 + column))
+                    ASSERT_EQ(bitAt(line, row),
+                              bitAt(tile, int64_t{tileRow} * kStride * 8 + column))
                         << "column " << column << " row " << row << " cache " << bandCount;
                 }
             }
@@ -89,9 +90,9 @@ TEST(SpanCopier, ColumnsGatherOnePixelOfEachTileRow) {
         for (int32_t row = 0; row < kRows; ++row) {
             const uint8_t* tileRow = tile.data() + (firstRow + step * row) * kStride;
             EXPECT_EQ(byteLine[row], tileRow[5]);
-            EXPECT_EQ(std::vector<uint8_t>(pixelLine.begin() + row * 4,
-                                           pixelLine.begin() + row * 4 + 4),
-                      std::vector<uint8_t>(tileRow + 4, tileRow + 8));
+            EXPECT_EQ(
+                std::vector<uint8_t>(pixelLine.begin() + row * 4, pixelLine.begin() + row * 4 + 4),
+                std::vector<uint8_t>(tileRow + 4, tileRow + 8));
             EXPECT_EQ(bandLine[row], tileRow[6]);
         }
     }

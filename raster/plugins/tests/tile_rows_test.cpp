@@ -11,8 +11,8 @@
 #include "raster/filters/filter.h"
 #include "raster/filters/image_reader.h"
 #include "raster/filters/row_reader.h"
-#include "raster/filters/tiled_rep.h"
 #include "raster/filters/sources.h"
+#include "raster/filters/tiled_rep.h"
 #include "raster/image/color_space.h"
 #include "raster/image/file_descriptor.h"
 #include "raster/image/instance.h"
@@ -264,15 +264,22 @@ TEST(TileRows, WritesChangeOnlyThePixelsInsideTheValidDataOutlines) {
         std::vector<int32_t> written;
     } cases[] = {
         {LmPixTyp::Byte, &csGray, LmTileRowWriter::kPlainCopy, 0, {LmPixTyp::Byte, {200}}, {200}},
-        {LmPixTyp::Rgb, &csRgb, LmTileRowWriter::kPlainCopy, 0, {LmPixTyp::Rgb, {9, 8, 7}},
+        {LmPixTyp::Rgb,
+         &csRgb,
+         LmTileRowWriter::kPlainCopy,
+         0,
+         {LmPixTyp::Rgb, {9, 8, 7}},
          {9, 8, 7}},
-        {LmPixTyp::Bitonal, &csBitonal, LmTileRowWriter::kPlainCopy, 0,
-         {LmPixTyp::Bitonal, {1}}, {1}},
+        {LmPixTyp::Bitonal,
+         &csBitonal,
+         LmTileRowWriter::kPlainCopy,
+         0,
+         {LmPixTyp::Bitonal, {1}},
+         {1}},
         // The key is the written value: nothing changes, inside or out.
         {LmPixTyp::Byte, &csGray, LmTileRowWriter::kKeyedCopy, 200, {LmPixTyp::Byte, {200}}, {0}},
         // One band of each pixel from a row of bytes.
-        {LmPixTyp::Rgb, &csRgb, LmTileRowWriter::kBandWrite, 1, {LmPixTyp::Byte, {77}},
-         {0, 77, 0}},
+        {LmPixTyp::Rgb, &csRgb, LmTileRowWriter::kBandWrite, 1, {LmPixTyp::Byte, {77}}, {0, 77, 0}},
     };
     for (const auto& item : cases) {
         LmPixTyp type = item.type;
@@ -282,8 +289,8 @@ TEST(TileRows, WritesChangeOnlyThePixelsInsideTheValidDataOutlines) {
         image.addOutline(triangle, 3);
         const LmPixTyp sourceType = item.value.type;
         CsSpace sourceSpace = sourceType.bitsPerPixel() == 8 ? csGray : space;
-        std::unique_ptr<Lmf> constant(newLmfConst(LmSize(kImageWidth, kImageHeight), sourceType,
-                                                  sourceSpace, item.value));
+        std::unique_ptr<Lmf> constant(
+            newLmfConst(LmSize(kImageWidth, kImageHeight), sourceType, sourceSpace, item.value));
         ASSERT_TRUE(constant);
         const LmRect whole{0, 0, kImageWidth - 1, kImageHeight - 1};
         std::unique_ptr<LmRowReader> reader(
