@@ -51,6 +51,17 @@ canvas::Color colorOf(CsRgb8 colour) {
     return canvas::rgb(colour.red(), colour.green(), colour.blue());
 }
 
+/// The pixels of a bitmap of `size` that a write of `sourceSize` at `offset` covers, the offset
+/// clamped into the bitmap.
+LmRect writtenRectangle(const LmSize& offset, const LmSize& sourceSize, const LmSize& size) {
+    LmRect target;
+    target.x0 = clampTo(offset.x(), 0, size.width - 1);
+    target.y0 = clampTo(offset.y(), 0, size.height - 1);
+    target.x1 = std::max(std::min(target.x0 + sourceSize.width - 1, size.width - 1), target.x0);
+    target.y1 = std::max(std::min(target.y0 + sourceSize.height - 1, size.height - 1), target.y0);
+    return target;
+}
+
 /// One band of a write into a 24-bit bitmap: the bitmap's own triples (input 0, rows of bytes in
 /// the order the write stores them) with one byte of each triple replaced by the source's band
 /// (input 1: bytes, or 32-bit pixels whose byte `band` is taken). A source byte equal to the key,
@@ -335,13 +346,7 @@ void LmDIBRep::write(Lmf* source, const LmSize& offset, std::int32_t band,
         writeBandOfTriples(source, offset, band, points, pointCount, transparent, flag);
         return;
     }
-    LmRect target;
-    target.x0 = clampTo(offset.x(), 0, m_size.width - 1);
-    target.y0 = clampTo(offset.y(), 0, m_size.height - 1);
-    target.x1 =
-        std::max(std::min(target.x0 + source->size().width - 1, m_size.width - 1), target.x0);
-    target.y1 =
-        std::max(std::min(target.y0 + source->size().height - 1, m_size.height - 1), target.y0);
+    const LmRect target = writtenRectangle(offset, source->size(), m_size);
     // Rows are stored bottom-up: the rectangle in memory rows.
     const LmRect stored{
         wide ? target.x0 * kBytesPerWidePixel : target.x0, m_size.height - 1 - target.y1,
@@ -379,13 +384,7 @@ void LmDIBRep::writeBandOfTriples(Lmf* source, const LmSize& offset, std::int32_
                                   const LmPixel& transparent, std::int32_t flag) {
     // A 24-bit bitmap holds no fourth band.
     if (band >= kBytesPerWidePixel) return;
-    LmRect target;
-    target.x0 = clampTo(offset.x(), 0, m_size.width - 1);
-    target.y0 = clampTo(offset.y(), 0, m_size.height - 1);
-    target.x1 =
-        std::max(std::min(target.x0 + source->size().width - 1, m_size.width - 1), target.x0);
-    target.y1 =
-        std::max(std::min(target.y0 + source->size().height - 1, m_size.height - 1), target.y0);
+    const LmRect target = writtenRectangle(offset, source->size(), m_size);
     const LmRect stored{target.x0 * kBytesPerWidePixel, m_size.height - 1 - target.y1,
                         (target.x1 + 1) * kBytesPerWidePixel - 1, m_size.height - 1 - target.y0};
 
