@@ -11,7 +11,8 @@
 
 namespace test {
 
-enum class TiffKind { Gray, Rgb, Palette, Bitonal };
+/// RedOverBlue is colour: its upper half red, its lower half blue.
+enum class TiffKind { Gray, Rgb, Palette, Bitonal, RedOverBlue };
 
 struct TiffPage {
     std::uint32_t width;
@@ -29,7 +30,7 @@ inline void paletteColour(std::uint32_t index, std::uint16_t& red, std::uint16_t
 
 inline void describePage(TIFF* tiff, const TiffPage& page, std::uint16_t pageIndex,
                          std::uint16_t pageCount) {
-    const bool isRgb = page.kind == TiffKind::Rgb;
+    const bool isRgb = page.kind == TiffKind::Rgb || page.kind == TiffKind::RedOverBlue;
     const bool isBitonal = page.kind == TiffKind::Bitonal;
     TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, page.width);
     TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, page.height);
@@ -52,12 +53,23 @@ inline void describePage(TIFF* tiff, const TiffPage& page, std::uint16_t pageInd
     }
 }
 
+inline std::uint8_t sampleAt(const TiffPage& page, std::uint32_t x, std::uint32_t y,
+                             std::size_t sample) {
+    if (page.kind != TiffKind::RedOverBlue) return static_cast<std::uint8_t>(x * 5 + y * 3);
+    constexpr std::uint8_t kRed[] = {255, 0, 0};
+    constexpr std::uint8_t kBlue[] = {0, 0, 255};
+    return (y < page.height / 2 ? kRed : kBlue)[sample];
+}
+
 inline void writePixels(TIFF* tiff, const TiffPage& page) {
-    const std::size_t samples = page.kind == TiffKind::Rgb ? 3 : 1;
+    const bool isColour = page.kind == TiffKind::Rgb || page.kind == TiffKind::RedOverBlue;
+    const std::size_t samples = isColour ? 3 : 1;
     std::vector<std::uint8_t> row(page.width * samples);
     for (std::uint32_t y = 0; y < page.height; ++y) {
-        for (std::uint32_t x = 0; x < page.width * samples; ++x) {
-            row[x] = static_cast<std::uint8_t>(x * 5 + y * 3);
+        for (std::uint32_t x = 0; x < page.width; ++x) {
+            for (std::size_t sample = 0; sample < samples; ++sample) {
+                row[x * samples + sample] = sampleAt(page, x, y, sample);
+            }
         }
         TIFFWriteScanline(tiff, row.data(), y, 0);
     }

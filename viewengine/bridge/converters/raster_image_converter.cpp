@@ -1,6 +1,7 @@
 #include "viewengine/bridge/converters/raster_image_converter.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -381,64 +382,68 @@ int DwgRasterImageConverter::drawStrips(const PixelCorners& pixels) {
 }
 
 KxGiRequestScanLines DwgRasterImageConverter::requestFor(const PixelCorners& pixels,
-                                                         const Rect2& area, int32_t top,
-                                                         int32_t rows) const {
+                                                         const Strip& strip) const {
     const KxGeVector2d size = image().imageSize();
     const DevRecord& dev = *m_view->dev;
-    // The strip's first row is the top of the picture: the smallest y of a device whose y runs
-    // down, the largest of one whose y runs up.
-    const bool isYUp = dev.map.orientation == MAP_Y_UP;
-    const double left = area.x0;
-    const double firstRow = isYUp ? area.y1 - top : area.y0 + top;
-    const auto toBuffer = [&](Vec2 device) {
-        return KxGePoint2d(device.x - left, isYUp ? firstRow - device.y : device.y - firstRow);
+    // The image's view coordinates are the device's pixels with y running up, whichever way the
+    // device's own y runs.
+    const auto toView = [&](Vec2 device) {
+        return KxGePoint2d(device.x, strip.isYUp ? device.y : -device.y);
     };
-    const auto toBufferVector = [&](Vec2 device) {
-        return KxGeVector2d(device.x, isYUp ? -device.y : device.y);
+    const auto toViewVector = [&](Vec2 device) {
+        return KxGeVector2d(device.x, strip.isYUp ? device.y : -device.y);
     };
     // Image pixels run along the top row and down the image; (-0.5, -0.5) is its top left corner.
     const Vec2 alongRow = scaled(minus(pixels.right, pixels.origin), 1.0 / size.x);
     const Vec2 downColumn = scaled(minus(pixels.origin, pixels.top), 1.0 / size.y);
     const Vec2 firstCentre =
         plus(pixels.top, plus(scaled(alongRow, kHalfPixel), scaled(downColumn, kHalfPixel)));
+    // The buffer covers its pixels from edge to edge.
+    const double topEdge = toView({0, static_cast<double>(strip.firstRow)}).y + kHalfPixel;
 
     KxGiRequestScanLines request;
     request.x0 = 0;
     request.y0 = 0;
-    request.x1 = static_cast<int32_t>(area.x1 - area.x0);
-    request.y1 = rows - 1;
-    request.lowerLeft = {area.x0, firstRow};
-    request.upperRight = {area.x1, isYUp ? firstRow - (rows - 1) : firstRow + (rows - 1)};
+    request.x1 = strip.width - 1;
+    request.y1 = strip.rows - 1;
+    request.lowerLeft = {strip.left - kHalfPixel, topEdge - strip.rows};
+    request.upperRight = {strip.left + strip.width - kHalfPixel, topEdge};
     request.organization = kGiImageBGRA;
-    request.colorDepth = 32;
+    request.colorDepth = kBytesPerPixel * CHAR_BIT;
     request.backgroundColor = scanLineColour(dev, dev.attributes.background);
     request.transparentColor = request.backgroundColor;
     request.foregroundColor = scanLineColour(dev, effectiveColor(m_record.header.colour));
-    request.pixelToView.setCoordSystem(toBuffer(firstCentre), toBufferVector(alongRow),
-                                       toBufferVector(downColumn));
+    request.pixelToView.setCoordSystem(toView(firstCentre), toViewVector(alongRow),
+                                       toViewVector(downColumn));
     return request;
 }
 
 int DwgRasterImageConverter::drawStrip(const PixelCorners& pixels, const Rect2& area, int32_t top,
                                        int32_t rows) {
-    const KxGiRequestScanLines request = requestFor(pixels, area, top, rows);
+    DevRecord* dev = m_view->dev;
+    // The strip's first row is the top of the picture: the smallest y of a device whose y runs
+    // down, the largest of one whose y runs up.
+    Strip place{.left = roundPixel(area.x0),
+                .firstRow = 0,
+                .width = static_cast<int32_t>(area.x1 - area.x0) + 1,
+                .rows = rows,
+                .isYUp = dev->map.orientation == MAP_Y_UP};
+    place.firstRow = place.isYUp ? roundPixel(area.y1) - top : roundPixel(area.y0) + top;
+    const KxGiRequestScanLines request = requestFor(pixels, place);
     const KxDbRasterImage& raster = image();
     KxGiSentScanLines* sent = raster.getScanLines(request);
-    DevRecord* dev = m_view->dev;
     if (sent && sent->buffer && !sent->failed && !sent->userBreak) {
-        const int32_t width = request.x1 + 1;
-        const bool isYUp = dev->map.orientation == MAP_Y_UP;
         // A surface takes its rows from the bottom up.
         const std::vector<uint8_t> flipped =
-            isYUp ? std::vector<uint8_t>() : bottomRowFirst(*sent, rows);
+            place.isYUp ? std::vector<uint8_t>() : bottomRowFirst(*sent, rows);
         DevImage strip{};
-        strip.x0 = roundPixel(request.lowerLeft.x);
-        strip.y0 = roundPixel(request.lowerLeft.y);
-        strip.x1 = strip.x0 + width;
-        strip.y1 = isYUp ? strip.y0 - rows : strip.y0 + rows;
-        strip.bitCount = 32;
+        strip.x0 = place.left;
+        strip.y0 = place.firstRow;
+        strip.x1 = strip.x0 + place.width;
+        strip.y1 = place.isYUp ? strip.y0 - rows : strip.y0 + rows;
+        strip.bitCount = kBytesPerPixel * CHAR_BIT;
         strip.rowBytes = sent->rowLength;
-        strip.bits = isYUp ? sent->buffer : flipped.data();
+        strip.bits = place.isYUp ? sent->buffer : flipped.data();
         strip.mode = raster.isSetDisplayOpt(KxDbRasterImage::kImageTransparent) ? 1 : 0;
         strip.owner = m_isDisplayList ? this : nullptr;
         dev->ops.drawImage(dev, &strip);

@@ -60,6 +60,14 @@ private:
         Vec3 right;  ///< origin + u
         Vec3 top;    ///< origin + v
     };
+    /// Where a strip goes on the device, in whole pixels.
+    struct Strip {
+        int32_t left;
+        int32_t firstRow;  ///< the device row of the strip's top row
+        int32_t width;
+        int32_t rows;
+        bool isYUp;
+    };
     /// The image's outer corners on the device: lower left, lower right, upper left.
     struct PixelCorners {
         Vec2 origin;
@@ -87,8 +95,7 @@ private:
     std::optional<Rect2> coveredPixels(const PixelCorners& pixels) const;
     int drawStrips(const PixelCorners& pixels);
     int drawStrip(const PixelCorners& pixels, const Rect2& area, int32_t top, int32_t rows);
-    KxGiRequestScanLines requestFor(const PixelCorners& pixels, const Rect2& area, int32_t top,
-                                    int32_t rows) const;
+    KxGiRequestScanLines requestFor(const PixelCorners& pixels, const Strip& strip) const;
 
     bool m_drawn = false;
     /// The world points of the image's corners, taken at the first draw, when the transform of the

@@ -31,6 +31,18 @@ constexpr canvas::Color kTopRight = canvas::rgb(0, 255, 0);
 constexpr canvas::Color kBottomLeft = canvas::rgb(0, 0, 255);
 constexpr canvas::Color kBottomRight = canvas::rgb(255, 255, 0);
 
+/// Image pixels to buffer pixels, as the image entity reads a request: the view rectangle's edges
+/// are the buffer's outer pixel edges, its top left corner the buffer's first pixel.
+KxGeMatrix2d pixelToBufferOf(const KxGiRequestScanLines& request) {
+    const int32_t width = request.x1 - request.x0 + 1;
+    const int32_t height = request.y1 - request.y0 + 1;
+    const KxGePoint2d& low = request.lowerLeft;
+    const KxGePoint2d& high = request.upperRight;
+    return KxGeMatrix2d::alignCoordSys({low.x, high.y}, {high.x - low.x, 0}, {0, low.y - high.y},
+                                       {-0.5, -0.5}, {double(width), 0}, {0, double(height)}) *
+           request.pixelToView;
+}
+
 /// An image that answers its scan lines by sampling four coloured quarters at the pixel that each
 /// buffer pixel's centre falls on, as the module does with a real image, and keeps the requests.
 class QuarteredImage : public KxDbRasterImage {
@@ -42,7 +54,7 @@ public:
         const int32_t height = request.y1 - request.y0 + 1;
         sent->rowLength = width * 4;
         sent->buffer = new uint8_t[static_cast<size_t>(sent->rowLength) * height];
-        const KxGeMatrix2d toImage = request.pixelToView.inverse();
+        const KxGeMatrix2d toImage = pixelToBufferOf(request).inverse();
         const KxGeVector2d size = imageSize();
         for (int32_t y = 0; y < height; ++y) {
             for (int32_t x = 0; x < width; ++x) {
@@ -146,7 +158,7 @@ void expectCoversBuffer(const KxGiRequestScanLines& request, const KxGeVector2d&
          {KxGePoint2d(-0.5, -0.5), KxGePoint2d(size.x - 0.5, -0.5), KxGePoint2d(-0.5, size.y - 0.5),
           KxGePoint2d(size.x - 0.5, size.y - 0.5)}) {
         KxGePoint2d mapped = corner;
-        mapped.transformBy(request.pixelToView);
+        mapped.transformBy(pixelToBufferOf(request));
         minX = std::min(minX, mapped.x);
         minY = std::min(minY, mapped.y);
         maxX = std::max(maxX, mapped.x);

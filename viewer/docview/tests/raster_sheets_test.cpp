@@ -54,6 +54,19 @@ TEST_F(RasterSheets, ARasterFileOpensAsADrawingOfItsPages) {
     EXPECT_EQ(sheet->GetCurrentPage(), 2);
 }
 
+TEST_F(RasterSheets, ARasterIsDrawnUprightWithItsFrame) {
+    ASSERT_TRUE(document->OnOpenDocument(
+        writeTiff(folder.file("halves.tif"), {{40, 30, TiffKind::RedOverBlue}})));
+    show(*document->GetFirstSheet());
+    EXPECT_EQ(draw(), DWG_OK);
+    // The image fills the width of the square screen, and three quarters of its height.
+    EXPECT_EQ(screen.image().at(kSide / 2, kSide / 2 - kSide / 8), kRed);
+    EXPECT_EQ(screen.image().at(kSide / 2, kSide / 2 + kSide / 8), kBlue);
+    EXPECT_EQ(screen.image().at(kSide / 2, 5), canvas::kBlack);
+    EXPECT_GT(pixelsOf(kRed), kSide * kSide / 4);
+    EXPECT_GT(pixelsOf(kBlue), kSide * kSide / 4);
+}
+
 TEST_F(RasterSheets, OneToOneShowsOneRasterPixelAScreenPixel) {
     ASSERT_TRUE(document->OnOpenDocument(writeTiff(folder.file("wide.tif"), {{400, 100}})));
     show(*document->GetFirstSheet());
