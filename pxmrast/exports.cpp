@@ -62,9 +62,9 @@ KxDbDatabase* LoadPXMRaster(const char* path, int32_t* pageCount) {
     std::unique_ptr<KxDbDatabase> database(new (std::nothrow) KxDbDatabase(kBuildDefaultDrawing));
     if (!database) return nullptr;
     const std::string fullPath = platform::absolutePath(path);
-    if (addRasterImage(*database, fullPath, *file, placementOfPixels(*file)) != Ozra::eOk) {
-        return nullptr;
-    }
+    const ImagePlacement placement = placementOfPixels(*file);
+    if (addRasterImage(*database, fullPath, *file, placement) != Ozra::eOk) return nullptr;
+    showWholeImage(*database, placement);
     forgetRasterPage(database.get());
     if (pageCount) *pageCount = file->pageCount();
     return database.release();

@@ -11,6 +11,7 @@
 #include "database/include/dynamic_linker.h"
 #include "database/include/library.h"
 #include "database/include/opened.h"
+#include "database/include/viewport_table.h"
 #include "database/tables/standard_names.h"
 #include "platform/system/paths.h"
 #include "pxmrast/image/raster_file.h"
@@ -238,11 +239,24 @@ Ozra::ErrorStatus showRasterPage(KxDbDatabase& database, std::int32_t page) {
     image->setClipBoundaryToWholeImage(size);
     // One unit a pixel, as the first page was placed.
     image->setOrientation({0, 0, 0}, {size.x, 0, 0}, {0, size.y, 0});
-    // The drawing holds the image alone.
+    // The drawing holds the image alone, and opens on it.
     database.setExtmin({0, 0, 0});
     database.setExtmax({size.x, size.y, 0});
+    showWholeImage(database, {.origin = {0, 0, 0}, .u = {size.x, 0, 0}, .v = {0, size.y, 0}});
     shownPages().set(&database, page);
     return Ozra::eOk;
+}
+
+void showWholeImage(KxDbDatabase& database, const ImagePlacement& placement) {
+    const KxDbOpened<KxDbViewportTable> table(database.viewportTableId(), KxDb::kForRead);
+    KxDbObjectId activeId;
+    if (!table || table->getAt(KxDb::kActiveViewportName, activeId) != Ozra::eOk) return;
+    const KxDbOpened<KxDbViewportTableRecord> active(activeId, KxDb::kForWrite);
+    if (!active) return;
+    const KxGePoint3d centre = placement.origin + (placement.u + placement.v) / 2;
+    active->setCenterPoint({centre.x, centre.y});
+    active->setWidth(placement.u.length());
+    active->setHeight(placement.v.length());
 }
 
 void forgetRasterPage(const KxDbDatabase* database) {

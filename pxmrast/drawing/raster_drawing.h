@@ -45,6 +45,9 @@ struct DrawingImage {
 };
 std::optional<DrawingImage> firstRasterImage(KxDbDatabase* database);
 
+/// Makes the drawing's active viewport show the whole image.
+void showWholeImage(KxDbDatabase& database, const ImagePlacement& placement);
+
 /// The page that `showRasterPage` showed last in the database, from 0.
 std::int32_t shownRasterPage(const KxDbDatabase* database);
 /// Makes the image show page `page` (from 0) of its file, at that page's size in pixels.
