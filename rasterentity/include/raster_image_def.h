@@ -32,7 +32,8 @@ inline constexpr Ozra::ErrorStatus kImageDefLoaded = static_cast<Ozra::ErrorStat
 struct CFileStatus {
     static constexpr int kFullNameBytes = 260;
 
-    /// Seconds since 1970.
+    /// Seconds since 1970. The file system keeps no creation time: the first is the time of the
+    /// last change to the file's status.
     int64_t creationTime = 0;
     int64_t modificationTime = 0;
     int64_t accessTime = 0;
