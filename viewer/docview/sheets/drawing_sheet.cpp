@@ -41,9 +41,8 @@ QString loadFailureReason() {
 }
 
 /// The sentence that a drawing cannot be read, and under it the reason.
-QString notLoadedText(const std::string& path) {
+QString notLoadedText(const std::string& path, const QString& reason) {
     QString message = text::kDrawingNotLoaded(path);
-    const QString reason = loadFailureReason();
     if (!reason.isEmpty()) message += '\n' + reason;
     return message;
 }
@@ -190,9 +189,12 @@ void CQvOzra::readUnits() {
     }
 }
 
-bool CQvOzra::attachLoaded(DwgRecord* loaded, const std::string& path) {
+bool CQvOzra::attachLoaded(DwgRecord* loaded, const std::string& path, bool wasRead) {
     m_drawing.Attach(loaded);
-    if (!loaded) QvMessageBox(platform::Severity::Warning, notLoadedText(path));
+    if (!loaded) {
+        const QString reason = wasRead ? loadFailureReason() : QString();
+        QvMessageBox(platform::Severity::Warning, notLoadedText(path, reason));
+    }
     return loaded != nullptr;
 }
 
@@ -248,7 +250,7 @@ CQvDxf::CQvDxf(CQvDoc* document, const std::string& path) : CQvOzra(document) {
     const bool isDxf = dxfFileIdentify(path.c_str()) > 0;
     DwgRecord* loaded =
         isDxf ? dxfLoad(path.c_str(), templatePath.c_str(), kDxfLoadFlags) : nullptr;
-    if (!attachLoaded(loaded, path)) return;
+    if (!attachLoaded(loaded, path, isDxf)) return;
     Load(path);
     m_bDrawingSheet = false;
     checkExtents();

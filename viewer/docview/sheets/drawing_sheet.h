@@ -22,8 +22,9 @@ public:
     CQvEngDwg m_drawing;
 
 protected:
-    /// Reports a drawing that is null, and answers whether it is not.
-    bool attachLoaded(DwgRecord* loaded, const std::string& path);
+    /// Reports a drawing that is null, and answers whether it is not. Where a reader tried the
+    /// file, the reason that it gave stands under the report.
+    bool attachLoaded(DwgRecord* loaded, const std::string& path, bool wasRead = true);
     /// Measures the drawing if its header has no extents.
     void checkExtents();
     /// A file without a view of its own takes the template's, which may show none of it: it

@@ -306,5 +306,28 @@ TEST_F(DrawingSheet, WritesExtendedDataAndStopsWhereItIsCut) {
               "[1010|1][1020|2.5][1030|0.33333333]");
 }
 
+TEST_F(DrawingSheet, AFileThatCannotBeReadIsReportedWithTheReaderReason) {
+    dwgSetModuleFileDir(app->m_szModuleDir.c_str());
+    const std::string cut = folder.write("cut.dxf", framedPlan().substr(0, 60));
+    const std::string text = folder.write("note.dxf", "a note, not a drawing\n");
+    const struct {
+        std::string path;
+        const char* reason;  ///< The second line of the box; none where empty.
+    } cases[] = {
+        {cut, "Line 15: an entity cannot be read."},
+        // No reader tried the text, so the reason of the last file is not its own.
+        {text, ""},
+    };
+    for (const auto& [path, reason] : cases) {
+        messages.clear();
+        EXPECT_FALSE(CQvDxf(document.get(), path).drawing()) << path;
+        ASSERT_EQ(messages.size(), 1u) << path;
+        const std::string said = messages.front();
+        const size_t lineEnd = said.find('\n');
+        EXPECT_NE(said.find("cannot be read"), std::string::npos) << said;
+        EXPECT_EQ(lineEnd == std::string::npos ? "" : said.substr(lineEnd + 1), reason) << said;
+    }
+}
+
 }  // namespace
 }  // namespace test
