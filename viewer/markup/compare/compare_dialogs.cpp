@@ -9,8 +9,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
+#include <iterator>
 #include <limits>
 
+#include "viewer/markup/redline/item_drawing.h"
 #include "viewer/resources/text/measure.h"
 #include "viewer/resources/text/shell.h"
 #include "viewer/shell/options/option_groups.h"
@@ -237,4 +240,33 @@ CCompareResultDlg::CCompareResultDlg(const QvCompareJob& job, QWidget* parent)
     if (hasUnreadable) addParagraph(text::kSomeUnreadable);
     if (limitReached) addParagraph(text::kLimitReached);
     if (!limitReached && !hasUnreadable) addParagraph(text::kCompareComplete);
+    addLegend();
+}
+
+void CCompareResultDlg::addLegend() {
+    static_assert(std::size(text::kCategoryMeanings) == kCategoryCount);
+    if (std::ranges::none_of(m_job.categories, &QvCompareCategory::isOn)) return;
+    addParagraph(text::kCompareLegend);
+    auto* legend = new QGridLayout;
+    for (int index = 0; index < kCategoryCount; ++index) {
+        const QvCompareCategory& category = m_job.categories[index];
+        if (!category.isOn()) continue;
+        const int row = legend->rowCount();
+        legend->addWidget(swatchOf(category.colour), row, 0);
+        const QString name = QString::fromLatin1(category.name);
+        legend->addWidget(new QLabel(text::kCategoryMeanings[index](name)), row, 1);
+    }
+    legend->setColumnStretch(1, 1);
+    body().addLayout(legend);
+}
+
+QLabel* CCompareResultDlg::swatchOf(int colour) {
+    constexpr int kSwatchSide = 14;
+    const canvas::Color shown = QvBasicColor(colour);
+    QPixmap swatch(kSwatchSide, kSwatchSide);
+    swatch.fill(QColor(canvas::redOf(shown), canvas::greenOf(shown), canvas::blueOf(shown)));
+    auto* label = new QLabel;
+    label->setPixmap(swatch);
+    label->setAccessibleName(QString::number(colour));
+    return label;
 }

@@ -13,6 +13,7 @@
 class CCompareOptGroup;
 class CQvColorCombo;
 class QCheckBox;
+class QLabel;
 class QComboBox;
 class QLineEdit;
 
@@ -92,4 +93,9 @@ public:
     explicit CCompareResultDlg(const QvCompareJob& job, QWidget* parent = nullptr);
 
     QvCompareJob m_job;
+
+private:
+    /// Which colour and layer of the result holds which kind of object.
+    void addLegend();
+    static QLabel* swatchOf(int colour);
 };

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -246,12 +247,23 @@ TEST_F(DrawingFiles, ASheetWithoutItsFileCannotBeConverted) {
 TEST_F(DrawingFiles, TheCompareCommandOpensTheDifferencesAsANewDocument) {
     ASSERT_TRUE(open(pathA) && open(pathB));
     std::vector<QString> shown;
+    QStringList legend;
     run(cmd::kCompare, [&](QDialog& dialog) {
         shown.push_back(dialog.windowTitle());
+        for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+            if (label->text().startsWith("ONLY_IN_") || label->accessibleName() == "5") {
+                legend << label->text() + label->accessibleName();
+            }
+        }
         dialog.accept();
     });
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1], "Comparison Result");
+    // Each kind of object is named with its layer, beside a swatch of its colour.
+    EXPECT_TRUE(legend.contains("ONLY_IN_A: objects only in the first drawing"))
+        << legend.join("|").toStdString();
+    EXPECT_TRUE(legend.contains("ONLY_IN_B: objects only in the second drawing"));
+    EXPECT_TRUE(legend.contains("5")) << "the swatch of the second drawing's colour";
     const std::vector<CQvDoc*> documents = app->drawingDocuments();
     ASSERT_EQ(documents.size(), 3u);
     const CQvSheet* result = documents.back()->GetFirstSheet();

@@ -86,6 +86,16 @@ inline constexpr res::Text kSomeUnreadable{
 inline constexpr res::Text kLimitReached{
     28506, "The comparison stopped at the difference limit: the result is incomplete."};
 inline constexpr res::Text kCompareComplete{28507, "The comparison is complete."};
+inline constexpr res::Text kCompareLegend{
+    14833, "The result shows each kind of object on a layer of its own, in its colour:"};
+/// What each layer of the result holds, in the order of the categories.
+inline constexpr res::Text kCategoryMeanings[] = {
+    {14834, "%1: objects alike in both drawings"},
+    {14835, "%1: objects only in the first drawing"},
+    {14836, "%1: objects only in the second drawing"},
+    {14837, "%1: changed objects as the first drawing has them"},
+    {14838, "%1: changed objects as the second drawing has them"},
+};
 
 // Conversion.
 inline constexpr res::Text kConvertTitle{14109, "Convert Drawing"};
