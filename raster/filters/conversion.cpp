@@ -327,29 +327,48 @@ private:
     GrayReader m_reader;
 };
 
-/// Kinds 5, 9 and 13: the grays diffused to 1 bit.
+/// Kinds 5, 9 and 13: the grays diffused to 1 bit. An 8-bit target in a two-entry space gets one
+/// byte a pixel, 1 for a set bit and 0 for a clear one, as 8-bit sources in such a space are read;
+/// packed bits would fill only the first eighth of its row.
 class BitDiffusionStage : public ConversionStage {
 public:
     BitDiffusionStage(LmConversionFilter* conversion, int32_t plane)
-        : ConversionStage(conversion, plane), m_reader(conversion->source(), lmPixelNull) {}
+        : ConversionStage(conversion, plane),
+          m_reader(conversion->source(), lmPixelNull),
+          m_bytesOut(!isPacked(conversion->pixTyp())) {}
     bool setUp() override {
         m_grays = newLmBuffer(width(), nullptr);
-        return m_grays != nullptr && m_diffuser.setUp(width());
+        if (m_grays == nullptr || !m_diffuser.setUp(width())) return false;
+        if (!m_bytesOut) return true;
+        m_bits = newLmBuffer(static_cast<int32_t>(lmRowBytes(1, width())), nullptr);
+        return m_bits != nullptr;
     }
-    ~BitDiffusionStage() override { delete m_grays; }
+    ~BitDiffusionStage() override {
+        delete m_grays;
+        delete m_bits;
+    }
 
 protected:
     LmBuffer const* convert() override {
         uint8_t const* grays =
             m_reader.grays(m_conversion, step(), width(), m_grays->rowForWriting());
-        m_diffuser.diffuseRow(grays, output());
+        if (!m_bytesOut) {
+            m_diffuser.diffuseRow(grays, output());
+            return outputBuffer();
+        }
+        uint8_t* bits = m_bits->rowForWriting();
+        m_diffuser.diffuseRow(grays, bits);
+        uint8_t* out = output();
+        for (int32_t x = 0; x < width(); ++x) out[x] = lm::bitAt(bits, x) ? 1 : 0;
         return outputBuffer();
     }
     void onRewind() override { m_diffuser.rewind(); }
 
 private:
     GrayReader m_reader;
+    bool m_bytesOut;
     LmBuffer* m_grays = nullptr;
+    LmBuffer* m_bits = nullptr;
     LmBitDiffuser m_diffuser;
 };
 

@@ -1,5 +1,7 @@
 #include "raster/filters/tests/filter_fixture.h"
 
+#include <algorithm>
+
 #include "raster/filters/conversion.h"
 #include "raster/filters/lookup_table.h"
 
@@ -143,6 +145,15 @@ TEST_F(Conversion, BytesInATwoEntrySpaceAreReadOneAPixel) {
     Lmf* gray = newLmfConvert(bytes, csGray, LmPixTyp(LmPixTyp::Byte), lmPixelNull);
     EXPECT_EQ(firstRow(gray, 4), (Bytes{255, 0, 255, 0}));
     delete gray;
+}
+
+TEST_F(Conversion, GrayDiffusedIntoBytesOfATwoEntrySpaceGivesOneByteAPixel) {
+    Bytes grays(12, 0);
+    std::fill(grays.begin() + 6, grays.end(), 255);
+    Lmf* bytes = newLmfConvert(grayRow(grays), csBitonal, LmPixTyp(LmPixTyp::Byte), lmPixelNull);
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(firstRow(bytes, 12), (Bytes{1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0}));
+    delete bytes;
 }
 
 TEST_F(Conversion, GrayDiffusesToBitsAlternatingTheDirection) {
