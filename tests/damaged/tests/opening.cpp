@@ -1,10 +1,13 @@
 #include "tests/damaged/tests/opening.h"
 
 #include <memory>
+#include <optional>
 
 #include "database/include/database.h"
 #include "dwfimport/include/vecload.h"
 #include "platform/canvas/image_surface.h"
+#include "platform/system/module.h"
+#include "pxmrast/include/pxmrast.h"
 #include "tests/damaged/tests/raster_files.h"
 #include "viewengine/include/tarvos.h"
 #include "viewer/docview/sheets/thumbnail_picture.h"
@@ -234,6 +237,29 @@ bool openDwf(const CaseFiles& files) {
     return drawDrawing(dwg.get());
 }
 
+/// As the viewer opens a raster file: as a drawing of its image, made by the hybrid-raster
+/// module, each page drawn in turn.
+bool openRasterDrawing(const CaseFiles& files) {
+    static const std::optional<platform::Module> module = platform::Module::load("libpxmrast.so");
+    if (!module) return false;
+    const auto load = module->function<decltype(::LoadPXMRaster)>("LoadPXMRaster");
+    const auto setPage = module->function<decltype(::SetPXMRasterPage)>("SetPXMRasterPage");
+    int32_t pages = 1;
+    KxDbDatabase* database = load(files.file.c_str(), &pages);
+    if (!database) return false;
+    const OpenDrawing dwg(dwg13LoadFromKxdbDatabasePtr(database));
+    if (!dwg) {
+        delete database;
+        return false;
+    }
+    bool isDrawn = drawDrawing(dwg.get());
+    for (int32_t page = 2; page <= pages; ++page) {
+        setPage(database, page);
+        isDrawn = drawDrawing(dwg.get()) && isDrawn;
+    }
+    return isDrawn;
+}
+
 }  // namespace
 
 bool openAndDraw(FileKind kind, const CaseFiles& files) {
@@ -254,7 +280,7 @@ bool openAndDraw(FileKind kind, const CaseFiles& files) {
         case FileKind::kDwf:
             return openDwf(files);
         default:
-            return readRaster(files.file);
+            return readRaster(files.file) && openRasterDrawing(files);
     }
 }
 

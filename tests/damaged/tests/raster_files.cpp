@@ -19,14 +19,16 @@ constexpr int32_t kWidth = 48;
 constexpr int32_t kHeight = 33;
 constexpr uint64_t kBudget = uint64_t{32} << 20;
 
-/// The library for the length of one reading or writing.
+/// The library for the length of one reading or writing. The raster image module of the drawings
+/// may use it too: it stops when its last user lets go.
 class RasterLibrary {
 public:
     RasterLibrary() {
-        csInit();
+        if (!csRep) csInit();
         lmEnter(kBudget, 0, 1);
     }
     ~RasterLibrary() {
+        if (lmRep && --lmRep->useCount() > 0) return;
         lmExit();
         csExit();
     }

@@ -2,6 +2,7 @@
 
 #include "tests/damaged/tests/raster_files.h"
 
+#include <fstream>
 #include <numbers>
 #include <stdexcept>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "database/include/arc.h"
 #include "database/include/attribute.h"
 #include "database/include/circle.h"
+#include "database/include/dictionary.h"
+#include "database/include/dynamic_linker.h"
 #include "database/include/ellipse.h"
 #include "database/include/face.h"
 #include "database/include/hatch.h"
@@ -22,6 +25,9 @@
 #include "database/vectorize/tests/font_files.h"
 #include "dwfimport/stream/writer.h"
 #include "modeler/testing/solid_builder.h"
+#include "rasterentity/include/raster_image.h"
+#include "rasterentity/include/raster_image_def.h"
+#include "rasterentity/include/raster_image_def_reactor.h"
 #include "samples/sample_drawing.h"
 #include "tests/support/scratch_folder.h"
 #include "viewengine/model/tests/test_drawing.h"
@@ -66,7 +72,53 @@ public:
 
     KxDbDatabase& database() { return m_db; }
 
+    /// Two images of the file in model space: one cut to a polygon, one faded, brightened and
+    /// turned.
+    void placeImages(const std::string& imagePath) {
+        // The database loads the raster image module for a drawing that it reads with images.
+        kxrxLoadModule("pxml20.dll", false);
+        useBlock("*MODEL_SPACE");
+        m_layer = "0";
+        const KxDbObjectId definition = defineImage(imagePath);
+        auto clipped = placeImage(definition, at(0, 62), {20, 0, 0}, {0, 10, 0});
+        const KxGePoint2dArray polygon{{0, 0}, {15, 1}, {8, 7}, {1, 5}, {0, 0}};
+        check(clipped->setClipBoundary(kClipPolygon, polygon));
+        clipped->setDisplayOpt(KxDbRasterImage::kImageClip, true);
+        auto faded = placeImage(definition, at(60, 60), {16, 12, 0}, {-6, 8, 0});
+        check(faded->setFade(50));
+        check(faded->setBrightness(60));
+    }
+
 private:
+    KxDbObjectId defineImage(const std::string& imagePath) {
+        KxDbObjectId dictionaryId = KxDbRasterImageDef::imageDictionary(&m_db);
+        if (!dictionaryId) check(KxDbRasterImageDef::createImageDictionary(&m_db, dictionaryId));
+        KxDbOpened<KxDbRasterImageDef> definition(new KxDbRasterImageDef);
+        KxDbObjectId id;
+        check(KxDbOpened<KxDbDictionary>(dictionaryId, KxDb::kForWrite)
+                  ->setAt("SCAN", definition.get(), id));
+        check(definition->setSourceFileName(imagePath.c_str()));
+        check(definition->load());
+        return id;
+    }
+
+    KxDbOpened<KxDbRasterImage> placeImage(KxDbObjectId definitionId, const KxGePoint3d& origin,
+                                           const KxGeVector3d& u, const KxGeVector3d& v) {
+        KxDbOpened<KxDbRasterImageDefReactor> reactor(RasterImageDefImp::getCreateReactor()());
+        KxDbObjectId reactorId;
+        check(m_db.addKxDbObject(reactorId, reactor.get()));
+        check(KxDbOpened<KxDbRasterImageDef>(definitionId, KxDb::kForWrite)
+                  ->addPersistentReactor(reactorId));
+        KxDbOpened<KxDbRasterImage> image = add<KxDbRasterImage>();
+        check(image->setImageDefId(definitionId));
+        image->setReactorId(reactorId);
+        KxGeVector2d size = image->imageSize();
+        check(image->setClipBoundaryToWholeImage(size));
+        if (!image->setOrientation(origin, u, v)) throw std::runtime_error("an image lies nowhere");
+        reactor->setOwnerId(image->objectId());
+        return image;
+    }
+
     void addDashedLinetype() {
         auto dashed = addRecord<KxDbLinetypeTableRecord>(m_db.linetypeTableId(), "DASHED");
         dashed->setNumDashes(2);
@@ -195,6 +247,9 @@ void addPreview(KxDbDatabase& db) {
 
 std::string databaseFile(FileKind kind, const std::filesystem::path& folder) {
     SampleDatabase sample;
+    const std::filesystem::path image = folder / "scan.bmp";
+    std::ofstream(image, std::ios::binary) << rasterSample(kBmpFormat, folder);
+    sample.placeImages(image.string());
     const std::string path = folder / ("sample" + std::string(extensionOf(kind)));
     if (kind == FileKind::kRelease14Dwg) {
         addPreview(sample.database());
