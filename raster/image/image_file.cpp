@@ -46,6 +46,11 @@ bool copyPage(LmImgRep& image, LmFileDesc& file, const LmSize& tileSize) {
     }
     image.setTiledRep(tiled);
     image.write(reader.get(), lmOffsetOrigin, LmImgRep::kAllBands, nullptr, 0, lmPixelNull);
+    // The reader gives the rows as the page stores them: the copy keeps the page's orientation,
+    // as an image over the file does, so that it reads upright and has the page's shown size.
+    const LmPageSource* page = file.pageReader();
+    if (page) tiled->setOrientation(page->orientation());
+    image.setTiledRep(tiled);
     return true;
 }
 

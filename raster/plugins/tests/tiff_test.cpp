@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "raster/filters/filter.h"
 #include "raster/image/file_descriptor.h"
+#include "raster/image/image.h"
 #include "raster/image/page_source.h"
+#include "raster/image/tile.h"
 #include "raster/plugins/tests/raster_session.h"
 #include "tests/support/scratch_folder.h"
 
@@ -401,6 +404,67 @@ TEST(TiffFiles, ACutStripEndsWithAnErrorAndZeros) {
     ASSERT_TRUE(opened);
     EXPECT_FALSE(session.takeReports().empty());
     EXPECT_EQ(ours.rows.back(), std::vector<uint8_t>(ours.rows.back().size(), 0));
+}
+
+}  // namespace
+}  // namespace test
+
+namespace test {
+namespace {
+
+/// The pixels of an image that its reader of orientation 0 gets wrong: each should be the stored
+/// pixel of the pattern that the page's TIFF orientation puts there.
+int32_t misplacedPixels(LmImg& image, uint16_t orientation) {
+    std::unique_ptr<Lmf> reader(image->newReader(lmSizeFull, lmOffsetOrigin, 0, -1));
+    if (!reader) return -1;
+    const LmSize size = reader->size();
+    std::vector<uint32_t> shown;
+    for (int32_t y = 0; y < size.height; ++y) {
+        const auto* row = static_cast<const uint32_t*>(reader->getNextRow());
+        shown.insert(shown.end(), row, row + size.width);
+    }
+    int32_t misplaced = 0;
+    for (uint32_t row = 0; row < kHeight; ++row) {
+        for (uint32_t column = 0; column < kWidth; ++column) {
+            uint32_t x = 0;
+            uint32_t y = 0;
+            uprightPlace(orientation, kWidth, kHeight, column, row, x, y);
+            const uint32_t pixel = shown[y * static_cast<uint32_t>(size.width) + x];
+            const bool same = (pixel & 0xFF) == sampleAt(column, row, 0, 8) &&
+                              ((pixel >> 8) & 0xFF) == sampleAt(column, row, 1, 8) &&
+                              ((pixel >> 16) & 0xFF) == sampleAt(column, row, 2, 8);
+            if (!same) ++misplaced;
+        }
+    }
+    return misplaced;
+}
+
+TEST(TiffFiles, ATurnedPageReadsUprightFromTheFileAndFromACopy) {
+    RasterSession session;
+    ScratchFolder folder;
+    for (uint16_t orientation = ORIENTATION_TOPLEFT; orientation <= ORIENTATION_LEFTBOT;
+         ++orientation) {
+        const std::string name = "copied-" + std::to_string(orientation);
+        // Tiles that the image can take as they are stored.
+        const TiffShape shape{
+            name.c_str(),      8,          3, PHOTOMETRIC_RGB, COMPRESSION_NONE, true,
+            FILLORDER_MSB2LSB, orientation};
+        const std::string path = writeWithLibtiff(folder, shape);
+        // The images hold uses of the descriptor and go first.
+        std::unique_ptr<LmFileDesc> file(
+            lmFileDescConstructor2(path.c_str(), nullptr, kLmModeRead));
+        ASSERT_TRUE(file && file->isOpen()) << name;
+        LmImg onFile(lmImgRepConstructor7(*file, 0, lmSizeAny));
+        LmImg copied(lmImgRepConstructor7(*file, 1, lmSizeAny));
+        ASSERT_TRUE(onFile.isValid() && copied.isValid()) << name;
+        EXPECT_TRUE(onFile->isFileBacked() && !copied->isFileBacked()) << name;
+        const bool turned = orientation >= ORIENTATION_LEFTTOP;
+        const LmSize upright = turned ? LmSize(kHeight, kWidth) : LmSize(kWidth, kHeight);
+        EXPECT_EQ(onFile->size(), upright) << name;
+        EXPECT_EQ(copied->size(), upright) << name;
+        EXPECT_EQ(misplacedPixels(onFile, orientation), 0) << name;
+        EXPECT_EQ(misplacedPixels(copied, orientation), 0) << name;
+    }
 }
 
 }  // namespace
