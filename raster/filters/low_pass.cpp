@@ -54,7 +54,9 @@ std::vector<double> halfKernel(Lmf::Filter kernel, int32_t k) {
 }
 
 /// The weights in whole groups of three, the last padded with zeros, the centre halved since it
-/// is counted on both sides; and each weight's product with every sample value.
+/// is counted on both sides; and each weight's product with every sample value. One table per
+/// weight, rather than the three products of a group packed in 10-bit fields of one entry, gives
+/// the same sums: a product never exceeds 1020, so packed fields would never carry into each other.
 class KernelProducts {
 public:
     KernelProducts(Lmf::Filter kernel, int32_t k) {
@@ -182,7 +184,10 @@ private:
     LmBuffer* m_output = nullptr;
 };
 
-/// Gray and RGB stay; palettes become RGB, anything else 8-bit gray; planes become interleaved.
+/// Gray and RGB stay; palettes become RGB, anything else 8-bit gray. A planar RGB input is read
+/// interleaved, in its own pixel type: a filter made through LmFilter::init delivers one plane, and
+/// every reader of a planar filter gets its rows interleaved anyway, so the pixels each reader sees
+/// are the same as from planar output.
 Lmf* preparedInput(Lmf* input) {
     const CsKind kind = input->colorSpace().kind();
     const int32_t type = input->pixTyp().index();

@@ -46,6 +46,32 @@ TEST_F(Sources, LinearGradientDownwards) {
     delete gradient;
 }
 
+TEST_F(Sources, LinearGradientAcrossColumnsFollowsThePerpendiculars) {
+    const CsRgb8 colours[2] = {CsRgb8(0, 0, 0, 255), CsRgb8(255, 255, 255, 255)};
+    const CsSpace stops(csSpaceRepConstructor1(csRgb, 2, 0, colours, nullptr));
+    // Each row's ramp positions start at its crossing with the perpendicular through the first
+    // point and step by the table of truncated column steps (towards zero when negative).
+    const struct {
+        LmSize from;
+        LmSize to;
+        Rows rows;
+    } cases[] = {
+        {LmSize(0, 0), LmSize(4, 0), {{0, 64, 128, 191, 255}}},
+        {LmSize(4, 0), LmSize(0, 0), {{255, 255, 191, 128, 0}}},
+        {LmSize(0, 0),
+         LmSize(2, 2),
+         {{0, 85, 170, 170, 255}, {85, 170, 255, 255, 255}, {170, 255, 255, 255, 255}}},
+    };
+    for (auto const& [from, to, rows] : cases) {
+        Lmf* gradient = newLmfGradient(LmSize(5, static_cast<int32_t>(rows.size())),
+                                       LmPixTyp(LmPixTyp::Byte), Lmf::GradientLinear,
+                                       Lmf::GradientRgb, from, to, stops, nullptr, nullptr);
+        ASSERT_NE(gradient, nullptr);
+        EXPECT_EQ(pullAll(*gradient, 5), rows) << from.width << "," << from.height;
+        delete gradient;
+    }
+}
+
 TEST_F(Sources, CircularGradientEndsAtItsRadius) {
     Lmf* gradient = newLmfGradient(LmSize(30, 1), LmPixTyp(LmPixTyp::Byte), Lmf::GradientRadial,
                                    Lmf::GradientRgb, LmSize(0, 0), LmSize(10, 10), blackToWhite(),
