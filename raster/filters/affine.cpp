@@ -342,10 +342,11 @@ private:
         }
     }
 
+    /// Word `word` of row y; the accessor answers that word's own address.
     uint32_t wordAt(int32_t word, int32_t y) {
         uint8_t const* address = accessor()->rowAddress(word, y);
         uint32_t value = 0;
-        if (address != nullptr) std::memcpy(&value, address + word * 4, 4);
+        if (address != nullptr) std::memcpy(&value, address, 4);
         return value;
     }
 

@@ -90,6 +90,21 @@ TEST_F(Affine, BilinearEnlargementHitsTheCornersAndMixesTheCentre) {
     delete enlarged;
 }
 
+TEST_F(Affine, BitsBeyondTheFirstWordOfARowAreRead) {
+    // Columns 32 to 63 black: the second 32-bit word of each row.
+    const Rows rows(4, Bytes{0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF});
+    LmImg image = imageOf(rows, 64, LmPixTyp(LmPixTyp::Bitonal), csBitonal);
+    // Scale 1 with a slight turn, so that the general path samples every bit where it lies.
+    Lm2DTransform m(1, LmSizeReal(0, 0));
+    m(0, 1) = -2e-10;
+    Lmf* turned = newLmfAnyAffine(image, m, LmSize(64, 4), Lmf::QualityNearest, lmPixelNull);
+    ASSERT_NE(turned, nullptr);
+    Bytes expected(32, 255);
+    expected.resize(64, 0);
+    for (Bytes const& row : pullAll(*turned, 64)) EXPECT_EQ(row, expected);
+    delete turned;
+}
+
 TEST_F(Affine, ACrossOfBitsTurnedAndDoubledKeepsItsBlack) {
     Rows rows(16, Bytes(4, 0));
     for (int32_t i = 0; i < 16; ++i) {
