@@ -2,6 +2,7 @@
 
 #include "raster/filters/conversion.h"
 #include "raster/filters/image_reader.h"
+#include "raster/filters/lookup_table.h"
 #include "raster/filters/read_context.h"
 #include "raster/filters/tiled_rep.h"
 
@@ -247,11 +248,15 @@ LmImageReader* readerOf(Source const& source, LmOrientation walk) {
                            combined.firstDirection > 0, combined.secondDirection > 0, -1);
 }
 
-/// The input as the passes read it: 8-bit samples, planar.
-LmReadContext* prepared(LmReadContext* input, bool pointSampling, LmPixel const& fill) {
+/// The perspective's input as its passes read it: one plane of 8-bit samples a band. It stays as
+/// it is when it has 8-bit samples and is sampled at points or is no palette (a two-entry space is
+/// a palette too: its indices are no values to average); RGB is split into planes, since each
+/// plane is resampled on its own.
+LmReadContext* perspectiveInput(LmReadContext* input, bool pointSampling, LmPixel const& fill) {
     const int32_t bits = input->pixTyp().bitsPerSample();
-    const CsKind kind = input->colorSpace().kind();
-    if (bits == 8 && (pointSampling || kind != kCsPalette) && input->pixTyp().bandCount() == 1)
+    CsSpace const& space = input->colorSpace();
+    const CsKind kind = space.kind();
+    if (bits == 8 && (pointSampling || !space.isPalette()) && input->pixTyp().bandCount() == 1)
         return input;
     switch (kind) {
         case kCsBitonal:
@@ -266,6 +271,34 @@ LmReadContext* prepared(LmReadContext* input, bool pointSampling, LmPixel const&
         default:
             if (bits == 1) return lmConvertFilter(input, LmPixTyp(LmPixTyp::Byte), -1, true, fill);
             return lmConvertFilter(input, input->pixTyp(), -1, true, fill);
+    }
+}
+
+/// The control-point warp's input as its passes read it: bits of a non-visual space become bytes
+/// of 0 and 1; bitonal and palette images become gray when every entry is gray, else RGB; the
+/// others keep their pixel type, RGB split into planes.
+LmReadContext* warpInput(LmReadContext* input, LmPixel const& fill) {
+    CsSpace const& space = input->colorSpace();
+    const bool bits = input->pixTyp().bitsPerPixel() == 1;
+    switch (space.kind()) {
+        case kCsNonVisual: {
+            if (!bits) return input;
+            // The conversions have no stage for a non-visual source: the bits are looked up.
+            static const unsigned char bitValues[2] = {0, 1};
+            Lmf* bytes = newLmfLut8(input, bitValues, 2);
+            if (bytes == nullptr) return nullptr;
+            bytes->setColorSpace(space);
+            return bytes->castToReadContext();
+        }
+        case kCsBitonal:
+        case kCsPalette:
+            if (space.isGray())
+                return lmConvertFilter(input, LmPixTyp(LmPixTyp::Byte), kCsGray, true, fill);
+            return lmConvertFilter(input, LmPixTyp(LmPixTyp::Rgb), kCsRgb, true, fill);
+        case kCsRgb:
+            return lmConvertFilter(input, input->pixTyp(), kCsRgb, true, fill);
+        default:
+            return input;
     }
 }
 
@@ -463,7 +496,7 @@ Lmf* newLmfPerspective(Lmf* input, double* corners, Lmf::Quality quality,
     }
     const bool point = quality == Lmf::QualityNearest;
     LmReadContext* input0 = input->castToReadContext();
-    LmReadContext* ready = prepared(input0, point, lmPixelZero);
+    LmReadContext* ready = perspectiveInput(input0, point, lmPixelZero);
     if (ready == nullptr) return nullptr;
     Source source;
     if (!sourceOf(ready, source)) return nullptr;
@@ -575,7 +608,7 @@ Lmf* newLmfControlPointWarp(Lmf* input, double* srcX, double* srcY, double* dstX
             targetX[static_cast<size_t>(k)].push_back(to.at(y));
         }
     }
-    LmReadContext* ready = prepared(input->castToReadContext(), false, lmPixelZero);
+    LmReadContext* ready = warpInput(input->castToReadContext(), lmPixelZero);
     if (ready == nullptr) return nullptr;
     Source source;
     if (!sourceOf(ready, source)) return nullptr;

@@ -102,6 +102,37 @@ TEST_F(Warp, AControlGridThatStaysReproducesTheImage) {
     delete kept;
 }
 
+TEST_F(Warp, PalettesAndBitsAreReadAsValuesBeforeTheyAreAveraged) {
+    double grid[4] = {0, 1, 0, 1};
+    double gridY[4] = {0, 0, 1, 1};
+    // A palette of grays is warped as gray.
+    const CsRgb8 grays[3] = {CsRgb8(0, 0, 0, 255), CsRgb8(90, 90, 90, 255),
+                             CsRgb8(255, 255, 255, 255)};
+    const CsSpace grayPalette(csSpaceRepConstructor1(csRgb, 3, 0, grays, nullptr));
+    Lmf* warped = newLmfControlPointWarp(
+        new RowsFilter(Rows(4, Bytes{0, 1, 2, 1}), 4, LmPixTyp(LmPixTyp::Byte), grayPalette), grid,
+        gridY, grid, gridY, 2, 2, Lmf::QualityBest);
+    ASSERT_NE(warped, nullptr);
+    EXPECT_EQ(warped->pixTyp(), LmPixTyp(LmPixTyp::Byte));
+    EXPECT_EQ(warped->colorSpace().kind(), kCsGray);
+    delete warped;
+    // Bits of a non-visual image become bytes of 0 and 1.
+    warped = newLmfControlPointWarp(
+        new RowsFilter(Rows(4, Bytes{0xF0}), 8, LmPixTyp(LmPixTyp::Bitonal), csNone), grid, gridY,
+        grid, gridY, 2, 2, Lmf::QualityBest);
+    ASSERT_NE(warped, nullptr);
+    EXPECT_EQ(warped->pixTyp(), LmPixTyp(LmPixTyp::Byte));
+    delete warped;
+    // Indices of a two-entry space are turned into grays before the perspective averages them.
+    double corners[8] = {0, 0, 3, 0, 3, 3, 0, 3};
+    warped = newLmfPerspective(
+        new RowsFilter(Rows(4, Bytes{0, 1, 0, 1}), 4, LmPixTyp(LmPixTyp::Byte), csBitonal), corners,
+        Lmf::QualityBest, lmPixelNull);
+    ASSERT_NE(warped, nullptr);
+    EXPECT_EQ(warped->colorSpace().kind(), kCsGray);
+    delete warped;
+}
+
 TEST_F(Warp, AdaptiveDiffusionBuildsItsPaletteFromTheImage) {
     // Three colours, limited to three: each keeps its own entry.
     const std::vector<CsRgb8> colours = {CsRgb8(250, 0, 0, 255), CsRgb8(0, 250, 0, 255),
