@@ -6,10 +6,11 @@ class KxGeImpHatch;
 
 /// The points at which a family of parallel lines meets a boundary. Line k passes through
 /// point + k * space * (the direction turned clockwise by a right angle). The crossings are
-/// computed when the curves are set, and handed out by line and, on a line, along the direction.
+/// handed out by line and, on a line, along the direction. They are found and sorted a band of
+/// lines at a time as the walk reaches it, so that memory stays bounded however many there are.
 ///
 /// The curves stay the caller's and must outlive the hatch. A space that is not finite and positive
-/// gives no crossings. Memory grows with their number: the caller limits the density.
+/// gives no crossings.
 class KxGeHatch : public KxGeEntity2d {
 public:
     using Imp = KxGeImpHatch;

@@ -1,5 +1,7 @@
 #include "geometry/curves/hatch/crossing_finder.h"
 
+#include <optional>
+
 #include "geometry/curves/composite_curve_impl.h"
 #include "geometry/curves/elliptic_arc_impl.h"
 #include "geometry/curves/linear_entity_impl.h"
@@ -41,13 +43,17 @@ KxGeXConfig endOn(bool right) {
     return right ? kXConfigEndOnRight : kXConfigEndOnLeft;
 }
 
-/// Calls for each line from the one value to the other, both included.
+/// Calls for each line of the band from the one value to the other, both included, in that order.
 template <class Visit>
-void forEachLine(double from, double to, Visit visit) {
+void forEachLine(double from, double to, const KxGeLineBand& band, Visit visit) {
     if (to > from) {
-        for (double line = std::ceil(from); line <= to; ++line) visit(line);
+        const double last = std::min(to, double(band.high));
+        for (double line = std::max(std::ceil(from), double(band.low)); line <= last; ++line)
+            visit(line);
     } else {
-        for (double line = std::floor(from); line >= to; --line) visit(line);
+        const double last = std::max(to, double(band.low));
+        for (double line = std::min(std::floor(from), double(band.high)); line >= last; --line)
+            visit(line);
     }
 }
 
@@ -55,6 +61,7 @@ struct Sink {
     const KxGeLineFamily& lines;
     KxGeList<KxGeHatchCrossing>& crossings;
     int curveIndex;
+    KxGeLineBand band;
 
     void add(double line, double position, KxGeXConfig config) const {
         crossings.push_back({static_cast<int>(std::lround(line)), position, config, curveIndex});
@@ -75,13 +82,13 @@ void crossSegment(const KxGeImpLinearEnt3d& segment, const Sink& sink) {
     const bool startSnaps = snap(from, tolerance);
     const bool endSnaps = snap(to, tolerance);
     if (std::abs(to - from) < tolerance) {
-        if (startSnaps || endSnaps) sink.addStretch(from, start, end);
+        if ((startSnaps || endSnaps) && sink.band.holds(from)) sink.addStretch(from, start, end);
         return;
     }
     const bool rightwards = to > from;
     const double first = sink.lines.positionOf(start);
     const double last = sink.lines.positionOf(end);
-    forEachLine(from, to, [&](double line) {
+    forEachLine(from, to, sink.band, [&](double line) {
         KxGeXConfig config = crossingTo(rightwards);
         if (line == from) config = endOn(rightwards);
         if (line == to) config = endOn(!rightwards);
@@ -113,7 +120,7 @@ public:
         const double first = m_passesLowest ? lowest : m_lowEnd;
         const double last = m_passesHighest ? highest : m_highEnd;
         if (!isLineValue(first) || !isLineValue(last)) return;
-        forEachLine(first, last, [&](double line) {
+        forEachLine(first, last, m_sink.band, [&](double line) {
             const bool below = m_passesLowest && line <= m_lowEnd;
             const bool above = m_passesHighest && line >= m_highEnd;
             if (!below && !above) {
@@ -205,8 +212,9 @@ private:
 /// Any other curve is cut into pieces that run one way, or stay between two lines.
 class CurveCrossings {
 public:
+    /// Finds the crossings on every line: which of them are ends and duplicates depends on all.
     CurveCrossings(const KxGeImpCurve3d& curve, const Sink& sink)
-        : m_curve(curve), m_sink{sink.lines, m_found, sink.curveIndex}, m_walker(curve) {}
+        : m_curve(curve), m_sink{sink.lines, m_found, sink.curveIndex, {}}, m_walker(curve) {}
 
     KxGeList<KxGeHatchCrossing> find() {
         const KxGeDoubleArray breaks = firstBreaks();
@@ -290,7 +298,7 @@ private:
             return;
         }
         const double step = (high - low) / std::abs(to - from);
-        forEachLine(from, to, [&](double line) {
+        forEachLine(from, to, m_sink.band, [&](double line) {
             const double guess = std::lerp(low, high, (line - from) / (to - from));
             add(line, refined(line, guess, step, piece), to > from);
         });
@@ -383,19 +391,71 @@ private:
 }  // namespace
 
 void kxgeFindHatchCrossings(const KxGeLineFamily& lines, const KxGeImpCurve3d& curve,
-                            int curveIndex, KxGeList<KxGeHatchCrossing>& crossings) {
+                            int curveIndex, KxGeList<KxGeHatchCrossing>& crossings,
+                            const KxGeLineBand& band) {
     if (!std::isfinite(lines.space) || lines.space <= 0 || !curve.interval().isBounded()) return;
-    const Sink sink{lines, crossings, curveIndex};
+    const Sink sink{lines, crossings, curveIndex, band};
     const KxGeImpEllipArc3d* arc = KxGeImpEllipArc3d::cast(curve);
     if (const auto* chain = KxGeImpCompositeCurve3d::cast(curve)) {
         for (int i = 0; i < chain->numCurves(); ++i)
-            kxgeFindHatchCrossings(lines, chain->curveAt(i), curveIndex, crossings);
+            kxgeFindHatchCrossings(lines, chain->curveAt(i), curveIndex, crossings, band);
     } else if (const auto* segment = KxGeImpLinearEnt3d::cast(curve)) {
         crossSegment(*segment, sink);
     } else if (arc && arc->majorRadius() > 0 && arc->minorRadius() > 0) {
         ArcCrossings(*arc, sink).find();
     } else {
         const KxGeList<KxGeHatchCrossing> found = CurveCrossings(curve, sink).find();
-        crossings.insert(crossings.end(), found.begin(), found.end());
+        for (const KxGeHatchCrossing& crossing : found) {
+            if (band.holds(crossing.line)) crossings.push_back(crossing);
+        }
     }
+}
+
+namespace {
+
+/// The lines between two line values, widened by one on each side for what snaps onto a line.
+std::optional<KxGeLineBand> linesBetween(double from, double to) {
+    const double low = std::floor(std::min(from, to)) - 1;
+    const double high = std::ceil(std::max(from, to)) + 1;
+    if (!isLineValue(low) || !isLineValue(high)) return {};
+    return KxGeLineBand{int(low), int(high)};
+}
+
+void addSpans(const KxGeLineFamily& lines, const KxGeImpCurve3d& curve,
+              KxGeList<KxGeLineSpan>& spans) {
+    constexpr double kSegmentCrossings = 1;
+    constexpr double kChordCrossings = 2;
+    const KxGeImpEllipArc3d* arc = KxGeImpEllipArc3d::cast(curve);
+    if (const auto* chain = KxGeImpCompositeCurve3d::cast(curve)) {
+        for (int i = 0; i < chain->numCurves(); ++i) addSpans(lines, chain->curveAt(i), spans);
+    } else if (const auto* segment = KxGeImpLinearEnt3d::cast(curve)) {
+        const auto band =
+            linesBetween(lines.valueOf(segment->startPoint()), lines.valueOf(segment->endPoint()));
+        if (band) spans.push_back({*band, kSegmentCrossings});
+    } else if (arc && arc->majorRadius() > 0 && arc->minorRadius() > 0) {
+        const double halfWidth =
+            std::hypot(lines.slopeOf(arc->majorVector()), lines.slopeOf(arc->minorVector()));
+        const double center = lines.valueOf(arc->center());
+        const auto band = linesBetween(center - halfWidth, center + halfWidth);
+        if (band) spans.push_back({*band, kChordCrossings});
+    } else {
+        KxGeList<KxGeHatchCrossing> found;
+        kxgeFindHatchCrossings(lines, curve, 0, found);
+        if (found.empty()) return;
+        const auto [least, most] = std::ranges::minmax(
+            found, {}, [](const KxGeHatchCrossing& crossing) { return crossing.line; });
+        const double lineCount = double(most.line) - least.line + 1;
+        spans.push_back({{least.line, most.line}, double(found.size()) / lineCount});
+    }
+}
+
+}  // namespace
+
+KxGeList<KxGeLineSpan> kxgeHatchLineSpans(const KxGeLineFamily& lines,
+                                          const KxGeImpCurve3d& curve) {
+    KxGeList<KxGeLineSpan> spans;
+    if (!std::isfinite(lines.space) || lines.space <= 0 || !curve.interval().isBounded())
+        return spans;
+    addSpans(lines, curve, spans);
+    return spans;
 }
