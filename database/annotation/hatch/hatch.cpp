@@ -167,18 +167,20 @@ int KxDbHatch::numHatchLines() const {
 Ozra::ErrorStatus KxDbHatch::getHatchLineDataAt(int index, KxGePoint2d& start,
                                                 KxGePoint2d& end) const {
     if (imp()->solidFill) return Ozra::eNotApplicable;
-    if (index < 0 || index >= imp()->numHatchLines()) return Ozra::eInvalidIndex;
-    start = imp()->lineStarts()[index];
-    end = imp()->lineEnds()[index];
-    return Ozra::eOk;
+    return imp()->hatchLineAt(index, start, end) ? Ozra::eOk : Ozra::eInvalidIndex;
 }
 
 Ozra::ErrorStatus KxDbHatch::getHatchLinesData(KxGePoint2dArray& starts,
                                                KxGePoint2dArray& ends) const {
     if (imp()->solidFill) return Ozra::eNotApplicable;
-    imp()->ensureLines();
-    starts = imp()->lineStarts();
-    ends = imp()->lineEnds();
+    starts.setLogicalLength(0);
+    ends.setLogicalLength(0);
+    imp()->forEachHatchLine(
+        [&](const KxGePoint2d& start, const KxGePoint2d& end) {
+            starts.append(start);
+            ends.append(end);
+        },
+        {});
     return Ozra::eOk;
 }
 

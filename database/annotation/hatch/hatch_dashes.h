@@ -1,8 +1,13 @@
 #pragma once
 
+#include <functional>
+
 #include "database/annotation/hatch/hatch_loops.h"
 
 class KxDbImpHatch;
+
+/// Takes the hatch lines one by one, in the order in which they are generated.
+using KxDbHatchLineSink = std::function<void(const KxGePoint2d& start, const KxGePoint2d& end)>;
 
 /// Where the dashes of one hatch line start, and which way they run.
 struct KxDbHatchDashFrame {
@@ -14,5 +19,9 @@ struct KxDbHatchDashFrame {
 /// stretch is one piece. eInvalidInput, and nothing added, for a stretch of no length and for
 /// dashes whose period is 0 or too small to be told from the stretch.
 Ozra::ErrorStatus kxdbHatchApplyDashes(KxDbImpHatch& hatch, const KxGePoint2d& start,
+                                       const KxGePoint2d& end, const KxGeDoubleArray& dashes,
+                                       const KxDbHatchDashFrame& frame);
+/// The same, handing the pieces to the sink.
+Ozra::ErrorStatus kxdbHatchApplyDashes(const KxDbHatchLineSink& sink, const KxGePoint2d& start,
                                        const KxGePoint2d& end, const KxGeDoubleArray& dashes,
                                        const KxDbHatchDashFrame& frame);

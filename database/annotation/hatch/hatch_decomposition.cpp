@@ -423,15 +423,19 @@ std::vector<std::unique_ptr<KxDbEntity>> explodedGraphics(KxDbImpHatch& hatch) {
 
 std::vector<std::unique_ptr<KxDbEntity>> hatchLineEntities(const KxDbImpHatch& hatch) {
     std::vector<std::unique_ptr<KxDbEntity>> lines;
-    for (int i = hatch.numHatchLines() - 1; i >= 0; --i) {
-        KxGePoint3d start;
-        KxGePoint3d end;
-        hatch.hatchLineWorld(i, start, end);
-        auto line = std::make_unique<KxDbLine>(start, end);
-        line->setNormal(hatch.normal);
-        line->setColorIndex(0);
-        lines.push_back(std::move(line));
-    }
+    KxGeMatrix3d ecs;
+    hatch.getEcs(ecs);
+    hatch.forEachHatchLine(
+        [&](const KxGePoint2d& start, const KxGePoint2d& end) {
+            auto line =
+                std::make_unique<KxDbLine>(hatch.toWorld(start, ecs), hatch.toWorld(end, ecs));
+            line->setNormal(hatch.normal);
+            line->setColorIndex(0);
+            lines.push_back(std::move(line));
+        },
+        {});
+    // The block holds them from the last to the first.
+    std::ranges::reverse(lines);
     return lines;
 }
 

@@ -106,20 +106,30 @@ Ozra::ErrorStatus KxDbImpHatch::drawSolid(KxGiWorldDraw* draw) {
 }
 
 bool KxDbImpHatch::drawLines(KxGiWorldDraw* draw) {
-    ensureLines();
     KxGiSubEntityTraits& traits = draw->subEntityTraits();
     traits.setColor(int16_t(colorIndex()));
     KxGeMatrix3d ecs;
     getEcs(ecs);
-    KxGePoint3d points[2];
-    for (int i = 0; i < m_lineStarts.length(); ++i) {
-        if (kxdbUserBreak() || draw->regenAbort()) return false;
-        points[0] = toWorld(m_lineStarts[i], ecs);
-        points[1] = toWorld(m_lineEnds[i], ecs);
-        traits.setMarker(i + 1);
-        if (draw->geometry().polyline(2, points)) return true;
+    int marker = 0;
+    bool isEnough = false;
+    const KxDbHatchLineSink drawLine = [&](const KxGePoint2d& start, const KxGePoint2d& end) {
+        if (isEnough) return;
+        const KxGePoint3d points[2] = {toWorld(start, ecs), toWorld(end, ecs)};
+        traits.setMarker(++marker);
+        // The geometry says when it has seen enough of the entity.
+        isEnough = draw->geometry().polyline(2, points);
+    };
+    const auto isStopped = [&] { return isEnough || kxdbUserBreak() || draw->regenAbort(); };
+
+    // Lines that wait for their first use are drawn as they are made, and kept or counted.
+    if (m_linesPending) {
+        m_linesPending = false;
+        const Ozra::ErrorStatus status = evaluateLoops(evaluatedLoops(), drawLine, isStopped);
+        // What a cancelled draw did not finish is made again at the next use.
+        if (status == Ozra::eUserBreak) m_linesPending = true;
+        return status != Ozra::eUserBreak || isEnough;
     }
-    return true;
+    return forEachHatchLine(drawLine, isStopped) != Ozra::eUserBreak || isEnough;
 }
 
 // The solid fill --------------------------------------------------------------------------------
@@ -377,9 +387,11 @@ Ozra::ErrorStatus KxDbImpHatch::getGeomExtents(KxDbExtents& extents) const {
 
 Ozra::ErrorStatus KxDbImpHatch::hatchLineWorld(int index, KxGePoint3d& start,
                                                KxGePoint3d& end) const {
-    if (index < 0 || index >= numHatchLines()) return Ozra::eInvalidIndex;
-    start = toWorld(m_lineStarts[index]);
-    end = toWorld(m_lineEnds[index]);
+    KxGePoint2d inPlaneStart;
+    KxGePoint2d inPlaneEnd;
+    if (!hatchLineAt(index, inPlaneStart, inPlaneEnd)) return Ozra::eInvalidIndex;
+    start = toWorld(inPlaneStart);
+    end = toWorld(inPlaneEnd);
     return Ozra::eOk;
 }
 
@@ -388,13 +400,14 @@ Ozra::ErrorStatus KxDbImpHatch::explode(EntitySet& entities) const {
     const auto* self = KxDbEntity::cast(object());
     KxGeMatrix3d ecs;
     getEcs(ecs);
-    for (int i = 0; i < numHatchLines(); ++i) {
-        auto line =
-            std::make_unique<KxDbLine>(toWorld(m_lineStarts[i], ecs), toWorld(m_lineEnds[i], ecs));
-        if (self) line->setPropertiesFrom(self);
-        line->setNormal(normal);
-        entities.push_back(std::move(line));
-    }
+    forEachHatchLine(
+        [&](const KxGePoint2d& start, const KxGePoint2d& end) {
+            auto line = std::make_unique<KxDbLine>(toWorld(start, ecs), toWorld(end, ecs));
+            if (self) line->setPropertiesFrom(self);
+            line->setNormal(normal);
+            entities.push_back(std::move(line));
+        },
+        {});
     return Ozra::eOk;
 }
 

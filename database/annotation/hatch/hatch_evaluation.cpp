@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 
 #include "database/annotation/hatch/hatch_dashes.h"
 #include "database/annotation/hatch/hatch_impl.h"
@@ -248,9 +249,18 @@ double expectedLines(const Reach& reach, double spacing, const KxGeDoubleArray& 
 Ozra::ErrorStatus kxdbHatchApplyDashes(KxDbImpHatch& hatch, const KxGePoint2d& start,
                                        const KxGePoint2d& end, const KxGeDoubleArray& dashes,
                                        const KxDbHatchDashFrame& frame) {
+    const KxDbHatchLineSink append = [&](const KxGePoint2d& from, const KxGePoint2d& to) {
+        hatch.appendHatchLine(from, to);
+    };
+    return kxdbHatchApplyDashes(append, start, end, dashes, frame);
+}
+
+Ozra::ErrorStatus kxdbHatchApplyDashes(const KxDbHatchLineSink& sink, const KxGePoint2d& start,
+                                       const KxGePoint2d& end, const KxGeDoubleArray& dashes,
+                                       const KxDbHatchDashFrame& frame) {
     if (start == end) return Ozra::eInvalidInput;
     if (dashes.isEmpty()) {
-        hatch.appendHatchLine(start, end);
+        sink(start, end);
         return Ozra::eOk;
     }
     const KxGeVector2d& direction = frame.direction;
@@ -292,7 +302,7 @@ Ozra::ErrorStatus kxdbHatchApplyDashes(KxDbImpHatch& hatch, const KxGePoint2d& s
             length -= piece;
         }
         const KxGePoint2d pieceEnd = pieceStart + direction * piece;
-        if (dashes[i] >= 0) hatch.appendHatchLine(pieceStart, pieceEnd);
+        if (dashes[i] >= 0) sink(pieceStart, pieceEnd);
         pieceStart = pieceEnd;
         i = (i + 1) % dashes.length();
         piece = std::abs(dashes[i]);
@@ -314,11 +324,14 @@ void KxDbImpHatch::clearLines() {
     m_lineEnds.setPhysicalLength(0);
     m_lineStarts.setGrowLength(kGrowLength);
     m_lineEnds.setGrowLength(kGrowLength);
+    m_generatesLines = false;
+    m_generatedLineCount = 0;
 }
 
 int KxDbImpHatch::numHatchLines() const {
     ensureLines();
-    return m_lineStarts.length();
+    if (!m_generatesLines) return m_lineStarts.length();
+    return int(std::min<int64_t>(m_generatedLineCount, std::numeric_limits<int>::max()));
 }
 
 void KxDbImpHatch::ensureLines() const {
@@ -345,6 +358,10 @@ std::vector<const KxDbHatchLoop*> KxDbImpHatch::selectLoopsByStyle() const {
     return selected;
 }
 
+std::vector<const KxDbHatchLoop*> KxDbImpHatch::evaluatedLoops() const {
+    return hatchStyle == KxDbHatch::kStyleNormal ? allLoops() : selectLoopsByStyle();
+}
+
 Ozra::ErrorStatus KxDbImpHatch::evaluateHatch() {
     m_linesPending = false;
     if (solidFill) {
@@ -353,13 +370,59 @@ Ozra::ErrorStatus KxDbImpHatch::evaluateHatch() {
             loops, [](const KxDbHatchLoop& loop) { return !loop.hasBits(kUnfillable); });
         return fills ? Ozra::eOk : Ozra::eAmbiguousOutput;
     }
-    return evaluateLoops(hatchStyle == KxDbHatch::kStyleNormal ? allLoops() : selectLoopsByStyle());
+    return evaluateLoops(evaluatedLoops());
 }
 
-Ozra::ErrorStatus KxDbImpHatch::evaluateLoops(const std::vector<const KxDbHatchLoop*>& selected) {
+void KxDbImpHatch::keepLine(const KxGePoint2d& start, const KxGePoint2d& end) {
+    ++m_generatedLineCount;
+    if (m_generatesLines) return;
+    if (m_lineStarts.length() < kMostKeptLines) {
+        appendHatchLine(start, end);
+        return;
+    }
+    // From here on the lines are only counted: those kept so far are given back.
+    const int64_t counted = m_generatedLineCount;
+    clearLines();
+    m_generatesLines = true;
+    m_generatedLineCount = counted;
+}
+
+Ozra::ErrorStatus KxDbImpHatch::evaluateLoops(const std::vector<const KxDbHatchLoop*>& selected,
+                                              const KxDbHatchLineSink& drawn,
+                                              const std::function<bool()>& isStopped) {
+    // Without a boundary the lines stay as they were.
+    if (collectCurves(selected).curves.isEmpty()) return Ozra::eInvalidInput;
+    clearLines();
+    bool isGrowSet = false;
+    const auto sizeArrays = [&](int64_t familyLines) {
+        const int64_t sizing = familyLines * int64_t(patternLines.size());
+        if (isGrowSet || sizing <= kGrowLength) return;
+        const int growLength = int(std::min<int64_t>(sizing, kMostKeptLines));
+        m_lineStarts.setGrowLength(growLength);
+        m_lineEnds.setGrowLength(growLength);
+        isGrowSet = true;
+    };
+    const KxDbHatchLineSink keep = [&](const KxGePoint2d& start, const KxGePoint2d& end) {
+        keepLine(start, end);
+        if (drawn) drawn(start, end);
+    };
+    const Ozra::ErrorStatus status = generateLines(selected, keep, isStopped, sizeArrays);
+    m_lineStarts.setGrowLength(kGrowLength);
+    m_lineEnds.setGrowLength(kGrowLength);
+    if (status != Ozra::eOk) {
+        clearLines();
+        return status;
+    }
+    const bool hasLines = m_generatedLineCount > 0 && m_lineStarts.length() == m_lineEnds.length();
+    return hasLines ? Ozra::eOk : Ozra::eAmbiguousOutput;
+}
+
+Ozra::ErrorStatus KxDbImpHatch::generateLines(const std::vector<const KxDbHatchLoop*>& selected,
+                                              const KxDbHatchLineSink& sink,
+                                              const std::function<bool()>& isStopped,
+                                              const std::function<void(int64_t)>& onFamily) const {
     const BoundaryCurves boundary = collectCurves(selected);
     if (boundary.curves.isEmpty()) return Ozra::eInvalidInput;
-    clearLines();
 
     struct Family {
         const KxDbHatchPatternLine* line;
@@ -385,29 +448,21 @@ Ozra::ErrorStatus KxDbImpHatch::evaluateLoops(const std::vector<const KxDbHatchL
     // Too dense to be drawn: no lines, rather than no end.
     if (!(expected <= double(kMaxHatchLines))) return Ozra::eAmbiguousOutput;
 
-    bool isGrowSet = false;
     for (const Family& family : families) {
+        // The generator finds the crossings a band of lines at a time, as the walk reaches it.
         KxGeHatch generator(family.line->basePoint, family.direction, family.spacing,
                             boundary.curves);
         int first = 0;
         int last = 0;
         if (!generator.getIndexRange(first, last)) continue;
-        const int64_t sizing = (int64_t(last) - first + 1) * int64_t(patternLines.size());
-        if (!isGrowSet && sizing > kGrowLength) {
-            m_lineStarts.setGrowLength(int(std::min<int64_t>(sizing, kMaxHatchLines)));
-            m_lineEnds.setGrowLength(int(std::min<int64_t>(sizing, kMaxHatchLines)));
-            isGrowSet = true;
-        }
+        if (onFamily) onFamily(int64_t(last) - first + 1);
         const bool byX = std::abs(family.direction.y) < std::abs(family.direction.x);
         KxGePoint2dArray crossings;
         KxGeIntArray configs;
         KxGeIntArray curveIndices;
         std::vector<LinePoint> points;
         for (int index = first - 1; index < last;) {
-            if (kxdbUserBreak()) {
-                clearLines();
-                return Ozra::eUserBreak;
-            }
+            if (kxdbUserBreak() || (isStopped && isStopped())) return Ozra::eUserBreak;
             crossings.setLogicalLength(0);
             configs.setLogicalLength(0);
             curveIndices.setLogicalLength(0);
@@ -426,12 +481,37 @@ Ozra::ErrorStatus KxDbImpHatch::evaluateLoops(const std::vector<const KxDbHatchL
             }
             cleanCoincidentPoints(points);
             pairInsideStretches(points, [&](const KxGePoint2d& start, const KxGePoint2d& end) {
-                kxdbHatchApplyDashes(*this, start, end, family.line->dashes, frame);
+                kxdbHatchApplyDashes(sink, start, end, family.line->dashes, frame);
             });
         }
     }
-    m_lineStarts.setGrowLength(kGrowLength);
-    m_lineEnds.setGrowLength(kGrowLength);
-    const bool hasLines = !m_lineStarts.isEmpty() && m_lineStarts.length() == m_lineEnds.length();
-    return hasLines ? Ozra::eOk : Ozra::eAmbiguousOutput;
+    return Ozra::eOk;
+}
+
+Ozra::ErrorStatus KxDbImpHatch::forEachHatchLine(const KxDbHatchLineSink& sink,
+                                                 const std::function<bool()>& isStopped) const {
+    ensureLines();
+    if (m_generatesLines) return generateLines(evaluatedLoops(), sink, isStopped, {});
+    for (int i = 0; i < m_lineStarts.length(); ++i) {
+        if (isStopped && isStopped()) return Ozra::eUserBreak;
+        sink(m_lineStarts[i], m_lineEnds[i]);
+    }
+    return Ozra::eOk;
+}
+
+bool KxDbImpHatch::hatchLineAt(int index, KxGePoint2d& start, KxGePoint2d& end) const {
+    if (index < 0 || index >= numHatchLines()) return false;
+    if (!m_generatesLines) {
+        start = m_lineStarts[index];
+        end = m_lineEnds[index];
+        return true;
+    }
+    int reached = -1;
+    const KxDbHatchLineSink find = [&](const KxGePoint2d& from, const KxGePoint2d& to) {
+        if (++reached != index) return;
+        start = from;
+        end = to;
+    };
+    generateLines(evaluatedLoops(), find, [&] { return reached >= index; }, {});
+    return reached >= index;
 }

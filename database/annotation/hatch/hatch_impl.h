@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "database/annotation/annotation_impl.h"
+#include "database/annotation/hatch/hatch_dashes.h"
 #include "database/annotation/hatch/hatch_loops.h"
 #include "database/include/reactors.h"
 #include "database/runtime/hatch_editor_reactor.h"
@@ -19,6 +21,9 @@ public:
     static constexpr size_t kMaxNameLength = 31;
     /// Past this many hatch lines a hatch draws none: its pattern is too dense to be useful.
     static constexpr int64_t kMaxHatchLines = 2'000'000;
+    /// A hatch keeps at most this many lines, 8 MB of them. One that has more generates them
+    /// anew, a band at a time, whenever they are drawn or asked for.
+    static constexpr int kMostKeptLines = 1 << 18;
 
     KxDbImpHatch();
     ~KxDbImpHatch() override;
@@ -94,8 +99,17 @@ public:
     /// Brings the lines up to date after a read.
     void ensureLines() const;
     int numHatchLines() const;
+    /// The lines that the hatch keeps: none when it has more than it keeps.
     const KxGePoint2dArray& lineStarts() const { return m_lineStarts; }
     const KxGePoint2dArray& lineEnds() const { return m_lineEnds; }
+    /// Whether the hatch has more lines than it keeps.
+    bool generatesLines() const { return m_generatesLines; }
+    /// Hands each hatch line to the sink, in order, until `isStopped` answers true; it is asked
+    /// once for each line of the pattern. eUserBreak when it stopped them.
+    Ozra::ErrorStatus forEachHatchLine(const KxDbHatchLineSink& sink,
+                                       const std::function<bool()>& isStopped) const;
+    /// Hatch line `index` in the hatch's plane; false for an index that is not one.
+    bool hatchLineAt(int index, KxGePoint2d& start, KxGePoint2d& end) const;
     /// For the dash emitter.
     void appendHatchLine(const KxGePoint2d& start, const KxGePoint2d& end);
     Ozra::ErrorStatus hatchLineWorld(int index, KxGePoint3d& start, KxGePoint3d& end) const;
@@ -153,7 +167,19 @@ private:
     void dxfOutLoop(KxDbDxfFiler* filer, const KxDbHatchLoop& loop) const;
     void dxfOutPattern(KxDbDxfFiler* filer) const;
 
-    Ozra::ErrorStatus evaluateLoops(const std::vector<const KxDbHatchLoop*>& selected);
+    std::vector<const KxDbHatchLoop*> evaluatedLoops() const;
+    /// Keeps the lines, or only counts them when there are too many, and hands each to `drawn`
+    /// when it is set.
+    Ozra::ErrorStatus evaluateLoops(const std::vector<const KxDbHatchLoop*>& selected,
+                                    const KxDbHatchLineSink& drawn = {},
+                                    const std::function<bool()>& isStopped = {});
+    /// Generates the lines of the pattern inside the loops, family by family and line by line.
+    /// `onFamily` hears how many lines each family spans before its lines come.
+    Ozra::ErrorStatus generateLines(const std::vector<const KxDbHatchLoop*>& selected,
+                                    const KxDbHatchLineSink& sink,
+                                    const std::function<bool()>& isStopped,
+                                    const std::function<void(int64_t)>& onFamily) const;
+    void keepLine(const KxGePoint2d& start, const KxGePoint2d& end);
     void clearLines();
     Ozra::ErrorStatus drawSolid(KxGiWorldDraw* draw);
     bool drawLines(KxGiWorldDraw* draw);
@@ -170,6 +196,9 @@ private:
     KxGeIntArray m_fillFaces;
     /// The lines wait for their first use after a read.
     bool m_linesPending = false;
+    /// There are more lines than are kept: none is kept, and they are counted.
+    bool m_generatesLines = false;
+    int64_t m_generatedLineCount = 0;
     /// The deviation that the solid fill was built for; none when it has to be built again.
     std::optional<double> m_fillDeviation;
     std::unique_ptr<KxDbHatchBoundaryReactor> m_boundaryReactor;
