@@ -473,6 +473,8 @@ private:
     OwnedMap m_pSavedPrintMap;
     int m_nSavedPrintPage = 1;
     bool m_bPrintCancelled = false;
+    /// The drawing of the page being printed failed: the page does not show all of it.
+    bool m_bPrintDrawFailed = false;
 
     // The smaller commands, and the options of this view.
     /// Of each group of the options: whether it is the view's own (1) or the application's (-1).

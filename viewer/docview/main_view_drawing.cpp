@@ -104,6 +104,7 @@ void CQvView::OnDraw(canvas::Surface& surface) {
     }
     // A failed paint leaves the picture as it was, and is not tried again until asked.
     if (!isPrinting && outcome != DrawOutcome::NoticeShown) m_bWindowInvalid = false;
+    if (isPrinting && outcome == DrawOutcome::Failed) m_bPrintDrawFailed = true;
     m_bPainting = false;
 }
 
@@ -113,6 +114,8 @@ CQvView::DrawOutcome CQvView::drawSheetViews(canvas::Surface& surface, bool isPr
         const int status = view->Draw({&surface, &surface, isPrinting});
         if (status == kDrawStopped && m_displayListOptions.m_nDL4) askForRepopulation();
         if (cannotReadFile(status)) return DrawOutcome::Failed;
+        // A page that lacks what did not fit in memory is no print of the drawing.
+        if (isPrinting && status == DWG_ERR_MEMORY) return DrawOutcome::Failed;
         mapSetSubmap(view->GetEngView()->viewMap, m_screenDevice.map);
         view->m_bRepopulate = !(status == DWG_OK && isListPaint);
     }

@@ -247,11 +247,12 @@ bool CQvView::OnPrint(canvas::Surface& surface, CPrintInfo& info) {
     setPrintClip(surface, port, info);
     m_bViewChanged = true;
     m_bPrinting = false;
+    m_bPrintDrawFailed = false;
     OnDraw(surface);
     m_bPrinting = true;
     moveBackFromPrinter(screen);
     surface.state().clip = previousClip;
-    return true;
+    return !m_bPrintDrawFailed;
 }
 
 void CQvView::OnEndPrinting(CPrintInfo&) {
