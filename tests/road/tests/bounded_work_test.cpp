@@ -3,9 +3,17 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPrinter>
 #include <QProcess>
 #include <fstream>
+#include <utility>
 
+#include "database/annotation/tests/nested_squares_hatch.h"
+#include "database/core/database_impl.h"
+#include "database/include/opened.h"
+#include "database/include/symbol_tables.h"
+#include "database/include/viewport_table.h"
+#include "geometry/foundation/context.h"
 #include "tests/widgets/program.h"
 #include "viewengine/bridge/tests/repeated_blocks_dxf.h"
 #include "viewer/docview/main_view.h"
@@ -19,6 +27,7 @@ namespace {
 /// bounded by what the page can show.
 constexpr qint64 kMostPrintMilliseconds = 30'000;
 constexpr int kRasterDotsPerInch = 100;
+constexpr int kDxfPrecision = 16;
 
 struct Repeated {
     const char* name;
@@ -91,6 +100,65 @@ TEST_F(BoundedWork, ThePrintIsDoneAtOnceAndShowsWhatThePlainVersionPrints) {
         ASSERT_FALSE(plain.isNull()) << repeated.name;
         EXPECT_EQ(drawing, plain) << repeated.name;
     }
+}
+
+/// The drawing opens on the whole of the squares.
+void showWhole(KxDbDatabase& db) {
+    constexpr double kMargin = 1.05;
+    const KxDbOpened<KxDbSymbolTable> table(db.viewportTableId(), KxDb::kForRead);
+    KxDbSymbolTableRecord* record = nullptr;
+    ASSERT_EQ(table->getAt("*ACTIVE", record, KxDb::kForWrite), Ozra::eOk);
+    const KxDbOpened<KxDbViewportTableRecord> active(static_cast<KxDbViewportTableRecord*>(record));
+    active->setCenterPoint({0, 0});
+    active->setHeight(2 * kOuterHalfSize * kMargin);
+    active->setWidth(2 * kOuterHalfSize * kMargin);
+}
+
+/// A drawing of one hatch of nested square loops, written as DXF.
+std::string writeNestedHatch(const std::string& path, int loops,
+                             double spacing = kNestedHatchSpacing) {
+    KxDbDatabase db;
+    {
+        const KxDbOpened<KxDbBlockTableRecord> space(db.imp()->modelSpaceBlockId(),
+                                                     KxDb::kForWrite);
+        const KxDbOpened<KxDbHatch> hatch(nestedSquaresHatch(loops, spacing));
+        EXPECT_EQ(space->appendKxDbEntity(hatch.get()), Ozra::eOk);
+    }
+    EXPECT_EQ(db.updateExt(), Ozra::eOk);
+    showWhole(db);
+    EXPECT_EQ(db.dxfOut(path.c_str(), kDxfPrecision), Ozra::eOk);
+    return path;
+}
+
+/// Refuses the blocks of geometry that are larger than a megabyte, as a full memory would.
+class LargeBlocksRefused {
+public:
+    LargeBlocksRefused() : m_usual(std::exchange(KxGeContext::gAllocMem, refuse)) {
+        s_usual = m_usual;
+    }
+    ~LargeBlocksRefused() { KxGeContext::gAllocMem = m_usual; }
+
+private:
+    static constexpr size_t kLargestGranted = 1 << 20;
+    static void* refuse(size_t bytes) { return bytes > kLargestGranted ? nullptr : s_usual(bytes); }
+
+    void* (*m_usual)(size_t);
+    static inline void* (*s_usual)(size_t) = nullptr;
+};
+
+TEST_F(BoundedWork, APrintThatRunsOutOfMemorySaysSo) {
+    // Some 280,000 lines: more than a hatch keeps, so that each draw makes them anew.
+    constexpr int kLoops = 2;
+    constexpr double kSpacing = 0.02;
+    CQvView& view = open(writeNestedHatch(folder.file("islands.dxf"), kLoops, kSpacing));
+    const std::string pdf = folder.file("islands.pdf");
+    app->printer().setOutputFormat(QPrinter::PdfFormat);
+    app->printer().setOutputFileName(QString::fromStdString(pdf));
+    {
+        const LargeBlocksRefused full;
+        EXPECT_FALSE(view.PrintDirect());
+    }
+    EXPECT_TRUE(view.PrintDirect());
 }
 
 }  // namespace
