@@ -16,7 +16,7 @@ constexpr int kPageMargin = 16;
 }  // namespace
 
 std::string QvManualPath() {
-    return platform::joinPath(platform::programFolder(), "manual.html");
+    return platform::joinPath(platform::programFolder(), "guide/index.html");
 }
 
 void QvShowManual(int context) {

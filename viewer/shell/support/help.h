@@ -2,7 +2,7 @@
 
 #include <string>
 
-/// Each is an anchor of manual.html.
+/// Each is an anchor of the guide's contents page.
 enum HelpContext {
     kHelpContents = 0,
     kHelpOnHelp = 1,

@@ -1,5 +1,11 @@
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
+#include <QTextBrowser>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "viewengine/model/tests/test_drawing.h"
 #include "viewer/resources/text/shell.h"
@@ -8,6 +14,7 @@
 #include "viewer/shell/dialogs/send_dialogs.h"
 #include "viewer/shell/dialogs/tip_dialog.h"
 #include "viewer/shell/registration/file_types.h"
+#include "viewer/shell/support/help.h"
 #include "viewer/shell/support/wildcards.h"
 #include "viewer/shell/tests/viewer_fixture.h"
 
@@ -128,6 +135,40 @@ TEST_F(Dialogs, TheDrawingPageListsOnlyNamedBlocksAndSaysWhereAListIsEmpty) {
     EXPECT_EQ(std::ranges::count(page.findChildren<QLabel*>(), QString(text::kRelease11Or12),
                                  &QLabel::text),
               1);
+}
+
+TEST_F(Dialogs, HelpOpensTheGuideWhosePagesAndPicturesAreAllThere) {
+    ASSERT_TRUE(run(cmd::kHelpIndex));
+    QTextBrowser* shown = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* pages = window->findChild<QTextBrowser*>(); pages && window->isVisible()) {
+            shown = pages;
+        }
+    }
+    ASSERT_TRUE(shown) << "the guide's window";
+    EXPECT_EQ(shown->source().toLocalFile().toStdString(), QvManualPath());
+    EXPECT_TRUE(shown->toPlainText().contains("A page for each menu"));
+    EXPECT_TRUE(messages.empty());
+
+    // Every page that a page links to, and every picture that it shows, is beside it.
+    const std::filesystem::path guide = std::filesystem::path(QvManualPath()).parent_path();
+    static const QRegularExpression reference(R"((?:href|src)="([^"#:]+)[^"]*")");
+    int pages = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(guide)) {
+        if (entry.path().extension() != ".html") continue;
+        ++pages;
+        std::ifstream file(entry.path());
+        std::stringstream content;
+        content << file.rdbuf();
+        const QString text = QString::fromStdString(content.str());
+        for (const QRegularExpressionMatch& match : reference.globalMatch(text)) {
+            const std::string target = match.captured(1).toStdString();
+            EXPECT_TRUE(std::filesystem::is_regular_file(guide / target))
+                << target << " in " << entry.path().filename();
+        }
+    }
+    EXPECT_GE(pages, 8) << "the contents and a page for each menu";
+    shown->window()->close();
 }
 
 TEST_F(Dialogs, TipsGoOnWhereTheyStoppedAndSkipComments) {
