@@ -548,15 +548,23 @@ Lmf* newLmfPerspective(Lmf* input, double* corners, Lmf::Quality quality,
     return warp;
 }
 
-Lmf* newLmfControlPointWarp(Lmf* input, double* srcX, double* srcY, double* dstX, double* dstY,
-                            long a, long b, Lmf::Quality) {
-    if (input == nullptr || srcX == nullptr || srcY == nullptr || dstX == nullptr ||
-        dstY == nullptr)
-        return nullptr;
-    if (a < 2 || b < 2 || a > 4096 || b > 4096) return nullptr;
-    const auto columns = static_cast<int32_t>(a);
-    const auto rows = static_cast<int32_t>(b);
-    const LmSize size = input->size();
+namespace {
+
+/// The control points interpolated to every line of the image: per control row, the source and
+/// target y at each pixel column (first pass); per control column, the source and target x at
+/// each row (second pass).
+struct ControlTables {
+    std::vector<std::vector<double>> sourceY;
+    std::vector<std::vector<double>> targetY;
+    std::vector<std::vector<double>> sourceX;
+    std::vector<std::vector<double>> targetX;
+};
+
+/// Fills the tables of an a x b grid over an image of `size`; false when a control line's knots
+/// do not increase. Throws std::bad_alloc when memory runs out.
+bool fillControlTables(double const* srcX, double const* srcY, double const* dstX,
+                       double const* dstY, int32_t columns, int32_t rows, LmSize const& size,
+                       ControlTables& tables) {
     const double W = size.width;
     const double H = size.height;
     auto index = [&](int32_t row, int32_t column) {
@@ -565,8 +573,8 @@ Lmf* newLmfControlPointWarp(Lmf* input, double* srcX, double* srcY, double* dstX
     };
     // First pass, along the columns read from the right-most: for each control row, the source
     // and target y of each pixel column.
-    std::vector<std::vector<double>> sourceY(static_cast<size_t>(rows));
-    std::vector<std::vector<double>> targetY(static_cast<size_t>(rows));
+    tables.sourceY.assign(static_cast<size_t>(rows), {});
+    tables.targetY.assign(static_cast<size_t>(rows), {});
     for (int32_t j = 0; j < rows; ++j) {
         std::vector<double> sk;
         std::vector<double> sv;
@@ -580,15 +588,17 @@ Lmf* newLmfControlPointWarp(Lmf* input, double* srcX, double* srcY, double* dstX
         }
         Spline from;
         Spline to;
-        if (!from.set(sk, sv) || !to.set(tk, tv)) return nullptr;
+        if (!from.set(sk, sv) || !to.set(tk, tv)) return false;
+        tables.sourceY[static_cast<size_t>(j)].reserve(static_cast<size_t>(size.width));
+        tables.targetY[static_cast<size_t>(j)].reserve(static_cast<size_t>(size.width));
         for (int32_t x = 0; x < size.width; ++x) {
-            sourceY[static_cast<size_t>(j)].push_back(from.at(x));
-            targetY[static_cast<size_t>(j)].push_back(to.at(x));
+            tables.sourceY[static_cast<size_t>(j)].push_back(from.at(x));
+            tables.targetY[static_cast<size_t>(j)].push_back(to.at(x));
         }
     }
     // Second pass, along the rows: for each control column, its source and target x at each row.
-    std::vector<std::vector<double>> sourceX(static_cast<size_t>(columns));
-    std::vector<std::vector<double>> targetX(static_cast<size_t>(columns));
+    tables.sourceX.assign(static_cast<size_t>(columns), {});
+    tables.targetX.assign(static_cast<size_t>(columns), {});
     for (int32_t k = 0; k < columns; ++k) {
         std::vector<double> sk;
         std::vector<double> sv;
@@ -602,11 +612,35 @@ Lmf* newLmfControlPointWarp(Lmf* input, double* srcX, double* srcY, double* dstX
         }
         Spline from;
         Spline to;
-        if (!from.set(sk, sv) || !to.set(tk, tv)) return nullptr;
+        if (!from.set(sk, sv) || !to.set(tk, tv)) return false;
+        tables.sourceX[static_cast<size_t>(k)].reserve(static_cast<size_t>(size.height));
+        tables.targetX[static_cast<size_t>(k)].reserve(static_cast<size_t>(size.height));
         for (int32_t y = 0; y < size.height; ++y) {
-            sourceX[static_cast<size_t>(k)].push_back(from.at(y));
-            targetX[static_cast<size_t>(k)].push_back(to.at(y));
+            tables.sourceX[static_cast<size_t>(k)].push_back(from.at(y));
+            tables.targetX[static_cast<size_t>(k)].push_back(to.at(y));
         }
+    }
+    return true;
+}
+
+}  // namespace
+
+Lmf* newLmfControlPointWarp(Lmf* input, double* srcX, double* srcY, double* dstX, double* dstY,
+                            long a, long b, Lmf::Quality) {
+    if (input == nullptr || srcX == nullptr || srcY == nullptr || dstX == nullptr ||
+        dstY == nullptr)
+        return nullptr;
+    if (a < 2 || b < 2 || a > 4096 || b > 4096) return nullptr;
+    const auto columns = static_cast<int32_t>(a);
+    const auto rows = static_cast<int32_t>(b);
+    const LmSize size = input->size();
+    std::shared_ptr<ControlTables> tables;
+    try {
+        tables = std::make_shared<ControlTables>();
+        if (!fillControlTables(srcX, srcY, dstX, dstY, columns, rows, size, *tables))
+            return nullptr;
+    } catch (std::bad_alloc const&) {
+        return nullptr;
     }
     LmReadContext* ready = warpInput(input->castToReadContext(), lmPixelZero);
     if (ready == nullptr) return nullptr;
@@ -626,8 +660,8 @@ Lmf* newLmfControlPointWarp(Lmf* input, double* srcX, double* srcY, double* dstX
         std::vector<double> targets;
         std::vector<double> sources;
         for (int32_t j = 0; j < rows; ++j) {
-            targets.push_back(targetY[static_cast<size_t>(j)][static_cast<size_t>(x)]);
-            sources.push_back(sourceY[static_cast<size_t>(j)][static_cast<size_t>(x)]);
+            targets.push_back(tables->targetY[static_cast<size_t>(j)][static_cast<size_t>(x)]);
+            sources.push_back(tables->sourceY[static_cast<size_t>(j)][static_cast<size_t>(x)]);
         }
         edges[0] = 0;
         for (int32_t i = 1; i <= height + 1; ++i)
@@ -638,8 +672,8 @@ Lmf* newLmfControlPointWarp(Lmf* input, double* srcX, double* srcY, double* dstX
         std::vector<double> targets;
         std::vector<double> sources;
         for (int32_t k = 0; k < columns; ++k) {
-            targets.push_back(targetX[static_cast<size_t>(k)][static_cast<size_t>(row)]);
-            sources.push_back(sourceX[static_cast<size_t>(k)][static_cast<size_t>(row)]);
+            targets.push_back(tables->targetX[static_cast<size_t>(k)][static_cast<size_t>(row)]);
+            sources.push_back(tables->sourceX[static_cast<size_t>(k)][static_cast<size_t>(row)]);
         }
         edges[0] = 0;
         for (int32_t i = 1; i <= width + 1; ++i)
