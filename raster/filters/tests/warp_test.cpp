@@ -91,7 +91,7 @@ TEST_F(Warp, AControlGridThatStaysReproducesTheImage) {
     ASSERT_NE(warped, nullptr);
     Rows out = pullAll(*warped, 6);
     for (size_t y = 0; y < 6; ++y) {
-        for (size_t x = 0; x < 6; ++x) EXPECT_NEAR(out[y][x], rows[y][x], 12) << x << " " << y;
+        for (size_t x = 0; x < 6; ++x) EXPECT_EQ(out[y][x], rows[y][x]) << x << " " << y;
     }
     delete warped;
     double repeated[4] = {0, 0, 0, 0};
@@ -100,6 +100,23 @@ TEST_F(Warp, AControlGridThatStaysReproducesTheImage) {
                                      Lmf::QualityBest),
               nullptr);
     delete kept;
+}
+
+TEST_F(Warp, AMovedControlColumnSqueezesOneSideAndStretchesTheOther) {
+    // The control column at three quarters of the width goes to the middle: output columns 0 to 4
+    // cover source columns 0 to 6 (1.5 each), columns 4 to 8 cover 6 to 8 (0.5 each). Each pixel
+    // averages s(i) r + (1 - r) s(i + 1) over its footprint, the last column standing in beyond.
+    double srcX[6] = {0, 0.75, 1, 0, 0.75, 1};
+    double dstX[6] = {0, 0.5, 1, 0, 0.5, 1};
+    double ys[6] = {0, 0, 0, 1, 1, 1};
+    const Bytes row = {0, 10, 20, 30, 40, 50, 60, 70};
+    Lmf* warped =
+        newLmfControlPointWarp(new RowsFilter(Rows(2, row), 8, LmPixTyp(LmPixTyp::Byte), csGray),
+                               srcX, ys, dstX, ys, 3, 2, Lmf::QualityBest);
+    ASSERT_NE(warped, nullptr);
+    const Bytes expected = {3, 18, 33, 48, 60, 65, 70, 70};
+    for (Bytes const& out : pullAll(*warped, 8)) EXPECT_EQ(out, expected);
+    delete warped;
 }
 
 TEST_F(Warp, PalettesAndBitsAreReadAsValuesBeforeTheyAreAveraged) {
