@@ -367,9 +367,28 @@ std::optional<Rect2> DwgRasterImageConverter::coveredPixels(const PixelCorners& 
     return covered;
 }
 
+RasterDrawObject* DwgRasterImageConverter::ownerToFile() {
+    // A display list keeps the converter once, and asks it for every strip when it redraws.
+    if (!m_isDisplayList || drawingFromDisplayList || m_isFiled) return nullptr;
+    m_isFiled = true;
+    return this;
+}
+
+void DwgRasterImageConverter::fileWithoutPixels() {
+    RasterDrawObject* owner = ownerToFile();
+    if (!owner) return;
+    DevImage empty{};
+    empty.bitCount = kBytesPerPixel * CHAR_BIT;
+    empty.owner = owner;
+    m_view->dev->ops.drawImage(m_view->dev, &empty);
+}
+
 int DwgRasterImageConverter::drawStrips(const PixelCorners& pixels) {
     const std::optional<Rect2> area = coveredPixels(pixels);
-    if (!area) return DWG_OK;
+    if (!area) {
+        fileWithoutPixels();
+        return DWG_OK;
+    }
     const auto width = static_cast<int64_t>(area->x1 - area->x0) + 1;
     const auto height = static_cast<int32_t>(area->y1 - area->y0) + 1;
     m_stripRows = static_cast<int32_t>(
@@ -378,6 +397,8 @@ int DwgRasterImageConverter::drawStrips(const PixelCorners& pixels) {
         const int32_t rows = std::min(m_stripRows, height - first);
         if (const int answer = drawStrip(pixels, *area, first, rows)) return answer;
     }
+    // Strips that gave no pixels filed nothing.
+    fileWithoutPixels();
     return DWG_OK;
 }
 
@@ -445,7 +466,7 @@ int DwgRasterImageConverter::drawStrip(const PixelCorners& pixels, const Rect2& 
         strip.rowBytes = sent->rowLength;
         strip.bits = place.isYUp ? sent->buffer : flipped.data();
         strip.mode = raster.isSetDisplayOpt(KxDbRasterImage::kImageTransparent) ? 1 : 0;
-        strip.owner = m_isDisplayList ? this : nullptr;
+        strip.owner = ownerToFile();
         dev->ops.drawImage(dev, &strip);
     }
     if (sent) raster.freeScanLines(sent);

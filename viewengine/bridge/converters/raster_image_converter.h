@@ -94,6 +94,10 @@ private:
     /// The device pixels that the image covers within the device's clip, or none.
     std::optional<Rect2> coveredPixels(const PixelCorners& pixels) const;
     int drawStrips(const PixelCorners& pixels);
+    /// This converter, the first time that a display list may file it; else null.
+    RasterDrawObject* ownerToFile();
+    /// Has a display list file the image without pixels, when no strip filed it.
+    void fileWithoutPixels();
     int drawStrip(const PixelCorners& pixels, const Rect2& area, int32_t top, int32_t rows);
     KxGiRequestScanLines requestFor(const PixelCorners& pixels, const Strip& strip) const;
 
@@ -110,4 +114,5 @@ private:
     int m_resolutionUnits = 0;
     int32_t m_refCount = 0;
     bool m_isDisplayList = false;
+    bool m_isFiled = false;
 };

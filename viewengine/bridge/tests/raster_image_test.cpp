@@ -17,6 +17,7 @@
 #include "viewengine/bridge/converters/raster_image_converter.h"
 #include "viewengine/bridge/database_access.h"
 #include "viewengine/bridge/tests/bridge_fixture.h"
+#include "viewengine/include/display_list.h"
 #include "viewengine/include/xrefs.h"
 
 namespace {
@@ -241,6 +242,34 @@ TEST_F(RasterImages, AConverterLivesWhileItIsCountedAndClosesItsEntity) {
     }
     EXPECT_EQ(KxDbOpened<KxDbEntity>(id, KxDb::kForWrite).status(), Ozra::eOk);
     viewDwgFree(view);
+    devFree(dev);
+}
+
+TEST_F(RasterImages, ADisplayListKeepsAnImageThatLiesOutsideItsFirstWindow) {
+    const test::Drawing dwg = load();
+    // Beyond the first window, within the drawing's range.
+    QuarteredImage* image = addImage(dwg, {150, 10, 0}, {40, 0, 0}, {0, 20, 0});
+    const VelithDevLocal local{&surface, &surface, &surface, {0, 0, kLast, kLast}, 0, 0, nullptr};
+    DevRecord* dev = devVelithNew(&local);
+    MapRecord* map = mapNew3D(nullptr, devGetMap(dev));
+    const Rect2 first{0, 0, kUnits, kUnits};
+    mapSetWindow(map, &first);
+    ViewRecord* view = viewDwgNew(dwg.get(), dev, map);
+    view->control.images = 1;
+    VelithDLSetPopulate(view, 1);
+    EXPECT_EQ(viewDwgDraw(view), DWG_OK);
+    VelithDLSetValid(view, 1);
+    VelithDLSetPopulate(view, 0);
+    EXPECT_TRUE(image->requests.empty());
+
+    const Rect2 second{120, 0, 120 + kUnits, kUnits};
+    EXPECT_EQ(VelithDLZoomWindow(view, &second), 0);
+    VelithDLDraw(view);
+    EXPECT_FALSE(image->requests.empty());
+    EXPECT_EQ(at(40, 25), kTopLeft);
+    EXPECT_EQ(at(60, 15), kBottomRight);
+    viewDwgFree(view);
+    mapFree(map);
     devFree(dev);
 }
 

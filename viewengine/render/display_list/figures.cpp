@@ -277,14 +277,18 @@ void DLDevice::text(const char* characters) {
 
 void DLDevice::image(const DevImage& image) {
     const std::optional<VL_Image_Format> format = formatOf(image.bitCount);
-    if (!format || !image.bits) return;
-    flushLines();
-    const VL_Shared_Image pixels(std::abs(image.x1 - image.x0), std::abs(image.y1 - image.y0),
-                                 *format, image.rowBytes, image.bits, false);
-    if (format == VL_Image_Format::bitonal) reverseBits(*pixels);
-    const VL_DCI_Point corner{image.x0, image.y0, 0};
-    manager.renderer()->call(VL_Action_Index::draw_dci_image, &beginDrawing(), &corner, &pixels);
+    if (format && image.bits) {
+        flushLines();
+        const VL_Shared_Image pixels(std::abs(image.x1 - image.x0), std::abs(image.y1 - image.y0),
+                                     *format, image.rowBytes, image.bits, false);
+        if (format == VL_Image_Format::bitonal) reverseBits(*pixels);
+        const VL_DCI_Point corner{image.x0, image.y0, 0};
+        manager.renderer()->call(VL_Action_Index::draw_dci_image, &beginDrawing(), &corner,
+                                 &pixels);
+    }
 
+    // An image that lies outside the window now is filed all the same, without pixels: its owner
+    // draws it when the window comes to it.
     DLSpace* space = filingSpace();
     if (!space || !image.owner || image.owner->drawingFromDisplayList) return;
     DL::Bounds bounds;
