@@ -164,6 +164,20 @@ TEST_F(HybridRaster, StepsThroughThePagesOfAFile) {
     bound().setPage(nullptr, 2);
 }
 
+TEST_F(HybridRaster, KeepsThePageShownForAPageThatCannotBeRead) {
+    const std::string path = test::writeTiff(m_folder.file("pages.tif"),
+                                             {{40, 30, TiffKind::Rgb}, {20, 10, TiffKind::Gray16}});
+    int32_t pages = 0;
+    const std::unique_ptr<KxDbDatabase> database = load(path, &pages);
+    ASSERT_NE(database, nullptr);
+    EXPECT_EQ(pages, 2);
+    bound().setPage(database.get(), 2);
+    const std::optional<Placement> image = imageOf(*database);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size, KxGeVector2d(40, 30));
+    EXPECT_EQ(bound().bitDepth(database.get()), 24);
+}
+
 TEST_F(HybridRaster, AnswersThePaletteOfPaletteImagesOnly) {
     const std::string coloured =
         test::writeTiff(m_folder.file("pal.tif"), {{8, 4, TiffKind::Palette}});

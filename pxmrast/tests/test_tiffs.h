@@ -11,8 +11,9 @@
 
 namespace test {
 
-/// RedOverBlue is colour: its upper half red, its lower half blue.
-enum class TiffKind { Gray, Rgb, Palette, Bitonal, RedOverBlue };
+/// RedOverBlue is colour: its upper half red, its lower half blue. Gray16 has 16 bits a sample,
+/// which the raster library does not read.
+enum class TiffKind { Gray, Rgb, Palette, Bitonal, RedOverBlue, Gray16 };
 
 struct TiffPage {
     std::uint32_t width;
@@ -34,7 +35,8 @@ inline void describePage(TIFF* tiff, const TiffPage& page, std::uint16_t pageInd
     const bool isBitonal = page.kind == TiffKind::Bitonal;
     TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, page.width);
     TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, page.height);
-    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, isBitonal ? 1 : 8);
+    const int bits = isBitonal ? 1 : page.kind == TiffKind::Gray16 ? 16 : 8;
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, bits);
     TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, isRgb ? 3 : 1);
     TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
@@ -63,7 +65,7 @@ inline std::uint8_t sampleAt(const TiffPage& page, std::uint32_t x, std::uint32_
 
 inline void writePixels(TIFF* tiff, const TiffPage& page) {
     const bool isColour = page.kind == TiffKind::Rgb || page.kind == TiffKind::RedOverBlue;
-    const std::size_t samples = isColour ? 3 : 1;
+    const std::size_t samples = isColour ? 3 : page.kind == TiffKind::Gray16 ? 2 : 1;
     std::vector<std::uint8_t> row(page.width * samples);
     for (std::uint32_t y = 0; y < page.height; ++y) {
         for (std::uint32_t x = 0; x < page.width; ++x) {

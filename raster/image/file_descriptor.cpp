@@ -261,9 +261,10 @@ int32_t LmFileDesc::setCompression(const char* name) {
 int32_t LmFileDesc::setPage(int32_t page) {
     if (!m_channel) return 0;
     m_multiPage = m_channel->selectPage(page);
-    if (!m_writer && page != 0 && m_multiPage != 0 && m_pageSource && m_pageSource->setUp(-1)) {
-        takePageFormat();
-    }
+    if (m_writer || page == 0 || m_multiPage == 0 || !m_pageSource) return m_multiPage;
+    // A page that cannot be read would be read with the format of the page before.
+    if (!m_pageSource->setUp(-1)) return 0;
+    takePageFormat();
     return m_multiPage;
 }
 
