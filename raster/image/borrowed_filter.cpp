@@ -3,6 +3,7 @@
 #include <new>
 
 #include "raster/filters/filter.h"
+#include "raster/filters/read_context.h"
 #include "raster/image/color_space.h"
 #include "raster/image/pixel_types.h"
 
@@ -16,6 +17,11 @@ public:
         if (!m_row) markIncomplete();
     }
     ~LmBorrowedFilter() override { delete m_row; }
+
+    /// A borrowed chain that holds an invalid filter delivers no rows, and neither does the view.
+    unsigned isValid() const override {
+        return m_source->castToReadContext()->chainIsValid() ? 1 : 0;
+    }
 
 protected:
     LmBuffer const* produceRow() override {
