@@ -49,12 +49,15 @@ LmRowReader::~LmRowReader() {
 void LmRowReader::start(LmReadOrder order) {
     m_readOrder = order;
     m_currentPlane = 0;
+    // A chain with an invalid filter delivers no rows: the reader then stores none.
+    m_sourceDeliverable = m_source != nullptr && m_source->chainIsValid();
     for (int32_t plane = 0; plane < m_planeCount; ++plane) m_writers[plane]->startHook();
     m_state = StateStarted;
     if (m_source != nullptr) m_source->start(order);
 }
 
 void LmRowReader::step() {
+    if (!m_sourceDeliverable) return;
     m_state = StateStepping;
     if (m_readOrder == LmReadInterleaved) {
         for (int32_t plane = 0; plane < m_planeCount; ++plane) m_writers[plane]->writeRow();
@@ -67,7 +70,7 @@ void LmRowReader::step() {
 }
 
 int32_t LmRowReader::rowsRemaining() const {
-    if (m_source == nullptr || m_writers[0] == nullptr) return 0;
+    if (!m_sourceDeliverable || m_writers[0] == nullptr) return 0;
     if (m_readOrder == LmReadPlaneByPlane && m_currentPlane > 0) {
         LmRowSource* current = m_source->rowSource(m_currentPlane);
         const int32_t left = current != nullptr ? current->rowsRemaining() : 0;

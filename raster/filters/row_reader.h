@@ -62,6 +62,8 @@ public:
     void setSource(LmReadContext* source) { m_source = source; }
     LmReadContext* source() const { return m_source; }
 
+    /// Starts the writers and the source. A source whose chain holds an invalid filter has no
+    /// rows to give: nothing is then stepped, and no rows remain.
     void start(LmReadOrder order);
     void step();
     int32_t rowsRemaining() const;
@@ -83,6 +85,7 @@ public:
 private:
     LmRowWriter* m_writers[LmReadContext::maxPlanes] = {};
     LmReadContext* m_source = nullptr;
+    bool m_sourceDeliverable = false;
     int32_t m_planeCount;
     int32_t m_columns;
     int32_t m_rows;

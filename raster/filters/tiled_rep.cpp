@@ -129,7 +129,9 @@ bool LmTiledRep::initShared(LmTiledRep const& other) {
 }
 
 bool LmTiledRep::initFromFilter(LmReadContext* filter) {
-    if (filter == nullptr) return false;
+    // The row reader pulls the planes' row sources directly: a chain with an invalid filter, or
+    // with an input that could not be connected, has no rows to give.
+    if (filter == nullptr || !filter->chainIsValid()) return false;
     *m_pixTyp = filter->pixTyp();
     *m_colorSpace = filter->colorSpace();
     const LmSize size = filter->size();

@@ -218,7 +218,9 @@ bool sourceOf(LmReadContext* input, Source& source) {
     }
     auto* copy = new (std::nothrow) LmTiledRep();
     if (copy == nullptr || !copy->initFromFilter(input)) {
+        // The factory has taken the input over.
         delete copy;
+        delete input;
         return false;
     }
     delete input;

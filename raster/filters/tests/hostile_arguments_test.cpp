@@ -9,6 +9,7 @@
 #include "raster/filters/scale.h"
 #include "raster/filters/sources.h"
 #include "raster/filters/warp.h"
+#include "raster/image/image.h"
 #include "raster/image/instance.h"
 
 #include <cmath>
@@ -117,6 +118,41 @@ TEST_F(HostileArguments, EveryFactoryFailsItsSetUpWithoutCrashing) {
         newLmfGradient(LmSize(4, 4), LmPixTyp(LmPixTyp::Bitonal), Lmf::GradientLinear,
                        Lmf::GradientRgb, LmSize(0, 0), LmSize(1, 1), palette, nullptr, nullptr),
         nullptr);
+}
+
+/// Filters that read their input into an image of their own, and an image made from a filter,
+/// store no rows of a chain that holds an invalid filter.
+TEST_F(HostileArguments, AChainWithAnInvalidFilterIsNeverDrained) {
+    double grid[4] = {0, 1, 0, 1};
+    double gridY[4] = {0, 0, 1, 1};
+    double corners[8] = {0, 0, 3, 0, 3, 3, 0, 3};
+    const struct {
+        char const* name;
+        std::function<Lmf*(Lmf*)> make;
+    } cases[] = {
+        {"control-point warp",
+         [&](Lmf* in) {
+             return newLmfControlPointWarp(in, grid, gridY, grid, gridY, 2, 2, Lmf::QualityBest);
+         }},
+        {"perspective",
+         [&](Lmf* in) { return newLmfPerspective(in, corners, Lmf::QualityBest, lmPixelNull); }},
+        {"adaptive diffusion", [&](Lmf* in) { return newLmfAdaptiveDiffuse(in, 4, csRgb); }},
+    };
+    auto invalidFilter = [] {
+        return newLmfColorToAnyPaletteConvert(grayRow({1, 2, 3}), Lmf::QualityBest, nullptr, 1, 0);
+    };
+    for (auto const& [name, make] : cases) {
+        Lmf* invalid = invalidFilter();
+        ASSERT_NE(invalid, nullptr);
+        ASSERT_EQ(invalid->isValid(), 0u);
+        Lmf* result = make(invalid);
+        if (result == nullptr) continue;
+        EXPECT_TRUE(result->isValid() == 0 || result->getNextRow() == nullptr) << name;
+        delete result;
+    }
+    Lmf* invalid = invalidFilter();
+    const LmImg image(lmImgRepConstructor3(invalid, lmSizeAny));
+    delete invalid;
 }
 
 }  // namespace
