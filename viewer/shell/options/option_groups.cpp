@@ -3,10 +3,11 @@
 #include <QStringList>
 #include <algorithm>
 
-#include "platform/system/key_store.h"
+#include "platform/system/ascii.h"
 #include "platform/system/paths.h"
 #include "viewer/resources/text/shell.h"
 #include "viewer/shell/application.h"
+#include "viewer/shell/support/registry.h"
 
 /// Moves values from the profile or to it, so that a group lists its keys once.
 class ProfileExchange {
@@ -50,7 +51,8 @@ private:
 
 namespace {
 
-constexpr char kRasterOverlayKey[] = R"(SOFTWARE\Korvane\Ardel\Palimo\14.0\Configuration)";
+constexpr char kRasterOverlayKey[] = R"(SOFTWARE\Korvane\Ardel\Palimo\14.0)";
+constexpr char kRasterOverlaySubkey[] = "Configuration";
 constexpr char kRedlineSection[] = "Redline Options";
 constexpr char kSnapSection[] = "Snap Settings";
 constexpr char kPenSection[] = "Pen Assignments";
@@ -78,10 +80,11 @@ bool COptionGroup::Save() {
 }
 
 CDwgOptGroup::CDwgOptGroup() {
-    const platform::KeyStore& store = platform::KeyStore::user();
-    m_nSearchResourceDirFirst =
-        static_cast<int>(store.number(kRasterOverlayKey, "ResourceSearchOrder").value_or(0));
-    m_strResourceFilesDir = store.text(kRasterOverlayKey, "ResourceDirectory").value_or("");
+    constexpr RegistryRoot kRoot = RegistryRoot::LocalMachine;
+    m_nSearchResourceDirFirst = static_cast<int>(
+        QvRegReadDword(kRoot, kRasterOverlayKey, kRasterOverlaySubkey, "ResourceSearchOrder", 0));
+    m_strResourceFilesDir =
+        QvRegReadString(kRoot, kRasterOverlayKey, kRasterOverlaySubkey, "ResourceDirectory", "");
 }
 
 void CDwgOptGroup::Exchange(ProfileExchange& profile) {
