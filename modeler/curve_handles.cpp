@@ -425,10 +425,15 @@ Handle Func_037(Handle handle, const Point& planePoint, const Vector& planeNorma
     modeler::modelerProjectEllipseAxes(q, n, d, centre, major, newMinor);
     const kxil::vector x = modeler::unit(major);
     const kxil::vector y = modeler::unit(modeler::cross(n, x));
+    // The ellipse's own parameter of a projected end, not its polar angle: the two differ on
+    // anything but a circle, and the arc must end where the source's ends project.
+    const double majorRadius = modeler::length(major);
+    const double minorRadius = modeler::length(newMinor);
     const auto angleOf = [&](const kxil::position& p) {
         const kxil::vector offset =
             modeler::difference(modeler::modelerProjectPointToPlane(p, q, n, d), centre);
-        return std::atan2(modeler::dot(offset, y), modeler::dot(offset, x));
+        return std::atan2(modeler::dot(offset, y) * majorRadius,
+                          modeler::dot(offset, x) * minorRadius);
     };
     double start = angleOf(edge->start()->point());
     double end = angleOf(edge->end()->point());
@@ -437,6 +442,8 @@ Handle Func_037(Handle handle, const Point& planePoint, const Vector& planeNorma
         facing < -kSeenEdgeOn || (std::abs(facing) <= kSeenEdgeOn &&
                                   modeler::dot(ellipse.normal, d) * modeler::dot(d, n) < 0);
     if (reverses) std::swap(start, end);
+    // A full source ellipse has both ends at one point: its range is a full turn within the
+    // slack, and so is the projection's.
     if (edge->end_param() - edge->start_param() >= modeler::kFullTurn - kSeenEdgeOn)
         end = start + modeler::kFullTurn;
     double ratio = modeler::length(newMinor) / modeler::length(major);
@@ -444,6 +451,7 @@ Handle Func_037(Handle handle, const Point& planePoint, const Vector& planeNorma
         modeler::hostPrint(modeler::message(10, 8));
         ratio = kFlattest;
     }
+    // The kernel's arcs run forwards: an end angle below the start is the same angle a turn on.
     if (end <= start) end += modeler::kFullTurn;
     Handle result =
         Func_172(modeler::toPoint(centre), modeler::toVector(n), modeler::toVector(major), ratio,

@@ -238,7 +238,10 @@ int modelerEllipseEdgeOnExtremes(const kxil::position& planePoint, const kxil::v
         difference(moved({}, major), moved({}, scaled(direction, dot(major, planeNormal) * k)));
     const kxil::vector b =
         difference(moved({}, minor), moved({}, scaled(direction, dot(minor, planeNormal) * k)));
-    angle = std::atan2(length(b), length(a));
+    // The two projected semi-axes lie on one line. Where they point to opposite sides of the
+    // centre, the extremes lie at -phi: the angle takes the sign of b' along a'.
+    const double alongMajor = length(a) > 0 ? dot(b, unit(a)) : length(b);
+    angle = std::atan2(alongMajor, length(a));
     const kxil::vector reach = {a.x * std::cos(angle) + b.x * std::sin(angle),
                                 a.y * std::cos(angle) + b.y * std::sin(angle),
                                 a.z * std::cos(angle) + b.z * std::sin(angle)};

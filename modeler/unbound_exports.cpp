@@ -16,6 +16,8 @@ Status Func_003(Handle entity);
 Status Func_047(Handle entity, Handle& copy);
 int Func_058(Handle& handle, int index, const Point& point);
 int Func_201(Handle handle, int checkOnly, bool& found, Handle& body);
+Handle Func_037(Handle handle, const Point& planePoint, const Vector& planeNormal,
+                const Vector* direction);
 }
 
 namespace {
@@ -185,12 +187,15 @@ Handle Func_199(Handle handle, const Point& planePoint, const Vector& planeNorma
     return modeler::bodyOf(handle) ? static_cast<Handle>(modeler::wireOfEdge(line)) : line;
 }
 
-/// A curve moved onto a plane: splines point by point, lines by their ends.
+/// A curve moved onto a plane: ellipses by their axes, splines point by point, lines by their
+/// ends.
 Handle Func_048(Handle handle, const Point& planePoint, const Vector& planeNormal,
                 const Vector* direction) {
     const kxil::EDGE* edge = modeler::curveEdge(handle);
     if (!edge) return nullptr;
     switch (edge->curve_type()) {
+        case kxil::ELLIPSE_TYPE:
+            return Func_037(handle, planePoint, planeNormal, direction);
         case kxil::INTCURVE_TYPE:
             return Func_145(handle, planePoint, planeNormal, direction);
         case kxil::STRAIGHT_TYPE:

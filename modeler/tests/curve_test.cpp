@@ -231,6 +231,53 @@ TEST_F(Curves, ACircleSeenEdgeOnProjectsToItsDiameter) {
     for (Handle handle : {circle, line, flat}) KxModeler::deleteEntity(handle);
 }
 
+TEST_F(Curves, ACircleSeenEdgeOnReachesItsExtremesWhicheverWayItsAxesProject) {
+    const auto project = reinterpret_cast<Projection*>(kxdbModelerResolve(37));
+    const auto ends = reinterpret_cast<EndPoints*>(kxdbModelerResolve(36));
+    // In the plane y = 0 the minor axis is -z, so that one of the two slanted directions projects
+    // the two semi-axes onto opposite sides of the centre.
+    Handle circle =
+        KxModeler::newEllipse({0, 0, 0}, {0, 1, 0}, {1, 0, 0}, 1, 0, 2 * std::numbers::pi, 1);
+    for (const KxGeVector3d& direction : {KxGeVector3d(1, 0, 1), KxGeVector3d(-1, 0, 1)}) {
+        Handle line = project(circle, {0, 0, 0}, {0, 0, 1}, &direction);
+        ASSERT_NE(line, nullptr) << direction.x;
+        KxGePoint3d start;
+        KxGePoint3d end;
+        ends(line, start, end);
+        EXPECT_NEAR(std::min(start.x, end.x), -std::sqrt(2.0), 1e-9) << direction.x;
+        EXPECT_NEAR(std::max(start.x, end.x), std::sqrt(2.0), 1e-9) << direction.x;
+        KxModeler::deleteEntity(line);
+    }
+    KxModeler::deleteEntity(circle);
+}
+
+TEST_F(Curves, AProjectedArcEndsWhereItsEndsProject) {
+    const auto project = reinterpret_cast<Projection*>(kxdbModelerResolve(37));
+    const auto projectCurve = reinterpret_cast<Projection*>(kxdbModelerResolve(48));
+    const auto ends = reinterpret_cast<EndPoints*>(kxdbModelerResolve(36));
+    const double quarter = std::numbers::pi / 4;
+    Handle arc = KxModeler::newEllipse({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1, 0, quarter, 1);
+    // A plane tilted by 60 degrees about y: seen along z, the circle becomes an ellipse twice as
+    // long along x, on which the end of the arc lies at another angle than its parameter.
+    const double tilt = std::numbers::pi / 3;
+    const KxGeVector3d normal(std::sin(tilt), 0, std::cos(tilt));
+    const KxGeVector3d alongZ(0, 0, 1);
+    const auto onPlane = [&](double x, double y) {
+        return KxGePoint3d(x, y, -x * std::sin(tilt) / std::cos(tilt));
+    };
+    for (Projection* projection : {project, projectCurve}) {
+        Handle projected = projection(arc, {0, 0, 0}, normal, &alongZ);
+        ASSERT_NE(projected, nullptr);
+        KxGePoint3d start;
+        KxGePoint3d end;
+        ends(projected, start, end);
+        EXPECT_LT((start - onPlane(1, 0)).length(), 1e-9);
+        EXPECT_LT((end - onPlane(std::cos(quarter), std::sin(quarter))).length(), 1e-9);
+        KxModeler::deleteEntity(projected);
+    }
+    KxModeler::deleteEntity(arc);
+}
+
 TEST_F(Curves, AnEllipseCentredAtAPointPassesThroughThreePoints) {
     const auto through = reinterpret_cast<EllipseThroughPoints*>(kxdbModelerResolve(136));
     const struct {
