@@ -35,5 +35,11 @@ struct SplineArrays {
 
 /// A new wire body of the definition, with the tolerances of a rebuild; null on failure.
 void* rebuiltSpline(const kxil::spline_data& spline, bool closed, bool periodic);
+/// Makes a new spline from the changed definition and, when it exists, puts it in the caller's
+/// cell in place of the old handle, which is deleted and hands on its fit data. False, with the
+/// old handle kept, when the kernel refuses the definition.
+bool rebuildSpline(void*& handle, const kxil::spline_data& spline, bool closed, bool periodic);
+/// Whether the handle's edge starts and ends at one vertex.
+bool isClosedEdge(void* handle);
 
 }  // namespace modeler

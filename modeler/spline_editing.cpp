@@ -21,25 +21,33 @@ kxil::BODY* modelerInterpolateCubicWire(const std::vector<kxil::position>& point
 void moveFitData(Handle from, Handle to);
 }  // namespace modeler
 
-namespace {
+namespace modeler {
 
-constexpr double kMeetSquared = 1e-14;
-constexpr int kOffsetFailed = 157;
-
-/// Makes a new spline from the changed definition and, when it exists, puts it in the caller's
-/// cell in place of the old one, which keeps its fit data.
-bool rebuild(Handle& handle, const kxil::spline_data& spline, bool closed, bool periodic) {
-    Handle body = modeler::rebuiltSpline(spline, closed, periodic);
+bool rebuildSpline(void*& handle, const kxil::spline_data& spline, bool closed, bool periodic) {
+    Handle body = rebuiltSpline(spline, closed, periodic);
     if (!body) return false;
-    modeler::moveFitData(handle, body);
+    moveFitData(handle, body);
     Func_003(handle);
     handle = body;
     return true;
 }
 
-bool isClosedEdge(Handle handle) {
-    const kxil::EDGE* edge = modeler::curveEdge(handle);
+bool isClosedEdge(void* handle) {
+    const kxil::EDGE* edge = curveEdge(handle);
     return edge && edge->start() == edge->end();
+}
+
+}  // namespace modeler
+
+namespace {
+
+using modeler::isClosedEdge;
+
+constexpr double kMeetSquared = 1e-14;
+constexpr int kOffsetFailed = 157;
+
+bool rebuild(Handle& handle, const kxil::spline_data& spline, bool closed, bool periodic) {
+    return modeler::rebuildSpline(handle, spline, closed, periodic);
 }
 
 /// The definition of the handle's spline after a change that the kernel makes on a free copy.

@@ -14,7 +14,6 @@ using namespace KxModeler;
 extern "C" {
 Status Func_003(Handle entity);
 Status Func_047(Handle entity, Handle& copy);
-int Func_058(Handle& handle, int index, const Point& point);
 int Func_201(Handle handle, int checkOnly, bool& found, Handle& body);
 Handle Func_037(Handle handle, const Point& planePoint, const Vector& planeNormal,
                 const Vector* direction);
@@ -25,12 +24,6 @@ namespace {
 constexpr double kHullStart = 1e150;
 constexpr double kShortSquared = 1e-14;
 constexpr double kKnotStep = 1.0;
-
-kxil::position project(const kxil::position& p, const kxil::position& q, const kxil::vector& n,
-                       const kxil::vector& d) {
-    const double along = modeler::dot(modeler::difference(p, q), n) / modeler::dot(d, n);
-    return {p.x - along * d.x, p.y - along * d.y, p.z - along * d.z};
-}
 
 void rotate(double angle, double& x, double& y) {
     const double turnedX = x * std::cos(angle) + y * std::sin(angle);
@@ -146,7 +139,8 @@ void Func_051(double area, double& cx, double& cy, Point& low, Point& high, doub
     ixy += area * cx * cy;
 }
 
-/// The spline moved along the direction onto the plane, point by point.
+/// The spline moved along the direction onto the plane, point by point. The copy is rebuilt once,
+/// with every control point moved.
 Handle Func_145(Handle handle, const Point& planePoint, const Vector& planeNormal,
                 const Vector* direction) {
     Handle copy = nullptr;
@@ -155,10 +149,11 @@ Handle Func_145(Handle handle, const Point& planePoint, const Vector& planeNorma
     const kxil::vector d = direction ? modeler::unit(modeler::toVector(*direction)) : n;
     kxil::spline_data spline;
     if (!modeler::splineDefinition(copy, spline)) return copy;
-    for (size_t i = 0; i < spline.control_points.size(); ++i) {
-        const kxil::position moved =
-            project(spline.control_points[i], modeler::toPosition(planePoint), n, d);
-        Func_058(copy, static_cast<int>(i), modeler::toPoint(moved));
+    for (kxil::position& point : spline.control_points)
+        point = modeler::modelerProjectPointToPlane(point, modeler::toPosition(planePoint), n, d);
+    if (!modeler::rebuildSpline(copy, spline, modeler::isClosedEdge(copy), spline.periodic)) {
+        Func_003(copy);
+        return nullptr;
     }
     return copy;
 }
@@ -171,8 +166,9 @@ Handle Func_199(Handle handle, const Point& planePoint, const Vector& planeNorma
     const kxil::vector n = modeler::unit(modeler::toVector(planeNormal));
     const kxil::vector d = direction ? modeler::unit(modeler::toVector(*direction)) : n;
     const kxil::position q = modeler::toPosition(planePoint);
-    const kxil::position start = project(edge->start()->point(), q, n, d);
-    kxil::position end = project(edge->end()->point(), q, n, d);
+    const kxil::position start =
+        modeler::modelerProjectPointToPlane(edge->start()->point(), q, n, d);
+    kxil::position end = modeler::modelerProjectPointToPlane(edge->end()->point(), q, n, d);
     const kxil::vector along = modeler::difference(end, start);
     if (modeler::dot(along, along) < kShortSquared) {
         // A line seen end-on keeps a direction within the plane.

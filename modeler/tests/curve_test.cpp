@@ -278,6 +278,27 @@ TEST_F(Curves, AProjectedArcEndsWhereItsEndsProject) {
     KxModeler::deleteEntity(arc);
 }
 
+TEST_F(Curves, AProjectedSplineHasItsControlPointsOnThePlaneAndKeepsItsFitData) {
+    const auto projectCurve = reinterpret_cast<Projection*>(kxdbModelerResolve(48));
+    Handle spline = KxModeler::newFittedSpline(fitPoints(), 4, 0, {}, {});
+    ASSERT_NE(spline, nullptr);
+    const KxGeVector3d slanted(1, 0, 2);
+    Handle projected = projectCurve(spline, {0, 0, -1}, {0, 0, 1}, &slanted);
+    ASSERT_NE(projected, nullptr);
+    const int count = KxModeler::controlPointCount(spline);
+    ASSERT_EQ(KxModeler::controlPointCount(projected), count);
+    for (int i = 0; i < count; ++i) {
+        KxGePoint3d source;
+        KxGePoint3d onPlane;
+        KxModeler::controlPoint(spline, i, source);
+        KxModeler::controlPoint(projected, i, onPlane);
+        const double along = (source.z + 1) / 2;
+        EXPECT_LT((onPlane - KxGePoint3d(source.x - along, source.y, -1)).length(), 1e-9) << i;
+    }
+    EXPECT_TRUE(KxModeler::hasFitData(projected));
+    for (Handle handle : {spline, projected}) KxModeler::deleteEntity(handle);
+}
+
 TEST_F(Curves, AnEllipseCentredAtAPointPassesThroughThreePoints) {
     const auto through = reinterpret_cast<EllipseThroughPoints*>(kxdbModelerResolve(136));
     const struct {
