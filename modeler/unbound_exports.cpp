@@ -168,18 +168,18 @@ Handle Func_199(Handle handle, const Point& planePoint, const Vector& planeNorma
     const kxil::position q = modeler::toPosition(planePoint);
     const kxil::position start =
         modeler::modelerProjectPointToPlane(edge->start()->point(), q, n, d);
-    kxil::position end = modeler::modelerProjectPointToPlane(edge->end()->point(), q, n, d);
+    const kxil::position end = modeler::modelerProjectPointToPlane(edge->end()->point(), q, n, d);
     const kxil::vector along = modeler::difference(end, start);
+    kxil::EDGE* line = nullptr;
     if (modeler::dot(along, along) < kShortSquared) {
         // A line seen end-on keeps a direction within the plane.
         const kxil::vector side = std::abs(n.y) < std::abs(n.x) ? modeler::cross({0, 1, 0}, n)
                                                                 : modeler::cross(n, {1, 0, 0});
-        const kxil::vector unitSide = modeler::unit(side);
-        end = {start.x + unitSide.x * kShortSquared, start.y + unitSide.y * kShortSquared,
-               start.z + unitSide.z * kShortSquared};
+        if (!modeler::checkOutcome(kxil::api_mk_ed_line_at_point(start, modeler::unit(side), line)))
+            return nullptr;
+    } else if (!modeler::checkOutcome(kxil::api_mk_ed_line(start, end, line))) {
+        return nullptr;
     }
-    kxil::EDGE* line = nullptr;
-    if (!modeler::checkOutcome(kxil::api_mk_ed_line(start, end, line))) return nullptr;
     return modeler::bodyOf(handle) ? static_cast<Handle>(modeler::wireOfEdge(line)) : line;
 }
 

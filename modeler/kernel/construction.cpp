@@ -15,6 +15,8 @@
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_Circle.hxx>
 #include <Geom_Ellipse.hxx>
+#include <Geom_Line.hxx>
+#include <Precision.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
@@ -73,6 +75,25 @@ outcome api_mk_ed_line(const position& start, const position& end, EDGE*& edge) 
     return api_bracket([&] {
         BRepBuilderAPI_MakeEdge maker(toPnt(start), toPnt(end));
         return madeEdge(maker, edge);
+    });
+}
+
+outcome api_mk_ed_line_at_point(const position& root, const vector& direction, EDGE*& edge) {
+    edge = nullptr;
+    if (length(direction) <= 0) return badArgument();
+    return api_bracket([&] {
+        // The edge makers refuse ends that coincide, so the edge is put together by hand.
+        BRep_Builder builder;
+        TopoDS_Edge shape;
+        builder.MakeEdge(shape, new Geom_Line(toPnt(root), gp_Dir(toVec(direction))),
+                         Precision::Confusion());
+        TopoDS_Vertex vertex;
+        builder.MakeVertex(vertex, toPnt(root), Precision::Confusion());
+        builder.Add(shape, vertex.Oriented(TopAbs_FORWARD));
+        builder.Add(shape, vertex.Oriented(TopAbs_REVERSED));
+        builder.Range(shape, 0, 0);
+        edge = makeFreeEdge(shape);
+        return outcome{};
     });
 }
 

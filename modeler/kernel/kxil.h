@@ -512,6 +512,9 @@ outcome api_body_volume(const BODY* body, double& volume);
 // Construction.
 
 outcome api_mk_ed_line(const position& start, const position& end, EDGE*& edge);
+/// A straight edge of no length at the root, both of its ends one vertex, on the line through
+/// the root along the direction: a line seen end-on, which keeps a direction.
+outcome api_mk_ed_line_at_point(const position& root, const vector& direction, EDGE*& edge);
 outcome api_mk_ed_ellipse(const position& centre, const vector& normal, const vector& majorAxis,
                           double ratio, double startParam, double endParam, EDGE*& edge);
 outcome api_mk_ed_bs3_curve(const spline_data& spline, EDGE*& edge);

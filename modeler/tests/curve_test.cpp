@@ -299,6 +299,34 @@ TEST_F(Curves, AProjectedSplineHasItsControlPointsOnThePlaneAndKeepsItsFitData) 
     for (Handle handle : {spline, projected}) KxModeler::deleteEntity(handle);
 }
 
+TEST_F(Curves, ALineSeenEndOnProjectsToAPointWithADirectionInThePlane) {
+    using NewLine = Handle(const KxGePoint3d&, const KxGePoint3d&, int);
+    const auto newLine = reinterpret_cast<NewLine*>(kxdbModelerResolve(49));
+    const auto projectCurve = reinterpret_cast<Projection*>(kxdbModelerResolve(48));
+    const struct { KxGeVector3d normal; } cases[] = {{{0, 0, 1}}, {{1, 0, 0}}, {{0, 1, 0}}};
+    for (const auto& [normal] : cases) {
+        Handle line = newLine({1, 1, 1}, KxGePoint3d(1, 1, 1) + normal * 5, 1);
+        Handle projected = projectCurve(line, {0, 0, 0}, normal, nullptr);
+        ASSERT_NE(projected, nullptr) << normal.x << normal.y;
+        EXPECT_TRUE(KxModeler::isLinear(projected));
+        KxGePoint3d start;
+        KxGePoint3d end;
+        ASSERT_EQ(KxModeler::lineData(projected, start, end), eOk);
+        const KxGePoint3d onPlane = KxGePoint3d(1, 1, 1) - normal * normal.dotProduct({1, 1, 1});
+        EXPECT_LT((start - onPlane).length(), 1e-9);
+        EXPECT_LT((end - onPlane).length(), 1e-9);
+        double low = 0;
+        double high = 0;
+        KxModeler::curveParams(projected, low, high);
+        KxGePoint3d at;
+        KxGeVector3d along;
+        KxModeler::evaluate(projected, low, at, &along, nullptr);
+        EXPECT_NEAR(along.length(), 1, 1e-9);
+        EXPECT_NEAR(along.dotProduct(normal), 0, 1e-9);
+        for (Handle handle : {line, projected}) KxModeler::deleteEntity(handle);
+    }
+}
+
 TEST_F(Curves, AnEllipseCentredAtAPointPassesThroughThreePoints) {
     const auto through = reinterpret_cast<EllipseThroughPoints*>(kxdbModelerResolve(136));
     const struct {
