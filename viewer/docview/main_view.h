@@ -363,6 +363,8 @@ private:
     void applyShiftConstraint(unsigned keys, Vec2& point) const;
     bool followPointerOutside(Vec2 point);
     void showPointerCoordinates(Vec2 point);
+    /// After the picture changed under a pointer that stayed where it was.
+    void showCoordinatesUnderPointer();
     void completeZoomWindow();
     void completeCopyWindow();
     void completePan(bool isRelease, bool remember);

@@ -56,8 +56,11 @@ void CQvView::paintEvent(QPaintEvent*) {
     if (m_bWindowInvalid && !m_bPrinting) {
         m_bInPaintEvent = true;
         if (std::exchange(m_bEraseAsked, false)) eraseBackground(m_window);
+        const bool isNewPicture = m_bViewChanged;
         OnDraw(m_window);
         m_bInPaintEvent = false;
+        // A zoom moves the drawing under a pointer that has not moved.
+        if (isNewPicture) showCoordinatesUnderPointer();
     }
     QImage shown = canvas::sharedQImage(m_window.image());
     shown.setDevicePixelRatio(pixelRatio());

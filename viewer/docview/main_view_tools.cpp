@@ -3,6 +3,7 @@
 // pointer did not move while the button was held.
 
 #include <QApplication>
+#include <QCursor>
 #include <QFocusEvent>
 #include <QMouseEvent>
 
@@ -521,6 +522,14 @@ void CQvView::showPointerCoordinates(Vec2 point) {
     SetPrompt(kXPane, FormatLength(world.x), false);
     SetPrompt(kYPane, FormatLength(world.y), false);
     SetPrompt(kZPane, FormatLength(world.z), false);
+}
+
+void CQvView::showCoordinatesUnderPointer() {
+    if (!m_pEngView) return;
+    const QPoint at = viewport()->mapFromGlobal(QCursor::pos());
+    if (!viewport()->rect().contains(at)) return;
+    const double ratio = pixelRatio();
+    showPointerCoordinates({std::floor(at.x() * ratio), std::floor(at.y() * ratio)});
 }
 
 /// Lets go of the pointer while it is outside the window, and takes it again when it is back.

@@ -1,10 +1,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QSpinBox>
 #include <numbers>
 
@@ -87,6 +89,23 @@ TEST_F(ViewCommands, PanStepsMoveTheDrawingByAThirdOfTheWindow) {
         EXPECT_NEAR(moved.x0 - start.x0, dx * width, 1e-6) << id;
         EXPECT_NEAR(moved.y0 - start.y0, dy * height, 1e-6) << id;
     }
+}
+
+TEST_F(ViewCommands, TheCoordinatesFollowAZoomUnderAPointerThatStaysPut) {
+    CQvView& view = openPlan();
+    QWidget& window = *view.viewport();
+    const QPoint pointer(window.width() / 4, window.height() / 4);
+    QCursor::setPos(window.mapToGlobal(pointer));
+    ASSERT_EQ(window.mapFromGlobal(QCursor::pos()), pointer) << "the pointer can be placed";
+    QMouseEvent move(QEvent::MouseMove, QPointF(pointer), window.mapToGlobal(QPointF(pointer)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &move);
+    const QString before = frame().statusText(kXPane);
+    ASSERT_FALSE(before.isEmpty());
+
+    ASSERT_TRUE(run(cmd::kZoomIn));
+    window.repaint();
+    EXPECT_NE(frame().statusText(kXPane), before) << "the point under the pointer is another";
 }
 
 TEST_F(ViewCommands, APresetIsUndoneByZoomPreviousAndMirroringTwiceGivesThePlanBack) {
