@@ -483,13 +483,22 @@ Lmf* newLmfAlphaComposite(Lmf::AlphaOp op, Lmf* a, Lmf* b, Lmf* matte) {
         used = matte->pixTyp().bandCount() > 3 ? lmExtractBand(matte, 3, 1) : matte;
         if (used == nullptr) return nullptr;
     }
-    return lmFinishFilter(new (std::nothrow) CompositeFilter(op, a, b, used));
+    Lmf* composite =
+        lmFinishFilterKeepingInputs(new (std::nothrow) CompositeFilter(op, a, b, used));
+    if (composite == nullptr && used != matte) {
+        // The caller gets back the matte itself, not the reading of its alpha band.
+        if (auto* band = dynamic_cast<LmFilter*>(used)) band->releaseGivenInputs();
+        delete used;
+    }
+    // A matte given to another operation is not read, but it was handed over all the same.
+    if (composite != nullptr && used == nullptr) delete matte;
+    return composite;
 }
 
 Lmf* newLmfAlphaUnary(Lmf::AlphaOp op, Lmf* a, unsigned long c) {
     if (!isUnaryOp(op) || a == nullptr) return nullptr;
     const auto weight = static_cast<uint32_t>(std::min<unsigned long>(c, full));
-    return lmFinishFilter(new (std::nothrow) AlphaUnaryFilter(op, a, weight));
+    return lmFinishFilterKeepingInputs(new (std::nothrow) AlphaUnaryFilter(op, a, weight));
 }
 
 Lmf* newLmfBitwise(Lmf* a, Lmf* b, Lmf::BitOp op) {
@@ -503,18 +512,18 @@ Lmf* newLmfBitwise(Lmf* a, Lmf* b, Lmf::BitOp op) {
             return a;
         case Lmf::BitNotB:
             delete a;
-            return lmFinishFilter(new (std::nothrow) InvertFilter(b));
+            return lmFinishFilterKeepingInputs(new (std::nothrow) InvertFilter(b));
         case Lmf::BitNotA:
             delete b;
-            return lmFinishFilter(new (std::nothrow) InvertFilter(a));
+            return lmFinishFilterKeepingInputs(new (std::nothrow) InvertFilter(a));
         default:
-            return lmFinishFilter(new (std::nothrow) BitwiseFilter(a, b, op));
+            return lmFinishFilterKeepingInputs(new (std::nothrow) BitwiseFilter(a, b, op));
     }
 }
 
 Lmf* newLmfMatteBlend(Lmf* a, Lmf* b, Lmf* matte) {
     if (a == nullptr || b == nullptr || matte == nullptr) return nullptr;
-    return lmFinishFilter(new (std::nothrow) MatteBlendFilter(a, b, matte));
+    return lmFinishFilterKeepingInputs(new (std::nothrow) MatteBlendFilter(a, b, matte));
 }
 
 Lmf* newLmfConstBlend(Lmf* a, Lmf* b, double w) {
@@ -522,5 +531,5 @@ Lmf* newLmfConstBlend(Lmf* a, Lmf* b, double w) {
     if (a == nullptr || b == nullptr || !std::isfinite(w)) return nullptr;
     // Beyond this the 8-bit tables wrap the same way for every weight the caller could mean.
     const double weight = std::clamp(w, -largestWeight, largestWeight);
-    return lmFinishFilter(new (std::nothrow) ConstBlendFilter(a, b, weight));
+    return lmFinishFilterKeepingInputs(new (std::nothrow) ConstBlendFilter(a, b, weight));
 }

@@ -3,9 +3,9 @@
 // Filters that combine images pixel by pixel: compositing with premultiplied alpha, the one-image
 // alpha operations, Boolean functions of bits, and blends under a matte or a constant weight.
 //
-// Every factory takes over the inputs it is given. A null answer for an operation outside the
-// supported values leaves the inputs with the caller (bitwise operations 1 and 3 delete the
-// dropped input first); a failed allocation deletes what was taken over.
+// Every factory takes over the inputs it is given. A null answer, for an operation outside the
+// supported values or a failed allocation, leaves the inputs with the caller (bitwise operations
+// 1 and 3 delete the dropped input first).
 
 #include "raster/filters/filter.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // What every factory of the library does last: a filter whose set-up ran out of memory is deleted
-// (with what it took over) and the answer is null.
+// (with what it took over, or after handing it back) and the answer is null.
 
 #include "raster/filters/filter.h"
 #include "raster/image/color_space.h"
@@ -10,6 +10,19 @@ template <class Filter>
 Lmf* lmFinishFilter(Filter* filter) {
     if (filter == nullptr) return nullptr;
     if (!filter->isComplete()) {
+        delete filter;
+        return nullptr;
+    }
+    return filter;
+}
+
+/// As lmFinishFilter, but a filter whose set-up ran out of memory first hands its inputs back:
+/// for the factories whose inputs stay the caller's when they answer null.
+template <class Filter>
+Lmf* lmFinishFilterKeepingInputs(Filter* filter) {
+    if (filter == nullptr) return nullptr;
+    if (!filter->isComplete()) {
+        filter->releaseGivenInputs();
         delete filter;
         return nullptr;
     }

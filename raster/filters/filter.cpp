@@ -23,9 +23,31 @@ LmFilter::LmFilter(int32_t numInputs)
       m_readContext(m_rep != nullptr ? m_rep->castToReadContext() : nullptr) {}
 
 LmFilter::~LmFilter() {
+    for (int32_t i = 0; i < maxInputs; ++i) {
+        if (m_givenAbsent[i]) delete m_given[i];
+    }
     if (m_rep == nullptr) return;
     m_rep->detachFilter();
     delete m_rep;
+}
+
+void LmFilter::releaseGivenInputs() {
+    for (int32_t i = 0; i < maxInputs; ++i) {
+        LmReadContext* given = m_given[i];
+        m_given[i] = nullptr;
+        m_givenAbsent[i] = false;
+        if (given == nullptr || m_rep == nullptr) continue;
+        LmReadContext* top = m_rep->releaseInput(i);
+        if (top == nullptr || top == given) continue;
+        // The conversions read one input each: unhook the given filter from the one above it.
+        for (LmReadContext* node = top; node != nullptr; node = node->inputContext(0)) {
+            if (node->inputContext(0) == given) {
+                node->releaseInput(0);
+                break;
+            }
+        }
+        delete top;
+    }
 }
 
 LmSize const& LmFilter::size() const {
@@ -86,21 +108,29 @@ LmBuffer* LmFilter::newOutputBuffer() {
 
 void LmFilter::connectInput(int32_t i, Lmf* input, LmPixTyp const& pixTyp,
                             CsSpace const& colorSpace) {
-    if (m_rep == nullptr || i < 0 || i >= m_rep->numInputs()) {
+    if (i < 0 || i >= maxInputs || (m_rep != nullptr && i >= m_rep->numInputs())) {
         delete input;
         return;
     }
+    if (m_givenAbsent[i]) delete m_given[i];
+    m_given[i] = nullptr;
+    m_givenAbsent[i] = false;
     if (input == nullptr) {
-        m_rep->setInput(i, nullptr);
+        if (m_rep != nullptr) m_rep->setInput(i, nullptr);
         return;
     }
     LmReadContext* context = input->castToReadContext();
+    if (m_rep == nullptr) {
+        // Kept until the filter is deleted or hands it back.
+        m_given[i] = context;
+        m_givenAbsent[i] = true;
+        return;
+    }
     LmReadContext* converted =
         lmConvertFilter(context, pixTyp, colorSpace.kind(), false, lmPixelZero);
-    if (converted == nullptr) {
-        // The filter owns what it was given, also when it cannot read it.
-        delete context;
-    }
+    m_given[i] = context;
+    // The filter owns what it was given, also when it cannot read it.
+    m_givenAbsent[i] = converted == nullptr;
     m_rep->setInput(i, converted);
 }
 

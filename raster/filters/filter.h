@@ -141,6 +141,12 @@ public:
     /// source or one of its buffers): the library's factories then delete it and answer null.
     bool isComplete() const { return m_rep != nullptr && m_complete; }
 
+    /// Hands every input back to whoever gave it to connectInput: the conversions made on the way
+    /// are deleted, the given filters are not, and the filter is left without inputs. A factory
+    /// whose set-up failed calls this before deleting the filter where the inputs are to stay the
+    /// caller's.
+    void releaseGivenInputs();
+
 protected:
     /// Creates the implementation object with that many inputs (at most maxInputs).
     explicit LmFilter(int32_t numInputs);
@@ -151,8 +157,8 @@ protected:
 
     /// Takes over `input` as input i, converted on the way to `pixTyp` in a colour space of the
     /// kind of `colorSpace` when it delivers something else. When the conversion is refused, input
-    /// i stays absent (and the refused input is deleted); hasInput() then answers false, and the
-    /// filter must not be pulled.
+    /// i stays absent (and the refused input is deleted with the filter); hasInput() then answers
+    /// false, and the filter must not be pulled.
     void connectInput(int32_t i, Lmf* input, LmPixTyp const& pixTyp, CsSpace const& colorSpace);
 
     int32_t numInputs() const;
@@ -182,6 +188,10 @@ private:
     LmFilterRep* m_rep;
     LmReadContext* m_readContext;
     bool m_complete = true;
+    /// What each connectInput was given, until the filter is deleted or hands it back; an input
+    /// whose conversion was refused is kept here alone and deleted with the filter.
+    LmReadContext* m_given[maxInputs] = {};
+    bool m_givenAbsent[maxInputs] = {};
 };
 
 /// One row of pixels. The address of the current row is data + byte offset + current row x stride,

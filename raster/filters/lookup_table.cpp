@@ -265,7 +265,9 @@ private:
 
 Lmf* newLmfLut8(Lmf* input, unsigned char const* table, unsigned long length) {
     if (input == nullptr || table == nullptr) return nullptr;
-    return lmFinishFilter(new (std::nothrow) Lut8Filter(input, table, copiedLength(length)));
+    // The conversions build on this and leave their source with the caller when they fail.
+    return lmFinishFilterKeepingInputs(new (std::nothrow)
+                                           Lut8Filter(input, table, copiedLength(length)));
 }
 
 Lmf* newLmfLut32(Lmf* input, CsRgb8 const* table, unsigned long length) {
@@ -293,7 +295,8 @@ Lmf* lmExtractBand(Lmf* input, int32_t band, int32_t mode) {
         if (input->pixTyp().bandCount() == 1) return input;
         if (band < 0 || band >= lm::bytesPerWidePixel || input->pixTyp().bitsPerPixel() != 32)
             return nullptr;
-        return lmFinishFilter(new (std::nothrow) BandFilter(input, band));
+        // The matte of a composite is read through this, and stays the caller's on failure.
+        return lmFinishFilterKeepingInputs(new (std::nothrow) BandFilter(input, band));
     }
     if (mode == modeRgb && band == 0)
         return newLmfConvert(input, csRgb, LmPixTyp(LmPixTyp::Rgb), lmPixelNull);

@@ -54,6 +54,42 @@ TEST_F(Framework, DeletingTheLastFilterDeletesTheChainOnce) {
     EXPECT_EQ(RowsFilter::living, 0);
 }
 
+/// A filter that reads its one input in the pixel type and space it is given.
+class ReadingAs : public LmFilter {
+public:
+    ReadingAs(Lmf* input, LmPixTyp type, CsSpace const& space) : LmFilter(1) {
+        init(input->size(), type, space);
+        connectInput(0, input, type, space);
+    }
+
+protected:
+    LmBuffer const* produceRow() override { return getNextInputRow(0); }
+};
+
+TEST_F(Framework, AFilterHandsItsGivenInputsBackOrDeletesThem) {
+    const CsRgb8 colours[3] = {CsRgb8(0, 0, 0, 255), CsRgb8(9, 9, 9, 255), CsRgb8(5, 0, 0, 255)};
+    const CsSpace palette(csSpaceRepConstructor1(csRgb, 3, 0, colours, nullptr));
+    // Read through a conversion, and refused (gray into a palette).
+    const struct {
+        LmPixTyp type;
+        CsSpace space;
+        bool connected;
+    } cases[] = {{LmPixTyp(LmPixTyp::Rgba), csRgb, true},
+                 {LmPixTyp(LmPixTyp::Byte), palette, false}};
+    for (auto const& [type, space, connected] : cases) {
+        auto* given = new RowsFilter(numberedRows(2), 1, LmPixTyp(LmPixTyp::Byte), csGray);
+        auto* reader = new ReadingAs(given, type, space);
+        EXPECT_EQ(reader->castToReadContext()->inputContext(0) != nullptr, connected);
+        reader->releaseGivenInputs();
+        delete reader;
+        ASSERT_EQ(RowsFilter::living, 1) << connected;
+        EXPECT_EQ(*static_cast<uint8_t const*>(given->getNextRow()), 0);
+        // Not handed back, the input goes with the filter.
+        delete new ReadingAs(given, type, space);
+        EXPECT_EQ(RowsFilter::living, 0) << connected;
+    }
+}
+
 TEST_F(Framework, BuffersAreWholeWordsWithFourSpareBytes) {
     LmBuffer* owned = newLmBuffer(5, nullptr);
     ASSERT_NE(owned, nullptr);
