@@ -359,6 +359,7 @@ public:
         LmReadContext::rewindOwnRows();
         m_pulled = 0;
         m_heldRow = -1;
+        m_previousRow = -1;
     }
 
     LmBuffer const* row(int32_t o) {
@@ -584,9 +585,14 @@ private:
         SegmentPoint const& point = m_rowPoints[static_cast<size_t>(o)];
         const int32_t channels = m_inputBits == 32 ? 3 : 1;
         const int32_t pixelBytes = m_inputBits / 8;
-        // The two source rows of the segment: the earlier one is kept while the later is read.
-        uint8_t const* fromRow = sourceRow(point.from);
-        std::memcpy(m_previous.data(), fromRow, m_previous.size());
+        // The two source rows of the segment: the earlier one is kept while the later is read,
+        // and stays kept for the other output rows of the segment, so that the input is read
+        // once from top to bottom.
+        if (point.from != m_previousRow) {
+            uint8_t const* fromRow = sourceRow(point.from);
+            std::memcpy(m_previous.data(), fromRow, m_previous.size());
+            m_previousRow = point.from;
+        }
         uint8_t const* toRow = sourceRow(point.to);
         uint8_t const* ownerRow = point.owner == point.to ? toRow : m_previous.data();
         uint16_t* acc = m_accumulators.data();
@@ -633,6 +639,8 @@ private:
     std::vector<SegmentPoint> m_columnPoints;
     std::vector<uint16_t> m_accumulators;
     std::vector<uint8_t> m_previous;
+    /// The source row held in m_previous; -1 for none.
+    int32_t m_previousRow = -1;
     std::vector<int32_t> m_counts;
     std::vector<uint8_t> m_reduced;
 

@@ -91,6 +91,17 @@ TEST_F(OrthogonalEngine, EnlargingGrayByFourInterpolatesAtTheBestQuality) {
     delete vertical;
 }
 
+TEST_F(OrthogonalEngine, InterpolatingReadsTheInputOnceFromTopToBottom) {
+    auto* input =
+        new RowsFilter(Rows(8, Bytes{0, 100, 200, 50}), 4, LmPixTyp(LmPixTyp::Byte), csGray);
+    LmReadContext* engine = engineOver(input, 4, LmSize(16, 32), Lmf::QualityBest);
+    ASSERT_NE(engine, nullptr);
+    EXPECT_EQ(pullAll(*engine, 16).size(), 32u);
+    EXPECT_EQ(input->rewinds, 0);
+    EXPECT_LE(input->pulls, 8);
+    delete engine;
+}
+
 TEST_F(OrthogonalEngine, NearUnitScalesStepAndRefusedTablesGiveAnInvalidEngine) {
     Rows rows(20, Bytes(20, 7));
     LmReadContext* near = engineOver(new RowsFilter(rows, 20, LmPixTyp(LmPixTyp::Byte), csGray),
