@@ -12,7 +12,6 @@ namespace {
 
 constexpr int32_t kByteBits = 8;
 constexpr int32_t kPixelBits = 32;
-constexpr int32_t kPixelBytes = 4;
 constexpr int32_t kFinished = 5;
 constexpr int32_t kWriterCreated = 2;
 constexpr int32_t kWriterWriting = 3;
