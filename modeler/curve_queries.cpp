@@ -65,6 +65,14 @@ int intersect(const kxil::EDGE* edge, const kxil::EDGE* other,
     return static_cast<int>(hits.size());
 }
 
+/// The code pair of a record of two curves: 0 on each side, 2 where the curves coincide there.
+KxDbCurveSides sidesOf(const kxil::curve_curve_int& hit) {
+    const auto side = [](int relation) {
+        return relation == kxil::kCoincident ? kSideTangent : kSideAlong;
+    };
+    return {side(hit.relation1), side(hit.relation2)};
+}
+
 }  // namespace
 
 extern "C" {
@@ -233,6 +241,8 @@ int Func_164(Handle first, Handle second, KxDbCurveIntersectionList& list) {
         record.point = modeler::toPoint(hit.point);
         record.firstParam = hit.param1;
         record.secondParam = hit.param2;
+        record.firstSides = sidesOf(hit);
+        record.secondSides = record.firstSides;
         list.append(record);
         ++count;
     }
@@ -240,54 +250,23 @@ int Func_164(Handle first, Handle second, KxDbCurveIntersectionList& list) {
 }
 }
 
-namespace {
-
-constexpr int kSelfIntersectionPieces = 16;
-constexpr double kSamePlace = 1e-7;
-
-}  // namespace
-
 extern "C" {
 
 /// The places where a spline crosses or touches itself.
 int Func_153(Handle handle, KxDbCurveIntersectionList& list) {
     const kxil::EDGE* edge = modeler::curveEdge(handle);
     if (!edge || edge->curve_type() != kxil::INTCURVE_TYPE) return 0;
-    const double start = edge->start_param();
-    const double step = (edge->end_param() - start) / kSelfIntersectionPieces;
-    std::vector<kxil::EDGE*> pieces;
-    for (int i = 0; i < kSelfIntersectionPieces; ++i) {
-        kxil::EDGE* piece = nullptr;
-        if (kxil::api_subset_edge(edge, start + i * step, start + (i + 1) * step, piece).ok())
-            pieces.push_back(piece);
+    std::vector<kxil::curve_curve_int> hits;
+    if (!modeler::checkOutcome(kxil::api_curve_self_intersections(edge, hits), "")) return 0;
+    for (const kxil::curve_curve_int& hit : hits) {
+        KxDbCurveIntersection record;
+        record.point = modeler::toPoint(hit.point);
+        record.firstParam = hit.param1;
+        record.secondParam = hit.param2;
+        record.firstSides = sidesOf(hit);
+        record.secondSides = record.firstSides;
+        list.append(record);
     }
-    int count = 0;
-    std::vector<kxil::curve_curve_int> found;
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        for (size_t j = i + 2; j < pieces.size(); ++j) {
-            // The ends of a closed curve meet without crossing.
-            const bool isSeam = edge->start() == edge->end() && i == 0 && j + 1 == pieces.size();
-            if (isSeam) continue;
-            std::vector<kxil::curve_curve_int> hits;
-            intersect(pieces[i], pieces[j], hits);
-            for (const kxil::curve_curve_int& hit : hits) {
-                const bool isSeen =
-                    std::any_of(found.begin(), found.end(), [&](const auto& earlier) {
-                        return modeler::length(modeler::difference(earlier.point, hit.point)) <=
-                               kSamePlace;
-                    });
-                if (isSeen) continue;
-                found.push_back(hit);
-                KxDbCurveIntersection record;
-                record.point = modeler::toPoint(hit.point);
-                record.firstParam = hit.param1;
-                record.secondParam = hit.param2;
-                list.append(record);
-                ++count;
-            }
-        }
-    }
-    for (kxil::EDGE* piece : pieces) kxil::api_del_entity(piece);
-    return count;
+    return static_cast<int>(hits.size());
 }
 }

@@ -12,6 +12,9 @@
 #include <Extrema_ExtPC.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
 #include <GProp_GProps.hxx>
+#include <GProp_PEquation.hxx>
+#include <Geom2dAPI_InterCurveCurve.hxx>
+#include <GeomAPI.hxx>
 #include <GeomAPI_ExtremaCurveCurve.hxx>
 #include <GeomAPI_Interpolate.hxx>
 #include <GeomAdaptor_Curve.hxx>
@@ -20,6 +23,8 @@
 #include <Geom_Circle.hxx>
 #include <Geom_Ellipse.hxx>
 #include <Geom_TrimmedCurve.hxx>
+#include <IntRes2d_IntersectionPoint.hxx>
+#include <IntRes2d_IntersectionSegment.hxx>
 #include <TColStd_HArray1OfBoolean.hxx>
 #include <TColgp_Array1OfVec.hxx>
 #include <TColgp_HArray1OfPnt.hxx>
@@ -432,6 +437,66 @@ outcome api_intersect_curves(const EDGE* first, const EDGE* second,
             found.relation1 = isTangent ? kTangent : kCrossing;
             found.relation2 = found.relation1;
             intersections.push_back(found);
+        }
+        return outcome{};
+    });
+}
+
+namespace {
+
+/// Points along the edge by which its plane is found.
+constexpr int kPlaneSamples = 64;
+
+/// The plane in which the edge lies, if it lies in one and is no line.
+bool planeOfEdge(const Handle(Geom_Curve) & curve, double start, double end, gp_Pln& plane) {
+    TColgp_Array1OfPnt samples(1, kPlaneSamples);
+    for (int i = 1; i <= kPlaneSamples; ++i)
+        samples(i) = curve->Value(start + (end - start) * (i - 1) / (kPlaneSamples - 1));
+    const GProp_PEquation equation(samples, kSamePoint);
+    if (!equation.IsPlanar()) return false;
+    plane = equation.Plane();
+    return true;
+}
+
+}  // namespace
+
+outcome api_curve_self_intersections(const EDGE* edge,
+                                     std::vector<curve_curve_int>& intersections) {
+    intersections.clear();
+    const Handle(Geom_Curve) curve = placedCurve(edge);
+    if (curve.IsNull()) return badArgument();
+    return api_bracket([&] {
+        const double start = edge->start_param();
+        const double end = edge->end_param();
+        // A curve out of a plane crosses itself in no case worth finding; a line never does.
+        gp_Pln plane;
+        if (!planeOfEdge(curve, start, end, plane)) return outcome{};
+        const Handle(Geom_TrimmedCurve) trimmed = new Geom_TrimmedCurve(curve, start, end);
+        // The curve in its plane keeps its parameters.
+        const Geom2dAPI_InterCurveCurve crossings(GeomAPI::To2d(trimmed, plane), kIntersectionGap);
+        const auto add = [&](double first, double second, int relation) {
+            const bool isSeam = std::abs(std::min(first, second) - start) <= kSamePoint &&
+                                std::abs(std::max(first, second) - end) <= kSamePoint;
+            // The two ends of a closed curve meet without crossing.
+            if (isSeam) return;
+            curve_curve_int found;
+            found.point = toPosition(curve->Value(first));
+            found.param1 = first;
+            found.param2 = second;
+            found.relation1 = relation;
+            found.relation2 = relation;
+            intersections.push_back(found);
+        };
+        for (int i = 1; i <= crossings.NbPoints(); ++i) {
+            const IntRes2d_IntersectionPoint& point = crossings.Intersector().Point(i);
+            const bool isTouch = point.TransitionOfFirst().TransitionType() == IntRes2d_Touch;
+            add(point.ParamOnFirst(), point.ParamOnSecond(), isTouch ? kTangent : kCrossing);
+        }
+        for (int i = 1; i <= crossings.NbSegments(); ++i) {
+            const IntRes2d_IntersectionSegment& stretch = crossings.Intersector().Segment(i);
+            if (!stretch.HasFirstPoint()) continue;
+            const IntRes2d_IntersectionPoint& first = stretch.FirstPoint();
+            add(first.ParamOnFirst(), first.ParamOnSecond(), kCoincident);
         }
         return outcome{};
     });

@@ -582,6 +582,10 @@ struct curve_curve_int {
 
 outcome api_intersect_curves(const EDGE* first, const EDGE* second,
                              std::vector<curve_curve_int>& intersections);
+/// Where a planar curve crosses or touches itself, each place once, with the curve's parameters
+/// of its two passes; a coincident stretch is given by its first point. A curve that lies in no
+/// plane has none.
+outcome api_curve_self_intersections(const EDGE* edge, std::vector<curve_curve_int>& intersections);
 
 // Test and sample shapes: closed solids in the positive octant unless placed elsewhere.
 

@@ -405,6 +405,24 @@ TEST_F(Curves, ASplineThatLoopsCrossesItselfOnce) {
     Handle spline = KxModeler::newFittedSpline(points, 4, 0, {}, {});
     KxDbCurveIntersectionList list;
     EXPECT_EQ(selfIntersections(spline, list), 1);
+    // A small loop on a long spline: both passes through the crossing lie within a tenth of it.
+    KxGePoint3dArray longPoints;
+    for (const KxGePoint3d& point :
+         {KxGePoint3d(0, 0, 0), KxGePoint3d(10, 0, 0), KxGePoint3d(20, 0, 0), KxGePoint3d(21, 1, 0),
+          KxGePoint3d(20, 2, 0), KxGePoint3d(19, 1, 0), KxGePoint3d(21, -1, 0),
+          KxGePoint3d(40, -1, 0), KxGePoint3d(60, -1, 0), KxGePoint3d(80, -1, 0)})
+        longPoints.append(point);
+    Handle longSpline = KxModeler::newFittedSpline(longPoints, 4, 0, {}, {});
+    KxDbCurveIntersectionList crossing;
+    ASSERT_EQ(selfIntersections(longSpline, crossing), 1);
+    const KxDbCurveIntersection& record = crossing.at(0);
+    for (double param : {record.firstParam, record.secondParam}) {
+        KxGePoint3d at;
+        KxModeler::evaluate(longSpline, param, at, nullptr, nullptr);
+        EXPECT_LT((at - record.point).length(), 1e-6) << param;
+    }
+    EXPECT_GT(std::abs(record.firstParam - record.secondParam), 1e-3);
+    KxModeler::deleteEntity(longSpline);
     KxDbCurveIntersectionList none;
     Handle arc = KxModeler::newEllipse({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1, 0, 1, 1);
     EXPECT_EQ(selfIntersections(arc, none), 0);
