@@ -239,17 +239,16 @@ Status Func_155(Handle& handle) {
     return Ozra::eOk;
 }
 
-/// The tangent of the circle through three points, at the first.
+/// The tangent of the circle through three points, at the first, in the direction of travel
+/// from the first through the second to the third.
 Status Func_071(const Point& first, const Point& second, const Point& third, Vector& tangent) {
-    const KxGeVector3d a = second - first;
-    const KxGeVector3d b = third - first;
-    const KxGeVector3d normal = a.crossProduct(b);
+    const KxGeVector3d normal = (second - first).crossProduct(third - first);
     if (normal.lengthSqrd() <= kShortSquared) return Ozra::eGeneralModelingFailure;
-    // The centre lies where the perpendicular bisectors of the two chords meet.
-    const KxGeVector3d toCentre =
-        (b.crossProduct(normal) * a.lengthSqrd() + normal.crossProduct(a) * b.lengthSqrd()) /
-        (2 * normal.lengthSqrd());
-    tangent = normal.crossProduct(-toCentre).normal();
+    kxil::position centre;
+    double radius = 0;
+    modeler::modelerCircleThroughPoints(modeler::toPosition(first), modeler::toPosition(second),
+                                        modeler::toPosition(third), centre, radius);
+    tangent = normal.crossProduct(first - modeler::toPoint(centre)).normal();
     return Ozra::eOk;
 }
 
@@ -296,7 +295,8 @@ Status Func_156(Handle& handle) {
     return Ozra::eOk;
 }
 
-/// Gives the handle's edge a fresh copy of its own spline.
+/// Checks that the handle's spline can be made again from its definition. A copy's curve would
+/// equal the edge's own to the bit, so the edge keeps its curve; the copy is deleted.
 Status Func_196(Handle handle) {
     kxil::spline_data spline;
     kxil::EDGE* copy = nullptr;

@@ -477,3 +477,32 @@ TEST_F(Curves, TheCircleTouchingThreeSidesOfASquareHasHalfItsSide) {
 }
 
 }  // namespace
+
+namespace {
+
+using CircleTangent = ErrorStatus(const KxGePoint3d&, const KxGePoint3d&, const KxGePoint3d&,
+                                  KxGeVector3d&);
+
+TEST_F(Curves, TheTangentOfTheCircleThroughThreePointsFollowsTheirOrder) {
+    const auto circleTangent = reinterpret_cast<CircleTangent*>(kxdbModelerResolve(71));
+    const struct {
+        KxGePoint3d first;
+        KxGePoint3d second;
+        KxGePoint3d third;
+        KxGeVector3d tangent;
+    } cases[] = {
+        {{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, 1, 0}},
+        {{1, 0, 0}, {0, -1, 0}, {-1, 0, 0}, {0, -1, 0}},
+        {{3, 1, 5}, {1, 3, 5}, {-1, 1, 5}, {0, 1, 0}},
+        {{0, 0, 1}, {0, 1, 0}, {0, 0, -1}, {0, 1, 0}},
+    };
+    for (const auto& [first, second, third, expected] : cases) {
+        KxGeVector3d tangent;
+        ASSERT_EQ(circleTangent(first, second, third, tangent), eOk);
+        EXPECT_LT((tangent - expected).length(), 1e-9) << first.x << first.y << first.z;
+    }
+    KxGeVector3d unused;
+    EXPECT_EQ(circleTangent({0, 0, 0}, {1, 1, 1}, {2, 2, 2}, unused), eGeneralModelingFailure);
+}
+
+}  // namespace
