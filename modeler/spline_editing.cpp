@@ -116,6 +116,9 @@ int Func_062(Handle& handle) {
     return 1;
 }
 
+/// Trims the spline at the parameter. The kernel keeps no curve object that a split could
+/// shorten, so the handle is replaced by the trimmed piece, whose definition is the trimmed
+/// spline; the database keeps the cell.
 void Func_144(Handle& handle, bool atEnd, double param) {
     kxil::EDGE* edge = modeler::curveEdge(handle);
     if (!edge) return;
@@ -170,6 +173,8 @@ int Func_201(Handle handle, int checkOnly, bool& found, Handle& body) {
     if (breaks.empty()) return Ozra::eOk;
     found = true;
     if (checkOnly) return Ozra::eOk;
+    // The kernel lists only knots of a multiplicity of at least the degree, so every break lies on
+    // a knot that may be cut at.
     std::vector<double> cuts{edge->start_param()};
     cuts.insert(cuts.end(), breaks.begin(), breaks.end());
     cuts.push_back(edge->end_param());
@@ -226,6 +231,7 @@ Status Func_181(Handle handle, double distance, const Vector& normal, Handle& of
     return Ozra::eOk;
 }
 
+/// The kernel's curves keep no derived data that could go stale, so there is nothing to update.
 int Func_198(Handle) {
     return 1;
 }

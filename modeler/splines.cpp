@@ -96,6 +96,8 @@ Handle Func_140(const KxGePoint3dArray& fitPoints, int, double tolerance, const 
 Handle Func_147(int degree, bool rational, bool closed, bool periodic,
                 const KxGePoint3dArray& controlPoints, const KxGeDoubleArray& knots,
                 const KxGeDoubleArray& weights, double pointTolerance, double knotTolerance) {
+    // The kernel's spline is closed by its control points and knots alone, and it takes them as
+    // given: the closed flag and the two tolerances change nothing.
     (void)closed;
     (void)pointTolerance;
     (void)knotTolerance;
