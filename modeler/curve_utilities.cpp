@@ -105,6 +105,18 @@ double coordinate(const kxil::position& p, int axis) {
     return axis == 0 ? p.x : axis == 1 ? p.y : p.z;
 }
 
+/// Whether a later point, level on the axis with the one found so far, takes its place: its
+/// other coordinates, in the order of the axes, are larger at the first that differs.
+bool winsTie(const kxil::position& later, const kxil::position& found, int axis) {
+    for (int other = 0; other < 3; ++other) {
+        if (other == axis) continue;
+        const double mine = coordinate(later, other);
+        const double theirs = coordinate(found, other);
+        if (mine != theirs) return mine > theirs;
+    }
+    return false;
+}
+
 /// 2D cross product.
 double cross2(double ax, double ay, double bx, double by) {
     return ax * by - ay * bx;
@@ -132,8 +144,12 @@ int modelerPlaneOfPoints(const std::vector<kxil::position>& points, kxil::positi
     size_t highs[3] = {0, 0, 0};
     for (size_t i = 1; i < points.size(); ++i) {
         for (int axis = 0; axis < 3; ++axis) {
-            if (coordinate(points[i], axis) < coordinate(points[lows[axis]], axis)) lows[axis] = i;
-            if (coordinate(points[i], axis) > coordinate(points[highs[axis]], axis))
+            const double here = coordinate(points[i], axis);
+            const double low = coordinate(points[lows[axis]], axis);
+            const double high = coordinate(points[highs[axis]], axis);
+            if (here < low || (here == low && winsTie(points[i], points[lows[axis]], axis)))
+                lows[axis] = i;
+            if (here > high || (here == high && winsTie(points[i], points[highs[axis]], axis)))
                 highs[axis] = i;
         }
     }

@@ -343,6 +343,25 @@ TEST_F(Curves, AnEllipseCentredAtAPointPassesThroughThreePoints) {
     }
 }
 
+TEST_F(Curves, TheNormalOfAnEllipseThroughPointsFollowsTheirOrder) {
+    const auto through = reinterpret_cast<EllipseThroughPoints*>(kxdbModelerResolve(136));
+    // The third point is level with the second in x and with the first in y, and being the later
+    // with the larger other coordinate, is the plane's reference point: the normal is -z.
+    const KxGePoint3d points[3] = {{0, 1, 0}, {1, 0, 0}, {1, 1, 0}};
+    Handle ellipse = nullptr;
+    ASSERT_EQ(through(nullptr, {0, 0, 0}, points, ellipse), eOk);
+    for (const KxGePoint3d& point : points) EXPECT_LT(distanceToCurve(ellipse, point), 1e-7);
+    KxGePoint3d centre;
+    KxGeVector3d normal;
+    KxGeVector3d major;
+    double ratio = 0;
+    double start = 0;
+    double end = 0;
+    KxModeler::ellipseDefinition(ellipse, centre, normal, major, ratio, start, end);
+    EXPECT_LT((normal - KxGeVector3d(0, 0, -1)).length(), 1e-12);
+    KxModeler::deleteEntity(ellipse);
+}
+
 TEST_F(Curves, ACircleWireStartsOnTheArbitraryAxis) {
     const auto circle = reinterpret_cast<CircleWire*>(kxdbModelerResolve(107));
     const auto ends = reinterpret_cast<EndPoints*>(kxdbModelerResolve(36));
