@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "database/core/legacy_math.h"
 #include "modeler/curve_utilities.h"
 #include "modeler/module_state.h"
 
@@ -586,8 +587,8 @@ Status Func_136(Handle reference, const Point& centre, const Point* points, Hand
             status = modeler::modelerEllipseFromDiameter(local, a, b, a, off, fitted);
         }
         if (status == Ozra::eOk && replaced && (pair == 0 || pair == 2)) {
-            const double v = std::atan2(local[0].y - frameCentre.y, local[0].x - frameCentre.x);
-            double u = std::atan2(local[1].y - frameCentre.y, local[1].x - frameCentre.x);
+            const double v = kxdbAtan2(local[0].y - frameCentre.y, local[0].x - frameCentre.x);
+            double u = kxdbAtan2(local[1].y - frameCentre.y, local[1].x - frameCentre.x);
             if (v > u) u += modeler::kFullTurn;
             const double theta = std::atan2(fitted.my, fitted.mx);
             const double psi = v - theta;
