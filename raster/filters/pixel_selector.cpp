@@ -347,10 +347,10 @@ void storeResult(SeedFiller const& filler, LmSize& size, LmSize& origin) {
     size = LmSize(filler.right() - filler.left() + 1, filler.bottom() - filler.top() + 1);
 }
 
-LmAccessor* writeAccessorOf(LmImg& image) {
-    if (!image.isValid() || image.rep()->pixTyp().index() != LmPixTyp::Bitonal) return nullptr;
-    LmImgRep* rep = image.makeUnique();
-    return rep != nullptr ? rep->writeAccessor() : nullptr;
+/// The whole-image write accessor of a valid 1-bit representation, or null.
+LmAccessor* bitonalWriteAccessorOf(LmImgRep& rep) {
+    if (!rep.isValid() || rep.pixTyp().index() != LmPixTyp::Bitonal) return nullptr;
+    return rep.writeAccessor();
 }
 
 }  // namespace
@@ -389,11 +389,16 @@ LmPixSel* newLmPixSelGray(LmImg& image, unsigned char const* grays, long count, 
         GraySelector(accessor, grays, countOf(count), tolerance, include != 0);
 }
 
-void seedFill(LmImg& image, LmSize const* seeds, long seedCount, LmPixSel* selector, long value,
-              LmSize& size, LmSize& origin) {
-    LmAccessor* pixels = writeAccessorOf(image);
-    if (pixels == nullptr || !regionOf(image.rep()->size(), size, origin)) {
+void LmImgRep::seedFill(LmSize const* seeds, long seedCount, LmPixSel* selector, long value,
+                        LmSize& size, LmSize& origin) {
+    LmAccessor* pixels = bitonalWriteAccessorOf(*this);
+    if (pixels == nullptr) {
         size = LmSize(0, 0);
+        return;
+    }
+    if (!regionOf(this->size(), size, origin)) {
+        size = LmSize(0, 0);
+        pixels->release();
         return;
     }
     const int32_t x0 = origin.width;
@@ -417,12 +422,15 @@ void seedFill(LmImg& image, LmSize const* seeds, long seedCount, LmPixSel* selec
     pixels->release();
 }
 
-void seedFillFromImage(LmImg& image, LmImg& seedImage, LmSize const& seedOffset, LmPixSel* selector,
-                       long value, LmSize& size, LmSize& origin) {
-    LmAccessor* pixels = writeAccessorOf(image);
-    LmAccessor* seeds = seedImage.isValid() ? readAccessorOf(seedImage) : nullptr;
-    if (pixels == nullptr || seeds == nullptr || !regionOf(image.rep()->size(), size, origin)) {
+void LmImgRep::seedFillFromImage(LmImg& seedImage, LmSize const& seedOffset, LmPixSel* selector,
+                                 long value, LmSize& size, LmSize& origin) {
+    LmAccessor* pixels = bitonalWriteAccessorOf(*this);
+    LmAccessor* seeds = readAccessorOf(seedImage);
+    const bool usable = pixels != nullptr && seeds != nullptr;
+    if (!usable || !regionOf(this->size(), size, origin)) {
         size = LmSize(0, 0);
+        if (pixels != nullptr) pixels->release();
+        if (seeds != nullptr) seeds->release();
         return;
     }
     const int32_t x0 = origin.width;
@@ -441,4 +449,24 @@ void seedFillFromImage(LmImg& image, LmImg& seedImage, LmSize const& seedOffset,
     storeResult(filler, size, origin);
     pixels->release();
     seeds->release();
+}
+
+void seedFill(LmImg& image, LmSize const* seeds, long seedCount, LmPixSel* selector, long value,
+              LmSize& size, LmSize& origin) {
+    LmImgRep* rep = image.isValid() ? image.makeUnique() : nullptr;
+    if (rep == nullptr) {
+        size = LmSize(0, 0);
+        return;
+    }
+    rep->seedFill(seeds, seedCount, selector, value, size, origin);
+}
+
+void seedFillFromImage(LmImg& image, LmImg& seedImage, LmSize const& seedOffset, LmPixSel* selector,
+                       long value, LmSize& size, LmSize& origin) {
+    LmImgRep* rep = image.isValid() ? image.makeUnique() : nullptr;
+    if (rep == nullptr) {
+        size = LmSize(0, 0);
+        return;
+    }
+    rep->seedFillFromImage(seedImage, seedOffset, selector, value, size, origin);
 }

@@ -46,6 +46,9 @@ LmPixSel* newLmPixSelHue(LmImg& image, CsRgb8 const* colours, long count, double
 LmPixSel* newLmPixSelGray(LmImg& image, unsigned char const* levels, long count, double tolerance,
                           long include);
 
+/// The image's representation is made its own, and the fill below is its seedFill (or
+/// seedFillFromImage): the same operations of LmImgRep work on a representation as it is.
+///
 /// Floods a 1-bit image from the seeds (none: every border pixel of the region), with 4-neighbour
 /// connectivity, setting to `value` every pixel inside the region that the selector accepts (all,
 /// without a selector) and whose bit differs from it. The region is origin and size ((0, 0): the

@@ -14,6 +14,8 @@
 
 class LmAccessor;
 class LmFileDesc;
+class LmImg;
+class LmPixSel;
 class LmTileGrid;
 class LmPolygon;
 class LmTile;
@@ -83,6 +85,14 @@ public:
     /// value; the whole image becomes constant tiles without touching pixel memory.
     void fill(std::uint32_t value, const LmSize& size, const LmSize& offset);
     void fillPixel(const LmPixel& pixel, const LmSize& size, const LmSize& offset);
+
+    /// The seed fills of a 1-bit image, on this representation as it is (raster/filters/
+    /// pixel_selector.h says what they do; the functions there make the image's representation
+    /// its own first).
+    void seedFill(const LmSize* seeds, long seedCount, LmPixSel* selector, long value, LmSize& size,
+                  LmSize& origin);
+    void seedFillFromImage(LmImg& seedImage, const LmSize& seedOffset, LmPixSel* selector,
+                           long value, LmSize& size, LmSize& origin);
 
     void checkpoint(std::int32_t mode);
     void pageOut(std::int32_t mode, std::int32_t force);

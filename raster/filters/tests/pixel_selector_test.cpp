@@ -79,4 +79,22 @@ TEST_F(PixelSelector, SeedFillStaysInsideAndIgnoresDiagonals) {
     EXPECT_EQ(again, LmSize(0, 0));
 }
 
+TEST_F(PixelSelector, SeedsFromAnImageFillUpToTheWall) {
+    // Column 3 is a wall of set bits; the seed image's one set bit lands at (1, 1).
+    LmImg image = imageOf(Rows(3, Bytes{0x10}), 8, LmPixTyp(LmPixTyp::Bitonal), csBitonal);
+    LmImg seeds = imageOf({{0x80}}, 1, LmPixTyp(LmPixTyp::Bitonal), csBitonal);
+    LmSize size(0, 0);
+    LmSize origin(0, 0);
+    seedFillFromImage(image, seeds, LmSize(1, 1), nullptr, 1, size, origin);
+    EXPECT_EQ(size, LmSize(3, 3));
+    EXPECT_EQ(origin, LmSize(0, 0));
+    // The representation's own fill, from a seed right of the wall, fills the other side.
+    LmSize right(0, 0);
+    LmSize from(0, 0);
+    const LmSize seed(5, 0);
+    image.rep()->seedFill(&seed, 1, nullptr, 1, right, from);
+    EXPECT_EQ(right, LmSize(4, 3));
+    EXPECT_EQ(from, LmSize(4, 0));
+}
+
 }  // namespace
