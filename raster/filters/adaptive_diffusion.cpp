@@ -345,7 +345,8 @@ bool isInterleavedRgb(Lmf* input) {
 
 /// Reads the whole input once through the octree and answers what the diffusion reads: a second
 /// reader over the same image, or a private copy of the input read back through a reader that
-/// owns it. Null when memory runs out.
+/// owns it. Takes `rgb` over: null, with `rgb` deleted, when memory runs out or its chain has no
+/// rows to give.
 LmReadContext* readThroughOctree(LmReadContext* rgb, Octree& tree) {
     if (rgb->readsInPlace()) {
         auto* reader = dynamic_cast<LmImageReader*>(rgb);
@@ -363,6 +364,7 @@ LmReadContext* readThroughOctree(LmReadContext* rgb, Octree& tree) {
                 auto* pass = new (std::nothrow) OctreeFilter(second, &tree);
                 if (pass == nullptr) {
                     delete second;
+                    delete rgb;
                     return nullptr;
                 }
                 const int32_t height = pass->size().height;
@@ -373,11 +375,13 @@ LmReadContext* readThroughOctree(LmReadContext* rgb, Octree& tree) {
         }
     }
     auto* pass = new (std::nothrow) OctreeFilter(rgb, &tree);
-    if (pass == nullptr) return nullptr;
+    if (pass == nullptr) {
+        delete rgb;
+        return nullptr;
+    }
     auto* copy = new (std::nothrow) LmTiledRep();
     if (copy == nullptr || !copy->initFromFilter(pass)) {
         delete copy;
-        pass->releaseInput(0);
         delete pass;
         return nullptr;
     }
@@ -402,7 +406,11 @@ Lmf* newLmfAdaptiveDiffuse(Lmf* input, long colours, CsSpace const& colorSpace) 
     Lmf* rgb = input;
     if (!isInterleavedRgb(input)) {
         rgb = newLmfConvert(input, csRgb, LmPixTyp(LmPixTyp::Rgb), lmPixelNull);
-        if (rgb == nullptr) return nullptr;
+        if (rgb == nullptr) {
+            // Taken over like the input of every other way to a null answer here.
+            delete input;
+            return nullptr;
+        }
     }
     if (colorSpace.isPalette())
         return lmFinishFilter(new (std::nothrow) AdaptiveDiffusionFilter(rgb, colorSpace));

@@ -22,5 +22,6 @@ Lmf* newLmfOrderedDither(Lmf* input, CsSpace const& colorSpace, long order, LmSi
 
 /// The input diffused into `colorSpace` when it is a palette; else into a palette of at most
 /// `colours` entries built from the image by octree quantization (the image is read once more for
-/// that). A palette input is answered unchanged.
+/// that). A palette input is answered unchanged. The input is taken over: null, with the input
+/// deleted, when it cannot be read as RGB, its chain has no rows to give, or memory runs out.
 Lmf* newLmfAdaptiveDiffuse(Lmf* input, long colours, CsSpace const& colorSpace);
