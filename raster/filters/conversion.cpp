@@ -616,6 +616,8 @@ LmRowSource* LmConversionFilter::makeStage(int32_t plane) {
             if (!planarOut)
                 stage = new (std::nothrow) BitonalToRgbStage(this, plane);
             else if (plane < 3)
+                // Each of the three gray planes expands the bits itself: the same row as handing
+                // plane 0's on, at the cost of two more table walks.
                 stage = new (std::nothrow) BitExpandStage(this, plane, lm::black, lm::white);
             else
                 stage = new (std::nothrow) ConstantPlaneStage(this, plane, lm::opaque);

@@ -33,7 +33,9 @@ struct Axis {
     bool skipsFirst = false;
     bool cutShort = false;
     /// Reducing: the first source pixel and width of each output position. Enlarging: the source
-    /// pixel that owns each output position.
+    /// pixel that owns each output position. These hold the same groups as a bit array of the
+    /// middle groups' widths (n or n + 1) with the first and last group beside it, read out once
+    /// per position instead of bit by bit.
     std::vector<int32_t> start;
     std::vector<int32_t> width;
     /// Enlarging: the output pixels of each used source pixel.

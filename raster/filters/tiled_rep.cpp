@@ -107,7 +107,8 @@ bool LmTiledRep::initFromFilePage(LmPageSource* source, int32_t page) {
     m_orientation = source->orientation();
     m_planar = false;
     m_planeCount = 1;
-    // The page reader gives no valid-data outlines: the valid rectangle is the page.
+    // No page that the library reads lists valid-data outlines (its tags have none to give), so
+    // no ring is added and the valid rectangle is the page's bounds.
     m_grids[0] = lmNewSourceGrid(this, source, page, 0);
     return m_grids[0] != nullptr;
 }
