@@ -49,6 +49,40 @@ std::vector<double> crossingsByGroup(const KxGeList<KxGeLineSpan>& spans, int64_
     return crossings;
 }
 
+bool isBeforeAlong(const KxGeHatchCrossing& first, const KxGeHatchCrossing& second) {
+    return first.position < second.position;
+}
+
+/// Sorts by line, then by position along it, keeping the order of crossings that are equal in
+/// both. A band's lines are few beside its crossings: they are counted out line by line, and each
+/// line's few crossings are then sorted along it.
+void sortByLineAndPosition(KxGeList<KxGeHatchCrossing>& crossings, const KxGeLineBand& lines) {
+    constexpr size_t kLinesPerCrossing = 4;
+    const auto lineCount = size_t(int64_t(lines.high) - lines.low + 1);
+    const bool allInBand = std::ranges::all_of(
+        crossings, [&](const KxGeHatchCrossing& crossing) { return lines.holds(crossing.line); });
+    if (!allInBand || lineCount > kLinesPerCrossing * crossings.size() + 1) {
+        std::ranges::stable_sort(crossings, {}, [](const KxGeHatchCrossing& crossing) {
+            return std::pair(crossing.line, crossing.position);
+        });
+        return;
+    }
+    std::vector<size_t> starts(lineCount + 1, 0);
+    for (const KxGeHatchCrossing& crossing : crossings)
+        ++starts[size_t(crossing.line - lines.low) + 1];
+    for (size_t line = 1; line <= lineCount; ++line) starts[line] += starts[line - 1];
+    KxGeList<KxGeHatchCrossing> sorted(crossings.size());
+    std::vector<size_t> next(starts.begin(), starts.end() - 1);
+    for (const KxGeHatchCrossing& crossing : crossings)
+        sorted[next[size_t(crossing.line - lines.low)]++] = crossing;
+    for (size_t line = 0; line < lineCount; ++line) {
+        const auto first = sorted.begin() + std::ptrdiff_t(starts[line]);
+        const auto last = sorted.begin() + std::ptrdiff_t(starts[line + 1]);
+        std::stable_sort(first, last, isBeforeAlong);
+    }
+    crossings.swap(sorted);
+}
+
 }  // namespace
 
 class KxGeImpHatch : public KxGeImpEntity3d {
@@ -183,9 +217,7 @@ private:
         for (std::size_t i = 0; i < m_curves.size(); ++i)
             kxgeFindHatchCrossings(m_lines, *m_curves[i], static_cast<int>(i), m_crossings, lines);
         std::erase_if(m_crossings, [](const auto& each) { return !std::isfinite(each.position); });
-        std::ranges::stable_sort(m_crossings, {}, [](const KxGeHatchCrossing& crossing) {
-            return std::pair(crossing.line, crossing.position);
-        });
+        sortByLineAndPosition(m_crossings, lines);
         m_band = band;
     }
 
