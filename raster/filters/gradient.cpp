@@ -406,8 +406,13 @@ Lmf* newLmfGradient(LmSize const& size, LmPixTyp const& pixTyp, Lmf::Gradient sh
     const double dy = static_cast<double>(to.height) - from.height;
     const double length = std::trunc(std::sqrt(dx * dx + dy * dy) + 0.5);
     if (length > longestRamp) return nullptr;
-    Ramp ramp(std::move(list), static_cast<int32_t>(length), interpolation, shaping);
     const CsSpace space = stops.rep()->baseSpace();
-    return lmFinishFilter(
-        new (std::nothrow) GradientFilter(size, pixTyp, shape, from, to, space, std::move(ramp)));
+    // The ramp and the tables of one entry a column are large for large images.
+    try {
+        Ramp ramp(std::move(list), static_cast<int32_t>(length), interpolation, shaping);
+        return lmFinishFilter(new (std::nothrow) GradientFilter(size, pixTyp, shape, from, to,
+                                                                space, std::move(ramp)));
+    } catch (std::bad_alloc const&) {
+        return nullptr;
+    }
 }

@@ -672,7 +672,14 @@ void EngineRowSource::rewind() {
 LmReadContext* lmNewOrthogonalEngine(LmReadContext* input, Lm2DTransform const& matrix,
                                      LmSize const& size, int32_t quality, LmPixel const&) {
     if (input == nullptr) return nullptr;
-    auto* engine = new (std::nothrow) OrthogonalEngine(input, matrix, size, quality);
+    OrthogonalEngine* engine = nullptr;
+    try {
+        engine = new (std::nothrow) OrthogonalEngine(input, matrix, size, quality);
+    } catch (std::bad_alloc const&) {
+        // The axis tables of a large output: the engine had already taken the input over, and
+        // deleted it as it was undone.
+        return nullptr;
+    }
     if (engine == nullptr) {
         delete input;
         return nullptr;
