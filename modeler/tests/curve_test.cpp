@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 
+#include "database/include/spline.h"
+#include "database/solids/kernel/handles.h"
 #include "database/solids/kernel/intersections.h"
 #include "database/solids/modeler/binding.h"
 #include "database/solids/modeler/entries.h"
 #include "database/tables/tests/new_drawing.h"
+#include "modeler/kernel/kxil.h"
 
 namespace {
 
@@ -522,6 +526,29 @@ TEST_F(Curves, TheTangentOfTheCircleThroughThreePointsFollowsTheirOrder) {
     }
     KxGeVector3d unused;
     EXPECT_EQ(circleTangent({0, 0, 0}, {1, 1, 1}, {2, 2, 2}, unused), eGeneralModelingFailure);
+}
+
+}  // namespace
+
+namespace {
+
+using FreeEdge = Handle(Handle);
+
+TEST_F(Curves, AKernelSplineEdgeBecomesASplineEntityAndIsConsumedWhenAsked) {
+    const auto freeEdge = reinterpret_cast<FreeEdge*>(kxdbModelerResolve(52));
+    Handle spline = KxModeler::newFittedSpline(fitPoints(), 4, 0, {}, {});
+    ASSERT_NE(spline, nullptr);
+    for (const bool consume : {false, true}) {
+        Handle edge = freeEdge(spline);
+        ASSERT_TRUE(kxil::is_live_entity(edge));
+        const std::unique_ptr<KxDbEntity> entity(
+            modelerMakeEntityFromCurve(true, edge, consume, false, nullptr, false));
+        ASSERT_NE(entity, nullptr) << consume;
+        EXPECT_NE(dynamic_cast<KxDbSpline*>(entity.get()), nullptr);
+        EXPECT_EQ(kxil::is_live_entity(edge), !consume);
+        if (!consume) KxModeler::deleteEntity(edge);
+    }
+    KxModeler::deleteEntity(spline);
 }
 
 }  // namespace

@@ -92,9 +92,15 @@ void* takeOrCopy(void* geometry, bool isModeler, bool consume) {
 
 NewEntity makeSpline(bool isModeler, void* curve, bool consume, bool makeNative) {
     if (!isModeler) return splineAround(takeOrCopy(curve, false, consume), false);
-    void* wire = KxModeler::isBody(curve) ? curve : KxModeler::wireOfSpline(curve);
+    if (KxModeler::isBody(curve))
+        return splineAround(KxModeler::splineOfWire(curve, consume, makeNative), !makeNative);
+    // A bare edge is given a wire of its own, which is ours to use up whatever the caller asked;
+    // the caller's edge goes only when it was handed over.
+    void* wire = KxModeler::wireOfSpline(curve);
     if (!wire) return nullptr;
-    return splineAround(KxModeler::splineOfWire(wire, consume, makeNative), !makeNative);
+    NewEntity spline = splineAround(KxModeler::splineOfWire(wire, true, makeNative), !makeNative);
+    if (consume) KxModeler::deleteEntity(curve);
+    return spline;
 }
 
 NewEntity approximate(const KxGeCurve3d& curve) {
