@@ -552,3 +552,40 @@ TEST_F(Curves, AKernelSplineEdgeBecomesASplineEntityAndIsConsumedWhenAsked) {
 }
 
 }  // namespace
+
+namespace {
+
+using TangentLine = ErrorStatus(Handle, double&, KxGePoint3d&, Handle, double&, KxGePoint3d&,
+                                const KxGeVector3d&);
+
+TEST_F(Curves, ATangentLineTouchesTwoCirclesOrACircleFromAPoint) {
+    const auto tangentLine = reinterpret_cast<TangentLine*>(kxdbModelerResolve(161));
+    const double half = std::numbers::pi / 2;
+    Handle left = KxModeler::newEllipse({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1, 0, 4 * half, 1);
+    Handle right = KxModeler::newEllipse({4, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1, 0, 4 * half, 1);
+    double leftParam = half - 0.2;
+    double rightParam = half + 0.2;
+    KxGePoint3d leftPoint;
+    KxGePoint3d rightPoint;
+    ASSERT_EQ(tangentLine(left, leftParam, leftPoint, right, rightParam, rightPoint, {0, 0, 1}),
+              eOk);
+    EXPECT_LT((leftPoint - KxGePoint3d(0, 1, 0)).length(), 1e-7);
+    EXPECT_LT((rightPoint - KxGePoint3d(4, 1, 0)).length(), 1e-7);
+    EXPECT_NEAR(leftParam, half, 1e-7);
+    EXPECT_NEAR(rightParam, half, 1e-7);
+
+    // From the point (2, 0), the tangent touches the unit circle at 60 degrees.
+    double param = 1.3;
+    KxGePoint3d touching;
+    KxGePoint3d from(2, 0, 0);
+    ASSERT_EQ(tangentLine(left, param, touching, nullptr, rightParam, from, {0, 0, 1}), eOk);
+    EXPECT_NEAR(param, std::numbers::pi / 3, 1e-7);
+    EXPECT_LT((touching - KxGePoint3d(0.5, std::sqrt(0.75), 0)).length(), 1e-7);
+
+    double none = 0;
+    KxGePoint3d unused;
+    EXPECT_EQ(tangentLine(nullptr, none, unused, nullptr, none, unused, {0, 0, 1}), eOk);
+    for (Handle handle : {left, right}) KxModeler::deleteEntity(handle);
+}
+
+}  // namespace
