@@ -242,52 +242,6 @@ int Func_106() {
 }
 }
 
-namespace {
-
-constexpr int kMostTangentSteps = 100;
-constexpr double kTangentTolerance = 1e-12;
-constexpr double kDerivativeStep = 1e-7;
-
-/// How far the line from `from` to the curve's point at t is from touching the curve there.
-double tangentMiss(const kxil::EDGE* edge, double t, const kxil::position& from,
-                   const kxil::vector& normal) {
-    kxil::position point;
-    kxil::vector tangent;
-    edge->eval(t, point, &tangent, nullptr);
-    return modeler::dot(modeler::cross(modeler::difference(point, from), modeler::unit(tangent)),
-                        normal);
-}
-
-/// Newton's steps on the curve parameters until both misses vanish.
-template <class Misses>
-bool solveTangent(double* params, int count, Misses misses) {
-    for (int step = 0; step < kMostTangentSteps; ++step) {
-        double f[2];
-        misses(params, f);
-        if (std::abs(f[0]) + (count > 1 ? std::abs(f[1]) : 0) < kTangentTolerance) return true;
-        double jacobian[2][2];
-        for (int j = 0; j < count; ++j) {
-            double moved[2] = {params[0], count > 1 ? params[1] : 0};
-            moved[j] += kDerivativeStep;
-            double g[2];
-            misses(moved, g);
-            for (int i = 0; i < count; ++i) jacobian[i][j] = (g[i] - f[i]) / kDerivativeStep;
-        }
-        if (count == 1) {
-            if (jacobian[0][0] == 0) return false;
-            params[0] -= f[0] / jacobian[0][0];
-            continue;
-        }
-        const double det = jacobian[0][0] * jacobian[1][1] - jacobian[0][1] * jacobian[1][0];
-        if (det == 0) return false;
-        params[0] -= (f[0] * jacobian[1][1] - f[1] * jacobian[0][1]) / det;
-        params[1] -= (jacobian[0][0] * f[1] - jacobian[1][0] * f[0]) / det;
-    }
-    return false;
-}
-
-}  // namespace
-
 extern "C" {
 
 /// The common tangent line of two curves, or of a curve and a point given in place of the other.
@@ -295,21 +249,14 @@ Status Func_161(Handle first, double& firstParam, Point& firstPoint, Handle seco
                 double& secondParam, Point& secondPoint, const Vector& normal) {
     const kxil::EDGE* a = modeler::curveEdge(first);
     const kxil::EDGE* b = modeler::curveEdge(second);
-    const kxil::vector n = modeler::unit(modeler::toVector(normal));
+    const kxil::vector n = modeler::toVector(normal);
     if (!a && !b) return Ozra::eOk;
     if (a && b) {
         double params[2] = {modeler::modelerEdgeToCurveParam(a, firstParam),
                             modeler::modelerEdgeToCurveParam(b, secondParam)};
-        const auto misses = [&](const double* t, double* f) {
-            const kxil::position p = a->eval_position(t[0]);
-            const kxil::position q = b->eval_position(t[1]);
-            f[0] = tangentMiss(a, t[0], q, n);
-            f[1] = tangentMiss(b, t[1], p, n);
-        };
-        if (!solveTangent(params, 2, misses)) {
-            modeler::hostPrint(modeler::message(11, 3));
+        if (!modeler::checkOutcome(kxil::api_tangent_line(a, b, n, params[0], params[1]),
+                                   modeler::message(11, 3)))
             return Ozra::eGeneralModelingFailure;
-        }
         firstParam = modeler::modelerEdgeToCurveParam(a, params[0]);
         secondParam = modeler::modelerEdgeToCurveParam(b, params[1]);
         firstPoint = modeler::toPoint(a->eval_position(params[0]));
@@ -319,16 +266,12 @@ Status Func_161(Handle first, double& firstParam, Point& firstPoint, Handle seco
     const kxil::EDGE* curve = a ? a : b;
     double& param = a ? firstParam : secondParam;
     const kxil::position from = modeler::toPosition(a ? secondPoint : firstPoint);
-    double params[1] = {modeler::modelerEdgeToCurveParam(curve, param)};
-    const auto misses = [&](const double* t, double* f) {
-        f[0] = tangentMiss(curve, t[0], from, n);
-    };
-    if (!solveTangent(params, 1, misses)) {
-        modeler::hostPrint(modeler::message(11, 2));
+    double curveParam = modeler::modelerEdgeToCurveParam(curve, param);
+    if (!modeler::checkOutcome(kxil::api_tangent_line_from_point(curve, from, n, curveParam),
+                               modeler::message(11, 2)))
         return Ozra::eGeneralModelingFailure;
-    }
-    param = modeler::modelerEdgeToCurveParam(curve, params[0]);
-    (a ? firstPoint : secondPoint) = modeler::toPoint(curve->eval_position(params[0]));
+    param = modeler::modelerEdgeToCurveParam(curve, curveParam);
+    (a ? firstPoint : secondPoint) = modeler::toPoint(curve->eval_position(curveParam));
     return Ozra::eOk;
 }
 }
@@ -381,6 +324,7 @@ namespace {
 constexpr int kTangentCircleSlots = 3;
 constexpr int kTangentCircleUnknowns = 6;
 constexpr int kMostCircleSteps = 1000;
+constexpr double kDerivativeStep = 1e-7;
 constexpr double kCircleTolerance = 1e-12;
 
 using CircleVector = std::array<double, kTangentCircleUnknowns>;

@@ -14,6 +14,9 @@
 #include <GProp_GProps.hxx>
 #include <GProp_PEquation.hxx>
 #include <Geom2dAPI_InterCurveCurve.hxx>
+#include <Geom2dAdaptor_Curve.hxx>
+#include <Geom2dGcc_Lin2d2TanIter.hxx>
+#include <Geom2dGcc_QCurve.hxx>
 #include <GeomAPI.hxx>
 #include <GeomAPI_ExtremaCurveCurve.hxx>
 #include <GeomAPI_Interpolate.hxx>
@@ -32,6 +35,7 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Wire.hxx>
 #include <gp_Ax2.hxx>
+#include <gp_Ax3.hxx>
 #include <gp_Pln.hxx>
 
 #include <algorithm>
@@ -498,6 +502,65 @@ outcome api_curve_self_intersections(const EDGE* edge,
             const IntRes2d_IntersectionPoint& first = stretch.FirstPoint();
             add(first.ParamOnFirst(), first.ParamOnSecond(), kCoincident);
         }
+        return outcome{};
+    });
+}
+
+namespace {
+
+/// Angles below which the tangent-line solver counts a line as touching.
+constexpr double kTangentAngle = 1e-9;
+
+/// The edge's curve seen along the normal, in a plane of that normal; it keeps its parameters.
+Handle(Geom2d_Curve) flatCurve(const EDGE* edge, const gp_Pln& plane) {
+    const Handle(Geom_Curve) curve = placedCurve(edge);
+    if (curve.IsNull()) return nullptr;
+    return GeomAPI::To2d(new Geom_TrimmedCurve(curve, edge->start_param(), edge->end_param()),
+                         plane);
+}
+
+gp_Pln planeOf(const position& origin, const vector& normal) {
+    return gp_Pln(gp_Ax3(toPnt(origin), gp_Dir(toVec(normal))));
+}
+
+}  // namespace
+
+outcome api_tangent_line(const EDGE* first, const EDGE* second, const vector& normal,
+                         double& firstParam, double& secondParam) {
+    if (!is_live_entity(first) || !is_live_entity(second) || toVec(normal).Magnitude() <= 0)
+        return badArgument();
+    return api_bracket([&] {
+        const gp_Pln plane = planeOf(first->eval_position(firstParam), normal);
+        const Handle(Geom2d_Curve) flatFirst = flatCurve(first, plane);
+        const Handle(Geom2d_Curve) flatSecond = flatCurve(second, plane);
+        if (flatFirst.IsNull() || flatSecond.IsNull()) return constructionFailed();
+        const Geom2dGcc_QCurve touchFirst(Geom2dAdaptor_Curve(flatFirst), GccEnt_unqualified);
+        const Geom2dGcc_QCurve touchSecond(Geom2dAdaptor_Curve(flatSecond), GccEnt_unqualified);
+        const Geom2dGcc_Lin2d2TanIter line(touchFirst, touchSecond, firstParam, secondParam,
+                                           kTangentAngle);
+        if (!line.IsDone()) return constructionFailed();
+        double onLine = 0;
+        gp_Pnt2d point;
+        line.Tangency1(onLine, firstParam, point);
+        line.Tangency2(onLine, secondParam, point);
+        return outcome{};
+    });
+}
+
+outcome api_tangent_line_from_point(const EDGE* curve, const position& point, const vector& normal,
+                                    double& param) {
+    if (!is_live_entity(curve) || toVec(normal).Magnitude() <= 0) return badArgument();
+    return api_bracket([&] {
+        // The point is the origin of the plane.
+        const gp_Pln plane = planeOf(point, normal);
+        const Handle(Geom2d_Curve) flat = flatCurve(curve, plane);
+        if (flat.IsNull()) return constructionFailed();
+        const Geom2dGcc_QCurve touching(Geom2dAdaptor_Curve(flat), GccEnt_unqualified);
+        const Geom2dGcc_Lin2d2TanIter line(touching, gp_Pnt2d(0, 0), param, kTangentAngle);
+        if (!line.IsDone()) return constructionFailed();
+        double onLine = 0;
+        gp_Pnt2d at;
+        line.Tangency1(onLine, param, at);
         return outcome{};
     });
 }

@@ -569,6 +569,15 @@ outcome api_set_ellipse(EDGE* edge, const ellipse_data& ellipse);
 outcome api_fillet_curves(const EDGE* first, const EDGE* second, const position& near,
                           double radius, EDGE*& fillet, double& firstParam, double& secondParam);
 
+/// The line that touches both curves, seen along the normal, found from starting parameters near
+/// the places where it touches them; the parameters become those places.
+outcome api_tangent_line(const EDGE* first, const EDGE* second, const vector& normal,
+                         double& firstParam, double& secondParam);
+/// The line from the point that touches the curve, seen along the normal, found from a starting
+/// parameter near the place where it touches; the parameter becomes that place.
+outcome api_tangent_line_from_point(const EDGE* curve, const position& point, const vector& normal,
+                                    double& param);
+
 enum CurveRelation { kCrossing = 0, kTangent = 2, kCoincident = 3 };
 
 struct curve_curve_int {

@@ -582,6 +582,27 @@ TEST_F(Curves, ATangentLineTouchesTwoCirclesOrACircleFromAPoint) {
     EXPECT_NEAR(param, std::numbers::pi / 3, 1e-7);
     EXPECT_LT((touching - KxGePoint3d(0.5, std::sqrt(0.75), 0)).length(), 1e-7);
 
+    // From above an S-shaped spline, the line touches its hump where it runs along the line.
+    KxGePoint3dArray wave;
+    for (const KxGePoint3d& point :
+         {KxGePoint3d(0, 0, 0), KxGePoint3d(1, 1, 0), KxGePoint3d(2, 0, 0), KxGePoint3d(3, -1, 0),
+          KxGePoint3d(4, 0, 0)})
+        wave.append(point);
+    Handle spline = KxModeler::newFittedSpline(wave, 4, 0, {}, {});
+    double start = 0;
+    double end = 0;
+    KxModeler::curveParams(spline, start, end);
+    double onWave = start + (end - start) * 0.2;
+    KxGePoint3d above(2, 3, 0);
+    ASSERT_EQ(tangentLine(spline, onWave, touching, nullptr, rightParam, above, {0, 0, 1}), eOk);
+    KxGePoint3d at;
+    KxGeVector3d along;
+    KxModeler::evaluate(spline, onWave, at, &along, nullptr);
+    EXPECT_LT((at - touching).length(), 1e-9);
+    EXPECT_NEAR((touching - above).normal().crossProduct(along.normal()).length(), 0, 1e-7);
+    EXPECT_LT(touching.x, 2);
+    KxModeler::deleteEntity(spline);
+
     double none = 0;
     KxGePoint3d unused;
     EXPECT_EQ(tangentLine(nullptr, none, unused, nullptr, none, unused, {0, 0, 1}), eOk);
