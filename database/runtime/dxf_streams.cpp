@@ -12,6 +12,9 @@ namespace {
 
 constexpr mode_t kNewFileMode = 0666;
 
+/// What printf writes at most: its text buffer holds 400 bytes with the terminator.
+constexpr size_t kPrintfLimit = 399;
+
 }  // namespace
 
 KxDxfReadStream::KxDxfReadStream(platform::Descriptor file, int bufferSize)
@@ -38,7 +41,8 @@ int KxDxfReadStream::open(platform::Descriptor file) {
 }
 
 void KxDxfReadStream::close() {
-    m_file = platform::Descriptor();
+    const int closeError = m_file.close();
+    if (closeError != 0) noteError(closeError);
     m_buffer = {};
     m_next = 0;
     m_end = 0;
@@ -137,7 +141,9 @@ int KxDxfWriteStream::open(const char* fileName, bool append) {
 
 void KxDxfWriteStream::close() {
     if (m_file) flush();
-    m_file = platform::Descriptor();
+    // A file system may report that the data could not be stored only when the file is closed.
+    const int closeError = m_file.close();
+    if (closeError != 0) noteError(closeError);
     m_fileName.clear();
 }
 
@@ -185,7 +191,8 @@ size_t KxDxfWriteStream::putText(std::string_view text) {
 size_t KxDxfWriteStream::printf(const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    const std::string text = kxdbVformat(format, arguments);
+    std::string text = kxdbVformat(format, arguments);
     va_end(arguments);
+    if (text.size() > kPrintfLimit) text.resize(kPrintfLimit);
     return putText(text);
 }

@@ -105,7 +105,7 @@ public:
     size_t putTextChar(char character);
     size_t putText(std::string_view text);
 
-    /// Formats as fmtout does.
+    /// Formats as fmtout does, and writes at most the first 399 characters of the result.
     size_t printf(const char* format, ...);
 
     /// Answers the number of bytes written; 0 after a failure.

@@ -29,6 +29,14 @@ public:
     explicit operator bool() const { return m_number >= 0; }
     int number() const { return m_number; }
 
+    /// Closes the descriptor now, and answers 0 or the error of the close, which for a file that
+    /// was written may be the first word that its data could not be stored.
+    int close() {
+        if (m_number < 0) return 0;
+        const int result = ::close(std::exchange(m_number, -1));
+        return result == 0 ? 0 : errno;
+    }
+
 private:
     int m_number;
 };

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include "database/runtime/dxf_streams.h"
@@ -36,6 +37,26 @@ TEST(DxfWriteStream, WritesTextAndNumbersAndKeepsAFailure) {
     full.putByte(1);
     full.close();
     EXPECT_EQ(full.error(), ENOSPC);
+}
+
+TEST(DxfWriteStream, WritesAtMostTheFirst399CharactersOfAFormattedText) {
+    const test::ScratchFolder folder;
+    KxDxfWriteStream stream(folder.file("out").c_str());
+    const std::string longText(1000, 'x');
+    EXPECT_EQ(stream.printf("%s", longText.c_str()), 399u);
+    stream.close();
+    EXPECT_EQ(test::contentOf(folder.file("out")), longText.substr(0, 399));
+}
+
+TEST(DxfReadStream, KeepsTheErrorOfItsClose) {
+    const test::ScratchFolder folder;
+    const std::string path = folder.write("in", "x");
+    platform::Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    const int number = file.number();
+    KxDxfReadStream stream(std::move(file));
+    ::close(number);
+    stream.close();
+    EXPECT_EQ(stream.error(), EBADF);
 }
 
 TEST(FilePath, CountsFromItsContext) {
