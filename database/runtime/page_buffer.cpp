@@ -6,13 +6,14 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "database/runtime/environment.h"
 
 namespace {
 
-/// 64 MiB: the objects of a drawing are read on demand, in any order.
-constexpr std::size_t kDefaultPoolSize = 8192;
+/// 64 KiB a file on disk, however large the file is.
+constexpr std::size_t kDefaultPoolSize = 8;
 /// A pool of this size keeps the file's first page, which holds its header.
 constexpr std::size_t kPoolSizeThatKeepsFirstPage = 8;
 
@@ -75,13 +76,23 @@ bool KxAfPageBuffer::afPageIn(std::int64_t index) {
     }
     if (m_pages.size() >= m_poolSize && !afFreePage()) return false;
 
-    Page& page = m_pages.emplace_back();
+    if (!addPage()) return false;
+    Page& page = m_pages.back();
     page.index = index;
     if (!load(page)) {
         m_pages.pop_back();
         return false;
     }
     m_pageByIndex[index] = std::prev(m_pages.end());
+    return true;
+}
+
+bool KxAfPageBuffer::addPage() {
+    try {
+        m_pages.emplace_back();
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     return true;
 }
 

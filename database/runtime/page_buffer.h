@@ -41,6 +41,8 @@ private:
     std::span<char> afSelectPage(std::int64_t position);
     bool afPageIn(std::int64_t index);
     bool afFreePage();
+    /// Adds an empty page at the end of the list; false when there is no memory for it.
+    bool addPage();
     bool load(Page& page) const;
     bool writeBack(Page& page);
 

@@ -1,5 +1,6 @@
 #include "database/runtime/buffered_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -11,6 +12,7 @@
 #include "database/runtime/file_path.h"
 #include "database/runtime/page_buffer.h"
 #include "database/runtime/search_path_impl.h"
+#include "platform/system/descriptor.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -50,6 +52,28 @@ TEST(BufferedFile, RandomAccessMatchesAModelWithAnyPool) {
     }
     unsetenv("OZRALPFPAGES");
     afReadPageEnv();
+}
+
+TEST(PageBuffer, ADiskFileKeepsEightPagesAndItsFirstThroughout) {
+    const test::ScratchFolder folder;
+    constexpr int kPages = 20;
+    const std::string path =
+        folder.write("big", std::string(kPages * KxAfPageBuffer::kPageSize, 'a'));
+    const platform::Descriptor file(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+    KxAfPageBuffer buffer(file.number(), kPages * KxAfPageBuffer::kPageSize);
+    char byte = 0;
+    for (int page = 0; page < kPages; ++page) {
+        ASSERT_TRUE(buffer.read(page * KxAfPageBuffer::kPageSize, std::span(&byte, 1)));
+        EXPECT_LE(buffer.pageCount(), 8u);
+    }
+
+    // What is changed on disk now shows only in pages that must be read again.
+    const std::string changed(2 * KxAfPageBuffer::kPageSize, 'b');
+    ASSERT_EQ(::pwrite(file.number(), changed.data(), changed.size(), 0), std::ssize(changed));
+    ASSERT_TRUE(buffer.read(0, std::span(&byte, 1)));
+    EXPECT_EQ(byte, 'a');
+    ASSERT_TRUE(buffer.read(KxAfPageBuffer::kPageSize, std::span(&byte, 1)));
+    EXPECT_EQ(byte, 'b');
 }
 
 TEST(BufferedFile, TextModeFoldsAndWritesLineEnds) {
