@@ -108,8 +108,9 @@ class KxDbBlockTableRecord : public KxDbSymbolTableRecord {
     KxGePoint3d origin() const;
     Ozra::ErrorStatus setOrigin(const KxGePoint3d& origin);
 
-    bool isAnonymous() const;
-    void setIsAnonymous(bool isAnonymous);
+    /// The flag as it was set: it is stored unchanged.
+    int isAnonymous() const;
+    void setIsAnonymous(int isAnonymous);
     bool hasAttributeDefinitions() const;
     void setHasAttributeDefinitions(bool hasDefinitions);
 

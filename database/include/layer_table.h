@@ -12,9 +12,10 @@ class KxDbLayerTableRecord : public KxDbSymbolTableRecord {
 
     KxDbLayerTableRecord();
 
-    bool isFrozen() const;
+    /// The flag as it was set: it is stored unchanged.
+    int isFrozen() const;
     /// Refused for the current layer of the current drawing.
-    Ozra::ErrorStatus setIsFrozen(bool isFrozen);
+    Ozra::ErrorStatus setIsFrozen(int isFrozen);
 
     bool isOff() const;
     void setIsOff(bool isOff);

@@ -43,7 +43,7 @@ bool isNumber(const char* text, int wanted) {
 KXDB_DEFINE_RECORD(KxDbBlockTableRecord, KxDbImpBlockTableRecord, KxDbSymbolTableRecord,
                    "BLOCK_RECORD");
 
-KXDB_DEFINE_FIELD(KxDbBlockTableRecord, bool, isAnonymous, setIsAnonymous)
+KXDB_DEFINE_FIELD(KxDbBlockTableRecord, int, isAnonymous, setIsAnonymous)
 KXDB_DEFINE_FIELD(KxDbBlockTableRecord, bool, hasAttributeDefinitions, setHasAttributeDefinitions)
 KXDB_DEFINE_FIELD(KxDbBlockTableRecord, bool, isFromExternalReference, setIsFromExternalReference)
 KXDB_DEFINE_FIELD(KxDbBlockTableRecord, bool, isFromOverlayReference, setIsFromOverlayReference)
@@ -103,14 +103,14 @@ Ozra::ErrorStatus KxDbBlockTableRecord::setIsUnloaded(bool isUnloaded) {
 // Flags and name --------------------------------------------------------------------------------
 
 int KxDbImpBlockTableRecord::blockFlags() const {
-    return (isAnonymous ? kAnonymousFlag : 0) |
+    return (isAnonymous != 0 ? kAnonymousFlag : 0) |
            (hasAttributeDefinitions ? kHasAttributeDefinitionsFlag : 0) |
            (isFromExternalReference ? kExternalReferenceFlag : 0) |
            (isFromOverlayReference ? kOverlayFlag : 0);
 }
 
 void KxDbImpBlockTableRecord::setBlockFlags(int flags) {
-    isAnonymous = (flags & kAnonymousFlag) != 0;
+    isAnonymous = (flags & kAnonymousFlag) != 0 ? 1 : 0;
     hasAttributeDefinitions = (flags & kHasAttributeDefinitionsFlag) != 0;
     isFromExternalReference = (flags & kExternalReferenceFlag) != 0;
     isFromOverlayReference = (flags & kOverlayFlag) != 0;
@@ -136,9 +136,8 @@ Ozra::ErrorStatus KxDbImpBlockTableRecord::setName(const char* name) {
 
     const int index = tableIndex();
     if (index == KxDb::kModelSpaceIndex || index == KxDb::kPaperSpaceIndex) {
-        const char* ownName =
-            index == KxDb::kModelSpaceIndex ? KxDb::kModelSpaceName : KxDb::kPaperSpaceName;
-        if (newName != ownName) return Ozra::eInvalidInput;
+        // The two spaces keep their names whatever name is set.
+        return Ozra::eOk;
     } else {
         const auto status =
             newName.starts_with(kAnonymousMark) ? checkStarName(newName) : checkNewName(newName);
@@ -151,9 +150,10 @@ Ozra::ErrorStatus KxDbImpBlockTableRecord::setName(const char* name) {
 // Takes the number off an anonymous name that it accepts.
 Ozra::ErrorStatus KxDbImpBlockTableRecord::checkStarName(std::string& name) {
     if (hasStarLetter(name, kSpaceLetters)) {
-        const bool isSpace = name == KxDb::kModelSpaceName || name == KxDb::kPaperSpaceName;
-        return isSpace && tableIndex() == KxDb::kUnknownTableIndex ? Ozra::eOk
-                                                                   : Ozra::eInvalidInput;
+        // A record outside a table that takes a space's name is to be one of the spaces.
+        if (tableIndex() != KxDb::kUnknownTableIndex) return Ozra::eInvalidInput;
+        if (name != KxDb::kPaperSpaceName) name = KxDb::kModelSpaceName;
+        return Ozra::eOk;
     }
 
     const std::string prefix = anonymousPrefix(name);
@@ -161,7 +161,7 @@ Ozra::ErrorStatus KxDbImpBlockTableRecord::checkStarName(std::string& name) {
         return Ozra::eInvalidInput;
     }
     name = prefix;
-    isAnonymous = true;
+    isAnonymous = 1;
     return Ozra::eOk;
 }
 
@@ -360,8 +360,10 @@ Ozra::ErrorStatus KxDbImpBlockTableRecord::dwgInFields(KxDbDwgFiler* filer) {
         return status;
 
     m_begin = m_end = {};
-    filer->read(isAnonymous, hasAttributeDefinitions, isFromExternalReference,
+    bool anonymousBit = false;
+    filer->read(anonymousBit, hasAttributeDefinitions, isFromExternalReference,
                 isFromOverlayReference);
+    isAnonymous = anonymousBit;
     filer->readHardOwner(m_begin.id);
     if (filesEntities(filer)) {
         m_entities.dwgInFields(filer);
@@ -394,7 +396,8 @@ Ozra::ErrorStatus KxDbImpBlockTableRecord::dwgOutFields(KxDbDwgFiler* filer) con
         return filer->filerStatus();
     }
 
-    filer->write(isAnonymous, hasAttributeDefinitions, isFromExternalReference,
+    const bool anonymousBit = isAnonymous != 0;
+    filer->write(anonymousBit, hasAttributeDefinitions, isFromExternalReference,
                  isFromOverlayReference);
     filer->writeHardOwner(m_begin.id);
     if (filesEntities(filer)) m_entities.dwgOutFields(filer);

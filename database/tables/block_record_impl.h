@@ -35,7 +35,7 @@ public:
         kOverlayFlag = 0x08,
     };
 
-    bool isAnonymous = false;
+    int isAnonymous = 0;  ///< as it was set
     bool hasAttributeDefinitions = false;
     bool isFromExternalReference = false;
     bool isFromOverlayReference = false;

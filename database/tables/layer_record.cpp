@@ -21,11 +21,11 @@ KXDB_DEFINE_RECORD(KxDbLayerTableRecord, KxDbImpLayerTableRecord, KxDbSymbolTabl
 
 KXDB_DEFINE_FIELD(KxDbLayerTableRecord, bool, isLocked, setIsLocked)
 
-bool KxDbLayerTableRecord::isFrozen() const {
+int KxDbLayerTableRecord::isFrozen() const {
     return imp()->isFrozen;
 }
 
-Ozra::ErrorStatus KxDbLayerTableRecord::setIsFrozen(bool isFrozen) {
+Ozra::ErrorStatus KxDbLayerTableRecord::setIsFrozen(int isFrozen) {
     return imp()->setIsFrozen(isFrozen);
 }
 
@@ -83,12 +83,12 @@ Ozra::ErrorStatus applyCurDwgLayerTableChanges() {
 // Values ----------------------------------------------------------------------------------------
 
 int KxDbImpLayerTableRecord::layerFlags() const {
-    return (isFrozen ? kFrozenFlag : 0) | (isFrozenInNewViewports ? kFrozenInNewViewportsFlag : 0) |
-           (isLocked ? kLockedFlag : 0);
+    return (isFrozen != 0 ? kFrozenFlag : 0) |
+           (isFrozenInNewViewports ? kFrozenInNewViewportsFlag : 0) | (isLocked ? kLockedFlag : 0);
 }
 
 void KxDbImpLayerTableRecord::setLayerFlags(int flags) {
-    isFrozen = (flags & kFrozenFlag) != 0;
+    isFrozen = (flags & kFrozenFlag) != 0 ? 1 : 0;
     isFrozenInNewViewports = (flags & kFrozenInNewViewportsFlag) != 0;
     isLocked = (flags & kLockedFlag) != 0;
 }
@@ -106,7 +106,7 @@ void KxDbImpLayerTableRecord::markLayerChange() const {
     if (isInCurrentDrawing()) kxdbLegacy().layerChange = KxDbLegacyState::kLayerChanged;
 }
 
-Ozra::ErrorStatus KxDbImpLayerTableRecord::setIsFrozen(bool frozen) {
+Ozra::ErrorStatus KxDbImpLayerTableRecord::setIsFrozen(int frozen) {
     if (isInCurrentDrawing() && database()->clayer() == objectId()) {
         return Ozra::eLayerOrLinetypeRefused;
     }
@@ -182,8 +182,10 @@ Ozra::ErrorStatus KxDbImpLayerTableRecord::dwgInFields(KxDbDwgFiler* filer) {
     if (const auto status = KxDbImpSymbolTableRecord::dwgInFields(filer); status != Ozra::eOk)
         return status;
 
-    const bool wasFrozen = isFrozen;
-    filer->read(isFrozen, isOff, isFrozenInNewViewports, isLocked, color);
+    const bool wasFrozen = isFrozen != 0;
+    bool frozenBit = false;
+    filer->read(frozenBit, isOff, isFrozenInNewViewports, isLocked, color);
+    isFrozen = frozenBit;
     if (filer->filerType() == KxDb::kFilerAddress) {
         m_pendingLinetypeName = filer->next<std::string>();
         if (m_pendingLinetypeName->empty()) m_pendingLinetypeName.reset();
@@ -192,8 +194,8 @@ Ozra::ErrorStatus KxDbImpLayerTableRecord::dwgInFields(KxDbDwgFiler* filer) {
 
     if (filer->filerType() == KxDb::kFilerUndo && isInCurrentDrawing()) {
         const auto toggle =
-            isFrozen ? KxDbLegacyState::kLayerFrozen : KxDbLegacyState::kLayerThawed;
-        kxdbLegacy().layerChange = isFrozen == wasFrozen ? KxDbLegacyState::kLayerChanged : toggle;
+            frozenBit ? KxDbLegacyState::kLayerFrozen : KxDbLegacyState::kLayerThawed;
+        kxdbLegacy().layerChange = frozenBit == wasFrozen ? KxDbLegacyState::kLayerChanged : toggle;
     }
     return filer->filerStatus();
 }
@@ -202,7 +204,8 @@ Ozra::ErrorStatus KxDbImpLayerTableRecord::dwgOutFields(KxDbDwgFiler* filer) con
     if (const auto status = KxDbImpSymbolTableRecord::dwgOutFields(filer); status != Ozra::eOk)
         return status;
 
-    filer->write(isFrozen, isOff, isFrozenInNewViewports, isLocked, color);
+    const bool frozenBit = isFrozen != 0;
+    filer->write(frozenBit, isOff, isFrozenInNewViewports, isLocked, color);
     if (filer->filerType() == KxDb::kFilerAddress) filer->write(m_pendingLinetypeName.value_or(""));
     filer->writeHardPointer(linetypeId);
     return filer->filerStatus();

@@ -16,7 +16,7 @@ public:
         kLockedFlag = 0x04
     };
 
-    bool isFrozen = false;
+    int isFrozen = 0;  ///< as it was set
     bool isOff = false;
     bool isFrozenInNewViewports = false;
     bool isLocked = false;
@@ -30,7 +30,7 @@ public:
     int signedColorIndex() const { return isOff ? -color.colorIndex() : color.colorIndex(); }
     Ozra::ErrorStatus setSignedColorIndex(int index);
 
-    Ozra::ErrorStatus setIsFrozen(bool frozen);
+    Ozra::ErrorStatus setIsFrozen(int frozen);
     virtual Ozra::ErrorStatus setLinetypeObjectId(KxDbObjectId id);
     /// Tells the legacy engine, for a layer of the current drawing, that its cache is stale.
     void markLayerChange() const;

@@ -165,6 +165,42 @@ TEST_F(SymbolTable, AnonymousBlocksAreNumberedByTheirIndex) {
     EXPECT_EQ(block->imp()->name(), "*D12");
 }
 
+TEST_F(SymbolTable, SpaceNamesGoToTheSpacesOnly) {
+    const struct {
+        const char* given;
+        const char* stored;
+    } outsideATable[] = {
+        {"*MODEL_SPACE", "*MODEL_SPACE"},
+        {"*PAPER_SPACE", "*PAPER_SPACE"},
+        {"*MFOO", "*MODEL_SPACE"},
+        {"*PXYZ", "*MODEL_SPACE"},
+    };
+    for (const auto& [given, stored] : outsideATable) {
+        const KxDbOpened block(new KxDbBlockTableRecord);
+        EXPECT_EQ(block->setName(given), eOk) << given;
+        EXPECT_EQ(block->imp()->storedName(), stored) << given;
+    }
+
+    const KxDbOpened<KxDbBlockTableRecord> modelSpace(find(db.blockTableId(), "*MODEL_SPACE"),
+                                                      kForWrite);
+    EXPECT_EQ(modelSpace->setName("OTHER"), eOk);
+    EXPECT_EQ(modelSpace->imp()->name(), "*MODEL_SPACE");
+}
+
+TEST_F(SymbolTable, FlagsStoredUnchangedKeepTheirValue) {
+    const KxDbOpened<KxDbBlockTableRecord> block(addBlock("B"), kForWrite);
+    block->setIsAnonymous(5);
+    EXPECT_EQ(block->isAnonymous(), 5);
+    block->setIsFromExternalReference(5);
+    EXPECT_EQ(block->isFromExternalReference(), 1);
+
+    const KxDbOpened<KxDbLayerTableRecord> layer(addLayer("L"), kForWrite);
+    EXPECT_EQ(layer->setIsFrozen(5), eOk);
+    EXPECT_EQ(layer->isFrozen(), 5);
+    layer->setIsLocked(5);
+    EXPECT_EQ(layer->isLocked(), 1);
+}
+
 TEST_F(SymbolTable, AddingAtAnIndexReplacesTheRecordThere) {
     const KxDbObjectId old = addLayer("a");
     const KxDbOpened<KxDbLayerTable> layers(db.layerTableId(), kForWrite);
