@@ -71,11 +71,7 @@ double kxdbEffectiveDimScale() {
 
 void kxdbEnsureCurrentDimStyle() {
     KxDbLegacyState& legacy = kxdbLegacy();
-    if (legacy.dimVars.textStyleIndex == -1) {
-        KxDbObjectId firstStyle;
-        kxdbLookupIdFromIndex(firstStyle, 0, KxDb::kTextStyleIndex, kxdbCurDwg());
-        kxdbCurDwg()->setDimtxsty(firstStyle);
-    }
+    if (legacy.dimVars.textStyleIndex == -1) legacy.dimVars.textStyleIndex = 0;
     if (legacy.dimStyleIndex < 0) {
         // A damaged drawing may refuse the style, and then goes without.
         if (firstOwnDimStyle() < 0) kxdbCurDwg()->imp()->addStandardDimStyle();

@@ -51,8 +51,9 @@ struct KxDbLegacyState {
 
     std::string hatchPatternName;  ///< the pattern that a new hatch would get
 
-    short handlesOn = 1;  ///< HANDLING
-    KxDbHandle handseed;  ///< as a release-12 header gave it; the database keeps the live one
+    short handlesOn = 1;       ///< HANDLING
+    short unitsCompanion = 0;  ///< the unnamed header item before UNITMODE
+    KxDbHandle handseed;       ///< as a release-12 header gave it; the database keeps the live one
 
     /// When positive, a negative 16-bit variable is stored as its magnitude.
     short repairSwitch = 0;

@@ -2,7 +2,10 @@
 
 #include "database/core/database_impl.h"
 #include "database/core/peek.h"
+#include "database/fileio/dwg/file_state.h"
+#include "database/fileio/legacy/damage_report.h"
 #include "database/fileio/legacy/entity_record.h"
+#include "database/fileio/legacy/r12_header.h"
 #include "database/fileio/legacy/scanner.h"
 #include "database/fileio/legacy/table_entry.h"
 #include "database/fileio/legacy/table_index.h"
@@ -233,3 +236,58 @@ TEST_F(R12Reader, NoDamageCrashesOrHangs) {
         }
     }
 }
+
+namespace {
+
+TEST_F(R12Reader, AHeaderThatFailsItsChecksIsNotHandedOn) {
+    const std::string content = sample().content();
+    kxdbLegacy().header.model.limmax = {1, 1};
+    std::string damaged = content;
+    damaged[190] ^= 1;  // in LIMMAX
+    EXPECT_EQ(kxdbReadR12Header(opened(damaged).get()), -1);
+    EXPECT_EQ(kxdbLegacy().header.model.limmax, KxGePoint2d(1, 1));
+    EXPECT_FALSE(kxdbTakeDamage().empty());
+
+    EXPECT_EQ(kxdbReadR12Header(opened(content).get()), 0);
+    EXPECT_EQ(kxdbLegacy().header.model.limmax, KxGePoint2d(40, 30));
+}
+
+TEST_F(R12Reader, AFileThatIsNoDrawingIsNotedOnlyWhileADrawingIsRead) {
+    for (const bool inProgress : {false, true}) {
+        kxdbDwgReadInProgress = inProgress;
+        EXPECT_NE(kxdbReadR12Header(opened("not a drawing at all").get()), 0);
+        EXPECT_EQ(kxdbTakeDamage().empty(), !inProgress) << inProgress;
+    }
+    kxdbDwgReadInProgress = false;
+}
+
+TEST(R12TableRecord, ACutRecordIsReportedByThePartThatIsMissing) {
+    using Table = KxDbImpSymbolTable;
+    const struct {
+        Table::Kind kind;
+        int recordSize;
+        size_t bytesInFile;
+        const char* report;
+    } cases[] = {
+        {Table::kTextStyleTable, 200, 100, "SMIO 10"}, {Table::kTextStyleTable, 200, 150, "SMIO 6"},
+        {Table::kLinetypeTable, 191, 60, "SMIO 11"},   {Table::kLinetypeTable, 191, 120, "SMIO 12"},
+        {Table::kViewTable, 153, 60, "SMIO 13"},       {Table::kViewTable, 153, 120, "SMIO 14"},
+    };
+    for (const auto& [kind, recordSize, bytesInFile, report] : cases) {
+        const KxAfFilePtr file = opened(std::string(bytesInFile, '\0'));
+        const KxDbR12TableRef table{kind, file.get(), 0, recordSize, 1};
+        KxDbLegacyTableEntry entry;
+        EXPECT_EQ(kxdbReadR12TableRecord(table, 0, entry), -1) << report;
+        EXPECT_EQ(kxdbTakeDamage(), report);
+    }
+}
+
+TEST_F(R12Reader, AMissingDimensionTextStyleBecomesTheFirst) {
+    ASSERT_EQ(read(sample().content()), Ozra::eOk);
+    kxdbLegacy().dimVars.textStyleIndex = -1;
+    kxdbLegacy().dimStyleIndex = 0;
+    kxdbEnsureCurrentDimStyle();
+    EXPECT_EQ(kxdbLegacy().dimVars.textStyleIndex, 0);
+}
+
+}  // namespace

@@ -221,7 +221,7 @@ Items paperSpaceItems(KxDbR12HeaderImage& image) {
         {kShort, &dim.dimclrt},
         {kShort, &header.shadedge},
         {kShort, &header.shadedif},
-        {kShort},
+        {kShort, &image.unitsCompanion},
         {kShort, &header.unitmode},
         {kReal, &header.leadingReal1},
         {kReal, &header.leadingReal2},
@@ -306,6 +306,7 @@ KxDbR12HeaderImage KxDbR12HeaderImage::ofLegacyEngine() {
             legacy.dimStyleIndex,
             legacy.viewportIndex,
             legacy.handlesOn,
+            legacy.unitsCompanion,
             legacy.handseed,
             {},
             {}};
@@ -323,6 +324,7 @@ void KxDbR12HeaderImage::giveToLegacyEngine() const {
     legacy.dimStyleIndex = dimStyleIndex;
     legacy.viewportIndex = viewportIndex;
     legacy.handlesOn = handlesOn;
+    legacy.unitsCompanion = unitsCompanion;
     legacy.handseed = handseed;
     kxdbUpdateUnitSettings();
 }

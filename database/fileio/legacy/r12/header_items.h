@@ -22,6 +22,8 @@ struct KxDbR12HeaderImage {
     int32_t dimStyleIndex = -1;
     int32_t viewportIndex = 0;
     short handlesOn = 0;
+    /// The unnamed item before UNITMODE, which files older than the checksums have as 0.
+    short unitsCompanion = 0;
     KxDbHandle handseed;
     /// Up to release 12 the menu's name is in two parts.
     std::string menuStart;

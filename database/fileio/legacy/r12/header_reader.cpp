@@ -2,6 +2,7 @@
 
 #include "database/annotation/dim_var_descriptors.h"
 #include "database/fileio/dwg/dwg_identification.h"
+#include "database/fileio/dwg/file_state.h"
 #include "database/fileio/legacy/damage_report.h"
 #include "database/fileio/legacy/r12/field_reader.h"
 #include "database/fileio/legacy/r12/header_items.h"
@@ -168,6 +169,7 @@ void bringUpToDate(Image& image, int version) {
     if (version < KxR12::kFirstWithDragModes && header.dragmode == 1) header.dragmode = 2;
     if (version < KxR12::kFirstWithAssociativeDimensions) header.dimaso = 0;
     if (version < KxR12::kFirstWithChecksums) {
+        image.unitsCompanion = 0;
         header.unitmode = 0;
         setOldUnits(header);
     }
@@ -218,7 +220,7 @@ KxDbR12Directory& kxdbR12Directory() {
 
 int kxdbReadR12Header(KxAfFile* file) {
     if (const int verdict = kxdbReadDwgFileHeader(file); verdict != 0) {
-        kxdbNoteDamage(kNotADrawing);
+        if (kxdbDwgReadInProgress) kxdbNoteDamage(kNotADrawing);
         return verdict;
     }
 
@@ -227,11 +229,13 @@ int kxdbReadR12Header(KxAfFile* file) {
     const size_t size = reader.remaining();
     Image image = defaults();
     readItems(reader, file, image);
-    const int result = checkEnd(reader, size, file, image.directory);
+    // A header that fails its checks is not handed on.
+    if (const int result = checkEnd(reader, size, file, image.directory); result != 0)
+        return result;
 
     bringUpToDate(image, afdwgversion(file));
     image.giveToLegacyEngine();
-    return result;
+    return 0;
 }
 
 bool kxdbReadR12TableRef(KxAfFile* file, KxDbR12TableRef& table) {
@@ -253,7 +257,10 @@ int kxdbReadR12HeaderVars(KxAfFile* file, std::span<const int> items,
     if (reader.failed()) return kShortRead;
 
     const bool isOld = afdwgversion(file) < KxR12::kFirstWithChecksums;
-    if (isOld) image.header.unitmode = 0;
+    if (isOld) {
+        image.unitsCompanion = 0;
+        image.header.unitmode = 0;
+    }
     if (isOld || image.header.unnamedShort2 == kUndefinedCodePageIndex) {
         image.header.unnamedShort2 = static_cast<short>(currentCodePage());
     }

@@ -22,9 +22,28 @@ constexpr int kLargestStyleWithoutBigFont = 132;
 /// What the dimension variables of later releases take at the end of a style.
 constexpr size_t kLaterDimVarsSize = 22;
 
-/// The checks, by the numbers that report them. Each kind of table has one more, below.
-enum Check { kNegativeIndex = 1, kShortFont = 2, kNoFlags = 4, kNoName = 5, kNoUseCount = 7 };
-constexpr int kShortFieldsOfKind[] = {0, 8, 9, 10, kShortFont, 11, 13, 15, 16, 0, 17, 18};
+/// The checks, by the numbers that report them. Each kind of table has one more, below, and the
+/// text styles, linetypes and views a second one for the later part of their fields.
+enum Check {
+    kNegativeIndex = 1,
+    kShortFont = 2,
+    kNoFlags = 4,
+    kNoName = 5,
+    kShortBigFont = 6,
+    kNoUseCount = 7,
+    kShortTextStyle = 10,
+    kShortLinetype = 11,
+    kShortDashes = 12,
+    kShortView = 13,
+    kShortView3d = 14,
+};
+constexpr int kShortFieldsOfKind[] = {
+    0, 8, 9, kShortTextStyle, kShortFont, kShortLinetype, kShortView, 15, 16, 0, 17, 18};
+
+/// The check of a part of the fields that was cut short, or 0.
+int checkOf(const Reader& reader, int check) {
+    return reader.failed() ? check : 0;
+}
 
 void readBlock(Reader& reader, Entry::Block& block) {
     // The shortest records lack the second word, which is not used.
@@ -36,11 +55,13 @@ void readLayer(Reader& reader, Entry::Layer& layer) {
     layer.linetypeIndex = reader.next<int16_t>();
 }
 
-void readTextStyle(Reader& reader, int recordSize, Entry::TextStyle& style) {
+int readTextStyle(Reader& reader, int recordSize, Entry::TextStyle& style) {
     reader.read(style.height, style.widthFactor, style.obliqueAngle, style.generationFlags,
                 style.lastHeight);
     style.fontFile = reader.name(kFileNameWidth);
+    if (reader.failed()) return kShortTextStyle;
     if (recordSize > kLargestStyleWithoutBigFont) style.bigFontFile = reader.name(kFileNameWidth);
+    return checkOf(reader, kShortBigFont);
 }
 
 void readFont(Reader& reader, Entry& entry) {
@@ -57,21 +78,25 @@ void readFont(Reader& reader, Entry& entry) {
     reader.read(font.kindFlags);
 }
 
-void readLinetype(Reader& reader, Entry::Linetype& linetype) {
+int readLinetype(Reader& reader, Entry::Linetype& linetype) {
     linetype.description = reader.name(kDescriptionWidth);
     reader.readBytes(linetype.alignment, linetype.dashCount);
     reader.read(linetype.patternLength);
+    if (reader.failed()) return kShortLinetype;
     for (Entry::Dash& dash : linetype.dashes) reader.read(dash.length);
+    return checkOf(reader, kShortDashes);
 }
 
-void readView(Reader& reader, int version, Entry& entry) {
+int readView(Reader& reader, int version, Entry& entry) {
     KxDbLegacyView& view = entry.view;
     reader.read(view.height, view.center, entry.viewWidth, view.direction);
     reader.next<int16_t>();
     view.lensLength = 1;
-    if (version < KxR12::kFirstWith3dPoints) return;
+    if (reader.failed()) return kShortView;
+    if (version < KxR12::kFirstWith3dPoints) return 0;
     reader.read(view.target, view.lensLength, view.twist, view.frontClip, view.backClip,
                 view.viewMode);
+    return checkOf(reader, kShortView3d);
 }
 
 void readViewport(Reader& reader, KxDbLegacyView& view) {
@@ -118,20 +143,14 @@ void readDimStyle(Reader& reader, KxDbLegacyDimVars& style) {
     style.textStyleIndex = reader.next<int16_t>();
 }
 
-void readOwnFields(Reader& reader, const KxDbR12TableRef& table, Entry& entry) {
+void readSingleCheckFields(Reader& reader, const KxDbR12TableRef& table, Entry& entry) {
     switch (table.kind) {
         case Table::kBlockTable:
             return readBlock(reader, entry.block);
         case Table::kLayerTable:
             return readLayer(reader, entry.layer);
-        case Table::kTextStyleTable:
-            return readTextStyle(reader, table.recordSize, entry.textStyle);
         case Table::kFontTable:
             return readFont(reader, entry);
-        case Table::kLinetypeTable:
-            return readLinetype(reader, entry.linetype);
-        case Table::kViewTable:
-            return readView(reader, afdwgversion(table.file), entry);
         case Table::kUcsTable:
             return reader.read(entry.ucs.origin, entry.ucs.xAxis, entry.ucs.yAxis);
         case Table::kViewportTable:
@@ -144,6 +163,21 @@ void readOwnFields(Reader& reader, const KxDbR12TableRef& table, Entry& entry) {
             return;
         default:
             return;
+    }
+}
+
+/// Answers the check that failed, or 0.
+int readOwnFields(Reader& reader, const KxDbR12TableRef& table, Entry& entry) {
+    switch (table.kind) {
+        case Table::kTextStyleTable:
+            return readTextStyle(reader, table.recordSize, entry.textStyle);
+        case Table::kLinetypeTable:
+            return readLinetype(reader, entry.linetype);
+        case Table::kViewTable:
+            return readView(reader, afdwgversion(table.file), entry);
+        default:
+            readSingleCheckFields(reader, table, entry);
+            return checkOf(reader, kShortFieldsOfKind[table.kind]);
     }
 }
 
@@ -169,6 +203,6 @@ int kxdbReadR12TableRecord(const KxDbR12TableRef& table, int32_t index, Entry& e
     Reader reader(table.file, table.recordSize);
     if (table.kind != Table::kFontTable && readHead(reader, afdwgversion(table.file), entry) != 0)
         return -1;
-    readOwnFields(reader, table, entry);
-    return reader.failed() ? kxdbSmioError(kShortFieldsOfKind[table.kind]) : 1;
+    const int failedCheck = readOwnFields(reader, table, entry);
+    return failedCheck != 0 ? kxdbSmioError(failedCheck) : 1;
 }
