@@ -63,8 +63,9 @@ void kxdbTransformPoint(KxGePoint3d& result, const KxGePoint3d& point, const KxD
                         bool withTranslation);
 /// The transform that applies `first`, and then `second`.
 void kxdbMultiplyMatrix(KxDbXform& result, const KxDbXform& first, const KxDbXform& second);
-/// The inverse of a singular transform has elements that are not finite.
-void kxdbInvertMatrix(KxDbXform& result, const KxDbXform& xform);
+/// Answers the kind of the inverse. What the inverse of a singular general transform holds is the
+/// elimination as far as it came.
+uint16_t kxdbInvertMatrix(KxDbXform& result, const KxDbXform& xform);
 
 /// Between the world and the entity coordinate system of an extrusion direction.
 void kxdbEcsToWcsMatrix(KxDbXform& xform, const KxGeVector3d& normal);

@@ -1,0 +1,80 @@
+#include "database/fileio/legacy/legacy_xform.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+KxDbXform general(std::initializer_list<std::initializer_list<double>> rows) {
+    KxDbXform xform;
+    unsigned row = 0;
+    for (const auto& values : rows) {
+        unsigned column = 0;
+        for (const double value : values) xform.m[row][column++] = value;
+        ++row;
+    }
+    kxdbMarkMatrixGeneral(xform);
+    return xform;
+}
+
+KxDbXform translation(double x, double y, double z) {
+    KxDbXform xform;
+    kxdbSetXformTranslation(xform, {x, y, z});
+    return xform;
+}
+
+void expectNear(const KxDbXform& actual, const KxGeMatrix3d& expected) {
+    for (unsigned row = 0; row < 3; ++row) {
+        for (unsigned column = 0; column < 4; ++column)
+            EXPECT_NEAR(actual.m[row][column], expected(row, column), 1e-12) << row << column;
+    }
+}
+
+TEST(LegacyXform, EveryReducedProductEqualsTheFullOne) {
+    const KxDbXform full = general({{0.8, -0.6, 0.1, 4}, {0.6, 0.8, 0.2, -3}, {0.3, 0.1, 2, 7}});
+    const KxDbXform operands[] = {
+        general({{2, 0, 0, 0}, {0, 3, 0, 0}, {0, 0, 0.5, 0}}),  // diagonal
+        general({{0, -1, 0, 0}, {1, 0, 0, 0}, {0, 0, 1, 0}}),   // in the XY block
+        translation(1, 2, 3),
+        full,
+    };
+    for (const KxDbXform& operand : operands) {
+        for (const bool operandFirst : {false, true}) {
+            const KxDbXform& first = operandFirst ? operand : full;
+            const KxDbXform& second = operandFirst ? full : operand;
+            KxDbXform product;
+            kxdbMultiplyMatrix(product, first, second);
+            expectNear(product, second.asMatrix() * first.asMatrix());
+        }
+    }
+}
+
+TEST(LegacyXform, AProductWithTheIdentityKeepsTheMarksOfBoth) {
+    KxDbXform identity;
+    identity.kind = KxDbXform::kGeneral;
+    KxDbXform product;
+    kxdbMultiplyMatrix(product, identity, translation(1, 2, 3));
+    EXPECT_EQ(product.kind, 0x2888);
+    EXPECT_EQ(product.m[1][3], 2);
+}
+
+TEST(LegacyXform, AnInverseByEliminationTimesItsTransformIsTheIdentity) {
+    // A zero first pivot needs a row swap.
+    const KxDbXform sheared = general({{0, 2, 1, 5}, {3, 1, 0, -1}, {1, 0, 4, 2}});
+    KxDbXform inverse;
+    const uint16_t kind = kxdbInvertMatrix(inverse, sheared);
+    EXPECT_EQ(kind, inverse.kind);
+    EXPECT_TRUE(inverse.kind & KxDbXform::kGeneral);
+    KxDbXform product;
+    kxdbMultiplyMatrix(product, sheared, inverse);
+    expectNear(product, KxGeMatrix3d());
+
+    // A rigid one is inverted by transposition.
+    KxDbXform rotated = general({{0, -1, 0, 1}, {1, 0, 0, 2}, {0, 0, 1, 0}});
+    kxdbXformUpdateKind(rotated);
+    kxdbInvertMatrix(inverse, rotated);
+    kxdbMultiplyMatrix(product, rotated, inverse);
+    EXPECT_EQ(product.kind & KxDbXform::kLinearPart, 0);
+    expectNear(product, KxGeMatrix3d());
+}
+
+}  // namespace
