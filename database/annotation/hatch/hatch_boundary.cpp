@@ -361,6 +361,8 @@ Ozra::ErrorStatus kxdbHatchEdgesFromRegion(const KxDbRegion& region, const KxGeV
             if (sizes[loop] == 1) {
                 reversed = next < reversedFlags.length() && reversedFlags[next] != 0;
             } else if (k == 0) {
+                // The modeler may report more curves in a loop than it hands out.
+                if (next + 1 >= int(owned.size())) return Ozra::eInvalidInput;
                 const auto* second = KxDbCurve::cast(owned[size_t(next + 1)].get());
                 KxGePoint3d secondStart;
                 KxGePoint3d secondEnd;
