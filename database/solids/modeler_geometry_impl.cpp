@@ -49,8 +49,8 @@ KxDbImpModelerGeometry::~KxDbImpModelerGeometry() {
     // What a module made has gone with it.
     if (m_usesModeler && !kxdbIsModelerStarted()) return;
     replaceShape({});
-    if (m_cache) KxModeler::deleteCache(m_cache);
-    if (m_map) KxModeler::deleteMap(m_map);
+    if (m_cache) KxModeler::deleteDisplayCache(m_cache);
+    if (m_map) KxModeler::deleteSubentityMap(m_map);
     if (m_usesModeler) kxdbModelerDeleteBulletins();
 }
 

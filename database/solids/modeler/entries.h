@@ -140,6 +140,19 @@ inline constexpr Entry<81, Handle(Handle source)> newMap;
 inline constexpr Entry<82, Status(Handle source, Handle& target)> copyMap;
 inline constexpr Entry<83, Status(Handle&)> deleteMap;
 inline constexpr Entry<84, Status(Handle)> emptyMap;
+
+/// Delete a display cache or a subentity map. Whatever the module answers, the handle is cleared
+/// and the answer is eOk.
+inline Status deleteDisplayCache(Handle& cache) {
+    deleteCache(cache);
+    cache = nullptr;
+    return Ozra::eOk;
+}
+inline Status deleteSubentityMap(Handle& map) {
+    deleteMap(map);
+    map = nullptr;
+    return Ozra::eOk;
+}
 inline constexpr Entry<85, Status(Handle map, Handle body, Handle, KxDbSubentId&)> subentIdOf;
 inline constexpr Entry<86, Handle(Handle map, Handle body, const KxDbSubentId&)> subentOf;
 inline constexpr Entry<87, Status(Handle map, Handle body, int marker)> updateMarker;
