@@ -24,6 +24,7 @@
 #include "viewengine/bridge/converters/line_2d.h"
 #include "viewengine/bridge/converters/tolerance_converter.h"
 #include "viewengine/bridge/database_access.h"
+#include "viewengine/bridge/entities/reading/class_readers.h"
 #include "viewengine/bridge/tables/mline_styles.h"
 #include "viewengine/bridge/tests/bridge_fixture.h"
 #include "viewengine/include/shape_fonts.h"
@@ -654,6 +655,22 @@ TEST_F(Converters, CurvesKeepCloseToTheirShapeAndClose) {
     ASSERT_GT(loop.size(), 20u);
     expectAt(loop.front().from, 10, 10);
     expectAt(loop.back().to, 10, 10);
+}
+
+TEST_F(Converters, ASplineOfFitPointsOnlyKeepsItsFlags) {
+    const test::Drawing dwg = load("");
+    KxDbSpline spline;
+    KxGePoint3dArray points;
+    for (const KxGePoint3d point : {KxGePoint3d(0, 0, 0), {10, 0, 0}, {5, 8, 0}, {0, 0, 0}})
+        points.append(point);
+    ASSERT_EQ(spline.setFitData(points, 3, 0, {}, {}), Ozra::eOk);
+    DwgEntRecord record;
+    dwgEntDefault(&record, DWG_ENT_SPLINE);
+    ASSERT_TRUE(tarvos::readSpline(spline, record));
+    EXPECT_EQ(record.spline.fitPointCount, 4u);
+    EXPECT_TRUE(record.spline.flags & DWG_SPLINE_PLANAR);
+    EXPECT_TRUE(record.spline.flags & DWG_SPLINE_CLOSED);
+    dwgEntFree(&record);
 }
 
 TEST_F(Converters, ARationalSplineKeepsCloseToItsCircleAndCloses) {

@@ -120,6 +120,7 @@ int viewDimDraw(ViewRecord* view, const DwgEntRecord* record) {
     reference.header = record->header;
     reference.insert = {};
     reference.insert.block = record->dimension.block;
+    // The clone point is 2D with the record's elevation as its z, as the decoders fill it.
     reference.insert.insertion = record->dimension.clonePoint;
     reference.insert.scale = {1, 1, 1};
     return viewInsertDraw(view, &reference);

@@ -68,6 +68,9 @@ bool readFitData(const KxDbSpline& source, DwgSpline& spline) {
     spline.startTangent = toVec(start);
     spline.endTangent = toVec(end);
     spline.degree = static_cast<uint16_t>(degree);
+    if (source.isPeriodic()) spline.flags |= DWG_SPLINE_PERIODIC;
+    if (source.isPlanar()) spline.flags |= DWG_SPLINE_PLANAR;
+    if (!points.isEmpty() && points.first() == points.last()) spline.flags |= DWG_SPLINE_CLOSED;
     return true;
 }
 
@@ -85,6 +88,8 @@ bool readNurbsData(const KxDbSpline& source, DwgSpline& spline) {
     }
 
     spline.degree = static_cast<uint16_t>(degree);
+    // These flags replace those of the fit data.
+    spline.flags = 0;
     if (isRational) spline.flags |= DWG_SPLINE_RATIONAL;
     if (isClosed) spline.flags |= DWG_SPLINE_CLOSED;
     if (isPeriodic) spline.flags |= DWG_SPLINE_PERIODIC;
