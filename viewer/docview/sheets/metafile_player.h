@@ -12,7 +12,8 @@ struct MetafilePlayback {
     std::function<bool()> shouldStop;  ///< asked now and then
 };
 
-/// Plays the records that follow a 16-bit metafile's header: lines, filled figures and text. Other
-/// records are passed over, and a damaged one ends the picture.
+/// Plays the records that follow a 16-bit metafile's header: lines, arcs, filled figures, text,
+/// bitmaps that a record holds, and saved states. Other records are passed over, and a damaged
+/// one ends the picture.
 void QvPlayMetafile(canvas::Surface& surface, platform::ByteView records,
                     const MetafilePlayback& playback);

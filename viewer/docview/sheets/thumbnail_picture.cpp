@@ -1,6 +1,7 @@
 #include "viewer/docview/sheets/thumbnail_picture.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/canvas/qt/conversions.h"
@@ -19,6 +20,7 @@ constexpr std::size_t kBitmapHeaderSize = 40;
 constexpr std::uint32_t kCoreHeaderSize = 12;
 constexpr std::uint32_t kUncompressed = 0;
 constexpr std::uint64_t kMostColors = 256;
+constexpr std::size_t kUsedColorsOffset = 32;
 constexpr std::size_t kPlaceableHeaderSize = 22;
 constexpr std::size_t kBoundsOffset = 6;
 constexpr std::size_t kMetafileHeaderSize = 18;
@@ -56,7 +58,9 @@ std::uint64_t bitmapSize(platform::ByteView bytes) {
     std::uint64_t colorCount = header.read<std::uint32_t>();
 
     if (colorCount == 0 && bitsPerPixel <= 8) colorCount = 1 << bitsPerPixel;
-    if (width <= 0 || width * height > kLargestPicture || colorCount > kMostColors) return 0;
+    // A longer colour table is read as its first 256 entries, with the bits right after them.
+    colorCount = std::min(colorCount, kMostColors);
+    if (width <= 0 || width * height > kLargestPicture) return 0;
     if (compression == kUncompressed) imageSize = (width * bitsPerPixel + 31) / 32 * 4 * height;
     return kBitmapHeaderSize + colorCount * sizeof(std::uint32_t) + imageSize;
 }
@@ -77,7 +81,12 @@ CQvThumbDib::CQvThumbDib(platform::ByteView bytes) {
     }
     const std::uint64_t size = bitmapSize(bytes);
     if (size == 0 || size > bytes.size()) return;
-    m_image = canvas::fromQt(QImage::fromData(bytes.data(), int(size), "dib"));
+    QByteArray bitmap(reinterpret_cast<const char*>(bytes.data()), qsizetype(size));
+    const auto usedColors = platform::loadLittle<std::uint32_t>(bytes.data() + kUsedColorsOffset);
+    if (usedColors > kMostColors) {
+        platform::storeLittle(bitmap.data() + kUsedColorsOffset, std::uint32_t{kMostColors});
+    }
+    m_image = canvas::fromQt(QImage::fromData(bitmap, "dib"));
 }
 
 void CQvThumbDib::Draw(canvas::Surface& surface, const canvas::Rect& destination) const {

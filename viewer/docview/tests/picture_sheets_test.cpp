@@ -155,6 +155,17 @@ TEST_F(PictureSheet, PreviewsAreCheckedAgainstTheirSize) {
     bitmap.pop_back();
     EXPECT_FALSE(CQvThumbDib(bitmap).IsValid());
 
+    // A table that announces 300 colours is read as 256, and the bits follow them.
+    Bytes manyColors;
+    append<std::int32_t>(manyColors, {40, 2, 1, 1 | 8 << 16, 0, 0, 0, 0, 300, 0});
+    for (int entry = 0; entry < 256; ++entry)
+        append<std::int32_t>(manyColors, {entry == 7 ? 0xFF : 0});
+    append<std::int32_t>(manyColors, {0x0707});
+    const CQvThumbDib many(manyColors);
+    ASSERT_TRUE(many.IsValid());
+    many.Draw(screen, {0, 0, 20, 10});
+    EXPECT_EQ(screen.image().at(2, 2), kBlue);
+
     Bytes metafile;
     append<std::int16_t>(metafile, {0, 0, 0, 0, 0, 100, 100, 0, 0, 0, 0});
     append<std::int16_t>(metafile, {1, 9, 0x300, 9 + 8 + 4 + 8, 0, 1, 0, 0, 0});
@@ -165,6 +176,26 @@ TEST_F(PictureSheet, PreviewsAreCheckedAgainstTheirSize) {
     EXPECT_EQ(pixelsOf(canvas::kWhite), 100);
     metafile.pop_back();
     EXPECT_FALSE(CQvThumbMetafile(metafile).IsValid());
+}
+
+TEST_F(PictureSheet, APreviewPlaysPiesAndSavedStates) {
+    Bytes metafile;
+    append<std::int16_t>(metafile, {0, 0, 0, 0, 0, 100, 100, 0, 0, 0, 0});
+    append<std::int16_t>(metafile, {1, 9, 0x300, 9 + 7 + 4 + 3 + 5 + 4 + 11 + 3, 0, 1, 0, 0, 0});
+    append<std::int16_t>(metafile, {7, 0, 0x2FC, 0, 0, 0xFF, 0});  // a blue brush
+    append<std::int16_t>(metafile, {4, 0, 0x12D, 0});
+    append<std::int16_t>(metafile, {3, 0, 0x1E});               // save
+    append<std::int16_t>(metafile, {5, 0, 0x20B, 1000, 1000});  // far away
+    append<std::int16_t>(metafile, {4, 0, 0x127, -1});          // and back
+    append<std::int16_t>(metafile, {11, 0, 0x81A, 50, 100, 50, 100, 100, 100, 0, 0});
+    append<std::int16_t>(metafile, {3, 0, 0});
+    const CQvThumbMetafile picture(metafile);
+    ASSERT_TRUE(picture.IsValid());
+    picture.Draw(screen, screen.bounds());
+    const canvas::Rect bounds = screen.bounds();
+    const int side = std::min(bounds.width(), bounds.height());
+    EXPECT_EQ(screen.image().at(bounds.left + side / 2, bounds.top + side / 2), kBlue);
+    EXPECT_GT(pixelsOf(kBlue), side * side / 2);
 }
 
 }  // namespace
