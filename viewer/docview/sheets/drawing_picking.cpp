@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <memory>
+#include <new>
 #include <utility>
 
 #include "platform/system/bytes.h"
@@ -13,6 +15,7 @@
 namespace {
 
 constexpr int kPickCapacity = 100;
+constexpr int kMostPickedAtPoint = 8;
 constexpr int kFirstExtendedCode = 1000;
 constexpr int kAxisCodeStep = 10;
 constexpr int kRealDigits = 8;
@@ -171,6 +174,28 @@ int CQvOzraVw::PickInRect(SnapRequest& request, const Vec3* fromPoint) {
     if (picked.count == 0) return 0;
     return viewPickSnapByList(view, &request, fromPoint, picked.count, picked.ids.data(),
                               picked.viewports.data());
+}
+
+int CQvOzraVw::PickEntitiesAtPoint(const Vec2& pixel, double aperture) {
+    // The engine stores one fewer than its arrays hold.
+    constexpr int kRoom = kMostPickedAtPoint + 1;
+    std::vector<DwgEntId> ids;
+    std::vector<std::int32_t> viewports;
+    try {
+        ids.resize(kRoom);
+        viewports.resize(kRoom);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    const int found =
+        viewPickByPoint(m_binding.view, &pixel, aperture, kRoom, ids.data(), viewports.data());
+    m_selection.DeleteAll();
+    for (int i = 0; i < std::min(found, kMostPickedAtPoint) && ids[i] != 0; ++i) {
+        auto item = std::make_shared<COzraItem>(0, kItemAdded);
+        item->setEntityId(drawing(), ids[i]);
+        m_selection.AddTail(std::move(item));
+    }
+    return m_selection.GetCount();
 }
 
 int CQvOzraVw::InfoAtPoint(const Vec2& pixel, double side, std::string& text,

@@ -4,6 +4,7 @@
 
 #include "viewengine/include/picking.h"
 #include "viewer/docview/sheet_view.h"
+#include "viewer/markup/redline/items.h"
 #include "viewer/markup/redline/notes_links.h"
 
 class QComboBox;
@@ -48,6 +49,9 @@ public:
 
     /// Snaps to what lies in the request's rectangle. Not 0 when there is a snap point.
     int PickInRect(SnapRequest& request, const Vec3* fromPoint);
+    /// Makes the entities under a pixel, at most eight in the engine's order, the selection;
+    /// answers how many. When no room can be had for the answer, 0, and the selection stays.
+    int PickEntitiesAtPoint(const Vec2& pixel, double aperture);
 
     /// Describes the block references at a place, in the drawing's code page; empty for none.
     int InfoAtPoint(const Vec2& pixel, double side, std::string& text, const Highlight& highlight);
@@ -56,6 +60,7 @@ public:
 
     /// The hyperlinks of the drawing, as its last population of the display list found them.
     CQvLinkStore m_links;
+    CQvItemList m_selection;  ///< in the order of selection
 
 protected:
     /// The sheet view of a raster shows it whatever the options say.

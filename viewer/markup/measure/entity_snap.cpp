@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kMostPicked = 8;
 /// Below this difference of x a line counts as vertical.
 constexpr double kVerticalTolerance = 1e-14;
 constexpr double kFullTurn = 2 * std::numbers::pi;
@@ -46,18 +45,6 @@ Vec2 nearerOf(const Vec2& first, const Vec2& second, const Vec2& cursor) {
 
 bool hasKind(std::uint16_t kinds, EntitySnapKind kind) {
     return (kinds & kind) != 0;
-}
-
-/// The entities under a pixel, in the engine's order; at most kMostPicked.
-std::vector<DwgEntId> pickAt(ViewRecord* view, const Vec2& pixel, int aperture) {
-    // The engine stores one fewer than its arrays hold.
-    std::array<DwgEntId, kMostPicked + 1> ids{};
-    std::array<std::int32_t, kMostPicked + 1> viewports{};
-    const int hits = viewPickByPoint(view, &pixel, aperture, static_cast<int>(ids.size()),
-                                     ids.data(), viewports.data());
-    std::vector<DwgEntId> picked;
-    for (int i = 0; i < std::min(hits, kMostPicked) && ids[i] != 0; ++i) picked.push_back(ids[i]);
-    return picked;
 }
 
 /// Reads the records of a polyline's sequence with the filters off, so that no vertex is skipped.
@@ -237,10 +224,11 @@ int CQvMeasuring::SnapToEntities(Vec2& pixel, Vec2& world, std::uint16_t kinds, 
     if (kinds == 0 || !sheetView || !view || !map) return 0;
     DwgRecord* drawing = sheetView->drawing();
     const ReopenedDrawing reopened(drawing);
-    const std::vector<DwgEntId> picked = pickAt(view, pixel, aperture);
+    if (sheetView->PickEntitiesAtPoint(pixel, aperture) == 0) return 0;
     const Vec2 cursor = world;
     std::optional<Vec2> kept;
-    for (const DwgEntId id : picked) {
+    for (const ItemPtr& item : sheetView->m_selection) {
+        const DwgEntId id = item->entityId(drawing);
         DwgEntRecord record{};
         if (dwgEntGet(drawing, id, &record) == DWG_OK) {
             Vec2 candidate = cursor;

@@ -38,9 +38,8 @@ public:
     /// The newest record of the undo list, which leaves the list; null for none.
     ItemPtr PopSelectedItem();
 
-    CQvItemList m_undo;       ///< newest first
-    CQvItemList m_selection;  ///< in the order of selection
-    int m_nCopies = 0;        ///< copies of the selection since it was made
+    CQvItemList m_undo;  ///< newest first
+    int m_nCopies = 0;   ///< copies of the selection since it was made
 };
 
 /// How `SelectEntities` treats the selection.

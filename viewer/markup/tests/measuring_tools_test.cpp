@@ -377,6 +377,10 @@ TEST_F(Measuring, TheViewsOwnSnapFindsThePointsOfAPickedPolyline) {
     EXPECT_THAT(snapped({1.05, -1, 0}, kSnapCentrePoint), isAt({1, 0, 0}));
     EXPECT_THAT(snapped({2, 2.9, 0}, kSnapEndPoint), isAt({2, 3, 0}));
     EXPECT_THAT(snapped({2, 1.4, 0}, kSnapMidPoint), isAt({2, 1.5, 0}));
+    // The picking of a snap makes what it picked the sheet view's selection.
+    const auto& selection = dynamic_cast<CQvOzraVw&>(*view).m_selection;
+    ASSERT_EQ(selection.GetCount(), 1);
+    EXPECT_NE(selection.GetHead()->entityId(dynamic_cast<CQvOzraVw&>(*view).drawing()), 0u);
     EXPECT_TRUE(std::isnan(snapped({8, 8, 0}, kSnapEndPoint).x)) << "nothing under the cursor";
 }
 
