@@ -405,7 +405,7 @@ TEST_F(ViewCommands, OptionsOfTheViewStayItsOwnUnlessMadeTheDefault) {
     CQvView& view = openPlan();
     const auto setSegments = [](int segments, bool makesDefault) {
         return [=](QDialog& dialog) {
-            control<QSpinBox>(dialog, "Segments of a circle:").setValue(segments);
+            control<QLineEdit>(dialog, "Segments of a circle:").setText(QString::number(segments));
             auto& box = control(dialog, "Also use for documents opened from now on");
             if (box.isChecked() != makesDefault)
                 click(dialog, "Also use for documents opened from now on");

@@ -92,6 +92,7 @@ inline constexpr res::Text kFormatPages{14602, "Other Formats"};
 inline constexpr res::Text kMarkupPages{14603, "Markup"};
 inline constexpr res::Text kGeneralPages{14604, "General"};
 inline constexpr res::Text kNotANumber{14704, "Please enter a number from %1 to %2."};
+inline constexpr res::Text kNotAWholeNumber{14709, "Please enter a whole number from %1 to %2."};
 inline constexpr res::Text kShapeFontFilter{14415, "Shape fonts (*.shx *.SHX)"};
 inline constexpr res::Text kChooseFont{14416, "Choose a Replacement Font"};
 inline constexpr res::Text kPoints{14468, " pt"};

@@ -4,8 +4,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <algorithm>
 
 #include "viewengine/include/view.h"
@@ -31,7 +31,7 @@ int shownAttributeMode(int stored) {
 
 }  // namespace
 
-CDwgOptPage::CDwgOptPage(const CDwgOptGroup& group) : GroupPage("Display", group) {
+CDwgOptPage::CDwgOptPage(const CDwgOptGroup& group) : GroupPage("Display", group), m_given(group) {
     m_group.m_nDwgControl1 = shownAttributeMode(group.m_nDwgControl1);
     addCheck("&Fill solids, traces and wide polylines", m_group.m_nViewControl2, kFillOn);
     addCheck("Draw &line types", m_group.m_nViewControl1);
@@ -50,9 +50,9 @@ CDwgOptPage::CDwgOptPage(const CDwgOptGroup& group) : GroupPage("Display", group
     addMakeDefault(m_group);
 }
 
-bool CDwgOptPage::changesPicture(const CDwgOptGroup& before) const {
+bool CDwgOptPage::changesPicture(const CDwgOptGroup&) const {
     // A box that was checked is stored as 2, and looks the same as before.
-    CDwgOptGroup shown = before;
+    CDwgOptGroup shown = m_given;
     if (shown.m_nViewControl2) shown.m_nViewControl2 = kFillOn;
     return m_group != shown;
 }
@@ -63,8 +63,8 @@ C3DSolidOptPage::C3DSolidOptPage(const C3DSolidOptGroup& group)
           static_cast<int>(std::clamp<float>(group.m_fSolidResolution, 1, kMaxSolidResolution))) {
     QButtonGroup* modes = addRadios("Draw solids and bodies as", m_group.m_nSolidMode,
                                     {{"&Isolines", kIsolines}, {"&Facets", kFacets}});
-    QSpinBox* isolines = addNumber("&Number of isolines:", m_group.m_nIsolines, 1, kMaxIsolines);
-    QSpinBox* resolution = addNumber("Facet &resolution:", m_resolution, 1, kMaxSolidResolution);
+    QLineEdit* isolines = addNumber("&Number of isolines:", m_group.m_nIsolines, 1, kMaxIsolines);
+    QLineEdit* resolution = addNumber("Facet &resolution:", m_resolution, 1, kMaxSolidResolution);
     addCheck("Fi&ll the faces", m_group.m_nSolidSwitch);
     addRadios("Draw regions as", m_group.m_nSolidMode2,
               {{"&Outlines", kIsolines}, {"Fac&ets", kFacets}});
@@ -105,7 +105,7 @@ CUnitsOptPage::CUnitsOptPage(const CDwgOptGroup& group)
 
 void CUnitsOptPage::showUnits(int format, int decimalPlaces, int denominator) {
     if (QAbstractButton* button = m_formats->button(format)) button->setChecked(true);
-    m_decimals->setValue(decimalPlaces);
+    m_decimals->setText(QString::number(std::min(decimalPlaces, kMaxDecimalPlaces)));
     const int index = m_fractions->findData(denominator);
     m_fractions->setCurrentIndex(index >= 0 ? index : m_fractions->findData(kUsualDenominator));
 }

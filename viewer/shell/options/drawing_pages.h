@@ -7,7 +7,11 @@ public:
     explicit CDwgOptPage(const CDwgOptGroup& group);
 
 protected:
+    /// Against the group as it was given, before its attribute mode was limited for showing.
     bool changesPicture(const CDwgOptGroup& before) const override;
+
+private:
+    CDwgOptGroup m_given;
 };
 
 class C3DSolidOptPage : public GroupPage<C3DSolidOptGroup> {
@@ -39,7 +43,7 @@ private:
     int m_denominator = 0;
     QCheckBox* m_drawingUnitsBox;
     QButtonGroup* m_formats;
-    QSpinBox* m_decimals;
+    QLineEdit* m_decimals;
     QComboBox* m_fractions;
 };
 
@@ -51,10 +55,8 @@ public:
     void copyTo(CDwgOptGroup& group) const;
 };
 
+/// The page has no changed flag: what it changes shows through the view's display settings.
 class CDLOptPage : public GroupPage<CDLOptGroup> {
 public:
     explicit CDLOptPage(const CDLOptGroup& group);
-
-protected:
-    bool changesPicture(const CDLOptGroup& before) const override { return m_group != before; }
 };

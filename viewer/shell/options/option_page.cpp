@@ -4,12 +4,16 @@
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QIntValidator>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
-#include <QSpinBox>
+#include <algorithm>
 
 #include "browsekit/browse_edit.h"
+#include "viewer/resources/text/shell.h"
 #include "viewer/shell/support/color_combo.h"
+#include "viewer/shell/support/messages.h"
 
 namespace {
 
@@ -29,6 +33,9 @@ OptionPage::OptionPage(const QString& caption) : m_form(new QFormLayout) {
 }
 
 bool OptionPage::OnKillActive() {
+    for (const auto& check : m_checks) {
+        if (!check()) return false;
+    }
     for (const auto& store : m_stores) store();
     return true;
 }
@@ -82,17 +89,23 @@ QComboBox* OptionPage::addList(const QString& label, int& value,
     return list;
 }
 
-QSpinBox* OptionPage::addNumber(const QString& label, int& value, int minimum, int maximum) {
-    auto* number = new QSpinBox;
+QLineEdit* OptionPage::addNumber(const QString& label, int& value, int minimum, int maximum) {
+    // A stored value outside the range shows as the nearest in it.
+    auto* number = new QLineEdit(QString::number(std::clamp(value, minimum, maximum)));
     number->setFixedWidth(kNumberWidth);
-    number->setRange(minimum, maximum);
-    number->setValue(value);
-    number->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+    number->setValidator(new QIntValidator(minimum, maximum, number));
+    const qsizetype digits =
+        std::max(QString::number(minimum).size(), QString::number(maximum).size());
+    number->setMaxLength(static_cast<int>(digits));
     m_form->addRow(label, number);
-    onLeaving([&value, number] {
-        number->interpretText();
-        value = number->value();
+    m_checks.push_back([number, minimum, maximum] {
+        if (number->hasAcceptableInput()) return true;
+        QvMessageBox(platform::Severity::Warning, text::kNotAWholeNumber(minimum, maximum));
+        number->setFocus();
+        number->selectAll();
+        return false;
     });
+    onLeaving([&value, number] { value = number->text().toInt(); });
     return number;
 }
 

@@ -12,7 +12,6 @@ class QCheckBox;
 class QComboBox;
 class QFormLayout;
 class QLineEdit;
-class QSpinBox;
 
 /// One page of a `CTreeOptionsDlg`; its window title is its caption. The `add` operations make a
 /// control that shows a value, and that stores it back when the page is left.
@@ -41,7 +40,9 @@ protected:
     /// A value that is none of the choices shows as the first.
     QButtonGroup* addRadios(const QString& title, int& value, const std::vector<Choice>& choices);
     QComboBox* addList(const QString& label, int& value, const std::vector<Choice>& choices);
-    QSpinBox* addNumber(const QString& label, int& value, int minimum, int maximum);
+    /// A whole number that takes no more digits than the range needs. One outside the range keeps
+    /// the user on the page with a message.
+    QLineEdit* addNumber(const QString& label, int& value, int minimum, int maximum);
     QLineEdit* addText(const QString& label, std::string& value);
     void addFolder(const QString& label, std::string& value);
     CQvColorCombo* addColor(const QString& label, int& colorNumber);
@@ -49,6 +50,8 @@ protected:
 
 private:
     QFormLayout* m_form;
+    /// Each answers false, and has said why, when its control holds no value that can be stored.
+    std::vector<std::function<bool()>> m_checks;
     std::vector<std::function<void()>> m_stores;
 };
 

@@ -8,6 +8,7 @@
 #include "viewengine/include/font_map.h"
 #include "viewer/shell/command_line.h"
 #include "viewer/shell/dialogs/font_map_dialogs.h"
+#include "viewer/shell/options/drawing_pages.h"
 #include "viewer/shell/options/tree_options_dialog.h"
 #include "viewer/shell/registration/file_types.h"
 #include "viewer/shell/support/color_combo.h"
@@ -27,7 +28,7 @@ void showPage(QDialog& dialog, const char* caption) {
 
 desktop::DialogDriver editSeveralPages(const char* lastButton) {
     return [lastButton](QDialog& dialog) {
-        control<QSpinBox>(dialog, "Segments of a circle:").setValue(12);
+        control<QLineEdit>(dialog, "Segments of a circle:").setText("12");
         showPage(dialog, "Tool Bars");
         click(dialog, "Markup");
         showPage(dialog, "Units");
@@ -56,7 +57,7 @@ TEST_F(Settings, OptionsOfEveryVisitedPageSurviveOkAndARestartButNotCancel) {
 TEST_F(PlotSettings, TheOptionsOfTheOtherPagesSurviveARestartToo) {
     run(cmd::kOptions, [](QDialog& dialog) {
         showPage(dialog, "3D Solids");
-        control<QSpinBox>(dialog, "Number of isolines:").setValue(8);
+        control<QLineEdit>(dialog, "Number of isolines:").setText("8");
         showPage(dialog, "Loading");
         click(dialog, "Show the stored thumbnail first");
         showPage(dialog, "Display List");
@@ -145,6 +146,29 @@ TEST_F(Settings, ABadNumberKeepsTheDialogOpen) {
     });
     EXPECT_EQ(messages.size(), 3u);
     EXPECT_EQ(app->m_redOptions.m_dTextSize, 0.5);
+}
+
+TEST_F(Settings, AWholeNumberOutsideItsRangeKeepsThePageOpen) {
+    run(cmd::kOptions, [](QDialog& dialog) {
+        auto& segments = control<QLineEdit>(dialog, "Segments of a circle:");
+        EXPECT_EQ(segments.maxLength(), 2);
+        segments.setText("3");
+        click(dialog, "OK");
+        ASSERT_TRUE(dialog.isVisible());
+        segments.setText("40");
+        click(dialog, "OK");
+    });
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(app->m_dwgOptions.m_nViewControl0, 40);
+}
+
+TEST_F(Settings, TheDisplayPageCountsTheAttributeModeAsItWasGiven) {
+    CDwgOptGroup group;
+    group.m_nDwgControl1 = 28280;  // what the group holds before it is first loaded
+    CDwgOptPage page(group);
+    ASSERT_TRUE(page.OnKillActive());
+    EXPECT_EQ(page.m_group.m_nDwgControl1, 2);
+    EXPECT_TRUE(page.m_bChanged);
 }
 
 TEST_F(Settings, StoredValuesAreDecodedAndLimited) {
