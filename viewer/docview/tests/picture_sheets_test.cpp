@@ -194,7 +194,8 @@ TEST_F(PictureSheet, APreviewPlaysPiesAndSavedStates) {
     picture.Draw(screen, screen.bounds());
     const canvas::Rect bounds = screen.bounds();
     const int side = std::min(bounds.width(), bounds.height());
-    EXPECT_EQ(screen.image().at(bounds.left + side / 2, bounds.top + side / 2), kBlue);
+    // Left of the centre: the pie's edge runs from the centre to the right.
+    EXPECT_EQ(screen.image().at(bounds.left + side / 4, bounds.top + side / 2), kBlue);
     EXPECT_GT(pixelsOf(kBlue), side * side / 2);
 }
 
