@@ -42,6 +42,16 @@ kxil::BODY* wireOfEdge(kxil::EDGE* edge, int module, int number) {
     return isMade ? body : nullptr;
 }
 
+kxil::EDGE* modelerEdgeFromSpline(const kxil::spline_data& spline) {
+    kxil::EDGE* edge = nullptr;
+    if (!checkOutcome(kxil::api_mk_ed_bs3_curve(spline, edge), message(12, 1))) return nullptr;
+    return edge;
+}
+
+kxil::BODY* modelerWireFromSpline(const kxil::spline_data& spline) {
+    return wireOfEdge(modelerEdgeFromSpline(spline), 12, 2);
+}
+
 kxil::EDGE* freeCopy(void* handle) {
     kxil::EDGE* edge = curveEdge(handle);
     kxil::EDGE* copy = nullptr;
@@ -275,11 +285,8 @@ Handle Func_148(const Point& centre, const Vector& normal, const Vector& majorAx
     kxil::spline_data spline;
     const bool hasSpline = ellipse->spline(spline);
     kxil::api_del_entity(ellipse);
-    kxil::EDGE* edge = nullptr;
-    if (!hasSpline ||
-        !modeler::checkOutcome(kxil::api_mk_ed_bs3_curve(spline, edge), modeler::message(12, 1)))
-        return nullptr;
-    return modeler::wireOfEdge(edge, 12, 2);
+    if (!hasSpline) return nullptr;
+    return modeler::modelerWireFromSpline(spline);
 }
 }
 

@@ -13,6 +13,12 @@ kxil::EDGE* curveEdge(void* handle);
 /// A wire body holding a copy of the edge, which is deleted; null on failure, with the message of
 /// the module's numbers.
 kxil::BODY* wireOfEdge(kxil::EDGE* edge, int module = 10, int number = 2);
+/// A new edge on the spline definition; null, with the message of a failed spline edge, when the
+/// kernel refuses it.
+kxil::EDGE* modelerEdgeFromSpline(const kxil::spline_data& spline);
+/// A new wire body holding one new edge on the spline definition; null, with the message of the
+/// step that failed, when the kernel refuses either.
+kxil::BODY* modelerWireFromSpline(const kxil::spline_data& spline);
 /// A free copy of the handle's edge, which the caller deletes.
 kxil::EDGE* freeCopy(void* handle);
 /// -t for an edge that runs against its curve, else t.

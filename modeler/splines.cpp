@@ -287,9 +287,8 @@ Handle Func_163(Handle handle, bool consume, bool makeNative) {
     const kxil::EDGE* edge = modeler::curveEdge(handle);
     if (!edge || edge->curve_type() != kxil::INTCURVE_TYPE) return nullptr;
     kxil::spline_data spline;
-    kxil::EDGE* copy = nullptr;
-    if (!edge->spline(spline) || !kxil::api_mk_ed_bs3_curve(spline, copy).ok()) return nullptr;
-    kxil::BODY* body = modeler::wireOfEdge(copy, 12, 2);
+    if (!edge->spline(spline)) return nullptr;
+    kxil::BODY* body = modeler::modelerWireFromSpline(spline);
     if (!body) return nullptr;
     Handle result = body;
     if (makeNative) {
@@ -310,9 +309,6 @@ Handle Func_163(Handle handle, bool consume, bool makeNative) {
 Handle Func_166(Handle handle) {
     kxil::spline_data spline;
     if (!modeler::splineDefinition(handle, spline)) return nullptr;
-    kxil::EDGE* edge = nullptr;
-    if (!modeler::checkOutcome(kxil::api_mk_ed_bs3_curve(spline, edge), modeler::message(12, 1)))
-        return nullptr;
-    return modeler::wireOfEdge(edge, 12, 2);
+    return modeler::modelerWireFromSpline(spline);
 }
 }
