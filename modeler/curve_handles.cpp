@@ -461,9 +461,16 @@ Handle Func_037(Handle handle, const Point& planePoint, const Vector& planeNorma
     }
     // The kernel's arcs run forwards: an end angle below the start is the same angle a turn on.
     if (end <= start) end += modeler::kFullTurn;
-    Handle result =
-        Func_172(modeler::toPoint(centre), modeler::toVector(n), modeler::toVector(major), ratio,
-                 start, end, modeler::bodyOf(handle) != nullptr);
+    Handle result = nullptr;
+    if (modeler::bodyOf(handle)) {
+        result = Func_172(modeler::toPoint(centre), modeler::toVector(n), modeler::toVector(major),
+                          ratio, start, end, 1);
+    } else {
+        kxil::EDGE* edge = nullptr;
+        if (modeler::checkOutcome(
+                kxil::api_mk_ed_ellipse(centre, n, major, ratio, start, end, edge), ""))
+            result = edge;
+    }
     if (result) Func_194(result);
     return result;
 }
