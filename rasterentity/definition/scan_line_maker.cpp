@@ -50,6 +50,10 @@ CsRgb8 colorOf(const KxGiScanLineColor& color, std::uint8_t alpha) {
     return CsRgb8(color.bytes[0], color.bytes[1], color.bytes[2], alpha);
 }
 
+CsRgb8 opaque(const CsRgb8& colour) {
+    return CsRgb8(colour.red(), colour.green(), colour.blue(), kLevels - 1);
+}
+
 Lm2DTransform toRasterTransform(const KxGeMatrix2d& matrix) {
     Lm2DTransform transform;
     for (unsigned row = 0; row < Lm2DTransform::order; ++row)
@@ -396,9 +400,13 @@ Ozra::ErrorStatus ScanLineMaker::makePalette() {
     }
     bool useAlpha = m_options.transparency && sourceHasAlphaOrPalette();
     if (biLevel) {
-        filter = rampOfBiLevel(filter, colorOf(m_request.backgroundColor, 255),
-                               colorOf(m_request.foregroundColor, 255),
-                               colorOf(m_request.transparentColor, 0));
+        // A palette request names its colours by index: the ramp runs between their entries.
+        const CsSpace& palette = table->colorSpace();
+        const CsRgb8 transparent = palette.paletteColor(transparentIndex);
+        filter =
+            rampOfBiLevel(filter, opaque(palette.paletteColor(backgroundIndex)),
+                          opaque(palette.paletteColor(foregroundIndex)),
+                          CsRgb8(transparent.red(), transparent.green(), transparent.blue(), 0));
         if (filter == nullptr) return Ozra::eInvalidInput;
         useAlpha = m_options.transparency;
     }
@@ -424,9 +432,11 @@ Lmf* ScanLineMaker::rampOfBiLevel(Lmf* filter, const CsRgb8& background, const C
         }
         filter = lookedUp;
     }
+    // Interpolated, a bi-level image is 255 where it is clear and 0 where it is set: the ramp
+    // runs from the foreground at 0 to the background at 255, the level made transparent.
     const std::int32_t counts[] = {kLevels, 0, 0};
     CsSpace ramp(
-        csSpaceRepConstructor2(csGray, counts, 0, background, foreground, "bi-level ramp"));
+        csSpaceRepConstructor2(csGray, counts, 0, foreground, background, "bi-level ramp"));
     if (ramp.isNull()) {
         delete filter;
         return nullptr;

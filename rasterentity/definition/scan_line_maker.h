@@ -57,8 +57,8 @@ private:
     /// The affine stage over the chosen source, then the colour adjustment towards `fadeColor`.
     Lmf* affineStage(int quality, const CsRgb8& fadeColor);
     Lmf* addColorAdjustment(Lmf* filter, const CsRgb8& fadeColor) const;
-    /// An interpolated bi-level image read as a ramp from the background to the foreground, its
-    /// lightest level transparent when transparency is asked for.
+    /// An interpolated bi-level image read as a ramp from the foreground where it is set to the
+    /// background where it is clear, that level transparent when transparency is asked for.
     Lmf* rampOfBiLevel(Lmf* filter, const CsRgb8& background, const CsRgb8& foreground,
                        const CsRgb8& transparent) const;
     /// Pixels and palette entries that would be transparent are made opaque.

@@ -313,6 +313,46 @@ TEST_F(BiLevelScanLines, PaletteShowsSetPixelsWithTheForegroundIndex) {
     for (int x = 0; x < 8; ++x) EXPECT_EQ(sent->buffer[x], x >= 4 ? 3 : 1) << x;
 }
 
+TEST_F(BiLevelScanLines, InterpolatedReductionKeepsClearPixelsInTheBackground) {
+    // Averaged at half size, the image is no longer bi-level: its grays run from the foreground
+    // where it is set to the background, or the transparent colour, where it is clear.
+    const struct {
+        bool transparent;
+        std::vector<uint8_t> clear;
+    } cases[] = {{false, {255, 255, 0, 255}}, {true, {9, 8, 7, 0}}};
+    for (const auto& [transparent, clear] : cases) {
+        {
+            const KxDbOpened<KxDbRasterImage> image(m_imageId, KxDb::kForWrite);
+            image->setDisplayOpt(KxDbRasterImage::kImageTransparent, transparent);
+        }
+        KxGiRequestScanLines request = wholeImage(0.5, kGiImageRGBA, 0);
+        request.foregroundColor = {{0, 0, 255, 0}};
+        request.backgroundColor = {{255, 255, 0, 0}};
+        request.transparentColor = {{9, 8, 7, 0}};
+        const auto sent = ask(request);
+        ASSERT_NE(sent->buffer, nullptr);
+        EXPECT_EQ(std::vector<uint8_t>(sent->buffer, sent->buffer + 4), clear) << transparent;
+        const uint8_t* set = sent->buffer + 12;
+        EXPECT_EQ(std::vector<uint8_t>(set, set + 4), std::vector<uint8_t>({0, 0, 255, 255}))
+            << transparent;
+    }
+}
+
+TEST_F(BiLevelScanLines, PaletteOfAnInterpolatedReductionRunsBetweenTheIndicesColours) {
+    // Averaged at half size, the image is no longer bi-level: its grays run from the colour of
+    // the background entry to the colour of the foreground entry, and come back to those entries.
+    const uint8_t palette[] = {0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 0, 255};
+    KxGiRequestScanLines request = wholeImage(0.5, kGiImagePalette, 0);
+    request.colorDepth = 2;
+    request.paletteData = palette;
+    request.backgroundColor.bytes[0] = 1;
+    request.foregroundColor.bytes[0] = 3;
+    const auto sent = ask(request);
+    ASSERT_NE(sent->buffer, nullptr);
+    EXPECT_EQ(sent->buffer[0], 1);
+    EXPECT_EQ(sent->buffer[3], 3);
+}
+
 TEST_F(ScanLines, TurnedImageLeavesTheBufferOutsideItTransparent) {
     const RgbPicture picture = fourColourPicture(20, 10);
     const double angle = M_PI / 6;
