@@ -7,6 +7,8 @@ void ImageUndoStore::put(const LmImg& image, int key) {
 }
 
 int ImageUndoStore::find(int key) const {
+    // Empty entries carry the key of no record: a record that kept no image finds none.
+    if (key == kNoKey) return kNotFound;
     for (size_t index = 0; index < m_entries.size(); ++index) {
         if (m_entries[index].key == key) return static_cast<int>(index);
     }

@@ -10,12 +10,14 @@ class ImageUndoStore {
 public:
     static constexpr unsigned kDefaultEntries = 10;
     static constexpr int kNotFound = -1;
+    /// The key of an empty entry, which no record that kept an image carries.
+    static constexpr int kNoKey = 0;
 
     explicit ImageUndoStore(unsigned entries = kDefaultEntries) { resize(entries); }
 
     /// Keeps the image alive under the key, in place of the oldest entry.
     void put(const LmImg& image, int key);
-    /// The index of the first entry of the key, or kNotFound.
+    /// The index of the first entry of the key, or kNotFound; kNoKey finds nothing.
     int find(int key) const;
     const LmImg& imageAt(int index) const { return m_entries[index].image; }
     void clear();
@@ -26,7 +28,7 @@ public:
 private:
     struct Entry {
         LmImg image;
-        int key = 0;
+        int key = kNoKey;
     };
 
     std::vector<Entry> m_entries;

@@ -12,6 +12,12 @@ TEST(ImageUndoStore, FullRingForgetsTheOldestKey) {
     EXPECT_EQ(store.find(4), ImageUndoStore::kNotFound);
 }
 
+TEST(ImageUndoStore, EmptyEntriesMatchNoKey) {
+    ImageUndoStore store(3);
+    store.put(LmImg(), 1);
+    EXPECT_EQ(store.find(0), ImageUndoStore::kNotFound);
+}
+
 TEST(ImageUndoStore, StoreOfNoEntriesKeepsNothing) {
     ImageUndoStore store(0);
     store.put(LmImg(), 7);

@@ -220,6 +220,26 @@ TEST_F(ImageFile, UndoRecordsKeepTheShownImageAndReadAnEvictedOneAgain) {
     EXPECT_EQ(pictureOf(*imp->m_image).bytes, pictureOf(*first).bytes);
 }
 
+TEST_F(ImageFile, UndoRecordOfAnUnloadedDefinitionLeavesTheImageShown) {
+    // A record written before the image was loaded carries no kept image: its key must not
+    // match the empty entries of the store and put an image of nothing in place of the pixels.
+    const std::string path = tiff("before.tif", fourColourPicture(8, 8));
+    auto def = definition();
+    auto* imp = static_cast<RasterImageDefStdImp*>(def->implementation());
+    KxDbDwgUndoFiler beforeLoading;
+    ASSERT_EQ(imp->subDwgOutFields(&beforeLoading), Ozra::eOk);
+    ASSERT_EQ(def->setActiveFileName(path.c_str()), Ozra::eOk);
+    ASSERT_EQ(def->load(), Ozra::eOk);
+    const std::unique_ptr<LmImg> shown(def->imageCopy());
+    ASSERT_NE(shown, nullptr);
+
+    beforeLoading.seek(0, KxDb::kSeekStart);
+    ASSERT_EQ(imp->subDwgInFields(&beforeLoading), Ozra::eOk);
+    ASSERT_NE(imp->m_image, nullptr);
+    ASSERT_TRUE(imp->m_image->isValid());
+    EXPECT_EQ(pictureOf(*imp->m_image).bytes, pictureOf(*shown).bytes);
+}
+
 TEST_F(ImageFile, ThumbnailKeepsTheProportionsOfTheImageAndItsPixels) {
     TiffOptions tallPixels = withResolution(100);
     tallPixels.yResolution = 50;
