@@ -161,11 +161,13 @@ TEST_F(ImageDefinition, ReactorTakesTheOldOwnerGroupOnlyBeforeVersion2) {
         {{{100, "KxDbRasterImageDefReactor"}, {90, 1}, {360, owner}}, true},
         {{{100, "KxDbRasterImageDefReactor"}, {90, 2}, {330, owner}}, true},
         {{{100, "KxDbRasterImageDefReactor"}, {90, 2}, {360, owner}}, false},
+        {{{100, "RasterImageDefReactor"}, {90, 1}, {360, owner}}, true},
     };
     for (const auto& [groups, ownerTaken] : cases) {
         const auto reactor = addOpen<KxDbRasterImageDefReactor>();
         EXPECT_EQ(readGroups(*reactor, groups), Ozra::eOk);
-        EXPECT_EQ(reactor->ownerId() == owner, ownerTaken) << std::get<int>(groups[1].value);
+        EXPECT_EQ(reactor->ownerId() == owner, ownerTaken)
+            << std::get<std::string>(groups[0].value) << " " << std::get<int>(groups[1].value);
     }
     const auto newer = addOpen<KxDbRasterImageDefReactor>();
     EXPECT_EQ(readGroups(*newer, {{100, "KxDbRasterImageDefReactor"}, {90, 3}}),
