@@ -166,7 +166,10 @@ Ozra::ErrorStatus RasterImageDefStdImp::setSourceFileName(const char* name) {
         refreshProperties();
         return m_activeFileName.empty() ? Ozra::eFileAccessErr : Ozra::eInvalidInput;
     }
-    if (m_sourceFileName != oldName && isLoaded() != 0) unload();
+    // Unloading gives up the descriptor that was just opened; without it the properties would
+    // stay those of the file that was shown before.
+    if (m_sourceFileName != oldName && isLoaded() != 0 && unload() == Ozra::eOk)
+        openFile(m_activeFileName.c_str());
     refreshProperties();
     closeFile();
     return Ozra::eOk;

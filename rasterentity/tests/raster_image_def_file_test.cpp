@@ -304,6 +304,22 @@ TEST_F(ImageFile, SourceNameIsFoundByTheResolverAndLoadedAgainAfterARead) {
     EXPECT_EQ((*copy)->size(), LmSize(16, 8));
 }
 
+TEST_F(ImageFile, NewSourceNameOfALoadedDefinitionTakesTheNewFilesProperties) {
+    const std::string first = tiff("first.tif", fourColourPicture(16, 8));
+    const std::string second = tiff("second.tif", fourColourPicture(4, 12));
+    auto def = definition();
+    ASSERT_EQ(def->setSourceFileName(first.c_str()), Ozra::eOk);
+    ASSERT_EQ(def->load(), Ozra::eOk);
+    const std::unique_ptr<LmImg> shown(def->imageCopy());
+    ASSERT_NE(shown, nullptr);
+
+    ASSERT_EQ(def->setSourceFileName(second.c_str()), Ozra::eOk);
+    EXPECT_EQ(def->isLoaded(), 0);
+    EXPECT_STREQ(def->activeFileName(), second.c_str());
+    EXPECT_EQ(def->size(), KxGeVector2d(4, 12));
+    EXPECT_STRNE(def->fileType(), "");
+}
+
 TEST_F(ImageFile, FileStatusGoesWithTheFile) {
     const std::string path = tiff("gone.tif", fourColourPicture(8, 8));
     auto def = definition();
