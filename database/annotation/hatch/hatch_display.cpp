@@ -6,6 +6,7 @@
 #include "database/include/database.h"
 #include "database/include/extents.h"
 #include "database/include/line.h"
+#include "database/include/spline.h"
 #include "database/include/subent_path.h"
 #include "database/include/world_draw.h"
 #include "database/runtime/host_hooks.h"
@@ -60,6 +61,26 @@ void addArcExtents(const KxGePoint3d& center, const KxGeVector3d& a, const KxGeV
             if (t <= end) extents.addPoint(at(t));
         }
     }
+}
+
+/// The extents of a spline entity of the edge's definition, its control points in the world: the
+/// curve's own box, which may be far inside that of its control points.
+template <class ToWorld>
+void addSplineExtents(const KxGeNurbCurve2d& edge, const ToWorld& toWorld, KxDbExtents& extents) {
+    int degree = 0;
+    bool rational = false;
+    bool periodic = false;
+    KxGeKnotVector knots;
+    KxGePoint2dArray controlPoints;
+    KxGeDoubleArray weights;
+    edge.getDefinitionData(degree, rational, periodic, knots, controlPoints, weights);
+    KxGePoint3dArray worldPoints;
+    for (const KxGePoint2d& point : controlPoints) worldPoints.append(toWorld(point));
+
+    const KxDbSpline spline(degree, rational, edge.isClosed(), periodic, worldPoints,
+                            knots.values(), weights);
+    KxDbExtents own;
+    if (spline.getGeomExtents(own) == Ozra::eOk) extents.addExt(own);
 }
 
 }  // namespace
@@ -374,9 +395,9 @@ Ozra::ErrorStatus KxDbImpHatch::getGeomExtents(KxDbExtents& extents) const {
                     world(arc->minorAxis() * arc->minorRadius()), closed ? 0 : arc->startAng(),
                     closed ? KxGe::kTwoPi : arc->endAng(), extents);
             } else if (type == KxDbHatch::kSplineEdge) {
-                const auto* spline = static_cast<const KxGeNurbCurve2d*>(edge);
-                for (int k = 0; k < spline->numControlPoints(); ++k)
-                    extents.addPoint(toWorld(spline->controlPointAt(k), ecs));
+                addSplineExtents(
+                    *static_cast<const KxGeNurbCurve2d*>(edge),
+                    [&](const KxGePoint2d& point) { return toWorld(point, ecs); }, extents);
             }
         }
     }

@@ -607,6 +607,27 @@ TEST_F(HatchTest, PaintsAFillWithItsIslandsLeftOpen) {
     }
 }
 
+TEST_F(HatchTest, MeasuresASplineEdgeByItsCurveAndNotItsControlPoints) {
+    // An arch whose middle control point lies twice as high as the curve ever goes.
+    KxDbHatch hatch;
+    KxGeVoidPointerArray edges{
+        new KxGeNurbCurve2d(2, KxGeKnotVector(KxGeDoubleArray{0, 0, 0, 1, 1, 1}),
+                            KxGePoint2dArray{{0, 0}, {5, 10}, {10, 0}}),
+        new KxGeLineSeg2d(KxGePoint2d(10, 0), KxGePoint2d(0, 0))};
+    ASSERT_EQ(hatch.appendLoop(KxDbHatch::kLoopExternal, edges,
+                               KxGeIntArray{KxDbHatch::kSplineEdge, KxDbHatch::kLineEdge}),
+              Ozra::eOk);
+    hatch.setElevation(2);
+    KxDbExtents extents;
+    ASSERT_EQ(hatch.getGeomExtents(extents), Ozra::eOk);
+    // The spline entity's box has a little room around its curve.
+    constexpr double kRoom = 0.1;
+    EXPECT_NEAR(extents.maxPoint().y, 5, kRoom);
+    EXPECT_NEAR(extents.minPoint().x, 0, kRoom);
+    EXPECT_NEAR(extents.maxPoint().x, 10, kRoom);
+    EXPECT_NEAR(extents.maxPoint().z, 2, kRoom);
+}
+
 TEST_F(HatchTest, DrawsLinesWithMarkersAndExplodesThem) {
     std::unique_ptr<KxDbHatch> hatch(userHatch(0, 1));
     hatch->appendLoop(0, square(0.5, 3.5), {});
