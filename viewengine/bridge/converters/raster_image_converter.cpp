@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -49,6 +51,12 @@ struct LoadedLibraries {
     bool isRasterLibraryTried = false;
     DwgRasterLibraries functions;
 };
+
+/// The converters that hold their entities open.
+std::unordered_set<DwgRasterImageConverter*>& liveConverters() {
+    static std::unordered_set<DwgRasterImageConverter*> converters;
+    return converters;
+}
 
 LoadedLibraries& loadedLibraries() {
     static LoadedLibraries libraries;
@@ -164,6 +172,13 @@ std::string fileNameOfStored(std::string stored) {
 
 }  // namespace
 
+void dwgRasterConvertersLetGo(const KxDbDatabase* database) {
+    for (DwgRasterImageConverter* converter : liveConverters()) {
+        const KxDbEntity* entity = converter->entity();
+        if (entity && entity->database() == database) converter->letGoOfEntity();
+    }
+}
+
 const DwgRasterLibraries& dwgRasterLibraries() {
     bindLibraries();
     return loadedLibraries().functions;
@@ -174,10 +189,16 @@ DwgRasterImageConverter::DwgRasterImageConverter(ViewRecord* view, KxDbEntity* e
     setCommonProperties();
     bindLibraries();
     m_isDisplayList = view->dev && view->dev->driverId == DEV_DRIVER_DISPLAY_LIST;
+    liveConverters().insert(this);
 }
 
 DwgRasterImageConverter::~DwgRasterImageConverter() {
-    if (m_entity) m_entity->close();
+    letGoOfEntity();
+    liveConverters().erase(this);
+}
+
+void DwgRasterImageConverter::letGoOfEntity() {
+    if (m_entity) std::exchange(m_entity, nullptr)->close();
 }
 
 const KxDbRasterImage& DwgRasterImageConverter::image() const {
@@ -193,7 +214,7 @@ void DwgRasterImageConverter::release() {
 }
 
 void DwgRasterImageConverter::redraw() {
-    draw();
+    if (m_entity) draw();
 }
 
 int32_t DwgRasterImageConverter::roundPixel(double value) {
@@ -203,6 +224,7 @@ int32_t DwgRasterImageConverter::roundPixel(double value) {
 }
 
 int DwgRasterImageConverter::draw() {
+    if (!m_entity) return DWG_OK;
     DevRecord* dev = m_view->dev;
     if (renderGlobals().abortHandler) {
         if (const int answer = askAbortHandler(dev)) return answer;

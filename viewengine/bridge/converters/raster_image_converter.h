@@ -28,6 +28,10 @@ struct DwgRasterLibraries {
     GetRasterVariables getRasterVariables = nullptr;
 };
 
+/// Closes the entities of the database that converters still hold open for display lists, before
+/// the database goes; those converters draw nothing any more.
+void dwgRasterConvertersLetGo(const KxDbDatabase* database);
+
 /// Loads the raster library and the hybrid-raster module once, and binds the two functions. The
 /// engine's clean-up unloads both.
 const DwgRasterLibraries& dwgRasterLibraries();
@@ -49,6 +53,9 @@ public:
     void release() override;
     void redraw() override;
     int refCount() const { return m_refCount; }
+    /// Closes the entity now; the converter draws nothing afterwards.
+    void letGoOfEntity();
+    const KxDbEntity* entity() const { return m_entity; }
 
     /// Rounds a pixel coordinate: to the nearest, halves down, for positive values; negative
     /// values toward zero.

@@ -5,6 +5,7 @@
 #include "database/include/library.h"
 #include "viewengine/bridge/bridge_data.h"
 #include "viewengine/bridge/bridge_state.h"
+#include "viewengine/bridge/converters/raster_image_converter.h"
 #include "viewengine/bridge/database_access.h"
 #include "viewengine/bridge/loading/read_messages.h"
 #include "viewengine/bridge/tables/linetypes.h"
@@ -201,6 +202,8 @@ int dwg13DxfSave(DwgRecord* dwg, const char* path, int precision) {
 
 int dwg13FreeData(DwgRecord* dwg) {
     if (!dwg->database) return DWG_OK;
+    // A display list may keep images of the drawing for longer.
+    dwgRasterConvertersLetGo(dwg->database);
     delete std::exchange(dwg->database, nullptr);
     drawOrderFree(dwg);
     const int status = dwgFreeData(dwg);

@@ -273,6 +273,28 @@ TEST_F(RasterImages, ADisplayListKeepsAnImageThatLiesOutsideItsFirstWindow) {
     devFree(dev);
 }
 
+TEST_F(RasterImages, ADisplayListThatOutlivesItsDrawingDrawsNoImageOfIt) {
+    test::Drawing dwg = load();
+    QuarteredImage* image = addImage(dwg, {10, 10, 0}, {40, 0, 0}, {0, 20, 0});
+    const VelithDevLocal local{&surface, &surface, &surface, {0, 0, kLast, kLast}, 0, 0, nullptr};
+    DevRecord* dev = devVelithNew(&local);
+    MapRecord* map = mapNew3D(nullptr, devGetMap(dev));
+    const Rect2 window{0, 0, kUnits, kUnits};
+    mapSetWindow(map, &window);
+    ViewRecord* view = viewDwgNew(dwg.get(), dev, map);
+    view->control.images = 1;
+    VelithDLSetPopulate(view, 1);
+    EXPECT_EQ(viewDwgDraw(view), DWG_OK);
+    VelithDLSetValid(view, 1);
+    VelithDLSetPopulate(view, 0);
+    ASSERT_FALSE(image->requests.empty());
+    viewDwgFree(view);
+    // The image and its entity go with the drawing; the display list still holds its converter.
+    dwg.reset();
+    mapFree(map);
+    devFree(dev);
+}
+
 int askedForMissingFiles = 0;
 
 int noteMissingFile(char*, char**) {
