@@ -2,6 +2,7 @@
 
 #include "database/include/block_reference.h"
 #include "database/include/database.h"
+#include "database/include/dynamic_linker.h"
 #include "database/include/ellipse.h"
 #include "database/include/kds.h"
 #include "database/include/point.h"
@@ -10,6 +11,9 @@
 #include "database/include/reg_app_table.h"
 #include "database/include/resbuf.h"
 #include "database/include/text.h"
+#include "rasterentity/include/raster_image.h"
+#include "rasterentity/include/raster_image_def.h"
+#include "rasterentity/include/raster_image_def_reactor.h"
 
 namespace {
 
@@ -18,6 +22,8 @@ constexpr char kLayerZero[] = "0";
 constexpr char kActiveViewport[] = "*ACTIVE";
 constexpr char kUrlApplication[] = "PE_URL";
 constexpr char kTransformBlockPrefix[] = "VIEWPORT";
+/// The module of the image classes, under the name by which drawings ask for it.
+constexpr char kRasterImageModule[] = "pxml20.dll";
 constexpr int kApplicationNameCode = 1001;
 constexpr int kStringCode = 1000;
 /// The loop of a boundary that is one closed entity: the outer one, which is filled.
@@ -29,6 +35,13 @@ void checkBuilder(bool isDone, uint16_t code) {
 
 void checkBuilder(Ozra::ErrorStatus status, uint16_t code) {
     checkBuilder(status == Ozra::eOk, code);
+}
+
+/// The image classes are those of their module, which starts once for the process.
+bool isRasterImageModuleLoaded() {
+    const KxRxDynamicLinker* linker = kxrxDynamicLinker();
+    if (linker && linker->findModule(kRasterImageModule)) return true;
+    return kxrxLoadModule(kRasterImageModule, false);
 }
 
 }  // namespace
@@ -51,6 +64,7 @@ bool VecloadBuilder::buildDatabase(KxDbDatabase* database) {
         m_stoppedBlockId.setNull();
         m_transformCounter = 0;
         m_fillTemplate.reset();
+        m_lastImageDefinitionId.setNull();
     }
     m_database = database;
     *status() = 0;
@@ -58,6 +72,7 @@ bool VecloadBuilder::buildDatabase(KxDbDatabase* database) {
     try {
         openTables();
         addUrlApplication();
+        openImageDictionary();
         checkBuilder(readStream(), kBuilderReadFailed);
         isBuilt = true;
     } catch (const CStatus failure) {
@@ -101,6 +116,18 @@ void VecloadBuilder::addUrlApplication() {
     table->add(record.get());
 }
 
+void VecloadBuilder::openImageDictionary() {
+    checkBuilder(isRasterImageModuleLoaded(), kBuilderImageDictionaryFailed);
+    KxDbObjectId dictionaryId = KxDbRasterImageDef::imageDictionary(m_database);
+    if (dictionaryId.isNull()) {
+        checkBuilder(KxDbRasterImageDef::createImageDictionary(m_database, dictionaryId),
+                     kBuilderImageDictionaryFailed);
+    }
+    // Another kind of object under the dictionary's name is refused, and stays closed.
+    checkBuilder(m_imageDictionary.open(dictionaryId, KxDb::kForWrite),
+                 kBuilderImageDictionaryFailed);
+}
+
 void VecloadBuilder::finishBuild(bool isStopped) {
     if (m_database && !m_extents.isEmpty()) {
         m_database->setExtmin(m_extents.minPoint());
@@ -116,6 +143,7 @@ void VecloadBuilder::finishBuild(bool isStopped) {
     m_viewportTable.close();
     m_viewTable.close();
     m_textStyleTable.close();
+    m_imageDictionary.close();
     // What the figures that follow a stop are filled with, and where they go, stays for the rest.
     if (!isStopped) {
         m_fillTemplate.reset();
@@ -127,13 +155,15 @@ int VecloadBuilder::entityAdded(KxDbEntity*) {
     return kVecloadGoOn;
 }
 
-VecloadBuilder::Appended VecloadBuilder::appendEntity(KxDbEntity* entity) {
+VecloadBuilder::Appended VecloadBuilder::appendEntity(KxDbEntity* entity,
+                                                      KxDbObjectId* appendedId) {
     entity->setLayer(m_currentLayerId);
     KxDbObjectId id;
     if (currentBlock().appendKxDbEntity(id, entity) != Ozra::eOk) {
         storeFirst(*status(), makeStatus(StatusCategory::kBuilder, kBuilderAppendFailed));
         return Appended::kNotAppended;
     }
+    if (appendedId) *appendedId = id;
     const bool hasUrl = addUrl(*entity);
     Appended result = hasUrl ? Appended::kDone : Appended::kFailed;
     if (entityAdded(entity) == kVecloadStop) {
@@ -303,6 +333,59 @@ void VecloadBuilder::makeTransformBlock(const KxGeMatrix3d& matrix) {
     KxDbOpened<KxDbBlockReference> reference(new KxDbBlockReference(KxGePoint3d(), blockId));
     checkBuilder(reference->setBlockTransform(m_blockTransform), kBuilderTransformBlockFailed);
     checkBuilder(m_modelSpace->appendKxDbEntity(reference.get()), kBuilderTransformBlockFailed);
+}
+
+bool VecloadBuilder::addImageDefinition(std::unique_ptr<KxDbRasterImageDef>& definition) {
+    // The key is the file's name with its extension, without the dot: BRS0000BMP.
+    const std::string path = definition->sourceFileName();
+    const std::size_t folderEnd = path.find_last_of("\\/:");
+    std::string name = folderEnd == std::string::npos ? path : path.substr(folderEnd + 1);
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos) name.erase(dot, 1);
+    KxDbObjectId id;
+    if (m_imageDictionary->setAt(name.c_str(), definition.get(), id) != Ozra::eOk) {
+        storeFirst(*status(), makeStatus(StatusCategory::kBuilder, kBuilderImageDefinitionFailed));
+        return false;
+    }
+    m_lastImageDefinitionId = id;
+    definition.release()->close();
+    return true;
+}
+
+KxDbObjectId VecloadBuilder::addImageReactor() {
+    KxDbOpened<KxDbRasterImageDefReactor> reactor(new KxDbRasterImageDefReactor);
+    KxDbObjectId reactorId;
+    checkBuilder(m_database->addKxDbObject(reactorId, reactor.get()), kBuilderImageFailed);
+    reactor.close();
+    const KxDbOpened<KxDbRasterImageDef> definition(m_lastImageDefinitionId, KxDb::kForWrite);
+    checkBuilder(static_cast<bool>(definition), kBuilderImageFailed);
+    checkBuilder(definition->addPersistentReactor(reactorId), kBuilderImageFailed);
+    return reactorId;
+}
+
+bool VecloadBuilder::addImage(const KxGePoint3d& origin, const KxGeVector3d& u,
+                              const KxGeVector3d& v) {
+    try {
+        // An image without width or height shows nothing, as an ellipse without an axis: it is
+        // left out, and its file stays defined.
+        if (u.isZeroLength() || v.isZeroLength()) return true;
+        auto image = std::make_unique<KxDbRasterImage>();
+        const KxDbObjectId reactorId = addImageReactor();
+        checkBuilder(image->setImageDefId(m_lastImageDefinitionId), kBuilderImageFailed);
+        image->setReactorId(reactorId);
+        checkBuilder(image->setOrientation(origin, u, v), kBuilderImageFailed);
+        KxDbObjectId imageId;
+        const Appended appended = appendEntity(image.get(), &imageId);
+        checkBuilder(appended != Appended::kNotAppended, kBuilderImageFailed);
+        image.release();
+        // The image owns its reactor, which follows the definition for it.
+        const KxDbOpened<KxDbRasterImageDefReactor> reactor(reactorId, KxDb::kForWrite);
+        if (reactor) reactor->setOwnerId(imageId);
+        return appended == Appended::kDone;
+    } catch (const CStatus failure) {
+        storeFirst(*status(), failure);
+        return false;
+    }
 }
 
 int VecloadCallbackBuilder::entityAdded(KxDbEntity* entity) {

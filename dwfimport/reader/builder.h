@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/include/block_table.h"
+#include "database/include/dictionary.h"
 #include "database/include/extents.h"
 #include "database/include/hatch.h"
 #include "database/include/layer_table.h"
@@ -41,6 +42,8 @@ protected:
     bool addTextStyleRecord(std::unique_ptr<KxDbTextStyleTableRecord>& record) override;
     bool setTransform(const KxGeMatrix3d& matrix) override;
     bool setFillTemplate(std::unique_ptr<KxDbHatch> hatch) override;
+    bool addImageDefinition(std::unique_ptr<KxDbRasterImageDef>& definition) override;
+    bool addImage(const KxGePoint3d& origin, const KxGeVector3d& u, const KxGeVector3d& v) override;
     bool isResuming() const override { return m_isResuming; }
 
     /// What the builder makes of an entity that it appended: kVecloadStop asks it to stop.
@@ -52,7 +55,8 @@ private:
 
     template <class Entity>
     bool appendEntityOperation(std::unique_ptr<Entity>& entity);
-    Appended appendEntity(KxDbEntity* entity);
+    /// Appends the entity to the current block; `appendedId` takes its id when it is appended.
+    Appended appendEntity(KxDbEntity* entity, KxDbObjectId* appendedId = nullptr);
     void addFillFor(KxDbObjectId boundary);
     /// The URL that the attributes left for the entity, as its extended data.
     bool addUrl(KxDbEntity& entity);
@@ -62,6 +66,9 @@ private:
 
     void openTables();
     void addUrlApplication();
+    void openImageDictionary();
+    /// A reactor in the drawing that links a new image to the last image definition.
+    KxDbObjectId addImageReactor();
     void finishBuild(bool isStopped);
     KxDbBlockTableRecord& currentBlock();
 
@@ -82,6 +89,8 @@ private:
     /// Of the reference to the block that takes the entities.
     KxGeMatrix3d m_blockTransform;
     std::unique_ptr<KxDbHatch> m_fillTemplate;
+    KxDbOpened<KxDbDictionary> m_imageDictionary;
+    KxDbObjectId m_lastImageDefinitionId;
 
     // What a stopped build leaves for the one that goes on.
     KxDbDatabase* m_stoppedDatabase = nullptr;

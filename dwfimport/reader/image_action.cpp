@@ -1,5 +1,6 @@
 // Images of the DWF become files of their own in the reader's image folder: JPEG streams as they
-// are, every other kind as a BMP file.
+// are, every other kind as a BMP file. Each file is then defined in the drawing's image dictionary
+// and shown by an image entity between the image's two corners.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <set>
 
@@ -18,6 +20,7 @@
 #include "platform/system/ascii.h"
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
+#include "rasterentity/include/raster_image_def.h"
 
 namespace {
 
@@ -205,11 +208,37 @@ std::string VecloadReader::extractImage(ZT_Image& image) {
     return base + kBmpExtension;
 }
 
+void VecloadReader::attachImage(const ZT_Image& image, const std::string& file) {
+    std::unique_ptr<KxDbRasterImageDef> definition;
+    try {
+        definition = std::make_unique<KxDbRasterImageDef>();
+    } catch (const std::bad_alloc&) {
+        raise(StatusCategory::kTranslation, kTranslationImageDefinition);
+    }
+    // A file that cannot be found or read is refused by the load.
+    definition->setSourceFileName(file.c_str());
+    if (definition->load() != Ozra::eOk) {
+        raise(StatusCategory::kTranslation, kTranslationImageLoad);
+    }
+    if (!addImageDefinition(definition)) {
+        raise(StatusCategory::kTranslation, kTranslationBuilderFailed);
+    }
+    // The image lies in the plane of the drawing, its rows along x.
+    const ZT_Logical_Point& minimum = image.min_corner();
+    const ZT_Logical_Point& maximum = image.max_corner();
+    const KxGePoint3d origin = transformPoint(minimum.m_x, minimum.m_y);
+    const KxGePoint3d opposite = transformPoint(maximum.m_x, maximum.m_y);
+    const KxGeVector3d u(opposite.x - origin.x, 0, 0);
+    const KxGeVector3d v(0, opposite.y - origin.y, 0);
+    if (!addImage(origin, u, v)) raise(StatusCategory::kTranslation, kTranslationBuilderFailed);
+}
+
 ZT_Result VecloadActions::imageAction(ZT_Image& image, ZT_File& file) {
     VecloadReader& reader = *static_cast<VecloadReader*>(file.stream_user_data());
     ZT_Result result = Success;
     try {
         reader.m_lastImageFile = reader.extractImage(image);
+        reader.attachImage(image, reader.m_lastImageFile);
     } catch (const CStatus status) {
         storeFirst(*reader.status(), status);
         result = User_Failure;

@@ -174,3 +174,9 @@ bool VecloadReader::setTransform(const KxGeMatrix3d&) {
 bool VecloadReader::setFillTemplate(std::unique_ptr<KxDbHatch>) {
     return true;
 }
+bool VecloadReader::addImageDefinition(std::unique_ptr<KxDbRasterImageDef>&) {
+    return true;
+}
+bool VecloadReader::addImage(const KxGePoint3d&, const KxGeVector3d&, const KxGeVector3d&) {
+    return true;
+}

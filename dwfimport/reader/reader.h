@@ -12,6 +12,7 @@
 #include "geometry/foundation/array.h"
 #include "geometry/foundation/matrix3d.h"
 #include "geometry/foundation/point3d.h"
+#include "geometry/foundation/vector3d.h"
 
 class KxDb2dPolyline;
 class KxDbEllipse;
@@ -20,6 +21,7 @@ class KxDbHatch;
 class KxDbLayerTableRecord;
 class KxDbPoint;
 class KxDbPolyline;
+class KxDbRasterImageDef;
 class KxDbText;
 class KxDbTextStyleTableRecord;
 class KxDbViewTableRecord;
@@ -77,6 +79,11 @@ public:
     virtual bool setTransform(const KxGeMatrix3d& matrix);
     /// Takes the template of the hatch that fills what follows, or none.
     virtual bool setFillTemplate(std::unique_ptr<KxDbHatch> hatch);
+    /// Takes the definition of an image file into the drawing's image dictionary.
+    virtual bool addImageDefinition(std::unique_ptr<KxDbRasterImageDef>& definition);
+    /// Places an image of the last definition: its lower-left corner at the origin, U and V
+    /// spanning its width and height.
+    virtual bool addImage(const KxGePoint3d& origin, const KxGeVector3d& u, const KxGeVector3d& v);
     virtual void endOfFile() {}
 
     /// Whether the next read goes on where a stopped one ended, into the same drawing: then the
@@ -110,6 +117,8 @@ private:
     void prepareImageDirectory();
     /// Writes the image into a new file of the image folder, and answers its path.
     std::string extractImage(ZT_Image& image);
+    /// Makes the image's file known to the drawing, and places the image between its corners.
+    void attachImage(const ZT_Image& image, const std::string& file);
     void resetColors();
     void processObjects();
 

@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QImage>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
+#include "database/include/block_table.h"
 #include "database/include/database.h"
+#include "database/include/dictionary.h"
+#include "database/include/opened.h"
 #include "dwfimport/reader/bmp_writer.h"
 #include "dwfimport/reader/builder.h"
 #include "dwfimport/tests/dwf_fixture.h"
+#include "rasterentity/include/raster_image.h"
+#include "rasterentity/include/raster_image_def.h"
+#include "rasterentity/include/raster_image_def_reactor.h"
 #include "tests/support/scratch_folder.h"
 
 namespace test {
@@ -100,11 +107,23 @@ TEST(Images, NamesSkipThoseInUseAndNeverRepeat) {
     EXPECT_EQ(fs::file_size(folder + "/BRS0001.BMP"), 54u + 1024 + 2 * 4);
 }
 
+/// The bytes of a JPEG file of a picture `width` wide, all of one colour.
+std::vector<uint8_t> jpegOf(int width, int height, QRgb colour) {
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(picture.save(&buffer, "JPG"));
+    return {bytes.begin(), bytes.end()};
+}
+
 TEST(Images, JpegStreamsAreCopiedAndBitonalImagesMapped) {
     const ScratchFolder scratch;
     const std::string folder = scratch.file("images");
     ZT_Image jpeg;
-    jpeg.set(1, 1, ZT_Image::JPEG, {0xFF, 0xD8, 0xFF, 0xD9});
+    const std::vector<uint8_t> jpegBytes = jpegOf(3, 2, qRgb(200, 10, 10));
+    jpeg.set(3, 2, ZT_Image::JPEG, jpegBytes);
     ZT_Image bitonal;
     bitonal.set(10, 1, ZT_Image::Bitonal, {0xC0, 0x40});
     ZT_Writer writer;
@@ -112,12 +131,150 @@ TEST(Images, JpegStreamsAreCopiedAndBitonalImagesMapped) {
     writer.image(bitonal);
     writer.end_of_dwf();
     ASSERT_EQ(extract(writer.bytes(), folder).result, 1);
-    EXPECT_EQ(contentOf(folder + "/BRS0000.JPG"), std::string("\xFF\xD8\xFF\xD9"));
+    EXPECT_EQ(contentOf(folder + "/BRS0000.JPG"), std::string(jpegBytes.begin(), jpegBytes.end()));
     const QImage read(QString::fromStdString(folder + "/BRS0001.BMP"));
     ASSERT_EQ(read.width(), 10);
     EXPECT_EQ(read.pixel(0, 0), qRgb(0, 0, 0));
     EXPECT_EQ(read.pixel(2, 0), qRgb(255, 255, 255));
     EXPECT_EQ(read.pixel(9, 0), qRgb(0, 0, 0));
+}
+
+/// The image entities of model space, open for read.
+std::vector<KxDbOpened<KxDbRasterImage>> imagesIn(KxDbDatabase& database) {
+    std::vector<KxDbOpened<KxDbRasterImage>> images;
+    const KxDbOpened<KxDbBlockTable> blocks(database.blockTableId(), KxDb::kForRead);
+    KxDbObjectId modelSpaceId;
+    EXPECT_EQ(blocks->getAt("*MODEL_SPACE", modelSpaceId), Ozra::eOk);
+    const KxDbOpened<KxDbBlockTableRecord> modelSpace(modelSpaceId, KxDb::kForRead);
+    KxDbBlockTableRecordIterator* walk = nullptr;
+    modelSpace->newIterator(walk);
+    const std::unique_ptr<KxDbBlockTableRecordIterator> owned(walk);
+    for (; !walk->done(); walk->step()) {
+        KxDbObjectId id;
+        walk->getEntityId(id);
+        KxDbOpened<KxDbRasterImage> image(id, KxDb::kForRead);
+        if (image) images.push_back(std::move(image));
+    }
+    return images;
+}
+
+ZT_Image imageBetween(ZT_Logical_Point min, ZT_Logical_Point max) {
+    ZT_Image image;
+    image.set(4, 2, ZT_Image::RGB, std::vector<uint8_t>(4 * 2 * 3, 0x80));
+    image.set_corners(min, max);
+    return image;
+}
+
+TEST(Images, AreDefinedInTheImageDictionaryAndPlacedAtTheirCorners) {
+    const ScratchFolder scratch;
+    const std::string folder = scratch.file("images");
+    ZT_Writer writer;
+    writer.units(halfUnits());
+    writer.image(imageBetween({0, 0}, {800, 400}));
+    // Without width, an image is defined but placed nowhere, and reading goes on.
+    writer.image(imageBetween({10, 10}, {10, 50}));
+    ZT_Image jpeg;
+    jpeg.set(3, 2, ZT_Image::JPEG, jpegOf(3, 2, qRgb(10, 10, 200)));
+    jpeg.set_corners({200, 0}, {0, 600});
+    writer.image(jpeg);
+    writer.end_of_dwf();
+    const Extraction made = extract(writer.bytes(), folder);
+    ASSERT_EQ(made.result, 1);
+    KxDbDatabase& database = *made.database;
+
+    const KxDbOpened<KxDbDictionary> dictionary(KxDbRasterImageDef::imageDictionary(&database),
+                                                KxDb::kForRead);
+    ASSERT_TRUE(dictionary);
+    EXPECT_EQ(dictionary->numEntries(), 3u);
+    const auto definitionId = [&](const char* key) {
+        KxDbObjectId id;
+        EXPECT_EQ(dictionary->getAt(key, id), Ozra::eOk) << key;
+        return id;
+    };
+    struct Placed {
+        const char* key;
+        const char* file;
+        KxGeVector2d size;
+        KxGePoint3d origin;
+        KxGeVector3d u;
+        KxGeVector3d v;
+    };
+    // The logical points are halved and moved by (100, 200); corners given the other way round
+    // turn the image over.
+    const Placed expected[] = {
+        {"BRS0000BMP", "/BRS0000.BMP", {4, 2}, {100, 200, 0}, {400, 0, 0}, {0, 200, 0}},
+        {"BRS0002JPG", "/BRS0002.JPG", {3, 2}, {200, 200, 0}, {-100, 0, 0}, {0, 300, 0}},
+    };
+    const std::vector<KxDbOpened<KxDbRasterImage>> images = imagesIn(database);
+    ASSERT_EQ(images.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const Placed& placed = expected[i];
+        SCOPED_TRACE(placed.key);
+        const KxDbRasterImage& image = *images[i];
+        EXPECT_EQ(image.imageDefId(), definitionId(placed.key));
+        KxGePoint3d origin;
+        KxGeVector3d u;
+        KxGeVector3d v;
+        image.getOrientation(origin, u, v);
+        EXPECT_TRUE(origin.isEqualTo(placed.origin)) << origin.x << " " << origin.y;
+        EXPECT_TRUE(u.isEqualTo(placed.u)) << u.x;
+        EXPECT_TRUE(v.isEqualTo(placed.v)) << v.y;
+        EXPECT_EQ(image.imageSize(), placed.size);
+
+        const KxDbOpened<KxDbRasterImageDef> definition(image.imageDefId(), KxDb::kForRead);
+        ASSERT_TRUE(definition);
+        EXPECT_EQ(definition->isLoaded(), 1);
+        EXPECT_EQ(std::string(definition->activeFileName()), folder + placed.file);
+        EXPECT_EQ(definition->size(), placed.size);
+        // The image's reactor is the image's own, and links it to its definition.
+        EXPECT_EQ(definition->entityCount(nullptr), 1);
+        const KxDbOpened<KxDbRasterImageDefReactor> reactor(image.reactorId(), KxDb::kForRead);
+        ASSERT_TRUE(reactor);
+        EXPECT_EQ(reactor->ownerId(), image.objectId());
+    }
+    const KxDbOpened<KxDbRasterImageDef> unplaced(definitionId("BRS0001BMP"), KxDb::kForRead);
+    ASSERT_TRUE(unplaced);
+    EXPECT_EQ(unplaced->entityCount(nullptr), 0);
+}
+
+TEST(Images, BuildingAgainIntoTheDrawingAddsToItsImageDictionary) {
+    const ScratchFolder scratch;
+    const std::string folder = scratch.file("images");
+    ZT_Writer writer;
+    writer.image(imageBetween({0, 0}, {8, 4}));
+    writer.end_of_dwf();
+    Extraction made = extract(writer.bytes(), folder);
+    ASSERT_EQ(made.result, 1);
+    // A second reader of the same folder takes the next number, into the same dictionary.
+    Reading again(writer.bytes());
+    VecloadSetImageDirectory(again.handle(), folder.c_str());
+    ASSERT_EQ(VecloadAppendToDatabase(again.handle(), made.database.get()), 1);
+    const KxDbOpened<KxDbDictionary> dictionary(
+        KxDbRasterImageDef::imageDictionary(made.database.get()), KxDb::kForRead);
+    ASSERT_TRUE(dictionary);
+    EXPECT_EQ(dictionary->numEntries(), 2u);
+    EXPECT_TRUE(dictionary->has("BRS0000BMP"));
+    EXPECT_TRUE(dictionary->has("BRS0001BMP"));
+    EXPECT_EQ(imagesIn(*made.database).size(), 2u);
+}
+
+TEST(Images, AFileThatIsNoImageFailsTheReading) {
+    const ScratchFolder scratch;
+    const std::string folder = scratch.file("images");
+    ZT_Image damaged;
+    damaged.set(1, 1, ZT_Image::JPEG, {0xFF, 0xD8, 0xFF, 0xD9});
+    damaged.set_corners({0, 0}, {8, 8});
+    ZT_Writer writer;
+    writer.image(damaged);
+    writer.image(imageBetween({0, 0}, {8, 4}));
+    writer.end_of_dwf();
+    const Extraction made = extract(writer.bytes(), folder);
+    EXPECT_EQ(made.result, 0);
+    EXPECT_EQ(VecloadGetLastStatus(), eVecloadReadFailed);
+    ASSERT_TRUE(made.database);
+    // The file stays, undefined; nothing after it was read.
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"BRS0000.JPG"}));
+    EXPECT_TRUE(imagesIn(*made.database).empty());
 }
 
 TEST(Images, AFolderThatOthersMayEnterOrALinkIsRefused) {
