@@ -316,7 +316,8 @@ Ozra::ErrorStatus ScanLineMaker::fillWhole(Lmf* filter) {
 
 Ozra::ErrorStatus ScanLineMaker::fillInsidePolygon(Lmf* filter) {
     // The rows go to a second buffer of the same layout, and only the pixels inside the polygon
-    // are taken over, so that the others keep the colour that the buffer was filled with.
+    // are taken over, so that the others keep the colour that the buffer was filled with. The
+    // raster library's own write takes a polygon but fills its whole rectangle.
     const std::size_t bytes = m_allocatedRowBytes * static_cast<std::size_t>(m_height);
     const std::unique_ptr<std::uint8_t[]> rows(new (std::nothrow) std::uint8_t[bytes]());
     if (!rows) return Ozra::eOutOfMemory;
