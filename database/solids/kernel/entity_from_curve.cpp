@@ -62,9 +62,17 @@ NewEntity makeArc(bool isModeler, void* curve, const KxGeVector3d* facing) {
 }
 
 NewEntity makeEllipse(bool isModeler, void* curve, const KxGeVector3d* facing) {
-    if (!isModeler) modelerNormalizeRadiusRatio(curve, false);
+    // A native arc may have the longer minor axis, which the entity refuses: its data are read
+    // from a normalised copy, so that the caller's curve stays as it is.
+    void* source = curve;
+    std::unique_ptr<KxGeCurve3d> normalized;
+    if (!isModeler) {
+        if (modelerCopyGeometry(curve, source, false) != Ozra::eOk) return nullptr;
+        normalized.reset(static_cast<KxGeCurve3d*>(source));
+        modelerNormalizeRadiusRatio(source, false);
+    }
     KxDbEllipseData data;
-    if (modelerGetEllipseCurveData(isModeler, curve, data.center, data.normal, data.majorAxis,
+    if (modelerGetEllipseCurveData(isModeler, source, data.center, data.normal, data.majorAxis,
                                    data.ratio, data.start, data.end) != Ozra::eOk)
         return nullptr;
     if (turnToFace(data.normal, facing)) {

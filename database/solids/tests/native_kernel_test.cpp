@@ -100,6 +100,25 @@ TEST(NativeEllipses, RefuseWhatIsNoEllipse) {
     }
 }
 
+TEST(EntitiesFromCurves, AnEllipseWithTheLongerMinorAxisLeavesTheCallersCurveAsItIs) {
+    KxGeEllipArc3d tall({0, 0, 0}, KxGeVector3d::kXAxis, KxGeVector3d::kYAxis, 1, 2, 0, kTwoPi);
+    std::unique_ptr<KxDbEntity> ellipse(
+        modelerMakeEntityFromCurve(false, &tall, false, false, nullptr, false));
+    const KxDbEllipse* made = KxDbEllipse::cast(ellipse.get());
+    ASSERT_NE(made, nullptr);
+    KxGePoint3d center;
+    KxGeVector3d normal;
+    KxGeVector3d majorAxis;
+    double ratio = 0;
+    double start = 0;
+    double end = 0;
+    ASSERT_EQ(made->get(center, normal, majorAxis, ratio, start, end), Ozra::eOk);
+    EXPECT_NEAR(ratio, 0.5, 1e-12);
+    EXPECT_NEAR(std::abs(majorAxis.y), 2, 1e-12);
+    EXPECT_DOUBLE_EQ(tall.majorRadius(), 1);
+    EXPECT_EQ(tall.majorAxis(), KxGeVector3d::kXAxis);
+}
+
 TEST(EntitiesFromCurves, FaceTheNormalThatTheyAreGiven) {
     const KxGeVector3d down(0, 0, -1);
     const KxGeLineSeg3d segment(KxGePoint3d(0, 0, 0), KxGePoint3d(1, 0, 0));
