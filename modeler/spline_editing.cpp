@@ -94,10 +94,13 @@ int Func_150(Handle& handle, double param) {
 int Func_055(Handle& handle, int order) {
     kxil::spline_data spline;
     if (!modeler::splineDefinition(handle, spline) || order < spline.degree + 1) return -1;
-    const auto raise = [order](kxil::EDGE* copy) {
-        return kxil::api_bs3_raise_degree(copy, order - 1);
-    };
-    if (!changedDefinition(handle, raise, spline)) return -1;
+    kxil::EDGE* copy = modeler::freeCopy(handle);
+    if (!copy) return -1;
+    const kxil::outcome raised = kxil::api_bs3_raise_degree(copy, order - 1);
+    const bool isRaised = modeler::checkOutcome(raised) && copy->spline(spline);
+    kxil::api_del_entity(copy);
+    // The kernel's status, negated, tells a raise that it refused from an order below the present.
+    if (!isRaised) return raised.error_number > 0 ? -raised.error_number : -1;
     return rebuild(handle, spline, isClosedEdge(handle), spline.periodic) ? 1 : 0;
 }
 

@@ -60,6 +60,8 @@ TEST_F(Curves, AFitSplinePassesThroughItsPointsAndKeepsItsShapeThroughEdits) {
     EXPECT_EQ(KxModeler::elevateOrder(spline, 5), 1);
     EXPECT_EQ(KxModeler::order(spline), 5);
     EXPECT_EQ(KxModeler::elevateOrder(spline, 3), -1);
+    EXPECT_LT(KxModeler::elevateOrder(spline, 30), -1);
+    EXPECT_EQ(KxModeler::order(spline), 5);
     EXPECT_TRUE(KxModeler::hasFitData(spline));
     for (const KxGePoint3d& point : before) EXPECT_LT(distanceToCurve(spline, point), 1e-7);
     KxModeler::deleteEntity(spline);
