@@ -342,6 +342,13 @@ bool VecloadBuilder::addImageDefinition(std::unique_ptr<KxDbRasterImageDef>& def
     std::string name = folderEnd == std::string::npos ? path : path.substr(folderEnd + 1);
     const std::size_t dot = name.rfind('.');
     if (dot != std::string::npos) name.erase(dot, 1);
+    // The image of another reader under the same name would be replaced, and its entities erased
+    // with it: this one takes the next free name, such as BRS0000BMP_1.
+    if (m_imageDictionary->has(name.c_str())) {
+        std::string freeName;
+        KxDbRasterImageDef::suggestName(m_imageDictionary.get(), name.c_str(), freeName);
+        if (!freeName.empty()) name = freeName;
+    }
     KxDbObjectId id;
     if (m_imageDictionary->setAt(name.c_str(), definition.get(), id) != Ozra::eOk) {
         storeFirst(*status(), makeStatus(StatusCategory::kBuilder, kBuilderImageDefinitionFailed));

@@ -237,7 +237,7 @@ TEST(Images, AreDefinedInTheImageDictionaryAndPlacedAtTheirCorners) {
     EXPECT_EQ(unplaced->entityCount(nullptr), 0);
 }
 
-TEST(Images, BuildingAgainIntoTheDrawingAddsToItsImageDictionary) {
+TEST(Images, AnotherReaderIntoTheDrawingKeepsItsImagesApart) {
     const ScratchFolder scratch;
     const std::string folder = scratch.file("images");
     ZT_Writer writer;
@@ -245,17 +245,28 @@ TEST(Images, BuildingAgainIntoTheDrawingAddsToItsImageDictionary) {
     writer.end_of_dwf();
     Extraction made = extract(writer.bytes(), folder);
     ASSERT_EQ(made.result, 1);
-    // A second reader of the same folder takes the next number, into the same dictionary.
+    // A second reader of another folder takes the same number; each image keeps its own file.
     Reading again(writer.bytes());
-    VecloadSetImageDirectory(again.handle(), folder.c_str());
+    const std::string otherFolder = scratch.file("other");
+    VecloadSetImageDirectory(again.handle(), otherFolder.c_str());
     ASSERT_EQ(VecloadAppendToDatabase(again.handle(), made.database.get()), 1);
     const KxDbOpened<KxDbDictionary> dictionary(
         KxDbRasterImageDef::imageDictionary(made.database.get()), KxDb::kForRead);
     ASSERT_TRUE(dictionary);
     EXPECT_EQ(dictionary->numEntries(), 2u);
-    EXPECT_TRUE(dictionary->has("BRS0000BMP"));
-    EXPECT_TRUE(dictionary->has("BRS0001BMP"));
-    EXPECT_EQ(imagesIn(*made.database).size(), 2u);
+    const std::vector<KxDbOpened<KxDbRasterImage>> images = imagesIn(*made.database);
+    ASSERT_EQ(images.size(), 2u);
+    const std::pair<const char*, std::string> expected[] = {
+        {"BRS0000BMP", folder + "/BRS0000.BMP"}, {"BRS0000BMP_1", otherFolder + "/BRS0000.BMP"}};
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const auto& [key, file] = expected[i];
+        KxDbObjectId id;
+        EXPECT_EQ(dictionary->getAt(key, id), Ozra::eOk) << key;
+        EXPECT_EQ(images[i]->imageDefId(), id) << key;
+        const KxDbOpened<KxDbRasterImageDef> definition(id, KxDb::kForRead);
+        ASSERT_TRUE(definition);
+        EXPECT_EQ(std::string(definition->activeFileName()), file);
+    }
 }
 
 TEST(Images, AFileThatIsNoImageFailsTheReading) {
