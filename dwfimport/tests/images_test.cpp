@@ -10,6 +10,7 @@
 #include "database/include/database.h"
 #include "database/include/dictionary.h"
 #include "database/include/opened.h"
+#include "database/include/xrecord.h"
 #include "dwfimport/reader/bmp_writer.h"
 #include "dwfimport/reader/builder.h"
 #include "dwfimport/tests/dwf_fixture.h"
@@ -286,6 +287,29 @@ TEST(Images, AFileThatIsNoImageFailsTheReading) {
     // The file stays, undefined; nothing after it was read.
     EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"BRS0000.JPG"}));
     EXPECT_TRUE(imagesIn(*made.database).empty());
+}
+
+TEST(Images, AnotherObjectUnderTheImageDictionaryNameEndsTheBuild) {
+    const ScratchFolder scratch;
+    KxDbDatabase database(true);
+    {
+        const KxDbOpened<KxDbDictionary> named(database.namedObjectsDictionaryId(),
+                                               KxDb::kForWrite);
+        KxDbOpened<KxDbXrecord> record(new KxDbXrecord);
+        KxDbObjectId id;
+        ASSERT_EQ(named->setAt("OZRA_IMAGE_DICT", record.get(), id), Ozra::eOk);
+    }
+    ZT_Writer writer;
+    writer.polyline(ZT_Polyline(2, std::vector<ZT_Logical_Point>{{0, 0}, {5, 5}}.data(), true));
+    writer.image(imageBetween({0, 0}, {8, 4}));
+    writer.end_of_dwf();
+    Reading reading(writer.bytes());
+    VecloadSetImageDirectory(reading.handle(), scratch.file("images").c_str());
+    EXPECT_EQ(VecloadAppendToDatabase(reading.handle(), &database), 0);
+    EXPECT_EQ(VecloadGetLastStatus(), eVecloadReadFailed);
+    // Nothing was read.
+    EXPECT_FALSE(fs::exists(scratch.file("images")));
+    EXPECT_TRUE(imagesIn(database).empty());
 }
 
 TEST(Images, AFolderThatOthersMayEnterOrALinkIsRefused) {
