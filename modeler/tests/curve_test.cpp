@@ -448,6 +448,29 @@ TEST_F(Curves, ASplineThatLoopsCrossesItselfOnce) {
     }
     EXPECT_GT(std::abs(record.firstParam - record.secondParam), 1e-3);
     KxModeler::deleteEntity(longSpline);
+    // The ends of a closed spline meet without crossing.
+    KxGePoint3dArray ring;
+    for (const KxGePoint3d& point :
+         {KxGePoint3d(1, 0, 0), KxGePoint3d(0, 1, 0), KxGePoint3d(-1, 0, 0), KxGePoint3d(0, -1, 0),
+          KxGePoint3d(1, 0, 0)})
+        ring.append(point);
+    Handle closed = KxModeler::newFittedSpline(ring, 4, 0, {}, {});
+    ASSERT_NE(closed, nullptr);
+    KxDbCurveIntersectionList noCrossing;
+    EXPECT_EQ(selfIntersections(closed, noCrossing), 0);
+    KxModeler::deleteEntity(closed);
+    KxGePoint3dArray eight;
+    for (const KxGePoint3d& point :
+         {KxGePoint3d(0, 0, 0), KxGePoint3d(1, 1, 0), KxGePoint3d(2, 0, 0), KxGePoint3d(3, -1, 0),
+          KxGePoint3d(4, 0, 0), KxGePoint3d(3, 1, 0), KxGePoint3d(2, 0, 0), KxGePoint3d(1, -1, 0),
+          KxGePoint3d(0, 0, 0)})
+        eight.append(point);
+    Handle figure = KxModeler::newFittedSpline(eight, 4, 0, {}, {});
+    ASSERT_NE(figure, nullptr);
+    KxDbCurveIntersectionList middle;
+    ASSERT_EQ(selfIntersections(figure, middle), 1);
+    EXPECT_LT((middle.at(0).point - KxGePoint3d(2, 0, 0)).length(), 1e-6);
+    KxModeler::deleteEntity(figure);
     KxDbCurveIntersectionList none;
     Handle arc = KxModeler::newEllipse({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1, 0, 1, 1);
     EXPECT_EQ(selfIntersections(arc, none), 0);
