@@ -106,9 +106,11 @@ NewEntity makeSpline(bool isModeler, void* curve, bool consume, bool makeNative)
     // the caller's edge goes only when it was handed over.
     void* wire = KxModeler::wireOfSpline(curve);
     if (!wire) return nullptr;
-    NewEntity spline = splineAround(KxModeler::splineOfWire(wire, true, makeNative), !makeNative);
+    void* geometry = KxModeler::splineOfWire(wire, true, makeNative);
+    // The module uses up its source only when it gives a spline.
+    if (!geometry) KxModeler::deleteEntity(wire);
     if (consume) KxModeler::deleteEntity(curve);
-    return spline;
+    return splineAround(geometry, !makeNative);
 }
 
 NewEntity approximate(const KxGeCurve3d& curve) {
