@@ -9,6 +9,8 @@
 #include "database/include/dynamic_linker.h"
 #include "database/include/opened.h"
 #include "database/include/scan_lines.h"
+#include "database/include/solid.h"
+#include "database/include/sortents_table.h"
 #include "platform/canvas/image_surface.h"
 #include "pxmrast/tests/test_tiffs.h"
 #include "rasterentity/include/raster_image.h"
@@ -133,6 +135,7 @@ protected:
         mapSetWindow(map, &window);
         ViewRecord* view = viewDwgNew(dwg, dev, map);
         view->control.images = 1;
+        view->control.fill = 1;
         EXPECT_EQ(viewDwgDraw(view), DWG_OK);
         viewDwgFree(view);
         mapFree(map);
@@ -293,6 +296,45 @@ TEST_F(RasterImages, ADisplayListThatOutlivesItsDrawingDrawsNoImageOfIt) {
     dwg.reset();
     mapFree(map);
     devFree(dev);
+}
+
+/// Model space's sort table, made when it has none.
+KxDbObjectId sortTableOf(KxDbBlockTableRecord& space) {
+    if (!space.extensionDictionary()) space.createExtensionDictionary();
+    const KxDbOpened<KxDbDictionary> dictionary(space.extensionDictionary(), KxDb::kForWrite);
+    KxDbObjectId id;
+    if (dictionary->getAt("OZRA_SORTENTS", id) == Ozra::eOk) return id;
+    const KxDbOpened table(new KxDbSortentsTable);
+    table->setBlockId(space.objectId());
+    dictionary->setAt("OZRA_SORTENTS", table.get(), id);
+    return id;
+}
+
+TEST_F(RasterImages, TakeTheirPlaceInTheDrawingOrder) {
+    for (const bool isBelow : {false, true}) {
+        const test::Drawing dwg = load();
+        {
+            const KxDbOpened<KxDbSolid> solid(
+                new KxDbSolid({20, 15, 0}, {70, 15, 0}, {20, 25, 0}, {70, 25, 0}));
+            solid->setDatabaseDefaults(dwg->database);
+            const auto space = tarvos::openBlock(*dwg, tarvos::kModelSpaceName, KxDb::kForWrite);
+            EXPECT_EQ(space->appendKxDbEntity(solid.get()), Ozra::eOk);
+        }
+        QuarteredImage* image = addImage(dwg, {10, 10, 0}, {40, 0, 0}, {0, 20, 0});
+        if (isBelow) {
+            const KxDbObjectId tableId =
+                sortTableOf(*tarvos::openBlock(*dwg, tarvos::kModelSpaceName, KxDb::kForWrite));
+            const KxDbOpened<KxDbSortentsTable> table(tableId, KxDb::kForWrite);
+            KxDbObjectIdArray ids;
+            ids.append(image->objectId());
+            EXPECT_EQ(table->moveToBottom(ids), Ozra::eOk);
+        }
+        draw(dwg.get());
+        const canvas::Color solidAlone = at(60, 20);
+        EXPECT_NE(solidAlone, canvas::kBlack);
+        EXPECT_EQ(at(25, 22), isBelow ? solidAlone : kTopLeft) << isBelow;
+        EXPECT_EQ(at(15, 27), kTopLeft) << isBelow;
+    }
 }
 
 int askedForMissingFiles = 0;
