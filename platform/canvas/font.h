@@ -38,6 +38,14 @@ struct FontMetrics {
     int italicAngle = 0;  ///< Tenths of a degree; negative leans to the right.
     bool isItalic = false;
     bool isFixedPitch = false;
+    /// Whether the font has the tables of an outline font's metrics, as TrueType and OpenType do.
+    bool hasOutlineMetrics = false;
+    // The font's first and last characters, the one that it shows for a character it has not,
+    // and the one that it breaks words at.
+    char16_t firstCharacter = 0;
+    char16_t lastCharacter = 0;
+    char16_t defaultCharacter = 0;
+    char16_t breakCharacter = u' ';
 };
 
 /// A glyph's box and advance, from its origin on the baseline, with y upwards.

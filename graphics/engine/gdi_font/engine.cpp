@@ -1,6 +1,7 @@
 #include "graphics/engine/gdi_font/engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 
 #include "graphics/core/foundation/plug_in.h"
@@ -68,6 +69,54 @@ VL_Font_Metrics metrics_of(const canvas::Font& font) {
     return font_metrics_of(font.metrics(), font.hasGlyph(u'A'));
 }
 
+/// How much outline a glyph has: its contours and their segments.
+std::size_t outline_size(const std::vector<canvas::GlyphContour>& contours) {
+    std::size_t size = contours.size();
+    for (const canvas::GlyphContour& contour : contours) size += contour.segments.size();
+    return size;
+}
+
+bool same_glyph_metrics(const canvas::GlyphMetrics& one, const canvas::GlyphMetrics& other) {
+    return one.left == other.left && one.top == other.top && one.width == other.width &&
+           one.height == other.height && one.advance == other.advance;
+}
+
+/// The first renderer from `renderer` down that has the option, or null.
+const VL_Renderer_Data* first_with(const VL_Renderer& renderer, const char* name) {
+    for (const VL_Renderer_Data* level = renderer.data; level; level = level->below.data) {
+        if (level->current_options.find(name)) return level;
+    }
+    return nullptr;
+}
+
+canvas::Surface* surface_of(const VL_Option_Table& options, const char* name) {
+    return reinterpret_cast<canvas::Surface*>(value_of(options, name));
+}
+
+/// The stack's "Window ID", which a device keeps among its own options.
+canvas::Surface* window_of(const VL_Renderer& renderer) {
+    const VL_Renderer_Data* owner = first_with(renderer, VL_Surface_Option::window_id);
+    return owner ? surface_of(owner->current_options, VL_Surface_Option::window_id) : nullptr;
+}
+
+/// A font without outline metrics goes by its cell alone.
+VL_Font_Metrics without_outline_metrics(const canvas::FontMetrics& metrics) {
+    const float character_height = float(metrics.height - metrics.internalLeading);
+    return {.em_square = character_height,
+            .character_height = character_height,
+            .character_ascent = float(metrics.ascent - metrics.internalLeading),
+            .height = float(metrics.height),
+            .ascent = float(metrics.ascent),
+            .descent = float(metrics.descent),
+            .internal_leading = float(metrics.internalLeading),
+            .line_spacing = float(metrics.height + metrics.externalLeading),
+            .italic_angle = 0,
+            .first_character = metrics.firstCharacter,
+            .last_character = metrics.lastCharacter,
+            .default_character = metrics.defaultCharacter,
+            .break_character = metrics.breakCharacter};
+}
+
 bool set_loaded(const VL_Font& font, bool loaded) {
     GDI_Font_Data* data = GDI_Font_Data::of(font);
     if (data) data->loaded = loaded;
@@ -78,8 +127,7 @@ bool set_loaded(const VL_Font& font, bool loaded) {
 
 VL_Font_Metrics font_metrics_of(const canvas::FontMetrics& metrics, bool has_capitals) {
     constexpr float outline_ascent = 65536;
-    constexpr char16_t last_system_character = u'\u00FF';
-    constexpr char16_t missing_character = u'\u001F';
+    if (!metrics.hasOutlineMetrics) return without_outline_metrics(metrics);
     float character_height = float(metrics.emSquare);
     float character_ascent = outline_ascent;
     // Without an "A" to measure, the ascent tells; a font that has none goes by its cell.
@@ -100,17 +148,50 @@ VL_Font_Metrics font_metrics_of(const canvas::FontMetrics& metrics, bool has_cap
             .internal_leading = float(metrics.internalLeading),
             .line_spacing = float(metrics.height + metrics.externalLeading),
             .italic_angle = float(metrics.italicAngle),
-            .first_character = u' ',
-            .last_character = last_system_character,
-            .default_character = missing_character,
-            .break_character = u' '};
+            .first_character = metrics.firstCharacter,
+            .last_character = metrics.lastCharacter,
+            .default_character = metrics.defaultCharacter,
+            .break_character = metrics.breakCharacter};
 }
 
-GDI_Font_Engine_Data::GDI_Font_Engine_Data(const VL_Renderer& renderer)
-    : VL_Font_Engine_Data(renderer) {
+VL_Rendition design_rendition_of(const VL_Rendition& rendition, const canvas::FontMetrics& font) {
+    constexpr float size_without_outline_metrics = 1000;
+    constexpr float full_turn = 6.2831855f;
+    const float size = font.hasOutlineMetrics ? float(font.emSquare) : size_without_outline_metrics;
+    VL_Rendition design = rendition;
+    if (design.text().height != size) design.modify_text().height = size;
+    const float rotation = design.text().rotation;
+    if (rotation != 0) {
+        float within_turn = std::fmod(rotation, full_turn);
+        if (within_turn < 0) within_turn += full_turn;
+        design.modify_text().rotation = within_turn;
+    }
+    return design;
+}
+
+bool has_own_glyph(const canvas::Font& font, char16_t character) {
+    const char16_t fallback = font.metrics().defaultCharacter;
+    const bool same_outline =
+        outline_size(font.glyphOutline(character)) == outline_size(font.glyphOutline(fallback));
+    const bool same_metrics =
+        same_glyph_metrics(font.glyphMetrics(character), font.glyphMetrics(fallback));
+    return !same_outline || !same_metrics;
+}
+
+canvas::Surface& desktop_surface() {
+    static canvas::ImageSurface desktop({}, canvas::SurfaceKind::Window);
+    return desktop;
+}
+
+GDI_Font_Engine_Data::GDI_Font_Engine_Data(const VL_Renderer& renderer, canvas::Surface* context,
+                                           canvas::Surface* window)
+    : VL_Font_Engine_Data(renderer), context(context), window(window) {
     options.add({GDI_Font_Option::attributes, VL_Option_Enum::local, 0L});
     options.add({GDI_Font_Option::mapping_mode, VL_Option_Enum::local, 0L});
 }
+
+GDI_Font_Engine_Data::GDI_Font_Engine_Data(const VL_Renderer& renderer)
+    : GDI_Font_Engine_Data(renderer, &desktop_surface(), &desktop_surface()) {}
 
 std::shared_ptr<GDI_Font_Engine_Data::Lists> GDI_Font_Engine_Data::shared_lists() {
     static std::weak_ptr<Lists> current;
@@ -177,15 +258,25 @@ VL_Contour_Set GDI_Font_Engine_Data::get_char_outline(const VL_Rendition& rendit
 
 void GDI_Font_Engine_Data::get_font_design_metrics(const VL_Rendition& rendition,
                                                    VL_Font_Metrics* metrics) {
-    const int em_square = GDI_Font_Rendition::font_for(rendition, false).metrics().emSquare;
-    VL_Rendition design = rendition;
-    design.modify_text().height = float(em_square);
-    *metrics = metrics_of(GDI_Font_Rendition::font_for(design, true));
+    get_font_design_metrics(rendition, start_engine(), metrics);
+}
+
+void GDI_Font_Engine_Data::get_font_design_metrics(const VL_Rendition& rendition,
+                                                   canvas::Surface& dc, VL_Font_Metrics* metrics) {
+    const canvas::FontMetrics font = GDI_Font_Rendition::font_for(rendition, false).metrics();
+    const VL_Rendition design = design_rendition_of(rendition, font);
+    GDI_Font_Rendition selection(*this, dc);
+    selection.new_text_rendition(design, true);
+    *metrics = metrics_of(dc.state().font);
 }
 
 void GDI_Font_Engine_Data::get_font_metrics(const VL_Rendition& rendition,
                                             VL_Font_Metrics* metrics) {
-    *metrics = metrics_of(GDI_Font_Rendition::font_for(rendition, true));
+    canvas::Surface& dc = start_engine();
+    GDI_Font_Rendition selection(*this, dc);
+    selection.set_map_rendition();
+    selection.new_text_rendition(rendition, true);
+    *metrics = metrics_of(dc.state().font);
 }
 
 void GDI_Font_Engine_Data::get_character_placement(const VL_Rendition& rendition,
@@ -231,7 +322,10 @@ void GDI_Font_Engine_Data::get_text_extent(const VL_Rendition& rendition, const 
 }
 
 bool GDI_Font_Engine_Data::find_glyph(const VL_Rendition& rendition, char16_t character) {
-    return GDI_Font_Rendition::font_for(rendition, false).hasGlyph(character);
+    canvas::Surface& dc = start_engine();
+    GDI_Font_Rendition selection(*this, dc);
+    selection.new_text_rendition(rendition, false);
+    return has_own_glyph(dc.state().font, character);
 }
 
 bool GDI_Font_Engine_Data::is_in_twips() const {
@@ -249,8 +343,9 @@ canvas::Surface& GDI_Font_Engine_Data::start_engine() {
 
     const VL_Option_Table& owner = gdi_compatible ? top : device;
     const bool has_surface = value_of(owner, VL_Surface_Option::gdi_compatible);
-    const long context = has_surface ? value_of(owner, VL_Surface_Option::context_id) : 0;
-    return context ? *reinterpret_cast<canvas::Surface*>(context) : memory_context;
+    context = has_surface ? surface_of(owner, VL_Surface_Option::context_id) : nullptr;
+    if (!context) context = &desktop_surface();
+    return *context;
 }
 
 std::unique_ptr<Generic_Text> GDI_Font_Engine_Data::make_text(const VL_Rendition& rendition,
@@ -265,5 +360,16 @@ std::unique_ptr<Generic_Text> GDI_Font_Engine_Data::make_text(const VL_Rendition
 VL_PLUG_IN_VERSION("Outline font engine", "00000004");
 
 extern "C" VL_Font_Engine_Data* VD_Font_Engine(const VL_Renderer& renderer) {
-    return renderer ? new GDI_Font_Engine_Data(renderer) : nullptr;
+    // The first renderer down the stack that tells whether others may draw on it gives the
+    // surface, whatever it tells; without one, text goes to the screen. A stack is often given
+    // its surfaces after its engine is made, so one that has none yet starts on the screen too:
+    // every text operation looks for the surface again.
+    if (!renderer) return nullptr;
+    const VL_Renderer_Data* owner = first_with(renderer, VL_Surface_Option::gdi_compatible);
+    canvas::Surface* context =
+        owner ? surface_of(owner->current_options, VL_Surface_Option::context_id) : nullptr;
+    if (!context) context = &desktop_surface();
+    canvas::Surface* window = window_of(renderer);
+    if (!window) window = &desktop_surface();
+    return new GDI_Font_Engine_Data(renderer, context, window);
 }

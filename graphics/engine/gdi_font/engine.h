@@ -12,10 +12,25 @@ class Generic_Text;
 /// outline an "A".
 VL_Font_Metrics font_metrics_of(const canvas::FontMetrics& metrics, bool has_capitals);
 
+/// The rendition that a font's design metrics are measured at: its text at the size of the font's
+/// em square (1000 for a font without outline metrics) and its rotation within one turn.
+VL_Rendition design_rendition_of(const VL_Rendition& rendition, const canvas::FontMetrics& font);
+
+/// Whether the font has a glyph of its own for the character, and does not show its default
+/// character's glyph in its place.
+bool has_own_glyph(const canvas::Font& font, char16_t character);
+
+/// What stands in for the desktop window, and for the screen where no renderer gives a surface.
+canvas::Surface& desktop_surface();
+
 /// Draws, measures and outlines text in the installed outline fonts. 8-bit text is in the system's
 /// code page. See attribute_block.h for the options.
 class GDI_Font_Engine_Data : public VL_Font_Engine_Data {
 public:
+    /// Draws on `context`, for the stack whose window `window` shows.
+    GDI_Font_Engine_Data(const VL_Renderer& renderer, canvas::Surface* context,
+                         canvas::Surface* window);
+    /// On the desktop, until a text operation finds the stack's surface.
     explicit GDI_Font_Engine_Data(const VL_Renderer& renderer);
 
     VL_Counted* copy() const override { return new GDI_Font_Engine_Data(*this); }
@@ -43,6 +58,9 @@ public:
     VL_Contour_Set get_char_outline(const VL_Rendition& rendition, char16_t character,
                                     int resolution, VL_Glyph_Metrics* metrics) override;
     void get_font_design_metrics(const VL_Rendition& rendition, VL_Font_Metrics* metrics) override;
+    /// Measures in `dc`, which keeps the state it had.
+    void get_font_design_metrics(const VL_Rendition& rendition, canvas::Surface& dc,
+                                 VL_Font_Metrics* metrics);
     void get_font_metrics(const VL_Rendition& rendition, VL_Font_Metrics* metrics) override;
     void get_character_placement(const VL_Rendition& rendition, const char16_t* text, int count,
                                  float* positions) override;
@@ -61,6 +79,8 @@ public:
     bool is_in_twips() const;
 
     // What start_engine found, for the text objects.
+    canvas::Surface* context = nullptr;
+    canvas::Surface* window = nullptr;
     canvas::ImageSurface memory_context;
     VL_Int_XY window_size{};
     int flip_base = 0;
@@ -84,3 +104,7 @@ private:
     std::shared_ptr<Lists> m_lists = shared_lists();
     float m_max_text_height = 32767;
 };
+
+/// The module's generator: an engine that draws on the surface of the first renderer down the
+/// stack with a "GDI Compatible" option, or on the screen; null without a renderer.
+extern "C" VL_Font_Engine_Data* VD_Font_Engine(const VL_Renderer& renderer);

@@ -76,6 +76,39 @@ Font::Face::Lines linesOf(const QRawFont& glyphs) {
             .capitalHeight = measured.capHeight() * scale};
 }
 
+/// The characters that the font's OS/2 table names; of a font without one, the first and last
+/// that it has glyphs for. A default character of 0 is the font's glyph for missing characters.
+Font::Face::Characters charactersOf(const Font::Face& face) {
+    constexpr qsizetype kFirstOffset = 64;
+    constexpr qsizetype kLastOffset = 66;
+    constexpr qsizetype kDefaultOffset = 90;
+    constexpr qsizetype kBreakOffset = 92;
+    constexpr int kVersionWithDefault = 2;
+    constexpr char16_t kLastOfPlane = u'\uFFFF';
+    const QByteArray table = face.glyphs.fontTable("OS/2");
+    const auto at = [&](qsizetype offset) {
+        return char16_t(qFromBigEndian<quint16>(table.constData() + offset));
+    };
+    Font::Face::Characters characters;
+    characters.hasOutlineMetrics = !face.glyphs.fontTable("head").isEmpty();
+    if (table.size() >= kLastOffset + 2) {
+        characters.first = at(kFirstOffset);
+        characters.last = at(kLastOffset);
+        const bool hasDefault = at(0) >= kVersionWithDefault && table.size() >= kBreakOffset + 2;
+        if (hasDefault) {
+            characters.missing = at(kDefaultOffset);
+            characters.wordBreak = at(kBreakOffset);
+        }
+        return characters;
+    }
+    while (characters.first < kLastOfPlane && face.glyphOf(characters.first) == 0)
+        ++characters.first;
+    characters.last = kLastOfPlane;
+    while (characters.last > characters.first && face.glyphOf(characters.last) == 0)
+        --characters.last;
+    return characters;
+}
+
 std::shared_ptr<const Font::Face> makeFace(const FontRequest& request) {
     const QFont font = qtFontFor(request);
     auto face = std::make_shared<Font::Face>();
@@ -84,6 +117,7 @@ std::shared_ptr<const Font::Face> makeFace(const FontRequest& request) {
     const double size = std::round(emSizeFor(request.height, face->glyphs));
     face->glyphs.setPixelSize(std::clamp<double>(size, 1, kMaxSize));
     face->lines = linesOf(face->glyphs);
+    face->characters = charactersOf(*face);
     if (request.averageWidth > 0 && face->lines.averageWidth > 0) {
         face->stretch = request.averageWidth / face->lines.averageWidth;
     }
@@ -183,6 +217,12 @@ FontMetrics Font::metrics() const {
     metrics.italicAngle = italicAngleOf(glyphs);
     metrics.isItalic = glyphs.style() != QFont::StyleNormal;
     metrics.isFixedPitch = face().isFixedPitch;
+    const Face::Characters& characters = face().characters;
+    metrics.hasOutlineMetrics = characters.hasOutlineMetrics;
+    metrics.firstCharacter = characters.first;
+    metrics.lastCharacter = characters.last;
+    metrics.defaultCharacter = characters.missing;
+    metrics.breakCharacter = characters.wordBreak;
     return metrics;
 }
 

@@ -23,8 +23,18 @@ struct Font::Face {
         double capitalHeight = 0;
     };
 
+    /// The font's own characters, as FontMetrics gives them.
+    struct Characters {
+        char16_t first = 0;
+        char16_t last = 0;
+        char16_t missing = 0;
+        char16_t wordBreak = u' ';
+        bool hasOutlineMetrics = false;
+    };
+
     QRawFont glyphs;
-    Lines lines;         ///< Without the stretch.
+    Lines lines;  ///< Without the stretch.
+    Characters characters;
     double stretch = 1;  ///< Applies to all that `glyphs` and `lines` say of widths.
     bool isFixedPitch = false;
 

@@ -6,6 +6,7 @@
 #include <numeric>
 #include <span>
 
+#include "graphics/core/foundation/plug_in.h"
 #include "graphics/engine/gdi_font/cad_text.h"
 #include "graphics/engine/gdi_font/engine.h"
 #include "graphics/engine/gdi_font/font_rendition.h"
@@ -292,6 +293,45 @@ TEST_F(TextObject, CadOutlineOfBlanksIsTheBoxEitherWay) {
         ASSERT_EQ(outline->counts[0], 4) << map;
         EXPECT_THAT(std::span(outline->points, 4), testing::ElementsAreArray(box)) << map;
     }
+}
+
+TEST_F(TextObject, TheEngineDrawsOnTheSurfaceOfTheFirstRendererThatTellsWhetherItShares) {
+    using namespace VL_Surface_Option;
+    const VL_Pointer<VL_Font_Engine_Data> on_screen = VD_Font_Engine(VL_Renderer(device.data));
+    ASSERT_TRUE(on_screen);
+    EXPECT_EQ(static_cast<GDI_Font_Engine_Data&>(*on_screen).context, &desktop_surface());
+    EXPECT_EQ(static_cast<GDI_Font_Engine_Data&>(*on_screen).window, &desktop_surface());
+
+    // The value of the option is not asked.
+    device->current_options.add({gdi_compatible, VL_Option_Enum::local, false});
+    device->current_options.find(context_id)->set(reinterpret_cast<long>(&surface));
+    const VL_Pointer<VL_Font_Engine_Data> shared = VD_Font_Engine(VL_Renderer(device.data));
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(static_cast<GDI_Font_Engine_Data&>(*shared).context, &surface);
+
+    // A renderer that tells so but has no surface yet leaves the engine on the screen.
+    device->current_options.find(context_id)->set(0L);
+    const VL_Pointer<VL_Font_Engine_Data> unbound = VD_Font_Engine(VL_Renderer(device.data));
+    ASSERT_TRUE(unbound);
+    EXPECT_EQ(static_cast<GDI_Font_Engine_Data&>(*unbound).context, &desktop_surface());
+    EXPECT_FALSE(VD_Font_Engine(VL_Renderer()));
+}
+
+TEST_F(TextObject, FontMetricsInTwipsLeaveTheSurfaceAsItWas) {
+    using namespace VL_Surface_Option;
+    device->current_options.add({gdi_compatible, VL_Option_Enum::local, true});
+    device->current_options.find(context_id)->set(reinterpret_cast<long>(&surface));
+    set_mapping_mode(GDI_Font_Option::twips);
+    const canvas::DrawState before = surface.state();
+    VL_Font_Metrics metrics;
+    engine.get_font_metrics(rendition, &metrics);
+    EXPECT_EQ(engine.context, &surface);
+    EXPECT_EQ(surface.state().transform.m11, before.transform.m11);
+    EXPECT_EQ(surface.state().font.request(), before.font.request());
+    const canvas::FontMetrics font = GDI_Font_Rendition::font_for(rendition, true).metrics();
+    EXPECT_EQ(metrics.height, float(font.height));
+    EXPECT_EQ(metrics.default_character, font.defaultCharacter);
+    EXPECT_EQ(metrics.last_character, font.lastCharacter);
 }
 
 }  // namespace
