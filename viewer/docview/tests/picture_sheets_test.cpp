@@ -4,6 +4,8 @@
 
 #include "viewengine/include/display_list.h"
 
+#include "platform/system/paths.h"
+#include "viewer/docview/sheets/image_functions.h"
 #include "viewer/docview/sheets/image_sheet.h"
 #include "viewer/docview/sheets/thumbnail_picture.h"
 #include "viewer/docview/tests/sheet_fixture.h"
@@ -117,6 +119,8 @@ TEST_F(PictureSheet, ALargeBitonalScanStaysBitonalAndInverts) {
 
 TEST_F(PictureSheet, APageThatCannotBeLoadedLeavesTheOldOne) {
     const std::string path = folder.write("pages.tif", tiffOf({10, 20, 30}));
+    // The sheet is made here without the document's identification, which binds the library.
+    ASSERT_TRUE(QvImgBind(platform::programFolder()));
     CQvImgAcc sheet(path);
     ASSERT_TRUE(sheet.m_bLoaded);
     show(sheet);
