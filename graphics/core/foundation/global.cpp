@@ -29,7 +29,7 @@ constexpr unsigned char latin1_lower_case(unsigned c) {
     return static_cast<unsigned char>(is_plain_capital || is_accented_capital ? c + 'a' - 'A' : c);
 }
 
-constexpr Velith_Shared make_shared_tables() {
+VELITH_MATH_CONSTEXPR Velith_Shared make_shared_tables() {
     Velith_Shared tables{};
     for (unsigned i = 0; i < std::size(tables.bit_counts); ++i) {
         tables.bit_counts[i] = std::popcount(i);
@@ -71,5 +71,5 @@ constexpr Velith_Global::Velith_Global() {
 
 Velith_Global::~Velith_Global() = default;
 
-constinit const Velith_Shared SHARED = make_shared_tables();
+VELITH_MATH_CONSTINIT const Velith_Shared SHARED = make_shared_tables();
 constinit Velith_Global VELITH;

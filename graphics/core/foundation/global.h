@@ -14,6 +14,17 @@ using VL_Serial = std::int64_t;
 /// An 8 x 8 bit mask: byte j is row j, and bit k of it (from the least significant) is column k.
 using VL_Pattern_Bits = std::array<unsigned char, 8>;
 
+// GCC evaluates the math functions at compile time, and the tables that use them are constant.
+// Clang cannot: there they are filled when the library is loaded, before any of its functions
+// is called.
+#if defined(__clang__)
+#define VELITH_MATH_CONSTEXPR
+#define VELITH_MATH_CONSTINIT
+#else
+#define VELITH_MATH_CONSTEXPR constexpr
+#define VELITH_MATH_CONSTINIT constinit
+#endif
+
 /// Read-only tables. Like VELITH, they are ready before any static initialiser runs.
 class Velith_Shared {
 public:

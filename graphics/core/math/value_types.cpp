@@ -13,7 +13,7 @@ constexpr int kRootStepsPerUnit = 128;
 struct Reciprocal_Root_Tables {
     static constexpr int size = 2 * kRootStepsPerUnit + 1;
 
-    constexpr Reciprocal_Root_Tables() {
+    VELITH_MATH_CONSTEXPR Reciprocal_Root_Tables() {
         for (int i = 0; i < size; ++i) {
             const double square = 1 + i / double{kRootStepsPerUnit};
             const double value = 1 / std::sqrt(square);
@@ -26,7 +26,7 @@ struct Reciprocal_Root_Tables {
     std::array<float, size> rsqrt_slope{};
 };
 
-constexpr Reciprocal_Root_Tables kRoots;
+VELITH_MATH_CONSTINIT const Reciprocal_Root_Tables kRoots;
 
 template <class T>
 T largest_magnitude(const VL_Basic_Vector<T>& v) {
