@@ -5,13 +5,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 #include "database/include/resource_strings.h"
 #include "modeler/curve_utilities.h"
 #include "modeler/face_shells.h"
 #include "modeler/module_state.h"
 #include "modeler/progress.h"
+#include "platform/system/files.h"
 
 using namespace KxModeler;
 
@@ -139,15 +139,18 @@ extern "C" {
 
 int Func_024(const char* path, int ascii, Handle body) {
     if (!path) return Ozra::eFileAccessErr;
-    std::FILE* file = std::fopen(path, ascii ? "w" : "wb");
+    // The old file stays as it is until the new one is whole.
+    platform::FileReplacement replacement(path);
+    std::FILE* file =
+        replacement.error() ? nullptr : std::fopen(replacement.path().c_str(), ascii ? "w" : "wb");
     if (!file) {
         report(kCannotOpenStl);
         return Ozra::eFileAccessErr;
     }
     kxil::BODY* found = modeler::bodyOf(body);
     if (!found) {
-        std::fclose(file);
-        return Ozra::eOk;
+        const bool isClosed = std::fclose(file) == 0;
+        return isClosed && !replacement.commit() ? Ozra::eOk : Ozra::eFileAccessErr;
     }
     if (!facetForStl(found)) {
         report(kCannotFacetStl);
@@ -167,10 +170,9 @@ int Func_024(const char* path, int ascii, Handle body) {
     if (ascii) std::fprintf(file, "endsolid Tessary\n");
     isWritten = !std::ferror(file) && isWritten;
     isWritten = std::fclose(file) == 0 && isWritten;
-    if (!isWritten) {
+    // A file that was not written whole never takes the old one's place.
+    if (!isWritten || replacement.commit()) {
         report(kCannotWriteStl);
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
         return Ozra::eInvalidInput;
     }
     return Ozra::eOk;
