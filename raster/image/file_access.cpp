@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/system/files.h"
+
 namespace {
 
 constexpr mode_t kNewFilePermissions = 0644;
@@ -30,11 +32,12 @@ public:
     }
 
     int32_t open(int32_t mode) override {
-        return openPath(writes(effectiveMode(mode)) ? O_RDWR | O_CREAT | O_TRUNC : O_RDONLY);
+        if (writes(effectiveMode(mode))) return openReplacement();
+        return openPath(m_path, O_RDONLY);
     }
 
     /// A file written before the suspend is opened again without truncating what it holds.
-    int32_t reopen() override { return openPath(writes(m_mode) ? O_RDWR : O_RDONLY); }
+    int32_t reopen() override { return openPath(m_path, writes(m_mode) ? O_RDWR : O_RDONLY); }
 
     /// "ntio" answers the file's length from its start, whatever the base.
     int64_t size() override {
@@ -51,9 +54,11 @@ public:
     }
 
     int32_t write(const void* data, int32_t count) override {
-        return transfer(count, [&](size_t done, size_t left) {
+        const int32_t written = transfer(count, [&](size_t done, size_t left) {
             return ::write(m_descriptor, static_cast<const char*>(data) + done, left);
         });
+        if (written != count) m_isWhole = false;
+        return written;
     }
 
     int64_t seek(int64_t offset, int32_t from) override {
@@ -68,19 +73,37 @@ public:
     /// An attached descriptor stays in use: only one opened by path is closed and forgotten.
     void close() override {
         if (!isOpen() || !m_owned) return;
-        ::close(m_descriptor);
+        if (::close(m_descriptor) != 0) m_isWhole = false;
         m_descriptor = -1;
+        if (!m_replacement) return;
+        // A close that suspends a file also ends its replacement: it is reopened where it lies.
+        m_closedWhole = m_isWhole && !m_replacement->commit();
+        m_replacement.reset();
     }
+
+    void abandon() override { m_isWhole = false; }
+    int32_t closedWhole() const override { return m_closedWhole ? 1 : 0; }
 
 protected:
     bool isOpen() const override { return m_descriptor >= 0; }
 
 private:
-    int32_t openPath(int flags) {
+    /// A new file beside the path, which takes the path's place when it is closed whole.
+    int32_t openReplacement() {
+        if (isOpen() || !m_hasPath) return openPath(m_path, O_RDWR);
+        m_replacement = std::make_unique<platform::FileReplacement>(m_path);
+        m_isWhole = true;
+        m_closedWhole = false;
+        if (!m_replacement->error() && openPath(m_replacement->path(), O_RDWR)) return 1;
+        m_replacement.reset();
+        return 0;
+    }
+
+    int32_t openPath(const std::string& path, int flags) {
         if (isOpen()) return seek(0, kLmSeekStart) >= 0 ? 1 : 0;
         if (!m_hasPath) return 0;
         do {
-            m_descriptor = ::open(m_path.c_str(), flags | O_CLOEXEC, kNewFilePermissions);
+            m_descriptor = ::open(path.c_str(), flags | O_CLOEXEC, kNewFilePermissions);
         } while (m_descriptor < 0 && errno == EINTR);
         if (m_descriptor < 0) return 0;
         m_owned = true;
@@ -112,6 +135,10 @@ private:
     bool m_anyNonZeroModeWrites;
     bool m_sizeFromFileStart;
     int m_descriptor = -1;
+    std::unique_ptr<platform::FileReplacement> m_replacement;
+    /// Whether every write and close of the replacement succeeded.
+    bool m_isWhole = true;
+    bool m_closedWhole = true;
 };
 
 /// "stdio": a C stream.

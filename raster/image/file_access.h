@@ -59,8 +59,13 @@ public:
     virtual int64_t seek(int64_t offset, int32_t from) = 0;
     /// Saves the position and closes, unless keep-open is set or nothing is open.
     virtual void suspend();
-    /// Closes an owned system file and forgets it.
+    /// Closes an owned system file and forgets it. A file written by path is written beside it and
+    /// takes its place here, when every write reached it; else the old file stays as it was.
     virtual void close() = 0;
+    /// Makes the next close leave the old file as it was: what was written is not whole.
+    virtual void abandon() {}
+    /// 1 when the last close put what was written in the path's place, or had nothing to put.
+    virtual int32_t closedWhole() const { return 1; }
     virtual int64_t tell();
     /// The position of the end.
     virtual int64_t size();

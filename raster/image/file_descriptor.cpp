@@ -99,6 +99,8 @@ LmFileDesc::~LmFileDesc() {
     }
     if (m_channel && m_writer) m_channel->end();
     delete m_channel;
+    // A writer that never wrote its image leaves an old file at its path as it was.
+    if (m_file && m_writer) m_file->abandon();
     delete m_file;
 }
 
@@ -639,7 +641,14 @@ int32_t LmFileDesc::write(Lmf* filter, int32_t reduced) {
     }
     const int32_t result = writeSteps(owned, reduced);
     m_channel->end();
-    return result;
+    return closeWritten(result == 1) ? result : 0;
+}
+
+bool LmFileDesc::closeWritten(bool isWhole) {
+    if (!m_file) return isWhole;
+    if (!isWhole) m_file->abandon();
+    m_file->close();
+    return isWhole && m_file->closedWhole() == 1;
 }
 
 const char* LmFileDesc::description() const {

@@ -66,7 +66,8 @@ public:
     /// A filter over the current page at about the requested size ((0, 0) the page as it is,
     /// (-1, -1) a thumbnail), owned by the caller; null for a writer or a closed file.
     virtual Lmf* makeFilter(const LmSize& requested);
-    /// Writes the filter's rows, deleting the filter. 1 on success.
+    /// Writes the filter's rows, deleting the filter, and closes the file. 1 when the file is whole
+    /// in its path's place; on failure an old file there stays as it was.
     virtual int32_t write(Lmf* filter, int32_t reduced);
 
     virtual const char* description() const;
@@ -106,6 +107,8 @@ private:
     /// Steps 1 to 11 of a write; the filter may be replaced by one that reads it upwards.
     int32_t writeSteps(std::unique_ptr<Lmf>& filter, int32_t reduced);
     int32_t writeRows(Lmf& filter, int32_t bitsPerPixel);
+    /// Closes the file of a write; false unless the write and the close were whole.
+    bool closeWritten(bool isWhole);
     int32_t setTagNumber(int32_t code, int32_t value);
     Lmf* scaledTo(Lmf* filter, int32_t width) const;
 
