@@ -102,7 +102,7 @@ void prepare(DwgRecord* dwg, const CaseFiles& files) {
 }
 
 /// Draws model space, and paper space when there is any, each at its extents.
-bool drawDrawing(DwgRecord* dwg) {
+bool drawDrawing(DwgRecord* dwg, const AfterShowing& afterShowing) {
     Screen screen;
     if (!screen) return false;
     ViewRecord* view = viewDwgNew(dwg, screen.dev, screen.map);
@@ -114,6 +114,7 @@ bool drawDrawing(DwgRecord* dwg) {
         dwgReopen(dwg);
         viewDwgExtents(view);
         screen.show(view, [&] { return viewDwgDraw(view); });
+        if (afterShowing) afterShowing(dwg, view);
         dwgClose(dwg);
     }
     viewDwgFree(view);
@@ -140,18 +141,18 @@ void drawPreview(const std::string& path) {
     picture->Draw(surface, {0, 0, kWidth, kHeight});
 }
 
-bool openDrawing(FileKind kind, const CaseFiles& files) {
+bool openDrawing(FileKind kind, const CaseFiles& files, const AfterShowing& afterShowing) {
     if (kind == FileKind::kRelease12Dwg || kind == FileKind::kRelease14Dwg) {
         drawPreview(files.file);
     }
     const OpenDrawing dwg(loadDrawing(kind, files));
     if (!dwg) return false;
     prepare(dwg.get(), files);
-    return drawDrawing(dwg.get());
+    return drawDrawing(dwg.get(), afterShowing);
 }
 
 /// As the viewer reads a redline: the engine's own reader, then its notes and links.
-bool openRedline(const CaseFiles& files) {
+bool openRedline(const CaseFiles& files, const AfterShowing& afterShowing) {
     const OpenDrawing dwg(dwgLoadR12UsingTarvos(nullptr, files.file.c_str(), DWG_LOAD_ALL));
     if (!dwg || dwgGetType(dwg.get()) != DWG_TYPE_ENGINE) return false;
     dwgReopen(dwg.get());
@@ -165,10 +166,10 @@ bool openRedline(const CaseFiles& files) {
     dwgSetFilterOnOff(dwg.get(), filtering);
     dwgSetLayerFilter(dwg.get(), DWG_FILTER_OFF_LAYERS | DWG_FILTER_FROZEN_LAYERS);
     dwgClose(dwg.get());
-    return drawDrawing(dwg.get());
+    return drawDrawing(dwg.get(), afterShowing);
 }
 
-bool openPlot(const CaseFiles& files) {
+bool openPlot(const CaseFiles& files, const AfterShowing& afterShowing) {
     if (hpglFileIdentify(files.file.c_str()) <= 0) return false;
     HpglRecord* plot = hpglLoad(files.file.c_str(), 0);
     if (!plot) return false;
@@ -177,13 +178,14 @@ bool openPlot(const CaseFiles& files) {
     if (view) {
         viewHpglRange(view);
         screen.show(view, [&] { return viewHpglDraw(view) < 0 ? int{DWG_OK} : int{DWG_FAILED}; });
+        if (afterShowing) afterShowing(nullptr, view);
         viewHpglFree(view);
     }
     hpglFree(plot);
     return view != nullptr;
 }
 
-bool openSlide(const CaseFiles& files) {
+bool openSlide(const CaseFiles& files, const AfterShowing& afterShowing) {
     if (sldFileIdentify(files.file.c_str()) <= 0) return false;
     SldRecord* slide = sldLoad(files.file.c_str(), 0);
     if (!slide) return false;
@@ -198,6 +200,7 @@ bool openSlide(const CaseFiles& files) {
             sldClose(slide);
             return status;
         });
+        if (afterShowing) afterShowing(nullptr, view);
         viewSldFree(view);
     }
     sldFree(slide);
@@ -205,15 +208,15 @@ bool openSlide(const CaseFiles& files) {
 }
 
 /// The damaged font lies beside a drawing whose texts use it.
-bool openFont(const CaseFiles& files) {
+bool openFont(const CaseFiles& files, const AfterShowing& afterShowing) {
     CaseFiles drawing = files;
     drawing.file = files.fontDrawing;
-    return openDrawing(FileKind::kRelease12Dwg, drawing);
+    return openDrawing(FileKind::kRelease12Dwg, drawing, afterShowing);
 }
 
 /// As the viewer opens a DWF: one reader knows it, a fresh one builds the drawing, and what was
 /// read up to a damage is drawn too.
-bool openDwf(const CaseFiles& files) {
+bool openDwf(const CaseFiles& files, const AfterShowing& afterShowing) {
     CFile::OpenError error = CFile::kNone;
     std::unique_ptr<CFile> file = CFile::Open(files.file, error);
     if (!file) return false;
@@ -234,12 +237,12 @@ bool openDwf(const CaseFiles& files) {
         delete database;
         return false;
     }
-    return drawDrawing(dwg.get());
+    return drawDrawing(dwg.get(), afterShowing);
 }
 
 /// As the viewer opens a raster file: as a drawing of its image, made by the hybrid-raster
 /// module, each page drawn in turn.
-bool openRasterDrawing(const CaseFiles& files) {
+bool openRasterDrawing(const CaseFiles& files, const AfterShowing& afterShowing) {
     static const std::optional<platform::Module> module = platform::Module::load("libpxmrast.so");
     if (!module) return false;
     const auto load = module->function<decltype(::LoadPXMRaster)>("LoadPXMRaster");
@@ -252,35 +255,35 @@ bool openRasterDrawing(const CaseFiles& files) {
         delete database;
         return false;
     }
-    bool isDrawn = drawDrawing(dwg.get());
+    bool isDrawn = drawDrawing(dwg.get(), afterShowing);
     for (int32_t page = 2; page <= pages; ++page) {
         setPage(database, page);
-        isDrawn = drawDrawing(dwg.get()) && isDrawn;
+        isDrawn = drawDrawing(dwg.get(), afterShowing) && isDrawn;
     }
     return isDrawn;
 }
 
 }  // namespace
 
-bool openAndDraw(FileKind kind, const CaseFiles& files) {
+bool openAndDraw(FileKind kind, const CaseFiles& files, const AfterShowing& afterShowing) {
     switch (kind) {
         case FileKind::kTextDxf:
         case FileKind::kBinaryDxf:
         case FileKind::kRelease12Dwg:
         case FileKind::kRelease14Dwg:
-            return openDrawing(kind, files);
+            return openDrawing(kind, files, afterShowing);
         case FileKind::kRedline:
-            return openRedline(files);
+            return openRedline(files, afterShowing);
         case FileKind::kPlot:
-            return openPlot(files);
+            return openPlot(files, afterShowing);
         case FileKind::kSlide:
-            return openSlide(files);
+            return openSlide(files, afterShowing);
         case FileKind::kShapeFont:
-            return openFont(files);
+            return openFont(files, afterShowing);
         case FileKind::kDwf:
-            return openDwf(files);
+            return openDwf(files, afterShowing);
         default:
-            return readRaster(files.file) && openRasterDrawing(files);
+            return readRaster(files.file) && openRasterDrawing(files, afterShowing);
     }
 }
 

@@ -36,7 +36,8 @@ public:
     RasterLibrary& operator=(const RasterLibrary&) = delete;
 };
 
-/// An uncompressed bitmap of 24 bits, or of 1 bit, as the source that the writers convert.
+}  // namespace
+
 std::string sourceBitmap(bool oneBit) {
     const int32_t bits = oneBit ? 1 : 24;
     const int32_t rowBytes = (kWidth * bits + 31) / 32 * 4;
@@ -75,6 +76,8 @@ std::string sourceBitmap(bool oneBit) {
     return {bytes.begin(), bytes.end()};
 }
 
+namespace {
+
 std::string contentOf(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), {}};
@@ -89,24 +92,27 @@ const char* compressionOf(const std::string& format) {
 }  // namespace
 
 std::string rasterSample(const char* format, const std::filesystem::path& folder) {
-    RasterLibrary library;
     const bool oneBit = std::string(format) == kCalsFormat;
     const std::filesystem::path source = folder / "source.bmp";
     const std::filesystem::path target = folder / "sample.image";
     std::ofstream(source, std::ios::binary) << sourceBitmap(oneBit);
+    if (!writeRaster(source, format, target)) return {};
+    return contentOf(target);
+}
+
+bool writeRaster(const std::string& source, const char* format, const std::string& target) {
+    RasterLibrary library;
     std::unique_ptr<LmFileDesc> from(lmFileDescConstructor2(source.c_str(), nullptr, kLmModeRead));
     std::unique_ptr<LmFileDesc> to(lmFileDescConstructor2(target.c_str(), format, kLmModeWrite));
-    if (!from->isOpen() || !to->isOpen()) return {};
+    if (!from->isOpen() || !to->isOpen()) return false;
     Lmf* filter = from->makeFilter(LmSize(0, 0));
     if (!filter || !to->setFormat(*filter)) {
         delete filter;
-        return {};
+        return false;
     }
     const char* compression = compressionOf(format);
     if (compression) to->setCompression(compression);
-    if (to->write(filter, 0) != 1) return {};
-    to.reset();
-    return contentOf(target);
+    return to->write(filter, 0) == 1;
 }
 
 bool readRaster(const std::string& path) {

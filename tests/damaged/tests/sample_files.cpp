@@ -750,6 +750,17 @@ void drawingUsingFont(const std::string& path) {
         record.text.style = static_cast<uint16_t>(index);
         add(dwg, record);
     }
+    // The same font as a big font too, with characters of two bytes.
+    dwgTstyleReset(&style);
+    dwgTstyleSetup(&style, "SAMPLEBIG", std::string(kFontName).c_str(),
+                   std::string(kFontName).c_str(), 0, 0, 0, 1, 0);
+    int bigIndex = 0;
+    checkEngine(dwgTstyleAdd(dwg.get(), &style, &bigIndex));
+    DwgEntRecord wide = textAt({0, 15, 0},
+                               "A\x81\x40"
+                               "B\x82\x41");
+    wide.text.style = static_cast<uint16_t>(bigIndex);
+    add(dwg, wide);
     checkEngine(dwgSave(dwg.get(), path.c_str()));
 }
 

@@ -55,7 +55,8 @@ inline constexpr std::string_view kFontName = "damaged";
 /// folder is for files that a writer can only write to a path.
 std::string sampleFile(FileKind kind, const std::filesystem::path& folder);
 
-/// Writes a release-12 drawing of texts and shapes in the font `kFontName` to `path`.
+/// Writes a release-12 drawing of texts and shapes in the font `kFontName` to `path`, which a
+/// second style uses as its big font too.
 void drawingUsingFont(const std::string& path);
 
 }  // namespace test
