@@ -19,6 +19,8 @@ constexpr int32_t kHeaderBytes = 2048;
 constexpr int32_t kRecordBytes = 128;
 constexpr char kGroup4[] = "CCITT G4 2D";
 constexpr int64_t kMostGroup4Expansion = 8 * 1024;
+/// Group 4 codes each row in one bit at the least, a blank row under a blank row.
+constexpr int64_t kMostGroup4RowsPerByte = 8;
 
 const char* const kExtensions[] = {".cal", ".cals", ".ct1", ".gp4", ".mil", ".ras", nullptr};
 const char* const kCompressions[] = {kGroup4, nullptr};
@@ -101,7 +103,8 @@ public:
         m_page.photometric = kLmWhiteIsZero;
         m_page.compression = kGroup4;
         m_byteCounts = {size - kHeaderBytes};
-        if (!lmplugin::isPlausible(m_page, size, kMostGroup4Expansion)) {
+        const bool hasBitsForRows = m_page.height <= m_byteCounts[0] * kMostGroup4RowsPerByte;
+        if (!hasBitsForRows || !lmplugin::isPlausible(m_page, size, kMostGroup4Expansion)) {
             return fail("CALS size damaged");
         }
         return 1;

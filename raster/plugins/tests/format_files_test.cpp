@@ -194,5 +194,52 @@ TEST(FormatFiles, FlicAndPictFilesAreRefusedCleanly) {
     EXPECT_FALSE(session.takeReports().empty());
 }
 
+/// The Group 4 data of a file that fuzzing found: its rows are read in a moment.
+constexpr uint8_t kFuzzedGroup4Data[] = {
+    0x65, 0xd9, 0x77, 0xff, 0xff, 0xeb, 0xe6, 0xd9, 0xb6, 0x6d, 0x9b, 0x66, 0xd9, 0xb7, 0xff,
+    0xff, 0xfe, 0x4d, 0x59, 0xb6, 0x6d, 0x9b, 0x66, 0xd9, 0xb7, 0xff, 0xff, 0xff, 0xcd, 0xb3,
+    0x6c, 0x11, 0xac, 0xbb, 0x2e, 0xfe, 0xbf, 0xff, 0xf9, 0x35, 0x66, 0xd9, 0xb4, 0x11, 0xec,
+    0xbb, 0x2e, 0xcb, 0xbf, 0x7f, 0xfe, 0xbf, 0xcd, 0xb3, 0x7a, 0x2a, 0xcb, 0xb2, 0xec, 0xbb,
+    0xf4, 0xbf, 0xfb, 0xff, 0x93, 0x56, 0x6e, 0x06, 0x5d, 0x97, 0x65, 0xd9, 0x77, 0xd1, 0x1d,
+    0x7f, 0xfa, 0x5f, 0xf9, 0xb6, 0x19, 0x76, 0x5d, 0x97, 0x65, 0xde, 0xbf, 0xfa, 0x23, 0xaf,
+    0xfc, 0x9a, 0xa6, 0x5d, 0x97, 0x65, 0xd9, 0x76, 0x5d, 0xff, 0xfe, 0xbf, 0xf8, 0x91, 0xd9,
+    0xb6, 0x6d, 0x9b, 0x66, 0xd9, 0xb7, 0xff, 0xff, 0xfe, 0x00, 0x20, 0x02};
+
+/// A CALS header of the size record, each record in its 128 bytes, and the fuzzed Group 4 data.
+std::string calsFile(const std::string& size) {
+    const std::string records[] = {"srcdocid: NONE", "dstdocid: NONE",   "txtfilid: NONE",
+                                   "figid: NONE",    "srcgph: NONE",     "docls: NONE",
+                                   "rtype: 1",       "rorient: 000,270", size,
+                                   "rdensty: 0200",  "notes: NONE"};
+    constexpr size_t kRecordBytes = 128;
+    constexpr size_t kHeaderBytes = 2048;
+    std::string file;
+    for (const std::string& record : records) {
+        file += record + std::string(kRecordBytes - record.size(), ' ');
+    }
+    file.resize(kHeaderBytes, ' ');
+    return file + std::string(std::begin(kFuzzedGroup4Data), std::end(kFuzzedGroup4Data));
+}
+
+TEST(FormatFiles, ACalsFileOfMoreRowsThanItsDataCanHoldIsRefused) {
+    RasterSession session;
+    ScratchFolder folder;
+    // With 800033 rows in 117 bytes, a reading took seconds. Each row takes one bit at least.
+    const struct {
+        const char* size;
+        bool opens;
+    } cases[] = {
+        {"rpelcnt: 00040,0800033", false},
+        {"rpelcnt: 00040,000937", false},
+        {"rpelcnt: 00040,000936", true},
+    };
+    for (const auto& [size, opens] : cases) {
+        const std::string path = folder.write("a.cal", calsFile(size));
+        bool opened = !opens;
+        readPicture(path, opened, "CALS1");
+        EXPECT_EQ(opened, opens) << size;
+    }
+}
+
 }  // namespace
 }  // namespace test
