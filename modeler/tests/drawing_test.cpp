@@ -4,6 +4,7 @@
 #include <map>
 
 #include "database/core/filers/bit_stream_filer.h"
+#include "database/fileio/legacy/legacy_context.h"
 #include "database/solids/modeler/binding.h"
 #include "database/solids/modeler/entries.h"
 #include "database/tables/tests/new_drawing.h"
@@ -195,12 +196,33 @@ TEST_F(Drawing, ATransformMovesTheCachedIsolines) {
 
 namespace {
 
-TEST_F(Drawing, ASplineShowsItsControlFrameWhenTheDrawingAsks) {
+/// A spline through three points, as a body of the kernel.
+kxil::BODY* fittedSpline() {
     KxGePoint3dArray points;
     for (const KxGePoint3d& point :
          {KxGePoint3d(0, 0, 0), KxGePoint3d(1, 2, 0), KxGePoint3d(3, 1, 0)})
         points.append(point);
-    DrawnBody spline(static_cast<kxil::BODY*>(KxModeler::newFittedSpline(points, 4, 0, {}, {})));
+    return static_cast<kxil::BODY*>(KxModeler::newFittedSpline(points, 4, 0, {}, {}));
+}
+
+/// A drawing whose read is the first to need the modeler, as a DXF file with a solid is.
+class DrawingAfterARead : public NewDrawing {};
+
+// Found by fuzzing: the module kept the addresses of the read's own variables, which went with it.
+TEST_F(DrawingAfterARead, TheModelerKeepsTheLibrarysVariablesWhenItLoadsDuringARead) {
+    {
+        KxDbLegacyContext reading;
+        const KxDbLegacyContext::Use use(reading);
+        ASSERT_TRUE(kxdbIsModelerAvailable());
+    }
+    DrawnBody spline(fittedSpline());
+    solids::RecordingDraw draw;
+    db.setSplframe(1);
+    EXPECT_EQ(spline.draw(draw).polylines.size(), 2u);
+}
+
+TEST_F(Drawing, ASplineShowsItsControlFrameWhenTheDrawingAsks) {
+    DrawnBody spline(fittedSpline());
     solids::RecordingDraw draw;
     const struct {
         int16_t frame;

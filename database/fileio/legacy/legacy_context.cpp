@@ -47,6 +47,10 @@ KxDbLegacyContext& kxdbLegacyContext() {
     return gInUse ? *gInUse : libraryContext();
 }
 
+KxDbLegacyContext& kxdbLibraryLegacyContext() {
+    return libraryContext();
+}
+
 void kxdbTakeLegacyViews(KxDbLegacyContext& read) {
     const KxDbLegacyState& from = read.state();
     KxDbLegacyState& to = kxdbLegacy();

@@ -68,6 +68,8 @@ private:
 
 /// The context that the engine works in now.
 KxDbLegacyContext& kxdbLegacyContext();
+/// The library's own context, in use between reads. It lives as long as the process.
+KxDbLegacyContext& kxdbLibraryLegacyContext();
 
 /// Gives the context in use the views that a read left in its own, for the drawing that it read,
 /// which becomes the current one.

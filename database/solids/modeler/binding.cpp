@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "database/fileio/legacy/legacy_context.h"
 #include "database/fileio/legacy/legacy_state.h"
 #include "database/include/dwg_filer.h"
 #include "database/include/editor.h"
@@ -99,7 +100,8 @@ Ozra::ErrorStatus restoreBodies(KxDbDwgFiler* filer, KxModeler::List& bodies) {
 bool registerHost() {
     using namespace KxModeler;
     Binding& state = binding();
-    const KxDbHeaderValues& header = kxdbLegacy().header;
+    // The module keeps these addresses: they must outlive the read during which it may load.
+    const KxDbHeaderValues& header = kxdbLibraryLegacyContext().state().header;
     return registerPrint(kxdbPrintf) == Ozra::eOk && registerFatal(kxdb_fatal) == Ozra::eOk &&
            registerUserBreak(userBreak) == Ozra::eOk &&
            registerTempName(kxdbModelerTempName) == Ozra::eOk &&
