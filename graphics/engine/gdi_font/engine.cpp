@@ -166,6 +166,8 @@ VL_Rendition design_rendition_of(const VL_Rendition& rendition, const canvas::Fo
         if (within_turn < 0) within_turn += full_turn;
         design.modify_text().rotation = within_turn;
     }
+    // At the font's own widths, with nothing between its characters.
+    if (design.text().spacing != 1) design.modify_text().spacing = 1;
     return design;
 }
 

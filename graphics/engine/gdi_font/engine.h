@@ -13,7 +13,8 @@ class Generic_Text;
 VL_Font_Metrics font_metrics_of(const canvas::FontMetrics& metrics, bool has_capitals);
 
 /// The rendition that a font's design metrics are measured at: its text at the size of the font's
-/// em square (1000 for a font without outline metrics) and its rotation within one turn.
+/// em square (1000 for a font without outline metrics), its rotation within one turn, and at a
+/// width factor (spacing) of 1.
 VL_Rendition design_rendition_of(const VL_Rendition& rendition, const canvas::FontMetrics& font);
 
 /// Whether the font has a glyph of its own for the character, and does not show its default

@@ -75,10 +75,12 @@ TEST(FontMetrics, DesignMetricsAreMeasuredAtTheEmSquareWithinOneTurn) {
         VL_Rendition rendition;
         rendition.modify_text().height = 12;
         rendition.modify_text().rotation = rotation;
+        rendition.modify_text().spacing = 1.5f;
         const canvas::FontMetrics font{.emSquare = 2048, .hasOutlineMetrics = has_outline_metrics};
         const VL_Rendition design = design_rendition_of(rendition, font);
         EXPECT_EQ(design.text().height, height) << rotation;
         EXPECT_NEAR(design.text().rotation, design_rotation, 1e-5) << rotation;
+        EXPECT_EQ(design.text().spacing, 1);
         EXPECT_EQ(rendition.text().height, 12);
     }
 }
