@@ -388,7 +388,8 @@ bool VecloadBuilder::addImage(const KxGePoint3d& origin, const KxGeVector3d& u,
         // The image owns its reactor, which follows the definition for it.
         const KxDbOpened<KxDbRasterImageDefReactor> reactor(reactorId, KxDb::kForWrite);
         if (reactor) reactor->setOwnerId(imageId);
-        return appended == Appended::kDone;
+        // A stop takes effect at the end of the image's object, as for every other entity.
+        return appended != Appended::kFailed;
     } catch (const CStatus failure) {
         storeFirst(*status(), failure);
         return false;

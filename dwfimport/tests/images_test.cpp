@@ -270,6 +270,38 @@ TEST(Images, AnotherReaderIntoTheDrawingKeepsItsImagesApart) {
     }
 }
 
+int stopEach(KxDbEntity*, void*) {
+    return kVecloadStop;
+}
+
+TEST(Images, StoppingAtEveryImageAndGoingOnGivesTheSameDrawing) {
+    const ScratchFolder scratch;
+    ZT_Writer writer;
+    writer.image(imageBetween({0, 0}, {8, 4}));
+    writer.polyline(ZT_Polyline(2, std::vector<ZT_Logical_Point>{{0, 0}, {5, 5}}.data(), true));
+    writer.image(imageBetween({10, 0}, {18, 4}));
+    writer.end_of_dwf();
+    const Extraction whole = extract(writer.bytes(), scratch.file("whole"));
+    ASSERT_EQ(whole.result, 1);
+
+    Reading reading(writer.bytes());
+    VecloadSetImageDirectory(reading.handle(), scratch.file("stopped").c_str());
+    VecloadSetEntityCallback(reading.handle(), stopEach, nullptr);
+    KxDbDatabase* made = nullptr;
+    EXPECT_EQ(VecloadMakeDatabase(reading.handle(), &made), 0);
+    const std::unique_ptr<KxDbDatabase> database(made);
+    int rounds = 1;
+    while (VecloadAppendToDatabase(reading.handle(), made) == 0) {
+        ASSERT_EQ(VecloadGetLastStatus(), eVecloadStopped);
+        ASSERT_LT(++rounds, 10);
+    }
+    EXPECT_EQ(rounds, 3);
+    EXPECT_EQ(describe(*database), describe(*whole.database));
+    EXPECT_EQ(namesIn(scratch.file("stopped")),
+              (std::vector<std::string>{"BRS0000.BMP", "BRS0001.BMP"}));
+    EXPECT_EQ(imagesIn(*database).size(), 2u);
+}
+
 TEST(Images, AFileThatIsNoImageFailsTheReading) {
     const ScratchFolder scratch;
     const std::string folder = scratch.file("images");
