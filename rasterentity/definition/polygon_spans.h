@@ -20,12 +20,23 @@ public:
         const std::function<void(int32_t row, int32_t first, int32_t last)>& span) const;
 
 private:
+    /// Calls `span` with the runs of pixels between the flips of one row.
+    void emitRow(int32_t row, const std::vector<uint8_t>& flips,
+                 const std::function<void(int32_t row, int32_t first, int32_t last)>& span) const;
+
     struct Edge {
         double top;
         double slope;
         double xAtTop;
         int32_t lastRow;
+
+        /// Where the edge crosses the centre line of the row.
+        double crossing(int32_t row) const { return xAtTop + (row - top) * slope; }
     };
+
+    /// Calls `span` with the pixels between the crossings of one row taken in pairs, in order.
+    void emitPairs(int32_t row, const std::vector<Edge>& active,
+                   const std::function<void(int32_t row, int32_t first, int32_t last)>& span) const;
 
     int32_t m_width;
     int32_t m_height;

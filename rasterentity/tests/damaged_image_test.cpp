@@ -124,3 +124,17 @@ TEST_F(DamagedImage, ClipBoundaryWithPointsThatAreNoNumbersIsSafe) {
     const KxGiSentScanLines sent = askAndFree(wholeImage(1, kGiImageRGBA, 0));
     EXPECT_EQ(sent.userBreak, 0);
 }
+TEST_F(DamagedImage, ClipBoundaryOfAMillionEdgesAcrossEveryRowIsFilled) {
+    // Every edge of the zigzag crosses every row: each row costs its crossings, not their order.
+    placePicture(fourColourPicture(64, 32));
+    constexpr int kPoints = 1000000;
+    KxGePoint2dArray zigzag;
+    for (int i = 0; i < kPoints; ++i)
+        zigzag.append(KxGePoint2d(63.0 * i / kPoints, i % 2 == 0 ? -0.5 : 31.5));
+    zigzag.append(zigzag[0]);
+    ASSERT_EQ(KxDbOpened<KxDbRasterImage>(m_imageId, KxDb::kForWrite)
+                  ->setClipBoundary(kClipPolygon, zigzag),
+              Ozra::eOk);
+    const KxGiSentScanLines sent = askAndFree(wholeImage(1, kGiImageRGBA, 0));
+    EXPECT_EQ(sent.failed, 0);
+}
