@@ -79,6 +79,36 @@ TEST_F(DwfSheets, OpenAsDrawingsAndLeaveNoFolderBehind) {
     EXPECT_FALSE(std::filesystem::exists(images));
 }
 
+TEST_F(DwfSheets, ShowTheirImagesFromFilesThatGoWithTheSheet) {
+    ZT_Writer writer;
+    writer.view({{{0, 0}, {4000, 4000}}});
+    constexpr int kColumns = 8;
+    constexpr int kRows = 4;
+    ZT_Image image;
+    std::vector<uint8_t> pixels;
+    for (int i = 0; i < kColumns * kRows; ++i) {
+        // Blue, green, red: all green.
+        pixels.insert(pixels.end(), {0, 255, 0});
+    }
+    image.set(kColumns, kRows, ZT_Image::RGB, pixels);
+    image.set_corners({500, 500}, {3500, 3500});
+    writer.image(image);
+    writer.end_of_dwf();
+    const std::string path = write(folder, "image.dwf", writer.bytes());
+    ASSERT_TRUE(document->OnOpenDocument(path));
+    EXPECT_TRUE(messages.empty());
+    CQvDwf& sheet = dwfSheetOf(*document);
+    ASSERT_NE(sheet.drawing(), nullptr);
+    const std::string images = sheet.imageDirectory();
+    EXPECT_TRUE(std::filesystem::exists(images + "/BRS0000.BMP"));
+    show(sheet);
+    draw();
+    EXPECT_GT(pixelsOf(kGreen), 0);
+    view.reset();
+    document.reset();
+    EXPECT_FALSE(std::filesystem::exists(images));
+}
+
 TEST_F(DwfSheets, StopShowsWhatWasReadAndContinueReadsTheRest) {
     const std::string path = write(folder, "lines.dwf", linesDwf());
     // The first entity's step lets the user press Stop.
