@@ -24,6 +24,7 @@
 #include "viewengine/bridge/bridge_state.h"
 #include "viewengine/bridge/loading/reference_search.h"
 #include "viewengine/include/drawing.h"
+#include "viewengine/include/linear_algebra.h"
 #include "viewengine/include/xrefs.h"
 #include "viewengine/model/drawing_record.h"
 #include "viewengine/model/fixed_text.h"
@@ -42,7 +43,7 @@ constexpr int kBytesPerPixel = 4;
 constexpr double kHalfPixel = 0.5;
 /// Below this, in squared pixels, the image covers no area on the device: it is seen edge-on.
 constexpr double kEdgeOnArea = 1e-9;
-/// How far from a device axis, in pixels across a pixel, an image still counts as aligned.
+/// How far off an axis, as a share of its length, a vector still counts as running along it.
 constexpr double kAlignmentTolerance = 1e-6;
 
 struct LoadedLibraries {
@@ -122,10 +123,21 @@ Vec2 pixelOf(const MapRecord& map, const Vec3& world) {
     return pixel;
 }
 
-/// True when a vector runs along one of the device's axes.
-bool isAlongAnAxis(Vec2 vector) {
-    const double length = std::hypot(vector.x, vector.y);
-    const double across = std::min(std::abs(vector.x), std::abs(vector.y));
+Vec3 minus(const Vec3& a, const Vec3& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+
+/// True when a vector in eye coordinates runs along the eye's X axis.
+bool isAlongTheXAxis(const Vec3& vector) {
+    const double length = vec3Length(&vector);
+    const double across = std::hypot(vector.y, vector.z);
+    return length > 0 && across <= kAlignmentTolerance * length;
+}
+
+/// True when a normal in eye coordinates runs along the view direction, the eye's Z axis.
+bool isAlongTheViewDirection(const Vec3& normal) {
+    const double length = vec3Length(&normal);
+    const double across = std::hypot(normal.x, normal.y);
     return length > 0 && across <= kAlignmentTolerance * length;
 }
 
@@ -368,8 +380,24 @@ bool DwgRasterImageConverter::shouldDrawPixels(const PixelCorners& pixels) const
     const Vec2 across = minus(pixels.right, pixels.origin);
     const Vec2 up = minus(pixels.top, pixels.origin);
     if (!(std::abs(cross(across, up)) > kEdgeOnArea)) return false;
-    const bool isAligned = isAlongAnAxis(across) && isAlongAnAxis(up);
-    return isAligned || raster.isSetDisplayOpt(KxDbRasterImage::kImageShowRotated);
+    return isAxisAligned() || raster.isSetDisplayOpt(KxDbRasterImage::kImageShowRotated);
+}
+
+bool DwgRasterImageConverter::isAxisAligned() const {
+    const Mat4& toEye = m_view->map->viewMatrix;
+    Vec3 origin{};
+    Vec3 right{};
+    Vec3 top{};
+    mat4XformPoint(&origin, &m_world.origin, &toEye);
+    mat4XformPoint(&right, &m_world.right, &toEye);
+    mat4XformPoint(&top, &m_world.top, &toEye);
+    const Vec3 u = minus(right, origin);
+    const Vec3 v = minus(top, origin);
+    Vec3 normal{};
+    vec3Cross(&normal, &u, &v);
+    // Only an image seen face-on can be aligned; then either of its sides along X will do.
+    if (!isAlongTheViewDirection(normal)) return false;
+    return isAlongTheXAxis(u) || isAlongTheXAxis(v);
 }
 
 std::optional<Rect2> DwgRasterImageConverter::coveredPixels(const PixelCorners& pixels) const {

@@ -97,6 +97,8 @@ private:
     int imageFrameSetting() const;
     void drawFrame();
     bool shouldDrawPixels(const PixelCorners& pixels) const;
+    /// Seen face-on, with its u or v side along the view's X axis.
+    bool isAxisAligned() const;
     PixelCorners cornersInPixels() const;
     /// The device pixels that the image covers within the device's clip, or none.
     std::optional<Rect2> coveredPixels(const PixelCorners& pixels) const;

@@ -127,10 +127,15 @@ protected:
         return image;
     }
 
-    void draw(DwgRecord* dwg) {
+    /// Seen from `direction`, straight down by default.
+    void draw(DwgRecord* dwg, const Vec3& direction = {0, 0, 1}) {
         const devWINLocal local{&surface, {0, 0, kLast, kLast}};
         DevRecord* dev = devWINNew(&local);
-        MapRecord* map = mapNew3D(nullptr, devGetMap(dev));
+        MapView3D camera{};
+        camera.width = kUnits;
+        camera.height = kUnits;
+        camera.direction = direction;
+        MapRecord* map = mapNew3D(&camera, devGetMap(dev));
         const Rect2 window{0, 0, kUnits, kUnits};
         mapSetWindow(map, &window);
         ViewRecord* view = viewDwgNew(dwg, dev, map);
@@ -221,6 +226,29 @@ TEST_F(RasterImages, DrawNoPixelsWhenHiddenEdgeOnOrTurnedWithoutLeave) {
     EXPECT_TRUE(edgeOn->requests.empty());
     EXPECT_TRUE(turned->requests.empty());
     EXPECT_FALSE(turnedShown->requests.empty());
+}
+
+TEST_F(RasterImages, CountAsAlignedOnlyFaceOnWithASideAlongX) {
+    const struct {
+        const char* what;
+        Vec3 direction;
+        KxGeVector3d v;
+        bool showsUnaligned;
+        bool isDrawn;
+    } cases[] = {
+        {"upright, from above", {0, 0, 1}, {0, 20, 0}, false, true},
+        {"slanted, with its bottom along X", {0, 0, 1}, {10, 20, 0}, false, true},
+        {"upright, seen from the front and above", {0, -1, 1}, {0, 20, 0}, false, false},
+        {"the same, shown unaligned", {0, -1, 1}, {0, 20, 0}, true, true},
+    };
+    for (const auto& [what, direction, v, showsUnaligned, isDrawn] : cases) {
+        const test::Drawing dwg = load();
+        QuarteredImage* image = addImage(dwg, {10, 10, 0}, {40, 0, 0}, v);
+        KxDbOpened<KxDbRasterImage>(image->objectId(), KxDb::kForWrite)
+            ->setDisplayOpt(KxDbRasterImage::kImageShowRotated, showsUnaligned);
+        draw(dwg.get(), direction);
+        EXPECT_EQ(!image->requests.empty(), isDrawn) << what;
+    }
 }
 
 TEST_F(RasterImages, AConverterLivesWhileItIsCountedAndClosesItsEntity) {
