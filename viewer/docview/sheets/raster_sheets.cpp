@@ -110,7 +110,9 @@ int CQvLMRaster::Save(const std::string&, SaveMode) {
 bool CQvLMRaster::SetPage(int page) {
     KxDbDatabase* database = dwg13GetKxdbDatabasePtr(drawing());
     CQvPXMRastLib& library = QvPXMRastLib();
-    if (page <= m_nPageCount && library.Load()) {
+    // A page before the first would leave the current page naming a page that is not shown.
+    const bool isAPage = page >= GetFirstPage() && page <= m_nPageCount;
+    if (isAPage && library.Load()) {
         library.SetPXMRasterPage(database, page);
         m_nCurrentPage = page;
     }

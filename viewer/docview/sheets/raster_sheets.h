@@ -25,7 +25,7 @@ public:
     int GetFirstPage() const override { return 1; }
     int GetPageCount() const override { return m_nPageCount; }
     int GetCurrentPage() const override { return m_nCurrentPage; }
-    /// Shows the page (from 1); a page above the count is ignored. Always true.
+    /// Shows the page (from 1); a page outside the file is ignored. Always true.
     bool SetPage(int page) override;
     bool IsImage() const override { return true; }
 

@@ -52,6 +52,9 @@ TEST_F(RasterSheets, ARasterFileOpensAsADrawingOfItsPages) {
     EXPECT_EQ(rasterView->IsBitonal(), 1);
     EXPECT_TRUE(sheet->SetPage(9));
     EXPECT_EQ(sheet->GetCurrentPage(), 2);
+    // The module shows no page before the first: the sheet keeps the page it shows.
+    EXPECT_TRUE(sheet->SetPage(0));
+    EXPECT_EQ(sheet->GetCurrentPage(), 2);
 }
 
 TEST_F(RasterSheets, ARasterIsDrawnUprightWithItsFrame) {
