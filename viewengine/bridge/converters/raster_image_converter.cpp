@@ -301,7 +301,11 @@ void DwgRasterImageConverter::resolveImageFile() {
     const std::string source = definition->sourceFileName() ? definition->sourceFileName() : "";
     const std::string name = fileNameOfStored(source);
     int listed = -1;
-    if (!name.empty() && dwgXrefFind(&drawing(), name.c_str(), &listed) != DWG_OK) {
+    if (name.empty()) {
+        // Nothing to find or list.
+    } else if (dwgXrefFind(&drawing(), name.c_str(), &listed) == DWG_OK) {
+        loadListedFile(definition, listed);
+    } else {
         const int state = definition->isLoaded() ? kImageFound : findImageFile(definition, source);
         listImageFile(name, source, state == kImageFound ? definition->activeFileName() : "",
                       state);
@@ -309,6 +313,24 @@ void DwgRasterImageConverter::resolveImageFile() {
     m_organization = definition->organization();
     m_colorDepth = definition->colorDepth();
     if (definition->isLoaded()) m_resolutionUnits = definition->resolutionUnits();
+}
+
+void DwgRasterImageConverter::loadListedFile(KxDbRasterImageDef* definition, int listed) {
+    // Another image of the file, or an earlier drawing of the drawing, listed it: where it was
+    // found is where this definition finds it too, without searching or asking again.
+    char path[DWG_MAX_PATH] = {};
+    int state = kImageMissing;
+    if (dwgXrefGet(&drawing(), listed, path, &state, nullptr) != DWG_OK) return;
+    if (state != kImageFound || path[0] == '\0' || definition->isLoaded()) return;
+    loadFrom(definition, path);
+}
+
+bool DwgRasterImageConverter::loadFrom(KxDbRasterImageDef* definition, const char* path) {
+    if (definition->upgradeOpen() != Ozra::eOk) return false;
+    const bool isLoaded = definition->setActiveFileName(path) == Ozra::eOk &&
+                          definition->load() == Ozra::eOk && definition->isLoaded();
+    definition->downgradeOpen();
+    return isLoaded;
 }
 
 int DwgRasterImageConverter::findImageFile(KxDbRasterImageDef* definition,
@@ -321,11 +343,7 @@ int DwgRasterImageConverter::findImageFile(KxDbRasterImageDef* definition,
                                       path, 1, bridgeState().missingHandler);
     if (file < 0) return kImageMissing;
     ::close(file);
-    if (definition->upgradeOpen() != Ozra::eOk) return kImageMissing;
-    const bool isLoaded = definition->setActiveFileName(path) == Ozra::eOk &&
-                          definition->load() == Ozra::eOk && definition->isLoaded();
-    definition->downgradeOpen();
-    return isLoaded ? kImageFound : kImageMissing;
+    return loadFrom(definition, path) ? kImageFound : kImageMissing;
 }
 
 void DwgRasterImageConverter::listImageFile(const std::string& name, const std::string& source,

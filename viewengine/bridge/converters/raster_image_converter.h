@@ -90,6 +90,10 @@ private:
     void doOnceWork();
     /// Finds the definition's file, unless the drawing has listed it already, and lists it.
     void resolveImageFile();
+    /// Loads the file from where the drawing's list found it.
+    void loadListedFile(KxDbRasterImageDef* definition, int listed);
+    /// Makes the file the definition's active file and loads it; true when it is loaded.
+    static bool loadFrom(KxDbRasterImageDef* definition, const char* path);
     /// Searches as for a referenced drawing, and loads what is found.
     int findImageFile(KxDbRasterImageDef* definition, const std::string& source);
     void listImageFile(const std::string& name, const std::string& source, const char* found,

@@ -377,6 +377,8 @@ TEST_F(RasterImages, FindTheirFilesBesideTheDrawingAndListThemOnce) {
     const test::Drawing dwg = load();
     addImage(dwg, {10, 10, 0}, {40, 0, 0}, {0, 20, 0}, R"(C:\Scans\SITE.tif)");
     addImage(dwg, {10, 50, 0}, {40, 0, 0}, {0, 20, 0}, R"(C:\Scans\gone.tif)");
+    // A second definition of the same file, as a paste from another drawing makes.
+    QuarteredImage* again = addImage(dwg, {60, 10, 0}, {20, 0, 0}, {0, 10, 0}, R"(D:\SITE.tif)");
     tarvos::bridgeState().missingHandler = noteMissingFile;
     askedForMissingFiles = 0;
     draw(dwg.get());
@@ -397,6 +399,8 @@ TEST_F(RasterImages, FindTheirFilesBesideTheDrawingAndListThemOnce) {
         EXPECT_EQ(listedState, state) << name;
         EXPECT_EQ(std::string(path), found) << name;
     }
+    const KxDbOpened<KxDbRasterImageDef> definition(again->imageDefId(), KxDb::kForRead);
+    EXPECT_TRUE(definition->isLoaded());
     tarvos::bridgeState().missingHandler = nullptr;
 }
 
