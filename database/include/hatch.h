@@ -74,8 +74,9 @@ class KxDbHatch : public KxDbEntity {
     // An associative hatch remembers the entities that each loop was made from. It does not follow
     // them when they change.
 
-    bool associative() const;
-    Ozra::ErrorStatus setAssociative(bool associative);
+    /// Any value but 0 is on; the value is kept as it is given, and filed as a flag.
+    int associative() const;
+    Ozra::ErrorStatus setAssociative(int associative);
     /// Replaces the contents of the array.
     Ozra::ErrorStatus getAssocObjIdsAt(int index, KxDbObjectIdArray& ids) const;
     /// Appends those that the array lacks.
@@ -98,8 +99,9 @@ class KxDbHatch : public KxDbEntity {
     Ozra::ErrorStatus setPatternSpace(double space) { return setPatternScale(space); }
     double patternScale() const;
     Ozra::ErrorStatus setPatternScale(double scale);
-    bool patternDouble() const;
-    Ozra::ErrorStatus setPatternDouble(bool isDouble);
+    /// Any value but 0 is on; the value is kept as it is given, and filed as a flag.
+    int patternDouble() const;
+    Ozra::ErrorStatus setPatternDouble(int isDouble);
     int numPatternDefinitions() const;
     /// Appends the dashes. A bad index answers eInvalidInput.
     Ozra::ErrorStatus getPatternDefinitionAt(int index, double& angle, double& baseX, double& baseY,

@@ -82,10 +82,10 @@ Ozra::ErrorStatus KxDbHatch::removeLoopAt(int index) {
     return imp()->removeLoopAt(index);
 }
 
-bool KxDbHatch::associative() const {
+int KxDbHatch::associative() const {
     return imp()->associative;
 }
-Ozra::ErrorStatus KxDbHatch::setAssociative(bool associative) {
+Ozra::ErrorStatus KxDbHatch::setAssociative(int associative) {
     return imp()->setAssociative(associative);
 }
 
@@ -124,10 +124,10 @@ double KxDbHatch::patternScale() const {
 Ozra::ErrorStatus KxDbHatch::setPatternScale(double scale) {
     return imp()->setPatternScale(scale);
 }
-bool KxDbHatch::patternDouble() const {
+int KxDbHatch::patternDouble() const {
     return imp()->patternDouble;
 }
-Ozra::ErrorStatus KxDbHatch::setPatternDouble(bool isDouble) {
+Ozra::ErrorStatus KxDbHatch::setPatternDouble(int isDouble) {
     return imp()->change(imp()->patternDouble, isDouble);
 }
 

@@ -248,7 +248,7 @@ Ozra::ErrorStatus kxdbHatchRoundTripData(const KxDbImpHatch& hatch, KxDbResBufCh
     list.point(kPoint, KxGePoint3d::kOrigin + hatch.normal);
     list.text(kString, hatch.patternName);
     list.bool16(hatch.solidFill);
-    list.bool16(hatch.associative);
+    list.bool16(hatch.associative != 0);
     list.int32(hatch.numLoops());
     bool tooLarge = list.measure();
     for (size_t i = 0; i < hatch.loops.size() && !tooLarge; ++i) {
@@ -261,7 +261,7 @@ Ozra::ErrorStatus kxdbHatchRoundTripData(const KxDbImpHatch& hatch, KxDbResBufCh
         if (!hatch.solidFill) {
             list.real(hatch.patternAngle);
             list.real(hatch.patternScale);
-            list.bool16(hatch.patternDouble);
+            list.bool16(hatch.patternDouble != 0);
             list.int16(int16_t(hatch.patternLines.size()));
             tooLarge = list.measure();
             for (size_t i = 0; i < hatch.patternLines.size() && !tooLarge; ++i) {
@@ -472,7 +472,7 @@ Ozra::ErrorStatus KxDbImpHatch::decomposeForSave(KxDbDwgVersion version, KxDbObj
         list.text(kString, patternName);
         list.real(patternScale);
         list.real(patternAngle);
-        if (kxdbIsUserHatchPattern(patternName.c_str())) list.bool16(patternDouble);
+        if (kxdbIsUserHatchPattern(patternName.c_str())) list.bool16(patternDouble != 0);
     }
     list.measure();
 

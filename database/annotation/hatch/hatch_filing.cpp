@@ -132,12 +132,12 @@ void splineDataOf(const KxGeNurbCurve2d& spline, SplineData& data) {
 Ozra::ErrorStatus KxDbImpHatch::dwgOutFields(KxDbDwgFiler* filer) const {
     if (KxDbImpAnnotation::dwgOutFields(filer) != Ozra::eOk) return filer->filerStatus();
 
-    filer->write(elevation, normal, patternName, solidFill, associative);
+    filer->write(elevation, normal, patternName, solidFill, associative != 0);
     filer->write(int32_t(loops.size()));
     for (const KxDbHatchLoop& loop : loops) dwgOutLoop(filer, loop);
     filer->write(int16_t(hatchStyle), int16_t(patternType));
     if (!solidFill) {
-        filer->write(patternAngle, patternScale, patternDouble, uint16_t(patternLines.size()));
+        filer->write(patternAngle, patternScale, patternDouble != 0, uint16_t(patternLines.size()));
         for (const KxDbHatchPatternLine& line : patternLines) {
             filer->write(line.angle, line.basePoint.x, line.basePoint.y, line.offset.x,
                          line.offset.y, uint16_t(line.dashes.length()));
@@ -274,7 +274,9 @@ Ozra::ErrorStatus KxDbImpHatch::dwgInFields(KxDbDwgFiler* filer) {
     filer->read(elevation, normal);
     std::string name;
     if (filer->read(name) == Ozra::eOk) patternName = cutName(name.c_str());
-    filer->read(solidFill, associative);
+    bool isAssociative = false;
+    filer->read(solidFill, isAssociative);
+    associative = isAssociative;
 
     const int32_t loopCount = filer->readCount<int32_t>(kMinLoopBits);
     setNumLoops(loopCount);
@@ -344,7 +346,9 @@ Ozra::ErrorStatus KxDbImpHatch::dwgInEdges(KxDbDwgFiler* filer, KxDbHatchLoop& s
 }
 
 Ozra::ErrorStatus KxDbImpHatch::dwgInPattern(KxDbDwgFiler* filer) {
-    filer->read(patternAngle, patternScale, patternDouble);
+    bool isDouble = false;
+    filer->read(patternAngle, patternScale, isDouble);
+    patternDouble = isDouble;
     const int32_t lineCount = filer->readCount<uint16_t>(kMinPatternLineBits);
     std::vector<KxDbHatchPatternLine> read;
     for (int32_t i = 0; i < lineCount && filer->isOk(); ++i) {
@@ -443,7 +447,7 @@ void KxDbImpHatch::dxfOutLoop(KxDbDxfFiler* filer, const KxDbHatchLoop& loop) co
 void KxDbImpHatch::dxfOutPattern(KxDbDxfFiler* filer) const {
     filer->writeDouble(kPatternAngleGroup, patternAngle);
     filer->writeDouble(kScaleGroup, patternScale);
-    filer->writeBoolean(kDoubleGroup, patternDouble);
+    filer->writeBoolean(kDoubleGroup, patternDouble != 0);
     filer->writeUInt16(kPatternLineCountGroup, uint16_t(patternLines.size()));
     for (const KxDbHatchPatternLine& line : patternLines) {
         filer->writeDouble(kLineAngleGroup, line.angle);
@@ -463,7 +467,7 @@ Ozra::ErrorStatus KxDbImpHatch::dxfOutFields(KxDbDxfFiler* filer) const {
     filer->write(kNormalGroup, normal);
     filer->write(kNameGroup, patternName);
     filer->writeBoolean(kSolidGroup, solidFill);
-    filer->writeBoolean(kAssociativeGroup, associative);
+    filer->writeBoolean(kAssociativeGroup, associative != 0);
     filer->writeInt32(kLoopCountGroup, numLoops());
     for (const KxDbHatchLoop& loop : loops) dxfOutLoop(filer, loop);
     filer->writeUInt16(kStyleGroup, uint16_t(hatchStyle));

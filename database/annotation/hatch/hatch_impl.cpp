@@ -126,7 +126,7 @@ bool KxDbImpHatch::hasDerivedLoop() const {
 
 // Associativity -------------------------------------------------------------------------------
 
-Ozra::ErrorStatus KxDbImpHatch::setAssociative(bool value) {
+Ozra::ErrorStatus KxDbImpHatch::setAssociative(int value) {
     recordModified();
     if (database() && associative && !value) dropAssociativity(true);
     associative = value;
@@ -150,7 +150,7 @@ Ozra::ErrorStatus KxDbImpHatch::dropAssociativity(bool clearIds) {
     }
     if (!clearIds) return Ozra::eOk;
 
-    associative = false;
+    associative = 0;
     KxDbDatabase* db = database();
     const KxDbObjectId owner = ownerId();
     if (db && db == kxdbCurDwg() &&

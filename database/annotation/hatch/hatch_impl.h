@@ -30,12 +30,12 @@ public:
 
     double elevation = 0;
     KxGeVector3d normal = KxGeVector3d::kZAxis;
-    bool associative = false;
+    int associative = 0;
     bool solidFill = false;
     std::string patternName;
     double patternAngle = 0;
     double patternScale = 1.0;
-    bool patternDouble = false;
+    int patternDouble = 0;
     int32_t patternType = KxDbHatch::kPatternByUser;
     int32_t hatchStyle = KxDbHatch::kStyleNormal;
     std::vector<KxDbHatchLoop> loops;
@@ -68,7 +68,7 @@ public:
 
     // Associativity.
 
-    Ozra::ErrorStatus setAssociative(bool value);
+    Ozra::ErrorStatus setAssociative(int value);
     /// Detaches the hatch from its boundary objects; with `clearIds` also forgets them.
     Ozra::ErrorStatus dropAssociativity(bool clearIds);
     /// Every loop's ids, one count and one type a loop.

@@ -393,7 +393,7 @@ Ozra::ErrorStatus KxDbImpHatch::setPattern(const char* name) {
                                           .scale = patternScale,
                                           .angle = patternAngle,
                                           .spacing = patternScale,
-                                          .isDouble = patternDouble};
+                                          .isDouble = patternDouble != 0};
     std::vector<KxDbHatchPatternLine> loaded;
     // A pattern that fails changes nothing, its type included.
     if (!kxdbLoadHatchPattern(request, loaded)) return Ozra::eInvalidInput;

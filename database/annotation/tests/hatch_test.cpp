@@ -197,6 +197,20 @@ TEST_F(HatchTest, KeepsEveryFieldThroughDxfAndDwg) {
     });
 }
 
+TEST_F(HatchTest, KeepsItsFlagsAsGivenAndFilesThemAsFlags) {
+    KxDbHatch* filed = userHatch(0, 1);
+    ASSERT_EQ(filed->appendLoop(KxDbHatch::kLoopExternal, square(0, 10), {}), Ozra::eOk);
+    ASSERT_EQ(filed->setAssociative(5), Ozra::eOk);
+    ASSERT_EQ(filed->setPatternDouble(3), Ozra::eOk);
+    // The hatch as it is keeps the values; its DXF and DWG copies read them back as flags.
+    bool isOriginal = true;
+    roundTrip(filed, [&](const KxDbHatch& hatch) {
+        EXPECT_EQ(hatch.associative(), isOriginal ? 5 : 1);
+        EXPECT_EQ(hatch.patternDouble(), isOriginal ? 3 : 1);
+        isOriginal = false;
+    });
+}
+
 TEST_F(HatchTest, FilesNoPatternForASolidFillAndNoBulgesWhenAllAreZero) {
     auto* hatch = new KxDbHatch;
     hatch->appendLoop(0, square(0, 1), KxGeDoubleArray{0, 0, 0, 0, 0});
