@@ -2,6 +2,7 @@
 
 option(BRISCA_SANITIZE "Build with the address and undefined-behaviour sanitizers" OFF)
 option(BRISCA_WARNINGS_AS_ERRORS "Fail the build on a warning" OFF)
+option(BRISCA_FUZZ "Build the fuzz targets, with clang's libFuzzer and the sanitizers" OFF)
 option(BRISCA_STRICT_LINK "Refuse a library that uses what its link line does not give it" ON)
 
 set(CMAKE_CXX_STANDARD 20)
@@ -40,6 +41,14 @@ endif()
 
 if(BRISCA_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
+                        -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Every library is instrumented for coverage; only the fuzz targets link libFuzzer's main. Clang
+# links the sanitizers' run time into programs only, so their libraries leave its symbols open.
+if(BRISCA_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
                         -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
 endif()

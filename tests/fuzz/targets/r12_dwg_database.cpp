@@ -1,0 +1,10 @@
+// A release-12 drawing read through the drawing database, with its preview, drawn, picked at and
+// saved.
+
+#include "tests/fuzz/support/drawing_road.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::runDrawingRoad(test::FileKind::kRelease12Dwg, data, size, "case.dwg",
+                         fuzz::saveThroughDatabase);
+    return 0;
+}
