@@ -1,8 +1,11 @@
 #include "viewer/docview/sheets/raster_sheets.h"
+
+#include <QImage>
 #include "database/include/database.h"
 #include "database/include/library.h"
 #include "pxmrast/tests/test_tiffs.h"
 #include "viewer/docview/file_identification.h"
+#include "viewer/docview/sheets/pxmrast_library.h"
 #include "viewer/docview/tests/sheet_fixture.h"
 #include "viewer/shell/support/registry.h"
 
@@ -102,6 +105,27 @@ TEST_F(RasterSheets, ARasterWithItsWorldFileLiesOverTheOlderDrawingOfItsName) {
     }
     std::filesystem::remove(folder.file("site.tfw"));
     EXPECT_EQ(CQvLMHybrid(document.get(), drawing).drawing(), nullptr);
+}
+
+TEST_F(RasterSheets, AnOlderDrawingPairsWithTheFirstListedRasterThatIsCorrelated) {
+    // The run-length name comes first in the list of extensions, but nothing places that file: a
+    // picture of another format, which the TIFF's world file does not serve.
+    const std::string uncorrelated = folder.file("site.rlc");
+    QImage picture(20, 10, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    ASSERT_TRUE(picture.save(QString::fromStdString(uncorrelated), "BMP"));
+    ASSERT_NE(QvPXMRastLib().Load() ? QvPXMRastLib().PXMfileIdentify(uncorrelated.c_str()) : 0, 0);
+    const std::string raster = writeTiff(folder.file("site.tif"), {{20, 10}});
+    folder.write("site.tfw", "2\n0\n0\n-2\n101\n219\n");
+    const std::string drawing = folder.file("site.dwg");
+    ASSERT_EQ(dwgSave(newDrawing(DWG_VERSION_12).get(), drawing.c_str()), DWG_OK);
+    QvApp().m_dwgOptions.m_strHybridRasterExtensions = ".rlc .tif";
+    CQvPXMRastLib& library = QvPXMRastLib();
+    ASSERT_TRUE(library.Load());
+    ASSERT_EQ(library.HasValidCorrelation(uncorrelated.c_str()), 0);
+    const CQvLMHybrid hybrid(document.get(), drawing);
+    EXPECT_NE(hybrid.drawing(), nullptr);
+    EXPECT_EQ(hybrid.rasterPath(), raster);
 }
 
 TEST_F(RasterSheets, ARelease14DrawingIsNeverAHybrid) {
