@@ -60,6 +60,32 @@ TEST_F(RasterSheets, ARasterFileOpensAsADrawingOfItsPages) {
     EXPECT_EQ(sheet->GetCurrentPage(), 2);
 }
 
+TEST_F(RasterSheets, ARasterViewTakesTheRastersPaletteElseTheApplications) {
+    const struct {
+        const char* name;
+        TiffKind kind;
+        bool hasOwnPalette;
+    } cases[] = {{"colours.tif", TiffKind::Rgb, false}, {"indexed.tif", TiffKind::Palette, true}};
+    for (const auto& [name, kind, hasOwnPalette] : cases) {
+        ASSERT_TRUE(document->OnOpenDocument(writeTiff(folder.file(name), {{8, 4, kind}})));
+        show(*document->GetFirstSheet());
+        auto* rasterView = dynamic_cast<CQvLMRasterVw*>(view.get());
+        ASSERT_NE(rasterView, nullptr) << name;
+        const CQvPalette* palette = rasterView->GetPalette();
+        ASSERT_NE(palette, nullptr) << name;
+        EXPECT_EQ(palette == QvApp().GetPalette(), !hasOwnPalette) << name;
+        EXPECT_EQ(rasterView->GetPalette(), palette) << name;
+        if (!hasOwnPalette) continue;
+        for (const uint32_t index : {0u, 200u}) {
+            uint16_t red = 0;
+            uint16_t green = 0;
+            uint16_t blue = 0;
+            paletteColour(index, red, green, blue);
+            EXPECT_EQ((*palette)[int(index)], qRgb(red >> 8, green >> 8, blue >> 8)) << index;
+        }
+    }
+}
+
 TEST_F(RasterSheets, ARasterIsDrawnUprightWithItsFrame) {
     ASSERT_TRUE(document->OnOpenDocument(
         writeTiff(folder.file("halves.tif"), {{40, 30, TiffKind::RedOverBlue}})));
