@@ -172,8 +172,11 @@ TEST(RegistryValues, AreReadBackOrGiveTheirDefault) {
     EXPECT_EQ(QvRegReadString(kRoot, kKey, "Values", "Missing", "none"), "none");
     EXPECT_EQ(QvRegWriteDword(kRoot, kKey, "Values", "Order", 0xFFFFFFFFu), 1);
     EXPECT_EQ(QvRegReadDword(kRoot, kKey, "Values", "Order", 0), 0xFFFFFFFFu);
-    EXPECT_EQ(QvRegWriteString(kRoot, kKey, "Values", "Folder", std::string(300, 'x')), 1);
+    EXPECT_EQ(QvRegWriteString(kRoot, kKey, "Values", "Folder", std::string(254, 'x')), 1);
     EXPECT_EQ(QvRegReadString(kRoot, kKey, "Values", "Folder", ""), std::string(254, 'x'));
+    // Longer than the buffer holds: not cut short, but not read.
+    EXPECT_EQ(QvRegWriteString(kRoot, kKey, "Values", "Long", std::string(255, 'x')), 1);
+    EXPECT_EQ(QvRegReadString(kRoot, kKey, "Values", "Long", "none"), "none");
     EXPECT_EQ(QvRegReadDword(kRoot, kKey, "Values", "Folder", 3u), 3u);
 }
 

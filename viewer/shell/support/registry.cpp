@@ -58,8 +58,10 @@ std::string QvRegReadString(RegistryRoot root, std::string_view key, std::string
                             std::string_view name, std::string_view fallback) {
     const std::optional<std::string> value =
         platform::KeyStore::user().text(subkeyPath(root, key, subkey), name);
-    if (!value) return std::string(fallback);
-    return value->substr(0, kStringBufferBytes - 1);
+    // A text that does not fit the buffer with its terminating zero cannot be read: a folder cut
+    // short would name another folder.
+    if (!value || value->size() >= kStringBufferBytes) return std::string(fallback);
+    return *value;
 }
 
 int QvRegWriteString(RegistryRoot root, std::string_view key, std::string_view subkey,

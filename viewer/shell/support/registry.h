@@ -23,7 +23,7 @@ std::uint32_t QvRegReadDword(RegistryRoot root, std::string_view key, std::strin
                              std::string_view name, std::uint32_t fallback);
 int QvRegWriteDword(RegistryRoot root, std::string_view key, std::string_view subkey,
                     std::string_view name, std::uint32_t value);
-/// A text of more than 254 bytes is cut to them, as a 255-byte buffer holds it.
+/// A text of more than 254 bytes, which a 255-byte buffer cannot hold, gives the default.
 std::string QvRegReadString(RegistryRoot root, std::string_view key, std::string_view subkey,
                             std::string_view name, std::string_view fallback);
 int QvRegWriteString(RegistryRoot root, std::string_view key, std::string_view subkey,
