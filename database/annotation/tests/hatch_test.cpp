@@ -642,6 +642,46 @@ TEST_F(HatchTest, MeasuresASplineEdgeByItsCurveAndNotItsControlPoints) {
     EXPECT_NEAR(extents.maxPoint().z, 2, kRoom);
 }
 
+TEST_F(HatchTest, MeasuresArcEdgesAsTheArcAndCircleEntitiesMeasureThemselves) {
+    const KxGeVector3d normal = KxGeVector3d(0, 0.6, 0.8);
+    const struct {
+        const char* name;
+        double start;
+        double end;
+        bool isClockwise;
+    } cases[] = {
+        {"a circle", 0, KxGe::kTwoPi, false},
+        {"an arc", 0.3, 2.2, false},
+        {"a clockwise arc", 0.3, 2.2, true},
+    };
+    for (const auto& [name, start, end, isClockwise] : cases) {
+        KxDbHatch hatch;
+        hatch.setNormal(normal);
+        hatch.setElevation(1.5);
+        auto* arc =
+            new KxGeCircArc2d(KxGePoint2d(5, 5), 2, start, end, KxGeVector2d::kXAxis, isClockwise);
+        ASSERT_EQ(hatch.appendLoop(KxDbHatch::kLoopExternal, KxGeVoidPointerArray{arc},
+                                   KxGeIntArray{KxDbHatch::kArcEdge}),
+                  Ozra::eOk);
+        KxDbExtents measured;
+        ASSERT_EQ(hatch.getGeomExtents(measured), Ozra::eOk);
+
+        KxGeMatrix3d ecs;
+        hatch.getEcs(ecs);
+        const KxGePoint3d center = ecs * KxGePoint3d(5, 5, 1.5);
+        KxDbExtents own;
+        if (end - start >= KxGe::kTwoPi) {
+            KxDbCircle(center, normal.normal(), 2).getGeomExtents(own);
+        } else {
+            const double from = isClockwise ? KxGe::kTwoPi - end : start;
+            const double to = isClockwise ? KxGe::kTwoPi - start : end;
+            KxDbArc(center, normal.normal(), 2, from, to).getGeomExtents(own);
+        }
+        EXPECT_TRUE(measured.minPoint().isEqualTo(own.minPoint())) << name;
+        EXPECT_TRUE(measured.maxPoint().isEqualTo(own.maxPoint())) << name;
+    }
+}
+
 TEST_F(HatchTest, DrawsLinesWithMarkersAndExplodesThem) {
     std::unique_ptr<KxDbHatch> hatch(userHatch(0, 1));
     hatch->appendLoop(0, square(0.5, 3.5), {});
