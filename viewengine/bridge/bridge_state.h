@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,6 +22,8 @@ struct BridgeState {
     bool isDrawingPaperSpace = false;
     /// Counts what is drawn, for polling the abort handler.
     unsigned entityCounter = 0;
+    /// When the picture that is being drawn was last shown as it stood.
+    std::chrono::steady_clock::time_point progressShown;
     /// What the abort handler answered when it asked for a draw to end; 0 while it has not. Only
     /// that ends a walk: an entity that fails to draw leaves the others to be drawn.
     int abortAnswer = 0;

@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <set>
+#include <thread>
 
 #include "database/include/dictionary.h"
 #include "database/include/header_access.h"
@@ -236,12 +238,16 @@ int answerAbort() {
     return g_abortAnswer;
 }
 
+std::string groupsOfLines(int count) {
+    std::string groups;
+    for (int i = 0; i < count; ++i)
+        groups += "0=LINE 8=0 10=0 20=0 11=" + std::to_string(i + 1) + " 21=1 ";
+    return groups;
+}
+
 TEST_F(ViewDrawing, OnlyTheUserEndsADrawAndThenAtOnce) {
     constexpr int kLines = 200;
-    std::string groups;
-    for (int i = 0; i < kLines; ++i)
-        groups += "0=LINE 8=0 10=0 20=0 11=" + std::to_string(i + 1) + " 21=1 ";
-    const Drawing dwg = loadDxf(groups);
+    const Drawing dwg = loadDxf(groupsOfLines(kLines));
     ASSERT_TRUE(dwg);
 
     const ViewAbortHandler before = viewSetHandler(answerAbort);
@@ -253,6 +259,51 @@ TEST_F(ViewDrawing, OnlyTheUserEndsADrawAndThenAtOnce) {
     g_abortAnswer = 0;
     EXPECT_EQ(strokesOf(dwg).size(), size_t{kLines});
     viewSetHandler(before);
+}
+
+int g_flushes = 0;
+
+int countFlush(DevRecord*) {
+    ++g_flushes;
+    return 0;
+}
+
+/// How often the growing picture is shown while a drawing is drawn.
+int flushesOf(const Drawing& dwg, int drawStatus) {
+    g_flushes = 0;
+    strokesOf(dwg, drawStatus, [](ViewRecord* view) { view->dev->ops.flush = countFlush; });
+    return g_flushes;
+}
+
+constexpr auto kShortestProgressInterval = std::chrono::milliseconds(100);
+
+int answerSlowly() {
+    // 32 questions in the 2048 entities between two chances to show the picture.
+    std::this_thread::sleep_for(std::chrono::milliseconds(4));
+    return 0;
+}
+
+TEST_F(ViewDrawing, TheGrowingPictureIsShownAtABoundedRateAndWhenTheUserStops) {
+    constexpr int kLines = 8192;
+    const Drawing dwg = loadDxf(groupsOfLines(kLines));
+    ASSERT_TRUE(dwg);
+    const ViewAbortHandler before = viewSetHandler(answerAbort);
+
+    g_abortAnswer = 0;
+    const auto start = std::chrono::steady_clock::now();
+    const int quickFlushes = flushesOf(dwg, DWG_OK);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_LE(quickFlushes, elapsed / kShortestProgressInterval + 1);
+
+    g_abortAnswer = kUserAbort;
+    EXPECT_EQ(flushesOf(dwg, kUserAbort), 1);
+
+    // A slow drawing is shown every 2048 entities, from the first such count that comes late
+    // enough after the start.
+    viewSetHandler(answerSlowly);
+    EXPECT_GE(flushesOf(dwg, DWG_OK), kLines / 2048 - 1);
+    viewSetHandler(before);
+    g_abortAnswer = 0;
 }
 
 TEST_F(ViewDrawing, HatchLayersHideInModelSpaceAndTheBlockListHidesBlocks) {

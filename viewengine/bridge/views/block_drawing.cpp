@@ -3,6 +3,8 @@
 
 #include "viewengine/bridge/views/block_drawing.h"
 
+#include <chrono>
+
 #include "database/include/block_reference.h"
 #include "database/include/minsert_block.h"
 #include "database/include/viewport.h"
@@ -28,6 +30,9 @@ namespace {
 
 constexpr unsigned kEntitiesPerPoll = 64;
 constexpr unsigned kEntitiesPerFlush = 2048;
+/// Showing the picture as it stands copies all of it to the window, so while it grows it is shown
+/// at most this often.
+constexpr std::chrono::milliseconds kProgressInterval{100};
 constexpr int16_t kNoColourYet = -8888;
 
 /// The classes that the walk treats in a way of their own.
@@ -110,6 +115,14 @@ int noteAbort(int answer) {
     return answer;
 }
 
+bool isTimeToShowProgress() {
+    const auto now = std::chrono::steady_clock::now();
+    auto& shown = bridgeState().progressShown;
+    if (now - shown < kProgressInterval) return false;
+    shown = now;
+    return true;
+}
+
 /// Drawing a solid takes so long that the user is heard after each.
 int askAfterSolid(DevRecord* dev, ViewAbortHandler handler) {
     dev->ops.end(dev);
@@ -177,6 +190,7 @@ int drawLayout(ViewRecord* view) {
     DwgRecord* dwg = drawingOf(*view);
     if (dwg->bridgeData) dwg->bridgeData->sheetFrozenLayers.reset();
     bridgeState().abortAnswer = DWG_OK;
+    bridgeState().progressShown = std::chrono::steady_clock::now();
     view->state.layerIndex = -1;
     view->state.colour = kNoColourYet;
     view->state.byBlockColour = DWG_COLOUR_WHITE;
@@ -192,7 +206,8 @@ int tarvos::pollBridgeAbortHandler(DevRecord* dev) {
 
     const unsigned count = ++bridgeState().entityCounter;
     const int answer = count % kEntitiesPerPoll == 0 ? noteAbort(handler()) : DWG_OK;
-    const bool showsProgress = answer != DWG_OK || count % kEntitiesPerFlush == 0;
+    const bool showsProgress =
+        answer != DWG_OK || (count % kEntitiesPerFlush == 0 && isTimeToShowProgress());
     if (showsProgress && dev->driverId != DEV_DRIVER_PICK) dev->ops.flush(dev);
     return answer;
 }
@@ -263,6 +278,7 @@ int viewDwg13EntDraw(ViewRecord* view, DwgEntId id, int paperSpace) {
     if (dwg.bridgeArea.insertDepth == 0) {
         dwg.bridgeArea.topLevelEntity = id;
         bridgeState().abortAnswer = DWG_OK;
+        bridgeState().progressShown = std::chrono::steady_clock::now();
     }
     const ScopedValue drawsDatabase(renderGlobals().isDrawingR13, true);
     return drawEntity(*view, objectIdOf(dwg, id), paperSpace);
