@@ -1,5 +1,8 @@
 #include "viewengine/bridge/converters/converter.h"
 
+#include <array>
+#include <new>
+
 #include "database/include/entity.h"
 #include "viewengine/bridge/converters/draw_state.h"
 #include "viewengine/bridge/entities/eed_transfer.h"
@@ -16,7 +19,79 @@ constexpr int kNotLookedUp = -2;
 /// What the walk takes for a layer that the engine's table lacks.
 constexpr uint16_t kUnknownLayer = 0xFFFF;
 
+/// How many sizes of converter memory a thread keeps, and how many blocks of each: converters
+/// nest only as deep as block references do.
+constexpr size_t kKeptSizes = 16;
+constexpr size_t kKeptBlocksPerSize = 4;
+
+/// Set once the thread's kept memory has been freed, as the thread ends.
+constinit thread_local bool t_keptMemoryFreed = false;
+
+/// The memory of deleted converters, by size, for the converters that the thread makes next.
+class KeptMemory {
+public:
+    KeptMemory() = default;
+    KeptMemory(const KeptMemory&) = delete;
+    KeptMemory& operator=(const KeptMemory&) = delete;
+
+    ~KeptMemory() {
+        for (Blocks& blocks : m_sizes) {
+            for (size_t i = 0; i < blocks.count; ++i)
+                ::operator delete(blocks.kept[i], blocks.size);
+        }
+        t_keptMemoryFreed = true;
+    }
+
+    /// Null when none of that size is kept.
+    void* take(size_t size) {
+        for (Blocks& blocks : m_sizes) {
+            if (blocks.size == size && blocks.count > 0) return blocks.kept[--blocks.count];
+        }
+        return nullptr;
+    }
+
+    /// False when no more of that size can be kept.
+    bool keep(void* memory, size_t size) {
+        Blocks* blocks = blocksOf(size);
+        if (!blocks || blocks->count == kKeptBlocksPerSize) return false;
+        blocks->size = size;
+        blocks->kept[blocks->count++] = memory;
+        return true;
+    }
+
+private:
+    struct Blocks {
+        size_t size = 0;
+        size_t count = 0;
+        std::array<void*, kKeptBlocksPerSize> kept{};
+    };
+
+    /// Those of the size, else an unused place; null when every place holds another size.
+    Blocks* blocksOf(size_t size) {
+        Blocks* unused = nullptr;
+        for (Blocks& blocks : m_sizes) {
+            if (blocks.size == size) return &blocks;
+            if (!unused && blocks.count == 0) unused = &blocks;
+        }
+        return unused;
+    }
+
+    std::array<Blocks, kKeptSizes> m_sizes{};
+};
+
+thread_local KeptMemory t_keptMemory;
+
 }  // namespace
+
+void* DwgEntConverter::operator new(std::size_t size) {
+    void* kept = t_keptMemoryFreed ? nullptr : t_keptMemory.take(size);
+    return kept ? kept : ::operator new(size);
+}
+
+void DwgEntConverter::operator delete(void* memory, std::size_t size) noexcept {
+    if (!memory) return;
+    if (t_keptMemoryFreed || !t_keptMemory.keep(memory, size)) ::operator delete(memory, size);
+}
 
 DwgEntConverter::DwgEntConverter(ViewRecord* view, KxDbEntity* entity, int type)
     : m_entity(entity), m_view(view) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "database/include/object_id.h"
 #include "viewengine/include/entity_record.h"
 #include "viewengine/include/view.h"
@@ -12,6 +14,11 @@ public:
     DwgEntConverter(const DwgEntConverter&) = delete;
     DwgEntConverter& operator=(const DwgEntConverter&) = delete;
     virtual ~DwgEntConverter();
+
+    /// A walk makes a converter for every entity it draws, so the memory of one that is deleted
+    /// is kept for the next of the same size. Throws std::bad_alloc as the global form does.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size) noexcept;
 
     /// Gives the record the entity's layer, linetype, colour and hyperlink, and makes the entity
     /// the drawing's current one.

@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <set>
+#include <vector>
 
 #include "database/include/ellipse.h"
 #include "database/include/fcf.h"
@@ -25,6 +28,7 @@
 #include "viewengine/bridge/converters/tolerance_converter.h"
 #include "viewengine/bridge/database_access.h"
 #include "viewengine/bridge/entities/reading/class_readers.h"
+#include "viewengine/bridge/entity_ids.h"
 #include "viewengine/bridge/tables/mline_styles.h"
 #include "viewengine/bridge/tests/bridge_fixture.h"
 #include "viewengine/include/shape_fonts.h"
@@ -227,6 +231,35 @@ TEST_F(Converters, ATableRecordThatTheEngineLacksHidesTheLayerAndLeavesTheLinety
         const std::unique_ptr<DwgEntConverter> converter(dwg13EntConverterNew(view, line.get()));
         EXPECT_EQ(converter->record().header.layer, 0xFFFF);
         EXPECT_EQ(converter->record().header.linetype, DWG_LTYPE_BYLAYER);
+        return DWG_OK;
+    });
+}
+
+TEST_F(Converters, ADeletedConverterLeavesItsMemoryToTheNextOfItsSizeAndToNoOtherAtOnce) {
+    const test::Drawing dwg = load("0=LINE 8=0 10=0 20=0 11=10 21=0 0=CIRCLE 8=0 10=0 20=0 40=1");
+    const KxDbObjectId lineId = tarvos::objectIdOf(*dwg, dwgEntFirst(dwg.get(), 0));
+    const KxDbObjectId circleId = tarvos::objectIdOf(*dwg, dwgEntNext(dwg.get()));
+
+    draw(dwg.get(), newDevice(), [&](ViewRecord* view) {
+        const KxDbOpened<KxDbEntity> line(lineId, KxDb::kForRead);
+        const KxDbOpened<KxDbEntity> circle(circleId, KxDb::kForRead);
+        const auto make = [&](const KxDbOpened<KxDbEntity>& entity) {
+            return std::unique_ptr<DwgEntConverter>(dwg13EntConverterNew(view, entity.get()));
+        };
+        const DwgEntConverter* first = make(line).get();
+        EXPECT_NE(make(circle).get(), first);
+        EXPECT_EQ(make(line).get(), first);
+
+        // Converters alive at once, as those of nested blocks are, each have memory of their own.
+        constexpr int kNested = 12;
+        std::vector<std::unique_ptr<DwgEntConverter>> nested;
+        std::set<const DwgEntConverter*> places;
+        for (int i = 0; i < kNested; ++i) {
+            nested.push_back(make(i % 2 == 0 ? line : circle));
+            places.insert(nested.back().get());
+            EXPECT_EQ(nested.back()->record().header.layer, 0);
+        }
+        EXPECT_EQ(places.size(), size_t{kNested});
         return DWG_OK;
     });
 }
