@@ -14,15 +14,37 @@ using namespace tarvos;
 namespace {
 
 constexpr int kFaceCorners = 4;
+/// Most entities have few vertices, so a deleted converter leaves its vertex list's memory to the
+/// next converter of the thread, unless it has room for more than this many.
+constexpr size_t kMostKeptVertices = 4096;
+
+/// Set once the thread's kept vertex list has been freed, as the thread ends.
+constinit thread_local bool t_keptVerticesFreed = false;
+
+struct KeptVertices {
+    std::vector<DwgVertex> vertices;
+    ~KeptVertices() { t_keptVerticesFreed = true; }
+};
+
+thread_local KeptVertices t_keptVertices;
 
 }  // namespace
 
 DwgVertexListConverter::DwgVertexListConverter(ViewRecord* view, KxDbEntity* entity, Kind kind,
                                                int type)
     : DwgEntConverter(view, entity, type), m_kind(kind) {
+    if (!t_keptVerticesFreed) m_vertices.swap(t_keptVertices.vertices);
     if (!view) return;
     const double ownScale = entity ? entity->linetypeScale() : 1;
     m_linetypeScale = ownScale * drawing().header.get(place::kLtScale);
+}
+
+DwgVertexListConverter::~DwgVertexListConverter() {
+    if (t_keptVerticesFreed || m_vertices.capacity() > kMostKeptVertices) return;
+    std::vector<DwgVertex>& kept = t_keptVertices.vertices;
+    if (m_vertices.capacity() <= kept.capacity()) return;
+    m_vertices.clear();
+    kept.swap(m_vertices);
 }
 
 int DwgVertexListConverter::addVertex(DwgVertex vertex, List list) {

@@ -24,6 +24,7 @@ public:
 
     DwgVertexListConverter(ViewRecord* view, KxDbEntity* entity, Kind kind,
                            int type = DWG_ENT_POLYLINE);
+    ~DwgVertexListConverter() override;
 
     DwgEntHeader& header() { return m_record.header; }
     void close() { m_polyline.flags |= DWG_PLINE_CLOSED; }

@@ -451,6 +451,15 @@ TEST_F(Converters, AClosedPolylineThatRepeatsItsFirstPointIsClosedOnce) {
     }
 }
 
+TEST_F(Converters, ALineAfterAPolylineDrawsOnlyItsOwnSegment) {
+    const std::string square = vertex(10, 10) + vertex(20, 10) + vertex(20, 20) + vertex(10, 20);
+    const auto strokes = strokesOf("0=POLYLINE 8=0 66=1 70=1 10=0 20=0 " + square +
+                                   "0=SEQEND 0=LINE 8=0 10=1 20=2 11=5 21=6");
+    ASSERT_EQ(strokes.size(), 5u);
+    expectAt(strokes.back().from, 1, 2);
+    expectAt(strokes.back().to, 5, 6);
+}
+
 TEST_F(Converters, TheLastChordOfAnArcTakesTheRest) {
     const auto chords = strokesOf("0=ARC 8=0 10=50 20=50 40=10 50=0 51=100");
     ASSERT_EQ(chords.size(), 6u);
