@@ -1,0 +1,352 @@
+// A drawing with images in it, shown in the window and printed: a clipped image, and a faded one
+// that a sort table puts under a solid hatch.
+
+#include <png.h>
+
+#include <QImage>
+#include <QProcess>
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "database/include/dictionary.h"
+#include "database/include/dynamic_linker.h"
+#include "database/include/hatch.h"
+#include "database/include/sortents_table.h"
+#include "rasterentity/include/raster_image.h"
+#include "rasterentity/include/raster_image_def.h"
+#include "rasterentity/include/raster_image_def_reactor.h"
+#include "samples/sample_drawing.h"
+#include "tests/widgets/program.h"
+#include "viewer/docview/main_view.h"
+#include "viewer/docview/tests/drawing_view_fixture.h"
+
+namespace test {
+namespace {
+
+constexpr int kPictureWidth = 40;
+constexpr int kPictureHeight = 20;
+constexpr int kPrintDotsPerInch = 100;
+constexpr uint8_t kFull = 255;
+constexpr int kFadePercent = 50;
+constexpr uint16_t kMagenta = 6;
+
+/// Where the drawing puts things, in drawing units. Both images are 40 by 20; the clipped one
+/// shows its left half only, and the hatch covers the right half of the faded one.
+constexpr double kClippedX = 0;
+constexpr double kFadedX = 50;
+constexpr double kImageWidth = 40;
+constexpr double kImageHeight = 20;
+constexpr double kHatchLeft = 70;
+constexpr double kHatchRight = 100;
+constexpr double kHatchBottom = -5;
+constexpr double kHatchTop = 25;
+
+struct Rgb {
+    uint8_t red;
+    uint8_t green;
+    uint8_t blue;
+};
+
+/// Four quarters: red at the top left, green at the top right, blue at the bottom left and
+/// yellow at the bottom right, rows from the top.
+std::vector<uint8_t> quarteredPicture() {
+    std::vector<uint8_t> bytes;
+    for (int y = 0; y < kPictureHeight; ++y) {
+        for (int x = 0; x < kPictureWidth; ++x) {
+            const bool right = x >= kPictureWidth / 2;
+            const bool lower = y >= kPictureHeight / 2;
+            const Rgb colour = lower ? (right ? Rgb{kFull, kFull, 0} : Rgb{0, 0, kFull})
+                                     : (right ? Rgb{0, kFull, 0} : Rgb{kFull, 0, 0});
+            bytes.insert(bytes.end(), {colour.red, colour.green, colour.blue});
+        }
+    }
+    return bytes;
+}
+
+bool writePng(const std::string& path) {
+    const std::vector<uint8_t> bytes = quarteredPicture();
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = kPictureWidth;
+    image.height = kPictureHeight;
+    image.format = PNG_FORMAT_RGB;
+    return png_image_write_to_file(&image, path.c_str(), 0, bytes.data(), 0, nullptr) != 0;
+}
+
+class ImagesDrawing : public sample::SampleDrawing {
+public:
+    explicit ImagesDrawing(const std::string& imagePath) {
+        // The database loads the raster image module for a drawing that it reads with images.
+        kxrxLoadModule("pxml20.dll", false);
+        useBlock("*MODEL_SPACE");
+        drawHatch();
+        const KxDbObjectId definition = defineImage(imagePath);
+        placeClipped(definition);
+        putUnderTheHatch(placeFaded(definition));
+        constexpr double kMargin = 5;
+        frameModel(kHatchRight, kImageHeight, kMargin);
+    }
+
+private:
+    void placeClipped(KxDbObjectId definition) {
+        auto clipped = placeImage(definition, at(kClippedX, 0));
+        const double half = kPictureWidth / 2.0;
+        const KxGePoint2dArray leftHalf{{-0.5, -0.5},
+                                        {half - 0.5, -0.5},
+                                        {half - 0.5, kPictureHeight - 0.5},
+                                        {-0.5, kPictureHeight - 0.5},
+                                        {-0.5, -0.5}};
+        sample::check(clipped->setClipBoundary(kClipPolygon, leftHalf));
+        clipped->setDisplayOpt(KxDbRasterImage::kImageClip, true);
+    }
+
+    KxDbObjectId placeFaded(KxDbObjectId definition) {
+        auto faded = placeImage(definition, at(kFadedX, 0));
+        sample::check(faded->setFade(kFadePercent));
+        return faded->objectId();
+    }
+
+    void drawHatch() {
+        auto filled = add<KxDbHatch>();
+        sample::check(filled->appendLoop(KxDbHatch::kLoopExternal,
+                                         KxGePoint2dArray{{kHatchLeft, kHatchBottom},
+                                                          {kHatchRight, kHatchBottom},
+                                                          {kHatchRight, kHatchTop},
+                                                          {kHatchLeft, kHatchTop},
+                                                          {kHatchLeft, kHatchBottom}},
+                                         KxGeDoubleArray()));
+        sample::check(filled->setPattern(KxDbHatch::kPatternStandard, "SOLID"));
+        sample::check(filled->evaluateHatch());
+        sample::check(filled->setColorIndex(kMagenta));
+    }
+
+    KxDbObjectId defineImage(const std::string& imagePath) {
+        KxDbObjectId dictionaryId = KxDbRasterImageDef::imageDictionary(&m_db);
+        if (!dictionaryId) {
+            sample::check(KxDbRasterImageDef::createImageDictionary(&m_db, dictionaryId));
+        }
+        KxDbOpened<KxDbRasterImageDef> definition(new KxDbRasterImageDef);
+        KxDbObjectId id;
+        sample::check(KxDbOpened<KxDbDictionary>(dictionaryId, KxDb::kForWrite)
+                          ->setAt("QUARTERS", definition.get(), id));
+        sample::check(definition->setSourceFileName(imagePath.c_str()));
+        sample::check(definition->load());
+        return id;
+    }
+
+    KxDbOpened<KxDbRasterImage> placeImage(KxDbObjectId definitionId, const KxGePoint3d& origin) {
+        KxDbOpened<KxDbRasterImageDefReactor> reactor(RasterImageDefImp::getCreateReactor()());
+        KxDbObjectId reactorId;
+        sample::check(m_db.addKxDbObject(reactorId, reactor.get()));
+        sample::check(KxDbOpened<KxDbRasterImageDef>(definitionId, KxDb::kForWrite)
+                          ->addPersistentReactor(reactorId));
+        KxDbOpened<KxDbRasterImage> image = add<KxDbRasterImage>();
+        sample::check(image->setImageDefId(definitionId));
+        image->setReactorId(reactorId);
+        KxGeVector2d size = image->imageSize();
+        sample::check(image->setClipBoundaryToWholeImage(size));
+        if (!image->setOrientation(origin, {kImageWidth, 0, 0}, {0, kImageHeight, 0})) {
+            throw std::runtime_error("an image lies nowhere");
+        }
+        reactor->setOwnerId(image->objectId());
+        return image;
+    }
+
+    /// Model space's sort table draws the image first, so that the hatch, drawn before it in
+    /// the order of the entities, covers it.
+    void putUnderTheHatch(KxDbObjectId image) {
+        const KxDbOpened<KxDbSortentsTable> table(makeSortTable(), KxDb::kForWrite);
+        KxDbObjectIdArray ids;
+        ids.append(image);
+        sample::check(table->moveToBottom(ids));
+    }
+
+    KxDbObjectId makeSortTable() {
+        KxDbOpened<KxDbBlockTableRecord> space(m_block, KxDb::kForWrite);
+        if (!space->extensionDictionary()) sample::check(space->createExtensionDictionary());
+        const KxDbOpened<KxDbDictionary> dictionary(space->extensionDictionary(), KxDb::kForWrite);
+        const KxDbOpened table(new KxDbSortentsTable);
+        table->setBlockId(space->objectId());
+        KxDbObjectId tableId;
+        sample::check(dictionary->setAt("OZRA_SORTENTS", table.get(), tableId));
+        return tableId;
+    }
+};
+
+/// The pixels of a picture that pass a test, as a box; empty when none does.
+struct Box {
+    int left = INT_MAX;
+    int top = INT_MAX;
+    int right = INT_MIN;
+    int bottom = INT_MIN;
+    int count = 0;
+
+    void add(int x, int y) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        ++count;
+    }
+    double width() const { return right - left + 1; }
+};
+
+using ColourTest = std::function<bool(QRgb)>;
+
+Box boxOf(const QImage& picture, const ColourTest& passes) {
+    Box box;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (passes(picture.pixel(x, y))) box.add(x, y);
+        }
+    }
+    return box;
+}
+
+constexpr int kLow = 60;
+constexpr int kHigh = 200;
+constexpr int kLeaning = 40;  ///< how much one channel stands above the others in a colour
+constexpr int kEven = 20;     ///< how close two channels of a faded colour stay
+
+bool isRed(QRgb pixel) {
+    return qRed(pixel) > kHigh && qGreen(pixel) < kLow && qBlue(pixel) < kLow;
+}
+bool isBlue(QRgb pixel) {
+    return qBlue(pixel) > kHigh && qRed(pixel) < kLow && qGreen(pixel) < kLow;
+}
+bool isFadedRed(QRgb pixel) {
+    return !isRed(pixel) && qRed(pixel) > qGreen(pixel) + kLeaning &&
+           std::abs(qGreen(pixel) - qBlue(pixel)) < kEven;
+}
+bool isFadedBlue(QRgb pixel) {
+    return !isBlue(pixel) && qBlue(pixel) > qRed(pixel) + kLeaning &&
+           std::abs(qRed(pixel) - qGreen(pixel)) < kEven;
+}
+/// How a picture shows the drawing's hatch and its background.
+struct Look {
+    ColourTest isHatch;
+    ColourTest isBackground;
+};
+
+/// A point of the drawing and what a picture must show there.
+struct Expected {
+    double x;
+    double y;
+    ColourTest isShown;
+    const char* what;
+};
+
+/// Checks that a picture of the drawing holds its images where the drawing puts them. The box
+/// of the clipped image's visible half gives the scale; points well inside each part of the
+/// drawing must then show their colours.
+void expectImagesInPlace(const QImage& picture, const Look& look, const std::string& what) {
+    const Box red = boxOf(picture, isRed);
+    const Box blue = boxOf(picture, isBlue);
+    ASSERT_GT(red.count, 0) << what;
+    ASSERT_GT(blue.count, 0) << what;
+    const double scale = red.width() / (kImageWidth / 2);
+    const auto pixelOf = [&](double x, double y) {
+        return QPoint(static_cast<int>(red.left + (x - kClippedX) * scale),
+                      static_cast<int>(blue.bottom + 1 - y * scale));
+    };
+    const double upper = kImageHeight * 3 / 4;
+    const double lower = kImageHeight / 4;
+    const Expected points[] = {
+        {5, upper, isRed, "the clipped image's top left"},
+        {15, lower, isBlue, "the clipped image's bottom left"},
+        {30, upper, look.isBackground, "the clipped image's cut-off half"},
+        {45, lower, look.isBackground, "between the images"},
+        {55, upper, isFadedRed, "the faded image's top left"},
+        {65, lower, isFadedBlue, "the faded image's bottom left"},
+        {75, upper, look.isHatch, "the hatch over the faded image's right half"},
+        {85, lower, look.isHatch, "the hatch over the faded image's right half"},
+        {95, kHatchTop - 2, look.isHatch, "the hatch beside the image"},
+    };
+    for (const Expected& point : points) {
+        const QPoint pixel = pixelOf(point.x, point.y);
+        ASSERT_TRUE(picture.valid(pixel)) << what << ": " << point.what;
+        EXPECT_TRUE(point.isShown(picture.pixel(pixel)))
+            << what << ": " << point.what << " at " << pixel.x() << ", " << pixel.y() << " shows "
+            << std::hex << picture.pixel(pixel);
+    }
+}
+
+bool isDark(QRgb pixel) {
+    return std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)}) < kLow;
+}
+bool isPaper(QRgb pixel) {
+    constexpr int kPaper = 250;
+    return std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)}) >= kPaper;
+}
+
+bool isMagenta(QRgb pixel) {
+    return qRed(pixel) > kHigh && qBlue(pixel) > kHigh && qGreen(pixel) < kLow;
+}
+/// The window shows the drawing in its colours on black.
+const Look kWindowLook{isMagenta, isDark};
+/// The print draws the drawing's colours in black, on paper.
+const Look kPrintLook{isDark, isPaper};
+
+class DrawingImages : public DrawingViewTest {
+protected:
+    std::string writeDrawing(const std::string& name) const {
+        const std::string image = folder.file("quarters.png");
+        EXPECT_TRUE(writePng(image));
+        const std::string path = folder.file(name);
+        ImagesDrawing(image).save(path);
+        return path;
+    }
+
+    /// Prints the drawing with the print switch into a PDF file, and answers its page.
+    QImage printed(const std::string& path) const {
+        const std::string pdf = path + ".pdf";
+        qputenv("BRISCA_PRINTER", QByteArray::fromStdString(pdf));
+        const ProgramResult result = runProgram("brisca", {"-print", QString::fromStdString(path)});
+        qunsetenv("BRISCA_PRINTER");
+        EXPECT_EQ(result.exitCode, 0) << path << result.errors;
+        const QString page = QString::fromStdString(path + ".page");
+        const int converted =
+            QProcess::execute("pdftoppm", {"-r", QString::number(kPrintDotsPerInch), "-singlefile",
+                                           "-png", QString::fromStdString(pdf), page});
+        EXPECT_EQ(converted, 0) << pdf;
+        return QImage(page + ".png");
+    }
+
+    QImage shown(const std::string& path) {
+        CQvView& view = open(path);
+        QCoreApplication::processEvents();
+        view.viewport()->repaint();
+        const canvas::Image& pixels = view.windowImage().image();
+        return toQImage(pixels.copy(pixels.bounds()));
+    }
+
+    /// Both hold 0xAARRGGBB.
+    static QImage toQImage(const canvas::Image& image) {
+        QImage picture(image.width(), image.height(), QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                picture.setPixel(x, y, image.at(x, y));
+            }
+        }
+        return picture;
+    }
+};
+
+TEST_F(DrawingImages, TheWindowAndThePrintHoldThemWhereTheDrawingPutsThem) {
+    for (const char* name : {"images.dxf", "images.dwg"}) {
+        const std::string path = writeDrawing(name);
+        expectImagesInPlace(shown(path), kWindowLook, std::string(name) + " shown");
+        const QImage page = printed(path);
+        ASSERT_FALSE(page.isNull()) << name;
+        expectImagesInPlace(page, kPrintLook, std::string(name) + " printed");
+    }
+}
+
+}  // namespace
+}  // namespace test
