@@ -90,13 +90,20 @@ int32_t unitsOf(std::string_view word) {
     return kUnitsNone;
 }
 
+/// A sine or cosine outside -1 ... 1 is no rotation but a damaged file, and counts as absent.
+std::optional<double> trigonometricAt(std::string_view text, std::string_view keyword) {
+    const auto value = numberAt(text, keyword);
+    if (!value || !(std::abs(*value) <= 1)) return std::nullopt;
+    return value;
+}
+
 double rotationOf(std::string_view imagePath) {
     const auto text = loadGeoSpotFile(geoSpotRotationPath(imagePath));
     if (!text) return 0;
-    if (const auto sine = numberAt(*text, "PIXEL_ROTATION_SIN")) {
+    if (const auto sine = trigonometricAt(*text, "PIXEL_ROTATION_SIN")) {
         return std::asin(*sine) * kDegreesPerRadian;
     }
-    if (const auto cosine = numberAt(*text, "PIXEL_ROTATION_COS")) {
+    if (const auto cosine = trigonometricAt(*text, "PIXEL_ROTATION_COS")) {
         return std::acos(*cosine) * kDegreesPerRadian;
     }
     return 0;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 
 #include "correlation/sources/settings.h"
@@ -27,6 +28,7 @@ constexpr WorldExtension kWorldExtensions[] = {
 constexpr int32_t kOtherFormatTextId = 57359;
 
 constexpr int32_t kWorldNumberCount = 6;
+constexpr std::uintmax_t kLargestWorldFile = 1 << 20;
 constexpr int32_t kFieldWidth = 37;
 constexpr int32_t kFractionDigits = 14;
 
@@ -96,6 +98,10 @@ std::string worldPathForReading(std::string_view imagePath, std::string_view for
 }
 
 std::optional<std::array<double, 6>> readWorldNumbers(const std::string& path) {
+    // Six numbers take a few hundred bytes; a file far larger is no world file, and is not read.
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error || size > kLargestWorldFile) return std::nullopt;
     const std::optional<std::string> text = platform::readTextFile(path);
     if (!text) return std::nullopt;
     std::array<double, kWorldNumberCount> numbers{};

@@ -56,6 +56,24 @@ TEST_F(GeoSpotHeader, PlacesTheImageAndItsRotation) {
     EXPECT_NEAR(record.rotation, 30, 1e-9);
 }
 
+TEST_F(GeoSpotHeader, ARotationThatIsNoSineOrCosineCountsAsAbsent) {
+    write("scene.hdr", "ULXMAP 100\nULYMAP 500\nXDIM 1\nYDIM 1\n");
+    const struct {
+        const char* rotation;
+        double degrees;
+    } cases[] = {
+        {"PIXEL_ROTATION_SIN 2\n", 0},
+        {"PIXEL_ROTATION_SIN -1.5\nPIXEL_ROTATION_COS 0.5\n", 60},
+        {"PIXEL_ROTATION_COS 7\n", 0},
+    };
+    for (const auto& [rotation, degrees] : cases) {
+        write("SCENE.REP", rotation);
+        CorrelationRecord record;
+        ASSERT_EQ(readGeoSpot(image(), record), 1) << rotation;
+        EXPECT_NEAR(record.rotation, degrees, 1e-9) << rotation;
+    }
+}
+
 TEST_F(GeoSpotHeader, ValuesFollowAnyWhiteSpace) {
     write("scene.hdr", "ULXMAP\t\t100\nULYMAP  \t500\nXDIM \t 2\nYDIM 2\nMAPUNITS\t\tmeters\n");
     CorrelationRecord record;

@@ -69,6 +69,12 @@ TEST_F(WorldFile, DamagedFilesAreNotRead) {
     }
     CorrelationRecord record;
     EXPECT_EQ(readWorldFile(path("missing.wld"), record), 0);
+
+    // Six good lines with a megabyte of padding after them are no world file.
+    std::string padded = "0.5\n0\n0\n-0.5\n100\n199.75\n";
+    padded.resize(padded.size() + (1 << 20), ' ');
+    write("padded.wld", padded);
+    EXPECT_EQ(readWorldFile(path("padded.wld"), record), 0);
 }
 
 TEST_F(WorldFile, RotatedPlacementsRoundTrip) {
