@@ -67,6 +67,8 @@ TEST_F(RasterSheets, ARasterViewTakesTheRastersPaletteElseTheApplications) {
         bool hasOwnPalette;
     } cases[] = {{"colours.tif", TiffKind::Rgb, false}, {"indexed.tif", TiffKind::Palette, true}};
     for (const auto& [name, kind, hasOwnPalette] : cases) {
+        // The view of the sheet that the next opening lets go goes first.
+        view.reset();
         ASSERT_TRUE(document->OnOpenDocument(writeTiff(folder.file(name), {{8, 4, kind}})));
         show(*document->GetFirstSheet());
         auto* rasterView = dynamic_cast<CQvLMRasterVw*>(view.get());
