@@ -36,8 +36,7 @@ public:
 
     ~KeptMemory() {
         for (Blocks& blocks : m_sizes) {
-            for (size_t i = 0; i < blocks.count; ++i)
-                ::operator delete(blocks.kept[i], blocks.size);
+            for (size_t i = 0; i < blocks.count; ++i) ::operator delete(blocks.kept[i]);
         }
         t_keptMemoryFreed = true;
     }
@@ -90,7 +89,8 @@ void* DwgEntConverter::operator new(std::size_t size) {
 
 void DwgEntConverter::operator delete(void* memory, std::size_t size) noexcept {
     if (!memory) return;
-    if (t_keptMemoryFreed || !t_keptMemory.keep(memory, size)) ::operator delete(memory, size);
+    // Unsized: not every compiler of the builds offers the sized form by default.
+    if (t_keptMemoryFreed || !t_keptMemory.keep(memory, size)) ::operator delete(memory);
 }
 
 DwgEntConverter::DwgEntConverter(ViewRecord* view, KxDbEntity* entity, int type)
