@@ -85,6 +85,16 @@ double peakResidentBytes() {
     return 0;
 }
 
+/// The program's path and then the arguments, ended by null, as a spawn takes them; valid while
+/// both live.
+std::vector<char*> argumentVector(const std::string& program,
+                                  const std::vector<std::string>& arguments) {
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    return argv;
+}
 /// Runs this program again with `arguments`, and answers what it printed, or "" if it failed.
 std::string runChild(const std::vector<std::string>& arguments) {
     int pipeEnds[2];
@@ -94,10 +104,7 @@ std::string runChild(const std::vector<std::string>& arguments) {
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
     const std::string self = std::filesystem::read_symlink("/proc/self/exe");
-    std::vector<char*> argv{const_cast<char*>(self.c_str())};
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
+    std::vector<char*> argv = argumentVector(self, arguments);
     pid_t child = 0;
     const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -120,10 +127,7 @@ pid_t spawnChild(const std::vector<std::string>& arguments) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     const std::string self = std::filesystem::read_symlink("/proc/self/exe");
-    std::vector<char*> argv{const_cast<char*>(self.c_str())};
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
+    std::vector<char*> argv = argumentVector(self, arguments);
     pid_t child = 0;
     const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);

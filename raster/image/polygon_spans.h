@@ -60,7 +60,7 @@ private:
     int32_t m_row = -1;
     /// The edges of the current row, by x.
     std::vector<int32_t> m_active;
-    /// Along the row: the position, the next active edge not yet passed, and the parity.
+    /// Along the row: the position, the next active edge still ahead of it, and the parity.
     int32_t m_position = 0;
     size_t m_cursor = 0;
     bool m_inside = false;

@@ -100,21 +100,34 @@ TEST(NativeEllipses, RefuseWhatIsNoEllipse) {
     }
 }
 
-TEST(EntitiesFromCurves, AnEllipseWithTheLongerMinorAxisLeavesTheCallersCurveAsItIs) {
-    KxGeEllipArc3d tall({0, 0, 0}, KxGeVector3d::kXAxis, KxGeVector3d::kYAxis, 1, 2, 0, kTwoPi);
-    std::unique_ptr<KxDbEntity> ellipse(
-        modelerMakeEntityFromCurve(false, &tall, false, false, nullptr, false));
-    const KxDbEllipse* made = KxDbEllipse::cast(ellipse.get());
-    ASSERT_NE(made, nullptr);
+/// What an ellipse entity tells of itself.
+struct EllipseData {
+    Ozra::ErrorStatus status = Ozra::eOk;
     KxGePoint3d center;
     KxGeVector3d normal;
     KxGeVector3d majorAxis;
     double ratio = 0;
     double start = 0;
     double end = 0;
-    ASSERT_EQ(made->get(center, normal, majorAxis, ratio, start, end), Ozra::eOk);
-    EXPECT_NEAR(ratio, 0.5, 1e-12);
-    EXPECT_NEAR(std::abs(majorAxis.y), 2, 1e-12);
+};
+
+EllipseData dataOf(const KxDbEllipse& ellipse) {
+    EllipseData data;
+    data.status =
+        ellipse.get(data.center, data.normal, data.majorAxis, data.ratio, data.start, data.end);
+    return data;
+}
+
+TEST(EntitiesFromCurves, AnEllipseWithTheLongerMinorAxisLeavesTheCallersCurveAsItIs) {
+    KxGeEllipArc3d tall({0, 0, 0}, KxGeVector3d::kXAxis, KxGeVector3d::kYAxis, 1, 2, 0, kTwoPi);
+    std::unique_ptr<KxDbEntity> ellipse(
+        modelerMakeEntityFromCurve(false, &tall, false, false, nullptr, false));
+    const KxDbEllipse* made = KxDbEllipse::cast(ellipse.get());
+    ASSERT_NE(made, nullptr);
+    const EllipseData data = dataOf(*made);
+    ASSERT_EQ(data.status, Ozra::eOk);
+    EXPECT_NEAR(data.ratio, 0.5, 1e-12);
+    EXPECT_NEAR(std::abs(data.majorAxis.y), 2, 1e-12);
     EXPECT_DOUBLE_EQ(tall.majorRadius(), 1);
     EXPECT_EQ(tall.majorAxis(), KxGeVector3d::kXAxis);
 }
@@ -147,16 +160,11 @@ TEST(EntitiesFromCurves, FaceTheNormalThatTheyAreGiven) {
         modelerMakeEntityFromCurve(false, &part, false, false, &down, false));
     const KxDbEllipse* madeEllipse = KxDbEllipse::cast(ellipse.get());
     ASSERT_NE(madeEllipse, nullptr);
-    KxGePoint3d center;
-    KxGeVector3d normal;
-    KxGeVector3d majorAxis;
-    double ratio = 0;
-    double start = 0;
-    double end = 0;
-    ASSERT_EQ(madeEllipse->get(center, normal, majorAxis, ratio, start, end), Ozra::eOk);
-    EXPECT_EQ(normal, down);
-    EXPECT_NEAR(start, kTwoPi - 2, 1e-9);
-    EXPECT_NEAR(end, kTwoPi - 0.5, 1e-9);
+    const EllipseData data = dataOf(*madeEllipse);
+    ASSERT_EQ(data.status, Ozra::eOk);
+    EXPECT_EQ(data.normal, down);
+    EXPECT_NEAR(data.start, kTwoPi - 2, 1e-9);
+    EXPECT_NEAR(data.end, kTwoPi - 0.5, 1e-9);
 }
 
 TEST(CurveSides, AreAbsentAtTheEndOfAnOpenCurve) {

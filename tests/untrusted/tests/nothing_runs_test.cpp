@@ -251,12 +251,23 @@ int reachedAsOtherUser(uid_t user) {
 }
 
 TEST(NothingRuns, TheDdeServiceServesItsOwnerOnly) {
-    if (geteuid() != 0) GTEST_SKIP() << "a second user needs root";
     const DdeServer server;
     ASSERT_TRUE(server.isListening());
-    constexpr uid_t kNobody = 65534;
-    EXPECT_EQ(reachedAsOtherUser(kNobody), 0);
+    // The socket lies in a folder that only its owner may enter.
+    const std::optional<desktop::dde::SocketPlace> place =
+        desktop::dde::SocketPlace::of(DdeServer::kService);
+    ASSERT_TRUE(place);
+    struct stat folder {};
+    ASSERT_EQ(stat(std::filesystem::path(place->path()).parent_path().c_str(), &folder), 0);
+    EXPECT_EQ(folder.st_uid, geteuid());
+    EXPECT_EQ(folder.st_mode & (S_IRWXG | S_IRWXO), 0u);
     EXPECT_EQ(reachedAsOtherUser(geteuid()), 1) << "the owner reaches it";
+
+    // Only a process that may become another user can try as one.
+    constexpr uid_t kNobody = 65534;
+    if (geteuid() == 0) {
+        EXPECT_EQ(reachedAsOtherUser(kNobody), 0);
+    }
 }
 
 }  // namespace
