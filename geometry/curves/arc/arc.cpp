@@ -142,7 +142,8 @@ KxGeCircArcIn<Space>::KxGeCircArcIn()
 template <class Space>
 KxGeCircArcIn<Space>::KxGeCircArcIn(const Point& start, const Point& between, const Point& end)
     : KxGeCircArcIn() {
-    set(start, between, end);
+    // Not through set(): it answers the derived arc, which is not made until this returns.
+    impOf(*this).set(Space::lift(start), Space::lift(between), Space::lift(end));
 }
 
 template <class Space>
@@ -260,7 +261,9 @@ KxGeEllipArcIn<Space>::KxGeEllipArcIn(const Point& center, const Vector& majorAx
                                       const Vector& minorAxis, double majorRadius,
                                       double minorRadius, double startAngle, double endAngle)
     : KxGeEllipArcIn() {
-    set(center, majorAxis, minorAxis, majorRadius, minorRadius, startAngle, endAngle);
+    // Not through set(): it answers the derived arc, which is not made until this returns.
+    impOf(*this).set(Space::lift(center), Space::lift(majorAxis), Space::lift(minorAxis),
+                     majorRadius, minorRadius, startAngle, endAngle);
 }
 
 template <class Space>
