@@ -13,6 +13,40 @@ namespace {
 
 constexpr mode_t kNewFilePermissions = 0644;
 
+/// A file written by path goes to a new file beside it, which takes the path's place when it is
+/// closed whole; else the old file stays as it was.
+class ReplacedWrite {
+public:
+    /// The file to write in the path's place, or null when none can be made.
+    const std::string* begin(const std::string& path) {
+        m_replacement = std::make_unique<platform::FileReplacement>(path);
+        m_isWhole = true;
+        m_closedWhole = false;
+        if (!m_replacement->error()) return &m_replacement->path();
+        m_replacement.reset();
+        return nullptr;
+    }
+
+    void giveUp() { m_replacement.reset(); }
+    void noteFailure() { m_isWhole = false; }
+
+    /// After the written file was closed. A close that suspends a file also ends its
+    /// replacement: it is reopened where it lies.
+    void finish() {
+        if (!m_replacement) return;
+        m_closedWhole = m_isWhole && !m_replacement->commit();
+        m_replacement.reset();
+    }
+
+    bool closedWhole() const { return m_closedWhole; }
+
+private:
+    std::unique_ptr<platform::FileReplacement> m_replacement;
+    /// Whether every write and close of the replacement succeeded.
+    bool m_isWhole = true;
+    bool m_closedWhole = true;
+};
+
 /// "io", "win32io" and "ntio": a POSIX file descriptor.
 class DescriptorFileAccess final : public LmFileAccess {
 public:
@@ -57,7 +91,7 @@ public:
         const int32_t written = transfer(count, [&](size_t done, size_t left) {
             return ::write(m_descriptor, static_cast<const char*>(data) + done, left);
         });
-        if (written != count) m_isWhole = false;
+        if (written != count) m_write.noteFailure();
         return written;
     }
 
@@ -73,16 +107,13 @@ public:
     /// An attached descriptor stays in use: only one opened by path is closed and forgotten.
     void close() override {
         if (!isOpen() || !m_owned) return;
-        if (::close(m_descriptor) != 0) m_isWhole = false;
+        if (::close(m_descriptor) != 0) m_write.noteFailure();
         m_descriptor = -1;
-        if (!m_replacement) return;
-        // A close that suspends a file also ends its replacement: it is reopened where it lies.
-        m_closedWhole = m_isWhole && !m_replacement->commit();
-        m_replacement.reset();
+        m_write.finish();
     }
 
-    void abandon() override { m_isWhole = false; }
-    int32_t closedWhole() const override { return m_closedWhole ? 1 : 0; }
+    void abandon() override { m_write.noteFailure(); }
+    int32_t closedWhole() const override { return m_write.closedWhole() ? 1 : 0; }
 
 protected:
     bool isOpen() const override { return m_descriptor >= 0; }
@@ -91,11 +122,9 @@ private:
     /// A new file beside the path, which takes the path's place when it is closed whole.
     int32_t openReplacement() {
         if (isOpen() || !m_hasPath) return openPath(m_path, O_RDWR);
-        m_replacement = std::make_unique<platform::FileReplacement>(m_path);
-        m_isWhole = true;
-        m_closedWhole = false;
-        if (!m_replacement->error() && openPath(m_replacement->path(), O_RDWR)) return 1;
-        m_replacement.reset();
+        const std::string* replacement = m_write.begin(m_path);
+        if (replacement && openPath(*replacement, O_RDWR)) return 1;
+        m_write.giveUp();
         return 0;
     }
 
@@ -135,10 +164,7 @@ private:
     bool m_anyNonZeroModeWrites;
     bool m_sizeFromFileStart;
     int m_descriptor = -1;
-    std::unique_ptr<platform::FileReplacement> m_replacement;
-    /// Whether every write and close of the replacement succeeded.
-    bool m_isWhole = true;
-    bool m_closedWhole = true;
+    ReplacedWrite m_write;
 };
 
 /// "stdio": a C stream.
@@ -155,11 +181,12 @@ public:
     }
 
     int32_t open(int32_t mode) override {
-        return openPath(effectiveMode(mode) != kLmModeRead ? "w+be" : "rbe");
+        if (effectiveMode(mode) != kLmModeRead) return openReplacement();
+        return openPath(m_path, "rbe");
     }
 
     /// A file written before the suspend is opened again without truncating what it holds.
-    int32_t reopen() override { return openPath(m_mode != kLmModeRead ? "r+be" : "rbe"); }
+    int32_t reopen() override { return openPath(m_path, m_mode != kLmModeRead ? "r+be" : "rbe"); }
 
     int32_t read(void* buffer, int32_t count) override {
         if (!isOpen() || count < 0) return -1;
@@ -168,7 +195,9 @@ public:
 
     int32_t write(const void* data, int32_t count) override {
         if (!isOpen() || count < 0) return -1;
-        return static_cast<int32_t>(std::fwrite(data, 1, static_cast<size_t>(count), m_stream));
+        const size_t written = std::fwrite(data, 1, static_cast<size_t>(count), m_stream);
+        if (written != static_cast<size_t>(count)) m_write.noteFailure();
+        return static_cast<int32_t>(written);
     }
 
     int64_t seek(int64_t offset, int32_t from) override {
@@ -184,9 +213,13 @@ public:
     /// An attached stream stays in use: only one opened by path is closed and forgotten.
     void close() override {
         if (!isOpen() || !m_owned) return;
-        std::fclose(m_stream);
+        if (std::fclose(m_stream) != 0) m_write.noteFailure();
         m_stream = nullptr;
+        m_write.finish();
     }
+
+    void abandon() override { m_write.noteFailure(); }
+    int32_t closedWhole() const override { return m_write.closedWhole() ? 1 : 0; }
 
     int32_t getc() override {
         if (!isOpen()) return -1;
@@ -198,10 +231,19 @@ protected:
     bool isOpen() const override { return m_stream != nullptr; }
 
 private:
-    int32_t openPath(const char* streamMode) {
+    /// A new file beside the path, which takes the path's place when it is closed whole.
+    int32_t openReplacement() {
+        if (isOpen() || !m_hasPath) return openPath(m_path, "r+be");
+        const std::string* replacement = m_write.begin(m_path);
+        if (replacement && openPath(*replacement, "w+be")) return 1;
+        m_write.giveUp();
+        return 0;
+    }
+
+    int32_t openPath(const std::string& path, const char* streamMode) {
         if (isOpen()) return seek(0, kLmSeekStart) >= 0 ? 1 : 0;
         if (!m_hasPath) return 0;
-        m_stream = std::fopen(m_path.c_str(), streamMode);
+        m_stream = std::fopen(path.c_str(), streamMode);
         if (!m_stream) return 0;
         m_owned = true;
         const long position = std::ftell(m_stream);
@@ -210,6 +252,7 @@ private:
     }
 
     std::FILE* m_stream = nullptr;
+    ReplacedWrite m_write;
 };
 
 /// "null": counts the bytes that pass and touches no file.

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -103,6 +104,28 @@ TEST(FileAccess, AWrittenFileResumesWithWhatItHolds) {
         std::ifstream written(path, std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "abcdef") << name;
     }
+}
+
+TEST(FileAccess, AWriteTakesThePathsPlaceOnlyWhenWhole) {
+    test::ScratchFolder folder;
+    for (const char* name : {"io", "ntio", "stdio"}) {
+        const std::string path = writeFile(folder.file(std::string(name) + ".bin"), "old");
+        for (const bool abandoned : {true, false}) {
+            std::unique_ptr<LmFileAccess> access(newLmFileAccess(name));
+            access->setPath(path.c_str());
+            access->setMode(kLmModeWrite, 0);
+            ASSERT_TRUE(access->open(kLmModeStored)) << name;
+            EXPECT_EQ(test::contentOf(path), "old") << name;
+            EXPECT_EQ(access->write("new", 3), 3);
+            if (abandoned) access->abandon();
+            access->close();
+            EXPECT_EQ(access->closedWhole(), abandoned ? 0 : 1) << name;
+            EXPECT_EQ(test::contentOf(path), abandoned ? "old" : "new") << name;
+        }
+    }
+    // Nothing but the three files is left in the folder.
+    const auto entries = std::distance(std::filesystem::directory_iterator(folder.path()), {});
+    EXPECT_EQ(entries, 3);
 }
 
 TEST(FileAccess, SuspendClosesUnlessKeptOpenAndResumeContinues) {
