@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "viewengine/include/extended_data.h"
 #include "viewengine/include/memory.h"
 #include "viewengine/include/tables.h"
@@ -178,6 +180,15 @@ TEST_F(RedlineItems, DrawingHyperlinksOpenFilesAsDocumentsAndAskForAnythingElse)
     follow(folder.file("missing") + " --run");
     EXPECT_EQ(messages.size(), 1u) << "anything else is shown and asked about first";
     EXPECT_EQ(app->drawingDocuments().size(), before + 1);
+
+    // A program that the drawing links to is a file like any other: it is read, never run.
+    const std::string ran = folder.file("ran");
+    const std::string program = folder.write("tool.sh", "#!/bin/sh\ntouch '" + ran + "'\n");
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    answer = platform::Answer::Yes;
+    follow(program);
+    EXPECT_EQ(app->drawingDocuments().size(), before + 1);
+    EXPECT_FALSE(std::filesystem::exists(ran));
 }
 
 }  // namespace
