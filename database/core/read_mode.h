@@ -2,9 +2,9 @@
 
 // What the readers of drawing files and the objects that they read tell each other.
 
-/// Set when the release-12 reader had to fall back on a drawing's second header. Some damage is
-/// tolerated then.
-inline bool kxdbHeaderFallbackMark = false;
+/// True while the release-12 read in progress falls back on a drawing's second header. Some damage
+/// is tolerated then. The reader answers it for its own read.
+bool kxdbHeaderFallbackMark();
 
 /// Set whenever an object reads the id of an extension dictionary from DXF.
 inline bool kxdbDxfExtensionDictionaryRead = false;

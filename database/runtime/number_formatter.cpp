@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <utility>
 
 #include "database/runtime/angles.h"
 #include "database/runtime/formatted_output.h"
@@ -240,9 +241,27 @@ private:
 
 }  // namespace
 
-KxUnitSettings& kxdbUnitSettings() {
+namespace {
+
+/// The library's own settings, in use whenever no others are.
+KxUnitSettings& librarySettings() {
     static KxUnitSettings settings;
     return settings;
+}
+
+KxUnitSettings* gSettingsInUse = nullptr;
+
+}  // namespace
+
+KxUnitSettings& kxdbUnitSettings() {
+    return gSettingsInUse ? *gSettingsInUse : librarySettings();
+}
+
+KxUnitSettingsUse::KxUnitSettingsUse(KxUnitSettings& settings)
+    : m_earlier(std::exchange(gSettingsInUse, &settings)) {}
+
+KxUnitSettingsUse::~KxUnitSettingsUse() {
+    gSettingsInUse = m_earlier;
 }
 
 void selectUnitFormat(int valueKind, int flags, double* value, int* units, int* precision,

@@ -53,6 +53,19 @@ struct KxUnitSettings {
 /// makes a drawing current fills them from its header.
 KxUnitSettings& kxdbUnitSettings();
 
+/// Puts settings in use until it goes, and then gives back those that were in use before. Each
+/// context of the release-12 engine has its own.
+class KxUnitSettingsUse {
+public:
+    explicit KxUnitSettingsUse(KxUnitSettings& settings);
+    ~KxUnitSettingsUse();
+    KxUnitSettingsUse(const KxUnitSettingsUse&) = delete;
+    KxUnitSettingsUse& operator=(const KxUnitSettingsUse&) = delete;
+
+private:
+    KxUnitSettings* m_earlier;
+};
+
 /// Reads 1.5, 15e-1, 3/2, 1-1/2 or 1 1/2. Answers the characters used, or 0 for anything else.
 int kxdbParseFractionalReal(const char* text, double* value, bool allowTrailingText);
 

@@ -31,8 +31,6 @@ constexpr int kStreamBufferSize = 32768;
 /// handles, wherever they stand, find no object of the reader's there.
 constexpr uint64_t kFirstProvisionalHandle = uint64_t(1) << 62;
 
-bool gEntitiesOnly = false;
-
 /// Some programs write the entities of later releases without subclass markers, which leaves
 /// the groups of release 12.
 bool takesLegacyRoad(KxDbDxfReadState& state, int16_t type) {
@@ -136,7 +134,8 @@ private:
     }
 
     void enterEntitiesOnly() {
-        m_state.entitiesOnly = gEntitiesOnly = true;
+        m_state.entitiesOnly = true;
+        kxdbLegacy().dxfEntitiesOnly = true;
         kxdbXhndOpen();
         begin();
         kxdbEnsureCurrentDimStyle();
@@ -248,7 +247,7 @@ bool readInContext(KxDbDxfReadState& state, bool entitiesOnly) {
     } else {
         kxedEditor()->dxfInAborted(database);
     }
-    if (std::exchange(gEntitiesOnly, false)) kxdbXhndClose();
+    if (state.entitiesOnly) kxdbXhndClose();
     kxdbDxfDetachEngine();
     smioFreeLayerCache();
     return isRead;
@@ -288,7 +287,7 @@ void KxDbDxfReadState::warnHandleSeed() {
 }
 
 bool kxdbDxfEntitiesOnly() {
-    return gEntitiesOnly;
+    return kxdbLegacy().dxfEntitiesOnly;
 }
 
 void kxdbDeferAppLoad(const char* moduleName) {

@@ -6,6 +6,7 @@
 #include "database/fileio/legacy/entity_codec.h"
 #include "database/fileio/legacy/entity_record.h"
 #include "database/fileio/legacy/legacy_state.h"
+#include "database/fileio/legacy/r12_file_state.h"
 #include "database/fileio/legacy/scanner.h"
 #include "database/fileio/legacy/style_fonts.h"
 #include "database/fileio/legacy/table_entry.h"
@@ -32,12 +33,13 @@ KxDbLegacyContext::KxDbLegacyContext()
       m_recordBuffer(std::make_unique<KxDbRecordBuffer>()),
       m_currentEntries(std::make_unique<KxDbCurrentEntries>()),
       m_drawState(std::make_unique<KxDbLegacyDrawState>()),
-      m_textStyle(std::make_unique<KxDbLegacyTextStyle>()) {}
+      m_textStyle(std::make_unique<KxDbLegacyTextStyle>()),
+      m_r12File(std::make_unique<KxDbR12FileState>()) {}
 
 KxDbLegacyContext::~KxDbLegacyContext() = default;
 
 KxDbLegacyContext::Use::Use(KxDbLegacyContext& context)
-    : m_earlier(std::exchange(gInUse, &context)) {}
+    : m_earlier(std::exchange(gInUse, &context)), m_unitSettings(context.m_unitSettings) {}
 
 KxDbLegacyContext::Use::~Use() {
     gInUse = m_earlier;

@@ -7,12 +7,15 @@
 
 #include <memory>
 
+#include "database/runtime/number_text.h"
+
 struct KxDbCurrentEntries;
 struct KxDbEntityFieldTable;
 struct KxDbEntityRecord;
 struct KxDbLegacyDrawState;
 struct KxDbLegacyState;
 struct KxDbLegacyTextStyle;
+struct KxDbR12FileState;
 struct KxDbRecordBuffer;
 struct KxDbScanner;
 struct KxDbXdCursor;
@@ -40,6 +43,8 @@ public:
     /// The transforms of what is being drawn, and the text style of what is being written.
     KxDbLegacyDrawState& drawState() { return *m_drawState; }
     KxDbLegacyTextStyle& textStyle() { return *m_textStyle; }
+    /// What the reader of release-12 files keeps between the steps of a read.
+    KxDbR12FileState& r12File() { return *m_r12File; }
 
     /// Makes a context the engine's until it goes, and then gives the engine back the context that
     /// it had before.
@@ -52,6 +57,7 @@ public:
 
     private:
         KxDbLegacyContext* m_earlier;
+        KxUnitSettingsUse m_unitSettings;
     };
 
 private:
@@ -64,6 +70,9 @@ private:
     std::unique_ptr<KxDbCurrentEntries> m_currentEntries;
     std::unique_ptr<KxDbLegacyDrawState> m_drawState;
     std::unique_ptr<KxDbLegacyTextStyle> m_textStyle;
+    std::unique_ptr<KxDbR12FileState> m_r12File;
+    /// How numbers are written while the context is in use, from the current drawing's header.
+    KxUnitSettings m_unitSettings;
 };
 
 /// The context that the engine works in now.

@@ -85,6 +85,8 @@ struct KxDbLegacyState {
     /// Names the check that the extended data of a viewport failed last.
     std::string viewportFault;
     bool dxfAborted = false;
+    /// Set while a DXF file is read as if it had no header.
+    bool dxfEntitiesOnly = false;
     bool wblockR13Active = false;
     /// Flags of the drawing; while any is raised, closing a drawing's input leaves its entity lists
     /// as the file had them.

@@ -44,6 +44,9 @@ struct KxDbR12Directory {
 /// Of the file whose header was read last.
 KxDbR12Directory& kxdbR12Directory();
 
+/// Raised when a read falls back on the drawing's second header, and lowered when it ends.
+void kxdbSetHeaderFallbackMark(bool isSet);
+
 /// Identifies the file and reads its header into the legacy engine. Answers 0; -1 for damage, which
 /// kxdbLegacy().damageMessage describes; or what the identification found wrong.
 int kxdbReadR12Header(KxAfFile* file);

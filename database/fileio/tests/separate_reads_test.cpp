@@ -4,6 +4,7 @@
 #include "database/fileio/tests/file_fixture.h"
 #include "database/include/entity.h"
 #include "database/runtime/drawing_save.h"
+#include "database/runtime/number_text.h"
 
 namespace {
 
@@ -136,16 +137,23 @@ TEST_F(SeparateReads, TwoDrawingsReadStepByStepInAlternation) {
     EXPECT_TRUE(contentsOf(std::move(one)) == firstAlone);
 }
 
-TEST_F(SeparateReads, AFailedReadLeavesTheCurrentDrawingItsView) {
-    const KxDbDatabase current;
+TEST_F(SeparateReads, AFailedReadLeavesTheCurrentDrawingItsViewAndUnits) {
     constexpr double kHeight = 3;
+    constexpr int kArchitectural = 4;
+    constexpr int kPrecision = 6;
+    const KxDbDatabase current;
     kxdbLegacy().currentView->height = kHeight;
+    kxdbLegacy().header.lunits = kArchitectural;
+    kxdbLegacy().header.luprec = kPrecision;
+    kxdbUpdateUnitSettings();
     const std::string broken =
-        "0=SECTION 2=HEADER 9=$OZRAVER 1=KX1009 9=$VIEWSIZE 40=7 9=$VIEWCTR 10=4 20=5 0=ENDSEC "
-        "0=SECTION 2=NOSUCHSECTION 0=ENDSEC 0=EOF";
+        "0=SECTION 2=HEADER 9=$OZRAVER 1=KX1009 9=$VIEWSIZE 40=7 9=$VIEWCTR 10=4 20=5 "
+        "9=$LUNITS 70=2 9=$LUPREC 70=1 0=ENDSEC 0=SECTION 2=NOSUCHSECTION 0=ENDSEC 0=EOF";
     EXPECT_NE(readDxf(dxfText(broken)), Ozra::eOk);
     EXPECT_EQ(kxdbCurDwg(), &current);
     EXPECT_EQ(kxdbLegacy().currentView->height, kHeight);
+    EXPECT_EQ(kxdbUnitSettings().lunits, kArchitectural);
+    EXPECT_EQ(kxdbUnitSettings().luprec, kPrecision);
 }
 
 }  // namespace

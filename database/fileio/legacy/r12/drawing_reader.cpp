@@ -151,7 +151,7 @@ Ozra::ErrorStatus readInContext(KxDbImpDatabase& database, KxAfFile* file, bool 
     scandrReset();
     kxdbTakeDamage();
     legacy.isRecovering = false;
-    kxdbHeaderFallbackMark = false;
+    kxdbSetHeaderFallbackMark(false);
     legacy.handlesOn = 1;
     if (database.isCurrent()) database.header().captureLegacyGlobals();
     return status;

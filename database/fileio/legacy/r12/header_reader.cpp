@@ -1,12 +1,15 @@
 #include <algorithm>
 
 #include "database/annotation/dim_var_descriptors.h"
+#include "database/core/read_mode.h"
 #include "database/fileio/dwg/dwg_identification.h"
 #include "database/fileio/dwg/file_state.h"
 #include "database/fileio/legacy/damage_report.h"
+#include "database/fileio/legacy/legacy_context.h"
 #include "database/fileio/legacy/r12/field_reader.h"
 #include "database/fileio/legacy/r12/header_items.h"
 #include "database/fileio/legacy/r12/sentinels.h"
+#include "database/fileio/legacy/r12_file_state.h"
 #include "database/runtime/locale_info.h"
 #include "database/runtime/units.h"
 
@@ -46,8 +49,7 @@ constexpr short kMaxActiveViewports = 48;
 
 /// What a file gets for the items that it lacks.
 Image& defaults() {
-    static Image image;
-    return image;
+    return kxdbLegacyContext().r12File().headerDefaults;
 }
 
 void readTableRef(Reader& reader, KxAfFile* file, KxDbR12TableRef& table) {
@@ -214,8 +216,15 @@ KxDbR12Directory::KxDbR12Directory() {
 }
 
 KxDbR12Directory& kxdbR12Directory() {
-    static KxDbR12Directory directory;
-    return directory;
+    return kxdbLegacyContext().r12File().directory;
+}
+
+bool kxdbHeaderFallbackMark() {
+    return kxdbLegacyContext().r12File().usesSecondHeader;
+}
+
+void kxdbSetHeaderFallbackMark(bool isSet) {
+    kxdbLegacyContext().r12File().usesSecondHeader = isSet;
 }
 
 int kxdbReadR12Header(KxAfFile* file) {

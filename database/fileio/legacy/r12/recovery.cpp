@@ -223,7 +223,7 @@ void adoptSections(const KxDbR12Directory& found) {
 }
 
 void adoptHeader(Frames& frames, RecoveryHeader& header) {
-    kxdbHeaderFallbackMark = true;
+    kxdbSetHeaderFallbackMark(true);
     kxdbPrintMessage(kHeaderFound);
     kxdbR12ShiftDirectory(header);
     kxdbR12ReportRecoveryHeader(header);
