@@ -73,13 +73,13 @@ void GDI_Font_Rendition::set_clip_rendition(const VL_Rendition& rendition) {
 bool GDI_Font_Rendition::set_text_transform(float width_factor, float oblique_angle, bool backwards,
                                             bool upside_down, const VL_Point& origin) {
     if (m_dc.kind() == canvas::SurfaceKind::Recording) return false;
-    const canvas::Transform shape{width_factor, 0, -std::tan(oblique_angle), 1, origin.x, origin.y};
+    const canvas::Transform shape{.m11 = width_factor, .m21 = -std::tan(oblique_angle)};
     const canvas::Transform mirror{.m11 = backwards ? -1.0 : 1.0, .m22 = upside_down ? -1.0 : 1.0};
-
-    canvas::Transform viewport = m_dc.state().transform;
-    if (backwards) viewport.dx = m_engine.window_size.x;
-    if (upside_down) viewport.dy = m_engine.window_size.y;
-    m_dc.state().transform = shape.then(mirror).then(viewport);
+    // Mirrored text turns about its own origin. Moving the viewport to the window's far edge
+    // as well would mirror the text's place across the whole window.
+    const canvas::Transform to_origin{.dx = origin.x, .dy = origin.y};
+    const canvas::Transform viewport = m_dc.state().transform;
+    m_dc.state().transform = shape.then(mirror).then(to_origin).then(viewport);
     return true;
 }
 

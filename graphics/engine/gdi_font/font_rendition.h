@@ -25,7 +25,8 @@ public:
     void set_pattern_box_rendition(const VL_Rendition& rendition);
     void select_checker_brush();
     void set_clip_rendition(const VL_Rendition& rendition);
-    /// Puts the logical origin at `origin`. A recording takes no transform, and answers false.
+    /// Puts the logical origin at `origin`, and stretches, slants and mirrors the text about it. A
+    /// recording takes no transform, and answers false.
     bool set_text_transform(float width_factor, float oblique_angle, bool backwards,
                             bool upside_down, const VL_Point& origin);
 

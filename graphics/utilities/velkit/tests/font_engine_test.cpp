@@ -242,6 +242,36 @@ TEST_F(FontEngine, ADrawingsTextFillsItsBox) {
     EXPECT_EQ(stack.picture()[50].substr(85, 63), std::string(63, '.'));
 }
 
+TEST_F(FontEngine, MirroredTextTurnsAboutItsOwnOrigin) {
+    const VL_Point origin{60, 60, 0};
+    const VL_Point box[] = {{60, 50, 0}, {120, 50, 0}, {120, 90, 0}, {60, 90, 0}};
+    const auto ink_of = [&](int flags) {
+        const Ozra_Attribute_Block block{.flags = flags, .box = box};
+        clear();
+        engine->options.find(GDI_Font_Option::attributes)->set(reinterpret_cast<long>(&block));
+        engine->draw_2d_text(stack.rendition, origin, "HH");
+        return stack.ink();
+    };
+    const VL_Int_Rectangle upright = ink_of(0);
+    ASSERT_GT(upright.right - upright.left, 20);
+
+    // Within a pixel of the upright text's ink, mirrored about the origin.
+    constexpr int tolerance = 1;
+    const int mirrored_x = 2 * int(origin.x);
+    const int mirrored_y = 2 * int(origin.y);
+    const VL_Int_Rectangle backwards = ink_of(Ozra_Attribute_Block::backwards);
+    EXPECT_NEAR(backwards.left, mirrored_x - upright.right, tolerance);
+    EXPECT_NEAR(backwards.right, mirrored_x - upright.left, tolerance);
+    EXPECT_EQ(backwards.bottom, upright.bottom);
+    EXPECT_EQ(backwards.top, upright.top);
+
+    const VL_Int_Rectangle upside_down = ink_of(Ozra_Attribute_Block::upside_down);
+    EXPECT_EQ(upside_down.left, upright.left);
+    EXPECT_EQ(upside_down.right, upright.right);
+    EXPECT_NEAR(upside_down.bottom, mirrored_y - upright.top, tolerance);
+    EXPECT_NEAR(upside_down.top, mirrored_y - upright.bottom, tolerance);
+}
+
 TEST_F(FontEngine, OutlinesAndScoresTakeTheTextsColour) {
     const VL_Point box[] = {{20, 50, 0}, {180, 50, 0}, {180, 140, 0}, {20, 140, 0}};
     const float advances[] = {1, 1, 1};
