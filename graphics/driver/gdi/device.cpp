@@ -13,6 +13,8 @@ constexpr char remap_every_frame[] = "Remap Dib Every Frame";
 constexpr char refresh_context[] = "Refresh Context";
 constexpr VL_Int_XY largest_window{32767, 32767};
 constexpr VL_Float_Rectangle clipping_fudge{-0.4999f, 1.4999f, -1.4999f, 0.4999f};
+/// Every surface keeps colours as they are: there is no palette device.
+constexpr VL_Color_System desktop_color_system = VL_Color_System::direct;
 
 void add_device_options(VL_Option_Table& table) {
     table.add({background_palette, VL_Option_Enum::local, false});
@@ -37,11 +39,15 @@ GDI_Device_Data::GDI_Device_Data() {
     physical_renderer_options.set_window_origin({0, 0});
     physical_renderer_options.set_window_size(largest_window);
     physical_renderer_options.set_clipping_fudge(clipping_fudge);
-    physical_renderer_options.set_color_system(VL_Color_System::direct);
+    physical_renderer_options.set_color_system(desktop_color_system);
     GDI_Actions<GDI_Device_Data>::install_primitives(*this);
 }
 
 int GDI_Device_Data::establish_renderer() {
+    // The device draws in the desktop's colours, whatever was asked of it since.
+    if (current_renderer_options.color_system() != desktop_color_system) {
+        physical_renderer_options.set_color_system(desktop_color_system);
+    }
     gdi.window = reinterpret_cast<canvas::Surface*>(current_device_options.window_id());
     gdi.context = reinterpret_cast<canvas::Surface*>(current_device_options.context_id());
     gdi.clipping_off = is_on(disable_clipping) || gdi.is_recording();

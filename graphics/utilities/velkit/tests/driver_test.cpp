@@ -345,6 +345,20 @@ TEST(Driver, FollowsTheWindowsSize) {
     EXPECT_THAT(stack.picture(), ElementsAre("...#"));
 }
 
+TEST(Driver, TakesTheDesktopsColoursAgainAtEachEstablish) {
+    Window_Stack stack(2, 1, {"gdidrv5.vpk"});
+    stack.top->bottom->physical_renderer_options.set_color_system(VL_Color_System::mapped);
+    VelithEstablish(stack.top);
+    EXPECT_EQ(stack.top->current_renderer_options.color_system(), VL_Color_System::direct);
+
+    VL_Shared_Image image;
+    const VL_DCI_Point corner{0, 0, 0};
+    VL_Image_Format format = VL_Image_Format::native;
+    stack.top->call(read_dci_color_image, &stack.rendition, &corner, &corner, &format, &image);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->format, VL_Image_Format::rgb32);
+}
+
 TEST(Selector, ReportsWhatTouchesItsArea) {
     const VL_Pointer<VL_Selector_Data> selector =
         VD_Create_Selector(Window_Stack::module("pickmere5.vpk").data);
