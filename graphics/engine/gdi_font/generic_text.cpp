@@ -40,6 +40,16 @@ Generic_Text::Generic_Text(GDI_Font_Engine_Data& engine, const VL_Point& origin,
       m_position(origin),
       m_height(height) {}
 
+void Generic_Text::draw(const VL_Rendition&, canvas::Surface& dc, canvas::ImageSurface&) {
+    dc.text(truncated(m_position), window());
+}
+
+VL_Contour_Set Generic_Text::outline(const VL_Rendition&, canvas::Surface& dc, int resolution,
+                                     VL_Glyph_Metrics* metrics) {
+    return current_outline(dc.state().font, 0, resolution, VL_Matrix(), metrics)
+        .contour_set(Contour_Mode_Unwind);
+}
+
 Text_Box Generic_Text::extents(const VL_Rendition& rendition, canvas::Surface& dc, float angle,
                                bool exact, VL_Extent_Metrics* metrics) {
     GDI_Font_Rendition selection(m_engine, dc);

@@ -17,11 +17,13 @@ public:
                  float height);
     virtual ~Generic_Text() = default;
 
+    /// Here, the window at the position cut to whole units, in the font that the surface has now,
+    /// whatever the rendition: the text classes draw as their renditions say.
     virtual void draw(const VL_Rendition& rendition, canvas::Surface& dc,
-                      canvas::ImageSurface& memory_dc) = 0;
-    /// The window's first character.
+                      canvas::ImageSurface& memory_dc);
+    /// The window's first character. Here, in the font that the surface has now, as it is.
     virtual VL_Contour_Set outline(const VL_Rendition& rendition, canvas::Surface& dc,
-                                   int resolution, VL_Glyph_Metrics* metrics) = 0;
+                                   int resolution, VL_Glyph_Metrics* metrics);
 
     /// The window's box in the rendition's font, turned by `angle`. Unless `exact`, it is the
     /// upright box around that and the position. `metrics` may be null.

@@ -85,6 +85,40 @@ protected:
     }
 };
 
+TEST_F(TextObject, TheBaseTextDrawsAndOutlinesInTheSurfacesFontAsItIs) {
+    Generic_Text text(engine, {20.7f, 30.2f, 0}, u"H", text_height);
+    surface.state().font = GDI_Font_Rendition::font_for(rendition, false);
+    surface.state().verticalAlign = canvas::VerticalAlign::Baseline;
+    text.draw(rendition, surface, engine.memory_context);
+
+    // The baseline lies on the row of the truncated position, and the ink sits on it.
+    const canvas::Image& image = surface.image();
+    const auto row_has_ink = [&](int y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.at(x, y) != canvas::kWhite) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(row_has_ink(29));
+    EXPECT_FALSE(row_has_ink(31));
+    int left = image.width();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.at(x, y) != canvas::kWhite) left = std::min(left, x);
+        }
+    }
+    const Glyph glyph = glyph_of(u'H', VL_Matrix(), 96);
+    EXPECT_NEAR(left, 20 + glyph.metrics.origin_x, 1);
+
+    VL_Glyph_Metrics metrics{};
+    const VL_Contour_Set outline = text.outline(rendition, surface, 96, &metrics);
+    ASSERT_TRUE(outline);
+    EXPECT_EQ(outline->mode, Contour_Mode_Unwind);
+    EXPECT_EQ(std::accumulate(outline->counts, outline->counts + outline->contour_count, 0),
+              int(glyph.outline.points.size()));
+    EXPECT_EQ(metrics.advance_x, glyph.metrics.advance_x);
+}
+
 TEST_F(TextObject, AQuarterTurnMatrixTurnsTheGlyph) {
     VL_Matrix turn;
     turn.rotate_z(std::numbers::pi_v<float> / 2);
