@@ -369,3 +369,32 @@ TEST_F(TextObject, FontMetricsInTwipsLeaveTheSurfaceAsItWas) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextAttribute, IntegerAdvancesShareWhatTruncationLosesFromTheFirstCharacterOn) {
+    const struct {
+        std::vector<float> advances;  // and then the height in the same units
+        float text_height;
+        std::vector<int> expected;
+        std::vector<float> fractions;
+    } cases[] = {
+        {{2, 2, 4, 8}, 16, {4, 4, 8}, {0, 0.25f, 0.5f, 1}},
+        {{1.4f, 1.4f, 1.4f, 1}, 1, {2, 1, 1}, {0, 1 / 3.0f, 2 / 3.0f, 1}},
+        {{1.5f, 1.5f, 1.5f, 1.5f, 1.5f, 1}, 1, {2, 1, 2, 1, 1}, {0, 0.2f, 0.4f, 0.6f, 0.8f, 1}},
+        {{1, 1, 0}, 10, {}, {0, 0.5f, 1}},
+        {{0, 0, 1}, 10, {0, 0}, {}},
+    };
+    for (const auto& [advances, text_height, expected, fractions] : cases) {
+        const Ozra_Attribute_Block block{.advances = advances.data()};
+        const Ozra_Text_Attribute attribute(block, advances.size() - 1);
+        EXPECT_EQ(attribute.integer_advances(text_height), expected) << advances[0];
+        const std::vector<float> found = attribute.cumulative_fractions();
+        ASSERT_EQ(found.size(), fractions.size()) << advances[0];
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            EXPECT_NEAR(found[i], fractions[i], 1e-6) << advances[0] << " " << i;
+        }
+    }
+}
+
+}  // namespace
