@@ -1,5 +1,6 @@
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 
 #include "dwfimport/stream/writer.h"
@@ -138,6 +139,100 @@ TEST_F(DwfSheets, StopShowsWhatWasReadAndContinueReadsTheRest) {
     EXPECT_EQ(sheet.progress().count(), kLines);
     EXPECT_TRUE(frame().isEnabled());
     EXPECT_TRUE(messages.empty());
+}
+
+/// Lines on two layers with a green picture and a blue mapped one between them.
+std::vector<uint8_t> linesAndImagesDwf() {
+    ZT_Writer writer;
+    writer.view({{{0, 0}, {4000, 4000}}});
+    writer.layer({1, true, ZT_String(u"WALLS"), true});
+    writer.color_index(1);
+    const ZT_Logical_Point wall[] = {{0, 0}, {4000, 4000}};
+    writer.polyline(ZT_Polyline(2, wall, true));
+    ZT_Image picture;
+    // Blue, green, red: all green.
+    std::vector<uint8_t> pixels;
+    for (int i = 0; i < 8 * 4; ++i) pixels.insert(pixels.end(), {0, 255, 0});
+    picture.set(8, 4, ZT_Image::RGB, pixels);
+    picture.set_corners({200, 2200}, {1800, 3800});
+    writer.image(picture);
+    writer.layer({2, true, ZT_String(u"NOTES"), true});
+    const ZT_Logical_Point note[] = {{0, 4000}, {4000, 0}};
+    writer.polyline(ZT_Polyline(2, note, true));
+    ZT_Image mapped;
+    mapped.set(2, 2, ZT_Image::Mapped_Own, {0, 0, 0, 0});
+    mapped.set_color_map(ZT_Color_Map({0x0000FF}));
+    mapped.set_corners({2200, 200}, {3800, 1800});
+    writer.image(mapped);
+    writer.layer({1, false, {}, true});
+    const ZT_Logical_Point floor[] = {{0, 2000}, {4000, 2000}};
+    writer.polyline(ZT_Polyline(2, floor, true));
+    writer.end_of_dwf();
+    return writer.bytes();
+}
+
+std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<canvas::Color> colorsOf(const canvas::Image& image) {
+    const canvas::Color* first = image.row(0);
+    return {first, first + std::ptrdiff_t(image.width()) * image.height()};
+}
+
+TEST_F(DwfSheets, StopAtEveryEntityThenContinueGivesTheDrawingOfOneReadWithItsImages) {
+    const std::string path = write(folder, "images.dwf", linesAndImagesDwf());
+    ASSERT_TRUE(document->OnOpenDocument(path));
+    const int32_t entities = dwfSheetOf(*document).progress().count();
+    const std::vector<std::string> files = namesIn(dwfSheetOf(*document).imageDirectory());
+    show(dwfSheetOf(*document));
+    draw();
+    const std::vector<canvas::Color> readThrough = colorsOf(screen.image());
+    EXPECT_GT(pixelsOf(kGreen), 0);
+    EXPECT_GT(pixelsOf(kBlue), 0);
+    EXPECT_EQ(files, (std::vector<std::string>{"BRS0000.BMP", "BRS0001.BMP"}));
+    view.reset();
+    document = std::make_unique<CQvDoc>();
+    // A device keeps something of the last view that it showed: the second drawing gets one of
+    // its own, as the first did.
+    devFree(listDevice.device);
+    const LongRect area{0, 0, kSide - 1, kSide - 1};
+    const VelithDevLocal listed{&screen, &screen, &screen, area, 0, 0, nullptr};
+    listDevice.Attach(devVelithNew(&listed));
+
+    // Every step of the progress lets the user press Stop, as soon as Stop can be pressed.
+    int stops = 0;
+    QTimer stopper;
+    QObject::connect(&stopper, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* dialog = dynamic_cast<CQvDwfProgressDlg*>(window);
+            if (!dialog || !dialog->isVisible()) continue;
+            QPushButton& stop = dialog->button(CQvDwfProgressDlg::kStop);
+            if (!stop.isEnabled()) continue;
+            stop.click();
+            ++stops;
+        }
+    });
+    stopper.start(0);
+    ASSERT_TRUE(document->OnOpenDocument(path));
+    CQvDwf& sheet = dwfSheetOf(*document);
+    while (sheet.isReading() && stops <= entities) {
+        sheet.progress().button(CQvDwfProgressDlg::kContinue).click();
+    }
+    stopper.stop();
+    EXPECT_FALSE(sheet.isReading());
+    EXPECT_EQ(stops, entities);
+    EXPECT_EQ(sheet.progress().count(), entities);
+    EXPECT_EQ(namesIn(sheet.imageDirectory()), files);
+    EXPECT_TRUE(messages.empty());
+    show(sheet);
+    draw();
+    EXPECT_EQ(colorsOf(screen.image()), readThrough);
 }
 
 TEST_F(DwfSheets, StopAndContinueWhileAnEntityIsReadGoOnReading) {
