@@ -1,10 +1,13 @@
 // Draws a drawing's model space through the view engine, as the viewer shows it, into a DWF
 // stream: each entity's strokes as polylines and its fills as triangle strips, on its layer and in
-// its colour, with units that take the DWF's logical points back to the drawing's.
+// its colour, with units that take the DWF's logical points back to the drawing's. With -images it
+// adds, above the plan, a picture of the garden in direct colour and a bitonal north sign.
 //
 //     make_dwf samples/plan.dxf samples/plan.dwf
+//     make_dwf samples/plan.dxf samples/plan-images.dwf -images
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <set>
@@ -26,6 +29,9 @@ constexpr char kTemplateDrawing[] = "didedi32.eng";
 constexpr int kDxfLoadFlags = 0x1001;
 constexpr double kMargin = 0.05;
 constexpr char kViewName[] = "PLAN";
+constexpr char kImagesSwitch[] = "-images";
+constexpr int32_t kImageLayer = 1000;
+constexpr char kImageLayerName[] = "IMAGES";
 
 /// What the device's callbacks write into.
 struct DwfOutput {
@@ -165,7 +171,69 @@ void showAsTheViewerDoes(ViewRecord* view) {
     viewSetViewControl(view, &control);
 }
 
-bool drawInto(DwgRecord* drawing) {
+/// The logical point where the device drew the drawing's point.
+ZT_Logical_Point logicalAt(const Rect2& window, double x, double y) {
+    return logical({(x - window.x0) * kLogicalWidth / (window.x1 - window.x0),
+                    (y - window.y0) * kLogicalHeight / (window.y1 - window.y0)});
+}
+
+/// A garden under the sky: blue at the top row, which comes first, green below the horizon.
+ZT_Image gardenPicture() {
+    constexpr int kColumns = 64;
+    constexpr int kRows = 24;
+    constexpr int kHorizon = 14;
+    std::vector<uint8_t> pixels;
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            const bool isSky = row < kHorizon;
+            const auto shade = static_cast<uint8_t>(column * 2);
+            // Blue, green, red.
+            const uint8_t blue = isSky ? 230 : 40;
+            const int grass = 150 + shade / 2;
+            const auto green = static_cast<uint8_t>(isSky ? 140 + row * 6 : grass);
+            const uint8_t red = isSky ? 90 : shade;
+            pixels.insert(pixels.end(), {blue, green, red});
+        }
+    }
+    ZT_Image image;
+    image.set(kColumns, kRows, ZT_Image::RGB, std::move(pixels));
+    return image;
+}
+
+/// A north sign: an arrow pointing up inside a ring, one bit a pixel, the first row at the top.
+ZT_Image northSign() {
+    constexpr int kSide = 32;
+    constexpr int kBytesPerRow = kSide / 8;
+    constexpr double kCentre = (kSide - 1) / 2.0;
+    std::vector<uint8_t> bits(kBytesPerRow * kSide, 0);
+    for (int row = 0; row < kSide; ++row) {
+        for (int column = 0; column < kSide; ++column) {
+            const double dx = column - kCentre;
+            const double dy = row - kCentre;
+            const double distance = std::sqrt(dx * dx + dy * dy);
+            const bool isRing = distance > kCentre - 2 && distance <= kCentre;
+            // The arrow widens from its tip at the top to the middle of the ring.
+            const bool isArrow = row >= 3 && row <= kSide / 2 && std::abs(dx) <= (row - 3) / 2.0;
+            if (isRing || isArrow) bits[row * kBytesPerRow + column / 8] |= 0x80 >> (column % 8);
+        }
+    }
+    ZT_Image image;
+    image.set(kSide, kSide, ZT_Image::Bitonal, std::move(bits));
+    return image;
+}
+
+void writeImages(const Rect2& window) {
+    flushStroke();
+    output.writer.layer({kImageLayer, true, ZT_String::from_bytes(kImageLayerName), true});
+    ZT_Image garden = gardenPicture();
+    garden.set_corners(logicalAt(window, 8000, 8400), logicalAt(window, 12000, 9900));
+    output.writer.image(garden);
+    ZT_Image north = northSign();
+    north.set_corners(logicalAt(window, 6600, 8400), logicalAt(window, 7500, 9300));
+    output.writer.image(north);
+}
+
+bool drawInto(DwgRecord* drawing, bool withImages) {
     devGENLocal local{};
     local.window = {0, 0, kLogicalWidth - 1, kLogicalHeight - 1};
     local.orientation = MAP_Y_UP;
@@ -189,6 +257,7 @@ bool drawInto(DwgRecord* drawing) {
     mapFree(map);
     devFree(dev);
     flushStroke();
+    if (withImages) writeImages(window);
     output.writer.end_of_dwf();
     return isDrawn;
 }
@@ -204,8 +273,9 @@ bool writeFile(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: make_dwf DRAWING.dxf DRAWING.dwf\n");
+    const bool withImages = argc == 4 && std::string(argv[3]) == kImagesSwitch;
+    if (argc != 3 && !withImages) {
+        std::fprintf(stderr, "usage: make_dwf DRAWING.dxf DRAWING.dwf [-images]\n");
         return 2;
     }
     dwgSetModuleFileDir((platform::programFolder() + "/").c_str());
@@ -214,7 +284,8 @@ int main(int argc, char** argv) {
         platform::joinPath(platform::programFolder(), kTemplateDrawing);
     output.drawing = dxfLoad(argv[1], templatePath.c_str(), kDxfLoadFlags);
     if (output.drawing) dwgDrawingExtents(output.drawing);
-    const bool isWritten = output.drawing && drawInto(output.drawing) && writeFile(argv[2]);
+    const bool isWritten =
+        output.drawing && drawInto(output.drawing, withImages) && writeFile(argv[2]);
     if (output.drawing) dwgFree(output.drawing);
     dwgTerm();
     if (!isWritten) std::fprintf(stderr, "make_dwf: %s could not be drawn\n", argv[1]);
