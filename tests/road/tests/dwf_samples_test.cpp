@@ -1,0 +1,105 @@
+// The plan as a DWF, and the plan as a DWF with a picture and a bitonal sign above it: shown in the
+// window and printed, they look like the plan itself.
+
+#include <QImage>
+#include <QProcess>
+#include <string>
+
+#include "tests/widgets/program.h"
+#include "viewer/docview/main_view.h"
+#include "viewer/docview/tests/drawing_view_fixture.h"
+
+namespace test {
+namespace {
+
+constexpr int kPrintDotsPerInch = 100;
+/// Pixels of a page that may differ where a wall's edge falls between two pixels: the DWF holds
+/// the walls' fills as strips of triangles, the plan as wide polylines.
+constexpr double kLargestEdgeShare = 0.005;
+/// Pixels of the picture that a page or a window must show at the least.
+constexpr int kFewestImagePixels = 100;
+
+const std::string kSamples = BRISCA_SAMPLES_FOLDER;
+
+/// The sky of the garden picture: blue above green above red.
+bool isSky(QRgb pixel) {
+    return qBlue(pixel) > 200 && qGreen(pixel) > 130 && qRed(pixel) < 110;
+}
+/// Its grass: green well above blue and red.
+bool isGrass(QRgb pixel) {
+    return qGreen(pixel) > 140 && qBlue(pixel) < 70 && qRed(pixel) < qGreen(pixel) - 20;
+}
+
+int countOf(const QImage& picture, bool (*passes)(QRgb)) {
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (passes(picture.pixel(x, y))) ++count;
+        }
+    }
+    return count;
+}
+
+/// The share of the pixels in which two pages of one size differ.
+double differingShare(const QImage& first, const QImage& second) {
+    int differing = 0;
+    for (int y = 0; y < first.height(); ++y) {
+        for (int x = 0; x < first.width(); ++x) {
+            if (first.pixel(x, y) != second.pixel(x, y)) ++differing;
+        }
+    }
+    return static_cast<double>(differing) / (first.width() * first.height());
+}
+
+class DwfSamples : public DrawingViewTest {
+protected:
+    /// Prints the file with the print switch into a PDF file, and answers its page.
+    QImage printed(const std::string& sample) const {
+        const std::string pdf = folder.file(sample + ".pdf");
+        qputenv("BRISCA_PRINTER", QByteArray::fromStdString(pdf));
+        const std::string path = kSamples + "/" + sample;
+        const ProgramResult result = runProgram("brisca", {"-print", QString::fromStdString(path)});
+        qunsetenv("BRISCA_PRINTER");
+        EXPECT_EQ(result.exitCode, 0) << path << result.errors;
+        const QString page = QString::fromStdString(folder.file(sample + ".page"));
+        const int converted =
+            QProcess::execute("pdftoppm", {"-r", QString::number(kPrintDotsPerInch), "-singlefile",
+                                           "-png", QString::fromStdString(pdf), page});
+        EXPECT_EQ(converted, 0) << pdf;
+        return QImage(page + ".png");
+    }
+
+    QImage shown(const std::string& sample) {
+        CQvView& view = open(kSamples + "/" + sample);
+        QCoreApplication::processEvents();
+        view.viewport()->repaint();
+        const canvas::Image& pixels = view.windowImage().image();
+        QImage picture(pixels.width(), pixels.height(), QImage::Format_RGB32);
+        for (int y = 0; y < pixels.height(); ++y) {
+            for (int x = 0; x < pixels.width(); ++x) picture.setPixel(x, y, pixels.at(x, y));
+        }
+        return picture;
+    }
+};
+
+TEST_F(DwfSamples, PrintLikeThePlanWithTheirImages) {
+    const QImage plan = printed("plan.dxf");
+    const QImage planDwf = printed("plan.dwf");
+    const QImage withImages = printed("plan-images.dwf");
+    ASSERT_FALSE(plan.isNull());
+    ASSERT_EQ(planDwf.size(), plan.size());
+    ASSERT_EQ(withImages.size(), plan.size());
+    EXPECT_LT(differingShare(planDwf, plan), kLargestEdgeShare);
+    EXPECT_EQ(countOf(planDwf, isSky), 0);
+    EXPECT_GT(countOf(withImages, isSky), kFewestImagePixels);
+    EXPECT_GT(countOf(withImages, isGrass), kFewestImagePixels);
+}
+
+TEST_F(DwfSamples, ShowTheirImagesInTheWindow) {
+    const QImage window = shown("plan-images.dwf");
+    EXPECT_GT(countOf(window, isSky), kFewestImagePixels);
+    EXPECT_GT(countOf(window, isGrass), kFewestImagePixels);
+}
+
+}  // namespace
+}  // namespace test
