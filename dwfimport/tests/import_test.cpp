@@ -4,6 +4,8 @@
 
 #include "database/include/database.h"
 #include "database/include/entity.h"
+#include "database/include/opened.h"
+#include "database/include/viewport_table.h"
 #include "dwfimport/reader/actions.h"
 #include "dwfimport/tests/dwf_fixture.h"
 
@@ -255,6 +257,25 @@ TEST(Import, BuildingIntoADrawingReusesItsRecords) {
     const std::string text = describe(target);
     EXPECT_EQ(text.find("layer WALLS"), text.rfind("layer WALLS\n"));
     EXPECT_EQ(text.find("view NORTH"), text.rfind("view NORTH"));
+}
+
+TEST(Import, EachViewReplacesTheActiveViewport) {
+    ZT_Writer writer;
+    writer.units(halfUnits());
+    writer.view({{{0, 0}, {400, 200}}});
+    writer.view({{{0, 0}, {2000, 1000}}});
+    writer.end_of_dwf();
+    const Built built = build(writer.bytes());
+    ASSERT_EQ(built.result, 1);
+    const KxDbOpened<KxDbViewportTable> table(built.database->viewportTableId(), KxDb::kForRead);
+    KxDbObjectId id;
+    ASSERT_EQ(table->getAt("*ACTIVE", id), Ozra::eOk);
+    const KxDbOpened<KxDbViewportTableRecord> active(id, KxDb::kForRead);
+    ASSERT_TRUE(active);
+    // The box of the last view, in the drawing's units: 100..1100 by 200..700.
+    EXPECT_EQ(active->centerPoint(), KxGePoint2d(600, 450));
+    EXPECT_DOUBLE_EQ(active->width(), 1000);
+    EXPECT_DOUBLE_EQ(active->height(), 500);
 }
 
 TEST(Text, WideCharactersAreEscaped) {
