@@ -58,14 +58,15 @@ KxDbBlockTableRecord& VecloadBuilder::currentBlock() {
 }
 
 bool VecloadBuilder::buildDatabase(KxDbDatabase* database) {
-    m_isResuming = database && database == m_stoppedDatabase;
+    m_isResuming = database && database == m_readDatabase;
     if (!m_isResuming) {
         m_currentLayerId.setNull();
-        m_stoppedBlockId.setNull();
+        m_readBlockId.setNull();
         m_transformCounter = 0;
         m_fillTemplate.reset();
         m_lastImageDefinitionId.setNull();
     }
+    m_readDatabase = nullptr;
     m_database = database;
     *status() = 0;
     bool isBuilt = false;
@@ -73,6 +74,9 @@ bool VecloadBuilder::buildDatabase(KxDbDatabase* database) {
         openTables();
         addUrlApplication();
         openImageDictionary();
+        // A reading that ends early, stopped or at a failed object, goes on where it ended when
+        // the next build is into the same drawing.
+        m_readDatabase = m_database;
         checkBuilder(readStream(), kBuilderReadFailed);
         isBuilt = true;
     } catch (const CStatus failure) {
@@ -80,7 +84,7 @@ bool VecloadBuilder::buildDatabase(KxDbDatabase* database) {
     } catch (const std::bad_alloc&) {
         storeFirst(*status(), makeStatus(kGeneralCategory, kOutOfMemory));
     }
-    finishBuild(*status() == makeStatus(StatusCategory::kBuilder, kBuilderStopped));
+    finishBuild();
     return isBuilt;
 }
 
@@ -101,8 +105,8 @@ void VecloadBuilder::openTables() {
     checkBuilder(m_viewTable.open(m_database->viewTableId(), KxDb::kForWrite), kBuilderNoViewTable);
     checkBuilder(m_textStyleTable.open(m_database->textStyleTableId(), KxDb::kForWrite),
                  kBuilderNoTextStyleTable);
-    if (!m_stoppedBlockId.isNull()) {
-        checkBuilder(m_transformBlock.open(m_stoppedBlockId, KxDb::kForWrite),
+    if (!m_readBlockId.isNull()) {
+        checkBuilder(m_transformBlock.open(m_readBlockId, KxDb::kForWrite),
                      kBuilderTransformBlockFailed);
     }
 }
@@ -128,14 +132,14 @@ void VecloadBuilder::openImageDictionary() {
                  kBuilderImageDictionaryFailed);
 }
 
-void VecloadBuilder::finishBuild(bool isStopped) {
+void VecloadBuilder::finishBuild() {
     if (m_database && !m_extents.isEmpty()) {
         m_database->setExtmin(m_extents.minPoint());
         m_database->setExtmax(m_extents.maxPoint());
     }
-    m_stoppedDatabase = isStopped ? m_database : nullptr;
-    m_stoppedBlockId =
-        isStopped && m_transformBlock ? m_transformBlock->objectId() : KxDbObjectId();
+    // What the figures that follow are filled with, and the block they go into, stay for a build
+    // that goes on; another build starts afresh.
+    m_readBlockId = m_transformBlock ? m_transformBlock->objectId() : KxDbObjectId();
     m_transformBlock.close();
     m_modelSpace.close();
     m_layerTable.close();
@@ -144,11 +148,6 @@ void VecloadBuilder::finishBuild(bool isStopped) {
     m_viewTable.close();
     m_textStyleTable.close();
     m_imageDictionary.close();
-    // What the figures that follow a stop are filled with, and where they go, stays for the rest.
-    if (!isStopped) {
-        m_fillTemplate.reset();
-        m_transformCounter = 0;
-    }
 }
 
 int VecloadBuilder::entityAdded(KxDbEntity*) {

@@ -27,7 +27,8 @@ public:
     CStatus* status() override;
 
     /// Reads the DWF into the database, which stays the caller's. True when all of it was read.
-    /// After a stop, a build into the same database goes on where the stop left it.
+    /// After a stop or a failed object, a build into the same database goes on where the last
+    /// one left it, on its layer, in its block and with its colours.
     bool buildDatabase(KxDbDatabase* database);
 
 protected:
@@ -69,7 +70,7 @@ private:
     void openImageDictionary();
     /// A reactor in the drawing that links a new image to the last image definition.
     KxDbObjectId addImageReactor();
-    void finishBuild(bool isStopped);
+    void finishBuild();
     KxDbBlockTableRecord& currentBlock();
 
     KxDbDatabase* m_database = nullptr;
@@ -92,9 +93,9 @@ private:
     KxDbOpened<KxDbDictionary> m_imageDictionary;
     KxDbObjectId m_lastImageDefinitionId;
 
-    // What a stopped build leaves for the one that goes on.
-    KxDbDatabase* m_stoppedDatabase = nullptr;
-    KxDbObjectId m_stoppedBlockId;
+    // What a build that read into a drawing leaves for one that goes on into it.
+    KxDbDatabase* m_readDatabase = nullptr;
+    KxDbObjectId m_readBlockId;
     bool m_isResuming = false;
 };
 

@@ -188,6 +188,36 @@ TEST(Import, ALayerNeverDefinedEndsTheReading) {
     EXPECT_EQ(describe(*built.database).find("KxDb2dPolyline"), std::string::npos);
 }
 
+TEST(Import, AReadingThatGoesOnAfterAFailedObjectKeepsItsLayerBlockAndColours) {
+    ZT_Writer writer;
+    writer.units(halfUnits());
+    writer.units(halfUnits());
+    writer.color_map(ZT_Color_Map({0x0000FF, 0x00FF00}));
+    writer.layer({1, true, ZT_String(u"WALLS"), true});
+    writer.color_index(1);
+    writer.fill({true});
+    const ZT_Logical_Point square[] = {{0, 0}, {10, 0}, {10, 10}, {0, 0}};
+    writer.polygon(ZT_Polygon(4, square, true));
+    writer.layer({7, false, {}, true});
+    writer.polygon(ZT_Polygon(4, square, true));
+    writer.end_of_dwf();
+
+    Reading reading(writer.bytes());
+    KxDbDatabase* made = nullptr;
+    EXPECT_EQ(VecloadMakeDatabase(reading.handle(), &made), 0);
+    const std::unique_ptr<KxDbDatabase> database(made);
+    EXPECT_EQ(VecloadGetLastStatus(), eVecloadReadFailed);
+    EXPECT_EQ(VecloadAppendToDatabase(reading.handle(), made), 1);
+    const std::string text = describe(*database);
+    // Both squares are green, on WALLS, filled, and in the block of the second units.
+    const std::string outline = "KxDb2dPolyline layer WALLS colour 3";
+    const std::string fill = "KxDbHatch layer WALLS colour 3";
+    const std::size_t block = text.find("VIEWPORT1");
+    ASSERT_NE(block, std::string::npos) << text;
+    EXPECT_NE(text.find(outline, block), text.rfind(outline)) << text;
+    EXPECT_NE(text.find(fill, block), text.rfind(fill)) << text;
+}
+
 TEST(Import, ASecondUnitsObjectPutsWhatFollowsInABlock) {
     ZT_Writer writer;
     writer.units(halfUnits());
