@@ -4,6 +4,7 @@
 #include "graphics/core/foundation/plug_in.h"
 #include "graphics/utilities/velkit/module.h"
 #include "platform/canvas/surface.h"
+#include "platform/system/ascii.h"
 #include "platform/system/files.h"
 #include "platform/system/ini_file.h"
 #include "platform/system/paths.h"
@@ -12,21 +13,49 @@ namespace {
 
 constexpr char stack_section[] = "RENDERER OPTIONS";
 constexpr char device_key[] = "DEVICE";
+constexpr char default_device[] = "gdidrv5.vpk";
+constexpr char default_renderer[] = "quellon5.vpk";
 
 std::string renderer_key(int level) {
     return "RENDERER" + std::to_string(level);
 }
 
+bool is_stack_section_header(std::string_view line) {
+    line = platform::trimmed(line);
+    const std::size_t end = line.find(']');
+    if (!line.starts_with('[') || end == std::string_view::npos) return false;
+    return platform::equalNoCase(platform::trimmed(line.substr(1, end - 1)), stack_section);
+}
+
+/// The text with the entries at the start of the stack's section, or in a section of their own at
+/// its end. All else stays as it was, comments too.
+std::string with_entries(std::string text, const std::string& entries) {
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        if (is_stack_section_header(std::string_view(text).substr(start, end - start))) {
+            if (end == text.size()) text += '\n';
+            return text.insert(end + 1, entries);
+        }
+        start = end + 1;
+    }
+    if (!text.empty() && !text.ends_with('\n')) text += '\n';
+    return text + '[' + stack_section + "]\n" + entries;
+}
+
 platform::IniFile read_with_defaults(const std::string& path) {
-    platform::IniFile file = platform::IniFile::read(path).value_or(platform::IniFile());
+    const std::string text = platform::readTextFile(path).value_or("");
+    platform::IniFile file = platform::IniFile::parse(text);
     if (file.value(stack_section, device_key)) return file;
 
-    file.setValue(stack_section, device_key, "gdidrv5.vpk");
+    // Only the keys that were missing are written, as a user may keep more in the file.
+    std::string defaults = std::string(device_key) + "=" + default_device + "\n";
+    file.setValue(stack_section, device_key, default_device);
     if (!file.value(stack_section, renderer_key(1))) {
-        file.setValue(stack_section, renderer_key(1), "quellon5.vpk");
+        defaults += renderer_key(1) + "=" + default_renderer + "\n";
+        file.setValue(stack_section, renderer_key(1), default_renderer);
     }
     // The defaults hold just as well in an installation that cannot be written to.
-    std::ignore = platform::replaceFile(path, file.text());
+    std::ignore = platform::replaceFile(path, with_entries(text, defaults));
     return file;
 }
 

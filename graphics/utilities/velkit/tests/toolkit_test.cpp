@@ -32,4 +32,29 @@ TEST(Toolkit, BuildsTheStackOfAnIniFile) {
     VelithDestroyStack(top);
 }
 
+TEST(Toolkit, WritesOnlyTheMissingDefaultsAndKeepsTheRestOfTheFile) {
+    const test::ScratchFolder folder;
+    const struct {
+        std::string text;
+        std::string written;
+    } cases[] = {
+        {"; my stacks\n[Other]\nKEY=1\n[Renderer Options]\nRENDERER1=brindor5.vpk",
+         "; my stacks\n[Other]\nKEY=1\n[Renderer Options]\nDEVICE=gdidrv5.vpk\n"
+         "RENDERER1=brindor5.vpk"},
+        {"; nothing yet",
+         "; nothing yet\n[RENDERER OPTIONS]\nDEVICE=gdidrv5.vpk\n"
+         "RENDERER1=quellon5.vpk\n"},
+        {"[renderer options]", "[renderer options]\nDEVICE=gdidrv5.vpk\nRENDERER1=quellon5.vpk\n"},
+        {"[RENDERER OPTIONS]\nDEVICE=gdidrv5.vpk\n; no renderer",
+         "[RENDERER OPTIONS]\nDEVICE=gdidrv5.vpk\n; no renderer"},
+    };
+    for (const auto& [text, written] : cases) {
+        const std::string path = folder.write("stack.ini", text);
+        VL_Renderer top = VelithDefaultStack(path.c_str());
+        EXPECT_TRUE(top) << text;
+        VelithDestroyStack(top);
+        EXPECT_EQ(test::contentOf(path), written) << text;
+    }
+}
+
 }  // namespace
