@@ -119,6 +119,30 @@ TEST_F(TextObject, TheBaseTextDrawsAndOutlinesInTheSurfacesFontAsItIs) {
     EXPECT_EQ(metrics.advance_x, glyph.metrics.advance_x);
 }
 
+TEST_F(TextObject, AnUprightBoxHoldsThePositionWhereverTheTurnedTextLies) {
+    const VL_Point position{100, 75, 0};
+    GDI_Text text(engine, position, u"Hg", text_height);
+    for (const float angle : {0.0f, 0.6f, 2.0f, 3.1f, 4.0f, 5.5f}) {
+        rendition.modify_text().rotation = angle;
+        const Text_Box upright = text.extents(rendition, surface, angle, false, nullptr);
+        EXPECT_LE(upright[0].x, position.x) << angle;
+        EXPECT_GE(upright[2].x, position.x) << angle;
+        EXPECT_LE(upright[0].y, position.y) << angle;
+        EXPECT_GE(upright[2].y, position.y) << angle;
+
+        // The exact box is the upright text's box turned about the position.
+        const Text_Box unturned = text.extents(rendition, surface, 0, true, nullptr);
+        const Text_Box exact = text.extents(rendition, surface, angle, true, nullptr);
+        for (std::size_t i = 0; i < exact.size(); ++i) {
+            const VL_Vector from_position = unturned[i] - position;
+            const float x = from_position.x * std::cos(angle) - from_position.y * std::sin(angle);
+            const float y = from_position.x * std::sin(angle) + from_position.y * std::cos(angle);
+            EXPECT_NEAR(exact[i].x, position.x + x, 1e-3) << angle << " " << i;
+            EXPECT_NEAR(exact[i].y, position.y + y, 1e-3) << angle << " " << i;
+        }
+    }
+}
+
 TEST_F(TextObject, AQuarterTurnMatrixTurnsTheGlyph) {
     VL_Matrix turn;
     turn.rotate_z(std::numbers::pi_v<float> / 2);
