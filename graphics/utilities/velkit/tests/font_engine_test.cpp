@@ -211,7 +211,10 @@ TEST_F(FontEngine, MeasuresAndOutlinesGlyphs) {
     const VL_Contour_Set outline = engine->get_char_outline(stack.rendition, u'O', 96, &glyph);
     EXPECT_EQ(outline->contour_count, 2);
     EXPECT_EQ(glyph.advance_x, 24);
+    // A blank has no outline, and still its measures.
+    glyph = {};
     EXPECT_FALSE(engine->get_char_outline(stack.rendition, u' ', 96, &glyph));
+    EXPECT_EQ(glyph.advance_x, 24);
     EXPECT_FALSE(engine->find_glyph(stack.rendition, u'\uFFFE'));
 
     float advances[2];
