@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "graphics/utilities/velkit/tests/window_stack.h"
 #include "platform/canvas/recording.h"
@@ -286,6 +287,70 @@ TEST(Driver, LeavesTheCuttingOfWhatARecordingGetsToTheStandardRoutines) {
     EXPECT_THAT(picture, HasSubstr("points=\"10.5,84.5 21.5,84.5 \""));
     EXPECT_THAT(picture, HasSubstr("points=\"12.5,87.5 14.5,87.5 \""));
     EXPECT_THAT(picture, Not(HasSubstr("clip")));
+}
+
+/// A window that keeps the pen of every line that it is given.
+class Pen_Keeping_Window : public canvas::ImageSurface {
+public:
+    using ImageSurface::ImageSurface;
+    std::vector<canvas::Pen> pens;
+
+protected:
+    void strokeLines(std::span<const canvas::Point> points, bool is_closed) override {
+        pens.push_back(state().pen);
+        ImageSurface::strokeLines(points, is_closed);
+    }
+};
+
+TEST(Driver, GivesTheSurfaceOnlyTheLinesThatItsPensDraw) {
+    constexpr int dashed = 1;
+    constexpr int dotted = 2;
+    constexpr int other_pattern = 3;
+    const struct {
+        int pattern;
+        int weight;
+        VL_Line_Cap cap;
+        VL_Line_Join join;
+        std::optional<canvas::Pen> pen;
+    } cases[] = {
+        {dashed, 1, VL_Line_Cap::butt, VL_Line_Join::miter,
+         canvas::Pen{.style = canvas::PenStyle::Dash,
+                     .cap = canvas::PenCap::Flat,
+                     .join = canvas::PenJoin::Miter}},
+        {dotted, 1, VL_Line_Cap::round, VL_Line_Join::bevel,
+         canvas::Pen{.style = canvas::PenStyle::Dot, .join = canvas::PenJoin::Bevel}},
+        {dashed, 2, VL_Line_Cap::butt, VL_Line_Join::miter, std::nullopt},
+        {other_pattern, 1, VL_Line_Cap::butt, VL_Line_Join::miter, std::nullopt},
+        {VL_Line_Patterns::solid, 3, VL_Line_Cap::square, VL_Line_Join::miter,
+         canvas::Pen{.width = 3, .cap = canvas::PenCap::Square, .join = canvas::PenJoin::Miter}},
+    };
+    for (const auto& [pattern, weight, cap, join, pen] : cases) {
+        Pen_Keeping_Window window(canvas::Image(20, 5, canvas::kWhite),
+                                  canvas::SurfaceKind::Window);
+        VL_Renderer top = VD_Create_Renderer(Window_Stack::module("gdidrv5.vpk").data, {});
+        VelithConnect(top, &window, &window);
+        VelithEstablish(top);
+        VL_Rendition rendition(top);
+        VL_Line_Data& line = rendition.modify_line();
+        line.line_pattern = pattern;
+        line.weight = weight;
+        line.cap = cap;
+        line.join = join;
+        VelithBeginPicture(top);
+        const VL_DCI_Point ends[] = {{0, 2, 0}, {19, 2, 0}};
+        top->call(draw_2di_polyline, &rendition, 2, ends);
+        VelithEndPicture(top);
+        VelithDestroyStack(top);
+
+        const auto patterned = [](const canvas::Pen& kept) {
+            return kept.style != canvas::PenStyle::Solid || kept.width > 1;
+        };
+        if (pen) {
+            EXPECT_THAT(window.pens, ElementsAre(*pen)) << pattern << " " << weight;
+        } else {
+            EXPECT_EQ(std::ranges::count_if(window.pens, patterned), 0) << pattern << " " << weight;
+        }
+    }
 }
 
 TEST(Driver, ExclusiveOrShowsTheColourAndUndoesItself) {
