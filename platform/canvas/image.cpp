@@ -18,6 +18,15 @@ Color PixelRows::colorAt(int x, int y) const {
     return index < colors.size() ? colors[index] | kOpaque : kBlack;
 }
 
+bool PixelRows::isClearAt(int x, int y) const {
+    constexpr int kColorBits = 32;
+    if (!leavesClearPixels || bitsPerPixel != kColorBits) return false;
+    const std::uint8_t* pixel = topRow + y * rowStep + std::ptrdiff_t(x) * sizeof(Color);
+    Color color;
+    std::memcpy(&color, pixel, sizeof(Color));
+    return (color & kOpaque) == 0;
+}
+
 Image::Image(int width, int height, Color fill) {
     constexpr std::size_t kMaxPixels = std::size_t(1) << 29;
     const std::size_t count = std::size_t(width) * std::size_t(height);

@@ -20,11 +20,16 @@ struct PixelRows {
     const std::uint8_t* topRow = nullptr;
     std::ptrdiff_t rowStep = 0;  ///< Bytes to the row below: negative if stored bottom-up.
     std::span<const Color> colors = {};
+    /// 32 only: a pixel whose top byte is 0 is clear and leaves what lies under it; any other
+    /// pixel is drawn whole.
+    bool leavesClearPixels = false;
 
     Rect bounds() const { return {0, 0, width, height}; }
 
     /// An index that `colors` does not have is black.
     Color colorAt(int x, int y) const;
+    /// True for a pixel that is not to be drawn.
+    bool isClearAt(int x, int y) const;
 };
 
 /// True-colour pixels, top row first and with no gap between rows. Copies share the pixels.

@@ -54,8 +54,9 @@ private:
 
 Color mixedWithAll(Mix mix, const PixelRows& pixels, const Rect& area, Color there) {
     for (int y = area.top; y < area.bottom; ++y) {
-        for (int x = area.left; x < area.right; ++x)
-            there = mixed(mix, pixels.colorAt(x, y), there);
+        for (int x = area.left; x < area.right; ++x) {
+            if (!pixels.isClearAt(x, y)) there = mixed(mix, pixels.colorAt(x, y), there);
+        }
     }
     return there;
 }
@@ -63,6 +64,15 @@ Color mixedWithAll(Mix mix, const PixelRows& pixels, const Rect& area, Color the
 void copyRow(Color* target, const std::uint8_t* source, int count) {
     std::memmove(target, source, std::size_t(count) * sizeof(Color));
     for (int x = 0; x < count; ++x) target[x] |= kOpaque;
+}
+
+/// Copies the pixels of a row that are not clear, and leaves the others as they are.
+void copyRowLeavingClear(Color* target, const std::uint8_t* source, int count) {
+    for (int x = 0; x < count; ++x) {
+        Color color;
+        std::memcpy(&color, source + std::size_t(x) * sizeof(Color), sizeof(Color));
+        if ((color & kOpaque) != 0) target[x] = color | kOpaque;
+    }
 }
 
 /// Adds the outline of a wide line to the figures to be scanned.
@@ -188,13 +198,20 @@ void ImageSurface::putPixels(const Rect& target, const PixelRows& pixels, const 
         if (isPlainCopy) {
             const std::uint8_t* from = pixels.topRow + rows.first(y) * pixels.rowStep;
             from += columns.first(visible.left) * sizeof(Color);
-            copyRow(row + visible.left, from, visible.width());
+            if (pixels.leavesClearPixels) {
+                copyRowLeavingClear(row + visible.left, from, visible.width());
+            } else {
+                copyRow(row + visible.left, from, visible.width());
+            }
             continue;
         }
         for (int x = visible.left; x < visible.right; ++x) {
             const Rect under{columns.first(x), rows.first(y), columns.end(x), rows.end(y)};
-            row[x] = mixesAll ? mixedWithAll(mix, pixels, under, row[x])
-                              : mixed(mix, pixels.colorAt(under.left, under.top), row[x]);
+            if (mixesAll) {
+                row[x] = mixedWithAll(mix, pixels, under, row[x]);
+            } else if (!pixels.isClearAt(under.left, under.top)) {
+                row[x] = mixed(mix, pixels.colorAt(under.left, under.top), row[x]);
+            }
         }
     }
 }

@@ -19,13 +19,17 @@ std::optional<Color> colorLeftOutBy(Mix mix) {
 
 QImage imageOf(const PixelRows& pixels, const Rect& source, Mix mix) {
     const std::optional<Color> leftOut = colorLeftOutBy(mix);
+    const bool hasClear = leftOut || pixels.leavesClearPixels;
     QImage image(source.width(), source.height(),
-                 leftOut ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+                 hasClear ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y) {
         auto* row = reinterpret_cast<Color*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
-            const Color color = pixels.colorAt(source.left + x, source.top + y);
-            row[x] = color == leftOut ? color & ~kOpaque : color;
+            const int column = source.left + x;
+            const int line = source.top + y;
+            const Color color = pixels.colorAt(column, line);
+            const bool isClear = color == leftOut || pixels.isClearAt(column, line);
+            row[x] = isClear ? color & ~kOpaque : color;
         }
     }
     return image;

@@ -5,7 +5,11 @@
 #include <memory>
 #include <random>
 
+#include <QImage>
+#include <QPainter>
+
 #include "platform/canvas/image_surface.h"
+#include "platform/canvas/qt/painter_surface.h"
 #include "platform/canvas/recording.h"
 
 namespace canvas {
@@ -163,6 +167,57 @@ TEST(Surface, StretchesPixelsAndKeepsThinLinesWhenMixing) {
     surface.drawPixels({0, 2, 2, 3}, pixels, pixels.bounds(), Mix::And);
     surface.drawPixels({4, 2, 8, 3}, pixels, {-1, 0, 3, 1});
     EXPECT_THAT(pictureOf(surface.image()), ElementsAre("####....", "......##", "##...##."));
+}
+
+/// The pixels that a drawing onto a white picture leaves, drawn onto an image or a painter.
+using DrawOnto = std::function<void(Surface&)>;
+
+Image drawnOnImage(int width, int height, const DrawOnto& draw) {
+    ImageSurface surface = whiteSurface(width, height);
+    draw(surface);
+    return surface.image();
+}
+
+Image drawnByPainter(int width, int height, const DrawOnto& draw) {
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    {
+        QPainter painter(&picture);
+        PainterSurface surface(painter, SurfaceKind::Printer);
+        draw(surface);
+    }
+    Image pixels(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) pixels.row(y)[x] = picture.pixel(x, y) | kOpaque;
+    }
+    return pixels;
+}
+
+TEST(Surface, ClearPixelsLeaveWhatLiesUnderThem) {
+    // Black where the top byte is 0, grey where it is 1: only the grey is drawn, also when the
+    // rows are stretched or mixed.
+    constexpr Color kClearBlack = 0x00000000;
+    constexpr Color kGrey = 0x01808080;
+    const Color pixels[] = {kClearBlack, kGrey, kGrey, kClearBlack};
+    const PixelRows rows{.width = 4,
+                         .height = 1,
+                         .topRow = reinterpret_cast<const std::uint8_t*>(pixels),
+                         .rowStep = sizeof(pixels),
+                         .leavesClearPixels = true};
+    const DrawOnto draw = [&](Surface& surface) {
+        surface.drawPixels({0, 0}, rows);
+        surface.drawPixels({0, 1, 8, 2}, rows, rows.bounds());
+        surface.drawPixels({0, 2, 4, 3}, rows, rows.bounds(), Mix::And);
+    };
+    for (const auto& drawn : {drawnOnImage, drawnByPainter}) {
+        EXPECT_THAT(pictureOf(drawn(8, 3, draw)), ElementsAre(".##.....", "..####..", ".##....."));
+    }
+    PixelRows opaque = rows;
+    opaque.leavesClearPixels = false;
+    const Image whole = drawnOnImage(4, 1, [&](Surface& surface) {
+        surface.drawPixels({0, 0}, opaque);
+    });
+    EXPECT_THAT(pictureOf(whole), ElementsAre("####"));
 }
 
 TEST(Surface, TextLiesWhereItsMeasuresSay) {
