@@ -81,6 +81,7 @@ typedef struct DevImage {
     const void* bits;         ///< for a surface, the bottom row first
     int mode;                 ///< not 0: the background shows through
     RasterDrawObject* owner;  ///< what the display list asks to draw the image anew
+    int isMasked;             ///< 32 bits and not 0: a pixel whose alpha byte is 0 is not drawn
 } DevImage;
 
 /// All that a renderer may ask of a device. Coordinates are device units. Only setFont,

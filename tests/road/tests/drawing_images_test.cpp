@@ -1,5 +1,6 @@
-// A drawing with images in it, shown in the window and printed: a clipped image, and a faded one
-// that a sort table puts under a solid hatch.
+// A drawing with images in it, shown in the window and printed: a clipped image over a solid
+// hatch that only its cut-off part covers, a faded image that a sort table puts under another
+// hatch, and a transparent bi-level image over a third.
 
 #include <png.h>
 
@@ -7,7 +8,9 @@
 #include <QProcess>
 #include <algorithm>
 #include <climits>
+#include <csetjmp>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <stdexcept>
@@ -36,16 +39,25 @@ constexpr uint8_t kFull = 255;
 constexpr int kFadePercent = 50;
 constexpr uint16_t kMagenta = 6;
 
-/// Where the drawing puts things, in drawing units. Both images are 40 by 20; the clipped one
-/// shows its left half only, and the hatch covers the right half of the faded one.
+/// Where the drawing puts things, in drawing units. The images are 40 by 20; the clipped one
+/// shows its left half only, over a hatch under its cut-off half; a hatch covers the right half
+/// of the faded one; the bi-level one has ink in its left quarter and lies over a hatch from the
+/// middle of its clear part on.
 constexpr double kClippedX = 0;
 constexpr double kFadedX = 50;
+constexpr double kBiLevelX = 110;
 constexpr double kImageWidth = 40;
 constexpr double kImageHeight = 20;
 constexpr double kHatchLeft = 70;
 constexpr double kHatchRight = 100;
 constexpr double kHatchBottom = -5;
 constexpr double kHatchTop = 25;
+constexpr double kUnderCutLeft = 28;
+constexpr double kUnderCutRight = 38;
+constexpr double kUnderCutBottom = 3;
+constexpr double kUnderCutTop = 17;
+constexpr double kUnderClearLeft = 125;
+constexpr double kUnderClearRight = 160;
 
 struct Rgb {
     uint8_t red;
@@ -79,18 +91,46 @@ bool writePng(const std::string& path) {
     return png_image_write_to_file(&image, path.c_str(), 0, bytes.data(), 0, nullptr) != 0;
 }
 
+/// A bi-level PNG of one bit a pixel, black (the ink) in its left quarter and white elsewhere.
+bool writeBiLevelPng(const std::string& path) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    bool isWritten = false;
+    if (info && setjmp(png_jmpbuf(png)) == 0) {
+        png_init_io(png, file);
+        png_set_IHDR(png, info, kPictureWidth, kPictureHeight, 1, PNG_COLOR_TYPE_GRAY,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        std::vector<png_byte> row((kPictureWidth + CHAR_BIT - 1) / CHAR_BIT, 0);
+        for (int x = kPictureWidth / 4; x < kPictureWidth; ++x) {
+            row[x / CHAR_BIT] |= static_cast<png_byte>(0x80u >> (x % CHAR_BIT));
+        }
+        for (int y = 0; y < kPictureHeight; ++y) png_write_row(png, row.data());
+        png_write_end(png, nullptr);
+        isWritten = true;
+    }
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0 && isWritten;
+}
+
 class ImagesDrawing : public sample::SampleDrawing {
 public:
-    explicit ImagesDrawing(const std::string& imagePath) {
+    ImagesDrawing(const std::string& imagePath, const std::string& biLevelPath) {
         // The database loads the raster image module for a drawing that it reads with images.
         kxrxLoadModule("pxml20.dll", false);
         useBlock("*MODEL_SPACE");
-        drawHatch();
-        const KxDbObjectId definition = defineImage(imagePath);
+        // Drawn before the images, and so under them.
+        drawHatch(kHatchLeft, kHatchBottom, kHatchRight, kHatchTop);
+        drawHatch(kUnderCutLeft, kUnderCutBottom, kUnderCutRight, kUnderCutTop);
+        drawHatch(kUnderClearLeft, kHatchBottom, kUnderClearRight, kHatchTop);
+        const KxDbObjectId definition = defineImage("QUARTERS", imagePath);
         placeClipped(definition);
         putUnderTheHatch(placeFaded(definition));
+        placeTransparent(defineImage("INK", biLevelPath));
         constexpr double kMargin = 5;
-        frameModel(kHatchRight, kImageHeight, kMargin);
+        frameModel(kUnderClearRight, kImageHeight, kMargin);
     }
 
 private:
@@ -112,21 +152,24 @@ private:
         return faded->objectId();
     }
 
-    void drawHatch() {
+    void placeTransparent(KxDbObjectId definition) {
+        auto biLevel = placeImage(definition, at(kBiLevelX, 0));
+        biLevel->setDisplayOpt(KxDbRasterImage::kImageTransparent, true);
+    }
+
+    void drawHatch(double left, double bottom, double right, double top) {
         auto filled = add<KxDbHatch>();
-        sample::check(filled->appendLoop(KxDbHatch::kLoopExternal,
-                                         KxGePoint2dArray{{kHatchLeft, kHatchBottom},
-                                                          {kHatchRight, kHatchBottom},
-                                                          {kHatchRight, kHatchTop},
-                                                          {kHatchLeft, kHatchTop},
-                                                          {kHatchLeft, kHatchBottom}},
-                                         KxGeDoubleArray()));
+        sample::check(filled->appendLoop(
+            KxDbHatch::kLoopExternal,
+            KxGePoint2dArray{
+                {left, bottom}, {right, bottom}, {right, top}, {left, top}, {left, bottom}},
+            KxGeDoubleArray()));
         sample::check(filled->setPattern(KxDbHatch::kPatternStandard, "SOLID"));
         sample::check(filled->evaluateHatch());
         sample::check(filled->setColorIndex(kMagenta));
     }
 
-    KxDbObjectId defineImage(const std::string& imagePath) {
+    KxDbObjectId defineImage(const char* name, const std::string& imagePath) {
         KxDbObjectId dictionaryId = KxDbRasterImageDef::imageDictionary(&m_db);
         if (!dictionaryId) {
             sample::check(KxDbRasterImageDef::createImageDictionary(&m_db, dictionaryId));
@@ -134,7 +177,7 @@ private:
         KxDbOpened<KxDbRasterImageDef> definition(new KxDbRasterImageDef);
         KxDbObjectId id;
         sample::check(KxDbOpened<KxDbDictionary>(dictionaryId, KxDb::kForWrite)
-                          ->setAt("QUARTERS", definition.get(), id));
+                          ->setAt(name, definition.get(), id));
         sample::check(definition->setSourceFileName(imagePath.c_str()));
         sample::check(definition->load());
         return id;
@@ -228,10 +271,11 @@ bool isFadedBlue(QRgb pixel) {
     return !isBlue(pixel) && qBlue(pixel) > qRed(pixel) + kLeaning &&
            std::abs(qRed(pixel) - qGreen(pixel)) < kEven;
 }
-/// How a picture shows the drawing's hatch and its background.
+/// How a picture shows the drawing's hatch, its background and the bi-level image's ink.
 struct Look {
     ColourTest isHatch;
     ColourTest isBackground;
+    ColourTest isInk;
 };
 
 /// A point of the drawing and what a picture must show there.
@@ -260,13 +304,18 @@ void expectImagesInPlace(const QImage& picture, const Look& look, const std::str
     const Expected points[] = {
         {5, upper, isRed, "the clipped image's top left"},
         {15, lower, isBlue, "the clipped image's bottom left"},
-        {30, upper, look.isBackground, "the clipped image's cut-off half"},
+        {24, upper, look.isBackground, "the clipped image's cut-off half"},
+        {33, kImageHeight / 2, look.isHatch, "the hatch under the clipped image's cut-off half"},
         {45, lower, look.isBackground, "between the images"},
         {55, upper, isFadedRed, "the faded image's top left"},
         {65, lower, isFadedBlue, "the faded image's bottom left"},
         {75, upper, look.isHatch, "the hatch over the faded image's right half"},
         {85, lower, look.isHatch, "the hatch over the faded image's right half"},
         {95, kHatchTop - 2, look.isHatch, "the hatch beside the image"},
+        {115, kImageHeight / 2, look.isInk, "the bi-level image's ink"},
+        {122, kImageHeight / 2, look.isBackground, "the bi-level image's clear part"},
+        {135, kImageHeight / 2, look.isHatch, "the hatch under the bi-level image's clear part"},
+        {155, kImageHeight / 2, look.isHatch, "the hatch beside the bi-level image"},
     };
     for (const Expected& point : points) {
         const QPoint pixel = pixelOf(point.x, point.y);
@@ -288,18 +337,23 @@ bool isPaper(QRgb pixel) {
 bool isMagenta(QRgb pixel) {
     return qRed(pixel) > kHigh && qBlue(pixel) > kHigh && qGreen(pixel) < kLow;
 }
-/// The window shows the drawing in its colours on black.
-const Look kWindowLook{isMagenta, isDark};
+bool isWhite(QRgb pixel) {
+    return std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)}) > kHigh;
+}
+/// The window shows the drawing in its colours on black, the ink in the layer's white.
+const Look kWindowLook{isMagenta, isDark, isWhite};
 /// The print draws the drawing's colours in black, on paper.
-const Look kPrintLook{isDark, isPaper};
+const Look kPrintLook{isDark, isPaper, isDark};
 
 class DrawingImages : public DrawingViewTest {
 protected:
     std::string writeDrawing(const std::string& name) const {
         const std::string image = folder.file("quarters.png");
         EXPECT_TRUE(writePng(image));
+        const std::string biLevel = folder.file("ink.png");
+        EXPECT_TRUE(writeBiLevelPng(biLevel));
         const std::string path = folder.file(name);
-        ImagesDrawing(image).save(path);
+        ImagesDrawing(image, biLevel).save(path);
         return path;
     }
 

@@ -534,6 +534,8 @@ int DwgRasterImageConverter::drawStrip(const PixelCorners& pixels, const Rect2& 
         strip.rowBytes = sent->rowLength;
         strip.bits = place.isYUp ? sent->buffer : flipped.data();
         strip.mode = raster.isSetDisplayOpt(KxDbRasterImage::kImageTransparent) ? 1 : 0;
+        // The image gives alpha 0 to what its clip cuts off and to its transparent pixels.
+        strip.isMasked = 1;
         strip.owner = ownerToFile();
         dev->ops.drawImage(dev, &strip);
     }

@@ -48,6 +48,7 @@ KxGeMatrix2d pixelToBufferOf(const KxGiRequestScanLines& request) {
 
 /// An image that answers its scan lines by sampling four coloured quarters at the pixel that each
 /// buffer pixel's centre falls on, as the module does with a real image, and keeps the requests.
+/// With its left half masked, that half has alpha 0, as the module gives what a clip cuts off.
 class QuarteredImage : public KxDbRasterImage {
 public:
     KxGiSentScanLines* getScanLines(const KxGiRequestScanLines& request) const override {
@@ -71,7 +72,7 @@ public:
                 at[0] = canvas::blueOf(colour);
                 at[1] = canvas::greenOf(colour);
                 at[2] = canvas::redOf(colour);
-                at[3] = 255;
+                at[3] = isLeft && isLeftHalfMasked ? 0 : 255;
             }
         }
         return sent;
@@ -85,6 +86,7 @@ public:
 
     mutable std::vector<KxGiRequestScanLines> requests;
     mutable int freed = 0;
+    bool isLeftHalfMasked = false;
 };
 
 /// Shows the square from the origin to (kUnits, kUnits) on a surface of kPixelsPerUnit pixels a
@@ -142,6 +144,27 @@ protected:
         view->control.images = 1;
         view->control.fill = 1;
         EXPECT_EQ(viewDwgDraw(view), DWG_OK);
+        viewDwgFree(view);
+        mapFree(map);
+        devFree(dev);
+    }
+
+    /// Through a display list that is filled, then drawn from.
+    void drawThroughDisplayList(DwgRecord* dwg) {
+        const VelithDevLocal local{&surface, &surface, &surface, {0, 0, kLast, kLast},
+                                   0,        0,        nullptr};
+        DevRecord* dev = devVelithNew(&local);
+        MapRecord* map = mapNew3D(nullptr, devGetMap(dev));
+        const Rect2 window{0, 0, kUnits, kUnits};
+        mapSetWindow(map, &window);
+        ViewRecord* view = viewDwgNew(dwg, dev, map);
+        view->control.images = 1;
+        view->control.fill = 1;
+        VelithDLSetPopulate(view, 1);
+        EXPECT_EQ(viewDwgDraw(view), DWG_OK);
+        VelithDLSetValid(view, 1);
+        VelithDLSetPopulate(view, 0);
+        VelithDLDraw(view);
         viewDwgFree(view);
         mapFree(map);
         devFree(dev);
@@ -362,6 +385,36 @@ TEST_F(RasterImages, TakeTheirPlaceInTheDrawingOrder) {
         EXPECT_NE(solidAlone, canvas::kBlack);
         EXPECT_EQ(at(25, 22), isBelow ? solidAlone : kTopLeft) << isBelow;
         EXPECT_EQ(at(15, 27), kTopLeft) << isBelow;
+    }
+}
+
+TEST_F(RasterImages, LeaveWhatLiesUnderTheirMaskedPixelsOnEveryDevice) {
+    for (const bool isDisplayList : {false, true}) {
+        surface.setImage(canvas::Image(kLast + 1, kLast + 1));
+        const test::Drawing dwg = load();
+        {
+            const KxDbOpened<KxDbSolid> solid(
+                new KxDbSolid({20, 15, 0}, {70, 15, 0}, {20, 25, 0}, {70, 25, 0}));
+            solid->setDatabaseDefaults(dwg->database);
+            const auto space = tarvos::openBlock(*dwg, tarvos::kModelSpaceName, KxDb::kForWrite);
+            EXPECT_EQ(space->appendKxDbEntity(solid.get()), Ozra::eOk);
+        }
+        // Drawn after the solid, and so over it.
+        QuarteredImage* image = addImage(dwg, {10, 10, 0}, {40, 0, 0}, {0, 20, 0});
+        image->isLeftHalfMasked = true;
+        if (isDisplayList) {
+            drawThroughDisplayList(dwg.get());
+        } else {
+            draw(dwg.get());
+        }
+        ASSERT_FALSE(image->requests.empty()) << isDisplayList;
+        const canvas::Color solidAlone = at(60, 20);
+        EXPECT_NE(solidAlone, canvas::kBlack) << isDisplayList;
+        EXPECT_EQ(at(25, 22), solidAlone) << isDisplayList;
+        EXPECT_EQ(at(15, 27), canvas::kBlack) << isDisplayList;
+        EXPECT_EQ(at(15, 12), canvas::kBlack) << isDisplayList;
+        EXPECT_EQ(at(40, 22), kTopRight) << isDisplayList;
+        EXPECT_EQ(at(40, 12), kBottomRight) << isDisplayList;
     }
 }
 

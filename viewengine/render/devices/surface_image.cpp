@@ -52,6 +52,7 @@ void tarvos::surface::drawImage(DevRecord* dev, const DevImage* image) {
         .height = height,
         .topRow = static_cast<const uint8_t*>(image->bits) + rowBytes * (height - 1),
         .rowStep = -rowBytes,
-        .colors = colours};
+        .colors = colours,
+        .leavesClearPixels = image->isMasked != 0};
     surface->drawPixels(canvas::Point{image->x0, image->y0}, rows, mixOf(dev, *image));
 }

@@ -58,6 +58,12 @@ private:
     const VL_Rendition& beginDrawing();
     /// The space to file in; null when nothing is filed.
     DLSpace* filingSpace() const;
+    /// Draws `rows` rows of pixels, `stride` bytes apart, with their top left pixel at `corner`.
+    void drawPixels(const VL_DCI_Point& corner, int width, int rows, VL_Image_Format format,
+                    int stride, const void* pixels);
+    /// Draws the pixels of a 32-bit image whose alpha byte is not 0: whole rows together where
+    /// they have none that is, else each row's runs of them.
+    void drawUnmasked(const DevImage& image, int width, int height);
     Vec2 toEye(Vec2 pixel) const;
     DL::Place toDL(Vec2 pixel) const;
     void givePen(std::span<const Vec2> points);

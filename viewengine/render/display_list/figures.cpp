@@ -1,5 +1,6 @@
 // What the display-list device draws and files.
 
+#include <algorithm>
 #include <climits>
 #include <numbers>
 
@@ -46,6 +47,10 @@ void reverseBits(const VL_Image_Data& image) {
         for (int bit = 0; bit < CHAR_BIT; ++bit) reversed = reversed << 1 | (byte >> bit & 1);
         byte = static_cast<unsigned char>(reversed);
     }
+}
+
+bool isMasked(const VL_RGB32& pixel) {
+    return pixel.alpha == 0;
 }
 
 }  // namespace
@@ -275,16 +280,55 @@ void DLDevice::text(const char* characters) {
                                     style.rotation, style.font, engine});
 }
 
+void DLDevice::drawPixels(const VL_DCI_Point& corner, int width, int rows, VL_Image_Format format,
+                          int stride, const void* pixels) {
+    if (width <= 0 || rows <= 0) return;
+    // The pixels are copied: a renderer may keep the image after the caller has freed them.
+    const VL_Shared_Image image(width, rows, format, stride, pixels, false);
+    if (format == VL_Image_Format::bitonal) reverseBits(*image);
+    manager.renderer()->call(VL_Action_Index::draw_dci_image, &beginDrawing(), &corner, &image);
+}
+
+void DLDevice::drawUnmasked(const DevImage& image, int width, int height) {
+    const auto rowAt = [&](int i) {
+        const auto* bytes = static_cast<const unsigned char*>(image.bits);
+        return reinterpret_cast<const VL_RGB32*>(bytes + std::ptrdiff_t(i) * image.rowBytes);
+    };
+    // Rows of the device run upwards: row i of the image lies i below its top.
+    const auto cornerAt = [&](int column, int i) {
+        return VL_DCI_Point{image.x0 + column, image.y0 - i, 0};
+    };
+    constexpr int kRunStride = sizeof(VL_RGB32);
+    int firstWhole = 0;
+    for (int i = 0; i < height; ++i) {
+        const VL_RGB32* row = rowAt(i);
+        const VL_RGB32* end = row + width;
+        if (std::none_of(row, end, isMasked)) continue;
+        drawPixels(cornerAt(0, firstWhole), width, i - firstWhole, VL_Image_Format::rgb32,
+                   image.rowBytes, rowAt(firstWhole));
+        for (const VL_RGB32* first = std::find_if_not(row, end, isMasked); first != end;) {
+            const VL_RGB32* after = std::find_if(first, end, isMasked);
+            drawPixels(cornerAt(int(first - row), i), int(after - first), 1, VL_Image_Format::rgb32,
+                       kRunStride, first);
+            first = std::find_if_not(after, end, isMasked);
+        }
+        firstWhole = i + 1;
+    }
+    drawPixels(cornerAt(0, firstWhole), width, height - firstWhole, VL_Image_Format::rgb32,
+               image.rowBytes, rowAt(firstWhole));
+}
+
 void DLDevice::image(const DevImage& image) {
     const std::optional<VL_Image_Format> format = formatOf(image.bitCount);
     if (format && image.bits) {
         flushLines();
-        const VL_Shared_Image pixels(std::abs(image.x1 - image.x0), std::abs(image.y1 - image.y0),
-                                     *format, image.rowBytes, image.bits, false);
-        if (format == VL_Image_Format::bitonal) reverseBits(*pixels);
-        const VL_DCI_Point corner{image.x0, image.y0, 0};
-        manager.renderer()->call(VL_Action_Index::draw_dci_image, &beginDrawing(), &corner,
-                                 &pixels);
+        const int width = std::abs(image.x1 - image.x0);
+        const int height = std::abs(image.y1 - image.y0);
+        if (image.isMasked && format == VL_Image_Format::rgb32) {
+            drawUnmasked(image, width, height);
+        } else {
+            drawPixels({image.x0, image.y0, 0}, width, height, *format, image.rowBytes, image.bits);
+        }
     }
 
     // An image that lies outside the window now is filed all the same, without pixels: its owner
