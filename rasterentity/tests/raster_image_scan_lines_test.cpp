@@ -390,3 +390,70 @@ TEST_F(ScanLines, TurnedImageLeavesTheBufferOutsideItTransparent) {
     const KxGeVector3d inRed = 0.275 * u + 0.75 * v;
     EXPECT_EQ(pixelAt(inRed.x, inRed.y), std::vector<uint8_t>({255, 0, 0, 255}));
 }
+
+namespace {
+
+/// Even-odd: whether a point lies inside a closed polygon whose last point repeats its first.
+bool isInside(const std::vector<KxGePoint2d>& polygon, double x, double y) {
+    bool inside = false;
+    for (size_t i = 0; i + 1 < polygon.size(); ++i) {
+        const KxGePoint2d& a = polygon[i];
+        const KxGePoint2d& b = polygon[i + 1];
+        if ((a.y > y) == (b.y > y)) continue;
+        if (x < a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y)) inside = !inside;
+    }
+    return inside;
+}
+
+}  // namespace
+
+TEST_F(ScanLines, ClipPolygonKeepsTheImageInsideAndLeavesEveryOtherPixelTransparent) {
+    // Pixel centres of the 8 x 4 picture lie at whole numbers, so that none lies on an edge.
+    const struct {
+        const char* name;
+        std::vector<KxGePoint2d> polygon;
+    } shapes[] = {
+        {"left half", {{-0.5, -0.5}, {3.5, -0.5}, {3.5, 3.5}, {-0.5, 3.5}, {-0.5, -0.5}}},
+        {"triangle", {{-0.5, -0.5}, {7.5, -0.5}, {-0.5, 3.5}, {-0.5, -0.5}}},
+        {"notched",
+         {{-0.5, -0.5},
+          {7.5, -0.5},
+          {7.5, 3.5},
+          {5.25, 3.5},
+          {5.25, 1.25},
+          {2.25, 1.25},
+          {2.25, 3.5},
+          {-0.5, 3.5},
+          {-0.5, -0.5}}},
+    };
+    const RgbPicture picture = fourColourPicture(8, 4);
+    placePicture(picture);
+    const int a = picture.width - 1;
+    const int c = picture.height - 1;
+    const std::vector<uint8_t> transparent = {7, 8, 9, 0};
+    for (const auto& [name, polygon] : shapes) {
+        {
+            const KxDbOpened<KxDbRasterImage> image(m_imageId, KxDb::kForWrite);
+            KxGePoint2dArray points;
+            for (const KxGePoint2d& point : polygon) points.append(point);
+            ASSERT_EQ(image->setClipBoundary(kClipPolygon, points), Ozra::eOk) << name;
+            image->setDisplayOpt(KxDbRasterImage::kImageClip, true);
+        }
+        for (int32_t orientation = 0; orientation <= 7; ++orientation) {
+            KxGiRequestScanLines request = wholeImage(1, kGiImageBGRA, orientation);
+            request.transparentColor = {{9, 8, 7}};
+            const auto sent = ask(request);
+            ASSERT_NE(sent->buffer, nullptr) << name << " " << orientation;
+            for (int y = 0; y < picture.height; ++y) {
+                for (int x = 0; x < picture.width; ++x) {
+                    const auto [bx, by] = orientedPlace(orientation, x, y, a, c);
+                    const uint8_t* at = sent->buffer + by * sent->rowLength + bx * 4;
+                    const bool inside = isInside(polygon, x, y);
+                    EXPECT_EQ(std::vector<uint8_t>(at, at + 4),
+                              inside ? pixelBytes(kGiImageBGRA, picture.get(x, y)) : transparent)
+                        << name << " orientation " << orientation << " pixel " << x << "," << y;
+                }
+            }
+        }
+    }
+}
