@@ -14,6 +14,7 @@
 struct KxAfFile;
 class KxDbFontTable;
 class KxDbLinkerReactor;
+struct KxDbLegacyViews;
 class KxDbVXTable;
 
 /// What the readers and the writer keep of a drawing's file between their calls: the file header,
@@ -152,6 +153,9 @@ public:
     void makeCurrent(bool restore);
     void releaseCurrent();
     bool isCurrent() const { return kxdbCurDwg() == m_database; }
+    /// The engine's views as the drawing had them when it was last current, or null if it never
+    /// was. They go with the drawing into a context of its own when it is written.
+    const KxDbLegacyViews* keptViews() const { return m_keptViews.get(); }
 
     // The file.
 
@@ -197,6 +201,7 @@ private:
 
     KxDbDatabase* m_database;
     KxDbImpHeader m_header;
+    std::shared_ptr<KxDbLegacyViews> m_keptViews;
     KxDbHandle m_initialHandseed;
     KxDbClassDictionary m_classes;
     std::unique_ptr<KxDbHandleTable> m_handleTable;

@@ -6,6 +6,7 @@
 #include "database/core/peek.h"
 #include "database/fileio/dxf/file_filer.h"
 #include "database/fileio/dxf/header_variables.h"
+#include "database/fileio/legacy/legacy_context.h"
 #include "database/fileio/legacy/scanner.h"
 #include "database/include/current_drawing.h"
 #include "database/include/editor.h"
@@ -84,11 +85,8 @@ Ozra::ErrorStatus KxDbDatabase::dxfOut(const char* path, int precision) {
         precision > KxDbDxfFileFiler::kMaxPrecision) {
         return Ozra::eInvalidInput;
     }
-    KxDbDatabase* currentAtEnd = kxdbCurDwg() ? kxdbCurDwg() : this;
-    kxdbMakeDatabaseCurrent(this);
-    const Ozra::ErrorStatus status = writeFile(*imp(), path, precision);
-    kxdbMakeDatabaseCurrent(currentAtEnd);
-    return status;
+    const KxDbLegacyWriteContext context(*imp());
+    return writeFile(*imp(), path, precision);
 }
 
 Ozra::ErrorStatus KxDbDxfFileFiler::writeDrawing(KxDbImpDatabase& database) {

@@ -3,6 +3,7 @@
 #include "database/core/database_impl.h"
 #include "database/core/fatal.h"
 #include "database/core/peek.h"
+#include "database/fileio/legacy/legacy_context.h"
 #include "database/fileio/legacy/legacy_state.h"
 #include "database/fileio/legacy/scanner.h"
 #include "database/fileio/legacy/time_variables.h"
@@ -44,6 +45,7 @@ void KxDbImpDatabase::makeCurrent(bool restore) {
 void KxDbImpDatabase::releaseCurrent() {
     if (!isCurrent()) kxdbFatal(kModule);
     m_header.captureLegacyGlobals();
+    m_keptViews = std::make_shared<KxDbLegacyViews>(kxdbLegacyViewsOf(kxdbLegacyContext()));
 
     // No id may stay behind, since the database may be deleted next.
     KxDbLegacyState& legacy = kxdbLegacy();

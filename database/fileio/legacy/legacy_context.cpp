@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "database/core/database_impl.h"
 #include "database/fileio/legacy/draw_state.h"
 #include "database/fileio/legacy/entity_codec.h"
 #include "database/fileio/legacy/entity_record.h"
@@ -53,16 +54,62 @@ KxDbLegacyContext& kxdbLibraryLegacyContext() {
     return libraryContext();
 }
 
-void kxdbTakeLegacyViews(KxDbLegacyContext& read) {
-    const KxDbLegacyState& from = read.state();
-    KxDbLegacyState& to = kxdbLegacy();
-    // Each view keeps its own place in the chain of the context that holds it.
-    for (auto [source, target] : {std::pair{&from.defaultView, &to.defaultView},
-                                  std::pair{&from.paperSpaceView, &to.paperSpaceView}}) {
+KxDbLegacyViews kxdbLegacyViewsOf(KxDbLegacyContext& context) {
+    const KxDbLegacyState& state = context.state();
+    KxDbLegacyViews views{state.defaultView, state.paperSpaceView,
+                          state.currentView == &state.paperSpaceView};
+    // The chain belongs to the context.
+    views.model.next = nullptr;
+    views.paperSpace.next = nullptr;
+    return views;
+}
+
+void kxdbGiveLegacyViews(const KxDbLegacyViews& views, KxDbLegacyContext& context) {
+    KxDbLegacyState& state = context.state();
+    for (auto [source, target] : {std::pair{&views.model, &state.defaultView},
+                                  std::pair{&views.paperSpace, &state.paperSpaceView}}) {
         KxDbLegacyView* const next = target->next;
         *target = *source;
         target->next = next;
     }
-    const bool isPaperSpace = from.currentView == &from.paperSpaceView;
-    to.currentView = isPaperSpace ? &to.paperSpaceView : &to.defaultView;
+    state.currentView = views.isPaperSpaceCurrent ? &state.paperSpaceView : &state.defaultView;
+}
+
+void kxdbTakeLegacyViews(KxDbLegacyContext& read) {
+    kxdbGiveLegacyViews(kxdbLegacyViewsOf(read), kxdbLegacyContext());
+}
+
+namespace {
+
+KxDbLegacyViews viewsForWrite(KxDbImpDatabase& database) {
+    KxDbLegacyContext& inUse = kxdbLegacyContext();
+    if (database.isCurrent() || !database.keptViews()) return kxdbLegacyViewsOf(inUse);
+    return *database.keptViews();
+}
+
+}  // namespace
+
+KxDbLegacyWriteContext::KxDbLegacyWriteContext(KxDbImpDatabase& database)
+    : m_database(database), m_becomesCurrent(!kxdbCurDwg()) {
+    const bool wasCurrent = database.isCurrent();
+    // The header holds the drawing's values only while it is not current.
+    if (wasCurrent) database.header().captureLegacyGlobals();
+    const KxDbLegacyViews views = viewsForWrite(database);
+    const KxDbDate lastTimeUpdate = kxdbLegacy().lastTimeUpdate;
+
+    m_use = std::make_unique<KxDbLegacyContext::Use>(m_context);
+    database.makeCurrent(true);
+    kxdbGiveLegacyViews(views, m_context);
+    // The time spent in the drawing since it became current goes into the file too.
+    if (wasCurrent) m_context.state().lastTimeUpdate = lastTimeUpdate;
+}
+
+KxDbLegacyWriteContext::~KxDbLegacyWriteContext() {
+    // A write may have made another drawing current in its context, such as a copy that it saved.
+    if (KxDbDatabase* current = kxdbCurDwg()) current->imp()->releaseCurrent();
+    m_use.reset();
+    if (m_becomesCurrent) {
+        m_database.makeCurrent(true);
+        kxdbGiveLegacyViews(*m_database.keptViews(), kxdbLegacyContext());
+    }
 }

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "database/fileio/legacy/legacy_view.h"
 #include "database/runtime/number_text.h"
 
 struct KxDbCurrentEntries;
@@ -19,6 +20,7 @@ struct KxDbR12FileState;
 struct KxDbRecordBuffer;
 struct KxDbScanner;
 struct KxDbXdCursor;
+class KxDbImpDatabase;
 
 class KxDbLegacyContext {
 public:
@@ -80,6 +82,37 @@ KxDbLegacyContext& kxdbLegacyContext();
 /// The library's own context, in use between reads. It lives as long as the process.
 KxDbLegacyContext& kxdbLibraryLegacyContext();
 
+/// The views of a drawing, which go with it from one context to another.
+struct KxDbLegacyViews {
+    KxDbLegacyView model;
+    KxDbLegacyView paperSpace;
+    bool isPaperSpaceCurrent = false;
+};
+
+/// The views of the context's current drawing.
+KxDbLegacyViews kxdbLegacyViewsOf(KxDbLegacyContext& context);
+/// Gives the context the views. Each view keeps its own place in the context's chain of views.
+void kxdbGiveLegacyViews(const KxDbLegacyViews& views, KxDbLegacyContext& context);
+
 /// Gives the context in use the views that a read left in its own, for the drawing that it read,
 /// which becomes the current one.
 void kxdbTakeLegacyViews(KxDbLegacyContext& read);
+
+/// A context of its own for a write of a drawing, in use while it lives, with the drawing current
+/// in it: its values and its views. The views are those that the drawing has in the context in use
+/// when it is current there, else those that it kept when it was last current, else those of the
+/// context in use. The context that was in use, and its current drawing, are left as they are;
+/// where it had none, the drawing becomes its current one after the write, with its views.
+class KxDbLegacyWriteContext {
+public:
+    explicit KxDbLegacyWriteContext(KxDbImpDatabase& database);
+    ~KxDbLegacyWriteContext();
+    KxDbLegacyWriteContext(const KxDbLegacyWriteContext&) = delete;
+    KxDbLegacyWriteContext& operator=(const KxDbLegacyWriteContext&) = delete;
+
+private:
+    KxDbImpDatabase& m_database;
+    bool m_becomesCurrent;
+    KxDbLegacyContext m_context;
+    std::unique_ptr<KxDbLegacyContext::Use> m_use;
+};

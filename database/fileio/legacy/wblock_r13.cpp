@@ -5,6 +5,7 @@
 
 #include "database/core/database_impl.h"
 #include "database/core/object_impl.h"
+#include "database/fileio/legacy/legacy_context.h"
 #include "database/fileio/legacy/legacy_state.h"
 #include "database/include/block_table.h"
 #include "database/include/layer_table.h"
@@ -138,9 +139,7 @@ Ozra::ErrorStatus kxdbPrepareWblockForR13(KxDbImpDatabase& database, KxDbDwgVers
 }
 
 Ozra::ErrorStatus kxdbWblockAsR13(KxDbDatabase* database, const char* path) {
-    KxDbDatabase* currentAtEnd = kxdbCurDwg() ? kxdbCurDwg() : database;
-    kxdbMakeDatabaseCurrent(database);
-
+    const KxDbLegacyWriteContext context(*database->imp());
     Ozra::ErrorStatus status = database->inputFiler() ? database->closeInput() : Ozra::eOk;
     KxDbDatabase* made = nullptr;
     if (status == Ozra::eOk) status = database->wblock(made);
@@ -150,7 +149,5 @@ Ozra::ErrorStatus kxdbWblockAsR13(KxDbDatabase* database, const char* path) {
         kxdbMakeDatabaseCurrent(copy.get());
         status = saveAsRelease13(*copy, path);
     }
-    copy.reset();
-    kxdbMakeDatabaseCurrent(currentAtEnd);
     return status;
 }

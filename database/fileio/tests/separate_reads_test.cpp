@@ -114,6 +114,36 @@ TEST_F(SeparateReads, XrefsReadInTheMiddleOfAReadChangeNeither) {
     EXPECT_TRUE(releaseTwelveDuring == releaseTwelveAlone);
 }
 
+TEST_F(SeparateReads, AWriteInTheMiddleOfAReadChangesNeither) {
+    const std::string host =
+        drawingFile("host.dwg", kSampleEntities + pointsAlong(kPoints, "WALL", 1), kDwgVersionR14);
+    const std::string hostAlone = aloneFrom(host);
+    // A view of its own, which its file must keep however it is written.
+    const std::string viewed =
+        "0=SECTION 2=HEADER 9=$OZRAVER 1=KX1009 9=$VIEWCTR 10=40 20=50 9=$VIEWSIZE 40=70 "
+        "9=$LUNITS 70=4 0=ENDSEC 0=SECTION 2=ENTITIES " +
+        pointsAlong(kPoints / 2, "R12", 3) + " 0=ENDSEC 0=EOF";
+    ASSERT_EQ(readDxf(dxfText(viewed)), Ozra::eOk) << messages;
+    const std::string writtenAlone = withoutClocks(savedDxf());
+    std::unique_ptr<KxDbDatabase> written = std::move(db);
+
+    std::unique_ptr<KxDbDatabase> reading = opened(host, KxDbDatabase::kShareReading);
+    ASSERT_EQ(kxdbCurDwg(), reading.get());
+    std::vector<KxDbObjectId> left = modelSpaceOf(*reading);
+    for (size_t count = left.size() / 2; count > 0; --count) openNext(left);
+
+    db = std::move(written);
+    const std::string writtenDuring = withoutClocks(savedDxf());
+    written = std::move(db);
+    EXPECT_EQ(kxdbCurDwg(), reading.get());
+    while (openNext(left)) {
+    }
+    EXPECT_EQ(reading->closeInput(), Ozra::eOk);
+
+    EXPECT_TRUE(contentsOf(std::move(reading)) == hostAlone);
+    EXPECT_TRUE(writtenDuring == writtenAlone);
+}
+
 TEST_F(SeparateReads, TwoDrawingsReadStepByStepInAlternation) {
     const std::string first =
         drawingFile("first.dwg", kSampleEntities + pointsAlong(kPoints, "WALL", 1), kDwgVersionR14);
