@@ -122,6 +122,45 @@ TEST_F(FontEngine, ARendererWithNoSurfaceGetsTheSameTextAsDots) {
     }
 }
 
+TEST_F(FontEngine, DotsOnAnOpaqueBackgroundFillTheTextsBoxAndNoMore) {
+    const VL_Point at{90, 70, 0};
+    stack.top->current_options.find("GDI Compatible")->set(false);
+    const VL_Rendition white = stack.rendition;
+    stack.rendition.set_background_color({255, 0, 0});
+    for (const int flags : {0, int(VL_Misc_Data::opaque_pattern)}) {
+        stack.rendition.modify_misc().flags = flags;
+        VL_Point box[4];
+        engine->get_text_extent(stack.rendition, at, "Hg", box, false, nullptr);
+        stack.top->call(VL_Action_Index::clear_drawing_buffer, &white);
+        engine->draw_2d_text(stack.rendition, at, "Hg");
+        stack.picture();
+
+        // The picture's bottom-left pixel lies at the box's corner, cut to whole pixels.
+        const VL_Int_Rectangle filled{int(box[0].x), int(box[0].x) + int(box[1].x - box[0].x),
+                                      int(box[0].y), int(box[0].y) + int(box[3].y - box[0].y)};
+        const canvas::Image& image = stack.window.image();
+        int black = 0;
+        int red = 0;
+        for (int row = 0; row < image.height(); ++row) {
+            const int y = image.height() - 1 - row;
+            for (int x = 0; x < image.width(); ++x) {
+                const canvas::Color pixel = image.at(x, row);
+                const bool is_inside =
+                    x >= filled.left && x <= filled.right && y >= filled.bottom && y <= filled.top;
+                black += pixel == canvas::kBlack;
+                red += pixel == canvas::rgb(255, 0, 0);
+                if (!is_inside) {
+                    EXPECT_EQ(pixel, canvas::kWhite) << flags << " at " << x << ", " << y;
+                } else if (flags != 0) {
+                    EXPECT_NE(pixel, canvas::kWhite) << flags << " at " << x << ", " << y;
+                }
+            }
+        }
+        EXPECT_GT(black, 100) << flags;
+        EXPECT_EQ(red > 0, flags != 0) << flags;
+    }
+}
+
 TEST_F(FontEngine, AFontOfAnotherKindIsTurnedByQuartersAsDots) {
     constexpr int vector_kind = 4;
     VL_Font font = stack.rendition.text().font;
