@@ -353,6 +353,52 @@ TEST(Driver, GivesTheSurfaceOnlyTheLinesThatItsPensDraw) {
     }
 }
 
+TEST(Driver, RefreshingTheContextDrawsEachPictureOnTheWindow) {
+    for (const bool refreshes : {false, true}) {
+        canvas::ImageSurface context(canvas::Image(4, 1, canvas::kWhite),
+                                     canvas::SurfaceKind::Offscreen);
+        canvas::ImageSurface window(canvas::Image(4, 1, canvas::kWhite),
+                                    canvas::SurfaceKind::Window);
+        VL_Renderer top = VD_Create_Renderer(Window_Stack::module("gdidrv5.vpk").data, {});
+        VelithConnect(top, &window, &context);
+        top->user_options.find("Refresh Context")->set(refreshes);
+        VelithEstablish(top);
+        const VL_Rendition rendition(top);
+        VelithBeginPicture(top);
+        const VL_DCI_Point ends[] = {{0, 0, 0}, {3, 0, 0}};
+        top->call(draw_dci_polyline, &rendition, 2, ends);
+        VelithEndPicture(top);
+        VelithDestroyStack(top);
+
+        const canvas::Surface& drawn = refreshes ? window : context;
+        const canvas::Surface& untouched = refreshes ? context : window;
+        EXPECT_EQ(static_cast<const canvas::ImageSurface&>(drawn).image().at(1, 0), canvas::kBlack)
+            << refreshes;
+        EXPECT_EQ(static_cast<const canvas::ImageSurface&>(untouched).image().at(1, 0),
+                  canvas::kWhite)
+            << refreshes;
+    }
+}
+
+TEST(Driver, LeavesAFrameBufferThatAClientTookOverToTheClient) {
+    canvas::Image* bitmap = nullptr;
+    {
+        Window_Stack stack(8, 4);
+        VL_Renderer_Data& offscreen = *stack.top->below->below.data;
+        const long handle =
+            offscreen.current_options.find("GDI Frame Buffer Handle")->value.as_long();
+        ASSERT_NE(handle, 0);
+        bitmap = reinterpret_cast<canvas::Image*>(handle);
+        VelithEndPicture(stack.top);
+        offscreen.user_options.find("GDI Frame Buffer Handle")->set(0L);
+        VelithEstablish(stack.top);
+        VelithBeginPicture(stack.top);
+    }
+    // The stack is gone, and the bitmap is the client's to use and delete.
+    EXPECT_EQ(bitmap->width(), 8);
+    delete bitmap;
+}
+
 TEST(Driver, ExclusiveOrShowsTheColourAndUndoesItself) {
     Window_Stack stack(8, 2);
     stack.rendition.set_color({255, 0, 0});
