@@ -11,7 +11,7 @@ void kxdbReportAddedVertices(bool is2d, int added);
 void kxdbReportObjectMessage(const char* text);
 
 /// Tells the host's console why a drawing file cannot be read: the numbered message, whose one
-/// argument is the text of the status.
+/// argument is the status in words that a user understands.
 void kxdbReportReadFailure(int message, Ozra::ErrorStatus status);
 /// The same, of a message with a text of its own, or without argument.
 void kxdbReportReadFailure(int message, const char* argument);

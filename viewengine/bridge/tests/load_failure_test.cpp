@@ -66,14 +66,14 @@ TEST_F(LoadFailure, TheReaderSaysWhyAndWhere) {
          "A group cannot be read\\."},
         {"cut.dxf", firstHalfOf(binary), DWG_FAILED_AT_BYTE, 0, ".+"},
         {"cut.dwg", firstHalfOf(dwg), DWG_FAILED_NOWHERE, 0,
-         "The .+ of the drawing cannot be (read|made) \\(e\\w+\\)\\."},
+         "The .+ of the drawing cannot be (read|made): [a-z][a-z ]+\\."},
         {"scrambled.dwg", scrambled(dwg), DWG_FAILED_NOWHERE, 0,
-         "The .+ of the drawing cannot be (read|made) \\(e\\w+\\)\\."},
+         "The .+ of the drawing cannot be (read|made): [a-z][a-z ]+\\."},
         {"cut12.dwg", firstHalfOf(release12), DWG_FAILED_NOWHERE, 0,
          "The drawing file is incomplete\\."},
         {"tag.dwg", "KX1014", DWG_FAILED_NOWHERE, 0, "The drawing file is incomplete\\."},
         {"unknown.dwg", "KX1014" + std::string(200, 'x'), DWG_FAILED_NOWHERE, 0,
-         "The drawing file cannot be read \\(e\\w+\\)\\."},
+         "The drawing file cannot be read: [a-z][a-z ]+\\."},
         // The engine's own reader answers with its error.
         {"cut.eng", firstHalfOf(dataFile("didedi32.eng")), DWG_FAILED_NOWHERE, 0, "[A-Z][^.]+\\."},
     };
