@@ -2,6 +2,7 @@
 // standard error.
 
 #include "database/fileio/tests/file_fixture.h"
+#include "database/fileio/tests/r12_file.h"
 #include "tests/widgets/program.h"
 #include "viewer/docview/tests/drawing_view_fixture.h"
 
@@ -9,6 +10,25 @@ namespace test {
 namespace {
 
 using UnreadableDrawing = DrawingViewTest;
+
+/// Stands in a reason for the path of the drawing.
+constexpr std::string_view kPathMark = "%1";
+
+/// A release-12 drawing whose header no longer matches its checksum, and that cannot be recovered
+/// either, since it no longer says where its entities are.
+std::string withWrongChecksum(std::string drawing) {
+    constexpr size_t kEntitiesAddress = 20;
+    constexpr size_t kAddressSize = 4;
+    for (size_t at = kEntitiesAddress; at < kEntitiesAddress + kAddressSize; ++at)
+        drawing[at] = static_cast<char>(drawing[at] ^ 0x5A);
+    return drawing;
+}
+
+std::string withPath(std::string reason, const std::string& path) {
+    if (const size_t at = reason.find(kPathMark); at != std::string::npos)
+        reason.replace(at, kPathMark.size(), path);
+    return reason;
+}
 
 TEST_F(UnreadableDrawing, ThePrintSwitchSaysWhyOnStandardError) {
     const struct {
@@ -27,6 +47,14 @@ TEST_F(UnreadableDrawing, ThePrintSwitchSaysWhyOnStandardError) {
                  "0=ENDSEC 0=EOF"),
          "Line 42: an object of the type MTEXT cannot be made."},
         {"plan.dwg", "KX1014", "The drawing file is incomplete."},
+        // A reason that quotes the path, which is UTF-8, and one that quotes a name from the
+        // drawing, which is in the code page of drawing text.
+        {"pl\u00e4n.dwg", withWrongChecksum(r12::Drawing().content()),
+         "The drawing is damaged: The header of %1 has a wrong checksum."},
+        {"names.dxf",
+         dxfText("0=SECTION 2=HEADER 9=$OZRAVER 1=KX1014 0=ENDSEC 0=SECTION 2=TABLES 0=TABLE "
+                 "2=LAYER 5=2 100=KxDbSymbolTable 70=1 0=L\xC4YER 0=ENDTAB 0=ENDSEC 0=EOF"),
+         "Line 26: a record of the type LAYER was expected, not L\u00c4YER."},
     };
     qputenv("BRISCA_PRINTER", QByteArray::fromStdString(folder.file("printed.pdf")));
     for (const auto& [name, bytes, reason] : cases) {
@@ -35,7 +63,8 @@ TEST_F(UnreadableDrawing, ThePrintSwitchSaysWhyOnStandardError) {
         EXPECT_EQ(result.exitCode, EXIT_FAILURE) << name;
         const std::string said =
             "The drawing " + path +
-            " cannot be read: it is damaged, or of a release later than 14.\n" + reason + "\n";
+            " cannot be read: it is damaged, or of a release later than 14.\n" +
+            withPath(reason, path) + "\n";
         EXPECT_NE(result.errors.find(said), std::string::npos) << result.errors;
     }
     qunsetenv("BRISCA_PRINTER");

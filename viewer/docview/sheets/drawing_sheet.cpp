@@ -1,6 +1,7 @@
 #include "viewer/docview/sheets/drawing_sheet.h"
 
 #include <QDir>
+#include <QStringDecoder>
 #include <QTemporaryFile>
 #include <optional>
 
@@ -23,12 +24,20 @@ QString continuing(QString sentence) {
     return sentence;
 }
 
+/// A reason quotes either a path, which is UTF-8, or text of the drawing, which is in the code page
+/// of drawing text. Text of that page with letters beyond ASCII is hardly ever valid UTF-8.
+QString reasonText(std::string_view reason) {
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString decoded = utf8(QByteArrayView(reason.data(), qsizetype(reason.size())));
+    return utf8.hasError() ? QvDrawingText(reason) : decoded;
+}
+
 /// Why the last load failed, as its reader said, with the line or byte where; empty when the
 /// reader said nothing.
 QString loadFailureReason() {
     int place = DWG_FAILED_NOWHERE;
     int64_t position = 0;
-    const QString reason = QvDrawingText(dwgGetLoadFailure(&place, &position));
+    const QString reason = reasonText(dwgGetLoadFailure(&place, &position));
     if (reason.isEmpty()) return reason;
     switch (place) {
         case DWG_FAILED_AT_LINE:
