@@ -1,6 +1,7 @@
 #include "viewer/shell/application.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QPrinter>
 #include <QTimer>
 #include <algorithm>
@@ -39,6 +40,31 @@ constexpr int kMaxPickAperture = 25;
 constexpr int kMaxHighlight = 7;
 
 CQvApp* theApp = nullptr;
+
+/// While it lives, boxes and dialogs are not shown: their text goes to standard error, a question
+/// takes its safe answer and a dialog is cancelled.
+class UnattendedRun {
+public:
+    UnattendedRun()
+        : m_previousHandler(platform::setMessageHandler(platform::answerUnattended)),
+          m_previousDriver(desktop::setDialogDriver(cancelDialog)) {}
+    ~UnattendedRun() {
+        platform::setMessageHandler(m_previousHandler);
+        desktop::setDialogDriver(m_previousDriver);
+    }
+    UnattendedRun(const UnattendedRun&) = delete;
+    UnattendedRun& operator=(const UnattendedRun&) = delete;
+
+private:
+    static void cancelDialog(QDialog& dialog) {
+        std::fprintf(stderr, "Brisca: nobody can answer the dialog \"%s\", so it is cancelled.\n",
+                     qUtf8Printable(dialog.windowTitle()));
+        dialog.reject();
+    }
+
+    platform::MessageHandler m_previousHandler;
+    desktop::DialogDriver m_previousDriver;
+};
 
 }  // namespace
 
@@ -151,6 +177,9 @@ bool CQvApp::ProcessShellCommand(const CQvCommandLineInfo& info) {
 }
 
 bool CQvApp::printAndEnd(const CQvCommandLineInfo& info) {
+    // A run that prints and ends has nobody to close a box: it says on standard error what it
+    // would have shown, and a question takes its safe answer.
+    const UnattendedRun unattended;
     // The view needs a size, since what it shows may be what is printed.
     m_mainFrame->setAttribute(Qt::WA_DontShowOnScreen);
     m_mainFrame->show();

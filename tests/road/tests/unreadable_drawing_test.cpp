@@ -70,5 +70,19 @@ TEST_F(UnreadableDrawing, ThePrintSwitchSaysWhyOnStandardError) {
     qunsetenv("BRISCA_PRINTER");
 }
 
+TEST_F(UnreadableDrawing, ThePrintSwitchShowsNoBoxOnADisplay) {
+    // On a display a box would wait for someone to close it, and the run would never end.
+    const std::string path = folder.write("plan.dwg", "KX1014");
+    qputenv("BRISCA_PRINTER", QByteArray::fromStdString(folder.file("printed.pdf")));
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    const ProgramResult result = runProgram(
+        "xvfb-run", {"-a", programPath("brisca"), "-print", QString::fromStdString(path)});
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qunsetenv("BRISCA_PRINTER");
+    EXPECT_EQ(result.exitCode, EXIT_FAILURE);
+    EXPECT_NE(result.errors.find("The drawing file is incomplete."), std::string::npos)
+        << result.errors;
+}
+
 }  // namespace
 }  // namespace test
