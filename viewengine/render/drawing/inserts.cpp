@@ -120,8 +120,11 @@ int viewDimDraw(ViewRecord* view, const DwgEntRecord* record) {
     reference.header = record->header;
     reference.insert = {};
     reference.insert.block = record->dimension.block;
-    // The clone point is 2D with the record's elevation as its z, as the decoders fill it.
-    reference.insert.insertion = record->dimension.clonePoint;
+    // The clone point is 2D, at the record's elevation: that of its text midpoint, the first of
+    // its points that a file stores flat. A file leaves out a clone point at x and y 0 and gives it
+    // no z, so the clone point's own z is not that elevation.
+    const Vec3& clone = record->dimension.clonePoint;
+    reference.insert.insertion = {clone.x, clone.y, record->dimension.textMidpoint.z};
     reference.insert.scale = {1, 1, 1};
     return viewInsertDraw(view, &reference);
 }

@@ -72,6 +72,38 @@ TEST_F(DrawingView, ADimensionsArrowCountsForTheDimension) {
     EXPECT_THAT(pickAt(40, 90), testing::ElementsAre(id));
 }
 
+TEST_F(DrawingView, ADimensionsBlockStandsAtTheDimensionsElevation) {
+    // Seen from aside, so that a height shows.
+    mapSpin(map, 1, 0, 0);
+    const int block = addBlock(dwg, "DIM", {line({100, 100, 0}, {300, 100, 0})});
+    const auto pictureOf = [&](const DwgEntRecord& record) {
+        DwgEntId id = add(dwg, record);
+        devClear(dev);
+        viewDwgDraw(view);
+        const canvas::Color* pixels = surface.image().row(0);
+        std::vector<canvas::Color> picture(pixels, pixels + (kLast + 1) * (kLast + 1));
+        viewEntErase(view, 1, &id);
+        return picture;
+    };
+    const auto dimension = [&](const Vec3& clonePoint, double elevation) {
+        return entity(DWG_ENT_DIMENSION, [&](DwgEntRecord& e) {
+            e.dimension.block = block;
+            e.dimension.clonePoint = clonePoint;
+            e.dimension.textMidpoint = {200, 150, elevation};
+        });
+    };
+    DwgEntRecord raised = insertOf(block);
+    raised.insert.insertion = {0, 0, 40};
+    const std::vector<canvas::Color> atElevation = pictureOf(raised);
+    ASSERT_GT(
+        std::ranges::count_if(atElevation, [](canvas::Color c) { return c != canvas::kBlack; }), 0);
+
+    // A file leaves out a clone point at x and y 0, and the point read has no z of its own.
+    EXPECT_EQ(pictureOf(dimension({0, 0, 0}, 40)), atElevation);
+    EXPECT_EQ(pictureOf(dimension({0, 0, 40}, 40)), atElevation);
+    EXPECT_NE(pictureOf(dimension({0, 0, 40}, 0)), atElevation);
+}
+
 TEST_F(DrawingView, ListedEntitiesArePickedAndErasedAlone) {
     add(dwg, line({10, 10, 0}, {30, 10, 0}));
     const DwgEntId second = add(dwg, line({10, 50, 0}, {90, 50, 0}));
