@@ -66,7 +66,7 @@ VL_Contour_Set Ozra_Text::plain_outline(const VL_Rendition& rendition, int resol
     const float scale = rendition.text().height / design.text().height;
     const float offset =
         (rendition.text().spacing - 1) * float(font.metrics().averageWidth) * scale;
-    VL_Matrix at_size;
+    VL_Matrix at_size = turned_as_the_font(rendition);
     at_size.scale(scale, scale, 1.0f);
     return current_outline(font, offset, resolution, at_size, metrics)
         .contour_set(Contour_Mode_Unwind);

@@ -32,6 +32,13 @@ canvas::Transform glyph_matrix_of(const VL_Matrix& matrix) {
 
 }  // namespace
 
+VL_Matrix turned_as_the_font(const VL_Rendition& rendition) {
+    VL_Matrix turned;
+    const float rotation = rendition.text().rotation;
+    if (rotation != 0) turned.rotate_z(rotation);
+    return turned;
+}
+
 Generic_Text::Generic_Text(GDI_Font_Engine_Data& engine, const VL_Point& origin,
                            std::u16string text, float height)
     : m_engine(engine),

@@ -9,6 +9,10 @@
 
 class GDI_Font_Engine_Data;
 
+/// A font selected with the rendition's rotation turns its glyphs with it. The glyphs that a
+/// surface's font gives are upright, so outlines of such a font are turned by this matrix.
+VL_Matrix turned_as_the_font(const VL_Rendition& rendition);
+
 /// One string, for the length of one request to the engine. The window is the part of it that is
 /// drawn and measured, and the position is where the window's baseline starts.
 class Generic_Text {

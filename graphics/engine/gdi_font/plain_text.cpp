@@ -95,7 +95,7 @@ VL_Contour_Set GDI_Text::outline(const VL_Rendition& rendition, canvas::Surface&
                                  VL_Glyph_Metrics* metrics) {
     const canvas::Font font = GDI_Font_Rendition::font_for(rendition, true);
     const float offset = (rendition.text().spacing - 1) * float(font.metrics().averageWidth);
-    return current_outline(font, offset, resolution, VL_Matrix(), metrics)
+    return current_outline(font, offset, resolution, turned_as_the_font(rendition), metrics)
         .contour_set(Contour_Mode_Unwind);
 }
 

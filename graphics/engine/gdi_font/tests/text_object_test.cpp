@@ -166,6 +166,29 @@ TEST_F(TextObject, AQuarterTurnMatrixTurnsTheGlyph) {
     EXPECT_EQ(after.advance_y, before.advance_x);
 }
 
+TEST_F(TextObject, ACharactersOutlineTurnsWithTheTextAsItsFontDoes) {
+    for (const long attributes : {0L, GDI_Font_Option::default_attributes}) {
+        engine.options.find(GDI_Font_Option::attributes)->set(attributes);
+        VL_Glyph_Metrics before;
+        const VL_Contour_Set upright = engine.get_char_outline(rendition, u'R', 0, &before);
+        VL_Rendition turned_text = rendition;
+        turned_text.modify_text().rotation = std::numbers::pi_v<float> / 2;
+        VL_Glyph_Metrics after;
+        const VL_Contour_Set turned = engine.get_char_outline(turned_text, u'R', 0, &after);
+
+        ASSERT_TRUE(upright && turned) << attributes;
+        ASSERT_EQ(turned->contour_count, upright->contour_count) << attributes;
+        const int count =
+            std::accumulate(upright->counts, upright->counts + upright->contour_count, 0);
+        for (int i = 0; i < count; ++i) {
+            EXPECT_NEAR(turned->points[i].x, -upright->points[i].y, 1) << attributes << " " << i;
+            EXPECT_NEAR(turned->points[i].y, upright->points[i].x, 1) << attributes << " " << i;
+        }
+        EXPECT_EQ(after.advance_x, 0) << attributes;
+        EXPECT_EQ(after.advance_y, before.advance_x) << attributes;
+    }
+}
+
 TEST_F(TextObject, AShearMatrixSlantsTheGlyph) {
     // x grows by half of y.
     VL_Matrix slant;
