@@ -1,8 +1,8 @@
 #include "database/annotation/annotation_impl.h"
 
 #include "database/core/filing_support.h"
+#include "database/core/legacy/table_index.h"
 #include "database/core/peek.h"
-#include "database/fileio/legacy/table_index.h"
 #include "database/include/database.h"
 #include "database/include/fatal_error.h"
 #include "database/include/memory.h"

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <vector>
 
+#include "database/core/legacy/table_index.h"
+#include "database/core/legacy/xdata_cursor.h"
 #include "database/core/legacy_math.h"
 #include "database/core/peek.h"
-#include "database/fileio/legacy/table_index.h"
-#include "database/fileio/legacy/xdata_cursor.h"
 #include "database/include/database.h"
 #include "database/include/dim_style_table.h"
 #include "database/include/opened.h"

@@ -1,6 +1,6 @@
 #include "database/annotation/dim_styled_entity.h"
 
-#include "database/fileio/legacy/table_index.h"
+#include "database/core/legacy/table_index.h"
 #include "database/include/database.h"
 #include "database/include/dim_style_table.h"
 

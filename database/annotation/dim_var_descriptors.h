@@ -3,7 +3,7 @@
 #include <string>
 #include <variant>
 
-#include "database/fileio/legacy/legacy_state.h"
+#include "database/core/legacy/legacy_state.h"
 
 /// What a dimension variable stands for.
 enum class KxDbDimVarKind {

@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "database/core/class_numbers.h"
+#include "database/core/legacy/legacy_state.h"
+#include "database/core/legacy/scanner.h"
 #include "database/core/object_impl.h"
-#include "database/fileio/legacy/legacy_state.h"
-#include "database/fileio/legacy/scanner.h"
 #include "database/include/dwg_filer.h"
 #include "database/include/dynamic_linker.h"
 #include "database/include/editor.h"

@@ -4,8 +4,8 @@
 
 #include "database/core/entity_impl.h"
 #include "database/core/filers/base_dxf_in_filer.h"
+#include "database/core/legacy/layer_services.h"
 #include "database/core/proxy_support.h"
-#include "database/fileio/legacy/layer_services.h"
 #include "database/runtime/message_file.h"
 #include "database/tables/symbol_table_record_impl.h"
 

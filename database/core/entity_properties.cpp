@@ -2,8 +2,8 @@
 
 #include "database/core/database_impl.h"
 #include "database/core/entity_impl.h"
+#include "database/core/legacy/legacy_state.h"
 #include "database/core/peek.h"
-#include "database/fileio/legacy/legacy_state.h"
 #include "database/include/dwg_filer.h"
 #include "database/include/layer_table.h"
 #include "database/include/linetype_table.h"

@@ -2,8 +2,8 @@
 
 #include "database/core/entity_impl.h"
 #include "database/core/graphics_cache.h"
-#include "database/fileio/legacy/legacy_object.h"
-#include "database/fileio/legacy/table_index.h"
+#include "database/core/legacy/legacy_object.h"
+#include "database/core/legacy/table_index.h"
 #include "database/include/xdata.h"
 
 namespace {

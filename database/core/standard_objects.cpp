@@ -4,8 +4,8 @@
 #include "database/core/database_impl.h"
 
 #include "database/core/fatal.h"
+#include "database/core/legacy/legacy_state.h"
 #include "database/core/peek.h"
-#include "database/fileio/legacy/legacy_state.h"
 #include "database/include/dictionary.h"
 #include "database/include/host_services.h"
 #include "database/include/mline_style.h"

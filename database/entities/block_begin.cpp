@@ -1,6 +1,6 @@
+#include "database/core/legacy/legacy_state.h"
 #include "database/core/peek.h"
 #include "database/entities/block_marker_impl.h"
-#include "database/fileio/legacy/legacy_state.h"
 #include "database/include/database.h"
 #include "database/include/dwg_filer.h"
 #include "database/include/dxf_filer.h"

@@ -1,8 +1,8 @@
 #include "database/entities/block_reference_impl.h"
 
+#include "database/core/legacy/legacy_xform.h"
 #include "database/core/peek.h"
 #include "database/entities/block_nesting.h"
-#include "database/fileio/legacy/legacy_xform.h"
 #include "database/include/opened.h"
 #include "database/include/transactions.h"
 #include "database/include/world_draw.h"

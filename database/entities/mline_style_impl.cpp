@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "database/fileio/legacy/table_index.h"
+#include "database/core/legacy/table_index.h"
 #include "database/include/database.h"
 #include "database/include/dwg_filer.h"
 #include "database/include/linetype_table.h"

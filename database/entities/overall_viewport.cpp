@@ -1,10 +1,10 @@
 #include "database/entities/overall_viewport.h"
 
 #include "database/core/database_impl.h"
+#include "database/core/legacy/legacy_state.h"
+#include "database/core/legacy/table_index.h"
 #include "database/core/peek.h"
 #include "database/entities/viewport_impl.h"
-#include "database/fileio/legacy/legacy_state.h"
-#include "database/fileio/legacy/table_index.h"
 #include "database/include/block_table.h"
 #include "database/include/opened.h"
 #include "database/tables/view_params.h"

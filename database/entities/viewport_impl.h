@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "database/core/entity_impl.h"
+#include "database/core/legacy/legacy_view.h"
 #include "database/entities/entity_filing.h"
-#include "database/fileio/legacy/legacy_view.h"
 #include "database/include/viewport.h"
 
 /// The settings that a viewport keeps in its extended data.

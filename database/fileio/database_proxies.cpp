@@ -5,9 +5,9 @@
 
 #include "database/core/database_impl.h"
 #include "database/core/filers/bit_stream_filer.h"
+#include "database/core/legacy/scanner.h"
 #include "database/core/peek.h"
 #include "database/core/proxy_support.h"
-#include "database/fileio/legacy/scanner.h"
 #include "database/include/object_queries.h"
 #include "database/include/opened.h"
 #include "database/include/rx_class.h"

@@ -1,6 +1,6 @@
 #include "database/runtime/drawing_defaults.h"
 
-#include "database/fileio/legacy/legacy_state.h"
+#include "database/core/legacy/legacy_state.h"
 #include "database/include/database.h"
 
 namespace {

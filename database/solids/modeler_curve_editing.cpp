@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "database/core/legacy/legacy_state.h"
 #include "database/core/legacy_math.h"
-#include "database/fileio/legacy/legacy_state.h"
 #include "database/include/curve.h"
 #include "database/include/resource_strings.h"
 #include "database/runtime/formatted_output.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "database/core/legacy/legacy_state.h"
 #include "database/entities/entity_drawing.h"
-#include "database/fileio/legacy/legacy_state.h"
 #include "database/include/spline.h"
 #include "database/include/viewport_draw.h"
 #include "database/include/world_draw.h"

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "database/fileio/legacy/legacy_state.h"
+#include "database/core/legacy/legacy_state.h"
 #include "database/include/body.h"
 #include "database/include/color.h"
 #include "database/include/ellipse.h"

@@ -1,4 +1,4 @@
-#include "database/fileio/legacy/table_index.h"
+#include "database/core/legacy/table_index.h"
 #include "database/include/database.h"
 #include "database/runtime/formatted_output.h"
 #include "database/runtime/symbol_name.h"

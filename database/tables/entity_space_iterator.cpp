@@ -1,8 +1,8 @@
 #include "database/tables/entity_space_iterator.h"
 
 #include "database/core/fatal.h"
+#include "database/core/legacy/scanner.h"
 #include "database/core/peek.h"
-#include "database/fileio/legacy/scanner.h"
 #include "database/include/block_begin.h"
 #include "database/include/dictionary.h"
 #include "database/include/sequence_end.h"

@@ -1,4 +1,4 @@
-#include "database/fileio/legacy/legacy_state.h"
+#include "database/core/legacy/legacy_state.h"
 #include "database/tables/font_table.h"
 #include "database/tables/record_definition.h"
 

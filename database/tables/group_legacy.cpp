@@ -3,7 +3,7 @@
 #include <unordered_set>
 
 #include "database/core/fatal.h"
-#include "database/fileio/legacy/scanner.h"
+#include "database/core/legacy/scanner.h"
 #include "database/include/database.h"
 #include "database/include/dwg_filer.h"
 #include "database/tables/group_impl.h"

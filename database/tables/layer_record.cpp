@@ -1,8 +1,8 @@
 #include <cstdlib>
 
+#include "database/core/legacy/layer_services.h"
+#include "database/core/legacy/legacy_state.h"
 #include "database/core/peek.h"
-#include "database/fileio/legacy/layer_services.h"
-#include "database/fileio/legacy/legacy_state.h"
 #include "database/include/database.h"
 #include "database/include/linetype_table.h"
 #include "database/include/opened.h"

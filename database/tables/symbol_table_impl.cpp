@@ -1,8 +1,8 @@
 #include "database/tables/symbol_table_impl.h"
 
 #include "database/core/id_ref_queue.h"
+#include "database/core/legacy/legacy_state.h"
 #include "database/core/peek.h"
-#include "database/fileio/legacy/legacy_state.h"
 #include "database/include/database.h"
 #include "database/include/dwg_filer.h"
 #include "database/include/dxf_filer.h"

@@ -3,8 +3,8 @@
 #include <charconv>
 
 #include "database/core/database_impl.h"
+#include "database/core/legacy/legacy_state.h"
 #include "database/core/peek.h"
-#include "database/fileio/legacy/legacy_state.h"
 #include "database/include/dwg_filer.h"
 #include "database/include/symbol_tables.h"
 #include "database/tables/block_record_impl.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "database/fileio/legacy/legacy_state.h"
+#include "database/core/legacy/legacy_state.h"
 
 void KxDbViewParams::setDefaultsFromLimits() {
     const KxDbSpaceVars& space = kxdbLegacy().header.model;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "database/core/legacy/legacy_state.h"
 #include "database/fileio/legacy/draw_state.h"
-#include "database/fileio/legacy/legacy_state.h"
 #include "database/runtime/host_hooks.h"
 
 int32_t KxGiImpContext::extentsMode() const {

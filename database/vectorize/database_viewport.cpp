@@ -1,7 +1,7 @@
 #include "database/vectorize/database_viewport.h"
 
+#include "database/core/legacy/legacy_state.h"
 #include "database/fileio/legacy/draw_state.h"
-#include "database/fileio/legacy/legacy_state.h"
 
 namespace {
 

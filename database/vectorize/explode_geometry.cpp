@@ -4,8 +4,8 @@
 #include <numeric>
 
 #include "database/core/host_defaults.h"
+#include "database/core/legacy/legacy_state.h"
 #include "database/fileio/legacy/draw_state.h"
-#include "database/fileio/legacy/legacy_state.h"
 #include "database/fileio/legacy/table_entry.h"
 #include "database/include/arc.h"
 #include "database/include/circle.h"

@@ -4,8 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "database/core/legacy/legacy_state.h"
 #include "database/fileio/legacy/draw_state.h"
-#include "database/fileio/legacy/legacy_state.h"
 #include "database/runtime/host_hooks.h"
 #include "database/vectorize/database_viewport.h"
 

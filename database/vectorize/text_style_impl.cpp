@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "database/fileio/legacy/legacy_state.h"
-#include "database/fileio/legacy/style_fonts.h"
+#include "database/core/legacy/legacy_state.h"
+#include "database/core/legacy/style_fonts.h"
 #include "database/include/gi_text_style.h"
 #include "database/include/memory.h"
 #include "database/runtime/code_page_text.h"

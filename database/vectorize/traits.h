@@ -1,6 +1,6 @@
 #pragma once
 
-#include "database/fileio/legacy/table_index.h"
+#include "database/core/legacy/table_index.h"
 #include "database/include/world_draw.h"
 
 /// The record at a legacy index of a table; a negative index counts as 0.

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <memory>
 
-#include "database/fileio/legacy/style_fonts.h"
+#include "database/core/legacy/style_fonts.h"
 #include "database/include/gi_text_style.h"
 #include "database/include/shape_engine.h"
 

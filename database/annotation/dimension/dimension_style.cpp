@@ -2,8 +2,8 @@
 
 #include "database/annotation/dim_overrides.h"
 #include "database/annotation/dimension/dimension_impl.h"
+#include "database/core/legacy/table_index.h"
 #include "database/core/peek.h"
-#include "database/fileio/legacy/table_index.h"
 #include "database/include/database.h"
 #include "database/include/opened.h"
 #include "database/tables/dim_style_record_impl.h"

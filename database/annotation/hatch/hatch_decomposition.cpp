@@ -7,7 +7,7 @@
 #include <set>
 
 #include "database/annotation/hatch/hatch_impl.h"
-#include "database/fileio/legacy/legacy_texts.h"
+#include "database/core/legacy/legacy_texts.h"
 #include "database/include/block_reference.h"
 #include "database/include/database.h"
 #include "database/include/kds.h"

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "database/annotation/leader/leader_impl.h"
-#include "database/fileio/legacy/scanner.h"
+#include "database/core/legacy/scanner.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "database/annotation/mtext/mtext_impl.h"
 #include "database/annotation/ozra_xdata.h"
+#include "database/core/legacy/style_fonts.h"
 #include "database/core/peek.h"
-#include "database/fileio/legacy/style_fonts.h"
 #include "database/include/database.h"
 #include "database/include/text_style_table.h"
 #include "database/runtime/code_page_text.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "database/annotation/plane_angle.h"
+#include "database/core/legacy/reference_angle.h"
 #include "database/core/peek.h"
-#include "database/fileio/legacy/reference_angle.h"
 #include "database/include/audit_info.h"
 #include "database/include/database.h"
 #include "database/include/memory.h"

@@ -1,7 +1,7 @@
 #include "database/annotation/dim_overrides.h"
 #include "database/annotation/dim_style_data.h"
 
-#include "database/fileio/legacy/xdata_cursor.h"
+#include "database/core/legacy/xdata_cursor.h"
 #include "database/tables/tests/new_drawing.h"
 
 namespace {

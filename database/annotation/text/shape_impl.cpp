@@ -1,8 +1,8 @@
 #include "database/annotation/text/shape_impl.h"
 
+#include "database/core/legacy/style_fonts.h"
+#include "database/core/legacy/table_index.h"
 #include "database/core/peek.h"
-#include "database/fileio/legacy/style_fonts.h"
-#include "database/fileio/legacy/table_index.h"
 #include "database/include/database.h"
 #include "database/include/opened.h"
 #include "database/include/text_style_table.h"

@@ -1,7 +1,7 @@
 #include "database/annotation/text/text_impl.h"
 
 #include "database/annotation/plane_angle.h"
-#include "database/fileio/legacy/style_fonts.h"
+#include "database/core/legacy/style_fonts.h"
 #include "database/include/database.h"
 #include "database/include/world_draw.h"
 

@@ -5,9 +5,9 @@
 #include "database/annotation/annotation_impl.h"
 #include "database/core/cloning/members.h"
 #include "database/core/database_impl.h"
-#include "database/fileio/legacy/insert_transform.h"
-#include "database/fileio/legacy/scanner.h"
-#include "database/fileio/legacy/table_index.h"
+#include "database/core/legacy/insert_transform.h"
+#include "database/core/legacy/scanner.h"
+#include "database/core/legacy/table_index.h"
 
 namespace {
 

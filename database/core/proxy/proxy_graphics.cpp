@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "database/core/database_impl.h"
+#include "database/core/legacy/legacy_state.h"
 #include "database/core/proxy/zombie_impl.h"
-#include "database/fileio/legacy/legacy_state.h"
 #include "database/include/extents.h"
 #include "database/vectorize/database_draw.h"
 #include "database/vectorize/metafile/recorder.h"

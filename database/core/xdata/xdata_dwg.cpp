@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "database/core/id_ref_queue.h"
+#include "database/core/legacy/table_index.h"
 #include "database/core/xdata/packed_item.h"
 #include "database/core/xdata/xdata_records.h"
-#include "database/fileio/legacy/table_index.h"
 #include "database/include/dwg_filer.h"
 #include "database/include/xdata.h"
 #include "database/runtime/buffered_file.h"

@@ -4,9 +4,9 @@
 #include <climits>
 
 #include "database/core/filers/filer_strings.h"
+#include "database/core/legacy/table_index.h"
 #include "database/core/xdata/packed_item.h"
 #include "database/core/xdata/xdata_records.h"
-#include "database/fileio/legacy/table_index.h"
 #include "database/include/dxf_filer.h"
 #include "database/include/object.h"
 #include "database/include/resource_strings.h"

@@ -2,9 +2,9 @@
 
 #include "database/core/angles.h"
 #include "database/core/database_impl.h"
+#include "database/core/legacy/table_index.h"
 #include "database/entities/entity_drawing.h"
 #include "database/entities/mline/mline_impl.h"
-#include "database/fileio/legacy/table_index.h"
 #include "database/include/arc.h"
 #include "database/include/curve.h"
 #include "database/include/line.h"

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "database/core/filing_support.h"
+#include "database/core/legacy/legacy_state.h"
 #include "database/core/peek.h"
 #include "database/fileio/dwg/file_filer.h"
 #include "database/fileio/dwg/file_state.h"
-#include "database/fileio/legacy/legacy_state.h"
 #include "database/include/block_table.h"
 #include "database/include/database.h"
 #include "database/include/resource_strings.h"

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "database/core/legacy/legacy_services.h"
 #include "database/fileio/dwg/dwg_version.h"
 #include "database/fileio/dwg/file_code_page.h"
 #include "database/fileio/dwg/sentinel.h"
-#include "database/fileio/legacy/legacy_services.h"
 #include "database/fileio/legacy/r12_header.h"
 #include "database/runtime/buffered_file.h"
 #include "database/runtime/crc16.h"

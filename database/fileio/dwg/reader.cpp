@@ -3,13 +3,13 @@
 
 #include <cerrno>
 
+#include "database/core/legacy/legacy_services.h"
+#include "database/core/legacy/scanner.h"
 #include "database/fileio/dwg/dwg_identification.h"
 #include "database/fileio/dwg/dwg_version.h"
 #include "database/fileio/dwg/file_filer.h"
 #include "database/fileio/dwg/file_state.h"
 #include "database/fileio/dwg/object_map.h"
-#include "database/fileio/legacy/legacy_services.h"
-#include "database/fileio/legacy/scanner.h"
 #include "database/fileio/reader_messages.h"
 #include "database/include/database.h"
 #include "database/include/editor.h"

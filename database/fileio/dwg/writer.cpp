@@ -1,12 +1,12 @@
 // Writes a drawing as a file of release 13 or 14.
 
 #include "database/core/filers/id_ref_filer.h"
+#include "database/core/legacy/scanner.h"
 #include "database/core/object_impl.h"
 #include "database/fileio/dwg/file_filer.h"
 #include "database/fileio/dwg/file_state.h"
 #include "database/fileio/dwg/object_map.h"
 #include "database/fileio/dwg/second_header.h"
-#include "database/fileio/legacy/scanner.h"
 #include "database/include/database.h"
 #include "database/include/id_mapping.h"
 #include "database/include/resource_strings.h"

@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "database/core/entity_impl.h"
+#include "database/core/legacy/scanner.h"
 #include "database/core/peek.h"
 #include "database/entities/viewport_impl.h"
 #include "database/fileio/dxf/object_reader.h"
-#include "database/fileio/legacy/scanner.h"
 #include "database/include/library.h"
 #include "database/include/polyline_2d.h"
 #include "database/include/vertex_2d.h"

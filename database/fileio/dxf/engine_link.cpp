@@ -3,12 +3,12 @@
 #include <cmath>
 #include <sstream>
 
+#include "database/core/legacy/layer_services.h"
+#include "database/core/legacy/legacy_state.h"
+#include "database/core/legacy/scanner.h"
+#include "database/core/legacy/style_fonts.h"
 #include "database/fileio/dxf/messages.h"
-#include "database/fileio/legacy/layer_services.h"
-#include "database/fileio/legacy/legacy_state.h"
 #include "database/fileio/legacy/r12_header.h"
-#include "database/fileio/legacy/scanner.h"
-#include "database/fileio/legacy/style_fonts.h"
 #include "database/fileio/legacy/table_entry.h"
 #include "database/runtime/symbol_name.h"
 

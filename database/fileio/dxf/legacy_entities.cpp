@@ -2,15 +2,15 @@
 
 #include <cmath>
 
+#include "database/core/legacy/layer_services.h"
+#include "database/core/legacy/legacy_services.h"
+#include "database/core/legacy/legacy_state.h"
+#include "database/core/legacy/scanner.h"
+#include "database/core/legacy/xdata_cursor.h"
 #include "database/core/peek.h"
 #include "database/fileio/dxf/legacy_xdata.h"
 #include "database/fileio/dxf/messages.h"
-#include "database/fileio/legacy/layer_services.h"
-#include "database/fileio/legacy/legacy_services.h"
-#include "database/fileio/legacy/legacy_state.h"
-#include "database/fileio/legacy/scanner.h"
 #include "database/fileio/legacy/table_entry.h"
-#include "database/fileio/legacy/xdata_cursor.h"
 #include "database/runtime/handle_translation.h"
 #include "database/runtime/host_hooks.h"
 #include "database/runtime/plain_text.h"

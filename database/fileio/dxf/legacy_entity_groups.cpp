@@ -3,14 +3,14 @@
 #include <cmath>
 
 #include "database/core/angles.h"
+#include "database/core/legacy/layer_services.h"
+#include "database/core/legacy/legacy_state.h"
+#include "database/core/legacy/legacy_texts.h"
+#include "database/core/legacy/style_fonts.h"
 #include "database/fileio/dxf/engine_link.h"
 #include "database/fileio/dxf/in_filer.h"
 #include "database/fileio/dxf/legacy_entities.h"
 #include "database/fileio/dxf/messages.h"
-#include "database/fileio/legacy/layer_services.h"
-#include "database/fileio/legacy/legacy_state.h"
-#include "database/fileio/legacy/legacy_texts.h"
-#include "database/fileio/legacy/style_fonts.h"
 #include "database/fileio/legacy/table_entry.h"
 #include "database/include/shape_engine.h"
 #include "database/runtime/symbol_name.h"

@@ -4,11 +4,11 @@
 #include <variant>
 
 #include "database/core/angles.h"
+#include "database/core/legacy/legacy_state.h"
+#include "database/core/legacy/style_fonts.h"
 #include "database/core/peek.h"
 #include "database/fileio/dxf/engine_link.h"
 #include "database/fileio/dxf/messages.h"
-#include "database/fileio/legacy/legacy_state.h"
-#include "database/fileio/legacy/style_fonts.h"
 #include "database/fileio/legacy/table_entry.h"
 #include "database/include/text_style_table.h"
 #include "database/runtime/code_page_text.h"

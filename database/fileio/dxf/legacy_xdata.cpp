@@ -1,10 +1,10 @@
 #include "database/fileio/dxf/legacy_xdata.h"
 
+#include "database/core/legacy/legacy_state.h"
+#include "database/core/legacy/legacy_texts.h"
+#include "database/core/legacy/xdata_cursor.h"
 #include "database/fileio/dxf/messages.h"
-#include "database/fileio/legacy/legacy_state.h"
-#include "database/fileio/legacy/legacy_texts.h"
 #include "database/fileio/legacy/table_entry.h"
-#include "database/fileio/legacy/xdata_cursor.h"
 #include "database/tables/symbol_table_record_impl.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <unordered_set>
 
 #include "database/core/id_ref_queue.h"
+#include "database/core/legacy/scanner.h"
 #include "database/core/peek.h"
 #include "database/fileio/dxf/file_filer.h"
 #include "database/fileio/dxf/header_variables.h"
 #include "database/fileio/legacy/legacy_context.h"
-#include "database/fileio/legacy/scanner.h"
 #include "database/include/current_drawing.h"
 #include "database/include/editor.h"
 #include "database/include/symbol_tables.h"

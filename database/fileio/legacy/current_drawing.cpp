@@ -2,11 +2,11 @@
 
 #include "database/core/database_impl.h"
 #include "database/core/fatal.h"
+#include "database/core/legacy/legacy_state.h"
+#include "database/core/legacy/scanner.h"
+#include "database/core/legacy/time_variables.h"
 #include "database/core/peek.h"
 #include "database/fileio/legacy/legacy_context.h"
-#include "database/fileio/legacy/legacy_state.h"
-#include "database/fileio/legacy/scanner.h"
-#include "database/fileio/legacy/time_variables.h"
 #include "database/include/block_table.h"
 #include "database/tables/symbol_table_record_impl.h"
 

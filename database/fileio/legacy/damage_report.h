@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "database/fileio/legacy/legacy_state.h"
+#include "database/core/legacy/legacy_state.h"
 #include "database/include/resource_strings.h"
 #include "database/runtime/formatted_output.h"
 

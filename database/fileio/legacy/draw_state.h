@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "database/fileio/legacy/legacy_xform.h"
+#include "database/core/legacy/legacy_xform.h"
 #include "database/include/extents.h"
 
 /// What the legacy engine keeps while it draws. There is one for the whole library.

@@ -1,10 +1,10 @@
-#include "database/fileio/legacy/insert_transform.h"
+#include "database/core/legacy/insert_transform.h"
 
 #include <optional>
 
-#include "database/fileio/legacy/entity_record.h"
-#include "database/fileio/legacy/legacy_services.h"
-#include "database/fileio/legacy/xdata_cursor.h"
+#include "database/core/legacy/entity_record.h"
+#include "database/core/legacy/legacy_services.h"
+#include "database/core/legacy/xdata_cursor.h"
 #include "database/include/fatal_error.h"
 #include "database/runtime/real_math.h"
 

@@ -1,8 +1,8 @@
-#include "database/fileio/legacy/layer_services.h"
+#include "database/core/legacy/layer_services.h"
 
+#include "database/core/legacy/table_index.h"
 #include "database/core/peek.h"
 #include "database/fileio/legacy/table_entry.h"
-#include "database/fileio/legacy/table_index.h"
 #include "database/runtime/symbol_name.h"
 #include "database/tables/layer_record_impl.h"
 

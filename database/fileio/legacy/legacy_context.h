@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "database/fileio/legacy/legacy_view.h"
+#include "database/core/legacy/legacy_view.h"
 #include "database/runtime/number_text.h"
 
 struct KxDbCurrentEntries;

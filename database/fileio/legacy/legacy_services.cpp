@@ -1,4 +1,4 @@
-#include "database/fileio/legacy/legacy_services.h"
+#include "database/core/legacy/legacy_services.h"
 
 #include <cstring>
 
@@ -6,10 +6,10 @@
 #include "database/annotation/dim_var_descriptors.h"
 #include "database/core/database_impl.h"
 #include "database/core/graphics_cache.h"
+#include "database/core/legacy/entity_record.h"
+#include "database/core/legacy/scanner.h"
+#include "database/core/legacy/table_index.h"
 #include "database/core/peek.h"
-#include "database/fileio/legacy/entity_record.h"
-#include "database/fileio/legacy/scanner.h"
-#include "database/fileio/legacy/table_index.h"
 #include "database/include/mline_style.h"
 #include "database/include/opened.h"
 #include "database/runtime/characters.h"

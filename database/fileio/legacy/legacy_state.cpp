@@ -1,7 +1,7 @@
-#include "database/fileio/legacy/legacy_state.h"
+#include "database/core/legacy/legacy_state.h"
 
+#include "database/core/legacy/legacy_fields.h"
 #include "database/fileio/legacy/legacy_context.h"
-#include "database/fileio/legacy/legacy_fields.h"
 #include "database/runtime/number_text.h"
 
 KxDbLegacyState& kxdbLegacy() {

@@ -1,10 +1,10 @@
-#include "database/fileio/legacy/legacy_view.h"
+#include "database/core/legacy/legacy_view.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
-#include "database/fileio/legacy/legacy_state.h"
+#include "database/core/legacy/legacy_state.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "database/core/legacy/table_index.h"
 #include "database/core/peek.h"
 #include "database/fileio/legacy/table_entry.h"
-#include "database/fileio/legacy/table_index.h"
 #include "database/include/resbuf.h"
 #include "database/runtime/font_catalog.h"
 #include "database/tables/block_record_impl.h"

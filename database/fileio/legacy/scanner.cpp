@@ -1,15 +1,15 @@
 // The scanner's walk and its current entity. Making entities is in entity_maker.cpp.
 
-#include "database/fileio/legacy/scanner.h"
+#include "database/core/legacy/scanner.h"
 
 #include <utility>
 
 #include "database/core/fatal.h"
+#include "database/core/legacy/legacy_state.h"
 #include "database/core/peek.h"
 #include "database/entities/legacy_entities.h"
 #include "database/fileio/legacy/entity_codec.h"
 #include "database/fileio/legacy/legacy_context.h"
-#include "database/fileio/legacy/legacy_state.h"
 
 struct KxDbScanState {
     KxDbSavedEntityRecord record;

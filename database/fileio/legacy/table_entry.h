@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "database/fileio/legacy/legacy_state.h"
+#include "database/core/legacy/legacy_state.h"
 #include "database/include/opened.h"
 #include "database/include/symbol_table.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "database/core/database_impl.h"
+#include "database/core/legacy/legacy_state.h"
+#include "database/core/legacy/table_index.h"
 #include "database/core/peek.h"
-#include "database/fileio/legacy/legacy_state.h"
-#include "database/fileio/legacy/table_index.h"
 #include "database/include/symbol_tables.h"
 #include "database/runtime/plain_text.h"
 #include "database/runtime/wildcard.h"

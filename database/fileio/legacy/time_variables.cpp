@@ -1,6 +1,6 @@
-#include "database/fileio/legacy/time_variables.h"
+#include "database/core/legacy/time_variables.h"
 
-#include "database/fileio/legacy/legacy_state.h"
+#include "database/core/legacy/legacy_state.h"
 #include "database/runtime/environment.h"
 
 KxDbDate kxdbDateFromCalendar(const KxDateTime& dateTime) {

@@ -1,6 +1,6 @@
 #include "database/fileio/legacy/ucs_transforms.h"
 
-#include "database/fileio/legacy/legacy_state.h"
+#include "database/core/legacy/legacy_state.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 // Between the world, the entity coordinate system (ECS) of the current UCS's plane, and that UCS.
 
-#include "database/fileio/legacy/legacy_xform.h"
+#include "database/core/legacy/legacy_xform.h"
 
 struct KxDbUcsTransforms {
     KxDbXform worldToPlane;

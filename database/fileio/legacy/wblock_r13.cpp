@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "database/core/database_impl.h"
+#include "database/core/legacy/legacy_state.h"
 #include "database/core/object_impl.h"
 #include "database/fileio/legacy/legacy_context.h"
-#include "database/fileio/legacy/legacy_state.h"
 #include "database/include/block_table.h"
 #include "database/include/layer_table.h"
 #include "database/include/opened.h"

@@ -1,11 +1,11 @@
-#include "database/fileio/legacy/xdata_cursor.h"
+#include "database/core/legacy/xdata_cursor.h"
 
 #include <algorithm>
 #include <array>
 
+#include "database/core/legacy/table_index.h"
 #include "database/core/peek.h"
 #include "database/fileio/legacy/legacy_context.h"
-#include "database/fileio/legacy/table_index.h"
 #include "database/include/current_drawing.h"
 #include "database/include/database.h"
 #include "database/runtime/crc16.h"

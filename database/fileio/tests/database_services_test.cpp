@@ -1,7 +1,7 @@
 #include <set>
 
-#include "database/fileio/legacy/legacy_services.h"
-#include "database/fileio/legacy/legacy_state.h"
+#include "database/core/legacy/legacy_services.h"
+#include "database/core/legacy/legacy_state.h"
 #include "database/fileio/legacy/wblock_r13.h"
 #include "database/include/id_mapping.h"
 #include "database/include/reactors.h"

@@ -1,8 +1,8 @@
 // The legacy entity record: its form in files, and what an insertion makes of it.
 
+#include "database/core/legacy/insert_transform.h"
 #include "database/fileio/legacy/damage_report.h"
 #include "database/fileio/legacy/entity_codec.h"
-#include "database/fileio/legacy/insert_transform.h"
 #include "database/fileio/legacy/r12/recovery.h"
 #include "database/fileio/tests/r12_file.h"
 #include "database/tables/tests/new_drawing.h"

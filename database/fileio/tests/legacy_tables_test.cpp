@@ -2,13 +2,13 @@
 
 #include <gmock/gmock.h>
 
-#include "database/fileio/legacy/layer_services.h"
-#include "database/fileio/legacy/legacy_texts.h"
+#include "database/core/legacy/layer_services.h"
+#include "database/core/legacy/legacy_texts.h"
+#include "database/core/legacy/table_index.h"
+#include "database/core/legacy/viewport_xdata.h"
 #include "database/fileio/legacy/table_entry.h"
-#include "database/fileio/legacy/table_index.h"
 #include "database/fileio/legacy/table_scanner.h"
 #include "database/fileio/legacy/ucs_transforms.h"
-#include "database/fileio/legacy/viewport_xdata.h"
 #include "database/tables/linetype_record_impl.h"
 #include "database/tables/tests/new_drawing.h"
 #include "database/tables/view_record_impl.h"

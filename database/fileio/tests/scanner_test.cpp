@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 
+#include "database/core/legacy/scanner.h"
 #include "database/core/peek.h"
 #include "database/fileio/legacy/entity_codec.h"
-#include "database/fileio/legacy/scanner.h"
 #include "database/fileio/legacy/table_entry.h"
 #include "database/include/line.h"
 #include "database/tables/tests/new_drawing.h"

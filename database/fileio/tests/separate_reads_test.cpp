@@ -1,6 +1,6 @@
 // Reads that overlap in time: each drawing comes out as it does when it is read alone.
 
-#include "database/fileio/legacy/legacy_state.h"
+#include "database/core/legacy/legacy_state.h"
 #include "database/fileio/tests/file_fixture.h"
 #include "database/include/entity.h"
 #include "database/runtime/drawing_save.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "database/fileio/legacy/legacy_state.h"
+#include "database/core/legacy/legacy_state.h"
 #include "database/include/database.h"
 #include "database/include/object_queries.h"
 #include "database/runtime/drawing_defaults.h"

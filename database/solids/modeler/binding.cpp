@@ -6,8 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "database/core/legacy/legacy_state.h"
 #include "database/fileio/legacy/legacy_context.h"
-#include "database/fileio/legacy/legacy_state.h"
 #include "database/include/dwg_filer.h"
 #include "database/include/editor.h"
 #include "database/include/fatal_error.h"

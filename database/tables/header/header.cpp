@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "database/core/database_impl.h"
-#include "database/fileio/legacy/legacy_fields.h"
+#include "database/core/legacy/legacy_fields.h"
 #include "database/include/block_table.h"
 #include "database/include/entity.h"
 #include "database/include/extents.h"

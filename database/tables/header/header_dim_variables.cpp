@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "database/annotation/arrow_blocks.h"
-#include "database/fileio/legacy/table_index.h"
+#include "database/core/legacy/table_index.h"
 #include "database/include/dim_style_table.h"
 #include "database/include/memory.h"
 #include "database/include/opened.h"

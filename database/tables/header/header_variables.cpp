@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "database/core/legacy/table_index.h"
+#include "database/core/legacy/time_variables.h"
 #include "database/core/stub.h"
-#include "database/fileio/legacy/table_index.h"
-#include "database/fileio/legacy/time_variables.h"
 #include "database/include/memory.h"
 #include "database/include/opened.h"
 #include "database/include/resource_strings.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <type_traits>
 
-#include "database/fileio/legacy/legacy_state.h"
+#include "database/core/legacy/legacy_state.h"
 
 /// Names the legacy engine's copy of a header variable.
 struct KxDbSysVarDescriptor {

@@ -3,10 +3,10 @@
 
 #include "database/core/database_impl.h"
 #include "database/core/graphics_cache.h"
+#include "database/core/legacy/style_fonts.h"
 #include "database/core/octree/index_tuning.h"
 #include "database/core/services.h"
 #include "database/core/stub.h"
-#include "database/fileio/legacy/style_fonts.h"
 #include "database/include/block_reference.h"
 #include "database/include/current_drawing.h"
 #include "database/include/database.h"

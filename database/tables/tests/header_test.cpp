@@ -1,6 +1,6 @@
 #include <tuple>
 
-#include "database/fileio/legacy/legacy_state.h"
+#include "database/core/legacy/legacy_state.h"
 #include "database/include/editor.h"
 #include "database/tables/tests/new_drawing.h"
 

@@ -1,5 +1,5 @@
 #include "database/core/id_ref_queue.h"
-#include "database/fileio/legacy/legacy_state.h"
+#include "database/core/legacy/legacy_state.h"
 #include "database/tables/block_record_impl.h"
 #include "database/tables/table_kinds_impl.h"
 #include "database/tables/tests/dxf_groups.h"

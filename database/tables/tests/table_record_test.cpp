@@ -1,4 +1,4 @@
-#include "database/fileio/legacy/legacy_state.h"
+#include "database/core/legacy/legacy_state.h"
 #include "database/include/rx_class.h"
 #include "database/tables/dim_style_record_impl.h"
 #include "database/tables/tests/dxf_groups.h"

@@ -1,6 +1,6 @@
 #include "database/vectorize/clip/clip_boundary.h"
 
-#include "database/fileio/legacy/legacy_state.h"
+#include "database/core/legacy/legacy_state.h"
 #include "database/fileio/legacy/table_entry.h"
 #include "database/include/block_reference.h"
 #include "database/runtime/host_hooks.h"

@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "database/fileio/legacy/legacy_view.h"
+#include "database/core/legacy/legacy_view.h"
 #include "database/include/extents.h"
 #include "geometry/foundation/array.h"
 

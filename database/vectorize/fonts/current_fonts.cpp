@@ -1,6 +1,6 @@
 #include "database/vectorize/fonts/current_fonts.h"
 
-#include "database/fileio/legacy/style_fonts.h"
+#include "database/core/legacy/style_fonts.h"
 #include "database/include/shape_engine.h"
 
 namespace {

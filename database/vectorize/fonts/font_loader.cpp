@@ -1,6 +1,6 @@
 // Finds the file for a font name, or a substitute for it.
 
-#include "database/fileio/legacy/style_fonts.h"
+#include "database/core/legacy/style_fonts.h"
 #include "database/include/current_drawing.h"
 #include "database/include/host_services.h"
 #include "database/include/search_path.h"

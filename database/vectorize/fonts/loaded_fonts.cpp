@@ -1,7 +1,7 @@
 // The fonts that have been loaded for the current drawing.
 
+#include "database/core/legacy/legacy_state.h"
 #include "database/core/peek.h"
-#include "database/fileio/legacy/legacy_state.h"
 #include "database/include/opened.h"
 #include "database/tables/font_table.h"
 #include "database/tables/table_kinds_impl.h"

@@ -10,8 +10,8 @@
 #include <array>
 #include <utility>
 
+#include "database/core/legacy/style_fonts.h"
 #include "database/core/legacy_math.h"
-#include "database/fileio/legacy/style_fonts.h"
 #include "database/vectorize/fonts/current_fonts.h"
 #include "database/vectorize/fonts/font_messages.h"
 #include "database/vectorize/fonts/shape_pen.h"

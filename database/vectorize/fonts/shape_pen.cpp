@@ -1,7 +1,7 @@
 #include "database/vectorize/fonts/shape_pen.h"
 
+#include "database/core/legacy/style_fonts.h"
 #include "database/fileio/legacy/draw_state.h"
-#include "database/fileio/legacy/style_fonts.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "database/fileio/legacy/legacy_state.h"
-#include "database/fileio/legacy/style_fonts.h"
+#include "database/core/legacy/legacy_state.h"
+#include "database/core/legacy/style_fonts.h"
 #include "database/include/code_page_escapes.h"
 #include "database/runtime/characters.h"
 #include "database/runtime/code_page_text.h"

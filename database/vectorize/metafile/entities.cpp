@@ -1,7 +1,7 @@
 // Measures a metafile, and explodes it, through an entity for each record.
 
 #include "database/core/host_defaults.h"
-#include "database/fileio/legacy/scanner.h"
+#include "database/core/legacy/scanner.h"
 #include "database/include/arc.h"
 #include "database/include/circle.h"
 #include "database/include/current_drawing.h"

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "database/fileio/legacy/legacy_state.h"
+#include "database/core/legacy/legacy_state.h"
 #include "database/include/layer_table.h"
 #include "database/include/opened.h"
 #include "database/include/world_draw.h"

@@ -1,6 +1,6 @@
 #include "database/include/shape_engine.h"
 
-#include "database/fileio/legacy/style_fonts.h"
+#include "database/core/legacy/style_fonts.h"
 #include "database/include/host_services.h"
 #include "database/tables/tests/new_drawing.h"
 #include "database/vectorize/fonts/shape_font.h"

@@ -1,8 +1,8 @@
 // What every entity, and the markers of a block, exchange with the legacy entity record.
 
+#include "database/core/legacy/xdata_cursor.h"
 #include "database/entities/block_marker_impl.h"
 #include "database/fileio/legacy/conversion/common_values.h"
-#include "database/fileio/legacy/xdata_cursor.h"
 #include "database/tables/block_record_impl.h"
 
 void KxDbImpEntity::toLegacy() const {

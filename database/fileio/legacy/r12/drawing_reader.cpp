@@ -2,14 +2,14 @@
 #include <functional>
 
 #include "database/core/database_impl.h"
+#include "database/core/legacy/legacy_state.h"
+#include "database/core/legacy/scanner.h"
 #include "database/core/read_mode.h"
 #include "database/fileio/legacy/damage_report.h"
 #include "database/fileio/legacy/entity_codec.h"
 #include "database/fileio/legacy/legacy_context.h"
-#include "database/fileio/legacy/legacy_state.h"
 #include "database/fileio/legacy/r12/read_context.h"
 #include "database/fileio/legacy/r12/recovery.h"
-#include "database/fileio/legacy/scanner.h"
 #include "database/fileio/legacy/table_scanner.h"
 #include "database/fileio/reader_messages.h"
 #include "database/runtime/buffered_file.h"

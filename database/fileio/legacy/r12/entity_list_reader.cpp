@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "database/core/database_impl.h"
+#include "database/core/legacy/table_index.h"
 #include "database/core/peek.h"
 #include "database/entities/legacy_entities.h"
 #include "database/fileio/legacy/damage_report.h"
@@ -11,7 +12,6 @@
 #include "database/fileio/legacy/r12/read_context.h"
 #include "database/fileio/legacy/r12/recovery.h"
 #include "database/fileio/legacy/table_entry.h"
-#include "database/fileio/legacy/table_index.h"
 #include "database/include/rx_class.h"
 #include "database/runtime/buffered_file.h"
 #include "database/runtime/host_hooks.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "database/fileio/legacy/legacy_state.h"
+#include "database/core/legacy/legacy_state.h"
 #include "database/fileio/legacy/r12_header.h"
 
 /// Every value of the legacy engine that a header sets.

@@ -2,6 +2,7 @@
 #include <unordered_set>
 
 #include "database/core/database_impl.h"
+#include "database/core/legacy/table_index.h"
 #include "database/core/peek.h"
 #include "database/fileio/legacy/damage_report.h"
 #include "database/fileio/legacy/entity_codec.h"
@@ -9,7 +10,6 @@
 #include "database/fileio/legacy/r12/read_context.h"
 #include "database/fileio/legacy/r12/recovery.h"
 #include "database/fileio/legacy/table_entry.h"
-#include "database/fileio/legacy/table_index.h"
 #include "database/fileio/legacy/table_scanner.h"
 #include "database/runtime/host_hooks.h"
 #include "database/tables/block_record_impl.h"

@@ -6,8 +6,8 @@
 // A group that is malformed gives eBadPaperspaceView and changes nothing. The number of the check
 // that failed is then in kxdbLegacy().viewportFault.
 
-#include "database/fileio/legacy/legacy_view.h"
-#include "database/fileio/legacy/xdata_cursor.h"
+#include "database/core/legacy/legacy_view.h"
+#include "database/core/legacy/xdata_cursor.h"
 
 /// Moves the cursor past "MVIEW" and its opening brace. Answers 0, or -1 when they are not there.
 int kxdbFindMviewXdata(KxDbXdCursor& cursor, KxDbLegacyXdataItem& item);

@@ -8,8 +8,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "database/fileio/legacy/legacy_state.h"
-#include "database/fileio/legacy/table_index.h"
+#include "database/core/legacy/legacy_state.h"
+#include "database/core/legacy/table_index.h"
 
 /// One row of such a table, made by one of the functions below. An empty row is passed over.
 template <class Object>

@@ -1,4 +1,4 @@
-#include "database/fileio/legacy/legacy_texts.h"
+#include "database/core/legacy/legacy_texts.h"
 
 #include <charconv>
 #include <string_view>

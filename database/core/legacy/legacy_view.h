@@ -1,7 +1,7 @@
 #pragma once
 
+#include "database/core/legacy/legacy_xform.h"
 #include "database/core/legacy_math.h"
-#include "database/fileio/legacy/legacy_xform.h"
 #include "geometry/foundation/point2d.h"
 #include "geometry/foundation/point3d.h"
 #include "geometry/foundation/vector2d.h"

@@ -4,7 +4,7 @@
 // transformation is active at a time, from e3xformBegin to e3xformEnd.
 
 #include "database/annotation/plane_rotation.h"
-#include "database/fileio/legacy/legacy_xform.h"
+#include "database/core/legacy/legacy_xform.h"
 #include "geometry/foundation/error_status.h"
 
 /// Takes the base point to the origin of the axes, and scales about it. Each argument may be null.

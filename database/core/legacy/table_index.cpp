@@ -1,4 +1,4 @@
-#include "database/fileio/legacy/table_index.h"
+#include "database/core/legacy/table_index.h"
 
 #include "database/core/database_impl.h"
 #include "database/core/peek.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "database/annotation/dim_style_data.h"
-#include "database/fileio/legacy/legacy_view.h"
+#include "database/core/legacy/legacy_view.h"
 #include "database/include/current_drawing.h"
 #include "database/include/handle.h"
 #include "database/tables/header/header_values.h"

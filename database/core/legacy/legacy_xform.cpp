@@ -1,4 +1,4 @@
-#include "database/fileio/legacy/legacy_xform.h"
+#include "database/core/legacy/legacy_xform.h"
 
 #include <cmath>
 #include <utility>

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "database/fileio/legacy/legacy_state.h"
+#include "database/core/legacy/legacy_state.h"
 #include "database/include/object_id.h"
 
 class KxGeMatrix3d;
