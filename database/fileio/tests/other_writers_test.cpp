@@ -10,6 +10,7 @@
 #include "database/include/line.h"
 #include "database/include/memory.h"
 #include "database/include/mtext.h"
+#include "database/include/point.h"
 #include "database/include/polyline.h"
 #include "database/include/ray.h"
 #include "database/include/resbuf.h"
@@ -209,6 +210,21 @@ TEST_F(OtherWriters, EntitiesOfLaterTypesWithoutMarkersAreReadByTheirClasses) {
         EXPECT_EQ(timesIn(messages, "given to their classes by code"), 1u) << entities << "\n"
                                                                            << messages;
     }
+}
+
+TEST_F(OtherWriters, APointKeepsTheThicknessThatItsFileGivesWhereverTheGroupStands) {
+    // The reader takes group 39 among every entity's common groups, also after the point's own
+    // marker; a point that took none of them as its own would lose every thickness.
+    const std::string points =
+        dxfEntity("POINT", "30", "0", "Point", "10=1 20=2 30=3 39=1.5") +
+        "0=POINT 5=31 100=KxDbEntity 8=0 39=2.5 100=KxDbPoint 10=1 20=2 30=3 " +
+        dxfEntity("POINT", "32", "0", "Point", "10=1 20=2 30=3");
+    ASSERT_EQ(readDxf(dxfText(release14Groups(points))), Ozra::eOk) << messages;
+    const std::vector<KxDbObjectId> space = modelSpace();
+    ASSERT_EQ(space.size(), 3u);
+    const double thicknesses[] = {1.5, 2.5, 0};
+    for (size_t i = 0; i < space.size(); ++i)
+        EXPECT_EQ(kxdbPeek<KxDbPoint>(space[i])->thickness(), thicknesses[i]) << i;
 }
 
 }  // namespace
