@@ -13,6 +13,7 @@
 #include "database/include/audit_info.h"
 #include "database/include/block_reference.h"
 #include "database/include/circle.h"
+#include "database/include/ellipse.h"
 #include "database/include/line.h"
 #include "database/include/polyline.h"
 #include "database/include/polyline_2d.h"
@@ -605,6 +606,13 @@ TEST_F(HatchTest, PaintsAFillWithItsIslandsLeftOpen) {
          {{kExternal | kDerived, 0, 10}, {kDerived, 2, 8}, {kExternal | kDerived, 20, 30}},
          KxDbHatch::kStyleNormal,
          {1, 0, 0, 1}},
+        // Two areas that a user picked, neither inside the other and sharing no corner: a sign
+        // of each face from whether the loop touches the outer boundary before it would leave
+        // the second one open.
+        {"two separate areas",
+         {{kExternal, 0, 10}, {kExternal, 20, 30}},
+         KxDbHatch::kStyleNormal,
+         {1, 1, 1, 1}},
     };
     for (const auto& [name, loops, style, cover] : cases) {
         KxDbHatch hatch;
@@ -679,6 +687,56 @@ TEST_F(HatchTest, MeasuresArcEdgesAsTheArcAndCircleEntitiesMeasureThemselves) {
         }
         EXPECT_TRUE(measured.minPoint().isEqualTo(own.minPoint())) << name;
         EXPECT_TRUE(measured.maxPoint().isEqualTo(own.maxPoint())) << name;
+    }
+}
+
+TEST_F(HatchTest, MeasuresAnEllipticEdgeByItsParameters) {
+    // The edge's start and end are parameters of its curve, centre + cos t major + sin t minor,
+    // and not angles: its box is that of an ellipse entity given them as its parameters.
+    const KxGeVector3d normal = KxGeVector3d(0, 0.6, 0.8);
+    const KxGeVector2d major(0.6, 0.8);
+    constexpr double kMajorRadius = 5;
+    constexpr double kRatio = 0.5;
+    const struct {
+        const char* name;
+        double start;
+        double end;
+        bool isClockwise;
+    } cases[] = {
+        {"an arc", 0.4, 2.9, false},
+        {"a clockwise arc", 0.4, 2.9, true},
+        {"an arc through its start", 5.5, 7.4, false},
+        {"an ellipse", 0, KxGe::kTwoPi, false},
+    };
+    for (const auto& [name, start, end, isClockwise] : cases) {
+        KxDbHatch hatch;
+        hatch.setNormal(normal);
+        hatch.setElevation(1.5);
+        const KxGeVector2d minor = isClockwise ? -major.perpVector() : major.perpVector();
+        auto* edge = new KxGeEllipArc2d(KxGePoint2d(5, 10), major, minor, kMajorRadius,
+                                        kMajorRadius * kRatio, start, end);
+        ASSERT_EQ(hatch.appendLoop(KxDbHatch::kLoopExternal, KxGeVoidPointerArray{edge},
+                                   KxGeIntArray{KxDbHatch::kEllipseEdge}),
+                  Ozra::eOk);
+        KxDbExtents measured;
+        ASSERT_EQ(hatch.getGeomExtents(measured), Ozra::eOk);
+
+        KxGeMatrix3d ecs;
+        hatch.getEcs(ecs);
+        const KxGeVector3d worldMajor = ecs * KxGeVector3d(major.x, major.y, 0);
+        const KxGeVector3d ownNormal = isClockwise ? -normal.normal() : normal.normal();
+        KxDbEllipse ellipse(ecs * KxGePoint3d(5, 10, 1.5), ownNormal, worldMajor * kMajorRadius,
+                            kRatio, 0, KxGe::kTwoPi);
+        if (end - start < KxGe::kTwoPi) {
+            ASSERT_EQ(ellipse.setStartParam(start), Ozra::eOk);
+            ASSERT_EQ(ellipse.setEndParam(end), Ozra::eOk);
+        }
+        KxDbExtents own;
+        ASSERT_EQ(ellipse.getGeomExtents(own), Ozra::eOk);
+        // The entity's box keeps a room of a hundred-millionth on every side.
+        constexpr double kRoom = 1e-7;
+        EXPECT_LT(measured.minPoint().distanceTo(own.minPoint()), kRoom) << name;
+        EXPECT_LT(measured.maxPoint().distanceTo(own.maxPoint()), kRoom) << name;
     }
 }
 
