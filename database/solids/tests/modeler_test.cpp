@@ -9,6 +9,7 @@
 #include "database/include/spline.h"
 #include "database/solids/messages.h"
 #include "database/solids/modeler/binding.h"
+#include "database/solids/modeler/entries.h"
 #include "database/solids/modeler/modeler_data.h"
 #include "database/solids/statuses.h"
 
@@ -100,6 +101,21 @@ TEST_F(Modeler, EachMissingEntryIsReportedAtEveryCall) {
     EXPECT_EQ(timesPrinted(testing::internal::GetCapturedStdout(), kModelerEntryMissing), 2);
     EXPECT_FALSE(kxdbSetAcisDwgVer(17));
     EXPECT_EQ(kxdbModelerSaveVersion(), kDefaultModelerSaveVersion);
+}
+
+TEST_F(Modeler, DeletingACacheOrAMapClearsItsHandleWhateverTheModuleAnswers) {
+    // This module deletes neither: both entries are missing.
+    useModule("text_modeler.so");
+    int cache = 0;
+    int map = 0;
+    KxModeler::Handle cacheHandle = &cache;
+    KxModeler::Handle mapHandle = &map;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(KxModeler::deleteDisplayCache(cacheHandle), eOk);
+    EXPECT_EQ(KxModeler::deleteSubentityMap(mapHandle), eOk);
+    EXPECT_EQ(timesPrinted(testing::internal::GetCapturedStdout(), kModelerEntryMissing), 2);
+    EXPECT_EQ(cacheHandle, nullptr);
+    EXPECT_EQ(mapHandle, nullptr);
 }
 
 TEST_F(Modeler, AnEmptySolidAnswersWithoutItsBody) {
