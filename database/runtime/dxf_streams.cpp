@@ -41,8 +41,9 @@ int KxDxfReadStream::open(platform::Descriptor file) {
 }
 
 void KxDxfReadStream::close() {
+    // Unlike any other failure, that of the close replaces an error kept before it.
     const int closeError = m_file.close();
-    if (closeError != 0) noteError(closeError);
+    if (closeError != 0) m_error = closeError;
     m_buffer = {};
     m_next = 0;
     m_end = 0;
@@ -78,7 +79,7 @@ size_t KxDxfReadStream::read(void* destination, size_t count) {
     return done;
 }
 
-int KxDxfReadStream::getShort() {
+int KxDxfReadStream::getShortAcrossRefill() {
     const int low = getChar();
     const int high = getChar();
     return high == kEnd ? kEnd : high << CHAR_BIT | low;

@@ -1,9 +1,11 @@
 #pragma once
 
 // The buffered streams through which DXF files are read and written. Neither reports anything:
-// a failure shows as a short result, and error() keeps the first one.
+// a failure shows as a short result, and error() keeps the first one, except that the failure of
+// a read stream's close replaces it.
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -40,7 +42,13 @@ public:
     }
 
     /// The next two bytes, the low one first, or kEnd.
-    int getShort();
+    int getShort() {
+        if (m_end - m_next < 2) return getShortAcrossRefill();
+        const int low = static_cast<unsigned char>(m_buffer[m_next]);
+        const int high = static_cast<unsigned char>(m_buffer[m_next + 1]);
+        m_next += 2;
+        return high << CHAR_BIT | low;
+    }
 
     /// Reads a line that ends in CR, LF or both in either order, and stores that as one newline.
     /// What does not fit in `length` with the terminator stays for the next call. Null at the end.
@@ -67,6 +75,7 @@ public:
     size_t refill();
 
 private:
+    int getShortAcrossRefill();
     void noteError(int error);
     void skipIf(char wanted);
 

@@ -54,6 +54,8 @@ TEST(DxfReadStream, KeepsTheErrorOfItsClose) {
     platform::Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     const int number = file.number();
     KxDxfReadStream stream(std::move(file));
+    EXPECT_EQ(stream.seek(-1), -1);
+    EXPECT_EQ(stream.error(), kDxfStreamMisuse);
     ::close(number);
     stream.close();
     EXPECT_EQ(stream.error(), EBADF);
