@@ -76,6 +76,28 @@ TEST(PageBuffer, ADiskFileKeepsEightPagesAndItsFirstThroughout) {
     EXPECT_EQ(byte, 'b');
 }
 
+TEST(PageBuffer, APoolOfFewerThanEightPagesGivesUpItsFirstToo) {
+    const test::ScratchFolder folder;
+    constexpr int kPages = 6;
+    const std::string path =
+        folder.write("big", std::string(kPages * KxAfPageBuffer::kPageSize, 'a'));
+    const platform::Descriptor file(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+    setenv("OZRALPFPAGES", "3", 1);
+    afReadPageEnv();
+    KxAfPageBuffer buffer(file.number(), kPages * KxAfPageBuffer::kPageSize);
+    unsetenv("OZRALPFPAGES");
+    afReadPageEnv();
+    char byte = 0;
+    for (int page = 0; page < kPages; ++page)
+        ASSERT_TRUE(buffer.read(page * KxAfPageBuffer::kPageSize, std::span(&byte, 1)));
+    EXPECT_EQ(buffer.pageCount(), 3u);
+
+    // The first page was given up, and is read again from the disk.
+    ASSERT_EQ(::pwrite(file.number(), "b", 1, 0), 1);
+    ASSERT_TRUE(buffer.read(0, std::span(&byte, 1)));
+    EXPECT_EQ(byte, 'b');
+}
+
 TEST(BufferedFile, TextModeFoldsAndWritesLineEnds) {
     const test::ScratchFolder folder;
     const struct {
