@@ -7,6 +7,7 @@
 #include "database/fileio/dwg/file_state.h"
 #include "database/fileio/dwg/object_map.h"
 #include "database/fileio/dwg/second_header.h"
+#include "database/fileio/legacy/legacy_context.h"
 #include "database/include/database.h"
 #include "database/include/id_mapping.h"
 #include "database/include/resource_strings.h"
@@ -245,6 +246,7 @@ Ozra::ErrorStatus KxDbDatabase::saveAs(KxDbDwgFiler* filer) {
 
 Ozra::ErrorStatus KxDbDatabase::saveAs(const char* path) {
     if (!path) return Ozra::eInvalidInput;
+    const KxDbLegacyWriteContext context(*imp(), KxDbLegacyWriteContext::kStaysNotCurrent);
     preparePreview(*this);
     return kxdbSaveAsFile(this, path);
 }

@@ -85,7 +85,7 @@ Ozra::ErrorStatus KxDbDatabase::dxfOut(const char* path, int precision) {
         precision > KxDbDxfFileFiler::kMaxPrecision) {
         return Ozra::eInvalidInput;
     }
-    const KxDbLegacyWriteContext context(*imp());
+    const KxDbLegacyWriteContext context(*imp(), KxDbLegacyWriteContext::kBecomesCurrent);
     return writeFile(*imp(), path, precision);
 }
 

@@ -89,8 +89,8 @@ KxDbLegacyViews viewsForWrite(KxDbImpDatabase& database) {
 
 }  // namespace
 
-KxDbLegacyWriteContext::KxDbLegacyWriteContext(KxDbImpDatabase& database)
-    : m_database(database), m_becomesCurrent(!kxdbCurDwg()) {
+KxDbLegacyWriteContext::KxDbLegacyWriteContext(KxDbImpDatabase& database, Afterwards afterwards)
+    : m_database(database), m_becomesCurrent(afterwards == kBecomesCurrent && !kxdbCurDwg()) {
     const bool wasCurrent = database.isCurrent();
     // The header holds the drawing's values only while it is not current.
     if (wasCurrent) database.header().captureLegacyGlobals();

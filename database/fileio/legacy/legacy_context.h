@@ -101,11 +101,16 @@ void kxdbTakeLegacyViews(KxDbLegacyContext& read);
 /// A context of its own for a write of a drawing, in use while it lives, with the drawing current
 /// in it: its values and its views. The views are those that the drawing has in the context in use
 /// when it is current there, else those that it kept when it was last current, else those of the
-/// context in use. The context that was in use, and its current drawing, are left as they are;
-/// where it had none, the drawing becomes its current one after the write, with its views.
+/// context in use. The context that was in use, and its current drawing, are left as they are.
 class KxDbLegacyWriteContext {
 public:
-    explicit KxDbLegacyWriteContext(KxDbImpDatabase& database);
+    /// What becomes of the drawing after the write where the context in use had none current.
+    enum Afterwards {
+        kBecomesCurrent,  ///< it becomes the current one, with its views
+        kStaysNotCurrent,
+    };
+
+    KxDbLegacyWriteContext(KxDbImpDatabase& database, Afterwards afterwards);
     ~KxDbLegacyWriteContext();
     KxDbLegacyWriteContext(const KxDbLegacyWriteContext&) = delete;
     KxDbLegacyWriteContext& operator=(const KxDbLegacyWriteContext&) = delete;

@@ -139,7 +139,7 @@ Ozra::ErrorStatus kxdbPrepareWblockForR13(KxDbImpDatabase& database, KxDbDwgVers
 }
 
 Ozra::ErrorStatus kxdbWblockAsR13(KxDbDatabase* database, const char* path) {
-    const KxDbLegacyWriteContext context(*database->imp());
+    const KxDbLegacyWriteContext context(*database->imp(), KxDbLegacyWriteContext::kBecomesCurrent);
     Ozra::ErrorStatus status = database->inputFiler() ? database->closeInput() : Ozra::eOk;
     KxDbDatabase* made = nullptr;
     if (status == Ozra::eOk) status = database->wblock(made);

@@ -125,6 +125,7 @@ TEST_F(SeparateReads, AWriteInTheMiddleOfAReadChangesNeither) {
         pointsAlong(kPoints / 2, "R12", 3) + " 0=ENDSEC 0=EOF";
     ASSERT_EQ(readDxf(dxfText(viewed)), Ozra::eOk) << messages;
     const std::string writtenAlone = withoutClocks(savedDxf());
+    ASSERT_EQ(db->saveAs(pathOf("alone.dwg").c_str()), Ozra::eOk);
     std::unique_ptr<KxDbDatabase> written = std::move(db);
 
     std::unique_ptr<KxDbDatabase> reading = opened(host, KxDbDatabase::kShareReading);
@@ -135,6 +136,7 @@ TEST_F(SeparateReads, AWriteInTheMiddleOfAReadChangesNeither) {
     db = std::move(written);
     const std::string writtenDuring = withoutClocks(savedDxf());
     written = std::move(db);
+    ASSERT_EQ(written->saveAs(pathOf("during.dwg").c_str()), Ozra::eOk);
     EXPECT_EQ(kxdbCurDwg(), reading.get());
     while (openNext(left)) {
     }
@@ -142,6 +144,7 @@ TEST_F(SeparateReads, AWriteInTheMiddleOfAReadChangesNeither) {
 
     EXPECT_TRUE(contentsOf(std::move(reading)) == hostAlone);
     EXPECT_TRUE(writtenDuring == writtenAlone);
+    EXPECT_TRUE(aloneFrom(pathOf("during.dwg")) == aloneFrom(pathOf("alone.dwg")));
 }
 
 TEST_F(SeparateReads, TwoDrawingsReadStepByStepInAlternation) {
