@@ -119,6 +119,16 @@ class KxDbHatch : public KxDbEntity {
     Ozra::ErrorStatus getHatchLineDataAt(int index, KxGePoint2d& start, KxGePoint2d& end) const;
     Ozra::ErrorStatus getHatchLinesData(KxGePoint2dArray& starts, KxGePoint2dArray& ends) const;
 
+    /// For a display that cannot tell the pattern's lines apart: the area that they cover, the
+    /// even-odd area between the loops that cut them, appended as the faces of a shell in the
+    /// hatch's plane (for each face a count, negative for a hole, then that many indexes into
+    /// `vertices`), each curve followed to within `deviation`. The lines are not made. Answers
+    /// eNotApplicable where the lines do not cover that area (a solid fill, dashes with gaps or
+    /// dots, text boxes, open loops, loops that cross), eAmbiguousOutput where they would draw
+    /// nothing, and eInvalidInput without a boundary.
+    Ozra::ErrorStatus getPatternArea(double deviation, KxGePoint2dArray& vertices,
+                                     KxGeIntArray& faces) const;
+
     /// What a boundary object that changed its graphics tells the hatch. It changes nothing.
     void modifiedGraphics(const KxDbEntity* entity);
 

@@ -184,6 +184,11 @@ Ozra::ErrorStatus KxDbHatch::getHatchLinesData(KxGePoint2dArray& starts,
     return Ozra::eOk;
 }
 
+Ozra::ErrorStatus KxDbHatch::getPatternArea(double deviation, KxGePoint2dArray& vertices,
+                                            KxGeIntArray& faces) const {
+    return imp()->getPatternArea(deviation, vertices, faces);
+}
+
 void KxDbHatch::modifiedGraphics(const KxDbEntity* entity) {
     imp()->modifiedGraphics(entity);
 }

@@ -3,6 +3,9 @@
 
 #include "database/annotation/hatch/hatch_dashes.h"
 #include "database/annotation/hatch/hatch_impl.h"
+#include "database/annotation/hatch/hatch_pattern_area.h"
+#include "database/include/current_drawing.h"
+#include "database/include/database.h"
 #include "database/runtime/host_hooks.h"
 #include "geometry/curves/hatch_lines.h"
 
@@ -242,6 +245,69 @@ double expectedLines(const Reach& reach, double spacing, const KxGeDoubleArray& 
     return lines * (reach.along / period + 1) * dashes.length();
 }
 
+/// One family of parallel lines, as the generator is given it.
+struct Family {
+    const KxDbHatchPatternLine* line;
+    KxGeVector2d direction;
+    KxGeVector2d offset;
+    double spacing;
+};
+
+/// The families of the pattern that draw lines, and how many hatch lines they would give.
+std::vector<Family> familiesOf(const std::vector<KxDbHatchPatternLine>& patternLines,
+                               const KxGeVoidPointerArray& curves, double& expected) {
+    std::vector<Family> families;
+    expected = 0;
+    for (const KxDbHatchPatternLine& line : patternLines) {
+        Family family{&line, KxGeVector2d(std::cos(line.angle), std::sin(line.angle)), line.offset,
+                      0};
+        const KxGeVector2d normalOfLines(family.direction.y, -family.direction.x);
+        const double across = family.offset.dotProduct(normalOfLines);
+        if (across < 0) family.offset = -family.offset;
+        family.spacing = std::abs(across);
+        // A family whose lines lie on one another draws nothing.
+        if (!(family.spacing > 0) || !std::isfinite(family.spacing)) continue;
+        expected += expectedLines(reachOf(curves, family.direction), family.spacing, line.dashes);
+        families.push_back(family);
+    }
+    return families;
+}
+
+/// Appends the points of the curve from its start, without its end, no farther from it than
+/// `deviation`.
+void appendSamples(const KxGeCurve2d& curve, double deviation, KxGePoint2dArray& outline) {
+    KxGeInterval range;
+    curve.getInterval(range);
+    KxGePoint2dArray samples;
+    KxGeDoubleArray params;
+    curve.getSamplePoints(range.lowerBound(), range.upperBound(), deviation, samples, params);
+    for (int k = 0; k + 1 < samples.length(); ++k) outline.append(samples[k]);
+}
+
+/// The loop as a closed outline of points; empty for a loop that is open.
+KxGePoint2dArray outlineOfLoop(const KxDbHatchLoop& loop, double deviation) {
+    KxGePoint2dArray outline;
+    if (const KxDbHatchEdgeLoop* edges = loop.edges()) {
+        if (!edges->isConnected()) return outline;
+        for (int i = 0; i < edges->numEdges(); ++i)
+            appendSamples(*edges->edgeAt(i), deviation, outline);
+        return outline;
+    }
+    const KxDbHatchPolyLoop* polyline = loop.polyline();
+    if (!polyline || !polyline->isClosed()) return outline;
+    const KxGePoint2dArray& vertices = polyline->vertices;
+    for (int i = 0; i < vertices.length(); ++i) {
+        const double bulge = polyline->bulgeAt(i);
+        if (std::abs(bulge) < kHatchStraightBulge) {
+            outline.append(vertices[i]);
+            continue;
+        }
+        const KxGePoint2d& next = vertices[(i + 1) % vertices.length()];
+        appendSamples(kxdbHatchBulgeToArc(vertices[i], next, bulge).curve(), deviation, outline);
+    }
+    return outline;
+}
+
 }  // namespace
 
 // The dash emitter ------------------------------------------------------------------------------
@@ -424,27 +490,8 @@ Ozra::ErrorStatus KxDbImpHatch::generateLines(const std::vector<const KxDbHatchL
     const BoundaryCurves boundary = collectCurves(selected);
     if (boundary.curves.isEmpty()) return Ozra::eInvalidInput;
 
-    struct Family {
-        const KxDbHatchPatternLine* line;
-        KxGeVector2d direction;
-        KxGeVector2d offset;
-        double spacing;
-    };
-    std::vector<Family> families;
     double expected = 0;
-    for (const KxDbHatchPatternLine& line : patternLines) {
-        Family family{&line, KxGeVector2d(std::cos(line.angle), std::sin(line.angle)), line.offset,
-                      0};
-        const KxGeVector2d normalOfLines(family.direction.y, -family.direction.x);
-        const double across = family.offset.dotProduct(normalOfLines);
-        if (across < 0) family.offset = -family.offset;
-        family.spacing = std::abs(across);
-        // A family whose lines lie on one another draws nothing.
-        if (!(family.spacing > 0) || !std::isfinite(family.spacing)) continue;
-        expected +=
-            expectedLines(reachOf(boundary.curves, family.direction), family.spacing, line.dashes);
-        families.push_back(family);
-    }
+    const std::vector<Family> families = familiesOf(patternLines, boundary.curves, expected);
     // Too dense to be drawn: no lines, rather than no end.
     if (!(expected <= double(kMaxHatchLines))) return Ozra::eAmbiguousOutput;
 
@@ -514,4 +561,44 @@ bool KxDbImpHatch::hatchLineAt(int index, KxGePoint2d& start, KxGePoint2d& end) 
     };
     generateLines(evaluatedLoops(), find, [&] { return reached >= index; }, {});
     return reached >= index;
+}
+
+Ozra::ErrorStatus KxDbImpHatch::getPatternArea(double deviation, KxGePoint2dArray& vertices,
+                                               KxGeIntArray& faces) const {
+    if (solidFill) return Ozra::eNotApplicable;
+    const KxDbDatabase* drawing = kxdbCurDwg();
+    if (drawing && drawing->fillmode() == 0) return Ozra::eAmbiguousOutput;
+    for (const KxDbHatchPatternLine& line : patternLines) {
+        const bool hasGaps =
+            std::ranges::any_of(line.dashes, [](double dash) { return dash <= 0; });
+        if (hasGaps) return Ozra::eNotApplicable;
+    }
+    const std::vector<const KxDbHatchLoop*> selected = evaluatedLoops();
+    // A text box interrupts the lines whatever the loops around it.
+    const auto isTextBox = [](const KxDbHatchLoop* loop) {
+        return loop->hasBits(KxDbHatch::kLoopTextBox);
+    };
+    if (std::ranges::any_of(selected, isTextBox)) return Ozra::eNotApplicable;
+    const BoundaryCurves boundary = collectCurves(selected);
+    if (boundary.curves.isEmpty()) return Ozra::eInvalidInput;
+    double expected = 0;
+    const std::vector<Family> families = familiesOf(patternLines, boundary.curves, expected);
+    // Where the lines would be none, so is the area.
+    if (families.empty() || !(expected <= double(kMaxHatchLines))) return Ozra::eAmbiguousOutput;
+
+    std::vector<KxGePoint2dArray> outlines;
+    constexpr int kFewestCorners = 3;
+    for (const KxDbHatchLoop* loop : selected) {
+        KxGePoint2dArray outline = outlineOfLoop(*loop, deviation);
+        if (outline.isEmpty()) return Ozra::eNotApplicable;
+        if (outline.length() >= kFewestCorners) outlines.push_back(std::move(outline));
+    }
+    const int firstVertex = vertices.length();
+    const int firstFace = faces.length();
+    if (!kxdbHatchEvenOddFaces(outlines, vertices, faces)) {
+        vertices.setLogicalLength(firstVertex);
+        faces.setLogicalLength(firstFace);
+        return Ozra::eNotApplicable;
+    }
+    return Ozra::eOk;
 }

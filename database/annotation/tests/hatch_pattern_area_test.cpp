@@ -1,0 +1,149 @@
+// The area that a pattern's lines cover: the even-odd area between the loops that cut them, or
+// none where the lines do not cover it.
+
+#include <numbers>
+
+#include "database/annotation/hatch/hatch_pattern_area.h"
+#include "database/annotation/tests/annotation_fixture.h"
+#include "database/annotation/tests/nested_squares_hatch.h"
+
+namespace {
+
+using HatchPatternArea = AnnotationTest;
+using test::kMostNestedLoops;
+using Points = KxGePoint2dArray;
+
+Points square(double half, double centerX = 0) {
+    return {{centerX - half, -half},
+            {centerX + half, -half},
+            {centerX + half, half},
+            {centerX - half, half},
+            {centerX - half, -half}};
+}
+
+KxDbHatch* linesHatch(double spacing = 0.5) {
+    auto* hatch = new KxDbHatch;
+    hatch->setPatternAngle(std::numbers::pi / 4);
+    hatch->setPatternSpace(spacing);
+    hatch->setPattern(KxDbHatch::kPatternByUser, nullptr);
+    return hatch;
+}
+
+/// Each face of the list: its signed count and the area that it encloses.
+std::vector<std::pair<int, double>> facesOf(const KxGePoint2dArray& vertices,
+                                            const KxGeIntArray& faces) {
+    std::vector<std::pair<int, double>> found;
+    for (int at = 0; at < faces.length();) {
+        const int count = faces[at++];
+        double twice = 0;
+        for (int k = 0; k < std::abs(count); ++k) {
+            const KxGePoint2d& a = vertices[faces[at + k]];
+            const KxGePoint2d& b = vertices[faces[at + (k + 1) % std::abs(count)]];
+            twice += a.x * b.y - a.y * b.x;
+        }
+        at += std::abs(count);
+        found.emplace_back(count, std::abs(twice) / 2);
+    }
+    return found;
+}
+
+TEST_F(HatchPatternArea, NestedLoopsAlternateBetweenFacesAndHoles) {
+    // Listed out of order: nesting, not the order of the loops, decides.
+    const KxDbObjectId id = append([] {
+        KxDbHatch* hatch = linesHatch();
+        for (const double half : {2.0, 10.0, 4.0, 8.0}) {
+            const int32_t type = half == 10.0 ? KxDbHatch::kLoopExternal : 0;
+            hatch->appendLoop(type, square(half), KxGeDoubleArray());
+        }
+        return hatch;
+    }());
+    const KxDbOpened<KxDbHatch> hatch(id, KxDb::kForRead);
+    KxGePoint2dArray vertices;
+    KxGeIntArray faces;
+    ASSERT_EQ(hatch->getPatternArea(0.01, vertices, faces), Ozra::eOk);
+    const std::vector<std::pair<int, double>> expected{{4, 400}, {-4, 256}, {4, 64}, {-4, 16}};
+    EXPECT_EQ(facesOf(vertices, faces), expected);
+}
+
+TEST_F(HatchPatternArea, ArcsAreFollowedWithinTheDeviation) {
+    const KxDbObjectId id = append([] {
+        KxDbHatch* hatch = linesHatch();
+        // A circle of radius 5, by two half turns.
+        hatch->appendLoop(KxDbHatch::kLoopExternal, Points{{-5, 0}, {5, 0}, {-5, 0}},
+                          KxGeDoubleArray{1.0, 1.0, 0.0});
+        return hatch;
+    }());
+    const KxDbOpened<KxDbHatch> hatch(id, KxDb::kForRead);
+    for (const double deviation : {0.1, 0.001}) {
+        KxGePoint2dArray vertices;
+        KxGeIntArray faces;
+        ASSERT_EQ(hatch->getPatternArea(deviation, vertices, faces), Ozra::eOk);
+        const std::vector<std::pair<int, double>> found = facesOf(vertices, faces);
+        ASSERT_EQ(found.size(), 1u);
+        // A polygon inscribed within the deviation: its area falls short by at most the
+        // perimeter's strip of that width.
+        const double circle = std::numbers::pi * 25;
+        EXPECT_LT(found[0].second, circle);
+        EXPECT_GT(found[0].second, circle - 2 * std::numbers::pi * 5 * deviation) << deviation;
+        for (const KxGePoint2d& vertex : vertices) EXPECT_NEAR(vertex.asVector().length(), 5, 1e-9);
+    }
+}
+
+TEST_F(HatchPatternArea, LoopsWhoseAreaTheLinesDoNotCoverHaveNone) {
+    const auto withLoops = [](std::vector<std::pair<int32_t, Points>> loops) {
+        KxDbHatch* hatch = linesHatch();
+        for (const auto& [type, points] : loops) hatch->appendLoop(type, points, KxGeDoubleArray());
+        return hatch;
+    };
+    struct Case {
+        const char* what;
+        KxDbHatch* hatch;
+        Ozra::ErrorStatus status;
+    };
+    KxDbHatch* dashed = withLoops({{KxDbHatch::kLoopExternal, square(10)}});
+    dashed->setPattern(KxDbHatch::kPatternStandard, "DASHED");
+    KxDbHatch* solid = withLoops({{KxDbHatch::kLoopExternal, square(10)}});
+    solid->setPattern(KxDbHatch::kPatternByUser, "SOLID");
+    KxDbHatch* tooDense = withLoops({{KxDbHatch::kLoopExternal, square(10)}});
+    tooDense->setPatternSpace(1e-6);
+    tooDense->setPattern(KxDbHatch::kPatternByUser, nullptr);
+    const Case cases[] = {
+        {"crossing", withLoops({{KxDbHatch::kLoopExternal, square(10)}, {0, square(6, 12)}}),
+         Ozra::eNotApplicable},
+        {"text box",
+         withLoops({{KxDbHatch::kLoopExternal, square(10)}, {KxDbHatch::kLoopTextBox, square(2)}}),
+         Ozra::eNotApplicable},
+        {"open", withLoops({{KxDbHatch::kLoopExternal, Points{{0, 0}, {10, 0}, {10, 10}}}}),
+         Ozra::eNotApplicable},
+        {"dashed", dashed, Ozra::eNotApplicable},
+        {"solid", solid, Ozra::eNotApplicable},
+        {"too dense", tooDense, Ozra::eAmbiguousOutput},
+        {"no loops", linesHatch(), Ozra::eInvalidInput},
+        // Touching at a corner crosses nothing.
+        {"touching", withLoops({{KxDbHatch::kLoopExternal, square(10)}, {0, square(5, 5)}}),
+         Ozra::eOk},
+    };
+    for (const Case& test : cases) {
+        const KxDbOpened<KxDbHatch> hatch(append(test.hatch), KxDb::kForRead);
+        KxGePoint2dArray vertices;
+        KxGeIntArray faces;
+        EXPECT_EQ(hatch->getPatternArea(0.01, vertices, faces), test.status) << test.what;
+        if (test.status != Ozra::eOk) {
+            EXPECT_TRUE(faces.isEmpty()) << test.what;
+        }
+    }
+}
+
+TEST_F(HatchPatternArea, AThousandNestedLoopsTakeLittleTime) {
+    const KxDbOpened<KxDbHatch> hatch(append(test::nestedSquaresHatch(test::kMostNestedLoops)),
+                                      KxDb::kForRead);
+    KxGePoint2dArray vertices;
+    KxGeIntArray faces;
+    ASSERT_EQ(hatch->getPatternArea(0.01, vertices, faces), Ozra::eOk);
+    EXPECT_EQ(vertices.length(), 4 * test::kMostNestedLoops);
+    int outer = 0;
+    for (const auto& [count, area] : facesOf(vertices, faces)) outer += count > 0 ? 1 : 0;
+    EXPECT_EQ(outer, test::kMostNestedLoops / 2);
+}
+
+}  // namespace
