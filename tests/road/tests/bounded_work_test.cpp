@@ -114,14 +114,23 @@ void showWhole(KxDbDatabase& db) {
     active->setWidth(2 * kOuterHalfSize * kMargin);
 }
 
-/// A drawing of one hatch of nested square loops, written as DXF.
+/// A drawing of one hatch of nested square loops, written as DXF. A text box in the middle keeps
+/// the hatch drawn line by line, however close its lines lie on the page.
 std::string writeNestedHatch(const std::string& path, int loops,
                              double spacing = kNestedHatchSpacing) {
     KxDbDatabase db;
     {
         const KxDbOpened<KxDbBlockTableRecord> space(db.imp()->modelSpaceBlockId(),
                                                      KxDb::kForWrite);
-        const KxDbOpened<KxDbHatch> hatch(nestedSquaresHatch(loops, spacing));
+        KxDbHatch* made = nestedSquaresHatch(loops, spacing);
+        constexpr double kBoxHalfSize = 1;
+        const KxGePoint2dArray box{{-kBoxHalfSize, -kBoxHalfSize},
+                                   {kBoxHalfSize, -kBoxHalfSize},
+                                   {kBoxHalfSize, kBoxHalfSize},
+                                   {-kBoxHalfSize, kBoxHalfSize},
+                                   {-kBoxHalfSize, -kBoxHalfSize}};
+        made->appendLoop(KxDbHatch::kLoopTextBox, box, KxGeDoubleArray());
+        const KxDbOpened<KxDbHatch> hatch(made);
         EXPECT_EQ(space->appendKxDbEntity(hatch.get()), Ozra::eOk);
     }
     EXPECT_EQ(db.updateExt(), Ozra::eOk);

@@ -9,6 +9,7 @@
 #include "database/include/rx_class.h"
 #include "viewengine/bridge/converters/block_converters.h"
 #include "viewengine/bridge/converters/capture/capture_converter.h"
+#include "viewengine/bridge/converters/capture/hatch_converter.h"
 #include "viewengine/bridge/converters/curve_converters.h"
 #include "viewengine/bridge/converters/leader_converter.h"
 #include "viewengine/bridge/converters/mline_converter.h"
@@ -98,7 +99,7 @@ Factory factoryFor(const KxRxClass* entityClass) {
         {"Leader", make<DwgLeaderConverter>},
         {"Fcf", make<DwgToleranceConverter>},
         {"Viewport", make<DwgViewportConverter>},
-        {"Hatch", make<DwgCaptureConverter>},
+        {"Hatch", make<DwgHatchConverter>},
         {"3dSolid", make<DwgCaptureConverter>},
         {"Region", make<DwgCaptureConverter>},
         {"Body", make<DwgCaptureConverter>},

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <vector>
+
+#include "geometry/foundation/values.h"
+#include "viewengine/bridge/converters/capture/capture_converter.h"
+#include "viewengine/include/linear_algebra.h"
+
+class KxDbHatch;
+
+/// A hatch draws itself, line by line, except where the device cannot tell the lines of its
+/// pattern apart: there every pixel of the hatched area is touched by some line, and the hatch
+/// shows that area in the lines' colour, with the reach of their pen at its edges, at the cost of
+/// the area rather than of the lines. Picking and plotting devices always get the lines.
+class DwgHatchConverter : public DwgCaptureConverter {
+public:
+    DwgHatchConverter(ViewRecord* view, KxDbEntity* entity);
+    int draw() override;
+
+    /// Device pixels between neighbouring lines of a family, at most, for its lines to count as
+    /// too close to be told apart: closer than a pixel along either axis, whatever their angle.
+    static constexpr double kMostDenseSpacing = 0.5;
+
+private:
+    /// How the pattern lies on the device, where its lines cannot be told apart.
+    struct DenseLines {
+        double worldPerPixel = 0;
+        /// For each family, the unit direction across its lines, in device pixels.
+        std::vector<Vec2> across;
+    };
+
+    /// False, with nothing drawn, where the lines must be drawn one by one.
+    bool drawPatternArea();
+    bool isShownAsArea(const KxDbHatch& hatch, DenseLines& dense) const;
+    void drawArea(const KxDbHatch& hatch, const DenseLines& dense, const KxGePoint2dArray& inPlane,
+                  const KxGeIntArray& faces);
+};
