@@ -5,14 +5,14 @@
 #include "platform/desktop/opener.h"
 #include "platform/system/paths.h"
 #include "viewengine/include/xrefs.h"
+#include "viewer/docview/dialogs/file_properties.h"
+#include "viewer/docview/dialogs/send_dialogs.h"
 #include "viewer/docview/document.h"
+#include "viewer/docview/other_programs.h"
 #include "viewer/resources/text/sheets.h"
 #include "viewer/shell/application.h"
-#include "viewer/shell/dialogs/file_properties.h"
-#include "viewer/shell/dialogs/send_dialogs.h"
 #include "viewer/shell/frames/main_frame.h"
-#include "viewer/shell/support/messages.h"
-#include "viewer/shell/support/other_programs.h"
+#include "viewer/support/messages.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "viewer/docview/file_identification.h"
 #include "viewer/docview/sheet.h"
-#include "viewer/shell/framework/document.h"
-#include "viewer/shell/options/option_groups.h"
+#include "viewer/framework/document.h"
+#include "viewer/services/option_groups.h"
 
 class CFilePropertySheet;
 class CQvItem;

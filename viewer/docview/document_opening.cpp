@@ -16,7 +16,7 @@
 #include "viewer/markup/redline_loading.h"
 #include "viewer/resources/text/sheets.h"
 #include "viewer/shell/application.h"
-#include "viewer/shell/support/messages.h"
+#include "viewer/support/messages.h"
 
 namespace {
 

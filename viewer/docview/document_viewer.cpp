@@ -14,13 +14,13 @@
 #include "platform/system/ascii.h"
 #include "platform/system/paths.h"
 #include "viewer/docview/dialogs/input_dialogs.h"
+#include "viewer/docview/dialogs/send_dialogs.h"
 #include "viewer/docview/file_identification.h"
 #include "viewer/resources/text/sheets.h"
 #include "viewer/shell/application.h"
-#include "viewer/shell/dialogs/send_dialogs.h"
-#include "viewer/shell/support/messages.h"
-#include "viewer/shell/support/popup_menu.h"
-#include "viewer/shell/support/scrolling.h"
+#include "viewer/support/messages.h"
+#include "viewer/support/popup_menu.h"
+#include "viewer/support/scrolling.h"
 
 using namespace docviewer;
 

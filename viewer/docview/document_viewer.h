@@ -6,7 +6,7 @@
 
 #include "platform/system/module.h"
 #include "viewer/docview/document.h"
-#include "viewer/shell/framework/document_frame.h"
+#include "viewer/framework/document_frame.h"
 #include "viewer/text_viewer/protocol.h"
 
 /// It reads nothing itself: its view hands the path to the document-viewer library.

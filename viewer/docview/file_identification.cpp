@@ -7,7 +7,7 @@
 #include "viewer/docview/sheets/pxmrast_library.h"
 #include "viewer/docview/sheets/vecload_library.h"
 #include "viewer/shell/application.h"
-#include "viewer/shell/support/messages.h"
+#include "viewer/support/messages.h"
 
 namespace {
 

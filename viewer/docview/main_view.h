@@ -12,9 +12,9 @@
 #include "viewengine/include/rubber_band.h"
 #include "viewer/docview/document.h"
 #include "viewer/docview/print_layout.h"
+#include "viewer/framework/document_view.h"
 #include "viewer/markup/measure/measuring_tools.h"
 #include "viewer/markup/redline/redline_tools.h"
-#include "viewer/shell/framework/document_view.h"
 
 class QComboBox;
 class CQvPrintPreviewView;

@@ -9,12 +9,12 @@
 #include "viewer/docview/main_view.h"
 #include "viewer/docview/sheets/drawing_sheet_view.h"
 #include "viewer/docview/sheets/plot_sheet.h"
+#include "viewer/options/tree_options_dialog.h"
 #include "viewer/resources/text/view_commands.h"
 #include "viewer/shell/application.h"
 #include "viewer/shell/frames/main_frame.h"
 #include "viewer/shell/options/options_command.h"
-#include "viewer/shell/options/tree_options_dialog.h"
-#include "viewer/shell/support/messages.h"
+#include "viewer/support/messages.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "viewer/resources/text/view_commands.h"
 #include "viewer/shell/application.h"
 #include "viewer/shell/frames/main_frame.h"
-#include "viewer/shell/support/messages.h"
-#include "viewer/shell/support/popup_menu.h"
+#include "viewer/support/messages.h"
+#include "viewer/support/popup_menu.h"
 
 namespace {
 

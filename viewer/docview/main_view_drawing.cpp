@@ -15,8 +15,8 @@
 #include "viewer/docview/sheets/drawing_sheet_view.h"
 #include "viewer/resources/text/main_view.h"
 #include "viewer/shell/application.h"
-#include "viewer/shell/dialogs/notice_dialog.h"
-#include "viewer/shell/support/messages.h"
+#include "viewer/support/messages.h"
+#include "viewer/support/notice_dialog.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "viewer/resources/bitmaps.h"
 #include "viewer/resources/cursors.h"
 #include "viewer/shell/application.h"
-#include "viewer/shell/support/scrolling.h"
+#include "viewer/support/scrolling.h"
 
 namespace {
 

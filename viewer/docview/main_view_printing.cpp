@@ -24,7 +24,7 @@
 #include "viewer/resources/text/printing.h"
 #include "viewer/shell/application.h"
 #include "viewer/shell/frames/main_frame.h"
-#include "viewer/shell/support/messages.h"
+#include "viewer/support/messages.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "viewer/docview/unit_view.h"
 #include "viewer/shell/application.h"
 #include "viewer/shell/frames/main_frame.h"
-#include "viewer/shell/support/messages.h"
+#include "viewer/support/messages.h"
 
 namespace {
 

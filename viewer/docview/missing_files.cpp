@@ -8,9 +8,9 @@
 #include "platform/system/ascii.h"
 #include "platform/system/paths.h"
 #include "viewengine/include/font_map.h"
+#include "viewer/options/font_map_dialogs.h"
 #include "viewer/resources/text/sheets.h"
 #include "viewer/shell/application.h"
-#include "viewer/shell/dialogs/font_map_dialogs.h"
 
 namespace {
 

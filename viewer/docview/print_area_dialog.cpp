@@ -22,9 +22,9 @@
 #include "viewer/resources/text/printing.h"
 #include "viewer/resources/text/sheets.h"
 #include "viewer/shell/application.h"
-#include "viewer/shell/dialogs/number_field.h"
 #include "viewer/shell/frames/main_frame.h"
-#include "viewer/shell/support/messages.h"
+#include "viewer/support/messages.h"
+#include "viewer/support/number_field.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "viewer/shell/dialogs/form_dialog.h"
+#include "viewer/support/form_dialog.h"
 
 class CQvView;
 class QButtonGroup;

@@ -6,7 +6,7 @@
 #include <locale>
 #include <sstream>
 
-#include "viewer/shell/options/option_groups.h"
+#include "viewer/services/option_groups.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <QPrintPreviewDialog>
 
-#include "viewer/shell/framework/document.h"
+#include "viewer/framework/document.h"
 
 /// The print preview of a main view, which stays open over it. It shows the pages anew when the
 /// document tells of a change, but not when a tool merely ends.

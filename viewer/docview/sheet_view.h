@@ -4,7 +4,7 @@
 
 #include "viewer/docview/engine_view.h"
 #include "viewer/docview/name_list.h"
-#include "viewer/shell/support/palette.h"
+#include "viewer/services/palette.h"
 
 class CQvSheet;
 class CQvView;

@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 
-#include "viewer/shell/support/help.h"
+#include "viewer/support/help.h"
 
 CTextPromptDlg::CTextPromptDlg(const QString& text, QWidget* parent, Mode mode)
     : FormDialog("Open in Another Program", parent), m_edit(new QLineEdit(text)) {

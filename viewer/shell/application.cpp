@@ -26,7 +26,7 @@
 #include "viewer/shell/dialogs/tip_dialog.h"
 #include "viewer/shell/frames/main_frame.h"
 #include "viewer/shell/registration/file_types.h"
-#include "viewer/shell/support/messages.h"
+#include "viewer/support/messages.h"
 
 namespace {
 

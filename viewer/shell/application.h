@@ -4,12 +4,12 @@
 #include <QPointer>
 #include <memory>
 
+#include "viewer/framework/document_template.h"
 #include "viewer/io/brisio.h"
-#include "viewer/shell/framework/document_template.h"
-#include "viewer/shell/framework/profile.h"
-#include "viewer/shell/framework/recent_files.h"
-#include "viewer/shell/options/option_groups.h"
-#include "viewer/shell/support/palette.h"
+#include "viewer/services/option_groups.h"
+#include "viewer/services/palette.h"
+#include "viewer/services/profile.h"
+#include "viewer/services/recent_files.h"
 
 class CMainFrame;
 class CQvDDEServer;

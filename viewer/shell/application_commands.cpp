@@ -5,12 +5,12 @@
 
 #include "platform/desktop/boxes.h"
 #include "viewer/docview/document.h"
+#include "viewer/docview/other_programs.h"
 #include "viewer/shell/application.h"
 #include "viewer/shell/dialogs/about_dialog.h"
 #include "viewer/shell/dialogs/tip_dialog.h"
 #include "viewer/shell/frames/main_frame.h"
-#include "viewer/shell/support/help.h"
-#include "viewer/shell/support/other_programs.h"
+#include "viewer/support/help.h"
 
 void CQvApp::bindFileCommands() {
     on(cmd::kFileNew, [this] { GetTemplate(kDrawingTemplate).OpenDocumentFile({}); });

@@ -8,7 +8,7 @@
 #include "viewer/resources/text/shell.h"
 #include "viewer/shell/application.h"
 #include "viewer/shell/frames/window_placement.h"
-#include "viewer/shell/support/messages.h"
+#include "viewer/support/messages.h"
 
 namespace {
 

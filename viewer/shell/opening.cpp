@@ -4,12 +4,12 @@
 #include "platform/system/paths.h"
 #include "viewer/docview/document.h"
 #include "viewer/docview/file_identification.h"
+#include "viewer/docview/other_programs.h"
 #include "viewer/markup/redline_loading.h"
 #include "viewer/resources/text/shell.h"
 #include "viewer/shell/application.h"
 #include "viewer/shell/frames/main_frame.h"
-#include "viewer/shell/support/messages.h"
-#include "viewer/shell/support/other_programs.h"
+#include "viewer/support/messages.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QStringDecoder>
 
 #include "platform/system/code_page.h"
-#include "viewer/shell/options/option_groups.h"
+#include "viewer/services/option_groups.h"
 
 namespace docviewer {
 namespace {

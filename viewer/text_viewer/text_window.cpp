@@ -5,7 +5,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
-#include "viewer/shell/options/option_groups.h"
+#include "viewer/services/option_groups.h"
 #include "viewer/text_viewer/decoding.h"
 #include "viewer/text_viewer/pagination.h"
 #include "viewer/text_viewer/protocol.h"

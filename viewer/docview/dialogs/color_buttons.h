@@ -3,7 +3,7 @@
 #include <QAbstractButton>
 #include <functional>
 
-#include "viewer/shell/support/palette.h"
+#include "viewer/services/palette.h"
 
 /// A button that shows colours of a palette, which stays the caller's. The screen has true colour,
 /// so realising the palette only repaints.

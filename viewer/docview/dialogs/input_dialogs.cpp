@@ -10,8 +10,8 @@
 #include <optional>
 
 #include "viewer/resources/text/sheets.h"
-#include "viewer/shell/dialogs/number_field.h"
-#include "viewer/shell/support/messages.h"
+#include "viewer/support/messages.h"
+#include "viewer/support/number_field.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "viewengine/include/linear_algebra.h"
-#include "viewer/shell/dialogs/form_dialog.h"
+#include "viewer/support/form_dialog.h"
 
 class QLineEdit;
 class QSpinBox;

@@ -6,7 +6,7 @@
 
 #include "viewer/docview/dialogs/name_list_dialog.h"
 #include "viewer/docview/sheet_view.h"
-#include "viewer/shell/support/palette.h"
+#include "viewer/services/palette.h"
 
 class CDwgOptGroup;
 class QCheckBox;

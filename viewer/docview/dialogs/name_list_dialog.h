@@ -4,7 +4,7 @@
 #include <string>
 
 #include "viewer/docview/name_list.h"
-#include "viewer/shell/dialogs/form_dialog.h"
+#include "viewer/support/form_dialog.h"
 
 class QLineEdit;
 class QListWidget;

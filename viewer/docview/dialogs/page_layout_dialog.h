@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "viewer/shell/dialogs/form_dialog.h"
+#include "viewer/support/form_dialog.h"
 
 class QButtonGroup;
 class QCheckBox;

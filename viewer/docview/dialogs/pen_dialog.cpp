@@ -18,8 +18,8 @@
 #include "viewer/docview/dialogs/color_buttons.h"
 #include "viewer/resources/text/printing.h"
 #include "viewer/shell/application.h"
-#include "viewer/shell/dialogs/number_field.h"
-#include "viewer/shell/support/messages.h"
+#include "viewer/support/messages.h"
+#include "viewer/support/number_field.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "viewer/shell/dialogs/form_dialog.h"
-#include "viewer/shell/options/option_groups.h"
+#include "viewer/services/option_groups.h"
+#include "viewer/support/form_dialog.h"
 
 class CColorGridButton;
 class CColorSwatchButton;

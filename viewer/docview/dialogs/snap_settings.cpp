@@ -16,7 +16,7 @@
 #include "viewer/docview/sheets/background_colors.h"
 #include "viewer/resources/text/sheets.h"
 #include "viewer/shell/application.h"
-#include "viewer/shell/support/color_combo.h"
+#include "viewer/support/color_combo.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "viewer/shell/dialogs/form_dialog.h"
+#include "viewer/support/form_dialog.h"
 
 class CQvView;
 class CSettingsOptGroup;

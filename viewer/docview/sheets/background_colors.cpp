@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "viewer/docview/device_colors.h"
-#include "viewer/shell/options/option_groups.h"
+#include "viewer/services/option_groups.h"
 
 namespace {
 

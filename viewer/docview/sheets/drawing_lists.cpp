@@ -11,7 +11,7 @@
 #include "viewer/docview/sheets/drawing_sheet_view.h"
 #include "viewer/resources/text/sheets.h"
 #include "viewer/shell/application.h"
-#include "viewer/shell/support/wildcards.h"
+#include "viewer/support/wildcards.h"
 
 namespace {
 

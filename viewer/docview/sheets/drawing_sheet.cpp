@@ -7,13 +7,13 @@
 
 #include "platform/system/paths.h"
 #include "viewengine/include/tarvos.h"
+#include "viewer/docview/dialogs/file_properties.h"
 #include "viewer/docview/document.h"
 #include "viewer/docview/missing_files.h"
 #include "viewer/docview/sheets/drawing_sheet_view.h"
 #include "viewer/resources/text/sheets.h"
 #include "viewer/shell/application.h"
-#include "viewer/shell/dialogs/file_properties.h"
-#include "viewer/shell/support/messages.h"
+#include "viewer/support/messages.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "viewer/docview/sheets/background_colors.h"
 #include "viewer/resources/text/sheets.h"
 #include "viewer/shell/application.h"
-#include "viewer/shell/support/messages.h"
+#include "viewer/support/messages.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "viewer/docview/sheets/background_colors.h"
 #include "viewer/resources/text/sheets.h"
 #include "viewer/shell/application.h"
-#include "viewer/shell/dialogs/form_dialog.h"
 #include "viewer/shell/frames/main_frame.h"
+#include "viewer/support/form_dialog.h"
 
 namespace {
 

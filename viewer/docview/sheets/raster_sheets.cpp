@@ -13,9 +13,9 @@
 #include "viewer/docview/document.h"
 #include "viewer/docview/sheets/pxmrast_library.h"
 #include "viewer/resources/text/measure.h"
+#include "viewer/services/registry.h"
 #include "viewer/shell/application.h"
-#include "viewer/shell/support/messages.h"
-#include "viewer/shell/support/registry.h"
+#include "viewer/support/messages.h"
 
 namespace {
 

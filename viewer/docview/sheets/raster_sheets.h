@@ -9,7 +9,7 @@
 
 #include "viewer/docview/sheets/drawing_sheet.h"
 #include "viewer/docview/sheets/drawing_sheet_view.h"
-#include "viewer/shell/support/palette.h"
+#include "viewer/services/palette.h"
 
 class KxDbDatabase;
 

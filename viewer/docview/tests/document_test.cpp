@@ -4,10 +4,10 @@
 
 #include "tests/support/web_server.h"
 #include "viewer/docview/dialogs/input_dialogs.h"
+#include "viewer/docview/dialogs/send_dialogs.h"
 #include "viewer/docview/dialogs/snap_settings.h"
 #include "viewer/docview/tests/sheet_fixture.h"
 #include "viewer/docview/url_opening.h"
-#include "viewer/shell/dialogs/send_dialogs.h"
 
 namespace test {
 namespace {

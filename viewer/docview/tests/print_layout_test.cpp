@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "viewer/shell/options/option_groups.h"
+#include "viewer/services/option_groups.h"
 
 namespace test {
 namespace {

@@ -7,7 +7,7 @@
 #include "viewer/docview/file_identification.h"
 #include "viewer/docview/sheets/pxmrast_library.h"
 #include "viewer/docview/tests/sheet_fixture.h"
-#include "viewer/shell/support/registry.h"
+#include "viewer/services/registry.h"
 
 namespace test {
 namespace {

@@ -17,7 +17,7 @@
 #include "viewer/resources/text/measure.h"
 #include "viewer/shell/application.h"
 #include "viewer/shell/frames/main_frame.h"
-#include "viewer/shell/support/messages.h"
+#include "viewer/support/messages.h"
 
 namespace {
 

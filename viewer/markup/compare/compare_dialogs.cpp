@@ -16,8 +16,8 @@
 #include "viewer/markup/redline/item_drawing.h"
 #include "viewer/resources/text/measure.h"
 #include "viewer/resources/text/shell.h"
-#include "viewer/shell/options/option_groups.h"
-#include "viewer/shell/support/color_combo.h"
+#include "viewer/services/option_groups.h"
+#include "viewer/support/color_combo.h"
 
 namespace {
 

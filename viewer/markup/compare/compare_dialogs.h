@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "viewer/markup/compare/compare_job.h"
-#include "viewer/shell/dialogs/form_dialog.h"
+#include "viewer/support/form_dialog.h"
 
 class CCompareOptGroup;
 class CQvColorCombo;

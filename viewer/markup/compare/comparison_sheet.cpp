@@ -6,7 +6,7 @@
 #include "viewer/resources/text/measure.h"
 #include "viewer/resources/text/shell.h"
 #include "viewer/shell/application.h"
-#include "viewer/shell/support/messages.h"
+#include "viewer/support/messages.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "viewer/resources/text/shell.h"
 #include "viewer/shell/application.h"
 #include "viewer/shell/frames/main_frame.h"
-#include "viewer/shell/support/messages.h"
+#include "viewer/support/messages.h"
 
 namespace {
 

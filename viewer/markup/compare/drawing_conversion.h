@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "viewer/shell/dialogs/form_dialog.h"
+#include "viewer/support/form_dialog.h"
 
 class CQvDoc;
 class CQvSheet;

@@ -15,7 +15,7 @@
 #include "browsekit/file_system.h"
 #include "viewer/resources/icons.h"
 #include "viewer/resources/text/shell.h"
-#include "viewer/shell/support/messages.h"
+#include "viewer/support/messages.h"
 
 namespace {
 

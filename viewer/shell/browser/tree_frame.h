@@ -1,7 +1,7 @@
 #pragma once
 
+#include "viewer/framework/document_frame.h"
 #include "viewer/shell/application.h"
-#include "viewer/shell/framework/document_frame.h"
 
 class CQvBaseDoc;
 class QSplitter;

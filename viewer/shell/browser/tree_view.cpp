@@ -5,17 +5,17 @@
 
 #include "platform/desktop/opener.h"
 #include "platform/system/paths.h"
+#include "viewer/docview/dialogs/file_properties.h"
 #include "viewer/docview/document.h"
 #include "viewer/docview/file_identification.h"
+#include "viewer/docview/other_programs.h"
 #include "viewer/resources/text/shell.h"
 #include "viewer/shell/application.h"
 #include "viewer/shell/browser/tree_control.h"
 #include "viewer/shell/browser/tree_frame.h"
-#include "viewer/shell/dialogs/file_properties.h"
 #include "viewer/shell/frames/main_frame.h"
-#include "viewer/shell/support/messages.h"
-#include "viewer/shell/support/other_programs.h"
-#include "viewer/shell/support/popup_menu.h"
+#include "viewer/support/messages.h"
+#include "viewer/support/popup_menu.h"
 
 namespace {
 

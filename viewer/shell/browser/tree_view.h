@@ -2,7 +2,7 @@
 
 #include <QTimer>
 
-#include "viewer/shell/framework/document_view.h"
+#include "viewer/framework/document_view.h"
 
 class CDirTreeCtrl;
 class CDirTreeFrame;

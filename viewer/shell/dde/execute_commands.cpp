@@ -7,7 +7,7 @@
 #include "viewer/shell/application.h"
 #include "viewer/shell/dde/conversation.h"
 #include "viewer/shell/frames/main_frame.h"
-#include "viewer/shell/support/messages.h"
+#include "viewer/support/messages.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "viewer/shell/dialogs/form_dialog.h"
+#include "viewer/support/form_dialog.h"
 
 /// Shows the tips of tips.txt, going on where the last run stopped.
 class CQvTipDlg : public FormDialog {

@@ -15,7 +15,7 @@
 #include "viewer/resources/text/shell.h"
 #include "viewer/shell/application.h"
 #include "viewer/shell/frames/window_placement.h"
-#include "viewer/shell/support/popup_menu.h"
+#include "viewer/support/popup_menu.h"
 
 namespace {
 

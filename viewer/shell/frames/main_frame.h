@@ -4,9 +4,9 @@
 #include <deque>
 #include <map>
 
+#include "viewer/framework/document_frame.h"
 #include "viewer/resources/menus.h"
 #include "viewer/shell/frames/tool_bar_set.h"
-#include "viewer/shell/framework/document_frame.h"
 
 class QLabel;
 class QLineEdit;

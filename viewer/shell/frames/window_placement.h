@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "viewer/shell/framework/document_frame.h"
+#include "viewer/framework/document_frame.h"
 
 inline constexpr char kMainPlacementKey[] = "WindowPos";
 

@@ -5,11 +5,11 @@
 #include "viewengine/include/drawing.h"
 #include "viewengine/include/view.h"
 #include "viewer/docview/document_viewer.h"
+#include "viewer/options/tree_options_dialog.h"
 #include "viewer/resources/text/shell.h"
 #include "viewer/shell/application.h"
 #include "viewer/shell/frames/main_frame.h"
 #include "viewer/shell/options/general_pages.h"
-#include "viewer/shell/options/tree_options_dialog.h"
 #include "viewer/shell/registration/file_types_page.h"
 
 namespace {

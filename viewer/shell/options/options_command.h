@@ -1,8 +1,8 @@
 #pragma once
 
-#include "viewer/shell/options/drawing_pages.h"
-#include "viewer/shell/options/format_pages.h"
-#include "viewer/shell/options/markup_pages.h"
+#include "viewer/options/drawing_pages.h"
+#include "viewer/options/format_pages.h"
+#include "viewer/options/markup_pages.h"
 
 class CTreeOptionsDlg;
 

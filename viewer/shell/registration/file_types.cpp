@@ -3,7 +3,7 @@
 #include "platform/system/key_store.h"
 #include "platform/system/paths.h"
 #include "viewer/resources/text/shell.h"
-#include "viewer/shell/support/registry.h"
+#include "viewer/services/registry.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "viewer/shell/options/option_page.h"
+#include "viewer/options/option_page.h"
 
 class QLabel;
 class QListWidget;

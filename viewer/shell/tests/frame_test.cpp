@@ -24,8 +24,8 @@
 #include "viewer/shell/dde/topics.h"
 #include "viewer/shell/dialogs/splash_window.h"
 #include "viewer/shell/frames/window_placement.h"
-#include "viewer/shell/support/popup_menu.h"
 #include "viewer/shell/tests/viewer_fixture.h"
+#include "viewer/support/popup_menu.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 
 #include "platform/system/paths.h"
 #include "viewengine/include/font_map.h"
+#include "viewer/options/drawing_pages.h"
+#include "viewer/options/font_map_dialogs.h"
+#include "viewer/options/tree_options_dialog.h"
+#include "viewer/services/registry.h"
 #include "viewer/shell/command_line.h"
-#include "viewer/shell/dialogs/font_map_dialogs.h"
-#include "viewer/shell/options/drawing_pages.h"
-#include "viewer/shell/options/tree_options_dialog.h"
 #include "viewer/shell/registration/file_types.h"
-#include "viewer/shell/support/color_combo.h"
-#include "viewer/shell/support/registry.h"
 #include "viewer/shell/tests/viewer_fixture.h"
+#include "viewer/support/color_combo.h"
 
 namespace {
 

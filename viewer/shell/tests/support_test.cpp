@@ -8,15 +8,15 @@
 #include <sstream>
 
 #include "viewengine/model/tests/test_drawing.h"
+#include "viewer/docview/dialogs/file_properties.h"
+#include "viewer/docview/dialogs/send_dialogs.h"
 #include "viewer/resources/text/shell.h"
-#include "viewer/shell/dialogs/file_properties.h"
-#include "viewer/shell/dialogs/number_field.h"
-#include "viewer/shell/dialogs/send_dialogs.h"
 #include "viewer/shell/dialogs/tip_dialog.h"
 #include "viewer/shell/registration/file_types.h"
-#include "viewer/shell/support/help.h"
-#include "viewer/shell/support/wildcards.h"
 #include "viewer/shell/tests/viewer_fixture.h"
+#include "viewer/support/help.h"
+#include "viewer/support/number_field.h"
+#include "viewer/support/wildcards.h"
 
 namespace {
 
