@@ -108,6 +108,40 @@ TEST(Images, NamesSkipThoseInUseAndNeverRepeat) {
     EXPECT_EQ(fs::file_size(folder + "/BRS0001.BMP"), 54u + 1024 + 2 * 4);
 }
 
+TEST(Images, AShortColourMapColoursEntitiesAndMappedImagesAndKeepsTheOtherStandardColours) {
+    const ScratchFolder scratch;
+    const std::string folder = scratch.file("images");
+    ZT_Writer writer;
+    writer.color_map(ZT_Color_Map({0x0000FF, 0xFF0000, 0x00FF00}));
+    const ZT_Logical_Point line[] = {{0, 0}, {10, 0}};
+    // Green through the map; past its end the colour that the stream gives, black; blue as RGB.
+    for (const int index : {2, 5}) {
+        writer.color_index(index);
+        writer.polyline(ZT_Polyline(2, line, true));
+    }
+    writer.color_rgb(0x0000F0);
+    writer.polyline(ZT_Polyline(2, line, true));
+    ZT_Image mapped;
+    mapped.set(4, 1, ZT_Image::Mapped, {0, 1, 2, 6});
+    mapped.set_corners({0, 0}, {40, 10});
+    writer.image(mapped);
+    writer.end_of_dwf();
+    const Extraction made = extract(writer.bytes(), folder);
+    ASSERT_EQ(made.result, 1);
+    const std::string text = describe(*made.database);
+    const std::size_t green = text.find("KxDb2dPolyline layer 0 colour 3 ");
+    const std::size_t black = text.find("KxDb2dPolyline layer 0 colour 0 ", green);
+    const std::size_t blue = text.find("KxDb2dPolyline layer 0 colour 5 ", black);
+    EXPECT_NE(green, std::string::npos) << text;
+    EXPECT_NE(black, std::string::npos) << text;
+    EXPECT_NE(blue, std::string::npos) << text;
+    // The map's three colours, then the standard colour 6, magenta.
+    const QImage read(QString::fromStdString(folder + "/BRS0000.BMP"));
+    ASSERT_EQ(read.width(), 4);
+    const QRgb expected[] = {qRgb(0, 0, 255), qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(255, 0, 255)};
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(read.pixel(x, 0), expected[x]) << x;
+}
+
 /// The bytes of a JPEG file of a picture `width` wide, all of one colour.
 std::vector<uint8_t> jpegOf(int width, int height, QRgb colour) {
     QImage picture(width, height, QImage::Format_RGB32);
