@@ -221,6 +221,9 @@ TEST_F(DwfSheets, StopAtEveryEntityThenContinueGivesTheDrawingOfOneReadWithItsIm
     stopper.start(0);
     ASSERT_TRUE(document->OnOpenDocument(path));
     CQvDwf& sheet = dwfSheetOf(*document);
+    // The layer that comes after the first stop is known once the rest is read.
+    int notes = -1;
+    EXPECT_NE(dwgLayerFind(sheet.drawing(), "NOTES", &notes), DWG_OK);
     while (sheet.isReading() && stops <= entities) {
         sheet.progress().button(CQvDwfProgressDlg::kContinue).click();
     }
@@ -229,6 +232,7 @@ TEST_F(DwfSheets, StopAtEveryEntityThenContinueGivesTheDrawingOfOneReadWithItsIm
     EXPECT_EQ(stops, entities);
     EXPECT_EQ(sheet.progress().count(), entities);
     EXPECT_EQ(namesIn(sheet.imageDirectory()), files);
+    EXPECT_EQ(dwgLayerFind(sheet.drawing(), "NOTES", &notes), DWG_OK);
     EXPECT_TRUE(messages.empty());
     show(sheet);
     draw();
