@@ -129,6 +129,15 @@ protected:
         return image;
     }
 
+    /// A solid band from (20, 15) to (70, 25), across the left of an image placed at (10, 10).
+    void addSolid(const test::Drawing& dwg) const {
+        const KxDbOpened<KxDbSolid> solid(
+            new KxDbSolid({20, 15, 0}, {70, 15, 0}, {20, 25, 0}, {70, 25, 0}));
+        solid->setDatabaseDefaults(dwg->database);
+        const auto space = tarvos::openBlock(*dwg, tarvos::kModelSpaceName, KxDb::kForWrite);
+        EXPECT_EQ(space->appendKxDbEntity(solid.get()), Ozra::eOk);
+    }
+
     /// Seen from `direction`, straight down by default.
     void draw(DwgRecord* dwg, const Vec3& direction = {0, 0, 1}) {
         const devWINLocal local{&surface, {0, 0, kLast, kLast}};
@@ -364,13 +373,7 @@ KxDbObjectId sortTableOf(KxDbBlockTableRecord& space) {
 TEST_F(RasterImages, TakeTheirPlaceInTheDrawingOrder) {
     for (const bool isBelow : {false, true}) {
         const test::Drawing dwg = load();
-        {
-            const KxDbOpened<KxDbSolid> solid(
-                new KxDbSolid({20, 15, 0}, {70, 15, 0}, {20, 25, 0}, {70, 25, 0}));
-            solid->setDatabaseDefaults(dwg->database);
-            const auto space = tarvos::openBlock(*dwg, tarvos::kModelSpaceName, KxDb::kForWrite);
-            EXPECT_EQ(space->appendKxDbEntity(solid.get()), Ozra::eOk);
-        }
+        addSolid(dwg);
         QuarteredImage* image = addImage(dwg, {10, 10, 0}, {40, 0, 0}, {0, 20, 0});
         if (isBelow) {
             const KxDbObjectId tableId =
@@ -392,13 +395,7 @@ TEST_F(RasterImages, LeaveWhatLiesUnderTheirMaskedPixelsOnEveryDevice) {
     for (const bool isDisplayList : {false, true}) {
         surface.setImage(canvas::Image(kLast + 1, kLast + 1));
         const test::Drawing dwg = load();
-        {
-            const KxDbOpened<KxDbSolid> solid(
-                new KxDbSolid({20, 15, 0}, {70, 15, 0}, {20, 25, 0}, {70, 25, 0}));
-            solid->setDatabaseDefaults(dwg->database);
-            const auto space = tarvos::openBlock(*dwg, tarvos::kModelSpaceName, KxDb::kForWrite);
-            EXPECT_EQ(space->appendKxDbEntity(solid.get()), Ozra::eOk);
-        }
+        addSolid(dwg);
         // Drawn after the solid, and so over it.
         QuarteredImage* image = addImage(dwg, {10, 10, 0}, {40, 0, 0}, {0, 20, 0});
         image->isLeftHalfMasked = true;
