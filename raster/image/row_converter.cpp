@@ -3,14 +3,14 @@
 #include <cstddef>
 #include <cstring>
 
+#include "raster/image/colour_widening.h"
+
 namespace {
 
 constexpr int32_t kByteBits = 8;
 constexpr int32_t kNibbleBits = 4;
 constexpr int32_t kColourBits = 24;
 constexpr int32_t kColourAlphaBits = 32;
-constexpr int32_t kColourBytes = 3;
-constexpr int32_t kPixelBytes = 4;
 constexpr uint8_t kOpaque = 255;
 constexpr uint8_t kGrayLevelStep = 17;
 constexpr int32_t kLevels = 16;
@@ -39,15 +39,8 @@ void invertBytes(const LmRowConverter& converter, uint8_t* row, int32_t width) {
     for (int32_t byte = 0; byte < bytes; ++byte) row[byte] = static_cast<uint8_t>(~row[byte]);
 }
 
-/// From the last pixel down, so that no pixel is overwritten before it is read.
 void widenColour(const LmRowConverter&, uint8_t* row, int32_t width) {
-    constexpr uint32_t kOpaqueWord = uint32_t{kOpaque} << 24;
-    for (int32_t pixel = width - 1; pixel >= 0; --pixel) {
-        const uint8_t* from = row + static_cast<ptrdiff_t>(pixel) * kColourBytes;
-        const uint32_t word =
-            from[0] | uint32_t{from[1]} << 8 | uint32_t{from[2]} << 16 | kOpaqueWord;
-        std::memcpy(row + static_cast<ptrdiff_t>(pixel) * kPixelBytes, &word, sizeof word);
-    }
+    lmWidenColourRow(row, width);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "raster/image/codec_handle.h"
 #include "raster/image/codec_registry.h"
 #include "raster/image/color_space.h"
+#include "raster/image/colour_widening.h"
 #include "raster/image/noop_codec.h"
 #include "raster/image/packbits_codec.h"
 #include "raster/image/row_converter.h"
@@ -110,6 +111,24 @@ TEST(RowConverter, TurnsStoredPixelsIntoLibraryPixels) {
     lmMakeRowConverter(1, false, kCsBitonal, false).convert(blackIsZero.data(), 12);
     EXPECT_EQ(blackIsZero, (Bytes{0x0F, 0xF0}));
     for (const int32_t bits : {2, 3, 16, 48}) EXPECT_FALSE(lmRowConverterHandles(bits)) << bits;
+}
+
+TEST(ColourWidening, BothWaysWidenRowsOfEveryLengthInPlace) {
+    // Lengths around the four-pixel blocks that are widened at once, and a long row.
+    for (const LmWidening way : {LmWidening::kWordShifts, LmWidening::kFastest}) {
+        for (const int32_t width : {1, 3, 4, 5, 7, 8, 9, 12, 13, 1001}) {
+            Bytes row(static_cast<size_t>(width) * 4, 0);
+            Bytes expected;
+            for (int32_t byte = 0; byte < width * 3; ++byte)
+                row[byte] = static_cast<uint8_t>(byte * 7);
+            for (int32_t pixel = 0; pixel < width; ++pixel) {
+                for (int32_t band = 0; band < 3; ++band) expected.push_back(row[pixel * 3 + band]);
+                expected.push_back(255);
+            }
+            lmWidenColourRow(row.data(), width, way);
+            EXPECT_EQ(row, expected) << width;
+        }
+    }
 }
 
 TEST(CodecRegistry, HoldsTheBuiltinCodecsInTheirOrderAndAtMost31) {

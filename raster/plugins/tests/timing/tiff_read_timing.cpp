@@ -1,9 +1,12 @@
-// Times reading a 100-megapixel RGB TIFF of uncompressed strips through the raster library: whole
-// into an image over the file, every tile brought in, against libtiff reading its strips into
-// memory; and random 1,000 x 1,000 rectangles of an image over the file, whose tiles come from the
-// file on demand under a 64 MB budget, in each of the eight orientations, against libtiff reading
-// the strips that hold each rectangle. The rectangle reads run in a child of their own, whose peak
-// memory is the third figure. An optimised build gives the figures that count.
+// Times reading a 100-megapixel RGB TIFF of uncompressed strips through the raster library: the
+// file opened and read whole into an image over it, every tile brought in, against libtiff opening
+// the file and reading all its strips into one buffer that it does not clear first; the best of a
+// few rounds of each, taken in turns, since the machine may be busy. And random 1,000 x 1,000
+// rectangles of an image over the file, whose tiles come from the file on demand under a 64 MB
+// budget, in each of the eight orientations, against libtiff reading the strips that hold each
+// rectangle into a buffer that it keeps between rectangles, as the library keeps its tile memory.
+// The rectangle reads run in a child of their own, whose peak memory is the third figure. An
+// optimised build gives the figures that count.
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -13,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <random>
 #include <vector>
@@ -35,6 +39,7 @@ constexpr uint32_t kSide = 10000;
 constexpr uint32_t kRowsPerStrip = 16;
 constexpr int32_t kRectangleSide = 1000;
 constexpr int kRectangles = 4;
+constexpr int kWholeRounds = 3;
 constexpr int kOrientations = 8;
 constexpr uint64_t kWholeBudget = uint64_t{1} << 30;
 constexpr uint64_t kRectangleBudget = uint64_t{64} << 20;
@@ -67,18 +72,36 @@ std::string writeImage(const std::filesystem::path& folder) {
     return path;
 }
 
-/// libtiff's own read of the strips from `firstRow` to `lastRow` into one buffer.
+/// libtiff's own read of the strips from `firstRow` to `lastRow` into `into`, which holds them.
 void readStripsWithLibtiff(const std::string& path, uint32_t firstRow, uint32_t lastRow,
-                           std::vector<uint8_t>& buffer) {
+                           uint8_t* into) {
     TIFF* tiff = TIFFOpen(path.c_str(), "rm");
     const tmsize_t stripBytes = TIFFStripSize(tiff);
     const uint32_t first = firstRow / kRowsPerStrip;
     const uint32_t last = lastRow / kRowsPerStrip;
-    buffer.resize(static_cast<size_t>(stripBytes) * (last - first + 1));
     for (uint32_t strip = first; strip <= last; ++strip) {
-        TIFFReadEncodedStrip(tiff, strip, buffer.data() + (strip - first) * stripBytes, stripBytes);
+        TIFFReadEncodedStrip(tiff, strip, into + (strip - first) * stripBytes, stripBytes);
     }
     TIFFClose(tiff);
+}
+
+size_t stripBytesOfRows(uint32_t firstRow, uint32_t lastRow) {
+    const size_t strips = lastRow / kRowsPerStrip - firstRow / kRowsPerStrip + 1;
+    return strips * kRowsPerStrip * kSide * 3;
+}
+
+/// libtiff's read of the whole file into memory of its own, not cleared first.
+std::unique_ptr<uint8_t[]> readWholeWithLibtiff(const std::string& path) {
+    auto buffer = std::make_unique_for_overwrite<uint8_t[]>(stripBytesOfRows(0, kSide - 1));
+    readStripsWithLibtiff(path, 0, kSide - 1, buffer.get());
+    return buffer;
+}
+
+/// libtiff's read of the strips that hold a rectangle, into a buffer kept between reads.
+void readRowsWithLibtiff(const std::string& path, uint32_t firstRow, uint32_t lastRow,
+                         std::vector<uint8_t>& buffer) {
+    buffer.resize(std::max(buffer.size(), stripBytesOfRows(firstRow, lastRow)));
+    readStripsWithLibtiff(path, firstRow, lastRow, buffer.data());
 }
 
 /// The library, started for one figure.
@@ -94,10 +117,13 @@ public:
     }
 };
 
-/// An image over the file with every tile brought in from it, and kept in memory.
-LmTiledRep* readWholeOverFile(LmFileDesc& file) {
-    auto* image = new LmTiledRep();
-    if (!file.pageReader() || !image->initFromFilePage(file.pageReader(), 0)) {
+/// Opens the file and makes an image over it with every tile brought in from it, and kept in
+/// memory.
+void readWholeOverFile(const std::string& path, std::unique_ptr<LmFileDesc>& file,
+                       std::unique_ptr<LmTiledRep>& image) {
+    file.reset(lmFileDescConstructor2(path.c_str(), nullptr, kLmModeRead));
+    image = std::make_unique<LmTiledRep>();
+    if (!file->pageReader() || !image->initFromFilePage(file->pageReader(), 0)) {
         std::fprintf(stderr, "the image over the file was not made\n");
         std::exit(1);
     }
@@ -106,7 +132,6 @@ LmTiledRep* readWholeOverFile(LmFileDesc& file) {
         LmTile* tile = grid->tileAt(index);
         if (tile && tile->lockForRead()) tile->unlock();
     }
-    return image;
 }
 
 void pullEveryRow(Lmf& filter) {
@@ -114,19 +139,23 @@ void pullEveryRow(Lmf& filter) {
 }
 
 void timeWholeReads(const std::string& path) {
-    double ours = 0;
-    {
-        Library library(kWholeBudget, 0);
-        std::unique_ptr<LmFileDesc> file(
-            lmFileDescConstructor2(path.c_str(), nullptr, kLmModeRead));
-        LmTiledRep* image = nullptr;
-        ours = timing::secondsOf([&] { image = readWholeOverFile(*file); }, timing::wallSeconds);
-        // Giving the tiles back is no part of reading them.
-        delete image;
+    double ours = std::numeric_limits<double>::infinity();
+    double libtiff = std::numeric_limits<double>::infinity();
+    for (int round = 0; round < kWholeRounds; ++round) {
+        {
+            Library library(kWholeBudget, 0);
+            std::unique_ptr<LmFileDesc> file;
+            std::unique_ptr<LmTiledRep> image;
+            const double seconds = timing::secondsOf([&] { readWholeOverFile(path, file, image); },
+                                                     timing::wallSeconds);
+            ours = std::min(ours, seconds);
+            // Giving the memory back is no part of reading, on either side.
+        }
+        std::unique_ptr<uint8_t[]> pixels;
+        const double seconds =
+            timing::secondsOf([&] { pixels = readWholeWithLibtiff(path); }, timing::wallSeconds);
+        libtiff = std::min(libtiff, seconds);
     }
-    std::vector<uint8_t> buffer;
-    const double libtiff = timing::secondsOf(
-        [&] { readStripsWithLibtiff(path, 0, kSide - 1, buffer); }, timing::wallSeconds);
     timing::benchLine("read a 100 MP RGB TIFF of strips whole into an image (libtiff's read)", ours,
                       libtiff, kWholeTarget, "s");
 }
@@ -184,8 +213,8 @@ RectangleFigures timeRectangles(const std::string& path) {
         for (int orientation = 0; orientation < kOrientations; ++orientation) {
             figures.libtiff += timing::secondsOf(
                 [&] {
-                    readStripsWithLibtiff(path, static_cast<uint32_t>(rectangle.y0),
-                                          static_cast<uint32_t>(rectangle.y1), buffer);
+                    readRowsWithLibtiff(path, static_cast<uint32_t>(rectangle.y0),
+                                        static_cast<uint32_t>(rectangle.y1), buffer);
                 },
                 timing::wallSeconds);
         }
