@@ -1,5 +1,9 @@
 #include "raster/image/allocator.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -15,6 +19,9 @@ constexpr int kMaxRetries = 64;
 constexpr char kOutOfMemoryText[] =
     "CS/LM is out of memory. Please free up memory by closing\n"
     "windows and/or terminating other applications";
+
+/// Below this many whole pages, a block's faults cost less than the call that would save them.
+constexpr std::uintptr_t kLeastPagesBroughtIn = 32;
 
 std::new_handler g_previousNewHandler = nullptr;
 int g_users = 0;
@@ -71,6 +78,21 @@ void* lmAllocateZeroed(std::size_t bytes) {
 
 void lmRelease(void* block) {
     std::free(block);
+}
+
+void lmBringInPages(void* block, std::size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+    static const auto pageBytes = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(block);
+    const std::uintptr_t first = (start + pageBytes - 1) / pageBytes * pageBytes;
+    const std::uintptr_t end = (start + bytes) / pageBytes * pageBytes;
+    if (end <= first || (end - first) / pageBytes < kLeastPagesBroughtIn) return;
+    // A system that cannot answers an error, and the pages fault in as they are touched.
+    madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+#else
+    static_cast<void>(block);
+    static_cast<void>(bytes);
+#endif
 }
 
 void lmAllocatorStart() {

@@ -12,6 +12,12 @@ void* lmAllocate(std::size_t bytes);
 void* lmAllocateZeroed(std::size_t bytes);
 void lmRelease(void* block);
 
+/// Has the system give a block's memory pages at once, for a block about to be written whole: one
+/// call in place of a fault at each page's first touch, which costs far more, above all when it
+/// falls inside the system's copy of a file into the block. Pages already in memory stay as they
+/// are; small blocks, and systems that cannot, are left to fault as usual.
+void lmBringInPages(void* block, std::size_t bytes);
+
 /// Makes the allocator and the runtime's allocation failure handler use the out-of-memory
 /// handling; `lmAllocatorStop` puts the previous handler back.
 void lmAllocatorStart();

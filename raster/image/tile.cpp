@@ -89,6 +89,8 @@ bool LmTile::allocateRaw() {
     const std::size_t bytes = m_header->tileBytes;
     void* buffer = m_instance ? lmChargeAllocate(*m_instance, bytes) : lmAllocate(bytes);
     m_raw = static_cast<std::uint8_t*>(buffer);
+    // A tile's pixels are read, expanded or written whole, and the budget counts them whole.
+    if (m_raw) lmBringInPages(m_raw, bytes);
     m_busy = false;
     updateFreeable();
     return m_raw != nullptr;
