@@ -28,8 +28,8 @@ struct KxDbLegacyStyleCache {
     int32_t fontIndex = -1;
 };
 
-/// What the release-12 engine knows of the one drawing that it works on. There is one for the whole
-/// library, and nothing guards it.
+/// What the release-12 engine knows of the one drawing that it works on. Each context of the engine
+/// has its own: the library's, and one for each read and each write.
 struct KxDbLegacyState {
     KxDbDatabase* currentDrawing = nullptr;
     KxDbTableIds tables;
@@ -97,6 +97,7 @@ struct KxDbLegacyState {
     KxDbLegacyView* currentView = &defaultView;
 };
 
+/// The state of the engine's context in use.
 KxDbLegacyState& kxdbLegacy();
 
 /// True while objects are being decomposed for a release-13 save.

@@ -6,7 +6,7 @@
 #include "database/core/legacy/legacy_xform.h"
 #include "database/include/extents.h"
 
-/// What the legacy engine keeps while it draws. There is one for the whole library.
+/// What the legacy engine keeps while it draws. Each context of the engine has its own.
 struct KxDbLegacyDrawState {
     struct Frame {
         KxDbXform xform;
