@@ -169,9 +169,11 @@ ZT_Result ZT_Image::convert_bitonal_to_group_3X() {
 
 ZT_Result ZT_Image::convert_group_3X_to_mapped() {
     if (m_kind != Group_3X) return Toolkit_Usage_Error;
+    // Each row holds a run at least, so short data fails before any pixel is made; the pixels grow
+    // with the runs read, as a few bytes of runs may ask for gigabytes.
+    if (m_data.size() < m_rows) return Corrupt_File_Error;
     zt::PayloadReader runs(m_data);
     std::vector<uint8_t> pixels;
-    pixels.reserve(std::size_t{m_columns} * m_rows);
     for (int row = 0; row < m_rows; ++row) {
         uint8_t value = 0;
         uint64_t column = 0;

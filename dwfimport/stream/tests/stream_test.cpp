@@ -230,6 +230,9 @@ TEST(Image, RunsPastTheRowOrShortDataAreRefused) {
     ZT_Image runs;
     runs.set(4, 1, ZT_Image::Group_3X, {5});
     EXPECT_EQ(runs.convert_group_3X_to_mapped(), Corrupt_File_Error);
+    ZT_Image tooFewRuns;
+    tooFewRuns.set(65535, 65535, ZT_Image::Group_3X, {0xFF, 0xFF, 0x03});
+    EXPECT_EQ(tooFewRuns.convert_group_3X_to_mapped(), Corrupt_File_Error);
     ZT_Image bits;
     bits.set(16, 2, ZT_Image::Bitonal, {0xFF, 0xFF, 0xFF});
     EXPECT_EQ(bits.convert_bitonal_to_group_3X(), Corrupt_File_Error);
