@@ -107,10 +107,22 @@ bool LmTiledRep::initFromFilePage(LmPageSource* source, int32_t page) {
     m_orientation = source->orientation();
     m_planar = false;
     m_planeCount = 1;
-    // No page that the library reads lists valid-data outlines (its tags have none to give), so
-    // no ring is added and the valid rectangle is the page's bounds.
+    m_outlines = LmPolygonSet();
+    takeOutlines(source->validDataOutlines());
     m_grids[0] = lmNewSourceGrid(this, source, page, 0);
     return m_grids[0] != nullptr;
+}
+
+void LmTiledRep::takeOutlines(LmPolygonSet const& outlines) {
+    for (int32_t ring = 0; ring < outlines.ringCount(); ++ring) {
+        m_outlines.addRing(outlines.ring(ring), outlines.ringSize(ring));
+    }
+    if (m_outlines.isEmpty()) return;
+    const LmRect box{m_outlines.minX(), m_outlines.minY(), m_outlines.maxX(), m_outlines.maxY()};
+    // Rings that reach past the page bound no more of it than the page holds; rings that miss it
+    // bound nothing, and the page stays whole.
+    const LmRect inPage = box.intersected(m_bounds);
+    if (!inPage.isEmpty()) m_validRect = inPage;
 }
 
 bool LmTiledRep::initShared(LmTiledRep const& other) {

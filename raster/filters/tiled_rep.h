@@ -90,6 +90,8 @@ public:
 private:
     /// The rectangle relative to the valid rectangle's top-left corner, in image coordinates.
     LmRect placed(LmRect const& rectangle) const;
+    /// Adds the rings of a file page; the valid rectangle becomes their bounding box.
+    void takeOutlines(LmPolygonSet const& outlines);
     void deleteGrids();
 
     LmRect m_bounds;

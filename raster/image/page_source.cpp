@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "raster/filters/filter.h"
+#include "raster/filters/polygon.h"
 #include "raster/image/codec_registry.h"
 #include "raster/image/color_library.h"
 #include "raster/image/file_access.h"
@@ -426,6 +427,11 @@ LmSize LmPageSource::nextTile(int32_t x, int32_t y) const {
     if (x + 1 < m_tilesAcross) return {x + 1, y};
     if (y + 1 < m_tilesDown) return {0, y + 1};
     return {-1, -1};
+}
+
+const LmPolygonSet& LmPageSource::validDataOutlines() const {
+    static const LmPolygonSet kNone;
+    return kNone;
 }
 
 int32_t LmPageSource::imageRowToStored(int32_t row) const {

@@ -21,6 +21,7 @@
 class LmFileAccess;
 class LmFileAnalyzer;
 class LmFileChannel;
+class LmPolygonSet;
 class Lmf;
 
 class LmPageSource {
@@ -79,6 +80,9 @@ public:
     virtual LmSize tileSizeOf(int32_t index) const;
     /// The tile after (x, y) row by row, or (-1, -1) after the last.
     virtual LmSize nextTile(int32_t x, int32_t y) const;
+    /// The rings inside which the page holds data, in pixels. A page described by the channel's
+    /// tags has none: no tag or code of the channel carries them.
+    virtual const LmPolygonSet& validDataOutlines() const;
 
     /// The bytes of one row in the library's layout.
     int32_t rowBytes() const { return m_rowBytes; }

@@ -4,6 +4,8 @@
 #include <map>
 #include <vector>
 
+#include "raster/filters/image_reader.h"
+#include "raster/filters/tiled_rep.h"
 #include "raster/image/file_service.h"
 #include "raster/image/packbits_codec.h"
 #include "raster/image/page_source.h"
@@ -172,6 +174,54 @@ TEST(PageSource, AStripThatCannotBeReadIsToldOnceAndGivesZeros) {
     const std::vector<Bytes> zeros = {grayRow(0), grayRow(0)};
     EXPECT_EQ(rowsFromTheTop(page, 2), zeros);
     EXPECT_EQ(session.takeReports().size(), 1u);
+}
+
+/// A page that knows where it holds data.
+class OutlinedPage final : public LmPageSource {
+public:
+    using LmPageSource::LmPageSource;
+
+    LmPolygonSet outlines;
+    const LmPolygonSet& validDataOutlines() const override { return outlines; }
+};
+
+TEST(PageSource, AnImageOverAPageTakesItsOutlinesAndReadsFromTheirBoundingBox) {
+    test::RasterSession session;
+    AnsweringService plain({});
+    const std::vector<Bytes> rows = {grayRow(10), grayRow(20), grayRow(30), grayRow(40)};
+    // A page described by its tags lists no outlines: the image's valid data is the whole page.
+    auto* tagged = new LmPageSource(nullptr, &plain, new GrayChannel(rows, 2));
+    ++tagged->useCount();
+    ASSERT_TRUE(tagged->setUp(-1));
+    EXPECT_TRUE(tagged->validDataOutlines().isEmpty());
+    {
+        LmTiledRep image;
+        ASSERT_TRUE(image.initFromFilePage(tagged, 0));
+        EXPECT_TRUE(image.outlines().isEmpty());
+        EXPECT_EQ(image.validRect(), (LmRect{0, 0, kWidth - 1, 3}));
+    }
+    tagged->release();
+
+    auto* outlined = new OutlinedPage(nullptr, &plain, new GrayChannel(rows, 2));
+    ++outlined->useCount();
+    ASSERT_TRUE(outlined->setUp(-1));
+    const LmPolygonPoint triangle[] = {{1, 1}, {3, 1}, {3, 2}};
+    outlined->outlines.addRing(triangle, 3);
+    {
+        LmTiledRep image;
+        ASSERT_TRUE(image.initFromFilePage(outlined, 0));
+        EXPECT_EQ(image.outlines().ringCount(), 1);
+        EXPECT_EQ(image.validRect(), (LmRect{1, 1, 3, 2}));
+        // Rectangles are placed from the valid rectangle's corner: row 0 is the page's row 1.
+        std::unique_ptr<LmImageReader> reader(image.makeReader(
+            {0, 0, 2, 1}, image.pixTyp(), image.colorSpace(), true, true, true, -1));
+        ASSERT_NE(reader, nullptr);
+        for (const uint8_t value : {20, 30}) {
+            const auto* row = static_cast<const uint8_t*>(reader->getNextRow());
+            EXPECT_EQ(Bytes(row, row + 3), Bytes(3, value));
+        }
+    }
+    outlined->release();
 }
 
 }  // namespace
