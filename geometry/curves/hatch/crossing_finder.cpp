@@ -209,25 +209,90 @@ private:
     bool m_passesHighest = false;
 };
 
+/// The lines between two line values, widened by one on each side for what snaps onto a line.
+std::optional<KxGeLineBand> linesBetween(double from, double to) {
+    const double low = std::floor(std::min(from, to)) - 1;
+    const double high = std::ceil(std::max(from, to)) + 1;
+    if (!isLineValue(low) || !isLineValue(high)) return {};
+    return KxGeLineBand{int(low), int(high)};
+}
+
 /// Any other curve is cut into pieces that run one way, or stay between two lines.
 class CurveCrossings {
 public:
-    /// Finds the crossings on every line: which of them are ends and duplicates depends on all.
+    /// Which of the crossings are ends and duplicates depends on their neighbours along the whole
+    /// curve: the pieces are all found, but only the lines of the sink's band are visited, and
+    /// a mark stands where lines outside it were passed over, so that no crossing becomes the
+    /// neighbour of one that it does not follow.
     CurveCrossings(const KxGeImpCurve3d& curve, const Sink& sink)
-        : m_curve(curve), m_sink{sink.lines, m_found, sink.curveIndex, {}}, m_walker(curve) {}
+        : m_curve(curve),
+          m_sink{sink.lines, m_found, sink.curveIndex, sink.band},
+          m_walker(curve) {}
 
+    /// The crossings on the band's lines, in the order of the whole curve's.
     KxGeList<KxGeHatchCrossing> find() {
+        splitAll();
+        if (!m_inRange || m_found.empty()) return {};
+        markEnds();
+        KxGeList<KxGeHatchCrossing> kept = withoutDuplicates();
+        std::erase_if(kept, isPassedOver);
+        return kept;
+    }
+
+    /// The lines on which the curve may cross, and how many crossings it has there, from its
+    /// pieces alone: no crossing is found.
+    std::optional<KxGeLineSpan> span() {
+        m_isCounting = true;
+        splitAll();
+        if (!m_inRange || !(m_counted > 0)) return {};
+        const auto lines = linesBetween(m_least, m_most);
+        if (!lines) return {};
+        const double lineCount = double(lines->high) - lines->low + 1;
+        return KxGeLineSpan{*lines, m_counted / lineCount};
+    }
+
+private:
+    /// Where lines outside the band were passed over.
+    static constexpr int kPassedOver = std::numeric_limits<int>::min();
+    static bool isPassedOver(const KxGeHatchCrossing& crossing) {
+        return crossing.line == kPassedOver;
+    }
+
+    void splitAll() {
         const KxGeDoubleArray breaks = firstBreaks();
         for (int i = 0; i + 1 < breaks.length(); ++i) {
             m_splitsLeft = kSplitLimit;
             split(breaks[i], breaks[i + 1]);
         }
-        if (!m_inRange || m_found.empty()) return {};
-        markEnds();
-        return withoutDuplicates();
     }
 
-private:
+    void passOver() {
+        if (!m_found.empty() && isPassedOver(m_found.back())) return;
+        m_found.push_back({kPassedOver, std::numeric_limits<double>::quiet_NaN(),
+                           kXConfigCrossLeftToRight, m_sink.curveIndex});
+    }
+
+    /// The lines that a piece from one value to the other visits: how many, and whether the
+    /// band leaves some out before or after the ones it holds.
+    void countPiece(double from, double to) {
+        m_least = std::min({m_least, from, to});
+        m_most = std::max({m_most, from, to});
+        const double first = to > from ? std::ceil(from) : std::floor(from);
+        const double last = to > from ? std::floor(to) : std::ceil(to);
+        m_counted += std::max(std::abs(last - first) + 1, 0.0);
+    }
+    void markSkippedLines(double from, double to, bool before) {
+        const KxGeLineBand& band = m_sink.band;
+        const bool rising = to > from;
+        const double first = rising ? std::ceil(from) : std::floor(from);
+        const double last = rising ? std::floor(to) : std::ceil(to);
+        if (rising ? first > last : first < last) return;
+        const double edge = before ? first : last;
+        const bool outsideLow = edge < band.low;
+        const bool outsideHigh = edge > band.high;
+        if (outsideLow || outsideHigh) passOver();
+    }
+
     static constexpr int kSplitLimit = 4096;
     static constexpr int kQuarters = 4;
 
@@ -293,15 +358,29 @@ private:
         if (std::abs(to - from) < kNear) {
             const KxGePoint3d start = m_walker.point(low);
             const KxGePoint3d end = m_walker.point(high);
-            if ((startSnaps || endSnaps) && start.distanceTo(end) > kNear)
+            if (!(startSnaps || endSnaps) || !(start.distanceTo(end) > kNear)) return;
+            constexpr double kStretchEnds = 2;
+            if (m_isCounting) {
+                countPiece(from, from);
+                m_counted += kStretchEnds - 1;
+            } else if (m_sink.band.holds(from)) {
                 m_sink.addStretch(from, start, end);
+            } else {
+                passOver();
+            }
+            return;
+        }
+        if (m_isCounting) {
+            countPiece(from, to);
             return;
         }
         const double step = (high - low) / std::abs(to - from);
+        markSkippedLines(from, to, true);
         forEachLine(from, to, m_sink.band, [&](double line) {
             const double guess = std::lerp(low, high, (line - from) / (to - from));
             add(line, refined(line, guess, step, piece), to > from);
         });
+        markSkippedLines(from, to, false);
     }
 
     double refined(double line, double guess, double step, const KxGeInterval& piece) {
@@ -343,6 +422,12 @@ private:
                 config = endOn(config == crossingTo(isStart));
             return true;
         };
+        // An end that lies on a line outside the band leaves a mark first or last.
+        if (isPassedOver(m_found.front()) || isPassedOver(m_found.back())) {
+            if (!isPassedOver(m_found.front())) mark(start, m_found.front().config, true);
+            if (!isPassedOver(m_found.back())) mark(end, m_found.back().config, false);
+            return;
+        }
         const bool startSnaps = mark(start, m_found.front().config, true);
         const bool endSnaps = mark(end, m_found.back().config, false);
         if (startSnaps && endSnaps && m_found.size() > 1 && start.distanceTo(end) < kNear &&
@@ -386,6 +471,11 @@ private:
     KxGeImpPointOnCurve3d m_walker;
     int m_splitsLeft = 0;
     bool m_inRange = true;
+    // Counting the lines of the pieces, in place of finding their crossings.
+    bool m_isCounting = false;
+    double m_counted = 0;
+    double m_least = HUGE_VAL;
+    double m_most = -HUGE_VAL;
 };
 
 }  // namespace
@@ -413,14 +503,6 @@ void kxgeFindHatchCrossings(const KxGeLineFamily& lines, const KxGeImpCurve3d& c
 
 namespace {
 
-/// The lines between two line values, widened by one on each side for what snaps onto a line.
-std::optional<KxGeLineBand> linesBetween(double from, double to) {
-    const double low = std::floor(std::min(from, to)) - 1;
-    const double high = std::ceil(std::max(from, to)) + 1;
-    if (!isLineValue(low) || !isLineValue(high)) return {};
-    return KxGeLineBand{int(low), int(high)};
-}
-
 void addSpans(const KxGeLineFamily& lines, const KxGeImpCurve3d& curve,
               KxGeList<KxGeLineSpan>& spans) {
     constexpr double kSegmentCrossings = 1;
@@ -439,13 +521,10 @@ void addSpans(const KxGeLineFamily& lines, const KxGeImpCurve3d& curve,
         const auto band = linesBetween(center - halfWidth, center + halfWidth);
         if (band) spans.push_back({*band, kChordCrossings});
     } else {
-        KxGeList<KxGeHatchCrossing> found;
-        kxgeFindHatchCrossings(lines, curve, 0, found);
-        if (found.empty()) return;
-        const auto [least, most] = std::ranges::minmax(
-            found, {}, [](const KxGeHatchCrossing& crossing) { return crossing.line; });
-        const double lineCount = double(most.line) - least.line + 1;
-        spans.push_back({{least.line, most.line}, double(found.size()) / lineCount});
+        KxGeList<KxGeHatchCrossing> none;
+        const Sink counter{lines, none, 0, {}};
+        if (const std::optional<KxGeLineSpan> span = CurveCrossings(curve, counter).span())
+            spans.push_back(*span);
     }
 }
 

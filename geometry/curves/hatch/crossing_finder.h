@@ -51,5 +51,5 @@ struct KxGeLineSpan {
 
 /// The lines on which a curve may have crossings, none missed, with how many it has on each; an
 /// empty list for a curve that has none. A curve that is not a segment or an arc spans the lines
-/// of its crossings, which are found for that.
+/// of the pieces that it is cut into, which are found without their crossings.
 KxGeList<KxGeLineSpan> kxgeHatchLineSpans(const KxGeLineFamily& lines, const KxGeImpCurve3d& curve);

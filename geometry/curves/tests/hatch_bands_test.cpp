@@ -105,4 +105,47 @@ TEST(HatchBands, ManyCrossingsAreHandedOutAsIfSortedTogether) {
     EXPECT_EQ(line, last + 1);
 }
 
+TEST(HatchBands, ACurveOfPiecesGivesABandTheCrossingsThatItHasThere) {
+    // Horizontal lines a tenth apart. A closed square of a degree-one spline whose bottom runs
+    // along line 0, and a closed arch that starts and ends on a line, touching it.
+    constexpr double kSpace = 0.1;
+    const KxGeLineFamily lines{{0, 0, 0}, {1, 0, 0}, {0, -1, 0}, kSpace};
+    const KxGeNurbCurve2d square(1, KxGeDoubleArray{0, 0, 1, 2, 3, 4, 4},
+                                 KxGePoint2dArray{{0, 0}, {1, 0}, {1, -1}, {0, -1}, {0, 0}});
+    const KxGeNurbCurve2d arch(3, KxGeDoubleArray{0, 0, 0, 0, 1, 1, 1, 1},
+                               KxGePoint2dArray{{0, -0.3}, {2, 1.2}, {-2, 1.2}, {0, -0.3}});
+    for (const KxGeNurbCurve2d* curve : {&square, &arch}) {
+        KxGeList<KxGeHatchCrossing> whole;
+        kxgeFindHatchCrossings(lines, impOf(static_cast<const KxGeCurve2d&>(*curve)), 0, whole);
+        ASSERT_FALSE(whole.empty());
+        const auto [least, most] = std::ranges::minmax(
+            whole, {}, [](const KxGeHatchCrossing& crossing) { return crossing.line; });
+        for (const int width : {1, 3}) {
+            for (int low = least.line - 1; low <= most.line + 1; ++low) {
+                const KxGeLineBand band{low, low + width - 1};
+                KxGeList<KxGeHatchCrossing> expected;
+                std::ranges::copy_if(
+                    whole, std::back_inserter(expected),
+                    [&](const KxGeHatchCrossing& each) { return band.holds(each.line); });
+                KxGeList<KxGeHatchCrossing> banded;
+                kxgeFindHatchCrossings(lines, impOf(static_cast<const KxGeCurve2d&>(*curve)), 0,
+                                       banded, band);
+                ASSERT_EQ(banded.size(), expected.size()) << low << " " << width;
+                for (size_t i = 0; i < banded.size(); ++i) {
+                    EXPECT_EQ(banded[i].line, expected[i].line);
+                    EXPECT_EQ(banded[i].position, expected[i].position);
+                    EXPECT_EQ(banded[i].config, expected[i].config) << low << " " << i;
+                }
+            }
+        }
+        // The span that bands are cut by holds every line with a crossing.
+        const KxGeList<KxGeLineSpan> spans =
+            kxgeHatchLineSpans(lines, impOf(static_cast<const KxGeCurve2d&>(*curve)));
+        ASSERT_EQ(spans.size(), 1u);
+        EXPECT_LE(spans[0].lines.low, least.line);
+        EXPECT_GE(spans[0].lines.high, most.line);
+        EXPECT_GT(spans[0].crossingsPerLine, 0);
+    }
+}
+
 }  // namespace
