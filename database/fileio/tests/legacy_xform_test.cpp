@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
+#include "database/core/legacy_math.h"
+#include "database/fileio/legacy/draw_state.h"
+#include "database/fileio/legacy/memory_buffer.h"
+
 namespace {
 
 KxDbXform general(std::initializer_list<std::initializer_list<double>> rows) {
@@ -75,6 +81,70 @@ TEST(LegacyXform, AnInverseByEliminationTimesItsTransformIsTheIdentity) {
     kxdbMultiplyMatrix(product, rotated, inverse);
     EXPECT_EQ(product.kind & KxDbXform::kLinearPart, 0);
     expectNear(product, KxGeMatrix3d());
+}
+
+TEST(LegacyMath, AnglesAndTheArbitraryAxisKeepTheirEdges) {
+    const struct {
+        double angle;
+        double normal;
+    } angles[] = {{-KxGe::kHalfPi, 3 * KxGe::kHalfPi}, {KxGe::kTwoPi, 0}, {1e300, 0}};
+    for (const auto& [angle, normal] : angles)
+        EXPECT_NEAR(kxdbNormalizeAngle(angle), normal, 1e-15) << angle;
+
+    EXPECT_EQ(kxdbAtan2(0, -1), KxGe::kPi);
+    EXPECT_DOUBLE_EQ(kxdbAtan2(-0.5, -1), -KxGe::kPi + std::atan(0.5));
+
+    const struct {
+        KxGeVector3d normal;
+        KxGeVector3d axis;
+    } axes[] = {
+        {{0, 0, 1}, {1, 0, 0}},
+        {{0, 0, -1}, {-1, 0, 0}},
+        {{1, 0, 0}, {0, 1, 0}},
+    };
+    for (const auto& [normal, axis] : axes)
+        EXPECT_TRUE(kxdbArbitraryXAxis(normal).isEqualTo(axis)) << normal.x << normal.z;
+}
+
+TEST(LegacyXform, TwoPushesPoppedGiveBackTheTransformBefore) {
+    KxDbLegacyDrawState& state = kxdbLegacyDrawState();
+    ASSERT_TRUE(state.pushed.empty());
+    const KxDbXform before = state.current.xform;
+    kxdbPushTransform(translation(1, 2, 3));
+    kxdbPushTransform(general({{2, 0, 0, 0}, {0, 2, 0, 0}, {0, 0, 2, 0}}));
+    EXPECT_NEAR(state.current.xform.m[0][3], 1, 1e-12);
+    EXPECT_NEAR(state.current.xform.m[0][0], 2, 1e-12);
+
+    EXPECT_TRUE(kxdbPopTransform());
+    EXPECT_TRUE(kxdbPopTransform());
+    EXPECT_FALSE(kxdbPopTransform());
+    EXPECT_EQ(state.current.xform.kind, before.kind);
+    for (unsigned row = 0; row < 3; ++row) {
+        for (unsigned column = 0; column < 4; ++column)
+            EXPECT_EQ(state.current.xform.m[row][column], before.m[row][column]);
+    }
+}
+
+TEST(LegacyMemBuf, TakesThreeFramesIntoAnEmptyBufferAndPopsThemBackwards) {
+    constexpr size_t kFrameSize = 224;
+    KxDbMemBuf buffer;
+    kxdbMemBufInit(buffer, 0, kFrameSize);
+    for (char mark : {'a', 'b', 'c'}) {
+        const std::array<char, kFrameSize> frame = [&] {
+            std::array<char, kFrameSize> filled;
+            filled.fill(mark);
+            return filled;
+        }();
+        kxdbMemBufAppend(buffer, frame.data(), frame.size());
+    }
+    std::array<char, kFrameSize> frame{};
+    for (char mark : {'c', 'b', 'a'}) {
+        ASSERT_EQ(kxdbMemBufPop(buffer, frame.data(), frame.size()), 0);
+        EXPECT_EQ(frame.front(), mark);
+        EXPECT_EQ(frame.back(), mark);
+    }
+    EXPECT_EQ(kxdbMemBufPop(buffer, frame.data(), frame.size()), 1);
+    EXPECT_EQ(kxdbMemBufRead(buffer, frame.data(), 1), 1);
 }
 
 }  // namespace
