@@ -4,6 +4,7 @@
 #include "database/core/legacy/entity_record.h"
 #include "database/core/legacy/scanner.h"
 #include "database/core/legacy/table_index.h"
+#include "database/core/legacy_math.h"
 #include "database/core/peek.h"
 #include "database/fileio/dwg/file_state.h"
 #include "database/fileio/legacy/damage_report.h"
@@ -280,6 +281,43 @@ TEST(R12TableRecord, ACutRecordIsReportedByThePartThatIsMissing) {
         EXPECT_EQ(kxdbReadR12TableRecord(table, 0, entry), -1) << report;
         EXPECT_EQ(kxdbTakeDamage(), report);
     }
+}
+
+TEST(R12TableRecord, ViewportCornersAreKeptInTheWindowAndAShortStyleHasNoBigFont) {
+    using Table = KxDbImpSymbolTable;
+    const std::string head = byte(0) + padded("NAME", 32) + word(0);
+
+    // The corners, each from 0 to 1, then the viewport's other seventeen doubles, its eight
+    // words and seven doubles more.
+    std::string viewport = head + bytes(-0.5, 0.25, 1.5, 0.75);
+    for (int i = 0; i < 14; ++i) viewport += bytes(1.0);
+    viewport += std::string(8 * sizeof(int16_t), '\0') + std::string(7 * sizeof(double), '\0');
+    KxAfFilePtr file = opened(viewport);
+    KxDbLegacyTableEntry entry;
+    const KxDbR12TableRef viewports{Table::kViewportTable, file.get(), 0, int(viewport.size()), 1};
+    ASSERT_EQ(kxdbReadR12TableRecord(viewports, 0, entry), 1);
+    EXPECT_EQ(entry.view.lowerLeft, KxGePoint2d(0, 0.25));
+    EXPECT_EQ(entry.view.upperRight, KxGePoint2d(1, 0.75));
+
+    // A style of 132 bytes ends with its font; what follows in the file is no big font of it.
+    const std::string style = head + bytes(2.5, 1.0, 0.0) + byte(0) + bytes(2.5) +
+                              padded("txt", 64) + padded("bigfont", 64);
+    file = opened(style);
+    const KxDbR12TableRef styles{Table::kTextStyleTable, file.get(), 0, 132, 1};
+    ASSERT_EQ(kxdbReadR12TableRecord(styles, 0, entry), 1);
+    EXPECT_EQ(entry.textStyle.fontFile, "txt");
+    EXPECT_EQ(entry.textStyle.bigFontFile, "");
+}
+
+TEST(R12Geometry, ABulgeFromARadiusIsThatOfTheSmallArcOrAHalfCircle) {
+    const KxGePoint2d start(0, 0);
+    const KxGePoint2d end(2, 0);
+    const KxGePoint2d left(1, 1);
+    EXPECT_EQ(kxdbBulgeFromRadius(start, end, 1, left, true), 1);
+    EXPECT_EQ(kxdbBulgeFromRadius(start, end, 1, left, false), -1);
+    // The half chord h is 1: the small arc's bulge is h / (r + sqrt(r^2 - h^2)).
+    EXPECT_DOUBLE_EQ(kxdbBulgeFromRadius(start, end, 2, left, true), 1 / (2 + std::sqrt(3.0)));
+    EXPECT_EQ(kxdbBulgeFromRadius(start, start, 2, left, true), 0);
 }
 
 TEST_F(R12Reader, AMissingDimensionTextStyleBecomesTheFirst) {
