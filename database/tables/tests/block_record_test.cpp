@@ -1,4 +1,5 @@
 #include "database/core/peek.h"
+#include "database/include/attribute.h"
 #include "database/include/block_begin.h"
 #include "database/include/block_end.h"
 #include "database/include/id_buffer.h"
@@ -155,6 +156,53 @@ TEST_F(BlockRecord, StatusOfAnExternalReferenceFollowsItsReferences) {
     EXPECT_FALSE(block->isUnloaded());
     KxDbDatabase another;
     EXPECT_EQ(block->setIsUnloaded(true), eNotCurrentDatabase);
+}
+
+TEST_F(BlockRecord, ItsReferencesAreWalkedWithoutTheErasedOnes) {
+    const Ids references =
+        append(*KxDbOpened<KxDbBlockTableRecord>(addBlock("host"), kForWrite), 3);
+    KxDbBlockReferenceIdIterator* made = nullptr;
+    KxDbObjectId id;
+    ASSERT_EQ(block->newBlockReferenceIdIterator(made), eOk);
+    const std::unique_ptr<KxDbBlockReferenceIdIterator> none(made);
+    EXPECT_TRUE(none->done());
+    EXPECT_EQ(none->getBlockReferenceId(id), eIteratorDone);
+
+    for (const KxDbObjectId reference : references)
+        ASSERT_EQ(block->imp()->addBlockReferenceId(reference), eOk);
+    erase(references[1]);
+    ASSERT_EQ(block->newBlockReferenceIdIterator(made), eOk);
+    const std::unique_ptr<KxDbBlockReferenceIdIterator> walk(made);
+    Ids seen;
+    for (; !walk->done(); walk->step()) walk->getBlockReferenceId(seen.emplace_back());
+    // In the order of the buffer, which lists its newest ids first.
+    EXPECT_EQ(seen, (Ids{references[2], references[0]}));
+
+    ASSERT_EQ(walk->seek(references[0]), eOk);
+    EXPECT_EQ(walk->seek(references[1]), eKeyNotFound);
+    ASSERT_EQ(walk->getBlockReferenceId(id), eOk);
+    EXPECT_EQ(id, references[0]);
+}
+
+TEST_F(BlockRecord, AnAttributeDefinitionMarksItsBlock) {
+    append(*block, 1);
+    EXPECT_FALSE(block->hasAttributeDefinitions());
+    const KxDbOpened definition(new KxDbAttributeDefinition);
+    ASSERT_EQ(block->appendKxDbEntity(definition.get()), eOk);
+    EXPECT_TRUE(block->hasAttributeDefinitions());
+}
+
+TEST_F(BlockRecord, ItsIteratorSeeksOnlyItsOwnEntities) {
+    const Ids own = append(*block, 2);
+    const Ids other = append(*KxDbOpened<KxDbBlockTableRecord>(addBlock("other"), kForWrite), 1);
+    KxDbBlockTableRecordIterator* made = nullptr;
+    ASSERT_EQ(block->newIterator(made), eOk);
+    const std::unique_ptr<KxDbBlockTableRecordIterator> walk(made);
+    EXPECT_EQ(walk->seek(other[0]), eNotInBlock);
+    ASSERT_EQ(walk->seek(own[1]), eOk);
+    KxDbObjectId id;
+    ASSERT_EQ(walk->getEntityId(id), eOk);
+    EXPECT_EQ(id, own[1]);
 }
 
 TEST_F(BlockRecord, BlockBeginCarriesTheBlockThroughDxf) {
