@@ -541,6 +541,28 @@ TEST_F(HatchTest, FillsSolidlyWithHolesAndTriangles) {
     EXPECT_EQ(shellOf(circle).faceList.front(), 36);
 }
 
+TEST_F(HatchTest, WithFillOffOnlyASolidHatchForExplodingIsDrawn) {
+    ASSERT_EQ(kxdbCurDwg(), &db);
+    ASSERT_EQ(db.setFillmode(0), Ozra::eOk);
+    KxDbHatch solid;
+    ASSERT_EQ(solid.appendLoop(0, square(0, 10), {}), Ozra::eOk);
+    ASSERT_EQ(solid.setPattern(KxDbHatch::kPatternStandard, "SOLID"), Ozra::eOk);
+    std::unique_ptr<KxDbHatch> pattern(userHatch(0, 1));
+    ASSERT_EQ(pattern->appendLoop(0, square(0, 10), {}), Ozra::eOk);
+    ASSERT_EQ(pattern->evaluateHatch(), Ozra::eOk);
+
+    for (const KxGiRegenType regen : {kRegenDisplay, kRegenForExplode}) {
+        draw.regen = regen;
+        for (KxDbHatch* hatch : {&solid, pattern.get()}) {
+            draw.primitives.clear();
+            EXPECT_TRUE(hatch->worldDraw(&draw));
+            const bool isDrawn = hatch == &solid && regen == kRegenForExplode;
+            EXPECT_EQ(draw.primitives.empty(), !isDrawn) << regen;
+        }
+    }
+    db.setFillmode(1);
+}
+
 /// The triangles that a viewer paints for the shell of a solid hatch.
 std::vector<std::array<KxGePoint2d, 3>> paintedTriangles(const test::Primitive& shell) {
     std::vector<std::array<KxGePoint2d, 3>> triangles;
