@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "platform/canvas/image.h"
 #include "platform/canvas/surface.h"
@@ -17,6 +18,7 @@
 #include "raster/image/borrowed_filter.h"
 #include "raster/image/image.h"
 #include "raster/image/instance.h"
+#include "raster/image/polygon_spans.h"
 #include "raster/image/row_pump.h"
 #include "raster/image/tile.h"
 #include "raster/image/tile_grid.h"
@@ -372,11 +374,26 @@ void LmDIBRep::write(Lmf* source, const LmSize& offset, std::int32_t band,
     if (!rows) return;
 
     const LmWriteChoice choice = lmChooseWriteMode(band, rows->pixTyp().bandCount(), transparent);
-    const std::unique_ptr<LmPolygon> polygon = lmClipPolygon(points, pointCount);
+    const std::unique_ptr<LmPolygon> polygon = storedClipPolygon(points, pointCount);
     std::unique_ptr<LmRowReader> reader(
         m_view->makeRowReader(stored, choice.mode, choice.value, polygon.get(), flag == 0, 0));
     if (reader) lmPumpRows(*reader, rows->castToReadContext());
     delete rows;
+}
+
+std::unique_ptr<LmPolygon> LmDIBRep::storedClipPolygon(const LmPolygonPointReal* points,
+                                                       std::int32_t pointCount) const {
+    // The view of a 24-bit bitmap addresses bytes, and its clip would cut through triples where
+    // an edge slopes: its writes are not clipped.
+    if (isWide()) return nullptr;
+    const std::unique_ptr<LmPolygon> upright = lmClipPolygon(points, pointCount);
+    if (!upright) return nullptr;
+    // Row y is stored as row h - 1 - y: a polygon over rows a to b - 1 lies over the stored rows
+    // h - b to h - a - 1. Its rows are rounded as they would be upright.
+    std::vector<LmPolygonPointReal> stored(upright->points(),
+                                           upright->points() + upright->pointCount());
+    for (LmPolygonPointReal& point : stored) point.y = m_size.height - lmNearestPixel(point.y);
+    return std::make_unique<LmPolygon>(stored.data(), static_cast<std::int32_t>(stored.size()));
 }
 
 void LmDIBRep::writeBandOfTriples(Lmf* source, const LmSize& offset, std::int32_t band,
@@ -421,7 +438,7 @@ void LmDIBRep::writeBandOfTriples(Lmf* source, const LmSize& offset, std::int32_
         return;
     }
     if (merged->isComplete()) {
-        const std::unique_ptr<LmPolygon> polygon = lmClipPolygon(points, pointCount);
+        const std::unique_ptr<LmPolygon> polygon = storedClipPolygon(points, pointCount);
         std::unique_ptr<LmRowReader> reader(
             m_view->makeRowReader(stored, kLmWritePlain, 0, polygon.get(), flag == 0, 0));
         if (reader) lmPumpRows(*reader, merged->castToReadContext());

@@ -7,6 +7,7 @@
 // surface band by band, without building an image first.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "raster/image/bitmap_info.h"
@@ -23,6 +24,7 @@ class LmFileDesc;
 class LmTileGrid;
 class LmTiledRep;
 class Lmf;
+class LmPolygon;
 struct LmPolygonPointReal;
 
 /// One entry of a logical palette.
@@ -103,6 +105,9 @@ private:
                             const LmPolygonPointReal* points, std::int32_t pointCount,
                             const LmPixel& transparent, std::int32_t flag);
     bool isWide() const;
+    /// A write's clipping polygon in the view's stored rows, or none.
+    std::unique_ptr<LmPolygon> storedClipPolygon(const LmPolygonPointReal* points,
+                                                 std::int32_t pointCount) const;
     bool makeView(std::int32_t orientation);
     void makePalette();
     Lmf* readerOfView(const LmSize& size, const LmSize& offset, std::int32_t orientation,

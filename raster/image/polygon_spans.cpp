@@ -1,24 +1,53 @@
 #include "raster/image/polygon_spans.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "raster/filters/polygon.h"
 
+int32_t lmNearestPixel(double coordinate) {
+    constexpr double kLeast = std::numeric_limits<int32_t>::min();
+    constexpr double kMost = std::numeric_limits<int32_t>::max();
+    if (std::isnan(coordinate)) return 0;
+    return static_cast<int32_t>(std::clamp(std::floor(coordinate + 0.5), kLeast, kMost));
+}
+
 LmPolygonSpans::LmPolygonSpans(const LmPolygonSet& outlines, const LmRect& rectangle)
+    : LmPolygonSpans(outlines, nullptr, rectangle) {}
+
+LmPolygonSpans::LmPolygonSpans(const LmPolygonSet& outlines, const LmPolygon* clip,
+                               const LmRect& rectangle)
     : m_firstRow(rectangle.y0), m_rowCount(std::max(rectangle.height(), 0)) {
     m_rowLists.assign(static_cast<size_t>(m_rowCount), -1);
+    m_bounds[kOutlines] = !outlines.isEmpty();
+    m_bounds[kClip] = clip != nullptr;
+    addOutlines(outlines);
+    if (clip) addClip(*clip);
+    m_startEdges = m_edges;
+}
+
+void LmPolygonSpans::addOutlines(const LmPolygonSet& outlines) {
     for (int32_t ring = 0; ring < outlines.ringCount(); ++ring) {
         const LmPolygonPoint* points = outlines.ring(ring);
         const int32_t count = outlines.ringSize(ring);
         for (int32_t index = 0; index + 1 < count; ++index) {
-            addEdge(points[index].x, points[index].y, points[index + 1].x, points[index + 1].y);
+            addEdge(kOutlines, points[index].x, points[index].y, points[index + 1].x,
+                    points[index + 1].y);
         }
     }
-    m_startEdges = m_edges;
 }
 
-void LmPolygonSpans::addEdge(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+void LmPolygonSpans::addClip(const LmPolygon& clip) {
+    const LmPolygonPointReal* points = clip.points();
+    for (int32_t index = 0; index + 1 < clip.pointCount(); ++index) {
+        addEdge(kClip, lmNearestPixel(points[index].x), lmNearestPixel(points[index].y),
+                lmNearestPixel(points[index + 1].x), lmNearestPixel(points[index + 1].y));
+    }
+}
+
+void LmPolygonSpans::addEdge(Shape shape, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     // A level edge crosses no row.
     if (y0 == y1) return;
     if (y0 > y1) {
@@ -32,6 +61,7 @@ void LmPolygonSpans::addEdge(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     const int64_t height = int64_t{y1} - y0;
     const int64_t magnitude = std::llabs(run);
     Edge edge{};
+    edge.shape = shape;
     edge.lastRow = lastRow;
     edge.height = static_cast<int32_t>(height);
     edge.direction = run < 0 ? -1 : 1;
@@ -65,6 +95,7 @@ void LmPolygonSpans::moveTo(int32_t y, int32_t x) {
     const int64_t row = int64_t{y} - m_firstRow;
     m_position = x;
     m_cursor = 0;
+    std::fill(std::begin(m_insideShape), std::end(m_insideShape), false);
     m_inside = false;
     if (row < 0 || row >= m_rowCount) {
         restart();
@@ -103,9 +134,12 @@ void LmPolygonSpans::stepToNextRow() {
 void LmPolygonSpans::passEdges() {
     while (m_cursor < m_active.size() &&
            m_edges[static_cast<size_t>(m_active[m_cursor])].x <= m_position) {
-        m_inside = !m_inside;
+        const int32_t shape = m_edges[static_cast<size_t>(m_active[m_cursor])].shape;
+        m_insideShape[shape] = !m_insideShape[shape];
         ++m_cursor;
     }
+    m_inside = (m_insideShape[kOutlines] || !m_bounds[kOutlines]) &&
+               (m_insideShape[kClip] || !m_bounds[kClip]);
 }
 
 int32_t LmPolygonSpans::nextSkip() const {

@@ -1,22 +1,32 @@
 #pragma once
 
 // The scan-line spans of an image's valid-data outlines over a rectangle: which pixels of a row
-// lie inside the rings, by the even-odd rule.
+// lie inside the rings, by the even-odd rule, and inside a write's clipping polygon when it has
+// one.
 
 #include <cstdint>
 #include <vector>
 
 #include "raster/filters/read_context.h"
 
+class LmPolygon;
 class LmPolygonSet;
+
+/// The pixel edge nearest a polygon coordinate: its whole part after adding one half, within 32
+/// bits.
+int32_t lmNearestPixel(double coordinate);
 
 /// An edge table with one list per row of the rectangle and an active list of the edges that
 /// cross the current row, each edge walked down from row to row with a whole x step and an error
 /// term. A row's inside runs from one active edge's x to the next (pixels x0 <= x < x1), then
-/// from the third to the fourth, and so on.
+/// from the third to the fourth, and so on. With a clipping polygon too, a pixel is inside when it
+/// lies inside the outlines (where there are any) and inside the polygon, each by the even-odd
+/// rule.
 class LmPolygonSpans {
 public:
     LmPolygonSpans(const LmPolygonSet& outlines, const LmRect& rectangle);
+    /// `clip` may be null. The polygon's points are rounded to the nearest pixel.
+    LmPolygonSpans(const LmPolygonSet& outlines, const LmPolygon* clip, const LmRect& rectangle);
 
     /// Stands at pixel `x` of row `y`. Rows are stepped downwards; a row above the current one
     /// walks the table again from the rectangle's first row. A row outside the rectangle has
@@ -42,9 +52,15 @@ private:
         int32_t
             direction;  ///< +1 or -1: the way of the extra pixel when the error passes the height
         int32_t next;   ///< the next edge of its row's list, or -1
+        int32_t shape;  ///< which shape's edge it is: the outlines or the clipping polygon
     };
 
-    void addEdge(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+    /// The edges of the outlines, and those of the clipping polygon.
+    enum Shape : int32_t { kOutlines, kClip, kShapeCount };
+
+    void addEdge(Shape shape, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+    void addOutlines(const LmPolygonSet& outlines);
+    void addClip(const LmPolygon& clip);
     void restart();
     void stepToNextRow();
     void passEdges();
@@ -60,8 +76,11 @@ private:
     int32_t m_row = -1;
     /// The edges of the current row, by x.
     std::vector<int32_t> m_active;
-    /// Along the row: the position, the next active edge still ahead of it, and the parity.
+    /// Along the row: the position, the next active edge still ahead of it, and each shape's
+    /// parity. A shape that has no edges at all does not bound the pixels.
     int32_t m_position = 0;
     size_t m_cursor = 0;
+    bool m_insideShape[kShapeCount] = {};
+    bool m_bounds[kShapeCount] = {};
     bool m_inside = false;
 };

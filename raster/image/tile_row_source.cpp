@@ -316,8 +316,9 @@ void LmTileRowWriter::begin() {
     if (m_columnMajor) walk.rowMajor = false;
     m_walk = std::make_unique<LmTileWalk>(m_grid, reader()->rectangle(),
                                           reader()->clippedRectangle(), walk);
-    if (!m_representation.outlines().isEmpty()) {
-        m_outlineSpans = std::make_unique<LmPolygonSpans>(m_representation.outlines(),
+    const LmPolygon* clip = reader()->polygon();
+    if (!m_representation.outlines().isEmpty() || clip) {
+        m_outlineSpans = std::make_unique<LmPolygonSpans>(m_representation.outlines(), clip,
                                                           reader()->clippedRectangle());
     }
     if (m_bits != 0) chooseCopiers();

@@ -168,7 +168,7 @@ private:
     LmBandLocks m_locks;
     std::vector<LmTileSpan> m_spans;
     std::vector<LmTile*> m_bandTiles;
-    /// The spans of the valid-data outlines, or none.
+    /// The spans inside the valid-data outlines and the write's clipping polygon, or none.
     std::unique_ptr<LmPolygonSpans> m_outlineSpans;
     /// The copiers of the first, the middle and the last tile of a row, and of one pixel.
     std::unique_ptr<LmSpanCopier> m_firstCopier;

@@ -7,6 +7,7 @@
 #include "platform/canvas/image.h"
 #include "platform/canvas/image_surface.h"
 #include "raster/filters/filter.h"
+#include "raster/filters/polygon.h"
 #include "raster/image/color_library.h"
 #include "raster/image/color_space.h"
 #include "raster/image/dib.h"
@@ -238,6 +239,28 @@ TEST_F(Bitmaps, WritingOneBandIntoAColourBitmapChangesOnlyThatByteOfEachTriple) 
     dib->write(&colour, lmOffsetOrigin, 3, nullptr, 0, lmPixelNull, 1);
     EXPECT_EQ(std::vector<std::uint8_t>(dib->bits(), dib->bits() + 9),
               (std::vector<std::uint8_t>{0, 0, 0, 0, 1, 0, 0, 2, 0}));
+}
+
+TEST_F(Bitmaps, AWriteChangesOnlyThePixelsInsideItsClippingPolygon) {
+    constexpr std::int32_t kWidth = 60;
+    constexpr std::int32_t kHeight = 50;
+    // Corners that round to (10, 5) and (40, 35): rows 5 to 34, columns 10 to 39.
+    const LmPolygonPointReal square[] = {{9.6, 4.5}, {40.4, 4.5}, {40.4, 35.2}, {9.6, 35.2}};
+    for (const std::int32_t flag : {0, 1}) {
+        LmDIB dib(lmDIBRepConstructor2({kWidth, kHeight}, LmPixTyp::Byte, csGray));
+        ASSERT_TRUE(dib.isValid());
+        dib->fill(0, lmSizeFull, lmOffsetOrigin);
+        ConstantBytes value({kWidth, kHeight}, 200);
+        dib->write(&value, lmOffsetOrigin, -1, square, 4, lmPixelNull, flag);
+        for (std::int32_t y = 0; y < kHeight; ++y) {
+            // Rows are kept from the bottom.
+            const std::uint8_t* row = dib->bits() + (kHeight - 1 - y) * dib->rowBytes();
+            for (std::int32_t x = 0; x < kWidth; ++x) {
+                const bool inside = x >= 10 && x < 40 && y >= 5 && y < 35;
+                ASSERT_EQ(row[x], inside ? 200 : 0) << x << "," << y << " flag " << flag;
+            }
+        }
+    }
 }
 
 /// One row of the given bytes.

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "raster/filters/filter.h"
+#include "raster/filters/polygon.h"
+#include "raster/filters/sources.h"
 #include "raster/image/accessor.h"
 #include "raster/image/color_library.h"
 #include "raster/image/color_space.h"
@@ -211,6 +213,26 @@ TEST_F(Images, WritingASharedCopyLeavesTheOtherAlone) {
     std::unique_ptr<Lmf> reader(first->newReader(lmSizeFull, lmOffsetOrigin, 0, -1));
     EXPECT_EQ(wrongPixels(*reader, plain, 0, 0, 399, 299, 0), 0);
     EXPECT_EQ(second->readAccessor()->pixel(120, 120), 3u);
+}
+
+TEST_F(Images, AWriteChangesOnlyThePixelsInsideItsClippingPolygon) {
+    constexpr std::int32_t kWidth = 300;
+    constexpr std::int32_t kHeight = 200;
+    // Across tiles. Corners that round to (100, 50) and (250, 180): rows 50 to 179, columns 100
+    // to 249.
+    const LmPolygonPointReal square[] = {
+        {99.5, 49.6}, {250.2, 49.6}, {250.2, 179.5}, {99.5, 179.5}};
+    LmImg image(lmImgRepConstructor2({kWidth, kHeight}, LmPixTyp::Byte, csGray, lmSizeAny));
+    const LmPixel value(LmPixTyp::Byte, {200});
+    std::unique_ptr<Lmf> constant(newLmfConst({kWidth, kHeight}, LmPixTyp::Byte, csGray, value));
+    image->write(constant.get(), lmOffsetOrigin, -1, square, 4, lmPixelNull);
+    LmAccessor* pixels = image->readAccessor();
+    for (std::int32_t y = 0; y < kHeight; ++y) {
+        for (std::int32_t x = 0; x < kWidth; ++x) {
+            const bool inside = x >= 100 && x < 250 && y >= 50 && y < 180;
+            ASSERT_EQ(pixels->pixel(x, y), inside ? 200u : 0u) << x << "," << y;
+        }
+    }
 }
 
 TEST_F(Images, AnImageOverCallerMemoryStaysThere) {

@@ -322,5 +322,42 @@ TEST(TileRows, WritesChangeOnlyThePixelsInsideTheValidDataOutlines) {
     }
 }
 
+TEST(TileRows, AWriteWithAClippingPolygonOverOutlinesChangesThePixelsInsideBoth) {
+    RasterSession session;
+    constexpr int32_t kImageWidth = 60;
+    constexpr int32_t kImageHeight = 50;
+    // The outline's row y holds 10 <= x < 45 - y; the polygon's rows 0 to 19 hold 0 <= x < 30.
+    const LmPolygonPoint triangle[] = {{10, 5}, {40, 5}, {10, 35}};
+    const LmPolygonPointReal square[] = {{-0.4, -0.2}, {29.5, -0.2}, {29.5, 19.6}, {-0.4, 19.6}};
+    auto inside = [](int32_t x, int32_t y) {
+        const bool inTriangle = y >= 5 && y <= 34 && x >= 10 && x < 45 - y;
+        return inTriangle && x < 30 && y < 20;
+    };
+    LmPixTyp type = LmPixTyp::Byte;
+    CsSpace space = csGray;
+    LmTiledRep image(type, space);
+    ASSERT_TRUE(image.initPlanes(kImageWidth, kImageHeight, kSmallTiles));
+    image.addOutline(triangle, 3);
+    const LmPolygon clip(square, 4);
+    std::unique_ptr<Lmf> constant(newLmfConst(LmSize(kImageWidth, kImageHeight), type, space,
+                                              LmPixel(LmPixTyp::Byte, {200})));
+    const LmRect whole{0, 0, kImageWidth - 1, kImageHeight - 1};
+    std::unique_ptr<LmRowReader> reader(
+        image.makeRowReader(whole, LmTileRowWriter::kPlainCopy, 0, &clip, true, 0));
+    ASSERT_TRUE(reader);
+    reader->setSource(constant->castToReadContext());
+    reader->start(LmReadInterleaved);
+    while (reader->rowsRemaining() > 0) reader->step();
+    reader->finish();
+
+    const auto rows = storedRows(image, type);
+    ASSERT_EQ(rows.size(), static_cast<size_t>(kImageHeight));
+    for (int32_t y = 0; y < kImageHeight; ++y) {
+        for (int32_t x = 0; x < kImageWidth; ++x) {
+            ASSERT_EQ(rows[y][x], inside(x, y) ? 200 : 0) << x << "," << y;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace test
