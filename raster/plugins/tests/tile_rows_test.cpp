@@ -247,6 +247,19 @@ std::vector<std::vector<uint8_t>> storedRows(LmTiledRep& image, const LmPixTyp& 
     return rows;
 }
 
+/// Writes the rows of `source` over the whole image through a row reader; false when none is made.
+bool writeWhole(LmTiledRep& image, Lmf& source, int32_t mode, int32_t parameter,
+                const LmPolygon* clip) {
+    const LmRect whole = image.bounds();
+    std::unique_ptr<LmRowReader> reader(image.makeRowReader(whole, mode, parameter, clip, true, 0));
+    if (!reader) return false;
+    reader->setSource(source.castToReadContext());
+    reader->start(LmReadInterleaved);
+    while (reader->rowsRemaining() > 0) reader->step();
+    reader->finish();
+    return true;
+}
+
 TEST(TileRows, WritesChangeOnlyThePixelsInsideTheValidDataOutlines) {
     RasterSession session;
     constexpr int32_t kImageWidth = 60;
@@ -292,14 +305,7 @@ TEST(TileRows, WritesChangeOnlyThePixelsInsideTheValidDataOutlines) {
         std::unique_ptr<Lmf> constant(
             newLmfConst(LmSize(kImageWidth, kImageHeight), sourceType, sourceSpace, item.value));
         ASSERT_TRUE(constant);
-        const LmRect whole{0, 0, kImageWidth - 1, kImageHeight - 1};
-        std::unique_ptr<LmRowReader> reader(
-            image.makeRowReader(whole, item.mode, item.parameter, nullptr, true, 0));
-        ASSERT_TRUE(reader);
-        reader->setSource(constant->castToReadContext());
-        reader->start(LmReadInterleaved);
-        while (reader->rowsRemaining() > 0) reader->step();
-        reader->finish();
+        ASSERT_TRUE(writeWhole(image, *constant, item.mode, item.parameter, nullptr));
 
         const auto rows = storedRows(image, type);
         ASSERT_EQ(rows.size(), static_cast<size_t>(kImageHeight));
@@ -341,14 +347,7 @@ TEST(TileRows, AWriteWithAClippingPolygonOverOutlinesChangesThePixelsInsideBoth)
     const LmPolygon clip(square, 4);
     std::unique_ptr<Lmf> constant(newLmfConst(LmSize(kImageWidth, kImageHeight), type, space,
                                               LmPixel(LmPixTyp::Byte, {200})));
-    const LmRect whole{0, 0, kImageWidth - 1, kImageHeight - 1};
-    std::unique_ptr<LmRowReader> reader(
-        image.makeRowReader(whole, LmTileRowWriter::kPlainCopy, 0, &clip, true, 0));
-    ASSERT_TRUE(reader);
-    reader->setSource(constant->castToReadContext());
-    reader->start(LmReadInterleaved);
-    while (reader->rowsRemaining() > 0) reader->step();
-    reader->finish();
+    ASSERT_TRUE(writeWhole(image, *constant, LmTileRowWriter::kPlainCopy, 0, &clip));
 
     const auto rows = storedRows(image, type);
     ASSERT_EQ(rows.size(), static_cast<size_t>(kImageHeight));
