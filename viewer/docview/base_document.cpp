@@ -9,9 +9,10 @@
 #include "viewer/docview/dialogs/send_dialogs.h"
 #include "viewer/docview/document.h"
 #include "viewer/docview/other_programs.h"
+#include "viewer/framework/document_view.h"
 #include "viewer/resources/text/sheets.h"
-#include "viewer/shell/application.h"
-#include "viewer/shell/frames/main_frame.h"
+#include "viewer/services/application_services.h"
+#include "viewer/services/main_frame_services.h"
 #include "viewer/support/messages.h"
 
 namespace {

@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "viewer/docview/server_item.h"
-#include "viewer/shell/application.h"
-#include "viewer/shell/frames/main_frame.h"
+#include "viewer/framework/document_view.h"
+#include "viewer/services/application_services.h"
+#include "viewer/services/main_frame_services.h"
 
 CQvDoc::CQvDoc() {
     on(cmd::kFileSaveAs, [this] { OnFileSaveAs(); }).enabledIf([this] {
@@ -17,7 +18,7 @@ CQvDoc::~CQvDoc() {
 }
 
 CQvDoc* CQvDoc::GetActive() {
-    const CMainFrame* frame = QvApp().mainFrame();
+    const CMainFrameServices* frame = QvApp().mainFrame();
     return frame ? dynamic_cast<CQvDoc*>(frame->GetActiveDocument()) : nullptr;
 }
 

@@ -15,7 +15,7 @@
 #include "viewer/docview/sheets/thumbnail_sheet.h"
 #include "viewer/markup/redline_loading.h"
 #include "viewer/resources/text/sheets.h"
-#include "viewer/shell/application.h"
+#include "viewer/services/application_services.h"
 #include "viewer/support/messages.h"
 
 namespace {

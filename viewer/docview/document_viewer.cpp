@@ -17,7 +17,7 @@
 #include "viewer/docview/dialogs/send_dialogs.h"
 #include "viewer/docview/file_identification.h"
 #include "viewer/resources/text/sheets.h"
-#include "viewer/shell/application.h"
+#include "viewer/services/application_services.h"
 #include "viewer/support/messages.h"
 #include "viewer/support/popup_menu.h"
 #include "viewer/support/scrolling.h"
@@ -293,7 +293,7 @@ Param CQvOIView::WindowProc(Notification notification, Param value) {
 }
 
 void CQvOIView::openRequestedFile(const FileRequest& request) {
-    CQvApp& app = QvApp();
+    CQvAppServices& app = QvApp();
     const std::string workDirectory = app.m_szWorkDir;
     Document* opened = app.OpenDocumentFile(request.path);
     app.m_szWorkDir = workDirectory;

@@ -6,7 +6,7 @@
 #include "viewer/docview/sheets/image_functions.h"
 #include "viewer/docview/sheets/pxmrast_library.h"
 #include "viewer/docview/sheets/vecload_library.h"
-#include "viewer/shell/application.h"
+#include "viewer/services/application_services.h"
 #include "viewer/support/messages.h"
 
 namespace {

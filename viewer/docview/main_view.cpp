@@ -13,8 +13,8 @@
 #include "viewer/docview/sheets/image_sheet.h"
 #include "viewer/markup/redline/entity_writer.h"
 #include "viewer/resources/text/main_view.h"
-#include "viewer/shell/application.h"
-#include "viewer/shell/frames/main_frame.h"
+#include "viewer/services/application_services.h"
+#include "viewer/services/main_frame_services.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ CQvView::CQvView()
       m_nDefaultTool(cmd::kZoomWindow),
       m_nTool(cmd::kZoomWindow),
       m_toolWorkBuffer(6144) {
-    const CQvApp& app = QvApp();
+    const CQvAppServices& app = QvApp();
     m_dwgOptions = app.m_dwgOptions;
     m_solidOptions = app.m_solidOptions;
     m_rasterOptions = app.m_rasterOptions;

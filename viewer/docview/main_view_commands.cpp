@@ -9,11 +9,11 @@
 #include "viewer/docview/main_view.h"
 #include "viewer/docview/sheets/drawing_sheet_view.h"
 #include "viewer/docview/sheets/plot_sheet.h"
+#include "viewer/options/drawing_option_pages.h"
 #include "viewer/options/tree_options_dialog.h"
 #include "viewer/resources/text/view_commands.h"
-#include "viewer/shell/application.h"
-#include "viewer/shell/frames/main_frame.h"
-#include "viewer/shell/options/options_command.h"
+#include "viewer/services/application_services.h"
+#include "viewer/services/main_frame_services.h"
 #include "viewer/support/messages.h"
 
 namespace {
@@ -175,7 +175,11 @@ void CQvView::OnViewOptions() {
     DrawingOptionGroups groups;
     prepareOptionGroups(groups, scopes);
     CTreeOptionsDlg dialog(text::kOptions, 0, &QvMainFrame());
-    DrawingOptionPages pages(groups, this);
+    RedlineLayerLister listLayers;
+    if (hasRedlineOverlay()) {
+        listLayers = [this](QComboBox& layers) { return FillRedlineLayerCombo(layers); };
+    }
+    DrawingOptionPages pages(groups, listLayers);
     pages.addTo(dialog);
     if (!QvApp().ApplyOptions(dialog)) return;
     if (writeBackOptions(pages, scopes)) {
@@ -186,7 +190,7 @@ void CQvView::OnViewOptions() {
 }
 
 void CQvView::prepareOptionGroups(DrawingOptionGroups& groups, ViewOptionScopes& scopes) const {
-    const CQvApp& app = QvApp();
+    const CQvAppServices& app = QvApp();
     const CQvSheetVw* first = GetFirstSheetVw();
     const bool isDrawing = dynamic_cast<const CQvOzraVw*>(first) != nullptr;
     const bool hasList =
@@ -219,7 +223,7 @@ void CQvView::prepareOptionGroups(DrawingOptionGroups& groups, ViewOptionScopes&
 }
 
 bool CQvView::writeBackOptions(const DrawingOptionPages& pages, const ViewOptionScopes& scopes) {
-    CQvApp& app = QvApp();
+    CQvAppServices& app = QvApp();
     CQvSheetVw* first = GetFirstSheetVw();
     const auto applyToFirst = [first] { return first && first->ApplyDisplaySettings() != 0; };
     bool isChanged = false;
@@ -254,7 +258,7 @@ bool CQvView::writeBackOptions(const DrawingOptionPages& pages, const ViewOption
 
 bool CQvView::writeBackMarkupOptions(const DrawingOptionPages& pages,
                                      const ViewOptionScopes& scopes) {
-    CQvApp& app = QvApp();
+    CQvAppServices& app = QvApp();
     bool isChanged = false;
     if (CQvDoc* document = GetDocument()) document->m_redOptions = pages.redline.m_group;
     if (CQvSheetVw* overlay = redlineOverlay()) {

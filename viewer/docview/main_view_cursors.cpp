@@ -12,8 +12,8 @@
 #include "viewer/resources/cursors.h"
 #include "viewer/resources/text/main_view.h"
 #include "viewer/resources/text/view_commands.h"
-#include "viewer/shell/application.h"
-#include "viewer/shell/frames/main_frame.h"
+#include "viewer/services/application_services.h"
+#include "viewer/services/main_frame_services.h"
 #include "viewer/support/messages.h"
 #include "viewer/support/popup_menu.h"
 
@@ -135,7 +135,7 @@ void CQvView::contextMenuEvent(QContextMenuEvent* event) {
 
 void CQvView::OnContextMenu(const QPoint& screenPoint) {
     const int viewType = m_pEngView && m_pEngView->view ? viewGetType(m_pEngView->view) : -1;
-    CMainFrame& frame = QvMainFrame();
+    CMainFrameServices& frame = QvMainFrame();
     frame.SetStateFlag(1);
     m_bContextMenuOpen = true;
     OnSetCursor();
@@ -161,7 +161,7 @@ bool CQvView::isDrawingFile() const {
 }
 
 bool CQvView::connectInformationClient() {
-    CQvApp& app = QvApp();
+    CQvAppServices& app = QvApp();
     const std::string service = QString(text::kInformationService).toStdString();
     // Whoever serves the service takes the topic; the partner may be busy, so nothing waits here.
     if (app.m_hDdeClientConv.empty() && desktop::dde::isServed(service)) {
@@ -178,7 +178,7 @@ void CQvView::OnEntityInfoTool() {
 }
 
 void CQvView::OnEntityInfoClick(const Vec2& point) {
-    CQvApp& app = QvApp();
+    CQvAppServices& app = QvApp();
     if (!app.m_nInfoMode) {
         FinishTool();
         SetTool(cmd::kDefaultTool);

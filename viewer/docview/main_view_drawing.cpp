@@ -14,7 +14,7 @@
 #include "viewer/docview/main_view.h"
 #include "viewer/docview/sheets/drawing_sheet_view.h"
 #include "viewer/resources/text/main_view.h"
-#include "viewer/shell/application.h"
+#include "viewer/services/application_services.h"
 #include "viewer/support/messages.h"
 #include "viewer/support/notice_dialog.h"
 
@@ -160,7 +160,7 @@ bool CQvView::showUndrawnNotice() {
     std::int32_t undrawn = 0;
     dwgGetUserData(drawing, &undrawn);
     if (undrawn > 0) dwgSetUserData(drawing, -1);
-    const CQvApp& app = QvApp();
+    const CQvAppServices& app = QvApp();
     if (notice.isEmpty() || !app.m_notifyOptions.m_nDrawNotice || app.m_bBatchMode) return false;
     QTimer::singleShot(0, this, [view = QPointer<CQvView>(this), notice] {
         CQvNoticeDlg(notice, view).DoModal();

@@ -21,7 +21,7 @@
 #include "viewer/docview/transparent_blit.h"
 #include "viewer/resources/bitmaps.h"
 #include "viewer/resources/cursors.h"
-#include "viewer/shell/application.h"
+#include "viewer/services/application_services.h"
 #include "viewer/support/scrolling.h"
 
 namespace {

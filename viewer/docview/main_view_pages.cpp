@@ -6,8 +6,8 @@
 #include "viewer/docview/sheets/thumbnail_sheet.h"
 #include "viewer/io/brisio.h"
 #include "viewer/resources/text/sheets.h"
-#include "viewer/shell/application.h"
-#include "viewer/shell/frames/main_frame.h"
+#include "viewer/services/application_services.h"
+#include "viewer/services/main_frame_services.h"
 
 namespace {
 

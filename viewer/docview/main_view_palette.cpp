@@ -8,7 +8,7 @@
 #include "viewer/docview/sheets/raster_sheets.h"
 #include "viewer/markup/redline/redline_sheet.h"
 #include "viewer/markup/redline/redline_sheet_view.h"
-#include "viewer/shell/application.h"
+#include "viewer/services/application_services.h"
 
 namespace {
 

@@ -22,8 +22,8 @@
 #include "viewer/docview/sheets/image_sheet.h"
 #include "viewer/docview/sheets/plot_sheet.h"
 #include "viewer/resources/text/printing.h"
-#include "viewer/shell/application.h"
-#include "viewer/shell/frames/main_frame.h"
+#include "viewer/services/application_services.h"
+#include "viewer/services/main_frame_services.h"
 #include "viewer/support/messages.h"
 
 namespace {
@@ -93,7 +93,7 @@ bool CQvView::PrintDirect() {
 
 void CQvView::DdeFilePrint() {
     // Another program asked: nobody is there to answer a dialog or a notice.
-    CQvApp& app = QvApp();
+    CQvAppServices& app = QvApp();
     const bool wasSilent = std::exchange(app.m_bBatchMode, true);
     OnFilePrint();
     app.m_bBatchMode = wasSilent;
@@ -143,7 +143,7 @@ void CQvView::OnFilePrintPreview() {
 }
 
 bool CQvView::OnPreparePrinting(CPrintInfo& info) {
-    CQvApp& app = QvApp();
+    CQvAppServices& app = QvApp();
     // Unattended, or asked for no dialog: the preview flag makes the default printer serve.
     const bool wasPreview = info.m_bPreview;
     const bool isDirect = info.m_bDirect;
@@ -297,7 +297,7 @@ void CQvView::moveBackFromPrinter(const PrintedDevices& screen) {
 
 void CQvView::setPrintPens() {
     DevRecord* printer = m_pPrinterDevice->device;
-    const CQvApp& app = QvApp();
+    const CQvAppServices& app = QvApp();
     const bool hasPenColors = GetPrintColorMode() == kPrintPenColors;
     for (const CPenEntry& pen : app.m_pens.m_entries) {
         if (pen.m_nIndex < 0 || pen.m_nIndex >= kColourCount) continue;

@@ -10,8 +10,8 @@
 #include "viewer/docview/sheets/image_functions.h"
 #include "viewer/docview/sheets/image_sheet.h"
 #include "viewer/docview/unit_view.h"
-#include "viewer/shell/application.h"
-#include "viewer/shell/frames/main_frame.h"
+#include "viewer/services/application_services.h"
+#include "viewer/services/main_frame_services.h"
 #include "viewer/support/messages.h"
 
 namespace {

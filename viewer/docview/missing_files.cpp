@@ -10,7 +10,7 @@
 #include "viewengine/include/font_map.h"
 #include "viewer/options/font_map_dialogs.h"
 #include "viewer/resources/text/sheets.h"
-#include "viewer/shell/application.h"
+#include "viewer/services/application_services.h"
 
 namespace {
 

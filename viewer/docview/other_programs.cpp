@@ -11,9 +11,9 @@
 #include "platform/system/process.h"
 #include "viewer/docview/text_prompt_dialog.h"
 #include "viewer/resources/text/shell.h"
+#include "viewer/services/application_services.h"
+#include "viewer/services/main_frame_services.h"
 #include "viewer/services/registry.h"
-#include "viewer/shell/application.h"
-#include "viewer/shell/frames/main_frame.h"
 #include "viewer/support/file_dialog_help.h"
 #include "viewer/support/help.h"
 

@@ -21,8 +21,8 @@
 #include "viewer/docview/sheets/image_functions.h"
 #include "viewer/resources/text/printing.h"
 #include "viewer/resources/text/sheets.h"
-#include "viewer/shell/application.h"
-#include "viewer/shell/frames/main_frame.h"
+#include "viewer/services/application_services.h"
+#include "viewer/services/main_frame_services.h"
 #include "viewer/support/messages.h"
 #include "viewer/support/number_field.h"
 
@@ -192,7 +192,7 @@ void CListComboDlg::onPageLayout() {
 }
 
 void CListComboDlg::onPens() {
-    CQvApp& app = QvApp();
+    CQvAppServices& app = QvApp();
     CPenAssignDlg pens(this);
     pens.m_pens = app.m_pens;
     pens.m_nBlackBackground = app.m_printOptions.m_nBlackBackground;

@@ -1,7 +1,7 @@
 #include "viewer/docview/sheet.h"
 
 #include "viewer/docview/document.h"
-#include "viewer/shell/application.h"
+#include "viewer/services/application_services.h"
 
 CQvSheet::CQvSheet(CQvDoc* document)
     : m_nOpenFilter(QvApp().m_nFileOpenFilter), m_pDocument(document) {}

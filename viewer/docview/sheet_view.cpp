@@ -2,8 +2,8 @@
 
 #include "viewengine/include/display_list.h"
 #include "viewer/docview/main_view.h"
-#include "viewer/shell/application.h"
-#include "viewer/shell/frames/main_frame.h"
+#include "viewer/services/application_services.h"
+#include "viewer/services/main_frame_services.h"
 
 CQvSheetVw::~CQvSheetVw() {
     if (m_pSheet && m_pSheet->m_pSheetVw == this) m_pSheet->m_pSheetVw = nullptr;

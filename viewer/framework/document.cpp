@@ -7,9 +7,10 @@
 
 #include "platform/system/paths.h"
 #include "viewer/framework/document_frame.h"
+#include "viewer/framework/document_template.h"
 #include "viewer/framework/document_view.h"
 #include "viewer/resources/text/shell.h"
-#include "viewer/shell/application.h"
+#include "viewer/services/application_services.h"
 #include "viewer/support/messages.h"
 
 Document::Document() {

@@ -6,8 +6,8 @@
 
 #include "viewer/resources/icons.h"
 #include "viewer/resources/text/shell.h"
-#include "viewer/shell/application.h"
-#include "viewer/shell/frames/main_frame.h"
+#include "viewer/services/application_services.h"
+#include "viewer/services/main_frame_services.h"
 
 void QvShowWindow(QWidget& window, ShowCommand command) {
     if (command == kShowMinimized) return window.showMinimized();
@@ -101,5 +101,6 @@ void CQvFrame::ActivateFrame(ShowCommand command) {
 
 void CQvFrame::OnMDIActivate(bool isActive) {
     DocumentFrame::OnMDIActivate(isActive);
-    if (CMainFrame* frame = QvApp().mainFrame()) frame->SetStatusPrompt(kPromptPane, text::kReady);
+    if (CMainFrameServices* frame = QvApp().mainFrame())
+        frame->SetStatusPrompt(kPromptPane, text::kReady);
 }

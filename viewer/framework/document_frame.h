@@ -4,9 +4,7 @@
 #include <QPointer>
 
 #include "viewer/framework/document_view.h"
-
-/// How a window is to be shown. The numbers are stored in the profile.
-enum ShowCommand { kShowAsItIs = -1, kShowNormal = 1, kShowMinimized = 2, kShowMaximized = 3 };
+#include "viewer/services/main_frame_services.h"
 
 /// Shows the window in that way, and raises it.
 void QvShowWindow(QWidget& window, ShowCommand command);

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "viewer/framework/document_frame.h"
 #include "viewer/resources/text/shell.h"
-#include "viewer/shell/application.h"
-#include "viewer/shell/frames/main_frame.h"
+#include "viewer/services/application_services.h"
+#include "viewer/services/main_frame_services.h"
 
 std::vector<Document*> DocumentTemplate::documents() const {
     std::vector<Document*> result;
@@ -13,7 +14,7 @@ std::vector<Document*> DocumentTemplate::documents() const {
 }
 
 Document* DocumentTemplate::OpenDocumentFile(const std::string& path) {
-    const CMainFrame::BusyScope busy;
+    const CMainFrameServices::BusyScope busy;
     Document* document = CreateNewDocument();
     document->SetTitle(text::kUntitled.utf8);
     if (!(path.empty() ? document->OnNewDocument() : document->OnOpenDocument(path))) {

@@ -12,7 +12,7 @@
 #include "platform/system/paths.h"
 #include "viewengine/include/font_map.h"
 #include "viewer/resources/text/shell.h"
-#include "viewer/shell/application.h"
+#include "viewer/services/application_services.h"
 #include "viewer/support/file_dialog_help.h"
 #include "viewer/support/help.h"
 

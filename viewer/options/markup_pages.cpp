@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <optional>
 
-#include "viewer/docview/main_view.h"
 #include "viewer/resources/text/sheets.h"
 #include "viewer/resources/text/shell.h"
 #include "viewer/support/messages.h"
@@ -37,12 +36,13 @@ std::optional<double> parseSize(const QString& text) {
 
 }  // namespace
 
-CRedOptPage::CRedOptPage(const CRedOptGroup& group, CQvView* view) : GroupPage("Redlines", group) {
+CRedOptPage::CRedOptPage(const CRedOptGroup& group, const RedlineLayerLister& listLayers)
+    : GroupPage("Redlines", group) {
     addColor("&Colour:", m_group.m_nColor1);
     addColor("Colour when &selected:", m_group.m_nColor2);
     addSize("&Text size (0 is automatic):", m_group.m_dTextSize);
     addSize("&Arrow head, in text heights:", m_group.m_dFactor);
-    addLayer(view);
+    addLayer(listLayers);
     addFolder("&Folder for redlines:", m_group.m_strFolder);
     QLineEdit* extension = addText("File &extension:", m_group.m_strExtension);
     extension->setMaxLength(kExtensionLength);
@@ -54,13 +54,13 @@ CRedOptPage::CRedOptPage(const CRedOptGroup& group, CQvView* view) : GroupPage("
     });
 }
 
-void CRedOptPage::addLayer(CQvView* view) {
+void CRedOptPage::addLayer(const RedlineLayerLister& listLayers) {
     const QString current = QString::fromStdString(m_group.m_strLayer);
     auto* layers = new QComboBox;
     layers->setEditable(true);
-    if (!view || !view->hasRedlineOverlay()) {
+    if (!listLayers) {
         layers->addItem(current);
-    } else if (!view->FillRedlineLayerCombo(*layers)) {
+    } else if (!listLayers(*layers)) {
         QvMessageBox(platform::Severity::Error, text::kLayerListFailed);
     }
     layers->setCurrentText(current);

@@ -1,5 +1,5 @@
 #include "viewengine/include/font_map.h"
-#include "viewer/shell/application.h"
+#include "viewer/services/application_services.h"
 
 namespace {
 

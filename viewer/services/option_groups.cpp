@@ -6,8 +6,8 @@
 #include "platform/system/ascii.h"
 #include "platform/system/paths.h"
 #include "viewer/resources/text/shell.h"
+#include "viewer/services/application_services.h"
 #include "viewer/services/registry.h"
-#include "viewer/shell/application.h"
 
 /// Moves values from the profile or to it, so that a group lists its keys once.
 class ProfileExchange {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "viewer/docview/hpgl_support.h"
+#include "viewer/services/hpgl_support.h"
 
 class ProfileExchange;
 

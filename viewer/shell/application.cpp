@@ -39,8 +39,6 @@ constexpr int kMinPickAperture = 8;
 constexpr int kMaxPickAperture = 25;
 constexpr int kMaxHighlight = 7;
 
-CQvApp* theApp = nullptr;
-
 /// While it lives, boxes and dialogs are not shown: their text goes to standard error, a question
 /// takes its safe answer and a dialog is cancelled.
 class UnattendedRun {
@@ -68,20 +66,14 @@ private:
 
 }  // namespace
 
-CQvApp& QvApp() {
-    return *theApp;
+CQvApp& QvShellApp() {
+    return static_cast<CQvApp&>(QvApp());
 }
 
-CMainFrame& QvMainFrame() {
-    return *theApp->mainFrame();
-}
-
-CQvApp::CQvApp() : m_szModuleDir(platform::programFolder() + '/'), m_szWorkDir(m_szModuleDir) {
-    theApp = this;
+CQvApp::CQvApp() {
     QApplication::setApplicationName(text::kProgramName);
     QApplication::setDesktopFileName("brisca");
     QApplication::setWindowIcon(res::icon("brisca"));
-    m_palette.CreateColorIndexPalette();
     bindFileCommands();
     bindWindowCommands();
     bindHelpCommands();
@@ -89,7 +81,6 @@ CQvApp::CQvApp() : m_szModuleDir(platform::programFolder() + '/'), m_szWorkDir(m
 
 CQvApp::~CQvApp() {
     destroyMainFrame();
-    theApp = nullptr;
 }
 
 bool CQvApp::InitInstance(const std::vector<std::string>& arguments) {
@@ -135,8 +126,8 @@ bool CQvApp::InitInstance(const std::vector<std::string>& arguments) {
     return true;
 }
 
-void CQvApp::SetWorkDirOf(const std::string& fullPath) {
-    m_szWorkDir = fullPath.substr(0, fullPath.rfind('/') + 1);
+CMainFrameServices* CQvApp::mainFrame() const {
+    return m_mainFrame.get();
 }
 
 bool CQvApp::startEngine() {
@@ -277,10 +268,6 @@ bool CQvApp::SaveAllModified() const {
 
 void CQvApp::CloseAllDocuments() {
     for (const auto& documentTemplate : m_pTemplates) documentTemplate->CloseAllDocuments();
-}
-
-QWidget* CQvApp::SetHandlerParent(QWidget* parent) {
-    return std::exchange(m_pHandlerParent, parent);
 }
 
 QPrinter& CQvApp::printer() {

@@ -6,6 +6,8 @@
 #include "platform/desktop/boxes.h"
 #include "viewer/docview/document.h"
 #include "viewer/docview/other_programs.h"
+#include "viewer/markup/compare/compare_command.h"
+#include "viewer/markup/compare/drawing_conversion.h"
 #include "viewer/shell/application.h"
 #include "viewer/shell/dialogs/about_dialog.h"
 #include "viewer/shell/dialogs/tip_dialog.h"
@@ -55,6 +57,18 @@ void CQvApp::bindHelpCommands() {
 
 void CQvApp::WinHelp(int context) {
     QvShowManual(context);
+}
+
+void CQvApp::OnFileCompare() {
+    QvFileCompare();
+}
+
+void CQvApp::OnCompareSettings() {
+    QvCompareSettings();
+}
+
+void CQvApp::OnFileConvert() {
+    QvFileConvert();
 }
 
 void CQvApp::OnCloseAll() {

@@ -3,7 +3,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 
-#include "viewer/shell/application.h"
+#include "viewer/services/application_services.h"
 
 void QvFileDlgHelpHook(QFileDialog& dialog, int helpContext) {
     // The desktop's own dialog takes no further button.

@@ -4,8 +4,8 @@
 #include <QLabel>
 
 #include "platform/desktop/boxes.h"
-#include "viewer/shell/application.h"
-#include "viewer/shell/frames/main_frame.h"
+#include "viewer/services/application_services.h"
+#include "viewer/services/main_frame_services.h"
 
 namespace {
 

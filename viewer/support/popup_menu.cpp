@@ -1,12 +1,12 @@
 #include "viewer/support/popup_menu.h"
 
 #include "platform/desktop/boxes.h"
-#include "viewer/shell/application.h"
-#include "viewer/shell/frames/main_frame.h"
+#include "viewer/services/application_services.h"
+#include "viewer/services/main_frame_services.h"
 
 bool CQvPopupMenu::TrackAt(const QPoint& screenPoint, res::ContextMenu which,
                            const Adjust& adjust) {
-    CMainFrame& frame = QvMainFrame();
+    CMainFrameServices& frame = QvMainFrame();
     auto menu = std::make_unique<QMenu>(&frame);
     frame.fillMenu(*menu, res::contextMenu(which));
     frame.updateCommands();

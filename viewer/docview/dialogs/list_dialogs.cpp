@@ -11,8 +11,8 @@
 #include "viewer/docview/main_view.h"
 #include "viewer/docview/sheets/drawing_sheet_view.h"
 #include "viewer/resources/text/sheets.h"
-#include "viewer/shell/application.h"
-#include "viewer/shell/frames/main_frame.h"
+#include "viewer/services/application_services.h"
+#include "viewer/services/main_frame_services.h"
 
 CLayerDlg::CLayerDlg(CQvView& view) : CLayerDlg(*view.GetFirstSheetVw(), view.m_dwgOptions) {}
 

@@ -14,7 +14,7 @@
 
 #include "viewer/resources/text/printing.h"
 #include "viewer/resources/text/sheets.h"
-#include "viewer/shell/application.h"
+#include "viewer/services/application_services.h"
 #include "viewer/support/messages.h"
 #include "viewer/support/number_field.h"
 

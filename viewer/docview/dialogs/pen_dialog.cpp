@@ -17,7 +17,7 @@
 
 #include "viewer/docview/dialogs/color_buttons.h"
 #include "viewer/resources/text/printing.h"
-#include "viewer/shell/application.h"
+#include "viewer/services/application_services.h"
 #include "viewer/support/messages.h"
 #include "viewer/support/number_field.h"
 

@@ -15,7 +15,7 @@
 #include "viewer/docview/main_view.h"
 #include "viewer/docview/sheets/background_colors.h"
 #include "viewer/resources/text/sheets.h"
-#include "viewer/shell/application.h"
+#include "viewer/services/application_services.h"
 #include "viewer/support/color_combo.h"
 
 namespace {

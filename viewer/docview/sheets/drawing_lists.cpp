@@ -10,7 +10,7 @@
 #include "viewer/docview/main_view.h"
 #include "viewer/docview/sheets/drawing_sheet_view.h"
 #include "viewer/resources/text/sheets.h"
-#include "viewer/shell/application.h"
+#include "viewer/services/application_services.h"
 #include "viewer/support/wildcards.h"
 
 namespace {

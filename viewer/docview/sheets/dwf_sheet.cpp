@@ -11,8 +11,8 @@
 #include "viewer/docview/file_identification.h"
 #include "viewer/docview/sheets/vecload_library.h"
 #include "viewer/resources/text/sheets.h"
-#include "viewer/shell/application.h"
-#include "viewer/shell/frames/main_frame.h"
+#include "viewer/services/application_services.h"
+#include "viewer/services/main_frame_services.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "viewer/docview/main_view.h"
 #include "viewer/docview/sheets/background_colors.h"
 #include "viewer/resources/text/sheets.h"
-#include "viewer/shell/application.h"
-#include "viewer/shell/frames/main_frame.h"
+#include "viewer/services/application_services.h"
+#include "viewer/services/main_frame_services.h"
 #include "viewer/support/form_dialog.h"
 
 namespace {
@@ -62,7 +62,7 @@ std::optional<LongRect> plotterLimits(int device) {
 }
 
 void runNotice() {
-    const CMainFrame::BusyScope busy;
+    const CMainFrameServices::BusyScope busy;
     CQvHpglNoticeDlg notice;
     notice.DoModal();
     QvApp().m_notifyOptions.m_nHpglNotice = !notice.m_turnOff->isChecked();

@@ -13,8 +13,8 @@
 #include "viewer/docview/document.h"
 #include "viewer/docview/sheets/pxmrast_library.h"
 #include "viewer/resources/text/measure.h"
+#include "viewer/services/application_services.h"
 #include "viewer/services/registry.h"
-#include "viewer/shell/application.h"
 #include "viewer/support/messages.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/system/message.h"
 #include "viewengine/include/drawing_files.h"
 #include "viewer/docview/sheets/metafile_player.h"
-#include "viewer/shell/application.h"
+#include "viewer/services/application_services.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "viewengine/include/tarvos.h"
 #include "viewer/docview/document.h"
 #include "viewer/docview/main_view.h"
+#include "viewer/framework/document_template.h"
 #include "viewer/markup/compare/compare_dialogs.h"
 #include "viewer/markup/compare/compare_engine.h"
 #include "viewer/markup/compare/compare_result.h"
@@ -15,8 +16,8 @@
 #include "viewer/markup/compare/drawing_index.h"
 #include "viewer/resources/command_ids.h"
 #include "viewer/resources/text/measure.h"
-#include "viewer/shell/application.h"
-#include "viewer/shell/frames/main_frame.h"
+#include "viewer/services/application_services.h"
+#include "viewer/services/main_frame_services.h"
 #include "viewer/support/messages.h"
 
 namespace {
@@ -128,9 +129,10 @@ ComparisonOutcome QvRunComparison(QvCompareJob& job,
     return outcome;
 }
 
-void CQvApp::OnFileCompare() {
+void QvFileCompare() {
+    CQvAppServices& app = QvApp();
     const std::vector<CQvDoc*> documents = QvCompareList();
-    CCompareDlg dialog(m_compareOptions, titlesOf(documents), m_mainFrame.get());
+    CCompareDlg dialog(app.m_compareOptions, titlesOf(documents), app.mainFrame());
     if (countDocumentsWithPaths() < 2) {
         QvMessageBox(platform::Severity::Warning, text::kCompareTooFew);
         return;
@@ -162,7 +164,7 @@ void CQvApp::OnFileCompare() {
     job.drawingB = drawingB;
     job.messageCallback = nullptr;
 
-    auto* document = dynamic_cast<CQvDoc*>(GetTemplate(kDrawingTemplate).OpenDocumentFile({}));
+    auto* document = dynamic_cast<CQvDoc*>(app.GetTemplate(kDrawingTemplate).OpenDocumentFile({}));
     if (!document) {
         closeDrawings(drawingA, drawingB);
         return;
@@ -210,9 +212,9 @@ void CQvApp::OnFileCompare() {
     loadQuietly(comparison);
     showResult(*document, comparison.drawing(), *documentA);
     closeDrawings(drawingA, drawingB);
-    CCompareResultDlg(job, m_mainFrame.get()).DoModal();
+    CCompareResultDlg(job, app.mainFrame()).DoModal();
 }
 
-void CQvApp::OnCompareSettings() {
-    CCompareSetDlg(nullptr, m_mainFrame.get()).DoModal();
+void QvCompareSettings() {
+    CCompareSetDlg(nullptr, QvApp().mainFrame()).DoModal();
 }

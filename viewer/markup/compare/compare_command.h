@@ -13,6 +13,12 @@ class CQvDoc;
 /// with a first sheet loaded from its file.
 std::vector<CQvDoc*> QvCompareList();
 
+/// The compare command of the application: asks for two open drawings and opens their comparison
+/// as a new document.
+void QvFileCompare();
+/// The compare settings command of the application: the dialog of the compare options.
+void QvCompareSettings();
+
 enum ComparisonStage { kPreparingIndexes, kComparingDrawings };
 
 struct ComparisonOutcome {

@@ -5,7 +5,7 @@
 #include "viewer/io/brisio.h"
 #include "viewer/resources/text/measure.h"
 #include "viewer/resources/text/shell.h"
-#include "viewer/shell/application.h"
+#include "viewer/services/application_services.h"
 #include "viewer/support/messages.h"
 
 namespace {

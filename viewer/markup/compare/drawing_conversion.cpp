@@ -19,8 +19,8 @@
 #include "viewer/markup/compare/comparison_sheet.h"
 #include "viewer/resources/text/measure.h"
 #include "viewer/resources/text/shell.h"
-#include "viewer/shell/application.h"
-#include "viewer/shell/frames/main_frame.h"
+#include "viewer/services/application_services.h"
+#include "viewer/services/main_frame_services.h"
 #include "viewer/support/messages.h"
 
 namespace {
@@ -192,7 +192,8 @@ void CConvertDlg::accept() {
     FormDialog::accept();
 }
 
-void CQvApp::OnFileConvert() {
+void QvFileConvert() {
+    CMainFrameServices* frame = QvApp().mainFrame();
     const std::vector<CQvDoc*> documents = QvConvertList();
     QStringList titles;
     int activePosition = 0;
@@ -201,7 +202,7 @@ void CQvApp::OnFileConvert() {
         titles.append(QString::fromStdString(documents[i]->GetSheetTitle(0)));
         if (documents[i] == active) activePosition = static_cast<int>(i);
     }
-    CConvertDlg dialog(titles, m_mainFrame.get());
+    CConvertDlg dialog(titles, frame);
     if (documents.empty()) {
         QvMessageBox(platform::Severity::Error, text::kConvertNothing);
         return;
@@ -217,7 +218,7 @@ void CQvApp::OnFileConvert() {
 
     const std::string sourcePath = document.GetSheetPathName(0);
     brisio::DialogRecord target;
-    target.owner = m_mainFrame.get();
+    target.owner = frame;
     target.folder = folderOf(sourcePath);
     target.fileName = QvProposedConversionName(sheet, dialog.m_settings.format);
     target.defaultExtension = kExtensions[dialog.m_settings.format];
@@ -243,6 +244,6 @@ void CQvApp::OnFileConvert() {
         QvMessageBox(platform::Severity::Warning, text::kConvertNotCompleted);
         return;
     }
-    m_recentFiles.add(path);
+    QvApp().m_recentFiles.add(path);
     QvMessageBox(platform::Severity::Information, text::kConverted(QString::fromStdString(path)));
 }

@@ -33,6 +33,10 @@ enum ConvertStatus { kConvertWritten = 0, kConvertNoDrawing = 1, kConvertWriteFa
 /// Writes the sheet's drawing to `path`. Answers a ConvertStatus.
 int QvConvertSheet(const CQvSheet& sheet, const std::string& path, const ConvertSettings& settings);
 
+/// The convert command of the application: asks which open drawing to write, in which format and
+/// where, writes it, and says how that went.
+void QvFileConvert();
+
 /// The documents that can be converted, in their template's order.
 std::vector<CQvDoc*> QvConvertList();
 

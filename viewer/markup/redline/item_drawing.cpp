@@ -6,7 +6,7 @@
 
 #include "viewengine/include/map.h"
 #include "viewer/docview/engine_view.h"
-#include "viewer/shell/application.h"
+#include "viewer/services/application_services.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "viewer/markup/redline/entity_guard.h"
 #include "viewer/markup/redline/extended_data.h"
 #include "viewer/markup/redline/item_drawing.h"
-#include "viewer/shell/application.h"
+#include "viewer/services/application_services.h"
 
 namespace {
 

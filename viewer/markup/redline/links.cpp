@@ -17,7 +17,7 @@
 #include "viewer/markup/redline/extended_data.h"
 #include "viewer/markup/redline/item_drawing.h"
 #include "viewer/markup/redline/redline_text.h"
-#include "viewer/shell/application.h"
+#include "viewer/services/application_services.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "viewer/markup/redline/redline_text.h"
 #include "viewer/resources/cursors.h"
 #include "viewer/resources/text/main_view.h"
-#include "viewer/shell/application.h"
-#include "viewer/shell/frames/main_frame.h"
+#include "viewer/services/application_services.h"
+#include "viewer/services/main_frame_services.h"
 
 namespace {
 

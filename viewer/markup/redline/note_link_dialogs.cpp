@@ -17,8 +17,8 @@
 #include "viewer/markup/redline/note_link_dialogs.h"
 #include "viewer/markup/redline/notes_links.h"
 #include "viewer/markup/redline/redline_text.h"
-#include "viewer/shell/application.h"
-#include "viewer/shell/frames/main_frame.h"
+#include "viewer/services/application_services.h"
+#include "viewer/services/main_frame_services.h"
 #include "viewer/support/messages.h"
 
 namespace {

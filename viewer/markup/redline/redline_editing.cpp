@@ -17,8 +17,8 @@
 #include "viewer/markup/redline/redline_text.h"
 #include "viewer/markup/redline/redline_tools.h"
 #include "viewer/resources/text/main_view.h"
-#include "viewer/shell/application.h"
-#include "viewer/shell/frames/main_frame.h"
+#include "viewer/services/application_services.h"
+#include "viewer/services/main_frame_services.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ bool CQvRedlineTools::hasSelectedLinks() const {
 }
 
 QLineEdit* CQvRedlineTools::promptFieldWithSelection() {
-    CMainFrame* frame = QvApp().mainFrame();
+    CMainFrameServices* frame = QvApp().mainFrame();
     QLineEdit* edit = frame ? frame->findChild<QLineEdit*>() : nullptr;
     return edit && edit->isVisible() && edit->hasSelectedText() ? edit : nullptr;
 }

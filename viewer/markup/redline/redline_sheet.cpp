@@ -11,8 +11,8 @@
 #include "viewer/markup/redline/redline_sheet_view.h"
 #include "viewer/markup/redline/redline_text.h"
 #include "viewer/markup/redline_loading.h"
-#include "viewer/shell/application.h"
-#include "viewer/shell/frames/main_frame.h"
+#include "viewer/services/application_services.h"
+#include "viewer/services/main_frame_services.h"
 #include "viewer/support/messages.h"
 
 namespace {

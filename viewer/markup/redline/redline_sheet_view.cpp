@@ -11,7 +11,7 @@
 #include "viewer/markup/redline/redline_sheet.h"
 #include "viewer/markup/redline/redline_text.h"
 #include "viewer/resources/text/sheets.h"
-#include "viewer/shell/application.h"
+#include "viewer/services/application_services.h"
 
 namespace {
 

@@ -144,7 +144,7 @@ void CMainFrame::RestoreWindowPlacement(ShowCommand command) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    CQvApp& app = QvApp();
+    CQvApp& app = QvShellApp();
     const BusyScope busy;
     app.m_profile.WriteString(kApplicationSection, kMainPlacementKey,
                               WindowPlacement::of(*this, normalGeometry()).text());
@@ -179,9 +179,4 @@ void CMainFrame::dropEvent(QDropEvent* event) {
             QvApp().OpenDocumentFile(address.toEncoded().toStdString());
         }
     });
-}
-
-bool QvSetFramePrompt(QWidget* frame, int pane, const QString& text, bool inputMode) {
-    auto* mainFrame = frame ? dynamic_cast<CMainFrame*>(frame->window()) : nullptr;
-    return mainFrame && mainFrame->SetStatusPrompt(pane, text, inputMode);
 }

@@ -1,60 +1,43 @@
 #pragma once
 
-#include <QMainWindow>
 #include <deque>
 #include <map>
 
 #include "viewer/framework/document_frame.h"
-#include "viewer/resources/menus.h"
+#include "viewer/services/main_frame_services.h"
 #include "viewer/shell/frames/tool_bar_set.h"
 
 class QLabel;
 class QLineEdit;
 class QMdiArea;
 
-enum StatusPane { kPromptPane, kXPane, kYPane, kZPane };
-
 /// The main window, with the menus, tool bars, status bar and the frames of all documents.
-class CMainFrame : public QMainWindow, public CommandTarget {
+class CMainFrame : public CMainFrameServices {
 public:
     CMainFrame();
     ~CMainFrame() override;
 
-    /// Offers a command to the active view, its document, its frame, this frame and the
-    /// application. False if it is disabled.
-    bool SendCommand(cmd::Id id);
-    /// The same, once the running command and any dialog have ended.
-    void PostCommand(cmd::Id id);
-    void runPostedCommands();
+    bool SendCommand(cmd::Id id) override;
+    void PostCommand(cmd::Id id) override;
+    void runPostedCommands() override;
 
-    /// Holds posted commands back, so that none closes a document under the code that uses it.
-    struct BusyScope {
-        BusyScope();
-        ~BusyScope();
-    };
+    void updateCommands() override;
+    QAction* action(cmd::Id id) const override { return m_actions.at(id); }
+    void fillMenu(QMenu& menu, const res::Menu& items) override;
+    bool enableSubmenus(QMenu& menu) const override;
 
-    /// Enables and checks the menu items and buttons now, as happens whenever the program is idle.
-    void updateCommands();
-    QAction* action(cmd::Id id) const { return m_actions.at(id); }
-    void fillMenu(QMenu& menu, const res::Menu& items);
-    /// A submenu can be opened only while one of its entries can be chosen. True when one of
-    /// `menu`'s can.
-    bool enableSubmenus(QMenu& menu) const;
+    bool SetStatusPrompt(int pane, const QString& text, bool inputMode = false) override;
+    QString statusText(int pane) const override;
 
-    /// With `inputMode`, the prompt can be selected and copied.
-    bool SetStatusPrompt(int pane, const QString& text, bool inputMode = false);
-    QString statusText(int pane) const;
+    void SetStateFlag(int value) override { m_menuTracking = value; }
 
-    /// Non-zero while a context menu is open.
-    void SetStateFlag(int value) { m_menuTracking = value; }
+    void addFrame(DocumentFrame* frame) override;
+    std::vector<DocumentFrame*> frames() const override;
+    DocumentFrame* MDIGetActive() const override;
+    DocumentView* GetActiveView() const override;
+    Document* GetActiveDocument() const override;
 
-    void addFrame(DocumentFrame* frame);
-    std::vector<DocumentFrame*> frames() const;
-    DocumentFrame* MDIGetActive() const;
-    DocumentView* GetActiveView() const;
-    Document* GetActiveDocument() const;
-
-    void ActivateFrame(ShowCommand command = kShowAsItIs);
+    void ActivateFrame(ShowCommand command = kShowAsItIs) override;
     void RestoreWindowPlacement(ShowCommand command);
     CToolBarSet& toolBars() { return m_toolBars; }
 
@@ -86,6 +69,3 @@ private:
     std::deque<cmd::Id> m_postedCommands;
     int m_menuTracking = 0;
 };
-
-/// Shows a text in a pane of the status bar that belongs to a frame, or to a widget in it.
-bool QvSetFramePrompt(QWidget* frame, int pane, const QString& text, bool inputMode);

@@ -26,8 +26,6 @@ constexpr char kOwnText[] = "own text";
 constexpr std::pair<StatusPane, cmd::Id> kCoordinatePanes[] = {
     {kXPane, cmd::kPaneX}, {kYPane, cmd::kPaneY}, {kZPane, cmd::kPaneZ}};
 
-int busyDepth = 0;
-
 /// Keys go to the window that has the focus. A box that has just come up may not have it yet, and
 /// the keys typed meanwhile would otherwise run the frame's commands behind it.
 class ModalShortcutGuard : public QObject {
@@ -50,14 +48,6 @@ QString numberedLabel(int number, QString name) {
 }
 
 }  // namespace
-
-CMainFrame::BusyScope::BusyScope() {
-    ++busyDepth;
-}
-
-CMainFrame::BusyScope::~BusyScope() {
-    --busyDepth;
-}
 
 void CMainFrame::createActions() {
     auto* shortcutGuard = new ModalShortcutGuard(this);
@@ -163,7 +153,7 @@ void CMainFrame::PostCommand(cmd::Id id) {
 bool CMainFrame::mayRunPostedCommands() const {
     // The tips may be left open for hours while another program drives the viewer.
     QWidget* dialog = QApplication::activeModalWidget();
-    return busyDepth == 0 && !m_menuTracking && (!dialog || dynamic_cast<CQvTipDlg*>(dialog));
+    return !BusyScope::isHeld() && !m_menuTracking && (!dialog || dynamic_cast<CQvTipDlg*>(dialog));
 }
 
 void CMainFrame::runPostedCommands() {
@@ -179,7 +169,7 @@ void CMainFrame::runPostedCommands() {
 
 void CMainFrame::updateCommands() {
     // A document may be half loaded behind a dialog.
-    if (busyDepth > 0 || QApplication::activeModalWidget()) return;
+    if (BusyScope::isHeld() || QApplication::activeModalWidget()) return;
     const CommandRoute route = commandRoute();
     for (const auto& [id, action] : m_actions) {
         const CommandHandler* handler = findHandler(route, id);

@@ -1,10 +1,9 @@
-#include "viewer/shell/options/options_command.h"
-
 #include <QStatusBar>
 
 #include "viewengine/include/drawing.h"
 #include "viewengine/include/view.h"
 #include "viewer/docview/document_viewer.h"
+#include "viewer/options/drawing_option_pages.h"
 #include "viewer/options/tree_options_dialog.h"
 #include "viewer/resources/text/shell.h"
 #include "viewer/shell/application.h"
@@ -23,7 +22,7 @@ void hideMakeDefaultBoxes(DrawingOptionGroups& groups, bool isDocumentViewerActi
     groups.text.m_nMakeDefault = isDocumentViewerActive ? kMakeDefaultOn : kMakeDefaultHidden;
 }
 
-void copyBack(const DrawingOptionPages& pages, CQvApp& app) {
+void copyBack(const DrawingOptionPages& pages, CQvAppServices& app) {
     app.m_dwgOptions = pages.dwg.m_group;
     pages.units.copyTo(app.m_dwgOptions);
     pages.load.copyTo(app.m_dwgOptions);
@@ -40,44 +39,6 @@ void copyBack(const DrawingOptionPages& pages, CQvApp& app) {
 
 }  // namespace
 
-DrawingOptionGroups::DrawingOptionGroups()
-    : dwg(QvApp().m_dwgOptions),
-      solid(QvApp().m_solidOptions),
-      displayList(QvApp().m_displayListOptions),
-      hpgl(QvApp().m_hpglOptions),
-      redline(QvApp().m_redOptions),
-      note(QvApp().m_noteOptions),
-      link(QvApp().m_linkOptions),
-      text(QvApp().m_textOptions) {}
-
-DrawingOptionPages::DrawingOptionPages(const DrawingOptionGroups& groups, CQvView* view)
-    : dwg(groups.dwg),
-      solid(groups.solid),
-      units(groups.dwg),
-      load(groups.dwg),
-      displayList(groups.displayList),
-      hpgl(groups.hpgl),
-      redline(groups.redline, view),
-      note(groups.note),
-      link(groups.link),
-      text(groups.text) {}
-
-void DrawingOptionPages::addTo(CTreeOptionsDlg& dialog) {
-    CTreeOptionsNode* drawings = dialog.AddGroup(::text::kDrawingPages);
-    CTreeOptionsNode* formats = dialog.AddGroup(::text::kFormatPages);
-    CTreeOptionsNode* markup = dialog.AddGroup(::text::kMarkupPages);
-    dialog.AddPage(dwg, drawings);
-    if (dwg_isUsingAcis()) dialog.AddPage(solid, drawings);
-    dialog.AddPage(units, drawings);
-    dialog.AddPage(load, drawings);
-    dialog.AddPage(displayList, drawings);
-    dialog.AddPage(hpgl, formats);
-    dialog.AddPage(redline, markup);
-    dialog.AddPage(note, markup);
-    dialog.AddPage(link, formats);
-    dialog.AddPage(text, formats);
-}
-
 void CQvApp::DoOptions(int initialPage) {
     DocumentView* view = m_mainFrame->GetActiveView();
     auto* documentViewer = dynamic_cast<CQvOIView*>(view);
@@ -85,7 +46,7 @@ void CQvApp::DoOptions(int initialPage) {
     if (documentViewer || !view) hideMakeDefaultBoxes(groups, documentViewer != nullptr);
 
     CTreeOptionsDlg dialog(text::kOptions, initialPage);
-    DrawingOptionPages pages(groups, nullptr);
+    DrawingOptionPages pages(groups, {});
     pages.addTo(dialog);
     if (!ApplyOptions(dialog)) return;
     copyBack(pages, *this);

@@ -64,7 +64,7 @@ protected:
         start();
     }
 
-    CMainFrame& frame() const { return *app->mainFrame(); }
+    CMainFrame& frame() const { return static_cast<CMainFrame&>(*app->mainFrame()); }
 
     /// Runs a command, and lets `user` work the dialogs that it opens.
     bool run(cmd::Id id, desktop::DialogDriver user = {}) {

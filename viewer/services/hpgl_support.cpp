@@ -1,4 +1,4 @@
-#include "viewer/docview/hpgl_support.h"
+#include "viewer/services/hpgl_support.h"
 
 #include <algorithm>
 #include <fstream>
@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "viewengine/include/hpgl.h"
-#include "viewer/shell/application.h"
+#include "viewer/services/application_services.h"
 
 namespace {
 

@@ -23,7 +23,7 @@ struct DrawingOptionGroups {
 /// The pages that come before the general ones, which `CQvApp::ApplyOptions` adds. After OK each
 /// has its result in `m_group` and `m_bChanged`.
 struct DrawingOptionPages {
-    DrawingOptionPages(const DrawingOptionGroups& groups, CQvView* view);
+    DrawingOptionPages(const DrawingOptionGroups& groups, const RedlineLayerLister& listLayers);
     void addTo(CTreeOptionsDlg& dialog);
 
     CDwgOptPage dwg;
