@@ -5,8 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "database/core/legacy/entity_record.h"
 #include "database/fileio/dxf/read_state.h"
+#include "database/fileio/legacy/entity_record.h"
 
 /// Reads the entities of one section in the form of release 12: it gathers the groups of each into
 /// the legacy engine's record, checks them, and has the scanner make the entity.

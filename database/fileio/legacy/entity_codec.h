@@ -2,8 +2,8 @@
 
 // The binary form that an entity has in a release-12 drawing file.
 
-#include "database/core/legacy/entity_record.h"
 #include "database/core/legacy/xdata_cursor.h"
+#include "database/fileio/legacy/entity_record.h"
 #include "platform/system/bytes.h"
 
 namespace KxR12 {

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "database/core/database_impl.h"
-#include "database/core/legacy/entity_record.h"
 #include "database/core/legacy/scanner.h"
 #include "database/core/legacy/xdata_cursor.h"
 #include "database/core/peek.h"
 #include "database/entities/complex_entity_impl.h"
-#include "database/entities/legacy_entities.h"
 #include "database/fileio/legacy/damage_report.h"
+#include "database/fileio/legacy/entity_record.h"
+#include "database/fileio/legacy/record_classes.h"
 #include "database/include/opened.h"
 #include "database/runtime/host_hooks.h"
 

@@ -1,4 +1,4 @@
-#include "database/core/legacy/entity_record.h"
+#include "database/fileio/legacy/entity_record.h"
 
 #include <vector>
 

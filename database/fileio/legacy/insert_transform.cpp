@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "database/core/legacy/entity_record.h"
 #include "database/core/legacy/legacy_services.h"
 #include "database/core/legacy/xdata_cursor.h"
+#include "database/fileio/legacy/entity_record.h"
 #include "database/include/fatal_error.h"
 #include "database/runtime/real_math.h"
 

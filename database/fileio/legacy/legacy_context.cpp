@@ -3,13 +3,13 @@
 #include <utility>
 
 #include "database/core/database_impl.h"
-#include "database/core/legacy/entity_record.h"
 #include "database/core/legacy/legacy_state.h"
 #include "database/core/legacy/scanner.h"
 #include "database/core/legacy/style_fonts.h"
 #include "database/core/legacy/xdata_cursor.h"
 #include "database/fileio/legacy/draw_state.h"
 #include "database/fileio/legacy/entity_codec.h"
+#include "database/fileio/legacy/entity_record.h"
 #include "database/fileio/legacy/r12_file_state.h"
 #include "database/fileio/legacy/table_entry.h"
 

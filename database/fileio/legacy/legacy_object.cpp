@@ -1,7 +1,7 @@
 #include "database/core/legacy/legacy_object.h"
 
-#include "database/core/legacy/entity_record.h"
 #include "database/core/legacy/xdata_cursor.h"
+#include "database/fileio/legacy/entity_record.h"
 
 void kxdbLegacyBeginObject(int16_t type, KxDbStub* stub, bool hasXData) {
     kxdbEntityRecord().type = type;

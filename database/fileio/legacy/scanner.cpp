@@ -7,9 +7,9 @@
 #include "database/core/fatal.h"
 #include "database/core/legacy/legacy_state.h"
 #include "database/core/peek.h"
-#include "database/entities/legacy_entities.h"
 #include "database/fileio/legacy/entity_codec.h"
 #include "database/fileio/legacy/legacy_context.h"
+#include "database/fileio/legacy/record_classes.h"
 
 struct KxDbScanState {
     KxDbSavedEntityRecord record;

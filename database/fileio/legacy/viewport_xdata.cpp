@@ -4,10 +4,10 @@
 #include <optional>
 #include <variant>
 
-#include "database/core/legacy/entity_record.h"
 #include "database/core/legacy/legacy_state.h"
 #include "database/core/legacy/table_index.h"
 #include "database/core/peek.h"
+#include "database/fileio/legacy/entity_record.h"
 #include "database/fileio/legacy/table_scanner.h"
 #include "database/runtime/formatted_output.h"
 #include "database/tables/layer_record_impl.h"

@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "database/entities/legacy_entities.h"
 #include "database/fileio/legacy/entity_codec.h"
+#include "database/fileio/legacy/record_classes.h"
 #include "database/fileio/legacy/table_entry.h"
 #include "database/include/rx_class.h"
 #include "database/tables/tests/new_drawing.h"

@@ -1,13 +1,13 @@
 #include <gmock/gmock.h>
 
 #include "database/core/database_impl.h"
-#include "database/core/legacy/entity_record.h"
 #include "database/core/legacy/scanner.h"
 #include "database/core/legacy/table_index.h"
 #include "database/core/legacy_math.h"
 #include "database/core/peek.h"
 #include "database/fileio/dwg/file_state.h"
 #include "database/fileio/legacy/damage_report.h"
+#include "database/fileio/legacy/entity_record.h"
 #include "database/fileio/legacy/r12_header.h"
 #include "database/fileio/legacy/table_entry.h"
 #include "database/fileio/tests/r12_file.h"

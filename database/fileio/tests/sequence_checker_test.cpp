@@ -7,7 +7,7 @@
 #include <map>
 #include <utility>
 
-#include "database/core/legacy/entity_record.h"
+#include "database/fileio/legacy/entity_record.h"
 #include "database/fileio/legacy/r12/sequence_checker.h"
 
 namespace {

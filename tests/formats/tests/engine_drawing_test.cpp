@@ -1,8 +1,8 @@
 // The view engine and the database each have their own code for release-12 drawings. What the one
 // writes, the other must read.
 
-#include "database/core/legacy/entity_record.h"
 #include "database/core/legacy/scanner.h"
+#include "database/fileio/legacy/entity_record.h"
 #include "database/fileio/legacy/table_entry.h"
 #include "database/include/database.h"
 #include "viewengine/model/tests/test_drawing.h"

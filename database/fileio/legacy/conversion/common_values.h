@@ -2,8 +2,8 @@
 
 // What the conversions of the entity classes, to the legacy entity record and back, share.
 
-#include "database/core/legacy/entity_record.h"
 #include "database/core/legacy/table_index.h"
+#include "database/fileio/legacy/entity_record.h"
 #include "database/include/current_drawing.h"
 
 /// The record at an index of the current drawing, or null.

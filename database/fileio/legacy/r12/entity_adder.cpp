@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "database/core/database_impl.h"
-#include "database/core/legacy/entity_record.h"
 #include "database/core/peek.h"
-#include "database/entities/legacy_entities.h"
 #include "database/fileio/legacy/damage_report.h"
+#include "database/fileio/legacy/entity_record.h"
+#include "database/fileio/legacy/record_classes.h"
 #include "database/include/block_begin.h"
 #include "database/include/block_end.h"
 #include "database/include/rx_class.h"

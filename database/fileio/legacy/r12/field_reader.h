@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "database/core/legacy/entity_record.h"
+#include "database/fileio/legacy/entity_record.h"
 #include "database/runtime/buffered_file.h"
 #include "database/runtime/code_page_text.h"
 #include "database/runtime/crc16.h"

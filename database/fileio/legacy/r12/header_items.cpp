@@ -1,6 +1,6 @@
 #include "database/fileio/legacy/r12/header_items.h"
 
-#include "database/core/legacy/entity_record.h"
+#include "database/fileio/legacy/entity_record.h"
 
 namespace {
 

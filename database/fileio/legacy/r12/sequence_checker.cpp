@@ -1,6 +1,6 @@
 #include "database/fileio/legacy/r12/sequence_checker.h"
 
-#include "database/core/legacy/entity_record.h"
+#include "database/fileio/legacy/entity_record.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "database/entities/legacy_entities.h"
+#include "database/fileio/legacy/record_classes.h"
 
 #include <algorithm>
 
 #include "database/core/entity_impl.h"
-#include "database/core/legacy/entity_record.h"
 #include "database/entities/block_reference_impl.h"
+#include "database/fileio/legacy/entity_record.h"
 #include "database/include/rx_class.h"
 #include "database/tables/named_class.h"
 
