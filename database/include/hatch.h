@@ -124,8 +124,8 @@ class KxDbHatch : public KxDbEntity {
     /// hatch's plane (for each face a count, negative for a hole, then that many indexes into
     /// `vertices`), each curve followed to within `deviation`. The lines are not made. Answers
     /// eNotApplicable where the lines do not cover that area (a solid fill, dashes with gaps or
-    /// dots, text boxes, open loops, loops that cross), eAmbiguousOutput where they would draw
-    /// nothing, and eInvalidInput without a boundary.
+    /// dots, text boxes, open loops, loops that cross or lie on one another), eAmbiguousOutput
+    /// where they would draw nothing, and eInvalidInput without a boundary.
     Ozra::ErrorStatus getPatternArea(double deviation, KxGePoint2dArray& vertices,
                                      KxGeIntArray& faces) const;
 

@@ -112,8 +112,8 @@ public:
     /// even-odd area between the loops that cut them, appended as the faces of a shell in the
     /// hatch's plane (see `kxdbHatchEvenOddFaces`), each curve followed to within `deviation`.
     /// eNotApplicable for a solid fill, dashes with gaps or dots, a text box, an open loop and
-    /// loops that cross, where the lines do not cover that area; eAmbiguousOutput where they
-    /// would draw nothing; eInvalidInput without a boundary.
+    /// loops that cross or lie on one another, where the lines do not cover that area;
+    /// eAmbiguousOutput where they would draw nothing; eInvalidInput without a boundary.
     Ozra::ErrorStatus getPatternArea(double deviation, KxGePoint2dArray& vertices,
                                      KxGeIntArray& faces) const;
     /// Hatch line `index` in the hatch's plane; false for an index that is not one.

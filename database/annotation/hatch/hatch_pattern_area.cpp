@@ -143,11 +143,34 @@ private:
     std::vector<std::vector<size_t>> m_cells;
 };
 
-/// For each outline, the smallest one that holds it, or -1.
-std::vector<int> parentsOf(const std::vector<Outline>& shapes) {
+/// Whether every point of one outline lies on the other: the two cancel, and no nesting tells.
+bool liesOn(const Outline& one, const Outline& other) {
+    return std::ranges::all_of(
+        *one.points, [&](const KxGePoint2d& point) { return placeOf(point, *other.points) == 0; });
+}
+
+/// Whether two outlines of one area lie on one another.
+bool hasDoubledOutline(const std::vector<Outline>& shapes, const std::vector<int>& byArea) {
+    constexpr double kSameArea = 1e-9;
+    for (size_t place = 1; place < byArea.size(); ++place) {
+        const Outline& one = shapes[byArea[place - 1]];
+        const Outline& other = shapes[byArea[place]];
+        const double scale = std::max(one.area, 1.0);
+        if (std::abs(one.area - other.area) > kSameArea * scale) continue;
+        if (liesOn(one, other) && liesOn(other, one)) return true;
+    }
+    return false;
+}
+
+std::vector<int> largestFirst(const std::vector<Outline>& shapes) {
     std::vector<int> byArea(shapes.size());
     std::iota(byArea.begin(), byArea.end(), 0);
     std::ranges::stable_sort(byArea, [&](int a, int b) { return shapes[a].area > shapes[b].area; });
+    return byArea;
+}
+
+/// For each outline, the smallest one that holds it, or -1.
+std::vector<int> parentsOf(const std::vector<Outline>& shapes, const std::vector<int>& byArea) {
     std::vector<int> parents(shapes.size(), -1);
     for (size_t place = 1; place < byArea.size(); ++place) {
         const Outline& inner = shapes[byArea[place]];
@@ -179,7 +202,9 @@ bool kxdbHatchEvenOddFaces(const std::vector<KxGePoint2dArray>& outlines,
     std::vector<Outline> shapes;
     shapes.reserve(outlines.size());
     for (const KxGePoint2dArray& points : outlines) shapes.push_back(outlineOf(points));
-    const std::vector<int> parents = parentsOf(shapes);
+    const std::vector<int> byArea = largestFirst(shapes);
+    if (hasDoubledOutline(shapes, byArea)) return false;
+    const std::vector<int> parents = parentsOf(shapes, byArea);
 
     std::vector<int> depths(shapes.size(), -1);
     const auto depthOf = [&](int index) {

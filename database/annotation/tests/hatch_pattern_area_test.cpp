@@ -119,6 +119,8 @@ TEST_F(HatchPatternArea, LoopsWhoseAreaTheLinesDoNotCoverHaveNone) {
         {"solid", solid, Ozra::eNotApplicable},
         {"too dense", tooDense, Ozra::eAmbiguousOutput},
         {"no loops", linesHatch(), Ozra::eInvalidInput},
+        {"doubled", withLoops({{KxDbHatch::kLoopExternal, square(10)}, {0, square(10)}}),
+         Ozra::eNotApplicable},
         // Touching at a corner crosses nothing.
         {"touching", withLoops({{KxDbHatch::kLoopExternal, square(10)}, {0, square(5, 5)}}),
          Ozra::eOk},
