@@ -24,7 +24,9 @@ struct LmPolygonPointReal {
 /// is not already closed.
 class LmPolygon {
 public:
-    LmPolygon(LmPolygonPointReal const* points, int32_t count);
+    /// `columnsPerPixel`: the columns of the rows written that one pixel of x takes, where a
+    /// bitmap's rows of 3-byte pixels are written as bytes.
+    LmPolygon(LmPolygonPointReal const* points, int32_t count, int32_t columnsPerPixel = 1);
 
     int32_t pointCount() const { return static_cast<int32_t>(m_points.size()); }
     LmPolygonPointReal const* points() const { return m_points.data(); }
@@ -32,9 +34,11 @@ public:
     double minY() const { return m_minY; }
     double maxX() const { return m_maxX; }
     double maxY() const { return m_maxY; }
+    int32_t columnsPerPixel() const { return m_columnsPerPixel; }
 
 private:
     std::vector<LmPolygonPointReal> m_points;
+    int32_t m_columnsPerPixel = 1;
     double m_minX = 0;
     double m_minY = 0;
     double m_maxX = 0;

@@ -383,9 +383,6 @@ void LmDIBRep::write(Lmf* source, const LmSize& offset, std::int32_t band,
 
 std::unique_ptr<LmPolygon> LmDIBRep::storedClipPolygon(const LmPolygonPointReal* points,
                                                        std::int32_t pointCount) const {
-    // The view of a 24-bit bitmap addresses bytes, and its clip would cut through triples where
-    // an edge slopes: its writes are not clipped.
-    if (isWide()) return nullptr;
     const std::unique_ptr<LmPolygon> upright = lmClipPolygon(points, pointCount);
     if (!upright) return nullptr;
     // Row y is stored as row h - 1 - y: a polygon over rows a to b - 1 lies over the stored rows
@@ -393,7 +390,10 @@ std::unique_ptr<LmPolygon> LmDIBRep::storedClipPolygon(const LmPolygonPointReal*
     std::vector<LmPolygonPointReal> stored(upright->points(),
                                            upright->points() + upright->pointCount());
     for (LmPolygonPointReal& point : stored) point.y = m_size.height - lmNearestPixel(point.y);
-    return std::make_unique<LmPolygon>(stored.data(), static_cast<std::int32_t>(stored.size()));
+    // The view of a 24-bit bitmap has a column for each byte: its edges fall between triples.
+    const std::int32_t columnsPerPixel = isWide() ? kBytesPerWidePixel : 1;
+    return std::make_unique<LmPolygon>(stored.data(), static_cast<std::int32_t>(stored.size()),
+                                       columnsPerPixel);
 }
 
 void LmDIBRep::writeBandOfTriples(Lmf* source, const LmSize& offset, std::int32_t band,

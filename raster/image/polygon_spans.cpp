@@ -23,6 +23,7 @@ LmPolygonSpans::LmPolygonSpans(const LmPolygonSet& outlines, const LmPolygon* cl
     m_rowLists.assign(static_cast<size_t>(m_rowCount), -1);
     m_bounds[kOutlines] = !outlines.isEmpty();
     m_bounds[kClip] = clip != nullptr;
+    if (clip) m_columnsPerPixel[kClip] = clip->columnsPerPixel();
     addOutlines(outlines);
     if (clip) addClip(*clip);
     m_startEdges = m_edges;
@@ -76,7 +77,7 @@ void LmPolygonSpans::addEdge(Shape shape, int32_t x0, int32_t y0, int32_t x1, in
     // The row's list is kept sorted by x.
     const auto index = static_cast<int32_t>(m_edges.size());
     int32_t* link = &m_rowLists[static_cast<size_t>(firstRow)];
-    while (*link >= 0 && m_edges[static_cast<size_t>(*link)].x < edge.x) {
+    while (*link >= 0 && columnOf(m_edges[static_cast<size_t>(*link)]) < columnOf(edge)) {
         link = &m_edges[static_cast<size_t>(*link)].next;
     }
     edge.next = *link;
@@ -127,13 +128,14 @@ void LmPolygonSpans::stepToNextRow() {
         m_active.push_back(index);
     }
     std::stable_sort(m_active.begin(), m_active.end(), [&](int32_t left, int32_t right) {
-        return m_edges[static_cast<size_t>(left)].x < m_edges[static_cast<size_t>(right)].x;
+        return columnOf(m_edges[static_cast<size_t>(left)]) <
+               columnOf(m_edges[static_cast<size_t>(right)]);
     });
 }
 
 void LmPolygonSpans::passEdges() {
     while (m_cursor < m_active.size() &&
-           m_edges[static_cast<size_t>(m_active[m_cursor])].x <= m_position) {
+           columnOf(m_edges[static_cast<size_t>(m_active[m_cursor])]) <= m_position) {
         const int32_t shape = m_edges[static_cast<size_t>(m_active[m_cursor])].shape;
         m_insideShape[shape] = !m_insideShape[shape];
         ++m_cursor;
@@ -145,13 +147,23 @@ void LmPolygonSpans::passEdges() {
 int32_t LmPolygonSpans::nextSkip() const {
     if (m_inside) return 0;
     if (m_cursor >= m_active.size()) return -1;
-    return m_edges[static_cast<size_t>(m_active[m_cursor])].x - m_position;
+    return distanceToNextEdge();
 }
 
 int32_t LmPolygonSpans::nextCopy() const {
     if (!m_inside) return 0;
     if (m_cursor >= m_active.size()) return -1;
-    return m_edges[static_cast<size_t>(m_active[m_cursor])].x - m_position;
+    return distanceToNextEdge();
+}
+
+int64_t LmPolygonSpans::columnOf(const Edge& edge) const {
+    return int64_t{edge.x} * m_columnsPerPixel[edge.shape];
+}
+
+int32_t LmPolygonSpans::distanceToNextEdge() const {
+    const int64_t distance =
+        columnOf(m_edges[static_cast<size_t>(m_active[m_cursor])]) - m_position;
+    return static_cast<int32_t>(std::min<int64_t>(distance, std::numeric_limits<int32_t>::max()));
 }
 
 void LmPolygonSpans::advance(int32_t pixels) {

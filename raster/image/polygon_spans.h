@@ -25,7 +25,8 @@ int32_t lmNearestPixel(double coordinate);
 class LmPolygonSpans {
 public:
     LmPolygonSpans(const LmPolygonSet& outlines, const LmRect& rectangle);
-    /// `clip` may be null. The polygon's points are rounded to the nearest pixel.
+    /// `clip` may be null. The polygon's points are rounded to the nearest pixel, and its edges
+    /// fall on whole pixels of its columns per pixel.
     LmPolygonSpans(const LmPolygonSet& outlines, const LmPolygon* clip, const LmRect& rectangle);
 
     /// Stands at pixel `x` of row `y`. Rows are stepped downwards; a row above the current one
@@ -59,6 +60,10 @@ private:
     enum Shape : int32_t { kOutlines, kClip, kShapeCount };
 
     void addEdge(Shape shape, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+    /// The column at which the edge crosses the current row.
+    int64_t columnOf(const Edge& edge) const;
+    /// From the position to the next active edge still ahead of it, which there must be.
+    int32_t distanceToNextEdge() const;
     void addOutlines(const LmPolygonSet& outlines);
     void addClip(const LmPolygon& clip);
     void restart();
@@ -82,5 +87,6 @@ private:
     size_t m_cursor = 0;
     bool m_insideShape[kShapeCount] = {};
     bool m_bounds[kShapeCount] = {};
+    int32_t m_columnsPerPixel[kShapeCount] = {1, 1};
     bool m_inside = false;
 };

@@ -8,6 +8,7 @@
 #include "platform/canvas/image_surface.h"
 #include "raster/filters/filter.h"
 #include "raster/filters/polygon.h"
+#include "raster/filters/sources.h"
 #include "raster/image/color_library.h"
 #include "raster/image/color_space.h"
 #include "raster/image/dib.h"
@@ -241,25 +242,55 @@ TEST_F(Bitmaps, WritingOneBandIntoAColourBitmapChangesOnlyThatByteOfEachTriple) 
               (std::vector<std::uint8_t>{0, 0, 0, 0, 1, 0, 0, 2, 0}));
 }
 
-TEST_F(Bitmaps, AWriteChangesOnlyThePixelsInsideItsClippingPolygon) {
-    constexpr std::int32_t kWidth = 60;
-    constexpr std::int32_t kHeight = 50;
-    // Corners that round to (10, 5) and (40, 35): rows 5 to 34, columns 10 to 39.
-    const LmPolygonPointReal square[] = {{9.6, 4.5}, {40.4, 4.5}, {40.4, 35.2}, {9.6, 35.2}};
-    for (const std::int32_t flag : {0, 1}) {
-        LmDIB dib(lmDIBRepConstructor2({kWidth, kHeight}, LmPixTyp::Byte, csGray));
-        ASSERT_TRUE(dib.isValid());
-        dib->fill(0, lmSizeFull, lmOffsetOrigin);
-        ConstantBytes value({kWidth, kHeight}, 200);
-        dib->write(&value, lmOffsetOrigin, -1, square, 4, lmPixelNull, flag);
-        for (std::int32_t y = 0; y < kHeight; ++y) {
-            // Rows are kept from the bottom.
-            const std::uint8_t* row = dib->bits() + (kHeight - 1 - y) * dib->rowBytes();
-            for (std::int32_t x = 0; x < kWidth; ++x) {
-                const bool inside = x >= 10 && x < 40 && y >= 5 && y < 35;
-                ASSERT_EQ(row[x], inside ? 200 : 0) << x << "," << y << " flag " << flag;
+/// Which pixels of a zeroed bitmap of `type` a write of a constant through `polygon` changes,
+/// row by row from the top; a pixel changed in part is a fault.
+std::vector<bool> pixelsWrittenThrough(const std::vector<LmPolygonPointReal>& polygon,
+                                       const LmPixTyp& type, std::int32_t flag) {
+    constexpr LmSize kSize(60, 50);
+    const bool gray = type == LmPixTyp::Byte;
+    CsSpace space = gray ? csGray : csRgb;
+    const LmPixel value = gray ? LmPixel(LmPixTyp::Byte, {200}) : LmPixel(LmPixTyp::Rgb, {9, 8, 7});
+    LmDIB dib(lmDIBRepConstructor2(kSize, type, space));
+    dib->fill(0, lmSizeFull, lmOffsetOrigin);
+    std::unique_ptr<Lmf> constant(newLmfConst(kSize, type, space, value));
+    dib->write(constant.get(), lmOffsetOrigin, -1, polygon.data(),
+               static_cast<std::int32_t>(polygon.size()), lmPixelNull, flag);
+    const std::int32_t pixelBytes = gray ? 1 : 3;
+    std::vector<bool> written;
+    for (std::int32_t y = 0; y < kSize.height; ++y) {
+        // Rows are kept from the bottom.
+        const std::uint8_t* row = dib->bits() + (kSize.height - 1 - y) * dib->rowBytes();
+        for (std::int32_t x = 0; x < kSize.width; ++x) {
+            const std::uint8_t* pixel = row + x * pixelBytes;
+            const bool changed = pixel[0] != 0;
+            for (std::int32_t byte = 1; byte < pixelBytes; ++byte) {
+                EXPECT_EQ(pixel[byte] != 0, changed) << x << "," << y;
             }
+            written.push_back(changed);
         }
+    }
+    return written;
+}
+
+TEST_F(Bitmaps, AWriteChangesOnlyThePixelsInsideItsClippingPolygon) {
+    // Corners that round to (10, 5) and (40, 35): rows 5 to 34, columns 10 to 39.
+    const std::vector<LmPolygonPointReal> square = {
+        {9.6, 4.5}, {40.4, 4.5}, {40.4, 35.2}, {9.6, 35.2}};
+    std::vector<bool> inSquare;
+    for (std::int32_t y = 0; y < 50; ++y) {
+        for (std::int32_t x = 0; x < 60; ++x) {
+            inSquare.push_back(x >= 10 && x < 40 && y >= 5 && y < 35);
+        }
+    }
+    // A triangle whose sloped edges cross rows between pixels: the bytes of a 24-bit bitmap
+    // are clipped as its pixels are.
+    const std::vector<LmPolygonPointReal> triangle = {{3, 2}, {57, 9}, {20, 47}};
+    for (const std::int32_t flag : {0, 1}) {
+        EXPECT_EQ(pixelsWrittenThrough(square, LmPixTyp::Byte, flag), inSquare) << flag;
+        EXPECT_EQ(pixelsWrittenThrough(square, LmPixTyp::Rgb, flag), inSquare) << flag;
+        EXPECT_EQ(pixelsWrittenThrough(triangle, LmPixTyp::Rgb, flag),
+                  pixelsWrittenThrough(triangle, LmPixTyp::Byte, flag))
+            << flag;
     }
 }
 
