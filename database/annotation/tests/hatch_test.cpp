@@ -14,9 +14,11 @@
 #include "database/include/block_reference.h"
 #include "database/include/circle.h"
 #include "database/include/ellipse.h"
+#include "database/include/face.h"
 #include "database/include/line.h"
 #include "database/include/polyline.h"
 #include "database/include/polyline_2d.h"
+#include "database/include/solid.h"
 #include "database/include/text.h"
 #include "database/tables/block_record_impl.h"
 #include "database/tables/entity_space.h"
@@ -869,6 +871,40 @@ TEST_F(HatchTest, BuildsLoopsFromBoundaryEntities) {
     std::ranges::sort(sideTypes);
     EXPECT_EQ(sideTypes, (KxGeIntArray{1, 1, 2}));
     EXPECT_TRUE(loops[0].isValid());
+}
+
+TEST_F(HatchTest, BoundaryObjectsGiveTheEdgesOfTheirShapes) {
+    const auto loopsOf = [&](KxDbEntity* entity, std::vector<KxDbHatchLoop>& loops) {
+        return kxdbHatchBuildLoops({append(entity)}, false, KxGeVector3d::kZAxis, loops);
+    };
+    std::vector<KxDbHatchLoop> loops;
+    // A solid drawn as a triangle repeats a corner, which makes no side.
+    ASSERT_EQ(loopsOf(new KxDbSolid({0, 0, 0}, {4, 0, 0}, {0, 4, 0}), loops), Ozra::eOk);
+    ASSERT_EQ(loops.size(), 1u);
+    EXPECT_EQ(loops[0].edges()->edges.types(), (KxGeIntArray{1, 1, 1}));
+    EXPECT_TRUE(loops[0].hasBits(KxDbHatch::kLoopTextBox));
+
+    // Alone, a face and a text are refused.
+    EXPECT_EQ(loopsOf(new KxDbFace({0, 0, 0}, {4, 0, 0}, {0, 4, 0}), loops), Ozra::eInvalidInput);
+    EXPECT_EQ(loopsOf(new KxDbText({0, 0, 0}, "plan"), loops), Ozra::eInvalidInput);
+
+    // A bulge of -1 is a clockwise half circle; one below a millionth is a straight side.
+    auto* polyline = new KxDbPolyline;
+    polyline->addVertexAt(0, {0, 0}, -1);
+    polyline->addVertexAt(1, {2, 0}, 0.5e-6);
+    polyline->addVertexAt(2, {2, 2});
+    polyline->setClosed(true);
+    loops.clear();
+    ASSERT_EQ(loopsOf(polyline, loops), Ozra::eOk);
+    ASSERT_EQ(loops.size(), 1u);
+    const KxDbHatchEdgeLoop& sides = *loops[0].edges();
+    EXPECT_EQ(sides.edges.types(), (KxGeIntArray{2, 1, 1}));
+    const auto* half = static_cast<const KxGeCircArc2d*>(sides.edgeAt(0));
+    EXPECT_TRUE(half->isClockWise());
+    EXPECT_EQ(half->center(), KxGePoint2d(1, 0));
+    EXPECT_DOUBLE_EQ(half->radius(), 1);
+    EXPECT_TRUE(half->isOn(KxGePoint2d(1, 1)));
+    EXPECT_FALSE(half->isOn(KxGePoint2d(1, -1)));
 }
 
 TEST_F(HatchTest, RemovesItsLinksWhenItStopsBeingAssociative) {
