@@ -783,6 +783,9 @@ TEST_F(HatchTest, DrawsLinesWithMarkersAndExplodesThem) {
     draw.regen = kRegenForExplode;
     hatch->worldDraw(&draw);
     EXPECT_TRUE(draw.primitives.empty());
+
+    const std::unique_ptr<KxDbHatch> withoutLines(userHatch(0, 1));
+    EXPECT_TRUE(exploded(*withoutLines).empty());
 }
 
 TEST_F(HatchTest, TransformsLoopsPatternAndPlane) {
