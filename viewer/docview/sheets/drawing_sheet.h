@@ -40,6 +40,10 @@ private:
     bool m_wasLoadCalled = false;
 };
 
+/// Whether the files of the folder may have names of 200 characters and more; false when that
+/// cannot be told.
+bool QvAllowsLongNames(const std::string& folder);
+
 /// These two load in their constructors. After a failure, which is reported, they have no drawing.
 class CQvDwg : public CQvOzra {
 public:
@@ -47,6 +51,14 @@ public:
     CQvDwg(CQvDoc* document, const std::string& path);
 
     bool AddPropertyPages(CFilePropertySheet& properties) override;
+
+protected:
+    /// The save of a sheet whose drawing is made in the viewer: asked about as `name` when `mode`
+    /// asks, written as DWG to `path`, or without one to a file that the user chooses, starting
+    /// with `proposedName` in the work folder. Answers kSaveDone, kSaveCancelled (also when the
+    /// write failed) or kSaveNotDone.
+    int saveAsChosenDwg(const std::string& path, SaveMode mode, const std::string& name,
+                        const std::string& proposedName);
 };
 
 class CQvDxf : public CQvOzra {

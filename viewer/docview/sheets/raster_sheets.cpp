@@ -25,6 +25,8 @@ constexpr char kConfigurationSubkey[] = "Configuration";
 constexpr char kSearchOrderValue[] = "ResourceSearchOrder";
 constexpr char kResourceDirectoryValue[] = "ResourceDirectory";
 constexpr char kCompanionDrawingExtension[] = ".DWG";
+/// The name that a hybrid's save proposes where the folder allows no long names.
+constexpr char kShortHybridName[] = "hybrid00.dwg";
 constexpr int kBitonalDepth = 1;
 
 /// Drawings of release 14 carry their images themselves.
@@ -242,12 +244,16 @@ void CQvLMHybrid::loadHybrid() {
     m_bDrawingSheet = true;
 }
 
-int CQvLMHybrid::Save(const std::string&, SaveMode mode) {
+int CQvLMHybrid::Save(const std::string& path, SaveMode mode) {
     if (!m_bModified && mode == kSaveAfterAsking) return kSaveNotDone;
-    // The word is cleared whenever a hybrid loads, and a hybrid that did not load is no sheet: a
-    // hybrid is never saved as a drawing.
-    if (m_nSaveable == 0) QvMessageBox(platform::Severity::Warning, text::kComparisonNotSavable());
-    return kSaveNotDone;
+    // The word is cleared whenever a hybrid loads, so a loaded hybrid ends here.
+    if (m_nSaveable == 0) {
+        QvMessageBox(platform::Severity::Warning, text::kDrawingNotSavable());
+        return kSaveNotDone;
+    }
+    const std::string proposed =
+        QvAllowsLongNames(QvApp().m_szWorkDir) ? m_strTitle + ".dwg" : kShortHybridName;
+    return saveAsChosenDwg(path, mode, m_strTitle, proposed);
 }
 
 std::unique_ptr<CQvSheetVw> CQvLMHybrid::CreateSheetVw(const CQvDevice& device) {

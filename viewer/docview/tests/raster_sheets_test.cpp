@@ -167,6 +167,27 @@ TEST_F(RasterSheets, ARelease14DrawingIsNeverAHybrid) {
     EXPECT_EQ(CQvLMHybrid(document.get(), folder.file("site.tif")).drawing(), nullptr);
 }
 
+TEST_F(RasterSheets, AHybridThatDidNotLoadAsksAndThenFailsToWrite) {
+    const std::string drawing = folder.file("site.dwg");
+    kxdbStartUp();
+    ASSERT_EQ(KxDbDatabase(true).saveAs(drawing.c_str()), Ozra::eOk);
+    CQvLMHybrid unloaded(document.get(), drawing);
+    ASSERT_EQ(unloaded.drawing(), nullptr);
+    unloaded.SetModifiedFlag(true);
+    messages.clear();
+    answer = platform::Answer::No;
+    EXPECT_EQ(unloaded.Save({}, kSaveAfterAsking), kSaveNotDone);
+    answer = platform::Answer::Cancel;
+    EXPECT_EQ(unloaded.Save({}, kSaveAfterAsking), kSaveCancelled);
+    EXPECT_EQ(messages.size(), 2u) << "a question each";
+    messages.clear();
+    const std::string target = folder.file("out.dwg");
+    EXPECT_EQ(unloaded.Save(target, kSaveUnasked), kSaveCancelled)
+        << "there is no drawing to write";
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(target));
+}
+
 TEST(RegistryValues, AreReadBackOrGiveTheirDefault) {
     constexpr RegistryRoot kRoot = RegistryRoot::LocalMachine;
     constexpr char kKey[] = R"(SOFTWARE\Brisca tests)";

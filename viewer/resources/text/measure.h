@@ -56,7 +56,7 @@ inline constexpr res::Text kDrawingNotReopened{14246, "%1 cannot be read again, 
 inline constexpr res::Text kDwgFilterName{14258, "Drawings (*.dwg)"};
 inline constexpr res::Text kDwgFilterPattern{14272, "*.dwg"};
 inline constexpr res::Text kDxfFilterName{14828, "Drawing interchange files (*.dxf)"};
-inline constexpr res::Text kComparisonNotSavable{14284, "This comparison cannot be saved."};
+inline constexpr res::Text kDrawingNotSavable{14284, "This drawing cannot be saved."};
 inline constexpr res::Text kSaveNotCompleted{14285, "The saved file could not be registered."};
 inline constexpr res::Text kPreparingIndexes{14474, "Preparing the drawing indexes..."};
 inline constexpr res::Text kComparing{14475, "Comparing... Press Esc to stop."};
