@@ -37,6 +37,7 @@ namespace {
 
 constexpr uint32_t kSide = 10000;
 constexpr uint32_t kRowsPerStrip = 16;
+constexpr size_t kStoredPixelBytes = 3;
 constexpr int32_t kRectangleSide = 1000;
 constexpr int kRectangles = 4;
 constexpr int kWholeRounds = 5;
@@ -59,12 +60,12 @@ std::string writeImage(const std::filesystem::path& folder) {
     TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
     TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, kRowsPerStrip);
-    std::vector<uint8_t> row(size_t{kSide} * 3);
+    std::vector<uint8_t> row(size_t{kSide} * kStoredPixelBytes);
     for (uint32_t y = 0; y < kSide; ++y) {
         for (uint32_t x = 0; x < kSide; ++x) {
-            row[x * 3] = static_cast<uint8_t>(x);
-            row[x * 3 + 1] = static_cast<uint8_t>(y);
-            row[x * 3 + 2] = static_cast<uint8_t>(x ^ y);
+            row[x * kStoredPixelBytes] = static_cast<uint8_t>(x);
+            row[x * kStoredPixelBytes + 1] = static_cast<uint8_t>(y);
+            row[x * kStoredPixelBytes + 2] = static_cast<uint8_t>(x ^ y);
         }
         TIFFWriteScanline(tiff, row.data(), y, 0);
     }
@@ -87,7 +88,7 @@ void readStripsWithLibtiff(const std::string& path, uint32_t firstRow, uint32_t 
 
 size_t stripBytesOfRows(uint32_t firstRow, uint32_t lastRow) {
     const size_t strips = lastRow / kRowsPerStrip - firstRow / kRowsPerStrip + 1;
-    return strips * kRowsPerStrip * kSide * 3;
+    return strips * kRowsPerStrip * kSide * kStoredPixelBytes;
 }
 
 /// libtiff's read of the whole file into memory of its own, not cleared first.
