@@ -674,8 +674,33 @@ TEST_F(HatchTest, MeasuresASplineEdgeByItsCurveAndNotItsControlPoints) {
     EXPECT_NEAR(extents.maxPoint().z, 2, kRoom);
 }
 
+/// A hatch on a tilted plane whose one loop is the edge: its box in the world, and the plane.
+struct TiltedEdgeBox {
+    KxDbExtents extents;
+    KxGeMatrix3d ecs;
+};
+
+constexpr double kTiltedElevation = 1.5;
+
+KxGeVector3d tiltedNormal() {
+    return KxGeVector3d(0, 0.6, 0.8);
+}
+
+TiltedEdgeBox boxOfTiltedEdge(KxGeCurve2d* edge, int32_t type) {
+    KxDbHatch hatch;
+    hatch.setNormal(tiltedNormal());
+    hatch.setElevation(kTiltedElevation);
+    TiltedEdgeBox box;
+    EXPECT_EQ(
+        hatch.appendLoop(KxDbHatch::kLoopExternal, KxGeVoidPointerArray{edge}, KxGeIntArray{type}),
+        Ozra::eOk);
+    EXPECT_EQ(hatch.getGeomExtents(box.extents), Ozra::eOk);
+    hatch.getEcs(box.ecs);
+    return box;
+}
+
 TEST_F(HatchTest, MeasuresArcEdgesAsTheArcAndCircleEntitiesMeasureThemselves) {
-    const KxGeVector3d normal = KxGeVector3d(0, 0.6, 0.8);
+    const KxGeVector3d normal = tiltedNormal();
     const struct {
         const char* name;
         double start;
@@ -687,20 +712,10 @@ TEST_F(HatchTest, MeasuresArcEdgesAsTheArcAndCircleEntitiesMeasureThemselves) {
         {"a clockwise arc", 0.3, 2.2, true},
     };
     for (const auto& [name, start, end, isClockwise] : cases) {
-        KxDbHatch hatch;
-        hatch.setNormal(normal);
-        hatch.setElevation(1.5);
         auto* arc =
             new KxGeCircArc2d(KxGePoint2d(5, 5), 2, start, end, KxGeVector2d::kXAxis, isClockwise);
-        ASSERT_EQ(hatch.appendLoop(KxDbHatch::kLoopExternal, KxGeVoidPointerArray{arc},
-                                   KxGeIntArray{KxDbHatch::kArcEdge}),
-                  Ozra::eOk);
-        KxDbExtents measured;
-        ASSERT_EQ(hatch.getGeomExtents(measured), Ozra::eOk);
-
-        KxGeMatrix3d ecs;
-        hatch.getEcs(ecs);
-        const KxGePoint3d center = ecs * KxGePoint3d(5, 5, 1.5);
+        const auto [measured, ecs] = boxOfTiltedEdge(arc, KxDbHatch::kArcEdge);
+        const KxGePoint3d center = ecs * KxGePoint3d(5, 5, kTiltedElevation);
         KxDbExtents own;
         if (end - start >= KxGe::kTwoPi) {
             KxDbCircle(center, normal.normal(), 2).getGeomExtents(own);
@@ -717,7 +732,7 @@ TEST_F(HatchTest, MeasuresArcEdgesAsTheArcAndCircleEntitiesMeasureThemselves) {
 TEST_F(HatchTest, MeasuresAnEllipticEdgeByItsParameters) {
     // The edge's start and end are parameters of its curve, centre + cos t major + sin t minor,
     // and not angles: its box is that of an ellipse entity given them as its parameters.
-    const KxGeVector3d normal = KxGeVector3d(0, 0.6, 0.8);
+    const KxGeVector3d normal = tiltedNormal();
     const KxGeVector2d major(0.6, 0.8);
     constexpr double kMajorRadius = 5;
     constexpr double kRatio = 0.5;
@@ -733,24 +748,14 @@ TEST_F(HatchTest, MeasuresAnEllipticEdgeByItsParameters) {
         {"an ellipse", 0, KxGe::kTwoPi, false},
     };
     for (const auto& [name, start, end, isClockwise] : cases) {
-        KxDbHatch hatch;
-        hatch.setNormal(normal);
-        hatch.setElevation(1.5);
         const KxGeVector2d minor = isClockwise ? -major.perpVector() : major.perpVector();
         auto* edge = new KxGeEllipArc2d(KxGePoint2d(5, 10), major, minor, kMajorRadius,
                                         kMajorRadius * kRatio, start, end);
-        ASSERT_EQ(hatch.appendLoop(KxDbHatch::kLoopExternal, KxGeVoidPointerArray{edge},
-                                   KxGeIntArray{KxDbHatch::kEllipseEdge}),
-                  Ozra::eOk);
-        KxDbExtents measured;
-        ASSERT_EQ(hatch.getGeomExtents(measured), Ozra::eOk);
-
-        KxGeMatrix3d ecs;
-        hatch.getEcs(ecs);
+        const auto [measured, ecs] = boxOfTiltedEdge(edge, KxDbHatch::kEllipseEdge);
         const KxGeVector3d worldMajor = ecs * KxGeVector3d(major.x, major.y, 0);
         const KxGeVector3d ownNormal = isClockwise ? -normal.normal() : normal.normal();
-        KxDbEllipse ellipse(ecs * KxGePoint3d(5, 10, 1.5), ownNormal, worldMajor * kMajorRadius,
-                            kRatio, 0, KxGe::kTwoPi);
+        KxDbEllipse ellipse(ecs * KxGePoint3d(5, 10, kTiltedElevation), ownNormal,
+                            worldMajor * kMajorRadius, kRatio, 0, KxGe::kTwoPi);
         if (end - start < KxGe::kTwoPi) {
             ASSERT_EQ(ellipse.setStartParam(start), Ozra::eOk);
             ASSERT_EQ(ellipse.setEndParam(end), Ozra::eOk);
