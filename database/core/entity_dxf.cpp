@@ -93,17 +93,30 @@ Ozra::ErrorStatus KxDbImpEntity::dxfInProxyGraphics(KxDbDxfFiler* filer, uint32_
     return kxdbSetProxyGraphics(entity(), graphics, workingDatabase());
 }
 
+/// Most entities of a file name the layer of the one before them: that layer is taken again
+/// without a search.
+Ozra::ErrorStatus KxDbImpEntity::dxfInLayer(BaseDxfInFiler& input, const std::string& name) {
+    if (const KxDbObjectId known = input.knownLayer(name, workingDatabase())) {
+        beginLayerChange();
+        m_layerId = known;
+        return Ozra::eOk;
+    }
+    if (setLayer(name.c_str(), true) != Ozra::eOk) {
+        smioFindOrAddLayer(name.c_str());
+        if (setLayer(name.c_str(), true) != Ozra::eOk) return Ozra::eBadDxfLayer;
+    }
+    input.noteLayer(name, workingDatabase(), m_layerId);
+    return Ozra::eOk;
+}
+
 Ozra::ErrorStatus KxDbImpEntity::dxfInProperties(KxDbDxfFiler* filer) {
-    const auto* input = dynamic_cast<const BaseDxfInFiler*>(filer);
+    auto* input = dynamic_cast<BaseDxfInFiler*>(filer);
     if (!input) return filer->filerStatus();
     const KxDbCommonDxfGroups& groups = input->commonGroups();
 
-    if (groups.layerName && setLayer(groups.layerName->c_str(), true) != Ozra::eOk) {
-        const char* name = groups.layerName->c_str();
-        smioFindOrAddLayer(name);
-        if (setLayer(name, true) != Ozra::eOk) {
-            return refuse(filer, Ozra::eBadDxfLayer, kBadLayer, name);
-        }
+    if (groups.layerName) {
+        const Ozra::ErrorStatus status = dxfInLayer(*input, *groups.layerName);
+        if (status != Ozra::eOk) return refuse(filer, status, kBadLayer, groups.layerName->c_str());
     }
     if (groups.color != KxDb::kColorNotSet && setColorIndex(groups.color, true) != Ozra::eOk) {
         return refuse(filer, Ozra::eBadDxfColor, kBadColor, groups.color);

@@ -6,6 +6,8 @@
 #include "database/core/object_impl.h"
 #include "database/include/entity.h"
 
+class BaseDxfInFiler;
+
 /// Declares, inside a class, its conversion to the legacy entity record and back. The bodies are in
 /// fileio/legacy/conversion/.
 #define KXDB_DECLARE_LEGACY_FORM()  \
@@ -165,6 +167,7 @@ private:
     Ozra::ErrorStatus dwgOutLinks(KxDbDwgFiler* filer) const;
     void dwgInLinks(KxDbDwgFiler* filer);
     Ozra::ErrorStatus dxfInProperties(KxDbDxfFiler* filer);
+    Ozra::ErrorStatus dxfInLayer(BaseDxfInFiler& input, const std::string& name);
     Ozra::ErrorStatus dxfInGraphics(KxDbDxfFiler* filer);
     Ozra::ErrorStatus dxfOutGraphics(KxDbDxfFiler* filer) const;
 

@@ -102,6 +102,17 @@ Ozra::ErrorStatus BaseDxfInFiler::filerStatus() const {
     return m_status == Ozra::eEndOfFile ? Ozra::eOk : m_status;
 }
 
+const char* BaseDxfInFiler::errorMessage() const {
+    if (m_isSubclassPending) {
+        char message[kMessageSize];
+        std::snprintf(message, sizeof message, kxdbString(kStringNextSubclass),
+                      m_pendingSubclass.c_str());
+        m_message = message;
+        m_isSubclassPending = false;
+    }
+    return m_message.c_str();
+}
+
 Ozra::ErrorStatus BaseDxfInFiler::setErrorV(Ozra::ErrorStatus status, const char* format,
                                             va_list arguments) {
     if (!isOk()) return m_status;
@@ -110,6 +121,7 @@ Ozra::ErrorStatus BaseDxfInFiler::setErrorV(Ozra::ErrorStatus status, const char
         char message[kMessageSize];
         std::vsnprintf(message, sizeof message, format, arguments);
         m_message = message;
+        m_isSubclassPending = false;
     }
     m_status = status;
     if (status != Ozra::eEndOfFile) {
@@ -122,8 +134,17 @@ Ozra::ErrorStatus BaseDxfInFiler::setErrorV(Ozra::ErrorStatus status, const char
 Ozra::ErrorStatus BaseDxfInFiler::stopAtBoundary(const char* message) {
     if (!isOk()) return m_status;
     m_message = message;
+    m_isSubclassPending = false;
     m_status = Ozra::eEndOfFile;
     return m_status;
+}
+
+/// The same as setError with eEndOfFile and the message of the next subclass.
+void BaseDxfInFiler::stopAtSubclass(std::string_view marker) {
+    if (!isOk()) return;
+    m_pendingSubclass = marker;
+    m_isSubclassPending = true;
+    m_status = Ozra::eEndOfFile;
 }
 
 void BaseDxfInFiler::dropItem() {
@@ -138,7 +159,7 @@ bool BaseDxfInFiler::stopsAtItem() {
             stopAtBoundary(kxdbString(kStringNextObject));
             return true;
         case KxDb::kDxfSubclass:
-            setError(Ozra::eEndOfFile, kxdbString(kStringNextSubclass), m_item.text());
+            stopAtSubclass(m_item.text());
             return true;
         case KxDb::kDxfXDataApplication:
         case KxDb::kDxfXDataMark:
@@ -239,7 +260,7 @@ bool BaseDxfInFiler::isAtBoundary() {
 /// The first group that is not the entity's own belongs to the class after it.
 bool BaseDxfInFiler::endsImpliedEntityGroups() {
     if (!m_isInImpliedEntity || isEntityGroup(m_item.code)) return false;
-    setError(Ozra::eEndOfFile, kxdbString(kStringNextSubclass), "that follows KxDbEntity");
+    stopAtSubclass("that follows KxDbEntity");
     m_pushedBack = true;
     return true;
 }
@@ -251,6 +272,20 @@ bool BaseDxfInFiler::takeImpliedMarker(const char* className) {
 }
 
 void BaseDxfInFiler::notePassedOver(PassedOver, const char*) {}
+
+KxDbObjectId BaseDxfInFiler::knownLayer(const std::string& name,
+                                        const KxDbDatabase* database) const {
+    const KnownLayer& known = m_knownLayer;
+    const bool isKnown = known.id && known.database == database && known.name == name;
+    return isKnown && !known.id.isErased() ? known.id : KxDbObjectId();
+}
+
+void BaseDxfInFiler::noteLayer(const std::string& name, const KxDbDatabase* database,
+                               KxDbObjectId id) {
+    m_knownLayer.name = name;
+    m_knownLayer.database = database;
+    m_knownLayer.id = id;
+}
 
 bool BaseDxfInFiler::atSubclassData(const char* className) {
     if (m_impliesMarkers) return takeImpliedMarker(className);

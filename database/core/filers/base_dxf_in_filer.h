@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "database/include/dxf_filer.h"
 
@@ -34,7 +35,7 @@ public:
     Ozra::ErrorStatus rewindFiler() override;
     Ozra::ErrorStatus filerStatus() const override;
     void resetFilerStatus() override { m_status = Ozra::eOk; }
-    const char* errorMessage() const override { return m_message.c_str(); }
+    const char* errorMessage() const override;
     Ozra::ErrorStatus setErrorV(Ozra::ErrorStatus status, const char* format,
                                 va_list arguments) override;
 
@@ -69,6 +70,11 @@ public:
     /// Tells that groups of the file were passed over, so that the reader can say so once for
     /// each kind; `name` is that of the application for a list. This filer says nothing.
     virtual void notePassedOver(PassedOver kind, const char* name);
+
+    /// The layer that the objects of this filer last named, so that the next object that names it
+    /// finds it without a search. Null when `name` is another, or the layer is gone.
+    KxDbObjectId knownLayer(const std::string& name, const KxDbDatabase* database) const;
+    void noteLayer(const std::string& name, const KxDbDatabase* database, KxDbObjectId id);
 
     /// Takes the item last read, which must be a group 5 or 105, as the object's handle.
     Ozra::ErrorStatus readHandleItem();
@@ -118,12 +124,23 @@ private:
     bool rejectSubclass(const char* className);
     bool takeImpliedMarker(const char* className);
     bool endsImpliedEntityGroups();
+    void stopAtSubclass(std::string_view marker);
 
     bool m_absorbing = false;
     bool m_halting = false;
     bool m_impliesMarkers = false;
     /// Whether the class whose marker was implied last is the entity's own.
     bool m_isInImpliedEntity = false;
-    std::string m_message;
+    /// Every class of every object ends at a subclass marker, so the message of that stop is
+    /// written only when it is asked for: until then it is the marker alone.
+    mutable std::string m_message;
+    mutable bool m_isSubclassPending = false;
+    std::string m_pendingSubclass;  ///< Keeps its memory from one object to the next.
     KxDbCommonDxfGroups m_common;
+    struct KnownLayer {
+        std::string name;
+        const KxDbDatabase* database = nullptr;
+        KxDbObjectId id;
+    };
+    KnownLayer m_knownLayer;
 };

@@ -81,6 +81,22 @@ TEST(ResBufInFiler, KeepsTheFirstError) {
     EXPECT_NE(std::string(filer.errorMessage()).find("KxDbLine"), std::string::npos);
 }
 
+TEST(ResBufInFiler, NamesTheClassItStoppedAtUntilAnotherStop) {
+    const KxDbResBufChain chain =
+        chainOf({{100, "KxDbLine"}, {100, "KxDbLongNameOfTheNextClass"}, {0, "CIRCLE"}});
+    KxDbResBufInFiler filer(chain.get());
+    filer.haltAtClassBoundries(true);
+    ASSERT_TRUE(filer.atSubclassData("KxDbLine"));
+    EXPECT_TRUE(codesUpToBoundary(filer).empty());
+    // The item has moved on since the stop: the message still names the class of the stop.
+    EXPECT_STREQ(filer.errorMessage(),
+                 "The groups of the class KxDbLongNameOfTheNextClass are not expected here.");
+
+    ASSERT_TRUE(filer.atSubclassData("KxDbLongNameOfTheNextClass"));
+    EXPECT_TRUE(codesUpToBoundary(filer).empty());
+    EXPECT_STREQ(filer.errorMessage(), "The next object begins before this one is complete.");
+}
+
 TEST(ResBufInFiler, AProxyTakesAnyMarker) {
     const KxDbResBufChain chain = chainOf({{100, "KxDbZombieEntity"}, {100, "Foreign"}});
     KxDbResBufInFiler filer(chain.get());

@@ -120,6 +120,25 @@ TEST_F(DxfReader, WhatItDoesNotKnowIsSkippedOrRefused) {
     }
 }
 
+TEST_F(DxfReader, EachEntityOfAClassIsOnTheLayerThatItNames) {
+    const std::pair<const char*, const char*> lines[] = {
+        {"WALL", "WALL"}, {"WALL", "WALL"}, {"0", "0"},       {"wall", "WALL"},
+        {"NEW", "NEW"},   {"NEW", "NEW"},   {"WALL", "WALL"},
+    };
+    std::string entities;
+    int handle = 0x40;
+    for (const auto& [named, layer] : lines) {
+        entities +=
+            dxfEntity("LINE", std::to_string(handle++), named, "Line", "10=0 20=0 11=1 21=1");
+    }
+    ASSERT_EQ(readDxf(dxfText(release14Groups(entities))), Ozra::eOk) << messages;
+    const std::vector<KxDbObjectId> space = modelSpace();
+    ASSERT_EQ(space.size(), std::size(lines));
+    for (size_t index = 0; index < space.size(); ++index) {
+        EXPECT_EQ(kxdbPeekEntity(space[index])->layerName(), lines[index].second) << index;
+    }
+}
+
 /// The contents of the only entity of model space, which must be a multi-line text.
 std::string onlyMTextContents(const std::vector<KxDbObjectId>& space) {
     if (space.size() != 1) return "(" + std::to_string(space.size()) + " entities)";
