@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,8 +60,11 @@ public:
     bool takeBufferedLine(std::string_view& line, size_t limit) {
         const char* const first = m_buffer.data() + m_next;
         const size_t room = std::min(m_end - m_next, limit);
-        size_t length = 0;
-        while (length < room && first[length] != '\r' && first[length] != '\n') ++length;
+        // The line ends at its first CR or LF, whichever comes first.
+        const auto* newline = static_cast<const char*>(std::memchr(first, '\n', room));
+        size_t length = newline ? static_cast<size_t>(newline - first) : room;
+        if (const auto* carriage = static_cast<const char*>(std::memchr(first, '\r', length)))
+            length = static_cast<size_t>(carriage - first);
         if (length + 1 >= room) return false;
         const bool endsInPair = first[length + 1] == (first[length] == '\r' ? '\n' : '\r');
         m_next += length + (endsInPair ? 2 : 1);

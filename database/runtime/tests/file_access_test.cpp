@@ -24,6 +24,35 @@ TEST(DxfReadStream, ReadsEveryLineEndWhereverTheBufferEnds) {
     }
 }
 
+TEST(DxfReadStream, TakesTheLinesThatLieWholeInTheBufferAndLeavesTheRestToGetLine) {
+    const test::ScratchFolder folder;
+    const std::string path = folder.write("lines", "a\rb\nc\r\nd\n\rlonger\nend");
+    constexpr size_t kLimit = 5;
+    constexpr int kWholeFile = 32;
+    for (int bufferSize = 1; bufferSize <= kWholeFile; ++bufferSize) {
+        KxDxfReadStream stream(path.c_str(), bufferSize);
+        std::string pieces;
+        int taken = 0;
+        for (std::string_view line;; ++taken) {
+            if (stream.takeBufferedLine(line, kLimit)) {
+                pieces += std::string(line) + '|';
+                continue;
+            }
+            char copy[kLimit + 1];
+            if (!stream.getLine(copy, sizeof copy)) break;
+            pieces += std::string(copy) + '|';
+            --taken;
+        }
+        std::erase(pieces, '\n');
+        EXPECT_EQ(pieces, "a|b|c|d|longe|r|end|") << bufferSize;
+        // getLine fills the buffer with the first line; then each line but the long one and the
+        // unended last is taken from it.
+        if (bufferSize == kWholeFile) {
+            EXPECT_EQ(taken, 4);
+        }
+    }
+}
+
 TEST(DxfWriteStream, WritesTextAndNumbersAndKeepsAFailure) {
     const test::ScratchFolder folder;
     KxDxfWriteStream stream(folder.file("out").c_str(), 4);
