@@ -112,11 +112,27 @@ Factory factoryFor(const KxRxClass* entityClass) {
     return found == factories.end() ? make<DwgDefaultConverter> : found->second;
 }
 
+/// The entities of a drawing come in runs of one class, so the factory of the last class is kept
+/// with the class and its name.
+Factory rememberedFactoryFor(const KxRxClass* entityClass) {
+    struct Remembered {
+        const KxRxClass* entityClass = nullptr;
+        const char* name = nullptr;
+        Factory factory = nullptr;
+    };
+    thread_local Remembered last;
+    const char* name = entityClass ? entityClass->name() : nullptr;
+    if (!last.factory || entityClass != last.entityClass || name != last.name) {
+        last = {entityClass, name, factoryFor(entityClass)};
+    }
+    return last.factory;
+}
+
 }  // namespace
 
 DwgEntConverter* dwg13EntConverterNew(ViewRecord* view, KxDbEntity* entity) {
     try {
-        return factoryFor(entity->isA())(view, entity);
+        return rememberedFactoryFor(entity->isA())(view, entity);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
