@@ -31,6 +31,7 @@
 #include "platform/system/paths.h"
 #include "platform/system/tests/timing/bench_line.h"
 #include "platform/system/tests/timing/clocks.h"
+#include "viewengine/bridge/tests/timing/first_picture.h"
 #include "viewengine/include/tarvos.h"
 
 namespace {
@@ -182,27 +183,6 @@ std::string textDrawing(const std::vector<Text>& texts) {
 
 // Drawing them -----------------------------------------------------------------------------------
 
-void drawFirstPicture(ViewRecord* view, DevRecord* dev) {
-    ViewControl usual{};
-    viewGetViewControl(view, &usual);
-    ViewControl full = usual;
-    full.textOutline = 0;
-    full.cull = 0;
-    // As the viewer shows them by default: solid areas filled.
-    full.fill = 1;
-    viewSetViewControl(view, &full);
-    const int lineTypeUse = devSetLineTypeUse(dev, 1);
-
-    VelithDLSetPopulate(view, 1);
-    VelithDLSetValid(view, 0);
-    viewDwgDraw(view);
-    VelithDLSetValid(view, 1);
-    VelithDLSetPopulate(view, 0);
-
-    devSetLineTypeUse(dev, lineTypeUse);
-    viewSetViewControl(view, &usual);
-}
-
 /// The best time in milliseconds of the first picture of the drawing in the file; 0 when it did
 /// not open.
 double firstPictureOf(const std::filesystem::path& path) {
@@ -223,7 +203,7 @@ double firstPictureOf(const std::filesystem::path& path) {
     mapSetWindow(map, &whole);
     ViewRecord* view = viewDwgNew(dwg, dev, map);
     const double milliseconds = timing::bestMillisecondsOf(
-        kRounds, [&] { drawFirstPicture(view, dev); }, timing::threadSeconds);
+        kRounds, [&] { timing::drawFirstPicture(view, dev, true); }, timing::threadSeconds);
     viewDwgFree(view);
     mapFree(map);
     devFree(dev);

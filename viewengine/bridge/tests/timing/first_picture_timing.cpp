@@ -18,6 +18,7 @@
 #include "platform/canvas/tests/timing/painter_lines.h"
 #include "platform/system/paths.h"
 #include "platform/system/tests/timing/bench_line.h"
+#include "viewengine/bridge/tests/timing/first_picture.h"
 #include "viewengine/include/tarvos.h"
 
 namespace {
@@ -56,26 +57,6 @@ DwgRecord* openDrawing(const std::vector<timing::Line>& lines) {
     return dwg;
 }
 
-/// Draws the whole drawing while a new display list is filled, as a drawing's first picture is.
-void drawFirstPicture(ViewRecord* view, DevRecord* dev) {
-    ViewControl usual{};
-    viewGetViewControl(view, &usual);
-    ViewControl full = usual;
-    full.textOutline = 0;
-    full.cull = 0;
-    viewSetViewControl(view, &full);
-    const int lineTypeUse = devSetLineTypeUse(dev, 1);
-
-    VelithDLSetPopulate(view, 1);
-    VelithDLSetValid(view, 0);
-    viewDwgDraw(view);
-    VelithDLSetValid(view, 1);
-    VelithDLSetPopulate(view, 0);
-
-    devSetLineTypeUse(dev, lineTypeUse);
-    viewSetViewControl(view, &usual);
-}
-
 struct Figures {
     double firstPicture = 0;
     double painter = 0;
@@ -101,7 +82,7 @@ bool measure(int count, Figures& figures) {
 
     figures.painter = painterTime(lines);
     figures.firstPicture = timing::bestMillisecondsOf(
-        kRounds, [&] { drawFirstPicture(view, dev); }, timing::threadSeconds);
+        kRounds, [&] { timing::drawFirstPicture(view, dev, false); }, timing::threadSeconds);
     figures.drawables = VelithDLDrawableCount(view);
 
     viewDwgFree(view);
