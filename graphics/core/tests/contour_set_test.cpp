@@ -16,13 +16,7 @@
 #include "graphics/core/math/sweep/sweep_grid.h"
 #include "graphics/core/tests/contour_outputs.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define BRISCA_SANITIZED_BUILD 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define BRISCA_SANITIZED_BUILD 1
-#endif
-#endif
+#include "tests/support/address_sanitizer.h"
 
 namespace {
 
@@ -34,7 +28,7 @@ using test::triangles_of;
 
 /// The bounds on time are set for the unoptimised build; the sanitizers, which check every read
 /// of the unwinding's rings and maps, make its work two or three times longer still.
-#ifdef BRISCA_SANITIZED_BUILD
+#ifdef BRISCA_ADDRESS_SANITIZER
 constexpr double sanitizer_slowdown = 4;
 #else
 constexpr double sanitizer_slowdown = 1;

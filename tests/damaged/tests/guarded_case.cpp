@@ -13,13 +13,7 @@
 #include <regex>
 #include <string_view>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define BRISCA_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define BRISCA_ADDRESS_SANITIZER 1
-#endif
-#endif
+#include "tests/support/address_sanitizer.h"
 
 #ifdef BRISCA_ADDRESS_SANITIZER
 #include <sanitizer/lsan_interface.h>

@@ -14,6 +14,7 @@
 #include "database/include/opened.h"
 #include "database/include/symbol_tables.h"
 #include "database/include/viewport_table.h"
+#include "tests/support/address_sanitizer.h"
 #include "tests/widgets/program.h"
 #include "viewer/docview/main_view.h"
 #include "viewer/docview/tests/drawing_view_fixture.h"
@@ -213,17 +214,27 @@ TEST_F(DenseHatch, TheWindowShowsWhatTheLinesDrawnOneByOneShow) {
     }
 }
 
+/// The print of the limited program: under the address sanitizer, which reserves terabytes of
+/// address space for its own bookkeeping, the limit is left out and the plain builds hold it.
+ProgramResult printUnderTheLimit(const std::string& path) {
+#ifdef BRISCA_ADDRESS_SANITIZER
+    return runProgram("brisca", {"-print", QString::fromStdString(path)});
+#else
+    const QString addressSpaceLimit = "--as=4096000000";
+    return runProgram("prlimit", {addressSpaceLimit, programPath("brisca"), "-print",
+                                  QString::fromStdString(path)});
+#endif
+}
+
 TEST_F(DenseHatch, AThousandIslandsPrintInSecondsWithinFourGigabytes) {
     constexpr qint64 kMostMilliseconds = 30'000;
-    const QString addressSpaceLimit = "--as=4096000000";
     const std::string path = folder.file("islands1000.dxf");
     writeHatch(path, nestedSquaresHatch(kMostNestedLoops), false);
     const std::string pdf = path + ".pdf";
     qputenv("BRISCA_PRINTER", QByteArray::fromStdString(pdf));
     QElapsedTimer timer;
     timer.start();
-    const ProgramResult result = runProgram("prlimit", {addressSpaceLimit, programPath("brisca"),
-                                                        "-print", QString::fromStdString(path)});
+    const ProgramResult result = printUnderTheLimit(path);
     const qint64 milliseconds = timer.elapsed();
     qunsetenv("BRISCA_PRINTER");
     EXPECT_EQ(result.exitCode, 0) << result.errors;
