@@ -34,7 +34,9 @@ inline void click(const QWidget& dialog, const QString& text) {
 class ShellTest : public testing::Test {
 protected:
     void SetUp() override {
+        // The programs that a test starts read the profile from its file, not from this process.
         platform::KeyStore::user().removeKey("Software");
+        ASSERT_FALSE(platform::KeyStore::user().flush());
         m_previousHandler = platform::setMessageHandler([this](const platform::Message& message) {
             messages.push_back(message.text);
             return answer;
