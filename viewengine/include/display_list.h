@@ -44,6 +44,9 @@ int devVelithSetDC(DevRecord* dev, DevContext* window, DevContext* attributeDC,
 int devVelithResetPalette(DevRecord* dev);
 /// Tells the device which view it shows.
 int devSetViewHandle(DevRecord* dev, ViewRecord* view);
+/// A view that goes away takes with it the display list that it filled on its device, so that the
+/// next view of that device fills its own. Nothing happens for another device or another view.
+void devForgetView(DevRecord* dev, const ViewRecord* view);
 
 /// Lays the display-list units over the drawing's extents and the view's window. -1 with no view.
 int devUpdateDLMaps(DevRecord* dev);

@@ -91,6 +91,16 @@ int devSetViewHandle(DevRecord* dev, ViewRecord* view) {
     return 0;
 }
 
+void devForgetView(DevRecord* dev, const ViewRecord* view) {
+    DLDevice* device = DLDevice::of(dev);
+    if (!device || !view || device->view != view) return;
+    device->flushLines();
+    device->view = nullptr;
+    device->pixelToEye.reset();
+    device->mapsValid = false;
+    device->manager.setValid(false);
+}
+
 int devUpdateDLMaps(DevRecord* dev) {
     DLDevice* device = DLDevice::of(dev);
     return device && device->updateMaps() ? 0 : -1;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "viewengine/include/display_list.h"
 #include "viewengine/model/allocation.h"
 #include "viewengine/render/pictures/hpgl_interpreter.h"
 
@@ -160,6 +161,7 @@ ViewRecord* viewHpglDuplicate(const ViewRecord* view, HpglRecord* plot, DevRecor
 
 int viewHpglFree(ViewRecord* view) {
     if (!isPlot(view)) return DWG_ERR_ARGUMENT;
+    devForgetView(view->dev, view);
     delete asPlotView(view);
     return DWG_OK;
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "viewengine/include/display_list.h"
 #include "viewengine/model/allocation.h"
 #include "viewengine/model/files/file_search.h"
 #include "viewengine/render/drawing/projection.h"
@@ -268,6 +269,7 @@ ViewRecord* viewSldNew(SldRecord* slide, DevRecord* dev, MapRecord* map) {
 
 int viewSldFree(ViewRecord* view) {
     if (!isSlide(view)) return DWG_ERR_ARGUMENT;
+    devForgetView(view->dev, view);
     globalMemFree(view);
     return DWG_OK;
 }

@@ -80,6 +80,32 @@ TEST_F(DisplayList, ReplaysThePictureAtAnyZoomWithoutTheDrawing) {
     EXPECT_EQ(VelithDLDrawableCount(view), 0);
 }
 
+TEST_F(DisplayList, TheNextViewOfTheDeviceShowsItsOwnDrawing) {
+    add(dwg, line({0, 100, 0}, {400, 100, 0}));
+    populate();
+    ASSERT_TRUE(VelithDLIsValid(view));
+    const Drawing next = newDrawing();
+    add(next, line({0, 300, 0}, {400, 300, 0}));
+    viewDwgFree(view);
+    view = viewDwgNew(next.get(), dev, map);
+    ASSERT_TRUE(view);
+    EXPECT_FALSE(VelithDLIsValid(view));
+    // As a window does: it replays a valid list, else it fills one.
+    if (VelithDLIsValid(view)) {
+        VelithDLDraw(view);
+    } else {
+        populate();
+    }
+    EXPECT_TRUE(isInked(200, 300));
+    EXPECT_FALSE(isInked(200, 100));
+    // A view of the device that stays keeps its list.
+    VelithDLDraw(view);
+    EXPECT_TRUE(VelithDLIsValid(view));
+    EXPECT_TRUE(isInked(200, 300));
+    viewDwgFree(view);
+    view = viewDwgNew(dwg.get(), dev, map);
+}
+
 TEST_F(DisplayList, AReplayTakesThePaletteOfTheMoment) {
     add(dwg, line({0, 50, 0}, {400, 50, 0}));
     populate();

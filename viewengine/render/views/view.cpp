@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "viewengine/include/display_list.h"
 #include "viewengine/include/drawing.h"
 #include "viewengine/model/allocation.h"
 #include "viewengine/render/plane_geometry.h"
@@ -210,6 +211,7 @@ ViewRecord* viewDwgDuplicate(const ViewRecord* view, DwgRecord* dwg, DevRecord* 
 
 int viewDwgFree(ViewRecord* view) {
     if (!isDrawingView(view)) return DWG_ERR_ARGUMENT;
+    devForgetView(view->dev, view);
     globalMemFree(view->layerSwitches);
     globalMemFree(view->blockList);
     globalMemFree(view->state.vectors);
