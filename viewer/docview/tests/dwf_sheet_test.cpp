@@ -198,12 +198,6 @@ TEST_F(DwfSheets, StopAtEveryEntityThenContinueGivesTheDrawingOfOneReadWithItsIm
     EXPECT_EQ(files, (std::vector<std::string>{"BRS0000.BMP", "BRS0001.BMP"}));
     view.reset();
     document = std::make_unique<CQvDoc>();
-    // A device keeps something of the last view that it showed: the second drawing gets one of
-    // its own, as the first did.
-    devFree(listDevice.device);
-    const LongRect area{0, 0, kSide - 1, kSide - 1};
-    const VelithDevLocal listed{&screen, &screen, &screen, area, 0, 0, nullptr};
-    listDevice.Attach(devVelithNew(&listed));
 
     // Every step of the progress lets the user press Stop, as soon as Stop can be pressed.
     int stops = 0;
