@@ -20,6 +20,7 @@
 #include "platform/system/paths.h"
 #include "platform/system/tests/timing/bench_line.h"
 #include "platform/system/tests/timing/clocks.h"
+#include "viewengine/bridge/tests/timing/first_picture.h"
 #include "viewengine/include/tarvos.h"
 
 namespace {
@@ -54,15 +55,6 @@ bool writeSquares(const std::filesystem::path& path, bool solid) {
     return db.updateExt() == Ozra::eOk && db.dxfOut(path.c_str(), kDxfPrecision) == Ozra::eOk;
 }
 
-/// Draws the whole drawing while a new display list is filled, as a page's picture is.
-void drawFirstPicture(ViewRecord* view) {
-    VelithDLSetPopulate(view, 1);
-    VelithDLSetValid(view, 0);
-    viewDwgDraw(view);
-    VelithDLSetValid(view, 1);
-    VelithDLSetPopulate(view, 0);
-}
-
 struct Figures {
     double milliseconds = -1;
     double grownMegabytes = 0;
@@ -93,10 +85,10 @@ Figures firstPicture(bool solid) {
 
     Figures figures;
     const double before = peakMegabytes();
-    drawFirstPicture(view);
+    timing::drawFirstPicture(view, dev, true);
     figures.grownMegabytes = peakMegabytes() - before;
     figures.milliseconds = timing::bestMillisecondsOf(
-        kRounds, [&] { drawFirstPicture(view); }, timing::threadSeconds);
+        kRounds, [&] { timing::drawFirstPicture(view, dev, true); }, timing::threadSeconds);
 
     viewDwgFree(view);
     mapFree(map);
