@@ -103,7 +103,8 @@ public:
     CPenOptGroup m_pens;
 
 protected:
-    /// The settings start as their defaults, with the program's folder as the work folder.
+    /// Becomes what `QvApp()` answers. The settings start as their defaults, with the program's
+    /// folder as the work folder.
     CQvAppServices();
     ~CQvAppServices() override;
 
