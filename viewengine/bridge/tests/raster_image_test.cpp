@@ -48,7 +48,8 @@ KxGeMatrix2d pixelToBufferOf(const KxGiRequestScanLines& request) {
 
 /// An image that answers its scan lines by sampling four coloured quarters at the pixel that each
 /// buffer pixel's centre falls on, as the module does with a real image, and keeps the requests.
-/// With its left half masked, that half has alpha 0, as the module gives what a clip cuts off.
+/// With its left half or its top left quarter masked, that part has alpha 0, as the module gives
+/// what a clip cuts off.
 class QuarteredImage : public KxDbRasterImage {
 public:
     KxGiSentScanLines* getScanLines(const KxGiRequestScanLines& request) const override {
@@ -72,7 +73,8 @@ public:
                 at[0] = canvas::blueOf(colour);
                 at[1] = canvas::greenOf(colour);
                 at[2] = canvas::redOf(colour);
-                at[3] = isLeft && isLeftHalfMasked ? 0 : 255;
+                const bool isMasked = isLeft && (isLeftHalfMasked || (isTop && isTopLeftMasked));
+                at[3] = isMasked ? 0 : 255;
             }
         }
         return sent;
@@ -87,6 +89,7 @@ public:
     mutable std::vector<KxGiRequestScanLines> requests;
     mutable int freed = 0;
     bool isLeftHalfMasked = false;
+    bool isTopLeftMasked = false;
 };
 
 /// Shows the square from the origin to (kUnits, kUnits) on a surface of kPixelsPerUnit pixels a
@@ -412,6 +415,32 @@ TEST_F(RasterImages, LeaveWhatLiesUnderTheirMaskedPixelsOnEveryDevice) {
         EXPECT_EQ(at(15, 12), canvas::kBlack) << isDisplayList;
         EXPECT_EQ(at(40, 22), kTopRight) << isDisplayList;
         EXPECT_EQ(at(40, 12), kBottomRight) << isDisplayList;
+    }
+}
+
+TEST_F(RasterImages, LeaveWhatLiesUnderAMaskedCornerAndDrawTheRowsBelowItWhole) {
+    // The strip's top rows have masked pixels and go down in runs; the rows below it have none
+    // and go down together: each must land on its own rows.
+    for (const bool isDisplayList : {false, true}) {
+        surface.setImage(canvas::Image(kLast + 1, kLast + 1));
+        const test::Drawing dwg = load();
+        addSolid(dwg);
+        QuarteredImage* image = addImage(dwg, {10, 10, 0}, {40, 0, 0}, {0, 20, 0});
+        image->isTopLeftMasked = true;
+        if (isDisplayList) {
+            drawThroughDisplayList(dwg.get());
+        } else {
+            draw(dwg.get());
+        }
+        ASSERT_FALSE(image->requests.empty()) << isDisplayList;
+        const canvas::Color solidAlone = at(60, 20);
+        EXPECT_NE(solidAlone, canvas::kBlack) << isDisplayList;
+        EXPECT_EQ(at(25, 22), solidAlone) << isDisplayList;
+        EXPECT_EQ(at(15, 27), canvas::kBlack) << isDisplayList;
+        EXPECT_EQ(at(25, 17), kBottomLeft) << isDisplayList;
+        EXPECT_EQ(at(15, 12), kBottomLeft) << isDisplayList;
+        EXPECT_EQ(at(40, 27), kTopRight) << isDisplayList;
+        EXPECT_EQ(at(40, 17), kBottomRight) << isDisplayList;
     }
 }
 
