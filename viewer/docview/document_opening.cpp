@@ -38,11 +38,21 @@ std::unique_ptr<CQvSheet> loadDrawing(CQvDoc* document, const std::string& path)
     return sheet;
 }
 
+QString failureText(const CQvSheet&, const std::string& path) {
+    return text::kFileNotLoaded(path);
+}
+
+/// A sound image of a kind that is not read is no damaged file.
+QString failureText(const CQvImgAcc& sheet, const std::string& path) {
+    if (sheet.m_loadFailure == imaging::kKindNotRead) return text::kImageKindNotRead(path);
+    return text::kFileNotLoaded(path);
+}
+
 template <class Sheet>
 std::unique_ptr<CQvSheet> loadPicture(const std::string& path) {
     auto sheet = std::make_unique<Sheet>(path);
     if (sheet->m_bLoaded) return sheet;
-    QvErrorBox(text::kFileNotLoaded(path));
+    QvErrorBox(failureText(*sheet, path));
     return nullptr;
 }
 
@@ -150,7 +160,7 @@ std::unique_ptr<CQvSheet> CQvDoc::loadSheet(FileKind kind, const std::string& pa
         case kFileImage:
             return loadPicture<CQvImgAcc>(path);
         default:
-            QvErrorBox(text::kFileTypeUnsupported(path));
+            QvErrorBox(QvUnknownKindText(path));
             return nullptr;
     }
 }

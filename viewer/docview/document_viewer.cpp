@@ -55,19 +55,18 @@ void takeRange(CQvOIView::Bar& bar, Param packed) {
     bar.maximum = packed >> kRangeShift;
 }
 
-/// The kinds that the program reads itself. A file named so that arrives here is damaged, as its
-/// content was not recognised. Web drawings are read by a library that may be absent.
+/// The kinds that the program reads itself. Web drawings are read by a library that may be absent.
 constexpr std::array<std::string_view, 14> kOwnExtensions{".dwg",  ".dxf", ".plt",  ".hpg", ".hgl",
                                                           ".hpgl", ".sld", ".bmp",  ".png", ".jpg",
                                                           ".jpeg", ".tif", ".tiff", ".gif"};
 
-bool isNamedAsOwnKind(const std::string& path) {
+}  // namespace
+
+bool QvIsNamedAsOwnKind(const std::string& path) {
     const std::string_view extension = platform::extensionOf(path);
     return std::any_of(kOwnExtensions.begin(), kOwnExtensions.end(),
                        [&](std::string_view own) { return platform::equalNoCase(extension, own); });
 }
-
-}  // namespace
 
 std::string QvGetModuleDirectory() {
     return platform::programFolder() + '/';
@@ -203,8 +202,8 @@ bool CQvOIView::showsPicture() const {
 void CQvOIView::OnInitialUpdate() {
     DocumentView::OnInitialUpdate();
     const std::string& path = GetDocument()->GetPathName();
-    if (isNamedAsOwnKind(path)) {
-        QvErrorBox(text::kFileNotLoaded(path));
+    if (QvIsNamedAsOwnKind(path)) {
+        QvErrorBox(QvUnknownKindText(path));
         closeFrame();
         return;
     }

@@ -98,3 +98,6 @@ private:
 std::optional<platform::Module> QvLoadDocViewerLib(const std::string& directory);
 /// The program's own folder, with its separator.
 std::string QvGetModuleDirectory();
+/// Whether the name says that the file is of a kind that the program reads itself. The document
+/// viewer shows no such file: where its content was not recognised, it says why.
+bool QvIsNamedAsOwnKind(const std::string& path);

@@ -1,11 +1,14 @@
 #include "viewer/docview/file_identification.h"
 
+#include <filesystem>
+
 #include "platform/system/ascii.h"
 #include "platform/system/paths.h"
 #include "viewengine/include/tarvos.h"
 #include "viewer/docview/sheets/image_functions.h"
 #include "viewer/docview/sheets/pxmrast_library.h"
 #include "viewer/docview/sheets/vecload_library.h"
+#include "viewer/resources/text/sheets.h"
 #include "viewer/services/application_services.h"
 #include "viewer/support/messages.h"
 
@@ -55,6 +58,13 @@ FileKind QvIdentifyFile(const std::string& path) {
 
 void QvErrorBox(const QString& text) {
     QvMessageBox(platform::Severity::Error, text);
+}
+
+QString QvUnknownKindText(const std::string& path) {
+    std::error_code error;
+    const bool isEmpty = std::filesystem::is_regular_file(path, error) &&
+                         std::filesystem::file_size(path, error) == 0 && !error;
+    return isEmpty ? text::kFileEmpty(path) : text::kFileTypeUnsupported(path);
 }
 
 void QvCutExtension(std::string& text) {

@@ -22,6 +22,9 @@ enum FileKind {
 FileKind QvIdentifyFile(const std::string& path);
 
 void QvErrorBox(const QString& text);
+/// Why a file that identifies as no kind that the viewer reads is not shown: it is empty, or of
+/// no such kind.
+QString QvUnknownKindText(const std::string& path);
 
 /// "plan.dwg" and "plan" both become "plan.".
 void QvCutExtension(std::string& text);

@@ -1,8 +1,11 @@
 // Reads whatever Qt has an image plug-in for.
 
+#include <tiffio.h>
+
 #include <QImageReader>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "viewer/imaging/imaging.h"
 
@@ -13,6 +16,8 @@ namespace {
 /// A scan of the largest sheets fits, and a damaged header does not take all memory.
 constexpr int kMemoryLimitMegabytes = 2048;
 constexpr double kMetresPerInch = 0.0254;
+/// What libtiff asks for the text of its reason.
+constexpr int kTiffReasonSize = 1024;
 
 PageOptions currentOptions;
 
@@ -39,6 +44,49 @@ public:
     }
 };
 
+int ignoreTiffMessage(TIFF*, void*, const char*, const char*, va_list) {
+    return 1;
+}
+
+struct TiffClose {
+    void operator()(TIFF* tiff) const { TIFFClose(tiff); }
+};
+
+/// A sound TIFF whose pixels are of a kind that no reader here turns into colours, such as CMYK
+/// in 16 bits a sample, or a coding that libtiff was built without.
+bool isTiffOfKindNotRead(const char* path) {
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    TIFFOpenOptionsSetErrorHandlerExtR(options, ignoreTiffMessage, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, ignoreTiffMessage, nullptr);
+    const std::unique_ptr<TIFF, TiffClose> tiff(TIFFOpenExt(path, "r", options));
+    TIFFOpenOptionsFree(options);
+    if (!tiff) return false;
+    // The check alone lets some kinds through that no reading of pixels then takes.
+    char reason[kTiffReasonSize];
+    TIFFRGBAImage pixels;
+    if (TIFFRGBAImageBegin(&pixels, tiff.get(), 0, reason) == 0) return true;
+    TIFFRGBAImageEnd(&pixels);
+    return false;
+}
+
+/// Qt's TIFF reader leaves libtiff's own messages on standard error, where they only puzzle a
+/// user: the viewer says itself why an image is not shown.
+void silenceLibtiff() {
+    static const bool isSilenced = [] {
+        TIFFSetErrorHandler(nullptr);
+        TIFFSetWarningHandler(nullptr);
+        return true;
+    }();
+    (void)isSilenced;
+}
+
+Status failureOf(const PageReader& reader, const char* path) {
+    if (reader.error() == QImageReader::UnsupportedFormatError) return kKindNotRead;
+    // The reader does not always name the format that it found in the content.
+    if (isTiffOfKindNotRead(path)) return kKindNotRead;
+    return kUnreadable;
+}
+
 /// Qt gives an image without a resolution that of the screen.
 int resolutionOf(int dotsPerMetre, int defaultDotsPerMetre) {
     return dotsPerMetre == defaultDotsPerMetre ? 0 : std::lround(dotsPerMetre * kMetresPerInch);
@@ -54,6 +102,7 @@ int L_SetExtFileOption(const PageOptions* options) {
 
 int L_FileInfo(const char* path, FileInfo* info) {
     if (!path || !info) return kBadArgument;
+    silenceLibtiff();
     PageReader reader(path);
     if (!reader.goToChosenPage()) return kUnreadable;
     const QSize size = reader.size();
@@ -75,9 +124,11 @@ int L_FileInfo(const char* path, FileInfo* info) {
 
 int L_LoadBitmap(const char* path, Bitmap* bitmap) {
     if (!path || !bitmap) return kBadArgument;
+    silenceLibtiff();
     PageReader reader(path);
-    const QImage pixels = reader.goToChosenPage() ? reader.read() : QImage();
-    if (pixels.isNull()) return kUnreadable;
+    if (!reader.goToChosenPage()) return kUnreadable;
+    const QImage pixels = reader.read();
+    if (pixels.isNull()) return failureOf(reader, path);
 
     const QImage blank(1, 1, QImage::Format_Mono);
     *bitmap = {.width = pixels.width(),

@@ -13,7 +13,13 @@ namespace imaging {
 inline constexpr char kFilterModule[] = "ltfil80n.so";
 inline constexpr char kKernelModule[] = "ltkrn80n.so";
 
-enum Status { kSuccess = 1, kNoMemory = -1, kUnreadable = -9, kBadArgument = -13 };
+enum Status {
+    kSuccess = 1,
+    kNoMemory = -1,
+    kUnreadable = -9,  ///< damaged or cut short
+    kBadArgument = -13,
+    kKindNotRead = -14,  ///< a sound image, of a kind of pixels or coding that is not read
+};
 
 /// Asked for as a page, it makes `L_FileInfo` count the pages.
 inline constexpr int kCountPages = 32767;
@@ -58,6 +64,7 @@ extern "C" {
 int L_SetExtFileOption(const imaging::PageOptions* options);
 /// Reads no more than the file's header.
 int L_FileInfo(const char* path, imaging::FileInfo* info);
+/// kKindNotRead where the file is sound but its pixels are of a kind that is not read.
 int L_LoadBitmap(const char* path, imaging::Bitmap* bitmap);
 
 // The kernel.

@@ -3,6 +3,7 @@
 #include "platform/system/download.h"
 #include "platform/system/paths.h"
 #include "viewer/docview/document.h"
+#include "viewer/docview/document_viewer.h"
 #include "viewer/docview/file_identification.h"
 #include "viewer/docview/other_programs.h"
 #include "viewer/markup/redline_loading.h"
@@ -147,7 +148,9 @@ Document* CQvApp::openWithTemplate(const std::string& path) {
     const FileKind kind = QvIdentifyFile(path);
     if (kind != kFileUnknown) {
         Document* drawing = GetTemplate(kDrawingTemplate).OpenDocumentFile(path);
-        if (drawing || kind != kFileImage) return drawing;
+        // An image named as one that the viewer reads itself has been refused with its reason, and
+        // the document viewer would only refuse it again.
+        if (drawing || kind != kFileImage || QvIsNamedAsOwnKind(path)) return drawing;
     }
     return GetTemplate(kDocumentViewerTemplate).OpenDocumentFile(path);
 }

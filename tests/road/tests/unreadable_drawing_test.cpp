@@ -5,6 +5,8 @@
 #include "database/fileio/tests/r12_file.h"
 #include "tests/widgets/program.h"
 #include "viewer/docview/tests/drawing_view_fixture.h"
+#include "viewer/resources/text/sheets.h"
+#include "viewer/shell/tests/tiff_bytes.h"
 
 namespace test {
 namespace {
@@ -66,6 +68,30 @@ TEST_F(UnreadableDrawing, ThePrintSwitchSaysWhyOnStandardError) {
             " cannot be read: it is damaged, or of a release later than 14.\n" +
             withPath(reason, path) + "\n";
         EXPECT_NE(result.errors.find(said), std::string::npos) << result.errors;
+    }
+    qunsetenv("BRISCA_PRINTER");
+}
+
+TEST_F(UnreadableDrawing, ThePrintSwitchSaysWhatAFileThatIsNoDrawingIs) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        const res::Text& reason;
+    } cases[] = {
+        {"notes.dxf", "Notes on the plan, for the meeting.\n", text::kFileTypeUnsupported},
+        {"empty.dwg", "", text::kFileEmpty},
+        {"cmyk.tif",
+         tiffBytes({.samplesPerPixel = 4, .bitsPerSample = 16, .photometric = kTiffSeparated}),
+         text::kImageKindNotRead},
+    };
+    qputenv("BRISCA_PRINTER", QByteArray::fromStdString(folder.file("printed.pdf")));
+    for (const auto& [name, bytes, reason] : cases) {
+        const std::string path = folder.write(name, bytes);
+        const ProgramResult result = runProgram("brisca", {"-print", QString::fromStdString(path)});
+        EXPECT_EQ(result.exitCode, EXIT_FAILURE) << name;
+        const std::string said = "Brisca: " + reason(path).toStdString() + "\n";
+        EXPECT_NE(result.errors.find(said), std::string::npos) << result.errors;
+        EXPECT_EQ(result.errors.find("damaged"), std::string::npos) << result.errors;
     }
     qunsetenv("BRISCA_PRINTER");
 }

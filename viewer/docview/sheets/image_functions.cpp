@@ -98,12 +98,14 @@ void takeBitmapSize(QvImgObject& image) {
     mapSetWindow(image.map.get(), &bounds);
 }
 
-bool loadPage(QvImgObject& image, int page) {
+/// kSuccess, or the library's answer that says why the page could not be loaded.
+int loadPage(QvImgObject& image, int page) {
     const std::optional<imaging::FileInfo> info = readInfo(image.path, page);
-    if (!info) return false;
+    if (!info) return imaging::kUnreadable;
     imaging::Bitmap bitmap;
     library->L_InitBitmap(&bitmap, info->width, info->height, info->bitsPerPixel);
-    if (library->L_LoadBitmap(image.path.c_str(), &bitmap) != imaging::kSuccess) return false;
+    const int loaded = library->L_LoadBitmap(image.path.c_str(), &bitmap);
+    if (loaded != imaging::kSuccess) return loaded;
 
     library->L_FreeBitmap(&image.bitmap);
     image.bitmap = std::move(bitmap);
@@ -111,7 +113,7 @@ bool loadPage(QvImgObject& image, int page) {
     image.currentPage = page;
     correctCalsDensity(image);
     takeBitmapSize(image);
-    return true;
+    return imaging::kSuccess;
 }
 
 QvImgObject* imageOf(const QvImgView* view) {
@@ -148,10 +150,12 @@ int QvImgIdentify(const std::string& path) {
     return info && info->memorySize > 0;
 }
 
-QvImgObject* QvImgLoad(const std::string& path) {
+QvImgObject* QvImgLoad(const std::string& path, int* failure) {
     auto image = std::make_unique<QvImgObject>();
     image->path = platform::absolutePath(path);
-    if (!library || !loadPage(*image, kFirstPage)) return nullptr;
+    const int loaded = library ? loadPage(*image, kFirstPage) : imaging::kBadArgument;
+    if (failure) *failure = loaded;
+    if (loaded != imaging::kSuccess) return nullptr;
     const std::optional<imaging::FileInfo> counted = readInfo(path, imaging::kCountPages);
     image->pageCount = counted ? counted->pageCount : 0;
     qCDebug(imageLog, "Loaded Image %s, nPages = %d\n", path.c_str(), image->pageCount);
@@ -198,7 +202,8 @@ int QvImgCurrentPage(const QvImgObject* image) {
 }
 
 int QvImgSetPage(QvImgObject* image, int page) {
-    return image && page >= kFirstPage && page <= image->pageCount && loadPage(*image, page);
+    return image && page >= kFirstPage && page <= image->pageCount &&
+           loadPage(*image, page) == imaging::kSuccess;
 }
 
 QvImgView* QvImgViewNew(QvImgObject* image, DevRecord* device, MapRecord* map) {

@@ -20,8 +20,9 @@ bool QvImgBind(const std::string& directory);
 /// 1 for an image that can be read, -1 for a kind that is left to other viewers, otherwise 0.
 int QvImgIdentify(const std::string& path);
 
-/// Loads the first page. Null on failure.
-QvImgObject* QvImgLoad(const std::string& path);
+/// Loads the first page. Null on failure, and then `failure`, where given, holds the library's
+/// answer that says why (imaging::kKindNotRead for a sound image of a kind that is not read).
+QvImgObject* QvImgLoad(const std::string& path, int* failure = nullptr);
 int QvImgFree(QvImgObject* image);
 
 MapRecord* QvImgGetMap(const QvImgObject* image);

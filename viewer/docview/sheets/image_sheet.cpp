@@ -60,7 +60,7 @@ int CQvEngImgView::Extents() {
 }
 
 CQvImgAcc::CQvImgAcc(const std::string& path) {
-    m_image.Attach(QvImgLoad(path));
+    m_image.Attach(QvImgLoad(path, &m_loadFailure));
     if (m_image.handle()) markLoaded(path);
 }
 

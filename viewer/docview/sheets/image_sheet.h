@@ -44,6 +44,8 @@ public:
     std::unique_ptr<CQvSheetVw> NewView(MapRecord* map, const CQvDevice& device) override;
 
     CQvEngImg m_image;
+    /// Why the image was not loaded: an imaging::Status.
+    int m_loadFailure = imaging::kSuccess;
 };
 
 class CQvImgAccVw : public CQvSheetVw {

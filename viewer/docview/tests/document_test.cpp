@@ -1,6 +1,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QSlider>
+#include <cerrno>
+#include <cstring>
 
 #include "tests/support/web_server.h"
 #include "viewer/docview/dialogs/input_dialogs.h"
@@ -8,6 +10,8 @@
 #include "viewer/docview/dialogs/snap_settings.h"
 #include "viewer/docview/tests/sheet_fixture.h"
 #include "viewer/docview/url_opening.h"
+#include "viewer/resources/text/sheets.h"
+#include "viewer/shell/tests/tiff_bytes.h"
 
 namespace test {
 namespace {
@@ -37,12 +41,27 @@ TEST_F(Documents, AreIdentifiedByContent) {
 }
 
 TEST_F(Documents, AFileThatFailsGetsOneMessageAndNoSheet) {
-    for (const std::string& path :
-         {folder.file("absent.dwg"), folder.write("a.ref", "words"),
-          folder.write("cut.pgm", "P5 90 90 255\n"), folder.write("new.dwg", "KX1015 and more")}) {
+    const std::string cmyk =
+        tiffBytes({.samplesPerPixel = 4, .bitsPerSample = 16, .photometric = kTiffSeparated});
+    const std::string absent = folder.file("absent.dwg");
+    const struct {
+        std::string path;
+        QString reason;
+    } cases[] = {
+        {absent, text::kFileUnreadable(absent, std::strerror(ENOENT))},
+        {folder.write("a.ref", "words"), text::kFileTypeUnsupported(folder.file("a.ref"))},
+        {folder.write("empty.dat", ""), text::kFileEmpty(folder.file("empty.dat"))},
+        {folder.write("cut.pgm", "P5 90 90 255\n"), text::kFileNotLoaded(folder.file("cut.pgm"))},
+        {folder.write("cut.tif", tiffBytes({.hasPixels = false})),
+         text::kFileNotLoaded(folder.file("cut.tif"))},
+        {folder.write("cmyk.tif", cmyk), text::kImageKindNotRead(folder.file("cmyk.tif"))},
+        {folder.write("new.dwg", "KX1015 and more"),
+         text::kNewerWithoutPreview(folder.file("new.dwg"))},
+    };
+    for (const auto& [path, reason] : cases) {
         messages.clear();
         EXPECT_FALSE(document->OnOpenDocument(path));
-        EXPECT_THAT(messages, testing::ElementsAre(testing::HasSubstr(path)));
+        EXPECT_THAT(messages, testing::ElementsAre(reason.toStdString()));
         document->AddFileSheet(folder.file("a.ref"));
         EXPECT_EQ(document->GetSheetCount(), 0);
     }

@@ -9,8 +9,11 @@ namespace text {
 // Opening
 inline constexpr res::Text kFileNotLoaded{14167,
                                           "%1 cannot be shown: it is damaged or incomplete."};
-inline constexpr res::Text kFileTypeUnsupported{14168,
-                                                "%1 is not a drawing, plot, slide or image."};
+inline constexpr res::Text kFileTypeUnsupported{
+    14168, "%1 is not a drawing, plot, slide or image of any kind that the viewer reads."};
+inline constexpr res::Text kFileEmpty{14850, "%1 is empty: it holds nothing to show."};
+inline constexpr res::Text kImageKindNotRead{
+    14851, "%1 cannot be shown: it is an image whose kind of colours or coding is not read."};
 inline constexpr res::Text kDrawingNotLoaded{
     14172, "The drawing %1 cannot be read: it is damaged, or of a release later than 14."};
 /// The reason that the reader gave, under the sentence above.

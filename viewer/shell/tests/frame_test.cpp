@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include <QAbstractEventDispatcher>
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>
@@ -19,11 +21,13 @@
 #include "viewer/io/brisio.h"
 #include "viewer/resources/commands.h"
 #include "viewer/resources/icons.h"
+#include "viewer/resources/text/sheets.h"
 #include "viewer/shell/browser/tree_control.h"
 #include "viewer/shell/command_line.h"
 #include "viewer/shell/dde/topics.h"
 #include "viewer/shell/dialogs/splash_window.h"
 #include "viewer/shell/frames/window_placement.h"
+#include "viewer/shell/tests/tiff_bytes.h"
 #include "viewer/shell/tests/viewer_fixture.h"
 #include "viewer/support/popup_menu.h"
 
@@ -298,6 +302,37 @@ TEST_F(Opening, FileOpenOpensTheChosenFilesInTurnUntilOneFails) {
     EXPECT_EQ(app->m_nFileOpenFilter, std::ssize(brisio::splitFilter(app->GetFileFilter())));
     ASSERT_FALSE(messages.empty());
     EXPECT_NE(messages.back().find("b.dwg"), std::string::npos);
+}
+
+TEST_F(Opening, AFileThatCannotBeShownSaysOnceWhatItIs) {
+    const std::string cmyk = test::tiffBytes(
+        {.samplesPerPixel = 4, .bitsPerSample = 16, .photometric = test::kTiffSeparated});
+    const struct {
+        const char* name;
+        std::string content;
+        const res::Text& reason;
+    } cases[] = {
+        {"notes.dxf", "Notes on the plan, for the meeting.\n", text::kFileTypeUnsupported},
+        {"empty.dwg", "", text::kFileEmpty},
+        {"empty.dxf", "", text::kFileEmpty},
+        {"cmyk.tif", cmyk, text::kImageKindNotRead},
+        {"cut.png", "\x89PNG\r\n\x1a\n", text::kFileTypeUnsupported},
+    };
+    app->m_szWorkDir = folder.path().string();
+    for (const auto& [name, content, reason] : cases) {
+        const std::string path = folder.write(name, content);
+        messages.clear();
+        run(cmd::kFileOpen, [name](QDialog& dialog) {
+            auto& files = dynamic_cast<QFileDialog&>(dialog);
+            files.selectNameFilter(files.nameFilters().last());
+            files.selectFile(name);
+            QMetaObject::invokeMethod(&files, "accept");
+        });
+        QTest::qWait(20);
+        EXPECT_THAT(messages, testing::ElementsAre(reason(path).toStdString())) << name;
+        EXPECT_TRUE(frame().frames().empty()) << name;
+        app->CloseAllDocuments();
+    }
 }
 
 TEST_F(CommandLine, EveryFileOpensAndOneMissingStopsNoOther) {
