@@ -2,9 +2,11 @@
 // that they cover, not with the lines; one whose lines lie apart still files each line.
 
 #include <chrono>
+#include <memory>
 
 #include "database/annotation/tests/nested_squares_hatch.h"
 #include "database/core/database_impl.h"
+#include "database/include/hatch.h"
 #include "database/include/opened.h"
 #include "database/include/symbol_tables.h"
 #include "platform/canvas/image_surface.h"
@@ -73,8 +75,72 @@ protected:
         return drawables;
     }
 
+    /// The picture of the drawing at its extents on a window surface whose pen is `penPixels`
+    /// wide in every colour.
+    canvas::Image pictureOf(const Drawing& dwg, int penPixels) const {
+        canvas::ImageSurface surface{canvas::Image(kWidth + 1, kHeight + 1)};
+        const devWINLocal local{&surface, {0, 0, kWidth, kHeight}};
+        DevRecord* dev = devWINNew(&local);
+        EXPECT_TRUE(dev);
+        if (!dev) return {};
+        const float inches = float(penPixels) / float(surface.resolution());
+        for (int colour = 0; colour < DEV_COLOUR_COUNT; ++colour)
+            devSetPenWidth(dev, colour, inches);
+        MapRecord* map = mapNew3D(nullptr, devGetMap(dev));
+        const Rect2 whole{0, 0, kWidth, kHeight};
+        mapSetWindow(map, &whole);
+        ViewRecord* view = viewDwgNew(dwg.get(), dev, map);
+        EXPECT_EQ(viewDwgExtents(view), DWG_OK);
+        EXPECT_EQ(viewDwgDraw(view), DWG_OK);
+        viewDwgFree(view);
+        mapFree(map);
+        devFree(dev);
+        return surface.image();
+    }
+
+    /// The same hatch as LINEs, one for each of its lines, read back as the viewer reads it.
+    Drawing nestedSquaresAsLines(int loops, double spacing) const {
+        const std::string path = folder.file("lines.dxf");
+        {
+            KxDbDatabase db;
+            {
+                const KxDbOpened<KxDbBlockTableRecord> space(db.imp()->modelSpaceBlockId(),
+                                                             KxDb::kForWrite);
+                const std::unique_ptr<KxDbHatch> hatch(nestedSquaresHatch(loops, spacing));
+                EXPECT_EQ(hatch->evaluateHatch(), Ozra::eOk);
+                KxDbVoidPtrArray lines;
+                EXPECT_EQ(hatch->explode(lines), Ozra::eOk);
+                for (void* line : lines) {
+                    const KxDbOpened<KxDbEntity> opened(static_cast<KxDbEntity*>(line));
+                    EXPECT_EQ(space->appendKxDbEntity(opened.get()), Ozra::eOk);
+                }
+            }
+            EXPECT_EQ(db.updateExt(), Ozra::eOk);
+            EXPECT_EQ(db.dxfOut(path.c_str(), kDxfPrecision), Ozra::eOk);
+        }
+        DwgRecord* dwg = dxfLoad(path.c_str(), nullptr, 0);
+        if (dwg) dwgDrawingExtents(dwg);
+        return Drawing(dwg);
+    }
+
     ScratchFolder folder;
 };
+
+int inkOf(const canvas::Image& image) {
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) ink += image.at(x, y) != image.at(0, 0) ? 1 : 0;
+    }
+    return ink;
+}
+
+int differingPixels(const canvas::Image& one, const canvas::Image& other) {
+    int differing = 0;
+    for (int y = 0; y < one.height(); ++y) {
+        for (int x = 0; x < one.width(); ++x) differing += one.at(x, y) != other.at(x, y) ? 1 : 0;
+    }
+    return differing;
+}
 
 TEST_F(DenseHatchTest, AThousandIslandsFileTheirAreaAtOnce) {
     // Some 140 million hatch lines, a thousandth of a pixel apart.
@@ -101,6 +167,27 @@ TEST_F(DenseHatchTest, LinesThatLieApartAreFiledOneByOne) {
     delete made;
     double seconds = 0;
     EXPECT_GE(drawablesOf(dwg, seconds), lines);
+}
+
+TEST_F(DenseHatchTest, AWidePenReachesAsFarAsTheLinesDo) {
+    // Rings of 1 unit among gaps of 1, about two pixels each; lines a tenth of a pixel apart,
+    // drawn with a pen of five pixels.
+    constexpr int kLoops = 3;
+    constexpr double kSpacing = 0.2;
+    constexpr int kPenPixels = 5;
+    const Drawing hatch = nestedSquares(kLoops, kSpacing);
+    const Drawing lines = nestedSquaresAsLines(kLoops, kSpacing);
+    ASSERT_TRUE(hatch);
+    ASSERT_TRUE(lines);
+    const canvas::Image area = pictureOf(hatch, kPenPixels);
+    const canvas::Image drawn = pictureOf(lines, kPenPixels);
+    const int ink = inkOf(drawn);
+    ASSERT_GT(ink, 0);
+    // A few pixels at the corners may differ; without the pen's reach a strip along every side
+    // would, some three in a thousand of the ink.
+    constexpr int kPartsOfInk = 1000;
+    EXPECT_LT(differingPixels(area, drawn), ink / kPartsOfInk);
+    EXPECT_LT(std::abs(inkOf(area) - ink), ink / kPartsOfInk);
 }
 
 }  // namespace
