@@ -104,6 +104,22 @@ void KxDbImpDatabase::discardContents() {
     m_header.setHandseed(KxDbHandle(1));
 }
 
+bool KxDbImpDatabase::isCurrent() const {
+    return !m_currentIn.empty() && kxdbIsLegacyContextInUse(*m_currentIn.back());
+}
+
+KxDbLegacyContext* KxDbImpDatabase::legacyContext() const {
+    return m_currentIn.empty() ? nullptr : m_currentIn.back();
+}
+
+KxDbLegacyState* KxDbImpDatabase::legacyState() const {
+    return isCurrent() ? &kxdbLegacyStateOf(*m_currentIn.back()) : nullptr;
+}
+
+void KxDbImpDatabase::forgetLegacyContext(const KxDbLegacyContext& context) {
+    std::erase(m_currentIn, &context);
+}
+
 void KxDbImpDatabase::endWblockMapping() {
     m_wblockMapping.reset();
     m_cloneHandleTable.reset();

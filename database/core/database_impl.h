@@ -14,6 +14,8 @@
 struct KxAfFile;
 class KxDbFontTable;
 class KxDbLinkerReactor;
+class KxDbLegacyContext;
+struct KxDbLegacyState;
 struct KxDbLegacyViews;
 class KxDbVXTable;
 
@@ -150,9 +152,18 @@ public:
 
     // The current drawing.
 
+    /// Makes the drawing current in the engine's context in use, and takes it back from there.
     void makeCurrent(bool restore);
     void releaseCurrent();
-    bool isCurrent() const { return kxdbCurDwg() == m_database; }
+    /// Whether the drawing is current in the context in use.
+    bool isCurrent() const;
+    /// The context in which the drawing was last made current and still is, or null.
+    KxDbLegacyContext* legacyContext() const;
+    /// The engine's values of the drawing, in the context in use, while it is current there; else
+    /// null, and the header holds them.
+    KxDbLegacyState* legacyState() const;
+    /// A context that goes while the drawing is current in it.
+    void forgetLegacyContext(const KxDbLegacyContext& context);
     /// The engine's views as the drawing had them when it was last current, or null if it never
     /// was. They go with the drawing into a context of its own when it is written.
     const KxDbLegacyViews* keptViews() const { return m_keptViews.get(); }
@@ -202,6 +213,9 @@ private:
     KxDbDatabase* m_database;
     KxDbImpHeader m_header;
     std::shared_ptr<KxDbLegacyViews> m_keptViews;
+    /// The engine's contexts that the drawing is current in, the last made last. It is current in
+    /// more than one while it is written from where it is current.
+    std::vector<KxDbLegacyContext*> m_currentIn;
     KxDbHandle m_initialHandseed;
     KxDbClassDictionary m_classes;
     std::unique_ptr<KxDbHandleTable> m_handleTable;

@@ -257,6 +257,10 @@ KxUnitSettings& kxdbUnitSettings() {
     return gSettingsInUse ? *gSettingsInUse : librarySettings();
 }
 
+KxUnitSettings& kxdbLibraryUnitSettings() {
+    return librarySettings();
+}
+
 KxUnitSettingsUse::KxUnitSettingsUse(KxUnitSettings& settings)
     : m_earlier(std::exchange(gSettingsInUse, &settings)) {}
 

@@ -52,6 +52,8 @@ struct KxUnitSettings {
 /// The settings that the functions below, and fmtout's "%q", use unless given others. Whoever
 /// makes a drawing current fills them from its header.
 KxUnitSettings& kxdbUnitSettings();
+/// The library's own settings, in use while no others are.
+KxUnitSettings& kxdbLibraryUnitSettings();
 
 /// Puts settings in use until it goes, and then gives back those that were in use before. Each
 /// context of the release-12 engine has its own.

@@ -97,8 +97,14 @@ struct KxDbLegacyState {
     KxDbLegacyView* currentView = &defaultView;
 };
 
+class KxDbLegacyContext;
+
 /// The state of the engine's context in use.
 KxDbLegacyState& kxdbLegacy();
+/// The state of a context of the engine, in use or not.
+KxDbLegacyState& kxdbLegacyStateOf(KxDbLegacyContext& context);
+/// Whether the engine works in this context now.
+bool kxdbIsLegacyContextInUse(const KxDbLegacyContext& context);
 
 /// True while objects are being decomposed for a release-13 save.
 inline bool kxdbWblockR13Active() {
@@ -109,9 +115,14 @@ inline int32_t& kxdbLegacyDrawingFlags() {
     return kxdbLegacy().drawingFlags;
 }
 
-/// Copy the dimension variables to the legacy engine, and back from it.
+/// Copy the dimension variables to the legacy engine, and back from it: that of the context in use,
+/// or the given one, which must be in use for a text style to be found by its index.
 Ozra::ErrorStatus kxdbDimVarsToLegacy(const KxDbDimStyleData& data);
+Ozra::ErrorStatus kxdbDimVarsToLegacy(KxDbLegacyContext& context, const KxDbDimStyleData& data);
 Ozra::ErrorStatus kxdbDimVarsFromLegacy(KxDbDimStyleData& data);
+Ozra::ErrorStatus kxdbDimVarsFromLegacy(KxDbLegacyContext& context, KxDbDimStyleData& data);
 
-/// Hands the engine's units to the functions that write numbers. Call it after changing them.
+/// Hands the engine's units to the functions that write numbers while the context is in use: those
+/// of the context in use, or of the given one. Call it after changing them.
 void kxdbUpdateUnitSettings();
+void kxdbUpdateUnitSettings(KxDbLegacyContext& context);

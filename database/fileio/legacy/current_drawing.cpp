@@ -30,12 +30,14 @@ void KxDbImpDatabase::makeCurrent(bool restore) {
     if (kxdbCurDwg()) kxdbCurDwg()->imp()->releaseCurrent();
     if (kxdbCurDwg()) kxdbFatal(kModule);
 
-    KxDbLegacyState& legacy = kxdbLegacy();
+    KxDbLegacyContext& context = kxdbLegacyContext();
+    m_currentIn.push_back(&context);
+    KxDbLegacyState& legacy = context.state();
     legacy.currentDrawing = m_database;
     legacy.tables = m_header.tableIds();
     legacy.lastTimeUpdate = kxdbDateNow();
     if (restore) m_header.restoreLegacyGlobals();
-    kxdbUpdateUnitSettings();
+    kxdbUpdateUnitSettings(context);
 
     legacy.paperSpaceId = findSpace(KxDb::kPaperSpaceName);
     legacy.modelSpaceId = findSpace(KxDb::kModelSpaceName);
@@ -44,18 +46,20 @@ void KxDbImpDatabase::makeCurrent(bool restore) {
 
 void KxDbImpDatabase::releaseCurrent() {
     if (!isCurrent()) kxdbFatal(kModule);
+    KxDbLegacyContext& context = *m_currentIn.back();
     m_header.captureLegacyGlobals();
-    m_keptViews = std::make_shared<KxDbLegacyViews>(kxdbLegacyViewsOf(kxdbLegacyContext()));
+    m_keptViews = std::make_shared<KxDbLegacyViews>(kxdbLegacyViewsOf(context));
 
     // No id may stay behind, since the database may be deleted next.
-    KxDbLegacyState& legacy = kxdbLegacy();
+    KxDbLegacyState& legacy = context.state();
     legacy.currentDrawing = nullptr;
+    m_currentIn.pop_back();
     legacy.tables = {};
     for (KxDbObjectId* id : {&legacy.paperSpaceId, &legacy.modelSpaceId, &legacy.mlineStyleId,
                              &legacy.header.model.ucsname, &legacy.header.paper.ucsname}) {
         id->setNull();
     }
-    kxdbScanner().walk = {};
+    context.scanner().walk = {};
 }
 
 void kxdbMakeDatabaseCurrent(KxDbDatabase* database) {

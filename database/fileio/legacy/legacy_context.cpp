@@ -15,18 +15,15 @@
 
 namespace {
 
-KxDbLegacyContext& libraryContext() {
-    // Never destroyed: a database with static storage may outlive it otherwise.
-    static KxDbLegacyContext& context = *new KxDbLegacyContext;
-    return context;
-}
-
 KxDbLegacyContext* gInUse = nullptr;
 
 }  // namespace
 
-KxDbLegacyContext::KxDbLegacyContext()
-    : m_state(std::make_unique<KxDbLegacyState>()),
+KxDbLegacyContext::KxDbLegacyContext() : KxDbLegacyContext(kOwn) {}
+
+KxDbLegacyContext::KxDbLegacyContext(Kind kind)
+    : m_isLibrary(kind == kLibrary),
+      m_state(std::make_unique<KxDbLegacyState>()),
       m_scanner(std::make_unique<KxDbScanner>()),
       m_entityRecord(std::make_unique<KxDbEntityRecord>()),
       m_entityFields(std::make_unique<KxDbEntityFieldTable>(*m_entityRecord)),
@@ -37,21 +34,34 @@ KxDbLegacyContext::KxDbLegacyContext()
       m_textStyle(std::make_unique<KxDbLegacyTextStyle>()),
       m_r12File(std::make_unique<KxDbR12FileState>()) {}
 
-KxDbLegacyContext::~KxDbLegacyContext() = default;
+KxDbLegacyContext::~KxDbLegacyContext() {
+    // A drawing that is still current here stays current only where else it was made so.
+    if (KxDbDatabase* current = m_state->currentDrawing) current->imp()->forgetLegacyContext(*this);
+}
+
+KxUnitSettings& KxDbLegacyContext::unitSettings() {
+    return m_isLibrary ? kxdbLibraryUnitSettings() : m_unitSettings;
+}
 
 KxDbLegacyContext::Use::Use(KxDbLegacyContext& context)
-    : m_earlier(std::exchange(gInUse, &context)), m_unitSettings(context.m_unitSettings) {}
+    : m_earlier(std::exchange(gInUse, &context)), m_unitSettings(context.unitSettings()) {}
 
 KxDbLegacyContext::Use::~Use() {
     gInUse = m_earlier;
 }
 
 KxDbLegacyContext& kxdbLegacyContext() {
-    return gInUse ? *gInUse : libraryContext();
+    return gInUse ? *gInUse : kxdbLibraryLegacyContext();
 }
 
 KxDbLegacyContext& kxdbLibraryLegacyContext() {
-    return libraryContext();
+    // Never destroyed: a database with static storage may outlive it otherwise.
+    static KxDbLegacyContext& context = *new KxDbLegacyContext(KxDbLegacyContext::kLibrary);
+    return context;
+}
+
+bool kxdbIsLegacyContextInUse(const KxDbLegacyContext& context) {
+    return &kxdbLegacyContext() == &context;
 }
 
 KxDbLegacyViews kxdbLegacyViewsOf(KxDbLegacyContext& context) {

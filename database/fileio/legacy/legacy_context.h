@@ -47,6 +47,8 @@ public:
     KxDbLegacyTextStyle& textStyle() { return *m_textStyle; }
     /// What the reader of release-12 files keeps between the steps of a read.
     KxDbR12FileState& r12File() { return *m_r12File; }
+    /// How numbers are written while the context is in use.
+    KxUnitSettings& unitSettings();
 
     /// Makes a context the engine's until it goes, and then gives the engine back the context that
     /// it had before.
@@ -63,6 +65,11 @@ public:
     };
 
 private:
+    friend KxDbLegacyContext& kxdbLibraryLegacyContext();
+    enum Kind { kLibrary, kOwn };
+    explicit KxDbLegacyContext(Kind kind);
+
+    bool m_isLibrary;
     std::unique_ptr<KxDbLegacyState> m_state;
     std::unique_ptr<KxDbScanner> m_scanner;
     std::unique_ptr<KxDbEntityRecord> m_entityRecord;
@@ -73,7 +80,8 @@ private:
     std::unique_ptr<KxDbLegacyDrawState> m_drawState;
     std::unique_ptr<KxDbLegacyTextStyle> m_textStyle;
     std::unique_ptr<KxDbR12FileState> m_r12File;
-    /// How numbers are written while the context is in use, from the current drawing's header.
+    /// How numbers are written while the context is in use, from the current drawing's header. The
+    /// library's context uses the library's own settings.
     KxUnitSettings m_unitSettings;
 };
 

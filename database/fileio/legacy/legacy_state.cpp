@@ -8,6 +8,10 @@ KxDbLegacyState& kxdbLegacy() {
     return kxdbLegacyContext().state();
 }
 
+KxDbLegacyState& kxdbLegacyStateOf(KxDbLegacyContext& context) {
+    return context.state();
+}
+
 KxDbDatabase* kxdbCurDwg() {
     return kxdbLegacy().currentDrawing;
 }
@@ -28,21 +32,33 @@ void KxDbLegacyDimVars::cutTexts() {
 }
 
 Ozra::ErrorStatus kxdbDimVarsToLegacy(const KxDbDimStyleData& data) {
-    const Ozra::ErrorStatus status = kxdbLegacy().dimVars.takeFrom(data);
-    kxdbUpdateUnitSettings();
+    return kxdbDimVarsToLegacy(kxdbLegacyContext(), data);
+}
+
+Ozra::ErrorStatus kxdbDimVarsToLegacy(KxDbLegacyContext& context, const KxDbDimStyleData& data) {
+    const Ozra::ErrorStatus status = context.state().dimVars.takeFrom(data);
+    kxdbUpdateUnitSettings(context);
     return status;
 }
 
 Ozra::ErrorStatus kxdbDimVarsFromLegacy(KxDbDimStyleData& data) {
-    KxDbLegacyDimVars& legacy = kxdbLegacy().dimVars;
+    return kxdbDimVarsFromLegacy(kxdbLegacyContext(), data);
+}
+
+Ozra::ErrorStatus kxdbDimVarsFromLegacy(KxDbLegacyContext& context, KxDbDimStyleData& data) {
+    KxDbLegacyDimVars& legacy = context.state().dimVars;
     static_cast<KxDbDimVars&>(data) = legacy;
     return kxdbIndexField(&KxDbDimStyleData::dimtxsty, legacy.textStyleIndex, KxDb::kTextStyleIndex)
         .fromLegacy(data);
 }
 
 void kxdbUpdateUnitSettings() {
-    const KxDbLegacyState& legacy = kxdbLegacy();
-    KxUnitSettings& settings = kxdbUnitSettings();
+    kxdbUpdateUnitSettings(kxdbLegacyContext());
+}
+
+void kxdbUpdateUnitSettings(KxDbLegacyContext& context) {
+    const KxDbLegacyState& legacy = context.state();
+    KxUnitSettings& settings = context.unitSettings();
     settings.lunits = legacy.header.lunits;
     settings.luprec = legacy.header.luprec;
     settings.aunits = legacy.header.aunits;

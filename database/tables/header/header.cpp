@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "database/core/database_impl.h"
+#include "database/core/fatal.h"
 #include "database/core/legacy/legacy_fields.h"
 #include "database/include/block_table.h"
 #include "database/include/entity.h"
@@ -19,9 +20,9 @@ namespace {
 using CurrentRecords = KxDbImpHeader::CurrentRecords;
 
 constexpr int kUndoPlainValue = 0;
+constexpr char kModule[] = "dbheader";
 
-std::vector<KxDbLegacyFieldDesc<CurrentRecords>> currentRecordFields() {
-    KxDbLegacyState& legacy = kxdbLegacy();
+std::vector<KxDbLegacyFieldDesc<CurrentRecords>> currentRecordFields(KxDbLegacyState& legacy) {
     return {
         kxdbIndexField(&CurrentRecords::layer, legacy.layerIndex, KxDb::kLayerIndex),
         kxdbIndexField(&CurrentRecords::textStyle, legacy.textStyleIndex, KxDb::kTextStyleIndex),
@@ -31,10 +32,11 @@ std::vector<KxDbLegacyFieldDesc<CurrentRecords>> currentRecordFields() {
     };
 }
 
-/// The record at a legacy index of the current drawing, or else `stored`.
-KxDbObjectId recordOrStored(int32_t index, KxDb::LegacyIndexKind kind, KxDbObjectId stored) {
+/// The record at a legacy index of the drawing, or else `stored`.
+KxDbObjectId recordOrStored(int32_t index, KxDb::LegacyIndexKind kind, KxDbObjectId stored,
+                            KxDbDatabase* database) {
     KxDbObjectId id;
-    const Ozra::ErrorStatus status = kxdbLookupIdFromIndex(id, index, kind, kxdbCurDwg());
+    const Ozra::ErrorStatus status = kxdbLookupIdFromIndex(id, index, kind, database);
     return status == Ozra::eOk && id ? id : stored;
 }
 
@@ -61,52 +63,65 @@ KxDbImpHeader::KxDbImpHeader(KxDbDatabase* database) : m_database(database) {
 }
 
 bool KxDbImpHeader::isCurrent() const {
-    return m_database && m_database == kxdbCurDwg();
+    return legacyState() != nullptr;
+}
+
+KxDbLegacyState* KxDbImpHeader::legacyState() const {
+    const KxDbImpDatabase* database = m_database ? m_database->imp() : nullptr;
+    return database ? database->legacyState() : nullptr;
 }
 
 const KxDbHeaderValues& KxDbImpHeader::values() const {
-    return isCurrent() ? kxdbLegacy().header : m_values;
+    const KxDbLegacyState* legacy = legacyState();
+    return legacy ? legacy->header : m_values;
 }
 
 Ozra::ErrorStatus KxDbImpHeader::setClayer(KxDbObjectId id) {
-    if (isCurrent()) kxdbLookupIndexFromId(kxdbLegacy().layerIndex, id, KxDb::kLayerIndex);
+    if (KxDbLegacyState* legacy = legacyState())
+        kxdbLookupIndexFromId(legacy->layerIndex, id, KxDb::kLayerIndex);
     m_current.layer = id;
     return Ozra::eOk;
 }
 
 Ozra::ErrorStatus KxDbImpHeader::setTextstyle(KxDbObjectId id) {
-    if (isCurrent()) kxdbLookupIndexFromId(kxdbLegacy().textStyleIndex, id, KxDb::kTextStyleIndex);
+    if (KxDbLegacyState* legacy = legacyState())
+        kxdbLookupIndexFromId(legacy->textStyleIndex, id, KxDb::kTextStyleIndex);
     m_current.textStyle = id;
     return Ozra::eOk;
 }
 
 Ozra::ErrorStatus KxDbImpHeader::setCeltype(KxDbObjectId id) {
-    if (isCurrent()) kxdbLookupIndexFromId(kxdbLegacy().linetypeIndex, id, KxDb::kLinetypeIndex);
+    if (KxDbLegacyState* legacy = legacyState())
+        kxdbLookupIndexFromId(legacy->linetypeIndex, id, KxDb::kLinetypeIndex);
     m_current.linetype = id;
     return Ozra::eOk;
 }
 
 Ozra::ErrorStatus KxDbImpHeader::setCmlstyleID(KxDbObjectId id) {
-    if (isCurrent()) kxdbLegacy().mlineStyleId = id;
+    if (KxDbLegacyState* legacy = legacyState()) legacy->mlineStyleId = id;
     m_current.mlineStyle = id;
     return Ozra::eOk;
 }
 
 KxDbObjectId KxDbImpHeader::textStyleInForce() const {
-    if (!isCurrent()) return m_current.textStyle;
-    return recordOrStored(kxdbLegacy().textStyleIndex, KxDb::kTextStyleIndex, m_current.textStyle);
+    const KxDbLegacyState* legacy = legacyState();
+    if (!legacy) return m_current.textStyle;
+    return recordOrStored(legacy->textStyleIndex, KxDb::kTextStyleIndex, m_current.textStyle,
+                          m_database);
 }
 
 KxDbObjectId KxDbImpHeader::dimstyle() const {
-    if (!isCurrent()) return m_current.dimStyle;
-    return recordOrStored(kxdbLegacy().dimStyleIndex, KxDb::kDimStyleIndex, m_current.dimStyle);
+    const KxDbLegacyState* legacy = legacyState();
+    if (!legacy) return m_current.dimStyle;
+    return recordOrStored(legacy->dimStyleIndex, KxDb::kDimStyleIndex, m_current.dimStyle,
+                          m_database);
 }
 
 Ozra::ErrorStatus KxDbImpHeader::setDimstyle(KxDbObjectId id) {
-    if (isCurrent()) {
+    if (KxDbLegacyState* legacy = legacyState()) {
         if (const auto status = checkOpens(id); status != Ozra::eOk) return status;
 
-        int32_t& index = kxdbLegacy().dimStyleIndex;
+        int32_t& index = legacy->dimStyleIndex;
         kxdbSaveVarForUndo(kUndoPlainValue, &index, sizeof index, 1);
         kxdbLookupIndexFromId(index, id, KxDb::kDimStyleIndex);
     }
@@ -115,14 +130,15 @@ Ozra::ErrorStatus KxDbImpHeader::setDimstyle(KxDbObjectId id) {
 }
 
 KxDbObjectId KxDbImpHeader::currentViewportId() const {
-    if (!isCurrent()) return m_current.viewport;
-    return recordOrStored(kxdbLegacy().viewportIndex, KxDb::kVXIndex, m_current.viewport);
+    const KxDbLegacyState* legacy = legacyState();
+    if (!legacy) return m_current.viewport;
+    return recordOrStored(legacy->viewportIndex, KxDb::kVXIndex, m_current.viewport, m_database);
 }
 
 Ozra::ErrorStatus KxDbImpHeader::setCurrentViewportId(KxDbObjectId id) {
-    if (isCurrent()) {
+    if (KxDbLegacyState* legacy = legacyState()) {
         if (const auto status = checkOpens(id); status != Ozra::eOk) return status;
-        kxdbLookupIndexFromId(kxdbLegacy().viewportIndex, id, KxDb::kVXIndex);
+        kxdbLookupIndexFromId(legacy->viewportIndex, id, KxDb::kVXIndex);
     }
     m_current.viewport = id;
     return Ozra::eOk;
@@ -151,11 +167,11 @@ KxDbObjectId KxDbImpHeader::ucsnameOf(KxDbSpaceVars KxDbHeaderValues::*space) co
 
 Ozra::ErrorStatus KxDbImpHeader::setUcsnameOf(KxDbSpaceVars KxDbHeaderValues::*space,
                                               KxDbObjectId id) {
-    if (isCurrent()) {
+    if (KxDbLegacyState* state = legacyState()) {
         const Ozra::ErrorStatus status = id ? checkOpens(id) : Ozra::eOk;
         if (status != Ozra::eOk) return status;
 
-        KxDbObjectId& legacy = (kxdbLegacy().header.*space).ucsname;
+        KxDbObjectId& legacy = (state->header.*space).ucsname;
         kxdbSaveVarForUndo(kUndoPlainValue, &legacy, sizeof legacy, 1);
         legacy = id;
     }
@@ -173,7 +189,7 @@ Ozra::ErrorStatus KxDbImpHeader::adopt(KxDbObjectId& field, KxDbObjectId id, KxD
     if (id.database() != m_database) return Ozra::eWrongDatabase;
 
     field = id;
-    if (isCurrent()) kxdbLegacy().tables = m_tables;
+    if (KxDbLegacyState* legacy = legacyState()) legacy->tables = m_tables;
     return Ozra::eOk;
 }
 
@@ -224,23 +240,32 @@ Ozra::ErrorStatus KxDbImpHeader::updateExt() {
 }
 
 Ozra::ErrorStatus KxDbImpHeader::restoreLegacyGlobals() const {
-    KxDbLegacyState& legacy = kxdbLegacy();
+    KxDbLegacyContext& context = handOverContext();
+    KxDbLegacyState& legacy = kxdbLegacyStateOf(context);
     legacy.header = m_values;
     cutTexts(legacy.header);
     legacy.mlineStyleId = m_current.mlineStyle;
 
-    Ozra::ErrorStatus status = kxdbDimVarsToLegacy(m_dimVars);
+    Ozra::ErrorStatus status = kxdbDimVarsToLegacy(context, m_dimVars);
     // One by one: an id that leads nowhere must not leave another drawing's indexes in place.
-    for (const auto& field : currentRecordFields()) {
+    for (const auto& field : currentRecordFields(legacy)) {
         status = firstFailure(status, kxdbFieldsToLegacy(m_current, {&field, 1}));
     }
     return status;
 }
 
 Ozra::ErrorStatus KxDbImpHeader::captureLegacyGlobals() {
-    m_values = kxdbLegacy().header;
-    const Ozra::ErrorStatus status = kxdbDimVarsFromLegacy(m_dimVars);
-    return firstFailure(status, kxdbFieldsFromLegacy(m_current, currentRecordFields()));
+    KxDbLegacyContext& context = handOverContext();
+    KxDbLegacyState& legacy = kxdbLegacyStateOf(context);
+    m_values = legacy.header;
+    const Ozra::ErrorStatus status = kxdbDimVarsFromLegacy(context, m_dimVars);
+    return firstFailure(status, kxdbFieldsFromLegacy(m_current, currentRecordFields(legacy)));
+}
+
+KxDbLegacyContext& KxDbImpHeader::handOverContext() const {
+    // Only a drawing that is current has values in the engine.
+    if (!isCurrent()) kxdbFatal(kModule);
+    return *m_database->imp()->legacyContext();
 }
 
 Ozra::ErrorStatus KxDbImpHeader::copyFrom(const KxDbImpHeader& other) {

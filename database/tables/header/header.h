@@ -10,6 +10,8 @@
 class KxDbDatabase;
 class KxDbDimStyleTableRecord;
 class KxDbObject;
+class KxDbLegacyContext;
+struct KxDbLegacyState;
 
 /// The header variables of one drawing, and the ids of its tables and standard dictionaries.
 ///
@@ -24,6 +26,9 @@ public:
 
     KxDbDatabase* database() const { return m_database; }
     bool isCurrent() const;
+    /// The legacy engine's copy of the variables while the database is current in the engine's
+    /// context in use; else null.
+    KxDbLegacyState* legacyState() const;
 
     /// The values in force: the legacy engine's while the database is current. This is also the way
     /// to the unnamed and leading values.
@@ -173,6 +178,8 @@ public:
     };
 
 private:
+    /// The context that the variables go to and come from: the one the database is current in.
+    KxDbLegacyContext& handOverContext() const;
     Ozra::ErrorStatus setUcsnameOf(KxDbSpaceVars KxDbHeaderValues::*space, KxDbObjectId id);
     KxDbObjectId ucsnameOf(KxDbSpaceVars KxDbHeaderValues::*space) const;
     Ozra::ErrorStatus adopt(KxDbObjectId& field, KxDbObjectId id, KxDbObject* object);
