@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <numbers>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "database/include/opened.h"
 #include "platform/canvas/image_surface.h"
 #include "platform/system/paths.h"
+#include "platform/system/temporary.h"
 #include "platform/system/tests/timing/bench_line.h"
 #include "platform/system/tests/timing/clocks.h"
 #include "viewengine/bridge/tests/timing/first_picture.h"
@@ -269,7 +271,13 @@ void report(const char* what, double figure, double yardstick, double target) {
 }  // namespace
 
 int main() {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path();
+    // A folder of its own, so that two runs at once do not share their drawings.
+    const std::optional<platform::TemporaryPath> scratch = platform::TemporaryPath::makeFolder();
+    if (!scratch) {
+        std::fprintf(stderr, "fill_and_text_timing: no temporary folder\n");
+        return 1;
+    }
+    const std::filesystem::path folder = scratch->path();
     const std::vector<Area> areas = randomAreas();
     const std::filesystem::path solidPath = folder / "fill_timing_solid.dxf";
     const std::filesystem::path patternPath = folder / "fill_timing_pattern.dxf";
