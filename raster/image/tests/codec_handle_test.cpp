@@ -113,20 +113,35 @@ TEST(RowConverter, TurnsStoredPixelsIntoLibraryPixels) {
     for (const int32_t bits : {2, 3, 16, 48}) EXPECT_FALSE(lmRowConverterHandles(bits)) << bits;
 }
 
-TEST(ColourWidening, BothWaysWidenRowsOfEveryLengthInPlace) {
-    // Lengths around the four-pixel blocks that are widened at once, and a long row.
+TEST(ColourWidening, BothWaysWidenRowsOfEveryLengthAndAlignmentInPlace) {
+    // Every length up to past three four-pixel blocks, so that every tail of one to three pixels
+    // follows whole blocks, and a long row; each row starts at every byte of a word, and the
+    // bytes just before and after its room keep their values.
+    constexpr size_t kGuardBytes = 16;
+    constexpr uint8_t kGuard = 0xA5;
+    std::vector<int32_t> widths;
+    for (int32_t width = 1; width <= 13; ++width) widths.push_back(width);
+    widths.push_back(1001);
     for (const LmWidening way : {LmWidening::kWordShifts, LmWidening::kFastest}) {
-        for (const int32_t width : {1, 3, 4, 5, 7, 8, 9, 12, 13, 1001}) {
-            Bytes row(static_cast<size_t>(width) * 4, 0);
-            Bytes expected;
-            for (int32_t byte = 0; byte < width * 3; ++byte)
-                row[byte] = static_cast<uint8_t>(byte * 7);
-            for (int32_t pixel = 0; pixel < width; ++pixel) {
-                for (int32_t band = 0; band < 3; ++band) expected.push_back(row[pixel * 3 + band]);
-                expected.push_back(255);
+        for (const int32_t width : widths) {
+            const size_t room = static_cast<size_t>(width) * 4;
+            for (size_t alignment = 0; alignment < 4; ++alignment) {
+                Bytes buffer(kGuardBytes + alignment + room + kGuardBytes, kGuard);
+                uint8_t* row = buffer.data() + kGuardBytes + alignment;
+                Bytes expected(buffer.begin(), buffer.end());
+                uint8_t* wide = expected.data() + kGuardBytes + alignment;
+                for (int32_t pixel = 0; pixel < width; ++pixel) {
+                    for (int32_t band = 0; band < 3; ++band) {
+                        const auto value = static_cast<uint8_t>((pixel * 3 + band) * 7 + 1);
+                        row[pixel * 3 + band] = value;
+                        wide[pixel * 4 + band] = value;
+                    }
+                    wide[pixel * 4 + 3] = 255;
+                }
+                lmWidenColourRow(row, width, way);
+                EXPECT_EQ(buffer, expected) << "width " << width << " alignment " << alignment
+                                            << (way == LmWidening::kFastest ? " fastest" : "");
             }
-            lmWidenColourRow(row.data(), width, way);
-            EXPECT_EQ(row, expected) << width;
         }
     }
 }
