@@ -1,7 +1,17 @@
 #include <gtest/gtest.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstddef>
+#include <cstdio>
 
 #include <filesystem>
 #include <memory>
@@ -9,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "raster/image/allocator.h"
 #include "raster/image/color_library.h"
 #include "raster/image/color_space.h"
 #include "raster/image/image.h"
@@ -389,6 +400,85 @@ TEST_F(CheckpointedTiles, TilesThatOutliveTheLibraryAreFreedSafely) {
     }
     grid.reset();
     lmEnter(kOneMegabyte, 0, 0);
+}
+
+#if defined(__x86_64__) && defined(MADV_POPULATE_WRITE)
+constexpr bool kCanRefusePagesBroughtIn = true;
+
+/// From now on this process's system answers `error` to every call that would bring a block's
+/// pages in at once, as a system without that call (EINVAL) or short of memory (ENOMEM) does.
+bool refusePagesBroughtIn(int error) {
+    sock_filter rules[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_madvise, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, MADV_POPULATE_WRITE, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K,
+                 SECCOMP_RET_ERRNO | (static_cast<std::uint32_t>(error) & SECCOMP_RET_DATA)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{static_cast<unsigned short>(std::size(rules)), rules};
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return false;
+    if (prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0) return false;
+    // The rule must really answer, or the test would prove nothing.
+    std::vector<std::uint8_t> probe(std::size_t{1} << 20);
+    errno = 0;
+    return madvise(probe.data(), 4096, MADV_POPULATE_WRITE) != 0 && errno == error;
+}
+#else
+constexpr bool kCanRefusePagesBroughtIn = false;
+
+bool refusePagesBroughtIn(int) {
+    return false;
+}
+#endif
+
+/// 8 MB of 32-bit tiles of 256 KB, whose pages are brought in at once, under a 1 MB budget:
+/// written, paged out to the checkpoint file and read back in.
+void pageLargeTilesOutAndIn() {
+    GridPointer grid = planeGrid(2048, 1024, 32, 256, 256);
+    writePattern(*grid, 17);
+    EXPECT_LE(lmRep->memoryStatistic(kLmStatBudgetInUse), kOneMegabyte);
+    EXPECT_GT(lmRep->memoryStatistic(kLmStatCheckpointed), 0u);
+    expectPattern(*grid, 17);
+    EXPECT_LE(lmRep->memoryStatistic(kLmStatBudgetInUse), kOneMegabyte);
+}
+
+/// In a child of its own: the pages refused with `error`, the large tiles still page out and in.
+[[noreturn]] void pageLargeTilesWithPagesRefused(int error) {
+    const bool refused = refusePagesBroughtIn(error);
+    EXPECT_TRUE(refused);
+    // The library's instance belongs to the process that entered it.
+    lmEnter(kOneMegabyte, 16384, 0);
+    if (refused) pageLargeTilesOutAndIn();
+    lmExit();
+    std::fflush(nullptr);
+    _exit(testing::Test::HasFailure() ? 1 : 0);
+}
+
+TEST(Allocator, BringingPagesInKeepsWhatTheBlockHolds) {
+    // Neither end on a page boundary, and more than enough pages to be brought in at once.
+    constexpr std::size_t kBytes = (std::size_t{1} << 20) + 123;
+    auto* block = static_cast<std::uint8_t*>(lmAllocate(kBytes));
+    ASSERT_NE(block, nullptr);
+    for (std::size_t b = 0; b < kBytes; ++b) block[b] = static_cast<std::uint8_t>(b * 13);
+    lmBringInPages(block + 1, kBytes - 2);
+    std::size_t wrong = 0;
+    for (std::size_t b = 0; b < kBytes; ++b) {
+        if (block[b] != static_cast<std::uint8_t>(b * 13)) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0u);
+    lmRelease(block);
+}
+
+TEST_F(CheckpointedTiles, LargeTilesPageOutAndInWhetherOrNotTheSystemBringsTheirPagesIn) {
+    pageLargeTilesOutAndIn();
+    if (!kCanRefusePagesBroughtIn) GTEST_SKIP() << "the system's refusal cannot be staged here";
+    EXPECT_EXIT(pageLargeTilesWithPagesRefused(EINVAL), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(pageLargeTilesWithPagesRefused(ENOMEM), testing::ExitedWithCode(0), "");
 }
 
 std::vector<std::string> g_reports;
