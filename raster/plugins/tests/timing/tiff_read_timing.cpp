@@ -4,9 +4,10 @@
 // few rounds of each, taken in turns, since the machine may be busy. And random 1,000 x 1,000
 // rectangles of an image over the file, whose tiles come from the file on demand under a 64 MB
 // budget, in each of the eight orientations, against libtiff reading the strips that hold each
-// rectangle into a buffer that it keeps between rectangles, as the library keeps its tile memory.
-// The rectangle reads run in a child of their own, whose peak memory is the third figure. An
-// optimised build gives the figures that count.
+// rectangle into a buffer that it keeps between rectangles, as the library keeps its tile memory;
+// each side opens the file once for all the rectangles, outside their times. The rectangle reads
+// run in a child of their own, whose peak memory is the third figure. An optimised build gives the
+// figures that count.
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -73,17 +74,20 @@ std::string writeImage(const std::filesystem::path& folder) {
     return path;
 }
 
-/// libtiff's own read of the strips from `firstRow` to `lastRow` into `into`, which holds them.
-void readStripsWithLibtiff(const std::string& path, uint32_t firstRow, uint32_t lastRow,
-                           uint8_t* into) {
-    TIFF* tiff = TIFFOpen(path.c_str(), "rm");
+/// libtiff's own read of the strips from `firstRow` to `lastRow` of the open file into `into`,
+/// which holds them.
+void readStripsWithLibtiff(TIFF* tiff, uint32_t firstRow, uint32_t lastRow, uint8_t* into) {
     const tmsize_t stripBytes = TIFFStripSize(tiff);
     const uint32_t first = firstRow / kRowsPerStrip;
     const uint32_t last = lastRow / kRowsPerStrip;
     for (uint32_t strip = first; strip <= last; ++strip) {
         TIFFReadEncodedStrip(tiff, strip, into + (strip - first) * stripBytes, stripBytes);
     }
-    TIFFClose(tiff);
+}
+
+/// libtiff opening the file with no mapping, as the library's file access has none.
+TIFF* openWithLibtiff(const std::string& path) {
+    return TIFFOpen(path.c_str(), "rm");
 }
 
 size_t stripBytesOfRows(uint32_t firstRow, uint32_t lastRow) {
@@ -91,18 +95,21 @@ size_t stripBytesOfRows(uint32_t firstRow, uint32_t lastRow) {
     return strips * kRowsPerStrip * kSide * kStoredPixelBytes;
 }
 
-/// libtiff's read of the whole file into memory of its own, not cleared first.
+/// libtiff's read of the whole file, opened and closed, into memory of its own, not cleared first.
 std::unique_ptr<uint8_t[]> readWholeWithLibtiff(const std::string& path) {
     auto buffer = std::make_unique_for_overwrite<uint8_t[]>(stripBytesOfRows(0, kSide - 1));
-    readStripsWithLibtiff(path, 0, kSide - 1, buffer.get());
+    TIFF* tiff = openWithLibtiff(path);
+    readStripsWithLibtiff(tiff, 0, kSide - 1, buffer.get());
+    TIFFClose(tiff);
     return buffer;
 }
 
-/// libtiff's read of the strips that hold a rectangle, into a buffer kept between reads.
-void readRowsWithLibtiff(const std::string& path, uint32_t firstRow, uint32_t lastRow,
+/// libtiff's read of the strips that hold a rectangle of the open file, into a buffer kept
+/// between reads.
+void readRowsWithLibtiff(TIFF* tiff, uint32_t firstRow, uint32_t lastRow,
                          std::vector<uint8_t>& buffer) {
     buffer.resize(std::max(buffer.size(), stripBytesOfRows(firstRow, lastRow)));
-    readStripsWithLibtiff(path, firstRow, lastRow, buffer.data());
+    readStripsWithLibtiff(tiff, firstRow, lastRow, buffer.data());
 }
 
 /// The library, started for one figure.
@@ -209,17 +216,20 @@ RectangleFigures timeRectangles(const std::string& path) {
     }
     // The peak is taken before libtiff's reads, whose buffers are not the library's.
     figures.peakMegabytes = peakMegabytes();
+    // The file is opened once on each side, outside the rectangles' times.
+    TIFF* tiff = openWithLibtiff(path);
     std::vector<uint8_t> buffer;
     for (const LmRect& rectangle : rectangles) {
         for (int orientation = 0; orientation < kOrientations; ++orientation) {
             figures.libtiff += timing::secondsOf(
                 [&] {
-                    readRowsWithLibtiff(path, static_cast<uint32_t>(rectangle.y0),
+                    readRowsWithLibtiff(tiff, static_cast<uint32_t>(rectangle.y0),
                                         static_cast<uint32_t>(rectangle.y1), buffer);
                 },
                 timing::wallSeconds);
         }
     }
+    TIFFClose(tiff);
     return figures;
 }
 /// Runs the rectangle reads in a child, so that its peak memory is its own.
