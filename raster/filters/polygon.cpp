@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-LmPolygon::LmPolygon(LmPolygonPointReal const* points, int32_t count, int32_t columnsPerPixel)
-    : m_columnsPerPixel(std::max(columnsPerPixel, 1)) {
+LmPolygon::LmPolygon(LmPolygonPointReal const* points, int32_t count, int32_t columnsPerPixel,
+                     bool walkedFromBelow)
+    : m_columnsPerPixel(std::max(columnsPerPixel, 1)), m_walkedFromBelow(walkedFromBelow) {
     if (points == nullptr || count <= 0) return;
     m_points.assign(points, points + count);
     if (!(m_points.front() == m_points.back())) m_points.push_back(m_points.front());

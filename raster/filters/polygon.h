@@ -25,8 +25,11 @@ struct LmPolygonPointReal {
 class LmPolygon {
 public:
     /// `columnsPerPixel`: the columns of the rows written that one pixel of x takes, where a
-    /// bitmap's rows of 3-byte pixels are written as bytes.
-    LmPolygon(LmPolygonPointReal const* points, int32_t count, int32_t columnsPerPixel = 1);
+    /// bitmap's rows of 3-byte pixels are written as bytes. `walkedFromBelow`: the polygon was
+    /// turned upside down for rows kept from the bottom, and each sloped edge takes, on each row,
+    /// the pixel that it takes on that row upright, walked from its upright top.
+    LmPolygon(LmPolygonPointReal const* points, int32_t count, int32_t columnsPerPixel = 1,
+              bool walkedFromBelow = false);
 
     int32_t pointCount() const { return static_cast<int32_t>(m_points.size()); }
     LmPolygonPointReal const* points() const { return m_points.data(); }
@@ -35,10 +38,12 @@ public:
     double maxX() const { return m_maxX; }
     double maxY() const { return m_maxY; }
     int32_t columnsPerPixel() const { return m_columnsPerPixel; }
+    bool walkedFromBelow() const { return m_walkedFromBelow; }
 
 private:
     std::vector<LmPolygonPointReal> m_points;
     int32_t m_columnsPerPixel = 1;
+    bool m_walkedFromBelow = false;
     double m_minX = 0;
     double m_minY = 0;
     double m_maxX = 0;

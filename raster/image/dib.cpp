@@ -392,8 +392,9 @@ std::unique_ptr<LmPolygon> LmDIBRep::storedClipPolygon(const LmPolygonPointReal*
     for (LmPolygonPointReal& point : stored) point.y = m_size.height - lmNearestPixel(point.y);
     // The view of a 24-bit bitmap has a column for each byte: its edges fall between triples.
     const std::int32_t columnsPerPixel = isWide() ? kBytesPerWidePixel : 1;
+    constexpr bool kWalkedFromBelow = true;
     return std::make_unique<LmPolygon>(stored.data(), static_cast<std::int32_t>(stored.size()),
-                                       columnsPerPixel);
+                                       columnsPerPixel, kWalkedFromBelow);
 }
 
 void LmDIBRep::writeBandOfTriples(Lmf* source, const LmSize& offset, std::int32_t band,

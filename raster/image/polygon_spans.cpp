@@ -44,11 +44,13 @@ void LmPolygonSpans::addClip(const LmPolygon& clip) {
     const LmPolygonPointReal* points = clip.points();
     for (int32_t index = 0; index + 1 < clip.pointCount(); ++index) {
         addEdge(kClip, lmNearestPixel(points[index].x), lmNearestPixel(points[index].y),
-                lmNearestPixel(points[index + 1].x), lmNearestPixel(points[index + 1].y));
+                lmNearestPixel(points[index + 1].x), lmNearestPixel(points[index + 1].y),
+                clip.walkedFromBelow());
     }
 }
 
-void LmPolygonSpans::addEdge(Shape shape, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+void LmPolygonSpans::addEdge(Shape shape, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                             bool fromBelow) {
     // A level edge crosses no row.
     if (y0 == y1) return;
     if (y0 > y1) {
@@ -63,15 +65,15 @@ void LmPolygonSpans::addEdge(Shape shape, int32_t x0, int32_t y0, int32_t x1, in
     const int64_t magnitude = std::llabs(run);
     Edge edge{};
     edge.shape = shape;
+    edge.fromBelow = fromBelow;
     edge.lastRow = lastRow;
-    edge.height = static_cast<int32_t>(height);
+    edge.height = height;
     edge.direction = run < 0 ? -1 : 1;
-    edge.step = static_cast<int32_t>(run / height);
-    edge.remainder = static_cast<int32_t>(magnitude % height);
+    edge.step = run / height;
+    edge.remainder = magnitude % height;
     // An edge that starts above the rectangle is stepped down to its first row at once.
     const int64_t skipped = std::max<int64_t>(0, int64_t{m_firstRow} - y0);
-    edge.x = static_cast<int32_t>(x0 + edge.direction * (skipped * magnitude / height));
-    edge.error = static_cast<int32_t>(skipped * magnitude % height);
+    placeEdge(edge, skipped, x0, x1, magnitude);
     const int32_t firstRow = static_cast<int32_t>(std::max<int64_t>(y0, m_firstRow)) - m_firstRow;
 
     // The row's list is kept sorted by x.
@@ -83,6 +85,40 @@ void LmPolygonSpans::addEdge(Shape shape, int32_t x0, int32_t y0, int32_t x1, in
     edge.next = *link;
     *link = index;
     m_edges.push_back(edge);
+}
+
+void LmPolygonSpans::placeEdge(Edge& edge, int64_t rows, int32_t x0, int32_t x1,
+                               int64_t magnitude) {
+    // Rows and run each span up to 33 bits: their product needs more than 64.
+    using Wide = __int128;
+    if (!edge.fromBelow) {
+        // From the upper end, the whole part of its run over the rows walked.
+        const Wide moved = Wide{rows} * magnitude;
+        edge.x = x0 + edge.direction * static_cast<int64_t>(moved / edge.height);
+        edge.error = static_cast<int64_t>(moved % edge.height);
+        return;
+    }
+    // From the lower end, which is walked first: its row is height - 1 rows below the upper end's.
+    const Wide moved = Wide{edge.height - 1 - rows} * magnitude;
+    edge.x = x1 - edge.direction * static_cast<int64_t>(moved / edge.height);
+    edge.error = static_cast<int64_t>(moved % edge.height);
+}
+
+void LmPolygonSpans::stepEdge(Edge& edge) {
+    edge.x += edge.step;
+    if (!edge.fromBelow) {
+        edge.error += edge.remainder;
+        if (edge.error >= edge.height) {
+            edge.error -= edge.height;
+            edge.x += edge.direction;
+        }
+        return;
+    }
+    edge.error -= edge.remainder;
+    if (edge.error < 0) {
+        edge.error += edge.height;
+        edge.x += edge.direction;
+    }
 }
 
 void LmPolygonSpans::restart() {
@@ -109,15 +145,7 @@ void LmPolygonSpans::moveTo(int32_t y, int32_t x) {
 
 void LmPolygonSpans::stepToNextRow() {
     if (m_row >= 0) {
-        for (const int32_t index : m_active) {
-            Edge& edge = m_edges[static_cast<size_t>(index)];
-            edge.x += edge.step;
-            edge.error += edge.remainder;
-            if (edge.error >= edge.height) {
-                edge.error -= edge.height;
-                edge.x += edge.direction;
-            }
-        }
+        for (const int32_t index : m_active) stepEdge(m_edges[static_cast<size_t>(index)]);
     }
     ++m_row;
     const int32_t y = m_firstRow + m_row;

@@ -45,21 +45,29 @@ public:
 private:
     struct Edge {
         int32_t lastRow;    ///< the last row it crosses (the row above its lower end point)
-        int32_t x;          ///< where it crosses the current row
-        int32_t step;       ///< the whole part of its x step per row, towards zero
-        int32_t remainder;  ///< |x run| modulo the height, added to the error each row
-        int32_t error;
-        int32_t height;
+        int64_t x;          ///< where it crosses the current row
+        int64_t step;       ///< the whole part of its x step per row, towards zero
+        int64_t remainder;  ///< |x run| modulo the height, added to the error each row
+        int64_t error;
+        int64_t height;
         int32_t
             direction;  ///< +1 or -1: the way of the extra pixel when the error passes the height
         int32_t next;   ///< the next edge of its row's list, or -1
         int32_t shape;  ///< which shape's edge it is: the outlines or the clipping polygon
+        /// Walked from its lower end: the error falls by the remainder each row, and the extra
+        /// pixel comes when it drops below zero.
+        bool fromBelow;
     };
 
     /// The edges of the outlines, and those of the clipping polygon.
     enum Shape : int32_t { kOutlines, kClip, kShapeCount };
 
-    void addEdge(Shape shape, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+    void addEdge(Shape shape, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                 bool fromBelow = false);
+    /// Places the edge, from (x0, upper row) to (x1, lower row), at the row `rows` below its upper
+    /// end: its x and its error term there.
+    static void placeEdge(Edge& edge, int64_t rows, int32_t x0, int32_t x1, int64_t magnitude);
+    static void stepEdge(Edge& edge);
     /// The column at which the edge crosses the current row.
     int64_t columnOf(const Edge& edge) const;
     /// From the position to the next active edge still ahead of it, which there must be.

@@ -9,6 +9,7 @@
 #include "raster/filters/filter.h"
 #include "raster/filters/polygon.h"
 #include "raster/filters/sources.h"
+#include "raster/image/accessor.h"
 #include "raster/image/color_library.h"
 #include "raster/image/color_space.h"
 #include "raster/image/dib.h"
@@ -272,6 +273,23 @@ std::vector<bool> pixelsWrittenThrough(const std::vector<LmPolygonPointReal>& po
     return written;
 }
 
+/// Which pixels of a zeroed 8-bit image a write of a constant through `polygon` changes, row by
+/// row from the top.
+std::vector<bool> imagePixelsWrittenThrough(const std::vector<LmPolygonPointReal>& polygon) {
+    constexpr LmSize kSize(60, 50);
+    LmImg image(lmImgRepConstructor2(kSize, LmPixTyp::Byte, csGray, lmSizeAny));
+    std::unique_ptr<Lmf> constant(
+        newLmfConst(kSize, LmPixTyp::Byte, csGray, LmPixel(LmPixTyp::Byte, {200})));
+    image->write(constant.get(), lmOffsetOrigin, -1, polygon.data(),
+                 static_cast<std::int32_t>(polygon.size()), lmPixelNull);
+    LmAccessor* pixels = image->readAccessor();
+    std::vector<bool> written;
+    for (std::int32_t y = 0; y < kSize.height; ++y) {
+        for (std::int32_t x = 0; x < kSize.width; ++x) written.push_back(pixels->pixel(x, y) != 0);
+    }
+    return written;
+}
+
 TEST_F(Bitmaps, AWriteChangesOnlyThePixelsInsideItsClippingPolygon) {
     // Corners that round to (10, 5) and (40, 35): rows 5 to 34, columns 10 to 39.
     const std::vector<LmPolygonPointReal> square = {
@@ -290,6 +308,10 @@ TEST_F(Bitmaps, AWriteChangesOnlyThePixelsInsideItsClippingPolygon) {
         EXPECT_EQ(pixelsWrittenThrough(square, LmPixTyp::Rgb, flag), inSquare) << flag;
         EXPECT_EQ(pixelsWrittenThrough(triangle, LmPixTyp::Rgb, flag),
                   pixelsWrittenThrough(triangle, LmPixTyp::Byte, flag))
+            << flag;
+        // Rows kept from the bottom take the same pixels as an image's rows kept from the top.
+        EXPECT_EQ(pixelsWrittenThrough(triangle, LmPixTyp::Byte, flag),
+                  imagePixelsWrittenThrough(triangle))
             << flag;
     }
 }

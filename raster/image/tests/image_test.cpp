@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
@@ -218,19 +219,35 @@ TEST_F(Images, WritingASharedCopyLeavesTheOtherAlone) {
 TEST_F(Images, AWriteChangesOnlyThePixelsInsideItsClippingPolygon) {
     constexpr std::int32_t kWidth = 300;
     constexpr std::int32_t kHeight = 200;
-    // Across tiles. Corners that round to (100, 50) and (250, 180): rows 50 to 179, columns 100
-    // to 249.
-    const LmPolygonPointReal square[] = {
-        {99.5, 49.6}, {250.2, 49.6}, {250.2, 179.5}, {99.5, 179.5}};
-    LmImg image(lmImgRepConstructor2({kWidth, kHeight}, LmPixTyp::Byte, csGray, lmSizeAny));
-    const LmPixel value(LmPixTyp::Byte, {200});
-    std::unique_ptr<Lmf> constant(newLmfConst({kWidth, kHeight}, LmPixTyp::Byte, csGray, value));
-    image->write(constant.get(), lmOffsetOrigin, -1, square, 4, lmPixelNull);
-    LmAccessor* pixels = image->readAccessor();
-    for (std::int32_t y = 0; y < kHeight; ++y) {
-        for (std::int32_t x = 0; x < kWidth; ++x) {
-            const bool inside = x >= 100 && x < 250 && y >= 50 && y < 180;
-            ASSERT_EQ(pixels->pixel(x, y), inside ? 200u : 0u) << x << "," << y;
+    constexpr double kFar = 1e12;
+    const struct {
+        const char* what;
+        std::vector<LmPolygonPointReal> polygon;
+        std::function<bool(std::int32_t, std::int32_t)> inside;
+    } cases[] = {
+        // Across tiles. Corners that round to (100, 50) and (250, 180).
+        {"square",
+         {{99.5, 49.6}, {250.2, 49.6}, {250.2, 179.5}, {99.5, 179.5}},
+         [](std::int32_t x, std::int32_t y) { return x >= 100 && x < 250 && y >= 50 && y < 180; }},
+        // Corners far past the 32-bit range, which stop at its ends: a sloped edge almost 2^32
+        // rows high, walked 2^31 rows down to the image, where it crosses row y at x = y.
+        {"far triangle",
+         {{-kFar, -kFar}, {kFar, -kFar}, {kFar, kFar}},
+         [](std::int32_t x, std::int32_t y) { return x >= y; }},
+    };
+    for (const auto& [what, polygon, inside] : cases) {
+        LmImg image(lmImgRepConstructor2({kWidth, kHeight}, LmPixTyp::Byte, csGray, lmSizeAny));
+        const LmPixel value(LmPixTyp::Byte, {200});
+        std::unique_ptr<Lmf> constant(
+            newLmfConst({kWidth, kHeight}, LmPixTyp::Byte, csGray, value));
+        image->write(constant.get(), lmOffsetOrigin, -1, polygon.data(),
+                     static_cast<std::int32_t>(polygon.size()), lmPixelNull);
+        LmAccessor* pixels = image->readAccessor();
+        for (std::int32_t y = 0; y < kHeight; ++y) {
+            for (std::int32_t x = 0; x < kWidth; ++x) {
+                ASSERT_EQ(pixels->pixel(x, y), inside(x, y) ? 200u : 0u)
+                    << what << " " << x << "," << y;
+            }
         }
     }
 }
