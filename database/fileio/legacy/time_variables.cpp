@@ -22,7 +22,10 @@ KxDbDate kxdbDateNow() {
 }
 
 void kxdbUpdateTimeVariables(bool setUpdateDate) {
-    KxDbLegacyState& legacy = kxdbLegacy();
+    kxdbUpdateTimeVariables(kxdbLegacy(), setUpdateDate);
+}
+
+void kxdbUpdateTimeVariables(KxDbLegacyState& legacy, bool setUpdateDate) {
     const KxDbDate now = kxdbDateNow();
     const KxDbDate elapsed = now - legacy.lastTimeUpdate;
     legacy.lastTimeUpdate = now;

@@ -66,9 +66,14 @@ bool KxDbImpHeader::isCurrent() const {
     return legacyState() != nullptr;
 }
 
-KxDbLegacyState* KxDbImpHeader::legacyState() const {
+KxDbLegacyContext* KxDbImpHeader::currentContext() const {
     const KxDbImpDatabase* database = m_database ? m_database->imp() : nullptr;
-    return database ? database->legacyState() : nullptr;
+    return database && database->isCurrent() ? database->legacyContext() : nullptr;
+}
+
+KxDbLegacyState* KxDbImpHeader::legacyState() const {
+    KxDbLegacyContext* context = currentContext();
+    return context ? &kxdbLegacyStateOf(*context) : nullptr;
 }
 
 const KxDbHeaderValues& KxDbImpHeader::values() const {
@@ -263,9 +268,10 @@ Ozra::ErrorStatus KxDbImpHeader::captureLegacyGlobals() {
 }
 
 KxDbLegacyContext& KxDbImpHeader::handOverContext() const {
+    KxDbLegacyContext* context = currentContext();
     // Only a drawing that is current has values in the engine.
-    if (!isCurrent()) kxdbFatal(kModule);
-    return *m_database->imp()->legacyContext();
+    if (!context) kxdbFatal(kModule);
+    return *context;
 }
 
 Ozra::ErrorStatus KxDbImpHeader::copyFrom(const KxDbImpHeader& other) {

@@ -26,8 +26,10 @@ public:
 
     KxDbDatabase* database() const { return m_database; }
     bool isCurrent() const;
-    /// The legacy engine's copy of the variables while the database is current in the engine's
-    /// context in use; else null.
+    /// The legacy engine's context that the database is current in, while it is the one in use;
+    /// else null.
+    KxDbLegacyContext* currentContext() const;
+    /// The legacy engine's copy of the variables, in that context; else null.
     KxDbLegacyState* legacyState() const;
 
     /// The values in force: the legacy engine's while the database is current. This is also the way

@@ -32,21 +32,39 @@ constexpr Ozra::ErrorStatus kStyleRefused = Ozra::eNotImplemented;
 constexpr int kFitWithoutLeader = 5;
 constexpr int kToleranceInTheMiddle = 1;
 
-/// `legacy` is null unless the database is current.
+/// The engine's copy of a variable, in the context that holds it; both null unless the database is
+/// current.
+template <class Value>
+struct LegacyCopy {
+    KxDbLegacyContext* context = nullptr;
+    Value* variable = nullptr;
+};
+
+template <class Value>
+LegacyCopy<Value> legacyCopy(KxDbLegacyContext* context, Value KxDbDimVars::*field) {
+    if (!context) return {};
+    return {context, &(kxdbLegacyStateOf(*context).dimVars.*field)};
+}
+
 Ozra::ErrorStatus setReal(const char* name, const RealRule& rule, double value, double& field,
-                          double* legacy) {
+                          LegacyCopy<double> legacy) {
     if (rule.refusesZero && value == 0) return Ozra::eInvalidInput;
 
-    if (legacy) kxdbSetLegacyReal(name, *legacy, rule.legacyKeepsSign ? value : std::abs(value));
+    if (legacy.context) {
+        const double stored = rule.legacyKeepsSign ? value : std::abs(value);
+        kxdbSetLegacyReal(*legacy.context, name, *legacy.variable, stored);
+    }
     field = rule.headerKeepsSign ? value : std::abs(value);
     return Ozra::eOk;
 }
 
 Ozra::ErrorStatus setColor(const char* name, const KxCmColor& color, KxCmColor& field,
-                           KxCmColor* legacy) {
+                           LegacyCopy<KxCmColor> legacy) {
     if (color.colorIndex() > KxCmColor::MaxColorIndex) return Ozra::eOutOfRange;
 
-    if (legacy) kxdbSetLegacyValue(name, *legacy, KxCmColor(color.colorIndex()));
+    if (legacy.context) {
+        kxdbSetLegacyValue(*legacy.context, name, *legacy.variable, KxCmColor(color.colorIndex()));
+    }
     field = color;
     return Ozra::eOk;
 }
@@ -54,30 +72,31 @@ Ozra::ErrorStatus setColor(const char* name, const KxCmColor& color, KxCmColor& 
 }  // namespace
 
 const KxDbDimVars& KxDbImpHeader::dimVarsInForce() const {
-    if (isCurrent()) return kxdbLegacy().dimVars;
+    if (const KxDbLegacyState* legacy = legacyState()) return legacy->dimVars;
     return m_dimVars;
 }
 
-#define KXDB_INTEGER(field, setter, name, group, initial, Storage, coupling)                      \
-    KXDB_UNLESS_CUSTOM(                                                                           \
-        coupling,                                                                                 \
-        int KxDbImpHeader::field() const {                                                        \
-            const bool stored = KxDbCoupling::coupling == KxDbCoupling::Stored;                   \
-            return stored ? m_dimVars.field : dimVarsInForce().field;                             \
-        } Ozra::ErrorStatus KxDbImpHeader::setter(int value) {                                    \
-            if (isCurrent()) {                                                                    \
-                kxdbStoreLegacy(KxDbCoupling::coupling, name, kxdbLegacy().dimVars.field, value); \
-            }                                                                                     \
-            m_dimVars.field = static_cast<Storage>(value);                                        \
-            return Ozra::eOk;                                                                     \
+#define KXDB_INTEGER(field, setter, name, group, initial, Storage, coupling)                  \
+    KXDB_UNLESS_CUSTOM(                                                                       \
+        coupling,                                                                             \
+        int KxDbImpHeader::field() const {                                                    \
+            const bool stored = KxDbCoupling::coupling == KxDbCoupling::Stored;               \
+            return stored ? m_dimVars.field : dimVarsInForce().field;                         \
+        } Ozra::ErrorStatus KxDbImpHeader::setter(int value) {                                \
+            if (KxDbLegacyContext* context = currentContext()) {                              \
+                KxDbLegacyDimVars& legacy = kxdbLegacyStateOf(*context).dimVars;              \
+                kxdbStoreLegacy(*context, KxDbCoupling::coupling, name, legacy.field, value); \
+            }                                                                                 \
+            m_dimVars.field = static_cast<Storage>(value);                                    \
+            return Ozra::eOk;                                                                 \
         })
-#define KXDB_REAL(field, setter, name, group, initial, rule)                  \
-    double KxDbImpHeader::field() const {                                     \
-        return dimVarsInForce().field;                                        \
-    }                                                                         \
-    Ozra::ErrorStatus KxDbImpHeader::setter(double value) {                   \
-        double* legacy = isCurrent() ? &kxdbLegacy().dimVars.field : nullptr; \
-        return setReal(name, rule, value, m_dimVars.field, legacy);           \
+#define KXDB_REAL(field, setter, name, group, initial, rule)                   \
+    double KxDbImpHeader::field() const {                                      \
+        return dimVarsInForce().field;                                         \
+    }                                                                          \
+    Ozra::ErrorStatus KxDbImpHeader::setter(double value) {                    \
+        const auto legacy = legacyCopy(currentContext(), &KxDbDimVars::field); \
+        return setReal(name, rule, value, m_dimVars.field, legacy);            \
     }
 #define KXDB_TEXT(field, getter, setter, name, group, kind)      \
     Ozra::ErrorStatus KxDbImpHeader::getter(char*& copy) const { \
@@ -86,13 +105,13 @@ const KxDbDimVars& KxDbImpHeader::dimVarsInForce() const {
     Ozra::ErrorStatus KxDbImpHeader::setter(const char* text) {  \
         return setDim##kind(&KxDbDimVars::field, name, text);    \
     }
-#define KXDB_COLOR(field, setter, name, group)                                   \
-    KxCmColor KxDbImpHeader::field() const {                                     \
-        return dimVarsInForce().field;                                           \
-    }                                                                            \
-    Ozra::ErrorStatus KxDbImpHeader::setter(const KxCmColor& color) {            \
-        KxCmColor* legacy = isCurrent() ? &kxdbLegacy().dimVars.field : nullptr; \
-        return setColor(name, color, m_dimVars.field, legacy);                   \
+#define KXDB_COLOR(field, setter, name, group)                                 \
+    KxCmColor KxDbImpHeader::field() const {                                   \
+        return dimVarsInForce().field;                                         \
+    }                                                                          \
+    Ozra::ErrorStatus KxDbImpHeader::setter(const KxCmColor& color) {          \
+        const auto legacy = legacyCopy(currentContext(), &KxDbDimVars::field); \
+        return setColor(name, color, m_dimVars.field, legacy);                 \
     }
 
 KXDB_DIM_INTEGERS(KXDB_INTEGER)
@@ -105,8 +124,8 @@ int KxDbImpHeader::dimtol() const {
 }
 
 Ozra::ErrorStatus KxDbImpHeader::setDimtol(int value) {
-    if (isCurrent()) {
-        kxdbSetLegacyFlag("DIMTOL", kxdbLegacy().dimVars.dimtol, value);
+    if (KxDbLegacyContext* context = currentContext()) {
+        kxdbSetLegacyFlag(*context, "DIMTOL", kxdbLegacyStateOf(*context).dimVars.dimtol, value);
         if (value) setDimlim(0);
     }
     m_dimVars.dimtol = value;
@@ -118,8 +137,8 @@ int KxDbImpHeader::dimlim() const {
 }
 
 Ozra::ErrorStatus KxDbImpHeader::setDimlim(int value) {
-    if (isCurrent()) {
-        kxdbSetLegacyFlag("DIMLIM", kxdbLegacy().dimVars.dimlim, value);
+    if (KxDbLegacyContext* context = currentContext()) {
+        kxdbSetLegacyFlag(*context, "DIMLIM", kxdbLegacyStateOf(*context).dimVars.dimlim, value);
         if (value) setDimtol(0);
     }
     m_dimVars.dimlim = value;
@@ -131,9 +150,8 @@ KxDbObjectId KxDbImpHeader::dimtxsty() const {
 }
 
 Ozra::ErrorStatus KxDbImpHeader::setDimtxsty(KxDbObjectId textStyle) {
-    if (isCurrent()) {
-        kxdbLookupIndexFromId(kxdbLegacy().dimVars.textStyleIndex, textStyle,
-                              KxDb::kTextStyleIndex);
+    if (KxDbLegacyState* legacy = legacyState()) {
+        kxdbLookupIndexFromId(legacy->dimVars.textStyleIndex, textStyle, KxDb::kTextStyleIndex);
     }
     m_dimVars.dimtxsty = textStyle;
     return Ozra::eOk;
@@ -142,9 +160,9 @@ Ozra::ErrorStatus KxDbImpHeader::setDimtxsty(KxDbObjectId textStyle) {
 Ozra::ErrorStatus KxDbImpHeader::setDimSuffix(std::string KxDbDimVars::*field, const char* name,
                                               const char* text) {
     const std::string suffix = text ? text : "";
-    if (isCurrent()) {
+    if (KxDbLegacyContext* context = currentContext()) {
         if (suffix.size() > KxDbDimVars::kMaxSuffixLength) return Ozra::eStringTooLong;
-        kxdbSetLegacyText(name, kxdbLegacy().dimVars.*field, suffix);
+        kxdbSetLegacyText(*context, name, kxdbLegacyStateOf(*context).dimVars.*field, suffix);
     }
     m_dimVars.*field = suffix;
     return Ozra::eOk;
@@ -153,11 +171,13 @@ Ozra::ErrorStatus KxDbImpHeader::setDimSuffix(std::string KxDbDimVars::*field, c
 Ozra::ErrorStatus KxDbImpHeader::setDimArrowBlock(std::string KxDbDimVars::*field, const char* name,
                                                   const char* text) {
     const std::string block = kxdbNormalArrowName(text);
-    std::string& legacy = kxdbLegacy().dimVars.*field;
-    if (isCurrent() && block == legacy) return Ozra::eOk;
+    const LegacyCopy<std::string> legacy = legacyCopy(currentContext(), field);
+    if (legacy.context && block == *legacy.variable) return Ozra::eOk;
 
     const Ozra::ErrorStatus status = m_dimVars.setArrowBlock(field, block.c_str());
-    if (status == Ozra::eOk && isCurrent()) kxdbSetLegacyText(name, legacy, m_dimVars.*field);
+    if (status == Ozra::eOk && legacy.context) {
+        kxdbSetLegacyText(*legacy.context, name, *legacy.variable, m_dimVars.*field);
+    }
     return status;
 }
 

@@ -97,9 +97,11 @@ void showDistancesInInches(KxDbHeaderValues& values) {
     values.leadingText4 = kxdbString(kSquarePrefixString) + values.leadingText3;
 }
 
-KxDbOpened<KxDbTextStyleTableRecord> openLegacyTextStyle(KxDb::OpenMode mode) {
+/// The text style that the engine holds for the drawing, which is current.
+KxDbOpened<KxDbTextStyleTableRecord> openLegacyTextStyle(const KxDbLegacyState& legacy,
+                                                         KxDb::OpenMode mode) {
     KxDbObjectId id;
-    kxdbLookupIdFromIndex(id, kxdbLegacy().textStyleIndex, KxDb::kTextStyleIndex, kxdbCurDwg());
+    kxdbLookupIdFromIndex(id, legacy.textStyleIndex, KxDb::kTextStyleIndex, legacy.currentDrawing);
     return {id, mode, true};
 }
 
@@ -112,8 +114,9 @@ KxDbOpened<KxDbTextStyleTableRecord> openLegacyTextStyle(KxDb::OpenMode mode) {
             return (KxDbCoupling::coupling == KxDbCoupling::Stored ? m_values : values()).place; \
         } Ozra::ErrorStatus KxDbImpHeader::setter(Argument value) {                              \
             if (const auto status = rule(value); status != Ozra::eOk) return status;             \
-            if (isCurrent()) {                                                                   \
-                kxdbStoreLegacy(KxDbCoupling::coupling, name, kxdbLegacy().header.place, value); \
+            if (KxDbLegacyContext* context = currentContext()) {                                 \
+                KxDbHeaderValues& legacy = kxdbLegacyStateOf(*context).header;                   \
+                kxdbStoreLegacy(*context, KxDbCoupling::coupling, name, legacy.place, value);    \
             }                                                                                    \
             m_values.place = value;                                                              \
             return Ozra::eOk;                                                                    \
@@ -126,15 +129,15 @@ KxDbOpened<KxDbTextStyleTableRecord> openLegacyTextStyle(KxDb::OpenMode mode) {
     KXDB_ACCESSORS(double, double, getter, setter, name, getter, coupling, rule)
 #define KXDB_OF_SPACE(Type, getter, setter, name, space, field, coupling) \
     KXDB_ACCESSORS(Type, const Type&, getter, setter, name, space.field, coupling, anyValue)
-#define KXDB_DATE(getter, setter)                                   \
-    KxDbDate KxDbImpHeader::getter() const {                        \
-        if (isCurrent()) kxdbUpdateTimeVariables(false);            \
-        return values().getter;                                     \
-    }                                                               \
-    Ozra::ErrorStatus KxDbImpHeader::setter(const KxDbDate& date) { \
-        if (isCurrent()) kxdbLegacy().header.getter = date;         \
-        m_values.getter = date;                                     \
-        return Ozra::eOk;                                           \
+#define KXDB_DATE(getter, setter)                                                             \
+    KxDbDate KxDbImpHeader::getter() const {                                                  \
+        if (KxDbLegacyState* legacy = legacyState()) kxdbUpdateTimeVariables(*legacy, false); \
+        return values().getter;                                                               \
+    }                                                                                         \
+    Ozra::ErrorStatus KxDbImpHeader::setter(const KxDbDate& date) {                           \
+        if (KxDbLegacyState* legacy = legacyState()) legacy->header.getter = date;            \
+        m_values.getter = date;                                                               \
+        return Ozra::eOk;                                                                     \
     }
 
 KXDB_HEADER_FLAGS(KXDB_FLAG)
@@ -155,7 +158,7 @@ Ozra::ErrorStatus KxDbImpHeader::setVisretain(int value) {
             if (table) table->set(KxDbStub::kChanged);
         }
     }
-    if (isCurrent()) kxdbLegacy().header.visretain = value;
+    if (KxDbLegacyState* legacy = legacyState()) legacy->header.visretain = value;
     m_values.visretain = value;
     return Ozra::eOk;
 }
@@ -167,9 +170,9 @@ short KxDbImpHeader::lunits() const {
 Ozra::ErrorStatus KxDbImpHeader::setLunits(short value) {
     if (const auto status = linearUnits(value); status != Ozra::eOk) return status;
 
-    if (isCurrent()) {
-        KxDbHeaderValues& legacy = kxdbLegacy().header;
-        const KxDbSysVarChange change({"LUNITS", legacy.lunits});
+    if (KxDbLegacyContext* context = currentContext()) {
+        KxDbHeaderValues& legacy = kxdbLegacyStateOf(*context).header;
+        const KxDbSysVarChange change(*context, {"LUNITS", legacy.lunits});
         const bool turnsToInches = isFeetAndInches(value) && !isFeetAndInches(legacy.lunits);
         legacy.lunits = value;
         if (turnsToInches && (legacy.unitmode & KxUnits::kScaleDistances)) {
@@ -185,8 +188,8 @@ short KxDbImpHeader::attmode() const {
 }
 
 Ozra::ErrorStatus KxDbImpHeader::setAttmode(short value) {
-    if (isCurrent()) {
-        kxdbSetLegacyShort("ATTMODE", kxdbLegacy().header.attmode, value);
+    if (KxDbLegacyContext* context = currentContext()) {
+        kxdbSetLegacyShort(*context, "ATTMODE", kxdbLegacyStateOf(*context).header.attmode, value);
         kxdbSaveVarForUndo(kUndoAttributeDisplay, nullptr, 0, 1);
     }
     m_values.attmode = value;
@@ -200,8 +203,8 @@ short KxDbImpHeader::coords() const {
 Ozra::ErrorStatus KxDbImpHeader::setCoords(short value) {
     if (const auto status = zeroToTwo(value); status != Ozra::eOk) return status;
 
-    if (isCurrent()) {
-        kxdbSetLegacyShort("COORDS", kxdbLegacy().header.coords, value);
+    if (KxDbLegacyContext* context = currentContext()) {
+        kxdbSetLegacyShort(*context, "COORDS", kxdbLegacyStateOf(*context).header.coords, value);
         kxdbCoordsChangedHook();
     }
     m_values.coords = value;
@@ -209,20 +212,23 @@ Ozra::ErrorStatus KxDbImpHeader::setCoords(short value) {
 }
 
 double KxDbImpHeader::textsize() const {
-    if (!isCurrent()) return m_values.textsize;
+    const KxDbLegacyState* legacy = legacyState();
+    if (!legacy) return m_values.textsize;
 
-    const auto style = openLegacyTextStyle(KxDb::kForRead);
-    return style ? style->priorSize() : values().textsize;
+    const auto style = openLegacyTextStyle(*legacy, KxDb::kForRead);
+    return style ? style->priorSize() : legacy->header.textsize;
 }
 
 Ozra::ErrorStatus KxDbImpHeader::setTextsize(double value) {
     if (const auto status = notZero(value); status != Ozra::eOk) return status;
 
-    if (isCurrent()) {
-        double& legacy = kxdbLegacy().header.textsize;
-        const KxDbSysVarChange change({"TEXTSIZE", legacy});
+    if (KxDbLegacyContext* context = currentContext()) {
+        KxDbLegacyState& state = kxdbLegacyStateOf(*context);
+        double& legacy = state.header.textsize;
+        const KxDbSysVarChange change(*context, {"TEXTSIZE", legacy});
         legacy = std::abs(value);
-        if (const auto style = openLegacyTextStyle(KxDb::kForWrite)) style->setPriorSize(legacy);
+        const auto style = openLegacyTextStyle(state, KxDb::kForWrite);
+        if (style) style->setPriorSize(legacy);
     }
     m_values.textsize = value;
     return Ozra::eOk;
@@ -231,7 +237,7 @@ Ozra::ErrorStatus KxDbImpHeader::setTextsize(double value) {
 Ozra::ErrorStatus KxDbImpHeader::setCecolor(const KxCmColor& color) {
     if (color.colorIndex() > KxCmColor::MaxColorIndex) return Ozra::eOutOfRange;
 
-    if (isCurrent()) kxdbLegacy().header.cecolor = color;
+    if (KxDbLegacyState* legacy = legacyState()) legacy->header.cecolor = color;
     m_values.cecolor = color;
     return Ozra::eOk;
 }
@@ -247,10 +253,10 @@ Ozra::ErrorStatus KxDbImpHeader::getMenu(char*& copy) const {
 
 Ozra::ErrorStatus KxDbImpHeader::setMenu(const char* text) {
     const std::string menu = text ? text : "";
-    if (isCurrent()) {
+    if (KxDbLegacyState* state = legacyState()) {
         if (menu.size() > KxDbHeaderValues::kMaxMenuLength) return Ozra::eStringTooLong;
 
-        std::string& legacy = kxdbLegacy().header.menu;
+        std::string& legacy = state->header.menu;
         kxdbSaveVarForUndo(kUndoText, legacy.data(), int(legacy.size()) + 1, 1);
         legacy = menu;
     }
@@ -261,9 +267,9 @@ Ozra::ErrorStatus KxDbImpHeader::setMenu(const char* text) {
 Ozra::ErrorStatus KxDbImpHeader::setLeadingText(std::string KxDbHeaderValues::*field,
                                                 const char* text) {
     const std::string value = text ? text : "";
-    if (isCurrent()) {
+    if (KxDbLegacyState* legacy = legacyState()) {
         if (value.size() > KxDbHeaderValues::kMaxLeadingTextLength) return Ozra::eStringTooLong;
-        kxdbLegacy().header.*field = value;
+        legacy->header.*field = value;
     }
     m_values.*field = value;
     return Ozra::eOk;

@@ -5,29 +5,34 @@
 
 #include "database/core/editor_hub.h"
 
-KxDbSysVarChange::KxDbSysVarChange(const KxDbSysVarDescriptor& variable) : m_name(variable.name) {
+KxDbSysVarChange::KxDbSysVarChange(KxDbLegacyContext& context, const KxDbSysVarDescriptor& variable)
+    : m_context(context), m_name(variable.name) {
     kxedSysVarWillChange(m_name);
     kxdbRecordSysVarUndo(&variable, 0);
 }
 
 KxDbSysVarChange::~KxDbSysVarChange() {
-    kxdbUpdateUnitSettings();
+    kxdbUpdateUnitSettings(m_context);
     kxedSysVarChanged(m_name, true);
 }
 
-void kxdbSetLegacyFlag(const char* name, int& variable, int value) {
-    kxdbSetLegacyValue(name, variable, value != 0 ? 1 : 0);
+void kxdbSetLegacyFlag(KxDbLegacyContext& context, const char* name, int& variable, int value) {
+    kxdbSetLegacyValue(context, name, variable, value != 0 ? 1 : 0);
 }
 
-void kxdbSetLegacyShort(const char* name, short& variable, int value) {
-    const bool repair = kxdbLegacy().repairSwitch > 0 && (value < 0 || value > UINT16_MAX);
-    kxdbSetLegacyValue(name, variable, static_cast<short>(repair ? std::llabs(value) : value));
+void kxdbSetLegacyShort(KxDbLegacyContext& context, const char* name, short& variable, int value) {
+    const bool repair =
+        kxdbLegacyStateOf(context).repairSwitch > 0 && (value < 0 || value > UINT16_MAX);
+    const auto stored = static_cast<short>(repair ? std::llabs(value) : value);
+    kxdbSetLegacyValue(context, name, variable, stored);
 }
 
-void kxdbSetLegacyReal(const char* name, double& variable, double value) {
-    kxdbSetLegacyValue(name, variable, value);
+void kxdbSetLegacyReal(KxDbLegacyContext& context, const char* name, double& variable,
+                       double value) {
+    kxdbSetLegacyValue(context, name, variable, value);
 }
 
-void kxdbSetLegacyText(const char* name, std::string& variable, const std::string& text) {
-    kxdbSetLegacyValue(name, variable, text);
+void kxdbSetLegacyText(KxDbLegacyContext& context, const char* name, std::string& variable,
+                       const std::string& text) {
+    kxdbSetLegacyValue(context, name, variable, text);
 }

@@ -19,32 +19,37 @@ struct KxDbSysVarDescriptor {
     void* address;
 };
 
-/// Tells the editor that a variable is about to change and, at the end of the scope, that it has.
+/// Tells the editor that a variable is about to change and, at the end of the scope, that it has;
+/// then hands the units of the context that holds the variable to the functions that write numbers.
 class KxDbSysVarChange {
 public:
-    explicit KxDbSysVarChange(const KxDbSysVarDescriptor& variable);
+    KxDbSysVarChange(KxDbLegacyContext& context, const KxDbSysVarDescriptor& variable);
     KxDbSysVarChange(const KxDbSysVarChange&) = delete;
     KxDbSysVarChange& operator=(const KxDbSysVarChange&) = delete;
     ~KxDbSysVarChange();
 
 private:
+    KxDbLegacyContext& m_context;
     const char* m_name;
 };
 
-// Each of these is one announced change.
+// Each of these is one announced change of a variable that the context holds.
 
 template <class Value>
-void kxdbSetLegacyValue(const char* name, Value& variable, const Value& value) {
-    const KxDbSysVarChange change({name, variable});
+void kxdbSetLegacyValue(KxDbLegacyContext& context, const char* name, Value& variable,
+                        const Value& value) {
+    const KxDbSysVarChange change(context, {name, variable});
     variable = value;
 }
 
 /// Stores 0 or 1.
-void kxdbSetLegacyFlag(const char* name, int& variable, int value);
-/// With the repair switch on, a value beyond 16 bits loses its sign.
-void kxdbSetLegacyShort(const char* name, short& variable, int value);
-void kxdbSetLegacyReal(const char* name, double& variable, double value);
-void kxdbSetLegacyText(const char* name, std::string& variable, const std::string& text);
+void kxdbSetLegacyFlag(KxDbLegacyContext& context, const char* name, int& variable, int value);
+/// With the context's repair switch on, a value beyond 16 bits loses its sign.
+void kxdbSetLegacyShort(KxDbLegacyContext& context, const char* name, short& variable, int value);
+void kxdbSetLegacyReal(KxDbLegacyContext& context, const char* name, double& variable,
+                       double value);
+void kxdbSetLegacyText(KxDbLegacyContext& context, const char* name, std::string& variable,
+                       const std::string& text);
 
 /// How a variable is coupled to the legacy engine: see include/header_variable_list.h.
 enum class KxDbCoupling { Stored, Shared, Mirrored };
@@ -59,15 +64,16 @@ enum class KxDbCoupling { Stored, Shared, Mirrored };
 /// Stores into the legacy copy as the coupling asks. Even a variable whose getter never looks at
 /// the copy must keep it in step, since the copy comes back when the drawing is released.
 template <class Variable, class Value>
-void kxdbStoreLegacy(KxDbCoupling coupling, const char* name, Variable& variable, Value value) {
+void kxdbStoreLegacy(KxDbLegacyContext& context, KxDbCoupling coupling, const char* name,
+                     Variable& variable, Value value) {
     if (coupling != KxDbCoupling::Mirrored) {
         variable = static_cast<Variable>(value);
-        kxdbUpdateUnitSettings();
+        kxdbUpdateUnitSettings(context);
     } else if constexpr (std::is_same_v<Variable, int>) {
-        kxdbSetLegacyFlag(name, variable, value);
+        kxdbSetLegacyFlag(context, name, variable, value);
     } else if constexpr (std::is_same_v<Variable, short>) {
-        kxdbSetLegacyShort(name, variable, value);
+        kxdbSetLegacyShort(context, name, variable, value);
     } else {
-        kxdbSetLegacyValue(name, variable, static_cast<Variable>(value));
+        kxdbSetLegacyValue(context, name, variable, static_cast<Variable>(value));
     }
 }
