@@ -1,5 +1,6 @@
 #include <cstdlib>
 
+#include "database/core/database_impl.h"
 #include "database/core/legacy/layer_services.h"
 #include "database/core/legacy/legacy_state.h"
 #include "database/core/peek.h"
@@ -99,11 +100,16 @@ Ozra::ErrorStatus KxDbImpLayerTableRecord::setSignedColorIndex(int index) {
 }
 
 bool KxDbImpLayerTableRecord::isInCurrentDrawing() const {
-    return database() && database() == kxdbCurDwg();
+    return currentDrawingState() != nullptr;
+}
+
+KxDbLegacyState* KxDbImpLayerTableRecord::currentDrawingState() const {
+    return database() ? database()->imp()->legacyState() : nullptr;
 }
 
 void KxDbImpLayerTableRecord::markLayerChange() const {
-    if (isInCurrentDrawing()) kxdbLegacy().layerChange = KxDbLegacyState::kLayerChanged;
+    KxDbLegacyState* legacy = currentDrawingState();
+    if (legacy) legacy->layerChange = KxDbLegacyState::kLayerChanged;
 }
 
 Ozra::ErrorStatus KxDbImpLayerTableRecord::setIsFrozen(int frozen) {
@@ -192,10 +198,11 @@ Ozra::ErrorStatus KxDbImpLayerTableRecord::dwgInFields(KxDbDwgFiler* filer) {
     }
     filer->readHardPointer(linetypeId);
 
-    if (filer->filerType() == KxDb::kFilerUndo && isInCurrentDrawing()) {
+    KxDbLegacyState* legacy = currentDrawingState();
+    if (filer->filerType() == KxDb::kFilerUndo && legacy) {
         const auto toggle =
             frozenBit ? KxDbLegacyState::kLayerFrozen : KxDbLegacyState::kLayerThawed;
-        kxdbLegacy().layerChange = frozenBit == wasFrozen ? KxDbLegacyState::kLayerChanged : toggle;
+        legacy->layerChange = frozenBit == wasFrozen ? KxDbLegacyState::kLayerChanged : toggle;
     }
     return filer->filerStatus();
 }

@@ -5,6 +5,8 @@
 #include "database/include/layer_table.h"
 #include "database/tables/symbol_table_record_impl.h"
 
+struct KxDbLegacyState;
+
 class KxDbImpLayerTableRecord : public KxDbImpSymbolTableRecord {
 public:
     static constexpr uint16_t kDefaultColorIndex = 7;
@@ -48,6 +50,9 @@ public:
 private:
     bool isNeededBy(const KxDbDatabase& drawing) const override;
     bool isInCurrentDrawing() const;
+    /// The legacy engine's state of the record's drawing while it is current in the context in
+    /// use; else null.
+    KxDbLegacyState* currentDrawingState() const;
     KxDbObjectId findLinetype(const char* name) const;
     const char* linetypeNameForDxf(const KxDbDxfFiler* filer) const;
     void dxfInGroup(KxDbDxfFiler* filer, const resbuf& group);

@@ -107,8 +107,8 @@ Ozra::ErrorStatus KxDbImpBlockTable::addAt(int index, KxDbObjectId& id,
     if (const auto status = setSpecialRecord(index, id, record); status != Ozra::eOk) return status;
 
     spaceId = id;
-    if (databaseImp()->isCurrent()) {
-        (isModel ? kxdbLegacy().modelSpaceId : kxdbLegacy().paperSpaceId) = id;
+    if (KxDbLegacyState* legacy = databaseImp()->legacyState()) {
+        (isModel ? legacy->modelSpaceId : legacy->paperSpaceId) = id;
     }
     return Ozra::eOk;
 }
