@@ -111,12 +111,16 @@ Ozra::ErrorStatus KxDbImpViewport::makeVXRecord() {
 
 // The view --------------------------------------------------------------------------------------
 
+KxDbLegacyState* KxDbImpViewport::currentDrawingState() const {
+    return database() ? databaseImp()->legacyState() : nullptr;
+}
+
 const KxDbImpViewport::View* KxDbImpViewport::liveView() const {
-    if (!m_vxRecordId || database() != kxdbCurDwg() || !database() || database()->tilemode())
-        return nullptr;
+    const KxDbLegacyState* legacy = currentDrawingState();
+    if (!m_vxRecordId || !legacy || database()->tilemode()) return nullptr;
 
     const int32_t ownNumber = vxIndex();
-    for (const View* active = &kxdbLegacy().defaultView; active && ownNumber > 0;
+    for (const View* active = &legacy->defaultView; active && ownNumber > 0;
          active = active->next) {
         if (active->viewportNumber == ownNumber) return active;
     }
@@ -157,7 +161,7 @@ bool KxDbImpViewport::hasViewGroup() const {
 }
 
 void KxDbImpViewport::subSetDatabaseDefaults(KxDbDatabase* owner) {
-    if (hasState(kIdsInFlux) || !owner || owner != kxdbCurDwg() || hasViewGroup()) return;
+    if (hasState(kIdsInFlux) || !owner || !owner->imp()->isCurrent() || hasViewGroup()) return;
 
     KxDbXdCursor cursor;
     resbuf* group = nullptr;
@@ -197,7 +201,7 @@ void KxDbImpViewport::finishFirstClose() {
     if (pending & kTurnOn) switchRecord(m_vxRecordId, true);
     if (pending & kMakeCurrent) databaseImp()->header().setCurrentViewportId(m_vxRecordId);
     // The view itself is loaded when it is first asked for.
-    if ((pending & kLoadView) && database() == kxdbCurDwg()) subSetDatabaseDefaults(database());
+    if ((pending & kLoadView) && currentDrawingState()) subSetDatabaseDefaults(database());
     pending = 0;
 }
 
@@ -297,7 +301,7 @@ Ozra::ErrorStatus KxDbImpViewport::dxfOutFields(KxDbDxfFiler* filer) const {
     filer->write(kHeight, height);
 
     const bool isShown =
-        stub() ? database() == kxdbCurDwg() && isInOwnPaperSpace() : kxdbIsPaperSpaceCurrent();
+        stub() ? currentDrawingState() && isInOwnPaperSpace() : kxdbIsPaperSpaceCurrent();
     if (isShown || filer->includesDefaultValues()) {
         filer->write(KxDb::kDxfViewportStatus,
                      int32_t{kxdbViewportIndexByNumber(static_cast<int16_t>(vxIndex()))});

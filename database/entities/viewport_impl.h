@@ -7,6 +7,8 @@
 #include "database/entities/entity_filing.h"
 #include "database/include/viewport.h"
 
+struct KxDbLegacyState;
+
 /// The settings that a viewport keeps in its extended data.
 using KxDbViewportViewData = KxDbLegacyView;
 
@@ -70,6 +72,9 @@ public:
 
 private:
     const View* liveView() const;
+    /// The legacy engine's state of the viewport's drawing while it is current in the context in
+    /// use; else null.
+    KxDbLegacyState* currentDrawingState() const;
     View& ownView() const;
     bool hasViewGroup() const;
     void storeView();
