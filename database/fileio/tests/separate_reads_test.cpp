@@ -1,7 +1,10 @@
 // Reads that overlap in time: each drawing comes out as it does when it is read alone.
 
+#include "database/core/database_impl.h"
 #include "database/core/legacy/legacy_state.h"
+#include "database/fileio/legacy/legacy_context.h"
 #include "database/fileio/tests/file_fixture.h"
+#include "database/include/current_drawing.h"
 #include "database/include/entity.h"
 #include "database/runtime/drawing_save.h"
 #include "database/runtime/number_text.h"
@@ -187,6 +190,24 @@ TEST_F(SeparateReads, AFailedReadLeavesTheCurrentDrawingItsViewAndUnits) {
     EXPECT_EQ(kxdbLegacy().currentView->height, kHeight);
     EXPECT_EQ(kxdbUnitSettings().lunits, kArchitectural);
     EXPECT_EQ(kxdbUnitSettings().luprec, kPrecision);
+}
+
+TEST_F(SeparateReads, ADrawingAlsoMadeCurrentInAContextThatGoesStaysCurrentWhereItWas) {
+    constexpr short kArchitectural = 4;
+    KxDbDatabase current;
+    ASSERT_EQ(kxdbCurDwg(), &current);
+    {
+        KxDbLegacyContext other;
+        const KxDbLegacyContext::Use use(other);
+        EXPECT_FALSE(current.imp()->isCurrent());
+        kxdbMakeDatabaseCurrent(&current);
+        EXPECT_EQ(kxdbCurDwg(), &current);
+    }
+    EXPECT_EQ(kxdbCurDwg(), &current);
+    EXPECT_TRUE(current.imp()->isCurrent());
+    // The setter keeps the engine's copy in step only while it knows the drawing to be current.
+    EXPECT_EQ(current.setLunits(kArchitectural), Ozra::eOk);
+    EXPECT_EQ(kxdbLegacy().header.lunits, kArchitectural);
 }
 
 }  // namespace
