@@ -43,6 +43,11 @@ protected:
     virtual const char* sendFolderSection() const = 0;
 };
 
+/// A redline opened on its own keeps the view of the template that it was made from, which shows
+/// none of its markup: it opens with its extents, whatever the option says. Any other drawing
+/// opens with `optionsView`, an InitialView of the drawing options.
+int QvInitialViewOf(const DwgRecord* drawing, int optionsView);
+
 /// A drawing, plot, slide or image: the sheet of its file, and after it those laid over it.
 class CQvDoc : public CQvBaseDoc {
 public:
@@ -85,6 +90,8 @@ public:
     int OpenRedlineFile(const std::string& path);
     /// The name that the redline options give this drawing's redline, without a folder.
     std::string proposedRedlineName() const;
+    /// The view that the first sheet opens with: an InitialView of the drawing options.
+    int initialView() const;
 
     /// False when the user cancels.
     bool SaveSheets(bool prompt);

@@ -105,11 +105,28 @@ struct StartOfDrawing {
     }
 };
 
+/// A layer that only the redline template and the redlines made from it hold.
+constexpr char kRedlineNoteLayer[] = "BRMKNOTE";
+
 void setIfAutomatic(double& textSize, double value) {
     if (textSize == 0) textSize = value;
 }
 
+bool isRedlineDrawing(const DwgRecord* drawing) {
+    int noteLayer = 0;
+    return drawing && dwgLayerFind(drawing, kRedlineNoteLayer, &noteLayer) == DWG_OK;
+}
+
 }  // namespace
+
+int QvInitialViewOf(const DwgRecord* drawing, int optionsView) {
+    return isRedlineDrawing(drawing) ? kInitialViewExtents : optionsView;
+}
+
+int CQvDoc::initialView() const {
+    const CQvSheet* first = GetFirstSheet();
+    return QvInitialViewOf(first ? first->drawing() : nullptr, QvApp().m_dwgOptions.m_nInitialView);
+}
 
 bool CQvDoc::OnOpenDocument(const std::string& path) {
     if (!Document::OnOpenDocument(path)) return false;
@@ -206,7 +223,7 @@ void CQvDoc::takeRasterSize(DwgRecord* drawing) {
 
 void CQvDoc::takeDrawingSize(DwgRecord* drawing) {
     const StartOfDrawing start(drawing);
-    const int initialView = QvApp().m_dwgOptions.m_nInitialView;
+    const int initialView = QvInitialViewOf(drawing, QvApp().m_dwgOptions.m_nInitialView);
     if (initialView == kInitialViewSaved) {
         m_drawingWidth = start.view.width;
         m_drawingHeight = start.view.height;

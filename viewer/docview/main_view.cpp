@@ -278,7 +278,10 @@ void CQvView::createSheetViews() {
         const QSize client = clientSize();
         const Rect2 port{0, 0, double(client.width() - 1), double(client.height() - 1)};
         mapSetPort(m_pEngView->viewMap, &port);
-        if (m_dwgOptions.m_nInitialView != kInitialViewSaved && m_pEngView->Extents() == -1) {
+        const CQvSheet* first = document->GetFirstSheet();
+        const int initialView =
+            QvInitialViewOf(first ? first->drawing() : nullptr, m_dwgOptions.m_nInitialView);
+        if (initialView != kInitialViewSaved && m_pEngView->Extents() == -1) {
             m_pEngView->StartView();
         }
         mapUpdate(m_pEngView->viewMap);
@@ -304,7 +307,7 @@ void CQvView::createSheetViews() {
 
 /// The first pass of the initial view, and the space that it shows.
 void CQvView::applyInitialView() {
-    if (QvApp().m_dwgOptions.m_nInitialView == kInitialViewExtents) {
+    if (GetDocument()->initialView() == kInitialViewExtents) {
         m_pEngView->StartView();
         m_pEngView->Extents();
     } else {

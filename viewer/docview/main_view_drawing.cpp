@@ -253,8 +253,9 @@ void CQvView::resetDevices(int width, int height) {
         mapSetPort(m_pEngView->viewMap, &port);
         mapUpdate(m_pEngView->viewMap);
         if (!m_bPainted) {
-            if (QvApp().m_dwgOptions.m_nInitialView == kInitialViewSaved) showStartViewAgain();
-            if (QvApp().m_dwgOptions.m_nInitialView == kInitialViewExtents) ZoomExtents();
+            const int initialView = GetDocument()->initialView();
+            if (initialView == kInitialViewSaved) showStartViewAgain();
+            if (initialView == kInitialViewExtents) ZoomExtents();
         }
     } else {
         devReset(m_pEngView->device.device, &direct, sizeof direct);

@@ -686,6 +686,26 @@ TEST_F(RedlineTools, MarkupLiesOverTheDrawingsFills) {
     }
 }
 
+TEST_F(RedlineTools, ARedlineOpenedOnItsOwnShowsItsMarkupWhateverTheTemplatesView) {
+    choose(cmd::kMarkLine);
+    drag({10, 10}, {40, 20});
+    const std::string path = folder.file("plan.red");
+    ASSERT_TRUE(run(cmd::kRedlineSaveAs, choosing(path)));
+    answer = platform::Answer::No;
+    ASSERT_TRUE(run(cmd::kFileClose));
+
+    app->m_dwgOptions.m_nInitialView = kInitialViewSaved;
+    Document* document = app->OpenDocumentFile(path);
+    ASSERT_TRUE(document);
+    view = dynamic_cast<CQvView*>(document->firstView());
+    ASSERT_TRUE(view);
+    view->viewport()->resize(kWidth, kHeight);
+    QCoreApplication::processEvents();
+    view->viewport()->repaint();
+    const canvas::Color markup = QvBasicColor(app->m_redOptions.m_nColor1);
+    EXPECT_GT(pixelsNear(*view, at(*view, {25, 15}), markup), 0);
+}
+
 TEST_F(RedlineTools, ANewRedlineKeepsTheDrawingShown) {
     // The first starts beside the drawing, the second takes the place of the first.
     for (const char* when : {"first", "in place of another"}) {
