@@ -10,6 +10,7 @@
 #include "viewer/resources/text/measure.h"
 #include "viewer/resources/text/shell.h"
 #include "viewer/services/application_services.h"
+#include "viewer/services/main_frame_services.h"
 #include "viewer/support/messages.h"
 
 namespace {
@@ -53,6 +54,7 @@ int CQvDwg::saveAsChosenDwg(const std::string& path, SaveMode mode, const std::s
     brisio::DialogRecord dialog;
     std::string target = path;
     if (target.empty()) {
+        dialog.owner = QvApp().mainFrame();
         dialog.folder = QvApp().m_szWorkDir;
         dialog.fileName = proposedName;
         dialog.defaultExtension = kDwgExtension;

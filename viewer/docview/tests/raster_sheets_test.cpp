@@ -1,6 +1,9 @@
 #include "viewer/docview/sheets/raster_sheets.h"
 
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
+
 #include "database/include/database.h"
 #include "database/include/library.h"
 #include "pxmrast/tests/test_tiffs.h"
@@ -129,7 +132,7 @@ TEST_F(RasterSheets, ARasterWithItsWorldFileLiesOverTheOlderDrawingOfItsName) {
         EXPECT_NEAR(extents.y1, 220, 1e-6) << path;
         messages.clear();
         EXPECT_EQ(hybrid.Save({}, kSaveUnasked), kSaveNotDone);
-        EXPECT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages, std::vector<std::string>{"This drawing cannot be saved."});
     }
     std::filesystem::remove(folder.file("site.tfw"));
     EXPECT_EQ(CQvLMHybrid(document.get(), drawing).drawing(), nullptr);
@@ -186,6 +189,37 @@ TEST_F(RasterSheets, AHybridThatDidNotLoadAsksAndThenFailsToWrite) {
         << "there is no drawing to write";
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+TEST_F(RasterSheets, AHybridsSaveDialogProposesTheShortNameWhereTheFolderHasNoLongNames) {
+    const std::string drawing = folder.file("site.dwg");
+    kxdbStartUp();
+    ASSERT_EQ(KxDbDatabase(true).saveAs(drawing.c_str()), Ozra::eOk);
+    CQvLMHybrid unloaded(document.get(), drawing);
+    ASSERT_EQ(unloaded.drawing(), nullptr);
+    unloaded.m_strTitle = "site";
+    const struct {
+        std::string workFolder;
+        const char* proposal;
+    } cases[] = {{folder.path().string(), "site.dwg"}, {folder.file("gone"), "hybrid00.dwg"}};
+    for (const auto& [workFolder, proposal] : cases) {
+        app->m_szWorkDir = workFolder;
+        QString offered;
+        QString suffix;
+        QWidget* owner = nullptr;
+        desktop::setDialogDriver([&](QDialog& dialog) {
+            auto& files = dynamic_cast<QFileDialog&>(dialog);
+            offered = QFileInfo(files.selectedFiles().value(0)).fileName();
+            suffix = files.defaultSuffix();
+            owner = files.parentWidget();
+            dialog.reject();
+        });
+        EXPECT_EQ(unloaded.Save({}, kSaveUnasked), kSaveCancelled) << proposal;
+        desktop::setDialogDriver({});
+        EXPECT_EQ(offered.toStdString(), proposal);
+        EXPECT_EQ(suffix, "dwg");
+        EXPECT_EQ(owner, app->mainFrame());
+    }
 }
 
 TEST(RegistryValues, AreReadBackOrGiveTheirDefault) {

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -204,6 +205,75 @@ TEST_F(DrawingFiles, AComparisonIsSavedAsADrawingOfItsOwn) {
     EXPECT_FALSE(comparison->m_bModified);
     EXPECT_EQ(dwgFileIdentify(path.c_str()), DWG_FILE_R13);
     EXPECT_EQ(comparison->Save({}, kSaveAfterAsking), kSaveDeclined) << "nothing to save";
+}
+
+TEST_F(DrawingFiles, TheSaveDialogOffersTheResultInTheWorkFolder) {
+    CQvDoc* a = open(pathA);
+    CQvDoc* b = open(pathB);
+    ASSERT_TRUE(a && b);
+    QvCompareJob job = jobFor(*a, *b);
+    compare(job);
+    comparison->m_strName = "differences";
+    comparison->SetModifiedFlag(true);
+    app->m_szWorkDir = folder.path().string();
+    const std::string target = folder.file("chosen.dwg");
+    QFileDialog* shown = nullptr;
+    QString offered;
+    QString directory;
+    QStringList filters;
+    desktop::setDialogDriver([&](QDialog& dialog) {
+        shown = dynamic_cast<QFileDialog*>(&dialog);
+        offered = QFileInfo(shown->selectedFiles().value(0)).fileName();
+        directory = shown->directory().absolutePath();
+        filters = shown->nameFilters();
+        EXPECT_EQ(shown->parentWidget(), app->mainFrame());
+        EXPECT_EQ(shown->defaultSuffix(), "dwg");
+        shown->selectFile(QString::fromStdString(target));
+        dialog.accept();
+    });
+    answer = platform::Answer::Yes;
+    messages.clear();
+    EXPECT_EQ(comparison->Save({}, kSaveAfterAsking), kSaveDone);
+    desktop::setDialogDriver({});
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(offered.toStdString(), "differences.dwg");
+    EXPECT_EQ(std::filesystem::path(directory.toStdString()), folder.path());
+    EXPECT_EQ(filters, QStringList({"Drawings (*.dwg *.DWG)", "All files (*)"}));
+    EXPECT_EQ(messages,
+              std::vector<std::string>{"Save the changes to \"differences\" before closing?"});
+    EXPECT_EQ(comparison->m_strPathName, target);
+    EXPECT_FALSE(comparison->m_bModified);
+    EXPECT_EQ(dwgFileIdentify(target.c_str()), DWG_FILE_R13);
+}
+
+TEST_F(DrawingFiles, ASaveThatIsCancelledOrCannotWriteAnswersCancelled) {
+    CQvDoc* a = open(pathA);
+    CQvDoc* b = open(pathB);
+    ASSERT_TRUE(a && b);
+    QvCompareJob job = jobFor(*a, *b);
+    compare(job);
+    comparison->SetModifiedFlag(true);
+    // A folder whose names cannot be asked about offers the short name.
+    app->m_szWorkDir = folder.file("gone");
+    QString offered;
+    desktop::setDialogDriver([&](QDialog& dialog) {
+        offered = QFileInfo(dynamic_cast<QFileDialog&>(dialog).selectedFiles().value(0)).fileName();
+        dialog.reject();
+    });
+    EXPECT_EQ(comparison->Save({}, kSaveUnasked), kSaveCancelled);
+    EXPECT_EQ(offered.toStdString(), "comp0000.dwg");
+
+    const std::string unwritable = folder.file("gone/result.dwg");
+    desktop::setDialogDriver([&](QDialog& dialog) {
+        dynamic_cast<QFileDialog&>(dialog).selectFile(QString::fromStdString(unwritable));
+        dialog.accept();
+    });
+    messages.clear();
+    EXPECT_EQ(comparison->Save({}, kSaveUnasked), kSaveCancelled);
+    desktop::setDialogDriver({});
+    EXPECT_EQ(messages, std::vector<std::string>{unwritable + " could not be written."});
+    EXPECT_TRUE(comparison->m_bModified);
+    EXPECT_TRUE(comparison->m_strPathName.empty());
 }
 
 TEST_F(DrawingFiles, TheLimitStopsAtTheFirstDifference) {
