@@ -159,7 +159,7 @@ void KxDbImpEntity::notifyGraphicsModified() {
 
 Ozra::ErrorStatus KxDbImpEntity::draw() {
     if (hasState(kOpenForWrite) && hasState(kGraphicsModified)) {
-        const bool isCurrent = database() && database() == kxdbCurDwg();
+        const bool isCurrent = database() && databaseImp()->isCurrent();
         if (isCurrent) kxdbCurDwgObjectModified(object());
         recordGraphicsModified(false);
         if (!isCurrent) return Ozra::eNotCurrentDatabase;
