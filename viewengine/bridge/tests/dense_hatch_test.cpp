@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <memory>
+#include <vector>
 
 #include "database/annotation/tests/nested_squares_hatch.h"
 #include "database/core/database_impl.h"
@@ -98,6 +99,33 @@ protected:
         return surface.image();
     }
 
+    /// How many entities a pick of `side` pixels finds at each point, in the drawing at its
+    /// extents on a window surface.
+    std::vector<int> picksAt(const Drawing& dwg, const std::vector<Vec2>& points,
+                             double side) const {
+        canvas::ImageSurface surface{canvas::Image(kWidth + 1, kHeight + 1)};
+        const devWINLocal local{&surface, {0, 0, kWidth, kHeight}};
+        DevRecord* dev = devWINNew(&local);
+        EXPECT_TRUE(dev);
+        if (!dev) return {};
+        MapRecord* map = mapNew3D(nullptr, devGetMap(dev));
+        const Rect2 whole{0, 0, kWidth, kHeight};
+        mapSetWindow(map, &whole);
+        ViewRecord* view = viewDwgNew(dwg.get(), dev, map);
+        EXPECT_EQ(viewDwgExtents(view), DWG_OK);
+        std::vector<int> hits;
+        for (const Vec2& point : points) {
+            constexpr int kCapacity = 4;
+            DwgEntId ids[kCapacity] = {};
+            int32_t viewports[kCapacity] = {};
+            hits.push_back(viewPickByPoint(view, &point, side, kCapacity, ids, viewports));
+        }
+        viewDwgFree(view);
+        mapFree(map);
+        devFree(dev);
+        return hits;
+    }
+
     /// The same hatch as LINEs, one for each of its lines, read back as the viewer reads it.
     Drawing nestedSquaresAsLines(int loops, double spacing) const {
         const std::string path = folder.file("lines.dxf");
@@ -188,6 +216,78 @@ TEST_F(DenseHatchTest, AWidePenReachesAsFarAsTheLinesDo) {
     constexpr int kPartsOfInk = 1000;
     EXPECT_LT(differingPixels(area, drawn), ink / kPartsOfInk);
     EXPECT_LT(std::abs(inkOf(area) - ink), ink / kPartsOfInk);
+}
+
+/// Points over the whole picture and a margin around it, off the pixels' grid.
+std::vector<Vec2> pickGrid() {
+    constexpr double kStep = 23.3;
+    constexpr double kMargin = 30;
+    std::vector<Vec2> points;
+    for (double y = -kMargin; y < kHeight + kMargin; y += kStep) {
+        for (double x = -kMargin; x < kWidth + kMargin; x += kStep) points.push_back({x, y});
+    }
+    return points;
+}
+
+/// Whether each pick finds the hatch just where it finds some of the hatch's lines as LINEs.
+void expectPicksOfLines(const std::vector<int>& ofHatch, const std::vector<int>& ofLines,
+                        const std::vector<Vec2>& points) {
+    ASSERT_EQ(ofHatch.size(), points.size());
+    ASSERT_EQ(ofLines.size(), points.size());
+    int found = 0;
+    for (size_t k = 0; k < points.size(); ++k) {
+        SCOPED_TRACE(testing::Message() << points[k].x << ", " << points[k].y);
+        const bool hatchFound = ofHatch[k] > 0;
+        EXPECT_EQ(hatchFound, ofLines[k] > 0);
+        found += hatchFound ? 1 : 0;
+    }
+    EXPECT_GT(found, 0);
+    EXPECT_LT(found, int(points.size()));
+}
+
+// At its extents the outermost square spans pixels 100 to 700 across and 0 to 600 down.
+constexpr int kLoops = 3;
+constexpr double kPickSide = 4;
+
+TEST_F(DenseHatchTest, APickFindsSparseLinesOneByOne) {
+    // Lines some ten pixels apart: most picks fall between them.
+    constexpr double kSpacing = 30;
+    const Drawing hatch = nestedSquares(kLoops, kSpacing);
+    const Drawing lines = nestedSquaresAsLines(kLoops, kSpacing);
+    ASSERT_TRUE(hatch);
+    ASSERT_TRUE(lines);
+    const std::vector<Vec2> points = pickGrid();
+    expectPicksOfLines(picksAt(hatch, points, kPickSide), picksAt(lines, points, kPickSide),
+                       points);
+}
+
+TEST_F(DenseHatchTest, APickFindsDenseLinesWhereTheirAreaIs) {
+    // Lines some sixteenth of a pixel apart; picks inside, outside and across the outer square's
+    // sides and corner.
+    constexpr double kSpacing = 0.2;
+    const Drawing hatch = nestedSquares(kLoops, kSpacing);
+    const Drawing lines = nestedSquaresAsLines(kLoops, kSpacing);
+    ASSERT_TRUE(hatch);
+    ASSERT_TRUE(lines);
+    const std::vector<Vec2> points{{95, 300},      {98.5, 300}, {101.5, 300}, {105, 300},
+                                   {400, 300},     {750, 300},  {400, -5},    {400, 1.5},
+                                   {698.5, 598.5}, {703, 603},  {400, 650}};
+    expectPicksOfLines(picksAt(hatch, points, kPickSide), picksAt(lines, points, kPickSide),
+                       points);
+}
+
+TEST_F(DenseHatchTest, APickOfAThousandIslandsTestsTheirArea) {
+    // Some 140 million hatch lines; the pick that met each of them took minutes.
+    constexpr double kMostSeconds = 20;
+    const Drawing dwg = nestedSquares(kMostNestedLoops, kNestedHatchSpacing);
+    ASSERT_TRUE(dwg);
+    const std::vector<Vec2> points{{kWidth / 2.0, kHeight / 2.0}, {110, 20}, {20, 20}};
+    const auto start = std::chrono::steady_clock::now();
+    const std::vector<int> hits = picksAt(dwg, points, kPickSide);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(hits, (std::vector<int>{1, 1, 0}));
+    EXPECT_LT(seconds, kMostSeconds);
 }
 
 }  // namespace

@@ -21,10 +21,18 @@ namespace {
 /// How far the outline of the area may stray from the boundary's curves, in device pixels.
 constexpr double kOutlineDeviationPixels = 0.25;
 
-/// The devices that show what they are given; a pick device or a plotter gets every line.
+/// Points along each side of the hatch's box, in its plane, where the device's scale is looked
+/// at: a perspective makes lines lie farther apart where the plane comes nearer the eye.
+constexpr int kDensitySamplesPerSide = 17;
+
+/// The devices that show what they are given; a plotter gets every line.
 bool isShowingDevice(const DevRecord& dev) {
     return dev.driverId == DEV_DRIVER_WIN || dev.driverId == DEV_DRIVER_WIN2 ||
            dev.driverId == DEV_DRIVER_DISPLAY_LIST;
+}
+
+bool isPickDevice(const DevRecord& dev) {
+    return dev.driverId == DEV_DRIVER_PICK;
 }
 
 /// Maps points of the hatch's plane to device pixels.
@@ -60,17 +68,51 @@ double pixelLength(Vec2 v) {
     return std::hypot(v.x, v.y);
 }
 
-/// The corners of the hatch's box in its plane, where the map's scale is looked at.
-std::array<KxGePoint2d, 4> cornersInPlane(const KxDbHatch& hatch) {
+/// A grid of points over the hatch's box in its plane, its corners included, where the map's
+/// scale is looked at. The box holds the corners of the world box taken into the plane.
+std::vector<KxGePoint2d> samplesInPlane(const KxDbHatch& hatch) {
     KxDbExtents extents;
     hatch.getGeomExtents(extents);
     KxGeMatrix3d toPlane;
     hatch.getEcs(toPlane);
     toPlane.invert();
-    const KxGePoint3d low = toPlane * extents.minPoint();
-    const KxGePoint3d high = toPlane * extents.maxPoint();
-    return {KxGePoint2d(low.x, low.y), KxGePoint2d(high.x, low.y), KxGePoint2d(high.x, high.y),
-            KxGePoint2d(low.x, high.y)};
+    const KxGePoint3d worldLow = extents.minPoint();
+    const KxGePoint3d worldHigh = extents.maxPoint();
+    KxGePoint2d low(HUGE_VAL, HUGE_VAL);
+    KxGePoint2d high(-HUGE_VAL, -HUGE_VAL);
+    constexpr int kBoxCorners = 8;
+    for (int corner = 0; corner < kBoxCorners; ++corner) {
+        const KxGePoint3d world((corner & 1) ? worldHigh.x : worldLow.x,
+                                (corner & 2) ? worldHigh.y : worldLow.y,
+                                (corner & 4) ? worldHigh.z : worldLow.z);
+        const KxGePoint3d inPlane = toPlane * world;
+        low.set(std::min(low.x, inPlane.x), std::min(low.y, inPlane.y));
+        high.set(std::max(high.x, inPlane.x), std::max(high.y, inPlane.y));
+    }
+    std::vector<KxGePoint2d> samples;
+    constexpr int kLastSample = kDensitySamplesPerSide - 1;
+    for (int row = 0; row <= kLastSample; ++row) {
+        const double y = low.y + (high.y - low.y) * row / kLastSample;
+        for (int column = 0; column <= kLastSample; ++column)
+            samples.emplace_back(low.x + (high.x - low.x) * column / kLastSample, y);
+    }
+    return samples;
+}
+
+/// Whether a point lies inside an even number of the faces' outlines, in device pixels.
+bool isInsideArea(const std::vector<std::vector<Vec2>>& outlines, Vec2 point) {
+    bool inside = false;
+    for (const std::vector<Vec2>& outline : outlines) {
+        for (size_t k = 0, previous = outline.size() - 1; k < outline.size(); previous = k++) {
+            const Vec2 from = outline[previous];
+            const Vec2 to = outline[k];
+            if ((from.y > point.y) == (to.y > point.y)) continue;
+            const double crossingX =
+                from.x + (point.y - from.y) / (to.y - from.y) * (to.x - from.x);
+            if (point.x < crossingX) inside = !inside;
+        }
+    }
+    return inside;
 }
 
 /// The width of the device's pen for its current colour, in pixels, as it draws lines.
@@ -144,12 +186,13 @@ int DwgHatchConverter::draw() {
 
 bool DwgHatchConverter::isShownAsArea(const KxDbHatch& hatch, DenseLines& dense) const {
     const DevRecord& dev = *m_view->dev;
-    if (!isShowingDevice(dev) || dev.attributes.drawMode != DEV_MODE_COPY) return false;
+    const bool shows = isShowingDevice(dev) && dev.attributes.drawMode == DEV_MODE_COPY;
+    if (!shows && !isPickDevice(dev)) return false;
     if (DashPattern(*m_view, effectiveLinetype(), m_linetypeScale).isOn()) return false;
     if (hatch.numPatternDefinitions() == 0) return false;
 
     const PlaneToPixels toPixels(*m_view->map, hatch);
-    const std::array<KxGePoint2d, 4> corners = cornersInPlane(hatch);
+    const std::vector<KxGePoint2d> samples = samplesInPlane(hatch);
     double mostPixelsPerUnit = 0;
     dense.across.clear();
     for (int index = 0; index < hatch.numPatternDefinitions(); ++index) {
@@ -161,8 +204,8 @@ bool DwgHatchConverter::isShownAsArea(const KxDbHatch& hatch, DenseLines& dense)
         const KxGeVector2d along(std::cos(angle), std::sin(angle));
         const KxGeVector2d across(along.y, -along.x);
         const double spacing = std::abs(offset.dotProduct(across));
-        for (const KxGePoint2d& corner : corners) {
-            const auto [alongPixels, acrossPixels] = toPixels.steps(corner, along, across);
+        for (const KxGePoint2d& sample : samples) {
+            const auto [alongPixels, acrossPixels] = toPixels.steps(sample, along, across);
             const double alongLength = pixelLength(alongPixels);
             if (!(alongLength > 0)) return false;
             // The lines' distance on the device: the step across them, less its part along them.
@@ -173,7 +216,7 @@ bool DwgHatchConverter::isShownAsArea(const KxDbHatch& hatch, DenseLines& dense)
             mostPixelsPerUnit =
                 std::max({mostPixelsPerUnit, alongLength, pixelLength(acrossPixels)});
         }
-        const auto [alongPixels, acrossPixels] = toPixels.steps(corners[0], along, across);
+        const auto [alongPixels, acrossPixels] = toPixels.steps(samples.front(), along, across);
         const double alongLength = pixelLength(alongPixels);
         dense.across.push_back({-alongPixels.y / alongLength, alongPixels.x / alongLength});
     }
@@ -194,19 +237,66 @@ bool DwgHatchConverter::drawPatternArea() {
     // Where the lines would draw nothing, so does the area.
     if (status == Ozra::eAmbiguousOutput) return true;
     if (status != Ozra::eOk) return false;
-    drawArea(hatch, dense, inPlane, faces);
+    if (isPickDevice(*m_view->dev)) {
+        pickArea(dense, worldVertices(hatch, inPlane), faces);
+    } else {
+        drawArea(hatch, dense, worldVertices(hatch, inPlane), faces);
+    }
     return true;
 }
 
-void DwgHatchConverter::drawArea(const KxDbHatch& hatch, const DenseLines& dense,
-                                 const KxGePoint2dArray& inPlane, const KxGeIntArray& faces) {
+KxGePoint3dArray DwgHatchConverter::worldVertices(const KxDbHatch& hatch,
+                                                  const KxGePoint2dArray& inPlane) {
     KxGeMatrix3d ecs;
     hatch.getEcs(ecs);
     KxGePoint3dArray vertices;
     vertices.setPhysicalLength(inPlane.length());
     for (const KxGePoint2d& point : inPlane)
         vertices.append(ecs * KxGePoint3d(point.x, point.y, hatch.elevation()));
+    return vertices;
+}
 
+void DwgHatchConverter::pickArea(const DenseLines& dense, const KxGePoint3dArray& vertices,
+                                 const KxGeIntArray& faces) {
+    DevRecord* dev = m_view->dev;
+    std::vector<std::vector<Vec2>> outlines;
+    for (int at = 0; at < faces.length();) {
+        const int count = std::abs(faces[at]);
+        const int first = at + 1;
+        at = first + count;
+        std::vector<Vec2>& outline = outlines.emplace_back();
+        for (int k = 0; k < count && first + k < faces.length(); ++k) {
+            const KxGePoint3d& point = vertices[faces[first + k]];
+            const Vec3 place{point.x, point.y, point.z};
+            Vec2 pixel{};
+            mapWorldToPix(m_view->map, &place, &pixel);
+            outline.push_back(pixel);
+        }
+        if (outline.empty()) outlines.pop_back();
+    }
+
+    const EntityBracket bracket(*m_view, m_record);
+    const DwgGiCurrentTraits& traits = currentTraits();
+    viewDwg13SetEntityState(m_view, m_record.header.type, traits.layerIndex, traits.linetypeIndex,
+                            traits.colour);
+    // The lines end on the outlines: a pick meets the lines there, and so does a pick that
+    // reaches outside them.
+    for (const std::vector<Vec2>& outline : outlines)
+        dev->ops.polygon(dev, int(outline.size()), outline.data(), DEV_FILL_NONE);
+    // Inside, some line of each family passes within half a pixel of every point: the pick meets
+    // a stretch of the first family's line through the middle of what it tests, across it.
+    const Rect2& tested = dev->clip;
+    const Vec2 middle{(tested.x0 + tested.x1) / 2, (tested.y0 + tested.y1) / 2};
+    if (!isInsideArea(outlines, middle)) return;
+    const Vec2 across = dense.across.front();
+    const Vec2 along{across.y, -across.x};
+    const double reach = std::hypot(tested.x1 - tested.x0, tested.y1 - tested.y0);
+    dev->ops.moveTo(dev, middle - along * reach);
+    dev->ops.lineTo(dev, middle + along * reach);
+}
+
+void DwgHatchConverter::drawArea(const KxDbHatch& hatch, const DenseLines& dense,
+                                 const KxGePoint3dArray& vertices, const KxGeIntArray& faces) {
     const EntityBracket bracket(*m_view, m_record);
     DwgWorldDraw capture(m_view);
     capture.subEntityTraits().setColor(int16_t(hatch.colorIndex()));

@@ -11,7 +11,8 @@ class KxDbHatch;
 /// A hatch draws itself, line by line, except where the device cannot tell the lines of its
 /// pattern apart: there every pixel of the hatched area is touched by some line, and the hatch
 /// shows that area in the lines' colour, with the reach of their pen at its edges, at the cost of
-/// the area rather than of the lines. Picking and plotting devices always get the lines.
+/// the area rather than of the lines; a pick there tests the area as its lines would meet the
+/// pick. Plotting devices always get the lines.
 class DwgHatchConverter : public DwgCaptureConverter {
 public:
     DwgHatchConverter(ViewRecord* view, KxDbEntity* entity);
@@ -32,6 +33,9 @@ private:
     /// False, with nothing drawn, where the lines must be drawn one by one.
     bool drawPatternArea();
     bool isShownAsArea(const KxDbHatch& hatch, DenseLines& dense) const;
-    void drawArea(const KxDbHatch& hatch, const DenseLines& dense, const KxGePoint2dArray& inPlane,
+    static KxGePoint3dArray worldVertices(const KxDbHatch& hatch, const KxGePoint2dArray& inPlane);
+    void drawArea(const KxDbHatch& hatch, const DenseLines& dense, const KxGePoint3dArray& vertices,
+                  const KxGeIntArray& faces);
+    void pickArea(const DenseLines& dense, const KxGePoint3dArray& vertices,
                   const KxGeIntArray& faces);
 };
