@@ -1,6 +1,7 @@
 // A hatch whose lines lie closer than the device's pixels shows and prints at the cost of its
 // area, and exactly as its lines drawn one by one do.
 
+#include <sys/resource.h>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
@@ -17,6 +18,7 @@
 #include "tests/support/address_sanitizer.h"
 #include "tests/widgets/program.h"
 #include "viewer/docview/main_view.h"
+#include "viewer/docview/sheets/drawing_sheet_view.h"
 #include "viewer/docview/tests/drawing_view_fixture.h"
 #include "viewer/resources/command_ids.h"
 
@@ -251,6 +253,37 @@ TEST_F(DenseHatch, AThousandIslandsPrintInSecondsWithinFourGigabytes) {
     const QPoint middle(picture.width() / 2, picture.height() / 2);
     EXPECT_LT(qGray(picture.pixel(middle)), 128);
     EXPECT_GT(qGray(picture.pixel(middle.x(), picture.height() - 2)), 128);
+}
+
+/// The most memory that the process has held so far, in kilobytes.
+long mostKilobytesHeld() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+TEST_F(DenseHatch, AClickOnAThousandIslandsFindsTheHatchWithinSeconds) {
+    constexpr qint64 kMostMilliseconds = 5'000;
+    constexpr long kMostKilobytesGrown = 256 * 1024;
+    constexpr double kAperture = 4;
+    const std::string path = folder.file("islands1000.dxf");
+    writeHatch(path, nestedSquaresHatch(kMostNestedLoops), false);
+    CQvView& view = open(path);
+    run(cmd::kZoomExtents);
+    QCoreApplication::processEvents();
+    auto* sheet = dynamic_cast<CQvOzraVw*>(view.GetFirstSheetVw());
+    ASSERT_TRUE(sheet);
+    const Vec2 middle{kWidth / 2.0, kHeight / 2.0};
+    // Inside the frame, between its top side and the hatch's, some six pixels below it.
+    const Vec2 offTheHatch{kWidth / 2.0, 8};
+
+    const long heldBefore = mostKilobytesHeld();
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(sheet->PickEntitiesAtPoint(middle, kAperture), 1);
+    EXPECT_LT(timer.elapsed(), kMostMilliseconds);
+    EXPECT_LT(mostKilobytesHeld() - heldBefore, kMostKilobytesGrown);
+    EXPECT_EQ(sheet->PickEntitiesAtPoint(offTheHatch, kAperture), 0);
 }
 
 }  // namespace
