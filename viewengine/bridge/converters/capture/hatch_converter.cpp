@@ -22,7 +22,8 @@ namespace {
 constexpr double kOutlineDeviationPixels = 0.25;
 
 /// Points along each side of the hatch's box, in its plane, where the device's scale is looked
-/// at: a perspective makes lines lie farther apart where the plane comes nearer the eye.
+/// at. A parallel view scales the plane alike everywhere; a map whose matrix has a perspective
+/// column does not, and may spread the lines farthest away from the box's corners.
 constexpr int kDensitySamplesPerSide = 17;
 
 /// The devices that show what they are given; a plotter gets every line.
