@@ -93,7 +93,7 @@ Ozra::ErrorStatus KxDbImpEntity::dxfInProxyGraphics(KxDbDxfFiler* filer, uint32_
     return kxdbSetProxyGraphics(entity(), graphics, workingDatabase());
 }
 
-/// Most entities of a file name the layer of the one before them: that layer is taken again
+/// The entities of a file name few layers, each many times: a layer met before is taken again
 /// without a search.
 Ozra::ErrorStatus KxDbImpEntity::dxfInLayer(BaseDxfInFiler& input, const std::string& name) {
     if (const KxDbObjectId known = input.knownLayer(name, workingDatabase())) {

@@ -275,16 +275,17 @@ void BaseDxfInFiler::notePassedOver(PassedOver, const char*) {}
 
 KxDbObjectId BaseDxfInFiler::knownLayer(const std::string& name,
                                         const KxDbDatabase* database) const {
-    const KnownLayer& known = m_knownLayer;
-    const bool isKnown = known.id && known.database == database && known.name == name;
-    return isKnown && !known.id.isErased() ? known.id : KxDbObjectId();
+    if (database != m_knownLayersDatabase) return {};
+    const auto known = m_knownLayers.find(name);
+    const bool isKnown = known != m_knownLayers.end() && !known->second.isErased();
+    return isKnown ? known->second : KxDbObjectId();
 }
 
 void BaseDxfInFiler::noteLayer(const std::string& name, const KxDbDatabase* database,
                                KxDbObjectId id) {
-    m_knownLayer.name = name;
-    m_knownLayer.database = database;
-    m_knownLayer.id = id;
+    if (database != m_knownLayersDatabase) m_knownLayers.clear();
+    m_knownLayersDatabase = database;
+    m_knownLayers.insert_or_assign(name, id);
 }
 
 bool BaseDxfInFiler::atSubclassData(const char* className) {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "database/include/dxf_filer.h"
 
@@ -71,8 +72,8 @@ public:
     /// each kind; `name` is that of the application for a list. This filer says nothing.
     virtual void notePassedOver(PassedOver kind, const char* name);
 
-    /// The layer that the objects of this filer last named, so that the next object that names it
-    /// finds it without a search. Null when `name` is another, or the layer is gone.
+    /// The layers that the objects of this filer named, so that the next object that names one
+    /// finds it without a search. Null for a name not met yet in that database, or a layer gone.
     KxDbObjectId knownLayer(const std::string& name, const KxDbDatabase* database) const;
     void noteLayer(const std::string& name, const KxDbDatabase* database, KxDbObjectId id);
 
@@ -137,10 +138,6 @@ private:
     mutable bool m_isSubclassPending = false;
     std::string m_pendingSubclass;  ///< Keeps its memory from one object to the next.
     KxDbCommonDxfGroups m_common;
-    struct KnownLayer {
-        std::string name;
-        const KxDbDatabase* database = nullptr;
-        KxDbObjectId id;
-    };
-    KnownLayer m_knownLayer;
+    std::unordered_map<std::string, KxDbObjectId> m_knownLayers;
+    const KxDbDatabase* m_knownLayersDatabase = nullptr;
 };
