@@ -20,7 +20,7 @@ bool kxdbCircleFrom3Points(KxGePoint2d& center, double& radius, const KxGePoint2
     constexpr double kLeastTangent = 1e-8;
     const KxGeVector2d u = second - first;
     const KxGeVector2d w = third - second;
-    const double cross = u.x * w.y - u.y * w.x;
+    const double cross = kxdbCross2d(u, w);
     if (cross == 0 || std::abs(cross) < kLeastTangent * std::abs(u.dotProduct(w))) return false;
 
     // The centre lies on the bisector of the first chord, this many chords to its left.
@@ -46,8 +46,8 @@ bool kxdbInsideCube(const KxGeVector3d& vector, double tolerance) {
 }
 
 bool kxdbNormalizeVector(KxGeVector3d& unit, const KxGeVector3d& vector) {
-    if (!(vector.lengthSqrd() > kTinySquare)) return false;
-    unit = vector / vector.length();
+    if (!(kxdbVector3dLengthSq(vector) > kTinySquare)) return false;
+    unit = vector / kxdbVectorLength(vector);
     return true;
 }
 

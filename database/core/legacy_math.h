@@ -43,6 +43,17 @@ double kxdbDistance2d(const Point& a, const Point& b) {
     return std::sqrt(kxdbDistance2dSquared(a, b));
 }
 
+/// The same as kxdbDistance2dSquared.
+template <class Point>
+double kxdbDistance2dSq(const Point& a, const Point& b) {
+    return kxdbDistance2dSquared(a, b);
+}
+
+/// The z of the cross product of two vectors of the XY plane.
+inline double kxdbCross2d(const KxGeVector2d& u, const KxGeVector2d& w) {
+    return u.x * w.y - u.y * w.x;
+}
+
 template <class Point>
 KxGePoint3d kxdbPolarPoint2d(const Point& base, double angle, double distance) {
     return {base.x + distance * std::cos(angle), base.y + distance * std::sin(angle), 0};
@@ -56,6 +67,33 @@ bool kxdbPointsEqual3d(const KxGePoint3d& a, const KxGePoint3d& b);
 /// Within 1e-10 of their distance from the origin.
 bool kxdbPointsClose3d(const KxGePoint3d& a, const KxGePoint3d& b);
 bool kxdbInsideCube(const KxGeVector3d& vector, double tolerance);
+
+inline double kxdbVectorLength(const KxGeVector3d& vector) {
+    return vector.length();
+}
+
+inline double kxdbVector3dLengthSq(const KxGeVector3d& vector) {
+    return vector.lengthSqrd();
+}
+
+inline double kxdbDotProduct(const KxGeVector3d& a, const KxGeVector3d& b) {
+    return a.dotProduct(b);
+}
+
+/// The result may be either of the vectors multiplied.
+inline void kxdbCrossProduct(KxGeVector3d& product, const KxGeVector3d& a, const KxGeVector3d& b) {
+    product = a.crossProduct(b);
+}
+
+/// Unlike the other functions here, these two give their result last.
+inline void kxdbScaleVector3d(const KxGeVector3d& vector, double scale, KxGeVector3d& scaled) {
+    scaled = vector * scale;
+}
+
+/// The vector must not be the zero vector.
+inline void kxdbUnitizeVector(KxGeVector3d& vector) {
+    vector *= 1 / std::sqrt(kxdbVector3dLengthSq(vector));
+}
 
 /// Writes nothing for a vector that is not longer than 1e-10.
 bool kxdbNormalizeVector(KxGeVector3d& unit, const KxGeVector3d& vector);
@@ -97,7 +135,7 @@ void kxdbRotationRows(KxDbAxes& axes, const KxGeVector3d& axis, double sine, dou
 inline double kxdbBulgeFromRadius(const KxGePoint2d& start, const KxGePoint2d& end, double radius,
                                   const KxGePoint2d& side, bool positive) {
     constexpr double kRounding = 0x1p-49;
-    const double halfChordSqrd = (end - start).lengthSqrd() / 4;
+    const double halfChordSqrd = kxdbDistance2dSq(start, end) / 4;
     if (halfChordSqrd == 0) return 0;
 
     const double sign = positive ? 1 : -1;
@@ -106,6 +144,6 @@ inline double kxdbBulgeFromRadius(const KxGePoint2d& start, const KxGePoint2d& e
 
     const double ofLargeArc = (radius + std::sqrt(apothemSqrd)) / std::sqrt(halfChordSqrd);
     if (ofLargeArc == 0) return 0;
-    const bool isSmall = sign * (end - start).perpVector().dotProduct(side - start) > 0;
+    const bool isSmall = sign * kxdbCross2d(end - start, side - start) > 0;
     return isSmall ? sign / ofLargeArc : sign * ofLargeArc;
 }

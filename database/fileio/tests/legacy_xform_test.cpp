@@ -106,6 +106,33 @@ TEST(LegacyMath, AnglesAndTheArbitraryAxisKeepTheirEdges) {
         EXPECT_TRUE(kxdbArbitraryXAxis(normal).isEqualTo(axis)) << normal.x << normal.z;
 }
 
+TEST(LegacyMath, VectorHelpersMayWriteOverWhatTheyRead) {
+    const KxGeVector3d x(3, 0, 0);
+    const KxGeVector3d y(0, 4, 0);
+    EXPECT_EQ(kxdbVectorLength(x + y), 5);
+    EXPECT_EQ(kxdbVector3dLengthSq(x + y), 25);
+    EXPECT_EQ(kxdbDotProduct(x + y, x), 9);
+    EXPECT_EQ(kxdbDistance2dSq(KxGePoint3d(1, 1, 7), KxGePoint3d(4, 5, -7)), 25);
+    EXPECT_EQ(kxdbCross2d({3, 0}, {0, 4}), 12);
+    EXPECT_EQ(kxdbCross2d({0, 4}, {3, 0}), -12);
+
+    KxGeVector3d product = x;
+    kxdbCrossProduct(product, product, y);
+    EXPECT_EQ(product, KxGeVector3d(0, 0, 12));
+    product = y;
+    kxdbCrossProduct(product, x, product);
+    EXPECT_EQ(product, KxGeVector3d(0, 0, 12));
+
+    KxGeVector3d scaled = x;
+    kxdbScaleVector3d(scaled, -2, scaled);
+    EXPECT_EQ(scaled, KxGeVector3d(-6, 0, 0));
+
+    KxGeVector3d unit(0, -2, 2);
+    kxdbUnitizeVector(unit);
+    EXPECT_DOUBLE_EQ(unit.y, -std::sqrt(0.5));
+    EXPECT_DOUBLE_EQ(unit.z, std::sqrt(0.5));
+}
+
 TEST(LegacyXform, TwoPushesPoppedGiveBackTheTransformBefore) {
     KxDbLegacyDrawState& state = kxdbLegacyDrawState();
     ASSERT_TRUE(state.pushed.empty());

@@ -1,11 +1,8 @@
 #pragma once
 
+#include "database/core/legacy_math.h"
 #include "geometry/curves/line_segment.h"
 #include "geometry/foundation/xy_plane.h"
-
-inline double kxdbCross2d(const KxGeVector2d& u, const KxGeVector2d& v) {
-    return u.perpVector().dotProduct(v);
-}
 
 inline bool kxdbPointsEqual2d(const KxGePoint2d& a, const KxGePoint2d& b) {
     constexpr double kEqual = 1e-6;
