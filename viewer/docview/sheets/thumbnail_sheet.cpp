@@ -4,11 +4,17 @@
 #include "viewengine/include/memory.h"
 
 std::unique_ptr<CQvSheetVw> CQvD13::CreateSheetVw(const CQvDevice& device) {
-    std::unique_ptr<CQvThumbPicture> picture = QvLoadThumbnail(m_strFilePath);
+    return CreateThumbView(device);
+}
+
+std::unique_ptr<CQvD13Vw> CQvD13::CreateThumbView(const CQvDevice& device) {
     OwnedMap map = newMapOn(device, MAP_2D);
-    if (!picture || !map) return nullptr;
-    auto view = makeView<CQvD13Vw>(std::move(picture), device, map.get());
+    if (!map) return nullptr;
+    auto view = makeView<CQvD13Vw>(m_strFilePath, device, map.get());
     view->takeMap(std::move(map));
+    if (!view->HasPicture()) return nullptr;
+    view->SetPaperSpace(0);
+    view->m_nPaperSpace = kNoPaperSpace;
     return view;
 }
 
@@ -64,9 +70,9 @@ void CQvEngD13View::paint(canvas::Surface& surface) {
     picture->Draw(surface, {first.x, first.y, last.x, last.y});
 }
 
-CQvD13Vw::CQvD13Vw(std::unique_ptr<CQvThumbPicture> picture, const CQvDevice& device,
-                   MapRecord* map) {
-    m_binding.picture = std::move(picture);
+CQvD13Vw::CQvD13Vw(const std::string& path, const CQvDevice& device, MapRecord* map) {
+    m_binding.picture = QvLoadThumbnail(path);
+    if (!m_binding.picture) return;
     m_binding.SetView(viewPreD13New(nullptr, device.device, map));
     m_binding.Extents();
 }

@@ -8,6 +8,7 @@
 #include "viewer/docview/sheets/image_functions.h"
 #include "viewer/docview/sheets/image_sheet.h"
 #include "viewer/docview/sheets/thumbnail_picture.h"
+#include "viewer/docview/sheets/thumbnail_sheet.h"
 #include "viewer/docview/tests/sheet_fixture.h"
 
 namespace test {
@@ -180,6 +181,48 @@ TEST_F(PictureSheet, PreviewsAreCheckedAgainstTheirSize) {
     EXPECT_EQ(pixelsOf(canvas::kWhite), 100);
     metafile.pop_back();
     EXPECT_FALSE(CQvThumbMetafile(metafile).IsValid());
+}
+
+/// A file whose preview table names one object of that type, at the end of the file.
+Bytes fileWithPreview(std::uint8_t type, const Bytes& object) {
+    constexpr int kSection = 32;
+    constexpr int kEntrySize = 9;
+    constexpr int kObjectStart = kSection + 21 + kEntrySize;
+    Bytes file(kSection + 20, 0);
+    file[13] = kSection;
+    file.push_back(1);
+    file.push_back(type);
+    append<std::int32_t>(file, {kObjectStart, int(object.size())});
+    file.insert(file.end(), object.begin(), object.end());
+    return file;
+}
+
+TEST_F(PictureSheet, AThumbnailViewIsMadeOnlyForAFileWithAPicture) {
+    constexpr std::uint8_t kBitmapType = 2;
+    constexpr std::uint8_t kHeaderType = 1;
+    Bytes bitmap;
+    append<std::int32_t>(bitmap, {40, 2, 1, 1 | 8 << 16, 0, 0, 0, 0, 2, 0});
+    append<std::int32_t>(bitmap, {0xFF0000, 0x0000FF, 0x0100});
+
+    CQvD13 sheet(
+        folder.write("preview.dwg", platform::asText(fileWithPreview(kBitmapType, bitmap))));
+    std::unique_ptr<CQvD13Vw> thumbnail = sheet.CreateThumbView(listDevice);
+    ASSERT_TRUE(thumbnail);
+    EXPECT_EQ(thumbnail->m_pSheet, &sheet);
+    EXPECT_EQ(thumbnail->m_nPaperSpace, kNoPaperSpace);
+    thumbnail.reset();
+
+    view = sheet.CreateSheetVw(listDevice);
+    ASSERT_TRUE(view);
+    draw();
+    EXPECT_GT(pixelsOf(kRed), 0);
+    EXPECT_GT(pixelsOf(kBlue), 0);
+    view.reset();
+
+    CQvD13 withoutPicture(
+        folder.write("header.dwg", platform::asText(fileWithPreview(kHeaderType, bitmap))));
+    EXPECT_FALSE(withoutPicture.CreateThumbView(listDevice));
+    EXPECT_FALSE(withoutPicture.CreateSheetVw(listDevice));
 }
 
 TEST_F(PictureSheet, APreviewPlaysPiesAndSavedStates) {
