@@ -51,10 +51,7 @@ CDwgOptPage::CDwgOptPage(const CDwgOptGroup& group) : GroupPage("Display", group
 }
 
 bool CDwgOptPage::changesPicture(const CDwgOptGroup&) const {
-    // A box that was checked is stored as 2, and looks the same as before.
-    CDwgOptGroup shown = m_given;
-    if (shown.m_nViewControl2) shown.m_nViewControl2 = kFillOn;
-    return m_group != shown;
+    return m_group != m_given;
 }
 
 C3DSolidOptPage::C3DSolidOptPage(const C3DSolidOptGroup& group)

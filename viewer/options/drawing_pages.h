@@ -7,7 +7,9 @@ public:
     explicit CDwgOptPage(const CDwgOptGroup& group);
 
 protected:
-    /// Against the group as it was given, before its attribute mode was limited for showing.
+    /// Against the group as it was given, before its attribute mode was limited for showing. A
+    /// value that the page stores in another form than it was given, such as a fill of 1 that a
+    /// checked box stores as 2, counts as changed.
     bool changesPicture(const CDwgOptGroup& before) const override;
 
 private:

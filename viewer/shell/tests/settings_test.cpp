@@ -171,6 +171,23 @@ TEST_F(Settings, TheDisplayPageCountsTheAttributeModeAsItWasGiven) {
     EXPECT_TRUE(page.m_bChanged);
 }
 
+TEST_F(Settings, TheDisplayPageCountsAFillStoredInAnotherFormAsChanged) {
+    const struct {
+        int given;
+        int stored;
+        bool isChanged;
+    } fills[] = {{0, 0, false}, {1, 2, true}, {2, 2, false}};
+    for (const auto& [given, stored, isChanged] : fills) {
+        CDwgOptGroup group;
+        group.m_nDwgControl1 = 2;
+        group.m_nViewControl2 = given;
+        CDwgOptPage page(group);
+        ASSERT_TRUE(page.OnKillActive());
+        EXPECT_EQ(page.m_group.m_nViewControl2, stored) << given;
+        EXPECT_EQ(page.m_bChanged, isChanged) << given;
+    }
+}
+
 TEST_F(Settings, StoredValuesAreDecodedAndLimited) {
     Profile& profile = app->m_profile;
     profile.WriteInt("EntityPick", "Aperture", 30);
