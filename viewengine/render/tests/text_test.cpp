@@ -190,17 +190,29 @@ TEST_F(Text, DeviceTextTurnsAndScalesWithTheMap) {
     EXPECT_THAT(recorder.lines, IsEmpty());
 }
 
+/// An attribute or definition of the value "V" and the tag "TAG".
+DwgEntRecord attribute(int type, double x, int flags) {
+    return entity(type, [&](DwgEntRecord& e) {
+        e.attribute.value.insertion = {x, 0, 0};
+        e.attribute.value.height = 1;
+        e.attribute.value.widthFactor = 1;
+        setText(e.attribute.value.text, "V");
+        setText(e.attribute.tag, "TAG");
+        e.attribute.flags = static_cast<uint8_t>(flags);
+    });
+}
+
+/// The lines that a view of the drawing draws with device text.
+std::vector<std::string> linesDrawn(const Drawing& dwg) {
+    Recorder recorder;
+    ViewRecord* view = viewDwgNew(dwg.get(), recorder.dev, recorder.map);
+    view->control.textOutline = 0;
+    EXPECT_EQ(viewDwgDraw(view), DWG_OK);
+    viewDwgFree(view);
+    return recorder.lines;
+}
+
 TEST_F(Text, AnInsertShowsItsAttributesAndConstantDefinitions) {
-    const auto attribute = [](int type, double x, int flags) {
-        return entity(type, [&](DwgEntRecord& e) {
-            e.attribute.value.insertion = {x, 0, 0};
-            e.attribute.value.height = 1;
-            e.attribute.value.widthFactor = 1;
-            setText(e.attribute.value.text, "V");
-            setText(e.attribute.tag, "TAG");
-            e.attribute.flags = static_cast<uint8_t>(flags);
-        });
-    };
     const int block = addBlock(
         dwg, "TAGGED",
         {attribute(DWG_ENT_ATTDEF, 0, 0), attribute(DWG_ENT_ATTDEF, 20, DWG_ATTRIBUTE_CONSTANT)},
@@ -227,6 +239,20 @@ TEST_F(Text, AnInsertShowsItsAttributesAndConstantDefinitions) {
         viewDwgFree(view);
         EXPECT_EQ(recorder.lines, lines) << display;
     }
+}
+
+TEST_F(Text, AnEntityWhereAnInsertsSequenceShouldEndIsDrawnAsItself) {
+    const int block =
+        addBlock(dwg, "TAGGED", {attribute(DWG_ENT_ATTDEF, 0, 0)}, DWG_BLOCK_HAS_ATTDEFS);
+    DwgEntRecord insert = insertOf(block);
+    insert.insert.scale = {1, 1, 1};
+    insert.insert.attributesFollow = 1;
+    add(dwg, insert);
+    add(dwg, attribute(DWG_ENT_ATTRIB, 40, 0));
+    // The sequence's end is missing.
+    add(dwg, line({100, 0, 0}, {110, 0, 0}));
+    add(dwg, line({120, 0, 0}, {130, 0, 0}));
+    EXPECT_THAT(linesDrawn(dwg), ElementsAre("40,0 41,1", "100,0 110,0", "120,0 130,0"));
 }
 
 TEST(FontMap, KeysAreFileNamesAndLookupsCarryAnExtension) {
