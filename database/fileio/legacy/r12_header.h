@@ -53,6 +53,9 @@ int kxdbReadR12Header(KxAfFile* file);
 
 bool kxdbReadR12TableRef(KxAfFile* file, KxDbR12TableRef& table);
 
+/// Makes the header item of that index, from 0 to 239, the one that a read takes next.
+void kxdbSelectR12HeaderItem(int index);
+
 /// The place of the drawing's code page among the items.
 inline constexpr int kR12CodePageItem = 142;
 

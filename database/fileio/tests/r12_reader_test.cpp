@@ -8,6 +8,8 @@
 #include "database/fileio/dwg/file_state.h"
 #include "database/fileio/legacy/damage_report.h"
 #include "database/fileio/legacy/entity_record.h"
+#include "database/fileio/legacy/legacy_context.h"
+#include "database/fileio/legacy/r12_file_state.h"
 #include "database/fileio/legacy/r12_header.h"
 #include "database/fileio/legacy/table_entry.h"
 #include "database/fileio/tests/r12_file.h"
@@ -251,6 +253,34 @@ TEST_F(R12Reader, AHeaderThatFailsItsChecksIsNotHandedOn) {
 
     EXPECT_EQ(kxdbReadR12Header(opened(content).get()), 0);
     EXPECT_EQ(kxdbLegacy().header.model.limmax, KxGePoint2d(40, 30));
+}
+
+TEST_F(R12Reader, TheHeaderIsReadThroughTheSelectedItemOfTheStore) {
+    ASSERT_EQ(kxdbReadR12Header(opened(sample().content()).get()), 0);
+    KxDbR12HeaderItemStore& store = kxdbLegacyContext().r12File().headerItems;
+    EXPECT_EQ(store.counter, kR12HeaderItemCount);
+
+    using enum KxDbR12HeaderItem::Kind;
+    const struct {
+        int index;
+        KxDbR12HeaderItem::Kind kind;
+        int textWidth;
+    } items[] = {
+        {0, kVersionRecord, 0}, {1, kLong, 0},    {7, kTable, 0},  {12, kReal, 0},
+        {68, kText, 15},        {183, kShort, 0}, {239, kReal, 0},
+    };
+    for (const auto& [index, kind, textWidth] : items) {
+        kxdbSelectR12HeaderItem(index);
+        EXPECT_EQ(store.selected(), index);
+        EXPECT_EQ(store.current().kind, kind) << index;
+        EXPECT_EQ(store.current().textWidth, textWidth) << index;
+    }
+
+    // The items are bound to the store's image, which holds what was read.
+    constexpr int kLimitsTop = 25;
+    kxdbSelectR12HeaderItem(kLimitsTop);
+    EXPECT_EQ(std::get<double*>(store.current().variable), &store.image.header.model.limmax.y);
+    EXPECT_EQ(store.image.header.model.limmax, KxGePoint2d(40, 30));
 }
 
 TEST_F(R12Reader, AFileThatIsNoDrawingIsNotedOnlyWhileADrawingIsRead) {

@@ -34,6 +34,8 @@ constexpr size_t kMaxHeaderSize = 2048;
 constexpr size_t kRunCountsOffset = 13;
 constexpr int kAddressItems = 6;
 constexpr int kTableItems = 5;
+/// The items after the version record, the addresses and the table references.
+constexpr int kVariableItems = kR12HeaderItemCount - 1 - kAddressItems - kTableItems;
 
 // The Japanese edition of one release announces more items than it writes.
 constexpr int kJapanese = 17;
@@ -103,16 +105,25 @@ struct ItemReader {
     const Item& item;
 };
 
-/// Reads the first `fromFile` items of a run. The others keep their defaults.
-void kxdbReadR12HeaderItems(Reader& reader, KxAfFile* file, int fromFile,
-                            std::span<const Item> run) {
-    for (const Item& item : run.first(std::clamp<int>(fromFile, 0, run.size()))) {
-        std::visit(ItemReader{reader, file, item}, item.variable);
+KxDbR12HeaderItemStore& itemStore() {
+    return kxdbLegacyContext().r12File().headerItems;
+}
+
+/// Reads the first `fromFile` of the next `count` items from the current one on. The others keep
+/// their defaults.
+void kxdbReadR12HeaderItems(Reader& reader, KxAfFile* file, int fromFile, int count) {
+    KxDbR12HeaderItemStore& store = itemStore();
+    for (int c = 0; c < count; ++c) {
+        const Item& item = store.current();
+        if (c < fromFile) std::visit(ItemReader{reader, file, item}, item.variable);
+        ++store.counter;
+        if (store.counter < kR12HeaderItemCount) kxdbSelectR12HeaderItem(store.counter);
     }
 }
 
-/// Reads the version record and the three runs of items after it, up to the item `last`.
-void readItems(Reader& reader, KxAfFile* file, Image& image, int last = kR12HeaderItemCount - 1) {
+/// Reads the version record and the three runs of items after it into the item store's image, up
+/// to the item `last`.
+void readItems(Reader& reader, KxAfFile* file, int last = kR12HeaderItemCount - 1) {
     reader.take(kRunCountsOffset);
     int16_t addressPairs, tables, variables;
     uint8_t spare;
@@ -121,17 +132,18 @@ void readItems(Reader& reader, KxAfFile* file, Image& image, int last = kR12Head
                              afdwgversion(file) == kShortRunVersion &&
                              variables == kShortRunAnnounced;
 
-    const std::vector<Item> items = kxdbR12HeaderItems(image);
-    std::span<const Item> rest = std::span(items).subspan(1, last);
-    const std::pair<int, size_t> runs[] = {
+    KxDbR12HeaderItemStore& store = itemStore();
+    store.counter = 1;
+    kxdbSelectR12HeaderItem(store.counter);
+    const int end = std::min(last, kR12HeaderItemCount - 1) + 1;
+    const std::pair<int, int> runs[] = {
         {2 * addressPairs, kAddressItems},
         {tables, kTableItems},
-        {hasShortRun ? kShortRunWritten : variables, items.size()},
+        {hasShortRun ? kShortRunWritten : variables, kVariableItems},
     };
     for (const auto& [fromFile, length] : runs) {
-        const size_t taken = std::min(length, rest.size());
-        kxdbReadR12HeaderItems(reader, file, fromFile, rest.first(taken));
-        rest = rest.subspan(taken);
+        const int count = std::clamp(end - store.counter, 0, length);
+        kxdbReadR12HeaderItems(reader, file, fromFile, count);
     }
 }
 
@@ -236,8 +248,9 @@ int kxdbReadR12Header(KxAfFile* file) {
     afseek(file, 0, SEEK_SET);
     Reader reader(file, kMaxHeaderSize);
     const size_t size = reader.remaining();
-    Image image = defaults();
-    readItems(reader, file, image);
+    Image& image = itemStore().image;
+    image = defaults();
+    readItems(reader, file);
     // A header that fails its checks is not handed on.
     if (const int result = checkEnd(reader, size, file, image.directory); result != 0)
         return result;
@@ -261,8 +274,9 @@ int kxdbReadR12HeaderVars(KxAfFile* file, std::span<const int> items,
     Reader reader(file, kMaxHeaderSize);
     afseek(file, position, SEEK_SET);
 
-    Image image = defaults();
-    readItems(reader, file, image, std::ranges::max(items));
+    Image& image = itemStore().image;
+    image = defaults();
+    readItems(reader, file, std::ranges::max(items));
     if (reader.failed()) return kShortRead;
 
     const bool isOld = afdwgversion(file) < KxR12::kFirstWithChecksums;
@@ -273,9 +287,15 @@ int kxdbReadR12HeaderVars(KxAfFile* file, std::span<const int> items,
     if (isOld || image.header.unnamedShort2 == kUndefinedCodePageIndex) {
         image.header.unnamedShort2 = static_cast<short>(currentCodePage());
     }
-    const std::vector<Item> all = kxdbR12HeaderItems(image);
-    for (size_t i = 0; i < items.size(); ++i) takeValue(all[items[i]], values[i]);
+    for (size_t i = 0; i < items.size(); ++i) {
+        kxdbSelectR12HeaderItem(items[i]);
+        takeValue(itemStore().current(), values[i]);
+    }
     return 0;
+}
+
+void kxdbSelectR12HeaderItem(int index) {
+    itemStore().select(index);
 }
 
 void kxdbInitHeaderRegion() {
