@@ -447,9 +447,13 @@ int CQvView::SetTool(int tool) {
 }
 
 void CQvView::SetPrompt(int pane, const QString& text, bool inputMode) {
-    // The status bar shows a prompt at once, which a paint must not ask for: it waits.
+    const bool isKnownPane = pane >= 0 && pane < std::ssize(m_paneTextCounts);
+    const unsigned count = isKnownPane ? ++m_paneTextCounts[pane] : 0;
+    // The status bar shows a prompt at once, which a paint must not ask for: it waits, and gives
+    // way to any text that the pane is given before it shows, such as the prompt of a press.
     if (m_bInPaintEvent) {
-        QTimer::singleShot(0, this, [this, pane, text, inputMode] {
+        QTimer::singleShot(0, this, [this, pane, text, inputMode, count, isKnownPane] {
+            if (isKnownPane && m_paneTextCounts[pane] != count) return;
             QvSetFramePrompt(this, pane, text, inputMode);
         });
         return;

@@ -378,6 +378,10 @@ private:
 
     QSize m_clientSize;
     bool m_bInPaintEvent = false;
+    /// For each status pane, how many texts the view has given it: a text that a paint had to
+    /// leave for later shows only if no newer text has come meanwhile.
+    static constexpr int kStatusPaneCount = 4;  ///< the prompt and the three coordinates
+    std::array<unsigned, kStatusPaneCount> m_paneTextCounts{};
     bool m_bWindowInvalid = true;
     bool m_bEraseAsked = true;
     canvas::ImageSurface m_window{canvas::Image(), canvas::SurfaceKind::Window};

@@ -176,6 +176,17 @@ TEST_F(RedlineTools, ChoosingSelectClearsTheLastToolsPrompt) {
     }
 }
 
+TEST_F(RedlineTools, APressPromptOutlastsTheWordsOfTheDrawingBeforeIt) {
+    choose(cmd::kMarkLine);
+    // The paint that fills the display list afresh says that it draws, and then that it is ready.
+    view->OnRebuildDisplayList();
+    view->viewport()->repaint();
+    send(QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame().statusText(kPromptPane).toStdString(), text::kPromptLineEnd.utf8);
+    send(QEvent::MouseButtonRelease, {40, 20}, Qt::NoButton);
+}
+
 TEST_F(RedlineTools, TextSelectedInThePromptFieldCanBeCopied) {
     frame().SetStatusPrompt(kPromptPane, "Length 12.5", true);
     auto* field = frame().findChild<QLineEdit*>();
