@@ -284,6 +284,18 @@ TEST_F(DenseHatch, AClickOnAThousandIslandsFindsTheHatchWithinSeconds) {
     EXPECT_LT(timer.elapsed(), kMostMilliseconds);
     EXPECT_LT(mostKilobytesHeld() - heldBefore, kMostKilobytesGrown);
     EXPECT_EQ(sheet->PickEntitiesAtPoint(offTheHatch, kAperture), 0);
+
+    // A snap to the nearest point of a line answers within the same time.
+    constexpr double kHalf = kAperture / 2;
+    SnapRequest request{};
+    request.mode = SNAP_NEAREST;
+    request.cursorPixel = middle;
+    mapPixTo3D(view.GetEngView()->viewMap, &middle, &request.pickPoint);
+    request.aperture = int32_t(kAperture);
+    request.pickRect = {middle.x - kHalf, middle.y - kHalf, middle.x + kHalf, middle.y + kHalf};
+    timer.restart();
+    EXPECT_EQ(sheet->PickInRect(request, nullptr), 1);
+    EXPECT_LT(timer.elapsed(), kMostMilliseconds);
 }
 
 }  // namespace
