@@ -66,6 +66,8 @@ bool isItemDrag(int tool) {
 
 constexpr double kDefaultImageResolution = 150.0;
 constexpr double kLargestPointTextSize = 5.0;
+/// What an engine view's extents operation answers for a drawing without extents.
+constexpr int kNoExtents = -1;
 
 }  // namespace
 
@@ -281,8 +283,10 @@ void CQvView::createSheetViews() {
         const CQvSheet* first = document->GetFirstSheet();
         const int initialView =
             QvInitialViewOf(first ? first->drawing() : nullptr, m_dwgOptions.m_nInitialView);
-        if (initialView != kInitialViewSaved && m_pEngView->Extents() == -1) {
-            m_pEngView->StartView();
+        if (initialView != kInitialViewSaved) {
+            const int fitted = m_pEngView->Extents();
+            if (fitted == kNoExtents) m_pEngView->StartView();
+            if (fitted == DWG_OK) leaveExtentsMargin();
         }
         mapUpdate(m_pEngView->viewMap);
     }
@@ -309,7 +313,7 @@ void CQvView::createSheetViews() {
 void CQvView::applyInitialView() {
     if (GetDocument()->initialView() == kInitialViewExtents) {
         m_pEngView->StartView();
-        m_pEngView->Extents();
+        if (m_pEngView->Extents() == DWG_OK) leaveExtentsMargin();
     } else {
         m_pEngView->Extents();
         m_pEngView->StartView();

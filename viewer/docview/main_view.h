@@ -297,6 +297,7 @@ private:
     bool createDevices();
     void createSheetViews();
     void applyInitialView();
+    void leaveExtentsMargin();
     void appendSheetView(std::unique_ptr<CQvSheetVw> view);
     void addFirstSheetView(CQvSheet& sheet);
     void addRedlineSheetView(CQvSheet& sheet);

@@ -43,6 +43,11 @@ enum ZoomMode { kZoomingIn = 0, kZoomingOut = 1, kZoomingWindow = 2 };
 
 constexpr double kEmptyExtent = 1e20;
 
+/// The share of a drawing's extents that a fit to them leaves free on each side. Extents end where
+/// the outermost geometry ends, so without it a wall's outer edge or the top of a title lies on the
+/// window's edge, and the half of its pen that lies beyond is cut, on the screen as on the page.
+constexpr double kExtentsMarginShare = 0.01;
+
 // The glide of the middle button.
 constexpr int kGlideInterval = 33;
 constexpr int kWheelBurstEnd = 1000;
@@ -352,8 +357,15 @@ void CQvView::ZoomExtents() {
         mapRectToWin(m_pEngView->viewMap, &pixels, &window);
         mapSetWindow(m_pEngView->viewMap, &window);
     }
+    leaveExtentsMargin();
     markChanged();
     UpdateScrollBars();
+}
+
+/// Widens the window that was just fitted to a drawing's extents by the margin, about its centre.
+void CQvView::leaveExtentsMargin() {
+    if (!isDrawingSheetView(GetFirstSheetVw())) return;
+    mapZoomFactor(m_pEngView->viewMap, 1.0 / (1.0 + 2.0 * kExtentsMarginShare));
 }
 
 void CQvView::OnZoomRecalcExtents() {
@@ -377,6 +389,7 @@ void CQvView::OnZoomRecalcExtents() {
             mapRectToWin(m_pEngView->viewMap, &pixels, &window);
             mapSetWindow(m_pEngView->viewMap, &window);
         }
+        leaveExtentsMargin();
     }
     markChanged();
     UpdateScrollBars();

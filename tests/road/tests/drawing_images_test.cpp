@@ -286,15 +286,18 @@ struct Expected {
     const char* what;
 };
 
-/// Checks that a picture of the drawing holds its images where the drawing puts them. The box
-/// of the clipped image's visible half gives the scale; points well inside each part of the
+/// Checks that a picture of the drawing holds its images where the drawing puts them. The left
+/// edges of the clipped image and of the faded one give the scale, over a span long enough that
+/// a pixel of either edge moves no point below by much; points well inside each part of the
 /// drawing must then show their colours.
 void expectImagesInPlace(const QImage& picture, const Look& look, const std::string& what) {
     const Box red = boxOf(picture, isRed);
     const Box blue = boxOf(picture, isBlue);
+    const Box fadedRed = boxOf(picture, isFadedRed);
     ASSERT_GT(red.count, 0) << what;
     ASSERT_GT(blue.count, 0) << what;
-    const double scale = red.width() / (kImageWidth / 2);
+    ASSERT_GT(fadedRed.count, 0) << what;
+    const double scale = (fadedRed.left - red.left) / (kFadedX - kClippedX);
     const auto pixelOf = [&](double x, double y) {
         return QPoint(static_cast<int>(red.left + (x - kClippedX) * scale),
                       static_cast<int>(blue.bottom + 1 - y * scale));

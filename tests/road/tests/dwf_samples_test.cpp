@@ -3,8 +3,10 @@
 
 #include <QImage>
 #include <QProcess>
+#include <algorithm>
 #include <string>
 
+#include "platform/system/key_store.h"
 #include "tests/widgets/program.h"
 #include "viewer/docview/main_view.h"
 #include "viewer/docview/tests/drawing_view_fixture.h"
@@ -18,6 +20,12 @@ constexpr int kPrintDotsPerInch = 100;
 constexpr double kLargestEdgeShare = 0.005;
 /// Pixels of the picture that a page or a window must show at the least.
 constexpr int kFewestImagePixels = 100;
+
+/// The clear band, in pixels, that a fit to the extents leaves at the least between the drawing and
+/// the edge of the area that shows it, on the page and in the window.
+constexpr int kFewestClearPixels = 4;
+/// How far in from the outermost ink of a page the frame around the printed area reaches.
+constexpr int kFrameBand = 3;
 
 const std::string kSamples = BRISCA_SAMPLES_FOLDER;
 
@@ -49,6 +57,39 @@ double differingShare(const QImage& first, const QImage& second) {
         }
     }
     return static_cast<double>(differing) / (first.width() * first.height());
+}
+
+bool isPageInk(QRgb pixel) {
+    return qGray(pixel) < 128;
+}
+
+/// The smallest rectangle, inclusive, that holds every pixel that passes inside the given one.
+QRect inkWithin(const QImage& picture, const QRect& area, bool (*passes)(QRgb)) {
+    QRect ink;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (passes(picture.pixel(x, y))) ink |= QRect(x, y, 1, 1);
+        }
+    }
+    return ink;
+}
+
+/// The clear pixels between a drawing and the edges of the area around it, the fewest of its
+/// four sides.
+int clearBand(const QRect& drawing, const QRect& area) {
+    return std::min({drawing.left() - area.left(), area.right() - drawing.right(),
+                     drawing.top() - area.top(), area.bottom() - drawing.bottom()});
+}
+
+/// The band between a printed drawing and the frame around the printed area.
+int clearBandOnThePage(const QImage& page) {
+    const QRect frame = inkWithin(page, page.rect(), isPageInk);
+    const QRect inside = frame.adjusted(kFrameBand, kFrameBand, -kFrameBand, -kFrameBand);
+    return clearBand(inkWithin(page, inside, isPageInk), inside);
+}
+
+bool isWindowInk(QRgb pixel) {
+    return qGray(pixel) > 40;
 }
 
 class DwfSamples : public DrawingViewTest {
@@ -99,6 +140,28 @@ TEST_F(DwfSamples, ShowTheirImagesInTheWindow) {
     const QImage window = shown("plan-images.dwf");
     EXPECT_GT(countOf(window, isSky), kFewestImagePixels);
     EXPECT_GT(countOf(window, isGrass), kFewestImagePixels);
+}
+
+TEST_F(DwfSamples, FitWhollyIntoThePageAndTheWindowWithTheExtentsView) {
+    // The program that prints reads the profile: it opens with the extents and frames its page
+    // without a shadow, so that the frame is the outermost ink.
+    app->m_dwgOptions.m_nInitialView = kInitialViewExtents;
+    app->m_printOptions.m_nFrame = 1;
+    app->m_printOptions.m_nShadow = 0;
+    ASSERT_TRUE(app->m_dwgOptions.Save());
+    ASSERT_TRUE(app->m_printOptions.Save());
+    ASSERT_FALSE(platform::KeyStore::user().flush());
+
+    for (const char* sample : {"plan.dxf", "plan.dwf"}) {
+        const QImage page = printed(sample);
+        ASSERT_FALSE(page.isNull()) << sample;
+        EXPECT_GE(clearBandOnThePage(page), kFewestClearPixels) << sample;
+
+        const QImage window = shown(sample);
+        const QRect drawing = inkWithin(window, window.rect(), isWindowInk);
+        EXPECT_GE(clearBand(drawing, window.rect()), kFewestClearPixels) << sample;
+        app->CloseAllDocuments();
+    }
 }
 
 }  // namespace
