@@ -699,14 +699,17 @@ TiltedEdgeBox boxOfTiltedEdge(KxGeCurve2d* edge, int32_t type) {
     return box;
 }
 
+/// A row of the tables of arc and elliptic edges.
+struct EdgeSweep {
+    const char* name;
+    double start;
+    double end;
+    bool isClockwise;
+};
+
 TEST_F(HatchTest, MeasuresArcEdgesAsTheArcAndCircleEntitiesMeasureThemselves) {
     const KxGeVector3d normal = tiltedNormal();
-    const struct {
-        const char* name;
-        double start;
-        double end;
-        bool isClockwise;
-    } cases[] = {
+    const EdgeSweep cases[] = {
         {"a circle", 0, KxGe::kTwoPi, false},
         {"an arc", 0.3, 2.2, false},
         {"a clockwise arc", 0.3, 2.2, true},
@@ -736,12 +739,7 @@ TEST_F(HatchTest, MeasuresAnEllipticEdgeByItsParameters) {
     const KxGeVector2d major(0.6, 0.8);
     constexpr double kMajorRadius = 5;
     constexpr double kRatio = 0.5;
-    const struct {
-        const char* name;
-        double start;
-        double end;
-        bool isClockwise;
-    } cases[] = {
+    const EdgeSweep cases[] = {
         {"an arc", 0.4, 2.9, false},
         {"a clockwise arc", 0.4, 2.9, true},
         {"an arc through its start", 5.5, 7.4, false},

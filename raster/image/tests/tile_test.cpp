@@ -476,9 +476,12 @@ TEST(Allocator, BringingPagesInKeepsWhatTheBlockHolds) {
 
 TEST_F(CheckpointedTiles, LargeTilesPageOutAndInWhetherOrNotTheSystemBringsTheirPagesIn) {
     pageLargeTilesOutAndIn();
-    if (!kCanRefusePagesBroughtIn) GTEST_SKIP() << "the system's refusal cannot be staged here";
-    EXPECT_EXIT(pageLargeTilesWithPagesRefused(EINVAL), testing::ExitedWithCode(0), "");
-    EXPECT_EXIT(pageLargeTilesWithPagesRefused(ENOMEM), testing::ExitedWithCode(0), "");
+    // Where the refusal cannot be staged (a build without the call, or another processor's
+    // filter), the round above, on the system as it is, is the whole test.
+    if constexpr (kCanRefusePagesBroughtIn) {
+        EXPECT_EXIT(pageLargeTilesWithPagesRefused(EINVAL), testing::ExitedWithCode(0), "");
+        EXPECT_EXIT(pageLargeTilesWithPagesRefused(ENOMEM), testing::ExitedWithCode(0), "");
+    }
 }
 
 std::vector<std::string> g_reports;
