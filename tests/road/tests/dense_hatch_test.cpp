@@ -298,5 +298,44 @@ TEST_F(DenseHatch, AClickOnAThousandIslandsFindsTheHatchWithinSeconds) {
     EXPECT_LT(timer.elapsed(), kMostMilliseconds);
 }
 
+TEST_F(DenseHatch, ASnapOnAThousandIslandsTakesAPointUnderThePointer) {
+    constexpr qint64 kMostMilliseconds = 5'000;
+    constexpr double kAperture = 10;
+    const std::string path = folder.file("islands1000.dxf");
+    writeHatch(path, nestedSquaresHatch(kMostNestedLoops), false);
+    CQvView& view = open(path);
+    run(cmd::kZoomExtents);
+    QCoreApplication::processEvents();
+    auto* sheet = dynamic_cast<CQvOzraVw*>(view.GetFirstSheetVw());
+    ASSERT_TRUE(sheet);
+    MapRecord* map = view.GetEngView()->viewMap;
+
+    // Over the rings right of the middle and above it, where their sides run under the pointer.
+    const Vec3 pointedAt[] = {{500.3, 0.2, 0}, {-0.4, 600.6, 0}};
+    std::vector<Vec3> snapped;
+    for (const Vec3& world : pointedAt) {
+        SCOPED_TRACE(testing::Message() << world.x << ", " << world.y);
+        SnapRequest request{};
+        request.mode = SNAP_ENDPOINT | SNAP_CENTRE;
+        request.pickPoint = world;
+        map3DToPix(map, &world, &request.cursorPixel);
+        const Vec2 cursor = request.cursorPixel;
+        request.aperture = int32_t(kAperture);
+        constexpr double kHalf = kAperture / 2;
+        request.pickRect = {cursor.x - kHalf, cursor.y - kHalf, cursor.x + kHalf, cursor.y + kHalf};
+        QElapsedTimer timer;
+        timer.start();
+        ASSERT_EQ(sheet->PickInRect(request, nullptr), 1);
+        EXPECT_LT(timer.elapsed(), kMostMilliseconds);
+        Vec2 snapPixel{};
+        map3DToPix(map, &request.snapPoint, &snapPixel);
+        // An end of a line on a side within the aperture, never the hatch's origin.
+        EXPECT_LE(std::hypot(snapPixel.x - cursor.x, snapPixel.y - cursor.y), kAperture);
+        snapped.push_back(request.snapPoint);
+    }
+    const Vec3 apart = snapped[1] - snapped[0];
+    EXPECT_NEAR(std::hypot(apart.x, apart.y), std::hypot(500.7, 600.4), 20);
+}
+
 }  // namespace
 }  // namespace test

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "database/annotation/tests/nested_squares_hatch.h"
@@ -124,6 +125,46 @@ protected:
         mapFree(map);
         devFree(dev);
         return hits;
+    }
+
+    /// Where a snap of `mode` in an aperture of `side` pixels takes each point, in the drawing
+    /// at its extents on a window surface; none where nothing is snapped to.
+    std::vector<std::optional<Vec3>> snapsAt(const Drawing& dwg, const std::vector<Vec2>& points,
+                                             int mode, double side) const {
+        canvas::ImageSurface surface{canvas::Image(kWidth + 1, kHeight + 1)};
+        const devWINLocal local{&surface, {0, 0, kWidth, kHeight}};
+        DevRecord* dev = devWINNew(&local);
+        EXPECT_TRUE(dev);
+        if (!dev) return {};
+        MapRecord* map = mapNew3D(nullptr, devGetMap(dev));
+        const Rect2 whole{0, 0, kWidth, kHeight};
+        mapSetWindow(map, &whole);
+        ViewRecord* view = viewDwgNew(dwg.get(), dev, map);
+        EXPECT_EQ(viewDwgExtents(view), DWG_OK);
+        std::vector<std::optional<Vec3>> snaps;
+        for (const Vec2& point : points) {
+            // Room for every line of a hatch drawn as LINEs that the aperture meets.
+            constexpr int kCapacity = 4096;
+            std::vector<DwgEntId> ids(kCapacity);
+            std::vector<int32_t> viewports(kCapacity);
+            SnapRequest request{};
+            request.mode = uint16_t(mode);
+            request.cursorPixel = point;
+            mapPixTo3D(map, &point, &request.pickPoint);
+            request.aperture = int32_t(side);
+            const double half = side / 2;
+            request.pickRect = {point.x - half, point.y - half, point.x + half, point.y + half};
+            const int hits = viewPickByRect(view, PICK_TOUCHING, &request.pickRect, kCapacity,
+                                            ids.data(), viewports.data());
+            const int count = std::min(hits, kCapacity);
+            const bool snapped = viewPickSnapByList(view, &request, nullptr, count, ids.data(),
+                                                    viewports.data()) == 1;
+            snaps.push_back(snapped ? std::optional(request.snapPoint) : std::nullopt);
+        }
+        viewDwgFree(view);
+        mapFree(map);
+        devFree(dev);
+        return snaps;
     }
 
     /// The same hatch as LINEs, one for each of its lines, read back as the viewer reads it.
@@ -274,6 +315,42 @@ TEST_F(DenseHatchTest, APickFindsDenseLinesWhereTheirAreaIs) {
                                    {698.5, 598.5}, {703, 603},  {400, 650}};
     expectPicksOfLines(picksAt(hatch, points, kPickSide), picksAt(lines, points, kPickSide),
                        points);
+}
+
+TEST_F(DenseHatchTest, ASnapOnDenseLinesTakesThePointsThatTheLinesGive) {
+    // Lines some third of a pixel apart, snapped to inside, outside and across the outer square's
+    // sides and corners, and in the middle; the same lines as LINEs are snapped to one by one.
+    constexpr double kSpacing = 1;
+    constexpr double kAperture = 10;
+    constexpr double kWorldPerPixel = 2 * kOuterHalfSize / kHeight;
+    const Drawing hatch = nestedSquares(kLoops, kSpacing);
+    const Drawing lines = nestedSquaresAsLines(kLoops, kSpacing);
+    ASSERT_TRUE(hatch);
+    ASSERT_TRUE(lines);
+    const std::vector<Vec2> points{{95, 300},  {101.5, 300}, {105, 300}, {400, 300},
+                                   {750, 300}, {400, -5},    {400, 1.5}, {698.5, 598.5},
+                                   {703, 603}, {106, 5},     {400, 650}};
+    const int modes[] = {SNAP_ENDPOINT, SNAP_ENDPOINT | SNAP_CENTRE, SNAP_MIDPOINT, SNAP_NEAREST};
+    for (const int mode : modes) {
+        const auto ofHatch = snapsAt(hatch, points, mode, kAperture);
+        const auto ofLines = snapsAt(lines, points, mode, kAperture);
+        ASSERT_EQ(ofHatch.size(), points.size());
+        ASSERT_EQ(ofLines.size(), points.size());
+        for (size_t k = 0; k < points.size(); ++k) {
+            SCOPED_TRACE(testing::Message()
+                         << "mode " << mode << " at " << points[k].x << ", " << points[k].y);
+            ASSERT_EQ(ofHatch[k].has_value(), ofLines[k].has_value());
+            if (!ofHatch[k]) continue;
+            const Vec3 apart = *ofHatch[k] - *ofLines[k];
+            EXPECT_LE(std::hypot(apart.x, apart.y, apart.z), kWorldPerPixel);
+        }
+    }
+    // Beside a corner of the outer loop, the corner itself.
+    const auto atCorner = snapsAt(hatch, {{703, 603}}, SNAP_ENDPOINT, kAperture);
+    ASSERT_EQ(atCorner.size(), 1u);
+    ASSERT_TRUE(atCorner[0]);
+    EXPECT_NEAR(atCorner[0]->x, kOuterHalfSize, 1e-9);
+    EXPECT_NEAR(atCorner[0]->y, -kOuterHalfSize, 1e-9);
 }
 
 TEST_F(DenseHatchTest, APickOfAThousandIslandsTestsTheirArea) {

@@ -6,6 +6,7 @@
 
 #include "database/include/extents.h"
 #include "database/include/hatch.h"
+#include "viewengine/bridge/converters/capture/dense_hatch_snap.h"
 #include "viewengine/bridge/converters/capture/traits.h"
 #include "viewengine/bridge/converters/capture/world_draw.h"
 #include "viewengine/bridge/converters/dash_pattern.h"
@@ -34,6 +35,11 @@ bool isShowingDevice(const DevRecord& dev) {
 
 bool isPickDevice(const DevRecord& dev) {
     return dev.driverId == DEV_DRIVER_PICK;
+}
+
+/// A pick device that gathers what object snap works on.
+bool isSnapCapture(const DevRecord& dev) {
+    return isPickDevice(dev) && (dev.snap.state & DEV_SNAP_CAPTURING);
 }
 
 /// Maps points of the hatch's plane to device pixels.
@@ -238,7 +244,9 @@ bool DwgHatchConverter::drawPatternArea() {
     // Where the lines would draw nothing, so does the area.
     if (status == Ozra::eAmbiguousOutput) return true;
     if (status != Ozra::eOk) return false;
-    if (isPickDevice(*m_view->dev)) {
+    if (isSnapCapture(*m_view->dev)) {
+        snapArea(hatch, inPlane, faces);
+    } else if (isPickDevice(*m_view->dev)) {
         pickArea(dense, worldVertices(hatch, inPlane), faces);
     } else {
         drawArea(hatch, dense, worldVertices(hatch, inPlane), faces);
@@ -294,6 +302,15 @@ void DwgHatchConverter::pickArea(const DenseLines& dense, const KxGePoint3dArray
     const double reach = std::hypot(tested.x1 - tested.x0, tested.y1 - tested.y0);
     dev->ops.moveTo(dev, middle - along * reach);
     dev->ops.lineTo(dev, middle + along * reach);
+}
+
+void DwgHatchConverter::snapArea(const KxDbHatch& hatch, const KxGePoint2dArray& inPlane,
+                                 const KxGeIntArray& faces) {
+    const EntityBracket bracket(*m_view, m_record);
+    const DwgGiCurrentTraits& traits = currentTraits();
+    viewDwg13SetEntityState(m_view, m_record.header.type, traits.layerIndex, traits.linetypeIndex,
+                            traits.colour);
+    offerDenseHatchToSnap(*m_view, hatch, inPlane, faces);
 }
 
 void DwgHatchConverter::drawArea(const KxDbHatch& hatch, const DenseLines& dense,

@@ -12,7 +12,8 @@ class KxDbHatch;
 /// pattern apart: there every pixel of the hatched area is touched by some line, and the hatch
 /// shows that area in the lines' colour, with the reach of their pen at its edges, at the cost of
 /// the area rather than of the lines; a pick there tests the area as its lines would meet the
-/// pick. Plotting devices always get the lines.
+/// pick, and object snap gets the points that the lines would give it. Plotting devices always get
+/// the lines.
 class DwgHatchConverter : public DwgCaptureConverter {
 public:
     DwgHatchConverter(ViewRecord* view, KxDbEntity* entity);
@@ -35,6 +36,9 @@ private:
     bool isShownAsArea(const KxDbHatch& hatch, DenseLines& dense) const;
     static KxGePoint3dArray worldVertices(const KxDbHatch& hatch, const KxGePoint2dArray& inPlane);
     void drawArea(const KxDbHatch& hatch, const DenseLines& dense, const KxGePoint3dArray& vertices,
+                  const KxGeIntArray& faces);
+    /// On a pick device that gathers what object snap works on.
+    void snapArea(const KxDbHatch& hatch, const KxGePoint2dArray& inPlane,
                   const KxGeIntArray& faces);
     void pickArea(const DenseLines& dense, const KxGePoint3dArray& vertices,
                   const KxGeIntArray& faces);

@@ -6,6 +6,7 @@
 #include "database/include/gi_text_style.h"
 #include "database/vectorize/tessellation.h"
 #include "geometry/curves/circular_arc.h"
+#include "viewengine/bridge/converters/capture/every_hit.h"
 #include "viewengine/bridge/converters/capture/traits.h"
 #include "viewengine/bridge/converters/curve_converters.h"
 #include "viewengine/bridge/converters/draw_state.h"
@@ -51,22 +52,6 @@ private:
     PickDevLocal* m_pick;
     int m_type;
     std::optional<EntityBracket> m_bracket;
-};
-
-/// Makes a pick device keep every segment that it hits, for one scope.
-class EveryHit {
-public:
-    explicit EveryHit(const ViewRecord& view) : m_pick(pickStateOf(view)) {
-        if (m_pick) m_pick->flags |= PICK_KEEP_EVERY_HIT;
-    }
-    EveryHit(const EveryHit&) = delete;
-    EveryHit& operator=(const EveryHit&) = delete;
-    ~EveryHit() {
-        if (m_pick) m_pick->flags &= ~PICK_KEEP_EVERY_HIT;
-    }
-
-private:
-    PickDevLocal* m_pick;
 };
 
 void copyTraits(DwgEntHeader& header) {
