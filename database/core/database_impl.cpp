@@ -80,7 +80,9 @@ void KxDbImpDatabase::deleteContents() {
     if (KxEditor* editor = kxedEditor()) editor->databaseToBeDestroyed(m_database);
     m_linkerReactor.reset();
     scandrForgetDatabase(m_database);
-    if (kxdbLegacy().mlineStyleId.database() == m_database) kxdbLegacy().mlineStyleId.setNull();
+    for (KxDbLegacyState* legacy : legacyStates()) {
+        if (legacy->mlineStyleId.database() == m_database) legacy->mlineStyleId.setNull();
+    }
 
     if (m_handleTable) {
         if (!m_inputFiler) kxdbDetachGroupReactors(m_database);
@@ -114,6 +116,20 @@ KxDbLegacyContext* KxDbImpDatabase::legacyContext() const {
 
 KxDbLegacyState* KxDbImpDatabase::legacyState() const {
     return isCurrent() ? &kxdbLegacyStateOf(*m_currentIn.back()) : nullptr;
+}
+
+std::vector<KxDbLegacyState*> KxDbImpDatabase::legacyStates() const {
+    std::vector<KxDbLegacyState*> states;
+    for (KxDbLegacyContext* context : m_currentIn) states.push_back(&kxdbLegacyStateOf(*context));
+    return states;
+}
+
+void KxDbImpDatabase::forgetLegacyStyleCaches() const {
+    for (KxDbLegacyState* legacy : legacyStates()) legacy->styleCache.forget();
+}
+
+bool kxdbIsCurrentDrawing(const KxDbDatabase* database) {
+    return database && database->imp()->isCurrent();
 }
 
 void KxDbImpDatabase::forgetLegacyContext(const KxDbLegacyContext& context) {

@@ -162,6 +162,11 @@ public:
     /// The engine's values of the drawing, in the context in use, while it is current there; else
     /// null, and the header holds them.
     KxDbLegacyState* legacyState() const;
+    /// The engine's values of the drawing in each context that it is current in, in use or not.
+    std::vector<KxDbLegacyState*> legacyStates() const;
+    /// Makes each context that the drawing is current in forget the fonts that it selected last,
+    /// after a change to the drawing's styles or fonts.
+    void forgetLegacyStyleCaches() const;
     /// A context that goes while the drawing is current in it.
     void forgetLegacyContext(const KxDbLegacyContext& context);
     /// The engine's views as the drawing had them when it was last current, or null if it never
@@ -240,3 +245,6 @@ private:
     bool m_isRepairedOnLoad = false;
     KxDbDatabase* m_xDbs = nullptr;
 };
+
+/// Whether the database is the current drawing of the engine's context in use. False for null.
+bool kxdbIsCurrentDrawing(const KxDbDatabase* database);

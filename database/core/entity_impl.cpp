@@ -102,7 +102,7 @@ Ozra::ErrorStatus KxDbImpEntity::subClose() {
     // A reactor that closes its own read of the entity must not start the notification again.
     if (!endsChanges || !hasState(kGraphicsModified) || hasState(kNotifying)) return Ozra::eOk;
 
-    if (database() == kxdbCurDwg()) kxdbCurDwgObjectModified(object());
+    if (kxdbIsCurrentDrawing(database())) kxdbCurDwgObjectModified(object());
     notifyGraphicsModified();
     return Ozra::eOk;
 }

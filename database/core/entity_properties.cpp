@@ -51,6 +51,13 @@ Ozra::ErrorStatus findRecord(const KxDbSymbolTable& table, const char* name, KxD
     return table.getAt(name, id, true) == Ozra::eOk ? Ozra::eDeletedEntry : Ozra::eKeyNotFound;
 }
 
+/// Whether the entity's drawing is being made ready for a release-13 save, which decomposes it.
+bool isDecomposedForR13Save(const KxDbEntity& entity) {
+    const KxDbDatabase* drawing = entity.database();
+    const KxDbLegacyState* legacy = drawing ? drawing->imp()->legacyState() : nullptr;
+    return legacy && legacy->wblockR13Active;
+}
+
 }  // namespace
 
 KxCmColor KxDbImpEntity::color() const {
@@ -210,7 +217,7 @@ Ozra::ErrorStatus KxDbImpEntity::setPropertiesFrom(const KxDbEntity* source, boo
     const auto note = [&](Ozra::ErrorStatus status) {
         first = first == Ozra::eOk ? status : first;
     };
-    const KxDbDatabase* fallback = kxdbWblockR13Active() ? source->database() : nullptr;
+    const KxDbDatabase* fallback = isDecomposedForR13Save(*source) ? source->database() : nullptr;
 
     note(setColor(source->color(), doSubents));
     if (source->layerId()) {

@@ -360,7 +360,10 @@ Ozra::ErrorStatus KxDbImpDatabase::checkStandardObjects() {
     named->getAt(kMlineStylesKey, stylesId);
     const KxDbOpened<KxDbDictionary> styles(stylesId, KxDb::kForRead);
     if (!styles) return reportMissingDictionary(kMlineStylesMissing);
-    styles->getAt(kxdbLegacy().mlineStyleName.c_str(), kxdbLegacy().mlineStyleId);
+    // The engine takes the current style by the name that the file's header gave it.
+    if (KxDbLegacyState* legacy = legacyState()) {
+        styles->getAt(legacy->mlineStyleName.c_str(), legacy->mlineStyleId);
+    }
     return Ozra::eOk;
 }
 

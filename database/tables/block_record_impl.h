@@ -186,5 +186,6 @@ private:
     KxDbEntitySpaceIterator m_walk;
 };
 
-/// Settles the reference lists of the current drawing's external references after a DXF read.
-Ozra::ErrorStatus kxdbDxfFixXrefBlocks();
+/// Settles the reference lists of the external references of a drawing after its DXF read. The
+/// drawing is the current one.
+Ozra::ErrorStatus kxdbDxfFixXrefBlocks(KxDbDatabase& database);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "database/core/database_impl.h"
 #include "database/core/peek.h"
 #include "database/include/database.h"
 #include "database/include/dictionary.h"
@@ -17,7 +18,7 @@ constexpr char kGhostsKey[] = "OZRA_GHOSTS";
 constexpr char kUnloadedKey[] = "OZRA_UNLOAD";
 
 bool isInCurrentDrawing(KxDbObjectId id) {
-    return id && id.database() == kxdbCurDwg();
+    return id && kxdbIsCurrentDrawing(id.database());
 }
 
 Ozra::ErrorStatus makeWritable(KxDbObject& object) {
@@ -167,9 +168,8 @@ Ozra::ErrorStatus KxDbImpBlockTableRecord::fixXrefReferences() {
     return setIsUnloaded(recorded->members.contains(KxDbObjectId::kNull));
 }
 
-Ozra::ErrorStatus kxdbDxfFixXrefBlocks() {
-    if (!kxdbCurDwg()) return Ozra::eNoDatabase;
-    const KxDbOpened<KxDbBlockTable> blocks(kxdbCurDwg()->blockTableId(), KxDb::kForRead);
+Ozra::ErrorStatus kxdbDxfFixXrefBlocks(KxDbDatabase& database) {
+    const KxDbOpened<KxDbBlockTable> blocks(database.blockTableId(), KxDb::kForRead);
     if (!blocks) return blocks.status();
 
     for (const KxDbObjectId id : blocks->imp()->records()) {
@@ -223,7 +223,7 @@ Ozra::ErrorStatus KxDbImpBlockTableRecord::addXrefEdges(KxDbXrefGraphNode* node,
     assertWriteEnabled();
     auto* graph = static_cast<KxDbXrefGraph*>(node->owner());
     if (!graph) return Ozra::eNodeNotInGraph;
-    if (graph->hostDwg()->database() != kxdbCurDwg()) return Ozra::eWrongDatabase;
+    if (!kxdbIsCurrentDrawing(graph->hostDwg()->database())) return Ozra::eWrongDatabase;
 
     const auto ghosts = openBuffer(*this, true, KxDb::kForRead);
     if (!ghosts) return ghosts.status() == Ozra::eKeyNotFound ? Ozra::eOk : ghosts.status();

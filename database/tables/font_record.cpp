@@ -1,4 +1,4 @@
-#include "database/core/legacy/legacy_state.h"
+#include "database/core/database_impl.h"
 #include "database/tables/font_table.h"
 #include "database/tables/record_definition.h"
 
@@ -10,7 +10,7 @@ Ozra::ErrorStatus KxDbImpFontTableRecord::checkNewName(const std::string& /*name
 }
 
 Ozra::ErrorStatus KxDbImpFontTableRecord::subClose() {
-    if (isWriteEnabled()) kxdbLegacy().styleCache.forget();
+    if (isWriteEnabled() && databaseImp()) databaseImp()->forgetLegacyStyleCaches();
     return KxDbImpSymbolTableRecord::subClose();
 }
 

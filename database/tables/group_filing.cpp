@@ -142,10 +142,11 @@ Ozra::ErrorStatus KxDbImpGroup::dxfInFields(KxDbDxfFiler* filer) {
 /// list their groups themselves.
 Ozra::ErrorStatus KxDbImpGroup::findFiledId(const KxDbDxfFiler& filer, KxDbObjectId& id) const {
     const auto* input = dynamic_cast<const BaseDxfInFiler*>(&filer);
-    if (!input || !kxdbCurDwg() || kxdbFilerVersion(input) != kDwgVersionR13) return Ozra::eOk;
+    KxDbDatabase* drawing = workingDatabase();
+    if (!input || !drawing || kxdbFilerVersion(input) != kDwgVersionR13) return Ozra::eOk;
 
     const Ozra::ErrorStatus status =
-        kxdbCurDwg()->getKxDbObjectId(id, false, input->commonGroups().handle);
+        drawing->getKxDbObjectId(id, false, input->commonGroups().handle);
     if (status != Ozra::eOk)
         kxdbPrintf("Group:%s: was not defined in GroupTable", m_description.c_str());
     return status;

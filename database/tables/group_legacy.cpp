@@ -68,7 +68,7 @@ void KxDbImpGroup::fromLegacyRecord(const Record& record, Record::Change change)
         scandrCloseEntity();
         for (const Record::Entry& entry : record.entries) {
             if (marksOf(entry) != KxDbGroupEntries::kRemoved) {
-                setReactor(idOf(kxdbCurDwg(), entry), true);
+                setReactor(idOf(database(), entry), true);
             }
         }
     }

@@ -66,10 +66,12 @@ void KxDbLayerTableRecord::setLinetypeObjectId(KxDbObjectId id) {
 }
 
 Ozra::ErrorStatus applyCurDwgLayerTableChanges() {
-    if (kxdbLegacy().layerChange == KxDbLegacyState::kLayersUnchanged) return Ozra::eOk;
-    if (!kxdbCurDwg()) return Ozra::eNoDatabase;
+    const KxDbDatabase* drawing = kxdbCurDwg();
+    const KxDbLegacyState* legacy = drawing ? drawing->imp()->legacyState() : nullptr;
+    if (!legacy) return Ozra::eNoDatabase;
+    if (legacy->layerChange == KxDbLegacyState::kLayersUnchanged) return Ozra::eOk;
 
-    KxDbOpened<KxDbLayerTable> layers(kxdbCurDwg()->layerTableId(), KxDb::kForRead);
+    KxDbOpened<KxDbLayerTable> layers(drawing->layerTableId(), KxDb::kForRead);
     if (!layers) return layers.status();
     for (const KxDbObjectId id : layers->imp()->records()) {
         if (id.isErased()) continue;
@@ -105,6 +107,14 @@ bool KxDbImpLayerTableRecord::isInCurrentDrawing() const {
 
 KxDbLegacyState* KxDbImpLayerTableRecord::currentDrawingState() const {
     return database() ? database()->imp()->legacyState() : nullptr;
+}
+
+void KxDbImpLayerTableRecord::markTablesChanged() const {
+    if (!database()) return;
+    for (KxDbLegacyState* legacy : database()->imp()->legacyStates()) {
+        legacy->tablesChanged = true;
+        legacy->styleCache.forget();
+    }
 }
 
 void KxDbImpLayerTableRecord::markLayerChange() const {
@@ -164,12 +174,10 @@ Ozra::ErrorStatus KxDbImpLayerTableRecord::postRead() {
 Ozra::ErrorStatus KxDbImpLayerTableRecord::subClose() {
     if (!isWriteEnabled()) return KxDbImpSymbolTableRecord::subClose();
 
-    KxDbLegacyState& legacy = kxdbLegacy();
-    legacy.tablesChanged = true;
-    legacy.styleCache.forget();
-    if (isDefpoints() && isInCurrentDrawing()) {
-        if (isErasing()) legacy.defpointsLayerIndex = KxDb::kUnknownTableIndex;
-        if (isUnerasing()) legacy.defpointsLayerIndex = tableIndex();
+    markTablesChanged();
+    if (KxDbLegacyState* legacy = currentDrawingState(); legacy && isDefpoints()) {
+        if (isErasing()) legacy->defpointsLayerIndex = KxDb::kUnknownTableIndex;
+        if (isUnerasing()) legacy->defpointsLayerIndex = tableIndex();
     }
 
     if (!linetypeId) linetypeId = findLinetype(KxDb::kContinuousLinetypeName);

@@ -36,6 +36,9 @@ public:
     virtual Ozra::ErrorStatus setLinetypeObjectId(KxDbObjectId id);
     /// Tells the legacy engine, for a layer of the current drawing, that its cache is stale.
     void markLayerChange() const;
+    /// Tells each context that the drawing is current in that its tables changed, and makes it
+    /// forget the fonts that it selected last.
+    void markTablesChanged() const;
 
     Ozra::ErrorStatus setName(const char* name) override;
     Ozra::ErrorStatus postRead() override;

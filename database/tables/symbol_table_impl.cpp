@@ -1,7 +1,7 @@
 #include "database/tables/symbol_table_impl.h"
 
+#include "database/core/database_impl.h"
 #include "database/core/id_ref_queue.h"
-#include "database/core/legacy/legacy_state.h"
 #include "database/core/peek.h"
 #include "database/include/database.h"
 #include "database/include/dwg_filer.h"
@@ -304,7 +304,7 @@ Ozra::ErrorStatus KxDbImpSymbolTable::applyPartialUndo(KxDbDwgFiler* filer, KxRx
 Ozra::ErrorStatus KxDbImpSymbolTable::subClose() {
     if (isWriteEnabled()) {
         if (hasState(kNewObject)) renumberRecords();
-        kxdbLegacy().styleCache.forget();
+        if (databaseImp()) databaseImp()->forgetLegacyStyleCaches();
     }
     return KxDbImpObject::subClose();
 }

@@ -18,8 +18,9 @@
 
 namespace {
 
-bool retainsXrefRecords() {
-    return kxdbLegacy().header.visretain != 0;
+/// VISRETAIN of the table's drawing, as the engine has it while the drawing is current.
+bool retainsXrefRecords(const KxDbImpDatabase* drawing) {
+    return drawing && drawing->header().values().visretain != 0;
 }
 
 bool isStarName(const std::string& name) {
@@ -149,7 +150,7 @@ KxDbImpLayerTable::KxDbImpLayerTable()
     : KxDbImpSymbolTable(kLayerTable, KxDbLayerTableRecord::desc()) {}
 
 bool KxDbImpLayerTable::savesDependent(const KxDbSymbolTableRecord& /*record*/) const {
-    return retainsXrefRecords();
+    return retainsXrefRecords(databaseImp());
 }
 
 // Linetypes -------------------------------------------------------------------------------------
@@ -187,7 +188,7 @@ Ozra::ErrorStatus KxDbImpLinetypeTable::addAt(int index, KxDbObjectId& id,
 }
 
 bool KxDbImpLinetypeTable::savesDependent(const KxDbSymbolTableRecord& record) const {
-    return retainsXrefRecords() && record.database() == database();
+    return retainsXrefRecords(databaseImp()) && record.database() == database();
 }
 
 Ozra::ErrorStatus KxDbImpDatabase::setStandardLinetypeId(int slot, KxDbObjectId id) {
@@ -197,7 +198,8 @@ Ozra::ErrorStatus KxDbImpDatabase::setStandardLinetypeId(int slot, KxDbObjectId 
     if (slot < 0 || slot >= std::ssize(slots)) return Ozra::eInvalidIndex;
 
     KxDbObjectId& stored = *slots[slot];
-    const bool isRecovering = kxdbLegacy().repairSwitch > 0;
+    const KxDbLegacyState* legacy = legacyState();
+    const bool isRecovering = legacy && legacy->repairSwitch > 0;
     if (stored && id && stored != id && !isRecovering) return Ozra::eInvalidInput;
     stored = id;
     return Ozra::eOk;
@@ -235,7 +237,7 @@ bool KxDbImpTextStyleTable::needsUniqueName(const KxDbSymbolTableRecord& record)
 }
 
 bool KxDbImpTextStyleTable::savesDependent(const KxDbSymbolTableRecord& record) const {
-    return retainsXrefRecords() && record.database() == database();
+    return retainsXrefRecords(databaseImp()) && record.database() == database();
 }
 
 // Views and viewports ---------------------------------------------------------------------------

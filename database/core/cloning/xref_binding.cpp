@@ -3,9 +3,9 @@
 #include "database/core/cloning/xref_binding.h"
 
 #include "database/core/cloning/insert.h"
+#include "database/core/database_impl.h"
 #include "database/entities/mline_style_impl.h"
 #include "database/include/clone_filer.h"
-#include "database/include/current_drawing.h"
 #include "database/include/database.h"
 #include "database/include/dictionary.h"
 #include "database/include/id_mapping.h"
@@ -17,31 +17,37 @@
 
 namespace {
 
-bool isForXref(const KxDbIdMapping& mapping) {
+/// The drawing that an external reference is bound to, which must be the current one; null where
+/// the mapping is for something else.
+KxDbDatabase* bindingDestination(const KxDbIdMapping& mapping) {
     const KxDb::DeepCloneType kind = mapping.deepCloneContext();
-    return kxdbCurDwg() && (kind == KxDb::kCloneXrefBind || kind == KxDb::kCloneXrefInsert);
+    if (kind != KxDb::kCloneXrefBind && kind != KxDb::kCloneXrefInsert) return nullptr;
+    KxDbDatabase* destination = nullptr;
+    mapping.destDb(destination);
+    return kxdbIsCurrentDrawing(destination) ? destination : nullptr;
 }
 
 /// Clones what the record needs, but not the record.
-Ozra::ErrorStatus cloneHardReferences(const KxDbImpObject& record, KxDbIdMapping& mapping) {
+Ozra::ErrorStatus cloneHardReferences(const KxDbImpObject& record, KxDbIdMapping& mapping,
+                                      KxDbDatabase* destination) {
     KxDbWblockCloneFiler filer;
     Ozra::ErrorStatus status = record.dwgOut(&filer);
 
     bool needsForeign = false;
     for (KxDbObjectId id; status == Ozra::eOk && filer.getNextHardObject(id);) {
         if (!id) continue;
-        needsForeign = needsForeign || id.database() != kxdbCurDwg();
+        needsForeign = needsForeign || id.database() != destination;
         const KxDbOpened<> needed(id, KxDb::kForRead);
         if (!needed) return needed.status();
         if (needed->ownerId() == record.objectId()) return Ozra::eCloneHasNoOwner;
 
         KxDbObject* clone = nullptr;
-        status = needed->wblockClone(kxdbCurDwg(), clone, mapping, false);
+        status = needed->wblockClone(destination, clone, mapping, false);
         if (clone) clone->close();
     }
 
     // As a clone of itself, the record has its ids translated.
-    if (status == Ozra::eOk && needsForeign && record.database() == kxdbCurDwg()) {
+    if (status == Ozra::eOk && needsForeign && record.database() == destination) {
         mapping.assign(KxDbIdPair(record.objectId(), record.objectId(), true, true, true));
     }
     return status;
@@ -85,13 +91,14 @@ bool makeBoundName(std::string& destination, const char* name, int number) {
 
 Ozra::ErrorStatus KxDbImpSymbolTableRecord::wblockClone(KxRxObject* owner, KxDbObject*& clone,
                                                         KxDbIdMapping& mapping, bool isPrimary) {
-    if (!isForXref(mapping)) return KxDbImpObject::wblockClone(owner, clone, mapping, isPrimary);
+    KxDbDatabase* destination = bindingDestination(mapping);
+    if (!destination) return KxDbImpObject::wblockClone(owner, clone, mapping, isPrimary);
 
     clone = nullptr;
-    const bool isInCurrentDrawing = database() == kxdbCurDwg();
-    if (!xrefBlockId()) return isInCurrentDrawing ? Ozra::eOk : Ozra::eWrongDatabase;
+    const bool isInDestination = database() == destination;
+    if (!xrefBlockId()) return isInDestination ? Ozra::eOk : Ozra::eWrongDatabase;
     if (!kxdbBindState().handledRecords.insert(objectId()).second) return Ozra::eOk;
-    if (isInCurrentDrawing) return cloneHardReferences(*this, mapping);
+    if (isInDestination) return cloneHardReferences(*this, mapping, destination);
 
     KxDbOpened<KxDbSymbolTable> owningTable(ownerId(), KxDb::kForRead);
     if (!owningTable) return owningTable.status();
@@ -101,7 +108,7 @@ Ozra::ErrorStatus KxDbImpSymbolTableRecord::wblockClone(KxRxObject* owner, KxDbO
         KxDbBlockTableRecord::cast(object()) && bar != std::string::npos &&
         owningTable->has(name().c_str() + bar + 1)) {
         owningTable.close();
-        return cloneHardReferences(*this, mapping);
+        return cloneHardReferences(*this, mapping, destination);
     }
 
     const Ozra::ErrorStatus status =
@@ -112,11 +119,12 @@ Ozra::ErrorStatus KxDbImpSymbolTableRecord::wblockClone(KxRxObject* owner, KxDbO
 
 Ozra::ErrorStatus KxDbImpMlineStyle::wblockClone(KxRxObject* owner, KxDbObject*& clone,
                                                  KxDbIdMapping& mapping, bool isPrimary) {
-    if (!isForXref(mapping)) return KxDbImpObject::wblockClone(owner, clone, mapping, isPrimary);
+    const KxDbDatabase* destination = bindingDestination(mapping);
+    if (!destination) return KxDbImpObject::wblockClone(owner, clone, mapping, isPrimary);
 
     clone = nullptr;
     if (kxdbMappedId(mapping, objectId())) return Ozra::eOk;
-    const KxDbOpened<KxDbDictionary> styles(kxdbCurDwg()->mLStyleDictionaryId(), KxDb::kForWrite);
+    const KxDbOpened<KxDbDictionary> styles(destination->mLStyleDictionaryId(), KxDb::kForWrite);
     if (!styles) return styles.status();
 
     const auto& style = *static_cast<const KxDbMlineStyle*>(object());
@@ -139,10 +147,11 @@ Ozra::ErrorStatus KxDbImpMlineStyle::wblockClone(KxRxObject* owner, KxDbObject*&
 
 Ozra::ErrorStatus KxDbImpGroup::wblockClone(KxRxObject* owner, KxDbObject*& clone,
                                             KxDbIdMapping& mapping, bool isPrimary) {
-    if (!isForXref(mapping)) return KxDbImpObject::wblockClone(owner, clone, mapping, isPrimary);
+    const KxDbDatabase* destination = bindingDestination(mapping);
+    if (!destination) return KxDbImpObject::wblockClone(owner, clone, mapping, isPrimary);
 
     clone = nullptr;
-    const KxDbOpened<KxDbDictionary> groups(kxdbCurDwg()->groupDictionaryId(), KxDb::kForWrite);
+    const KxDbOpened<KxDbDictionary> groups(destination->groupDictionaryId(), KxDb::kForWrite);
     if (!groups) return groups.status();
 
     const Ozra::ErrorStatus status = KxDbImpObject::wblockClone(groups.get(), clone, mapping, true);

@@ -1,6 +1,6 @@
 #include "database/core/filers/undo_filer.h"
 
-#include "database/include/current_drawing.h"
+#include "database/core/database_impl.h"
 #include "database/runtime/host_hooks.h"
 
 KXRX_DEFINE_CLASS(KxDbDwgUndoFiler, KxDbDwgCopyFiler);
@@ -28,8 +28,7 @@ void KxDbDwgUndoFiler::reuse(int32_t owner) {
 Ozra::ErrorStatus KxDbDwgUndoFiler::passContentsOn() {
     if (!isOk()) return filerStatus();
     const KxDbDatabase* database = KxDbObjectId(m_stub).database();
-    KxDbDwgFiler* stream =
-        kxdbHostUndoObject(kUndoStreamCode, database && database == kxdbCurDwg());
+    KxDbDwgFiler* stream = kxdbHostUndoObject(kUndoStreamCode, kxdbIsCurrentDrawing(database));
     if (!stream) return Ozra::eOk;
 
     const auto length = static_cast<uint32_t>(tell());

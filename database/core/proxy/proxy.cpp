@@ -73,7 +73,7 @@ KxDbProxyEntity::GraphicsKind KxDbZombieEntity::graphicsKind() const {
 }
 
 void KxDbZombieEntity::drawBoundingBox(KxGiWorldDraw* draw, const KxDbExtents& extents) const {
-    kxdbDrawProxyBox(draw, extents, imp()->classEntry());
+    kxdbDrawProxyBox(draw, extents, imp()->classEntry(), database());
 }
 
 void KxDbZombieEntity::setTransform(const KxGeMatrix3d& xform) {

@@ -24,9 +24,17 @@ std::string labelOf(const KxDbClassDictionaryEntry* entry) {
     return (entry ? entry->className : "") + " (" + std::string(application) + ")";
 }
 
+/// The engine's header values of the drawing while it is current, else those its header keeps. A
+/// new drawing's for an object in none.
+const KxDbHeaderValues& headerValuesOf(const KxDbDatabase* drawing) {
+    static const KxDbHeaderValues newDrawing;
+    return drawing ? drawing->imp()->header().values() : newDrawing;
+}
+
 /// The height at which the label fits. A box without width or height grows to hold it.
-double fitLabel(const std::string& label, const KxGePoint3d& low, KxGePoint3d& high) {
-    const double defaultHeight = kxdbLegacy().header.textsize;
+double fitLabel(const std::string& label, const KxGePoint3d& low, KxGePoint3d& high,
+                const KxDbDatabase* drawing) {
+    const double defaultHeight = headerValuesOf(drawing).textsize;
     const auto cells = static_cast<double>(label.size() + 1);
     double height = std::min((high.x - low.x) / cells, defaultHeight);
     if (height < kSmallestText) {
@@ -59,29 +67,30 @@ private:
     KxGiMetafileTraits m_traits;
 };
 
-bool savesFullGraphics() {
-    return kxdbLegacy().header.saveproxygraphics != 0;
+bool savesFullGraphics(const KxDbEntity& entity) {
+    return headerValuesOf(entity.database()).saveproxygraphics != 0;
 }
 
 KxDbProxyGraphics recordProxy(KxDbEntity& proxy) {
     Recording recording(kRegenDisplay);
-    const KxDb::ProxyShowMode shown = std::exchange(
-        kxdbProxyShowMode, savesFullGraphics() ? KxDb::kProxyGraphics : KxDb::kProxyBoundingBox);
+    const KxDb::ProxyShowMode shown =
+        std::exchange(kxdbProxyShowMode,
+                      savesFullGraphics(proxy) ? KxDb::kProxyGraphics : KxDb::kProxyBoundingBox);
     proxy.saveAs(&recording.draw, KxDb::kR14Save);
     kxdbProxyShowMode = shown;
 
     // Graphics that must not be exploded stay so.
     const bool isMarked = static_cast<KxDbZombieEntity&>(proxy).imp()->graphics.hasEndMarker();
-    if (!savesFullGraphics() || isMarked) recording.geometry.appendMarkerRecord();
+    if (!savesFullGraphics(proxy) || isMarked) recording.geometry.appendMarkerRecord();
     return recording.metafile.packedBuffer();
 }
 
 KxDbProxyGraphics recordEntity(KxDbEntity& entity) {
     Recording recording(kRegenForProxyGraphics);
     KxDbExtents extents;
-    if (savesFullGraphics() || entity.getGeomExtents(extents) != Ozra::eOk) {
+    if (savesFullGraphics(entity) || entity.getGeomExtents(extents) != Ozra::eOk) {
         entity.saveAs(&recording.draw, KxDb::kR14Save);
-        if (savesFullGraphics() || recording.metafile.getGeomExtents(extents) != Ozra::eOk) {
+        if (savesFullGraphics(entity) || recording.metafile.getGeomExtents(extents) != Ozra::eOk) {
             return recording.metafile.packedBuffer();
         }
         recording.metafile.clear();
@@ -89,8 +98,9 @@ KxDbProxyGraphics recordEntity(KxDbEntity& entity) {
 
     const KxDbDatabase* database = entity.imp()->workingDatabase();
     const int32_t number = entity.imp()->dwgClassNumber();
-    kxdbDrawProxyBox(&recording.draw, extents,
-                     database ? database->imp()->classDictionary().entryByNumber(number) : nullptr);
+    const KxDbClassDictionaryEntry* entry =
+        database ? database->imp()->classDictionary().entryByNumber(number) : nullptr;
+    kxdbDrawProxyBox(&recording.draw, extents, entry, database);
     recording.geometry.appendMarkerRecord();
     return recording.metafile.packedBuffer();
 }
@@ -98,12 +108,12 @@ KxDbProxyGraphics recordEntity(KxDbEntity& entity) {
 }  // namespace
 
 void kxdbDrawProxyBox(KxGiWorldDraw* draw, const KxDbExtents& extents,
-                      const KxDbClassDictionaryEntry* entry) {
+                      const KxDbClassDictionaryEntry* entry, const KxDbDatabase* drawing) {
     KxGiWorldGeometry& geometry = draw->geometry();
     const std::string label = labelOf(entry);
     const KxGePoint3d low = extents.minPoint();
     KxGePoint3d high = extents.maxPoint();
-    const double height = fitLabel(label, low, high);
+    const double height = fitLabel(label, low, high, drawing);
     geometry.text({low.x + height / 2, low.y + height / 2, low.z}, {0, 0, 1}, {1, 0, 0}, height, 1,
                   0, label.c_str());
 

@@ -88,6 +88,7 @@ private:
 /// Null for an object that is no proxy, or has no data yet.
 KxDbZombieData* kxdbZombieDataOf(const KxDbObject& object);
 
-/// Draws a box with the label "class (application)". The entry may be null.
+/// Draws a box with the label "class (application)", no higher than the drawing's TEXTSIZE. The
+/// entry and the drawing may be null.
 void kxdbDrawProxyBox(KxGiWorldDraw* draw, const KxDbExtents& extents,
-                      const KxDbClassDictionaryEntry* entry);
+                      const KxDbClassDictionaryEntry* entry, const KxDbDatabase* drawing);

@@ -128,7 +128,7 @@ bool kxdbDxfSettleDrawing(KxDbDxfReadState& state) {
     settleDimStyles(state);
     settleViewports(state);
     smioRebuildLayerCache();
-    if (!state.entitiesOnly) kxdbDxfFixXrefBlocks();
+    if (!state.entitiesOnly) kxdbDxfFixXrefBlocks(*state.database.database());
     kxdbEnsureCurrentDimStyle();
     applyProxyTransforms(state.transformCandidates);
     return true;

@@ -64,8 +64,8 @@ public:
 };
 
 bool isModelSpaceOfCurrentDrawing(const KxDbBlockTableRecord& block) {
-    const KxDbDatabase* current = kxdbCurDwg();
-    return current && current->imp()->modelSpaceBlockId() == block.objectId();
+    const KxDbDatabase* drawing = block.database();
+    return kxdbIsCurrentDrawing(drawing) && drawing->imp()->modelSpaceBlockId() == block.objectId();
 }
 
 /// The extents that the graphics cache keeps in the extents grid, if any.

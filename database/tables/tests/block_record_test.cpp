@@ -220,7 +220,7 @@ TEST_F(BlockRecord, BlockBeginCarriesTheBlockThroughDxf) {
     KxDbBlockBegin begin;
     for (const DxfGroups& groups : {plain, unloaded}) {
         ASSERT_EQ(readGroups(begin, groups), eOk);
-        ASSERT_EQ(kxdbDxfFixXrefBlocks(), eOk);
+        ASSERT_EQ(kxdbDxfFixXrefBlocks(db), eOk);
         EXPECT_TRUE(groupsOf(*kxdbPeek(beginId)) == groups);
     }
     EXPECT_EQ(readGroups(begin, blockGroups({{70, 0}})), eMissingDxfCode);
@@ -229,7 +229,7 @@ TEST_F(BlockRecord, BlockBeginCarriesTheBlockThroughDxf) {
     const DxfGroups pathless =
         blockGroups({{2, "PART"}, {70, 4}, {10, KxGePoint3d()}, {3, "PART"}, {1, ""}});
     ASSERT_EQ(readGroups(begin, pathless), eOk);
-    ASSERT_EQ(kxdbDxfFixXrefBlocks(), eOk);
+    ASSERT_EQ(kxdbDxfFixXrefBlocks(db), eOk);
     EXPECT_TRUE(groupsOf(*kxdbPeek(beginId)) == pathless);
 }
 
