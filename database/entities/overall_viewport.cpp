@@ -14,26 +14,58 @@ namespace {
 
 constexpr double kMinAspectRatio = 1e-6;
 
-/// Kept by index, since a read that fails may leave it behind when its database goes.
-struct PendingRecord {
-    const KxDbDatabase* database = nullptr;
-    int32_t index = 0;
-};
+/// The engine's state of the context that the drawing is current in, in use or not; null when it is
+/// current in none.
+KxDbLegacyState* engineStateOf(const KxDbDatabase& database) {
+    KxDbLegacyContext* context = database.imp()->legacyContext();
+    return context ? &kxdbLegacyStateOf(*context) : nullptr;
+}
 
-PendingRecord pendingRecord;
-
-KxDbObjectId takePendingRecord(KxDbDatabase* database) {
-    if (!database || database != pendingRecord.database) return {};
-    const KxDbObjectId id =
-        getIdFromIndex(std::exchange(pendingRecord, {}).index, KxDb::kVXIndex, database);
+KxDbObjectId takeAwaitedRecord(KxDbDatabase* database) {
+    KxDbLegacyState* state = database ? engineStateOf(*database) : nullptr;
+    if (!state || state->awaitedOverallViewport.database != database) return {};
+    const int32_t index = std::exchange(state->awaitedOverallViewport, {}).recordIndex;
+    const KxDbObjectId id = getIdFromIndex(index, KxDb::kVXIndex, database);
     const auto* record = kxdbPeek<KxDbVXTableRecord>(id);
     return record && !record->imp()->viewportId ? id : KxDbObjectId();
 }
 
-void showLimits(KxDbViewport& viewport) {
-    double& aspectRatio = kxdbLegacy().currentView->aspectRatio;
+/// Leaves the record waiting in the context that the drawing is current in. A drawing that is
+/// current in none has no reader that could meet its overall viewport later.
+bool awaitRecord(KxDbDatabase& database, KxDbObjectId recordId) {
+    KxDbLegacyState* state = engineStateOf(database);
+    if (!state) return false;
+    state->awaitedOverallViewport = {&database, getIndexFromId(recordId, KxDb::kVXIndex)};
+    return true;
+}
+
+void forgetAwaitedRecord(KxDbDatabase* database) {
+    KxDbLegacyState* state = database ? engineStateOf(*database) : nullptr;
+    if (state) state->awaitedOverallViewport = {};
+}
+
+/// The limits of model space and the aspect ratio of the drawing's view: the engine's while the
+/// drawing is current, else those of its header and of a view of its own.
+struct LimitsView {
+    KxDbSpaceVars space;
+    double aspectRatio = 1;
+};
+
+LimitsView limitsViewOf(const KxDbDatabase& database) {
+    KxDbLegacyState* state = engineStateOf(database);
+    if (!state) {
+        const KxDbLegacyView view;
+        return {database.imp()->header().values().model, view.aspectRatio};
+    }
+    double& aspectRatio = state->currentView->aspectRatio;
     if (!(aspectRatio > kMinAspectRatio)) aspectRatio = 1;
-    const KxDbSpaceVars& space = kxdbLegacy().header.model;
+    return {state->header.model, aspectRatio};
+}
+
+void showLimits(KxDbViewport& viewport, const KxDbDatabase& database) {
+    const LimitsView limits = limitsViewOf(database);
+    const double aspectRatio = limits.aspectRatio > kMinAspectRatio ? limits.aspectRatio : 1;
+    const KxDbSpaceVars& space = limits.space;
     const KxGeVector2d size = space.limmax - space.limmin;
     const KxGePoint2d center = space.limmin + size / 2;
 
@@ -85,23 +117,19 @@ KxDbObjectId kxdbAddVXRecord(KxDbVXTable& table, KxDbObjectId viewport, bool isO
 
 Ozra::ErrorStatus kxdbMakeOverallViewport(KxDbDatabase* database, KxDbViewport* viewport,
                                           KxDbVXTable* table, uint32_t flags) {
+    if (!database) return Ozra::eOk;
     if (flags & KxDb::kForgetOverallViewport) {
-        pendingRecord = {};
+        forgetAwaitedRecord(database);
         return Ozra::eOk;
     }
-    KxDbObjectId recordId = takePendingRecord(database ? database : kxdbCurDwg());
-    if (recordId) {
-        database = recordId.database();
-    } else {
-        if (!database) return Ozra::eOk;
+    KxDbObjectId recordId = takeAwaitedRecord(database);
+    if (!recordId) {
         if (!table) return Ozra::eNullObjectPointer;
         recordId = kxdbAddVXRecord(*table, {}, true);
     }
 
-    if (!viewport && (flags & KxDb::kAwaitOverallViewport)) {
-        pendingRecord = {database, getIndexFromId(recordId, KxDb::kVXIndex)};
-        return Ozra::eOk;
-    }
+    const bool awaits = !viewport && (flags & KxDb::kAwaitOverallViewport);
+    if (awaits && awaitRecord(*database, recordId)) return Ozra::eOk;
 
     KxDbOpened<KxDbViewport> made;
     if (!viewport) {
@@ -109,7 +137,7 @@ Ozra::ErrorStatus kxdbMakeOverallViewport(KxDbDatabase* database, KxDbViewport* 
         viewport = made.get();
         if (const auto status = appendToPaperSpace(*database, viewport); status != Ozra::eOk)
             return status;
-        showLimits(*viewport);
+        showLimits(*viewport, *database);
         viewport->setLayer("0");
     }
     viewport->imp()->setVXTableRecordId(recordId);

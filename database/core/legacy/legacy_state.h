@@ -75,6 +75,13 @@ struct KxDbLegacyState {
     KxDbLegacyStyleCache styleCache;
     /// The block that owns the next block begin that a reader appends.
     KxDbObjectId pendingBlockId;
+    /// The VX record that waits for the overall viewport that a reader may still meet, with its
+    /// drawing. Kept by index, since a read that fails may leave it behind when its database goes.
+    struct AwaitedOverallViewport {
+        const KxDbDatabase* database = nullptr;
+        int32_t recordIndex = 0;
+    };
+    AwaitedOverallViewport awaitedOverallViewport;
 
     /// Set while text styles come from a release-12 drawing, which knows no TrueType faces.
     bool isReadingStyle = false;

@@ -256,7 +256,20 @@ bool readInContext(KxDbDxfReadState& state, bool entitiesOnly) {
 /// The read works in an engine context of its own, so that the drawing that is current, and any
 /// read that this one comes in the middle of, keep their state. A drawing that is read into while
 /// it is current hands its values to the read through its header, and takes them back.
-bool readWithEngine(KxDbDxfReadState& state, bool entitiesOnly) {
+/// A module that came during the read hears of the drawing now. The application of a class that
+/// the file lists is loaded only when it is registered, never by a path of the file.
+void loadDeferredApps(const std::vector<std::string>& names) {
+    KxRxDynamicLinker* linker = kxrxDynamicLinker();
+    if (!linker) return;
+    for (const std::string& name : names) {
+        if (!linker->sendMessage(name.c_str(), KxRx::kLoadDwgMsg, nullptr, nullptr))
+            linker->loadApp(name.c_str(), KxRx::kOnProxyDetection, false);
+    }
+}
+
+/// Answers whether the drawing was read, and hands back the modules that the read deferred.
+bool readWithEngine(KxDbDxfReadState& state, bool entitiesOnly,
+                    std::vector<std::string>& deferredApps) {
     KxDbDatabase* database = state.database.database();
     const bool wasCurrent = state.database.isCurrent();
     const bool keepsEarlierDrawing = kxdbCurDwg() && !wasCurrent;
@@ -268,6 +281,7 @@ bool readWithEngine(KxDbDxfReadState& state, bool entitiesOnly) {
         const KxDbLegacyContext::Use use(readContext);
         isRead = readInContext(state, entitiesOnly);
     }
+    deferredApps = std::move(readContext.deferredApps());
     // A drawing that was read becomes the current one, with the views of its file; after a failed
     // read, a drawing that is current keeps its own.
     if (isRead || !keepsEarlierDrawing) kxdbTakeLegacyViews(readContext);
@@ -291,20 +305,10 @@ bool kxdbDxfEntitiesOnly() {
 }
 
 void kxdbDeferAppLoad(const char* moduleName) {
-    static std::vector<std::string> pending;
-    if (moduleName) {
-        if (std::ranges::find(pending, moduleName) == pending.end())
-            pending.emplace_back(moduleName);
-        return;
-    }
-    // A module that came during the read hears of the drawing now. The application of a class
-    // that the file lists is loaded only when it is registered, never by a path of the file.
-    KxRxDynamicLinker* linker = kxrxDynamicLinker();
-    if (!linker) return pending.clear();
-    for (const std::string& name : std::exchange(pending, {})) {
-        if (!linker->sendMessage(name.c_str(), KxRx::kLoadDwgMsg, nullptr, nullptr))
-            linker->loadApp(name.c_str(), KxRx::kOnProxyDetection, false);
-    }
+    std::vector<std::string>& deferred = kxdbLegacyContext().deferredApps();
+    if (!moduleName) return loadDeferredApps(std::exchange(deferred, {}));
+    if (std::ranges::find(deferred, moduleName) == deferred.end())
+        deferred.emplace_back(moduleName);
 }
 
 int kxdbDxfReadDrawing(KxDxfReadStream& stream, bool entitiesOnly, KxDbObjectId* firstEntity,
@@ -312,10 +316,11 @@ int kxdbDxfReadDrawing(KxDxfReadStream& stream, bool entitiesOnly, KxDbObjectId*
     if (firstEntity) firstEntity->setNull();
     if (!database) return -1;
     KxDbDxfReadState state(stream, *database);
-    const bool isRead = readWithEngine(state, entitiesOnly);
+    std::vector<std::string> deferredApps;
+    const bool isRead = readWithEngine(state, entitiesOnly, deferredApps);
     if (firstEntity) *firstEntity = state.firstEntity;
     kxedEditor()->setFlag(KxEditor::kReadingDxf, false);
-    kxdbDeferAppLoad(nullptr);
+    loadDeferredApps(deferredApps);
     return isRead;
 }
 

@@ -6,6 +6,8 @@
 // external reference read in the middle of its host's read, never sees the other's state.
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "database/core/legacy/legacy_view.h"
 #include "database/runtime/number_text.h"
@@ -49,6 +51,8 @@ public:
     KxDbR12FileState& r12File() { return *m_r12File; }
     /// How numbers are written while the context is in use.
     KxUnitSettings& unitSettings();
+    /// The modules that hear of the drawing once the DXF file that the context reads is read.
+    std::vector<std::string>& deferredApps() { return m_deferredApps; }
 
     /// Makes a context the engine's until it goes, and then gives the engine back the context that
     /// it had before.
@@ -83,6 +87,7 @@ private:
     /// How numbers are written while the context is in use, from the current drawing's header. The
     /// library's context uses the library's own settings.
     KxUnitSettings m_unitSettings;
+    std::vector<std::string> m_deferredApps;
 };
 
 /// The context that the engine works in now.

@@ -2,12 +2,16 @@
 
 #include "database/core/database_impl.h"
 #include "database/core/legacy/legacy_state.h"
+#include "database/entities/overall_viewport.h"
 #include "database/fileio/legacy/legacy_context.h"
 #include "database/fileio/tests/file_fixture.h"
 #include "database/include/current_drawing.h"
 #include "database/include/entity.h"
+#include "database/include/opened.h"
 #include "database/runtime/drawing_save.h"
+#include "database/runtime/modules/dynamic_linker_impl.h"
 #include "database/runtime/number_text.h"
+#include "database/tables/vx_table.h"
 
 namespace {
 
@@ -208,6 +212,91 @@ TEST_F(SeparateReads, ADrawingAlsoMadeCurrentInAContextThatGoesStaysCurrentWhere
     // The setter keeps the engine's copy in step only while it knows the drawing to be current.
     EXPECT_EQ(current.setLunits(kArchitectural), Ozra::eOk);
     EXPECT_EQ(kxdbLegacy().header.lunits, kArchitectural);
+}
+
+int vxRecordCount(KxDbDatabase& database) {
+    KxDbOpened<KxDbVXTable> table;
+    table.openWith(
+        [&](KxDbVXTable*& opened) { return database.imp()->getVXTable(opened, KxDb::kForRead); });
+    EXPECT_TRUE(table);
+    KxDbVXTableIterator* iterator = nullptr;
+    table->newIterator(iterator, true, false);
+    int count = 0;
+    for (std::unique_ptr<KxDbVXTableIterator> records(iterator); !records->done(); records->step())
+        ++count;
+    return count;
+}
+
+/// Makes the overall viewport of the drawing, or only its record when a reader may still meet it,
+/// as its first viewport in paper space does.
+void makeOverallViewport(KxDbDatabase& database, uint32_t flags) {
+    // Index 0 stands for no viewport.
+    const bool isEmpty = vxRecordCount(database) == 0;
+    KxDbOpened<KxDbVXTable> table;
+    table.openWith(
+        [&](KxDbVXTable*& opened) { return database.imp()->getVXTable(opened, KxDb::kForWrite); });
+    ASSERT_TRUE(table);
+    if (isEmpty) kxdbAddVXRecord(*table, {}, false);
+    EXPECT_EQ(kxdbMakeOverallViewport(&database, nullptr, table.get(), flags), Ozra::eOk);
+}
+
+TEST_F(SeparateReads, TwoReadsInAlternationKeepTheirAwaitedOverallViewports) {
+    std::unique_ptr<KxDbDatabase> one;
+    std::unique_ptr<KxDbDatabase> other;
+    // The contexts go first, while their drawings still live.
+    KxDbLegacyContext oneRead;
+    KxDbLegacyContext otherRead;
+    int oneRecords = 0;
+    {
+        const KxDbLegacyContext::Use use(oneRead);
+        one = std::make_unique<KxDbDatabase>();
+        makeOverallViewport(*one, KxDb::kAwaitOverallViewport);
+        oneRecords = vxRecordCount(*one);
+    }
+    {
+        const KxDbLegacyContext::Use use(otherRead);
+        other = std::make_unique<KxDbDatabase>();
+        makeOverallViewport(*other, KxDb::kAwaitOverallViewport);
+    }
+    {
+        const KxDbLegacyContext::Use use(oneRead);
+        makeOverallViewport(*one, 0);
+        // The viewport took the record that waited for it, and made none of its own.
+        EXPECT_EQ(vxRecordCount(*one), oneRecords);
+    }
+    {
+        const KxDbLegacyContext::Use use(otherRead);
+        const int otherRecords = vxRecordCount(*other);
+        makeOverallViewport(*other, 0);
+        EXPECT_EQ(vxRecordCount(*other), otherRecords);
+    }
+}
+
+TEST_F(SeparateReads, TwoReadsInAlternationKeepTheirDeferredModules) {
+    KxDbLegacyContext oneRead;
+    KxDbLegacyContext otherRead;
+    {
+        const KxDbLegacyContext::Use use(oneRead);
+        kxdbDeferAppLoad("first");
+    }
+    {
+        const KxDbLegacyContext::Use use(otherRead);
+        kxdbDeferAppLoad("second");
+        kxdbDeferAppLoad("second");
+    }
+    {
+        const KxDbLegacyContext::Use use(oneRead);
+        kxdbDeferAppLoad("third");
+    }
+    EXPECT_EQ(oneRead.deferredApps(), (std::vector<std::string>{"first", "third"}));
+    EXPECT_EQ(otherRead.deferredApps(), std::vector<std::string>{"second"});
+    {
+        // Loading those that one read kept leaves the other's waiting.
+        const KxDbLegacyContext::Use use(oneRead);
+        kxdbDeferAppLoad(nullptr);
+    }
+    EXPECT_TRUE(oneRead.deferredApps().empty());
+    EXPECT_EQ(otherRead.deferredApps(), std::vector<std::string>{"second"});
 }
 
 }  // namespace

@@ -65,5 +65,6 @@ private:
     std::vector<std::string> m_loading;
 };
 
-/// Keeps a module's name until the DXF file at hand has been read; null loads those kept.
+/// Keeps a module's name with the DXF read in progress, until its file has been read; each read
+/// keeps its own. Null loads those that the read in progress kept.
 void kxdbDeferAppLoad(const char* moduleName);
