@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "database/core/database_impl.h"
+#include "database/core/legacy/legacy_state.h"
 #include "database/core/legacy/table_index.h"
 #include "database/core/legacy/xdata_cursor.h"
 #include "database/core/legacy_math.h"
@@ -11,6 +13,7 @@
 #include "database/include/dim_style_table.h"
 #include "database/include/opened.h"
 #include "database/include/text_style_table.h"
+#include "database/tables/header/header.h"
 #include "database/tables/standard_names.h"
 
 namespace {
@@ -19,13 +22,13 @@ constexpr char kBlockName[] = "DSTYLE";
 constexpr char kOpeningBrace[] = "{";
 constexpr char kClosingBrace[] = "}";
 
-KxDbXdCursor& cursorOrCurrent(KxDbXdCursor* cursor) {
-    return cursor ? *cursor : kxdbCurrentEntityXdata();
+KxDbXdCursor& cursorOrCurrent(KxDbLegacyContext& context, KxDbXdCursor* cursor) {
+    return cursor ? *cursor : kxdbEntityXdataOf(context);
 }
 
-KxDbObjectId styleOfIndex(int32_t styleIndex) {
+KxDbObjectId styleOfIndex(KxDbDatabase* drawing, int32_t styleIndex) {
     KxDbObjectId id;
-    kxdbLookupIdFromIndex(id, styleIndex, KxDb::kDimStyleIndex, kxdbCurDwg());
+    kxdbLookupIdFromIndex(id, styleIndex, KxDb::kDimStyleIndex, drawing);
     return id;
 }
 
@@ -200,24 +203,43 @@ void applyOverrides(const KxDbXData& data, KxDbDatabase* database, KxDbLegacyDim
     }
 }
 
-}  // namespace
+/// The dimension variables in force in the drawing: the engine's while it is current, else those of
+/// its header.
+KxDbLegacyDimVars drawingDimVars(KxDbDatabase* drawing) {
+    KxDbLegacyDimVars variables;
+    if (!drawing) return variables;
+    const KxDbImpHeader& header = drawing->imp()->header();
+    if (const KxDbLegacyState* legacy = header.legacyState()) return legacy->dimVars;
 
-void kxdbSetDimOverrideXdata(int32_t styleIndex, KxDbXdCursor* cursor) {
-    kxdbWriteDimOverrides(cursor, differences(kxdbLegacy().dimVars, styleOfIndex(styleIndex)));
+    static_cast<KxDbDimVars&>(variables) = header.dimVarsInForce();
+    if (const KxDbObjectId textStyle = header.dimtxsty())
+        kxdbLookupIndexFromId(variables.textStyleIndex, textStyle, KxDb::kTextStyleIndex);
+    return variables;
 }
 
-void kxdbWriteDimOverrides(KxDbXdCursor* cursor, std::span<const KxDbDimOverride> overrides) {
-    KxDbXdCursor& target = cursorOrCurrent(cursor);
-    if (const auto rebuilt = withOverrides(xdList(target), overrides, kxdbCurDwg()))
+}  // namespace
+
+void kxdbSetDimOverrideXdata(KxDbLegacyContext& context, int32_t styleIndex, KxDbXdCursor* cursor) {
+    const KxDbLegacyState& state = kxdbLegacyStateOf(context);
+    const KxDbObjectId style = styleOfIndex(state.currentDrawing, styleIndex);
+    kxdbWriteDimOverrides(context, cursor, differences(state.dimVars, style));
+}
+
+void kxdbWriteDimOverrides(KxDbLegacyContext& context, KxDbXdCursor* cursor,
+                           std::span<const KxDbDimOverride> overrides) {
+    KxDbXdCursor& target = cursorOrCurrent(context, cursor);
+    KxDbDatabase* drawing = kxdbLegacyStateOf(context).currentDrawing;
+    if (const auto rebuilt = withOverrides(xdList(target), overrides, drawing))
         xdReplaceList(target, *rebuilt);
 }
 
-void kxdbApplyDimOverrides(int32_t styleIndex, KxDbXdCursor* cursor) {
+void kxdbApplyDimOverrides(KxDbLegacyContext& context, int32_t styleIndex, KxDbXdCursor* cursor) {
     if (styleIndex == -1) return;
 
-    loadStyle(styleOfIndex(styleIndex), kxdbLegacy().dimVars);
-    applyOverrides(xdList(cursorOrCurrent(cursor)), kxdbCurDwg(), kxdbLegacy().dimVars);
-    kxdbUpdateUnitSettings();
+    KxDbLegacyState& state = kxdbLegacyStateOf(context);
+    loadStyle(styleOfIndex(state.currentDrawing, styleIndex), state.dimVars);
+    applyOverrides(xdList(cursorOrCurrent(context, cursor)), state.currentDrawing, state.dimVars);
+    kxdbUpdateUnitSettings(context);
 }
 
 KxDbLegacyDimVars kxdbDimVarsOf(const KxDbDimStyleTableRecord& style) {
@@ -228,7 +250,7 @@ KxDbLegacyDimVars kxdbDimVarsOf(const KxDbDimStyleTableRecord& style) {
 }
 
 KxDbLegacyDimVars kxdbEffectiveDimVars(const KxDbImpObject& entity, KxDbObjectId style) {
-    KxDbLegacyDimVars variables = kxdbLegacy().dimVars;
+    KxDbLegacyDimVars variables = drawingDimVars(entity.workingDatabase());
     loadStyle(style, variables);
     if (const KxDbXData* data = entity.extendedData())
         applyOverrides(*data, entity.workingDatabase(), variables);

@@ -175,9 +175,9 @@ KxDbDimVarValue kxdbDimVarValue(const KxDbLegacyDimVars& variables,
                       descriptor.field->member);
 }
 
-void kxdbCopyDimVarValue(KxDbDimVarValue& value, int index) {
+void kxdbCopyDimVarValue(KxDbLegacyContext& context, KxDbDimVarValue& value, int index) {
     const KxDbDimVarDescriptor* descriptor = kxdbDimVarDescriptor(index);
-    if (descriptor) value = kxdbDimVarValue(kxdbLegacy().dimVars, *descriptor);
+    if (descriptor) value = kxdbDimVarValue(kxdbLegacyStateOf(context).dimVars, *descriptor);
 }
 
 void kxdbSetDimVarValue(KxDbLegacyDimVars& variables, int internalCode,
@@ -193,10 +193,11 @@ void kxdbSetDimVarValue(KxDbLegacyDimVars& variables, int internalCode,
     variables.cutTexts();
 }
 
-void kxdbInitDimVars() {
-    kxdbDimVarsToLegacy(KxDbDimStyleData());
+void kxdbInitDimVars(KxDbLegacyContext& context) {
+    kxdbDimVarsToLegacy(context, KxDbDimStyleData());
 }
 
-void kxdbAddStandardDimStyleOrAbort() {
-    kxdbRequire("dimstat", kxdbCurDwg()->imp()->addStandardDimStyle());
+void kxdbAddStandardDimStyleOrAbort(KxDbLegacyContext& context) {
+    KxDbDatabase* drawing = kxdbLegacyStateOf(context).currentDrawing;
+    kxdbRequire("dimstat", drawing->imp()->addStandardDimStyle());
 }

@@ -56,16 +56,16 @@ using KxDbDimVarValue = std::variant<std::monostate, int, double, std::string>;
 KxDbDimVarValue kxdbDimVarValue(const KxDbLegacyDimVars& variables,
                                 const KxDbDimVarDescriptor& descriptor);
 
-/// Copies the value that a variable has in the legacy engine.
-void kxdbCopyDimVarValue(KxDbDimVarValue& value, int index);
+/// Copies the value that a variable has in the legacy engine's context.
+void kxdbCopyDimVarValue(KxDbLegacyContext& context, KxDbDimVarValue& value, int index);
 
 /// Sets the variable of an internal code. An unknown code, or a value of the wrong type, is
 /// ignored; a text is cut to what the variable holds.
 void kxdbSetDimVarValue(KxDbLegacyDimVars& variables, int internalCode,
                         const KxDbDimVarValue& value);
 
-/// Gives the legacy engine's dimension variables their defaults.
-void kxdbInitDimVars();
+/// Gives the dimension variables of the legacy engine's context their defaults.
+void kxdbInitDimVars(KxDbLegacyContext& context);
 
-/// Makes the dimension style "STANDARD" in the current drawing.
-void kxdbAddStandardDimStyleOrAbort();
+/// Makes the dimension style "STANDARD" in the context's current drawing.
+void kxdbAddStandardDimStyleOrAbort(KxDbLegacyContext& context);

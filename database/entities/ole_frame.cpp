@@ -1,7 +1,7 @@
 #include <algorithm>
 
+#include "database/core/database_impl.h"
 #include "database/entities/ole_frame_impl.h"
-#include "database/include/current_drawing.h"
 #include "database/include/host_services.h"
 #include "database/include/viewport_draw.h"
 
@@ -119,7 +119,8 @@ Ozra::ErrorStatus KxDbImpOleFrame::dwgInFields(KxDbDwgFiler* filer) {
     if (const auto size = filer->next<uint32_t>(); size > 0) filer->readByteArray(data.bytes, size);
     bool hasData = !data.bytes.empty();
     if (filer->filerType() == KxDb::kFilerFile) {
-        m_isForeign = hasData && database() != kxdbCurDwg();
+        // An object read from a file always has its drawing.
+        m_isForeign = hasData && !(database() && databaseImp()->isCurrent());
     } else {
         filer->read(hasData, m_isForeign);
     }

@@ -3,6 +3,7 @@
 #include "database/annotation/dimension/dimension_impl.h"
 #include "database/annotation/plane_angle.h"
 #include "database/annotation/pushed_reference.h"
+#include "database/core/database_impl.h"
 #include "database/core/legacy/legacy_services.h"
 #include "database/core/legacy/scanner.h"
 #include "database/entities/block_nesting.h"
@@ -47,7 +48,7 @@ Ozra::ErrorStatus KxDbImpDimension::recomputeDimBlock(bool force) {
     if (!hasChanged && !force && !isBlockStale()) return Ozra::eOk;
 
     // The legacy record names things by their index in the current drawing, and is written back.
-    const bool canRegenerate = database() && database() == kxdbCurDwg() && isWriteEnabled();
+    const bool canRegenerate = database() && databaseImp()->isCurrent() && isWriteEnabled();
     if (canRegenerate && (graphicsCache() || !hasState(kNewObject))) regenerate();
     storeFlag(kBlockStale, false);
     return Ozra::eOk;

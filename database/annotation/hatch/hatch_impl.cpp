@@ -153,7 +153,7 @@ Ozra::ErrorStatus KxDbImpHatch::dropAssociativity(bool clearIds) {
     associative = 0;
     KxDbDatabase* db = database();
     const KxDbObjectId owner = ownerId();
-    if (db && db == kxdbCurDwg() &&
+    if (db && db->imp()->isCurrent() &&
         (owner == db->imp()->modelSpaceBlockId() || owner == db->imp()->paperSpaceBlockId()))
         kxdbPrintf("%s", kxdbString(kNoLongerAssociativeMessage));
     return Ozra::eOk;

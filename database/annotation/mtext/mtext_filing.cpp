@@ -1,5 +1,6 @@
 #include "database/annotation/mtext/mtext_impl.h"
 #include "database/annotation/ozra_xdata.h"
+#include "database/core/database_impl.h"
 #include "database/core/legacy/style_fonts.h"
 #include "database/core/peek.h"
 #include "database/include/database.h"
@@ -164,7 +165,7 @@ KxDbObjectId KxDbImpMText::usableStyle(const char* name) const {
     const auto* record = kxdbPeek<KxDbTextStyleTableRecord>(id);
     if (!validSymbolName(upper.c_str(), false) || !record || record->isShapeFile())
         return currentStyle(*drawing);
-    return drawing != kxdbCurDwg() || getTextStyle(id) > 0 ? id : currentStyle(*drawing);
+    return !drawing->imp()->isCurrent() || getTextStyle(id) > 0 ? id : currentStyle(*drawing);
 }
 
 KxDbObjectId KxDbImpMText::currentStyle(const KxDbDatabase& drawing) const {

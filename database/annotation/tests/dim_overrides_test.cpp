@@ -1,6 +1,8 @@
 #include "database/annotation/dim_overrides.h"
 #include "database/annotation/dim_style_data.h"
 
+#include "database/core/database_impl.h"
+#include "database/core/legacy/legacy_state.h"
 #include "database/core/legacy/xdata_cursor.h"
 #include "database/tables/tests/new_drawing.h"
 
@@ -27,7 +29,8 @@ protected:
         ASSERT_EQ(xdList(cursor).appendNamedItem(*item.head()), Ozra::eOk);
     }
 
-    KxDbLegacyDimVars& variables = kxdbLegacy().dimVars;
+    KxDbLegacyContext& context = *db.imp()->legacyContext();
+    KxDbLegacyDimVars& variables = kxdbLegacyStateOf(context).dimVars;
     KxDbXdCursor cursor;
 };
 
@@ -40,11 +43,11 @@ TEST_F(DimOverrides, DifferencesAreWrittenBackwardsAndAppliedAgain) {
     variables.dimclrd = KxCmColor(3);
     variables.dimpost = "mm";
     variables.textStyleIndex = 1;
-    kxdbSetDimOverrideXdata(0, &cursor);
+    kxdbSetDimOverrideXdata(context, 0, &cursor);
     EXPECT_EQ(items(), "OZRA DSTYLE { 340 1005 77 1 3 mm 176 3 41 1040 } ");
 
-    kxdbInitDimVars();
-    kxdbApplyDimOverrides(0, &cursor);
+    kxdbInitDimVars(context);
+    kxdbApplyDimOverrides(context, 0, &cursor);
     EXPECT_EQ(
         std::tuple(variables.dimasz, variables.dimtad, variables.dimpost, variables.textStyleIndex),
         std::tuple(0.25, 1, "mm", 1));
@@ -54,25 +57,25 @@ TEST_F(DimOverrides, OtherDataStaysAndAnOldBlockIsEmptied) {
     addRecord<KxDbRegAppTableRecord>(db.regAppTableId(), "other");
     append(1001, "OZRA");
     append(1000, "before");
-    kxdbSetDimOverrideXdata(0, &cursor);
+    kxdbSetDimOverrideXdata(context, 0, &cursor);
     EXPECT_EQ(items(), "OZRA before ");
 
     append(1001, "OTHER");
     append(1000, "after");
     variables.dimzin = 8;
-    kxdbSetDimOverrideXdata(0, &cursor);
+    kxdbSetDimOverrideXdata(context, 0, &cursor);
     EXPECT_EQ(items(), "OZRA before DSTYLE { 78 8 } OTHER after ");
 
     variables.dimzin = 0;
-    kxdbSetDimOverrideXdata(0, &cursor);
+    kxdbSetDimOverrideXdata(context, 0, &cursor);
     EXPECT_EQ(items(), "OZRA before DSTYLE { } OTHER after ");
 }
 
 TEST_F(DimOverrides, AValueThatDoesNotFitIsCutOrIgnored) {
     const KxDbDimOverride overrides[] = {
         {0, 3, std::string(200, 'x')}, {0, 41, "text"}, {0, 99, 1}};
-    kxdbWriteDimOverrides(&cursor, overrides);
-    kxdbApplyDimOverrides(0, &cursor);
+    kxdbWriteDimOverrides(context, &cursor, overrides);
+    kxdbApplyDimOverrides(context, 0, &cursor);
     EXPECT_EQ(variables.dimpost.size(), 120u);
     EXPECT_EQ(variables.dimasz, 0.18);
 }

@@ -1,5 +1,6 @@
 #include "database/annotation/text/shape_impl.h"
 
+#include "database/core/database_impl.h"
 #include "database/core/legacy/style_fonts.h"
 #include "database/core/legacy/table_index.h"
 #include "database/core/peek.h"
@@ -19,7 +20,8 @@ constexpr int kNumberGroup = KxDb::kDxfInt16;
 
 std::string KxDbImpShape::name() const {
     std::string found;
-    if (style && style.database() == kxdbCurDwg() && getTextStyle(style) > 0)
+    const KxDbDatabase* styleDrawing = style.database();
+    if (styleDrawing && styleDrawing->imp()->isCurrent() && getTextStyle(style) > 0)
         shname(shapeNumber, found);
     return found;
 }
@@ -27,7 +29,7 @@ std::string KxDbImpShape::name() const {
 Ozra::ErrorStatus KxDbImpShape::setName(const char* name) {
     recordModified();
     if (!database()) return Ozra::eNotInDatabase;
-    if (database() != kxdbCurDwg()) return Ozra::eNotCurrentDatabase;
+    if (!databaseImp()->isCurrent()) return Ozra::eNotCurrentDatabase;
     return findName(name) == Search::kFound ? Ozra::eOk : Ozra::eRecordNotInTable;
 }
 

@@ -6,6 +6,8 @@
 #include "geometry/foundation/point3d.h"
 
 /// The extended data on which the legacy engine works.
+class KxDbLegacyContext;
+
 struct KxDbXdCursor {
     /// Made on first use: see xdList.
     std::unique_ptr<KxDbXData> list;
@@ -23,8 +25,9 @@ KxDbXData& xdList(KxDbXdCursor& cursor);
 /// Gives the cursor other data, and ends its walk.
 void xdReplaceList(KxDbXdCursor& cursor, const KxDbXData& data);
 
-/// The cursor of the legacy engine's current entity.
+/// The cursor of the legacy engine's current entity: in the context in use, or in the given one.
 KxDbXdCursor& kxdbCurrentEntityXdata();
+KxDbXdCursor& kxdbEntityXdataOf(KxDbLegacyContext& context);
 
 /// One item of extended data as release 12 has it. Only the value of its code counts.
 struct KxDbLegacyXdataItem {

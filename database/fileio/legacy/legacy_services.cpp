@@ -10,6 +10,7 @@
 #include "database/core/legacy/table_index.h"
 #include "database/core/peek.h"
 #include "database/fileio/legacy/entity_record.h"
+#include "database/fileio/legacy/legacy_context.h"
 #include "database/include/mline_style.h"
 #include "database/include/opened.h"
 #include "database/runtime/characters.h"
@@ -61,7 +62,7 @@ void kxdbSyncDimStyleOverrides() {
     int32_t& styleIndex = kxdbEntityRecord().dimStyleIndex;
     if (styleIndex != KxDb::kUnknownTableIndex) return;
     styleIndex = kxdbLegacy().dimStyleIndex;
-    kxdbSetDimOverrideXdata(styleIndex, nullptr);
+    kxdbSetDimOverrideXdata(kxdbLegacyContext(), styleIndex, nullptr);
 }
 
 double kxdbEffectiveDimScale() {

@@ -136,6 +136,10 @@ KxDbXdCursor& kxdbCurrentEntityXdata() {
     return kxdbLegacyContext().entityXdata();
 }
 
+KxDbXdCursor& kxdbEntityXdataOf(KxDbLegacyContext& context) {
+    return context.entityXdata();
+}
+
 void xdInit(KxDbXdCursor& cursor) {
     xdFree(cursor);
     xdReset(cursor);

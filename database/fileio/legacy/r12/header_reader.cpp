@@ -308,7 +308,7 @@ void kxdbR12ResetHeader() {
 
 void kxdbSaveR12HeaderDefaults() {
     defaults() = Image::ofLegacyEngine();
-    kxdbInitDimVars();
+    kxdbInitDimVars(kxdbLegacyContext());
 }
 
 void kxdbSetOldDrawingUnits() {
