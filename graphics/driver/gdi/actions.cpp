@@ -11,7 +11,8 @@ using namespace VL_Action_Index;
 
 namespace {
 
-/// How far left of and below the window a triangle may reach, and still be left to the surface.
+/// How far left of and below the window a triangle may reach, and still be left to the surface;
+/// a polygon may reach as far on every side.
 constexpr double window_slack = 1000;
 
 struct Target {
@@ -78,21 +79,48 @@ void draw_inner_polytriangle(Target target, const VL_Rendition* rendition, int c
     fill_strip(target, *rendition, count, points);
 }
 
-template <const auto& Key, class Point>
-void draw_clipped_polytriangle(Target target, const VL_Rendition* rendition, int count,
-                               const Point* points) {
+/// Whether every point lies near enough to the window to be left to the surface: within
+/// `slack` left of and below it, and within `reach` right of and above it.
+template <class Point>
+bool is_near_window(Target target, int count, const Point* points, double reach) {
     const VL_Int_XY origin = target.renderer.current_renderer_options.window_origin();
     const VL_Int_XY size = target.renderer.current_renderer_options.window_size();
     const auto is_near = [&](const Point& point) {
-        return point.x >= origin.x - window_slack && point.x <= double(origin.x) + size.x &&
-               point.y >= origin.y - window_slack && point.y <= double(origin.y) + size.y;
+        return point.x >= origin.x - window_slack && point.x <= double(origin.x) + size.x + reach &&
+               point.y >= origin.y - window_slack && point.y <= double(origin.y) + size.y + reach;
     };
-    const bool all_near = std::all_of(points, points + std::max(count, 0), is_near);
-    if (!all_near || !surface_has_brush_for(rendition->face())) {
+    return std::all_of(points, points + std::max(count, 0), is_near);
+}
+
+template <const auto& Key, class Point>
+void draw_clipped_polytriangle(Target target, const VL_Rendition* rendition, int count,
+                               const Point* points) {
+    if (!is_near_window(target, count, points, 0) || !surface_has_brush_for(rendition->face())) {
         draw_standard(Key, target, rendition, count, points);
         return;
     }
     fill_strip(target, *rendition, count, points);
+}
+
+/// Fills the polygon in one scan, by the even-odd rule, as its triangles would fill it: the
+/// surface counts a shared edge of two triangles in one of them only. A contour that goes out to
+/// a hole and back along the same edge therefore leaves the hole open.
+void fill_2di_polygon(Target target, const VL_Rendition* rendition, int count,
+                      const VL_DCI_Point* points, const VL_RGB32* color) {
+    constexpr int triangle_corners = 3;
+    if (count < triangle_corners) return;
+    const bool is_plain = !color && surface_has_brush_for(rendition->face());
+    if (!is_plain || !is_near_window(target, count, points, window_slack)) {
+        draw_standard(draw_2di_polygon, target, rendition, count, points, color);
+        return;
+    }
+    GDI_Context_State& gdi = target.gdi;
+    gdi.prepare_fill(target.renderer, *rendition);
+    canvas::DrawState& state = gdi.context->state();
+    const canvas::FillRule rule = std::exchange(state.fillRule, canvas::FillRule::Alternate);
+    gdi.context->polygon(gdi.flipped(count, points));
+    state.fillRule = rule;
+    gdi.batch.clear();
 }
 
 template <const auto& Key, class Point>
@@ -214,11 +242,13 @@ template <class Owner>
 void GDI_Actions<Owner>::install_established(Owner& owner) {
     // A recording gets no clips: the standard routines cut what it is given.
     if (owner.gdi.is_recording()) {
-        install_standard(owner, {draw_2di_polyline, draw_2d_polytriangle, draw_2di_polytriangle});
+        install_standard(owner, {draw_2di_polyline, draw_2d_polytriangle, draw_2di_polytriangle,
+                                 draw_2di_polygon});
     } else {
         install<VD_GDI_Draw_2DI_Polyline>(owner, draw_2di_polyline);
         install<VD_GDI_Draw_2D_Polytriangle>(owner, draw_2d_polytriangle);
         install<VD_GDI_Draw_2DI_Polytriangle>(owner, draw_2di_polytriangle);
+        install<fill_2di_polygon>(owner, draw_2di_polygon);
     }
 
     install_standard(owner, {draw_dci_bitonal_image, draw_dc_index8_image, draw_dci_index8_image,
