@@ -25,6 +25,13 @@ std::span<const Point> DisplayList::keep(std::span<const Point> points) {
     return {copy, points.size()};
 }
 
+std::span<const std::uint32_t> DisplayList::keep(std::span<const std::uint32_t> counts) {
+    auto* copy =
+        static_cast<std::uint32_t*>(m_memory.allocate(counts.size_bytes(), alignof(std::uint32_t)));
+    std::uninitialized_copy(counts.begin(), counts.end(), copy);
+    return {copy, counts.size()};
+}
+
 void DisplayList::add(Drawable* drawable) {
     Bounds bounds;
     drawable->add_bounds(bounds);

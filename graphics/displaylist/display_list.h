@@ -25,6 +25,7 @@ public:
     }
     /// A copy of the points in this list's memory.
     std::span<const Point> keep(std::span<const Point> points);
+    std::span<const std::uint32_t> keep(std::span<const std::uint32_t> counts);
 
     /// Files a drawable under its bounds, and owns it from then on.
     void add(Drawable* drawable);

@@ -110,6 +110,36 @@ void Polygon::dump(std::ostream& stream, int level, DisplayListDebug& debug) con
     dump_points(*this, "Polygon: level  ", stream, level, debug);
 }
 
+void Contours::draw(DisplayList& list) const {
+    give_to_pen(list);
+    list.pen.fill_contours(*rendition, counts());
+    list.pen.stroke_contours(*rendition, counts());
+}
+
+Drawable* Contours::clone(DisplayList& list) const {
+    auto* copy = static_cast<Contours*>(clone_as<Contours>(list));
+    copy->m_counts = list.keep(counts()).data();
+    return copy;
+}
+
+Vector Contours::get_vector(int i) const {
+    const std::span<const Point> all = points();
+    std::size_t first = 0;
+    for (const std::uint32_t count : counts()) {
+        const std::size_t at = std::size_t(i) - first;
+        if (at < count) return {all[first + at], all[first + (at + 1) % count]};
+        first += count;
+    }
+    return {};
+}
+
+void Contours::dump(std::ostream& stream, int level, DisplayListDebug& debug) const {
+    finish_line(heading(stream, "Contours: level  ", level)
+                    << ", points = " << points().size() << ", contours = " << counts().size(),
+                this);
+    account(debug, sizeof *this + points().size_bytes() + counts().size_bytes());
+}
+
 void Dot::draw(DisplayList& list) const {
     list.pen.dot(*rendition, list.transform()(point));
 }

@@ -103,6 +103,30 @@ public:
     void dump(std::ostream& stream, int level, DisplayListDebug& debug) const override;
 };
 
+/// Closed contours, one after the other, filled together by the even-odd rule, so that one within
+/// another is a hole, and then each outlined. A contour does not repeat its first point.
+class Contours : public Polything {
+public:
+    Contours(const VL_Rendition* rendition, std::span<const Point> points,
+             std::span<const std::uint32_t> counts)
+        : Polything(rendition, points),
+          m_contour_count(std::uint32_t(counts.size())),
+          m_counts(counts.data()) {}
+
+    std::span<const std::uint32_t> counts() const { return {m_counts, m_contour_count}; }
+
+    void draw(DisplayList& list) const override;
+    Drawable* clone(DisplayList& list) const override;
+    /// Each contour's edges, its closing one too.
+    int vector_count() const override { return int(points().size()); }
+    Vector get_vector(int i) const override;
+    void dump(std::ostream& stream, int level, DisplayListDebug& debug) const override;
+
+private:
+    std::uint32_t m_contour_count;
+    const std::uint32_t* m_counts;
+};
+
 class Dot : public Drawable {
 public:
     Dot(const VL_Rendition* rendition, Point point) : Drawable(rendition), point(point) {}

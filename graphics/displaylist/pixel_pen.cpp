@@ -92,6 +92,40 @@ void PixelPen::fill(const VL_Rendition& rendition) {
     renderer->call(draw_2di_polygon, &rendition, int(m_pixels.size()), m_pixels.data(), nullptr);
 }
 
+void PixelPen::fill_contours(const VL_Rendition& rendition, std::span<const std::uint32_t> counts) {
+    // One figure: each contour is closed, and from the first point of the first the figure goes
+    // out to each other contour and back along the same edge, which the even-odd rule counts
+    // twice, so not at all.
+    m_figure.swap(m_places);
+    m_places.clear();
+    std::size_t first = 0;
+    for (const std::uint32_t count : counts) {
+        if (count > m_figure.size() - first) break;
+        const auto contour = m_figure.begin() + std::ptrdiff_t(first);
+        m_places.insert(m_places.end(), contour, contour + count);
+        if (count > 0) m_places.push_back(*contour);
+        if (first > 0 && count > 0) m_places.push_back(m_figure.front());
+        first += count;
+    }
+    fill(rendition);
+    m_figure.swap(m_places);
+}
+
+void PixelPen::stroke_contours(const VL_Rendition& rendition,
+                               std::span<const std::uint32_t> counts) {
+    m_figure.swap(m_places);
+    std::size_t first = 0;
+    for (const std::uint32_t count : counts) {
+        if (count > m_figure.size() - first) break;
+        const auto contour = m_figure.begin() + std::ptrdiff_t(first);
+        m_places.assign(contour, contour + count);
+        close();
+        stroke(rendition);
+        first += count;
+    }
+    m_figure.swap(m_places);
+}
+
 void PixelPen::dot(const VL_Rendition& rendition, Place place) {
     start();
     add(place);

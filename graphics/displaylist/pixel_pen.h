@@ -31,6 +31,12 @@ public:
     void stroke(const VL_Rendition& rendition);
     void fill(const VL_Rendition& rendition);
 
+    // The same for a figure of closed contours, given one after the other, each `counts` long
+    // and without its first point again. The fill takes them together by the even-odd rule, so
+    // that one within another is a hole; the outline closes each.
+    void fill_contours(const VL_Rendition& rendition, std::span<const std::uint32_t> counts);
+    void stroke_contours(const VL_Rendition& rendition, std::span<const std::uint32_t> counts);
+
     void dot(const VL_Rendition& rendition, Place place);
 
     /// The filled ellipse, or its arc between two angles.
@@ -46,6 +52,7 @@ private:
     void stroke_near(const VL_Rendition& rendition, std::span<const Place> places);
 
     std::vector<Place> m_places;
+    std::vector<Place> m_figure;  ///< the figure, while one of its contours is drawn
     std::vector<VL_DCI_Point> m_pixels;
     bool m_is_near = true;
 };

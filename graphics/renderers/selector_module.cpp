@@ -48,18 +48,31 @@ struct Area {
     }
 
     /// Where no edge touches the area, it is wholly inside or outside: one corner tells which.
+    /// An edge that the polygon also goes along the other way bounds no area, as where it goes
+    /// out to a hole and back, and its touch is not a hit.
     bool touches_polygon(Points points) const {
         bool is_inside = false;
         for (std::size_t i = 0; i < points.size(); ++i) {
             const VL_DCI_Point& a = points[i];
             const VL_DCI_Point& b = points[(i + 1) % points.size()];
-            if (touches_segment(a, b)) return true;
+            if (touches_segment(a, b) && !is_retraced(points, a, b)) return true;
             const bool crosses_row = (a.y > bottom) != (b.y > bottom);
             if (crosses_row && (side_of(a, b, left, bottom) > 0) == (b.y > a.y)) {
                 is_inside = !is_inside;
             }
         }
         return is_inside;
+    }
+
+    static bool is_retraced(Points points, const VL_DCI_Point& a, const VL_DCI_Point& b) {
+        if (a.x == b.x && a.y == b.y) return false;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const VL_DCI_Point& next = points[(i + 1) % points.size()];
+            if (points[i].x == b.x && points[i].y == b.y && next.x == a.x && next.y == a.y) {
+                return true;
+            }
+        }
+        return false;
     }
 
     bool touches_strip(Points points) const {

@@ -85,7 +85,8 @@ typedef struct DevImage {
 } DevImage;
 
 /// All that a renderer may ask of a device. Coordinates are device units. Only setFont,
-/// beginEntity and endEntity can be null; devNew gives any other empty slot an idle operation.
+/// beginEntity, endEntity and filledContours can be null; devNew gives any other empty slot an
+/// idle operation.
 typedef struct DevOps {
     void (*spare)(DevRecord*);
     void (*close)(DevRecord*);
@@ -144,6 +145,12 @@ typedef struct DevOps {
     void (*setViewHandle)(DevRecord*, int view);
     void (*setUserHandle)(DevRecord*, DwgEntId id);
     void (*dlExtra)(DevRecord*);
+    /// Fills `contourCount` closed contours together by the even-odd rule, so that one within
+    /// another is a hole, and outlines each. `counts` gives each contour's number of points, and
+    /// the points follow one contour after the other. Answers 0 when it drew them; anything else
+    /// leaves them to the caller, who cuts them into pieces without holes. Null on a device that
+    /// cannot fill around a hole.
+    int (*filledContours)(DevRecord*, int contourCount, const int* counts, const Vec2* points);
 } DevOps;
 
 enum DevSnapState {

@@ -11,11 +11,17 @@ namespace {
 
 using testing::ElementsAre;
 
-/// Notes the polylines and dots that it is given.
+/// Notes the polylines, dots and filled polygons that it is given; a fill begins with "fill".
 class Notebook : public VL_Device_Data {
 public:
     Notebook() {
         set_action(VL_Action_Index::draw_2di_polyline, note);
+        set_action(VL_Action_Index::draw_2di_polygon,
+                   [](auto renderer, auto rendition, int count, auto points, auto) -> void {
+                       note(renderer, rendition, count, points);
+                       auto& lines = static_cast<const Notebook*>(renderer)->lines;
+                       lines.back() = "fill" + lines.back();
+                   });
         set_action(VL_Action_Index::draw_2di_dot,
                    [](auto renderer, auto rendition, auto point, auto) -> void {
                        note(renderer, rendition, 1, point);
@@ -92,11 +98,38 @@ TEST_F(DisplayListTest, AHiddenCloneHasPointsOfItsOwn) {
     EXPECT_THAT(text.str(), testing::HasSubstr(", points = 3, (1,2)x(5,6), this = "));
 }
 
+TEST_F(DisplayListTest, ContoursAreFilledAsOneFigureThatLeavesTheirHolesAndOutlinedEachClosed) {
+    const std::vector<Point> points{{0, 0},   {100, 0}, {100, 100}, {0, 100}, {20, 20},
+                                    {20, 40}, {40, 40}, {60, 60},   {60, 80}, {80, 80}};
+    const std::vector<std::uint32_t> counts{4, 3, 3};
+    auto* contours = list.make<Contours>(&rendition, list.keep(points), list.keep(counts));
+    list.add(contours);
+    // Out from the first point to each hole and back along the same edge.
+    EXPECT_THAT(shown({0, 0, 1000, 1000}),
+                ElementsAre("fill(0,0)(10,0)(10,10)(0,10)(0,0)(2,2)(2,4)(4,4)(2,2)(0,0)"
+                            "(6,6)(6,8)(8,8)(6,6)(0,0)",
+                            "(0,0)(10,0)(10,10)(0,10)(0,0)", "(2,2)(2,4)(4,4)(2,2)",
+                            "(6,6)(6,8)(8,8)(6,6)"));
+
+    DisplayList other(notebook);
+    auto* copy = static_cast<Contours*>(contours->clone(other));
+    other.add(copy);
+    EXPECT_NE(copy->counts().data(), contours->counts().data());
+    EXPECT_TRUE(std::ranges::equal(copy->counts(), counts));
+    std::ostringstream text;
+    DisplayListDebug debug;
+    copy->dump(text, 1, debug);
+    EXPECT_THAT(text.str(), testing::HasSubstr(", points = 10, contours = 3, this = "));
+}
+
 TEST_F(DisplayListTest, WalksTheVectorsOfADrawableBothWays) {
     const std::vector<Point> corners{{0, 0}, {4, 0}, {4, 3}};
     const Polygon polygon(&rendition, corners);
     const Polyline polyline(&rendition, corners);
     const Dot dot(&rendition, {5, 6});
+    const std::vector<Point> rings{{0, 0}, {4, 0}, {4, 3}, {1, 1}, {2, 1}, {2, 2}};
+    const std::vector<std::uint32_t> counts{3, 3};
+    const Contours contours(&rendition, rings, counts);
     const struct {
         const Drawable* drawable;
         std::vector<Vector> vectors;
@@ -104,6 +137,13 @@ TEST_F(DisplayListTest, WalksTheVectorsOfADrawableBothWays) {
         {&polygon, {{{{0, 0}, {4, 0}}}, {{{4, 0}, {4, 3}}}, {{{4, 3}, {0, 0}}}}},
         {&polyline, {{{{0, 0}, {4, 0}}}, {{{4, 0}, {4, 3}}}}},
         {&dot, {{{{5, 6}, {5, 6}}}}},
+        {&contours,
+         {{{{0, 0}, {4, 0}}},
+          {{{4, 0}, {4, 3}}},
+          {{{4, 3}, {0, 0}}},
+          {{{1, 1}, {2, 1}}},
+          {{{2, 1}, {2, 2}}},
+          {{{2, 2}, {1, 1}}}}},
     };
     for (const auto& [drawable, vectors] : cases) {
         DrawableVectorIterator iterator = drawable->create_vector_iterator();

@@ -15,7 +15,7 @@ void idleIfEmpty(Slots&... slots) {
     (fill(slots), ...);
 }
 
-/// All but setFont, beginEntity and endEntity, whose absence means something.
+/// All but setFont, beginEntity, endEntity and filledContours, whose absence means something.
 void fillEmptySlots(DevOps& ops) {
     idleIfEmpty(ops.spare, ops.close, ops.open, ops.clear, ops.begin, ops.end, ops.setLocal,
                 ops.setClip, ops.resetClip, ops.setPaletteEntry, ops.resetAttributes, ops.setColor,

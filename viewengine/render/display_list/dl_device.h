@@ -26,6 +26,10 @@ struct DLDevice {
 
     void polyline(std::span<const Vec2> points);
     void polygon(std::span<const Vec2> points, int fill);
+    /// Fills the contours together, so that one within another is a hole, and outlines each.
+    /// `counts` gives each contour's number of points. False, with nothing drawn, for contours
+    /// that leave the range of the list.
+    bool filledContours(std::span<const std::uint32_t> counts, std::span<const Vec2> points);
     void dot(Vec2 point);
     /// It is filed so long that it crosses every window that the list can show.
     void endlessLine(Vec2 from, Vec2 through, bool bothWays);

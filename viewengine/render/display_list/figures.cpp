@@ -182,6 +182,32 @@ void DLDevice::polygon(std::span<const Vec2> points, int fill) {
     }
 }
 
+bool DLDevice::filledContours(std::span<const std::uint32_t> counts, std::span<const Vec2> points) {
+    DLSpace* space = filingSpace();
+    m_filedPoints.clear();
+    if (space) {
+        for (const Vec2 pixel : points) {
+            const DL::Place place = toDL(pixel);
+            if (!isInRange(place)) return false;
+            m_filedPoints.push_back(whole(place));
+        }
+    }
+    flushLines();
+    const VL_Rendition& rendition = beginDrawing();
+    givePen(points);
+    m_pen.fill_contours(rendition, counts);
+    m_pen.stroke_contours(rendition, counts);
+    if (!space) return true;
+
+    VL_Rendition& filed = *space->rendition(dev.attributes.colour);
+    if (filed.face().face_pattern != VL_Face_Patterns::solid) {
+        filed.modify_face().face_pattern = VL_Face_Patterns::solid;
+    }
+    DL::DisplayList& list = space->displayList();
+    file<DL::Contours>(*space, list.keep(m_filedPoints), list.keep(counts));
+    return true;
+}
+
 void DLDevice::dot(Vec2 point) {
     moveTo(point);
     m_pen.dot(beginDrawing(), {point.x, point.y});

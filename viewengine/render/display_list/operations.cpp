@@ -1,6 +1,8 @@
 // The display-list device's table of operations.
 
 #include <numbers>
+#include <span>
+#include <vector>
 
 #include "platform/canvas/surface.h"
 #include "viewengine/render/devices/colour_tables.h"
@@ -181,6 +183,19 @@ int polygon(DevRecord* dev, int count, const Vec2* points, int fill) {
     return 0;
 }
 
+/// Answers 1, drawing nothing, for counts that do not add up to a sound figure.
+int filledContours(DevRecord* dev, int contourCount, const int* counts, const Vec2* points) {
+    if (contourCount <= 0 || !counts || !points) return 1;
+    std::vector<std::uint32_t> sizes;
+    std::size_t total = 0;
+    for (const int count : std::span(counts, std::size_t(contourCount))) {
+        if (count <= 0) return 1;
+        sizes.push_back(std::uint32_t(count));
+        total += std::size_t(count);
+    }
+    return self(dev).filledContours(sizes, std::span(points, total)) ? 0 : 1;
+}
+
 std::array<Vec2, kQuadCorners> cornersOf(const Rect2& rect) {
     return {{{rect.x0, rect.y0}, {rect.x1, rect.y0}, {rect.x1, rect.y1}, {rect.x0, rect.y1}}};
 }
@@ -299,6 +314,7 @@ void installDrawingOps(DevOps& ops) {
     ops.point = [](DevRecord* dev, Vec2 point) { self(dev).dot(point); };
     ops.polyline = polyline;
     ops.polygon = polygon;
+    ops.filledContours = filledContours;
     ops.quadOutline = shared::quadOutline;
     ops.quadFill = shared::quadFill;
     ops.ray = [](DevRecord* dev, Vec2 a, Vec2 b) { self(dev).endlessLine(a, b, false); };

@@ -149,11 +149,13 @@ bool DwgWorldGeometry::shell(uint32_t pointCount, const KxGePoint3d* points,
     return kGoOn;
 }
 
-/// No device fills around a hole, so a filled face that has some is cut into triangles.
+/// A filled face that has holes goes whole to a device that fills around them; for any other it
+/// is cut into triangles.
 void DwgWorldGeometry::drawFace(const KxGePoint3d* points, KxGiFaceList face) const {
     const bool fill = m_view->solidControl.thirdMode != kSolidsOutlined;
     const std::vector<KxGiLoop> loops = kxgiLoopsOf(face);
     if (fill && loops.size() > 1) {
+        if (drawFilledContours(points, loops)) return;
         kxgiTessellateFace(points, nullptr, face, [&](int32_t a, int32_t b, int32_t c) {
             const int32_t triangle[] = {a, b, c};
             drawLoop(points, triangle, true);
@@ -161,6 +163,25 @@ void DwgWorldGeometry::drawFace(const KxGePoint3d* points, KxGiFaceList face) co
         return;
     }
     for (const KxGiLoop& loop : loops) drawLoop(points, loop.indexes, fill);
+}
+
+bool DwgWorldGeometry::drawFilledContours(const KxGePoint3d* points,
+                                          const std::vector<KxGiLoop>& loops) const {
+    constexpr size_t kLeastCorners = 3;
+    DevRecord* dev = m_view->dev;
+    if (!dev->ops.filledContours) return false;
+    std::vector<int> counts;
+    std::vector<Vec2> pixels;
+    for (const KxGiLoop& loop : loops) {
+        if (loop.indexes.size() < kLeastCorners) return false;
+        counts.push_back(static_cast<int>(loop.indexes.size()));
+        for (const int32_t index : loop.indexes) {
+            const Vec3 point = toVec(points[index]);
+            mapLocalToPix(m_view->map, &point, &pixels.emplace_back());
+        }
+    }
+    return dev->ops.filledContours(dev, static_cast<int>(counts.size()), counts.data(),
+                                   pixels.data()) == 0;
 }
 
 void DwgWorldGeometry::drawLoop(const KxGePoint3d* points, KxGiFaceList indexes, bool fill) const {

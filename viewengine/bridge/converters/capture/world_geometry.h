@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 #include "database/include/world_draw.h"
 #include "database/vectorize/face_list.h"
@@ -54,6 +55,8 @@ private:
     void drawArc(const KxGeCircArc3d& curve);
     void drawPath(std::span<const KxGePoint3d> points, bool isClosed) const;
     void drawFace(const KxGePoint3d* points, KxGiFaceList face) const;
+    /// False, with nothing drawn, where the device leaves a face with holes to be cut.
+    bool drawFilledContours(const KxGePoint3d* points, const std::vector<KxGiLoop>& loops) const;
     void drawLoop(const KxGePoint3d* points, KxGiFaceList indexes, bool fill) const;
 
     ViewRecord* m_view;
