@@ -30,19 +30,20 @@ class KxDbAbstractViewTableRecord : public KxDbSymbolTableRecord {
     double viewTwist() const;
     void setViewTwist(double angle);
 
-    bool perspectiveEnabled() const;
-    void setPerspectiveEnabled(bool enabled);
+    // The four switches keep the values as they were set; each counts as on when it is not 0.
+    int perspectiveEnabled() const;
+    void setPerspectiveEnabled(int enabled);
     double lensLength() const;
     void setLensLength(double length);
 
-    bool frontClipEnabled() const;
-    void setFrontClipEnabled(bool enabled);
-    bool frontClipAtEye() const;
-    void setFrontClipAtEye(bool atEye);
+    int frontClipEnabled() const;
+    void setFrontClipEnabled(int enabled);
+    int frontClipAtEye() const;
+    void setFrontClipAtEye(int atEye);
     double frontClipDistance() const;
     void setFrontClipDistance(double distance);
-    bool backClipEnabled() const;
-    void setBackClipEnabled(bool enabled);
+    int backClipEnabled() const;
+    void setBackClipEnabled(int enabled);
     double backClipDistance() const;
     void setBackClipDistance(double distance);
 

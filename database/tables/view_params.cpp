@@ -16,15 +16,15 @@ void KxDbViewParams::setDefaultsFromLimits() {
 }
 
 int KxDbViewParams::viewMode() const {
-    return (perspectiveEnabled ? KxDbLegacyView::kPerspective : 0) |
-           (frontClipEnabled ? KxDbLegacyView::kFrontClip : 0) |
-           (backClipEnabled ? KxDbLegacyView::kBackClip : 0) |
-           (frontClipAtEye ? 0 : KxDbLegacyView::kFrontClipNotAtEye);
+    return (perspectiveEnabled != 0 ? KxDbLegacyView::kPerspective : 0) |
+           (frontClipEnabled != 0 ? KxDbLegacyView::kFrontClip : 0) |
+           (backClipEnabled != 0 ? KxDbLegacyView::kBackClip : 0) |
+           (frontClipAtEye != 0 ? 0 : KxDbLegacyView::kFrontClipNotAtEye);
 }
 
 void KxDbViewParams::setViewMode(int bits) {
-    perspectiveEnabled = (bits & KxDbLegacyView::kPerspective) != 0;
-    frontClipEnabled = (bits & KxDbLegacyView::kFrontClip) != 0;
-    backClipEnabled = (bits & KxDbLegacyView::kBackClip) != 0;
-    frontClipAtEye = (bits & KxDbLegacyView::kFrontClipNotAtEye) == 0;
+    perspectiveEnabled = (bits & KxDbLegacyView::kPerspective) != 0 ? 1 : 0;
+    frontClipEnabled = (bits & KxDbLegacyView::kFrontClip) != 0 ? 1 : 0;
+    backClipEnabled = (bits & KxDbLegacyView::kBackClip) != 0 ? 1 : 0;
+    frontClipAtEye = (bits & KxDbLegacyView::kFrontClipNotAtEye) == 0 ? 1 : 0;
 }

@@ -24,8 +24,9 @@ struct KxDbViewParams {
     double lensLength = kDefaultLensLength;
     double frontClipDistance = 0;
     double backClipDistance = 0;
-    bool perspectiveEnabled = false;
-    bool frontClipEnabled = false;
-    bool backClipEnabled = false;
-    bool frontClipAtEye = true;
+    // The switches keep the values as they were set; each counts as on when it is not 0.
+    int perspectiveEnabled = 0;
+    int frontClipEnabled = 0;
+    int backClipEnabled = 0;
+    int frontClipAtEye = 1;
 };

@@ -201,6 +201,34 @@ TEST_F(SymbolTable, FlagsStoredUnchangedKeepTheirValue) {
     EXPECT_EQ(layer->isLocked(), 1);
 }
 
+TEST_F(SymbolTable, AViewKeepsItsSwitchesAsSetAndAFileKeepsThemAsBits) {
+    const KxDbOpened<KxDbViewTableRecord> view(
+        addRecord<KxDbViewTableRecord>(db.viewTableId(), "V"), kForWrite);
+    view->setPerspectiveEnabled(5);
+    view->setFrontClipEnabled(3);
+    view->setBackClipEnabled(0);
+    view->setFrontClipAtEye(7);
+    EXPECT_EQ(view->perspectiveEnabled(), 5);
+
+    const struct {
+        KxDb::FilerType kind;
+        int perspective, front, back, atEye;
+    } cases[] = {{KxDb::kFilerFile, 1, 1, 0, 1}, {KxDb::kFilerUndo, 5, 3, 0, 7}};
+    for (const auto& [kind, perspective, front, back, atEye] : cases) {
+        FilerOfKind filer(kind);
+        ASSERT_EQ(view->dwgOutFields(&filer), eOk);
+        filer.seek(0, KxDb::kSeekStart);
+        KxDbViewTableRecord copy;
+        ASSERT_EQ(copy.dwgInFields(&filer), eOk) << kind;
+        EXPECT_EQ(copy.perspectiveEnabled(), perspective) << kind;
+        EXPECT_EQ(copy.frontClipEnabled(), front) << kind;
+        EXPECT_EQ(copy.backClipEnabled(), back) << kind;
+        EXPECT_EQ(copy.frontClipAtEye(), atEye) << kind;
+        EXPECT_EQ(copy.centerPoint(), view->centerPoint()) << kind;
+        EXPECT_EQ(copy.backClipDistance(), view->backClipDistance()) << kind;
+    }
+}
+
 TEST_F(SymbolTable, AddingAtAnIndexReplacesTheRecordThere) {
     const KxDbObjectId old = addLayer("a");
     const KxDbOpened<KxDbLayerTable> layers(db.layerTableId(), kForWrite);
