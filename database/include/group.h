@@ -30,15 +30,16 @@ class KxDbGroup : public KxDbObject {
     KXDB_DECLARE_MEMBERS(KxDbGroup, KxDbImpGroup);
 
     KxDbGroup();
-    explicit KxDbGroup(const char* description, bool selectable = true);
+    explicit KxDbGroup(const char* description, int selectable = 1);
 
     /// The caller deletes the iterator.
     KxDbGroupIterator* newIterator();
 
     const char* description() const;
     Ozra::ErrorStatus setDescription(const char* description);
-    bool isSelectable() const;
-    Ozra::ErrorStatus setSelectable(bool selectable);
+    /// The value as it was set; the group is selectable when it is not 0.
+    int isSelectable() const;
+    Ozra::ErrorStatus setSelectable(int selectable);
 
     Ozra::ErrorStatus append(KxDbObjectId id);
     Ozra::ErrorStatus append(const KxDbObjectIdArray& ids);

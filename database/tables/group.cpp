@@ -11,7 +11,7 @@ KXRX_DEFINE_CLASS(KxDbGroup, KxDbObject, .create = kxrxNew<KxDbGroup>, .dxfName 
 
 KxDbGroup::KxDbGroup() : KxDbObject(KxDbServices::newImp<KxDbImpGroup>()) {}
 
-KxDbGroup::KxDbGroup(const char* description, bool selectable) : KxDbGroup() {
+KxDbGroup::KxDbGroup(const char* description, int selectable) : KxDbGroup() {
     setDescription(description);
     setSelectable(selectable);
 }
@@ -29,11 +29,11 @@ Ozra::ErrorStatus KxDbGroup::setDescription(const char* description) {
     return Ozra::eOk;
 }
 
-bool KxDbGroup::isSelectable() const {
-    return imp()->selectable() != 0;
+int KxDbGroup::isSelectable() const {
+    return imp()->selectable();
 }
 
-Ozra::ErrorStatus KxDbGroup::setSelectable(bool selectable) {
+Ozra::ErrorStatus KxDbGroup::setSelectable(int selectable) {
     imp()->setSelectable(selectable);
     return Ozra::eOk;
 }

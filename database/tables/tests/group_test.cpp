@@ -116,6 +116,16 @@ TEST_F(Group, GroupsAreMergedIntoIt) {
     EXPECT_FALSE(group->isSelectable());
 }
 
+TEST_F(Group, KeepsItsSelectableValueAsItWasSet) {
+    EXPECT_EQ(group->isSelectable(), 1);
+    EXPECT_EQ(group->setSelectable(5), eOk);
+    EXPECT_EQ(group->isSelectable(), 5);
+    auto copy = addOpen<KxDbGroup>();
+    ASSERT_EQ(refile(*group, *copy), eOk);
+    EXPECT_EQ(copy->isSelectable(), 5);
+    EXPECT_EQ(KxDbGroup("doors", 7).isSelectable(), 7);
+}
+
 TEST_F(Group, EveryChangeCanBeUndone) {
     const std::function<void()> changes[] = {
         [&] { group->remove(id['B']); },        [&] { group->remove(ids("DA")); },
