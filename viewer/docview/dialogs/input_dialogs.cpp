@@ -123,6 +123,10 @@ void CViewPointDlg::accept() {
         values[axis] = *value;
     }
     if (values == std::array<float, 3>{}) return refuse(*m_fields[0], text::kZeroDirection);
+    // A twist left empty is refused, not taken as the one shown before.
+    if (!m_angleField->hasAcceptableInput()) {
+        return refuse(*m_angleField, text::kNotAWholeNumber(-kFullTurn, kFullTurn));
+    }
     m_direction = {values[0], values[1], values[2]};
     m_nAngle = m_angleField->value();
     FormDialog::accept();

@@ -1,6 +1,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QSlider>
+#include <QSpinBox>
+#include <QTest>
 #include <cerrno>
 #include <cstring>
 
@@ -146,6 +148,25 @@ TEST_F(Documents, AViewPointNeedsADirection) {
     EXPECT_TRUE(dialog.DoModal());
     EXPECT_EQ(dialog.m_direction.z, 0.1f);
     EXPECT_EQ(messages.size(), 2u);
+}
+
+TEST_F(Documents, AViewPointRefusesATwistThatIsNoWholeNumberInItsRange) {
+    desktop::setDialogDriver([](QDialog& dialog) {
+        auto& twist = control<QSpinBox>(dialog, "Twist:");
+        twist.clear();
+        click(dialog, "OK");
+        EXPECT_TRUE(dialog.isVisible());
+        QTest::keyClicks(&twist, "361");
+        EXPECT_EQ(twist.value(), 36);
+        twist.setValue(-360);
+        click(dialog, "OK");
+    });
+    CViewPointDlg dialog;
+    dialog.m_direction = {0, 0, 1};
+    dialog.m_nAngle = 90;
+    EXPECT_TRUE(dialog.DoModal());
+    EXPECT_EQ(dialog.m_nAngle, -360);
+    EXPECT_EQ(messages.size(), 1u);
 }
 
 TEST_F(Documents, SnapSettingsBecomeDefaultsOnlyWhenAsked) {
