@@ -59,13 +59,26 @@ void walkClippedLine(const Image& image, const Rect& clip, Point from, Point to,
     const std::int64_t entry = isForward ? along.first - along.start : along.start - along.last;
     const std::int64_t exit = isForward ? along.last - along.start : along.start - along.first;
     const std::int64_t end = std::min(length, exit + 1);
-    for (std::int64_t step = std::max<std::int64_t>(entry, 0); step < end; ++step) {
-        const std::uint64_t product = std::uint64_t(step) * std::uint64_t(std::abs(across.delta));
-        const auto offset = std::int64_t((product + length / 2) / length);
+    const std::int64_t first = std::max<std::int64_t>(entry, 0);
+    if (first >= end) return;
+    // The offset across is the step's share of the rise, rounded: found once at the first step,
+    // and then carried on by its remainder.
+    const auto rise = std::uint64_t(std::abs(across.delta));
+    const auto runLength = std::uint64_t(length);
+    const std::uint64_t product = std::uint64_t(first) * rise + runLength / 2;
+    auto offset = std::int64_t(product / runLength);
+    std::uint64_t remainder = product % runLength;
+    for (std::int64_t step = first; step < end; ++step) {
         const std::int64_t a = along.start + (isForward ? step : -step);
         const std::int64_t b = across.start + (across.delta < 0 ? -offset : offset);
-        if (b < across.first || b > across.last) continue;
-        plot(isSteep ? image.row(int(a))[b] : image.row(int(b))[a], step);
+        if (b >= across.first && b <= across.last) {
+            plot(isSteep ? image.row(int(a))[b] : image.row(int(b))[a], step);
+        }
+        remainder += rise;
+        if (remainder >= runLength) {
+            remainder -= runLength;
+            ++offset;
+        }
     }
 }
 
