@@ -39,12 +39,14 @@ bool boxHolds(const Outline& outer, const Outline& inner) {
            inner.max.x <= outer.max.x + kOnOutline && inner.max.y <= outer.max.y + kOnOutline;
 }
 
-double distanceToSide(const KxGePoint2d& point, const KxGePoint2d& a, const KxGePoint2d& b) {
+/// Squared, which orders distances as they are and needs no root.
+double squaredDistanceToSide(const KxGePoint2d& point, const KxGePoint2d& a, const KxGePoint2d& b) {
     const KxGeVector2d side = b - a;
     const double squared = side.dotProduct(side);
     const double along =
         squared > 0 ? std::clamp((point - a).dotProduct(side) / squared, 0.0, 1.0) : 0;
-    return point.distanceTo(a + side * along);
+    const KxGeVector2d away = point - (a + side * along);
+    return away.dotProduct(away);
 }
 
 enum class Place { kInside, kOutside, kOnOutline };
@@ -55,7 +57,7 @@ Place placeOf(const KxGePoint2d& point, const KxGePoint2dArray& outline) {
     for (int i = 0; i < outline.length(); ++i) {
         const KxGePoint2d& a = outline[i];
         const KxGePoint2d& b = outline[(i + 1) % outline.length()];
-        if (distanceToSide(point, a, b) < kOnOutline) return Place::kOnOutline;
+        if (squaredDistanceToSide(point, a, b) < kOnOutline * kOnOutline) return Place::kOnOutline;
         if ((a.y > point.y) == (b.y > point.y)) continue;
         const double crossing = a.x + (point.y - a.y) / (b.y - a.y) * (b.x - a.x);
         if (crossing > point.x) isInside = !isInside;
