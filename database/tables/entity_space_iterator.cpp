@@ -196,33 +196,30 @@ void KxDbEntitySpaceIterator::checkFilteredPosition() {
 }
 
 void KxDbEntitySpaceIterator::abandonFiltering() {
-    kxdbResetScanStack();
+    if (m_scanner) kxdbResetScanStack(*m_scanner);
     kxdbClearSpatialQueryBoxes();
     setFilterStack(nullptr);
     m_isBlockSpace = false;
 }
 
-void KxDbEntitySpaceIterator::saveToScanStack() const {
-    KxDbScanStack& stack = kxdbScanStack();
+void KxDbEntitySpaceIterator::saveToScanStack(KxDbScanner& scanner) const {
+    KxDbScanStack& stack = scanner.scanStack;
     stack.saved.at(stack.level) = {m_filterStack, m_filtered, m_isBlockSpace, m_currentId, true};
 }
 
-void KxDbEntitySpaceIterator::restoreFromScanStack() {
-    KxDbScanStack& stack = kxdbScanStack();
+void KxDbEntitySpaceIterator::restoreFromScanStack(KxDbScanner& scanner) {
+    KxDbScanStack& stack = scanner.scanStack;
     KxDbScanStack::Saved& saved = stack.saved.at(stack.level);
     if (!std::exchange(saved.isUsed, false)) return;
 
+    m_scanner = &scanner;
     m_filterStack = saved.filterStack;
     m_filtered = std::move(saved.filtered);
     m_isBlockSpace = saved.isBlockSpace;
 }
 
-KxDbScanStack& kxdbScanStack() {
-    static KxDbScanStack stack;
-    return stack;
-}
-
-void kxdbResetScanStack() {
-    kxdbScanStack() = {};
-    kxdbScanner().walk.setFilterStack(nullptr);
+void kxdbResetScanStack(KxDbScanner& scanner) {
+    scanner.scanStack = {};
+    scanner.walk.setFilterStack(nullptr);
+    scanner.keepsFilterState = true;
 }

@@ -9,6 +9,7 @@
 
 class KxDbFilter;
 class KxDbFilterIndexSet;
+struct KxDbScanner;
 
 /// The filters of each level of a nested block walk. Those of the last level apply.
 using KxDbFilterStack = std::vector<std::vector<const KxDbFilter*>>;
@@ -61,9 +62,12 @@ public:
     /// After a failure the walk goes on without filters.
     Ozra::ErrorStatus buildFilteredIteration();
     void checkFilteredPosition();
+    /// Goes on without filters. The walk of a scanner also resets that scanner's scan stack.
     void abandonFiltering();
-    void saveToScanStack() const;
-    void restoreFromScanStack();
+    /// Makes this the walk of the release-12 scanner, whose scan stack it saves to.
+    void setScanner(KxDbScanner* scanner) { m_scanner = scanner; }
+    void saveToScanStack(KxDbScanner& scanner) const;
+    void restoreFromScanStack(KxDbScanner& scanner);
 
 private:
     bool isFiltering() const { return m_filterStack && m_isBlockSpace && m_filtered; }
@@ -82,6 +86,7 @@ private:
     KxDbLinkTrail m_trail;
     const KxDbFilterStack* m_filterStack = nullptr;
     std::shared_ptr<KxDbFilterIndexSet> m_filtered;
+    KxDbScanner* m_scanner = nullptr;
 };
 
 /// Where the release-12 scanner keeps the filter state of the blocks that it has descended from.
@@ -101,7 +106,6 @@ struct KxDbScanStack {
     std::array<std::shared_ptr<KxDbFilterIndexSet>, kLevels> holders;
 };
 
-KxDbScanStack& kxdbScanStack();
-
-/// Drops every level, and ends the filtering of the scanner's own iterator.
-void kxdbResetScanStack();
+/// Drops every level of the scanner's scan stack, ends the filtering of its own walk, and lets that
+/// walk keep its filter state again among vertices and attributes.
+void kxdbResetScanStack(KxDbScanner& scanner);

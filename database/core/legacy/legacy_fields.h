@@ -47,17 +47,17 @@ KxDbLegacyFieldDesc<Object> kxdbTextField(std::string Object::*member, std::stri
     return field;
 }
 
-/// A table record, which the engine knows by its index. An index without a record gives the null
-/// id.
+/// A table record, which the engine knows by its index in the tables of the drawing. An index
+/// without a record gives the null id.
 template <class Object>
 KxDbLegacyFieldDesc<Object> kxdbIndexField(KxDbObjectId Object::*member, int32_t& index,
-                                           KxDb::LegacyIndexKind kind) {
+                                           KxDb::LegacyIndexKind kind, KxDbDatabase* drawing) {
     const auto toLegacy = [member, &index, kind](const Object& object) {
         return kxdbLookupIndexFromId(index, object.*member, kind);
     };
-    const auto fromLegacy = [member, &index, kind](Object& object) {
+    const auto fromLegacy = [member, &index, kind, drawing](Object& object) {
         KxDbObjectId id;
-        const Ozra::ErrorStatus status = kxdbLookupIdFromIndex(id, index, kind, kxdbCurDwg());
+        const Ozra::ErrorStatus status = kxdbLookupIdFromIndex(id, index, kind, drawing);
         if (status != Ozra::eOk && status != Ozra::eInvalidIndex) return status;
 
         object.*member = id;

@@ -31,8 +31,9 @@ void kxdbSetSpaceGraphicsCaching(bool allocate);
 void kxdbHandseedToLegacy(uint8_t bytes[KxDbHandle::kMaxBytes]);
 /// After a DXF read: see KxDbImpDatabase::checkStandardObjects.
 Ozra::ErrorStatus kxdbCheckCurrentStandardObjects();
-inline KxDbObjectId kxdbLegacyPaperSpaceBlockId() {
-    return kxdbLegacy().paperSpaceId;
+/// The paper-space block of the context's current drawing.
+inline KxDbObjectId kxdbLegacyPaperSpaceBlockId(KxDbLegacyContext& context) {
+    return kxdbLegacyStateOf(context).paperSpaceId;
 }
 /// Gives a dimension in the legacy entity record that has no style the current one, and the
 /// overrides by which the engine's variables differ from that.

@@ -123,7 +123,7 @@ inline int32_t& kxdbLegacyDrawingFlags() {
 }
 
 /// Copy the dimension variables to the legacy engine, and back from it: that of the context in use,
-/// or the given one, which must be in use for a text style to be found by its index.
+/// or the given one.
 Ozra::ErrorStatus kxdbDimVarsToLegacy(const KxDbDimStyleData& data);
 Ozra::ErrorStatus kxdbDimVarsToLegacy(KxDbLegacyContext& context, const KxDbDimStyleData& data);
 Ozra::ErrorStatus kxdbDimVarsFromLegacy(KxDbDimStyleData& data);

@@ -50,6 +50,8 @@ struct KxDbScanner {
     bool isSetByCaller = false;
     /// Whether the walk keeps its filter state while it is among vertices or attributes.
     bool keepsFilterState = true;
+    /// The filter state of the walk outside the vertices or attributes that it is among.
+    KxDbScanStack scanStack;
 
     KxDbEntityMaker spaceMaker;
     KxDbEntityMaker blockMaker;

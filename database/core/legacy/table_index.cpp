@@ -76,11 +76,12 @@ KxDbObjectId getIdFromIndex(int32_t index, KxDb::LegacyIndexKind kind, KxDbDatab
     return kxdbLookupIdFromIndex(id, index, kind, database) == Ozra::eOk ? id : KxDbObjectId();
 }
 
-bool kxdbStubFromLegacyHandle(const uint8_t handleBytes[KxDbHandle::kMaxBytes], KxDbStub*& stub) {
+bool kxdbStubFromLegacyHandle(const KxDbDatabase* drawing,
+                              const uint8_t handleBytes[KxDbHandle::kMaxBytes], KxDbStub*& stub) {
     KxDbHandle handle;
     handle.copyFromOldType(handleBytes);
     KxDbObjectId id;
-    if (kxdbCurDwg()) kxdbCurDwg()->imp()->getKxDbObjectId(id, false, handle);
+    if (drawing) drawing->imp()->getKxDbObjectId(id, false, handle);
 
     const bool isThere = id && !id->hasOwn(KxDbStub::kReaderMark) && kxdbPeek(id);
     stub = isThere ? id.stub() : nullptr;

@@ -35,5 +35,7 @@ Ozra::ErrorStatus kxdbLookupIdFromIndex(KxDbObjectId& id, int32_t index, KxDb::L
 int32_t getIndexFromId(KxDbObjectId id, KxDb::LegacyIndexKind kind);
 KxDbObjectId getIdFromIndex(int32_t index, KxDb::LegacyIndexKind kind, KxDbDatabase* database);
 
-/// The stub of the current drawing's object with that handle. False and null when there is none.
-bool kxdbStubFromLegacyHandle(const uint8_t handleBytes[KxDbHandle::kMaxBytes], KxDbStub*& stub);
+/// The stub of the object with that handle in the drawing, which is the current one. False and null
+/// when there is none.
+bool kxdbStubFromLegacyHandle(const KxDbDatabase* drawing,
+                              const uint8_t handleBytes[KxDbHandle::kMaxBytes], KxDbStub*& stub);

@@ -48,7 +48,8 @@ Ozra::ErrorStatus kxdbDimVarsFromLegacy(KxDbDimStyleData& data) {
 Ozra::ErrorStatus kxdbDimVarsFromLegacy(KxDbLegacyContext& context, KxDbDimStyleData& data) {
     KxDbLegacyDimVars& legacy = context.state().dimVars;
     static_cast<KxDbDimVars&>(data) = legacy;
-    return kxdbIndexField(&KxDbDimStyleData::dimtxsty, legacy.textStyleIndex, KxDb::kTextStyleIndex)
+    return kxdbIndexField(&KxDbDimStyleData::dimtxsty, legacy.textStyleIndex, KxDb::kTextStyleIndex,
+                          context.state().currentDrawing)
         .fromLegacy(data);
 }
 

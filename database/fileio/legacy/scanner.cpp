@@ -32,7 +32,7 @@ using Walk = KxDbEntitySpaceIterator;
 /// The walk of the list that holds the owner is put aside, not sought again afterwards, since only
 /// so it can tell when damaged links lead it in a circle.
 void enterSubEntities(KxDbScanner& scanner, KxDbObjectId owner) {
-    if (scanner.keepsFilterState) scanner.walk.saveToScanStack();
+    if (scanner.keepsFilterState) scanner.walk.saveToScanStack(scanner);
     scanner.outerWalk = scanner.walk;
     scanner.walk.startInside(owner);
 }
@@ -45,7 +45,7 @@ void leaveSubEntities(KxDbScanner& scanner) {
         scanner.walk.seek(owner);
     }
     scanner.outerWalk = {};
-    scanner.walk.restoreFromScanStack();
+    scanner.walk.restoreFromScanStack(scanner);
     scanner.walk.step();
 }
 
@@ -199,7 +199,9 @@ Ozra::ErrorStatus scandrReadEntityById(KxDbObjectId id) {
 }
 
 void kxdbSetScanFilterStack(const KxDbFilterStack* stack) {
-    kxdbScanner().walk.setFilterStack(stack);
+    KxDbScanner& scanner = kxdbScanner();
+    scanner.walk.setScanner(&scanner);
+    scanner.walk.setFilterStack(stack);
 }
 
 void kxdbSetScanIteratorFlag(bool keepsFilterState) {

@@ -24,11 +24,16 @@ constexpr char kModule[] = "dbheader";
 
 std::vector<KxDbLegacyFieldDesc<CurrentRecords>> currentRecordFields(KxDbLegacyState& legacy) {
     return {
-        kxdbIndexField(&CurrentRecords::layer, legacy.layerIndex, KxDb::kLayerIndex),
-        kxdbIndexField(&CurrentRecords::textStyle, legacy.textStyleIndex, KxDb::kTextStyleIndex),
-        kxdbIndexField(&CurrentRecords::linetype, legacy.linetypeIndex, KxDb::kLinetypeIndex),
-        kxdbIndexField(&CurrentRecords::dimStyle, legacy.dimStyleIndex, KxDb::kDimStyleIndex),
-        kxdbIndexField(&CurrentRecords::viewport, legacy.viewportIndex, KxDb::kVXIndex),
+        kxdbIndexField(&CurrentRecords::layer, legacy.layerIndex, KxDb::kLayerIndex,
+                       legacy.currentDrawing),
+        kxdbIndexField(&CurrentRecords::textStyle, legacy.textStyleIndex, KxDb::kTextStyleIndex,
+                       legacy.currentDrawing),
+        kxdbIndexField(&CurrentRecords::linetype, legacy.linetypeIndex, KxDb::kLinetypeIndex,
+                       legacy.currentDrawing),
+        kxdbIndexField(&CurrentRecords::dimStyle, legacy.dimStyleIndex, KxDb::kDimStyleIndex,
+                       legacy.currentDrawing),
+        kxdbIndexField(&CurrentRecords::viewport, legacy.viewportIndex, KxDb::kVXIndex,
+                       legacy.currentDrawing),
     };
 }
 

@@ -1,6 +1,7 @@
 #include <set>
 
 #include "database/core/filers/bit_stream_filer.h"
+#include "database/core/legacy/scanner.h"
 #include "database/core/peek.h"
 #include "database/include/block_reference.h"
 #include "database/include/extents.h"
@@ -411,6 +412,22 @@ TEST_F(Indexes, FilteredWalkOfAListFromAnotherDrawingTakesTheLayerIndexOfItsSour
     walked.clear();
     for (KxDbObjectId id = plain.current(); id; id = plain.step()) walked.push_back(id);
     EXPECT_EQ(walked, lines) << "without filters";
+
+    // A scanner's walk that is sent to an entity that its filters passed over goes on without
+    // them, and empties the scan stack of its own scanner, not that of another.
+    KxDbScanner scanner;
+    KxDbScanner other;
+    scanner.keepsFilterState = false;
+    walk.setScanner(&scanner);
+    walk.start(space);
+    walk.saveToScanStack(scanner);
+    walk.saveToScanStack(other);
+    walk.seek(lines[1]);
+    EXPECT_EQ(walk.filterStack(), nullptr);
+    EXPECT_EQ(walk.current(), lines[1]);
+    EXPECT_FALSE(scanner.scanStack.saved[0].isUsed);
+    EXPECT_TRUE(scanner.keepsFilterState);
+    EXPECT_TRUE(other.scanStack.saved[0].isUsed);
 }
 
 class SpatialFilter : public Indexes {};
