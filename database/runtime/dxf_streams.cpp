@@ -68,7 +68,7 @@ size_t KxDxfReadStream::refill() {
     return m_end;
 }
 
-size_t KxDxfReadStream::read(void* destination, size_t count) {
+size_t KxDxfReadStream::readAcrossRefill(void* destination, size_t count) {
     size_t done = 0;
     while (done < count && (m_next < m_end || refill() > 0)) {
         const size_t length = std::min(count - done, m_end - m_next);

@@ -34,7 +34,12 @@ public:
     int error() const { return m_error; }
 
     /// Answers the number of bytes read, which is smaller at the end.
-    size_t read(void* destination, size_t count);
+    size_t read(void* destination, size_t count) {
+        if (m_end - m_next < count) return readAcrossRefill(destination, count);
+        std::memcpy(destination, m_buffer.data() + m_next, count);
+        m_next += count;
+        return count;
+    }
 
     /// The next byte, or kEnd.
     int getChar() {
@@ -71,6 +76,17 @@ public:
         line = {first, length};
         return true;
     }
+    /// The quick way to a text that ends in a NUL within the buffer: its bytes before the NUL,
+    /// valid until the next read, and the stream behind the NUL. For a text whose end is not in
+    /// the buffer, false, and nothing is read.
+    bool takeBufferedText(std::string_view& text) {
+        const char* const first = m_buffer.data() + m_next;
+        const auto* terminator = static_cast<const char*>(std::memchr(first, '\0', m_end - m_next));
+        if (!terminator) return false;
+        text = {first, static_cast<size_t>(terminator - first)};
+        m_next += text.size() + 1;
+        return true;
+    }
     /// Answers 0 or -1.
     int seek(int64_t offset);
     int64_t tell() const { return m_endOffset - static_cast<int64_t>(m_end - m_next); }
@@ -79,6 +95,7 @@ public:
     size_t refill();
 
 private:
+    size_t readAcrossRefill(void* destination, size_t count);
     int getShortAcrossRefill();
     void noteError(int error);
     void skipIf(char wanted);

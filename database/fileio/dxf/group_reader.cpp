@@ -1,6 +1,7 @@
 #include "database/fileio/dxf/group_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -25,6 +26,8 @@ constexpr char kEscape = '^';
 constexpr char kControlOffset = 64;
 /// An object with more groups than this is parsed again after a look ahead.
 constexpr size_t kMaxWindow = 1 << 16;
+/// The codes below this, from 0 on, have their slot in a table.
+constexpr int kCodesInSlotTable = 1080;
 
 bool isChunkCode(int code) {
     return code / kCodesPerClass == KxDb::kDxfBinary / kCodesPerClass ||
@@ -99,7 +102,7 @@ KxDbDxfReaderOps::KxDbDxfReaderOps(KxDxfReadStream& stream)
     m_windowStart.offset = stream.tell();
 }
 
-KxDbDxfReaderOps::Slot KxDbDxfReaderOps::slotOf(int code) {
+constexpr KxDbDxfReaderOps::Slot KxDbDxfReaderOps::slotOfClass(int code) {
     switch (code / kCodesPerClass) {
         case 0:
         case 10:
@@ -142,6 +145,17 @@ KxDbDxfReaderOps::Slot KxDbDxfReaderOps::slotOf(int code) {
         default:
             return Slot::kRefused;
     }
+}
+
+KxDbDxfReaderOps::Slot KxDbDxfReaderOps::slotOf(int code) {
+    // Every group of a file asks this, and nearly all codes are of the table's range.
+    static constexpr auto kSlots = [] {
+        std::array<Slot, kCodesInSlotTable> slots{};
+        for (int code = 0; code < kCodesInSlotTable; ++code) slots[code] = slotOfClass(code);
+        return slots;
+    }();
+    if (code >= 0 && code < kCodesInSlotTable) return kSlots[code];
+    return slotOfClass(code);
 }
 
 KxDbDxfReaderOps::SkippedValue KxDbDxfReaderOps::skippedValueOf(int code) {
@@ -391,15 +405,26 @@ bool KxDbDxfReaderOps::readBinaryText(Token& token) {
         return m_stream.read(token.text.data(), length) == token.text.size();
     }
 
-    constexpr int kMaxLength = kMaxTextLength - 1;
-    token.text.clear();
     bool isCut = false;
+    if (std::string_view text; m_stream.takeBufferedText(text)) {
+        isCut = text.size() > kMaxBinaryTextLength;
+        token.text.assign(text.substr(0, kMaxBinaryTextLength));
+    } else if (!readBinaryTextAcrossRefill(token.text, isCut)) {
+        return false;
+    }
+    if (isCut && kxdbMessagesWanted())
+        kxdbDxfReport(KxDxf::kTextTooLong, static_cast<int>(kMaxBinaryTextLength));
+    return true;
+}
+
+/// A text that ends beyond the buffer, a byte at a time. What goes beyond the longest is skipped.
+bool KxDbDxfReaderOps::readBinaryTextAcrossRefill(std::string& text, bool& isCut) {
+    text.clear();
     for (int byte = m_stream.getChar(); byte != 0; byte = m_stream.getChar()) {
         if (byte == KxDxfReadStream::kEnd) return false;
-        isCut = token.text.size() == kMaxLength;
-        if (!isCut) token.text += static_cast<char>(byte);
+        isCut = text.size() == kMaxBinaryTextLength;
+        if (!isCut) text += static_cast<char>(byte);
     }
-    if (isCut && kxdbMessagesWanted()) kxdbDxfReport(KxDxf::kTextTooLong, kMaxLength);
     return true;
 }
 

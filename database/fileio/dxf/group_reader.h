@@ -83,7 +83,10 @@ private:
         Position end;
     };
     static constexpr int kMaxTextLength = 2050;
+    /// A binary file's text keeps room for its NUL.
+    static constexpr size_t kMaxBinaryTextLength = kMaxTextLength - 1;
 
+    static constexpr Slot slotOfClass(int code);
     static Slot slotOf(int code);
     static SkippedValue skippedValueOf(int code);
     bool parseNext();
@@ -98,6 +101,7 @@ private:
     bool decodeText(std::string_view line, std::string& text) const;
     bool parseBinary(Token& token);
     bool readBinaryText(Token& token);
+    bool readBinaryTextAcrossRefill(std::string& text, bool& isCut);
     bool skipBinaryValue(int code);
 
     KxDxfReadStream& m_stream;

@@ -302,6 +302,23 @@ TEST_F(DxfReader, ReadsBinaryGroupsOfTwoBytesLaidOutByHand) {
     EXPECT_EQ(line->colorIndex(), 5);
 }
 
+/// A text longer than the longest is cut, and the reader goes on behind its end.
+TEST_F(DxfReader, BinaryTextsAreTheSameWhereverTheBufferEnds) {
+    const std::string longest(2049, 'a');
+    const std::string groups = std::string(kBinaryDxfSentinel) + "\0\0SECTION\0\x08\0WALL\0"s +
+                               "\x01\0"s + longest + "bc\0"s + "\x01\0"s + longest + "\0"s +
+                               "\x01\0\0\0\0EOF\0"s;
+    const std::string path = writeFile("texts.dxf", groups);
+    for (const int bufferSize : {1, 2, 7, 30, 2049, 2060, 4200, 1 << 16}) {
+        KxDxfReadStream stream(path.c_str(), bufferSize);
+        KxDbDxfReaderOps reader(stream);
+        std::vector<std::string> texts;
+        while (reader.readGroup()) texts.push_back(reader.group.text);
+        EXPECT_EQ(texts, (std::vector<std::string>{"SECTION", "WALL", longest, longest, "", "EOF"}))
+            << bufferSize;
+    }
+}
+
 TEST_F(DxfReader, HeaderVariablesAreReadInAnyOrderAndInTheirOldForms) {
     const auto header = [&](const std::string& version, const std::string& variables) {
         return dxfText("0=SECTION 2=HEADER 9=$OZRAVER 1=" + version + " " + variables +
