@@ -91,6 +91,9 @@ struct FixedClasses {
     std::vector<KxDbFixedClass> list;
     std::array<KxRxClass*, KxDb::kFirstCustomClassNumber> byNumber = {};
     std::unordered_map<const KxRxClass*, uint16_t> byClass;
+    /// The class asked for last, and its answer: a file's objects come in runs of one class.
+    const KxRxClass* lastAsked = nullptr;
+    uint16_t lastNumber = 0;
 };
 
 FixedClasses& fixedClasses() {
@@ -111,8 +114,12 @@ KxRxClass* kxdbClassOfFixedNumber(int number) {
 }
 
 uint16_t kxdbFixedNumberOfClass(const KxRxClass* rxClass) {
-    const auto found = fixedClasses().byClass.find(rxClass);
-    return found == fixedClasses().byClass.end() ? 0 : found->second;
+    FixedClasses& classes = fixedClasses();
+    if (rxClass && rxClass == classes.lastAsked) return classes.lastNumber;
+    const auto found = classes.byClass.find(rxClass);
+    classes.lastAsked = rxClass;
+    classes.lastNumber = found == classes.byClass.end() ? 0 : found->second;
+    return classes.lastNumber;
 }
 
 void kxdbRefreshFixedClasses() {

@@ -68,8 +68,13 @@ const KxDbHandleTable::KxDbHandleTableLeaf* KxDbHandleTable::findLeaf(uint64_t k
 }
 
 KxDbHandleTable::KxDbHandleTableLeaf& KxDbHandleTable::allocateGroup(uint64_t key) {
+    // The cache only ever points into this table's own leaves, which are not const.
+    if (m_cachedLeaf && m_cachedKey == key) return const_cast<KxDbHandleTableLeaf&>(*m_cachedLeaf);
+
     const auto [position, isNew] = m_leaves.try_emplace(key);
     if (isNew) m_orderedKeys.insert(m_orderedKeys.end(), key);
+    m_cachedKey = key;
+    m_cachedLeaf = &position->second;
     return position->second;
 }
 

@@ -103,13 +103,15 @@ Ozra::ErrorStatus BaseDxfInFiler::filerStatus() const {
 }
 
 const char* BaseDxfInFiler::errorMessage() const {
-    if (m_isSubclassPending) {
+    if (m_pendingMessage == PendingMessage::kSubclass) {
         char message[kMessageSize];
         std::snprintf(message, sizeof message, kxdbString(kStringNextSubclass),
                       m_pendingSubclass.c_str());
         m_message = message;
-        m_isSubclassPending = false;
+    } else if (m_pendingMessage == PendingMessage::kBoundary) {
+        m_message = kxdbString(m_pendingMessageId);
     }
+    m_pendingMessage = PendingMessage::kNone;
     return m_message.c_str();
 }
 
@@ -121,7 +123,7 @@ Ozra::ErrorStatus BaseDxfInFiler::setErrorV(Ozra::ErrorStatus status, const char
         char message[kMessageSize];
         std::vsnprintf(message, sizeof message, format, arguments);
         m_message = message;
-        m_isSubclassPending = false;
+        m_pendingMessage = PendingMessage::kNone;
     }
     m_status = status;
     if (status != Ozra::eEndOfFile) {
@@ -134,16 +136,24 @@ Ozra::ErrorStatus BaseDxfInFiler::setErrorV(Ozra::ErrorStatus status, const char
 Ozra::ErrorStatus BaseDxfInFiler::stopAtBoundary(const char* message) {
     if (!isOk()) return m_status;
     m_message = message;
-    m_isSubclassPending = false;
+    m_pendingMessage = PendingMessage::kNone;
     m_status = Ozra::eEndOfFile;
     return m_status;
+}
+
+/// The same as stopAtBoundary with the message of that number.
+void BaseDxfInFiler::stopAtItemBoundary(int messageId) {
+    if (!isOk()) return;
+    m_pendingMessageId = messageId;
+    m_pendingMessage = PendingMessage::kBoundary;
+    m_status = Ozra::eEndOfFile;
 }
 
 /// The same as setError with eEndOfFile and the message of the next subclass.
 void BaseDxfInFiler::stopAtSubclass(std::string_view marker) {
     if (!isOk()) return;
     m_pendingSubclass = marker;
-    m_isSubclassPending = true;
+    m_pendingMessage = PendingMessage::kSubclass;
     m_status = Ozra::eEndOfFile;
 }
 
@@ -156,7 +166,7 @@ bool BaseDxfInFiler::stopsAtItem() {
     switch (m_item.code) {
         case KxDb::kDxfObjectType:
             m_pushedBack = true;
-            stopAtBoundary(kxdbString(kStringNextObject));
+            stopAtItemBoundary(kStringNextObject);
             return true;
         case KxDb::kDxfSubclass:
             stopAtSubclass(m_item.text());
@@ -164,7 +174,7 @@ bool BaseDxfInFiler::stopsAtItem() {
         case KxDb::kDxfXDataApplication:
         case KxDb::kDxfXDataMark:
             m_pushedBack = m_item.code == KxDb::kDxfXDataApplication;
-            stopAtBoundary(kxdbString(kStringXDataFollows));
+            stopAtItemBoundary(kStringXDataFollows);
             return true;
         default:
             return false;

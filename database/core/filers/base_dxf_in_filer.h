@@ -126,16 +126,23 @@ private:
     bool takeImpliedMarker(const char* className);
     bool endsImpliedEntityGroups();
     void stopAtSubclass(std::string_view marker);
+    void stopAtItemBoundary(int messageId);
 
     bool m_absorbing = false;
     bool m_halting = false;
     bool m_impliesMarkers = false;
     /// Whether the class whose marker was implied last is the entity's own.
     bool m_isInImpliedEntity = false;
-    /// Every class of every object ends at a subclass marker, so the message of that stop is
-    /// written only when it is asked for: until then it is the marker alone.
+    /// A message that is still to be written: that of a stop at a subclass marker, or at the
+    /// group that ends the object's own groups.
+    enum class PendingMessage : uint8_t { kNone, kSubclass, kBoundary };
+
+    /// Every class of every object ends at a subclass marker, and every object at the next one,
+    /// so the message of such a stop is written only when it is asked for: until then it is the
+    /// marker or the number of the message alone.
     mutable std::string m_message;
-    mutable bool m_isSubclassPending = false;
+    mutable PendingMessage m_pendingMessage = PendingMessage::kNone;
+    int m_pendingMessageId = 0;
     std::string m_pendingSubclass;  ///< Keeps its memory from one object to the next.
     KxDbCommonDxfGroups m_common;
     std::unordered_map<std::string, KxDbObjectId> m_knownLayers;

@@ -95,6 +95,15 @@ TEST(ResBufInFiler, NamesTheClassItStoppedAtUntilAnotherStop) {
     ASSERT_TRUE(filer.atSubclassData("KxDbLongNameOfTheNextClass"));
     EXPECT_TRUE(codesUpToBoundary(filer).empty());
     EXPECT_STREQ(filer.errorMessage(), "The next object begins before this one is complete.");
+
+    const KxDbResBufChain withXData = chainOf({{100, "KxDbLine"}, {1001, "MINE"}});
+    KxDbResBufInFiler other(withXData.get());
+    other.haltAtClassBoundries(true);
+    ASSERT_TRUE(other.atSubclassData("KxDbLine"));
+    EXPECT_TRUE(codesUpToBoundary(other).empty());
+    for (int asked = 0; asked < 2; ++asked) {
+        EXPECT_STREQ(other.errorMessage(), "Extended data begins before the object is complete.");
+    }
 }
 
 TEST(ResBufInFiler, AProxyTakesAnyMarker) {
