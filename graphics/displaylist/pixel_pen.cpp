@@ -141,13 +141,21 @@ void PixelPen::ellipse(const VL_Rendition& rendition, Place centre, Place radii,
                    start, end, nullptr);
 }
 
-/// Points that fall on one pixel in a row count once.
+/// Points that fall on one pixel in a row count once. The pixels are written in place, member by
+/// member: a whole point built aside and then copied costs a stall at every point.
 void PixelPen::round_off(std::span<const Place> places) {
-    m_pixels.clear();
+    m_pixels.resize(places.size());
+    std::size_t kept = 0;
     for (const Place& place : places) {
-        const VL_DCI_Point pixel{nearest(place.x), nearest(place.y), 0};
-        if (m_pixels.empty() || pixel != m_pixels.back()) m_pixels.push_back(pixel);
+        const std::int32_t x = nearest(place.x);
+        const std::int32_t y = nearest(place.y);
+        if (kept > 0 && m_pixels[kept - 1].x == x && m_pixels[kept - 1].y == y) continue;
+        VL_DCI_Point& pixel = m_pixels[kept++];
+        pixel.x = x;
+        pixel.y = y;
+        pixel.z = 0;
     }
+    m_pixels.resize(kept);
 }
 
 void PixelPen::stroke_near(const VL_Rendition& rendition, std::span<const Place> places) {
