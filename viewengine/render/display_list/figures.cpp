@@ -65,8 +65,11 @@ DLSpace* DLDevice::filingSpace() const {
 }
 
 Vec2 DLDevice::toEye(Vec2 pixel) const {
-    Vec2 eye = pixel;
-    if (pixelToEye) mat2XformPoint(&eye, &pixel, &*pixelToEye);
+    // Without a map the point stays in its registers: a copy in memory that the map would write
+    // into costs a stall at every point.
+    if (!pixelToEye) return pixel;
+    Vec2 eye;
+    mat2XformPoint(&eye, &pixel, &*pixelToEye);
     return eye;
 }
 
