@@ -95,6 +95,9 @@ public:
     const Face& face() const;
 
 private:
+    /// What `metrics` keeps once it has found it.
+    FontMetrics measuredMetrics() const;
+
     FontRequest m_request;
     mutable std::shared_ptr<const Face> m_face;
 };

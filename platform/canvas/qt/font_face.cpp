@@ -201,6 +201,18 @@ std::string Font::family() const {
 }
 
 FontMetrics Font::metrics() const {
+    Face::MeasuredGlyphs& measured = face().measured;
+    {
+        const std::lock_guard lock(measured.guard);
+        if (measured.font) return *measured.font;
+    }
+    const FontMetrics metrics = measuredMetrics();
+    const std::lock_guard lock(measured.guard);
+    measured.font = metrics;
+    return metrics;
+}
+
+FontMetrics Font::measuredMetrics() const {
     const QRawFont& glyphs = face().glyphs;
     const Face::Lines& lines = face().lines;
     FontMetrics metrics;
@@ -231,6 +243,12 @@ bool Font::hasGlyph(char16_t character) const {
 }
 
 GlyphMetrics Font::glyphMetrics(char16_t character) const {
+    Face::MeasuredGlyphs& measured = face().measured;
+    {
+        const std::lock_guard lock(measured.guard);
+        const auto known = measured.metrics.find(character);
+        if (known != measured.metrics.end()) return known->second;
+    }
     const QRectF box = face().glyphs.pathForGlyph(face().glyphOf(character)).boundingRect();
     GlyphMetrics metrics;
     metrics.left = qRound(box.left() * face().stretch);
@@ -238,6 +256,8 @@ GlyphMetrics Font::glyphMetrics(char16_t character) const {
     metrics.width = qRound(box.right() * face().stretch) - metrics.left;
     metrics.height = metrics.top + qRound(box.bottom());
     metrics.advance = advances({&character, 1}).front();
+    const std::lock_guard lock(measured.guard);
+    measured.metrics.emplace(character, metrics);
     return metrics;
 }
 

@@ -2,6 +2,9 @@
 
 #include <QPainterPath>
 #include <QRawFont>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
 
 #include "platform/canvas/font.h"
 
@@ -37,6 +40,16 @@ struct Font::Face {
     Characters characters;
     double stretch = 1;  ///< Applies to all that `glyphs` and `lines` say of widths.
     bool isFixedPitch = false;
+
+    /// The font's measures and those of each character asked for so far, once found: a glyph's
+    /// outline and the font's tables are costly to read, and a text is measured each time that it
+    /// is drawn.
+    struct MeasuredGlyphs {
+        std::mutex guard;
+        std::optional<FontMetrics> font;
+        std::unordered_map<char16_t, GlyphMetrics> metrics;
+    };
+    mutable MeasuredGlyphs measured;
 
     quint32 glyphOf(char16_t character) const;
 };
