@@ -5,7 +5,9 @@
 // - the same hatches with a pattern of parallel lines at a scale that gives each about 50 lines,
 //   reported against the same yardstick;
 // - 100,000 single-line TEXT entities in the shape font of the standard style, against
-//   QPainter::drawText of the same strings at the same height in a sans-serif font.
+//   QPainter::drawText of the same strings at the same height in a sans-serif font;
+// - the same texts in a style whose font is a TrueType file, which the view draws through the
+//   device's fonts, against QPainter::drawText of the same strings in that font and size.
 // It prints each figure, its yardstick, the ratio and the target, and fails on nothing.
 
 #include <QFont>
@@ -57,6 +59,10 @@ constexpr char kPatternName[] = "LINES45";
 constexpr int kTextCount = 100'000;
 constexpr double kTextHeight = 8;
 constexpr int kTextLength = 12;
+/// The TrueType style's name, its font file and that font's family.
+constexpr char kTrueTypeStyle[] = "OUTLINE";
+constexpr char kTrueTypeFile[] = "DejaVuSans.ttf";
+constexpr char kTrueTypeFamily[] = "DejaVu Sans";
 constexpr double kFillTarget = 2;
 constexpr double kTextTarget = 2;
 constexpr unsigned kSeed = 20261230;
@@ -165,14 +171,39 @@ void addGroup(std::string& text, int code, const std::string& value) {
     text += std::to_string(code) + "\n" + value + "\n";
 }
 
-/// A release-12 text DXF of the texts, in the standard style.
-std::string textDrawing(const std::vector<Text>& texts) {
+/// The tables section of a drawing with one text style, whose font is the TrueType file.
+std::string trueTypeStyleTable() {
     std::string text;
+    addGroup(text, 0, "SECTION");
+    addGroup(text, 2, "TABLES");
+    addGroup(text, 0, "TABLE");
+    addGroup(text, 2, "STYLE");
+    addGroup(text, 70, "1");
+    addGroup(text, 0, "STYLE");
+    addGroup(text, 2, kTrueTypeStyle);
+    addGroup(text, 70, "0");
+    addGroup(text, 40, "0.0");
+    addGroup(text, 41, "1.0");
+    addGroup(text, 50, "0.0");
+    addGroup(text, 71, "0");
+    addGroup(text, 42, std::to_string(kTextHeight));
+    addGroup(text, 3, kTrueTypeFile);
+    addGroup(text, 4, "");
+    addGroup(text, 0, "ENDTAB");
+    addGroup(text, 0, "ENDSEC");
+    return text;
+}
+
+/// A release-12 text DXF of the texts, in the standard style, or with `isTrueType` in a style
+/// whose font is the TrueType file.
+std::string textDrawing(const std::vector<Text>& texts, bool isTrueType) {
+    std::string text = isTrueType ? trueTypeStyleTable() : "";
     addGroup(text, 0, "SECTION");
     addGroup(text, 2, "ENTITIES");
     for (const Text& each : texts) {
         addGroup(text, 0, "TEXT");
         addGroup(text, 8, "0");
+        if (isTrueType) addGroup(text, 7, kTrueTypeStyle);
         addGroup(text, 10, std::to_string(each.x));
         addGroup(text, 20, std::to_string(each.y));
         addGroup(text, 40, std::to_string(kTextHeight));
@@ -185,9 +216,9 @@ std::string textDrawing(const std::vector<Text>& texts) {
 
 // Drawing them -----------------------------------------------------------------------------------
 
-/// The best time in milliseconds of the first picture of the drawing in the file; 0 when it did
-/// not open.
-double firstPictureOf(const std::filesystem::path& path) {
+/// The best time in milliseconds of the first picture of the drawing in the file, with the texts
+/// drawn as the text mode says; 0 when it did not open.
+double firstPictureOf(const std::filesystem::path& path, int textMode = VIEW_TEXT_BY_STROKES) {
     DwgRecord* dwg = dxfLoad(path.c_str(), nullptr, 0);
     std::filesystem::remove(path);
     canvas::ImageSurface surface{canvas::Image(kWidth + 1, kHeight + 1)};
@@ -204,6 +235,10 @@ double firstPictureOf(const std::filesystem::path& path) {
     const Rect2 whole{0, 0, kWidth, kHeight};
     mapSetWindow(map, &whole);
     ViewRecord* view = viewDwgNew(dwg, dev, map);
+    ViewControl control{};
+    viewGetViewControl(view, &control);
+    control.textMode = textMode;
+    viewSetViewControl(view, &control);
     const double milliseconds = timing::bestMillisecondsOf(
         kRounds, [&] { timing::drawFirstPicture(view, dev, true); }, timing::threadSeconds);
     viewDwgFree(view);
@@ -242,14 +277,14 @@ double painterFillTime(const std::vector<Area>& areas) {
         timing::threadSeconds);
 }
 
-double painterTextTime(const std::vector<Text>& texts) {
+double painterTextTime(const std::vector<Text>& texts, const char* family) {
     std::vector<std::pair<QPointF, QString>> strings;
     for (const Text& text : texts) {
         strings.emplace_back(QPointF(text.x, kHeight - text.y),
                              QString::fromStdString(text.string));
     }
     QImage image(kWidth + 1, kHeight + 1, QImage::Format_RGB32);
-    QFont font("Sans Serif");
+    QFont font(family);
     font.setPixelSize(int(kTextHeight));
     return timing::bestMillisecondsOf(
         kRounds,
@@ -288,17 +323,21 @@ int main() {
         return 1;
     }
     const std::vector<Text> texts = randomTexts();
-    std::ofstream(textPath, std::ios::binary) << textDrawing(texts);
+    const std::filesystem::path trueTypePath = folder / "text_timing_truetype.dxf";
+    std::ofstream(textPath, std::ios::binary) << textDrawing(texts, false);
+    std::ofstream(trueTypePath, std::ios::binary) << textDrawing(texts, true);
 
     dwgSetModuleFileDir((platform::programFolder() + "/").c_str());
     dwgInit();
     const double solid = firstPictureOf(solidPath);
     const double pattern = firstPictureOf(patternPath);
     const double text = firstPictureOf(textPath);
+    const double trueType = firstPictureOf(trueTypePath, VIEW_TEXT_BY_DEVICE);
     dwgTerm();
-    if (solid == 0 || pattern == 0 || text == 0) return 1;
+    if (solid == 0 || pattern == 0 || text == 0 || trueType == 0) return 1;
     const double fill = painterFillTime(areas);
-    const double painterText = painterTextTime(texts);
+    const double painterText = painterTextTime(texts, "Sans Serif");
+    const double painterTrueType = painterTextTime(texts, kTrueTypeFamily);
 
     std::printf("%d hatches and %d texts on %d x %d pixels; milliseconds of processor time\n",
                 kHatchCount, kTextCount, kWidth, kHeight);
@@ -306,11 +345,14 @@ int main() {
     report("solid hatches (QPainter::fillPath)", solid, fill, kFillTarget);
     report("pattern hatches (QPainter::fillPath), reported", pattern, fill, 0);
     report("TEXT in a shape font (QPainter::drawText)", text, painterText, kTextTarget);
+    report("TEXT in a TrueType style (QPainter::drawText)", trueType, painterTrueType, kTextTarget);
     timing::benchLine("first picture, 10,000 solid HATCHes with islands (fillPath)", solid, fill,
                       kFillTarget, "ms");
     timing::benchReportLine("first picture, 10,000 pattern HATCHes of about 50 lines (fillPath)",
                             pattern, fill, "ms");
     timing::benchLine("first picture, 100k TEXTs in a shape font (drawText)", text, painterText,
                       kTextTarget, "ms");
+    timing::benchLine("first picture, 100k TEXTs in a TrueType style by the device (drawText)",
+                      trueType, painterTrueType, kTextTarget, "ms");
     return 0;
 }
