@@ -12,6 +12,7 @@
 #include "database/runtime/file_path.h"
 #include "database/runtime/page_buffer.h"
 #include "database/runtime/search_path_impl.h"
+#include "database/runtime/tests/support/own_folders.h"
 #include "platform/system/descriptor.h"
 #include "tests/support/scratch_folder.h"
 
@@ -146,6 +147,7 @@ TEST(BufferedFile, FailuresAreReported) {
 
 TEST(SearchPath, FindsStoredNamesBesideTheDrawingAndOnThePath) {
     const test::ScratchFolder folder;
+    const test::OwnFolders ownFolders(folder.path());
     const std::string logo = folder.write("plans/logo.tif", "");
     const std::string font = folder.write("fonts/txt.shx", "");
     folder.write("fonts/txt.ttf", "");
@@ -173,16 +175,14 @@ TEST(SearchPath, FindsStoredNamesBesideTheDrawingAndOnThePath) {
     }
     EXPECT_EQ(host.findFile(found.data(), font.size(), "txt.shx"), Ozra::eBufferTooSmall);
     EXPECT_EQ(host.findFile(found.data(), found.size(), "logo.tif"), Ozra::eFilerError);
-    kxdbInitSearchPath();
 }
 
 TEST(SearchPath, CountsRelativeNamesFromTheFolderCurrentAtStartUp) {
     const test::ScratchFolder folder;
     const std::string plan = folder.write("start/plan.dwg", "");
     const std::string font = folder.write("start/fonts/late.shx", "");
+    const test::OwnFolders ownFolders(folder.file("start"));
     const std::filesystem::path before = std::filesystem::current_path();
-    std::filesystem::current_path(folder.file("start"));
-    kxdbWorkingDirs().setToCurrentDirectory();
     std::filesystem::current_path(folder.path());
     setMainSearchPath("fonts");
 
@@ -193,8 +193,6 @@ TEST(SearchPath, CountsRelativeNamesFromTheFolderCurrentAtStartUp) {
     EXPECT_EQ(path, font);
 
     std::filesystem::current_path(before);
-    kxdbWorkingDirs().setToCurrentDirectory();
-    kxdbInitSearchPath();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "database/include/search_path.h"
+#include "database/runtime/tests/support/own_folders.h"
 #include "database/vectorize/fonts/font_map.h"
 #include "platform/system/bytes.h"
 
@@ -74,25 +75,31 @@ inline Glyphs squareGlyphs() {
     return glyphs;
 }
 
-/// A folder that is the search path for as long as it lives.
+/// A folder that is all the library searches, for as long as it lives.
 class FontFolder {
 public:
-    FontFolder() {
-        std::string pattern = std::filesystem::temp_directory_path() / "fonts-XXXXXX";
-        path = mkdtemp(pattern.data());
-        setMainSearchPath(path.c_str());
-        setFontAlt("");
-    }
+    FontFolder() : path(madeFolder()), m_ownFolders(path) { setFontAlt(""); }
     ~FontFolder() {
         kxdbFontMap().removeAll();
+        setFontAlt("");
         std::filesystem::remove_all(path);
     }
+    FontFolder(const FontFolder&) = delete;
+    FontFolder& operator=(const FontFolder&) = delete;
 
     void add(const std::string& name, const std::string& content) const {
         std::ofstream(path / name, std::ios::binary) << content;
     }
 
     std::filesystem::path path;
+
+private:
+    static std::filesystem::path madeFolder() {
+        std::string pattern = std::filesystem::temp_directory_path() / "fonts-XXXXXX";
+        return mkdtemp(pattern.data());
+    }
+
+    OwnFolders m_ownFolders;
 };
 
 }  // namespace test
