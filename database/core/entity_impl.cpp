@@ -60,7 +60,7 @@ bool KxDbImpEntity::needsProxyGraphics() const {
 }
 
 void KxDbImpEntity::createGraphicsCache() {
-    m_graphicsCache = KxDbGraphicsCache::create();
+    m_graphicsCache.reset(KxDbGraphicsCache::create());
 }
 
 void KxDbImpEntity::deleteGraphicsCache() {
@@ -118,7 +118,7 @@ Ozra::ErrorStatus KxDbImpEntity::subHandOverTo(KxDbObject* newObject) {
     KxDbImpEntity& heir = *static_cast<KxDbEntity*>(newObject)->imp();
     heir.m_prevId = std::exchange(m_prevId, {});
     heir.m_nextId = std::exchange(m_nextId, {});
-    heir.m_graphicsCache = std::move(m_graphicsCache);
+    heir.m_graphicsCache.reset(m_graphicsCache.take());
     heir.storeOwnerId(ownerId());
     storeOwnerId({});
     heir.setDatabaseDefaults(database(), false);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "database/core/graphics_cache.h"
 #include "database/core/object_impl.h"
 #include "database/include/entity.h"
 
@@ -83,7 +84,8 @@ public:
     /// Null when there is no owner, or it cannot be had.
     KxDbEntitySpace* ownerEntitySpace() const;
 
-    KxDbGraphicsCache* graphicsCache() const { return m_graphicsCache.get(); }
+    const KxDbGraphicsCache* graphicsCache() const { return m_graphicsCache.get(); }
+    KxDbGraphicsCache* graphicsCache() { return m_graphicsCache.get(); }
     virtual void createGraphicsCache();
     virtual void deleteGraphicsCache();
 
@@ -180,7 +182,7 @@ private:
     KxDbObjectId m_prevId;
     KxDbObjectId m_nextId;
     double m_linetypeScale = 1.0;
-    std::unique_ptr<KxDbGraphicsCache> m_graphicsCache;
+    KxDbGraphicsCacheSlot m_graphicsCache;
 };
 
 /// A block begin, a block end or a sequence end.

@@ -8,55 +8,49 @@ constexpr uint32_t kDroppedMask = (1u << kDroppedBits) - 1;
 
 uint32_t nextSerial = 0;
 
-class CacheWithoutExtents : public KxDbGraphicsCache {};
-
-class CacheWithPackedExtents : public KxDbGraphicsCache {
-public:
-    CacheWithPackedExtents() { CacheWithPackedExtents::setExtents(kDefaultExtents); }
-
-    Extents extents() const override {
-        Extents extents;
-        for (size_t i = 0; i < extents.size(); ++i) {
-            const uint32_t lowBits = i < kAxes ? 0 : kDroppedMask;
-            extents[i] = static_cast<int32_t>(uint32_t{m_packed[i]} << kDroppedBits | lowBits);
-        }
-        return extents;
+/// The six 16-bit values that a packed record takes from the library's defaults.
+std::array<uint16_t, 2 * kAxes> packedDefaults() {
+    std::array<uint16_t, 2 * kAxes> packed{};
+    for (size_t i = 0; i < packed.size(); ++i) {
+        packed[i] = static_cast<uint16_t>(KxDbGraphicsCache::kDefaultExtents[i] >> kDroppedBits);
     }
+    return packed;
+}
 
-    void setExtents(const Extents& extents) override {
-        for (size_t i = 0; i < extents.size(); ++i) {
-            m_packed[i] = static_cast<uint16_t>(extents[i] >> kDroppedBits);
-        }
+/// Each packed value as the upper 16 bits of its extent, a maximum filled below.
+KxDbGraphicsCache::Extents unpacked(const std::array<uint16_t, 2 * kAxes>& packed) {
+    KxDbGraphicsCache::Extents extents;
+    for (size_t i = 0; i < extents.size(); ++i) {
+        const uint32_t lowBits = i < kAxes ? 0 : kDroppedMask;
+        extents[i] = static_cast<int32_t>(uint32_t{packed[i]} << kDroppedBits | lowBits);
     }
-
-private:
-    std::array<uint16_t, 2 * kAxes> m_packed;
-};
-
-class CacheWithFullExtents : public KxDbGraphicsCache {
-public:
-    Extents extents() const override { return m_extents; }
-    void setExtents(const Extents& extents) override { m_extents = extents; }
-
-private:
-    Extents m_extents = kDefaultExtents;
-};
+    return extents;
+}
 
 }  // namespace
 
 KxDbGraphicsCache::KxDbGraphicsCache() : m_serial(nextSerial++ | kAllocated) {}
 
-std::unique_ptr<KxDbGraphicsCache> KxDbGraphicsCache::create(int form) {
-    switch (form) {
+std::optional<KxDbGraphicsCache> KxDbGraphicsCache::create(int mode) {
+    switch (mode) {
         case kWithoutExtents:
-            return std::make_unique<CacheWithoutExtents>();
         case kPackedExtents:
-            return std::make_unique<CacheWithPackedExtents>();
         case kFullExtents:
-            return std::make_unique<CacheWithFullExtents>();
+            return KxDbGraphicsCache();
         default:
-            return nullptr;
+            return std::nullopt;
     }
+}
+
+KxDbGraphicsCache::Extents KxDbGraphicsCache::extents() const {
+    switch (kLibraryForm) {
+        case kPackedExtents:
+            return unpacked(packedDefaults());
+        case kWithoutExtents:
+        case kFullExtents:
+            break;
+    }
+    return kDefaultExtents;
 }
 
 void kxdbResetGraphicsCacheSerial() {

@@ -172,7 +172,7 @@ KxDbEntitySpace* KxDbStub::ownerEntitySpace() {
     return entity ? entity->ownerEntitySpace() : nullptr;
 }
 
-KxDbGraphicsCache* KxDbStub::graphicsCache() {
+const KxDbGraphicsCache* KxDbStub::graphicsCache() {
     const KxDbImpEntity* entity = entityBehind(*this);
     return entity ? entity->graphicsCache() : nullptr;
 }

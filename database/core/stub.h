@@ -130,7 +130,7 @@ public:
 
     // These give null when the object is no entity or cannot be had.
     KxDbEntitySpace* ownerEntitySpace();
-    KxDbGraphicsCache* graphicsCache();
+    const KxDbGraphicsCache* graphicsCache();
     /// Minimum x, y, z and maximum x, y, z from the graphics cache, else the default extents.
     void getCachedExtents(int32_t extents[6]);
     /// With an out pointer the entity is handed out: open for read, unless keepOpen says that the

@@ -89,3 +89,39 @@ TEST_F(Entity, ReadsItsGroups) {
 }
 
 }  // namespace
+
+TEST(GraphicsCache, AnEntityKeepsItsRecordUntilItHandsItOverOrDropsIt) {
+    kxdbResetGraphicsCacheSerial();
+    KxDbEntity first;
+    KxDbEntity second;
+    KxDbEntity heir;
+    first.imp()->createGraphicsCache();
+    second.imp()->createGraphicsCache();
+    first.imp()->graphicsCache()->setData(7);
+
+    const KxDbGraphicsCache* record = first.imp()->graphicsCache();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->serialNumber(), 0u);
+    EXPECT_TRUE(record->has(KxDbGraphicsCache::kAllocated));
+    EXPECT_EQ(record->extents(), KxDbGraphicsCache::kDefaultExtents);
+    EXPECT_EQ(second.imp()->graphicsCache()->serialNumber(), 1u);
+    EXPECT_EQ(heir.imp()->graphicsCache(), nullptr);
+
+    ASSERT_EQ(first.imp()->subHandOverTo(&heir), Ozra::eOk);
+    EXPECT_EQ(first.imp()->graphicsCache(), nullptr);
+    ASSERT_NE(heir.imp()->graphicsCache(), nullptr);
+    EXPECT_EQ(heir.imp()->graphicsCache()->serialNumber(), 0u);
+    EXPECT_EQ(heir.imp()->graphicsCache()->data(), 7u);
+
+    // A new record replaces the old one, with the next number.
+    heir.imp()->createGraphicsCache();
+    EXPECT_EQ(heir.imp()->graphicsCache()->serialNumber(), 2u);
+    EXPECT_EQ(heir.imp()->graphicsCache()->data(), 0u);
+    heir.imp()->deleteGraphicsCache();
+    EXPECT_EQ(heir.imp()->graphicsCache(), nullptr);
+}
+
+TEST(GraphicsCache, OnlyTheThreeModesMakeARecord) {
+    for (const int mode : {0, 1, 2}) EXPECT_TRUE(KxDbGraphicsCache::create(mode)) << mode;
+    for (const int mode : {-1, 3}) EXPECT_FALSE(KxDbGraphicsCache::create(mode)) << mode;
+}
