@@ -19,12 +19,6 @@ DisplayList::~DisplayList() {
     for (Drawable* drawable : m_drawables) std::destroy_at(drawable);
 }
 
-std::span<const Point> DisplayList::keep(std::span<const Point> points) {
-    auto* copy = static_cast<Point*>(m_memory.allocate(points.size_bytes(), alignof(Point)));
-    std::uninitialized_copy(points.begin(), points.end(), copy);
-    return {copy, points.size()};
-}
-
 std::span<const std::uint32_t> DisplayList::keep(std::span<const std::uint32_t> counts) {
     auto* copy =
         static_cast<std::uint32_t*>(m_memory.allocate(counts.size_bytes(), alignof(std::uint32_t)));
@@ -33,11 +27,8 @@ std::span<const std::uint32_t> DisplayList::keep(std::span<const std::uint32_t> 
 }
 
 void DisplayList::add(Drawable* drawable) {
-    Bounds bounds;
-    drawable->add_bounds(bounds);
+    drawable->add_bounds(m_extent);
     m_drawables.push_back(drawable);
-    m_bounds.push_back(bounds);
-    m_extent.add(bounds);
 }
 
 void DisplayList::set_logical_bounds(const Window& bounds) {
@@ -81,7 +72,7 @@ void DisplayList::draw_bounded(const Bounds& pixels) {
             draw_one(*m_drawables[position]);
         return;
     }
-    if (m_index.size() != m_bounds.size()) m_index = BoundsIndex(m_bounds, kGroupSize);
+    if (m_index.size() != m_drawables.size()) m_index = BoundsIndex(bounds_of_all(), kGroupSize);
     const std::vector<std::uint32_t> positions = m_index.overlapping(area);
     for (std::size_t i = 0; i < positions.size(); ++i) {
         // Those found lie anywhere in memory: asking for the later ones early hides the wait.
@@ -89,6 +80,13 @@ void DisplayList::draw_bounded(const Bounds& pixels) {
             __builtin_prefetch(m_drawables[positions[i + kLookAhead]]);
         draw_one(*m_drawables[positions[i]]);
     }
+}
+
+std::vector<Bounds> DisplayList::bounds_of_all() const {
+    std::vector<Bounds> all(m_drawables.size());
+    for (std::size_t position = 0; position < all.size(); ++position)
+        m_drawables[position]->add_bounds(all[position]);
+    return all;
 }
 
 void DisplayList::draw_one(const Drawable& drawable) {

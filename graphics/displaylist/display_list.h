@@ -23,11 +23,21 @@ public:
         void* place = m_memory.allocate(sizeof(Kind), alignof(Kind));
         return new (place) Kind(std::forward<Arguments>(arguments)...);
     }
-    /// A copy of the points in this list's memory.
-    std::span<const Point> keep(std::span<const Point> points);
+    /// A drawable of points in a row (a polyline, polygon or contours) in this list's memory,
+    /// with a copy of the points right behind it, which must then be given to `add`.
+    template <class Kind, class... Arguments>
+    Kind* make_points(const VL_Rendition* rendition, std::span<const Point> points,
+                      Arguments&&... arguments) {
+        static_assert(sizeof(Kind) % alignof(Point) == 0);
+        void* place = m_memory.allocate(sizeof(Kind) + points.size_bytes(), alignof(Kind));
+        return new (place) Kind(Polything::Place(sizeof(Kind)), rendition, points,
+                                std::forward<Arguments>(arguments)...);
+    }
+    /// A copy of the counts in this list's memory.
     std::span<const std::uint32_t> keep(std::span<const std::uint32_t> counts);
 
-    /// Files a drawable under its bounds, and owns it from then on.
+    /// Files a drawable under its bounds, and owns it from then on. The bounds are asked of the
+    /// drawable again when the index is made: a drawable does not change once it is filed.
     void add(Drawable* drawable);
     std::span<Drawable* const> drawables() const { return m_drawables; }
 
@@ -52,13 +62,13 @@ private:
     Bounds logical_area_of(const Bounds& pixels) const;
     void draw_bounded(const Bounds& pixels);
     void draw_one(const Drawable& drawable);
+    std::vector<Bounds> bounds_of_all() const;
 
     VL_Renderer m_renderer;
     std::pmr::monotonic_buffer_resource m_memory;
     std::vector<Drawable*> m_drawables;
-    std::vector<Bounds> m_bounds;
     Bounds m_extent;
-    BoundsIndex m_index;  ///< made when a part is first asked for
+    BoundsIndex m_index;  ///< made when a part is first asked for, and again after an add
 
     Window m_logical{scalarMinimum, scalarMinimum, scalarMaximum, scalarMaximum};
     Bounds m_screen{0, 0, 0, 0};

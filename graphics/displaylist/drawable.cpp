@@ -1,5 +1,6 @@
 #include "graphics/displaylist/drawable.h"
 
+#include <memory>
 #include <ostream>
 
 #include "graphics/displaylist/display_list.h"
@@ -42,6 +43,19 @@ void dump_points(const Polything& drawable, const char* text, std::ostream& stre
     account(debug, sizeof drawable + drawable.points().size_bytes());
 }
 
+void give_to_pen(DisplayList& list, std::span<const Point> points) {
+    list.pen.start();
+    for (const Point point : points) list.pen.add(list.transform()(point));
+}
+
+/// Filled, and then outlined, so that it shows however thin it is.
+void draw_polygon(DisplayList& list, const VL_Rendition& rendition, std::span<const Point> points) {
+    give_to_pen(list, points);
+    list.pen.fill(rendition);
+    list.pen.close();
+    list.pen.stroke(rendition);
+}
+
 std::ostream& operator<<(std::ostream& stream, Point point) {
     return stream << point.x << "," << point.y;
 }
@@ -58,6 +72,11 @@ void Drawable::set_hidden(bool hidden) {
     view_tag = 0;
 }
 
+Polything::Polything(Place place, const VL_Rendition* rendition, std::span<const Point> points)
+    : Drawable(rendition), m_kind_size(place.kind_size), m_count(std::uint32_t(points.size())) {
+    std::uninitialized_copy(points.begin(), points.end(), first_point());
+}
+
 void Polything::add_bounds(Bounds& bounds) const {
     for (const Point point : points()) bounds.add(point);
 }
@@ -66,20 +85,15 @@ void Polything::dump(std::ostream& stream, int level, DisplayListDebug& debug) c
     dump_points(*this, "Polything: level  ", stream, level, debug);
 }
 
-void Polything::give_to_pen(DisplayList& list) const {
-    list.pen.start();
-    for (const Point point : points()) list.pen.add(list.transform()(point));
-}
-
-template <class Kind>
-Drawable* Polything::clone_as(DisplayList& list) const {
-    Polything* copy = list.make<Kind>(static_cast<const Kind&>(*this));
-    copy->m_points = list.keep(points()).data();
+template <class Kind, class... Arguments>
+Drawable* Polything::clone_as(DisplayList& list, Arguments&&... arguments) const {
+    Kind* copy = list.make_points<Kind>(rendition, points(), std::forward<Arguments>(arguments)...);
+    static_cast<Drawable&>(*copy) = *this;
     return copy;
 }
 
 void Polyline::draw(DisplayList& list) const {
-    give_to_pen(list);
+    give_to_pen(list, points());
     list.pen.stroke(*rendition);
 }
 
@@ -96,10 +110,7 @@ void Polyline::dump(std::ostream& stream, int level, DisplayListDebug& debug) co
 }
 
 void Polygon::draw(DisplayList& list) const {
-    give_to_pen(list);
-    list.pen.fill(*rendition);
-    list.pen.close();
-    list.pen.stroke(*rendition);
+    draw_polygon(list, *rendition, points());
 }
 
 Drawable* Polygon::clone(DisplayList& list) const {
@@ -111,15 +122,13 @@ void Polygon::dump(std::ostream& stream, int level, DisplayListDebug& debug) con
 }
 
 void Contours::draw(DisplayList& list) const {
-    give_to_pen(list);
+    give_to_pen(list, points());
     list.pen.fill_contours(*rendition, counts());
     list.pen.stroke_contours(*rendition, counts());
 }
 
 Drawable* Contours::clone(DisplayList& list) const {
-    auto* copy = static_cast<Contours*>(clone_as<Contours>(list));
-    copy->m_counts = list.keep(counts()).data();
-    return copy;
+    return clone_as<Contours>(list, list.keep(counts()));
 }
 
 Vector Contours::get_vector(int i) const {
@@ -178,7 +187,7 @@ void Text::draw(DisplayList& list) const {
     if (list.is_picking()) {
         const auto [x0, y0, x1, y1] = layout.extent;
         const Point corners[] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-        Polygon(rendition, corners).draw(list);
+        draw_polygon(list, *rendition, corners);
         return;
     }
     VL_Rendition sized = *rendition;

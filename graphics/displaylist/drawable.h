@@ -60,26 +60,46 @@ private:
     bool m_hidden = false;
 };
 
-/// Points in a row, which lie in the list's memory too: see DisplayList::keep.
+/// Points in a row. They lie right behind the drawable of their kind in its list's memory, so
+/// that a short line costs no pointer to them: only DisplayList::make_points makes one.
 class Polything : public Drawable {
 public:
-    Polything(const VL_Rendition* rendition, std::span<const Point> points)
-        : Drawable(rendition), m_count(std::uint32_t(points.size())), m_points(points.data()) {}
+    /// What only a display list can give, which has made room for the points behind a drawable
+    /// of `kind_size` bytes.
+    class Place {
+        friend class DisplayList;
+        explicit Place(std::size_t kind_size) : kind_size(std::uint16_t(kind_size)) {}
+        std::uint16_t kind_size;
+        friend class Polything;
+    };
 
-    std::span<const Point> points() const { return {m_points, m_count}; }
+    Polything(Place place, const VL_Rendition* rendition, std::span<const Point> points);
+    Polything(const Polything&) = delete;
+    Polything& operator=(const Polything&) = delete;
+
+    std::span<const Point> points() const { return {first_point(), m_count}; }
 
     void add_bounds(Bounds& bounds) const override;
-    Vector get_vector(int i) const override { return {m_points[i], m_points[(i + 1) % m_count]}; }
+    Vector get_vector(int i) const override { return {points()[i], points()[(i + 1) % m_count]}; }
     void dump(std::ostream& stream, int level, DisplayListDebug& debug) const override;
 
 protected:
-    void give_to_pen(DisplayList& list) const;
-    template <class Kind>
-    Drawable* clone_as(DisplayList& list) const;
+    /// A copy in the memory of `list`, with what its kind takes beside the points.
+    template <class Kind, class... Arguments>
+    Drawable* clone_as(DisplayList& list, Arguments&&... arguments) const;
 
 private:
+    // A kind derives from this alone, so that this part begins the drawable.
+    const Point* first_point() const {
+        return reinterpret_cast<const Point*>(reinterpret_cast<const std::byte*>(this) +
+                                              m_kind_size);
+    }
+    Point* first_point() {
+        return reinterpret_cast<Point*>(reinterpret_cast<std::byte*>(this) + m_kind_size);
+    }
+
+    std::uint16_t m_kind_size;
     std::uint32_t m_count;
-    const Point* m_points;
 };
 
 class Polyline : public Polything {
@@ -107,9 +127,10 @@ public:
 /// another is a hole, and then each outlined. A contour does not repeat its first point.
 class Contours : public Polything {
 public:
-    Contours(const VL_Rendition* rendition, std::span<const Point> points,
+    /// The counts lie in the list's memory too: see DisplayList::keep.
+    Contours(Place place, const VL_Rendition* rendition, std::span<const Point> points,
              std::span<const std::uint32_t> counts)
-        : Polything(rendition, points),
+        : Polything(place, rendition, points),
           m_contour_count(std::uint32_t(counts.size())),
           m_counts(counts.data()) {}
 

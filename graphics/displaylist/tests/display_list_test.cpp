@@ -48,7 +48,7 @@ private:
 class DisplayListTest : public testing::Test {
 protected:
     Drawable* file(const std::vector<Point>& points) {
-        Drawable* line = list.make<Polyline>(&rendition, list.keep(points));
+        Drawable* line = list.make_points<Polyline>(&rendition, points);
         list.add(line);
         return line;
     }
@@ -73,6 +73,16 @@ TEST_F(DisplayListTest, ReplaysWhatIsVisibleInTheOrderOfFiling) {
     EXPECT_THAT(shown({0, 0, 1000, 1000}),
                 ElementsAre("(90,90)(100,100)", "(0,0)(10,20)", "(50,50)"));
     EXPECT_THAT(shown({499, 499, 509, 509}), ElementsAre("(10,10)(30,20)"));
+}
+
+TEST_F(DisplayListTest, WhatIsFiledAfterAZoomIsFoundByTheNextOne) {
+    file({{500, 500}, {502, 501}, {504, 500}, {506, 501}, {508, 500}});
+    EXPECT_THAT(shown({499, 499, 509, 509}), ElementsAre("(10,10)(30,20)(50,10)(70,20)(90,10)"));
+    file({{0, 0}, {1000, 1000}});
+    file({{501, 501}, {503, 503}, {505, 501}});
+    EXPECT_THAT(shown({499, 499, 509, 509}),
+                ElementsAre("(10,10)(30,20)(50,10)(70,20)(90,10)", "(-4990,-4990)(5010,5010)",
+                            "(20,20)(40,40)(60,20)"));
 }
 
 TEST_F(DisplayListTest, ALineKeepsItsSlopeAtADeepZoom) {
@@ -102,7 +112,7 @@ TEST_F(DisplayListTest, ContoursAreFilledAsOneFigureThatLeavesTheirHolesAndOutli
     const std::vector<Point> points{{0, 0},   {100, 0}, {100, 100}, {0, 100}, {20, 20},
                                     {20, 40}, {40, 40}, {60, 60},   {60, 80}, {80, 80}};
     const std::vector<std::uint32_t> counts{4, 3, 3};
-    auto* contours = list.make<Contours>(&rendition, list.keep(points), list.keep(counts));
+    auto* contours = list.make_points<Contours>(&rendition, points, list.keep(counts));
     list.add(contours);
     // Out from the first point to each hole and back along the same edge.
     EXPECT_THAT(shown({0, 0, 1000, 1000}),
@@ -124,20 +134,20 @@ TEST_F(DisplayListTest, ContoursAreFilledAsOneFigureThatLeavesTheirHolesAndOutli
 
 TEST_F(DisplayListTest, WalksTheVectorsOfADrawableBothWays) {
     const std::vector<Point> corners{{0, 0}, {4, 0}, {4, 3}};
-    const Polygon polygon(&rendition, corners);
-    const Polyline polyline(&rendition, corners);
+    const Polygon* polygon = list.make_points<Polygon>(&rendition, corners);
+    const Polyline* polyline = list.make_points<Polyline>(&rendition, corners);
     const Dot dot(&rendition, {5, 6});
     const std::vector<Point> rings{{0, 0}, {4, 0}, {4, 3}, {1, 1}, {2, 1}, {2, 2}};
     const std::vector<std::uint32_t> counts{3, 3};
-    const Contours contours(&rendition, rings, counts);
+    const Contours* contours = list.make_points<Contours>(&rendition, rings, list.keep(counts));
     const struct {
         const Drawable* drawable;
         std::vector<Vector> vectors;
     } cases[] = {
-        {&polygon, {{{{0, 0}, {4, 0}}}, {{{4, 0}, {4, 3}}}, {{{4, 3}, {0, 0}}}}},
-        {&polyline, {{{{0, 0}, {4, 0}}}, {{{4, 0}, {4, 3}}}}},
+        {polygon, {{{{0, 0}, {4, 0}}}, {{{4, 0}, {4, 3}}}, {{{4, 3}, {0, 0}}}}},
+        {polyline, {{{{0, 0}, {4, 0}}}, {{{4, 0}, {4, 3}}}}},
         {&dot, {{{{5, 6}, {5, 6}}}}},
-        {&contours,
+        {contours,
          {{{{0, 0}, {4, 0}}},
           {{{4, 0}, {4, 3}}},
           {{{4, 3}, {0, 0}}},

@@ -75,6 +75,10 @@ private:
 
     template <class Kind, class... Arguments>
     void file(DLSpace& space, Arguments&&... arguments);
+    /// Files a polyline, polygon or contours of these points.
+    template <class Kind, class... Arguments>
+    void fileRow(DLSpace& space, std::span<const DL::Point> points, Arguments&&... arguments);
+    void fileMade(DL::DisplayList& list, DL::Drawable* drawable);
     template <class Kind>
     void filePoints(DLSpace& space, std::span<const Vec2> pixels, bool closing);
 

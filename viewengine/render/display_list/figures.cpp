@@ -86,8 +86,19 @@ void DLDevice::givePen(std::span<const Vec2> points) {
 template <class Kind, class... Arguments>
 void DLDevice::file(DLSpace& space, Arguments&&... arguments) {
     DL::DisplayList& list = space.displayList();
-    Kind* drawable = list.make<Kind>(space.rendition(dev.attributes.colour),
-                                     std::forward<Arguments>(arguments)...);
+    fileMade(list, list.make<Kind>(space.rendition(dev.attributes.colour),
+                                   std::forward<Arguments>(arguments)...));
+}
+
+template <class Kind, class... Arguments>
+void DLDevice::fileRow(DLSpace& space, std::span<const DL::Point> points,
+                       Arguments&&... arguments) {
+    DL::DisplayList& list = space.displayList();
+    fileMade(list, list.make_points<Kind>(space.rendition(dev.attributes.colour), points,
+                                          std::forward<Arguments>(arguments)...));
+}
+
+void DLDevice::fileMade(DL::DisplayList& list, DL::Drawable* drawable) {
     drawable->user_tag = std::uint32_t(dev.userHandle);
     drawable->view_tag = dev.viewHandle;
     list.add(drawable);
@@ -95,9 +106,7 @@ void DLDevice::file(DLSpace& space, Arguments&&... arguments) {
 
 template <class Kind>
 void DLDevice::filePoints(DLSpace& space, std::span<const Vec2> pixels, bool closing) {
-    const auto fileFiledPoints = [&] {
-        file<Kind>(space, space.displayList().keep(m_filedPoints));
-    };
+    const auto fileFiledPoints = [&] { fileRow<Kind>(space, m_filedPoints); };
     m_filedPoints.clear();
     for (const Vec2 pixel : pixels) {
         const DL::Place place = toDL(pixel);
@@ -207,7 +216,7 @@ bool DLDevice::filledContours(std::span<const std::uint32_t> counts, std::span<c
         filed.modify_face().face_pattern = VL_Face_Patterns::solid;
     }
     DL::DisplayList& list = space->displayList();
-    file<DL::Contours>(*space, list.keep(m_filedPoints), list.keep(counts));
+    fileRow<DL::Contours>(*space, m_filedPoints, list.keep(counts));
     return true;
 }
 
@@ -235,7 +244,7 @@ void DLDevice::endlessLine(Vec2 from, Vec2 through, bool bothWays) {
     DL::Place start = at(bothWays ? -reach : 0);
     DL::Place end = at(reach);
     if (!DL::segment_within(start, end, DL::scalarMaximum)) return;
-    file<DL::Polyline>(*space, space->displayList().keep(std::array{whole(start), whole(end)}));
+    fileRow<DL::Polyline>(*space, std::array{whole(start), whole(end)});
 }
 
 void DLDevice::ellipse(Vec2 centre, Vec2 radii, double end, bool isArc) {
