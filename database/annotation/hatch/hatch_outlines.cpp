@@ -57,7 +57,13 @@ Place placeOf(const KxGePoint2d& point, const KxGePoint2dArray& outline) {
     for (int i = 0; i < outline.length(); ++i) {
         const KxGePoint2d& a = outline[i];
         const KxGePoint2d& b = outline[(i + 1) % outline.length()];
-        if (squaredDistanceToSide(point, a, b) < kOnOutline * kOnOutline) return Place::kOnOutline;
+        // A point farther from the side's box than the tolerance is farther from the side.
+        const bool isNearBox = point.x >= std::min(a.x, b.x) - kOnOutline &&
+                               point.x <= std::max(a.x, b.x) + kOnOutline &&
+                               point.y >= std::min(a.y, b.y) - kOnOutline &&
+                               point.y <= std::max(a.y, b.y) + kOnOutline;
+        if (isNearBox && squaredDistanceToSide(point, a, b) < kOnOutline * kOnOutline)
+            return Place::kOnOutline;
         if ((a.y > point.y) == (b.y > point.y)) continue;
         const double crossing = a.x + (point.y - a.y) / (b.y - a.y) * (b.x - a.x);
         if (crossing > point.x) isInside = !isInside;
