@@ -113,11 +113,10 @@ Ozra::ErrorStatus KxDbImpHatch::drawSolid(KxGiWorldDraw* draw) {
     }
     if (m_fillFaces.isEmpty()) return Ozra::eOk;
 
-    KxGeMatrix3d ecs;
-    getEcs(ecs);
+    const KxDbHatchPlacement placed = placement();
     KxGePoint3dArray vertices;
     vertices.setPhysicalLength(m_fillVertices.length());
-    for (const KxGePoint2d& vertex : m_fillVertices) vertices.append(toWorld(vertex, ecs));
+    for (const KxGePoint2d& vertex : m_fillVertices) vertices.append(placed.toWorld(vertex));
     KxGiSubEntityTraits& traits = draw->subEntityTraits();
     traits.setColor(int16_t(colorIndex()));
     traits.setFillType(kFillSolid);
@@ -352,8 +351,8 @@ Ozra::ErrorStatus KxDbImpHatch::boundaryExtents2d(KxGePoint2d& min, KxGePoint2d&
 
 Ozra::ErrorStatus KxDbImpHatch::getGeomExtents(KxDbExtents& extents) const {
     if (loops.empty()) return Ozra::eInvalidInput;
-    KxGeMatrix3d ecs;
-    getEcs(ecs);
+    const KxDbHatchPlacement placed = placement();
+    const KxGeMatrix3d& ecs = placed.ecs;
     const auto world = [&](const KxGeVector2d& v) { return ecs * KxGeVector3d(v.x, v.y, 0); };
     const auto addArc = [&](const KxGeCircArc2d& arc) {
         const KxGeVector2d x = arc.refVec().normal() * arc.radius();
@@ -366,7 +365,7 @@ Ozra::ErrorStatus KxDbImpHatch::getGeomExtents(KxDbExtents& extents) const {
             const KxGePoint2dArray& vertices = polyline->vertices;
             const int segments = polyline->isClosed() ? vertices.length() : vertices.length() - 1;
             for (int i = 0; i < vertices.length(); ++i) {
-                extents.addPoint(toWorld(vertices[i], ecs));
+                extents.addPoint(placed.toWorld(vertices[i]));
                 const double bulge = i < segments ? polyline->bulgeAt(i) : 0.0;
                 if (std::abs(bulge) >= kHatchStraightBulge) {
                     addArc(kxdbHatchBulgeToArc(vertices[i], vertices[(i + 1) % vertices.length()],

@@ -323,6 +323,20 @@ KxGePoint3d KxDbImpHatch::toWorld(const KxGePoint2d& point, const KxGeMatrix3d& 
     return ecs * KxGePoint3d(point.x, point.y, elevation);
 }
 
+KxDbHatchPlacement KxDbImpHatch::placement() const {
+    KxDbHatchPlacement placed;
+    getEcs(placed.ecs);
+    placed.elevation = elevation;
+    placed.isPlan = true;
+    for (unsigned row = 0; row < 4; ++row) {
+        for (unsigned column = 0; column < 4; ++column) {
+            const double identity = row == column ? 1 : 0;
+            placed.isPlan = placed.isPlan && placed.ecs(row, column) == identity;
+        }
+    }
+    return placed;
+}
+
 Ozra::ErrorStatus KxDbImpHatch::getPlane(KxGePlane& plane, KxDb::Planarity& planarity) const {
     plane.set(toWorld(KxGePoint2d::kOrigin), normal);
     planarity = KxDb::kPlanar;

@@ -15,6 +15,19 @@ class KxDbHatchBoundaryReactor;
 
 /// The loops, the pattern and the lines of a hatch. Loops and lines are in the hatch's plane,
 /// which lies at the elevation along the normal.
+/// Where a hatch's plane lies in the world, for many points at once. A hatch in the plan of the
+/// world needs no matrix: its points keep x and y, and take the elevation.
+struct KxDbHatchPlacement {
+    KxGePoint3d toWorld(const KxGePoint2d& point) const {
+        if (isPlan) return {point.x, point.y, elevation};
+        return ecs * KxGePoint3d(point.x, point.y, elevation);
+    }
+
+    KxGeMatrix3d ecs;
+    double elevation = 0;
+    bool isPlan = false;  ///< the matrix is the identity
+};
+
 class KxDbImpHatch : public KxDbImpAnnotation {
 public:
     /// The longest pattern name that is kept.
@@ -128,6 +141,7 @@ public:
     KxGePoint3d toWorld(const KxGePoint2d& point) const;
     /// With the matrix of `getEcs`, for many points.
     KxGePoint3d toWorld(const KxGePoint2d& point, const KxGeMatrix3d& ecs) const;
+    KxDbHatchPlacement placement() const;
     Ozra::ErrorStatus getPlane(KxGePlane& plane, KxDb::Planarity& planarity) const;
 
     // Display.
