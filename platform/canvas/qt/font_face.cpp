@@ -285,7 +285,19 @@ std::vector<GlyphContour> Font::glyphOutline(char16_t character) const {
 }
 
 std::vector<int> Font::advances(std::u16string_view text) const {
-    return advancesOf(face(), text, QRawFont::UseDesignMetrics);
+    // Unkerned, each character's advance is its own.
+    Face::MeasuredGlyphs& measured = face().measured;
+    std::vector<int> advances;
+    advances.reserve(text.size());
+    const std::lock_guard lock(measured.guard);
+    for (const char16_t character : text) {
+        const auto [known, isNew] = measured.advances.try_emplace(character, 0);
+        if (isNew) {
+            known->second = advancesOf(face(), {&character, 1}, QRawFont::UseDesignMetrics).front();
+        }
+        advances.push_back(known->second);
+    }
+    return advances;
 }
 
 std::vector<int> Font::kernedAdvances(std::u16string_view text) const {

@@ -48,6 +48,7 @@ struct Font::Face {
         std::mutex guard;
         std::optional<FontMetrics> font;
         std::unordered_map<char16_t, GlyphMetrics> metrics;
+        std::unordered_map<char16_t, int> advances;  ///< unkerned
     };
     mutable MeasuredGlyphs measured;
 
