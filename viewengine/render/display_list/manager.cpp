@@ -115,12 +115,18 @@ void DLManager::drawLists() {
 VL_Font DLManager::findFont(const char* name, bool isItalic) const {
     const bool isOwn = !name && !isItalic;
     if (isOwn && m_font) return m_font;
+    const char* wantedName = name ? name : kDefaultFont;
+    // The engine keeps what it found, and finds it again first.
+    const bool isLast =
+        m_lastFound.font && m_lastFound.isItalic == isItalic && m_lastFound.name == wantedName;
+    if (isLast) return m_lastFound.font;
     VL_Font_Descriptor wanted;
-    wanted.name = name ? name : kDefaultFont;
+    wanted.name = wantedName;
     wanted.italic = isItalic;
     wanted.set_fields = VL_Font_Descriptor::name_field | VL_Font_Descriptor::italic_field;
     const VL_Font font = m_fontEngine->find_font(wanted);
     if (isOwn) m_font = font;
+    m_lastFound = {wantedName, isItalic, font};
     return font;
 }
 

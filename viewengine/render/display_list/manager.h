@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <string>
 
 #include "viewengine/include/surface_device.h"
 #include "viewengine/render/display_list/space.h"
@@ -89,6 +90,13 @@ private:
     VL_Pointer<VL_Selector_Data> m_selector;
     VL_Font_Engine m_fontEngine;
     mutable VL_Font m_font;
+    /// The last font found by name, since texts in a row mostly ask for the same.
+    struct FoundFont {
+        std::string name;
+        bool isItalic = false;
+        VL_Font font;
+    };
+    mutable FoundFont m_lastFound;
 
     SpaceList m_model;
     SpaceList m_paper;
