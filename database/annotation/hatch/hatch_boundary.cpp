@@ -187,6 +187,44 @@ Ozra::ErrorStatus kxdbHatchLineEdge(const KxGePoint3d& start, const KxGePoint3d&
     return Ozra::eOk;
 }
 
+/// A circle, or an arc from its start angle to its end angle counter-clockwise.
+Ozra::ErrorStatus kxdbHatchArcEdge(const KxDbCurve& curve, const PlaneMap& plane, bool reversed,
+                                   KxDbHatchEdgeList& edges) {
+    if (!KxDbCircle::cast(&curve) && !KxDbArc::cast(&curve)) return Ozra::eInvalidInput;
+    const auto& circular = static_cast<const KxDbCircularCurve&>(curve);
+    const KxGeMatrix3d toWorld = KxGeMatrix3d::planeToWorld(circular.normal());
+    WorldArc arc{circular.center(), toWorld * KxGeVector3d(circular.radius(), 0, 0),
+                 toWorld * KxGeVector3d(0, circular.radius(), 0), 0, KxGe::kTwoPi};
+    if (const auto* partial = KxDbArc::cast(&curve)) {
+        // Angles are kept as a file gave them: a remainder takes any of them to one sweep.
+        double sweep = std::fmod(partial->endAngle() - partial->startAngle(), KxGe::kTwoPi);
+        if (!std::isfinite(sweep)) return Ozra::eInvalidInput;
+        if (sweep <= 0) sweep += KxGe::kTwoPi;
+        arc.start = partial->startAngle();
+        arc.end = arc.start + sweep;
+    }
+    return appendArc(arc, plane, reversed, false, edges);
+}
+
+/// A closed ellipse always runs the whole way round.
+Ozra::ErrorStatus kxdbHatchEllipseEdge(const KxDbEllipse& ellipse, const PlaneMap& plane,
+                                       bool reversed, KxDbHatchEdgeList& edges) {
+    KxGePoint3d center;
+    KxGeVector3d ownNormal;
+    KxGeVector3d major;
+    double ratio = 0;
+    double start = 0;
+    double end = 0;
+    const Ozra::ErrorStatus status = ellipse.get(center, ownNormal, major, ratio, start, end);
+    if (status != Ozra::eOk) return status;
+    WorldArc arc{center, major, ellipse.minorAxis(), start, end};
+    if (ellipse.isClosed()) {
+        arc.start = 0;
+        arc.end = KxGe::kTwoPi;
+    }
+    return appendArc(arc, plane, reversed, true, edges);
+}
+
 Ozra::ErrorStatus kxdbHatchSplineEdge(const KxDbSpline& spline, const PlaneMap& plane,
                                       bool reversed, KxDbHatchEdgeList& edges) {
     int degree = 0;
@@ -528,37 +566,10 @@ Ozra::ErrorStatus kxdbHatchEdgesFromCurve(const KxDbCurve* curve, const KxGeVect
     const PlaneMap plane(normal);
     if (const auto* line = KxDbLine::cast(curve))
         return kxdbHatchLineEdge(line->startPoint(), line->endPoint(), plane, reversed, edges);
-    if (KxDbCircle::cast(curve) || KxDbArc::cast(curve)) {
-        const auto* circular = static_cast<const KxDbCircularCurve*>(curve);
-        const KxGeMatrix3d toWorld = KxGeMatrix3d::planeToWorld(circular->normal());
-        WorldArc arc{circular->center(), toWorld * KxGeVector3d(circular->radius(), 0, 0),
-                     toWorld * KxGeVector3d(0, circular->radius(), 0), 0, KxGe::kTwoPi};
-        if (const auto* partial = KxDbArc::cast(curve)) {
-            // Angles are kept as a file gave them: a remainder takes any of them to one sweep.
-            double sweep = std::fmod(partial->endAngle() - partial->startAngle(), KxGe::kTwoPi);
-            if (!std::isfinite(sweep)) return Ozra::eInvalidInput;
-            if (sweep <= 0) sweep += KxGe::kTwoPi;
-            arc.start = partial->startAngle();
-            arc.end = arc.start + sweep;
-        }
-        return appendArc(arc, plane, reversed, false, edges);
-    }
-    if (const auto* ellipse = KxDbEllipse::cast(curve)) {
-        KxGePoint3d center;
-        KxGeVector3d ownNormal;
-        KxGeVector3d major;
-        double ratio = 0;
-        double start = 0;
-        double end = 0;
-        const Ozra::ErrorStatus status = ellipse->get(center, ownNormal, major, ratio, start, end);
-        if (status != Ozra::eOk) return status;
-        WorldArc arc{center, major, ellipse->minorAxis(), start, end};
-        if (ellipse->isClosed()) {
-            arc.start = 0;
-            arc.end = KxGe::kTwoPi;
-        }
-        return appendArc(arc, plane, reversed, true, edges);
-    }
+    if (KxDbCircle::cast(curve) || KxDbArc::cast(curve))
+        return kxdbHatchArcEdge(*curve, plane, reversed, edges);
+    if (const auto* ellipse = KxDbEllipse::cast(curve))
+        return kxdbHatchEllipseEdge(*ellipse, plane, reversed, edges);
     if (const auto* spline = KxDbSpline::cast(curve))
         return kxdbHatchSplineEdge(*spline, plane, reversed, edges);
 
