@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "viewengine/include/view.h"
 #include "viewer/options/font_map_dialogs.h"
@@ -24,6 +26,16 @@ constexpr int kUsualDenominator = 4;
 
 enum SolidMode { kIsolines, kFacets };
 enum UnitsFormat { kDrawingsOwn, kScientific, kDecimal, kEngineering, kArchitectural, kFractional };
+
+/// Toward zero; a value that no whole number holds gives the nearest one that does.
+int truncated(float value) {
+    if (std::isnan(value)) return 0;
+    constexpr auto kLargest = static_cast<float>(std::numeric_limits<int>::max());
+    constexpr auto kSmallest = static_cast<float>(std::numeric_limits<int>::min());
+    if (value >= kLargest) return std::numeric_limits<int>::max();
+    if (value <= kSmallest) return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
+}
 
 int shownAttributeMode(int stored) {
     return std::clamp<int>(stored, VIEW_ATTRIBUTES_NONE, VIEW_ATTRIBUTES_NORMAL);
@@ -55,9 +67,7 @@ bool CDwgOptPage::changesPicture(const CDwgOptGroup&) const {
 }
 
 C3DSolidOptPage::C3DSolidOptPage(const C3DSolidOptGroup& group)
-    : GroupPage("3D Solids", group),
-      m_resolution(
-          static_cast<int>(std::clamp<float>(group.m_fSolidResolution, 1, kMaxSolidResolution))) {
+    : GroupPage("3D Solids", group), m_resolution(truncated(group.m_fSolidResolution)) {
     QButtonGroup* modes = addRadios("Draw solids and bodies as", m_group.m_nSolidMode,
                                     {{"&Isolines", kIsolines}, {"&Facets", kFacets}});
     QLineEdit* isolines = addNumber("&Number of isolines:", m_group.m_nIsolines, 1, kMaxIsolines);
@@ -102,7 +112,7 @@ CUnitsOptPage::CUnitsOptPage(const CDwgOptGroup& group)
 
 void CUnitsOptPage::showUnits(int format, int decimalPlaces, int denominator) {
     if (QAbstractButton* button = m_formats->button(format)) button->setChecked(true);
-    m_decimals->setText(QString::number(std::min(decimalPlaces, kMaxDecimalPlaces)));
+    showNumber(*m_decimals, decimalPlaces);
     const int index = m_fractions->findData(denominator);
     m_fractions->setCurrentIndex(index >= 0 ? index : m_fractions->findData(kUsualDenominator));
 }
@@ -110,7 +120,7 @@ void CUnitsOptPage::showUnits(int format, int decimalPlaces, int denominator) {
 void CUnitsOptPage::updateControls() {
     const bool isChosen = !m_drawingUnitsBox->isChecked();
     if (!isChosen) {
-        showUnits(m_group.m_nDrawingUnits, m_group.m_nDrawingPrecision,
+        showUnits(m_group.m_nDrawingUnits, std::min(m_group.m_nDrawingPrecision, kMaxDecimalPlaces),
                   m_group.m_nDrawingPrecision);
     }
     const bool hasFractions = m_formats->checkedId() >= kArchitectural;

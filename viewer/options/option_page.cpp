@@ -89,14 +89,23 @@ QComboBox* OptionPage::addList(const QString& label, int& value,
     return list;
 }
 
+void showNumber(QLineEdit& field, int value) {
+    const auto* range = qobject_cast<const QIntValidator*>(field.validator());
+    const QString text = QString::number(value);
+    qsizetype digits = text.size();
+    if (range) {
+        digits = std::max({digits, QString::number(range->bottom()).size(),
+                           QString::number(range->top()).size()});
+    }
+    field.setMaxLength(static_cast<int>(digits));
+    field.setText(text);
+}
+
 QLineEdit* OptionPage::addNumber(const QString& label, int& value, int minimum, int maximum) {
-    // A stored value outside the range shows as the nearest in it.
-    auto* number = new QLineEdit(QString::number(std::clamp(value, minimum, maximum)));
+    auto* number = new QLineEdit;
     number->setFixedWidth(kNumberWidth);
     number->setValidator(new QIntValidator(minimum, maximum, number));
-    const qsizetype digits =
-        std::max(QString::number(minimum).size(), QString::number(maximum).size());
-    number->setMaxLength(static_cast<int>(digits));
+    showNumber(*number, value);
     m_form->addRow(label, number);
     m_checks.push_back([number, minimum, maximum] {
         if (number->hasAcceptableInput()) return true;

@@ -40,8 +40,8 @@ protected:
     /// A value that is none of the choices shows as the first.
     QButtonGroup* addRadios(const QString& title, int& value, const std::vector<Choice>& choices);
     QComboBox* addList(const QString& label, int& value, const std::vector<Choice>& choices);
-    /// A whole number that takes no more digits than the range needs. One outside the range keeps
-    /// the user on the page with a message.
+    /// A whole number that takes no more digits than the range needs. It shows the value as it is
+    /// stored; one outside the range keeps the user on the page with a message.
     QLineEdit* addNumber(const QString& label, int& value, int minimum, int maximum);
     QLineEdit* addText(const QString& label, std::string& value);
     void addFolder(const QString& label, std::string& value);
@@ -54,6 +54,10 @@ private:
     std::vector<std::function<bool()>> m_checks;
     std::vector<std::function<void()>> m_stores;
 };
+
+/// Shows a value in a field of `addNumber`, also one outside its range, whose digits may then be
+/// more than the range needs.
+void showNumber(QLineEdit& field, int value);
 
 /// A page that edits its own copy of a group.
 template <class Group>

@@ -162,6 +162,33 @@ TEST_F(Settings, AWholeNumberOutsideItsRangeKeepsThePageOpen) {
     EXPECT_EQ(app->m_dwgOptions.m_nViewControl0, 40);
 }
 
+TEST_F(Settings, StoredWholeNumbersOutsideTheirRangesShowAsTheyAreAndKeepThePageOpen) {
+    CDwgOptGroup drawing;
+    drawing.m_nViewControl0 = 100;
+    drawing.m_nUnitsMode = 2;
+    drawing.m_nDecimalPlaces = 10;
+    C3DSolidOptGroup solids;
+    solids.m_fSolidResolution = 5000.7f;
+    CDwgOptPage display(drawing);
+    CUnitsOptPage units(drawing);
+    C3DSolidOptPage solidPage(solids);
+    const struct {
+        OptionPage* page;
+        const char* label;
+        const char* shown;
+    } cases[] = {
+        {&display, "Segments of a circle:", "100"},
+        {&units, "Decimal places:", "10"},
+        {&solidPage, "Facet resolution:", "5000"},
+    };
+    for (const auto& [page, label, shown] : cases) {
+        page->show();
+        EXPECT_EQ(control<QLineEdit>(*page, label).text(), shown);
+        EXPECT_FALSE(page->OnKillActive()) << label;
+    }
+    EXPECT_EQ(messages.size(), 3u);
+}
+
 TEST_F(Settings, TheDisplayPageCountsTheAttributeModeAsItWasGiven) {
     CDwgOptGroup group;
     group.m_nDwgControl1 = 28280;  // what the group holds before it is first loaded
