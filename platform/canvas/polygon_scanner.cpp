@@ -22,8 +22,8 @@ void PolygonScanner::scan(const Rect& clip, FillRule rule, const SpanSink& sink)
         std::ranges::sort(m_edges, {}, [](const Edge& edge) { return edge.top.y; });
         auto waiting = m_edges.begin();
         for (int y = firstPixelFrom(waiting->top.y, clip.top, clip.bottom); y < clip.bottom; ++y) {
-            while (waiting != m_edges.end() && waiting->top.y <= y) m_active.push_back(*waiting++);
-            std::erase_if(m_active, [y](const Edge& edge) { return edge.bottom.y <= y; });
+            while (waiting != m_edges.end() && waiting->top.y <= y) m_active.push_back(&*waiting++);
+            std::erase_if(m_active, [y](const Edge* edge) { return edge->bottom.y <= y; });
             if (m_active.empty() && waiting == m_edges.end()) break;
             scanRow(y, clip, rule, sink);
         }
@@ -34,7 +34,8 @@ void PolygonScanner::scan(const Rect& clip, FillRule rule, const SpanSink& sink)
 
 void PolygonScanner::scanRow(int y, const Rect& clip, FillRule rule, const SpanSink& sink) {
     m_crossings.clear();
-    for (const auto& [top, bottom, direction] : m_active) {
+    for (const Edge* edge : m_active) {
+        const auto& [top, bottom, direction] = *edge;
         const double x = top.x + (y - top.y) * (bottom.x - top.x) / (bottom.y - top.y);
         m_crossings.push_back({firstPixelFrom(x, clip.left, clip.right), direction});
     }

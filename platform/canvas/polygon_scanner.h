@@ -41,7 +41,8 @@ private:
     void scanRow(int y, const Rect& clip, FillRule rule, const SpanSink& sink);
 
     std::vector<Edge> m_edges;
-    std::vector<Edge> m_active;
+    /// Those of `m_edges` that cross the row, which stay in place while it is scanned.
+    std::vector<const Edge*> m_active;
     std::vector<Crossing> m_crossings;
 };
 
