@@ -15,11 +15,16 @@ struct Outline {
     double area;
 };
 
+/// The point after the i-th, round to the first after the last.
+const KxGePoint2d& nextOf(const KxGePoint2dArray& points, int i) {
+    return i + 1 < points.length() ? points[i + 1] : points[0];
+}
+
 double enclosedArea(const KxGePoint2dArray& points) {
     double twice = 0;
     for (int i = 0; i < points.length(); ++i) {
         const KxGePoint2d& a = points[i];
-        const KxGePoint2d& b = points[(i + 1) % points.length()];
+        const KxGePoint2d& b = nextOf(points, i);
         twice += a.x * b.y - a.y * b.x;
     }
     return std::abs(twice) / 2;
@@ -56,7 +61,7 @@ Place placeOf(const KxGePoint2d& point, const KxGePoint2dArray& outline) {
     bool isInside = false;
     for (int i = 0; i < outline.length(); ++i) {
         const KxGePoint2d& a = outline[i];
-        const KxGePoint2d& b = outline[(i + 1) % outline.length()];
+        const KxGePoint2d& b = nextOf(outline, i);
         // A point farther from the side's box than the tolerance is farther from the side.
         const bool isNearBox = point.x >= std::min(a.x, b.x) - kOnOutline &&
                                point.x <= std::max(a.x, b.x) + kOnOutline &&
