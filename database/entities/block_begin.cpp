@@ -52,15 +52,17 @@ void dxfInFileGroup(KxDbDxfFiler* filer, KxDbBlockTableRecord& block, const resb
     }
 }
 
-/// A file names the block, which its block table has listed before.
+/// A file names the block, which the block table of the drawing being read has listed before.
 Ozra::ErrorStatus dxfInNamedBlock(KxDbDxfFiler* filer) {
     resbuf group;
     if (!filer->nextGroupIs(KxDb::kDxfName, group)) {
         if (filer->isOk()) filer->setError(Ozra::eMissingDxfCode, "Missing Block Name");
         return filer->filerStatus();
     }
-    const auto* blocks =
-        kxdbCurDwg() ? kxdbPeek<KxDbBlockTable>(kxdbCurDwg()->blockTableId()) : nullptr;
+    KxDbLegacyContext* read = filer->legacyContext();
+    KxDbLegacyState* reader = read ? &kxdbLegacyStateOf(*read) : nullptr;
+    const KxDbDatabase* drawing = reader ? reader->currentDrawing : nullptr;
+    const auto* blocks = drawing ? kxdbPeek<KxDbBlockTable>(drawing->blockTableId()) : nullptr;
     if (!blocks) return Ozra::eNoDatabase;
 
     KxDbOpened<KxDbBlockTableRecord> block;
@@ -72,7 +74,7 @@ Ozra::ErrorStatus dxfInNamedBlock(KxDbDxfFiler* filer) {
     }
     if (!block) return block.status();
 
-    kxdbLegacy().pendingBlockId = block->objectId();
+    reader->pendingBlockId = block->objectId();
     while (filer->isOk() && filer->nextGroup(group)) dxfInFileGroup(filer, *block, group);
     return filer->filerStatus();
 }

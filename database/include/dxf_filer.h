@@ -12,6 +12,8 @@
 #include "database/include/rx_object.h"
 #include "geometry/foundation/error_status.h"
 
+class KxDbLegacyContext;
+
 class KxGeScale3d;
 
 /// A stream of DXF groups. An object writes its fields group by group, and reads them by pulling
@@ -106,6 +108,9 @@ public:
     virtual double elevation() const;
     virtual double thickness() const;
     virtual const char* errorMessage() const;
+    /// The legacy engine's context of the read that the filer serves, in which the drawing that is
+    /// read is the current one. Null by default: a filer that serves no read of a file.
+    virtual KxDbLegacyContext* legacyContext() const;
     virtual Ozra::ErrorStatus setErrorV(Ozra::ErrorStatus status, const char* format,
                                         va_list arguments);
 

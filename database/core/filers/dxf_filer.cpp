@@ -109,6 +109,10 @@ const char* KxDbDxfFiler::errorMessage() const {
     kxrx_abort("!dbfiler 9");
 }
 
+KxDbLegacyContext* KxDbDxfFiler::legacyContext() const {
+    return nullptr;
+}
+
 double KxDbDxfFiler::elevation() const {
     kxrx_abort("!dbfiler 10");
 }

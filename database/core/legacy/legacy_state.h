@@ -122,6 +122,12 @@ inline int32_t& kxdbLegacyDrawingFlags() {
     return kxdbLegacy().drawingFlags;
 }
 
+/// Whether the DXF read that works in the state reads a file whose entities came without a header,
+/// so that the tables are the drawing's own and not the file's.
+inline bool kxdbDxfTablesDone(const KxDbLegacyState& reader) {
+    return reader.dxfEntitiesOnly;
+}
+
 /// Copy the dimension variables to the legacy engine, and back from it: that of the context in use,
 /// or the given one.
 Ozra::ErrorStatus kxdbDimVarsToLegacy(const KxDbDimStyleData& data);

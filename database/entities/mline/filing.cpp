@@ -1,9 +1,8 @@
 #include <array>
 #include <cstring>
 
+#include "database/core/legacy/legacy_state.h"
 #include "database/entities/mline/mline_impl.h"
-#include "database/fileio/dxf/entities_only.h"
-#include "database/include/current_drawing.h"
 #include "database/include/object_queries.h"
 
 namespace {
@@ -208,9 +207,12 @@ Ozra::ErrorStatus KxDbImpMline::dxfInFields(KxDbDxfFiler* filer) {
     if (style.styleId) read.style.styleId = style.styleId;
 
     // A file of entities alone has no styles that its multilines could refer to.
-    const bool usesStandard = kxdbDxfTablesDone() && filer->filerType() == KxDb::kFilerFile;
+    KxDbLegacyContext* context = filer->legacyContext();
+    KxDbLegacyState* reader = context ? &kxdbLegacyStateOf(*context) : nullptr;
+    const bool usesStandard =
+        reader && kxdbDxfTablesDone(*reader) && filer->filerType() == KxDb::kFilerFile;
     if (usesStandard) {
-        read.style.styleId = kxdbFindMlineStyle(kxdbCurDwg(), kStandardMlineStyleName);
+        read.style.styleId = kxdbFindMlineStyle(reader->currentDrawing, kStandardMlineStyleName);
         read.style.scale = 1;
         if (!read.style.styleId) return Ozra::eDxfReadAborted;
     }

@@ -1,6 +1,7 @@
+#include "database/core/database_impl.h"
+#include "database/core/legacy/legacy_state.h"
 #include "database/entities/mline/mline_impl.h"
 #include "database/entities/tests/entity_fixture.h"
-#include "database/fileio/dxf/entities_only.h"
 #include "database/include/arc.h"
 #include "database/include/line.h"
 #include "database/include/subent_path.h"
@@ -279,9 +280,12 @@ TEST_F(Mline, EntitiesWithoutTablesTakeTheStandardStyle) {
                                            {74, 1},
                                            {41, 7.0}});
     const auto read = addOpen<KxDbMline>();
-    kxdbDxfReadsEntitiesOnly = true;
-    const Ozra::ErrorStatus status = readGroups(*read, groups);
-    kxdbDxfReadsEntitiesOnly = false;
+    // A read of the drawing whose file has no header: the drawing is current in the read's context.
+    KxDbLegacyContext* reading = db.imp()->legacyContext();
+    ASSERT_TRUE(reading);
+    kxdbLegacyStateOf(*reading).dxfEntitiesOnly = true;
+    const Ozra::ErrorStatus status = readGroups(*read, groups, false, reading);
+    kxdbLegacyStateOf(*reading).dxfEntitiesOnly = false;
     ASSERT_EQ(status, Ozra::eOk);
 
     EXPECT_EQ(read->style(), db.cmlstyleID());

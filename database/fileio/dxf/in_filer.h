@@ -27,6 +27,7 @@ public:
     void resume();
 
     KxDbDxfReadState& state() const { return m_state; }
+    KxDbLegacyContext* legacyContext() const override { return m_state.legacyContext; }
     /// Records a failure with a numbered message, and answers the filer's status.
     template <class... Arguments>
     Ozra::ErrorStatus fail(Ozra::ErrorStatus status, KxDxf::Message message,

@@ -46,6 +46,8 @@ struct KxDbDxfReadState {
     KxDbDxfGroup& group = reader.group;
     KxDbImpDatabase& database;
     KxDbImpHeader& header;
+    /// The read's own engine context, while the read works in it.
+    KxDbLegacyContext* legacyContext = nullptr;
 
     int version = KxDwgVersion::kRelease12;
     int maintenanceVersion = 0;

@@ -279,7 +279,9 @@ bool readWithEngine(KxDbDxfReadState& state, bool entitiesOnly,
     bool isRead = false;
     {
         const KxDbLegacyContext::Use use(readContext);
+        state.legacyContext = &readContext;
         isRead = readInContext(state, entitiesOnly);
+        state.legacyContext = nullptr;
     }
     deferredApps = std::move(readContext.deferredApps());
     // A drawing that was read becomes the current one, with the views of its file; after a failed

@@ -218,17 +218,21 @@ TEST_F(BlockRecord, BlockBeginCarriesTheBlockThroughDxf) {
     block.close();
 
     KxDbBlockBegin begin;
+    // The block names a block of the drawing that is read, current in the read's context.
+    KxDbLegacyContext* reading = db.imp()->legacyContext();
     for (const DxfGroups& groups : {plain, unloaded}) {
-        ASSERT_EQ(readGroups(begin, groups), eOk);
+        ASSERT_EQ(readGroups(begin, groups, false, reading), eOk);
         ASSERT_EQ(kxdbDxfFixXrefBlocks(db), eOk);
         EXPECT_TRUE(groupsOf(*kxdbPeek(beginId)) == groups);
     }
-    EXPECT_EQ(readGroups(begin, blockGroups({{70, 0}})), eMissingDxfCode);
-    EXPECT_EQ(readGroups(begin, blockGroups({{2, "UNKNOWN"}})), eInvalidBlockName);
+    // A filer that serves no read has no drawing whose blocks it could name.
+    EXPECT_EQ(readGroups(begin, plain), eNoDatabase);
+    EXPECT_EQ(readGroups(begin, blockGroups({{70, 0}}), false, reading), eMissingDxfCode);
+    EXPECT_EQ(readGroups(begin, blockGroups({{2, "UNKNOWN"}}), false, reading), eInvalidBlockName);
     // An external reference that has lost its path still reads back as it was written.
     const DxfGroups pathless =
         blockGroups({{2, "PART"}, {70, 4}, {10, KxGePoint3d()}, {3, "PART"}, {1, ""}});
-    ASSERT_EQ(readGroups(begin, pathless), eOk);
+    ASSERT_EQ(readGroups(begin, pathless, false, reading), eOk);
     ASSERT_EQ(kxdbDxfFixXrefBlocks(db), eOk);
     EXPECT_TRUE(groupsOf(*kxdbPeek(beginId)) == pathless);
 }

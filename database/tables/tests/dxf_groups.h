@@ -68,13 +68,19 @@ inline DxfGroups groupsOf(const KxDbObject& object) {
     return recorder.groups;
 }
 
-/// Lets the object read the groups as if they stood in a file.
+/// Lets the object read the groups as if they stood in a file, read in the engine's context given.
 inline Ozra::ErrorStatus readGroups(KxDbObject& object, const DxfGroups& groups,
-                                    bool absorbCommonGroups = false) {
+                                    bool absorbCommonGroups = false,
+                                    KxDbLegacyContext* read = nullptr) {
     struct FileFiler : KxDbResBufInFiler {
-        using KxDbResBufInFiler::KxDbResBufInFiler;
+        FileFiler(const resbuf* head, KxDbLegacyContext* read)
+            : KxDbResBufInFiler(head), m_read(read) {}
         KxDb::FilerType filerType() const override { return KxDb::kFilerFile; }
         bool includesDefaultValues() const override { return false; }
+        KxDbLegacyContext* legacyContext() const override { return m_read; }
+
+    private:
+        KxDbLegacyContext* m_read;
     };
 
     KxDbResBufBuilder chain;
@@ -87,7 +93,7 @@ inline Ozra::ErrorStatus readGroups(KxDbObject& object, const DxfGroups& groups,
         if (const auto* id = std::get_if<KxDbObjectId>(&value)) item.setObjectId(*id);
     }
     chain.append(KxDb::kDxfObjectType).setText("EOF");
-    FileFiler filer(chain.head());
+    FileFiler filer(chain.head(), read);
     filer.haltAtClassBoundries(true);
     filer.absorbCommonGroups(absorbCommonGroups);
     return object.dxfInFields(&filer);
