@@ -7,6 +7,9 @@ namespace {
 
 constexpr int kGroupSize = 32;
 constexpr std::size_t kLookAhead = 8;
+/// How far ahead a found drawable's slot is asked for, so that it waits in the cache by the time
+/// that the drawable itself is asked for.
+constexpr std::size_t kSlotLookAhead = 2 * kLookAhead;
 
 /// How many pixels a drawable may reach beyond its bounds, by rounding and a wide line.
 constexpr double kPixelMargin = 4;
@@ -75,7 +78,10 @@ void DisplayList::draw_bounded(const Bounds& pixels) {
     if (m_index.size() != m_drawables.size()) m_index = BoundsIndex(bounds_of_all(), kGroupSize);
     const std::vector<std::uint32_t> positions = m_index.overlapping(area);
     for (std::size_t i = 0; i < positions.size(); ++i) {
-        // Those found lie anywhere in memory: asking for the later ones early hides the wait.
+        // Those found lie anywhere in memory, and so do their slots: asking for the later ones
+        // early hides the wait.
+        if (i + kSlotLookAhead < positions.size())
+            __builtin_prefetch(&m_drawables[positions[i + kSlotLookAhead]]);
         if (i + kLookAhead < positions.size())
             __builtin_prefetch(m_drawables[positions[i + kLookAhead]]);
         draw_one(*m_drawables[positions[i]]);
