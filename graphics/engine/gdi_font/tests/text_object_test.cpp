@@ -415,6 +415,41 @@ TEST_F(TextObject, FontMetricsInTwipsLeaveTheSurfaceAsItWas) {
     EXPECT_EQ(metrics.last_character, font.lastCharacter);
 }
 
+TEST_F(TextObject, ARenditionGivesItsFontACharacterHeightWithinRangeItsTurnAndItsSpacing) {
+    const struct {
+        float size;
+        float rotation;
+        bool rotate;
+        int height;      // of the character, which the request gives below 0
+        int escapement;  // in tenths of a degree
+    } cases[] = {
+        {0.4f, 0, true, -1, 0},       {0.5f, 0, true, -1, 0},         {1.5f, 0, true, -2, 0},
+        {40000, 0, true, -32767, 0},  {32767.4f, 0, true, -32767, 0}, {20, 0.5f, true, -20, 286},
+        {20, -0.5f, true, -20, -286}, {20, 0.5f, false, -20, 0},
+    };
+    for (const auto& [size, rotation, rotate, height, escapement] : cases) {
+        rendition.modify_text().height = size;
+        rendition.modify_text().rotation = rotation;
+        const canvas::FontRequest request =
+            GDI_Font_Rendition::font_for(rendition, rotate).request();
+        EXPECT_EQ(request.height, height) << size;
+        EXPECT_EQ(request.escapement, escapement) << rotation;
+    }
+
+    // What the spacing adds to the average width, cut to whole units, goes between characters.
+    rendition.modify_text().height = text_height;
+    const canvas::Font font = GDI_Font_Rendition::font_for(rendition, false);
+    const int average = font.metrics().averageWidth;
+    ASSERT_GT(average, 1);
+    for (const auto& [spacing, extra] : {std::pair{1.0f, 0},
+                                         {2.0f, average},
+                                         {1.5f, int(average * 1.5f) - average},
+                                         {0.5f, int(average * 0.5f) - average}}) {
+        rendition.modify_text().spacing = spacing;
+        EXPECT_EQ(GDI_Font_Rendition::character_extra(rendition, font), extra) << spacing;
+    }
+}
+
 }  // namespace
 
 namespace {
