@@ -65,8 +65,9 @@ void KxDbImpDimension::erased(const KxDbObject* style, bool erasing) {
     if (!KxDbDimStyleTableRecord::cast(style) || erasing != (style->objectId() == dimensionStyle))
         return;
 
-    KxDbObjectId next = erasing ? style->database()->dimstyle() : style->objectId();
-    if (erasing && next.isErased() && kxdbCurDwg()) next = kxdbCurDwg()->dimstyle();
+    // The style's own drawing gives the next one, even when that is erased too: a style of
+    // another drawing would be a reference across drawings.
+    const KxDbObjectId next = erasing ? style->database()->dimstyle() : style->objectId();
 
     bool wasWritable = false;
     if (upgradeFromNotify(wasWritable) != Ozra::eOk) return;

@@ -1,6 +1,7 @@
 #include <optional>
 
 #include "database/annotation/hatch/hatch_impl.h"
+#include "database/core/database_impl.h"
 #include "database/include/database.h"
 #include "database/include/resource_strings.h"
 #include "database/runtime/plain_text.h"
@@ -701,7 +702,9 @@ Ozra::ErrorStatus KxDbImpHatch::dxfInFields(KxDbDxfFiler* filer) {
     associative = *isAssociative;
 
     loops.clear();
-    const KxDbObjectId hatchId = kxdbCurDwg() && stub() ? objectId() : KxDbObjectId();
+    // The boundaries of a hatch that is read into the current drawing hear of its changes.
+    const KxDbObjectId hatchId =
+        stub() && kxdbIsCurrentDrawing(database()) ? objectId() : KxDbObjectId();
     bool isDegenerate = false;
     for (int32_t i = 0; i < *loopCount; ++i) {
         const auto type = in.count(kLoopTypeGroup);

@@ -2,6 +2,7 @@
 
 #include "database/annotation/arrow_blocks.h"
 #include "database/annotation/leader/leader_impl.h"
+#include "database/core/database_impl.h"
 #include "database/include/database.h"
 #include "database/runtime/host_hooks.h"
 
@@ -105,6 +106,6 @@ Ozra::ErrorStatus KxDbImpLeader::subClose() {
     } else if (std::exchange(m_areDimVarsPending, false)) {
         updateFromDimVars(true);
     }
-    if (database() == kxdbCurDwg()) updateFromDimVars(false);
+    if (kxdbIsCurrentDrawing(database())) updateFromDimVars(false);
     return Ozra::eOk;
 }

@@ -1,6 +1,7 @@
 #include "database/annotation/dimension/dimension_kinds_impl.h"
 #include "database/annotation/tests/annotation_fixture.h"
 #include "database/core/filers/copy_filer.h"
+#include "database/core/stub.h"
 #include "database/include/dimension_kinds.h"
 #include "database/include/line.h"
 
@@ -94,6 +95,19 @@ TEST_F(Dimension, LeavesAnErasedStyleAndReturnsToIt) {
     erase(style, false);
     EXPECT_EQ(styleNow(), style);
     EXPECT_EQ(KxDbOpened<>(style, KxDb::kForRead)->imp()->persistentReactors().length(), 1);
+}
+
+TEST_F(Dimension, LeavesAnErasedStyleForOneOfItsOwnDrawingWhateverDrawingIsCurrent) {
+    // The drawing's own current style is gone too, as in a damaged file.
+    const KxDbObjectId gone = addRecord<KxDbDimStyleTableRecord>(db.dimStyleTableId(), "GONE");
+    const KxDbObjectId style = addRecord<KxDbDimStyleTableRecord>(db.dimStyleTableId(), "OTHER");
+    ASSERT_EQ(db.setDimstyle(gone), eOk);
+    const KxDbObjectId id = append(new KxDbAlignedDimension(a, b, c, nullptr, style));
+    const KxDbDatabase current;
+    ASSERT_FALSE(db.imp()->isCurrent());
+    gone.stub()->set(KxDbStub::kErased);
+    erase(style);
+    EXPECT_EQ(KxDbOpened<KxDbDimension>(id, KxDb::kForRead)->dimensionStyle().database(), &db);
 }
 
 TEST_F(Dimension, OverridesNeedNoCurrentDrawingAndLeaveTheHeaderAlone) {

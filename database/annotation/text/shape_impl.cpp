@@ -1,6 +1,7 @@
 #include "database/annotation/text/shape_impl.h"
 
 #include "database/core/database_impl.h"
+#include "database/core/legacy/legacy_state.h"
 #include "database/core/legacy/style_fonts.h"
 #include "database/core/legacy/table_index.h"
 #include "database/core/peek.h"
@@ -33,15 +34,19 @@ Ozra::ErrorStatus KxDbImpShape::setName(const char* name) {
     return findName(name) == Search::kFound ? Ozra::eOk : Ozra::eRecordNotInTable;
 }
 
-Ozra::ErrorStatus KxDbImpShape::setStyleIndex(int32_t index) {
-    return change(style, getIdFromIndex(index, KxDb::kTextStyleIndex, kxdbCurDwg()));
+Ozra::ErrorStatus KxDbImpShape::setStyleIndex(KxDbLegacyContext& context, int32_t index) {
+    KxDbDatabase* drawing = kxdbLegacyStateOf(context).currentDrawing;
+    return change(style, getIdFromIndex(index, KxDb::kTextStyleIndex, drawing));
 }
 
 KxDbImpShape::Search KxDbImpShape::findShape(const std::function<int()>& numberOf) {
     const KxDbDrawingMadeCurrent current(database());
+    // A shape that is not in a drawing yet, such as one being made from a list, takes its shape
+    // from the current drawing.
+    KxDbDatabase* drawing = database() ? database() : kxdbCurDwg();
     Search result = Search::kNotFound;
-    for (int32_t index = 0; kxdbCurDwg(); ++index) {
-        const KxDbObjectId id = getIdFromIndex(index, KxDb::kTextStyleIndex, kxdbCurDwg());
+    for (int32_t index = 0; drawing; ++index) {
+        const KxDbObjectId id = getIdFromIndex(index, KxDb::kTextStyleIndex, drawing);
         if (!id) break;
         const auto* record = kxdbPeek<KxDbTextStyleTableRecord>(id);
         if (!record || record->isErased() || !record->isShapeFile()) continue;

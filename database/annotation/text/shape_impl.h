@@ -5,6 +5,8 @@
 #include "database/annotation/text/placed_symbols.h"
 #include "database/include/shape.h"
 
+class KxDbLegacyContext;
+
 /// The height is the shape's size, and the style that of its shape file.
 class KxDbImpShape : public KxDbImpPlacedSymbols {
 public:
@@ -15,8 +17,8 @@ public:
     /// Empty when it cannot be had.
     std::string name() const;
     Ozra::ErrorStatus setName(const char* name);
-    /// By its index in the current drawing.
-    Ozra::ErrorStatus setStyleIndex(int32_t index);
+    /// By its index in the current drawing of the legacy engine's context.
+    Ozra::ErrorStatus setStyleIndex(KxDbLegacyContext& context, int32_t index);
 
     KXDB_DECLARE_LEGACY_FORM();
     int16_t legacyType() const override { return signedLegacyType(kLegacyType); }
