@@ -33,7 +33,7 @@ Ozra::ErrorStatus KxDbImpEntity::dwgOutFields(KxDbDwgFiler* filer) const {
 
     const Ozra::ErrorStatus status = dwgOutLinks(filer);
     if (status != Ozra::eOk) return filer->fail(status);
-    filer->write(m_colorIndex, m_linetypeScale, uint16_t{m_invisibility});
+    filer->write(m_colorIndex, linetypeScale(), uint16_t{m_invisibility});
     return filer->filerStatus();
 }
 
@@ -44,7 +44,7 @@ Ozra::ErrorStatus KxDbImpEntity::dwgInFields(KxDbDwgFiler* filer) {
 
     dwgInLinks(filer);
     storeColorIndex(filer->next<uint16_t>());
-    filer->read(m_linetypeScale);
+    storeLinetypeScale(filer->next<double>());
     storeInvisibility(filer->next<uint16_t>());
     return filer->filerStatus();
 }
@@ -85,7 +85,7 @@ void KxDbImpEntity::dwgInLayerAndLinetype(KxDbDwgFiler* filer) {
         storeLinetypeId(filer->next<KxDbHardPointerId>());
     } else {
         m_linetypeCode = static_cast<LinetypeCode>(code);
-        m_linetypeId = standardLinetypeId(m_linetypeCode);
+        keepOtherLinetypeId({});
     }
 }
 

@@ -51,7 +51,7 @@ Ozra::ErrorStatus KxDbImpEntity::dxfOutFields(KxDbDxfFiler* filer) const {
     if (hasColor && withDefaults) filer->writeInt16(KxDb::kDxfColor, m_colorIndex);
     if (linetype != KxDb::kByLayerLinetypeName) filer->write(KxDb::kDxfLinetypeName, linetype);
     if (hasColor && !withDefaults) filer->writeInt16(KxDb::kDxfColor, m_colorIndex);
-    if (m_linetypeScale != 1.0) filer->writeDouble(KxDb::kDxfLinetypeScale, m_linetypeScale);
+    if (linetypeScale() != 1.0) filer->writeDouble(KxDb::kDxfLinetypeScale, linetypeScale());
     if (visibility() == KxDb::kInvisible) filer->writeBoolean(KxDb::kDxfVisibility, true);
     return dxfOutGraphics(filer);
 }

@@ -69,7 +69,7 @@ void KxDbImpEntity::deleteGraphicsCache() {
 
 Ozra::ErrorStatus KxDbImpEntity::bindStub(KxDbStub* stub, bool relink) {
     const Ozra::ErrorStatus status = KxDbImpObject::bindStub(stub, relink);
-    if (relink && m_linetypeCode == kOtherLinetype) storeLinetypeId(m_linetypeId);
+    if (relink && m_linetypeCode == kOtherLinetype) storeLinetypeId(otherLinetypeId());
     return status;
 }
 

@@ -36,7 +36,7 @@ public:
     uint16_t colorIndex() const { return m_colorIndex; }
     KxDbObjectId layerId() const { return m_layerId; }
     KxDbObjectId linetypeId() const;
-    double linetypeScale() const { return m_linetypeScale; }
+    double linetypeScale() const;
     KxDb::Visibility visibility() const;
     std::string layerName() const;
     std::string linetypeName() const;
@@ -60,7 +60,7 @@ public:
     void storeColorIndex(uint16_t index);
     void storeLayerId(KxDbObjectId id) { m_layerId = id; }
     void storeLinetypeId(KxDbObjectId id);
-    void storeLinetypeScale(double scale) { m_linetypeScale = scale; }
+    void storeLinetypeScale(double scale);
     void storeInvisibility(uint16_t bits);
 
     // The links of a list that is in a database. With markSkipped, erased entities that are
@@ -152,6 +152,9 @@ private:
     using Link = KxDbObjectId KxDbImpEntity::*;
 
     KxDbObjectId standardLinetypeId(LinetypeCode code) const;
+    /// The linetype of code kOtherLinetype, which the optional storage keeps.
+    KxDbObjectId otherLinetypeId() const;
+    void keepOtherLinetypeId(KxDbObjectId id);
     KxDbDwgFiler* beginPropertyChange(int16_t opcode);
     void beginColorChange();
     void beginLayerChange();
@@ -173,15 +176,14 @@ private:
     Ozra::ErrorStatus dxfInGraphics(KxDbDxfFiler* filer);
     Ozra::ErrorStatus dxfOutGraphics(KxDbDxfFiler* filer) const;
 
-    // The small members come first, to fill the tail of the base class.
+    // The small members come first, to fill the tail of the base class. A linetype other than
+    // the standard ones, and a linetype scale other than 1, are kept in the optional storage.
     uint16_t m_colorIndex = KxDb::kColorNotSet;
     uint8_t m_invisibility = 0;
     LinetypeCode m_linetypeCode = kOtherLinetype;
     KxDbObjectId m_layerId;
-    KxDbObjectId m_linetypeId;
     KxDbObjectId m_prevId;
     KxDbObjectId m_nextId;
-    double m_linetypeScale = 1.0;
     KxDbGraphicsCacheSlot m_graphicsCache;
 };
 

@@ -3,6 +3,7 @@
 #include "database/core/database_impl.h"
 #include "database/core/entity_impl.h"
 #include "database/core/legacy/legacy_state.h"
+#include "database/core/object_extras.h"
 #include "database/core/peek.h"
 #include "database/include/dwg_filer.h"
 #include "database/include/layer_table.h"
@@ -96,19 +97,46 @@ KxDbObjectId KxDbImpEntity::standardLinetypeId(LinetypeCode code) const {
 }
 
 KxDbObjectId KxDbImpEntity::linetypeId() const {
-    if (m_linetypeCode == kOtherLinetype || !workingDatabase()) return m_linetypeId;
+    if (m_linetypeCode == kOtherLinetype) return otherLinetypeId();
     return standardLinetypeId(m_linetypeCode);
 }
 
+KxDbObjectId KxDbImpEntity::otherLinetypeId() const {
+    return extras() ? extras()->linetypeId : KxDbObjectId();
+}
+
+void KxDbImpEntity::keepOtherLinetypeId(KxDbObjectId id) {
+    if (id) {
+        makeExtras().linetypeId = id;
+    } else if (extras()) {
+        extras()->linetypeId = {};
+        releaseEmptyExtras();
+    }
+}
+
 void KxDbImpEntity::storeLinetypeId(KxDbObjectId id) {
-    m_linetypeId = id;
     m_linetypeCode = kOtherLinetype;
-    if (!id) return;
-    for (const LinetypeCode code : {kByLayer, kContinuous, kByBlock}) {
-        if (id == standardLinetypeId(code)) {
-            m_linetypeCode = code;
-            return;
+    if (id) {
+        for (const LinetypeCode code : {kByLayer, kContinuous, kByBlock}) {
+            if (id == standardLinetypeId(code)) {
+                m_linetypeCode = code;
+                break;
+            }
         }
+    }
+    keepOtherLinetypeId(m_linetypeCode == kOtherLinetype ? id : KxDbObjectId());
+}
+
+double KxDbImpEntity::linetypeScale() const {
+    return extras() ? extras()->linetypeScale : Extras::kDefaultLinetypeScale;
+}
+
+void KxDbImpEntity::storeLinetypeScale(double scale) {
+    if (scale != Extras::kDefaultLinetypeScale) {
+        makeExtras().linetypeScale = scale;
+    } else if (extras()) {
+        extras()->linetypeScale = scale;
+        releaseEmptyExtras();
     }
 }
 
@@ -192,9 +220,11 @@ Ozra::ErrorStatus KxDbImpEntity::setLinetype(const char* name, bool /*doSubents*
 }
 
 Ozra::ErrorStatus KxDbImpEntity::setLinetypeScale(double scale, bool /*doSubents*/) {
-    if (KxDbDwgFiler* undo = beginPropertyChange(kUndoLinetypeScale)) undo->write(m_linetypeScale);
+    if (KxDbDwgFiler* undo = beginPropertyChange(kUndoLinetypeScale)) {
+        undo->write(linetypeScale());
+    }
     if (scale < 0) return Ozra::eNegativeValueNotAllowed;
-    m_linetypeScale = scale;
+    storeLinetypeScale(scale);
     return Ozra::eOk;
 }
 
@@ -240,7 +270,7 @@ void KxDbImpEntity::setDatabaseDefaults(KxDbDatabase* database, bool withScale) 
     if (m_colorIndex == KxDb::kColorNotSet) storeColorIndex(database->cecolor().colorIndex());
     if (!m_layerId) m_layerId = database->clayer();
     if (!linetypeId()) storeLinetypeId(database->celtype());
-    if (withScale && m_linetypeScale == 1.0) m_linetypeScale = database->celtscale();
+    if (withScale && linetypeScale() == 1.0) storeLinetypeScale(database->celtscale());
     entity()->subSetDatabaseDefaults(database);
     markStubChanged();
 }
@@ -265,8 +295,8 @@ Ozra::ErrorStatus KxDbImpEntity::applyPartialUndo(KxDbDwgFiler* filer, KxRxClass
             storeLinetypeId(filer->next<KxDbHardPointerId>());
             break;
         case kUndoLinetypeScale:
-            setLinetypeScale(m_linetypeScale, false);
-            filer->read(m_linetypeScale);
+            setLinetypeScale(linetypeScale(), false);
+            storeLinetypeScale(filer->next<double>());
             break;
         case kUndoVisibility:
             setVisibility(visibility(), false);

@@ -18,8 +18,14 @@ struct KxDbImpObject::Extras {
     KxDbEntity* prevEntity = nullptr;
     KxDbEntity* nextEntity = nullptr;
 
+    // An entity's values that are kept only where they differ from what most entities have.
+    KxDbObjectId linetypeId;  ///< a linetype other than the database's standard ones
+    double linetypeScale = kDefaultLinetypeScale;
+
+    static constexpr double kDefaultLinetypeScale = 1.0;
+
     bool isEmpty() const {
         return !reactors && !xData && !extensionDictionary && !undoLog && !ownerObject &&
-               !prevEntity && !nextEntity;
+               !prevEntity && !nextEntity && !linetypeId && linetypeScale == kDefaultLinetypeScale;
     }
 };

@@ -1,5 +1,6 @@
 #include "database/core/filers/resbuf_in_filer.h"
 #include "database/core/tests/drawing_fixture.h"
+#include "database/include/linetype_table.h"
 
 namespace {
 
@@ -124,4 +125,33 @@ TEST(GraphicsCache, AnEntityKeepsItsRecordUntilItHandsItOverOrDropsIt) {
 TEST(GraphicsCache, OnlyTheThreeModesMakeARecord) {
     for (const int mode : {0, 1, 2}) EXPECT_TRUE(KxDbGraphicsCache::create(mode)) << mode;
     for (const int mode : {-1, 3}) EXPECT_FALSE(KxDbGraphicsCache::create(mode)) << mode;
+}
+
+TEST_F(Entity, KeepsALinetypeAndScaleOfItsOwnThroughFilingAndBackToTheStandardOnes) {
+    KxDbObjectId dashed;
+    {
+        const KxDbOpened<KxDbLinetypeTable> linetypes(database.linetypeTableId(), kForWrite);
+        const KxDbOpened record(new KxDbLinetypeTableRecord);
+        record->setName("DASHED");
+        ASSERT_EQ(linetypes->add(record.get()), Ozra::eOk);
+        dashed = record->objectId();
+    }
+
+    const KxDbOpened<KxDbEntity> entity(addEntity(), kForWrite);
+    EXPECT_EQ(entity->linetypeScale(), 1.0);
+    ASSERT_EQ(entity->setLinetype("dashed"), Ozra::eOk);
+    ASSERT_EQ(entity->setLinetypeScale(0.25), Ozra::eOk);
+    EXPECT_EQ(entity->linetypeId(), dashed);
+    EXPECT_EQ(entity->linetypeScale(), 0.25);
+
+    KxDbEntity copy;
+    copy.copyFrom(entity.get());
+    EXPECT_EQ(copy.linetypeId(), dashed);
+    EXPECT_EQ(copy.linetypeScale(), 0.25);
+
+    ASSERT_EQ(entity->setLinetype("bylayer"), Ozra::eOk);
+    ASSERT_EQ(entity->setLinetypeScale(1.0), Ozra::eOk);
+    EXPECT_EQ(entity->imp()->linetypeName(), "BYLAYER");
+    EXPECT_EQ(entity->linetypeScale(), 1.0);
+    EXPECT_EQ(copy.linetypeId(), dashed);
 }

@@ -16,7 +16,7 @@ void KxDbImpEntity::toLegacy() const {
     record.layerIndex = getIndexFromId(m_layerId, KxDb::kLayerIndex);
     record.color = m_colorIndex;
     record.linetypeIndex = getIndexFromId(linetypeId(), KxDb::kLinetypeIndex);
-    record.linetypeScale = m_linetypeScale;
+    record.linetypeScale = linetypeScale();
     record.paperSpace = isInPaperSpace();
     record.invisible = visibility() == KxDb::kInvisible;
     record.extrusion = KxGeVector3d::kZAxis;
