@@ -18,7 +18,7 @@ public:
     template <class Points>
     void addFigure(const Points& points) {
         for (std::size_t i = 0; i < points.size(); ++i) {
-            const auto& next = points[(i + 1) % points.size()];
+            const auto& next = i + 1 < points.size() ? points[i + 1] : points[0];
             addEdge({double(points[i].x), double(points[i].y)}, {double(next.x), double(next.y)});
         }
     }
