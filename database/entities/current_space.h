@@ -2,6 +2,10 @@
 
 #include "database/include/entity.h"
 
-/// Appends a new entity to the current space of the current drawing, and closes it. After a
-/// failure the entity is still the caller's.
-Ozra::ErrorStatus kxdbAppendToCurrentSpace(KxDbEntity* entity, KxDbObjectId& id);
+class KxDbLegacyContext;
+
+/// Appends a new entity to the current space of the current drawing of the legacy engine's
+/// context, and closes it. eNoDatabase when none is current there. After a failure the entity is
+/// still the caller's.
+Ozra::ErrorStatus kxdbAppendToCurrentSpace(KxDbLegacyContext& context, KxDbEntity* entity,
+                                           KxDbObjectId& id);

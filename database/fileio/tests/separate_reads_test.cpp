@@ -2,11 +2,13 @@
 
 #include "database/core/database_impl.h"
 #include "database/core/legacy/legacy_state.h"
+#include "database/entities/current_space.h"
 #include "database/entities/overall_viewport.h"
 #include "database/fileio/legacy/legacy_context.h"
 #include "database/fileio/tests/file_fixture.h"
 #include "database/include/current_drawing.h"
 #include "database/include/entity.h"
+#include "database/include/line.h"
 #include "database/include/opened.h"
 #include "database/runtime/drawing_save.h"
 #include "database/runtime/modules/dynamic_linker_impl.h"
@@ -270,6 +272,24 @@ TEST_F(SeparateReads, TwoReadsInAlternationKeepTheirAwaitedOverallViewports) {
         makeOverallViewport(*other, 0);
         EXPECT_EQ(vxRecordCount(*other), otherRecords);
     }
+}
+
+TEST_F(SeparateReads, AnEntityGoesToTheCurrentSpaceOfTheDrawingOfTheGivenContext) {
+    const KxDbDatabase current;
+    std::unique_ptr<KxDbDatabase> read;
+    KxDbLegacyContext reading;
+    {
+        const KxDbLegacyContext::Use use(reading);
+        read = std::make_unique<KxDbDatabase>();
+    }
+    KxDbObjectId id;
+    EXPECT_EQ(kxdbAppendToCurrentSpace(reading, new KxDbLine({0, 0, 0}, {1, 1, 0}), id), Ozra::eOk);
+    EXPECT_EQ(id.database(), read.get());
+    EXPECT_EQ(KxDbOpened<>(id, KxDb::kForRead)->ownerId(), read->imp()->modelSpaceBlockId());
+
+    KxDbLegacyContext empty;
+    const std::unique_ptr<KxDbLine> kept(new KxDbLine({0, 0, 0}, {1, 1, 0}));
+    EXPECT_EQ(kxdbAppendToCurrentSpace(empty, kept.get(), id), Ozra::eNoDatabase);
 }
 
 TEST_F(SeparateReads, TwoReadsInAlternationKeepTheirDeferredModules) {
