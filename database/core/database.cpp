@@ -25,6 +25,7 @@ KxDbDatabase::KxDbDatabase(bool buildDefaultDrawing)
 
 KxDbDatabase::~KxDbDatabase() {
     if (m_imp->isCurrent()) m_imp->releaseCurrent();
+    m_imp->leaveLegacyContexts();
     m_imp->deleteContents();
 }
 

@@ -80,9 +80,6 @@ void KxDbImpDatabase::deleteContents() {
     if (KxEditor* editor = kxedEditor()) editor->databaseToBeDestroyed(m_database);
     m_linkerReactor.reset();
     scandrForgetDatabase(m_database);
-    for (KxDbLegacyState* legacy : legacyStates()) {
-        if (legacy->mlineStyleId.database() == m_database) legacy->mlineStyleId.setNull();
-    }
 
     if (m_handleTable) {
         if (!m_inputFiler) kxdbDetachGroupReactors(m_database);

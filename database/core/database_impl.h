@@ -169,6 +169,9 @@ public:
     void forgetLegacyStyleCaches() const;
     /// A context that goes while the drawing is current in it.
     void forgetLegacyContext(const KxDbLegacyContext& context);
+    /// Leaves each context that the drawing is still current in without it, and without anything
+    /// of it in its scanner, for a drawing that goes. The engine's values are not handed back.
+    void leaveLegacyContexts();
     /// The engine's views as the drawing had them when it was last current, or null if it never
     /// was. They go with the drawing into a context of its own when it is written.
     const KxDbLegacyViews* keptViews() const { return m_keptViews.get(); }

@@ -139,3 +139,7 @@ Ozra::ErrorStatus kxdbDimVarsFromLegacy(KxDbLegacyContext& context, KxDbDimStyle
 /// of the context in use, or of the given one. Call it after changing them.
 void kxdbUpdateUnitSettings();
 void kxdbUpdateUnitSettings(KxDbLegacyContext& context);
+
+/// Leaves the context without a current drawing and with no id of it, without handing the engine's
+/// values back: for a drawing that goes while it is current in a context that is not in use.
+void kxdbDropLegacyDrawing(KxDbLegacyContext& context);

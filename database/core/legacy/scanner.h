@@ -62,8 +62,6 @@ struct KxDbScanner {
     Ozra::ErrorStatus failure = Ozra::eOk;
 };
 
-KxDbScanner& kxdbScanner();
-
 /// Lets go of everything that the scanner knows of a drawing.
 void scandrReset();
 /// The same for a database that is about to be deleted, whether or not it is current.
@@ -130,11 +128,11 @@ void kxdbFromLegacyInDatabase(KxDbEntity* entity, KxDbDatabase* database);
 void scandrStubExtents(KxDbStub* stub, int32_t extents[6]);
 
 // Making and adding. These answer 0, and the entity is then the current one; or -1, with the reason
-// in kxdbScanner().failure, and the entity is then deleted.
+// in the scanner's `failure`, and the entity is then deleted.
 
 /// Makes an entity from the record, in the space that the record names.
 int scandrMakeInCurrentSpace(bool keepHandle = false, bool display = true);
-/// The same in the block that is being defined. A block begin starts kxdbLegacy().pendingBlockId.
+/// The same in the block that is being defined. A block begin starts the engine's `pendingBlockId`.
 int scandrMakeInBlock(bool keepHandle);
 /// Take over an entity that is open for write. It gets a new handle unless it has an id.
 int scandrAddEntity(KxDbEntity* entity);

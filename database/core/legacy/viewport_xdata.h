@@ -4,7 +4,7 @@
 // after the text "MVIEW" and between braces, as 26 items and a list of frozen layers.
 //
 // A group that is malformed gives eBadPaperspaceView and changes nothing. The number of the check
-// that failed is then in kxdbLegacy().viewportFault.
+// that failed is then in the `viewportFault` of the engine's state.
 
 #include "database/core/legacy/legacy_view.h"
 #include "database/core/legacy/xdata_cursor.h"

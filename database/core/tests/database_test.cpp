@@ -45,7 +45,7 @@ TEST_F(Database, ANewDrawingHasItsStandardContents) {
     EXPECT_EQ(layer->linetypeObjectId(),
               database.imp()->header().standardRecords().continuousLinetype);
     EXPECT_EQ(KxDbOpened<KxDbMlineStyle>(database.cmlstyleID(), kForRead)->numElements(), 2);
-    EXPECT_EQ(kxdbCurDwg(), &database);
+    EXPECT_TRUE(database.imp()->isCurrent());
 }
 
 TEST_F(Database, ANewDrawingIsClosedAndPassesItsChecks) {

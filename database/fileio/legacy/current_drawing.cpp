@@ -1,5 +1,7 @@
 #include "database/include/current_drawing.h"
 
+#include <utility>
+
 #include "database/core/database_impl.h"
 #include "database/core/fatal.h"
 #include "database/core/legacy/legacy_state.h"
@@ -49,11 +51,24 @@ void KxDbImpDatabase::releaseCurrent() {
     KxDbLegacyContext& context = *m_currentIn.back();
     m_header.captureLegacyGlobals();
     m_keptViews = std::make_shared<KxDbLegacyViews>(kxdbLegacyViewsOf(context));
-
+    m_currentIn.pop_back();
     // No id may stay behind, since the database may be deleted next.
+    kxdbDropLegacyDrawing(context);
+}
+
+void KxDbImpDatabase::leaveLegacyContexts() {
+    for (KxDbLegacyContext* context : std::exchange(m_currentIn, {})) {
+        {
+            const KxDbLegacyContext::Use use(*context);
+            scandrForgetDatabase(m_database);
+        }
+        kxdbDropLegacyDrawing(*context);
+    }
+}
+
+void kxdbDropLegacyDrawing(KxDbLegacyContext& context) {
     KxDbLegacyState& legacy = context.state();
     legacy.currentDrawing = nullptr;
-    m_currentIn.pop_back();
     legacy.tables = {};
     for (KxDbObjectId* id : {&legacy.paperSpaceId, &legacy.modelSpaceId, &legacy.mlineStyleId,
                              &legacy.header.model.ucsname, &legacy.header.paper.ucsname}) {

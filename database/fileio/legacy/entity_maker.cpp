@@ -9,6 +9,7 @@
 #include "database/entities/complex_entity_impl.h"
 #include "database/fileio/legacy/damage_report.h"
 #include "database/fileio/legacy/entity_record.h"
+#include "database/fileio/legacy/legacy_context.h"
 #include "database/fileio/legacy/record_classes.h"
 #include "database/include/opened.h"
 #include "database/runtime/host_hooks.h"

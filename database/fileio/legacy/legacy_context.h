@@ -92,6 +92,8 @@ private:
 
 /// The context that the engine works in now.
 KxDbLegacyContext& kxdbLegacyContext();
+/// The scanner of the context in use.
+KxDbScanner& kxdbScanner();
 /// The library's own context, in use between reads. It lives as long as the process.
 KxDbLegacyContext& kxdbLibraryLegacyContext();
 

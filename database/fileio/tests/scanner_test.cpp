@@ -3,6 +3,7 @@
 #include "database/core/legacy/scanner.h"
 #include "database/core/peek.h"
 #include "database/fileio/legacy/entity_codec.h"
+#include "database/fileio/legacy/legacy_context.h"
 #include "database/fileio/legacy/table_entry.h"
 #include "database/include/line.h"
 #include "database/tables/tests/new_drawing.h"

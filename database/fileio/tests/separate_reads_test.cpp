@@ -216,6 +216,20 @@ TEST_F(SeparateReads, ADrawingAlsoMadeCurrentInAContextThatGoesStaysCurrentWhere
     EXPECT_EQ(kxdbLegacy().header.lunits, kArchitectural);
 }
 
+TEST_F(SeparateReads, ADrawingDeletedWhileAnotherContextIsInUseIsCurrentNowhere) {
+    auto current = std::make_unique<KxDbDatabase>();
+    ASSERT_EQ(kxdbCurDwg(), current.get());
+    {
+        KxDbLegacyContext read;
+        const KxDbLegacyContext::Use use(read);
+        current.reset();
+    }
+    EXPECT_EQ(kxdbCurDwg(), nullptr);
+    // A new drawing takes the place of the one that went.
+    const KxDbDatabase next;
+    EXPECT_EQ(kxdbCurDwg(), &next);
+}
+
 int vxRecordCount(KxDbDatabase& database) {
     KxDbOpened<KxDbVXTable> table;
     table.openWith(

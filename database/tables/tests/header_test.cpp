@@ -100,8 +100,8 @@ TEST_F(Header, ACurrentRecordThatIsNoneDoesNotStopTheSwitch) {
     db.setClayer(dangling);
     db.setDimtxsty(db.groupDictionaryId());
     kxdbMakeDatabaseCurrent(&db);
-    EXPECT_EQ(kxdbLegacy().layerIndex, -1);
-    EXPECT_EQ(kxdbLegacy().textStyleIndex, 0);
+    EXPECT_EQ(engineState().layerIndex, -1);
+    EXPECT_EQ(engineState().textStyleIndex, 0);
 }
 
 TEST_F(Header, TheEditorHearsOfMirroredVariablesOnly) {
@@ -155,8 +155,8 @@ TEST_F(Header, DimensionVariablesGoToAStyleAndComeBack) {
 }
 
 TEST_F(Header, NewDimensionVariablesAreDerivedFromWhatTheOldReaderLeft) {
-    kxdbLegacy().dimVars.dimzin = 8;
-    kxdbLegacy().header.auprec = 3;
+    engineState().dimVars.dimzin = 8;
+    engineState().header.auprec = 3;
     header().deriveNewDimVars();
     int places = 0;
     db.dimadec(places);

@@ -17,6 +17,8 @@
 class NewDrawing : public testing::Test {
 protected:
     KxDbImpHeader& header() { return db.imp()->header(); }
+    /// What the engine holds of the drawing while it is current.
+    KxDbLegacyState& engineState() { return *db.imp()->legacyState(); }
 
     /// Adds a new object, and leaves it open for write.
     template <class T>

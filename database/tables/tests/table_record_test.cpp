@@ -174,11 +174,11 @@ TEST_F(TableRecord, OnlyAnotherLayerThanTheCurrentCanBeFrozen) {
         addRecord<KxDbLayerTableRecord>(db.layerTableId(), "a"), kForWrite);
     EXPECT_EQ(other->linetypeObjectId(), header().standardRecords().continuousLinetype);
 
-    kxdbLegacy().layerChange = KxDbLegacyState::kLayersUnchanged;
+    engineState().layerChange = KxDbLegacyState::kLayersUnchanged;
     EXPECT_EQ(KxDbOpened<KxDbLayerTableRecord>(db.clayer(), kForWrite)->setIsFrozen(true),
               eLayerOrLinetypeRefused);
     EXPECT_EQ(other->setIsFrozen(true), eOk);
-    EXPECT_EQ(kxdbLegacy().layerChange, KxDbLegacyState::kLayerChanged);
+    EXPECT_EQ(engineState().layerChange, KxDbLegacyState::kLayerChanged);
 }
 
 TEST_F(TableRecord, LinetypeTextsShareOneArea) {
