@@ -2,6 +2,7 @@
 
 #include "database/core/filers/base_dxf_in_filer.h"
 #include "database/core/filing_support.h"
+#include "database/core/legacy/legacy_state.h"
 #include "database/include/database.h"
 #include "database/include/dwg_filer.h"
 #include "database/include/dxf_filer.h"
@@ -142,7 +143,8 @@ Ozra::ErrorStatus KxDbImpGroup::dxfInFields(KxDbDxfFiler* filer) {
 /// list their groups themselves.
 Ozra::ErrorStatus KxDbImpGroup::findFiledId(const KxDbDxfFiler& filer, KxDbObjectId& id) const {
     const auto* input = dynamic_cast<const BaseDxfInFiler*>(&filer);
-    KxDbDatabase* drawing = workingDatabase();
+    KxDbLegacyContext* read = filer.legacyContext();
+    KxDbDatabase* drawing = read ? kxdbLegacyStateOf(*read).currentDrawing : workingDatabase();
     if (!input || !drawing || kxdbFilerVersion(input) != kDwgVersionR13) return Ozra::eOk;
 
     const Ozra::ErrorStatus status =

@@ -115,9 +115,10 @@ bool KxDbXrefGraph::findCycles(KxDbGraphNode* start) {
 
 Ozra::ErrorStatus getCurDwgXrefGraph(KxDbXrefGraph& graph, bool withNested) {
     graph.reset();
-    if (!kxdbCurDwg()) return Ozra::eNoDatabase;
+    KxDbDatabase* drawing = kxdbCurDwg();
+    if (!drawing) return Ozra::eNoDatabase;
 
-    Ozra::ErrorStatus status = addNodes(graph, *kxdbCurDwg());
+    Ozra::ErrorStatus status = addNodes(graph, *drawing);
     for (int index = 0; status == Ozra::eOk && index < graph.numNodes(); ++index) {
         status = addEdges(graph, graph.xrefNodeAt(index), withNested);
     }
