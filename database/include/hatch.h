@@ -128,6 +128,18 @@ class KxDbHatch : public KxDbEntity {
     /// where they would draw nothing, and eInvalidInput without a boundary.
     Ozra::ErrorStatus getPatternArea(double deviation, KxGePoint2dArray& vertices,
                                      KxGeIntArray& faces) const;
+    /// The same area, for a display that cannot tell apart only the lines of the families whose
+    /// indexes `families` lists: only their dashes must cover it. eInvalidInput for an index that
+    /// is no family's.
+    Ozra::ErrorStatus getPatternArea(double deviation, KxGePoint2dArray& vertices,
+                                     KxGeIntArray& faces, const KxGeIntArray& families) const;
+    /// Draws only the lines of the families whose indexes `families` lists, as the hatch's own
+    /// draw draws its lines (each a polyline of two points in the hatch's colour, with a marker
+    /// that counts the lines drawn here), and keeps none of them; the others are not made. Where
+    /// the whole pattern is too dense to be drawn, nothing is drawn, as by the hatch's own draw.
+    /// eNotApplicable for a solid fill, eInvalidInput for an index that is no family's or
+    /// without a boundary, eUserBreak when the draw was stopped.
+    Ozra::ErrorStatus drawPatternLines(KxGiWorldDraw* draw, const KxGeIntArray& families) const;
 
     /// What a boundary object that changed its graphics tells the hatch. It changes nothing.
     void modifiedGraphics(const KxDbEntity* entity);

@@ -189,6 +189,17 @@ Ozra::ErrorStatus KxDbHatch::getPatternArea(double deviation, KxGePoint2dArray& 
     return imp()->getPatternArea(deviation, vertices, faces);
 }
 
+Ozra::ErrorStatus KxDbHatch::getPatternArea(double deviation, KxGePoint2dArray& vertices,
+                                            KxGeIntArray& faces,
+                                            const KxGeIntArray& families) const {
+    return imp()->getPatternArea(deviation, vertices, faces, families);
+}
+
+Ozra::ErrorStatus KxDbHatch::drawPatternLines(KxGiWorldDraw* draw,
+                                              const KxGeIntArray& families) const {
+    return imp()->drawPatternLines(draw, families);
+}
+
 void KxDbHatch::modifiedGraphics(const KxDbEntity* entity) {
     imp()->modifiedGraphics(entity);
 }

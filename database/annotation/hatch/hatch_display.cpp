@@ -83,6 +83,19 @@ void addSplineExtents(const KxGeNurbCurve2d& edge, const ToWorld& toWorld, KxDbE
     if (spline.getGeomExtents(own) == Ozra::eOk) extents.addExt(own);
 }
 
+/// Hands each line to the geometry as a polyline of two points with the next marker, until the
+/// geometry says that it has seen enough of the entity.
+KxDbHatchLineSink lineDrawer(const KxDbImpHatch& hatch, KxGiWorldDraw* draw,
+                             const KxGeMatrix3d& ecs, int& marker, bool& isEnough) {
+    return
+        [&hatch, draw, &ecs, &marker, &isEnough](const KxGePoint2d& start, const KxGePoint2d& end) {
+            if (isEnough) return;
+            const KxGePoint3d points[2] = {hatch.toWorld(start, ecs), hatch.toWorld(end, ecs)};
+            draw->subEntityTraits().setMarker(++marker);
+            isEnough = draw->geometry().polyline(2, points);
+        };
+}
+
 }  // namespace
 
 // Drawing ---------------------------------------------------------------------------------------
@@ -126,19 +139,12 @@ Ozra::ErrorStatus KxDbImpHatch::drawSolid(KxGiWorldDraw* draw) {
 }
 
 bool KxDbImpHatch::drawLines(KxGiWorldDraw* draw) {
-    KxGiSubEntityTraits& traits = draw->subEntityTraits();
-    traits.setColor(int16_t(colorIndex()));
+    draw->subEntityTraits().setColor(int16_t(colorIndex()));
     KxGeMatrix3d ecs;
     getEcs(ecs);
     int marker = 0;
     bool isEnough = false;
-    const KxDbHatchLineSink drawLine = [&](const KxGePoint2d& start, const KxGePoint2d& end) {
-        if (isEnough) return;
-        const KxGePoint3d points[2] = {toWorld(start, ecs), toWorld(end, ecs)};
-        traits.setMarker(++marker);
-        // The geometry says when it has seen enough of the entity.
-        isEnough = draw->geometry().polyline(2, points);
-    };
+    const KxDbHatchLineSink drawLine = lineDrawer(*this, draw, ecs, marker, isEnough);
     const auto isStopped = [&] { return isEnough || kxdbUserBreak() || draw->regenAbort(); };
 
     // Lines that wait for their first use are drawn as they are made, and kept or counted.
@@ -150,6 +156,27 @@ bool KxDbImpHatch::drawLines(KxGiWorldDraw* draw) {
         return status != Ozra::eUserBreak || isEnough;
     }
     return forEachHatchLine(drawLine, isStopped) != Ozra::eUserBreak || isEnough;
+}
+
+Ozra::ErrorStatus KxDbImpHatch::drawPatternLines(KxGiWorldDraw* draw,
+                                                 const KxGeIntArray& families) const {
+    if (solidFill) return Ozra::eNotApplicable;
+    if (!areFamilies(families)) return Ozra::eInvalidInput;
+    if (!isFillModeOn()) return Ozra::eOk;
+    draw->subEntityTraits().setColor(int16_t(colorIndex()));
+    KxGeMatrix3d ecs;
+    getEcs(ecs);
+    int marker = 0;
+    bool isEnough = false;
+    const KxDbHatchLineSink drawLine = lineDrawer(*this, draw, ecs, marker, isEnough);
+    const auto isStopped = [&] { return isEnough || kxdbUserBreak() || draw->regenAbort(); };
+    const auto isWanted = [&](int index) { return families.contains(index); };
+    const Ozra::ErrorStatus status =
+        generateLines(evaluatedLoops(), drawLine, isStopped, {}, isWanted);
+    // Too dense a pattern draws nothing, and the geometry may have seen enough.
+    if (status == Ozra::eAmbiguousOutput || (status == Ozra::eUserBreak && isEnough))
+        return Ozra::eOk;
+    return status;
 }
 
 // The solid fill --------------------------------------------------------------------------------

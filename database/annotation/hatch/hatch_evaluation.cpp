@@ -486,7 +486,8 @@ Ozra::ErrorStatus KxDbImpHatch::evaluateLoops(const std::vector<const KxDbHatchL
 Ozra::ErrorStatus KxDbImpHatch::generateLines(const std::vector<const KxDbHatchLoop*>& selected,
                                               const KxDbHatchLineSink& sink,
                                               const std::function<bool()>& isStopped,
-                                              const std::function<void(int64_t)>& onFamily) const {
+                                              const std::function<void(int64_t)>& onFamily,
+                                              const std::function<bool(int)>& isWanted) const {
     const BoundaryCurves boundary = collectCurves(selected);
     if (boundary.curves.isEmpty()) return Ozra::eInvalidInput;
 
@@ -496,6 +497,7 @@ Ozra::ErrorStatus KxDbImpHatch::generateLines(const std::vector<const KxDbHatchL
     if (!(expected <= double(kMaxHatchLines))) return Ozra::eAmbiguousOutput;
 
     for (const Family& family : families) {
+        if (isWanted && !isWanted(int(family.line - patternLines.data()))) continue;
         // The generator finds the crossings a band of lines at a time, as the walk reaches it.
         KxGeHatch generator(family.line->basePoint, family.direction, family.spacing,
                             boundary.curves);
@@ -563,14 +565,28 @@ bool KxDbImpHatch::hatchLineAt(int index, KxGePoint2d& start, KxGePoint2d& end) 
     return reached >= index;
 }
 
+bool KxDbImpHatch::areFamilies(const KxGeIntArray& families) const {
+    return std::ranges::all_of(
+        families, [&](int index) { return index >= 0 && size_t(index) < patternLines.size(); });
+}
+
 Ozra::ErrorStatus KxDbImpHatch::getPatternArea(double deviation, KxGePoint2dArray& vertices,
                                                KxGeIntArray& faces) const {
+    KxGeIntArray everyFamily;
+    for (size_t index = 0; index < patternLines.size(); ++index) everyFamily.append(int(index));
+    return getPatternArea(deviation, vertices, faces, everyFamily);
+}
+
+Ozra::ErrorStatus KxDbImpHatch::getPatternArea(double deviation, KxGePoint2dArray& vertices,
+                                               KxGeIntArray& faces,
+                                               const KxGeIntArray& families) const {
     if (solidFill) return Ozra::eNotApplicable;
+    if (!areFamilies(families)) return Ozra::eInvalidInput;
     const KxDbDatabase* drawing = kxdbCurDwg();
     if (drawing && drawing->fillmode() == 0) return Ozra::eAmbiguousOutput;
-    for (const KxDbHatchPatternLine& line : patternLines) {
-        const bool hasGaps =
-            std::ranges::any_of(line.dashes, [](double dash) { return dash <= 0; });
+    for (const int index : families) {
+        const bool hasGaps = std::ranges::any_of(patternLines[size_t(index)].dashes,
+                                                 [](double dash) { return dash <= 0; });
         if (hasGaps) return Ozra::eNotApplicable;
     }
     const std::vector<const KxDbHatchLoop*> selected = evaluatedLoops();
@@ -582,9 +598,9 @@ Ozra::ErrorStatus KxDbImpHatch::getPatternArea(double deviation, KxGePoint2dArra
     const BoundaryCurves boundary = collectCurves(selected);
     if (boundary.curves.isEmpty()) return Ozra::eInvalidInput;
     double expected = 0;
-    const std::vector<Family> families = familiesOf(patternLines, boundary.curves, expected);
+    const std::vector<Family> drawn = familiesOf(patternLines, boundary.curves, expected);
     // Where the lines would be none, so is the area.
-    if (families.empty() || !(expected <= double(kMaxHatchLines))) return Ozra::eAmbiguousOutput;
+    if (drawn.empty() || !(expected <= double(kMaxHatchLines))) return Ozra::eAmbiguousOutput;
 
     std::vector<KxGePoint2dArray> outlines;
     constexpr int kFewestCorners = 3;

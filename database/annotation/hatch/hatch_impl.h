@@ -129,6 +129,11 @@ public:
     /// eAmbiguousOutput where they would draw nothing; eInvalidInput without a boundary.
     Ozra::ErrorStatus getPatternArea(double deviation, KxGePoint2dArray& vertices,
                                      KxGeIntArray& faces) const;
+    /// The same, where only the families whose indexes `families` lists cannot be told apart.
+    Ozra::ErrorStatus getPatternArea(double deviation, KxGePoint2dArray& vertices,
+                                     KxGeIntArray& faces, const KxGeIntArray& families) const;
+    /// Draws the lines of the listed families only, making them for this draw.
+    Ozra::ErrorStatus drawPatternLines(KxGiWorldDraw* draw, const KxGeIntArray& families) const;
     /// Hatch line `index` in the hatch's plane; false for an index that is not one.
     bool hatchLineAt(int index, KxGePoint2d& start, KxGePoint2d& end) const;
     /// For the dash emitter.
@@ -197,10 +202,15 @@ private:
                                     const std::function<bool()>& isStopped = {});
     /// Generates the lines of the pattern inside the loops, family by family and line by line.
     /// `onFamily` hears how many lines each family spans before its lines come.
+    /// With `isWanted`, only the families, by their index in the pattern, for which it answers
+    /// true; the limit on the lines still counts every family.
     Ozra::ErrorStatus generateLines(const std::vector<const KxDbHatchLoop*>& selected,
                                     const KxDbHatchLineSink& sink,
                                     const std::function<bool()>& isStopped,
-                                    const std::function<void(int64_t)>& onFamily) const;
+                                    const std::function<void(int64_t)>& onFamily,
+                                    const std::function<bool(int)>& isWanted = {}) const;
+    /// Whether every index is one of a family.
+    bool areFamilies(const KxGeIntArray& families) const;
     void keepLine(const KxGePoint2d& start, const KxGePoint2d& end);
     void clearLines();
     Ozra::ErrorStatus drawSolid(KxGiWorldDraw* draw);

@@ -149,3 +149,51 @@ TEST_F(HatchPatternArea, AThousandNestedLoopsTakeLittleTime) {
 }
 
 }  // namespace
+
+TEST_F(HatchPatternArea, OnlyTheListedFamiliesCountAndAreDrawn) {
+    // Courses of continuous lines, and joints across them with gaps between.
+    auto* made = new KxDbHatch;
+    ASSERT_EQ(made->setPattern(KxDbHatch::kPatternStandard, "BRICKS"), Ozra::eOk);
+    made->appendLoop(KxDbHatch::kLoopExternal, square(3), KxGeDoubleArray());
+    ASSERT_EQ(made->evaluateHatch(), Ozra::eOk);
+    const KxDbOpened<KxDbHatch> opened(append(made), KxDb::kForRead);
+    const KxDbHatch& hatch = *opened;
+    ASSERT_EQ(hatch.numPatternDefinitions(), 2);
+
+    const struct {
+        KxGeIntArray families;
+        Ozra::ErrorStatus status;
+    } cases[] = {
+        {{0, 1}, Ozra::eNotApplicable}, {{0}, Ozra::eOk},
+        {{1}, Ozra::eNotApplicable},    {{0, 2}, Ozra::eInvalidInput},
+        {{-1}, Ozra::eInvalidInput},
+    };
+    for (const auto& [families, status] : cases) {
+        KxGePoint2dArray vertices;
+        KxGeIntArray faces;
+        EXPECT_EQ(hatch.getPatternArea(0.01, vertices, faces, families), status)
+            << families.length() << " " << families.first();
+    }
+
+    // The lines of both families, one family after the other, are the hatch's lines in order.
+    KxGePoint2dArray starts;
+    KxGePoint2dArray ends;
+    ASSERT_EQ(hatch.getHatchLinesData(starts, ends), Ozra::eOk);
+    std::vector<test::Primitive> drawn;
+    for (const int family : {0, 1}) {
+        test::RecordingDraw draw;
+        ASSERT_EQ(hatch.drawPatternLines(&draw, KxGeIntArray{family}), Ozra::eOk);
+        EXPECT_GT(draw.primitives.size(), 0u) << family;
+        drawn.insert(drawn.end(), draw.primitives.begin(), draw.primitives.end());
+    }
+    ASSERT_EQ(int(drawn.size()), starts.length());
+    for (int k = 0; k < starts.length(); ++k) {
+        ASSERT_EQ(drawn[size_t(k)].kind, "polyline");
+        ASSERT_EQ(drawn[size_t(k)].points.size(), 2u);
+        EXPECT_TRUE(drawn[size_t(k)].points[0].isEqualTo({starts[k].x, starts[k].y, 0})) << k;
+        EXPECT_TRUE(drawn[size_t(k)].points[1].isEqualTo({ends[k].x, ends[k].y, 0})) << k;
+    }
+    test::RecordingDraw draw;
+    EXPECT_EQ(hatch.drawPatternLines(&draw, KxGeIntArray{2}), Ozra::eInvalidInput);
+    EXPECT_TRUE(draw.primitives.empty());
+}

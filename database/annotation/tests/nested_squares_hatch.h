@@ -5,7 +5,10 @@
 // lines run in every other ring.
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <numbers>
+#include <string>
 
 #include "database/include/hatch.h"
 
@@ -29,6 +32,28 @@ inline KxDbHatch* nestedSquaresHatch(int loops, double spacing = kNestedHatchSpa
         hatch->appendLoop(type, corners, KxGeDoubleArray());
     }
     return hatch;
+}
+
+/// Gives the hatch a pattern of two families: one at 45 degrees, its lines `spacing` apart, and
+/// one across it, its lines `sparseRatio` times as far apart. The pattern is read from a file
+/// that is written into `folder`. False where it could not be set.
+inline bool setDenseAndSparsePattern(KxDbHatch& hatch, const std::filesystem::path& folder,
+                                     double spacing, double sparseRatio) {
+    constexpr char kName[] = "DENSESPARSE";
+    {
+        std::ofstream file(folder / "densesparse.pat");
+        file << '*' << kName << ", Dense lines across sparse ones\n45, 0,0, 0,1\n135, 0,0, 0,"
+             << std::to_string(sparseRatio) << '\n';
+    }
+    // The pattern's file is looked for in the current folder.
+    const std::filesystem::path wasCurrent = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    // The angle turns the pattern's own angles.
+    const bool isSet = hatch.setPatternAngle(0) == Ozra::eOk &&
+                       hatch.setPattern(KxDbHatch::kPatternCustom, kName) == Ozra::eOk;
+    std::filesystem::current_path(wasCurrent);
+    return isSet && hatch.setPatternScale(spacing) == Ozra::eOk &&
+           hatch.numPatternDefinitions() == 2;
 }
 
 /// The lines that a hatch of `loops` nested squares has: for each ring between two loops that

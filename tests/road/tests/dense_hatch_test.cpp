@@ -31,12 +31,18 @@ constexpr int kDxfPrecision = 16;
 constexpr double kFrameHalfSize = 1100;
 
 /// A pattern hatch of one family at 45 degrees inside square loops about the origin and a circle
-/// island, the outermost loop external.
-KxDbHatch* squaresHatch(const std::vector<double>& halfSizes, double circleRadius, double spacing) {
+/// island, the outermost loop external; with a `sparseRatio`, of a second family across the
+/// first whose lines lie that many times as far apart (its pattern's file is written into
+/// `folder`).
+KxDbHatch* squaresHatch(const std::vector<double>& halfSizes, double circleRadius, double spacing,
+                        double sparseRatio = 0, const std::filesystem::path& folder = {}) {
     auto* hatch = new KxDbHatch;
     hatch->setPatternAngle(std::numbers::pi / 4);
     hatch->setPatternSpace(spacing);
     hatch->setPattern(KxDbHatch::kPatternByUser, nullptr);
+    if (sparseRatio != 0) {
+        EXPECT_TRUE(setDenseAndSparsePattern(*hatch, folder, spacing, sparseRatio));
+    }
     for (size_t loop = 0; loop < halfSizes.size(); ++loop) {
         const double half = halfSizes[loop];
         const KxGePoint2dArray corners{
@@ -129,12 +135,14 @@ protected:
 };
 
 /// The hatches of the comparisons: one whose lines lie far closer than a pixel of the window
-/// and of the page, and one whose lines lie a few pixels apart in the window.
+/// and of the page, one whose lines lie a few pixels apart in the window, and one of both kinds
+/// of family.
 struct Compared {
     const char* name;
     double spacing;
+    double sparseRatio = 0;
 };
-constexpr Compared kCompared[] = {{"dense", 0.2}, {"sparse", 30}};
+constexpr Compared kCompared[] = {{"dense", 0.2}, {"sparse", 30}, {"mixed", 0.2, 150}};
 const std::vector<double> kSquares{1000, 600, 300};
 constexpr double kCircleRadius = 150;
 
@@ -189,8 +197,14 @@ TEST_F(DenseHatch, ThePrintIsThatOfTheLinesDrawnOneByOne) {
         const std::string name = compared.name;
         const std::string drawing = folder.file(name + ".dxf");
         const std::string plain = folder.file(name + "-plain.dxf");
-        writeHatch(drawing, squaresHatch(kSquares, kCircleRadius, compared.spacing), false);
-        writeHatch(plain, squaresHatch(kSquares, kCircleRadius, compared.spacing), true);
+        writeHatch(drawing,
+                   squaresHatch(kSquares, kCircleRadius, compared.spacing, compared.sparseRatio,
+                                folder.path()),
+                   false);
+        writeHatch(plain,
+                   squaresHatch(kSquares, kCircleRadius, compared.spacing, compared.sparseRatio,
+                                folder.path()),
+                   true);
         qint64 milliseconds = 0;
         const QImage printedDrawing = printed(drawing, milliseconds);
         const QImage printedPlain = printed(plain, milliseconds);
@@ -206,8 +220,14 @@ TEST_F(DenseHatch, TheWindowShowsWhatTheLinesDrawnOneByOneShow) {
         const std::string name = compared.name;
         const std::string drawingPath = folder.file(name + ".dxf");
         const std::string plainPath = folder.file(name + "-plain.dxf");
-        writeHatch(drawingPath, squaresHatch(kSquares, kCircleRadius, compared.spacing), false);
-        writeHatch(plainPath, squaresHatch(kSquares, kCircleRadius, compared.spacing), true);
+        writeHatch(drawingPath,
+                   squaresHatch(kSquares, kCircleRadius, compared.spacing, compared.sparseRatio,
+                                folder.path()),
+                   false);
+        writeHatch(plainPath,
+                   squaresHatch(kSquares, kCircleRadius, compared.spacing, compared.sparseRatio,
+                                folder.path()),
+                   true);
         const canvas::Image drawing = shown(drawingPath);
         const canvas::Image plain = shown(plainPath);
         ASSERT_EQ(drawing.bounds(), plain.bounds()) << name;

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <memory>
+#include <numbers>
 #include <optional>
 #include <vector>
 
@@ -30,15 +31,16 @@ protected:
     }
     ~DenseHatchTest() override { dwgTerm(); }
 
-    /// A drawing of one hatch of nested squares, read back as the viewer reads it.
-    Drawing nestedSquares(int loops, double spacing) const {
+    /// A drawing of one hatch of nested squares, read back as the viewer reads it; see
+    /// `squaresOf` for `sparseRatio`.
+    Drawing nestedSquares(int loops, double spacing, double sparseRatio = 0) const {
         const std::string path = folder.file("squares.dxf");
         {
             KxDbDatabase db;
             {
                 const KxDbOpened<KxDbBlockTableRecord> space(db.imp()->modelSpaceBlockId(),
                                                              KxDb::kForWrite);
-                const KxDbOpened<KxDbHatch> hatch(nestedSquaresHatch(loops, spacing));
+                const KxDbOpened<KxDbHatch> hatch(squaresOf(loops, spacing, sparseRatio));
                 EXPECT_EQ(space->appendKxDbEntity(hatch.get()), Ozra::eOk);
             }
             EXPECT_EQ(db.updateExt(), Ozra::eOk);
@@ -167,15 +169,24 @@ protected:
         return snaps;
     }
 
+    /// The hatch of nested squares; with a `sparseRatio`, its pattern has a second family across
+    /// the first, its lines that many times as far apart.
+    KxDbHatch* squaresOf(int loops, double spacing, double sparseRatio) const {
+        KxDbHatch* hatch = nestedSquaresHatch(loops, spacing);
+        if (sparseRatio == 0) return hatch;
+        EXPECT_TRUE(setDenseAndSparsePattern(*hatch, folder.path(), spacing, sparseRatio));
+        return hatch;
+    }
+
     /// The same hatch as LINEs, one for each of its lines, read back as the viewer reads it.
-    Drawing nestedSquaresAsLines(int loops, double spacing) const {
+    Drawing nestedSquaresAsLines(int loops, double spacing, double sparseRatio = 0) const {
         const std::string path = folder.file("lines.dxf");
         {
             KxDbDatabase db;
             {
                 const KxDbOpened<KxDbBlockTableRecord> space(db.imp()->modelSpaceBlockId(),
                                                              KxDb::kForWrite);
-                const std::unique_ptr<KxDbHatch> hatch(nestedSquaresHatch(loops, spacing));
+                const std::unique_ptr<KxDbHatch> hatch(squaresOf(loops, spacing, sparseRatio));
                 EXPECT_EQ(hatch->evaluateHatch(), Ozra::eOk);
                 KxDbVoidPtrArray lines;
                 EXPECT_EQ(hatch->explode(lines), Ozra::eOk);
@@ -257,6 +268,51 @@ TEST_F(DenseHatchTest, AWidePenReachesAsFarAsTheLinesDo) {
     constexpr int kPartsOfInk = 1000;
     EXPECT_LT(differingPixels(area, drawn), ink / kPartsOfInk);
     EXPECT_LT(std::abs(inkOf(area) - ink), ink / kPartsOfInk);
+}
+
+TEST_F(DenseHatchTest, ADenseFamilyBesideASparseOneFilesItsAreaAndTheSparseLines) {
+    // A thousand islands whose first family has some 140 million lines, a three hundredth of a
+    // pixel apart, and whose second family lies some fifteen pixels apart.
+    constexpr double kMostSeconds = 20;
+    constexpr double kSparseRatio = 5000;
+    const Drawing dwg = nestedSquares(kMostNestedLoops, kNestedHatchSpacing, kSparseRatio);
+    ASSERT_TRUE(dwg);
+    // The sparse family alone, as lines.
+    const std::unique_ptr<KxDbHatch> sparse(
+        nestedSquaresHatch(kMostNestedLoops, kNestedHatchSpacing * kSparseRatio));
+    sparse->setPatternAngle(3 * std::numbers::pi / 4);
+    ASSERT_EQ(sparse->evaluateHatch(), Ozra::eOk);
+    const int sparseLines = sparse->numHatchLines();
+    ASSERT_GT(sparseLines, 0);
+    double seconds = 0;
+    const int drawables = drawablesOf(dwg, seconds);
+    // Each ring a face of a few triangles, and the sparse lines, some of which are within a
+    // pixel of one drawn before them.
+    EXPECT_GT(drawables, 8 * kMostNestedLoops);
+    EXPECT_LE(drawables, 8 * kMostNestedLoops + sparseLines);
+    EXPECT_LT(seconds, kMostSeconds);
+}
+
+TEST_F(DenseHatchTest, ADenseFamilyBesideASparseOneShowsWhatItsLinesShow) {
+    // Lines a tenth of a pixel apart across lines some fifteen pixels apart, on two rings of
+    // about two pixels and a square in the middle; the pen one pixel and five pixels wide.
+    constexpr int kLoops = 3;
+    constexpr double kSpacing = 0.2;
+    constexpr double kSparseRatio = 250;
+    const Drawing hatch = nestedSquares(kLoops, kSpacing, kSparseRatio);
+    const Drawing lines = nestedSquaresAsLines(kLoops, kSpacing, kSparseRatio);
+    ASSERT_TRUE(hatch);
+    ASSERT_TRUE(lines);
+    for (const int penPixels : {1, 5}) {
+        SCOPED_TRACE(penPixels);
+        const canvas::Image area = pictureOf(hatch, penPixels);
+        const canvas::Image drawn = pictureOf(lines, penPixels);
+        const int ink = inkOf(drawn);
+        ASSERT_GT(ink, 0);
+        // Where the dense lines end, a thin line leaves out its last pixel and the area does not.
+        constexpr int kPartsOfInk = 100;
+        EXPECT_LT(differingPixels(area, drawn), ink / kPartsOfInk);
+    }
 }
 
 /// Points over the whole picture and a margin around it, off the pixels' grid.

@@ -189,7 +189,7 @@ void offerFamily(ViewRecord& view, const HatchPlane& plane, const std::vector<Si
 
 }  // namespace
 
-void offerDenseHatchToSnap(ViewRecord& view, const KxDbHatch& hatch,
+void offerDenseHatchToSnap(ViewRecord& view, const KxDbHatch& hatch, const KxGeIntArray& families,
                            const KxGePoint2dArray& inPlane, const KxGeIntArray& faces) {
     if (inPlane.isEmpty()) return;
     const HatchPlane plane(view, hatch, inPlane.first());
@@ -208,6 +208,5 @@ void offerDenseHatchToSnap(ViewRecord& view, const KxDbHatch& hatch,
     for (const Side& side : sides) offerSegment(view, plane, side.from, side.to);
     const std::optional<std::vector<KxGePoint2d>> clip = clipInPlane(plane, view.dev->clip);
     if (!clip) return;
-    for (int index = 0; index < hatch.numPatternDefinitions(); ++index)
-        offerFamily(view, plane, sides, *clip, hatch, index);
+    for (const int index : families) offerFamily(view, plane, sides, *clip, hatch, index);
 }

@@ -201,7 +201,7 @@ bool DwgHatchConverter::isShownAsArea(const KxDbHatch& hatch, DenseLines& dense)
     const PlaneToPixels toPixels(*m_view->map, hatch);
     const std::vector<KxGePoint2d> samples = samplesInPlane(hatch);
     double mostPixelsPerUnit = 0;
-    dense.across.clear();
+    dense = {};
     for (int index = 0; index < hatch.numPatternDefinitions(); ++index) {
         double angle = 0;
         KxGePoint2d base;
@@ -211,6 +211,7 @@ bool DwgHatchConverter::isShownAsArea(const KxDbHatch& hatch, DenseLines& dense)
         const KxGeVector2d along(std::cos(angle), std::sin(angle));
         const KxGeVector2d across(along.y, -along.x);
         const double spacing = std::abs(offset.dotProduct(across));
+        bool isDense = true;
         for (const KxGePoint2d& sample : samples) {
             const auto [alongPixels, acrossPixels] = toPixels.steps(sample, along, across);
             const double alongLength = pixelLength(alongPixels);
@@ -219,14 +220,20 @@ bool DwgHatchConverter::isShownAsArea(const KxDbHatch& hatch, DenseLines& dense)
             const double crossProduct =
                 alongPixels.x * acrossPixels.y - alongPixels.y * acrossPixels.x;
             const double pixelsBetweenLines = std::abs(crossProduct) / alongLength * spacing;
-            if (!(pixelsBetweenLines <= kMostDenseSpacing)) return false;
+            if (!(pixelsBetweenLines <= kMostDenseSpacing)) isDense = false;
             mostPixelsPerUnit =
                 std::max({mostPixelsPerUnit, alongLength, pixelLength(acrossPixels)});
         }
+        if (!isDense) {
+            dense.apart.append(index);
+            continue;
+        }
         const auto [alongPixels, acrossPixels] = toPixels.steps(samples.front(), along, across);
         const double alongLength = pixelLength(alongPixels);
+        dense.families.append(index);
         dense.across.push_back({-alongPixels.y / alongLength, alongPixels.x / alongLength});
     }
+    if (dense.families.isEmpty()) return false;
     if (!(mostPixelsPerUnit > 0) || !std::isfinite(mostPixelsPerUnit)) return false;
     dense.worldPerPixel = 1 / mostPixelsPerUnit;
     return true;
@@ -239,19 +246,28 @@ bool DwgHatchConverter::drawPatternArea() {
 
     KxGePoint2dArray inPlane;
     KxGeIntArray faces;
-    const Ozra::ErrorStatus status =
-        hatch.getPatternArea(kOutlineDeviationPixels * dense.worldPerPixel, inPlane, faces);
+    const Ozra::ErrorStatus status = hatch.getPatternArea(
+        kOutlineDeviationPixels * dense.worldPerPixel, inPlane, faces, dense.families);
     // Where the lines would draw nothing, so does the area.
     if (status == Ozra::eAmbiguousOutput) return true;
     if (status != Ozra::eOk) return false;
+
+    // One entity on the device, whether its families come as their area or as lines.
+    const EntityBracket bracket(*m_view, m_record);
     if (isSnapCapture(*m_view->dev)) {
-        snapArea(hatch, inPlane, faces);
+        snapArea(hatch, dense, inPlane, faces);
     } else if (isPickDevice(*m_view->dev)) {
         pickArea(dense, worldVertices(hatch, inPlane), faces);
     } else {
         drawArea(hatch, dense, worldVertices(hatch, inPlane), faces);
     }
+    if (!dense.apart.isEmpty()) drawFamilyLines(hatch, dense.apart);
     return true;
+}
+
+void DwgHatchConverter::drawFamilyLines(const KxDbHatch& hatch, const KxGeIntArray& families) {
+    DwgWorldDraw capture(m_view);
+    hatch.drawPatternLines(&capture, families);
 }
 
 KxGePoint3dArray DwgHatchConverter::worldVertices(const KxDbHatch& hatch,
@@ -284,7 +300,6 @@ void DwgHatchConverter::pickArea(const DenseLines& dense, const KxGePoint3dArray
         if (outline.empty()) outlines.pop_back();
     }
 
-    const EntityBracket bracket(*m_view, m_record);
     const DwgGiCurrentTraits& traits = currentTraits();
     viewDwg13SetEntityState(m_view, m_record.header.type, traits.layerIndex, traits.linetypeIndex,
                             traits.colour);
@@ -304,18 +319,16 @@ void DwgHatchConverter::pickArea(const DenseLines& dense, const KxGePoint3dArray
     dev->ops.lineTo(dev, middle + along * reach);
 }
 
-void DwgHatchConverter::snapArea(const KxDbHatch& hatch, const KxGePoint2dArray& inPlane,
-                                 const KxGeIntArray& faces) {
-    const EntityBracket bracket(*m_view, m_record);
+void DwgHatchConverter::snapArea(const KxDbHatch& hatch, const DenseLines& dense,
+                                 const KxGePoint2dArray& inPlane, const KxGeIntArray& faces) {
     const DwgGiCurrentTraits& traits = currentTraits();
     viewDwg13SetEntityState(m_view, m_record.header.type, traits.layerIndex, traits.linetypeIndex,
                             traits.colour);
-    offerDenseHatchToSnap(*m_view, hatch, inPlane, faces);
+    offerDenseHatchToSnap(*m_view, hatch, dense.families, inPlane, faces);
 }
 
 void DwgHatchConverter::drawArea(const KxDbHatch& hatch, const DenseLines& dense,
                                  const KxGePoint3dArray& vertices, const KxGeIntArray& faces) {
-    const EntityBracket bracket(*m_view, m_record);
     DwgWorldDraw capture(m_view);
     capture.subEntityTraits().setColor(int16_t(hatch.colorIndex()));
     const DwgGiCurrentTraits& traits = currentTraits();
