@@ -47,6 +47,9 @@ protected:
 /// none of its markup: it opens with its extents, whatever the option says. Any other drawing
 /// opens with `optionsView`, an InitialView of the drawing options.
 int QvInitialViewOf(const DwgRecord* drawing, int optionsView);
+/// Whether a drawing is a redline: only the redline template and the redlines made from it hold
+/// its note layer.
+bool QvIsRedlineDrawing(const DwgRecord* drawing);
 
 /// A drawing, plot, slide or image: the sheet of its file, and after it those laid over it.
 class CQvDoc : public CQvBaseDoc {

@@ -112,15 +112,15 @@ void setIfAutomatic(double& textSize, double value) {
     if (textSize == 0) textSize = value;
 }
 
-bool isRedlineDrawing(const DwgRecord* drawing) {
+}  // namespace
+
+bool QvIsRedlineDrawing(const DwgRecord* drawing) {
     int noteLayer = 0;
     return drawing && dwgLayerFind(drawing, kRedlineNoteLayer, &noteLayer) == DWG_OK;
 }
 
-}  // namespace
-
 int QvInitialViewOf(const DwgRecord* drawing, int optionsView) {
-    return isRedlineDrawing(drawing) ? kInitialViewExtents : optionsView;
+    return QvIsRedlineDrawing(drawing) ? kInitialViewExtents : optionsView;
 }
 
 int CQvDoc::initialView() const {

@@ -283,7 +283,9 @@ void CQvView::createSheetViews() {
         const CQvSheet* first = document->GetFirstSheet();
         const int initialView =
             QvInitialViewOf(first ? first->drawing() : nullptr, m_dwgOptions.m_nInitialView);
-        if (initialView != kInitialViewSaved) {
+        if (QvIsRedlineDrawing(first ? first->drawing() : nullptr)) {
+            fitExtents();
+        } else if (initialView != kInitialViewSaved) {
             const int fitted = m_pEngView->Extents();
             if (fitted == kNoExtents) m_pEngView->StartView();
             if (fitted == DWG_OK) leaveExtentsMargin();

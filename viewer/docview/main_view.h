@@ -75,6 +75,14 @@ public:
 
     bool hasRedlineOverlay() const { return m_nRedlineOverlay != -1; }
     CQvSheetVw* redlineOverlay() const;
+    static void addDrawnPixels(CQvEngView& shown, Rect2& pixels);
+    /// Fits the window to the first sheet's extents and to what a redline draws, with the margin.
+    void fitExtents();
+    /// The pixels of the extents, and of what a redline over the drawing, or the drawing when it
+    /// is a redline, draws.
+    Rect2 extentsPixels(const Vec3& minimum, const Vec3& maximum, bool isRedline);
+    /// Shows the pixels' window; false, with the view's centre moved there, for a point.
+    bool showPixels(const Rect2& pixels);
     /// Lists the layers of the redline overlay. False when they cannot be read.
     bool FillRedlineLayerCombo(QComboBox& combo);
 

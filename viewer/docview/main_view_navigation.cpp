@@ -334,6 +334,12 @@ void CQvView::ZoomExtents() {
     if (!m_pEngView) return;
     FinishTool();
     SavePreviousView();
+    fitExtents();
+    markChanged();
+    UpdateScrollBars();
+}
+
+void CQvView::fitExtents() {
     CQvSheetVw* first = GetFirstSheetVw();
     const bool fillsItself = dynamic_cast<CQvHpglVw*>(first) || dynamic_cast<CQvD13Vw*>(first) ||
                              dynamic_cast<CQvImgAccVw*>(first);
@@ -342,24 +348,49 @@ void CQvView::ZoomExtents() {
     if (!fillsItself) first->GetExtents(minimum, maximum);
     if (fillsItself || hasEmptyMarks(minimum, maximum)) {
         m_pEngView->Extents();
-    } else {
-        Rect2 pixels = projectedBox(m_pEngView->viewMap, minimum, maximum);
-        if (CQvSheetVw* overlay = redlineOverlay()) {
-            Rect2 marked{};
-            if (viewDwgRecalcExtentsPix(overlay->GetEngView()->view, &marked) == DWG_OK) {
-                marked = normalised(marked);
-                pixels = {std::min(pixels.x0, marked.x0), std::min(pixels.y0, marked.y0),
-                          std::max(pixels.x1, marked.x1), std::max(pixels.y1, marked.y1)};
-            }
-        }
-        pixels = normalised(pixels);
-        Rect2 window{};
-        mapRectToWin(m_pEngView->viewMap, &pixels, &window);
-        mapSetWindow(m_pEngView->viewMap, &window);
+        leaveExtentsMargin();
+        return;
     }
-    leaveExtentsMargin();
-    markChanged();
-    UpdateScrollBars();
+    // A drawing's extents hold a text's insertion point only, which for a redline of texts alone
+    // is a point or a box that cuts its texts: a redline is fitted to what it draws. A text is
+    // drawn, and so measured, only where it meets the window: once a first measure has framed
+    // every insertion point, a second takes the texts whole.
+    const bool isRedline =
+        QvIsRedlineDrawing(first->m_pSheet ? first->m_pSheet->drawing() : nullptr);
+    const bool measuresMarks = isRedline || redlineOverlay();
+    if (measuresMarks) showPixels(extentsPixels(minimum, maximum, isRedline));
+    if (showPixels(extentsPixels(minimum, maximum, isRedline))) leaveExtentsMargin();
+}
+
+Rect2 CQvView::extentsPixels(const Vec3& minimum, const Vec3& maximum, bool isRedline) {
+    Rect2 pixels = normalised(projectedBox(m_pEngView->viewMap, minimum, maximum));
+    if (CQvSheetVw* overlay = redlineOverlay()) addDrawnPixels(*overlay->GetEngView(), pixels);
+    if (isRedline) addDrawnPixels(*m_pEngView, pixels);
+    return pixels;
+}
+
+bool CQvView::showPixels(const Rect2& pixels) {
+    Rect2 window{};
+    mapRectToWin(m_pEngView->viewMap, &pixels, &window);
+    if (!(window.x1 > window.x0) && !(window.y1 > window.y0)) {
+        // A point has no size to fit: it is shown in the middle, at the scale of the moment.
+        const Vec2 centre{window.x0, window.y0};
+        mapPanCenter(m_pEngView->viewMap, &centre);
+        return false;
+    }
+    mapSetWindow(m_pEngView->viewMap, &window);
+    return true;
+}
+
+/// Widens `pixels` to hold the pixels that a draw of the view would touch.
+void CQvView::addDrawnPixels(CQvEngView& shown, Rect2& pixels) {
+    Rect2 drawn{};
+    if (viewDwgRecalcExtentsPix(shown.view, &drawn) != DWG_OK) return;
+    // Nothing drawn leaves the box unset, which must not be turned into the widest box.
+    if (drawn.x0 == DWG_UNSET_EXTENT) return;
+    drawn = normalised(drawn);
+    pixels = {std::min(pixels.x0, drawn.x0), std::min(pixels.y0, drawn.y0),
+              std::max(pixels.x1, drawn.x1), std::max(pixels.y1, drawn.y1)};
 }
 
 /// Widens the window that was just fitted to a drawing's extents by the margin, about its centre.

@@ -698,23 +698,67 @@ TEST_F(RedlineTools, MarkupLiesOverTheDrawingsFills) {
 }
 
 TEST_F(RedlineTools, ARedlineOpenedOnItsOwnShowsItsMarkupWhateverTheTemplatesView) {
-    choose(cmd::kMarkLine);
-    drag({10, 10}, {40, 20});
-    const std::string path = folder.file("plan.red");
-    ASSERT_TRUE(run(cmd::kRedlineSaveAs, choosing(path)));
-    answer = platform::Answer::No;
-    ASSERT_TRUE(run(cmd::kFileClose));
+    // A line, and a redline that holds only text.
+    for (const bool isText : {false, true}) {
+        SCOPED_TRACE(isText ? "text" : "line");
+        if (isText) {
+            app->m_dwgOptions.m_nFontSearch = VIEW_TEXT_BY_STROKES;
+            view = &open();
+            view->GetDocument()->m_redOptions.m_dTextHeight = 4;
+            choose(cmd::kMarkText);
+            desktop::setDialogDriver(typing("abc def"));
+            drag({10, 20}, {50, 10});
+        } else {
+            choose(cmd::kMarkLine);
+            drag({10, 10}, {40, 20});
+        }
+        const std::string path = folder.file(isText ? "text.red" : "line.red");
+        ASSERT_TRUE(run(cmd::kRedlineSaveAs, choosing(path)));
+        answer = platform::Answer::No;
+        ASSERT_TRUE(run(cmd::kFileClose));
 
-    app->m_dwgOptions.m_nInitialView = kInitialViewSaved;
-    Document* document = app->OpenDocumentFile(path);
-    ASSERT_TRUE(document);
-    view = dynamic_cast<CQvView*>(document->firstView());
-    ASSERT_TRUE(view);
-    view->viewport()->resize(kWidth, kHeight);
-    QCoreApplication::processEvents();
-    view->viewport()->repaint();
-    const canvas::Color markup = QvBasicColor(app->m_redOptions.m_nColor1);
-    EXPECT_GT(pixelsNear(*view, at(*view, {25, 15}), markup), 0);
+        app->m_dwgOptions.m_nInitialView = kInitialViewSaved;
+        Document* document = app->OpenDocumentFile(path);
+        ASSERT_TRUE(document);
+        view = dynamic_cast<CQvView*>(document->firstView());
+        ASSERT_TRUE(view);
+        view->viewport()->resize(kWidth, kHeight);
+        QCoreApplication::processEvents();
+        view->viewport()->repaint();
+        const canvas::Color markup = QvBasicColor(app->m_redOptions.m_nColor1);
+        const canvas::Image& shown = view->windowImage().image();
+        int markupPixels = 0;
+        int onTheBorder = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                if (shown.at(x, y) != markup) continue;
+                ++markupPixels;
+                const bool isBorder =
+                    x == 0 || y == 0 || x == shown.width() - 1 || y == shown.height() - 1;
+                onTheBorder += isBorder ? 1 : 0;
+            }
+        }
+        EXPECT_GT(markupPixels, 0);
+        EXPECT_EQ(onTheBorder, 0) << "the markup is whole";
+        if (!isText) {
+            EXPECT_GT(pixelsNear(*view, at(*view, {25, 15}), markup), 0);
+        }
+        app->m_dwgOptions.m_nInitialView = kInitialViewExtents;
+        ASSERT_TRUE(run(cmd::kFileClose));
+    }
+}
+
+TEST_F(RedlineTools, ZoomExtentsOverAnEmptyRedlineFitsTheDrawing) {
+    ASSERT_TRUE(run(cmd::kZoomExtents));
+    Rect2 alone{};
+    mapGetWindow(view->GetEngView()->viewMap, &alone);
+    view->OnRedlineNew();
+    ASSERT_TRUE(view->currentRedline());
+    ASSERT_TRUE(run(cmd::kZoomExtents));
+    Rect2 withRedline{};
+    mapGetWindow(view->GetEngView()->viewMap, &withRedline);
+    EXPECT_NEAR(withRedline.x1 - withRedline.x0, alone.x1 - alone.x0, 1e-6 * (alone.x1 - alone.x0));
+    EXPECT_NEAR(withRedline.y1 - withRedline.y0, alone.y1 - alone.y0, 1e-6 * (alone.y1 - alone.y0));
 }
 
 TEST_F(RedlineTools, ANewRedlineKeepsTheDrawingShown) {
