@@ -136,7 +136,9 @@ constexpr Command kCommands[] = {
     {kEntityInfo, "Entity &Information",
      "Send the block references under the pointer to the program connected by DDE (DWG drawings, "
      "once that program has turned information mode on)",
-     "info"},
+     "info", "",
+     "Greyed until a program connected by DDE turns information mode on, and for drawings other "
+     "than DWG: see Help, Contents, Tools"},
     {kSnapEndpoint, "&Endpoint", "Snap to the ends of lines and arcs", "snap-end"},
     {kSnapMidpoint, "&Midpoint", "Snap to the middles of lines and arcs", "snap-middle"},
     {kSnapIntersection, "&Intersection", "Snap to where two objects cross", "snap-cross"},

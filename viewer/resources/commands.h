@@ -13,6 +13,9 @@ struct Command {
     const char* prompt;          ///< for the status bar
     const char* icon = "";       ///< a name for `res::icon`
     const char* shortcuts = "";  ///< separated by "; "
+    /// For the status bar while the command is greyed: why, and what makes it available. Empty
+    /// where the command's own prompt says enough.
+    const char* greyedPrompt = "";
 };
 
 std::span<const Command> commands();

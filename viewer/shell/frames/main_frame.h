@@ -68,4 +68,6 @@ private:
     QLineEdit* m_promptOverlay = nullptr;
     std::deque<cmd::Id> m_postedCommands;
     int m_menuTracking = 0;
+    /// Watches every menu that the frame fills.
+    QObject* m_greyedPrompts = nullptr;
 };

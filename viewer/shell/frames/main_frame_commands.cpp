@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -23,6 +24,8 @@ constexpr char kListedWindow[] = "listed window";
 constexpr char kRecentFilesMenu[] = "recent files";
 /// The text that a command shows when no handler gives it another.
 constexpr char kOwnText[] = "own text";
+/// What the status bar says while the pointer rests on the command greyed.
+constexpr char kGreyedPrompt[] = "greyed prompt";
 constexpr std::pair<StatusPane, cmd::Id> kCoordinatePanes[] = {
     {kXPane, cmd::kPaneX}, {kYPane, cmd::kPaneY}, {kZPane, cmd::kPaneZ}};
 
@@ -35,6 +38,41 @@ public:
     bool eventFilter(QObject*, QEvent* event) override {
         return event->type() == QEvent::Shortcut && QApplication::activeModalWidget() != nullptr;
     }
+};
+
+/// A menu gives no status tip for a greyed item; this says, of those that have one, why it is
+/// greyed while the pointer rests on it.
+class GreyedPrompts : public QObject {
+public:
+    GreyedPrompts(QStatusBar& statusBar, QObject* parent)
+        : QObject(parent), m_statusBar(statusBar) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* menu = qobject_cast<QMenu*>(watched);
+        if (!menu) return false;
+        if (event->type() == QEvent::MouseMove) {
+            const QAction* item =
+                menu->actionAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+            show(item && !item->isEnabled() ? item->property(kGreyedPrompt).toString() : QString());
+        } else if (event->type() == QEvent::Leave || event->type() == QEvent::Hide) {
+            show({});
+        }
+        return false;
+    }
+
+private:
+    void show(const QString& prompt) {
+        if (prompt == m_shown) return;
+        m_shown = prompt;
+        if (prompt.isEmpty()) {
+            m_statusBar.clearMessage();
+        } else {
+            m_statusBar.showMessage(prompt);
+        }
+    }
+
+    QStatusBar& m_statusBar;
+    QString m_shown;
 };
 
 void showLabel(QAction& action, const CommandHandler* handler) {
@@ -56,6 +94,7 @@ void CMainFrame::createActions() {
         action->installEventFilter(shortcutGuard);
         action->setStatusTip(command.prompt);
         action->setWhatsThis(command.prompt);
+        if (*command.greyedPrompt) action->setProperty(kGreyedPrompt, command.greyedPrompt);
         if (*command.shortcuts) {
             action->setShortcuts(QKeySequence::listFromString(command.shortcuts));
             const QString keys = action->shortcut().toString(QKeySequence::NativeText);
@@ -82,6 +121,8 @@ void CMainFrame::createMenus() {
 }
 
 void CMainFrame::fillMenu(QMenu& menu, const res::Menu& items) {
+    if (!m_greyedPrompts) m_greyedPrompts = new GreyedPrompts(*statusBar(), this);
+    menu.installEventFilter(m_greyedPrompts);
     for (const res::MenuItem& item : items) {
         if (item.title) {
             fillMenu(*menu.addMenu(item.title), item.items);

@@ -249,6 +249,40 @@ TEST_F(Frame, ASubmenuOpensOnlyWhenOneOfItsEntriesCanBeChosen) {
     EXPECT_TRUE(submenu("Open Recent")->isEnabled());
 }
 
+TEST_F(Frame, AGreyedEntityInformationSaysWhyWhileThePointerRestsOnIt) {
+    QMenu* tools = nullptr;
+    for (QMenu* menu : frame().menuBar()->findChildren<QMenu*>()) {
+        if (menu->title().remove('&') == "Tools") tools = menu;
+    }
+    ASSERT_TRUE(tools);
+    QAction* information = nullptr;
+    for (QAction* item : tools->actions()) {
+        if (item->text().remove('&') == "Entity Information") information = item;
+    }
+    ASSERT_TRUE(information);
+    const auto command = std::ranges::find(res::commands(), cmd::kEntityInfo, &res::Command::id);
+    ASSERT_NE(command, res::commands().end());
+    const QString why = command->greyedPrompt;
+    ASSERT_FALSE(why.isEmpty());
+    frame().updateCommands();
+    ASSERT_FALSE(information->isEnabled());
+
+    tools->popup({100, 100});
+    QCoreApplication::processEvents();
+    const auto restOn = [&](const QAction* item) {
+        QTest::mouseMove(tools, tools->actionGeometry(const_cast<QAction*>(item)).center());
+        QCoreApplication::processEvents();
+        return frame().statusBar()->currentMessage();
+    };
+    EXPECT_EQ(restOn(information), why);
+    // On another item, and once the menu has gone, the text goes.
+    EXPECT_NE(restOn(tools->actions().front()), why);
+    EXPECT_EQ(restOn(information), why);
+    tools->hide();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(frame().statusBar()->currentMessage().isEmpty());
+}
+
 TEST_F(Frame, AContextMenuLosesItsRedundantSeparators) {
     QMenu menu;
     for (const QString text : {"", "A", "", "", "B", ""})
