@@ -183,18 +183,26 @@ TEST_F(PictureSheet, PreviewsAreCheckedAgainstTheirSize) {
     EXPECT_FALSE(CQvThumbMetafile(metafile).IsValid());
 }
 
-/// A file whose preview table names one object of that type, at the end of the file.
-Bytes fileWithPreview(std::uint8_t type, const Bytes& object) {
+/// A file whose preview table names these objects, of these types, in order at its end.
+Bytes fileWithPreviews(const std::vector<std::pair<std::uint8_t, Bytes>>& objects) {
     constexpr int kSection = 32;
     constexpr int kEntrySize = 9;
-    constexpr int kObjectStart = kSection + 21 + kEntrySize;
     Bytes file(kSection + 20, 0);
     file[13] = kSection;
-    file.push_back(1);
-    file.push_back(type);
-    append<std::int32_t>(file, {kObjectStart, int(object.size())});
-    file.insert(file.end(), object.begin(), object.end());
+    file.push_back(static_cast<std::uint8_t>(objects.size()));
+    int objectStart = kSection + 21 + kEntrySize * static_cast<int>(objects.size());
+    for (const auto& [type, object] : objects) {
+        file.push_back(type);
+        append<std::int32_t>(file, {objectStart, int(object.size())});
+        objectStart += int(object.size());
+    }
+    for (const auto& [type, object] : objects)
+        file.insert(file.end(), object.begin(), object.end());
     return file;
+}
+
+Bytes fileWithPreview(std::uint8_t type, const Bytes& object) {
+    return fileWithPreviews({{type, object}});
 }
 
 TEST_F(PictureSheet, AThumbnailViewIsMadeOnlyForAFileWithAPicture) {
@@ -223,6 +231,39 @@ TEST_F(PictureSheet, AThumbnailViewIsMadeOnlyForAFileWithAPicture) {
         folder.write("header.dwg", platform::asText(fileWithPreview(kHeaderType, bitmap))));
     EXPECT_FALSE(withoutPicture.CreateThumbView(listDevice));
     EXPECT_FALSE(withoutPicture.CreateSheetVw(listDevice));
+}
+
+TEST_F(PictureSheet, AFileWithABitmapAndAMetafileShowsTheMetafile) {
+    constexpr std::uint8_t kBitmapType = 2;
+    constexpr std::uint8_t kMetafileType = 3;
+    Bytes bitmap;
+    append<std::int32_t>(bitmap, {40, 2, 1, 1 | 8 << 16, 0, 0, 0, 0, 2, 0});
+    append<std::int32_t>(bitmap, {0xFF0000, 0x0000FF, 0x0100});
+    Bytes metafile;
+    append<std::int16_t>(metafile, {0, 0, 0, 0, 0, 100, 100, 0, 0, 0, 0});
+    append<std::int16_t>(metafile, {1, 9, 0x300, 9 + 3, 0, 0, 0, 0, 0});
+    append<std::int16_t>(metafile, {3, 0, 0});
+    const std::pair<std::uint8_t, Bytes> pictures[] = {{kBitmapType, bitmap},
+                                                       {kMetafileType, metafile}};
+    for (const auto& order :
+         {std::vector{pictures[0], pictures[1]}, std::vector{pictures[1], pictures[0]}}) {
+        const std::string path =
+            folder.write("both.dwg", platform::asText(fileWithPreviews(order)));
+        const std::unique_ptr<CQvThumbPicture> shown = QvLoadThumbnail(path);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->Kind(), CQvThumbPicture::kMetafile);
+    }
+}
+
+TEST_F(PictureSheet, ABitmapOfMoreThanEightBitsWithoutAColourCountHasNoColourTable) {
+    Bytes bitmap;
+    append<std::int32_t>(bitmap, {40, 2, 1, 1 | 32 << 16, 0, 0, 0, 0, 0, 0});
+    append<std::int32_t>(bitmap, {0xFF0000, 0x0000FF});  // red and blue, a word each
+    const CQvThumbDib picture(bitmap);
+    ASSERT_TRUE(picture.IsValid());
+    picture.Draw(screen, {0, 0, 20, 10});
+    EXPECT_EQ(screen.image().at(2, 2), kRed);
+    EXPECT_EQ(pixelsOf(kBlue), 100);
 }
 
 TEST_F(PictureSheet, APreviewPlaysPiesAndSavedStates) {
