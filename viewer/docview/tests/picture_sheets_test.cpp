@@ -150,10 +150,20 @@ TEST_F(PictureSheet, APlotAndItsSizes) {
     EXPECT_NEAR(kSide * kSide - pixelsOf(canvas::kBlack), drawn, 3);
 }
 
-TEST_F(PictureSheet, PreviewsAreCheckedAgainstTheirSize) {
+constexpr std::uint8_t kHeaderType = 1;
+constexpr std::uint8_t kBitmapType = 2;
+constexpr std::uint8_t kMetafileType = 3;
+
+/// A bitmap of two pixels, red on the left and blue on the right.
+Bytes redAndBlueBitmap() {
     Bytes bitmap;
     append<std::int32_t>(bitmap, {40, 2, 1, 1 | 8 << 16, 0, 0, 0, 0, 2, 0});
     append<std::int32_t>(bitmap, {0xFF0000, 0x0000FF, 0x0100});
+    return bitmap;
+}
+
+TEST_F(PictureSheet, PreviewsAreCheckedAgainstTheirSize) {
+    Bytes bitmap = redAndBlueBitmap();
     CQvThumbDib(bitmap).Draw(screen, {0, 0, 20, 10});
     EXPECT_EQ(screen.image().at(2, 2), kRed);
     EXPECT_EQ(pixelsOf(kBlue), 100);
@@ -206,11 +216,7 @@ Bytes fileWithPreview(std::uint8_t type, const Bytes& object) {
 }
 
 TEST_F(PictureSheet, AThumbnailViewIsMadeOnlyForAFileWithAPicture) {
-    constexpr std::uint8_t kBitmapType = 2;
-    constexpr std::uint8_t kHeaderType = 1;
-    Bytes bitmap;
-    append<std::int32_t>(bitmap, {40, 2, 1, 1 | 8 << 16, 0, 0, 0, 0, 2, 0});
-    append<std::int32_t>(bitmap, {0xFF0000, 0x0000FF, 0x0100});
+    const Bytes bitmap = redAndBlueBitmap();
 
     CQvD13 sheet(
         folder.write("preview.dwg", platform::asText(fileWithPreview(kBitmapType, bitmap))));
@@ -234,11 +240,7 @@ TEST_F(PictureSheet, AThumbnailViewIsMadeOnlyForAFileWithAPicture) {
 }
 
 TEST_F(PictureSheet, AFileWithABitmapAndAMetafileShowsTheMetafile) {
-    constexpr std::uint8_t kBitmapType = 2;
-    constexpr std::uint8_t kMetafileType = 3;
-    Bytes bitmap;
-    append<std::int32_t>(bitmap, {40, 2, 1, 1 | 8 << 16, 0, 0, 0, 0, 2, 0});
-    append<std::int32_t>(bitmap, {0xFF0000, 0x0000FF, 0x0100});
+    const Bytes bitmap = redAndBlueBitmap();
     Bytes metafile;
     append<std::int16_t>(metafile, {0, 0, 0, 0, 0, 100, 100, 0, 0, 0, 0});
     append<std::int16_t>(metafile, {1, 9, 0x300, 9 + 3, 0, 0, 0, 0, 0});
