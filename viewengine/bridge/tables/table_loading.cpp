@@ -131,7 +131,7 @@ DwgViewBlock readView(const KxDbAbstractViewTableRecord& record) {
         .twist = record.viewTwist(),
         .frontClip = record.frontClipDistance(),
         .backClip = record.backClipDistance(),
-        .mode = record.perspectiveEnabled(),
+        .mode = static_cast<uint16_t>(record.perspectiveEnabled() != 0 ? 1 : 0),
     };
     ensureDirection(view);
     return view;
