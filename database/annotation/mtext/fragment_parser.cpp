@@ -4,8 +4,7 @@
 // engine. The two answer differently on purpose: this one hands each run, stack and fraction with
 // its formatting state to a receiver, which lays the lines out in the database's own terms; the
 // engine's cuts the text into the fixed-size fragments of its text records, knows the frame codes
-// %%t and
-// %%v, and wraps lines itself.
+// %%t and %%v, and wraps lines itself.
 
 #include "database/annotation/mtext/fragment_parser.h"
 
