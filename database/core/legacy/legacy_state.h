@@ -94,6 +94,7 @@ struct KxDbLegacyState {
     bool dxfAborted = false;
     /// Set while a DXF file is read as if it had no header.
     bool dxfEntitiesOnly = false;
+    /// Set while the objects of the drawing are decomposed for a release-13 save.
     bool wblockR13Active = false;
     /// Flags of the drawing; while any is raised, closing a drawing's input leaves its entity lists
     /// as the file had them.
@@ -112,11 +113,6 @@ KxDbLegacyState& kxdbLegacy();
 KxDbLegacyState& kxdbLegacyStateOf(KxDbLegacyContext& context);
 /// Whether the engine works in this context now.
 bool kxdbIsLegacyContextInUse(const KxDbLegacyContext& context);
-
-/// True while objects are being decomposed for a release-13 save.
-inline bool kxdbWblockR13Active() {
-    return kxdbLegacy().wblockR13Active;
-}
 
 inline int32_t& kxdbLegacyDrawingFlags() {
     return kxdbLegacy().drawingFlags;
