@@ -8,6 +8,7 @@
 #include "database/annotation/hatch/hatch_impl.h"
 #include "database/annotation/hatch/hatch_pattern.h"
 #include "database/annotation/tests/annotation_fixture.h"
+#include "database/core/database_impl.h"
 #include "database/core/peek.h"
 #include "database/include/arc.h"
 #include "database/include/audit_info.h"
@@ -544,7 +545,7 @@ TEST_F(HatchTest, FillsSolidlyWithHolesAndTriangles) {
 }
 
 TEST_F(HatchTest, WithFillOffOnlyASolidHatchForExplodingIsDrawn) {
-    ASSERT_EQ(kxdbCurDwg(), &db);
+    ASSERT_TRUE(db.imp()->isCurrent());
     ASSERT_EQ(db.setFillmode(0), Ozra::eOk);
     KxDbHatch solid;
     ASSERT_EQ(solid.appendLoop(0, square(0, 10), {}), Ozra::eOk);
