@@ -18,8 +18,10 @@ constexpr int kFillGrowLength = 128;
 /// The sample points of an arc's range that bound it in the plane.
 constexpr double kExtentFractions[] = {0, 0.25, 0.5, 0.75, 1};
 
-bool isFillModeOn() {
-    const KxDbDatabase* drawing = kxdbCurDwg();
+/// A hatch that is in no drawing, such as a piece of an explode, is filled as the current drawing
+/// says.
+bool isFillModeOn(const KxDbDatabase* ownDrawing) {
+    const KxDbDatabase* drawing = ownDrawing ? ownDrawing : kxdbCurDwg();
     return !drawing || drawing->fillmode() != 0;
 }
 
@@ -102,7 +104,7 @@ KxDbHatchLineSink lineDrawer(const KxDbImpHatch& hatch, KxGiWorldDraw* draw,
 
 bool KxDbImpHatch::worldDraw(KxGiWorldDraw* draw) {
     const bool forExplode = draw->regenType() == kRegenForExplode;
-    if (!isFillModeOn() && !(solidFill && forExplode)) return true;
+    if (!isFillModeOn(database()) && !(solidFill && forExplode)) return true;
     if (solidFill) {
         drawSolid(draw);
         return true;
@@ -162,7 +164,7 @@ Ozra::ErrorStatus KxDbImpHatch::drawPatternLines(KxGiWorldDraw* draw,
                                                  const KxGeIntArray& families) const {
     if (solidFill) return Ozra::eNotApplicable;
     if (!areFamilies(families)) return Ozra::eInvalidInput;
-    if (!isFillModeOn()) return Ozra::eOk;
+    if (!isFillModeOn(database())) return Ozra::eOk;
     draw->subEntityTraits().setColor(int16_t(colorIndex()));
     KxGeMatrix3d ecs;
     getEcs(ecs);

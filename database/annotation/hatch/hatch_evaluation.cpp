@@ -582,7 +582,8 @@ Ozra::ErrorStatus KxDbImpHatch::getPatternArea(double deviation, KxGePoint2dArra
                                                const KxGeIntArray& families) const {
     if (solidFill) return Ozra::eNotApplicable;
     if (!areFamilies(families)) return Ozra::eInvalidInput;
-    const KxDbDatabase* drawing = kxdbCurDwg();
+    // A hatch that is in no drawing is filled as the current drawing says.
+    const KxDbDatabase* drawing = database() ? database() : kxdbCurDwg();
     if (drawing && drawing->fillmode() == 0) return Ozra::eAmbiguousOutput;
     for (const int index : families) {
         const bool hasGaps = std::ranges::any_of(patternLines[size_t(index)].dashes,

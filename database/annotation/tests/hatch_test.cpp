@@ -566,6 +566,24 @@ TEST_F(HatchTest, WithFillOffOnlyASolidHatchForExplodingIsDrawn) {
     db.setFillmode(1);
 }
 
+TEST_F(HatchTest, AHatchOfADrawingThatIsNotCurrentTakesItsOwnFillMode) {
+    ASSERT_EQ(db.setFillmode(0), Ozra::eOk);
+    KxDbHatch* pattern = userHatch(0, 1);
+    ASSERT_EQ(pattern->appendLoop(0, square(0, 10), {}), Ozra::eOk);
+    ASSERT_EQ(pattern->evaluateHatch(), Ozra::eOk);
+    const KxDbObjectId id = append(pattern);
+    // Another drawing, whose fill is on, becomes the current one.
+    const KxDbDatabase current;
+    ASSERT_FALSE(db.imp()->isCurrent());
+
+    const KxDbOpened<KxDbHatch> hatch(id, KxDb::kForRead);
+    EXPECT_TRUE(hatch->worldDraw(&draw));
+    EXPECT_TRUE(draw.primitives.empty());
+    KxGePoint2dArray vertices;
+    KxGeIntArray faces;
+    EXPECT_EQ(hatch->imp()->getPatternArea(0.1, vertices, faces), Ozra::eAmbiguousOutput);
+}
+
 /// The triangles that a viewer paints for the shell of a solid hatch.
 std::vector<std::array<KxGePoint2d, 3>> paintedTriangles(const test::Primitive& shell) {
     std::vector<std::array<KxGePoint2d, 3>> triangles;
