@@ -137,8 +137,7 @@ constexpr Command kCommands[] = {
      "Send the block references under the pointer to the program connected by DDE (DWG drawings, "
      "once that program has turned information mode on)",
      "info", "",
-     "Greyed until a program connected by DDE turns information mode on, and for drawings other "
-     "than DWG: see Help, Contents, Tools"},
+     "Greyed until a program connected by DDE turns information mode on; for DWG drawings only"},
     {kSnapEndpoint, "&Endpoint", "Snap to the ends of lines and arcs", "snap-end"},
     {kSnapMidpoint, "&Midpoint", "Snap to the middles of lines and arcs", "snap-middle"},
     {kSnapIntersection, "&Intersection", "Snap to where two objects cross", "snap-cross"},

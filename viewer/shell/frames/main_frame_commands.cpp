@@ -50,25 +50,28 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* menu = qobject_cast<QMenu*>(watched);
         if (!menu) return false;
+        QString prompt;
         if (event->type() == QEvent::MouseMove) {
-            const QAction* item =
-                menu->actionAt(static_cast<QMouseEvent*>(event)->position().toPoint());
-            show(item && !item->isEnabled() ? item->property(kGreyedPrompt).toString() : QString());
-        } else if (event->type() == QEvent::Leave || event->type() == QEvent::Hide) {
-            show({});
+            const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+            const QAction* item = menu->actionAt(at);
+            if (item && !item->isEnabled()) prompt = item->property(kGreyedPrompt).toString();
+        } else if (event->type() != QEvent::Leave && event->type() != QEvent::Hide) {
+            return false;
         }
+        // After the menu's own handling of the move, which clears the status bar.
+        QTimer::singleShot(0, this, [this, prompt] { show(prompt); });
         return false;
     }
 
 private:
     void show(const QString& prompt) {
-        if (prompt == m_shown) return;
-        m_shown = prompt;
-        if (prompt.isEmpty()) {
-            m_statusBar.clearMessage();
-        } else {
+        if (!prompt.isEmpty()) {
             m_statusBar.showMessage(prompt);
+        } else if (!m_shown.isEmpty() && m_statusBar.currentMessage() == m_shown) {
+            // Only this text goes: the tip of an item that can be chosen stays.
+            m_statusBar.clearMessage();
         }
+        m_shown = prompt;
     }
 
     QStatusBar& m_statusBar;
