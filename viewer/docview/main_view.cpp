@@ -274,16 +274,19 @@ void CQvView::createSheetViews() {
     mapUpdate(m_pEngView->viewMap);
     Rect2 extents{};
     m_pEngView->CurrentExtents(extents);
-    if (extents.x1 > extents.x0 && extents.y1 > extents.y0) {
-        document->m_drawingWidth = extents.x1 - extents.x0;
-        document->m_drawingHeight = extents.y1 - extents.y0;
+    const bool hasArea = extents.x1 > extents.x0 && extents.y1 > extents.y0;
+    // The extents of a redline of texts alone may have no area: it is fitted to its texts.
+    const bool isRedline = QvIsRedlineDrawing(first.drawing());
+    if (hasArea || isRedline) {
+        if (hasArea) {
+            document->m_drawingWidth = extents.x1 - extents.x0;
+            document->m_drawingHeight = extents.y1 - extents.y0;
+        }
         const QSize client = clientSize();
         const Rect2 port{0, 0, double(client.width() - 1), double(client.height() - 1)};
         mapSetPort(m_pEngView->viewMap, &port);
-        const CQvSheet* first = document->GetFirstSheet();
-        const int initialView =
-            QvInitialViewOf(first ? first->drawing() : nullptr, m_dwgOptions.m_nInitialView);
-        if (QvIsRedlineDrawing(first ? first->drawing() : nullptr)) {
+        const int initialView = QvInitialViewOf(first.drawing(), m_dwgOptions.m_nInitialView);
+        if (isRedline) {
             fitExtents();
         } else if (initialView != kInitialViewSaved) {
             const int fitted = m_pEngView->Extents();

@@ -343,6 +343,17 @@ void CQvView::fitExtents() {
     CQvSheetVw* first = GetFirstSheetVw();
     const bool fillsItself = dynamic_cast<CQvHpglVw*>(first) || dynamic_cast<CQvD13Vw*>(first) ||
                              dynamic_cast<CQvImgAccVw*>(first);
+    // A drawing's extents hold a text's insertion point only, which for a redline of texts alone
+    // is a point or a box that cuts its texts: a redline is fitted to what it draws. A text is
+    // drawn, and so measured, only where it meets the window: once a first measure has framed
+    // every insertion point, a second takes the texts whole. What a redline keeps as its extents
+    // may be its template's, so they are measured anew.
+    DwgRecord* drawing = first->m_pSheet ? first->m_pSheet->drawing() : nullptr;
+    const bool isRedline = !fillsItself && QvIsRedlineDrawing(drawing);
+    if (isRedline) {
+        const ReopenedDrawing reopened(drawing);
+        dwgDrawingExtents(drawing);
+    }
     Vec3 minimum{};
     Vec3 maximum{};
     if (!fillsItself) first->GetExtents(minimum, maximum);
@@ -351,12 +362,6 @@ void CQvView::fitExtents() {
         leaveExtentsMargin();
         return;
     }
-    // A drawing's extents hold a text's insertion point only, which for a redline of texts alone
-    // is a point or a box that cuts its texts: a redline is fitted to what it draws. A text is
-    // drawn, and so measured, only where it meets the window: once a first measure has framed
-    // every insertion point, a second takes the texts whole.
-    const bool isRedline =
-        QvIsRedlineDrawing(first->m_pSheet ? first->m_pSheet->drawing() : nullptr);
     const bool measuresMarks = isRedline || redlineOverlay();
     if (measuresMarks) showPixels(extentsPixels(minimum, maximum, isRedline));
     if (showPixels(extentsPixels(minimum, maximum, isRedline))) leaveExtentsMargin();
