@@ -5,6 +5,7 @@
 // a read stream's close replaces it.
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -65,11 +66,7 @@ public:
     bool takeBufferedLine(std::string_view& line, size_t limit) {
         const char* const first = m_buffer.data() + m_next;
         const size_t room = std::min(m_end - m_next, limit);
-        // The line ends at its first CR or LF, whichever comes first.
-        const auto* newline = static_cast<const char*>(std::memchr(first, '\n', room));
-        size_t length = newline ? static_cast<size_t>(newline - first) : room;
-        if (const auto* carriage = static_cast<const char*>(std::memchr(first, '\r', length)))
-            length = static_cast<size_t>(carriage - first);
+        const size_t length = lineLength(first, room);
         if (length + 1 >= room) return false;
         const bool endsInPair = first[length + 1] == (first[length] == '\r' ? '\n' : '\r');
         m_next += length + (endsInPair ? 2 : 1);
@@ -95,6 +92,30 @@ public:
     size_t refill();
 
 private:
+    /// Where a line ends: at its first CR or LF, whichever comes first, or at `room`. DXF lines
+    /// are a few bytes long, so a word of them is looked at in one go.
+    static size_t lineLength(const char* first, size_t room) {
+        size_t at = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            for (; at + sizeof(uint64_t) <= room; at += sizeof(uint64_t)) {
+                uint64_t word = 0;
+                std::memcpy(&word, first + at, sizeof word);
+                const uint64_t ends = bytesEqual(word, '\n') | bytesEqual(word, '\r');
+                if (ends != 0) return at + std::countr_zero(ends) / CHAR_BIT;
+            }
+        }
+        while (at < room && first[at] != '\n' && first[at] != '\r') ++at;
+        return at;
+    }
+    /// The high bit of the first byte of the word that equals `wanted` is set, and no bit below
+    /// it; bits above it may be set too.
+    static uint64_t bytesEqual(uint64_t word, char wanted) {
+        constexpr uint64_t kLowBits = 0x0101010101010101;
+        constexpr uint64_t kHighBits = 0x8080808080808080;
+        const uint64_t zeroWhereEqual = word ^ (kLowBits * static_cast<unsigned char>(wanted));
+        return (zeroWhereEqual - kLowBits) & ~zeroWhereEqual & kHighBits;
+    }
+
     size_t readAcrossRefill(void* destination, size_t count);
     int getShortAcrossRefill();
     void noteError(int error);

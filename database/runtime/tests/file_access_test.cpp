@@ -53,6 +53,32 @@ TEST(DxfReadStream, TakesTheLinesThatLieWholeInTheBufferAndLeavesTheRestToGetLin
     }
 }
 
+TEST(DxfReadStream, FindsTheEndOfLinesOfAnyLengthAmongBytesOfAnyValue) {
+    // Bytes beside CR and LF, and bytes with the high bit, must not be taken for an end.
+    const std::string filler = "\x0b\x0c\x0e\x09\x8a\x8d\xff\x80 a";
+    const char* const ends[] = {"\n", "\r", "\r\n", "\n\r"};
+    std::string text;
+    std::string expected;
+    for (size_t length = 0; length < 3 * filler.size(); ++length) {
+        std::string line;
+        for (size_t at = 0; at < length; ++at) line += filler[(at + length) % filler.size()];
+        text += line + ends[length % std::size(ends)];
+        expected += line + '|';
+    }
+    // The last line has no end, and stays for getLine.
+    text += "end";
+    const test::ScratchFolder folder;
+    const std::string path = folder.write("lines", text);
+    constexpr size_t kLimit = 2050;
+    KxDxfReadStream stream(path.c_str());
+    ASSERT_EQ(stream.refill(), text.size());
+    std::string pieces;
+    for (std::string_view line; stream.takeBufferedLine(line, kLimit);) {
+        pieces += std::string(line) + '|';
+    }
+    EXPECT_EQ(pieces, expected);
+}
+
 TEST(DxfWriteStream, WritesTextAndNumbersAndKeepsAFailure) {
     const test::ScratchFolder folder;
     KxDxfWriteStream stream(folder.file("out").c_str(), 4);
