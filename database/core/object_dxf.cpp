@@ -1,6 +1,8 @@
 // The groups that every object files through a DXF filer.
 
+#include <memory>
 #include <string_view>
+#include <utility>
 
 #include "database/core/database_impl.h"
 #include "database/core/filers/base_dxf_in_filer.h"
@@ -110,18 +112,29 @@ Ozra::ErrorStatus KxDbImpObject::dxfIn(KxDbDxfFiler* filer) {
     return status;
 }
 
+/// Most objects of a file have no extended data, and then get no store for it.
+void KxDbImpObject::dxfInExtendedData(KxDbDxfFiler* filer) {
+    if (KxDbXData* data = extendedData()) {
+        data->dxfIn(filer, workingDatabase(), m_object);
+        return;
+    }
+    KxDbXData read;
+    read.dxfIn(filer, workingDatabase(), m_object);
+    if (!read.isEmpty()) makeExtras().xData = std::make_unique<KxDbXData>(std::move(read));
+}
+
 Ozra::ErrorStatus KxDbImpObject::dxfInGroups(KxDbDxfFiler* filer) {
     const bool fromResBufs = filer->filerType() == KxDb::kFilerResBuf;
 
     // A chain may hold nothing but extended data, for an object that exists already.
-    makeExtendedData().dxfIn(filer, workingDatabase(), m_object);
+    dxfInExtendedData(filer);
     if (fromResBufs && filer->atEndOfObject()) {
         if (!m_stub) return Ozra::eInvalidInput;
     } else {
         const Ozra::ErrorStatus status = m_object->dxfInFields(filer);
         if (status != Ozra::eOk && status != Ozra::eEndOfFile) return status;
     }
-    makeExtendedData().dxfIn(filer, workingDatabase(), m_object);
+    dxfInExtendedData(filer);
 
     resbuf leftOver;
     while (fromResBufs && filer->nextGroup(leftOver)) continue;

@@ -318,6 +318,7 @@ private:
     void dwgInReactors(KxDbDwgFiler* filer);
     void dwgInExtensionDictionary(KxDbDwgFiler* filer);
     Ozra::ErrorStatus dxfInGroups(KxDbDxfFiler* filer);
+    void dxfInExtendedData(KxDbDxfFiler* filer);
     void dxfOutReactors(KxDbDxfFiler* filer) const;
 
     KxDbObject* m_object = nullptr;

@@ -47,6 +47,8 @@ public:
 
     explicit KxDbXData(KxDbDatabase* database = nullptr) : m_database(database) {}
     KxDbXData(const KxDbXData& other);
+    /// Takes the lists as they are: their applications are not revived, as a copy revives them.
+    KxDbXData(KxDbXData&& other) noexcept;
     KxDbXData& operator=(const KxDbXData& other);
 
     /// Becomes a copy of `other` that lacks the list of one application.

@@ -52,6 +52,11 @@ KxDbXData::KxDbXData(const KxDbXData& other) : KxRxObject(other) {
     copyLists(other, {});
 }
 
+KxDbXData::KxDbXData(KxDbXData&& other) noexcept
+    : KxRxObject(other), m_database(other.m_database), m_lists(std::move(other.m_lists)) {
+    other.clear();
+}
+
 KxDbXData& KxDbXData::operator=(const KxDbXData& other) {
     copyLists(other, {});
     return *this;
