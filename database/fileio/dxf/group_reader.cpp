@@ -44,6 +44,24 @@ bool parseNumber(std::string_view line, Number& value) {
     return std::from_chars(first, last, value).ec == std::errc();
 }
 
+/// A group code. Nearly every one is a few digits after blanks, which are taken here; any other
+/// form is parsed as a number.
+bool parseCode(std::string_view line, int32_t& code) {
+    constexpr size_t kMostQuickDigits = 4;
+    constexpr int kBase = 10;
+    size_t at = line.find_first_not_of(' ');
+    if (at == std::string_view::npos) return false;
+    int32_t value = 0;
+    size_t digits = 0;
+    for (; at < line.size() && line[at] >= '0' && line[at] <= '9'; ++at, ++digits) {
+        if (digits == kMostQuickDigits) return parseNumber(line, code);
+        value = value * kBase + (line[at] - '0');
+    }
+    if (digits == 0) return parseNumber(line, code);
+    code = value;
+    return true;
+}
+
 bool parseInteger(std::string_view line, int32_t& value) {
     // Flags are sometimes written unsigned.
     int64_t wide = 0;
@@ -321,7 +339,7 @@ bool KxDbDxfReaderOps::readLine(std::string_view& line) {
 bool KxDbDxfReaderOps::parseText(Token& token) {
     std::string_view line;
     do {
-        if (!readLine(line) || !parseNumber(line, token.code)) return false;
+        if (!readLine(line) || !parseCode(line, token.code)) return false;
         token.slot = slotOf(token.code);
         if (token.slot == Slot::kRefused && token.code != KxDb::kDxfComment) return false;
         if (!readLine(line)) return false;

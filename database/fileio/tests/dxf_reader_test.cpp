@@ -302,6 +302,17 @@ TEST_F(DxfReader, ReadsBinaryGroupsOfTwoBytesLaidOutByHand) {
     EXPECT_EQ(line->colorIndex(), 5);
 }
 
+TEST_F(DxfReader, GroupCodesAreReadInEveryFormOfANumber) {
+    const std::string lines =
+        "  8\nA\n+8\nB\n\t8\nC\n00008\nD\n8 and more\nE\n-1\nF\n1071\n7\n10000\nG\n";
+    const std::string path = writeFile("codes.dxf", lines);
+    KxDxfReadStream stream(path.c_str());
+    KxDbDxfReaderOps reader(stream);
+    std::vector<int> codes;
+    while (reader.readGroup()) codes.push_back(reader.group.code);
+    EXPECT_EQ(codes, (std::vector{8, 8, 8, 8, 8, -1, 1071})) << "10000 is of no class";
+}
+
 /// A text longer than the longest is cut, and the reader goes on behind its end.
 TEST_F(DxfReader, BinaryTextsAreTheSameWhereverTheBufferEnds) {
     const std::string longest(2049, 'a');
