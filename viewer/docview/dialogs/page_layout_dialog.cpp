@@ -5,7 +5,10 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QRadioButton>
 #include <QShowEvent>
 #include <cmath>
@@ -22,10 +25,18 @@ namespace {
 
 constexpr double kMillimetresPerInch = 25.4;
 constexpr double kInchesPerMillimetre = 0.03937008;
+/// Less than a printer dot: an area that ends on the page's edge fits.
+constexpr double kFitToleranceInches = 0.001;
 
 /// Written as "%-g" writes it, whatever the locale.
 QString shortNumber(double value) {
     return QString::number(value, 'g', 6);
+}
+
+/// A size of the page, to a hundredth of its unit.
+QString pageNumber(double value) {
+    constexpr double kHundredths = 100;
+    return shortNumber(std::round(value * kHundredths) / kHundredths);
 }
 
 /// A number that a float can hold.
@@ -33,6 +44,15 @@ std::optional<double> numberIn(const QLineEdit& field) {
     const std::optional<double> value = QvNumberIn(field);
     const bool fits = value && std::abs(*value) <= std::numeric_limits<float>::max();
     return fits ? value : std::nullopt;
+}
+
+/// The size of the part of the paper that the printer prints, in inches, with the paper turned as
+/// the print options say.
+QSizeF printableInches() {
+    QPageLayout layout = QvApp().printer().pageLayout();
+    layout.setOrientation(QvApp().m_printOptions.m_nLandscape ? QPageLayout::Landscape
+                                                              : QPageLayout::Portrait);
+    return layout.paintRect(QPageLayout::Inch).size();
 }
 
 }  // namespace
@@ -78,7 +98,11 @@ CPageLayoutDlg::CPageLayoutDlg(QWidget* parent)
     // A wide drawing on an upright page prints small: say which way the page lies, and where it
     // is turned.
     addParagraph(options.m_nLandscape ? text::kPagesLieLandscape : text::kPagesStandUpright);
+    m_pageFit = addParagraph(QString());
     connect(m_units, &QButtonGroup::idClicked, this, [this](int unit) { onUnitClicked(unit); });
+    for (QLineEdit* field : m_sizeFields) {
+        connect(field, &QLineEdit::textChanged, this, [this] { showPageFit(); });
+    }
 }
 
 std::array<float*, 4> CPageLayoutDlg::sizes() {
@@ -98,6 +122,7 @@ void CPageLayoutDlg::showEvent(QShowEvent* event) {
     m_lowerStamp->setText(QString::fromStdString(m_strLowerStamp));
     m_shownUnit = m_nMillimetres;
     m_units->button(m_shownUnit)->setChecked(true);
+    showPageFit();
     m_sizeFields[0]->setFocus();
 }
 
@@ -110,6 +135,30 @@ void CPageLayoutDlg::onUnitClicked(int unit) {
         field->setText(shortNumber(*value * factor));
     }
     m_shownUnit = unit;
+    showPageFit();
+}
+
+void CPageLayoutDlg::showPageFit() {
+    std::array<double, 4> values{};
+    for (std::size_t field = 0; field < m_sizeFields.size(); ++field) {
+        const std::optional<double> value = numberIn(*m_sizeFields[field]);
+        if (!value) return m_pageFit->hide();
+        values[field] = *value;
+    }
+    const auto [left, top, width, height] = values;
+    const double toInches = m_shownUnit == kMillimetres ? kInchesPerMillimetre : 1.0;
+    const double fromInches = m_shownUnit == kMillimetres ? kMillimetresPerInch : 1.0;
+    const QSizeF page = printableInches();
+    const double right = left + width;
+    const double bottom = top + height;
+    const bool fits = right * toInches <= page.width() + kFitToleranceInches &&
+                      bottom * toInches <= page.height() + kFitToleranceInches;
+    if (fits) return m_pageFit->hide();
+    const QString unit = m_shownUnit == kMillimetres ? text::kMillimetresUnit : text::kInchesUnit;
+    m_pageFit->setText(text::kPrintedAreaPastPage(shortNumber(right), shortNumber(bottom), unit,
+                                                  pageNumber(page.width() * fromInches),
+                                                  pageNumber(page.height() * fromInches)));
+    m_pageFit->show();
 }
 
 void CPageLayoutDlg::accept() {

@@ -7,6 +7,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 
 /// Where on the paper the print goes, its frame, shadow and stamps. Starts from the application's
@@ -36,6 +37,9 @@ private:
     /// The margins and the size, in the order of the form.
     std::array<float*, 4> sizes();
     void onUnitClicked(int unit);
+    /// Says, while the fields are edited, when the printed area reaches past what the page
+    /// prints in its orientation, so that the frame and the shadow would be cut off.
+    void showPageFit();
 
     QCheckBox* m_frame;
     QCheckBox* m_shadow;
@@ -43,5 +47,6 @@ private:
     QLineEdit* m_upperStamp;
     QLineEdit* m_lowerStamp;
     QButtonGroup* m_units;
+    QLabel* m_pageFit = nullptr;
     int m_shownUnit = kInches;
 };

@@ -2,6 +2,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <algorithm>
@@ -112,6 +114,65 @@ TEST_F(PrintDialogs, PageLayoutUnitsGoBackAndForthAndAreStored) {
     EXPECT_EQ(options.m_fTopMargin, 0.0f);
     EXPECT_EQ(options.m_strLowerStamp, "%FILE%");
     EXPECT_EQ(options.m_nFrame, 0);
+}
+
+/// The label that says whether the printed area fits the page, or null when none says so.
+const QLabel* pageFitLabel(const QDialog& dialog) {
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (!label->isHidden() && label->text().startsWith("The printed area ends")) return label;
+    }
+    return nullptr;
+}
+
+TEST_F(PrintDialogs, PageLayoutSaysWhenThePrintedAreaRunsPastTheTurnedPage) {
+    // A4 with a quarter inch that the printer cannot reach on every side: 7.77 by 11.19 inches
+    // upright, 11.19 by 7.77 on its side.
+    constexpr double kUnprintedInches = 0.25;
+    const QMarginsF unprinted(kUnprintedInches, kUnprintedInches, kUnprintedInches,
+                              kUnprintedInches);
+    app->printer().setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, unprinted, QPageLayout::Inch));
+    struct Case {
+        int landscape;
+        const char* height;
+        const char* says;
+    };
+    const Case cases[] = {
+        {0, "9", nullptr},
+        {1, "9",
+         "ends 7.5 by 10 inches from the page's corner, and this page prints only 11.19 "
+         "by 7.77 inches"},
+        {1, "6.5", nullptr},
+    };
+    for (const Case& item : cases) {
+        app->m_printOptions.m_nLandscape = item.landscape;
+        run(cmd::kPrintArea,
+            byTitle({
+                {"Print Area",
+                 [](QDialog& dialog) {
+                     click(dialog, "Page Layout...");
+                     click(dialog, "Cancel");
+                 }},
+                {"Page Layout",
+                 [&item](QDialog& dialog) {
+                     typeInto(control<QLineEdit>(dialog, "Height:"), item.height);
+                     const QLabel* label = pageFitLabel(dialog);
+                     if (!item.says) {
+                         EXPECT_EQ(label, nullptr) << item.landscape << " " << item.height;
+                     } else {
+                         ASSERT_NE(label, nullptr) << item.height;
+                         EXPECT_TRUE(label->text().contains(item.says))
+                             << label->text().toStdString();
+                         click(dialog, "Millimetres");
+                         EXPECT_TRUE(label->text().contains("ends 190.5 by 254 mm"))
+                             << label->text().toStdString();
+                         EXPECT_TRUE(label->text().contains("284.23 by 197.36 mm"))
+                             << label->text().toStdString();
+                     }
+                     click(dialog, "Cancel");
+                 }},
+            }));
+    }
 }
 
 TEST_F(PrintDialogs, PensApplyToEverySelectedColourAndAskWhenLeftUnapplied) {
