@@ -102,34 +102,85 @@ void askEverything(const Nurb& curve) {
     Nurb(curve).makeRational(2);
 }
 
-TEST(SplineLimits, DamagedDefinitionsEndEveryQuery) {
-    const double nan = NAN;
-    const std::pair<const char*, Nurb> cases[] = {
-        {"knot NaN", Nurb(3, knotsWith(5, nan), kWave, false)},
-        {"knot infinite", Nurb(3, knotsWith(9, kInf), kWave, false)},
-        {"knot huge", Nurb(3, knotsWith(5, 1e300), kWave, false)},
-        {"knots of no length", Nurb(3, repeated(0.0, 10), kWave, false)},
-        {"knots falling", Nurb(3, Values{4, 4, 4, 4, 2.5, 1, 0, 0, 0, 0}, kWave, false)},
-        {"point NaN", Nurb(3, kKnots, waveWith(2, {nan, 0, 0}), false)},
-        {"point infinite", Nurb(3, kKnots, waveWith(0, {kInf, 0, 0}), false)},
-        {"point huge", Nurb(3, kKnots, waveWith(3, {1e300, -1e300, 0}), false)},
-        {"all points equal", Nurb(3, kKnots, repeated(KxGePoint3d(1, 2, 3), 6), false)},
-        {"weight zero", Nurb(3, kKnots, kWave, Values{1, 0, 1, 1, 0, 1}, false)},
-        {"weight negative", Nurb(3, kKnots, kWave, Values{1, -2, 1, 1, 1, 1}, false)},
-        {"weight NaN", Nurb(3, kKnots, kWave, Values{1, nan, 1, 1, 1, 1}, false)},
-        {"weight infinite", Nurb(3, kKnots, kWave, Values{kInf, 1, 1, 1, 1, 1}, false)},
-        {"periodic of no period", Nurb(3, repeated(1.0, 6), kWave, true)},
-        {"periodic huge", Nurb(3, Values{0, 1, 2, 3, 4, 1e300}, kWave, true)},
-        {"degree too high", Nurb(5, repeated(0.5, 12), kWave, false)},
-        {"fit NaN", Nurb(3, waveWith(1, {nan, 1, 1}), KxGeTol(), false)},
-        {"fit huge", Nurb(waveWith(4, {1e300, 0, 0}), KxGeTol())},
-        {"fit infinite", Nurb(waveWith(4, {kInf, 0, 0}), KxGeTol())},
-    };
-    for (const auto& [name, curve] : cases) {
-        SCOPED_TRACE(name);
-        askEverything(curve);
-    }
+/// A spline definition as a damaged file may give it, named as its test is.
+struct DamagedDefinition {
+    const char* name;
+    Nurb (*make)();
+};
+
+void PrintTo(const DamagedDefinition& definition, std::ostream* out) {
+    *out << definition.name;
 }
+
+const DamagedDefinition kDamagedDefinitions[] = {
+    {"KnotNaN", [] { return Nurb(3, knotsWith(5, NAN), kWave, false); }},
+    {"KnotInfinite", [] { return Nurb(3, knotsWith(9, kInf), kWave, false); }},
+    {"KnotHuge", [] { return Nurb(3, knotsWith(5, 1e300), kWave, false); }},
+    {"KnotsOfNoLength", [] { return Nurb(3, repeated(0.0, 10), kWave, false); }},
+    {"KnotsFalling",
+     [] {
+         return Nurb(3, Values{4, 4, 4, 4, 2.5, 1, 0, 0, 0, 0}, kWave, false);
+     }},
+    {"PointNaN",
+     [] {
+         return Nurb(3, kKnots, waveWith(2, {NAN, 0, 0}), false);
+     }},
+    {"PointInfinite",
+     [] {
+         return Nurb(3, kKnots, waveWith(0, {kInf, 0, 0}), false);
+     }},
+    {"PointHuge",
+     [] {
+         return Nurb(3, kKnots, waveWith(3, {1e300, -1e300, 0}), false);
+     }},
+    {"AllPointsEqual", [] { return Nurb(3, kKnots, repeated(KxGePoint3d(1, 2, 3), 6), false); }},
+    {"WeightZero",
+     [] {
+         return Nurb(3, kKnots, kWave, Values{1, 0, 1, 1, 0, 1}, false);
+     }},
+    {"WeightNegative",
+     [] {
+         return Nurb(3, kKnots, kWave, Values{1, -2, 1, 1, 1, 1}, false);
+     }},
+    {"WeightNaN",
+     [] {
+         return Nurb(3, kKnots, kWave, Values{1, NAN, 1, 1, 1, 1}, false);
+     }},
+    {"WeightInfinite",
+     [] {
+         return Nurb(3, kKnots, kWave, Values{kInf, 1, 1, 1, 1, 1}, false);
+     }},
+    {"PeriodicOfNoPeriod", [] { return Nurb(3, repeated(1.0, 6), kWave, true); }},
+    {"PeriodicHuge",
+     [] {
+         return Nurb(3, Values{0, 1, 2, 3, 4, 1e300}, kWave, true);
+     }},
+    {"DegreeTooHigh", [] { return Nurb(5, repeated(0.5, 12), kWave, false); }},
+    {"FitNaN",
+     [] {
+         return Nurb(3, waveWith(1, {NAN, 1, 1}), KxGeTol(), false);
+     }},
+    {"FitHuge",
+     [] {
+         return Nurb(waveWith(4, {1e300, 0, 0}), KxGeTol());
+     }},
+    {"FitInfinite",
+     [] {
+         return Nurb(waveWith(4, {kInf, 0, 0}), KxGeTol());
+     }},
+};
+
+// One test for each definition, so that each has the time of a test of its own.
+class DamagedSpline : public testing::TestWithParam<DamagedDefinition> {};
+
+TEST_P(DamagedSpline, EndsEveryQuery) {
+    askEverything(GetParam().make());
+}
+
+INSTANTIATE_TEST_SUITE_P(SplineLimits, DamagedSpline, testing::ValuesIn(kDamagedDefinitions),
+                         [](const testing::TestParamInfo<DamagedDefinition>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Polylines, fit data and grids of damaged numbers answer too, with bounded output.
 TEST(SplineLimits, DamagedVerticesAndGridsEndEveryQuery) {
