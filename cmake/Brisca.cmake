@@ -2,7 +2,12 @@
 
 include(GoogleTest)
 
+# A test that runs longer than this has hung. The sanitizers make code several times slower, so
+# their build allows each test three times as long.
 set(BRISCA_TEST_TIMEOUT_SECONDS 120)
+if(BRISCA_SANITIZE)
+    set(BRISCA_TEST_TIMEOUT_SECONDS 360)
+endif()
 
 # brisca_add_library(<name> [LINK <target>...])
 # A shared library. Its folders give it their sources with brisca_add_sources.
