@@ -1,6 +1,7 @@
 #include "viewengine/bridge/converters/wide_segment.h"
 
 #include <cmath>
+#include <vector>
 
 #include "viewengine/bridge/converters/draw_state.h"
 #include "viewengine/bridge/views/figures.h"
@@ -26,10 +27,38 @@ double sweepOf(const DwgArc& arc) {
     return sweep - kFullTurn * std::floor(sweep / kFullTurn);
 }
 
-Vec3 pointOnArc(const DwgArc& arc, double turned) {
-    const double angle = arc.startAngle + turned;
-    return arc.centre + Vec3{std::cos(angle), std::sin(angle), 0} * arc.radius;
+Vec3 directionAt(double angle) {
+    return {std::cos(angle), std::sin(angle), 0};
 }
+
+/// The directions from an arc's centre to the ends of its chords: the first at its start, the
+/// last at the end of its sweep, and between them one for each whole step. A block draws the same
+/// circles at every reference, so the directions of the last arc are kept for the next.
+class ChordDirections {
+public:
+    const std::vector<Vec3>& of(double startAngle, double sweep, double step, int count) {
+        const bool isKept = startAngle == m_startAngle && sweep == m_sweep && step == m_step &&
+                            count + 1 == static_cast<int>(m_directions.size());
+        if (isKept) return m_directions;
+        m_startAngle = startAngle;
+        m_sweep = sweep;
+        m_step = step;
+        m_directions.resize(count + 1);
+        for (int index = 0; index < count; ++index) {
+            m_directions[index] = directionAt(startAngle + index * step);
+        }
+        m_directions.back() = directionAt(startAngle + sweep);
+        return m_directions;
+    }
+
+private:
+    double m_startAngle = 0;
+    double m_sweep = 0;
+    double m_step = 0;
+    std::vector<Vec3> m_directions;
+};
+
+thread_local ChordDirections t_chordDirections;
 
 void cutCorner(Vec3& corner, const DwgLine2d& edge, const DwgLine2d& cut) {
     if (!edge.isParallelTo(cut)) corner = edge.intersect(cut);
@@ -154,14 +183,17 @@ void DwgWideSegment::drawArc(const DwgArc& arc, double startWidth, double endWid
     const double step = kFullTurn / (resolution == 0 ? kDefaultCircleSegments : resolution);
     const int count = std::max(static_cast<int>(sweep / step + kNegligible), 1);
 
+    // A copy: a symbol of the pattern may draw arcs of its own.
+    const std::vector<Vec3> directions = t_chordDirections.of(arc.startAngle, sweep, step, count);
+    const auto pointAtEnd = [&](int index) { return arc.centre + directions[index] * arc.radius; };
+
     // The last chord also takes what whole steps leave over.
     const auto chordFrom = [&](const Vec3& start, double width, int index) {
         const bool isLast = index + 1 == count;
         const double turned = isLast ? sweep : (index + 1) * step;
         const double widthAtEnd =
             isLast ? endWidth : std::lerp(startWidth, endWidth, turned / sweep);
-        DwgWideSegment chord(m_view, start, pointOnArc(arc, turned), width, widthAtEnd,
-                             m_thickness);
+        DwgWideSegment chord(m_view, start, pointAtEnd(index + 1), width, widthAtEnd, m_thickness);
         chord.m_onArc = true;
         chord.m_pattern = m_pattern;
         return chord;
@@ -176,7 +208,7 @@ void DwgWideSegment::drawArc(const DwgArc& arc, double startWidth, double endWid
         }
     };
 
-    DwgWideSegment chord = chordFrom(pointOnArc(arc, 0), startWidth, 0);
+    DwgWideSegment chord = chordFrom(pointAtEnd(0), startWidth, 0);
     chord.squareStart(arc.centre);
     for (int i = 1; i < count; ++i) {
         DwgWideSegment next = chordFrom(chord.m_end, chord.m_endWidth, i);

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <numbers>
 #include <set>
 #include <vector>
 
@@ -436,6 +437,40 @@ TEST_F(Converters, ACircleIsTurnedIntoThePlaneOfItsExtrusion) {
     }
     EXPECT_NEAR(lowest, 45, 1e-6);
     EXPECT_NEAR(highest, 55, 1e-6);
+}
+
+TEST_F(Converters, EachArcDrawsItsOwnChordsAfterAnotherOfTheSameOrOtherAngles) {
+    // A circle, arcs of other angles, then circles again: each is where its own numbers say.
+    constexpr int kChords = 24;
+    const auto strokes = strokesOf(
+        "0=CIRCLE 8=0 10=20 20=20 30=0 40=5 0=ARC 8=0 10=60 20=60 30=0 40=10 50=30 51=120 "
+        "0=ARC 8=0 10=60 20=60 30=0 40=10 50=210 51=300 "
+        "0=CIRCLE 8=0 10=40 20=40 30=0 40=5 0=CIRCLE 8=0 10=70 20=20 30=0 40=3");
+    struct Figure {
+        double x, y, radius, start, sweep;
+        int chords;
+    };
+    const double quarterTurn = std::numbers::pi / 2;
+    const Figure figures[] = {{20, 20, 5, 0, 4 * quarterTurn, kChords},
+                              {60, 60, 10, quarterTurn / 3, quarterTurn, kChords / 4},
+                              {60, 60, 10, 7 * quarterTurn / 3, quarterTurn, kChords / 4},
+                              {40, 40, 5, 0, 4 * quarterTurn, kChords},
+                              {70, 20, 3, 0, 4 * quarterTurn, kChords}};
+    std::size_t next = 0;
+    for (const Figure& figure : figures) {
+        SCOPED_TRACE(figure.x);
+        ASSERT_LE(next + figure.chords, strokes.size());
+        for (int chord = 0; chord < figure.chords; ++chord) {
+            const double from = figure.start + figure.sweep * chord / figure.chords;
+            const double to = figure.start + figure.sweep * (chord + 1) / figure.chords;
+            const Stroke& stroke = strokes[next++];
+            expectAt(stroke.from, figure.x + figure.radius * std::cos(from),
+                     figure.y + figure.radius * std::sin(from));
+            expectAt(stroke.to, figure.x + figure.radius * std::cos(to),
+                     figure.y + figure.radius * std::sin(to));
+        }
+    }
+    EXPECT_EQ(next, strokes.size());
 }
 
 TEST_F(Converters, AClosedPolylineThatRepeatsItsFirstPointIsClosedOnce) {
