@@ -186,6 +186,11 @@ void DwgWideSegment::drawArc(const DwgArc& arc, double startWidth, double endWid
     // A copy: a symbol of the pattern may draw arcs of its own.
     const std::vector<Vec3> directions = t_chordDirections.of(arc.startAngle, sweep, step, count);
     const auto pointAtEnd = [&](int index) { return arc.centre + directions[index] * arc.radius; };
+    const bool isDashed = m_pattern.suits(sweep * arc.radius);
+    if (startWidth == 0 && endWidth == 0 && !isDashed) {
+        drawThinChords(arc, directions);
+        return;
+    }
 
     // The last chord also takes what whole steps leave over.
     const auto chordFrom = [&](const Vec3& start, double width, int index) {
@@ -198,7 +203,6 @@ void DwgWideSegment::drawArc(const DwgArc& arc, double startWidth, double endWid
         chord.m_pattern = m_pattern;
         return chord;
     };
-    const bool isDashed = m_pattern.suits(sweep * arc.radius);
     DashPhase phase = isDashed ? m_pattern.startPhase() : DashPhase{};
     const auto drawChord = [&](const DwgWideSegment& chord) {
         if (isDashed && chord.m_length > 0 && m_pattern.suits(chord.m_length)) {
@@ -218,6 +222,17 @@ void DwgWideSegment::drawArc(const DwgArc& arc, double startWidth, double endWid
     }
     chord.squareEnd(arc.centre);
     drawChord(chord);
+}
+
+void DwgWideSegment::drawThinChords(const DwgArc& arc, const std::vector<Vec3>& directions) const {
+    // Each chord lies at the height of its start, as a segment does.
+    Vec3 start = arc.centre + directions.front() * arc.radius;
+    for (std::size_t index = 1; index < directions.size(); ++index) {
+        const Vec3 end = arc.centre + directions[index] * arc.radius;
+        const Vec3 levelEnd{end.x, end.y, start.z};
+        dwg13CaptureLine(m_view, start, levelEnd, m_thickness, true);
+        start = levelEnd;
+    }
 }
 
 void DwgWideSegment::drawDash(double from, double to) const {

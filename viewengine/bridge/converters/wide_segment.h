@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "viewengine/bridge/converters/dash_pattern.h"
 #include "viewengine/bridge/converters/line_2d.h"
 
@@ -40,6 +42,9 @@ private:
     void drawPlain() const;
     void drawBulge() const;
     void drawArc(const DwgArc& arc, double startWidth, double endWidth) const;
+    /// Without widths or a pattern, a chord is a line from the end of the one before. The
+    /// directions are those of the chords' ends, from the centre.
+    void drawThinChords(const DwgArc& arc, const std::vector<Vec3>& directions) const;
     void drawDash(double from, double to) const override;
     void drawSymbol(const Ltype13Dash& element, double at) const override;
 
