@@ -6,6 +6,7 @@
 #include "viewengine/include/entity_record.h"
 #include "viewengine/include/view.h"
 
+class DwgRasterImageConverter;
 class KxDbEntity;
 
 /// Turns one open entity of a database into an engine record, and draws that.
@@ -25,6 +26,8 @@ public:
     virtual void setCommonProperties();
     /// An answer other than 0 ends the walk.
     virtual int draw() = 0;
+    /// Only a raster image's converter is one: it closes its entity itself.
+    virtual DwgRasterImageConverter* asRasterImage() { return nullptr; }
 
     const DwgEntRecord& record() const { return m_record; }
     /// DWG_ENT_INSERT for a block reference, else -1.

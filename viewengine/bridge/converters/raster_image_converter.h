@@ -48,6 +48,7 @@ public:
     ~DwgRasterImageConverter() override;
 
     int draw() override;
+    DwgRasterImageConverter* asRasterImage() override { return this; }
 
     void addRef() override;
     void release() override;

@@ -164,7 +164,7 @@ int drawEntity(ViewRecord& view, KxDbObjectId id, bool paperSpace) {
     DwgEntConverter* made = dwg13EntConverterNew(&view, entity.get());
     if (!made) return DWG_OK;
     // A raster image's converter closes its entity, and may outlive this draw in a display list.
-    auto* raster = dynamic_cast<DwgRasterImageConverter*>(made);
+    DwgRasterImageConverter* raster = made->asRasterImage();
     const std::unique_ptr<DwgEntConverter> owned(raster ? nullptr : made);
     if (raster) entity.release();
     const CountedRasterConverter counted(raster);
