@@ -1,5 +1,6 @@
 #include "viewengine/bridge/converters/wide_segment.h"
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -31,31 +32,46 @@ Vec3 directionAt(double angle) {
     return {std::cos(angle), std::sin(angle), 0};
 }
 
+/// How many arcs' directions are kept: the circles of the blocks take turns with other arcs.
+constexpr std::size_t kKeptArcs = 4;
+
 /// The directions from an arc's centre to the ends of its chords: the first at its start, the
 /// last at the end of its sweep, and between them one for each whole step. A block draws the same
-/// circles at every reference, so the directions of the last arc are kept for the next.
+/// circles at every reference, so the directions of the last few arcs are kept for the next.
 class ChordDirections {
 public:
     const std::vector<Vec3>& of(double startAngle, double sweep, double step, int count) {
-        const bool isKept = startAngle == m_startAngle && sweep == m_sweep && step == m_step &&
-                            count + 1 == static_cast<int>(m_directions.size());
-        if (isKept) return m_directions;
-        m_startAngle = startAngle;
-        m_sweep = sweep;
-        m_step = step;
-        m_directions.resize(count + 1);
-        for (int index = 0; index < count; ++index) {
-            m_directions[index] = directionAt(startAngle + index * step);
+        for (const Arc& arc : m_arcs) {
+            if (arc.isOf(startAngle, sweep, step, count)) return arc.directions;
         }
-        m_directions.back() = directionAt(startAngle + sweep);
-        return m_directions;
+        Arc& arc = m_arcs[m_nextReplaced];
+        m_nextReplaced = (m_nextReplaced + 1) % kKeptArcs;
+        arc.startAngle = startAngle;
+        arc.sweep = sweep;
+        arc.step = step;
+        arc.directions.resize(count + 1);
+        for (int index = 0; index < count; ++index) {
+            arc.directions[index] = directionAt(startAngle + index * step);
+        }
+        arc.directions.back() = directionAt(startAngle + sweep);
+        return arc.directions;
     }
 
 private:
-    double m_startAngle = 0;
-    double m_sweep = 0;
-    double m_step = 0;
-    std::vector<Vec3> m_directions;
+    struct Arc {
+        double startAngle = 0;
+        double sweep = 0;
+        double step = 0;
+        std::vector<Vec3> directions;
+
+        bool isOf(double otherStart, double otherSweep, double otherStep, int count) const {
+            return otherStart == startAngle && otherSweep == sweep && otherStep == step &&
+                   count + 1 == static_cast<int>(directions.size());
+        }
+    };
+
+    std::array<Arc, kKeptArcs> m_arcs;
+    std::size_t m_nextReplaced = 0;
 };
 
 thread_local ChordDirections t_chordDirections;
