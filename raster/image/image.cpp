@@ -304,6 +304,29 @@ std::int32_t LmImgRep::isTileInMemory(const LmSize& tileIndex) const {
     return tile && tile->isInMemory();
 }
 
+bool LmImgRep::hasFailedRead(const LmRect& area) const {
+    const LmRect whole{0, 0, m_size.width - 1, m_size.height - 1};
+    const LmRect met = area.normalized().intersected(whole);
+    if (met.isEmpty()) return false;
+    const auto meetsArea = [&met](const LmTile* tile) {
+        return tile && tile->x0() <= met.x1 && tile->x1() >= met.x0 && tile->y0() <= met.y1 &&
+               tile->y1() >= met.y0;
+    };
+    const auto gridFailed = [&meetsArea](const LmTileGrid* grid) {
+        if (!grid) return false;
+        for (std::int32_t index = 0; index < grid->tileCount(); ++index) {
+            const LmTile* tile = grid->tileAt(index);
+            if (meetsArea(tile) && tile->readFailed()) return true;
+        }
+        return false;
+    };
+    if (!m_tiled) return gridFailed(m_grid);
+    for (std::int32_t plane = 0; plane < m_tiled->planeCount(); ++plane) {
+        if (gridFailed(m_tiled->grid(plane))) return true;
+    }
+    return false;
+}
+
 void LmImgRep::tileOrigin(const LmSize& tileIndex, LmSize& position) const {
     position = {m_tileSize.width * tileIndex.x(), m_tileSize.height * tileIndex.y()};
 }

@@ -105,6 +105,9 @@ public:
                                    std::int32_t copyOnWrite);
     void unlockTile(const LmSize& tileIndex);
     std::int32_t isTileInMemory(const LmSize& tileIndex) const;
+    /// Whether a tile of any plane that meets `area` could not be read from its source, so that
+    /// its pixels there are zeros in place of the picture.
+    bool hasFailedRead(const LmRect& area) const;
     void tileOrigin(const LmSize& tileIndex, LmSize& position) const;
     void tileIndexOf(const LmSize& position, LmSize* offsetInTile, LmSize& tileIndex) const;
     void discardTile(const LmSize& tileIndex);

@@ -13,6 +13,8 @@
 #include "raster/image/image.h"
 #include "raster/image/instance.h"
 #include "raster/image/page_source.h"
+#include "raster/image/tile.h"
+#include "raster/image/tile_grid.h"
 
 namespace {
 
@@ -34,6 +36,18 @@ bool readsPages(const LmFileDesc& file) {
     return file.isOpen() && file.pageReader();
 }
 
+/// The tiles of the copy that hold rows `first` … `last` keep the failure of reading them.
+void markFailedRows(LmTiledRep& tiled, int32_t first, int32_t last) {
+    for (int32_t plane = 0; plane < tiled.planeCount(); ++plane) {
+        const LmTileGrid* grid = tiled.grid(plane);
+        if (!grid) continue;
+        for (int32_t index = 0; index < grid->tileCount(); ++index) {
+            LmTile* tile = grid->tileAt(index);
+            if (tile && tile->y0() <= last && tile->y1() >= first) tile->markReadFailed();
+        }
+    }
+}
+
 /// An in-memory copy of the file's first page with tiles of `tileSize`.
 bool copyPage(LmImgRep& image, LmFileDesc& file, const LmSize& tileSize) {
     std::unique_ptr<Lmf> reader(file.makeFilter(lmSizeFull));
@@ -50,6 +64,9 @@ bool copyPage(LmImgRep& image, LmFileDesc& file, const LmSize& tileSize) {
     // as an image over the file does, so that it reads upright and has the page's shown size.
     const LmPageSource* page = file.pageReader();
     if (page) tiled->setOrientation(page->orientation());
+    if (page && page->firstFailedRow() <= page->lastFailedRow()) {
+        markFailedRows(*tiled, page->firstFailedRow(), page->lastFailedRow());
+    }
     image.setTiledRep(tiled);
     return true;
 }

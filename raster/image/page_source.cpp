@@ -544,16 +544,28 @@ void LmPageSource::readNextRow(uint8_t* row) {
         if (m_columns.empty()) makeColumnReaders();
         if (m_rowsLeftInStrip == 0 && !readNextStrips()) reportReadError();
         copyColumns(row);
+        if (m_stripFailed) noteFailedRow(m_rowsRead);
         --m_rowsLeftInStrip;
     } else {
         if (!m_channel->readRow(imageRowToStored(m_rowsRead), row, m_rowBytes)) {
             std::memset(row, 0, m_rowBytes);
             reportReadError();
+            noteFailedRow(m_rowsRead);
         }
         m_converter.convert(row, m_width);
     }
     ++m_rowsRead;
     if (m_rowsRead == m_height) m_columns.clear();
+}
+
+void LmPageSource::noteFailedRow(int32_t row) {
+    if (m_firstFailedRow > m_lastFailedRow) {
+        m_firstFailedRow = row;
+        m_lastFailedRow = row;
+        return;
+    }
+    m_firstFailedRow = std::min(m_firstFailedRow, row);
+    m_lastFailedRow = std::max(m_lastFailedRow, row);
 }
 
 bool LmPageSource::readStrip(int32_t number, uint8_t* buffer, int64_t capacity) {

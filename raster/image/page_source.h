@@ -99,8 +99,14 @@ public:
     void restartRows();
     /// Called as the page's filter goes.
     void filterDeleted();
+    /// The rows, from the top, that the page's filter gave as zeros because they could not be
+    /// read; first above last when every row read whole.
+    int32_t firstFailedRow() const { return m_firstFailedRow; }
+    int32_t lastFailedRow() const { return m_lastFailedRow; }
 
 private:
+    void noteFailedRow(int32_t row);
+
     struct ColumnReader;
     struct PageTags;
 
@@ -161,4 +167,6 @@ private:
     int32_t m_photometric = 1;
     bool m_invert = false;
     bool m_stripFailed = false;
+    int32_t m_firstFailedRow = 0;
+    int32_t m_lastFailedRow = -1;
 };

@@ -246,8 +246,10 @@ std::uint8_t* LmTile::lockForRead() {
         unlock();
         return nullptr;
     }
-    // Pixels that cannot be had read as zeros; the failure has been reported.
-    if (!fillRaw(from)) std::memset(m_raw, 0, m_header->tileBytes);
+    // Pixels that cannot be had read as zeros; the failure has been reported, and the tile keeps
+    // it so that whoever draws from it can tell a blank from a picture.
+    m_readFailed = !fillRaw(from);
+    if (m_readFailed) std::memset(m_raw, 0, m_header->tileBytes);
     return m_raw;
 }
 
@@ -260,6 +262,8 @@ std::uint8_t* LmTile::lockForWrite(bool discard) {
             return nullptr;
         }
         pixels = m_raw;
+        // The writer gives every pixel: none is left of what could not be read.
+        m_readFailed = false;
     } else {
         pixels = lockForRead();
         if (!pixels) return nullptr;
@@ -278,6 +282,7 @@ void LmTile::unlock() {
 
 void LmTile::setConstant(std::uint32_t value) {
     m_fillValue = value;
+    m_readFailed = false;
     forgetOutsideCopies();
     if (m_lockCount > 0 && m_raw) {
         expandConstant();
@@ -290,6 +295,7 @@ void LmTile::setConstant(std::uint32_t value) {
 
 void LmTile::discard() {
     if (m_lockCount == 0) releaseRaw();
+    m_readFailed = false;
     forgetOutsideCopies();
     m_constant = false;
     updateFreeable();
@@ -405,7 +411,10 @@ LmTile* LmTile::copyForWriting(bool withContents) {
     if (original == kEmpty) return copy;
     m_busy = true;
     std::uint8_t* source = lockForRead();
-    if (source && copy->allocateRaw()) std::memcpy(copy->m_raw, source, m_header->tileBytes);
+    if (source && copy->allocateRaw()) {
+        std::memcpy(copy->m_raw, source, m_header->tileBytes);
+        copy->m_readFailed = m_readFailed;
+    }
     if (source) unlock();
     m_busy = false;
     updateFreeable();

@@ -100,6 +100,11 @@ public:
     /// Gives up memory by the page-out rule.
     void pageOut(Mode mode, bool force);
     bool isInMemory() const { return m_raw != nullptr; }
+    /// The last read of the tile's pixels failed: its raw buffer holds zeros in their place. Stays
+    /// set until the pixels are read again whole or written.
+    bool readFailed() const { return m_readFailed; }
+    /// A copy made from a reading that could not read all of the tile's pixels.
+    void markReadFailed() { m_readFailed = true; }
     State state() const;
     /// The tile's part of `LmLibrary::memoryStatistic`.
     std::uint64_t statistic(std::int32_t code) const;
@@ -182,4 +187,5 @@ private:
     bool m_inCheckpoint = false;
     std::int32_t m_lockCount = 0;
     std::int32_t m_accessCount = 0;
+    bool m_readFailed = false;
 };

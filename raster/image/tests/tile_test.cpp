@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 
 #include <filesystem>
 #include <memory>
@@ -329,10 +330,13 @@ TEST_F(CheckpointedTiles, BitonalTilesAreCompressedBeforeTheyArePaged) {
     noise->unlock();
 }
 
-/// A page of 8-bit tiles whose bytes are their tile number plus the byte's offset.
+/// A page of 8-bit tiles whose bytes are their tile number plus the byte's offset. The tile
+/// `failing` names, while it is non-negative, cannot be read (a file cut short).
 class CountingPage : public LmTileSource {
 public:
-    explicit CountingPage(int& reads) : m_reads(reads) {}
+    explicit CountingPage(int& reads, const int& failing = kNoFailure)
+        : m_reads(reads), m_failing(failing) {}
+    static constexpr int kNoFailure = -1;
 
     bool tileLayout(std::int32_t, std::int32_t, LmTileLayout& layout) override {
         layout = {256, 100, 128, 64, 2, 2, LmTileGrid::kLayoutTiles, 8};
@@ -345,6 +349,10 @@ public:
     bool readTile(std::int32_t, std::int32_t, std::int32_t number, std::uint8_t* into,
                   std::size_t bytes) override {
         ++m_reads;
+        if (number == m_failing) {
+            std::memset(into, 0xAB, bytes / 2);
+            return false;
+        }
         for (std::size_t b = 0; b < bytes; ++b) into[b] = static_cast<std::uint8_t>(number + b);
         return true;
     }
@@ -352,7 +360,54 @@ public:
 
 private:
     int& m_reads;
+    const int& m_failing;
 };
+
+TEST_F(CheckpointedTiles, ATileThatCouldNotBeReadKeepsItsFailureUntilReadWholeOrWritten) {
+    int reads = 0;
+    int failing = 3;
+    GridPointer grid(
+        lmNewTileSourceGrid(nullptr, std::make_unique<CountingPage>(reads, failing), 0, 0));
+    ASSERT_NE(grid, nullptr);
+    LmTile* cut = grid->tile(1, 1);
+    LmTile* sound = grid->tile(0, 1);
+
+    const std::uint8_t* pixels = cut->lockForRead();
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_TRUE(cut->readFailed());
+    EXPECT_EQ(pixels[0], 0);
+    cut->unlock();
+    EXPECT_EQ(sound->lockForRead()[0], 2);
+    EXPECT_FALSE(sound->readFailed());
+    sound->unlock();
+
+    // Kept through a page-out, the failure is found again by the next read of the file.
+    lmRep->freeMemory(0, 0);
+    EXPECT_TRUE(cut->readFailed());
+    cut->lockForRead();
+    EXPECT_TRUE(cut->readFailed());
+    cut->unlock();
+
+    // A write that keeps the blank keeps the failure; one that gives every pixel ends it.
+    cut->lockForWrite(false)[0] = 7;
+    cut->unlock();
+    EXPECT_TRUE(cut->readFailed());
+    cut->lockForWrite(true);
+    cut->unlock();
+    EXPECT_FALSE(cut->readFailed());
+
+    // Once the file reads whole, so does the tile.
+    LmTile* other = grid->tile(1, 0);
+    failing = 1;
+    other->lockForRead();
+    other->unlock();
+    EXPECT_TRUE(other->readFailed());
+    failing = CountingPage::kNoFailure;
+    lmRep->freeMemory(0, 0);
+    EXPECT_EQ(other->lockForRead()[0], 1);
+    EXPECT_FALSE(other->readFailed());
+    other->unlock();
+}
 
 TEST_F(CheckpointedTiles, TilesOfTheSourceFileAreDroppedAndReadAgain) {
     int reads = 0;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "raster/filters/filter.h"
+#include "raster/filters/read_context.h"
 #include "raster/image/file_descriptor.h"
 #include "raster/image/image.h"
 #include "raster/image/page_source.h"
@@ -404,6 +405,88 @@ TEST(TiffFiles, ACutStripEndsWithAnErrorAndZeros) {
     ASSERT_TRUE(opened);
     EXPECT_FALSE(session.takeReports().empty());
     EXPECT_EQ(ours.rows.back(), std::vector<uint8_t>(ours.rows.back().size(), 0));
+}
+
+/// A gray, uncompressed TIFF in strips of `stripRows` rows, with its directory before the pixels,
+/// so that cutting the file short keeps the directory and loses the last strips.
+std::string writeGrayDirectoryFirst(const ScratchFolder& folder, uint16_t width, uint16_t height,
+                                    uint16_t stripRows) {
+    const uint32_t strips = (height + stripRows - 1u) / stripRows;
+    const uint32_t stripBytes = uint32_t{width} * stripRows;
+    constexpr uint16_t kEntries = 8;
+    constexpr uint32_t kDirectoryAt = 8;
+    const uint32_t offsetsAt = kDirectoryAt + 2 + kEntries * 12 + 4;
+    const uint32_t countsAt = offsetsAt + 4u * strips;
+    const uint32_t pixelsAt = countsAt + 4u * strips;
+    std::string bytes("II*\0", 4);
+    const auto put16 = [&bytes](uint32_t value) {
+        bytes.push_back(static_cast<char>(value & 0xFF));
+        bytes.push_back(static_cast<char>((value >> 8) & 0xFF));
+    };
+    const auto put32 = [&put16](uint32_t value) {
+        put16(value & 0xFFFF);
+        put16(value >> 16);
+    };
+    const auto entry = [&](uint16_t tag, uint16_t type, uint32_t count, uint32_t value) {
+        put16(tag);
+        put16(type);
+        put32(count);
+        put32(value);
+    };
+    constexpr uint16_t kShort = 3;
+    constexpr uint16_t kLong = 4;
+    put32(kDirectoryAt);
+    put16(kEntries);
+    entry(TIFFTAG_IMAGEWIDTH, kShort, 1, width);
+    entry(TIFFTAG_IMAGELENGTH, kShort, 1, height);
+    entry(TIFFTAG_BITSPERSAMPLE, kShort, 1, 8);
+    entry(TIFFTAG_COMPRESSION, kShort, 1, COMPRESSION_NONE);
+    entry(TIFFTAG_PHOTOMETRIC, kShort, 1, PHOTOMETRIC_MINISBLACK);
+    entry(TIFFTAG_STRIPOFFSETS, kLong, strips, offsetsAt);
+    entry(TIFFTAG_ROWSPERSTRIP, kShort, 1, stripRows);
+    entry(TIFFTAG_STRIPBYTECOUNTS, kLong, strips, countsAt);
+    put32(0);
+    for (uint32_t strip = 0; strip < strips; ++strip) put32(pixelsAt + strip * stripBytes);
+    for (uint32_t strip = 0; strip < strips; ++strip) put32(stripBytes);
+    for (uint32_t row = 0; row < height; ++row) bytes.append(width, static_cast<char>(0x80 + row));
+    const std::string path = folder.file("first.tif");
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+TEST(TiffFiles, AnImageOfACutFileKeepsTheFailureOfTheTilesItCouldNotRead) {
+    // Strips that the image takes as its tiles, and strips too wide for that, which it copies.
+    const struct {
+        uint16_t width;
+        bool fileBacked;
+    } cases[] = {{64, true}, {128, false}};
+    constexpr uint16_t kHeight = 64;
+    constexpr uint16_t kStripRows = 16;
+    for (const auto& shape : cases) {
+        RasterSession session;
+        ScratchFolder folder;
+        const std::string path = writeGrayDirectoryFirst(folder, shape.width, kHeight, kStripRows);
+        const auto lowerHalf = static_cast<uintmax_t>(shape.width) * kHeight / 2;
+        std::filesystem::resize_file(path, std::filesystem::file_size(path) - lowerHalf);
+        std::unique_ptr<LmFileDesc> descriptor(
+            lmFileDescConstructor2(path.c_str(), nullptr, kLmModeRead));
+        ASSERT_TRUE(descriptor && descriptor->isOpen());
+        LmImg image(lmImgRepConstructor7(*descriptor, 0, lmSizeAny));
+        ASSERT_TRUE(image.isValid());
+        EXPECT_EQ(image->isFileBacked(), shape.fileBacked) << shape.width;
+        const int32_t right = shape.width - 1;
+        const std::unique_ptr<Lmf> reader(image->newReader(lmSizeFull, lmOffsetOrigin, 0, -1));
+        ASSERT_TRUE(reader);
+        for (int32_t row = 0; row < kHeight; ++row) reader->getNextRow();
+        EXPECT_TRUE(image->hasFailedRead({0, 0, right, kHeight - 1})) << shape.width;
+        EXPECT_TRUE(image->hasFailedRead({0, kHeight - 1, right, kHeight - 1})) << shape.width;
+        // A copy's tiles are its own, and may hold sound rows beside the lost ones.
+        if (shape.fileBacked) {
+            EXPECT_FALSE(image->hasFailedRead({0, 0, right, kHeight / 2 - 1}));
+        }
+        EXPECT_FALSE(image->hasFailedRead({shape.width, 0, shape.width + 5, 5})) << shape.width;
+        EXPECT_FALSE(session.takeReports().empty()) << shape.width;
+    }
 }
 
 }  // namespace
