@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include "geometry/curves/clip_boundary.h"
@@ -41,6 +42,9 @@ constexpr int kLevels = 256;
 constexpr std::int32_t kAllBands = -1;
 constexpr int kBytesPerPixel = 4;
 constexpr int kPackedBytesPerPixel = 3;
+constexpr double kHalfPixel = 0.5;
+/// How far beyond a buffer's own pixels the best-quality resampling reads.
+constexpr double kFilterReach = 2;
 
 std::size_t roundUp4(std::size_t value) {
     return (value + 3) / 4 * 4;
@@ -608,7 +612,17 @@ Ozra::ErrorStatus ScanLineMaker::run(KxGePoint2dArray* clipPoints) {
     if (clipPoints != nullptr && !clipToBuffer(*clipPoints)) return Ozra::eInvalidInput;
     const Path path = pathOfRequest();
     if (path == Path::kUnsupported) return Ozra::eInvalidInput;
+    const LmRect imageArea = imageAreaOfBuffer();
     chooseSource();
+    const Ozra::ErrorStatus status = makeByPath(path);
+    if (status != Ozra::eOk) return status;
+    // Pixels that could not be read from the image file came out as zeros: a blank in place of
+    // the picture is no answer.
+    if ((*m_definition.m_image)->hasFailedRead(imageArea)) return Ozra::eFileAccessErr;
+    return Ozra::eOk;
+}
+
+Ozra::ErrorStatus ScanLineMaker::makeByPath(Path path) {
     switch (path) {
         case Path::kBitonal:
             return makeBitonal();
@@ -617,6 +631,34 @@ Ozra::ErrorStatus ScanLineMaker::run(KxGePoint2dArray* clipPoints) {
         default:
             return makeTrueColor();
     }
+}
+
+LmRect ScanLineMaker::imageAreaOfBuffer() const {
+    const KxGeMatrix2d bufferToImage = m_transform.inverse();
+    const double right = m_width - kHalfPixel;
+    const double bottom = m_height - kHalfPixel;
+    const KxGePoint2d corners[] = {
+        {-kHalfPixel, -kHalfPixel}, {right, -kHalfPixel}, {-kHalfPixel, bottom}, {right, bottom}};
+    double minX = std::numeric_limits<double>::max();
+    double minY = minX;
+    double maxX = std::numeric_limits<double>::lowest();
+    double maxY = maxX;
+    for (const KxGePoint2d& corner : corners) {
+        const KxGePoint2d inImage = bufferToImage * corner;
+        minX = std::min(minX, inImage.x);
+        minY = std::min(minY, inImage.y);
+        maxX = std::max(maxX, inImage.x);
+        maxY = std::max(maxY, inImage.y);
+    }
+    // The filters read a few pixels beyond the buffer's own to interpolate its edges.
+    const LmSize size = (*m_definition.m_image)->size();
+    const auto toPixel = [](double value, std::int32_t extent) {
+        const double clamped = std::clamp(value, -1.0, static_cast<double>(extent) + 1);
+        return static_cast<std::int32_t>(std::floor(clamped));
+    };
+    return {toPixel(minX - kFilterReach, size.width), toPixel(minY - kFilterReach, size.height),
+            toPixel(maxX + kFilterReach + 1, size.width),
+            toPixel(maxY + kFilterReach + 1, size.height)};
 }
 
 ScanLineMaker::~ScanLineMaker() {

@@ -10,6 +10,7 @@
 #include "geometry/foundation/error_status.h"
 #include "geometry/foundation/matrix2d.h"
 #include "raster/filters/polygon.h"
+#include "raster/filters/read_context.h"
 #include "raster/image/color_space.h"
 #include "raster/image/image.h"
 
@@ -48,6 +49,10 @@ private:
     bool clipToBuffer(KxGePoint2dArray& points);
     Path pathOfRequest() const;
     void chooseSource();
+    Ozra::ErrorStatus makeByPath(Path path);
+    /// The pixels of the full image that the buffer shows, with what the filters read around
+    /// them.
+    LmRect imageAreaOfBuffer() const;
     bool allocateBuffer(std::size_t rowBytes, std::size_t allocatedRowBytes);
 
     Ozra::ErrorStatus makeBitonal();

@@ -138,3 +138,35 @@ TEST_F(DamagedImage, ClipBoundaryOfAMillionEdgesAcrossEveryRowIsFilled) {
     const KxGiSentScanLines sent = askAndFree(wholeImage(1, kGiImageRGBA, 0));
     EXPECT_EQ(sent.failed, 0);
 }
+
+TEST_F(DamagedImage, LinesFromAPartOfTheFileThatCouldNotBeReadAreAFailure) {
+    // Four strips of sixteen rows; the last one lies beyond the end of the file.
+    constexpr int kSide = 64;
+    const std::string path = m_folder.file("cut.tif");
+    ASSERT_TRUE(writeTiff(path, fourColourPicture(kSide, kSide)));
+    ASSERT_TRUE(cutStripsShort(path, 3));
+    m_size = KxGeVector2d(kSide, kSide);
+    m_definitionId = addDefinition("CUT", m_size);
+    {
+        const KxDbOpened<KxDbRasterImageDef> definition(m_definitionId, KxDb::kForWrite);
+        ASSERT_EQ(definition->setActiveFileName(path.c_str()), Ozra::eOk);
+        ASSERT_EQ(definition->load(), Ozra::eOk);
+    }
+    m_imageId = addImage(m_definitionId, {kSide, 0, 0}, {0, kSide, 0});
+
+    // The upper half reads whole, and a request for it is answered as before.
+    KxGiRequestScanLines upperHalf = wholeImage(1, kGiImageRGBA, 0);
+    upperHalf.y1 = kSide / 2 - 1;
+    upperHalf.lowerLeft = KxGePoint2d(0, kSide / 2);
+    const KxGiSentScanLines sound = askAndFree(upperHalf);
+    EXPECT_NE(sound.buffer, nullptr);
+    EXPECT_EQ(sound.failed, 0);
+
+    const KxGiSentScanLines whole = askAndFree(wholeImage(1, kGiImageRGBA, 0));
+    EXPECT_EQ(whole.buffer, nullptr);
+    EXPECT_EQ(whole.failed, 1);
+    EXPECT_EQ(whole.userBreak, 0);
+    // Asked again, the lines still come from the tile that could not be read.
+    EXPECT_EQ(askAndFree(wholeImage(1, kGiImageRGBA, 0)).failed, 1);
+    EXPECT_EQ(askAndFree(upperHalf).failed, 0);
+}

@@ -4,6 +4,7 @@
 #include <tiffio.h>
 
 #include <cstdint>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -143,6 +144,44 @@ inline bool writeTiff(const std::string& path, const RgbPicture& picture,
     }
     TIFFClose(tiff);
     return written;
+}
+
+/// Points the strips of a little-endian TIFF from `firstStrip` on past the end of its file, as
+/// when the file was cut short after its directory was written. False when the file is not such
+/// a TIFF or has no such strip.
+inline bool cutStripsShort(const std::string& path, uint32_t firstStrip) {
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    const auto read32 = [&file](uint64_t at) {
+        uint8_t bytes[4] = {};
+        file.seekg(static_cast<std::streamoff>(at));
+        file.read(reinterpret_cast<char*>(bytes), sizeof bytes);
+        return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 |
+               uint32_t{bytes[3]} << 24;
+    };
+    const auto read16 = [&read32](uint64_t at) { return read32(at) & 0xFFFF; };
+    constexpr uint32_t kEntryBytes = 12;
+    constexpr uint32_t kLongType = 4;
+    file.seekg(0, std::ios::end);
+    const auto size = static_cast<uint32_t>(file.tellg());
+    const uint32_t directory = read32(4);
+    const uint32_t entries = read16(directory);
+    for (uint32_t entry = 0; entry < entries; ++entry) {
+        const uint64_t at = directory + 2 + uint64_t{entry} * kEntryBytes;
+        if (read16(at) != TIFFTAG_STRIPOFFSETS) continue;
+        const uint32_t count = read32(at + 4);
+        if (read16(at + 2) != kLongType || count <= 1 || firstStrip >= count) return false;
+        const uint32_t offsets = read32(at + 8);
+        for (uint32_t strip = firstStrip; strip < count; ++strip) {
+            const uint32_t beyond = size + strip;
+            const char bytes[4] = {
+                static_cast<char>(beyond & 0xFF), static_cast<char>((beyond >> 8) & 0xFF),
+                static_cast<char>((beyond >> 16) & 0xFF), static_cast<char>(beyond >> 24)};
+            file.seekp(static_cast<std::streamoff>(offsets + 4 * strip));
+            file.write(bytes, sizeof bytes);
+        }
+        return file.good();
+    }
+    return false;
 }
 
 inline bool writePng(const std::string& path, const RgbPicture& picture) {
