@@ -45,12 +45,18 @@ if(BRISCA_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
-# Every library is instrumented for coverage; only the fuzz targets link libFuzzer's main. Clang
-# links the sanitizers' run time into programs only, so their libraries leave its symbols open.
+# Every library is instrumented for coverage; only the fuzz targets link libFuzzer's main. The
+# sanitizers' run time is a shared library here, which programs and libraries alike name, so that
+# a library's link finds its symbols and the strict link holds in this preset too.
 if(BRISCA_FUZZ)
     add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
                         -fno-omit-frame-pointer)
-    add_link_options(-fsanitize=address,undefined)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-runtime-dir
+                    OUTPUT_VARIABLE BRISCA_SANITIZER_RUNTIME_DIR OUTPUT_STRIP_TRAILING_WHITESPACE)
+    # The address sanitizer's library must come first among a program's libraries.
+    add_link_options(${BRISCA_SANITIZER_RUNTIME_DIR}/libclang_rt.asan-${CMAKE_SYSTEM_PROCESSOR}.so
+                     -fsanitize=address,undefined -shared-libsan
+                     LINKER:-rpath,${BRISCA_SANITIZER_RUNTIME_DIR})
 endif()
 
 if(BRISCA_STRICT_LINK)
