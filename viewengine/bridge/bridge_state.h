@@ -27,6 +27,9 @@ struct BridgeState {
     /// What the abort handler answered when it asked for a draw to end; 0 while it has not. Only
     /// that ends a walk: an entity that fails to draw leaves the others to be drawn.
     int abortAnswer = 0;
+    /// The file of the first image of this draw whose pixels could not all be read; empty while
+    /// every image drew whole.
+    std::string unreadImage;
     /// Whoever loads a module for the bridge leaves here how to stop and unload it at dwg13Term.
     std::vector<std::function<void()>> moduleUnloaders;
 };

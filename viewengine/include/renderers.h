@@ -76,7 +76,12 @@ int viewQuadLines(ViewRecord* view, Vec2 first, Vec2 second, Vec2 third, Vec2 fo
 
 // The bridge's renderers.
 
+/// Answers DWG_ERR_READ when everything else drew but an image's pixels could not all be read
+/// from its file; `viewDwg13UnreadImage` then names the file.
 int viewDwg13Draw(ViewRecord* view);
+/// The file of the first image of the last `viewDwg13Draw` whose pixels could not all be read;
+/// empty when there was none.
+const char* viewDwg13UnreadImage();
 int viewDwg13EntDraw(ViewRecord* view, DwgEntId id, int flags);
 int viewDwg13BlockDrawByName(ViewRecord* view, const char* name);
 int viewMlineDraw(ViewRecord* view, DwgEntRecord* record);

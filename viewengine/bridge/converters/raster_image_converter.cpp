@@ -254,14 +254,15 @@ int DwgRasterImageConverter::draw() {
     int answer = DWG_OK;
     if (shouldDrawPixels(pixels)) answer = drawStrips(pixels);
     m_drawn = true;
-    if (answer != DWG_OK) return answer;
+    // Pixels that could not be read leave the frame and the rest of the drawing to be drawn.
+    if (answer != DWG_OK && answer != DWG_ERR_READ) return answer;
 
     dev->ops.end(dev);
     dev->ops.begin(dev);
     if (frame == KxDbRasterVariables::kFrameAbove) drawFrame();
     dev->lastEntityType = static_cast<uint8_t>(m_record.header.type);
     if (dev->ops.endEntity) dev->ops.endEntity(dev);
-    return DWG_OK;
+    return answer;
 }
 
 void DwgRasterImageConverter::doOnceWork() {
@@ -312,7 +313,10 @@ void DwgRasterImageConverter::resolveImageFile() {
     }
     m_organization = definition->organization();
     m_colorDepth = definition->colorDepth();
-    if (definition->isLoaded()) m_resolutionUnits = definition->resolutionUnits();
+    if (definition->isLoaded()) {
+        m_resolutionUnits = definition->resolutionUnits();
+        m_loadedFile = definition->activeFileName() ? definition->activeFileName() : source;
+    }
 }
 
 void DwgRasterImageConverter::loadListedFile(KxDbRasterImageDef* definition, int listed) {
@@ -461,13 +465,17 @@ int DwgRasterImageConverter::drawStrips(const PixelCorners& pixels) {
     const auto height = static_cast<int32_t>(area->y1 - area->y0) + 1;
     m_stripRows = static_cast<int32_t>(
         std::clamp<int64_t>(kStripBytes / (width * kBytesPerPixel), 1, height));
+    m_isStripUnread = false;
     for (int32_t first = 0; first < height; first += m_stripRows) {
         const int32_t rows = std::min(m_stripRows, height - first);
         if (const int answer = drawStrip(pixels, *area, first, rows)) return answer;
     }
     // Strips that gave no pixels filed nothing.
     fileWithoutPixels();
-    return DWG_OK;
+    if (!m_isStripUnread) return DWG_OK;
+    std::string& unread = bridgeState().unreadImage;
+    if (unread.empty()) unread = m_loadedFile;
+    return DWG_ERR_READ;
 }
 
 KxGiRequestScanLines DwgRasterImageConverter::requestFor(const PixelCorners& pixels,
@@ -539,6 +547,9 @@ int DwgRasterImageConverter::drawStrip(const PixelCorners& pixels, const Rect2& 
         strip.owner = ownerToFile();
         dev->ops.drawImage(dev, &strip);
     }
+    // A loaded image that fails to give its pixels could not read them from its file; one that
+    // is not loaded was not found, which its listing tells.
+    if (sent && sent->failed && !m_loadedFile.empty()) m_isStripUnread = true;
     if (sent) raster.freeScanLines(sent);
     if (renderGlobals().abortHandler) return askAbortHandler(dev);
     return DWG_OK;

@@ -126,6 +126,10 @@ private:
     int m_organization = -1;
     int m_colorDepth = 0;
     int m_resolutionUnits = 0;
+    /// The file the definition was loaded from; empty when it was not loaded.
+    std::string m_loadedFile;
+    /// A strip of the last drawing of the pixels could not be read from the loaded file.
+    bool m_isStripUnread = false;
     int32_t m_refCount = 0;
     bool m_isDisplayList = false;
     bool m_isFiled = false;

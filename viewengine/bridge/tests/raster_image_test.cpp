@@ -55,6 +55,10 @@ public:
     KxGiSentScanLines* getScanLines(const KxGiRequestScanLines& request) const override {
         requests.push_back(request);
         auto* sent = new KxGiSentScanLines;
+        if (firstUnreadRequest >= 0 && int(requests.size()) > firstUnreadRequest) {
+            sent->failed = 1;
+            return sent;
+        }
         const int32_t width = request.x1 - request.x0 + 1;
         const int32_t height = request.y1 - request.y0 + 1;
         sent->rowLength = width * 4;
@@ -90,6 +94,8 @@ public:
     mutable int freed = 0;
     bool isLeftHalfMasked = false;
     bool isTopLeftMasked = false;
+    /// From this request on, the pixels cannot be read, as from a file cut short; -1: never.
+    int firstUnreadRequest = -1;
 };
 
 /// Shows the square from the origin to (kUnits, kUnits) on a surface of kPixelsPerUnit pixels a
@@ -142,7 +148,7 @@ protected:
     }
 
     /// Seen from `direction`, straight down by default.
-    void draw(DwgRecord* dwg, const Vec3& direction = {0, 0, 1}) {
+    void draw(DwgRecord* dwg, const Vec3& direction = {0, 0, 1}, int expected = DWG_OK) {
         const devWINLocal local{&surface, {0, 0, kLast, kLast}};
         DevRecord* dev = devWINNew(&local);
         MapView3D camera{};
@@ -155,7 +161,7 @@ protected:
         ViewRecord* view = viewDwgNew(dwg, dev, map);
         view->control.images = 1;
         view->control.fill = 1;
-        EXPECT_EQ(viewDwgDraw(view), DWG_OK);
+        EXPECT_EQ(viewDwgDraw(view), expected);
         viewDwgFree(view);
         mapFree(map);
         devFree(dev);
@@ -481,6 +487,22 @@ TEST_F(RasterImages, FindTheirFilesBesideTheDrawingAndListThemOnce) {
     const KxDbOpened<KxDbRasterImageDef> definition(again->imageDefId(), KxDb::kForRead);
     EXPECT_TRUE(definition->isLoaded());
     tarvos::bridgeState().missingHandler = nullptr;
+}
+
+TEST_F(RasterImages, AnImageWhosePixelsCouldNotAllBeReadFailsTheDrawAndNamesItsFile) {
+    test::writeTiff(folder.file("site.tif"), {{40, 20}});
+    const test::Drawing dwg = load();
+    QuarteredImage* image =
+        addImage(dwg, {-20, -10, 0}, {400, 0, 0}, {0, 200, 0}, R"(C:\Scans\SITE.tif)");
+    image->firstUnreadRequest = 1;
+    draw(dwg.get(), {0, 0, 1}, DWG_ERR_READ);
+    EXPECT_GT(image->requests.size(), 1u) << "every strip is asked for";
+    EXPECT_EQ(std::string(viewDwg13UnreadImage()), folder.file("site.tif"));
+
+    image->firstUnreadRequest = -1;
+    draw(dwg.get());
+    EXPECT_STREQ(viewDwg13UnreadImage(), "");
+    EXPECT_EQ(at(50, 50), kBottomLeft);
 }
 
 TEST(RasterImageConverter, RoundsPixelsToTheNearestWithHalvesDown) {

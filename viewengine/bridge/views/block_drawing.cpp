@@ -190,6 +190,7 @@ int drawLayout(ViewRecord* view) {
     DwgRecord* dwg = drawingOf(*view);
     if (dwg->bridgeData) dwg->bridgeData->sheetFrozenLayers.reset();
     bridgeState().abortAnswer = DWG_OK;
+    bridgeState().unreadImage.clear();
     bridgeState().progressShown = std::chrono::steady_clock::now();
     view->state.layerIndex = -1;
     view->state.colour = kNoColourYet;
@@ -226,12 +227,19 @@ int viewDwg13Draw(ViewRecord* view) {
     viewDrawSetup(view, savedSwitches.data());
     viewDrawBegin(view);
 
-    const int status = unlessOutOfMemory(DWG_ERR_MEMORY, [&] { return drawLayout(view); });
+    int status = unlessOutOfMemory(DWG_ERR_MEMORY, [&] { return drawLayout(view); });
+    // The rest of the drawing is drawn around an image that could not be read; the picture is
+    // still not whole.
+    if (status == DWG_OK && !bridgeState().unreadImage.empty()) status = DWG_ERR_READ;
 
     viewDrawEnd(view);
     viewDrawRestore(view, savedSwitches.data());
     dev->ops.end(dev);
     return status;
+}
+
+const char* viewDwg13UnreadImage() {
+    return bridgeState().unreadImage.c_str();
 }
 
 int viewDwg13BlockDrawByName(ViewRecord* view, const char* blockName) {
