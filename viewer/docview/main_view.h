@@ -318,6 +318,8 @@ private:
     enum class DrawOutcome { Drawn, Failed, NoticeShown };
     bool isDisplayListPaint() const;
     DrawOutcome drawSheetViews(canvas::Surface& surface, bool isPrinting);
+    /// Says on standard error which image a print could not read whole.
+    void reportUnreadImage();
     DrawOutcome finishDrawing(canvas::Surface& surface, bool isPrinting);
     DrawOutcome replaySheetViews(canvas::Surface& surface);
     bool showUndrawnNotice();

@@ -6,10 +6,12 @@
 #include <QResizeEvent>
 #include <QTimer>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/canvas/qt/conversions.h"
 #include "viewengine/include/display_list.h"
 #include "viewengine/include/drawing.h"
+#include "viewengine/include/renderers.h"
 #include "viewer/docview/abort_handlers.h"
 #include "viewer/docview/main_view.h"
 #include "viewer/docview/sheets/drawing_sheet_view.h"
@@ -119,10 +121,22 @@ CQvView::DrawOutcome CQvView::drawSheetViews(canvas::Surface& surface, bool isPr
         if (cannotReadFile(status)) return DrawOutcome::Failed;
         // A page that lacks what did not fit in memory is no print of the drawing.
         if (isPrinting && status == DWG_ERR_MEMORY) return DrawOutcome::Failed;
+        // Nor one that lacks the pixels of an image that could not be read.
+        if (isPrinting && status == DWG_ERR_READ) {
+            reportUnreadImage();
+            return DrawOutcome::Failed;
+        }
         mapSetSubmap(view->GetEngView()->viewMap, m_screenDevice.map);
-        view->m_bRepopulate = !(status == DWG_OK && isListPaint);
+        // On screen the rest of the drawing stands, and drawing it again would not read the image.
+        const bool isDrawn = status == DWG_OK || status == DWG_ERR_READ;
+        view->m_bRepopulate = !(isDrawn && isListPaint);
     }
     return finishDrawing(surface, isPrinting);
+}
+
+void CQvView::reportUnreadImage() {
+    const QString file = QString::fromUtf8(viewDwg13UnreadImage());
+    std::fprintf(stderr, "Brisca: %s\n", qUtf8Printable(text::kImageNotReadWhole(file)));
 }
 
 CQvView::DrawOutcome CQvView::finishDrawing(canvas::Surface& surface, bool isPrinting) {

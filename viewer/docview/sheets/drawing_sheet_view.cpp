@@ -196,7 +196,8 @@ int CQvOzraVw::populateDisplayList(bool isPrinting) {
     if (!isPrinting) VelithDLSetPopulate(m_binding.view, 1);
     const int status = drawInFullDetail(m_binding);
     if (!isPrinting) {
-        if (status == DWG_OK) VelithDLSetValid(m_binding.view, 1);
+        // An image that could not be read would not read on a second try either.
+        if (status == DWG_OK || status == DWG_ERR_READ) VelithDLSetValid(m_binding.view, 1);
         // Also after a stop, or rubber bands and highlights would be filed.
         VelithDLSetPopulate(m_binding.view, 0);
     }

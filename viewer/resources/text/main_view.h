@@ -56,6 +56,8 @@ inline constexpr res::Text kUndrawnSolids{
     14184, "%1 objects of this drawing, such as solids, cannot be shown."};
 inline constexpr res::Text kUndrawnSolid{
     14187, "1 object of this drawing, such as a solid, cannot be shown."};
+inline constexpr res::Text kImageNotReadWhole{
+    14188, "The image file %1 could not be read whole: the print would lack part of it."};
 inline constexpr res::Text kTooFewCorners{
     14217, "An outline needs at least three corners before it closes."};
 inline constexpr res::Text kCloudTooFewCorners{14239, "A cloud needs at least three corners."};
