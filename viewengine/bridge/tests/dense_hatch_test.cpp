@@ -102,30 +102,37 @@ protected:
         return surface.image();
     }
 
-    /// How many entities a pick of `side` pixels finds at each point, in the drawing at its
-    /// extents on a window surface.
-    std::vector<int> picksAt(const Drawing& dwg, const std::vector<Vec2>& points,
-                             double side) const {
+    /// Runs `use` on a view of the drawing at its extents on a window surface.
+    template <class Use>
+    void inExtentsView(const Drawing& dwg, Use use) const {
         canvas::ImageSurface surface{canvas::Image(kWidth + 1, kHeight + 1)};
         const devWINLocal local{&surface, {0, 0, kWidth, kHeight}};
         DevRecord* dev = devWINNew(&local);
-        EXPECT_TRUE(dev);
-        if (!dev) return {};
+        ASSERT_TRUE(dev);
         MapRecord* map = mapNew3D(nullptr, devGetMap(dev));
         const Rect2 whole{0, 0, kWidth, kHeight};
         mapSetWindow(map, &whole);
         ViewRecord* view = viewDwgNew(dwg.get(), dev, map);
         EXPECT_EQ(viewDwgExtents(view), DWG_OK);
-        std::vector<int> hits;
-        for (const Vec2& point : points) {
-            constexpr int kCapacity = 4;
-            DwgEntId ids[kCapacity] = {};
-            int32_t viewports[kCapacity] = {};
-            hits.push_back(viewPickByPoint(view, &point, side, kCapacity, ids, viewports));
-        }
+        use(view, map);
         viewDwgFree(view);
         mapFree(map);
         devFree(dev);
+    }
+
+    /// How many entities a pick of `side` pixels finds at each point, in the drawing at its
+    /// extents on a window surface.
+    std::vector<int> picksAt(const Drawing& dwg, const std::vector<Vec2>& points,
+                             double side) const {
+        std::vector<int> hits;
+        inExtentsView(dwg, [&](ViewRecord* view, MapRecord*) {
+            for (const Vec2& point : points) {
+                constexpr int kCapacity = 4;
+                DwgEntId ids[kCapacity] = {};
+                int32_t viewports[kCapacity] = {};
+                hits.push_back(viewPickByPoint(view, &point, side, kCapacity, ids, viewports));
+            }
+        });
         return hits;
     }
 
@@ -133,39 +140,28 @@ protected:
     /// at its extents on a window surface; none where nothing is snapped to.
     std::vector<std::optional<Vec3>> snapsAt(const Drawing& dwg, const std::vector<Vec2>& points,
                                              int mode, double side) const {
-        canvas::ImageSurface surface{canvas::Image(kWidth + 1, kHeight + 1)};
-        const devWINLocal local{&surface, {0, 0, kWidth, kHeight}};
-        DevRecord* dev = devWINNew(&local);
-        EXPECT_TRUE(dev);
-        if (!dev) return {};
-        MapRecord* map = mapNew3D(nullptr, devGetMap(dev));
-        const Rect2 whole{0, 0, kWidth, kHeight};
-        mapSetWindow(map, &whole);
-        ViewRecord* view = viewDwgNew(dwg.get(), dev, map);
-        EXPECT_EQ(viewDwgExtents(view), DWG_OK);
         std::vector<std::optional<Vec3>> snaps;
-        for (const Vec2& point : points) {
-            // Room for every line of a hatch drawn as LINEs that the aperture meets.
-            constexpr int kCapacity = 4096;
-            std::vector<DwgEntId> ids(kCapacity);
-            std::vector<int32_t> viewports(kCapacity);
-            SnapRequest request{};
-            request.mode = uint16_t(mode);
-            request.cursorPixel = point;
-            mapPixTo3D(map, &point, &request.pickPoint);
-            request.aperture = int32_t(side);
-            const double half = side / 2;
-            request.pickRect = {point.x - half, point.y - half, point.x + half, point.y + half};
-            const int hits = viewPickByRect(view, PICK_TOUCHING, &request.pickRect, kCapacity,
-                                            ids.data(), viewports.data());
-            const int count = std::min(hits, kCapacity);
-            const bool snapped = viewPickSnapByList(view, &request, nullptr, count, ids.data(),
-                                                    viewports.data()) == 1;
-            snaps.push_back(snapped ? std::optional(request.snapPoint) : std::nullopt);
-        }
-        viewDwgFree(view);
-        mapFree(map);
-        devFree(dev);
+        inExtentsView(dwg, [&](ViewRecord* view, MapRecord* map) {
+            for (const Vec2& point : points) {
+                // Room for every line of a hatch drawn as LINEs that the aperture meets.
+                constexpr int kCapacity = 4096;
+                std::vector<DwgEntId> ids(kCapacity);
+                std::vector<int32_t> viewports(kCapacity);
+                SnapRequest request{};
+                request.mode = uint16_t(mode);
+                request.cursorPixel = point;
+                mapPixTo3D(map, &point, &request.pickPoint);
+                request.aperture = int32_t(side);
+                const double half = side / 2;
+                request.pickRect = {point.x - half, point.y - half, point.x + half, point.y + half};
+                const int hits = viewPickByRect(view, PICK_TOUCHING, &request.pickRect, kCapacity,
+                                                ids.data(), viewports.data());
+                const int count = std::min(hits, kCapacity);
+                const bool snapped = viewPickSnapByList(view, &request, nullptr, count, ids.data(),
+                                                        viewports.data()) == 1;
+                snaps.push_back(snapped ? std::optional(request.snapPoint) : std::nullopt);
+            }
+        });
         return snaps;
     }
 
