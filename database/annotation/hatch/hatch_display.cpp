@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include "database/annotation/hatch/hatch_impl.h"
 #include "database/annotation/hatch/hatch_outlines.h"
@@ -85,18 +86,41 @@ void addSplineExtents(const KxGeNurbCurve2d& edge, const ToWorld& toWorld, KxDbE
     if (spline.getGeomExtents(own) == Ozra::eOk) extents.addExt(own);
 }
 
-/// Hands each line to the geometry as a polyline of two points with the next marker, until the
-/// geometry says that it has seen enough of the entity.
-KxDbHatchLineSink lineDrawer(const KxDbImpHatch& hatch, KxGiWorldDraw* draw,
-                             const KxGeMatrix3d& ecs, int& marker, bool& isEnough) {
-    return
-        [&hatch, draw, &ecs, &marker, &isEnough](const KxGePoint2d& start, const KxGePoint2d& end) {
-            if (isEnough) return;
-            const KxGePoint3d points[2] = {hatch.toWorld(start, ecs), hatch.toWorld(end, ecs)};
-            draw->subEntityTraits().setMarker(++marker);
-            isEnough = draw->geometry().polyline(2, points);
-        };
-}
+/// Draws hatch lines in the hatch's colour: each line goes to the geometry as a polyline of two
+/// points with the next marker, until the geometry says that it has seen enough of the entity.
+class LineDrawer {
+public:
+    LineDrawer(const KxDbImpHatch& hatch, KxGiWorldDraw* draw) : m_hatch(hatch), m_draw(draw) {
+        draw->subEntityTraits().setColor(int16_t(hatch.colorIndex()));
+        hatch.getEcs(m_ecs);
+    }
+    LineDrawer(const LineDrawer&) = delete;
+    LineDrawer& operator=(const LineDrawer&) = delete;
+
+    KxDbHatchLineSink sink() {
+        return [this](const KxGePoint2d& start, const KxGePoint2d& end) { draw(start, end); };
+    }
+    /// Whether the drawing stops here: the geometry has seen enough, or the user or the
+    /// geometry broke it off.
+    std::function<bool()> stopTest() const {
+        return [this] { return m_isEnough || kxdbUserBreak() || m_draw->regenAbort(); };
+    }
+    bool isEnough() const { return m_isEnough; }
+
+private:
+    void draw(const KxGePoint2d& start, const KxGePoint2d& end) {
+        if (m_isEnough) return;
+        const KxGePoint3d points[2] = {m_hatch.toWorld(start, m_ecs), m_hatch.toWorld(end, m_ecs)};
+        m_draw->subEntityTraits().setMarker(++m_marker);
+        m_isEnough = m_draw->geometry().polyline(2, points);
+    }
+
+    const KxDbImpHatch& m_hatch;
+    KxGiWorldDraw* m_draw;
+    KxGeMatrix3d m_ecs;
+    int m_marker = 0;
+    bool m_isEnough = false;
+};
 
 }  // namespace
 
@@ -141,13 +165,9 @@ Ozra::ErrorStatus KxDbImpHatch::drawSolid(KxGiWorldDraw* draw) {
 }
 
 bool KxDbImpHatch::drawLines(KxGiWorldDraw* draw) {
-    draw->subEntityTraits().setColor(int16_t(colorIndex()));
-    KxGeMatrix3d ecs;
-    getEcs(ecs);
-    int marker = 0;
-    bool isEnough = false;
-    const KxDbHatchLineSink drawLine = lineDrawer(*this, draw, ecs, marker, isEnough);
-    const auto isStopped = [&] { return isEnough || kxdbUserBreak() || draw->regenAbort(); };
+    LineDrawer drawer(*this, draw);
+    const KxDbHatchLineSink drawLine = drawer.sink();
+    const std::function<bool()> isStopped = drawer.stopTest();
 
     // Lines that wait for their first use are drawn as they are made, and kept or counted.
     if (m_linesPending) {
@@ -155,9 +175,9 @@ bool KxDbImpHatch::drawLines(KxGiWorldDraw* draw) {
         const Ozra::ErrorStatus status = evaluateLoops(evaluatedLoops(), drawLine, isStopped);
         // What a cancelled draw did not finish is made again at the next use.
         if (status == Ozra::eUserBreak) m_linesPending = true;
-        return status != Ozra::eUserBreak || isEnough;
+        return status != Ozra::eUserBreak || drawer.isEnough();
     }
-    return forEachHatchLine(drawLine, isStopped) != Ozra::eUserBreak || isEnough;
+    return forEachHatchLine(drawLine, isStopped) != Ozra::eUserBreak || drawer.isEnough();
 }
 
 Ozra::ErrorStatus KxDbImpHatch::drawPatternLines(KxGiWorldDraw* draw,
@@ -165,18 +185,14 @@ Ozra::ErrorStatus KxDbImpHatch::drawPatternLines(KxGiWorldDraw* draw,
     if (solidFill) return Ozra::eNotApplicable;
     if (!areFamilies(families)) return Ozra::eInvalidInput;
     if (!isFillModeOn(database())) return Ozra::eOk;
-    draw->subEntityTraits().setColor(int16_t(colorIndex()));
-    KxGeMatrix3d ecs;
-    getEcs(ecs);
-    int marker = 0;
-    bool isEnough = false;
-    const KxDbHatchLineSink drawLine = lineDrawer(*this, draw, ecs, marker, isEnough);
-    const auto isStopped = [&] { return isEnough || kxdbUserBreak() || draw->regenAbort(); };
+    LineDrawer drawer(*this, draw);
+    const KxDbHatchLineSink drawLine = drawer.sink();
+    const std::function<bool()> isStopped = drawer.stopTest();
     const auto isWanted = [&](int index) { return families.contains(index); };
     const Ozra::ErrorStatus status =
         generateLines(evaluatedLoops(), drawLine, isStopped, {}, isWanted);
     // Too dense a pattern draws nothing, and the geometry may have seen enough.
-    if (status == Ozra::eAmbiguousOutput || (status == Ozra::eUserBreak && isEnough))
+    if (status == Ozra::eAmbiguousOutput || (status == Ozra::eUserBreak && drawer.isEnough()))
         return Ozra::eOk;
     return status;
 }
