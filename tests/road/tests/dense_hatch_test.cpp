@@ -104,6 +104,16 @@ void writeHatch(const std::string& path, KxDbHatch* made, bool asLines) {
 
 class DenseHatch : public DrawingViewTest {
 protected:
+    /// The hatch of a thousand nested squares, written and opened at its extents.
+    CQvView& openThousandIslands() {
+        const std::string path = folder.file("islands1000.dxf");
+        writeHatch(path, nestedSquaresHatch(kMostNestedLoops), false);
+        CQvView& view = open(path);
+        run(cmd::kZoomExtents);
+        QCoreApplication::processEvents();
+        return view;
+    }
+
     canvas::Image shown(const std::string& path) {
         CQvView& view = open(path);
         run(cmd::kZoomExtents);
@@ -286,11 +296,7 @@ TEST_F(DenseHatch, AClickOnAThousandIslandsFindsTheHatchWithinSeconds) {
     constexpr qint64 kMostMilliseconds = 5'000;
     constexpr long kMostKilobytesGrown = 256 * 1024;
     constexpr double kAperture = 4;
-    const std::string path = folder.file("islands1000.dxf");
-    writeHatch(path, nestedSquaresHatch(kMostNestedLoops), false);
-    CQvView& view = open(path);
-    run(cmd::kZoomExtents);
-    QCoreApplication::processEvents();
+    CQvView& view = openThousandIslands();
     auto* sheet = dynamic_cast<CQvOzraVw*>(view.GetFirstSheetVw());
     ASSERT_TRUE(sheet);
     const Vec2 middle{kWidth / 2.0, kHeight / 2.0};
@@ -321,11 +327,7 @@ TEST_F(DenseHatch, AClickOnAThousandIslandsFindsTheHatchWithinSeconds) {
 TEST_F(DenseHatch, ASnapOnAThousandIslandsTakesAPointUnderThePointer) {
     constexpr qint64 kMostMilliseconds = 5'000;
     constexpr double kAperture = 10;
-    const std::string path = folder.file("islands1000.dxf");
-    writeHatch(path, nestedSquaresHatch(kMostNestedLoops), false);
-    CQvView& view = open(path);
-    run(cmd::kZoomExtents);
-    QCoreApplication::processEvents();
+    CQvView& view = openThousandIslands();
     auto* sheet = dynamic_cast<CQvOzraVw*>(view.GetFirstSheetVw());
     ASSERT_TRUE(sheet);
     MapRecord* map = view.GetEngView()->viewMap;
