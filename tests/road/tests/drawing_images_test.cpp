@@ -24,10 +24,13 @@
 #include "rasterentity/include/raster_image.h"
 #include "rasterentity/include/raster_image_def.h"
 #include "rasterentity/include/raster_image_def_reactor.h"
+#include "rasterentity/tests/image_files.h"
 #include "samples/sample_drawing.h"
 #include "tests/widgets/program.h"
 #include "viewer/docview/main_view.h"
 #include "viewer/docview/tests/drawing_view_fixture.h"
+#include "viewer/resources/text/main_view.h"
+#include "viewer/resources/text/shell.h"
 
 namespace test {
 namespace {
@@ -115,12 +118,51 @@ bool writeBiLevelPng(const std::string& path) {
     return std::fclose(file) == 0 && isWritten;
 }
 
-class ImagesDrawing : public sample::SampleDrawing {
-public:
-    ImagesDrawing(const std::string& imagePath, const std::string& biLevelPath) {
+/// A drawing of model space that places images of files.
+class ImageDrawing : public sample::SampleDrawing {
+protected:
+    ImageDrawing() {
         // The database loads the raster image module for a drawing that it reads with images.
         kxrxLoadModule("pxml20.dll", false);
         useBlock("*MODEL_SPACE");
+    }
+
+    KxDbObjectId defineImage(const char* name, const std::string& imagePath) {
+        KxDbObjectId dictionaryId = KxDbRasterImageDef::imageDictionary(&m_db);
+        if (!dictionaryId) {
+            sample::check(KxDbRasterImageDef::createImageDictionary(&m_db, dictionaryId));
+        }
+        KxDbOpened<KxDbRasterImageDef> definition(new KxDbRasterImageDef);
+        KxDbObjectId id;
+        sample::check(KxDbOpened<KxDbDictionary>(dictionaryId, KxDb::kForWrite)
+                          ->setAt(name, definition.get(), id));
+        sample::check(definition->setSourceFileName(imagePath.c_str()));
+        sample::check(definition->load());
+        return id;
+    }
+
+    KxDbOpened<KxDbRasterImage> placeImage(KxDbObjectId definitionId, const KxGePoint3d& origin) {
+        KxDbOpened<KxDbRasterImageDefReactor> reactor(RasterImageDefImp::getCreateReactor()());
+        KxDbObjectId reactorId;
+        sample::check(m_db.addKxDbObject(reactorId, reactor.get()));
+        sample::check(KxDbOpened<KxDbRasterImageDef>(definitionId, KxDb::kForWrite)
+                          ->addPersistentReactor(reactorId));
+        KxDbOpened<KxDbRasterImage> image = add<KxDbRasterImage>();
+        sample::check(image->setImageDefId(definitionId));
+        image->setReactorId(reactorId);
+        KxGeVector2d size = image->imageSize();
+        sample::check(image->setClipBoundaryToWholeImage(size));
+        if (!image->setOrientation(origin, {kImageWidth, 0, 0}, {0, kImageHeight, 0})) {
+            throw std::runtime_error("an image lies nowhere");
+        }
+        reactor->setOwnerId(image->objectId());
+        return image;
+    }
+};
+
+class ImagesDrawing : public ImageDrawing {
+public:
+    ImagesDrawing(const std::string& imagePath, const std::string& biLevelPath) {
         // Drawn before the images, and so under them.
         drawHatch(kHatchLeft, kHatchBottom, kHatchRight, kHatchTop);
         drawHatch(kUnderCutLeft, kUnderCutBottom, kUnderCutRight, kUnderCutTop);
@@ -169,38 +211,6 @@ private:
         sample::check(filled->setColorIndex(kMagenta));
     }
 
-    KxDbObjectId defineImage(const char* name, const std::string& imagePath) {
-        KxDbObjectId dictionaryId = KxDbRasterImageDef::imageDictionary(&m_db);
-        if (!dictionaryId) {
-            sample::check(KxDbRasterImageDef::createImageDictionary(&m_db, dictionaryId));
-        }
-        KxDbOpened<KxDbRasterImageDef> definition(new KxDbRasterImageDef);
-        KxDbObjectId id;
-        sample::check(KxDbOpened<KxDbDictionary>(dictionaryId, KxDb::kForWrite)
-                          ->setAt(name, definition.get(), id));
-        sample::check(definition->setSourceFileName(imagePath.c_str()));
-        sample::check(definition->load());
-        return id;
-    }
-
-    KxDbOpened<KxDbRasterImage> placeImage(KxDbObjectId definitionId, const KxGePoint3d& origin) {
-        KxDbOpened<KxDbRasterImageDefReactor> reactor(RasterImageDefImp::getCreateReactor()());
-        KxDbObjectId reactorId;
-        sample::check(m_db.addKxDbObject(reactorId, reactor.get()));
-        sample::check(KxDbOpened<KxDbRasterImageDef>(definitionId, KxDb::kForWrite)
-                          ->addPersistentReactor(reactorId));
-        KxDbOpened<KxDbRasterImage> image = add<KxDbRasterImage>();
-        sample::check(image->setImageDefId(definitionId));
-        image->setReactorId(reactorId);
-        KxGeVector2d size = image->imageSize();
-        sample::check(image->setClipBoundaryToWholeImage(size));
-        if (!image->setOrientation(origin, {kImageWidth, 0, 0}, {0, kImageHeight, 0})) {
-            throw std::runtime_error("an image lies nowhere");
-        }
-        reactor->setOwnerId(image->objectId());
-        return image;
-    }
-
     /// Model space's sort table draws the image first, so that the hatch, drawn before it in
     /// the order of the entities, covers it.
     void putUnderTheHatch(KxDbObjectId image) {
@@ -219,6 +229,16 @@ private:
         KxDbObjectId tableId;
         sample::check(dictionary->setAt("OZRA_SORTENTS", table.get(), tableId));
         return tableId;
+    }
+};
+
+/// One image of a TIFF file at the origin.
+class TiffDrawing : public ImageDrawing {
+public:
+    explicit TiffDrawing(const std::string& imagePath) {
+        placeImage(defineImage("SCAN", imagePath), at(0, 0));
+        constexpr double kMargin = 5;
+        frameModel(kImageWidth, kImageHeight, kMargin);
     }
 };
 
@@ -403,6 +423,38 @@ TEST_F(DrawingImages, TheWindowAndThePrintHoldThemWhereTheDrawingPutsThem) {
         ASSERT_FALSE(page.isNull()) << name;
         expectImagesInPlace(page, kPrintLook, std::string(name) + " printed");
     }
+}
+
+TEST_F(DrawingImages, APrintWhoseTiffIsCutShortSaysSoAndFails) {
+    // A scan of 200 by 100 pixels in strips of 16 rows, as wide as the image, so that the image
+    // is copied when it loads; the strips from the fifth on lie beyond the end of the file.
+    constexpr int kScanWidth = 200;
+    constexpr int kScanHeight = 100;
+    constexpr uint32_t kFirstLostStrip = 4;
+    const std::string wholeTiff = folder.file("whole.tif");
+    ASSERT_TRUE(writeTiff(wholeTiff, fourColourPicture(kScanWidth, kScanHeight)));
+    const std::string wholeDrawing = folder.file("whole.dwg");
+    TiffDrawing(wholeTiff).save(wholeDrawing);
+    const QImage page = printed(wholeDrawing);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_GT(boxOf(page, isRed).count, 0);
+    EXPECT_GT(boxOf(page, isBlue).count, 0) << "the image's lower half";
+
+    const std::string cutTiff = folder.file("cut.tif");
+    ASSERT_TRUE(writeTiff(cutTiff, fourColourPicture(kScanWidth, kScanHeight)));
+    ASSERT_TRUE(cutStripsShort(cutTiff, kFirstLostStrip));
+    const std::string cutDrawing = folder.file("cut.dwg");
+    TiffDrawing(cutTiff).save(cutDrawing);
+    qputenv("BRISCA_PRINTER", QByteArray::fromStdString(cutDrawing + ".pdf"));
+    const ProgramResult result =
+        runProgram("brisca", {"-print", QString::fromStdString(cutDrawing)});
+    qunsetenv("BRISCA_PRINTER");
+    EXPECT_EQ(result.exitCode, EXIT_FAILURE);
+    const QString cutPath = QString::fromStdString(cutTiff);
+    const std::string said = "Brisca: " + text::kImageNotReadWhole(cutPath).toStdString() + "\n";
+    EXPECT_NE(result.errors.find(said), std::string::npos) << result.errors;
+    const std::string notPrinted = text::kNotPrinted(QStringLiteral("cut.dwg")).toStdString();
+    EXPECT_NE(result.errors.find(notPrinted), std::string::npos) << result.errors;
 }
 
 }  // namespace
