@@ -304,27 +304,43 @@ std::int32_t LmImgRep::isTileInMemory(const LmSize& tileIndex) const {
     return tile && tile->isInMemory();
 }
 
-bool LmImgRep::hasFailedRead(const LmRect& area) const {
+template <typename Visit>
+bool LmImgRep::anyTileMeeting(const LmRect& area, Visit&& visit) const {
     const LmRect whole{0, 0, m_size.width - 1, m_size.height - 1};
     const LmRect met = area.normalized().intersected(whole);
     if (met.isEmpty()) return false;
-    const auto meetsArea = [&met](const LmTile* tile) {
-        return tile && tile->x0() <= met.x1 && tile->x1() >= met.x0 && tile->y0() <= met.y1 &&
-               tile->y1() >= met.y0;
+    // The tiles lie as the file stores the pixels; the area is given as the image is shown.
+    const std::int32_t code = m_tiled ? clampTo(m_tiled->orientation(), 0, 8) : 0;
+    const std::int32_t v = kStoredTransform[code];
+    const LmRect stored = storedRectangle(met, v, m_size.width, m_size.height).normalized();
+    const auto meetsArea = [&stored](const LmTile* tile) {
+        return tile && tile->x0() <= stored.x1 && tile->x1() >= stored.x0 &&
+               tile->y0() <= stored.y1 && tile->y1() >= stored.y0;
     };
-    const auto gridFailed = [&meetsArea](const LmTileGrid* grid) {
+    const auto visitGrid = [&meetsArea, &visit](const LmTileGrid* grid) {
         if (!grid) return false;
         for (std::int32_t index = 0; index < grid->tileCount(); ++index) {
-            const LmTile* tile = grid->tileAt(index);
-            if (meetsArea(tile) && tile->readFailed()) return true;
+            LmTile* tile = grid->tileAt(index);
+            if (meetsArea(tile) && visit(*tile)) return true;
         }
         return false;
     };
-    if (!m_tiled) return gridFailed(m_grid);
+    if (!m_tiled) return visitGrid(m_grid);
     for (std::int32_t plane = 0; plane < m_tiled->planeCount(); ++plane) {
-        if (gridFailed(m_tiled->grid(plane))) return true;
+        if (visitGrid(m_tiled->grid(plane))) return true;
     }
     return false;
+}
+
+bool LmImgRep::hasFailedRead(const LmRect& area) const {
+    return anyTileMeeting(area, [](const LmTile& tile) { return tile.readFailed(); });
+}
+
+void LmImgRep::markFailedRead(const LmRect& area) {
+    anyTileMeeting(area, [](LmTile& tile) {
+        tile.markReadFailed();
+        return false;
+    });
 }
 
 void LmImgRep::tileOrigin(const LmSize& tileIndex, LmSize& position) const {

@@ -410,10 +410,11 @@ TEST(TiffFiles, ACutStripEndsWithAnErrorAndZeros) {
 /// A gray, uncompressed TIFF in strips of `stripRows` rows, with its directory before the pixels,
 /// so that cutting the file short keeps the directory and loses the last strips.
 std::string writeGrayDirectoryFirst(const ScratchFolder& folder, uint16_t width, uint16_t height,
-                                    uint16_t stripRows) {
+                                    uint16_t stripRows,
+                                    uint16_t orientation = ORIENTATION_TOPLEFT) {
     const uint32_t strips = (height + stripRows - 1u) / stripRows;
     const uint32_t stripBytes = uint32_t{width} * stripRows;
-    constexpr uint16_t kEntries = 8;
+    constexpr uint16_t kEntries = 9;
     constexpr uint32_t kDirectoryAt = 8;
     const uint32_t offsetsAt = kDirectoryAt + 2 + kEntries * 12 + 4;
     const uint32_t countsAt = offsetsAt + 4u * strips;
@@ -443,6 +444,7 @@ std::string writeGrayDirectoryFirst(const ScratchFolder& folder, uint16_t width,
     entry(TIFFTAG_COMPRESSION, kShort, 1, COMPRESSION_NONE);
     entry(TIFFTAG_PHOTOMETRIC, kShort, 1, PHOTOMETRIC_MINISBLACK);
     entry(TIFFTAG_STRIPOFFSETS, kLong, strips, offsetsAt);
+    entry(TIFFTAG_ORIENTATION, kShort, 1, orientation);
     entry(TIFFTAG_ROWSPERSTRIP, kShort, 1, stripRows);
     entry(TIFFTAG_STRIPBYTECOUNTS, kLong, strips, countsAt);
     put32(0);
@@ -486,6 +488,53 @@ TEST(TiffFiles, AnImageOfACutFileKeepsTheFailureOfTheTilesItCouldNotRead) {
         }
         EXPECT_FALSE(image->hasFailedRead({shape.width, 0, shape.width + 5, 5})) << shape.width;
         EXPECT_FALSE(session.takeReports().empty()) << shape.width;
+    }
+}
+
+TEST(TiffFiles, TheFailedPartOfATurnedCutFileIsWhereTheImageShowsIt) {
+    // Stored 48 pixels wide and 64 rows high in strips of 16 rows, of which the last two are
+    // lost: the lost rows show at the side of the image that the orientation turns them to.
+    constexpr uint16_t kStoredWidth = 48;
+    constexpr uint16_t kStoredHeight = 64;
+    constexpr uint16_t kStripRows = 16;
+    enum class Side { kBottom, kTop, kLeft, kRight };
+    const struct {
+        uint16_t orientation;
+        Side lost;
+    } cases[] = {
+        {ORIENTATION_TOPLEFT, Side::kBottom}, {ORIENTATION_BOTRIGHT, Side::kTop},
+        {ORIENTATION_BOTLEFT, Side::kTop},    {ORIENTATION_LEFTTOP, Side::kRight},
+        {ORIENTATION_RIGHTTOP, Side::kLeft},  {ORIENTATION_LEFTBOT, Side::kRight},
+    };
+    for (const auto& [orientation, lost] : cases) {
+        RasterSession session;
+        ScratchFolder folder;
+        const std::string path =
+            writeGrayDirectoryFirst(folder, kStoredWidth, kStoredHeight, kStripRows, orientation);
+        std::filesystem::resize_file(
+            path, std::filesystem::file_size(path) - kStoredWidth * kStoredHeight / 2);
+        std::unique_ptr<LmFileDesc> descriptor(
+            lmFileDescConstructor2(path.c_str(), nullptr, kLmModeRead));
+        ASSERT_TRUE(descriptor && descriptor->isOpen());
+        LmImg image(lmImgRepConstructor7(*descriptor, 0, lmSizeAny));
+        ASSERT_TRUE(image.isValid());
+        ASSERT_TRUE(image->isFileBacked());
+        const int32_t width = image->size().width;
+        const int32_t height = image->size().height;
+        const std::unique_ptr<Lmf> reader(image->newReader(lmSizeFull, lmOffsetOrigin, 0, -1));
+        ASSERT_TRUE(reader);
+        for (int32_t row = 0; row < height; ++row) reader->getNextRow();
+        const LmRect top{0, 0, width - 1, height / 2 - 1};
+        const LmRect bottom{0, height / 2, width - 1, height - 1};
+        const LmRect left{0, 0, width / 2 - 1, height - 1};
+        const LmRect right{width / 2, 0, width - 1, height - 1};
+        const bool upright = lost == Side::kTop || lost == Side::kBottom;
+        const LmRect& lostHalf =
+            upright ? (lost == Side::kTop ? top : bottom) : (lost == Side::kLeft ? left : right);
+        const LmRect& soundHalf =
+            upright ? (lost == Side::kTop ? bottom : top) : (lost == Side::kLeft ? right : left);
+        EXPECT_TRUE(image->hasFailedRead(lostHalf)) << orientation;
+        EXPECT_FALSE(image->hasFailedRead(soundHalf)) << orientation;
     }
 }
 
