@@ -4,11 +4,14 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "raster/filters/filter.h"
+#include "raster/filters/read_context.h"
 #include "raster/image/file_descriptor.h"
 #include "raster/image/image.h"
 #include "raster/image/instance.h"
+#include "raster/image/page_source.h"
 #include "rasterentity/imaging/break_hook_scope.h"
 
 namespace {
@@ -95,6 +98,26 @@ void copyRows(Lmf& reader, LmImgRep& strip, int rows) {
     strip.unlockTile(wholeTile);
 }
 
+/// A strip of the file's rows and the rectangle of the result that its turned rows fill.
+struct PlacedStrip {
+    int firstRow;
+    int lastRow;
+    LmRect target;
+};
+
+/// The result keeps, over the strips that hold them, the failure of rows that the file could not
+/// give, which read as zeros.
+void markFailedStrips(const LmFileDesc& file, const std::vector<PlacedStrip>& strips,
+                      LmImgRep& result) {
+    const LmPageSource* page = file.pageReader();
+    if (page == nullptr || page->firstFailedRow() > page->lastFailedRow()) return;
+    for (const PlacedStrip& strip : strips) {
+        if (strip.lastRow < page->firstFailedRow() || strip.firstRow > page->lastFailedRow())
+            continue;
+        result.markFailedRead(strip.target);
+    }
+}
+
 /// Hands the read image out unless the user broke the reading or it came out invalid.
 Ozra::ErrorStatus finishReading(BreakHookScope& hook, std::unique_ptr<LmImg> result,
                                 LmImg*& image) {
@@ -128,16 +151,24 @@ Ozra::ErrorStatus loadTurned(LmFileDesc& file, int orientation, BreakHookScope& 
     if (!reader) return Ozra::eFileAccessErr;
 
     StripPlacement placement(orientation, resultSize, rows);
+    std::vector<PlacedStrip> placed;
     for (int remaining = fileSize.height; remaining > 0;) {
         const int count = std::min(remaining, rows);
         copyRows(*reader, *strip.rep(), count);
         const std::unique_ptr<Lmf> turnedRows(strip->newReader(
             LmSize(fileSize.width, count), lmOffsetOrigin, orientation, kAllBands));
         if (!turnedRows) return Ozra::eOutOfMemory;
-        (*result)->write(turnedRows.get(), placement.offset(), kAllBands, nullptr, 0, lmPixelNull);
+        const LmSize offset = placement.offset();
+        (*result)->write(turnedRows.get(), offset, kAllBands, nullptr, 0, lmPixelNull);
+        const LmSize turnedSize = turnedRows->size();
+        const int firstRow = fileSize.height - remaining;
+        placed.push_back({firstRow, firstRow + count - 1,
+                          LmRect{offset.x(), offset.y(), offset.x() + turnedSize.width - 1,
+                                 offset.y() + turnedSize.height - 1}});
         placement.advance();
         remaining -= count;
     }
+    markFailedStrips(file, placed, *result->rep());
     return finishReading(hook, std::move(result), image);
 }
 

@@ -170,3 +170,59 @@ TEST_F(DamagedImage, LinesFromAPartOfTheFileThatCouldNotBeReadAreAFailure) {
     EXPECT_EQ(askAndFree(wholeImage(1, kGiImageRGBA, 0)).failed, 1);
     EXPECT_EQ(askAndFree(upperHalf).failed, 0);
 }
+
+TEST_F(DamagedImage, LinesFromTheLostPartOfATurnedFileFailWhereTheImageShowsThatPart) {
+    // Thirty-two strips of sixteen stored rows, the last eight lost; the file turns them so that
+    // the lost rows show along the top of the image, or down its left side. The image is large
+    // enough that its tiles do not hold both halves.
+    constexpr int kSide = 512;
+    constexpr uint32_t kFirstLostStrip = 24;
+    constexpr double kHalf = kSide / 2.0;
+    struct Half {
+        KxGePoint2d lowerLeft;
+        KxGePoint2d upperRight;
+    };
+    const Half top{{0, kHalf}, {kSide, kSide}};
+    const Half bottom{{0, 0}, {kSide, kHalf}};
+    const Half left{{0, 0}, {kHalf, kSide}};
+    const Half right{{kHalf, 0}, {kSide, kSide}};
+    const struct {
+        int orientation;
+        Half lost;
+        Half sound;
+    } cases[] = {{ORIENTATION_BOTRIGHT, top, bottom}, {ORIENTATION_RIGHTTOP, left, right}};
+    // At full size, and far enough out that the lines come from the quarter-size copy.
+    constexpr double kScales[] = {1, 0.125};
+    for (const auto& [orientation, lost, sound] : cases) {
+        const std::string path = m_folder.file("cut" + std::to_string(orientation) + ".tif");
+        const RgbPicture shown = fourColourPicture(kSide, kSide);
+        ASSERT_TRUE(
+            writeTiff(path, storedForTiffOrientation(shown, orientation), oriented(orientation)));
+        ASSERT_TRUE(cutStripsShort(path, kFirstLostStrip));
+        m_size = KxGeVector2d(kSide, kSide);
+        m_definitionId = addDefinition(("CUT" + std::to_string(orientation)).c_str(), m_size);
+        {
+            const KxDbOpened<KxDbRasterImageDef> definition(m_definitionId, KxDb::kForWrite);
+            ASSERT_EQ(definition->setActiveFileName(path.c_str()), Ozra::eOk);
+            ASSERT_EQ(definition->load(), Ozra::eOk);
+        }
+        m_imageId = addImage(m_definitionId, {kSide, 0, 0}, {0, kSide, 0});
+        for (const double scale : kScales) {
+            const auto ask = [&](const Half& half) {
+                KxGiRequestScanLines request = wholeImage(scale, kGiImageRGBA, 0);
+                const KxGeVector2d extent = half.upperRight - half.lowerLeft;
+                request.x1 = static_cast<int32_t>(extent.x * scale) - 1;
+                request.y1 = static_cast<int32_t>(extent.y * scale) - 1;
+                request.lowerLeft = half.lowerLeft;
+                request.upperRight = half.upperRight;
+                return askAndFree(request);
+            };
+            const KxGiSentScanLines whole = ask(sound);
+            EXPECT_NE(whole.buffer, nullptr) << orientation << " at " << scale;
+            EXPECT_EQ(whole.failed, 0) << orientation << " at " << scale;
+            const KxGiSentScanLines cut = ask(lost);
+            EXPECT_EQ(cut.buffer, nullptr) << orientation << " at " << scale;
+            EXPECT_EQ(cut.failed, 1) << orientation << " at " << scale;
+        }
+    }
+}
