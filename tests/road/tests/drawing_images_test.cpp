@@ -440,21 +440,29 @@ TEST_F(DrawingImages, APrintWhoseTiffIsCutShortSaysSoAndFails) {
     EXPECT_GT(boxOf(page, isRed).count, 0);
     EXPECT_GT(boxOf(page, isBlue).count, 0) << "the image's lower half";
 
-    const std::string cutTiff = folder.file("cut.tif");
-    ASSERT_TRUE(writeTiff(cutTiff, fourColourPicture(kScanWidth, kScanHeight)));
-    ASSERT_TRUE(cutStripsShort(cutTiff, kFirstLostStrip));
-    const std::string cutDrawing = folder.file("cut.dwg");
-    TiffDrawing(cutTiff).save(cutDrawing);
-    qputenv("BRISCA_PRINTER", QByteArray::fromStdString(cutDrawing + ".pdf"));
-    const ProgramResult result =
-        runProgram("brisca", {"-print", QString::fromStdString(cutDrawing)});
-    qunsetenv("BRISCA_PRINTER");
-    EXPECT_EQ(result.exitCode, EXIT_FAILURE);
-    const QString cutPath = QString::fromStdString(cutTiff);
-    const std::string said = "Brisca: " + text::kImageNotReadWhole(cutPath).toStdString() + "\n";
-    EXPECT_NE(result.errors.find(said), std::string::npos) << result.errors;
-    const std::string notPrinted = text::kNotPrinted(QStringLiteral("cut.dwg")).toStdString();
-    EXPECT_NE(result.errors.find(notPrinted), std::string::npos) << result.errors;
+    // Upright, and turned a quarter by the file, which the image loads upright by strips.
+    for (const int orientation : {ORIENTATION_TOPLEFT, ORIENTATION_RIGHTTOP}) {
+        const std::string name = "cut" + std::to_string(orientation);
+        const std::string cutTiff = folder.file(name + ".tif");
+        const RgbPicture shown = fourColourPicture(kScanWidth, kScanHeight);
+        ASSERT_TRUE(writeTiff(cutTiff, storedForTiffOrientation(shown, orientation),
+                              oriented(orientation)));
+        ASSERT_TRUE(cutStripsShort(cutTiff, kFirstLostStrip));
+        const std::string cutDrawing = folder.file(name + ".dwg");
+        TiffDrawing(cutTiff).save(cutDrawing);
+        qputenv("BRISCA_PRINTER", QByteArray::fromStdString(cutDrawing + ".pdf"));
+        const ProgramResult result =
+            runProgram("brisca", {"-print", QString::fromStdString(cutDrawing)});
+        qunsetenv("BRISCA_PRINTER");
+        EXPECT_EQ(result.exitCode, EXIT_FAILURE) << orientation;
+        const QString cutPath = QString::fromStdString(cutTiff);
+        const std::string said =
+            "Brisca: " + text::kImageNotReadWhole(cutPath).toStdString() + "\n";
+        EXPECT_NE(result.errors.find(said), std::string::npos) << result.errors;
+        const std::string notPrinted =
+            text::kNotPrinted(QString::fromStdString(name + ".dwg")).toStdString();
+        EXPECT_NE(result.errors.find(notPrinted), std::string::npos) << result.errors;
+    }
 }
 
 }  // namespace
