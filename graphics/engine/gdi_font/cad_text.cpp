@@ -1,5 +1,7 @@
 #include "graphics/engine/gdi_font/cad_text.h"
 
+#include <numbers>
+
 #include "graphics/engine/gdi_font/engine.h"
 #include "graphics/engine/gdi_font/font_rendition.h"
 
@@ -54,17 +56,27 @@ void Ozra_Text::draw(const VL_Rendition& rendition, canvas::Surface& dc, canvas:
     selection.set_clip_rendition(rendition);
 
     m_position = flipped(m_position);
-    for (VL_Point& corner : m_attribute.box) corner = flipped(corner);
+    Text_Box box = m_attribute.box();
+    for (VL_Point& corner : box) corner = flipped(corner);
+    m_attribute.set_bbox(box);
     m_clipped = clip(logical_clip(rendition, dc, m_engine.window_size.y));
-    if (m_count == 0) return;
+    if (m_count > 0) draw_faces(rendition, dc, selection);
 
+    selection.restore_clip_rendition();
+    selection.restore_color_rendition();
+    selection.restore_text_rendition();
+    selection.restore_map_rendition();
+}
+
+void Ozra_Text::draw_faces(const VL_Rendition& rendition, canvas::Surface& dc,
+                           GDI_Font_Rendition& selection) {
     // The second box restores the background, and leaves the pattern in the text. Where there is
     // no exclusive-or, it would cover the text instead.
     const bool is_patterned =
         rendition.face().face_pattern != VL_Face_Patterns::solid && is_display(dc);
-    if (is_patterned) draw_pattern_box(rendition, dc);
-    draw_text(rendition, dc);
-    if (is_patterned) draw_pattern_box(rendition, dc);
+    if (is_patterned) draw_pattern_box(rendition, dc, selection);
+    draw_text(rendition, dc, selection);
+    if (is_patterned) draw_pattern_box(rendition, dc, selection);
 }
 
 bool Ozra_Text::is_display(const canvas::Surface& dc) {
@@ -88,12 +100,12 @@ VL_Point Ozra_Text::flipped(const VL_Point& point) const {
 void Ozra_Text::complete_box(const VL_Rendition& rendition, canvas::Surface& dc) {
     if (m_attribute.caller_box) return;
     m_attribute.set_bbox(extents(rendition, dc, rendition.text().rotation, true, nullptr));
-    m_attribute.caller_box = m_attribute.box;
+    m_attribute.caller_box = m_attribute.box();
 }
 
 bool Ozra_Text::clip(const VL_Float_Rectangle& rectangle) {
     constexpr float least_height = 1e-6f;
-    const Text_Box& box = m_attribute.box;
+    const Text_Box& box = m_attribute.box();
     unsigned any = 0;
     unsigned all = ~0u;
     for (const VL_Point& corner : box) {
@@ -126,52 +138,96 @@ void Ozra_Text::cut(const VL_Point& start, const VL_Point& end, float from, floa
     while (after < m_text.size() && m_fractions[after] <= to) ++after;
 
     m_position = between(start, end, m_fractions[first]);
-    m_attribute.set_bbox(part_of(m_attribute.box, m_fractions[first], m_fractions[after]));
+    m_attribute.set_bbox(part_of(m_attribute.box(), m_fractions[first], m_fractions[after]));
     set_text_window(first, after - first);
 }
 
-void Ozra_Text::draw_pattern_box(const VL_Rendition& rendition, canvas::Surface& dc) {
-    GDI_Font_Rendition selection(m_engine, dc);
+void Ozra_Text::draw_pattern_box(const VL_Rendition& rendition, canvas::Surface& dc,
+                                 GDI_Font_Rendition& selection) {
     selection.set_pattern_box_rendition(rendition);
-    draw_bbox(dc, m_attribute.box, false);
+    draw_bbox(dc, m_attribute.box(), false);
+    selection.restore_pattern_box_rendition();
 }
 
-void Ozra_Text::draw_text(const VL_Rendition& rendition, canvas::Surface& dc) {
+void Ozra_Text::draw_text(const VL_Rendition& rendition, canvas::Surface& dc,
+                          GDI_Font_Rendition& selection) {
     if (m_attribute.has(Block::greeked)) {
+        selection.select_checker_brush();
         draw_word_boxes(dc);
+        selection.restore_checker_brush();
         return;
     }
     const bool is_recording = dc.kind() == canvas::SurfaceKind::Recording;
     if (m_attribute.outline_mode || (is_recording && (m_attribute.is_distorted() || m_clipped))) {
         draw_outlines(rendition, dc);
+    } else if (selection.set_text_transform(m_attribute.width_factor, m_attribute.oblique_angle,
+                                            m_attribute.has(Block::backwards),
+                                            m_attribute.has(Block::upside_down), m_position)) {
+        draw_glyph_run(dc, {0, 0, 0});
+        selection.restore_text_transform();
     } else {
-        draw_glyph_run(dc);
+        draw_glyph_run(dc, m_position);
     }
     if (m_attribute.has(Block::scored)) process_scores(dc);
 }
 
-void Ozra_Text::draw_glyph_run(canvas::Surface& dc) {
-    GDI_Font_Rendition selection(m_engine, dc);
-    const bool is_at_origin = selection.set_text_transform(
-        m_attribute.width_factor, m_attribute.oblique_angle, m_attribute.has(Block::backwards),
-        m_attribute.has(Block::upside_down), m_position);
-
+void Ozra_Text::draw_glyph_run(canvas::Surface& dc, const VL_Point& origin) {
+    const canvas::Point start = truncated(origin);
     const std::vector<int> advances = m_attribute.integer_advances(m_height);
     const std::span<const int> draw_advances =
         std::span(advances).subspan(std::min(m_first, advances.size()));
-    dc.text(is_at_origin ? canvas::Point() : truncated(m_position), window(), draw_advances);
+    if (!is_eight_bit()) {
+        dc.text(start, window(), draw_advances);
+        return;
+    }
+    // Text that came as 8-bit characters is laid out by whole widths: its own advances, or else
+    // the widths that the font gives it.
+    std::vector<int> widths(draw_advances.begin(), draw_advances.end());
+    int total = m_attribute.baseline_length();
+    if (draw_advances.empty()) {
+        const VL_Float_Rectangle measured = extents(dc);
+        widths = widths_of_window(dc);
+        total = truncated(measured.xmax - measured.xmin);
+    }
+    if (total <= longest_run) {
+        dc.text(start, window(), widths);
+    } else {
+        draw_in_pieces(dc, start, widths);
+    }
+}
+
+std::vector<int> Ozra_Text::widths_of_window(const canvas::Surface& dc) const {
+    std::vector<int> widths = dc.textExtents(window());
+    for (std::size_t i = widths.size(); i-- > 1;) widths[i] -= widths[i - 1];
+    return widths;
+}
+
+void Ozra_Text::draw_in_pieces(canvas::Surface& dc, canvas::Point start,
+                               std::span<const int> widths) const {
+    constexpr double radians_per_tenth = std::numbers::pi / 1800;
+    const std::size_t piece = std::max(1, truncated(longest_run / double(m_height)));
+    const double turn = dc.state().font.request().escapement * radians_per_tenth;
+    std::int64_t reach = 0;
+    for (std::size_t first = 0; first < m_count; first += piece) {
+        const std::size_t count = std::min(piece, m_count - first);
+        // Each piece goes on where the one before it ended, along the text's baseline.
+        const canvas::Point at{start.x + truncated(double(reach) * std::cos(turn)),
+                               start.y - truncated(double(reach) * std::sin(turn))};
+        const std::span<const int> its_widths =
+            widths.size() >= first + count ? widths.subspan(first, count) : std::span<const int>();
+        dc.text(at, window().substr(first, count), its_widths);
+        for (const int width : its_widths) reach += width;
+    }
 }
 
 void Ozra_Text::draw_word_boxes(canvas::Surface& dc) {
     constexpr float margin = 0.1f;
-    const Text_Box& box = m_attribute.box;
+    const Text_Box& box = m_attribute.box();
     Text_Box band = box;
     for (std::size_t i = 0; i < box.size(); ++i) {
         band[i].y = between(box[i], box[box.size() - 1 - i], margin).y;
     }
 
-    GDI_Font_Rendition selection(m_engine, dc);
-    selection.select_checker_brush();
     for (std::size_t start = 0; start < m_count;) {
         const std::size_t end = std::min(window().find(u' ', start), m_count);
         // The pen would draw the outline of a word of nothing as a line.

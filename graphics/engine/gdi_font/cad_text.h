@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphics/engine/gdi_font/font_rendition.h"
 #include "graphics/engine/gdi_font/generic_text.h"
 #include "graphics/engine/gdi_font/text_attribute.h"
 
@@ -35,6 +36,8 @@ public:
 
 private:
     static constexpr int outline_resolution = 96;
+    /// The widest run of 8-bit text that is drawn in one call, in logical units.
+    static constexpr int longest_run = 32767;
 
     using Generic_Text::extents;
 
@@ -50,9 +53,18 @@ private:
     bool clip(const VL_Float_Rectangle& rectangle);
     void cut(const VL_Point& start, const VL_Point& end, float from, float to);
 
-    void draw_pattern_box(const VL_Rendition& rendition, canvas::Surface& dc);
-    void draw_text(const VL_Rendition& rendition, canvas::Surface& dc);
-    void draw_glyph_run(canvas::Surface& dc);
+    void draw_faces(const VL_Rendition& rendition, canvas::Surface& dc,
+                    GDI_Font_Rendition& selection);
+    void draw_pattern_box(const VL_Rendition& rendition, canvas::Surface& dc,
+                          GDI_Font_Rendition& selection);
+    void draw_text(const VL_Rendition& rendition, canvas::Surface& dc,
+                   GDI_Font_Rendition& selection);
+    void draw_glyph_run(canvas::Surface& dc, const VL_Point& origin);
+    /// What each character of the window adds to the run, in the surface's font.
+    std::vector<int> widths_of_window(const canvas::Surface& dc) const;
+    /// An 8-bit run too long for one call, in pieces of as many characters as fit in it.
+    void draw_in_pieces(canvas::Surface& dc, canvas::Point start,
+                        std::span<const int> widths) const;
     void draw_word_boxes(canvas::Surface& dc);
     /// A line along one edge of the caller's box, which character positions open and close.
     struct Score {

@@ -33,12 +33,15 @@ VL_Contour_Set Ozra_Text::outline(const VL_Rendition& rendition, canvas::Surface
     GDI_Font_Rendition selection(m_engine, dc);
     selection.set_map_rendition();
     selection.new_text_rendition(rendition, false);
-    return cad_outline(rendition, dc, metrics, true);
+    VL_Contour_Set result = cad_outline(rendition, dc, metrics, true);
+    selection.restore_text_rendition();
+    selection.restore_map_rendition();
+    return result;
 }
 
 VL_Contour_Set Ozra_Text::cad_outline(const VL_Rendition& rendition, canvas::Surface& dc,
                                       VL_Glyph_Metrics* metrics, bool map) {
-    const Text_Box& box = m_attribute.box;
+    const Text_Box& box = m_attribute.box();
     if (Outline path = record_path(dc); !path.empty()) {
         if (!map) return path.contour_set(Contour_Mode_Plain);
         if (!map_points_to_bbox(path, layout_rectangle(dc), box)) return contour_of(box);
@@ -53,6 +56,7 @@ VL_Contour_Set Ozra_Text::cad_outline(const VL_Rendition& rendition, canvas::Sur
     const float height = source.ymax - source.ymin;
     Outline glyph =
         current_outline(memory_dc.state().font, 0, outline_resolution, VL_Matrix(), metrics);
+    selection.restore_text_rendition();
     if (glyph.empty() || !map_points_to_bbox(glyph, source, box, -source.ymin, &height)) {
         return contour_of(box);
     }
@@ -98,10 +102,10 @@ void Ozra_Text::draw_outlines(const VL_Rendition& rendition, canvas::Surface& dc
     Outline path = is_display(dc) ? record_path(dc) : Outline();
     if (path.empty()) {
         draw_each_character(rendition, dc);
-    } else if (map_points_to_bbox(path, layout_rectangle(dc), m_attribute.box)) {
+    } else if (map_points_to_bbox(path, layout_rectangle(dc), m_attribute.box())) {
         draw_path(rendition, dc, path);
     } else {
-        draw_bbox(dc, m_attribute.box, true);
+        draw_bbox(dc, m_attribute.box(), true);
     }
 }
 
@@ -134,7 +138,7 @@ void Ozra_Text::draw_each_character(const VL_Rendition& rendition, canvas::Surfa
                                 VL_Matrix(), nullptr);
         if (glyph.empty()) continue;
         const float start = i > 0 ? float(ends[i - 1]) : 0;
-        const Text_Box quad = part_of(m_attribute.box, start / width, float(ends[i]) / width);
+        const Text_Box quad = part_of(m_attribute.box(), start / width, float(ends[i]) / width);
         const VL_Float_Rectangle source{start, float(ends[i]), 0, height};
         if (map_points_to_bbox(glyph, source, quad, -layout.ymin, &height)) {
             draw_character(rendition, dc, glyph);
@@ -144,6 +148,7 @@ void Ozra_Text::draw_each_character(const VL_Rendition& rendition, canvas::Surfa
         }
     }
     m_height = text_height;
+    selection.restore_text_rendition();
 }
 
 void Ozra_Text::draw_character(const VL_Rendition& rendition, canvas::Surface& dc,

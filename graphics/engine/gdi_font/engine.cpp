@@ -240,15 +240,21 @@ VL_Font GDI_Font_Engine_Data::find_font(const VL_Font_Descriptor& descriptor) {
 
 void GDI_Font_Engine_Data::draw_2d_text(const VL_Rendition& rendition, const VL_Point& point,
                                         const char16_t* text, int count) {
-    canvas::Surface& dc = start_engine();
-    if (renderer)
-        make_text(rendition, point, wide(text, count))->draw(rendition, dc, memory_context);
+    draw_text_object(rendition, point, wide(text, count), false);
 }
 
 void GDI_Font_Engine_Data::draw_2d_text(const VL_Rendition& rendition, const VL_Point& point,
                                         const char* text) {
-    const std::u16string characters = wide(text);
-    draw_2d_text(rendition, point, characters.data(), int(characters.size()));
+    draw_text_object(rendition, point, wide(text), true);
+}
+
+void GDI_Font_Engine_Data::draw_text_object(const VL_Rendition& rendition, const VL_Point& point,
+                                            std::u16string text, bool is_eight_bit) {
+    canvas::Surface& dc = start_engine();
+    if (!renderer) return;
+    const std::unique_ptr<Generic_Text> object = make_text(rendition, point, std::move(text));
+    object->set_eight_bit(is_eight_bit);
+    object->draw(rendition, dc, memory_context);
 }
 
 VL_Contour_Set GDI_Font_Engine_Data::get_char_outline(const VL_Rendition& rendition,

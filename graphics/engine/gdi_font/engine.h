@@ -101,6 +101,8 @@ private:
     canvas::Surface& start_engine();
     std::unique_ptr<Generic_Text> make_text(const VL_Rendition& rendition, const VL_Point& point,
                                             std::u16string text);
+    void draw_text_object(const VL_Rendition& rendition, const VL_Point& point, std::u16string text,
+                          bool is_eight_bit);
 
     std::shared_ptr<Lists> m_lists = shared_lists();
     float m_max_text_height = 32767;

@@ -39,6 +39,10 @@ public:
     /// may be null.
     Outline outline(const canvas::Font& font, char16_t character, float advance_offset,
                     int resolution, const VL_Matrix& matrix, VL_Glyph_Metrics* metrics) const;
+    /// Whether the text came as 8-bit characters, which a drawing's text lays out by whole widths.
+    void set_eight_bit(bool is_eight_bit) { m_is_eight_bit = is_eight_bit; }
+    bool is_eight_bit() const { return m_is_eight_bit; }
+
     /// The window's first character, as `outline` gives it.
     Outline current_outline(const canvas::Font& font, float advance_offset, int resolution,
                             const VL_Matrix& matrix, VL_Glyph_Metrics* metrics) const;
@@ -62,4 +66,5 @@ protected:
     std::size_t m_count;
     VL_Point m_position;
     float m_height;
+    bool m_is_eight_bit = false;
 };

@@ -161,6 +161,8 @@ void GDI_Text::draw_picture(const VL_Rendition& rendition, canvas::ImageSurface&
 canvas::Image GDI_Text::render(canvas::ImageSurface& memory_dc, const canvas::Rect& part,
                                canvas::Point top_left) const {
     const canvas::Image picture(part.width(), part.height());
+    // The picture takes its own colour and alignment, which the engine's surface does not keep.
+    const canvas::StateGuard guard(memory_dc);
     memory_dc.setImage(picture);
     memory_dc.state().textColor = canvas::kWhite;
     memory_dc.state().verticalAlign = canvas::VerticalAlign::Top;

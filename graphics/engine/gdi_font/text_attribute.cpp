@@ -1,5 +1,6 @@
 #include "graphics/engine/gdi_font/text_attribute.h"
 
+#include <cmath>
 #include <numeric>
 
 using Block = Ozra_Attribute_Block;
@@ -20,13 +21,26 @@ Ozra_Text_Attribute::Ozra_Text_Attribute(const Block& block, std::size_t charact
       underlines(positions(block.underlines, block.underline_count)),
       outline_mode(has(Block::outlined) || has(Block::hollow)) {
     if (block.box) {
-        std::copy_n(block.box, box.size(), box.begin());
-        caller_box = box;
+        std::copy_n(block.box, m_box.size(), m_box.begin());
+        caller_box = m_box;
     }
     if (block.advances) {
         m_advances = {block.advances, character_count};
         m_advance_height = block.advances[character_count];
     }
+}
+
+void Ozra_Text_Attribute::set_bbox(const Text_Box& corners) {
+    m_box = corners;
+    m_baseline_length = unknown_length;
+}
+
+int Ozra_Text_Attribute::baseline_length() const {
+    if (m_baseline_length == unknown_length) {
+        const VL_Vector along = m_box[1] - m_box[0];
+        m_baseline_length = truncated(std::hypot(along.x, along.y));
+    }
+    return m_baseline_length;
 }
 
 bool Ozra_Text_Attribute::is_distorted() const {

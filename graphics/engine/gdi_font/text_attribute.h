@@ -15,7 +15,13 @@ public:
     bool has(Ozra_Attribute_Block::Flag flag) const { return flags & flag; }
     /// Whether the glyphs must be stretched, slanted or mirrored.
     bool is_distorted() const;
-    void set_bbox(const Text_Box& corners) { box = corners; }
+    /// The working copy of the caller's box, which drawing flips and cuts.
+    const Text_Box& box() const { return m_box; }
+    /// Takes new corners, and forgets the baseline length.
+    void set_bbox(const Text_Box& corners);
+    /// The distance from the box's first corner to its second, cut to whole units: how far the
+    /// text's advances reach in all. It is measured once for each box.
+    int baseline_length() const;
 
     /// For each character, how far along the text it starts, from 0 to 1, and then 1. None without
     /// advances, or if they sum to nothing.
@@ -29,11 +35,15 @@ public:
     std::span<const int> overlines;
     std::span<const int> underlines;
     std::optional<Text_Box> caller_box;
-    Text_Box box{};  ///< the working copy, which drawing flips and cuts
     bool outline_mode = false;
 
 private:
+    static constexpr int unknown_length = -1;
+
     float advance_sum() const;
+
+    Text_Box m_box{};
+    mutable int m_baseline_length = unknown_length;
 
     std::span<const float> m_advances;
     float m_advance_height = 0;
