@@ -85,6 +85,61 @@ protected:
     }
 };
 
+/// A surface state that nothing in the engine would choose, so that any part it keeps shows.
+canvas::DrawState distinct_state() {
+    canvas::DrawState state;
+    state.pen = {canvas::rgb(7, 8, 9)};
+    state.brush = {canvas::rgb(10, 11, 12)};
+    state.mix = canvas::Mix::Xor;
+    state.backgroundColor = canvas::rgb(4, 5, 6);
+    state.isBackgroundOpaque = true;
+    state.font = canvas::Font(canvas::FontRequest{.height = -13});
+    state.textColor = canvas::rgb(1, 2, 3);
+    state.horizontalAlign = canvas::HorizontalAlign::Right;
+    state.verticalAlign = canvas::VerticalAlign::Bottom;
+    state.characterExtra = 3;
+    state.transform = {.dx = 1};
+    state.clip = canvas::Rect{1, 2, 190, 140};
+    return state;
+}
+
+void expect_same_state(const canvas::DrawState& after, const canvas::DrawState& before,
+                       const char* label) {
+    EXPECT_EQ(after.pen, before.pen) << label;
+    EXPECT_EQ(after.brush, before.brush) << label;
+    EXPECT_EQ(after.mix, before.mix) << label;
+    EXPECT_EQ(after.fillRule, before.fillRule) << label;
+    EXPECT_EQ(after.backgroundColor, before.backgroundColor) << label;
+    EXPECT_EQ(after.isBackgroundOpaque, before.isBackgroundOpaque) << label;
+    EXPECT_EQ(after.font.request(), before.font.request()) << label;
+    EXPECT_EQ(after.textColor, before.textColor) << label;
+    EXPECT_EQ(after.horizontalAlign, before.horizontalAlign) << label;
+    EXPECT_EQ(after.verticalAlign, before.verticalAlign) << label;
+    EXPECT_EQ(after.characterExtra, before.characterExtra) << label;
+    EXPECT_EQ(after.transform, before.transform) << label;
+    EXPECT_EQ(after.clip, before.clip) << label;
+}
+
+/// A window that keeps the text runs that it is given, and draws none of them.
+class Run_Keeping_Window : public canvas::ImageSurface {
+public:
+    Run_Keeping_Window()
+        : ImageSurface(canvas::Image(TextObject::width, TextObject::height, canvas::kWhite),
+                       canvas::SurfaceKind::Window) {}
+
+    struct Run {
+        std::u16string text;
+        canvas::PointF start;  ///< in pixels
+    };
+    std::vector<Run> runs;
+
+protected:
+    void putText(const canvas::TextRun& run) override {
+        runs.push_back(
+            {std::u16string(run.text), run.placement.map(canvas::PointF{run.offsets.front(), 0})});
+    }
+};
+
 TEST_F(TextObject, TheBaseTextDrawsAndOutlinesInTheSurfacesFontAsItIs) {
     Generic_Text text(engine, {20.7f, 30.2f, 0}, u"H", text_height);
     surface.state().font = GDI_Font_Rendition::font_for(rendition, false);
@@ -450,6 +505,179 @@ TEST_F(TextObject, ARenditionGivesItsFontACharacterHeightWithinRangeItsTurnAndIt
     }
 }
 
+TEST_F(TextObject, EveryDrawOfADrawingsTextLeavesTheSurfaceStateAsItFoundIt) {
+    constexpr int patterned = 3;
+    const float width_factor = 2;
+    const float oblique_angle = 0.3f;
+    const int underlines[] = {1, 3};
+    const float advances[] = {1, 1, 1, 1, 1};
+    const VL_Point inside[] = {{20, 50, 0}, {180, 50, 0}, {180, 90, 0}, {20, 90, 0}};
+    const VL_Point cut[] = {{120, 50, 0}, {400, 50, 0}, {400, 90, 0}, {120, 90, 0}};
+    using Block = Ozra_Attribute_Block;
+    const struct {
+        const char* label;
+        Block block;
+        int face_pattern;
+        bool is_in_twips;
+    } cases[] = {
+        {"plain", {.box = inside}, VL_Face_Patterns::solid, false},
+        {"stretched, slanted and mirrored",
+         {.flags = Block::backwards | Block::upside_down,
+          .width_factor = &width_factor,
+          .oblique_angle = &oblique_angle,
+          .box = inside},
+         VL_Face_Patterns::solid,
+         false},
+        {"greeked", {.flags = Block::greeked, .box = inside}, VL_Face_Patterns::solid, false},
+        {"outlined", {.flags = Block::outlined, .box = inside}, VL_Face_Patterns::solid, false},
+        {"hollow", {.flags = Block::hollow, .box = inside}, VL_Face_Patterns::solid, false},
+        {"scored",
+         {.flags = Block::scored,
+          .underline_count = 2,
+          .underlines = underlines,
+          .advances = advances,
+          .box = inside},
+         VL_Face_Patterns::solid,
+         false},
+        {"patterned", {.box = inside}, patterned, false},
+        {"in twips", {.box = inside}, VL_Face_Patterns::solid, true},
+        {"cut by the clip", {.advances = advances, .box = cut}, VL_Face_Patterns::solid, false},
+    };
+    for (const auto& [label, block, face_pattern, is_in_twips] : cases) {
+        set_mapping_mode(is_in_twips ? GDI_Font_Option::twips : 0);
+        rendition.modify_face().face_pattern = face_pattern;
+        surface.state() = distinct_state();
+        Ozra_Text text(engine, {20, 60, 0}, u"HHHH", text_height, reinterpret_cast<long>(&block));
+        text.draw(rendition, surface, engine.memory_context);
+        expect_same_state(surface.state(), distinct_state(), label);
+    }
+}
+
+TEST_F(TextObject, EachRestorePutsBackOnlyWhatItsOwnSetFound) {
+    set_mapping_mode(GDI_Font_Option::twips);
+    rendition.modify_face().face_pattern = 3;
+    const canvas::DrawState before = distinct_state();
+    surface.state() = before;
+    GDI_Font_Rendition selection(engine, surface);
+    selection.set_map_rendition();
+    selection.new_text_rendition(rendition, true);
+    selection.new_color_rendition(rendition);
+    selection.set_clip_rendition(rendition);
+    const canvas::DrawState set = surface.state();
+    ASSERT_NE(set.transform, before.transform);
+    ASSERT_NE(set.clip, before.clip);
+
+    selection.restore_clip_rendition();
+    EXPECT_EQ(surface.state().clip, before.clip);
+    EXPECT_EQ(surface.state().pen, set.pen);
+    selection.restore_color_rendition();
+    EXPECT_EQ(surface.state().pen, before.pen);
+    EXPECT_EQ(surface.state().brush, before.brush);
+    EXPECT_EQ(surface.state().mix, before.mix);
+    EXPECT_EQ(surface.state().textColor, before.textColor);
+    EXPECT_EQ(surface.state().isBackgroundOpaque, before.isBackgroundOpaque);
+    EXPECT_EQ(surface.state().font.request(), set.font.request());
+    selection.restore_text_rendition();
+    EXPECT_EQ(surface.state().font.request(), before.font.request());
+    EXPECT_EQ(surface.state().verticalAlign, before.verticalAlign);
+    EXPECT_EQ(surface.state().characterExtra, before.characterExtra);
+    EXPECT_EQ(surface.state().transform, set.transform);
+    selection.restore_map_rendition();
+    expect_same_state(surface.state(), before, "after the outer pairs");
+
+    // The pattern box takes no part in the background mode.
+    selection.set_pattern_box_rendition(rendition);
+    surface.state().isBackgroundOpaque = false;
+    selection.restore_pattern_box_rendition();
+    EXPECT_FALSE(surface.state().isBackgroundOpaque);
+    surface.state().isBackgroundOpaque = true;
+    selection.select_checker_brush();
+    EXPECT_NE(surface.state().brush, before.brush);
+    selection.restore_checker_brush();
+    EXPECT_TRUE(selection.set_text_transform(2, 0, true, false, {5, 5, 0}));
+    selection.restore_text_transform();
+    // A second set keeps what the first found.
+    selection.new_text_rendition(rendition, true);
+    selection.new_text_rendition(rendition, false);
+    selection.restore_text_rendition();
+    expect_same_state(surface.state(), before, "after the inner pairs");
+
+    // A set that did nothing leaves its restore nothing to do: what was put there meanwhile stays.
+    set_mapping_mode(0);
+    engine.clipping_off = true;
+    selection.set_map_rendition();
+    selection.set_clip_rendition(rendition);
+    surface.state().transform = {.dx = 7};
+    surface.state().clip = canvas::Rect{3, 3, 9, 9};
+    selection.restore_clip_rendition();
+    selection.restore_map_rendition();
+    EXPECT_EQ(surface.state().clip, (canvas::Rect{3, 3, 9, 9}));
+    EXPECT_EQ(surface.state().transform, (canvas::Transform{.dx = 7}));
+}
+
+TEST_F(TextObject, PairsLeftSetArePutBackWhenTheRenditionGoes) {
+    set_mapping_mode(GDI_Font_Option::twips);
+    surface.state() = distinct_state();
+    {
+        GDI_Font_Rendition selection(engine, surface);
+        selection.set_map_rendition();
+        selection.new_text_rendition(rendition, true);
+        selection.new_color_rendition(rendition);
+        selection.set_clip_rendition(rendition);
+        selection.set_pattern_box_rendition(rendition);
+        selection.select_checker_brush();
+        selection.set_text_transform(2, 0.3f, true, true, {5, 5, 0});
+    }
+    expect_same_state(surface.state(), distinct_state(), "left set");
+}
+
+TEST_F(TextObject, AnEightBitTextLongerThanOneRunIsDrawnInPiecesAlongItsBaseline) {
+    constexpr int characters = 4;
+    const float advances[characters + 1] = {1, 1, 1, 1, 1};
+    const struct {
+        const char* label;
+        float height;
+        float turn;
+        bool is_eight_bit;
+        std::vector<std::u16string> runs;
+    } cases[] = {
+        {"scaled past one run", 16000, 0, true, {u"HH", u"HH"}},
+        {"turned past one run", 16000, 0.5f, true, {u"HH", u"HH"}},
+        {"just within one run", 8191, 0, true, {u"HHHH"}},
+        {"wide text", 16000, 0, false, {u"HHHH"}},
+    };
+    rendition.set_hard_clip_unrestricted({-100000, 100000, -100000, 100000});
+    for (const auto& [label, height, turn, is_eight_bit, runs] : cases) {
+        const float length = characters * height;
+        const VL_Vector along{std::cos(turn), std::sin(turn), 0};
+        const VL_Vector up{-along.y, along.x, 0};
+        const VL_Point start{20, 60, 0};
+        const VL_Point box[] = {start, start + along * length, start + along * length + up * height,
+                                start + up * height};
+        const Ozra_Attribute_Block block{.advances = advances, .box = box};
+        rendition.modify_text().height = height;
+        rendition.modify_text().rotation = turn;
+        Run_Keeping_Window window;
+        Ozra_Text text(engine, start, u"HHHH", height, reinterpret_cast<long>(&block));
+        text.set_eight_bit(is_eight_bit);
+        text.draw(rendition, window, engine.memory_context);
+
+        ASSERT_EQ(window.runs.size(), runs.size()) << label;
+        for (std::size_t i = 0; i < runs.size(); ++i) EXPECT_EQ(window.runs[i].text, runs[i]);
+        if (runs.size() < 2) continue;
+        // The second piece starts where the first ends, on the baseline of the turned font, whose
+        // turn is in whole tenths of a degree. y runs downwards.
+        const double tenths = GDI_Font_Rendition::font_for(rendition, true).request().escapement;
+        const double font_turn = tenths * std::numbers::pi / 1800;
+        const double reach = 2 * height;
+        EXPECT_NEAR(window.runs[1].start.x - window.runs[0].start.x, reach * std::cos(font_turn), 1)
+            << label;
+        EXPECT_NEAR(window.runs[1].start.y - window.runs[0].start.y, -reach * std::sin(font_turn),
+                    1)
+            << label;
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -477,6 +705,26 @@ TEST(TextAttribute, IntegerAdvancesShareWhatTruncationLosesFromTheFirstCharacter
             EXPECT_NEAR(found[i], fractions[i], 1e-6) << advances[0] << " " << i;
         }
     }
+}
+
+TEST(TextAttribute, TheBaselineLengthIsTheBottomEdgeCutToWholeUnitsUntilTheBoxChanges) {
+    constexpr float turn = std::numbers::pi_v<float> / 6;
+    const VL_Vector along{std::cos(turn), std::sin(turn), 0};
+    const VL_Point start{10, 20, 0};
+    const auto box_of = [&](float length) {
+        return Text_Box{start, start + along * length, start + along * length + VL_Vector{0, 5, 0},
+                        start + VL_Vector{0, 5, 0}};
+    };
+    const Text_Box turned = box_of(100.9f);
+    const Ozra_Attribute_Block block{.box = turned.data()};
+    Ozra_Text_Attribute attribute(block, 4);
+    EXPECT_EQ(attribute.baseline_length(), 100);
+
+    // A text scaled by 2.5: the length is measured anew for the new box.
+    attribute.set_bbox(box_of(100.9f * 2.5f));
+    EXPECT_EQ(attribute.baseline_length(), 252);
+    attribute.set_bbox(box_of(0.6f));
+    EXPECT_EQ(attribute.baseline_length(), 0);
 }
 
 }  // namespace
