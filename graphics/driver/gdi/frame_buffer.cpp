@@ -31,7 +31,22 @@ GDI_DIB_Image_Data::GDI_DIB_Image_Data(int width, int height, VL_Image_Format fo
       bitmap(new canvas::Image(pixels)) {}
 
 GDI_DIB_Image_Data::~GDI_DIB_Image_Data() {
+    deselect();
     if (owns_bitmap) delete bitmap;
+}
+
+void GDI_DIB_Image_Data::select(canvas::ImageSurface& surface) {
+    if (m_selected_into) return;
+    m_old_bitmap = surface.image();
+    surface.setImage(*bitmap);
+    m_selected_into = &surface;
+}
+
+void GDI_DIB_Image_Data::deselect() {
+    if (!m_selected_into) return;
+    m_selected_into->setImage(std::move(m_old_bitmap));
+    m_old_bitmap = {};
+    m_selected_into = nullptr;
 }
 
 void GDI_DIB_Image_Data::show(canvas::Surface& surface, int flip_base, const VL_Point& first,

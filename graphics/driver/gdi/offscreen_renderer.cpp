@@ -37,6 +37,7 @@ GDI_Renderer_Data::GDI_Renderer_Data(const VL_Renderer_Data* below) : VL_Rendere
 }
 
 GDI_Renderer_Data::~GDI_Renderer_Data() {
+    release_frame_buffer();
     if (current_options.find(delete_context_id)->value.as_boolean()) delete gdi.context;
 }
 
@@ -46,6 +47,8 @@ int GDI_Renderer_Data::establish_renderer() {
     if (buffer && wanted_handle.is_set && wanted_handle.value.as_long() == 0) {
         buffer->owns_bitmap = false;
     }
+    // The context may change, and an old one that the renderer made goes.
+    if (buffer) buffer->deselect();
     choose_context();
     select_frame_buffer();
 
@@ -76,10 +79,15 @@ void GDI_Renderer_Data::choose_context() {
 }
 
 void GDI_Renderer_Data::select_frame_buffer() const {
-    const GDI_DIB_Image_Data* buffer = GDI_DIB_Image_Data::of(m_frame_buffer);
+    GDI_DIB_Image_Data* buffer = GDI_DIB_Image_Data::of(m_frame_buffer);
     auto* surface = dynamic_cast<canvas::ImageSurface*>(gdi.context);
-    if (buffer && surface) surface->setImage(*buffer->bitmap);
+    if (buffer && surface) buffer->select(*surface);
     m_handle_option->set(buffer ? buffer->handle() : 0L);
+}
+
+void GDI_Renderer_Data::release_frame_buffer() const {
+    if (GDI_DIB_Image_Data* buffer = GDI_DIB_Image_Data::of(m_frame_buffer)) buffer->deselect();
+    m_frame_buffer = {};
 }
 
 canvas::Surface* GDI_Renderer_Data::context_below() const {
@@ -103,6 +111,7 @@ void GDI_Renderer_Data::VD_GDI_Create_Offscreen_Frame_Buffer(const VL_Renderer_D
     const auto& self = static_cast<const GDI_Renderer_Data&>(*renderer);
     *image = GDI_DIB_Image_Data::create(width, height, *format, self.gdi);
     if (!GDI_DIB_Image_Data::of(*image)) return;
+    self.release_frame_buffer();
     self.m_frame_buffer = *image;
     self.select_frame_buffer();
 }

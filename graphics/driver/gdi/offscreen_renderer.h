@@ -30,6 +30,8 @@ private:
 
     void choose_context();
     void select_frame_buffer() const;
+    /// Takes the frame buffer out of the context, and lets it go.
+    void release_frame_buffer() const;
     canvas::Surface* context_below() const;
 
     VL_Option* m_handle_option;

@@ -399,6 +399,22 @@ TEST(Driver, LeavesAFrameBufferThatAClientTookOverToTheClient) {
     delete bitmap;
 }
 
+TEST(Driver, GivesAClientsContextItsOwnPixelsBackWhenTheFrameBufferGoes) {
+    canvas::ImageSurface client(canvas::Image(3, 3, canvas::kWhite));
+    const canvas::Color* own_pixels = client.image().row(0);
+    {
+        Window_Stack stack(8, 4);
+        VL_Renderer_Data& offscreen = *stack.top->below->below.data;
+        VelithEndPicture(stack.top);
+        offscreen.user_options.find("Context ID")->set(reinterpret_cast<long>(&client));
+        VelithEstablish(stack.top);
+        VelithBeginPicture(stack.top);
+        // The renderer draws through the client's context into its frame buffer.
+        EXPECT_EQ(client.image().width(), 8);
+    }
+    EXPECT_EQ(client.image().row(0), own_pixels);
+}
+
 TEST(Driver, ExclusiveOrShowsTheColourAndUndoesItself) {
     Window_Stack stack(8, 2);
     stack.rendition.set_color({255, 0, 0});
