@@ -42,8 +42,11 @@ std::unique_ptr<KxDbEntity> polylineThrough(const KxGePoint3dArray& points,
     return polyline;
 }
 
-KxGePoint3dArray frameAround(const KxDbImpMText::Box& box, double gap) {
-    const KxDbDatabase* drawing = kxdbCurDwg();
+/// The frame lies along the UCS axes of the drawing; one that is in no drawing takes the current
+/// drawing's.
+KxGePoint3dArray frameAround(const KxDbImpMText::Box& box, double gap,
+                             const KxDbDatabase* ownDrawing) {
+    const KxDbDatabase* drawing = ownDrawing ? ownDrawing : kxdbCurDwg();
     const KxGeVector3d right = (drawing ? drawing->ucsxdir() : KxGeVector3d::kXAxis) * gap;
     const KxGeVector3d up = (drawing ? drawing->ucsydir() : KxGeVector3d::kYAxis) * gap;
     const KxGePoint3d first = box[KxDbImpMText::kTopLeft] - right + up;
@@ -90,7 +93,7 @@ KxGePoint3dArray KxDbImpLeader::textFrame() const {
     if (annotationType != KxDbLeader::kMText || !settings.isTextFramed) return {};
 
     const KxDbOpened<KxDbMText> text(annotationId, KxDb::kForRead);
-    if (text) return frameAround(text->imp()->boundingBox(), settings.textGap);
+    if (text) return frameAround(text->imp()->boundingBox(), settings.textGap, database());
 
     const KxGeVector3d along = towardsAnnotation() * (annotationWidth + 2 * settings.textGap);
     const KxGeVector3d up =

@@ -81,7 +81,9 @@ std::unique_ptr<KxDbCurve> KxDbImpLeader::makeSpline(const KxGePoint3dArray& pat
     const KxGeVector3d end =
         hasTextAnnotation() ? towardsAnnotation() : path.last() - path[path.length() - 2];
     std::unique_ptr<KxDbCurve> spline(new KxDbSpline(path, start.normal(), end.normal()));
-    if (kxdbCurDwg()) spline->setDatabaseDefaults(kxdbCurDwg());
+    // A leader that is in no drawing, such as a piece of an explode, takes the current drawing's.
+    KxDbDatabase* drawing = database() ? database() : kxdbCurDwg();
+    if (drawing) spline->setDatabaseDefaults(drawing);
     return spline;
 }
 

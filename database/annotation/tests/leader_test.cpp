@@ -137,4 +137,25 @@ TEST_F(Leader, TakesItsOffsetToRelease13AsExtendedData) {
     EXPECT_EQ(items->next->next->code, 1010);
 }
 
+TEST_F(Leader, OneOfADrawingThatIsNotCurrentIsDrawnByItsOwnDrawingsSettings) {
+    style()->setDimgap(-0.5);
+    attachText();
+    leader()->setToSplineLeader();
+    // The frame around the text lies along the drawing's UCS axes.
+    db.imp()->header().setUcsxdir(KxGeVector3d::kYAxis);
+    db.imp()->header().setUcsydir(-KxGeVector3d::kXAxis);
+    leader()->worldDraw(&draw);
+    const std::vector<test::Primitive> own = draw.primitives;
+    draw.primitives.clear();
+
+    // Another drawing, whose UCS is the world's, becomes the current one.
+    const KxDbDatabase current;
+    ASSERT_FALSE(db.imp()->isCurrent());
+    KxDbOpened<KxDbLeader>(id, KxDb::kForRead)->worldDraw(&draw);
+    ASSERT_EQ(draw.primitives.size(), own.size());
+    for (size_t index = 0; index < own.size(); ++index) {
+        EXPECT_EQ(draw.primitives[index].points, own[index].points) << index;
+    }
+}
+
 }  // namespace
