@@ -89,7 +89,7 @@ void Generator::setMarker(int marker) {
 }
 
 void Generator::setColorOf(int element) {
-    const uint16_t color = m_style.getElementAt(element).colorIndex;
+    const uint16_t color = m_style.getElementAt(element, m_mline.database()).colorIndex;
     if (m_draw) {
         m_draw->subEntityTraits().setColor(static_cast<int16_t>(color));
     } else {
@@ -219,8 +219,8 @@ bool Generator::beginCrossing(int marker, const Vertex& vertex, int outer) {
 }
 
 bool Generator::isTwoToned(int outer) const {
-    const KxDbMlineStyleElement first = m_style.getElementAt(outer);
-    const KxDbMlineStyleElement second = m_style.getElementAt(opposite(outer));
+    const KxDbMlineStyleElement first = m_style.getElementAt(outer, m_mline.database());
+    const KxDbMlineStyleElement second = m_style.getElementAt(opposite(outer), m_mline.database());
     return first.colorIndex != second.colorIndex || first.linetype != second.linetype;
 }
 
@@ -263,7 +263,7 @@ void Generator::drawCrossing(int marker, const End& end, int outer, bool isFill)
 }
 
 void Generator::drawElement(int element) {
-    KxDbObjectId linetype = m_style.getElementAt(element).linetype;
+    KxDbObjectId linetype = m_style.getElementAt(element, m_mline.database()).linetype;
     if (!linetype && m_database)
         linetype = m_database->imp()->header().standardRecords().continuousLinetype;
     setMarker(Marker::kFirstElement + element);

@@ -66,10 +66,20 @@ Ozra::ErrorStatus KxDbMlineStyleRef::setStyle(KxDbObjectId id) {
     return style.status();
 }
 
-KxDbMlineStyleElement KxDbMlineStyleRef::getElementAt(int element) const {
-    if (element >= 0 && element < numElements()) return data().elements[element];
+bool KxDbMlineStyleRef::hasElement(int element) const {
+    return element >= 0 && element < numElements();
+}
 
-    const KxDbDatabase* database = styleId ? styleId.database() : kxdbCurDwg();
+double KxDbMlineStyleRef::elementOffset(int element) const {
+    return hasElement(element) ? data().elements[element].offset : 0;
+}
+
+KxDbMlineStyleElement KxDbMlineStyleRef::getElementAt(int element,
+                                                      const KxDbDatabase* multilineDrawing) const {
+    if (hasElement(element)) return data().elements[element];
+
+    const KxDbDatabase* database = styleId ? styleId.database() : multilineDrawing;
+    if (!database) database = kxdbCurDwg();
     const KxDbObjectId byLayer =
         database ? database->imp()->header().standardRecords().byLayerLinetype : KxDbObjectId();
     return {0, KxDb::kColorByLayer, byLayer};
@@ -79,9 +89,9 @@ double KxDbMlineStyleRef::offsetFromPath(int element) const {
     if (element == kReferenceLine) return 0;
 
     double pathOffset = 0;
-    if (justification == KxDbMline::kTop) pathOffset = getElementAt(0).offset;
-    if (justification == KxDbMline::kBottom) pathOffset = getElementAt(numElements() - 1).offset;
-    return (getElementAt(element).offset - pathOffset) * scale;
+    if (justification == KxDbMline::kTop) pathOffset = elementOffset(0);
+    if (justification == KxDbMline::kBottom) pathOffset = elementOffset(numElements() - 1);
+    return (elementOffset(element) - pathOffset) * scale;
 }
 
 void KxDbMlineStyleRef::coincidentElements(int element, KxGeIntArray& elements) const {
@@ -89,9 +99,9 @@ void KxDbMlineStyleRef::coincidentElements(int element, KxGeIntArray& elements) 
         elements.append(element);
         return;
     }
-    const double offset = getElementAt(element).offset;
+    const double offset = elementOffset(element);
     for (int other = 0; other < numElements(); ++other) {
-        if (kxdbMlineIsZero(scale) || kxdbMlineIsZero(getElementAt(other).offset - offset))
+        if (kxdbMlineIsZero(scale) || kxdbMlineIsZero(elementOffset(other) - offset))
             elements.append(other);
     }
 }

@@ -30,8 +30,10 @@ public:
     Ozra::ErrorStatus setStyle(KxDbObjectId id);
 
     int numElements() const { return static_cast<int>(data().elements.size()); }
-    /// An element that the style lacks lies at offset 0, and looks as its layer does.
-    KxDbMlineStyleElement getElementAt(int element) const;
+    /// An element that the style lacks lies at offset 0, and looks as its layer does: its linetype
+    /// is BYLAYER of the style's drawing; without a style, of the multiline's drawing, and for a
+    /// multiline in none, of the current drawing.
+    KxDbMlineStyleElement getElementAt(int element, const KxDbDatabase* multilineDrawing) const;
     /// The scaled distance of an element, or of the reference line, from the path.
     double offsetFromPath(int element) const;
     /// Appends the elements that lie on the given one, and that one itself.
@@ -53,6 +55,9 @@ public:
 private:
     const Style::Data& data() const;
     bool has(Style::Flag flag) const { return (data().flags & flag) != 0; }
+    bool hasElement(int element) const;
+    /// The unscaled offset of an element; 0 for one that the style lacks.
+    double elementOffset(int element) const;
 };
 
 /// Looks a name up in a drawing's multiline styles. Null when that fails.

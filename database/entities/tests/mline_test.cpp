@@ -65,6 +65,22 @@ TEST_F(Mline, CapsAndFillComeFromAStyleThatIsNotLeftOpen) {
     EXPECT_EQ(drawnKinds(), "polyline polyline");
 }
 
+TEST_F(Mline, WithoutAStyleItsElementsTakeByLayerOfItsOwnDrawing) {
+    const KxDbObjectId id = append(mline.release());
+    KxDbOpened<KxDbMline>(id, KxDb::kForWrite)->imp()->style.styleId.setNull();
+    const KxDbObjectId byLayer = db.imp()->header().standardRecords().byLayerLinetype;
+    ASSERT_TRUE(byLayer);
+    // Another drawing becomes the current one.
+    const KxDbDatabase current;
+    ASSERT_FALSE(db.imp()->isCurrent());
+
+    test::RecordingDraw draw;
+    KxDbOpened<KxDbMline>(id, KxDb::kForRead)->worldDraw(&draw);
+    ASSERT_EQ(draw.kinds(), "polyline polyline");
+    for (const test::Primitive& element : draw.primitives)
+        EXPECT_EQ(element.traits.linetype, byLayer);
+}
+
 TEST_F(Mline, BreaksSurviveFiling) {
     mline->imp()->cutBetween({2, 0.5, 0}, {3, 0.5, 0}, true);
     roundTrip(mline.release(), [](const KxDbMline& read) {
