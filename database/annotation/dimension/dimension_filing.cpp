@@ -1,4 +1,5 @@
 #include "database/annotation/dimension/dimension_impl.h"
+#include "database/core/database_impl.h"
 #include "database/include/current_drawing.h"
 #include "database/include/fatal_error.h"
 
@@ -22,6 +23,13 @@ bool makesCopies(KxDb::FilerType type) {
 
 }  // namespace
 
+bool KxDbImpDimension::isInCurrentDrawing() const {
+    // A clone is in its destination drawing before it is read. A dimension that is in no drawing
+    // counts as in the current one only while no drawing is current.
+    if (database()) return kxdbIsCurrentDrawing(database());
+    return !kxdbCurDwg();
+}
+
 Ozra::ErrorStatus KxDbImpDimension::dwgInFields(KxDbDwgFiler* filer) {
     KxDbImpEntity::dwgInFields(filer);
     if (!kxdbReadsValues(filer)) {
@@ -31,7 +39,7 @@ Ozra::ErrorStatus KxDbImpDimension::dwgInFields(KxDbDwgFiler* filer) {
     if (!kxdbReadsValues(filer) || filer->filerType() == KxDb::kFilerWblockClone) {
         // The text style was filed only to be cloned along.
         filer->next<KxDbHardPointerId>();
-        if (database() != kxdbCurDwg()) recordGraphicsModified(false);
+        if (!isInCurrentDrawing()) recordGraphicsModified(false);
     }
     if (!kxdbReadsValues(filer)) return filer->filerStatus();
 
