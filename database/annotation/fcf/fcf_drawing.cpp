@@ -4,6 +4,8 @@
 
 #include "database/annotation/fcf/fcf_impl.h"
 #include "database/annotation/pushed_reference.h"
+#include "database/core/database_impl.h"
+#include "database/core/legacy/legacy_state.h"
 #include "database/core/peek.h"
 #include "database/include/mtext.h"
 #include "database/include/text_style_table.h"
@@ -31,9 +33,19 @@ Texts boxesOf(std::string_view line) {
     return boxes;
 }
 
-int16_t shownColor(const KxCmColor& color) {
+/// CECOLOR of the frame's drawing: the engine holds it while the drawing is current. A frame that
+/// is in no drawing takes the current drawing's.
+KxCmColor currentColorOf(const KxDbDatabase* drawing) {
+    if (!drawing) return kxdbLegacy().header.cecolor;
+    if (const KxDbLegacyState* legacy = drawing->imp()->legacyState())
+        return legacy->header.cecolor;
+    return drawing->imp()->header().cecolor();
+}
+
+/// A ByBlock colour shows as the colour that new entities of the drawing take.
+int16_t shownColor(const KxCmColor& color, const KxDbDatabase* drawing) {
     const bool isByBlock = color.colorIndex() == KxDb::kColorByBlock;
-    return int16_t((isByBlock ? kxdbLegacy().header.cecolor : color).colorIndex());
+    return int16_t((isByBlock ? currentColorOf(drawing) : color).colorIndex());
 }
 
 class FrameLayout {
@@ -60,8 +72,8 @@ public:
     }
 
     void draw(const KxDbDimVars& variables) {
-        m_textColor = shownColor(variables.dimclrt);
-        m_lineColor = shownColor(variables.dimclrd);
+        m_textColor = shownColor(variables.dimclrt, m_frame.database());
+        m_lineColor = shownColor(variables.dimclrd, m_frame.database());
         KxGePoint3d topLeft = firstCorner();
         for (size_t index = 0; index < m_lines.size() && !m_draw->regenAbort(); ++index) {
             const KxGeVector3d down = m_up * -lineHeight(m_lines[index]);
