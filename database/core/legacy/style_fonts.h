@@ -34,6 +34,15 @@ int smioLoadTextStyle(int32_t index);
 /// The same for an id. Null is the first style.
 int getTextStyle(KxDbObjectId styleId);
 
+// The same three in a given context, in use or not, for the drawing current there.
+class KxDbLegacyContext;
+KxDbLegacyTextStyle& kxdbLegacyTextStyle(KxDbLegacyContext& context);
+int smioLoadTextStyle(KxDbLegacyContext& context, int32_t index);
+int getTextStyle(KxDbLegacyContext& context, KxDbObjectId styleId);
+/// Measures a text as kxdbTextBox does, in the text style of the context.
+int kxdbTextBox(KxDbLegacyContext& context, const char* text, double height, bool measureSpaces,
+                int length, bool literal);
+
 /// Loads the fonts of every style from `first` on. The host may replace those that are missing.
 void smioLoadTextStyles(int32_t first);
 

@@ -13,6 +13,10 @@
 int kxdbFindMviewXdata(KxDbXdCursor& cursor, KxDbLegacyXdataItem& item);
 
 Ozra::ErrorStatus kxdbReadVportXdata(const KxDbXData& data, KxDbLegacyView& view);
+/// The same in a given context, in use or not, whose state then names the failed check.
+class KxDbLegacyContext;
+Ozra::ErrorStatus kxdbReadVportXdata(KxDbLegacyContext& context, const KxDbXData& data,
+                                     KxDbLegacyView& view);
 /// Replaces the view, and keeps the frozen layers.
 Ozra::ErrorStatus kxdbWriteVportXdata(KxDbXData& data, const KxDbLegacyView& view);
 

@@ -6,6 +6,7 @@
 #include "database/core/peek.h"
 #include "database/fileio/legacy/legacy_context.h"
 #include "database/include/search_path.h"
+#include "database/include/shape_engine.h"
 #include "database/tables/text_style_record_impl.h"
 #include "database/vectorize/fonts/current_fonts.h"
 
@@ -113,6 +114,26 @@ int getTextStyle(KxDbObjectId styleId) {
     int32_t index = 0;
     if (styleId) kxdbLookupIndexFromId(index, styleId, KxDb::kTextStyleIndex);
     return smioLoadTextStyle(index);
+}
+
+KxDbLegacyTextStyle& kxdbLegacyTextStyle(KxDbLegacyContext& context) {
+    return context.textStyle();
+}
+
+int smioLoadTextStyle(KxDbLegacyContext& context, int32_t index) {
+    const KxDbLegacyContext::Use use(context);
+    return smioLoadTextStyle(index);
+}
+
+int getTextStyle(KxDbLegacyContext& context, KxDbObjectId styleId) {
+    const KxDbLegacyContext::Use use(context);
+    return getTextStyle(styleId);
+}
+
+int kxdbTextBox(KxDbLegacyContext& context, const char* text, double height, bool measureSpaces,
+                int length, bool literal) {
+    const KxDbLegacyContext::Use use(context);
+    return kxdbTextBox(text, height, measureSpaces, length, literal);
 }
 
 void smioLoadTextStyles(int32_t first) {

@@ -8,6 +8,7 @@
 #include "database/core/legacy/table_index.h"
 #include "database/core/peek.h"
 #include "database/fileio/legacy/entity_record.h"
+#include "database/fileio/legacy/legacy_context.h"
 #include "database/fileio/legacy/table_scanner.h"
 #include "database/runtime/formatted_output.h"
 #include "database/tables/layer_record_impl.h"
@@ -289,6 +290,12 @@ Ozra::ErrorStatus kxdbReadVportXdata(const KxDbXData& data, KxDbLegacyView& view
     }
     view = values;
     return Ozra::eOk;
+}
+
+Ozra::ErrorStatus kxdbReadVportXdata(KxDbLegacyContext& context, const KxDbXData& data,
+                                     KxDbLegacyView& view) {
+    const KxDbLegacyContext::Use use(context);
+    return kxdbReadVportXdata(data, view);
 }
 
 Ozra::ErrorStatus kxdbWriteVportXdata(KxDbXData& data, const KxDbLegacyView& view) {
