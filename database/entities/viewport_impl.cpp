@@ -1,6 +1,7 @@
 #include "database/entities/viewport_impl.h"
 
 #include "database/core/database_impl.h"
+#include "database/core/legacy/drawing_context.h"
 #include "database/core/legacy/legacy_state.h"
 #include "database/core/legacy/table_index.h"
 #include "database/core/legacy/viewport_xdata.h"
@@ -21,28 +22,6 @@ constexpr int kHeight = KxDb::kDxfReal + 1;
 constexpr int16_t kNotActive = -1;
 constexpr int kCurrentStatus = 1;
 constexpr int kOverallNumber = 1;
-
-/// Makes a drawing the current one for as long as it lives.
-class CurrentDrawing {
-public:
-    explicit CurrentDrawing(KxDbDatabase* database) : m_database(database) {
-        kxdbMakeDatabaseCurrent(database);
-    }
-    ~CurrentDrawing() {
-        if (m_previous) {
-            kxdbMakeDatabaseCurrent(m_previous);
-        } else {
-            kxdbSetDatabaseFromCurrent(m_database);
-        }
-    }
-
-    CurrentDrawing(const CurrentDrawing&) = delete;
-    CurrentDrawing& operator=(const CurrentDrawing&) = delete;
-
-private:
-    KxDbDatabase* m_previous = kxdbCurDwg();
-    KxDbDatabase* m_database;
-};
 
 Ozra::ErrorStatus switchRecord(KxDbObjectId id, bool on) {
     const KxDbOpened<KxDbVXTableRecord> record(id, KxDb::kForWrite);
@@ -145,10 +124,13 @@ Ozra::ErrorStatus KxDbImpViewport::setViewBits(short View::*field, short bits, b
 KxDbImpViewport::View& KxDbImpViewport::ownView() const {
     if (m_view) return *m_view;
 
-    std::optional<CurrentDrawing> current;
-    if (database()) current.emplace(database());
-    m_view = std::make_unique<View>(*kxdbLegacy().currentView);
-    if (kxdbCurDwg() && hasViewGroup()) kxdbReadVportXdata(*extendedData(), *m_view);
+    // The view starts as the current one of the viewport's drawing; one that is in no drawing
+    // starts as the current drawing's.
+    const KxDbDrawingContext served(database());
+    const KxDbLegacyState& state = kxdbLegacyStateOf(served.context());
+    m_view = std::make_unique<View>(*state.currentView);
+    if (state.currentDrawing && hasViewGroup())
+        kxdbReadVportXdata(served.context(), *extendedData(), *m_view);
     return *m_view;
 }
 
@@ -171,7 +153,8 @@ void KxDbImpViewport::subSetDatabaseDefaults(KxDbDatabase* owner) {
 }
 
 void KxDbImpViewport::storeView() {
-    const CurrentDrawing current(database());
+    // New extended data takes the current view and the frozen layers of the viewport's drawing.
+    const KxDbDrawingContextInUse served(database());
     subSetDatabaseDefaults(database());
     if (extendedData()) kxdbWriteVportXdata(*extendedData(), *m_view);
 }

@@ -5,6 +5,7 @@
 #include "database/annotation/fcf/fcf_impl.h"
 #include "database/annotation/pushed_reference.h"
 #include "database/core/database_impl.h"
+#include "database/core/legacy/drawing_context.h"
 #include "database/core/legacy/legacy_state.h"
 #include "database/core/peek.h"
 #include "database/include/mtext.h"
@@ -185,7 +186,8 @@ void KxDbImpFcf::getBoundingPoints(KxGePoint3dArray& points) const {
 }
 
 bool KxDbImpFcf::worldDraw(KxGiWorldDraw* draw) {
-    const KxDbDrawingMadeCurrent current(database());
+    // The frame's texts are in no drawing: they take their styles and fonts from the frame's.
+    const KxDbDrawingContextInUse served(database());
     if (m_needsStyle) {
         // Its own sizes stay, to become overrides at its next change.
         m_dimStyle = firstDimStyle();

@@ -1,6 +1,8 @@
 #include "database/annotation/tests/annotation_fixture.h"
+#include "database/core/legacy/style_fonts.h"
 #include "database/include/attribute.h"
 #include "database/include/block_reference.h"
+#include "database/include/current_drawing.h"
 #include "database/include/object_iterator.h"
 #include "database/include/shape.h"
 
@@ -295,6 +297,28 @@ TEST_F(Text, AReferenceShowsOnlyTheConstantDefinitionsOfItsBlock) {
     EXPECT_TRUE(strokesOf(reference).empty());
     db.setAttmode(2);
     EXPECT_EQ(strokesOf(reference).size(), 2u);  // "c", and not "vv"
+}
+
+TEST_F(Text, MeasuringATextOfADrawingThatIsNotCurrentLeavesTheCurrentDrawingsFontsAlone) {
+    const KxDbObjectId id = append(new KxDbText({}, "ab", db.textstyle(), 1, 0));
+    fonts.add("other.shx", test::shapeFile(test::squareGlyphs()));
+    // Another drawing, whose first style has a font of its own, becomes the current one.
+    const KxDbDatabase current;
+    ASSERT_FALSE(db.imp()->isCurrent());
+    KxDbOpened<KxDbTextStyleTableRecord>(current.textstyle(), KxDb::kForWrite)
+        ->setFileName("other.shx");
+    smioBeginStyleCaching();
+    ASSERT_EQ(smioLoadTextStyle(0), 1);
+
+    KxDbExtents measured;
+    EXPECT_EQ(KxDbOpened<KxDbText>(id, KxDb::kForRead)->getGeomExtents(measured), eOk);
+    EXPECT_SAME_PLACE(measured.maxPoint(), KxGePoint3d(2, 1, 0));
+    EXPECT_EQ(kxdbCurDwg(), &current);
+    EXPECT_FALSE(db.imp()->isCurrent());
+    // The current drawing's style is selected again, not taken as still selected.
+    EXPECT_EQ(smioLoadTextStyle(0), 1);
+    EXPECT_STREQ(kxdbCurrentFontName(), "other.shx");
+    smioEndStyleCaching();
 }
 
 TEST_F(Text, AShapeIsFoundBehindAFileThatIsMissing) {

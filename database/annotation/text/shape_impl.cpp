@@ -1,6 +1,7 @@
 #include "database/annotation/text/shape_impl.h"
 
 #include "database/core/database_impl.h"
+#include "database/core/legacy/drawing_context.h"
 #include "database/core/legacy/legacy_state.h"
 #include "database/core/legacy/style_fonts.h"
 #include "database/core/legacy/table_index.h"
@@ -40,7 +41,7 @@ Ozra::ErrorStatus KxDbImpShape::setStyleIndex(KxDbLegacyContext& context, int32_
 }
 
 KxDbImpShape::Search KxDbImpShape::findShape(const std::function<int()>& numberOf) {
-    const KxDbDrawingMadeCurrent current(database());
+    const KxDbDrawingContext served(database());
     // A shape that is not in a drawing yet, such as one being made from a list, takes its shape
     // from the current drawing.
     KxDbDatabase* drawing = database() ? database() : kxdbCurDwg();
@@ -51,7 +52,7 @@ KxDbImpShape::Search KxDbImpShape::findShape(const std::function<int()>& numberO
         const auto* record = kxdbPeek<KxDbTextStyleTableRecord>(id);
         if (!record || record->isErased() || !record->isShapeFile()) continue;
 
-        if (smioLoadTextStyle(index) <= 0) {
+        if (smioLoadTextStyle(served.context(), index) <= 0) {
             result = Search::kFileMissing;
         } else if (const int number = numberOf()) {
             shapeNumber = int16_t(number);

@@ -1,6 +1,7 @@
 #include "database/annotation/text/text_impl.h"
 
 #include "database/annotation/plane_angle.h"
+#include "database/core/legacy/drawing_context.h"
 #include "database/core/legacy/style_fonts.h"
 #include "database/include/database.h"
 #include "database/include/world_draw.h"
@@ -96,16 +97,17 @@ double KxDbImpText::sumOfTopAndBottom() const {
 }
 
 bool KxDbImpText::measureStrokes(double slant, double stretch, KxDbTextExtents& box) const {
-    const KxDbDrawingMadeCurrent current(database());
-    if (getTextStyle(style) <= 0) return false;
+    const KxDbDrawingContext served(database());
+    KxDbLegacyContext& context = served.context();
+    if (getTextStyle(context, style) <= 0) return false;
 
-    KxDbLegacyTextStyle& measured = kxdbLegacyTextStyle();
+    KxDbLegacyTextStyle& measured = kxdbLegacyTextStyle(context);
     const KxDbLegacyTextStyle saved = measured;
     measured.oblique = slant;
     measured.widthFactor = stretch;
     measured.generation |= generation;
     measured.isMeasuring = true;
-    const int answer = kxdbTextBox(text.c_str(), height, false, kGiWholeText, false);
+    const int answer = kxdbTextBox(context, text.c_str(), height, false, kGiWholeText, false);
     box = kxdbTextExtents();
     measured = saved;
     return answer == 0;

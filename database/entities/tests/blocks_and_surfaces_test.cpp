@@ -1,3 +1,4 @@
+#include "database/core/legacy/legacy_state.h"
 #include "database/entities/block_reference_impl.h"
 #include "database/entities/tests/entity_fixture.h"
 #include "database/include/face.h"
@@ -170,6 +171,28 @@ TEST_F(Frames, FirstViewportBringsTheOverallOneAndKeepsItsView) {
     EXPECT_TRUE(viewport->isOn());
     EXPECT_EQ(viewport->lensLength(), 35);
     EXPECT_FALSE(viewport->isFrontClipAtEyeOn());
+}
+
+TEST_F(Frames, AViewportOfADrawingThatIsNotCurrentStartsAsItsOwnDrawingsView) {
+    constexpr double kOwnLens = 35;
+    kxdbLegacy().currentView->lensLength = kOwnLens;
+    // Another drawing, with a view of its own, becomes the current one.
+    const KxDbDatabase current;
+    ASSERT_FALSE(db.imp()->isCurrent());
+    kxdbLegacy().currentView->lensLength = 80;
+
+    KxDbOpened viewport(new KxDbViewport);
+    KxDbOpened<KxDbBlockTableRecord>(db.imp()->paperSpaceBlockId(), KxDb::kForWrite)
+        ->appendKxDbEntity(viewport.get());
+    EXPECT_EQ(viewport->lensLength(), kOwnLens);
+    const KxDbObjectId id = viewport->objectId();
+    viewport.close();
+    EXPECT_EQ(kxdbCurDwg(), &current);
+    EXPECT_FALSE(db.imp()->isCurrent());
+
+    pageOut(id);
+    ASSERT_EQ(viewport.open(id, KxDb::kForRead), Ozra::eOk);
+    EXPECT_EQ(viewport->lensLength(), kOwnLens);
 }
 
 TEST_F(Frames, OleBytesAreCopied) {
