@@ -11,6 +11,7 @@ GDI_Font_Data::GDI_Font_Data(const canvas::FontRequest& request, Kind kind,
     descriptor.name = request.family;
     descriptor.bold = request.weight > regular_weight;
     descriptor.italic = request.isItalic;
+    descriptor.character_set = ansi_character_set;
     descriptor.pitch_and_family = request.isFixedPitch ? fixed_pitch : variable_pitch;
     descriptor.font_type = kind;
     descriptor.size = float(request.height);
@@ -43,7 +44,8 @@ bool GDI_Font_Data::matches(const GDI_Font_Data& other) const {
     const Descriptor& theirs = other.descriptor;
     const bool both_have_size = descriptor.set_fields & theirs.set_fields & Descriptor::size_field;
     return descriptor.name == theirs.name && descriptor.bold == theirs.bold &&
-           descriptor.italic == theirs.italic && descriptor.font_type == theirs.font_type &&
+           descriptor.italic == theirs.italic && descriptor.character_set == theirs.character_set &&
+           descriptor.font_type == theirs.font_type &&
            descriptor.pitch_and_family == theirs.pitch_and_family &&
            (!both_have_size || descriptor.size == theirs.size);
 }
