@@ -115,6 +115,7 @@ bool Ozra_Text::clip(const VL_Float_Rectangle& rectangle) {
     if (any == 0) return false;
     if (all != 0) {
         set_text_window(0, 0);
+        m_attribute.forget_draw_advances();
         return true;
     }
 
@@ -139,6 +140,7 @@ void Ozra_Text::cut(const VL_Point& start, const VL_Point& end, float from, floa
 
     m_position = between(start, end, m_fractions[first]);
     m_attribute.set_bbox(part_of(m_attribute.box(), m_fractions[first], m_fractions[after]));
+    m_attribute.start_draw_advances_at(first);
     set_text_window(first, after - first);
 }
 
@@ -173,9 +175,7 @@ void Ozra_Text::draw_text(const VL_Rendition& rendition, canvas::Surface& dc,
 
 void Ozra_Text::draw_glyph_run(canvas::Surface& dc, const VL_Point& origin) {
     const canvas::Point start = truncated(origin);
-    const std::vector<int> advances = m_attribute.integer_advances(m_height);
-    const std::span<const int> draw_advances =
-        std::span(advances).subspan(std::min(m_first, advances.size()));
+    const std::span<const int> draw_advances = m_attribute.draw_advances(m_height);
     if (!is_eight_bit()) {
         dc.text(start, window(), draw_advances);
         return;

@@ -56,7 +56,18 @@ std::vector<float> Ozra_Text_Attribute::cumulative_fractions() const {
     return fractions;
 }
 
-std::vector<int> Ozra_Text_Attribute::integer_advances(float text_height) const {
+const std::vector<int>& Ozra_Text_Attribute::integer_advances(float text_height) const {
+    if (!m_integer_advances) m_integer_advances = work_out_integer_advances(text_height);
+    return *m_integer_advances;
+}
+
+std::span<const int> Ozra_Text_Attribute::draw_advances(float text_height) const {
+    if (!m_draw_start) m_draw_start = 0;
+    const std::span<const int> advances = integer_advances(text_height);
+    return advances.subspan(std::min(*m_draw_start, advances.size()));
+}
+
+std::vector<int> Ozra_Text_Attribute::work_out_integer_advances(float text_height) const {
     if (m_advances.empty() || m_advance_height == 0) return {};
     const float scale = text_height / m_advance_height;
     std::vector<int> advances;

@@ -26,8 +26,16 @@ public:
     /// For each character, how far along the text it starts, from 0 to 1, and then 1. None without
     /// advances, or if they sum to nothing.
     std::vector<float> cumulative_fractions() const;
-    /// The advances for a text of that height, with what truncation loses shared among them.
-    std::vector<int> integer_advances(float text_height) const;
+    /// The advances for a text of that height, with what truncation loses shared among them. They
+    /// are worked out on the first call, and kept for the text.
+    const std::vector<int>& integer_advances(float text_height) const;
+    /// The integer advances from the first character that is drawn on: from the first of the
+    /// text until a cut starts them elsewhere.
+    std::span<const int> draw_advances(float text_height) const;
+    /// Starts the drawn advances at the character `first` of the text, as a cut does.
+    void start_draw_advances_at(std::size_t first) { m_draw_start = first; }
+    /// Leaves no drawn advances until the next use, as for a text that the clip removes.
+    void forget_draw_advances() { m_draw_start.reset(); }
 
     int flags = 0;
     float width_factor = 1;
@@ -42,7 +50,11 @@ private:
 
     float advance_sum() const;
 
+    std::vector<int> work_out_integer_advances(float text_height) const;
+
     Text_Box m_box{};
+    mutable std::optional<std::vector<int>> m_integer_advances;
+    mutable std::optional<std::size_t> m_draw_start;
     mutable int m_baseline_length = unknown_length;
 
     std::span<const float> m_advances;

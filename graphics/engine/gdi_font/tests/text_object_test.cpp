@@ -130,13 +130,14 @@ public:
     struct Run {
         std::u16string text;
         canvas::PointF start;  ///< in pixels
+        std::vector<double> offsets;
     };
     std::vector<Run> runs;
 
 protected:
     void putText(const canvas::TextRun& run) override {
-        runs.push_back(
-            {std::u16string(run.text), run.placement.map(canvas::PointF{run.offsets.front(), 0})});
+        const canvas::PointF start = run.placement.map(canvas::PointF{run.offsets.front(), 0});
+        runs.push_back({std::u16string(run.text), start, run.offsets});
     }
 };
 
@@ -629,6 +630,24 @@ TEST_F(TextObject, PairsLeftSetArePutBackWhenTheRenditionGoes) {
         selection.set_text_transform(2, 0.3f, true, true, {5, 5, 0});
     }
     expect_same_state(surface.state(), distinct_state(), "left set");
+}
+
+TEST_F(TextObject, ATextThatTheClipCutsIsDrawnWithTheAdvancesOfTheCharactersThatItKeeps) {
+    // At height 10 the advances are 10, 20, 30 and 40: the box's bottom edge is 100 long.
+    const float advances[] = {1, 2, 3, 4, 1};
+    const VL_Point box[] = {{20, 50, 0}, {120, 50, 0}, {120, 90, 0}, {20, 90, 0}};
+    const Ozra_Attribute_Block block{.advances = advances, .box = box};
+    rendition.modify_text().height = 10;
+    rendition.set_hard_clip_unrestricted({60, width - 1, -100000, 100000});
+    Run_Keeping_Window window;
+    Ozra_Text text(engine, box[0], u"ABCD", 10, reinterpret_cast<long>(&block));
+    text.draw(rendition, window, engine.memory_context);
+
+    // The clip's left edge lies in "C", which starts 30 along the text.
+    ASSERT_EQ(window.runs.size(), 1u);
+    EXPECT_EQ(window.runs[0].text, u"CD");
+    EXPECT_THAT(window.runs[0].offsets, testing::ElementsAre(0, 30, 70));
+    EXPECT_NEAR(window.runs[0].start.x, 50, 1);
 }
 
 TEST_F(TextObject, AnEightBitTextLongerThanOneRunIsDrawnInPiecesAlongItsBaseline) {
