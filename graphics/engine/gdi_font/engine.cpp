@@ -276,6 +276,7 @@ void GDI_Font_Engine_Data::get_font_design_metrics(const VL_Rendition& rendition
     GDI_Font_Rendition selection(*this, dc);
     selection.new_text_rendition(design, true);
     *metrics = metrics_of(dc.state().font);
+    selection.restore_text_rendition();
 }
 
 void GDI_Font_Engine_Data::get_font_metrics(const VL_Rendition& rendition,
@@ -285,6 +286,8 @@ void GDI_Font_Engine_Data::get_font_metrics(const VL_Rendition& rendition,
     selection.set_map_rendition();
     selection.new_text_rendition(rendition, true);
     *metrics = metrics_of(dc.state().font);
+    selection.restore_text_rendition();
+    selection.restore_map_rendition();
 }
 
 void GDI_Font_Engine_Data::get_character_placement(const VL_Rendition& rendition,
@@ -333,7 +336,9 @@ bool GDI_Font_Engine_Data::find_glyph(const VL_Rendition& rendition, char16_t ch
     canvas::Surface& dc = start_engine();
     GDI_Font_Rendition selection(*this, dc);
     selection.new_text_rendition(rendition, false);
-    return has_own_glyph(dc.state().font, character);
+    const bool has_glyph = has_own_glyph(dc.state().font, character);
+    selection.restore_text_rendition();
+    return has_glyph;
 }
 
 bool GDI_Font_Engine_Data::is_in_twips() const {

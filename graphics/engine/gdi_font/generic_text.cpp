@@ -62,7 +62,9 @@ Text_Box Generic_Text::extents(const VL_Rendition& rendition, canvas::Surface& d
     GDI_Font_Rendition selection(m_engine, dc);
     selection.new_text_rendition(rendition, true);
     if (metrics) extent_metrics(dc, *metrics);
-    return extents(dc, angle, exact);
+    const Text_Box box = extents(dc, angle, exact);
+    selection.restore_text_rendition();
+    return box;
 }
 
 void Generic_Text::set_text_window(std::size_t first, std::size_t count) {

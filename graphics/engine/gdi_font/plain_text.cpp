@@ -89,6 +89,9 @@ void GDI_Text::draw(const VL_Rendition& rendition, canvas::Surface& dc,
     selection.new_color_rendition(rendition);
     selection.set_clip_rendition(rendition);
     dc.text({truncated(m_position.x), m_engine.flip_base - truncated(m_position.y)}, window());
+    selection.restore_clip_rendition();
+    selection.restore_color_rendition();
+    selection.restore_text_rendition();
 }
 
 VL_Contour_Set GDI_Text::outline(const VL_Rendition& rendition, canvas::Surface&, int resolution,
@@ -111,6 +114,7 @@ void GDI_Text::draw_turned_dots(const VL_Rendition& rendition, canvas::ImageSurf
     const VL_Point corner = quarter == 0 ? whole(turned[0]) : turned[quarter];
     draw_picture(rendition, memory_dc, extents(memory_dc, 0, false), {0, 0}, corner,
                  directions[quarter]);
+    selection.restore_text_rendition();
 }
 
 void GDI_Text::draw_rotated_dots(const VL_Rendition& rendition, canvas::ImageSurface& memory_dc) {
@@ -121,6 +125,7 @@ void GDI_Text::draw_rotated_dots(const VL_Rendition& rendition, canvas::ImageSur
     const Text_Box turned = extents(memory_dc, rotation, false);
     const canvas::Point origin = text_origin(rotation, extents(memory_dc, 0, false), turned);
     draw_picture(rendition, memory_dc, turned, origin, whole(turned[0]), {1, 0});
+    selection.restore_text_rendition();
 }
 
 void GDI_Text::draw_picture(const VL_Rendition& rendition, canvas::ImageSurface& memory_dc,
