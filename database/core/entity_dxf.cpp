@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "database/core/database_impl.h"
 #include "database/core/entity_impl.h"
 #include "database/core/filers/base_dxf_in_filer.h"
 #include "database/core/legacy/layer_services.h"
 #include "database/core/proxy_support.h"
+#include "database/include/layer_table.h"
+#include "database/include/opened.h"
 #include "database/runtime/message_file.h"
 #include "database/tables/symbol_table_record_impl.h"
 
@@ -21,6 +24,15 @@ template <class Value>
 Ozra::ErrorStatus refuse(KxDbDxfFiler* filer, Ozra::ErrorStatus status, Message message,
                          Value value) {
     return filer->setError(status, xmfGetMessage(kMessageSet, message), value);
+}
+
+/// The layer of that name in the drawing, or null where it has none.
+KxDbObjectId layerNamed(const KxDbDatabase* drawing, const std::string& name) {
+    if (!drawing) return {};
+    const KxDbOpened<KxDbLayerTable> layers(drawing->layerTableId(), KxDb::kForRead);
+    KxDbObjectId layer;
+    if (!layers || layers->getAt(name.c_str(), layer) != Ozra::eOk) return {};
+    return layer;
 }
 
 /// The size comes from the file, so the buffer grows only with what really arrives.
@@ -90,22 +102,26 @@ Ozra::ErrorStatus KxDbImpEntity::dxfInProxyGraphics(KxDbDxfFiler* filer, uint32_
     KxDbProxyGraphics graphics;
     const Ozra::ErrorStatus status = readChunks(filer, size, graphics);
     if (status != Ozra::eOk) return status;
-    return kxdbSetProxyGraphics(entity(), graphics, workingDatabase());
+    return kxdbSetProxyGraphics(entity(), graphics, workingDatabase(*filer));
 }
 
 /// The entities of a file name few layers, each many times: a layer met before is taken again
 /// without a search.
 Ozra::ErrorStatus KxDbImpEntity::dxfInLayer(BaseDxfInFiler& input, const std::string& name) {
-    if (const KxDbObjectId known = input.knownLayer(name, workingDatabase())) {
+    const KxDbDatabase* drawing = workingDatabase(input);
+    if (const KxDbObjectId known = input.knownLayer(name, drawing)) {
         beginLayerChange();
         m_layerId = known;
         return Ozra::eOk;
     }
-    if (setLayer(name.c_str(), true) != Ozra::eOk) {
+    KxDbObjectId layer = layerNamed(drawing, name);
+    // The engine adds a layer only to the drawing that is current where it works.
+    if (!layer && kxdbIsCurrentDrawing(drawing)) {
         smioFindOrAddLayer(name.c_str());
-        if (setLayer(name.c_str(), true) != Ozra::eOk) return Ozra::eBadDxfLayer;
+        layer = layerNamed(drawing, name);
     }
-    input.noteLayer(name, workingDatabase(), m_layerId);
+    if (!layer || setLayer(layer, true) != Ozra::eOk) return Ozra::eBadDxfLayer;
+    input.noteLayer(name, drawing, m_layerId);
     return Ozra::eOk;
 }
 

@@ -115,11 +115,11 @@ Ozra::ErrorStatus KxDbImpObject::dxfIn(KxDbDxfFiler* filer) {
 /// Most objects of a file have no extended data, and then get no store for it.
 void KxDbImpObject::dxfInExtendedData(KxDbDxfFiler* filer) {
     if (KxDbXData* data = extendedData()) {
-        data->dxfIn(filer, workingDatabase(), m_object);
+        data->dxfIn(filer, workingDatabase(*filer), m_object);
         return;
     }
     KxDbXData read;
-    read.dxfIn(filer, workingDatabase(), m_object);
+    read.dxfIn(filer, workingDatabase(*filer), m_object);
     if (!read.isEmpty()) makeExtras().xData = std::make_unique<KxDbXData>(std::move(read));
 }
 

@@ -5,6 +5,7 @@
 #include "database/core/class_numbers.h"
 #include "database/core/database_impl.h"
 #include "database/core/fatal.h"
+#include "database/core/filers/read_drawing.h"
 #include "database/core/object_extras.h"
 #include "database/core/read_mode.h"
 #include "database/core/transaction_manager.h"
@@ -37,6 +38,10 @@ KxDbImpDatabase* KxDbImpObject::databaseImp() const {
 
 KxDbDatabase* KxDbImpObject::workingDatabase() const {
     return m_stub ? database() : kxdbCurDwg();
+}
+
+KxDbDatabase* KxDbImpObject::workingDatabase(const KxDbDxfFiler& filer) const {
+    return m_stub ? database() : kxdbDrawingReadBy(filer);
 }
 
 KxDbImpObject::Extras& KxDbImpObject::makeExtras() {

@@ -6,6 +6,7 @@
 #include "database/core/stub.h"
 #include "database/include/object.h"
 
+class KxDbDxfFiler;
 class KxDbEntitySpace;
 class KxDbImpDatabase;
 class KxDbReactorList;
@@ -85,6 +86,9 @@ public:
     KxDbImpDatabase* databaseImp() const;
     /// The object's database, or the current one for an object that is in none.
     KxDbDatabase* workingDatabase() const;
+    /// The object's database, or for an object that is in none yet, the drawing that the filer's
+    /// read fills: the groups of a file name that drawing's records.
+    KxDbDatabase* workingDatabase(const KxDbDxfFiler& filer) const;
     KxDbHandle handle() const { return objectId().handle(); }
 
     // State.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "database/core/filers/read_drawing.h"
+#include "database/core/legacy/legacy_state.h"
 #include "database/include/fatal_error.h"
 #include "geometry/foundation/values.h"
 
@@ -152,4 +154,11 @@ Ozra::ErrorStatus KxDbDxfFiler::writeChunks(int code, const void* bytes, size_t 
         writeBChunk(code, {length, first + done});
     }
     return filerStatus();
+}
+
+KxDbDatabase* kxdbDrawingReadBy(const KxDbDxfFiler& filer) {
+    if (KxDbLegacyContext* read = filer.legacyContext()) {
+        return kxdbLegacyStateOf(*read).currentDrawing;
+    }
+    return kxdbCurDwg();
 }

@@ -24,7 +24,10 @@ std::unique_ptr<KxDbZombieData> KxDbZombieData::create(Kind kind, KxDbImpObject&
 }
 
 const KxDbClassDictionaryEntry* KxDbZombieData::classEntry() const {
-    const KxDbDatabase* database = m_owner.workingDatabase();
+    return classEntryIn(m_owner.workingDatabase());
+}
+
+const KxDbClassDictionaryEntry* KxDbZombieData::classEntryIn(const KxDbDatabase* database) const {
     if (!database || classNumber == kNoClass) return nullptr;
     return database->imp()->classDictionary().entryByNumber(classNumber);
 }

@@ -32,6 +32,8 @@ public:
     std::unique_ptr<KxDbObject> revive() const;
     /// Null for a class that the drawing does not list.
     const KxDbClassDictionaryEntry* classEntry() const;
+    /// Null for a class that the given drawing does not list: the one that a read fills.
+    const KxDbClassDictionaryEntry* classEntryIn(const KxDbDatabase* database) const;
 
     /// In the class list of the owner's drawing.
     int32_t classNumber;

@@ -152,8 +152,9 @@ Ozra::ErrorStatus KxDbImpZombie<Base>::dxfInProxyForm(KxDbDxfFiler* filer) {
     const int32_t number = proxied.value.int32;
     const auto kind =
         own.value.int32 == number ? KxDbZombieData::kGroupData : KxDbZombieData::kBitData;
+    KxDbDatabase* drawing = this->workingDatabase(*filer);
     data = KxDbZombieData::create(kind, *this, number);
-    if (!data->classEntry()) {
+    if (!data->classEntryIn(drawing)) {
         data.reset();
         kxrxPrintf("%s", get_rc_str_static(this->isEntity() ? kEntityClassNotListed
                                                             : kObjectClassNotListed));
@@ -164,7 +165,7 @@ Ozra::ErrorStatus KxDbImpZombie<Base>::dxfInProxyForm(KxDbDxfFiler* filer) {
     Ozra::ErrorStatus status = dxfInPicture(filer);
     if (status == Ozra::eOk) status = data->dxfIn(filer);
 
-    const KxDbClassDictionary& classes = this->workingDatabase()->imp()->classDictionary();
+    const KxDbClassDictionary& classes = drawing->imp()->classDictionary();
     const int32_t placeholder =
         this->isEntity() ? classes.dxfZombieEntityNumber() : classes.dxfZombieObjectNumber();
     if (status != Ozra::eOk || number != placeholder || kind != KxDbZombieData::kBitData)

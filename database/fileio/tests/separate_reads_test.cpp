@@ -8,11 +8,13 @@
 #include "database/fileio/tests/file_fixture.h"
 #include "database/include/current_drawing.h"
 #include "database/include/entity.h"
+#include "database/include/layer_table.h"
 #include "database/include/line.h"
 #include "database/include/opened.h"
 #include "database/runtime/drawing_save.h"
 #include "database/runtime/modules/dynamic_linker_impl.h"
 #include "database/runtime/number_text.h"
+#include "database/tables/tests/dxf_groups.h"
 #include "database/tables/vx_table.h"
 
 namespace {
@@ -331,6 +333,52 @@ TEST_F(SeparateReads, TwoReadsInAlternationKeepTheirDeferredModules) {
     }
     EXPECT_TRUE(oneRead.deferredApps().empty());
     EXPECT_EQ(otherRead.deferredApps(), std::vector<std::string>{"second"});
+}
+
+/// Adds a layer of that name to the drawing.
+void addLayer(KxDbDatabase& drawing, const char* name) {
+    const KxDbOpened<KxDbLayerTable> layers(drawing.layerTableId(), KxDb::kForWrite);
+    ASSERT_TRUE(layers);
+    auto* layer = new KxDbLayerTableRecord;
+    layer->setName(name);
+    EXPECT_EQ(layers->add(layer), Ozra::eOk);
+    layer->close();
+}
+
+KxDbObjectId layerOf(const KxDbDatabase& drawing, const char* name) {
+    const KxDbOpened<KxDbLayerTable> layers(drawing.layerTableId(), KxDb::kForRead);
+    KxDbObjectId id;
+    if (layers) layers->getAt(name, id);
+    return id;
+}
+
+TEST_F(SeparateReads, AnEntityReadForADrawingTakesItsLayersWhicheverDrawingIsCurrent) {
+    std::unique_ptr<KxDbDatabase> read;
+    KxDbLegacyContext reading;
+    {
+        const KxDbLegacyContext::Use use(reading);
+        read = std::make_unique<KxDbDatabase>();
+    }
+    addLayer(*read, "WALL");
+    const KxDbDatabase current;
+    ASSERT_EQ(kxdbCurDwg(), &current);
+    const DxfGroups line = {{100, "KxDbEntity"},
+                            {8, "WALL"},
+                            {100, "KxDbLine"},
+                            {10, KxGePoint3d()},
+                            {11, KxGePoint3d(1, 1, 0)}};
+
+    KxDbLine readLine;
+    EXPECT_EQ(readGroups(readLine, line, true, &reading), Ozra::eOk);
+    EXPECT_EQ(readLine.layerId(), layerOf(*read, "WALL"));
+    EXPECT_TRUE(layerOf(current, "WALL").isNull());
+
+    // A layer that the drawing read lacks is not made in the one current where the engine works.
+    const DxfGroups unknown = {{100, "KxDbEntity"}, {8, "ROOF"}, {100, "KxDbLine"}};
+    KxDbLine unknownLine;
+    EXPECT_NE(readGroups(unknownLine, unknown, true, &reading), Ozra::eOk);
+    EXPECT_TRUE(layerOf(current, "ROOF").isNull());
+    EXPECT_TRUE(layerOf(*read, "ROOF").isNull());
 }
 
 }  // namespace
