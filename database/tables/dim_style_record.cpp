@@ -101,7 +101,11 @@ void Record::setDimstyleData(const KxDbDimStyleData& data) {
 // Values ----------------------------------------------------------------------------------------
 
 KxDbImpDimStyleTableRecord::KxDbImpDimStyleTableRecord() {
-    kxdbLookupIdFromIndex(m_defaultTextStyle, 0, KxDb::kTextStyleIndex, kxdbCurDwg());
+    takeDefaultTextStyleOf(kxdbCurDwg());
+}
+
+void KxDbImpDimStyleTableRecord::takeDefaultTextStyleOf(KxDbDatabase* drawing) {
+    kxdbLookupIdFromIndex(m_defaultTextStyle, 0, KxDb::kTextStyleIndex, drawing);
     data.dimtxsty = m_defaultTextStyle;
 }
 

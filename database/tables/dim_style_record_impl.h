@@ -10,6 +10,9 @@ public:
 
     /// Takes the first text style of the current drawing.
     KxDbImpDimStyleTableRecord();
+    /// Takes the first text style of the drawing as DIMTXSTY, or none where it has none: for a
+    /// record made for a drawing that it is not in yet.
+    void takeDefaultTextStyleOf(KxDbDatabase* drawing);
 
     /// The release-12 engine shows the name with the table index appended.
     bool isAnonymous = false;

@@ -5,8 +5,12 @@
 #include "database/core/legacy/legacy_state.h"
 
 void KxDbViewParams::setDefaultsFromLimits() {
-    const KxDbSpaceVars& space = kxdbLegacy().header.model;
-    const KxDbLegacyView& view = *kxdbLegacy().currentView;
+    setDefaultsFromLimits(kxdbLegacy());
+}
+
+void KxDbViewParams::setDefaultsFromLimits(const KxDbLegacyState& engine) {
+    const KxDbSpaceVars& space = engine.header.model;
+    const KxDbLegacyView& view = *engine.currentView;
     const KxGeVector2d size = space.limmax - space.limmin;
 
     *this = KxDbViewParams();

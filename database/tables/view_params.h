@@ -4,12 +4,16 @@
 #include "geometry/foundation/point3d.h"
 #include "geometry/foundation/vector3d.h"
 
+struct KxDbLegacyState;
+
 /// From where and how a drawing is looked at.
 struct KxDbViewParams {
     static constexpr double kDefaultLensLength = 50;
 
-    /// A plan view of the legacy engine's drawing limits.
+    /// A plan view of the drawing limits of the legacy engine's context in use.
     void setDefaultsFromLimits();
+    /// A plan view of the drawing limits of the drawing that the engine's state holds.
+    void setDefaultsFromLimits(const KxDbLegacyState& engine);
 
     /// The four switches as the bits of KxDbLegacyView::ViewMode.
     int viewMode() const;

@@ -4,6 +4,7 @@
 #include "database/fileio/legacy/legacy_context.h"
 #include "database/include/rx_class.h"
 #include "database/tables/dim_style_record_impl.h"
+#include "database/tables/new_record_defaults.h"
 #include "database/tables/symbol_table_impl.h"
 
 namespace {
@@ -23,6 +24,7 @@ Ozra::ErrorStatus openOrAppend(KxDbOpened<KxDbSymbolTableRecord>& record, KxDbOb
         });
     }
     record = KxDbOpened(static_cast<KxDbSymbolTableRecord*>(table->imp()->recordClass()->create()));
+    kxdbTakeNewRecordDefaults(*record, table->database());
     return table->add(record.get());
 }
 

@@ -1,20 +1,26 @@
 // Reads that overlap in time: each drawing comes out as it does when it is read alone.
 
+#include "database/annotation/dim_style_data.h"
 #include "database/core/database_impl.h"
 #include "database/core/legacy/legacy_state.h"
+#include "database/core/legacy/table_index.h"
 #include "database/entities/current_space.h"
 #include "database/entities/overall_viewport.h"
 #include "database/fileio/legacy/legacy_context.h"
 #include "database/fileio/tests/file_fixture.h"
 #include "database/include/current_drawing.h"
+#include "database/include/dim_style_table.h"
 #include "database/include/entity.h"
 #include "database/include/layer_table.h"
 #include "database/include/line.h"
 #include "database/include/opened.h"
+#include "database/include/view_table.h"
 #include "database/runtime/drawing_save.h"
 #include "database/runtime/modules/dynamic_linker_impl.h"
 #include "database/runtime/number_text.h"
+#include "database/tables/new_record_defaults.h"
 #include "database/tables/tests/dxf_groups.h"
+#include "database/tables/view_params.h"
 #include "database/tables/vx_table.h"
 
 namespace {
@@ -379,6 +385,35 @@ TEST_F(SeparateReads, AnEntityReadForADrawingTakesItsLayersWhicheverDrawingIsCur
     EXPECT_NE(readGroups(unknownLine, unknown, true, &reading), Ozra::eOk);
     EXPECT_TRUE(layerOf(current, "ROOF").isNull());
     EXPECT_TRUE(layerOf(*read, "ROOF").isNull());
+}
+
+TEST_F(SeparateReads, ARecordMadeForADrawingTakesItsDefaultsWhicheverDrawingIsCurrent) {
+    std::unique_ptr<KxDbDatabase> read;
+    KxDbLegacyContext reading;
+    {
+        const KxDbLegacyContext::Use use(reading);
+        read = std::make_unique<KxDbDatabase>();
+    }
+    KxDbLegacyState& engine = kxdbLegacyStateOf(reading);
+    engine.header.model.limmin = {10, 20};
+    engine.header.model.limmax = {50, 50};
+    const KxDbDatabase current;
+    ASSERT_EQ(kxdbCurDwg(), &current);
+
+    KxDbViewTableRecord view;
+    const double currentHeight = view.height();
+    kxdbTakeNewRecordDefaults(view, read.get());
+    KxDbViewParams expected;
+    expected.setDefaultsFromLimits(engine);
+    EXPECT_EQ(view.height(), expected.height);
+    EXPECT_EQ(view.centerPoint(), expected.centerPoint);
+    EXPECT_NE(view.height(), currentHeight);
+
+    KxDbDimStyleTableRecord style;
+    kxdbTakeNewRecordDefaults(style, read.get());
+    const KxDbObjectId firstStyle = getIdFromIndex(0, KxDb::kTextStyleIndex, read.get());
+    ASSERT_FALSE(firstStyle.isNull());
+    EXPECT_EQ(style.getDimstyleData().dimtxsty, firstStyle);
 }
 
 }  // namespace
