@@ -30,14 +30,15 @@ constexpr int kDxfPrecision = 16;
 /// A frame around the hatch gives the drawing and its plain version the same extents and view.
 constexpr double kFrameHalfSize = 1100;
 
-/// A pattern hatch of one family at 45 degrees inside square loops about the origin and a circle
+/// A pattern hatch of one family at `degrees` inside square loops about the origin and a circle
 /// island, the outermost loop external; with a `sparseRatio`, of a second family across the
 /// first whose lines lie that many times as far apart (its pattern's file is written into
 /// `folder`).
 KxDbHatch* squaresHatch(const std::vector<double>& halfSizes, double circleRadius, double spacing,
-                        double sparseRatio = 0, const std::filesystem::path& folder = {}) {
+                        double degrees, double sparseRatio = 0,
+                        const std::filesystem::path& folder = {}) {
     auto* hatch = new KxDbHatch;
-    hatch->setPatternAngle(std::numbers::pi / 4);
+    hatch->setPatternAngle(degrees * std::numbers::pi / 180);
     hatch->setPatternSpace(spacing);
     hatch->setPattern(KxDbHatch::kPatternByUser, nullptr);
     if (sparseRatio != 0) {
@@ -145,14 +146,19 @@ protected:
 };
 
 /// The hatches of the comparisons: one whose lines lie far closer than a pixel of the window
-/// and of the page, one whose lines lie a few pixels apart in the window, and one of both kinds
-/// of family.
+/// and of the page, across the squares' sides or along them; one whose lines lie a few pixels
+/// apart in the window; and one of both kinds of family.
 struct Compared {
     const char* name;
     double spacing;
+    double degrees = 45;
     double sparseRatio = 0;
 };
-constexpr Compared kCompared[] = {{"dense", 0.2}, {"sparse", 30}, {"mixed", 0.2, 150}};
+constexpr Compared kCompared[] = {{"dense", 0.2},
+                                  {"dense-level", 0.2, 0},
+                                  {"dense-upright", 0.2, 90},
+                                  {"sparse", 30},
+                                  {"mixed", 0.2, 45, 150}};
 const std::vector<double> kSquares{1000, 600, 300};
 constexpr double kCircleRadius = 150;
 
@@ -208,12 +214,12 @@ TEST_F(DenseHatch, ThePrintIsThatOfTheLinesDrawnOneByOne) {
         const std::string drawing = folder.file(name + ".dxf");
         const std::string plain = folder.file(name + "-plain.dxf");
         writeHatch(drawing,
-                   squaresHatch(kSquares, kCircleRadius, compared.spacing, compared.sparseRatio,
-                                folder.path()),
+                   squaresHatch(kSquares, kCircleRadius, compared.spacing, compared.degrees,
+                                compared.sparseRatio, folder.path()),
                    false);
         writeHatch(plain,
-                   squaresHatch(kSquares, kCircleRadius, compared.spacing, compared.sparseRatio,
-                                folder.path()),
+                   squaresHatch(kSquares, kCircleRadius, compared.spacing, compared.degrees,
+                                compared.sparseRatio, folder.path()),
                    true);
         qint64 milliseconds = 0;
         const QImage printedDrawing = printed(drawing, milliseconds);
@@ -231,12 +237,12 @@ TEST_F(DenseHatch, TheWindowShowsWhatTheLinesDrawnOneByOneShow) {
         const std::string drawingPath = folder.file(name + ".dxf");
         const std::string plainPath = folder.file(name + "-plain.dxf");
         writeHatch(drawingPath,
-                   squaresHatch(kSquares, kCircleRadius, compared.spacing, compared.sparseRatio,
-                                folder.path()),
+                   squaresHatch(kSquares, kCircleRadius, compared.spacing, compared.degrees,
+                                compared.sparseRatio, folder.path()),
                    false);
         writeHatch(plainPath,
-                   squaresHatch(kSquares, kCircleRadius, compared.spacing, compared.sparseRatio,
-                                folder.path()),
+                   squaresHatch(kSquares, kCircleRadius, compared.spacing, compared.degrees,
+                                compared.sparseRatio, folder.path()),
                    true);
         const canvas::Image drawing = shown(drawingPath);
         const canvas::Image plain = shown(plainPath);
