@@ -19,10 +19,13 @@ constexpr int kFillGrowLength = 128;
 /// The sample points of an arc's range that bound it in the plane.
 constexpr double kExtentFractions[] = {0, 0.25, 0.5, 0.75, 1};
 
-/// A hatch that is in no drawing, such as a piece of an explode, is filled as the current drawing
-/// says.
-bool isFillModeOn(const KxDbDatabase* ownDrawing) {
-    const KxDbDatabase* drawing = ownDrawing ? ownDrawing : kxdbCurDwg();
+/// A hatch is filled as its own drawing says. One that is in no drawing, such as a piece of an
+/// explode, is filled as the drawing that it is drawn for says, and without one as the current
+/// drawing says.
+bool isFillModeOn(const KxDbDatabase* ownDrawing, KxGiWorldDraw* draw) {
+    const KxDbDatabase* drawing = ownDrawing;
+    if (!drawing && draw->context()) drawing = draw->context()->database();
+    if (!drawing) drawing = kxdbCurDwg();
     return !drawing || drawing->fillmode() != 0;
 }
 
@@ -128,7 +131,7 @@ private:
 
 bool KxDbImpHatch::worldDraw(KxGiWorldDraw* draw) {
     const bool forExplode = draw->regenType() == kRegenForExplode;
-    if (!isFillModeOn(database()) && !(solidFill && forExplode)) return true;
+    if (!isFillModeOn(database(), draw) && !(solidFill && forExplode)) return true;
     if (solidFill) {
         drawSolid(draw);
         return true;
@@ -184,7 +187,7 @@ Ozra::ErrorStatus KxDbImpHatch::drawPatternLines(KxGiWorldDraw* draw,
                                                  const KxGeIntArray& families) const {
     if (solidFill) return Ozra::eNotApplicable;
     if (!areFamilies(families)) return Ozra::eInvalidInput;
-    if (!isFillModeOn(database())) return Ozra::eOk;
+    if (!isFillModeOn(database(), draw)) return Ozra::eOk;
     LineDrawer drawer(*this, draw);
     const KxDbHatchLineSink drawLine = drawer.sink();
     const std::function<bool()> isStopped = drawer.stopTest();

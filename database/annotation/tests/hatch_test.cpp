@@ -584,6 +584,22 @@ TEST_F(HatchTest, AHatchOfADrawingThatIsNotCurrentTakesItsOwnFillMode) {
     EXPECT_EQ(hatch->imp()->getPatternArea(0.1, vertices, faces), Ozra::eAmbiguousOutput);
 }
 
+TEST_F(HatchTest, AHatchInNoDrawingTakesTheFillModeOfTheDrawingThatItIsDrawnFor) {
+    ASSERT_EQ(db.setFillmode(0), Ozra::eOk);
+    std::unique_ptr<KxDbHatch> piece(userHatch(0, 1));
+    ASSERT_EQ(piece->appendLoop(0, square(0, 10), {}), Ozra::eOk);
+    ASSERT_EQ(piece->evaluateHatch(), Ozra::eOk);
+    // Another drawing, whose fill is on, becomes the current one.
+    const KxDbDatabase current;
+
+    draw.sink.transforms.drawing = &db;
+    EXPECT_TRUE(piece->worldDraw(&draw));
+    EXPECT_TRUE(draw.primitives.empty());
+    draw.sink.transforms.drawing = nullptr;
+    EXPECT_TRUE(piece->worldDraw(&draw));
+    EXPECT_FALSE(draw.primitives.empty());
+}
+
 /// The triangles that a viewer paints for the shell of a solid hatch.
 std::vector<std::array<KxGePoint2d, 3>> paintedTriangles(const test::Primitive& shell) {
     std::vector<std::array<KxGePoint2d, 3>> triangles;

@@ -102,12 +102,14 @@ public:
     const KxDbBlockReference* currentBlockReference() const override {
         return m_references.empty() ? nullptr : m_references.back();
     }
-    KxDbDatabase* database() const override { return kxdbCurDwg(); }
+    KxDbDatabase* database() const override { return drawing ? drawing : kxdbCurDwg(); }
 
     /// The number of transforms that are pushed.
     size_t depth() const { return m_transforms.size() - 1; }
 
     std::vector<KxGePoint3d> extentsPoints;
+    /// The drawing that the pass draws for; null for the current one.
+    KxDbDatabase* drawing = nullptr;
 
 private:
     std::vector<KxGeMatrix3d> m_transforms{KxGeMatrix3d::kIdentity};
