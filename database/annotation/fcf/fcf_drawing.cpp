@@ -34,8 +34,8 @@ Texts boxesOf(std::string_view line) {
     return boxes;
 }
 
-/// CECOLOR of the frame's drawing: the engine holds it while the drawing is current. A frame that
-/// is in no drawing takes the current drawing's.
+/// CECOLOR of the drawing: the engine holds it while the drawing is current. Without a drawing,
+/// the current drawing's.
 KxCmColor currentColorOf(const KxDbDatabase* drawing) {
     if (!drawing) return kxdbLegacy().header.cecolor;
     if (const KxDbLegacyState* legacy = drawing->imp()->legacyState())
@@ -73,8 +73,9 @@ public:
     }
 
     void draw(const KxDbDimVars& variables) {
-        m_textColor = shownColor(variables.dimclrt, m_frame.database());
-        m_lineColor = shownColor(variables.dimclrd, m_frame.database());
+        const KxDbDatabase* drawing = shownDrawing();
+        m_textColor = shownColor(variables.dimclrt, drawing);
+        m_lineColor = shownColor(variables.dimclrd, drawing);
         KxGePoint3d topLeft = firstCorner();
         for (size_t index = 0; index < m_lines.size() && !m_draw->regenAbort(); ++index) {
             const KxGeVector3d down = m_up * -lineHeight(m_lines[index]);
@@ -156,6 +157,13 @@ private:
     void drawText(KxDbMText& text) const {
         text.setColorIndex(m_textColor);
         text.worldDraw(m_draw);
+    }
+
+    /// The frame's own drawing; for a frame in none, the drawing that it is drawn for, if known.
+    const KxDbDatabase* shownDrawing() const {
+        if (m_frame.database()) return m_frame.database();
+        const KxGiContext* context = m_draw->context();
+        return context ? context->database() : nullptr;
     }
 
     void drawStroke(std::initializer_list<KxGePoint3d> points) const {

@@ -205,6 +205,25 @@ TEST_F(Frame, WithoutTextKeepsItsDefaults) {
     EXPECT_EQ(placed.normal(), KxGeVector3d::kXAxis);
 }
 
+TEST_F(Frame, ShowsByBlockInTheColourThatNewEntitiesOfItsDrawingTake) {
+    constexpr int16_t kGreen = 3;
+    KxCmColor green;
+    green.setColorIndex(kGreen);
+    ASSERT_EQ(db.setCecolor(green), eOk);
+    const KxDbObjectId id = add("A");
+    KxDbFcf unplaced("A", {}, KxGeVector3d::kZAxis, KxGeVector3d::kXAxis);
+    // Another drawing, whose new entities take another colour, becomes the current one.
+    const KxDbDatabase current;
+
+    KxDbOpened<KxDbFcf>(id, KxDb::kForRead)->worldDraw(&draw);
+    draw.sink.transforms.drawing = &db;
+    unplaced.worldDraw(&draw);
+    // The frame of each; the text of the one in no drawing has no font of the current drawing.
+    ASSERT_EQ(draw.kinds(), "styledText polyline polyline");
+    for (const test::Primitive& stroke : {draw.primitives[1], draw.primitives[2]})
+        EXPECT_EQ(stroke.traits.color, kGreen);
+}
+
 TEST_F(Frame, TwoLinesShareTheirSymbol) {
     const KxDbObjectId id = add("{\\Fgdt;j}%%vA\n{\\Fgdt;j}%%vB");
     KxDbOpened<KxDbFcf>(id, KxDb::kForRead)->worldDraw(&draw);
