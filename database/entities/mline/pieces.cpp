@@ -44,7 +44,8 @@ public:
           m_draw(draw),
           m_sink(sink),
           m_count(mline.elementCount()),
-          m_database(kxdbDrawnDatabase(draw ? draw->context() : nullptr, mline)) {}
+          m_database(kxdbDrawnDatabase(draw ? draw->context() : nullptr, mline)),
+          m_ownDrawing(mline.database() ? mline.database() : m_database) {}
 
     void generate() {
         const bool isStyled = m_count > 0 && m_style.numElements() >= m_count;
@@ -78,6 +79,8 @@ private:
     KxDbMlinePieceSink* m_sink;
     int m_count;
     KxDbDatabase* m_database;
+    /// The multiline's drawing; for one in none, the drawing that it is drawn for.
+    const KxDbDatabase* m_ownDrawing;
 };
 
 void Generator::setMarker(int marker) {
@@ -89,7 +92,7 @@ void Generator::setMarker(int marker) {
 }
 
 void Generator::setColorOf(int element) {
-    const uint16_t color = m_style.getElementAt(element, m_mline.database()).colorIndex;
+    const uint16_t color = m_style.getElementAt(element, m_ownDrawing).colorIndex;
     if (m_draw) {
         m_draw->subEntityTraits().setColor(static_cast<int16_t>(color));
     } else {
@@ -219,8 +222,8 @@ bool Generator::beginCrossing(int marker, const Vertex& vertex, int outer) {
 }
 
 bool Generator::isTwoToned(int outer) const {
-    const KxDbMlineStyleElement first = m_style.getElementAt(outer, m_mline.database());
-    const KxDbMlineStyleElement second = m_style.getElementAt(opposite(outer), m_mline.database());
+    const KxDbMlineStyleElement first = m_style.getElementAt(outer, m_ownDrawing);
+    const KxDbMlineStyleElement second = m_style.getElementAt(opposite(outer), m_ownDrawing);
     return first.colorIndex != second.colorIndex || first.linetype != second.linetype;
 }
 
@@ -263,7 +266,7 @@ void Generator::drawCrossing(int marker, const End& end, int outer, bool isFill)
 }
 
 void Generator::drawElement(int element) {
-    KxDbObjectId linetype = m_style.getElementAt(element, m_mline.database()).linetype;
+    KxDbObjectId linetype = m_style.getElementAt(element, m_ownDrawing).linetype;
     if (!linetype && m_database)
         linetype = m_database->imp()->header().standardRecords().continuousLinetype;
     setMarker(Marker::kFirstElement + element);

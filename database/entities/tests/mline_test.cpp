@@ -66,8 +66,10 @@ TEST_F(Mline, CapsAndFillComeFromAStyleThatIsNotLeftOpen) {
 }
 
 TEST_F(Mline, WithoutAStyleItsElementsTakeByLayerOfItsOwnDrawing) {
+    mline->imp()->style.styleId.setNull();
+    KxDbMline unplaced;
+    unplaced.imp()->copyFrom(mline.get());
     const KxDbObjectId id = append(mline.release());
-    KxDbOpened<KxDbMline>(id, KxDb::kForWrite)->imp()->style.styleId.setNull();
     const KxDbObjectId byLayer = db.imp()->header().standardRecords().byLayerLinetype;
     ASSERT_TRUE(byLayer);
     // Another drawing becomes the current one.
@@ -76,7 +78,10 @@ TEST_F(Mline, WithoutAStyleItsElementsTakeByLayerOfItsOwnDrawing) {
 
     test::RecordingDraw draw;
     KxDbOpened<KxDbMline>(id, KxDb::kForRead)->worldDraw(&draw);
-    ASSERT_EQ(draw.kinds(), "polyline polyline");
+    // One that is in no drawing takes the drawing's that it is drawn for.
+    draw.sink.transforms.drawing = &db;
+    unplaced.worldDraw(&draw);
+    ASSERT_EQ(draw.kinds(), "polyline polyline polyline polyline");
     for (const test::Primitive& element : draw.primitives)
         EXPECT_EQ(element.traits.linetype, byLayer);
 }
