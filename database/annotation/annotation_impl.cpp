@@ -76,15 +76,3 @@ char* kxdbCopyOrNull(const std::string& text, const char* operation) {
     }
     return copy;
 }
-
-KxDbDrawingMadeCurrent::KxDbDrawingMadeCurrent(KxDbDatabase* database) : m_previous(kxdbCurDwg()) {
-    if (database) kxdbMakeDatabaseCurrent(database);
-}
-
-KxDbDrawingMadeCurrent::~KxDbDrawingMadeCurrent() {
-    if (m_previous) {
-        kxdbMakeDatabaseCurrent(m_previous);
-    } else if (kxdbCurDwg()) {
-        kxdbSetDatabaseFromCurrent(kxdbCurDwg());
-    }
-}

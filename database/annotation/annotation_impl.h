@@ -39,16 +39,3 @@ protected:
 /// A copy for the caller to free with delString; null for the empty text. Running out of memory is
 /// fatal, in the name of the operation.
 char* kxdbCopyOrNull(const std::string& text, const char* operation);
-
-/// Makes a database the current drawing for as long as it lives. Null changes nothing.
-class KxDbDrawingMadeCurrent {
-public:
-    explicit KxDbDrawingMadeCurrent(KxDbDatabase* database);
-    ~KxDbDrawingMadeCurrent();
-
-    KxDbDrawingMadeCurrent(const KxDbDrawingMadeCurrent&) = delete;
-    KxDbDrawingMadeCurrent& operator=(const KxDbDrawingMadeCurrent&) = delete;
-
-private:
-    KxDbDatabase* m_previous;
-};

@@ -2,9 +2,10 @@
 
 #include <cmath>
 
-#include "database/annotation/annotation_impl.h"
 #include "database/core/cloning/members.h"
 #include "database/core/database_impl.h"
+#include "database/core/entity_impl.h"
+#include "database/core/legacy/drawing_context.h"
 #include "database/core/legacy/insert_transform.h"
 #include "database/core/legacy/scanner.h"
 #include "database/core/legacy/table_index.h"
@@ -52,7 +53,8 @@ Ozra::ErrorStatus kxdbInsertTransformEntities(KxDbDatabase* database,
     const KxDbAxes axes{x.normal(), y.normal()};
     const double scale = std::cbrt(xform.det());
 
-    const KxDbDrawingMadeCurrent current(database);
+    // The engine transforms the entities in their own drawing's context.
+    const KxDbDrawingContextInUse served(database);
     KxDbScanStatePtr interrupted = scandrSaveState();
     e3xformBegin(nullptr, &origin, &scale, &axes);
 
