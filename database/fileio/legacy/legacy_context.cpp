@@ -26,17 +26,25 @@ KxDbLegacyContext::KxDbLegacyContext(Kind kind)
       m_state(std::make_unique<KxDbLegacyState>()),
       m_scanner(std::make_unique<KxDbScanner>()),
       m_entityRecord(std::make_unique<KxDbEntityRecord>()),
-      m_entityFields(std::make_unique<KxDbEntityFieldTable>(*m_entityRecord)),
       m_entityXdata(std::make_unique<KxDbXdCursor>()),
       m_recordBuffer(std::make_unique<KxDbRecordBuffer>()),
       m_currentEntries(std::make_unique<KxDbCurrentEntries>()),
       m_drawState(std::make_unique<KxDbLegacyDrawState>()),
-      m_textStyle(std::make_unique<KxDbLegacyTextStyle>()),
-      m_r12File(std::make_unique<KxDbR12FileState>()) {}
+      m_textStyle(std::make_unique<KxDbLegacyTextStyle>()) {}
 
 KxDbLegacyContext::~KxDbLegacyContext() {
     // A drawing that is still current here stays current only where else it was made so.
     if (KxDbDatabase* current = m_state->currentDrawing) current->imp()->forgetLegacyContext(*this);
+}
+
+const KxDbEntityFieldTable& KxDbLegacyContext::entityFields() const {
+    if (!m_entityFields) m_entityFields = std::make_unique<KxDbEntityFieldTable>(*m_entityRecord);
+    return *m_entityFields;
+}
+
+KxDbR12FileState& KxDbLegacyContext::r12File() {
+    if (!m_r12File) m_r12File = std::make_unique<KxDbR12FileState>();
+    return *m_r12File;
 }
 
 KxUnitSettings& KxDbLegacyContext::unitSettings() {

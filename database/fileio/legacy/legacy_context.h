@@ -38,7 +38,9 @@ public:
     /// The entity record, and its extended data.
     KxDbEntityRecord& entityRecord() { return *m_entityRecord; }
     /// The fields of each entity type, with their slots in this context's entity record.
-    const KxDbEntityFieldTable& entityFields() const { return *m_entityFields; }
+    /// Made when first asked for, as is the reader's state below: a context that only serves a
+    /// drawing's texts and views needs neither.
+    const KxDbEntityFieldTable& entityFields() const;
     KxDbXdCursor& entityXdata() { return *m_entityXdata; }
     /// The bytes of the record that the decoder reads.
     KxDbRecordBuffer& recordBuffer() { return *m_recordBuffer; }
@@ -48,7 +50,7 @@ public:
     KxDbLegacyDrawState& drawState() { return *m_drawState; }
     KxDbLegacyTextStyle& textStyle() { return *m_textStyle; }
     /// What the reader of release-12 files keeps between the steps of a read.
-    KxDbR12FileState& r12File() { return *m_r12File; }
+    KxDbR12FileState& r12File();
     /// How numbers are written while the context is in use.
     KxUnitSettings& unitSettings();
     /// The modules that hear of the drawing once the DXF file that the context reads is read.
@@ -77,7 +79,7 @@ private:
     std::unique_ptr<KxDbLegacyState> m_state;
     std::unique_ptr<KxDbScanner> m_scanner;
     std::unique_ptr<KxDbEntityRecord> m_entityRecord;
-    std::unique_ptr<KxDbEntityFieldTable> m_entityFields;
+    mutable std::unique_ptr<KxDbEntityFieldTable> m_entityFields;
     std::unique_ptr<KxDbXdCursor> m_entityXdata;
     std::unique_ptr<KxDbRecordBuffer> m_recordBuffer;
     std::unique_ptr<KxDbCurrentEntries> m_currentEntries;
