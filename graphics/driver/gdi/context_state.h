@@ -135,6 +135,9 @@ public:
     canvas::Surface* context = nullptr;  ///< with none, nothing is drawn
     int flip_base = 0;                   ///< a window's y is the surface's row `flip_base - y`
     bool clipping_off = false;
+    /// Whether a bitmap whose pixels the surface shares could be made when the renderer was
+    /// established: frame buffers are then such bitmaps.
+    bool dib_sections_usable = false;
     GDI_Color_Mapping colors;
     std::array<canvas::Color, VL_Palette::size> color_table{};
 

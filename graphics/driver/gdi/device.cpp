@@ -61,10 +61,20 @@ int GDI_Device_Data::establish_renderer() {
 
     gdi.adopt_options(*this);
     GDI_Actions<GDI_Device_Data>::install_established(*this);
-    set_action(create_frame_buffer, VD_GDI_Create_DIB_Frame_Buffer);
-    set_action(display_frame_buffer, VD_GDI_Display_DIB_Frame_Buffer);
+    gdi.dib_sections_usable = test_dib_section();
+    if (gdi.dib_sections_usable) {
+        set_action(create_frame_buffer, VD_GDI_Create_DIB_Frame_Buffer);
+        set_action(display_frame_buffer, VD_GDI_Display_DIB_Frame_Buffer);
+    } else {
+        set_action(create_frame_buffer, VD_GDI_Create_Memory_Frame_Buffer);
+        set_action(display_frame_buffer, VD_GDI_Display_Memory_Frame_Buffer);
+    }
     if (gdi.context) gdi.remove_clip();
     return 0;
+}
+
+bool GDI_Device_Data::test_dib_section() const {
+    return shares_bitmaps && GDI_DIB_Image_Data::can_be_made(gdi);
 }
 
 void GDI_Device_Data::begin_picture() {
@@ -106,5 +116,31 @@ void GDI_Device_Data::VD_GDI_Display_DIB_Frame_Buffer(const VL_Renderer_Data* re
     if (device.is_on(remap_every_frame)) buffer->color_table = gdi.color_table;
     gdi.remove_clip();
     buffer->show(*gdi.context, gdi.flip_base, *first, *second, {x, y});
+    gdi.forget_selections();
+}
+
+void GDI_Device_Data::VD_GDI_Create_Memory_Frame_Buffer(const VL_Renderer_Data*, int width,
+                                                        int height, const VL_Image_Format* format,
+                                                        VL_Shared_Image* image) {
+    *image = GDI_Memory_Image_Data::create(width, height, *format);
+}
+
+void GDI_Device_Data::VD_GDI_Display_Memory_Frame_Buffer(const VL_Renderer_Data* renderer,
+                                                         const VL_Point* first,
+                                                         const VL_Point* second,
+                                                         const VL_Shared_Image* image, int x,
+                                                         int y) {
+    const auto& device = static_cast<const GDI_Device_Data&>(*renderer);
+    const GDI_Memory_Image_Data* buffer = GDI_Memory_Image_Data::of(*image);
+    if (!buffer) {
+        display_frame_buffer.invoke(VD_Standard_Routines()[display_frame_buffer], renderer, first,
+                                    second, image, x, y);
+        return;
+    }
+    GDI_Context_State& gdi = device.gdi;
+    if (!gdi.context) return;
+    gdi.flush();
+    gdi.remove_clip();
+    buffer->show(*gdi.context, gdi.flip_base, *first, *second, {x, y}, gdi.color_table);
     gdi.forget_selections();
 }

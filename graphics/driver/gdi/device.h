@@ -14,6 +14,9 @@ public:
     void realize_palette() override { gdi.set_palette(physical_renderer_options.palette()); }
 
     mutable GDI_Context_State gdi;
+    /// Whether the surfaces that the device draws on can share a bitmap's pixels with the software
+    /// rasterizer. Where they cannot, each frame buffer is plain memory, shown a row at a time.
+    bool shares_bitmaps = true;
 
 private:
     static void VD_GDI_Create_DIB_Frame_Buffer(const VL_Renderer_Data* renderer, int width,
@@ -22,6 +25,14 @@ private:
     static void VD_GDI_Display_DIB_Frame_Buffer(const VL_Renderer_Data* renderer,
                                                 const VL_Point* first, const VL_Point* second,
                                                 const VL_Shared_Image* image, int x, int y);
+    static void VD_GDI_Create_Memory_Frame_Buffer(const VL_Renderer_Data* renderer, int width,
+                                                  int height, const VL_Image_Format* format,
+                                                  VL_Shared_Image* image);
+    static void VD_GDI_Display_Memory_Frame_Buffer(const VL_Renderer_Data* renderer,
+                                                   const VL_Point* first, const VL_Point* second,
+                                                   const VL_Shared_Image* image, int x, int y);
+    /// Tries to make a small bitmap of palette indices that a surface could share.
+    bool test_dib_section() const;
 
     bool is_on(const char* option) const {
         return current_options.find(option)->value.as_boolean();

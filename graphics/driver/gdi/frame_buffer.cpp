@@ -1,17 +1,44 @@
 #include "graphics/driver/gdi/frame_buffer.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
+namespace {
+
+constexpr int max_width = 1 << 24;
+
+/// A frame buffer's rows are a whole number of groups of 8 pixels.
+int padded_to_eight(int width) {
+    constexpr int width_step = 8;
+    return (width + width_step - 1) / width_step * width_step;
+}
+
+/// The corner and the size, in the surface's pixels, of the part of a frame buffer between two
+/// window points, y upwards. The size is worked out before the corner's coordinates are cut.
+canvas::Rect target_of(int flip_base, const VL_Point& first, const VL_Point& second) {
+    const canvas::Point corner =
+        canvas::nearestPoint({std::trunc(first.x), flip_base - std::trunc(double(first.y))});
+    const canvas::Point size = canvas::nearestPoint(
+        {std::trunc(second.x - first.x) + 1, std::trunc(first.y - second.y) + 1});
+    return {corner.x, corner.y, corner.x + size.x, corner.y + size.y};
+}
+
+std::array<std::uint16_t, VL_Palette::size> identity_index_table() {
+    std::array<std::uint16_t, VL_Palette::size> table{};
+    for (std::size_t i = 0; i < table.size(); ++i) table[i] = std::uint16_t(i);
+    return table;
+}
+
+}  // namespace
+
 VL_Shared_Image GDI_DIB_Image_Data::create(int width, int height, VL_Image_Format format,
                                            const GDI_Context_State& gdi) {
-    constexpr int width_step = 8;
-    constexpr int max_width = 1 << 24;
     const bool is_direct = format == VL_Image_Format::rgb32;
     if ((!is_direct && format != VL_Image_Format::index8) || width > max_width) {
         return {width, height, format};
     }
-    const int padded_width = (width + width_step - 1) / width_step * width_step;
+    const int padded_width = padded_to_eight(width);
     const canvas::Image pixels = is_direct ? canvas::Image(padded_width, height) : canvas::Image();
     if (is_direct && pixels.isEmpty()) return {0, 0, format};
 
@@ -25,9 +52,15 @@ GDI_DIB_Image_Data* GDI_DIB_Image_Data::of(const VL_Shared_Image& image) {
     return dynamic_cast<GDI_DIB_Image_Data*>(image.data);
 }
 
+bool GDI_DIB_Image_Data::can_be_made(const GDI_Context_State& gdi) {
+    constexpr int test_size = 10;
+    const VL_Shared_Image test = create(test_size, test_size, VL_Image_Format::index8, gdi);
+    return of(test) && test->pixels;
+}
+
 GDI_DIB_Image_Data::GDI_DIB_Image_Data(int width, int height, VL_Image_Format format, int stride,
                                        const canvas::Image& pixels)
-    : VL_Image_Data(width, height, format, stride, pixels.row(0), !pixels.isEmpty()),
+    : GDI_Frame_Buffer_Image_Data(width, height, format, stride, pixels.row(0), !pixels.isEmpty()),
       bitmap(new canvas::Image(pixels)) {}
 
 GDI_DIB_Image_Data::~GDI_DIB_Image_Data() {
@@ -51,14 +84,49 @@ void GDI_DIB_Image_Data::deselect() {
 
 void GDI_DIB_Image_Data::show(canvas::Surface& surface, int flip_base, const VL_Point& first,
                               const VL_Point& second, canvas::Point source) const {
-    const canvas::Point corner =
-        canvas::nearestPoint({std::trunc(first.x), flip_base - std::trunc(double(first.y))});
-    const canvas::Point size = canvas::nearestPoint(
-        {std::trunc(second.x - first.x) + 1, std::trunc(first.y - second.y) + 1});
-    if (size.x <= 0 || size.y <= 0) return;
+    const canvas::Rect target = target_of(flip_base, first, second);
+    if (target.width() <= 0 || target.height() <= 0) return;
 
     const int bits_per_pixel = int(bytes_per_pixel) * CHAR_BIT;
     const canvas::PixelRows rows{bits_per_pixel, width, height, pixels, row_bytes, color_table};
-    surface.drawPixels({corner.x, corner.y, corner.x + size.x, corner.y + size.y}, rows,
-                       {source.x, source.y, source.x + size.x, source.y + size.y});
+    surface.drawPixels(target, rows,
+                       {source.x, source.y, source.x + target.width(), source.y + target.height()});
+}
+
+VL_Shared_Image GDI_Memory_Image_Data::create(int width, int height, VL_Image_Format format) {
+    if (format != VL_Image_Format::index8 || width > max_width) return {width, height, format};
+    VL_Shared_Image image = new GDI_Memory_Image_Data(width, height, padded_to_eight(width));
+    if (!image->pixels) return {0, 0, format};
+    return image;
+}
+
+GDI_Memory_Image_Data* GDI_Memory_Image_Data::of(const VL_Shared_Image& image) {
+    return dynamic_cast<GDI_Memory_Image_Data*>(image.data);
+}
+
+GDI_Memory_Image_Data::GDI_Memory_Image_Data(int width, int height, int padded_width)
+    : GDI_Frame_Buffer_Image_Data(width, height, VL_Image_Format::index8, padded_width, nullptr,
+                                  false),
+      info{.width = padded_width, .index_table = identity_index_table()} {}
+
+void GDI_Memory_Image_Data::show(canvas::Surface& surface, int flip_base, const VL_Point& first,
+                                 const VL_Point& second, canvas::Point source,
+                                 std::span<const canvas::Color, VL_Palette::size> palette) const {
+    const canvas::Rect target = target_of(flip_base, first, second);
+    // Rows and columns that the buffer does not have are not read.
+    if (source.x < 0 || source.y < 0 || source.x >= info.width) return;
+    const int lines = std::min(target.height(), height - source.y);
+    if (target.width() <= 0 || lines <= 0) return;
+
+    std::array<canvas::Color, VL_Palette::size> colors;
+    for (std::size_t i = 0; i < colors.size(); ++i) colors[i] = palette[info.index_table[i]];
+    const std::ptrdiff_t first_row = std::ptrdiff_t(source.y) * row_bytes + source.x;
+    for (int line = 0; line < lines; ++line) {
+        const unsigned char* row = pixels + first_row + std::ptrdiff_t(line) * row_bytes;
+        const canvas::PixelRows one_row{
+            info.bit_count, info.width - source.x, info.height, row, row_bytes, colors};
+        const int y = target.top + line;
+        surface.drawPixels({target.left, y, target.right, y + info.height}, one_row,
+                           {0, 0, target.width(), info.height});
+    }
 }

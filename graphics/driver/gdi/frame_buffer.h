@@ -1,14 +1,28 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <span>
 
 #include "graphics/driver/gdi/context_state.h"
 #include "platform/canvas/image_surface.h"
 
+/// A frame buffer that the device makes for the software rasterizer to draw in.
+class GDI_Frame_Buffer_Image_Data : public VL_Image_Data {
+public:
+    /// Makes `surface` draw into the buffer's pixels, where the buffer has a bitmap for it.
+    virtual void select(canvas::ImageSurface& surface) = 0;
+    /// Undoes `select`.
+    virtual void deselect() = 0;
+
+protected:
+    using VL_Image_Data::VL_Image_Data;
+};
+
 /// A frame buffer whose pixels a surface can show at one stroke. One of direct colour shares its
 /// memory with a canvas::Image, so a surface and the software rasterizer can both draw in it.
-class GDI_DIB_Image_Data : public VL_Image_Data {
+class GDI_DIB_Image_Data : public GDI_Frame_Buffer_Image_Data {
 public:
     /// For formats other than index8 and rgb32 the answer is an ordinary image.
     static VL_Shared_Image create(int width, int height, VL_Image_Format format,
@@ -16,6 +30,8 @@ public:
 
     /// Null for an ordinary image.
     static GDI_DIB_Image_Data* of(const VL_Shared_Image& image);
+    /// Whether a small frame buffer of palette indices can be made.
+    static bool can_be_made(const GDI_Context_State& gdi);
 
     ~GDI_DIB_Image_Data() override;
 
@@ -24,9 +40,9 @@ public:
 
     /// Makes `surface` draw into the bitmap, and keeps the pixels that it drew into before. A
     /// bitmap already selected stays where it is.
-    void select(canvas::ImageSurface& surface);
+    void select(canvas::ImageSurface& surface) override;
     /// Gives the surface that the bitmap is selected into the pixels that it had before.
-    void deselect();
+    void deselect() override;
 
     /// Copies the part whose top-left pixel is `source` to the corners `first` and `second`.
     void show(canvas::Surface& surface, int flip_base, const VL_Point& first,
@@ -42,4 +58,39 @@ private:
 
     canvas::ImageSurface* m_selected_into = nullptr;
     canvas::Image m_old_bitmap;
+};
+
+/// A frame buffer of palette indices in plain memory, for a device whose surface cannot share a
+/// bitmap's pixels: it is shown a row at a time, through the colours of the device's palette.
+class GDI_Memory_Image_Data : public GDI_Frame_Buffer_Image_Data {
+public:
+    /// How each row is described to the surface: a bitmap one row high, whose colours are the
+    /// palette's own entries.
+    struct Memory_DIB_Info {
+        int width = 0;  ///< the buffer's width, rounded up to a multiple of 8
+        int height = 1;
+        int bit_count = 8;
+        std::array<std::uint16_t, VL_Palette::size> index_table{};
+    };
+
+    /// For formats other than index8 the answer is an ordinary image.
+    static VL_Shared_Image create(int width, int height, VL_Image_Format format);
+
+    /// Null for an ordinary image.
+    static GDI_Memory_Image_Data* of(const VL_Shared_Image& image);
+
+    /// The pixels stay where they are.
+    void select(canvas::ImageSurface&) override {}
+    void deselect() override {}
+
+    /// Sends the part whose top-left pixel is `source` to the corners `first` and `second`, one
+    /// row after the other, each through `palette`.
+    void show(canvas::Surface& surface, int flip_base, const VL_Point& first,
+              const VL_Point& second, canvas::Point source,
+              std::span<const canvas::Color, VL_Palette::size> palette) const;
+
+    const Memory_DIB_Info info;
+
+private:
+    GDI_Memory_Image_Data(int width, int height, int padded_width);
 };

@@ -44,13 +44,16 @@ GDI_Renderer_Data::~GDI_Renderer_Data() {
 int GDI_Renderer_Data::establish_renderer() {
     const VL_Option& wanted_handle = *user_options.find(frame_buffer_handle);
     GDI_DIB_Image_Data* buffer = GDI_DIB_Image_Data::of(m_frame_buffer);
-    if (buffer && wanted_handle.is_set && wanted_handle.value.as_long() == 0) {
+    if (buffer && gdi.dib_sections_usable && wanted_handle.is_set &&
+        wanted_handle.value.as_long() == 0) {
         buffer->owns_bitmap = false;
     }
     // The context may change, and an old one that the renderer made goes.
     if (buffer) buffer->deselect();
     choose_context();
     select_frame_buffer();
+    // The renderer has no other kind of frame buffer: it only notes what the test found.
+    gdi.dib_sections_usable = GDI_DIB_Image_Data::can_be_made(gdi);
 
     gdi.adopt_options(*this);
     GDI_Actions<GDI_Renderer_Data>::install_established(*this);
