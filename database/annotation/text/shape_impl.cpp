@@ -32,7 +32,7 @@ Ozra::ErrorStatus KxDbImpShape::setName(const char* name) {
     recordModified();
     if (!database()) return Ozra::eNotInDatabase;
     if (!databaseImp()->isCurrent()) return Ozra::eNotCurrentDatabase;
-    return findName(name) == Search::kFound ? Ozra::eOk : Ozra::eRecordNotInTable;
+    return findName(database(), name) == Search::kFound ? Ozra::eOk : Ozra::eRecordNotInTable;
 }
 
 Ozra::ErrorStatus KxDbImpShape::setStyleIndex(KxDbLegacyContext& context, int32_t index) {
@@ -40,11 +40,9 @@ Ozra::ErrorStatus KxDbImpShape::setStyleIndex(KxDbLegacyContext& context, int32_
     return change(style, getIdFromIndex(index, KxDb::kTextStyleIndex, drawing));
 }
 
-KxDbImpShape::Search KxDbImpShape::findShape(const std::function<int()>& numberOf) {
-    const KxDbDrawingContext served(database());
-    // A shape that is not in a drawing yet, such as one being made from a list, takes its shape
-    // from the current drawing.
-    KxDbDatabase* drawing = database() ? database() : kxdbCurDwg();
+KxDbImpShape::Search KxDbImpShape::findShape(KxDbDatabase* drawing,
+                                             const std::function<int()>& numberOf) {
+    const KxDbDrawingContext served(drawing);
     Search result = Search::kNotFound;
     for (int32_t index = 0; drawing; ++index) {
         const KxDbObjectId id = getIdFromIndex(index, KxDb::kTextStyleIndex, drawing);
@@ -63,15 +61,15 @@ KxDbImpShape::Search KxDbImpShape::findShape(const std::function<int()>& numberO
     return result;
 }
 
-KxDbImpShape::Search KxDbImpShape::findName(const char* name) {
+KxDbImpShape::Search KxDbImpShape::findName(KxDbDatabase* drawing, const char* name) {
     std::string wanted = std::string(name ? name : "").substr(0, kSymbolNameBufferSize);
     upperCaseDwgString(wanted);
-    return findShape([&] { return kxdbShapeNumber(wanted.c_str()); });
+    return findShape(drawing, [&] { return kxdbShapeNumber(wanted.c_str()); });
 }
 
-KxDbImpShape::Search KxDbImpShape::findNumber(int16_t number) {
+KxDbImpShape::Search KxDbImpShape::findNumber(KxDbDatabase* drawing, int16_t number) {
     shapeNumber = number;
-    return findShape([&] {
+    return findShape(drawing, [&] {
         std::string name;
         return shname(number, name) == 0 ? number : 0;
     });
@@ -127,15 +125,18 @@ Ozra::ErrorStatus KxDbImpShape::dwgOutFields(KxDbDwgFiler* filer) const {
 
 Ozra::ErrorStatus KxDbImpShape::dxfInFields(KxDbDxfFiler* filer) {
     constexpr Ozra::ErrorStatus kUndefined = Ozra::eMissingStandardTableOrRecord;
+    // A shape that is not in a drawing yet takes its shape from the drawing that the read fills;
+    // one made from a list of groups, from the current drawing.
+    KxDbDatabase* drawing = workingDatabase(*filer);
     Search search = Search::kNotFound;
     KxDbClassGroups groups(filer, KxDbImpEntity::dxfInFields(filer), kClassName);
     while (groups.next()) {
         if (groups->code == KxDb::kDxfName) {
-            search = findName(groups->text());
+            search = findName(drawing, groups->text());
             if (search == Search::kFileMissing)
                 return filer->setError(kUndefined, "\nUndefined shape %s", groups->text());
         } else if (groups->code == kNumberGroup) {
-            search = findNumber(groups->value.int16);
+            search = findNumber(drawing, groups->value.int16);
             if (search == Search::kFileMissing)
                 return filer->setError(kUndefined, "\nUndefined index shape %d", shapeNumber);
         } else if (!dxfInPlacement(*groups) && !groups.takeExtrusion()) {

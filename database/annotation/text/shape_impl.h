@@ -31,7 +31,8 @@ private:
     enum class Search { kFound, kNotFound, kFileMissing };
 
     /// Takes the first shape file in whose font `numberOf` gives a number other than 0.
-    Search findShape(const std::function<int()>& numberOf);
-    Search findName(const char* name);
-    Search findNumber(int16_t number);
+    /// Looks through the shape files of the drawing's text styles.
+    Search findShape(KxDbDatabase* drawing, const std::function<int()>& numberOf);
+    Search findName(KxDbDatabase* drawing, const char* name);
+    Search findNumber(KxDbDatabase* drawing, int16_t number);
 };

@@ -14,6 +14,8 @@
 #include "database/include/layer_table.h"
 #include "database/include/line.h"
 #include "database/include/opened.h"
+#include "database/include/shape.h"
+#include "database/include/text_style_table.h"
 #include "database/include/view_table.h"
 #include "database/runtime/drawing_save.h"
 #include "database/runtime/modules/dynamic_linker_impl.h"
@@ -22,6 +24,7 @@
 #include "database/tables/tests/dxf_groups.h"
 #include "database/tables/view_params.h"
 #include "database/tables/vx_table.h"
+#include "database/vectorize/tests/font_files.h"
 
 namespace {
 
@@ -414,6 +417,32 @@ TEST_F(SeparateReads, ARecordMadeForADrawingTakesItsDefaultsWhicheverDrawingIsCu
     const KxDbObjectId firstStyle = getIdFromIndex(0, KxDb::kTextStyleIndex, read.get());
     ASSERT_FALSE(firstStyle.isNull());
     EXPECT_EQ(style.getDimstyleData().dimtxsty, firstStyle);
+}
+
+TEST_F(SeparateReads, AShapeReadForADrawingIsFoundInItsShapeFilesWhicheverDrawingIsCurrent) {
+    const test::FontFolder fonts;
+    fonts.add("symbols.shx", test::shapeFile({{5, {0x14, 0x10, 0}, "HOOK"}}));
+    std::unique_ptr<KxDbDatabase> read;
+    KxDbLegacyContext reading;
+    {
+        const KxDbLegacyContext::Use use(reading);
+        read = std::make_unique<KxDbDatabase>();
+    }
+    const KxDbOpened symbols(new KxDbTextStyleTableRecord);
+    symbols->setIsShapeFile(true);
+    symbols->setFileName("symbols.shx");
+    ASSERT_EQ(KxDbOpened<KxDbTextStyleTable>(read->textStyleTableId(), KxDb::kForWrite)
+                  ->add(symbols.get()),
+              Ozra::eOk);
+    const KxDbDatabase current;
+    ASSERT_EQ(kxdbCurDwg(), &current);
+
+    const DxfGroups shape = {
+        {100, "KxDbEntity"}, {100, "KxDbShape"}, {10, KxGePoint3d()}, {40, 1.0}, {2, "HOOK"}};
+    KxDbShape readShape;
+    EXPECT_EQ(readGroups(readShape, shape, true, &reading), Ozra::eOk);
+    EXPECT_EQ(readShape.shapeNumber(), 5);
+    EXPECT_EQ(readShape.shapeIndex(), symbols->objectId());
 }
 
 }  // namespace
