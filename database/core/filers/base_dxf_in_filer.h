@@ -72,6 +72,11 @@ public:
     /// each kind; `name` is that of the application for a list. This filer says nothing.
     virtual void notePassedOver(PassedOver kind, const char* name);
 
+    /// The drawing whose records the groups name, for a filer that serves no read of a file; null
+    /// where that is the current drawing.
+    KxDbDatabase* drawing() const { return m_drawing; }
+    void setDrawing(KxDbDatabase* drawing) { m_drawing = drawing; }
+
     /// The layers that the objects of this filer named, so that the next object that names one
     /// finds it without a search. Null for a name not met yet in that database, or a layer gone.
     KxDbObjectId knownLayer(const std::string& name, const KxDbDatabase* database) const;
@@ -147,4 +152,5 @@ private:
     KxDbCommonDxfGroups m_common;
     std::unordered_map<std::string, KxDbObjectId> m_knownLayers;
     const KxDbDatabase* m_knownLayersDatabase = nullptr;
+    KxDbDatabase* m_drawing = nullptr;
 };

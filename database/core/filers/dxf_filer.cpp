@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "database/core/filers/base_dxf_in_filer.h"
 #include "database/core/filers/read_drawing.h"
 #include "database/core/legacy/legacy_state.h"
 #include "database/include/fatal_error.h"
@@ -160,5 +161,7 @@ KxDbDatabase* kxdbDrawingReadBy(const KxDbDxfFiler& filer) {
     if (KxDbLegacyContext* read = filer.legacyContext()) {
         return kxdbLegacyStateOf(*read).currentDrawing;
     }
+    const auto* groups = dynamic_cast<const BaseDxfInFiler*>(&filer);
+    if (groups && groups->drawing()) return groups->drawing();
     return kxdbCurDwg();
 }

@@ -1,6 +1,8 @@
 #include <memory>
 #include <string>
 
+#include "database/core/filers/object_from_resbufs.h"
+
 #include "database/core/database_impl.h"
 #include "database/core/filers/resbuf_in_filer.h"
 #include "database/include/entity.h"
@@ -39,9 +41,8 @@ KxRxClass* findRegisteredClass(const std::string& dxfName) {
     return nullptr;
 }
 
-KxRxClass* findClass(std::string dxfName) {
+KxRxClass* findClass(const KxDbDatabase* drawing, std::string dxfName) {
     upperCaseDwgString(dxfName);
-    const KxDbDatabase* drawing = kxdbCurDwg();
     KxRxClass* listed = drawing ? drawing->imp()->classForDxfName(dxfName.c_str()) : nullptr;
     return listed ? listed : findRegisteredClass(dxfName);
 }
@@ -76,9 +77,13 @@ KxDbObject* readObject(const KxRxClass& rxClass, KxDbResBufInFiler& filer) {
 }  // namespace
 
 KxDbObject* kxdbObjectFromResBufs(resbuf* chain, int16_t* paperSpaceFlag) {
+    return kxdbObjectFromResBufsIn(kxdbCurDwg(), chain, paperSpaceFlag);
+}
+
+KxDbObject* kxdbObjectFromResBufsIn(KxDbDatabase* drawing, resbuf* chain, int16_t* paperSpaceFlag) {
     if (!chain) return refuse(kNoChain);
     const resbuf* typeItem = lastItemOf(chain, KxDb::kDxfObjectType);
-    const KxRxClass* rxClass = typeItem ? findClass(typeItem->text()) : nullptr;
+    const KxRxClass* rxClass = typeItem ? findClass(drawing, typeItem->text()) : nullptr;
     if (!rxClass) return refuse(kUnknownType);
 
     const bool isEntity = rxClass->isDerivedFrom(KxDbEntity::desc());
@@ -87,6 +92,7 @@ KxDbObject* kxdbObjectFromResBufs(resbuf* chain, int16_t* paperSpaceFlag) {
     if (isEntity) ensurePaperSpaceItem(chain);
 
     KxDbResBufInFiler filer(chain);
+    filer.setDrawing(drawing);
     if (isEntity) filer.prescanCommonGroups();
     resbuf skipped;
     filer.nextGroupIs(KxDb::kDxfEntityName, skipped);

@@ -2,6 +2,7 @@
 
 #include "database/core/database_impl.h"
 #include "database/core/filers/bit_stream_filer.h"
+#include "database/core/filers/object_from_resbufs.h"
 #include "database/core/proxy/zombie_data.h"
 #include "database/fileio/dxf/resbuf_out_filer.h"
 #include "database/include/memory.h"
@@ -174,7 +175,7 @@ KxDbObject* KxDbZombieGroupData::buildObject() const {
     }
     const KxDbResBufChain chain(whole.release());
     int16_t paperSpace = 0;
-    return kxdbObjectFromResBufs(chain.get(), &paperSpace);
+    return kxdbObjectFromResBufsIn(m_owner.workingDatabase(), chain.get(), &paperSpace);
 }
 
 Ozra::ErrorStatus kxdbConvertBitDataToGroupData(KxDbZombieGroupData& target,

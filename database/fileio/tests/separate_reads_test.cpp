@@ -2,6 +2,7 @@
 
 #include "database/annotation/dim_style_data.h"
 #include "database/core/database_impl.h"
+#include "database/core/filers/object_from_resbufs.h"
 #include "database/core/legacy/legacy_state.h"
 #include "database/core/legacy/table_index.h"
 #include "database/entities/current_space.h"
@@ -443,6 +444,29 @@ TEST_F(SeparateReads, AShapeReadForADrawingIsFoundInItsShapeFilesWhicheverDrawin
     EXPECT_EQ(readGroups(readShape, shape, true, &reading), Ozra::eOk);
     EXPECT_EQ(readShape.shapeNumber(), 5);
     EXPECT_EQ(readShape.shapeIndex(), symbols->objectId());
+}
+
+TEST_F(SeparateReads, AnObjectMadeFromGroupsForADrawingTakesItsLayersWhicheverDrawingIsCurrent) {
+    KxDbDatabase drawing;
+    addLayer(drawing, "WALL");
+    const KxDbDatabase current;
+    ASSERT_EQ(kxdbCurDwg(), &current);
+    KxDbResBufBuilder groups;
+    groups.append(KxDb::kDxfObjectType).setText("LINE");
+    groups.append(KxDb::kDxfSubclass).setText("KxDbEntity");
+    groups.append(8).setText("WALL");
+    groups.append(KxDb::kDxfSubclass).setText("KxDbLine");
+    groups.append(10).setPoint({0, 0, 0});
+    groups.append(11).setPoint({1, 1, 0});
+    const KxDbResBufChain chain(groups.release());
+
+    int16_t paperSpace = 0;
+    const std::unique_ptr<KxDbObject> made(
+        kxdbObjectFromResBufsIn(&drawing, chain.get(), &paperSpace));
+    const auto* line = KxDbLine::cast(made.get());
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->layerId(), layerOf(drawing, "WALL"));
+    EXPECT_TRUE(layerOf(current, "WALL").isNull());
 }
 
 }  // namespace
