@@ -27,10 +27,14 @@ constexpr double kInnerWall = 100;
 constexpr double kDoorWidth = 900;
 constexpr double kWindowWidth = 1500;
 constexpr double kLetterHeight = 260;
+/// The drawing's text size, of which a viewer's markup text takes a few times: notes made on the
+/// plan come out a little taller than its own lettering.
+constexpr double kTextSize = 60;
 
 class Plan : public sample::SampleDrawing {
 public:
     explicit Plan(bool isRevision) : m_isRevision(isRevision) {
+        check(m_db.setTextsize(kTextSize));
         addLayers();
         const KxDbObjectId door = defineDoor();
         const KxDbObjectId window = defineWindow();

@@ -697,6 +697,24 @@ TEST_F(RedlineTools, MarkupLiesOverTheDrawingsFills) {
     }
 }
 
+TEST_F(RedlineTools, TheFirstTextOnTheSamplePlanIsAboutAsTallAsItsOwnLettering) {
+    // The fresh settings take the text height as a few times the text size: the drawing's own
+    // for a DWG, one made from the drawing's size for a DXF. The sample plan letters its rooms
+    // 260 millimetres tall.
+    constexpr double kPlanLettering = 260;
+    app->m_redOptions.Load();
+    ASSERT_EQ(app->m_redOptions.m_nTextHeightUnit, kHeightTimesTextSize);
+    for (const char* name : {"plan.dwg", "plan.dxf"}) {
+        const std::string sample = std::string(BRISCA_SAMPLES_FOLDER "/") + name;
+        view = &open(contentOf(sample), std::string("sample-") + name);
+        const double height = view->GetDocument()->m_redOptions.m_dTextHeight;
+        EXPECT_GT(height, kPlanLettering / 2) << name;
+        EXPECT_LT(height, 2 * kPlanLettering) << name;
+        answer = platform::Answer::No;
+        ASSERT_TRUE(run(cmd::kFileClose));
+    }
+}
+
 TEST_F(RedlineTools, ARedlineOpenedOnItsOwnShowsItsMarkupWhateverTheTemplatesView) {
     // A line, and a redline that holds only text.
     for (const bool isText : {false, true}) {
