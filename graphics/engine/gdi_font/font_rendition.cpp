@@ -49,19 +49,19 @@ void GDI_Font_Rendition::restore_map_rendition() {
 
 void GDI_Font_Rendition::new_text_rendition(const VL_Rendition& rendition, bool rotate) {
     canvas::DrawState& state = m_dc.state();
-    if (!m_text) {
-        m_text = {state.font, state.horizontalAlign, state.verticalAlign, state.characterExtra};
-    }
+    if (!m_text) m_text = {state.font, state.horizontalAlign, state.verticalAlign, std::nullopt};
     state.font = font_for(rendition, rotate);
     state.horizontalAlign = canvas::HorizontalAlign::Left;
     state.verticalAlign = canvas::VerticalAlign::Baseline;
+    if (rendition.text().spacing == 1) return;
+    if (!m_text->character_extra) m_text->character_extra = state.characterExtra;
     state.characterExtra = character_extra(rendition, state.font);
 }
 
 void GDI_Font_Rendition::restore_text_rendition() {
     if (!m_text) return;
     canvas::DrawState& state = m_dc.state();
-    state.characterExtra = m_text->character_extra;
+    if (m_text->character_extra) state.characterExtra = *m_text->character_extra;
     state.horizontalAlign = m_text->horizontal_align;
     state.verticalAlign = m_text->vertical_align;
     state.font = m_text->font;

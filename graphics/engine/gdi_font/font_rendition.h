@@ -29,8 +29,10 @@ public:
     /// Puts back the mapping, if the set switched to twips.
     void restore_map_rendition();
 
+    /// Selects the rendition's font and the baseline alignment. A spacing other than 1 also sets
+    /// the character extra; a spacing of 1 leaves the extra as it is.
     void new_text_rendition(const VL_Rendition& rendition, bool rotate);
-    /// Puts back the font, the text alignment and the character extra.
+    /// Puts back the font, the text alignment and the character extra, if the set changed it.
     void restore_text_rendition();
 
     void new_color_rendition(const VL_Rendition& rendition);
@@ -63,7 +65,7 @@ private:
         canvas::Font font;
         canvas::HorizontalAlign horizontal_align;
         canvas::VerticalAlign vertical_align;
-        int character_extra;
+        std::optional<int> character_extra;  ///< only where a set changed it
     };
     struct Saved_Colors {
         bool is_background_opaque;

@@ -504,6 +504,19 @@ TEST_F(TextObject, ARenditionGivesItsFontACharacterHeightWithinRangeItsTurnAndIt
         rendition.modify_text().spacing = spacing;
         EXPECT_EQ(GDI_Font_Rendition::character_extra(rendition, font), extra) << spacing;
     }
+
+    // The surface gets the extra of a spacing other than 1, and keeps its own for a spacing of 1.
+    constexpr int own_extra = 3;
+    for (const auto& [spacing, extra] : {std::pair{1.0f, own_extra}, {2.0f, average}}) {
+        rendition.modify_text().spacing = spacing;
+        surface.state().characterExtra = own_extra;
+        GDI_Font_Rendition selection(engine, surface);
+        selection.new_text_rendition(rendition, true);
+        EXPECT_EQ(surface.state().characterExtra, extra) << spacing;
+        surface.state().characterExtra = extra + 1;
+        selection.restore_text_rendition();
+        EXPECT_EQ(surface.state().characterExtra, spacing == 1 ? extra + 1 : own_extra) << spacing;
+    }
 }
 
 TEST_F(TextObject, EveryDrawOfADrawingsTextLeavesTheSurfaceStateAsItFoundIt) {
