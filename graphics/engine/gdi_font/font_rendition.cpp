@@ -35,9 +35,11 @@ GDI_Font_Rendition::~GDI_Font_Rendition() {
 void GDI_Font_Rendition::set_map_rendition() {
     constexpr double twips_per_inch = 1440;
     if (!m_engine.is_in_twips()) return;
-    if (!m_map_mode) m_map_mode = m_dc.state().transform;
+    canvas::Transform& transform = m_dc.state().transform;
+    if (!m_map_mode) m_map_mode = transform;
     const double scale = m_dc.resolution() / twips_per_inch;
-    m_dc.state().transform = {.m11 = scale, .m22 = scale};
+    // The scale is the mapping's own; the logical origin stays where it was on the surface.
+    transform = {.m11 = scale, .m22 = scale, .dx = transform.dx, .dy = transform.dy};
     m_engine.flip_base = m_dc.toLogical({0, m_engine.window_size.y}).y - 1;
 }
 

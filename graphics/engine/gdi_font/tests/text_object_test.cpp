@@ -567,6 +567,23 @@ TEST_F(TextObject, EveryDrawOfADrawingsTextLeavesTheSurfaceStateAsItFoundIt) {
     }
 }
 
+TEST_F(TextObject, TwipsScaleTheSurfaceAboutTheOriginThatItHas) {
+    constexpr int twips_per_inch = 1440;
+    set_mapping_mode(GDI_Font_Option::twips);
+    surface.state().transform = {.dx = 5, .dy = 7};
+    engine.window_size = {width, height};
+    GDI_Font_Rendition selection(engine, surface);
+    selection.set_map_rendition();
+    const canvas::Transform& twips = surface.state().transform;
+    EXPECT_EQ(twips.map(canvas::Point{0, 0}), (canvas::Point{5, 7}));
+    const int inch = surface.resolution();
+    EXPECT_EQ(twips.map(canvas::Point{twips_per_inch, twips_per_inch}),
+              (canvas::Point{5 + inch, 7 + inch}));
+    EXPECT_EQ(engine.flip_base, (height - 7) * twips_per_inch / inch - 1);
+    selection.restore_map_rendition();
+    EXPECT_EQ(surface.state().transform, (canvas::Transform{.dx = 5, .dy = 7}));
+}
+
 TEST_F(TextObject, EachRestorePutsBackOnlyWhatItsOwnSetFound) {
     set_mapping_mode(GDI_Font_Option::twips);
     rendition.modify_face().face_pattern = 3;
