@@ -1,4 +1,6 @@
 #include "database/core/id_mapping_impl.h"
+
+#include "database/core/cloning/xref_binding.h"
 #include "database/core/services.h"
 #include "database/core/stub.h"
 
@@ -46,6 +48,15 @@ bool KxDbImpIdMapping::del(KxDbObjectId key) {
     Slot* slot = findSlot(key);
     if (slot) slot->isDeleted = true;
     return slot != nullptr;
+}
+
+KxDbImpIdMapping::KxDbImpIdMapping() = default;
+
+KxDbImpIdMapping::~KxDbImpIdMapping() = default;
+
+KxDbBindState& KxDbImpIdMapping::bindState() {
+    if (!m_bindState) m_bindState = std::make_unique<KxDbBindState>();
+    return *m_bindState;
 }
 
 void KxDbImpIdMapping::copyFrom(const KxRxObject* other) {

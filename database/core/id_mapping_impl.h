@@ -1,13 +1,21 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <unordered_map>
 
 #include "database/include/id_mapping.h"
 
+struct KxDbBindState;
+
 /// The pairs of a KxDbIdMapping, and what it knows of its clone operation.
 class KxDbImpIdMapping {
 public:
+    KxDbImpIdMapping();
+    ~KxDbImpIdMapping();
+    KxDbImpIdMapping(const KxDbImpIdMapping&) = delete;
+    KxDbImpIdMapping& operator=(const KxDbImpIdMapping&) = delete;
+
     Ozra::ErrorStatus assign(const KxDbIdPair& pair);
     bool compute(KxDbIdPair& pair) const;
     bool change(const KxDbIdPair& pair);
@@ -24,6 +32,10 @@ public:
     /// A mapping serves one operation, so nothing clears this.
     bool isInUse() const { return m_inUse; }
     void setInUse() { m_inUse = true; }
+
+    /// What the clones of a bind of external references share, made when first asked for: the
+    /// bind that the mapping serves owns it, so that no other bind sees it.
+    KxDbBindState& bindState();
 
 private:
     friend class KxDbImpIdMappingIter;
@@ -44,6 +56,7 @@ private:
     KxDbDatabase* m_destination = nullptr;
     KxDbDatabase* m_source = nullptr;
     bool m_inUse = false;
+    std::unique_ptr<KxDbBindState> m_bindState;
 };
 
 class KxDbImpIdMappingIter {

@@ -4,6 +4,7 @@
 
 #include "database/core/cloning/insert.h"
 #include "database/core/database_impl.h"
+#include "database/core/id_mapping_impl.h"
 #include "database/entities/mline_style_impl.h"
 #include "database/include/clone_filer.h"
 #include "database/include/database.h"
@@ -54,8 +55,8 @@ Ozra::ErrorStatus cloneHardReferences(const KxDbImpObject& record, KxDbIdMapping
 }
 
 Ozra::ErrorStatus findBoundName(std::string& key, const KxDbMlineStyle& style,
-                                const KxDbDictionary& styles) {
-    const KxDbXrefGraphNode* node = kxdbBindState().graph.xrefNode(style.database());
+                                const KxDbDictionary& styles, KxDbIdMapping& mapping) {
+    const KxDbXrefGraphNode* node = kxdbBindStateOf(mapping).graph.xrefNode(style.database());
     if (!node || !node->name()) return Ozra::eWrongDatabase;
 
     for (int number = 0;; ++number) {
@@ -78,9 +79,8 @@ Ozra::ErrorStatus storeClone(KxDbDictionary& dictionary, const std::string& key,
 
 }  // namespace
 
-KxDbBindState& kxdbBindState() {
-    static KxDbBindState state;
-    return state;
+KxDbBindState& kxdbBindStateOf(KxDbIdMapping& mapping) {
+    return mapping.imp()->bindState();
 }
 
 bool makeBoundName(std::string& destination, const char* name, int number) {
@@ -97,7 +97,7 @@ Ozra::ErrorStatus KxDbImpSymbolTableRecord::wblockClone(KxRxObject* owner, KxDbO
     clone = nullptr;
     const bool isInDestination = database() == destination;
     if (!xrefBlockId()) return isInDestination ? Ozra::eOk : Ozra::eWrongDatabase;
-    if (!kxdbBindState().handledRecords.insert(objectId()).second) return Ozra::eOk;
+    if (!kxdbBindStateOf(mapping).handledRecords.insert(objectId()).second) return Ozra::eOk;
     if (isInDestination) return cloneHardReferences(*this, mapping, destination);
 
     KxDbOpened<KxDbSymbolTable> owningTable(ownerId(), KxDb::kForRead);
@@ -132,7 +132,7 @@ Ozra::ErrorStatus KxDbImpMlineStyle::wblockClone(KxRxObject* owner, KxDbObject*&
     KxDbObjectId existing;
     Ozra::ErrorStatus status = Ozra::eOk;
     if (mapping.deepCloneContext() == KxDb::kCloneXrefBind) {
-        status = findBoundName(key, style, *styles);
+        status = findBoundName(key, style, *styles, mapping);
     } else if (kxdbIsStandardName(style.name()) &&
                styles->getAt(style.name(), existing) == Ozra::eOk) {
         return mapping.assign(KxDbIdPair(objectId(), existing, false, false, true));
