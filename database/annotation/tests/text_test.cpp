@@ -321,6 +321,19 @@ TEST_F(Text, MeasuringATextOfADrawingThatIsNotCurrentLeavesTheCurrentDrawingsFon
     smioEndStyleCaching();
 }
 
+TEST_F(Text, ATextOfADrawingThatIsNotCurrentIsDrawnInItsOwnStyle) {
+    const KxDbObjectId id = append(new KxDbText({}, "ab", db.textstyle(), 1, 0));
+    const std::vector<KxGePoint3d> own = strokesOf(*KxDbOpened<KxDbText>(id, KxDb::kForRead));
+    ASSERT_FALSE(own.empty());
+    // Another drawing, whose first style has no font that the library finds, becomes current.
+    const KxDbDatabase current;
+    KxDbOpened<KxDbTextStyleTableRecord>(current.textstyle(), KxDb::kForWrite)
+        ->setFileName("missing.shx");
+
+    EXPECT_EQ(strokesOf(*KxDbOpened<KxDbText>(id, KxDb::kForRead)), own);
+    EXPECT_EQ(kxdbCurDwg(), &current);
+}
+
 TEST_F(Text, AShapeIsFoundBehindAFileThatIsMissing) {
     fonts.add("symbols.shx", test::shapeFile({{5, {0x14, 0x10, 0}, "HOOK"}}));
     addShapeFile("missing.shx");

@@ -76,7 +76,10 @@ KxDbImpShape::Search KxDbImpShape::findNumber(KxDbDatabase* drawing, int16_t num
 }
 
 bool KxDbImpShape::worldDraw(KxGiWorldDraw* draw) {
-    if (!style || getTextStyle(style) <= 0 || !kxdbCurrentFontsHaveChar(shapeNumber)) return true;
+    if (!style) return true;
+    const KxDbDrawingContext served(database());
+    if (kxdbLoadTextStyleToDraw(served.context(), style) <= 0) return true;
+    if (!kxdbCurrentFontsHaveChar(shapeNumber)) return true;
 
     KxGiSubEntityTraits& traits = draw->subEntityTraits();
     const KxDbObjectId oldLinetype = traits.lineTypeId();

@@ -46,7 +46,8 @@ bool KxDbImpText::worldDraw(KxGiWorldDraw* draw) {
 }
 
 void KxDbImpText::drawText(KxGiWorldDraw* draw, const std::string& shown) const {
-    if (getTextStyle(style) <= 0 || is_tt_text()) return;
+    const KxDbDrawingContext served(database());
+    if (kxdbLoadTextStyleToDraw(served.context(), style) <= 0 || is_tt_text()) return;
 
     if (extrusion.thickness() != 0) draw->subEntityTraits().setThickness(extrusion.thickness());
     beginDrawing(draw, (kxdbLegacyTextStyle().generation & kMirrorBits) | generation);

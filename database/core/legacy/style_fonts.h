@@ -39,6 +39,9 @@ class KxDbLegacyContext;
 KxDbLegacyTextStyle& kxdbLegacyTextStyle(KxDbLegacyContext& context);
 int smioLoadTextStyle(KxDbLegacyContext& context, int32_t index);
 int getTextStyle(KxDbLegacyContext& context, KxDbObjectId styleId);
+/// Loads a style of the drawing current in the context, as getTextStyle does, into the context in
+/// use too, in whose text style the shape engine draws.
+int kxdbLoadTextStyleToDraw(KxDbLegacyContext& context, KxDbObjectId styleId);
 /// Measures a text as kxdbTextBox does, in the text style of the context.
 int kxdbTextBox(KxDbLegacyContext& context, const char* text, double height, bool measureSpaces,
                 int length, bool literal);

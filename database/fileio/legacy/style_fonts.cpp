@@ -130,6 +130,17 @@ int getTextStyle(KxDbLegacyContext& context, KxDbObjectId styleId) {
     return getTextStyle(styleId);
 }
 
+int kxdbLoadTextStyleToDraw(KxDbLegacyContext& context, KxDbObjectId styleId) {
+    KxDbLegacyContext& inUse = kxdbLegacyContext();
+    if (&context == &inUse) return getTextStyle(styleId);
+
+    const int result = getTextStyle(context, styleId);
+    inUse.textStyle() = context.textStyle();
+    // The fonts selected are no longer those of the style that the context in use loaded last.
+    smioResetCurrentStyleCache();
+    return result;
+}
+
 int kxdbTextBox(KxDbLegacyContext& context, const char* text, double height, bool measureSpaces,
                 int length, bool literal) {
     const KxDbLegacyContext::Use use(context);
