@@ -13,6 +13,7 @@
 #include "platform/system/code_page.h"
 #include "platform/system/key_store.h"
 #include "viewer/docview/file_identification.h"
+#include "viewer/framework/document.h"
 #include "viewer/io/brisio.h"
 #include "viewer/markup/redline/note_link_dialogs.h"
 #include "viewer/markup/redline/notes_links.h"
@@ -59,6 +60,15 @@ bool isWebAddress(std::string_view target) {
         }
     }
     return false;
+}
+
+/// Says why a link's target was not opened. A file that is not there is said to be missing, as
+/// opening it says, not to be damaged; a target that is there but could not be shown, or a
+/// markup whose drawing could not be opened, is said not to be loaded.
+void reportTargetNotOpened(const std::string& target, const std::string& name) {
+    const bool isMissingFile = !brisio::documentOfMarkup(target) && !brisio::findDocument(target);
+    if (isMissingFile && !Document::checkReadable(target)) return;
+    QvErrorBox(text::kFileNotLoaded(name));
 }
 
 }  // namespace
@@ -178,7 +188,7 @@ bool CQvLinkStore::followInViewer(DwgRecord* drawing, CQvLink& link, bool report
     if (QvApp().m_linkOptions.m_nLinkSwitch4 && !QvAskYesNo(text::kAskFollowLink(name))) {
         return false;
     }
-    if (!QvApp().OpenDocumentById(target, false)) QvErrorBox(text::kFileNotLoaded(name));
+    if (!QvApp().OpenDocumentById(target, false)) reportTargetNotOpened(target, name);
     return true;
 }
 

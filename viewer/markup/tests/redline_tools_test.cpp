@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -16,6 +17,8 @@
 #include "viewer/markup/redline/redline_text.h"
 #include "viewer/markup/tests/redline_fixture.h"
 #include "viewer/resources/text/main_view.h"
+#include "viewer/resources/text/sheets.h"
+#include "viewer/resources/text/shell.h"
 
 namespace test {
 namespace {
@@ -347,6 +350,36 @@ TEST_F(RedlineTools, NoteAndLinkAreMadeAndFollowed) {
     messages.clear();
     doubleClick({20, 13});
     EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(RedlineTools, AFollowedLinkSaysWhetherItsTargetIsMissingOrCannotBeShown) {
+    const std::string target = folder.write("detail.dxf", framedPlan());
+    choose(cmd::kMarkLink);
+    desktop::setDialogDriver(choosing(target));
+    for (const Vec2 corner : {Vec2{10, 10}, Vec2{30, 10}, Vec2{30, 25}, Vec2{10, 10}})
+        click(corner);
+    ASSERT_EQ(view->currentRedline()->m_links.GetCount(), 1);
+    desktop::setDialogDriver({});
+    choose(cmd::kSelectMarkup);
+    app->m_linkOptions.m_nLinkSwitch4 = 0;
+    const std::string missing = text::kFileUnreadable(target, std::strerror(ENOENT)).toStdString();
+    const std::string notLoaded = text::kFileNotLoaded("detail.dxf").toStdString();
+    const struct {
+        const char* content;  ///< none: the file is gone
+        std::string said;
+    } cases[] = {{nullptr, missing}, {"0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nx\n", notLoaded}};
+    for (const auto& [content, said] : cases) {
+        std::filesystem::remove(target);
+        if (content) folder.write("detail.dxf", content);
+        messages.clear();
+        doubleClick({20, 13});
+        ASSERT_FALSE(messages.empty()) << said;
+        EXPECT_EQ(messages.back(), said);
+        if (content) continue;
+        for (const std::string& message : messages) {
+            EXPECT_EQ(message.find("damaged"), std::string::npos) << message;
+        }
+    }
 }
 
 TEST_F(RedlineTools, SelectedGeometryIsDraggedAndTheMoveUndone) {
