@@ -97,9 +97,9 @@ Ozra::ErrorStatus KxDbImpBlockReference::dxfOutFields(KxDbDxfFiler* filer) const
     return dxfOutInsertFields(filer, kSubclass, {});
 }
 
-KxDbObjectId KxDbImpBlockReference::findBlock(const char* name) const {
+KxDbObjectId KxDbImpBlockReference::findBlock(const KxDbDxfFiler& filer, const char* name) const {
     KxDbObjectId id;
-    const KxDbDatabase* owner = workingDatabase();
+    const KxDbDatabase* owner = workingDatabase(filer);
     const auto* blocks = owner ? kxdbPeek<KxDbBlockTable>(owner->blockTableId()) : nullptr;
     return blocks && blocks->getAt(name, id) == Ozra::eOk ? id : KxDbObjectId();
 }
@@ -116,7 +116,7 @@ Ozra::ErrorStatus KxDbImpBlockReference::dxfInInsertFields(KxDbDxfFiler* filer,
     KxDbClassGroups groups(filer, KxDbImpEntity::dxfInFields(filer), className);
     while (groups.next()) {
         if (groups->code == KxDb::kDxfName) {
-            blockId = findBlock(groups->text());
+            blockId = findBlock(*filer, groups->text());
             if (!blockId)
                 return filer->setError(Ozra::eMissingDxfCode, "\nMissing DXF group code: %d",
                                        KxDb::kDxfName);

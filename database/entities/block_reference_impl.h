@@ -80,7 +80,7 @@ protected:
 
 private:
     Ozra::ErrorStatus updateXrefRefList(KxDbObjectId blockId, bool add) const;
-    KxDbObjectId findBlock(const char* name) const;
+    KxDbObjectId findBlock(const KxDbDxfFiler& filer, const char* name) const;
 
     KxDbAttributeSpace m_attributes{*this};
     KxDbObjectId m_blockId;

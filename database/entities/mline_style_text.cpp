@@ -127,13 +127,18 @@ private:
                 return true;
             case Group::kLinetype:
                 if (!elements.empty()) {
-                    elements.back().linetype =
-                        findOrLoadLinetype(m_style.workingDatabase(), group.text);
+                    elements.back().linetype = findOrLoadLinetype(drawing(), group.text);
                 }
                 return true;
             default:
                 return !m_filer && elements.size() < count;
         }
+    }
+
+    /// The drawing whose linetypes the elements name: that of the read, for a style that a file
+    /// reader fills before it adds it; the current one for a style read from a style file.
+    KxDbDatabase* drawing() const {
+        return m_filer ? m_style.workingDatabase(*m_filer) : m_style.workingDatabase();
     }
 
     Ozra::ErrorStatus report(Ozra::ErrorStatus status, const char* message) {

@@ -9,6 +9,8 @@
 #include "database/entities/overall_viewport.h"
 #include "database/fileio/legacy/legacy_context.h"
 #include "database/fileio/tests/file_fixture.h"
+#include "database/include/block_reference.h"
+#include "database/include/block_table.h"
 #include "database/include/current_drawing.h"
 #include "database/include/dim_style_table.h"
 #include "database/include/entity.h"
@@ -467,6 +469,31 @@ TEST_F(SeparateReads, AnObjectMadeFromGroupsForADrawingTakesItsLayersWhicheverDr
     ASSERT_TRUE(line);
     EXPECT_EQ(line->layerId(), layerOf(drawing, "WALL"));
     EXPECT_TRUE(layerOf(current, "WALL").isNull());
+}
+
+TEST_F(SeparateReads, ABlockReferenceReadForADrawingTakesItsBlockWhicheverDrawingIsCurrent) {
+    std::unique_ptr<KxDbDatabase> read;
+    KxDbLegacyContext reading;
+    {
+        const KxDbLegacyContext::Use use(reading);
+        read = std::make_unique<KxDbDatabase>();
+    }
+    KxDbObjectId door;
+    {
+        const KxDbOpened<KxDbBlockTable> blocks(read->blockTableId(), KxDb::kForWrite);
+        ASSERT_TRUE(blocks);
+        const KxDbOpened block(new KxDbBlockTableRecord);
+        block->setName("DOOR");
+        ASSERT_EQ(blocks->add(door, block.get()), Ozra::eOk);
+    }
+    const KxDbDatabase current;
+    ASSERT_EQ(kxdbCurDwg(), &current);
+
+    const DxfGroups insert = {
+        {100, "KxDbEntity"}, {100, "KxDbBlockReference"}, {2, "DOOR"}, {10, KxGePoint3d()}};
+    KxDbBlockReference reference;
+    EXPECT_EQ(readGroups(reference, insert, true, &reading), Ozra::eOk);
+    EXPECT_EQ(reference.blockTableRecord(), door);
 }
 
 }  // namespace
