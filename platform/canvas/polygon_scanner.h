@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -27,22 +28,36 @@ public:
     void scan(const Rect& clip, FillRule rule, const SpanSink& sink);
 
 private:
+    /// An edge from its upper end down, which crosses the rows from `firstRow` up to but without
+    /// `endRow` of the clip.
     struct Edge {
-        PointF top;
-        PointF bottom;
+        double topX;
+        double topY;
+        double bottomY;
+        double width;   ///< bottom x less top x
+        double height;  ///< bottom y less top y, never 0
+        int firstRow;
+        int endRow;
         int direction;
     };
-    struct Crossing {
-        int x;
-        int direction;
-    };
+    /// Where an edge crosses a row, as one number that sorts by the column: the column in the
+    /// high half, offset to be unsigned, and the edge's index in the low half.
+    using Crossing = std::uint64_t;
 
     void addEdge(PointF from, PointF to);
+    void placeEdges(const Rect& clip);
+    void orderByFirstRow();
     void scanRow(int y, const Rect& clip, FillRule rule, const SpanSink& sink);
+    void findCrossings(int y, const Rect& clip);
+    void keepCrossingEdges(int y);
 
     std::vector<Edge> m_edges;
-    /// Those of `m_edges` that cross the row, which stay in place while it is scanned.
-    std::vector<const Edge*> m_active;
+    /// The edges that cross a row of the clip, by their first row.
+    std::vector<std::uint32_t> m_byFirstRow;
+    std::vector<std::uint32_t> m_rowCounts;
+    /// Those edges that cross the row being scanned, in the order of their columns at the row
+    /// before, so that they come nearly sorted.
+    std::vector<std::uint32_t> m_active;
     std::vector<Crossing> m_crossings;
 };
 

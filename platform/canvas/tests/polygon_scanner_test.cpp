@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "platform/canvas/polygon_scanner.h"
+
+namespace canvas {
+namespace {
+
+using Figure = std::vector<PointF>;
+
+/// Whether the point of pixel (x, y) lies in the figures: the edges that cross its row at or to
+/// the left of it, each counted by its direction, say so by the rule.
+bool holds(const std::vector<Figure>& figures, FillRule rule, int x, int y) {
+    int winding = 0;
+    for (const Figure& figure : figures) {
+        for (std::size_t i = 0; i < figure.size(); ++i) {
+            const PointF from = figure[i];
+            const PointF to = figure[(i + 1) % figure.size()];
+            const PointF top = from.y < to.y ? from : to;
+            const PointF bottom = from.y < to.y ? to : from;
+            if (!(top.y <= y && y < bottom.y)) continue;
+            const double crossing = top.x + (y - top.y) * (bottom.x - top.x) / (bottom.y - top.y);
+            if (crossing <= x) winding += from.y < to.y ? 1 : -1;
+        }
+    }
+    return rule == FillRule::Winding ? winding != 0 : winding % 2 != 0;
+}
+
+/// How often the scanner gave each pixel of the clip, row by row.
+std::vector<int> timesGiven(PolygonScanner& scanner, const std::vector<Figure>& figures,
+                            const Rect& clip, FillRule rule) {
+    for (const Figure& figure : figures) scanner.addFigure(figure);
+    std::vector<int> times(std::size_t(clip.width() * clip.height()), 0);
+    scanner.scan(clip, rule, [&](int y, int left, int right) {
+        ASSERT_TRUE(y >= clip.top && y < clip.bottom && left >= clip.left && right <= clip.right);
+        for (int x = left; x < right; ++x) {
+            ++times[std::size_t((y - clip.top) * clip.width() + x - clip.left)];
+        }
+    });
+    return times;
+}
+
+Figure randomFigure(std::mt19937& random, bool isWhole, double reach) {
+    std::uniform_real_distribution<double> place(-reach, 40 + reach);
+    std::uniform_int_distribution<int> corners(3, 12);
+    Figure figure(std::size_t(corners(random)));
+    for (PointF& point : figure) {
+        point = {place(random), place(random)};
+        if (isWhole) point = {std::round(point.x), std::round(point.y)};
+    }
+    return figure;
+}
+
+// Figures of whole and of fractional points, within the clip and beyond it, one or several at
+// once, and either rule: each pixel comes once exactly where its point lies in the figures.
+TEST(PolygonScanner, GivesEachPixelWhosePointLiesInTheFiguresOnce) {
+    std::mt19937 random(7);
+    PolygonScanner scanner;
+    const Rect clip{3, 5, 37, 33};
+    for (int trial = 0; trial < 300; ++trial) {
+        const bool isWhole = trial % 2 == 0;
+        const double reach = trial % 3 == 0 ? 30 : 0;
+        const FillRule rule = trial % 4 < 2 ? FillRule::Alternate : FillRule::Winding;
+        std::vector<Figure> figures(std::size_t(1 + trial % 3));
+        for (Figure& figure : figures) figure = randomFigure(random, isWhole, reach);
+
+        const std::vector<int> times = timesGiven(scanner, figures, clip, rule);
+        for (int y = clip.top; y < clip.bottom; ++y) {
+            for (int x = clip.left; x < clip.right; ++x) {
+                const int given = times[std::size_t((y - clip.top) * clip.width() + x - clip.left)];
+                ASSERT_EQ(given, holds(figures, rule, x, y) ? 1 : 0)
+                    << "trial " << trial << " at " << x << ", " << y;
+            }
+        }
+    }
+}
+
+// A figure that goes on below a row where it crosses nothing, and a second figure far below the
+// first, are both scanned; the scanner forgets them after each scan.
+TEST(PolygonScanner, ScansFiguresAcrossEmptyRowsAndForgetsThem) {
+    PolygonScanner scanner;
+    const Rect clip{0, 0, 10, 100};
+    const std::vector<Figure> apart = {{{1, 1}, {4, 1}, {4, 3}, {1, 3}},
+                                       {{2, 90}, {5, 90}, {5, 91}, {2, 91}}};
+    std::vector<int> times = timesGiven(scanner, apart, clip, FillRule::Alternate);
+    EXPECT_EQ(std::count(times.begin(), times.end(), 1), 3 * 2 + 3 * 1);
+    times = timesGiven(scanner, {}, clip, FillRule::Alternate);
+    EXPECT_EQ(std::count(times.begin(), times.end(), 0), int(times.size()));
+}
+
+}  // namespace
+}  // namespace canvas
