@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -36,6 +37,46 @@ void planeAngles(const KxGeCircArc2d& arc, double& start, double& end) {
     const double shift = arc.isClockWise() ? -reference : reference;
     start = arc.startAng() + shift;
     end = arc.endAng() + shift;
+}
+
+/// The box of points in the hatch's plane, taken one by one from the first.
+struct PlaneBox {
+    void add(const KxGePoint2d& point) {
+        if (!hasPoints) {
+            min = max = point;
+            hasPoints = true;
+        }
+        min.set(std::min(min.x, point.x), std::min(min.y, point.y));
+        max.set(std::max(max.x, point.x), std::max(max.y, point.y));
+    }
+
+    KxGePoint2d min;
+    KxGePoint2d max;
+    bool hasPoints = false;
+};
+
+/// Whether no side of the first `segments` of the loop is an arc.
+bool isStraight(const KxDbHatchPolyLoop& polyline, int segments) {
+    for (int i = 0; i < segments; ++i) {
+        if (std::abs(polyline.bulgeAt(i)) >= kHatchStraightBulge) return false;
+    }
+    return true;
+}
+
+/// Adds the vertices at the elevation in the world's plan, as adding each would, in one pass.
+void addPlanVertices(const KxGePoint2dArray& vertices, double elevation, KxDbExtents& extents) {
+    KxGePoint3d low = extents.minPoint();
+    KxGePoint3d high = extents.maxPoint();
+    for (const KxGePoint2d& vertex : vertices) {
+        low.set(std::min(low.x, vertex.x), std::min(low.y, vertex.y), std::min(low.z, elevation));
+        high.set(std::max(high.x, vertex.x), std::max(high.y, vertex.y),
+                 std::max(high.z, elevation));
+    }
+    // A box that is no box, from points that are not numbers, is grown as before, point by point.
+    if (extents.set(low, high) == Ozra::eOk) return;
+    for (const KxGePoint2d& vertex : vertices) {
+        extents.addPoint({vertex.x, vertex.y, elevation});
+    }
 }
 
 /// Whether the corners of a quadrilateral turn, each, to the left.
@@ -355,10 +396,10 @@ void KxDbImpHatch::centerSmallShell() {
 
 Ozra::ErrorStatus KxDbImpHatch::boundaryExtents2d(KxGePoint2d& min, KxGePoint2d& max) const {
     if (loops.empty()) return Ozra::eInvalidInput;
-    KxGePoint2dArray samples;
+    PlaneBox box;
     for (const KxDbHatchLoop& loop : loops) {
         if (const KxDbHatchPolyLoop* polyline = loop.polyline()) {
-            samples.append(polyline->vertices);
+            for (const KxGePoint2d& vertex : polyline->vertices) box.add(vertex);
             continue;
         }
         const KxDbHatchEdgeLoop* edges = loop.edges();
@@ -368,12 +409,12 @@ Ozra::ErrorStatus KxDbImpHatch::boundaryExtents2d(KxGePoint2d& min, KxGePoint2d&
             const int32_t type = edges->edgeTypeAt(i);
             if (type == KxDbHatch::kLineEdge) {
                 const auto* line = static_cast<const KxGeLineSeg2d*>(edge);
-                samples.append(line->startPoint());
-                samples.append(line->endPoint());
+                box.add(line->startPoint());
+                box.add(line->endPoint());
             } else if (type == KxDbHatch::kSplineEdge) {
                 const auto* spline = static_cast<const KxGeNurbCurve2d*>(edge);
                 for (int k = 0; k < spline->numControlPoints(); ++k)
-                    samples.append(spline->controlPointAt(k));
+                    box.add(spline->controlPointAt(k));
             } else {
                 KxGeInterval range;
                 edge->getInterval(range);
@@ -384,16 +425,13 @@ Ozra::ErrorStatus KxDbImpHatch::boundaryExtents2d(KxGePoint2d& min, KxGePoint2d&
                     to = KxGe::kTwoPi;
                 }
                 for (const double fraction : kExtentFractions)
-                    samples.append(edge->evalPoint(from + fraction * (to - from)));
+                    box.add(edge->evalPoint(from + fraction * (to - from)));
             }
         }
     }
-    if (samples.isEmpty()) return Ozra::eInvalidInput;
-    min = max = samples.first();
-    for (const KxGePoint2d& point : samples) {
-        min.set(std::min(min.x, point.x), std::min(min.y, point.y));
-        max.set(std::max(max.x, point.x), std::max(max.y, point.y));
-    }
+    if (!box.hasPoints) return Ozra::eInvalidInput;
+    min = box.min;
+    max = box.max;
     return Ozra::eOk;
 }
 
@@ -412,6 +450,10 @@ Ozra::ErrorStatus KxDbImpHatch::getGeomExtents(KxDbExtents& extents) const {
         if (const KxDbHatchPolyLoop* polyline = loop.polyline()) {
             const KxGePoint2dArray& vertices = polyline->vertices;
             const int segments = polyline->isClosed() ? vertices.length() : vertices.length() - 1;
+            if (placed.isPlan && isStraight(*polyline, segments)) {
+                addPlanVertices(vertices, placed.elevation, extents);
+                continue;
+            }
             for (int i = 0; i < vertices.length(); ++i) {
                 extents.addPoint(placed.toWorld(vertices[i]));
                 const double bulge = i < segments ? polyline->bulgeAt(i) : 0.0;

@@ -709,6 +709,25 @@ TEST_F(HatchTest, MeasuresASplineEdgeByItsCurveAndNotItsControlPoints) {
     EXPECT_NEAR(extents.maxPoint().z, 2, kRoom);
 }
 
+TEST_F(HatchTest, MeasuresPolylineLoopsInThePlanByTheirVerticesAndTheirArcs) {
+    KxDbHatch hatch;
+    const KxGePoint2dArray square{{0, 0}, {4, 0}, {4, 3}, {0, 3}, {0, 0}};
+    ASSERT_EQ(hatch.appendLoop(KxDbHatch::kLoopExternal, square, KxGeDoubleArray{}), Ozra::eOk);
+    // A half circle of radius 2 from (10, 0) to (14, 0) that bows down to y = -2.
+    const KxGePoint2dArray bowed{{10, 0}, {14, 0}, {14, 1}, {10, 1}};
+    ASSERT_EQ(hatch.appendLoop(0, bowed, KxGeDoubleArray{1, 0, 0, 0}), Ozra::eOk);
+    hatch.setElevation(2);
+    KxDbExtents extents;
+    ASSERT_EQ(hatch.getGeomExtents(extents), Ozra::eOk);
+    constexpr double kRoom = 1e-9;
+    EXPECT_NEAR(extents.minPoint().x, 0, kRoom);
+    EXPECT_NEAR(extents.minPoint().y, -2, kRoom);
+    EXPECT_NEAR(extents.maxPoint().x, 14, kRoom);
+    EXPECT_NEAR(extents.maxPoint().y, 3, kRoom);
+    EXPECT_EQ(extents.minPoint().z, 2);
+    EXPECT_EQ(extents.maxPoint().z, 2);
+}
+
 /// A hatch on a tilted plane whose one loop is the edge: its box in the world, and the plane.
 struct TiltedEdgeBox {
     KxDbExtents extents;
