@@ -123,8 +123,7 @@ void Polygon::dump(std::ostream& stream, int level, DisplayListDebug& debug) con
 
 void Contours::draw(DisplayList& list) const {
     give_to_pen(list, points());
-    list.pen.fill_contours(*rendition, counts());
-    list.pen.stroke_contours(*rendition, counts());
+    list.pen.draw_contours(*rendition, counts());
 }
 
 Drawable* Contours::clone(DisplayList& list) const {

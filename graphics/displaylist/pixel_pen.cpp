@@ -126,6 +126,50 @@ void PixelPen::stroke_contours(const VL_Rendition& rendition,
     m_figure.swap(m_places);
 }
 
+void PixelPen::draw_contours(const VL_Rendition& rendition, std::span<const std::uint32_t> counts) {
+    if (!m_is_near) {
+        fill_contours(rendition, counts);
+        stroke_contours(rendition, counts);
+        return;
+    }
+    round_each(m_places);
+    fill_rounded_contours(rendition, counts);
+    stroke_rounded_contours(rendition, counts);
+}
+
+/// The figure of `fill_contours` from the rounded points, with the pixels that repeat the one
+/// before left out, as `round_off` leaves them out.
+void PixelPen::fill_rounded_contours(const VL_Rendition& rendition,
+                                     std::span<const std::uint32_t> counts) {
+    constexpr std::size_t least_corners = 3;
+    m_pixels.clear();
+    std::size_t first = 0;
+    for (const std::uint32_t count : counts) {
+        if (count > m_rounded.size() - first) break;
+        for (std::size_t at = first; at < first + count; ++at) keep_pixel(m_rounded[at]);
+        if (count > 0) keep_pixel(m_rounded[first]);
+        if (first > 0 && count > 0) keep_pixel(m_rounded.front());
+        first += count;
+    }
+    if (m_pixels.size() < least_corners) return;
+    renderer->call(draw_2di_polygon, &rendition, int(m_pixels.size()), m_pixels.data(), nullptr);
+}
+
+/// Each contour closed, from the rounded points. Its first pixel again closes it: where its
+/// first point was also its last, that pixel repeats the one before and is left out.
+void PixelPen::stroke_rounded_contours(const VL_Rendition& rendition,
+                                       std::span<const std::uint32_t> counts) {
+    std::size_t first = 0;
+    for (const std::uint32_t count : counts) {
+        if (count > m_rounded.size() - first) break;
+        m_pixels.clear();
+        for (std::size_t at = first; at < first + count; ++at) keep_pixel(m_rounded[at]);
+        if (count > 0) keep_pixel(m_rounded[first]);
+        draw_pixels(rendition);
+        first += count;
+    }
+}
+
 void PixelPen::dot(const VL_Rendition& rendition, Place place) {
     start();
     add(place);
@@ -158,8 +202,28 @@ void PixelPen::round_off(std::span<const Place> places) {
     m_pixels.resize(kept);
 }
 
+void PixelPen::round_each(std::span<const Place> places) {
+    m_rounded.resize(places.size());
+    for (std::size_t at = 0; at < places.size(); ++at) {
+        VL_DCI_Point& pixel = m_rounded[at];
+        pixel.x = nearest(places[at].x);
+        pixel.y = nearest(places[at].y);
+        pixel.z = 0;
+    }
+}
+
+void PixelPen::keep_pixel(const VL_DCI_Point& pixel) {
+    if (!m_pixels.empty() && m_pixels.back().x == pixel.x && m_pixels.back().y == pixel.y) return;
+    m_pixels.push_back(pixel);
+}
+
 void PixelPen::stroke_near(const VL_Rendition& rendition, std::span<const Place> places) {
     round_off(places);
+    draw_pixels(rendition);
+}
+
+/// A dot for one pixel, and a line through more.
+void PixelPen::draw_pixels(const VL_Rendition& rendition) {
     if (m_pixels.size() == 1) {
         renderer->call(draw_2di_dot, &rendition, m_pixels.data(), nullptr);
     } else if (!m_pixels.empty()) {

@@ -36,6 +36,9 @@ public:
     // that one within another is a hole; the outline closes each.
     void fill_contours(const VL_Rendition& rendition, std::span<const std::uint32_t> counts);
     void stroke_contours(const VL_Rendition& rendition, std::span<const std::uint32_t> counts);
+    /// Fills the contours and then outlines them, as the two above one after the other do,
+    /// rounding each point once.
+    void draw_contours(const VL_Rendition& rendition, std::span<const std::uint32_t> counts);
 
     void dot(const VL_Rendition& rendition, Place place);
 
@@ -49,11 +52,19 @@ private:
     static constexpr double reach = 1e9;
 
     void round_off(std::span<const Place> places);
+    void round_each(std::span<const Place> places);
+    void keep_pixel(const VL_DCI_Point& pixel);
+    void fill_rounded_contours(const VL_Rendition& rendition,
+                               std::span<const std::uint32_t> counts);
+    void stroke_rounded_contours(const VL_Rendition& rendition,
+                                 std::span<const std::uint32_t> counts);
+    void draw_pixels(const VL_Rendition& rendition);
     void stroke_near(const VL_Rendition& rendition, std::span<const Place> places);
 
     std::vector<Place> m_places;
     std::vector<Place> m_figure;  ///< the figure, while one of its contours is drawn
     std::vector<VL_DCI_Point> m_pixels;
+    std::vector<VL_DCI_Point> m_rounded;  ///< each point of the figure, rounded
     bool m_is_near = true;
 };
 

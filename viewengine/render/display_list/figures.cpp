@@ -207,8 +207,7 @@ bool DLDevice::filledContours(std::span<const std::uint32_t> counts, std::span<c
     flushLines();
     const VL_Rendition& rendition = beginDrawing();
     givePen(points);
-    m_pen.fill_contours(rendition, counts);
-    m_pen.stroke_contours(rendition, counts);
+    m_pen.draw_contours(rendition, counts);
     if (!space) return true;
 
     VL_Rendition& filed = *space->rendition(dev.attributes.colour);
