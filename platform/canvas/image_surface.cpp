@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <numeric>
 
@@ -61,9 +62,37 @@ Color mixedWithAll(Mix mix, const PixelRows& pixels, const Rect& area, Color the
     return there;
 }
 
+/// Whether a row of `bytes` at `target` shares a byte with one at `source`.
+bool overlap(const Color* target, const std::uint8_t* source, std::size_t bytes) {
+    const auto targetStart = reinterpret_cast<std::uintptr_t>(target);
+    const auto sourceStart = reinterpret_cast<std::uintptr_t>(source);
+    return sourceStart < targetStart + bytes && targetStart < sourceStart + bytes;
+}
+
+/// Copies a row of pixels and makes each opaque, in one pass: two pixels at a time, as one
+/// number. A row that overlaps its source is moved first.
 void copyRow(Color* target, const std::uint8_t* source, int count) {
-    std::memmove(target, source, std::size_t(count) * sizeof(Color));
-    for (int x = 0; x < count; ++x) target[x] |= kOpaque;
+    const std::size_t bytes = std::size_t(count) * sizeof(Color);
+    if (overlap(target, source, bytes)) {
+        std::memmove(target, source, bytes);
+        for (int x = 0; x < count; ++x) target[x] |= kOpaque;
+        return;
+    }
+    constexpr std::uint64_t kBothOpaque = std::uint64_t(kOpaque) << 32 | kOpaque;
+    constexpr std::size_t kPairBytes = 2 * sizeof(Color);
+    auto* targetBytes = reinterpret_cast<std::uint8_t*>(target);
+    std::size_t at = 0;
+    for (; at + kPairBytes <= bytes; at += kPairBytes) {
+        std::uint64_t pair;
+        std::memcpy(&pair, source + at, kPairBytes);
+        pair |= kBothOpaque;
+        std::memcpy(targetBytes + at, &pair, kPairBytes);
+    }
+    if (at < bytes) {
+        Color last;
+        std::memcpy(&last, source + at, sizeof(Color));
+        target[count - 1] = last | kOpaque;
+    }
 }
 
 /// Copies the pixels of a row that are not clear, and leaves the others as they are.

@@ -169,6 +169,29 @@ TEST(Surface, StretchesPixelsAndKeepsThinLinesWhenMixing) {
     EXPECT_THAT(pictureOf(surface.image()), ElementsAre("####....", "......##", "##...##."));
 }
 
+// A plain copy makes every pixel of a row opaque, also the last of an odd row, and leaves the
+// pixels beside it; a copy of the surface's own pixels along their row moves them.
+TEST(Surface, CopiesRowsOfPixelsOpaqueAndMovesItsOwn) {
+    const Color pixels[] = {0x00102030, 0x00405060, 0x7f708090, 0x00a0b0c0, 0x00d0e0f0};
+    constexpr int kCount = 5;
+    const PixelRows rows{.width = kCount,
+                         .height = 1,
+                         .topRow = reinterpret_cast<const std::uint8_t*>(pixels),
+                         .rowStep = sizeof(pixels)};
+    ImageSurface surface = whiteSurface(kCount + 2, 1);
+    surface.drawPixels({1, 0}, rows);
+    const Image& image = surface.image();
+    EXPECT_EQ(image.at(0, 0), kWhite);
+    for (int x = 0; x < kCount; ++x) EXPECT_EQ(image.at(x + 1, 0), pixels[x] | kOpaque) << x;
+    EXPECT_EQ(image.at(kCount + 1, 0), kWhite);
+
+    PixelRows own = image.rows();
+    own.width = kCount + 1;
+    surface.drawPixels({1, 0, kCount + 2, 1}, own, own.bounds());
+    EXPECT_EQ(image.at(1, 0), kWhite);
+    for (int x = 0; x < kCount; ++x) EXPECT_EQ(image.at(x + 2, 0), pixels[x] | kOpaque) << x;
+}
+
 /// The pixels that a drawing onto a white picture leaves, drawn onto an image or a painter.
 using DrawOnto = std::function<void(Surface&)>;
 
