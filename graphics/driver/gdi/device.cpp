@@ -89,6 +89,22 @@ void GDI_Device_Data::begin_picture() {
     gdi.begin_picture();
 }
 
+template <class Buffer, class Show>
+void GDI_Device_Data::display(const VL_Point* first, const VL_Point* second,
+                              const VL_Shared_Image* image, int x, int y, Show show) const {
+    Buffer* buffer = Buffer::of(*image);
+    if (!buffer) {
+        display_frame_buffer.invoke(VD_Standard_Routines()[display_frame_buffer], this, first,
+                                    second, image, x, y);
+        return;
+    }
+    if (!gdi.context) return;
+    gdi.flush();
+    gdi.remove_clip();
+    show(*buffer);
+    gdi.forget_selections();
+}
+
 void GDI_Device_Data::VD_GDI_Create_DIB_Frame_Buffer(const VL_Renderer_Data* renderer, int width,
                                                      int height, const VL_Image_Format* format,
                                                      VL_Shared_Image* image) {
@@ -104,19 +120,10 @@ void GDI_Device_Data::VD_GDI_Display_DIB_Frame_Buffer(const VL_Renderer_Data* re
                                                       const VL_Point* first, const VL_Point* second,
                                                       const VL_Shared_Image* image, int x, int y) {
     const auto& device = static_cast<const GDI_Device_Data&>(*renderer);
-    GDI_DIB_Image_Data* buffer = GDI_DIB_Image_Data::of(*image);
-    if (!buffer) {
-        display_frame_buffer.invoke(VD_Standard_Routines()[display_frame_buffer], renderer, first,
-                                    second, image, x, y);
-        return;
-    }
-    GDI_Context_State& gdi = device.gdi;
-    if (!gdi.context) return;
-    gdi.flush();
-    if (device.is_on(remap_every_frame)) buffer->color_table = gdi.color_table;
-    gdi.remove_clip();
-    buffer->show(*gdi.context, gdi.flip_base, *first, *second, {x, y});
-    gdi.forget_selections();
+    device.display<GDI_DIB_Image_Data>(first, second, image, x, y, [&](GDI_DIB_Image_Data& buffer) {
+        if (device.is_on(remap_every_frame)) buffer.color_table = device.gdi.color_table;
+        buffer.show(*device.gdi.context, device.gdi.flip_base, *first, *second, {x, y});
+    });
 }
 
 void GDI_Device_Data::VD_GDI_Create_Memory_Frame_Buffer(const VL_Renderer_Data*, int width,
@@ -131,16 +138,9 @@ void GDI_Device_Data::VD_GDI_Display_Memory_Frame_Buffer(const VL_Renderer_Data*
                                                          const VL_Shared_Image* image, int x,
                                                          int y) {
     const auto& device = static_cast<const GDI_Device_Data&>(*renderer);
-    const GDI_Memory_Image_Data* buffer = GDI_Memory_Image_Data::of(*image);
-    if (!buffer) {
-        display_frame_buffer.invoke(VD_Standard_Routines()[display_frame_buffer], renderer, first,
-                                    second, image, x, y);
-        return;
-    }
-    GDI_Context_State& gdi = device.gdi;
-    if (!gdi.context) return;
-    gdi.flush();
-    gdi.remove_clip();
-    buffer->show(*gdi.context, gdi.flip_base, *first, *second, {x, y}, gdi.color_table);
-    gdi.forget_selections();
+    const GDI_Context_State& gdi = device.gdi;
+    device.display<GDI_Memory_Image_Data>(
+        first, second, image, x, y, [&](const GDI_Memory_Image_Data& buffer) {
+            buffer.show(*gdi.context, gdi.flip_base, *first, *second, {x, y}, gdi.color_table);
+        });
 }

@@ -33,6 +33,11 @@ private:
                                                    const VL_Shared_Image* image, int x, int y);
     /// Tries to make a small bitmap of palette indices that a surface could share.
     bool test_dib_section() const;
+    /// Shows a frame buffer of the kind `Buffer` through `show`, and any other image through the
+    /// standard routine.
+    template <class Buffer, class Show>
+    void display(const VL_Point* first, const VL_Point* second, const VL_Shared_Image* image, int x,
+                 int y, Show show) const;
 
     bool is_on(const char* option) const {
         return current_options.find(option)->value.as_boolean();
