@@ -32,6 +32,18 @@ std::array<std::uint16_t, VL_Palette::size> identity_index_table() {
 
 }  // namespace
 
+void GDI_Frame_Buffer::select(canvas::ImageSurface& surface) const {
+    if (GDI_Frame_Buffer_Image_Data* image = buffer()) image->select(surface);
+}
+
+void GDI_Frame_Buffer::deselect() const {
+    if (GDI_Frame_Buffer_Image_Data* image = buffer()) image->deselect();
+}
+
+GDI_Frame_Buffer_Image_Data* GDI_Frame_Buffer::buffer() const {
+    return dynamic_cast<GDI_Frame_Buffer_Image_Data*>(data);
+}
+
 VL_Shared_Image GDI_DIB_Image_Data::create(int width, int height, VL_Image_Format format,
                                            const GDI_Context_State& gdi) {
     const bool is_direct = format == VL_Image_Format::rgb32;

@@ -20,6 +20,20 @@ protected:
     using VL_Image_Data::VL_Image_Data;
 };
 
+/// A handle on a frame buffer, or on an ordinary image, which it selects into a surface and out.
+class GDI_Frame_Buffer : public VL_Shared_Image {
+public:
+    GDI_Frame_Buffer() = default;
+    GDI_Frame_Buffer(const VL_Shared_Image& image) : VL_Shared_Image(image) {}
+
+    /// Nothing for an ordinary image.
+    void select(canvas::ImageSurface& surface) const;
+    void deselect() const;
+
+private:
+    GDI_Frame_Buffer_Image_Data* buffer() const;
+};
+
 /// A frame buffer whose pixels a surface can show at one stroke. One of direct colour shares its
 /// memory with a canvas::Image, so a surface and the software rasterizer can both draw in it.
 class GDI_DIB_Image_Data : public GDI_Frame_Buffer_Image_Data {

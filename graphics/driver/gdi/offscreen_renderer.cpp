@@ -49,7 +49,7 @@ int GDI_Renderer_Data::establish_renderer() {
         buffer->owns_bitmap = false;
     }
     // The context may change, and an old one that the renderer made goes.
-    if (buffer) buffer->deselect();
+    m_frame_buffer.deselect();
     choose_context();
     select_frame_buffer();
     // The renderer has no other kind of frame buffer: it only notes what the test found.
@@ -84,12 +84,12 @@ void GDI_Renderer_Data::choose_context() {
 void GDI_Renderer_Data::select_frame_buffer() const {
     GDI_DIB_Image_Data* buffer = GDI_DIB_Image_Data::of(m_frame_buffer);
     auto* surface = dynamic_cast<canvas::ImageSurface*>(gdi.context);
-    if (buffer && surface) buffer->select(*surface);
+    if (surface) m_frame_buffer.select(*surface);
     m_handle_option->set(buffer ? buffer->handle() : 0L);
 }
 
 void GDI_Renderer_Data::release_frame_buffer() const {
-    if (GDI_DIB_Image_Data* buffer = GDI_DIB_Image_Data::of(m_frame_buffer)) buffer->deselect();
+    m_frame_buffer.deselect();
     m_frame_buffer = {};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "graphics/driver/gdi/context_state.h"
+#include "graphics/driver/gdi/frame_buffer.h"
 #include "platform/canvas/image_surface.h"
 
 /// Draws into a frame buffer, and copies that to the renderer below on update. Nothing is drawn
@@ -35,5 +36,5 @@ private:
     canvas::Surface* context_below() const;
 
     VL_Option* m_handle_option;
-    mutable VL_Shared_Image m_frame_buffer;
+    mutable GDI_Frame_Buffer m_frame_buffer;
 };
