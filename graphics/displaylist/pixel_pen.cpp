@@ -176,6 +176,14 @@ void PixelPen::dot(const VL_Rendition& rendition, Place place) {
     stroke(rendition);
 }
 
+bool PixelPen::is_same_pixel(Place first, Place second) {
+    const auto is_within_reach = [](Place place) {
+        return std::abs(place.x) <= reach && std::abs(place.y) <= reach;
+    };
+    if (!is_within_reach(first) || !is_within_reach(second)) return false;
+    return nearest(first.x) == nearest(second.x) && nearest(first.y) == nearest(second.y);
+}
+
 void PixelPen::ellipse(const VL_Rendition& rendition, Place centre, Place radii, double start,
                        double end, bool is_arc) const {
     const VL_Point middle{float(centre.x), float(centre.y), 0};

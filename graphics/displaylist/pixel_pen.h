@@ -42,6 +42,9 @@ public:
 
     void dot(const VL_Rendition& rendition, Place place);
 
+    /// Whether the two places are drawn on one pixel; false for a place beyond the pen's reach.
+    static bool is_same_pixel(Place first, Place second);
+
     /// The filled ellipse, or its arc between two angles.
     void ellipse(const VL_Rendition& rendition, Place centre, Place radii, double start, double end,
                  bool is_arc) const;

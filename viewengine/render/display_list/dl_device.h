@@ -19,7 +19,9 @@ struct DLDevice {
     bool updateMaps();
     void selectViewport(int number);
 
-    // Moves and lines gather in a buffer, which is drawn as one polyline.
+    // Moves and lines gather in a buffer, which is drawn in polylines of ten points, each
+    // beginning at the end of the one before. A run that ends where it began, drawn with a thin
+    // solid pen by copying, is drawn and filed as one polyline instead: it lights the same pixels.
     void moveTo(Vec2 point);
     void lineTo(Vec2 point);
     void flushLines();
@@ -57,6 +59,8 @@ struct DLDevice {
 
 private:
     static constexpr std::size_t kLineBufferSize = 10;
+    /// A longer run goes to the pieces of the buffer as it grows.
+    static constexpr std::size_t kLongestWholeRun = 256;
 
     /// Begins a picture, and answers the rendition of the current colour.
     const VL_Rendition& beginDrawing();
@@ -71,6 +75,12 @@ private:
     Vec2 toEye(Vec2 pixel) const;
     DL::Place toDL(Vec2 pixel) const;
     void givePen(std::span<const Vec2> points);
+    /// Draws the buffer's pieces from its front while more than `keptAtMost` points are left, and
+    /// keeps the rest from the last piece's end on.
+    void drawLeadingPieces(std::size_t keptAtMost);
+    /// Whether the buffered run lights the same pixels, and files the same ones, as one polyline as
+    /// in pieces, here and in every replay.
+    bool isDrawnWhole();
     void path(std::initializer_list<Vec2> points);
 
     template <class Kind, class... Arguments>
@@ -84,5 +94,6 @@ private:
 
     DL::PixelPen m_pen;
     std::vector<Vec2> m_lineBuffer;
+    bool m_isRunInPieces = false;  ///< the buffer is the last piece of a longer run
     std::vector<DL::Point> m_filedPoints;
 };

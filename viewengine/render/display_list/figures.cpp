@@ -151,15 +151,49 @@ void DLDevice::lineTo(Vec2 point) {
     if (m_lineBuffer.empty()) m_lineBuffer.push_back(dev.attributes.position);
     dev.attributes.position = point;
     if (isSame(point, m_lineBuffer.back())) return;
-    if (m_lineBuffer.size() == kLineBufferSize) flushLines();
+    if (m_lineBuffer.size() == kLongestWholeRun) m_isRunInPieces = true;
+    if (m_isRunInPieces) drawLeadingPieces(kLineBufferSize - 1);
     m_lineBuffer.push_back(point);
 }
 
 void DLDevice::flushLines() {
     if (m_lineBuffer.size() < 2) return;
     const Vec2 last = m_lineBuffer.back();
+    const bool isOnePiece = m_lineBuffer.size() <= kLineBufferSize;
+    if (m_isRunInPieces || (!isOnePiece && !isDrawnWhole())) drawLeadingPieces(kLineBufferSize);
     polyline(m_lineBuffer);
     m_lineBuffer.assign(1, last);
+    m_isRunInPieces = false;
+}
+
+void DLDevice::drawLeadingPieces(std::size_t keptAtMost) {
+    const std::span<const Vec2> run = m_lineBuffer;
+    std::size_t first = 0;
+    while (run.size() - first > keptAtMost) {
+        polyline(run.subspan(first, kLineBufferSize));
+        first += kLineBufferSize - 1;
+    }
+    m_lineBuffer.erase(m_lineBuffer.begin(), m_lineBuffer.begin() + std::ptrdiff_t(first));
+}
+
+bool DLDevice::isDrawnWhole() {
+    // Where the run begins, the pixel that ends it is lit anyway. So in pieces or whole it lights
+    // the pixels of its lines without their ends, the ones that are lit however the run is cut:
+    // as long as the pen is one pixel wide and solid, and paints over what lies below.
+    const Vec2 start = m_lineBuffer.front();
+    const Vec2 end = m_lineBuffer.back();
+    if (!DL::PixelPen::is_same_pixel({start.x, start.y}, {end.x, end.y})) return false;
+    const VL_Rendition& rendition = manager.rendition(dev.attributes.colour);
+    const bool isThinSolid = rendition.line().weight <= 1 &&
+                             rendition.line().line_pattern == VL_Line_Patterns::solid &&
+                             rendition.misc().drawing_mode == VL_Drawing_Mode::copy;
+    if (!isThinSolid) return false;
+    if (!filingSpace()) return true;
+    // A replay draws the filed points.
+    const DL::Place filedStart = toDL(start);
+    const DL::Place filedEnd = toDL(end);
+    if (!isInRange(filedStart) || !isInRange(filedEnd)) return false;
+    return whole(filedStart) == whole(filedEnd);
 }
 
 void DLDevice::polyline(std::span<const Vec2> points) {

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <set>
 
 #include "viewengine/render/tests/test_view.h"
@@ -270,6 +271,69 @@ TEST_F(DisplayList, PicksWhatAPickThroughTheDrawingPicksToAPixel) {
         }
     }
     EXPECT_GT(rectanglesWithHits, 10);
+}
+
+/// `count` + 1 points on an arc from `start` through `sweep`, the last at the end angle.
+std::vector<Vec2> arcPoints(Vec2 centre, double radius, double start, double sweep, int count) {
+    std::vector<Vec2> points;
+    for (int i = 0; i <= count; ++i) {
+        const double angle = i == count ? start + sweep : start + i * (sweep / count);
+        points.push_back(
+            {centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)});
+    }
+    return points;
+}
+
+TEST_F(DisplayList, ARunOfLinesLightsThePixelsOfItsPiecesOfTenPoints) {
+    constexpr int kPieceSize = 10;
+    std::vector<Vec2> openTail{{100, 100}, {109, 104}};
+    for (int i = 0; i < 12; ++i) openTail.push_back({109.1 + i * 0.02, 104});
+    std::vector<Vec2> eleven;
+    for (int i = 0; i <= 10; ++i) eleven.push_back({50.0 + 20 * i, 300.0 + (i % 2) * 7});
+    const struct {
+        const char* what;
+        std::vector<Vec2> run;
+        double width;
+        int drawables;
+    } cases[] = {
+        {"a circle", arcPoints({200, 200}, 100, 0.3, 2 * tarvos::kPi, 96), 1, 1},
+        {"a wide circle", arcPoints({200, 200}, 100, 0.3, 2 * tarvos::kPi, 96), 3, 11},
+        {"a tiny circle", arcPoints({200.4, 200.2}, 1.3, 0, 2 * tarvos::kPi, 40), 1, 1},
+        {"a long circle", arcPoints({200, 200}, 150, 0, 2 * tarvos::kPi, 299), 1, 34},
+        {"half a circle", arcPoints({200, 200}, 100, 0, tarvos::kPi, 48), 1, 6},
+        {"an end within a pixel", openTail, 1, 2},
+        {"eleven points", eleven, 1, 2},
+    };
+    for (const auto& [what, run, width, drawables] : cases) {
+        VelithDLSetValid(view, 0);
+        populate([&](const DevOps& ops) {
+            ops.setViewHandle(dev, 0);
+            ops.setLineWidth(dev, width, width);
+            for (std::size_t first = 0; first + 1 < run.size(); first += kPieceSize - 1) {
+                const std::size_t count = std::min<std::size_t>(kPieceSize, run.size() - first);
+                ops.polyline(dev, int(count), &run[first]);
+            }
+        });
+        const canvas::Image pieces = surface.readPixels(surface.bounds());
+        show({0, 0, kLast, kLast});
+        const canvas::Image replayedPieces = surface.readPixels(surface.bounds());
+        EXPECT_GT(inkedPixels(), 0) << what;
+
+        VelithDLSetValid(view, 0);
+        populate([&](const DevOps& ops) {
+            ops.setViewHandle(dev, 0);
+            ops.setLineWidth(dev, width, width);
+            ops.moveTo(dev, run.front());
+            for (const Vec2 point : run) ops.lineTo(dev, point);
+        });
+        EXPECT_EQ(VelithDLDrawableCount(view), drawables) << what;
+        EXPECT_TRUE(std::equal(pieces.row(0), pieces.row(kLast + 1), surface.image().row(0)))
+            << what;
+        show({0, 0, kLast, kLast});
+        const canvas::Color* replayed = surface.image().row(0);
+        EXPECT_TRUE(std::equal(replayedPieces.row(0), replayedPieces.row(kLast + 1), replayed))
+            << what;
+    }
 }
 
 TEST_F(DisplayList, AZoomedReplayMatchesADrawAtThatZoom) {
