@@ -8,9 +8,54 @@
 #include "database/include/object_id.h"
 #include "viewengine/include/basics.h"
 
+/// The engine's table index of each database object that has been looked up. The ids asked for
+/// last are answered from a small table, without hashing: entities take their layers and
+/// linetypes from a few records, one entity after another.
+class DwgIndexCache {
+public:
+    /// The index of `id`, or none when it was not added.
+    std::optional<int> find(KxDbObjectId id) {
+        Recent& recent = m_recent[slotOf(id)];
+        if (recent.id == id && id) return recent.index;
+        const auto known = m_all.find(id);
+        if (known == m_all.end()) return std::nullopt;
+        recent = {id, known->second};
+        return known->second;
+    }
+
+    /// Adds `id` with `index`, or gives it that index in place of the one it had.
+    void set(KxDbObjectId id, int index) {
+        m_all.insert_or_assign(id, index);
+        Recent& recent = m_recent[slotOf(id)];
+        if (recent.id == id) recent.index = index;
+    }
+
+    void clear() {
+        m_all.clear();
+        m_recent = {};
+    }
+
+private:
+    struct Recent {
+        KxDbObjectId id;
+        int index = 0;
+    };
+    static constexpr std::size_t kRecentCount = 64;
+    /// Stubs lie side by side, a few dozen bytes apart: the low bits of their addresses are the
+    /// same.
+    static constexpr int kStubAlignmentBits = 5;
+
+    static std::size_t slotOf(KxDbObjectId id) {
+        return (std::hash<KxDbObjectId>()(id) >> kStubAlignmentBits) % kRecentCount;
+    }
+
+    std::array<Recent, kRecentCount> m_recent{};
+    std::unordered_map<KxDbObjectId, int> m_all;
+};
+
 /// What the bridge keeps beside one database, and nobody else reads.
 struct DwgBridgeData {
-    using IndexCache = std::unordered_map<KxDbObjectId, int>;
+    using IndexCache = DwgIndexCache;
 
     /// The polylines and meshes that VERTEX records are being added to.
     struct PendingSequence {

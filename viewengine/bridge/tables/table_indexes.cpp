@@ -19,16 +19,14 @@ int indexById(DwgRecord* dwg, DwgBridgeData::IndexCache DwgBridgeData::*cacheMem
               FindByName find, KxDbObjectId id, int* index) {
     if (!dwg->bridgeData) return DWG_FAILED;
     DwgBridgeData::IndexCache& cache = dwg->bridgeData->*cacheMember;
-    if (const auto known = cache.find(id); known != cache.end()) {
-        return answerIndex(index, known->second, DWG_OK);
-    }
+    if (const std::optional<int> known = cache.find(id)) return answerIndex(index, *known, DWG_OK);
 
     const KxDbOpened<Record> record(id, KxDb::kForRead);
     if (!record) return DWG_FAILED;
     int found = -1;
     find(dwg, nameOf(*record).c_str(), &found);
     if (found < 0) return answerIndex(index, 0, DWG_FAILED);
-    cache.emplace(id, found);
+    cache.set(id, found);
     return answerIndex(index, found, DWG_OK);
 }
 
@@ -59,10 +57,10 @@ int dwg13BlockIndexById(DwgRecord* dwg, KxDbObjectId id, int* index) {
     // Not by name: an anonymous block has another in the database than the one it was added with.
     DwgBridgeData& data = *dwg->bridgeData;
     for (; data.indexedBlocks < dwg->blocks.size(); ++data.indexedBlocks) {
-        data.blocks[objectIdOf(*dwg, dwg->blocks[data.indexedBlocks].definition)] =
-            data.indexedBlocks;
+        data.blocks.set(objectIdOf(*dwg, dwg->blocks[data.indexedBlocks].definition),
+                        data.indexedBlocks);
     }
-    const auto known = data.blocks.find(id);
-    if (known == data.blocks.end()) return answerIndex(index, -1, DWG_FAILED);
-    return answerIndex(index, known->second, DWG_OK);
+    const std::optional<int> known = data.blocks.find(id);
+    if (!known) return answerIndex(index, -1, DWG_FAILED);
+    return answerIndex(index, *known, DWG_OK);
 }
