@@ -7,6 +7,7 @@
 #include "database/core/class_numbers.h"
 #include "database/core/object_impl.h"
 #include "database/core/reactor_list.h"
+#include "database/core/small_object_pool.h"
 #include "database/include/memory.h"
 
 KXRX_DEFINE_CLASS(KxDbObject, KxRxObject);
@@ -28,13 +29,21 @@ KxDbObject::~KxDbObject() {
 }
 
 void* KxDbObject::operator new(size_t size) {
-    void* memory = kxdbAlloc(size);
+    void* memory = kxdbAllocateObject(size);
     if (!memory) throw std::bad_alloc();
     return memory;
 }
 
-void KxDbObject::operator delete(void* memory) {
-    kxdbFree(memory);
+void KxDbObject::operator delete(void* memory, size_t size) {
+    kxdbFreeObject(memory, size);
+}
+
+void* KxDbObject::operator new(size_t size, std::align_val_t alignment) {
+    return ::operator new(size, alignment);
+}
+
+void KxDbObject::operator delete(void* memory, size_t size, std::align_val_t alignment) {
+    ::operator delete(memory, size, alignment);
 }
 
 KxDbObjectId KxDbObject::objectId() const {

@@ -8,6 +8,7 @@
 #include "database/core/filers/read_drawing.h"
 #include "database/core/object_extras.h"
 #include "database/core/read_mode.h"
+#include "database/core/small_object_pool.h"
 #include "database/core/transaction_manager.h"
 #include "database/include/audit_info.h"
 #include "database/include/dictionary.h"
@@ -29,6 +30,24 @@ KxDbImpObject::~KxDbImpObject() {
     if (m_stub && !kxdbHeaderFallbackMark()) kxdbFatal(kModule);
     if (m_stub && m_stub->residentObject() == m_object) m_stub->unbind();
     kxdbDropFromTransactions(m_object);
+}
+
+void* KxDbImpObject::operator new(std::size_t size) {
+    void* memory = kxdbAllocateObject(size);
+    if (!memory) throw std::bad_alloc();
+    return memory;
+}
+
+void KxDbImpObject::operator delete(void* memory, std::size_t size) {
+    kxdbFreeObject(memory, size);
+}
+
+void* KxDbImpObject::operator new(std::size_t size, std::align_val_t alignment) {
+    return ::operator new(size, alignment);
+}
+
+void KxDbImpObject::operator delete(void* memory, std::size_t size, std::align_val_t alignment) {
+    ::operator delete(memory, size, alignment);
 }
 
 KxDbImpDatabase* KxDbImpObject::databaseImp() const {

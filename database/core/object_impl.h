@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <new>
 
 #include "database/core/services.h"
 #include "database/core/stub.h"
@@ -77,6 +78,12 @@ public:
 
     KxDbImpObject();
     ~KxDbImpObject() override;
+
+    // Implementation objects come from the pool of small objects, as the public ones do.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size);
+    static void* operator new(std::size_t size, std::align_val_t alignment);
+    static void operator delete(void* memory, std::size_t size, std::align_val_t alignment);
 
     /// The public object. It is not there yet while the constructors run.
     KxDbObject* object() const { return m_object; }

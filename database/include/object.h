@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <new>
 
 #include "database/include/filer_types.h"
 #include "database/include/id_arrays.h"
@@ -47,9 +48,12 @@ class KxDbObject : public KxRxObject {
     KxDbObject& operator=(const KxDbObject&) = delete;
     ~KxDbObject() override;
 
-    // One heap for all modules, so that any of them can delete what another made.
+    // One heap for all modules, so that any of them can delete what another made. Objects of a
+    // few dozen bytes come from a pool that spends no header on each.
     static void* operator new(size_t size);
-    static void operator delete(void* memory);
+    static void operator delete(void* memory, size_t size);
+    static void* operator new(size_t size, std::align_val_t alignment);
+    static void operator delete(void* memory, size_t size, std::align_val_t alignment);
 
     // Identity. An object that is in no database gives null for all of these.
     KxDbObjectId objectId() const;

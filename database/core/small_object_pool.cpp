@@ -1,0 +1,238 @@
+#include "database/core/small_object_pool.h"
+
+#include <cstdlib>
+#include <new>
+#include <utility>
+
+#include "database/core/fatal.h"
+#include "database/include/memory.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KXDB_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KXDB_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(KXDB_ADDRESS_SANITIZER)
+#include <sanitizer/asan_interface.h>
+#endif
+
+namespace {
+
+constexpr char kModule[] = "dbpool";
+
+#if defined(KXDB_ADDRESS_SANITIZER)
+constexpr bool kObjectsFromTheHeap = true;
+
+// A slot that is not in use is poisoned, so that the sanitizer reports any touch of it.
+void poison(void* memory, std::size_t size) {
+    ASAN_POISON_MEMORY_REGION(memory, size);
+}
+void unpoison(void* memory, std::size_t size) {
+    ASAN_UNPOISON_MEMORY_REGION(memory, size);
+}
+#else
+constexpr bool kObjectsFromTheHeap = false;
+
+void poison(void*, std::size_t) {}
+void unpoison(void*, std::size_t) {}
+#endif
+
+constexpr std::size_t kSlotAlignment = 16;
+
+constexpr std::size_t roundUp(std::size_t value, std::size_t step) {
+    return (value + step - 1) / step * step;
+}
+
+}  // namespace
+
+/// What a free slot holds: the next free slot of its slab.
+struct KxDbSmallObjectPool::FreeSlot {
+    FreeSlot* next;
+};
+
+/// The head of a slab, at its start; the slots follow it. A slab is aligned to its size, so that a
+/// slot finds its slab by its address.
+struct KxDbSmallObjectPool::Slab {
+    const KxDbSmallObjectPool* pool;
+    std::uint32_t classIndex;
+    std::uint32_t slotSize;
+    std::uint32_t slotCount;
+    std::uint32_t liveSlots = 0;
+    std::uint32_t untouchedFrom = 0;  ///< the first slot that was never given out
+    FreeSlot* freeSlots = nullptr;
+    Slab* previous = nullptr;
+    Slab* next = nullptr;
+
+    static std::size_t slotsOffset();
+
+    std::byte* firstSlot() { return reinterpret_cast<std::byte*>(this) + slotsOffset(); }
+    std::size_t slotsBytes() const { return std::size_t{slotCount} * slotSize; }
+    bool isFull() const { return liveSlots == slotCount; }
+    bool isEmpty() const { return liveSlots == 0; }
+    bool holds(void* slot) {
+        const std::ptrdiff_t offset = static_cast<std::byte*>(slot) - firstSlot();
+        const auto unsignedOffset = static_cast<std::size_t>(offset);
+        return offset >= 0 && unsignedOffset < slotsBytes() && unsignedOffset % slotSize == 0;
+    }
+};
+
+std::size_t KxDbSmallObjectPool::Slab::slotsOffset() {
+    return roundUp(sizeof(Slab), kSlotAlignment);
+}
+
+KxDbSmallObjectPool::~KxDbSmallObjectPool() {
+    for (SizeClass& sizeClass : m_classes) {
+        while (sizeClass.withRoom) {
+            Slab* slab = sizeClass.withRoom;
+            unlinkWithRoom(*slab);
+            releaseSlab(slab);
+        }
+        if (sizeClass.spare) releaseSlab(std::exchange(sizeClass.spare, nullptr));
+    }
+}
+
+std::uint32_t KxDbSmallObjectPool::slotsPerSlab(std::size_t slotSize) {
+    return static_cast<std::uint32_t>((kSlabSize - Slab::slotsOffset()) / slotSize);
+}
+
+KxDbSmallObjectPool::Slab* KxDbSmallObjectPool::slabOf(void* slot) {
+    const auto address = reinterpret_cast<std::uintptr_t>(slot);
+    return reinterpret_cast<Slab*>(address & ~(std::uintptr_t{kSlabSize} - 1));
+}
+
+void* KxDbSmallObjectPool::allocate(std::size_t size) {
+    if (!isPooled(size)) return nullptr;
+    const std::size_t classIndex = classIndexOf(size);
+    void* slot = nullptr;
+    {
+        const std::lock_guard lock(m_mutex);
+        Slab* slab = slabWithRoom(classIndex);
+        if (!slab) return nullptr;
+        slot = takeSlot(*slab);
+        if (slab->isFull()) unlinkWithRoom(*slab);
+    }
+    unpoison(slot, slotSizeOf(classIndex));
+    return slot;
+}
+
+void KxDbSmallObjectPool::free(void* slot, std::size_t size) {
+    if (!slot) return;
+    Slab* slab = slabOf(slot);
+    const bool isOurs = isPooled(size) && slab->pool == this &&
+                        slab->classIndex == classIndexOf(size) && slab->holds(slot);
+    if (!isOurs) kxdbFatal(kModule);
+
+    const std::lock_guard lock(m_mutex);
+    const bool wasFull = slab->isFull();
+    putSlot(*slab, slot);
+    if (wasFull) linkWithRoom(*slab);
+    if (slab->isEmpty()) retireEmpty(*slab);
+}
+
+std::size_t KxDbSmallObjectPool::slabCount() const {
+    const std::lock_guard lock(m_mutex);
+    return m_slabCount;
+}
+
+KxDbSmallObjectPool::Slab* KxDbSmallObjectPool::slabWithRoom(std::size_t classIndex) {
+    SizeClass& sizeClass = m_classes[classIndex];
+    if (sizeClass.withRoom) return sizeClass.withRoom;
+    Slab* slab = std::exchange(sizeClass.spare, nullptr);
+    if (!slab) slab = newSlab(classIndex);
+    if (slab) linkWithRoom(*slab);
+    return slab;
+}
+
+KxDbSmallObjectPool::Slab* KxDbSmallObjectPool::newSlab(std::size_t classIndex) {
+    void* memory = std::aligned_alloc(kSlabSize, kSlabSize);
+    if (!memory) return nullptr;
+    const std::size_t slotSize = slotSizeOf(classIndex);
+    auto* slab = new (memory) Slab{.pool = this,
+                                   .classIndex = static_cast<std::uint32_t>(classIndex),
+                                   .slotSize = static_cast<std::uint32_t>(slotSize),
+                                   .slotCount = slotsPerSlab(slotSize)};
+    poison(slab->firstSlot(), slab->slotsBytes());
+    ++m_slabCount;
+    return slab;
+}
+
+void* KxDbSmallObjectPool::takeSlot(Slab& slab) {
+    ++slab.liveSlots;
+    if (FreeSlot* slot = slab.freeSlots) {
+        unpoison(slot, sizeof(FreeSlot));
+        slab.freeSlots = slot->next;
+        return slot;
+    }
+    return slab.firstSlot() + std::size_t{slab.untouchedFrom++} * slab.slotSize;
+}
+
+void KxDbSmallObjectPool::putSlot(Slab& slab, void* slot) {
+    --slab.liveSlots;
+    unpoison(slot, sizeof(FreeSlot));
+    slab.freeSlots = new (slot) FreeSlot{slab.freeSlots};
+    poison(slot, slab.slotSize);
+}
+
+void KxDbSmallObjectPool::linkWithRoom(Slab& slab) {
+    SizeClass& sizeClass = m_classes[slab.classIndex];
+    slab.previous = nullptr;
+    slab.next = sizeClass.withRoom;
+    if (sizeClass.withRoom) sizeClass.withRoom->previous = &slab;
+    sizeClass.withRoom = &slab;
+}
+
+void KxDbSmallObjectPool::unlinkWithRoom(Slab& slab) {
+    SizeClass& sizeClass = m_classes[slab.classIndex];
+    if (slab.previous) slab.previous->next = slab.next;
+    if (slab.next) slab.next->previous = slab.previous;
+    if (sizeClass.withRoom == &slab) sizeClass.withRoom = slab.next;
+    slab.previous = nullptr;
+    slab.next = nullptr;
+}
+
+/// An empty slab starts again from its first slot as the spare of its size, or goes back to the
+/// system when its size has a spare already.
+void KxDbSmallObjectPool::retireEmpty(Slab& slab) {
+    unlinkWithRoom(slab);
+    SizeClass& sizeClass = m_classes[slab.classIndex];
+    if (sizeClass.spare) {
+        releaseSlab(&slab);
+        return;
+    }
+    slab.freeSlots = nullptr;
+    slab.untouchedFrom = 0;
+    sizeClass.spare = &slab;
+}
+
+void KxDbSmallObjectPool::releaseSlab(Slab* slab) {
+    unpoison(slab->firstSlot(), slab->slotsBytes());
+    slab->~Slab();
+    std::free(slab);
+    --m_slabCount;
+}
+
+namespace {
+
+/// Never destroyed: objects may be freed by what runs at exit.
+KxDbSmallObjectPool& objectPool() {
+    static auto* const pool = new KxDbSmallObjectPool;
+    return *pool;
+}
+
+}  // namespace
+
+void* kxdbAllocateObject(std::size_t size) {
+    if (kObjectsFromTheHeap || !KxDbSmallObjectPool::isPooled(size)) return kxdbAlloc(size);
+    return objectPool().allocate(size);
+}
+
+void kxdbFreeObject(void* memory, std::size_t size) {
+    if (kObjectsFromTheHeap || !KxDbSmallObjectPool::isPooled(size)) {
+        kxdbFree(memory);
+        return;
+    }
+    objectPool().free(memory, size);
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+
+/// Memory for the small objects that a drawing has by the million: the public objects of the
+/// database and their implementation objects. A slot costs its size rounded up to 8 bytes and
+/// carries no header of its own, since the slab that holds it knows the size of its slots. A slab
+/// goes back to the system once its last slot is freed; one empty slab of each size is kept for
+/// the next objects of that size.
+///
+/// A slot is aligned to 16 bytes when its size is a multiple of 16, and to 8 otherwise, which is
+/// what any type of that size needs short of an extended alignment. All operations may be called
+/// from any thread.
+class KxDbSmallObjectPool {
+public:
+    static constexpr std::size_t kSlotGranule = 8;
+    static constexpr std::size_t kLargestSlot = 256;
+    static constexpr std::size_t kSlabSize = std::size_t{64} * 1024;
+
+    KxDbSmallObjectPool() = default;
+    /// Gives back every slab. No slot may be in use any more.
+    ~KxDbSmallObjectPool();
+    KxDbSmallObjectPool(const KxDbSmallObjectPool&) = delete;
+    KxDbSmallObjectPool& operator=(const KxDbSmallObjectPool&) = delete;
+
+    /// Whether allocate takes this size.
+    static bool isPooled(std::size_t size) { return size > 0 && size <= kLargestSlot; }
+
+    /// A slot of at least `size` bytes; null for a size that is not pooled, or when the system has
+    /// no memory left.
+    void* allocate(std::size_t size);
+    /// Takes back a slot that allocate gave for the same size. Another size, or memory that the
+    /// pool did not give, is a programmer's mistake and fatal. Null is ignored.
+    void free(void* slot, std::size_t size);
+
+    /// The slabs held now, the kept empty ones too.
+    std::size_t slabCount() const;
+
+private:
+    struct FreeSlot;
+    struct Slab;
+    /// The slabs of one slot size.
+    struct SizeClass {
+        Slab* withRoom = nullptr;  ///< a list of the slabs that have a free slot
+        Slab* spare = nullptr;     ///< an empty slab, kept for reuse
+    };
+    static constexpr std::size_t kSizeClasses = kLargestSlot / kSlotGranule;
+
+    static std::size_t classIndexOf(std::size_t size) { return (size - 1) / kSlotGranule; }
+    static std::size_t slotSizeOf(std::size_t classIndex) {
+        return (classIndex + 1) * kSlotGranule;
+    }
+    static std::uint32_t slotsPerSlab(std::size_t slotSize);
+    static Slab* slabOf(void* slot);
+
+    Slab* slabWithRoom(std::size_t classIndex);
+    Slab* newSlab(std::size_t classIndex);
+    void* takeSlot(Slab& slab);
+    void putSlot(Slab& slab, void* slot);
+    void linkWithRoom(Slab& slab);
+    void unlinkWithRoom(Slab& slab);
+    void retireEmpty(Slab& slab);
+    void releaseSlab(Slab* slab);
+
+    mutable std::mutex m_mutex;
+    std::array<SizeClass, kSizeClasses> m_classes{};
+    std::size_t m_slabCount = 0;
+};
+
+/// Memory for one database object of `size` bytes, from the pool of small objects where the size
+/// is pooled, or else from the library's heap; null when there is no memory left. In a build with
+/// the address sanitizer every object comes from the heap, so that the sanitizer sees each object's
+/// use after it was freed, and each one that leaked.
+void* kxdbAllocateObject(std::size_t size);
+/// Frees what kxdbAllocateObject gave for the same size.
+void kxdbFreeObject(void* memory, std::size_t size);
