@@ -203,6 +203,9 @@ BoundaryCurves collectCurves(const std::vector<const KxDbHatchLoop*>& selected) 
     return boundary;
 }
 
+/// The points of a curved side at which its reach is measured.
+constexpr int kReachSamples = 9;
+
 /// How far the boundary reaches across the lines of a direction, and along them.
 struct Reach {
     double across = 0;
@@ -215,19 +218,25 @@ Reach reachOf(const KxGeVoidPointerArray& curves, const KxGeVector2d& direction)
     double maxAcross = -HUGE_VAL;
     double minAlong = HUGE_VAL;
     double maxAlong = -HUGE_VAL;
+    const auto take = [&](const KxGePoint2d& point) {
+        const KxGeVector2d v = point.asVector();
+        minAcross = std::min(minAcross, v.dotProduct(normal));
+        maxAcross = std::max(maxAcross, v.dotProduct(normal));
+        minAlong = std::min(minAlong, v.dotProduct(direction));
+        maxAlong = std::max(maxAlong, v.dotProduct(direction));
+    };
     for (void* pointer : curves) {
         const auto* curve = static_cast<const KxGeCurve2d*>(pointer);
-        KxGeInterval interval;
-        curve->getInterval(interval);
-        KxGePoint2dArray samples;
-        curve->getSamplePoints(9, samples);
-        for (const KxGePoint2d& point : samples) {
-            const KxGeVector2d v = point.asVector();
-            minAcross = std::min(minAcross, v.dotProduct(normal));
-            maxAcross = std::max(maxAcross, v.dotProduct(normal));
-            minAlong = std::min(minAlong, v.dotProduct(direction));
-            maxAlong = std::max(maxAlong, v.dotProduct(direction));
+        // A straight side reaches farthest at its ends.
+        if (curve->isKindOf(KxGe::kLineSeg2d)) {
+            const auto* line = static_cast<const KxGeLineSeg2d*>(curve);
+            take(line->startPoint());
+            take(line->endPoint());
+            continue;
         }
+        KxGePoint2dArray samples;
+        curve->getSamplePoints(kReachSamples, samples);
+        for (const KxGePoint2d& point : samples) take(point);
     }
     if (minAcross > maxAcross) return {};
     return {maxAcross - minAcross, maxAlong - minAlong};
