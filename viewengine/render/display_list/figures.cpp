@@ -180,6 +180,8 @@ bool DLDevice::isDrawnWhole() {
     // Where the run begins, the pixel that ends it is lit anyway. So in pieces or whole it lights
     // the pixels of its lines without their ends, the ones that are lit however the run is cut:
     // as long as the pen is one pixel wide and solid, and paints over what lies below.
+    // The outline of a linked entity's area is collected piece by piece.
+    if (links.isActive()) return false;
     const Vec2 start = m_lineBuffer.front();
     const Vec2 end = m_lineBuffer.back();
     if (!DL::PixelPen::is_same_pixel({start.x, start.y}, {end.x, end.y})) return false;

@@ -273,6 +273,15 @@ TEST_F(DisplayList, PicksWhatAPickThroughTheDrawingPicksToAPixel) {
     EXPECT_GT(rectanglesWithHits, 10);
 }
 
+/// Draws the run as polylines of ten points, each beginning at the end of the one before.
+void drawInPieces(const DevOps& ops, DevRecord* dev, const std::vector<Vec2>& run) {
+    constexpr std::size_t kPieceSize = 10;
+    for (std::size_t first = 0; first + 1 < run.size(); first += kPieceSize - 1) {
+        const std::size_t count = std::min(kPieceSize, run.size() - first);
+        ops.polyline(dev, int(count), &run[first]);
+    }
+}
+
 /// `count` + 1 points on an arc from `start` through `sweep`, the last at the end angle.
 std::vector<Vec2> arcPoints(Vec2 centre, double radius, double start, double sweep, int count) {
     std::vector<Vec2> points;
@@ -285,7 +294,6 @@ std::vector<Vec2> arcPoints(Vec2 centre, double radius, double start, double swe
 }
 
 TEST_F(DisplayList, ARunOfLinesLightsThePixelsOfItsPiecesOfTenPoints) {
-    constexpr int kPieceSize = 10;
     std::vector<Vec2> openTail{{100, 100}, {109, 104}};
     for (int i = 0; i < 12; ++i) openTail.push_back({109.1 + i * 0.02, 104});
     std::vector<Vec2> eleven;
@@ -309,10 +317,7 @@ TEST_F(DisplayList, ARunOfLinesLightsThePixelsOfItsPiecesOfTenPoints) {
         populate([&](const DevOps& ops) {
             ops.setViewHandle(dev, 0);
             ops.setLineWidth(dev, width, width);
-            for (std::size_t first = 0; first + 1 < run.size(); first += kPieceSize - 1) {
-                const std::size_t count = std::min<std::size_t>(kPieceSize, run.size() - first);
-                ops.polyline(dev, int(count), &run[first]);
-            }
+            drawInPieces(ops, dev, run);
         });
         const canvas::Image pieces = surface.readPixels(surface.bounds());
         show({0, 0, kLast, kLast});
@@ -334,6 +339,52 @@ TEST_F(DisplayList, ARunOfLinesLightsThePixelsOfItsPiecesOfTenPoints) {
         EXPECT_TRUE(std::equal(replayedPieces.row(0), replayedPieces.row(kLast + 1), replayed))
             << what;
     }
+}
+
+TEST_F(DisplayList, ALinkedCircleCollectsTheOutlineOfItsPieces) {
+    DwgAppid appid{"PE_URL", 0};
+    int application = 0;
+    ASSERT_EQ(dwgAppidAdd(dwg.get(), &appid, &application), DWG_OK);
+    uint8_t linked[] = {DWG_EED_APPLICATION,
+                        uint8_t(application),
+                        uint8_t(application >> 8),
+                        DWG_EED_TEXT,
+                        5,
+                        'a',
+                        '.',
+                        'h',
+                        't',
+                        'm'};
+    DwgEntRecord circle = entity(DWG_ENT_CIRCLE);
+    circle.header.eed = linked;
+    circle.header.eedSize = uint16_t(sizeof linked);
+    dwgSetEEDFilter(dwg.get(), DWG_KEEP_ALL_EED);
+    const std::vector<Vec2> run = arcPoints({200, 200}, 100, 0.3, 2 * tarvos::kPi, 96);
+    const auto outlineOf = [&](const auto& draw) {
+        VelithDLSetValid(view, 0);
+        populate([&](const DevOps& ops) {
+            ops.setViewHandle(dev, 0);
+            ops.beginEntity(dev, dwg.get(), &circle);
+            draw(ops);
+            ops.endEntity(dev);
+        });
+        const UrlArea* areas = nullptr;
+        std::vector<Vec2> outline;
+        if (VelithDLGetUrls(view, &areas) == 1) {
+            outline.assign(areas[0].points, areas[0].points + areas[0].pointCount);
+        }
+        VelithDLClearUrls(view);
+        return outline;
+    };
+    const std::vector<Vec2> pieces =
+        outlineOf([&](const DevOps& ops) { drawInPieces(ops, dev, run); });
+    const std::vector<Vec2> lines = outlineOf([&](const DevOps& ops) {
+        ops.moveTo(dev, run.front());
+        for (const Vec2 point : run) ops.lineTo(dev, point);
+    });
+    EXPECT_GT(pieces.size(), run.size());
+    EXPECT_TRUE(
+        std::ranges::equal(pieces, lines, [](Vec2 a, Vec2 b) { return a.x == b.x && a.y == b.y; }));
 }
 
 TEST_F(DisplayList, AZoomedReplayMatchesADrawAtThatZoom) {
