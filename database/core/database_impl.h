@@ -122,6 +122,8 @@ public:
     void enableDbReactors() { m_reactorsDisabled = false; }
     /// So they are while a clone is in progress; closing an object then notifies nobody.
     bool areReactorsDisabled() const { return m_reactorsDisabled; }
+    /// Whether a reactor hears of the database's events.
+    bool isHeard() const { return !m_reactorsDisabled && !m_reactors.empty(); }
     void notifyObjectAppended(const KxDbObject* object);
     void notifyObjectUnAppended(const KxDbObject* object);
     void notifyObjectReAppended(const KxDbObject* object);

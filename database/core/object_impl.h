@@ -138,6 +138,11 @@ public:
     Ozra::ErrorStatus cancel();
     Ozra::ErrorStatus upgradeOpen(bool nested = false);
     Ozra::ErrorStatus downgradeOpen();
+    /// The same for a new object whose class, as the caller knows, adds nothing to being opened or
+    /// closed and tells nobody of its changes by itself. Where nobody can hear of the change either
+    /// (no reactors of the object or of its database, no transaction), the object only goes from
+    /// open for write to open for read, as a downgrade leaves it.
+    Ozra::ErrorStatus downgradeNewObjectUnheard();
     Ozra::ErrorStatus upgradeFromNotify(bool& wasWritable);
     Ozra::ErrorStatus downgradeToNotify(bool wasWritable);
     Ozra::ErrorStatus erase(bool erasing = true);
@@ -294,6 +299,7 @@ private:
     bool isOpenForReadOnly() const;
     bool isEraseToggledByWriter() const;
     bool isUndoingInTransaction() const;
+    bool isDowngradeUnheard() const;
     Ozra::ErrorStatus addReader(uint32_t bits);
     void removeReader(uint32_t bitsOfLastReader);
     Ozra::ErrorStatus openForWriteOrNotify(KxDb::OpenMode mode);

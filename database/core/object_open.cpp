@@ -309,6 +309,27 @@ Ozra::ErrorStatus KxDbImpObject::downgradeOpen() {
     return status == Ozra::eOk ? open(KxDb::kForRead, true) : status;
 }
 
+bool KxDbImpObject::isDowngradeUnheard() const {
+    constexpr uint32_t kHeardStates = kOpenForRead | kOpenForNotify | kNotifying | kOpenForUndo |
+                                      kTransactionResident | kTransactionRead |
+                                      kTransactionReadCounted | kIdsInFlux | kCancelling;
+    if (!m_stub || !hasState(kOpenForWrite) || !hasState(kNewObject)) return false;
+    if (hasState(kHeardStates) || reactorList()) return false;
+    const KxDbImpDatabase* owner = databaseImp();
+    return !owner || !owner->isHeard();
+}
+
+Ozra::ErrorStatus KxDbImpObject::downgradeNewObjectUnheard() {
+    if (!isDowngradeUnheard()) return downgradeOpen();
+
+    m_stub->markChanged();
+    finishUndoRecord();
+    clearState(kWholeUndoStarted | kPartialUndoStarted | kModificationMarks | kNewObject);
+    clearOpenState();
+    tidyExtendedData();
+    return addReader(kOpenForRead);
+}
+
 Ozra::ErrorStatus KxDbImpObject::upgradeFromNotify(bool& wasWritable) {
     if (hasState(kNotifying)) return Ozra::eWasNotifying;
     if (!hasState(kOpenForNotify) || hasState(kOpenForUndo)) return Ozra::eNotApplicable;

@@ -97,6 +97,12 @@ void KxDbEntitySpaceIterator::seek(KxDbObjectId id) {
     checkFilteredPosition();
 }
 
+void KxDbEntitySpaceIterator::standPastEndOf(KxDbObjectId ownerId) {
+    standOn({});
+    m_isResident = true;
+    m_ownerId = ownerId;
+}
+
 // Walking ---------------------------------------------------------------------------------------
 
 KxDbObjectId KxDbEntitySpaceIterator::current() const {

@@ -39,6 +39,9 @@ public:
     void startMemory(KxDbEntity* entity);
     /// Stands on any member or marker.
     void seek(KxDbObjectId id);
+    /// Stands past the end of the owner's list, where a step from its last member leaves an
+    /// unfiltered walk, without looking at that member.
+    void standPastEndOf(KxDbObjectId ownerId);
 
     bool done() const { return m_state == kOnMember && !m_currentId && !m_currentEntity; }
     State state() const { return m_state; }

@@ -183,14 +183,31 @@ void discard(KxDbEntity* entity) {
     delete entity;
 }
 
+/// The walk moves past the new entity. One that was appended last to a list of a space or block
+/// leaves an unfiltered walk at the list's end, which needs no look at the list.
+void walkPast(const KxDbEntity& entity) {
+    KxDbEntitySpaceIterator& walk = kxdbScanner().walk;
+    const KxDbObjectId id = entity.objectId();
+    const KxDbObjectId ownerId = entity.ownerId();
+    const KxDbObject* owner = kxdbPeek(ownerId);
+    const KxDbEntitySpace* space = owner ? owner->imp()->entitySpace() : nullptr;
+    if (space && space->lastEntityId() == id && !walk.filterStack()) {
+        walk.standPastEndOf(ownerId);
+        return;
+    }
+    walk.seek(id);
+    walk.step();
+}
+
 Ozra::ErrorStatus makeCurrentEntity(KxDbEntity* entity) {
     KxDbScanner& scanner = kxdbScanner();
     const KxDbObjectId id = entity->objectId();
-    scanner.walk.seek(id);
-    scanner.walk.step();
+    walkPast(*entity);
 
     entity->recordGraphicsModified(false);
-    const Ozra::ErrorStatus status = entity->downgradeOpen();
+    const Ozra::ErrorStatus status = kxdbIsPlainLegacyClass(entity->isA())
+                                         ? entity->imp()->downgradeNewObjectUnheard()
+                                         : entity->downgradeOpen();
     if (status != Ozra::eOk) return status;
     scanner.openEntity = entity;
     scanner.currentId = id;

@@ -113,6 +113,15 @@ KxRxClass* kxdbClassForLegacyType() {
     }
 }
 
+bool kxdbIsPlainLegacyClass(const KxRxClass* entityClass) {
+    const KxRxClass* plainClasses[] = {
+        classNamed<"KxDbLine">(),  classNamed<"KxDbPoint">(), classNamed<"KxDbCircle">(),
+        classNamed<"KxDbArc">(),   classNamed<"KxDbShape">(), classNamed<"KxDbText">(),
+        classNamed<"KxDbTrace">(), classNamed<"KxDbSolid">(), classNamed<"KxDbFace">(),
+    };
+    return entityClass && std::ranges::find(plainClasses, entityClass) != std::end(plainClasses);
+}
+
 Ozra::ErrorStatus kxdbNewEntityForLegacyType(KxDbEntity*& entity) {
     const KxRxClass* entityClass = kxdbClassForLegacyType();
     entity = entityClass ? static_cast<KxDbEntity*>(entityClass->create()) : nullptr;

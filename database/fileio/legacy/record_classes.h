@@ -21,3 +21,7 @@ void kxdbObjectToLegacy(const KxDbObject* object);
 inline void kxdbDeleteObject(KxDbObject* object) {
     delete object;
 }
+
+/// Whether the entities of a class add nothing of their own to being opened and closed, and tell
+/// nobody of their changes by themselves: the plain kinds of a release-12 record.
+bool kxdbIsPlainLegacyClass(const KxRxClass* entityClass);

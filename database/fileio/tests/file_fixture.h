@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -24,6 +25,25 @@ inline std::string dxfText(const std::string& groups, const char* lineEnd = "\n"
     for (std::string word; words >> word;)
         text += word.replace(word.find('='), 1, lineEnd) + lineEnd;
     return text;
+}
+
+/// The groups of a DXF text but those of the time spent in the drawing, which is never the same.
+inline std::string dxfWithoutClocks(const std::string& text) {
+    constexpr const char* kClocks[] = {"$TDINDWG", "$TDUSRTIMER"};
+    constexpr int kGroupLines = 2;
+    std::istringstream lines(text);
+    std::string kept;
+    int skipped = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (skipped > 0) {
+            --skipped;
+            continue;
+        }
+        const std::string name = line.substr(0, line.find('\r'));
+        if (std::ranges::find(kClocks, name) != std::end(kClocks)) skipped = kGroupLines;
+        kept += line + "\n";
+    }
+    return kept;
 }
 
 /// The groups of a table of a release-14 file, with its records.

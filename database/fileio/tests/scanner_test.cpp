@@ -74,6 +74,21 @@ TEST_F(Scanner, ASequenceWithoutItsEndIsClosedByTheNextEntity) {
     }
 }
 
+TEST_F(Scanner, AMadeEntityLeavesTheWalkJustPastItInItsList) {
+    make(kLine);
+    make(kCircle, 1);
+    const KxDbObjectId lastInModelSpace = make(kLine);
+    const KxDbScanPosition position = scandrSavePosition();
+    EXPECT_EQ(position.id, lastInModelSpace);
+    EXPECT_EQ(position.tag, KxDbScanPosition::kAfterEntity);
+    EXPECT_THAT(rest(), ElementsAre(kCircle));
+
+    make(kPolyline);
+    const KxDbObjectId vertex = make(kVertex);
+    EXPECT_EQ(scandrSavePosition().id, vertex);
+    EXPECT_EQ(scandrSavePosition().tag, KxDbScanPosition::kAfterEntity);
+}
+
 TEST_F(Scanner, ABlockRunsFromItsBeginToItsEnd) {
     KxDbLegacyTableEntry& entry = kxdbCurrentEntries().block = {};
     entry.name = "DOOR";

@@ -55,26 +55,7 @@ protected:
         const std::string text = contents();
         const std::string header = savedDxf();
         db.reset();
-        return withoutClocks(header.substr(0, header.find("ENTITIES"))) + text;
-    }
-
-    /// The header's groups but those of the time spent in the drawing, which is never the same.
-    static std::string withoutClocks(const std::string& header) {
-        constexpr const char* kClocks[] = {"$TDINDWG", "$TDUSRTIMER"};
-        constexpr int kGroupLines = 2;
-        std::istringstream lines(header);
-        std::string kept;
-        int skipped = 0;
-        for (std::string line; std::getline(lines, line);) {
-            if (skipped > 0) {
-                --skipped;
-                continue;
-            }
-            const std::string name = line.substr(0, line.find('\r'));
-            if (std::ranges::find(kClocks, name) != std::end(kClocks)) skipped = kGroupLines;
-            kept += line + "\n";
-        }
-        return kept;
+        return dxfWithoutClocks(header.substr(0, header.find("ENTITIES"))) + text;
     }
 
     std::string aloneFrom(const std::string& path) {
@@ -147,7 +128,7 @@ TEST_F(SeparateReads, AWriteInTheMiddleOfAReadChangesNeither) {
         "9=$LUNITS 70=4 0=ENDSEC 0=SECTION 2=ENTITIES " +
         pointsAlong(kPoints / 2, "R12", 3) + " 0=ENDSEC 0=EOF";
     ASSERT_EQ(readDxf(dxfText(viewed)), Ozra::eOk) << messages;
-    const std::string writtenAlone = withoutClocks(savedDxf());
+    const std::string writtenAlone = dxfWithoutClocks(savedDxf());
     ASSERT_EQ(db->saveAs(pathOf("alone.dwg").c_str()), Ozra::eOk);
     std::unique_ptr<KxDbDatabase> written = std::move(db);
 
@@ -157,7 +138,7 @@ TEST_F(SeparateReads, AWriteInTheMiddleOfAReadChangesNeither) {
     for (size_t count = left.size() / 2; count > 0; --count) openNext(left);
 
     db = std::move(written);
-    const std::string writtenDuring = withoutClocks(savedDxf());
+    const std::string writtenDuring = dxfWithoutClocks(savedDxf());
     written = std::move(db);
     ASSERT_EQ(written->saveAs(pathOf("during.dwg").c_str()), Ozra::eOk);
     EXPECT_EQ(kxdbCurDwg(), reading.get());
