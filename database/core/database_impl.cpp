@@ -7,6 +7,7 @@
 #include "database/core/class_numbers.h"
 #include "database/core/legacy/legacy_state.h"
 #include "database/core/legacy/scanner.h"
+#include "database/core/legacy/table_index.h"
 #include "database/core/object_impl.h"
 #include "database/include/dwg_filer.h"
 #include "database/include/dynamic_linker.h"
@@ -68,13 +69,16 @@ KxDbImpDatabase::KxDbImpDatabase(KxDbDatabase* database)
       m_header(database),
       m_initialHandseed(1),
       m_linkerReactor(std::make_unique<KxDbLinkerReactor>(*this)) {
+    kxdbForgetIndexLookups();
     m_header.setHandseed(m_initialHandseed);
     for (const auto& [rxClass, number] : kxdbFixedClasses()) {
         m_classes.addClassWithNumber(rxClass, number);
     }
 }
 
-KxDbImpDatabase::~KxDbImpDatabase() = default;
+KxDbImpDatabase::~KxDbImpDatabase() {
+    kxdbForgetIndexLookups();
+}
 
 void KxDbImpDatabase::deleteContents() {
     if (KxEditor* editor = kxedEditor()) editor->databaseToBeDestroyed(m_database);

@@ -2,6 +2,7 @@
 
 #include "database/core/database_impl.h"
 #include "database/core/id_ref_queue.h"
+#include "database/core/legacy/table_index.h"
 #include "database/core/peek.h"
 #include "database/include/database.h"
 #include "database/include/dwg_filer.h"
@@ -41,7 +42,9 @@ KxDbImpSymbolTable::KxDbImpSymbolTable()
     : KxDbImpSymbolTable(kNoKind, KxDbSymbolTableRecord::desc()) {}
 
 KxDbImpSymbolTable::KxDbImpSymbolTable(Kind kind, const KxRxClass* recordClass)
-    : m_kind(kind), m_recordClass(recordClass) {}
+    : m_kind(kind), m_recordClass(recordClass) {
+    kxdbForgetIndexLookups();
+}
 
 int KxDbImpSymbolTable::legacyEntrySize() const {
     return factsOf(m_kind).legacyEntrySize;
@@ -141,6 +144,7 @@ void KxDbImpSymbolTable::refreshNameIndexEntry(KxDbObjectId id) const {
 }
 
 void KxDbImpSymbolTable::forgetLookups() {
+    kxdbForgetIndexLookups();
     m_nameIndex.clear();
     m_positions.clear();
 }
@@ -264,6 +268,7 @@ Ozra::ErrorStatus KxDbImpSymbolTable::adopt(KxDbSymbolTableRecord* record, int i
 
 void KxDbImpSymbolTable::place(int index, KxDbObjectId id) {
     recordListChange(index);
+    kxdbForgetIndexLookups();
     if (index == count()) {
         m_records.push_back(id);
     } else {

@@ -4,6 +4,7 @@
 
 #include "database/core/database_impl.h"
 #include "database/core/legacy/legacy_state.h"
+#include "database/core/legacy/table_index.h"
 #include "database/core/peek.h"
 #include "database/include/dwg_filer.h"
 #include "database/include/symbol_tables.h"
@@ -59,6 +60,7 @@ Ozra::ErrorStatus KxDbImpTableWithSpecialRecords::setSpecialRecord(int index, Kx
     if (const auto status = adopt(record, index); status != Ozra::eOk) return status;
     id = record->objectId();
     std::ranges::find(m_special, index, &SpecialRecord::index)->id = id;
+    kxdbForgetIndexLookups();
     return Ozra::eOk;
 }
 
@@ -66,6 +68,7 @@ Ozra::ErrorStatus KxDbImpTableWithSpecialRecords::dwgInFields(KxDbDwgFiler* file
     if (const auto status = KxDbImpSymbolTable::dwgInFields(filer); status != Ozra::eOk)
         return status;
     for (SpecialRecord& special : m_special) filer->readHardOwner(special.id);
+    kxdbForgetIndexLookups();
     return filer->filerStatus();
 }
 

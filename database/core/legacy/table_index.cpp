@@ -1,5 +1,7 @@
 #include "database/core/legacy/table_index.h"
 
+#include <array>
+
 #include "database/core/database_impl.h"
 #include "database/core/peek.h"
 #include "database/tables/symbol_table_impl.h"
@@ -32,6 +34,35 @@ KxDbObjectId tableOf(const KxDbTableIds& tables, KxDb::LegacyIndexKind kind) {
     return {};
 }
 
+/// An index that was looked up lately, in the table object that answered it.
+struct KeptLookup {
+    const KxDbDatabase* database = nullptr;
+    const KxDbObject* table = nullptr;
+    KxDb::LegacyIndexKind kind = KxDb::kLayerIndex;
+    int32_t index = 0;
+    uint64_t generation = 0;
+    KxDbObjectId id;
+};
+
+/// Room for the layers, linetypes and styles that the entities of a drawing take turns on.
+constexpr size_t kKeptLookups = 128;
+constexpr size_t kKindSpread = 31;
+
+/// Counts the changes that could make a kept lookup wrong; a lookup of another count is not used.
+thread_local uint64_t tableGeneration = 1;
+thread_local std::array<KeptLookup, kKeptLookups> keptLookups;
+
+KeptLookup& keptLookupFor(KxDb::LegacyIndexKind kind, int32_t index) {
+    const auto key = static_cast<size_t>(index) + kKindSpread * static_cast<size_t>(kind);
+    return keptLookups[key % kKeptLookups];
+}
+
+bool isKeptLookup(const KeptLookup& kept, const KxDbDatabase* database, const KxDbObject* table,
+                  KxDb::LegacyIndexKind kind, int32_t index) {
+    return kept.generation == tableGeneration && kept.table == table && kept.index == index &&
+           kept.kind == kind && kept.database == database;
+}
+
 /// Why an id gave no object of the class that was wanted.
 Ozra::ErrorStatus whyMissing(KxDbObjectId id) {
     if (!id) return Ozra::eNullObjectId;
@@ -61,8 +92,22 @@ Ozra::ErrorStatus kxdbLookupIdFromIndex(KxDbObjectId& id, int32_t index, KxDb::L
     if (!database) return Ozra::eNullObjectPointer;
 
     const KxDbObjectId tableId = tableOf(database->imp()->header().tableIds(), kind);
-    const auto* table = kxdbPeek<KxDbSymbolTable>(tableId);
-    return table ? table->imp()->getIdAt(index, id) : whyMissing(tableId);
+    const KxDbObject* tableObject = kxdbPeek(tableId);
+    KeptLookup& kept = keptLookupFor(kind, index);
+    if (tableObject && isKeptLookup(kept, database, tableObject, kind, index)) {
+        id = kept.id;
+        return Ozra::eOk;
+    }
+
+    const auto* table = KxDbSymbolTable::cast(tableObject);
+    if (!table) return whyMissing(tableId);
+    const Ozra::ErrorStatus status = table->imp()->getIdAt(index, id);
+    if (status == Ozra::eOk) kept = {database, tableObject, kind, index, tableGeneration, id};
+    return status;
+}
+
+void kxdbForgetIndexLookups() {
+    ++tableGeneration;
 }
 
 int32_t getIndexFromId(KxDbObjectId id, KxDb::LegacyIndexKind kind) {

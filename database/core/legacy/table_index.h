@@ -31,6 +31,10 @@ Ozra::ErrorStatus kxdbLookupIndexFromId(int32_t& index, KxDbObjectId id,
 Ozra::ErrorStatus kxdbLookupIdFromIndex(KxDbObjectId& id, int32_t index, KxDb::LegacyIndexKind kind,
                                         KxDbDatabase* database);
 
+/// The ids of the indexes asked for lately are kept. Whatever changes a table's list, or makes a
+/// table or a database or deletes a database, calls this, and they are looked up again.
+void kxdbForgetIndexLookups();
+
 /// The same two for a caller to whom every failure means "none".
 int32_t getIndexFromId(KxDbObjectId id, KxDb::LegacyIndexKind kind);
 KxDbObjectId getIdFromIndex(int32_t index, KxDb::LegacyIndexKind kind, KxDbDatabase* database);

@@ -9,6 +9,7 @@
 #include "database/fileio/legacy/table_entry.h"
 #include "database/fileio/legacy/table_scanner.h"
 #include "database/fileio/legacy/ucs_transforms.h"
+#include "database/include/layer_table.h"
 #include "database/tables/linetype_record_impl.h"
 #include "database/tables/tests/new_drawing.h"
 #include "database/tables/view_record_impl.h"
@@ -111,6 +112,31 @@ TEST_F(LegacyTables, EachKindKeepsItsOwnValues) {
 
     const int32_t block = append(tables.block, "DOOR");
     EXPECT_EQ(kxdbLegacy().pendingBlockId, getIdFromIndex(block, KxDb::kBlockIndex, &db));
+}
+
+TEST_F(LegacyTables, AnIndexGivesTheRecordThatTheTableHoldsThereNow) {
+    const KxDbObjectId zero = getIdFromIndex(0, KxDb::kLayerIndex, &db);
+    ASSERT_TRUE(zero);
+    EXPECT_EQ(getIdFromIndex(0, KxDb::kLayerIndex, &db), zero);
+
+    for (int round = 0; round < 2; ++round) {
+        KxDbDatabase other;
+        const KxDbObjectId otherZero = getIdFromIndex(0, KxDb::kLayerIndex, &other);
+        EXPECT_TRUE(otherZero);
+        EXPECT_NE(otherZero, zero);
+        EXPECT_EQ(otherZero.database(), &other);
+    }
+
+    // Another list, read into the same table object, puts another record at the index.
+    const KxDbObjectId otherTable = add<KxDbLayerTable>();
+    const KxDbObjectId wall = addRecord<KxDbLayerTableRecord>(otherTable, "WALL");
+    {
+        const KxDbOpened<KxDbSymbolTable> from(otherTable, KxDb::kForRead);
+        KxDbOpened<KxDbSymbolTable> to(db.layerTableId(), KxDb::kForWrite);
+        ASSERT_EQ(refile(*from, *to), Ozra::eOk);
+    }
+    EXPECT_EQ(getIdFromIndex(0, KxDb::kLayerIndex, &db), wall);
+    EXPECT_EQ(getIdFromIndex(1, KxDb::kLayerIndex, &db), KxDbObjectId());
 }
 
 TEST_F(LegacyTables, LayersAreFoundOrAdded) {
