@@ -1,6 +1,7 @@
 // Printing and print preview of the main view.
 
 #include <QApplication>
+#include <QFile>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -58,6 +59,12 @@ void putOnDevice(CQvEngView& binding, DevRecord* device) {
 bool isRasterPrinter(const CPrintInfo& info) {
     return !info.m_bPreview && info.printer &&
            info.printer->outputFormat() == QPrinter::NativeFormat;
+}
+
+/// A print that failed after its file was begun leaves no file that could pass for the print.
+void removeFailedPrintFile(const QPrinter& printer) {
+    const QString path = printer.outputFileName();
+    if (!path.isEmpty()) QFile::remove(path);
 }
 
 bool hasPlaceToPrint(const QPrinter& printer) {
@@ -205,6 +212,7 @@ bool CQvView::printPages(QPrinter& printer, CPrintInfo& info) {
             if (isPrinted) isPrinted = OnPrint(surface, info);
         }
         isPrinted = painter.end() && isPrinted;
+        if (!isPrinted) removeFailedPrintFile(printer);
     }
     OnEndPrinting(info);
     return isPrinted;

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPrinter>
 #include <QProcess>
+#include <filesystem>
 #include <fstream>
 #include <utility>
 
@@ -167,7 +168,9 @@ TEST_F(BoundedWork, APrintThatRunsOutOfMemorySaysSo) {
         const LargeBlocksRefused full;
         EXPECT_FALSE(view.PrintDirect());
     }
+    EXPECT_FALSE(std::filesystem::exists(pdf)) << "a failed print leaves no file";
     EXPECT_TRUE(view.PrintDirect());
+    EXPECT_TRUE(std::filesystem::exists(pdf));
 }
 
 }  // namespace

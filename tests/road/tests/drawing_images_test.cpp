@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -450,11 +451,13 @@ TEST_F(DrawingImages, APrintWhoseTiffIsCutShortSaysSoAndFails) {
         ASSERT_TRUE(cutStripsShort(cutTiff, kFirstLostStrip));
         const std::string cutDrawing = folder.file(name + ".dwg");
         TiffDrawing(cutTiff).save(cutDrawing);
-        qputenv("BRISCA_PRINTER", QByteArray::fromStdString(cutDrawing + ".pdf"));
+        const std::string cutPrint = cutDrawing + ".pdf";
+        qputenv("BRISCA_PRINTER", QByteArray::fromStdString(cutPrint));
         const ProgramResult result =
             runProgram("brisca", {"-print", QString::fromStdString(cutDrawing)});
         qunsetenv("BRISCA_PRINTER");
         EXPECT_EQ(result.exitCode, EXIT_FAILURE) << orientation;
+        EXPECT_FALSE(std::filesystem::exists(cutPrint)) << "a failed print leaves no file";
         const QString cutPath = QString::fromStdString(cutTiff);
         const std::string said =
             "Brisca: " + text::kImageNotReadWhole(cutPath).toStdString() + "\n";
