@@ -42,16 +42,29 @@ bool isSnapCapture(const DevRecord& dev) {
     return isPickDevice(dev) && (dev.snap.state & DEV_SNAP_CAPTURING);
 }
 
+bool isIdentity(const KxGeMatrix3d& matrix) {
+    constexpr unsigned kOrder = 4;
+    for (unsigned row = 0; row < kOrder; ++row) {
+        for (unsigned column = 0; column < kOrder; ++column) {
+            if (matrix(row, column) != (row == column ? 1 : 0)) return false;
+        }
+    }
+    return true;
+}
+
 /// Maps points of the hatch's plane to device pixels.
 class PlaneToPixels {
 public:
     PlaneToPixels(const MapRecord& map, const KxDbHatch& hatch) : m_map(map) {
         hatch.getEcs(m_ecs);
         m_elevation = hatch.elevation();
+        m_isPlan = isIdentity(m_ecs);
     }
 
     Vec2 operator()(const KxGePoint2d& point) const {
-        const KxGePoint3d world = m_ecs * KxGePoint3d(point.x, point.y, m_elevation);
+        const KxGePoint3d inPlane(point.x, point.y, m_elevation);
+        // The world's plan needs no matrix: the identity would give the same point.
+        const KxGePoint3d world = m_isPlan ? inPlane : m_ecs * inPlane;
         const Vec3 place{world.x, world.y, world.z};
         Vec2 pixel{};
         mapWorldToPix(&m_map, &place, &pixel);
@@ -69,6 +82,7 @@ private:
     const MapRecord& m_map;
     KxGeMatrix3d m_ecs;
     double m_elevation = 0;
+    bool m_isPlan = false;
 };
 
 double pixelLength(Vec2 v) {
