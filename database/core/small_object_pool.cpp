@@ -79,6 +79,22 @@ struct KxDbSmallObjectPool::Slab {
     }
 };
 
+/// The memory of a run of slabs, which is taken from the system at once, so that a slab costs no
+/// more than its own pages. The chunk is aligned to its size; its head takes the place of the
+/// first slab, of which only the page that holds the head is ever touched.
+struct KxDbSmallObjectPool::Chunk {
+    Chunk* previous = nullptr;  ///< among the chunks that have room for a slab
+    Chunk* next = nullptr;
+    Slab* unusedSlabs = nullptr;  ///< slabs that were given back, linked through their heads
+    std::uint32_t carvedSlabs = 0;
+    std::uint32_t slabsInUse = 0;
+
+    static constexpr std::uint32_t kSlabPlaces = kSlabsPerChunk - 1;
+
+    bool hasRoom() const { return unusedSlabs || carvedSlabs < kSlabPlaces; }
+    bool isEmpty() const { return slabsInUse == 0; }
+};
+
 std::size_t KxDbSmallObjectPool::Slab::slotsOffset() {
     return roundUp(sizeof(Slab), kSlotAlignment);
 }
@@ -147,7 +163,7 @@ KxDbSmallObjectPool::Slab* KxDbSmallObjectPool::slabWithRoom(std::size_t classIn
 }
 
 KxDbSmallObjectPool::Slab* KxDbSmallObjectPool::newSlab(std::size_t classIndex) {
-    void* memory = std::aligned_alloc(kSlabSize, kSlabSize);
+    void* memory = takeSlabMemory();
     if (!memory) return nullptr;
     const std::size_t slotSize = slotSizeOf(classIndex);
     auto* slab = new (memory) Slab{.pool = this,
@@ -207,11 +223,64 @@ void KxDbSmallObjectPool::retireEmpty(Slab& slab) {
     sizeClass.spare = &slab;
 }
 
+/// The slab goes back to its chunk, and the chunk to the system once none of its slabs is in use.
 void KxDbSmallObjectPool::releaseSlab(Slab* slab) {
-    unpoison(slab->firstSlot(), slab->slotsBytes());
-    slab->~Slab();
-    std::free(slab);
+    Chunk& chunk = *chunkOf(slab);
+    const bool hadRoom = chunk.hasRoom();
+    slab->next = chunk.unusedSlabs;
+    chunk.unusedSlabs = slab;
+    --chunk.slabsInUse;
     --m_slabCount;
+    if (!hadRoom) linkChunk(chunk);
+    if (!chunk.isEmpty()) return;
+    unlinkChunk(chunk);
+    unpoison(&chunk, kChunkSize);
+    chunk.~Chunk();
+    std::free(&chunk);
+}
+
+void* KxDbSmallObjectPool::takeSlabMemory() {
+    Chunk* chunk = m_chunksWithRoom;
+    if (!chunk) chunk = newChunk();
+    if (!chunk) return nullptr;
+    void* memory = chunk->unusedSlabs;
+    if (memory) {
+        chunk->unusedSlabs = chunk->unusedSlabs->next;
+    } else {
+        memory =
+            reinterpret_cast<std::byte*>(chunk) + std::size_t{++chunk->carvedSlabs} * kSlabSize;
+    }
+    ++chunk->slabsInUse;
+    if (!chunk->hasRoom()) unlinkChunk(*chunk);
+    return memory;
+}
+
+KxDbSmallObjectPool::Chunk* KxDbSmallObjectPool::newChunk() {
+    void* memory = std::aligned_alloc(kChunkSize, kChunkSize);
+    if (!memory) return nullptr;
+    auto* chunk = new (memory) Chunk;
+    linkChunk(*chunk);
+    return chunk;
+}
+
+KxDbSmallObjectPool::Chunk* KxDbSmallObjectPool::chunkOf(Slab* slab) {
+    const auto address = reinterpret_cast<std::uintptr_t>(slab);
+    return reinterpret_cast<Chunk*>(address & ~(std::uintptr_t{kChunkSize} - 1));
+}
+
+void KxDbSmallObjectPool::linkChunk(Chunk& chunk) {
+    chunk.previous = nullptr;
+    chunk.next = m_chunksWithRoom;
+    if (m_chunksWithRoom) m_chunksWithRoom->previous = &chunk;
+    m_chunksWithRoom = &chunk;
+}
+
+void KxDbSmallObjectPool::unlinkChunk(Chunk& chunk) {
+    if (chunk.previous) chunk.previous->next = chunk.next;
+    if (chunk.next) chunk.next->previous = chunk.previous;
+    if (m_chunksWithRoom == &chunk) m_chunksWithRoom = chunk.next;
+    chunk.previous = nullptr;
+    chunk.next = nullptr;
 }
 
 namespace {

@@ -7,9 +7,10 @@
 
 /// Memory for the small objects that a drawing has by the million: the public objects of the
 /// database and their implementation objects. A slot costs its size rounded up to 8 bytes and
-/// carries no header of its own, since the slab that holds it knows the size of its slots. A slab
-/// goes back to the system once its last slot is freed; one empty slab of each size is kept for
-/// the next objects of that size.
+/// carries no header of its own, since the slab that holds it knows the size of its slots. Slabs
+/// are cut from chunks that are taken from the system whole. An empty slab is kept for the next
+/// objects of its size, one of each size; the others go back to their chunk, and a chunk whose
+/// slabs are all unused goes back to the system.
 ///
 /// A slot is aligned to 16 bytes when its size is a multiple of 16, and to 8 otherwise, which is
 /// what any type of that size needs short of an extended alignment. All operations may be called
@@ -19,6 +20,8 @@ public:
     static constexpr std::size_t kSlotGranule = 8;
     static constexpr std::size_t kLargestSlot = 256;
     static constexpr std::size_t kSlabSize = std::size_t{64} * 1024;
+    static constexpr std::size_t kSlabsPerChunk = 32;
+    static constexpr std::size_t kChunkSize = kSlabSize * kSlabsPerChunk;
 
     KxDbSmallObjectPool() = default;
     /// Gives back every slab. No slot may be in use any more.
@@ -42,6 +45,7 @@ public:
 private:
     struct FreeSlot;
     struct Slab;
+    struct Chunk;
     /// The slabs of one slot size.
     struct SizeClass {
         Slab* withRoom = nullptr;  ///< a list of the slabs that have a free slot
@@ -64,9 +68,15 @@ private:
     void unlinkWithRoom(Slab& slab);
     void retireEmpty(Slab& slab);
     void releaseSlab(Slab* slab);
+    void* takeSlabMemory();
+    Chunk* newChunk();
+    static Chunk* chunkOf(Slab* slab);
+    void linkChunk(Chunk& chunk);
+    void unlinkChunk(Chunk& chunk);
 
     mutable std::mutex m_mutex;
     std::array<SizeClass, kSizeClasses> m_classes{};
+    Chunk* m_chunksWithRoom = nullptr;
     std::size_t m_slabCount = 0;
 };
 

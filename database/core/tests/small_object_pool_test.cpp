@@ -107,6 +107,32 @@ TEST(SmallObjectPool, GivesBackEmptySlabsAndKeepsOneOfEachSize) {
     EXPECT_EQ(pool.slabCount(), 1u);
 }
 
+TEST(SmallObjectPool, GivesBackTheSlabsOfSeveralChunksInAnyOrder) {
+    Pool pool;
+    constexpr std::size_t kSize = 48;
+    constexpr int kChunks = 3;
+    const int slots = slotsForSlabs(kSize, kChunks * Pool::kSlabsPerChunk);
+    std::vector<Filled> memory;
+    for (int index = 0; index < slots; ++index) {
+        memory.push_back(fill(pool.allocate(kSize), kSize, memory.size()));
+    }
+    std::shuffle(memory.begin(), memory.end(), std::mt19937(3));
+    // Half of them go, and other sizes take their slabs before the rest go too.
+    const auto half = memory.begin() + slots / 2;
+    for (auto slot = memory.begin(); slot != half; ++slot) pool.free(slot->memory, kSize);
+    std::vector<Filled> others;
+    for (int index = 0; index < slots / 4; ++index) {
+        others.push_back(fill(pool.allocate(kSize * 2), kSize * 2, index));
+    }
+    for (auto slot = half; slot != memory.end(); ++slot) {
+        ASSERT_TRUE(isIntact(*slot));
+        pool.free(slot->memory, kSize);
+    }
+    EXPECT_TRUE(std::all_of(others.begin(), others.end(), isIntact));
+    for (const Filled& slot : others) pool.free(slot.memory, slot.size);
+    EXPECT_EQ(pool.slabCount(), 2u);
+}
+
 TEST(SmallObjectPool, ReusesAFreedSlotBeforeAnyNewOne) {
     Pool pool;
     void* first = pool.allocate(32);
