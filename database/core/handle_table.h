@@ -58,7 +58,9 @@ public:
 private:
     friend class KxDbHandleTableIterator;
 
-    static constexpr uint64_t kLeafSize = 16;
+    // A leaf of 64 handles spends about 9 bytes on each stub of a drawing whose handles follow one
+    // another, and at most 600 on a stub that is alone in its leaf.
+    static constexpr uint64_t kLeafSize = 64;
     /// The stubs of kLeafSize neighbouring handles. Its key is the handle divided by kLeafSize.
     using KxDbHandleTableLeaf = std::array<KxDbStub*, kLeafSize>;
 

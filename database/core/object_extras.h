@@ -8,6 +8,11 @@
 #include "database/include/xdata.h"
 
 struct KxDbImpObject::Extras {
+    // Few objects have one, but some drawings give one to every entity: it comes from the pool of
+    // small objects.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size);
+
     std::unique_ptr<KxDbReactorList> reactors;
     std::unique_ptr<KxDbXData> xData;
     KxDbObjectId extensionDictionary;

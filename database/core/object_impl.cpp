@@ -50,6 +50,16 @@ void KxDbImpObject::operator delete(void* memory, std::size_t size, std::align_v
     ::operator delete(memory, size, alignment);
 }
 
+void* KxDbImpObject::Extras::operator new(std::size_t size) {
+    void* memory = kxdbAllocateObject(size);
+    if (!memory) throw std::bad_alloc();
+    return memory;
+}
+
+void KxDbImpObject::Extras::operator delete(void* memory, std::size_t size) {
+    kxdbFreeObject(memory, size);
+}
+
 KxDbImpDatabase* KxDbImpObject::databaseImp() const {
     KxDbDatabase* owner = database();
     return owner ? owner->imp() : nullptr;
