@@ -16,6 +16,7 @@
 #include "database/include/world_draw.h"
 #include "database/solids/kernel/handles.h"
 #include "database/solids/modeler/binding.h"
+#include "database/solids/modeler/cache_skip.h"
 #include "database/solids/modeler/entries.h"
 #include "database/solids/statuses.h"
 
@@ -372,16 +373,24 @@ Ozra::ErrorStatus KxDbImpModelerGeometry::readShape(KxDbDwgFiler* filer) {
                                    : kxdbAcisRestoreEntityFromDwgFiler(filer, shape);
     replaceShape(std::move(shape));
     // A refused body leaves the entity empty, with its text kept; the fields go on.
-    if (status != Ozra::eOk && status != Ozra::eModelerTextRefused) return status;
+    if (status != Ozra::eOk && status != Ozra::eModelerTextRefused)
+        return unreadInFile(filer, status);
 
-    // Without a modeler the cached wires, which end the fields, stay unread.
-    bool hasWires = false;
-    status = m_cache ? KxModeler::readCache(m_cache, filer) : filer->read(hasWires);
+    // Without a modeler the cached wires, which end the fields, are only read past.
+    status = m_cache ? KxModeler::readCache(m_cache, filer) : kxdbModelerSkipCache(filer);
     if (status != Ozra::eOk) {
         replaceShape({});
         invalidateGraphics();
     }
-    return status;
+    return unreadInFile(filer, status);
+}
+
+Ozra::ErrorStatus KxDbImpModelerGeometry::unreadInFile(const KxDbDwgFiler* filer,
+                                                       Ozra::ErrorStatus status) {
+    // A drawing file keeps an entity whose shape cannot be read as it was filed, with the links
+    // to the entities after it, rather than lose it and them.
+    const bool isInFile = filer->filerType() == KxDb::kFilerFile;
+    return status != Ozra::eOk && isInFile ? Ozra::eUnreadableObject : status;
 }
 
 Ozra::ErrorStatus KxDbImpModelerGeometry::dxfOutFields(KxDbDxfFiler* filer) const {

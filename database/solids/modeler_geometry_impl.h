@@ -82,6 +82,8 @@ private:
     void replaceShape(KxDbModelerShape shape);
     Ozra::ErrorStatus copyShapeFrom(const KxDbImpModelerGeometry& source);
     Ozra::ErrorStatus readShape(KxDbDwgFiler* filer);
+    /// In a drawing file a failure to read the shape keeps the entity as filed.
+    static Ozra::ErrorStatus unreadInFile(const KxDbDwgFiler* filer, Ozra::ErrorStatus status);
     Ozra::ErrorStatus writeShape(KxDbDwgFiler* filer) const;
 
     void* m_cache = nullptr;
