@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "database/core/filers/bit_stream_filer.h"
 #include "database/core/legacy/legacy_state.h"
 #include "database/include/body.h"
 #include "database/include/color.h"
@@ -388,9 +389,14 @@ Ozra::ErrorStatus KxDbImpModelerGeometry::readShape(KxDbDwgFiler* filer) {
 Ozra::ErrorStatus KxDbImpModelerGeometry::unreadInFile(const KxDbDwgFiler* filer,
                                                        Ozra::ErrorStatus status) {
     // A drawing file keeps an entity whose shape cannot be read as it was filed, with the links
-    // to the entities after it, rather than lose it and them.
-    const bool isInFile = filer->filerType() == KxDb::kFilerFile;
-    return status != Ozra::eOk && isInFile ? Ozra::eUnreadableObject : status;
+    // to the entities after it, rather than lose it and them. So does a shape that a damaged
+    // record has read beyond its data, into the record's references.
+    if (filer->filerType() != KxDb::kFilerFile) return status;
+    const auto* bits = dynamic_cast<const KxDbBitStreamFiler*>(filer);
+    // A stream without a reference area has a data end of 0 and no bound.
+    const bool hasDataEnd = bits && bits->dataEnd() > 0;
+    const bool isPastData = hasDataEnd && bits->stream().bitPosition() > bits->dataEnd();
+    return status != Ozra::eOk || isPastData ? Ozra::eUnreadableObject : status;
 }
 
 Ozra::ErrorStatus KxDbImpModelerGeometry::dxfOutFields(KxDbDxfFiler* filer) const {
