@@ -92,7 +92,10 @@ protected:
     }
 
     void expectTheSameEitherWay(const std::string& bytes) {
-        const std::string path = writeFile("drawing.dxf", bytes);
+        expectTheSameFromFile(writeFile("drawing.dxf", bytes));
+    }
+
+    void expectTheSameFromFile(const std::string& path) {
         AppendListener listener;
         db = read(path, nullptr);
         const std::string quiet = dxfWithoutClocks(savedDxf());
@@ -137,4 +140,14 @@ TEST_F(QuietAppend, ReadsTheSameSpacesAndBlocksWhetherOrNotAnyoneHears) {
         }
     }
     expectTheSameEitherWay(dxfText(release12Groups(entities)));
+}
+
+TEST_F(QuietAppend, ReadsTheSameBinaryAndRelease14DrawingsWhetherOrNotAnyoneHears) {
+    ASSERT_EQ(readDxf(timing::drawingOfEntities(kEntities, true, kBlocks)), Ozra::eOk) << messages;
+    const std::string binary = pathOf("binary.dxf");
+    const std::string text = pathOf("text.dxf");
+    ASSERT_EQ(db->dxfOut(binary.c_str(), -1), Ozra::eOk);
+    ASSERT_EQ(db->dxfOut(text.c_str(), 16), Ozra::eOk);
+    expectTheSameFromFile(binary);
+    expectTheSameFromFile(text);
 }
