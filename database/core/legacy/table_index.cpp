@@ -49,8 +49,9 @@ constexpr size_t kKeptLookups = 128;
 constexpr size_t kKindSpread = 31;
 
 /// Counts the changes that could make a kept lookup wrong; a lookup of another count is not used.
-thread_local uint64_t tableGeneration = 1;
-thread_local std::array<KeptLookup, kKeptLookups> keptLookups;
+/// Like the rest of the legacy engine's state, these are the process's.
+uint64_t tableGeneration = 1;
+std::array<KeptLookup, kKeptLookups> keptLookups;
 
 KeptLookup& keptLookupFor(KxDb::LegacyIndexKind kind, int32_t index) {
     const auto key = static_cast<size_t>(index) + kKindSpread * static_cast<size_t>(kind);
@@ -92,7 +93,8 @@ Ozra::ErrorStatus kxdbLookupIdFromIndex(KxDbObjectId& id, int32_t index, KxDb::L
     if (!database) return Ozra::eNullObjectPointer;
 
     const KxDbObjectId tableId = tableOf(database->imp()->header().tableIds(), kind);
-    const KxDbObject* tableObject = kxdbPeek(tableId);
+    KxDbObject* tableObject = nullptr;
+    if (tableId && tableId->fetchObject(tableObject) != Ozra::eOk) tableObject = nullptr;
     KeptLookup& kept = keptLookupFor(kind, index);
     if (tableObject && isKeptLookup(kept, database, tableObject, kind, index)) {
         id = kept.id;
