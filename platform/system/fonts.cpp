@@ -6,6 +6,8 @@
 #include <memory>
 #include <tuple>
 
+#include "platform/system/font_tables.h"
+
 namespace platform {
 namespace {
 
@@ -20,9 +22,14 @@ int numberOf(const FcPattern* font, const char* property, int fallback) {
     return FcPatternGetInteger(font, property, 0, &number) == FcResultMatch ? number : fallback;
 }
 
+int characterSetOfFile(const InstalledFont& font) {
+    return characterSetOf(fontTable(font.path, font.indexInFile, "cmap"),
+                          fontTable(font.path, font.indexInFile, "OS/2"));
+}
+
 InstalledFont describe(const FcPattern* font) {
     constexpr int kFaceIndexMask = 0xFFFF;
-    return {
+    InstalledFont described{
         .family = textOf(font, FC_FAMILY),
         .style = textOf(font, FC_STYLE),
         .fullName = textOf(font, FC_FULLNAME),
@@ -33,6 +40,8 @@ InstalledFont describe(const FcPattern* font) {
         .isFixedPitch = numberOf(font, FC_SPACING, FC_PROPORTIONAL) != FC_PROPORTIONAL,
         .isTrueType = textOf(font, FC_FONTFORMAT) == "TrueType",
     };
+    described.characterSet = characterSetOfFile(described);
+    return described;
 }
 
 std::vector<InstalledFont> listFonts() {
