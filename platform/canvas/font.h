@@ -11,6 +11,9 @@ namespace canvas {
 
 /// The font that is wanted. The nearest installed one is taken.
 struct FontRequest {
+    /// A `characterSet` that takes the font by its other attributes alone.
+    static constexpr int kAnyCharacterSet = -1;
+
     std::string family = {};  ///< UTF-8; empty for the desktop's own.
     /// Below 0, the size of the em square; above 0, ascent plus descent; 0, a size to read at.
     int height = 0;
@@ -19,6 +22,9 @@ struct FontRequest {
     int weight = 400;      ///< 400 is regular and 700 is bold.
     bool isItalic = false;
     bool isFixedPitch = false;
+    /// Where the family is not named or not installed, an installed font of this character set
+    /// is taken in place of one of another (0 is ANSI and 2 symbol).
+    int characterSet = kAnyCharacterSet;
 
     auto operator<=>(const FontRequest&) const = default;
 };
@@ -26,7 +32,10 @@ struct FontRequest {
 /// In logical units, but for `emSquare`, which is in the font's design units.
 struct FontMetrics {
     int height = 0;  ///< Ascent plus descent.
-    int ascent = 0;
+    int ascent = 0;  ///< The whole ascent: all that any glyph may reach above the baseline.
+    /// The ascent that the font gives for setting type, which may be less than `ascent`. It is
+    /// `ascent` where the font does not say.
+    int outlineAscent = 0;
     int descent = 0;
     int internalLeading = 0;  ///< What `height` has beyond the em square's size.
     int externalLeading = 0;
@@ -38,6 +47,7 @@ struct FontMetrics {
     int italicAngle = 0;  ///< Tenths of a degree; negative leans to the right.
     bool isItalic = false;
     bool isFixedPitch = false;
+    int characterSet = 0;  ///< 2 for a font with a symbol character map; 0 for ANSI.
     /// Whether the font has the tables of an outline font's metrics, as TrueType and OpenType do.
     bool hasOutlineMetrics = false;
     // The font's first and last characters, the one that it shows for a character it has not,

@@ -10,6 +10,8 @@
 
 #include "platform/canvas/qt/conversions.h"
 #include "platform/canvas/surface.h"
+#include "platform/system/font_tables.h"
+#include "platform/system/fonts.h"
 
 namespace canvas {
 namespace {
@@ -62,18 +64,68 @@ double emSizeFor(int height, const QRawFont& measured) {
     return cell > 0 ? double(height) * kMeasuringSize / cell : height;
 }
 
+std::string_view viewOf(const QByteArray& bytes) {
+    return {bytes.constData(), std::size_t(bytes.size())};
+}
+
+int characterSetOf(const QRawFont& glyphs) {
+    return platform::characterSetOf(viewOf(glyphs.fontTable("cmap")),
+                                    viewOf(glyphs.fontTable("OS/2")));
+}
+
+/// The family of the installed fonts of the request's character set that is nearest its style.
+std::optional<std::string> familyOfCharacterSet(const FontRequest& request) {
+    const platform::InstalledFont* nearest = nullptr;
+    for (const platform::InstalledFont& installed : platform::installedFonts()) {
+        if (installed.characterSet != request.characterSet) continue;
+        if (!nearest) nearest = &installed;
+        if (installed.weight == request.weight && installed.isItalic == request.isItalic) {
+            nearest = &installed;
+            break;
+        }
+    }
+    if (!nearest) return std::nullopt;
+    return nearest->family;
+}
+
+/// Whether the toolkit took a font of another character set than the request's, and not because
+/// the request named it.
+bool isOfOtherCharacterSet(const FontRequest& request, const QRawFont& glyphs) {
+    if (request.characterSet == FontRequest::kAnyCharacterSet) return false;
+    if (characterSetOf(glyphs) == request.characterSet) return false;
+    const QString named = QString::fromStdString(request.family);
+    return named.isEmpty() || QString::fromStdString(withoutFoundry(glyphs.familyName()))
+                                      .compare(named, Qt::CaseInsensitive) != 0;
+}
+
+/// The toolkit's font for the request, of the character set asked for where one is installed.
+QFont chosenFont(const FontRequest& request) {
+    QFont font = qtFontFor(request);
+    if (!isOfOtherCharacterSet(request, QRawFont::fromFont(font))) return font;
+    const std::optional<std::string> family = familyOfCharacterSet(request);
+    if (family) font.setFamily(QString::fromStdString(*family));
+    return font;
+}
+
 /// Qt answers nonsense for the ascent of a font many thousand pixels high, so a font larger than
 /// the measuring size is measured at that size, and the answers are scaled.
 Font::Face::Lines linesOf(const QRawFont& glyphs) {
     QRawFont measured = glyphs;
     if (glyphs.pixelSize() > kMeasuringSize) measured.setPixelSize(kMeasuringSize);
     const double scale = glyphs.pixelSize() / measured.pixelSize();
-    return {.ascent = measured.ascent() * scale,
-            .descent = measured.descent() * scale,
-            .leading = measured.leading() * scale,
-            .averageWidth = measured.averageCharWidth() * scale,
-            .maxWidth = measured.maxCharWidth() * scale,
-            .capitalHeight = measured.capHeight() * scale};
+    const double ascent = measured.ascent() * scale;
+    const std::optional<int> typographic =
+        platform::typographicAscentOf(viewOf(glyphs.fontTable("OS/2")));
+    const double unitsPerEm = glyphs.unitsPerEm();
+    const bool saysTypographic = typographic && unitsPerEm > 0;
+    return {
+        .ascent = ascent,
+        .outlineAscent = saysTypographic ? *typographic * glyphs.pixelSize() / unitsPerEm : ascent,
+        .descent = measured.descent() * scale,
+        .leading = measured.leading() * scale,
+        .averageWidth = measured.averageCharWidth() * scale,
+        .maxWidth = measured.maxCharWidth() * scale,
+        .capitalHeight = measured.capHeight() * scale};
 }
 
 /// The characters that the font's OS/2 table names; of a font without one, the first and last
@@ -110,10 +162,11 @@ Font::Face::Characters charactersOf(const Font::Face& face) {
 }
 
 std::shared_ptr<const Font::Face> makeFace(const FontRequest& request) {
-    const QFont font = qtFontFor(request);
+    const QFont font = chosenFont(request);
     auto face = std::make_shared<Font::Face>();
     face->isFixedPitch = QFontInfo(font).fixedPitch();
     face->glyphs = QRawFont::fromFont(font);
+    face->characterSet = characterSetOf(face->glyphs);
     const double size = std::round(emSizeFor(request.height, face->glyphs));
     face->glyphs.setPixelSize(std::clamp<double>(size, 1, kMaxSize));
     face->lines = linesOf(face->glyphs);
@@ -217,6 +270,7 @@ FontMetrics Font::measuredMetrics() const {
     const Face::Lines& lines = face().lines;
     FontMetrics metrics;
     metrics.ascent = qRound(lines.ascent);
+    metrics.outlineAscent = qRound(lines.outlineAscent);
     metrics.descent = qRound(lines.descent);
     metrics.height = metrics.ascent + metrics.descent;
     metrics.internalLeading = std::max(0, metrics.height - qRound(glyphs.pixelSize()));
@@ -229,6 +283,7 @@ FontMetrics Font::measuredMetrics() const {
     metrics.italicAngle = italicAngleOf(glyphs);
     metrics.isItalic = glyphs.style() != QFont::StyleNormal;
     metrics.isFixedPitch = face().isFixedPitch;
+    metrics.characterSet = face().characterSet;
     const Face::Characters& characters = face().characters;
     metrics.hasOutlineMetrics = characters.hasOutlineMetrics;
     metrics.firstCharacter = characters.first;

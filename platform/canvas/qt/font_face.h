@@ -19,6 +19,7 @@ struct Font::Face {
     /// What the font says of its lines, in pixels. Qt cannot tell it of the largest sizes.
     struct Lines {
         double ascent = 0;
+        double outlineAscent = 0;  ///< The typographic ascent.
         double descent = 0;
         double leading = 0;
         double averageWidth = 0;
@@ -40,6 +41,7 @@ struct Font::Face {
     Characters characters;
     double stretch = 1;  ///< Applies to all that `glyphs` and `lines` say of widths.
     bool isFixedPitch = false;
+    int characterSet = 0;
 
     /// The font's measures and those of each character asked for so far, once found: a glyph's
     /// outline and the font's tables are costly to read, and a text is measured each time that it
