@@ -35,7 +35,8 @@ VL_Font font_of(const platform::InstalledFont& installed) {
     const canvas::FontRequest request{.family = installed.family,
                                       .weight = installed.weight,
                                       .isItalic = installed.isItalic,
-                                      .isFixedPitch = installed.isFixedPitch};
+                                      .isFixedPitch = installed.isFixedPitch,
+                                      .characterSet = installed.characterSet};
     return new GDI_Font_Data(request, kind_of(installed), installed.fullName);
 }
 
@@ -61,7 +62,8 @@ VL_Font realised(const canvas::FontRequest& wanted) {
                                       .height = metrics.height,
                                       .weight = metrics.weight,
                                       .isItalic = metrics.isItalic,
-                                      .isFixedPitch = metrics.isFixedPitch};
+                                      .isFixedPitch = metrics.isFixedPitch,
+                                      .characterSet = metrics.characterSet};
     return new GDI_Font_Data(request, kind_of(request), request.family);
 }
 
@@ -130,13 +132,13 @@ VL_Font_Metrics font_metrics_of(const canvas::FontMetrics& metrics, bool has_cap
     if (!metrics.hasOutlineMetrics) return without_outline_metrics(metrics);
     float character_height = float(metrics.emSquare);
     float character_ascent = outline_ascent;
-    // Without an "A" to measure, the ascent tells; a font that has none goes by its cell.
+    // Without an "A" to measure, the outline ascent tells; a font that has none goes by its cell.
     if (!has_capitals) {
-        if (metrics.ascent == 0) {
+        if (metrics.outlineAscent == 0) {
             character_height = float(metrics.height - metrics.internalLeading);
             character_ascent = float(metrics.ascent - metrics.internalLeading);
         } else {
-            character_ascent = float(std::min(metrics.emSquare, metrics.ascent));
+            character_ascent = float(std::min(metrics.emSquare, metrics.outlineAscent));
         }
     }
     return {.em_square = float(metrics.emSquare),

@@ -11,7 +11,9 @@ GDI_Font_Data::GDI_Font_Data(const canvas::FontRequest& request, Kind kind,
     descriptor.name = request.family;
     descriptor.bold = request.weight > regular_weight;
     descriptor.italic = request.isItalic;
-    descriptor.character_set = ansi_character_set;
+    descriptor.character_set = request.characterSet == canvas::FontRequest::kAnyCharacterSet
+                                   ? ansi_character_set
+                                   : request.characterSet;
     descriptor.pitch_and_family = request.isFixedPitch ? fixed_pitch : variable_pitch;
     descriptor.font_type = kind;
     descriptor.size = float(request.height);
@@ -34,6 +36,7 @@ canvas::FontRequest GDI_Font_Data::request_for(const Descriptor& descriptor) {
     request.isItalic = has(Descriptor::italic_field) && descriptor.italic;
     request.isFixedPitch =
         has(Descriptor::pitch_and_family_field) && (descriptor.pitch_and_family & fixed_pitch);
+    if (has(Descriptor::character_set_field)) request.characterSet = descriptor.character_set;
     if (has(Descriptor::font_type_field) && descriptor.font_type == true_type) {
         request.height = true_type_height;
     }

@@ -9,8 +9,8 @@ public:
     enum Kind : int { true_type = 2, vector = 4 };
     /// Bits of a descriptor's `pitch_and_family`.
     enum Pitch : int { fixed_pitch = 1, variable_pitch = 2 };
-    /// The character set of every font: each is reached through Unicode, from the system's
-    /// single-byte code page.
+    /// The character set of a font that is not a symbol font (nor says another): each is reached
+    /// through Unicode, from the system's single-byte code page.
     static constexpr int ansi_character_set = 0;
     static constexpr int regular_weight = 400;
     static constexpr int bold_weight = 700;

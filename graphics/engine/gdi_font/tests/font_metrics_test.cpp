@@ -6,29 +6,37 @@
 
 namespace {
 
-TEST(FontMetrics, TheCharacterHeightAndAscentComeFromTheCapitalOrElseFromTheAscent) {
+TEST(FontMetrics, TheCharacterHeightAndAscentComeFromTheCapitalOrElseFromTheOutlineAscent) {
     const struct {
         int ascent;
+        int outline_ascent;
         bool has_capitals;
         float character_height;
         float character_ascent;
     } cases[] = {
-        {30, true, 2048, 65536},
-        {30, false, 2048, 30},
-        {3000, false, 2048, 2048},
-        // A font with no ascent goes by its cell, less what lies above the em square.
-        {0, false, 40 - 6, -6},
+        {30, 30, true, 2048, 65536},
+        {30, 30, false, 2048, 30},
+        {3000, 3000, false, 2048, 2048},
+        // The typographic ascent tells, not the whole one.
+        {1900, 1500, false, 2048, 1500},
+        {1900, 1500, true, 2048, 65536},
+        // A font with no outline ascent goes by its cell, less what lies above the em square.
+        {0, 0, false, 40 - 6, -6},
+        {30, 0, false, 40 - 6, 30 - 6},
     };
-    for (const auto& [ascent, has_capitals, character_height, character_ascent] : cases) {
+    for (const auto& [ascent, outline_ascent, has_capitals, character_height, character_ascent] :
+         cases) {
         const canvas::FontMetrics font{.height = 40,
                                        .ascent = ascent,
+                                       .outlineAscent = outline_ascent,
                                        .internalLeading = 6,
                                        .emSquare = 2048,
                                        .hasOutlineMetrics = true};
         const VL_Font_Metrics metrics = font_metrics_of(font, has_capitals);
-        EXPECT_EQ(metrics.character_height, character_height) << ascent << has_capitals;
-        EXPECT_EQ(metrics.character_ascent, character_ascent) << ascent << has_capitals;
+        EXPECT_EQ(metrics.character_height, character_height) << ascent << outline_ascent;
+        EXPECT_EQ(metrics.character_ascent, character_ascent) << ascent << outline_ascent;
         EXPECT_EQ(metrics.em_square, 2048);
+        EXPECT_EQ(metrics.ascent, float(ascent));
     }
 }
 
