@@ -137,19 +137,49 @@ void PixelPen::draw_contours(const VL_Rendition& rendition, std::span<const std:
     stroke_rounded_contours(rendition, counts);
 }
 
-/// The figure of `fill_contours` from the rounded points, with the pixels that repeat the one
-/// before left out, as `round_off` leaves them out.
+namespace {
+
+/// Gathers pixels into `pixels`, leaving out each that repeats the one before, as `round_off`
+/// leaves them out. The pixels must have room for all that are offered.
+class PixelRun {
+public:
+    explicit PixelRun(std::vector<VL_DCI_Point>& pixels) : m_pixels(pixels) {}
+    PixelRun(const PixelRun&) = delete;
+    PixelRun& operator=(const PixelRun&) = delete;
+    ~PixelRun() { m_pixels.resize(m_kept); }
+
+    void keep(const VL_DCI_Point& pixel) {
+        if (m_kept > 0 && pixel.x == m_lastX && pixel.y == m_lastY) return;
+        m_pixels[m_kept++] = pixel;
+        m_lastX = pixel.x;
+        m_lastY = pixel.y;
+    }
+
+private:
+    std::vector<VL_DCI_Point>& m_pixels;
+    std::size_t m_kept = 0;
+    std::int32_t m_lastX = 0;
+    std::int32_t m_lastY = 0;
+};
+
+}  // namespace
+
+/// The figure of `fill_contours` from the rounded points.
 void PixelPen::fill_rounded_contours(const VL_Rendition& rendition,
                                      std::span<const std::uint32_t> counts) {
     constexpr std::size_t least_corners = 3;
-    m_pixels.clear();
-    std::size_t first = 0;
-    for (const std::uint32_t count : counts) {
-        if (count > m_rounded.size() - first) break;
-        for (std::size_t at = first; at < first + count; ++at) keep_pixel(m_rounded[at]);
-        if (count > 0) keep_pixel(m_rounded[first]);
-        if (first > 0 && count > 0) keep_pixel(m_rounded.front());
-        first += count;
+    // Each contour adds its first pixel again, and the way back to the first contour.
+    m_pixels.resize(m_rounded.size() + 2 * counts.size());
+    {
+        PixelRun run(m_pixels);
+        std::size_t first = 0;
+        for (const std::uint32_t count : counts) {
+            if (count > m_rounded.size() - first) break;
+            for (std::size_t at = first; at < first + count; ++at) run.keep(m_rounded[at]);
+            if (count > 0) run.keep(m_rounded[first]);
+            if (first > 0 && count > 0) run.keep(m_rounded.front());
+            first += count;
+        }
     }
     if (m_pixels.size() < least_corners) return;
     renderer->call(draw_2di_polygon, &rendition, int(m_pixels.size()), m_pixels.data(), nullptr);
@@ -162,9 +192,12 @@ void PixelPen::stroke_rounded_contours(const VL_Rendition& rendition,
     std::size_t first = 0;
     for (const std::uint32_t count : counts) {
         if (count > m_rounded.size() - first) break;
-        m_pixels.clear();
-        for (std::size_t at = first; at < first + count; ++at) keep_pixel(m_rounded[at]);
-        if (count > 0) keep_pixel(m_rounded[first]);
+        m_pixels.resize(count + 1);
+        {
+            PixelRun run(m_pixels);
+            for (std::size_t at = first; at < first + count; ++at) run.keep(m_rounded[at]);
+            if (count > 0) run.keep(m_rounded[first]);
+        }
         draw_pixels(rendition);
         first += count;
     }
@@ -218,11 +251,6 @@ void PixelPen::round_each(std::span<const Place> places) {
         pixel.y = nearest(places[at].y);
         pixel.z = 0;
     }
-}
-
-void PixelPen::keep_pixel(const VL_DCI_Point& pixel) {
-    if (!m_pixels.empty() && m_pixels.back().x == pixel.x && m_pixels.back().y == pixel.y) return;
-    m_pixels.push_back(pixel);
 }
 
 void PixelPen::stroke_near(const VL_Rendition& rendition, std::span<const Place> places) {

@@ -56,7 +56,6 @@ private:
 
     void round_off(std::span<const Place> places);
     void round_each(std::span<const Place> places);
-    void keep_pixel(const VL_DCI_Point& pixel);
     void fill_rounded_contours(const VL_Rendition& rendition,
                                std::span<const std::uint32_t> counts);
     void stroke_rounded_contours(const VL_Rendition& rendition,
