@@ -65,15 +65,25 @@ bool isStraight(const KxDbHatchPolyLoop& polyline, int segments) {
 
 /// Adds the vertices at the elevation in the world's plan, as adding each would, in one pass.
 void addPlanVertices(const KxGePoint2dArray& vertices, double elevation, KxDbExtents& extents) {
-    KxGePoint3d low = extents.minPoint();
-    KxGePoint3d high = extents.maxPoint();
+    // In plain numbers, which stay in registers through the loop.
+    double lowX = extents.minPoint().x;
+    double lowY = extents.minPoint().y;
+    double highX = extents.maxPoint().x;
+    double highY = extents.maxPoint().y;
     for (const KxGePoint2d& vertex : vertices) {
-        low.set(std::min(low.x, vertex.x), std::min(low.y, vertex.y), std::min(low.z, elevation));
-        high.set(std::max(high.x, vertex.x), std::max(high.y, vertex.y),
-                 std::max(high.z, elevation));
+        lowX = std::min(lowX, vertex.x);
+        lowY = std::min(lowY, vertex.y);
+        highX = std::max(highX, vertex.x);
+        highY = std::max(highY, vertex.y);
+    }
+    double lowZ = extents.minPoint().z;
+    double highZ = extents.maxPoint().z;
+    if (!vertices.isEmpty()) {
+        lowZ = std::min(lowZ, elevation);
+        highZ = std::max(highZ, elevation);
     }
     // A box that is no box, from points that are not numbers, is grown as before, point by point.
-    if (extents.set(low, high) == Ozra::eOk) return;
+    if (extents.set({lowX, lowY, lowZ}, {highX, highY, highZ}) == Ozra::eOk) return;
     for (const KxGePoint2d& vertex : vertices) {
         extents.addPoint({vertex.x, vertex.y, elevation});
     }
