@@ -526,31 +526,67 @@ int DwgRasterImageConverter::drawStrip(const PixelCorners& pixels, const Rect2& 
                 .rows = rows,
                 .isYUp = dev->map.orientation == MAP_Y_UP};
     place.firstRow = place.isYUp ? roundPixel(area.y1) - top : roundPixel(area.y0) + top;
-    const KxGiRequestScanLines request = requestFor(pixels, place);
-    const KxDbRasterImage& raster = image();
-    KxGiSentScanLines* sent = raster.getScanLines(request);
-    if (sent && sent->buffer && !sent->failed && !sent->userBreak) {
-        // A surface takes its rows from the bottom up.
-        const std::vector<uint8_t> flipped =
-            place.isYUp ? std::vector<uint8_t>() : bottomRowFirst(*sent, rows);
-        DevImage strip{};
-        strip.x0 = place.left;
-        strip.y0 = place.firstRow;
-        strip.x1 = strip.x0 + place.width;
-        strip.y1 = place.isYUp ? strip.y0 - rows : strip.y0 + rows;
-        strip.bitCount = kBytesPerPixel * CHAR_BIT;
-        strip.rowBytes = sent->rowLength;
-        strip.bits = place.isYUp ? sent->buffer : flipped.data();
-        strip.mode = raster.isSetDisplayOpt(KxDbRasterImage::kImageTransparent) ? 1 : 0;
-        // The image gives alpha 0 to what its clip cuts off and to its transparent pixels.
-        strip.isMasked = 1;
-        strip.owner = ownerToFile();
-        dev->ops.drawImage(dev, &strip);
-    }
-    // A loaded image that fails to give its pixels could not read them from its file; one that
-    // is not loaded was not found, which its listing tells.
-    if (sent && sent->failed && !m_loadedFile.empty()) m_isStripUnread = true;
-    if (sent) raster.freeScanLines(sent);
+    drawPiece(pixels, place);
     if (renderGlobals().abortHandler) return askAbortHandler(dev);
     return DWG_OK;
+}
+
+void DwgRasterImageConverter::drawPiece(const PixelCorners& pixels, const Strip& place) {
+    const KxDbRasterImage& raster = image();
+    KxGiSentScanLines* sent = raster.getScanLines(requestFor(pixels, place));
+    if (!sent) return;
+    if (sent->buffer && !sent->failed && !sent->userBreak) drawPixels(place, *sent);
+    // A loaded image that fails to give its pixels could not read them from its file; one that
+    // is not loaded was not found, which its listing tells.
+    const bool isUnread = sent->failed && !m_loadedFile.empty();
+    raster.freeScanLines(sent);
+    if (!isUnread) return;
+    const std::optional<std::pair<Strip, Strip>> halves = halvesOf(place);
+    if (!halves) {
+        m_isStripUnread = true;
+        return;
+    }
+    drawPiece(pixels, halves->first);
+    drawPiece(pixels, halves->second);
+}
+
+void DwgRasterImageConverter::drawPixels(const Strip& place, const KxGiSentScanLines& sent) {
+    DevRecord* dev = m_view->dev;
+    const KxDbRasterImage& raster = image();
+    // A surface takes its rows from the bottom up.
+    const std::vector<uint8_t> flipped =
+        place.isYUp ? std::vector<uint8_t>() : bottomRowFirst(sent, place.rows);
+    DevImage strip{};
+    strip.x0 = place.left;
+    strip.y0 = place.firstRow;
+    strip.x1 = strip.x0 + place.width;
+    strip.y1 = place.isYUp ? strip.y0 - place.rows : strip.y0 + place.rows;
+    strip.bitCount = kBytesPerPixel * CHAR_BIT;
+    strip.rowBytes = sent.rowLength;
+    strip.bits = place.isYUp ? sent.buffer : flipped.data();
+    strip.mode = raster.isSetDisplayOpt(KxDbRasterImage::kImageTransparent) ? 1 : 0;
+    // The image gives alpha 0 to what its clip cuts off and to its transparent pixels.
+    strip.isMasked = 1;
+    strip.owner = ownerToFile();
+    dev->ops.drawImage(dev, &strip);
+}
+
+std::optional<std::pair<DwgRasterImageConverter::Strip, DwgRasterImageConverter::Strip>>
+DwgRasterImageConverter::halvesOf(const Strip& place) {
+    constexpr int32_t kSmallestSplit = 2 * kSmallestUnreadPiece;
+    Strip first = place;
+    Strip second = place;
+    if (place.width >= place.rows && place.width >= kSmallestSplit) {
+        first.width = place.width / 2;
+        second.left = place.left + first.width;
+        second.width = place.width - first.width;
+        return std::pair{first, second};
+    }
+    if (place.rows >= kSmallestSplit) {
+        first.rows = place.rows / 2;
+        second.firstRow = place.isYUp ? place.firstRow - first.rows : place.firstRow + first.rows;
+        second.rows = place.rows - first.rows;
+        return std::pair{first, second};
+    }
+    return std::nullopt;
 }

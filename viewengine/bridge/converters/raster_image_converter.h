@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "database/include/scan_lines.h"
 #include "viewengine/bridge/converters/converter.h"
@@ -42,6 +43,9 @@ public:
     static constexpr const char* kEntityClass = "KxDbRasterImage";
     /// The bytes of one strip's pixels, at most: a strip is at least one row.
     static constexpr int64_t kStripBytes = int64_t{1} << 20;
+    /// A piece of a strip that meets pixels lost from the file is asked for again in halves down
+    /// to this many device pixels on a side, so that the pixels that were read are shown.
+    static constexpr int32_t kSmallestUnreadPiece = 32;
 
     /// The entity is taken over: the converter closes it when it is destroyed.
     DwgRasterImageConverter(ViewRecord* view, KxDbEntity* entity);
@@ -113,6 +117,12 @@ private:
     /// Has a display list file the image without pixels, when no strip filed it.
     void fileWithoutPixels();
     int drawStrip(const PixelCorners& pixels, const Rect2& area, int32_t top, int32_t rows);
+    /// Asks for one piece of a strip and draws what it gives; a piece that could not be read is
+    /// asked for again in halves.
+    void drawPiece(const PixelCorners& pixels, const Strip& place);
+    void drawPixels(const Strip& place, const KxGiSentScanLines& sent);
+    /// The two halves of a piece across its longer side; none when it is as small as is asked for.
+    static std::optional<std::pair<Strip, Strip>> halvesOf(const Strip& place);
     KxGiRequestScanLines requestFor(const PixelCorners& pixels, const Strip& strip) const;
 
     bool m_drawn = false;

@@ -55,12 +55,13 @@ public:
     KxGiSentScanLines* getScanLines(const KxGiRequestScanLines& request) const override {
         requests.push_back(request);
         auto* sent = new KxGiSentScanLines;
-        if (firstUnreadRequest >= 0 && int(requests.size()) > firstUnreadRequest) {
+        const int32_t width = request.x1 - request.x0 + 1;
+        const int32_t height = request.y1 - request.y0 + 1;
+        const bool isLate = firstUnreadRequest >= 0 && int(requests.size()) > firstUnreadRequest;
+        if (isLate || (isRightHalfUnread && meetsRightHalf(request, width, height))) {
             sent->failed = 1;
             return sent;
         }
-        const int32_t width = request.x1 - request.x0 + 1;
-        const int32_t height = request.y1 - request.y0 + 1;
         sent->rowLength = width * 4;
         sent->buffer = new uint8_t[static_cast<size_t>(sent->rowLength) * height];
         const KxGeMatrix2d toImage = pixelToBufferOf(request).inverse();
@@ -90,8 +91,22 @@ public:
         return 1;
     }
 
+    /// Whether a buffer pixel's centre falls on the right half of the image.
+    bool meetsRightHalf(const KxGiRequestScanLines& request, int32_t width, int32_t height) const {
+        const KxGeMatrix2d toImage = pixelToBufferOf(request).inverse();
+        const double middle = imageSize().x / 2 - 0.5;
+        for (const KxGePoint2d& corner :
+             {KxGePoint2d(0, 0), KxGePoint2d(width - 1, 0), KxGePoint2d(0, height - 1),
+              KxGePoint2d(width - 1, height - 1)}) {
+            if ((toImage * corner).x >= middle) return true;
+        }
+        return false;
+    }
+
     mutable std::vector<KxGiRequestScanLines> requests;
     mutable int freed = 0;
+    /// The right half's pixels cannot be read, as the lost strips of a file turned a quarter.
+    bool isRightHalfUnread = false;
     bool isLeftHalfMasked = false;
     bool isTopLeftMasked = false;
     /// From this request on, the pixels cannot be read, as from a file cut short; -1: never.
@@ -503,6 +518,24 @@ TEST_F(RasterImages, AnImageWhosePixelsCouldNotAllBeReadFailsTheDrawAndNamesItsF
     draw(dwg.get());
     EXPECT_STREQ(viewDwg13UnreadImage(), "");
     EXPECT_EQ(at(50, 50), kBottomLeft);
+}
+
+TEST_F(RasterImages, AnImageWhoseRightHalfCouldNotBeReadShowsItsLeftHalf) {
+    test::writeTiff(folder.file("site.tif"), {{40, 20}});
+    const test::Drawing dwg = load();
+    QuarteredImage* image =
+        addImage(dwg, {10, 10, 0}, {40, 0, 0}, {0, 20, 0}, R"(C:\Scans\SITE.tif)");
+    image->isRightHalfUnread = true;
+    draw(dwg.get(), {0, 0, 1}, DWG_ERR_READ);
+    EXPECT_EQ(std::string(viewDwg13UnreadImage()), folder.file("site.tif"));
+    // Every strip runs across both halves; what was read is shown all the same.
+    const struct {
+        double x, y;
+        canvas::Color colour;
+    } samples[] = {{12, 28, kTopLeft},      {12, 12, kBottomLeft},    {24, 20.5, kTopLeft},
+                   {24, 19.5, kBottomLeft}, {48, 28, canvas::kBlack}, {48, 12, canvas::kBlack}};
+    for (const auto& [x, y, colour] : samples) EXPECT_EQ(at(x, y), colour) << x << ", " << y;
+    EXPECT_EQ(image->freed, int(image->requests.size()));
 }
 
 TEST(RasterImageConverter, RoundsPixelsToTheNearestWithHalvesDown) {
