@@ -8,6 +8,7 @@
 #include "viewengine/bridge/entities/eed_transfer.h"
 #include "viewengine/bridge/entity_ids.h"
 #include "viewengine/bridge/tables/table_indexes.h"
+#include "viewengine/model/vector_operators.h"
 
 using namespace tarvos;
 
@@ -96,6 +97,19 @@ void DwgEntConverter::operator delete(void* memory, std::size_t size) noexcept {
 DwgEntConverter::DwgEntConverter(ViewRecord* view, KxDbEntity* entity, int type)
     : m_entity(entity), m_view(view) {
     dwgEntDefault(&m_record, type);
+}
+
+void DwgEntConverter::restart(ViewRecord* view, KxDbEntity* entity) {
+    dwgEntFree(&m_record);
+    DwgEntHeader& header = m_record.header;
+    const int type = header.type;
+    header = {};
+    header.extrusion = kZAxis;
+    dwgEntSetup(&m_record, type, 0, DWG_COLOUR_BYLAYER, DWG_LTYPE_BYLAYER);
+    m_entity = entity;
+    m_view = view;
+    m_linetypeScale = 1;
+    m_engineKind = -1;
 }
 
 DwgEntConverter::~DwgEntConverter() {

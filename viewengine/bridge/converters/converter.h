@@ -41,6 +41,11 @@ protected:
     /// The record starts as a default one of the type. The entity is borrowed, and may be null.
     DwgEntConverter(ViewRecord* view, KxDbEntity* entity, int type);
 
+    /// Turns the converter to another entity, with the header of its record as a new one's. The
+    /// rest of the record is left as it is, so only a converter that writes nothing there may
+    /// take another entity.
+    void restart(ViewRecord* view, KxDbEntity* entity);
+
     /// The dispatch has made sure of the class.
     template <class Entity>
     const Entity& source() const {

@@ -41,6 +41,15 @@ bool readFace(const KxDbFaceRecord& record, DwgVertex& face) {
 
 DwgLineConverter::DwgLineConverter(ViewRecord* view, KxDbEntity* entity)
     : DwgVertexListConverter(view, entity, Kind::Thin) {
+    convert();
+}
+
+void DwgLineConverter::convertAnother(ViewRecord* view, KxDbEntity* entity) {
+    restart(view, entity, Kind::Thin);
+    convert();
+}
+
+void DwgLineConverter::convert() {
     const auto& line = source<KxDbLine>();
     copyExtrusion(line);
     setCommonProperties();

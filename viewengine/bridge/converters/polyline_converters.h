@@ -7,6 +7,12 @@
 class DwgLineConverter final : public DwgVertexListConverter {
 public:
     DwgLineConverter(ViewRecord* view, KxDbEntity* entity);
+
+    /// Takes another line, and converts it as a new converter would.
+    void convertAnother(ViewRecord* view, KxDbEntity* entity);
+
+private:
+    void convert();
 };
 
 /// A list whose record is the POLYLINE of its entity.

@@ -34,7 +34,22 @@ DwgVertexListConverter::DwgVertexListConverter(ViewRecord* view, KxDbEntity* ent
                                                int type)
     : DwgEntConverter(view, entity, type), m_kind(kind) {
     if (!t_keptVerticesFreed) m_vertices.swap(t_keptVertices.vertices);
-    if (!view) return;
+    takeLinetypeScale(entity);
+}
+
+void DwgVertexListConverter::restart(ViewRecord* view, KxDbEntity* entity, Kind kind) {
+    DwgEntConverter::restart(view, entity);
+    m_kind = kind;
+    m_polyline = {};
+    m_vertices.clear();
+    m_controlVertices.clear();
+    m_faces.clear();
+    m_linetypeGeneration = false;
+    takeLinetypeScale(entity);
+}
+
+void DwgVertexListConverter::takeLinetypeScale(const KxDbEntity* entity) {
+    if (!m_view) return;
     const double ownScale = entity ? entity->linetypeScale() : 1;
     m_linetypeScale = ownScale * drawing().header.get(place::kLtScale);
 }

@@ -48,6 +48,9 @@ public:
     const DwgVertex* meshVertex(int row, int column) const;
 
 protected:
+    /// Turns the converter to another entity with empty lists, as a new one of the kind.
+    void restart(ViewRecord* view, KxDbEntity* entity, Kind kind);
+
     Kind m_kind;
     DwgPolyline m_polyline{};
     std::vector<DwgVertex> m_vertices;
@@ -57,6 +60,7 @@ private:
     bool isSmoothed() const { return m_polyline.flags & DWG_PLINE_SPLINE_FIT; }
     int meshColumns() const { return isSmoothed() ? m_polyline.nDensity : m_polyline.nCount; }
     tarvos::DashPattern pattern() const;
+    void takeLinetypeScale(const KxDbEntity* entity);
 
     void drawThin() const;
     bool drawUnderOnePattern() const;

@@ -20,12 +20,14 @@
 #include "database/include/polyline.h"
 #include "database/include/proxy.h"
 #include "database/include/ray.h"
+#include "database/include/reg_app_table.h"
 #include "database/include/resbuf.h"
 #include "database/include/spline.h"
 #include "database/include/xline.h"
 #include "platform/canvas/image_surface.h"
 #include "viewengine/bridge/converters/capture/world_draw.h"
 #include "viewengine/bridge/converters/line_2d.h"
+#include "viewengine/bridge/converters/polyline_converters.h"
 #include "viewengine/bridge/converters/tolerance_converter.h"
 #include "viewengine/bridge/database_access.h"
 #include "viewengine/bridge/entities/reading/class_readers.h"
@@ -261,6 +263,71 @@ TEST_F(Converters, ADeletedConverterLeavesItsMemoryToTheNextOfItsSizeAndToNoOthe
             EXPECT_EQ(nested.back()->record().header.layer, 0);
         }
         EXPECT_EQ(places.size(), size_t{kNested});
+        return DWG_OK;
+    });
+}
+
+TEST_F(Converters, EachLineOfAPictureDrawsAsItDoesAlone) {
+    // One converter takes the picture's lines in turn: none may keep what the one before set.
+    const std::vector<std::string> lines = {
+        "0=LINE 8=RED 6=DASHED 48=2 10=0 20=0 11=30 21=0",
+        "0=LINE 8=0 10=0 20=5 11=30 21=5",
+        "0=LINE 8=0 62=3 39=3 210=1 220=0 230=0 10=5 20=10 30=0 11=5 21=30 31=0",
+        "0=LINE 8=0 10=10 20=10 11=10 21=30",
+        "0=LINE 8=0 62=2 39=2 210=0.6 220=0 230=0.8 10=20 20=10 30=0 11=30 21=20 31=4",
+        "0=LINE 8=ICE 10=0 20=40 11=30 21=40",
+        "0=LINE 8=0 62=0 6=BYBLOCK 10=0 20=50 11=30 21=50",
+        "0=LINE 8=RED 6=STUCK 10=0 20=60 11=30 21=60",
+        "0=LINE 8=0 10=0 20=70 11=30 21=70"};
+    std::string all;
+    std::vector<Stroke> alone;
+    for (const std::string& line : lines) {
+        all += line + " ";
+        const std::vector<Stroke> strokes = strokesOf(line);
+        alone.insert(alone.end(), strokes.begin(), strokes.end());
+    }
+    const std::vector<Stroke> together = strokesOf(all);
+    ASSERT_EQ(together.size(), alone.size());
+    for (std::size_t i = 0; i < alone.size(); ++i) {
+        SCOPED_TRACE(i);
+        expectAt(together[i].from, alone[i].from.x, alone[i].from.y);
+        expectAt(together[i].to, alone[i].to.x, alone[i].to.y);
+        EXPECT_EQ(together[i].colour, alone[i].colour);
+    }
+}
+
+TEST_F(Converters, ALineConverterThatTakesAnotherLineHasTheRecordOfANewOne) {
+    const test::Drawing dwg = load(
+        "0=LINE 8=RED 6=DASHED 62=3 48=2 39=3 210=1 220=0 230=0 10=5 20=10 30=0 11=5 21=30 31=0 "
+        "0=LINE 8=0 10=0 20=0 11=10 21=0");
+    const KxDbObjectId firstId = tarvos::objectIdOf(*dwg, dwgEntFirst(dwg.get(), 0));
+    const KxDbObjectId secondId = tarvos::objectIdOf(*dwg, dwgEntNext(dwg.get()));
+    addLate<KxDbRegAppTable, KxDbRegAppTableRecord>(dwg->database->regAppTableId(), "PE_URL");
+    {
+        const KxDbOpened<KxDbEntity> first(firstId, KxDb::kForWrite);
+        KxDbResBufBuilder items;
+        items.append(KxDb::kDxfXDataApplication).setText("PE_URL");
+        items.append(KxDb::kDxfXDataText).setText("kept");
+        ASSERT_EQ(first->setXData(items.head()), Ozra::eOk);
+    }
+    draw(dwg.get(), newDevice(), [&](ViewRecord* view) {
+        const KxDbOpened<KxDbEntity> first(firstId, KxDb::kForRead);
+        const KxDbOpened<KxDbEntity> second(secondId, KxDb::kForRead);
+        DwgLineConverter taking(view, first.get());
+        EXPECT_NE(taking.record().header.eed, nullptr);
+        taking.convertAnother(view, second.get());
+        const DwgLineConverter fresh(view, second.get());
+        const DwgEntHeader& taken = taking.record().header;
+        const DwgEntHeader& made = fresh.record().header;
+        EXPECT_EQ(taken.type, made.type);
+        EXPECT_EQ(taken.layer, made.layer);
+        EXPECT_EQ(taken.colour, made.colour);
+        EXPECT_EQ(taken.linetype, made.linetype);
+        EXPECT_EQ(taken.thickness, made.thickness);
+        EXPECT_EQ(taken.extrusion, made.extrusion);
+        EXPECT_EQ(taken.eed, nullptr);
+        EXPECT_EQ(taken.eedSize, 0);
+        EXPECT_EQ(taking.totalLength(), fresh.totalLength());
         return DWG_OK;
     });
 }

@@ -6,11 +6,13 @@
 #include <chrono>
 
 #include "database/include/block_reference.h"
+#include "database/include/line.h"
 #include "database/include/minsert_block.h"
 #include "database/include/viewport.h"
 #include "viewengine/bridge/bridge_data.h"
 #include "viewengine/bridge/bridge_state.h"
 #include "viewengine/bridge/converters/converter.h"
+#include "viewengine/bridge/converters/polyline_converters.h"
 #include "viewengine/bridge/converters/raster_image_converter.h"
 #include "viewengine/bridge/database_access.h"
 #include "viewengine/bridge/entity_ids.h"
@@ -147,6 +149,68 @@ private:
     DwgRasterImageConverter* m_converter;
 };
 
+/// A picture has most of its entities converted by one converter of their class, which it makes
+/// for the first of them and gives each in turn: a LINE then costs no converter of its own.
+class PictureConverters {
+public:
+    /// Null while the line converter is drawing one already, or when memory fails.
+    DwgLineConverter* lineConverter(ViewRecord& view, KxDbEntity* line) {
+        if (m_isLineConverterOut) return nullptr;
+        if (m_lineConverter) {
+            m_lineConverter->convertAnother(&view, line);
+        } else {
+            m_lineConverter = unlessOutOfMemory(
+                nullptr, [&] { return std::make_unique<DwgLineConverter>(&view, line); });
+            if (!m_lineConverter) return nullptr;
+        }
+        m_isLineConverterOut = true;
+        return m_lineConverter.get();
+    }
+
+    void giveBack(const DwgEntConverter* converter) {
+        if (converter == m_lineConverter.get()) m_isLineConverterOut = false;
+    }
+
+private:
+    std::unique_ptr<DwgLineConverter> m_lineConverter;
+    bool m_isLineConverterOut = false;
+};
+
+/// Those of the picture that is being drawn; null outside a picture's walk.
+constinit thread_local PictureConverters* t_pictureConverters = nullptr;
+
+/// The converter of one entity: one of the picture's, else one made for it alone. Null when
+/// memory fails.
+class EntityConverter {
+public:
+    EntityConverter(ViewRecord& view, KxDbEntity* entity) : m_picture(t_pictureConverters) {
+        if (m_picture && entity->isA() == KxDbLine::desc()) {
+            m_converter = m_picture->lineConverter(view, entity);
+        }
+        if (m_converter) return;
+        m_owned.reset(dwg13EntConverterNew(&view, entity));
+        m_converter = m_owned.get();
+    }
+    ~EntityConverter() {
+        if (m_picture && !m_owned) m_picture->giveBack(m_converter);
+    }
+    EntityConverter(const EntityConverter&) = delete;
+    EntityConverter& operator=(const EntityConverter&) = delete;
+
+    DwgEntConverter* get() const { return m_converter; }
+    /// A raster image's converter is counted by its own references, and deleted by its last.
+    DwgRasterImageConverter* releaseRasterImage() {
+        DwgRasterImageConverter* raster = m_owned ? m_owned->asRasterImage() : nullptr;
+        if (raster) m_owned.release();
+        return raster;
+    }
+
+private:
+    PictureConverters* m_picture;
+    std::unique_ptr<DwgEntConverter> m_owned;
+    DwgEntConverter* m_converter = nullptr;
+};
+
 int drawEntity(ViewRecord& view, KxDbObjectId id, bool paperSpace) {
     if (const int answer = pollBridgeAbortHandler(view.dev)) return answer;
     KxDbOpened<KxDbEntity> entity(id, KxDb::kForRead);
@@ -161,11 +225,11 @@ int drawEntity(ViewRecord& view, KxDbObjectId id, bool paperSpace) {
     const ScopedValue solidMode(view.solidControl.thirdMode);
     if (kind == EntityKind::Hatch && view.control.fill) view.solidControl.thirdMode = 1;
 
-    DwgEntConverter* made = dwg13EntConverterNew(&view, entity.get());
+    EntityConverter converter(view, entity.get());
+    DwgEntConverter* made = converter.get();
     if (!made) return DWG_OK;
     // A raster image's converter closes its entity, and may outlive this draw in a display list.
-    DwgRasterImageConverter* raster = made->asRasterImage();
-    const std::unique_ptr<DwgEntConverter> owned(raster ? nullptr : made);
+    DwgRasterImageConverter* raster = converter.releaseRasterImage();
     if (raster) entity.release();
     const CountedRasterConverter counted(raster);
     if (isFilteredOut(dwg, kind, made->record().header.layer, paperSpace)) return DWG_OK;
@@ -187,6 +251,8 @@ int drawLayoutEntity(ViewRecord& view, KxDbObjectId id, bool paperSpace) {
 }
 
 int drawLayout(ViewRecord* view) {
+    PictureConverters converters;
+    const ScopedValue pictureConverters(t_pictureConverters, &converters);
     DwgRecord* dwg = drawingOf(*view);
     if (dwg->bridgeData) dwg->bridgeData->sheetFrozenLayers.reset();
     bridgeState().abortAnswer = DWG_OK;
