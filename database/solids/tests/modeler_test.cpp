@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "database/core/filers/bit_stream_filer.h"
 #include "database/entities/tests/entity_fixture.h"
 #include "database/include/dictionary.h"
@@ -275,6 +277,44 @@ TEST_F(Modeler, ASolidKeepsTheTextThatTheKernelRefuses) {
         const DxfGroups written = groupsOf(read);
         EXPECT_FALSE(std::ranges::search(written, refused).empty());
     });
+}
+
+// A drawing file keeps as filed a solid whose display cache cannot be read past, or leads the
+// read beyond the record's data: the record is then read as a proxy, which keeps its links.
+TEST_F(Modeler, ASolidWhoseCacheCannotBeReadPastIsKeptAsFiled) {
+    useModule("absent.so");
+    auto* filed = new KxDb3dSolid;
+    ASSERT_EQ(readEntity(*filed, solidGroups()), eOk);
+    const KxDbObjectId id = append(filed);
+    static constexpr uint8_t kNoWireKind = 9;
+    const struct {
+        const char* damage;
+        std::function<void(KxDbBitStreamFiler&)> write;
+    } cases[] = {
+        {"a wire of no kind",
+         [](KxDbBitStreamFiler& filer) {
+             filer.write(true, false, int32_t{0}, true, int32_t{1});
+             filer.write(kNoWireKind, int32_t{1}, uint16_t{7}, int32_t{-1}, uint16_t{0}, false);
+         }},
+        {"a cache that the data ends in", [](KxDbBitStreamFiler& filer) { filer.write(true); }},
+    };
+    for (const auto& [damage, write] : cases) {
+        SCOPED_TRACE(damage);
+        KxDbBitStreamFiler filer(&db);
+        filer.collectReferences();
+        filer.setSeparateReferences(true);
+        ASSERT_EQ(KxDbOpened<KxDb3dSolid>(id, KxDb::kForRead)->dwgOutFields(&filer), eOk);
+        // Without a modeler the data ends in the one bit that says no cache follows.
+        filer.stream().seekBit(filer.stream().bitPosition() - 1);
+        write(filer);
+        const int64_t dataEnd = filer.stream().bitPosition();
+        ASSERT_EQ(filer.writeReferences(), eOk);
+
+        filer.seek(0, KxDb::kSeekStart);
+        ASSERT_EQ(filer.setReferenceArea(dataEnd), eOk);
+        KxDb3dSolid read;
+        EXPECT_EQ(read.dwgInFields(&filer), eUnreadableObject);
+    }
 }
 
 // A drawing may keep a copy of the body beside the entity's own, with the checksum of the own
