@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,15 +47,13 @@ class SolidFiling : public FileTest {
 protected:
     void SetUp() override { ASSERT_TRUE(kxdbIsModelerAvailable()); }
 
-    // The drawings go before the module does, so that no body is left to the kernel.
-    void TearDown() override {
-        db.reset();
-        useModule("");
-    }
-
-    static void useModule(const char* name) {
+    // The module is never unloaded here: the kernel, which stays, would keep addresses in it.
+    // A read without it runs in a process of its own.
+    static void withoutTheModule(const std::function<void()>& run) {
         kxdbModelerShutdown(true);
-        kxdbSetModelerFileName(name);
+        kxdbSetModelerFileName("absent.so");
+        run();
+        std::_Exit(testing::Test::HasFailure() ? 1 : 0);
     }
 
     /// A line, the refused solids, an external reference, a line, a drawn sphere and a line: the
@@ -144,19 +144,20 @@ TEST_F(SolidFiling, ADrawingWrittenWithTheModelerReadsWholeWithoutItAndWithIt) {
     EXPECT_TRUE(sphereHasBody());
     db.reset();
 
-    useModule("absent.so");
-    read(path);
-    EXPECT_EQ(modelSpaceKinds(), expected);
-    EXPECT_TRUE(hasXref());
-    EXPECT_FALSE(sphereHasBody());
     // Saved without the modeler, the sphere keeps its text for the next reader that has one.
     const std::string again = pathOf("again.dwg");
-    ASSERT_EQ(db->saveAs(again.c_str()), eOk);
-    db.reset();
+    EXPECT_EXIT(withoutTheModule([&] {
+                    read(path);
+                    EXPECT_EQ(modelSpaceKinds(), expected);
+                    EXPECT_TRUE(hasXref());
+                    EXPECT_FALSE(sphereHasBody());
+                    EXPECT_EQ(db->saveAs(again.c_str()), eOk);
+                }),
+                testing::ExitedWithCode(0), "");
 
-    useModule("");
     read(again);
     EXPECT_EQ(modelSpaceKinds(), expected);
+    EXPECT_TRUE(hasXref());
     EXPECT_TRUE(sphereHasBody());
 }
 
@@ -176,7 +177,6 @@ protected:
         KxModeler::deleteCache(m_cache);
         KxModeler::deleteMap(m_map);
         KxModeler::deleteEntity(m_body);
-        SolidFiling::TearDown();
     }
 
     kxil::BODY* m_body = nullptr;

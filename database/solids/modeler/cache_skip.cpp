@@ -57,9 +57,7 @@ bool skipSilhouette(KxDbDwgFiler* filer) {
 /// The kept edges are a block of bodies, which is walked without the kernel only in its text
 /// form.
 bool skipKeptEdges(KxDbDwgFiler* filer) {
-    KxDbInlinePtrArray edges;
-    return kxdbModelerRestoreBodies(0, nullptr, filer, edges) == Ozra::eOk &&
-           edges.usedLength() == 0;
+    return kxdbModelerSkipBodies(filer) == Ozra::eOk;
 }
 
 bool skipPresentCache(KxDbDwgFiler* filer) {

@@ -254,6 +254,13 @@ Ozra::ErrorStatus kxdbModelerRestoreBodies(int flags, uint32_t* checksum, KxDbDw
     return restoreBlock(block, filer, bodies);
 }
 
+Ozra::ErrorStatus kxdbModelerSkipBodies(KxDbDwgFiler* filer) {
+    Block block;
+    const Ozra::ErrorStatus status = readBlock(filer, block);
+    if (status != Ozra::eOk) return status;
+    return block.form == Block::kBinary ? Ozra::eGeneralModelingFailure : Ozra::eOk;
+}
+
 Ozra::ErrorStatus kxdbAcisSaveEntityToDwgFiler(KxDbDwgFiler* filer, const KxDbModelerShape& shape) {
     if (shape.text) {
         writeBlockStart(filer, true);

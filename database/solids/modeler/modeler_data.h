@@ -28,6 +28,10 @@ Ozra::ErrorStatus kxdbModelerSaveBodies(int flags, uint32_t* checksum, KxDbDwgFi
 Ozra::ErrorStatus kxdbModelerRestoreBodies(int flags, uint32_t* checksum, KxDbDwgFiler* filer,
                                            KxDbInlinePtrArray& bodies);
 
+/// Reads past a block without the kernel, which only the text form allows: the binary form
+/// fails.
+Ozra::ErrorStatus kxdbModelerSkipBodies(KxDbDwgFiler* filer);
+
 /// A block of one shape at most. A restored body belongs to the caller. A restore answers
 /// eModelerTextRefused when the kernel cannot read the block's text, which the shape then holds.
 Ozra::ErrorStatus kxdbAcisSaveEntityToDwgFiler(KxDbDwgFiler* filer, const KxDbModelerShape& shape);
