@@ -51,7 +51,7 @@ Ozra::ErrorStatus KxDbImpObject::dwgIn(KxDbDwgFiler* filer) {
     filer->controller().clearFlags();
     const Ozra::ErrorStatus status = m_object->dwgInFields(filer);
     if (status != Ozra::eOk) return filer->fail(status);
-    if (!translating) dwgInExtendedData(filer, workingDatabase());
+    if (!translating) dwgInExtendedData(filer, workingDatabase(*filer));
     return filer->filerStatus();
 }
 
@@ -123,7 +123,7 @@ void KxDbImpObject::dwgInOwner(KxDbDwgFiler* filer) {
     if (isEntity()) filer->read(inModelSpace, inPaperSpace);
     if (!inModelSpace && !inPaperSpace) {
         kxdbReadRelativeId(filer, m_ownerId);
-    } else if (const KxDbDatabase* owner = workingDatabase()) {
+    } else if (const KxDbDatabase* owner = workingDatabase(*filer)) {
         const KxDbImpDatabase& spaces = *owner->imp();
         m_ownerId = inModelSpace ? spaces.modelSpaceBlockId() : spaces.paperSpaceBlockId();
     }

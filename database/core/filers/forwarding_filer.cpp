@@ -211,3 +211,7 @@ int64_t KxDbForwardingFiler::bitsLeft() const {
 KxDbFilerController& KxDbForwardingFiler::controller() {
     return m_target->controller();
 }
+
+KxDbDatabase* KxDbForwardingFiler::drawing() const {
+    return m_target->drawing();
+}
