@@ -51,18 +51,31 @@ template bool KxDbImpAnnotation::isOldFormat(const KxDbDxfFiler*);
 
 KxDbObjectId KxDbImpAnnotation::findRecord(KxDbObjectId (KxDbDatabase::*tableId)() const,
                                            const char* name) const {
-    const KxDbDatabase* drawing = workingDatabase();
+    return findRecord(workingDatabase(), tableId, name);
+}
+
+KxDbObjectId KxDbImpAnnotation::firstTextStyle() const {
+    return firstTextStyle(workingDatabase());
+}
+
+KxDbObjectId KxDbImpAnnotation::firstDimStyle() const {
+    return firstDimStyle(workingDatabase());
+}
+
+KxDbObjectId KxDbImpAnnotation::findRecord(const KxDbDatabase* drawing,
+                                           KxDbObjectId (KxDbDatabase::*tableId)() const,
+                                           const char* name) {
     const auto* table = drawing ? kxdbPeek<KxDbSymbolTable>((drawing->*tableId)()) : nullptr;
     KxDbObjectId id;
     return table && table->getAt(name, id) == Ozra::eOk ? id : KxDbObjectId();
 }
 
-KxDbObjectId KxDbImpAnnotation::firstTextStyle() const {
-    return firstRecord(KxDb::kTextStyleIndex, workingDatabase());
+KxDbObjectId KxDbImpAnnotation::firstTextStyle(KxDbDatabase* drawing) {
+    return firstRecord(KxDb::kTextStyleIndex, drawing);
 }
 
-KxDbObjectId KxDbImpAnnotation::firstDimStyle() const {
-    return firstRecord(KxDb::kDimStyleIndex, workingDatabase());
+KxDbObjectId KxDbImpAnnotation::firstDimStyle(KxDbDatabase* drawing) {
+    return firstRecord(KxDb::kDimStyleIndex, drawing);
 }
 
 bool KxDbImpAnnotation::mirrorsText() const {

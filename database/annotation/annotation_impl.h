@@ -32,6 +32,12 @@ protected:
     KxDbObjectId findRecord(KxDbObjectId (KxDbDatabase::*tableId)() const, const char* name) const;
     KxDbObjectId firstTextStyle() const;
     KxDbObjectId firstDimStyle() const;
+    /// The same in a drawing given, such as the one that a filer reads for, which an entity in no
+    /// drawing yet takes.
+    static KxDbObjectId findRecord(const KxDbDatabase* drawing,
+                                   KxDbObjectId (KxDbDatabase::*tableId)() const, const char* name);
+    static KxDbObjectId firstTextStyle(KxDbDatabase* drawing);
+    static KxDbObjectId firstDimStyle(KxDbDatabase* drawing);
     /// MIRRTEXT: whether a mirroring transform mirrors text too.
     bool mirrorsText() const;
 };

@@ -109,6 +109,7 @@ Ozra::ErrorStatus KxDbImpFcf::dwgOutFields(KxDbDwgFiler* filer) const {
 }
 
 Ozra::ErrorStatus KxDbImpFcf::dxfInFields(KxDbDxfFiler* filer) {
+    KxDbDatabase* drawing = workingDatabase(*filer);
     KxDbClassGroups groups(filer, KxDbImpEntity::dxfInFields(filer), kClassName);
     while (groups.next()) {
         switch (groups->code) {
@@ -116,8 +117,8 @@ Ozra::ErrorStatus KxDbImpFcf::dxfInFields(KxDbDxfFiler* filer) {
                 text = groups->text();
                 break;
             case kStyleNameGroup:
-                m_dimStyle = findRecord(&KxDbDatabase::dimStyleTableId, groups->text());
-                if (!m_dimStyle) m_dimStyle = firstDimStyle();
+                m_dimStyle = findRecord(drawing, &KxDbDatabase::dimStyleTableId, groups->text());
+                if (!m_dimStyle) m_dimStyle = firstDimStyle(drawing);
                 break;
             case kLocationGroup:
                 location = groups->point3d();

@@ -151,7 +151,8 @@ Ozra::ErrorStatus KxDbImpLeader::decomposeForSave(KxDbDwgVersion version, KxDbOb
 Ozra::ErrorStatus KxDbImpLeader::dxfInFields(KxDbDxfFiler* filer) {
     DxfPath path;
     KxDbClassGroups groups(filer, KxDbImpEntity::dxfInFields(filer), kClassName);
-    while (groups.next()) dxfInGroup(*groups, path);
+    KxDbDatabase* drawing = workingDatabase(*filer);
+    while (groups.next()) dxfInGroup(*groups, path, drawing);
     if (!groups.isComplete()) return groups.status();
 
     if (path.points.isEmpty() && vertices.isEmpty())
@@ -164,12 +165,12 @@ Ozra::ErrorStatus KxDbImpLeader::dxfInFields(KxDbDxfFiler* filer) {
     return setDimVarsPending(filer);
 }
 
-void KxDbImpLeader::dxfInGroup(const resbuf& group, DxfPath& path) {
+void KxDbImpLeader::dxfInGroup(const resbuf& group, DxfPath& path, KxDbDatabase* drawing) {
     const resbuf::Value& value = group.value;
     switch (group.code) {
         case kStyleNameGroup:
-            m_dimStyle = findRecord(&KxDbDatabase::dimStyleTableId, group.text());
-            if (!m_dimStyle && workingDatabase()) m_dimStyle = workingDatabase()->dimstyle();
+            m_dimStyle = findRecord(drawing, &KxDbDatabase::dimStyleTableId, group.text());
+            if (!m_dimStyle && drawing) m_dimStyle = drawing->dimstyle();
             break;
         case kVertexGroup:
             path.points.append(group.point3d());

@@ -154,7 +154,8 @@ private:
     void dwgOutClonedAlong(KxDbDwgFiler* filer) const;
     void finishDwgIn(const KxDbDwgFiler* filer);
     uint16_t oldArrowKind() const;
-    void dxfInGroup(const resbuf& group, DxfPath& path);
+    /// Style names are looked up in the drawing, the one that the filer reads for.
+    void dxfInGroup(const resbuf& group, DxfPath& path, KxDbDatabase* drawing);
     void takeDxfPath(const DxfPath& path);
 
     std::unique_ptr<KxDbLeaderUpdateReactor> m_updateReactor;

@@ -1,6 +1,7 @@
 #include "database/annotation/mtext/mtext_impl.h"
 #include "database/annotation/ozra_xdata.h"
 #include "database/core/database_impl.h"
+#include "database/core/legacy/drawing_context.h"
 #include "database/core/legacy/style_fonts.h"
 #include "database/core/peek.h"
 #include "database/include/database.h"
@@ -96,8 +97,9 @@ Ozra::ErrorStatus KxDbImpMText::dxfInFields(KxDbDxfFiler* filer) {
 
     std::string text;
     bool knewAllGroups = true;
-    style = firstTextStyle();
-    for (resbuf group; filer->nextGroup(group);) knewAllGroups &= dxfInGroup(group, text);
+    KxDbDatabase* drawing = workingDatabase(*filer);
+    style = firstTextStyle(drawing);
+    for (resbuf group; filer->nextGroup(group);) knewAllGroups &= dxfInGroup(group, text, drawing);
 
     if (isOldFormat(filer) && flowDirection == flowOfStyle()) flowDirection = KxDbMText::kByStyle;
     storeContents(std::move(text));
@@ -107,7 +109,7 @@ Ozra::ErrorStatus KxDbImpMText::dxfInFields(KxDbDxfFiler* filer) {
     return filer->filerStatus();
 }
 
-bool KxDbImpMText::dxfInGroup(const resbuf& group, std::string& text) {
+bool KxDbImpMText::dxfInGroup(const resbuf& group, std::string& text, KxDbDatabase* drawing) {
     const auto unitOr = [&](const KxGeVector3d& axis) {
         return isUsable(group.vector3d()) ? group.vector3d().normal() : axis;
     };
@@ -118,7 +120,7 @@ bool KxDbImpMText::dxfInGroup(const resbuf& group, std::string& text) {
             text += group.text();
             break;
         case KxDb::kDxfTextStyleName:
-            style = usableStyle(group.text());
+            style = usableStyle(group.text(), drawing);
             break;
         case kLocationGroup:
             location = isUsable(group.point3d()) ? group.point3d() : KxGePoint3d::kOrigin;
@@ -155,23 +157,25 @@ bool KxDbImpMText::dxfInGroup(const resbuf& group, std::string& text) {
 }
 
 /// The style of that name if it can draw text, else the current one.
-KxDbObjectId KxDbImpMText::usableStyle(const char* name) const {
-    const KxDbDatabase* drawing = workingDatabase();
+KxDbObjectId KxDbImpMText::usableStyle(const char* name, KxDbDatabase* drawing) {
     if (!drawing) return {};
 
     std::string upper = name;
     upperCaseDwgString(upper);
-    const KxDbObjectId id = findRecord(&KxDbDatabase::textStyleTableId, upper.c_str());
+    const KxDbObjectId id = findRecord(drawing, &KxDbDatabase::textStyleTableId, upper.c_str());
     const auto* record = kxdbPeek<KxDbTextStyleTableRecord>(id);
     if (!validSymbolName(upper.c_str(), false) || !record || record->isShapeFile())
         return currentStyle(*drawing);
-    return !drawing->imp()->isCurrent() || getTextStyle(id) > 0 ? id : currentStyle(*drawing);
+    // Only a drawing that is current somewhere can load the style's fonts.
+    if (!drawing->imp()->legacyContext()) return id;
+    const KxDbDrawingContext served(drawing);
+    return getTextStyle(served.context(), id) > 0 ? id : currentStyle(*drawing);
 }
 
-KxDbObjectId KxDbImpMText::currentStyle(const KxDbDatabase& drawing) const {
+KxDbObjectId KxDbImpMText::currentStyle(KxDbDatabase& drawing) {
     // A drawing that is being read from DXF learns its current style only after its entities.
     const KxDbObjectId current = drawing.textstyle();
-    return current ? current : firstTextStyle();
+    return current ? current : firstTextStyle(&drawing);
 }
 
 Ozra::ErrorStatus KxDbImpMText::dxfOutFields(KxDbDxfFiler* filer) const {

@@ -107,10 +107,12 @@ private:
     int32_t flowOfStyle() const;
     void recordTransform(const KxGeMatrix3d& xform);
     void keepReadable();
-    bool dxfInGroup(const resbuf& group, std::string& text);
-    KxDbObjectId usableStyle(const char* name) const;
+    /// Style names are looked up in the drawing, the one that the filer reads for.
+    bool dxfInGroup(const resbuf& group, std::string& text, KxDbDatabase* drawing);
+    /// The drawing's style of that name if it can draw text, else its current one.
+    static KxDbObjectId usableStyle(const char* name, KxDbDatabase* drawing);
     /// The drawing's current text style, or its first one while it has none.
-    KxDbObjectId currentStyle(const KxDbDatabase& drawing) const;
+    static KxDbObjectId currentStyle(KxDbDatabase& drawing);
 
     std::string m_contents;
     mutable double m_actualHeight = kStale;

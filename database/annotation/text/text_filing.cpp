@@ -53,26 +53,28 @@ Ozra::ErrorStatus KxDbImpText::dxfInFields(KxDbDxfFiler* filer) {
 }
 
 Ozra::ErrorStatus KxDbImpText::dxfInFirstPart(KxDbDxfFiler* filer) {
+    KxDbDatabase* drawing = workingDatabase(*filer);
     KxDbClassGroups groups(filer, KxDbImpEntity::dxfInFields(filer), kClassName);
     while (groups.next()) {
-        if (!dxfInPlacement(*groups) && !dxfInTextGroup(*groups) && !groups.takeExtrusion())
+        if (!dxfInPlacement(*groups) && !dxfInTextGroup(*groups, drawing) &&
+            !groups.takeExtrusion())
             return groups.reject(Ozra::eInvalidResBuf);
     }
     if (!groups.isComplete({kPositionGroup, kHeightGroup, KxDb::kDxfText})) return groups.status();
 
     // The text of a style that the drawing lacks is still worth showing.
-    if (!style || !groups.hasSeen(KxDb::kDxfTextStyleName)) style = firstTextStyle();
+    if (!style || !groups.hasSeen(KxDb::kDxfTextStyleName)) style = firstTextStyle(drawing);
     if (groups.thickness() != 0) extrusion.storeThickness(groups.thickness());
     return Ozra::eOk;
 }
 
-bool KxDbImpText::dxfInTextGroup(const resbuf& group) {
+bool KxDbImpText::dxfInTextGroup(const resbuf& group, KxDbDatabase* drawing) {
     switch (group.code) {
         case KxDb::kDxfText:
             changeText(text, group.text());
             return true;
         case KxDb::kDxfTextStyleName:
-            style = findRecord(&KxDbDatabase::textStyleTableId, group.text());
+            style = findRecord(drawing, &KxDbDatabase::textStyleTableId, group.text());
             return true;
         case kAlignmentGroup:
             planeAlignment = group.point2d();

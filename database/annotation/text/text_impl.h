@@ -55,5 +55,6 @@ private:
     /// The box of the strokes about the position, along the baseline. False when the text leaves
     /// no mark or its style cannot be loaded.
     bool measureStrokes(double slant, double stretch, KxDbTextExtents& box) const;
-    bool dxfInTextGroup(const resbuf& group);
+    /// Style names are looked up in the drawing, the one that the filer reads for.
+    bool dxfInTextGroup(const resbuf& group, KxDbDatabase* drawing);
 };
