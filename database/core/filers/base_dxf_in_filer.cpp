@@ -29,8 +29,6 @@ constexpr struct {
     {"KxDbRasterImageDefReactor", "RasterImageDefReactor"},
 };
 
-bool gProxyHasData = false;
-
 constexpr char kEntityClass[] = "KxDbEntity";
 
 /// The groups that the entity's own class reads or passes over, beside those that the filer
@@ -85,7 +83,7 @@ BaseDxfInFiler::~BaseDxfInFiler() {
 }
 
 void BaseDxfInFiler::expectProxyEnd() {
-    gProxyHasData = true;
+    m_proxyHasData = true;
 }
 
 Ozra::ErrorStatus BaseDxfInFiler::rewindFiler() {
@@ -299,17 +297,20 @@ void BaseDxfInFiler::noteLayer(const std::string& name, const KxDbDatabase* data
 }
 
 bool BaseDxfInFiler::atSubclassData(const char* className) {
+    // The proxy's word holds for this one question.
+    const bool proxyHasData = std::exchange(m_proxyHasData, false);
     if (m_impliesMarkers) return takeImpliedMarker(className);
     if (!isAtBoundary()) return false;
     if (m_item.code == KxDb::kDxfSubclass && isMarkerOf(m_item.text(), className)) {
         m_status = Ozra::eOk;
         return true;
     }
-    return oldProxyMarker(className).empty() ? rejectSubclass(className) : isAtProxyData(className);
+    if (oldProxyMarker(className).empty()) return rejectSubclass(className);
+    return isAtProxyData(className, proxyHasData);
 }
 
 /// A proxy keeps the groups of any class, marker and all.
-bool BaseDxfInFiler::isAtProxyData(const char* className) {
+bool BaseDxfInFiler::isAtProxyData(const char* className, bool proxyHasData) {
     if (m_item.code == KxDb::kDxfSubclass) {
         m_status = Ozra::eOk;
         m_pushedBack = true;
@@ -317,7 +318,7 @@ bool BaseDxfInFiler::isAtProxyData(const char* className) {
     }
     const bool isAtEnd =
         m_item.code == KxDb::kDxfObjectType || m_item.code == KxDb::kDxfXDataApplication;
-    if (!isAtEnd || !std::exchange(gProxyHasData, false)) return rejectSubclass(className);
+    if (!isAtEnd || !proxyHasData) return rejectSubclass(className);
     m_pushedBack = true;
     return false;
 }

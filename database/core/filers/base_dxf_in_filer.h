@@ -87,7 +87,7 @@ public:
 
     /// A proxy that has data already calls this before it asks atSubclassData for its marker; the
     /// end of the object is then no error.
-    static void expectProxyEnd();
+    void expectProxyEnd();
 
     // All of these are fatal.
     Ozra::ErrorStatus writeObjectId(int, const KxDbObjectId&) override;
@@ -118,6 +118,7 @@ protected:
 
     resbuf m_item;  ///< The current item, which owns its text or bytes.
     bool m_pushedBack = false;
+    bool m_proxyHasData = false;
     Ozra::ErrorStatus m_status = Ozra::eOk;
 
 private:
@@ -126,7 +127,7 @@ private:
     bool stopsAtItem();
     bool absorbItem();
     bool isAtBoundary();
-    bool isAtProxyData(const char* className);
+    bool isAtProxyData(const char* className, bool proxyHasData);
     bool rejectSubclass(const char* className);
     bool takeImpliedMarker(const char* className);
     bool endsImpliedEntityGroups();

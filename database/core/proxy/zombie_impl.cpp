@@ -135,7 +135,8 @@ Ozra::ErrorStatus KxDbImpZombie<Base>::dxfInFields(KxDbDxfFiler* filer) {
     }
     if (Base::dxfInFields(filer) != Ozra::eOk) return filer->filerStatus();
 
-    if (data) BaseDxfInFiler::expectProxyEnd();
+    auto* input = dynamic_cast<BaseDxfInFiler*>(filer);
+    if (data && input) input->expectProxyEnd();
     if (!filer->atSubclassData(subclassName())) return filer->filerStatus();
     return data ? data->dxfIn(filer) : dxfInProxyForm(filer);
 }

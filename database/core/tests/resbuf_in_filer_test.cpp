@@ -115,9 +115,22 @@ TEST(ResBufInFiler, AProxyTakesAnyMarker) {
     filer.haltAtClassBoundries(false);
     EXPECT_EQ(codesUpToBoundary(filer), std::vector{100});
 
-    BaseDxfInFiler::expectProxyEnd();
+    // A proxy without data may not end there; one with data may, if it says so first.
+    KxDbResBufInFiler told(chain.get());
+    told.haltAtClassBoundries(true);
+    told.expectProxyEnd();
+    EXPECT_TRUE(told.atSubclassData("KxDbProxyEntity"));
     EXPECT_FALSE(filer.atSubclassData("KxDbProxyEntity"));
-    EXPECT_TRUE(filer.isOk());
+    EXPECT_FALSE(filer.isOk());
+
+    KxDbResBufInFiler withData(chain.get());
+    withData.haltAtClassBoundries(true);
+    EXPECT_TRUE(withData.atSubclassData("KxDbProxyEntity"));
+    withData.haltAtClassBoundries(false);
+    EXPECT_EQ(codesUpToBoundary(withData), std::vector{100});
+    withData.expectProxyEnd();
+    EXPECT_FALSE(withData.atSubclassData("KxDbProxyEntity"));
+    EXPECT_TRUE(withData.isOk());
 }
 
 }  // namespace
