@@ -1,8 +1,6 @@
 #include "database/runtime/handle_translation.h"
 
 #include <optional>
-#include <unordered_map>
-#include <vector>
 
 #include "database/core/object_impl.h"
 #include "database/include/opened.h"
@@ -10,23 +8,16 @@
 
 namespace {
 
-struct Translation {
-    std::unordered_map<KxDbHandle, KxDbHandle> newHandles;
-    std::vector<KxDbObjectId> entities;
-};
-
-std::optional<Translation> gTranslation;
-
-KxDbHandle translated(const KxDbHandle& handle) {
-    KxDbHandle result = handle;
-    if (!handle.isNull()) kxdbXhndLookup(handle, result);
-    return result;
-}
-
-std::optional<KxDbXData> translatedXData(KxDbObjectId id) {
+std::optional<KxDbXData> translatedXData(const KxDbHandleTranslation& translation,
+                                         KxDbObjectId id) {
     const KxDbOpened<> entity(id, KxDb::kForRead);
     if (!entity || !entity->imp()->extendedData()) return std::nullopt;
     KxDbXData copy = *entity->imp()->extendedData();
+    const auto translated = [&](const KxDbHandle& handle) {
+        KxDbHandle result = handle;
+        if (!handle.isNull()) kxdbXhndLookup(translation, handle, result);
+        return result;
+    };
     return copy.translateHandles(translated) ? std::optional(copy) : std::nullopt;
 }
 
@@ -42,31 +33,34 @@ void replaceXData(KxDbObjectId id, const KxDbXData& data) {
 
 }  // namespace
 
-void kxdbXhndOpen() {
-    gTranslation.emplace();
+void kxdbXhndOpen(KxDbHandleTranslation& translation) {
+    translation = {};
+    translation.isOpen = true;
 }
 
-void kxdbXhndClose() {
-    gTranslation.reset();
+void kxdbXhndClose(KxDbHandleTranslation& translation) {
+    translation = {};
 }
 
-int kxdbXhndInsert(const KxDbHandle& oldHandle, const KxDbHandle& newHandle, KxDbObjectId entity) {
-    if (!gTranslation || !gTranslation->newHandles.emplace(oldHandle, newHandle).second) return -1;
-    gTranslation->entities.push_back(entity);
+int kxdbXhndInsert(KxDbHandleTranslation& translation, const KxDbHandle& oldHandle,
+                   const KxDbHandle& newHandle, KxDbObjectId entity) {
+    if (!translation.isOpen || !translation.newHandles.emplace(oldHandle, newHandle).second)
+        return -1;
+    translation.entities.push_back(entity);
     return 0;
 }
 
-bool kxdbXhndLookup(const KxDbHandle& oldHandle, KxDbHandle& newHandle) {
-    if (!gTranslation) return false;
-    const auto found = gTranslation->newHandles.find(oldHandle);
-    if (found == gTranslation->newHandles.end()) return false;
+bool kxdbXhndLookup(const KxDbHandleTranslation& translation, const KxDbHandle& oldHandle,
+                    KxDbHandle& newHandle) {
+    const auto found = translation.newHandles.find(oldHandle);
+    if (found == translation.newHandles.end()) return false;
     newHandle = found->second;
     return true;
 }
 
-void kxdbDxfFixupXdataHandles() {
-    if (!gTranslation) return;
-    for (const KxDbObjectId id : gTranslation->entities) {
-        if (const std::optional<KxDbXData> data = translatedXData(id)) replaceXData(id, *data);
+void kxdbDxfFixupXdataHandles(const KxDbHandleTranslation& translation) {
+    for (const KxDbObjectId id : translation.entities) {
+        if (const std::optional<KxDbXData> data = translatedXData(translation, id))
+            replaceXData(id, *data);
     }
 }

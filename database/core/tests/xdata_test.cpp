@@ -146,11 +146,20 @@ TEST_F(XData, FollowsEntitiesThatGotNewHandles) {
     const KxDbResBufChain chain = chainOf({{1001, "OZRA"}, {1005, "AA"}, {1005, "BB"}});
     ASSERT_EQ(KxDbOpened<>(id, KxDb::kForWrite)->setXData(chain.get()), Ozra::eOk);
 
-    kxdbXhndOpen();
-    EXPECT_EQ(kxdbXhndInsert(KxDbHandle(0xAA), id.handle(), id), 0);
-    EXPECT_EQ(kxdbXhndInsert(KxDbHandle(0xAA), KxDbHandle(1), id), -1);
-    kxdbDxfFixupXdataHandles();
-    kxdbXhndClose();
+    KxDbHandleTranslation translation;
+    EXPECT_EQ(kxdbXhndInsert(translation, KxDbHandle(0xAA), id.handle(), id), -1);
+    kxdbXhndOpen(translation);
+    EXPECT_EQ(kxdbXhndInsert(translation, KxDbHandle(0xAA), id.handle(), id), 0);
+    EXPECT_EQ(kxdbXhndInsert(translation, KxDbHandle(0xAA), KxDbHandle(1), id), -1);
+
+    // A read in the middle of this one keeps pairs of its own.
+    KxDbHandleTranslation inner;
+    kxdbXhndOpen(inner);
+    kxdbXhndClose(inner);
+    KxDbHandle found;
+    EXPECT_TRUE(kxdbXhndLookup(translation, KxDbHandle(0xAA), found));
+    kxdbDxfFixupXdataHandles(translation);
+    kxdbXhndClose(translation);
 
     const KxDbOpened<> object(id, KxDb::kForRead);
     EXPECT_EQ(groupsOf(*object->imp()->extendedData()),

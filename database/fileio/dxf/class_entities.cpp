@@ -102,7 +102,8 @@ bool KxDbDxfClassEntityReader::giveHandle(KxDbOpened<>& entity) {
         m_filer.reportError();
         return false;
     }
-    if (m_state.entitiesOnly && kxdbXhndInsert(filed, handle, entity->objectId()) != 0) {
+    if (m_state.entitiesOnly &&
+        kxdbXhndInsert(m_state.handleTranslation, filed, handle, entity->objectId()) != 0) {
         kxdbDxfReport(KxDxf::kOldHandleNotKept, filed.text().c_str());
     }
     return true;

@@ -355,7 +355,8 @@ bool KxDbDxfLegacyEntityReader::make() {
         kxdbPeekEntity(id)->setExtensionDictionary(m_given.extensionDictionary);
     }
     if (!m_given.reactors.empty()) m_reactors.emplace_back(id, std::move(m_given.reactors));
-    if (!m_given.oldHandle.isNull() && kxdbXhndInsert(m_given.oldHandle, id.handle(), id) != 0) {
+    if (!m_given.oldHandle.isNull() &&
+        kxdbXhndInsert(m_state.handleTranslation, m_given.oldHandle, id.handle(), id) != 0) {
         kxdbDxfReport(KxDxf::kLegacyHandleNotKept, m_given.oldHandle.text().c_str());
     }
     return true;

@@ -8,6 +8,7 @@
 #include "database/fileio/dxf/group_reader.h"
 #include "database/include/database.h"
 #include "database/include/filer_types.h"
+#include "database/runtime/handle_translation.h"
 
 /// The records that the header names. They are looked up when the whole file has been read.
 struct KxDbDxfHeaderNames {
@@ -60,6 +61,8 @@ struct KxDbDxfReadState {
 
     /// The file has no header: its entities get new handles, and its other sections are skipped.
     bool entitiesOnly = false;
+    /// The handles that the entities of such a file had, and those that they got.
+    KxDbHandleTranslation handleTranslation;
     bool inBlocks = false;
     KxDbObjectId firstEntity;
     KxDbObjectId layerZeroId;  ///< Null until an entity has needed it.

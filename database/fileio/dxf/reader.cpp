@@ -136,7 +136,7 @@ private:
     void enterEntitiesOnly() {
         m_state.entitiesOnly = true;
         kxdbLegacy().dxfEntitiesOnly = true;
-        kxdbXhndOpen();
+        kxdbXhndOpen(m_state.handleTranslation);
         begin();
         kxdbEnsureCurrentDimStyle();
         m_state.names.dimStyle = "STANDARD";
@@ -243,11 +243,11 @@ bool readInContext(KxDbDxfReadState& state, bool entitiesOnly) {
     scandrReset();
     if (isRead) {
         kxedEditor()->dxfInEnded(database);
-        if (state.entitiesOnly) kxdbDxfFixupXdataHandles();
+        if (state.entitiesOnly) kxdbDxfFixupXdataHandles(state.handleTranslation);
     } else {
         kxedEditor()->dxfInAborted(database);
     }
-    if (state.entitiesOnly) kxdbXhndClose();
+    if (state.entitiesOnly) kxdbXhndClose(state.handleTranslation);
     kxdbDxfDetachEngine();
     smioFreeLayerCache();
     return isRead;
