@@ -201,6 +201,8 @@ Ozra::ErrorStatus KxDbImpDatabase::beginDeepClone(KxDbIdMapping& mapping, KxDb::
     operation.setDeepCloneContext(kind);
     if (const auto status = operation.setDestDb(destination); status != Ozra::eOk) return status;
     operation.setOrigDb(source);
+    // What entities remember of each other while they are cloned belongs to one operation.
+    kxdbClearCloneGlobals();
 
     disableDbReactors();
     kxedEditor()->deepCloneBegin(destination, mapping);

@@ -2,6 +2,7 @@
 // they are opened, until the input is closed.
 
 #include <cerrno>
+#include <utility>
 
 #include "database/core/legacy/legacy_services.h"
 #include "database/core/legacy/scanner.h"
@@ -240,9 +241,10 @@ Ozra::ErrorStatus KxDbImpDatabase::readDwg(KxDbDwgFiler* filer) {
 
 Ozra::ErrorStatus KxDbDatabase::readDwgFile(const char* path, int shareMode) {
     if (!path || !openTextOf(shareMode)) return Ozra::eInvalidInput;
-    kxdbDwgReadInProgress = true;
+    // A file read in the middle of another's read leaves that read's mark as it was.
+    const bool earlier = std::exchange(kxdbDwgReadInProgress, true);
     const Ozra::ErrorStatus status = readFile(*this, path, shareMode);
-    kxdbDwgReadInProgress = false;
+    kxdbDwgReadInProgress = earlier;
     return status;
 }
 
