@@ -115,9 +115,11 @@ Ozra::ErrorStatus KxDbImpEntity::dxfInLayer(BaseDxfInFiler& input, const std::st
         return Ozra::eOk;
     }
     KxDbObjectId layer = layerNamed(drawing, name);
-    // The engine adds a layer only to the drawing that is current where it works.
-    if (!layer && kxdbIsCurrentDrawing(drawing)) {
-        smioFindOrAddLayer(name.c_str());
+    // The engine adds a layer to a drawing in the context that it is current in, which is the
+    // read's own; a drawing current nowhere takes none.
+    KxDbLegacyContext* context = drawing ? drawing->imp()->legacyContext() : nullptr;
+    if (!layer && context) {
+        smioFindOrAddLayer(*context, name.c_str());
         layer = layerNamed(drawing, name);
     }
     if (!layer || setLayer(layer, true) != Ozra::eOk) return Ozra::eBadDxfLayer;

@@ -2,13 +2,12 @@
 
 #include "database/core/legacy/table_index.h"
 #include "database/core/peek.h"
+#include "database/fileio/legacy/legacy_context.h"
 #include "database/fileio/legacy/table_entry.h"
 #include "database/runtime/symbol_name.h"
 #include "database/tables/layer_record_impl.h"
 
 namespace {
-
-bool hasLayerPassRun = false;
 
 void passOverLayers(int32_t first) {
     for (int32_t index = first; index < smioEntryCount(kxdbLegacy().tables.layer); ++index) {
@@ -18,7 +17,7 @@ void passOverLayers(int32_t first) {
         if (!layer->isErased() && layer->imp()->isDefpoints())
             kxdbLegacy().defpointsLayerIndex = index;
     }
-    hasLayerPassRun = true;
+    kxdbLegacy().hasLayerPassRun = true;
 }
 
 }  // namespace
@@ -40,6 +39,11 @@ int32_t smioFindOrAddLayer(const char* name) {
     return index;
 }
 
+int32_t smioFindOrAddLayer(KxDbLegacyContext& context, const char* name) {
+    const KxDbLegacyContext::Use use(context);
+    return smioFindOrAddLayer(name);
+}
+
 void smioRebuildLayerCache() {
     kxdbLegacy().defpointsLayerIndex = KxDb::kUnknownTableIndex;
     passOverLayers(0);
@@ -47,9 +51,10 @@ void smioRebuildLayerCache() {
 }
 
 void smioUpdateLayerCache() {
-    passOverLayers(hasLayerPassRun ? smioEntryCount(kxdbLegacy().tables.layer) - 1 : 0);
+    const KxDbLegacyState& legacy = kxdbLegacy();
+    passOverLayers(legacy.hasLayerPassRun ? smioEntryCount(legacy.tables.layer) - 1 : 0);
 }
 
 void smioFreeLayerCache() {
-    hasLayerPassRun = false;
+    kxdbLegacy().hasLayerPassRun = false;
 }

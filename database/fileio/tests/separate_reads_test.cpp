@@ -2,7 +2,9 @@
 
 #include "database/annotation/dim_style_data.h"
 #include "database/core/database_impl.h"
+#include "database/core/filers/bit_stream_filer.h"
 #include "database/core/filers/object_from_resbufs.h"
+#include "database/core/legacy/layer_services.h"
 #include "database/core/legacy/legacy_state.h"
 #include "database/core/legacy/table_index.h"
 #include "database/entities/current_space.h"
@@ -14,10 +16,14 @@
 #include "database/include/current_drawing.h"
 #include "database/include/dim_style_table.h"
 #include "database/include/entity.h"
+#include "database/include/fcf.h"
 #include "database/include/layer_table.h"
+#include "database/include/leader.h"
 #include "database/include/line.h"
+#include "database/include/mtext.h"
 #include "database/include/opened.h"
 #include "database/include/shape.h"
+#include "database/include/text.h"
 #include "database/include/text_style_table.h"
 #include "database/include/view_table.h"
 #include "database/runtime/drawing_save.h"
@@ -366,12 +372,43 @@ TEST_F(SeparateReads, AnEntityReadForADrawingTakesItsLayersWhicheverDrawingIsCur
     EXPECT_EQ(readLine.layerId(), layerOf(*read, "WALL"));
     EXPECT_TRUE(layerOf(current, "WALL").isNull());
 
-    // A layer that the drawing read lacks is not made in the one current where the engine works.
-    const DxfGroups unknown = {{100, "KxDbEntity"}, {8, "ROOF"}, {100, "KxDbLine"}};
+    // A layer that the drawing read lacks is made in it, not in the one current where the engine
+    // works.
+    const DxfGroups unknown = {{100, "KxDbEntity"},
+                               {8, "ROOF"},
+                               {100, "KxDbLine"},
+                               {10, KxGePoint3d()},
+                               {11, KxGePoint3d(1, 1, 0)}};
     KxDbLine unknownLine;
-    EXPECT_NE(readGroups(unknownLine, unknown, true, &reading), Ozra::eOk);
+    EXPECT_EQ(readGroups(unknownLine, unknown, true, &reading), Ozra::eOk);
     EXPECT_TRUE(layerOf(current, "ROOF").isNull());
-    EXPECT_TRUE(layerOf(*read, "ROOF").isNull());
+    EXPECT_FALSE(layerOf(*read, "ROOF").isNull());
+    EXPECT_EQ(unknownLine.layerId(), layerOf(*read, "ROOF"));
+}
+
+TEST_F(SeparateReads, EachContextKeepsItsOwnLayerCache) {
+    KxDbLegacyContext first;
+    KxDbLegacyContext second;
+    std::unique_ptr<KxDbDatabase> firstDrawing;
+    std::unique_ptr<KxDbDatabase> secondDrawing;
+    {
+        const KxDbLegacyContext::Use use(first);
+        firstDrawing = std::make_unique<KxDbDatabase>();
+        smioRebuildLayerCache();
+    }
+    {
+        const KxDbLegacyContext::Use use(second);
+        secondDrawing = std::make_unique<KxDbDatabase>();
+    }
+    addLayer(*secondDrawing, "DEFPOINTS");
+    ASSERT_EQ(kxdbLegacyStateOf(second).defpointsLayerIndex, KxDb::kUnknownTableIndex);
+
+    // The second context has never looked at its layers, so a layer added there has it look at
+    // them all, whatever the first has done.
+    EXPECT_GT(smioFindOrAddLayer(second, "ROOF"), 1);
+    EXPECT_EQ(kxdbLegacyStateOf(second).defpointsLayerIndex, 1);
+    EXPECT_FALSE(layerOf(*secondDrawing, "ROOF").isNull());
+    EXPECT_TRUE(layerOf(*firstDrawing, "ROOF").isNull());
 }
 
 TEST_F(SeparateReads, ARecordMadeForADrawingTakesItsDefaultsWhicheverDrawingIsCurrent) {
@@ -475,6 +512,134 @@ TEST_F(SeparateReads, ABlockReferenceReadForADrawingTakesItsBlockWhicheverDrawin
     KxDbBlockReference reference;
     EXPECT_EQ(readGroups(reference, insert, true, &reading), Ozra::eOk);
     EXPECT_EQ(reference.blockTableRecord(), door);
+}
+
+TEST_F(SeparateReads, AnEntityReadFromARecordOfADrawingTakesItsSpaceWhicheverDrawingIsCurrent) {
+    const KxDbDatabase read;
+    KxDbObjectId lineId;
+    {
+        const KxDbOpened<KxDbBlockTableRecord> space(read.imp()->modelSpaceBlockId(),
+                                                     KxDb::kForWrite);
+        ASSERT_TRUE(space);
+        const KxDbOpened line(new KxDbLine(KxGePoint3d(), KxGePoint3d(1, 1, 0)));
+        ASSERT_EQ(space->appendKxDbEntity(lineId, line.get()), Ozra::eOk);
+    }
+    const KxDbDatabase current;
+    ASSERT_EQ(kxdbCurDwg(), &current);
+
+    KxDbBitStreamFiler record(const_cast<KxDbDatabase*>(&read));
+    {
+        const KxDbOpened<KxDbLine> line(lineId, KxDb::kForRead);
+        ASSERT_TRUE(line);
+        ASSERT_EQ(line->dwgOut(&record), Ozra::eOk);
+    }
+    record.seek(0, KxDb::kSeekStart);
+    KxDbLine readLine;
+    EXPECT_EQ(readLine.dwgIn(&record), Ozra::eOk);
+    EXPECT_EQ(readLine.ownerId(), read.imp()->modelSpaceBlockId());
+}
+
+TEST_F(SeparateReads, AnnotationsReadForADrawingTakeItsStylesWhicheverDrawingIsCurrent) {
+    const test::FontFolder fonts;
+    fonts.add("square.shx", test::shapeFile(test::squareGlyphs()));
+    std::unique_ptr<KxDbDatabase> read;
+    KxDbLegacyContext reading;
+    {
+        const KxDbLegacyContext::Use use(reading);
+        read = std::make_unique<KxDbDatabase>();
+    }
+    KxDbObjectId fancy;
+    {
+        const KxDbOpened<KxDbTextStyleTable> styles(read->textStyleTableId(), KxDb::kForWrite);
+        ASSERT_TRUE(styles);
+        const KxDbOpened style(new KxDbTextStyleTableRecord);
+        style->setName("FANCY");
+        style->setFileName("square.shx");
+        ASSERT_EQ(styles->add(fancy, style.get()), Ozra::eOk);
+    }
+    KxDbObjectId tight;
+    {
+        const KxDbOpened<KxDbDimStyleTable> styles(read->dimStyleTableId(), KxDb::kForWrite);
+        ASSERT_TRUE(styles);
+        const KxDbOpened style(new KxDbDimStyleTableRecord);
+        style->setName("TIGHT");
+        ASSERT_EQ(styles->add(tight, style.get()), Ozra::eOk);
+    }
+    const KxDbDatabase current;
+    ASSERT_EQ(kxdbCurDwg(), &current);
+    const KxGePoint3d origin;
+    const KxGePoint3d corner(1, 1, 0);
+
+    KxDbText text;
+    EXPECT_EQ(readGroups(text,
+                         {{100, "KxDbEntity"},
+                          {100, "KxDbText"},
+                          {10, origin},
+                          {40, 1.0},
+                          {1, "x"},
+                          {7, "FANCY"},
+                          {100, "KxDbText"}},
+                         true, &reading),
+              Ozra::eOk);
+    EXPECT_EQ(text.textStyle(), fancy);
+
+    KxDbMText paragraph;
+    EXPECT_EQ(readGroups(paragraph,
+                         {{100, "KxDbEntity"},
+                          {100, "KxDbMText"},
+                          {10, origin},
+                          {40, 1.0},
+                          {1, "x"},
+                          {7, "FANCY"}},
+                         true, &reading),
+              Ozra::eOk);
+    EXPECT_EQ(paragraph.textStyle(), fancy);
+
+    KxDbLeader leader;
+    EXPECT_EQ(
+        readGroups(
+            leader,
+            {{100, "KxDbEntity"}, {100, "KxDbLeader"}, {3, "TIGHT"}, {10, origin}, {10, corner}},
+            true, &reading),
+        Ozra::eOk);
+    EXPECT_EQ(leader.dimensionStyle(), tight);
+
+    KxDbFcf frame;
+    EXPECT_EQ(
+        readGroups(frame,
+                   {{100, "KxDbEntity"}, {100, "KxDbFcf"}, {3, "TIGHT"}, {10, origin}, {1, "x"}},
+                   true, &reading),
+        Ozra::eOk);
+    EXPECT_EQ(frame.dimensionStyle(), tight);
+}
+
+TEST_F(SeparateReads, EachWblockOfADrawingTakesTheLayersOfItsEntities) {
+    KxDbDatabase drawing;
+    addLayer(drawing, "WALL");
+    KxDbObjectIdArray lines;
+    {
+        const KxDbOpened<KxDbBlockTableRecord> space(drawing.imp()->modelSpaceBlockId(),
+                                                     KxDb::kForWrite);
+        ASSERT_TRUE(space);
+        const KxDbOpened line(new KxDbLine(KxGePoint3d(), KxGePoint3d(1, 1, 0)));
+        ASSERT_EQ(line->setLayer(layerOf(drawing, "WALL")), Ozra::eOk);
+        KxDbObjectId id;
+        ASSERT_EQ(space->appendKxDbEntity(id, line.get()), Ozra::eOk);
+        lines.append(id);
+    }
+
+    for (int round = 0; round < 2; ++round) {
+        KxDbDatabase* written = nullptr;
+        ASSERT_EQ(drawing.wblock(written, lines, KxGePoint3d()), Ozra::eOk) << round;
+        const std::unique_ptr<KxDbDatabase> output(written);
+        const KxDbObjectId wall = layerOf(*output, "WALL");
+        EXPECT_FALSE(wall.isNull()) << round;
+        const std::vector<KxDbObjectId> entities = membersOf(output->imp()->modelSpaceBlockId());
+        ASSERT_EQ(entities.size(), 1U) << round;
+        const KxDbOpened<KxDbEntity> copy(entities.front(), KxDb::kForRead);
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(copy->layerId(), wall) << round;
+    }
 }
 
 }  // namespace
