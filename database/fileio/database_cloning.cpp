@@ -201,8 +201,6 @@ Ozra::ErrorStatus KxDbImpDatabase::beginDeepClone(KxDbIdMapping& mapping, KxDb::
     operation.setDeepCloneContext(kind);
     if (const auto status = operation.setDestDb(destination); status != Ozra::eOk) return status;
     operation.setOrigDb(source);
-    // What entities remember of each other while they are cloned belongs to one operation.
-    kxdbClearCloneGlobals();
 
     disableDbReactors();
     kxedEditor()->deepCloneBegin(destination, mapping);
@@ -210,6 +208,9 @@ Ozra::ErrorStatus KxDbImpDatabase::beginDeepClone(KxDbIdMapping& mapping, KxDb::
 }
 
 Ozra::ErrorStatus KxDbImpDatabase::translateClonedIds(KxDbIdMapping& mapping, bool translateXData) {
+    // What entities remember of each other while they are cloned and translated belongs to one
+    // operation, so that the next clone starts afresh.
+    kxdbClearCloneOwnerCache();
     freeCloneFilers();
     Ozra::ErrorStatus status = Ozra::eOk;
     kxedEditor()->deepCloneTranslation(mapping, &status);
@@ -225,11 +226,13 @@ Ozra::ErrorStatus KxDbImpDatabase::translateClonedIds(KxDbIdMapping& mapping, bo
     } else {
         abortDeepClone(mapping);
     }
+    kxdbClearCloneGlobals();
     return status;
 }
 
 void KxDbImpDatabase::abortDeepClone(KxDbIdMapping& mapping) {
     kxedEditor()->deepCloneAborted(mapping);
+    kxdbClearCloneOwnerCache();
     freeCloneFilers();
     if (mapping.imp()->isInUse()) eraseClones(mapping);
     enableDbReactors();

@@ -3,6 +3,7 @@
 #include "database/core/cloning/members.h"
 #include "database/core/cloning/placement.h"
 #include "database/core/database_impl.h"
+#include "database/core/entity_impl.h"
 #include "database/core/peek.h"
 #include "database/entities/viewport_impl.h"
 #include "database/include/dictionary.h"
@@ -224,6 +225,7 @@ Ozra::ErrorStatus Wblock::wblockEnd(const KxGeMatrix3d& toNewWorld, const KxGePo
 }  // namespace
 
 Ozra::ErrorStatus KxDbDatabase::wblock(KxDbDatabase*& output) {
+    kxdbClearCloneOwnerCache();
     Wblock operation(*this, output);
     if (!operation.wblockBegin(true)) return operation.status();
     kxedEditor()->wblockBegin3(output, this);

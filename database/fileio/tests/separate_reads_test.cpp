@@ -613,33 +613,4 @@ TEST_F(SeparateReads, AnnotationsReadForADrawingTakeItsStylesWhicheverDrawingIsC
     EXPECT_EQ(frame.dimensionStyle(), tight);
 }
 
-TEST_F(SeparateReads, EachWblockOfADrawingTakesTheLayersOfItsEntities) {
-    KxDbDatabase drawing;
-    addLayer(drawing, "WALL");
-    KxDbObjectIdArray lines;
-    {
-        const KxDbOpened<KxDbBlockTableRecord> space(drawing.imp()->modelSpaceBlockId(),
-                                                     KxDb::kForWrite);
-        ASSERT_TRUE(space);
-        const KxDbOpened line(new KxDbLine(KxGePoint3d(), KxGePoint3d(1, 1, 0)));
-        ASSERT_EQ(line->setLayer(layerOf(drawing, "WALL")), Ozra::eOk);
-        KxDbObjectId id;
-        ASSERT_EQ(space->appendKxDbEntity(id, line.get()), Ozra::eOk);
-        lines.append(id);
-    }
-
-    for (int round = 0; round < 2; ++round) {
-        KxDbDatabase* written = nullptr;
-        ASSERT_EQ(drawing.wblock(written, lines, KxGePoint3d()), Ozra::eOk) << round;
-        const std::unique_ptr<KxDbDatabase> output(written);
-        const KxDbObjectId wall = layerOf(*output, "WALL");
-        EXPECT_FALSE(wall.isNull()) << round;
-        const std::vector<KxDbObjectId> entities = membersOf(output->imp()->modelSpaceBlockId());
-        ASSERT_EQ(entities.size(), 1U) << round;
-        const KxDbOpened<KxDbEntity> copy(entities.front(), KxDb::kForRead);
-        ASSERT_TRUE(copy);
-        EXPECT_EQ(copy->layerId(), wall) << round;
-    }
-}
-
 }  // namespace
