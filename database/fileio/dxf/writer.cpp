@@ -1,6 +1,7 @@
 // A whole drawing as a DXF file.
 
 #include <unordered_set>
+#include <utility>
 
 #include "database/core/id_ref_queue.h"
 #include "database/core/legacy/scanner.h"
@@ -21,14 +22,18 @@ namespace {
 constexpr int kStreamBufferSize = 32768;
 constexpr std::string_view kFirstUnwrittenVariable = "VIEWCTR";
 
-/// Lends the filer a queue for the objects that what it writes owns.
+/// Lends the filer a queue for the objects that what it writes owns. A write in the middle of
+/// another gives the other its queue back.
 class OwnedObjectQueue {
 public:
-    OwnedObjectQueue() { kxdbDxfOutReferenceQueue() = &m_queue; }
-    ~OwnedObjectQueue() { kxdbDxfOutReferenceQueue() = nullptr; }
+    OwnedObjectQueue() : m_earlier(std::exchange(kxdbDxfOutReferenceQueue(), &m_queue)) {}
+    ~OwnedObjectQueue() { kxdbDxfOutReferenceQueue() = m_earlier; }
+    OwnedObjectQueue(const OwnedObjectQueue&) = delete;
+    OwnedObjectQueue& operator=(const OwnedObjectQueue&) = delete;
 
 private:
     KxDbIdRefQueue m_queue;
+    KxDbIdRefQueue* m_earlier;
 };
 
 KxDbHeaderVarValue valueOf(const KxDbHeaderVarEntry& entry, const KxDbImpDatabase& database,
