@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "database/core/database_impl.h"
+#include "database/core/filers/bit_stream_filer.h"
 #include "database/core/filing_support.h"
 #include "database/core/group_reactors.h"
 #include "database/core/object_extras.h"
+#include "database/include/current_drawing.h"
 #include "database/include/dictionary.h"
 #include "database/include/opened.h"
 
@@ -25,6 +27,14 @@ void treatEntriesAsHard(KxDbObjectId dictionaryId) {
     const KxDbOpened<KxDbDictionary> dictionary(dictionaryId, KxDb::kForRead);
     if (!dictionary || dictionary->isTreatElementsAsHard()) return;
     if (dictionary->upgradeOpen() == Ozra::eOk) dictionary->setTreatElementsAsHard(true);
+}
+
+/// The object's drawing, or for an object that is in none yet, the drawing whose objects the filer
+/// reads: that of a bit-stream filer, which resolves their handles, else the current one.
+KxDbDatabase* drawingReadBy(const KxDbImpObject& object, const KxDbDwgFiler& filer) {
+    if (object.stub()) return object.database();
+    const auto* record = dynamic_cast<const KxDbBitStreamFiler*>(&filer);
+    return record && record->database() ? record->database() : kxdbCurDwg();
 }
 
 }  // namespace
@@ -51,7 +61,7 @@ Ozra::ErrorStatus KxDbImpObject::dwgIn(KxDbDwgFiler* filer) {
     filer->controller().clearFlags();
     const Ozra::ErrorStatus status = m_object->dwgInFields(filer);
     if (status != Ozra::eOk) return filer->fail(status);
-    if (!translating) dwgInExtendedData(filer, workingDatabase(*filer));
+    if (!translating) dwgInExtendedData(filer, drawingReadBy(*this, *filer));
     return filer->filerStatus();
 }
 
@@ -123,7 +133,7 @@ void KxDbImpObject::dwgInOwner(KxDbDwgFiler* filer) {
     if (isEntity()) filer->read(inModelSpace, inPaperSpace);
     if (!inModelSpace && !inPaperSpace) {
         kxdbReadRelativeId(filer, m_ownerId);
-    } else if (const KxDbDatabase* owner = workingDatabase(*filer)) {
+    } else if (const KxDbDatabase* owner = drawingReadBy(*this, *filer)) {
         const KxDbImpDatabase& spaces = *owner->imp();
         m_ownerId = inModelSpace ? spaces.modelSpaceBlockId() : spaces.paperSpaceBlockId();
     }

@@ -12,7 +12,6 @@
 #include "database/core/transaction_manager.h"
 #include "database/include/audit_info.h"
 #include "database/include/dictionary.h"
-#include "database/include/dwg_filer.h"
 #include "database/include/opened.h"
 #include "database/include/reg_app_table.h"
 
@@ -72,12 +71,6 @@ KxDbDatabase* KxDbImpObject::workingDatabase() const {
 
 KxDbDatabase* KxDbImpObject::workingDatabase(const KxDbDxfFiler& filer) const {
     return m_stub ? database() : kxdbDrawingReadBy(filer);
-}
-
-KxDbDatabase* KxDbImpObject::workingDatabase(const KxDbDwgFiler& filer) const {
-    if (m_stub) return database();
-    KxDbDatabase* read = filer.drawing();
-    return read ? read : kxdbCurDwg();
 }
 
 KxDbImpObject::Extras& KxDbImpObject::makeExtras() {

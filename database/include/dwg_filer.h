@@ -11,7 +11,6 @@
 #include "database/include/rx_object.h"
 #include "geometry/foundation/error_status.h"
 
-class KxDbDatabase;
 class KxDbIdRefQueue;
 class KxGeScale3d;
 
@@ -112,10 +111,6 @@ public:
     virtual Ozra::ErrorStatus addReferences(KxDbIdRefQueue& references);
 
     virtual KxDbFilerController& controller();
-
-    /// The drawing whose objects the filer reads and writes, which resolves their handles. Null by
-    /// default, for a filer that serves no one drawing.
-    virtual KxDbDatabase* drawing() const;
 
     /// How much is left to read at most. A filer whose data comes from outside must override
     /// this; the default sets no limit.

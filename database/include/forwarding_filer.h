@@ -11,7 +11,6 @@ public:
     Ozra::ErrorStatus writeAddress(const void* address) override;
     Ozra::ErrorStatus addReferences(KxDbIdRefQueue& references) override;
     KxDbFilerController& controller() override;
-    KxDbDatabase* drawing() const override;
     int64_t bitsLeft() const override;
 
 protected:

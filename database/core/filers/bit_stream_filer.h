@@ -31,7 +31,6 @@ public:
                                  KxDb::MaintenanceReleaseVersion& maintenance) const override;
     Ozra::ErrorStatus addReferences(KxDbIdRefQueue& references) override;
     int64_t bitsLeft() const override { return m_stream.bitsLeft(); }
-    KxDbDatabase* drawing() const override { return m_database; }
 
     KxDbBitStream& stream() { return m_stream; }
     const KxDbBitStream& stream() const { return m_stream; }

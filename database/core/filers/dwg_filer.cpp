@@ -31,10 +31,6 @@ KxDbFilerController& KxDbDwgFiler::controller() {
     return m_controller;
 }
 
-KxDbDatabase* KxDbDwgFiler::drawing() const {
-    return nullptr;
-}
-
 int64_t KxDbDwgFiler::bitsLeft() const {
     return std::numeric_limits<int64_t>::max();
 }

@@ -211,7 +211,3 @@ int64_t KxDbForwardingFiler::bitsLeft() const {
 KxDbFilerController& KxDbForwardingFiler::controller() {
     return m_target->controller();
 }
-
-KxDbDatabase* KxDbForwardingFiler::drawing() const {
-    return m_target->drawing();
-}

@@ -72,9 +72,6 @@ struct KxDbLegacyState {
     LayerChange layerChange = kLayersUnchanged;
     bool tablesChanged = false;
     int32_t defpointsLayerIndex = -1;
-    /// Whether the layer cache has looked at every layer since it was last freed, so that a layer
-    /// appended since needs only a look of its own.
-    bool hasLayerPassRun = false;
     KxDbLegacyStyleCache styleCache;
     /// The block that owns the next block begin that a reader appends.
     KxDbObjectId pendingBlockId;

@@ -17,7 +17,7 @@ void passOverLayers(int32_t first) {
         if (!layer->isErased() && layer->imp()->isDefpoints())
             kxdbLegacy().defpointsLayerIndex = index;
     }
-    kxdbLegacy().hasLayerPassRun = true;
+    kxdbLegacyContext().hasLayerPassRun() = true;
 }
 
 }  // namespace
@@ -51,10 +51,10 @@ void smioRebuildLayerCache() {
 }
 
 void smioUpdateLayerCache() {
-    const KxDbLegacyState& legacy = kxdbLegacy();
-    passOverLayers(legacy.hasLayerPassRun ? smioEntryCount(legacy.tables.layer) - 1 : 0);
+    const bool hasRun = kxdbLegacyContext().hasLayerPassRun();
+    passOverLayers(hasRun ? smioEntryCount(kxdbLegacy().tables.layer) - 1 : 0);
 }
 
 void smioFreeLayerCache() {
-    kxdbLegacy().hasLayerPassRun = false;
+    kxdbLegacyContext().hasLayerPassRun() = false;
 }

@@ -55,6 +55,9 @@ public:
     KxUnitSettings& unitSettings();
     /// The modules that hear of the drawing once the DXF file that the context reads is read.
     std::vector<std::string>& deferredApps() { return m_deferredApps; }
+    /// Whether the layer cache has looked at every layer of the current drawing since it was last
+    /// freed, so that a layer appended since needs only a look of its own.
+    bool& hasLayerPassRun() { return m_hasLayerPassRun; }
 
     /// Makes a context the engine's until it goes, and then gives the engine back the context that
     /// it had before.
@@ -90,6 +93,7 @@ private:
     /// library's context uses the library's own settings.
     KxUnitSettings m_unitSettings;
     std::vector<std::string> m_deferredApps;
+    bool m_hasLayerPassRun = false;
 };
 
 /// The context that the engine works in now.
