@@ -81,6 +81,11 @@ private:
     /// Whether the buffered run lights the same pixels, and files the same ones, as one polyline as
     /// in pieces, here and in every replay.
     bool isDrawnWhole();
+    /// Draws the pieces that a run's buffer of ten points would have drawn by now, so that a
+    /// figure given in the middle of the run is drawn and filed after them, and the rest of the
+    /// run goes on in pieces.
+    void drawPiecesSoFar();
+    void drawPolyline(std::span<const Vec2> points);
     void path(std::initializer_list<Vec2> points);
 
     template <class Kind, class... Arguments>

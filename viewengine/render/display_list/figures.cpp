@@ -161,7 +161,7 @@ void DLDevice::flushLines() {
     const Vec2 last = m_lineBuffer.back();
     const bool isOnePiece = m_lineBuffer.size() <= kLineBufferSize;
     if (m_isRunInPieces || (!isOnePiece && !isDrawnWhole())) drawLeadingPieces(kLineBufferSize);
-    polyline(m_lineBuffer);
+    drawPolyline(m_lineBuffer);
     m_lineBuffer.assign(1, last);
     m_isRunInPieces = false;
 }
@@ -170,7 +170,7 @@ void DLDevice::drawLeadingPieces(std::size_t keptAtMost) {
     const std::span<const Vec2> run = m_lineBuffer;
     std::size_t first = 0;
     while (run.size() - first > keptAtMost) {
-        polyline(run.subspan(first, kLineBufferSize));
+        drawPolyline(run.subspan(first, kLineBufferSize));
         first += kLineBufferSize - 1;
     }
     m_lineBuffer.erase(m_lineBuffer.begin(), m_lineBuffer.begin() + std::ptrdiff_t(first));
@@ -198,7 +198,18 @@ bool DLDevice::isDrawnWhole() {
     return whole(filedStart) == whole(filedEnd);
 }
 
+void DLDevice::drawPiecesSoFar() {
+    if (m_lineBuffer.size() <= kLineBufferSize) return;
+    drawLeadingPieces(kLineBufferSize);
+    m_isRunInPieces = true;
+}
+
 void DLDevice::polyline(std::span<const Vec2> points) {
+    drawPiecesSoFar();
+    drawPolyline(points);
+}
+
+void DLDevice::drawPolyline(std::span<const Vec2> points) {
     if (points.size() < 2) return;
     givePen(points);
     m_pen.stroke(beginDrawing());
@@ -283,6 +294,7 @@ void DLDevice::endlessLine(Vec2 from, Vec2 through, bool bothWays) {
 }
 
 void DLDevice::ellipse(Vec2 centre, Vec2 radii, double end, bool isArc) {
+    drawPiecesSoFar();
     m_pen.ellipse(beginDrawing(), {centre.x, centre.y}, {radii.x, radii.y}, 0, end, isArc);
 
     DLSpace* space = filingSpace();

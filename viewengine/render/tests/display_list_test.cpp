@@ -341,30 +341,38 @@ TEST_F(DisplayList, ARunOfLinesLightsThePixelsOfItsPiecesOfTenPoints) {
     }
 }
 
-TEST_F(DisplayList, ALinkedCircleCollectsTheOutlineOfItsPieces) {
+/// An entity of the type that carries a link, in the drawing's extended data.
+struct LinkedEntity {
+    uint8_t link[10] = {DWG_EED_APPLICATION, 0, 0, DWG_EED_TEXT, 5, 'a', '.', 'h', 't', 'm'};
+    DwgEntRecord record{};
+};
+
+void makeLinked(DwgRecord* dwg, LinkedEntity& linked, const DwgEntRecord& record) {
     DwgAppid appid{"PE_URL", 0};
     int application = 0;
-    ASSERT_EQ(dwgAppidAdd(dwg.get(), &appid, &application), DWG_OK);
-    uint8_t linked[] = {DWG_EED_APPLICATION,
-                        uint8_t(application),
-                        uint8_t(application >> 8),
-                        DWG_EED_TEXT,
-                        5,
-                        'a',
-                        '.',
-                        'h',
-                        't',
-                        'm'};
-    DwgEntRecord circle = entity(DWG_ENT_CIRCLE);
-    circle.header.eed = linked;
-    circle.header.eedSize = uint16_t(sizeof linked);
-    dwgSetEEDFilter(dwg.get(), DWG_KEEP_ALL_EED);
-    const std::vector<Vec2> run = arcPoints({200, 200}, 100, 0.3, 2 * tarvos::kPi, 96);
-    const auto outlineOf = [&](const auto& draw) {
+    ASSERT_EQ(dwgAppidAdd(dwg, &appid, &application), DWG_OK);
+    linked.link[1] = uint8_t(application);
+    linked.link[2] = uint8_t(application >> 8);
+    linked.record = record;
+    linked.record.header.eed = linked.link;
+    linked.record.header.eedSize = uint16_t(sizeof linked.link);
+    dwgSetEEDFilter(dwg, DWG_KEEP_ALL_EED);
+}
+
+bool isSameOutline(const std::vector<Vec2>& first, const std::vector<Vec2>& second) {
+    return std::ranges::equal(first, second,
+                              [](Vec2 a, Vec2 b) { return a.x == b.x && a.y == b.y; });
+}
+
+class LinkedDisplayList : public DisplayList {
+protected:
+    /// The outline that the entity's link gathers from what `draw` gives the device.
+    template <class Draw>
+    std::vector<Vec2> outlineOf(const DwgEntRecord& entity, const Draw& draw) {
         VelithDLSetValid(view, 0);
         populate([&](const DevOps& ops) {
             ops.setViewHandle(dev, 0);
-            ops.beginEntity(dev, dwg.get(), &circle);
+            ops.beginEntity(dev, dwg.get(), &entity);
             draw(ops);
             ops.endEntity(dev);
         });
@@ -375,16 +383,51 @@ TEST_F(DisplayList, ALinkedCircleCollectsTheOutlineOfItsPieces) {
         }
         VelithDLClearUrls(view);
         return outline;
-    };
+    }
+};
+
+TEST_F(LinkedDisplayList, ALinkedCircleCollectsTheOutlineOfItsPieces) {
+    LinkedEntity circle;
+    makeLinked(dwg.get(), circle, entity(DWG_ENT_CIRCLE));
+    const std::vector<Vec2> run = arcPoints({200, 200}, 100, 0.3, 2 * tarvos::kPi, 96);
     const std::vector<Vec2> pieces =
-        outlineOf([&](const DevOps& ops) { drawInPieces(ops, dev, run); });
-    const std::vector<Vec2> lines = outlineOf([&](const DevOps& ops) {
+        outlineOf(circle.record, [&](const DevOps& ops) { drawInPieces(ops, dev, run); });
+    const std::vector<Vec2> lines = outlineOf(circle.record, [&](const DevOps& ops) {
         ops.moveTo(dev, run.front());
         for (const Vec2 point : run) ops.lineTo(dev, point);
     });
     EXPECT_GT(pieces.size(), run.size());
-    EXPECT_TRUE(
-        std::ranges::equal(pieces, lines, [](Vec2 a, Vec2 b) { return a.x == b.x && a.y == b.y; }));
+    EXPECT_TRUE(isSameOutline(pieces, lines));
+}
+
+// A figure that is given in the middle of a run of lines comes after the pieces of ten points
+// that the run has filled by then, and before the rest.
+TEST_F(LinkedDisplayList, AFigureWithinARunOfLinesComesAfterThePiecesBeforeIt) {
+    LinkedEntity polyline;
+    makeLinked(dwg.get(), polyline, entity(DWG_ENT_POLYLINE));
+    const std::vector<Vec2> run = arcPoints({200, 200}, 100, 0.3, 1.5, 24);
+    const std::vector<Vec2> within{{20, 20}, {40, 30}};
+    // Twenty lines fill two pieces, and leave the last two lines waiting.
+    constexpr std::ptrdiff_t kLinesBefore = 20;
+    constexpr std::ptrdiff_t kLinesWaiting = 2;
+    const auto drawWithin = [&](const DevOps& ops) {
+        ops.polyline(dev, int(within.size()), within.data());
+    };
+
+    const std::vector<Vec2> pieces = outlineOf(polyline.record, [&](const DevOps& ops) {
+        const auto waiting = run.begin() + kLinesBefore - kLinesWaiting;
+        drawInPieces(ops, dev, std::vector<Vec2>(run.begin(), waiting + 1));
+        drawWithin(ops);
+        drawInPieces(ops, dev, std::vector<Vec2>(waiting, run.end()));
+    });
+    const std::vector<Vec2> lines = outlineOf(polyline.record, [&](const DevOps& ops) {
+        ops.moveTo(dev, run.front());
+        for (auto point = run.begin(); point != run.end(); ++point) {
+            ops.lineTo(dev, *point);
+            if (point - run.begin() == kLinesBefore) drawWithin(ops);
+        }
+    });
+    EXPECT_TRUE(isSameOutline(lines, pieces));
 }
 
 TEST_F(DisplayList, AZoomedReplayMatchesADrawAtThatZoom) {
