@@ -390,13 +390,14 @@ Ozra::ErrorStatus KxDbImpModelerGeometry::unreadInFile(const KxDbDwgFiler* filer
                                                        Ozra::ErrorStatus status) {
     // A drawing file keeps an entity whose shape cannot be read as it was filed, with the links
     // to the entities after it, rather than lose it and them. So does a shape that a damaged
-    // record has read beyond its data, into the record's references.
+    // record has read beyond its data, into the record's references, and one whose record holds
+    // more data than the shape and its cache, which end the fields.
     if (filer->filerType() != KxDb::kFilerFile) return status;
     const auto* bits = dynamic_cast<const KxDbBitStreamFiler*>(filer);
     // A stream without a reference area has a data end of 0 and no bound.
     const bool hasDataEnd = bits && bits->dataEnd() > 0;
-    const bool isPastData = hasDataEnd && bits->stream().bitPosition() > bits->dataEnd();
-    return status != Ozra::eOk || isPastData ? Ozra::eUnreadableObject : status;
+    const bool isOffDataEnd = hasDataEnd && bits->stream().bitPosition() != bits->dataEnd();
+    return status != Ozra::eOk || isOffDataEnd ? Ozra::eUnreadableObject : status;
 }
 
 Ozra::ErrorStatus KxDbImpModelerGeometry::dxfOutFields(KxDbDxfFiler* filer) const {

@@ -82,7 +82,8 @@ private:
     void replaceShape(KxDbModelerShape shape);
     Ozra::ErrorStatus copyShapeFrom(const KxDbImpModelerGeometry& source);
     Ozra::ErrorStatus readShape(KxDbDwgFiler* filer);
-    /// In a drawing file a failure to read the shape keeps the entity as filed.
+    /// In a drawing file a failure to read the shape, or a shape that does not end where the
+    /// record's data ends, keeps the entity as filed.
     static Ozra::ErrorStatus unreadInFile(const KxDbDwgFiler* filer, Ozra::ErrorStatus status);
     Ozra::ErrorStatus writeShape(KxDbDwgFiler* filer) const;
 

@@ -297,6 +297,30 @@ TEST_F(Modeler, ASolidWhoseCacheCannotBeReadPastIsKeptAsFiled) {
              filer.write(kNoWireKind, int32_t{1}, uint16_t{7}, int32_t{-1}, uint16_t{0}, false);
          }},
         {"a cache that the data ends in", [](KxDbBitStreamFiler& filer) { filer.write(true); }},
+        {"a negative isoline record count",
+         [](KxDbBitStreamFiler& filer) {
+             filer.write(true, false, int32_t{0}, true, int32_t{-1});
+         }},
+        {"more isoline records than the data holds",
+         [](KxDbBitStreamFiler& filer) {
+             filer.write(true, false, int32_t{0}, true, int32_t{1000000});
+         }},
+        {"a negative silhouette count",
+         [](KxDbBitStreamFiler& filer) {
+             filer.write(true, false, int32_t{0}, false, int32_t{-5});
+         }},
+        {"a record with more points than the data holds",
+         [](KxDbBitStreamFiler& filer) {
+             filer.write(true, false, int32_t{0}, true, int32_t{1});
+             filer.write(uint8_t{4}, int32_t{1}, uint16_t{7}, int32_t{-1}, uint16_t{60000});
+         }},
+        {"kept edges whose chunk runs past the data",
+         [](KxDbBitStreamFiler& filer) {
+             filer.write(true, false, int32_t{0}, false, int32_t{0});
+             filer.write(false, true, int16_t{1}, uint32_t{4000});
+         }},
+        {"a cache followed by more data",
+         [](KxDbBitStreamFiler& filer) { filer.write(false, int32_t{12345}, int32_t{6789}); }},
     };
     for (const auto& [damage, write] : cases) {
         SCOPED_TRACE(damage);
