@@ -149,8 +149,8 @@ private:
     DwgRasterImageConverter* m_converter;
 };
 
-/// A picture has most of its entities converted by one converter of their class, which it makes
-/// for the first of them and gives each in turn: a LINE then costs no converter of its own.
+/// A picture converts its LINEs with one converter, which it makes for the first of them and gives
+/// each in turn, so that a LINE costs no converter of its own. Other classes get one each.
 class PictureConverters {
 public:
     /// Null while the line converter is drawing one already, or when memory fails.
