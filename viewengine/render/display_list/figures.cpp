@@ -404,6 +404,7 @@ void DLDevice::drawUnmasked(const DevImage& image, int width, int height) {
 }
 
 void DLDevice::image(const DevImage& image) {
+    drawPiecesSoFar();
     const std::optional<VL_Image_Format> format = formatOf(image.bitCount);
     if (format && image.bits) {
         flushLines();
