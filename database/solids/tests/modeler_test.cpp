@@ -341,6 +341,41 @@ TEST_F(Modeler, ASolidWhoseCacheCannotBeReadPastIsKeptAsFiled) {
     }
 }
 
+/// A solid as a later writer may file it, with a field after its display cache.
+class SolidWithAFieldMore : public KxDb3dSolid {
+public:
+    static constexpr int32_t kField = 12345;
+
+    Ozra::ErrorStatus dwgOutFields(KxDbDwgFiler* filer) const override {
+        const Ozra::ErrorStatus status = KxDb3dSolid::dwgOutFields(filer);
+        return status == eOk ? filer->writeInt32(kField) : status;
+    }
+};
+
+TEST_F(Modeler, ASolidWhoseRecordHoldsMoreThanItsFieldsIsKeptAsFiled) {
+    useModule("absent.so");
+    auto* filed = new SolidWithAFieldMore;
+    ASSERT_EQ(readEntity(*filed, solidGroups()), eOk);
+    const KxDbObjectId id = append(filed);
+    const auto fileBytes = [&] {
+        const auto* file = static_cast<KxDbBitStreamFiler*>(db.imp()->inputFiler());
+        const platform::ByteView bytes = file->stream().bytes();
+        return std::string(bytes.begin(), bytes.end());
+    };
+    const size_t firstStart = fileBytes().size();
+    pageOut(id);
+    const size_t secondStart = fileBytes().size();
+
+    {
+        const KxDbOpened<> read(id, KxDb::kForRead);
+        ASSERT_TRUE(read) << "the record is lost, and the entities after it with it";
+        ASSERT_TRUE(read->isAProxy());
+    }
+    pageOut(id);
+    const std::string file = fileBytes();
+    EXPECT_EQ(file.substr(secondStart), file.substr(firstStart, secondStart - firstStart));
+}
+
 // A drawing may keep a copy of the body beside the entity's own, with the checksum of the own
 // text that the copy was made beside.
 class RoundTripCopy : public Modeler {
