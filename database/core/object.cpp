@@ -43,7 +43,9 @@ void* KxDbObject::operator new(size_t size, std::align_val_t alignment) {
 }
 
 void KxDbObject::operator delete(void* memory, size_t size, std::align_val_t alignment) {
-    ::operator delete(memory, size, alignment);
+    // The size is only a hint, and not every compiler declares the sized form by default.
+    static_cast<void>(size);
+    ::operator delete(memory, alignment);
 }
 
 KxDbObjectId KxDbObject::objectId() const {

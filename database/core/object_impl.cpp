@@ -47,7 +47,9 @@ void* KxDbImpObject::operator new(std::size_t size, std::align_val_t alignment) 
 }
 
 void KxDbImpObject::operator delete(void* memory, std::size_t size, std::align_val_t alignment) {
-    ::operator delete(memory, size, alignment);
+    // The size is only a hint, and not every compiler declares the sized form by default.
+    static_cast<void>(size);
+    ::operator delete(memory, alignment);
 }
 
 void* KxDbImpObject::Extras::operator new(std::size_t size) {
