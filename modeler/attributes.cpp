@@ -128,6 +128,12 @@ void registerAttributeClasses() {
         []() -> std::unique_ptr<kxil::ATTRIB> { return std::make_unique<KorvSplineDataAttrib>(); });
 }
 
+void unregisterAttributeClasses() {
+    kxil::unregister_attrib_class(KorvColorAttrib::kTypeName);
+    kxil::unregister_attrib_class(KorvAttrib::kTypeName);
+    kxil::unregister_attrib_class(KorvSplineDataAttrib::kTypeName);
+}
+
 int modelerComparePlanes(const kxil::plane_data& a, const kxil::plane_data& b) {
     const auto dot = [](const kxil::vector& u, const kxil::vector& v) {
         return u.x * v.x + u.y * v.y + u.z * v.z;

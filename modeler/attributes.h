@@ -77,5 +77,8 @@ private:
 
 /// Lets the kernel restore the three classes from saved text. Repeating it changes nothing.
 void registerAttributeClasses();
+/// Takes them back from the kernel, which outlives the module and would otherwise keep the
+/// addresses of their factories.
+void unregisterAttributeClasses();
 
 }  // namespace modeler

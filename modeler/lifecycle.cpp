@@ -65,6 +65,8 @@ int Func_005(bool full) {
         modeler::messageFile().close();
     }
     if (full && state.memoryHooks) state.memoryHooks = false;
+    // A full stop comes before the module is freed.
+    if (full) modeler::unregisterAttributeClasses();
     state.started = false;
     return 0;
 }
