@@ -64,6 +64,25 @@ TEST(PluginProtocol, ModulesLoadOnceFromTheProgramFolderWithVersionFiveOrMore) {
     EXPECT_FALSE(lists(lmRep->formatNames(0), "SURE"));
 }
 
+// A freed module leaves nothing of its service behind: a file descriptor made after the unload
+// finds no such format, and the module serves again once loaded again.
+TEST(PluginProtocol, AModuleServesUnloadsAndServesAgain) {
+    RasterSession session;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        LmModuleEntry* sure = lmRep->loadModule("raster_test_sure.so", 1);
+        ASSERT_NE(sure, nullptr);
+        {
+            std::unique_ptr<LmFileDesc> named(lmFileDescConstructor2(nullptr, "SURE", kLmModeRead));
+            EXPECT_STREQ(named->formatName(), "SURE");
+        }
+        lmRep->unloadModule(sure);
+        std::unique_ptr<LmFileDesc> gone(lmFileDescConstructor2(nullptr, "SURE", kLmModeRead));
+        EXPECT_EQ(gone->formatName(), nullptr);
+        EXPECT_TRUE(lists(lmRep->formatNames(0), "TIFF"));
+    }
+}
+
 TEST(PluginProtocol, TheServiceThatIsSureWinsElseTheFirstThatCan) {
     RasterSession session;
     ScratchFolder folder;
