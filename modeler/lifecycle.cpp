@@ -1,5 +1,7 @@
 // Start, stop, the host table, and the exports that answer a constant.
 
+#include <dlfcn.h>
+
 #include "database/include/library.h"
 #include "modeler/attributes.h"
 #include "modeler/face_shells.h"
@@ -25,6 +27,24 @@ struct ModuleState {
 ModuleState& moduleState() {
     static ModuleState instance;
     return instance;
+}
+
+/// Keeps this module's code mapped after its last handle is freed: the kernel's entities that
+/// remain carry attributes whose code is here.
+void keepModuleMapped() {
+    Dl_info self{};
+    if (dladdr(reinterpret_cast<void*>(&keepModuleMapped), &self) == 0 || !self.dli_fname) return;
+    // The handle is never freed; what it holds is the one mapping of this module.
+    dlopen(self.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
+/// Before the module is freed: the kernel stays loaded, so it must keep no address in the module.
+void prepareUnload() {
+    if (kxil::live_entity_count() > 0) {
+        keepModuleMapped();
+        return;
+    }
+    modeler::unregisterAttributeClasses();
 }
 
 void setOption(const char* name, int value) {
@@ -66,7 +86,7 @@ int Func_005(bool full) {
     }
     if (full && state.memoryHooks) state.memoryHooks = false;
     // A full stop comes before the module is freed.
-    if (full) modeler::unregisterAttributeClasses();
+    if (full) prepareUnload();
     state.started = false;
     return 0;
 }

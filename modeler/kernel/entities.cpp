@@ -62,6 +62,10 @@ bool is_live_entity(const void* entity) {
     return entity && liveEntities().contains(entity);
 }
 
+std::size_t live_entity_count() {
+    return liveEntities().size();
+}
+
 ATTRIB* ENTITY::find_attrib(const char* typeName) const {
     for (const auto& attribute : m_attribs) {
         if (std::strcmp(attribute->type_name(), typeName) == 0) return attribute.get();

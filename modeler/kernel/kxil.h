@@ -10,6 +10,7 @@
 //
 // Every api_ call answers an outcome, and nothing is ever thrown out of this interface.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -240,6 +241,8 @@ private:
 
 /// Whether `entity` is an entity that the kernel made and has not deleted.
 bool is_live_entity(const void* entity);
+/// How many edges, faces and bodies the kernel has made and not yet deleted.
+std::size_t live_entity_count();
 
 class VERTEX : public ENTITY {
 public:

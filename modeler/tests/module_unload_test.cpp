@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +23,18 @@
 namespace {
 
 using namespace Ozra;
+
+constexpr char kModuleFile[] = "modelerL.so";
+
+/// Whether the process has the module's file mapped.
+bool isModuleMapped() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        if (line.find(kModuleFile) != std::string::npos) return true;
+    }
+    return false;
+}
 
 class ModuleUnload : public FileTest {
 protected:
@@ -74,7 +87,9 @@ TEST_F(ModuleUnload, ADrawingGoesOnWithoutTheModuleAndExits) {
     EXPECT_EXIT(inAProcessOfItsOwn([&] {
                     const std::string path = savedDrawing();
                     db.reset();
+                    ASSERT_EQ(kxil::live_entity_count(), 0u);
                     kxdbModelerShutdown(true);
+                    EXPECT_FALSE(isModuleMapped());
                     kxdbSetModelerFileName("absent.so");
                     read(path);
                     EXPECT_FALSE(sphereHasBody());
@@ -127,6 +142,27 @@ TEST_F(ModuleUnload, TheKernelForgetsTheModulesAttributesUntilItLoadsAgain) {
                     EXPECT_EQ(KxModeler::getColor(faces.front(), color), eOk);
                     EXPECT_EQ(color, kRed);
                     EXPECT_EQ(KxModeler::deleteEntity(restored[0]), eOk);
+                    kxdbCleanUp();
+                }),
+                testing::ExitedWithCode(0), "");
+}
+
+// A drawing left open over the unload keeps the module's code, which its solid's attributes use,
+// and still deletes the solid through the module loaded again.
+TEST_F(ModuleUnload, ASolidThatOutlivesTheUnloadIsDeletedThroughTheModuleLoadedAgain) {
+    EXPECT_EXIT(inAProcessOfItsOwn([&] {
+                    db = std::make_unique<KxDbDatabase>();
+                    addDrawnSphere();
+                    {
+                        const KxDbOpened<KxDb3dSolid> sphere(modelSpace().at(0), KxDb::kForWrite);
+                        ASSERT_TRUE(sphere);
+                        EXPECT_EQ(sphere->setColorIndex(1), eOk);
+                    }
+                    kxdbModelerShutdown(true);
+                    EXPECT_FALSE(kxdbIsModelerStarted());
+                    EXPECT_TRUE(isModuleMapped());
+                    EXPECT_TRUE(sphereHasBody());
+                    db.reset();
                     kxdbCleanUp();
                 }),
                 testing::ExitedWithCode(0), "");

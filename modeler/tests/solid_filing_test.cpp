@@ -47,8 +47,7 @@ class SolidFiling : public FileTest {
 protected:
     void SetUp() override { ASSERT_TRUE(kxdbIsModelerAvailable()); }
 
-    // The module is never unloaded here: the kernel, which stays, would keep addresses in it.
-    // A read without it runs in a process of its own.
+    // A read without the module runs in a process of its own, so that the other tests keep it.
     static void withoutTheModule(const std::function<void()>& run) {
         kxdbModelerShutdown(true);
         kxdbSetModelerFileName("absent.so");
