@@ -8,7 +8,10 @@
 
 #include "database/include/database.h"
 #include "database/include/dynamic_linker.h"
+#include "database/include/rx_dictionary.h"
+#include "database/include/rx_service.h"
 #include "rasterentity/include/raster_image_def.h"
+#include "rasterentity/include/raster_names.h"
 
 namespace {
 
@@ -22,9 +25,17 @@ void useTheModule() {
     EXPECT_EQ(KxDbRasterImageDef::imageDictionary(drawing.get()), dictionaryId);
 }
 
+/// Other tests of this program start the raster classes without the linker; this process begins
+/// as the linker would find it, with them not started.
+void endAStartWithoutTheLinker() {
+    auto* services = KxRxDictionary::cast(kxrxSysRegistry()->at("ServiceDictionary"));
+    if (services && services->at(kRasterAppName)) kxrxEntryPoint(KxRx::kUnloadAppMsg, nullptr);
+}
+
 TEST(RasterModuleCycle, LoadsServesUnloadsAndLoadsAgain) {
     EXPECT_EXIT(
         {
+            endAStartWithoutTheLinker();
             for (int round = 0; round < 2; ++round) {
                 ASSERT_TRUE(kxrxLoadModule(kModuleName, false));
                 useTheModule();
