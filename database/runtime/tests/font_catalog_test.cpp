@@ -9,7 +9,14 @@ namespace {
 
 platform::InstalledFont fontOf(std::string family, std::string style, std::string path,
                                int weight) {
-    return {family, style, family + ' ' + style, std::move(path), 0, weight, false, false, true};
+    return {
+        .family = family,
+        .style = style,
+        .fullName = family + ' ' + style,
+        .path = std::move(path),
+        .weight = weight,
+        .isTrueType = true,
+    };
 }
 
 /// A font file that has nothing but its English family name.
