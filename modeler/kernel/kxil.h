@@ -241,7 +241,7 @@ private:
 
 /// Whether `entity` is an entity that the kernel made and has not deleted.
 bool is_live_entity(const void* entity);
-/// How many edges, faces and bodies the kernel has made and not yet deleted.
+/// How many edges, faces and bodies the kernel has made that are still alive.
 std::size_t live_entity_count();
 
 class VERTEX : public ENTITY {

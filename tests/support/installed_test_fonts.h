@@ -19,12 +19,12 @@ namespace test {
 
 class InstalledTestFonts : public testing::Environment {
 public:
-    explicit InstalledTestFonts(std::initializer_list<TrueTypeFontSpec> fonts) : m_fonts(fonts) {}
+    explicit InstalledTestFonts(std::initializer_list<TrueTypeFontDesign> fonts) : m_fonts(fonts) {}
 
     void SetUp() override {
         if (m_folder) return;
         m_folder = std::make_unique<ScratchFolder>();
-        for (const TrueTypeFontSpec& font : m_fonts) {
+        for (const TrueTypeFontDesign& font : m_fonts) {
             const std::string path = m_folder->write(font.family + ".ttf", trueTypeFont(font));
             ASSERT_TRUE(
                 FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(path.c_str())))
@@ -33,7 +33,7 @@ public:
     }
 
 private:
-    std::vector<TrueTypeFontSpec> m_fonts;
+    std::vector<TrueTypeFontDesign> m_fonts;
     std::unique_ptr<ScratchFolder> m_folder;
 };
 

@@ -64,11 +64,11 @@ std::string headTable() {
     return table.bytes();
 }
 
-std::string horizontalHeader(const TrueTypeFontSpec& spec) {
+std::string horizontalHeader(const TrueTypeFontDesign& design) {
     Bytes table;
     table.u32(0x00010000);
-    table.i16(spec.ascent);
-    table.i16(-spec.descent);
+    table.i16(design.ascent);
+    table.i16(-design.descent);
     table.i16(0);  // line gap
     table.u16(kAdvance);
     table.i16(0);
@@ -95,7 +95,7 @@ std::string maximumProfile() {
     return table.bytes();
 }
 
-std::string os2Table(const TrueTypeFontSpec& spec, char16_t first, char16_t last) {
+std::string os2Table(const TrueTypeFontDesign& design, char16_t first, char16_t last) {
     Bytes table;
     table.u16(4);  // version
     table.i16(kAdvance);
@@ -112,12 +112,12 @@ std::string os2Table(const TrueTypeFontSpec& spec, char16_t first, char16_t last
     table.u16(0x0040);  // regular
     table.u16(first);
     table.u16(last);
-    table.i16(spec.typographicAscent);  // offset 68
-    table.i16(-spec.descent);
+    table.i16(design.typographicAscent);  // offset 68
+    table.i16(-design.descent);
     table.i16(0);  // typographic line gap
-    table.u16(spec.ascent);
-    table.u16(spec.descent);
-    table.u32(spec.isSymbol ? kSymbolCodePage : kLatin1CodePage);  // offset 78
+    table.u16(design.ascent);
+    table.u16(design.descent);
+    table.u32(design.isSymbol ? kSymbolCodePage : kLatin1CodePage);  // offset 78
     table.u32(0);
     table.i16(0);  // x height
     table.i16(700);
@@ -128,7 +128,8 @@ std::string os2Table(const TrueTypeFontSpec& spec, char16_t first, char16_t last
 }
 
 /// A format 4 map of the characters, each a segment of its own, onto glyphs 1 and on.
-std::string characterMap(const TrueTypeFontSpec& spec, const std::vector<char16_t>& characters) {
+std::string characterMap(const TrueTypeFontDesign& design,
+                         const std::vector<char16_t>& characters) {
     const unsigned segments = unsigned(characters.size()) + 1;
     Bytes subtable;
     subtable.u16(4);
@@ -159,7 +160,7 @@ std::string characterMap(const TrueTypeFontSpec& spec, const std::vector<char16_
     table.u16(0);
     table.u16(1);
     table.u16(kWindowsPlatform);
-    table.u16(spec.isSymbol ? kSymbolEncoding : kUnicodeEncoding);
+    table.u16(design.isSymbol ? kSymbolEncoding : kUnicodeEncoding);
     table.u32(12);
     table.text(subtable.bytes());
     return table.bytes();
@@ -216,17 +217,17 @@ std::string utf16(const std::string& text) {
     return bytes.bytes();
 }
 
-std::string nameTable(const TrueTypeFontSpec& spec) {
+std::string nameTable(const TrueTypeFontDesign& design) {
     constexpr unsigned kEnglish = 0x0409;
     const std::string postScript = [&] {
         std::string name;
-        for (const char character : spec.family) {
+        for (const char character : design.family) {
             if (character != ' ') name += character;
         }
         return name;
     }();
     const std::vector<std::pair<unsigned, std::string>> names = {
-        {1, spec.family}, {2, "Regular"}, {4, spec.family}, {6, postScript}};
+        {1, design.family}, {2, "Regular"}, {4, design.family}, {6, postScript}};
     Bytes records;
     Bytes strings;
     for (const auto& [id, text] : names) {
@@ -301,21 +302,21 @@ std::string fontFile(const std::map<std::string, std::string>& tables) {
 
 }  // namespace
 
-std::string trueTypeFont(const TrueTypeFontSpec& spec) {
-    const char16_t base = spec.isSymbol ? kSymbolBase : 0;
+std::string trueTypeFont(const TrueTypeFontDesign& design) {
+    const char16_t base = design.isSymbol ? kSymbolBase : 0;
     const std::vector<char16_t> characters = {char16_t(base + u' '), char16_t(base + u'A'),
                                               char16_t(base + u'B')};
     const Outlines shapes = outlines();
     std::map<std::string, std::string> tables = {
-        {"OS/2", os2Table(spec, characters.front(), characters.back())},
-        {"cmap", characterMap(spec, characters)},
+        {"OS/2", os2Table(design, characters.front(), characters.back())},
+        {"cmap", characterMap(design, characters)},
         {"glyf", shapes.glyphs},
         {"head", headTable()},
-        {"hhea", horizontalHeader(spec)},
+        {"hhea", horizontalHeader(design)},
         {"hmtx", horizontalMetrics()},
         {"loca", shapes.locations},
         {"maxp", maximumProfile()},
-        {"name", nameTable(spec)},
+        {"name", nameTable(design)},
         {"post", postTable()},
     };
     return fontFile(tables);

@@ -5,7 +5,7 @@
 namespace test {
 
 /// What a small TrueType font of the tests' own making is like. Its em square is 1000 units.
-struct TrueTypeFontSpec {
+struct TrueTypeFontDesign {
     std::string family;
     /// A symbol font maps its characters through the symbol character map, at U+F000 and above;
     /// another maps them through the Unicode one and covers Latin 1.
@@ -16,6 +16,6 @@ struct TrueTypeFontSpec {
 };
 
 /// The bytes of a font file with a square for each of "A", "B" and " " and a notdef box.
-std::string trueTypeFont(const TrueTypeFontSpec& spec);
+std::string trueTypeFont(const TrueTypeFontDesign& design);
 
 }  // namespace test

@@ -152,9 +152,10 @@ TEST(SmallObjectPoolDeathTest, RefusesASlotFreedAsAnotherSize) {
     pool.free(slot, 40);
 }
 
-// The sanitizer sees a freed slot of the pool, and a database object after it was deleted.
-TEST(SmallObjectPoolDeathTest, LetsTheAddressSanitizerSeeAUseAfterFree) {
 #if defined(BRISCA_ADDRESS_SANITIZER)
+// The sanitizer sees a freed slot of the pool, and a database object after it was deleted. Only a
+// build with the address sanitizer has this test: without it, a use after free is not caught.
+TEST(SmallObjectPoolDeathTest, LetsTheAddressSanitizerSeeAUseAfterFree) {
     Pool pool;
     auto* slot = static_cast<volatile std::uint64_t*>(pool.allocate(24));
     *slot = 1;
@@ -166,10 +167,8 @@ TEST(SmallObjectPoolDeathTest, LetsTheAddressSanitizerSeeAUseAfterFree) {
     delete line;
     EXPECT_DEATH(static_cast<void>(*static_cast<const volatile double*>(&start->x)),
                  "heap-use-after-free");
-#else
-    GTEST_SKIP() << "only a build with the address sanitizer sees it";
-#endif
 }
+#endif
 
 // Public and implementation objects of different sizes go back through pointers to their base.
 TEST(SmallObjectPool, TakesBackObjectsDeletedThroughTheirBase) {

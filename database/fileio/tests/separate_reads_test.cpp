@@ -37,6 +37,26 @@
 
 namespace {
 
+/// A new drawing made while `context` is in use, as a read in that context makes it.
+std::unique_ptr<KxDbDatabase> drawingMadeIn(KxDbLegacyContext& context) {
+    const KxDbLegacyContext::Use use(context);
+    return std::make_unique<KxDbDatabase>();
+}
+
+/// Names `record`, adds it to the table `tableId` and answers its id.
+template <class Table, class Record>
+KxDbObjectId addRecord(KxDbObjectId tableId, Record* record, const char* name) {
+    const KxDbOpened<Table> table(tableId, KxDb::kForWrite);
+    const KxDbOpened opened(record);
+    opened->setName(name);
+    KxDbObjectId id;
+    EXPECT_TRUE(table);
+    if (table) {
+        EXPECT_EQ(table->add(id, opened.get()), Ozra::eOk);
+    }
+    return id;
+}
+
 class SeparateReads : public FileTest {
 protected:
     /// A drawing of its own, written as a release-13 or -14 file, whose objects are read as they
@@ -293,10 +313,7 @@ TEST_F(SeparateReads, AnEntityGoesToTheCurrentSpaceOfTheDrawingOfTheGivenContext
     const KxDbDatabase current;
     std::unique_ptr<KxDbDatabase> read;
     KxDbLegacyContext reading;
-    {
-        const KxDbLegacyContext::Use use(reading);
-        read = std::make_unique<KxDbDatabase>();
-    }
+    read = drawingMadeIn(reading);
     KxDbObjectId id;
     EXPECT_EQ(kxdbAppendToCurrentSpace(reading, new KxDbLine({0, 0, 0}, {1, 1, 0}), id), Ozra::eOk);
     EXPECT_EQ(id.database(), read.get());
@@ -354,10 +371,7 @@ KxDbObjectId layerOf(const KxDbDatabase& drawing, const char* name) {
 TEST_F(SeparateReads, AnEntityReadForADrawingTakesItsLayersWhicheverDrawingIsCurrent) {
     std::unique_ptr<KxDbDatabase> read;
     KxDbLegacyContext reading;
-    {
-        const KxDbLegacyContext::Use use(reading);
-        read = std::make_unique<KxDbDatabase>();
-    }
+    read = drawingMadeIn(reading);
     addLayer(*read, "WALL");
     const KxDbDatabase current;
     ASSERT_EQ(kxdbCurDwg(), &current);
@@ -414,10 +428,7 @@ TEST_F(SeparateReads, EachContextKeepsItsOwnLayerCache) {
 TEST_F(SeparateReads, ARecordMadeForADrawingTakesItsDefaultsWhicheverDrawingIsCurrent) {
     std::unique_ptr<KxDbDatabase> read;
     KxDbLegacyContext reading;
-    {
-        const KxDbLegacyContext::Use use(reading);
-        read = std::make_unique<KxDbDatabase>();
-    }
+    read = drawingMadeIn(reading);
     KxDbLegacyState& engine = kxdbLegacyStateOf(reading);
     engine.header.model.limmin = {10, 20};
     engine.header.model.limmax = {50, 50};
@@ -445,10 +456,7 @@ TEST_F(SeparateReads, AShapeReadForADrawingIsFoundInItsShapeFilesWhicheverDrawin
     fonts.add("symbols.shx", test::shapeFile({{5, {0x14, 0x10, 0}, "HOOK"}}));
     std::unique_ptr<KxDbDatabase> read;
     KxDbLegacyContext reading;
-    {
-        const KxDbLegacyContext::Use use(reading);
-        read = std::make_unique<KxDbDatabase>();
-    }
+    read = drawingMadeIn(reading);
     const KxDbOpened symbols(new KxDbTextStyleTableRecord);
     symbols->setIsShapeFile(true);
     symbols->setFileName("symbols.shx");
@@ -492,18 +500,9 @@ TEST_F(SeparateReads, AnObjectMadeFromGroupsForADrawingTakesItsLayersWhicheverDr
 TEST_F(SeparateReads, ABlockReferenceReadForADrawingTakesItsBlockWhicheverDrawingIsCurrent) {
     std::unique_ptr<KxDbDatabase> read;
     KxDbLegacyContext reading;
-    {
-        const KxDbLegacyContext::Use use(reading);
-        read = std::make_unique<KxDbDatabase>();
-    }
-    KxDbObjectId door;
-    {
-        const KxDbOpened<KxDbBlockTable> blocks(read->blockTableId(), KxDb::kForWrite);
-        ASSERT_TRUE(blocks);
-        const KxDbOpened block(new KxDbBlockTableRecord);
-        block->setName("DOOR");
-        ASSERT_EQ(blocks->add(door, block.get()), Ozra::eOk);
-    }
+    read = drawingMadeIn(reading);
+    const KxDbObjectId door =
+        addRecord<KxDbBlockTable>(read->blockTableId(), new KxDbBlockTableRecord, "DOOR");
     const KxDbDatabase current;
     ASSERT_EQ(kxdbCurDwg(), &current);
 
@@ -544,27 +543,13 @@ TEST_F(SeparateReads, AnnotationsReadForADrawingTakeItsStylesWhicheverDrawingIsC
     fonts.add("square.shx", test::shapeFile(test::squareGlyphs()));
     std::unique_ptr<KxDbDatabase> read;
     KxDbLegacyContext reading;
-    {
-        const KxDbLegacyContext::Use use(reading);
-        read = std::make_unique<KxDbDatabase>();
-    }
-    KxDbObjectId fancy;
-    {
-        const KxDbOpened<KxDbTextStyleTable> styles(read->textStyleTableId(), KxDb::kForWrite);
-        ASSERT_TRUE(styles);
-        const KxDbOpened style(new KxDbTextStyleTableRecord);
-        style->setName("FANCY");
-        style->setFileName("square.shx");
-        ASSERT_EQ(styles->add(fancy, style.get()), Ozra::eOk);
-    }
-    KxDbObjectId tight;
-    {
-        const KxDbOpened<KxDbDimStyleTable> styles(read->dimStyleTableId(), KxDb::kForWrite);
-        ASSERT_TRUE(styles);
-        const KxDbOpened style(new KxDbDimStyleTableRecord);
-        style->setName("TIGHT");
-        ASSERT_EQ(styles->add(tight, style.get()), Ozra::eOk);
-    }
+    read = drawingMadeIn(reading);
+    auto* fancyStyle = new KxDbTextStyleTableRecord;
+    fancyStyle->setFileName("square.shx");
+    const KxDbObjectId fancy =
+        addRecord<KxDbTextStyleTable>(read->textStyleTableId(), fancyStyle, "FANCY");
+    const KxDbObjectId tight =
+        addRecord<KxDbDimStyleTable>(read->dimStyleTableId(), new KxDbDimStyleTableRecord, "TIGHT");
     const KxDbDatabase current;
     ASSERT_EQ(kxdbCurDwg(), &current);
     const KxGePoint3d origin;

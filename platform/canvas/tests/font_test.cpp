@@ -10,8 +10,8 @@ constexpr int kAnsi = 0;
 constexpr int kSymbol = 2;
 constexpr int kEmSquare = 1000;
 
-const test::TrueTypeFontSpec kSymbolFont{.family = "Brisca Test Symbol", .isSymbol = true};
-const test::TrueTypeFontSpec kPlainFont{
+const test::TrueTypeFontDesign kSymbolFont{.family = "Brisca Test Symbol", .isSymbol = true};
+const test::TrueTypeFontDesign kPlainFont{
     .family = "Brisca Test Plain", .ascent = 900, .typographicAscent = 700};
 
 [[maybe_unused]] testing::Environment* const kFonts =

@@ -9,8 +9,8 @@
 namespace platform {
 namespace {
 
-const test::TrueTypeFontSpec kSymbolFont{.family = "Brisca Test Symbol", .isSymbol = true};
-const test::TrueTypeFontSpec kPlainFont{
+const test::TrueTypeFontDesign kSymbolFont{.family = "Brisca Test Symbol", .isSymbol = true};
+const test::TrueTypeFontDesign kPlainFont{
     .family = "Brisca Test Plain", .ascent = 900, .typographicAscent = 700};
 
 [[maybe_unused]] testing::Environment* const kFonts =
