@@ -17,15 +17,19 @@ using Corners = std::array<KxGePoint3d, kMaxSmallFace>;
 /// Keeps the legacy engine from lifting or extruding what is displayed.
 class FlatOutput {
 public:
+    explicit FlatOutput(KxDbLegacyState& legacy) : m_legacy(legacy) {}
+    FlatOutput(const FlatOutput&) = delete;
+    FlatOutput& operator=(const FlatOutput&) = delete;
     ~FlatOutput() {
-        kxdbLegacy().header.model.elevation = m_elevation;
-        kxdbLegacy().header.thickness = m_thickness;
+        m_legacy.header.model.elevation = m_elevation;
+        m_legacy.header.thickness = m_thickness;
         kxdbLegacyDrawState().extrusion = m_extrusion;
     }
 
 private:
-    double m_elevation = std::exchange(kxdbLegacy().header.model.elevation, 0);
-    double m_thickness = std::exchange(kxdbLegacy().header.thickness, 0);
+    KxDbLegacyState& m_legacy;
+    double m_elevation = std::exchange(m_legacy.header.model.elevation, 0);
+    double m_thickness = std::exchange(m_legacy.header.thickness, 0);
     KxGeVector3d m_extrusion = std::exchange(kxdbLegacyDrawState().extrusion, KxGeVector3d::kZAxis);
 };
 
@@ -44,9 +48,9 @@ void takeAttributes(KxGiSubEntityTraits& traits, const Data* data, size_t index)
     if (data->selectionMarkers()) traits.setMarker(data->selectionMarkers()[index]);
 }
 
-void displayInEveryView(const Corners& corners) {
-    for (KxDbLegacyView* view = &kxdbLegacy().defaultView; view; view = view->next) {
-        const KxDbCurrentViewScope current(*view);
+void displayInEveryView(KxDbLegacyState& legacy, const Corners& corners) {
+    for (KxDbLegacyView* view = &legacy.defaultView; view; view = view->next) {
+        const KxDbCurrentViewScope current(legacy, *view);
         Corners inEye = corners;
         for (KxGePoint3d& point : inEye) {
             point = view->worldToView * (kxdbLegacyDrawState().current.xform * point);
@@ -75,8 +79,10 @@ void displayWithEdges(const Corners& corners, size_t count, const KxGiEdgeData* 
 void kxgiWalkShellFaces(const KxGiShell& shell, KxGiShellMode mode, KxGiSubEntityTraits* traits,
                         const KxGiTriangleSink& triangles, const KxGiSmallFaceSink& smallFaces) {
     if (mode == kShellNothing) return;
+    // The faces are displayed through the engine's display of the context in use.
+    KxDbLegacyState& legacy = kxdbLegacy();
     std::optional<FlatOutput> flat;
-    if (traits) flat.emplace();
+    if (traits) flat.emplace(legacy);
     if (traits && traits->fillType() != kFillSolid) {
         return kxgiForEachVisibleEdge(shell, [&](size_t edge, const auto& from, const auto& to) {
             takeAttributes(*traits, shell.edges, edge);
@@ -103,7 +109,7 @@ void kxgiWalkShellFaces(const KxGiShell& shell, KxGiShellMode mode, KxGiSubEntit
         } else if (mode != kShellPolygons) {
             displayWithEdges(corners, count, shell.edges, firstEdge);
         } else if (traits) {
-            displayInEveryView(corners);
+            displayInEveryView(legacy, corners);
         } else {
             smallFaces(std::span(corners).first(count));
         }

@@ -77,28 +77,33 @@ struct KxDbLegacyView {
 
 using KxDbLegacyViewport = KxDbLegacyView;
 
-/// Makes a view the current one for as long as it lives.
+struct KxDbLegacyState;
+
+/// Makes a view the current one of an engine state for as long as it lives.
 class KxDbCurrentViewScope {
 public:
-    explicit KxDbCurrentViewScope(KxDbLegacyView& view);
+    KxDbCurrentViewScope(KxDbLegacyState& legacy, KxDbLegacyView& view);
     ~KxDbCurrentViewScope();
 
     KxDbCurrentViewScope(const KxDbCurrentViewScope&) = delete;
     KxDbCurrentViewScope& operator=(const KxDbCurrentViewScope&) = delete;
 
 private:
+    KxDbLegacyState& m_legacy;
     KxDbLegacyView* m_previous;
 };
 
 /// The rotation that looks from a direction, with the world's z axis up.
 void kxdbViewDirMatrix(KxDbXform& xform, const KxGeVector3d& direction);
 
-// These work on the current view.
+// These work on the current view of an engine state; the forms without one, on that of the context
+// in use.
 
 /// Recomputes the transforms from the target, the direction and the twist.
+void kxdbUpdateViewTransform(KxDbLegacyState& legacy);
 void kxdbUpdateViewTransform();
-void kxdbSetViewTransform(const KxDbXform& worldToView);
-void kxdbUpdateViewPlane();
+void kxdbSetViewTransform(KxDbLegacyState& legacy, const KxDbXform& worldToView);
+void kxdbUpdateViewPlane(KxDbLegacyState& legacy);
 
 /// Recomputes the perspective and clipping distances of the current view.
-void kxdbUpdateViewDerivedValues();
+void kxdbUpdateViewDerivedValues(KxDbLegacyState& legacy);

@@ -25,20 +25,25 @@ struct KxDbLegacyTextStyle {
     bool isMeasuring = false;
 };
 
+class KxDbLegacyContext;
+struct KxDbLegacyState;
+
+// Each of these works on the drawing current in a given context, in use or not, and in that
+// context's text style; the forms without a context, in the context in use. The shape engine
+// selects the fonts, and it works in the context in use: the context is in use while it does.
+
+/// The text style in which the context draws and measures.
+KxDbLegacyTextStyle& kxdbLegacyTextStyle(KxDbLegacyContext& context);
 KxDbLegacyTextStyle& kxdbLegacyTextStyle();
 
-/// Reads the style into kxdbLegacyTextStyle and selects its fonts. Answers 1; 0 for a style that is
-/// missing or erased, or whose fonts cannot draw text; -1 for a font that is missing or of the
-/// wrong kind.
+/// Reads the style into the context's text style and selects its fonts. Answers 1; 0 for a style
+/// that is missing or erased, or whose fonts cannot draw text; -1 for a font that is missing or of
+/// the wrong kind.
+int smioLoadTextStyle(KxDbLegacyContext& context, int32_t index);
 int smioLoadTextStyle(int32_t index);
 /// The same for an id. Null is the first style.
-int getTextStyle(KxDbObjectId styleId);
-
-// The same three in a given context, in use or not, for the drawing current there.
-class KxDbLegacyContext;
-KxDbLegacyTextStyle& kxdbLegacyTextStyle(KxDbLegacyContext& context);
-int smioLoadTextStyle(KxDbLegacyContext& context, int32_t index);
 int getTextStyle(KxDbLegacyContext& context, KxDbObjectId styleId);
+int getTextStyle(KxDbObjectId styleId);
 /// Loads a style of the drawing current in the context, as getTextStyle does, into the context in
 /// use too, in whose text style the shape engine draws.
 int kxdbLoadTextStyleToDraw(KxDbLegacyContext& context, KxDbObjectId styleId);
@@ -47,15 +52,20 @@ int kxdbTextBox(KxDbLegacyContext& context, const char* text, double height, boo
                 int length, bool literal);
 
 /// Loads the fonts of every style from `first` on. The host may replace those that are missing.
+void smioLoadTextStyles(KxDbLegacyContext& context, int32_t first);
 void smioLoadTextStyles(int32_t first);
 
-// While caching is on, loading the style that was loaded last costs nothing.
+// While caching is on, loading the style that was loaded last costs nothing. The cache is the
+// state's.
+void smioBeginStyleCaching(KxDbLegacyState& state);
 void smioBeginStyleCaching();
+void smioEndStyleCaching(KxDbLegacyState& state);
 void smioEndStyleCaching();
-void smioResetStyleCaches();
+void smioResetStyleCaches(KxDbLegacyState& state);
+void smioResetCurrentStyleCache(KxDbLegacyState& state);
 void smioResetCurrentStyleCache();
-void smioNoteCurrentStyle(int32_t index);
-bool smioStyleIsCurrent(int32_t index);
+void smioNoteCurrentStyle(KxDbLegacyContext& context, int32_t index);
+bool smioStyleIsCurrent(KxDbLegacyContext& context, int32_t index);
 
 bool kxdbBigFontActive();
 bool kxdbUnifontActive();

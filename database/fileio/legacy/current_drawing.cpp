@@ -16,8 +16,8 @@ namespace {
 
 constexpr char kModule[] = "dbthunk";
 
-KxDbObjectId findSpace(const char* name) {
-    const auto* blocks = kxdbPeek<KxDbBlockTable>(kxdbLegacy().tables.block);
+KxDbObjectId findSpace(const KxDbLegacyState& legacy, const char* name) {
+    const auto* blocks = kxdbPeek<KxDbBlockTable>(legacy.tables.block);
     KxDbObjectId id;
     return blocks && blocks->getAt(name, id) == Ozra::eOk ? id : KxDbObjectId();
 }
@@ -27,22 +27,23 @@ KxDbObjectId findSpace(const char* name) {
 // A damaged file may lack a table or name a record that is none. The engine then goes without it,
 // so neither of these looks at how the header's values travelled.
 
+// A drawing becomes current in the context in use: that is what makes it the current drawing.
 void KxDbImpDatabase::makeCurrent(bool restore) {
     if (isCurrent()) return;
-    if (kxdbCurDwg()) kxdbCurDwg()->imp()->releaseCurrent();
-    if (kxdbCurDwg()) kxdbFatal(kModule);
-
     KxDbLegacyContext& context = kxdbLegacyContext();
-    m_currentIn.push_back(&context);
     KxDbLegacyState& legacy = context.state();
+    if (legacy.currentDrawing) legacy.currentDrawing->imp()->releaseCurrent();
+    if (legacy.currentDrawing) kxdbFatal(kModule);
+
+    m_currentIn.push_back(&context);
     legacy.currentDrawing = m_database;
     legacy.tables = m_header.tableIds();
     legacy.lastTimeUpdate = kxdbDateNow();
     if (restore) m_header.restoreLegacyGlobals();
     kxdbUpdateUnitSettings(context);
 
-    legacy.paperSpaceId = findSpace(KxDb::kPaperSpaceName);
-    legacy.modelSpaceId = findSpace(KxDb::kModelSpaceName);
+    legacy.paperSpaceId = findSpace(legacy, KxDb::kPaperSpaceName);
+    legacy.modelSpaceId = findSpace(legacy, KxDb::kModelSpaceName);
     scandrStart();
 }
 

@@ -9,52 +9,66 @@
 
 namespace {
 
-void passOverLayers(int32_t first) {
-    for (int32_t index = first; index < smioEntryCount(kxdbLegacy().tables.layer); ++index) {
-        const auto* layer =
-            kxdbPeek<KxDbLayerTableRecord>(getIdFromIndex(index, KxDb::kLayerIndex, kxdbCurDwg()));
+void passOverLayers(KxDbLegacyContext& context, int32_t first) {
+    KxDbLegacyState& legacy = context.state();
+    for (int32_t index = first; index < smioEntryCount(legacy.tables.layer); ++index) {
+        const auto* layer = kxdbPeek<KxDbLayerTableRecord>(
+            getIdFromIndex(index, KxDb::kLayerIndex, legacy.currentDrawing));
         if (!layer) break;
-        if (!layer->isErased() && layer->imp()->isDefpoints())
-            kxdbLegacy().defpointsLayerIndex = index;
+        if (!layer->isErased() && layer->imp()->isDefpoints()) legacy.defpointsLayerIndex = index;
     }
-    kxdbLegacyContext().hasLayerPassRun() = true;
+    context.hasLayerPassRun() = true;
+}
+
+/// Appends the layer's entry to the layers of the drawing current in the context. The record is
+/// made and filled in that context, since a new record takes its defaults from the context in use.
+Ozra::ErrorStatus appendLayer(KxDbLegacyContext& context, int32_t index) {
+    const KxDbLegacyContext::Use use(context);
+    return smioPutEntryNoId(context.state().tables.layer, index, context.currentEntries().layer);
 }
 
 }  // namespace
 
-int32_t smioFindOrAddLayer(const char* name) {
+int32_t smioFindOrAddLayer(KxDbLegacyContext& context, const char* name) {
     const std::string key = kxdbUpperCaseName(name);
-    const KxDbObjectId layers = kxdbLegacy().tables.layer;
+    const KxDbObjectId layers = context.state().tables.layer;
     if (!validSymbolName(key.c_str(), true)) return KxDb::kUnknownTableIndex;
     if (const int32_t index = smioFindIndex(layers, key.c_str()); index >= 0) return index;
     // A layer of an external reference can be found, but not made.
     if (!validSymbolName(key.c_str(), false)) return KxDb::kUnknownTableIndex;
 
-    KxDbLegacyTableEntry& entry = kxdbCurrentEntries().layer;
+    KxDbLegacyTableEntry& entry = context.currentEntries().layer;
     entry = {};
     entry.name = key;
     const int32_t index = smioEntryCount(layers);
-    if (smioPutEntryNoId(layers, index, entry) != Ozra::eOk) return KxDb::kUnknownTableIndex;
-    smioUpdateLayerCache();
+    if (appendLayer(context, index) != Ozra::eOk) return KxDb::kUnknownTableIndex;
+    smioUpdateLayerCache(context);
     return index;
 }
 
-int32_t smioFindOrAddLayer(KxDbLegacyContext& context, const char* name) {
-    const KxDbLegacyContext::Use use(context);
-    return smioFindOrAddLayer(name);
+int32_t smioFindOrAddLayer(const char* name) {
+    return smioFindOrAddLayer(kxdbLegacyContext(), name);
+}
+
+void smioRebuildLayerCache(KxDbLegacyContext& context) {
+    context.state().defpointsLayerIndex = KxDb::kUnknownTableIndex;
+    passOverLayers(context, 0);
+    context.state().layerChange = KxDbLegacyState::kLayersUnchanged;
 }
 
 void smioRebuildLayerCache() {
-    kxdbLegacy().defpointsLayerIndex = KxDb::kUnknownTableIndex;
-    passOverLayers(0);
-    kxdbLegacy().layerChange = KxDbLegacyState::kLayersUnchanged;
+    smioRebuildLayerCache(kxdbLegacyContext());
 }
 
-void smioUpdateLayerCache() {
-    const bool hasRun = kxdbLegacyContext().hasLayerPassRun();
-    passOverLayers(hasRun ? smioEntryCount(kxdbLegacy().tables.layer) - 1 : 0);
+void smioUpdateLayerCache(KxDbLegacyContext& context) {
+    const bool hasRun = context.hasLayerPassRun();
+    passOverLayers(context, hasRun ? smioEntryCount(context.state().tables.layer) - 1 : 0);
+}
+
+void smioFreeLayerCache(KxDbLegacyContext& context) {
+    context.hasLayerPassRun() = false;
 }
 
 void smioFreeLayerCache() {
-    kxdbLegacyContext().hasLayerPassRun() = false;
+    smioFreeLayerCache(kxdbLegacyContext());
 }

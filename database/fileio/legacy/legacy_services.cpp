@@ -20,8 +20,8 @@
 namespace {
 
 /// The index of the first dimension style that is neither erased nor an external reference's.
-int32_t firstOwnDimStyle() {
-    const auto* table = kxdbPeek<KxDbSymbolTable>(kxdbLegacy().tables.dimStyle);
+int32_t firstOwnDimStyle(const KxDbLegacyState& legacy) {
+    const auto* table = kxdbPeek<KxDbSymbolTable>(legacy.tables.dimStyle);
     for (int32_t index = 0; table && index < table->imp()->count(); ++index) {
         const auto* style = kxdbPeek<KxDbSymbolTableRecord>(table->imp()->records()[index]);
         if (style && !style->isErased() && !style->imp()->isDependent()) return index;
@@ -35,56 +35,81 @@ bool startsDoubleByte(const char* text) {
 
 }  // namespace
 
-void kxdbSetSpaceGraphicsCaching(bool allocate) {
+void kxdbSetSpaceGraphicsCaching(KxDbLegacyContext& context, bool allocate) {
     kxdbResetGraphicsCacheSerial();
-    for (const KxDbObjectId id : {kxdbLegacy().paperSpaceId, kxdbLegacy().modelSpaceId}) {
+    const KxDbLegacyState& legacy = context.state();
+    for (const KxDbObjectId id : {legacy.paperSpaceId, legacy.modelSpaceId}) {
         const KxDbObject* block = kxdbPeek(id);
         KxDbEntitySpace* space = block ? block->imp()->entitySpace() : nullptr;
         if (space) space->setGraphicsCached(true, allocate);
     }
 }
 
-void kxdbHandseedToLegacy(uint8_t bytes[KxDbHandle::kMaxBytes]) {
-    kxdbCurDwg()->handseed().copyToOldType(bytes);
+void kxdbSetSpaceGraphicsCaching(bool allocate) {
+    kxdbSetSpaceGraphicsCaching(kxdbLegacyContext(), allocate);
 }
 
-int kxdbCurrentIndexCtl() {
+void kxdbHandseedToLegacy(KxDbLegacyContext& context, uint8_t bytes[KxDbHandle::kMaxBytes]) {
+    context.state().currentDrawing->handseed().copyToOldType(bytes);
+}
+
+int kxdbCurrentIndexCtl(KxDbLegacyContext& context) {
     int value = 0;
-    if (kxdbCurDwg()) kxdbCurDwg()->imp()->header().indexctl(value);
+    if (KxDbDatabase* drawing = context.state().currentDrawing) {
+        drawing->imp()->header().indexctl(value);
+    }
     return value;
 }
 
-Ozra::ErrorStatus kxdbCheckCurrentStandardObjects() {
-    return kxdbCurDwg() ? kxdbCurDwg()->imp()->checkStandardObjects() : Ozra::eNoDatabase;
+int kxdbCurrentIndexCtl() {
+    return kxdbCurrentIndexCtl(kxdbLegacyContext());
+}
+
+Ozra::ErrorStatus kxdbCheckCurrentStandardObjects(KxDbLegacyContext& context) {
+    KxDbDatabase* drawing = context.state().currentDrawing;
+    return drawing ? drawing->imp()->checkStandardObjects() : Ozra::eNoDatabase;
+}
+
+void kxdbSyncDimStyleOverrides(KxDbLegacyContext& context) {
+    int32_t& styleIndex = context.entityRecord().dimStyleIndex;
+    if (styleIndex != KxDb::kUnknownTableIndex) return;
+    styleIndex = context.state().dimStyleIndex;
+    kxdbSetDimOverrideXdata(context, styleIndex, nullptr);
 }
 
 void kxdbSyncDimStyleOverrides() {
-    int32_t& styleIndex = kxdbEntityRecord().dimStyleIndex;
-    if (styleIndex != KxDb::kUnknownTableIndex) return;
-    styleIndex = kxdbLegacy().dimStyleIndex;
-    kxdbSetDimOverrideXdata(kxdbLegacyContext(), styleIndex, nullptr);
+    kxdbSyncDimStyleOverrides(kxdbLegacyContext());
 }
 
-double kxdbEffectiveDimScale() {
-    const double scale = kxdbLegacy().dimVars.dimscale;
+double kxdbEffectiveDimScale(const KxDbLegacyState& state) {
+    const double scale = state.dimVars.dimscale;
     return scale == 0 ? 1 : scale;
 }
 
-void kxdbEnsureCurrentDimStyle() {
-    KxDbLegacyState& legacy = kxdbLegacy();
+void kxdbEnsureCurrentDimStyle(KxDbLegacyContext& context) {
+    KxDbLegacyState& legacy = context.state();
+    KxDbDatabase* drawing = legacy.currentDrawing;
     if (legacy.dimVars.textStyleIndex == -1) legacy.dimVars.textStyleIndex = 0;
     if (legacy.dimStyleIndex < 0) {
         // A damaged drawing may refuse the style, and then goes without.
-        if (firstOwnDimStyle() < 0) kxdbCurDwg()->imp()->addStandardDimStyle();
-        legacy.dimStyleIndex = firstOwnDimStyle();
+        if (firstOwnDimStyle(legacy) < 0) drawing->imp()->addStandardDimStyle();
+        legacy.dimStyleIndex = firstOwnDimStyle(legacy);
     }
     // The header's own field is what a drawing file gets.
-    kxdbCurDwg()->setDimstyle(kxdbCurDwg()->dimstyle());
+    drawing->setDimstyle(drawing->dimstyle());
+}
+
+void kxdbEnsureCurrentDimStyle() {
+    kxdbEnsureCurrentDimStyle(kxdbLegacyContext());
+}
+
+Ozra::ErrorStatus kxdbTransformCurrentEntity(KxDbScanner& scanner, const KxGeMatrix3d& xform) {
+    KxDbEntity* entity = scanner.openEntity;
+    return entity ? entity->transformBy(xform) : Ozra::eNullEntityPointer;
 }
 
 Ozra::ErrorStatus kxdbTransformCurrentEntity(const KxGeMatrix3d& xform) {
-    KxDbEntity* entity = kxdbScanner().openEntity;
-    return entity ? entity->transformBy(xform) : Ozra::eNullEntityPointer;
+    return kxdbTransformCurrentEntity(kxdbScanner(), xform);
 }
 
 bool kxdbCopyMlineStyleName(KxDbObjectId id, char* name) {
@@ -103,10 +128,10 @@ Ozra::ErrorStatus kxdbEnsurePolylineVertices(KxDbObjectId id, KxDbObject* openOb
     return entity ? entity->imp()->ensureTwoVertices() : Ozra::eOk;
 }
 
-bool kxdbClearDxfPendingFlag() {
-    if (!kxdbLegacy().damageMessage.empty()) return false;
+bool kxdbClearDxfPendingFlag(KxDbLegacyState& state) {
+    if (!state.damageMessage.empty()) return false;
 
-    kxdbLegacy().dxfAborted = false;
+    state.dxfAborted = false;
     return true;
 }
 

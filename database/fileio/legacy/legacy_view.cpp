@@ -16,8 +16,7 @@ constexpr double kMaxRatio = 1e10;
 constexpr double kNearestFrontClip = 0.99999999999999;
 constexpr double kFrontClipAtEye = 0.999999;
 
-double aspectRatioOf(const KxDbLegacyView& view) {
-    const KxDbLegacyState& legacy = kxdbLegacy();
+double aspectRatioOf(const KxDbLegacyState& legacy, const KxDbLegacyView& view) {
     if (legacy.header.tilemode || &view == &legacy.defaultView) return view.aspectRatio;
     return (view.upperRight.x - view.lowerLeft.x) / (view.upperRight.y - view.lowerLeft.y);
 }
@@ -32,12 +31,12 @@ double frontClipDistanceOf(const KxDbLegacyView& view) {
 
 }  // namespace
 
-void kxdbUpdateViewDerivedValues() {
-    KxDbLegacyView& view = *kxdbLegacy().currentView;
+void kxdbUpdateViewDerivedValues(KxDbLegacyState& legacy) {
+    KxDbLegacyView& view = *legacy.currentView;
     view.cameraDistance = view.direction.length();
     view.lensLength = std::clamp(view.lensLength, 1 / kMaxRatio, kMaxRatio);
 
-    const double diagonal = std::hypot(aspectRatioOf(view), 1.0) * view.height;
+    const double diagonal = std::hypot(aspectRatioOf(legacy, view), 1.0) * view.height;
     view.lensDistance = diagonal * view.lensLength / kFilmDiagonal;
     if (view.lensDistance * kMaxRatio < view.cameraDistance ||
         view.cameraDistance * kMaxRatio < view.lensDistance) {
@@ -50,11 +49,11 @@ void kxdbUpdateViewDerivedValues() {
     if (view.viewMode & KxDbLegacyView::kBackClip) view.backClipDistance = view.backClip;
 }
 
-KxDbCurrentViewScope::KxDbCurrentViewScope(KxDbLegacyView& view)
-    : m_previous(std::exchange(kxdbLegacy().currentView, &view)) {}
+KxDbCurrentViewScope::KxDbCurrentViewScope(KxDbLegacyState& legacy, KxDbLegacyView& view)
+    : m_legacy(legacy), m_previous(std::exchange(legacy.currentView, &view)) {}
 
 KxDbCurrentViewScope::~KxDbCurrentViewScope() {
-    kxdbLegacy().currentView = m_previous;
+    m_legacy.currentView = m_previous;
 }
 
 void kxdbViewDirMatrix(KxDbXform& xform, const KxGeVector3d& direction) {
@@ -71,8 +70,8 @@ void kxdbViewDirMatrix(KxDbXform& xform, const KxGeVector3d& direction) {
     kxdbInvertMatrix(xform, xform);
 }
 
-void kxdbUpdateViewTransform() {
-    KxDbLegacyView& view = *kxdbLegacy().currentView;
+void kxdbUpdateViewTransform(KxDbLegacyState& legacy) {
+    KxDbLegacyView& view = *legacy.currentView;
     KxDbXform xform;
     kxdbViewDirMatrix(xform, view.direction);
     if (view.twist != 0) {
@@ -83,24 +82,27 @@ void kxdbUpdateViewTransform() {
         kxdbMultiplyMatrix(xform, xform, twist);
     }
     kxdbSetXformTranslation(xform, -(xform * view.target).asVector());
-    kxdbSetViewTransform(xform);
+    kxdbSetViewTransform(legacy, xform);
 
     constexpr short kNeedsDistances =
         KxDbLegacyView::kPerspective | KxDbLegacyView::kFrontClip | KxDbLegacyView::kBackClip;
-    if (view.viewMode & kNeedsDistances) kxdbUpdateViewDerivedValues();
+    if (view.viewMode & kNeedsDistances) kxdbUpdateViewDerivedValues(legacy);
     view.transformApplies = view.isPerspective() || !xform.isIdentity();
 }
 
-void kxdbSetViewTransform(const KxDbXform& worldToView) {
-    KxDbLegacyView& view = *kxdbLegacy().currentView;
+void kxdbUpdateViewTransform() {
+    kxdbUpdateViewTransform(kxdbLegacy());
+}
+
+void kxdbSetViewTransform(KxDbLegacyState& legacy, const KxDbXform& worldToView) {
+    KxDbLegacyView& view = *legacy.currentView;
     view.worldToView = worldToView;
     kxdbInvertMatrix(view.viewToWorld, worldToView);
     view.transformsValid = true;
-    kxdbUpdateViewPlane();
+    kxdbUpdateViewPlane(legacy);
 }
 
-void kxdbUpdateViewPlane() {
-    KxDbLegacyState& legacy = kxdbLegacy();
+void kxdbUpdateViewPlane(KxDbLegacyState& legacy) {
     KxDbLegacyView& view = *legacy.currentView;
     const bool isPaperSpace = !legacy.header.tilemode && &view == &legacy.paperSpaceView;
     const KxDbSpaceVars& space = isPaperSpace ? legacy.header.paper : legacy.header.model;

@@ -17,21 +17,22 @@ constexpr int kStyleUnusable = 0;
 constexpr int kFontMissing = -1;
 
 /// Null past the end of the table.
-KxDbObjectId styleIdAt(int32_t index) {
+KxDbObjectId styleIdAt(const KxDbLegacyState& legacy, int32_t index) {
     KxDbObjectId id;
-    if (kxdbCurDwg()) kxdbLookupIdFromIndex(id, index, KxDb::kTextStyleIndex, kxdbCurDwg());
+    KxDbDatabase* drawing = legacy.currentDrawing;
+    if (drawing) kxdbLookupIdFromIndex(id, index, KxDb::kTextStyleIndex, drawing);
     return id;
 }
 
-bool readStyle(int32_t index) {
-    const KxDbObjectId id = styleIdAt(index);
+bool readStyle(KxDbLegacyContext& context, int32_t index) {
+    const KxDbObjectId id = styleIdAt(context.state(), index);
     const auto* record = id && !id.isErased() ? kxdbPeek<KxDbTextStyleTableRecord>(id) : nullptr;
     if (!record) return false;
 
     const KxDbImpTextStyleTableRecord& values = *record->imp();
     const KxDbStyleFace face =
         values.isFontDataPending ? values.faceInXData().value_or(KxDbStyleFace()) : values.face;
-    KxDbLegacyTextStyle& style = kxdbLegacyTextStyle();
+    KxDbLegacyTextStyle& style = context.textStyle();
     style.isShapeFile = values.isShapeFile;
     style.isVertical = values.isVertical;
     style.textSize = values.textSize;
@@ -72,7 +73,7 @@ bool selectBigFont(const KxDbLegacyTextStyle& style) {
     return shloadfont(file.c_str(), KxDb::kBigFont) != KxDb::kFontNotLoaded;
 }
 
-int selectFonts(const KxDbLegacyTextStyle& style) {
+int selectFontsInUse(const KxDbLegacyTextStyle& style) {
     kxdbCurrentFonts().bigFont.reset();
     if (selectSubstitute(style)) {
         selectBigFont(style);
@@ -93,27 +94,27 @@ void loadOrSubstituteFonts(const KxDbLegacyTextStyle& style) {
     if (!style.bigFontFile.empty()) shloadfont(style.bigFontFile.c_str(), KxDb::kBigFont, true);
 }
 
+/// The shape engine selects its fonts in the text style and the font table of the context in use,
+/// so the context is in use while it does.
+int selectFonts(KxDbLegacyContext& context) {
+    const KxDbLegacyContext::Use use(context);
+    return selectFontsInUse(context.textStyle());
+}
+
+void loadOrSubstituteFonts(KxDbLegacyContext& context) {
+    const KxDbLegacyContext::Use use(context);
+    loadOrSubstituteFonts(context.textStyle());
+}
+
+void loadAlternateFont(KxDbLegacyContext& context, const char* alternate) {
+    const KxDbLegacyContext::Use use(context);
+    shloadfont(alternate, KxDb::kAnyFont, true);
+}
+
 }  // namespace
 
 KxDbLegacyTextStyle& kxdbLegacyTextStyle() {
     return kxdbLegacyContext().textStyle();
-}
-
-int smioLoadTextStyle(int32_t index) {
-    if (smioStyleIsCurrent(index)) return kStyleReady;
-    smioResetCurrentStyleCache();
-
-    const KxDbLegacyTextStyle& style = kxdbLegacyTextStyle();
-    if (!style.isMeasuring && !readStyle(index)) return kStyleUnusable;
-    const int result = selectFonts(style);
-    if (result == kStyleReady) smioNoteCurrentStyle(index);
-    return result;
-}
-
-int getTextStyle(KxDbObjectId styleId) {
-    int32_t index = 0;
-    if (styleId) kxdbLookupIndexFromId(index, styleId, KxDb::kTextStyleIndex);
-    return smioLoadTextStyle(index);
 }
 
 KxDbLegacyTextStyle& kxdbLegacyTextStyle(KxDbLegacyContext& context) {
@@ -121,69 +122,101 @@ KxDbLegacyTextStyle& kxdbLegacyTextStyle(KxDbLegacyContext& context) {
 }
 
 int smioLoadTextStyle(KxDbLegacyContext& context, int32_t index) {
-    const KxDbLegacyContext::Use use(context);
-    return smioLoadTextStyle(index);
+    if (smioStyleIsCurrent(context, index)) return kStyleReady;
+    smioResetCurrentStyleCache(context.state());
+
+    if (!context.textStyle().isMeasuring && !readStyle(context, index)) return kStyleUnusable;
+    const int result = selectFonts(context);
+    if (result == kStyleReady) smioNoteCurrentStyle(context, index);
+    return result;
+}
+
+int smioLoadTextStyle(int32_t index) {
+    return smioLoadTextStyle(kxdbLegacyContext(), index);
 }
 
 int getTextStyle(KxDbLegacyContext& context, KxDbObjectId styleId) {
-    const KxDbLegacyContext::Use use(context);
-    return getTextStyle(styleId);
+    int32_t index = 0;
+    if (styleId) kxdbLookupIndexFromId(index, styleId, KxDb::kTextStyleIndex);
+    return smioLoadTextStyle(context, index);
+}
+
+int getTextStyle(KxDbObjectId styleId) {
+    return getTextStyle(kxdbLegacyContext(), styleId);
 }
 
 int kxdbLoadTextStyleToDraw(KxDbLegacyContext& context, KxDbObjectId styleId) {
     KxDbLegacyContext& inUse = kxdbLegacyContext();
-    if (&context == &inUse) return getTextStyle(styleId);
+    if (&context == &inUse) return getTextStyle(context, styleId);
 
     const int result = getTextStyle(context, styleId);
     inUse.textStyle() = context.textStyle();
     // The fonts selected are no longer those of the style that the context in use loaded last.
-    smioResetCurrentStyleCache();
+    smioResetCurrentStyleCache(inUse.state());
     return result;
 }
 
 int kxdbTextBox(KxDbLegacyContext& context, const char* text, double height, bool measureSpaces,
                 int length, bool literal) {
+    // The shape engine measures in the text style and the fonts of the context in use.
     const KxDbLegacyContext::Use use(context);
     return kxdbTextBox(text, height, measureSpaces, length, literal);
 }
 
-void smioLoadTextStyles(int32_t first) {
-    smioRebuildLayerCache();
+void smioLoadTextStyles(KxDbLegacyContext& context, int32_t first) {
+    smioRebuildLayerCache(context);
     const char* alternate = kxdbFontAlt();
     const bool hasAlternate = alternate && *alternate;
-    if (hasAlternate) shloadfont(alternate, KxDb::kAnyFont, true);
+    if (hasAlternate) loadAlternateFont(context, alternate);
 
-    for (int32_t index = first; styleIdAt(index); ++index) {
-        if (styleIdAt(index).isErased()) continue;
-        if (smioLoadTextStyle(index) == kFontMissing || hasAlternate) {
-            loadOrSubstituteFonts(kxdbLegacyTextStyle());
+    const KxDbLegacyState& legacy = context.state();
+    for (int32_t index = first; styleIdAt(legacy, index); ++index) {
+        if (styleIdAt(legacy, index).isErased()) continue;
+        if (smioLoadTextStyle(context, index) == kFontMissing || hasAlternate) {
+            loadOrSubstituteFonts(context);
         }
     }
 }
 
+void smioLoadTextStyles(int32_t first) {
+    smioLoadTextStyles(kxdbLegacyContext(), first);
+}
+
+void smioBeginStyleCaching(KxDbLegacyState& state) {
+    state.styleCache = {.isOn = true};
+}
+
 void smioBeginStyleCaching() {
-    kxdbLegacy().styleCache = {.isOn = true};
+    smioBeginStyleCaching(kxdbLegacy());
+}
+
+void smioEndStyleCaching(KxDbLegacyState& state) {
+    state.styleCache = {};
 }
 
 void smioEndStyleCaching() {
-    kxdbLegacy().styleCache = {};
+    smioEndStyleCaching(kxdbLegacy());
 }
 
-void smioResetStyleCaches() {
-    kxdbLegacy().styleCache.forget();
+void smioResetStyleCaches(KxDbLegacyState& state) {
+    state.styleCache.forget();
+}
+
+void smioResetCurrentStyleCache(KxDbLegacyState& state) {
+    state.styleCache.styleIndex = -1;
 }
 
 void smioResetCurrentStyleCache() {
-    kxdbLegacy().styleCache.styleIndex = -1;
+    smioResetCurrentStyleCache(kxdbLegacy());
 }
 
-void smioNoteCurrentStyle(int32_t index) {
-    KxDbLegacyStyleCache& cache = kxdbLegacy().styleCache;
-    if (cache.isOn) cache.styleIndex = kxdbLegacyTextStyle().isMeasuring ? -1 : index;
+void smioNoteCurrentStyle(KxDbLegacyContext& context, int32_t index) {
+    KxDbLegacyStyleCache& cache = context.state().styleCache;
+    if (cache.isOn) cache.styleIndex = context.textStyle().isMeasuring ? -1 : index;
 }
 
-bool smioStyleIsCurrent(int32_t index) {
-    const KxDbLegacyStyleCache& cache = kxdbLegacy().styleCache;
-    return cache.isOn && !kxdbLegacyTextStyle().isMeasuring && index >= 0 &&
+bool smioStyleIsCurrent(KxDbLegacyContext& context, int32_t index) {
+    const KxDbLegacyStyleCache& cache = context.state().styleCache;
+    return cache.isOn && !context.textStyle().isMeasuring && index >= 0 &&
            index == cache.styleIndex;
 }

@@ -100,16 +100,17 @@ TEST_F(DatabaseServices, PreparingForRelease13LeavesLayersLocked) {
 }
 
 TEST(LegacyView, TheLensGivesItsDistance) {
-    KxDbLegacyView& view = *kxdbLegacy().currentView;
+    KxDbLegacyState legacy;
+    KxDbLegacyView& view = *legacy.currentView;
     view = {.aspectRatio = 0.75, .direction = {0, 3, 4}, .height = 8.4, .frontClip = 9};
     view.viewMode = KxDbLegacyView::kPerspective | KxDbLegacyView::kFrontClipNotAtEye;
-    kxdbUpdateViewDerivedValues();
+    kxdbUpdateViewDerivedValues(legacy);
     EXPECT_DOUBLE_EQ(view.lensDistance, 12.5);
     EXPECT_DOUBLE_EQ(view.eyeOffset, -7.5);
     EXPECT_LT(view.frontClipDistance, 5);
 
     view.lensLength = 0;
-    kxdbUpdateViewDerivedValues();
+    kxdbUpdateViewDerivedValues(legacy);
     EXPECT_EQ(view.lensDistance, 5);
 }
 

@@ -43,8 +43,10 @@ Ozra::ErrorStatus KxDbClipBoundary::set(const KxGePoint2dArray& points, const Kx
     if (const auto status = takePoints(points); status != Ozra::eOk) return status;
     m_view.direction = normal;
     m_view.target = origin;
-    const KxDbCurrentViewScope current(m_view);
-    kxdbUpdateViewTransform();
+    // The clip's plane takes its UCS from the drawing being drawn, in the context in use.
+    KxDbLegacyState& legacy = kxdbLegacy();
+    const KxDbCurrentViewScope current(legacy, m_view);
+    kxdbUpdateViewTransform(legacy);
 
     if (inverseBlockTransform) m_inverseBlockTransform = general(*inverseBlockTransform);
     m_clipTransform = general(clipTransform);
@@ -137,11 +139,11 @@ std::vector<KxGePoint3d> KxDbClipBoundary::liftToPlane(const Plane& plane,
     return lifted;
 }
 
-void KxDbClipBoundary::updateClipTransforms() {
+void KxDbClipBoundary::updateClipTransforms(const KxDbLegacyState& legacy) {
     m_toClip = m_view.worldToView;
     m_fromClip = m_view.viewToWorld;
     if (!hostViewMode) return;
-    const KxDbLegacyView& host = *kxdbLegacy().currentView;
+    const KxDbLegacyView& host = *legacy.currentView;
     kxdbMultiplyMatrix(m_toClip, host.viewToWorld, m_toClip);
     kxdbMultiplyMatrix(m_fromClip, m_fromClip, host.worldToView);
 }
@@ -175,8 +177,9 @@ std::vector<KxDbClipSegment> KxDbClipBoundary::insidePieces(KxDbClipSegment segm
 }
 
 int KxDbClipBoundary::clipSegment(const KxDbClipSegment& segment) {
-    updateClipTransforms();
-    const KxDbCurrentViewScope current(m_view);
+    KxDbLegacyState& legacy = kxdbLegacy();
+    updateClipTransforms(legacy);
+    const KxDbCurrentViewScope current(legacy, m_view);
     const KxDbClipSegment inClip = {m_toClip * segment[0], m_toClip * segment[1]};
     const std::vector<KxDbClipSegment> pieces = insidePieces(inClip);
     for (const KxDbClipSegment& piece : pieces) {

@@ -108,7 +108,8 @@ protected:
     virtual std::vector<KxDbClipSegment> cut(const KxDbClipSegment& segment) const = 0;
 
     void validateExtents(const KxGePoint2d& corner, const KxGePoint2d& opposite);
-    void updateClipTransforms();
+    /// Takes the host view of the engine state into the transforms, where the mode asks for it.
+    void updateClipTransforms(const KxDbLegacyState& legacy);
     bool rejectsBox(const KxDbExtents& box) const;
     /// The same as `cut` for any segment, with the depth.
     std::vector<KxDbClipSegment> insidePieces(KxDbClipSegment segment) const;

@@ -1,5 +1,6 @@
 // Clips filled polygons against a polygon boundary.
 
+#include "database/core/legacy/legacy_state.h"
 #include "database/runtime/host_hooks.h"
 #include "database/vectorize/clip/flat_segments.h"
 #include "database/vectorize/clip/triangle_clipper.h"
@@ -111,8 +112,9 @@ bool KxDbClipPolygon::holdsWhole(const KxDbClipVertexList& polygon) const {
 }
 
 KxDbClipBoundary::PolygonResult KxDbClipPolygon::clipPolygon(const KxDbClipVertexList& polygon) {
-    updateClipTransforms();
-    const KxDbCurrentViewScope current(m_view);
+    KxDbLegacyState& legacy = kxdbLegacy();
+    updateClipTransforms(legacy);
+    const KxDbCurrentViewScope current(legacy, m_view);
     KxDbClipVertexList inClip = polygon;
     Vertices& vertices = inClip.vertices = withoutDuplicates(polygon.vertices);
     for (KxDbClipVertex& vertex : vertices) vertex.point = m_toClip * vertex.point;
