@@ -62,24 +62,33 @@ struct KxDbScanner {
     Ozra::ErrorStatus failure = Ozra::eOk;
 };
 
+class KxDbLegacyContext;
+
+// Each of these works on the scanner, the entity record and the drawing of the context that it is
+// given. The forms without one work on the context in use, for callers that have none at hand.
+
 /// Lets go of everything that the scanner knows of a drawing.
+void scandrReset(KxDbLegacyContext& context);
 void scandrReset();
 /// The same for a database that is about to be deleted, whether or not it is current.
+void scandrForgetDatabase(KxDbLegacyContext& context, const KxDbDatabase* database);
 void scandrForgetDatabase(const KxDbDatabase* database);
 
 // Walking: model space and then paper space, or else one block up to its end. A polyline or an
 // insert is followed by its vertices or attributes, and then by its sequence end.
 
 /// Goes to the first entity of model space, or else of paper space. False when there is none.
+bool scandrStart(KxDbLegacyContext& context);
 bool scandrStart();
 /// Reads the next entity that is not erased into the record. Answers 0, or 1 at the end.
 /// The control points of a splined polyline are read only with SPLFRAME on, or when asked for.
+int scandrReadNext(KxDbLegacyContext& context, bool withSplineFrames = false);
 int scandrReadNext(bool withSplineFrames = false);
 /// Reads that entity, erased or not; the walk goes on after it.
-Ozra::ErrorStatus scandrReadEntityById(KxDbObjectId id);
+Ozra::ErrorStatus scandrReadEntityById(KxDbLegacyContext& context, KxDbObjectId id);
 
-void kxdbSetScanFilterStack(const KxDbFilterStack* stack);
-void kxdbSetScanIteratorFlag(bool keepsFilterState);
+void kxdbSetScanFilterStack(KxDbScanner& scanner, const KxDbFilterStack* stack);
+void kxdbSetScanIteratorFlag(KxDbScanner& scanner, bool keepsFilterState);
 
 struct KxDbScanPosition {
     enum Tag { kAtEntity, kAfterEntity, kAtStartOfOwner };
@@ -88,7 +97,8 @@ struct KxDbScanPosition {
     Tag tag = kAtEntity;
 };
 
-KxDbScanPosition scandrSavePosition();
+KxDbScanPosition scandrSavePosition(const KxDbScanner& scanner);
+void scandrRestorePosition(KxDbLegacyContext& context, const KxDbScanPosition& position);
 void scandrRestorePosition(const KxDbScanPosition& position);
 
 /// The record, the walk and the current entity, for a caller who interrupts another's work.
@@ -99,31 +109,41 @@ struct KxDbScanStateDeleter {
 using KxDbScanStatePtr = std::unique_ptr<KxDbScanState, KxDbScanStateDeleter>;
 
 /// Leaves the scanner without a current entity.
+KxDbScanStatePtr scandrSaveState(KxDbLegacyContext& context);
 KxDbScanStatePtr scandrSaveState();
+void scandrRestoreState(KxDbLegacyContext& context, KxDbScanStatePtr state);
 void scandrRestoreState(KxDbScanStatePtr state);
 
 // The current entity.
 
+KxDbObjectId scandrCurrentId(const KxDbScanner& scanner);
 KxDbObjectId scandrCurrentId();
 /// Of the current entity, or of the one that was current last.
-const KxDbLegacyScanRecord& scandrScanRecord();
+const KxDbLegacyScanRecord& scandrScanRecord(KxDbScanner& scanner);
 /// Closes the entity behind the legacy entity record.
+void scandrCloseEntity(KxDbScanner& scanner);
 void scandrCloseEntity();
 /// Makes an entity that the caller has open the current one, without reading it into the record.
-void scandrSetCurrentEntity(KxDbEntity* entity, const KxDbLegacyScanRecord& scanRecord);
+void scandrSetCurrentEntity(KxDbLegacyContext& context, KxDbEntity* entity,
+                            const KxDbLegacyScanRecord& scanRecord);
 /// Drops the current entity and does not close it.
+void scandrForgetCurrent(KxDbScanner& scanner);
 void scandrForgetCurrent();
 /// Reads an entity into the record and makes it the temporary current one. Answers `owns`.
+bool scandrLoadEntity(KxDbLegacyContext& context, KxDbEntity* entity, bool owns);
 bool scandrLoadEntity(KxDbEntity* entity, bool owns);
+void scandrReleaseEntity(KxDbScanner& scanner);
 void scandrReleaseEntity();
 
 /// Writes the record back into the current entity, which may change its class and its space.
-Ozra::ErrorStatus scandrWriteEntity(bool moveAllowed);
-Ozra::ErrorStatus scandrUpgradeCurrent();
+Ozra::ErrorStatus scandrWriteEntity(KxDbLegacyContext& context, bool moveAllowed);
+Ozra::ErrorStatus scandrUpgradeCurrent(const KxDbScanner& scanner);
 /// Stores the record's extended data first.
-Ozra::ErrorStatus scandrDowngradeCurrent();
+Ozra::ErrorStatus scandrDowngradeCurrent(KxDbLegacyContext& context);
 
 /// Fills an entity from the record, whose indexes are those of that database.
+void kxdbFromLegacyInDatabase(KxDbLegacyContext& context, KxDbEntity* entity,
+                              KxDbDatabase* database);
 void kxdbFromLegacyInDatabase(KxDbEntity* entity, KxDbDatabase* database);
 void scandrStubExtents(KxDbStub* stub, int32_t extents[6]);
 

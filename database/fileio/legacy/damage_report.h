@@ -15,11 +15,22 @@ void kxdbPrintMessage(int id, Arguments... arguments) {
     kxdbPrintf(kxdbString(id), arguments...);
 }
 
-/// Marks the file that is being read as damaged. Answers -1, which is how the readers fail.
-inline int kxdbNoteDamage(std::string description) {
-    kxdbLegacy().fileDamaged = true;
-    kxdbLegacy().damageMessage = std::move(description);
+/// Marks the file that the state's read reads as damaged. Answers -1, which is how the readers
+/// fail.
+inline int kxdbNoteDamage(KxDbLegacyState& reader, std::string description) {
+    reader.fileDamaged = true;
+    reader.damageMessage = std::move(description);
     return -1;
+}
+
+template <class... Arguments>
+int kxdbNoteDamage(KxDbLegacyState& reader, int messageId, Arguments... arguments) {
+    return kxdbNoteDamage(reader, kxdbFormat(kxdbString(messageId), arguments...));
+}
+
+/// The same for the read of the context in use.
+inline int kxdbNoteDamage(std::string description) {
+    return kxdbNoteDamage(kxdbLegacy(), std::move(description));
 }
 
 template <class... Arguments>

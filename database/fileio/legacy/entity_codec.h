@@ -41,6 +41,8 @@ enum ExtraFlag {
 
 }  // namespace KxR12
 
+class KxDbLegacyContext;
+
 /// The record that was read or encoded last.
 struct KxDbRecordBuffer {
     /// All of it, with its extended data and its checksum.
@@ -49,18 +51,27 @@ struct KxDbRecordBuffer {
     int codePage = 0;
     /// Where a jump record leads, once it is decoded.
     uint32_t jumpAddress = 0;
+    /// Where the record starts in the file that it was read from, for the damage that it shows.
+    int64_t position = 0;
 };
 
+/// The buffer of the context in use. A caller with a context at hand takes its `recordBuffer()`.
 KxDbRecordBuffer& kxdbRecordBuffer();
 
-// These two answer 0; or -1 for damage, which kxdbLegacy().damageMessage describes.
+// Each of these works on the record buffer and the entity record of the context that it is given,
+// and the form without one on those of the context in use.
+
+// These two answer 0; or -1 for damage, which the `damageMessage` of the context's state describes.
 
 /// Reads the next record into the buffer, and gives the legacy entity record its type and layer.
+int kxdbReadEntityRecord(KxDbLegacyContext& context, KxAfFile* file);
 int kxdbReadEntityRecord(KxAfFile* file);
 /// Fills the legacy entity record, and its extended data, from the buffer.
+int kxdbDecodeEntityRecord(KxDbLegacyContext& context);
 int kxdbDecodeEntityRecord();
 
 /// Fills the buffer from the legacy entity record, without its extended data. A jump is fatal.
+void kxdbEncodeEntityRecord(KxDbLegacyContext& context);
 void kxdbEncodeEntityRecord();
 
 struct KxDbSavedEntityRecord {
@@ -69,5 +80,7 @@ struct KxDbSavedEntityRecord {
 };
 
 /// Takes the extended data away from the legacy entity record.
+KxDbSavedEntityRecord kxdbSaveEntityRecord(KxDbLegacyContext& context);
 KxDbSavedEntityRecord kxdbSaveEntityRecord();
+void kxdbRestoreEntityRecord(KxDbLegacyContext& context, KxDbSavedEntityRecord&& saved);
 void kxdbRestoreEntityRecord(KxDbSavedEntityRecord&& saved);

@@ -35,14 +35,15 @@ constexpr Fault kBadChecksum = {6, 15216, "CRC"};
 constexpr Fault kLongHandle = {8, 15217};
 constexpr Fault kNegativeTextLength = {9, 15218};
 
-int64_t recordPosition = 0;
-
-int fail(const Fault& fault, int number = 0) {
-    if (kxdbLegacy().isRecovering) {
-        return kxdbNoteDamage(fault.recoveryMessage, static_cast<long>(recordPosition), number);
+/// Notes the damage of the record in the buffer, which the context read.
+int fail(KxDbLegacyContext& context, const Fault& fault, int number = 0) {
+    KxDbLegacyState& reader = context.state();
+    if (reader.isRecovering) {
+        const long position = static_cast<long>(context.recordBuffer().position);
+        return kxdbNoteDamage(reader, fault.recoveryMessage, position, number);
     }
     const char* format = number == 0 ? "EREAD %d %s" : "EREAD %d %s%d";
-    return kxdbNoteDamage(kxdbFormat(format, fault.number, fault.text, number));
+    return kxdbNoteDamage(reader, kxdbFormat(format, fault.number, fault.text, number));
 }
 
 /// Reads on until the buffer has that size.
@@ -87,23 +88,24 @@ void takeHeader(const platform::Bytes& bytes, KxDbEntityRecord& record) {
 
 class Decoder {
 public:
-    Decoder(const KxDbRecordBuffer& buffer, KxDbEntityRecord& record)
-        : m_buffer(buffer),
-          m_record(record),
-          m_reader(platform::ByteView(buffer.bytes)
-                       .first(buffer.bytes.size() - checksumSizeOf(buffer.version))),
-          m_type(std::abs(record.type)),
-          m_flags(buffer.bytes[1]),
-          m_options(platform::loadLittle<uint16_t>(&buffer.bytes[kOptionsOffset])),
-          m_isOld(buffer.version < kFirstWith3dPoints) {
-        m_reader.skip(headerSizeOf(buffer.bytes));
+    explicit Decoder(KxDbLegacyContext& context)
+        : m_context(context),
+          m_buffer(context.recordBuffer()),
+          m_record(context.entityRecord()),
+          m_reader(platform::ByteView(m_buffer.bytes)
+                       .first(m_buffer.bytes.size() - checksumSizeOf(m_buffer.version))),
+          m_type(std::abs(m_record.type)),
+          m_flags(m_buffer.bytes[1]),
+          m_options(platform::loadLittle<uint16_t>(&m_buffer.bytes[kOptionsOffset])),
+          m_isOld(m_buffer.version < kFirstWith3dPoints) {
+        m_reader.skip(headerSizeOf(m_buffer.bytes));
     }
 
     int run();
 
 private:
     void noteFault(const Fault& fault, int number) {
-        if (m_result == 0) m_result = fail(fault, number);
+        if (m_result == 0) m_result = fail(m_context, fault, number);
     }
     bool takeOption() { return (std::exchange(m_options, m_options >> 1) & 1) != 0; }
     double readReal();
@@ -118,6 +120,7 @@ private:
     bool readOldLayout();
     void finish();
 
+    KxDbLegacyContext& m_context;
     const KxDbRecordBuffer& m_buffer;
     KxDbEntityRecord& m_record;
     platform::ByteReader m_reader;
@@ -149,12 +152,14 @@ std::string Decoder::readText() {
 void Decoder::readXdata() {
     const int size = m_reader.read<int16_t>();
     const bool isImplausible = size == 0 || size > KxDbXData::kMaxByteSize;
-    if (size < 0 || (isImplausible && kxdbLegacy().isRecovering)) return noteFault(kBadXdata, size);
+    if (size < 0 || (isImplausible && m_context.state().isRecovering)) {
+        return noteFault(kBadXdata, size);
+    }
 
     const std::string_view bytes = platform::asText(m_reader.take(size));
     // What an erased entity names may be gone.
     if (m_record.type < 0) return;
-    KxDbXData& list = xdList(kxdbCurrentEntityXdata());
+    KxDbXData& list = xdList(m_context.entityXdata());
     if (list.readFromLegacyBytes(bytes, m_buffer.codePage) != Ozra::eOk) noteFault(kBadXdata, size);
 }
 
@@ -250,7 +255,7 @@ void Decoder::readOldCorners(int count, bool hasOwnHeights) {
 
 /// False for a type whose layout has not changed.
 bool Decoder::readOldLayout() {
-    const std::span<const Field> fields = kxdbEntityFields(m_type);
+    const std::span<const Field> fields = kxdbEntityFields(m_context, m_type);
     for (const Field& field : fields) field.setDefault();
     m_hasHeights = false;
 
@@ -301,7 +306,7 @@ int Decoder::run() {
     if (m_type != kVertex && m_type != kSequenceEnd) m_record.extrusion = {0, 0, 1};
     if (m_type == kSequenceEnd) m_record.sequenceWord = m_reader.read<int32_t>();
 
-    std::span<const Field> fields = kxdbEntityFields(m_type);
+    std::span<const Field> fields = kxdbEntityFields(m_context, m_type);
     if (m_type == kVertex) m_hasHeights = false;
     if (m_type == kVertex && !m_isOld && (m_options & kVertexHasNoPosition)) {
         fields.front().setDefault();
@@ -320,49 +325,68 @@ KxDbRecordBuffer& kxdbRecordBuffer() {
     return kxdbLegacyContext().recordBuffer();
 }
 
-int kxdbReadEntityRecord(KxAfFile* file) {
-    KxDbRecordBuffer& buffer = kxdbRecordBuffer();
+int kxdbReadEntityRecord(KxDbLegacyContext& context, KxAfFile* file) {
+    KxDbRecordBuffer& buffer = context.recordBuffer();
+    KxDbEntityRecord& record = context.entityRecord();
     platform::Bytes& bytes = buffer.bytes;
     buffer.version = afdwgversion(file);
     buffer.codePage = afcodepage(file);
-    recordPosition = aftell(file);
+    buffer.position = aftell(file);
     bytes.clear();
     if (!fillTo(bytes, kRecordHeaderSize, file) || !fillTo(bytes, headerSizeOf(bytes), file)) {
-        return fail(kShortRead);
+        return fail(context, kShortRead);
     }
 
-    takeHeader(bytes, kxdbEntityRecord());
-    const int type = std::abs(kxdbEntityRecord().type);
-    if (type < kLine || type > kOtherEntity) return fail(kBadType, type);
+    takeHeader(bytes, record);
+    const int type = std::abs(record.type);
+    if (type < kLine || type > kOtherEntity) return fail(context, kBadType, type);
 
     const int64_t least = std::ssize(bytes) + checksumSizeOf(buffer.version);
     const int64_t length = statedLengthOf(bytes);
-    if (type != kJump && length < least) return fail(kBadLength, type);
-    if (!fillTo(bytes, type == kJump ? least : length, file)) return fail(kShortRead);
+    if (type != kJump && length < least) return fail(context, kBadLength, type);
+    if (!fillTo(bytes, type == kJump ? least : length, file)) return fail(context, kShortRead);
 
     const bool checks = checksumSizeOf(buffer.version) > 0 && kxdbCrcCheckOption();
-    if (checks && !isChecksumRight(bytes)) return fail(kBadChecksum);
+    if (checks && !isChecksumRight(bytes)) return fail(context, kBadChecksum);
     if (length > std::ssize(bytes)) afseek(file, length - std::ssize(bytes), SEEK_CUR);
     return 0;
 }
 
-int kxdbDecodeEntityRecord() {
-    KxDbRecordBuffer& buffer = kxdbRecordBuffer();
-    KxDbEntityRecord& record = kxdbEntityRecord();
+int kxdbDecodeEntityRecord(KxDbLegacyContext& context) {
+    KxDbRecordBuffer& buffer = context.recordBuffer();
+    KxDbEntityRecord& record = context.entityRecord();
     record.resetCommonValues();
     takeHeader(buffer.bytes, record);
-    xdReset(kxdbCurrentEntityXdata());
-    if (std::abs(record.type) != kJump) return Decoder(buffer, record).run();
+    xdReset(context.entityXdata());
+    if (std::abs(record.type) != kJump) return Decoder(context).run();
 
     buffer.jumpAddress = platform::loadLittle<uint32_t>(&buffer.bytes[kLayerOffset]);
     return 0;
 }
 
+KxDbSavedEntityRecord kxdbSaveEntityRecord(KxDbLegacyContext& context) {
+    return {context.entityRecord(), std::exchange(context.entityXdata(), {})};
+}
+
+void kxdbRestoreEntityRecord(KxDbLegacyContext& context, KxDbSavedEntityRecord&& saved) {
+    context.entityRecord() = std::move(saved.values);
+    context.entityXdata() = std::move(saved.xdata);
+}
+
+// The forms on the context in use -----------------------------------------------------------------
+
+int kxdbReadEntityRecord(KxAfFile* file) {
+    return kxdbReadEntityRecord(kxdbLegacyContext(), file);
+}
+
+int kxdbDecodeEntityRecord() {
+    return kxdbDecodeEntityRecord(kxdbLegacyContext());
+}
+
 KxDbSavedEntityRecord kxdbSaveEntityRecord() {
-    return {kxdbEntityRecord(), std::exchange(kxdbCurrentEntityXdata(), {})};
+    return kxdbSaveEntityRecord(kxdbLegacyContext());
 }
 
 void kxdbRestoreEntityRecord(KxDbSavedEntityRecord&& saved) {
-    kxdbEntityRecord() = std::move(saved.values);
-    kxdbCurrentEntityXdata() = std::move(saved.xdata);
+    kxdbRestoreEntityRecord(kxdbLegacyContext(), std::move(saved));
 }

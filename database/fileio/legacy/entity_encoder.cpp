@@ -1,4 +1,5 @@
 #include "database/fileio/legacy/entity_codec.h"
+#include "database/fileio/legacy/legacy_context.h"
 #include "database/include/fatal_error.h"
 #include "database/runtime/code_page_text.h"
 #include "database/runtime/crc16.h"
@@ -13,8 +14,8 @@ constexpr int kJumpEncoded = 2;
 /// Builds the body of a record, and the flags that tell what is in it.
 class Encoder {
 public:
-    explicit Encoder(const KxDbEntityRecord& record)
-        : m_record(record), m_type(std::abs(record.type)) {}
+    explicit Encoder(KxDbLegacyContext& context)
+        : m_context(context), m_record(context.entityRecord()), m_type(std::abs(m_record.type)) {}
 
     platform::Bytes run();
 
@@ -34,6 +35,7 @@ private:
     void putFields();
     platform::Bytes frame() const;
 
+    const KxDbLegacyContext& m_context;
     const KxDbEntityRecord& m_record;
     int m_type;
     platform::Bytes m_body;
@@ -127,7 +129,7 @@ void Encoder::putFields() {
     if (m_type == kSequenceEnd) put<int32_t>(m_record.sequenceWord);
 
     int option = 1;
-    for (const Field& field : kxdbEntityFields(m_type)) {
+    for (const Field& field : kxdbEntityFields(m_context, m_type)) {
         if (field.presence == Field::kRequired) putValue(field);
         if (field.presence != Field::kOptional) continue;
 
@@ -164,8 +166,12 @@ platform::Bytes Encoder::run() {
 
 }  // namespace
 
-void kxdbEncodeEntityRecord() {
-    const KxDbEntityRecord& record = kxdbEntityRecord();
+void kxdbEncodeEntityRecord(KxDbLegacyContext& context) {
+    const KxDbEntityRecord& record = context.entityRecord();
     if (std::abs(record.type) == kJump) kxdb_fatal("!EREAD %d %s", kJumpEncoded, "");
-    kxdbRecordBuffer() = {Encoder(record).run(), kLatestVersion, currentCodePage()};
+    context.recordBuffer() = {Encoder(context).run(), kLatestVersion, currentCodePage()};
+}
+
+void kxdbEncodeEntityRecord() {
+    kxdbEncodeEntityRecord(kxdbLegacyContext());
 }

@@ -137,8 +137,8 @@ void addPolylines(FieldTable& table, KxDbEntityRecord& record) {
     };
     table[KxR12::kVertex] = {
         {10, kRequired, kPoint3d, &record.vertexPosition},
-        {40, kOptional, kVertexWidth, &record.startWidth},
-        {41, kOptional, kVertexWidth, &record.endWidth},
+        {40, kOptional, kVertexWidth, &record.startWidth, &record.defaultStartWidth},
+        {41, kOptional, kVertexWidth, &record.endWidth, &record.defaultEndWidth},
         {42, kOptional, kBulge, &record.bulge},
         {70, kOptional, kFlagByte, &record.vertexFlags},
         {50, kOptional, kAngle, &record.tangent},
@@ -199,12 +199,10 @@ int32_t defaultOf(const Field& field, const int32_t*) {
     return field.kind == kIndexOrNone ? -1 : 0;
 }
 
-double defaultOf(const Field& field, const double* slot) {
+double defaultOf(const Field& field, const double*) {
     if (field.kind == kScaleFactor || field.kind == kRatio) return 1;
     if (field.kind != kVertexWidth) return 0;
-
-    const KxDbEntityRecord& record = kxdbEntityRecord();
-    return slot == &record.startWidth ? record.defaultStartWidth : record.defaultEndWidth;
+    return *field.defaultSlot;
 }
 
 /// Points and vectors otherwise compare within a tolerance.
@@ -253,10 +251,14 @@ bool KxDbEntityField::isDefault() const {
                       slot);
 }
 
-std::span<const KxDbEntityField> kxdbEntityFields(int type) {
-    const FieldTable& table = kxdbLegacyContext().entityFields().types;
+std::span<const KxDbEntityField> kxdbEntityFields(const KxDbLegacyContext& context, int type) {
+    const FieldTable& table = context.entityFields().types;
     if (type < 0 || type >= std::ssize(table)) return {};
     return table[type];
+}
+
+std::span<const KxDbEntityField> kxdbEntityFields(int type) {
+    return kxdbEntityFields(kxdbLegacyContext(), type);
 }
 
 const char* kxdbLegacyTypeName(int type) {

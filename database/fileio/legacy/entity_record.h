@@ -104,7 +104,7 @@ enum Version {
 
 /// Only the values of the entity's type mean anything; the others are left from earlier entities.
 /// Table records are named by their index in the current drawing. The record's extended data is
-/// kxdbCurrentEntityXdata(), and the entity that it came from kxdbScanner().openEntity.
+/// the `entityXdata()` of its context, and the entity that it came from its scanner's `openEntity`.
 struct KxDbEntityRecord {
     /// Gives what all types have the values of an entity that states none.
     void resetCommonValues();
@@ -212,7 +212,7 @@ struct KxDbEntityRecord {
     double horizontalDirection = 0;
 };
 
-/// The one record of the library.
+/// The record of the context in use. A caller with a context at hand takes its `entityRecord()`.
 KxDbEntityRecord& kxdbEntityRecord();
 
 /// One value that an entity type has beyond the common ones, in drawing files and DXF alike.
@@ -243,7 +243,7 @@ struct KxDbEntityField {
         kOptional,
         kOnlyInDxf,  ///< Optional there.
     };
-    /// Its place in kxdbEntityRecord().
+    /// Its place in the entity record that its table was made for.
     using Slot = std::variant<KxGePoint3d*, KxGeVector3d*, double*, int32_t*, std::string*>;
 
     template <class Value>
@@ -258,6 +258,9 @@ struct KxDbEntityField {
     Presence presence;
     Kind kind;
     Slot slot;
+    /// For a vertex width: the polyline's width in the same record, which the vertex takes when it
+    /// states none.
+    const double* defaultSlot = nullptr;
 };
 
 /// The fields of every type, in the order of a file, with their slots in one entity record.
@@ -267,8 +270,11 @@ struct KxDbEntityFieldTable {
     std::array<std::vector<KxDbEntityField>, KxR12::kViewport + 1> types;
 };
 
-/// The fields of a type in the entity record of the engine's context. Empty for a type that has
-/// none, and for a code that is no type.
+class KxDbLegacyContext;
+
+/// The fields of a type in the entity record of the context: the one given, or the one in use.
+/// Empty for a type that has none, and for a code that is no type.
+std::span<const KxDbEntityField> kxdbEntityFields(const KxDbLegacyContext& context, int type);
 std::span<const KxDbEntityField> kxdbEntityFields(int type);
 
 /// The DXF name of a type; "Invalid" for a code that is no entity of release 12.

@@ -5,6 +5,7 @@
 #include "database/core/entity_impl.h"
 #include "database/entities/block_reference_impl.h"
 #include "database/fileio/legacy/entity_record.h"
+#include "database/fileio/legacy/legacy_context.h"
 #include "database/include/rx_class.h"
 #include "database/tables/named_class.h"
 
@@ -66,8 +67,7 @@ KxRxClass* dimensionClass(int type) {
 
 }  // namespace
 
-KxRxClass* kxdbClassForLegacyType() {
-    const KxDbEntityRecord& record = kxdbEntityRecord();
+KxRxClass* kxdbClassForLegacyType(const KxDbEntityRecord& record) {
     switch (record.type) {
         case kLine:
             return classNamed<"KxDbLine">();
@@ -122,18 +122,18 @@ bool kxdbIsPlainLegacyClass(const KxRxClass* entityClass) {
     return entityClass && std::ranges::find(plainClasses, entityClass) != std::end(plainClasses);
 }
 
-Ozra::ErrorStatus kxdbNewEntityForLegacyType(KxDbEntity*& entity) {
-    const KxRxClass* entityClass = kxdbClassForLegacyType();
+Ozra::ErrorStatus kxdbNewEntityForLegacyType(KxDbLegacyContext& context, KxDbEntity*& entity) {
+    const KxRxClass* entityClass = kxdbClassForLegacyType(context.entityRecord());
     entity = entityClass ? static_cast<KxDbEntity*>(entityClass->create()) : nullptr;
     if (!entity) return Ozra::eIllegalEntityType;
     entity->imp()->fromLegacy();
     return Ozra::eOk;
 }
 
-Ozra::ErrorStatus kxdbUpdateEntityFromLegacy(KxDbObject*& object) {
+Ozra::ErrorStatus kxdbUpdateEntityFromLegacy(KxDbLegacyContext& context, KxDbObject*& object) {
     if (!object) return Ozra::eNullObjectPointer;
 
-    const KxRxClass* entityClass = kxdbClassForLegacyType();
+    const KxRxClass* entityClass = kxdbClassForLegacyType(context.entityRecord());
     if (entityClass && entityClass != object->isA()) {
         std::unique_ptr<KxDbObject> successor(static_cast<KxDbObject*>(entityClass->create()));
         const Ozra::ErrorStatus status = object->handOverTo(successor.get(), true, true);
@@ -149,4 +149,18 @@ Ozra::ErrorStatus kxdbUpdateEntityFromLegacy(KxDbObject*& object) {
 
 void kxdbObjectToLegacy(const KxDbObject* object) {
     object->imp()->toLegacy();
+}
+
+// The forms on the context in use -----------------------------------------------------------------
+
+KxRxClass* kxdbClassForLegacyType() {
+    return kxdbClassForLegacyType(kxdbEntityRecord());
+}
+
+Ozra::ErrorStatus kxdbNewEntityForLegacyType(KxDbEntity*& entity) {
+    return kxdbNewEntityForLegacyType(kxdbLegacyContext(), entity);
+}
+
+Ozra::ErrorStatus kxdbUpdateEntityFromLegacy(KxDbObject*& object) {
+    return kxdbUpdateEntityFromLegacy(kxdbLegacyContext(), object);
 }

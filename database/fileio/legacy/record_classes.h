@@ -5,15 +5,22 @@
 #include "database/include/object.h"
 
 class KxDbEntity;
+class KxDbLegacyContext;
+struct KxDbEntityRecord;
 
 /// The class that the record's type and flags call for, or null.
+KxRxClass* kxdbClassForLegacyType(const KxDbEntityRecord& record);
+/// The same for the record of the context in use.
 KxRxClass* kxdbClassForLegacyType();
 
-/// The new entity is the caller's. A record without a class gives eIllegalEntityType.
+/// The new entity is the caller's. A record without a class gives eIllegalEntityType. The record is
+/// the context's.
+Ozra::ErrorStatus kxdbNewEntityForLegacyType(KxDbLegacyContext& context, KxDbEntity*& entity);
 Ozra::ErrorStatus kxdbNewEntityForLegacyType(KxDbEntity*& entity);
 
-/// Fills an object that is open for write. When the record calls for another class, a new object
-/// takes the place of the old one, which is deleted.
+/// Fills an object that is open for write from the context's record. When the record calls for
+/// another class, a new object takes the place of the old one, which is deleted.
+Ozra::ErrorStatus kxdbUpdateEntityFromLegacy(KxDbLegacyContext& context, KxDbObject*& object);
 Ozra::ErrorStatus kxdbUpdateEntityFromLegacy(KxDbObject*& object);
 
 void kxdbObjectToLegacy(const KxDbObject* object);

@@ -64,9 +64,8 @@ void stepPast(KxDbScanner& scanner, KxDbObjectId id, bool mayEnter) {
 }
 
 /// Takes the walk on from a list that it has come to the end of. Null at the end of all.
-KxDbObjectId nextInWalk(KxDbScanner& scanner) {
+KxDbObjectId nextInWalk(KxDbScanner& scanner, const KxDbLegacyState& legacy) {
     Walk& walk = scanner.walk;
-    const KxDbLegacyState& legacy = kxdbLegacy();
     while (walk.done()) {
         if (walk.status() != Ozra::eOk) scanner.failure = walk.status();
         const KxDbObjectId ownerId = walk.ownerId();
@@ -88,11 +87,12 @@ KxDbObjectId nextInWalk(KxDbScanner& scanner) {
     return walk.current();
 }
 
-Ozra::ErrorStatus readIntoRecord(KxDbScanner& scanner, KxDbObjectId id) {
+Ozra::ErrorStatus readIntoRecord(KxDbLegacyContext& context, KxDbObjectId id) {
+    KxDbScanner& scanner = context.scanner();
     scanner.scanRecordDue.setNull();
     const auto status = id->fillLegacyScanRecord(scanner.scanRecord, &scanner.openEntity, false);
     if (status != Ozra::eOk) {
-        kxdbEntityRecord().type = KxR12::kNoEntity;
+        context.entityRecord().type = KxR12::kNoEntity;
         return status;
     }
     scanner.currentId = id;
@@ -100,14 +100,15 @@ Ozra::ErrorStatus readIntoRecord(KxDbScanner& scanner, KxDbObjectId id) {
     return Ozra::eOk;
 }
 
-bool isHiddenSplineFrame(const KxDbEntityRecord& record) {
+bool isHiddenSplineFrame(KxDbLegacyContext& context) {
+    const KxDbEntityRecord& record = context.entityRecord();
     return record.type == KxR12::kVertex && (record.vertexFlags & KxR12::kSplineFrameVertex) &&
-           !kxdbLegacy().header.splframe;
+           !context.state().header.splframe;
 }
 
-Ozra::ErrorStatus moveToRecordSpace(KxDbEntity& entity) {
-    const KxDbLegacyState& legacy = kxdbLegacy();
-    const bool wantsPaper = kxdbEntityRecord().paperSpace != 0;
+Ozra::ErrorStatus moveToRecordSpace(KxDbLegacyContext& context, KxDbEntity& entity) {
+    const KxDbLegacyState& legacy = context.state();
+    const bool wantsPaper = context.entityRecord().paperSpace != 0;
     const KxDbObjectId from = wantsPaper ? legacy.modelSpaceId : legacy.paperSpaceId;
     const KxDbObject* target = kxdbPeek(wantsPaper ? legacy.paperSpaceId : legacy.modelSpaceId);
     if (!target || entity.ownerId() != from) return Ozra::eOk;
@@ -122,23 +123,23 @@ KxDbScanner& kxdbScanner() {
     return kxdbLegacyContext().scanner();
 }
 
-void scandrReset() {
-    scandrCloseEntity();
-    kxdbScanner() = {};
-    xdFree(kxdbCurrentEntityXdata());
-    kxdbEntityRecord().sequenceOwner.setNull();
-    kxdbLegacy().pendingBlockId.setNull();
+void scandrReset(KxDbLegacyContext& context) {
+    scandrCloseEntity(context.scanner());
+    context.scanner() = {};
+    xdFree(context.entityXdata());
+    context.entityRecord().sequenceOwner.setNull();
+    context.state().pendingBlockId.setNull();
 }
 
-void scandrForgetDatabase(const KxDbDatabase* database) {
-    KxDbScanner& scanner = kxdbScanner();
+void scandrForgetDatabase(KxDbLegacyContext& context, const KxDbDatabase* database) {
+    KxDbScanner& scanner = context.scanner();
     const auto isOfIt = [&](KxDbObjectId id) { return id && id.database() == database; };
     const auto forget = [&](KxDbObjectId& id) {
         if (isOfIt(id)) id.setNull();
     };
 
-    if (isOfIt(scanner.scanRecordDue)) scandrScanRecord();
-    if (isOfIt(scanner.currentId)) scandrCloseEntity();
+    if (isOfIt(scanner.scanRecordDue)) scandrScanRecord(scanner);
+    if (isOfIt(scanner.currentId)) scandrCloseEntity(scanner);
     for (Walk* walk : {&scanner.walk, &scanner.outerWalk}) {
         if (isOfIt(walk->ownerId())) *walk = {};
     }
@@ -149,67 +150,68 @@ void scandrForgetDatabase(const KxDbDatabase* database) {
     forget(scanner.lastEntities.id);
     for (KxDbObjectId& id : scanner.lastEntities.earlierInModelSpace) forget(id);
     for (KxDbObjectId& id : scanner.lastEntities.earlierInPaperSpace) forget(id);
-    forget(kxdbEntityRecord().sequenceOwner);
-    forget(kxdbLegacy().pendingBlockId);
+    forget(context.entityRecord().sequenceOwner);
+    forget(context.state().pendingBlockId);
 
-    KxDbXdCursor& xdata = kxdbCurrentEntityXdata();
+    KxDbXdCursor& xdata = context.entityXdata();
     if (isOfIt(xdata.sourceEntity) || (xdata.list && xdata.list->database() == database))
         xdFree(xdata);
 }
 
 // Walking ---------------------------------------------------------------------------------------
 
-bool scandrStart() {
-    Walk& walk = kxdbScanner().walk;
-    walk = kxdbScanner().outerWalk = {};
-    for (const KxDbObjectId space : {kxdbLegacy().modelSpaceId, kxdbLegacy().paperSpaceId}) {
+bool scandrStart(KxDbLegacyContext& context) {
+    KxDbScanner& scanner = context.scanner();
+    Walk& walk = scanner.walk;
+    walk = scanner.outerWalk = {};
+    const KxDbLegacyState& legacy = context.state();
+    for (const KxDbObjectId space : {legacy.modelSpaceId, legacy.paperSpaceId}) {
         if (space) walk.startInside(space);
         if (!walk.done()) return true;
     }
     return false;
 }
 
-int scandrReadNext(bool withSplineFrames) {
-    KxDbScanner& scanner = kxdbScanner();
+int scandrReadNext(KxDbLegacyContext& context, bool withSplineFrames) {
+    KxDbScanner& scanner = context.scanner();
     scanner.failure = Ozra::eOk;
-    scandrCloseEntity();
-    while (const KxDbObjectId id = nextInWalk(scanner)) {
+    scandrCloseEntity(scanner);
+    while (const KxDbObjectId id = nextInWalk(scanner, context.state())) {
         stepPast(scanner, id, !id.isErased());
         if (id.isErased()) continue;
 
-        if (const auto status = readIntoRecord(scanner, id); status != Ozra::eOk) {
+        if (const auto status = readIntoRecord(context, id); status != Ozra::eOk) {
             scanner.failure = status;
-            return kxdbLegacy().isRecovering ? kEntityRead : kEndOfWalk;
+            return context.state().isRecovering ? kEntityRead : kEndOfWalk;
         }
-        if (withSplineFrames || !isHiddenSplineFrame(kxdbEntityRecord())) return kEntityRead;
-        scandrCloseEntity();
+        if (withSplineFrames || !isHiddenSplineFrame(context)) return kEntityRead;
+        scandrCloseEntity(scanner);
     }
     return kEndOfWalk;
 }
 
-Ozra::ErrorStatus scandrReadEntityById(KxDbObjectId id) {
-    KxDbScanner& scanner = kxdbScanner();
-    scandrCloseEntity();
+Ozra::ErrorStatus scandrReadEntityById(KxDbLegacyContext& context, KxDbObjectId id) {
+    KxDbScanner& scanner = context.scanner();
+    scandrCloseEntity(scanner);
     if (!id) return Ozra::eNullObjectId;
-    if (const auto status = readIntoRecord(scanner, id); status != Ozra::eOk) return status;
+    if (const auto status = readIntoRecord(context, id); status != Ozra::eOk) return status;
 
     scanner.walk.seek(id);
     stepPast(scanner, id, true);
     return Ozra::eOk;
 }
 
-void kxdbSetScanFilterStack(const KxDbFilterStack* stack) {
-    KxDbScanner& scanner = kxdbScanner();
+void kxdbSetScanFilterStack(KxDbScanner& scanner, const KxDbFilterStack* stack) {
     scanner.walk.setScanner(&scanner);
     scanner.walk.setFilterStack(stack);
 }
 
-void kxdbSetScanIteratorFlag(bool keepsFilterState) {
-    kxdbScanner().keepsFilterState = keepsFilterState;
+void kxdbSetScanIteratorFlag(KxDbScanner& scanner, bool keepsFilterState) {
+    scanner.keepsFilterState = keepsFilterState;
 }
 
-KxDbScanPosition scandrSavePosition() {
-    const Walk& walk = kxdbScanner().walk;
+KxDbScanPosition scandrSavePosition(const KxDbScanner& scanner) {
+    const Walk& walk = scanner.walk;
     if (!walk.done()) return {walk.current()};
 
     Walk backward = walk;
@@ -218,10 +220,10 @@ KxDbScanPosition scandrSavePosition() {
     return {walk.ownerId(), KxDbScanPosition::kAtStartOfOwner};
 }
 
-void scandrRestorePosition(const KxDbScanPosition& position) {
-    Walk& walk = kxdbScanner().walk;
+void scandrRestorePosition(KxDbLegacyContext& context, const KxDbScanPosition& position) {
+    Walk& walk = context.scanner().walk;
     if (!position.id) {
-        scandrStart();
+        scandrStart(context);
     } else if (position.tag == KxDbScanPosition::kAtStartOfOwner) {
         walk.startInside(position.id);
     } else {
@@ -236,21 +238,21 @@ void KxDbScanStateDeleter::operator()(KxDbScanState* state) const {
     delete state;
 }
 
-KxDbScanStatePtr scandrSaveState() {
-    KxDbScanner& scanner = kxdbScanner();
+KxDbScanStatePtr scandrSaveState(KxDbLegacyContext& context) {
+    KxDbScanner& scanner = context.scanner();
     KxDbScanStatePtr state(new KxDbScanState{
-        kxdbSaveEntityRecord(), scandrScanRecord(), scandrSavePosition(), scanner.currentId,
-        scanner.openEntity, scanner.isTemporary, scanner.ownsTemporary});
-    scandrForgetCurrent();
-    kxdbEntityRecord().type = KxR12::kNoEntity;
+        kxdbSaveEntityRecord(context), scandrScanRecord(scanner), scandrSavePosition(scanner),
+        scanner.currentId, scanner.openEntity, scanner.isTemporary, scanner.ownsTemporary});
+    scandrForgetCurrent(scanner);
+    context.entityRecord().type = KxR12::kNoEntity;
     return state;
 }
 
-void scandrRestoreState(KxDbScanStatePtr state) {
-    KxDbScanner& scanner = kxdbScanner();
-    scandrCloseEntity();
-    scandrRestorePosition(state->position);
-    kxdbRestoreEntityRecord(std::move(state->record));
+void scandrRestoreState(KxDbLegacyContext& context, KxDbScanStatePtr state) {
+    KxDbScanner& scanner = context.scanner();
+    scandrCloseEntity(scanner);
+    scandrRestorePosition(context, state->position);
+    kxdbRestoreEntityRecord(context, std::move(state->record));
     scanner.scanRecord = state->scanRecord;
     scanner.scanRecordDue.setNull();
     scanner.currentId = state->currentId;
@@ -261,12 +263,11 @@ void scandrRestoreState(KxDbScanStatePtr state) {
 
 // The current entity ----------------------------------------------------------------------------
 
-KxDbObjectId scandrCurrentId() {
-    return kxdbScanner().currentId;
+KxDbObjectId scandrCurrentId(const KxDbScanner& scanner) {
+    return scanner.currentId;
 }
 
-const KxDbLegacyScanRecord& scandrScanRecord() {
-    KxDbScanner& scanner = kxdbScanner();
+const KxDbLegacyScanRecord& scandrScanRecord(KxDbScanner& scanner) {
     const KxDbObjectId id = std::exchange(scanner.scanRecordDue, {});
     if (!id) return scanner.scanRecord;
 
@@ -277,8 +278,7 @@ const KxDbLegacyScanRecord& scandrScanRecord() {
     return scanner.scanRecord;
 }
 
-void scandrForgetCurrent() {
-    KxDbScanner& scanner = kxdbScanner();
+void scandrForgetCurrent(KxDbScanner& scanner) {
     scanner.openEntity = nullptr;
     scanner.currentId.setNull();
     scanner.isTemporary = false;
@@ -286,36 +286,35 @@ void scandrForgetCurrent() {
     scanner.isSetByCaller = false;
 }
 
-void scandrCloseEntity() {
-    const KxDbScanner& scanner = kxdbScanner();
-    if (scanner.isTemporary) return scandrReleaseEntity();
+void scandrCloseEntity(KxDbScanner& scanner) {
+    if (scanner.isTemporary) return scandrReleaseEntity(scanner);
 
     KxDbEntity* entity = scanner.openEntity;
-    scandrForgetCurrent();
+    scandrForgetCurrent(scanner);
     if (entity) kxdbRequire(kModule, entity->close());
 }
 
-void scandrReleaseEntity() {
-    const KxDbScanner& scanner = kxdbScanner();
+void scandrReleaseEntity(KxDbScanner& scanner) {
     const std::unique_ptr<KxDbEntity> owned(scanner.ownsTemporary ? scanner.openEntity : nullptr);
-    scandrForgetCurrent();
+    scandrForgetCurrent(scanner);
 }
 
-void scandrSetCurrentEntity(KxDbEntity* entity, const KxDbLegacyScanRecord& scanRecord) {
-    KxDbScanner& scanner = kxdbScanner();
-    if (!scanner.isSetByCaller) scandrCloseEntity();
+void scandrSetCurrentEntity(KxDbLegacyContext& context, KxDbEntity* entity,
+                            const KxDbLegacyScanRecord& scanRecord) {
+    KxDbScanner& scanner = context.scanner();
+    if (!scanner.isSetByCaller) scandrCloseEntity(scanner);
     scanner.openEntity = entity;
     scanner.currentId = entity->objectId();
     scanner.scanRecord = scanRecord;
     scanner.scanRecordDue.setNull();
     scanner.isSetByCaller = true;
     if (scanner.currentId) scanner.walk.seek(scanner.currentId);
-    kxdbEntityRecord().type = KxR12::kNoEntity;
+    context.entityRecord().type = KxR12::kNoEntity;
 }
 
-bool scandrLoadEntity(KxDbEntity* entity, bool owns) {
-    KxDbScanner& scanner = kxdbScanner();
-    scandrCloseEntity();
+bool scandrLoadEntity(KxDbLegacyContext& context, KxDbEntity* entity, bool owns) {
+    KxDbScanner& scanner = context.scanner();
+    scandrCloseEntity(scanner);
     kxdbObjectToLegacy(entity);
     scanner.openEntity = entity;
     scanner.currentId = entity->objectId();
@@ -324,39 +323,95 @@ bool scandrLoadEntity(KxDbEntity* entity, bool owns) {
     return owns;
 }
 
-Ozra::ErrorStatus scandrUpgradeCurrent() {
-    const KxDbEntity* entity = kxdbScanner().openEntity;
+Ozra::ErrorStatus scandrUpgradeCurrent(const KxDbScanner& scanner) {
+    const KxDbEntity* entity = scanner.openEntity;
     return entity ? entity->imp()->upgradeOpen(true) : Ozra::eNullEntityPointer;
 }
 
-Ozra::ErrorStatus scandrDowngradeCurrent() {
-    const KxDbEntity* entity = kxdbScanner().openEntity;
+Ozra::ErrorStatus scandrDowngradeCurrent(KxDbLegacyContext& context) {
+    const KxDbEntity* entity = context.scanner().openEntity;
     if (!entity) return Ozra::eNullEntityPointer;
     entity->imp()->xDataFromLegacy();
     return entity->imp()->downgradeOpen();
 }
 
-Ozra::ErrorStatus scandrWriteEntity(bool moveAllowed) {
-    KxDbScanner& scanner = kxdbScanner();
-    Ozra::ErrorStatus status = scandrUpgradeCurrent();
+Ozra::ErrorStatus scandrWriteEntity(KxDbLegacyContext& context, bool moveAllowed) {
+    KxDbScanner& scanner = context.scanner();
+    Ozra::ErrorStatus status = scandrUpgradeCurrent(scanner);
     if (status != Ozra::eOk) return status;
 
     KxDbObject* object = scanner.openEntity;
-    status = kxdbUpdateEntityFromLegacy(object);
+    status = kxdbUpdateEntityFromLegacy(context, object);
     KxDbEntity* entity = scanner.openEntity = static_cast<KxDbEntity*>(object);
-    if (status == Ozra::eOk && moveAllowed) status = moveToRecordSpace(*entity);
+    if (status == Ozra::eOk && moveAllowed) status = moveToRecordSpace(context, *entity);
 
     entity->recordGraphicsModified(false);
     kxdbRequire(kModule, entity->downgradeOpen());
     return status;
 }
 
-void kxdbFromLegacyInDatabase(KxDbEntity* entity, KxDbDatabase* database) {
-    KxDbDatabase* const current = std::exchange(kxdbLegacy().currentDrawing, database);
+void kxdbFromLegacyInDatabase(KxDbLegacyContext& context, KxDbEntity* entity,
+                              KxDbDatabase* database) {
+    KxDbLegacyState& legacy = context.state();
+    KxDbDatabase* const current = std::exchange(legacy.currentDrawing, database);
     entity->imp()->fromLegacy();
-    kxdbLegacy().currentDrawing = current;
+    legacy.currentDrawing = current;
 }
 
 void scandrStubExtents(KxDbStub* stub, int32_t extents[6]) {
     stub->getCachedExtents(extents);
+}
+
+// The forms on the context in use -----------------------------------------------------------------
+
+void scandrReset() {
+    scandrReset(kxdbLegacyContext());
+}
+
+void scandrForgetDatabase(const KxDbDatabase* database) {
+    scandrForgetDatabase(kxdbLegacyContext(), database);
+}
+
+bool scandrStart() {
+    return scandrStart(kxdbLegacyContext());
+}
+
+int scandrReadNext(bool withSplineFrames) {
+    return scandrReadNext(kxdbLegacyContext(), withSplineFrames);
+}
+
+void scandrRestorePosition(const KxDbScanPosition& position) {
+    scandrRestorePosition(kxdbLegacyContext(), position);
+}
+
+KxDbScanStatePtr scandrSaveState() {
+    return scandrSaveState(kxdbLegacyContext());
+}
+
+void scandrRestoreState(KxDbScanStatePtr state) {
+    scandrRestoreState(kxdbLegacyContext(), std::move(state));
+}
+
+KxDbObjectId scandrCurrentId() {
+    return scandrCurrentId(kxdbScanner());
+}
+
+void scandrCloseEntity() {
+    scandrCloseEntity(kxdbScanner());
+}
+
+void scandrForgetCurrent() {
+    scandrForgetCurrent(kxdbScanner());
+}
+
+bool scandrLoadEntity(KxDbEntity* entity, bool owns) {
+    return scandrLoadEntity(kxdbLegacyContext(), entity, owns);
+}
+
+void scandrReleaseEntity() {
+    scandrReleaseEntity(kxdbScanner());
+}
+
+void kxdbFromLegacyInDatabase(KxDbEntity* entity, KxDbDatabase* database) {
+    kxdbFromLegacyInDatabase(kxdbLegacyContext(), entity, database);
 }

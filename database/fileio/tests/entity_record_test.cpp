@@ -3,6 +3,7 @@
 #include "database/core/legacy/insert_transform.h"
 #include "database/fileio/legacy/damage_report.h"
 #include "database/fileio/legacy/entity_codec.h"
+#include "database/fileio/legacy/legacy_context.h"
 #include "database/fileio/legacy/r12/recovery.h"
 #include "database/fileio/tests/r12_file.h"
 #include "database/tables/tests/new_drawing.h"
@@ -14,12 +15,15 @@ namespace {
 class EntityRecord : public NewDrawing {
 protected:
     /// Answers the damage, which is empty for a sound record.
-    static std::string decode(const std::string& content, int version = 16) {
-        if (kxdbReadEntityRecord(opened(content, version).get()) == 0) kxdbDecodeEntityRecord();
+    std::string decode(const std::string& content, int version = 16) {
+        if (kxdbReadEntityRecord(context, opened(content, version).get()) == 0) {
+            kxdbDecodeEntityRecord(context);
+        }
         return kxdbTakeDamage();
     }
 
-    KxDbEntityRecord& record = kxdbEntityRecord();
+    KxDbLegacyContext& context = kxdbLegacyContext();
+    KxDbEntityRecord& record = context.entityRecord();
 };
 
 }  // namespace
@@ -37,7 +41,7 @@ TEST_F(EntityRecord, CommonValuesComeInTheirOrder) {
               std::tuple(1, 1, false));
     EXPECT_EQ(record.handle, KxDbHandle(0x010203));
     EXPECT_EQ(record.radius, 6);
-    EXPECT_EQ(xdByteSize(kxdbCurrentEntityXdata()), 6);
+    EXPECT_EQ(xdByteSize(context.entityXdata()), 6);
 }
 
 TEST_F(EntityRecord, LayoutsFollowTheVersion) {
@@ -86,13 +90,13 @@ TEST_F(EntityRecord, EncodingGivesTheBytesOfAFile) {
     ASSERT_EQ(decode(attribute), "");
     EXPECT_EQ(std::tie(record.textStyleIndex, record.generationFlags, record.verticalMode),
               std::tuple(0x2101, 2, 2));
-    kxdbEncodeEntityRecord();
-    EXPECT_EQ(platform::asText(kxdbRecordBuffer().bytes), attribute);
+    kxdbEncodeEntityRecord(context);
+    EXPECT_EQ(platform::asText(context.recordBuffer().bytes), attribute);
 
     record.text = record.tag = std::string(20000, 'x');
-    kxdbEncodeEntityRecord();
+    kxdbEncodeEntityRecord(context);
     record.tag.clear();
-    ASSERT_EQ(decode(std::string(platform::asText(kxdbRecordBuffer().bytes))), "");
+    ASSERT_EQ(decode(std::string(platform::asText(context.recordBuffer().bytes))), "");
     EXPECT_EQ(record.tag, record.text);
 }
 
@@ -119,8 +123,8 @@ TEST_F(EntityRecord, AnInsertionMovesPlaneAndWorldEntitiesAlike) {
     e3xformEntity();
     const KxGePoint3d moved = record.points[0];
     KxDbLegacyXdataItem items[3];
-    xdBeginRead(kxdbCurrentEntityXdata(), items[0]);
-    for (KxDbLegacyXdataItem& item : items) xdNextItem(kxdbCurrentEntityXdata(), item);
+    xdBeginRead(context.entityXdata(), items[0]);
+    for (KxDbLegacyXdataItem& item : items) xdNextItem(context.entityXdata(), item);
 
     decode(entity(8, bytes(1.0, 2.0, 0.0, 0.5, 0.0, 1.0), 0x04));
     e3xformEntity();

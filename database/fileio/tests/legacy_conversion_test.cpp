@@ -81,7 +81,8 @@ TEST_P(LegacyConversion, LosesNothing) {
     const platform::Bytes expected = encoded();
 
     KxDbOpened<KxDbEntity> entity;
-    ASSERT_EQ(entity.openWith(kxdbNewEntityForLegacyType), Ozra::eOk);
+    const auto make = [](KxDbEntity*& made) { return kxdbNewEntityForLegacyType(made); };
+    ASSERT_EQ(entity.openWith(make), Ozra::eOk);
     EXPECT_STREQ(entity->isA()->name(), tested.className);
     record = {};
     kxdbObjectToLegacy(entity.get());

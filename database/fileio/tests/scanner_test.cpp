@@ -15,7 +15,7 @@ namespace {
 
 class Scanner : public NewDrawing {
 protected:
-    ~Scanner() override { scandrReset(); }
+    ~Scanner() override { scandrReset(context); }
 
     /// Gives the record a type with its defaults.
     void start(int type, int paperSpace = 0) {
@@ -23,28 +23,29 @@ protected:
         record.type = static_cast<int16_t>(type);
         record.paperSpace = static_cast<int16_t>(paperSpace);
         record.entitiesFollow = type == kPolyline;
-        for (const KxDbEntityField& field : kxdbEntityFields(type)) field.setDefault();
-        xdReset(kxdbCurrentEntityXdata());
+        for (const KxDbEntityField& field : kxdbEntityFields(context, type)) field.setDefault();
+        xdReset(context.entityXdata());
     }
 
     KxDbObjectId make(int type, int paperSpace = 0) {
         start(type, paperSpace);
         EXPECT_EQ(scandrMakeInCurrentSpace(), 0) << type;
-        return scandrCurrentId();
+        return scandrCurrentId(context.scanner());
     }
 
     std::vector<int> rest() {
         std::vector<int> types;
-        while (scandrReadNext() == 0) types.push_back(record.type);
+        while (scandrReadNext(context) == 0) types.push_back(record.type);
         return types;
     }
 
     std::vector<int> all() {
-        scandrStart();
+        scandrStart(context);
         return rest();
     }
 
-    KxDbEntityRecord& record = kxdbEntityRecord();
+    KxDbLegacyContext& context = kxdbLegacyContext();
+    KxDbEntityRecord& record = context.entityRecord();
 };
 
 }  // namespace
@@ -55,11 +56,11 @@ TEST_F(Scanner, WalksModelSpaceThenPaperSpaceWithoutTheErased) {
     make(kSequenceEnd);
     for (const int type : {kPolyline, kVertex, kVertex, kSequenceEnd, kLine}) make(type);
     make(kCircle, 1);
-    scandrCloseEntity();
+    scandrCloseEntity(context.scanner());
     for (const KxDbObjectId id : erased) erase(id);
 
     EXPECT_THAT(all(), ElementsAre(kPolyline, kVertex, kVertex, kSequenceEnd, kLine, kCircle));
-    ASSERT_EQ(scandrReadEntityById(erased[0]), Ozra::eOk);
+    ASSERT_EQ(scandrReadEntityById(context, erased[0]), Ozra::eOk);
     EXPECT_EQ(record.type, -kArc);
 }
 
@@ -70,7 +71,7 @@ TEST_F(Scanner, ASequenceWithoutItsEndIsClosedByTheNextEntity) {
     for (const int misplaced : {kVertex, kSequenceEnd, kBlock, kEndBlock}) {
         start(misplaced);
         EXPECT_EQ(scandrMakeInCurrentSpace(), -1);
-        EXPECT_EQ(kxdbScanner().failure, Ozra::eIllegalEntityType);
+        EXPECT_EQ(context.scanner().failure, Ozra::eIllegalEntityType);
     }
 }
 
@@ -78,15 +79,15 @@ TEST_F(Scanner, AMadeEntityLeavesTheWalkJustPastItInItsList) {
     make(kLine);
     make(kCircle, 1);
     const KxDbObjectId lastInModelSpace = make(kLine);
-    const KxDbScanPosition position = scandrSavePosition();
+    const KxDbScanPosition position = scandrSavePosition(context.scanner());
     EXPECT_EQ(position.id, lastInModelSpace);
     EXPECT_EQ(position.tag, KxDbScanPosition::kAfterEntity);
     EXPECT_THAT(rest(), ElementsAre(kCircle));
 
     make(kPolyline);
     const KxDbObjectId vertex = make(kVertex);
-    EXPECT_EQ(scandrSavePosition().id, vertex);
-    EXPECT_EQ(scandrSavePosition().tag, KxDbScanPosition::kAfterEntity);
+    EXPECT_EQ(scandrSavePosition(context.scanner()).id, vertex);
+    EXPECT_EQ(scandrSavePosition(context.scanner()).tag, KxDbScanPosition::kAfterEntity);
 }
 
 TEST_F(Scanner, ABlockRunsFromItsBeginToItsEnd) {
@@ -100,7 +101,7 @@ TEST_F(Scanner, ABlockRunsFromItsBeginToItsEnd) {
         EXPECT_EQ(scandrMakeInBlock(false), result) << type;
     }
     smioGetBlockEntry(0);
-    scandrRestorePosition({entry.block.beginId});
+    scandrRestorePosition(context, {entry.block.beginId});
     EXPECT_THAT(rest(), ElementsAre(kBlock, kLine, kEndBlock));
 }
 
@@ -109,7 +110,7 @@ TEST_F(Scanner, AHandleIsKeptOnlyOnce) {
         start(kLine);
         record.handle = KxDbHandle(0x500);
         scandrMakeInCurrentSpace(true);
-        EXPECT_EQ(kxdbScanner().failure, expected);
+        EXPECT_EQ(context.scanner().failure, expected);
     }
     ASSERT_EQ(scandrAddEntityToSpace(new KxDbLine({}, {1, 2, 3}), true, false), 0);
     EXPECT_EQ(record.points[1], KxGePoint3d(1, 2, 3));
@@ -118,15 +119,15 @@ TEST_F(Scanner, AHandleIsKeptOnlyOnce) {
 
 TEST_F(Scanner, AWalkCanBeInterrupted) {
     for (const int type : {kPolyline, kVertex, kVertex, kSequenceEnd, kLine}) make(type);
-    scandrStart();
-    for (int i = 0; i < 3; ++i) scandrReadNext();
-    const KxDbObjectId lastVertex = scandrCurrentId();
+    scandrStart(context);
+    for (int i = 0; i < 3; ++i) scandrReadNext(context);
+    const KxDbObjectId lastVertex = scandrCurrentId(context.scanner());
 
-    KxDbScanStatePtr state = scandrSaveState();
+    KxDbScanStatePtr state = scandrSaveState(context);
     all();
-    scandrRestoreState(std::move(state));
+    scandrRestoreState(context, std::move(state));
     EXPECT_EQ(record.type, kVertex);
-    EXPECT_EQ(scandrCurrentId(), lastVertex);
+    EXPECT_EQ(scandrCurrentId(context.scanner()), lastVertex);
     EXPECT_THAT(rest(), ElementsAre(kSequenceEnd, kLine));
 }
 
@@ -135,34 +136,34 @@ TEST_F(Scanner, LinksThatLeadInACircleEndTheWalk) {
     make(kSequenceEnd);
     kxdbPeekEntity(make(kLine))->setNextEntityId(first);
     EXPECT_LT(all().size(), 100u);
-    EXPECT_NE(kxdbScanner().failure, Ozra::eOk);
+    EXPECT_NE(context.scanner().failure, Ozra::eOk);
 }
 
 TEST_F(Scanner, WritingBackMayChangeTheClassAndTheSpace) {
     const KxDbObjectId id = make(kLine);
     make(kPoint);
-    ASSERT_EQ(scandrReadEntityById(id), Ozra::eOk);
+    ASSERT_EQ(scandrReadEntityById(context, id), Ozra::eOk);
     start(kCircle, 1);
-    ASSERT_EQ(scandrWriteEntity(true), Ozra::eOk);
-    EXPECT_EQ(scandrCurrentId(), id);
+    ASSERT_EQ(scandrWriteEntity(context, true), Ozra::eOk);
+    EXPECT_EQ(scandrCurrentId(context.scanner()), id);
     EXPECT_THAT(all(), ElementsAre(kPoint, kCircle));
 }
 
 TEST_F(Scanner, AMadeEntityIsDescribedWhenAskedFor) {
     const KxDbObjectId polyline = make(kPolyline);
-    EXPECT_EQ(scandrScanRecord().kind, KxDbLegacyScanRecord::kComplex);
+    EXPECT_EQ(scandrScanRecord(context.scanner()).kind, KxDbLegacyScanRecord::kComplex);
     make(kVertex);
     make(kSequenceEnd);
-    EXPECT_EQ(scandrScanRecord().kind, KxDbLegacyScanRecord::kSequenceEnd);
-    EXPECT_EQ(scandrScanRecord().ownerId, polyline);
+    EXPECT_EQ(scandrScanRecord(context.scanner()).kind, KxDbLegacyScanRecord::kSequenceEnd);
+    EXPECT_EQ(scandrScanRecord(context.scanner()).ownerId, polyline);
 
     // Closed since, and kept through a saved state.
     const KxDbObjectId line = make(kLine);
-    scandrCloseEntity();
-    const KxDbScanStatePtr state = scandrSaveState();
+    scandrCloseEntity(context.scanner());
+    const KxDbScanStatePtr state = scandrSaveState(context);
     KxDbLegacyScanRecord expected;
     ASSERT_EQ(line->fillLegacyScanRecord(expected, nullptr, false), Ozra::eOk);
-    const KxDbLegacyScanRecord& described = scandrScanRecord();
+    const KxDbLegacyScanRecord& described = scandrScanRecord(context.scanner());
     EXPECT_EQ(described.kind, expected.kind);
     EXPECT_EQ(described.layerIndex, expected.layerIndex);
     EXPECT_EQ(described.ownerId, KxDbObjectId());

@@ -9,8 +9,10 @@
 #include "database/core/legacy/table_index.h"
 #include "database/entities/current_space.h"
 #include "database/entities/overall_viewport.h"
+#include "database/fileio/legacy/entity_codec.h"
 #include "database/fileio/legacy/legacy_context.h"
 #include "database/fileio/tests/file_fixture.h"
+#include "database/fileio/tests/r12_file.h"
 #include "database/include/block_reference.h"
 #include "database/include/block_table.h"
 #include "database/include/current_drawing.h"
@@ -596,6 +598,45 @@ TEST_F(SeparateReads, AnnotationsReadForADrawingTakeItsStylesWhicheverDrawingIsC
                    true, &reading),
         Ozra::eOk);
     EXPECT_EQ(frame.dimensionStyle(), tight);
+}
+
+TEST_F(SeparateReads, AVertexOfAContextNotInUseTakesTheWidthsOfItsOwnPolyline) {
+    KxDbLegacyContext reading;
+    KxDbEntityRecord& record = reading.entityRecord();
+    record.defaultStartWidth = 2;
+    record.defaultEndWidth = 3;
+    for (const KxDbEntityField& field : reading.entityFields().types[KxR12::kVertex]) {
+        field.setDefault();
+    }
+    EXPECT_EQ(record.startWidth, 2);
+    EXPECT_EQ(record.endWidth, 3);
+}
+
+TEST_F(SeparateReads, DamageInARecordNamesItsPlaceInItsOwnFileWhenReadsAlternate) {
+    // A text whose length is negative, at the start of one file and further on in the other.
+    const std::string damaged = r12::entity(7, r12::bytes(0.0, 0.0, 1.0) + r12::word(0xFFFE));
+    const std::string padding(40, '\0');
+    const auto damageOf = [&](KxDbLegacyContext& context) {
+        KxDbLegacyState& reader = context.state();
+        EXPECT_EQ(kxdbDecodeEntityRecord(context), -1);
+        EXPECT_TRUE(reader.fileDamaged);
+        return std::exchange(reader.damageMessage, {});
+    };
+
+    KxDbLegacyContext first;
+    KxDbLegacyContext second;
+    first.state().isRecovering = second.state().isRecovering = true;
+    const KxAfFilePtr firstFile = r12::opened(damaged);
+    const KxAfFilePtr secondFile = r12::opened(padding + damaged);
+    afseek(secondFile.get(), std::ssize(padding), SEEK_SET);
+
+    ASSERT_EQ(kxdbReadEntityRecord(first, firstFile.get()), 0);
+    const std::string alone = damageOf(first);
+    afrewind(firstFile.get());
+    ASSERT_EQ(kxdbReadEntityRecord(first, firstFile.get()), 0);
+    ASSERT_EQ(kxdbReadEntityRecord(second, secondFile.get()), 0);
+    EXPECT_EQ(damageOf(first), alone);
+    EXPECT_NE(damageOf(second), alone);
 }
 
 }  // namespace

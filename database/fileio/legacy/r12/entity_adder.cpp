@@ -187,7 +187,8 @@ Ozra::ErrorStatus KxDbR12CheckingAdder::repairEntitySequence(int column, int32_t
     if (column == Checker::kAttribute) {
         type = kxdbEntityRecord().type = KxR12::kAttributeDefinition;
         kxdbEntityRecord().prompt.clear();
-        if (arriving.openWith(kxdbNewEntityForLegacyType) != Ozra::eOk) return arriving.status();
+        const auto make = [](KxDbEntity*& entity) { return kxdbNewEntityForLegacyType(entity); };
+        if (arriving.openWith(make) != Ozra::eOk) return arriving.status();
     }
     if (repair->action == Repair::kDrop) arriving.close();
     for (const int missing : typesMadeBy(repair->action)) {
