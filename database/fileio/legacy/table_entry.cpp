@@ -30,10 +30,6 @@ Ozra::ErrorStatus openOrAppend(KxDbOpened<KxDbSymbolTableRecord>& record, KxDbOb
 
 }  // namespace
 
-KxDbCurrentEntries& kxdbCurrentEntries() {
-    return kxdbLegacyContext().currentEntries();
-}
-
 KxDbOpened<KxDbSymbolTable> smioOpenTable(KxDbObjectId tableId, KxDb::OpenMode mode) {
     return {tableId, mode};
 }
@@ -103,34 +99,34 @@ int32_t smioFindEntry(KxDbObjectId tableId, const char* name, KxDbLegacyTableEnt
     return smioGetEntry(tableId, index, entry) ? index : KxDb::kUnknownTableIndex;
 }
 
-bool smioEntryName(int32_t index, std::string& name) {
+bool smioEntryName(const KxDbLegacyState& legacy, int32_t index, std::string& name) {
     name.clear();
     KxDbLegacyEntryHead head;
-    if (!smioReadEntryById(kxdbLegacy().tables.dimStyle, index, head) || head.isErased())
-        return false;
+    if (!smioReadEntryById(legacy.tables.dimStyle, index, head) || head.isErased()) return false;
 
     name = head.name;
     if (head.flags & KxDbImpDimStyleTableRecord::kAnonymousFlag) name += std::to_string(index);
     return true;
 }
 
-bool smioGetBlockEntry(int32_t index) {
-    return smioGetEntry(kxdbLegacy().tables.block, index, kxdbCurrentEntries().block);
+bool smioGetBlockEntry(KxDbLegacyContext& context, int32_t index) {
+    return smioGetEntry(context.state().tables.block, index, context.currentEntries().block);
 }
 
-bool smioGetLayerEntry(int32_t index) {
-    return smioGetEntry(kxdbLegacy().tables.layer, index, kxdbCurrentEntries().layer);
+bool smioGetLayerEntry(KxDbLegacyContext& context, int32_t index) {
+    return smioGetEntry(context.state().tables.layer, index, context.currentEntries().layer);
 }
 
-bool smioGetLinetypeEntry(int32_t index) {
-    return smioGetEntry(kxdbLegacy().tables.linetype, index, kxdbCurrentEntries().linetype);
+bool smioGetLinetypeEntry(KxDbLegacyContext& context, int32_t index) {
+    return smioGetEntry(context.state().tables.linetype, index, context.currentEntries().linetype);
 }
 
-Ozra::ErrorStatus smioPutBlockEntry(int32_t index) {
-    return smioPutEntryNoId(kxdbLegacy().tables.block, index, kxdbCurrentEntries().block);
+Ozra::ErrorStatus smioPutBlockEntry(KxDbLegacyContext& context, int32_t index) {
+    return smioPutEntryNoId(context.state().tables.block, index, context.currentEntries().block);
 }
 
-Ozra::ErrorStatus smioPutStyleEntry(int32_t index) {
-    kxdbLegacy().styleCache.forget();
-    return smioPutEntryNoId(kxdbLegacy().tables.textStyle, index, kxdbCurrentEntries().textStyle);
+Ozra::ErrorStatus smioPutStyleEntry(KxDbLegacyContext& context, int32_t index) {
+    KxDbLegacyState& legacy = context.state();
+    legacy.styleCache.forget();
+    return smioPutEntryNoId(legacy.tables.textStyle, index, context.currentEntries().textStyle);
 }

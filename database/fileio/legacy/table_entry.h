@@ -121,7 +121,7 @@ struct KxDbLegacyTableEntry : KxDbLegacyEntryHead {
     Vx vx;
 };
 
-/// The entries on which the shorthands below work.
+/// The entries of a context on which the shorthands below work.
 struct KxDbCurrentEntries {
     KxDbLegacyTableEntry block;
     KxDbLegacyTableEntry layer;
@@ -129,9 +129,11 @@ struct KxDbCurrentEntries {
     KxDbLegacyTableEntry linetype;
 };
 
-KxDbCurrentEntries& kxdbCurrentEntries();
+class KxDbLegacyContext;
+struct KxDbLegacyState;
 
-// A table is one of kxdbLegacy().tables. One that a damaged drawing lacks counts as empty.
+// A table is one of the `tables` of the engine's state. One that a damaged drawing lacks counts as
+// empty.
 
 KxDbOpened<KxDbSymbolTable> smioOpenTable(KxDbObjectId tableId, KxDb::OpenMode mode);
 /// Erased records count.
@@ -155,11 +157,15 @@ int32_t smioFindIndex(KxDbObjectId tableId, const char* name);
 /// The same, and reads its entry.
 int32_t smioFindEntry(KxDbObjectId tableId, const char* name, KxDbLegacyTableEntry& entry);
 
-/// The name of a dimension style; false and empty for one that is missing or erased.
-bool smioEntryName(int32_t index, std::string& name);
+/// The name of a dimension style of the state's drawing; false and empty for one that is missing
+/// or erased.
+bool smioEntryName(const KxDbLegacyState& legacy, int32_t index, std::string& name);
 
-bool smioGetBlockEntry(int32_t index);
-bool smioGetLayerEntry(int32_t index);
-bool smioGetLinetypeEntry(int32_t index);
-Ozra::ErrorStatus smioPutBlockEntry(int32_t index);
-Ozra::ErrorStatus smioPutStyleEntry(int32_t index);
+// Between a table of the context's drawing and the context's entry of that table.
+
+bool smioGetBlockEntry(KxDbLegacyContext& context, int32_t index);
+bool smioGetLayerEntry(KxDbLegacyContext& context, int32_t index);
+bool smioGetLinetypeEntry(KxDbLegacyContext& context, int32_t index);
+Ozra::ErrorStatus smioPutBlockEntry(KxDbLegacyContext& context, int32_t index);
+/// Also forgets the fonts that the context selected last.
+Ozra::ErrorStatus smioPutStyleEntry(KxDbLegacyContext& context, int32_t index);

@@ -107,7 +107,7 @@ TEST_F(LegacyTables, EachKindKeepsItsOwnValues) {
 
     std::string name;
     const int32_t style = append(tables.dimStyle, "*D", 1);
-    EXPECT_TRUE(smioEntryName(style, name));
+    EXPECT_TRUE(smioEntryName(kxdbLegacy(), style, name));
     EXPECT_EQ(name, "*D" + std::to_string(style));
 
     const int32_t block = append(tables.block, "DOOR");

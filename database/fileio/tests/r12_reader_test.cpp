@@ -81,8 +81,9 @@ protected:
     }
 
     static std::vector<int> typesInFirstBlock() {
-        smioGetBlockEntry(0);
-        return typesFrom({kxdbCurrentEntries().block.block.beginId});
+        KxDbLegacyContext& context = kxdbLegacyContext();
+        smioGetBlockEntry(context, 0);
+        return typesFrom({context.currentEntries().block.block.beginId});
     }
 
     void expectSample() {
@@ -208,8 +209,9 @@ TEST_F(R12Reader, ADamagedTableRecordIsRefusedOrReplaced) {
     content[content.find("WALL")] = 'w';
     EXPECT_EQ(read(content), Ozra::eBadDwgTrailer);
     ASSERT_EQ(read(content, true), Ozra::eOk);
-    smioGetLayerEntry(1);
-    EXPECT_THAT(kxdbCurrentEntries().layer.name, testing::StartsWith("$RECOVER_"));
+    KxDbLegacyContext& context = kxdbLegacyContext();
+    smioGetLayerEntry(context, 1);
+    EXPECT_THAT(context.currentEntries().layer.name, testing::StartsWith("$RECOVER_"));
 }
 
 TEST_F(R12Reader, ADamagedHeaderIsRebuiltFromTheTrailerOrTheSentinels) {

@@ -91,16 +91,16 @@ TEST_F(Scanner, AMadeEntityLeavesTheWalkJustPastItInItsList) {
 }
 
 TEST_F(Scanner, ABlockRunsFromItsBeginToItsEnd) {
-    KxDbLegacyTableEntry& entry = kxdbCurrentEntries().block = {};
+    KxDbLegacyTableEntry& entry = context.currentEntries().block = {};
     entry.name = "DOOR";
-    ASSERT_EQ(smioPutBlockEntry(0), Ozra::eOk);
+    ASSERT_EQ(smioPutBlockEntry(context, 0), Ozra::eOk);
     const std::pair<int, int> steps[] = {{kLine, -1}, {kBlock, 0},    {kBlock, -1},
                                          {kLine, 0},  {kEndBlock, 0}, {kLine, -1}};
     for (const auto& [type, result] : steps) {
         start(type);
         EXPECT_EQ(scandrMakeInBlock(false), result) << type;
     }
-    smioGetBlockEntry(0);
+    smioGetBlockEntry(context, 0);
     scandrRestorePosition(context, {entry.block.beginId});
     EXPECT_THAT(rest(), ElementsAre(kBlock, kLine, kEndBlock));
 }
