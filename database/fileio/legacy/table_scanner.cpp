@@ -50,7 +50,11 @@ Ozra::ErrorStatus findRecord(Scanner::Kind kind, const char* name, KxDbObjectId&
 
 KxDbTableScanner::KxDbTableScanner(Kind kind, KxDbDatabase* database, unsigned flags,
                                    const char* pattern)
-    : m_flags(flags) {
+    : KxDbTableScanner(kxdbLegacy(), kind, database, flags, pattern) {}
+
+KxDbTableScanner::KxDbTableScanner(const KxDbLegacyState& legacy, Kind kind, KxDbDatabase* database,
+                                   unsigned flags, const char* pattern)
+    : m_flags(flags), m_sortLimit(legacy.sortLimit) {
     if (has(kWildcards) && !pattern) {
         m_status = Ozra::eInvalidInput;
         return;
@@ -72,7 +76,7 @@ void KxDbTableScanner::collect() {
     m_iterator.reset();
     m_table.close();
 
-    if (has(kSorted) || (has(kSortedIfFew) && std::ssize(ids) <= kxdbLegacy().sortLimit)) {
+    if (has(kSorted) || (has(kSortedIfFew) && std::ssize(ids) <= m_sortLimit)) {
         std::ranges::stable_sort(ids, [](KxDbObjectId first, KxDbObjectId second) {
             return kxdbStrICmp(nameOf(first), nameOf(second)) < 0;
         });

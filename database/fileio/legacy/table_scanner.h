@@ -11,6 +11,7 @@
 #include "database/include/symbol_table.h"
 
 class KxDbTextStyleTableRecord;
+struct KxDbLegacyState;
 
 /// Walks the records of one table that pass some filters. The table stays open for read while the
 /// scanner lives, unless the records were collected.
@@ -43,6 +44,9 @@ public:
     };
 
     /// Unless a flag says otherwise, the pattern is a name in any case. Null passes every name.
+    /// The sort limit is that of the engine's state given, or of the context in use.
+    KxDbTableScanner(const KxDbLegacyState& legacy, Kind kind, KxDbDatabase* database,
+                     unsigned flags = 0, const char* pattern = nullptr);
     KxDbTableScanner(Kind kind, KxDbDatabase* database, unsigned flags = 0,
                      const char* pattern = nullptr);
     ~KxDbTableScanner();
@@ -63,6 +67,7 @@ private:
     void collect();
 
     unsigned m_flags;
+    int m_sortLimit;
     std::optional<std::string> m_pattern;
     Ozra::ErrorStatus m_status = Ozra::eOk;
     KxDbOpened<KxDbSymbolTable> m_table;
