@@ -9,19 +9,28 @@
 #include "database/core/legacy/legacy_view.h"
 #include "database/core/legacy/xdata_cursor.h"
 
+class KxDbLegacyContext;
+struct KxDbLegacyState;
+
+// Each works in the context or the state given, in use or not, whose state then names the failed
+// check; the forms without one work in the context in use.
+
 /// Moves the cursor past "MVIEW" and its opening brace. Answers 0, or -1 when they are not there.
+int kxdbFindMviewXdata(KxDbLegacyState& legacy, KxDbXdCursor& cursor, KxDbLegacyXdataItem& item);
 int kxdbFindMviewXdata(KxDbXdCursor& cursor, KxDbLegacyXdataItem& item);
 
-Ozra::ErrorStatus kxdbReadVportXdata(const KxDbXData& data, KxDbLegacyView& view);
-/// The same in a given context, in use or not, whose state then names the failed check.
-class KxDbLegacyContext;
 Ozra::ErrorStatus kxdbReadVportXdata(KxDbLegacyContext& context, const KxDbXData& data,
                                      KxDbLegacyView& view);
+Ozra::ErrorStatus kxdbReadVportXdata(const KxDbXData& data, KxDbLegacyView& view);
 /// Replaces the view, and keeps the frozen layers.
+Ozra::ErrorStatus kxdbWriteVportXdata(KxDbLegacyContext& context, KxDbXData& data,
+                                      const KxDbLegacyView& view);
 Ozra::ErrorStatus kxdbWriteVportXdata(KxDbXData& data, const KxDbLegacyView& view);
 
-/// Writes the group anew: the legacy engine's current view, and the layers that are frozen in new
-/// viewports.
+/// Writes the group anew: the context's current view, and the layers of its current drawing that
+/// are frozen in new viewports.
+Ozra::ErrorStatus kxdbWriteNewVportXdata(KxDbLegacyContext& context, KxDbXdCursor& cursor);
 Ozra::ErrorStatus kxdbWriteNewVportXdata(KxDbXdCursor& cursor);
-/// Stores the current view, and its number, in the legacy entity record.
-Ozra::ErrorStatus kxdbStoreHostVportXdata();
+/// Stores the context's current view in its entity record's extended data, and its number in the
+/// record.
+Ozra::ErrorStatus kxdbStoreHostVportXdata(KxDbLegacyContext& context);

@@ -62,8 +62,8 @@ constexpr RewriteChecks kStoreChecks = {kStoredStart,  kRewrittenVersion, kOldRo
 constexpr RewriteChecks kRewriteChecks = {kRewrittenStart,  kRewrittenVersion, kOldRowMissing,
                                           kRewrittenLayers, kNoLastBrace,      kRewrittenEnd};
 
-Ozra::ErrorStatus kxdbVportXdataError(Check check) {
-    kxdbLegacy().viewportFault = kxdbFormat("!VPORT %d", check);
+Ozra::ErrorStatus kxdbVportXdataError(KxDbLegacyState& legacy, Check check) {
+    legacy.viewportFault = kxdbFormat("!VPORT %d", check);
     return Ozra::eBadPaperspaceView;
 }
 
@@ -133,10 +133,11 @@ bool isGroupName(const Item& item) {
     return item.code == Item::kText && item.text == kGroupName;
 }
 
-/// Copies extended data, and puts a new group in the place of the old one.
+/// Copies extended data, and puts a new group in the place of the old one. A fault is named in the
+/// engine's state; data of no drawing is taken to be of the state's current drawing.
 class Rewrite {
 public:
-    Rewrite(KxDbXdCursor& source, const RewriteChecks& checks);
+    Rewrite(KxDbLegacyState& legacy, KxDbXdCursor& source, const RewriteChecks& checks);
 
     /// Without new layers, there must be an old group, whose layers are kept.
     Ozra::ErrorStatus run(const KxDbLegacyView& view, const std::optional<Items>& newLayers);
@@ -154,7 +155,9 @@ private:
     bool kxdbMviewGroupStart();
     Ozra::ErrorStatus readOldGroup(Items& layers);
     Ozra::ErrorStatus kxdbMviewGroupEnd();
+    Ozra::ErrorStatus fail(Check check) { return kxdbVportXdataError(m_legacy, check); }
 
+    KxDbLegacyState& m_legacy;
     KxDbXdCursor& m_source;
     const RewriteChecks& m_checks;
     KxDbDatabase* m_database;
@@ -163,10 +166,11 @@ private:
     bool m_hasOldGroup = false;
 };
 
-Rewrite::Rewrite(KxDbXdCursor& source, const RewriteChecks& checks)
-    : m_source(source),
+Rewrite::Rewrite(KxDbLegacyState& legacy, KxDbXdCursor& source, const RewriteChecks& checks)
+    : m_legacy(legacy),
+      m_source(source),
       m_checks(checks),
-      m_database(xdList(source).database() ? source.list->database() : kxdbCurDwg()) {
+      m_database(xdList(source).database() ? source.list->database() : legacy.currentDrawing) {
     if (xdBeginRead(m_source, m_item)) skip();
 }
 
@@ -199,17 +203,17 @@ bool Rewrite::kxdbMviewGroupStart() {
 }
 
 Ozra::ErrorStatus Rewrite::readOldGroup(Items& layers) {
-    if (!m_hasOldGroup || m_item.code != Item::kInt16) return kxdbVportXdataError(m_checks.version);
+    if (!m_hasOldGroup || m_item.code != Item::kInt16) return fail(m_checks.version);
     skip();
     for (size_t row = 0; row < kRowCount; ++row) {
-        if (isAtEndOfList()) return kxdbVportXdataError(m_checks.rows);
+        if (isAtEndOfList()) return fail(m_checks.rows);
         skip();
     }
     while (!isAtEndOfList() && !skipBrace(Item::kOpeningBrace)) skip();
     for (; m_item.code == Item::kLayer; skip()) layers.push_back(m_item);
 
-    if (!skipBrace(Item::kClosingBrace)) return kxdbVportXdataError(m_checks.layers);
-    return skipBrace(Item::kClosingBrace) ? Ozra::eOk : kxdbVportXdataError(m_checks.lastBrace);
+    if (!skipBrace(Item::kClosingBrace)) return fail(m_checks.layers);
+    return skipBrace(Item::kClosingBrace) ? Ozra::eOk : fail(m_checks.lastBrace);
 }
 
 Ozra::ErrorStatus Rewrite::kxdbMviewGroupEnd() {
@@ -219,14 +223,14 @@ Ozra::ErrorStatus Rewrite::kxdbMviewGroupEnd() {
     KxDbXdCursor target;
     xdReplaceList(target, KxDbXData(m_database));
     for (Item& item : m_items) {
-        if (xdAppendItem(target, item) != Ozra::eOk) return kxdbVportXdataError(m_checks.end);
+        if (xdAppendItem(target, item) != Ozra::eOk) return fail(m_checks.end);
     }
     m_source = std::move(target);
     return Ozra::eOk;
 }
 
 Ozra::ErrorStatus Rewrite::run(const KxDbLegacyView& view, const std::optional<Items>& newLayers) {
-    if (!kxdbMviewGroupStart()) return kxdbVportXdataError(m_checks.start);
+    if (!kxdbMviewGroupStart()) return fail(m_checks.start);
     Items layers;
     if (m_hasOldGroup || !newLayers) {
         if (const auto status = readOldGroup(layers); status != Ozra::eOk) return status;
@@ -244,9 +248,9 @@ Ozra::ErrorStatus Rewrite::run(const KxDbLegacyView& view, const std::optional<I
     return kxdbMviewGroupEnd();
 }
 
-Items layersFrozenInNewViewports() {
+Items layersFrozenInNewViewports(const KxDbLegacyState& legacy) {
     Items layers;
-    KxDbTableScanner scan(KxDbTableScanner::kLayers, kxdbCurDwg());
+    KxDbTableScanner scan(legacy, KxDbTableScanner::kLayers, legacy.currentDrawing);
     for (KxDbObjectId id; scan.getRecordId(id) == Ozra::eOk; scan.step()) {
         const auto* layer = kxdbPeek<KxDbLayerTableRecord>(id);
         if (!layer || !layer->imp()->isFrozenInNewViewports) continue;
@@ -255,64 +259,86 @@ Items layersFrozenInNewViewports() {
     return layers;
 }
 
-int notFound(Check check) {
-    kxdbVportXdataError(check);
+int notFound(KxDbLegacyState& legacy, Check check) {
+    kxdbVportXdataError(legacy, check);
     return -1;
 }
 
 }  // namespace
 
-int kxdbFindMviewXdata(KxDbXdCursor& cursor, Item& item) {
+int kxdbFindMviewXdata(KxDbLegacyState& legacy, KxDbXdCursor& cursor, Item& item) {
     if (!xdSeekOzra(cursor)) return -1;
     do {
-        if (!xdNextItem(cursor, item)) return notFound(kDataEnded);
-        if (item.code == Item::kApplication) return notFound(kNextApplication);
+        if (!xdNextItem(cursor, item)) return notFound(legacy, kDataEnded);
+        if (item.code == Item::kApplication) return notFound(legacy, kNextApplication);
     } while (!isGroupName(item));
 
     xdNextItem(cursor, item);
-    return isBrace(item, Item::kOpeningBrace) ? 0 : notFound(kNoOpeningBrace);
+    return isBrace(item, Item::kOpeningBrace) ? 0 : notFound(legacy, kNoOpeningBrace);
 }
 
-Ozra::ErrorStatus kxdbReadVportXdata(const KxDbXData& data, KxDbLegacyView& view) {
+Ozra::ErrorStatus kxdbReadVportXdata(KxDbLegacyContext& context, const KxDbXData& data,
+                                     KxDbLegacyView& view) {
+    KxDbLegacyState& legacy = context.state();
     KxDbXdCursor cursor;
     xdReplaceList(cursor, data);
+    // Data of no drawing names its applications in the context's current drawing.
+    if (!cursor.list->database()) cursor.list->setDatabase(legacy.currentDrawing);
     Item item;
-    if (kxdbFindMviewXdata(cursor, item) != 0) return kxdbVportXdataError(kNoGroup);
+    if (kxdbFindMviewXdata(legacy, cursor, item) != 0) return kxdbVportXdataError(legacy, kNoGroup);
     xdNextItem(cursor, item);
-    if (item.code != Item::kInt16) return kxdbVportXdataError(kReadVersion);
+    if (item.code != Item::kInt16) return kxdbVportXdataError(legacy, kReadVersion);
 
     KxDbLegacyView values = view;
     for (const Row& row : rowsOf(values)) {
         xdNextItem(cursor, item);
         if (!std::visit([&](auto* value) { return takeItem(*value, item); }, row)) {
-            return kxdbVportXdataError(kRowMissing);
+            return kxdbVportXdataError(legacy, kRowMissing);
         }
     }
     view = values;
     return Ozra::eOk;
 }
 
-Ozra::ErrorStatus kxdbReadVportXdata(KxDbLegacyContext& context, const KxDbXData& data,
-                                     KxDbLegacyView& view) {
-    const KxDbLegacyContext::Use use(context);
-    return kxdbReadVportXdata(data, view);
-}
-
-Ozra::ErrorStatus kxdbWriteVportXdata(KxDbXData& data, const KxDbLegacyView& view) {
+Ozra::ErrorStatus kxdbWriteVportXdata(KxDbLegacyContext& context, KxDbXData& data,
+                                      const KxDbLegacyView& view) {
     KxDbXdCursor cursor;
     xdReplaceList(cursor, data);
-    const Ozra::ErrorStatus status = Rewrite(cursor, kRewriteChecks).run(view, std::nullopt);
+    const Ozra::ErrorStatus status =
+        Rewrite(context.state(), cursor, kRewriteChecks).run(view, std::nullopt);
     if (status == Ozra::eOk) data = *cursor.list;
     return status;
 }
 
-Ozra::ErrorStatus kxdbWriteNewVportXdata(KxDbXdCursor& cursor) {
-    return Rewrite(cursor, kNewChecks).run(*kxdbLegacy().currentView, layersFrozenInNewViewports());
+Ozra::ErrorStatus kxdbWriteNewVportXdata(KxDbLegacyContext& context, KxDbXdCursor& cursor) {
+    KxDbLegacyState& legacy = context.state();
+    return Rewrite(legacy, cursor, kNewChecks)
+        .run(*legacy.currentView, layersFrozenInNewViewports(legacy));
 }
 
-Ozra::ErrorStatus kxdbStoreHostVportXdata() {
-    const KxDbLegacyView& view = *kxdbLegacy().currentView;
-    const auto status = Rewrite(kxdbCurrentEntityXdata(), kStoreChecks).run(view, std::nullopt);
-    if (status == Ozra::eOk) kxdbEntityRecord().viewportIndex = view.viewportNumber;
+Ozra::ErrorStatus kxdbStoreHostVportXdata(KxDbLegacyContext& context) {
+    KxDbLegacyState& legacy = context.state();
+    const KxDbLegacyView& view = *legacy.currentView;
+    const auto status =
+        Rewrite(legacy, context.entityXdata(), kStoreChecks).run(view, std::nullopt);
+    if (status == Ozra::eOk) context.entityRecord().viewportIndex = view.viewportNumber;
     return status;
+}
+
+// The forms on the context in use -----------------------------------------------------------------
+
+int kxdbFindMviewXdata(KxDbXdCursor& cursor, Item& item) {
+    return kxdbFindMviewXdata(kxdbLegacy(), cursor, item);
+}
+
+Ozra::ErrorStatus kxdbReadVportXdata(const KxDbXData& data, KxDbLegacyView& view) {
+    return kxdbReadVportXdata(kxdbLegacyContext(), data, view);
+}
+
+Ozra::ErrorStatus kxdbWriteVportXdata(KxDbXData& data, const KxDbLegacyView& view) {
+    return kxdbWriteVportXdata(kxdbLegacyContext(), data, view);
+}
+
+Ozra::ErrorStatus kxdbWriteNewVportXdata(KxDbXdCursor& cursor) {
+    return kxdbWriteNewVportXdata(kxdbLegacyContext(), cursor);
 }
