@@ -119,7 +119,10 @@ Ozra::ErrorStatus kxdbPrepareWblockForR13(KxDbImpDatabase& database, KxDbDwgVers
     std::vector<KxDbStub*> stubs;
     for (KxDbStub* stub : database.makeHandleTable()) stubs.push_back(stub);
 
-    kxdbLegacy().wblockR13Active = true;
+    // The objects ask their drawing's engine values whether they are being decomposed: those of
+    // the context in use, which the drawing has while it is current there.
+    KxDbLegacyState* legacy = database.legacyState();
+    if (legacy) legacy->wblockR13Active = true;
     bool exchangeXData = true;
     bool metXref = false;
     for (KxDbStub* stub : stubs) {
@@ -134,7 +137,7 @@ Ozra::ErrorStatus kxdbPrepareWblockForR13(KxDbImpDatabase& database, KxDbDwgVers
     if (metXref) kxdbPrintf("%s", kxdbString(kXrefMetString));
 
     for (const KxDbObjectId layer : unlocked) setLayerLocked(layer, true);
-    kxdbLegacy().wblockR13Active = false;
+    if (legacy) legacy->wblockR13Active = false;
     return Ozra::eOk;
 }
 
