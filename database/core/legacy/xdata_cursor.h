@@ -19,7 +19,8 @@ struct KxDbXdCursor {
 };
 
 /// The cursor's list. If it has none yet, that is a copy of the source entity's, or else an empty
-/// one for the current drawing.
+/// one for the drawing given, or for the current drawing of the context in use.
+KxDbXData& xdList(KxDbXdCursor& cursor, KxDbDatabase* drawing);
 KxDbXData& xdList(KxDbXdCursor& cursor);
 
 /// Gives the cursor other data, and ends its walk.
@@ -63,9 +64,12 @@ struct KxDbLegacyXdataItem {
     std::string text = {};
 };
 
-/// Gives the cursor a new empty list for the current drawing, which counts as written.
+/// Gives the cursor a new empty list, which counts as written: for the drawing given, or for the
+/// current drawing of the context in use.
+void xdInit(KxDbXdCursor& cursor, KxDbDatabase* drawing);
 void xdInit(KxDbXdCursor& cursor);
 /// The same for a cursor that may have a list, which is emptied.
+void xdReset(KxDbXdCursor& cursor, KxDbDatabase* drawing);
 void xdReset(KxDbXdCursor& cursor);
 void xdFree(KxDbXdCursor& cursor);
 /// What the data would take in a release-12 drawing.

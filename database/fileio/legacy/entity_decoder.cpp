@@ -159,7 +159,7 @@ void Decoder::readXdata() {
     const std::string_view bytes = platform::asText(m_reader.take(size));
     // What an erased entity names may be gone.
     if (m_record.type < 0) return;
-    KxDbXData& list = xdList(m_context.entityXdata());
+    KxDbXData& list = xdList(m_context.entityXdata(), m_context.state().currentDrawing);
     if (list.readFromLegacyBytes(bytes, m_buffer.codePage) != Ozra::eOk) noteFault(kBadXdata, size);
 }
 
@@ -357,7 +357,7 @@ int kxdbDecodeEntityRecord(KxDbLegacyContext& context) {
     KxDbEntityRecord& record = context.entityRecord();
     record.resetCommonValues();
     takeHeader(buffer.bytes, record);
-    xdReset(context.entityXdata());
+    xdReset(context.entityXdata(), context.state().currentDrawing);
     if (std::abs(record.type) != kJump) return Decoder(context).run();
 
     buffer.jumpAddress = platform::loadLittle<uint32_t>(&buffer.bytes[kLayerOffset]);

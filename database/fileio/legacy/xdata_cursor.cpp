@@ -114,15 +114,19 @@ void takeGroup(Item& item, const resbuf& group) {
 
 }  // namespace
 
-KxDbXData& xdList(KxDbXdCursor& cursor) {
+KxDbXData& xdList(KxDbXdCursor& cursor, KxDbDatabase* drawing) {
     if (cursor.list) return *cursor.list;
 
     const KxDbObject* source = kxdbPeek(cursor.sourceEntity);
-    cursor.list = std::make_unique<KxDbXData>(source ? source->database() : kxdbCurDwg());
+    cursor.list = std::make_unique<KxDbXData>(source ? source->database() : drawing);
     if (source && source->imp()->extendedData()) *cursor.list = *source->imp()->extendedData();
     cursor.exhausted = false;
     cursor.written = false;
     return *cursor.list;
+}
+
+KxDbXData& xdList(KxDbXdCursor& cursor) {
+    return xdList(cursor, kxdbCurDwg());
 }
 
 void xdReplaceList(KxDbXdCursor& cursor, const KxDbXData& data) {
@@ -140,18 +144,26 @@ KxDbXdCursor& kxdbEntityXdataOf(KxDbLegacyContext& context) {
     return context.entityXdata();
 }
 
-void xdInit(KxDbXdCursor& cursor) {
+void xdInit(KxDbXdCursor& cursor, KxDbDatabase* drawing) {
     xdFree(cursor);
-    xdReset(cursor);
+    xdReset(cursor, drawing);
+}
+
+void xdInit(KxDbXdCursor& cursor) {
+    xdInit(cursor, kxdbCurDwg());
+}
+
+void xdReset(KxDbXdCursor& cursor, KxDbDatabase* drawing) {
+    cursor.iterator.reset();
+    cursor.sourceEntity.setNull();
+    KxDbXData& list = xdList(cursor, drawing);
+    list.clear();
+    list.setDatabase(drawing);
+    cursor.written = true;
 }
 
 void xdReset(KxDbXdCursor& cursor) {
-    cursor.iterator.reset();
-    cursor.sourceEntity.setNull();
-    KxDbXData& list = xdList(cursor);
-    list.clear();
-    list.setDatabase(kxdbCurDwg());
-    cursor.written = true;
+    xdReset(cursor, kxdbCurDwg());
 }
 
 void xdFree(KxDbXdCursor& cursor) {

@@ -24,7 +24,7 @@ protected:
         record.paperSpace = static_cast<int16_t>(paperSpace);
         record.entitiesFollow = type == kPolyline;
         for (const KxDbEntityField& field : kxdbEntityFields(context, type)) field.setDefault();
-        xdReset(context.entityXdata());
+        xdReset(context.entityXdata(), context.state().currentDrawing);
     }
 
     KxDbObjectId make(int type, int paperSpace = 0) {

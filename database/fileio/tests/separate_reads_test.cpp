@@ -639,4 +639,21 @@ TEST_F(SeparateReads, DamageInARecordNamesItsPlaceInItsOwnFileWhenReadsAlternate
     EXPECT_NE(damageOf(second), alone);
 }
 
+TEST_F(SeparateReads, TheExtendedDataOfARecordReadInAContextNotInUseIsOfItsDrawing) {
+    const auto current = std::make_unique<KxDbDatabase>();
+    KxDbLegacyContext reading;
+    const auto drawing = drawingMadeIn(reading);
+    ASSERT_EQ(kxdbCurDwg(), current.get());
+
+    // A line whose extended data holds a 16-bit integer for the drawing's own application.
+    const std::string xdata = r12::byte(1) + r12::word(0) + r12::byte(70) + r12::word(5);
+    const std::string line = r12::byte(KxR12::kHasXdata) + r12::word(xdata.size()) + xdata +
+                             r12::bytes(2.0, 0.0, 1.0, 0.0, 0.0, 0.0);
+    const KxAfFilePtr file = r12::opened(r12::entity(KxR12::kLine, line, KxR12::kHasExtraFlags));
+    ASSERT_EQ(kxdbReadEntityRecord(reading, file.get()), 0);
+    ASSERT_EQ(kxdbDecodeEntityRecord(reading), 0) << reading.state().damageMessage;
+    EXPECT_EQ(xdList(reading.entityXdata()).database(), drawing.get());
+    EXPECT_EQ(xdByteSize(reading.entityXdata()), std::ssize(xdata));
+}
+
 }  // namespace
