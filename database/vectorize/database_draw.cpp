@@ -4,7 +4,9 @@
 
 #include "database/core/legacy/legacy_state.h"
 #include "database/fileio/legacy/draw_state.h"
+#include "database/fileio/legacy/legacy_context.h"
 #include "database/runtime/host_hooks.h"
+#include "database/vectorize/served_context.h"
 
 int32_t KxGiImpContext::extentsMode() const {
     return kxdbLegacyDrawState().extentsMode;
@@ -45,7 +47,14 @@ void KxGiImpContext::pushBlockReference(const KxDbBlockReference* reference) {
 }
 
 KxDbDatabase* KxGiImpContext::database() const {
-    return kxdbCurDwg();
+    return kxgiServedContext(m_legacy).state().currentDrawing;
+}
+
+KxGiImpWorldDraw::KxGiImpWorldDraw(KxDbLegacyContext* legacy)
+    : m_legacy(legacy), m_viewport(legacy), m_context(legacy) {}
+
+const KxDbLegacyState& KxGiImpWorldDraw::state() const {
+    return kxgiServedContext(m_legacy).state();
 }
 
 bool KxGiImpWorldDraw::regenAbort() const {
@@ -58,23 +67,24 @@ bool KxGiImpWorldDraw::isQuickDraw() const {
 
 double KxGiImpWorldDraw::deviation(KxGiDeviationType kind, const KxGePoint3d& point) const {
     constexpr double kPercent = 100;
-    const KxDbLegacyView& view = *kxdbLegacy().currentView;
+    const KxDbLegacyState& legacy = state();
+    const KxDbLegacyView& view = *legacy.currentView;
     double deviation = view.unitsPerPixel.x / 2;
     if (view.isPerspective()) {
         deviation *= std::abs((view.eyeOffset - (view.worldToView * point).z) / view.lensDistance);
     }
     if (view.circleZoomPercent > 0) deviation *= kPercent / view.circleZoomPercent;
     deviation = std::max(deviation, view.minDeviation);
-    return kind == kDeviationOfFacet ? deviation / kxdbLegacy().header.facetres : deviation;
+    return kind == kDeviationOfFacet ? deviation / legacy.header.facetres : deviation;
 }
 
 int32_t KxGiImpWorldDraw::numberOfIsolines() const {
-    return kxdbLegacy().header.isolines;
+    return state().header.isolines;
 }
 
 void KxGiImpWorldDraw::setupFromDrawing() {
     constexpr short kFirstFilledMode = 2;
-    const KxDbLegacyState& legacy = kxdbLegacy();
+    const KxDbLegacyState& legacy = state();
     const short renderMode = legacy.currentView->renderMode;
     m_regenType = KxGiRegenType(kxgiHostTraitsHook(renderMode));
     m_traits->setLayerIndex(static_cast<int16_t>(legacy.layerIndex));

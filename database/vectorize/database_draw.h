@@ -1,14 +1,19 @@
 #pragma once
 
 // The draw objects with which the database takes an entity's graphics without a viewer. They answer
-// from the legacy engine's state.
+// from the state of the engine context that serves the drawing drawn.
 
 #include "database/vectorize/database_viewport.h"
 #include "database/vectorize/traits.h"
 
-/// Works on the legacy transform stack, and keeps no block references.
+class KxDbLegacyContext;
+
+/// Works on the legacy transform stack, and keeps no block references. Its drawing is the one
+/// current in the engine context that it serves: the one given, or for null the context in use.
 class KxGiImpContext : public KxGiContext {
 public:
+    explicit KxGiImpContext(KxDbLegacyContext* legacy = nullptr) : m_legacy(legacy) {}
+
     int32_t extentsMode() const override;
     void addToExtents(const KxGePoint3d& point) override;
     int32_t reservedQuery() const override { return 0; }
@@ -24,13 +29,18 @@ public:
     KxDbDatabase* database() const override;
 
 private:
+    KxDbLegacyContext* m_legacy;
     mutable KxGeMatrix3d m_modelToWorld;
     mutable KxGeMatrix3d m_worldToModel;
 };
 
-/// Its traits and its geometry are borrowed: bind both before drawing. It expands no blocks.
+/// Its traits and its geometry are borrowed: bind both before drawing. It expands no blocks. It
+/// draws for the drawing current in the engine context that it serves: the one given, or for none
+/// the context in use at each call.
 class KxGiImpWorldDraw : public KxGiWorldDraw {
 public:
+    explicit KxGiImpWorldDraw(KxDbLegacyContext* legacy = nullptr);
+
     KxGiRegenType regenType() const override { return m_regenType; }
     bool regenAbort() const override;
     KxGiSubEntityTraits& subEntityTraits() override { return *m_traits; }
@@ -54,6 +64,9 @@ public:
     void setGeometry(KxGiWorldGeometry* geometry) { m_geometry = geometry; }
 
 private:
+    const KxDbLegacyState& state() const;
+
+    KxDbLegacyContext* m_legacy;
     KxGiRegenType m_regenType = kRegenUnset;
     KxGiImpViewport m_viewport;
     KxGiImpContext m_context;
@@ -63,5 +76,6 @@ private:
     bool m_isSetUp = false;
 };
 
-/// The library's own. A drawer that may be entered again makes one for itself instead.
+/// The library's own, which follows the context in use. A drawer that may be entered again makes
+/// one for itself instead.
 KxGiImpWorldDraw& kxgiDatabaseWorldDraw();

@@ -2,24 +2,22 @@
 
 #include "database/core/legacy/legacy_state.h"
 #include "database/fileio/legacy/draw_state.h"
+#include "database/fileio/legacy/legacy_context.h"
+#include "database/vectorize/served_context.h"
 
 namespace {
 
-const KxDbLegacyView& view() {
-    return *kxdbLegacy().currentView;
-}
-
 /// Its columns are the view's right, up and towards the camera.
-KxGeMatrix3d viewRotation() {
+KxGeMatrix3d viewRotation(const KxDbLegacyView& view) {
     constexpr double kLeastTwist = 0.0001;
-    const KxGeVector3d direction = view().direction.normal();
+    const KxGeVector3d direction = view.direction.normal();
     const KxGeMatrix3d untwisted = KxGeMatrix3d::planeToWorld(direction);
-    if (std::abs(view().twist) <= kLeastTwist) return untwisted;
-    return KxGeMatrix3d::rotation(-view().twist, direction) * untwisted;
+    if (std::abs(view.twist) <= kLeastTwist) return untwisted;
+    return KxGeMatrix3d::rotation(-view.twist, direction) * untwisted;
 }
 
-double magnificationAt(const KxGePoint3d& eyePoint) {
-    return view().lensDistance / (view().cameraDistance - eyePoint.z);
+double magnificationAt(const KxDbLegacyView& view, const KxGePoint3d& eyePoint) {
+    return view.lensDistance / (view.cameraDistance - eyePoint.z);
 }
 
 }  // namespace
@@ -27,6 +25,14 @@ double magnificationAt(const KxGePoint3d& eyePoint) {
 bool kxgiIsBeforeCamera(const KxDbLegacyView& view, const KxGePoint3d& eyePoint) {
     constexpr double kNearest = 0.999999999999999;
     return eyePoint.z <= kNearest * view.cameraDistance;
+}
+
+const KxDbLegacyState& KxGiImpViewport::state() const {
+    return kxgiServedContext(m_legacy).state();
+}
+
+const KxDbLegacyView& KxGiImpViewport::view() const {
+    return *state().currentView;
 }
 
 void KxGiImpViewport::modelToEyeTransform(KxGeMatrix3d& xform) const {
@@ -52,13 +58,13 @@ bool KxGiImpViewport::isPerspective() const {
 
 bool KxGiImpViewport::applyPerspective(KxGePoint3d& eyePoint) const {
     if (!isPerspective() || !kxgiIsBeforeCamera(view(), eyePoint)) return false;
-    eyePoint.scaleBy(magnificationAt(eyePoint), {0, 0, view().eyeOffset});
+    eyePoint.scaleBy(magnificationAt(view(), eyePoint), {0, 0, view().eyeOffset});
     return true;
 }
 
 bool KxGiImpViewport::removePerspective(KxGePoint3d& eyePoint) const {
     if (!isPerspective() || !kxgiIsBeforeCamera(view(), eyePoint)) return false;
-    const double magnification = magnificationAt(eyePoint);
+    const double magnification = magnificationAt(view(), eyePoint);
     eyePoint.x /= magnification;
     eyePoint.y /= magnification;
     return true;
@@ -82,15 +88,16 @@ void KxGiImpViewport::cameraLocation(KxGePoint3d& location) const {
 }
 
 void KxGiImpViewport::cameraTarget(KxGePoint3d& target) const {
-    target = view().target + viewRotation() * KxGeVector3d(view().center.x, view().center.y, 0);
+    target =
+        view().target + viewRotation(view()) * KxGeVector3d(view().center.x, view().center.y, 0);
 }
 
 void KxGiImpViewport::cameraUpVector(KxGeVector3d& up) const {
-    up = viewRotation() * KxGeVector3d::kYAxis;
+    up = viewRotation(view()) * KxGeVector3d::kYAxis;
 }
 
 int32_t KxGiImpViewport::viewportId() const {
-    return &view() == &kxdbLegacy().defaultView ? 0 : -1;
+    return &view() == &state().defaultView ? 0 : -1;
 }
 
 int16_t KxGiImpViewport::windowId() const {

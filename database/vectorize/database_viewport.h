@@ -2,14 +2,19 @@
 
 #include "database/include/viewport_draw.h"
 
+class KxDbLegacyContext;
+struct KxDbLegacyState;
 struct KxDbLegacyView;
 
 /// Whether a point in eye coordinates can be seen in perspective.
 bool kxgiIsBeforeCamera(const KxDbLegacyView& view, const KxGePoint3d& eyePoint);
 
-/// Answers from the legacy engine's current view.
+/// Answers from the current view of the engine context that it serves.
 class KxGiImpViewport : public KxGiViewport {
 public:
+    /// Answers from the current view of the context, or for null of the context in use.
+    explicit KxGiImpViewport(KxDbLegacyContext* legacy = nullptr) : m_legacy(legacy) {}
+
     void modelToEyeTransform(KxGeMatrix3d& xform) const override;
     void eyeToModelTransform(KxGeMatrix3d& xform) const override;
     void worldToEyeTransform(KxGeMatrix3d& xform) const override;
@@ -32,4 +37,10 @@ public:
     double lensValue() const override;
     int32_t reservedFlag() const override { return 0; }
     bool acceptsId(int32_t /*id*/) const override { return true; }
+
+private:
+    const KxDbLegacyView& view() const;
+    const KxDbLegacyState& state() const;
+
+    KxDbLegacyContext* m_legacy;
 };

@@ -6,6 +6,7 @@
 #include "database/core/host_defaults.h"
 #include "database/core/legacy/legacy_state.h"
 #include "database/fileio/legacy/draw_state.h"
+#include "database/fileio/legacy/legacy_context.h"
 #include "database/fileio/legacy/table_entry.h"
 #include "database/include/arc.h"
 #include "database/include/circle.h"
@@ -24,6 +25,7 @@
 #include "database/include/vertex_3d.h"
 #include "database/runtime/containers/set_impl.h"
 #include "database/vectorize/placed_text.h"
+#include "database/vectorize/served_context.h"
 
 namespace {
 
@@ -52,24 +54,26 @@ std::optional<Circle> circleThrough(const KxGePoint3d& first, const KxGePoint3d&
     return Circle{toPlane.transpose() * inPlane, radius, normal};
 }
 
-KxDbObjectId textStyleAt(int32_t index) {
-    return tableIdFromIndex(static_cast<int16_t>(index), KxDb::kTextStyleIndex, kxdbCurDwg());
+KxDbObjectId textStyleAt(const KxDbLegacyState& legacy, int32_t index) {
+    return tableIdFromIndex(static_cast<int16_t>(index), KxDb::kTextStyleIndex,
+                            legacy.currentDrawing);
 }
 
 /// The symbols of tolerance frames have a style of their own in a release-12 drawing.
-int32_t textStyleIndexFor(const KxGiTextStyle& style) {
-    if (kxdbCurDwg() && style.fileName() && std::strcmp(style.fileName(), "gdt") == 0) {
-        const int32_t index = smioFindIndex(kxdbLegacy().tables.textStyle, "R12GDTR12xyz");
+int32_t textStyleIndexFor(const KxDbLegacyState& legacy, const KxGiTextStyle& style) {
+    if (legacy.currentDrawing && style.fileName() && std::strcmp(style.fileName(), "gdt") == 0) {
+        const int32_t index = smioFindIndex(legacy.tables.textStyle, "R12GDTR12xyz");
         if (index >= 0) return index;
     }
-    return kxdbLegacy().textStyleIndex;
+    return legacy.textStyleIndex;
 }
 
 }  // namespace
 
 KxGiExplodeGeometry::KxGiExplodeGeometry(KxGiWorldDraw* draw, KxGiExplodeTraits* traits,
-                                         KxRxSet* output)
+                                         KxRxSet* output, KxDbLegacyContext* legacy)
     : KxGiNullWorldGeometry(draw),
+      m_legacy(legacy),
       m_traits(traits),
       m_output(output),
       m_plainSet(KxRxImpSet::cast(output)) {}
@@ -84,16 +88,24 @@ void KxGiExplodeGeometry::addEntity(KxDbEntity* entity) {
     }
 }
 
+const KxDbLegacyState& KxGiExplodeGeometry::state() const {
+    return kxgiServedContext(m_legacy).state();
+}
+
+KxDbDatabase* KxGiExplodeGeometry::drawing() const {
+    return state().currentDrawing;
+}
+
 KxGiExplodeGeometry::Attributes KxGiExplodeGeometry::curveAttributes() const {
     return {m_traits->color(), m_traits->layerId(),
-            tableIdFromIndex(m_traits->linetypeIndex(), KxDb::kLinetypeIndex, kxdbCurDwg())};
+            tableIdFromIndex(m_traits->linetypeIndex(), KxDb::kLinetypeIndex, drawing())};
 }
 
 template <class Data>
 KxGiExplodeGeometry::Attributes KxGiExplodeGeometry::surfaceAttributes(const Data* data,
                                                                        size_t index) const {
     Attributes attributes{m_traits->color(), m_traits->layerId(),
-                          tableIdFromIndex(0, KxDb::kLinetypeIndex, kxdbCurDwg())};
+                          tableIdFromIndex(0, KxDb::kLinetypeIndex, drawing())};
     if (!data) return attributes;
     if (data->colors()) attributes.color = data->colors()[index];
     if (data->layerIds()) attributes.layer = data->layerIds()[index];
@@ -105,7 +117,7 @@ KxGiExplodeGeometry::Attributes KxGiExplodeGeometry::surfaceAttributes(const Dat
 
 void KxGiExplodeGeometry::emit(KxDbEntity* entity, const Attributes& attributes) {
     const bool hasLayer = attributes.layer && entity->setLayer(attributes.layer) == Ozra::eOk;
-    if (!hasLayer && kxdbCurDwg()) entity->setLayer(kxdbCurDwg()->clayer());
+    if (!hasLayer && drawing()) entity->setLayer(drawing()->clayer());
     entity->setColorIndex(attributes.color);
     if (attributes.linetype) entity->setLinetype(attributes.linetype);
     entity->setLinetypeScale(1);
@@ -338,9 +350,9 @@ bool KxGiExplodeGeometry::text(const KxGePoint3d& position, const KxGeVector3d& 
     if (style.isOverlined()) string += "%%o";
     if (text) string.append(text, length < 0 ? std::strlen(text) : strnlen(text, length));
 
-    auto entity =
-        kxgiNewText(position, normal, direction, style.textSize(), style.xScale(),
-                    style.obliquingAngle(), string.c_str(), textStyleAt(textStyleIndexFor(style)));
+    auto entity = kxgiNewText(position, normal, direction, style.textSize(), style.xScale(),
+                              style.obliquingAngle(), string.c_str(),
+                              textStyleAt(state(), textStyleIndexFor(state(), style)));
     entity->mirrorInX(style.isBackward());
     entity->mirrorInY(style.isUpsideDown());
     emit(entity.release());
@@ -350,9 +362,9 @@ bool KxGiExplodeGeometry::text(const KxGePoint3d& position, const KxGeVector3d& 
 bool KxGiExplodeGeometry::text(const KxGePoint3d& position, const KxGeVector3d& normal,
                                const KxGeVector3d& direction, double height, double widthFactor,
                                double oblique, const char* text) {
-    emit(
-        kxgiNewText(position, normal, direction, height, widthFactor, oblique, text, textStyleAt(0))
-            .release());
+    emit(kxgiNewText(position, normal, direction, height, widthFactor, oblique, text,
+                     textStyleAt(state(), 0))
+             .release());
     return false;
 }
 
@@ -368,8 +380,8 @@ bool KxGiExplodeGeometry::ray(const KxGePoint3d& start, const KxGePoint3d& throu
 
 void KxGiExplodeGeometry::endlessLine(const KxGePoint3d& first, const KxGePoint3d& second,
                                       bool isRay) {
+    const KxDbLegacyView& view = *state().currentView;
     KxDbLegacyDrawState& state = kxdbLegacyDrawState();
-    const KxDbLegacyView& view = *kxdbLegacy().currentView;
     KxGePoint3d ends[] = {state.current.xform * first, state.current.xform * second};
     if (state.extents.isEmpty()) {
         for (KxGePoint3d& end : ends) end = view.worldToView * end;

@@ -5,16 +5,20 @@
 #include "database/vectorize/tessellation.h"
 #include "database/vectorize/traits.h"
 
+class KxDbLegacyContext;
+struct KxDbLegacyState;
 class KxRxImpSet;
 class KxRxSet;
 
 /// A sink that turns each primitive into new entities, with the attributes of its traits and of the
-/// current drawing. They go to a set, whose owner then owns them; the vertices of a polyline or
+/// drawing current in the engine context that it serves: the one given, or for none the context in
+/// use. They go to a set, whose owner then owns them; the vertices of a polyline or
 /// mesh follow it there as entities of their own. Endless lines give nothing, since only a host
 /// could clip them.
 class KxGiExplodeGeometry : public KxGiNullWorldGeometry {
 public:
-    KxGiExplodeGeometry(KxGiWorldDraw* draw, KxGiExplodeTraits* traits, KxRxSet* output);
+    KxGiExplodeGeometry(KxGiWorldDraw* draw, KxGiExplodeTraits* traits, KxRxSet* output,
+                        KxDbLegacyContext* legacy = nullptr);
 
     KXGI_DECLARE_PRIMITIVES();
     /// Takes the whole polyline.
@@ -30,6 +34,8 @@ private:
         KxDbObjectId linetype;
     };
 
+    const KxDbLegacyState& state() const;
+    KxDbDatabase* drawing() const;
     Attributes curveAttributes() const;
     /// Those of an edge or a face. Without data, those of any surface.
     template <class Data = KxGiFaceData>
@@ -49,6 +55,7 @@ private:
                           const Attributes& attributes);
     void endlessLine(const KxGePoint3d& first, const KxGePoint3d& second, bool isRay);
 
+    KxDbLegacyContext* m_legacy;
     KxGiExplodeTraits* m_traits;
     KxRxSet* m_output;
     KxRxImpSet* m_plainSet;  ///< the output, if it can add without a search

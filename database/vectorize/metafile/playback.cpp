@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "database/core/legacy/legacy_state.h"
+#include "database/include/database.h"
 #include "database/include/layer_table.h"
 #include "database/include/opened.h"
 #include "database/include/world_draw.h"
@@ -8,10 +9,17 @@
 
 namespace {
 
-/// The record of that name in a table of the current drawing, or null.
+/// The drawing that a draw draws for. A draw that names none draws for the current drawing.
+KxDbDatabase* drawingOf(KxGiWorldDraw& draw) {
+    const KxGiContext* context = draw.context();
+    KxDbDatabase* drawing = context ? context->database() : nullptr;
+    return drawing ? drawing : kxdbCurDwg();
+}
+
+/// The record of that name in a table, or null.
 KxDbObjectId findRecord(KxDbObjectId tableId, const std::string& name) {
     KxDbObjectId id;
-    if (!kxdbCurDwg()) return id;
+    if (!tableId) return id;
     const KxDbOpened<KxDbSymbolTable> table(tableId, KxDb::kForRead);
     return table && table->getAt(name.c_str(), id) == Ozra::eOk ? id : KxDbObjectId();
 }
@@ -19,7 +27,7 @@ KxDbObjectId findRecord(KxDbObjectId tableId, const std::string& name) {
 class Player : KxGiMetafileOpcodes {
 public:
     explicit Player(KxGiWorldDraw& draw)
-        : m_sink(draw.geometry()), m_traits(draw.subEntityTraits()) {}
+        : m_sink(draw.geometry()), m_traits(draw.subEntityTraits()), m_drawing(drawingOf(draw)) {}
 
     /// Answers true when drawing is to stop.
     bool play(const KxGiMetafileRecord& record) {
@@ -82,11 +90,12 @@ private:
             case kColor:
                 return m_traits.setColor(static_cast<int16_t>(record.value));
             case kLayerName:
-                return setLayer(findRecord(kxdbLegacy().tables.layer, record.name));
+                return setLayer(findRecord(tableOf(&KxDbDatabase::layerTableId), record.name));
             case kLayer:
                 return setLayer(record.id);
             case kLinetypeName:
-                if (const auto id = findRecord(kxdbLegacy().tables.linetype, record.name)) {
+                if (const auto id =
+                        findRecord(tableOf(&KxDbDatabase::linetypeTableId), record.name)) {
                     m_traits.setLineType(id);
                 }
                 return;
@@ -108,8 +117,14 @@ private:
         m_isLayerHidden = layer->isFrozen() || layer->isOff();
     }
 
+    /// A table of the drawing drawn; null while there is none.
+    KxDbObjectId tableOf(KxDbObjectId (KxDbDatabase::*table)() const) const {
+        return m_drawing ? (m_drawing->*table)() : KxDbObjectId();
+    }
+
     KxGiWorldGeometry& m_sink;
     KxGiSubEntityTraits& m_traits;
+    KxDbDatabase* m_drawing;
     bool m_isLayerHidden = false;
 };
 

@@ -128,4 +128,24 @@ TEST_F(Metafile, HiddenGeometryIsSkippedButTransformedOnce) {
     EXPECT_EQ(draw.primitives.at(0).numbers[0], 2);
 }
 
+TEST_F(Metafile, ALayerNamedInTheRecordsIsThatOfTheDrawingDrawnFor) {
+    const KxDbDatabase other;
+    kxdbMakeDatabaseCurrent(&db);
+    const KxDbObjectId otherLayer = addRecord<KxDbLayerTableRecord>(other.layerTableId(), "WALLS");
+    KxGiMetafile::Record byName;
+    byName.opcode = KxGiMetafile::kLayerName;
+    byName.name = "WALLS";
+    metafile.appendRecord(std::move(byName));
+    recorder.circle({}, 1, kZ);
+
+    test::RecordingDraw forOther;
+    forOther.sink.transforms.drawing = const_cast<KxDbDatabase*>(&other);
+    metafile.draw(&forOther);
+    test::RecordingDraw forCurrent;
+    metafile.draw(&forCurrent);
+
+    EXPECT_EQ(forOther.primitives.at(0).traits.layer, otherLayer);
+    EXPECT_EQ(forCurrent.primitives.at(0).traits.layer, layer);
+}
+
 }  // namespace
