@@ -313,6 +313,47 @@ TEST_F(DxfReader, GroupCodesAreReadInEveryFormOfANumber) {
     EXPECT_EQ(codes, (std::vector{8, 8, 8, 8, 8, -1, 1071})) << "10000 is of no class";
 }
 
+/// What a text file's groups give, and where the reader stands after each, as one line of text.
+std::vector<std::string> describeTextGroups(const std::string& path, int bufferSize) {
+    KxDxfReadStream stream(path.c_str(), bufferSize);
+    KxDbDxfReaderOps reader(stream);
+    std::vector<std::string> groups;
+    while (reader.readGroup()) {
+        const KxDbDxfGroup& group = reader.group;
+        std::ostringstream description;
+        description.precision(17);
+        description << group.code << " [" << group.text << "] " << group.x << ' ' << group.y << ' '
+                    << group.z << ' ' << group.angle << ' ' << group.shortValue << ' '
+                    << group.longValue << " at " << reader.tell().offset << " line "
+                    << reader.tell().counter;
+        groups.push_back(description.str());
+    }
+    return groups;
+}
+
+/// A number is read where it lies in the buffer unless its line crosses the buffer's end; either
+/// way it must read alike, and so must the damaged number that ends the file.
+TEST_F(DxfReader, TextGroupsAreTheSameWhereverTheBufferEnds) {
+    const std::string lines =
+        "0\nLINE\n10\n0.5\n20\n  +2.25\r\n30\n\t-3e2 and more\n 62\n 7\n\r999\na comment\n"
+        "40\n1e-320\n40\n1e-400\n70\n4294967295\n90\n-5\n50\n90\n1\nA^J\n40\n 5 \n"
+        "00008\nWALL\n40\n1e999\n8\nNEVER\n";
+    const std::string path = writeFile("numbers.dxf", lines);
+    const std::vector<std::string> whole = describeTextGroups(path, 1 << 16);
+    ASSERT_EQ(whole.size(), 13u) << "the read stops at the real that no double holds";
+    // A group fills its own slot; the others keep what came before.
+    EXPECT_EQ(whole[3], "30 [LINE] 0.5 2.25 -300 0 0 0 at 44 line 8");
+    EXPECT_EQ(whole[5], "40 [LINE] 0.5 2.25 9.9998886718268301e-321 0 7 0 at 76 line 14")
+        << "the comment and the end of two bytes before it";
+    EXPECT_EQ(whole[6], "40 [LINE] 0.5 2.25 0 0 7 0 at 86 line 16") << "too small for a double";
+    EXPECT_EQ(whole[7], "70 [LINE] 0.5 2.25 0 0 -1 0 at 100 line 18") << "a flag written unsigned";
+    EXPECT_EQ(whole[10], "1 [A\n] 0.5 2.25 0 1.5707963267948966 -1 -5 at 118 line 24");
+    EXPECT_EQ(whole[12], "8 [WALL] 0.5 2.25 5 1.5707963267948966 -1 -5 at 136 line 28");
+    for (const int bufferSize : {1, 2, 3, 5, 8, 13, 40, 99}) {
+        EXPECT_EQ(describeTextGroups(path, bufferSize), whole) << bufferSize;
+    }
+}
+
 /// A text longer than the longest is cut, and the reader goes on behind its end.
 TEST_F(DxfReader, BinaryTextsAreTheSameWhereverTheBufferEnds) {
     const std::string longest(2049, 'a');
