@@ -11,6 +11,7 @@
 #include "database/runtime/code_page_text.h"
 #include "database/runtime/escape_conversion.h"
 #include "database/runtime/host_hooks.h"
+#include "database/runtime/plain_decimal.h"
 #include "database/runtime/plain_text.h"
 
 namespace {
@@ -34,14 +35,20 @@ bool isChunkCode(int code) {
            code == KxDb::kDxfXDataBinary;
 }
 
-/// Reads the number with which a line starts. What follows it is ignored.
-template <class Number>
-bool parseNumber(std::string_view line, Number& value) {
+/// Where the number of a line starts: behind its blanks and a plus.
+const char* numberStart(std::string_view line) {
     const char* first = line.data();
     const char* const last = first + line.size();
     while (first != last && (*first == ' ' || *first == '\t')) ++first;
     if (first != last && *first == '+') ++first;
-    return std::from_chars(first, last, value).ec == std::errc();
+    return first;
+}
+
+/// Reads the number with which a line starts. What follows it is ignored.
+template <class Number>
+bool parseNumber(std::string_view line, Number& value) {
+    const char* const last = line.data() + line.size();
+    return std::from_chars(numberStart(line), last, value).ec == std::errc();
 }
 
 /// A group code. Nearly every one is a few digits after blanks, which are taken here; any other
@@ -71,6 +78,8 @@ bool parseInteger(std::string_view line, int32_t& value) {
 }
 
 bool parseReal(std::string_view line, double& value) {
+    // Nearly every real of a file has the plain form, which is read the quicker way.
+    if (kxReadPlainDecimal(numberStart(line), line.data() + line.size(), value)) return true;
     if (parseNumber(line, value)) return std::isfinite(value);
     long double wide = 0;
     value = 0;
