@@ -62,8 +62,10 @@ public:
     int iconFlags() const;
     void setIconFlags(int flags);
 
-    /// All settings but the corners, to and from the legacy engine's current view.
-    void toLegacyGlobals() const;
+    /// All settings but the corners, to and from the current view of the engine's state given, or
+    /// of the context in use.
+    void toLegacyGlobals(KxDbLegacyState& legacy) const;
+    void fromLegacyGlobals(KxDbLegacyState& legacy);
     void fromLegacyGlobals();
 
     void toLegacyEntry(KxDbLegacyTableEntry& entry) override;

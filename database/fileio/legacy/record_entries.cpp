@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "database/core/database_impl.h"
+#include "database/core/legacy/legacy_state.h"
 #include "database/core/legacy/table_index.h"
 #include "database/core/peek.h"
+#include "database/fileio/legacy/legacy_context.h"
 #include "database/fileio/legacy/table_entry.h"
 #include "database/include/resbuf.h"
 #include "database/runtime/font_catalog.h"
@@ -28,6 +31,14 @@ constexpr size_t kMaxDescriptionLength = 376;
 constexpr int kOwnFlags = 0x0F;
 constexpr double kMinAspectRatio = 1e-10;
 constexpr double kDefaultAspectRatio = 0.8;
+
+/// The engine's values for a record's drawing: those of the context that the drawing is current in,
+/// in use or not; for a drawing current nowhere, those of the context in use.
+KxDbLegacyState& engineStateOf(const KxDbImpSymbolTableRecord& record) {
+    const KxDbDatabase* drawing = record.database();
+    KxDbLegacyContext* context = drawing ? drawing->imp()->legacyContext() : nullptr;
+    return context ? context->state() : kxdbLegacy();
+}
 
 void faceToEntry(const KxDbStyleFace& face, Entry::TextStyle& style) {
     style.faceName = face.name.substr(0, kMaxFontNameLength);
@@ -208,7 +219,7 @@ Ozra::ErrorStatus KxDbImpBlockTableRecord::fromLegacyEntry(const Entry& entry) {
     } else {
         awaitMarkers();
         m_entities.clear();
-        kxdbLegacy().pendingBlockId = objectId();
+        engineStateOf(*this).pendingBlockId = objectId();
     }
     return status;
 }
@@ -269,7 +280,7 @@ Ozra::ErrorStatus KxDbImpTextStyleTableRecord::fromLegacyEntry(const Entry& entr
     bigFontFileName = style.bigFontFile;
     if (entry.isErased()) return status;
 
-    if (kxdbLegacy().isReadingStyle || isShapeFile) {
+    if (engineStateOf(*this).isReadingStyle || isShapeFile) {
         face = {};
         face.characterSet = 0;
     } else if (style.faceName.empty()) {
@@ -379,13 +390,17 @@ Ozra::ErrorStatus KxDbImpViewportTableRecord::fromLegacyEntry(const Entry& entry
     return status;
 }
 
-void KxDbImpViewportTableRecord::toLegacyGlobals() const {
-    viewportToLegacy(*this, *kxdbLegacy().currentView);
+void KxDbImpViewportTableRecord::toLegacyGlobals(KxDbLegacyState& legacy) const {
+    viewportToLegacy(*this, *legacy.currentView);
 }
 
 void KxDbImpViewportTableRecord::fromLegacyGlobals() {
+    fromLegacyGlobals(kxdbLegacy());
+}
+
+void KxDbImpViewportTableRecord::fromLegacyGlobals(KxDbLegacyState& legacy) {
     assertWriteEnabled();
-    KxDbLegacyView& view = *kxdbLegacy().currentView;
+    KxDbLegacyView& view = *legacy.currentView;
     if (std::abs(view.aspectRatio) < kMinAspectRatio) view.aspectRatio = kDefaultAspectRatio;
     viewportFromLegacy(*this, view);
 }

@@ -11,6 +11,7 @@
 #include "database/entities/overall_viewport.h"
 #include "database/fileio/legacy/entity_codec.h"
 #include "database/fileio/legacy/legacy_context.h"
+#include "database/fileio/legacy/table_entry.h"
 #include "database/fileio/tests/file_fixture.h"
 #include "database/fileio/tests/r12_file.h"
 #include "database/include/block_reference.h"
@@ -654,6 +655,20 @@ TEST_F(SeparateReads, TheExtendedDataOfARecordReadInAContextNotInUseIsOfItsDrawi
     ASSERT_EQ(kxdbDecodeEntityRecord(reading), 0) << reading.state().damageMessage;
     EXPECT_EQ(xdList(reading.entityXdata()).database(), drawing.get());
     EXPECT_EQ(xdByteSize(reading.entityXdata()), std::ssize(xdata));
+}
+
+TEST_F(SeparateReads, ABlockEntryPutForADrawingAwaitsItsBeginInTheContextWhereItIsCurrent) {
+    const auto current = std::make_unique<KxDbDatabase>();
+    KxDbLegacyContext reading;
+    const auto drawing = drawingMadeIn(reading);
+    const KxDbObjectId blocks = reading.state().tables.block;
+
+    KxDbLegacyTableEntry door;
+    door.name = "DOOR";
+    KxDbObjectId id;
+    ASSERT_EQ(smioPutEntry(blocks, INT32_MAX, door, id), Ozra::eOk);
+    EXPECT_EQ(reading.state().pendingBlockId, id);
+    EXPECT_TRUE(kxdbLegacy().pendingBlockId.isNull());
 }
 
 }  // namespace
