@@ -33,6 +33,7 @@ Ozra::ErrorStatus KxDbImpDatabase::addObjectAtHandle(KxDbObjectId* id, KxDbObjec
                                                      const KxDbHandle& handle, bool relink) {
     if (object && object->objectId()) return Ozra::eAlreadyInDb;
     if (object) object->assertWriteEnabled(false, false);
+    m_keptExtents.drop();
 
     KxDbObjectId found;
     const Ozra::ErrorStatus status = makeHandleTable().findOrAddStub(found, handle);
@@ -56,6 +57,7 @@ Ozra::ErrorStatus KxDbImpDatabase::unbindObjectAtHandle(const KxDbHandle& handle
 
     KxDbObject* object = nullptr;
     if (id->fetchObject(object) != Ozra::eOk || !object) return Ozra::eNullEntityPointer;
+    m_keptExtents.drop();
     object->imp()->unbindStub();
     return Ozra::eOk;
 }

@@ -81,6 +81,7 @@ KxDbImpDatabase::~KxDbImpDatabase() {
 }
 
 void KxDbImpDatabase::deleteContents() {
+    m_keptExtents.forget();
     if (KxEditor* editor = kxedEditor()) editor->databaseToBeDestroyed(m_database);
     m_linkerReactor.reset();
     scandrForgetDatabase(m_database);
@@ -95,6 +96,7 @@ void KxDbImpDatabase::deleteContents() {
 }
 
 void KxDbImpDatabase::discardContents() {
+    m_keptExtents.forget();
     if (!m_handleTable) return;
     if (isCurrent()) releaseCurrent();
     if (!m_inputFiler) kxdbDetachGroupReactors(m_database);

@@ -7,6 +7,7 @@
 
 #include "database/core/class_dictionary.h"
 #include "database/core/handle_table.h"
+#include "database/core/kept_extents.h"
 #include "database/include/database.h"
 #include "database/runtime/containers/reactor_list.h"
 #include "database/tables/header/header.h"
@@ -70,6 +71,8 @@ public:
     Ozra::ErrorStatus getVXTable(KxDbVXTable*& table, KxDb::OpenMode mode) const;
     KxDbObjectId paperSpaceBlockId() const { return m_header.standardRecords().paperSpace; }
     KxDbObjectId modelSpaceBlockId() const { return m_header.standardRecords().modelSpace; }
+    /// The model space's extents as the read that filled the drawing measured them.
+    KxDbKeptExtents& keptExtents() { return m_keptExtents; }
 
     // Checking and repairing a drawing is a host's work. These find nothing wrong.
     Ozra::ErrorStatus audit(KxDbAuditInfo* /*info*/) { return Ozra::eOk; }
@@ -231,6 +234,7 @@ private:
     std::unique_ptr<KxDbHandleTable> m_handleTable;
     std::vector<std::unique_ptr<KxDbHandleTable>> m_discardedHandleTables;
     std::unique_ptr<KxDbLinkerReactor> m_linkerReactor;
+    KxDbKeptExtents m_keptExtents;
 
     KxReactorList<KxDbDatabaseReactor> m_reactors;
     bool m_reactorsDisabled = false;

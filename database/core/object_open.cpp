@@ -105,6 +105,8 @@ Ozra::ErrorStatus KxDbImpObject::openForWriteOrNotify(KxDb::OpenMode mode) {
         setState(kOpenForNotify);
         return Ozra::eOk;
     }
+    // What a writer changes, the extents that a read kept cannot know.
+    if (KxDbImpDatabase* owner = databaseImp()) owner->keptExtents().drop();
 
     if (hasState(kTransactionResident)) {
         const bool undoing = isUndoingInTransaction();

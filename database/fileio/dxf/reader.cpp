@@ -150,6 +150,7 @@ private:
             return kxdbDxfFail(KxDxf::kBadHandleSeed, m_state.handleSeed.c_str());
         }
         m_state.database.discardContents();
+        m_state.database.keptExtents().beginGathering();
         m_fileSeed = seed;
         // A release-12 file, and one without header, gives no handles that could be in the way.
         m_hasProvisionalHandles = !m_state.isRelease12() && !m_state.entitiesOnly;
@@ -240,6 +241,7 @@ private:
 bool readInContext(KxDbDxfReadState& state, bool entitiesOnly) {
     KxDbDatabase* database = state.database.database();
     const bool isRead = DrawingReader(state).read(entitiesOnly);
+    state.database.keptExtents().endGathering(isRead);
     scandrReset();
     if (isRead) {
         kxedEditor()->dxfInEnded(database);

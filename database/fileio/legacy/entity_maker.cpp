@@ -11,7 +11,13 @@
 #include "database/fileio/legacy/entity_record.h"
 #include "database/fileio/legacy/legacy_context.h"
 #include "database/fileio/legacy/record_classes.h"
+#include "database/include/arc.h"
+#include "database/include/circle.h"
+#include "database/include/face.h"
+#include "database/include/line.h"
 #include "database/include/opened.h"
+#include "database/include/point.h"
+#include "database/include/polyline.h"
 #include "database/runtime/host_hooks.h"
 
 namespace {
@@ -35,6 +41,16 @@ bool report(Message message, int type) {
     }
     kxdbNoteDamage(text + kxdbString(kStopping));
     return false;
+}
+
+/// Whether nothing that a read brings after an entity (members of a sequence, the contents of a
+/// block, a style, a dictionary) can change the extents that the entity has when it is appended.
+bool hasExtentsOfItsOwn(const KxDbEntity& entity) {
+    const KxRxClass* type = entity.isA();
+    const bool isSelfContained = type == KxDbLine::desc() || type == KxDbPoint::desc() ||
+                                 type == KxDbCircle::desc() || type == KxDbArc::desc() ||
+                                 type == KxDbPolyline::desc() || type == KxDbFace::desc();
+    return isSelfContained && !entity.extensionDictionary();
 }
 
 bool isHandleFailure(Ozra::ErrorStatus status) {
@@ -64,6 +80,7 @@ private:
     Ozra::ErrorStatus appendAt(KxDbImpObject& target, const KxDbHandle& handle);
     Ozra::ErrorStatus appendWithNewHandle(KxDbImpObject& target);
     Ozra::ErrorStatus setAsMarker(KxDbObjectId targetId) const;
+    void gatherExtents() const;
     void updateMaker();
 
     KxDbEntityMaker& m_maker;
@@ -141,6 +158,19 @@ Ozra::ErrorStatus Arrival::append() {
     return status == Ozra::eOk && isMarker() ? setAsMarker(targetId) : status;
 }
 
+/// A read that fills a drawing measures its model space as it appends to it.
+void Arrival::gatherExtents() const {
+    if (isMarker() || m_maker.complexEntity) return;
+    KxDbImpDatabase* database = m_entity.imp()->databaseImp();
+    if (!database || !database->keptExtents().isGathering()) return;
+    if (m_entity.ownerId() != database->modelSpaceBlockId() || m_entity.isErased()) return;
+
+    KxDbKeptExtents& kept = database->keptExtents();
+    if (!hasExtentsOfItsOwn(m_entity)) return kept.giveUp();
+    KxDbExtents extents;
+    if (m_entity.getGeomExtents(extents) == Ozra::eOk) kept.gather(extents);
+}
+
 void Arrival::updateMaker() {
     const KxDbObjectId id = m_entity.objectId();
     const KxDbLegacyState& legacy = kxdbLegacy();
@@ -172,7 +202,9 @@ Ozra::ErrorStatus Arrival::place() {
         status = append();
     }
     if (status == Ozra::eIllegalEntityType) report(kMisplacedEntity, m_type);
-    if (status == Ozra::eOk) updateMaker();
+    if (status != Ozra::eOk) return status;
+    gatherExtents();
+    updateMaker();
     return status;
 }
 

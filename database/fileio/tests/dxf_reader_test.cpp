@@ -1,16 +1,20 @@
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
 
 #include "database/fileio/dxf/group_reader.h"
 #include "database/fileio/tests/file_fixture.h"
 #include "database/include/block_reference.h"
+#include "database/include/block_table.h"
 #include "database/include/layer_table.h"
 #include "database/include/line.h"
 #include "database/include/linetype_table.h"
 #include "database/include/memory.h"
 #include "database/include/mtext.h"
+#include "database/include/opened.h"
 #include "database/include/text.h"
 #include "database/include/text_style_table.h"
 #include "database/include/viewport.h"
@@ -617,6 +621,58 @@ TEST_F(DxfReader, TableRecordsTakeTheirDefaultsAndTheFirstOfTwoNames) {
     EXPECT_NE(messages.find("WALL"), std::string::npos) << messages;
     const auto* insert = kxdbPeek<KxDbBlockReference>(modelSpace().at(0));
     EXPECT_EQ(kxdbPeek<KxDbLayerTableRecord>(insert->layerId())->color().colorIndex(), 1);
+}
+
+/// Header extents that hold no box, a line, a circle and a point in the model space, and a line
+/// in paper space and in a block, which the model space's extents leave out.
+std::string withWrongExtents(const std::string& more = {}) {
+    return "0=SECTION 2=HEADER 9=$OZRAVER 1=KX1009 "
+           "9=$EXTMIN 10=50 20=50 30=0 9=$EXTMAX 10=-50 20=-50 30=0 0=ENDSEC "
+           "0=SECTION 2=BLOCKS 0=BLOCK 2=B1 70=0 10=0 20=0 "
+           "0=LINE 8=0 10=1000 20=1000 11=2000 21=2000 0=ENDBLK 0=ENDSEC "
+           "0=SECTION 2=ENTITIES 0=LINE 8=0 10=0 20=0 30=0 11=10 21=5 31=0 "
+           "0=CIRCLE 8=0 10=20 20=0 30=0 40=2 0=POINT 8=0 10=-3 20=4 30=0 "
+           "0=LINE 8=0 67=1 10=100 20=100 11=200 21=200 " +
+           more + "0=ENDSEC 0=EOF";
+}
+
+TEST_F(DxfReader, TheModelSpaceIsMeasuredAsItStandsWhateverChangedAfterTheRead) {
+    const auto entityAt = [&](size_t index) { return modelSpace().at(index); };
+    const auto moveLine = [&] {
+        KxDbOpened<KxDbLine>(entityAt(0), KxDb::kForWrite)->setEndPoint({30, 40, 0});
+    };
+    const auto eraseCircle = [&] { KxDbOpened<KxDbEntity>(entityAt(1), KxDb::kForWrite)->erase(); };
+    const auto appendLine = [&] {
+        KxDbOpened<KxDbBlockTableRecord> space(db->imp()->modelSpaceBlockId(), KxDb::kForWrite);
+        auto line = std::make_unique<KxDbLine>(KxGePoint3d(-100, -100, 0), KxGePoint3d(0, 0, 0));
+        ASSERT_EQ(space->appendKxDbEntity(line.get()), Ozra::eOk);
+        line.release()->close();
+    };
+    const std::string polyline =
+        "0=POLYLINE 8=0 66=1 0=VERTEX 8=0 10=0 20=-7 "
+        "0=VERTEX 8=0 10=5 20=-7 0=SEQEND ";
+    const struct {
+        const char* what;
+        std::string more;
+        std::function<void()> change;
+        KxGePoint3d low;
+        KxGePoint3d high;
+        bool isKeptByTheRead;
+    } cases[] = {
+        {"as read", {}, [] {}, {-3, -2, 0}, {22, 5, 0}, true},
+        {"a line moved", {}, moveLine, {-3, -2, 0}, {30, 40, 0}, false},
+        {"the circle erased", {}, eraseCircle, {-3, 0, 0}, {10, 5, 0}, false},
+        {"a line appended", {}, appendLine, {-100, -100, 0}, {22, 5, 0}, false},
+        {"with a polyline", polyline, [] {}, {-3, -7, 0}, {22, 5, 0}, false},
+    };
+    for (const auto& [what, more, change, low, high, isKeptByTheRead] : cases) {
+        ASSERT_EQ(readDxf(dxfText(withWrongExtents(more))), Ozra::eOk) << what << messages;
+        change();
+        EXPECT_EQ(db->imp()->keptExtents().kept() != nullptr, isKeptByTheRead) << what;
+        EXPECT_EQ(db->updateExt(), Ozra::eOk) << what;
+        EXPECT_EQ(db->extmin(), low) << what;
+        EXPECT_EQ(db->extmax(), high) << what;
+    }
 }
 
 TEST_F(DxfReader, AnExtensionDictionaryIsWrittenWithTheObjects) {

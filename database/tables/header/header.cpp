@@ -224,6 +224,13 @@ Ozra::ErrorStatus KxDbImpHeader::setNamedObjectsDictionaryId(KxDbObjectId id,
 }
 
 Ozra::ErrorStatus KxDbImpHeader::updateExt() {
+    // The read that filled the drawing measured its model space as it appended, and nothing has
+    // changed since.
+    if (const KxDbExtents* kept = m_database ? m_database->imp()->keptExtents().kept() : nullptr) {
+        setExtmin(kept->minPoint());
+        return setExtmax(kept->maxPoint());
+    }
+
     KxDbOpened<KxDbBlockTable> blocks(m_tables.block, KxDb::kForRead);
     if (!blocks) return blocks.status();
 

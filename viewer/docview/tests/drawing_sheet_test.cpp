@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <filesystem>
+#include <tuple>
 
 #include "platform/desktop/pending_input.h"
 #include "viewer/docview/dialogs/list_dialogs.h"
@@ -148,6 +149,29 @@ TEST_F(DrawingSheet, AFileStartsAtItsOwnViewOrElseAtItsExtents) {
         ASSERT_EQ(draw(), 0);
         EXPECT_EQ(pixelsOf(kRed) > kSide / 2, isLineShown) << isLineShown;
     }
+}
+
+/// Header extents whose minimum lies above their maximum, both within the line's box.
+constexpr char kWrongExtents[] =
+    "0\nSECTION\n2\nHEADER\n9\n$EXTMIN\n10\n6000\n20\n3500\n30\n0\n"
+    "9\n$EXTMAX\n10\n5000\n20\n3000\n30\n0\n0\nENDSEC\n";
+
+TEST_F(DrawingSheet, AFileWithWrongExtentsIsMeasuredAndShownWhole) {
+    dwgSetModuleFileDir(app->m_szModuleDir.c_str());
+    const std::string path = folder.write("lines.dxf", kWrongExtents + kEntitiesOnly);
+    document->AddSheet(std::make_unique<CQvDxf>(document.get(), path));
+    CQvSheet& sheet = *document->GetFirstSheet();
+    ASSERT_TRUE(sheet.drawing());
+    Vec3 low{};
+    Vec3 high{};
+    dwgGetExtents(sheet.drawing(), DWG_MODEL_SPACE, &low, &high);
+    EXPECT_EQ(std::tuple(low.x, low.y, high.x, high.y), std::tuple(5000, 3000, 9000, 5000));
+
+    view = sheet.CreateSheetVw(listDevice);
+    view->ApplyDisplaySettings();
+    view->GetEngView()->StartView();
+    ASSERT_EQ(draw(), 0);
+    EXPECT_GT(pixelsOf(kRed), kSide / 2);
 }
 
 /// A file of the engine's own kind is read as it is drawn, so it is missed when it goes.
