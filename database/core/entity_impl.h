@@ -11,9 +11,9 @@ class BaseDxfInFiler;
 
 /// Declares, inside a class, its conversion to the legacy entity record and back. The bodies are in
 /// fileio/legacy/conversion/.
-#define KXDB_DECLARE_LEGACY_FORM()  \
-    void toLegacy() const override; \
-    void fromLegacy() override
+#define KXDB_DECLARE_LEGACY_FORM()                              \
+    void toLegacy(KxDbLegacyContext& context) const override; \
+    void fromLegacy(KxDbLegacyContext& context) override
 
 /// What every entity has: its properties, its place in its owner's list, and the answers of the
 /// geometry and drawing operations that a class leaves alone.
@@ -134,6 +134,8 @@ public:
     Ozra::ErrorStatus translateIds(KxDbIdMapping& mapping, bool isPrimary, bool translateXData,
                                    bool isOwnerTranslated) override;
     KXDB_DECLARE_LEGACY_FORM();
+    using KxDbImpObject::fromLegacy;
+    using KxDbImpObject::toLegacy;
     Ozra::ErrorStatus dwgInFields(KxDbDwgFiler* filer) override;
     Ozra::ErrorStatus dwgOutFields(KxDbDwgFiler* filer) const override;
     Ozra::ErrorStatus dxfInFields(KxDbDxfFiler* filer) override;

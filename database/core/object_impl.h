@@ -10,6 +10,7 @@
 class KxDbDxfFiler;
 class KxDbEntitySpace;
 class KxDbImpDatabase;
+class KxDbLegacyContext;
 class KxDbReactorList;
 class KxDbUndoLog;
 class KxDbXData;
@@ -278,8 +279,13 @@ public:
 
     /// Negative for an erased object.
     virtual int16_t legacyType() const { return signedLegacyType(kLegacyOtherType); }
-    virtual void toLegacy() const;
-    virtual void fromLegacy();
+    /// Writes the object to the context's entity record, and reads it back from that record.
+    virtual void toLegacy(KxDbLegacyContext& context) const;
+    virtual void fromLegacy(KxDbLegacyContext& context);
+    void xDataFromLegacy(KxDbLegacyContext& context);
+    /// The same, with the record of the engine's context in use.
+    void toLegacy() const;
+    void fromLegacy();
     void xDataFromLegacy();
 
 protected:

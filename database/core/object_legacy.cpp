@@ -43,17 +43,18 @@ void describe(KxDbImpEntity& entity, ScanRecord& record) {
 
 }  // namespace
 
-void KxDbImpObject::toLegacy() const {
-    kxdbLegacyBeginObject(signedLegacyType(kLegacyOtherType), m_stub, extendedData() != nullptr);
+void KxDbImpObject::toLegacy(KxDbLegacyContext& context) const {
+    kxdbLegacyBeginObject(context, signedLegacyType(kLegacyOtherType), m_stub,
+                          extendedData() != nullptr);
 }
 
-void KxDbImpObject::fromLegacy() {
+void KxDbImpObject::fromLegacy(KxDbLegacyContext& context) {
     assertWriteEnabled();
-    xDataFromLegacy();
+    xDataFromLegacy(context);
 }
 
-void KxDbImpObject::xDataFromLegacy() {
-    const KxDbXData* changed = kxdbLegacyChangedXData();
+void KxDbImpObject::xDataFromLegacy(KxDbLegacyContext& context) {
+    const KxDbXData* changed = kxdbLegacyChangedXData(context);
     if (!changed) return;
     exchangeExtendedData(changed->isEmpty() ? nullptr : std::make_unique<KxDbXData>(*changed));
 }

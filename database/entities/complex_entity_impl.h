@@ -103,7 +103,7 @@ public:
 
     KxDbEntitySpace* entitySpace() override { return &m_vertices; }
     int16_t legacyType() const override { return signedLegacyType(kLegacyType); }
-    void toLegacy() const override;
+    void toLegacy(KxDbLegacyContext& context) const override;
 
     Ozra::ErrorStatus setColor(const KxCmColor& color, bool doSubents) override;
     Ozra::ErrorStatus setColorIndex(uint16_t index, bool doSubents) override;

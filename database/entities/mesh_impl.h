@@ -10,7 +10,7 @@
 /// What both kinds of mesh do alike.
 class KxDbImpMesh : public KxDbImpVertexOwner {
 public:
-    void fromLegacy() override;
+    void fromLegacy(KxDbLegacyContext& context) override;
     Ozra::ErrorStatus getGeomExtents(KxDbExtents& extents) const override;
     Ozra::ErrorStatus transformBy(const KxGeMatrix3d& xform) override {
         return transformVertices(xform);
@@ -40,7 +40,7 @@ public:
     Ozra::ErrorStatus appendFaceRecord(KxDbObjectId* id, KxDbFaceRecord* face);
 
     bool worldDraw(KxGiWorldDraw* draw) override;
-    void toLegacy() const override;
+    void toLegacy(KxDbLegacyContext& context) const override;
     KXDB_DECLARE_FILING();
 
 private:
@@ -67,7 +67,7 @@ public:
     Grid grid;
 
     bool worldDraw(KxGiWorldDraw* draw) override;
-    void toLegacy() const override;
+    void toLegacy(KxDbLegacyContext& context) const override;
     KXDB_DECLARE_FILING();
 
 private:

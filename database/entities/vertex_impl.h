@@ -62,7 +62,7 @@ public:
     static constexpr int16_t kLegacyType = 17;
 
     int16_t legacyType() const override { return kLegacyType; }
-    void toLegacy() const override;
+    void toLegacy(KxDbLegacyContext& context) const override;
     Ozra::ErrorStatus subErase(bool /*erasing*/) override { return Ozra::eCannotBeErasedByCaller; }
     /// It has no graphics to mark.
     void recordModified(bool autoUndo = true,

@@ -56,10 +56,11 @@ Ozra::ErrorStatus KxDbImpDimension::recomputeDimBlock(bool force) {
 
 void KxDbImpDimension::regenerate() {
     KxDbScanStatePtr state = scandrSaveState();
-    toLegacy();
+    // Only the current drawing regenerates, through the record of the context in use.
+    KxDbImpObject::toLegacy();
     kxdbSyncDimStyleOverrides();
     kxdbRecomputeDimHook();
-    fromLegacy();
+    KxDbImpObject::fromLegacy();
     scandrRestoreState(std::move(state));
 }
 

@@ -8,8 +8,7 @@ namespace {
 
 enum { kFirstPoint, kSecondPoint, kThirdPoint };
 
-KxDbEntityRecord& recordOfKind(int kind) {
-    KxDbEntityRecord& record = kxdbEntityRecord();
+KxDbEntityRecord& recordOfKind(KxDbEntityRecord& record, int kind) {
     record.dimensionType = (record.dimensionType & KxR12::kDimensionFlags) | kind;
     return record;
 }
@@ -20,11 +19,11 @@ KxGePoint2d inPlane(const KxGePoint3d& point) {
 
 }  // namespace
 
-void KxDbImpDimension::toLegacy() const {
-    KxDbImpEntity::toLegacy();
-    for (const KxDbEntityField& field : kxdbEntityFields(KxR12::kDimension)) field.setDefault();
+void KxDbImpDimension::toLegacy(KxDbLegacyContext& context) const {
+    KxDbImpEntity::toLegacy(context);
+    kxdbResetLegacyFields(context, KxR12::kDimension);
 
-    KxDbEntityRecord& record = kxdbEntityRecord();
+    KxDbEntityRecord& record = context.entityRecord();
     record.dimensionType = (has(kDefaultTextPosition) ? 0 : KxR12::kTextPlacedByUser) |
                            (has(kBlockIsExclusive) ? KxR12::kOwnsBlock : 0);
     record.elevation = elevation;
@@ -40,10 +39,10 @@ void KxDbImpDimension::toLegacy() const {
     record.rotation = blockRotation;
 }
 
-void KxDbImpDimension::fromLegacy() {
-    KxDbImpEntity::fromLegacy();
-    const KxDbEntityRecord& record = kxdbEntityRecord();
-    const KxDbObjectId style = kxdbIdInCurrentDrawing(record.dimStyleIndex, KxDb::kDimStyleIndex);
+void KxDbImpDimension::fromLegacy(KxDbLegacyContext& context) {
+    KxDbImpEntity::fromLegacy(context);
+    const KxDbEntityRecord& record = context.entityRecord();
+    const KxDbObjectId style = kxdbIdInCurrentDrawing(context, record.dimStyleIndex, KxDb::kDimStyleIndex);
     if (style || dimensionStyle) setDimensionStyle(style, true);
 
     elevation = record.elevation;
@@ -52,7 +51,7 @@ void KxDbImpDimension::fromLegacy() {
     changeText(userText, record.dimensionText.c_str());
     textRotation = record.dimensionTextAngle;
     horizontalRotation = record.horizontalDirection;
-    dimBlock = kxdbIdInCurrentDrawing(record.blockIndex, KxDb::kBlockIndex);
+    dimBlock = kxdbIdInCurrentDrawing(context, record.blockIndex, KxDb::kBlockIndex);
     blockPosition = inPlane(record.points[0]);
     blockScale = KxGeScale3d(record.scale.x, record.scale.y, record.scale.z);
     blockRotation = record.rotation;
@@ -62,45 +61,45 @@ void KxDbImpDimension::fromLegacy() {
     storeFlag(kBlockIsExclusive, record.dimensionType & KxR12::kOwnsBlock);
 }
 
-void KxDbImpAlignedDimension::toLegacy() const {
-    KxDbImpDimension::toLegacy();
-    KxDbEntityRecord& record = recordOfKind(KxR12::kAlignedDimension);
+void KxDbImpAlignedDimension::toLegacy(KxDbLegacyContext& context) const {
+    KxDbImpDimension::toLegacy(context);
+    KxDbEntityRecord& record = recordOfKind(context.entityRecord(), KxR12::kAlignedDimension);
     record.definitionPoint = dimLinePoint;
     record.dimensionPoints[kFirstPoint] = xLine1Point;
     record.dimensionPoints[kSecondPoint] = xLine2Point;
     record.extensionLineAngle = oblique;
 }
 
-void KxDbImpAlignedDimension::fromLegacy() {
-    KxDbImpDimension::fromLegacy();
-    const KxDbEntityRecord& record = kxdbEntityRecord();
+void KxDbImpAlignedDimension::fromLegacy(KxDbLegacyContext& context) {
+    KxDbImpDimension::fromLegacy(context);
+    const KxDbEntityRecord& record = context.entityRecord();
     dimLinePoint = record.definitionPoint;
     xLine1Point = record.dimensionPoints[kFirstPoint];
     xLine2Point = record.dimensionPoints[kSecondPoint];
     oblique = record.extensionLineAngle;
 }
 
-void KxDbImpRotatedDimension::toLegacy() const {
-    KxDbImpAlignedDimension::toLegacy();
-    recordOfKind(KxR12::kRotatedDimension).dimensionAngle = rotation;
+void KxDbImpRotatedDimension::toLegacy(KxDbLegacyContext& context) const {
+    KxDbImpAlignedDimension::toLegacy(context);
+    recordOfKind(context.entityRecord(), KxR12::kRotatedDimension).dimensionAngle = rotation;
 }
 
-void KxDbImpRotatedDimension::fromLegacy() {
-    KxDbImpAlignedDimension::fromLegacy();
-    rotation = kxdbEntityRecord().dimensionAngle;
+void KxDbImpRotatedDimension::fromLegacy(KxDbLegacyContext& context) {
+    KxDbImpAlignedDimension::fromLegacy(context);
+    rotation = context.entityRecord().dimensionAngle;
 }
 
-void KxDbImp2LineAngularDimension::toLegacy() const {
-    KxDbImpDimension::toLegacy();
-    KxDbEntityRecord& record = recordOfKind(KxR12::k2LineAngularDimension);
+void KxDbImp2LineAngularDimension::toLegacy(KxDbLegacyContext& context) const {
+    KxDbImpDimension::toLegacy(context);
+    KxDbEntityRecord& record = recordOfKind(context.entityRecord(), KxR12::k2LineAngularDimension);
     record.definitionPoint = xLine2End;
     record.dimensionPoints = {xLine1Start, xLine1End, xLine2Start};
     record.arcPoint = {planeArcPoint.x, planeArcPoint.y, elevation};
 }
 
-void KxDbImp2LineAngularDimension::fromLegacy() {
-    KxDbImpDimension::fromLegacy();
-    const KxDbEntityRecord& record = kxdbEntityRecord();
+void KxDbImp2LineAngularDimension::fromLegacy(KxDbLegacyContext& context) {
+    KxDbImpDimension::fromLegacy(context);
+    const KxDbEntityRecord& record = context.entityRecord();
     xLine2End = record.definitionPoint;
     xLine1Start = record.dimensionPoints[kFirstPoint];
     xLine1End = record.dimensionPoints[kSecondPoint];
@@ -108,66 +107,66 @@ void KxDbImp2LineAngularDimension::fromLegacy() {
     planeArcPoint = inPlane(record.arcPoint);
 }
 
-void KxDbImp3PointAngularDimension::toLegacy() const {
-    KxDbImpDimension::toLegacy();
-    KxDbEntityRecord& record = recordOfKind(KxR12::k3PointAngularDimension);
+void KxDbImp3PointAngularDimension::toLegacy(KxDbLegacyContext& context) const {
+    KxDbImpDimension::toLegacy(context);
+    KxDbEntityRecord& record = recordOfKind(context.entityRecord(), KxR12::k3PointAngularDimension);
     record.definitionPoint = arcPoint;
     record.dimensionPoints = {xLine1Point, xLine2Point, centerPoint};
 }
 
-void KxDbImp3PointAngularDimension::fromLegacy() {
-    KxDbImpDimension::fromLegacy();
-    const KxDbEntityRecord& record = kxdbEntityRecord();
+void KxDbImp3PointAngularDimension::fromLegacy(KxDbLegacyContext& context) {
+    KxDbImpDimension::fromLegacy(context);
+    const KxDbEntityRecord& record = context.entityRecord();
     arcPoint = record.definitionPoint;
     xLine1Point = record.dimensionPoints[kFirstPoint];
     xLine2Point = record.dimensionPoints[kSecondPoint];
     centerPoint = record.dimensionPoints[kThirdPoint];
 }
 
-void KxDbImpRadialDimension::toLegacy() const {
-    KxDbImpDimension::toLegacy();
-    KxDbEntityRecord& record = recordOfKind(KxR12::kRadialDimension);
+void KxDbImpRadialDimension::toLegacy(KxDbLegacyContext& context) const {
+    KxDbImpDimension::toLegacy(context);
+    KxDbEntityRecord& record = recordOfKind(context.entityRecord(), KxR12::kRadialDimension);
     record.definitionPoint = center;
     record.dimensionPoints[kThirdPoint] = chordPoint;
     record.leaderLength = leaderLength;
 }
 
-void KxDbImpRadialDimension::fromLegacy() {
-    KxDbImpDimension::fromLegacy();
-    const KxDbEntityRecord& record = kxdbEntityRecord();
+void KxDbImpRadialDimension::fromLegacy(KxDbLegacyContext& context) {
+    KxDbImpDimension::fromLegacy(context);
+    const KxDbEntityRecord& record = context.entityRecord();
     center = record.definitionPoint;
     chordPoint = record.dimensionPoints[kThirdPoint];
     leaderLength = record.leaderLength;
 }
 
-void KxDbImpDiametricDimension::toLegacy() const {
-    KxDbImpDimension::toLegacy();
-    KxDbEntityRecord& record = recordOfKind(KxR12::kDiametricDimension);
+void KxDbImpDiametricDimension::toLegacy(KxDbLegacyContext& context) const {
+    KxDbImpDimension::toLegacy(context);
+    KxDbEntityRecord& record = recordOfKind(context.entityRecord(), KxR12::kDiametricDimension);
     record.definitionPoint = farChordPoint;
     record.dimensionPoints[kThirdPoint] = chordPoint;
     record.leaderLength = leaderLength;
 }
 
-void KxDbImpDiametricDimension::fromLegacy() {
-    KxDbImpDimension::fromLegacy();
-    const KxDbEntityRecord& record = kxdbEntityRecord();
+void KxDbImpDiametricDimension::fromLegacy(KxDbLegacyContext& context) {
+    KxDbImpDimension::fromLegacy(context);
+    const KxDbEntityRecord& record = context.entityRecord();
     farChordPoint = record.definitionPoint;
     chordPoint = record.dimensionPoints[kThirdPoint];
     leaderLength = record.leaderLength;
 }
 
-void KxDbImpOrdinateDimension::toLegacy() const {
-    KxDbImpDimension::toLegacy();
-    KxDbEntityRecord& record = recordOfKind(KxR12::kOrdinateDimension);
+void KxDbImpOrdinateDimension::toLegacy(KxDbLegacyContext& context) const {
+    KxDbImpDimension::toLegacy(context);
+    KxDbEntityRecord& record = recordOfKind(context.entityRecord(), KxR12::kOrdinateDimension);
     if (usingXAxis != kAlongY) record.dimensionType |= KxR12::kOrdinateAlongX;
     record.definitionPoint = origin;
     record.dimensionPoints[kFirstPoint] = definingPoint;
     record.dimensionPoints[kSecondPoint] = leaderEndPoint;
 }
 
-void KxDbImpOrdinateDimension::fromLegacy() {
-    KxDbImpDimension::fromLegacy();
-    const KxDbEntityRecord& record = kxdbEntityRecord();
+void KxDbImpOrdinateDimension::fromLegacy(KxDbLegacyContext& context) {
+    KxDbImpDimension::fromLegacy(context);
+    const KxDbEntityRecord& record = context.entityRecord();
     usingXAxis = record.dimensionType & KxR12::kOrdinateAlongX ? kAlongX : kAlongY;
     origin = record.definitionPoint;
     definingPoint = record.dimensionPoints[kFirstPoint];

@@ -5,12 +5,12 @@
 #include "database/fileio/legacy/conversion/common_values.h"
 #include "database/tables/block_record_impl.h"
 
-void KxDbImpEntity::toLegacy() const {
-    KxDbEntityRecord& record = kxdbEntityRecord();
+void KxDbImpEntity::toLegacy(KxDbLegacyContext& context) const {
+    KxDbEntityRecord& record = context.entityRecord();
     record.resetCommonValues();
-    KxDbImpObject::toLegacy();
+    KxDbImpObject::toLegacy(context);
     // The cursor can reach the data only through a stub.
-    if (!stub() && extendedData()) xdReplaceList(kxdbCurrentEntityXdata(), *extendedData());
+    if (!stub() && extendedData()) xdReplaceList(context.entityXdata(), *extendedData());
 
     record.type = legacyType();
     record.layerIndex = getIndexFromId(m_layerId, KxDb::kLayerIndex);
@@ -22,38 +22,52 @@ void KxDbImpEntity::toLegacy() const {
     record.extrusion = KxGeVector3d::kZAxis;
 }
 
-void KxDbImpEntity::fromLegacy() {
-    const KxDbEntityRecord& record = kxdbEntityRecord();
+void KxDbImpEntity::fromLegacy(KxDbLegacyContext& context) {
+    const KxDbEntityRecord& record = context.entityRecord();
     recordModified();
-    KxDbImpObject::fromLegacy();
-    storeLayerId(kxdbIdInCurrentDrawing(record.layerIndex, KxDb::kLayerIndex));
+    KxDbImpObject::fromLegacy(context);
+    storeLayerId(kxdbIdInCurrentDrawing(context, record.layerIndex, KxDb::kLayerIndex));
     storeColorIndex(static_cast<uint16_t>(record.color));
-    storeLinetypeId(kxdbIdInCurrentDrawing(record.linetypeIndex, KxDb::kLinetypeIndex));
+    storeLinetypeId(kxdbIdInCurrentDrawing(context, record.linetypeIndex, KxDb::kLinetypeIndex));
     storeLinetypeScale(record.linetypeScale);
     storeInvisibility(record.invisible != 0);
 }
 
-void KxDbImpBlockBegin::toLegacy() const {
-    KxDbImpBlockMarker::toLegacy();
+void KxDbImpBlockBegin::toLegacy(KxDbLegacyContext& context) const {
+    KxDbImpBlockMarker::toLegacy(context);
     const KxDbBlockTableRecord* block = blockRecord();
     if (!block) return;
 
-    KxDbEntityRecord& record = kxdbEntityRecord();
+    KxDbEntityRecord& record = context.entityRecord();
     record.basePoint = block->imp()->origin;
     record.blockName = block->imp()->name();
     record.blockPath = block->imp()->pathName.value_or("");
 }
 
-void KxDbImpBlockBegin::fromLegacy() {
-    KxDbImpBlockMarker::fromLegacy();
+void KxDbImpBlockBegin::fromLegacy(KxDbLegacyContext& context) {
+    KxDbImpBlockMarker::fromLegacy(context);
     const KxDbBlockTableRecord* block = blockRecord();
     KxDbOpened<> writer;
     if (!block ||
         (!block->isWriteEnabled() && writer.open(ownerId(), KxDb::kForWrite) != Ozra::eOk))
         return;
 
-    const KxDbEntityRecord& record = kxdbEntityRecord();
+    const KxDbEntityRecord& record = context.entityRecord();
     block->imp()->change(block->imp()->origin, record.basePoint);
     block->imp()->pathName.reset();
     if (!record.blockPath.empty()) block->imp()->pathName = record.blockPath;
+}
+
+// With the record of the context in use, for callers that have no context of their own.
+
+void KxDbImpObject::toLegacy() const {
+    toLegacy(kxdbLegacyContext());
+}
+
+void KxDbImpObject::fromLegacy() {
+    fromLegacy(kxdbLegacyContext());
+}
+
+void KxDbImpObject::xDataFromLegacy() {
+    xDataFromLegacy(kxdbLegacyContext());
 }

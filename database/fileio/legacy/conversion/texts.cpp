@@ -5,44 +5,44 @@
 #include "database/annotation/text/shape_impl.h"
 #include "database/fileio/legacy/conversion/common_values.h"
 
-void KxDbImpPlacedSymbols::toLegacy() const {
-    KxDbImpEntity::toLegacy();
-    KxDbEntityRecord& record = kxdbEntityRecord();
+void KxDbImpPlacedSymbols::toLegacy(KxDbLegacyContext& context) const {
+    KxDbImpEntity::toLegacy(context);
+    KxDbEntityRecord& record = context.entityRecord();
     record.textPosition = planePosition;
     record.elevation = planePosition.z;
     record.textHeight = height;
     record.textRotation = rotation;
     record.widthFactor = widthFactor;
     record.obliqueAngle = oblique;
-    kxdbExtrusionToLegacy(extrusion);
+    kxdbExtrusionToLegacy(context.entityRecord(), extrusion);
 }
 
-void KxDbImpPlacedSymbols::fromLegacy() {
-    KxDbImpEntity::fromLegacy();
-    const KxDbEntityRecord& record = kxdbEntityRecord();
-    planePosition = kxdbAtLegacyElevation(record.textPosition);
+void KxDbImpPlacedSymbols::fromLegacy(KxDbLegacyContext& context) {
+    KxDbImpEntity::fromLegacy(context);
+    const KxDbEntityRecord& record = context.entityRecord();
+    planePosition = kxdbAtLegacyElevation(context.entityRecord(), record.textPosition);
     height = record.textHeight;
     rotation = record.textRotation;
     widthFactor = record.widthFactor;
     oblique = record.obliqueAngle;
-    kxdbExtrusionFromLegacy(extrusion);
+    kxdbExtrusionFromLegacy(context.entityRecord(), extrusion);
 }
 
-void KxDbImpShape::toLegacy() const {
-    KxDbImpPlacedSymbols::toLegacy();
-    kxdbEntityRecord().shapeNumber = shapeNumber;
-    kxdbEntityRecord().shapeStyleIndex = getIndexFromId(style, KxDb::kTextStyleIndex);
+void KxDbImpShape::toLegacy(KxDbLegacyContext& context) const {
+    KxDbImpPlacedSymbols::toLegacy(context);
+    context.entityRecord().shapeNumber = shapeNumber;
+    context.entityRecord().shapeStyleIndex = getIndexFromId(style, KxDb::kTextStyleIndex);
 }
 
-void KxDbImpShape::fromLegacy() {
-    KxDbImpPlacedSymbols::fromLegacy();
-    shapeNumber = static_cast<int16_t>(kxdbEntityRecord().shapeNumber);
-    style = kxdbIdInCurrentDrawing(kxdbEntityRecord().shapeStyleIndex, KxDb::kTextStyleIndex);
+void KxDbImpShape::fromLegacy(KxDbLegacyContext& context) {
+    KxDbImpPlacedSymbols::fromLegacy(context);
+    shapeNumber = static_cast<int16_t>(context.entityRecord().shapeNumber);
+    style = kxdbIdInCurrentDrawing(context, context.entityRecord().shapeStyleIndex, KxDb::kTextStyleIndex);
 }
 
-void KxDbImpText::toLegacy() const {
-    KxDbImpPlacedSymbols::toLegacy();
-    KxDbEntityRecord& record = kxdbEntityRecord();
+void KxDbImpText::toLegacy(KxDbLegacyContext& context) const {
+    KxDbImpPlacedSymbols::toLegacy(context);
+    KxDbEntityRecord& record = context.entityRecord();
     record.alignmentPoint = rawAlignmentPoint();
     record.text = text;
     record.textStyleIndex = getIndexFromId(style, KxDb::kTextStyleIndex);
@@ -51,58 +51,58 @@ void KxDbImpText::toLegacy() const {
     record.verticalMode = verticalMode;
 }
 
-void KxDbImpText::fromLegacy() {
-    KxDbImpPlacedSymbols::fromLegacy();
-    const KxDbEntityRecord& record = kxdbEntityRecord();
+void KxDbImpText::fromLegacy(KxDbLegacyContext& context) {
+    KxDbImpPlacedSymbols::fromLegacy(context);
+    const KxDbEntityRecord& record = context.entityRecord();
     planeAlignment = {record.alignmentPoint.x, record.alignmentPoint.y};
     changeText(text, record.text.c_str());
-    style = kxdbIdInCurrentDrawing(record.textStyleIndex, KxDb::kTextStyleIndex);
+    style = kxdbIdInCurrentDrawing(context, record.textStyleIndex, KxDb::kTextStyleIndex);
     generation = static_cast<int16_t>(record.generationFlags);
     horizontalMode = static_cast<int16_t>(record.horizontalMode);
     verticalMode = static_cast<int16_t>(record.verticalMode);
 }
 
-void KxDbImpAttribute::toLegacy() const {
-    KxDbImpText::toLegacy();
-    KxDbEntityRecord& record = kxdbEntityRecord();
+void KxDbImpAttribute::toLegacy(KxDbLegacyContext& context) const {
+    KxDbImpText::toLegacy(context);
+    KxDbEntityRecord& record = context.entityRecord();
     record.tag = tag;
     record.attributeFlags = attributeFlags;
     record.fieldLength = fieldLength;
 }
 
-void KxDbImpAttribute::fromLegacy() {
-    KxDbImpText::fromLegacy();
-    const KxDbEntityRecord& record = kxdbEntityRecord();
+void KxDbImpAttribute::fromLegacy(KxDbLegacyContext& context) {
+    KxDbImpText::fromLegacy(context);
+    const KxDbEntityRecord& record = context.entityRecord();
     changeText(tag, record.tag.c_str());
     attributeFlags = static_cast<uint8_t>(record.attributeFlags);
     fieldLength = static_cast<uint16_t>(record.fieldLength);
 }
 
-void KxDbImpAttributeDefinition::toLegacy() const {
-    KxDbImpAttribute::toLegacy();
-    kxdbEntityRecord().prompt = prompt;
+void KxDbImpAttributeDefinition::toLegacy(KxDbLegacyContext& context) const {
+    KxDbImpAttribute::toLegacy(context);
+    context.entityRecord().prompt = prompt;
 }
 
-void KxDbImpAttributeDefinition::fromLegacy() {
-    KxDbImpAttribute::fromLegacy();
-    changeText(prompt, kxdbEntityRecord().prompt.c_str());
+void KxDbImpAttributeDefinition::fromLegacy(KxDbLegacyContext& context) {
+    KxDbImpAttribute::fromLegacy(context);
+    changeText(prompt, context.entityRecord().prompt.c_str());
 }
 
 // Release 12 has no multiline text. The record holds just what the shape engine asks of it.
 
-void KxDbImpMText::toLegacy() const {
-    KxDbImpEntity::toLegacy();
-    KxDbEntityRecord& record = kxdbEntityRecord();
+void KxDbImpMText::toLegacy(KxDbLegacyContext& context) const {
+    KxDbImpEntity::toLegacy(context);
+    KxDbEntityRecord& record = context.entityRecord();
     record.textPosition = location;
     record.textHeight = height;
     record.textStyleIndex = getIndexFromId(style, KxDb::kTextStyleIndex);
 }
 
-void KxDbImpMText::fromLegacy() {
-    KxDbImpEntity::fromLegacy();
-    const KxDbEntityRecord& record = kxdbEntityRecord();
+void KxDbImpMText::fromLegacy(KxDbLegacyContext& context) {
+    KxDbImpEntity::fromLegacy(context);
+    const KxDbEntityRecord& record = context.entityRecord();
     location = record.textPosition;
     height = record.textHeight;
-    style = kxdbIdInCurrentDrawing(record.textStyleIndex, KxDb::kTextStyleIndex);
+    style = kxdbIdInCurrentDrawing(context, record.textStyleIndex, KxDb::kTextStyleIndex);
     forgetSizes();
 }
