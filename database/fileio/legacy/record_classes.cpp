@@ -126,7 +126,7 @@ Ozra::ErrorStatus kxdbNewEntityForLegacyType(KxDbLegacyContext& context, KxDbEnt
     const KxRxClass* entityClass = kxdbClassForLegacyType(context.entityRecord());
     entity = entityClass ? static_cast<KxDbEntity*>(entityClass->create()) : nullptr;
     if (!entity) return Ozra::eIllegalEntityType;
-    entity->imp()->fromLegacy();
+    entity->imp()->fromLegacy(context);
     return Ozra::eOk;
 }
 
@@ -143,12 +143,12 @@ Ozra::ErrorStatus kxdbUpdateEntityFromLegacy(KxDbLegacyContext& context, KxDbObj
         if (oldInsert && newInsert) newInsert->imp()->takeAttributesFrom(*oldInsert->imp());
         delete std::exchange(object, successor.release());
     }
-    object->imp()->fromLegacy();
+    object->imp()->fromLegacy(context);
     return Ozra::eOk;
 }
 
-void kxdbObjectToLegacy(const KxDbObject* object) {
-    object->imp()->toLegacy();
+void kxdbObjectToLegacy(KxDbLegacyContext& context, const KxDbObject* object) {
+    object->imp()->toLegacy(context);
 }
 
 // The forms on the context in use -----------------------------------------------------------------

@@ -23,7 +23,8 @@ Ozra::ErrorStatus kxdbNewEntityForLegacyType(KxDbEntity*& entity);
 Ozra::ErrorStatus kxdbUpdateEntityFromLegacy(KxDbLegacyContext& context, KxDbObject*& object);
 Ozra::ErrorStatus kxdbUpdateEntityFromLegacy(KxDbObject*& object);
 
-void kxdbObjectToLegacy(const KxDbObject* object);
+/// Writes an object to the context's record.
+void kxdbObjectToLegacy(KxDbLegacyContext& context, const KxDbObject* object);
 
 inline void kxdbDeleteObject(KxDbObject* object) {
     delete object;

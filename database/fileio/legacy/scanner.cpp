@@ -96,7 +96,7 @@ Ozra::ErrorStatus readIntoRecord(KxDbLegacyContext& context, KxDbObjectId id) {
         return status;
     }
     scanner.currentId = id;
-    kxdbObjectToLegacy(scanner.openEntity);
+    kxdbObjectToLegacy(context, scanner.openEntity);
     return Ozra::eOk;
 }
 
@@ -315,7 +315,7 @@ void scandrSetCurrentEntity(KxDbLegacyContext& context, KxDbEntity* entity,
 bool scandrLoadEntity(KxDbLegacyContext& context, KxDbEntity* entity, bool owns) {
     KxDbScanner& scanner = context.scanner();
     scandrCloseEntity(scanner);
-    kxdbObjectToLegacy(entity);
+    kxdbObjectToLegacy(context, entity);
     scanner.openEntity = entity;
     scanner.currentId = entity->objectId();
     scanner.isTemporary = true;
@@ -331,7 +331,7 @@ Ozra::ErrorStatus scandrUpgradeCurrent(const KxDbScanner& scanner) {
 Ozra::ErrorStatus scandrDowngradeCurrent(KxDbLegacyContext& context) {
     const KxDbEntity* entity = context.scanner().openEntity;
     if (!entity) return Ozra::eNullEntityPointer;
-    entity->imp()->xDataFromLegacy();
+    entity->imp()->xDataFromLegacy(context);
     return entity->imp()->downgradeOpen();
 }
 
@@ -354,7 +354,7 @@ void kxdbFromLegacyInDatabase(KxDbLegacyContext& context, KxDbEntity* entity,
                               KxDbDatabase* database) {
     KxDbLegacyState& legacy = context.state();
     KxDbDatabase* const current = std::exchange(legacy.currentDrawing, database);
-    entity->imp()->fromLegacy();
+    entity->imp()->fromLegacy(context);
     legacy.currentDrawing = current;
 }
 

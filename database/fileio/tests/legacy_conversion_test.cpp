@@ -3,6 +3,7 @@
 #include <set>
 
 #include "database/fileio/legacy/entity_codec.h"
+#include "database/fileio/legacy/legacy_context.h"
 #include "database/fileio/legacy/record_classes.h"
 #include "database/fileio/legacy/table_entry.h"
 #include "database/include/rx_class.h"
@@ -53,9 +54,12 @@ protected:
         if (auto* integer = std::get_if<int32_t*>(&field.slot)) **integer = 2 - field.group % 2;
     }
 
-    static platform::Bytes encoded() {
-        kxdbEncodeEntityRecord();
-        return kxdbRecordBuffer().bytes;
+    /// The context that the drawing is current in, whose record the conversions work on.
+    KxDbLegacyContext& context() { return *db.imp()->legacyContext(); }
+
+    platform::Bytes encoded() {
+        kxdbEncodeEntityRecord(context());
+        return context().recordBuffer().bytes;
     }
 };
 
@@ -63,8 +67,8 @@ protected:
 
 TEST_P(LegacyConversion, LosesNothing) {
     const Case& tested = GetParam();
-    KxDbEntityRecord& record = kxdbEntityRecord() = {};
-    xdReset(kxdbCurrentEntityXdata());
+    KxDbEntityRecord& record = context().entityRecord() = {};
+    xdReset(context().entityXdata());
     record.type = static_cast<int16_t>(tested.type);
     record.layerIndex = 2;
     record.color = 5;
@@ -72,7 +76,7 @@ TEST_P(LegacyConversion, LosesNothing) {
     record.linetypeScale = 3;
     record.invisible = 1;
     record.entitiesFollow = tested.type == kPolyline;
-    for (const Field& field : kxdbEntityFields(tested.type)) {
+    for (const Field& field : kxdbEntityFields(context(), tested.type)) {
         const bool isHeld = tested.groups.empty() || tested.groups.contains(field.group);
         field.setDefault();
         if (isHeld || (field.presence == Field::kRequired && tested.type != kVertex)) fill(field);
@@ -81,11 +85,13 @@ TEST_P(LegacyConversion, LosesNothing) {
     const platform::Bytes expected = encoded();
 
     KxDbOpened<KxDbEntity> entity;
-    const auto make = [](KxDbEntity*& made) { return kxdbNewEntityForLegacyType(made); };
+    const auto make = [this](KxDbEntity*& made) {
+        return kxdbNewEntityForLegacyType(context(), made);
+    };
     ASSERT_EQ(entity.openWith(make), Ozra::eOk);
     EXPECT_STREQ(entity->isA()->name(), tested.className);
     record = {};
-    kxdbObjectToLegacy(entity.get());
+    kxdbObjectToLegacy(context(), entity.get());
     EXPECT_EQ(encoded(), expected);
 }
 

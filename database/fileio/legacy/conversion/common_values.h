@@ -31,7 +31,7 @@ void kxdbExtrusionFromLegacy(const KxDbEntityRecord& record, Extrusion& extrusio
 
 /// Gives the context's record none of the values of a type beyond the common ones.
 inline void kxdbResetLegacyFields(KxDbLegacyContext& context, int type) {
-    for (const KxDbEntityField& field : context.entityFields().types[type]) field.setDefault();
+    for (const KxDbEntityField& field : kxdbEntityFields(context, type)) field.setDefault();
 }
 
 /// Gives the record a vertex that has none of the values of any kind.
