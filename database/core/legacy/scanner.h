@@ -150,10 +150,17 @@ void scandrStubExtents(KxDbStub* stub, int32_t extents[6]);
 // Making and adding. These answer 0, and the entity is then the current one; or -1, with the reason
 // in the scanner's `failure`, and the entity is then deleted.
 
-/// Makes an entity from the record, in the space that the record names.
+/// Makes an entity from the context's record, in the space that the record names, of the context's
+/// current drawing.
+int scandrMakeInCurrentSpace(KxDbLegacyContext& context, bool keepHandle = false,
+                             bool display = true);
 int scandrMakeInCurrentSpace(bool keepHandle = false, bool display = true);
 /// The same in the block that is being defined. A block begin starts the engine's `pendingBlockId`.
+int scandrMakeInBlock(KxDbLegacyContext& context, bool keepHandle);
 int scandrMakeInBlock(bool keepHandle);
 /// Take over an entity that is open for write. It gets a new handle unless it has an id.
+int scandrAddEntity(KxDbLegacyContext& context, KxDbEntity* entity);
 int scandrAddEntity(KxDbEntity* entity);
+int scandrAddEntityToSpace(KxDbLegacyContext& context, KxDbEntity* entity, bool paperSpace,
+                           bool display);
 int scandrAddEntityToSpace(KxDbEntity* entity, bool paperSpace, bool display);

@@ -30,16 +30,17 @@ enum Message {
 };
 
 /// Answers whether the operation goes on.
-bool report(Message message, int type) {
-    if (kxdbLegacy().isRecovering) return true;
+bool report(KxDbLegacyContext& context, Message message, int type) {
+    KxDbLegacyState& legacy = context.state();
+    if (legacy.isRecovering) return true;
 
     const std::string text = kxdbFormat(kxdbString(message), kxdbLegacyTypeName(type));
-    const bool isOldDrawing = kxdbLegacy().header.unnamedShort1 < KxR12::kFirstWithChecksums;
-    if (isOldDrawing || !kxdbScanner().stopsOnMessage) {
+    const bool isOldDrawing = legacy.header.unnamedShort1 < KxR12::kFirstWithChecksums;
+    if (isOldDrawing || !context.scanner().stopsOnMessage) {
         kxdbPrintf("%s\n", text.c_str());
         return true;
     }
-    kxdbNoteDamage(text + kxdbString(kStopping));
+    kxdbNoteDamage(legacy, text + kxdbString(kStopping));
     return false;
 }
 
@@ -60,11 +61,14 @@ bool isHandleFailure(Ozra::ErrorStatus status) {
 /// One entity on its way into the drawing.
 class Arrival {
 public:
-    Arrival(KxDbEntityMaker& maker, KxDbEntity& entity, bool keepHandle)
-        : m_maker(maker),
+    Arrival(KxDbLegacyContext& context, KxDbEntityMaker& maker, KxDbEntity& entity,
+            bool keepHandle)
+        : m_context(context),
+          m_record(context.entityRecord()),
+          m_maker(maker),
           m_entity(entity),
           m_type(std::abs(entity.imp()->legacyType())),
-          m_keepHandle(keepHandle && !kxdbEntityRecord().handle.isNull()) {}
+          m_keepHandle(keepHandle && !m_record.handle.isNull()) {}
 
     Ozra::ErrorStatus place();
 
@@ -83,6 +87,8 @@ private:
     void gatherExtents() const;
     void updateMaker();
 
+    KxDbLegacyContext& m_context;
+    KxDbEntityRecord& m_record;
     KxDbEntityMaker& m_maker;
     KxDbEntity& m_entity;
     int m_type;
@@ -91,7 +97,7 @@ private:
 
 bool Arrival::isProperlyNested() const {
     // A DXF file defines the two spaces as blocks, so only the block maker may end one.
-    if (m_type == KxR12::kEndBlock && &m_maker == &kxdbScanner().spaceMaker) return false;
+    if (m_type == KxR12::kEndBlock && &m_maker == &m_context.scanner().spaceMaker) return false;
     return (m_type == KxR12::kBlock) == m_maker.owner.isNull();
 }
 
@@ -109,7 +115,7 @@ bool Arrival::abandonComplexEntity() {
     writer.openWith(
         [&](KxDbObject*& object) { return id->openObject(object, KxDb::kForWrite, true, true); });
     if (writer && !owner->endMarkerId()) owner->setEndMarker({});
-    return report(kSequenceNotEnded, m_type);
+    return report(m_context, kSequenceNotEnded, m_type);
 }
 
 Ozra::ErrorStatus Arrival::appendAt(KxDbImpObject& target, const KxDbHandle& handle) {
@@ -122,10 +128,10 @@ Ozra::ErrorStatus Arrival::appendWithNewHandle(KxDbImpObject& target) {
     KxDbHandle handle;
     target.databaseImp()->allocateHandle(handle);
     const Ozra::ErrorStatus status = appendAt(target, handle);
-    if (status == Ozra::eOk) kxdbEntityRecord().handle = handle;
+    if (status == Ozra::eOk) m_record.handle = handle;
 
-    const bool triesOwnHandle = isHandleFailure(status) && report(kNoNewHandle, m_type);
-    return triesOwnHandle ? appendAt(target, kxdbEntityRecord().handle) : status;
+    const bool triesOwnHandle = isHandleFailure(status) && report(m_context, kNoNewHandle, m_type);
+    return triesOwnHandle ? appendAt(target, m_record.handle) : status;
 }
 
 Ozra::ErrorStatus Arrival::setAsMarker(KxDbObjectId targetId) const {
@@ -151,7 +157,7 @@ Ozra::ErrorStatus Arrival::append() {
     if (m_entity.objectId()) {
         if (!isMarker()) status = space->addEntity(&m_entity);
     } else if (m_keepHandle) {
-        status = appendAt(*target->imp(), kxdbEntityRecord().handle);
+        status = appendAt(*target->imp(), m_record.handle);
     } else {
         status = appendWithNewHandle(*target->imp());
     }
@@ -173,10 +179,10 @@ void Arrival::gatherExtents() const {
 
 void Arrival::updateMaker() {
     const KxDbObjectId id = m_entity.objectId();
-    const KxDbLegacyState& legacy = kxdbLegacy();
+    const KxDbLegacyState& legacy = m_context.state();
     const bool toPaperSpace = m_maker.owner == legacy.paperSpaceId;
     if (!m_maker.complexEntity && (toPaperSpace || m_maker.owner == legacy.modelSpaceId)) {
-        kxdbScanner().lastEntities.note(id, toPaperSpace);
+        m_context.scanner().lastEntities.note(id, toPaperSpace);
     }
 
     if (m_type == KxR12::kSequenceEnd) m_maker.complexEntity.setNull();
@@ -191,17 +197,19 @@ void Arrival::updateMaker() {
 
 Ozra::ErrorStatus Arrival::place() {
     if (!isProperlyNested()) {
-        report(kMisplacedEntity, m_type);
+        report(m_context, kMisplacedEntity, m_type);
         return Ozra::eIllegalEntityType;
     }
-    if (m_type == KxR12::kBlock) m_maker = {std::exchange(kxdbLegacy().pendingBlockId, {}), {}};
+    if (m_type == KxR12::kBlock) {
+        m_maker = {std::exchange(m_context.state().pendingBlockId, {}), {}};
+    }
 
     Ozra::ErrorStatus status = append();
     if (status == Ozra::eIllegalEntityType && m_maker.complexEntity) {
         if (!abandonComplexEntity()) return status;
         status = append();
     }
-    if (status == Ozra::eIllegalEntityType) report(kMisplacedEntity, m_type);
+    if (status == Ozra::eIllegalEntityType) report(m_context, kMisplacedEntity, m_type);
     if (status != Ozra::eOk) return status;
     gatherExtents();
     updateMaker();
@@ -217,8 +225,8 @@ void discard(KxDbEntity* entity) {
 
 /// The walk moves past the new entity. One that was appended last to a list of a space or block
 /// leaves an unfiltered walk at the list's end, which needs no look at the list.
-void walkPast(const KxDbEntity& entity) {
-    KxDbEntitySpaceIterator& walk = kxdbScanner().walk;
+void walkPast(KxDbScanner& scanner, const KxDbEntity& entity) {
+    KxDbEntitySpaceIterator& walk = scanner.walk;
     const KxDbObjectId id = entity.objectId();
     const KxDbObjectId ownerId = entity.ownerId();
     const KxDbObject* owner = kxdbPeek(ownerId);
@@ -231,10 +239,9 @@ void walkPast(const KxDbEntity& entity) {
     walk.step();
 }
 
-Ozra::ErrorStatus makeCurrentEntity(KxDbEntity* entity) {
-    KxDbScanner& scanner = kxdbScanner();
+Ozra::ErrorStatus makeCurrentEntity(KxDbScanner& scanner, KxDbEntity* entity) {
     const KxDbObjectId id = entity->objectId();
-    walkPast(*entity);
+    walkPast(scanner, *entity);
 
     entity->recordGraphicsModified(false);
     const Ozra::ErrorStatus status = kxdbIsPlainLegacyClass(entity->isA())
@@ -249,68 +256,78 @@ Ozra::ErrorStatus makeCurrentEntity(KxDbEntity* entity) {
     return Ozra::eOk;
 }
 
-int finish(Ozra::ErrorStatus status) {
-    kxdbScanner().failure = status;
+int finish(KxDbScanner& scanner, Ozra::ErrorStatus status) {
+    scanner.failure = status;
     return status == Ozra::eOk ? 0 : -1;
 }
 
-int admit(KxDbEntityMaker& maker, KxDbEntity* entity, bool keepHandle) {
-    const Ozra::ErrorStatus status = Arrival(maker, *entity, keepHandle).place();
+int admit(KxDbLegacyContext& context, KxDbEntityMaker& maker, KxDbEntity* entity,
+          bool keepHandle) {
+    KxDbScanner& scanner = context.scanner();
+    const Ozra::ErrorStatus status = Arrival(context, maker, *entity, keepHandle).place();
     if (status != Ozra::eOk) {
         discard(entity);
-        return finish(status);
+        return finish(scanner, status);
     }
     kxdbSetDrawingChanged(true);
-    return finish(makeCurrentEntity(entity));
+    return finish(scanner, makeCurrentEntity(scanner, entity));
 }
 
 /// An entity without a release-12 form is the open one, or a copy of that.
-Ozra::ErrorStatus takeOpenEntity(KxDbEntity*& entity) {
-    entity = kxdbScanner().openEntity;
+Ozra::ErrorStatus takeOpenEntity(KxDbLegacyContext& context, KxDbEntity*& entity) {
+    KxDbScanner& scanner = context.scanner();
+    entity = scanner.openEntity;
     if (!entity) return Ozra::eNullEntityPointer;
     if (!entity->objectId()) {
-        scandrForgetCurrent();
+        scandrForgetCurrent(scanner);
         return Ozra::eOk;
     }
 
     entity = static_cast<KxDbEntity*>(entity->clone());
-    scandrCloseEntity();
+    scandrCloseEntity(scanner);
     if (!entity) return Ozra::eOutOfMemory;
-    entity->imp()->fromLegacy();
+    entity->imp()->fromLegacy(context);
     return Ozra::eOk;
 }
 
-int makeFromRecord(KxDbEntityMaker& maker, bool keepHandle) {
-    kxdbEntityRecord().commonWords = {};
+int makeFromRecord(KxDbLegacyContext& context, KxDbEntityMaker& maker, bool keepHandle) {
+    KxDbEntityRecord& record = context.entityRecord();
+    KxDbXdCursor& xdata = context.entityXdata();
+    KxDbScanner& scanner = context.scanner();
+    record.commonWords = {};
     // The new entity gets the extended data even if that is still another entity's.
-    xdList(kxdbCurrentEntityXdata());
-    kxdbCurrentEntityXdata().written = true;
+    xdList(xdata);
+    xdata.written = true;
 
     KxDbEntity* entity = nullptr;
-    const bool hasOwnForm = kxdbEntityRecord().type != KxR12::kOtherEntity;
-    if (hasOwnForm) scandrCloseEntity();
-    const auto status = hasOwnForm ? kxdbNewEntityForLegacyType(entity) : takeOpenEntity(entity);
-    return status == Ozra::eOk ? admit(maker, entity, keepHandle) : finish(status);
+    const bool hasOwnForm = record.type != KxR12::kOtherEntity;
+    if (hasOwnForm) scandrCloseEntity(scanner);
+    const auto status = hasOwnForm ? kxdbNewEntityForLegacyType(context, entity)
+                                   : takeOpenEntity(context, entity);
+    return status == Ozra::eOk ? admit(context, maker, entity, keepHandle)
+                               : finish(scanner, status);
 }
 
-int addMadeEntity(KxDbEntityMaker& maker, KxDbEntity* entity) {
-    if (!entity) return finish(Ozra::eNullEntityPointer);
-    scandrCloseEntity();
-    const int result = admit(maker, entity, false);
-    if (result == 0) kxdbObjectToLegacy(entity);
+int addMadeEntity(KxDbLegacyContext& context, KxDbEntityMaker& maker, KxDbEntity* entity) {
+    KxDbScanner& scanner = context.scanner();
+    if (!entity) return finish(scanner, Ozra::eNullEntityPointer);
+    scandrCloseEntity(scanner);
+    const int result = admit(context, maker, entity, false);
+    if (result == 0) kxdbObjectToLegacy(context, entity);
     return result;
 }
 
-KxDbEntityMaker& spaceMaker(bool paperSpace) {
-    KxDbEntityMaker& maker = kxdbScanner().spaceMaker;
-    maker.owner = paperSpace ? kxdbLegacy().paperSpaceId : kxdbLegacy().modelSpaceId;
+KxDbEntityMaker& spaceMaker(KxDbLegacyContext& context, bool paperSpace) {
+    const KxDbLegacyState& legacy = context.state();
+    KxDbEntityMaker& maker = context.scanner().spaceMaker;
+    maker.owner = paperSpace ? legacy.paperSpaceId : legacy.modelSpaceId;
     // A sequence that an earlier drawing left open is none of this one's.
-    if (maker.complexEntity.database() != kxdbCurDwg()) maker.complexEntity.setNull();
+    if (maker.complexEntity.database() != legacy.currentDrawing) maker.complexEntity.setNull();
     return maker;
 }
 
-int displayed(int result, bool display) {
-    if (result == 0 && display) kxdbDisplayNewEntity(kxdbScanner().openEntity);
+int displayed(const KxDbScanner& scanner, int result, bool display) {
+    if (result == 0 && display) kxdbDisplayNewEntity(scanner.openEntity);
     return result;
 }
 
@@ -327,19 +344,39 @@ void KxDbLastEntities::note(KxDbObjectId appended, bool toPaperSpace) {
     isInPaperSpace = toPaperSpace;
 }
 
+int scandrMakeInCurrentSpace(KxDbLegacyContext& context, bool keepHandle, bool display) {
+    KxDbEntityMaker& maker = spaceMaker(context, context.entityRecord().paperSpace != 0);
+    return displayed(context.scanner(), makeFromRecord(context, maker, keepHandle), display);
+}
+
+int scandrMakeInBlock(KxDbLegacyContext& context, bool keepHandle) {
+    return makeFromRecord(context, context.scanner().blockMaker, keepHandle);
+}
+
+int scandrAddEntity(KxDbLegacyContext& context, KxDbEntity* entity) {
+    return addMadeEntity(context, context.scanner().blockMaker, entity);
+}
+
+int scandrAddEntityToSpace(KxDbLegacyContext& context, KxDbEntity* entity, bool paperSpace,
+                           bool display) {
+    KxDbEntityMaker& maker = spaceMaker(context, paperSpace);
+    return displayed(context.scanner(), addMadeEntity(context, maker, entity), display);
+}
+
+// The forms on the context in use.
+
 int scandrMakeInCurrentSpace(bool keepHandle, bool display) {
-    return displayed(makeFromRecord(spaceMaker(kxdbEntityRecord().paperSpace != 0), keepHandle),
-                     display);
+    return scandrMakeInCurrentSpace(kxdbLegacyContext(), keepHandle, display);
 }
 
 int scandrMakeInBlock(bool keepHandle) {
-    return makeFromRecord(kxdbScanner().blockMaker, keepHandle);
+    return scandrMakeInBlock(kxdbLegacyContext(), keepHandle);
 }
 
 int scandrAddEntity(KxDbEntity* entity) {
-    return addMadeEntity(kxdbScanner().blockMaker, entity);
+    return scandrAddEntity(kxdbLegacyContext(), entity);
 }
 
 int scandrAddEntityToSpace(KxDbEntity* entity, bool paperSpace, bool display) {
-    return displayed(addMadeEntity(spaceMaker(paperSpace), entity), display);
+    return scandrAddEntityToSpace(kxdbLegacyContext(), entity, paperSpace, display);
 }
