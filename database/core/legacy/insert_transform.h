@@ -7,16 +7,23 @@
 #include "database/core/legacy/legacy_xform.h"
 #include "geometry/foundation/error_status.h"
 
+class KxDbLegacyContext;
+
 /// Takes the base point to the origin of the axes, and scales about it. Each argument may be null.
-/// A second begin is fatal.
+/// A second begin is fatal. The defaults of a polyline are those of the context's record.
+void e3xformBegin(KxDbLegacyContext& context, const KxGePoint3d* basePoint,
+                  const KxGePoint3d* origin, const double* scale, const KxDbAxes* axes);
 void e3xformBegin(const KxGePoint3d* basePoint, const KxGePoint3d* origin, const double* scale,
                   const KxDbAxes* axes);
 
-/// Transforms the record with its extended data. An entity without a release-12 form is transformed
-/// itself, and only that can fail.
+/// Transforms the context's record with its extended data. An entity without a release-12 form, the
+/// current one of the context's scanner, is transformed itself, and only that can fail.
+Ozra::ErrorStatus e3xformEntity(KxDbLegacyContext& context);
 Ozra::ErrorStatus e3xformEntity();
 
-/// Gives the record the default widths that the last polyline had before it was transformed.
+/// Gives the context's record the default widths that the last polyline had before it was
+/// transformed.
+void e3xformRestoreGlobals(KxDbLegacyContext& context);
 void e3xformRestoreGlobals();
 void e3xformInvert();
 void e3xformEnd();

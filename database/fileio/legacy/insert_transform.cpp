@@ -5,6 +5,7 @@
 #include "database/core/legacy/legacy_services.h"
 #include "database/core/legacy/xdata_cursor.h"
 #include "database/fileio/legacy/entity_record.h"
+#include "database/fileio/legacy/legacy_context.h"
 #include "database/include/fatal_error.h"
 #include "database/runtime/real_math.h"
 
@@ -56,10 +57,10 @@ struct KxDbE3xformContext {
     KxGeMatrix3d objectMatrix() const;
     void changePlane(const KxGeVector3d& extrusion);
 
-    void transformInWorld(KxDbEntityRecord& record) const;
+    void transformInWorld(KxDbLegacyContext& context) const;
     void transformPlaneField(const Field& field, const KxDbEntityRecord& record) const;
-    void transformInPlane(KxDbEntityRecord& record);
-    void transformXdata() const;
+    void transformInPlane(KxDbLegacyContext& context);
+    void transformXdata(KxDbXdCursor& source) const;
 
     PolylineDefaults defaultsBefore;
     PolylineDefaults defaultsAfter;
@@ -112,11 +113,17 @@ void KxDbE3xformContext::changePlane(const KxGeVector3d& extrusion) {
     plane.angle = kxdbAtan2(xAxis.y, xAxis.x);
 }
 
-void KxDbE3xformContext::transformInWorld(KxDbEntityRecord& record) const {
+/// The fields of the record's type, with their slots in the record of the context.
+std::span<const Field> fieldsOf(KxDbLegacyContext& context) {
+    return kxdbEntityFields(context, context.entityRecord().type);
+}
+
+void KxDbE3xformContext::transformInWorld(KxDbLegacyContext& context) const {
+    KxDbEntityRecord& record = context.entityRecord();
     const int faceBits = record.vertexFlags & (kPolyFaceVertex | kMeshVertex);
     if (record.type == kVertex && faceBits == kPolyFaceVertex) return;
 
-    for (const Field& field : kxdbEntityFields(record.type)) {
+    for (const Field& field : fieldsOf(context)) {
         if (isLength(field.kind)) field.value<double>() *= scale;
         if (field.kind == Field::kVector) record.extrusion = xform * record.extrusion;
         if (field.kind == Field::kPoint3d)
@@ -153,16 +160,16 @@ void KxDbE3xformContext::transformPlaneField(const Field& field,
     }
 }
 
-void KxDbE3xformContext::transformInPlane(KxDbEntityRecord& record) {
+void KxDbE3xformContext::transformInPlane(KxDbLegacyContext& context) {
+    KxDbEntityRecord& record = context.entityRecord();
     if (record.type != kVertex && record.type != kSequenceEnd) changePlane(record.extrusion);
-    for (const Field& field : kxdbEntityFields(record.type)) transformPlaneField(field, record);
+    for (const Field& field : fieldsOf(context)) transformPlaneField(field, record);
     record.elevation = height(record.elevation);
     record.thickness *= scale;
     record.extrusion = plane.extrusion;
 }
 
-void KxDbE3xformContext::transformXdata() const {
-    KxDbXdCursor& source = kxdbCurrentEntityXdata();
+void KxDbE3xformContext::transformXdata(KxDbXdCursor& source) const {
     Item item;
     if (!xdBeginRead(source, item)) return;
 
@@ -182,38 +189,38 @@ void KxDbE3xformContext::transformXdata() const {
 
 }  // namespace
 
-void e3xformBegin(const KxGePoint3d* basePoint, const KxGePoint3d* origin, const double* scale,
-                  const KxDbAxes* axes) {
+void e3xformBegin(KxDbLegacyContext& context, const KxGePoint3d* basePoint,
+                  const KxGePoint3d* origin, const double* scale, const KxDbAxes* axes) {
     if (active) kxdb_fatal("!E3XFORM 1");
 
-    const PolylineDefaults defaults = PolylineDefaults::of(kxdbEntityRecord());
+    const PolylineDefaults defaults = PolylineDefaults::of(context.entityRecord());
     active = {defaults, defaults, scale ? *scale : 1};
     if (basePoint) active->basePoint = *basePoint;
     kxdbBlockInsertXform(active->xform, active->basePoint, origin ? *origin : KxGePoint3d(),
                          nullptr, axes, nullptr);
 }
 
-Ozra::ErrorStatus e3xformEntity() {
-    KxDbEntityRecord& record = kxdbEntityRecord();
+Ozra::ErrorStatus e3xformEntity(KxDbLegacyContext& context) {
+    KxDbEntityRecord& record = context.entityRecord();
     if (record.entitiesFollow) active->defaultsBefore = PolylineDefaults::of(record);
 
     Ozra::ErrorStatus status = Ozra::eOk;
     if (record.type == kOtherEntity) {
-        status = kxdbTransformCurrentEntity(active->objectMatrix());
+        status = kxdbTransformCurrentEntity(context.scanner(), active->objectMatrix());
     } else if (liesInWorld(record)) {
-        active->transformInWorld(record);
+        active->transformInWorld(context);
     } else if (record.type > 0) {
-        active->transformInPlane(record);
+        active->transformInPlane(context);
     }
 
     if (record.entitiesFollow) active->defaultsAfter = PolylineDefaults::of(record);
     active->defaultsAfter.giveTo(record);
-    active->transformXdata();
+    active->transformXdata(context.entityXdata());
     return status;
 }
 
-void e3xformRestoreGlobals() {
-    active->defaultsBefore.giveTo(kxdbEntityRecord());
+void e3xformRestoreGlobals(KxDbLegacyContext& context) {
+    active->defaultsBefore.giveTo(context.entityRecord());
 }
 
 void e3xformInvert() {
@@ -222,4 +229,19 @@ void e3xformInvert() {
 
 void e3xformEnd() {
     active.reset();
+}
+
+// The forms on the context in use.
+
+void e3xformBegin(const KxGePoint3d* basePoint, const KxGePoint3d* origin, const double* scale,
+                  const KxDbAxes* axes) {
+    e3xformBegin(kxdbLegacyContext(), basePoint, origin, scale, axes);
+}
+
+Ozra::ErrorStatus e3xformEntity() {
+    return e3xformEntity(kxdbLegacyContext());
+}
+
+void e3xformRestoreGlobals() {
+    e3xformRestoreGlobals(kxdbLegacyContext());
 }
