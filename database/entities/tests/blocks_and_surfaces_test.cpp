@@ -175,11 +175,11 @@ TEST_F(Frames, FirstViewportBringsTheOverallOneAndKeepsItsView) {
 
 TEST_F(Frames, AViewportOfADrawingThatIsNotCurrentStartsAsItsOwnDrawingsView) {
     constexpr double kOwnLens = 35;
-    kxdbLegacy().currentView->lensLength = kOwnLens;
+    db.imp()->legacyState()->currentView->lensLength = kOwnLens;
     // Another drawing, with a view of its own, becomes the current one.
     const KxDbDatabase current;
     ASSERT_FALSE(db.imp()->isCurrent());
-    kxdbLegacy().currentView->lensLength = 80;
+    current.imp()->legacyState()->currentView->lensLength = 80;
 
     KxDbOpened viewport(new KxDbViewport);
     KxDbOpened<KxDbBlockTableRecord>(db.imp()->paperSpaceBlockId(), KxDb::kForWrite)

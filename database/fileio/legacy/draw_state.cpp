@@ -13,34 +13,42 @@ KxDbLegacyDrawState& kxdbLegacyDrawState() {
     return kxdbLegacyContext().drawState();
 }
 
-int kxdbComposeTransform(const KxDbXform& xform) {
-    KxDbLegacyDrawState::Frame& current = kxdbLegacyDrawState().current;
+int kxdbComposeTransform(KxDbLegacyDrawState& state, const KxDbXform& xform) {
+    KxDbLegacyDrawState::Frame& current = state.current;
     kxdbMultiplyMatrix(current.xform, xform, current.xform);
     current.inverse.reset();
     return current.xform.kind & KxDbXform::kAnyElement;
 }
 
-int kxdbPushTransform(const KxDbXform& xform) {
-    KxDbLegacyDrawState& state = kxdbLegacyDrawState();
+int kxdbPushTransform(KxDbLegacyDrawState& state, const KxDbXform& xform) {
     state.pushed.push_back(state.current);
-    return kxdbComposeTransform(xform);
+    return kxdbComposeTransform(state, xform);
 }
 
-bool kxdbPopTransform() {
-    KxDbLegacyDrawState& state = kxdbLegacyDrawState();
+bool kxdbPopTransform(KxDbLegacyDrawState& state) {
     if (state.pushed.empty()) return false;
     state.current = state.pushed.back();
     state.pushed.pop_back();
     return true;
 }
 
-bool kxdbSetIdentityTransform(bool restore) {
-    if (restore) return kxdbPopTransform();
-    KxDbLegacyDrawState& state = kxdbLegacyDrawState();
+bool kxdbSetIdentityTransform(KxDbLegacyDrawState& state, bool restore) {
+    if (restore) return kxdbPopTransform(state);
     state.pushed.push_back(std::exchange(state.current, {}));
     return true;
 }
 
-void kxdbInverseTransformPoint(KxGePoint3d& result, const KxGePoint3d& point) {
-    result = kxdbLegacyDrawState().inverse() * point;
+void kxdbInverseTransformPoint(KxDbLegacyDrawState& state, KxGePoint3d& result,
+                               const KxGePoint3d& point) {
+    result = state.inverse() * point;
+}
+
+// The forms on the draw state of the context in use.
+
+int kxdbPushTransform(const KxDbXform& xform) {
+    return kxdbPushTransform(kxdbLegacyDrawState(), xform);
+}
+
+bool kxdbPopTransform() {
+    return kxdbPopTransform(kxdbLegacyDrawState());
 }

@@ -1,19 +1,16 @@
 #include "database/fileio/legacy/ucs_transforms.h"
 
 #include "database/core/legacy/legacy_state.h"
+#include "database/fileio/legacy/draw_state.h"
+#include "database/fileio/legacy/legacy_context.h"
 
-namespace {
-
-KxDbUcsTransforms transforms;
-
-}  // namespace
-
-const KxDbUcsTransforms& kxdbUcsTransforms() {
-    return transforms;
+const KxDbUcsTransforms& kxdbUcsTransforms(KxDbLegacyContext& context) {
+    return context.drawState().ucs;
 }
 
-void kxdbUpdateUcsTransforms() {
-    const KxDbLegacyState& legacy = kxdbLegacy();
+void kxdbUpdateUcsTransforms(KxDbLegacyContext& context) {
+    const KxDbLegacyState& legacy = context.state();
+    KxDbUcsTransforms& transforms = context.drawState().ucs;
     const bool isInPaperSpace =
         !legacy.header.tilemode && legacy.currentView == &legacy.paperSpaceView;
     const KxDbSpaceVars& ucs = isInPaperSpace ? legacy.header.paper : legacy.header.model;

@@ -13,29 +13,35 @@ struct KxDbUcsTransforms {
     double rotationAngle = 0;
 };
 
-/// As kxdbUpdateUcsTransforms left them.
-const KxDbUcsTransforms& kxdbUcsTransforms();
+class KxDbLegacyContext;
 
-/// Recomputes them from the legacy engine's UCS of the current space.
-void kxdbUpdateUcsTransforms();
+/// As kxdbUpdateUcsTransforms left them in the context.
+const KxDbUcsTransforms& kxdbUcsTransforms(KxDbLegacyContext& context);
+/// Recomputes them from the UCS of the current space of the context's drawing.
+void kxdbUpdateUcsTransforms(KxDbLegacyContext& context);
 
-inline KxGePoint3d kxdbWcsToUcsPlanePoint(const KxGePoint3d& point) {
-    return kxdbUcsTransforms().worldToPlane * point;
+inline KxGePoint3d kxdbWcsToUcsPlanePoint(const KxDbUcsTransforms& transforms,
+                                          const KxGePoint3d& point) {
+    return transforms.worldToPlane * point;
 }
 
-inline KxGePoint3d kxdbEcsToUcsPoint(const KxGePoint3d& point) {
-    return kxdbUcsTransforms().planeToUcs * point;
+inline KxGePoint3d kxdbEcsToUcsPoint(const KxDbUcsTransforms& transforms,
+                                     const KxGePoint3d& point) {
+    return transforms.planeToUcs * point;
 }
 
-inline KxGePoint3d kxdbUcsToEcsPoint(const KxGePoint3d& point) {
-    return kxdbUcsTransforms().ucsToPlane * point;
+inline KxGePoint3d kxdbUcsToEcsPoint(const KxDbUcsTransforms& transforms,
+                                     const KxGePoint3d& point) {
+    return transforms.ucsToPlane * point;
 }
 
-inline KxGeVector3d kxdbUcsToEcsVector(const KxGeVector3d& vector) {
-    return kxdbUcsTransforms().ucsToPlane * vector;
+inline KxGeVector3d kxdbUcsToEcsVector(const KxDbUcsTransforms& transforms,
+                                       const KxGeVector3d& vector) {
+    return transforms.ucsToPlane * vector;
 }
 
 /// A point of the world in the coordinates of the UCS.
-inline KxGePoint3d kxdbXformInsertionBase(const KxGePoint3d& point) {
-    return kxdbEcsToUcsPoint(kxdbWcsToUcsPlanePoint(point));
+inline KxGePoint3d kxdbXformInsertionBase(const KxDbUcsTransforms& transforms,
+                                          const KxGePoint3d& point) {
+    return kxdbEcsToUcsPoint(transforms, kxdbWcsToUcsPlanePoint(transforms, point));
 }

@@ -254,9 +254,11 @@ TEST_F(LegacyTables, WorldPointsAreTakenIntoTheUcs) {
     header().setUcsorg({10, 0, 0});
     header().setUcsxdir({0, 1, 0});
     header().setUcsydir({-1, 0, 0});
-    kxdbUpdateUcsTransforms();
-    EXPECT_EQ(kxdbXformInsertionBase({10, 2, 5}), KxGePoint3d(2, 0, 5));
-    EXPECT_DOUBLE_EQ(kxdbUcsTransforms().rotationAngle, KxGe::kHalfPi);
+    KxDbLegacyContext& context = *db.imp()->legacyContext();
+    kxdbUpdateUcsTransforms(context);
+    const KxDbUcsTransforms& ucs = kxdbUcsTransforms(context);
+    EXPECT_EQ(kxdbXformInsertionBase(ucs, {10, 2, 5}), KxGePoint3d(2, 0, 5));
+    EXPECT_DOUBLE_EQ(ucs.rotationAngle, KxGe::kHalfPi);
 }
 
 TEST(LegacyTexts, HandlesAndKeywords) {

@@ -134,17 +134,16 @@ TEST(LegacyMath, VectorHelpersMayWriteOverWhatTheyRead) {
 }
 
 TEST(LegacyXform, TwoPushesPoppedGiveBackTheTransformBefore) {
-    KxDbLegacyDrawState& state = kxdbLegacyDrawState();
-    ASSERT_TRUE(state.pushed.empty());
+    KxDbLegacyDrawState state;
     const KxDbXform before = state.current.xform;
-    kxdbPushTransform(translation(1, 2, 3));
-    kxdbPushTransform(general({{2, 0, 0, 0}, {0, 2, 0, 0}, {0, 0, 2, 0}}));
+    kxdbPushTransform(state, translation(1, 2, 3));
+    kxdbPushTransform(state, general({{2, 0, 0, 0}, {0, 2, 0, 0}, {0, 0, 2, 0}}));
     EXPECT_NEAR(state.current.xform.m[0][3], 1, 1e-12);
     EXPECT_NEAR(state.current.xform.m[0][0], 2, 1e-12);
 
-    EXPECT_TRUE(kxdbPopTransform());
-    EXPECT_TRUE(kxdbPopTransform());
-    EXPECT_FALSE(kxdbPopTransform());
+    EXPECT_TRUE(kxdbPopTransform(state));
+    EXPECT_TRUE(kxdbPopTransform(state));
+    EXPECT_FALSE(kxdbPopTransform(state));
     EXPECT_EQ(state.current.xform.kind, before.kind);
     for (unsigned row = 0; row < 3; ++row) {
         for (unsigned column = 0; column < 4; ++column)
