@@ -11,7 +11,7 @@ class BaseDxfInFiler;
 
 /// Declares, inside a class, its conversion to the legacy entity record and back. The bodies are in
 /// fileio/legacy/conversion/.
-#define KXDB_DECLARE_LEGACY_FORM()                              \
+#define KXDB_DECLARE_LEGACY_FORM()                            \
     void toLegacy(KxDbLegacyContext& context) const override; \
     void fromLegacy(KxDbLegacyContext& context) override
 

@@ -61,8 +61,7 @@ bool isHandleFailure(Ozra::ErrorStatus status) {
 /// One entity on its way into the drawing.
 class Arrival {
 public:
-    Arrival(KxDbLegacyContext& context, KxDbEntityMaker& maker, KxDbEntity& entity,
-            bool keepHandle)
+    Arrival(KxDbLegacyContext& context, KxDbEntityMaker& maker, KxDbEntity& entity, bool keepHandle)
         : m_context(context),
           m_record(context.entityRecord()),
           m_maker(maker),
@@ -261,8 +260,7 @@ int finish(KxDbScanner& scanner, Ozra::ErrorStatus status) {
     return status == Ozra::eOk ? 0 : -1;
 }
 
-int admit(KxDbLegacyContext& context, KxDbEntityMaker& maker, KxDbEntity* entity,
-          bool keepHandle) {
+int admit(KxDbLegacyContext& context, KxDbEntityMaker& maker, KxDbEntity* entity, bool keepHandle) {
     KxDbScanner& scanner = context.scanner();
     const Ozra::ErrorStatus status = Arrival(context, maker, *entity, keepHandle).place();
     if (status != Ozra::eOk) {
@@ -302,8 +300,8 @@ int makeFromRecord(KxDbLegacyContext& context, KxDbEntityMaker& maker, bool keep
     KxDbEntity* entity = nullptr;
     const bool hasOwnForm = record.type != KxR12::kOtherEntity;
     if (hasOwnForm) scandrCloseEntity(scanner);
-    const auto status = hasOwnForm ? kxdbNewEntityForLegacyType(context, entity)
-                                   : takeOpenEntity(context, entity);
+    const auto status =
+        hasOwnForm ? kxdbNewEntityForLegacyType(context, entity) : takeOpenEntity(context, entity);
     return status == Ozra::eOk ? admit(context, maker, entity, keepHandle)
                                : finish(scanner, status);
 }

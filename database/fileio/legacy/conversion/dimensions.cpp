@@ -42,7 +42,8 @@ void KxDbImpDimension::toLegacy(KxDbLegacyContext& context) const {
 void KxDbImpDimension::fromLegacy(KxDbLegacyContext& context) {
     KxDbImpEntity::fromLegacy(context);
     const KxDbEntityRecord& record = context.entityRecord();
-    const KxDbObjectId style = kxdbIdInCurrentDrawing(context, record.dimStyleIndex, KxDb::kDimStyleIndex);
+    const KxDbObjectId style =
+        kxdbIdInCurrentDrawing(context, record.dimStyleIndex, KxDb::kDimStyleIndex);
     if (style || dimensionStyle) setDimensionStyle(style, true);
 
     elevation = record.elevation;

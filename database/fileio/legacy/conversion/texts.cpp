@@ -37,7 +37,8 @@ void KxDbImpShape::toLegacy(KxDbLegacyContext& context) const {
 void KxDbImpShape::fromLegacy(KxDbLegacyContext& context) {
     KxDbImpPlacedSymbols::fromLegacy(context);
     shapeNumber = static_cast<int16_t>(context.entityRecord().shapeNumber);
-    style = kxdbIdInCurrentDrawing(context, context.entityRecord().shapeStyleIndex, KxDb::kTextStyleIndex);
+    style = kxdbIdInCurrentDrawing(context, context.entityRecord().shapeStyleIndex,
+                                   KxDb::kTextStyleIndex);
 }
 
 void KxDbImpText::toLegacy(KxDbLegacyContext& context) const {
