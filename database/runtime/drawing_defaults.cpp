@@ -1,5 +1,6 @@
 #include "database/runtime/drawing_defaults.h"
 
+#include "database/core/legacy/legacy_services.h"
 #include "database/core/legacy/legacy_state.h"
 #include "database/include/database.h"
 
@@ -10,11 +11,12 @@ constexpr int kLastOldVersion = 19;
 constexpr int kLastOldMaintenanceVersion = 127;
 constexpr int kOldNeverSave = 2;
 
-void settleProxyGraphics(KxDbDatabase& database, int version, int maintenanceVersion) {
+void settleProxyGraphics(KxDbLegacyState& legacy, KxDbDatabase& database, int version,
+                         int maintenanceVersion) {
     const bool isOld =
         version < kLastOldVersion ||
         (version == kLastOldVersion && maintenanceVersion <= kLastOldMaintenanceVersion);
-    auto& setting = kxdbLegacy().header.saveproxygraphics;
+    auto& setting = legacy.header.saveproxygraphics;
     if (!isOld && (setting == 0 || setting == 1)) return;
 
     setting = isOld && setting == kOldNeverSave ? 0 : 1;
@@ -23,8 +25,10 @@ void settleProxyGraphics(KxDbDatabase& database, int version, int maintenanceVer
 
 }  // namespace
 
-void kxdbSetVersionDefaults(KxDbDatabase* database, int version, int maintenanceVersion) {
-    settleProxyGraphics(*database, version, maintenanceVersion);
-    kxdbEnsureCurrentDimStyle();
-    kxdbLegacy().hatchPatternName = database->measurement() == KxDb::kMetric ? "ANGLE" : "ANSI31";
+void kxdbSetVersionDefaults(KxDbLegacyContext& context, KxDbDatabase& database, int version,
+                            int maintenanceVersion) {
+    KxDbLegacyState& legacy = kxdbLegacyStateOf(context);
+    settleProxyGraphics(legacy, database, version, maintenanceVersion);
+    kxdbEnsureCurrentDimStyle(context);
+    legacy.hatchPatternName = database.measurement() == KxDb::kMetric ? "ANGLE" : "ANSI31";
 }

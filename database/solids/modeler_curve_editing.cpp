@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "database/core/legacy/drawing_context.h"
 #include "database/core/legacy/legacy_state.h"
 #include "database/core/legacy_math.h"
 #include "database/include/curve.h"
@@ -95,7 +96,7 @@ bool KxDbImpModelerCurve::findOffsetNormal(KxGeVector3d& normal) const {
     if (planarity != KxDb::kLinear) return planarity == KxDb::kPlanar;
 
     // A straight curve is offset sideways, as it is seen.
-    const KxDbXform& view = kxdbLegacy().currentView->worldToView;
+    const KxDbXform& view = kxdbCurrentViewOf(database()).worldToView;
     const KxGeVector3d towardsEye((view * KxGeVector3d::kXAxis).z, (view * KxGeVector3d::kYAxis).z,
                                   (view * KxGeVector3d::kZAxis).z);
     const KxGeVector3d direction = (endPoint() - startPoint()).normal();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "database/core/legacy/drawing_context.h"
 #include "database/core/legacy/legacy_state.h"
 #include "database/entities/entity_drawing.h"
 #include "database/include/spline.h"
@@ -206,7 +207,7 @@ void KxDbImpModelerCurve::drawSamples(const KxGiDrawPass& draw, KxGiPrimitiveSin
 }
 
 bool KxDbImpModelerCurve::showsFrame() const {
-    return kxdbLegacy().header.splframe && modelerIsSpline(body(), false);
+    return kxdbHeaderValuesOf(database()).splframe && modelerIsSpline(body(), false);
 }
 
 void KxDbImpModelerCurve::drawFrame(KxGiPrimitiveSink& sink) const {

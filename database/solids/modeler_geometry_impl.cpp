@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "database/core/filers/bit_stream_filer.h"
+#include "database/core/legacy/drawing_context.h"
 #include "database/core/legacy/legacy_state.h"
 #include "database/include/body.h"
 #include "database/include/color.h"
@@ -287,7 +288,7 @@ bool KxDbImpModelerGeometry::worldDraw(KxGiWorldDraw* draw) {
 }
 
 void KxDbImpModelerGeometry::viewportDraw(KxGiViewportDraw* draw) {
-    if (isNull() || !kxdbLegacy().header.dispSilh) return;
+    if (isNull() || !kxdbHeaderValuesOf(database()).dispSilh) return;
     KxModeler::drawSilhouette(body(), draw, colorIndex(), m_cache);
 }
 
@@ -343,7 +344,7 @@ Ozra::ErrorStatus KxDbImpModelerGeometry::writeShape(KxDbDwgFiler* filer) const 
     if (status != Ozra::eOk) return status;
     if (!m_cache) return filer->write(false);
 
-    const KxDbHeaderValues& header = kxdbLegacy().header;
+    const KxDbHeaderValues& header = kxdbHeaderValuesOf(database());
     return KxModeler::writeCache(m_cache, filer, header.isolines != 0 || header.dispSilh);
 }
 

@@ -116,6 +116,13 @@ bool kxdbRepairEntityLists(const KxDbImpDatabase& database) {
     return isRepaired;
 }
 
+/// The engine's flags of the drawing in the context that it is current in. A drawing current
+/// nowhere has none raised.
+int32_t drawingFlagsOf(const KxDbImpDatabase& database) {
+    KxDbLegacyContext* context = database.legacyContext();
+    return context ? kxdbLegacyStateOf(*context).drawingFlags : 0;
+}
+
 }  // namespace
 
 Ozra::ErrorStatus KxDbDatabase::closeInput() {
@@ -129,7 +136,7 @@ Ozra::ErrorStatus KxDbDatabase::closeInput() {
     readRemainingSections(state, filer);
     kxdbEraseUnreferencedBlocks(database, state.firstNewHandle);
     const auto* file = dynamic_cast<const KxDbDwgFileFiler*>(filer);
-    const bool mayRepair = kxdbLegacyDrawingFlags() == 0 && file && file->file();
+    const bool mayRepair = drawingFlagsOf(database) == 0 && file && file->file();
     if (mayRepair && kxdbFilerVersion(filer) <= kDwgVersionR13 && kxdbRepairEntityLists(database)) {
         kxdbPrintf(kxdbString(kListsRepaired), afname(file->file()));
         kxdbPrintf("%s", kxdbString(kCheckAdvised));

@@ -215,7 +215,8 @@ Ozra::ErrorStatus readFile(KxDbDatabase& database, const char* path, int shareMo
     if (readsAll) database.closeInput();
     database.imp()->setFilename(path);
     kxedEditor()->drawingRead(&database, path);
-    kxdbSetVersionDefaults(&database, version, maintenance);
+    // The drawing read is now the current one, in the context in use.
+    kxdbSetVersionDefaults(*database.imp()->legacyContext(), database, version, maintenance);
     return Ozra::eOk;
 }
 

@@ -42,6 +42,17 @@ KxDbDrawingContext::~KxDbDrawingContext() {
     if (KxDbDatabase* current = kxdbCurDwg()) current->imp()->releaseCurrent();
 }
 
+const KxDbHeaderValues& kxdbHeaderValuesOf(const KxDbDatabase* drawing) {
+    if (!drawing) return kxdbLegacy().header;
+    KxDbLegacyContext* context = drawing->imp()->legacyContext();
+    return context ? context->state().header : drawing->imp()->header().values();
+}
+
+const KxDbLegacyView& kxdbCurrentViewOf(const KxDbDatabase* drawing) {
+    KxDbLegacyContext* context = drawing ? drawing->imp()->legacyContext() : nullptr;
+    return *(context ? *context : kxdbLegacyContext()).state().currentView;
+}
+
 struct KxDbDrawingContextInUse::Use {
     explicit Use(KxDbLegacyContext& context) : use(context) {}
     KxDbLegacyContext::Use use;

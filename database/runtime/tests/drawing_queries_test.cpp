@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "database/core/database_impl.h"
 #include "database/core/legacy/legacy_state.h"
 #include "database/include/database.h"
 #include "database/include/object_queries.h"
@@ -10,6 +11,8 @@ namespace {
 TEST(VersionDefaults, TranslateTheProxyGraphicsSetting) {
     KxDbDatabase database;
     kxdbMakeDatabaseCurrent(&database);
+    KxDbLegacyContext& context = *database.imp()->legacyContext();
+    KxDbLegacyState& legacy = kxdbLegacyStateOf(context);
     const struct {
         int version;
         int maintenance;
@@ -22,11 +25,11 @@ TEST(VersionDefaults, TranslateTheProxyGraphicsSetting) {
         {21, 0, 0, 0},
     };
     for (const auto& [version, maintenance, before, after] : cases) {
-        kxdbLegacy().header.saveproxygraphics = before;
-        kxdbSetVersionDefaults(&database, version, maintenance);
+        legacy.header.saveproxygraphics = before;
+        kxdbSetVersionDefaults(context, database, version, maintenance);
         EXPECT_EQ(database.saveproxygraphics(), after) << version << '.' << maintenance;
     }
-    EXPECT_EQ(kxdbLegacy().hatchPatternName, "ANSI31");
+    EXPECT_EQ(legacy.hatchPatternName, "ANSI31");
 }
 
 TEST(ObjectQueries, NameOnlyMultilineStyles) {
