@@ -1,4 +1,6 @@
 #include "database/annotation/tests/annotation_fixture.h"
+#include "database/core/database_impl.h"
+#include "database/core/legacy/legacy_state.h"
 #include "database/core/legacy/style_fonts.h"
 #include "database/include/attribute.h"
 #include "database/include/block_reference.h"
@@ -307,8 +309,9 @@ TEST_F(Text, MeasuringATextOfADrawingThatIsNotCurrentLeavesTheCurrentDrawingsFon
     ASSERT_FALSE(db.imp()->isCurrent());
     KxDbOpened<KxDbTextStyleTableRecord>(current.textstyle(), KxDb::kForWrite)
         ->setFileName("other.shx");
-    smioBeginStyleCaching();
-    ASSERT_EQ(smioLoadTextStyle(0), 1);
+    KxDbLegacyContext& currentContext = *current.imp()->legacyContext();
+    smioBeginStyleCaching(kxdbLegacyStateOf(currentContext));
+    ASSERT_EQ(smioLoadTextStyle(currentContext, 0), 1);
 
     KxDbExtents measured;
     EXPECT_EQ(KxDbOpened<KxDbText>(id, KxDb::kForRead)->getGeomExtents(measured), eOk);
@@ -316,9 +319,9 @@ TEST_F(Text, MeasuringATextOfADrawingThatIsNotCurrentLeavesTheCurrentDrawingsFon
     EXPECT_EQ(kxdbCurDwg(), &current);
     EXPECT_FALSE(db.imp()->isCurrent());
     // The current drawing's style is selected again, not taken as still selected.
-    EXPECT_EQ(smioLoadTextStyle(0), 1);
+    EXPECT_EQ(smioLoadTextStyle(currentContext, 0), 1);
     EXPECT_STREQ(kxdbCurrentFontName(), "other.shx");
-    smioEndStyleCaching();
+    smioEndStyleCaching(kxdbLegacyStateOf(currentContext));
 }
 
 TEST_F(Text, ATextOfADrawingThatIsNotCurrentIsDrawnInItsOwnStyle) {

@@ -11,6 +11,7 @@
 #include "database/fileio/dwg/file_filer.h"
 #include "database/fileio/dwg/file_state.h"
 #include "database/fileio/dwg/object_map.h"
+#include "database/fileio/legacy/legacy_context.h"
 #include "database/fileio/reader_messages.h"
 #include "database/include/database.h"
 #include "database/include/editor.h"
@@ -177,12 +178,12 @@ Ozra::ErrorStatus fileFailure(Ozra::ErrorStatus status) {
     return status;
 }
 
-Ozra::ErrorStatus readContents(KxDbImpDatabase& database, KxAfFilePtr file, int version,
-                               int maintenance) {
+Ozra::ErrorStatus readContents(KxDbLegacyContext& context, KxDbImpDatabase& database,
+                               KxAfFilePtr file, int version, int maintenance) {
     if (version < kDwgVersionR13) {
         database.discardContents();
         const Ozra::ErrorStatus status = database.readR12Dwg(file.get(), false);
-        if (status != Ozra::eOk) scandrReset();
+        if (status != Ozra::eOk) scandrReset(context);
         return status;
     }
     auto filer = std::make_unique<KxDbDwgFileFiler>();
@@ -191,7 +192,9 @@ Ozra::ErrorStatus readContents(KxDbImpDatabase& database, KxAfFilePtr file, int 
     return database.readR13Dwg(std::move(filer));
 }
 
-Ozra::ErrorStatus readFile(KxDbDatabase& database, const char* path, int shareMode) {
+/// Reads the file into the drawing, which becomes the current one in the context.
+Ozra::ErrorStatus readFile(KxDbLegacyContext& context, KxDbDatabase& database, const char* path,
+                           int shareMode) {
     const bool readsAll = shareMode == KxDbDatabase::kShareAll;
     errno = 0;
     KxAfFilePtr file(afopen(path, openTextOf(shareMode), !readsAll));
@@ -209,14 +212,13 @@ Ozra::ErrorStatus readFile(KxDbDatabase& database, const char* path, int shareMo
     }
 
     const Ozra::ErrorStatus status =
-        readContents(*database.imp(), std::move(file), version, maintenance);
+        readContents(context, *database.imp(), std::move(file), version, maintenance);
     if (status != Ozra::eOk) return status;
     kxdbMakeDatabaseCurrent(&database);
     if (readsAll) database.closeInput();
     database.imp()->setFilename(path);
     kxedEditor()->drawingRead(&database, path);
-    // The drawing read is now the current one, in the context in use.
-    kxdbSetVersionDefaults(*database.imp()->legacyContext(), database, version, maintenance);
+    kxdbSetVersionDefaults(context, database, version, maintenance);
     return Ozra::eOk;
 }
 
@@ -244,7 +246,8 @@ Ozra::ErrorStatus KxDbDatabase::readDwgFile(const char* path, int shareMode) {
     if (!path || !openTextOf(shareMode)) return Ozra::eInvalidInput;
     // A file read in the middle of another's read leaves that read's mark as it was.
     const bool earlier = std::exchange(kxdbDwgReadInProgress, true);
-    const Ozra::ErrorStatus status = readFile(*this, path, shareMode);
+    // The drawing read becomes the current drawing: that of the context in use.
+    const Ozra::ErrorStatus status = readFile(kxdbLegacyContext(), *this, path, shareMode);
     kxdbDwgReadInProgress = earlier;
     return status;
 }

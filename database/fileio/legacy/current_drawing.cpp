@@ -44,7 +44,7 @@ void KxDbImpDatabase::makeCurrent(bool restore) {
 
     legacy.paperSpaceId = findSpace(legacy, KxDb::kPaperSpaceName);
     legacy.modelSpaceId = findSpace(legacy, KxDb::kModelSpaceName);
-    scandrStart();
+    scandrStart(context);
 }
 
 void KxDbImpDatabase::releaseCurrent() {
@@ -59,10 +59,7 @@ void KxDbImpDatabase::releaseCurrent() {
 
 void KxDbImpDatabase::leaveLegacyContexts() {
     for (KxDbLegacyContext* context : std::exchange(m_currentIn, {})) {
-        {
-            const KxDbLegacyContext::Use use(*context);
-            scandrForgetDatabase(m_database);
-        }
+        scandrForgetDatabase(*context, m_database);
         kxdbDropLegacyDrawing(*context);
     }
 }

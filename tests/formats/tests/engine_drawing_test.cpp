@@ -1,8 +1,10 @@
 // The view engine and the database each have their own code for release-12 drawings. What the one
 // writes, the other must read.
 
+#include "database/core/database_impl.h"
 #include "database/core/legacy/scanner.h"
 #include "database/fileio/legacy/entity_record.h"
+#include "database/fileio/legacy/legacy_context.h"
 #include "database/fileio/legacy/table_entry.h"
 #include "database/include/database.h"
 #include "viewengine/model/tests/test_drawing.h"
@@ -52,12 +54,14 @@ TEST(EngineDrawing, IsReadByTheDatabase) {
     KxDbDatabase database(false);
     ASSERT_EQ(read(database, folder.file("sample.dwg")), Ozra::eOk);
 
+    // The drawing read is the current one.
+    KxDbLegacyContext& context = *database.imp()->legacyContext();
     const int32_t wall = smioFindIndex(database.layerTableId(), "WALL");
-    EXPECT_EQ(kxdbLegacy().layerIndex, wall);
+    EXPECT_EQ(context.state().layerIndex, wall);
     EXPECT_EQ(database.limmax(), KxGePoint2d(40, 30));
 
     std::vector<KxDbEntityRecord> records;
-    while (scandrReadNext() == 0) records.push_back(kxdbEntityRecord());
+    while (scandrReadNext(context) == 0) records.push_back(context.entityRecord());
     ASSERT_EQ(records.size(), 8u);
     EXPECT_EQ(std::tie(records[0].layerIndex, records[0].points[1]),
               std::tuple(wall, KxGePoint3d(4, 5, 6)));
