@@ -8,8 +8,12 @@
 #include "database/runtime/host_hooks.h"
 #include "database/vectorize/served_context.h"
 
+KxDbLegacyDrawState& KxGiImpContext::drawState() const {
+    return kxgiServedContext(m_legacy).drawState();
+}
+
 int32_t KxGiImpContext::extentsMode() const {
-    return kxdbLegacyDrawState().extentsMode;
+    return drawState().extentsMode;
 }
 
 void KxGiImpContext::addToExtents(const KxGePoint3d& point) {
@@ -17,29 +21,29 @@ void KxGiImpContext::addToExtents(const KxGePoint3d& point) {
 }
 
 int32_t KxGiImpContext::stateValue() const {
-    return kxdbLegacyDrawState().stateValue;
+    return drawState().stateValue;
 }
 
 int32_t KxGiImpContext::pushModelTransform(const KxGeMatrix3d& xform) {
-    return kxdbPushTransform(KxDbXform(xform));
+    return kxdbPushTransform(drawState(), KxDbXform(xform));
 }
 
 int32_t KxGiImpContext::pushModelTransform(const KxGeVector3d& normal) {
     KxDbXform xform;
     kxdbEcsToWcsMatrix(xform, normal);
-    return kxdbPushTransform(xform);
+    return kxdbPushTransform(drawState(), xform);
 }
 
 int32_t KxGiImpContext::popModelTransform() {
-    return kxdbPopTransform();
+    return kxdbPopTransform(drawState());
 }
 
 const KxGeMatrix3d& KxGiImpContext::modelToWorldTransform() const {
-    return m_modelToWorld = kxdbLegacyDrawState().current.xform.asMatrix();
+    return m_modelToWorld = drawState().current.xform.asMatrix();
 }
 
 const KxGeMatrix3d& KxGiImpContext::worldToModelTransform() const {
-    return m_worldToModel = kxdbLegacyDrawState().inverse().asMatrix();
+    return m_worldToModel = drawState().inverse().asMatrix();
 }
 
 void KxGiImpContext::pushBlockReference(const KxDbBlockReference* reference) {
@@ -58,11 +62,11 @@ const KxDbLegacyState& KxGiImpWorldDraw::state() const {
 }
 
 bool KxGiImpWorldDraw::regenAbort() const {
-    return kxdbLegacyDrawState().breakFlag;
+    return kxgiServedContext(m_legacy).drawState().breakFlag;
 }
 
 bool KxGiImpWorldDraw::isQuickDraw() const {
-    return kxdbLegacyDrawState().quickDraw;
+    return kxgiServedContext(m_legacy).drawState().quickDraw;
 }
 
 double KxGiImpWorldDraw::deviation(KxGiDeviationType kind, const KxGePoint3d& point) const {

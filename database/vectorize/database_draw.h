@@ -7,6 +7,7 @@
 #include "database/vectorize/traits.h"
 
 class KxDbLegacyContext;
+struct KxDbLegacyDrawState;
 
 /// Works on the legacy transform stack, and keeps no block references. Its drawing is the one
 /// current in the engine context that it serves: the one given, or for null the context in use.
@@ -29,6 +30,8 @@ public:
     KxDbDatabase* database() const override;
 
 private:
+    KxDbLegacyDrawState& drawState() const;
+
     KxDbLegacyContext* m_legacy;
     mutable KxGeMatrix3d m_modelToWorld;
     mutable KxGeMatrix3d m_worldToModel;

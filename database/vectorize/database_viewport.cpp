@@ -36,7 +36,8 @@ const KxDbLegacyView& KxGiImpViewport::view() const {
 }
 
 void KxGiImpViewport::modelToEyeTransform(KxGeMatrix3d& xform) const {
-    xform = view().worldToView.asMatrix() * kxdbLegacyDrawState().current.xform.asMatrix();
+    const KxDbLegacyDrawState& drawing = kxgiServedContext(m_legacy).drawState();
+    xform = view().worldToView.asMatrix() * drawing.current.xform.asMatrix();
 }
 
 void KxGiImpViewport::eyeToModelTransform(KxGeMatrix3d& xform) const {

@@ -6,6 +6,7 @@
 
 #include "database/core/legacy/legacy_state.h"
 #include "database/fileio/legacy/draw_state.h"
+#include "database/fileio/legacy/legacy_context.h"
 #include "database/runtime/host_hooks.h"
 #include "database/vectorize/database_viewport.h"
 
@@ -17,20 +18,22 @@ using Corners = std::array<KxGePoint3d, kMaxSmallFace>;
 /// Keeps the legacy engine from lifting or extruding what is displayed.
 class FlatOutput {
 public:
-    explicit FlatOutput(KxDbLegacyState& legacy) : m_legacy(legacy) {}
+    explicit FlatOutput(KxDbLegacyContext& context)
+        : m_legacy(context.state()), m_drawState(context.drawState()) {}
     FlatOutput(const FlatOutput&) = delete;
     FlatOutput& operator=(const FlatOutput&) = delete;
     ~FlatOutput() {
         m_legacy.header.model.elevation = m_elevation;
         m_legacy.header.thickness = m_thickness;
-        kxdbLegacyDrawState().extrusion = m_extrusion;
+        m_drawState.extrusion = m_extrusion;
     }
 
 private:
     KxDbLegacyState& m_legacy;
+    KxDbLegacyDrawState& m_drawState;
     double m_elevation = std::exchange(m_legacy.header.model.elevation, 0);
     double m_thickness = std::exchange(m_legacy.header.thickness, 0);
-    KxGeVector3d m_extrusion = std::exchange(kxdbLegacyDrawState().extrusion, KxGeVector3d::kZAxis);
+    KxGeVector3d m_extrusion = std::exchange(m_drawState.extrusion, KxGeVector3d::kZAxis);
 };
 
 template <class Data>
@@ -48,12 +51,13 @@ void takeAttributes(KxGiSubEntityTraits& traits, const Data* data, size_t index)
     if (data->selectionMarkers()) traits.setMarker(data->selectionMarkers()[index]);
 }
 
-void displayInEveryView(KxDbLegacyState& legacy, const Corners& corners) {
+void displayInEveryView(KxDbLegacyContext& context, const Corners& corners) {
+    KxDbLegacyState& legacy = context.state();
     for (KxDbLegacyView* view = &legacy.defaultView; view; view = view->next) {
         const KxDbCurrentViewScope current(legacy, *view);
         Corners inEye = corners;
         for (KxGePoint3d& point : inEye) {
-            point = view->worldToView * (kxdbLegacyDrawState().current.xform * point);
+            point = view->worldToView * (context.drawState().current.xform * point);
         }
         const auto isSeen = [&](const KxGePoint3d& point) {
             return kxgiIsBeforeCamera(*view, point);
@@ -80,9 +84,9 @@ void kxgiWalkShellFaces(const KxGiShell& shell, KxGiShellMode mode, KxGiSubEntit
                         const KxGiTriangleSink& triangles, const KxGiSmallFaceSink& smallFaces) {
     if (mode == kShellNothing) return;
     // The faces are displayed through the engine's display of the context in use.
-    KxDbLegacyState& legacy = kxdbLegacy();
+    KxDbLegacyContext& context = kxdbLegacyContext();
     std::optional<FlatOutput> flat;
-    if (traits) flat.emplace(legacy);
+    if (traits) flat.emplace(context);
     if (traits && traits->fillType() != kFillSolid) {
         return kxgiForEachVisibleEdge(shell, [&](size_t edge, const auto& from, const auto& to) {
             takeAttributes(*traits, shell.edges, edge);
@@ -92,7 +96,7 @@ void kxgiWalkShellFaces(const KxGiShell& shell, KxGiShellMode mode, KxGiSubEntit
 
     const std::vector<KxGiFaceList> faces = kxgiFacesOf(shell.faceList);
     size_t nextEdge = 0;
-    for (size_t number = 0; number < faces.size() && !kxdbLegacyDrawState().breakFlag; ++number) {
+    for (size_t number = 0; number < faces.size() && !context.drawState().breakFlag; ++number) {
         const KxGiFaceList face = faces[number];
         const size_t count = face[0];
         const size_t firstEdge = std::exchange(nextEdge, nextEdge + kxgiEdgeCount(face));
@@ -109,7 +113,7 @@ void kxgiWalkShellFaces(const KxGiShell& shell, KxGiShellMode mode, KxGiSubEntit
         } else if (mode != kShellPolygons) {
             displayWithEdges(corners, count, shell.edges, firstEdge);
         } else if (traits) {
-            displayInEveryView(legacy, corners);
+            displayInEveryView(context, corners);
         } else {
             smallFaces(std::span(corners).first(count));
         }

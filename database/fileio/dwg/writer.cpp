@@ -71,7 +71,7 @@ private:
 
     Ozra::ErrorStatus begin() {
         if (m_database.isCurrent()) {
-            scandrCloseEntity();
+            scandrCloseEntity(m_database.legacyContext()->scanner());
             m_database.header().captureLegacyGlobals();
         }
         if (m_mapping) {
