@@ -208,16 +208,18 @@ TEST_F(SeparateReads, AFailedReadLeavesTheCurrentDrawingItsViewAndUnits) {
     constexpr int kArchitectural = 4;
     constexpr int kPrecision = 6;
     const KxDbDatabase current;
-    kxdbLegacy().currentView->height = kHeight;
-    kxdbLegacy().header.lunits = kArchitectural;
-    kxdbLegacy().header.luprec = kPrecision;
-    kxdbUpdateUnitSettings();
+    KxDbLegacyContext& context = *current.imp()->legacyContext();
+    KxDbLegacyState& legacy = context.state();
+    legacy.currentView->height = kHeight;
+    legacy.header.lunits = kArchitectural;
+    legacy.header.luprec = kPrecision;
+    kxdbUpdateUnitSettings(context);
     const std::string broken =
         "0=SECTION 2=HEADER 9=$OZRAVER 1=KX1009 9=$VIEWSIZE 40=7 9=$VIEWCTR 10=4 20=5 "
         "9=$LUNITS 70=2 9=$LUPREC 70=1 0=ENDSEC 0=SECTION 2=NOSUCHSECTION 0=ENDSEC 0=EOF";
     EXPECT_NE(readDxf(dxfText(broken)), Ozra::eOk);
     EXPECT_EQ(kxdbCurDwg(), &current);
-    EXPECT_EQ(kxdbLegacy().currentView->height, kHeight);
+    EXPECT_EQ(legacy.currentView->height, kHeight);
     EXPECT_EQ(kxdbUnitSettings().lunits, kArchitectural);
     EXPECT_EQ(kxdbUnitSettings().luprec, kPrecision);
 }
@@ -237,7 +239,7 @@ TEST_F(SeparateReads, ADrawingAlsoMadeCurrentInAContextThatGoesStaysCurrentWhere
     EXPECT_TRUE(current.imp()->isCurrent());
     // The setter keeps the engine's copy in step only while it knows the drawing to be current.
     EXPECT_EQ(current.setLunits(kArchitectural), Ozra::eOk);
-    EXPECT_EQ(kxdbLegacy().header.lunits, kArchitectural);
+    EXPECT_EQ(current.imp()->legacyContext()->state().header.lunits, kArchitectural);
 }
 
 TEST_F(SeparateReads, ADrawingDeletedWhileAnotherContextIsInUseIsCurrentNowhere) {
@@ -411,7 +413,7 @@ TEST_F(SeparateReads, EachContextKeepsItsOwnLayerCache) {
     {
         const KxDbLegacyContext::Use use(first);
         firstDrawing = std::make_unique<KxDbDatabase>();
-        smioRebuildLayerCache();
+        smioRebuildLayerCache(first);
     }
     {
         const KxDbLegacyContext::Use use(second);
