@@ -246,7 +246,7 @@ Ozra::ErrorStatus kxdbDxfCheckTables(KxDbDxfReadState& state) {
     kxdbDxfReportMade(state, state.database.addMissingStandardRecords());
     const Ozra::ErrorStatus status = state.database.checkStandardRecords();
     if (status != Ozra::eOk) return status;
-    kxdbDxfAttachEngine(state.database);
+    kxdbDxfAttachEngine(state.context(), state.database);
     kxdbDxfReloadEngineCaches();
     return Ozra::eOk;
 }

@@ -8,6 +8,7 @@
 #include "database/core/legacy/scanner.h"
 #include "database/core/legacy/style_fonts.h"
 #include "database/fileio/dxf/messages.h"
+#include "database/fileio/legacy/legacy_context.h"
 #include "database/fileio/legacy/r12_header.h"
 #include "database/fileio/legacy/table_entry.h"
 #include "database/runtime/symbol_name.h"
@@ -39,13 +40,13 @@ int32_t findOrCopyFirst(KxDbObjectId table, const std::string& name) {
 
 }  // namespace
 
-void kxdbDxfDetachEngine() {
+void kxdbDxfDetachEngine(KxDbLegacyContext& context) {
     scandrReset();
-    if (kxdbCurDwg()) kxdbSetDatabaseFromCurrent(kxdbCurDwg());
+    if (KxDbDatabase* current = context.state().currentDrawing) kxdbSetDatabaseFromCurrent(current);
 }
 
-void kxdbDxfAttachEngine(KxDbImpDatabase& database) {
-    kxdbDxfDetachEngine();
+void kxdbDxfAttachEngine(KxDbLegacyContext& context, KxDbImpDatabase& database) {
+    kxdbDxfDetachEngine(context);
     database.makeCurrent(true);
 }
 
@@ -77,10 +78,11 @@ bool kxdbDxfUcsIsOrthonormal(const KxGeVector3d& xAxis, const KxGeVector3d& yAxi
 
 KxDxfHeaderStatus kxdbDxfLegacySettle(KxDbDxfReadState& state) {
     if (!state.database.isCurrent()) return KxDxfHeaderStatus::kOk;
-    KxDbLegacyState& legacy = kxdbLegacy();
+    KxDbLegacyContext& context = state.context();
+    KxDbLegacyState& legacy = context.state();
     KxDbDxfHeaderNames& names = state.names;
 
-    const int32_t layer = smioFindOrAddLayer(names.layer.c_str());
+    const int32_t layer = smioFindOrAddLayer(context, names.layer.c_str());
     if (layer < 0) return KxDxfHeaderStatus::kBadLayer;
     legacy.layerIndex = layer;
 
@@ -95,7 +97,7 @@ KxDxfHeaderStatus kxdbDxfLegacySettle(KxDbDxfReadState& state) {
     if (linetype < 0) return KxDxfHeaderStatus::kBadLinetype;
     legacy.linetypeIndex = linetype;
 
-    if (legacy.header.leadingReal1 == 0) kxdbSetOldDrawingUnits();
+    if (legacy.header.leadingReal1 == 0) kxdbSetOldDrawingUnits(context);
     for (const KxDbSpaceVars* space : {&legacy.header.model, &legacy.header.paper}) {
         if (!kxdbDxfUcsIsOrthonormal(space->ucsxdir, space->ucsydir))
             return KxDxfHeaderStatus::kBadPoint3d;

@@ -4,10 +4,11 @@
 
 #include "database/fileio/dxf/header_reader.h"
 
-/// Makes the drawing the current one afresh, so that the engine sees its tables and variables.
-void kxdbDxfAttachEngine(KxDbImpDatabase& database);
-/// Leaves no drawing current.
-void kxdbDxfDetachEngine();
+/// Makes the drawing the current one afresh in the read's context, so that the engine sees its
+/// tables and variables.
+void kxdbDxfAttachEngine(KxDbLegacyContext& context, KxDbImpDatabase& database);
+/// Leaves no drawing current in the read's context.
+void kxdbDxfDetachEngine(KxDbLegacyContext& context);
 /// Has the engine take in the layers and the fonts of the current drawing.
 void kxdbDxfReloadEngineCaches();
 

@@ -5,9 +5,9 @@
 #include "database/core/entity_impl.h"
 #include "database/core/peek.h"
 #include "database/core/proxy_support.h"
+#include "database/fileio/dxf/reader.h"
 #include "database/include/dictionary.h"
 #include "database/include/rx_dictionary.h"
-#include "database/runtime/modules/dynamic_linker_impl.h"
 #include "database/tables/symbol_table_impl.h"
 #include "database/tables/symbol_table_record_impl.h"
 
@@ -204,11 +204,11 @@ std::string kxdbDxfSubclassName(KxDbDxfReaderOps& reader) {
 namespace {
 
 /// The applications of the classes that nothing here knows come when the file has been read.
-void deferApplicationsOf(const KxDbClassDictionary& classes) {
+void deferApplicationsOf(KxDbLegacyContext& context, const KxDbClassDictionary& classes) {
     for (int32_t number = KxDb::kFirstCustomClassNumber; number <= classes.count(); ++number) {
         const KxDbClassDictionaryEntry* entry = classes.entryByNumber(number);
         if (entry && !entry->rxClass && !entry->appName.empty())
-            kxdbDeferAppLoad(entry->appName.c_str());
+            kxdbDeferAppLoad(context, entry->appName.c_str());
     }
 }
 
@@ -220,7 +220,7 @@ Ozra::ErrorStatus kxdbDxfReadClasses(KxDbDxfReadState& state) {
         filer.fail(Ozra::eBadDxfSequence, KxDxf::kBadClasses);
         return filer.reportError();
     }
-    deferApplicationsOf(state.database.classDictionary());
+    deferApplicationsOf(state.context(), state.database.classDictionary());
     std::string type;
     if (readGroupZero(filer, type) && type == "ENDSEC") return Ozra::eOk;
     return filer.isOk() ? report(Ozra::eBadDxfSequence, KxDxf::kClassesNotEnded)

@@ -49,6 +49,8 @@ struct KxDbDxfReadState {
     KxDbImpHeader& header;
     /// The read's own engine context, while the read works in it.
     KxDbLegacyContext* legacyContext = nullptr;
+    /// The same, for the steps of the read, which all come while it works there.
+    KxDbLegacyContext& context() const { return *legacyContext; }
 
     int version = KxDwgVersion::kRelease12;
     int maintenanceVersion = 0;

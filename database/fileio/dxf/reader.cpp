@@ -115,10 +115,10 @@ private:
         const bool isFirst = !m_hasBegun;
         if (isFirst && !(checkHeader(kxdbDxfHeaderPrescan(m_state)) && makeContents()))
             return false;
-        kxdbDxfDetachEngine();
+        kxdbDxfDetachEngine(m_state.context());
         if (!checkHeader(kxdbDxfReadHeaderVars(m_state))) return false;
         settleHeader();
-        kxdbDxfAttachEngine(m_state.database);
+        kxdbDxfAttachEngine(m_state.context(), m_state.database);
         if (isFirst) announce();
         return !m_hasTables || settleEngine();
     }
@@ -128,14 +128,14 @@ private:
         if (m_hasBegun) return true;
         m_state.hasWarnedOfSeed = true;
         makeContents();
-        kxdbDxfAttachEngine(m_state.database);
+        kxdbDxfAttachEngine(m_state.context(), m_state.database);
         announce();
         return settleEngine();
     }
 
     void enterEntitiesOnly() {
         m_state.entitiesOnly = true;
-        kxdbLegacy().dxfEntitiesOnly = true;
+        m_state.context().state().dxfEntitiesOnly = true;
         kxdbXhndOpen(m_state.handleTranslation);
         begin();
         kxdbEnsureCurrentDimStyle();
@@ -164,7 +164,7 @@ private:
 
     void announce() {
         kxedEditor()->setFlag(KxEditor::kReadingDxf, true);
-        kxdbLegacy().handlesOn = 1;
+        m_state.context().state().handlesOn = 1;
         kxedEditor()->dxfInBegin(m_state.database.database());
     }
 
@@ -178,7 +178,7 @@ private:
             header.setExtmax(high);
         }
         header.setUnitmode(static_cast<short>(header.unitmode() & ~KxUnits::kScaleDistances));
-        kxdbLegacy().mlineStyleName = m_state.names.mlineStyle;
+        m_state.context().state().mlineStyleName = m_state.names.mlineStyle;
     }
 
     bool settleEngine() {
@@ -199,9 +199,9 @@ private:
     bool ensureTables() {
         if (!begin()) return false;
         if (std::exchange(m_hasTables, true)) return true;
-        kxdbDxfDetachEngine();
+        kxdbDxfDetachEngine(m_state.context());
         m_state.database.initContents(true);
-        kxdbDxfAttachEngine(m_state.database);
+        kxdbDxfAttachEngine(m_state.context(), m_state.database);
         kxdbDxfReloadEngineCaches();
         return settleEngine();
     }
@@ -250,7 +250,7 @@ bool readInContext(KxDbDxfReadState& state, bool entitiesOnly) {
         kxedEditor()->dxfInAborted(database);
     }
     if (state.entitiesOnly) kxdbXhndClose(state.handleTranslation);
-    kxdbDxfDetachEngine();
+    kxdbDxfDetachEngine(state.context());
     smioFreeLayerCache();
     return isRead;
 }
@@ -269,12 +269,14 @@ void loadDeferredApps(const std::vector<std::string>& names) {
     }
 }
 
-/// Answers whether the drawing was read, and hands back the modules that the read deferred.
+/// Answers whether the drawing was read, and hands back the modules that the read deferred. The
+/// read tells the context of its caller, the one in use when it starts, how it went.
 bool readWithEngine(KxDbDxfReadState& state, bool entitiesOnly,
                     std::vector<std::string>& deferredApps) {
+    KxDbLegacyContext& caller = kxdbLegacyContext();
     KxDbDatabase* database = state.database.database();
     const bool wasCurrent = state.database.isCurrent();
-    const bool keepsEarlierDrawing = kxdbCurDwg() && !wasCurrent;
+    const bool keepsEarlierDrawing = caller.state().currentDrawing && !wasCurrent;
     if (wasCurrent) kxdbSetDatabaseFromCurrent(database);
 
     KxDbLegacyContext readContext;
@@ -291,7 +293,7 @@ bool readWithEngine(KxDbDxfReadState& state, bool entitiesOnly,
     if (isRead || !keepsEarlierDrawing) kxdbTakeLegacyViews(readContext);
     if (wasCurrent) kxdbMakeDatabaseCurrent(database);
 
-    KxDbLegacyState& legacy = kxdbLegacy();
+    KxDbLegacyState& legacy = caller.state();
     legacy.dxfAborted = !isRead;
     if (!isRead && wasCurrent && !state.entitiesOnly) legacy.fileDamaged = true;
     return isRead;
@@ -308,11 +310,15 @@ bool kxdbDxfEntitiesOnly() {
     return kxdbLegacy().dxfEntitiesOnly;
 }
 
-void kxdbDeferAppLoad(const char* moduleName) {
-    std::vector<std::string>& deferred = kxdbLegacyContext().deferredApps();
+void kxdbDeferAppLoad(KxDbLegacyContext& context, const char* moduleName) {
+    std::vector<std::string>& deferred = context.deferredApps();
     if (!moduleName) return loadDeferredApps(std::exchange(deferred, {}));
     if (std::ranges::find(deferred, moduleName) == deferred.end())
         deferred.emplace_back(moduleName);
+}
+
+void kxdbDeferAppLoad(const char* moduleName) {
+    kxdbDeferAppLoad(kxdbLegacyContext(), moduleName);
 }
 
 int kxdbDxfReadDrawing(KxDxfReadStream& stream, bool entitiesOnly, KxDbObjectId* firstEntity,

@@ -8,6 +8,7 @@
 #include "database/fileio/dxf/class_tables.h"
 #include "database/fileio/dxf/engine_link.h"
 #include "database/fileio/dxf/messages.h"
+#include "database/fileio/legacy/legacy_context.h"
 #include "database/fileio/legacy/table_entry.h"
 #include "database/include/dictionary.h"
 #include "database/include/symbol_tables.h"
@@ -64,7 +65,7 @@ void settleDimStyles(const KxDbDxfReadState& state) {
 
 /// While the file is read, the entries bear the numbers of their viewports as names.
 void settleViewports(const KxDbDxfReadState& state) {
-    const KxDbObjectId table = kxdbLegacy().tables.vx;
+    const KxDbObjectId table = state.context().state().tables.vx;
     Entry entry;
     for (int32_t index = 1; smioGetEntry(table, index, entry); ++index) {
         entry.name.clear();
@@ -106,7 +107,7 @@ void kxdbDxfResolveHeaderNames(KxDbDxfReadState& state) {
     }
 
     // The setters of the current drawing would refuse the null id.
-    kxdbDxfDetachEngine();
+    kxdbDxfDetachEngine(state.context());
     header.setClayer(findRecord(header.layerTableId(), names.layer));
     header.setTextstyle(findRecord(header.textStyleTableId(), names.textStyle));
     header.setCeltype(findRecord(header.linetypeTableId(), names.linetype));
@@ -115,7 +116,7 @@ void kxdbDxfResolveHeaderNames(KxDbDxfReadState& state) {
     header.setDimstyle(findRecord(header.dimStyleTableId(), names.dimStyle));
     header.setPucsname(findRecord(header.ucsTableId(), names.paperUcs));
     header.setUcsname(findRecord(header.ucsTableId(), names.ucs));
-    kxdbDxfAttachEngine(state.database);
+    kxdbDxfAttachEngine(state.context(), state.database);
 }
 
 bool kxdbDxfSettleDrawing(KxDbDxfReadState& state) {

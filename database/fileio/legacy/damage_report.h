@@ -35,16 +35,25 @@ inline int kxdbNoteDamage(std::string description) {
 
 template <class... Arguments>
 int kxdbNoteDamage(int messageId, Arguments... arguments) {
-    return kxdbNoteDamage(kxdbFormat(kxdbString(messageId), arguments...));
+    return kxdbNoteDamage(kxdbLegacy(), messageId, arguments...);
 }
 
 /// Clears the mark, and hands out the description.
+inline std::string kxdbTakeDamage(KxDbLegacyState& reader) {
+    reader.fileDamaged = false;
+    return std::exchange(reader.damageMessage, {});
+}
+
+/// The same for the read of the context in use.
 inline std::string kxdbTakeDamage() {
-    kxdbLegacy().fileDamaged = false;
-    return std::exchange(kxdbLegacy().damageMessage, {});
+    return kxdbTakeDamage(kxdbLegacy());
 }
 
 /// Notes an inconsistent table section, by the number of the check that failed.
+inline int kxdbSmioError(KxDbLegacyState& reader, int check) {
+    return kxdbNoteDamage(reader, kxdbFormat("SMIO %d", check));
+}
+
 inline int kxdbSmioError(int check) {
-    return kxdbNoteDamage(kxdbFormat("SMIO %d", check));
+    return kxdbSmioError(kxdbLegacy(), check);
 }

@@ -12,7 +12,9 @@
 #include "database/tables/symbol_table_impl.h"
 
 struct KxAfFile;
+struct KxDbLegacyState;
 struct KxDbLegacyTableEntry;
+class KxDbLegacyContext;
 
 /// Where the records of one table lie.
 struct KxDbR12TableRef {
@@ -41,20 +43,21 @@ struct KxDbR12Directory {
     std::array<KxDbR12TableRef, KxDbImpSymbolTable::kVxTable + 1> tables;  ///< by their kind
 };
 
-/// Of the file whose header was read last.
-KxDbR12Directory& kxdbR12Directory();
+/// Of the file whose header the context read last.
+KxDbR12Directory& kxdbR12Directory(KxDbLegacyContext& context);
 
-/// Raised when a read falls back on the drawing's second header, and lowered when it ends.
-void kxdbSetHeaderFallbackMark(bool isSet);
+/// Raised when the context's read falls back on the drawing's second header, and lowered when it
+/// ends.
+void kxdbSetHeaderFallbackMark(KxDbLegacyContext& context, bool isSet);
 
-/// Identifies the file and reads its header into the legacy engine. Answers 0; -1 for damage, which
-/// kxdbLegacy().damageMessage describes; or what the identification found wrong.
-int kxdbReadR12Header(KxAfFile* file);
+/// Identifies the file and reads its header into the context. Answers 0; -1 for damage, which the
+/// context's damage message describes; or what the identification found wrong.
+int kxdbReadR12Header(KxDbLegacyContext& context, KxAfFile* file);
 
 bool kxdbReadR12TableRef(KxAfFile* file, KxDbR12TableRef& table);
 
-/// Makes the header item of that index, from 0 to 239, the one that a read takes next.
-void kxdbSelectR12HeaderItem(int index);
+/// Makes the header item of that index, from 0 to 239, the one that the context's read takes next.
+void kxdbSelectR12HeaderItem(KxDbLegacyContext& context, int index);
 
 /// The place of the drawing's code page among the items.
 inline constexpr int kR12CodePageItem = 142;
@@ -62,28 +65,34 @@ inline constexpr int kR12CodePageItem = 142;
 /// An integer, a real, a table or a text. Items of the other kinds leave it as it is.
 using KxDbR12HeaderValue = std::variant<int32_t, double, KxDbR12TableRef, std::string>;
 
-/// Reads single items of a file whose version index is known, and leaves the legacy engine and the
-/// file's position as they are. Answers 0, or -2 when the file is short.
+/// Reads single items of a file whose version index is known, and leaves the values of the context
+/// and the file's position as they are. Answers 0, or -2 when the file is short.
+int kxdbReadR12HeaderVars(KxDbLegacyContext& context, KxAfFile* file, std::span<const int> items,
+                          std::span<KxDbR12HeaderValue> values);
+/// The same, with the defaults of the context in use.
 int kxdbReadR12HeaderVars(KxAfFile* file, std::span<const int> items,
                           std::span<KxDbR12HeaderValue> values);
 
-/// Gives the items that an older file lacks the defaults of a new drawing.
+/// Gives the items that an older file lacks the defaults of a new drawing: in the context given, or
+/// in the context in use.
+void kxdbInitHeaderRegion(KxDbLegacyContext& context);
 void kxdbInitHeaderRegion();
 
-/// Gives the legacy engine those defaults for all items.
-void kxdbR12ResetHeader();
+/// Gives the context those defaults for all items.
+void kxdbR12ResetHeader(KxDbLegacyContext& context);
 
-/// Takes the present values of all items as those that an older file gets for the ones it lacks,
-/// and then gives the dimension variables their defaults.
-void kxdbSaveR12HeaderDefaults();
+/// Takes the present values of all items of the context as those that an older file gets for the
+/// ones it lacks, and then gives the dimension variables their defaults.
+void kxdbSaveR12HeaderDefaults(KxDbLegacyContext& context);
 
-/// Gives the legacy engine the units of a drawing that states none.
-void kxdbSetOldDrawingUnits();
+/// Gives the context the units of a drawing that states none.
+void kxdbSetOldDrawingUnits(KxDbLegacyContext& context);
 
 inline int64_t kxdbTableRecordPosition(const KxDbR12TableRef& table, int32_t index) {
     return table.address + int64_t{index} * table.recordSize;
 }
 
-/// Answers 1; 0 past the last record; or -1 for damage, which kxdbLegacy().damageMessage describes.
-int kxdbReadR12TableRecord(const KxDbR12TableRef& table, int32_t index,
+/// Answers 1; 0 past the last record; or -1 for damage, which the damage message of the state of
+/// the read describes.
+int kxdbReadR12TableRecord(KxDbLegacyState& legacy, const KxDbR12TableRef& table, int32_t index,
                            KxDbLegacyTableEntry& entry);

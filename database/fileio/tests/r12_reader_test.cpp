@@ -246,20 +246,23 @@ namespace {
 
 TEST_F(R12Reader, AHeaderThatFailsItsChecksIsNotHandedOn) {
     const std::string content = sample().content();
-    kxdbLegacy().header.model.limmax = {1, 1};
+    KxDbLegacyContext context;
+    KxDbLegacyState& legacy = context.state();
+    legacy.header.model.limmax = {1, 1};
     std::string damaged = content;
     damaged[190] ^= 1;  // in LIMMAX
-    EXPECT_EQ(kxdbReadR12Header(opened(damaged).get()), -1);
-    EXPECT_EQ(kxdbLegacy().header.model.limmax, KxGePoint2d(1, 1));
-    EXPECT_FALSE(kxdbTakeDamage().empty());
+    EXPECT_EQ(kxdbReadR12Header(context, opened(damaged).get()), -1);
+    EXPECT_EQ(legacy.header.model.limmax, KxGePoint2d(1, 1));
+    EXPECT_FALSE(kxdbTakeDamage(legacy).empty());
 
-    EXPECT_EQ(kxdbReadR12Header(opened(content).get()), 0);
-    EXPECT_EQ(kxdbLegacy().header.model.limmax, KxGePoint2d(40, 30));
+    EXPECT_EQ(kxdbReadR12Header(context, opened(content).get()), 0);
+    EXPECT_EQ(legacy.header.model.limmax, KxGePoint2d(40, 30));
 }
 
 TEST_F(R12Reader, TheHeaderIsReadThroughTheSelectedItemOfTheStore) {
-    ASSERT_EQ(kxdbReadR12Header(opened(sample().content()).get()), 0);
-    KxDbR12HeaderItemStore& store = kxdbLegacyContext().r12File().headerItems;
+    KxDbLegacyContext context;
+    ASSERT_EQ(kxdbReadR12Header(context, opened(sample().content()).get()), 0);
+    KxDbR12HeaderItemStore& store = context.r12File().headerItems;
     EXPECT_EQ(store.counter, kR12HeaderItemCount);
 
     using enum KxDbR12HeaderItem::Kind;
@@ -272,7 +275,7 @@ TEST_F(R12Reader, TheHeaderIsReadThroughTheSelectedItemOfTheStore) {
         {68, kText, 15},        {183, kShort, 0}, {239, kReal, 0},
     };
     for (const auto& [index, kind, textWidth] : items) {
-        kxdbSelectR12HeaderItem(index);
+        kxdbSelectR12HeaderItem(context, index);
         EXPECT_EQ(store.selected(), index);
         EXPECT_EQ(store.current().kind, kind) << index;
         EXPECT_EQ(store.current().textWidth, textWidth) << index;
@@ -280,16 +283,17 @@ TEST_F(R12Reader, TheHeaderIsReadThroughTheSelectedItemOfTheStore) {
 
     // The items are bound to the store's image, which holds what was read.
     constexpr int kLimitsTop = 25;
-    kxdbSelectR12HeaderItem(kLimitsTop);
+    kxdbSelectR12HeaderItem(context, kLimitsTop);
     EXPECT_EQ(std::get<double*>(store.current().variable), &store.image.header.model.limmax.y);
     EXPECT_EQ(store.image.header.model.limmax, KxGePoint2d(40, 30));
 }
 
 TEST_F(R12Reader, AFileThatIsNoDrawingIsNotedOnlyWhileADrawingIsRead) {
+    KxDbLegacyContext context;
     for (const bool inProgress : {false, true}) {
         kxdbDwgReadInProgress = inProgress;
-        EXPECT_NE(kxdbReadR12Header(opened("not a drawing at all").get()), 0);
-        EXPECT_EQ(kxdbTakeDamage().empty(), !inProgress) << inProgress;
+        EXPECT_NE(kxdbReadR12Header(context, opened("not a drawing at all").get()), 0);
+        EXPECT_EQ(kxdbTakeDamage(context.state()).empty(), !inProgress) << inProgress;
     }
     kxdbDwgReadInProgress = false;
 }
@@ -310,8 +314,9 @@ TEST(R12TableRecord, ACutRecordIsReportedByThePartThatIsMissing) {
         const KxAfFilePtr file = opened(std::string(bytesInFile, '\0'));
         const KxDbR12TableRef table{kind, file.get(), 0, recordSize, 1};
         KxDbLegacyTableEntry entry;
-        EXPECT_EQ(kxdbReadR12TableRecord(table, 0, entry), -1) << report;
-        EXPECT_EQ(kxdbTakeDamage(), report);
+        KxDbLegacyState reader;
+        EXPECT_EQ(kxdbReadR12TableRecord(reader, table, 0, entry), -1) << report;
+        EXPECT_EQ(kxdbTakeDamage(reader), report);
     }
 }
 
@@ -325,9 +330,10 @@ TEST(R12TableRecord, ViewportCornersAreKeptInTheWindowAndAShortStyleHasNoBigFont
     for (int i = 0; i < 14; ++i) viewport += bytes(1.0);
     viewport += std::string(8 * sizeof(int16_t), '\0') + std::string(7 * sizeof(double), '\0');
     KxAfFilePtr file = opened(viewport);
+    KxDbLegacyState reader;
     KxDbLegacyTableEntry entry;
     const KxDbR12TableRef viewports{Table::kViewportTable, file.get(), 0, int(viewport.size()), 1};
-    ASSERT_EQ(kxdbReadR12TableRecord(viewports, 0, entry), 1);
+    ASSERT_EQ(kxdbReadR12TableRecord(reader, viewports, 0, entry), 1);
     EXPECT_EQ(entry.view.lowerLeft, KxGePoint2d(0, 0.25));
     EXPECT_EQ(entry.view.upperRight, KxGePoint2d(1, 0.75));
 
@@ -336,7 +342,7 @@ TEST(R12TableRecord, ViewportCornersAreKeptInTheWindowAndAShortStyleHasNoBigFont
                               padded("txt", 64) + padded("bigfont", 64);
     file = opened(style);
     const KxDbR12TableRef styles{Table::kTextStyleTable, file.get(), 0, 132, 1};
-    ASSERT_EQ(kxdbReadR12TableRecord(styles, 0, entry), 1);
+    ASSERT_EQ(kxdbReadR12TableRecord(reader, styles, 0, entry), 1);
     EXPECT_EQ(entry.textStyle.fontFile, "txt");
     EXPECT_EQ(entry.textStyle.bigFontFile, "");
 }

@@ -46,14 +46,14 @@ void startProgressMeter(KxAfFile* file) {
 }
 
 Ozra::ErrorStatus recoverDirectory(const KxDbR12ReadContext& context) {
-    const std::string damage = kxdbTakeDamage();
+    const std::string damage = kxdbTakeDamage(context.legacyContext.state());
     if (!context.recover) {
         kxdbPrintMessage(kDamagedFile, damage.c_str());
         kxdbReportReadFailure(kDamagedFile, damage.c_str());
         return Ozra::eBadDwgTrailer;
     }
     kxdbPrintMessage(kRecoveryStarts);
-    const bool isRecovered = kxdbR12Recover(context.file) == 0;
+    const bool isRecovered = kxdbR12Recover(context.legacyContext, context.file) == 0;
     kxdbPrintMessage(isRecovered ? kRecoveryAccepted : kRecoveryFailed);
     return isRecovered ? Ozra::eOk : Ozra::eDwgNotRecoverable;
 }
@@ -68,8 +68,7 @@ KxDbR12Directory withPlainAddresses(KxDbR12Directory directory) {
     return directory;
 }
 
-Ozra::ErrorStatus makeStandardContents(KxDbImpDatabase& database) {
-    KxDbLegacyState& legacy = kxdbLegacy();
+Ozra::ErrorStatus makeStandardContents(KxDbLegacyState& legacy, KxDbImpDatabase& database) {
     if (legacy.handlesOn) database.setHandseed(std::max(legacy.handseed, KxDbHandle(1)));
     const Ozra::ErrorStatus status = database.initContents(false);
     if (status != Ozra::eOk) return status;
@@ -87,7 +86,8 @@ Ozra::ErrorStatus readDrawing(KxDbR12ReadContext& context) {
         Message failure;
     } steps[] = {
         {[&] { return kxdbR12ReadHeader(context); }, kHeaderUnreadable},
-        {[&] { return makeStandardContents(context.database); }, kStandardContentsNotMade},
+        {[&] { return makeStandardContents(context.legacyContext.state(), context.database); },
+         kStandardContentsNotMade},
         {[&] { return kxdbR12ReadTables(context); }, kTablesUnreadable},
         {[&] { return kxdbR12ReadBlocks(context); }, kBlocksUnreadable},
         {[&] { return kxdbR12ReadEntities(context); }, kEntitiesUnreadable},
@@ -105,8 +105,10 @@ Ozra::ErrorStatus readDrawing(KxDbR12ReadContext& context) {
 
 }  // namespace
 
-KxDbR12ReadContext::KxDbR12ReadContext(KxDbImpDatabase& database, KxAfFile* file, bool recover)
-    : database(database),
+KxDbR12ReadContext::KxDbR12ReadContext(KxDbLegacyContext& legacyContext, KxDbImpDatabase& database,
+                                       KxAfFile* file, bool recover)
+    : legacyContext(legacyContext),
+      database(database),
       file(file),
       recover(recover),
       recordsLeft(afsize(file) / KxR12::kRecordHeaderSize) {
@@ -114,44 +116,45 @@ KxDbR12ReadContext::KxDbR12ReadContext(KxDbImpDatabase& database, KxAfFile* file
 }
 
 std::unique_ptr<KxDbR12EntityAdder> KxDbR12ReadContext::newAdder() const {
-    if (recover) return std::make_unique<KxDbR12CheckingAdder>(database, checker);
-    return std::make_unique<KxDbR12PlainAdder>(database);
+    if (recover) return std::make_unique<KxDbR12CheckingAdder>(legacyContext, database, checker);
+    return std::make_unique<KxDbR12PlainAdder>(legacyContext, database);
 }
 
 Ozra::ErrorStatus kxdbR12ReadHeader(KxDbR12ReadContext& context) {
     // A file that cannot even be identified must not get another drawing's values.
-    kxdbR12ResetHeader();
-    const int result = kxdbReadR12Header(context.file);
+    kxdbR12ResetHeader(context.legacyContext);
+    const int result = kxdbReadR12Header(context.legacyContext, context.file);
     if (result > 0) return Ozra::eInvalidDwgVersion;
     if (result < 0) {
         if (const auto status = recoverDirectory(context); status != Ozra::eOk) return status;
     }
 
-    kxdbRepairPoint3d(kxdbLegacy().header.paper.insbase);
+    kxdbRepairPoint3d(context.legacyContext.state().header.paper.insbase);
     context.activeViewport = std::make_unique<KxDbViewportTableRecord>();
     context.activeViewport->imp()->storeName(KxDb::kActiveViewportName);
     context.activeViewport->imp()->fromLegacyGlobals();
-    context.directory = withPlainAddresses(kxdbR12Directory());
+    context.directory = withPlainAddresses(kxdbR12Directory(context.legacyContext));
     return Ozra::eOk;
 }
 
 namespace {
 
-/// The whole read, in the engine context that is in use.
-Ozra::ErrorStatus readInContext(KxDbImpDatabase& database, KxAfFile* file, bool recover) {
-    KxDbLegacyState& legacy = kxdbLegacy();
+/// The whole read, in the engine context given, which is in use.
+Ozra::ErrorStatus readInContext(KxDbLegacyContext& legacyContext, KxDbImpDatabase& database,
+                                KxAfFile* file, bool recover) {
+    KxDbLegacyState& legacy = legacyContext.state();
     scandrReset();
     startProgressMeter(file);
-    kxdbTakeDamage();
+    kxdbTakeDamage(legacy);
     legacy.isRecovering = recover;
-    KxDbR12ReadContext context(database, file, recover);
+    KxDbR12ReadContext context(legacyContext, database, file, recover);
     const Ozra::ErrorStatus status = readDrawing(context);
 
-    kxdbInitHeaderRegion();
+    kxdbInitHeaderRegion(legacyContext);
     scandrReset();
-    kxdbTakeDamage();
+    kxdbTakeDamage(legacy);
     legacy.isRecovering = false;
-    kxdbSetHeaderFallbackMark(false);
+    kxdbSetHeaderFallbackMark(legacyContext, false);
     legacy.handlesOn = 1;
     if (database.isCurrent()) database.header().captureLegacyGlobals();
     return status;
@@ -169,7 +172,7 @@ Ozra::ErrorStatus KxDbImpDatabase::readR12Dwg(KxAfFile* file, bool recover) {
     bool isCurrentAtEnd = false;
     {
         const KxDbLegacyContext::Use use(readContext);
-        status = readInContext(*this, file, recover);
+        status = readInContext(readContext, *this, file, recover);
         isCurrentAtEnd = isCurrent();
         if (isCurrentAtEnd) releaseCurrent();
     }

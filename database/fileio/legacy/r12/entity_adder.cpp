@@ -6,6 +6,7 @@
 #include "database/core/peek.h"
 #include "database/fileio/legacy/damage_report.h"
 #include "database/fileio/legacy/entity_record.h"
+#include "database/fileio/legacy/legacy_context.h"
 #include "database/fileio/legacy/record_classes.h"
 #include "database/include/block_begin.h"
 #include "database/include/block_end.h"
@@ -111,7 +112,7 @@ Ozra::ErrorStatus KxDbR12EntityAdder::addToOwner(Entity entity, int type) {
     }
 
     const Ozra::ErrorStatus status = owner.entitySpace()->addEntity(entity.get());
-    const bool hasAttributes = type == KxR12::kInsert && kxdbEntityRecord().entitiesFollow;
+    const bool hasAttributes = type == KxR12::kInsert && m_context.entityRecord().entitiesFollow;
     if (status == Ozra::eOk && (type == KxR12::kPolyline || hasAttributes)) {
         m_complex = std::move(entity);
         m_complexType = type;
@@ -138,7 +139,7 @@ Ozra::ErrorStatus KxDbR12PlainAdder::begin(KxDbObjectId owner, bool isBlockDefin
 
 Ozra::ErrorStatus KxDbR12PlainAdder::add(Entity entity, const KxDbHandle& fileHandle, int type,
                                          KxDbObjectId& id) {
-    if (!kxdbLegacy().handlesOn || fileHandle.isNull())
+    if (!m_context.state().handlesOn || fileHandle.isNull())
         return place(std::move(entity), newHandle(), type, id);
 
     if (m_database.header().handseed() <= fileHandle) m_database.setHandseed(fileHandle + 1);
@@ -159,7 +160,7 @@ Ozra::ErrorStatus KxDbR12CheckingAdder::begin(KxDbObjectId owner, bool isBlockDe
 }
 
 KxDbHandle KxDbR12CheckingAdder::assignHandle(const KxDbHandle& fileHandle) const {
-    if (!kxdbLegacy().handlesOn) return newHandle();
+    if (!m_context.state().handlesOn) return newHandle();
     const bool isFree = !fileHandle.isNull() && !m_database.isHandleInUse(fileHandle);
     if (isFree && fileHandle < m_database.header().handseed()) return fileHandle;
 
@@ -185,8 +186,9 @@ Ozra::ErrorStatus KxDbR12CheckingAdder::repairEntitySequence(int column, int32_t
     if (!repair) return Ozra::eDwgNotRecoverable;
 
     if (column == Checker::kAttribute) {
-        type = kxdbEntityRecord().type = KxR12::kAttributeDefinition;
-        kxdbEntityRecord().prompt.clear();
+        KxDbEntityRecord& record = m_context.entityRecord();
+        type = record.type = KxR12::kAttributeDefinition;
+        record.prompt.clear();
         const auto make = [](KxDbEntity*& entity) { return kxdbNewEntityForLegacyType(entity); };
         if (arriving.openWith(make) != Ozra::eOk) return arriving.status();
     }
@@ -208,7 +210,7 @@ Ozra::ErrorStatus KxDbR12CheckingAdder::add(Entity entity, const KxDbHandle& fil
     id.setNull();
     if (!entity) return Ozra::eNullObjectPointer;
     const auto status =
-        check(Checker::columnFor(type, kxdbEntityRecord().entitiesFollow), entity, type);
+        check(Checker::columnFor(type, m_context.entityRecord().entitiesFollow), entity, type);
     if (status != Ozra::eOk || !entity) return status;
     return place(std::move(entity), assignHandle(fileHandle), type, id);
 }

@@ -7,13 +7,16 @@
 #include "database/include/opened.h"
 
 class KxDbImpDatabase;
+class KxDbLegacyContext;
 
 class KxDbR12EntityAdder {
 public:
     /// An entity that has not entered the database is deleted with its guard.
     using Entity = KxDbOpened<KxDbEntity>;
 
-    explicit KxDbR12EntityAdder(KxDbImpDatabase& database) : m_database(database) {}
+    /// Adds to the drawing that is current in the engine context of the read.
+    KxDbR12EntityAdder(KxDbLegacyContext& context, KxDbImpDatabase& database)
+        : m_context(context), m_database(database) {}
     virtual ~KxDbR12EntityAdder() = default;
 
     virtual Ozra::ErrorStatus begin(KxDbObjectId owner, bool isBlockDefinition) = 0;
@@ -28,6 +31,7 @@ protected:
     /// Gives the entity its handle, and its place in the open complex entity or else in the owner.
     Ozra::ErrorStatus place(Entity entity, const KxDbHandle& handle, int type, KxDbObjectId& id);
 
+    KxDbLegacyContext& m_context;
     KxDbImpDatabase& m_database;
     KxDbObjectId m_owner;
     /// The polyline or insert whose vertices or attributes are coming.
@@ -55,8 +59,9 @@ public:
 /// Mends a broken sequence, by making the entities that it lacks or dropping one that is misplaced.
 class KxDbR12CheckingAdder : public KxDbR12EntityAdder {
 public:
-    KxDbR12CheckingAdder(KxDbImpDatabase& database, const KxDbEntitySequenceChecker& checker)
-        : KxDbR12EntityAdder(database), m_checker(checker) {}
+    KxDbR12CheckingAdder(KxDbLegacyContext& context, KxDbImpDatabase& database,
+                         const KxDbEntitySequenceChecker& checker)
+        : KxDbR12EntityAdder(context, database), m_checker(checker) {}
 
     Ozra::ErrorStatus begin(KxDbObjectId owner, bool isBlockDefinition) override;
     Ozra::ErrorStatus add(Entity entity, const KxDbHandle& fileHandle, int type,

@@ -8,6 +8,7 @@
 #include "database/core/peek.h"
 #include "database/fileio/legacy/damage_report.h"
 #include "database/fileio/legacy/entity_codec.h"
+#include "database/fileio/legacy/legacy_context.h"
 #include "database/fileio/legacy/r12/read_context.h"
 #include "database/fileio/legacy/r12/recovery.h"
 #include "database/fileio/legacy/record_classes.h"
@@ -73,7 +74,8 @@ protected:
     bool hasOldPercentCodes() const { return afdwgversion(m_context.file) < kFirstWithChecksums; }
 
     Context& m_context;
-    KxDbEntityRecord& m_record = kxdbEntityRecord();
+    KxDbLegacyContext& m_legacy = m_context.legacyContext;
+    KxDbEntityRecord& m_record = m_legacy.entityRecord();
     int m_errors = 0;
     int64_t m_skippedBytes = 0;
 
@@ -95,7 +97,7 @@ bool ListReader::readRecord() {
 
 bool ListReader::jumpTo(int64_t address) {
     if (m_jumpTargets.insert(address).second && seek(address)) return true;
-    kxdbNoteDamage(kJumpInCircles, static_cast<long>(position()));
+    kxdbNoteDamage(m_legacy.state(), kJumpInCircles, static_cast<long>(position()));
     return false;
 }
 
@@ -138,8 +140,9 @@ Ozra::ErrorStatus ListReader::prepare() {
 
 Ozra::ErrorStatus ListReader::addTo(KxDbR12EntityAdder& adder, KxDbObjectId& id) {
     KxDbR12EntityAdder::Entity entity;
-    entity.openWith(
-        [&](KxDbEntity*& made) { return kxdbR12MakeEntity(made, m_context.database.database()); });
+    entity.openWith([&](KxDbEntity*& made) {
+        return kxdbR12MakeEntity(m_legacy, made, m_context.database.database());
+    });
     if (!entity) return entity.status();
     entity->recordGraphicsModified(false);
     return adder.add(std::move(entity), KxDbHandle(m_record.handle), m_record.type, id);
@@ -200,11 +203,11 @@ Ozra::ErrorStatus BlockReader::readEntities() {
 
         bool isSound = readRecord();
         if (isSound && m_record.type == kJump) {
-            isSound = jumpTo(directory.blocksStart + int64_t{kxdbRecordBuffer().jumpAddress &
+            isSound = jumpTo(directory.blocksStart + int64_t{m_legacy.recordBuffer().jumpAddress &
                                                              KxDbR12Directory::kAddressMask});
         }
         if (!isSound) {
-            kxdbPrintMessage(kDamageInBlock, kxdbTakeDamage().c_str());
+            kxdbPrintMessage(kDamageInBlock, kxdbTakeDamage(m_legacy.state()).c_str());
             ++m_errors;
             if (!m_context.recover) return Ozra::eBadDwgTrailer;
             if (!skipDamage(start, end - 1, kSkippedInBlock, kLeftInBlock)) break;
@@ -283,7 +286,7 @@ private:
 };
 
 int64_t SectionReader::jumpTarget() const {
-    const uint32_t word = kxdbRecordBuffer().jumpAddress;
+    const uint32_t word = m_legacy.recordBuffer().jumpAddress;
     const int64_t address = word & KxDbR12Directory::kAddressMask;
     return word - address == kInExtraSection ? m_directory.extraStart + address : word;
 }
@@ -299,7 +302,8 @@ void SectionReader::kxdbR12CarryPolylineValues() {
 KxDbVXTableRecord* SectionReader::vxRecordOfViewport() {
     if (m_record.type != kViewport || m_record.paperSpace != 1) return nullptr;
 
-    const KxDbObjectId id = getIdFromIndex(m_record.viewportIndex, KxDb::kVXIndex, kxdbCurDwg());
+    const KxDbObjectId id =
+        getIdFromIndex(m_record.viewportIndex, KxDb::kVXIndex, m_legacy.state().currentDrawing);
     if (id && !id.isErased()) return kxdbPeek<KxDbVXTableRecord>(id);
     m_record.viewportIndex = kOverallViewportIndex;
     return nullptr;
@@ -332,9 +336,12 @@ Ozra::ErrorStatus SectionReader::readEntities() {
 
         const bool isSound = readRecord() && (m_record.type != kJump || jumpTo(jumpTarget()));
         const bool isStray = isSound && (m_record.type == kBlock || m_record.type == kEndBlock);
-        if (isStray) kxdbNoteDamage(kBlockEntityInSection, kxdbLegacyTypeName(m_record.type));
+        if (isStray) {
+            kxdbNoteDamage(m_legacy.state(), kBlockEntityInSection,
+                           kxdbLegacyTypeName(m_record.type));
+        }
         if (!isSound || isStray) {
-            kxdbPrintMessage(kDamageInSection, kxdbTakeDamage().c_str());
+            kxdbPrintMessage(kDamageInSection, kxdbTakeDamage(m_legacy.state()).c_str());
             ++m_errors;
             if (!isSound && !m_context.recover) return Ozra::eBadDwgTrailer;
             if (position() != lastGood) kxdbPrintMessage(kMovedBack);
@@ -351,8 +358,8 @@ Ozra::ErrorStatus SectionReader::run() {
         kxdbPrintMessage(kSectionUnreachable);
         return m_context.recover ? Ozra::eOk : Ozra::eBadDwgTrailer;
     }
-    m_paperSpace->begin(kxdbLegacy().paperSpaceId, false);
-    m_modelSpace->begin(kxdbLegacy().modelSpaceId, false);
+    m_paperSpace->begin(m_legacy.state().paperSpaceId, false);
+    m_modelSpace->begin(m_legacy.state().modelSpaceId, false);
 
     Ozra::ErrorStatus status = readEntities();
     for (KxDbR12EntityAdder* adder : {m_paperSpace.get(), m_modelSpace.get()}) {
@@ -370,8 +377,9 @@ Ozra::ErrorStatus SectionReader::run() {
 
 }  // namespace
 
-Ozra::ErrorStatus kxdbR12MakeEntity(KxDbEntity*& entity, KxDbDatabase* database) {
-    KxDbEntityRecord& record = kxdbEntityRecord();
+Ozra::ErrorStatus kxdbR12MakeEntity(KxDbLegacyContext& context, KxDbEntity*& entity,
+                                    KxDbDatabase* database) {
+    KxDbEntityRecord& record = context.entityRecord();
     const KxDbObjectId layer = getIdFromIndex(record.layerIndex, KxDb::kLayerIndex, database);
     if (!layer || layer.isErased()) record.layerIndex = 0;
     if (record.type == kCircle) kxdbCheckRadius(record.radius, KxRadiusOwner::kCircle, false);

@@ -1,6 +1,7 @@
 #include "database/fileio/legacy/r12/header_items.h"
 
 #include "database/fileio/legacy/entity_record.h"
+#include "database/fileio/legacy/legacy_context.h"
 
 namespace {
 
@@ -294,9 +295,9 @@ Items kxdbR12HeaderItems(KxDbR12HeaderImage& image) {
     return items;
 }
 
-KxDbR12HeaderImage KxDbR12HeaderImage::ofLegacyEngine() {
-    const KxDbLegacyState& legacy = kxdbLegacy();
-    return {kxdbR12Directory(),
+KxDbR12HeaderImage KxDbR12HeaderImage::ofLegacyEngine(KxDbLegacyContext& context) {
+    const KxDbLegacyState& legacy = context.state();
+    return {kxdbR12Directory(context),
             legacy.header,
             legacy.dimVars,
             *legacy.currentView,
@@ -312,9 +313,9 @@ KxDbR12HeaderImage KxDbR12HeaderImage::ofLegacyEngine() {
             {}};
 }
 
-void KxDbR12HeaderImage::giveToLegacyEngine() const {
-    KxDbLegacyState& legacy = kxdbLegacy();
-    kxdbR12Directory() = directory;
+void KxDbR12HeaderImage::giveToLegacyEngine(KxDbLegacyContext& context) const {
+    KxDbLegacyState& legacy = context.state();
+    kxdbR12Directory(context) = directory;
     legacy.header = header;
     legacy.dimVars = dimVars;
     *legacy.currentView = view;
@@ -326,5 +327,5 @@ void KxDbR12HeaderImage::giveToLegacyEngine() const {
     legacy.handlesOn = handlesOn;
     legacy.unitsCompanion = unitsCompanion;
     legacy.handseed = handseed;
-    kxdbUpdateUnitSettings();
+    kxdbUpdateUnitSettings(context);
 }

@@ -9,8 +9,10 @@
 
 /// Every value of the legacy engine that a header sets.
 struct KxDbR12HeaderImage {
-    static KxDbR12HeaderImage ofLegacyEngine();
-    void giveToLegacyEngine() const;
+    /// The values of the context.
+    static KxDbR12HeaderImage ofLegacyEngine(KxDbLegacyContext& context);
+    /// Gives the context the values, and the units that its numbers are written in.
+    void giveToLegacyEngine(KxDbLegacyContext& context) const;
 
     KxDbR12Directory directory;
     KxDbHeaderValues header;

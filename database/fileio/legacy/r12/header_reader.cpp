@@ -49,9 +49,9 @@ constexpr short kDefaultTreeDepth = 3020;
 constexpr short kStoredZeroTreeDepth = 32763;
 constexpr short kMaxActiveViewports = 48;
 
-/// What a file gets for the items that it lacks.
-Image& defaults() {
-    return kxdbLegacyContext().r12File().headerDefaults;
+/// What a file read in the context gets for the items that it lacks.
+Image& defaults(KxDbLegacyContext& context) {
+    return context.r12File().headerDefaults;
 }
 
 void readTableRef(Reader& reader, KxAfFile* file, KxDbR12TableRef& table) {
@@ -105,25 +105,26 @@ struct ItemReader {
     const Item& item;
 };
 
-KxDbR12HeaderItemStore& itemStore() {
-    return kxdbLegacyContext().r12File().headerItems;
+KxDbR12HeaderItemStore& itemStore(KxDbLegacyContext& context) {
+    return context.r12File().headerItems;
 }
 
 /// Reads the first `fromFile` of the next `count` items from the current one on. The others keep
 /// their defaults.
-void kxdbReadR12HeaderItems(Reader& reader, KxAfFile* file, int fromFile, int count) {
-    KxDbR12HeaderItemStore& store = itemStore();
+void kxdbReadR12HeaderItems(KxDbR12HeaderItemStore& store, Reader& reader, KxAfFile* file,
+                            int fromFile, int count) {
     for (int c = 0; c < count; ++c) {
         const Item& item = store.current();
         if (c < fromFile) std::visit(ItemReader{reader, file, item}, item.variable);
         ++store.counter;
-        if (store.counter < kR12HeaderItemCount) kxdbSelectR12HeaderItem(store.counter);
+        if (store.counter < kR12HeaderItemCount) store.select(store.counter);
     }
 }
 
 /// Reads the version record and the three runs of items after it into the item store's image, up
 /// to the item `last`.
-void readItems(Reader& reader, KxAfFile* file, int last = kR12HeaderItemCount - 1) {
+void readItems(KxDbR12HeaderItemStore& store, Reader& reader, KxAfFile* file,
+               int last = kR12HeaderItemCount - 1) {
     reader.take(kRunCountsOffset);
     int16_t addressPairs, tables, variables;
     uint8_t spare;
@@ -132,9 +133,8 @@ void readItems(Reader& reader, KxAfFile* file, int last = kR12HeaderItemCount - 
                              afdwgversion(file) == kShortRunVersion &&
                              variables == kShortRunAnnounced;
 
-    KxDbR12HeaderItemStore& store = itemStore();
     store.counter = 1;
-    kxdbSelectR12HeaderItem(store.counter);
+    store.select(store.counter);
     const int end = std::min(last, kR12HeaderItemCount - 1) + 1;
     const std::pair<int, int> runs[] = {
         {2 * addressPairs, kAddressItems},
@@ -143,23 +143,24 @@ void readItems(Reader& reader, KxAfFile* file, int last = kR12HeaderItemCount - 
     };
     for (const auto& [fromFile, length] : runs) {
         const int count = std::clamp(end - store.counter, 0, length);
-        kxdbReadR12HeaderItems(reader, file, fromFile, count);
+        kxdbReadR12HeaderItems(store, reader, file, fromFile, count);
     }
 }
 
-int checkEnd(Reader& reader, size_t size, KxAfFile* file, const KxDbR12Directory& directory) {
+int checkEnd(KxDbLegacyState& legacy, Reader& reader, size_t size, KxAfFile* file,
+             const KxDbR12Directory& directory) {
     if (afdwgversion(file) >= KxR12::kFirstWithChecksums) {
         const uint16_t computed = reader.checksum();
         if (reader.next<uint16_t>() != computed)
-            return kxdbNoteDamage(kWrongChecksum, afname(file));
+            return kxdbNoteDamage(legacy, kWrongChecksum, afname(file));
         if (!std::ranges::equal(reader.take(KxR12::kSentinelSize),
                                 KxR12::kSentinels[KxR12::kEntitySection])) {
-            return kxdbNoteDamage(kWrongSentinel, afname(file));
+            return kxdbNoteDamage(legacy, kWrongSentinel, afname(file));
         }
     }
     const long position = static_cast<long>(size - reader.remaining());
     if (position != directory.entitiesStart || reader.failed()) {
-        return kxdbNoteDamage(kWrongLength, long{directory.entitiesStart}, position);
+        return kxdbNoteDamage(legacy, kWrongLength, long{directory.entitiesStart}, position);
     }
     afseek(file, position, SEEK_SET);
     return 0;
@@ -227,36 +228,37 @@ KxDbR12Directory::KxDbR12Directory() {
     }
 }
 
-KxDbR12Directory& kxdbR12Directory() {
-    return kxdbLegacyContext().r12File().directory;
+KxDbR12Directory& kxdbR12Directory(KxDbLegacyContext& context) {
+    return context.r12File().directory;
 }
 
 bool kxdbHeaderFallbackMark() {
     return kxdbLegacyContext().r12File().usesSecondHeader;
 }
 
-void kxdbSetHeaderFallbackMark(bool isSet) {
-    kxdbLegacyContext().r12File().usesSecondHeader = isSet;
+void kxdbSetHeaderFallbackMark(KxDbLegacyContext& context, bool isSet) {
+    context.r12File().usesSecondHeader = isSet;
 }
 
-int kxdbReadR12Header(KxAfFile* file) {
+int kxdbReadR12Header(KxDbLegacyContext& context, KxAfFile* file) {
     if (const int verdict = kxdbReadDwgFileHeader(file); verdict != 0) {
-        if (kxdbDwgReadInProgress) kxdbNoteDamage(kNotADrawing);
+        if (kxdbDwgReadInProgress) kxdbNoteDamage(context.state(), kNotADrawing);
         return verdict;
     }
 
     afseek(file, 0, SEEK_SET);
     Reader reader(file, kMaxHeaderSize);
     const size_t size = reader.remaining();
-    Image& image = itemStore().image;
-    image = defaults();
-    readItems(reader, file);
+    KxDbR12HeaderItemStore& store = itemStore(context);
+    Image& image = store.image;
+    image = defaults(context);
+    readItems(store, reader, file);
     // A header that fails its checks is not handed on.
-    if (const int result = checkEnd(reader, size, file, image.directory); result != 0)
-        return result;
+    const int result = checkEnd(context.state(), reader, size, file, image.directory);
+    if (result != 0) return result;
 
     bringUpToDate(image, afdwgversion(file));
-    image.giveToLegacyEngine();
+    image.giveToLegacyEngine(context);
     return 0;
 }
 
@@ -266,7 +268,7 @@ bool kxdbReadR12TableRef(KxAfFile* file, KxDbR12TableRef& table) {
     return !reader.failed();
 }
 
-int kxdbReadR12HeaderVars(KxAfFile* file, std::span<const int> items,
+int kxdbReadR12HeaderVars(KxDbLegacyContext& context, KxAfFile* file, std::span<const int> items,
                           std::span<KxDbR12HeaderValue> values) {
     if (items.empty()) return 0;
     const int64_t position = aftell(file);
@@ -274,9 +276,10 @@ int kxdbReadR12HeaderVars(KxAfFile* file, std::span<const int> items,
     Reader reader(file, kMaxHeaderSize);
     afseek(file, position, SEEK_SET);
 
-    Image& image = itemStore().image;
-    image = defaults();
-    readItems(reader, file, std::ranges::max(items));
+    KxDbR12HeaderItemStore& store = itemStore(context);
+    Image& image = store.image;
+    image = defaults(context);
+    readItems(store, reader, file, std::ranges::max(items));
     if (reader.failed()) return kShortRead;
 
     const bool isOld = afdwgversion(file) < KxR12::kFirstWithChecksums;
@@ -288,30 +291,39 @@ int kxdbReadR12HeaderVars(KxAfFile* file, std::span<const int> items,
         image.header.unnamedShort2 = static_cast<short>(currentCodePage());
     }
     for (size_t i = 0; i < items.size(); ++i) {
-        kxdbSelectR12HeaderItem(items[i]);
-        takeValue(itemStore().current(), values[i]);
+        store.select(items[i]);
+        takeValue(store.current(), values[i]);
     }
     return 0;
 }
 
-void kxdbSelectR12HeaderItem(int index) {
-    itemStore().select(index);
+int kxdbReadR12HeaderVars(KxAfFile* file, std::span<const int> items,
+                          std::span<KxDbR12HeaderValue> values) {
+    return kxdbReadR12HeaderVars(kxdbLegacyContext(), file, items, values);
+}
+
+void kxdbSelectR12HeaderItem(KxDbLegacyContext& context, int index) {
+    itemStore(context).select(index);
+}
+
+void kxdbInitHeaderRegion(KxDbLegacyContext& context) {
+    defaults(context) = {};
 }
 
 void kxdbInitHeaderRegion() {
-    defaults() = {};
+    kxdbInitHeaderRegion(kxdbLegacyContext());
 }
 
-void kxdbR12ResetHeader() {
-    defaults().giveToLegacyEngine();
+void kxdbR12ResetHeader(KxDbLegacyContext& context) {
+    defaults(context).giveToLegacyEngine(context);
 }
 
-void kxdbSaveR12HeaderDefaults() {
-    defaults() = Image::ofLegacyEngine();
-    kxdbInitDimVars(kxdbLegacyContext());
+void kxdbSaveR12HeaderDefaults(KxDbLegacyContext& context) {
+    defaults(context) = Image::ofLegacyEngine(context);
+    kxdbInitDimVars(context);
 }
 
-void kxdbSetOldDrawingUnits() {
-    setOldUnits(kxdbLegacy().header);
-    kxdbUpdateUnitSettings();
+void kxdbSetOldDrawingUnits(KxDbLegacyContext& context) {
+    setOldUnits(context.state().header);
+    kxdbUpdateUnitSettings(context);
 }

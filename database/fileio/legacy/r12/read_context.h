@@ -9,13 +9,18 @@
 #include "database/fileio/legacy/r12_header.h"
 #include "database/include/viewport_table.h"
 
+class KxDbLegacyContext;
+
 /// The state of one read.
 struct KxDbR12ReadContext {
-    KxDbR12ReadContext(KxDbImpDatabase& database, KxAfFile* file, bool recover);
+    KxDbR12ReadContext(KxDbLegacyContext& legacyContext, KxDbImpDatabase& database, KxAfFile* file,
+                       bool recover);
 
     /// A checking one when recovering.
     std::unique_ptr<KxDbR12EntityAdder> newAdder() const;
 
+    /// The engine context that the read works in, with the drawing being read current in it.
+    KxDbLegacyContext& legacyContext;
     KxDbImpDatabase& database;
     KxAfFile* file;
     bool recover;
@@ -40,4 +45,5 @@ Ozra::ErrorStatus kxdbR12ReadEntities(KxDbR12ReadContext& context);
 Ozra::ErrorStatus kxdbR12EraseUnusedXrefLinetypes(KxDbDatabase* database);
 
 /// Makes an entity from the legacy entity record, whose layer and radius it mends first.
-Ozra::ErrorStatus kxdbR12MakeEntity(KxDbEntity*& entity, KxDbDatabase* database);
+Ozra::ErrorStatus kxdbR12MakeEntity(KxDbLegacyContext& context, KxDbEntity*& entity,
+                                    KxDbDatabase* database);

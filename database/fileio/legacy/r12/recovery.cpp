@@ -7,6 +7,7 @@
 #include "database/core/read_mode.h"
 #include "database/fileio/legacy/damage_report.h"
 #include "database/fileio/legacy/entity_codec.h"
+#include "database/fileio/legacy/legacy_context.h"
 #include "database/fileio/legacy/r12/field_reader.h"
 #include "database/fileio/legacy/r12/sentinels.h"
 #include "database/fileio/legacy/table_entry.h"
@@ -212,8 +213,7 @@ void kxdbR12CheckSentinels(Frames& frames, const RecoveryHeader& header) {
     kxdbPrintMessage(missing > 0 ? kSentinelsMissing : kAllSentinelsFound, missing);
 }
 
-void adoptSections(const KxDbR12Directory& found) {
-    KxDbR12Directory& directory = kxdbR12Directory();
+void adoptSections(KxDbR12Directory& directory, const KxDbR12Directory& found) {
     directory.entitiesStart = found.entitiesStart;
     directory.entitiesEnd = found.entitiesEnd;
     directory.blocksStart = found.blocksStart;
@@ -222,20 +222,21 @@ void adoptSections(const KxDbR12Directory& found) {
     directory.blocksSize = static_cast<int32_t>(int64_t{found.extraStart} - found.blocksStart);
 }
 
-void adoptHeader(Frames& frames, RecoveryHeader& header) {
-    kxdbSetHeaderFallbackMark(true);
+void adoptHeader(KxDbLegacyContext& context, Frames& frames, RecoveryHeader& header) {
+    kxdbSetHeaderFallbackMark(context, true);
     kxdbPrintMessage(kHeaderFound);
     kxdbR12ShiftDirectory(header);
     kxdbR12ReportRecoveryHeader(header);
-    adoptSections(header.directory);
-    kxdbLegacy().handlesOn = header.handlesOn;
-    kxdbLegacy().handseed = header.handseed;
+    KxDbR12Directory& directory = kxdbR12Directory(context);
+    adoptSections(directory, header.directory);
+    context.state().handlesOn = header.handlesOn;
+    context.state().handseed = header.handseed;
     kxdbR12CheckSentinels(frames, header);
 
     for (const KxDbR12TableRef& table : header.tables) {
         const bool isKnown =
             std::ranges::count(kTables, table.kind, &std::pair<Table::Kind, int>::first) > 0;
-        if (isKnown) kxdbR12Directory().table(table.kind) = table;
+        if (isKnown) directory.table(table.kind) = table;
     }
 }
 
@@ -243,7 +244,7 @@ int32_t addressAfter(const Occurrences& sentinel) {
     return static_cast<int32_t>(sentinel.position + kSentinelSize);
 }
 
-bool adoptSentinels(KxAfFile* file, const Frames& frames) {
+bool adoptSentinels(KxDbR12Directory& directory, KxAfFile* file, const Frames& frames) {
     const Frame& entities = frames[kEntitySection];
     const Occurrences& blocks = frames[kBlockSection].start;
     const Occurrences& extra = frames[kExtraSection].start;
@@ -261,7 +262,7 @@ bool adoptSentinels(KxAfFile* file, const Frames& frames) {
         kxdbPrintMessage(kSentinelsOutOfOrder);
         return false;
     }
-    adoptSections(found);
+    adoptSections(directory, found);
 
     int section = kFirstTableSection;
     for (const auto& [kind, size] : kTables) {
@@ -269,7 +270,7 @@ bool adoptSentinels(KxAfFile* file, const Frames& frames) {
         if (!start.isFound() || end.position <= start.position) continue;
         const int32_t recordSize = size + kChecksumSize;
         const auto count = static_cast<int32_t>((end.position - addressAfter(start)) / recordSize);
-        kxdbR12Directory().table(kind) = {kind, file, addressAfter(start), recordSize, count};
+        directory.table(kind) = {kind, file, addressAfter(start), recordSize, count};
     }
     return true;
 }
@@ -304,21 +305,21 @@ int64_t plausibleLength(KxAfFile* file) {
 
 }  // namespace
 
-int kxdbR12Recover(KxAfFile* file) {
+int kxdbR12Recover(KxDbLegacyContext& context, KxAfFile* file) {
     Frames frames;
     if (!kxdbR12ScanSentinels(file, frames)) {
         kxdbPrintMessage(kScanInterrupted);
         return -1;
     }
     kxdbR12PairSentinels(frames);
-    kxdbSaveR12HeaderDefaults();
+    kxdbSaveR12HeaderDefaults(context);
 
     if (auto header = kxdbR12ReadRecoveryHeader(file, frames[kRecoveryHeaderSection].start)) {
-        adoptHeader(frames, *header);
+        adoptHeader(context, frames, *header);
         return 0;
     }
     kxdbPrintMessage(kNoHeader);
-    if (adoptSentinels(file, frames)) return 0;
+    if (adoptSentinels(kxdbR12Directory(context), file, frames)) return 0;
 
     kxdbPrintMessage(kRecoveryFailed);
     kxdbPrintMessage(kBanner, kLatestVersion, kProductName);
@@ -334,7 +335,8 @@ std::string kxdbR12RecoveryName() {
                       time.day, time.hour, time.minute, time.second, ++count);
 }
 
-void kxdbR12DefaultEntry(const KxDbR12TableRef& table, KxDbLegacyTableEntry& entry, int32_t index) {
+void kxdbR12DefaultEntry(const KxDbLegacyState& legacy, const KxDbR12TableRef& table,
+                         KxDbLegacyTableEntry& entry, int32_t index) {
     const auto name = [&](const char* ofFirst) {
         return index == 0 ? ofFirst : kxdbR12RecoveryName();
     };
@@ -348,7 +350,7 @@ void kxdbR12DefaultEntry(const KxDbR12TableRef& table, KxDbLegacyTableEntry& ent
             break;
         case Table::kTextStyleTable:
             entry.name = name("STANDARD");
-            entry.textStyle.lastHeight = kxdbLegacy().header.textsize;
+            entry.textStyle.lastHeight = legacy.header.textsize;
             entry.textStyle.fontFile = "txt";
             break;
         case Table::kLinetypeTable:

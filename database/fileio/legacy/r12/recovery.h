@@ -7,12 +7,15 @@
 
 #include "database/fileio/legacy/r12_header.h"
 
-/// Rebuilds kxdbR12Directory() from the header at the end of the file, or else from where the
-/// sentinels lie. Answers 0, or -1 when neither serves.
-int kxdbR12Recover(KxAfFile* file);
+struct KxDbLegacyState;
 
-/// The entry that stands in for a record which cannot be read.
-void kxdbR12DefaultEntry(const KxDbR12TableRef& table, KxDbLegacyTableEntry& entry, int32_t index);
+/// Rebuilds the directory of the context's read (kxdbR12Directory) from the header at the end of
+/// the file, or else from where the sentinels lie. Answers 0, or -1 when neither serves.
+int kxdbR12Recover(KxDbLegacyContext& context, KxAfFile* file);
+
+/// The entry that stands in for a record which cannot be read, with the values of the read's state.
+void kxdbR12DefaultEntry(const KxDbLegacyState& legacy, const KxDbR12TableRef& table,
+                         KxDbLegacyTableEntry& entry, int32_t index);
 
 /// A record name that no earlier call has given.
 std::string kxdbR12RecoveryName();

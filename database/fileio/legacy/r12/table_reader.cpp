@@ -6,6 +6,7 @@
 #include "database/core/peek.h"
 #include "database/fileio/legacy/damage_report.h"
 #include "database/fileio/legacy/entity_codec.h"
+#include "database/fileio/legacy/legacy_context.h"
 #include "database/fileio/legacy/r12/field_reader.h"
 #include "database/fileio/legacy/r12/read_context.h"
 #include "database/fileio/legacy/r12/recovery.h"
@@ -42,7 +43,8 @@ const char* kxdbR12TableName(Table::Kind kind) {
 }
 
 /// Reads one record, and says what is wrong with one that is damaged.
-bool readSoundRecord(const KxDbR12TableRef& table, int32_t index, Entry& entry) {
+bool readSoundRecord(KxDbLegacyState& legacy, const KxDbR12TableRef& table, int32_t index,
+                     Entry& entry) {
     const bool isThere = table.recordSize > KxR12::kChecksumSize &&
                          afseek(table.file, kxdbTableRecordPosition(table, index), SEEK_SET) == 0;
     if (isThere && afdwgversion(table.file) >= KxR12::kFirstWithChecksums) {
@@ -54,16 +56,16 @@ bool readSoundRecord(const KxDbR12TableRef& table, int32_t index, Entry& entry) 
             return false;
         }
     }
-    if (isThere && kxdbReadR12TableRecord(table, index, entry) > 0) return true;
+    if (isThere && kxdbReadR12TableRecord(legacy, table, index, entry) > 0) return true;
 
-    kxdbTakeDamage();
+    kxdbTakeDamage(legacy);
     kxdbPrintMessage(kRecordUnreadable, index);
     return false;
 }
 
-void mendFlags(Table::Kind kind, Entry& entry) {
+void mendFlags(const KxDbLegacyState& legacy, Table::Kind kind, Entry& entry) {
     const bool hasXrefName = entry.name.find(kXrefSeparator) != std::string::npos;
-    if (kind == Table::kLinetypeTable && hasXrefName && kxdbLegacy().header.visretain) {
+    if (kind == Table::kLinetypeTable && hasXrefName && legacy.header.visretain) {
         entry.flags = (entry.flags | Entry::kDependent) & ~Entry::kErased;
     }
     if (kind == Table::kRegAppTable || (kind == Table::kLinetypeTable && !hasXrefName)) {
@@ -85,62 +87,64 @@ void prepareBlock(Context& context, Entry& entry) {
         entry.flags &= ~Entry::kResolved;
 }
 
-void prepareLayer(Entry& entry) {
+void prepareLayer(const KxDbLegacyState& legacy, Entry& entry) {
     int32_t& index = entry.layer.linetypeIndex;
     KxDbObjectId id;
-    if (kxdbLookupIdFromIndex(id, index, KxDb::kLinetypeIndex, kxdbCurDwg()) != Ozra::eOk || !id)
-        index = 0;
+    const Ozra::ErrorStatus status =
+        kxdbLookupIdFromIndex(id, index, KxDb::kLinetypeIndex, legacy.currentDrawing);
+    if (status != Ozra::eOk || !id) index = 0;
     if (entry.isErased()) index = KxDb::kUnknownTableIndex;
 }
 
 /// Takes out of an entry what its record cannot use, or can use only once the table is whole.
 void prepare(Context& context, Table::Kind kind, Entry& entry) {
     if (kind == Table::kBlockTable) prepareBlock(context, entry);
-    if (kind == Table::kLayerTable) prepareLayer(entry);
+    if (kind == Table::kLayerTable) prepareLayer(context.legacyContext.state(), entry);
     if (kind == Table::kDimStyleTable) entry.dimStyle.textStyleIndex = KxDb::kUnknownTableIndex;
     if (kind == Table::kVxTable) context.vxLinks.push_back(std::exchange(entry.vx.linkedIndex, 0));
 }
 
-Ozra::ErrorStatus storeRecord(Table::Kind kind, KxDbObjectId tableId, int32_t index,
-                              const Entry& entry) {
+Ozra::ErrorStatus storeRecord(KxDbLegacyState& legacy, Table::Kind kind, KxDbObjectId tableId,
+                              int32_t index, const Entry& entry) {
     KxDbObjectId id;
-    kxdbLegacy().isReadingStyle = kind == Table::kTextStyleTable;
+    legacy.isReadingStyle = kind == Table::kTextStyleTable;
     const Ozra::ErrorStatus status = smioPutEntry(tableId, index, entry, id);
-    kxdbLegacy().isReadingStyle = false;
+    legacy.isReadingStyle = false;
     if (status != Ozra::eOk || kind != Table::kDimStyleTable) return status;
 
     const KxDbOpened<KxDbDimStyleTableRecord> style(id, KxDb::kForWrite, true);
-    if (style) style->imp()->deriveNewDimVars(kxdbCurDwg());
+    if (style) style->imp()->deriveNewDimVars(legacy.currentDrawing);
     return style.status();
 }
 
 Ozra::ErrorStatus kxdbR12ReadTableSection(Context& context, Table::Kind kind,
                                           KxDbObjectId tableId) {
+    KxDbLegacyState& legacy = context.legacyContext.state();
     const KxDbR12TableRef& table = context.directory.table(kind);
     Ozra::ErrorStatus status = Ozra::eOk;
     int damaged = 0;
     Entry entry;
     for (int32_t index = 0; index < table.count && status == Ozra::eOk; ++index) {
         kxdbProgressMeter.step();
-        if (!readSoundRecord(table, index, entry)) {
+        if (!readSoundRecord(legacy, table, index, entry)) {
             ++damaged;
             if (!context.recover) {
                 status = Ozra::eBadDwgTrailer;
                 break;
             }
-            kxdbR12DefaultEntry(table, entry, index);
+            kxdbR12DefaultEntry(legacy, table, entry, index);
             kxdbPrintMessage(kRecordReplaced, index, entry.name.c_str());
         }
-        mendFlags(kind, entry);
+        mendFlags(legacy, kind, entry);
         prepare(context, kind, entry);
-        status = storeRecord(kind, tableId, index, entry);
+        status = storeRecord(legacy, kind, tableId, index, entry);
     }
     if (damaged > 0) kxdbPrintMessage(kDamagedRecords, damaged, kxdbR12TableName(kind));
     return status;
 }
 
 Ozra::ErrorStatus readSections(Context& context) {
-    const KxDbTableIds& ids = kxdbLegacy().tables;
+    const KxDbTableIds& ids = context.legacyContext.state().tables;
     // Layers come last, since they name linetypes.
     const std::pair<Table::Kind, KxDbObjectId> tables[] = {
         {Table::kBlockTable, ids.block},
@@ -177,8 +181,8 @@ struct StandardIndexes {
     int32_t textStyle = 0;
 };
 
-Ozra::ErrorStatus ensureStandardRecords(StandardIndexes& indexes) {
-    const KxDbTableIds& ids = kxdbLegacy().tables;
+Ozra::ErrorStatus ensureStandardRecords(const KxDbLegacyState& legacy, StandardIndexes& indexes) {
+    const KxDbTableIds& ids = legacy.tables;
     Entry entry;
     entry.name = KxDb::kContinuousLinetypeName;
     entry.linetype.description = "Solid line";
@@ -194,16 +198,16 @@ Ozra::ErrorStatus ensureStandardRecords(StandardIndexes& indexes) {
     return status == Ozra::eOk ? ensureRecord(ids.textStyle, entry, indexes.textStyle) : status;
 }
 
-/// The record at an index of the current drawing; null also for one that is erased.
-KxDbObjectId liveRecord(int32_t index, KxDb::LegacyIndexKind kind) {
-    const KxDbObjectId id = getIdFromIndex(index, kind, kxdbCurDwg());
+/// The record at an index of the state's current drawing; null also for one that is erased.
+KxDbObjectId liveRecord(const KxDbLegacyState& legacy, int32_t index, KxDb::LegacyIndexKind kind) {
+    const KxDbObjectId id = getIdFromIndex(index, kind, legacy.currentDrawing);
     return id.isErased() ? KxDbObjectId() : id;
 }
 
 Ozra::ErrorStatus mendCurrentRecords(Context& context, const StandardIndexes& standard) {
-    KxDbLegacyState& legacy = kxdbLegacy();
-    const auto mend = [](int32_t& index, KxDb::LegacyIndexKind kind, int32_t otherwise) {
-        if (!liveRecord(index, kind)) index = otherwise;
+    KxDbLegacyState& legacy = context.legacyContext.state();
+    const auto mend = [&legacy](int32_t& index, KxDb::LegacyIndexKind kind, int32_t otherwise) {
+        if (!liveRecord(legacy, index, kind)) index = otherwise;
     };
     mend(legacy.layerIndex, KxDb::kLayerIndex, standard.layer);
     mend(legacy.textStyleIndex, KxDb::kTextStyleIndex, standard.textStyle);
@@ -213,8 +217,9 @@ Ozra::ErrorStatus mendCurrentRecords(Context& context, const StandardIndexes& st
     if (!isSpecial && legacy.linetypeIndex >= smioEntryCount(legacy.tables.linetype))
         legacy.linetypeIndex = 0;
     mend(legacy.linetypeIndex, KxDb::kLinetypeIndex, KxDb::kByLayerLinetypeIndex);
-    legacy.header.model.ucsname = liveRecord(context.directory.ucsIndex, KxDb::kUcsIndex);
-    legacy.header.paper.ucsname = liveRecord(context.directory.paperUcsIndex, KxDb::kUcsIndex);
+    legacy.header.model.ucsname = liveRecord(legacy, context.directory.ucsIndex, KxDb::kUcsIndex);
+    legacy.header.paper.ucsname =
+        liveRecord(legacy, context.directory.paperUcsIndex, KxDb::kUcsIndex);
     context.database.header().captureLegacyGlobals();
 
     const KxDbOpened<KxDbLayerTableRecord> layer(context.database.header().clayer(),
@@ -222,23 +227,24 @@ Ozra::ErrorStatus mendCurrentRecords(Context& context, const StandardIndexes& st
     if (!layer) return layer.status();
     KxDbObjectId& linetype = layer->imp()->linetypeId;
     if (!linetype || linetype.isErased())
-        linetype = liveRecord(standard.linetype, KxDb::kLinetypeIndex);
+        linetype = liveRecord(legacy, standard.linetype, KxDb::kLinetypeIndex);
     return Ozra::eOk;
 }
 
 void linkVxRecords(const Context& context) {
-    const KxDbOpened<KxDbSymbolTable> table = smioOpenTable(kxdbLegacy().tables.vx, KxDb::kForRead);
+    const KxDbLegacyState& legacy = context.legacyContext.state();
+    const KxDbOpened<KxDbSymbolTable> table = smioOpenTable(legacy.tables.vx, KxDb::kForRead);
     for (size_t index = 0; index < context.vxLinks.size(); ++index) {
         auto* record = kxdbPeek<KxDbVXTableRecord>(table->imp()->records()[index]);
         record->imp()->linkedRecordId =
-            getIdFromIndex(context.vxLinks[index], KxDb::kVXIndex, kxdbCurDwg());
+            getIdFromIndex(context.vxLinks[index], KxDb::kVXIndex, legacy.currentDrawing);
     }
 }
 
 Ozra::ErrorStatus ensureActiveViewport(Context& context) {
     const KxDbOpened viewport(context.activeViewport.release());
     const KxDbOpened<KxDbSymbolTable> table =
-        smioOpenTable(kxdbLegacy().tables.viewport, KxDb::kForWrite);
+        smioOpenTable(context.legacyContext.state().tables.viewport, KxDb::kForWrite);
     if (!table) return table.status();
     return table->has(KxDb::kActiveViewportName) ? Ozra::eOk : table->add(viewport.get());
 }
@@ -248,7 +254,8 @@ Ozra::ErrorStatus ensureActiveViewport(Context& context) {
 Ozra::ErrorStatus kxdbR12ReadTables(Context& context) {
     StandardIndexes standard;
     Ozra::ErrorStatus status = readSections(context);
-    if (status == Ozra::eOk) status = ensureStandardRecords(standard);
+    if (status == Ozra::eOk)
+        status = ensureStandardRecords(context.legacyContext.state(), standard);
     if (status == Ozra::eOk) status = mendCurrentRecords(context, standard);
     if (status != Ozra::eOk) return status;
 

@@ -181,28 +181,29 @@ int readOwnFields(Reader& reader, const KxDbR12TableRef& table, Entry& entry) {
     }
 }
 
-int readHead(Reader& reader, int version, Entry& entry) {
+int readHead(KxDbLegacyState& legacy, Reader& reader, int version, Entry& entry) {
     reader.read(entry.flags);
-    if (reader.failed()) return kxdbSmioError(kNoFlags);
+    if (reader.failed()) return kxdbSmioError(legacy, kNoFlags);
     entry.name = reader.name(kNameWidth);
-    if (reader.failed()) return kxdbSmioError(kNoName);
+    if (reader.failed()) return kxdbSmioError(legacy, kNoName);
     if (version >= KxR12::kFirstWithUseCounts) entry.xrefBlockIndex = reader.next<int16_t>();
-    return reader.failed() ? kxdbSmioError(kNoUseCount) : 0;
+    return reader.failed() ? kxdbSmioError(legacy, kNoUseCount) : 0;
 }
 
 }  // namespace
 
-int kxdbReadR12TableRecord(const KxDbR12TableRef& table, int32_t index, Entry& entry) {
+int kxdbReadR12TableRecord(KxDbLegacyState& legacy, const KxDbR12TableRef& table, int32_t index,
+                           Entry& entry) {
     if (index >= table.count) return 0;
-    if (index < 0 || table.recordSize <= 0) return kxdbSmioError(kNegativeIndex);
+    if (index < 0 || table.recordSize <= 0) return kxdbSmioError(legacy, kNegativeIndex);
     if (afseek(table.file, kxdbTableRecordPosition(table, index), SEEK_SET) != 0) {
-        return kxdbSmioError(kNoFlags);
+        return kxdbSmioError(legacy, kNoFlags);
     }
 
     entry = {};
     Reader reader(table.file, table.recordSize);
-    if (table.kind != Table::kFontTable && readHead(reader, afdwgversion(table.file), entry) != 0)
-        return -1;
+    const bool hasHead = table.kind != Table::kFontTable;
+    if (hasHead && readHead(legacy, reader, afdwgversion(table.file), entry) != 0) return -1;
     const int failedCheck = readOwnFields(reader, table, entry);
-    return failedCheck != 0 ? kxdbSmioError(failedCheck) : 1;
+    return failedCheck != 0 ? kxdbSmioError(legacy, failedCheck) : 1;
 }
