@@ -116,7 +116,7 @@ bool KxDbDxfLegacyEntityReader::readGroups() {
     while (m_state.reader.readGroup()) {
         if (m_group.code == KxDb::kDxfObjectType) return true;
         if (m_group.code == KxDb::kDxfXDataApplication)
-            return kxdbDxfReadLegacyXdata(m_state.reader);
+            return kxdbDxfReadLegacyXdata(m_state.context(), m_state.reader);
         if (!takeGroup()) return false;
     }
     return kxdbDxfFail(KxDxf::kEntityUnreadable);
@@ -231,7 +231,7 @@ void KxDbDxfLegacyEntityReader::settleByType() {
             break;
         case kDimension:
             if (m_state.hasOldTexts()) kxdbConvertOldPercentCodes(m_record.dimensionText);
-            if (m_record.dimStyleIndex < 0) m_record.dimStyleIndex = kxdbLegacy().dimStyleIndex;
+            if (m_record.dimStyleIndex < 0) m_record.dimStyleIndex = m_legacy.dimStyleIndex;
             break;
         case k3dLine:
             m_record.type = kLine;
@@ -288,7 +288,7 @@ bool KxDbDxfLegacyEntityReader::storeBlock() {
         return kxdbDxfFail(KxDxf::kWrongAnonymousFlag, name.c_str());
     }
 
-    const KxDbObjectId blocks = kxdbLegacy().tables.block;
+    const KxDbObjectId blocks = m_legacy.tables.block;
     Entry entry;
     const int32_t found = smioFindEntry(blocks, name.c_str(), entry);
     if (found >= 0 && entry.block.beginId)
@@ -314,7 +314,7 @@ bool KxDbDxfLegacyEntityReader::skipSpaceBlock() {
 }
 
 bool KxDbDxfLegacyEntityReader::storeViewport() {
-    const KxDbObjectId table = kxdbLegacy().tables.vx;
+    const KxDbObjectId table = m_legacy.tables.vx;
     int number = m_record.viewportIndex;
     if (smioEntryCount(table) <= kOverallViewport) {
         if (!startVxTable(table)) return kxdbDxfFail(KxDxf::kEntryNotStored, "VX");

@@ -7,6 +7,7 @@
 
 #include "database/fileio/dxf/read_state.h"
 #include "database/fileio/legacy/entity_record.h"
+#include "database/fileio/legacy/legacy_context.h"
 
 /// Reads the entities of one section in the form of release 12: it gathers the groups of each into
 /// the legacy engine's record, checks them, and has the scanner make the entity.
@@ -93,7 +94,9 @@ private:
 
     KxDbDxfReadState& m_state;
     const KxDbDxfGroup& m_group = m_state.group;
-    KxDbEntityRecord& m_record = kxdbEntityRecord();
+    /// The values and the entity record of the read's engine context.
+    KxDbLegacyState& m_legacy = m_state.context().state();
+    KxDbEntityRecord& m_record = m_state.context().entityRecord();
     std::span<const KxDbEntityField> m_fields;
     Groups m_given;
     Sequence m_sequence;

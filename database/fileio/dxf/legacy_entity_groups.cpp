@@ -81,9 +81,8 @@ bool KxDbDxfLegacyEntityReader::takeGroup() {
             return is(KxR12::kDimension) ? takeDimStyle() : takeField();
         case KxDb::kDxfTextStyleName: {
             const std::string name = kxdbUpperCaseName(m_group.text.c_str());
-            return takeIndex(
-                kTextStyleField,
-                std::max(0, smioFindIndex(kxdbLegacy().tables.textStyle, name.c_str())));
+            return takeIndex(kTextStyleField,
+                             std::max(0, smioFindIndex(m_legacy.tables.textStyle, name.c_str())));
         }
         case KxDb::kDxfColor:
             m_record.color = integer;
@@ -156,7 +155,7 @@ bool KxDbDxfLegacyEntityReader::takeLinetype() {
         return true;
     }
     if (!validSymbolName(name.c_str(), false)) return kxdbDxfFail(KxDxf::kBadLinetypeName);
-    index = smioFindIndex(kxdbLegacy().tables.linetype, name.c_str());
+    index = smioFindIndex(m_legacy.tables.linetype, name.c_str());
     m_record.linetypeIndex = index < 0 ? KxDb::kByLayerLinetypeIndex : index;
     m_linetypeIndexes.emplace(name, m_record.linetypeIndex);
     return true;
@@ -229,7 +228,7 @@ bool KxDbDxfLegacyEntityReader::takeBlockReference() {
     if (const auto known = m_blockIndexes.find(name); known != m_blockIndexes.end())
         return takeIndex(kBlockField, known->second);
     if (!kxdbDxfValidBlockName(name)) return false;
-    const KxDbObjectId blocks = kxdbLegacy().tables.block;
+    const KxDbObjectId blocks = m_legacy.tables.block;
     int32_t index = smioFindIndex(blocks, name.c_str());
     if (index >= 0) {
         m_blockIndexes.emplace(name, index);
@@ -250,15 +249,14 @@ bool KxDbDxfLegacyEntityReader::takeBlockReference() {
 bool KxDbDxfLegacyEntityReader::takeDimStyle() {
     const std::string name = kxdbUpperCaseName(m_group.text.c_str());
     if (!isValidNameWithStar(name)) return kxdbDxfFail(KxDxf::kBadDimStyleName, name.c_str());
-    const int32_t index = smioFindIndex(kxdbLegacy().tables.dimStyle, name.c_str());
+    const int32_t index = smioFindIndex(m_legacy.tables.dimStyle, name.c_str());
     return takeIndex(kDimStyleField, index >= 0 ? index : currentDimStyle());
 }
 
 bool KxDbDxfLegacyEntityReader::takeShapeName() {
     const std::string name = kxdbUpperCaseName(m_group.text.c_str());
     KxDbLegacyEntryHead style;
-    for (int32_t index = 0; smioReadEntryById(kxdbLegacy().tables.textStyle, index, style);
-         ++index) {
+    for (int32_t index = 0; smioReadEntryById(m_legacy.tables.textStyle, index, style); ++index) {
         if (style.isErased() || !(style.flags & kShapeFileFlag) || smioLoadTextStyle(index) <= 0)
             continue;
         if (const int number = kxdbShapeNumber(name.c_str())) {
@@ -332,5 +330,5 @@ double KxDbDxfLegacyEntityReader::realOf(const Field& field) const {
 }
 
 int32_t KxDbDxfLegacyEntityReader::currentDimStyle() const {
-    return std::max(0, kxdbLegacy().dimStyleIndex);
+    return std::max(0, m_legacy.dimStyleIndex);
 }

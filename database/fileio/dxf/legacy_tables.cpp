@@ -9,6 +9,7 @@
 #include "database/core/peek.h"
 #include "database/fileio/dxf/engine_link.h"
 #include "database/fileio/dxf/messages.h"
+#include "database/fileio/legacy/legacy_context.h"
 #include "database/fileio/legacy/table_entry.h"
 #include "database/include/text_style_table.h"
 #include "database/runtime/code_page_text.h"
@@ -220,11 +221,11 @@ public:
     }
 
     bool store(bool isFirstOfTable) {
-        const KxDbObjectId table = kxdbLegacy().tables.*m_table.id;
+        const KxDbObjectId table = m_legacy.tables.*m_table.id;
         int32_t index = indexToReplace(table, isFirstOfTable);
         if (is(kLinetypeTable) && isFixedLinetype(index)) return true;
         if (index < 0) index = smioEntryCount(table);
-        if (is(kLayerTable) && (m_entry.flags & kFrozenFlag) && index == kxdbLegacy().layerIndex) {
+        if (is(kLayerTable) && (m_entry.flags & kFrozenFlag) && index == m_legacy.layerIndex) {
             kxdbDxfReport(KxDxf::kCurrentLayerFrozen);
         }
         return smioPutEntryNoId(table, index, m_entry) == Ozra::eOk ||
@@ -292,7 +293,7 @@ private:
     bool takeLinetype() {
         const std::string name = kxdbUpperCaseName(m_group.text.c_str());
         if (name.find('|') != std::string::npos && !m_state.header.visretain()) return true;
-        m_entry.layer.linetypeIndex = smioFindIndex(kxdbLegacy().tables.linetype, name.c_str());
+        m_entry.layer.linetypeIndex = smioFindIndex(m_legacy.tables.linetype, name.c_str());
         return m_entry.layer.linetypeIndex >= 0 ||
                kxdbDxfFail(KxDxf::kUnknownLayerLinetype, name.c_str());
     }
@@ -367,6 +368,8 @@ private:
 
     KxDbDxfReadState& m_state;
     const KxDbDxfGroup& m_group = m_state.group;
+    /// The values of the read's engine context.
+    const KxDbLegacyState& m_legacy = m_state.context().state();
     const Table& m_table;
     Entry m_entry;
     Fields m_fields;

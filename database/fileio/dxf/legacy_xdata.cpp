@@ -4,6 +4,7 @@
 #include "database/core/legacy/legacy_texts.h"
 #include "database/core/legacy/xdata_cursor.h"
 #include "database/fileio/dxf/messages.h"
+#include "database/fileio/legacy/legacy_context.h"
 #include "database/fileio/legacy/table_entry.h"
 #include "database/tables/symbol_table_record_impl.h"
 
@@ -16,11 +17,12 @@ constexpr int kToZ = KxDb::kDxfPointZ - KxDb::kDxfPoint;
 
 class XdataReader {
 public:
-    explicit XdataReader(KxDbDxfReaderOps& reader) : m_reader(reader) {}
+    XdataReader(KxDbLegacyContext& context, KxDbDxfReaderOps& reader)
+        : m_tables(context.state().tables), m_reader(reader), m_cursor(context.entityXdata()) {}
 
     bool read() {
         xdBeginWrite(m_cursor, m_item);
-        if (!findRecord(kxdbLegacy().tables.regApp))
+        if (!findRecord(m_tables.regApp))
             return kxdbDxfFail(KxDxf::kUnknownFirstApplication, m_group.code);
         m_item.code = Item::kApplication;
         while (m_reader.readGroup()) {
@@ -78,13 +80,11 @@ private:
                 return true;
             case Item::kApplication:
                 if (m_depth != 0) return kxdbDxfFail(KxDxf::kUnbalancedBraces);
-                return findRecord(kxdbLegacy().tables.regApp) ||
-                       kxdbDxfFail(KxDxf::kUnknownApplication);
+                return findRecord(m_tables.regApp) || kxdbDxfFail(KxDxf::kUnknownApplication);
             case Item::kControl:
                 return takeControl();
             case Item::kLayer:
-                return findRecord(kxdbLegacy().tables.layer) ||
-                       kxdbDxfFail(KxDxf::kUnknownXDataLayer);
+                return findRecord(m_tables.layer) || kxdbDxfFail(KxDxf::kUnknownXDataLayer);
             case Item::kBinary:
                 return m_reader.chunkBytes(m_item.text) || kxdbDxfFail(KxDxf::kBadXDataBinary);
             case Item::kHandle:
@@ -107,9 +107,11 @@ private:
         }
     }
 
+    /// Of the drawing that the read fills.
+    const KxDbTableIds& m_tables;
     KxDbDxfReaderOps& m_reader;
     const KxDbDxfGroup& m_group = m_reader.group;
-    KxDbXdCursor& m_cursor = kxdbCurrentEntityXdata();
+    KxDbXdCursor& m_cursor;
     Item m_item;
     int m_depth = 0;
     bool m_isTooLong = false;
@@ -117,6 +119,6 @@ private:
 
 }  // namespace
 
-bool kxdbDxfReadLegacyXdata(KxDbDxfReaderOps& reader) {
-    return XdataReader(reader).read();
+bool kxdbDxfReadLegacyXdata(KxDbLegacyContext& context, KxDbDxfReaderOps& reader) {
+    return XdataReader(context, reader).read();
 }
