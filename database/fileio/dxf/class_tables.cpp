@@ -247,6 +247,6 @@ Ozra::ErrorStatus kxdbDxfCheckTables(KxDbDxfReadState& state) {
     const Ozra::ErrorStatus status = state.database.checkStandardRecords();
     if (status != Ozra::eOk) return status;
     kxdbDxfAttachEngine(state.context(), state.database);
-    kxdbDxfReloadEngineCaches();
+    kxdbDxfReloadEngineCaches(state.context());
     return Ozra::eOk;
 }

@@ -50,9 +50,9 @@ void kxdbDxfAttachEngine(KxDbLegacyContext& context, KxDbImpDatabase& database) 
     database.makeCurrent(true);
 }
 
-void kxdbDxfReloadEngineCaches() {
-    smioFreeLayerCache();
-    smioLoadTextStyles(0);
+void kxdbDxfReloadEngineCaches(KxDbLegacyContext& context) {
+    smioFreeLayerCache(context);
+    smioLoadTextStyles(context, 0);
 }
 
 bool kxdbDxfSetByNames(KxDbDxfReadState& state, const std::string& name) {

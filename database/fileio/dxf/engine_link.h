@@ -9,8 +9,8 @@
 void kxdbDxfAttachEngine(KxDbLegacyContext& context, KxDbImpDatabase& database);
 /// Leaves no drawing current in the read's context.
 void kxdbDxfDetachEngine(KxDbLegacyContext& context);
-/// Has the engine take in the layers and the fonts of the current drawing.
-void kxdbDxfReloadEngineCaches();
+/// Has the read's context take in the layers and the fonts of its current drawing.
+void kxdbDxfReloadEngineCaches(KxDbLegacyContext& context);
 
 /// Makes the layer, the text style and the linetype that the header names current, and adds those
 /// that are missing.

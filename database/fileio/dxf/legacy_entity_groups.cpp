@@ -257,8 +257,9 @@ bool KxDbDxfLegacyEntityReader::takeShapeName() {
     const std::string name = kxdbUpperCaseName(m_group.text.c_str());
     KxDbLegacyEntryHead style;
     for (int32_t index = 0; smioReadEntryById(m_legacy.tables.textStyle, index, style); ++index) {
-        if (style.isErased() || !(style.flags & kShapeFileFlag) || smioLoadTextStyle(index) <= 0)
-            continue;
+        const bool isUsable = !style.isErased() && (style.flags & kShapeFileFlag) &&
+                              smioLoadTextStyle(m_state.context(), index) > 0;
+        if (!isUsable) continue;
         if (const int number = kxdbShapeNumber(name.c_str())) {
             return takeIndex(kShapeField, number) && takeIndex(kShapeStyleField, index);
         }

@@ -433,7 +433,7 @@ bool kxdbDxfReadLegacyTables(KxDbDxfReadState& state) {
         if (!state.reader.readGroup()) return kxdbDxfFail(KxDxf::kTablesUnreadable);
         kxdbAsciiUpper(state.group.text);
         if (state.group.begins("ENDSEC")) {
-            smioLoadTextStyles(0);
+            smioLoadTextStyles(state.context(), 0);
             return true;
         }
         if (!state.group.begins("TABLE")) return kxdbDxfFail(KxDxf::kNoTableHere);

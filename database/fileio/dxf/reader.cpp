@@ -138,7 +138,7 @@ private:
         m_state.context().state().dxfEntitiesOnly = true;
         kxdbXhndOpen(m_state.handleTranslation);
         begin();
-        kxdbEnsureCurrentDimStyle();
+        kxdbEnsureCurrentDimStyle(m_state.context());
         m_state.names.dimStyle = "STANDARD";
         kxdbDxfResolveHeaderNames(m_state);
     }
@@ -184,7 +184,7 @@ private:
     bool settleEngine() {
         if (!m_state.database.modelSpaceBlockId()) return kxdbDxfFail(KxDxf::kNoModelSpace);
         if (!m_state.database.paperSpaceBlockId()) return kxdbDxfFail(KxDxf::kNoPaperSpace);
-        kxdbSetSpaceGraphicsCaching(true);
+        kxdbSetSpaceGraphicsCaching(m_state.context(), true);
         return checkHeader(kxdbDxfLegacySettle(m_state));
     }
 
@@ -202,7 +202,7 @@ private:
         kxdbDxfDetachEngine(m_state.context());
         m_state.database.initContents(true);
         kxdbDxfAttachEngine(m_state.context(), m_state.database);
-        kxdbDxfReloadEngineCaches();
+        kxdbDxfReloadEngineCaches(m_state.context());
         return settleEngine();
     }
 
@@ -251,7 +251,7 @@ bool readInContext(KxDbDxfReadState& state, bool entitiesOnly) {
     }
     if (state.entitiesOnly) kxdbXhndClose(state.handleTranslation);
     kxdbDxfDetachEngine(state.context());
-    smioFreeLayerCache();
+    smioFreeLayerCache(state.context());
     return isRead;
 }
 

@@ -1,6 +1,7 @@
 #include "database/fileio/dxf/settling.h"
 
 #include "database/core/legacy/layer_services.h"
+#include "database/core/legacy/legacy_services.h"
 #include "database/core/legacy/legacy_state.h"
 #include "database/core/peek.h"
 #include "database/core/proxy_data_entry.h"
@@ -128,9 +129,9 @@ bool kxdbDxfSettleDrawing(KxDbDxfReadState& state) {
     kxdbDxfResolveHeaderNames(state);
     settleDimStyles(state);
     settleViewports(state);
-    smioRebuildLayerCache();
+    smioRebuildLayerCache(state.context());
     if (!state.entitiesOnly) kxdbDxfFixXrefBlocks(*state.database.database());
-    kxdbEnsureCurrentDimStyle();
+    kxdbEnsureCurrentDimStyle(state.context());
     applyProxyTransforms(state.transformCandidates);
     return true;
 }
