@@ -41,7 +41,7 @@ int32_t findOrCopyFirst(KxDbObjectId table, const std::string& name) {
 }  // namespace
 
 void kxdbDxfDetachEngine(KxDbLegacyContext& context) {
-    scandrReset();
+    scandrReset(context);
     if (KxDbDatabase* current = context.state().currentDrawing) kxdbSetDatabaseFromCurrent(current);
 }
 

@@ -8,6 +8,7 @@
 #include "database/runtime/dxf_streams.h"
 
 class KxDbImpDatabase;
+class KxDbLegacyContext;
 struct KxDbHeaderVarEntry;
 
 /// Writes groups, or a whole drawing, as text or binary DXF.
@@ -22,7 +23,8 @@ public:
                      KxDb::MaintenanceReleaseVersion maintenance);
 
     /// The drawing must be the current one.
-    Ozra::ErrorStatus writeDrawing(KxDbImpDatabase& database);
+    /// Writes the drawing, which is current in the write's own engine context.
+    Ozra::ErrorStatus writeDrawing(KxDbLegacyContext& context, KxDbImpDatabase& database);
 
     KXDB_DECLARE_DXF_WRITE_OPERATIONS();
     Ozra::ErrorStatus filerStatus() const override { return m_status; }

@@ -77,8 +77,8 @@ bool KxDbDxfLegacyEntityReader::read(int16_t type) {
     m_record.type = type;
     m_record.resetCommonValues();
     m_record.extrusion = KxGeVector3d(0, 0, 1);
-    xdReset(kxdbCurrentEntityXdata());
-    m_fields = kxdbEntityFields(type);
+    xdReset(m_state.context().entityXdata());
+    m_fields = kxdbEntityFields(m_state.context(), type);
     m_given = {};
     if (!checkNesting() || !readGroups() || !settleLayerAndHandle() || !settleFields())
         return false;
@@ -333,7 +333,7 @@ bool KxDbDxfLegacyEntityReader::storeViewport() {
 
     const int place = m_given.stackingNumber;
     entry.flags = place != 0 ? Entry::Vx::kOnFlag : 0;
-    entry.vx = {scandrCurrentId(), 0};
+    entry.vx = {scandrCurrentId(m_state.context().scanner()), 0};
     m_state.stackViewport(place, index);
     return smioPutEntryNoId(table, index, entry) == Ozra::eOk ||
            kxdbDxfFail(KxDxf::kEntryNotStored, "VX");
@@ -348,7 +348,7 @@ bool KxDbDxfLegacyEntityReader::make() {
         return kxdbDxfFail(KxDxf::kEntityNotAppended, kxdbLegacyTypeName(type));
     }
 
-    const KxDbObjectId id = scandrCurrentId();
+    const KxDbObjectId id = scandrCurrentId(m_state.context().scanner());
     m_state.noteStored(id);
     if (opensSequence) m_sequence.id = id;
     if (m_given.extensionDictionary && !m_state.entitiesOnly) {

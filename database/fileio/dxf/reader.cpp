@@ -49,7 +49,7 @@ bool kxdbDxfReadEntities(KxDbDxfReadState& state) {
     while (!kxdbUserBreak()) {
         if (group.code != KxDb::kDxfObjectType) return kxdbDxfFail(KxDxf::kEntityExpected);
         kxdbAsciiUpper(group.text);
-        scandrCloseEntity();
+        scandrCloseEntity(state.context().scanner());
         if (group.text == "ENDSEC") return legacyRoad.finish();
         const int16_t type = kxdbLegacyTypeFromName(group.text);
         if (!(takesLegacyRoad(state, type)
@@ -242,7 +242,7 @@ bool readInContext(KxDbDxfReadState& state, bool entitiesOnly) {
     KxDbDatabase* database = state.database.database();
     const bool isRead = DrawingReader(state).read(entitiesOnly);
     state.database.keptExtents().endGathering(isRead);
-    scandrReset();
+    scandrReset(state.context());
     if (isRead) {
         kxedEditor()->dxfInEnded(database);
         if (state.entitiesOnly) kxdbDxfFixupXdataHandles(state.handleTranslation);

@@ -60,7 +60,8 @@ bool hasSectionOfItsOwn(const KxDbObject& object) {
            KxDbSymbolTableRecord::cast(&object);
 }
 
-Ozra::ErrorStatus writeFile(KxDbImpDatabase& database, const char* path, int precision) {
+Ozra::ErrorStatus writeFile(KxDbLegacyContext& context, KxDbImpDatabase& database, const char* path,
+                            int precision) {
     platform::FileReplacement replacement(path);
     if (replacement.error()) return Ozra::eFileAccessErr;
     KxDxfWriteStream stream(replacement.path().c_str(), kStreamBufferSize);
@@ -71,7 +72,7 @@ Ozra::ErrorStatus writeFile(KxDbImpDatabase& database, const char* path, int pre
 
     kxedEditor()->dxfOutBegin(database.database());
     KxDbDxfFileFiler filer(stream, precision, kDwgVersionCurrent, KxDb::kMaintenanceCurrent);
-    Ozra::ErrorStatus status = filer.writeDrawing(database);
+    Ozra::ErrorStatus status = filer.writeDrawing(context, database);
     stream.close();
     if (status == Ozra::eOk && (stream.error() != 0 || replacement.commit()))
         status = Ozra::eFilerError;
@@ -90,13 +91,14 @@ Ozra::ErrorStatus KxDbDatabase::dxfOut(const char* path, int precision) {
         precision > KxDbDxfFileFiler::kMaxPrecision) {
         return Ozra::eInvalidInput;
     }
-    const KxDbLegacyWriteContext context(*imp(), KxDbLegacyWriteContext::kBecomesCurrent);
-    return writeFile(*imp(), path, precision);
+    KxDbLegacyWriteContext writing(*imp(), KxDbLegacyWriteContext::kBecomesCurrent);
+    return writeFile(writing.context(), *imp(), path, precision);
 }
 
-Ozra::ErrorStatus KxDbDxfFileFiler::writeDrawing(KxDbImpDatabase& database) {
+Ozra::ErrorStatus KxDbDxfFileFiler::writeDrawing(KxDbLegacyContext& context,
+                                                 KxDbImpDatabase& database) {
     const OwnedObjectQueue queue;
-    scandrCloseEntity();
+    scandrCloseEntity(context.scanner());
     database.header().captureLegacyGlobals();
     for (const auto writeSection :
          {&KxDbDxfFileFiler::writeHeaderSection, &KxDbDxfFileFiler::writeClassesSection,

@@ -136,6 +136,9 @@ public:
     KxDbLegacyWriteContext(const KxDbLegacyWriteContext&) = delete;
     KxDbLegacyWriteContext& operator=(const KxDbLegacyWriteContext&) = delete;
 
+    /// The write's own context, with the drawing current in it.
+    KxDbLegacyContext& context() { return m_context; }
+
 private:
     KxDbImpDatabase& m_database;
     bool m_becomesCurrent;

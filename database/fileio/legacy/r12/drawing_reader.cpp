@@ -143,7 +143,7 @@ namespace {
 Ozra::ErrorStatus readInContext(KxDbLegacyContext& legacyContext, KxDbImpDatabase& database,
                                 KxAfFile* file, bool recover) {
     KxDbLegacyState& legacy = legacyContext.state();
-    scandrReset();
+    scandrReset(legacyContext);
     startProgressMeter(file);
     kxdbTakeDamage(legacy);
     legacy.isRecovering = recover;
@@ -151,7 +151,7 @@ Ozra::ErrorStatus readInContext(KxDbLegacyContext& legacyContext, KxDbImpDatabas
     const Ozra::ErrorStatus status = readDrawing(context);
 
     kxdbInitHeaderRegion(legacyContext);
-    scandrReset();
+    scandrReset(legacyContext);
     kxdbTakeDamage(legacy);
     legacy.isRecovering = false;
     kxdbSetHeaderFallbackMark(legacyContext, false);

@@ -189,7 +189,9 @@ Ozra::ErrorStatus KxDbR12CheckingAdder::repairEntitySequence(int column, int32_t
         KxDbEntityRecord& record = m_context.entityRecord();
         type = record.type = KxR12::kAttributeDefinition;
         record.prompt.clear();
-        const auto make = [](KxDbEntity*& entity) { return kxdbNewEntityForLegacyType(entity); };
+        const auto make = [this](KxDbEntity*& entity) {
+            return kxdbNewEntityForLegacyType(m_context, entity);
+        };
         if (arriving.openWith(make) != Ozra::eOk) return arriving.status();
     }
     if (repair->action == Repair::kDrop) arriving.close();

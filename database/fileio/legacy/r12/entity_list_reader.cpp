@@ -92,7 +92,8 @@ private:
 bool ListReader::readRecord() {
     kxdbProgressMeter.step();
     --m_context.recordsLeft;
-    return kxdbReadEntityRecord(m_context.file) == 0 && kxdbDecodeEntityRecord() == 0;
+    return kxdbReadEntityRecord(m_legacy, m_context.file) == 0 &&
+           kxdbDecodeEntityRecord(m_legacy) == 0;
 }
 
 bool ListReader::jumpTo(int64_t address) {
@@ -384,7 +385,7 @@ Ozra::ErrorStatus kxdbR12MakeEntity(KxDbLegacyContext& context, KxDbEntity*& ent
     if (!layer || layer.isErased()) record.layerIndex = 0;
     if (record.type == kCircle) kxdbCheckRadius(record.radius, KxRadiusOwner::kCircle, false);
     if (record.type == kArc) kxdbCheckRadius(record.radius, KxRadiusOwner::kArc, false);
-    return kxdbNewEntityForLegacyType(entity);
+    return kxdbNewEntityForLegacyType(context, entity);
 }
 
 Ozra::ErrorStatus kxdbR12ReadBlocks(Context& context) {
